@@ -1,0 +1,3 @@
+#include "TRV_Object.h"
+
+TRV_Object::~TRV_Object() = default;
