@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -82,8 +83,9 @@ int TRV_AtomicFile::Create(const char* path, uint32_t* error, uint32_t mode)
         return 0;
     }
     std::string dir = DirectoryOf(m_Path);
-    std::string temp = dir + (dir == "/" ? "" : "/") + "." + BaseNameOf(m_Path) + ".XXXXXX";
-    if (temp.size() >= TRV_MAX_PATH) {
+    // Cut long names so that the temporary name stays within NAME_MAX.
+    std::string temp = dir + (dir == "/" ? "" : "/") + "." + BaseNameOf(m_Path).substr(0, 200) + ".XXXXXX";
+    if (m_Path.size() >= TRV_MAX_PATH || BaseNameOf(m_Path).size() > NAME_MAX || temp.size() >= TRV_MAX_PATH) {
         SetError(error, TRV_ERR_PATH_TOO_LONG);
         return 0;
     }
