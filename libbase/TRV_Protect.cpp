@@ -11,6 +11,7 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include "TRV_Errors.h"
 #include "TRV_Reporter.h"
 #include "TRV_Types.h"
 
@@ -54,7 +55,8 @@ std::string ReadKeyFile(const char* path, int named)
     int fd = open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         if (named || errno != ENOENT)
-            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_GetDck: Cannot open key file (errno %d) - %s", errno, path);
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_GetDck: Cannot open key file (ERR:%u) - %s",
+                       TRV_TranslateOsError(errno), path);
         return std::string();
     }
     std::string key;
