@@ -130,7 +130,7 @@ struct BufferForm : TRV_ConfigObj {
 
 }  // namespace
 
-// ---- the inline part: lookups, sizes, insertion ----
+// ---- lookups, sizes, insertion ----
 
 TEST(ConfigObj, EmptyObjectSizesAndCounts)
 {
