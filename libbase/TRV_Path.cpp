@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -28,8 +29,17 @@ std::string Normalize(const char* path)
     size_t length = strlen(path);
     out.reserve(length);
     size_t i = 0;
-    // A leading pair of separators followed by a name is a network path.
-    if (length > 2 && IsSep(path[0]) && IsSep(path[1]) && !IsSep(path[2])) {
+    // A leading pair of separators followed by a name is a network path;
+    // a URL scheme ("smb://") keeps its two slashes too.
+    size_t scheme = 0;
+    while (scheme < length && (isalnum(static_cast<unsigned char>(path[scheme])) || path[scheme] == '+' ||
+                               path[scheme] == '-' || path[scheme] == '.'))
+        ++scheme;
+    if (scheme > 1 && scheme + 3 < length && path[scheme] == ':' && path[scheme + 1] == '/' &&
+        path[scheme + 2] == '/' && path[scheme + 3] != '/') {
+        out.assign(path, scheme + 3);
+        i = scheme + 3;
+    } else if (length > 2 && IsSep(path[0]) && IsSep(path[1]) && !IsSep(path[2])) {
         out = "//";
         i = 2;
     }

@@ -13,7 +13,8 @@
 #include <cstdint>
 
 // Normalises a path text: '\' becomes '/', repeated separators are folded
-// into one (a leading "//" of a network path is kept), and a trailing
+// into one (a leading "//" of a network path and the "//" of a URL such
+// as "smb://host/share" are kept), and a trailing
 // separator is dropped ("/" itself stays). The flag (1 directory, 0 file)
 // gives the same text on this platform. 0 for a null or empty path or
 // when the result does not fit.

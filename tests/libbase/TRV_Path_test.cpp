@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstring>
 #include <string>
 
 #include "TRV_Path.h"
 #include "TRV_Types.h"
+#include "TempDir.h"
 
 TEST(NormalizePath, Table)
 {
@@ -21,6 +26,8 @@ TEST(NormalizePath, Table)
         {"//server/share/dir/", "//server/share/dir"},      // network prefix kept
         {"\\\\server\\share\\dir", "//server/share/dir"},
         {"rel//dir/", "rel/dir"},
+        {"smb://host/share//dir/", "smb://host/share/dir"},
+        {"C:\\data\\x", "C:/data/x"},
     };
     char buffer[TRV_MAX_PATH];
     for (const Case& c : cases) {
@@ -179,4 +186,58 @@ TEST(NetworkPath, FormsAndLocalPaths)
     EXPECT_EQ(TRV_IsNetworkPath("/"), 0);
     EXPECT_EQ(TRV_IsNetworkPath("relative"), 0);
     EXPECT_EQ(TRV_IsNetworkPath(""), 0);
+}
+
+namespace {
+
+// A tmpfs mounted for the life of the object (root only).
+class TmpfsMount {
+public:
+    explicit TmpfsMount(const std::string& point) : m_Point(point)
+    {
+        mkdir(point.c_str(), 0755);
+        m_Mounted = mount("hbk_test", point.c_str(), "tmpfs", 0, "size=64k") == 0;
+        m_Errno = errno;
+    }
+    ~TmpfsMount() { Unmount(); }
+    void Unmount()
+    {
+        if (m_Mounted)
+            umount(m_Point.c_str());
+        m_Mounted = false;
+    }
+    bool Mounted() const { return m_Mounted; }
+    int Error() const { return m_Errno; }
+
+private:
+    std::string m_Point;
+    bool m_Mounted = false;
+    int m_Errno = 0;
+};
+
+}  // namespace
+
+TEST(Disks, MountTableFollowsMountsAndUnmounts)
+{
+    TempDir dir;
+    const std::string point = dir / "disk two";  // the table escapes the blank
+    mkdir(point.c_str(), 0755);
+    EXPECT_EQ(TRV_IsDiskRoot(point.c_str()), 0);  // the table is read before the mount
+
+    TmpfsMount disk(point);
+    if (!disk.Mounted())
+        GTEST_SKIP() << "cannot mount a tmpfs here: " << strerror(disk.Error());
+    EXPECT_EQ(TRV_IsDiskRoot(point.c_str()), 1);
+    char name[TRV_MAX_PATH];
+    uint32_t position = 0;
+    const std::string file = point + "/sub/f.txt";
+    ASSERT_EQ(TRV_GetDiskName(file.c_str(), name, sizeof(name), &position), 1);
+    EXPECT_EQ(std::string(name), point);
+    EXPECT_EQ(file.substr(position), "/sub/f.txt");
+    EXPECT_EQ(TRV_IsNetworkPath(file.c_str()), 0);
+
+    disk.Unmount();
+    EXPECT_EQ(TRV_IsDiskRoot(point.c_str()), 0);
+    ASSERT_EQ(TRV_GetDiskName(file.c_str(), name, sizeof(name), &position), 1);
+    EXPECT_NE(std::string(name), point);
 }
