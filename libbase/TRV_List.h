@@ -98,20 +98,20 @@ public:
     TRV_List& operator=(const TRV_List&) = delete;
 
     // ---- adding at the tail ----
-    int AddItemToTail(T item) { return LinkNew(NewNode(item), TRV_NO_ID, nullptr, Tail); }
-    int AddItemToTail(T item, uint32_t id) { return LinkNew(NewNode(item), id, nullptr, Tail); }
-    int AddItemToTail(T item, uint32_t* id) { return LinkNewGivingId(NewNode(item), id, nullptr, Tail); }
-    int AddItemToTail(T item, const char* name) { return LinkNew(NewNode(item, name), TRV_NO_ID, nullptr, Tail); }
-    int AddItemToTail(T item, const char* name, uint32_t id) { return LinkNew(NewNode(item, name), id, nullptr, Tail); }
+    int AddItemToTail(T item) { return LinkNew(NewNode(item), TRV_NO_ID, nullptr, PlaceTail); }
+    int AddItemToTail(T item, uint32_t id) { return LinkNew(NewNode(item), id, nullptr, PlaceTail); }
+    int AddItemToTail(T item, uint32_t* id) { return LinkNewGivingId(NewNode(item), id, nullptr, PlaceTail); }
+    int AddItemToTail(T item, const char* name) { return LinkNew(NewNode(item, name), TRV_NO_ID, nullptr, PlaceTail); }
+    int AddItemToTail(T item, const char* name, uint32_t id) { return LinkNew(NewNode(item, name), id, nullptr, PlaceTail); }
     int AddItemToTail(T item, const char* name, uint32_t* id)
     {
-        return LinkNewGivingId(NewNode(item, name), id, nullptr, Tail);
+        return LinkNewGivingId(NewNode(item, name), id, nullptr, PlaceTail);
     }
     // The new node is written to the out-argument when it is not null.
     int AddItemToTail(T item, const char* name, Node** node)
     {
         Node* added = NewNode(item, name);
-        if (!LinkNew(added, TRV_NO_ID, nullptr, Tail))
+        if (!LinkNew(added, TRV_NO_ID, nullptr, PlaceTail))
             return 0;
         if (node)
             *node = added;
@@ -119,27 +119,27 @@ public:
     }
 
     // ---- adding at the head ----
-    int AddItemToHead(T item) { return LinkNew(NewNode(item), TRV_NO_ID, nullptr, Head); }
-    int AddItemToHead(T item, uint32_t id) { return LinkNew(NewNode(item), id, nullptr, Head); }
-    int AddItemToHead(T item, uint32_t* id) { return LinkNewGivingId(NewNode(item), id, nullptr, Head); }
-    int AddItemToHead(T item, const char* name) { return LinkNew(NewNode(item, name), TRV_NO_ID, nullptr, Head); }
+    int AddItemToHead(T item) { return LinkNew(NewNode(item), TRV_NO_ID, nullptr, PlaceHead); }
+    int AddItemToHead(T item, uint32_t id) { return LinkNew(NewNode(item), id, nullptr, PlaceHead); }
+    int AddItemToHead(T item, uint32_t* id) { return LinkNewGivingId(NewNode(item), id, nullptr, PlaceHead); }
+    int AddItemToHead(T item, const char* name) { return LinkNew(NewNode(item, name), TRV_NO_ID, nullptr, PlaceHead); }
 
     // ---- adding beside a node of this list ----
     int AddItemBefore(T item, Node* node)
     {
-        return node ? LinkNew(NewNode(item), TRV_NO_ID, node, Before) : 0;
+        return node ? LinkNew(NewNode(item), TRV_NO_ID, node, PlaceBefore) : 0;
     }
     int AddItemBefore(T item, Node* node, uint32_t* id)
     {
-        return node ? LinkNewGivingId(NewNode(item), id, node, Before) : 0;
+        return node ? LinkNewGivingId(NewNode(item), id, node, PlaceBefore) : 0;
     }
     int AddItemAfter(T item, Node* node)
     {
-        return node ? LinkNew(NewNode(item), TRV_NO_ID, node, After) : 0;
+        return node ? LinkNew(NewNode(item), TRV_NO_ID, node, PlaceAfter) : 0;
     }
     int AddItemAfter(T item, Node* node, uint32_t* id)
     {
-        return node ? LinkNewGivingId(NewNode(item), id, node, After) : 0;
+        return node ? LinkNewGivingId(NewNode(item), id, node, PlaceAfter) : 0;
     }
 
     // ---- adding by position (0 = before the head, Count() = after the tail) ----
@@ -147,25 +147,25 @@ public:
     {
         if (position > m_Count)
             return 0;
-        return LinkNew(NewNode(item), TRV_NO_ID, FindPos(position), Before);
+        return LinkNew(NewNode(item), TRV_NO_ID, FindPos(position), PlaceBefore);
     }
     int AddItemByPos(T item, uint32_t position, uint32_t id)
     {
         if (position > m_Count)
             return 0;
-        return LinkNew(NewNode(item), id, FindPos(position), Before);
+        return LinkNew(NewNode(item), id, FindPos(position), PlaceBefore);
     }
     int AddItemByPos(T item, uint32_t position, uint32_t* id)
     {
         if (position > m_Count)
             return 0;
-        return LinkNewGivingId(NewNode(item), id, FindPos(position), Before);
+        return LinkNewGivingId(NewNode(item), id, FindPos(position), PlaceBefore);
     }
     int AddItemByPos(T item, uint32_t position, const char* name)
     {
         if (position > m_Count)
             return 0;
-        return LinkNew(NewNode(item, name), TRV_NO_ID, FindPos(position), Before);
+        return LinkNew(NewNode(item, name), TRV_NO_ID, FindPos(position), PlaceBefore);
     }
 
     // ---- linking nodes built by the caller ----
@@ -276,7 +276,11 @@ public:
         Node* node = FindName(name);
         return node ? (node->m_Id = id, 1) : 0;
     }
-    void SetNextItemId(uint32_t id) { m_NextId = id; }
+    int SetNextItemId(uint32_t id)
+    {
+        m_NextId = id;
+        return 1;
+    }
 
     // ---- removing ----
     int DeleteHeadItem() { return DeleteListItem(m_Head); }
@@ -366,7 +370,7 @@ protected:
     uint32_t m_Count = 0;
 
 private:
-    enum Place { Head, Tail, Before, After };
+    enum Place { PlaceHead, PlaceTail, PlaceBefore, PlaceAfter };
 
     static Node* NewNode(T item) { return new (std::nothrow) Node(item); }
     static Node* NewNode(T item, const char* name) { return new (std::nothrow) Node(item, name); }
@@ -432,25 +436,25 @@ private:
     void Link(Node* node, Node* beside, Place place)
     {
         switch (place) {
-        case Head:
+        case PlaceHead:
             if (m_Head)
                 LinkBefore(node, m_Head);
             else
                 LinkFirst(node);
             break;
-        case Tail:
+        case PlaceTail:
             if (m_Tail)
                 LinkAfter(node, m_Tail);
             else
                 LinkFirst(node);
             break;
-        case Before:  // no node at that place: a position equal to the count
+        case PlaceBefore:  // no node at that place: a position equal to the count
             if (beside)
                 LinkBefore(node, beside);
             else
-                Link(node, nullptr, Tail);
+                Link(node, nullptr, PlaceTail);
             break;
-        case After:
+        case PlaceAfter:
             LinkAfter(node, beside);
             break;
         }

@@ -1,9 +1,10 @@
 // A list of text lines (exports into memory, e-mail bodies, log exports).
 // Unlike a plain TRV_List<char*> it owns its line texts: AddString copies a
 // text, Clear and the destructor free them. The data length is the number of
-// bytes Save writes: every line followed by "\n". Take lines off only with
-// Clear (a node taken off otherwise leaves its text to the caller, who frees
-// it with free()). Not thread-safe; owners guard it.
+// bytes Save writes: every line followed by "\n". Add lines only with
+// AddString or AddStringEx, and take them off only with Clear (a node taken
+// off otherwise leaves its text to the caller, who frees it with free()).
+// Not thread-safe; owners guard it.
 #pragma once
 
 #include <cstdint>
