@@ -53,12 +53,13 @@ protected:
         m_Prefix = "hbk" + std::to_string(getpid()) + "_";
         char error[4096] = {};
         ASSERT_EQ(m_Sql.Connect(m_Connect.c_str(), "", "", error, sizeof(error)), 1) << error;
+        m_Connected = true;
     }
 
     void TearDown() override
     {
         std::vector<std::string> tables;
-        if (m_Sql.GetTableList(m_Prefix.c_str(), &tables)) {
+        if (m_Connected && m_Sql.GetTableList(m_Prefix.c_str(), &tables)) {
             for (const std::string& table : tables)
                 m_Sql.DeleteTable("%s", table.c_str());
         }
@@ -91,6 +92,7 @@ protected:
     std::string m_Dir;
     std::string m_Connect;
     std::string m_Prefix;
+    bool m_Connected = false;
 };
 
 INSTANTIATE_TEST_SUITE_P(Servers, SqlInterfaceTest, ::testing::Values("SQLite", "PostgreSQL"),
