@@ -1,0 +1,63 @@
+// Path texts and disks. Paths use '/' and are compared byte for byte
+// (case-sensitive); there are no drive letters. A "disk" is a mounted file
+// system: its root is "/" or a mount point of /proc/self/mountinfo, and its
+// name in texts is the mount point ("" for "/"). A "//host/share" path is
+// also a network disk root. The mount table is cached and re-read when the
+// kernel reports a change. Thread-safe.
+//
+// Conventions: a capacity counts the terminator; functions writing a path
+// give 1 on success and 0 on failure, and never cut a path: a path that
+// does not fit fails and leaves the buffer empty.
+#pragma once
+
+#include <cstdint>
+
+// Normalises a path text: '\' becomes '/', repeated separators are folded
+// into one (a leading "//" of a network path and the "//" of a URL such
+// as "smb://host/share" are kept), and a trailing
+// separator is dropped ("/" itself stays). The flag (1 directory, 0 file)
+// gives the same text on this platform. 0 for a null or empty path or
+// when the result does not fit.
+int TRV_NormalizePath(const char* path, char* buffer, uint32_t capacity, uint32_t flag);
+
+// The one path-join helper: directory, one '/', name (no second '/' when
+// the directory already ends in one, leading '/' of the name skipped). An
+// empty directory gives the name alone.
+int TRV_PathJoin(const char* directory, const char* name, char* buffer, uint32_t capacity);
+
+// The directory that holds the path: "/a/b" -> "/a", "/a" -> "/", "/" ->
+// "/" (trailing separators ignored). 0 with an empty buffer for a name
+// without a directory ("a").
+int TRV_GetDirName(const char* path, char* buffer, uint32_t capacity);
+
+// The name part of a path: the text after its last '/' (empty when the
+// path ends in '/'); null for a null path. Points into the path.
+const char* TRV_GetFileName(const char* path);
+
+// The extension of the name part, without its dot: the text after the
+// last '.' of the name; null when the name has no dot or its only dot is
+// its first character (".profile"). Points into the path.
+const char* TRV_GetExtension(const char* name);
+
+// The last component of a directory path, trailing separators ignored
+// ("/a/b/" -> "b"); 0 when there is none ("/", "").
+int TRV_GetSubDirName(const char* path, char* buffer, uint32_t capacity);
+
+// Depth of a path below its root: components - 1, so "/f" is 0 and "/a/f"
+// is 1 ("/" is 0). For "//host/share/..." the host and share are the root:
+// "//host/share/f" is 0.
+uint32_t TRV_GetPathDepth(const char* path);
+
+// 1 when the path (normalised) is "/", a mount point, or "//host/share".
+int TRV_IsDiskRoot(const char* path);
+
+// The disk name of an absolute path: the deepest mount point that holds
+// it ("" for "/"), or "//host/share" of a network path. *position (may be
+// null) receives the byte offset in the path where the part after the
+// disk begins: the disk name's length, so the rest starts with '/'.
+// 0 for a relative path, or when the name does not fit.
+int TRV_GetDiskName(const char* path, char* buffer, uint32_t capacity, uint32_t* position);
+
+// 1 for a network location: a "//host/share" or "smb://" path, or a path
+// on a cifs, smb3, nfs, nfs4 or fuse.sshfs mount.
+int TRV_IsNetworkPath(const char* path);

@@ -1,0 +1,43 @@
+// The installation key and what it protects: stored secrets (one value at a
+// time, AES-256-GCM with a random nonce, behind a recognisable prefix) and the
+// integrity seal of configuration files (HMAC-SHA256). The key is a setting:
+// a key file named by HARBROOK_KEY_FILE, else /etc/harbrook/key, else the
+// built-in default. Every function is thread-safe.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+constexpr const char* TRV_DCK_DEFAULT = "Harbrook.Default.Key.16";
+constexpr const char* TRV_DCK_FILE_ENV = "HARBROOK_KEY_FILE";
+constexpr const char* TRV_DCK_FILE = "/etc/harbrook/key";
+// Longest key a key file may hold (bytes, without the line end).
+constexpr uint32_t TRV_DCK_MAX_LENGTH = 4096;
+
+// Prefix of every protected value.
+constexpr const char* TRV_PROTECTED_PREFIX = "{HBK-AES256GCM}";
+
+// The installation key. The key file (the one named by HARBROOK_KEY_FILE when
+// that is set, else /etc/harbrook/key when it exists) holds the key as text;
+// a trailing line end is ignored. The file must be a regular file owned by
+// root or by this process's user with no group or other permission bits
+// (0600 or 0400); a file that is not so, unreadable, empty or too long is
+// refused with an error report and the built-in default is used.
+std::string TRV_GetDck();
+
+// Protects a value (null: the empty text) with the key (null: TRV_GetDck());
+// 1, or 0 when the cipher fails.
+int TRV_ProtectValue(const char* clear, std::string& stored, const char* key = nullptr);
+
+// Gives the clear text of a stored value. A value without the prefix is clear
+// text already and is given as it stands; a protected value that does not
+// decode or authenticate with this key gives 0 (clear untouched).
+int TRV_UnprotectValue(const char* stored, std::string& clear, const char* key = nullptr);
+
+// 1 when the text carries the protected-value prefix.
+int TRV_IsProtectedValue(const char* text);
+
+// The integrity seal of a file's bytes under the key (null: TRV_GetDck()):
+// 64 lower-case hex digits; 1, or 0 when the digest fails.
+int TRV_CalcFileSeal(const char* key, const void* data, size_t length, std::string& seal);
