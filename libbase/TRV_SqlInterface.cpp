@@ -9,6 +9,7 @@
 #include <strings.h>
 
 #include "TRV_Reporter.h"
+#include "TRV_String.h"
 
 namespace {
 
@@ -234,17 +235,17 @@ TRV_SqlInterface::~TRV_SqlInterface()
 
 void TRV_SqlInterface::SetDriverName(const char* name)
 {
-    snprintf(m_DriverName, sizeof(m_DriverName), "%s", name ? name : "");
+    TRV_StrnCpy(m_DriverName, name, sizeof(m_DriverName));
 }
 
 void TRV_SqlInterface::SetDbmsName(const char* name)
 {
-    snprintf(m_DbmsName, sizeof(m_DbmsName), "%s", name ? name : "");
+    TRV_StrnCpy(m_DbmsName, name, sizeof(m_DbmsName));
 }
 
 void TRV_SqlInterface::SetDbmsVersion(const char* version)
 {
-    snprintf(m_DbmsVersion, sizeof(m_DbmsVersion), "%s", version ? version : "");
+    TRV_StrnCpy(m_DbmsVersion, version, sizeof(m_DbmsVersion));
 }
 
 std::string TRV_SqlInterface::CollectDiagnostics(int handleType, void* handle,

@@ -5,29 +5,19 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "TRV_SqlIdentifier.h"
 #include "TRV_SqlInterface.h"
 #include "support/ReportCapture.h"
+#include "TempDir.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
 
 namespace {
-
-std::string MakeTempDir()
-{
-    const char* base = getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/hbk-sql-XXXXXX";
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back(0);
-    const char* dir = mkdtemp(buffer.data());
-    return dir ? dir : "";
-}
 
 // Runs against a fresh SQLite file, and against the PostgreSQL server named
 // by HBK_TEST_PG_CONNECT (scripts/with-postgres.sh starts one). Table names
@@ -37,9 +27,8 @@ protected:
     void SetUp() override
     {
         if (GetParam() == "SQLite") {
-            m_Dir = MakeTempDir();
-            ASSERT_FALSE(m_Dir.empty());
-            m_Connect = "Driver=SQLite3;Database=" + m_Dir + "/reports.db";
+            ASSERT_FALSE(m_Dir.Path().empty());
+            m_Connect = "Driver=SQLite3;Database=" + m_Dir / "reports.db";
         } else {
             const char* pg = getenv("HBK_TEST_PG_CONNECT");
             if (!pg || !*pg) {
@@ -63,8 +52,6 @@ protected:
             for (const std::string& table : tables)
                 m_Sql.DeleteTable("%s", table.c_str());
         }
-        if (!m_Dir.empty())
-            std::filesystem::remove_all(m_Dir);
     }
 
     std::string Table(const char* suffix) const { return m_Prefix + suffix; }
@@ -88,8 +75,8 @@ protected:
         ASSERT_EQ(m_Sql.CreateTable(table.c_str(), columns.c_str()), 1);
     }
 
+    TempDir m_Dir;
     TRV_SqlInterface m_Sql;
-    std::string m_Dir;
     std::string m_Connect;
     std::string m_Prefix;
     bool m_Connected = false;
@@ -362,8 +349,8 @@ TEST_P(SqlInterfaceTest, ClearedStatementsAreGone)
 
 TEST(SqlInterface, FailedConnectionsGiveTheDriverTextWithoutThePassword)
 {
-    std::string dir = MakeTempDir();
-    ASSERT_FALSE(dir.empty());
+    TempDir dir;
+    ASSERT_FALSE(dir.Path().empty());
     const char* password = "s3cret;pw";
     struct Case {
         std::string DataSource;
@@ -373,7 +360,7 @@ TEST(SqlInterface, FailedConnectionsGiveTheDriverTextWithoutThePassword)
     const Case cases[] = {
         {"Driver=NoSuchDriver;Database=x", "[01000]", false},
         {"NoSuchDataSource", "[IM002]", false},
-        {"Driver=SQLite3;Database=" + dir + "/missing/dir/x.db", "[", false},
+        {"Driver=SQLite3;Database=" + dir / "missing/dir/x.db", "[", false},
         // Nothing listens on port 1. The PostgreSQL driver leaks a small
         // string on a refused connection; that is not ours to find.
         {"Driver=PostgreSQL Unicode;Server=127.0.0.1;Port=1;Database=postgres;PWD=inline-secret;", "[08001]", true},
@@ -407,7 +394,6 @@ TEST(SqlInterface, FailedConnectionsGiveTheDriverTextWithoutThePassword)
     char error[64] = "stale";
     EXPECT_EQ(sql.Connect("", "", "", error, sizeof(error)), 0);
     EXPECT_STREQ(error, "No ODBC data source given");
-    std::filesystem::remove_all(dir);
 }
 
 TEST(SqlInterface, FormsPerServerType)
