@@ -4,8 +4,8 @@
 // its UserName as node name. Not thread-safe: the owner guards it.
 //
 // Stored form: one child object per account, in list order, named by the
-// account's UserName (TRV_HbkUser keys). An account read without a
-// "Permissions" key gets no permission at all. An account read without a
+// account's UserName (TRV_HbkUser keys). An account read without a readable
+// "Permissions" value gets no permission at all. An account read without a
 // "Password" key keeps the password of the account with the same id and
 // name that the list held before the read, so that a list sent to a client
 // without its passwords can come back without losing them.
