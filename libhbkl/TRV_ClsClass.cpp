@@ -22,18 +22,21 @@ TRV_ClsClass::~TRV_ClsClass()
 
 int TRV_ClsClass::SetClassName(const char* name)
 {
-    free(m_ClassName);
-    m_ClassName = nullptr;
-    if (!name || !*name)
-        return 1;
-    size_t length = strlen(name) + 1;
-    m_ClassName = static_cast<char*>(malloc(length));
-    if (!m_ClassName) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot alloc %ld bytes of memory", static_cast<long>(length));
-        return 0;
+    char* copy = nullptr;
+    int result = 1;
+    if (name && *name) {
+        size_t length = strlen(name) + 1;
+        copy = static_cast<char*>(malloc(length));  // before freeing: name may be our own
+        if (copy) {
+            memcpy(copy, name, length);
+        } else {
+            TRV_REPORT(TRV_LEVEL_ERROR, "Cannot alloc %ld bytes of memory", static_cast<long>(length));
+            result = 0;
+        }
     }
-    memcpy(m_ClassName, name, length);
-    return 1;
+    free(m_ClassName);
+    m_ClassName = copy;
+    return result;
 }
 
 int TRV_ClsClass::Validate() const
