@@ -1,5 +1,7 @@
 #include "TRV_StringList.h"
 
+#include "TRV_AtomicFile.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,21 +36,6 @@ mode_t CurrentUmask()
     }
     fclose(status);
     return mask;
-}
-
-bool WriteAll(int fd, const char* data, size_t length)
-{
-    while (length > 0) {
-        ssize_t written = write(fd, data, length);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += written;
-        length -= static_cast<size_t>(written);
-    }
-    return true;
 }
 
 }  // namespace
@@ -125,53 +112,33 @@ int TRV_StringList::Save(const char* path, uint32_t* error)
         return 0;
     }
 
-    std::string temporary = std::string(path) + ".XXXXXX";
-    int fd = mkstemp(temporary.data());
-    if (fd < 0) {
-        result = TRV_TranslateOsError(errno);
+    // The new file keeps the mode of the one it replaces, or gets the mode a
+    // newly created file would have.
+    uint32_t mode = TRV_AtomicFile::ModeOf(path, 0666 & ~CurrentUmask());
+
+    TRV_AtomicFile file;
+    if (!file.Create(path, &result, mode)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_StringList::Save: Cannot create file - %s (ERR:%u)", path, result);
         if (error)
             *error = result;
         return 0;
     }
-
-    // The new file keeps the mode of the one it replaces, or gets the mode a
-    // newly created file would have.
-    struct stat old {};
-    mode_t mode = stat(path, &old) == 0 ? (old.st_mode & 07777) : (0666 & ~CurrentUmask());
-
-    bool written = true;
+    int written = 1;
     std::string block;
     for (auto* node = GetHead(); node && written; node = node->m_Next) {
         if (node->m_Item)
             block += node->m_Item;
         block += '\n';
         if (block.size() >= 65536) {
-            written = WriteAll(fd, block.data(), block.size());
+            written = file.Write(block, &result);
             block.clear();
         }
     }
     if (written)
-        written = WriteAll(fd, block.data(), block.size());
-    if (written)
-        written = fchmod(fd, mode) == 0 && fsync(fd) == 0;
-    int writeErrno = errno;
-    if (close(fd) != 0 && written) {
-        written = false;
-        writeErrno = errno;
-    }
-    if (!written) {
-        result = TRV_TranslateOsError(writeErrno);
-        unlink(temporary.c_str());
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_StringList::Save: Cannot write file - %s (ERR:%u)", path, result);
-        if (error)
-            *error = result;
-        return 0;
-    }
-    if (rename(temporary.c_str(), path) != 0) {
-        result = TRV_TranslateOsError(errno);
-        unlink(temporary.c_str());
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_StringList::Save: Cannot replace file - %s (ERR:%u)", path, result);
+        written = file.Write(block, &result);
+    if (!written || !file.Commit(&result)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_StringList::Save: %s - %s (ERR:%u)",
+                   written ? "Cannot replace file" : "Cannot write file", path, result);
         if (error)
             *error = result;
         return 0;
