@@ -68,6 +68,14 @@ int TRV_AtomicFile::Fail(int osError, uint32_t* error)
     return 0;
 }
 
+uint32_t TRV_AtomicFile::ModeOf(const char* path, uint32_t defaultMode)
+{
+    struct stat st {};
+    if (path && stat(path, &st) == 0 && S_ISREG(st.st_mode))
+        return st.st_mode & 07777;
+    return defaultMode;
+}
+
 int TRV_AtomicFile::Create(const char* path, uint32_t* error, uint32_t mode)
 {
     Abort();

@@ -33,6 +33,10 @@ public:
     // the target keeps its old content).
     int Commit(uint32_t* error);
 
+    // The permission bits of the file a write replaces, or the given default
+    // when there is no regular file at the path yet.
+    static uint32_t ModeOf(const char* path, uint32_t defaultMode);
+
     // Drops the temporary file; the target is left as it was.
     void Abort();
 

@@ -70,10 +70,7 @@ int TRV_StringStor::Create(const char* path, uint32_t* error)
     m_Count = 0;
     m_WriteFailed = 0;
     m_LastError = 0;
-    uint32_t mode = 0600;
-    struct stat st;
-    if (path && stat(path, &st) == 0 && S_ISREG(st.st_mode))
-        mode = st.st_mode & 07777;
+    uint32_t mode = TRV_AtomicFile::ModeOf(path, 0600);
     if (!m_WriteFile.Create(path, &m_LastError, mode)) {
         SetError(error, m_LastError);
         return 0;

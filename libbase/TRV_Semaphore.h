@@ -1,0 +1,31 @@
+// A counting semaphore of the system (the data queues count their items with
+// one): a thin owner of a platform TRV_VirtualSemaphore. Valid only when the
+// platform semaphore was made ("Cannot create TRV_VirtualSemaphore"
+// otherwise: a maximum of 0 or an initial count above it); an invalid
+// semaphore answers 0 to every call. Release is never refused for reaching
+// the maximum.
+#pragma once
+
+#include <cstdint>
+
+#include "TRV_Object.h"
+#include "TRV_Types.h"
+#include "TRV_VirtualSemaphore.h"
+
+class TRV_Semaphore : public TRV_Object {
+public:
+    TRV_Semaphore(uint32_t initialCount, uint32_t maximumCount);
+    ~TRV_Semaphore() override;
+
+    TRV_Semaphore(const TRV_Semaphore&) = delete;
+    TRV_Semaphore& operator=(const TRV_Semaphore&) = delete;
+
+    // 1 a count taken, 15 time-out (TRV_INFINITE: no limit), 0 invalid.
+    virtual uint32_t Wait(uint32_t milliseconds);
+    virtual int Release();
+    // The current count (a snapshot; 0 for an invalid semaphore).
+    virtual uint32_t GetCount();
+
+private:
+    TRV_VirtualSemaphore* m_Semaphore;
+};
