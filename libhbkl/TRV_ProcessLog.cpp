@@ -383,7 +383,7 @@ uint32_t TRV_ProcessLog::CalcDataLength() const
 
 int TRV_ProcessLog::FillBuffer(char* buffer, uint32_t length) const
 {
-    if (!buffer || CalcDataLength() > length) {
+    if (!buffer || CalcDataLength() >= length) {
         TRV_REPORT(TRV_LEVEL_ERROR, "Not enough space to copy operation log");
         return 0;
     }

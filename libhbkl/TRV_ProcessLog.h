@@ -87,7 +87,8 @@ public:
     // Bytes FillBuffer needs: the sum of name + description lengths + 30.
     uint32_t CalcDataLength() const;
     // Writes every item's text line, each ending in "\n", into the buffer
-    // (terminated); 0 with a report when CalcDataLength exceeds the length.
+    // (terminated); 0 with a report when the buffer is not longer than
+    // CalcDataLength.
     int FillBuffer(char* buffer, uint32_t length) const;
 
 private:
