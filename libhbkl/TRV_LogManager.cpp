@@ -150,6 +150,10 @@ int TRV_LogManager::Init(const char* logName, uint32_t flushThreshold, uint32_t 
             TRV_REPORT(TRV_LEVEL_ERROR, "TRV_LogManager::Init: invalid log name - %s", logName ? logName : "");
             break;
         }
+        if (mode < TRV_LOG_MODE_RUN || mode > TRV_LOG_MODE_MONTHLY) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_LogManager::Init: invalid log mode - %" PRId32, mode);
+            break;
+        }
         TRV_StrnCpy(m_LogName, logName, sizeof(m_LogName));
         m_FlushThreshold = flushThreshold;
         m_Format = format;
@@ -179,7 +183,7 @@ int TRV_LogManager::Init(const char* logName, uint32_t flushThreshold, uint32_t 
             }
             // Table names are built only from names reduced to [a-z0-9_].
             if (!TRV_SqlReduceIdentifier(directory, m_LogDirectory, TRV_SQL_MAX_IDENTIFIER + 1) ||
-                !TRV_SqlReduceIdentifier(*logName ? logName : "log", m_SqlLogName, TRV_SQL_MAX_IDENTIFIER + 1)) {
+                (*logName && !TRV_SqlReduceIdentifier(logName, m_SqlLogName, TRV_SQL_MAX_IDENTIFIER + 1))) {
                 TRV_REPORT(TRV_LEVEL_ERROR, "TRV_LogManager::Init: invalid SQL table name prefix - %s", directory);
                 m_LogDirectory[0] = '\0';
                 break;
