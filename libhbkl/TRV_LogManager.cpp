@@ -33,6 +33,12 @@ struct tagTRV_LOG_ITEM {
 
 namespace {
 
+// The modes of the log options, as the signed mode of the log compares them.
+constexpr int32_t kPerRun = static_cast<int32_t>(TRV_LOG_MODE_PER_RUN);
+constexpr int32_t kHourly = static_cast<int32_t>(TRV_LOG_MODE_HOURLY);
+constexpr int32_t kDaily = static_cast<int32_t>(TRV_LOG_MODE_DAILY);
+constexpr int32_t kMonthly = static_cast<int32_t>(TRV_LOG_MODE_MONTHLY);
+
 // Widths of the table's text columns, in characters.
 constexpr size_t kOperationWidth = 32;
 constexpr size_t kStatusWidth = 256;
@@ -150,7 +156,7 @@ int TRV_LogManager::Init(const char* logName, uint32_t flushThreshold, uint32_t 
             TRV_REPORT(TRV_LEVEL_ERROR, "TRV_LogManager::Init: invalid log name - %s", logName ? logName : "");
             break;
         }
-        if (mode < TRV_LOG_MODE_RUN || mode > TRV_LOG_MODE_MONTHLY) {
+        if (mode < kPerRun || mode > kMonthly) {
             TRV_REPORT(TRV_LEVEL_ERROR, "TRV_LogManager::Init: invalid log mode - %" PRId32, mode);
             break;
         }
@@ -200,7 +206,7 @@ int TRV_LogManager::Init(const char* logName, uint32_t flushThreshold, uint32_t 
             }
             m_PoolReady = 1;
         }
-        if (mode == TRV_LOG_MODE_RUN) {
+        if (mode == kPerRun) {
             if (format == TRV_LOG_FORMAT_SQL) {
                 if (!BuildSqlTableName(m_TableName, sizeof(m_TableName), 1))
                     break;
@@ -225,7 +231,7 @@ int TRV_LogManager::BuildLogFileName(char* buffer, uint32_t capacity, int atInit
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_LogManager::BuildLogFileName: invalid log file format - %" PRIu32, m_Format);
         return 0;
     }
-    if (m_Mode == TRV_LOG_MODE_RUN && !atInit) {
+    if (m_Mode == kPerRun && !atInit) {
         if (buffer != m_FileName)
             TRV_StrnCpy(buffer, m_FileName, capacity);
         return m_FileName[0] ? 1 : 0;
@@ -236,19 +242,19 @@ int TRV_LogManager::BuildLogFileName(char* buffer, uint32_t capacity, int atInit
     TRV_GetCurrentTime(&time);
     char name[TRV_MAX_NAME + 64];
     switch (m_Mode) {
-    case TRV_LOG_MODE_RUN:
+    case kPerRun:
         snprintf(name, sizeof(name), "harbrook_%s_log_%.4d%.2d%.2d_%.2d%.2d%.2d.%s", m_LogName, date.Year,
                  date.Month, date.Day, time.Hour, time.Minute, time.Second, extension);
         break;
-    case TRV_LOG_MODE_HOURLY:
+    case kHourly:
         snprintf(name, sizeof(name), "harbrook_%s_log_%.4d%.2d%.2d_%.2d.%s", m_LogName, date.Year, date.Month,
                  date.Day, time.Hour, extension);
         break;
-    case TRV_LOG_MODE_DAILY:
+    case kDaily:
         snprintf(name, sizeof(name), "harbrook_%s_log_%.4d%.2d%.2d.%s", m_LogName, date.Year, date.Month, date.Day,
                  extension);
         break;
-    case TRV_LOG_MODE_MONTHLY:
+    case kMonthly:
         snprintf(name, sizeof(name), "harbrook_%s_log_%.4d%.2d.%s", m_LogName, date.Year, date.Month, extension);
         break;
     default:
@@ -266,7 +272,7 @@ int TRV_LogManager::BuildLogFileName(char* buffer, uint32_t capacity, int atInit
 
 int TRV_LogManager::BuildSqlTableName(char* buffer, uint32_t capacity, int atInit)
 {
-    if (m_Mode == TRV_LOG_MODE_RUN && !atInit) {
+    if (m_Mode == kPerRun && !atInit) {
         if (buffer != m_TableName)
             TRV_StrnCpy(buffer, m_TableName, capacity);
         return m_TableName[0] ? 1 : 0;
@@ -278,19 +284,19 @@ int TRV_LogManager::BuildSqlTableName(char* buffer, uint32_t capacity, int atIni
     char name[TRV_MAX_PATH + TRV_MAX_NAME + 64];
     const char* prefix = m_LogDirectory;
     switch (m_Mode) {
-    case TRV_LOG_MODE_RUN:
+    case kPerRun:
         snprintf(name, sizeof(name), "%s_harbrook_%s_log_%.4d%.2d%.2d_%.2d%.2d%.2d", prefix, m_SqlLogName, date.Year,
                  date.Month, date.Day, time.Hour, time.Minute, time.Second);
         break;
-    case TRV_LOG_MODE_HOURLY:
+    case kHourly:
         snprintf(name, sizeof(name), "%s_harbrook_%s_log_%.4d%.2d%.2d_%.2d", prefix, m_SqlLogName, date.Year,
                  date.Month, date.Day, time.Hour);
         break;
-    case TRV_LOG_MODE_DAILY:
+    case kDaily:
         snprintf(name, sizeof(name), "%s_harbrook_%s_log_%.4d%.2d%.2d", prefix, m_SqlLogName, date.Year, date.Month,
                  date.Day);
         break;
-    case TRV_LOG_MODE_MONTHLY:
+    case kMonthly:
         snprintf(name, sizeof(name), "%s_harbrook_%s_log_%.4d%.2d", prefix, m_SqlLogName, date.Year, date.Month);
         break;
     default:

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "TRV_Event.h"
+#include "TRV_LogOptions.h"
 #include "TRV_MemPool1.h"
 #include "TRV_Object.h"
 #include "TRV_Types.h"
@@ -24,11 +25,8 @@ class TRV_SqlInterface;
 constexpr uint32_t TRV_LOG_FORMAT_TEXT = 1;
 constexpr uint32_t TRV_LOG_FORMAT_CSV = 2;
 constexpr uint32_t TRV_LOG_FORMAT_SQL = 4;
-// Modes: which run, hour, day or month a file or table holds.
-constexpr int32_t TRV_LOG_MODE_RUN = 0;
-constexpr int32_t TRV_LOG_MODE_HOURLY = 1;
-constexpr int32_t TRV_LOG_MODE_DAILY = 2;
-constexpr int32_t TRV_LOG_MODE_MONTHLY = 3;
+// Modes (which run, hour, day or month a file or table holds) are those of
+// the log options: TRV_LOG_MODE_PER_RUN, _HOURLY, _DAILY, _MONTHLY.
 // Defaults.
 constexpr uint32_t TRV_LOG_DEFAULT_FLUSH_THRESHOLD = 1000;
 constexpr uint32_t TRV_LOG_DEFAULT_HISTORY = 10;
@@ -126,7 +124,7 @@ private:
     char m_LogName[TRV_MAX_NAME] = {};
     uint32_t m_FlushThreshold = TRV_LOG_DEFAULT_FLUSH_THRESHOLD;
     uint32_t m_Format = TRV_LOG_FORMAT_TEXT;
-    int32_t m_Mode = TRV_LOG_MODE_RUN;
+    int32_t m_Mode = TRV_LOG_MODE_PER_RUN;
     uint32_t m_History = TRV_LOG_DEFAULT_HISTORY;
     char m_LogDirectory[TRV_MAX_PATH] = {};
     char m_FileName[TRV_MAX_PATH] = {};
