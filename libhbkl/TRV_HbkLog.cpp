@@ -131,11 +131,6 @@ int TRV_HbkLog::AddLocked(const tagTRV_ERROR_DESCR* record, uint32_t id, const c
     return 1;
 }
 
-void TRV_HbkLog::ReportSaveFailure(const std::string& failure)
-{
-    ReportOnce(failure);
-}
-
 int TRV_HbkLog::AddMessage(const tagTRV_ERROR_DESCR* record, uint32_t id, int save)
 {
     if (!record)
@@ -155,7 +150,7 @@ int TRV_HbkLog::AddMessage(const tagTRV_ERROR_DESCR* record, uint32_t id, int sa
     }
     Unlock();
     ReportOnce(failure);
-    ReportSaveFailure(saveFailure);
+    ReportOnce(saveFailure);
     return added;
 }
 

@@ -105,7 +105,6 @@ private:
     int AddLocked(const tagTRV_ERROR_DESCR* record, uint32_t id, const char* name, std::string* failure);
     void ClearLocked();
     int PushMessageV(const char* name, uint32_t level, const char* format, va_list args);
-    void ReportSaveFailure(const std::string& failure);
 
     TRV_HbkConfigUserBase* m_UserConfig;
     TRV_List<tagTRV_ERROR_DESCR*> m_List;
