@@ -10,6 +10,7 @@
 #include "TRV_File.h"
 #include "TRV_FileSystem.h"
 #include "TRV_FileTask.h"
+#include "TRV_HbkProduct.h"
 #include "TRV_Path.h"
 #include "TRV_Regex.h"
 #include "TRV_Reporter.h"
@@ -91,41 +92,6 @@ void CopyUpper(const char* subject, size_t length, char* buffer, uint32_t capaci
     for (size_t i = 0; i < n; ++i)
         buffer[i] = Fold(subject[i]);
     buffer[n] = '\0';
-}
-
-// The top directory of a directory path: the path itself for a disk root,
-// else the disk name followed by at most `levels` components ("/a/b/c" ->
-// "/a/b" on the root file system, "/mnt/data/x/y/z" -> "/mnt/data/x/y" on a
-// disk mounted at /mnt/data). 0 with an empty buffer when it cannot be told.
-int GetTopDirName(const char* path, uint32_t levels, char* buffer, uint32_t capacity)
-{
-    buffer[0] = '\0';
-    if (!path || !*path)
-        return 0;
-    if (TRV_IsDiskRoot(path))
-        return TRV_StrnCpy(buffer, path, capacity) ? 1 : (buffer[0] = '\0', 0);
-    uint32_t position = 0;
-    if (!TRV_GetDiskName(path, buffer, capacity, &position))
-        return 0;
-    size_t used = strlen(buffer);
-    char component[TRV_MAX_PATH];
-    for (uint32_t level = 0; level < levels; ++level) {
-        if (!TRV_GetToken2(path, &position, component, sizeof(component), '/'))
-            break;
-        size_t length = strlen(component);
-        bool slash = used == 0 || buffer[used - 1] != '/';
-        if (used + (slash ? 1 : 0) + length + 1 > capacity) {
-            buffer[0] = '\0';
-            return 0;
-        }
-        if (slash)
-            buffer[used++] = '/';
-        memcpy(buffer + used, component, length + 1);
-        used += length;
-    }
-    if (used == 0)
-        return TRV_StrnCpy(buffer, "/", capacity);
-    return 1;
 }
 
 }  // namespace
@@ -347,7 +313,8 @@ inline const char* TRV_SearchRuleName::GetSubject(const TRV_FileTask* task, char
         return info->FileName;
     }
     case TRV_RULE_TYPE_TOPDIR:
-        GetTopDirName(info->DirName, kTopDirLevels, buffer, capacity);
+        if (!TRV_HbkGetTopDirName(info->DirName, kTopDirLevels, buffer, capacity))
+            buffer[0] = '\0';
         subject = buffer;
         break;
     default:
