@@ -63,21 +63,6 @@ const char* KindWord(uint32_t type)
     }
 }
 
-
-// Calendar days between two absolute times. Day numbers come from the local
-// calendar, not from whole days of the absolute scale: on the absolute scale
-// a day starts at midnight UTC, so outside UTC "today" and "n days ago" would
-// flip at the wrong hour. A time the calendar cannot represent falls back to
-// the absolute scale.
-int64_t DayDifference(uint64_t reference, uint64_t fileTime)
-{
-    int64_t referenceDay = 0;
-    int64_t fileDay = 0;
-    if (TRV_GetAbsTimeDayNumber(reference, &referenceDay) && TRV_GetAbsTimeDayNumber(fileTime, &fileDay))
-        return referenceDay - fileDay;
-    return static_cast<int64_t>(reference / kTicksPerDay) - static_cast<int64_t>(fileTime / kTicksPerDay);
-}
-
 }  // namespace
 
 TRV_SearchRule* TRV_SearchRuleFactory::CreateRuleTime(uint32_t ruleType, const char* keyword)
@@ -136,8 +121,26 @@ int TRV_SearchRuleTime::BuildDescription(char* buffer, uint32_t size) const
 
 int TRV_SearchRuleTime::Init(TRV_HbkConfig*, TRV_HbkConfigUser*, TRV_ConfigObj*, TRV_SearchOperation*)
 {
-    m_RefTime = TRV_GetAbsTime();
+    SetReferenceTime(TRV_GetAbsTime());
     return 1;
+}
+
+void TRV_SearchRuleTime::SetReferenceTime(uint64_t time)
+{
+    m_RefTime = time;
+    m_RefDayValid = TRV_GetAbsTimeDayNumber(time, &m_RefDay);
+}
+
+// Day numbers come from the local calendar, not from whole days of the
+// absolute scale: on the absolute scale a day starts at midnight UTC, so
+// outside UTC "today" and "n days ago" would change at the wrong hour. A time
+// the calendar cannot place falls back to the absolute scale.
+int64_t TRV_SearchRuleTime::DayDifference(uint64_t fileTime) const
+{
+    int64_t fileDay = 0;
+    if (m_RefDayValid && TRV_GetAbsTimeDayNumber(fileTime, &fileDay))
+        return m_RefDay - fileDay;
+    return static_cast<int64_t>(m_RefTime / kTicksPerDay) - static_cast<int64_t>(fileTime / kTicksPerDay);
 }
 
 int TRV_SearchRuleTime::Serialize(TRV_ConfigObj* object) const
@@ -332,7 +335,7 @@ int TRV_SearchRuleTime::DoProcess(TRV_FileTask* task, TRV_Event*, uint32_t searc
                    GetRuleType());
         return 0;
     }
-    const int64_t dayDifference = DayDifference(m_RefTime, t);
+    const int64_t dayDifference = DayDifference(t);
     bool match = false;
     switch (m_Operator) {
     case TRV_RULE_OP_TODAY:

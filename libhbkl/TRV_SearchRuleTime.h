@@ -6,9 +6,11 @@
 // against the same moment. Made by the rule factory, owned by the rule list
 // that holds it; after Init it is only read, by any number of threads.
 //
-// Ages in days count calendar days of the local time zone: a file modified
-// at 00:30 local time is "today" for a rule evaluated at 23:00 the same
-// local day, wherever the process runs (see DoProcess).
+// Ages in days (and weeks, months, years) count calendar days of the local
+// time zone, not whole days of the absolute time scale: a file modified at
+// 00:30 local time is "today" for a rule evaluated at 23:00 the same local
+// day, whatever the process's time zone (DayDifference). Hours, minutes and
+// seconds are measured on the absolute scale.
 #pragma once
 
 #include <cstdint>
@@ -62,18 +64,25 @@ public:
     void SetTime2(uint32_t time) { m_Time2 = time; }
     uint32_t GetUnits() const { return m_Units; }
     void SetUnits(uint32_t units) { m_Units = units; }
-    // The absolute time ages are measured from (set by Init).
+    // The absolute time ages are measured from (set by Init), with its
+    // calendar day.
     uint64_t GetReferenceTime() const { return m_RefTime; }
-    void SetReferenceTime(uint64_t time) { m_RefTime = time; }
+    void SetReferenceTime(uint64_t time);
 
 private:
     // The age in the units compared by operators 0 to 7; 0 (reported) for
     // other units or operators.
     int CompareAge(int64_t dayDifference, uint64_t fileTime, bool* match) const;
+    // Calendar days from the file time to the reference time.
+    int64_t DayDifference(uint64_t fileTime) const;
 
     uint32_t m_Operator = 0;
     uint32_t m_Time1 = 0;
     uint32_t m_Time2 = 0;
     uint32_t m_Units = 0;
     uint64_t m_RefTime = 0;
+    // Local day number of the reference time; valid is 0 when the calendar
+    // could not place it.
+    int64_t m_RefDay = 0;
+    int m_RefDayValid = 0;
 };
