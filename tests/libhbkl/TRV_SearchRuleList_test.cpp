@@ -567,7 +567,7 @@ TEST(SearchRuleList, RuleXmlErrors)
     } cases[] = {
         {"<rules logic='maybe'><match/></rules>", "TRV_SearchRuleList::ImportXml: Unsupported rules logic - maybe", 0},
         {"<rules logic=''><match/></rules>", "TRV_SearchRuleList::ImportXml: Unsupported rules logic - ", 0},
-        {"<rules><match/><bogus>1</bogus><match/></rules>", "TRV_SearchRuleList::AddRule: Invalid rule name - BOGUS", 1},
+        {"<rules><match/><nosuch>1</nosuch><match/></rules>", "TRV_SearchRuleList::AddRule: Invalid rule name - NOSUCH", 1},
         {"<rules><match/><name op='XX'>a</name></rules>", "Unsupported operator type - XX", 2},
         {"<rules><match/><rules logic='bad'/></rules>", "Unsupported rules logic - bad", 1},
         {"<rules><name_x>a</name_x></rules>", "TRV_SearchRuleList::AddRule: Invalid rule name - NAME_X", 0},
