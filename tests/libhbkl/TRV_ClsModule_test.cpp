@@ -796,8 +796,6 @@ protected:
         Add("Makefile", "all:");
         Add("archive.tar.gz", "gz");
         Add("data.xyz", "?");
-        for (const std::string& path : m_Paths)
-            chmod(path.c_str(), 0640);
         // Last changed in March 2016, last read in July 2015.
         uint64_t modified = AbsTime(2016, 3, 15);
         uint64_t accessed = AbsTime(2015, 7, 4);
@@ -809,6 +807,26 @@ protected:
             struct timespec times[2] = {{static_cast<time_t>(as), 0}, {static_cast<time_t>(ms), 0}};
             ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
         }
+        // Files of other sizes and ages.
+        Add("empty.dat", "");
+        Add("pics/scan.bmp", std::string(20 * 1024, 'b'));
+        Add("video/.secret.mp4", "mp4");
+        Add("music/.quiet.flac", "flac");
+        Add("huge.iso", "");
+        std::filesystem::resize_file(m_Dir / "huge.iso", 2ull << 30);  // sparse: no disk space used
+        const int64_t day = 86400;
+        int64_t now = 0;
+        TRV_AbsTimeToUnixTime(TRV_GetAbsTime(), &now, nullptr);
+        for (auto [name, age] : {std::pair<const char*, int64_t>{"today.txt", 0}, {"days3.txt", 3 * day},
+                                 {"days20.txt", 20 * day}, {"days200.txt", 200 * day},
+                                 {"days500.txt", 500 * day}, {"years3.txt", 3 * 365 * day + day}}) {
+            std::string path = m_Dir / ("recent/" + std::string(name));
+            Add("recent/" + std::string(name), "r");
+            struct timespec times[2] = {{static_cast<time_t>(now - age), 0}, {static_cast<time_t>(now - age), 0}};
+            ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+        }
+        for (const std::string& path : m_Paths)
+            ASSERT_EQ(chmod(path.c_str(), 0640), 0);
     }
 
     void Add(const std::string& relative, const std::string& content)
@@ -959,4 +977,72 @@ TEST_F(ClsDefaultPluginTree, FilePermissions)
     EXPECT_EQ(classes["Makefile"], expected);
     EXPECT_EQ(GroupsOf(*m_Module, "Everyone (Well Known Group)"), (Strings{"Allow No Permissions"}));
     EXPECT_EQ(GroupsOf(*m_Module, expected[0]), (Strings{"Allow " + MaskText(6)}));
+}
+
+TEST_F(ClsDefaultPluginTree, Times)
+{
+    struct Plugin {
+        const char* Name;
+        const char* Word;
+    };
+    for (const Plugin& plugin : {Plugin{"Modification Time Classification Plugin", "Modified"},
+                                 Plugin{"Access Time Classification Plugin", "Accessed"}}) {
+        SCOPED_TRACE(plugin.Name);
+        auto classes = ClassifyTree(plugin.Name);
+        std::string word = plugin.Word;
+        EXPECT_EQ(classes["recent/today.txt"], (Strings{word + " Today"}));
+        EXPECT_EQ(classes["recent/days3.txt"], (Strings{word + " This Week"}));
+        EXPECT_EQ(classes["recent/days20.txt"], (Strings{word + " This Month"}));
+        EXPECT_EQ(classes["recent/days200.txt"], (Strings{word + " This Year"}));
+        EXPECT_EQ(classes["recent/days500.txt"], (Strings{word + " 1 To 2 Years Ago"}));
+        EXPECT_EQ(classes["recent/years3.txt"], (Strings{word + " 2 To 5 Years Ago"}));
+        EXPECT_EQ(classes["docs/report.pdf"], (Strings{word + " More Than 5 Years Ago"}));
+    }
+
+    // Without a birth time the creation time is the modification time.
+    auto classes = ClassifyTree("Creation Time Classification Plugin");
+    auto task = TaskOfFile(m_Dir / "docs/report.pdf");
+    bool born = task->GetFileDate()->CreationDate != task->GetFileDate()->ModificationDate;
+    EXPECT_EQ(classes["docs/report.pdf"],
+              (Strings{born ? "Created Today" : "Created More Than 5 Years Ago"}));
+    EXPECT_EQ(GroupsOf(*m_Module, "Created Today"), (Strings{"Creation Time"}));
+}
+
+TEST_F(ClsDefaultPluginTree, Sizes)
+{
+    auto classes = ClassifyTree("Size-Based Classification Plugin");
+    EXPECT_EQ(classes["empty.dat"], (Strings{"Empty Files"}));
+    EXPECT_EQ(classes["docs/notes.txt"], (Strings{"Tiny Files (Less Than 16 KB)"}));
+    EXPECT_EQ(classes["pics/scan.bmp"], (Strings{"Small Files (16 KB To 1 MB)"}));
+    EXPECT_EQ(classes["huge.iso"], (Strings{"Gigantic Files (1 GB And More)"}));
+    EXPECT_EQ(GroupsOf(*m_Module, "Empty Files"), (Strings{"File Sizes"}));
+}
+
+TEST_F(ClsDefaultPluginTree, MediaAndHiddenMedia)
+{
+    auto classes = ClassifyTree("Movies and Video Files");
+    EXPECT_EQ(classes["video/movie.mkv"], (Strings{"Matroska and WebM Video"}));
+    EXPECT_EQ(classes["video/.secret.mp4"], (Strings{"MPEG-4 Video"}));
+    EXPECT_EQ(classes["docs/notes.txt"], (Strings{"Unknown Files (TXT)"}));
+    // A plug-in without an "Unknown Files" group lists other files nowhere.
+    EXPECT_EQ(GroupsOf(*m_Module, "Unknown Files (TXT)"), Strings{});
+    EXPECT_EQ(GroupsOf(*m_Module, "MPEG-4 Video"), (Strings{"Movies and Video Files"}));
+
+    classes = ClassifyTree("Hidden Movies and Video Files");
+    EXPECT_EQ(classes["video/.secret.mp4"], (Strings{"Hidden MPEG-4 Video"}));
+    EXPECT_EQ(classes["video/movie.mkv"], (Strings{"Unknown Files (MKV)"}));
+
+    classes = ClassifyTree("Music and Audio Files");
+    EXPECT_EQ(classes["music/song.mp3"], (Strings{"MP3 Audio"}));
+    EXPECT_EQ(classes["music/.quiet.flac"], (Strings{"FLAC Audio"}));
+    classes = ClassifyTree("Hidden Music and Audio Files");
+    EXPECT_EQ(classes["music/.quiet.flac"], (Strings{"Hidden FLAC Audio"}));
+    EXPECT_EQ(classes["music/song.mp3"], (Strings{"Unknown Files (MP3)"}));
+
+    classes = ClassifyTree("Pictures and Image Files");
+    EXPECT_EQ(classes["pics/photo.JPG"], (Strings{"JPEG Images"}));
+    EXPECT_EQ(classes["pics/scan.bmp"], (Strings{"Bitmap Images"}));
+    classes = ClassifyTree("Hidden Pictures and Image Files");
+    EXPECT_EQ(classes["pics/.hidden.png"], (Strings{"Hidden PNG Images"}));
+    EXPECT_EQ(classes["pics/photo.JPG"], (Strings{"Unknown Files (JPG)"}));
 }
