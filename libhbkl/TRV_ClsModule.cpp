@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
@@ -350,9 +349,13 @@ int TRV_ClsModule::GetCategoryById(const char* id, uint32_t position, TRV_ClsCla
     char token[32];
     if (!TRV_GetToken2(id, &position, token, sizeof(token), '/'))
         return 0;
-    char* end = nullptr;
-    unsigned long number = strtoul(token, &end, 10);
-    if (!*token || *end || number > 0xFFFFFFFFul)
+    uint64_t number = 0;
+    for (const char* p = token; *p; ++p) {
+        if (*p < '0' || *p > '9' || number > 0xFFFFFFFFu)
+            return 0;
+        number = number * 10 + static_cast<uint64_t>(*p - '0');
+    }
+    if (number > 0xFFFFFFFFu)
         return 0;
     for (auto* node = m_GroupList.GetHead(); node; node = node->m_Next) {
         if (node->m_Item->GetGroupId() == number)

@@ -288,6 +288,25 @@ TEST_F(ClsModuleTest, LoadChoosesTheReaderByExtension)
     }
 }
 
+TEST_F(ClsModuleTest, LoadPreparesRulesAndTheMasterGroup)
+{
+    std::string badRegex =
+        PluginXml("P", ClassXml("Good", "<extension>A</extension>") + ClassXml("Bad", "<name op='REGEX'>(</name>") +
+                           GroupXml("G", {"Good", "Bad"}));
+    {
+        ReportCapture capture;
+        EXPECT_EQ(LoadText(badRegex, 1, 1), 0);
+        EXPECT_TRUE(capture.Contains("TRV_ClsModule::Load: cannot init class - Bad"));
+    }
+    // Without rule preparation the same plug-in loads (for editing).
+    EXPECT_EQ(LoadText(badRegex, 0, 0), 1);
+
+    ReportCapture capture;
+    EXPECT_EQ(LoadText(PluginXml("", "<mode>AUTO-USER</mode>"), 1, 1), 0);
+    EXPECT_TRUE(capture.Contains("Cannot create master group - "));
+    EXPECT_EQ(m_Module.GetMasterGroup(), nullptr);
+}
+
 TEST_F(ClsModuleTest, XmlFormRefusals)
 {
     struct Case {
