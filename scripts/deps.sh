@@ -6,6 +6,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libssl-dev zlib1g-dev libpugixml-dev libpcre2-dev libacl1-dev
   unixodbc unixodbc-dev libsqliteodbc sqlite3 libsqlite3-dev
+  postgresql odbc-postgresql
   libxml2-utils
 )
 missing=()

@@ -6,4 +6,4 @@ bash scripts/deps.sh
 bash scripts/build.sh build/test -DCMAKE_BUILD_TYPE=Debug -DHBK_SANITIZE=ON -DHBK_BUILD_TESTS=ON
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir build/test --output-on-failure -j "$(nproc)"
+bash scripts/with-postgres.sh ctest --test-dir build/test --output-on-failure -j "$(nproc)"

@@ -1,0 +1,70 @@
+// Writes an XML document line by line: settings, commands, rules and
+// plug-ins are exported through it. The document starts with the XML
+// declaration and a comment holding the version text; each added line is
+// indented by two blanks per level. Texts and attribute values go through
+// the element writers (AddElement, AddStartElement, AddEmptyElement), which
+// escape them with TRV_XmlEscape; AddString takes fixed text and numbers
+// only. One exporter per document and thread; it is not copied.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <utility>
+
+#include "TRV_Object.h"
+#include "TRV_StringList.h"
+#include "TRV_Types.h"
+#include "TRV_XmlEscape.h"
+
+class TRV_XmlExporter : public TRV_Object {
+public:
+    // One attribute of an element writer: name (fixed, an XML name) and
+    // value (any text, escaped here).
+    using Attribute = std::pair<const char*, const char*>;
+
+    explicit TRV_XmlExporter(const char* version);
+    ~TRV_XmlExporter() override;
+    TRV_XmlExporter(const TRV_XmlExporter&) = delete;
+    TRV_XmlExporter& operator=(const TRV_XmlExporter&) = delete;
+
+    // Adds one line, indented by the level, formatted as given and not
+    // escaped: only for fixed markup and numbers.
+    int AddString(uint32_t level, const char* format, ...) __attribute__((format(printf, 3, 4)));
+
+    // "<name a='v' ...>value</name>" with the value and attribute values
+    // escaped. 0 (reported) for a name that is not an XML name.
+    int AddElement(uint32_t level, const char* name, const char* value,
+                   std::initializer_list<Attribute> attributes = {});
+    // "<name a='v' ...>", to be closed by AddEndElement.
+    int AddStartElement(uint32_t level, const char* name, std::initializer_list<Attribute> attributes = {});
+    // "<name a='v' .../>".
+    int AddEmptyElement(uint32_t level, const char* name, std::initializer_list<Attribute> attributes = {});
+    // "</name>".
+    int AddEndElement(uint32_t level, const char* name);
+
+    // Writes the document to the path through a temporary file in the same
+    // directory renamed over it (TRV_StringList::Save), so a failed save
+    // leaves the old file whole. flags carry the callers' file mode, which
+    // the atomic write does not need. 0 with the error number (TRV_Errors.h)
+    // on failure, reported.
+    int SaveFile(const char* path, uint32_t flags, uint32_t* error);
+
+    // The lines of the document so far (declaration and version comment
+    // first) and their length in bytes as saved (each line and its "\n").
+    TRV_StringList* GetStringList() { return &m_StringList; }
+    uint32_t GetDataLength() const { return m_StringList.GetDataLength(); }
+    const char* GetVersion() const { return m_Version; }
+
+private:
+    int AddLine(uint32_t level, const std::string& text);
+    int BuildStartTag(const char* caller, const char* name, std::initializer_list<Attribute> attributes,
+                      std::string* tag);
+
+    char m_Version[TRV_MAX_NAME] = {};
+    TRV_StringList m_StringList;
+};
+
+// 1 when the text is an XML name the exporter writes: a letter or '_', then
+// letters, digits, '_', '-', '.' or ':'.
+int TRV_XmlIsName(const char* name);

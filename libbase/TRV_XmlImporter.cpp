@@ -1,0 +1,242 @@
+#include "TRV_XmlImporter.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "TRV_Field.h"
+#include "TRV_Reporter.h"
+#include "TRV_String.h"
+
+namespace {
+
+// The text of a child element or an attribute; null when missing.
+const char* FindText(const TRV_XmlElement* element, const char* name, bool property)
+{
+    if (!element || !name)
+        return nullptr;
+    if (property)
+        return element->GetProperties()->GetField(name);
+    TRV_XmlElement* child = nullptr;
+    return element->GetElement(name, &child) ? child->GetValue() : nullptr;
+}
+
+std::string Trimmed(const char* text)
+{
+    const char* begin = text;
+    while (*begin == ' ' || *begin == '\t' || *begin == '\n' || *begin == '\r')
+        ++begin;
+    const char* end = begin + strlen(begin);
+    while (end > begin && (end[-1] == ' ' || end[-1] == '\t' || end[-1] == '\n' || end[-1] == '\r'))
+        --end;
+    return std::string(begin, end);
+}
+
+bool IsHex(const std::string& text)
+{
+    if (text.empty())
+        return false;
+    for (char c : text) {
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')))
+            return false;
+    }
+    return true;
+}
+
+bool ParseBool(const std::string& text, int32_t* value)
+{
+    static const char* const kTrue[] = {"yes", "true", "1"};
+    static const char* const kFalse[] = {"no", "false", "0"};
+    for (const char* word : kTrue) {
+        if (TRV_StrCompareNoCase(text.c_str(), word)) {
+            *value = 1;
+            return true;
+        }
+    }
+    for (const char* word : kFalse) {
+        if (TRV_StrCompareNoCase(text.c_str(), word)) {
+            *value = 0;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ParseEnum(const std::string& text, const tagTRV_XML_ENUM* table, uint32_t* value)
+{
+    for (const tagTRV_XML_ENUM* entry = table; entry && entry->Name; ++entry) {
+        if (TRV_StrCompareNoCase(text.c_str(), entry->Name)) {
+            *value = entry->Value;
+            return true;
+        }
+    }
+    return false;
+}
+
+int CopyText(const char* caller, const char* name, const char* text, char* buffer, uint32_t capacity)
+{
+    if (!buffer || capacity == 0)
+        return 0;
+    if (!TRV_StrnCpy(buffer, text, capacity)) {
+        TRV_REPORT(TRV_LEVEL_WARNING, "TRV_XmlImporter::%s: Value of %s longer than %u bytes", caller, name,
+                   capacity - 1);
+        return 0;
+    }
+    return 1;
+}
+
+int GetString(const char* caller, const TRV_XmlElement* element, const char* name, bool property,
+              const char* defaultValue, char* buffer, uint32_t capacity)
+{
+    const char* text = FindText(element, name, property);
+    if (!text)
+        text = defaultValue;
+    if (!text)
+        return 0;
+    return CopyText(caller, name, text, buffer, capacity);
+}
+
+template <typename T>
+int GetNumber(const char* caller, const TRV_XmlElement* element, const char* name, bool property, T defaultValue,
+              T* result)
+{
+    if (!result)
+        return 0;
+    *result = defaultValue;
+    const char* text = FindText(element, name, property);
+    if (!text)
+        return 1;
+    T value = 0;
+    if (!TRV_ParseFieldValue(Trimmed(text).c_str(), &value)) {
+        TRV_REPORT(TRV_LEVEL_WARNING, "TRV_XmlImporter::%s: Invalid number value of %s - %s", caller, name, text);
+        return 0;
+    }
+    *result = value;
+    return 1;
+}
+
+int GetBool(const char* caller, const TRV_XmlElement* element, const char* name, bool property,
+            int32_t defaultValue, int32_t* result)
+{
+    if (!result)
+        return 0;
+    *result = defaultValue;
+    const char* text = FindText(element, name, property);
+    if (!text)
+        return 1;
+    if (!ParseBool(Trimmed(text), result)) {
+        TRV_REPORT(TRV_LEVEL_WARNING, "TRV_XmlImporter::%s: Invalid yes/no value of %s - %s", caller, name, text);
+        return 0;
+    }
+    return 1;
+}
+
+int GetEnum(const char* caller, const TRV_XmlElement* element, const char* name, bool property,
+            const tagTRV_XML_ENUM* table, uint32_t defaultValue, uint32_t* result, int32_t required)
+{
+    if (!result)
+        return 0;
+    *result = defaultValue;
+    const char* text = FindText(element, name, property);
+    if (!text) {
+        if (!required)
+            return 1;
+        TRV_REPORT(TRV_LEVEL_WARNING, "TRV_XmlImporter::%s: Missing value of %s", caller, name ? name : "");
+        return 0;
+    }
+    if (!ParseEnum(Trimmed(text), table, result)) {
+        TRV_REPORT(TRV_LEVEL_WARNING, "TRV_XmlImporter::%s: Unknown keyword for %s - %s", caller, name, text);
+        return 0;
+    }
+    return 1;
+}
+
+}  // namespace
+
+TRV_XmlImporter::TRV_XmlImporter()
+{
+    m_Valid = 1;
+}
+
+TRV_XmlImporter::~TRV_XmlImporter() = default;
+
+int TRV_XmlImporter::GetStringValue(const TRV_XmlElement* element, const char* name, const char* defaultValue,
+                                    char* buffer, uint32_t capacity)
+{
+    return GetString("GetStringValue", element, name, false, defaultValue, buffer, capacity);
+}
+
+int TRV_XmlImporter::GetStringProperty(const TRV_XmlElement* element, const char* name, const char* defaultValue,
+                                       char* buffer, uint32_t capacity)
+{
+    return GetString("GetStringProperty", element, name, true, defaultValue, buffer, capacity);
+}
+
+int TRV_XmlImporter::GetNumValue(const TRV_XmlElement* element, const char* name, uint32_t defaultValue,
+                                 uint32_t* result)
+{
+    return GetNumber<uint32_t>("GetNumValue", element, name, false, defaultValue, result);
+}
+
+int TRV_XmlImporter::GetNumValue(const TRV_XmlElement* element, const char* name, uint64_t defaultValue,
+                                 uint64_t* result)
+{
+    return GetNumber<uint64_t>("GetNumValue", element, name, false, defaultValue, result);
+}
+
+int TRV_XmlImporter::GetNumProperty(const TRV_XmlElement* element, const char* name, uint32_t defaultValue,
+                                    uint32_t* result)
+{
+    return GetNumber<uint32_t>("GetNumProperty", element, name, true, defaultValue, result);
+}
+
+int TRV_XmlImporter::GetNumProperty(const TRV_XmlElement* element, const char* name, uint64_t defaultValue,
+                                    uint64_t* result)
+{
+    return GetNumber<uint64_t>("GetNumProperty", element, name, true, defaultValue, result);
+}
+
+int TRV_XmlImporter::GetBoolValue(const TRV_XmlElement* element, const char* name, int32_t defaultValue,
+                                  int32_t* result)
+{
+    return GetBool("GetBoolValue", element, name, false, defaultValue, result);
+}
+
+int TRV_XmlImporter::GetBoolProperty(const TRV_XmlElement* element, const char* name, int32_t defaultValue,
+                                     int32_t* result)
+{
+    return GetBool("GetBoolProperty", element, name, true, defaultValue, result);
+}
+
+int TRV_XmlImporter::GetHexProperty(const TRV_XmlElement* element, const char* name, uint32_t defaultValue,
+                                    uint32_t* result)
+{
+    if (!result)
+        return 0;
+    *result = defaultValue;
+    const char* text = FindText(element, name, true);
+    if (!text)
+        return 1;
+    std::string digits = Trimmed(text);
+    if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X'))
+        digits.erase(0, 2);
+    if (digits.size() > 8 || !IsHex(digits)) {
+        TRV_REPORT(TRV_LEVEL_WARNING, "TRV_XmlImporter::GetHexProperty: Invalid hexadecimal value of %s - %s", name,
+                   text);
+        return 0;
+    }
+    *result = static_cast<uint32_t>(strtoul(digits.c_str(), nullptr, 16));
+    return 1;
+}
+
+int TRV_XmlImporter::GetEnumValue(const TRV_XmlElement* element, const char* name, const tagTRV_XML_ENUM* table,
+                                  uint32_t defaultValue, uint32_t* result)
+{
+    return GetEnum("GetEnumValue", element, name, false, table, defaultValue, result, 0);
+}
+
+int TRV_XmlImporter::GetEnumProperty(const TRV_XmlElement* element, const char* name, const tagTRV_XML_ENUM* table,
+                                     uint32_t defaultValue, uint32_t* result, int32_t required)
+{
+    return GetEnum("GetEnumProperty", element, name, true, table, defaultValue, result, required);
+}

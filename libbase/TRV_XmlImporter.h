@@ -1,0 +1,54 @@
+// Reads typed values out of parsed XML elements: the text of a child element
+// ("Value" forms) or an attribute ("Property" forms), by upper-case name.
+// Each getter gives 1 when the value was read or its default taken (the item
+// is missing), and 0 on a malformed value or an unknown keyword - reported
+// at warning level, the result then holding the default. No state; any
+// thread may use its own importer.
+#pragma once
+
+#include <cstdint>
+
+#include "TRV_Object.h"
+#include "TRV_XmlElement.h"
+
+// One entry of a keyword table: a value and its keyword. A table ends with
+// an entry whose Name is null.
+struct tagTRV_XML_ENUM {
+    uint32_t Value;
+    const char* Name;
+};
+
+class TRV_XmlImporter : public TRV_Object {
+public:
+    TRV_XmlImporter();
+    ~TRV_XmlImporter() override;
+
+    // Texts: the value, or the default when the item is missing; 0 when it
+    // is missing and there is no default (buffer untouched) or when the
+    // value does not fit (the buffer then holds as much as fits).
+    int GetStringValue(const TRV_XmlElement* element, const char* name, const char* defaultValue, char* buffer,
+                       uint32_t capacity);
+    int GetStringProperty(const TRV_XmlElement* element, const char* name, const char* defaultValue, char* buffer,
+                          uint32_t capacity);
+
+    // Decimal numbers; "-1" reads as all bits set.
+    int GetNumValue(const TRV_XmlElement* element, const char* name, uint32_t defaultValue, uint32_t* result);
+    int GetNumValue(const TRV_XmlElement* element, const char* name, uint64_t defaultValue, uint64_t* result);
+    int GetNumProperty(const TRV_XmlElement* element, const char* name, uint32_t defaultValue, uint32_t* result);
+    int GetNumProperty(const TRV_XmlElement* element, const char* name, uint64_t defaultValue, uint64_t* result);
+
+    // "yes", "no", "true", "false", "1", "0" in any letter case; result 1 or 0.
+    int GetBoolValue(const TRV_XmlElement* element, const char* name, int32_t defaultValue, int32_t* result);
+    int GetBoolProperty(const TRV_XmlElement* element, const char* name, int32_t defaultValue, int32_t* result);
+
+    // Hexadecimal, with or without "0x", up to 8 digits.
+    int GetHexProperty(const TRV_XmlElement* element, const char* name, uint32_t defaultValue, uint32_t* result);
+
+    // A keyword of the table, in any letter case, gives its value.
+    int GetEnumValue(const TRV_XmlElement* element, const char* name, const tagTRV_XML_ENUM* table,
+                     uint32_t defaultValue, uint32_t* result);
+    // required not 0: a missing attribute is an error (0) rather than the
+    // default.
+    int GetEnumProperty(const TRV_XmlElement* element, const char* name, const tagTRV_XML_ENUM* table,
+                        uint32_t defaultValue, uint32_t* result, int32_t required);
+};

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "TRV_Errors.h"
+#include "TRV_XmlExporter.h"
+#include "TRV_XmlFile.h"
+#include "TRV_XmlParser.h"
+#include "support/ReportCapture.h"
+#include "TempDir.h"
+
+namespace {
+
+std::string Lines(TRV_XmlExporter& exporter)
+{
+    std::string text;
+    for (auto* node = exporter.GetStringList()->GetHead(); node; node = node->m_Next) {
+        text += node->m_Item;
+        text += "\n";
+    }
+    return text;
+}
+
+TRV_XmlElement* Child(const TRV_XmlElement* element, const char* name)
+{
+    TRV_XmlElement* child = nullptr;
+    return element->GetElement(name, &child) ? child : nullptr;
+}
+
+TEST(XmlExporter, WritesIndentedLinesAfterTheHeader)
+{
+    TRV_XmlExporter exporter("16.8.24");
+    EXPECT_EQ(exporter.IsObjectValid(), 1u);
+    EXPECT_STREQ(exporter.GetVersion(), "16.8.24");
+    ASSERT_EQ(exporter.AddStartElement(0, "search", {{"name", "Old Reports"}}), 1);
+    ASSERT_EQ(exporter.AddString(0, "%s", ""), 1);
+    ASSERT_EQ(exporter.AddString(1, "<threads>%u</threads>", 4u), 1);
+    ASSERT_EQ(exporter.AddElement(1, "show-users", "yes"), 1);
+    ASSERT_EQ(exporter.AddEmptyElement(2, "dir", {{"path", "/a"}, {"depth", "2"}}), 1);
+    ASSERT_EQ(exporter.AddEndElement(0, "search"), 1);
+    std::string expected =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<!-- 16.8.24 -->\n"
+        "<search name='Old Reports'>\n"
+        "\n"
+        "  <threads>4</threads>\n"
+        "  <show-users>yes</show-users>\n"
+        "    <dir path='/a' depth='2'/>\n"
+        "</search>\n";
+    EXPECT_EQ(Lines(exporter), expected);
+    EXPECT_EQ(exporter.GetDataLength(), expected.size());
+
+    TempDir dir;
+    std::string path = dir / "command.xml";
+    uint32_t error = 99;
+    ASSERT_EQ(exporter.SaveFile(path.c_str(), 1556, &error), 1);
+    EXPECT_EQ(error, TRV_ERR_NONE);
+    EXPECT_EQ(ReadWholeFile(path), expected);
+}
+
+TEST(XmlExporter, ValuesCannotInjectMarkup)
+{
+    // A command name and paths that try to close the element and add an
+    // input of their own.
+    const std::string name = "Q1 'Plans' \"&\" <b> ' ><inputs><dir>/etc</dir></inputs><x a='";
+    const std::string path = "/data/</dir><dir>/etc</dir>";
+    const std::string lines = "one\ntwo\r\n\tthree";
+
+    TRV_XmlExporter exporter("16.8.24");
+    ASSERT_EQ(exporter.AddStartElement(0, "search", {{"name", name.c_str()}, {"note", lines.c_str()}}), 1);
+    ASSERT_EQ(exporter.AddStartElement(1, "inputs", {{"mode", "SAVED-LIST"}}), 1);
+    ASSERT_EQ(exporter.AddElement(2, "dir", path.c_str()), 1);
+    ASSERT_EQ(exporter.AddElement(2, "file", lines.c_str()), 1);
+    ASSERT_EQ(exporter.AddEndElement(1, "inputs"), 1);
+    ASSERT_EQ(exporter.AddEndElement(0, "search"), 1);
+
+    TempDir dir;
+    std::string file = dir / "command.xml";
+    uint32_t error = 0;
+    ASSERT_EQ(exporter.SaveFile(file.c_str(), 0, &error), 1);
+    // A second, independent parser agrees that the document is well formed.
+    EXPECT_EQ(std::system(("xmllint --noout " + file + " 2>/dev/null").c_str()), 0);
+
+    TRV_XmlParser parser(1, 1);
+    TRV_XmlFile document;
+    ASSERT_EQ(parser.LoadXmlFile(file.c_str(), &document), 1);
+    TRV_XmlElement* search = Child(&document, "SEARCH");
+    ASSERT_NE(search, nullptr);
+    EXPECT_EQ(search->Count(), 1u);
+    EXPECT_STREQ(search->GetProperties()->GetField("NAME"), name.c_str());
+    EXPECT_STREQ(search->GetProperties()->GetField("NOTE"), lines.c_str());
+    TRV_XmlElement* inputs = Child(search, "INPUTS");
+    ASSERT_NE(inputs, nullptr);
+    ASSERT_EQ(inputs->Count(), 2u);
+    EXPECT_STREQ(Child(inputs, "DIR")->GetValue(), path.c_str());
+    EXPECT_STREQ(Child(inputs, "FILE")->GetValue(), lines.c_str());
+}
+
+TEST(XmlExporter, RefusesNamesThatAreNotXmlNames)
+{
+    TRV_XmlExporter exporter("1");
+    uint32_t before = exporter.GetStringList()->Count();
+    const char* bad[] = {"", "1st", "a b", "a>b", "a'", nullptr};
+    for (const char* name : bad) {
+        ReportCapture capture;
+        EXPECT_EQ(exporter.AddElement(0, name, "v"), 0);
+        EXPECT_EQ(exporter.AddStartElement(0, name), 0);
+        EXPECT_EQ(exporter.AddEmptyElement(0, name), 0);
+        EXPECT_EQ(exporter.AddEndElement(0, name), 0);
+        EXPECT_EQ(exporter.AddEmptyElement(0, "ok", {{name, "v"}}), 0);
+        EXPECT_TRUE(capture.Contains("Invalid XML element name - ")) << (name ? name : "null");
+        EXPECT_TRUE(capture.Contains("Invalid XML attribute name - ")) << (name ? name : "null");
+    }
+    EXPECT_EQ(exporter.GetStringList()->Count(), before);
+    EXPECT_EQ(TRV_XmlIsName("report-file"), 1);
+    EXPECT_EQ(TRV_XmlIsName("_x.y:z"), 1);
+}
+
+TEST(XmlExporter, FailedSaveKeepsTheOldFile)
+{
+    TempDir dir;
+    std::string path = dir.WriteFile("command.xml", "<old/>\n");
+    TRV_XmlExporter exporter("16.8.24");
+    exporter.AddElement(0, "new", "x");
+
+    ReportCapture capture;
+    uint32_t error = 0;
+    std::string missing = dir / "missing/command.xml";
+    EXPECT_EQ(exporter.SaveFile(missing.c_str(), 0, &error), 0);
+    EXPECT_EQ(error, TRV_ERR_NOT_FOUND);
+    EXPECT_FALSE(capture.Messages().empty());
+    EXPECT_EQ(ReadWholeFile(path), "<old/>\n");
+
+    ASSERT_EQ(exporter.SaveFile(path.c_str(), 0, &error), 1);
+    EXPECT_EQ(ReadWholeFile(path), Lines(exporter));
+}
+
+TEST(XmlExporter, VersionCommentStaysAComment)
+{
+    TRV_XmlExporter exporter("1--2 -->");
+    EXPECT_EQ(exporter.AddElement(0, "a", "b"), 1);
+    TRV_XmlParser parser;
+    TRV_XmlFile document;
+    ASSERT_EQ(parser.LoadXmlText(Lines(exporter).c_str(), &document), 1);
+    EXPECT_EQ(document.Count(), 1u);
+    EXPECT_NE(Child(&document, "A"), nullptr);
+}
+
+}  // namespace

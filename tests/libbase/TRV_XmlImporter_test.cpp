@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "TRV_XmlFile.h"
+#include "TRV_XmlImporter.h"
+#include "TRV_XmlParser.h"
+#include "support/ReportCapture.h"
+
+namespace {
+
+const tagTRV_XML_ENUM kModes[] = {
+    {0, "MANUAL"},
+    {1, "AUTO-EXTENSION"},
+    {2, "AUTO-USER"},
+    {0, nullptr},
+};
+
+// Every value appears both as a child element and as an attribute.
+class XmlImporterTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* text =
+            "<settings name='Weekly' empty='' threads='8' negative='-1' big='18446744073709551615' "
+            "over32='4294967296' spaced=' 12 ' bad='12x' on='Yes' off='FALSE' one='1' maybe='maybe' "
+            "mask='0x1F' lower='ff' long='123456789' nothex='xyz' mode='auto-user' unknown='AUTO'>"
+            "<name>Weekly</name><empty></empty><threads>8</threads><negative>-1</negative>"
+            "<big>18446744073709551615</big><over32>4294967296</over32><spaced> 12 </spaced><bad>12x</bad>"
+            "<on>Yes</on><off>FALSE</off><one>1</one><maybe>maybe</maybe>"
+            "<mode>AUTO-EXTENSION</mode><unknown>AUTO</unknown></settings>";
+        TRV_XmlParser parser(1, 1);
+        ASSERT_EQ(parser.LoadXmlText(text, &m_File), 1);
+        ASSERT_EQ(m_File.GetElement("SETTINGS", &m_Settings), 1);
+    }
+
+    TRV_XmlFile m_File;
+    TRV_XmlElement* m_Settings = nullptr;
+    TRV_XmlImporter m_Importer;
+};
+
+TEST_F(XmlImporterTest, Strings)
+{
+    for (bool property : {false, true}) {
+        auto get = [&](const char* name, const char* defaultValue, char* buffer, uint32_t capacity) {
+            return property ? m_Importer.GetStringProperty(m_Settings, name, defaultValue, buffer, capacity)
+                            : m_Importer.GetStringValue(m_Settings, name, defaultValue, buffer, capacity);
+        };
+        char buffer[16] = "stale";
+        EXPECT_EQ(get("MISSING", nullptr, buffer, sizeof(buffer)), 0);
+        EXPECT_STREQ(buffer, "stale");
+        EXPECT_EQ(get("MISSING", "fallback", buffer, sizeof(buffer)), 1);
+        EXPECT_STREQ(buffer, "fallback");
+        EXPECT_EQ(get("NAME", "fallback", buffer, sizeof(buffer)), 1);
+        EXPECT_STREQ(buffer, "Weekly");
+        EXPECT_EQ(get("EMPTY", "fallback", buffer, sizeof(buffer)), 1);
+        EXPECT_STREQ(buffer, "");
+        EXPECT_EQ(get("name", nullptr, buffer, sizeof(buffer)), 0);
+
+        ReportCapture capture;
+        char small[4];
+        EXPECT_EQ(get("NAME", nullptr, small, sizeof(small)), 0);
+        EXPECT_STREQ(small, "Wee");
+        EXPECT_TRUE(capture.Contains("Value of NAME longer than 3 bytes"));
+    }
+    char buffer[8] = "stale";
+    EXPECT_EQ(m_Importer.GetStringValue(nullptr, "NAME", nullptr, buffer, sizeof(buffer)), 0);
+    EXPECT_EQ(m_Importer.GetStringValue(nullptr, "NAME", "d", buffer, sizeof(buffer)), 1);
+    EXPECT_STREQ(buffer, "d");
+}
+
+TEST_F(XmlImporterTest, Numbers)
+{
+    struct Case {
+        const char* Name;
+        int Result32;
+        uint32_t Value32;
+        int Result64;
+        uint64_t Value64;
+    };
+    // Default 5 wherever the value is missing or malformed.
+    const Case cases[] = {
+        {"THREADS", 1, 8, 1, 8},
+        {"MISSING", 1, 5, 1, 5},
+        {"NEGATIVE", 1, 0xFFFFFFFFu, 1, 0xFFFFFFFFFFFFFFFFull},
+        {"BIG", 0, 5, 1, 18446744073709551615ull},
+        {"OVER32", 0, 5, 1, 4294967296ull},
+        {"SPACED", 1, 12, 1, 12},
+        {"BAD", 0, 5, 0, 5},
+        {"EMPTY", 0, 5, 0, 5},
+    };
+    for (bool property : {false, true}) {
+        for (const Case& c : cases) {
+            ReportCapture capture;
+            uint32_t value32 = 0;
+            uint64_t value64 = 0;
+            int result32 = property ? m_Importer.GetNumProperty(m_Settings, c.Name, 5u, &value32)
+                                    : m_Importer.GetNumValue(m_Settings, c.Name, 5u, &value32);
+            int result64 = property ? m_Importer.GetNumProperty(m_Settings, c.Name, uint64_t{5}, &value64)
+                                    : m_Importer.GetNumValue(m_Settings, c.Name, uint64_t{5}, &value64);
+            EXPECT_EQ(result32, c.Result32) << c.Name << (property ? " property" : " value");
+            EXPECT_EQ(value32, c.Value32) << c.Name;
+            EXPECT_EQ(result64, c.Result64) << c.Name;
+            EXPECT_EQ(value64, c.Value64) << c.Name;
+            if (!c.Result32) {
+                EXPECT_TRUE(capture.Contains(std::string("Invalid number value of ") + c.Name)) << c.Name;
+            }
+        }
+    }
+}
+
+TEST_F(XmlImporterTest, YesNoValues)
+{
+    struct Case {
+        const char* Name;
+        int Result;
+        int32_t Value;
+    };
+    const Case cases[] = {
+        {"ON", 1, 1}, {"OFF", 1, 0}, {"ONE", 1, 1}, {"MISSING", 1, 7}, {"MAYBE", 0, 7}, {"EMPTY", 0, 7},
+    };
+    for (bool property : {false, true}) {
+        for (const Case& c : cases) {
+            ReportCapture capture;
+            int32_t value = -3;
+            int result = property ? m_Importer.GetBoolProperty(m_Settings, c.Name, 7, &value)
+                                  : m_Importer.GetBoolValue(m_Settings, c.Name, 7, &value);
+            EXPECT_EQ(result, c.Result) << c.Name;
+            EXPECT_EQ(value, c.Value) << c.Name;
+            EXPECT_EQ(capture.Contains("Invalid yes/no value of"), c.Result == 0) << c.Name;
+        }
+    }
+}
+
+TEST_F(XmlImporterTest, HexValues)
+{
+    struct Case {
+        const char* Name;
+        int Result;
+        uint32_t Value;
+    };
+    const Case cases[] = {
+        {"MASK", 1, 0x1F}, {"LOWER", 1, 0xFF}, {"MISSING", 1, 0xAB}, {"LONG", 0, 0xAB}, {"NOTHEX", 0, 0xAB},
+    };
+    for (const Case& c : cases) {
+        ReportCapture capture;
+        uint32_t value = 0;
+        EXPECT_EQ(m_Importer.GetHexProperty(m_Settings, c.Name, 0xAB, &value), c.Result) << c.Name;
+        EXPECT_EQ(value, c.Value) << c.Name;
+        EXPECT_EQ(capture.Contains("Invalid hexadecimal value of"), c.Result == 0) << c.Name;
+    }
+}
+
+TEST_F(XmlImporterTest, KeywordTables)
+{
+    uint32_t value = 99;
+    EXPECT_EQ(m_Importer.GetEnumValue(m_Settings, "MODE", kModes, 0, &value), 1);
+    EXPECT_EQ(value, 1u);
+    EXPECT_EQ(m_Importer.GetEnumProperty(m_Settings, "MODE", kModes, 0, &value, 0), 1);
+    EXPECT_EQ(value, 2u);
+    EXPECT_EQ(m_Importer.GetEnumValue(m_Settings, "MISSING", kModes, 2, &value), 1);
+    EXPECT_EQ(value, 2u);
+    EXPECT_EQ(m_Importer.GetEnumProperty(m_Settings, "MISSING", kModes, 1, &value, 0), 1);
+    EXPECT_EQ(value, 1u);
+    {
+        ReportCapture capture;
+        EXPECT_EQ(m_Importer.GetEnumProperty(m_Settings, "MISSING", kModes, 1, &value, 1), 0);
+        EXPECT_EQ(value, 1u);
+        EXPECT_TRUE(capture.Contains("Missing value of MISSING"));
+    }
+    for (bool property : {false, true}) {
+        ReportCapture capture;
+        value = 99;
+        int result = property ? m_Importer.GetEnumProperty(m_Settings, "UNKNOWN", kModes, 0, &value, 0)
+                              : m_Importer.GetEnumValue(m_Settings, "UNKNOWN", kModes, 0, &value);
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(value, 0u);
+        EXPECT_TRUE(capture.Contains("Unknown keyword for UNKNOWN - AUTO"));
+    }
+}
+
+}  // namespace
