@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <fnmatch.h>
 #include <openssl/evp.h>
 #include <unistd.h>
 
@@ -17,6 +16,7 @@
 
 #include "TRV_ConfigObj.h"
 #include "TRV_Errors.h"
+#include "TRV_Path.h"
 #include "TRV_TextField.h"
 
 namespace {
@@ -24,11 +24,6 @@ namespace {
 struct DirCloser {
     void operator()(DIR* dir) const { closedir(dir); }
 };
-
-bool TakesEveryName(const char* filter)
-{
-    return !filter || !*filter || strcmp(filter, "*") == 0 || strcmp(filter, "*.*") == 0;
-}
 
 std::vector<const tagTRV_DIR_ITEM*> Sorted(const tagTRV_DIR_LIST& list)
 {
@@ -235,7 +230,7 @@ int TRV_Directory::Parse(const char* path, const char* fileFilter, uint32_t pars
     }
     if (readOwn && !UpdateAttributes(error))
         return 0;
-    const bool everyName = TakesEveryName(m_FileFilter);
+    const bool everyName = strcmp(m_FileFilter, "*") == 0;
     for (;;) {
         errno = 0;
         struct dirent* entry = readdir(dir.get());
@@ -271,7 +266,7 @@ int TRV_Directory::Parse(const char* path, const char* fileFilter, uint32_t pars
                 continue;
             if (!link && (info.Attributes & TRV_FILE_ATTRIBUTE_SYSTEM) && !(parseFlags & TRV_DIR_PARSE_SPECIAL))
                 continue;
-            if (!everyName && fnmatch(m_FileFilter, name, 0) != 0)
+            if (!everyName && !TRV_MatchFileName(name, m_FileFilter))
                 continue;
         }
         uint32_t attributes = info.Attributes;

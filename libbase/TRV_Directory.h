@@ -14,8 +14,9 @@
 //        and the directory and link bits)
 // Symbolic links are listed with link flag 1 and the REPARSE_POINT bit: a
 // link to a directory among the subdirectories (never followed here), any
-// other link among the files. The file filter is a shell pattern on the
-// name ("*" or "*.*" take every name) and applies to files only.
+// other link among the files. The file filter is matched by
+// TRV_MatchFileName ("*" and "*.*" take every name) and applies to files
+// only.
 #pragma once
 
 #include <cstdint>

@@ -69,3 +69,10 @@ int TRV_IsNetworkPath(const char* path);
 // 0 (both empty) for a local path or when a part does not fit.
 int TRV_GetNetworkLocation(const char* path, char* host, uint32_t hostCapacity, char* share,
                            uint32_t shareCapacity);
+
+// Wildcard match of a name against a pattern with fnmatch rules ('*', '?',
+// '[...]'; '*' and '?' also match '/' and a leading '.'; no escapes).
+// "*.*" stands for "*", as users of Windows-style wildcards expect. The
+// comparison is byte for byte: callers that ignore case upper-case both
+// texts. 1 on a match, else 0.
+int TRV_MatchFileName(const char* name, const char* pattern);
