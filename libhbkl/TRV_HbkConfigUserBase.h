@@ -13,6 +13,7 @@
 
 #include "TRV_Object.h"
 
+class TRV_CrashLog;
 class TRV_XmlElement;
 class TRV_XmlExporter;
 
@@ -42,6 +43,13 @@ public:
     // and the directory of those files.
     virtual int32_t GetSaveMessageLogs() const = 0;
     virtual const char* GetMessageLogsDirectory() const = 0;
+
+    // Advanced option by name: 1 when it exists with a non-zero value, 0
+    // for a null or empty name, an unknown option or a zero value.
+    virtual int GetAdvancedOption(const char* name) const = 0;
+    // The crash log the configuration owns (off unless "Enable Crash Log
+    // File" is on); engines and scan workers write their trace lines to it.
+    virtual TRV_CrashLog* GetCrashLog() = 0;
 
     // Notification e-mail account. Text setters copy at most 259 bytes.
     virtual int32_t GetEnableEmail() const = 0;

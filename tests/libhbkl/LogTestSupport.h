@@ -4,10 +4,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "TRV_CrashLog.h"
 #include "TRV_HbkConfigUserBase.h"
 
 // The user configuration's accessors over plain members; texts are cut to
@@ -30,11 +32,21 @@ public:
     std::string OdbcDataSource;
     std::string OdbcUser;
     std::string OdbcPassword;
+    std::map<std::string, int> AdvancedOptions;
+    TRV_CrashLog CrashLog;
 
     uint32_t GetProductType() const override { return ProductType; }
     uint32_t GetMaxTotalErrors() const override { return MaxTotalErrors; }
     int32_t GetSaveMessageLogs() const override { return SaveMessageLogs; }
     const char* GetMessageLogsDirectory() const override { return MessageLogsDirectory.c_str(); }
+    int GetAdvancedOption(const char* name) const override
+    {
+        if (!name || !*name)
+            return 0;
+        auto found = AdvancedOptions.find(name);
+        return found != AdvancedOptions.end() && found->second != 0 ? 1 : 0;
+    }
+    TRV_CrashLog* GetCrashLog() override { return &CrashLog; }
 
     int32_t GetEnableEmail() const override { return EnableEmail; }
     void SetEnableEmail(int32_t enable) override { EnableEmail = enable; }
