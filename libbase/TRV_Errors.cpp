@@ -43,6 +43,7 @@ constexpr ErrorText kErrors[] = {
     {TRV_ERR_TRANSFER_DISABLED, "File transfers are disabled on the destination server"},
     {TRV_ERR_LOGIN_FAILED, "Login failed"},
     {TRV_ERR_RESULT_LIMIT, "Result limit reached"},
+    {TRV_ERR_EMPTY_NAME, "Empty file name"},
     {TRV_ERR_NO_CATEGORY, "The file has no category"},
     {TRV_ERR_EXTRACT_DISABLED, "Text extraction is disabled"},
     {TRV_ERR_SERVICE, "Text extraction service failure"},

@@ -38,6 +38,7 @@ constexpr uint32_t TRV_ERR_REMOTE_EXISTS = 100158;    // the remote directory al
 constexpr uint32_t TRV_ERR_TRANSFER_DISABLED = 100168;// file transfers disabled
 constexpr uint32_t TRV_ERR_LOGIN_FAILED = 100169;     // the login call failed
 constexpr uint32_t TRV_ERR_RESULT_LIMIT = 100174;     // result limit reached
+constexpr uint32_t TRV_ERR_EMPTY_NAME = 100175;       // a directory entry without a name
 constexpr uint32_t TRV_ERR_NO_CATEGORY = 100184;      // the file has no category
 constexpr uint32_t TRV_ERR_EXTRACT_DISABLED = 100185; // text extraction is disabled
 constexpr uint32_t TRV_ERR_SERVICE = 100188;          // text-extraction service failure

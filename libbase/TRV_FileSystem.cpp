@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
@@ -210,6 +211,33 @@ int TRV_GetOpenFileInfo(int descriptor, const char* name, tagTRV_FILE_INFO* info
     FillInfo(st, name, info);
     SetError(error, TRV_ERR_NONE);
     return 1;
+}
+
+int TRV_GetFileSystemInfo(const char* path, tagTRV_FILE_SYSTEM_INFO* info, uint32_t* error)
+{
+    if (!path || !*path || !info) {
+        SetError(error, TRV_ERR_INVALID_PARAM);
+        return 0;
+    }
+    struct statvfs st {};
+    if (statvfs(path, &st) != 0) {
+        SetOsError(error, errno);
+        return 0;
+    }
+    info->BlockSize = st.f_frsize ? st.f_frsize : st.f_bsize;
+    info->TotalBlocks = st.f_blocks;
+    info->FreeBlocks = st.f_bavail;
+    info->FileSystemId = st.f_fsid;
+    SetError(error, TRV_ERR_NONE);
+    return 1;
+}
+
+uint64_t TRV_GetSizeOnDisk(uint64_t size, const tagTRV_FILE_SYSTEM_INFO* info)
+{
+    if (!info || info->BlockSize == 0)
+        return size;
+    const uint64_t blocks = size / info->BlockSize + (size % info->BlockSize ? 1 : 0);
+    return blocks * info->BlockSize;
 }
 
 int TRV_IsPathExists(const char* path)

@@ -53,6 +53,23 @@ int TRV_GetFileInfoAt(int directory, const char* name, uint32_t flags, tagTRV_FI
 int TRV_GetOpenFileInfo(int descriptor, const char* name, tagTRV_FILE_INFO* info,
                         uint32_t* error);
 
+// What TRV_GetFileSystemInfo reads of the file system that holds a path:
+// its allocation unit and its identity.
+struct tagTRV_FILE_SYSTEM_INFO {
+    uint64_t BlockSize;    // fundamental block size in bytes (statvfs f_frsize)
+    uint64_t TotalBlocks;  // size of the file system in blocks
+    uint64_t FreeBlocks;   // blocks free for unprivileged users
+    uint64_t FileSystemId; // the file system's id (statvfs f_fsid)
+};
+
+// Fills info for the file system of the path (links followed); 1, or 0
+// with the error and info untouched.
+int TRV_GetFileSystemInfo(const char* path, tagTRV_FILE_SYSTEM_INFO* info, uint32_t* error);
+
+// The space a file of that size takes in whole blocks of the file system
+// (the size itself when the block size is unknown).
+uint64_t TRV_GetSizeOnDisk(uint64_t size, const tagTRV_FILE_SYSTEM_INFO* info);
+
 // 1 when an entry of that path exists (a dangling link included).
 int TRV_IsPathExists(const char* path);
 // 1 when the path exists and is not a directory (links followed for that test).
