@@ -68,3 +68,11 @@ int TRV_IsNetworkPath(const char* path);
 // comparison is byte for byte: callers that ignore case upper-case both
 // texts. 1 on a match, else 0.
 int TRV_MatchFileName(const char* name, const char* pattern);
+
+// The host and the share of a network location: for "//host/share/..."
+// and "smb://host/share/..." the host and "//host/share"; for a path on a
+// network mount the host of the mount source and the source itself
+// ("//host/share", "host:/export", "user@host:/dir" give the host "host").
+// 0 (both empty) for a local path or when a part does not fit.
+int TRV_GetNetworkLocation(const char* path, char* host, uint32_t hostCapacity, char* share,
+                           uint32_t shareCapacity);
