@@ -11,6 +11,28 @@ char ToUpperAscii(char c)
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
+char ToLowerAscii(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Bounded copy through a per-character mapping (see TRV_StrnCpy).
+template <typename Map>
+int CopyMapped(const char* text, char* buffer, uint32_t capacity, Map map)
+{
+    if (!buffer || capacity == 0)
+        return 0;
+    if (!text) {
+        buffer[0] = '\0';
+        return 1;
+    }
+    uint32_t i = 0;
+    for (; text[i] && i < capacity - 1; ++i)
+        buffer[i] = map(text[i]);
+    buffer[i] = '\0';
+    return text[i] == '\0' ? 1 : 0;
+}
+
 bool IsBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
@@ -74,17 +96,12 @@ int TRV_StrnCpy(char* destination, const char* source, uint32_t capacity)
 
 int TRV_StrCopyToUpper(const char* text, char* buffer, uint32_t capacity)
 {
-    if (!buffer || capacity == 0)
-        return 0;
-    if (!text) {
-        buffer[0] = '\0';
-        return 1;
-    }
-    uint32_t i = 0;
-    for (; text[i] && i < capacity - 1; ++i)
-        buffer[i] = ToUpperAscii(text[i]);
-    buffer[i] = '\0';
-    return text[i] == '\0' ? 1 : 0;
+    return CopyMapped(text, buffer, capacity, ToUpperAscii);
+}
+
+int TRV_StrCopyToLower(const char* text, char* buffer, uint32_t capacity)
+{
+    return CopyMapped(text, buffer, capacity, ToLowerAscii);
 }
 
 int TRV_StrCompareNoCase(const char* text1, const char* text2)

@@ -18,6 +18,8 @@ int TRV_StrnCpy(char* destination, const char* source, uint32_t capacity);
 // Copies text with the ASCII letters a-z turned into A-Z (other bytes, UTF-8
 // sequences included, unchanged); bounded like TRV_StrnCpy.
 int TRV_StrCopyToUpper(const char* text, char* buffer, uint32_t capacity);
+// The same with the ASCII letters A-Z turned into a-z.
+int TRV_StrCopyToLower(const char* text, char* buffer, uint32_t capacity);
 
 // Non-zero when both texts are equal ignoring ASCII letter case, else 0.
 // A null text is taken as the empty text.
