@@ -11,6 +11,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 // Normalises a path text: '\' becomes '/', repeated separators are folded
 // into one (a leading "//" of a network path and the "//" of a URL such
@@ -76,3 +78,17 @@ int TRV_GetNetworkLocation(const char* path, char* host, uint32_t hostCapacity, 
 // comparison is byte for byte: callers that ignore case upper-case both
 // texts. 1 on a match, else 0.
 int TRV_MatchFileName(const char* name, const char* pattern);
+
+// One mounted file system, as /proc/self/mountinfo lists it.
+struct tagTRV_MOUNT_ENTRY {
+    std::string Point;   // mount point
+    std::string FsType;  // "ext4", "cifs" ...
+    std::string Source;  // "/dev/sda1", "//host/share", "host:/export"
+    std::string Root;    // directory of the file system mounted there ("/" unless a bind mount)
+};
+
+// The mount table in its order (the cached copy, re-read on change).
+std::vector<tagTRV_MOUNT_ENTRY> TRV_GetMountEntries();
+// 1 for the file-system types of network locations (cifs, smb3, nfs, nfs4,
+// fuse.sshfs).
+int TRV_IsNetworkFsType(const char* type);
