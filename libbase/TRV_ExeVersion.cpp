@@ -10,268 +10,373 @@
 
 namespace {
 
-constexpr uint32_t kResourceVersion = 16;
-constexpr uint32_t kMaxVersionResource = 1024 * 1024;
+// Limits that keep a damaged or hostile image from making us read far.
+constexpr uint32_t kMaxHeaderOffset = 0x1000000;  // e_lfanew
+constexpr uint32_t kMaxSections = 96;             // the PE format's own limit
+constexpr uint32_t kMaxDirEntries = 4096;
+constexpr uint32_t kResourceTypeVersion = 16;     // RT_VERSION
+constexpr uint32_t kMagicPe32 = 0x10B;
+constexpr uint32_t kMagicPe32Plus = 0x20B;
+constexpr uint32_t kResourceDirectoryIndex = 2;
 
-class Bytes {
+uint16_t Get16(const uint8_t* p)
+{
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+
+uint32_t Get32(const uint8_t* p)
+{
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+
+class ImageReader {
 public:
-    explicit Bytes(const std::vector<uint8_t>& data) : m_Data(data) {}
-    bool Has(uint64_t at, uint64_t length) const { return at + length <= m_Data.size(); }
-    uint32_t U16(uint64_t at) const { return Has(at, 2) ? m_Data[at] | (m_Data[at + 1] << 8) : 0; }
-    uint32_t U32(uint64_t at) const { return Has(at, 4) ? U16(at) | (U16(at + 2) << 16) : 0; }
-    const std::vector<uint8_t>& Data() const { return m_Data; }
+    explicit ImageReader(TRV_File& file) : m_File(file) {}
+
+    // Reads exactly length bytes at the offset.
+    bool ReadAt(uint64_t offset, uint32_t length, std::vector<uint8_t>& bytes)
+    {
+        bytes.assign(length, 0);
+        uint32_t error = 0;
+        if (!m_File.Seek(offset, &error))
+            return false;
+        uint32_t done = 0;
+        while (done < length) {
+            uint32_t count = 0;
+            if (!m_File.Read(bytes.data() + done, length - done, &count, &error) || count == 0)
+                return false;
+            done += count;
+        }
+        return true;
+    }
 
 private:
-    const std::vector<uint8_t>& m_Data;
+    TRV_File& m_File;
 };
 
-bool ReadAt(TRV_File& file, uint64_t position, uint32_t length, std::vector<uint8_t>* out)
-{
-    uint32_t error = 0;
-    uint32_t count = 0;
-    out->assign(length, 0);
-    return file.Seek(position, &error) && file.Read(out->data(), length, &count, &error) && count == length;
-}
-
-// UTF-16LE (count units, stops at a zero) to UTF-8.
-std::string FromUtf16(const std::vector<uint8_t>& data, uint64_t at, uint64_t units)
-{
-    std::string out;
-    Bytes bytes(data);
-    for (uint64_t i = 0; i < units && bytes.Has(at + 2 * i, 2); ++i) {
-        uint32_t c = bytes.U16(at + 2 * i);
-        if (c == 0)
-            break;
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < units) {
-            uint32_t low = bytes.U16(at + 2 * (i + 1));
-            if (low >= 0xDC00 && low < 0xE000) {
-                c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
-                ++i;
-            }
-        }
-        if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
-        } else if (c < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else if (c < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        }
-    }
-    return out;
-}
-
-// One block of a version resource: length, value length, type, key, where
-// its value and its children start, and where it ends.
-struct Block {
-    uint32_t ValueLength = 0;
-    uint32_t Type = 0;
-    std::string Key;
-    uint64_t Value = 0;
-    uint64_t Children = 0;
-    uint64_t End = 0;
+struct Section {
+    uint32_t VirtualAddress;
+    uint32_t RawSize;
+    uint32_t RawPointer;
 };
 
-uint64_t Align4(uint64_t offset)
+// The file offset of an address range that lies wholly in a section's file
+// data; false when no section holds it.
+bool RvaToOffset(const std::vector<Section>& sections, uint32_t rva, uint32_t length, uint64_t* offset)
 {
-    return (offset + 3) & ~uint64_t(3);
-}
-
-bool ReadBlock(const std::vector<uint8_t>& data, uint64_t at, uint64_t limit, Block* block)
-{
-    Bytes bytes(data);
-    if (!bytes.Has(at, 6))
-        return false;
-    const uint32_t length = bytes.U16(at);
-    if (length < 6 || at + length > limit)
-        return false;
-    block->ValueLength = bytes.U16(at + 2);
-    block->Type = bytes.U16(at + 4);
-    uint64_t key = at + 6;
-    uint64_t keyEnd = key;
-    while (keyEnd + 2 <= at + length && bytes.U16(keyEnd) != 0)
-        keyEnd += 2;
-    block->Key = FromUtf16(data, key, (keyEnd - key) / 2);
-    block->Value = Align4(keyEnd + 2);
-    // Text values count UTF-16 units, binary values bytes.
-    uint64_t valueBytes = block->Type == 1 ? 2ull * block->ValueLength : block->ValueLength;
-    block->Children = Align4(block->Value + valueBytes);
-    block->End = at + length;
-    return true;
-}
-
-// Collects the strings of every string table of the VS_VERSIONINFO block.
-bool ParseVersion(const std::vector<uint8_t>& data, TRV_ConfigObj* object)
-{
-    Block root;
-    if (!ReadBlock(data, 0, data.size(), &root) || root.Key != "VS_VERSION_INFO")
-        return false;
-    bool found = false;
-    for (uint64_t at = root.Children; at < root.End;) {
-        Block info;
-        if (!ReadBlock(data, at, root.End, &info))
-            break;
-        if (info.Key == "StringFileInfo") {
-            for (uint64_t t = Align4(info.Value); t < info.End;) {
-                Block table;
-                if (!ReadBlock(data, t, info.End, &table))
-                    break;
-                for (uint64_t s = table.Children; s < table.End;) {
-                    Block entry;
-                    if (!ReadBlock(data, s, table.End, &entry))
-                        break;
-                    if (!entry.Key.empty() && !object->IsFieldExists(entry.Key.c_str())) {
-                        std::string value = entry.ValueLength && entry.Value < entry.End
-                                                ? FromUtf16(data, entry.Value, (entry.End - entry.Value) / 2)
-                                                : "";
-                        object->AddField(entry.Key.c_str(), value.c_str(), 0);
-                        found = true;
-                    }
-                    s = Align4(entry.End);
-                }
-                t = Align4(table.End);
-            }
-        }
-        at = Align4(info.End);
-    }
-    return found;
-}
-
-// The file offset of the version resource and its size.
-bool FindVersionResource(TRV_File& file, uint64_t* offset, uint32_t* size)
-{
-    std::vector<uint8_t> head;
-    if (!ReadAt(file, 0, 64, &head) || head[0] != 'M' || head[1] != 'Z')
-        return false;
-    const uint32_t peOffset = Bytes(head).U32(0x3C);
-    std::vector<uint8_t> pe;
-    if (!ReadAt(file, peOffset, 24, &pe) || memcmp(pe.data(), "PE\0\0", 4) != 0)
-        return false;
-    Bytes coff(pe);
-    const uint32_t sections = coff.U16(6);
-    const uint32_t optionalSize = coff.U16(20);
-    std::vector<uint8_t> optional;
-    if (optionalSize < 2 || !ReadAt(file, peOffset + 24, optionalSize, &optional))
-        return false;
-    Bytes opt(optional);
-    const uint32_t magic = opt.U16(0);
-    const uint32_t directories = magic == 0x20B ? 112 : magic == 0x10B ? 96 : 0;
-    if (!directories || !opt.Has(directories - 4, 4) || opt.U32(directories - 4) < 3 ||
-        !opt.Has(directories + 2 * 8, 8))
-        return false;
-    const uint32_t resourceRva = opt.U32(directories + 2 * 8);
-    if (!resourceRva || sections == 0 || sections > 96)
-        return false;
-    std::vector<uint8_t> table;
-    if (!ReadAt(file, peOffset + 24 + optionalSize, sections * 40, &table))
-        return false;
-    Bytes sec(table);
-    auto toOffset = [&](uint32_t rva, uint64_t* out) {
-        for (uint32_t i = 0; i < sections; ++i) {
-            const uint32_t va = sec.U32(i * 40 + 12);
-            uint32_t span = sec.U32(i * 40 + 8);
-            const uint32_t raw = sec.U32(i * 40 + 16);
-            if (sec.U32(i * 40 + 20) == 0 && raw == 0)
-                continue;
-            if (span < raw)
-                span = raw;
-            if (rva >= va && rva - va < span) {
-                *out = static_cast<uint64_t>(sec.U32(i * 40 + 20)) + (rva - va);
-                return true;
-            }
-        }
-        return false;
-    };
-    uint64_t base = 0;
-    if (!toOffset(resourceRva, &base))
-        return false;
-    // Three levels: type (RT_VERSION), name (the first), language (the first).
-    uint64_t directory = base;
-    for (int level = 0; level < 3; ++level) {
-        std::vector<uint8_t> header;
-        if (!ReadAt(file, directory, 16, &header))
-            return false;
-        Bytes h(header);
-        const uint32_t entries = h.U16(12) + h.U16(14);
-        if (entries == 0 || entries > 4096)
-            return false;
-        std::vector<uint8_t> list;
-        if (!ReadAt(file, directory + 16, entries * 8, &list))
-            return false;
-        Bytes l(list);
-        int64_t chosen = -1;
-        for (uint32_t i = 0; i < entries; ++i) {
-            if (level > 0 || (!(l.U32(i * 8) & 0x80000000u) && l.U32(i * 8) == kResourceVersion)) {
-                chosen = i;
-                break;
-            }
-        }
-        if (chosen < 0)
-            return false;
-        const uint32_t target = l.U32(chosen * 8 + 4);
-        if (level < 2) {
-            if (!(target & 0x80000000u))
-                return false;
-            directory = base + (target & 0x7FFFFFFFu);
-        } else {
-            if (target & 0x80000000u)
-                return false;
-            std::vector<uint8_t> entry;
-            if (!ReadAt(file, base + target, 16, &entry))
-                return false;
-            Bytes e(entry);
-            *size = e.U32(4);
-            return *size > 0 && *size <= kMaxVersionResource && toOffset(e.U32(0), offset);
+    for (const Section& s : sections) {
+        uint64_t start = s.VirtualAddress;
+        uint64_t end = start + s.RawSize;
+        if (rva >= start && static_cast<uint64_t>(rva) + length <= end) {
+            *offset = static_cast<uint64_t>(s.RawPointer) + (rva - start);
+            return true;
         }
     }
     return false;
 }
 
+// One resource directory entry: id or name flag, and where it points.
+struct DirEntry {
+    bool Named;
+    uint32_t Id;
+    bool Subdirectory;
+    uint32_t Target;  // offset from the resource root
+};
+
+bool ReadDirectory(ImageReader& reader, uint64_t root, uint32_t offset, std::vector<DirEntry>& entries)
+{
+    std::vector<uint8_t> head;
+    if (!reader.ReadAt(root + offset, 16, head))
+        return false;
+    uint32_t count = static_cast<uint32_t>(Get16(&head[12])) + Get16(&head[14]);
+    if (count == 0 || count > kMaxDirEntries)
+        return false;
+    std::vector<uint8_t> raw;
+    if (!reader.ReadAt(root + offset + 16, count * 8, raw))
+        return false;
+    entries.clear();
+    for (uint32_t i = 0; i < count; ++i) {
+        uint32_t name = Get32(&raw[i * 8]);
+        uint32_t data = Get32(&raw[i * 8 + 4]);
+        entries.push_back({(name & 0x80000000u) != 0, name & 0x7FFFFFFFu, (data & 0x80000000u) != 0,
+                           data & 0x7FFFFFFFu});
+    }
+    return true;
+}
+
+// Finds the version resource and reads its bytes.
+bool ReadVersionResource(TRV_File& file, std::vector<uint8_t>& resource)
+{
+    ImageReader reader(file);
+    std::vector<uint8_t> bytes;
+    if (!reader.ReadAt(0, 64, bytes) || bytes[0] != 'M' || bytes[1] != 'Z')
+        return false;
+    uint32_t peOffset = Get32(&bytes[0x3C]);
+    if (peOffset > kMaxHeaderOffset || !reader.ReadAt(peOffset, 24, bytes))
+        return false;
+    if (memcmp(bytes.data(), "PE\0\0", 4) != 0)
+        return false;
+    uint32_t sectionCount = Get16(&bytes[6]);
+    uint32_t optionalSize = Get16(&bytes[20]);
+    if (sectionCount == 0 || sectionCount > kMaxSections || optionalSize < 2)
+        return false;
+
+    std::vector<uint8_t> optional;
+    if (!reader.ReadAt(peOffset + 24, optionalSize, optional))
+        return false;
+    uint32_t magic = Get16(&optional[0]);
+    uint32_t countAt = magic == kMagicPe32 ? 92 : magic == kMagicPe32Plus ? 108 : 0;
+    if (countAt == 0 || optionalSize < countAt + 4)
+        return false;
+    uint32_t directoryCount = Get32(&optional[countAt]);
+    uint32_t resourceAt = countAt + 4 + kResourceDirectoryIndex * 8;
+    if (directoryCount <= kResourceDirectoryIndex || optionalSize < resourceAt + 8)
+        return false;
+    uint32_t resourceRva = Get32(&optional[resourceAt]);
+    if (resourceRva == 0)
+        return false;
+
+    std::vector<uint8_t> table;
+    if (!reader.ReadAt(static_cast<uint64_t>(peOffset) + 24 + optionalSize, sectionCount * 40, table))
+        return false;
+    std::vector<Section> sections;
+    for (uint32_t i = 0; i < sectionCount; ++i) {
+        const uint8_t* s = &table[i * 40];
+        sections.push_back({Get32(s + 12), Get32(s + 16), Get32(s + 20)});
+    }
+    uint64_t root = 0;
+    if (!RvaToOffset(sections, resourceRva, 16, &root))
+        return false;
+
+    // Type RT_VERSION, then its first name, then its first language.
+    std::vector<DirEntry> entries;
+    if (!ReadDirectory(reader, root, 0, entries))
+        return false;
+    const DirEntry* type = nullptr;
+    for (const DirEntry& e : entries) {
+        if (!e.Named && e.Id == kResourceTypeVersion && e.Subdirectory) {
+            type = &e;
+            break;
+        }
+    }
+    if (!type)
+        return false;
+    uint32_t target = type->Target;
+    for (int level = 0; level < 2; ++level) {
+        if (!ReadDirectory(reader, root, target, entries))
+            return false;
+        const DirEntry& first = entries.front();
+        bool wantSubdirectory = level == 0;
+        if (first.Subdirectory != wantSubdirectory)
+            return false;
+        target = first.Target;
+    }
+    if (!reader.ReadAt(root + target, 16, bytes))
+        return false;
+    uint32_t dataRva = Get32(&bytes[0]);
+    uint32_t dataSize = Get32(&bytes[4]);
+    if (dataSize > TRV_EXE_VERSION_MAX_RESOURCE)
+        dataSize = TRV_EXE_VERSION_MAX_RESOURCE;
+    uint64_t dataOffset = 0;
+    if (dataSize < 6 || !RvaToOffset(sections, dataRva, dataSize, &dataOffset))
+        return false;
+    return reader.ReadAt(dataOffset, dataSize, resource);
+}
+
+void AppendUtf8(std::string& out, uint32_t code)
+{
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (code >> 18));
+        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+// UTF-16LE text from begin up to its zero or end; *next receives the
+// position after the zero (or end).
+std::string ReadUtf16(const std::vector<uint8_t>& bytes, size_t begin, size_t end, size_t* next)
+{
+    std::string text;
+    size_t pos = begin;
+    while (pos + 1 < end) {
+        uint32_t unit = Get16(&bytes[pos]);
+        pos += 2;
+        if (unit == 0)
+            break;
+        uint32_t code = unit;
+        if (unit >= 0xD800 && unit <= 0xDBFF && pos + 1 < end) {
+            uint32_t low = Get16(&bytes[pos]);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                code = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+                pos += 2;
+            } else {
+                code = 0xFFFD;
+            }
+        } else if (unit >= 0xD800 && unit <= 0xDFFF) {
+            code = 0xFFFD;
+        }
+        AppendUtf8(text, code);
+    }
+    if (next)
+        *next = pos;
+    return text;
+}
+
+size_t Align4(size_t position)
+{
+    return (position + 3) & ~static_cast<size_t>(3);
+}
+
+// One block of the version resource: its key, where its value starts and
+// where it ends (within its parent).
+struct Block {
+    std::string Key;
+    uint32_t ValueLength;
+    uint32_t Type;
+    size_t Value;
+    size_t End;
+};
+
+bool ReadBlock(const std::vector<uint8_t>& bytes, size_t position, size_t parentEnd, Block* block)
+{
+    if (position + 6 > parentEnd)
+        return false;
+    uint32_t length = Get16(&bytes[position]);
+    if (length < 6 || position + length > parentEnd)
+        return false;
+    block->End = position + length;
+    block->ValueLength = Get16(&bytes[position + 2]);
+    block->Type = Get16(&bytes[position + 4]);
+    size_t afterKey = 0;
+    block->Key = ReadUtf16(bytes, position + 6, block->End, &afterKey);
+    block->Value = Align4(afterKey);
+    return true;
+}
+
+// Appends the strings of every table of a StringFileInfo block.
+void ReadStringFileInfo(const std::vector<uint8_t>& bytes, const Block& info,
+                        std::vector<std::pair<std::string, std::string>>& values)
+{
+    size_t tablePos = info.Value;
+    Block table;
+    while (ReadBlock(bytes, tablePos, info.End, &table)) {
+        size_t stringPos = table.Value;
+        Block entry;
+        while (ReadBlock(bytes, stringPos, table.End, &entry)) {
+            std::string value;
+            if (entry.ValueLength > 0 && entry.Value < entry.End)
+                value = ReadUtf16(bytes, entry.Value, entry.End, nullptr);
+            if (!entry.Key.empty())
+                values.emplace_back(entry.Key, value);
+            stringPos = Align4(entry.End);
+        }
+        tablePos = Align4(table.End);
+    }
+}
+
+bool ParseVersionInfo(const std::vector<uint8_t>& bytes,
+                      std::vector<std::pair<std::string, std::string>>& values)
+{
+    Block root;
+    if (!ReadBlock(bytes, 0, bytes.size(), &root) || root.Key != "VS_VERSION_INFO")
+        return false;
+    size_t child = Align4(root.Value + root.ValueLength);
+    Block block;
+    while (ReadBlock(bytes, child, root.End, &block)) {
+        if (block.Key == "StringFileInfo")
+            ReadStringFileInfo(bytes, block, values);
+        child = Align4(block.End);
+    }
+    return !values.empty();
+}
+
+void SetError(uint32_t* error, uint32_t value)
+{
+    if (error)
+        *error = value;
+}
+
 }  // namespace
 
-TRV_ExeVersion::TRV_ExeVersion() = default;
+TRV_ExeVersion::TRV_ExeVersion() : TRV_ConfigObj("ExeVersion", nullptr) {}
 
 TRV_ExeVersion::~TRV_ExeVersion() = default;
 
-int TRV_ExeVersion::LoadFileInfo(const char* path, const char* valueName, char* buffer, uint32_t capacity,
+int TRV_ExeVersion::LoadFileInfo(const char* path, uint32_t* error)
+{
+    Clear();
+    if (!path || !*path) {
+        SetError(error, TRV_ERR_INVALID_PARAM);
+        return 0;
+    }
+    TRV_File file;
+    uint32_t code = 0;
+    if (!file.Open(path, TRV_FILE_OPEN_READ_ONLY, &code)) {
+        SetError(error, code);
+        return 0;
+    }
+    std::vector<uint8_t> resource;
+    std::vector<std::pair<std::string, std::string>> values;
+    if (!ReadVersionResource(file, resource) || !ParseVersionInfo(resource, values)) {
+        SetError(error, TRV_ERR_INVALID_FILE);
+        return 0;
+    }
+    for (const auto& [name, value] : values)
+        AddField(name.c_str(), value.c_str(), 1);
+    SetError(error, TRV_ERR_NONE);
+    return 1;
+}
+
+int TRV_ExeVersion::LoadFileInfo(const char* path, const char* name, char* buffer, uint32_t capacity,
                                  uint32_t* error)
 {
     if (buffer && capacity)
         buffer[0] = '\0';
-    Clear();
-    uint32_t code = 0;
-    TRV_File file;
-    if (!path || !file.Open(path, TRV_FILE_OPEN_READ_ONLY, &code)) {
-        if (error)
-            *error = path ? code : TRV_ERR_INVALID_PARAM;
+    if (!LoadFileInfo(path, error))
         return 0;
-    }
-    uint64_t offset = 0;
-    uint32_t size = 0;
-    std::vector<uint8_t> resource;
-    if (!FindVersionResource(file, &offset, &size) || !ReadAt(file, offset, size, &resource) ||
-        !ParseVersion(resource, this)) {
-        Clear();
-        if (error)
-            *error = TRV_ERR_INVALID_FILE;
-        return 0;
-    }
-    const char* value = valueName ? GetField(valueName) : nullptr;
+    const char* value = name ? GetField(name) : nullptr;
     if (!value) {
-        if (error)
-            *error = TRV_ERR_NOT_FOUND;
+        SetError(error, TRV_ERR_NO_CATEGORY);
         return 0;
     }
-    if (buffer && capacity)
-        TRV_StrnCpy(buffer, value, capacity);
-    if (error)
-        *error = 0;
+    if (!buffer || !TRV_StrnCpy(buffer, value, capacity)) {
+        SetError(error, TRV_ERR_TRUNCATED);
+        return 0;
+    }
     return 1;
+}
+
+uint32_t TRV_GetAbsVersion(const char* version)
+{
+    if (!version)
+        return 0;
+    static constexpr uint32_t kScale[3] = {10000, 100, 1};
+    uint32_t result = 0;
+    const char* p = version;
+    for (uint32_t part = 0; part < 3 && *p; ++part) {
+        uint32_t value = 0;
+        while (*p >= '0' && *p <= '9') {
+            value = value * 10 + static_cast<uint32_t>(*p - '0');
+            if (value > 100000)
+                value = 100000;
+            ++p;
+        }
+        result += value * kScale[part];
+        while (*p && *p != '.')
+            ++p;
+        if (*p == '.')
+            ++p;
+    }
+    return result;
 }
