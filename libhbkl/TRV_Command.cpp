@@ -1,5 +1,6 @@
 #include "TRV_Command.h"
 
+#include <cinttypes>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -300,8 +301,8 @@ int TRV_Command::ExportXml(TRV_XmlExporter* exporter) const
     if (!exporter->AddString(0, "%s", ""))
         return 0;
     if (!TRV_HasCommandSettings(GetType())) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_Command::ExportXml: Unsupported command type - %ld",
-                   static_cast<long>(GetType()));
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_Command::ExportXml: Unsupported command type - %" PRId32,
+                   static_cast<int32_t>(GetType()));
         return 0;
     }
     if (!TRV_ExportCommandSettings(this, exporter))
@@ -447,8 +448,7 @@ int TRV_Command::LoadXml(const TRV_ConfigObj* parameters, TRV_XmlElement* elemen
 {
     m_CommandData.Clear();
     if (!TRV_HasCommandSettings(GetType())) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_Command::LoadXml:: Unsupported command type - %lu",
-                   static_cast<unsigned long>(GetType()));
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_Command::LoadXml:: Unsupported command type - %" PRIu32, GetType());
         return 0;
     }
     return TRV_ImportCommandSettings(parameters, this, element);

@@ -1,5 +1,6 @@
 #include "TRV_CommandGroup.h"
 
+#include <cinttypes>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -191,8 +192,7 @@ int TRV_CommandGroup::AddCommand(const char* name, uint32_t type, TRV_Command** 
     member->SetType(type);
     member->SetId(m_NextCommandId);
     if (!IsMemberType(type) || !TRV_MakeDefaultCommandData(m_UserConfig, type, member->GetData())) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_CommandGroup::AddCommand: invalid command type - %lu",
-                   static_cast<unsigned long>(type));
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_CommandGroup::AddCommand: invalid command type - %" PRIu32, type);
         return 0;
     }
     int appended = AppendMember(member.get(), "AddCommand");
@@ -302,8 +302,7 @@ int TRV_CommandGroup::DeleteCommand(uint32_t id)
 {
     Node* node = GetListItem(id);
     if (!node) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_CommandGroup::DeleteCommand: invalid command id - %lu",
-                   static_cast<unsigned long>(id));
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_CommandGroup::DeleteCommand: invalid command id - %" PRIu32, id);
         return 0;
     }
     TRV_Command* member = node->m_Item;
