@@ -189,6 +189,11 @@ TEST_F(CommandInputsTest, VolumeListFailures)
         EXPECT_EQ(m_Inputs.Run({step[0]}), 0);
         EXPECT_TRUE(capture.Contains(std::string("TRV_CommandInputs::") + step[1] + ": No disk volumes detected."));
     }
+    // A machine without a disk of the kind: nothing added, no failure.
+    m_Inputs.Volumes = {{TRV_VOLUME_LOCAL, 1, 1000, "System", Dir("local")}};
+    EXPECT_EQ(m_Inputs.Run({"$ALL_EXTERNAL_DISKS", "$ALL_NETWORK_DISKS"}), 1);
+    EXPECT_EQ(m_Inputs.Count(), 0u);
+
     // Removing macros work without the volumes: nothing is removed.
     m_Inputs.VolumesFail = true;
     EXPECT_EQ(m_Inputs.Run({Dir("data"), "$DEL_DISK_LABEL DATA"}), 1);

@@ -409,6 +409,7 @@ TEST_F(CommandFilesTest, ImportCommand)
     TempDir dir;
     AddWeekly("Weekly", "Ctrl+W");
     m_User.AddBookmark("Home", "/home", "Ctrl+H");
+    ASSERT_EQ(m_User.AddShortcut(3, "Ctrl+K", 1), 1);
     struct Case {
         const char* Name;
         const char* Shortcut;
@@ -418,6 +419,7 @@ TEST_F(CommandFilesTest, ImportCommand)
         {"Free key", "Ctrl+F", "Ctrl+F"},
         {"Command's key", "Ctrl+W", ""},
         {"Bookmark's key", "Ctrl+H", ""},
+        {"Keyboard command's key", "Ctrl+K", ""},
     };
     for (const Case& c : cases) {
         TRV_Command command(&m_User);
