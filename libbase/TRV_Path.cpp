@@ -1,6 +1,7 @@
 #include "TRV_Path.h"
 
 #include <fcntl.h>
+#include <fnmatch.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -84,6 +85,7 @@ size_t NetworkRootLength(const std::string& path)
 struct MountEntry {
     std::string Point;
     std::string FsType;
+    std::string Source;  // what is mounted ("//host/share", "host:/export", "/dev/sda1")
 };
 
 // Mount points with their file-system types, read from
@@ -104,7 +106,7 @@ public:
             if (!best || m.Point.size() >= best->Point.size())
                 best = &m;
         }
-        return best ? *best : MountEntry{"/", ""};
+        return best ? *best : MountEntry{"/", "", ""};
     }
 
     bool IsMountPoint(const std::string& path)
@@ -137,7 +139,7 @@ private:
                                strerror(errno));
                     m_Warned = true;
                 }
-                m_Entries.assign(1, MountEntry{"/", ""});
+                m_Entries.assign(1, MountEntry{"/", "", ""});
                 return;
             }
             Read();
@@ -172,7 +174,7 @@ private:
             start = end + 1;
         }
         if (entries.empty())
-            entries.push_back(MountEntry{"/", ""});
+            entries.push_back(MountEntry{"/", "", ""});
         m_Entries.swap(entries);
     }
 
@@ -193,7 +195,8 @@ private:
             ++dash;
         if (fields.size() < 5 || dash + 1 >= fields.size())
             return;
-        entries.push_back(MountEntry{Unescape(fields[4]), fields[dash + 1]});
+        entries.push_back(MountEntry{Unescape(fields[4]), fields[dash + 1],
+                                     dash + 2 < fields.size() ? Unescape(fields[dash + 2]) : std::string()});
     }
 
     // Mount points escape blank, tab, newline and backslash as \ooo.
@@ -218,6 +221,16 @@ private:
     bool m_Warned = false;
     std::vector<MountEntry> m_Entries;
 };
+
+bool IsNetworkFsType(const std::string& type)
+{
+    static const char* const kNetworkTypes[] = {"cifs", "smb3", "nfs", "nfs4", "fuse.sshfs"};
+    for (const char* known : kNetworkTypes) {
+        if (type == known)
+            return true;
+    }
+    return false;
+}
 
 MountTable& Mounts()
 {
@@ -288,33 +301,36 @@ const char* TRV_GetExtension(const char* name)
 
 int TRV_GetSubDirName(const char* path, char* buffer, uint32_t capacity)
 {
-    std::string text = path ? path : "";
-    while (!text.empty() && text.back() == '/')
-        text.pop_back();
-    size_t slash = text.rfind('/');
-    std::string name = slash == std::string::npos ? text : text.substr(slash + 1);
-    if (name.empty()) {
+    // Works in place: rules call this for every file they test.
+    const char* text = path ? path : "";
+    size_t end = strlen(text);
+    while (end > 0 && text[end - 1] == '/')
+        --end;
+    size_t start = end;
+    while (start > 0 && text[start - 1] != '/')
+        --start;
+    const size_t length = end - start;
+    if (length == 0 || !buffer || length >= capacity) {
         if (buffer && capacity > 0)
             buffer[0] = '\0';
         return 0;
     }
-    return CopyOut(name, buffer, capacity);
+    memcpy(buffer, text + start, length);
+    buffer[length] = '\0';
+    return 1;
 }
 
 uint32_t TRV_GetPathDepth(const char* path)
 {
     if (!path)
         return 0;
-    uint32_t count = 0;
-    bool inName = false;
-    for (const char* p = path; *p; ++p) {
-        if (*p == '/') {
-            inName = false;
-        } else if (!inName) {
-            inName = true;
-            ++count;
-        }
-    }
+    // Components are the bytes other than '/' that follow a '/' (or start
+    // the path). A counted loop without branches: rules call this for
+    // every file they test.
+    const size_t length = strlen(path);
+    uint32_t count = length > 0 && path[0] != '/' ? 1 : 0;
+    for (size_t i = 1; i < length; ++i)
+        count += static_cast<uint32_t>((path[i] != '/') & (path[i - 1] == '/'));
     const bool network = path[0] == '/' && path[1] == '/' && path[2] != '/' && path[2] != '\0';
     if (network)
         return count > 2 ? count - 3 : 0;
@@ -371,11 +387,58 @@ int TRV_IsNetworkPath(const char* path)
         return 1;
     if (path[0] != '/')
         return 0;
-    MountEntry mount = Mounts().Find(Normalize(path));
-    static const char* const kNetworkTypes[] = {"cifs", "smb3", "nfs", "nfs4", "fuse.sshfs"};
-    for (const char* type : kNetworkTypes) {
-        if (mount.FsType == type)
-            return 1;
+    return IsNetworkFsType(Mounts().Find(Normalize(path)).FsType) ? 1 : 0;
+}
+
+int TRV_GetNetworkLocation(const char* path, char* host, uint32_t hostCapacity, char* share,
+                           uint32_t shareCapacity)
+{
+    if (host && hostCapacity)
+        host[0] = '\0';
+    if (share && shareCapacity)
+        share[0] = '\0';
+    if (!path || !*path)
+        return 0;
+    std::string text = path;
+    if (text.compare(0, 6, "smb://") == 0)
+        text = "//" + text.substr(6);
+    std::string normal = Normalize(text.c_str());
+    std::string hostName;
+    std::string shareName;
+    size_t network = NetworkRootLength(normal);
+    if (network) {
+        size_t hostEnd = normal.find('/', 2);
+        hostName = normal.substr(2, hostEnd - 2);
+        shareName = normal.substr(0, network);
+    } else if (!normal.empty() && normal[0] == '/' && !(normal.size() > 1 && normal[1] == '/')) {
+        MountEntry mount = Mounts().Find(normal);
+        if (!IsNetworkFsType(mount.FsType))
+            return 0;
+        shareName = mount.Source;
+        // "//host/share" (cifs), "host:/export" (nfs), "user@host:/path" (sshfs)
+        if (shareName.compare(0, 2, "//") == 0) {
+            size_t hostEnd = shareName.find('/', 2);
+            hostName = shareName.substr(2, hostEnd == std::string::npos ? std::string::npos : hostEnd - 2);
+        } else {
+            size_t colon = shareName.find(':');
+            hostName = shareName.substr(0, colon);
+            size_t at = hostName.rfind('@');
+            if (at != std::string::npos)
+                hostName = hostName.substr(at + 1);
+        }
+        if (shareName.empty())
+            shareName = mount.Point;
+    } else {
+        return 0;
     }
-    return 0;
+    return CopyOut(hostName, host, hostCapacity) && CopyOut(shareName, share, shareCapacity) ? 1 : 0;
+}
+
+int TRV_MatchFileName(const char* name, const char* pattern)
+{
+    if (!name || !pattern)
+        return 0;
+    if (strcmp(pattern, "*.*") == 0)
+        pattern = "*";
+    return fnmatch(pattern, name, FNM_NOESCAPE) == 0 ? 1 : 0;
 }

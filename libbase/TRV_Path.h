@@ -61,3 +61,18 @@ int TRV_GetDiskName(const char* path, char* buffer, uint32_t capacity, uint32_t*
 // 1 for a network location: a "//host/share" or "smb://" path, or a path
 // on a cifs, smb3, nfs, nfs4 or fuse.sshfs mount.
 int TRV_IsNetworkPath(const char* path);
+
+// Wildcard match of a name against a pattern with fnmatch rules ('*', '?',
+// '[...]'; '*' and '?' also match '/' and a leading '.'; no escapes).
+// "*.*" stands for "*", as users of Windows-style wildcards expect. The
+// comparison is byte for byte: callers that ignore case upper-case both
+// texts. 1 on a match, else 0.
+int TRV_MatchFileName(const char* name, const char* pattern);
+
+// The host and the share of a network location: for "//host/share/..."
+// and "smb://host/share/..." the host and "//host/share"; for a path on a
+// network mount the host of the mount source and the source itself
+// ("//host/share", "host:/export", "user@host:/dir" give the host "host").
+// 0 (both empty) for a local path or when a part does not fit.
+int TRV_GetNetworkLocation(const char* path, char* host, uint32_t hostCapacity, char* share,
+                           uint32_t shareCapacity);

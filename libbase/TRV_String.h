@@ -19,6 +19,9 @@ int TRV_StrnCpy(char* destination, const char* source, uint32_t capacity);
 // sequences included, unchanged); bounded like TRV_StrnCpy.
 int TRV_StrCopyToUpper(const char* text, char* buffer, uint32_t capacity);
 
+// The same with the ASCII letters A-Z turned into a-z.
+int TRV_StrCopyToLower(const char* text, char* buffer, uint32_t capacity);
+
 // Non-zero when both texts are equal ignoring ASCII letter case, else 0.
 // A null text is taken as the empty text.
 int TRV_StrCompareNoCase(const char* text1, const char* text2);
@@ -57,3 +60,9 @@ uint64_t TRV_AtoUint64(const char* text);
 //   that would print as 1024.00 moves up to the next unit
 // Gives 1, or 0 when the buffer is too short (the text is then cut).
 int TRV_FormatSize(uint64_t bytes, char* buffer, uint32_t capacity);
+
+// A text shortened for display to at most maxLength bytes: a longer text
+// keeps its beginning and its end around "..." (cuts fall on UTF-8
+// character boundaries); a shorter one is copied whole. Bounded by the
+// capacity as well. 1, or 0 for a null buffer or capacity 0.
+int TRV_BuildShortName(const char* text, uint32_t maxLength, char* buffer, uint32_t capacity);

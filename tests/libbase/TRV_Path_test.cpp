@@ -241,3 +241,53 @@ TEST(Disks, MountTableFollowsMountsAndUnmounts)
     ASSERT_EQ(TRV_GetDiskName(file.c_str(), name, sizeof(name), &position), 1);
     EXPECT_NE(std::string(name), point);
 }
+
+TEST(MatchFileName, WildcardTable)
+{
+    struct Case {
+        const char* name;
+        const char* pattern;
+        int expected;
+    } cases[] = {
+        {"REPORT.TXT", "*.TXT", 1},
+        {"REPORT.TXT", "REPORT.???", 1},
+        {"REPORT.TXT", "*.DOC", 0},
+        {"README", "*.*", 1},        // "*.*" stands for "*": names without a dot too
+        {".PROFILE", "*", 1},         // a leading dot is matched by '*'
+        {"/DATA/A/B.TXT", "/DATA/*.TXT", 1},  // '*' crosses '/'
+        {"A[1].TXT", "A[[]1].TXT", 1},
+        {"A\\B", "A\\B", 1},           // no escapes: a backslash is itself
+        {"report.txt", "REPORT.TXT", 0},  // byte for byte
+        {"", "*", 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TRV_MatchFileName(c.name, c.pattern), c.expected) << c.name << " ~ " << c.pattern;
+    EXPECT_EQ(TRV_MatchFileName(nullptr, "*"), 0);
+    EXPECT_EQ(TRV_MatchFileName("A", nullptr), 0);
+}
+
+TEST(NetworkPath, HostAndShareOfANetworkLocation)
+{
+    char host[64];
+    char share[128];
+    const struct {
+        const char* Path;
+        const char* Host;
+        const char* Share;
+    } cases[] = {
+        {"//files/public/a/b", "files", "//files/public"},
+        {"\\\\files\\public", "files", "//files/public"},
+        {"smb://nas.local/media/x", "nas.local", "//nas.local/media"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(TRV_GetNetworkLocation(c.Path, host, sizeof(host), share, sizeof(share)), 1) << c.Path;
+        EXPECT_STREQ(host, c.Host);
+        EXPECT_STREQ(share, c.Share);
+    }
+    for (const char* local : {"/proc/self", "/", "relative", "//hostonly"}) {
+        EXPECT_EQ(TRV_GetNetworkLocation(local, host, sizeof(host), share, sizeof(share)), 0) << local;
+        EXPECT_STREQ(host, "");
+        EXPECT_STREQ(share, "");
+    }
+    EXPECT_EQ(TRV_GetNetworkLocation("//files/public", host, 3, share, sizeof(share)), 0);
+}
