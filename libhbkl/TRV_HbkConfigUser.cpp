@@ -533,7 +533,6 @@ void TRV_HbkConfigUser::SetOdbcPassword(const char* value)
     SetText(m_OdbcPassword, sizeof(m_OdbcPassword), value, "OdbcPassword");
 }
 
-
 // ---- life cycle and file
 
 int TRV_HbkConfigUser::Init(const char* nameSuffix)
@@ -552,7 +551,7 @@ int TRV_HbkConfigUser::Init(const char* nameSuffix)
         return 0;
     }
 
-    char configDir[TRV_MAX_PATH];
+    char configDir[TRV_MAX_PATH] = "";
     bool created = false;
     if (m_ServiceAccount || strcmp(user, TRV_HBK_SERVICE_USER_NAME) == 0) {
         char stateDir[TRV_MAX_PATH];

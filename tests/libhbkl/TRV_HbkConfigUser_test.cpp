@@ -929,3 +929,17 @@ TEST_F(UserConfigTest, NewVersionRegistersTheDefaultsAgainAndKeepsCustomPlugins)
     ASSERT_EQ(names.Count(), 1u);
     EXPECT_STREQ(names.GetHead()->m_Name, "New Plugin");
 }
+
+TEST_F(UserConfigTest, CrashLogStartsWhenItsOptionIsOn)
+{
+    auto product = Product(20);
+    auto user = User(product.get());
+    EXPECT_STREQ(user->GetCrashLog()->GetLogFileName(), "");
+    ASSERT_EQ(user->SetAdvancedOption("Enable Crash Log File", 1), 1);
+    ASSERT_EQ(user->SaveConfig(), 1);
+    auto loaded = User(product.get());
+    std::string log = loaded->GetCrashLog()->GetLogFileName();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.rfind(m_Home + "/", 0), 0u) << log;
+    EXPECT_TRUE(fs::exists(log));
+}
