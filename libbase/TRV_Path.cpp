@@ -1,6 +1,7 @@
 #include "TRV_Path.h"
 
 #include <fcntl.h>
+#include <fnmatch.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -378,4 +379,13 @@ int TRV_IsNetworkPath(const char* path)
             return 1;
     }
     return 0;
+}
+
+int TRV_MatchFileName(const char* name, const char* pattern)
+{
+    if (!name || !pattern)
+        return 0;
+    if (strcmp(pattern, "*.*") == 0)
+        pattern = "*";
+    return fnmatch(pattern, name, FNM_NOESCAPE) == 0 ? 1 : 0;
 }

@@ -61,3 +61,10 @@ int TRV_GetDiskName(const char* path, char* buffer, uint32_t capacity, uint32_t*
 // 1 for a network location: a "//host/share" or "smb://" path, or a path
 // on a cifs, smb3, nfs, nfs4 or fuse.sshfs mount.
 int TRV_IsNetworkPath(const char* path);
+
+// Wildcard match of a name against a pattern with fnmatch rules ('*', '?',
+// '[...]'; '*' and '?' also match '/' and a leading '.'; no escapes).
+// "*.*" stands for "*", as users of Windows-style wildcards expect. The
+// comparison is byte for byte: callers that ignore case upper-case both
+// texts. 1 on a match, else 0.
+int TRV_MatchFileName(const char* name, const char* pattern);

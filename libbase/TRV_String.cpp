@@ -173,3 +173,42 @@ int TRV_FormatSize(uint64_t bytes, char* buffer, uint32_t capacity)
     }
     return (written >= 0 && static_cast<uint32_t>(written) < capacity) ? 1 : 0;
 }
+
+int TRV_BuildShortName(const char* text, uint32_t maxLength, char* buffer, uint32_t capacity)
+{
+    if (!buffer || capacity == 0)
+        return 0;
+    if (!text)
+        text = "";
+    if (maxLength > capacity - 1)
+        maxLength = capacity - 1;
+    size_t length = strlen(text);
+    if (length <= maxLength) {
+        memcpy(buffer, text, length + 1);
+        return 1;
+    }
+    static const char kEllipsis[] = "...";
+    const size_t dots = sizeof(kEllipsis) - 1;
+    if (maxLength <= dots + 1) {
+        // No room for both ends: the beginning alone.
+        size_t head = maxLength;
+        while (head > 0 && (static_cast<unsigned char>(text[head]) & 0xC0) == 0x80)
+            --head;
+        memcpy(buffer, text, head);
+        buffer[head] = '\0';
+        return 1;
+    }
+    size_t room = maxLength - dots;
+    size_t head = room / 2;
+    size_t tail = room - head;
+    // Move the cuts back onto character starts.
+    while (head > 0 && (static_cast<unsigned char>(text[head]) & 0xC0) == 0x80)
+        --head;
+    size_t tailStart = length - tail;
+    while (tailStart < length && (static_cast<unsigned char>(text[tailStart]) & 0xC0) == 0x80)
+        ++tailStart;
+    memcpy(buffer, text, head);
+    memcpy(buffer + head, kEllipsis, dots);
+    memcpy(buffer + head + dots, text + tailStart, length - tailStart + 1);
+    return 1;
+}

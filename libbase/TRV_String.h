@@ -57,3 +57,9 @@ uint64_t TRV_AtoUint64(const char* text);
 //   that would print as 1024.00 moves up to the next unit
 // Gives 1, or 0 when the buffer is too short (the text is then cut).
 int TRV_FormatSize(uint64_t bytes, char* buffer, uint32_t capacity);
+
+// A text shortened for display to at most maxLength bytes: a longer text
+// keeps its beginning and its end around "..." (cuts fall on UTF-8
+// character boundaries); a shorter one is copied whole. Bounded by the
+// capacity as well. 1, or 0 for a null buffer or capacity 0.
+int TRV_BuildShortName(const char* text, uint32_t maxLength, char* buffer, uint32_t capacity);

@@ -8,6 +8,7 @@
 #include "TRV_Errors.h"
 #include "TRV_SearchRuleList.h"
 #include "TRV_String.h"
+#include "TRV_XmlExporter.h"
 
 namespace {
 
@@ -186,6 +187,30 @@ int TRV_SearchRule::FindOperator(const char* text, const uint32_t* accepted, uin
     return 0;
 }
 
+int TRV_SearchRule::CompareNumber(uint32_t op, uint64_t n, uint64_t value1, uint64_t value2)
+{
+    switch (op) {
+    case TRV_RULE_OP_EQ:
+        return n == value1 ? 1 : 0;
+    case TRV_RULE_OP_LT:
+        return n < value1 ? 1 : 0;
+    case TRV_RULE_OP_GT:
+        return n > value1 ? 1 : 0;
+    case TRV_RULE_OP_LE:
+        return n <= value1 ? 1 : 0;
+    case TRV_RULE_OP_GE:
+        return n >= value1 ? 1 : 0;
+    case TRV_RULE_OP_IN:
+        return n >= value1 && n <= value2 ? 1 : 0;
+    case TRV_RULE_OP_NI:
+        return n < value1 || n > value2 ? 1 : 0;
+    case TRV_RULE_OP_NE:
+        return n != value1 ? 1 : 0;
+    default:
+        return -1;
+    }
+}
+
 void TRV_SearchRule::SetMatch(tagTRV_SEARCH_RESULT* result, uint32_t searchFlags, const char* matchData) const
 {
     result->State = TRV_SEARCH_STATE_MATCH;
@@ -205,4 +230,19 @@ int TRV_SearchRule::SetRuleError(tagTRV_SEARCH_RESULT* result, const char* forma
     va_end(args);
     result->Status = TRV_ERR_INVALID;
     return 0;
+}
+
+int TRV_SearchRule::ExportXmlLine(uint32_t level, TRV_XmlExporter* exporter, uint32_t op, const char* value) const
+{
+    if (!exporter)
+        return 0;
+    char element[TRV_SEARCH_RULE_NAME_SIZE];
+    TRV_StrnCpy(element, m_RuleName, sizeof(element));
+    for (char* c = element; *c; ++c) {
+        if (*c >= 'A' && *c <= 'Z')
+            *c = static_cast<char>(*c - 'A' + 'a');
+    }
+    if (op == TRV_RULE_OP_EQ)
+        return exporter->AddElement(level, element, value ? value : "");
+    return exporter->AddElement(level, element, value ? value : "", {{"op", GetOpDescriptorEx(op)}});
 }

@@ -142,6 +142,10 @@ public:
     static int FindOperator(const char* text, const uint32_t* accepted, uint32_t count, uint32_t* op);
 
 protected:
+    // A number against the operator's bounds: EQ n = v1, LT n < v1, GT, LE,
+    // GE likewise, IN v1 <= n <= v2, NI n < v1 or n > v2, NE n != v1. Gives 1
+    // or 0; -1 for any other operator.
+    static int CompareNumber(uint32_t op, uint64_t n, uint64_t value1, uint64_t value2);
     // The frame of a match: state 1, then the description into RuleName
     // (flag 0x08) and matchData into MatchData (flag 0x10, when not null),
     // each cut to 259 characters.

@@ -241,3 +241,27 @@ TEST(Disks, MountTableFollowsMountsAndUnmounts)
     ASSERT_EQ(TRV_GetDiskName(file.c_str(), name, sizeof(name), &position), 1);
     EXPECT_NE(std::string(name), point);
 }
+
+TEST(MatchFileName, WildcardTable)
+{
+    struct Case {
+        const char* name;
+        const char* pattern;
+        int expected;
+    } cases[] = {
+        {"REPORT.TXT", "*.TXT", 1},
+        {"REPORT.TXT", "REPORT.???", 1},
+        {"REPORT.TXT", "*.DOC", 0},
+        {"README", "*.*", 1},        // "*.*" stands for "*": names without a dot too
+        {".PROFILE", "*", 1},         // a leading dot is matched by '*'
+        {"/DATA/A/B.TXT", "/DATA/*.TXT", 1},  // '*' crosses '/'
+        {"A[1].TXT", "A[[]1].TXT", 1},
+        {"A\\B", "A\\B", 1},           // no escapes: a backslash is itself
+        {"report.txt", "REPORT.TXT", 0},  // byte for byte
+        {"", "*", 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TRV_MatchFileName(c.name, c.pattern), c.expected) << c.name << " ~ " << c.pattern;
+    EXPECT_EQ(TRV_MatchFileName(nullptr, "*"), 0);
+    EXPECT_EQ(TRV_MatchFileName("A", nullptr), 0);
+}

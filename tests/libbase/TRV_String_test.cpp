@@ -168,3 +168,29 @@ TEST(FormatSize, HumanSizeTable)
     EXPECT_EQ(TRV_FormatSize(1536 * 1024, buffer, 4), 0);
     EXPECT_STREQ(buffer, "1.5");
 }
+
+TEST(BuildShortName, KeepsBothEndsAroundAnEllipsis)
+{
+    char buffer[64];
+    struct Case {
+        const char* text;
+        uint32_t max;
+        const char* expected;
+    } cases[] = {
+        {"short", 10, "short"},
+        {"exactly10!", 10, "exactly10!"},
+        {"/home/user/documents/report.txt", 15, "/home/...rt.txt"},
+        {"abcdefghij", 4, "abcd"},                // no room for both ends: the beginning
+        {"", 5, ""},
+        {"\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9", 7, "\xc3\xa9...\xc3\xa9"},  // cuts on character starts
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TRV_BuildShortName(c.text, c.max, buffer, sizeof(buffer)), 1) << c.text;
+        EXPECT_STREQ(buffer, c.expected) << c.text;
+        EXPECT_LE(strlen(buffer), c.max);
+    }
+    // The capacity bounds the text too.
+    EXPECT_EQ(TRV_BuildShortName("0123456789abcdef", 250, buffer, 11), 1);
+    EXPECT_STREQ(buffer, "012...cdef");
+    EXPECT_EQ(TRV_BuildShortName("x", 5, nullptr, 5), 0);
+}
