@@ -1,5 +1,12 @@
 #include "TRV_HbkProduct.h"
 
+#include <cstring>
+#include <string>
+
+#include "TRV_Path.h"
+#include "TRV_String.h"
+#include "TRV_Types.h"
+
 namespace {
 
 constexpr const char* kInvalidProduct = "Invalid Product Type";
@@ -51,4 +58,91 @@ uint32_t TRV_GetFilesPerLevel(uint64_t files)
     if (files < 1000000)
         return 20;
     return 10;
+}
+
+namespace {
+
+// Writes text[0, count) as a bounded, terminated copy; 1 when it fitted.
+int CopyPart(const char* text, size_t count, char* buffer, uint32_t length)
+{
+    if (!buffer || length == 0)
+        return 0;
+    size_t copied = count < length ? count : length - 1;
+    memcpy(buffer, text, copied);
+    buffer[copied] = '\0';
+    return copied == count ? 1 : 0;
+}
+
+}  // namespace
+
+int TRV_HbkGetDirNameOnly(const char* path, char* buffer, uint32_t length)
+{
+    if (buffer && length > 0)
+        buffer[0] = '\0';
+    if (!path || !*path)
+        return 0;
+    size_t end = strnlen(path, TRV_MAX_PATH);
+    while (end > 0 && path[end - 1] == '/')
+        --end;
+    if (end == 0)
+        return 0;
+    size_t start = end;
+    while (start > 0 && path[start - 1] != '/')
+        --start;
+    return CopyPart(path + start, end - start, buffer, length);
+}
+
+int TRV_HbkGetFileNameOnly(const char* name, char* buffer, uint32_t length)
+{
+    if (buffer && length > 0)
+        buffer[0] = '\0';
+    if (!name)
+        return 0;
+    const char* dot = *name ? strchr(name + 1, '.') : nullptr;
+    return CopyPart(name, dot ? static_cast<size_t>(dot - name) : strlen(name), buffer, length);
+}
+
+int TRV_HbkExtractName(const char* path, char* buffer, uint32_t length)
+{
+    if (buffer && length > 0)
+        buffer[0] = '\0';
+    const char* name = TRV_GetFileName(path);
+    if (!name)
+        return 0;
+    return CopyPart(name, strcspn(name, "."), buffer, length);
+}
+
+int TRV_HbkGetTopDirName(const char* path, uint32_t levels, char* buffer, uint32_t length)
+{
+    if (!buffer || length == 0)
+        return 0;
+    buffer[0] = '\0';
+    if (!path || !*path)
+        return 0;
+    if (TRV_IsDiskRoot(path)) {
+        if (TRV_StrnCpy(buffer, path, length))
+            return 1;
+        buffer[0] = '\0';
+        return 0;
+    }
+
+    char disk[TRV_MAX_PATH];
+    uint32_t position = 0;
+    if (!TRV_GetDiskName(path, disk, sizeof(disk), &position))
+        return 0;
+    std::string top = disk;
+    char component[TRV_MAX_PATH];
+    for (uint32_t level = 0; level < levels; ++level) {
+        if (!TRV_GetToken2(path, &position, component, sizeof(component), '/'))
+            break;
+        if (top.empty() || top.back() != '/')
+            top += '/';
+        top += component;
+    }
+    if (top.empty())
+        top = "/";
+    if (top.size() >= length)
+        return 0;
+    memcpy(buffer, top.c_str(), top.size() + 1);
+    return 1;
 }
