@@ -289,33 +289,36 @@ const char* TRV_GetExtension(const char* name)
 
 int TRV_GetSubDirName(const char* path, char* buffer, uint32_t capacity)
 {
-    std::string text = path ? path : "";
-    while (!text.empty() && text.back() == '/')
-        text.pop_back();
-    size_t slash = text.rfind('/');
-    std::string name = slash == std::string::npos ? text : text.substr(slash + 1);
-    if (name.empty()) {
+    // Works in place: rules call this for every file they test.
+    const char* text = path ? path : "";
+    size_t end = strlen(text);
+    while (end > 0 && text[end - 1] == '/')
+        --end;
+    size_t start = end;
+    while (start > 0 && text[start - 1] != '/')
+        --start;
+    const size_t length = end - start;
+    if (length == 0 || !buffer || length >= capacity) {
         if (buffer && capacity > 0)
             buffer[0] = '\0';
         return 0;
     }
-    return CopyOut(name, buffer, capacity);
+    memcpy(buffer, text + start, length);
+    buffer[length] = '\0';
+    return 1;
 }
 
 uint32_t TRV_GetPathDepth(const char* path)
 {
     if (!path)
         return 0;
-    uint32_t count = 0;
-    bool inName = false;
-    for (const char* p = path; *p; ++p) {
-        if (*p == '/') {
-            inName = false;
-        } else if (!inName) {
-            inName = true;
-            ++count;
-        }
-    }
+    // Components are the bytes other than '/' that follow a '/' (or start
+    // the path). A counted loop without branches: rules call this for
+    // every file they test.
+    const size_t length = strlen(path);
+    uint32_t count = length > 0 && path[0] != '/' ? 1 : 0;
+    for (size_t i = 1; i < length; ++i)
+        count += static_cast<uint32_t>((path[i] != '/') & (path[i - 1] == '/'));
     const bool network = path[0] == '/' && path[1] == '/' && path[2] != '/' && path[2] != '\0';
     if (network)
         return count > 2 ? count - 3 : 0;

@@ -87,6 +87,21 @@ int TRV_StrCopyToUpper(const char* text, char* buffer, uint32_t capacity)
     return text[i] == '\0' ? 1 : 0;
 }
 
+int TRV_StrCopyToLower(const char* text, char* buffer, uint32_t capacity)
+{
+    if (!buffer || capacity == 0)
+        return 0;
+    if (!text) {
+        buffer[0] = '\0';
+        return 1;
+    }
+    uint32_t i = 0;
+    for (; text[i] && i < capacity - 1; ++i)
+        buffer[i] = (text[i] >= 'A' && text[i] <= 'Z') ? static_cast<char>(text[i] - 'A' + 'a') : text[i];
+    buffer[i] = '\0';
+    return text[i] == '\0' ? 1 : 0;
+}
+
 int TRV_StrCompareNoCase(const char* text1, const char* text2)
 {
     const char* a = text1 ? text1 : "";

@@ -19,6 +19,9 @@ int TRV_StrnCpy(char* destination, const char* source, uint32_t capacity);
 // sequences included, unchanged); bounded like TRV_StrnCpy.
 int TRV_StrCopyToUpper(const char* text, char* buffer, uint32_t capacity);
 
+// The same with the ASCII letters A-Z turned into a-z.
+int TRV_StrCopyToLower(const char* text, char* buffer, uint32_t capacity);
+
 // Non-zero when both texts are equal ignoring ASCII letter case, else 0.
 // A null text is taken as the empty text.
 int TRV_StrCompareNoCase(const char* text1, const char* text2);

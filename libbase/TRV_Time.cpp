@@ -200,6 +200,22 @@ uint64_t TRV_MakeAbsTime(const tagTRV_DATE* date, const tagTRV_TIME* time, int u
     return TRV_UnixTimeToAbsTime(seconds, static_cast<uint32_t>(t.Milliseconds) * 1000000u);
 }
 
+int TRV_GetAbsTimeDayNumber(uint64_t absTime, int64_t* dayNumber, int utc)
+{
+    if (!dayNumber)
+        return 0;
+    tagTRV_DATE date{};
+    if (!TRV_ConvertAbsTime(absTime, &date, nullptr, utc))
+        return 0;
+    *dayNumber = DaysFromCivil(date.Year, date.Month, date.Day) - DaysFromCivil(1601, 1, 1);
+    return 1;
+}
+
+const char* TRV_GetWeekDayName(uint32_t day)
+{
+    return day < 7 ? kWeekDay[day] : "";
+}
+
 int TRV_GetCurrentDate(tagTRV_DATE* date)
 {
     if (!date)

@@ -62,6 +62,18 @@ int TRV_ConvertAbsTime(uint64_t absTime, tagTRV_DATE* date, tagTRV_TIME* time, i
 // or a date before 1601.
 uint64_t TRV_MakeAbsTime(const tagTRV_DATE* date, const tagTRV_TIME* time, int utc = 0);
 
+// The calendar day of an absolute time as a number: days since 1601-01-01
+// of its date in local time (the TZ of the process) unless utc. Two times
+// fall on the same calendar day exactly when their numbers are equal, and
+// the difference of two numbers counts calendar days (daylight-saving
+// changes included). 1, or 0 for a null output or a time that cannot be
+// converted.
+int TRV_GetAbsTimeDayNumber(uint64_t absTime, int64_t* dayNumber, int utc = 0);
+
+// The English name of a week day, 0 "Sunday" to 6 "Saturday"; "" for any
+// other number.
+const char* TRV_GetWeekDayName(uint32_t day);
+
 // Today's local date and the local time of day; 1, or 0 for a null record.
 int TRV_GetCurrentDate(tagTRV_DATE* date);
 int TRV_GetCurrentTime(tagTRV_TIME* time);

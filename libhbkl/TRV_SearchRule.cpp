@@ -159,20 +159,6 @@ const char* TRV_SearchRule::GetOpDescriptorEx(uint32_t op)
     return op <= TRV_RULE_OP_LAST ? kOperators[op].Short : "";
 }
 
-int TRV_SearchRule::IsNotOperator(uint32_t op)
-{
-    switch (op) {
-    case TRV_RULE_OP_NI:
-    case TRV_RULE_OP_NE:
-    case TRV_RULE_OP_NB:
-    case TRV_RULE_OP_NC:
-    case TRV_RULE_OP_NS:
-        return 1;
-    default:
-        return 0;
-    }
-}
-
 int TRV_SearchRule::FindOperator(const char* text, const uint32_t* accepted, uint32_t count, uint32_t* op)
 {
     if (!text || !accepted)
@@ -211,9 +197,8 @@ int TRV_SearchRule::CompareNumber(uint32_t op, uint64_t n, uint64_t value1, uint
     }
 }
 
-void TRV_SearchRule::SetMatch(tagTRV_SEARCH_RESULT* result, uint32_t searchFlags, const char* matchData) const
+void TRV_SearchRule::SetMatchTexts(tagTRV_SEARCH_RESULT* result, uint32_t searchFlags, const char* matchData) const
 {
-    result->State = TRV_SEARCH_STATE_MATCH;
     if (searchFlags & TRV_SEARCH_FLAG_RULE_NAME) {
         if (!BuildDescription(result->RuleName, sizeof(result->RuleName)))
             result->RuleName[0] = '\0';

@@ -136,7 +136,13 @@ public:
     // 9, 11 and 13.
     static const char* GetOpDescriptor(uint32_t op);
     static const char* GetOpDescriptorEx(uint32_t op);
-    static int IsNotOperator(uint32_t op);
+    static int IsNotOperator(uint32_t op)
+    {
+        return op == TRV_RULE_OP_NI || op == TRV_RULE_OP_NE || op == TRV_RULE_OP_NB || op == TRV_RULE_OP_NC ||
+                       op == TRV_RULE_OP_NS
+                   ? 1
+                   : 0;
+    }
     // The code whose short form equals text exactly (case-sensitive) among
     // the accepted codes; 0 when none does.
     static int FindOperator(const char* text, const uint32_t* accepted, uint32_t count, uint32_t* op);
@@ -149,7 +155,12 @@ protected:
     // The frame of a match: state 1, then the description into RuleName
     // (flag 0x08) and matchData into MatchData (flag 0x10, when not null),
     // each cut to 259 characters.
-    void SetMatch(tagTRV_SEARCH_RESULT* result, uint32_t searchFlags, const char* matchData) const;
+    void SetMatch(tagTRV_SEARCH_RESULT* result, uint32_t searchFlags, const char* matchData) const
+    {
+        result->State = TRV_SEARCH_STATE_MATCH;
+        if (searchFlags & (TRV_SEARCH_FLAG_RULE_NAME | TRV_SEARCH_FLAG_MATCH_DATA))
+            SetMatchTexts(result, searchFlags, matchData);
+    }
     // The frame of an evaluation error: the formatted text into ErrorText,
     // status 100138; gives 0 for the caller to return.
     int SetRuleError(tagTRV_SEARCH_RESULT* result, const char* format, ...) const
@@ -160,6 +171,8 @@ protected:
     int ExportXmlLine(uint32_t level, TRV_XmlExporter* exporter, uint32_t op, const char* value) const;
 
 private:
+    void SetMatchTexts(tagTRV_SEARCH_RESULT* result, uint32_t searchFlags, const char* matchData) const;
+
     char m_RuleName[TRV_SEARCH_RULE_NAME_SIZE];
     uint32_t m_RuleType;
     uint32_t m_RuleId;

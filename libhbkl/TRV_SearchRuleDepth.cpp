@@ -45,7 +45,9 @@ int TRV_SearchRuleDepth::DoProcess(TRV_FileTask* task, TRV_Event*, uint32_t sear
     if (!holds)
         return 1;
     char data[TRV_SEARCH_TEXT_SIZE];
-    snprintf(data, sizeof(data), "%" PRIu32 " Levels", depth);
+    data[0] = '\0';
+    if (searchFlags & TRV_SEARCH_FLAG_MATCH_DATA)
+        snprintf(data, sizeof(data), "%" PRIu32 " Levels", depth);
     SetMatch(result, searchFlags, data);
     return 1;
 }

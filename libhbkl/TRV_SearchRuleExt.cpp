@@ -23,6 +23,59 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
 
+// Extensions are a few bytes long: a plain loop beats a call to memcmp.
+inline bool SameBytes(const char* a, const char* b, size_t length)
+{
+    for (size_t i = 0; i < length; ++i) {
+        if (a[i] != b[i])
+            return false;
+    }
+    return true;
+}
+
+using Entry = TRV_SearchRuleExt::Entry;
+
+// 1 when the positive form of the operator holds for the file extension
+// against one of the entries. The operator is looked at once, not per
+// entry; *supported is 0 for an operator outside the eight.
+int AnyEntryHolds(uint32_t op, const char* ext, size_t length, const Entry* entries, size_t count, int* supported)
+{
+    switch (op) {
+    case TRV_RULE_OP_EQ:
+    case TRV_RULE_OP_NE:
+        for (size_t i = 0; i < count; ++i) {
+            if (entries[i].Length == length && SameBytes(ext, entries[i].Text, length))
+                return 1;
+        }
+        return 0;
+    case TRV_RULE_OP_BW:
+    case TRV_RULE_OP_NB:
+        for (size_t i = 0; i < count; ++i) {
+            if (entries[i].Length <= length && SameBytes(ext, entries[i].Text, entries[i].Length))
+                return 1;
+        }
+        return 0;
+    case TRV_RULE_OP_CS:
+    case TRV_RULE_OP_NC:
+        for (size_t i = 0; i < count; ++i) {
+            if (strstr(ext, entries[i].Text))
+                return 1;
+        }
+        return 0;
+    case TRV_RULE_OP_EW:
+    case TRV_RULE_OP_NS:
+        for (size_t i = 0; i < count; ++i) {
+            if (entries[i].Length <= length &&
+                SameBytes(ext + length - entries[i].Length, entries[i].Text, entries[i].Length))
+                return 1;
+        }
+        return 0;
+    default:
+        *supported = 0;
+        return 0;
+    }
+}
+
 }  // namespace
 
 TRV_SearchRuleExt::TRV_SearchRuleExt()
@@ -94,31 +147,12 @@ int TRV_SearchRuleExt::CheckValue(const char* fileExt, const char* listedExt) co
 {
     if (!fileExt || !listedExt)
         return 0;
-    return Compare(fileExt, strlen(fileExt), {listedExt, static_cast<uint32_t>(strlen(listedExt))});
-}
-
-int TRV_SearchRuleExt::Compare(const char* fileExt, size_t fileLength, const Entry& entry) const
-{
-    switch (m_Operator) {
-    case TRV_RULE_OP_EQ:
-    case TRV_RULE_OP_NE:
-        return fileLength == entry.Length && memcmp(fileExt, entry.Text, fileLength) == 0 ? 1 : 0;
-    case TRV_RULE_OP_BW:
-    case TRV_RULE_OP_NB:
-        return fileLength >= entry.Length && memcmp(fileExt, entry.Text, entry.Length) == 0 ? 1 : 0;
-    case TRV_RULE_OP_CS:
-    case TRV_RULE_OP_NC:
-        return strstr(fileExt, entry.Text) ? 1 : 0;
-    case TRV_RULE_OP_EW:
-    case TRV_RULE_OP_NS:
-        return fileLength >= entry.Length &&
-                       memcmp(fileExt + fileLength - entry.Length, entry.Text, entry.Length) == 0
-                   ? 1
-                   : 0;
-    default:
+    const Entry entry = {listedExt, static_cast<uint32_t>(strlen(listedExt))};
+    int supported = 1;
+    int found = AnyEntryHolds(m_Operator, fileExt, strlen(fileExt), &entry, 1, &supported);
+    if (!supported)
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchRuleExt: Unsupported operator - %ld", static_cast<long>(m_Operator));
-        return 0;
-    }
+    return found;
 }
 
 int TRV_SearchRuleExt::DoProcess(TRV_FileTask* task, TRV_Event*, uint32_t searchFlags,
@@ -133,14 +167,10 @@ int TRV_SearchRuleExt::DoProcess(TRV_FileTask* task, TRV_Event*, uint32_t search
     if (!*ext) {
         match = negate || m_ExtTable.empty();
     } else {
-        const size_t length = strlen(ext);
-        bool found = false;
-        for (const Entry& entry : m_ExtTable) {
-            if (Compare(ext, length, entry)) {
-                found = true;
-                break;
-            }
-        }
+        int supported = 1;
+        bool found = AnyEntryHolds(m_Operator, ext, strlen(ext), m_ExtTable.data(), m_ExtTable.size(), &supported);
+        if (!supported)
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchRuleExt: Unsupported operator - %ld", static_cast<long>(m_Operator));
         match = found != negate;
     }
     if (!match)

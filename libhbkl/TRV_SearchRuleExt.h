@@ -54,12 +54,13 @@ public:
     // operator against the listed extension (EQ/NE, BW/NB, CS/NC, EW/NS).
     int CheckValue(const char* fileExt, const char* listedExt) const;
 
-private:
+    // One entry of the table: an extension inside the list and its length.
     struct Entry {
         const char* Text;
         uint32_t Length;
     };
-    int Compare(const char* fileExt, size_t fileLength, const Entry& entry) const;
+
+private:
 
     char* m_ExtData;          // the list, split in place by ParseExtensions
     size_t m_ExtDataLength;   // its length before splitting

@@ -3,6 +3,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "TRV_ConfigObj.h"
 #include "TRV_FileTask.h"
@@ -41,11 +42,13 @@ const char* TRV_SearchRuleLength::GetLengthOpDescriptor(uint32_t op)
 
 uint32_t TRV_SearchRuleLength::CountCharacters(const char* text)
 {
+    if (!text)
+        return 0;
+    // Every byte that does not continue a UTF-8 sequence starts a character.
+    const size_t length = strlen(text);
     uint32_t count = 0;
-    for (; text && *text; ++text) {
-        if ((static_cast<unsigned char>(*text) & 0xC0) != 0x80)
-            ++count;
-    }
+    for (size_t i = 0; i < length; ++i)
+        count += static_cast<uint32_t>((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80);
     return count;
 }
 

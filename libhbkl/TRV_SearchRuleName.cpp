@@ -10,6 +10,7 @@
 #include "TRV_File.h"
 #include "TRV_FileSystem.h"
 #include "TRV_FileTask.h"
+#include "TRV_HbkProduct.h"
 #include "TRV_Path.h"
 #include "TRV_Regex.h"
 #include "TRV_Reporter.h"
@@ -42,39 +43,55 @@ void UpperCaseInPlace(char* text)
     }
 }
 
-// The top directory of a directory path: the path itself for a disk root,
-// else the disk name followed by at most `levels` components ("/a/b/c" ->
-// "/a/b" on the root file system, "/mnt/data/x/y/z" -> "/mnt/data/x/y" on a
-// disk mounted at /mnt/data). 0 with an empty buffer when it cannot be told.
-int GetTopDirName(const char* path, uint32_t levels, char* buffer, uint32_t capacity)
+inline char Fold(char c)
 {
-    buffer[0] = '\0';
-    if (!path || !*path)
-        return 0;
-    if (TRV_IsDiskRoot(path))
-        return TRV_StrnCpy(buffer, path, capacity) ? 1 : (buffer[0] = '\0', 0);
-    uint32_t position = 0;
-    if (!TRV_GetDiskName(path, buffer, capacity, &position))
-        return 0;
-    size_t used = strlen(buffer);
-    char component[TRV_MAX_PATH];
-    for (uint32_t level = 0; level < levels; ++level) {
-        if (!TRV_GetToken2(path, &position, component, sizeof(component), '/'))
-            break;
-        size_t length = strlen(component);
-        bool slash = used == 0 || buffer[used - 1] != '/';
-        if (used + (slash ? 1 : 0) + length + 1 > capacity) {
-            buffer[0] = '\0';
-            return 0;
-        }
-        if (slash)
-            buffer[used++] = '/';
-        memcpy(buffer + used, component, length + 1);
-        used += length;
+    return static_cast<unsigned char>(c - 'a') < 26u ? static_cast<char>(c - ('a' - 'A')) : c;
+}
+
+// 1 when the subject bytes equal the (upper-case) value with the subject's
+// ASCII letters folded to upper case.
+inline bool EqualFolded(const char* subject, const char* value, size_t length)
+{
+    for (size_t i = 0; i < length; ++i) {
+        if (Fold(subject[i]) != value[i])
+            return false;
     }
-    if (used == 0)
-        return TRV_StrnCpy(buffer, "/", capacity);
-    return 1;
+    return true;
+}
+
+bool ContainsFolded(const char* subject, size_t length, const char* value, size_t valueLength)
+{
+    if (valueLength == 0)
+        return true;
+    if (valueLength > length)
+        return false;
+    const char first = value[0];
+    const size_t last = length - valueLength;  // the last place the value can start
+    if (first < 'A' || first > 'Z') {
+        // The first byte has no other case: let memchr find the candidates.
+        for (const char* p = subject; (p = static_cast<const char*>(memchr(p, first, last - (p - subject) + 1)));
+             ++p) {
+            if (EqualFolded(p + 1, value + 1, valueLength - 1))
+                return true;
+            if (static_cast<size_t>(p - subject) == last)
+                break;
+        }
+        return false;
+    }
+    for (size_t i = 0; i <= last; ++i) {
+        if (Fold(subject[i]) == first && EqualFolded(subject + i + 1, value + 1, valueLength - 1))
+            return true;
+    }
+    return false;
+}
+
+// The subject upper-cased into the buffer (cut to it), terminated.
+void CopyUpper(const char* subject, size_t length, char* buffer, uint32_t capacity)
+{
+    size_t n = length < capacity ? length : capacity - 1;
+    for (size_t i = 0; i < n; ++i)
+        buffer[i] = Fold(subject[i]);
+    buffer[n] = '\0';
 }
 
 }  // namespace
@@ -229,26 +246,27 @@ int TRV_SearchRuleName::LoadRegExFile(const char* path)
 int TRV_SearchRuleName::CheckValue(const char* subject) const
 {
     int errorCode = 0;
-    return Compare(subject ? subject : "", subject ? strlen(subject) : 0, &errorCode) == 1 ? 1 : 0;
+    char buffer[TRV_MAX_PATH];
+    return Compare(subject ? subject : "", subject ? strlen(subject) : 0, buffer, &errorCode) == 1 ? 1 : 0;
 }
 
-int TRV_SearchRuleName::Compare(const char* subject, size_t length, int* errorCode) const
+inline int TRV_SearchRuleName::Compare(const char* subject, size_t length, char* buffer, int* errorCode) const
 {
-    std::string_view text(subject, length);
-    std::string_view value(m_Value ? m_Value : "", m_ValueLength);
+    const char* value = m_Value ? m_Value : "";
     switch (m_Operator) {
     case TRV_RULE_OP_EQ:
     case TRV_RULE_OP_NE:
-        return text == value ? 1 : 0;
+        return length == m_ValueLength && EqualFolded(subject, value, length) ? 1 : 0;
     case TRV_RULE_OP_BW:
     case TRV_RULE_OP_NB:
-        return text.starts_with(value) ? 1 : 0;
+        return length >= m_ValueLength && EqualFolded(subject, value, m_ValueLength) ? 1 : 0;
     case TRV_RULE_OP_CS:
     case TRV_RULE_OP_NC:
-        return text.find(value) != std::string_view::npos ? 1 : 0;
+        return ContainsFolded(subject, length, value, m_ValueLength) ? 1 : 0;
     case TRV_RULE_OP_EW:
     case TRV_RULE_OP_NS:
-        return text.ends_with(value) ? 1 : 0;
+        return length >= m_ValueLength && EqualFolded(subject + length - m_ValueLength, value, m_ValueLength) ? 1
+                                                                                                           : 0;
     case TRV_RULE_OP_REGEX:
     case TRV_RULE_OP_REGEX_FILE: {
         if (!m_Regex || !m_Regex->IsCompiled())
@@ -259,58 +277,51 @@ int TRV_SearchRuleName::Compare(const char* subject, size_t length, int* errorCo
         return rc == TRV_REGEX_MATCH ? 1 : 0;
     }
     case TRV_RULE_OP_WILDCARD:
-        return m_Value && TRV_MatchFileName(subject, m_Value) ? 1 : 0;
+        if (!m_Value)
+            return 0;
+        CopyUpper(subject, length, buffer, TRV_MAX_PATH);
+        return TRV_MatchFileName(buffer, m_Value);
     default:
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchRuleName: Unsupported operator - %ld", static_cast<long>(m_Operator));
         return 0;
     }
 }
 
-const char* TRV_SearchRuleName::BuildSubject(const TRV_FileTask* task, char* buffer, uint32_t capacity,
-                                             size_t* length) const
+inline const char* TRV_SearchRuleName::GetSubject(const TRV_FileTask* task, char* buffer, uint32_t capacity,
+                                           size_t* length) const
 {
     const tagTRV_FILE_INFO_EX* info = task->GetFileInfo();
-    const char* source = nullptr;  // a field of the task, when the subject is one as it stands
+    const char* subject;
     switch (GetRuleType()) {
     case TRV_RULE_TYPE_NAME:
-        source = info->FileName;
+        subject = info->FileName;
         break;
     case TRV_RULE_TYPE_PATH:
-        source = info->DirName;
+        subject = info->DirName;
         break;
     case TRV_RULE_TYPE_FULLNAME:
-        source = info->FullName;
+        subject = info->FullName;
         break;
     case TRV_RULE_TYPE_DIRNAME:
         if (!TRV_GetSubDirName(info->DirName, buffer, capacity))
             buffer[0] = '\0';
+        subject = buffer;
         break;
     case TRV_RULE_TYPE_NAMEONLY: {
         const char* dot = strchr(info->FileName, '.');
-        size_t n = dot ? static_cast<size_t>(dot - info->FileName) : strlen(info->FileName);
-        if (n >= capacity)
-            n = capacity - 1;
-        memcpy(buffer, info->FileName, n);
-        buffer[n] = '\0';
-        break;
+        *length = dot ? static_cast<size_t>(dot - info->FileName) : strlen(info->FileName);
+        return info->FileName;
     }
     case TRV_RULE_TYPE_TOPDIR:
-        GetTopDirName(info->DirName, kTopDirLevels, buffer, capacity);
+        if (!TRV_HbkGetTopDirName(info->DirName, kTopDirLevels, buffer, capacity))
+            buffer[0] = '\0';
+        subject = buffer;
         break;
     default:
         return nullptr;
     }
-    if (IsRegexOperator(m_Operator)) {
-        const char* subject = source ? source : buffer;
-        *length = strlen(subject);
-        return subject;
-    }
-    if (source)
-        TRV_StrCopyToUpper(source, buffer, capacity);
-    else
-        UpperCaseInPlace(buffer);
-    *length = strlen(buffer);
-    return buffer;
+    *length = strlen(subject);
+    return subject;
 }
 
 int TRV_SearchRuleName::DoProcess(TRV_FileTask* task, TRV_Event*, uint32_t searchFlags,
@@ -319,11 +330,11 @@ int TRV_SearchRuleName::DoProcess(TRV_FileTask* task, TRV_Event*, uint32_t searc
     result->State = TRV_SEARCH_STATE_NO_MATCH;
     char buffer[TRV_MAX_PATH];
     size_t length = 0;
-    const char* subject = BuildSubject(task, buffer, sizeof(buffer), &length);
+    const char* subject = GetSubject(task, buffer, sizeof(buffer), &length);
     if (!subject)
         return SetRuleError(result, "Invalid rule type - %lu", static_cast<unsigned long>(GetRuleType()));
     int errorCode = 0;
-    int found = Compare(subject, length, &errorCode);
+    int found = Compare(subject, length, buffer, &errorCode);
     if (found < 0) {
         char message[TRV_SEARCH_TEXT_SIZE];
         TRV_Regex::GetErrorMessage(errorCode, message, sizeof(message));
@@ -333,8 +344,17 @@ int TRV_SearchRuleName::DoProcess(TRV_FileTask* task, TRV_Event*, uint32_t searc
         return 1;
     char data[TRV_SEARCH_TEXT_SIZE];
     data[0] = '\0';
-    if (searchFlags & TRV_SEARCH_FLAG_MATCH_DATA)
-        TRV_BuildShortName(subject, kMatchDataLength, data, sizeof(data));
+    if (searchFlags & TRV_SEARCH_FLAG_MATCH_DATA) {
+        // The subject as compared: upper-cased for the text operators.
+        if (IsRegexOperator(m_Operator)) {
+            size_t n = length < sizeof(buffer) ? length : sizeof(buffer) - 1;
+            memmove(buffer, subject, n);
+            buffer[n] = '\0';
+        } else {
+            CopyUpper(subject, length, buffer, sizeof(buffer));
+        }
+        TRV_BuildShortName(buffer, kMatchDataLength, data, sizeof(data));
+    }
     SetMatch(result, searchFlags, data);
     return 1;
 }

@@ -57,12 +57,15 @@ public:
     int CheckValue(const char* subject) const;
 
 private:
-    // CheckValue on a subject of known length; -1 when the regular
-    // expression could not finish (a match limit), *errorCode then set.
-    int Compare(const char* subject, size_t length, int* errorCode) const;
-    // The subject of the rule's type for the task into the buffer (as is,
-    // or upper-cased); null for an unknown type.
-    const char* BuildSubject(const TRV_FileTask* task, char* buffer, uint32_t capacity, size_t* length) const;
+    // CheckValue on a subject of known length, in the case the task holds
+    // it (text operators fold ASCII letters as they compare, so no
+    // upper-cased copy is made); the buffer is scratch space of TRV_MAX_PATH
+    // bytes for the wildcard. -1 when the regular expression could not
+    // finish (a match limit), *errorCode then set.
+    int Compare(const char* subject, size_t length, char* buffer, int* errorCode) const;
+    // The subject of the rule's type for the task: a view into the task, or
+    // into the buffer where it has to be built; null for an unknown type.
+    const char* GetSubject(const TRV_FileTask* task, char* buffer, uint32_t capacity, size_t* length) const;
 
     uint32_t m_Operator;
     char* m_Value;

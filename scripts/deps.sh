@@ -7,7 +7,7 @@ packages=(
   libssl-dev zlib1g-dev libpugixml-dev libpcre2-dev libacl1-dev libexif-dev libexif12
   unixodbc unixodbc-dev libsqliteodbc sqlite3 libsqlite3-dev
   postgresql odbc-postgresql
-  libxml2-utils
+  libxml2-utils acl
 )
 missing=()
 for p in "${packages[@]}"; do

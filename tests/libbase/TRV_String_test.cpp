@@ -39,6 +39,17 @@ TEST(StrCopyToUpper, UpperCasesAsciiOnlyAndBounds)
     EXPECT_STREQ(buffer, "ABC");
 }
 
+TEST(StrCopyToLower, LowerCasesAsciiOnlyAndBounds)
+{
+    char buffer[16];
+    EXPECT_EQ(TRV_StrCopyToLower("MTIME-Op_9\xc3\x89", buffer, sizeof(buffer)), 1);
+    EXPECT_STREQ(buffer, "mtime-op_9\xc3\x89");  // "É" keeps its bytes
+    EXPECT_EQ(TRV_StrCopyToLower("ABCDEF", buffer, 4), 0);
+    EXPECT_STREQ(buffer, "abc");
+    EXPECT_EQ(TRV_StrCopyToLower(nullptr, buffer, sizeof(buffer)), 1);
+    EXPECT_STREQ(buffer, "");
+}
+
 TEST(StrCompareNoCase, NonZeroWhenEqualIgnoringCase)
 {
     EXPECT_NE(TRV_StrCompareNoCase("Share1", "sHARE1"), 0);

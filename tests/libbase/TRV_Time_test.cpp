@@ -192,3 +192,46 @@ TEST(FormatDate, DateTimeAndAbsoluteTimeTexts)
     ASSERT_EQ(TRV_FormatAbsTimeEx2(kKnownAbs, 1027, nullptr, date, sizeof(date), time, sizeof(time)), 1);
     EXPECT_STREQ(date, "2024/03/05");
 }
+
+TEST(AbsTime, CalendarDayNumbers)
+{
+    TimeZone zone("EST5EDT,M3.2.0,M11.1.0");
+    int64_t day = -1;
+    ASSERT_EQ(TRV_GetAbsTimeDayNumber(0, &day, 1), 1);
+    EXPECT_EQ(day, 0);  // 1601-01-01
+    ASSERT_EQ(TRV_GetAbsTimeDayNumber(TRV_ABS_TIME_UNIX_EPOCH, &day, 1), 1);
+    EXPECT_EQ(day, 134774);  // 1970-01-01
+
+    // 2024-03-05 03:00 UTC is still 2024-03-04 in New York.
+    const uint64_t lateEvening = TRV_UnixTimeToAbsTime(kKnownUnix - (9 * 3600 + 34 * 60 + 56), 0);
+    int64_t utcDay = 0;
+    int64_t localDay = 0;
+    ASSERT_EQ(TRV_GetAbsTimeDayNumber(lateEvening, &utcDay, 1), 1);
+    ASSERT_EQ(TRV_GetAbsTimeDayNumber(lateEvening, &localDay), 1);
+    EXPECT_EQ(localDay, utcDay - 1);
+
+    // Local midnights around the change to daylight-saving time (2024-03-10)
+    // lie 23 hours apart and still one calendar day.
+    const tagTRV_DATE before{2024, 3, 10, 0};
+    const tagTRV_DATE after{2024, 3, 11, 0};
+    const uint64_t midnight1 = TRV_MakeAbsTime(&before, nullptr);
+    const uint64_t midnight2 = TRV_MakeAbsTime(&after, nullptr);
+    EXPECT_EQ(midnight2 - midnight1, 23ull * 3600 * TRV_ABS_TIME_TICKS_PER_SECOND);
+    int64_t day1 = 0;
+    int64_t day2 = 0;
+    ASSERT_EQ(TRV_GetAbsTimeDayNumber(midnight1, &day1), 1);
+    ASSERT_EQ(TRV_GetAbsTimeDayNumber(midnight2 - 1, &day2), 1);
+    EXPECT_EQ(day2, day1);
+    ASSERT_EQ(TRV_GetAbsTimeDayNumber(midnight2, &day2), 1);
+    EXPECT_EQ(day2, day1 + 1);
+
+    EXPECT_EQ(TRV_GetAbsTimeDayNumber(midnight1, nullptr), 0);
+}
+
+TEST(AbsTime, WeekDayNames)
+{
+    EXPECT_STREQ(TRV_GetWeekDayName(0), "Sunday");
+    EXPECT_STREQ(TRV_GetWeekDayName(3), "Wednesday");
+    EXPECT_STREQ(TRV_GetWeekDayName(6), "Saturday");
+    EXPECT_STREQ(TRV_GetWeekDayName(7), "");
+}

@@ -3,6 +3,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "RuleTestSupport.h"
 #include "TRV_SearchRuleFactory.h"
@@ -38,11 +39,10 @@ const Keyword kKeywords[] = {
     {"EXTLENGTH", 42}, {"DEPTH", 28},  {"MATCH", 29},   {"PROGRAM", 35},  {"RULES", 0},
 };
 
-// Kinds of this library that must be registered, and the content kinds
-// that are refused until they are built.
+// Kinds that must be registered: the name, path, extension, length, depth
+// and match rules and the nested list.
 const std::set<std::string> kBuilt = {"EXTENSION", "NAME",    "PATH",    "FULLNAME",  "DIRNAME", "TOPDIR", "NAMEONLY",
                                       "NLENGTH",   "PLENGTH", "FLENGTH", "EXTLENGTH", "DEPTH",   "MATCH",  "RULES"};
-const std::set<std::string> kContent = {"PATTERN", "HASH", "CATEGORY", "TEXT", "CMD", "CMDEX", "EXIF", "PROGRAM"};
 
 }  // namespace
 
@@ -56,9 +56,6 @@ TEST(SearchRuleFactory, KeywordTableInRegistrationOrder)
         EXPECT_EQ(table[i].RuleType, kKeywords[i].type) << i;
         if (kBuilt.count(kKeywords[i].keyword)) {
             EXPECT_NE(table[i].Creator, nullptr) << kKeywords[i].keyword;
-        }
-        if (kContent.count(kKeywords[i].keyword)) {
-            EXPECT_EQ(table[i].Creator, nullptr) << kKeywords[i].keyword;
         }
     }
 
@@ -119,11 +116,20 @@ TEST(SearchRuleFactory, LookupsByKeywordAndType)
         EXPECT_EQ(factory.CreateRule(type), nullptr) << type;
 }
 
-TEST(SearchRuleFactory, ContentKindsAreRefusedUntilBuilt)
+TEST(SearchRuleFactory, KeywordsWithoutCreatorAreRefused)
 {
+    // Rows of kinds this library does not build yet, and a keyword that is
+    // no keyword at all, are unknown: a list refuses them by name.
+    std::vector<std::string> refused = {"NOSUCH"};
+    uint32_t count = 0;
+    const TRV_SearchRuleFactory::KeywordEntry* table = TRV_SearchRuleFactory::GetKeywordTable(&count);
+    for (uint32_t i = 0; i < count; ++i) {
+        if (!table[i].Creator)
+            refused.push_back(table[i].Keyword);
+    }
     TRV_SearchRuleFactory factory(nullptr, 1);
     TRV_SearchRuleList list;
-    for (const std::string& keyword : kContent) {
+    for (const std::string& keyword : refused) {
         EXPECT_EQ(factory.IsRuleRegistered(keyword.c_str()), 0) << keyword;
         EXPECT_EQ(factory.CreateRule(keyword.c_str()), nullptr) << keyword;
         ReportCapture capture;

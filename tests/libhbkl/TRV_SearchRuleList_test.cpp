@@ -481,7 +481,7 @@ TEST(SearchRuleList, ConfigurationObjectReading)
     } cases[] = {
         {"no rules", "TRV_SearchRuleList::Deserialize: Cannot access rule list object", 0},
         {"no name", "TRV_SearchRuleList::Deserialize: Cannot access rule name", 1},
-        {"unknown", "TRV_SearchRuleList::Deserialize: Cannot create rule - PATTERN", 1},
+        {"unknown", "TRV_SearchRuleList::Deserialize: Cannot create rule - NOSUCH", 1},
         {"nested", "TRV_SearchRuleList::Deserialize: Cannot access rule list object", 1},
     };
     for (const Case& c : cases) {
@@ -494,7 +494,7 @@ TEST(SearchRuleList, ConfigurationObjectReading)
             if (what == "no name")
                 second->AddField("RuleType", 29u, 1);
             if (what == "unknown")
-                second->AddField("Name", "PATTERN", 1);
+                second->AddField("Name", "NOSUCH", 1);
             if (what == "nested")
                 second->AddField("RuleType", 0u, 1);  // a nested list without its "Rules"
             badRules->AddConfigObj("2")->AddField("Name", "MATCH", 1);
@@ -567,10 +567,10 @@ TEST(SearchRuleList, RuleXmlErrors)
     } cases[] = {
         {"<rules logic='maybe'><match/></rules>", "TRV_SearchRuleList::ImportXml: Unsupported rules logic - maybe", 0},
         {"<rules logic=''><match/></rules>", "TRV_SearchRuleList::ImportXml: Unsupported rules logic - ", 0},
-        {"<rules><match/><size>1</size><match/></rules>", "TRV_SearchRuleList::AddRule: Invalid rule name - SIZE", 1},
+        {"<rules><match/><nosuch>1</nosuch><match/></rules>", "TRV_SearchRuleList::AddRule: Invalid rule name - NOSUCH", 1},
         {"<rules><match/><name op='XX'>a</name></rules>", "Unsupported operator type - XX", 2},
         {"<rules><match/><rules logic='bad'/></rules>", "Unsupported rules logic - bad", 1},
-        {"<rules><text>a</text></rules>", "TRV_SearchRuleList::AddRule: Invalid rule name - TEXT", 0},
+        {"<rules><name_x>a</name_x></rules>", "TRV_SearchRuleList::AddRule: Invalid rule name - NAME_X", 0},
     };
     for (const Case& c : cases) {
         Xml xml(c.xml);
