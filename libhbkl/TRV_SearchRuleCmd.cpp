@@ -88,6 +88,11 @@ int SearchChunk(const char* data, uint32_t length, void* callbackData, void*)
 
 }  // namespace
 
+TRV_SearchRule* TRV_SearchRuleFactory::CreateRuleCmd(uint32_t, const char*)
+{
+    return MakeRule<TRV_SearchRuleCmd>("TRV_SearchRuleFactory::CreateRuleCmd: Cannot create TRV_SearchRuleCmd");
+}
+
 TRV_SearchRuleCmd::TRV_SearchRuleCmd()
     : TRV_SearchRule(TRV_RULE_TYPE_CMD, "CMD"),
       m_Command(),

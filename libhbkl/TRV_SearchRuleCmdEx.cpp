@@ -66,6 +66,11 @@ int FeedChunk(const char* data, uint32_t length, void* callbackData, void* conte
 
 }  // namespace
 
+TRV_SearchRule* TRV_SearchRuleFactory::CreateRuleCmdEx(uint32_t, const char*)
+{
+    return MakeRule<TRV_SearchRuleCmdEx>("TRV_SearchRuleFactory::CreateRuleCmdEx: Cannot create TRV_SearchRuleCmdEx");
+}
+
 TRV_SearchRuleCmdEx::TRV_SearchRuleCmdEx()
     : TRV_SearchRule(TRV_RULE_TYPE_CMDEX, "CMDEX"),
       m_NextCommandId(0),

@@ -37,6 +37,12 @@ std::string Hex(uint32_t value)
 
 }  // namespace
 
+TRV_SearchRule* TRV_SearchRuleFactory::CreateRuleExif(uint32_t, const char*)
+{
+    return MakeRule<TRV_SearchRuleExif>("TRV_SearchRuleFactory::CreateRuleExif: Cannot create TRV_SearchRuleExif",
+                                        GetUserConfig());
+}
+
 TRV_SearchRuleExif::TRV_SearchRuleExif(TRV_HbkConfigUser* userConfig)
     : TRV_SearchRule(TRV_RULE_TYPE_EXIF, "EXIF"),
       m_UserConfig(userConfig),

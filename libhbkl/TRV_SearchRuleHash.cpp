@@ -56,6 +56,11 @@ Calculation GetCalculation(uint32_t type)
 
 }  // namespace
 
+TRV_SearchRule* TRV_SearchRuleFactory::CreateRuleHash(uint32_t, const char*)
+{
+    return MakeRule<TRV_SearchRuleHash>("TRV_SearchRuleFactory::CreateRuleHash: Cannot create HASH search rule");
+}
+
 TRV_SearchRuleHash::TRV_SearchRuleHash()
     : TRV_SearchRule(TRV_RULE_TYPE_HASH, "HASH"), m_HashType(kDefaultHashType), m_Operator(0), m_Value(nullptr)
 {

@@ -31,6 +31,12 @@ std::string LowerKeyword(const char* keyword)
 
 }  // namespace
 
+TRV_SearchRule* TRV_SearchRuleFactory::CreateRulePattern(uint32_t, const char*)
+{
+    return MakeRule<TRV_SearchRulePattern>(
+        "TRV_SearchRuleFactory::CreateRulePattern: Cannot create HEX pattern search rule");
+}
+
 TRV_SearchRulePattern::TRV_SearchRulePattern()
     : TRV_SearchRule(TRV_RULE_TYPE_PATTERN, "PATTERN"), m_Pattern(), m_Length(0), m_Pos(0), m_Operator(0)
 {
