@@ -289,6 +289,9 @@ int TRV_SearchPatternSet::ProcessDataBuffer(const TRV_SearchRuleCmdEx* rule, TRV
     size_t keep = 0;
     if (!ProcessWindow(rule, context, window, windowLength, carried, windowPos, &keep))
         return 0;
+    // The next block also carries the context an excerpt shows before a hit.
+    if (context->GetSearchFlags() & TRV_SEARCH_FLAG_MATCH_DATA)
+        keep += rule ? rule->GetContextBefore() : kDefaultContext;
     context->SetCarry(window, windowLength, keep);
     return 1;
 }
