@@ -76,7 +76,9 @@ int SearchChunk(const char* data, uint32_t length, void* callbackData, void*)
             }
             search->Carry.clear();
         } else {
-            size_t keep = search->TextLength - 1;
+            // Enough for a text cut off at the end and for the context
+            // before a hit in the next chunk.
+            size_t keep = search->TextLength - 1 + (search->WantContext ? search->Before : 0);
             if (keep > windowLength)
                 keep = windowLength;
             search->Carry.assign(window + windowLength - keep, keep);
