@@ -17,6 +17,7 @@
 #include "TRV_FileTask.h"
 #include "TRV_SearchRuleFactory.h"
 #include "TRV_SearchRuleList.h"
+#include "TRV_Time.h"
 #include "TRV_XmlFile.h"
 #include "TRV_XmlParser.h"
 
@@ -54,20 +55,22 @@ void operator delete(void* p, std::size_t) noexcept
 namespace {
 
 constexpr uint64_t kFiles = 1000000;
+const uint64_t g_Now = TRV_GetAbsTime();
 constexpr uint32_t kPool = 32;
 
-// Ten rules of the name, path, extension, length and depth kinds: the usual
-// shape of an exclusion filter.
+// Ten rules: names, paths, an extension list, size, a modification date, a
+// modification age and depth, the usual shape of an exclusion filter, with
+// a nested list that keeps pictures, documents and reports.
 const char* const kPlainRules =
     "<rules logic='AND'>"
     "<extension op='NE'>tmp bak swp old log part</extension>"
     "<name op='NB'>~</name>"
-    "<name op='NS'>.lock</name>"
     "<path op='NC'>/cache</path>"
     "<fullname op='NC'>/.git/</fullname>"
     "<dirname op='NE'>node_modules</dirname>"
-    "<nameonly op='NE'>thumbs</nameonly>"
-    "<nlength op='LE'>200</nlength>"
+    "<size op='LT'>MBytes(100)</size>"
+    "<mdate op='GE'>2012-01-01</mdate>"
+    "<mtime op='GT'>Hours(1)</mtime>"
     "<depth op='LE'>24</depth>"
     "<rules logic='OR'><extension>jpg png pdf doc txt csv</extension><name op='WILDCARD'>*report*</name></rules>"
     "</rules>";
@@ -77,12 +80,12 @@ const char* const kRegexRules =
     "<rules logic='AND'>"
     "<extension op='NE'>tmp bak swp old log part</extension>"
     "<name op='NB'>~</name>"
-    "<name op='NS'>.lock</name>"
     "<path op='NC'>/cache</path>"
     "<fullname op='NC'>/.git/</fullname>"
     "<dirname op='NE'>node_modules</dirname>"
-    "<nameonly op='NE'>thumbs</nameonly>"
-    "<nlength op='LE'>200</nlength>"
+    "<size op='LT'>MBytes(100)</size>"
+    "<mdate op='GE'>2012-01-01</mdate>"
+    "<mtime op='GT'>Hours(1)</mtime>"
     "<depth op='LE'>24</depth>"
     "<rules logic='OR'><extension>jpg png pdf doc txt csv</extension>"
     "<name op='REGEX'>^(report|summary)_[0-9]{4}</name></rules>"
@@ -121,6 +124,11 @@ void FillTask(TRV_FileTask* task, uint64_t i)
     task->SetDirName(dir);
     task->SetFileName(name);
     task->ExtractFileExtension();
+    task->SetSize((i * 7919) % (200ull << 20));  // up to 200 MB
+    // Modified between now and about 16 years ago.
+    const uint64_t age = (i * 104729) % (16ull * 365 * 86400);
+    const uint64_t modified = g_Now - age * TRV_ABS_TIME_TICKS_PER_SECOND;
+    task->SetFileDate(modified, modified, modified);
 }
 
 void EvaluateFiles(benchmark::State& state, const char* xml)

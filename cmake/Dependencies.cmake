@@ -6,8 +6,7 @@ find_package(pugixml REQUIRED)
 find_package(ODBC REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(PCRE2 REQUIRED IMPORTED_TARGET libpcre2-8)
-pkg_check_modules(EXIF REQUIRED IMPORTED_TARGET libexif)
 find_library(HBK_ACL_LIB acl REQUIRED)
 
 set(HBK_BASE_PRIVATE_LIBS
-  OpenSSL::Crypto ZLIB::ZLIB pugixml::pugixml ODBC::ODBC PkgConfig::PCRE2 PkgConfig::EXIF ${HBK_ACL_LIB})
+  OpenSSL::Crypto ZLIB::ZLIB pugixml::pugixml ODBC::ODBC PkgConfig::PCRE2 ${HBK_ACL_LIB})

@@ -1,7 +1,14 @@
-// TRV_ExifReader: reads one EXIF tag of an image file (JPEG) as display
-// text, through libexif. The reader keeps no state between calls: every
-// GetTagValue opens, parses and releases the file's EXIF data on its own,
-// so one reader may serve several threads at once. Copies are independent.
+// Reads one EXIF tag of a JPEG image as text, for the EXIF rule. The reader
+// keeps no state between calls, so one object serves every worker thread of
+// a rule list at once. The file is read only up to its EXIF segment (at most
+// the first segments before the image data); only regular files are opened.
+//
+// Tags are looked up in the image's first IFD, the EXIF IFD, the GPS IFD and
+// the interoperability IFD. Texts: ASCII values as stored (trailing blanks
+// dropped); numbers in decimal; rationals as "n/d" ("n" when d is 1);
+// several values separated by one blank; UNDEFINED values as text when they
+// are printable ("0230"), else their bytes in decimal; a user comment
+// without its 8-byte character-code prefix.
 #pragma once
 
 #include <cstdint>
@@ -11,16 +18,12 @@
 class TRV_ExifReader : public TRV_Object {
 public:
     TRV_ExifReader();
+    TRV_ExifReader(const TRV_ExifReader&) = default;
+    TRV_ExifReader& operator=(const TRV_ExifReader&) = default;
     ~TRV_ExifReader() override;
 
-    // The text of the tag (an EXIF tag number, looked up in the image's
-    // IFD 0, IFD 1, EXIF, GPS and interoperability directories in that
-    // order) of the image at fileName, cut to the capacity. 1 when the
-    // image has the tag; 0 when it has not, or the file cannot be read, is
-    // not a regular file or holds no EXIF data (the error then says which:
-    // the operating system's, 100139 for no EXIF data or not a regular
-    // file, 0 for a missing tag). Only the tags the file holds count: none
-    // is made up from defaults of the EXIF standard.
-    int GetTagValue(const char* fileName, uint32_t tag, char* buffer, uint32_t capacity,
-                    uint32_t* error = nullptr) const;
+    // 1 and the tag's text (cut to the capacity) when the image has the
+    // tag; 0 (empty buffer) when it has not, is no JPEG with EXIF data, or
+    // cannot be read.
+    int GetTagValue(const char* path, uint32_t tag, char* buffer, uint32_t capacity) const;
 };

@@ -177,6 +177,25 @@ int TRV_GetFileInfo(const char* path, uint32_t flags, tagTRV_FILE_INFO* info, ui
     return 1;
 }
 
+int TRV_GetFileInfoAt(int directory, const char* name, uint32_t flags, tagTRV_FILE_INFO* info, uint32_t* error)
+{
+    if (directory < 0 || !name || !*name || !info) {
+        SetError(error, TRV_ERR_INVALID_PARAM);
+        return 0;
+    }
+    int atFlags = AT_NO_AUTOMOUNT | AT_STATX_SYNC_AS_STAT;
+    if (!(flags & TRV_FILE_INFO_FOLLOW_LINKS))
+        atFlags |= AT_SYMLINK_NOFOLLOW;
+    struct statx st {};
+    if (StatX(directory, name, atFlags, &st) != 0) {
+        SetOsError(error, errno);
+        return 0;
+    }
+    FillInfo(st, name, info);
+    SetError(error, TRV_ERR_NONE);
+    return 1;
+}
+
 int TRV_GetOpenFileInfo(int descriptor, const char* name, tagTRV_FILE_INFO* info, uint32_t* error)
 {
     if (descriptor < 0 || !info) {

@@ -41,6 +41,12 @@ constexpr uint32_t TRV_FILE_INFO_FOLLOW_LINKS = 0x1;
 // FIFOs are safe to examine.
 int TRV_GetFileInfo(const char* path, uint32_t flags, tagTRV_FILE_INFO* info, uint32_t* error);
 
+// The same for the entry name of a directory this library has open
+// (descriptor), so that listing a directory needs no full paths. For
+// libbase classes.
+int TRV_GetFileInfoAt(int directory, const char* name, uint32_t flags, tagTRV_FILE_INFO* info,
+                      uint32_t* error);
+
 // The same for a file this library has open (descriptor); name is the
 // path or name the file was opened with (its last component decides
 // HIDDEN). For libbase classes.

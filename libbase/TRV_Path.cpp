@@ -85,6 +85,8 @@ size_t NetworkRootLength(const std::string& path)
 struct MountEntry {
     std::string Point;
     std::string FsType;
+    std::string Source;  // what is mounted ("//host/share", "host:/export", "/dev/sda1")
+    std::string Root;    // the mounted file system's directory ("/" unless a bind mount)
 };
 
 // Mount points with their file-system types, read from
@@ -105,7 +107,14 @@ public:
             if (!best || m.Point.size() >= best->Point.size())
                 best = &m;
         }
-        return best ? *best : MountEntry{"/", ""};
+        return best ? *best : MountEntry{"/", "", "", "/"};
+    }
+
+    std::vector<MountEntry> All()
+    {
+        std::lock_guard<std::mutex> lock(m_Lock);
+        Refresh();
+        return m_Entries;
     }
 
     bool IsMountPoint(const std::string& path)
@@ -138,7 +147,7 @@ private:
                                strerror(errno));
                     m_Warned = true;
                 }
-                m_Entries.assign(1, MountEntry{"/", ""});
+                m_Entries.assign(1, MountEntry{"/", "", "", "/"});
                 return;
             }
             Read();
@@ -173,7 +182,7 @@ private:
             start = end + 1;
         }
         if (entries.empty())
-            entries.push_back(MountEntry{"/", ""});
+            entries.push_back(MountEntry{"/", "", "", "/"});
         m_Entries.swap(entries);
     }
 
@@ -194,7 +203,9 @@ private:
             ++dash;
         if (fields.size() < 5 || dash + 1 >= fields.size())
             return;
-        entries.push_back(MountEntry{Unescape(fields[4]), fields[dash + 1]});
+        entries.push_back(MountEntry{Unescape(fields[4]), fields[dash + 1],
+                                     dash + 2 < fields.size() ? Unescape(fields[dash + 2]) : std::string(),
+                                     Unescape(fields[3])});
     }
 
     // Mount points escape blank, tab, newline and backslash as \ooo.
@@ -219,6 +230,16 @@ private:
     bool m_Warned = false;
     std::vector<MountEntry> m_Entries;
 };
+
+bool IsNetworkFsType(const std::string& type)
+{
+    static const char* const kNetworkTypes[] = {"cifs", "smb3", "nfs", "nfs4", "fuse.sshfs"};
+    for (const char* known : kNetworkTypes) {
+        if (type == known)
+            return true;
+    }
+    return false;
+}
 
 MountTable& Mounts()
 {
@@ -375,13 +396,51 @@ int TRV_IsNetworkPath(const char* path)
         return 1;
     if (path[0] != '/')
         return 0;
-    MountEntry mount = Mounts().Find(Normalize(path));
-    static const char* const kNetworkTypes[] = {"cifs", "smb3", "nfs", "nfs4", "fuse.sshfs"};
-    for (const char* type : kNetworkTypes) {
-        if (mount.FsType == type)
-            return 1;
+    return IsNetworkFsType(Mounts().Find(Normalize(path)).FsType) ? 1 : 0;
+}
+
+int TRV_GetNetworkLocation(const char* path, char* host, uint32_t hostCapacity, char* share,
+                           uint32_t shareCapacity)
+{
+    if (host && hostCapacity)
+        host[0] = '\0';
+    if (share && shareCapacity)
+        share[0] = '\0';
+    if (!path || !*path)
+        return 0;
+    std::string text = path;
+    if (text.compare(0, 6, "smb://") == 0)
+        text = "//" + text.substr(6);
+    std::string normal = Normalize(text.c_str());
+    std::string hostName;
+    std::string shareName;
+    size_t network = NetworkRootLength(normal);
+    if (network) {
+        size_t hostEnd = normal.find('/', 2);
+        hostName = normal.substr(2, hostEnd - 2);
+        shareName = normal.substr(0, network);
+    } else if (!normal.empty() && normal[0] == '/' && !(normal.size() > 1 && normal[1] == '/')) {
+        MountEntry mount = Mounts().Find(normal);
+        if (!IsNetworkFsType(mount.FsType))
+            return 0;
+        shareName = mount.Source;
+        // "//host/share" (cifs), "host:/export" (nfs), "user@host:/path" (sshfs)
+        if (shareName.compare(0, 2, "//") == 0) {
+            size_t hostEnd = shareName.find('/', 2);
+            hostName = shareName.substr(2, hostEnd == std::string::npos ? std::string::npos : hostEnd - 2);
+        } else {
+            size_t colon = shareName.find(':');
+            hostName = shareName.substr(0, colon);
+            size_t at = hostName.rfind('@');
+            if (at != std::string::npos)
+                hostName = hostName.substr(at + 1);
+        }
+        if (shareName.empty())
+            shareName = mount.Point;
+    } else {
+        return 0;
     }
-    return 0;
+    return CopyOut(hostName, host, hostCapacity) && CopyOut(shareName, share, shareCapacity) ? 1 : 0;
 }
 
 int TRV_MatchFileName(const char* name, const char* pattern)
@@ -391,4 +450,17 @@ int TRV_MatchFileName(const char* name, const char* pattern)
     if (strcmp(pattern, "*.*") == 0)
         pattern = "*";
     return fnmatch(pattern, name, FNM_NOESCAPE) == 0 ? 1 : 0;
+}
+
+std::vector<tagTRV_MOUNT_ENTRY> TRV_GetMountEntries()
+{
+    std::vector<tagTRV_MOUNT_ENTRY> entries;
+    for (const MountEntry& m : Mounts().All())
+        entries.push_back(tagTRV_MOUNT_ENTRY{m.Point, m.FsType, m.Source, m.Root});
+    return entries;
+}
+
+int TRV_IsNetworkFsType(const char* type)
+{
+    return type && IsNetworkFsType(type) ? 1 : 0;
 }

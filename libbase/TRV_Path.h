@@ -11,6 +11,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 // Normalises a path text: '\' becomes '/', repeated separators are folded
 // into one (a leading "//" of a network path and the "//" of a URL such
@@ -62,9 +64,31 @@ int TRV_GetDiskName(const char* path, char* buffer, uint32_t capacity, uint32_t*
 // on a cifs, smb3, nfs, nfs4 or fuse.sshfs mount.
 int TRV_IsNetworkPath(const char* path);
 
+// The host and the share of a network location: for "//host/share/..."
+// and "smb://host/share/..." the host and "//host/share"; for a path on a
+// network mount the host of the mount source and the source itself
+// ("//host/share", "host:/export", "user@host:/dir" give the host "host").
+// 0 (both empty) for a local path or when a part does not fit.
+int TRV_GetNetworkLocation(const char* path, char* host, uint32_t hostCapacity, char* share,
+                           uint32_t shareCapacity);
+
 // Wildcard match of a name against a pattern with fnmatch rules ('*', '?',
 // '[...]'; '*' and '?' also match '/' and a leading '.'; no escapes).
 // "*.*" stands for "*", as users of Windows-style wildcards expect. The
 // comparison is byte for byte: callers that ignore case upper-case both
 // texts. 1 on a match, else 0.
 int TRV_MatchFileName(const char* name, const char* pattern);
+
+// One mounted file system, as /proc/self/mountinfo lists it.
+struct tagTRV_MOUNT_ENTRY {
+    std::string Point;   // mount point
+    std::string FsType;  // "ext4", "cifs" ...
+    std::string Source;  // "/dev/sda1", "//host/share", "host:/export"
+    std::string Root;    // directory of the file system mounted there ("/" unless a bind mount)
+};
+
+// The mount table in its order (the cached copy, re-read on change).
+std::vector<tagTRV_MOUNT_ENTRY> TRV_GetMountEntries();
+// 1 for the file-system types of network locations (cifs, smb3, nfs, nfs4,
+// fuse.sshfs).
+int TRV_IsNetworkFsType(const char* type);

@@ -9,38 +9,14 @@
 
 namespace {
 
-struct SignatureNames {
-    const char* Name;
-    const char* ShortName;
-    uint32_t Length;  // 0: not computed here
-};
-
-const SignatureNames kSignatures[TRV_SIG_SHA512 + 1] = {
-    {"SHA-256", "SHA256", 32},
-    {"SHA-1", "SHA1", 20},
-    {"MD5", "MD5", 16},
-    {"CRC64", "CRC64", 0},
-    {"CRC32", "CRC32", 4},
-    {"BLAKE2s", "BLAKE2S", 32},
-    {"BLAKE2b", "BLAKE2B", 64},
-    {"SHA-512", "SHA512", 64},
-};
+// Digest length of each type code; 0: not computed here.
+const uint32_t kLengths[TRV_SIG_SHA512 + 1] = {32, 20, 16, 0, 4, 32, 64, 64};
 
 }  // namespace
 
-const char* TRV_GetSignatureName(uint32_t type)
-{
-    return type <= TRV_SIG_SHA512 ? kSignatures[type].Name : "Unknown";
-}
-
-const char* TRV_GetSignatureSName(uint32_t type)
-{
-    return type <= TRV_SIG_SHA512 ? kSignatures[type].ShortName : "";
-}
-
 uint32_t TRV_GetSignatureLength(uint32_t type)
 {
-    return type <= TRV_SIG_SHA512 ? kSignatures[type].Length : 0;
+    return type <= TRV_SIG_SHA512 ? kLengths[type] : 0;
 }
 
 int TRV_CalcBufferSignature(uint32_t type, const void* data, size_t length, uint8_t* digest,

@@ -1,30 +1,17 @@
-// Signature (hash) types of the system, their names and one-shot hashing
-// of memory. The codes are shared by every engine and rule that stores a
-// signature: 0 SHA-256, 1 SHA-1, 2 MD5, 3 CRC64, 4 CRC32, 5 BLAKE2s,
-// 6 BLAKE2b, 7 SHA-512. Plain functions; thread-safe.
+// Signatures (hashes) of memory and their text: digest lengths, one-shot
+// hashing of a buffer and the hexadecimal form stored and compared by
+// rules and engines. The type codes and their names are those of the file
+// hasher (TRV_FileSig.h). Plain functions; thread-safe.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
-constexpr uint32_t TRV_SIG_SHA256 = 0;
-constexpr uint32_t TRV_SIG_SHA1 = 1;
-constexpr uint32_t TRV_SIG_MD5 = 2;
-constexpr uint32_t TRV_SIG_CRC64 = 3;
-constexpr uint32_t TRV_SIG_CRC32 = 4;
-constexpr uint32_t TRV_SIG_BLAKE2S = 5;
-constexpr uint32_t TRV_SIG_BLAKE2B = 6;
-constexpr uint32_t TRV_SIG_SHA512 = 7;
+#include "TRV_FileSig.h"
 
 // Longest digest in bytes (SHA-512, BLAKE2b).
 constexpr uint32_t TRV_SIG_MAX_LENGTH = 64;
 
-// Long display name: "SHA-256", "SHA-1", "MD5", "CRC64", "CRC32",
-// "BLAKE2s", "BLAKE2b", "SHA-512"; "Unknown" for another code.
-const char* TRV_GetSignatureName(uint32_t type);
-// Short name, the keyword of settings XML: "SHA256", "SHA1", "MD5",
-// "CRC64", "CRC32", "BLAKE2S", "BLAKE2B", "SHA512"; "" for another code.
-const char* TRV_GetSignatureSName(uint32_t type);
 // Digest length in bytes of a type this platform computes (every type
 // but CRC64); 0 for the others.
 uint32_t TRV_GetSignatureLength(uint32_t type);

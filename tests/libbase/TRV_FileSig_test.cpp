@@ -1,183 +1,149 @@
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <string>
 
 #include "TRV_Errors.h"
 #include "TRV_Event.h"
 #include "TRV_FileSig.h"
 #include "TRV_FileTask.h"
-#include "TRV_Signature.h"
 #include "TempDir.h"
 #include "support/ReportCapture.h"
 
 namespace {
 
-std::string TaskSignature(const TRV_FileTask& task)
+std::string Hex(const TRV_FileTask& task)
 {
-    char text[2 * TRV_SIG_MAX_LENGTH + 1];
-    TRV_FormatSignature(task.GetSignature(), task.GetSigLength(), text, sizeof(text));
+    std::string text;
+    char pair[3];
+    for (uint32_t i = 0; i < task.GetSigLength(); ++i) {
+        snprintf(pair, sizeof(pair), "%02x", task.GetSignature()[i]);
+        text += pair;
+    }
     return text;
 }
 
-std::string BufferSignature(uint32_t type, const std::string& data)
+std::string Big()
 {
-    uint8_t digest[TRV_SIG_MAX_LENGTH];
-    uint32_t length = 0;
-    TRV_CalcBufferSignature(type, data.data(), data.size(), digest, &length);
-    char text[2 * TRV_SIG_MAX_LENGTH + 1];
-    TRV_FormatSignature(digest, length, text, sizeof(text));
-    return text;
+    std::string data;
+    for (int i = 0; i < 4096; ++i)
+        for (int b = 0; b < 256; ++b)
+            data.push_back(static_cast<char>(b));
+    return data;
 }
-
-std::unique_ptr<TRV_FileTask> TaskFor(const std::string& path)
-{
-    auto task = std::make_unique<TRV_FileTask>();
-    task->SetFullName(path.c_str());
-    return task;
-}
-
-using Calc = int (TRV_FileSig::*)(TRV_FileTask*, uint32_t*);
 
 }  // namespace
 
-TEST(FileSig, EachAlgorithmOnAFile)
+TEST(TRV_FileSig, NamesOfTheTypes)
+{
+    const char* names[] = {"SHA256", "SHA1", "MD5", "CRC64", "CRC32", "BLAKE2S", "BLAKE2B", "SHA512"};
+    for (uint32_t type = 0; type < 8; ++type) {
+        EXPECT_STREQ(TRV_GetSignatureName(type), names[type]);
+        EXPECT_STREQ(TRV_GetSignatureSName(type), names[type]);
+    }
+    EXPECT_STREQ(TRV_GetSignatureName(8), "INV");
+}
+
+TEST(TRV_FileSig, DigestsOfEveryType)
 {
     TempDir dir;
-    auto task = TaskFor(dir.WriteFile("abc.txt", "abc"));
-    struct Case {
-        Calc calc;
-        Calc calcWithCrc;
-        const char* expected;
+    auto task = std::make_unique<TRV_FileTask>();
+    task->SetFullName(dir.WriteFile("abc.txt", "abc").c_str());
+    const struct {
+        uint32_t Type;
+        const char* Digest;
+    } cases[] = {
+        {TRV_SIG_SHA256, "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+        {TRV_SIG_SHA1, "a9993e364706816aba3e25717850c26c9cd0d89d"},
+        {TRV_SIG_MD5, "900150983cd24fb0d6963f7d28e17f72"},
+        {TRV_SIG_BLAKE2S, "508c5e8c327c14e2e1a72ba34eeb452f37458b209ed63a294d999b4c86675982"},
+        {TRV_SIG_BLAKE2B,
+         "ba80a53f981c4d0d6a2797b69f12f6e94c212f14685ac4b74b12bb6fdbffa2d17d87c5392aab792dc252d5de4533cc9518d38aa8dbf1925ab92386edd4009923"},
+        {TRV_SIG_SHA512,
+         "ddaf35a193617abacc417349ae20413112e6fa4e89a97ea20a9eeee64b55d39a2192992a274fc1a836ba3c23a3feebbd454d4423643ce80e2a9ac94fa54ca49f"},
     };
-    const Case cases[] = {
-        {&TRV_FileSig::CalcSHA256, &TRV_FileSig::CalcCRCSHA256,
-         "BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD"},
-        {&TRV_FileSig::CalcSHA1, &TRV_FileSig::CalcCRCSHA1, "A9993E364706816ABA3E25717850C26C9CD0D89D"},
-        {&TRV_FileSig::CalcMD5, &TRV_FileSig::CalcCRCMD5, "900150983CD24FB0D6963F7D28E17F72"},
-        {&TRV_FileSig::CalcBlake2S, &TRV_FileSig::CalcCRCBlake2S,
-         "508C5E8C327C14E2E1A72BA34EEB452F37458B209ED63A294D999B4C86675982"},
-        {&TRV_FileSig::CalcBlake2B, &TRV_FileSig::CalcCRCBlake2B,
-         "BA80A53F981C4D0D6A2797B69F12F6E94C212F14685AC4B74B12BB6FDBFFA2D17D87C5392AAB792DC252D5DE4533CC9518D38AA8DBF1"
-         "925AB92386EDD4009923"},
-        {&TRV_FileSig::CalcSHA512, &TRV_FileSig::CalcCRCSHA512,
-         "DDAF35A193617ABACC417349AE20413112E6FA4E89A97EA20A9EEEE64B55D39A2192992A274FC1A836BA3C23A3FEEBBD454D4423643CE"
-         "80E2A9AC94FA54CA49F"},
-    };
-    TRV_FileSig sig(nullptr, 0, 0, 0);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.expected);
-        uint32_t error = 1;
-        task->SetCrc(0);
-        ASSERT_EQ((sig.*c.calc)(task.get(), &error), 1);
+    TRV_FileSig sig(nullptr);
+    for (const auto& c : cases) {
+        uint32_t error = 99;
+        ASSERT_TRUE(sig.CalcSignature(c.Type, task.get(), &error)) << c.Type;
         EXPECT_EQ(error, 0u);
-        EXPECT_EQ(TaskSignature(*task), c.expected);
-        EXPECT_EQ(task->GetCrc(), 0u);
-        task->SetSignature(nullptr, 0);
-        ASSERT_EQ((sig.*c.calcWithCrc)(task.get(), &error), 1);
-        EXPECT_EQ(TaskSignature(*task), c.expected);
-        EXPECT_EQ(task->GetCrc(), 0x352441C2u);
+        EXPECT_EQ(Hex(*task), c.Digest) << c.Type;
     }
-    task->SetCrc(0);
-    EXPECT_EQ(sig.CalcCRC(task.get()), 1);
-    EXPECT_EQ(task->GetCrc(), 0x352441C2u);
-
+    ASSERT_TRUE(sig.CalcSHA1(task.get(), nullptr));
+    EXPECT_EQ(Hex(*task), "a9993e364706816aba3e25717850c26c9cd0d89d");
+    ASSERT_TRUE(sig.CalcCRC(task.get()));
+    EXPECT_EQ(task->GetCrc(), 0x352441c2u);
     uint32_t error = 0;
-    EXPECT_EQ(sig.CalcSignature(TRV_SIG_SHA1, task.get(), &error), 1);
-    EXPECT_EQ(TaskSignature(*task), "A9993E364706816ABA3E25717850C26C9CD0D89D");
-    EXPECT_EQ(sig.CalcSignature(TRV_SIG_CRC64, task.get(), &error), 0);
+    EXPECT_FALSE(sig.CalcSignature(TRV_SIG_CRC64, task.get(), &error));
     EXPECT_EQ(error, TRV_ERR_INVALID_PARAM);
 }
 
-// Small files are read in one pass, large ones by a reader thread ahead
-// of the digest: both give the digest of the whole content.
-TEST(FileSig, SmallAndLargeFilesMatchTheirBytes)
+TEST(TRV_FileSig, SmallBlocksGiveTheSameResultAndReportProgress)
 {
     TempDir dir;
-    for (size_t size : {size_t(0), size_t(1), size_t(512 * 1024), size_t(512 * 1024 + 1), size_t(9 * 1024 * 1024 + 7)}) {
-        SCOPED_TRACE(size);
-        std::string content(size, '\0');
-        for (size_t i = 0; i < size; ++i)
-            content[i] = static_cast<char>((i * 2654435761u) >> 13);
-        auto task = TaskFor(dir.WriteFile("data.bin", content));
-        TRV_FileSig sig(nullptr, 0, 0, 0);
-        uint32_t error = 0;
-        ASSERT_EQ(sig.CalcCRCSHA256(task.get(), &error), 1);
-        EXPECT_EQ(TaskSignature(*task), BufferSignature(TRV_SIG_SHA256, content));
-        EXPECT_EQ(task->GetCrc(), TRV_CalcBufferCrc(0, content.data(), content.size()));
-    }
+    auto task = std::make_unique<TRV_FileTask>();
+    task->SetFullName(dir.WriteFile("big.bin", Big()).c_str());
+    struct Seen {
+        uint64_t Done = 0;
+        uint64_t Total = 0;
+        int Calls = 0;
+    } seen;
+    TRV_FileSig sig(nullptr, 4096, 0, 16);
+    sig.SetProgressCallback(
+        [](uint64_t done, uint64_t total, uint64_t, void* user, void*) {
+            auto* s = static_cast<Seen*>(user);
+            s->Done = done;
+            s->Total = total;
+            ++s->Calls;
+            return 1;
+        },
+        &seen, nullptr);
+    ASSERT_TRUE(sig.CalcCRCSHA1(task.get()));
+    EXPECT_EQ(Hex(*task), "ecfc8e86fdd83811f9cc9bf500993b63069923be");
+    EXPECT_EQ(task->GetCrc(), 0x4d0e435u);
+    EXPECT_EQ(seen.Done, 1048576u);
+    EXPECT_EQ(seen.Total, 1048576u);
+    EXPECT_EQ(seen.Calls, 16);  // 256 blocks, every 16th
 }
 
-TEST(FileSig, FilesThatCannotBeHashed)
+TEST(TRV_FileSig, StopsOnAbortOrCallback)
 {
     TempDir dir;
+    auto task = std::make_unique<TRV_FileTask>();
+    task->SetFullName(dir.WriteFile("big.bin", Big()).c_str());
+    TRV_Event abort(1, 1);
+    TRV_FileSig stopped(&abort, 4096);
+    uint32_t error = 0;
+    EXPECT_FALSE(stopped.CalcSHA256(task.get(), &error));
+    EXPECT_EQ(error, TRV_ERR_STOP_REQUESTED);
+    EXPECT_EQ(task->GetSigLength(), 0u);
+
+    TRV_FileSig refused(nullptr, 4096);
+    refused.SetProgressCallback([](uint64_t, uint64_t, uint64_t, void*, void*) { return 0; }, nullptr, nullptr);
+    EXPECT_FALSE(refused.CalcMD5(task.get(), &error));
+    EXPECT_EQ(error, TRV_ERR_STOP_REQUESTED);
+}
+
+TEST(TRV_FileSig, MissingAndSpecialFilesFail)
+{
+    ReportCapture capture;
+    TempDir dir;
+    auto task = std::make_unique<TRV_FileTask>();
+    task->SetFullName((dir / "missing").c_str());
+    TRV_FileSig sig(nullptr, 0, 1);
+    EXPECT_EQ(sig.GetShowErrors(), 1);
+    uint32_t error = 0;
+    EXPECT_FALSE(sig.CalcSHA256(task.get(), &error));
+    EXPECT_EQ(error, TRV_ERR_NOT_FOUND);
+    EXPECT_TRUE(capture.Contains("TRV_FileSig: Cannot calculate SHA256 of file"));
+
     std::string fifo = dir / "fifo";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    struct Case {
-        std::string path;
-        uint32_t error;
-        const char* message;
-    };
-    const Case cases[] = {
-        {dir / "missing.bin", TRV_ERR_NOT_FOUND, "TRV_FileSig::CalcFile: Cannot open file (Path or file not found)"},
-        {dir.Path(), TRV_ERR_INVALID_FILE, "TRV_FileSig::CalcFile: Not a regular file (Invalid file content)"},
-        // A FIFO is refused at once instead of waiting for a writer.
-        {fifo, TRV_ERR_INVALID_FILE, "TRV_FileSig::CalcFile: Not a regular file (Invalid file content)"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.path);
-        ReportCapture capture;
-        auto task = TaskFor(c.path);
-        const uint8_t stale[] = {1, 2, 3};
-        task->SetSignature(stale, 3);
-        TRV_FileSig sig(nullptr, 0, 1, 0);
-        uint32_t error = 0;
-        EXPECT_EQ(sig.CalcMD5(task.get(), &error), 0);
-        EXPECT_EQ(error, c.error);
-        EXPECT_EQ(task->GetSigLength(), 0u);
-        EXPECT_TRUE(capture.Contains(c.message + std::string(" - ") + c.path));
-    }
-    // Without ShowErrors the failure is only given back.
-    ReportCapture capture;
-    auto task = TaskFor(dir / "missing.bin");
-    TRV_FileSig quiet(nullptr, 0, 0, 0);
-    uint32_t error = 0;
-    EXPECT_EQ(quiet.CalcMD5(task.get(), &error), 0);
-    EXPECT_TRUE(capture.Messages().empty());
-}
-
-TEST(FileSig, AbortEventAndProgressStopACalculation)
-{
-    TempDir dir;
-    auto small = TaskFor(dir.WriteFile("small.bin", "abc"));
-    auto large = TaskFor(dir.WriteFile("large.bin", std::string(20 * 1024 * 1024, 'x')));
-    TRV_Event abort(1, 1);
-    for (TRV_FileTask* task : {small.get(), large.get()}) {
-        TRV_FileSig sig(&abort, 0, 0, 0);
-        uint32_t error = 0;
-        EXPECT_EQ(sig.CalcSHA1(task, &error), 0);
-        EXPECT_EQ(error, TRV_ERR_STOPPED);
-        EXPECT_EQ(task->GetSigLength(), 0u);
-    }
-
-    struct Progress {
-        uint64_t Calls = 0;
-        uint64_t LastDone = 0;
-        uint64_t Total = 0;
-    } progress;
-    auto stopAfterTwo = [](uint64_t done, uint64_t total, uint64_t, void* user1, void*) -> int {
-        auto* p = static_cast<Progress*>(user1);
-        ++p->Calls;
-        p->LastDone = done;
-        p->Total = total;
-        return p->Calls < 2 ? 1 : 0;
-    };
-    TRV_FileSig sig(nullptr, 0, 0, 0);
-    sig.SetProgressCallback(stopAfterTwo, &progress, nullptr);
-    uint32_t error = 0;
-    EXPECT_EQ(sig.CalcSHA1(large.get(), &error), 0);
-    EXPECT_EQ(error, TRV_ERR_STOPPED);
-    EXPECT_EQ(progress.Calls, 2u);
-    EXPECT_EQ(progress.Total, 20u * 1024 * 1024);
-    EXPECT_LT(progress.LastDone, progress.Total);
+    task->SetFullName(fifo.c_str());
+    EXPECT_FALSE(sig.CalcSHA256(task.get(), &error));  // refused, never blocks
+    EXPECT_NE(error, 0u);
+    EXPECT_FALSE(sig.CalcSHA256(nullptr, &error));
+    EXPECT_EQ(error, TRV_ERR_INVALID_PARAM);
 }

@@ -265,3 +265,29 @@ TEST(MatchFileName, WildcardTable)
     EXPECT_EQ(TRV_MatchFileName(nullptr, "*"), 0);
     EXPECT_EQ(TRV_MatchFileName("A", nullptr), 0);
 }
+
+TEST(NetworkPath, HostAndShareOfANetworkLocation)
+{
+    char host[64];
+    char share[128];
+    const struct {
+        const char* Path;
+        const char* Host;
+        const char* Share;
+    } cases[] = {
+        {"//files/public/a/b", "files", "//files/public"},
+        {"\\\\files\\public", "files", "//files/public"},
+        {"smb://nas.local/media/x", "nas.local", "//nas.local/media"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(TRV_GetNetworkLocation(c.Path, host, sizeof(host), share, sizeof(share)), 1) << c.Path;
+        EXPECT_STREQ(host, c.Host);
+        EXPECT_STREQ(share, c.Share);
+    }
+    for (const char* local : {"/proc/self", "/", "relative", "//hostonly"}) {
+        EXPECT_EQ(TRV_GetNetworkLocation(local, host, sizeof(host), share, sizeof(share)), 0) << local;
+        EXPECT_STREQ(host, "");
+        EXPECT_STREQ(share, "");
+    }
+    EXPECT_EQ(TRV_GetNetworkLocation("//files/public", host, 3, share, sizeof(share)), 0);
+}

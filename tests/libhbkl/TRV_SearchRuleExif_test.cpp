@@ -7,7 +7,7 @@
 #include "TRV_FileTask.h"
 #include "TRV_SearchRuleExif.h"
 #include "TRV_SearchRuleFactory.h"
-#include "libbase/ExifTestImage.h"
+#include "ExifTestImage.h"
 #include "libbase/TempDir.h"
 #include "support/ReportCapture.h"
 #include "support/RuleKindTestSupport.h"

@@ -135,7 +135,7 @@ TEST(SearchRuleHash, FailuresStopTheEvaluation)
         auto rule = MakeRule(2, "00", 7);
         result = NewResult();
         EXPECT_EQ(rule->DoProcess(&task, &abort, 0x18, &result), 0);
-        EXPECT_EQ(result.Status, 100120u);
+        EXPECT_EQ(result.Status, 100123u);
     }
     {
         ReportCapture capture;
@@ -156,8 +156,8 @@ TEST(SearchRuleHash, DescriptionsAndForms)
     };
     const Case cases[] = {
         {2, 0, "ABCD", "MD5 Equals ABCD", "<hash ht='2'>ABCD</hash>"},
-        {0, 7, "00FF", "SHA-256 Not Equal 00FF", "<hash op='NE' ht='0'>00FF</hash>"},
-        {6, 0, "<x>", "BLAKE2b Equals <x>", "<hash ht='6'>&lt;x&gt;</hash>"},
+        {0, 7, "00FF", "SHA256 Not Equal 00FF", "<hash op='NE' ht='0'>00FF</hash>"},
+        {6, 0, "<x>", "BLAKE2B Equals <x>", "<hash ht='6'>&lt;x&gt;</hash>"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.xml);
