@@ -4,7 +4,7 @@
 #include <string>
 
 #include "TRV_ConfigObj.h"
-#include "TRV_NetShareInfo.h"
+#include "TRV_PasswordField.h"
 #include "TRV_Reporter.h"
 #include "TRV_TextField.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "TRV_ConfigObj.h"
-#include "TRV_NetShareInfo.h"
+#include "TRV_PasswordField.h"
 #include "TRV_Reporter.h"
 #include "TRV_String.h"
 

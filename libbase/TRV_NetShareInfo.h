@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "TRV_Object.h"
+#include "TRV_PasswordField.h"
 #include "TRV_Types.h"
 
 class TRV_ConfigObj;
@@ -21,12 +22,6 @@ class TRV_ConfigObj;
 constexpr uint32_t TRV_NETSHARE_CONNECTED = 1;
 constexpr uint32_t TRV_NETSHARE_DISCONNECTED = 10;
 constexpr uint32_t TRV_NETSHARE_CONNECTING = 11;
-
-// What a serialised object without secrets carries in a password key that
-// has a value. Reading the marker back keeps the password already held; a
-// record without one (a client's copy) holds the marker itself and writes
-// it back as the marker, so that the server keeps its password.
-constexpr const char* TRV_PASSWORD_UNCHANGED_MARKER = "{HBK-UNCHANGED}";
 
 class TRV_NetShareInfo : public TRV_Object {
 public:
@@ -89,11 +84,3 @@ private:
     char m_UserName[TRV_MAX_NAME] = {};
     char m_Password[TRV_MAX_NAME] = {};
 };
-
-// Shared by the network share and network disk records: writes the password
-// key of a serialised record (see TRV_NetShareInfo::Serialize) and reads it
-// back into the field (capacity bytes); owner names the record in reports.
-int TRV_SerializePassword(TRV_ConfigObj* object, const char* password, int withPasswords);
-int TRV_DeserializePassword(const TRV_ConfigObj* object, char* password, uint32_t capacity, const char* owner);
-// Overwrites a secret in memory so that the compiler cannot drop it.
-void TRV_WipeSecret(char* secret, uint32_t capacity);

@@ -86,6 +86,7 @@ struct MountEntry {
     std::string Point;
     std::string FsType;
     std::string Source;  // what is mounted ("//host/share", "host:/export", "/dev/sda1")
+    std::string Root;    // the mounted file system's directory ("/" unless a bind mount)
 };
 
 // Mount points with their file-system types, read from
@@ -106,7 +107,14 @@ public:
             if (!best || m.Point.size() >= best->Point.size())
                 best = &m;
         }
-        return best ? *best : MountEntry{"/", "", ""};
+        return best ? *best : MountEntry{"/", "", "", "/"};
+    }
+
+    std::vector<MountEntry> All()
+    {
+        std::lock_guard<std::mutex> lock(m_Lock);
+        Refresh();
+        return m_Entries;
     }
 
     bool IsMountPoint(const std::string& path)
@@ -139,7 +147,7 @@ private:
                                strerror(errno));
                     m_Warned = true;
                 }
-                m_Entries.assign(1, MountEntry{"/", "", ""});
+                m_Entries.assign(1, MountEntry{"/", "", "", "/"});
                 return;
             }
             Read();
@@ -174,7 +182,7 @@ private:
             start = end + 1;
         }
         if (entries.empty())
-            entries.push_back(MountEntry{"/", "", ""});
+            entries.push_back(MountEntry{"/", "", "", "/"});
         m_Entries.swap(entries);
     }
 
@@ -196,7 +204,8 @@ private:
         if (fields.size() < 5 || dash + 1 >= fields.size())
             return;
         entries.push_back(MountEntry{Unescape(fields[4]), fields[dash + 1],
-                                     dash + 2 < fields.size() ? Unescape(fields[dash + 2]) : std::string()});
+                                     dash + 2 < fields.size() ? Unescape(fields[dash + 2]) : std::string(),
+                                     Unescape(fields[3])});
     }
 
     // Mount points escape blank, tab, newline and backslash as \ooo.
@@ -297,6 +306,26 @@ const char* TRV_GetExtension(const char* name)
     if (!dot || dot == base)
         return nullptr;
     return dot + 1;
+}
+
+int TRV_NormalizeFileName(const char* name, char* buffer, uint32_t capacity)
+{
+    if (!buffer || capacity == 0)
+        return 0;
+    std::string out = name ? name : "";
+    for (char& c : out) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F || strchr("/\\<>:\"|?*", c))
+            c = '_';
+    }
+    if (out.empty() || out == "." || out == "..")
+        out.insert(out.begin(), '_');
+    int fitted = out.size() < capacity ? 1 : 0;
+    size_t length = fitted ? out.size() : capacity - 1;
+    while (!fitted && length > 0 && (static_cast<unsigned char>(out[length]) & 0xC0) == 0x80)
+        --length;  // never split a UTF-8 character
+    memcpy(buffer, out.data(), length);
+    buffer[length] = '\0';
+    return fitted;
 }
 
 int TRV_GetSubDirName(const char* path, char* buffer, uint32_t capacity)
@@ -441,4 +470,17 @@ int TRV_MatchFileName(const char* name, const char* pattern)
     if (strcmp(pattern, "*.*") == 0)
         pattern = "*";
     return fnmatch(pattern, name, FNM_NOESCAPE) == 0 ? 1 : 0;
+}
+
+std::vector<tagTRV_MOUNT_ENTRY> TRV_GetMountEntries()
+{
+    std::vector<tagTRV_MOUNT_ENTRY> entries;
+    for (const MountEntry& m : Mounts().All())
+        entries.push_back(tagTRV_MOUNT_ENTRY{m.Point, m.FsType, m.Source, m.Root});
+    return entries;
+}
+
+int TRV_IsNetworkFsType(const char* type)
+{
+    return type && IsNetworkFsType(type) ? 1 : 0;
 }

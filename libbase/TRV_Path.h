@@ -11,6 +11,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 // Normalises a path text: '\' becomes '/', repeated separators are folded
 // into one (a leading "//" of a network path and the "//" of a URL such
@@ -38,6 +40,13 @@ const char* TRV_GetFileName(const char* path);
 // last '.' of the name; null when the name has no dot or its only dot is
 // its first character (".profile"). Points into the path.
 const char* TRV_GetExtension(const char* name);
+
+// Makes a text safe as one file name on every file system the product
+// writes to, shares included: each character that a file name cannot hold
+// ('/', '\\', '<', '>', ':', '"', '|', '?', '*' and control characters)
+// becomes '_', and a name that would be empty, "." or ".." becomes "_"
+// (or "_." / "_.."). 1, or 0 when the result did not fit (it is cut).
+int TRV_NormalizeFileName(const char* name, char* buffer, uint32_t capacity);
 
 // The last component of a directory path, trailing separators ignored
 // ("/a/b/" -> "b"); 0 when there is none ("/", "").
@@ -76,3 +85,17 @@ int TRV_GetNetworkLocation(const char* path, char* host, uint32_t hostCapacity, 
 // comparison is byte for byte: callers that ignore case upper-case both
 // texts. 1 on a match, else 0.
 int TRV_MatchFileName(const char* name, const char* pattern);
+
+// One mounted file system, as /proc/self/mountinfo lists it.
+struct tagTRV_MOUNT_ENTRY {
+    std::string Point;   // mount point
+    std::string FsType;  // "ext4", "cifs" ...
+    std::string Source;  // "/dev/sda1", "//host/share", "host:/export"
+    std::string Root;    // directory of the file system mounted there ("/" unless a bind mount)
+};
+
+// The mount table in its order (the cached copy, re-read on change).
+std::vector<tagTRV_MOUNT_ENTRY> TRV_GetMountEntries();
+// 1 for the file-system types of network locations (cifs, smb3, nfs, nfs4,
+// fuse.sshfs).
+int TRV_IsNetworkFsType(const char* type);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "TRV_ConfigObj.h"
 #include "TRV_Reporter.h"
 #include "TRV_String.h"
 
@@ -144,4 +145,49 @@ int TRV_XmlExporter::SaveFile(const char* path, uint32_t flags, uint32_t* error)
 {
     (void)flags;
     return m_StringList.Save(path, error);
+}
+
+int TRV_XmlExporter::AddExcludeDirs(uint32_t level, const TRV_ConfigObj* excludeDirs)
+{
+    if (!excludeDirs)
+        return 0;
+    if (!AddStartElement(level, "exclude"))
+        return 0;
+    for (const TRV_Field* field = excludeDirs->GetFieldList()->GetHead(); field; field = field->GetNext()) {
+        if (!AddElement(level + 1, "dir", field->GetName() ? field->GetName() : ""))
+            return 0;
+    }
+    return AddEndElement(level, "exclude");
+}
+
+int TRV_XmlExporter::AddReportData(uint32_t level, uint32_t format, uint32_t mode, const char* file,
+                                   const char* title)
+{
+    std::string formatText = std::to_string(format);
+    std::string modeText = std::to_string(mode);
+    return AddElement(level, "report", file ? file : "",
+                      {{"format", formatText.c_str()}, {"mode", modeText.c_str()}, {"title", title ? title : ""}});
+}
+
+int TRV_XmlExporter::AddReportData(uint32_t level, uint32_t format, const char* file, const char* title)
+{
+    std::string formatText = std::to_string(format);
+    return AddElement(level, "report", file ? file : "", {{"format", formatText.c_str()}, {"title", title ? title : ""}});
+}
+
+int TRV_XmlExporter::AddCommandInputs(uint32_t level, const char* modeName, const TRV_ConfigObj* inputDirs,
+                                      const TRV_ConfigObj* inputFiles)
+{
+    if (!AddStartElement(level, "inputs", {{"mode", modeName ? modeName : ""}}))
+        return 0;
+    const std::pair<const char*, const TRV_ConfigObj*> kinds[] = {{"dir", inputDirs}, {"file", inputFiles}};
+    for (const auto& [element, entries] : kinds) {
+        if (!entries)
+            continue;
+        for (const TRV_Field* field = entries->GetFieldList()->GetHead(); field; field = field->GetNext()) {
+            if (!AddElement(level + 1, element, field->GetName() ? field->GetName() : ""))
+                return 0;
+        }
+    }
+    return AddEndElement(level, "inputs");
 }

@@ -17,6 +17,8 @@
 #include "TRV_Types.h"
 #include "TRV_XmlEscape.h"
 
+class TRV_ConfigObj;
+
 class TRV_XmlExporter : public TRV_Object {
 public:
     // One attribute of an element writer: name (fixed, an XML name) and
@@ -42,6 +44,33 @@ public:
     int AddEmptyElement(uint32_t level, const char* name, std::initializer_list<Attribute> attributes = {});
     // "</name>".
     int AddEndElement(uint32_t level, const char* name);
+
+    // Shared blocks of the operation settings (TRV_XmlImporter reads them
+    // back):
+    // The excluded directories, one per field name of the object (the
+    // settings' "ExcludeDirs" object), in field order:
+    //   <exclude>
+    //     <dir>/proc</dir>
+    //   </exclude>
+    // 0 for a null object or when a line cannot be added.
+    int AddExcludeDirs(uint32_t level, const TRV_ConfigObj* excludeDirs);
+    // A report to save: format code and export mode in decimal, the title,
+    // and the report file as the text (empty: a generated name):
+    //   <report format='6' mode='1' title='Weekly'>/srv/reports/weekly.pdf</report>
+    // The three-value form leaves the mode out.
+    int AddReportData(uint32_t level, uint32_t format, uint32_t mode, const char* file, const char* title);
+    int AddReportData(uint32_t level, uint32_t format, const char* file, const char* title);
+    // The inputs of a saved command in list form: the mode name as an
+    // attribute, one "dir" per field name of the directories object and
+    // one "file" per field name of the files object, in field order:
+    //   <inputs mode='SAVED-LIST'>
+    //     <dir>/srv/data</dir>
+    //     <file>/srv/lists/weekly.txt</file>
+    //   </inputs>
+    // A null object writes no entries of its kind. 0 when a line cannot be
+    // added.
+    int AddCommandInputs(uint32_t level, const char* modeName, const TRV_ConfigObj* inputDirs,
+                         const TRV_ConfigObj* inputFiles);
 
     // Writes the document to the path through a temporary file in the same
     // directory renamed over it (TRV_StringList::Save), so a failed save

@@ -3,10 +3,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "TRV_ConfigObj.h"
 #include "TRV_Field.h"
 #include "TRV_Reporter.h"
 #include "TRV_String.h"
+#include "TRV_Types.h"
 
 namespace {
 
@@ -151,6 +154,54 @@ int GetEnum(const char* caller, const TRV_XmlElement* element, const char* name,
     return 1;
 }
 
+// The block child of that name; *found tells whether it is there.
+const TRV_XmlElement* FindBlock(const TRV_XmlElement* element, const char* name, int32_t* found)
+{
+    TRV_XmlElement* block = nullptr;
+    if (!element->GetElement(name, &block))
+        block = nullptr;
+    if (found)
+        *found = block ? 1 : 0;
+    return block;
+}
+
+int ReadReportData(TRV_XmlImporter* importer, const TRV_XmlElement* element, const char* name, uint32_t* format,
+                   uint32_t* mode, char* file, uint32_t fileCapacity, char* title, uint32_t titleCapacity,
+                   int32_t* found)
+{
+    if (found)
+        *found = 0;
+    if (!element || !name || !format || !file || fileCapacity == 0 || !title || titleCapacity == 0)
+        return 0;
+    const TRV_XmlElement* block = FindBlock(element, name, found);
+    if (!block)
+        return 1;
+    uint32_t newFormat = *format;
+    uint32_t newMode = mode ? *mode : 0;
+    std::vector<char> newTitle(titleCapacity);
+    const char* reportFile = block->GetValue();
+    int read = importer->GetNumProperty(block, "FORMAT", *format, &newFormat);
+    if (read && mode)
+        read = importer->GetNumProperty(block, "MODE", *mode, &newMode);
+    if (read)
+        read = importer->GetStringProperty(block, "TITLE", title, newTitle.data(), titleCapacity);
+    if (read && strlen(reportFile) >= fileCapacity) {
+        TRV_REPORT(TRV_LEVEL_WARNING, "TRV_XmlImporter::GetReportData: Report file longer than %u bytes - %s",
+                   fileCapacity - 1, reportFile);
+        read = 0;
+    }
+    if (!read) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_XmlImporter::GetReportData: Invalid report element - %s", name);
+        return 0;
+    }
+    *format = newFormat;
+    if (mode)
+        *mode = newMode;
+    TRV_StrnCpy(title, newTitle.data(), titleCapacity);
+    TRV_StrnCpy(file, reportFile, fileCapacity);
+    return 1;
+}
+
 }  // namespace
 
 TRV_XmlImporter::TRV_XmlImporter()
@@ -239,4 +290,61 @@ int TRV_XmlImporter::GetEnumProperty(const TRV_XmlElement* element, const char* 
                                      uint32_t defaultValue, uint32_t* result, int32_t required)
 {
     return GetEnum("GetEnumProperty", element, name, true, table, defaultValue, result, required);
+}
+
+int TRV_XmlImporter::GetExcludes(const TRV_XmlElement* element, const char* name, TRV_ConfigObj* excludeDirs,
+                                 int32_t* found)
+{
+    if (found)
+        *found = 0;
+    if (!element || !name || !excludeDirs)
+        return 0;
+    const TRV_XmlElement* block = FindBlock(element, name, found);
+    if (!block)
+        return 1;
+    TRV_ConfigObj read("ExcludeDirs", nullptr);
+    for (const TRV_ListItem<TRV_XmlElement*>* node = block->GetHead(); node; node = node->m_Next) {
+        const TRV_XmlElement* child = node->m_Item;
+        if (strcmp(child->GetName(), "DIR") != 0) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_XmlImporter::GetExcludes: Invalid element '%s' in exclude list",
+                       child->GetName());
+            return 0;
+        }
+        const char* dir = child->GetValue();
+        if (!*dir) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_XmlImporter::GetExcludes: Excluded directory is empty");
+            return 0;
+        }
+        if (strlen(dir) >= TRV_MAX_PATH) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_XmlImporter::GetExcludes: Excluded directory longer than %u bytes - %s",
+                       TRV_MAX_PATH - 1, dir);
+            return 0;
+        }
+        if (read.IsFieldExists(dir))
+            continue;
+        if (!read.AddField(dir, "", 1)) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_XmlImporter::GetExcludes: Cannot add excluded directory - %s", dir);
+            return 0;
+        }
+    }
+    if (!excludeDirs->SetContent(&read)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_XmlImporter::GetExcludes: Cannot copy excluded directories");
+        return 0;
+    }
+    return 1;
+}
+
+int TRV_XmlImporter::GetReportData(const TRV_XmlElement* element, const char* name, uint32_t* format,
+                                   uint32_t* mode, char* file, uint32_t fileCapacity, char* title,
+                                   uint32_t titleCapacity, int32_t* found)
+{
+    if (!mode)
+        return 0;
+    return ReadReportData(this, element, name, format, mode, file, fileCapacity, title, titleCapacity, found);
+}
+
+int TRV_XmlImporter::GetReportData(const TRV_XmlElement* element, const char* name, uint32_t* format, char* file,
+                                   uint32_t fileCapacity, char* title, uint32_t titleCapacity, int32_t* found)
+{
+    return ReadReportData(this, element, name, format, nullptr, file, fileCapacity, title, titleCapacity, found);
 }

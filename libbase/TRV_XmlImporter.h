@@ -11,6 +11,8 @@
 #include "TRV_Object.h"
 #include "TRV_XmlElement.h"
 
+class TRV_ConfigObj;
+
 // One entry of a keyword table: a value and its keyword. A table ends with
 // an entry whose Name is null.
 struct tagTRV_XML_ENUM {
@@ -51,4 +53,25 @@ public:
     // default.
     int GetEnumProperty(const TRV_XmlElement* element, const char* name, const tagTRV_XML_ENUM* table,
                         uint32_t defaultValue, uint32_t* result, int32_t required);
+
+    // Shared blocks of the operation settings, in the forms TRV_XmlExporter
+    // writes them; name is the block's child element ("EXCLUDE", "REPORT").
+    // A missing block gives 1 with the outputs untouched and *found 0;
+    // found (may be null) is 1 when the block is there. A malformed block
+    // gives 0 (reported at error level) with the outputs untouched.
+    //
+    // The excluded directories: the object's fields are replaced by one
+    // field per "DIR" child (named by its text, empty value), in order; a
+    // directory given twice is kept once. Any other child, or an empty
+    // "DIR", is malformed.
+    int GetExcludes(const TRV_XmlElement* element, const char* name, TRV_ConfigObj* excludeDirs,
+                    int32_t* found = nullptr);
+    // A report to save: the "FORMAT" and "MODE" attributes (decimal; each
+    // keeps its value when absent), the "TITLE" attribute (kept when
+    // absent) and the report file as the text. The three-value form reads
+    // no mode.
+    int GetReportData(const TRV_XmlElement* element, const char* name, uint32_t* format, uint32_t* mode, char* file,
+                      uint32_t fileCapacity, char* title, uint32_t titleCapacity, int32_t* found = nullptr);
+    int GetReportData(const TRV_XmlElement* element, const char* name, uint32_t* format, char* file,
+                      uint32_t fileCapacity, char* title, uint32_t titleCapacity, int32_t* found = nullptr);
 };

@@ -117,6 +117,34 @@ TEST(PathParts, DirFileExtensionAndSubDirTable)
     EXPECT_EQ(TRV_GetExtension(nullptr), nullptr);
 }
 
+TEST(NormalizeFileName, ReplacesWhatAFileNameCannotHold)
+{
+    struct Case {
+        const char* In;
+        const char* Out;
+    } cases[] = {
+        {"report", "report"},
+        {"my oem/product", "my oem_product"},
+        {"a\\b<c>d:e\"f|g?h*i", "a_b_c_d_e_f_g_h_i"},
+        {"tab\there\x01", "tab_here_"},
+        {"caf\xc3\xa9", "caf\xc3\xa9"},
+        {"", "_"},
+        {".", "_."},
+        {"..", "_.."},
+        {"...", "..."},
+    };
+    char buffer[64];
+    for (const Case& c : cases) {
+        EXPECT_EQ(TRV_NormalizeFileName(c.In, buffer, sizeof(buffer)), 1) << c.In;
+        EXPECT_STREQ(buffer, c.Out) << c.In;
+    }
+    EXPECT_EQ(TRV_NormalizeFileName("abcdef", buffer, 4), 0);
+    EXPECT_STREQ(buffer, "abc");
+    // A cut never splits a UTF-8 character.
+    EXPECT_EQ(TRV_NormalizeFileName("ab\xc3\xa9", buffer, 4), 0);
+    EXPECT_STREQ(buffer, "ab");
+}
+
 TEST(PathDepth, CountsFromTheRoot)
 {
     EXPECT_EQ(TRV_GetPathDepth("/f"), 0u);
@@ -242,6 +270,30 @@ TEST(Disks, MountTableFollowsMountsAndUnmounts)
     EXPECT_NE(std::string(name), point);
 }
 
+TEST(MatchFileName, WildcardTable)
+{
+    struct Case {
+        const char* name;
+        const char* pattern;
+        int expected;
+    } cases[] = {
+        {"REPORT.TXT", "*.TXT", 1},
+        {"REPORT.TXT", "REPORT.???", 1},
+        {"REPORT.TXT", "*.DOC", 0},
+        {"README", "*.*", 1},        // "*.*" stands for "*": names without a dot too
+        {".PROFILE", "*", 1},         // a leading dot is matched by '*'
+        {"/DATA/A/B.TXT", "/DATA/*.TXT", 1},  // '*' crosses '/'
+        {"A[1].TXT", "A[[]1].TXT", 1},
+        {"A\\B", "A\\B", 1},           // no escapes: a backslash is itself
+        {"report.txt", "REPORT.TXT", 0},  // byte for byte
+        {"", "*", 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TRV_MatchFileName(c.name, c.pattern), c.expected) << c.name << " ~ " << c.pattern;
+    EXPECT_EQ(TRV_MatchFileName(nullptr, "*"), 0);
+    EXPECT_EQ(TRV_MatchFileName("A", nullptr), 0);
+}
+
 TEST(NetworkPath, HostAndShareOfANetworkLocation)
 {
     char host[64];
@@ -266,28 +318,4 @@ TEST(NetworkPath, HostAndShareOfANetworkLocation)
         EXPECT_STREQ(share, "");
     }
     EXPECT_EQ(TRV_GetNetworkLocation("//files/public", host, 3, share, sizeof(share)), 0);
-}
-
-TEST(MatchFileName, WildcardTable)
-{
-    struct Case {
-        const char* name;
-        const char* pattern;
-        int expected;
-    } cases[] = {
-        {"REPORT.TXT", "*.TXT", 1},
-        {"REPORT.TXT", "REPORT.???", 1},
-        {"REPORT.TXT", "*.DOC", 0},
-        {"README", "*.*", 1},        // "*.*" stands for "*": names without a dot too
-        {".PROFILE", "*", 1},         // a leading dot is matched by '*'
-        {"/DATA/A/B.TXT", "/DATA/*.TXT", 1},  // '*' crosses '/'
-        {"A[1].TXT", "A[[]1].TXT", 1},
-        {"A\\B", "A\\B", 1},           // no escapes: a backslash is itself
-        {"report.txt", "REPORT.TXT", 0},  // byte for byte
-        {"", "*", 1},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(TRV_MatchFileName(c.name, c.pattern), c.expected) << c.name << " ~ " << c.pattern;
-    EXPECT_EQ(TRV_MatchFileName(nullptr, "*"), 0);
-    EXPECT_EQ(TRV_MatchFileName("A", nullptr), 0);
 }

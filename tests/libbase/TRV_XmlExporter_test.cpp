@@ -3,9 +3,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "TRV_ConfigObj.h"
 #include "TRV_Errors.h"
 #include "TRV_XmlExporter.h"
 #include "TRV_XmlFile.h"
+#include "TRV_XmlImporter.h"
 #include "TRV_XmlParser.h"
 #include "support/ReportCapture.h"
 #include "TempDir.h"
@@ -145,6 +147,67 @@ TEST(XmlExporter, VersionCommentStaysAComment)
     ASSERT_EQ(parser.LoadXmlText(Lines(exporter).c_str(), &document), 1);
     EXPECT_EQ(document.Count(), 1u);
     EXPECT_NE(Child(&document, "A"), nullptr);
+}
+
+TEST(XmlExporter, SharedBlocksReadBackThroughTheImporter)
+{
+    // Paths and titles with markup, quotes and non-ASCII text.
+    const char* dirs[] = {"/proc", "/data/a & b", "/srv/'quoted' <dir>", "/home/Zoë"};
+    TRV_ConfigObj excludes("ExcludeDirs", nullptr);
+    for (const char* dir : dirs)
+        ASSERT_EQ(excludes.AddField(dir, "", 1), 1);
+    const std::string file = "/srv/reports/Q1 <final> & 'last'.pdf";
+    const std::string title = "Weekly \"Space\" & <Use>";
+
+    TRV_XmlExporter exporter("16.8.24");
+    ASSERT_EQ(exporter.AddStartElement(0, "size"), 1);
+    ASSERT_EQ(exporter.AddExcludeDirs(1, &excludes), 1);
+    ASSERT_EQ(exporter.AddReportData(1, 6, 2, file.c_str(), title.c_str()), 1);
+    ASSERT_EQ(exporter.AddEndElement(0, "size"), 1);
+    EXPECT_NE(Lines(exporter).find("  <exclude>\n    <dir>/proc</dir>\n"), std::string::npos) << Lines(exporter);
+    EXPECT_NE(Lines(exporter).find("  <report format='6' mode='2' title='"), std::string::npos);
+
+    TempDir dir;
+    std::string path = dir / "blocks.xml";
+    uint32_t error = 0;
+    ASSERT_EQ(exporter.SaveFile(path.c_str(), 0, &error), 1);
+    EXPECT_EQ(std::system(("xmllint --noout " + path + " 2>/dev/null").c_str()), 0);
+
+    TRV_XmlParser parser(1, 0);
+    TRV_XmlFile document;
+    ASSERT_EQ(parser.LoadXmlFile(path.c_str(), &document), 1);
+    TRV_XmlElement* size = Child(&document, "SIZE");
+    ASSERT_NE(size, nullptr);
+    TRV_XmlImporter importer;
+    TRV_ConfigObj read("ExcludeDirs", nullptr);
+    int32_t found = 0;
+    ASSERT_EQ(importer.GetExcludes(size, "EXCLUDE", &read, &found), 1);
+    EXPECT_EQ(found, 1);
+    EXPECT_EQ(read.Compare(&excludes), 1);
+
+    uint32_t format = 0;
+    uint32_t mode = 0;
+    char readFile[TRV_MAX_PATH] = {};
+    char readTitle[TRV_MAX_NAME] = {};
+    ASSERT_EQ(importer.GetReportData(size, "REPORT", &format, &mode, readFile, sizeof(readFile), readTitle,
+                                     sizeof(readTitle), &found),
+              1);
+    EXPECT_EQ(found, 1);
+    EXPECT_EQ(format, 6u);
+    EXPECT_EQ(mode, 2u);
+    EXPECT_EQ(readFile, file);
+    EXPECT_EQ(readTitle, title);
+}
+
+TEST(XmlExporter, ThreeValueReportFormHasNoMode)
+{
+    TRV_XmlExporter exporter("16.8.24");
+    ASSERT_EQ(exporter.AddReportData(1, 2, "", "Hashes"), 1);
+    EXPECT_EQ(exporter.GetStringList()->GetTail()->m_Item, std::string("  <report format='2' title='Hashes'></report>"));
+    TRV_ConfigObj empty("ExcludeDirs", nullptr);
+    ASSERT_EQ(exporter.AddExcludeDirs(1, &empty), 1);
+    EXPECT_EQ(exporter.GetStringList()->GetTail()->m_Item, std::string("  </exclude>"));
+    EXPECT_EQ(exporter.AddExcludeDirs(1, nullptr), 0);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "TRV_ConfigObj.h"
 #include "TRV_XmlFile.h"
 #include "TRV_XmlImporter.h"
 #include "TRV_XmlParser.h"
@@ -177,6 +179,120 @@ TEST_F(XmlImporterTest, KeywordTables)
         EXPECT_EQ(value, 0u);
         EXPECT_TRUE(capture.Contains("Unknown keyword for UNKNOWN - AUTO"));
     }
+}
+
+// The shared blocks of the operation settings: a block that is there
+// replaces the outputs, a missing one leaves them, a malformed one fails
+// and leaves them too.
+class XmlBlocksTest : public ::testing::Test {
+protected:
+    TRV_XmlElement* Parse(const std::string& body)
+    {
+        TRV_XmlParser parser(1, 0);
+        if (parser.LoadXmlText(("<size>" + body + "</size>").c_str(), &m_File) != 1)
+            return nullptr;
+        TRV_XmlElement* size = nullptr;
+        return m_File.GetElement("SIZE", &size) ? size : nullptr;
+    }
+
+    TRV_XmlFile m_File;
+    TRV_XmlImporter m_Importer;
+};
+
+TEST_F(XmlBlocksTest, Excludes)
+{
+    struct Case {
+        std::string Body;
+        int Result;
+        int32_t Found;
+        std::vector<std::string> Dirs;  // the object afterwards
+        const char* Message;
+    } cases[] = {
+        {"", 1, 0, {"/old"}, nullptr},
+        {"<exclude/>", 1, 1, {}, nullptr},
+        {"<exclude><dir>/proc</dir><dir> /a b </dir></exclude>", 1, 1, {"/proc", " /a b "}, nullptr},
+        {"<exclude><dir>/proc</dir><dir>/proc</dir><dir>/Proc</dir></exclude>", 1, 1, {"/proc", "/Proc"}, nullptr},
+        {"<exclude><dir>/proc</dir><file>/x</file></exclude>", 0, 1, {"/old"},
+         "Invalid element 'FILE' in exclude list"},
+        {"<exclude><dir></dir></exclude>", 0, 1, {"/old"}, "Excluded directory is empty"},
+        {"<exclude><dir>/" + std::string(TRV_MAX_PATH, 'a') + "</dir></exclude>", 0, 1, {"/old"},
+         "Excluded directory longer than 4095 bytes"},
+    };
+    for (const Case& c : cases) {
+        TRV_XmlElement* size = Parse(c.Body);
+        ASSERT_NE(size, nullptr) << c.Body;
+        TRV_ConfigObj excludes("ExcludeDirs", nullptr);
+        excludes.AddField("/old", "", 1);
+        ReportCapture capture;
+        int32_t found = -1;
+        EXPECT_EQ(m_Importer.GetExcludes(size, "EXCLUDE", &excludes, &found), c.Result) << c.Body;
+        EXPECT_EQ(found, c.Found) << c.Body;
+        std::vector<std::string> dirs;
+        for (const TRV_Field* field = excludes.GetFieldList()->GetHead(); field; field = field->GetNext()) {
+            dirs.emplace_back(field->GetName());
+            EXPECT_STREQ(field->GetValue(), "");
+        }
+        EXPECT_EQ(dirs, c.Dirs) << c.Body;
+        EXPECT_STREQ(excludes.GetName(), "ExcludeDirs");
+        if (c.Message) {
+            EXPECT_TRUE(capture.Contains(c.Message)) << c.Body;
+        }
+    }
+}
+
+TEST_F(XmlBlocksTest, ReportData)
+{
+    const std::string longTitle(TRV_MAX_NAME, 't');
+    const std::string longFile(TRV_MAX_PATH, 'f');
+    struct Case {
+        std::string Body;
+        int Result;
+        int32_t Found;
+        uint32_t Format, Mode;
+        const char* File;
+        const char* Title;
+    } cases[] = {
+        // Outputs start as 9, 9, "/old", "Old".
+        {"", 1, 0, 9, 9, "/old", "Old"},
+        {"<report format='6' mode='2' title='T'>/r.pdf</report>", 1, 1, 6, 2, "/r.pdf", "T"},
+        {"<report format='1'></report>", 1, 1, 1, 9, "", "Old"},
+        {"<report/>", 1, 1, 9, 9, "", "Old"},
+        {"<report format='x6'>/r</report>", 0, 1, 9, 9, "/old", "Old"},
+        {"<report mode='-'>/r</report>", 0, 1, 9, 9, "/old", "Old"},
+        {"<report title='" + longTitle + "'>/r</report>", 0, 1, 9, 9, "/old", "Old"},
+        {"<report>" + longFile + "</report>", 0, 1, 9, 9, "/old", "Old"},
+    };
+    for (const Case& c : cases) {
+        TRV_XmlElement* size = Parse(c.Body);
+        ASSERT_NE(size, nullptr) << c.Body;
+        uint32_t format = 9;
+        uint32_t mode = 9;
+        char file[TRV_MAX_PATH] = "/old";
+        char title[TRV_MAX_NAME] = "Old";
+        int32_t found = -1;
+        ReportCapture capture;
+        EXPECT_EQ(m_Importer.GetReportData(size, "REPORT", &format, &mode, file, sizeof(file), title, sizeof(title),
+                                           &found),
+                  c.Result)
+            << c.Body;
+        EXPECT_EQ(found, c.Found) << c.Body;
+        EXPECT_EQ(format, c.Format) << c.Body;
+        EXPECT_EQ(mode, c.Mode) << c.Body;
+        EXPECT_STREQ(file, c.File) << c.Body;
+        EXPECT_STREQ(title, c.Title) << c.Body;
+        EXPECT_EQ(capture.Contains("Invalid report element - REPORT"), c.Result == 0) << c.Body;
+    }
+
+    // The three-value form does not look at the mode.
+    TRV_XmlElement* size = Parse("<report format='5' mode='bad' title='Hashes'>/h.xml</report>");
+    ASSERT_NE(size, nullptr);
+    uint32_t format = 0;
+    char file[TRV_MAX_PATH] = {};
+    char title[TRV_MAX_NAME] = {};
+    EXPECT_EQ(m_Importer.GetReportData(size, "REPORT", &format, file, sizeof(file), title, sizeof(title)), 1);
+    EXPECT_EQ(format, 5u);
+    EXPECT_STREQ(file, "/h.xml");
+    EXPECT_STREQ(title, "Hashes");
 }
 
 }  // namespace
