@@ -24,6 +24,9 @@ bool IsSystemFolder(const char* path)
     return path && (strstr(path, "System Volume Information") || strstr(path, "lost+found"));
 }
 
+// Milliseconds between two attempts to hand tasks to a full ready queue.
+constexpr uint32_t kFullQueueRetry = 10;
+
 size_t JoinLength(const char* path)
 {
     size_t length = strlen(path);
@@ -196,25 +199,38 @@ int TRV_FileScannerW::SubmitTasks(TRV_FileTask** tasks, uint32_t count, uint32_t
 {
     TRV_Semaphore* ready = m_OutputQueue->GetReady();
     TRV_Mutex* lock = m_OutputQueue->GetLock();
+    if (!ready || !lock) {
+        for (uint32_t i = 0; i < count; ++i)
+            m_InputQueue->PushItem(tasks[i]);
+        return HandleScanError(tasks[0]->GetFullName(), TRV_ERR_INVALID, code);
+    }
     uint32_t pushed = 0;
-    if (ready && lock) {
+    bool reported = false;
+    for (;;) {
+        const uint32_t before = pushed;
         lock->Lock(TRV_INFINITE);
         while (pushed < count && m_OutputQueue->GetQueue()->PushItem(tasks[pushed]))
             ++pushed;
         lock->Unlock();
-        for (uint32_t i = 0; i < pushed; ++i)
+        for (uint32_t i = before; i < pushed; ++i)
             ready->Release();
-        m_FileTaskCount.fetch_add(pushed, std::memory_order_relaxed);
+        m_FileTaskCount.fetch_add(pushed - before, std::memory_order_relaxed);
+        if (pushed == count)
+            return 1;
+        // A ready queue smaller than the pool: wait until the engine has
+        // taken tasks rather than lose any.
+        if (!reported) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_FileScannerW::SubmitTask: the ready queue is full - %.256s",
+                       tasks[pushed]->GetFullName());
+            reported = true;
+        }
+        if (GetStopEvent()->Wait(kFullQueueRetry) == TRV_WAIT_OBJECT) {
+            for (uint32_t i = pushed; i < count; ++i)
+                m_InputQueue->PushItem(tasks[i]);
+            *code = TRV_ERR_STOP_REQUESTED;
+            return 0;
+        }
     }
-    if (pushed == count)
-        return 1;
-    // The ready queue holds the whole pool, so this is a wrongly built
-    // engine: give the tasks back rather than lose them from the pool.
-    for (uint32_t i = pushed; i < count; ++i)
-        m_InputQueue->PushItem(tasks[i]);
-    TRV_REPORT(TRV_LEVEL_ERROR, "TRV_FileScannerW::SubmitTask: the ready queue refused a file task - %.256s",
-               tasks[pushed]->GetFullName());
-    return HandleScanError(tasks[pushed]->GetFullName(), TRV_ERR_INVALID, code);
 }
 
 int TRV_FileScannerW::WaitFileDelay(uint32_t* code)

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "LogTestSupport.h"
+#include "libbase/TempDir.h"
 #include "ScanTestSupport.h"
 #include "TRV_Errors.h"
 #include "TRV_FileScanner.h"
@@ -134,6 +135,52 @@ TEST(TRV_FileScannerW, StartTwiceWarnsAndStopEndsTheThread)
         EXPECT_EQ(worker->Stop(), 1);
         EXPECT_NE(worker->GetProcessStatus(), TRV_STATUS_RUNNING);
         EXPECT_NE(worker->GetProcessStatus(), TRV_STATUS_FAILED);
+    }
+}
+
+// An engine whose ready queue is smaller than its pool holds the workers up
+// but loses no file.
+TEST(TRV_FileScannerW, AFullReadyQueueDelaysButLosesNothing)
+{
+    TempDir dir;
+    std::multiset<std::string> expected;
+    for (int i = 0; i < 20; ++i) {
+        const std::string path = dir / ("f" + std::to_string(i));
+        MakeFile(path);
+        expected.insert(path);
+    }
+    for (uint32_t mode : {0u, 1u}) {
+        SCOPED_TRACE(mode);
+        UserConfigStub config;
+        TRV_FileScanner scanner(&config, nullptr);
+        scanner.SetDirScanMode(mode);
+        scanner.AddInputDirectory(dir.Path().c_str(), 0, nullptr);
+        TRV_FastDataQueue<TRV_FileTask*> freeQueue(16);
+        TRV_FastDataQueue<TRV_FileTask*> readyQueue(2);
+        std::vector<std::unique_ptr<TRV_FileTask>> pool;
+        for (int i = 0; i < 16; ++i) {
+            pool.push_back(std::make_unique<TRV_FileTask>());
+            freeQueue.PushItem(pool.back().get());
+        }
+        scanner.SetInputQueue(&freeQueue);
+        scanner.SetOutputQueue(&readyQueue);
+        ReportCapture capture;
+        ASSERT_EQ(scanner.StartProcess(), 1);
+        std::multiset<std::string> seen;
+        for (int polls = 0; polls < 300; ++polls) {
+            const uint32_t status = scanner.GetProcessStatus();
+            TRV_FileTask* task = nullptr;
+            if (readyQueue.PopItem(&task, 100)) {
+                seen.insert(task->GetFullName());
+                freeQueue.PushItem(task);
+                continue;
+            }
+            if (status != TRV_STATUS_RUNNING && freeQueue.Count() == 16)
+                break;
+        }
+        scanner.StopAll();
+        EXPECT_EQ(seen, expected);
+        EXPECT_TRUE(capture.Contains("the ready queue is full"));
     }
 }
 
