@@ -20,6 +20,9 @@
 #include "TRV_CrashLog.h"
 #include "TRV_Errors.h"
 #include "TRV_FileScannerW.h"
+#include "TRV_FileScannerW1.h"
+#include "TRV_HbkConfig.h"
+#include "TRV_HbkConfigUser.h"
 #include "TRV_ProcessLog.h"
 #include "libbase/TempDir.h"
 #include "support/ReportCapture.h"
@@ -253,6 +256,27 @@ TEST_F(FileScannerTest, StartRefusalsAndIdleStop)
     EXPECT_EQ(idle->GetProcessStatus(), TRV_STATUS_IDLE);
     EXPECT_EQ(idle->IsAborted(), 0);
     EXPECT_EQ(idle->GetAbortStatusCode(), TRV_NO_ID);
+}
+
+// The product's own user configuration answers the scanner's and the
+// workers' questions about its advanced options.
+TEST_F(FileScannerTest, TheUsersConfigurationGivesTheOptions)
+{
+    TRV_HbkConfig product(23);
+    TRV_ConfigObj params("Params", nullptr);
+    TRV_HbkConfigUser user(&product, &params);
+    ASSERT_EQ(user.IsObjectValid(), 1u);
+    ASSERT_EQ(user.InitDefaultAdvancedOptions(), 1);
+    ASSERT_EQ(user.SetAdvancedOption(TRV_SCAN_OPTION_PROTECTED, 1), 1);
+    ASSERT_EQ(user.SetAdvancedOption(TRV_SCAN_OPTION_FOLLOW_LINKS, 1), 1);
+    TRV_FileScanner scanner(&user, nullptr);
+    EXPECT_EQ(scanner.GetUserConfig(), &user);
+    EXPECT_EQ(scanner.GetParseDirFlags(), 31u);
+    TRV_FastDataQueue<TRV_FileTask*> queue(4);
+    TRV_FileScannerW1 worker(&queue, &queue, &scanner);
+    EXPECT_EQ(worker.GetFollowLinks(), 1);
+    EXPECT_EQ(worker.GetDetectRecursion(), 1);  // on by default
+    EXPECT_EQ(worker.GetShowScanningErrors(), 0);
 }
 
 TEST_F(FileScannerTest, NoInputsCompleteAtOnceInBothModes)
