@@ -174,3 +174,20 @@ int TRV_XmlExporter::AddReportData(uint32_t level, uint32_t format, const char* 
     std::string formatText = std::to_string(format);
     return AddElement(level, "report", file ? file : "", {{"format", formatText.c_str()}, {"title", title ? title : ""}});
 }
+
+int TRV_XmlExporter::AddCommandInputs(uint32_t level, const char* modeName, const TRV_ConfigObj* inputDirs,
+                                      const TRV_ConfigObj* inputFiles)
+{
+    if (!AddStartElement(level, "inputs", {{"mode", modeName ? modeName : ""}}))
+        return 0;
+    const std::pair<const char*, const TRV_ConfigObj*> kinds[] = {{"dir", inputDirs}, {"file", inputFiles}};
+    for (const auto& [element, entries] : kinds) {
+        if (!entries)
+            continue;
+        for (const TRV_Field* field = entries->GetFieldList()->GetHead(); field; field = field->GetNext()) {
+            if (!AddElement(level + 1, element, field->GetName() ? field->GetName() : ""))
+                return 0;
+        }
+    }
+    return AddEndElement(level, "inputs");
+}

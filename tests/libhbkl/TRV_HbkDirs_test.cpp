@@ -36,6 +36,11 @@ TEST_F(HbkDirsTest, WithoutTheEnvironmentAnExistingDirectoryIsFound)
     ASSERT_EQ(TRV_HbkGetDataDir(buffer, sizeof(buffer)), 1);
     EXPECT_EQ(buffer[0], '/');
     EXPECT_TRUE(std::filesystem::is_directory(buffer)) << buffer;
+    // A build-tree run finds the repository's data directory.
+    if (!std::filesystem::exists("/usr/share/harbrook")) {
+        EXPECT_EQ(std::filesystem::canonical(buffer),
+                  std::filesystem::canonical(std::string(HBK_TEST_DATA_DIR) + "/../../data"));
+    }
     ASSERT_EQ(TRV_HbkGetConfDir(buffer, sizeof(buffer)), 1);
     EXPECT_TRUE(std::filesystem::is_directory(buffer)) << buffer;
 }
