@@ -82,18 +82,23 @@ std::string Outcome(const TRV_SearchRule& rule, const std::string& path, uint32_
 
 }  // namespace
 
-TEST(SearchRuleClass, NewRule)
+TEST(SearchRuleClass, NewRuleAndFactory)
 {
-    TRV_SearchRuleClass rule;
-    EXPECT_EQ(rule.GetRuleType(), TRV_RULE_TYPE_CATEGORY);
-    EXPECT_STREQ(rule.GetRuleName(), "CATEGORY");
-    EXPECT_EQ(rule.GetOperator(), TRV_RULE_OP_EQ);
-    EXPECT_STREQ(rule.GetModuleName(), "");
-    EXPECT_STREQ(rule.GetGroupName(), "");
-    EXPECT_EQ(rule.GetModule(), nullptr);
-    EXPECT_EQ(rule.GetUnknownFilesMode(), 0u);
+    TRV_SearchRuleFactory factory(nullptr, 1);
+    std::unique_ptr<TRV_SearchRule> made(factory.CreateRule("CATEGORY"));
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->GetRuleType(), TRV_RULE_TYPE_CATEGORY);
+    std::unique_ptr<TRV_SearchRule> byType(factory.CreateRule(TRV_RULE_TYPE_CATEGORY));
+    ASSERT_TRUE(byType);
+    auto* rule = static_cast<TRV_SearchRuleClass*>(made.get());
+    EXPECT_STREQ(rule->GetRuleName(), "CATEGORY");
+    EXPECT_EQ(rule->GetOperator(), TRV_RULE_OP_EQ);
+    EXPECT_STREQ(rule->GetModuleName(), "");
+    EXPECT_STREQ(rule->GetGroupName(), "");
+    EXPECT_EQ(rule->GetModule(), nullptr);
+    EXPECT_EQ(rule->GetUnknownFilesMode(), 0u);
     uint32_t flags = 0;
-    rule.GetFileInfoFlags(&flags);
+    rule->GetFileInfoFlags(&flags);
     EXPECT_EQ(flags, 0u);
 }
 
@@ -166,6 +171,16 @@ TEST_F(SearchRuleClassTest, InitFailures)
     EXPECT_EQ(Init(*broken), 0);
 }
 
+TEST_F(SearchRuleClassTest, APlugInThatNamesItselfFailsInsteadOfLoadingForever)
+{
+    m_Plugins.Register("Loop", ClassXml("Self", "<category><plugin>Loop</plugin><class>Self</class></category>") +
+                                   GroupXml("G", {"Self"}));
+    auto rule = Rule("", "Self", TRV_RULE_OP_EQ, "Loop");
+    ReportCapture capture;
+    EXPECT_EQ(Init(*rule), 0);
+    EXPECT_TRUE(capture.Contains("TRV_SearchRuleClass::Init: plug-in refers to itself - Loop"));
+}
+
 TEST_F(SearchRuleClassTest, NoClassHashProfileEvaluatesTheClasses)
 {
     TRV_ConfigObj profile("Params", nullptr);
@@ -227,6 +242,23 @@ TEST_F(SearchRuleClassTest, DescriptionAndMatchingRuleName)
     EXPECT_EQ(outcome.Result.State, TRV_SEARCH_STATE_MATCH);
     EXPECT_STREQ(outcome.Result.RuleName, "Not Categorized As - Office Files");
     EXPECT_STREQ(outcome.Result.MatchData, "");
+}
+
+TEST_F(SearchRuleClassTest, AClassThatFailsOnTheFileFailsTheRule)
+{
+    // A class that reads the content cannot judge a file it cannot read: the
+    // file is neither in the category nor out of it.
+    m_Plugins.Register("Content", ClassXml("Secret", "<text>secret</text>") + GroupXml("G", {"Secret"}));
+    auto rule = Rule("G", "", TRV_RULE_OP_NE, "Content");
+    ASSERT_EQ(Init(*rule), 1);
+    auto task = MakeTask(m_Plugins.Dir() / "missing.txt");
+    task->SetSize(100);
+    auto outcome = Evaluate(*rule, task.get());
+    EXPECT_EQ(outcome.Returned, 0);
+    EXPECT_EQ(outcome.Result.State, TRV_SEARCH_STATE_NO_MATCH);
+    EXPECT_NE(outcome.Result.Status, 0u);
+    EXPECT_NE(outcome.Result.Status, TRV_SEARCH_STATUS_IDLE);
+    EXPECT_STRNE(outcome.Result.ErrorText, "");
 }
 
 TEST_F(SearchRuleClassTest, AStoppedEvaluationIsNoVerdict)
@@ -375,4 +407,19 @@ TEST(SearchRuleClass, ConfigurationObjectRoundTrip)
         EXPECT_STREQ(read.GetClassName(), c.Class);
         EXPECT_STREQ(read.GetDisplayName(), "Shown");
     }
+}
+
+TEST_F(SearchRuleClassTest, InARuleListReadFromXml)
+{
+    TRV_SearchRuleFactory factory(m_Plugins.User(), 1);
+    rules_test::Xml xml("<rules logic='AND'><category op='NE'><plugin>P</plugin><group>Office</group></category>"
+                        "<extension>MD JPG</extension></rules>");
+    ASSERT_TRUE(xml.Parsed());
+    TRV_SearchRuleList list;
+    ASSERT_EQ(list.ImportXml(xml.Root(), &factory), 1);
+    ASSERT_EQ(list.Init(m_Plugins.Product(), m_Plugins.User(), nullptr, nullptr), 1);
+    EXPECT_TRUE(rules_test::Matches(list, "/d/a.jpg"));
+    EXPECT_TRUE(rules_test::Matches(list, "/d/x.md"));
+    EXPECT_FALSE(rules_test::Matches(list, "/d/NOTE.md"));
+    EXPECT_FALSE(rules_test::Matches(list, "/d/a.txt"));
 }

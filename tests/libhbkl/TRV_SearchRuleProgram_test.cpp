@@ -63,16 +63,21 @@ protected:
 
 }  // namespace
 
-TEST(SearchRuleProgram, NewRule)
+TEST(SearchRuleProgram, NewRuleAndFactory)
 {
-    TRV_SearchRuleProgram rule;
-    EXPECT_EQ(rule.GetRuleType(), TRV_RULE_TYPE_PROGRAM);
-    EXPECT_STREQ(rule.GetRuleName(), "PROGRAM");
-    EXPECT_EQ(rule.GetMode(), 0u);
-    EXPECT_EQ(rule.GetOperator(), TRV_RULE_OP_EQ);
-    EXPECT_EQ(rule.GetValue(), nullptr);
+    TRV_SearchRuleFactory factory(nullptr, 1);
+    std::unique_ptr<TRV_SearchRule> made(factory.CreateRule("PROGRAM"));
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->GetRuleType(), TRV_RULE_TYPE_PROGRAM);
+    std::unique_ptr<TRV_SearchRule> byType(factory.CreateRule(TRV_RULE_TYPE_PROGRAM));
+    ASSERT_TRUE(byType);
+    EXPECT_STREQ(byType->GetRuleName(), "PROGRAM");
+    auto* rule = static_cast<TRV_SearchRuleProgram*>(made.get());
+    EXPECT_EQ(rule->GetMode(), 0u);
+    EXPECT_EQ(rule->GetOperator(), TRV_RULE_OP_EQ);
+    EXPECT_EQ(rule->GetValue(), nullptr);
     uint32_t flags = 0;
-    rule.GetFileInfoFlags(&flags);
+    rule->GetFileInfoFlags(&flags);
     EXPECT_EQ(flags, 0u);
 }
 

@@ -188,17 +188,22 @@ protected:
 
 // ---- the rule as a value
 
-TEST(SearchRuleText, NewRule)
+TEST(SearchRuleText, NewRuleAndFactory)
 {
-    TRV_SearchRuleText rule;
-    EXPECT_EQ(rule.GetRuleType(), TRV_RULE_TYPE_TEXT);
-    EXPECT_STREQ(rule.GetRuleName(), "TEXT");
-    EXPECT_EQ(rule.GetText(), nullptr);
-    EXPECT_EQ(rule.GetOperator(), TRV_RULE_OP_CS);
-    EXPECT_EQ(rule.GetContextBefore(), 10u);
-    EXPECT_EQ(rule.GetContextAfter(), 10u);
+    TRV_SearchRuleFactory factory(nullptr, 1);
+    std::unique_ptr<TRV_SearchRule> made(factory.CreateRule("TEXT"));
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->GetRuleType(), TRV_RULE_TYPE_TEXT);
+    std::unique_ptr<TRV_SearchRule> byType(factory.CreateRule(TRV_RULE_TYPE_TEXT));
+    ASSERT_TRUE(byType);
+    auto* rule = static_cast<TRV_SearchRuleText*>(made.get());
+    EXPECT_STREQ(rule->GetRuleName(), "TEXT");
+    EXPECT_EQ(rule->GetText(), nullptr);
+    EXPECT_EQ(rule->GetOperator(), TRV_RULE_OP_CS);
+    EXPECT_EQ(rule->GetContextBefore(), 10u);
+    EXPECT_EQ(rule->GetContextAfter(), 10u);
     uint32_t flags = 0;
-    rule.GetFileInfoFlags(&flags);
+    rule->GetFileInfoFlags(&flags);
     EXPECT_EQ(flags, 0u);
 }
 
@@ -288,6 +293,14 @@ TEST(SearchRuleText, XmlErrors)
         EXPECT_EQ(rule.Deserialize(xml.Root()), 0);
         EXPECT_TRUE(capture.Contains(c.Message));
     }
+
+    // The missing value names the rule's id in its list.
+    TRV_SearchRuleFactory factory(nullptr, 1);
+    TRV_SearchRuleList list;
+    rules_test::Xml xml("<rules><text>a</text><text>b</text><text></text></rules>");
+    ReportCapture capture;
+    EXPECT_EQ(list.ImportXml(xml.Root(), &factory), 0);
+    EXPECT_TRUE(capture.Contains("Rule 2: rule value is missing."));
 
     TRV_SearchRuleText empty;
     ReportCapture exportCapture;
