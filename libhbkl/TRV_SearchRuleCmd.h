@@ -28,8 +28,10 @@ public:
 
     // "%s: %s" with the operator's display text and the output text.
     int BuildDescription(char* buffer, uint32_t size) const override;
-    // Checks command and output text, splits the command into words and
-    // takes the operation's excerpt lengths.
+    // Checks command and output text and splits the command into words.
+    // The search operation is not read here: the characters shown around a
+    // hit (its data prefix and suffix) are set with SetContextBefore and
+    // SetContextAfter (10 each by default).
     int Init(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* profile,
              TRV_SearchOperation* operation) override;
     // Base fields, "Command", "Pattern" (the output text) and "Op".

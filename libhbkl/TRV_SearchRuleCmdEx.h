@@ -45,6 +45,10 @@ public:
 
     // Always "Meta Search Rule".
     int BuildDescription(char* buffer, uint32_t size) const override;
+    // Checks the commands and the pattern set, splits every command line
+    // into words, upper-cases the extension lists and prepares the patterns.
+    // The search operation is not read here: the characters shown around a
+    // hit are set with SetContextBefore and SetContextAfter (10 each).
     int Init(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* profile,
              TRV_SearchOperation* operation) override;
     // Base fields, "MatchingRuleNameMode", "Commands" and "Patterns".

@@ -57,9 +57,10 @@ public:
     void SetOperator(uint32_t op) { m_Operator = op; }
     TRV_HbkConfigUser* GetUserConfig() const { return m_UserConfig; }
 
-    // The table of tag display names: a configuration object with one
-    // field per tag, named by the tag's name and holding its number in
-    // decimal (the user configuration's "ExifTags"); not owned.
+    // The table of tag display names for descriptions: a configuration
+    // object with one field per tag, named by the tag's name and holding
+    // its number in decimal (the user configuration's "ExifTags"); not
+    // owned. Without one every tag is described as "Unknown".
     void SetExifTags(const TRV_ConfigObj* tags) { m_ExifTags = tags; }
     const TRV_ConfigObj* GetExifTags() const { return m_ExifTags; }
     // The name of the first field of the table whose decimal value is the

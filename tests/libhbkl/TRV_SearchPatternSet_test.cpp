@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "TRV_ConfigObj.h"
@@ -432,4 +434,37 @@ TEST(SearchPatternSet, XmlForm)
     ASSERT_EQ(set.ImportXml(doc->Element), 1);
     EXPECT_EQ(set.GetLogic(), 0u);
     EXPECT_EQ(set.GetPatternCount(), 1u);
+}
+
+// After Init one tree serves several threads, each with its own context.
+TEST(SearchPatternSet, SeveralThreadsShareOneTree)
+{
+    TRV_SearchPatternSet root(nullptr, "RootPatternSet");
+    ASSERT_EQ(root.AddPattern("$CSV alpha,omega", 10, 1), 1);
+    ASSERT_EQ(root.AddPattern("$RGX id=[0-9]+;", 10, 0), 1);
+    ASSERT_EQ(root.Init(), 1);
+    std::vector<std::thread> threads;
+    std::atomic<int> wrong{0};
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 200; ++round) {
+                const bool hit = (t + round) % 2 == 0;
+                std::string data = std::string(100 + t, '.') + (hit ? "OMEGA id=" + std::to_string(round) + ";" : "none");
+                std::vector<std::string> blocks;
+                for (size_t at = 0; at < data.size(); at += 7)
+                    blocks.push_back(data.substr(at, 7));
+                Evaluation evaluation = Evaluate(root, blocks);
+                tagTRV_SEARCH_CONTEXT_RESULT* found = nullptr;
+                const bool ok = evaluation.Returned == 1 &&
+                                (evaluation.Result.State == TRV_SEARCH_STATE_MATCH) == hit &&
+                                (evaluation.Context->GetResult("0:1", &found) == 1) == hit &&
+                                (!hit || found->Position == static_cast<uint64_t>(106 + t));
+                if (!ok)
+                    ++wrong;
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(wrong.load(), 0);
 }
