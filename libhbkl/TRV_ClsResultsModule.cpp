@@ -5,7 +5,6 @@
 #include <cstring>
 #include <new>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "TRV_ClsClass.h"
@@ -809,18 +808,23 @@ int TRV_ClsResultsModule::Deserialize(TRV_SqlManager* manager, const char* group
         return 0;
     TRV_IdHashTable<TRV_ClsResultsGroup*> groupRows;
     TRV_IdHashTable<TRV_ClsResultsClass*> classRows;
-    // Rows of a class that an earlier row (of another group) brought in
-    // already: its file rows repeat the first row's entries.
-    std::unordered_set<uint32_t> repeatedRows;
+    if (!DeserializeGroups(manager, groupsTable, &groupRows) ||
+        !DeserializeClasses(manager, classesTable, &groupRows, &classRows))
+        return 0;
+    return readFiles ? DeserializeFiles(manager, filesTable, &classRows, memPool) : 1;
+}
+
+int TRV_ClsResultsModule::DeserializeGroups(TRV_SqlManager* manager, const char* table,
+                                            TRV_IdHashTable<TRV_ClsResultsGroup*>* groupRows)
+{
     uint32_t statement = 0;
     uint32_t rowId = 0;
     uint32_t parentId = 0;
     uint32_t files = 0;
     uint64_t space = 0;
     char name[TRV_MAX_NAME] = {};
-
-    // Groups, parents before their children.
-    if (!RunQuery(manager, std::string("SELECT id, pid, tfiles, tspace, name FROM ") + groupsTable + " ORDER BY pid;",
+    // Ordered by parent: every parent row comes before its children.
+    if (!RunQuery(manager, std::string("SELECT id, pid, tfiles, tspace, name FROM ") + table + " ORDER BY pid;",
                   &statement))
         return 0;
     int ok = Bind(manager, statement, 1, &rowId, "Cannot bind SQL group ID column") &&
@@ -834,7 +838,7 @@ int TRV_ClsResultsModule::Deserialize(TRV_SqlManager* manager, const char* group
             ok = AddGroup(name, &group);
         } else {
             TRV_ClsResultsGroup* parent = nullptr;
-            if (!groupRows.GetItem(parentId, &parent)) {
+            if (!groupRows->GetItem(parentId, &parent)) {
                 TRV_REPORT(TRV_LEVEL_ERROR, "Invalid parent group id - %" PRId32, static_cast<int32_t>(parentId));
                 ok = 0;
             } else {
@@ -844,26 +848,34 @@ int TRV_ClsResultsModule::Deserialize(TRV_SqlManager* manager, const char* group
         if (ok) {
             group->SetFileCount(files);
             group->SetTotalSize(space);
-            ok = groupRows.AddItem(group, rowId);
+            ok = groupRows->AddItem(group, rowId);
         }
     }
     manager->DeleteSqlStatement(statement);
-    if (!ok)
-        return 0;
+    return ok;
+}
 
-    // Classes, each listed by the group of its row.
+int TRV_ClsResultsModule::DeserializeClasses(TRV_SqlManager* manager, const char* table,
+                                             const TRV_IdHashTable<TRV_ClsResultsGroup*>* groupRows,
+                                             TRV_IdHashTable<TRV_ClsResultsClass*>* classRows)
+{
+    uint32_t statement = 0;
+    uint32_t rowId = 0;
     uint32_t groupId = 0;
-    if (!RunQuery(manager, std::string("SELECT id, gid, tfiles, tspace, name FROM ") + classesTable + " ORDER BY id;",
+    uint32_t files = 0;
+    uint64_t space = 0;
+    char name[TRV_MAX_NAME] = {};
+    if (!RunQuery(manager, std::string("SELECT id, gid, tfiles, tspace, name FROM ") + table + " ORDER BY id;",
                   &statement))
         return 0;
-    ok = Bind(manager, statement, 1, &rowId, "Cannot bind SQL class ID column") &&
-         Bind(manager, statement, 2, &groupId, "Cannot bind SQL group ID column") &&
-         Bind(manager, statement, 3, &files, "Cannot bind SQL file count column") &&
-         Bind(manager, statement, 4, &space, "Cannot bind SQL total space column") &&
-         BindText(manager, statement, 5, name, sizeof(name), "Cannot bind SQL class name column");
+    int ok = Bind(manager, statement, 1, &rowId, "Cannot bind SQL class ID column") &&
+             Bind(manager, statement, 2, &groupId, "Cannot bind SQL group ID column") &&
+             Bind(manager, statement, 3, &files, "Cannot bind SQL file count column") &&
+             Bind(manager, statement, 4, &space, "Cannot bind SQL total space column") &&
+             BindText(manager, statement, 5, name, sizeof(name), "Cannot bind SQL class name column");
     while (ok && manager->GetNextRowData(statement)) {
         TRV_ClsResultsGroup* group = nullptr;
-        if (!groupRows.GetItem(groupId, &group)) {
+        if (!groupRows->GetItem(groupId, &group)) {
             TRV_REPORT(TRV_LEVEL_ERROR, "Invalid class group id - %" PRId32, static_cast<int32_t>(groupId));
             ok = 0;
             break;
@@ -876,47 +888,50 @@ int TRV_ClsResultsModule::Deserialize(TRV_SqlManager* manager, const char* group
         }
         cls->SetFileCount(files);
         cls->SetTotalSize(space);
-        group->AddClass(cls);
-        if (known)
-            repeatedRows.insert(rowId);
-        else
-            ok = classRows.AddItem(cls, rowId);
+        ok = group->AddClass(cls) && classRows->AddItem(known ? nullptr : cls, rowId);
     }
     manager->DeleteSqlStatement(statement);
-    if (!ok || !readFiles)
-        return ok;
+    return ok;
+}
 
-    // File entries of each class, in the order they were written.
+int TRV_ClsResultsModule::DeserializeFiles(TRV_SqlManager* manager, const char* table,
+                                           const TRV_IdHashTable<TRV_ClsResultsClass*>* classRows,
+                                           TRV_MemPool* memPool)
+{
+    uint32_t statement = 0;
+    uint32_t classId = 0;
     uint32_t pathId = 0;
+    uint64_t size = 0;
     int32_t attributes = 0;
     int32_t owner = 0;
     tagTRV_SQL_TIMESTAMP times[3] = {};
-    char fileName[TRV_MAX_NAME * 4] = {};
+    char name[TRV_MAX_NAME * 4] = {};
+    // In the order the rows were written, which is each pool's order.
     if (!RunQuery(manager,
-                  std::string("SELECT cid, did, size, attrs, uid, cdt, mdt, adt, name FROM ") + filesTable +
-                      " ORDER BY id;",
+                  std::string("SELECT cid, did, size, attrs, uid, cdt, mdt, adt, name FROM ") + table + " ORDER BY id;",
                   &statement))
         return 0;
-    ok = Bind(manager, statement, 1, &rowId, "Cannot bind SQL class ID column") &&
-         Bind(manager, statement, 2, &pathId, "Cannot bind SQL path ID column") &&
-         Bind(manager, statement, 3, &space, "Cannot bind SQL file size column") &&
-         Bind(manager, statement, 4, &attributes, "Cannot bind SQL file attributes column") &&
-         Bind(manager, statement, 5, &owner, "Cannot bind SQL user ID column") &&
-         Bind(manager, statement, 6, &times[0], "Cannot bind SQL creation date column") &&
-         Bind(manager, statement, 7, &times[1], "Cannot bind SQL modification date column") &&
-         Bind(manager, statement, 8, &times[2], "Cannot bind SQL last access date column") &&
-         BindText(manager, statement, 9, fileName, sizeof(fileName), "Cannot bind SQL file name column");
+    int ok = Bind(manager, statement, 1, &classId, "Cannot bind SQL class ID column") &&
+             Bind(manager, statement, 2, &pathId, "Cannot bind SQL path ID column") &&
+             Bind(manager, statement, 3, &size, "Cannot bind SQL file size column") &&
+             Bind(manager, statement, 4, &attributes, "Cannot bind SQL file attributes column") &&
+             Bind(manager, statement, 5, &owner, "Cannot bind SQL user ID column") &&
+             Bind(manager, statement, 6, &times[0], "Cannot bind SQL creation date column") &&
+             Bind(manager, statement, 7, &times[1], "Cannot bind SQL modification date column") &&
+             Bind(manager, statement, 8, &times[2], "Cannot bind SQL last access date column") &&
+             BindText(manager, statement, 9, name, sizeof(name), "Cannot bind SQL file name column");
     while (ok && manager->GetNextRowData(statement)) {
         TRV_ClsResultsClass* cls = nullptr;
-        if (!classRows.GetItem(rowId, &cls)) {
-            if (repeatedRows.count(rowId))
-                continue;
-            TRV_REPORT(TRV_LEVEL_ERROR, "Invalid class id - %" PRId32, static_cast<int32_t>(rowId));
+        if (!classRows->GetItem(classId, &cls)) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "Invalid class id - %" PRId32, static_cast<int32_t>(classId));
             ok = 0;
             break;
         }
+        if (!cls)
+            continue;
         tagTRV_FILE_DATE date{FromTimestamp(times[0]), FromTimestamp(times[1]), FromTimestamp(times[2])};
-        ok = cls->GetFilePool()->AddFile(memPool, pathId, fileName, space, static_cast<uint32_t>(attributes),
+        // INT columns give back the bit patterns that were written.
+        ok = cls->GetFilePool()->AddFile(memPool, pathId, name, size, static_cast<uint32_t>(attributes),
                                          static_cast<uint32_t>(owner), &date);
     }
     manager->DeleteSqlStatement(statement);

@@ -19,6 +19,7 @@
 #include "TRV_ClsResultsGroup.h"
 #include "TRV_Event.h"
 #include "TRV_HbkFileEx.h"
+#include "TRV_IdHashTable.h"
 #include "TRV_List.h"
 #include "TRV_Object.h"
 
@@ -159,6 +160,15 @@ private:
 
     // The group that a group path names; null when a name is not found.
     TRV_ClsResultsGroup* FindGroupPath(const char* groupPath) const;
+    // The steps of reading the rows. groupRows and classRows map row ids to
+    // the objects made; a class row of a class that an earlier row brought
+    // in maps to null (its file rows repeat the first row's).
+    int DeserializeGroups(TRV_SqlManager* manager, const char* table, TRV_IdHashTable<TRV_ClsResultsGroup*>* groupRows);
+    int DeserializeClasses(TRV_SqlManager* manager, const char* table,
+                           const TRV_IdHashTable<TRV_ClsResultsGroup*>* groupRows,
+                           TRV_IdHashTable<TRV_ClsResultsClass*>* classRows);
+    int DeserializeFiles(TRV_SqlManager* manager, const char* table,
+                         const TRV_IdHashTable<TRV_ClsResultsClass*>* classRows, TRV_MemPool* memPool);
 
     uint32_t m_TotalFiles;
     uint64_t m_TotalSpace;

@@ -273,6 +273,20 @@ TEST_F(ClsResultsClassTest, EachBadTextBodyHasItsMessage)
         EXPECT_EQ(ReadBody(cls, c.Lines, 10, c.Version), 0) << c.Message;
         EXPECT_TRUE(capture.Contains(c.Message)) << c.Message;
     }
+    // Entries need a memory pool.
+    TRV_StringStor in;
+    uint32_t error = 0;
+    ASSERT_EQ(in.Open(WriteLines({"1 2 1", "0 1 32 0 1 2 3 a"}).c_str(), &error), 1);
+    TRV_ClsResultsClass cls;
+    ReportCapture capture;
+    EXPECT_EQ(cls.Deserialize(&in, nullptr, 10, "2.0"), 0);
+    EXPECT_TRUE(capture.Contains("TRV_ClsResultsClass::DeserializeV2: cannot add file to the file pool (AF=1, CF=0)"));
+    TRV_ConfigObj object("Class", nullptr);
+    object.AddField("F", "1", 0);
+    object.AddField("S", "2", 0);
+    object.AddField("a", "0 1 2 3 4 5 6", 0);
+    EXPECT_EQ(cls.Deserialize(&object, nullptr, 10, "2.0"), 0);
+    EXPECT_TRUE(capture.Contains("TRV_ClsResultsClass::DeserializeV2: cannot add file to the file pool"));
 }
 
 TEST_F(ClsResultsClassTest, ConfigurationFormRoundTripsEveryEntry)

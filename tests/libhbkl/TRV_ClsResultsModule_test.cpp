@@ -832,14 +832,21 @@ TEST_P(TreeSqlTest, EachBadRowSetHasItsMessage)
     EXPECT_TRUE(capture.Contains("Cannot execute SQL statement - SELECT id, pid, tfiles, tspace, name FROM rp_9_groups"));
     EXPECT_EQ(tree.Serialize(m_Sql.get(), "rp_1_groups", "classes; --", "rp_1_files", 2, 2), 0);
     EXPECT_TRUE(capture.Contains("TRV_ClsResultsModule::Serialize: Invalid table name - classes; --"));
-    // A failed write leaves no rows of it.
+    // A failed write leaves no rows of it: here a class row id that the
+    // table holds already.
     SqlTree source;
     source.Fill(source.m_Tree);
     Exec("DELETE FROM rp_1_groups");
-    Exec("DROP TABLE rp_1_files");
+    Exec("DELETE FROM rp_1_classes");
+    Exec("DELETE FROM rp_1_files");
+    Exec("INSERT INTO rp_1_classes (id, gid, tfiles, tspace, name) VALUES (0, 0, 0, 0, 'taken')");
     m_Sql->ResetState();
     EXPECT_EQ(source.m_Tree.Serialize(m_Sql.get(), "rp_1_groups", "rp_1_classes", "rp_1_files", 10, 100), 0);
+    EXPECT_TRUE(capture.Contains("Error executing SQL statement: INSERT INTO rp_1_classes ( id, gid, tfiles, "
+                                 "tspace, name ) VALUES ( ?, ?, ?, ?, ? )"));
     EXPECT_EQ(Count("SELECT COUNT(*) FROM rp_1_groups"), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM rp_1_classes"), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM rp_1_files"), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, TreeSqlTest, ::testing::ValuesIn(SqlServers()), ParamName);
