@@ -1,6 +1,7 @@
 #include "TRV_FileSystem.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -279,6 +280,36 @@ int TRV_DeleteFile(const char* path, uint32_t* error)
     if (unlink(path) != 0) {
         SetOsError(error, errno);
         return 0;
+    }
+    SetError(error, TRV_ERR_NONE);
+    return 1;
+}
+
+int TRV_RenameFile(const char* path, const char* newPath, uint32_t* error)
+{
+    if (!path || !*path || !newPath || !*newPath) {
+        SetError(error, TRV_ERR_INVALID_PARAM);
+        return 0;
+    }
+    if (renameat2(AT_FDCWD, path, AT_FDCWD, newPath, RENAME_NOREPLACE) != 0) {
+        int osError = errno;
+        if (osError != EINVAL && osError != ENOSYS) {
+            SetError(error, osError == EEXIST ? TRV_ERR_ALREADY_EXISTS : TRV_TranslateOsError(osError));
+            return 0;
+        }
+        // A file system without the no-replace flag: a hard link fails on an
+        // existing name and leaves the old one to drop.
+        if (link(path, newPath) != 0) {
+            osError = errno;
+            SetError(error, osError == EEXIST ? TRV_ERR_ALREADY_EXISTS : TRV_TranslateOsError(osError));
+            return 0;
+        }
+        if (unlink(path) != 0) {
+            osError = errno;
+            unlink(newPath);
+            SetOsError(error, osError);
+            return 0;
+        }
     }
     SetError(error, TRV_ERR_NONE);
     return 1;

@@ -75,6 +75,11 @@ int TRV_CreateDirectory(const char* path, uint32_t* error = nullptr,
 // on failure.
 int TRV_DeleteFile(const char* path, uint32_t* error = nullptr);
 
+// Renames a file within its file system; an existing entry at
+// the new path is never replaced (0 with TRV_ERR_ALREADY_EXISTS). 0 with
+// the error on failure; the entry then keeps its old name.
+int TRV_RenameFile(const char* path, const char* newPath, uint32_t* error = nullptr);
+
 // The running program's path (/proc/self/exe).
 int TRV_GetExeFileName(char* buffer, uint32_t capacity);
 // The product's per-user configuration directory: $XDG_CONFIG_HOME/Harbrook,

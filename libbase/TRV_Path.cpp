@@ -308,6 +308,26 @@ const char* TRV_GetExtension(const char* name)
     return dot + 1;
 }
 
+int TRV_NormalizeFileName(const char* name, char* buffer, uint32_t capacity)
+{
+    if (!buffer || capacity == 0)
+        return 0;
+    std::string out = name ? name : "";
+    for (char& c : out) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F || strchr("/\\<>:\"|?*", c))
+            c = '_';
+    }
+    if (out.empty() || out == "." || out == "..")
+        out.insert(out.begin(), '_');
+    int fitted = out.size() < capacity ? 1 : 0;
+    size_t length = fitted ? out.size() : capacity - 1;
+    while (!fitted && length > 0 && (static_cast<unsigned char>(out[length]) & 0xC0) == 0x80)
+        --length;  // never split a UTF-8 character
+    memcpy(buffer, out.data(), length);
+    buffer[length] = '\0';
+    return fitted;
+}
+
 int TRV_GetSubDirName(const char* path, char* buffer, uint32_t capacity)
 {
     // Works in place: rules call this for every file they test.

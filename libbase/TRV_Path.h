@@ -41,6 +41,13 @@ const char* TRV_GetFileName(const char* path);
 // its first character (".profile"). Points into the path.
 const char* TRV_GetExtension(const char* name);
 
+// Makes a text safe as one file name on every file system the product
+// writes to, shares included: each character that a file name cannot hold
+// ('/', '\\', '<', '>', ':', '"', '|', '?', '*' and control characters)
+// becomes '_', and a name that would be empty, "." or ".." becomes "_"
+// (or "_." / "_.."). 1, or 0 when the result did not fit (it is cut).
+int TRV_NormalizeFileName(const char* name, char* buffer, uint32_t capacity);
+
 // The last component of a directory path, trailing separators ignored
 // ("/a/b/" -> "b"); 0 when there is none ("/", "").
 int TRV_GetSubDirName(const char* path, char* buffer, uint32_t capacity);

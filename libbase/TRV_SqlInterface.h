@@ -143,6 +143,13 @@ public:
     int BeginTransaction();
     int Commit();
     int Rollback();
+    // 1 between BeginTransaction and Commit or Rollback.
+    int IsInTransaction() const { return m_InTransaction; }
+
+    // The server's identifier quote ("\"", "`"; empty when the driver gives
+    // none), for statements that name tables or columns checked by
+    // TRV_SqlIsIdentifier.
+    const char* GetIdentifierQuote() const { return m_IdentifierQuote.c_str(); }
 
     // Writes the text as the inside of a quoted SQL literal ('' for ', and
     // \\ for \ on servers that treat backslash as an escape), cut to the

@@ -218,6 +218,28 @@ TEST_F(FileInfoTest, DeleteFileRemovesFilesNotDirectories)
     EXPECT_EQ(TRV_IsDirExists(m_Dir.Path().c_str()), 1);
 }
 
+TEST_F(FileInfoTest, RenameFileNeverReplacesAnEntry)
+{
+    std::string from = m_Dir.WriteFile("a", "first");
+    std::string taken = m_Dir.WriteFile("b", "second");
+    uint32_t error = 1;
+    EXPECT_EQ(TRV_RenameFile(from.c_str(), taken.c_str(), &error), 0);
+    EXPECT_EQ(error, TRV_ERR_ALREADY_EXISTS);
+    EXPECT_EQ(ReadWholeFile(from), "first");
+    EXPECT_EQ(ReadWholeFile(taken), "second");
+
+    std::string to = m_Dir / "c";
+    EXPECT_EQ(TRV_RenameFile(from.c_str(), to.c_str(), &error), 1);
+    EXPECT_EQ(error, 0u);
+    EXPECT_EQ(TRV_IsPathExists(from.c_str()), 0);
+    EXPECT_EQ(ReadWholeFile(to), "first");
+
+    EXPECT_EQ(TRV_RenameFile(from.c_str(), (m_Dir / "d").c_str(), &error), 0);
+    EXPECT_EQ(error, TRV_ERR_NOT_FOUND);
+    EXPECT_EQ(TRV_RenameFile(nullptr, to.c_str(), &error), 0);
+    EXPECT_EQ(error, TRV_ERR_INVALID_PARAM);
+}
+
 TEST_F(FileInfoTest, ProgramAndUserDirectories)
 {
     char buffer[TRV_MAX_PATH];

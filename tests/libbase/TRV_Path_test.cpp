@@ -117,6 +117,34 @@ TEST(PathParts, DirFileExtensionAndSubDirTable)
     EXPECT_EQ(TRV_GetExtension(nullptr), nullptr);
 }
 
+TEST(NormalizeFileName, ReplacesWhatAFileNameCannotHold)
+{
+    struct Case {
+        const char* In;
+        const char* Out;
+    } cases[] = {
+        {"report", "report"},
+        {"my oem/product", "my oem_product"},
+        {"a\\b<c>d:e\"f|g?h*i", "a_b_c_d_e_f_g_h_i"},
+        {"tab\there\x01", "tab_here_"},
+        {"caf\xc3\xa9", "caf\xc3\xa9"},
+        {"", "_"},
+        {".", "_."},
+        {"..", "_.."},
+        {"...", "..."},
+    };
+    char buffer[64];
+    for (const Case& c : cases) {
+        EXPECT_EQ(TRV_NormalizeFileName(c.In, buffer, sizeof(buffer)), 1) << c.In;
+        EXPECT_STREQ(buffer, c.Out) << c.In;
+    }
+    EXPECT_EQ(TRV_NormalizeFileName("abcdef", buffer, 4), 0);
+    EXPECT_STREQ(buffer, "abc");
+    // A cut never splits a UTF-8 character.
+    EXPECT_EQ(TRV_NormalizeFileName("ab\xc3\xa9", buffer, 4), 0);
+    EXPECT_STREQ(buffer, "ab");
+}
+
 TEST(PathDepth, CountsFromTheRoot)
 {
     EXPECT_EQ(TRV_GetPathDepth("/f"), 0u);
