@@ -41,8 +41,7 @@ class TRV_XmlExporter;
 constexpr uint32_t TRV_INPUT_DIRECTORY = 0;
 constexpr uint32_t TRV_INPUT_FILE = 1;
 
-// Inputs modes: TRV_INPUTS_SAVED_LIST ... TRV_INPUTS_FD_LIST of the saved
-// commands (TRV_CommandInfo.h).
+// The inputs modes (TRV_INPUTS_*) are those of the saved command.
 
 // Capacity of an input signature or a global report id: 40 hexadecimal
 // digits and the terminator.
