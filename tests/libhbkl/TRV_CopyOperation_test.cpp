@@ -6,7 +6,7 @@
 
 #include "OperationTestSupport.h"
 #include "SettingsTestSupport.h"
-#include "TRV_CommandInfo.h"
+#include "TRV_Command.h"
 #include "TRV_ConfigObj.h"
 #include "TRV_CopyOperation.h"
 #include "support/ReportCapture.h"
@@ -354,7 +354,7 @@ TEST(CopyOperation, XmlImportOfEachElement)
 TEST(CopyOperation, TheCommandTypeDecidesWhetherFilesMove)
 {
     Xml xml("<copy><dest>/backup</dest><process><do-move>yes</do-move></process></copy>");
-    TRV_CommandInfo command;
+    TRV_Command command(nullptr);
     struct Case {
         uint32_t Type;
         uint32_t Move;
@@ -366,7 +366,7 @@ TEST(CopyOperation, TheCommandTypeDecidesWhetherFilesMove)
         EXPECT_EQ(operation.GetProcessOptions()->GetDoMove(), c.Move) << c.Type;
     }
     TRV_CopyOperation operation(nullptr);
-    const TRV_CommandInfo* none = nullptr;
+    const TRV_Command* none = nullptr;
     EXPECT_EQ(operation.ImportXml(none, xml.Root()), 0);
 }
 
