@@ -53,9 +53,9 @@ struct DetectFlag {
 
 // In the order they are written.
 constexpr DetectFlag kDetectFlags[] = {
-    {TRV_MON_CHANGE_FILE_NAME, "FNAME"},     {TRV_MON_CHANGE_DIR_NAME, "DNAME"},  {TRV_MON_CHANGE_ATTRIBUTES, "ATTR"},
-    {TRV_MON_CHANGE_SIZE, "SIZE"},           {TRV_MON_CHANGE_LAST_WRITE, "MTIME"}, {TRV_MON_CHANGE_LAST_ACCESS, "ATIME"},
-    {TRV_MON_CHANGE_CREATION, "CTIME"},      {TRV_MON_CHANGE_SECURITY, "SECURITY"},
+    {TRV_MON_CHANGE_FILE_NAME, "FNAME"}, {TRV_MON_CHANGE_DIR_NAME, "DNAME"},    {TRV_MON_CHANGE_ATTRIBUTES, "ATTR"},
+    {TRV_MON_CHANGE_SIZE, "SIZE"},       {TRV_MON_CHANGE_LAST_WRITE, "MTIME"},  {TRV_MON_CHANGE_LAST_ACCESS, "ATIME"},
+    {TRV_MON_CHANGE_CREATION, "CTIME"},  {TRV_MON_CHANGE_SECURITY, "SECURITY"},
 };
 
 // The report format codes a saved or e-mailed report can have.

@@ -222,7 +222,9 @@ TEST(CopyOperation, FailedReadsLeaveTheSettingsUnchanged)
          "TRV_EmailOptions::Deserialize: invalid value of Format - html"},
         {[](TRV_ConfigObj* o) { o->AddField("DestDirectory", std::string(TRV_MAX_PATH + 10, 'd').c_str(), 0); },
          nullptr},
-        {[](TRV_ConfigObj* o) { o->AddConfigObj("DestDirList")->AddField(std::string(TRV_MAX_PATH, 'd').c_str(), 0u, 0); },
+        {[](TRV_ConfigObj* o) {
+             o->AddConfigObj("DestDirList")->AddField(std::string(TRV_MAX_PATH, 'd').c_str(), 0u, 0);
+         },
          "TRV_CopyOperation::Deserialize: cannot add dest directory"},
     };
     for (const Case& c : cases) {
@@ -379,7 +381,8 @@ TEST(CopyOperation, FailedXmlImportsLeaveTheSettingsUnchanged)
     } cases[] = {
         {"<cmode>1</cmode>", "Destination directory is missing"},
         {"<dest></dest>", "Destination directory is missing"},
-        {"<dest>/" + std::string(TRV_MAX_PATH, 'd') + "</dest>", "TRV_CopyOperation::ImportXml: cannot add dest directory"},
+        {"<dest>/" + std::string(TRV_MAX_PATH, 'd') + "</dest>",
+         "TRV_CopyOperation::ImportXml: cannot add dest directory"},
         {"<dest-dirs><dir>/" + std::string(TRV_MAX_PATH, 'd') + "</dir></dest-dirs>",
          "TRV_CopyOperation::ImportXml: cannot add dest directory"},
         {dest + "<cmode>4</cmode>", "TRV_CopyOperation::ImportXml: Invalid copy mode - 4"},

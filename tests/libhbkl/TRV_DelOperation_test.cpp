@@ -115,9 +115,12 @@ TEST(DelOperation, FailedReadsLeaveTheSettingsUnchanged)
         std::function<void(TRV_ConfigObj*)> Damage;
         const char* Message;
     } cases[] = {
-        {[](TRV_ConfigObj* o) { o->AddField("LogFormat", 3u, 0); }, "TRV_DelOperation::Deserialize: Invalid log format - 3"},
-        {[](TRV_ConfigObj* o) { o->AddField("LogFormat", 0u, 0); }, "TRV_DelOperation::Deserialize: Invalid log format - 0"},
-        {[](TRV_ConfigObj* o) { o->AddField("LogMode", 4u, 0); }, "TRV_DelOperation::Deserialize: Invalid log mode - 4"},
+        {[](TRV_ConfigObj* o) { o->AddField("LogFormat", 3u, 0); },
+         "TRV_DelOperation::Deserialize: Invalid log format - 3"},
+        {[](TRV_ConfigObj* o) { o->AddField("LogFormat", 0u, 0); },
+         "TRV_DelOperation::Deserialize: Invalid log format - 0"},
+        {[](TRV_ConfigObj* o) { o->AddField("LogMode", 4u, 0); },
+         "TRV_DelOperation::Deserialize: Invalid log mode - 4"},
         {[](TRV_ConfigObj* o) { o->AddConfigObj("ErrorNotifications")->AddField("Flags", "all", 0); },
          "TRV_EmailOptions::Deserialize: invalid value of Flags - all"},
         {[](TRV_ConfigObj* o) { o->AddConfigObj("ProcessOptions")->AddField("StreamCount", "x", 0); }, "StreamCount"},
@@ -174,7 +177,8 @@ TEST(DelOperation, FailedXmlImportsLeaveTheSettingsUnchanged)
         std::string Body;
         const char* Message;
     } cases[] = {
-        {"<delete-empty-dirs>maybe</delete-empty-dirs>", "TRV_DelOperation::ImportXml: Invalid element - DELETE-EMPTY-DIRS"},
+        {"<delete-empty-dirs>maybe</delete-empty-dirs>",
+         "TRV_DelOperation::ImportXml: Invalid element - DELETE-EMPTY-DIRS"},
         {"<delete-inputs-files>2</delete-inputs-files>",
          "TRV_DelOperation::ImportXml: Invalid element - DELETE-INPUTS-FILES"},
         {"<save-results-signature>?</save-results-signature>",
@@ -185,7 +189,8 @@ TEST(DelOperation, FailedXmlImportsLeaveTheSettingsUnchanged)
         {"<log-mode>7</log-mode>", "TRV_DelOperation::ImportXml: Invalid log mode - 7"},
         {"<log-mode>daily</log-mode>", "TRV_DelOperation::ImportXml: Invalid element - LOG-MODE"},
         {"<log-history>-</log-history>", "TRV_DelOperation::ImportXml: Invalid element - LOG-HISTORY"},
-        {"<log-dir>/" + std::string(TRV_MAX_PATH, 'l') + "</log-dir>", "TRV_DelOperation::ImportXml: Invalid element - LOG-DIR"},
+        {"<log-dir>/" + std::string(TRV_MAX_PATH, 'l') + "</log-dir>",
+         "TRV_DelOperation::ImportXml: Invalid element - LOG-DIR"},
         {"<error-notifications-options><format>pdf</format></error-notifications-options>",
          "Invalid e-mail options element - ERROR-NOTIFICATIONS-OPTIONS"},
         {"<rules logic='NAND'/>", "Unsupported rules logic - NAND"},

@@ -257,7 +257,8 @@ TEST(HsmOperation, FailedXmlImportsLeaveTheSettingsUnchanged)
         const char* Message;
     } cases[] = {
         {"<preview>perhaps</preview>", "TRV_HsmOperation::ImportXml: Invalid element - PREVIEW"},
-        {"<compression-level>fast</compression-level>", "TRV_HsmOperation::ImportXml: Invalid element - COMPRESSION-LEVEL"},
+        {"<compression-level>fast</compression-level>",
+         "TRV_HsmOperation::ImportXml: Invalid element - COMPRESSION-LEVEL"},
         {"<compression-level>0</compression-level>", "TRV_HsmOperation::ImportXml: Invalid compression level - 0"},
         {"<compression-level>10</compression-level>", "TRV_HsmOperation::ImportXml: Invalid compression level - 10"},
         {"<task-log history='-'>/t</task-log>", "Invalid log element - TASK-LOG"},
