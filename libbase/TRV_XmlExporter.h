@@ -65,6 +65,17 @@ public:
     // The two-value form: format code and report file only.
     //   <report format='5'>/srv/reports/changes.xml</report>
     int AddReportData(uint32_t level, uint32_t format, const char* file);
+    // The inputs of a saved command in list form: the mode name as an
+    // attribute, one "dir" per field name of the directories object and
+    // one "file" per field name of the files object, in field order:
+    //   <inputs mode='SAVED-LIST'>
+    //     <dir>/srv/data</dir>
+    //     <file>/srv/lists/weekly.txt</file>
+    //   </inputs>
+    // A null object writes no entries of its kind. 0 when a line cannot be
+    // added.
+    int AddCommandInputs(uint32_t level, const char* modeName, const TRV_ConfigObj* inputDirs,
+                         const TRV_ConfigObj* inputFiles);
     // A log an operation keeps: the element of that name (a lower-case XML
     // name) with the log options as attributes and the log's directory as
     // the text (TRV_LogOptions::ExportXml):
@@ -79,17 +90,6 @@ public:
     //   </error-notifications-options>
     // 0 for null options or when a line cannot be added.
     int AddEmailOptions(uint32_t level, const char* name, const TRV_EmailOptions* options);
-    // The inputs of a saved command in list form: the mode name as an
-    // attribute, one "dir" per field name of the directories object and
-    // one "file" per field name of the files object, in field order:
-    //   <inputs mode='SAVED-LIST'>
-    //     <dir>/srv/data</dir>
-    //     <file>/srv/lists/weekly.txt</file>
-    //   </inputs>
-    // A null object writes no entries of its kind. 0 when a line cannot be
-    // added.
-    int AddCommandInputs(uint32_t level, const char* modeName, const TRV_ConfigObj* inputDirs,
-                         const TRV_ConfigObj* inputFiles);
 
     // Writes the document to the path through a temporary file in the same
     // directory renamed over it (TRV_StringList::Save), so a failed save
