@@ -321,13 +321,7 @@ int TRV_SizeReport::ReadFile(TRV_StringStor* store, int loadTree)
         return 1;
     if (!store->GetNextString(line) || line != kRootLine)
         return 0;
-    uint32_t totalFiles = m_SizeTree.GetTotalFiles();
-    uint64_t totalSpace = m_SizeTree.GetTotalSpace();
-    if (!m_SizeTree.Deserialize(this, store, &m_MemPool, nullptr, ReadVersionMajor(GetVersion())))
-        return 0;
-    (void)totalFiles;
-    (void)totalSpace;
-    return 1;
+    return m_SizeTree.Deserialize(this, store, &m_MemPool, nullptr, ReadVersionMajor(GetVersion()));
 }
 
 int TRV_SizeReport::Load(const char* fileName, int loadTree, TRV_ProgressObj* progress, uint32_t* error)
