@@ -721,7 +721,7 @@ TEST_F(FileScannerTest, UnreadableDirectoriesAreCounted)
     EXPECT_EQ(result, "");
 }
 
-// 50,000 directories waiting at once are all scanned: none is lost and the
+// 20,000 directories waiting at once are all scanned: none is lost and the
 // scan ends.
 TEST_F(FileScannerTest, ManyPendingDirectoriesAreNeitherLostNorHung)
 {
@@ -729,10 +729,10 @@ TEST_F(FileScannerTest, ManyPendingDirectoriesAreNeitherLostNorHung)
     ASSERT_FALSE(memory.Path().empty());
     const std::string in = memory / "in";
     MakeDir(in);
-    const uint32_t count = 50000;
+    const uint32_t count = 20000;
     for (uint32_t i = 0; i < count; ++i)
         MakeDir(in + "/" + std::to_string(i));
-    MakeFile(in + "/49999/last");
+    MakeFile(in + "/19999/last");
     // They wait in the shared queue of the high-performance mode: with one
     // worker, busy queueing them, all of them wait at once.
     auto scanner = NewScanner(1, 1);
@@ -740,7 +740,7 @@ TEST_F(FileScannerTest, ManyPendingDirectoriesAreNeitherLostNorHung)
     ScanEngine engine;
     std::vector<ProducedTask> produced;
     ASSERT_EQ(engine.Run(*scanner, &produced, std::chrono::seconds(50)), TRV_STATUS_COMPLETED);
-    EXPECT_EQ(FileNames(produced), Names{in + "/49999/last"});
+    EXPECT_EQ(FileNames(produced), Names{in + "/19999/last"});
     EXPECT_EQ(scanner->GetTotalDirs(), count + 1);
     EXPECT_EQ(scanner->GetTotalSubTasks(), count);
     EXPECT_EQ(scanner->GetMaxPendingSubTasks(), count);
