@@ -31,3 +31,13 @@ uint32_t TRV_Semaphore::GetCount()
 {
     return m_Semaphore ? m_Semaphore->GetCount() : 0;
 }
+
+int TRV_Semaphore::ReleaseMany(uint32_t count)
+{
+    return m_Semaphore ? m_Semaphore->ReleaseMany(count) : 0;
+}
+
+uint32_t TRV_Semaphore::TakeAvailable(uint32_t maximum)
+{
+    return m_Semaphore ? m_Semaphore->TakeAvailable(maximum) : 0;
+}

@@ -25,6 +25,12 @@ public:
     virtual int Release();
     // The current count (a snapshot; 0 for an invalid semaphore).
     virtual uint32_t GetCount();
+    // Adds count counts at once, for one who added that many items in one
+    // step; 0 for an invalid semaphore or a count that cannot grow so much.
+    int ReleaseMany(uint32_t count);
+    // Takes up to maximum counts that are there now, without waiting (for
+    // one who takes that many items in one step); gives how many.
+    uint32_t TakeAvailable(uint32_t maximum);
 
 private:
     TRV_VirtualSemaphore* m_Semaphore;

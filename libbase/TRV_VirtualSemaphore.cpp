@@ -43,6 +43,31 @@ int TRV_VirtualSemaphore::Release()
     return 1;
 }
 
+int TRV_VirtualSemaphore::ReleaseMany(uint32_t count)
+{
+    if (count == 0)
+        return 1;
+    {
+        std::lock_guard<std::mutex> lock(m_Lock);
+        if (m_Count > UINT32_MAX - count)
+            return 0;
+        m_Count += count;
+    }
+    if (count == 1)
+        m_Released.notify_one();
+    else
+        m_Released.notify_all();
+    return 1;
+}
+
+uint32_t TRV_VirtualSemaphore::TakeAvailable(uint32_t maximum)
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    const uint32_t taken = m_Count < maximum ? m_Count : maximum;
+    m_Count -= taken;
+    return taken;
+}
+
 uint32_t TRV_VirtualSemaphore::GetCount()
 {
     std::lock_guard<std::mutex> lock(m_Lock);

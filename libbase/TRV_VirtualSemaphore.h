@@ -27,6 +27,12 @@ public:
     virtual int Release();
     // The current count (a snapshot).
     virtual uint32_t GetCount();
+    // Adds count counts at once (waking the waiters); 0 when the count
+    // cannot grow that much (nothing added).
+    int ReleaseMany(uint32_t count);
+    // Takes up to maximum counts that are there now, without waiting;
+    // gives how many were taken.
+    uint32_t TakeAvailable(uint32_t maximum);
 
     uint32_t GetMaximumCount() const { return m_Maximum; }
 
