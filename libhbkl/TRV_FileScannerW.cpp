@@ -24,6 +24,10 @@ bool IsSystemFolder(const char* path)
     return path && (strstr(path, "System Volume Information") || strstr(path, "lost+found"));
 }
 
+// Longest pause, in milliseconds, between two looks into an empty free
+// queue.
+constexpr uint32_t kMaxFreeTaskPause = 8;
+
 // Milliseconds between two attempts to hand tasks to a full ready queue.
 constexpr uint32_t kFullQueueRetry = 10;
 
@@ -169,15 +173,18 @@ uint32_t TRV_FileScannerW::GetFreeTasks(TRV_FileTask** tasks, uint32_t count, ui
         *code = TRV_ERR_INVALID;
         return 0;
     }
-    while (ready->Wait(TRV_SCAN_WAIT_STEP) != TRV_WAIT_OBJECT) {
-        if (GetStopEvent()->Wait(0) == TRV_WAIT_OBJECT) {
+    // No free task means the engine is behind. Waiting on its free queue
+    // would make every task it gives back wake a worker for that one task;
+    // the workers rather let it catch up for a short while and then take
+    // what has come back in one go.
+    uint32_t counted = ready->TakeAvailable(count);
+    for (uint32_t pause = 1; counted == 0; pause = pause < kMaxFreeTaskPause ? pause * 2 : pause) {
+        if (GetStopEvent()->Wait(pause) == TRV_WAIT_OBJECT) {
             *code = TRV_ERR_STOP_REQUESTED;
             return 0;
         }
+        counted = ready->TakeAvailable(count);
     }
-    uint32_t counted = 1;
-    while (counted < count && ready->Wait(0) == TRV_WAIT_OBJECT)
-        ++counted;
     uint32_t taken = 0;
     lock->Lock(TRV_INFINITE);
     while (taken < counted && m_InputQueue->GetQueue()->PopItem(&tasks[taken]))
@@ -212,8 +219,7 @@ int TRV_FileScannerW::SubmitTasks(TRV_FileTask** tasks, uint32_t count, uint32_t
         while (pushed < count && m_OutputQueue->GetQueue()->PushItem(tasks[pushed]))
             ++pushed;
         lock->Unlock();
-        for (uint32_t i = before; i < pushed; ++i)
-            ready->Release();
+        ready->ReleaseMany(pushed - before);
         m_FileTaskCount.fetch_add(pushed - before, std::memory_order_relaxed);
         if (pushed == count)
             return 1;
