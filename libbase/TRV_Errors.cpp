@@ -51,6 +51,7 @@ constexpr ErrorText kErrors[] = {
     {TRV_ERR_UNPROCESSABLE, "The document cannot be processed"},
     {TRV_ERR_TRUNCATED, "Text truncated"},
     {TRV_ERR_SERVER_ERROR, "Server error"},
+    {TRV_ERR_PROCESS_TIMEOUT, "The process did not end in time"},
 };
 
 }  // namespace

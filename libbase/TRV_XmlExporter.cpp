@@ -183,3 +183,20 @@ int TRV_XmlExporter::AddLogData(uint32_t level, const char* name, const TRV_LogO
         return 0;
     return options->ExportXml(this, level, name, directory ? directory : "");
 }
+
+int TRV_XmlExporter::AddCommandInputs(uint32_t level, const char* modeName, const TRV_ConfigObj* inputDirs,
+                                      const TRV_ConfigObj* inputFiles)
+{
+    if (!AddStartElement(level, "inputs", {{"mode", modeName ? modeName : ""}}))
+        return 0;
+    const std::pair<const char*, const TRV_ConfigObj*> kinds[] = {{"dir", inputDirs}, {"file", inputFiles}};
+    for (const auto& [element, entries] : kinds) {
+        if (!entries)
+            continue;
+        for (const TRV_Field* field = entries->GetFieldList()->GetHead(); field; field = field->GetNext()) {
+            if (!AddElement(level + 1, element, field->GetName() ? field->GetName() : ""))
+                return 0;
+        }
+    }
+    return AddEndElement(level, "inputs");
+}

@@ -67,6 +67,17 @@ public:
     //   <task-log mode='2' format='1' history='10'>/var/log/harbrook</task-log>
     // 0 for a null name or options, or when the line cannot be added.
     int AddLogData(uint32_t level, const char* name, const TRV_LogOptions* options, const char* directory);
+    // The inputs of a saved command in list form: the mode name as an
+    // attribute, one "dir" per field name of the directories object and
+    // one "file" per field name of the files object, in field order:
+    //   <inputs mode='SAVED-LIST'>
+    //     <dir>/srv/data</dir>
+    //     <file>/srv/lists/weekly.txt</file>
+    //   </inputs>
+    // A null object writes no entries of its kind. 0 when a line cannot be
+    // added.
+    int AddCommandInputs(uint32_t level, const char* modeName, const TRV_ConfigObj* inputDirs,
+                         const TRV_ConfigObj* inputFiles);
 
     // Writes the document to the path through a temporary file in the same
     // directory renamed over it (TRV_StringList::Save), so a failed save

@@ -6,6 +6,8 @@
 #include "TRV_ConfigObj.h"
 #include "TRV_HbkText.h"
 #include "TRV_Reporter.h"
+#include "TRV_String.h"
+#include "TRV_Time.h"
 
 namespace {
 
@@ -241,4 +243,36 @@ int TRV_CommandInfo::SetLastStartDate(const char* date)
 int TRV_CommandInfo::SetLastStartTime(const char* time)
 {
     return SetText(m_LastStartTime, sizeof(m_LastStartTime), time, "LastStartTime");
+}
+
+int TRV_CommandInfo::UpdateStartDateTime()
+{
+    char date[TRV_MAX_NAME] = {};
+    char time[TRV_MAX_NAME] = {};
+    TRV_FormatAbsTimeEx2(TRV_GetAbsTime(), TRV_DATE_FORMAT_YYYY_MM_DD, nullptr, date, sizeof(date), time,
+                         sizeof(time));
+    SetLastStartDate(date);
+    SetLastStartTime(time);
+    return 1;
+}
+
+int TRV_CommandInfo::BuildInputsDescription(const TRV_ConfigObj* inputDirs, const TRV_ConfigObj* /*inputFiles*/,
+                                            char* destination, uint32_t capacity)
+{
+    constexpr size_t kWorkLength = 260;
+    constexpr uint32_t kShortLength = 128;
+    if (!inputDirs || !inputDirs->GetFieldCount()) {
+        TRV_StrnCpy(destination, "NA", capacity);
+        return 0;
+    }
+    std::string work;
+    for (const TRV_Field* field = inputDirs->GetFieldList()->GetHead(); field; field = field->GetNext()) {
+        if (!work.empty())
+            work += ';';
+        work += field->GetName() ? field->GetName() : "";
+        if (work.size() > kWorkLength)
+            break;
+    }
+    TRV_BuildShortName(work.c_str(), kShortLength, destination, capacity);
+    return 1;
 }

@@ -90,6 +90,17 @@ public:
     // winning over "InputsMode". Fields read before a failure stay.
     int Deserialize(const TRV_ConfigObj* object);
 
+    // Sets LastStartDate and LastStartTime to the current local date
+    // ("YYYY-MM-DD") and time ("HH:MM:SS"). 1.
+    int UpdateStartDateTime();
+    // One line naming the input directories (the field names of the
+    // object), separated by ";" and cut after the name that takes the line
+    // past 260 characters, then shortened to at most 128 characters around
+    // "..." into the destination. The input files do not enter it. "NA" and
+    // 0 when there are no input directories, else 1.
+    static int BuildInputsDescription(const TRV_ConfigObj* inputDirs, const TRV_ConfigObj* inputFiles,
+                                      char* destination, uint32_t capacity);
+
     // ---- fields. Text setters copy at most 259 bytes (a null text is the
     // empty text); a cut text is reported at level 4 and gives 0.
     const char* GetName() const { return m_Name; }

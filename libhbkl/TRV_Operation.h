@@ -25,6 +25,7 @@
 
 #include <cstdint>
 
+#include "TRV_CommandInfo.h"
 #include "TRV_ConfigObj.h"
 #include "TRV_List.h"
 #include "TRV_Object.h"
@@ -40,11 +41,7 @@ class TRV_XmlExporter;
 constexpr uint32_t TRV_INPUT_DIRECTORY = 0;
 constexpr uint32_t TRV_INPUT_FILE = 1;
 
-// Inputs modes.
-constexpr uint32_t TRV_INPUTS_SAVED_LIST = 0;
-constexpr uint32_t TRV_INPUTS_USER_PARAMS = 1;
-constexpr uint32_t TRV_INPUTS_CURRENT_DIR = 2;
-constexpr uint32_t TRV_INPUTS_FD_LIST = 3;
+// The inputs modes (TRV_INPUTS_*) are those of the saved command.
 
 // Capacity of an input signature or a global report id: 40 hexadecimal
 // digits and the terminator.

@@ -198,3 +198,49 @@ TEST(CommandInfo, LongTextsAreCutWithAReport)
     EXPECT_EQ(std::string(info.GetName()), name.substr(0, 259));
     EXPECT_FALSE(reports.Messages().empty());
 }
+
+namespace {
+
+TEST(CommandInfo, UpdateStartDateTimeTakesTheCurrentLocalTime)
+{
+    TRV_CommandInfo info;
+    ASSERT_EQ(info.UpdateStartDateTime(), 1);
+    std::string date = info.GetLastStartDate();
+    std::string time = info.GetLastStartTime();
+    ASSERT_EQ(date.size(), 10u) << date;
+    EXPECT_EQ(date[4], '-');
+    EXPECT_EQ(date[7], '-');
+    ASSERT_EQ(time.size(), 8u) << time;
+    EXPECT_EQ(time[2], ':');
+    EXPECT_EQ(time[5], ':');
+}
+
+TEST(CommandInfo, InputsDescription)
+{
+    TRV_ConfigObj dirs("InputDirs", nullptr);
+    TRV_ConfigObj files("InputFiles", nullptr);
+    files.AddField("/srv/list.txt", "", 1);
+    char text[TRV_MAX_NAME];
+    EXPECT_EQ(TRV_CommandInfo::BuildInputsDescription(&dirs, &files, text, sizeof(text)), 0);
+    EXPECT_STREQ(text, "NA");
+
+    dirs.AddField("/srv/data", "", 1);
+    dirs.AddField("/home", "", 1);
+    ASSERT_EQ(TRV_CommandInfo::BuildInputsDescription(&dirs, &files, text, sizeof(text)), 1);
+    EXPECT_STREQ(text, "/srv/data;/home");
+
+    // Long lists are cut after the name that passes 260 characters, then
+    // shortened around "..." to 128.
+    TRV_ConfigObj many("InputDirs", nullptr);
+    for (int i = 0; i < 20; ++i)
+        many.AddField(("/srv/directory-" + std::to_string(i) + std::string(20, 'x')).c_str(), "", 1);
+    ASSERT_EQ(TRV_CommandInfo::BuildInputsDescription(&many, nullptr, text, sizeof(text)), 1);
+    std::string description = text;
+    EXPECT_LE(description.size(), 128u);
+    EXPECT_EQ(description.compare(0, 16, "/srv/directory-0"), 0) << description;
+    EXPECT_NE(description.find("..."), std::string::npos);
+    EXPECT_NE(description.find("directory-7"), std::string::npos) << description;  // the last name taken
+    EXPECT_EQ(description.find("directory-8"), std::string::npos) << description;
+}
+
+}  // namespace
