@@ -18,6 +18,7 @@
 #include "TRV_XmlEscape.h"
 
 class TRV_ConfigObj;
+class TRV_EmailOptions;
 class TRV_LogOptions;
 
 class TRV_XmlExporter : public TRV_Object {
@@ -61,6 +62,9 @@ public:
     // The three-value form leaves the mode out.
     int AddReportData(uint32_t level, uint32_t format, uint32_t mode, const char* file, const char* title);
     int AddReportData(uint32_t level, uint32_t format, const char* file, const char* title);
+    // The two-value form: format code and report file only.
+    //   <report format='5'>/srv/reports/changes.xml</report>
+    int AddReportData(uint32_t level, uint32_t format, const char* file);
     // A log an operation keeps: the element of that name (a lower-case XML
     // name) with the log options as attributes and the log's directory as
     // the text (TRV_LogOptions::ExportXml):
@@ -78,6 +82,14 @@ public:
     // added.
     int AddCommandInputs(uint32_t level, const char* modeName, const TRV_ConfigObj* inputDirs,
                          const TRV_ConfigObj* inputFiles);
+    // An e-mail notification's options in an element of the caller's name:
+    //   <error-notifications-options>
+    //     <subject>...</subject>
+    //     <format>0</format>
+    //     <flags>3</flags>
+    //   </error-notifications-options>
+    // 0 for null options or when a line cannot be added.
+    int AddEmailOptions(uint32_t level, const char* name, const TRV_EmailOptions* options);
 
     // Writes the document to the path through a temporary file in the same
     // directory renamed over it (TRV_StringList::Save), so a failed save
