@@ -472,4 +472,42 @@ TEST(SyncOperation, CopiesOwnTheirLists)
     EXPECT_EQ(content.SetContent(nullptr), 0);
 }
 
+TEST(SyncOperation, ImportsAHandWrittenCommand)
+{
+    TRV_XmlParser parser(1, 0);
+    TRV_XmlFile file;
+    ASSERT_EQ(parser.LoadXmlFile(HBK_TEST_DATA_DIR "/xml/sync_command.xml", &file), 1);
+    TRV_XmlElement* root = nullptr;
+    ASSERT_EQ(file.GetElement("SYNC", &root), 1);
+    TRV_SyncOperation operation(nullptr);
+    ASSERT_EQ(operation.ImportXml(root), 1);
+    EXPECT_STREQ(operation.GetSourceDir(), "/srv/projects");
+    EXPECT_STREQ(operation.GetDestDir(), "//backup.example.org/projects");
+    EXPECT_EQ(operation.ProcessesNetworkLocations(), 1);
+    EXPECT_EQ(operation.GetSyncMode(), TRV_SYNC_MODE_SUD);
+    EXPECT_EQ(operation.GetProcessMode(), TRV_SYNC_PROCESS_STREAM);
+    EXPECT_EQ(operation.GetVerifyMode(), 2u);
+    EXPECT_EQ(operation.GetRetryCount(), 3u);
+    EXPECT_EQ(operation.GetRetryDelay(), 1000u);
+    EXPECT_EQ(operation.GetBufferSize(), 4194304u);
+    EXPECT_EQ(operation.GetBufferAlignment(), 512u);
+    EXPECT_EQ(operation.GetProcessOptions()->GetCopyMetaData(), 132u);
+    EXPECT_EQ(operation.GetElevatePermissions(), 0);
+    EXPECT_EQ(operation.GetSaveErrorLog(), 1);
+    EXPECT_EQ(operation.GetErrorLogOptions()->GetHistory(), 30u);
+    EXPECT_EQ(operation.GetSaveTaskLog(), 1);
+    EXPECT_STREQ(operation.GetTaskLogDirectory(), "/var/log/harbrook/sync");
+    EXPECT_EQ(operation.GetSaveSyncLog(), 0);
+    EXPECT_EQ(operation.GetExecutePreSyncAction(), 1);
+    EXPECT_STREQ(operation.GetPreSyncAction(), "/usr/local/bin/mount-backup --target \"/mnt/backup 1\"");
+    EXPECT_EQ(operation.GetExecutePostSyncAction(), 0);
+    EXPECT_STREQ(operation.GetPostSyncAction(), "/usr/local/bin/notify-done");
+
+    TRV_ConfigObj commandData("CommandData", nullptr);
+    ASSERT_EQ(operation.Serialize(&commandData), 1);
+    TRV_SyncOperation reloaded(nullptr);
+    ASSERT_EQ(reloaded.Deserialize(&commandData), 1);
+    EXPECT_EQ(Stored(reloaded), Stored(operation));
+}
+
 }  // namespace
