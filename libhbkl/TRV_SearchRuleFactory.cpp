@@ -29,8 +29,8 @@ const F::KeywordEntry kKeywordTable[] = {
     {"SIZE", TRV_RULE_TYPE_SIZE, &F::CreateRuleSize},
     {"PATTERN", TRV_RULE_TYPE_PATTERN, &F::CreateRulePattern},
     {"HASH", TRV_RULE_TYPE_HASH, &F::CreateRuleHash},
-    {"CATEGORY", TRV_RULE_TYPE_CATEGORY, nullptr},
-    {"TEXT", TRV_RULE_TYPE_TEXT, nullptr},
+    {"CATEGORY", TRV_RULE_TYPE_CATEGORY, &F::CreateRuleClass},
+    {"TEXT", TRV_RULE_TYPE_TEXT, &F::CreateRuleText},
     {"CMD", TRV_RULE_TYPE_CMD, &F::CreateRuleCmd},
     {"CMDEX", TRV_RULE_TYPE_CMDEX, &F::CreateRuleCmdEx},
     {"EXIF", TRV_RULE_TYPE_EXIF, &F::CreateRuleExif},
@@ -58,7 +58,7 @@ const F::KeywordEntry kKeywordTable[] = {
     {"EXTLENGTH", TRV_RULE_TYPE_EXTLENGTH, &F::CreateRuleLength},
     {"DEPTH", TRV_RULE_TYPE_DEPTH, &F::CreateRuleDepth},
     {"MATCH", TRV_RULE_TYPE_MATCH, &F::CreateRuleMatch},
-    {"PROGRAM", TRV_RULE_TYPE_PROGRAM, nullptr},
+    {"PROGRAM", TRV_RULE_TYPE_PROGRAM, &F::CreateRuleProgram},
     {"RULES", TRV_RULE_TYPE_LIST, &F::CreateRuleList},
 };
 

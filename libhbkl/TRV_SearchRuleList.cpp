@@ -10,8 +10,12 @@
 #include "TRV_Errors.h"
 #include "TRV_Event.h"
 #include "TRV_Reporter.h"
+#include "TRV_SearchRuleClass.h"
 #include "TRV_SearchRuleExt.h"
 #include "TRV_SearchRuleFactory.h"
+#include "TRV_SearchRuleLength.h"
+#include "TRV_SearchRuleSize.h"
+#include "TRV_SearchRuleTime.h"
 #include "TRV_String.h"
 #include "TRV_XmlElement.h"
 #include "TRV_XmlExporter.h"
@@ -551,6 +555,133 @@ int TRV_SearchRuleList::ImportXml(TRV_XmlElement* element, TRV_SearchRuleFactory
             return 0;
         if (!rule->Deserialize(child))
             return 0;
+    }
+    return 1;
+}
+
+// ---- preset filters of the report views
+
+namespace {
+
+// What a preset appends.
+enum class PresetRule { None, Category, CreationTime, ModificationTime, AccessTime, NameLength };
+
+struct Preset {
+    const char* Title;
+    PresetRule Rule;
+    const char* Category;  // category presets
+    uint32_t Op;           // time and length presets
+    uint32_t Amount;
+    uint32_t Units;
+    bool LargeFiles;  // a size rule follows: larger than 10 megabytes
+};
+
+constexpr const char* kPresetPlugin = "Default File Classification Plugin";
+constexpr uint32_t kPresetLargeFileMBytes = 10;
+constexpr uint32_t kPresetLongPath = 260;
+
+using R = PresetRule;
+const Preset kPresets[] = {
+    {"All Types of Files", R::None, nullptr, 0, 0, 0, false},
+    {"Documents, Presentations and Help Files", R::Category, "Documents, Books and Help Files", 0, 0, 0, false},
+    {"Archives, Backup and Disk Image Files", R::Category, "Archive, Backup and Disk Image Files", 0, 0, 0, false},
+    {"Images, Graphics and Picture Files", R::Category, "Images, Pictures and Graphic Files", 0, 0, 0, false},
+    {"Music, Sound and Audio Files", R::Category, "Music and Audio Files", 0, 0, 0, false},
+    {"Video and Movie Files", R::Category, "Movies, Clips and Video Files", 0, 0, 0, false},
+    {"Files Created During This Week", R::CreationTime, nullptr, TRV_RULE_OP_LE, 7, TRV_TIME_UNITS_DAYS, false},
+    {"Files Created During This Month", R::CreationTime, nullptr, TRV_RULE_OP_LE, 30, TRV_TIME_UNITS_DAYS, false},
+    {"Files Created During This Year", R::CreationTime, nullptr, TRV_RULE_OP_LE, 365, TRV_TIME_UNITS_DAYS, false},
+    {"Files Modified During This Week", R::ModificationTime, nullptr, TRV_RULE_OP_LE, 7, TRV_TIME_UNITS_DAYS, false},
+    {"Files Modified During This Month", R::ModificationTime, nullptr, TRV_RULE_OP_LE, 30, TRV_TIME_UNITS_DAYS,
+     false},
+    {"Files Modified During This Year", R::ModificationTime, nullptr, TRV_RULE_OP_LE, 365, TRV_TIME_UNITS_DAYS,
+     false},
+    {"Files Last Accessed More Than 1 Year Ago", R::AccessTime, nullptr, TRV_RULE_OP_GT, 1, TRV_TIME_UNITS_YEARS,
+     false},
+    {"Files Last Accessed More Than 3 Years Ago", R::AccessTime, nullptr, TRV_RULE_OP_GT, 3, TRV_TIME_UNITS_YEARS,
+     false},
+    {"Files Last Accessed More Than 5 Years Ago", R::AccessTime, nullptr, TRV_RULE_OP_GT, 5, TRV_TIME_UNITS_YEARS,
+     false},
+    {"Files Created Today", R::CreationTime, nullptr, TRV_RULE_OP_EQ, 0, TRV_TIME_UNITS_DAYS, false},
+    {"Files Modified Today", R::ModificationTime, nullptr, TRV_RULE_OP_EQ, 0, TRV_TIME_UNITS_DAYS, false},
+    {"Files Last Accessed Today", R::AccessTime, nullptr, TRV_RULE_OP_EQ, 0, TRV_TIME_UNITS_DAYS, false},
+    {"Files With Long File Names", R::NameLength, nullptr, TRV_RULE_OP_GT, kPresetLongPath, 0, false},
+    {"Large Files Created Long Time Ago", R::CreationTime, nullptr, TRV_RULE_OP_GT, 3, TRV_TIME_UNITS_YEARS, true},
+    {"Large Files Modified Long Time Ago", R::ModificationTime, nullptr, TRV_RULE_OP_GT, 3, TRV_TIME_UNITS_YEARS,
+     true},
+    {"Large Files Accessed Long Time Ago", R::AccessTime, nullptr, TRV_RULE_OP_GT, 3, TRV_TIME_UNITS_YEARS, true},
+};
+constexpr uint32_t kPresetCount = sizeof(kPresets) / sizeof(kPresets[0]);
+
+}  // namespace
+
+int TRV_SearchRuleList::InitEx(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* profile,
+                               TRV_SearchOperation* operation, uint32_t preset, char* title, uint32_t titleSize)
+{
+    TRV_SearchRuleFactory factory(userConfig, 1);
+    if (preset < kPresetCount) {
+        const Preset& p = kPresets[preset];
+        if (title && titleSize > 0)
+            TRV_StrnCpy(title, p.Title, titleSize);
+        TRV_SearchRule* rule = nullptr;
+        switch (p.Rule) {
+        case R::None:
+            break;
+        case R::Category: {
+            if (!AddRule(&factory, TRV_RULE_TYPE_CATEGORY, &rule, TRV_RULE_APPEND, TRV_RULE_NEXT_ID)) {
+                TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchRuleList::InitEx: cannot add category rule");
+                return 0;
+            }
+            auto* category = static_cast<TRV_SearchRuleClass*>(rule);
+            category->SetModuleName(kPresetPlugin);
+            category->SetGroupName(p.Category);
+            category->SetDisplayName(p.Category);
+            break;
+        }
+        case R::CreationTime:
+        case R::ModificationTime:
+        case R::AccessTime: {
+            uint32_t type = p.Rule == R::CreationTime       ? TRV_RULE_TYPE_CTIME
+                            : p.Rule == R::ModificationTime ? TRV_RULE_TYPE_MTIME
+                                                            : TRV_RULE_TYPE_ATIME;
+            if (!AddRule(&factory, type, &rule, TRV_RULE_APPEND, TRV_RULE_NEXT_ID)) {
+                TRV_REPORT(TRV_LEVEL_ERROR, "%s",
+                           p.Rule == R::CreationTime       ? "TRV_SearchRuleList::InitEx: cannot add creation time rule"
+                           : p.Rule == R::ModificationTime ? "TRV_SearchRuleList::InitEx: cannot add modification time rule"
+                                                           : "TRV_SearchRuleList::InitEx: cannot add last access time rule");
+                return 0;
+            }
+            auto* time = static_cast<TRV_SearchRuleTime*>(rule);
+            time->SetOperator(p.Op);
+            time->SetTime1(p.Amount);
+            time->SetUnits(p.Units);
+            break;
+        }
+        case R::NameLength: {
+            if (!AddRule(&factory, "FLENGTH", &rule)) {
+                TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchRuleList::InitEx: cannot add file name length rule");
+                return 0;
+            }
+            auto* length = static_cast<TRV_SearchRuleLength*>(rule);
+            length->SetOperator(p.Op);
+            length->SetLength1(p.Amount);
+            break;
+        }
+        }
+        if (p.LargeFiles) {
+            if (!AddRule(&factory, TRV_RULE_TYPE_SIZE, &rule, TRV_RULE_APPEND, TRV_RULE_NEXT_ID)) {
+                TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchRuleList::InitEx: cannot add the size rule");
+                return 0;
+            }
+            auto* size = static_cast<TRV_SearchRuleSize*>(rule);
+            size->SetOperator(TRV_RULE_OP_GT);
+            size->SetSize1(kPresetLargeFileMBytes);
+            size->SetUnits(TRV_SIZE_UNITS_MBYTES);
+        }
+    }
+    if (!Init(config, userConfig, profile, operation)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchRuleList::InitEx: cannot init search rules");
+        return 0;
     }
     return 1;
 }

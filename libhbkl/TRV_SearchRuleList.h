@@ -68,6 +68,13 @@ public:
                   tagTRV_SEARCH_RESULT* result) const override;
     // ORs in the flags of every child.
     void GetFileInfoFlags(uint32_t* flags) const override;
+    // Appends the rules of one preset filter of the report views (0 to
+    // 21), writes its title (cut to the size; nothing for a preset above
+    // 21) and prepares the list with Init. The logic and the children
+    // already there stay. 0 (reported) when a rule cannot be added (Init
+    // is then not called) or Init fails.
+    virtual int InitEx(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* profile,
+                       TRV_SearchOperation* operation, uint32_t preset, char* title, uint32_t titleSize);
 
     // ---- editing (not thread-safe)
     // Appends a new rule made by keyword, with the next id.
