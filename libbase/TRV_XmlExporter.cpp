@@ -183,14 +183,6 @@ int TRV_XmlExporter::AddReportData(uint32_t level, uint32_t format, const char* 
     return AddElement(level, "report", file ? file : "", {{"format", formatText.c_str()}});
 }
 
-int TRV_XmlExporter::AddLogData(uint32_t level, const char* name, const TRV_LogOptions* options,
-                                const char* directory)
-{
-    if (!name || !options)
-        return 0;
-    return options->ExportXml(this, level, name, directory ? directory : "");
-}
-
 int TRV_XmlExporter::AddCommandInputs(uint32_t level, const char* modeName, const TRV_ConfigObj* inputDirs,
                                       const TRV_ConfigObj* inputFiles)
 {
@@ -206,6 +198,14 @@ int TRV_XmlExporter::AddCommandInputs(uint32_t level, const char* modeName, cons
         }
     }
     return AddEndElement(level, "inputs");
+}
+
+int TRV_XmlExporter::AddLogData(uint32_t level, const char* name, const TRV_LogOptions* options,
+                                const char* directory)
+{
+    if (!name || !options)
+        return 0;
+    return options->ExportXml(this, level, name, directory ? directory : "");
 }
 
 int TRV_XmlExporter::AddEmailOptions(uint32_t level, const char* name, const TRV_EmailOptions* options)

@@ -65,12 +65,6 @@ public:
     // The two-value form: format code and report file only.
     //   <report format='5'>/srv/reports/changes.xml</report>
     int AddReportData(uint32_t level, uint32_t format, const char* file);
-    // A log an operation keeps: the element of that name (a lower-case XML
-    // name) with the log options as attributes and the log's directory as
-    // the text (TRV_LogOptions::ExportXml):
-    //   <task-log mode='2' format='1' history='10'>/var/log/harbrook</task-log>
-    // 0 for a null name or options, or when the line cannot be added.
-    int AddLogData(uint32_t level, const char* name, const TRV_LogOptions* options, const char* directory);
     // The inputs of a saved command in list form: the mode name as an
     // attribute, one "dir" per field name of the directories object and
     // one "file" per field name of the files object, in field order:
@@ -82,6 +76,12 @@ public:
     // added.
     int AddCommandInputs(uint32_t level, const char* modeName, const TRV_ConfigObj* inputDirs,
                          const TRV_ConfigObj* inputFiles);
+    // A log an operation keeps: the element of that name (a lower-case XML
+    // name) with the log options as attributes and the log's directory as
+    // the text (TRV_LogOptions::ExportXml):
+    //   <task-log mode='2' format='1' history='10'>/var/log/harbrook</task-log>
+    // 0 for a null name or options, or when the line cannot be added.
+    int AddLogData(uint32_t level, const char* name, const TRV_LogOptions* options, const char* directory);
     // An e-mail notification's options in an element of the caller's name:
     //   <error-notifications-options>
     //     <subject>...</subject>

@@ -6,6 +6,7 @@
 #include "OperationTestSupport.h"
 #include "SettingsTestSupport.h"
 #include "TRV_AttrOperation.h"
+#include "TRV_Command.h"
 #include "TRV_ConfigObj.h"
 #include "TRV_FileAttributes.h"
 #include "TRV_Time.h"
@@ -228,7 +229,8 @@ TEST(AttrOperation, XmlImportOfEachElement)
         Xml xml("<attributes>" + c.Body + "</attributes>");
         ASSERT_TRUE(xml.Parsed()) << c.Body;
         TRV_AttrOperation operation(nullptr);
-        ASSERT_EQ(operation.ImportXml(nullptr, xml.Root()), 1) << c.Body;
+        TRV_Command command(nullptr);
+        ASSERT_EQ(operation.ImportXml(&command, xml.Root()), 1) << c.Body;
         EXPECT_EQ(operation.GetProcessMode(), c.Mode) << c.Body;
         EXPECT_EQ(operation.GetSetAttributes(), c.Set) << c.Body;
         EXPECT_EQ(operation.GetResetAttributes(), c.Reset) << c.Body;
