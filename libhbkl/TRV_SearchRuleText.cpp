@@ -15,7 +15,7 @@
 #include "TRV_PatternSearch.h"
 #include "TRV_RegexSearch.h"
 #include "TRV_Reporter.h"
-#include "TRV_SearchOperationAccess.h"
+#include "TRV_SearchOperation.h"
 #include "TRV_SearchRuleFactory.h"
 #include "TRV_String.h"
 #include "TRV_TikaClient.h"
@@ -300,11 +300,10 @@ int TRV_SearchRuleText::Init(TRV_HbkConfig*, TRV_HbkConfigUser*, TRV_ConfigObj*,
     }
     m_ValueLength = static_cast<uint32_t>(strlen(m_Value));
     m_Operation = operation;
-    m_OperationAccess = TRV_SearchOperationAccess::Of(operation);
-    if (m_OperationAccess) {
-        m_ContextBefore = m_OperationAccess->GetSearchDataPrefix();
-        m_ContextAfter = m_OperationAccess->GetSearchDataSuffix();
-        m_TikaManager = m_OperationAccess->GetTikaManager();
+    if (operation) {
+        m_ContextBefore = operation->GetSearchDataPrefix();
+        m_ContextAfter = operation->GetSearchDataSuffix();
+        m_TikaManager = operation->GetTikaManager();
     } else {
         m_ContextBefore = kDefaultContext;
         m_ContextAfter = kDefaultContext;
@@ -488,7 +487,7 @@ int TRV_SearchRuleText::SearchExtractedText(TRV_FileTask* task, TRV_Event* abort
     TRV_Event* abort = abortEvent;
     if (!abort)
         abort = &neverSet.emplace(1, 0);
-    const char* pool = m_OperationAccess ? m_OperationAccess->GetTikaPoolName() : nullptr;
+    const char* pool = m_Operation ? m_Operation->GetTikaPoolName() : nullptr;
     if (!pool || !*pool)
         pool = TRV_TIKA_DEFAULT_POOL;
 

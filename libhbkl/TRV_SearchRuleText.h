@@ -18,7 +18,6 @@
 #include "TRV_SearchRule.h"
 
 class TRV_RegexSearch;
-class TRV_SearchOperationAccess;
 class TRV_TikaClientManager;
 
 // Capacity of the excerpt around a hit (at most 129 characters).
@@ -101,7 +100,6 @@ private:
                       const char* caller) const;
 
     TRV_SearchOperation* m_Operation = nullptr;
-    const TRV_SearchOperationAccess* m_OperationAccess = nullptr;
     TRV_TikaClientManager* m_TikaManager = nullptr;
     char* m_Value = nullptr;
     uint32_t m_ValueLength = 0;
