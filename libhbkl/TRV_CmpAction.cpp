@@ -140,7 +140,9 @@ int TRV_CmpAction::ExportXml(uint32_t level, TRV_XmlExporter* exporter) const
     std::string enable = std::to_string(m_Enable);
     std::string trigger = std::to_string(m_ActionTrigger);
     return exporter->AddElement(level, "action", m_ActionValue,
-                                {{"enable", enable.c_str()}, {"trigger", trigger.c_str()}, {"type", GetActionTypeName()}});
+                                {{"enable", enable.c_str()},
+                                 {"trigger", trigger.c_str()},
+                                 {"type", GetActionTypeName()}});
 }
 
 int TRV_CmpAction::BuildDescription(char* buffer, uint32_t length) const
