@@ -36,8 +36,10 @@ int InvalidElement(const char* name)
 // A required directory element: present, not empty, and fitting.
 int ReadDirectory(TRV_XmlElement* element, const char* name, const char* missing, char* buffer, uint32_t capacity)
 {
+    // Required; an empty one (no directory chosen yet, as new settings
+    // write it) reads back as no directory: the run refuses it.
     TRV_XmlElement* child = nullptr;
-    if (!element->GetElement(name, &child) || !*child->GetValue()) {
+    if (!element->GetElement(name, &child)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "%s", missing);
         return 0;
     }

@@ -62,8 +62,8 @@ public:
     // signature codes, or a part that cannot be read, fails with a report
     // and leaves the settings unchanged. 0 (reported) for a null object.
     int Deserialize(TRV_ConfigObj* object);
-    // Reads a command body: "SOURCE" and "DEST" are required and must not be
-    // empty; absent elements take the import defaults (recursive, compare
+    // Reads a command body: "SOURCE" and "DEST" are required (empty: none
+    // chosen yet, as new settings write them); absent elements take the import defaults (recursive, compare
     // flags 0, SHA-256, 1000 changes, "Compare Directories Report", no
     // excluded directories, no rules, default process options, no actions).
     // On a failure (reported) the settings are unchanged.

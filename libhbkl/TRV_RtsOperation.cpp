@@ -45,8 +45,10 @@ constexpr uint32_t DEFAULT_MAX_RETRY_COUNT = 100;
 
 int ReadDirectory(TRV_XmlElement* element, const char* name, const char* missing, char* buffer, uint32_t capacity)
 {
+    // Required; an empty one (no directory chosen yet, as new settings
+    // write it) reads back as no directory: the run refuses it.
     TRV_XmlElement* child = nullptr;
-    if (!element->GetElement(name, &child) || !*child->GetValue()) {
+    if (!element->GetElement(name, &child)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "%s", missing);
         return 0;
     }

@@ -66,8 +66,8 @@ public:
     // A part that cannot be read fails with a report and leaves the
     // settings unchanged. 0 (reported) for a null object.
     int Deserialize(TRV_ConfigObj* object);
-    // Reads a command body: "SOURCE" and "DEST" are required and must not
-    // be empty; absent or unreadable values take the import defaults (no
+    // Reads a command body: "SOURCE" and "DEST" are required (empty:
+    // none chosen yet, as new settings write them); absent or unreadable values take the import defaults (no
     // auto start, recursive, the construction numbers, no excluded
     // directories, no rules, default process options, no logs). The buffer
     // is bounded. A missing directory, or a common element or log that

@@ -91,8 +91,8 @@ public:
     // A part that cannot be read fails with a report and leaves the
     // settings unchanged. 0 (reported) for a null object.
     int Deserialize(TRV_ConfigObj* object);
-    // Reads a command body: "SOURCE" and "DEST" are required and must not
-    // be empty; absent elements take the import defaults (SD, recursive,
+    // Reads a command body: "SOURCE" and "DEST" are required (empty:
+    // none chosen yet, as new settings write them); absent elements take the import defaults (SD, recursive,
     // no preview - a direct synchronization, copy options 0, a
     // 262144-byte buffer aligned to 4096, no excluded directories, no
     // rules, default process options, no logs, no commands). The buffer is

@@ -12,6 +12,8 @@
 #include "TRV_CommandSettings.h"
 #include "TRV_ConfigObj.h"
 #include "TRV_ConfigText.h"
+#include "TRV_DestPassword.h"
+#include "TRV_Types.h"
 #include "TRV_XmlExporter.h"
 #include "TRV_XmlFile.h"
 #include "TRV_XmlParser.h"
@@ -35,6 +37,24 @@ inline std::string Text(const TRV_Field* object)
     return text;
 }
 
+// The text form of serialised settings with each protected destination
+// password shown as its clear text: protecting draws a fresh nonce each
+// time, so equal settings store different texts.
+inline std::string SettingsText(const TRV_Field* object)
+{
+    std::string text = Text(object);
+    const std::string key = "\nF1 DestPassword=";
+    for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + key.size())) {
+        const size_t start = at + key.size();
+        const size_t end = text.find('\n', start);
+        char clear[TRV_MAX_NAME] = {};
+        const std::string stored = text.substr(start, end - start);
+        if (TRV_ReadDestPassword(stored.c_str(), clear, sizeof(clear), "SettingsText"))
+            text.replace(start, end - start, std::string("(clear) ") + clear);
+    }
+    return text;
+}
+
 // Every line of the exporter's document, each followed by "\n".
 inline std::string Document(TRV_XmlExporter& exporter)
 {
@@ -55,12 +75,13 @@ inline std::string ExportText(const TRV_Command& command)
     return Document(exporter);
 }
 
-// A document parsed as the command reader parses files.
+// A document parsed as the command reader parses files (blindDQ 1: a value
+// in double quotes is taken without them), or strictly (blindDQ 0).
 class ParsedXml {
 public:
-    explicit ParsedXml(const std::string& text)
+    explicit ParsedXml(const std::string& text, int blindDQ = 1)
     {
-        TRV_XmlParser parser(1, 1);
+        TRV_XmlParser parser(1, blindDQ);
         m_Parsed = parser.LoadXmlText(text.c_str(), &m_File) == 1;
     }
     bool Parsed() const { return m_Parsed; }
@@ -73,9 +94,10 @@ private:
 };
 
 // Imports frame and body of a command document; 1 only when both succeed.
-inline int ImportText(TRV_Command* command, const std::string& text, const TRV_ConfigObj* parameters = nullptr)
+inline int ImportText(TRV_Command* command, const std::string& text, const TRV_ConfigObj* parameters = nullptr,
+                      int blindDQ = 1)
 {
-    ParsedXml xml(text);
+    ParsedXml xml(text, blindDQ);
     if (!xml.Parsed())
         return 0;
     TRV_XmlElement* element = nullptr;

@@ -220,9 +220,7 @@ TEST(CmpOperation, FailedXmlImportsLeaveTheSettingsUnchanged)
         const char* Message;
     } cases[] = {
         {"<source>/a</source>", "Destination directory is missing"},
-        {"<source></source><dest>/b</dest>", "Source directory is missing"},
         {"<dest>/b</dest>", "Source directory is missing"},
-        {"<source>/a</source><dest></dest>", "Destination directory is missing"},
         {"<source>/" + longPath + "</source><dest>/b</dest>", "TRV_CmpOperation::ImportXml: Invalid element - SOURCE"},
         {"<source>/a</source><dest>/b</dest><recursive>sometimes</recursive>",
          "TRV_CmpOperation::ImportXml: Invalid element - RECURSIVE"},

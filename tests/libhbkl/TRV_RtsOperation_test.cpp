@@ -183,7 +183,6 @@ TEST(RtsOperation, FailedXmlImportsLeaveTheSettingsUnchanged)
         const char* Message;
     } cases[] = {
         {"<dest>/b</dest>", "Source directory is missing"},
-        {"<source>/a</source><dest></dest>", "Destination directory is missing"},
         {"<source>/a</source><dest>/b</dest><rules logic='NAND'/>", "Unsupported rules logic - NAND"},
         {"<source>/a</source><dest>/b</dest><sync-log mode='x'>/s</sync-log>",
          "TRV_XmlImporter::GetLogData: Invalid log element - SYNC-LOG"},

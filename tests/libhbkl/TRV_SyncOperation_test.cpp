@@ -315,9 +315,7 @@ TEST(SyncOperation, FailedXmlImportsLeaveTheSettingsUnchanged)
         const char* Message;
     } cases[] = {
         {"<dest>/b</dest>", "Source directory is missing"},
-        {"<source></source><dest>/b</dest>", "Source directory is missing"},
         {"<source>/a</source>", "Destination directory is missing"},
-        {"<source>/a</source><dest></dest>", "Destination directory is missing"},
         {"<source>/a</source><dest>/" + longPath + "</dest>", "TRV_SyncOperation::ImportXml: Invalid element - DEST"},
         {"<source>/a</source><dest>/b</dest><mode>MIRROR</mode>", "TRV_SyncOperation::ImportXml: Invalid element - MODE"},
         {"<source>/a</source><dest>/b</dest><recursive>deep</recursive>",
