@@ -11,7 +11,7 @@
 #include "TRV_SqlIdentifier.h"
 #include "TRV_SqlInterface.h"
 #include "support/ReportCapture.h"
-#include "TempDir.h"
+#include "support/TempDir.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>

@@ -19,7 +19,7 @@
 #include "TRV_HbkReportInfo.h"
 #include "TRV_SqlInterface.h"
 #include "TRV_SqlManager.h"
-#include "libbase/TempDir.h"
+#include "support/TempDir.h"
 
 // Where a parameterised database test runs.
 inline std::vector<std::string> SqlServers()

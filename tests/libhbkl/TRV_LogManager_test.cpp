@@ -18,7 +18,7 @@
 #include "TRV_LogManager.h"
 #include "TRV_SqlInterface.h"
 #include "TRV_Time.h"
-#include "libbase/TempDir.h"
+#include "support/TempDir.h"
 #include "support/ReportCapture.h"
 
 namespace {
