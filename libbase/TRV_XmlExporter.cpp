@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "TRV_ConfigObj.h"
+#include "TRV_LogOptions.h"
 #include "TRV_Reporter.h"
 #include "TRV_String.h"
 
@@ -190,4 +191,12 @@ int TRV_XmlExporter::AddCommandInputs(uint32_t level, const char* modeName, cons
         }
     }
     return AddEndElement(level, "inputs");
+}
+
+int TRV_XmlExporter::AddLogData(uint32_t level, const char* name, const TRV_LogOptions* options,
+                                const char* directory)
+{
+    if (!name || !options)
+        return 0;
+    return options->ExportXml(this, level, name, directory ? directory : "");
 }

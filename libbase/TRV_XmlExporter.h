@@ -18,6 +18,7 @@
 #include "TRV_XmlEscape.h"
 
 class TRV_ConfigObj;
+class TRV_LogOptions;
 
 class TRV_XmlExporter : public TRV_Object {
 public:
@@ -71,6 +72,12 @@ public:
     // added.
     int AddCommandInputs(uint32_t level, const char* modeName, const TRV_ConfigObj* inputDirs,
                          const TRV_ConfigObj* inputFiles);
+    // A log an operation keeps: the element of that name (a lower-case XML
+    // name) with the log options as attributes and the log's directory as
+    // the text (TRV_LogOptions::ExportXml):
+    //   <task-log mode='2' format='1' history='10'>/var/log/harbrook</task-log>
+    // 0 for a null name or options, or when the line cannot be added.
+    int AddLogData(uint32_t level, const char* name, const TRV_LogOptions* options, const char* directory);
 
     // Writes the document to the path through a temporary file in the same
     // directory renamed over it (TRV_StringList::Save), so a failed save

@@ -7,6 +7,7 @@
 
 #include "TRV_ConfigObj.h"
 #include "TRV_Field.h"
+#include "TRV_LogOptions.h"
 #include "TRV_Reporter.h"
 #include "TRV_String.h"
 #include "TRV_Types.h"
@@ -347,4 +348,30 @@ int TRV_XmlImporter::GetReportData(const TRV_XmlElement* element, const char* na
                                    uint32_t fileCapacity, char* title, uint32_t titleCapacity, int32_t* found)
 {
     return ReadReportData(this, element, name, format, nullptr, file, fileCapacity, title, titleCapacity, found);
+}
+
+int TRV_XmlImporter::GetLogData(const TRV_XmlElement* element, const char* name, TRV_LogOptions* options,
+                                char* directory, uint32_t directoryCapacity, int32_t* found)
+{
+    if (found)
+        *found = 0;
+    if (!element || !name || !options || !directory || directoryCapacity == 0)
+        return 0;
+    const TRV_XmlElement* block = FindBlock(element, name, found);
+    if (!block)
+        return 1;
+    const char* text = block->GetValue();
+    if (strlen(text) >= directoryCapacity) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_XmlImporter::GetLogData: Log directory longer than %u bytes - %s",
+                   directoryCapacity - 1, text);
+        return 0;
+    }
+    TRV_LogOptions read(*options);
+    if (!read.ImportXml(block)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_XmlImporter::GetLogData: Invalid log element - %s", name);
+        return 0;
+    }
+    *options = read;
+    TRV_StrnCpy(directory, text, directoryCapacity);
+    return 1;
 }

@@ -5,6 +5,7 @@
 
 #include "TRV_ConfigObj.h"
 #include "TRV_Errors.h"
+#include "TRV_LogOptions.h"
 #include "TRV_XmlExporter.h"
 #include "TRV_XmlFile.h"
 #include "TRV_XmlImporter.h"
@@ -208,6 +209,79 @@ TEST(XmlExporter, ThreeValueReportFormHasNoMode)
     ASSERT_EQ(exporter.AddExcludeDirs(1, &empty), 1);
     EXPECT_EQ(exporter.GetStringList()->GetTail()->m_Item, std::string("  </exclude>"));
     EXPECT_EQ(exporter.AddExcludeDirs(1, nullptr), 0);
+}
+
+TEST(XmlExporter, LogBlocksReadBackThroughTheImporter)
+{
+    TRV_LogOptions options;
+    options.SetMode(TRV_LOG_MODE_DAILY);
+    options.SetFormat(5);
+    options.SetHistory(30);
+    const std::string directory = "/var/log/harbrook/a & 'b' <c>";
+    TRV_XmlExporter exporter("16.8.24");
+    ASSERT_EQ(exporter.AddStartElement(0, "sync"), 1);
+    ASSERT_EQ(exporter.AddLogData(1, "task-log", &options, directory.c_str()), 1);
+    ASSERT_EQ(exporter.AddLogData(1, "sync-log", &options, nullptr), 1);
+    ASSERT_EQ(exporter.AddEndElement(0, "sync"), 1);
+    EXPECT_NE(Lines(exporter).find("  <task-log mode='2' format='5' history='30'>/var/log/harbrook/a &amp; "),
+              std::string::npos)
+        << Lines(exporter);
+    EXPECT_EQ(exporter.AddLogData(1, nullptr, &options, ""), 0);
+    EXPECT_EQ(exporter.AddLogData(1, "error-log", nullptr, ""), 0);
+
+    TRV_XmlParser parser(1, 0);
+    TRV_XmlFile document;
+    std::string text;
+    for (auto* node = exporter.GetStringList()->GetHead(); node; node = node->m_Next)
+        text += std::string(node->m_Item) + "\n";
+    ASSERT_EQ(parser.LoadXmlText(text.c_str(), &document), 1);
+    TRV_XmlElement* sync = Child(&document, "SYNC");
+    ASSERT_NE(sync, nullptr);
+
+    TRV_XmlImporter importer;
+    TRV_LogOptions read;
+    char readDirectory[TRV_MAX_PATH] = "unchanged";
+    int32_t found = 1;
+    ASSERT_EQ(importer.GetLogData(sync, "ERROR-LOG", &read, readDirectory, sizeof(readDirectory), &found), 1);
+    EXPECT_EQ(found, 0);
+    EXPECT_STREQ(readDirectory, "unchanged");
+    EXPECT_EQ(read.GetHistory(), 10u);
+    ASSERT_EQ(importer.GetLogData(sync, "TASK-LOG", &read, readDirectory, sizeof(readDirectory), &found), 1);
+    EXPECT_EQ(found, 1);
+    EXPECT_EQ(readDirectory, directory);
+    EXPECT_EQ(read.GetMode(), TRV_LOG_MODE_DAILY);
+    EXPECT_EQ(read.GetFormat(), 5u);
+    EXPECT_EQ(read.GetHistory(), 30u);
+    ASSERT_EQ(importer.GetLogData(sync, "SYNC-LOG", &read, readDirectory, sizeof(readDirectory), &found), 1);
+    EXPECT_STREQ(readDirectory, "");
+}
+
+TEST(XmlExporter, MalformedLogBlocksLeaveTheOutputs)
+{
+    struct Case {
+        const char* Xml;
+        const char* Message;
+    } cases[] = {
+        {"<s><task-log mode='daily'>/x</task-log></s>", "TRV_XmlImporter::GetLogData: Invalid log element - TASK-LOG"},
+        {"<s><task-log history='-'>/x</task-log></s>", "TRV_XmlImporter::GetLogData: Invalid log element - TASK-LOG"},
+        {"<s><task-log>/0123456789</task-log></s>", "TRV_XmlImporter::GetLogData: Log directory longer than 9 bytes"},
+    };
+    for (const Case& c : cases) {
+        TRV_XmlParser parser(1, 0);
+        TRV_XmlFile document;
+        ASSERT_EQ(parser.LoadXmlText(c.Xml, &document), 1) << c.Xml;
+        TRV_XmlImporter importer;
+        TRV_LogOptions options;
+        options.SetHistory(3);
+        char directory[10] = "kept";
+        ReportCapture capture;
+        EXPECT_EQ(importer.GetLogData(Child(&document, "S"), "TASK-LOG", &options, directory, sizeof(directory)), 0)
+            << c.Xml;
+        EXPECT_TRUE(capture.Contains(c.Message)) << c.Xml;
+        EXPECT_STREQ(directory, "kept");
+        EXPECT_EQ(options.GetHistory(), 3u);
+        EXPECT_EQ(options.GetMode(), TRV_LOG_MODE_PER_RUN);
+    }
 }
 
 }  // namespace

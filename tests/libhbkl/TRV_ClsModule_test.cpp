@@ -890,7 +890,7 @@ TEST_F(ClsDefaultPluginTree, DefaultFileClassification)
     EXPECT_EQ(classes["archive.tar.gz"], (Strings{"Compressed Archives"}));
     EXPECT_EQ(classes["Makefile"], (Strings{"Unknown Files (NOEXT)"}));
     EXPECT_EQ(classes["data.xyz"], (Strings{"Unknown Files (XYZ)"}));
-    EXPECT_EQ(GroupsOf(*m_Module, "Audio Files"), (Strings{"Audio"}));
+    EXPECT_EQ(GroupsOf(*m_Module, "Audio Files"), (Strings{"Music and Audio Files"}));
     EXPECT_EQ(GroupsOf(*m_Module, "Unknown Files (XYZ)"), (Strings{"Unknown Files"}));
     EXPECT_GT(m_Module->GetHashCount(), 300u);
 
@@ -1064,4 +1064,19 @@ TEST_F(ClsDefaultPluginTree, MediaAndHiddenMedia)
     classes = ClassifyTree("Hidden Pictures and Image Files");
     EXPECT_EQ(classes["pics/.hidden.png"], (Strings{"Hidden PNG Images"}));
     EXPECT_EQ(classes["pics/photo.JPG"], (Strings{"Unknown Files (JPG)"}));
+}
+
+// The report views' preset filters name these groups of the shipped default
+// plug-in; each must resolve to at least one class.
+TEST_F(ClsDefaultPluginTree, DefaultPluginHasThePresetGroups)
+{
+    TRV_ClsModule module(nullptr, nullptr, nullptr);
+    ASSERT_EQ(module.Load(DefaultPluginFile("Default File Classification Plugin").c_str(), 1, 1), 1);
+    for (const char* group : {"Documents, Books and Help Files", "Archive, Backup and Disk Image Files",
+                              "Images, Pictures and Graphic Files", "Music and Audio Files",
+                              "Movies, Clips and Video Files"}) {
+        TRV_List<TRV_ClsClass*> classes;
+        EXPECT_EQ(module.BuildClassList(group, "", &classes), 1) << group;
+        EXPECT_GT(classes.Count(), 0u) << group;
+    }
 }
