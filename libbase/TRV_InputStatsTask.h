@@ -6,11 +6,11 @@
 #include <cstdint>
 
 #include "TRV_Object.h"
+#include "TRV_Types.h"
 
 class TRV_ConfigObj;
 
 // Capacity of InputSignature (the 40-digit SHA-1 of the input paths fits).
-constexpr uint32_t TRV_INPUT_SIGNATURE_SIZE = 64;
 
 class TRV_InputStatsTask : public TRV_Object {
 public:

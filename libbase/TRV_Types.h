@@ -29,6 +29,10 @@ constexpr uint32_t TRV_STATUS_CANCELED = 17;
 constexpr uint32_t TRV_STATUS_COMPLETED_WITH_ERRORS = 22;
 constexpr uint32_t TRV_STATUS_ABORTED = 24;
 
+// Capacity of an input signature or a global report id: 40 hexadecimal
+// digits of SHA-1 and the terminator.
+constexpr uint32_t TRV_INPUT_SIGNATURE_SIZE = 41;
+
 // Reporter levels.
 constexpr uint32_t TRV_LEVEL_DEBUG = 2;
 constexpr uint32_t TRV_LEVEL_INFO = 3;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "TRV_ConfigObj.h"
+#include "TRV_EmailOptions.h"
 #include "TRV_LogOptions.h"
 #include "TRV_Reporter.h"
 #include "TRV_String.h"
@@ -176,6 +177,12 @@ int TRV_XmlExporter::AddReportData(uint32_t level, uint32_t format, const char* 
     return AddElement(level, "report", file ? file : "", {{"format", formatText.c_str()}, {"title", title ? title : ""}});
 }
 
+int TRV_XmlExporter::AddReportData(uint32_t level, uint32_t format, const char* file)
+{
+    std::string formatText = std::to_string(format);
+    return AddElement(level, "report", file ? file : "", {{"format", formatText.c_str()}});
+}
+
 int TRV_XmlExporter::AddCommandInputs(uint32_t level, const char* modeName, const TRV_ConfigObj* inputDirs,
                                       const TRV_ConfigObj* inputFiles)
 {
@@ -199,4 +206,13 @@ int TRV_XmlExporter::AddLogData(uint32_t level, const char* name, const TRV_LogO
     if (!name || !options)
         return 0;
     return options->ExportXml(this, level, name, directory ? directory : "");
+}
+
+int TRV_XmlExporter::AddEmailOptions(uint32_t level, const char* name, const TRV_EmailOptions* options)
+{
+    if (!options) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_XmlExporter::AddEmailOptions: invalid e-mail options");
+        return 0;
+    }
+    return options->ExportXml(this, level, name);
 }

@@ -18,6 +18,7 @@
 #include "TRV_XmlEscape.h"
 
 class TRV_ConfigObj;
+class TRV_EmailOptions;
 class TRV_LogOptions;
 
 class TRV_XmlExporter : public TRV_Object {
@@ -61,6 +62,9 @@ public:
     // The three-value form leaves the mode out.
     int AddReportData(uint32_t level, uint32_t format, uint32_t mode, const char* file, const char* title);
     int AddReportData(uint32_t level, uint32_t format, const char* file, const char* title);
+    // The two-value form: format code and report file only.
+    //   <report format='5'>/srv/reports/changes.xml</report>
+    int AddReportData(uint32_t level, uint32_t format, const char* file);
     // The inputs of a saved command in list form: the mode name as an
     // attribute, one "dir" per field name of the directories object and
     // one "file" per field name of the files object, in field order:
@@ -78,6 +82,14 @@ public:
     //   <task-log mode='2' format='1' history='10'>/var/log/harbrook</task-log>
     // 0 for a null name or options, or when the line cannot be added.
     int AddLogData(uint32_t level, const char* name, const TRV_LogOptions* options, const char* directory);
+    // An e-mail notification's options in an element of the caller's name:
+    //   <error-notifications-options>
+    //     <subject>...</subject>
+    //     <format>0</format>
+    //     <flags>3</flags>
+    //   </error-notifications-options>
+    // 0 for null options or when a line cannot be added.
+    int AddEmailOptions(uint32_t level, const char* name, const TRV_EmailOptions* options);
 
     // Writes the document to the path through a temporary file in the same
     // directory renamed over it (TRV_StringList::Save), so a failed save

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "TRV_ConfigObj.h"
+#include "TRV_EmailOptions.h"
 #include "TRV_Field.h"
 #include "TRV_LogOptions.h"
 #include "TRV_Reporter.h"
@@ -172,19 +173,20 @@ int ReadReportData(TRV_XmlImporter* importer, const TRV_XmlElement* element, con
 {
     if (found)
         *found = 0;
-    if (!element || !name || !format || !file || fileCapacity == 0 || !title || titleCapacity == 0)
+    // A null title is the two-value form (no title read).
+    if (!element || !name || !format || !file || fileCapacity == 0 || (title && titleCapacity == 0))
         return 0;
     const TRV_XmlElement* block = FindBlock(element, name, found);
     if (!block)
         return 1;
     uint32_t newFormat = *format;
     uint32_t newMode = mode ? *mode : 0;
-    std::vector<char> newTitle(titleCapacity);
+    std::vector<char> newTitle(title ? titleCapacity : 1);
     const char* reportFile = block->GetValue();
     int read = importer->GetNumProperty(block, "FORMAT", *format, &newFormat);
     if (read && mode)
         read = importer->GetNumProperty(block, "MODE", *mode, &newMode);
-    if (read)
+    if (read && title)
         read = importer->GetStringProperty(block, "TITLE", title, newTitle.data(), titleCapacity);
     if (read && strlen(reportFile) >= fileCapacity) {
         TRV_REPORT(TRV_LEVEL_WARNING, "TRV_XmlImporter::GetReportData: Report file longer than %u bytes - %s",
@@ -198,7 +200,8 @@ int ReadReportData(TRV_XmlImporter* importer, const TRV_XmlElement* element, con
     *format = newFormat;
     if (mode)
         *mode = newMode;
-    TRV_StrnCpy(title, newTitle.data(), titleCapacity);
+    if (title)
+        TRV_StrnCpy(title, newTitle.data(), titleCapacity);
     TRV_StrnCpy(file, reportFile, fileCapacity);
     return 1;
 }
@@ -347,7 +350,18 @@ int TRV_XmlImporter::GetReportData(const TRV_XmlElement* element, const char* na
 int TRV_XmlImporter::GetReportData(const TRV_XmlElement* element, const char* name, uint32_t* format, char* file,
                                    uint32_t fileCapacity, char* title, uint32_t titleCapacity, int32_t* found)
 {
+    if (!title) {
+        if (found)
+            *found = 0;
+        return 0;
+    }
     return ReadReportData(this, element, name, format, nullptr, file, fileCapacity, title, titleCapacity, found);
+}
+
+int TRV_XmlImporter::GetReportData(const TRV_XmlElement* element, const char* name, uint32_t* format, char* file,
+                                   uint32_t fileCapacity, int32_t* found)
+{
+    return ReadReportData(this, element, name, format, nullptr, file, fileCapacity, nullptr, 0, found);
 }
 
 int TRV_XmlImporter::GetLogData(const TRV_XmlElement* element, const char* name, TRV_LogOptions* options,
@@ -373,5 +387,22 @@ int TRV_XmlImporter::GetLogData(const TRV_XmlElement* element, const char* name,
     }
     *options = read;
     TRV_StrnCpy(directory, text, directoryCapacity);
+    return 1;
+}
+
+int TRV_XmlImporter::GetEmailOptions(const TRV_XmlElement* element, const char* name, TRV_EmailOptions* options,
+                                     int32_t* found)
+{
+    if (found)
+        *found = 0;
+    if (!element || !name || !options)
+        return 0;
+    const TRV_XmlElement* block = FindBlock(element, name, found);
+    if (!block)
+        return 1;
+    if (!options->ImportXml(block)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_XmlImporter::GetEmailOptions: Invalid e-mail options element - %s", name);
+        return 0;
+    }
     return 1;
 }

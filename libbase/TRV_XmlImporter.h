@@ -12,6 +12,7 @@
 #include "TRV_XmlElement.h"
 
 class TRV_ConfigObj;
+class TRV_EmailOptions;
 class TRV_LogOptions;
 
 // One entry of a keyword table: a value and its keyword. A table ends with
@@ -75,9 +76,16 @@ public:
                       uint32_t fileCapacity, char* title, uint32_t titleCapacity, int32_t* found = nullptr);
     int GetReportData(const TRV_XmlElement* element, const char* name, uint32_t* format, char* file,
                       uint32_t fileCapacity, char* title, uint32_t titleCapacity, int32_t* found = nullptr);
+    // The two-value form reads no mode and no title.
+    int GetReportData(const TRV_XmlElement* element, const char* name, uint32_t* format, char* file,
+                      uint32_t fileCapacity, int32_t* found = nullptr);
     // A log: the log options from the block's attributes
     // (TRV_LogOptions::ImportXml; absent ones keep their values) and the
     // log's directory from its text.
     int GetLogData(const TRV_XmlElement* element, const char* name, TRV_LogOptions* options, char* directory,
                    uint32_t directoryCapacity, int32_t* found = nullptr);
+    // An e-mail notification's options from the block's children (absent
+    // ones keep their values).
+    int GetEmailOptions(const TRV_XmlElement* element, const char* name, TRV_EmailOptions* options,
+                        int32_t* found = nullptr);
 };

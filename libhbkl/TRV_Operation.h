@@ -43,9 +43,6 @@ constexpr uint32_t TRV_INPUT_FILE = 1;
 
 // The inputs modes (TRV_INPUTS_*) are those of the saved command.
 
-// Capacity of an input signature or a global report id: 40 hexadecimal
-// digits and the terminator.
-constexpr uint32_t TRV_INPUT_SIGNATURE_SIZE = 41;
 
 class TRV_Operation : public TRV_Object {
 public:

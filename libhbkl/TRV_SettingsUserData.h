@@ -1,7 +1,6 @@
-// What the settings classes read of the user configuration, for the
-// translation units that cannot include TRV_HbkConfigUser.h beside
-// TRV_Operation.h (both headers reach a TRV_INPUT_SIGNATURE_SIZE of their
-// own). Free functions, thread-safe for a configuration no one changes.
+// What the settings classes read of the user configuration, without the
+// settings headers depending on TRV_HbkConfigUser.h. Free functions,
+// thread-safe for a configuration no one changes.
 #pragma once
 
 class TRV_HbkConfigUser;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "TRV_ConfigObj.h"
+#include "TRV_EmailOptions.h"
 #include "TRV_Errors.h"
 #include "TRV_LogOptions.h"
 #include "TRV_XmlExporter.h"
@@ -282,6 +283,64 @@ TEST(XmlExporter, MalformedLogBlocksLeaveTheOutputs)
         EXPECT_EQ(options.GetHistory(), 3u);
         EXPECT_EQ(options.GetMode(), TRV_LOG_MODE_PER_RUN);
     }
+}
+
+TEST(XmlExporter, LogAndEmailBlocksReadBackThroughTheImporter)
+{
+    TRV_LogOptions log;
+    log.SetMode(TRV_LOG_MODE_DAILY);
+    log.SetFormat(2);
+    log.SetHistory(31);
+    TRV_EmailOptions mail(3, 3, 0);
+    mail.SetSubject("Copy <failed> & 'why'");
+    mail.SetFormat(1);
+    mail.SetFlags(2);
+    const std::string directory = "/var/log/a & b <c>";
+
+    TRV_XmlExporter exporter("16.8.24");
+    ASSERT_EQ(exporter.AddStartElement(0, "copy"), 1);
+    ASSERT_EQ(exporter.AddLogData(1, "error-log", &log, directory.c_str()), 1);
+    ASSERT_EQ(exporter.AddEmailOptions(1, "error-notifications-options", &mail), 1);
+    ASSERT_EQ(exporter.AddReportData(1, 5, "/srv/changes.xml"), 1);
+    ASSERT_EQ(exporter.AddEndElement(0, "copy"), 1);
+    std::string text = Lines(exporter);
+    EXPECT_NE(text.find("  <error-log mode='2' format='2' history='31'>/var/log/a &amp; b &lt;c&gt;</error-log>\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("  <report format='5'>/srv/changes.xml</report>\n"), std::string::npos) << text;
+    ReportCapture capture;
+    EXPECT_EQ(exporter.AddLogData(1, "error-log", nullptr, "/x"), 0);
+    EXPECT_EQ(exporter.AddEmailOptions(1, "mail", nullptr), 0);
+
+    TempDir dir;
+    std::string path = dir / "copy.xml";
+    uint32_t error = 0;
+    ASSERT_EQ(exporter.SaveFile(path.c_str(), 0, &error), 1);
+    EXPECT_EQ(std::system(("xmllint --noout " + path + " 2>/dev/null").c_str()), 0);
+    TRV_XmlParser parser(1, 0);
+    TRV_XmlFile document;
+    ASSERT_EQ(parser.LoadXmlFile(path.c_str(), &document), 1);
+    TRV_XmlElement* copy = Child(&document, "COPY");
+    ASSERT_NE(copy, nullptr);
+
+    TRV_XmlImporter importer;
+    TRV_LogOptions readLog;
+    char readDirectory[TRV_MAX_PATH] = {};
+    ASSERT_EQ(importer.GetLogData(copy, "ERROR-LOG", &readLog, readDirectory, sizeof(readDirectory)), 1);
+    EXPECT_EQ(readLog.GetMode(), TRV_LOG_MODE_DAILY);
+    EXPECT_EQ(readLog.GetFormat(), 2u);
+    EXPECT_EQ(readLog.GetHistory(), 31u);
+    EXPECT_EQ(readDirectory, directory);
+    TRV_EmailOptions readMail(3, 3, 0);
+    ASSERT_EQ(importer.GetEmailOptions(copy, "ERROR-NOTIFICATIONS-OPTIONS", &readMail), 1);
+    EXPECT_STREQ(readMail.GetSubject(), mail.GetSubject());
+    EXPECT_EQ(readMail.GetFormat(), 1u);
+    EXPECT_EQ(readMail.GetFlags(), 2u);
+    uint32_t format = 0;
+    char file[TRV_MAX_PATH] = {};
+    ASSERT_EQ(importer.GetReportData(copy, "REPORT", &format, file, sizeof(file)), 1);
+    EXPECT_EQ(format, 5u);
+    EXPECT_STREQ(file, "/srv/changes.xml");
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "TRV_ConfigObj.h"
+#include "TRV_EmailOptions.h"
+#include "TRV_LogOptions.h"
 #include "TRV_XmlFile.h"
 #include "TRV_XmlImporter.h"
 #include "TRV_XmlParser.h"
@@ -293,6 +295,108 @@ TEST_F(XmlBlocksTest, ReportData)
     EXPECT_EQ(format, 5u);
     EXPECT_STREQ(file, "/h.xml");
     EXPECT_STREQ(title, "Hashes");
+}
+
+TEST_F(XmlBlocksTest, TwoValueReportData)
+{
+    struct Case {
+        std::string Body;
+        int Result;
+        uint32_t Format;
+        const char* File;
+    } cases[] = {
+        // Outputs start as 9 and "/old".
+        {"", 1, 9, "/old"},
+        {"<report format='5' mode='bad' title='ignored'>/c.xml</report>", 1, 5, "/c.xml"},
+        {"<report/>", 1, 9, ""},
+        {"<report format='five'>/c.xml</report>", 0, 9, "/old"},
+        {"<report>" + std::string(TRV_MAX_PATH, 'f') + "</report>", 0, 9, "/old"},
+    };
+    for (const Case& c : cases) {
+        TRV_XmlElement* size = Parse(c.Body);
+        ASSERT_NE(size, nullptr) << c.Body;
+        uint32_t format = 9;
+        char file[TRV_MAX_PATH] = "/old";
+        ReportCapture capture;
+        EXPECT_EQ(m_Importer.GetReportData(size, "REPORT", &format, file, sizeof(file)), c.Result) << c.Body;
+        EXPECT_EQ(format, c.Format) << c.Body;
+        EXPECT_STREQ(file, c.File) << c.Body;
+    }
+}
+
+TEST_F(XmlBlocksTest, LogData)
+{
+    struct Case {
+        std::string Body;
+        int Result;
+        int32_t Found;
+        uint32_t Mode, Format, History;
+        const char* Directory;
+        const char* Message;
+    } cases[] = {
+        // Outputs start as mode 3, format 2, history 7 and "/old".
+        {"", 1, 0, 3, 2, 7, "/old", nullptr},
+        {"<task-log mode='1' format='4' history='30'>/var/log/hbk</task-log>", 1, 1, 1, 4, 30, "/var/log/hbk",
+         nullptr},
+        {"<task-log history='5'/>", 1, 1, 3, 2, 5, "", nullptr},
+        {"<task-log mode='daily'>/var/log</task-log>", 0, 1, 3, 2, 7, "/old", "Invalid log element - TASK-LOG"},
+        {"<task-log>/" + std::string(TRV_MAX_PATH, 'd') + "</task-log>", 0, 1, 3, 2, 7, "/old",
+         "Log directory longer than 4095 bytes"},
+    };
+    for (const Case& c : cases) {
+        TRV_XmlElement* size = Parse(c.Body);
+        ASSERT_NE(size, nullptr) << c.Body;
+        TRV_LogOptions options;
+        options.SetMode(3);
+        options.SetFormat(2);
+        options.SetHistory(7);
+        char directory[TRV_MAX_PATH] = "/old";
+        int32_t found = -1;
+        ReportCapture capture;
+        EXPECT_EQ(m_Importer.GetLogData(size, "TASK-LOG", &options, directory, sizeof(directory), &found), c.Result)
+            << c.Body;
+        EXPECT_EQ(found, c.Found) << c.Body;
+        EXPECT_EQ(options.GetMode(), c.Mode) << c.Body;
+        EXPECT_EQ(options.GetFormat(), c.Format) << c.Body;
+        EXPECT_EQ(options.GetHistory(), c.History) << c.Body;
+        EXPECT_STREQ(directory, c.Directory) << c.Body;
+        if (c.Message) {
+            EXPECT_TRUE(capture.Contains(c.Message)) << c.Body;
+        }
+    }
+}
+
+TEST_F(XmlBlocksTest, EmailOptions)
+{
+    struct Case {
+        std::string Body;
+        int Result;
+        int32_t Found;
+        const char* Subject;
+        uint32_t Format, Flags;
+    } cases[] = {
+        // Options start as "Old", format 1, flags 1.
+        {"", 1, 0, "Old", 1, 1},
+        {"<mail-options><subject>Copy &amp; more</subject><format>0</format><flags>3</flags></mail-options>", 1, 1,
+         "Copy & more", 0, 3},
+        {"<mail-options><flags>2</flags></mail-options>", 1, 1, "Old", 1, 2},
+        {"<mail-options><format>html</format></mail-options>", 0, 1, "Old", 1, 1},
+    };
+    for (const Case& c : cases) {
+        TRV_XmlElement* size = Parse(c.Body);
+        ASSERT_NE(size, nullptr) << c.Body;
+        TRV_EmailOptions options(3, 3, 1);
+        options.SetSubject("Old");
+        options.SetFlags(1);
+        int32_t found = -1;
+        ReportCapture capture;
+        EXPECT_EQ(m_Importer.GetEmailOptions(size, "MAIL-OPTIONS", &options, &found), c.Result) << c.Body;
+        EXPECT_EQ(found, c.Found) << c.Body;
+        EXPECT_STREQ(options.GetSubject(), c.Subject) << c.Body;
+        EXPECT_EQ(options.GetFormat(), c.Format) << c.Body;
+        EXPECT_EQ(options.GetFlags(), c.Flags) << c.Body;
+        EXPECT_EQ(capture.Contains("Invalid e-mail options element - MAIL-OPTIONS"), c.Result == 0) << c.Body;
+    }
 }
 
 }  // namespace
