@@ -13,7 +13,7 @@
 #include "TRV_FileSystem.h"
 #include "TRV_FileTask.h"
 #include "TRV_PatternSearch.h"
-#include "TRV_RegexSearch.h"
+#include "TRV_Regex.h"
 #include "TRV_Reporter.h"
 #include "TRV_SearchOperation.h"
 #include "TRV_SearchRuleFactory.h"
@@ -66,7 +66,7 @@ public:
     {
     }
     // Search of a compiled expression.
-    ContentSearch(const TRV_RegexSearch* regex, uint32_t before, uint32_t after, bool wantContext)
+    ContentSearch(const TRV_Regex* regex, uint32_t before, uint32_t after, bool wantContext)
         : m_Regex(regex),
           m_Before(before),
           m_After(after),
@@ -203,7 +203,7 @@ private:
 
     const char* m_Value = nullptr;
     size_t m_ValueLength = 0;
-    const TRV_RegexSearch* m_Regex = nullptr;
+    const TRV_Regex* m_Regex = nullptr;
     uint32_t m_Before;
     uint32_t m_After;
     bool m_WantContext;
@@ -315,7 +315,7 @@ int TRV_SearchRuleText::Init(TRV_HbkConfig*, TRV_HbkConfigUser*, TRV_ConfigObj*,
         return 1;
     }
     if (!m_Regex || !m_Regex->IsObjectValid())
-        m_Regex.reset(new (std::nothrow) TRV_RegexSearch());
+        m_Regex.reset(new (std::nothrow) TRV_Regex());
     if (m_Operator == TRV_RULE_OP_REGEX) {
         char error[TRV_SEARCH_TEXT_SIZE];
         if (!m_Regex || !m_Regex->IsObjectValid() || !m_Regex->Compile(m_Value, m_ValueLength, error, sizeof(error))) {
@@ -377,7 +377,7 @@ int TRV_SearchRuleText::LoadRegExFile(const char* path)
     }
     data[total] = '\0';
     if (!m_Regex || !m_Regex->IsObjectValid())
-        m_Regex.reset(new (std::nothrow) TRV_RegexSearch());
+        m_Regex.reset(new (std::nothrow) TRV_Regex());
     if (!m_Regex || !m_Regex->IsObjectValid() || !m_Regex->Compile(data.get(), strlen(data.get()))) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchRuleText::LoadRegExFile: The specified regular expression is invalid.");
         return 0;

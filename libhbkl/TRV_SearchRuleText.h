@@ -17,7 +17,7 @@
 
 #include "TRV_SearchRule.h"
 
-class TRV_RegexSearch;
+class TRV_Regex;
 class TRV_TikaClientManager;
 
 // Capacity of the excerpt around a hit (at most 129 characters).
@@ -106,5 +106,5 @@ private:
     uint32_t m_Operator;
     uint32_t m_ContextBefore;
     uint32_t m_ContextAfter;
-    std::unique_ptr<TRV_RegexSearch> m_Regex;
+    std::unique_ptr<TRV_Regex> m_Regex;
 };

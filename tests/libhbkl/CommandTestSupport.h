@@ -11,12 +11,10 @@
 #include "TRV_Command.h"
 #include "TRV_CommandSettings.h"
 #include "TRV_ConfigObj.h"
-#include "TRV_ConfigText.h"
 #include "TRV_DestPassword.h"
 #include "TRV_Types.h"
 #include "TRV_XmlExporter.h"
-#include "TRV_XmlFile.h"
-#include "TRV_XmlParser.h"
+#include "support/XmlTestSupport.h"
 
 namespace command_test {
 
@@ -29,13 +27,8 @@ inline void MakeCommand(TRV_Command* command, const char* name, uint32_t type)
     TRV_MakeDefaultCommandData(command->GetUserConfig(), type, command->GetData());
 }
 
-// The text form of a configuration object.
-inline std::string Text(const TRV_Field* object)
-{
-    std::string text;
-    TRV_AppendConfigText(text, object);
-    return text;
-}
+using test_support::Document;
+using test_support::Text;
 
 // The text form of serialised settings with each protected destination
 // password shown as its clear text: protecting draws a fresh nonce each
@@ -55,16 +48,6 @@ inline std::string SettingsText(const TRV_Field* object)
     return text;
 }
 
-// Every line of the exporter's document, each followed by "\n".
-inline std::string Document(TRV_XmlExporter& exporter)
-{
-    std::string text;
-    for (auto* node = exporter.GetStringList()->GetHead(); node; node = node->m_Next) {
-        text += node->m_Item;
-        text += "\n";
-    }
-    return text;
-}
 
 // The command's XML document; "<failed>" when the export gives 0.
 inline std::string ExportText(const TRV_Command& command)
@@ -77,20 +60,9 @@ inline std::string ExportText(const TRV_Command& command)
 
 // A document parsed as the command reader parses files (blindDQ 1: a value
 // in double quotes is taken without them), or strictly (blindDQ 0).
-class ParsedXml {
+class ParsedXml : public test_support::ParsedXml {
 public:
-    explicit ParsedXml(const std::string& text, int blindDQ = 1)
-    {
-        TRV_XmlParser parser(1, blindDQ);
-        m_Parsed = parser.LoadXmlText(text.c_str(), &m_File) == 1;
-    }
-    bool Parsed() const { return m_Parsed; }
-    TRV_XmlFile* File() { return &m_File; }
-    TRV_XmlElement* Root() { return m_File.GetHead() ? m_File.GetHead()->m_Item : nullptr; }
-
-private:
-    TRV_XmlFile m_File;
-    bool m_Parsed = false;
+    explicit ParsedXml(const std::string& text, int blindDQ = 1) : test_support::ParsedXml(text, blindDQ) {}
 };
 
 // Imports frame and body of a command document; 1 only when both succeed.

@@ -8,7 +8,7 @@
 #include "SettingsTestSupport.h"
 #include "TRV_ClsOperation.h"
 #include "TRV_ConfigObj.h"
-#include "libbase/TempDir.h"
+#include "support/TempDir.h"
 #include "support/ReportCapture.h"
 
 using operation_test::FieldNames;

@@ -15,7 +15,7 @@
 #include "TRV_ConfigObj.h"
 #include "TRV_ProgressObjEx.h"
 #include "TRV_StringStor.h"
-#include "libbase/TempDir.h"
+#include "support/TempDir.h"
 #include "support/ReportCapture.h"
 
 using namespace clsres_test;

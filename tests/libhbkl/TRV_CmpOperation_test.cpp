@@ -12,7 +12,7 @@
 #include "TRV_SearchRuleFactory.h"
 #include "TRV_XmlFile.h"
 #include "TRV_XmlParser.h"
-#include "libbase/TempDir.h"
+#include "support/TempDir.h"
 #include "support/ReportCapture.h"
 
 using settings_test::ExportCommand;

@@ -8,8 +8,8 @@
 #include "TRV_CommandGroup.h"
 #include "TRV_CommandSettings.h"
 #include "TRV_ConfigObj.h"
-#include "libbase/TempDir.h"
 #include "support/ReportCapture.h"
+#include "support/TempDir.h"
 
 using command_test::ExportText;
 using command_test::FieldNames;

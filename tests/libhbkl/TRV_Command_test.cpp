@@ -12,8 +12,8 @@
 #include "TRV_FileSystem.h"
 #include "TRV_SizeOperation.h"
 #include "TRV_XmlExporter.h"
-#include "libbase/TempDir.h"
 #include "support/ReportCapture.h"
+#include "support/TempDir.h"
 
 using command_test::ExportText;
 using command_test::FieldNames;

@@ -9,7 +9,7 @@
 #include "TRV_Protect.h"
 #include "TRV_ScopyOperation.h"
 #include "TRV_SearchRuleFactory.h"
-#include "libbase/TempDir.h"
+#include "support/TempDir.h"
 #include "support/ReportCapture.h"
 
 using settings_test::ExportCommand;

@@ -14,7 +14,7 @@
 #include "TRV_SearchRuleList.h"
 #include "TRV_XmlFile.h"
 #include "TRV_XmlParser.h"
-#include "libbase/TempDir.h"
+#include "support/TempDir.h"
 #include "support/ReportCapture.h"
 
 using rules_test::MakeTask;

@@ -18,8 +18,8 @@
 #include "TRV_TikaClient.h"
 #include "TRV_TikaClientManager.h"
 #include "TRV_TikaConfigHbk.h"
-#include "libbase/TempDir.h"
 #include "support/ReportCapture.h"
+#include "support/TempDir.h"
 
 using rules_test::MakeTask;
 
