@@ -245,7 +245,10 @@ int TRV_ClsOperation::ReadXml(TRV_XmlElement* element)
 {
     TRV_XmlImporter importer;
     TRV_XmlElement* plugin = nullptr;
-    if (!element->GetElement("PLUGIN", &plugin) || !*plugin->GetValue()) {
+    // The element is required; an empty one is what settings with no
+    // plug-in chosen yet (the defaults of a new command) write, and reads
+    // back as no plug-in: the run refuses such a command, not its file.
+    if (!element->GetElement("PLUGIN", &plugin)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsOperation::ImportXml: Classification plug-in is missing");
         return 0;
     }

@@ -69,7 +69,8 @@ public:
     // cannot be read, fails with a report and leaves the settings
     // unchanged. 0 for a null object.
     int Deserialize(TRV_ConfigObj* object);
-    // Reads a command body. "PLUGIN" is required; absent elements take the
+    // Reads a command body. "PLUGIN" is required (empty: no plug-in chosen,
+    // as the defaults export it); absent elements take the
     // import defaults (the label "File Classification", 1000000 levels and
     // files per class, no owners, no report saved, only classify with no
     // action value, no excluded directories, no rules, default process

@@ -1,4 +1,5 @@
 #include "TRV_ClsResultsClass.h"
+#include "TRV_ClsOperation.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -476,4 +477,12 @@ int TRV_ClsResultsClass::ReadBody(const TRV_ConfigObj* object, TRV_MemPool* memP
         }
     }
     return 1;
+}
+
+int TRV_ClsResultsClass::AddFile(const TRV_ClsOperation* operation, TRV_MemPool* memPool,
+                                 TRV_HbkPathHash* pathHash, TRV_UserList* users, const TRV_FileTask* task)
+{
+    if (!operation)
+        return 0;
+    return AddFile(operation->GetFilesPerClass(), memPool, pathHash, users, task);
 }

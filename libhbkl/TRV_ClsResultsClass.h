@@ -15,6 +15,7 @@
 #include "TRV_List.h"
 #include "TRV_Object.h"
 
+class TRV_ClsOperation;
 class TRV_ConfigObj;
 class TRV_FileTask;
 class TRV_HbkFilePool;
@@ -49,6 +50,10 @@ public:
     // nothing is counted then.
     int AddFile(uint32_t filesPerClass, TRV_MemPool* memPool, TRV_HbkPathHash* pathHash, TRV_UserList* users,
                 const TRV_FileTask* task);
+    // The same with the files per class read from the classification
+    // settings; 0 for null settings.
+    int AddFile(const TRV_ClsOperation* operation, TRV_MemPool* memPool, TRV_HbkPathHash* pathHash,
+                TRV_UserList* users, const TRV_FileTask* task);
     // Takes a removed file off the counts (the filter counters too when it
     // matched the filter) and unlinks its pool item. 0 and nothing changed
     // when the file count is 0.

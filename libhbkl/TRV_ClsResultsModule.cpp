@@ -1,4 +1,5 @@
 #include "TRV_ClsResultsModule.h"
+#include "TRV_ClsOperation.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -936,4 +937,13 @@ int TRV_ClsResultsModule::DeserializeFiles(TRV_SqlManager* manager, const char* 
     }
     manager->DeleteSqlStatement(statement);
     return ok;
+}
+
+int TRV_ClsResultsModule::AddFile(const TRV_ClsOperation* operation, TRV_ClsModule* plugin,
+                                  TRV_ClsClass* pluginClass, TRV_MemPool* memPool, TRV_HbkPathHash* pathHash,
+                                  TRV_UserList* users, const TRV_FileTask* task, TRV_ClsResultsGroup** group)
+{
+    if (!operation)
+        return 0;
+    return AddFile(operation->GetFilesPerClass(), plugin, pluginClass, memPool, pathHash, users, task, group);
 }

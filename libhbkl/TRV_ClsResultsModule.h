@@ -26,6 +26,7 @@
 class TRV_ClsClass;
 class TRV_ClsClassGroup;
 class TRV_ClsModule;
+class TRV_ClsOperation;
 class TRV_FileTask;
 class TRV_HbkConfigUser;
 class TRV_HbkPathHash;
@@ -57,6 +58,11 @@ public:
     // (may be null) receives the last top-level group that counted it.
     int AddFile(uint32_t filesPerClass, TRV_ClsModule* plugin, TRV_ClsClass* pluginClass, TRV_MemPool* memPool,
                 TRV_HbkPathHash* pathHash, TRV_UserList* users, const TRV_FileTask* task,
+                TRV_ClsResultsGroup** group);
+    // The same with the files per class read from the classification
+    // settings; 0 for null settings.
+    int AddFile(const TRV_ClsOperation* operation, TRV_ClsModule* plugin, TRV_ClsClass* pluginClass,
+                TRV_MemPool* memPool, TRV_HbkPathHash* pathHash, TRV_UserList* users, const TRV_FileTask* task,
                 TRV_ClsResultsGroup** group);
 
     // ---- building (one thread, or under the add lock from AddFile)

@@ -3,13 +3,30 @@
 #include <memory>
 #include <new>
 
+#include "TRV_AttrOperation.h"
+#include "TRV_ClsOperation.h"
+#include "TRV_CmpOperation.h"
 #include "TRV_Command.h"
 #include "TRV_CommandGroup.h"
 #include "TRV_ConfigObj.h"
+#include "TRV_CopyOperation.h"
+#include "TRV_DelOperation.h"
+#include "TRV_DupOperation.h"
+#include "TRV_FimOperation.h"
+#include "TRV_HashOperation.h"
+#include "TRV_HsmOperation.h"
+#include "TRV_MonOperation.h"
+#include "TRV_PZipOperation.h"
 #include "TRV_Reporter.h"
+#include "TRV_RtsOperation.h"
+#include "TRV_ScopyOperation.h"
+#include "TRV_SearchOperation.h"
 #include "TRV_SizeOperation.h"
+#include "TRV_SsyncOperation.h"
+#include "TRV_SyncOperation.h"
 #include "TRV_XmlElement.h"
 #include "TRV_XmlExporter.h"
+#include "TRV_ZipOperation.h"
 
 namespace {
 
@@ -103,40 +120,50 @@ int ImportGroup(const TRV_ConfigObj* parameters, TRV_Command* command, TRV_XmlEl
     return group.Serialize(command->GetData());
 }
 
-// Rows without steps wait for their settings class: TRV_SearchOperation,
-// TRV_HsmOperation, TRV_ClsOperation, TRV_DupOperation, TRV_HashOperation,
-// TRV_CopyOperation (copy and move), TRV_DelOperation, TRV_SyncOperation,
-// TRV_MonOperation, TRV_FimOperation, TRV_AttrOperation,
-// TRV_ScopyOperation, TRV_SsyncOperation, TRV_CmpOperation,
-// TRV_RtsOperation, TRV_PZipOperation, TRV_ZipOperation. A class joins
-// with &MakeDefault<Class>, &Export<Class>, &Import<Class>.
+// Every command type has its row. The command group has no default
+// settings of its own (its members are commands); the copy and move rows
+// share the copy settings, whose move flag follows the row's type.
 const SettingsRow kRows[] = {
-    {TRV_CMD_SEARCH, "TRV_Command::ExportSearchCommand: Cannot load search command - %s", nullptr, nullptr, nullptr},
-    {TRV_CMD_ORGANIZE, "TRV_Command::ExportHsmCommand: Cannot load HSM command - %s", nullptr, nullptr, nullptr},
-    {TRV_CMD_CLASSIFY, "TRV_Command::ExportClsCommand: Cannot load classify command - %s", nullptr, nullptr,
-     nullptr},
+    {TRV_CMD_SEARCH, "TRV_Command::ExportSearchCommand: Cannot load search command - %s",
+     &MakeDefault<TRV_SearchOperation>, &Export<TRV_SearchOperation>, &Import<TRV_SearchOperation>},
+    {TRV_CMD_ORGANIZE, "TRV_Command::ExportHsmCommand: Cannot load HSM command - %s",
+     &MakeDefault<TRV_HsmOperation>, &Export<TRV_HsmOperation>, &Import<TRV_HsmOperation>},
+    {TRV_CMD_CLASSIFY, "TRV_Command::ExportClsCommand: Cannot load classify command - %s",
+     &MakeDefault<TRV_ClsOperation>, &Export<TRV_ClsOperation>, &Import<TRV_ClsOperation>},
     {TRV_CMD_ANALYZE, "TRV_Command::ExportSizeCommand: Cannot load analyze command - %s",
      &MakeDefault<TRV_SizeOperation>, &Export<TRV_SizeOperation>, &Import<TRV_SizeOperation>},
-    {TRV_CMD_DUPLICATES, "TRV_Command::ExportDupCommand: Cannot load duplicates command - %s", nullptr, nullptr,
-     nullptr},
-    {TRV_CMD_HASH, "TRV_Command::ExportHashCommand: Cannot load hash command - %s", nullptr, nullptr, nullptr},
-    {TRV_CMD_COPY, "TRV_Command::ExportCopyCommand: Cannot load %s command - %s", nullptr, nullptr, nullptr},
-    {TRV_CMD_MOVE, "TRV_Command::ExportCopyCommand: Cannot load %s command - %s", nullptr, nullptr, nullptr},
-    {TRV_CMD_DELETE, "TRV_Command::ExportDeleteCommand: Cannot load delete command - %s", nullptr, nullptr, nullptr},
-    {TRV_CMD_SYNC, "TRV_Command::ExportSyncCommand: Cannot load sync command - %s", nullptr, nullptr, nullptr},
-    {TRV_CMD_MONITOR, "TRV_Command::ExportMonitorCommand: Cannot load monitor command - %s", nullptr, nullptr,
-     nullptr},
-    {TRV_CMD_FIM, "TRV_Command::ExportFimCommand: Cannot load FIM command - %s", nullptr, nullptr, nullptr},
-    {TRV_CMD_ATTRIBUTES, "TRV_Command::ExportAttrCommand: Cannot load attributes command - %s", nullptr, nullptr,
-     nullptr},
-    {TRV_CMD_SCOPY, "TRV_Command::ExportScopyCommand: Cannot load SCOPY command - %s", nullptr, nullptr, nullptr},
-    {TRV_CMD_SSYNC, "TRV_Command::ExportSsyncCommand: Cannot load SSYNC command - %s", nullptr, nullptr, nullptr},
+    {TRV_CMD_DUPLICATES, "TRV_Command::ExportDupCommand: Cannot load duplicates command - %s",
+     &MakeDefault<TRV_DupOperation>, &Export<TRV_DupOperation>, &Import<TRV_DupOperation>},
+    {TRV_CMD_HASH, "TRV_Command::ExportHashCommand: Cannot load hash command - %s",
+     &MakeDefault<TRV_HashOperation>, &Export<TRV_HashOperation>, &Import<TRV_HashOperation>},
+    {TRV_CMD_COPY, "TRV_Command::ExportCopyCommand: Cannot load %s command - %s",
+     &MakeDefault<TRV_CopyOperation>, &Export<TRV_CopyOperation>, &Import<TRV_CopyOperation>},
+    {TRV_CMD_MOVE, "TRV_Command::ExportCopyCommand: Cannot load %s command - %s",
+     &MakeDefault<TRV_CopyOperation>, &Export<TRV_CopyOperation>, &Import<TRV_CopyOperation>},
+    {TRV_CMD_DELETE, "TRV_Command::ExportDeleteCommand: Cannot load delete command - %s",
+     &MakeDefault<TRV_DelOperation>, &Export<TRV_DelOperation>, &Import<TRV_DelOperation>},
+    {TRV_CMD_SYNC, "TRV_Command::ExportSyncCommand: Cannot load sync command - %s",
+     &MakeDefault<TRV_SyncOperation>, &Export<TRV_SyncOperation>, &Import<TRV_SyncOperation>},
+    {TRV_CMD_MONITOR, "TRV_Command::ExportMonitorCommand: Cannot load monitor command - %s",
+     &MakeDefault<TRV_MonOperation>, &Export<TRV_MonOperation>, &Import<TRV_MonOperation>},
+    {TRV_CMD_FIM, "TRV_Command::ExportFimCommand: Cannot load FIM command - %s",
+     &MakeDefault<TRV_FimOperation>, &Export<TRV_FimOperation>, &Import<TRV_FimOperation>},
+    {TRV_CMD_ATTRIBUTES, "TRV_Command::ExportAttrCommand: Cannot load attributes command - %s",
+     &MakeDefault<TRV_AttrOperation>, &Export<TRV_AttrOperation>, &Import<TRV_AttrOperation>},
+    {TRV_CMD_SCOPY, "TRV_Command::ExportScopyCommand: Cannot load SCOPY command - %s",
+     &MakeDefault<TRV_ScopyOperation>, &Export<TRV_ScopyOperation>, &Import<TRV_ScopyOperation>},
+    {TRV_CMD_SSYNC, "TRV_Command::ExportSsyncCommand: Cannot load SSYNC command - %s",
+     &MakeDefault<TRV_SsyncOperation>, &Export<TRV_SsyncOperation>, &Import<TRV_SsyncOperation>},
     {TRV_CMD_GROUP, "TRV_Command::ExportCommandGroup: Cannot load command group - %s", nullptr, &ExportGroup,
      &ImportGroup},
-    {TRV_CMD_COMPARE, "TRV_Command::ExportCmpCommand: Cannot load CMP command - %s", nullptr, nullptr, nullptr},
-    {TRV_CMD_RTSYNC, "TRV_Command::ExportRtsCommand: Cannot load RTS command - %s", nullptr, nullptr, nullptr},
-    {TRV_CMD_PZIP, "TRV_Command::ExportPZipCommand: Cannot load PZip command - %s", nullptr, nullptr, nullptr},
-    {TRV_CMD_ZIP, "TRV_Command::ExportZipCommand: Cannot load Zip command - %s", nullptr, nullptr, nullptr},
+    {TRV_CMD_COMPARE, "TRV_Command::ExportCmpCommand: Cannot load CMP command - %s",
+     &MakeDefault<TRV_CmpOperation>, &Export<TRV_CmpOperation>, &Import<TRV_CmpOperation>},
+    {TRV_CMD_RTSYNC, "TRV_Command::ExportRtsCommand: Cannot load RTS command - %s",
+     &MakeDefault<TRV_RtsOperation>, &Export<TRV_RtsOperation>, &Import<TRV_RtsOperation>},
+    {TRV_CMD_PZIP, "TRV_Command::ExportPZipCommand: Cannot load PZip command - %s",
+     &MakeDefault<TRV_PZipOperation>, &Export<TRV_PZipOperation>, &Import<TRV_PZipOperation>},
+    {TRV_CMD_ZIP, "TRV_Command::ExportZipCommand: Cannot load Zip command - %s",
+     &MakeDefault<TRV_ZipOperation>, &Export<TRV_ZipOperation>, &Import<TRV_ZipOperation>},
 };
 
 const SettingsRow* FindRow(uint32_t type)

@@ -33,6 +33,17 @@ int InvalidElement(const char* name)
     return 0;
 }
 
+// A required element: present, possibly empty (no value chosen yet, as new
+// settings write it; the run refuses such settings, not their file).
+int HasElement(TRV_XmlElement* element, const char* name, const char* missing)
+{
+    TRV_XmlElement* child = nullptr;
+    if (element->GetElement(name, &child))
+        return 1;
+    TRV_REPORT(TRV_LEVEL_ERROR, "%s", missing);
+    return 0;
+}
+
 }  // namespace
 
 TRV_ScopyOperation::TRV_ScopyOperation(TRV_HbkConfigUser* userConfig)
@@ -172,12 +183,10 @@ int TRV_ScopyOperation::SetContent(const TRV_ScopyOperation* other)
 int TRV_ScopyOperation::ReadXml(TRV_XmlElement* element)
 {
     TRV_XmlImporter importer;
+    if (!HasElement(element, "DEST-HOST", "Destination host is missing"))
+        return 0;
     if (!importer.GetStringValue(element, "DEST-HOST", "", m_DestHost, sizeof(m_DestHost)))
         return InvalidElement("DEST-HOST");
-    if (!m_DestHost[0]) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "Destination host is missing");
-        return 0;
-    }
     if (!importer.GetNumValue(element, "DEST-PORT", TRV_REMOTE_DEFAULT_PORT, &m_DestPort) || m_DestPort == 0 ||
         m_DestPort > TRV_REMOTE_PORT_MAX)
         return InvalidElement("DEST-PORT");
@@ -187,12 +196,10 @@ int TRV_ScopyOperation::ReadXml(TRV_XmlElement* element)
     if (!importer.GetStringValue(element, "DEST-PASSWORD", "", password, sizeof(password)) ||
         !TRV_ReadDestPassword(password, m_DestPassword, sizeof(m_DestPassword), "TRV_ScopyOperation::ImportXml"))
         return InvalidElement("DEST-PASSWORD");
+    if (!HasElement(element, "DEST-DIR", "Destination directory is missing"))
+        return 0;
     if (!importer.GetStringValue(element, "DEST-DIR", "", m_DestDirectory, sizeof(m_DestDirectory)))
         return InvalidElement("DEST-DIR");
-    if (!m_DestDirectory[0]) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "Destination directory is missing");
-        return 0;
-    }
     if (!importer.GetNumValue(element, "COMPRESSION-LEVEL", TRV_COMPRESSION_LEVEL_DEFAULT, &m_CompressionLevel) ||
         m_CompressionLevel < TRV_COMPRESSION_LEVEL_MIN || m_CompressionLevel > TRV_COMPRESSION_LEVEL_MAX)
         return InvalidElement("COMPRESSION-LEVEL");

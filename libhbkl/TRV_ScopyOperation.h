@@ -68,7 +68,8 @@ public:
     // with a report and leaves the settings unchanged. 0 for a null object.
     int Deserialize(TRV_ConfigObj* object);
     // Reads a command body (the command is not used): "DEST-HOST" and
-    // "DEST-DIR" are required and not empty; "DEST-PORT" (8094), "DEST-USER"
+    // "DEST-DIR" are required (empty: none chosen yet, as new settings
+    // write them); "DEST-PORT" (8094), "DEST-USER"
     // (the default account name), "DEST-PASSWORD" (empty) and
     // "COMPRESSION-LEVEL" (6) take their defaults when absent; then
     // "EXCLUDE", "RULES", "PROCESS". On a failure (reported) the settings

@@ -14,7 +14,7 @@
 #include "TRV_HbkProduct.h"
 #include "TRV_Path.h"
 #include "TRV_PatternSearch.h"
-#include "TRV_RegexSearch.h"
+#include "TRV_Regex.h"
 #include "TRV_Reporter.h"
 #include "TRV_SearchPatternSet.h"
 #include "TRV_String.h"
@@ -213,7 +213,7 @@ int TRV_SearchPattern::Init()
 int TRV_SearchPattern::LoadRegExData(const char* text)
 {
     m_Regex.reset();
-    auto regex = std::make_unique<TRV_RegexSearch>();
+    auto regex = std::make_unique<TRV_Regex>();
     char reason[TRV_MAX_NAME];
     if (!regex->IsObjectValid() || !text ||
         !regex->Compile(text, strlen(text), reason, sizeof(reason))) {

@@ -21,7 +21,7 @@
 #include "TRV_Types.h"
 
 class TRV_ConfigObj;
-class TRV_RegexSearch;
+class TRV_Regex;
 class TRV_SearchPatternSet;
 class TRV_XmlElement;
 class TRV_XmlExporter;
@@ -153,6 +153,6 @@ private:
     char* m_Data = nullptr;
     uint32_t m_DataType = TRV_PATTERN_DATA_KEYWORDS;
     TRV_List<uint64_t> m_Keywords;
-    std::unique_ptr<TRV_RegexSearch> m_Regex;
+    std::unique_ptr<TRV_Regex> m_Regex;
     uint32_t m_MaxKeywordLength = 0;
 };

@@ -13,9 +13,9 @@
 #include "TRV_FileSystem.h"
 #include "TRV_FileTask.h"
 #include "TRV_PatternSearch.h"
-#include "TRV_RegexSearch.h"
+#include "TRV_Regex.h"
 #include "TRV_Reporter.h"
-#include "TRV_SearchOperationAccess.h"
+#include "TRV_SearchOperation.h"
 #include "TRV_SearchRuleFactory.h"
 #include "TRV_String.h"
 #include "TRV_TikaClient.h"
@@ -66,7 +66,7 @@ public:
     {
     }
     // Search of a compiled expression.
-    ContentSearch(const TRV_RegexSearch* regex, uint32_t before, uint32_t after, bool wantContext)
+    ContentSearch(const TRV_Regex* regex, uint32_t before, uint32_t after, bool wantContext)
         : m_Regex(regex),
           m_Before(before),
           m_After(after),
@@ -203,7 +203,7 @@ private:
 
     const char* m_Value = nullptr;
     size_t m_ValueLength = 0;
-    const TRV_RegexSearch* m_Regex = nullptr;
+    const TRV_Regex* m_Regex = nullptr;
     uint32_t m_Before;
     uint32_t m_After;
     bool m_WantContext;
@@ -300,11 +300,10 @@ int TRV_SearchRuleText::Init(TRV_HbkConfig*, TRV_HbkConfigUser*, TRV_ConfigObj*,
     }
     m_ValueLength = static_cast<uint32_t>(strlen(m_Value));
     m_Operation = operation;
-    m_OperationAccess = TRV_SearchOperationAccess::Of(operation);
-    if (m_OperationAccess) {
-        m_ContextBefore = m_OperationAccess->GetSearchDataPrefix();
-        m_ContextAfter = m_OperationAccess->GetSearchDataSuffix();
-        m_TikaManager = m_OperationAccess->GetTikaManager();
+    if (operation) {
+        m_ContextBefore = operation->GetSearchDataPrefix();
+        m_ContextAfter = operation->GetSearchDataSuffix();
+        m_TikaManager = operation->GetTikaManager();
     } else {
         m_ContextBefore = kDefaultContext;
         m_ContextAfter = kDefaultContext;
@@ -316,7 +315,7 @@ int TRV_SearchRuleText::Init(TRV_HbkConfig*, TRV_HbkConfigUser*, TRV_ConfigObj*,
         return 1;
     }
     if (!m_Regex || !m_Regex->IsObjectValid())
-        m_Regex.reset(new (std::nothrow) TRV_RegexSearch());
+        m_Regex.reset(new (std::nothrow) TRV_Regex());
     if (m_Operator == TRV_RULE_OP_REGEX) {
         char error[TRV_SEARCH_TEXT_SIZE];
         if (!m_Regex || !m_Regex->IsObjectValid() || !m_Regex->Compile(m_Value, m_ValueLength, error, sizeof(error))) {
@@ -378,7 +377,7 @@ int TRV_SearchRuleText::LoadRegExFile(const char* path)
     }
     data[total] = '\0';
     if (!m_Regex || !m_Regex->IsObjectValid())
-        m_Regex.reset(new (std::nothrow) TRV_RegexSearch());
+        m_Regex.reset(new (std::nothrow) TRV_Regex());
     if (!m_Regex || !m_Regex->IsObjectValid() || !m_Regex->Compile(data.get(), strlen(data.get()))) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchRuleText::LoadRegExFile: The specified regular expression is invalid.");
         return 0;
@@ -488,7 +487,7 @@ int TRV_SearchRuleText::SearchExtractedText(TRV_FileTask* task, TRV_Event* abort
     TRV_Event* abort = abortEvent;
     if (!abort)
         abort = &neverSet.emplace(1, 0);
-    const char* pool = m_OperationAccess ? m_OperationAccess->GetTikaPoolName() : nullptr;
+    const char* pool = m_Operation ? m_Operation->GetTikaPoolName() : nullptr;
     if (!pool || !*pool)
         pool = TRV_TIKA_DEFAULT_POOL;
 

@@ -17,8 +17,7 @@
 
 #include "TRV_SearchRule.h"
 
-class TRV_RegexSearch;
-class TRV_SearchOperationAccess;
+class TRV_Regex;
 class TRV_TikaClientManager;
 
 // Capacity of the excerpt around a hit (at most 129 characters).
@@ -101,12 +100,11 @@ private:
                       const char* caller) const;
 
     TRV_SearchOperation* m_Operation = nullptr;
-    const TRV_SearchOperationAccess* m_OperationAccess = nullptr;
     TRV_TikaClientManager* m_TikaManager = nullptr;
     char* m_Value = nullptr;
     uint32_t m_ValueLength = 0;
     uint32_t m_Operator;
     uint32_t m_ContextBefore;
     uint32_t m_ContextAfter;
-    std::unique_ptr<TRV_RegexSearch> m_Regex;
+    std::unique_ptr<TRV_Regex> m_Regex;
 };

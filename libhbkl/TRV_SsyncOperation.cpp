@@ -55,6 +55,17 @@ int InvalidElement(const char* name)
     return 0;
 }
 
+// A required element: present, possibly empty (no value chosen yet, as new
+// settings write it; the run refuses such settings, not their file).
+int HasElement(TRV_XmlElement* element, const char* name, const char* missing)
+{
+    TRV_XmlElement* child = nullptr;
+    if (element->GetElement(name, &child))
+        return 1;
+    TRV_REPORT(TRV_LEVEL_ERROR, "%s", missing);
+    return 0;
+}
+
 int WriteLog(TRV_ConfigObj* object, const LogNames& names, int32_t save, const char* directory,
              const TRV_LogOptions& options)
 {
@@ -339,18 +350,14 @@ int TRV_SsyncOperation::SetContent(const TRV_SsyncOperation* other)
 int TRV_SsyncOperation::ReadXml(TRV_XmlElement* element)
 {
     TRV_XmlImporter importer;
+    if (!HasElement(element, "SOURCE-DIR", "Source directory is missing"))
+        return 0;
     if (!importer.GetStringValue(element, "SOURCE-DIR", "", m_SourceDirectory, sizeof(m_SourceDirectory)))
         return InvalidElement("SOURCE-DIR");
-    if (!m_SourceDirectory[0]) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "Source directory is missing");
+    if (!HasElement(element, "DEST-HOST", "Destination host is missing"))
         return 0;
-    }
     if (!importer.GetStringValue(element, "DEST-HOST", "", m_DestHost, sizeof(m_DestHost)))
         return InvalidElement("DEST-HOST");
-    if (!m_DestHost[0]) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "Destination host is missing");
-        return 0;
-    }
     if (!importer.GetNumValue(element, "DEST-PORT", TRV_REMOTE_DEFAULT_PORT, &m_DestPort) || m_DestPort == 0 ||
         m_DestPort > TRV_REMOTE_PORT_MAX)
         return InvalidElement("DEST-PORT");
@@ -360,12 +367,10 @@ int TRV_SsyncOperation::ReadXml(TRV_XmlElement* element)
     if (!importer.GetStringValue(element, "DEST-PASSWORD", "", password, sizeof(password)) ||
         !TRV_ReadDestPassword(password, m_DestPassword, sizeof(m_DestPassword), "TRV_SsyncOperation::ImportXml"))
         return InvalidElement("DEST-PASSWORD");
+    if (!HasElement(element, "DEST-DIR", "Destination directory is missing"))
+        return 0;
     if (!importer.GetStringValue(element, "DEST-DIR", "", m_DestDirectory, sizeof(m_DestDirectory)))
         return InvalidElement("DEST-DIR");
-    if (!m_DestDirectory[0]) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "Destination directory is missing");
-        return 0;
-    }
     if (!importer.GetNumValue(element, "SYNC-MODE", 0u, &m_SyncMode) || m_SyncMode > TRV_SSYNC_MODE_MAX)
         return InvalidElement("SYNC-MODE");
     if (!importer.GetNumValue(element, "SCAN-WORKERS", 1u, &m_ScanWorkers))

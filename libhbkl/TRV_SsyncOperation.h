@@ -86,7 +86,8 @@ public:
     // unchanged. 0 for a null object.
     int Deserialize(TRV_ConfigObj* object);
     // Reads a command body (the command is not used): "SOURCE-DIR",
-    // "DEST-HOST" and "DEST-DIR" are required and not empty; the others take
+    // "DEST-HOST" and "DEST-DIR" are required (empty: none chosen yet, as
+    // new settings write them); the others take
     // their import defaults when absent (port 8094, the default account, no
     // password, sync mode 0, one scan and one sync worker, level 6, parse
     // flags 4, no preview, no logs, no actions). On a failure (reported)

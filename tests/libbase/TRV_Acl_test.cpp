@@ -11,7 +11,7 @@
 #include "TRV_Acl.h"
 #include "TRV_Errors.h"
 #include "TRV_Users.h"
-#include "libbase/TempDir.h"
+#include "support/TempDir.h"
 
 extern char** environ;
 

@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -12,58 +10,29 @@
 
 #include "TRV_AtomicFile.h"
 #include "TRV_Errors.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-
-struct TempDir {
-    TempDir()
-    {
-        std::string pattern = (fs::temp_directory_path() / "hbk_atomic_XXXXXX").string();
-        Path = mkdtemp(pattern.data());
-    }
-    ~TempDir() { fs::remove_all(Path); }
-    std::string File(const char* name) const { return Path + "/" + name; }
-    std::vector<std::string> Entries() const
-    {
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(Path))
-            names.push_back(e.path().filename().string());
-        return names;
-    }
-    std::string Path;
-};
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-}  // namespace
 
 TEST(AtomicFile, CommitReplacesTheTargetFromATemporaryBesideIt)
 {
     TempDir dir;
-    std::string path = dir.File("target.txt");
+    std::string path = dir / "target.txt";
     std::ofstream(path) << "old";
 
     TRV_AtomicFile file;
     ASSERT_EQ(file.Create(path.c_str(), nullptr, 0640), 1);
-    EXPECT_EQ(fs::path(file.GetTempPath()).parent_path(), fs::path(dir.Path));
+    EXPECT_EQ(fs::path(file.GetTempPath()).parent_path(), fs::path(dir.Path()));
     std::string big(200000, 'n');  // more than the write buffer
     ASSERT_EQ(file.Write(big, nullptr), 1);
     ASSERT_EQ(file.Write("!", 1, nullptr), 1);
-    EXPECT_EQ(ReadAll(path), "old");
+    EXPECT_EQ(ReadWholeFile(path), "old");
     EXPECT_EQ(dir.Entries().size(), 2u);
 
     uint32_t error = 1;
     ASSERT_EQ(file.Commit(&error), 1);
     EXPECT_EQ(error, 0u);
-    EXPECT_EQ(ReadAll(path), big + "!");
+    EXPECT_EQ(ReadWholeFile(path), big + "!");
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"target.txt"});
     struct stat st;
     ASSERT_EQ(stat(path.c_str(), &st), 0);
@@ -75,7 +44,7 @@ TEST(AtomicFile, CommitReplacesTheTargetFromATemporaryBesideIt)
 TEST(AtomicFile, AnUncommittedFileIsDropped)
 {
     TempDir dir;
-    std::string path = dir.File("target.txt");
+    std::string path = dir / "target.txt";
     {
         TRV_AtomicFile file;
         ASSERT_EQ(file.Create(path.c_str(), nullptr), 1);
@@ -93,7 +62,7 @@ TEST(AtomicFile, AnUncommittedFileIsDropped)
 TEST(AtomicFile, AFailedWriteKeepsTheOldFile)
 {
     TempDir dir;
-    std::string path = dir.File("target.txt");
+    std::string path = dir / "target.txt";
     std::ofstream(path) << "old";
 
     struct rlimit old;
@@ -117,7 +86,7 @@ TEST(AtomicFile, AFailedWriteKeepsTheOldFile)
     EXPECT_NE(writeError, 0u);
     EXPECT_EQ(committed, 0);
     EXPECT_EQ(error, writeError);
-    EXPECT_EQ(ReadAll(path), "old");
+    EXPECT_EQ(ReadWholeFile(path), "old");
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"target.txt"});
 }
 
@@ -126,30 +95,30 @@ TEST(AtomicFile, CreateRefusesBadTargets)
     TempDir dir;
     TRV_AtomicFile file;
     uint32_t error = 0;
-    EXPECT_EQ(file.Create(dir.File("missing/target").c_str(), &error), 0);
+    EXPECT_EQ(file.Create((dir / "missing/target").c_str(), &error), 0);
     EXPECT_EQ(error, TRV_ERR_NOT_FOUND);
     EXPECT_EQ(file.Create("", &error), 0);
     EXPECT_EQ(error, TRV_ERR_INVALID_PARAM);
-    EXPECT_EQ(file.Create((dir.Path + "/").c_str(), &error), 0);
+    EXPECT_EQ(file.Create((dir.Path() + "/").c_str(), &error), 0);
     for (size_t length : {256, 5000}) {
         std::string longName(length, 'a');
-        EXPECT_EQ(file.Create(dir.File(longName.c_str()).c_str(), &error), 0);
+        EXPECT_EQ(file.Create((dir / longName).c_str(), &error), 0);
         EXPECT_EQ(error, TRV_ERR_PATH_TOO_LONG);
     }
     // The longest name a directory takes still gets a temporary beside it.
     std::string longest(255, 'b');
-    ASSERT_EQ(file.Create(dir.File(longest.c_str()).c_str(), &error), 1);
+    ASSERT_EQ(file.Create((dir / longest).c_str(), &error), 1);
     ASSERT_EQ(file.Commit(&error), 1);
-    EXPECT_TRUE(fs::exists(dir.File(longest.c_str())));
-    fs::remove(dir.File(longest.c_str()));
+    EXPECT_TRUE(fs::exists(dir / longest));
+    fs::remove(dir / longest);
 
     // A directory in the target's place cannot be replaced: the commit fails.
-    fs::create_directory(dir.File("sub"));
-    std::ofstream(dir.File("sub/keep")) << "k";
-    ASSERT_EQ(file.Create(dir.File("sub").c_str(), &error), 1);
+    fs::create_directory(dir / "sub");
+    std::ofstream(dir / "sub/keep") << "k";
+    ASSERT_EQ(file.Create((dir / "sub").c_str(), &error), 1);
     file.Write("x", 1, nullptr);
     EXPECT_EQ(file.Commit(&error), 0);
     EXPECT_NE(error, 0u);
-    EXPECT_TRUE(fs::is_directory(dir.File("sub")));
+    EXPECT_TRUE(fs::is_directory(dir / "sub"));
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"sub"});
 }

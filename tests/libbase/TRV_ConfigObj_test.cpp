@@ -2,11 +2,9 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <signal.h>
-#include <sstream>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -20,43 +18,17 @@
 #include "TRV_Reporter.h"
 #include "TRV_StringStor.h"
 #include "support/ReportCapture.h"
-
-namespace fs = std::filesystem;
+#include "support/TempDir.h"
 
 namespace {
 
 constexpr const char* kKey = "test-key-1";
 
-struct TempDir {
-    TempDir()
-    {
-        std::string pattern = (fs::temp_directory_path() / "hbk_cfg_XXXXXX").string();
-        Path = mkdtemp(pattern.data());
-    }
-    ~TempDir()
-    {
-        chmod(Path.c_str(), 0700);
-        fs::remove_all(Path);
-    }
-    std::string File(const char* name) const { return Path + "/" + name; }
-    // Names in the directory, to see that no temporary file was left.
-    std::vector<std::string> Entries() const
-    {
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(Path))
-            names.push_back(e.path().filename().string());
-        return names;
-    }
-    std::string Path;
+// Some tests make the directory read-only: it is made writable again
+// before it goes.
+struct WritableTempDir : TempDir {
+    ~WritableTempDir() { chmod(Path().c_str(), 0700); }
 };
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 void WriteAll(const std::string& path, const std::string& content)
 {
@@ -447,12 +419,12 @@ class ConfigFileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_Path = m_Dir.File("settings.qly");
+        m_Path = m_Dir / "settings.qly";
         FillTree(m_Saved);
         uint32_t error = 1;
         ASSERT_EQ(m_Saved.Save(m_Path.c_str(), kKey, &error), 1);
         EXPECT_EQ(error, 0u);
-        m_Good = ReadAll(m_Path);
+        m_Good = ReadWholeFile(m_Path);
     }
 
     // Loads into an object that already holds content; on refusal that
@@ -472,7 +444,7 @@ protected:
         EXPECT_TRUE(capture.Contains("TRV_ConfigObj::Load: Invalid file")) << content.substr(0, 40);
     }
 
-    TempDir m_Dir;
+    WritableTempDir m_Dir;
     std::string m_Path;
     TRV_ConfigObj m_Saved{"QuilConf", nullptr};
     std::string m_Good;
@@ -620,10 +592,10 @@ TEST_F(ConfigFileTest, MissingFileGivesTheSystemError)
     TRV_ConfigObj target("T", nullptr);
     ReportCapture capture;
     uint32_t error = 0;
-    EXPECT_EQ(target.Load(m_Dir.File("missing.qly").c_str(), kKey, &error), 0);
+    EXPECT_EQ(target.Load((m_Dir / "missing.qly").c_str(), kKey, &error), 0);
     EXPECT_EQ(error, TRV_ERR_NOT_FOUND);
     EXPECT_TRUE(capture.Contains("TRV_ConfigObj::Load: Cannot open file"));
-    EXPECT_EQ(target.Load(m_Dir.Path.c_str(), kKey, &error), 0);
+    EXPECT_EQ(target.Load(m_Dir.Path().c_str(), kKey, &error), 0);
     EXPECT_NE(error, 0u);
 }
 
@@ -641,7 +613,7 @@ TEST_F(ConfigFileTest, FailedSaveIntoAnUnwritableDirectoryKeepsTheOldFile)
 {
     TRV_ConfigObj changed("QuilConf", nullptr);
     changed.AddField("Changed", "1", 0);
-    ASSERT_EQ(chmod(m_Dir.Path.c_str(), 0500), 0);
+    ASSERT_EQ(chmod(m_Dir.Path().c_str(), 0500), 0);
 
     int result = -1;
     uint32_t error = 0;
@@ -668,8 +640,8 @@ TEST_F(ConfigFileTest, FailedSaveIntoAnUnwritableDirectoryKeepsTheOldFile)
         result = WEXITSTATUS(status) == 0 ? 0 : 1;
     }
     EXPECT_EQ(result, 0);
-    chmod(m_Dir.Path.c_str(), 0700);
-    EXPECT_EQ(ReadAll(m_Path), m_Good);
+    chmod(m_Dir.Path().c_str(), 0700);
+    EXPECT_EQ(ReadWholeFile(m_Path), m_Good);
     EXPECT_EQ(m_Dir.Entries(), std::vector<std::string>{"settings.qly"});
 }
 
@@ -694,11 +666,11 @@ TEST_F(ConfigFileTest, FailedWriteKeepsTheOldFileAndLeavesNoTemporary)
     EXPECT_EQ(result, 0);
     EXPECT_NE(error, 0u);
     EXPECT_TRUE(capture.Contains("TRV_ConfigObj::Save: Cannot write file"));
-    EXPECT_EQ(ReadAll(m_Path), m_Good);
+    EXPECT_EQ(ReadWholeFile(m_Path), m_Good);
     EXPECT_EQ(m_Dir.Entries(), std::vector<std::string>{"settings.qly"});
 
     uint32_t missingDir = 0;
-    EXPECT_EQ(big.Save(m_Dir.File("no/such/dir.qly").c_str(), kKey, &missingDir), 0);
+    EXPECT_EQ(big.Save((m_Dir / "no/such/dir.qly").c_str(), kKey, &missingDir), 0);
     EXPECT_EQ(missingDir, TRV_ERR_NOT_FOUND);
 }
 
@@ -706,8 +678,8 @@ TEST_F(ConfigFileTest, FailedWriteKeepsTheOldFileAndLeavesNoTemporary)
 
 TEST(ConfigObjText, SerializeIntoAStoreAmongOtherLines)
 {
-    TempDir dir;
-    std::string path = dir.File("report.qrp");
+    WritableTempDir dir;
+    std::string path = dir / "report.qrp";
     TRV_ConfigObj state("DupState", nullptr);
     FillTree(state);
     TRV_ConfigObj second("Second", nullptr);
@@ -748,8 +720,8 @@ TEST(ConfigObjText, SerializeIntoAStoreAmongOtherLines)
 
 TEST(ConfigObjText, TruncatedStoreObjectLeavesTheTargetUnchanged)
 {
-    TempDir dir;
-    std::string path = dir.File("cut.qrp");
+    WritableTempDir dir;
+    std::string path = dir / "cut.qrp";
     TRV_StringStor out;
     ASSERT_EQ(out.Create(path.c_str(), nullptr), 1);
     out.WriteString("O Root");

@@ -8,7 +8,7 @@
 
 #include "TRV_Dir.h"
 #include "TRV_Errors.h"
-#include "TempDir.h"
+#include "support/TempDir.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "TRV_ConfigObj.h"
 #include "TRV_Directory.h"
 #include "TRV_Errors.h"
-#include "TempDir.h"
+#include "support/TempDir.h"
 
 namespace {
 

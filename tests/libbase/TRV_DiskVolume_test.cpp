@@ -8,7 +8,7 @@
 #include "TRV_DiskVolume.h"
 #include "TRV_Errors.h"
 #include "TRV_Path.h"
-#include "TempDir.h"
+#include "support/TempDir.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "TRV_Errors.h"
 #include "libbase/PeImage.h"
-#include "libbase/TempDir.h"
+#include "support/TempDir.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "TRV_ExifReader.h"
-#include "TempDir.h"
+#include "support/TempDir.h"
 
 namespace {
 

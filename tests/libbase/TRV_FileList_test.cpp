@@ -9,8 +9,8 @@
 
 #include "TRV_FileList.h"
 #include "TRV_FileSystem.h"
-#include "TempDir.h"
 #include "support/ReportCapture.h"
+#include "support/TempDir.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "TRV_Event.h"
 #include "TRV_FileSig.h"
 #include "TRV_FileTask.h"
-#include "TempDir.h"
 #include "support/ReportCapture.h"
+#include "support/TempDir.h"
 
 namespace {
 

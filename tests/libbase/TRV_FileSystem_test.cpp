@@ -12,7 +12,7 @@
 #include "TRV_FileSystem.h"
 #include "TRV_Time.h"
 #include "TRV_Types.h"
-#include "TempDir.h"
+#include "support/TempDir.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "TRV_FileTask.h"
 #include "TRV_Time.h"
 #include "TRV_Users.h"
-#include "TempDir.h"
 #include "support/ReportCapture.h"
+#include "support/TempDir.h"
 
 namespace {
 

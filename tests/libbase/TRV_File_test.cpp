@@ -9,7 +9,7 @@
 #include "TRV_Errors.h"
 #include "TRV_File.h"
 #include "TRV_FileAttributes.h"
-#include "TempDir.h"
+#include "support/TempDir.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "TRV_NetEnumLog.h"
-#include "TempDir.h"
 #include "support/ReportCapture.h"
+#include "support/TempDir.h"
 
 TEST(TRV_NetEnumLog, MessagesGetRunningIdsAndCountErrors)
 {

@@ -9,7 +9,7 @@
 
 #include "TRV_Path.h"
 #include "TRV_Types.h"
-#include "TempDir.h"
+#include "support/TempDir.h"
 
 TEST(NormalizePath, Table)
 {

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
@@ -9,21 +8,9 @@
 
 #include "TRV_Protect.h"
 #include "support/ReportCapture.h"
-
-namespace fs = std::filesystem;
+#include "support/TempDir.h"
 
 namespace {
-
-struct TempDir {
-    TempDir()
-    {
-        std::string pattern = (fs::temp_directory_path() / "hbk_key_XXXXXX").string();
-        Path = mkdtemp(pattern.data());
-    }
-    ~TempDir() { fs::remove_all(Path); }
-    std::string File(const char* name) const { return Path + "/" + name; }
-    std::string Path;
-};
 
 // Points HARBROOK_KEY_FILE at a key file while it lives.
 struct KeyFileSetting {
@@ -33,7 +20,7 @@ struct KeyFileSetting {
 
 std::string WriteKeyFile(const TempDir& dir, const std::string& content, mode_t mode)
 {
-    std::string path = dir.File("key");
+    std::string path = dir / "key";
     std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
     chmod(path.c_str(), mode);
     return path;
@@ -159,13 +146,13 @@ TEST(Protect, UnsafeOrUnusableKeyFilesAreRefusedWithAReport)
         EXPECT_TRUE(capture.Contains(c.Message));
     }
     {
-        KeyFileSetting setting(dir.File("missing"));
+        KeyFileSetting setting(dir / "missing");
         ReportCapture capture;
         EXPECT_EQ(TRV_GetDck(), TRV_DCK_DEFAULT);
         EXPECT_TRUE(capture.Contains("Cannot open key file"));
     }
     {
-        KeyFileSetting setting(dir.Path);
+        KeyFileSetting setting(dir.Path());
         ReportCapture capture;
         EXPECT_EQ(TRV_GetDck(), TRV_DCK_DEFAULT);
         EXPECT_TRUE(capture.Contains("not a regular file"));

@@ -11,7 +11,8 @@
 #include "TRV_SqlIdentifier.h"
 #include "TRV_SqlInterface.h"
 #include "support/ReportCapture.h"
-#include "TempDir.h"
+#include "support/SqlTestSupport.h"
+#include "support/TempDir.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -30,14 +31,9 @@ protected:
             ASSERT_FALSE(m_Dir.Path().empty());
             m_Connect = "Driver=SQLite3;Database=" + m_Dir / "reports.db";
         } else {
-            const char* pg = getenv("HBK_TEST_PG_CONNECT");
-            if (!pg || !*pg) {
-                const char* ci = getenv("CI");
-                if (ci && strcmp(ci, "true") == 0)
-                    FAIL() << "HBK_TEST_PG_CONNECT is not set: run the tests through scripts/with-postgres.sh";
-                GTEST_SKIP() << "HBK_TEST_PG_CONNECT is not set";
-            }
-            m_Connect = pg;
+            GetTestPgConnect(&m_Connect);
+            if (m_Connect.empty())
+                return;
         }
         m_Prefix = "hbk" + std::to_string(getpid()) + "_";
         char error[4096] = {};
@@ -82,7 +78,7 @@ protected:
     bool m_Connected = false;
 };
 
-INSTANTIATE_TEST_SUITE_P(Servers, SqlInterfaceTest, ::testing::Values("SQLite", "PostgreSQL"),
+INSTANTIATE_TEST_SUITE_P(Servers, SqlInterfaceTest, ::testing::ValuesIn(SqlServers()),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 TEST_P(SqlInterfaceTest, ConnectReadsTheServerDescription)

@@ -1,62 +1,23 @@
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "TRV_Errors.h"
 #include "TRV_StringList.h"
 #include "support/ReportCapture.h"
+#include "support/TempDir.h"
 
 namespace {
 
 class TRV_StringListFiles : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        const char* base = getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/hbk_strlist_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_Dir = pattern;
-    }
+    void SetUp() override { ASSERT_FALSE(m_Temp.Path().empty()); }
 
-    void TearDown() override
-    {
-        for (const std::string& name : Entries())
-            unlink((m_Dir + "/" + name).c_str());
-        rmdir((m_Dir + "/sub").c_str());
-        rmdir(m_Dir.c_str());
-    }
-
-    std::vector<std::string> Entries() const
-    {
-        std::vector<std::string> names;
-        if (DIR* dir = opendir(m_Dir.c_str())) {
-            while (dirent* entry = readdir(dir)) {
-                std::string name = entry->d_name;
-                if (name != "." && name != "..")
-                    names.push_back(name);
-            }
-            closedir(dir);
-        }
-        return names;
-    }
-
-    static std::string Read(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream content;
-        content << in.rdbuf();
-        return content.str();
-    }
-
-    std::string m_Dir;
+    TempDir m_Temp;
 };
 
 }  // namespace
@@ -87,7 +48,7 @@ TEST(TRV_StringList, OwnsCopiesOfItsLines)
 
 TEST_F(TRV_StringListFiles, SaveWritesEveryLineAndReplacesAtomically)
 {
-    std::string path = m_Dir + "/lines.txt";
+    std::string path = m_Temp / "lines.txt";
     TRV_StringList list;
     list.AddString("alpha");
     list.AddString("");
@@ -95,8 +56,8 @@ TEST_F(TRV_StringListFiles, SaveWritesEveryLineAndReplacesAtomically)
     uint32_t error = 99;
     ASSERT_EQ(list.Save(path.c_str(), &error), 1);
     EXPECT_EQ(error, TRV_ERR_NONE);
-    EXPECT_EQ(Read(path), "alpha\n\n3\n");
-    EXPECT_EQ(Read(path).size(), list.GetDataLength());
+    EXPECT_EQ(ReadWholeFile(path), "alpha\n\n3\n");
+    EXPECT_EQ(ReadWholeFile(path).size(), list.GetDataLength());
 
     mode_t mask = umask(0);
     umask(mask);
@@ -109,14 +70,14 @@ TEST_F(TRV_StringListFiles, SaveWritesEveryLineAndReplacesAtomically)
     TRV_StringList other;
     other.AddString("beta");
     ASSERT_EQ(other.Save(path.c_str(), &error), 1);
-    EXPECT_EQ(Read(path), "beta\n");
+    EXPECT_EQ(ReadWholeFile(path), "beta\n");
     ASSERT_EQ(stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u);
-    EXPECT_EQ(Entries(), std::vector<std::string>{"lines.txt"});
+    EXPECT_EQ(m_Temp.Entries(), std::vector<std::string>{"lines.txt"});
 
     TRV_StringList empty;
     ASSERT_EQ(empty.Save(path.c_str(), &error), 1);
-    EXPECT_EQ(Read(path), "");
+    EXPECT_EQ(ReadWholeFile(path), "");
 }
 
 TEST_F(TRV_StringListFiles, FailedSavesReportAndLeaveNothingBehind)
@@ -126,7 +87,7 @@ TEST_F(TRV_StringListFiles, FailedSavesReportAndLeaveNothingBehind)
     uint32_t error = 0;
     {
         ReportCapture capture;
-        std::string missing = m_Dir + "/no/such/dir/file.txt";
+        std::string missing = m_Temp / "no/such/dir/file.txt";
         EXPECT_EQ(list.Save(missing.c_str(), &error), 0);
         EXPECT_EQ(error, TRV_ERR_NOT_FOUND);
         ASSERT_EQ(capture.Messages().size(), 1u);
@@ -137,7 +98,7 @@ TEST_F(TRV_StringListFiles, FailedSavesReportAndLeaveNothingBehind)
     {
         // The target is a directory: the rename fails and the directory stays.
         ReportCapture capture;
-        std::string sub = m_Dir + "/sub";
+        std::string sub = m_Temp / "sub";
         ASSERT_EQ(mkdir(sub.c_str(), 0700), 0);
         EXPECT_EQ(list.Save(sub.c_str(), &error), 0);
         EXPECT_NE(error, TRV_ERR_NONE);
@@ -145,7 +106,7 @@ TEST_F(TRV_StringListFiles, FailedSavesReportAndLeaveNothingBehind)
         struct stat info {};
         ASSERT_EQ(stat(sub.c_str(), &info), 0);
         EXPECT_TRUE(S_ISDIR(info.st_mode));
-        EXPECT_EQ(Entries(), std::vector<std::string>{"sub"});
+        EXPECT_EQ(m_Temp.Entries(), std::vector<std::string>{"sub"});
     }
     {
         ReportCapture capture;

@@ -1,54 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
 
 #include "TRV_Errors.h"
 #include "TRV_StringStor.h"
-
-namespace fs = std::filesystem;
-
-namespace {
-
-struct TempDir {
-    TempDir()
-    {
-        std::string pattern = (fs::temp_directory_path() / "hbk_store_XXXXXX").string();
-        Path = mkdtemp(pattern.data());
-    }
-    ~TempDir() { fs::remove_all(Path); }
-    std::string File(const char* name) const { return Path + "/" + name; }
-    size_t Count() const
-    {
-        size_t n = 0;
-        for (const auto& e : fs::directory_iterator(Path)) {
-            (void)e;
-            ++n;
-        }
-        return n;
-    }
-    std::string Path;
-};
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-}  // namespace
+#include "support/TempDir.h"
 
 TEST(StringStor, EveryWrittenStringComesBackAsOne)
 {
     TempDir dir;
-    std::string path = dir.File("lines.txt");
+    std::string path = dir / "lines.txt";
     const std::vector<std::string> strings = {
         "plain", "", "two\nlines", "cr\r", "trailing\\", "\\n literally", "C:\\new\\dir",
         std::string(5000, 'L'), "UTF-8 \xc3\xa9", "last",
@@ -80,7 +44,7 @@ TEST(StringStor, EveryWrittenStringComesBackAsOne)
 TEST(StringStor, ReadsCrLfAndAnUnendedLastLine)
 {
     TempDir dir;
-    std::string path = dir.File("crlf.txt");
+    std::string path = dir / "crlf.txt";
     std::ofstream(path, std::ios::binary) << "one\r\ntwo\r\nthree";
     TRV_StringStor in;
     ASSERT_EQ(in.Open(path.c_str(), nullptr), 1);
@@ -95,7 +59,7 @@ TEST(StringStor, ReadsCrLfAndAnUnendedLastLine)
 TEST(StringStor, TheTargetChangesOnlyAtClose)
 {
     TempDir dir;
-    std::string path = dir.File("report.qrp");
+    std::string path = dir / "report.qrp";
     std::ofstream(path) << "old\n";
     chmod(path.c_str(), 0640);
 
@@ -103,19 +67,19 @@ TEST(StringStor, TheTargetChangesOnlyAtClose)
         TRV_StringStor abandoned;
         ASSERT_EQ(abandoned.Create(path.c_str(), nullptr), 1);
         abandoned.WriteString("new");
-        EXPECT_EQ(ReadAll(path), "old\n");
-        EXPECT_EQ(dir.Count(), 2u);
+        EXPECT_EQ(ReadWholeFile(path), "old\n");
+        EXPECT_EQ(dir.Entries().size(), 2u);
     }
     // Destroyed without Close: the old content stays, no temporary is left.
-    EXPECT_EQ(ReadAll(path), "old\n");
-    EXPECT_EQ(dir.Count(), 1u);
+    EXPECT_EQ(ReadWholeFile(path), "old\n");
+    EXPECT_EQ(dir.Entries().size(), 1u);
 
     TRV_StringStor store;
     ASSERT_EQ(store.Create(path.c_str(), nullptr), 1);
     store.WriteString("new");
     ASSERT_EQ(store.Close(nullptr), 1);
-    EXPECT_EQ(ReadAll(path), "new\n");
-    EXPECT_EQ(dir.Count(), 1u);
+    EXPECT_EQ(ReadWholeFile(path), "new\n");
+    EXPECT_EQ(dir.Entries().size(), 1u);
     struct stat st;
     ASSERT_EQ(stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);  // a replaced file keeps its permissions
@@ -126,11 +90,11 @@ TEST(StringStor, ErrorsComeBackWithTheirNumber)
     TempDir dir;
     TRV_StringStor store;
     uint32_t error = 0;
-    EXPECT_EQ(store.Open(dir.File("missing").c_str(), &error), 0);
+    EXPECT_EQ(store.Open((dir / "missing").c_str(), &error), 0);
     EXPECT_EQ(error, TRV_ERR_NOT_FOUND);
-    EXPECT_EQ(store.Open(dir.Path.c_str(), &error), 0);
+    EXPECT_EQ(store.Open(dir.Path().c_str(), &error), 0);
     EXPECT_NE(error, 0u);
-    EXPECT_EQ(store.Create(dir.File("no/dir/file").c_str(), &error), 0);
+    EXPECT_EQ(store.Create((dir / "no/dir/file").c_str(), &error), 0);
     EXPECT_EQ(error, TRV_ERR_NOT_FOUND);
     EXPECT_EQ(store.Create(nullptr, &error), 0);
     EXPECT_EQ(store.WriteString("not open"), 0);

@@ -11,7 +11,7 @@
 
 #include "TRV_Errors.h"
 #include "TRV_Users.h"
-#include "TempDir.h"
+#include "support/TempDir.h"
 
 namespace {
 

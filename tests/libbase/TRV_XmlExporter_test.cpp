@@ -12,7 +12,7 @@
 #include "TRV_XmlImporter.h"
 #include "TRV_XmlParser.h"
 #include "support/ReportCapture.h"
-#include "TempDir.h"
+#include "support/TempDir.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "TRV_XmlFile.h"
 #include "TRV_XmlParser.h"
 #include "support/ReportCapture.h"
-#include "TempDir.h"
+#include "support/TempDir.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "TRV_SizeAction.h"
 #include "TRV_StringStor.h"
-#include "libbase/TempDir.h"
+#include "support/TempDir.h"
 #include "support/ReportCapture.h"
 
 TEST(TRV_SizeActionResult, Descriptions)

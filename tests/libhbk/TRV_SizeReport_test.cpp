@@ -11,7 +11,7 @@
 #include "TRV_SizeOperation.h"
 #include "TRV_SqlManager.h"
 #include "TRV_StringStor.h"
-#include "libbase/TempDir.h"
+#include "support/TempDir.h"
 #include "libhbkl/ReportTestSupport.h"
 #include "support/ReportCapture.h"
 

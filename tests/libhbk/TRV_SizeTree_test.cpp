@@ -13,7 +13,7 @@
 #include "TRV_SizeReport.h"
 #include "TRV_StringStor.h"
 #include "TRV_UserInfo.h"
-#include "libbase/TempDir.h"
+#include "support/TempDir.h"
 #include "support/ReportCapture.h"
 
 namespace {

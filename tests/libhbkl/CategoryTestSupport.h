@@ -11,7 +11,7 @@
 #include "TRV_ClsModuleList.h"
 #include "TRV_HbkConfig.h"
 #include "TRV_HbkConfigUser.h"
-#include "libbase/TempDir.h"
+#include "support/TempDir.h"
 
 namespace category_test {
 

@@ -12,6 +12,7 @@
 #include "TRV_FileTask.h"
 #include "TRV_List.h"
 #include "TRV_XmlExporter.h"
+#include "support/XmlTestSupport.h"
 
 namespace cls_test {
 
@@ -82,18 +83,7 @@ inline const std::vector<std::pair<std::string, std::string>>& DefaultPlugins()
     return plugins;
 }
 
-// The lines written into an exporter after the document's declaration and
-// comment.
-inline std::vector<std::string> ExporterLines(TRV_XmlExporter& exporter)
-{
-    std::vector<std::string> lines;
-    uint32_t index = 0;
-    for (auto* node = exporter.GetStringList()->GetHead(); node; node = node->m_Next, ++index) {
-        if (index >= 2)
-            lines.push_back(node->m_Item ? node->m_Item : "");
-    }
-    return lines;
-}
+using test_support::ExporterLines;
 
 // The names of the classes DoClassify gives the task, in order; "<failed>"
 // alone when it fails.

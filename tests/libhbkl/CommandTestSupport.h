@@ -11,10 +11,10 @@
 #include "TRV_Command.h"
 #include "TRV_CommandSettings.h"
 #include "TRV_ConfigObj.h"
-#include "TRV_ConfigText.h"
+#include "TRV_DestPassword.h"
+#include "TRV_Types.h"
 #include "TRV_XmlExporter.h"
-#include "TRV_XmlFile.h"
-#include "TRV_XmlParser.h"
+#include "support/XmlTestSupport.h"
 
 namespace command_test {
 
@@ -27,24 +27,27 @@ inline void MakeCommand(TRV_Command* command, const char* name, uint32_t type)
     TRV_MakeDefaultCommandData(command->GetUserConfig(), type, command->GetData());
 }
 
-// The text form of a configuration object.
-inline std::string Text(const TRV_Field* object)
-{
-    std::string text;
-    TRV_AppendConfigText(text, object);
-    return text;
-}
+using test_support::Document;
+using test_support::Text;
 
-// Every line of the exporter's document, each followed by "\n".
-inline std::string Document(TRV_XmlExporter& exporter)
+// The text form of serialised settings with each protected destination
+// password shown as its clear text: protecting draws a fresh nonce each
+// time, so equal settings store different texts.
+inline std::string SettingsText(const TRV_Field* object)
 {
-    std::string text;
-    for (auto* node = exporter.GetStringList()->GetHead(); node; node = node->m_Next) {
-        text += node->m_Item;
-        text += "\n";
+    std::string text = Text(object);
+    const std::string key = "\nF1 DestPassword=";
+    for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + key.size())) {
+        const size_t start = at + key.size();
+        const size_t end = text.find('\n', start);
+        char clear[TRV_MAX_NAME] = {};
+        const std::string stored = text.substr(start, end - start);
+        if (TRV_ReadDestPassword(stored.c_str(), clear, sizeof(clear), "SettingsText"))
+            text.replace(start, end - start, std::string("(clear) ") + clear);
     }
     return text;
 }
+
 
 // The command's XML document; "<failed>" when the export gives 0.
 inline std::string ExportText(const TRV_Command& command)
@@ -55,27 +58,18 @@ inline std::string ExportText(const TRV_Command& command)
     return Document(exporter);
 }
 
-// A document parsed as the command reader parses files.
-class ParsedXml {
+// A document parsed as the command reader parses files (blindDQ 1: a value
+// in double quotes is taken without them), or strictly (blindDQ 0).
+class ParsedXml : public test_support::ParsedXml {
 public:
-    explicit ParsedXml(const std::string& text)
-    {
-        TRV_XmlParser parser(1, 1);
-        m_Parsed = parser.LoadXmlText(text.c_str(), &m_File) == 1;
-    }
-    bool Parsed() const { return m_Parsed; }
-    TRV_XmlFile* File() { return &m_File; }
-    TRV_XmlElement* Root() { return m_File.GetHead() ? m_File.GetHead()->m_Item : nullptr; }
-
-private:
-    TRV_XmlFile m_File;
-    bool m_Parsed = false;
+    explicit ParsedXml(const std::string& text, int blindDQ = 1) : test_support::ParsedXml(text, blindDQ) {}
 };
 
 // Imports frame and body of a command document; 1 only when both succeed.
-inline int ImportText(TRV_Command* command, const std::string& text, const TRV_ConfigObj* parameters = nullptr)
+inline int ImportText(TRV_Command* command, const std::string& text, const TRV_ConfigObj* parameters = nullptr,
+                      int blindDQ = 1)
 {
-    ParsedXml xml(text);
+    ParsedXml xml(text, blindDQ);
     if (!xml.Parsed())
         return 0;
     TRV_XmlElement* element = nullptr;

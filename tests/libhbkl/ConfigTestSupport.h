@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "TRV_ConfigObj.h"
-#include "libbase/TempDir.h"
+#include "support/TempDir.h"
 
 // Sets (or with null unsets) an environment variable for a scope.
 class ScopedEnv {

@@ -19,7 +19,7 @@
 #include "TRV_SearchRuleList.h"
 #include "TRV_XmlFile.h"
 #include "TRV_XmlParser.h"
-#include "libbase/TempDir.h"
+#include "support/TempDir.h"
 
 namespace operation_test {
 

@@ -19,13 +19,8 @@
 #include "TRV_HbkReportInfo.h"
 #include "TRV_SqlInterface.h"
 #include "TRV_SqlManager.h"
-#include "libbase/TempDir.h"
-
-// Where a parameterised database test runs.
-inline std::vector<std::string> SqlServers()
-{
-    return {"SQLite", "PostgreSQL"};
-}
+#include "support/SqlTestSupport.h"
+#include "support/TempDir.h"
 
 class ReportDatabase {
 public:
@@ -43,18 +38,13 @@ public:
             }
             return "Driver=SQLite3;Database=" + m_Dir / "reports.db";
         }
-        const char* pg = getenv("HBK_TEST_PG_CONNECT");
-        if (!pg || !*pg) {
-            const char* ci = getenv("CI");
-            if (ci && strcmp(ci, "true") == 0)
-                ADD_FAILURE() << "HBK_TEST_PG_CONNECT is not set: run the tests through scripts/with-postgres.sh";
-            else
-                *skip = true;
+        GetTestPgConnect(&m_Admin);
+        if (m_Admin.empty()) {
+            *skip = ::testing::Test::IsSkipped();
             return "";
         }
         static std::atomic<int> counter{0};
         m_Name = "hbk_rep_" + std::to_string(getpid()) + "_" + std::to_string(counter++);
-        m_Admin = pg;
         if (!RunAdmin("DROP DATABASE IF EXISTS " + m_Name) || !RunAdmin("CREATE DATABASE " + m_Name)) {
             ADD_FAILURE() << "cannot create the test database " << m_Name;
             m_Name.clear();

@@ -8,8 +8,7 @@
 #include "TRV_FileTask.h"
 #include "TRV_SearchRule.h"
 #include "TRV_XmlExporter.h"
-#include "TRV_XmlFile.h"
-#include "TRV_XmlParser.h"
+#include "support/XmlTestSupport.h"
 
 namespace rules_test {
 
@@ -28,21 +27,7 @@ inline std::unique_ptr<TRV_FileTask> MakeTask(const std::string& path, uint32_t 
     return task;
 }
 
-// A parsed document; Root() is its top-level element.
-class Xml {
-public:
-    explicit Xml(const std::string& text)
-    {
-        TRV_XmlParser parser(1, 0);
-        m_Parsed = parser.LoadXmlText(text.c_str(), &m_File) == 1;
-    }
-    bool Parsed() const { return m_Parsed; }
-    TRV_XmlElement* Root() { return m_File.GetHead() ? m_File.GetHead()->m_Item : nullptr; }
-
-private:
-    TRV_XmlFile m_File;
-    bool m_Parsed = false;
-};
+using Xml = test_support::ParsedXml;
 
 // The lines a rule exports at level 0, joined by "\n" (without the
 // document's declaration and comment); "<failed>" when ExportXml gives 0.
@@ -52,13 +37,10 @@ inline std::string ExportLines(const TRV_SearchRule& rule)
     if (!rule.ExportXml(0, &exporter))
         return "<failed>";
     std::string text;
-    uint32_t index = 0;
-    for (auto* node = exporter.GetStringList()->GetHead(); node; node = node->m_Next, ++index) {
-        if (index < 2)
-            continue;
+    for (const std::string& line : test_support::ExporterLines(exporter)) {
         if (!text.empty())
             text += "\n";
-        text += node->m_Item;
+        text += line;
     }
     return text;
 }

@@ -12,8 +12,8 @@
 #include "TRV_ConfigObj.h"
 #include "TRV_FileSystem.h"
 #include "TRV_Path.h"
-#include "libbase/TempDir.h"
 #include "support/ReportCapture.h"
+#include "support/TempDir.h"
 
 using namespace cls_test;
 

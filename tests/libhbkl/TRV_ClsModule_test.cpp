@@ -22,7 +22,7 @@
 #include "TRV_Time.h"
 #include "TRV_Users.h"
 #include "libbase/PeImage.h"
-#include "libbase/TempDir.h"
+#include "support/TempDir.h"
 #include "support/ReportCapture.h"
 
 using namespace cls_test;

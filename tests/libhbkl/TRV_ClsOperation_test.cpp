@@ -8,7 +8,7 @@
 #include "SettingsTestSupport.h"
 #include "TRV_ClsOperation.h"
 #include "TRV_ConfigObj.h"
-#include "libbase/TempDir.h"
+#include "support/TempDir.h"
 #include "support/ReportCapture.h"
 
 using operation_test::FieldNames;
@@ -240,6 +240,19 @@ TEST(ClsOperation, XmlImportOfEachElement)
     }
 }
 
+// Settings with no plug-in chosen (a new command's defaults) write an empty
+// "plugin" element; it reads back as no plug-in, an absent one is refused.
+TEST(ClsOperation, EmptyPluginElementReadsBackAsNoPlugin)
+{
+    TRV_ClsOperation defaults(nullptr);
+    ASSERT_STREQ(defaults.GetPluginName(), "");
+    Xml xml("<classify><plugin></plugin></classify>");
+    TRV_ClsOperation operation(nullptr);
+    Fill(&operation);
+    ASSERT_EQ(operation.ImportXml(xml.Root()), 1);
+    EXPECT_STREQ(operation.GetPluginName(), "");
+}
+
 TEST(ClsOperation, FailedXmlImportsLeaveTheSettingsUnchanged)
 {
     const std::string plugin = "<plugin>P</plugin>";
@@ -248,7 +261,6 @@ TEST(ClsOperation, FailedXmlImportsLeaveTheSettingsUnchanged)
         const char* Message;
     } cases[] = {
         {"<report-label>New</report-label>", "TRV_ClsOperation::ImportXml: Classification plug-in is missing"},
-        {"<plugin></plugin>", "TRV_ClsOperation::ImportXml: Classification plug-in is missing"},
         {"<plugin>" + std::string(TRV_MAX_NAME, 'p') + "</plugin>", "Invalid element - PLUGIN"},
         {plugin + "<report-levels>many</report-levels>", "Invalid element - REPORT-LEVELS"},
         {plugin + "<files-per-class>1.5</files-per-class>", "Invalid element - FILES-PER-CLASS"},

@@ -10,7 +10,7 @@
 #include "TRV_ConfigObj.h"
 #include "TRV_StringStor.h"
 #include "TRV_Time.h"
-#include "libbase/TempDir.h"
+#include "support/TempDir.h"
 #include "support/ReportCapture.h"
 
 using namespace clsres_test;

@@ -1,3 +1,5 @@
+#include "TRV_ClsOperation.h"
+#include "TRV_HbkFilePool.h"
 #include "TRV_ClsResultsModule.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +15,7 @@
 #include "TRV_ConfigObj.h"
 #include "TRV_ProgressObjEx.h"
 #include "TRV_StringStor.h"
-#include "libbase/TempDir.h"
+#include "support/TempDir.h"
 #include "support/ReportCapture.h"
 
 using namespace clsres_test;
@@ -97,6 +99,31 @@ class TreeTest : public ::testing::Test, public TreeFixture {};
 }  // namespace
 
 // ---- adding
+
+// The settings form keeps as many files per class as the classification
+// settings say and still counts every file.
+TEST_F(TreeTest, AddFileTakesFilesPerClassFromTheSettings)
+{
+    TRV_ClsOperation settings(nullptr);
+    settings.SetFilesPerClass(2);
+    for (int i = 0; i < 5; ++i) {
+        auto task = MakeTask(Spec("/d/f" + std::to_string(i), 10, 4096));
+        ASSERT_EQ(m_Tree.AddFile(&settings, &m_Plugin, m_Plain, &m_Stores.MemPool, &m_Stores.PathHash,
+                                 &m_Stores.Users, task.get(), nullptr),
+                  1);
+    }
+    TRV_ClsResultsClass* plain = nullptr;
+    ASSERT_EQ(m_Tree.GetClass("Plain", &plain), 1);
+    EXPECT_EQ(plain->GetFileCount(), 5u);
+    ASSERT_NE(plain->GetFilePool(), nullptr);
+    EXPECT_EQ(plain->GetFilePool()->GetFileCount(), 2u);
+
+    auto task = MakeTask(Spec("/d/g", 10, 4096));
+    EXPECT_EQ(m_Tree.AddFile(static_cast<const TRV_ClsOperation*>(nullptr), &m_Plugin, m_Plain, &m_Stores.MemPool,
+                             &m_Stores.PathHash, &m_Stores.Users, task.get(), nullptr),
+              0);
+    EXPECT_EQ(plain->GetFileCount(), 5u);
+}
 
 TEST_F(TreeTest, AddFileBuildsTheMirrorAndCounts)
 {

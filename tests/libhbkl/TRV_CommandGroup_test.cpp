@@ -8,8 +8,8 @@
 #include "TRV_CommandGroup.h"
 #include "TRV_CommandSettings.h"
 #include "TRV_ConfigObj.h"
-#include "libbase/TempDir.h"
 #include "support/ReportCapture.h"
+#include "support/TempDir.h"
 
 using command_test::ExportText;
 using command_test::FieldNames;
@@ -364,8 +364,8 @@ TEST(CommandGroup, GroupImportRefusesWhatIsNoMember)
     const Case cases[] = {
         {"<group name='G'><analyse name='A'><inputs>USER-PARAMS</inputs></analyse></group>",
          "TRV_Command::ImportXml: Unsupported command type - ANALYSE"},
-        {"<group name='G'><monitor name='M'><inputs>USER-PARAMS</inputs></monitor></group>",
-         "command type - 10"},  // no settings, or no member type
+        {"<group name='G'><monitor name='M'><inputs>USER-PARAMS</inputs><detect>SIZE</detect></monitor></group>",
+         "TRV_CommandGroup::AddCommand: invalid command type - 10"},  // valid settings, no member type
         {"<group name='G'><analyze name='A'><inputs>USER-PARAMS</inputs></analyze>"
          "<analyze name='A'><inputs>USER-PARAMS</inputs></analyze></group>",
          "TRV_CommandGroup::AddCommand: duplicate command name - A"},

@@ -7,8 +7,8 @@
 #include "TRV_CommandInputs.h"
 #include "TRV_DiskVolume.h"
 #include "TRV_String.h"
-#include "libbase/TempDir.h"
 #include "support/ReportCapture.h"
+#include "support/TempDir.h"
 
 namespace {
 

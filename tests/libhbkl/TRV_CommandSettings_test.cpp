@@ -3,12 +3,30 @@
 #include <string>
 
 #include "CommandTestSupport.h"
+#include "TRV_AttrOperation.h"
+#include "TRV_ClsOperation.h"
+#include "TRV_CmpOperation.h"
 #include "TRV_Command.h"
 #include "TRV_CommandSettings.h"
 #include "TRV_ConfigObj.h"
+#include "TRV_CopyOperation.h"
+#include "TRV_DelOperation.h"
+#include "TRV_DupOperation.h"
+#include "TRV_FimOperation.h"
+#include "TRV_HashOperation.h"
+#include "TRV_HsmOperation.h"
+#include "TRV_MonOperation.h"
+#include "TRV_PZipOperation.h"
+#include "TRV_RtsOperation.h"
+#include "TRV_ScopyOperation.h"
+#include "TRV_SearchOperation.h"
 #include "TRV_SizeOperation.h"
+#include "TRV_SsyncOperation.h"
+#include "TRV_SyncOperation.h"
 #include "TRV_XmlExporter.h"
+#include "TRV_ZipOperation.h"
 
+using command_test::SettingsText;
 using command_test::Text;
 
 namespace {
@@ -21,16 +39,15 @@ TEST(CommandSettings, TableOfTypes)
         bool Xml;       // written and read as command XML
         bool Defaults;  // created with default settings
     };
-    // The settings classes built in so far: disk space analysis; the
-    // command group is the library's own. A settings class that joins the
-    // table turns its row to true, true.
+    // Every command type has its settings class; the command group is the
+    // library's own and has no default settings. Other numbers are no type.
     const Case cases[] = {
-        {0, false, false},  {1, false, false},  {2, false, false},  {3, true, true},    {4, false, false},
-        {5, false, false},  {6, false, false},  {7, false, false},  {8, false, false},  {9, false, false},
-        {10, false, false}, {11, false, false}, {12, false, false}, {13, false, false}, {14, false, false},
-        {15, false, false}, {16, false, false}, {17, false, false}, {18, false, false}, {19, false, false},
-        {20, false, false}, {21, true, false},  {22, false, false}, {23, false, false}, {24, false, false},
-        {25, false, false}, {26, false, false}, {TRV_NO_ID, false, false},
+        {0, true, true},    {1, true, true},    {2, true, true},    {3, true, true},    {4, true, true},
+        {5, true, true},    {6, true, true},    {7, true, true},    {8, true, true},    {9, true, true},
+        {10, true, true},   {11, false, false}, {12, false, false}, {13, false, false}, {14, true, true},
+        {15, false, false}, {16, false, false}, {17, true, true},   {18, true, true},   {19, true, true},
+        {20, false, false}, {21, true, false},  {22, true, true},   {23, true, true},   {24, true, true},
+        {25, true, true},   {26, false, false}, {TRV_NO_ID, false, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(TRV_HasCommandSettings(c.Type), c.Xml ? 1 : 0) << c.Type;
@@ -43,15 +60,54 @@ TEST(CommandSettings, TableOfTypes)
     }
 }
 
+// The serialised defaults of a settings class; the copy settings of a move
+// command have the move flag on.
+template <typename Settings>
+std::string ClassDefaults(uint32_t type)
+{
+    Settings settings(nullptr);
+    if (type == TRV_CMD_MOVE)
+        settings.GetProcessOptions()->SetDoMove(1);
+    TRV_ConfigObj data("CommandData", nullptr);
+    return settings.Serialize(&data) ? SettingsText(&data) : "<failed>";
+}
+
 TEST(CommandSettings, DefaultsAreTheSettingsClassDefaults)
 {
-    TRV_ConfigObj data("CommandData", nullptr);
-    data.AddField("Stale", "1", 1);
-    ASSERT_EQ(TRV_MakeDefaultCommandData(nullptr, TRV_CMD_ANALYZE, &data), 1);
-    TRV_SizeOperation settings(nullptr);
-    TRV_ConfigObj expected("CommandData", nullptr);
-    ASSERT_EQ(settings.Serialize(&expected), 1);
-    EXPECT_EQ(Text(&data), Text(&expected));
+    struct Case {
+        uint32_t Type;
+        std::string (*Expected)(uint32_t type);
+    };
+    const Case cases[] = {
+        {TRV_CMD_SEARCH, &ClassDefaults<TRV_SearchOperation>},
+        {TRV_CMD_ORGANIZE, &ClassDefaults<TRV_HsmOperation>},
+        {TRV_CMD_CLASSIFY, &ClassDefaults<TRV_ClsOperation>},
+        {TRV_CMD_ANALYZE, &ClassDefaults<TRV_SizeOperation>},
+        {TRV_CMD_DUPLICATES, &ClassDefaults<TRV_DupOperation>},
+        {TRV_CMD_HASH, &ClassDefaults<TRV_HashOperation>},
+        {TRV_CMD_COPY, &ClassDefaults<TRV_CopyOperation>},
+        {TRV_CMD_MOVE, &ClassDefaults<TRV_CopyOperation>},
+        {TRV_CMD_DELETE, &ClassDefaults<TRV_DelOperation>},
+        {TRV_CMD_SYNC, &ClassDefaults<TRV_SyncOperation>},
+        {TRV_CMD_MONITOR, &ClassDefaults<TRV_MonOperation>},
+        {TRV_CMD_FIM, &ClassDefaults<TRV_FimOperation>},
+        {TRV_CMD_ATTRIBUTES, &ClassDefaults<TRV_AttrOperation>},
+        {TRV_CMD_SCOPY, &ClassDefaults<TRV_ScopyOperation>},
+        {TRV_CMD_SSYNC, &ClassDefaults<TRV_SsyncOperation>},
+        {TRV_CMD_COMPARE, &ClassDefaults<TRV_CmpOperation>},
+        {TRV_CMD_RTSYNC, &ClassDefaults<TRV_RtsOperation>},
+        {TRV_CMD_PZIP, &ClassDefaults<TRV_PZipOperation>},
+        {TRV_CMD_ZIP, &ClassDefaults<TRV_ZipOperation>},
+    };
+    for (const Case& c : cases) {
+        TRV_ConfigObj data("CommandData", nullptr);
+        data.AddField("Stale", "1", 1);
+        ASSERT_EQ(TRV_MakeDefaultCommandData(nullptr, c.Type, &data), 1) << c.Type;
+        EXPECT_FALSE(data.IsFieldExists("Stale")) << c.Type;
+        EXPECT_EQ(SettingsText(&data), c.Expected(c.Type)) << c.Type;
+    }
+    // Copy and move differ only in the move flag.
+    EXPECT_NE(ClassDefaults<TRV_CopyOperation>(TRV_CMD_COPY), ClassDefaults<TRV_CopyOperation>(TRV_CMD_MOVE));
 }
 
 TEST(CommandSettings, ExportAndImportGoThroughTheSettingsOfTheType)
@@ -71,10 +127,10 @@ TEST(CommandSettings, ExportAndImportGoThroughTheSettingsOfTheType)
     ASSERT_EQ(TRV_ImportCommandSettings(nullptr, &imported, xml.Root()), 1);
     EXPECT_EQ(Text(imported.GetData()), Text(command.GetData()));
 
-    // No settings for the type: nothing is written or read.
-    command.SetType(TRV_CMD_SEARCH);
+    // No settings for the number: nothing is written or read.
+    command.SetType(11);
     EXPECT_EQ(TRV_ExportCommandSettings(&command, &exporter), 0);
-    imported.SetType(TRV_CMD_SEARCH);
+    imported.SetType(11);
     EXPECT_EQ(TRV_ImportCommandSettings(nullptr, &imported, xml.Root()), 0);
 }
 

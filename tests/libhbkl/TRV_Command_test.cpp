@@ -12,17 +12,27 @@
 #include "TRV_FileSystem.h"
 #include "TRV_SizeOperation.h"
 #include "TRV_XmlExporter.h"
-#include "libbase/TempDir.h"
 #include "support/ReportCapture.h"
+#include "support/TempDir.h"
 
 using command_test::ExportText;
 using command_test::FieldNames;
 using command_test::ImportText;
 using command_test::MakeCommand;
 using command_test::ParsedXml;
+using command_test::SettingsText;
 using command_test::Text;
 
 namespace {
+
+// Every reported text, one a line: what a failed step said.
+std::string Reported(const ReportCapture& capture)
+{
+    std::string text;
+    for (const ReportCapture::Message& m : capture.Messages())
+        text += m.Text + "\n";
+    return text;
+}
 
 uint32_t FileMode(const std::string& path)
 {
@@ -403,62 +413,97 @@ TEST(CommandXml, NamesAndPathsAreEscaped)
 }
 
 // Every type name: the keyword in any letter case gives the type; the
-// frame is read for every type, the body only where the settings exist.
+// frame is read for every type, then the body by the type's settings. Each
+// type gets the smallest body its settings accept: the elements a type
+// requires are refused when left out.
 TEST(CommandXml, EveryCommandType)
 {
     struct Case {
         uint32_t Type;
         const char* Keyword;
         bool Inputs;
+        const char* Body;  // the smallest valid body; not empty: required
     };
     const Case cases[] = {
-        {TRV_CMD_SEARCH, "search", true},      {TRV_CMD_ORGANIZE, "organize", true},
-        {TRV_CMD_CLASSIFY, "classify", true},  {TRV_CMD_ANALYZE, "analyze", true},
-        {TRV_CMD_DUPLICATES, "duplicates", true}, {TRV_CMD_HASH, "hash", true},
-        {TRV_CMD_COPY, "copy", true},          {TRV_CMD_MOVE, "move", true},
-        {TRV_CMD_DELETE, "delete", true},      {TRV_CMD_SYNC, "sync", false},
-        {TRV_CMD_MONITOR, "monitor", true},    {TRV_CMD_FIM, "fim", true},
-        {TRV_CMD_ATTRIBUTES, "attributes", true}, {TRV_CMD_SCOPY, "scopy", true},
-        {TRV_CMD_SSYNC, "ssync", false},       {TRV_CMD_GROUP, "group", false},
-        {TRV_CMD_COMPARE, "compare", false},   {TRV_CMD_RTSYNC, "rtsync", false},
-        {TRV_CMD_PZIP, "pzip", true},          {TRV_CMD_ZIP, "zip", true},
+        {TRV_CMD_SEARCH, "search", true, ""},
+        {TRV_CMD_ORGANIZE, "organize", true, ""},
+        {TRV_CMD_CLASSIFY, "classify", true, "<plugin>P</plugin>"},
+        {TRV_CMD_ANALYZE, "analyze", true, ""},
+        {TRV_CMD_DUPLICATES, "duplicates", true, ""},
+        {TRV_CMD_HASH, "hash", true, ""},
+        {TRV_CMD_COPY, "copy", true, "<dest>/d</dest>"},
+        {TRV_CMD_MOVE, "move", true, "<dest>/d</dest>"},
+        {TRV_CMD_DELETE, "delete", true, ""},
+        {TRV_CMD_SYNC, "sync", false, "<source>/a</source><dest>/b</dest>"},
+        {TRV_CMD_MONITOR, "monitor", true, "<detect>SIZE</detect>"},
+        {TRV_CMD_FIM, "fim", true, ""},
+        {TRV_CMD_ATTRIBUTES, "attributes", true, ""},
+        {TRV_CMD_SCOPY, "scopy", true, "<dest-host>h</dest-host><dest-dir>/d</dest-dir>"},
+        {TRV_CMD_SSYNC, "ssync", false, "<source-dir>/s</source-dir><dest-host>h</dest-host><dest-dir>/d</dest-dir>"},
+        {TRV_CMD_GROUP, "group", false, ""},
+        {TRV_CMD_COMPARE, "compare", false, "<source>/a</source><dest>/b</dest>"},
+        {TRV_CMD_RTSYNC, "rtsync", false, "<source>/a</source><dest>/b</dest>"},
+        {TRV_CMD_PZIP, "pzip", true, ""},
+        {TRV_CMD_ZIP, "zip", true, ""},
     };
     for (const Case& c : cases) {
+        ASSERT_EQ(TRV_HasCommandSettings(c.Type), 1) << c.Keyword;
         std::string upper = c.Keyword;
         for (char& ch : upper)
             ch = static_cast<char>(toupper(ch));
-        std::string text = "<" + upper + " name='T'>" + (c.Inputs ? "<inputs>USER-PARAMS</inputs>" : "") + "</" +
-                           upper + ">";
-        ParsedXml xml(text);
-        ASSERT_TRUE(xml.Parsed());
-        TRV_Command command(nullptr);
-        TRV_XmlElement* element = nullptr;
-        ASSERT_EQ(command.ImportXml(nullptr, xml.File(), 0, &element), 1) << c.Keyword;
-        EXPECT_EQ(command.GetType(), c.Type) << c.Keyword;
-        EXPECT_EQ(element, xml.Root());
+        const std::string frame = c.Inputs ? "<inputs>USER-PARAMS</inputs>" : "";
+        const std::string bodies[] = {c.Body, ""};
+        for (const std::string& body : bodies) {
+            const bool valid = body == c.Body;
+            std::string text = "<" + upper + " name='T'>" + frame + body + "</" + upper + ">";
+            ParsedXml xml(text);
+            ASSERT_TRUE(xml.Parsed()) << text;
+            TRV_Command command(nullptr);
+            TRV_XmlElement* element = nullptr;
+            ASSERT_EQ(command.ImportXml(nullptr, xml.File(), 0, &element), 1) << text;
+            EXPECT_EQ(command.GetType(), c.Type) << text;
+            EXPECT_EQ(element, xml.Root());
 
-        ReportCapture capture;
-        int loaded = command.LoadXml(nullptr, element);
-        if (TRV_HasCommandSettings(c.Type)) {
-            EXPECT_EQ(loaded, 1) << c.Keyword;
-        } else {
-            EXPECT_EQ(loaded, 0) << c.Keyword;
-            EXPECT_TRUE(capture.Contains("TRV_Command::LoadXml:: Unsupported command type - " +
-                                         std::to_string(c.Type)))
-                << c.Keyword;
+            ReportCapture capture;
+            EXPECT_EQ(command.LoadXml(nullptr, element), valid ? 1 : 0) << text << "\n" << Reported(capture);
+            if (valid && c.Type != TRV_CMD_GROUP) {
+                EXPECT_GT(command.GetData()->GetFieldCount(), 0u) << text;
+            }
+            if (!*c.Body)
+                break;
         }
 
         TRV_Command exported(nullptr);
         MakeCommand(&exported, "T", c.Type);
-        std::string document = ExportText(exported);
-        if (TRV_HasCommandSettings(c.Type)) {
-            EXPECT_NE(document, "<failed>") << c.Keyword;
-        } else {
-            EXPECT_EQ(document, "<failed>") << c.Keyword;
-            EXPECT_TRUE(capture.Contains("TRV_Command::ExportXml: Unsupported command type - " +
-                                         std::to_string(c.Type)))
-                << c.Keyword;
+        ReportCapture capture;
+        EXPECT_NE(ExportText(exported), "<failed>") << c.Keyword << "\n" << Reported(capture);
+    }
+}
+
+// The default settings of every type with settings here survive command
+// XML: exported, parsed strictly, imported, they serialise as before (the
+// move command's copy settings keep their move flag from the type).
+TEST(CommandXml, DefaultSettingsRoundTripInEveryType)
+{
+    const uint32_t types[] = {TRV_CMD_SEARCH,   TRV_CMD_ORGANIZE, TRV_CMD_CLASSIFY, TRV_CMD_ANALYZE, TRV_CMD_DUPLICATES,
+                              TRV_CMD_HASH,     TRV_CMD_COPY,     TRV_CMD_MOVE,     TRV_CMD_DELETE,  TRV_CMD_SYNC,
+                              TRV_CMD_MONITOR,  TRV_CMD_FIM,      TRV_CMD_ATTRIBUTES, TRV_CMD_SCOPY, TRV_CMD_SSYNC,
+                              TRV_CMD_COMPARE,  TRV_CMD_RTSYNC,   TRV_CMD_PZIP,     TRV_CMD_ZIP};
+    for (uint32_t type : types) {
+        TRV_Command command(nullptr);
+        MakeCommand(&command, "Defaults", type);
+        ASSERT_GT(command.GetData()->GetFieldCount(), 0u) << type;
+        ReportCapture capture;
+        std::string text = ExportText(command);
+        ASSERT_NE(text, "<failed>") << type << "\n" << Reported(capture);
+        TRV_Command imported(nullptr);
+        if (ImportText(&imported, text, nullptr, 0) != 1) {
+            ADD_FAILURE() << text << Reported(capture);
+            continue;
         }
+        EXPECT_EQ(imported.GetType(), type);
+        EXPECT_EQ(SettingsText(imported.GetData()), SettingsText(command.GetData())) << text;
+        EXPECT_TRUE(capture.Messages().empty()) << text << Reported(capture);
     }
 }
 
@@ -595,6 +640,9 @@ TEST(CommandXml, ExportFailures)
     unknown.SetType(11);
     EXPECT_EQ(ExportText(unknown), "<failed>");
     EXPECT_TRUE(capture.Contains("TRV_Command::ExportXml: Unsupported command type - 11"));
+    ParsedXml body("<odd name='Odd'/>");
+    EXPECT_EQ(unknown.LoadXml(nullptr, body.Root()), 0);
+    EXPECT_TRUE(capture.Contains("TRV_Command::LoadXml:: Unsupported command type - 11"));
 }
 
 TEST(CommandXml, LoadXmlFromFiles)

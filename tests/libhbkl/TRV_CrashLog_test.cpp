@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <string>
@@ -12,39 +11,24 @@
 #include "TRV_CrashLog.h"
 #include "TRV_MemoryUsage.h"
 #include "support/ReportCapture.h"
+#include "support/TempDir.h"
 
 namespace {
 
 // A fresh directory as the user's home for the test's life.
-class HomeDir {
+class HomeDir : public TempDir {
 public:
     HomeDir()
     {
-        char pattern[] = "/tmp/hbk_crash_XXXXXX";
-        m_Path = mkdtemp(pattern);
         const char* old = getenv("HOME");
         m_Old = old ? old : "";
-        setenv("HOME", m_Path.c_str(), 1);
+        setenv("HOME", Path().c_str(), 1);
     }
-    ~HomeDir()
-    {
-        setenv("HOME", m_Old.c_str(), 1);
-        std::error_code ec;
-        std::filesystem::remove_all(m_Path, ec);
-    }
-    std::string File(const std::string& name) const { return m_Path + "/" + name; }
-    const std::string& Path() const { return m_Path; }
+    ~HomeDir() { setenv("HOME", m_Old.c_str(), 1); }
 
 private:
-    std::string m_Path;
     std::string m_Old;
 };
-
-std::string Read(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 bool Exists(const std::string& path)
 {
@@ -64,7 +48,7 @@ TRV_ConfigObj Options(const char* value)
 TEST(TRV_CrashLog, OptionOffWritesNothingEvenIntoAnOldFile)
 {
     HomeDir home;
-    const std::string path = home.File("Harbrook Crash Log.txt");
+    const std::string path = home / "Harbrook Crash Log.txt";
     for (const char* value : {static_cast<const char*>(nullptr), "0"}) {
         TRV_CrashLog log;
         TRV_ConfigObj options = Options(value);
@@ -78,22 +62,22 @@ TEST(TRV_CrashLog, OptionOffWritesNothingEvenIntoAnOldFile)
     TRV_ConfigObj options = Options("0");
     ASSERT_TRUE(log.Init(20, nullptr, &options, 0));
     EXPECT_FALSE(log.AddMessage(0, "x"));
-    EXPECT_EQ(Read(path), "old\n");
+    EXPECT_EQ(ReadWholeFile(path), "old\n");
 }
 
 TEST(TRV_CrashLog, DesktopUserWritesIntoHomeAndLinesCarryStampAndMemory)
 {
     HomeDir home;
-    const std::string path = home.File("Harbrook Crash Log.txt");
+    const std::string path = home / "Harbrook Crash Log.txt";
     std::ofstream(path) << "left from before\n";
     TRV_CrashLog log;
     TRV_ConfigObj options = Options("1");
     ASSERT_TRUE(log.Init(20, "/nonexistent", &options, 0));
     EXPECT_EQ(log.GetLogFileName(), path);
-    EXPECT_EQ(Read(path), "");
+    EXPECT_EQ(ReadWholeFile(path), "");
     ASSERT_TRUE(log.AddMessage(1, "%-20s %s", TRV_CRASHLOG_START, "Disk Space Analysis"));
     ASSERT_TRUE(log.AddMessage(0, "%-20s %s", TRV_CRASHLOG_DIRECTORY, "/data"));
-    std::string text = Read(path);
+    std::string text = ReadWholeFile(path);
     uint64_t rss = 0, vsz = 0;
     const bool memory = TRV_GetMemoryUsage(&rss, &vsz);
     EXPECT_TRUE(memory);
@@ -107,29 +91,29 @@ TEST(TRV_CrashLog, DesktopUserWritesIntoHomeAndLinesCarryStampAndMemory)
 TEST(TRV_CrashLog, ServiceWritesIntoTheRootDirectory)
 {
     HomeDir home;
-    HomeDir root;  // only its directory is used
+    TempDir root;
     TRV_CrashLog log;
     TRV_ConfigObj options = Options("1");
     ASSERT_TRUE(log.Init(23, root.Path().c_str(), &options, 1));
-    EXPECT_EQ(log.GetLogFileName(), root.File("Harbrook Crash Log.txt"));
-    EXPECT_TRUE(Exists(root.File("Harbrook Crash Log.txt")));
-    EXPECT_FALSE(Exists(home.File("Harbrook Crash Log.txt")));
+    EXPECT_EQ(log.GetLogFileName(), root / "Harbrook Crash Log.txt");
+    EXPECT_TRUE(Exists(root / "Harbrook Crash Log.txt"));
+    EXPECT_FALSE(Exists(home / "Harbrook Crash Log.txt"));
 }
 
 TEST(TRV_CrashLog, RestartsOnlyOnRotatingLinesOverTheLimit)
 {
     HomeDir home;
-    const std::string path = home.File("Harbrook Crash Log.txt");
+    const std::string path = home / "Harbrook Crash Log.txt";
     TRV_CrashLog log;
     TRV_ConfigObj options = Options("1");
     ASSERT_TRUE(log.Init(20, nullptr, &options, 0));
     std::ofstream(path, std::ios::binary) << std::string(TRV_CRASHLOG_MAX_SIZE + 1, 'x');
     ASSERT_TRUE(log.AddMessage(0, "appended"));
-    std::string text = Read(path);
+    std::string text = ReadWholeFile(path);
     EXPECT_GT(text.size(), TRV_CRASHLOG_MAX_SIZE + 1);
     EXPECT_NE(text.find("appended\n"), std::string::npos);
     ASSERT_TRUE(log.AddMessage(1, "restarted"));
-    text = Read(path);
+    text = ReadWholeFile(path);
     EXPECT_LT(text.size(), 200u);
     EXPECT_NE(text.find("restarted\n"), std::string::npos);
     EXPECT_EQ(text.find("appended"), std::string::npos);
@@ -162,7 +146,7 @@ TEST(TRV_CrashLog, LinesFromManyThreadsNeverInterleave)
     }
     for (auto& thread : threads)
         thread.join();
-    std::ifstream in(home.File("Harbrook Crash Log.txt"));
+    std::ifstream in(home / "Harbrook Crash Log.txt");
     std::regex line("^\\d{4}/.* thread (\\d) line \\d+ ([a-d])\\2{99}$");
     int count = 0;
     for (std::string text; std::getline(in, text); ++count)

@@ -11,7 +11,7 @@
 #include "TRV_DupAction.h"
 #include "TRV_SearchRuleFactory.h"
 #include "TRV_XmlExporter.h"
-#include "libbase/TempDir.h"
+#include "support/TempDir.h"
 #include "support/ReportCapture.h"
 
 using settings_test::Body;

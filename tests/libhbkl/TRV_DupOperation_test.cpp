@@ -11,7 +11,7 @@
 #include "TRV_SearchRuleFactory.h"
 #include "TRV_XmlFile.h"
 #include "TRV_XmlParser.h"
-#include "libbase/TempDir.h"
+#include "support/TempDir.h"
 #include "support/ReportCapture.h"
 
 using settings_test::ExportCommand;
@@ -400,6 +400,43 @@ TEST(DupOperation, CopiesOwnTheirLists)
     EXPECT_EQ(Stored(assigned), Stored(operation));
     EXPECT_EQ(assigned.SetContent(nullptr), 0);
     EXPECT_EQ(assigned.SetContent(&assigned), 1);
+}
+
+TEST(DupOperation, ImportsAHandWrittenCommand)
+{
+    TRV_XmlParser parser(1, 0);
+    TRV_XmlFile file;
+    ASSERT_EQ(parser.LoadXmlFile(HBK_TEST_DATA_DIR "/xml/dup_command.xml", &file), 1);
+    TRV_XmlElement* root = nullptr;
+    ASSERT_EQ(file.GetElement("DUP", &root), 1);
+    TRV_DupOperation operation(nullptr);
+    ASSERT_EQ(operation.ImportXml(root), 1);
+    EXPECT_EQ(operation.GetSignatureType(), TRV_SIG_SHA1);
+    EXPECT_EQ(operation.GetMaxDupFileSet(), 5000u);
+    EXPECT_EQ(operation.GetSaveReport(), 1);
+    EXPECT_EQ(operation.GetReportFormat(), 2u);
+    EXPECT_STREQ(operation.GetReportFile(), "/srv/reports/photo-dups.csv");
+    EXPECT_STREQ(operation.GetReportLabel(), "Duplicate Files");
+    EXPECT_EQ(operation.GetActionsMode(), TRV_DUP_ACTIONS_EXECUTE);
+    ASSERT_EQ(operation.GetActionCount(), 2u);
+    TRV_DupAction* action = nullptr;
+    ASSERT_EQ(operation.GetActionList()->GetAction(0, &action), 1);
+    char description[TRV_MAX_PATH];
+    ASSERT_EQ(action->BuildDescription(description, sizeof(description)), 1);
+    EXPECT_STREQ(description,
+                 "Original is located in (/srv/photos/masters), match all files, replace duplicate files with hard "
+                 "links");
+    ASSERT_EQ(operation.GetActionList()->GetAction(1, &action), 1);
+    EXPECT_EQ(action->GetActionType(), TRV_DUP_ACTION_DELETE);
+    EXPECT_EQ(action->GetOriginalMode(), TRV_DUP_ORIGINAL_NEWEST);
+    EXPECT_TRUE(operation.GetExcludeDirs()->IsFieldExists("/srv/photos/.thumbnails"));
+
+    // Saved as a command's data and read back, nothing changes.
+    TRV_ConfigObj commandData("CommandData", nullptr);
+    ASSERT_EQ(operation.Serialize(&commandData), 1);
+    TRV_DupOperation reloaded(nullptr);
+    ASSERT_EQ(reloaded.Deserialize(&commandData), 1);
+    EXPECT_EQ(Stored(reloaded), Stored(operation));
 }
 
 }  // namespace

@@ -9,8 +9,8 @@
 #include "TRV_ExportData.h"
 #include "TRV_ExportProfile.h"
 #include "TRV_Time.h"
-#include "libbase/TempDir.h"
 #include "support/ReportCapture.h"
+#include "support/TempDir.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>

@@ -13,7 +13,7 @@
 #include "SettingsUserSupport.h"
 #include "TRV_FileSig.h"
 #include "TRV_SearchRuleFactory.h"
-#include "libbase/TempDir.h"
+#include "support/TempDir.h"
 #include "support/ReportCapture.h"
 
 using settings_test::ExportCommand;

@@ -10,8 +10,8 @@
 #include "TRV_XmlExporter.h"
 #include "TRV_XmlFile.h"
 #include "TRV_XmlParser.h"
-#include "libbase/TempDir.h"
 #include "support/ReportCapture.h"
+#include "support/TempDir.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "TRV_Protect.h"
 #include "TRV_Reporter.h"
 #include "TRV_Time.h"
-#include "libbase/TempDir.h"
 #include "support/ReportCapture.h"
+#include "support/TempDir.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "ReportTestSupport.h"
 #include "TRV_ConfigObj.h"
 #include "TRV_StringStor.h"
-#include "libbase/TempDir.h"
+#include "support/TempDir.h"
 #include "support/ReportCapture.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "ReportTestSupport.h"
 #include "TRV_ConfigObj.h"
 #include "TRV_HbkReportIndex.h"
-#include "libbase/TempDir.h"
 #include "support/ReportCapture.h"
+#include "support/TempDir.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "TRV_ConfigObj.h"
 #include "TRV_HbkReport.h"
-#include "libbase/TempDir.h"
+#include "support/TempDir.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "TRV_ConfigObj.h"
 #include "TRV_HbkUserList.h"
 #include "TRV_Protect.h"
-#include "libbase/TempDir.h"
 #include "support/ReportCapture.h"
+#include "support/TempDir.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "TRV_FileSystem.h"
 #include "TRV_HsmCommand.h"
 #include "TRV_XmlExporter.h"
-#include "libbase/TempDir.h"
+#include "support/TempDir.h"
 #include "support/ReportCapture.h"
 
 using operation_test::FieldNames;

@@ -18,8 +18,9 @@
 #include "TRV_LogManager.h"
 #include "TRV_SqlInterface.h"
 #include "TRV_Time.h"
-#include "libbase/TempDir.h"
 #include "support/ReportCapture.h"
+#include "support/SqlTestSupport.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -343,14 +344,9 @@ protected:
         if (GetParam() == "SQLite") {
             m_Connect = "Driver=SQLite3;Database=" + m_Dir / "log.db";
         } else {
-            const char* pg = getenv("HBK_TEST_PG_CONNECT");
-            if (!pg || !*pg) {
-                const char* ci = getenv("CI");
-                if (ci && strcmp(ci, "true") == 0)
-                    FAIL() << "HBK_TEST_PG_CONNECT is not set: run the tests through scripts/with-postgres.sh";
-                GTEST_SKIP() << "HBK_TEST_PG_CONNECT is not set";
-            }
-            m_Connect = pg;
+            GetTestPgConnect(&m_Connect);
+            if (m_Connect.empty())
+                return;
         }
         m_Prefix = "hbk" + std::to_string(getpid());
         m_User.EnableOdbc = 1;
@@ -482,5 +478,5 @@ TEST_P(LogManagerSqlTest, PruningDropsOnlyThisLogsTables)
     EXPECT_EQ(Rows(current).size(), 2u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Databases, LogManagerSqlTest, ::testing::Values("SQLite", "PostgreSQL"),
+INSTANTIATE_TEST_SUITE_P(Databases, LogManagerSqlTest, ::testing::ValuesIn(SqlServers()),
                          [](const auto& info) { return info.param; });

@@ -11,8 +11,8 @@
 #include "TRV_StringList.h"
 #include "TRV_StringStor.h"
 #include "TRV_Time.h"
-#include "libbase/TempDir.h"
 #include "support/ReportCapture.h"
+#include "support/TempDir.h"
 
 namespace {
 

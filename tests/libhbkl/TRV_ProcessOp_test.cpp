@@ -9,8 +9,8 @@
 #include "TRV_ProcessOp.h"
 #include "TRV_StringStor.h"
 #include "TRV_Time.h"
-#include "libbase/TempDir.h"
 #include "support/ReportCapture.h"
+#include "support/TempDir.h"
 
 namespace {
 

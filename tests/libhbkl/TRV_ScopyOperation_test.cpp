@@ -9,7 +9,7 @@
 #include "TRV_Protect.h"
 #include "TRV_ScopyOperation.h"
 #include "TRV_SearchRuleFactory.h"
-#include "libbase/TempDir.h"
+#include "support/TempDir.h"
 #include "support/ReportCapture.h"
 
 using settings_test::ExportCommand;
@@ -195,7 +195,6 @@ TEST(ScopyOperation, XmlImport)
         const char* Message;
     } failures[] = {
         {"<dest-dir>/d</dest-dir>", "Destination host is missing"},
-        {"<dest-host></dest-host><dest-dir>/d</dest-dir>", "Destination host is missing"},
         {"<dest-host>h</dest-host>", "Destination directory is missing"},
         {"<dest-host>h</dest-host><dest-dir>/d</dest-dir><dest-port>0</dest-port>",
          "TRV_ScopyOperation::ImportXml: Invalid element - DEST-PORT"},

@@ -8,9 +8,9 @@
 #include "TRV_SearchPattern.h"
 #include "TRV_SearchPatternSet.h"
 #include "TRV_XmlExporter.h"
-#include "libbase/TempDir.h"
 #include "support/ReportCapture.h"
 #include "support/RuleKindTestSupport.h"
+#include "support/TempDir.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "TRV_FileAttributes.h"
 #include "TRV_SearchRuleAttr.h"
 #include "TRV_SearchRuleFactory.h"
-#include "libbase/TempDir.h"
 #include "support/ReportCapture.h"
 #include "support/RuleKindTestSupport.h"
+#include "support/TempDir.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include "TRV_SearchRuleCmdEx.h"
 #include "TRV_SearchRuleFactory.h"
 #include "TRV_XmlExporter.h"
-#include "libbase/TempDir.h"
 #include "support/ReportCapture.h"
 #include "support/RuleKindTestSupport.h"
+#include "support/TempDir.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include "TRV_FileTask.h"
 #include "TRV_SearchRuleCmd.h"
 #include "TRV_SearchRuleFactory.h"
-#include "libbase/TempDir.h"
 #include "support/ReportCapture.h"
 #include "support/RuleKindTestSupport.h"
+#include "support/TempDir.h"
 
 namespace {
 

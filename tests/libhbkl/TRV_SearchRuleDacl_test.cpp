@@ -16,9 +16,9 @@
 #include "TRV_SearchRuleDacl.h"
 #include "TRV_SearchRuleFactory.h"
 #include "TRV_Users.h"
-#include "libbase/TempDir.h"
 #include "support/ReportCapture.h"
 #include "support/RuleKindTestSupport.h"
+#include "support/TempDir.h"
 
 extern char** environ;
 

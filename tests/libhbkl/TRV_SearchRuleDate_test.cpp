@@ -7,9 +7,9 @@
 #include "TRV_SearchRuleDate.h"
 #include "TRV_SearchRuleFactory.h"
 #include "TRV_SearchRuleList.h"
-#include "libbase/TempDir.h"
 #include "support/ReportCapture.h"
 #include "support/RuleKindTestSupport.h"
+#include "support/TempDir.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "TRV_SearchRuleExif.h"
 #include "TRV_SearchRuleFactory.h"
 #include "ExifTestImage.h"
-#include "libbase/TempDir.h"
+#include "support/TempDir.h"
 #include "support/ReportCapture.h"
 #include "support/RuleKindTestSupport.h"
 

@@ -8,9 +8,9 @@
 #include "TRV_FileTask.h"
 #include "TRV_SearchRuleFactory.h"
 #include "TRV_SearchRuleHash.h"
-#include "libbase/TempDir.h"
 #include "support/ReportCapture.h"
 #include "support/RuleKindTestSupport.h"
+#include "support/TempDir.h"
 
 namespace {
 

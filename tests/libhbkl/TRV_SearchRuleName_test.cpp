@@ -10,8 +10,8 @@
 #include "TRV_Errors.h"
 #include "TRV_SearchRuleFactory.h"
 #include "TRV_SearchRuleName.h"
-#include "libbase/TempDir.h"
 #include "support/ReportCapture.h"
+#include "support/TempDir.h"
 
 using namespace rules_test;
 

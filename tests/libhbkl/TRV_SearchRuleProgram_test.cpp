@@ -10,8 +10,8 @@
 #include "TRV_ConfigObj.h"
 #include "TRV_SearchRuleFactory.h"
 #include "libbase/PeImage.h"
-#include "libbase/TempDir.h"
 #include "support/ReportCapture.h"
+#include "support/TempDir.h"
 
 using rules_test::MakeTask;
 

@@ -8,9 +8,9 @@
 #include "TRV_Errors.h"
 #include "TRV_SearchRuleFactory.h"
 #include "TRV_SearchRuleSize.h"
-#include "libbase/TempDir.h"
 #include "support/ReportCapture.h"
 #include "support/RuleKindTestSupport.h"
+#include "support/TempDir.h"
 
 namespace {
 

@@ -12,14 +12,14 @@
 #include "TRV_ConfigObj.h"
 #include "TRV_Errors.h"
 #include "TRV_Event.h"
-#include "TRV_SearchOperationAccess.h"
+#include "TRV_SearchOperation.h"
 #include "TRV_SearchRuleFactory.h"
 #include "TRV_SearchRuleList.h"
 #include "TRV_TikaClient.h"
 #include "TRV_TikaClientManager.h"
 #include "TRV_TikaConfigHbk.h"
-#include "libbase/TempDir.h"
 #include "support/ReportCapture.h"
+#include "support/TempDir.h"
 
 using rules_test::MakeTask;
 
@@ -70,25 +70,25 @@ Result Search(const TRV_SearchRule& rule, TRV_FileTask* task, uint32_t flags = 0
 
 // ---- a search operation and an extraction service that tests control
 
-// The settings a search operation gives its content rules.
-class TestOperation : public TRV_SearchOperationAccess {
-public:
-    uint32_t GetSearchDataPrefix() const override { return Prefix; }
-    uint32_t GetSearchDataSuffix() const override { return Suffix; }
-    TRV_TikaClientManager* GetTikaManager() const override { return Manager; }
-    const char* GetTikaPoolName() const override { return Pool; }
-
-    // How rules receive it.
-    TRV_SearchOperation* AsOperation() { return reinterpret_cast<TRV_SearchOperation*>(this); }
-    static const TRV_SearchOperationAccess* Resolve(const TRV_SearchOperation* operation)
-    {
-        return reinterpret_cast<const TestOperation*>(operation);
-    }
-
+// The search settings the rules are prepared with; tests change the excerpt
+// lengths, the manager and the pool, then prepare rules with Apply's result.
+struct TestOperation {
     uint32_t Prefix = 10;
     uint32_t Suffix = 10;
     TRV_TikaClientManager* Manager = nullptr;
     const char* Pool = nullptr;
+
+    TRV_SearchOperation* AsOperation()
+    {
+        m_Settings.SetSearchDataPrefix(Prefix);
+        m_Settings.SetSearchDataSuffix(Suffix);
+        m_Settings.SetTikaManager(Manager);
+        m_Settings.SetTikaPoolName(Pool ? Pool : "");
+        return &m_Settings;
+    }
+
+private:
+    TRV_SearchOperation m_Settings{nullptr};
 };
 
 // A client that hands over the pieces it was given, then fails with Error
@@ -166,9 +166,6 @@ public:
 
 class SearchRuleTextTest : public ::testing::Test {
 protected:
-    void SetUp() override { TRV_SearchOperationAccess::SetResolver(&TestOperation::Resolve); }
-    void TearDown() override { TRV_SearchOperationAccess::SetResolver(nullptr); }
-
     // A rule prepared with the test operation.
     std::unique_ptr<TRV_SearchRuleText> Prepared(uint32_t op, const std::string& value)
     {

@@ -6,9 +6,9 @@
 #include "TRV_SearchRuleFactory.h"
 #include "TRV_SearchRuleTime.h"
 #include "TRV_Time.h"
-#include "libbase/TempDir.h"
 #include "support/ReportCapture.h"
 #include "support/RuleKindTestSupport.h"
+#include "support/TempDir.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "TRV_SearchRuleUser.h"
 #include "TRV_String.h"
 #include "TRV_Users.h"
-#include "libbase/TempDir.h"
 #include "support/ReportCapture.h"
 #include "support/RuleKindTestSupport.h"
+#include "support/TempDir.h"
 
 namespace {
 

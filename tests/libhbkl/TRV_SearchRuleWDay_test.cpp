@@ -5,9 +5,9 @@
 
 #include "TRV_SearchRuleFactory.h"
 #include "TRV_SearchRuleWDay.h"
-#include "libbase/TempDir.h"
 #include "support/ReportCapture.h"
 #include "support/RuleKindTestSupport.h"
+#include "support/TempDir.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "TRV_SizeOperation.h"
 #include "TRV_XmlFile.h"
 #include "TRV_XmlParser.h"
-#include "libbase/TempDir.h"
 #include "support/ReportCapture.h"
+#include "support/TempDir.h"
 
 using settings_test::ExportCommand;
 using settings_test::Text;

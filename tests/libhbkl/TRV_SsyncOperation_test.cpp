@@ -9,7 +9,7 @@
 #include "TRV_Protect.h"
 #include "TRV_SearchRuleFactory.h"
 #include "TRV_SsyncOperation.h"
-#include "libbase/TempDir.h"
+#include "support/TempDir.h"
 #include "support/ReportCapture.h"
 
 using settings_test::ExportCommand;

@@ -8,8 +8,8 @@
 #include "TRV_ConfigObj.h"
 #include "TRV_StringStor.h"
 #include "TRV_UserList.h"
-#include "libbase/TempDir.h"
 #include "support/ReportCapture.h"
+#include "support/TempDir.h"
 
 namespace {
 

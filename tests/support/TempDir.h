@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 #include <system_error>
+#include <vector>
 
 class TempDir {
 public:
@@ -36,6 +37,17 @@ public:
         std::ofstream out(path, std::ios::binary);
         out << content;
         return path;
+    }
+
+    // Names in the directory (in its own order), to see that no temporary
+    // file was left behind.
+    std::vector<std::string> Entries() const
+    {
+        std::vector<std::string> names;
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(m_Path, ec))
+            names.push_back(entry.path().filename().string());
+        return names;
     }
 
 private:
