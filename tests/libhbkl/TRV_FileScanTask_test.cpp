@@ -7,7 +7,7 @@
 
 #include "TRV_Errors.h"
 #include "TRV_Types.h"
-#include "libbase/TempDir.h"
+#include "support/TempDir.h"
 #include "support/ReportCapture.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "TRV_FileSystem.h"
 #include "TRV_Path.h"
 #include "TRV_ProcessLog.h"
-#include "libbase/TempDir.h"
+#include "support/TempDir.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "TRV_Errors.h"
 #include "TRV_FileScanner.h"
 #include "TRV_ProcessLog.h"
-#include "libbase/TempDir.h"
+#include "support/TempDir.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "LogTestSupport.h"
-#include "libbase/TempDir.h"
+#include "support/TempDir.h"
 #include "ScanTestSupport.h"
 #include "TRV_Errors.h"
 #include "TRV_FileScanner.h"

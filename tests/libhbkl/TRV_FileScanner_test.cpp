@@ -24,7 +24,7 @@
 #include "TRV_HbkConfig.h"
 #include "TRV_HbkConfigUser.h"
 #include "TRV_ProcessLog.h"
-#include "libbase/TempDir.h"
+#include "support/TempDir.h"
 #include "support/ReportCapture.h"
 
 namespace {
