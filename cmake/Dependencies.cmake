@@ -7,6 +7,12 @@ find_package(ODBC REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(PCRE2 REQUIRED IMPORTED_TARGET libpcre2-8)
 find_library(HBK_ACL_LIB acl REQUIRED)
+pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
+pkg_check_modules(XLSXWRITER REQUIRED IMPORTED_TARGET xlsxwriter)
+pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
+find_library(HBK_HPDF_LIB hpdf REQUIRED)
+find_path(HBK_HPDF_INCLUDE hpdf.h REQUIRED)
 
 set(HBK_BASE_PRIVATE_LIBS
-  OpenSSL::Crypto ZLIB::ZLIB pugixml::pugixml ODBC::ODBC PkgConfig::PCRE2 ${HBK_ACL_LIB})
+  OpenSSL::Crypto ZLIB::ZLIB pugixml::pugixml ODBC::ODBC PkgConfig::PCRE2 ${HBK_ACL_LIB}
+  PkgConfig::MINIZIP PkgConfig::XLSXWRITER PkgConfig::CURL ${HBK_HPDF_LIB})

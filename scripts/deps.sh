@@ -8,6 +8,8 @@ packages=(
   unixodbc unixodbc-dev libsqliteodbc sqlite3 libsqlite3-dev
   postgresql odbc-postgresql
   libxml2-utils acl
+  libhpdf-dev fonts-dejavu-core libxlsxwriter-dev libminizip-dev libcurl4-openssl-dev
+  poppler-utils python3-openpyxl unzip
 )
 missing=()
 for p in "${packages[@]}"; do
