@@ -205,3 +205,11 @@ TEST(BuildShortName, KeepsBothEndsAroundAnEllipsis)
     EXPECT_STREQ(buffer, "012...cdef");
     EXPECT_EQ(TRV_BuildShortName("x", 5, nullptr, 5), 0);
 }
+
+TEST(String, FormatStringIsNeverCut)
+{
+    std::string longName(20000, 'n');
+    std::string text = TRV_FormatString("<a name='%s'>%u</a>", longName.c_str(), 7u);
+    EXPECT_EQ(text, "<a name='" + longName + "'>7</a>");
+    EXPECT_EQ(TRV_FormatString("%s", ""), "");
+}

@@ -235,3 +235,37 @@ TEST(AbsTime, WeekDayNames)
     EXPECT_STREQ(TRV_GetWeekDayName(6), "Saturday");
     EXPECT_STREQ(TRV_GetWeekDayName(7), "");
 }
+
+TEST(Time, FormatTimeSpellsHoursMinutesSecondsAndMilliseconds)
+{
+    struct Case {
+        uint64_t Milliseconds;
+        const char* Text;
+    };
+    const Case cases[] = {
+        {0, "0:00:00.000"},
+        {999, "0:00:00.999"},
+        {3723004, "1:02:03.004"},
+        {100ull * 3600 * 1000, "100:00:00.000"},
+    };
+    for (const Case& c : cases) {
+        char buffer[32];
+        EXPECT_EQ(TRV_FormatTime(c.Milliseconds, buffer, sizeof(buffer)), 1);
+        EXPECT_STREQ(buffer, c.Text);
+    }
+    char small[4] = "xyz";
+    EXPECT_EQ(TRV_FormatTime(3723004, small, sizeof(small)), 0);
+    EXPECT_STREQ(small, "");
+}
+
+// A date column must hold the longest date of its format: a wider format
+// gets a wider column, and an unknown code falls back to a usable width.
+TEST(Time, HtmlDateColumnGrowsWithTheDateFormat)
+{
+    const uint32_t numeric = TRV_GetHtmlDateColWidth(TRV_DATE_FORMAT_YYYY_MM_DD);
+    const uint32_t weekday = TRV_GetHtmlDateColWidth(TRV_DATE_FORMAT_WEEKDAY_DD_MON_YYYY);
+    // "2024-09-25 23:59:59": 19 characters.
+    EXPECT_EQ(numeric, 19u * 8 + 24);
+    EXPECT_GT(weekday, numeric);
+    EXPECT_EQ(TRV_GetHtmlDateColWidth(99), TRV_GetHtmlDateColWidth(TRV_DATE_FORMAT_DD_MON_YYYY));
+}
