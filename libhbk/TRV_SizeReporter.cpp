@@ -15,6 +15,9 @@
 #include "TRV_ReportFilePattern.h"
 #include "TRV_Reporter.h"
 #include "TRV_SizeExporterCsv.h"
+#include "TRV_SizeExporterHtml.h"
+#include "TRV_SizeExporterText.h"
+#include "TRV_SizeExporterXml.h"
 #include "TRV_SizeReport.h"
 #include "TRV_SqlManager.h"
 #include "TRV_String.h"
@@ -286,6 +289,20 @@ int TRV_SizeReporter::DoProcess()
     }
 }
 
+namespace {
+
+// A stream writer's entry point for the layout: into the string list when
+// one is set, else into the file.
+template <class Writer>
+int ExportStream(Writer& writer, TRV_SizeReport* report, const char* fileName, TRV_StringList* list, int flat)
+{
+    if (list)
+        return flat ? writer.DoExportFlat(report, list) : writer.DoExport(report, list);
+    return flat ? writer.DoExportFlat(report, fileName) : writer.DoExport(report, fileName);
+}
+
+}  // namespace
+
 int TRV_SizeReporter::DoExportFormat(int flat)
 {
     if (!m_Report)
@@ -294,10 +311,24 @@ int TRV_SizeReporter::DoExportFormat(int flat)
     TRV_SizeExporterCsv csv(this);
     switch (m_ReportFormat) {
     case TRV_REPORT_FORMAT_CSV:
-        if (m_StringList)
-            result = flat ? csv.DoExportFlat(m_Report, m_StringList) : csv.DoExport(m_Report, m_StringList);
-        else
-            result = flat ? csv.DoExportFlat(m_Report, m_FileName) : csv.DoExport(m_Report, m_FileName);
+        result = ExportStream(csv, m_Report, m_FileName, m_StringList, flat);
+        break;
+    case TRV_REPORT_FORMAT_HTML: {
+        TRV_SizeExporterHtml html(this);
+        result = ExportStream(html, m_Report, m_FileName, m_StringList, flat);
+        break;
+    }
+    case TRV_REPORT_FORMAT_TEXT: {
+        TRV_SizeExporterText text(this);
+        result = ExportStream(text, m_Report, m_FileName, m_StringList, flat);
+        break;
+    }
+    case TRV_REPORT_FORMAT_XML:
+        // XML has no string-list form.
+        if (!m_StringList) {
+            TRV_SizeExporterXml xml(this);
+            result = flat ? xml.DoExportFlat(m_Report, m_FileName) : xml.DoExport(m_Report, m_FileName);
+        }
         break;
     case TRV_REPORT_FORMAT_NATIVE:
         if (!flat && !m_StringList) {
