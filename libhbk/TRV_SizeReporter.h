@@ -12,6 +12,12 @@
 // 5 XML, 6 PDF, 16 XLSX. Modes: 0 summary, 1 compact tree, 5 detailed tree,
 // 6 compact flat, 7 detailed flat.
 //
+// Writers: DoProcessFull/DoProcessFlat build the writer of the format on
+// the stack and run it through RunStreamWriter (file or string list) or
+// RunFileWriter (file only) in TRV_SizeReporter.cpp; a format without a
+// case fails with "TRV_SizeReporter: invalid report format - %ld".
+// DoProcessSummary runs the summary writer (mode 0).
+//
 // Every file output is written atomically (a temporary file beside the
 // target, renamed over it on success), so a failed export leaves the
 // previous file of that name as it was.
@@ -152,6 +158,8 @@ protected:
     int ManageReportFiles();
 
 private:
+    // The running test and the settings every start shares.
+    int Prepare(TRV_SizeReport* report, uint32_t format, uint32_t mode);
     int Start(const char* threadName, const char* methodName);
     int DoProcess();
     int DoExportFormat(int flat);
