@@ -6,6 +6,7 @@
 #include <string>
 
 #include "TRV_ConfigObj.h"
+#include "TRV_Event.h"
 #include "TRV_Field.h"
 #include "TRV_File.h"
 #include "TRV_FileList.h"
@@ -265,7 +266,12 @@ uint32_t TRV_SizeReporter::ThreadFunc()
     } else {
         result = DoProcess();
     }
-    if (result) {
+    TRV_Event* stop = GetStopEvent();
+    if (!result && stop && stop->Wait(0) == 1) {
+        SetStatusString(TRV_SIZE_REPORTER_TEXT_CANCELED);
+        m_Progress = 0;
+        m_ProcessStatus = TRV_STATUS_CANCELED;
+    } else if (result) {
         m_Progress = 100;
         m_ProcessStatus = TRV_SIZE_REPORTER_DONE;
         SetStatusString(TRV_SIZE_REPORTER_TEXT_SUCCESS);

@@ -54,7 +54,8 @@ constexpr uint32_t TRV_SIZE_MODE_DETAILED_FLAT = 7;
 constexpr uint32_t TRV_SIZE_SQL_SAVE = 16;
 constexpr uint32_t TRV_SIZE_SQL_LOAD = 8;
 
-// Process status codes of the reporters.
+// Process status codes of the reporters (and 17, TRV_STATUS_CANCELED, when
+// StopAll ended a running export).
 constexpr uint32_t TRV_SIZE_REPORTER_FAILED = 0;
 constexpr uint32_t TRV_SIZE_REPORTER_DONE = 1;
 constexpr uint32_t TRV_SIZE_REPORTER_IDLE = 10;
@@ -64,6 +65,7 @@ constexpr uint32_t TRV_SIZE_REPORTER_RUNNING = 11;
 constexpr const char* TRV_SIZE_REPORTER_TEXT_EXPORTING = "Exporting Report, Please Wait ...";
 constexpr const char* TRV_SIZE_REPORTER_TEXT_SUCCESS = "Operation Successfully Completed";
 constexpr const char* TRV_SIZE_REPORTER_TEXT_FAILED = "Operation Failed";
+constexpr const char* TRV_SIZE_REPORTER_TEXT_CANCELED = "Operation Canceled";
 
 class TRV_SizeReporter : public TRV_ProgressObj, public TRV_ThreadObj {
 public:

@@ -138,6 +138,15 @@ TEST_F(SizeExportWalkTest, VisitorsEndOrFailTheWalk)
     EXPECT_EQ(m_Recorder.Calls.back(), "x");
 }
 
+// A stop request ends the walk after the directory it is in.
+TEST_F(SizeExportWalkTest, AStoppedReporterEndsTheWalk)
+{
+    ASSERT_EQ(m_Reporter.GetStopEvent()->Set(), 1);
+    EXPECT_EQ(Walk(TRV_SIZE_WALK_COUNT_EXPORTED), 0);
+    EXPECT_EQ(m_Recorder.Calls.back(), ">/srv/share/a b/x");
+    m_Reporter.GetStopEvent()->Reset();
+}
+
 TEST_F(SizeExportWalkTest, LevelsStopTheDescent)
 {
     m_Reporter.SetExportLevels(1);
