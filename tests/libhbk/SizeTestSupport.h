@@ -30,6 +30,7 @@
 #include "TRV_SizeReporter.h"
 #include "TRV_StringList.h"
 #include "support/CommandOutput.h"
+#include "support/ReportCapture.h"
 #include "support/TempDir.h"
 #include "TRV_SizeTree.h"
 
@@ -306,14 +307,40 @@ int ExportWith(TRV_SizeReporter* reporter, TRV_SizeReport* report, uint32_t mode
     return (mode == 6 || mode == 7) ? writer.DoExportFlat(report, list) : writer.DoExport(report, list);
 }
 
+// A writer that cannot create its output (its directory is missing) fails
+// with a message that starts as given and names the path, leaving nothing
+// in the directory. With compress the ZIP entry point runs.
+template <class Writer>
+void ExpectCreateFailure(TRV_SizeReporter* reporter, TRV_SizeReport* report, const TempDir& dir, uint32_t mode,
+                         int compress, const std::string& message)
+{
+    ReportCapture capture;
+    std::string missing = dir / "no such dir/report";
+    reporter->SetCompress(compress);
+    EXPECT_EQ(ExportWith<Writer>(reporter, report, mode, missing), 0);
+    reporter->SetCompress(0);
+    EXPECT_TRUE(capture.Contains(message)) << message;
+    EXPECT_TRUE(capture.Contains(missing)) << missing;
+    EXPECT_TRUE(dir.Entries().empty());
+}
+
+// Exports from the directory at path only.
+inline void SetExportRoot(TRV_SizeReport* report, const char* path)
+{
+    TRV_SizeTree* node = nullptr;
+    ASSERT_EQ(report->GetDirectory(path, &node), 1);
+    report->SetExportTree(node);
+}
+
 // A writer whose output stops growing part-way (the file size limit of the
 // process, as a full disk would) fails, leaves the earlier file of that
-// name as it was and no temporary file beside it.
+// name as it was and no temporary file beside it, and says so.
 template <class Writer>
 void ExpectFailedWriteKeepsTheOldFile(TRV_SizeReporter* reporter, TRV_SizeReport* report, const TempDir& dir,
                                       uint32_t mode)
 {
     std::string path = dir.WriteFile("old report", "earlier report\n");
+    ReportCapture capture;
     struct rlimit previous {};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
     sighandler_t handler = signal(SIGXFSZ, SIG_IGN);
@@ -324,6 +351,7 @@ void ExpectFailedWriteKeepsTheOldFile(TRV_SizeReporter* reporter, TRV_SizeReport
     setrlimit(RLIMIT_FSIZE, &previous);
     signal(SIGXFSZ, handler);
     EXPECT_EQ(result, 0);
+    EXPECT_TRUE(capture.Contains(path));
     EXPECT_EQ(ReadText(path), "earlier report\n");
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"old report"});
 }

@@ -12,7 +12,6 @@
 #include "TRV_SizeReport.h"
 #include "TRV_SizeReporter.h"
 #include "TRV_StringList.h"
-#include "support/ReportCapture.h"
 
 namespace {
 
@@ -52,13 +51,6 @@ protected:
         if (result)
             *result = ok;
         return path;
-    }
-
-    void ExportFrom(const char* path)
-    {
-        TRV_SizeTree* node = nullptr;
-        ASSERT_EQ(Report().GetDirectory(path, &node), 1);
-        Report().SetExportTree(node);
     }
 
     void UseCategories()
@@ -146,7 +138,7 @@ TEST_F(SizeExporterHtmlTest, RowsCapEndsTheRowsButNotTheDocument)
 // the others link them to their sections.
 TEST_F(SizeExporterHtmlTest, SubdirectoriesLinkToTheirSections)
 {
-    ExportFrom("/srv/share");
+    SetExportRoot(&Report(), "/srv/share");
     m_Reporter.SetExportLevels(2);
     std::string path = Export(1);
     EXPECT_EQ(HtmlLint(path), "");
@@ -241,15 +233,10 @@ TEST_F(SizeExporterHtmlTest, FileZipAndStringListHoldTheSameDocument)
 
 TEST_F(SizeExporterHtmlTest, FailuresLeaveNoFile)
 {
-    ReportCapture capture;
-    std::string missing = m_Setup.Dir / "no such dir/report.html";
-    EXPECT_EQ(ExportWith<TRV_SizeExporterHtml>(&m_Reporter, &Report(), 1, missing), 0);
-    EXPECT_TRUE(capture.Contains("TRV_SizeExporterHtml::DoExportPlain: Cannot create report file - " + missing));
-    m_Reporter.SetCompress(1);
-    EXPECT_EQ(ExportWith<TRV_SizeExporterHtml>(&m_Reporter, &Report(), 7, missing), 0);
-    EXPECT_TRUE(capture.Contains("TRV_SizeExporterHtml::DoExportFlatZip: Cannot create report file (ERR:"));
-    m_Reporter.SetCompress(0);
-    EXPECT_TRUE(m_Setup.Dir.Entries().empty());
+    ExpectCreateFailure<TRV_SizeExporterHtml>(&m_Reporter, &Report(), m_Setup.Dir, 1, 0,
+                                        "TRV_SizeExporterHtml::DoExportPlain: Cannot create report file - ");
+    ExpectCreateFailure<TRV_SizeExporterHtml>(&m_Reporter, &Report(), m_Setup.Dir, 7, 1,
+                                        "TRV_SizeExporterHtml::DoExportFlatZip: Cannot create report file (ERR:");
     ExpectFailedWriteKeepsTheOldFile<TRV_SizeExporterHtml>(&m_Reporter, &Report(), m_Setup.Dir, 6);
 }
 

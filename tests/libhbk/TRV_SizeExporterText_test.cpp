@@ -13,7 +13,6 @@
 #include "TRV_SizeReport.h"
 #include "TRV_SizeReporter.h"
 #include "TRV_StringList.h"
-#include "support/ReportCapture.h"
 
 namespace {
 
@@ -66,13 +65,6 @@ protected:
         return SplitLines(ReadText(path));
     }
 
-    // Exports from the directory at path only.
-    void ExportFrom(const char* path)
-    {
-        TRV_SizeTree* node = nullptr;
-        ASSERT_EQ(Report().GetDirectory(path, &node), 1);
-        Report().SetExportTree(node);
-    }
 
     SizeExportSetup m_Setup;
     TRV_SizeReporter m_Reporter{&m_Setup.Product, &m_Setup.User, &m_Setup.Params};
@@ -134,7 +126,7 @@ TEST_F(SizeExporterTextTest, EveryLayoutWritesOneLinePerEntry)
 // owner only when the report shows owners.
 TEST_F(SizeExporterTextTest, FieldsArePaddedAndOwnersShownOnRequest)
 {
-    ExportFrom("/srv/share");
+    SetExportRoot(&Report(), "/srv/share");
     TRV_SizeTree* node = nullptr;
     ASSERT_EQ(Report().GetDirectory("/srv/share/a b", &node), 1);
     node->SetTotalDirs(3);
@@ -162,7 +154,7 @@ TEST_F(SizeExporterTextTest, FieldsArePaddedAndOwnersShownOnRequest)
 // every entry examined, so directories beyond it still get their section.
 TEST_F(SizeExporterTextTest, LevelsAndFilesPerDirectory)
 {
-    ExportFrom("/srv/share");
+    SetExportRoot(&Report(), "/srv/share");
     m_Reporter.SetExportLevels(1);
     Lines lines = Export(1);
     EXPECT_EQ(Sections(lines), Lines{"/srv/share"});
@@ -249,13 +241,12 @@ TEST_F(SizeExporterTextTest, FileZipAndStringListHoldTheSameLines)
 
 TEST_F(SizeExporterTextTest, FailuresLeaveNoFile)
 {
-    ReportCapture capture;
-    std::string missing = m_Setup.Dir / "no such dir/report.txt";
-    EXPECT_EQ(ExportWith<TRV_SizeExporterText>(&m_Reporter, &Report(), 1, missing), 0);
-    EXPECT_TRUE(capture.Contains("TRV_SizeExporterText::DoExportPlainl: Cannot create report file - " + missing));
-    EXPECT_EQ(ExportWith<TRV_SizeExporterText>(&m_Reporter, &Report(), 6, missing), 0);
-    EXPECT_TRUE(capture.Contains("TRV_SizeExporterText::DoExportFlatPlain: Cannot create report file - " + missing));
-    EXPECT_TRUE(m_Setup.Dir.Entries().empty());
+    ExpectCreateFailure<TRV_SizeExporterText>(&m_Reporter, &Report(), m_Setup.Dir, 1, 0,
+                                        "TRV_SizeExporterText::DoExportPlainl: Cannot create report file - ");
+    ExpectCreateFailure<TRV_SizeExporterText>(&m_Reporter, &Report(), m_Setup.Dir, 6, 0,
+                                        "TRV_SizeExporterText::DoExportFlatPlain: Cannot create report file - ");
+    ExpectCreateFailure<TRV_SizeExporterText>(&m_Reporter, &Report(), m_Setup.Dir, 5, 1,
+                                        "TRV_SizeExporterText::DoExportZip: Cannot create report file (ERR:");
     ExpectFailedWriteKeepsTheOldFile<TRV_SizeExporterText>(&m_Reporter, &Report(), m_Setup.Dir, 5);
 }
 

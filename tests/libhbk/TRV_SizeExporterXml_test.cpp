@@ -12,7 +12,6 @@
 #include "TRV_SizeReport.h"
 #include "TRV_SizeReporter.h"
 #include "TRV_StringList.h"
-#include "support/ReportCapture.h"
 
 namespace {
 
@@ -36,13 +35,6 @@ protected:
         EXPECT_EQ(RunTool("xmllint --noout '" + path + "'", &status), "") << mode;
         EXPECT_EQ(status, 0) << mode;
         return path;
-    }
-
-    void ExportFrom(const char* path)
-    {
-        TRV_SizeTree* node = nullptr;
-        ASSERT_EQ(Report().GetDirectory(path, &node), 1);
-        Report().SetExportTree(node);
     }
 
     SizeExportSetup m_Setup;
@@ -119,7 +111,7 @@ TEST_F(SizeExporterXmlTest, SummaryTagsAndEscapedTexts)
 // entries of the flat one.
 TEST_F(SizeExporterXmlTest, LevelsAndFilesPerDirectory)
 {
-    ExportFrom("/srv/share");
+    SetExportRoot(&Report(), "/srv/share");
     m_Reporter.SetExportLevels(1);
     std::string path = Export(5);
     EXPECT_EQ(XPath(path, "string(/report/dir/@name)"), "/srv/share");
@@ -180,13 +172,14 @@ TEST_F(SizeExporterXmlTest, ZipHoldsTheDocumentAsOneMember)
 
 TEST_F(SizeExporterXmlTest, FailuresLeaveNoFile)
 {
-    ReportCapture capture;
-    std::string missing = m_Setup.Dir / "no such dir/report.xml";
-    EXPECT_EQ(ExportWith<TRV_SizeExporterXml>(&m_Reporter, &Report(), 5, missing), 0);
-    EXPECT_TRUE(capture.Contains("TRV_SizeExporterXml::DoExportPlain: Cannot create report file - " + missing));
-    EXPECT_EQ(ExportWith<TRV_SizeExporterXml>(&m_Reporter, &Report(), 6, missing), 0);
-    EXPECT_TRUE(capture.Contains("TRV_SizeExporterXml::DoExportFlatPlain: Cannot create report file - " + missing));
-    EXPECT_TRUE(m_Setup.Dir.Entries().empty());
+    ExpectCreateFailure<TRV_SizeExporterXml>(&m_Reporter, &Report(), m_Setup.Dir, 5, 0,
+                                        "TRV_SizeExporterXml::DoExportPlain: Cannot create report file - ");
+    ExpectCreateFailure<TRV_SizeExporterXml>(&m_Reporter, &Report(), m_Setup.Dir, 6, 0,
+                                        "TRV_SizeExporterXml::DoExportFlatPlain: Cannot create report file - ");
+    ExpectCreateFailure<TRV_SizeExporterXml>(&m_Reporter, &Report(), m_Setup.Dir, 1, 1,
+                                        "TRV_SizeExporterXml::DoExportZip: Cannot create report file (ERR:");
+    ExpectCreateFailure<TRV_SizeExporterXml>(&m_Reporter, &Report(), m_Setup.Dir, 7, 1,
+                                        "TRV_SizeExporterXml::DoExportFlatZip: Cannot create report file (ERR:");
     ExpectFailedWriteKeepsTheOldFile<TRV_SizeExporterXml>(&m_Reporter, &Report(), m_Setup.Dir, 1);
 }
 
