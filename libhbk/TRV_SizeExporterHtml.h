@@ -51,12 +51,6 @@ public:
     int WriteString(const std::string& text) { return m_Sink.WriteString(text); }
     int WriteFormat(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
-    // Entry rows written so far (category rows do not count).
-    uint32_t GetRowsWritten() const { return m_RowsWritten; }
-    // The pixel width of the summary, category and directory tables in a
-    // report mode: 1960 for modes 5 and 7, 1580 for 6, 1600 otherwise.
-    static uint32_t GetPageWidth(uint32_t reportMode);
-
 protected:
     int ExportReport(TRV_SizeReport* report);
     int ExportReportFlat(TRV_SizeReport* report);
@@ -68,12 +62,17 @@ protected:
 private:
     class Tables;
 
+    // The pixel width of the summary, category and directory tables in a
+    // report mode: 1960 for modes 5 and 7, 1580 for 6, 1600 otherwise.
+    static uint32_t GetPageWidth(uint32_t reportMode);
     uint32_t GetMaxResults() const;
     uint32_t GetDateFormat() const;
 
     TRV_ExportSink m_Sink;
     TRV_SizeReporter* m_Reporter;
     TRV_HbkConfigUser* m_UserConfig;
+    // Entry rows of the whole document (category rows do not count), and
+    // the index of the next row in its table (even rows are shaded).
     uint32_t m_RowsWritten;
     uint32_t m_RowParity;
 };

@@ -46,9 +46,6 @@ public:
     int WriteString(const std::string& text) { return m_Sink.WriteString(text); }
     int WriteFormat(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
-    // A report value as it is written: control characters spelled out.
-    static std::string Plain(const char* text);
-
 protected:
     int ExportReport(TRV_SizeReport* report);
     int ExportReportFlat(TRV_SizeReport* report);
@@ -58,6 +55,8 @@ protected:
 private:
     class Lines;
 
+    // A report value as it is written: control characters spelled out.
+    static std::string Plain(const char* text);
     int UseUtf8Header() const;
     int ExportLayout(TRV_SizeReport* report, int flat);
 
