@@ -490,9 +490,9 @@ int TRV_SizeExporterHtml::ExportReportFlat(TRV_SizeReport* report)
         return 0;
     const unsigned long width = TRV_GetHtmlDateColWidth(GetDateFormat());
     written = detailed ? WriteFormat("<tr><th width='40px'>Type</th><th width='80px'>Dirs</th><th "
-                                     "width='80px'>Files</th><th width='80px'>Size</th><th width='%lupx'>Created</th><th "
-                                     "width='%lupx'>Modified</th><th width='%lupx'>Last "
-                                     "Accessed</th><th>Owner</th><th>Name</th></tr>",
+                                     "width='80px'>Files</th><th width='80px'>Size</th><th "
+                                     "width='%lupx'>Created</th><th width='%lupx'>Modified</th><th "
+                                     "width='%lupx'>Last Accessed</th><th>Owner</th><th>Name</th></tr>",
                                      width, width, width)
                        : WriteFormat("<tr><th width='40px'>Type</th><th width='80px'>Dirs</th><th "
                                      "width='80px'>Files</th><th width='80px'>Size</th><th "

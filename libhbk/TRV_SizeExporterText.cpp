@@ -232,8 +232,8 @@ int TRV_SizeExporterText::ExportLayout(TRV_SizeReport* report, int flat)
     int detailed = flat ? mode != TRV_SIZE_MODE_COMPACT_FLAT : mode != TRV_SIZE_MODE_COMPACT_TREE;
     if (flat) {
         std::string root = TRV_SizeExportEntry::GetFullPath(TRV_SizeExportEntry::GetExportRoot(report));
-        if (!WriteString(root.empty() ? std::string("Disk Space Usage:") : "Disk Space Usage: " + Plain(root.c_str())) ||
-            !WriteString(""))
+        std::string usage = root.empty() ? std::string("Disk Space Usage:") : "Disk Space Usage: " + Plain(root.c_str());
+        if (!WriteString(usage) || !WriteString(""))
             return 0;
     }
     Lines lines(this, report, flat, detailed);

@@ -94,6 +94,9 @@ TEST_F(SizeExporterHtmlTest, EveryLayoutIsWellFormedWithEveryNameEscaped)
         EXPECT_EQ(XPath(path, "string(//table[@class='dir']//td[contains(., 'bold')])", true),
                   (mode == 6 || mode == 7) ? std::string("/srv/share/") + kMarkupName : std::string(kMarkupName));
         EXPECT_EQ(XPath(path, "count(//table[@class='cat']//tr[td])", true), (mode == 1 || mode == 5) ? "3" : "0");
+        EXPECT_EQ(XPath(path, "count(//table[@class='cat']/tr[2][@class='er'])", true),
+                  (mode == 1 || mode == 5) ? "1" : "0");
+        EXPECT_EQ(XPath(path, "count(//table[@class='cat']/tr[3][@class])", true), "0");
         EXPECT_EQ(html.find("Docs &amp; &lt;Notes&gt;") != std::string::npos, mode == 1 || mode == 5);
         EXPECT_NE(html.find("</footer>\n</body>\n</html>\n"), std::string::npos);
     }

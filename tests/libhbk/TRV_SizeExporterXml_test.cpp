@@ -70,7 +70,8 @@ TEST_F(SizeExporterXmlTest, EveryLayoutIsWellFormedAndGivesTheNamesBack)
                   std::string(flat ? "/srv/share/a b/x/" : "") + "new\nline");
         EXPECT_EQ(XPath(path, "string(//file[contains(., 'ctl')])"), std::string(c.Prefix) + "ctl\xEF\xBF\xBD\x7F.bin");
         EXPECT_EQ(XPath(path, "string(//file[contains(., 'caf')])"), std::string(c.Prefix) + "caf\xEF\xBF\xBD.txt");
-        EXPECT_EQ(XPath(path, "string(//file[contains(., 'bold')]/@owner)"), c.Mode == 5 || c.Mode == 7 ? "carol <c>" : "");
+        EXPECT_EQ(XPath(path, "string(//file[contains(., 'bold')]/@owner)"),
+                  c.Mode == 5 || c.Mode == 7 ? "carol <c>" : "");
         EXPECT_EQ(XPath(path, "string(//file[contains(., 'bold')]/@size)"), "3");
         EXPECT_EQ(XPath(path, "string(//file[contains(., 'bold')]/@mdate)"),
                   TRV_SizeExporterXml::BuildDateTimeString(133500000000000000ull + 10000000));
