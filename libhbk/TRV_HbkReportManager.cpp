@@ -208,15 +208,52 @@ int TRV_HbkReportManager::AddReport(TRV_HbkReport* report, void* saveContext, ui
     return m_ReportIndex.Save();
 }
 
+int TRV_HbkReportManager::FindReportFile(const char* caller, uint32_t id, TRV_HbkReportInfo** info, char* fileName,
+                                         uint32_t length)
+{
+    if (!m_ReportIndex.GetReportInfo(id, info)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkReportManager::%s: Invalid report ID - %" PRIu32, caller, id);
+        return 0;
+    }
+    return BuildReportFileName(id, fileName, length);
+}
+
+int TRV_HbkReportManager::ReadReportFile(const char* caller, TRV_HbkReport* report, const char* fileName, int full,
+                                         TRV_ProgressObj* progress)
+{
+    uint32_t error = 0;
+    if (!report->Load(fileName, full, progress, &error)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkReportManager::%s: Cannot load report file - %s", caller, fileName);
+        return 0;
+    }
+    return 1;
+}
+
+int TRV_HbkReportManager::LoadNewReport(const char* caller, uint32_t id, int full, TRV_ProgressObj* progress,
+                                        TRV_HbkReport** report)
+{
+    TRV_HbkReportInfo* info = nullptr;
+    char fileName[TRV_MAX_PATH];
+    if (!FindReportFile(caller, id, &info, fileName, sizeof(fileName)))
+        return 0;
+    TRV_HbkReport* loaded = nullptr;
+    if (!CreateReportObject(info->GetReportType(), &loaded)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkReportManager::%s: Cannot create report object", caller);
+        return 0;
+    }
+    if (!ReadReportFile(caller, loaded, fileName, full, progress)) {
+        loaded->Destroy();
+        return 0;
+    }
+    *report = loaded;
+    return 1;
+}
+
 int TRV_HbkReportManager::SaveReport(uint32_t id, TRV_HbkReport* report)
 {
     Guard guard(m_Lock);
-    if (!report || !m_ReportIndex.GetReportInfo(id, nullptr)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkReportManager::SaveReport: Invalid report ID - %" PRIu32, id);
-        return 0;
-    }
     char fileName[TRV_MAX_PATH];
-    if (!BuildReportFileName(id, fileName, sizeof(fileName)))
+    if (!report || !FindReportFile("SaveReport", id, nullptr, fileName, sizeof(fileName)))
         return 0;
     uint32_t error = 0;
     if (!report->Save(fileName, nullptr, nullptr, &error)) {
@@ -229,19 +266,10 @@ int TRV_HbkReportManager::SaveReport(uint32_t id, TRV_HbkReport* report)
 int TRV_HbkReportManager::LoadReport(uint32_t id, TRV_HbkReport* report, TRV_ProgressObj* progress)
 {
     Guard guard(m_Lock);
-    if (!report || !m_ReportIndex.GetReportInfo(id, nullptr)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkReportManager::LoadReport: Invalid report ID - %" PRIu32, id);
-        return 0;
-    }
     char fileName[TRV_MAX_PATH];
-    if (!BuildReportFileName(id, fileName, sizeof(fileName)))
+    if (!report || !FindReportFile("LoadReport", id, nullptr, fileName, sizeof(fileName)))
         return 0;
-    uint32_t error = 0;
-    if (!report->Load(fileName, 1, progress, &error)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkReportManager::LoadReport: Cannot load report file - %s", fileName);
-        return 0;
-    }
-    return 1;
+    return ReadReportFile("LoadReport", report, fileName, 1, progress);
 }
 
 int TRV_HbkReportManager::LoadReport(uint32_t id, int full, TRV_HbkReport** report, TRV_ProgressObj* progress)
@@ -250,29 +278,7 @@ int TRV_HbkReportManager::LoadReport(uint32_t id, int full, TRV_HbkReport** repo
         return 0;
     *report = nullptr;
     Guard guard(m_Lock);
-    TRV_HbkReportInfo* info = nullptr;
-    if (!m_ReportIndex.GetReportInfo(id, &info)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkReportManager::LoadReport: Invalid report ID - %" PRIu32, id);
-        return 0;
-    }
-    TRV_HbkReport* loaded = nullptr;
-    if (!CreateReportObject(info->GetReportType(), &loaded)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkReportManager::LoadReport: Cannot create report object");
-        return 0;
-    }
-    char fileName[TRV_MAX_PATH];
-    uint32_t error = 0;
-    if (!BuildReportFileName(id, fileName, sizeof(fileName))) {
-        loaded->Destroy();
-        return 0;
-    }
-    if (!loaded->Load(fileName, full, progress, &error)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkReportManager::LoadReport: Cannot load report file - %s", fileName);
-        loaded->Destroy();
-        return 0;
-    }
-    *report = loaded;
-    return 1;
+    return LoadNewReport("LoadReport", id, full, progress, report);
 }
 
 int TRV_HbkReportManager::GetReport(uint32_t id, TRV_HbkReport** report)
@@ -285,27 +291,9 @@ int TRV_HbkReportManager::GetReport(uint32_t id, TRV_HbkReport** report)
         *report = node->m_Item;
         return 1;
     }
-    TRV_HbkReportInfo* info = nullptr;
-    if (!m_ReportIndex.GetReportInfo(id, &info)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkReportManager::GetReport: Invalid report ID - %" PRIu32, id);
-        return 0;
-    }
     TRV_HbkReport* loaded = nullptr;
-    if (!CreateReportObject(info->GetReportType(), &loaded)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkReportManager::GetReport: Cannot create report object");
+    if (!LoadNewReport("GetReport", id, 1, nullptr, &loaded))
         return 0;
-    }
-    char fileName[TRV_MAX_PATH];
-    uint32_t error = 0;
-    if (!BuildReportFileName(id, fileName, sizeof(fileName))) {
-        loaded->Destroy();
-        return 0;
-    }
-    if (!loaded->Load(fileName, 1, nullptr, &error)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkReportManager::GetReport: Cannot load report file - %s", fileName);
-        loaded->Destroy();
-        return 0;
-    }
     if (!m_Reports.AddItemToTail(loaded, id)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkReportManager::GetReport: Cannot add report to the report list");
         loaded->Destroy();

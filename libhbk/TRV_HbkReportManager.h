@@ -141,6 +141,12 @@ private:
     int BuildReportsDirectory(char* buffer, uint32_t length);
     int BuildStoreFileName(const char* name, char* buffer, uint32_t length);
     int AddView(TRV_HbkReportView* view, TRV_HbkReportView** out);
+    // The steps of loading a stored report; caller names the operation in
+    // the messages.
+    int FindReportFile(const char* caller, uint32_t id, TRV_HbkReportInfo** info, char* fileName, uint32_t length);
+    int ReadReportFile(const char* caller, TRV_HbkReport* report, const char* fileName, int full,
+                       TRV_ProgressObj* progress);
+    int LoadNewReport(const char* caller, uint32_t id, int full, TRV_ProgressObj* progress, TRV_HbkReport** report);
 
     TRV_HbkConfig* m_Config;
     TRV_HbkConfigUser* m_UserConfig;
