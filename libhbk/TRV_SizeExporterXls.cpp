@@ -195,8 +195,12 @@ TRV_SizeExporterXls::TRV_SizeExporterXls(TRV_SizeReporter* reporter)
 
 uint32_t TRV_SizeExporterXls::GetRowCap() const
 {
-    const uint32_t setting = m_UserConfig ? m_UserConfig->GetExcelReportsMaxRow() : TRV_XLS_MAX_ROWS;
-    return std::min(setting, TRV_XLS_MAX_ROWS);
+    // A block that starts just below the cap still writes its heading, an
+    // empty row, its column titles and one entry: keep that inside the
+    // sheet's last row.
+    const uint32_t hardCap = TRV_XLS_MAX_ROWS - kBlockRows;
+    const uint32_t setting = m_UserConfig ? m_UserConfig->GetExcelReportsMaxRow() : hardCap;
+    return std::min(setting, hardCap);
 }
 
 uint32_t TRV_SizeExporterXls::GetLevelLimit() const

@@ -5,7 +5,7 @@
 // levels and 100 entries per directory). Flat layouts (modes 6 and 7): one
 // "Results" sheet with the summary and a table of every entry. Counts,
 // sizes and percents are numbers and times are date-times. A sheet stops at
-// the user's row limit (never beyond the format's 1,048,576 rows). Every
+// the user's row limit (kept inside the format's 1,048,576 rows). Every
 // cell write is checked: a failed write fails the export, and a failed
 // export leaves no file. Made by the size reporter for one export on its
 // thread; it borrows the reporter and the report.
@@ -31,6 +31,9 @@ public:
     // The most directory levels and entries per directory a workbook shows.
     static constexpr uint32_t kMaxLevels = 5;
     static constexpr uint32_t kMaxEntries = 100;
+    // Rows a directory block may add after the cap test: heading, empty row,
+    // column titles, one entry.
+    static constexpr uint32_t kBlockRows = 4;
 
 protected:
     class TreeBlocks;
