@@ -1,18 +1,11 @@
 #include "TRV_XlsWorkbook.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cstring>
 
 #include <xlsxwriter.h>
 
-#include "TRV_AtomicFile.h"
 #include "TRV_Errors.h"
-#include "TRV_FileSystem.h"
-#include "TRV_Path.h"
-#include "TRV_String.h"
-#include "TRV_Types.h"
+#include "TRV_ReplaceFile.h"
 
 static_assert(TRV_XLS_BORDER_THIN == LXW_BORDER_THIN);
 static_assert(TRV_XLS_ALIGN_LEFT == LXW_ALIGN_LEFT);
@@ -50,24 +43,17 @@ int TRV_XlsWorkbook::Check(uint32_t result)
 
 int TRV_XlsWorkbook::Create(const char* path, uint32_t* error)
 {
-    uint32_t code = TRV_ERR_INVALID_PARAM;
     if (m_Workbook || !path || !*path) {
         if (error)
-            *error = code;
+            *error = TRV_ERR_INVALID_PARAM;
         return 0;
     }
-    char directory[TRV_MAX_PATH];
-    char temp[TRV_MAX_PATH];
-    if (!TRV_GetDirName(path, directory, sizeof(directory)) || !*directory)
-        TRV_StrnCpy(directory, ".", sizeof(directory));
-    if (!TRV_MakeTempFile(directory, ".hbk_xlsx_", temp, sizeof(temp), &code)) {
-        if (error)
-            *error = code;
+    std::string temp;
+    if (!TRV_CreateReplacement(path, &temp, error))
         return 0;
-    }
-    m_Workbook = workbook_new(temp);
+    m_Workbook = workbook_new(temp.c_str());
     if (!m_Workbook) {
-        TRV_DeleteFile(temp);
+        TRV_AbandonReplacement(temp);
         if (error)
             *error = TRV_ERR_NO_MEMORY;
         return 0;
@@ -190,16 +176,13 @@ int TRV_XlsWorkbook::Close(uint32_t* error)
     const uint32_t written = static_cast<uint32_t>(workbook_close(Book(m_Workbook)));
     m_Workbook = nullptr;
     uint32_t code = earlier ? earlier : written;
-    if (code == 0) {
-        chmod(m_TempPath.c_str(), TRV_AtomicFile::ModeOf(m_Path.c_str(), 0644));
-        if (TRV_RenameFile(m_TempPath.c_str(), m_Path.c_str(), &code)) {
-            m_TempPath.clear();
-            return 1;
-        }
-        if (code == 0)
-            code = TRV_ERR_CANNOT_CREATE;
+    if (code == 0 && TRV_CommitReplacement(m_TempPath, m_Path.c_str(), &code)) {
+        m_TempPath.clear();
+        return 1;
     }
-    TRV_DeleteFile(m_TempPath.c_str());
+    if (code == 0)
+        code = TRV_ERR_CANNOT_CREATE;
+    TRV_AbandonReplacement(m_TempPath);
     m_TempPath.clear();
     if (m_FirstError == 0)
         m_FirstError = code;
@@ -216,10 +199,8 @@ void TRV_XlsWorkbook::Discard()
         workbook_close(Book(m_Workbook));
         m_Workbook = nullptr;
     }
-    if (!m_TempPath.empty()) {
-        TRV_DeleteFile(m_TempPath.c_str());
-        m_TempPath.clear();
-    }
+    TRV_AbandonReplacement(m_TempPath);
+    m_TempPath.clear();
 }
 
 const char* TRV_XlsWorkbook::GetErrorText(uint32_t error)

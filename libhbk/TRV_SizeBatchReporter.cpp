@@ -6,6 +6,7 @@
 #include <string>
 
 #include "TRV_Event.h"
+#include "TRV_HbkReportFiles.h"
 #include "TRV_Path.h"
 #include "TRV_ReportAction.h"
 #include "TRV_Reporter.h"
@@ -19,30 +20,6 @@
 namespace {
 
 constexpr uint32_t kPollMs = 100;
-constexpr const char* kCanceled = "Operation Canceled";
-
-// The file extension of a report format.
-const char* FormatExtension(uint32_t format)
-{
-    switch (format) {
-    case TRV_REPORT_FORMAT_HTML:
-        return "html";
-    case TRV_REPORT_FORMAT_TEXT:
-        return "txt";
-    case TRV_REPORT_FORMAT_CSV:
-        return "csv";
-    case TRV_REPORT_FORMAT_NATIVE:
-        return "qrp";
-    case TRV_REPORT_FORMAT_XML:
-        return "xml";
-    case TRV_REPORT_FORMAT_PDF:
-        return "pdf";
-    case TRV_REPORT_FORMAT_XLSX:
-        return "xlsx";
-    default:
-        return "txt";
-    }
-}
 
 // Puts the report's title back when the batch ends.
 class TitleRestore {
@@ -171,7 +148,7 @@ uint32_t TRV_SizeBatchReporter::ThreadFunc()
     TRV_Event* stop = GetStopEvent();
     if (stop && stop->Wait(0) == 1) {
         m_Progress = 0;
-        SetStatusString("%s", kCanceled);
+        SetStatusString("%s", TRV_SIZE_REPORTER_TEXT_CANCELED);
         m_ProcessStatus = TRV_STATUS_CANCELED;
     } else if (result) {
         m_Progress = 100;
@@ -206,7 +183,7 @@ int TRV_SizeBatchReporter::DoSaveReports()
         char fileName[TRV_MAX_NAME];
         TRV_NormalizeFileName(listName, fileName, sizeof(fileName));
         std::string joined = std::string(m_TargetDirectory) + "/Disk Analysis Report " + fileName + "." +
-                             FormatExtension(m_ReportFormat);
+                             TRV_HbkGetReportFileExt(m_ReportFormat);
         char path[TRV_MAX_PATH];
         if (!TRV_NormalizePath(joined.c_str(), path, sizeof(path), 0)) {
             TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeBatchReporter::DoSaveReports: invalid report path - %s",
