@@ -1,6 +1,7 @@
 #include "TRV_Time.h"
 
 #include <cerrno>
+#include <cinttypes>
 #include <cstdio>
 #include <ctime>
 
@@ -331,4 +332,18 @@ uint32_t TRV_GetHtmlDateColWidth(uint32_t formatFlags)
     for (const char* p = text; *p; ++p)
         chars += (static_cast<unsigned char>(*p) & 0xC0) != 0x80 ? 1 : 0;
     return chars * kPixelsPerChar + kPadding;
+}
+
+int TRV_GetDateStringEx(const char* separator, char* buffer, uint32_t length)
+{
+    if (!buffer || !length)
+        return 0;
+    tagTRV_DATE date{};
+    if (!TRV_GetCurrentDate(&date)) {
+        buffer[0] = 0;
+        return 0;
+    }
+    const char* sep = separator ? separator : "-";
+    const int written = snprintf(buffer, length, "%04u%s%02u%s%02u", date.Year, sep, date.Month, sep, date.Day);
+    return written >= 0 && static_cast<uint32_t>(written) < length ? 1 : 0;
 }

@@ -117,3 +117,7 @@ int TRV_FormatTime(uint64_t milliseconds, char* buffer, uint32_t length);
 // the code gives (a Wednesday in September). An unknown code gives the
 // width of code 0.
 uint32_t TRV_GetHtmlDateColWidth(uint32_t formatFlags);
+// Today's local date as "YYYY", separator, "MM", separator, "DD" (a null
+// separator is "-"): "2026-12-17". 1, or 0 when the buffer is too short
+// (the text is then cut).
+int TRV_GetDateStringEx(const char* separator, char* buffer, uint32_t length);

@@ -19,6 +19,8 @@
 #include "TRV_SizeExporterHtml.h"
 #include "TRV_SizeExporterText.h"
 #include "TRV_SizeExporterXml.h"
+#include "TRV_SizeExporterPdf.h"
+#include "TRV_SizeExporterXls.h"
 #include "TRV_SizeReport.h"
 #include "TRV_SqlManager.h"
 #include "TRV_String.h"
@@ -317,7 +319,6 @@ int TRV_SizeReporter::DoExportFormat(int flat)
         result = RunStreamWriter(writer, m_Report, m_StringList, m_FileName, flat);
         break;
     }
-
     case TRV_REPORT_FORMAT_NATIVE:
         if (!flat && !m_StringList) {
             uint32_t error = 0;
@@ -342,6 +343,16 @@ int TRV_SizeReporter::DoExportFormat(int flat)
     }
 
     // PDF and XLSX writers.
+    case TRV_REPORT_FORMAT_PDF: {
+        TRV_SizeExporterPdf writer(this);
+        result = RunFileWriter(writer, m_Report, m_StringList, m_FileName, flat);
+        break;
+    }
+    case TRV_REPORT_FORMAT_XLSX: {
+        TRV_SizeExporterXls writer(this);
+        result = RunFileWriter(writer, m_Report, m_StringList, m_FileName, flat);
+        break;
+    }
 
     default:
         break;
