@@ -1,6 +1,7 @@
 #include "TRV_Time.h"
 
 #include <cerrno>
+#include <cinttypes>
 #include <cstdio>
 #include <ctime>
 
@@ -154,6 +155,17 @@ uint64_t TRV_GetAbsTime()
     return TRV_UnixTimeToAbsTime(now.tv_sec, static_cast<uint32_t>(now.tv_nsec));
 }
 
+int TRV_FormatTime(uint64_t milliseconds, char* buffer, uint32_t length)
+{
+    if (!buffer || !length)
+        return 0;
+    const uint64_t seconds = milliseconds / 1000;
+    int written = snprintf(buffer, length, "%02" PRIu64 ":%02u:%02u.%03u", seconds / 3600,
+                           static_cast<unsigned>(seconds / 60 % 60), static_cast<unsigned>(seconds % 60),
+                           static_cast<unsigned>(milliseconds % 1000));
+    return written >= 0 && static_cast<uint32_t>(written) < length ? 1 : 0;
+}
+
 int TRV_ConvertAbsTime(uint64_t absTime, tagTRV_DATE* date, tagTRV_TIME* time, int utc)
 {
     int64_t seconds = 0;
@@ -298,4 +310,18 @@ int TRV_FormatAbsTimeEx2(uint64_t absTime, uint32_t formatFlags, const char* sep
     int ok = FormatDate(&date, formatFlags, separator, dateBuffer, dateLength);
     ok &= FormatTimeOfDay(&time, timeBuffer, timeLength);
     return ok;
+}
+
+int TRV_GetDateStringEx(const char* separator, char* buffer, uint32_t length)
+{
+    if (!buffer || !length)
+        return 0;
+    tagTRV_DATE date{};
+    if (!TRV_GetCurrentDate(&date)) {
+        buffer[0] = 0;
+        return 0;
+    }
+    const char* sep = separator ? separator : "-";
+    const int written = snprintf(buffer, length, "%04u%s%02u%s%02u", date.Year, sep, date.Month, sep, date.Day);
+    return written >= 0 && static_cast<uint32_t>(written) < length ? 1 : 0;
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <string>
 
@@ -234,4 +236,26 @@ TEST(AbsTime, WeekDayNames)
     EXPECT_STREQ(TRV_GetWeekDayName(3), "Wednesday");
     EXPECT_STREQ(TRV_GetWeekDayName(6), "Saturday");
     EXPECT_STREQ(TRV_GetWeekDayName(7), "");
+}
+
+TEST(TRV_Time, FormatTimeAndTodaysDateText)
+{
+    char text[64];
+    ASSERT_TRUE(TRV_FormatTime(3723004, text, sizeof(text)));
+    EXPECT_STREQ(text, "01:02:03.004");
+    ASSERT_TRUE(TRV_FormatTime(100000000, text, sizeof(text)));
+    EXPECT_STREQ(text, "27:46:40.000");
+    EXPECT_FALSE(TRV_FormatTime(1, text, 4));
+
+    tagTRV_DATE today{};
+    ASSERT_TRUE(TRV_GetCurrentDate(&today));
+    char expected[64];
+    snprintf(expected, sizeof(expected), "%04u-%02u-%02u", today.Year, today.Month, today.Day);
+    ASSERT_TRUE(TRV_GetDateStringEx("-", text, sizeof(text)));
+    EXPECT_STREQ(text, expected);
+    ASSERT_TRUE(TRV_GetDateStringEx(nullptr, text, sizeof(text)));
+    EXPECT_STREQ(text, expected);
+    ASSERT_TRUE(TRV_GetDateStringEx("", text, sizeof(text)));
+    EXPECT_EQ(strlen(text), 8u);
+    EXPECT_FALSE(TRV_GetDateStringEx("-", text, 5));
 }
