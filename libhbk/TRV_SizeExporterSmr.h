@@ -27,10 +27,14 @@
 class TRV_ConfigObj;
 class TRV_HbkConfig;
 class TRV_HbkConfigUser;
+class TRV_PdfDocument;
 class TRV_SizeReport;
 class TRV_SizeReporter;
 class TRV_SizeTree;
 class TRV_StringList;
+class TRV_XlsWorkbook;
+class TRV_XlsWorksheet;
+struct tagTRV_XLS_REPORT_FORMATS;
 struct tagTRV_SIZE_LIST_ITEM;
 
 // One chart of the summary: a classification mode and its display name.
@@ -104,7 +108,13 @@ protected:
     int ExportChartXml(const char* title, TRV_List<uint64_t>* values, uint32_t kind, uint64_t total);
 
     int DoExportXls(TRV_SizeReport* report, const char* path);
+    int ExportXls(TRV_SizeReport* report, TRV_XlsWorkbook* workbook, TRV_XlsWorksheet* sheet,
+                  tagTRV_XLS_REPORT_FORMATS* formats);
+
     int DoExportPdf(TRV_SizeReport* report, const char* path);
+    int ExportSummaryPdf(TRV_SizeReport* report, TRV_PdfDocument* document);
+    int ExportSizeTreePdf(TRV_SizeReport* report, TRV_PdfDocument* document);
+    int AddPieChartPdf(TRV_PdfDocument* document, const char* title, TRV_List<uint64_t>* values, uint32_t kind);
 
     // The chart loop shared by every format: for each chart the two value
     // lists, folded to the limit, go to the writer (title, display name,
