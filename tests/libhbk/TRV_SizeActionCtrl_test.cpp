@@ -250,6 +250,8 @@ TEST_F(SizeActionCtrlTest, EmailedReportsAttachAPrivateFileThatIsRemoved)
         {TRV_SIZE_ACTION_SEND_XML, TRV_REPORT_FORMAT_XML, "xml", 0, "<?xml version=\"1.0\"", false},
         {TRV_SIZE_ACTION_SEND_HTML, TRV_REPORT_FORMAT_HTML, "html", 0, "<!DOCTYPE html>", false},
         {TRV_SIZE_ACTION_SEND_TEXT, TRV_REPORT_FORMAT_TEXT, "txt", 1, "GENERATOR: ", true},
+        {TRV_SIZE_ACTION_SEND_PDF, TRV_REPORT_FORMAT_PDF, "pdf", 0, "%PDF-", false},
+        {TRV_SIZE_ACTION_SEND_XLS, TRV_REPORT_FORMAT_XLSX, "xlsx", 0, "PK", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Extension);
@@ -276,7 +278,9 @@ TEST_F(SizeActionCtrlTest, EmailedReportsAttachAPrivateFileThatIsRemoved)
         EXPECT_EQ(TRV_IsPathExists(mail.AttachmentPath.c_str()), 0);
         EXPECT_TRUE(temp.Entries().empty());
         // The attachment's title names the directory; the report keeps its own.
-        EXPECT_NE(mail.AttachmentContent.find("/srv/share - With More Than - 1 Files"), std::string::npos);
+        if (c.Format != TRV_REPORT_FORMAT_PDF && c.Format != TRV_REPORT_FORMAT_XLSX) {
+            EXPECT_NE(mail.AttachmentContent.find("/srv/share - With More Than - 1 Files"), std::string::npos);
+        }
         EXPECT_STREQ(m_Setup.Report.GetReportTitle(), "Disk Space Analysis Report");
     }
 }
