@@ -1,18 +1,14 @@
 #include "TRV_ZipFile.h"
 
 #include <minizip/zip.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 
-#include "TRV_AtomicFile.h"
 #include "TRV_Errors.h"
-#include "TRV_FileSystem.h"
-#include "TRV_Path.h"
+#include "TRV_ReplaceFile.h"
 #include "TRV_Types.h"
 
 namespace {
@@ -64,10 +60,8 @@ void TRV_ZipFile::Abort()
     }
     m_MemberOpen = 0;
     m_Buffer.clear();
-    if (!m_TempPath.empty()) {
-        unlink(m_TempPath.c_str());
-        m_TempPath.clear();
-    }
+    TRV_AbandonReplacement(m_TempPath);
+    m_TempPath.clear();
 }
 
 int TRV_ZipFile::Create(const char* path, uint32_t* error)
@@ -79,24 +73,9 @@ int TRV_ZipFile::Create(const char* path, uint32_t* error)
         return 0;
     }
     m_Path = path;
-    char directory[TRV_MAX_PATH];
-    if (!TRV_GetDirName(path, directory, sizeof(directory))) {
-        if (directory[0] != '\0' || strchr(path, '/')) {
-            SetError(error, TRV_ERR_PATH_TOO_LONG);
-            return 0;
-        }
-        snprintf(directory, sizeof(directory), ".");
-    }
-    char temp[TRV_MAX_PATH];
-    if (!TRV_MakeTempFile(directory, ".harbrook_zip_", temp, sizeof(temp), error))
+    if (!TRV_CreateReplacement(path, &m_TempPath, error))
         return 0;
-    m_TempPath = temp;
-    if (chmod(temp, static_cast<mode_t>(TRV_AtomicFile::ModeOf(path, 0644))) != 0) {
-        SetError(error, TRV_TranslateOsError(errno));
-        Abort();
-        return 0;
-    }
-    m_Zip = zipOpen64(temp, APPEND_STATUS_CREATE);
+    m_Zip = zipOpen64(m_TempPath.c_str(), APPEND_STATUS_CREATE);
     if (!m_Zip) {
         SetError(error, errno ? TRV_TranslateOsError(errno) : TRV_ERR_COMPRESS);
         Abort();
@@ -200,11 +179,7 @@ int TRV_ZipFile::Close(uint32_t* error)
         Abort();
         return 0;
     }
-    if (rename(m_TempPath.c_str(), m_Path.c_str()) != 0) {
-        SetError(error, TRV_TranslateOsError(errno));
-        Abort();
-        return 0;
-    }
+    std::string temp = m_TempPath;
     m_TempPath.clear();
-    return 1;
+    return TRV_CommitReplacement(temp, m_Path.c_str(), error);
 }

@@ -8,6 +8,7 @@
 
 #include "TRV_AtomicFile.h"
 #include "TRV_Path.h"
+#include "TRV_ReplaceFile.h"
 #include "TRV_Reporter.h"
 #include "TRV_StringList.h"
 #include "TRV_Types.h"
@@ -150,4 +151,18 @@ int TRV_ExportSink::WithStringList(TRV_StringList* list, const Body& body)
 {
     SinkScope<TRV_StringList> scope(m_StringList, list);
     return body ? body() : 1;
+}
+
+int TRV_ExportSink::ExportToPath(const char* path, const PathBody& body, uint32_t* error)
+{
+    if (error)
+        *error = 0;
+    std::string temp;
+    if (!TRV_CreateReplacement(path, &temp, error))
+        return 0;
+    if (!body || !body(temp.c_str())) {
+        TRV_AbandonReplacement(temp);
+        return 0;
+    }
+    return TRV_CommitReplacement(temp, path, error);
 }

@@ -22,6 +22,9 @@
 //   "<class>::<method>: Cannot create report file (ERR:%lu) - %s" (ZIP), at
 //   error level.
 // - WithStringList(list, body) runs a body with the string list as the sink.
+// - ExportToPath(path, body, error) serves writers whose library writes the
+//   file itself (PDF, XLSX): the body gets a temporary path beside the
+//   target and the file replaces the target only when the body succeeds.
 //
 // One writer thread uses a sink; it owns the file and archive it opens (both
 // closed before ExportPlain/ExportZip return); the string list is the
@@ -61,6 +64,12 @@ public:
     int ExportZip(const char* path, const char* className, const char* methodName, const Body& body);
     // Runs the body with the list as the sink (lines are appended).
     int WithStringList(TRV_StringList* list, const Body& body);
+
+    using PathBody = std::function<int(const char* tempPath)>;
+    // 1 when the body wrote the temporary file and it replaced the path;
+    // 0 with an error number when the temporary file cannot be made or
+    // renamed (nothing is reported), 0 when the body failed (error 0).
+    static int ExportToPath(const char* path, const PathBody& body, uint32_t* error);
 
     // The current sinks (null between exports).
     TRV_AtomicFile* GetFile() const { return m_File; }

@@ -19,7 +19,6 @@
 namespace {
 
 constexpr uint32_t kPollMs = 100;
-constexpr const char* kCanceled = "Operation Canceled";
 
 // The file extension of a report format.
 const char* FormatExtension(uint32_t format)
@@ -171,7 +170,7 @@ uint32_t TRV_SizeBatchReporter::ThreadFunc()
     TRV_Event* stop = GetStopEvent();
     if (stop && stop->Wait(0) == 1) {
         m_Progress = 0;
-        SetStatusString("%s", kCanceled);
+        SetStatusString("%s", TRV_SIZE_REPORTER_TEXT_CANCELED);
         m_ProcessStatus = TRV_STATUS_CANCELED;
     } else if (result) {
         m_Progress = 100;

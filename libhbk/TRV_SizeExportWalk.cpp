@@ -1,5 +1,6 @@
 #include "TRV_SizeExportWalk.h"
 
+#include "TRV_Event.h"
 #include "TRV_SizeReport.h"
 #include "TRV_SizeReporter.h"
 
@@ -106,5 +107,14 @@ int TRV_SizeExportWalk::WalkDirectory(TRV_SizeTree* node, const tagTRV_SIZE_LIST
         if (result != 1)
             return result;
     }
-    return m_Visitor->EndDirectory(node, parentItem, depth, path.c_str());
+    result = m_Visitor->EndDirectory(node, parentItem, depth, path.c_str());
+    if (result == 1 && StopRequested())
+        return 0;
+    return result;
+}
+
+int TRV_SizeExportWalk::StopRequested() const
+{
+    TRV_Event* stop = m_Reporter ? m_Reporter->GetStopEvent() : nullptr;
+    return stop && stop->Wait(0) == 1 ? 1 : 0;
 }

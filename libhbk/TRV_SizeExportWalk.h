@@ -27,6 +27,8 @@
 // 6. Without subdirsFirst the subdirectories whose file count is not 0 are
 //    walked now (also those beyond the files-per-directory limit).
 // 7. Visitor::EndDirectory with the same arguments as BeginDirectory.
+// 8. When the reporter's thread was asked to stop, the walk fails here, so
+//    a stopped export ends after the directory it was in.
 // A visitor call returning 0 ends the walk with 0 (the first failing write
 // ends the export); TRV_SIZE_WALK_END ends it early with success (a format's
 // row cap).
@@ -77,6 +79,7 @@ public:
 private:
     int WalkDirectory(TRV_SizeTree* node, const tagTRV_SIZE_LIST_ITEM* parentItem, uint32_t depth);
     int WalkSubdirectories(TRV_SizeTree* node, uint32_t depth);
+    int StopRequested() const;
 
     TRV_SizeReporter* m_Reporter;
     TRV_SizeReport* m_Report;

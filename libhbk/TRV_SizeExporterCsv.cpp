@@ -95,8 +95,11 @@ private:
 TRV_SizeExporterCsv::TRV_SizeExporterCsv(TRV_SizeReporter* reporter) : m_Reporter(reporter), m_Delimiter(',')
 {
     TRV_HbkConfigUser* user = reporter ? reporter->GetUserConfig() : nullptr;
-    if (user)
-        m_Delimiter = static_cast<char>(user->GetCsvReportsDelimiter() & 0xFF);
+    char delimiter = user ? static_cast<char>(user->GetCsvReportsDelimiter() & 0xFF) : ',';
+    // A delimiter that cannot separate fields (none, the quote, a line
+    // break) would give an unreadable file: such a setting means a comma.
+    if (delimiter != '\0' && delimiter != '"' && delimiter != '\r' && delimiter != '\n')
+        m_Delimiter = delimiter;
     m_Valid = 1;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "TRV_ConfigObj.h"
+#include "TRV_Event.h"
 #include "TRV_Field.h"
 #include "TRV_File.h"
 #include "TRV_FileList.h"
@@ -51,6 +52,26 @@ private:
     TRV_SizeReport* m_Report;
     TRV_ConfigObj m_Saved;
 };
+
+// A writer with file and string-list outputs (CSV, HTML, text): into the
+// reporter's string list when it has one, else into its file.
+template <typename Writer>
+int RunStreamWriter(Writer& writer, TRV_SizeReport* report, TRV_StringList* list, const char* fileName, int flat)
+{
+    if (list)
+        return flat ? writer.DoExportFlat(report, list) : writer.DoExport(report, list);
+    return flat ? writer.DoExportFlat(report, fileName) : writer.DoExport(report, fileName);
+}
+
+// A writer with a file output only (XML, PDF, XLSX): -1 (no such format)
+// into a string list.
+template <typename Writer>
+int RunFileWriter(Writer& writer, TRV_SizeReport* report, TRV_StringList* list, const char* fileName, int flat)
+{
+    if (list)
+        return -1;
+    return flat ? writer.DoExportFlat(report, fileName) : writer.DoExport(report, fileName);
+}
 
 }  // namespace
 
@@ -170,7 +191,7 @@ int TRV_SizeReporter::Start(const char* threadName, const char* methodName)
     return 0;
 }
 
-int TRV_SizeReporter::StartExport(TRV_SizeReport* report, uint32_t format, uint32_t mode, const char* fileName)
+int TRV_SizeReporter::Prepare(TRV_SizeReport* report, uint32_t format, uint32_t mode)
 {
     if (m_ProcessStatus == TRV_SIZE_REPORTER_RUNNING) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeReporter::StartExport: export manager is already running.");
@@ -180,51 +201,41 @@ int TRV_SizeReporter::StartExport(TRV_SizeReport* report, uint32_t format, uint3
     StopAll();
     m_Report = report;
     m_ReportFormat = format;
-    m_ReportMode = format == TRV_REPORT_FORMAT_NATIVE ? TRV_SIZE_MODE_DETAILED_TREE : mode;
-    TRV_StrnCpy(m_FileName, fileName ? fileName : "", sizeof(m_FileName));
+    m_ReportMode = mode;
+    m_FileName[0] = '\0';
     m_StringList = nullptr;
     m_SqlManager = nullptr;
     SetStatusString(TRV_SIZE_REPORTER_TEXT_EXPORTING);
     TRV_StrnCpy(m_OperationName, kOperationExport, sizeof(m_OperationName));
+    return 1;
+}
+
+int TRV_SizeReporter::StartExport(TRV_SizeReport* report, uint32_t format, uint32_t mode, const char* fileName)
+{
+    if (!Prepare(report, format, format == TRV_REPORT_FORMAT_NATIVE ? TRV_SIZE_MODE_DETAILED_TREE : mode))
+        return 0;
+    TRV_StrnCpy(m_FileName, fileName ? fileName : "", sizeof(m_FileName));
     return Start("TRV_SizeReporter::StartExport", "StartExport");
 }
 
 int TRV_SizeReporter::StartExport(TRV_SizeReport* report, uint32_t format, uint32_t mode, TRV_StringList* list)
 {
-    if (m_ProcessStatus == TRV_SIZE_REPORTER_RUNNING) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeReporter::StartExport: export manager is already running.");
+    if (!Prepare(report, format, mode))
         return 0;
-    }
-    StopAll();
-    m_Report = report;
-    m_ReportFormat = format;
-    m_ReportMode = mode;
-    m_FileName[0] = '\0';
     m_StringList = list;
     if (m_StringList)
         m_StringList->Clear();
-    m_SqlManager = nullptr;
-    SetStatusString(TRV_SIZE_REPORTER_TEXT_EXPORTING);
-    TRV_StrnCpy(m_OperationName, kOperationExport, sizeof(m_OperationName));
     return Start("TRV_SizeReporter::StartExport", "StartExport");
 }
 
 int TRV_SizeReporter::StartProcess(TRV_SqlManager* manager, TRV_SizeReport* report, uint32_t reportId,
                                    uint32_t sqlOperation)
 {
-    if (m_ProcessStatus == TRV_SIZE_REPORTER_RUNNING) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeReporter::StartExport: export manager is already running.");
+    if (!Prepare(report, TRV_REPORT_FORMAT_ODBC, TRV_SIZE_MODE_DETAILED_TREE))
         return 0;
-    }
-    StopAll();
     m_SqlManager = manager;
-    m_Report = report;
     m_ReportId = reportId;
     m_SqlOperation = sqlOperation;
-    m_ReportFormat = TRV_REPORT_FORMAT_ODBC;
-    m_ReportMode = TRV_SIZE_MODE_DETAILED_TREE;
-    m_StringList = nullptr;
-    m_FileName[0] = '\0';
     int load = sqlOperation == TRV_SIZE_SQL_LOAD;
     TRV_StrnCpy(m_OperationName, load ? kOperationLoad : kOperationExport, sizeof(m_OperationName));
     snprintf(m_StatusString, sizeof(m_StatusString), "%s Report, Please Wait ...", load ? "Loading" : "Exporting");
@@ -256,7 +267,12 @@ uint32_t TRV_SizeReporter::ThreadFunc()
     } else {
         result = DoProcess();
     }
-    if (result) {
+    TRV_Event* stop = GetStopEvent();
+    if (!result && stop && stop->Wait(0) == 1) {
+        SetStatusString(TRV_SIZE_REPORTER_TEXT_CANCELED);
+        m_Progress = 0;
+        m_ProcessStatus = TRV_STATUS_CANCELED;
+    } else if (result) {
         m_Progress = 100;
         m_ProcessStatus = TRV_SIZE_REPORTER_DONE;
         SetStatusString(TRV_SIZE_REPORTER_TEXT_SUCCESS);
@@ -291,21 +307,26 @@ int TRV_SizeReporter::DoExportFormat(int flat)
 {
     if (!m_Report)
         return 0;
+    // -1: no writer for the format in this layout and output.
     int result = -1;
-    TRV_SizeExporterCsv csv(this);
     switch (m_ReportFormat) {
-    case TRV_REPORT_FORMAT_CSV:
-        if (m_StringList)
-            result = flat ? csv.DoExportFlat(m_Report, m_StringList) : csv.DoExport(m_Report, m_StringList);
-        else
-            result = flat ? csv.DoExportFlat(m_Report, m_FileName) : csv.DoExport(m_Report, m_FileName);
+    case TRV_REPORT_FORMAT_CSV: {
+        TRV_SizeExporterCsv writer(this);
+        result = RunStreamWriter(writer, m_Report, m_StringList, m_FileName, flat);
         break;
+    }
+
     case TRV_REPORT_FORMAT_NATIVE:
         if (!flat && !m_StringList) {
             uint32_t error = 0;
             result = m_Report->Save(m_FileName, this, nullptr, &error);
         }
         break;
+
+    // HTML, text and XML writers.
+
+    // PDF and XLSX writers.
+
     default:
         break;
     }

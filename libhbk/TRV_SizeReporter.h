@@ -12,6 +12,12 @@
 // 5 XML, 6 PDF, 16 XLSX. Modes: 0 summary, 1 compact tree, 5 detailed tree,
 // 6 compact flat, 7 detailed flat.
 //
+// Writers: DoProcessFull/DoProcessFlat build the writer of the format on
+// the stack and run it through RunStreamWriter (file or string list) or
+// RunFileWriter (file only) in TRV_SizeReporter.cpp; a format without a
+// case fails with "TRV_SizeReporter: invalid report format - %ld".
+// DoProcessSummary runs the summary writer (mode 0).
+//
 // Every file output is written atomically (a temporary file beside the
 // target, renamed over it on success), so a failed export leaves the
 // previous file of that name as it was.
@@ -48,7 +54,8 @@ constexpr uint32_t TRV_SIZE_MODE_DETAILED_FLAT = 7;
 constexpr uint32_t TRV_SIZE_SQL_SAVE = 16;
 constexpr uint32_t TRV_SIZE_SQL_LOAD = 8;
 
-// Process status codes of the reporters.
+// Process status codes of the reporters (and 17, TRV_STATUS_CANCELED, when
+// StopAll ended a running export).
 constexpr uint32_t TRV_SIZE_REPORTER_FAILED = 0;
 constexpr uint32_t TRV_SIZE_REPORTER_DONE = 1;
 constexpr uint32_t TRV_SIZE_REPORTER_IDLE = 10;
@@ -58,6 +65,7 @@ constexpr uint32_t TRV_SIZE_REPORTER_RUNNING = 11;
 constexpr const char* TRV_SIZE_REPORTER_TEXT_EXPORTING = "Exporting Report, Please Wait ...";
 constexpr const char* TRV_SIZE_REPORTER_TEXT_SUCCESS = "Operation Successfully Completed";
 constexpr const char* TRV_SIZE_REPORTER_TEXT_FAILED = "Operation Failed";
+constexpr const char* TRV_SIZE_REPORTER_TEXT_CANCELED = "Operation Canceled";
 
 class TRV_SizeReporter : public TRV_ProgressObj, public TRV_ThreadObj {
 public:
@@ -152,6 +160,8 @@ protected:
     int ManageReportFiles();
 
 private:
+    // The running test and the settings every start shares.
+    int Prepare(TRV_SizeReport* report, uint32_t format, uint32_t mode);
     int Start(const char* threadName, const char* methodName);
     int DoProcess();
     int DoExportFormat(int flat);

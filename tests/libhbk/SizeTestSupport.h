@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -184,23 +185,18 @@ struct SizeExportSetup {
     SizeExportSetup() { FillReport(&Report); }
 };
 
-// Runs one export to its end: the reporter's final status, or 0xFFFF when it
-// did not start.
-inline uint32_t RunExport(TRV_SizeReporter* reporter, TRV_SizeReport* report, uint32_t format, uint32_t mode,
-                          const std::string& path)
+// Runs one export (into a file path or a string list) to its end: the
+// reporter's final status, or 0xFFFF when it did not start.
+template <typename Target>
+uint32_t RunExport(TRV_SizeReporter* reporter, TRV_SizeReport* report, uint32_t format, uint32_t mode,
+                   const Target& target)
 {
-    if (!reporter->StartExport(report, format, mode, path.c_str()))
-        return 0xFFFF;
-    while (reporter->GetProcessStatus() == TRV_SIZE_REPORTER_RUNNING)
-        reporter->Wait(100);
-    reporter->StopAll();
-    return reporter->GetProcessStatus();
-}
-
-inline uint32_t RunExport(TRV_SizeReporter* reporter, TRV_SizeReport* report, uint32_t format, uint32_t mode,
-                          TRV_StringList* list)
-{
-    if (!reporter->StartExport(report, format, mode, list))
+    int started;
+    if constexpr (std::is_same_v<Target, std::string>)
+        started = reporter->StartExport(report, format, mode, target.c_str());
+    else
+        started = reporter->StartExport(report, format, mode, target);
+    if (!started)
         return 0xFFFF;
     while (reporter->GetProcessStatus() == TRV_SIZE_REPORTER_RUNNING)
         reporter->Wait(100);

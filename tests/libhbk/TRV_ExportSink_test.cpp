@@ -63,3 +63,30 @@ TEST(TRV_ExportSink, ZipMemberIsTheNameWithoutDirectoryAndExtension)
     EXPECT_EQ(ReadText(path), "old");
     EXPECT_EQ(dir.Entries().size(), 1u);
 }
+
+// A library that writes the file itself replaces the target only on success.
+TEST(TRV_ExportSink, ExportToPathReplacesOnlyOnSuccess)
+{
+    TempDir dir;
+    std::string path = dir.WriteFile("doc.pdf", "old");
+    uint32_t error = 0;
+    auto write = [](const char* temp, const char* text) {
+        FILE* file = fopen(temp, "w");
+        if (!file)
+            return 0;
+        fputs(text, file);
+        fclose(file);
+        return 1;
+    };
+    EXPECT_EQ(TRV_ExportSink::ExportToPath(path.c_str(), [&](const char* temp) { return write(temp, "half") && 0; },
+                                           &error),
+              0);
+    EXPECT_EQ(ReadText(path), "old");
+    EXPECT_EQ(dir.Entries().size(), 1u);
+    ASSERT_EQ(TRV_ExportSink::ExportToPath(path.c_str(), [&](const char* temp) { return write(temp, "new"); }, &error),
+              1);
+    EXPECT_EQ(ReadText(path), "new");
+    EXPECT_EQ(dir.Entries().size(), 1u);
+    EXPECT_EQ(TRV_ExportSink::ExportToPath((dir / "missing/x.pdf").c_str(), [](const char*) { return 1; }, &error), 0);
+    EXPECT_NE(error, 0u);
+}
