@@ -16,7 +16,9 @@
 #include "TRV_ReportFilePattern.h"
 #include "TRV_Reporter.h"
 #include "TRV_SizeExporterCsv.h"
+#include "TRV_SizeExporterPdf.h"
 #include "TRV_SizeExporterSmr.h"
+#include "TRV_SizeExporterXls.h"
 #include "TRV_SizeReport.h"
 #include "TRV_SqlManager.h"
 #include "TRV_String.h"
@@ -315,7 +317,18 @@ int TRV_SizeReporter::DoExportFormat(int flat)
         result = RunStreamWriter(writer, m_Report, m_StringList, m_FileName, flat);
         break;
     }
-
+    case TRV_REPORT_FORMAT_PDF:
+        if (!m_StringList) {
+            TRV_SizeExporterPdf pdf(this);
+            result = flat ? pdf.DoExportFlat(m_Report, m_FileName) : pdf.DoExport(m_Report, m_FileName);
+        }
+        break;
+    case TRV_REPORT_FORMAT_XLSX:
+        if (!m_StringList) {
+            TRV_SizeExporterXls xls(this);
+            result = flat ? xls.DoExportFlat(m_Report, m_FileName) : xls.DoExport(m_Report, m_FileName);
+        }
+        break;
     case TRV_REPORT_FORMAT_NATIVE:
         if (!flat && !m_StringList) {
             uint32_t error = 0;

@@ -6,6 +6,7 @@
 #include <cinttypes>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -15,7 +16,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "TRV_Categories.h"
 #include "TRV_FileTask.h"
+#include "TRV_NameHashTable.h"
 #include "TRV_SizeAction.h"
 #include "TRV_SizeOperation.h"
 #include "TRV_ConfigObj.h"
@@ -173,6 +176,49 @@ inline std::vector<std::string> SplitLines(const std::string& text)
         lines.push_back(line);
     return lines;
 }
+
+// Marks the files the predicate accepts as filter matches and sets the
+// filtered figures of every node, as a size filter pass does.
+inline void MarkMatches(TRV_SizeTree* node, const std::function<bool(const std::string&)>& accept)
+{
+    uint32_t files = 0;
+    uint64_t space = 0;
+    for (tagTRV_SIZE_LIST_ITEM* item = node->GetItemList(); item; item = item->Next) {
+        if (item->SubTree) {
+            MarkMatches(item->SubTree, accept);
+            item->Match = item->SubTree->GetFilterFiles() ? 1 : 0;
+            files += item->SubTree->GetFilterFiles();
+            space += item->SubTree->GetFilterSpace();
+        } else {
+            item->Match = accept(item->Name) ? 1 : 0;
+            files += item->Match ? 1 : 0;
+            space += item->Match ? item->Size : 0;
+        }
+    }
+    node->SetFilterFiles(files);
+    node->SetFilterSpace(space);
+}
+
+// A category table of records named by names, with the given file counts
+// and sizes; the table borrows the records.
+struct CategoryTable {
+    std::vector<std::string> Names;
+    std::vector<tagTRV_CLS_CATEGORY> Records;
+    TRV_NameHashTable<tagTRV_CLS_CATEGORY*> Table;
+
+    CategoryTable(const std::vector<std::string>& names, const std::vector<uint32_t>& files,
+                  const std::vector<uint64_t>& spaces)
+        : Names(names), Records(names.size())
+    {
+        for (size_t i = 0; i < names.size(); ++i) {
+            Records[i].Name = Names[i].data();
+            Records[i].Files = files[i];
+            Records[i].Space = spaces[i];
+        }
+        for (auto& record : Records)
+            Table.AddItem(&record, record.Name);
+    }
+};
 
 // Configurations and a filled report for export tests.
 struct SizeExportSetup {

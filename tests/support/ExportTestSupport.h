@@ -4,14 +4,14 @@
 // the real tool and gives what it printed.
 #pragma once
 
-#include <stdio.h>
-
 #include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
 
-// Standard output of a command line whose arguments are single-quoted.
+#include "support/CommandOutput.h"
+
+// Standard output of a command whose arguments are single-quoted.
 inline std::string RunTool(const std::vector<std::string>& argv)
 {
     std::string line;
@@ -21,22 +21,13 @@ inline std::string RunTool(const std::vector<std::string>& argv)
             quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
         line += quoted + "' ";
     }
-    line += "2>/dev/null";
-    std::string out;
-    if (FILE* pipe = popen(line.c_str(), "r")) {
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof(buffer), pipe)) > 0)
-            out.append(buffer, n);
-        pclose(pipe);
-    }
-    return out;
+    return CommandOutput(line + "2>/dev/null");
 }
 
-// The text of a PDF in reading order (one line per text line).
+// The text of a PDF laid out as on the page (a table row is one line).
 inline std::string PdfText(const std::string& path)
 {
-    return RunTool({"pdftotext", "-enc", "UTF-8", path, "-"});
+    return RunTool({"pdftotext", "-layout", "-enc", "UTF-8", path, "-"});
 }
 
 inline int PdfPageCount(const std::string& path)
