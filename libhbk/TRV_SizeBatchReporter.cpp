@@ -6,6 +6,7 @@
 #include <string>
 
 #include "TRV_Event.h"
+#include "TRV_HbkReportFiles.h"
 #include "TRV_Path.h"
 #include "TRV_ReportAction.h"
 #include "TRV_Reporter.h"
@@ -19,29 +20,6 @@
 namespace {
 
 constexpr uint32_t kPollMs = 100;
-
-// The file extension of a report format.
-const char* FormatExtension(uint32_t format)
-{
-    switch (format) {
-    case TRV_REPORT_FORMAT_HTML:
-        return "html";
-    case TRV_REPORT_FORMAT_TEXT:
-        return "txt";
-    case TRV_REPORT_FORMAT_CSV:
-        return "csv";
-    case TRV_REPORT_FORMAT_NATIVE:
-        return "qrp";
-    case TRV_REPORT_FORMAT_XML:
-        return "xml";
-    case TRV_REPORT_FORMAT_PDF:
-        return "pdf";
-    case TRV_REPORT_FORMAT_XLSX:
-        return "xlsx";
-    default:
-        return "txt";
-    }
-}
 
 // Puts the report's title back when the batch ends.
 class TitleRestore {
@@ -205,7 +183,7 @@ int TRV_SizeBatchReporter::DoSaveReports()
         char fileName[TRV_MAX_NAME];
         TRV_NormalizeFileName(listName, fileName, sizeof(fileName));
         std::string joined = std::string(m_TargetDirectory) + "/Disk Analysis Report " + fileName + "." +
-                             FormatExtension(m_ReportFormat);
+                             TRV_HbkGetReportFileExt(m_ReportFormat);
         char path[TRV_MAX_PATH];
         if (!TRV_NormalizePath(joined.c_str(), path, sizeof(path), 0)) {
             TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeBatchReporter::DoSaveReports: invalid report path - %s",
