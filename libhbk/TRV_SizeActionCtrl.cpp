@@ -9,7 +9,7 @@
 #include "TRV_ActionCtrl.h"
 #include "TRV_CommandLine.h"
 #include "TRV_FileSystem.h"
-#include "TRV_HbkDateTime.h"
+#include "TRV_HbkReportFiles.h"
 #include "TRV_MailHeader.h"
 #include "TRV_Path.h"
 #include "TRV_ReportAction.h"
@@ -28,26 +28,24 @@ namespace {
 
 constexpr uint32_t kPollMs = 200;
 constexpr uint32_t kSubjectLength = 8192;
+// The kind of report in generated report file names.
+constexpr const char* kReportBaseName = "Disk Space Analysis";
 
 
 
-// Export settings of a report format: levels, files per directory and the
-// file extension.
+// Export settings of a report format: levels and files per directory.
 struct FormatSettings {
     uint32_t Format;
     uint32_t Levels;
     uint32_t FilesPerDir;
-    const char* Extension;
 };
 
 constexpr FormatSettings kSaveFormats[] = {
-    {0, 3, 50, "html"}, {1, 3, 100, "txt"}, {2, 5, 1000, "csv"},
-    {5, 5, 1000, "xml"}, {6, 3, 100, "pdf"}, {16, 3, 100, "xlsx"},
+    {0, 3, 50}, {1, 3, 100}, {2, 5, 1000}, {5, 5, 1000}, {6, 3, 100}, {16, 3, 100},
 };
 
 constexpr FormatSettings kMailFormats[] = {
-    {0, 2, 100, "html"}, {1, 3, 500, "txt"}, {2, 3, 500, "csv"}, {3, 3, 500, "qrp"},
-    {5, 3, 500, "xml"},  {6, 3, 100, "pdf"}, {16, 3, 100, "xlsx"},
+    {0, 2, 100}, {1, 3, 500}, {2, 3, 500}, {3, 3, 500}, {5, 3, 500}, {6, 3, 100}, {16, 3, 100},
 };
 
 template <size_t N>
@@ -198,9 +196,8 @@ int TRV_SizeActionCtrl::ExecuteActions(TRV_SizeReport* report, TRV_ActionCtrl* c
         uint32_t type = result->GetActionType();
         uint32_t format = 0;
         if (type == TRV_SIZE_ACTION_EMAIL_HTML || type == TRV_SIZE_ACTION_EMAIL_TEXT) {
-            ok = SendEmailNotification(result, report, directory,
-                                       type == TRV_SIZE_ACTION_EMAIL_HTML ? TRV_REPORT_FORMAT_HTML : TRV_REPORT_FORMAT_TEXT, TRV_SIZE_MODE_SUMMARY,
-                                       controller);
+            uint32_t body = type == TRV_SIZE_ACTION_EMAIL_HTML ? TRV_REPORT_FORMAT_HTML : TRV_REPORT_FORMAT_TEXT;
+            ok = SendEmailNotification(result, report, directory, body, TRV_SIZE_MODE_SUMMARY, controller);
         } else if (type == TRV_SIZE_ACTION_USER_CMD) {
             TRV_List<uint32_t> inputDirs;
             TRV_List<uint32_t> inputFiles;
@@ -287,9 +284,10 @@ int TRV_SizeActionCtrl::SendEmailReport(TRV_SizeActionResult* result, TRV_SizeRe
         return 0;
     }
 
-    // The attachment keeps its telling name, inside a directory of its own
-    // that only this user can enter (a shared temporary directory would let
-    // others plant a link at a name they can predict).
+    // The attachment gets the telling name of a generated report, inside a
+    // directory of its own that only this user can enter (in a shared
+    // temporary directory others could plant a link at a name they can
+    // predict).
     char privateDir[TRV_MAX_PATH];
     uint32_t error = 0;
     if (!TRV_MakeTempDir("harbrook_mail_", privateDir, sizeof(privateDir), &error)) {
@@ -297,14 +295,9 @@ int TRV_SizeActionCtrl::SendEmailReport(TRV_SizeActionResult* result, TRV_SizeRe
                    error);
         return 0;
     }
-    tagTRV_DATE date{};
-    tagTRV_TIME time{};
-    TRV_ConvertAbsTime(TRV_GetAbsTime(), &date, &time);
-    char name[TRV_MAX_NAME];
-    snprintf(name, sizeof(name), "harbrook_analysis_report_%.4d%.2d%.2d_%.2d%.2d%.2d.%s", date.Year, date.Month,
-             date.Day, time.Hour, time.Minute, time.Second, settings->Extension);
     char attachment[TRV_MAX_PATH];
-    if (!TRV_PathJoin(privateDir, name, attachment, sizeof(attachment))) {
+    int generated = 0;
+    if (!TRV_HbkBuildReportFileName(format, kReportBaseName, privateDir, &generated, attachment, sizeof(attachment))) {
         TRV_RemoveDirectory(privateDir);
         return 0;
     }
@@ -348,7 +341,7 @@ int TRV_SizeActionCtrl::SendEmailReport(TRV_SizeActionResult* result, TRV_SizeRe
     return sent;
 }
 
-int TRV_SizeActionCtrl::SaveReport(TRV_SizeActionResult* result, TRV_SizeReport* report, uint32_t format,
+int TRV_SizeActionCtrl::SaveReport(TRV_SizeActionResult* /*result*/, TRV_SizeReport* report, uint32_t format,
                                    uint32_t reportMode, const char* destination, TRV_ActionCtrl* controller)
 {
     if (!controller) {
@@ -363,37 +356,17 @@ int TRV_SizeActionCtrl::SaveReport(TRV_SizeActionResult* result, TRV_SizeReport*
     if (!report)
         return 0;
 
-    char target[TRV_MAX_PATH] = "";
-    if (destination && *destination && !TRV_NormalizePath(destination, target, sizeof(target), 0)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeActionCtrl::SaveReport: invalid destination - %s", destination);
-        return 0;
-    }
+    // An explicit file is written as it is; into a directory (or, without a
+    // destination, the user's directory) goes a generated name, and only
+    // generated reports are pruned afterwards.
     char file[TRV_MAX_PATH];
-    int manageReports = 0;
-    if (!target[0] || TRV_IsDirExists(target)) {
-        char directory[TRV_MAX_PATH];
-        if (target[0])
-            TRV_StrnCpy(directory, target, sizeof(directory));
-        else if (!TRV_GetUserDir(directory, sizeof(directory)) && !TRV_GetSystemDisk(directory, sizeof(directory)))
-            return 0;
-        tagTRV_DATE_TIME now{};
-        TRV_ConvertAbsTime(TRV_GetAbsTime(), &now.Date, &now.Time);
-        char stamp[TRV_MAX_NAME];
-        TRV_HbkBuildDateTimeStringFs(&now, stamp, sizeof(stamp));
-        std::string name = "harbrook_analysis_" + std::string(stamp) + "_" +
-                           std::to_string(result ? result->GetResultId() : 0u) + "." + settings->Extension;
-        char joined[TRV_MAX_PATH];
-        if (!TRV_PathJoin(directory, name.c_str(), joined, sizeof(joined)) ||
-            !TRV_NormalizePath(joined, file, sizeof(file), 0))
-            return 0;
-        manageReports = 1;
-    } else {
-        TRV_StrnCpy(file, target, sizeof(file));
-    }
+    int generated = 0;
+    if (!TRV_HbkBuildReportFileName(format, kReportBaseName, destination, &generated, file, sizeof(file)))
+        return 0;
 
     TRV_SizeReporter reporter(m_Config, m_UserConfig, m_Params);
     reporter.SetCompress(0);
-    reporter.SetManageReports(manageReports);
+    reporter.SetManageReports(generated);
     reporter.SetExportLevels(settings->Levels);
     reporter.SetFilesPerDir(settings->FilesPerDir);
     if (!reporter.StartExport(report, format, reportMode, file))

@@ -45,9 +45,11 @@ public:
     // receives the number of saved commands started.
     int ExecuteActions(TRV_SizeReport* report, TRV_ActionCtrl* controller, uint32_t* userCommands);
     // Saves the report (its export tree) in the format and report mode: into
-    // the destination file, or under a generated name in the destination
-    // directory (the user's directory when it is empty). The controller
-    // follows the export to its end.
+    // the destination file, or under a generated report name
+    // (TRV_HbkBuildReportFileName, "Disk Space Analysis") in the destination
+    // directory or, without a destination, the user's directory; old
+    // generated reports there are pruned. The controller follows the export
+    // to its end. The result is the one being run (may be null).
     int SaveReport(TRV_SizeActionResult* result, TRV_SizeReport* report, uint32_t format, uint32_t reportMode,
                    const char* destination, TRV_ActionCtrl* controller);
 

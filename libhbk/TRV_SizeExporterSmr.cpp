@@ -249,7 +249,8 @@ int TRV_SizeExporterSmr::DoExport(TRV_SizeReport* report, uint32_t format, TRV_S
 {
     if (!report || !list)
         return 0;
-    if (format != TRV_REPORT_FORMAT_HTML && format != TRV_REPORT_FORMAT_TEXT && format != TRV_REPORT_FORMAT_CSV && format != TRV_REPORT_FORMAT_XML) {
+    if (format != TRV_REPORT_FORMAT_HTML && format != TRV_REPORT_FORMAT_TEXT && format != TRV_REPORT_FORMAT_CSV &&
+        format != TRV_REPORT_FORMAT_XML) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeExporterSmr::DoExport: invalid report format - %" PRIu32, format);
         return 0;
     }
@@ -258,9 +259,9 @@ int TRV_SizeExporterSmr::DoExport(TRV_SizeReport* report, uint32_t format, TRV_S
 
 int TRV_SizeExporterSmr::UseUtf8Header(uint32_t format) const
 {
-    return (format == TRV_REPORT_FORMAT_TEXT || format == TRV_REPORT_FORMAT_CSV) && m_UserConfig && m_UserConfig->GetAdvancedOption(TRV_CSV_UTF8_OPTION)
-               ? 1
-               : 0;
+    if (format != TRV_REPORT_FORMAT_TEXT && format != TRV_REPORT_FORMAT_CSV)
+        return 0;
+    return m_UserConfig && m_UserConfig->GetAdvancedOption(TRV_CSV_UTF8_OPTION) ? 1 : 0;
 }
 
 int TRV_SizeExporterSmr::HasSink() const
@@ -595,7 +596,9 @@ int TRV_SizeExporterSmr::ExportSizeTreeText(TRV_SizeReport* report, uint32_t for
     if (format == TRV_REPORT_FORMAT_TEXT && (!WriteString(std::string(70, '-').c_str()) || !WriteString("")))
         return 0;
     std::string caption = GetTableCaption(node);
-    if (!WriteString(format == TRV_REPORT_FORMAT_CSV ? CsvText(caption.c_str()).c_str() : caption.c_str()) || !WriteString(""))
+    if (format == TRV_REPORT_FORMAT_CSV)
+        caption = CsvText(caption.c_str());
+    if (!WriteString(caption.c_str()) || !WriteString(""))
         return 0;
     for (const tagTRV_SIZE_EXPORT_ENTRY& entry : TableEntries(report, node, filter)) {
         int ok;
@@ -686,7 +689,8 @@ int TRV_SizeExporterSmr::ExportSizeTreeXml(TRV_SizeReport* report)
         if (entry.IsDir)
             ok = WriteFormat("\t<dir total-dirs='%" PRIu32 "' total-files='%" PRIu32 "' disk-space='%" PRIu64
                              "' %s%s>%s</dir>",
-                             entry.Dirs, entry.Files, entry.Space, dates.c_str(), owner.c_str(), Esc(item->Name).c_str());
+                             entry.Dirs, entry.Files, entry.Space, dates.c_str(), owner.c_str(),
+                             Esc(item->Name).c_str());
         else
             ok = WriteFormat("\t<file size='%" PRIu64 "' %s%s>%s</file>", entry.Space, dates.c_str(), owner.c_str(),
                              Esc(item->Name).c_str());

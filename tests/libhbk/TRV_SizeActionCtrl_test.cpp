@@ -48,6 +48,10 @@ private:
 
 // A directory name a user may give on Linux: quotes, a command separator,
 // a command substitution and a line break.
+// A generated report file name, up to its extension.
+constexpr const char* kGeneratedName =
+    "Harbrook Disk Space Analysis Report [0-9]{2}-[A-Za-z]{3}-[0-9]{4} [0-9]{6}(_[0-9]+)?\\.";
+
 const std::string kWeirdDir = "/srv/we\"ird'; $(touch x)\nname";
 
 class SizeActionCtrlTest : public ::testing::Test {
@@ -267,8 +271,7 @@ TEST_F(SizeActionCtrlTest, EmailedReportsAttachAPrivateFileThatIsRemoved)
         EXPECT_EQ(mail.BodyFormat, c.BodyFormat);
         EXPECT_EQ(mail.Subject, "Harbrook Notification: /srv/share - With More Than - 1 Files");
         EXPECT_TRUE(std::regex_match(TRV_GetFileName(mail.AttachmentPath.c_str()),
-                                     std::regex(std::string("harbrook_analysis_report_[0-9]{8}_[0-9]{6}\\.") +
-                                                c.Extension)))
+                                     std::regex(std::string(kGeneratedName) + c.Extension)))
             << mail.AttachmentPath;
         EXPECT_EQ(mail.AttachmentPath.rfind(temp.Path() + "/", 0), 0u);
         EXPECT_EQ(mail.AttachmentDirMode, 0700u);
@@ -296,8 +299,8 @@ TEST_F(SizeActionCtrlTest, SavedReportsAreWrittenWhereTheDestinationSays)
     AddResult(TRV_SIZE_ACTION_REPORT_CSV, explicitFile, "/srv/share");
     TRV_SizeActionResult* first = AddResult(TRV_SIZE_ACTION_REPORT_CSV, shared, "/srv/share");
     TRV_SizeActionResult* second = AddResult(TRV_SIZE_ACTION_REPORT_CSV, shared, kWeirdDir);
-    TRV_SizeActionResult* inDir = AddResult(TRV_SIZE_ACTION_REPORT_CSV, out / "dir", "/srv/other");
-    TRV_SizeActionResult* inHome = AddResult(TRV_SIZE_ACTION_REPORT_CSV, "", "/srv/other");
+    AddResult(TRV_SIZE_ACTION_REPORT_CSV, out / "dir", "/srv/other");
+    AddResult(TRV_SIZE_ACTION_REPORT_CSV, "", "/srv/other");
     ASSERT_EQ(Run(), 1);
     EXPECT_EQ(m_Host.Actions, 5);
 
@@ -314,15 +317,13 @@ TEST_F(SizeActionCtrlTest, SavedReportsAreWrittenWhereTheDestinationSays)
     EXPECT_NE(ReadText(firstFile).find("/srv/share"), std::string::npos);
     EXPECT_NE(ReadText(secondFile).find("f.txt"), std::string::npos);
     // A directory, or no destination (the user's directory): generated names.
-    std::regex generated("harbrook_analysis_[0-9]{8}_[0-9]{6}_([0-9]+)\\.csv");
-    for (auto [dir, result] : {std::pair{out / "dir", inDir}, std::pair{out / "home", inHome}}) {
+    std::regex generated(std::string(kGeneratedName) + "csv");
+    for (const std::string& dir : {out / "dir", out / "home"}) {
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(dir))
             names.push_back(entry.path().filename().string());
         ASSERT_EQ(names.size(), 1u) << dir;
-        std::smatch match;
-        ASSERT_TRUE(std::regex_match(names[0], match, generated)) << names[0];
-        EXPECT_EQ(match[1].str(), std::to_string(result->GetResultId()));
+        EXPECT_TRUE(std::regex_match(names[0], generated)) << names[0];
     }
     EXPECT_EQ(m_Setup.Report.GetExportTree(), nullptr);
 }
