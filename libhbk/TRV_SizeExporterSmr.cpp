@@ -13,6 +13,7 @@
 #include "TRV_PdfPieChart.h"
 #include "TRV_PdfTable.h"
 #include "TRV_CsvEscape.h"
+#include "TRV_Event.h"
 #include "TRV_HbkConfig.h"
 #include "TRV_HbkConfigUser.h"
 #include "TRV_HbkProduct.h"
@@ -393,7 +394,12 @@ int TRV_SizeExporterSmr::ExportCharts(TRV_SizeReport* report, uint32_t limit, Wr
     TRV_SizeTree* root = GetSummaryRoot(report);
     uint32_t total = m_Charts.Count();
     uint32_t done = 0;
+    TRV_Event* stop = m_Reporter ? m_Reporter->GetStopEvent() : nullptr;
     for (auto* node = m_Charts.GetHead(); node; node = node->m_Next) {
+        // A stop request ends the export before the next chart; the reporter
+        // then reports the run as canceled and keeps no partial file.
+        if (stop && stop->Wait(0) == 1)
+            return 0;
         const tagTRV_SMR_CHART* chart = node->m_Item;
         TRV_List<uint64_t> space;
         TRV_List<uint64_t> files;

@@ -32,6 +32,8 @@ public:
     using TRV_SizeExporterSmr::NormalizeValueList;
 
     uint32_t Extensions = 0;
+    bool StopAfterFirst = false;
+    TRV_SizeReporter* Reporter = nullptr;
     std::vector<uint32_t> Modes;
     std::vector<TRV_SizeTree*> Nodes;
 
@@ -41,6 +43,8 @@ protected:
     {
         Modes.push_back(mode);
         Nodes.push_back(node);
+        if (StopAfterFirst)
+            Reporter->GetStopEvent()->Set();
         if (mode != 0 || Extensions == 0)
             return 0;
         std::vector<std::string> names;
@@ -438,4 +442,18 @@ TEST_F(SizeExporterSmrTest, PdfHoldsTablesAndUnfoldedPies)
     EXPECT_NE(text.find("EXT0 Files"), std::string::npos);  // the smallest, not folded
     EXPECT_EQ(text.find("Other"), std::string::npos);
     EXPECT_GE(PdfPageCount(path), 2);
+}
+
+// A stop request during the charts ends the export: no further chart, no
+// file.
+TEST_F(SizeExporterSmrTest, AStopRequestEndsTheExportBeforeTheNextChart)
+{
+    ChartedSmr writer(&m_Reporter);
+    writer.StopAfterFirst = true;
+    writer.Reporter = &m_Reporter;
+    std::string path = m_Setup.Dir / "stopped.html";
+    EXPECT_EQ(writer.DoExport(&m_Setup.Report, TRV_REPORT_FORMAT_HTML, path.c_str()), 0);
+    EXPECT_EQ(writer.Modes.size(), 1u);
+    EXPECT_EQ(TRV_IsPathExists(path.c_str()), 0);
+    m_Reporter.GetStopEvent()->Reset();
 }
