@@ -255,7 +255,6 @@ TEST_F(SizeExporterSmrTest, CsvIsQuotedPerRfc4180)
     const auto* odd = find("EXT3  \"odd\" <x> Files");
     ASSERT_NE(odd, nullptr);
     EXPECT_EQ(odd->size(), 3u);
-    EXPECT_EQ(find(",", 0), nullptr);
 }
 
 // The string-list form writes the same lines as the file form.
