@@ -31,8 +31,6 @@ constexpr uint32_t kSubjectLength = 8192;
 // The kind of report in generated report file names.
 constexpr const char* kReportBaseName = "Disk Space Analysis";
 
-
-
 // Export settings of a report format: levels and files per directory.
 struct FormatSettings {
     uint32_t Format;
@@ -64,8 +62,16 @@ struct ActionFormat {
     uint32_t Format;
 };
 
-constexpr ActionFormat kSaveActions[] = {{4, 0}, {5, 1}, {6, 2}, {7, 5}, {8, 6}, {17, 16}};
-constexpr ActionFormat kMailActions[] = {{11, 6}, {12, 5}, {13, 0}, {14, 16}, {15, 1}, {16, 2}};
+constexpr ActionFormat kSaveActions[] = {
+    {TRV_SIZE_ACTION_REPORT_HTML, TRV_REPORT_FORMAT_HTML}, {TRV_SIZE_ACTION_REPORT_TEXT, TRV_REPORT_FORMAT_TEXT},
+    {TRV_SIZE_ACTION_REPORT_CSV, TRV_REPORT_FORMAT_CSV},   {TRV_SIZE_ACTION_REPORT_XML, TRV_REPORT_FORMAT_XML},
+    {TRV_SIZE_ACTION_REPORT_PDF, TRV_REPORT_FORMAT_PDF},   {TRV_SIZE_ACTION_REPORT_XLS, TRV_REPORT_FORMAT_XLSX},
+};
+constexpr ActionFormat kMailActions[] = {
+    {TRV_SIZE_ACTION_SEND_PDF, TRV_REPORT_FORMAT_PDF},   {TRV_SIZE_ACTION_SEND_XML, TRV_REPORT_FORMAT_XML},
+    {TRV_SIZE_ACTION_SEND_HTML, TRV_REPORT_FORMAT_HTML}, {TRV_SIZE_ACTION_SEND_XLS, TRV_REPORT_FORMAT_XLSX},
+    {TRV_SIZE_ACTION_SEND_TEXT, TRV_REPORT_FORMAT_TEXT}, {TRV_SIZE_ACTION_SEND_CSV, TRV_REPORT_FORMAT_CSV},
+};
 
 template <size_t N>
 int FindActionFormat(const ActionFormat (&table)[N], uint32_t actionType, uint32_t* format)
