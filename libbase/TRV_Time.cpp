@@ -14,6 +14,7 @@ const char* const kMonthLong[] = {"January", "February", "March",     "April",
                                   "September", "October", "November", "December"};
 const char* const kWeekDay[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                 "Thursday", "Friday", "Saturday"};
+const char* const kWeekDayShort[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 
 // Days since 1970-01-01 of a proleptic Gregorian date (H. Hinnant's
 // days_from_civil); valid for any year.
@@ -215,6 +216,11 @@ int TRV_GetAbsTimeDayNumber(uint64_t absTime, int64_t* dayNumber, int utc)
 const char* TRV_GetWeekDayName(uint32_t day)
 {
     return day < 7 ? kWeekDay[day] : "";
+}
+
+const char* TRV_GetWeekDayNameS(uint32_t day)
+{
+    return day < 7 ? kWeekDayShort[day] : "";
 }
 
 int TRV_GetCurrentDate(tagTRV_DATE* date)

@@ -73,6 +73,8 @@ int TRV_GetAbsTimeDayNumber(uint64_t absTime, int64_t* dayNumber, int utc = 0);
 // The English name of a week day, 0 "Sunday" to 6 "Saturday"; "" for any
 // other number.
 const char* TRV_GetWeekDayName(uint32_t day);
+// Its three-letter form, 0 "Sun" to 6 "Sat"; "" for any other number.
+const char* TRV_GetWeekDayNameS(uint32_t day);
 
 // Today's local date and the local time of day; 1, or 0 for a null record.
 int TRV_GetCurrentDate(tagTRV_DATE* date);

@@ -19,6 +19,7 @@
 #include "TRV_HbkProduct.h"
 #include "TRV_ReportAction.h"
 #include "TRV_Reporter.h"
+#include "TRV_SizeClassifier.h"
 #include "TRV_SizeExportEntry.h"
 #include "TRV_SizeExporterCsv.h"
 #include "TRV_SizeReport.h"
@@ -38,6 +39,8 @@ constexpr const char* kNoCaption = "Disk Space Analysis Results";
 // The fixed open flags of summary files (the reporter's file flags do not
 // apply to them).
 constexpr uint32_t kFileFlags = 1556;
+// Milliseconds between two looks at a running chart classification.
+constexpr uint32_t kClassifyPollMs = 100;
 
 
 struct ChartDef {
@@ -210,8 +213,7 @@ TRV_SizeExporterSmr::TRV_SizeExporterSmr(TRV_SizeReporter* reporter)
       m_UserConfig(reporter ? reporter->GetUserConfig() : nullptr),
       m_Params(reporter ? reporter->GetParams() : nullptr),
       m_Reporter(reporter),
-      m_XlsRow(0),
-      m_ClassifierReported(0)
+      m_XlsRow(0)
 {
     SetObjectValid(1);
 }
@@ -294,7 +296,6 @@ int TRV_SizeExporterSmr::WriteFormat(const char* format, ...)
 int TRV_SizeExporterSmr::BuildChartList(TRV_SizeReport* report)
 {
     ClearCharts();
-    m_ClassifierReported = 0;
     for (const ChartDef& chart : kCharts) {
         if (!AddChart(chart.Mode, chart.Name))
             return 0;
@@ -325,17 +326,39 @@ void TRV_SizeExporterSmr::ClearCharts()
     m_Charts.Clear();
 }
 
-int TRV_SizeExporterSmr::ClassifySizeTree(TRV_SizeReport*, TRV_SizeTree*, uint32_t, TRV_List<uint64_t>* spaceList,
-                                          TRV_List<uint64_t>* filesList, uint64_t*, uint64_t*)
+int TRV_SizeExporterSmr::ClassifySizeTree(TRV_SizeReport* report, TRV_SizeTree* node, uint32_t mode,
+                                          TRV_List<uint64_t>* spaceList, TRV_List<uint64_t>* filesList,
+                                          uint64_t* totalSpace, uint64_t* totalFiles)
 {
     spaceList->Clear();
     filesList->Clear();
-    // The size classifier is not part of this library yet: every chart is
-    // left out, as for a classification that fails (said once per export).
-    if (!m_ClassifierReported)
+    TRV_SizeClassifier classifier(m_Config, m_UserConfig, m_Params, nullptr);
+    if (!classifier.Init()) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeExporterSmr::ClassifySizeTree: cannot init size classifier");
-    m_ClassifierReported = 1;
-    return 0;
+        return 0;
+    }
+    if (!classifier.ClassifySizeTree(report, node, mode, 0, nullptr)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeExporterSmr::ClassifySizeTree: cannot start classification process");
+        return 0;
+    }
+    // The classifier's thread is waited for in steps, looking at the
+    // reporter's stop event between them: a stop request stops the
+    // classification, and a finished one is taken at once.
+    TRV_Event* stop = m_Reporter ? m_Reporter->GetStopEvent() : nullptr;
+    while (classifier.GetProcessStatus() == TRV_STATUS_RUNNING) {
+        if (stop && stop->Wait(0) == TRV_WAIT_OBJECT) {
+            classifier.StopProcess();
+            break;
+        }
+        classifier.Wait(kClassifyPollMs);
+    }
+    if (classifier.GetProcessStatus() != TRV_STATUS_COMPLETED)
+        return 0;
+    if (!FillValueLists(classifier.GetCatHash(), spaceList, filesList))
+        return 0;
+    *totalSpace = classifier.GetTotalSpace();
+    *totalFiles = classifier.GetTotalFiles();
+    return 1;
 }
 
 int TRV_SizeExporterSmr::FillValueLists(TRV_NameHashTable<tagTRV_CLS_CATEGORY*>* categories,

@@ -141,5 +141,4 @@ private:
     TRV_SizeReporter* m_Reporter;
     TRV_List<tagTRV_SMR_CHART*> m_Charts;
     uint32_t m_XlsRow;
-    int m_ClassifierReported;
 };
