@@ -8,6 +8,8 @@
 
 #include "SizeTestSupport.h"
 #include "TRV_Categories.h"
+#include "TRV_ClsModuleInfo.h"
+#include "TRV_ClsModuleList.h"
 #include "TRV_FileSystem.h"
 #include "TRV_HbkProduct.h"
 #include "TRV_NameHashTable.h"
@@ -445,4 +447,91 @@ TEST_F(SizeExporterSmrTest, AStopRequestEndsTheExportBeforeTheNextChart)
     EXPECT_EQ(writer.Modes.size(), 1u);
     EXPECT_EQ(TRV_IsPathExists(path.c_str()), 0);
     m_Reporter.GetStopEvent()->Reset();
+}
+
+// ---- charts from the size classifier
+
+namespace {
+
+// Registers the project's default classification plug-in for the user.
+void RegisterDefaultPlugin(TRV_HbkConfigUser* user)
+{
+    TRV_ClsModuleInfo info;
+    info.SetModuleName("Default File Classification Plugin");
+    info.SetFileName(
+        (std::string(HBK_TEST_DATA_DIR) + "/../../data/plugins/Default File Classification Plugin.qly").c_str());
+    ASSERT_EQ(user->GetModuleList()->AddModule(&info), 1);
+}
+
+}  // namespace
+
+// The writer's own classification: the charts of the tree by extension,
+// dates, years and attributes; the file-category chart is left out while
+// the default plug-in is not registered, and said so.
+TEST_F(SizeExporterSmrTest, ChartsComeFromTheSizeClassifier)
+{
+    ReportCapture capture;
+    TRV_SizeExporterSmr writer(&m_Reporter);
+    std::string html = m_Setup.Dir / "classified.html";
+    ASSERT_EQ(writer.DoExport(&m_Setup.Report, TRV_REPORT_FORMAT_HTML, html.c_str()), 1);
+    EXPECT_EQ(CommandOutput("xmllint --html --noout '" + html + "' 2>&1; echo rc=$?"), "rc=0\n");
+    std::string text = ReadText(html);
+    for (const char* caption : {"Disk Space Usage Per File Extension", "Number of Files Per File Extension",
+                                "Disk Space Usage Per Creation Time", "Number of Files Per Modification Time",
+                                "Disk Space Usage Per Last Access Year", "Number of Files Per File Attribute"})
+        EXPECT_NE(text.find(std::string("<div class='caption'>") + caption + "</div>"), std::string::npos) << caption;
+    EXPECT_EQ(text.find("Per File Category"), std::string::npos);
+    EXPECT_EQ(text.find("Per User Name"), std::string::npos);
+    EXPECT_NE(text.find("<td>PDF Files</td>"), std::string::npos);
+    EXPECT_NE(text.find("<td>NOEXT Files</td><td>7 Files</td>"), std::string::npos);
+    EXPECT_NE(text.find("<td>Last Modified 2024</td>"), std::string::npos);
+    EXPECT_NE(text.find("<td>ARCHIVE</td><td>8 Files</td>"), std::string::npos);
+    EXPECT_TRUE(capture.Contains(
+        "TRV_SizeClassifier::InitModule: Invalid plugin name - Default File Classification Plugin"));
+
+    std::string xml = m_Setup.Dir / "classified.xml";
+    ASSERT_EQ(writer.DoExport(&m_Setup.Report, TRV_REPORT_FORMAT_XML, xml.c_str()), 1);
+    // Eight charts of two tables each: every one but the file category.
+    EXPECT_EQ(XPath(xml, "count(/report/categories)"), "16");
+    const std::string extension = "/report/categories[@description='Disk Space Usage Per File Extension']";
+    EXPECT_EQ(XPath(xml, "string(" + extension + "/category[1])"), "PDF Files");
+    EXPECT_EQ(XPath(xml, "string(" + extension + "/category[1]/@disk-space)"), "4096");
+    EXPECT_EQ(XPath(xml, "string(" + extension + "/category[1]/@percent)"), "98.20");
+    EXPECT_EQ(XPath(xml, "string(" + extension + "/category[2])"), "NOEXT Files");
+    EXPECT_EQ(XPath(xml, "string(/report/categories[@description='Number of Files Per File Extension']"
+                         "/category[1]/@file-count)"),
+              "7");
+}
+
+// With the plug-in registered and owners recorded, the file-category and
+// owner charts appear too, in PDF and XLSX alike.
+TEST_F(SizeExporterSmrTest, PdfAndXlsxChartsFromTheSizeClassifier)
+{
+    RegisterDefaultPlugin(&m_Setup.User);
+    m_Setup.Report.SetShowUsers(1);
+    TRV_SizeExporterSmr writer(&m_Reporter);
+
+    std::string pdf = m_Setup.Dir / "classified.pdf";
+    ASSERT_EQ(writer.DoExport(&m_Setup.Report, TRV_REPORT_FORMAT_PDF, pdf.c_str()), 1);
+    std::string text = PdfText(pdf);
+    for (const char* title : {"Disk Space Usage Per File Category", "Number of Files Per User Name",
+                              "Disk Space Usage Per File Attribute", "PDF and PostScript Documents", "ARCHIVE",
+                              "Last Modified 2024", "alice"})
+        EXPECT_NE(text.find(title), std::string::npos) << title;
+
+    std::string xlsx = m_Setup.Dir / "classified.xlsx";
+    ASSERT_EQ(writer.DoExport(&m_Setup.Report, TRV_REPORT_FORMAT_XLSX, xlsx.c_str()), 1);
+    XlsxBook book = ReadXlsx(xlsx);
+    ASSERT_TRUE(book.Read);
+    std::vector<int> extension = book.RowsWith("Summary", 1, "Disk Space Usage Per File Extension");
+    ASSERT_EQ(extension.size(), 1u);
+    EXPECT_EQ(book.Text("Summary", extension[0] + 3, 1), "PDF Files");
+    EXPECT_EQ(book.Text("Summary", extension[0] + 4, 1), "NOEXT Files");
+    std::vector<int> owners = book.RowsWith("Summary", 1, "Number of Files Per User Name");
+    ASSERT_EQ(owners.size(), 1u);
+    // Pies for the charts of two or more categories: extension, file
+    // category and owner, by space and by files.
+    std::string drawing = ZipMember(xlsx, "xl/drawings/drawing1.xml");
+    EXPECT_EQ(CountOf(drawing, "<c:chart "), 6u);
+    EXPECT_NE(ZipMember(xlsx, "xl/charts/chart1.xml").find("<c:pieChart>"), std::string::npos);
 }
