@@ -236,6 +236,9 @@ TEST(AbsTime, WeekDayNames)
     EXPECT_STREQ(TRV_GetWeekDayName(3), "Wednesday");
     EXPECT_STREQ(TRV_GetWeekDayName(6), "Saturday");
     EXPECT_STREQ(TRV_GetWeekDayName(7), "");
+    EXPECT_STREQ(TRV_GetWeekDayNameS(0), "Sun");
+    EXPECT_STREQ(TRV_GetWeekDayNameS(6), "Sat");
+    EXPECT_STREQ(TRV_GetWeekDayNameS(7), "");
 }
 
 TEST(Time, FormatTimeSpellsHoursMinutesSecondsAndMilliseconds)
