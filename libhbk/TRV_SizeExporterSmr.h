@@ -78,7 +78,9 @@ protected:
     void ClearCharts();
     // Classifies the files below the node by the mode into the two lists
     // (largest first): (total size, name) and (file count, name), with the
-    // classified space and files as totals. 0 leaves the chart out.
+    // classified space and files as totals, through a size classifier with
+    // its default settings; a stop request of the reporter stops it. 0
+    // leaves the chart out.
     virtual int ClassifySizeTree(TRV_SizeReport* report, TRV_SizeTree* node, uint32_t mode,
                                  TRV_List<uint64_t>* spaceList, TRV_List<uint64_t>* filesList,
                                  uint64_t* totalSpace, uint64_t* totalFiles);
