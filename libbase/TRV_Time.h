@@ -51,6 +51,9 @@ int TRV_AbsTimeToUnixTime(uint64_t absTime, int64_t* seconds, uint32_t* nanoseco
 
 // The current absolute time.
 uint64_t TRV_GetAbsTime();
+// Microseconds of a monotonic clock (unaffected by changes of the system
+// time), for measuring intervals.
+uint64_t TRV_GetTickCountUs();
 
 // Splits an absolute time into date (DayOfWeek filled) and time of day
 // (Milliseconds filled), local time unless utc. Either output may be null.
@@ -93,6 +96,11 @@ int TRV_FormatDateTimeString(const tagTRV_DATE_TIME* dateTime, uint32_t formatFl
 // The same for an absolute time, converted to local time first.
 int TRV_FormatDateTimeString(uint64_t absTime, uint32_t formatFlags, char* buffer,
                              uint32_t length);
+
+// A duration in milliseconds as "HH:MM:SS.mmm" (hours not limited to two
+// digits: "27:46:40.000"). 1, or 0 when the buffer is too short (the text
+// is then cut).
+int TRV_FormatTime(uint64_t milliseconds, char* buffer, uint32_t length);
 
 // An absolute time as local "YYYY-MM-DD HH:MM:SS" (format code 3 and the
 // time of day).
