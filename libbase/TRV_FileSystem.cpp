@@ -313,6 +313,20 @@ int TRV_DeleteFile(const char* path, uint32_t* error)
     return 1;
 }
 
+int TRV_RemoveDirectory(const char* path, uint32_t* error)
+{
+    if (!path || !*path) {
+        SetError(error, TRV_ERR_INVALID_PARAM);
+        return 0;
+    }
+    if (rmdir(path) != 0) {
+        SetOsError(error, errno);
+        return 0;
+    }
+    SetError(error, TRV_ERR_NONE);
+    return 1;
+}
+
 int TRV_RenameFile(const char* path, const char* newPath, uint32_t* error)
 {
     if (!path || !*path || !newPath || !*newPath) {

@@ -91,6 +91,9 @@ int TRV_CreateDirectory(const char* path, uint32_t* error = nullptr,
 // Removes a file (or link, FIFO ...; never a directory). 0 with the error
 // on failure.
 int TRV_DeleteFile(const char* path, uint32_t* error = nullptr);
+// Removes an empty directory (a temporary one made by TRV_MakeTempDir). 0
+// with the error on failure, a directory that still holds entries included.
+int TRV_RemoveDirectory(const char* path, uint32_t* error = nullptr);
 
 // Renames a file within its file system; an existing entry at
 // the new path is never replaced (0 with TRV_ERR_ALREADY_EXISTS). 0 with

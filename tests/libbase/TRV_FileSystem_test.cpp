@@ -218,6 +218,24 @@ TEST_F(FileInfoTest, DeleteFileRemovesFilesNotDirectories)
     EXPECT_EQ(TRV_IsDirExists(m_Dir.Path().c_str()), 1);
 }
 
+TEST_F(FileInfoTest, RemoveDirectoryRemovesOnlyEmptyDirectories)
+{
+    const std::string dir = m_Dir / "d";
+    ASSERT_EQ(TRV_CreateDirectory(dir.c_str()), 1);
+    std::string file = m_Dir.WriteFile("d/f", "x");
+    uint32_t error = 0;
+    EXPECT_EQ(TRV_RemoveDirectory(dir.c_str(), &error), 0);
+    EXPECT_NE(error, 0u);
+    EXPECT_EQ(TRV_RemoveDirectory(file.c_str(), &error), 0);
+    EXPECT_EQ(TRV_IsFileExists(file.c_str()), 1);
+    ASSERT_EQ(TRV_DeleteFile(file.c_str()), 1);
+    EXPECT_EQ(TRV_RemoveDirectory(dir.c_str(), &error), 1);
+    EXPECT_EQ(error, 0u);
+    EXPECT_EQ(TRV_IsPathExists(dir.c_str()), 0);
+    EXPECT_EQ(TRV_RemoveDirectory("", &error), 0);
+    EXPECT_EQ(error, TRV_ERR_INVALID_PARAM);
+}
+
 TEST_F(FileInfoTest, RenameFileNeverReplacesAnEntry)
 {
     std::string from = m_Dir.WriteFile("a", "first");
