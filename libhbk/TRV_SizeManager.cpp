@@ -14,6 +14,7 @@
 #include "TRV_Privileges.h"
 #include "TRV_Reporter.h"
 #include "TRV_SearchRuleList.h"
+#include "TRV_SizeAnalyzer.h"
 #include "TRV_String.h"
 #include "TRV_Time.h"
 #include "TRV_UserList.h"
@@ -515,6 +516,11 @@ int TRV_SizeManager::StopProcess(int cancel)
     // it into another state.
     if (cancel || GetProcessStatus() != TRV_STATUS_FAILED)
         SetFinalStatus(cancel);
+    if (m_SizeOperation.GetActionList()->Count()) {
+        TRV_SizeAnalyzer analyzer;
+        if (!analyzer.AnalyzeSizeReport(&m_InputList, &m_SizeOperation, &m_SizeReport))
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeManager::StopProcess: cannot evaluate the size actions");
+    }
     m_SizeReport.UpdateResults(this);
     m_TriggeredActions.store(m_SizeReport.GetActionCount());
     LogStopOperation();

@@ -17,6 +17,8 @@
 #include "TRV_SearchRuleExt.h"
 #include "TRV_SearchRuleFactory.h"
 #include "TRV_SearchRuleList.h"
+#include "TRV_SizeAction.h"
+#include "TRV_SizeActionList.h"
 #include "TRV_SizeOperation.h"
 #include "TRV_SizeTree.h"
 #include "TRV_Time.h"
@@ -513,6 +515,48 @@ TEST_F(SizeManagerTest, CancelEndsWithStatus17)
         EXPECT_LT(manager.GetTotalFiles(), 300u);
         EXPECT_EQ(manager.GetSizeReport()->GetProcessStatus(), TRV_STATUS_CANCELED);
     }
+}
+
+// The size actions are evaluated when the run stops: each directory that
+// meets a condition becomes an action result, counted in "ActionCount".
+TEST_F(SizeManagerTest, SizeActionsAreEvaluatedAtTheEnd)
+{
+    MakeTree(m_Dir.Path(), kTree);
+    SetInput(m_Dir.Path());
+    TRV_SizeOperation operation(&m_User);
+    const struct {
+        uint32_t Mode;
+        const char* Dir;
+        uint32_t Type;
+        uint32_t Files;
+    } actions[] = {
+        {TRV_SIZE_COND_EACH_INPUT, "", TRV_SIZE_COND_MORE, 5},      // the input holds 10 files: met
+        {TRV_SIZE_COND_EACH_UNDER, "", TRV_SIZE_COND_MORE, 2},      // "a b" (5 files) and "skip" (2): one met
+        {TRV_SIZE_COND_DIRECTORY, "other dir", TRV_SIZE_COND_LESS, 1},  // 1 file: not met
+    };
+    for (const auto& a : actions) {
+        TRV_SizeAction* action = nullptr;
+        ASSERT_EQ(operation.GetActionList()->AddAction(&action), 1);
+        action->SetCondMode(a.Mode);
+        action->SetCondDir(a.Mode == TRV_SIZE_COND_EACH_INPUT ? "" : (*a.Dir ? m_Dir / a.Dir : m_Dir.Path()).c_str());
+        action->SetCondType(a.Type);
+        action->SetCondValue(a.Files);
+        action->SetCondUnits(TRV_SIZE_UNITS_FILES);
+        action->SetActionType(TRV_SIZE_ACTION_CUSTOM_CMD);
+        action->SetActionValue("true");
+    }
+    TRV_SizeManager manager(nullptr, &m_User, nullptr);
+    Run(&manager, operation);
+    TRV_SizeReport* report = manager.GetSizeReport();
+    ASSERT_EQ(report->GetActionCount(), 2u);
+    EXPECT_EQ(manager.GetTriggeredActions(), 2u);
+    std::vector<std::string> dirs;
+    for (auto* node = report->GetActionsResultList()->GetHead(); node; node = node->m_Next)
+        dirs.push_back(node->m_Item->GetDirectory());
+    EXPECT_EQ(dirs, (std::vector<std::string>{m_Dir.Path(), m_Dir / "a b"}));
+    tagTRV_HBK_COUNTERS counters{};
+    ASSERT_EQ(manager.UpdateCounters(&counters), 1);
+    EXPECT_EQ(counters.ActionCount, 2u);
 }
 
 TEST_F(SizeManagerTest, StateSavedAndLoadedBack)
