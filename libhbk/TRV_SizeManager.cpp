@@ -27,6 +27,8 @@ namespace {
 constexpr uint32_t kQueueWait = 10;
 // Rates and process time are refreshed at most this often (microseconds).
 constexpr uint64_t kRateInterval = 100000;
+// Directories whose tree nodes are kept for inserting their files.
+constexpr size_t kDirNodeCache = 1024;
 // The owner of files and directories whose owner is not known.
 constexpr const char* kUnknownOwner = "Unknown";
 // Length a directory path is cut to as the object name of a process-log item.
@@ -293,12 +295,14 @@ int TRV_SizeManager::ClearWorkingData()
 int TRV_SizeManager::ClearAll()
 {
     ClearWorkingData();
+    m_DirNodes.clear();
     m_SizeReport.ClearData();
     return 1;
 }
 
 int TRV_SizeManager::ClearSizeTree()
 {
+    m_DirNodes.clear();
     m_SizeReport.ClearAll();
     return 1;
 }
@@ -458,7 +462,7 @@ void TRV_SizeManager::ProcessTask(TRV_FileTask* task)
     } else if (ValidateFileTask(task)) {
         // Only files the tree holds count as processed, so that the totals
         // agree with the report.
-        if (m_SizeReport.AddFile(&m_SizeOperation, task)) {
+        if (InsertFile(task)) {
             Add(m_ProcessFiles, 1);
             Add(m_ProcessSpace, size);
         } else {
@@ -468,6 +472,26 @@ void TRV_SizeManager::ProcessTask(TRV_FileTask* task)
     }
     Add(m_TotalFiles, 1);
     Add(m_TotalSpace, size);
+}
+
+int TRV_SizeManager::InsertFile(TRV_FileTask* task)
+{
+    const std::string_view dir = task->GetDirName();
+    auto found = m_DirNodes.find(dir);
+    if (found != m_DirNodes.end() &&
+        found->second->AddFileHere(&m_SizeOperation, m_SizeReport.GetMemPool(), m_SizeReport.GetUserList(), task))
+        return 1;
+    if (!m_SizeReport.AddFile(&m_SizeOperation, task))
+        return 0;
+    TRV_SizeTree* node = nullptr;
+    if (found == m_DirNodes.end() && m_SizeReport.GetSizeTree()->FindDirectory(task->GetDirName(), &node)) {
+        // The files of a directory come together: a few recent directories
+        // are enough, and the memory stays small.
+        if (m_DirNodes.size() >= kDirNodeCache)
+            m_DirNodes.clear();
+        m_DirNodes.emplace(dir, node);
+    }
+    return 1;
 }
 
 int TRV_SizeManager::CheckSearchRules(TRV_FileTask* task)
@@ -512,6 +536,7 @@ int TRV_SizeManager::StopProcess(int cancel)
     m_FileScanner.StopAll();
     ClearQueues();
     ClearWorkingData();
+    m_DirNodes.clear();
     // A run whose work could not start stays failed: only a cancel turns
     // it into another state.
     if (cancel || GetProcessStatus() != TRV_STATUS_FAILED)
@@ -623,6 +648,7 @@ int TRV_SizeManager::LoadState(const char* path)
 
 int TRV_SizeManager::ClearState()
 {
+    m_DirNodes.clear();
     m_SizeReport.ClearData();
     return 1;
 }

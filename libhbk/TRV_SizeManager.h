@@ -20,6 +20,9 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "TRV_Event.h"
@@ -183,6 +186,18 @@ private:
     TRV_FastDataQueue<TRV_FileTask*> m_OutputQueue;
     TRV_FileScanner m_FileScanner;
     TRV_List<uint32_t> m_InputList;
+    // Inserts a file that passed: straight into its directory's node when
+    // that was found before, else from the root. 1 when the tree holds it.
+    int InsertFile(TRV_FileTask* task);
+
+    struct PathHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view path) const { return std::hash<std::string_view>()(path); }
+    };
+    // The tree nodes of the directories files were inserted into during the
+    // run (nodes are never freed while a run fills the tree); emptied
+    // whenever the report's data is.
+    std::unordered_map<std::string, TRV_SizeTree*, PathHash, std::equal_to<>> m_DirNodes;
     // The file tasks of the run, whichever queue or worker holds them.
     std::vector<std::unique_ptr<TRV_FileTask>> m_Tasks;
 };
