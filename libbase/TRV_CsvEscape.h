@@ -12,3 +12,11 @@ std::string TRV_CsvEscape(const char* text, char delimiter = ',');
 
 // Appends the field form of the text to a line.
 void TRV_CsvAppend(std::string& line, const char* text, char delimiter = ',');
+
+// The field form of a text cell taken from outside (a file or directory
+// name, a path, an owner, a title): as TRV_CsvEscape, but a text starting
+// with '=', '+', '-', '@', a tab or a CR gets an apostrophe in front first,
+// so that a spreadsheet opening the file shows it as text instead of
+// running it as a formula.
+std::string TRV_CsvEscapeText(const char* text, char delimiter = ',');
+void TRV_CsvAppendText(std::string& line, const char* text, char delimiter = ',');

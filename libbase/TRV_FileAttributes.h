@@ -27,3 +27,10 @@ constexpr uint32_t TRV_FILE_ATTRIBUTE_REPARSE_POINT = 0x400;
 constexpr uint32_t TRV_FILE_ATTRIBUTE_COMPRESSED = 0x800;
 constexpr uint32_t TRV_FILE_ATTRIBUTE_OFFLINE = 0x1000;
 constexpr uint32_t TRV_FILE_ATTRIBUTE_ENCRYPTED = 0x4000;
+
+// Applies what of the attribute bits this platform can set: READONLY
+// clears every write permission bit, its absence gives the owner write
+// permission back. The other bits cannot be set here and are ignored. A
+// symbolic link is left alone (1). 0 with the error when the path cannot
+// be examined or changed.
+int TRV_SetFileAttributes(const char* path, uint32_t attributes, uint32_t* error = nullptr);

@@ -150,6 +150,23 @@ uint32_t TRV_FileList::RemoveFilesFromHead(uint32_t count)
     return taken;
 }
 
+uint32_t TRV_FileList::RemoveFilesIf(const std::function<int(const char* name)>& keep)
+{
+    uint32_t taken = 0;
+    auto* node = GetHead();
+    while (node) {
+        auto* next = node->m_Next;
+        TRV_FileInfo* file = node->m_Item;
+        if (!keep || !file || !keep(file->GetName())) {
+            DeleteListItem(node);
+            delete file;
+            ++taken;
+        }
+        node = next;
+    }
+    return taken;
+}
+
 int TRV_FileList::DeleteFiles()
 {
     int all = 1;

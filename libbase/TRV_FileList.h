@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "TRV_FileInfo.h"
 #include "TRV_List.h"
@@ -45,6 +46,9 @@ public:
     // Takes that many entries off the front of the list (the files stay);
     // gives the number taken.
     uint32_t RemoveFilesFromHead(uint32_t count);
+    // Takes off the list (the files stay) every entry whose file name the
+    // predicate refuses (returns 0); gives the number taken.
+    uint32_t RemoveFilesIf(const std::function<int(const char* name)>& keep);
     // Deletes the files still listed; entries of deleted files leave the
     // list. 1 when every file went; a failure is reported (level 4) and its
     // entry stays.

@@ -7,16 +7,18 @@
 
 #include <cstdint>
 
-#include "TRV_List.h"
 #include "TRV_NetDisk.h"
+#include "TRV_NetLocationList.h"
 
-class TRV_ConfigObj;
+struct TRV_NetDiskListTraits {
+    static uint32_t Id(const TRV_NetDisk* disk) { return disk->GetDiskId(); }
+    static void SetId(TRV_NetDisk* disk, uint32_t id) { disk->SetDiskId(id); }
+    static constexpr const char* SerializeError = "TRV_NetDiskList::Serialize: Cannot serialize network disk - %s";
+    static constexpr const char* CreateError = "TRV_NetDiskList::Deserialize: Cannot create network disk object";
+};
 
-class TRV_NetDiskList : public TRV_List<TRV_NetDisk*> {
+class TRV_NetDiskList : public TRV_NetLocationList<TRV_NetDisk, TRV_NetDiskListTraits> {
 public:
-    TRV_NetDiskList();
-    ~TRV_NetDiskList() override;
-
     // First exact (case-sensitive) ShareName match, or the disk with that id.
     int GetDisk(const char* name, TRV_NetDisk** disk) const { return GetItem(name, disk); }
     int GetDisk(uint32_t id, TRV_NetDisk** disk) const { return GetItem(id, disk); }
@@ -28,15 +30,7 @@ public:
 
     // Takes the disk into the list under the next id (written to its
     // DiskId); 0 for null (it stays the caller's).
-    int AddDisk(TRV_NetDisk* disk);
-    int DeleteDisk(uint32_t id);
+    int AddDisk(TRV_NetDisk* disk) { return AddLocation(disk); }
+    int DeleteDisk(uint32_t id) { return DeleteLocation(id); }
     int MoveDiskToHead(uint32_t id) { return MoveItemToHead(id); }
-    int ClearAll();
-
-    // One child per disk, named by its id, in list order.
-    int Serialize(TRV_ConfigObj* object, int withPasswords = 1) const;
-    // Replaces the list with the object's disks, in stored order; the
-    // "unchanged" password marker keeps the password of the disk with the
-    // same DiskId held before.
-    int Deserialize(const TRV_ConfigObj* object);
 };

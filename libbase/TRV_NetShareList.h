@@ -7,16 +7,18 @@
 
 #include <cstdint>
 
-#include "TRV_List.h"
+#include "TRV_NetLocationList.h"
 #include "TRV_NetShareInfo.h"
 
-class TRV_ConfigObj;
+struct TRV_NetShareListTraits {
+    static uint32_t Id(const TRV_NetShareInfo* share) { return share->GetShareId(); }
+    static void SetId(TRV_NetShareInfo* share, uint32_t id) { share->SetShareId(id); }
+    static constexpr const char* SerializeError = "TRV_NetShareList::Serialize: Cannot serialize network share - %s";
+    static constexpr const char* CreateError = "TRV_NetShareList::Deserialize: Cannot create network share object";
+};
 
-class TRV_NetShareList : public TRV_List<TRV_NetShareInfo*> {
+class TRV_NetShareList : public TRV_NetLocationList<TRV_NetShareInfo, TRV_NetShareListTraits> {
 public:
-    TRV_NetShareList();
-    ~TRV_NetShareList() override;
-
     // First exact (case-sensitive) ShareName match, or the share with that id.
     int GetShare(const char* name, TRV_NetShareInfo** share) const { return GetItem(name, share); }
     int GetShare(uint32_t id, TRV_NetShareInfo** share) const { return GetItem(id, share); }
@@ -24,23 +26,13 @@ public:
 
     // Takes the share into the list under the next id (written to its
     // ShareId); 0 for null (it stays the caller's).
-    int AddShare(TRV_NetShareInfo* share);
+    int AddShare(TRV_NetShareInfo* share) { return AddLocation(share); }
     // 0 for an unknown id.
-    int DeleteShare(uint32_t id);
+    int DeleteShare(uint32_t id) { return DeleteLocation(id); }
     // Shares connected when the server starts.
     uint32_t GetAutoConnectShareCount() const;
     // Unmaps every share (AssignDriveLetter 0, no mount point); 1.
     int RemoveAssignedLetters();
     // Sets every share's Status; 1.
     int SetSharesStatus(uint32_t status);
-    int ClearAll();
-
-    // One child per share, named by its id, in list order; with
-    // withPasswords 0 the passwords are left out (the "unchanged" marker).
-    int Serialize(TRV_ConfigObj* object, int withPasswords = 1) const;
-    // Replaces the list with the object's shares, in stored order. A share
-    // whose password key holds the "unchanged" marker keeps the password of
-    // the share with the same ShareId that the list held before. 0 when a
-    // share cannot be read (the shares before it kept).
-    int Deserialize(const TRV_ConfigObj* object);
 };

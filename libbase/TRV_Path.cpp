@@ -308,6 +308,26 @@ const char* TRV_GetExtension(const char* name)
     return dot + 1;
 }
 
+int TRV_SplitFileName(const char* path, char* directory, uint32_t directoryCapacity, char* name,
+                      uint32_t nameCapacity, char* extension, uint32_t extensionCapacity)
+{
+    int result = 1;
+    if (directory && directoryCapacity > 0 && !TRV_GetDirName(path, directory, directoryCapacity) &&
+        directory[0] != '\0')
+        result = 0;
+    const char* base = TRV_GetFileName(path);
+    std::string baseName = base ? base : "";
+    const char* ext = TRV_GetExtension(base);
+    std::string extText = ext ? ext : "";
+    if (ext)
+        baseName.resize(static_cast<size_t>(ext - base) - 1);
+    if (name && nameCapacity > 0 && !CopyOut(baseName, name, nameCapacity))
+        result = 0;
+    if (extension && extensionCapacity > 0 && !CopyOut(extText, extension, extensionCapacity))
+        result = 0;
+    return result;
+}
+
 int TRV_NormalizeFileName(const char* name, char* buffer, uint32_t capacity)
 {
     if (!buffer || capacity == 0)

@@ -41,6 +41,13 @@ const char* TRV_GetFileName(const char* path);
 // its first character (".profile"). Points into the path.
 const char* TRV_GetExtension(const char* name);
 
+// Splits a path into its directory (as TRV_GetDirName, "" when there is
+// none), its name without the last extension and that extension (without
+// its dot, "" when the name has none; as TRV_GetExtension). A null buffer
+// skips that part. 1, or 0 when a part did not fit (it is then empty).
+int TRV_SplitFileName(const char* path, char* directory, uint32_t directoryCapacity, char* name,
+                      uint32_t nameCapacity, char* extension, uint32_t extensionCapacity);
+
 // Makes a text safe as one file name on every file system the product
 // writes to, shares included: each character that a file name cannot hold
 // ('/', '\\', '<', '>', ':', '"', '|', '?', '*' and control characters)

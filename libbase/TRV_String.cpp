@@ -189,6 +189,14 @@ int TRV_FormatSize(uint64_t bytes, char* buffer, uint32_t capacity)
     return (written >= 0 && static_cast<uint32_t>(written) < capacity) ? 1 : 0;
 }
 
+int TRV_FormatPercent(double percent, char* buffer, uint32_t capacity)
+{
+    if (!buffer || capacity == 0)
+        return 0;
+    int written = snprintf(buffer, capacity, "%.2f%%", percent);
+    return (written >= 0 && static_cast<uint32_t>(written) < capacity) ? 1 : 0;
+}
+
 int TRV_BuildShortName(const char* text, uint32_t maxLength, char* buffer, uint32_t capacity)
 {
     if (!buffer || capacity == 0)

@@ -61,6 +61,10 @@ uint64_t TRV_AtoUint64(const char* text);
 // Gives 1, or 0 when the buffer is too short (the text is then cut).
 int TRV_FormatSize(uint64_t bytes, char* buffer, uint32_t capacity);
 
+// A percentage as report texts show it: "%.2f%%" ("12.50%"). 1, or 0
+// when the buffer is too short (the text is then cut).
+int TRV_FormatPercent(double percent, char* buffer, uint32_t capacity);
+
 // A text shortened for display to at most maxLength bytes: a longer text
 // keeps its beginning and its end around "..." (cuts fall on UTF-8
 // character boundaries); a shorter one is copied whole. Bounded by the

@@ -16,6 +16,7 @@
 #include "TRV_SizeAction.h"
 #include "TRV_SizeManager.h"
 #include "TRV_SizeOperation.h"
+#include "TRV_SizeReporter.h"
 #include "TRV_SqlManager.h"
 #include "TRV_String.h"
 #include "TRV_StringStor.h"
@@ -27,6 +28,9 @@ namespace {
 constexpr const char* kSortingMode = "SortingMode";
 constexpr const char* kRootLine = "T ROOT";
 constexpr uint32_t kShortInputDescr = 28;
+// Levels and items per directory of Export (all), and its poll interval.
+constexpr uint32_t kExportAll = 10000000;
+constexpr uint32_t kExportPoll = 100;
 
 using DirHash = TRV_IdHashTable<TRV_SizeTree*>;
 
@@ -277,11 +281,20 @@ int TRV_SizeReport::GetDirectory(const char* path, TRV_SizeTree** node)
     return m_SizeTree.GetDirectory(path, node);
 }
 
-int TRV_SizeReport::Export(const char* fileName, uint32_t format, uint32_t /*exportMode*/, uint32_t* /*error*/)
+int TRV_SizeReport::Export(const char* fileName, uint32_t format, uint32_t exportMode, uint32_t* /*error*/)
 {
-    TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeReport::Export: No report exporter for format %" PRIu32 " - %s", format,
-               fileName ? fileName : "");
-    return 0;
+    TRV_SizeReporter reporter(GetConfig(), GetUserConfig(), GetParams());
+    reporter.SetCompress(0);
+    reporter.SetFilterActive(0);
+    reporter.SetExportLevels(kExportAll);
+    reporter.SetFilesPerDir(kExportAll);
+    reporter.SetManageReports(0);
+    if (!reporter.StartExport(this, format, exportMode, fileName))
+        return 0;
+    while (reporter.GetProcessStatus() == TRV_SIZE_REPORTER_RUNNING)
+        reporter.Wait(kExportPoll);
+    reporter.StopAll();
+    return reporter.GetProcessStatus() == TRV_SIZE_REPORTER_DONE ? 1 : 0;
 }
 
 // ---- native report file
@@ -329,7 +342,7 @@ int TRV_SizeReport::WriteFile(TRV_StringStor* store)
 int TRV_SizeReport::Save(const char* fileName, void* reporter, TRV_ProgressObj* progress, uint32_t* error)
 {
     m_ProcessedItems = 0;
-    m_Reporter = static_cast<TRV_SizeReportSink*>(reporter);
+    m_Reporter = static_cast<TRV_SizeReporter*>(reporter);
     m_Progress = progress;
     m_ExportLevels = m_Reporter ? m_Reporter->GetExportLevels() : TRV_INFINITE;
     m_FilesPerDir = m_Reporter ? m_Reporter->GetFilesPerDir() : TRV_INFINITE;
@@ -490,7 +503,7 @@ int TRV_SizeReport::WriteTables(TRV_SqlManager* manager)
     return ok;
 }
 
-int TRV_SizeReport::Save(TRV_SqlManager* manager, TRV_SizeReportSink* reporter)
+int TRV_SizeReport::Save(TRV_SqlManager* manager, TRV_SizeReporter* reporter)
 {
     if (!manager)
         return 0;
@@ -663,7 +676,7 @@ int TRV_SizeReport::LoadFiles(TRV_SqlManager* manager, uint32_t reportId, void* 
     return ok;
 }
 
-int TRV_SizeReport::Load(TRV_SqlManager* manager, TRV_SizeReportSink* reporter, uint32_t reportId, int loadFiles)
+int TRV_SizeReport::Load(TRV_SqlManager* manager, TRV_SizeReporter* reporter, uint32_t reportId, int loadFiles)
 {
     if (!manager)
         return 0;

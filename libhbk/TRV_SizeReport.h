@@ -30,6 +30,7 @@ class TRV_ProgressObj;
 class TRV_SizeAction;
 class TRV_SizeManager;
 class TRV_SizeOperation;
+class TRV_SizeReporter;
 class TRV_SqlManager;
 
 // The state object's name and the file format version written.
@@ -40,17 +41,6 @@ constexpr const char* TRV_SIZE_REPORT_TITLE = "Disk Space Analysis Report";
 constexpr uint32_t TRV_SIZE_REPORT_WRITE_ERROR = 100138;
 constexpr uint32_t TRV_SIZE_REPORT_READ_ERROR = 100139;
 
-// What the writers of a report take from an exporter: the levels and items
-// per directory it writes, and its progress. Exporters (the size reporter)
-// implement it; Save and the SQL forms accept one or null.
-class TRV_SizeReportSink {
-public:
-    virtual ~TRV_SizeReportSink() = default;
-    virtual uint32_t GetExportLevels() = 0;
-    virtual uint32_t GetFilesPerDir() = 0;
-    virtual void SetProgress(uint32_t progress) = 0;
-};
-
 class TRV_SizeReport : public TRV_HbkReport {
 public:
     TRV_SizeReport(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* profile);
@@ -59,11 +49,13 @@ public:
     TRV_SizeReport& operator=(const TRV_SizeReport&) = delete;
 
     // ---- TRV_HbkReport
-    // reporter: a TRV_SizeReportSink or null.
+    // reporter: a TRV_SizeReporter* or null (its levels, files per
+    // directory and progress).
     int Save(const char* fileName, void* reporter, TRV_ProgressObj* progress, uint32_t* error) override;
     int Load(const char* fileName, int loadTree, TRV_ProgressObj* progress, uint32_t* error) override;
-    // Exports go through the size reporter, which is not part of this
-    // library yet: 0 with a report.
+    // Exports the whole report (levels and items per directory 10000000,
+    // no compression, no filter, no pruning) through a size reporter and
+    // waits for it; 1 when it completed. The error number is not set.
     int Export(const char* fileName, uint32_t format, uint32_t exportMode, uint32_t* error) override;
     int ClearAll() override;
     uint32_t GetType() const override { return TRV_REPORT_TYPE_DISK_SPACE; }
@@ -98,8 +90,8 @@ public:
     uint32_t CalcTotalDirs() const { return m_SizeTree.CalcTotalDirs(); }
 
     // ---- report-database tables
-    int Save(TRV_SqlManager* manager, TRV_SizeReportSink* reporter);
-    int Load(TRV_SqlManager* manager, TRV_SizeReportSink* reporter, uint32_t reportId, int loadFiles);
+    int Save(TRV_SqlManager* manager, TRV_SizeReporter* reporter);
+    int Load(TRV_SqlManager* manager, TRV_SizeReporter* reporter, uint32_t reportId, int loadFiles);
 
     // ---- accessors
     TRV_SizeTree* GetSizeTree() { return &m_SizeTree; }
@@ -131,7 +123,7 @@ private:
     int WriteTables(TRV_SqlManager* manager);
 
     TRV_ProgressObj* m_Progress;
-    TRV_SizeReportSink* m_Reporter;
+    TRV_SizeReporter* m_Reporter;
     TRV_SizeTree* m_ExportTree;
     uint32_t m_ProcessedItems;
     TRV_MemPool1 m_MemPool;

@@ -17,17 +17,18 @@
 #include "TRV_ResultActionList.h"
 
 // The texts that name this list in its messages.
-struct TRV_CmpActionListTexts {
-    static constexpr const char* Word = "compare";
-    static constexpr const char* Short = "Cmp";
-    static constexpr const char* ClassName = "TRV_CmpActionList";
+struct TRV_CmpActionListTexts : TRV_ResultActionTexts {
+    static constexpr const char* AddActionError = "Cannot create compare action";
+    static constexpr const char* ChildObjectError = "Cannot create Cmp action config object";
+    static constexpr const char* AccessListError = "TRV_CmpActionList::Deserialize: Cannot access compare action list object";
+    static constexpr const char* CreateObjectError = "Cannot create Cmp Action object";
+    static constexpr const char* TakeActionsError = CreateObjectError;
+    static constexpr const char* InvalidElementError = "Invalid element '%s' in compare action list";
     static constexpr bool SkipEmptyExport = false;
 };
 
 class TRV_CmpActionList : public TRV_ResultActionList<TRV_CmpAction, TRV_CmpActionListTexts> {
 public:
-    // The number of enabled actions.
-    uint32_t GetEnabledActions() const;
     // 1: compare actions have nothing to check.
     int Validate() const { return 1; }
 };

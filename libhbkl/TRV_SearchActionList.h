@@ -17,10 +17,13 @@
 #include "TRV_ResultActionList.h"
 
 // The texts that name this list in its messages.
-struct TRV_SearchActionListTexts {
-    static constexpr const char* Word = "search";
-    static constexpr const char* Short = "Search";
-    static constexpr const char* ClassName = "TRV_SearchActionList";
+struct TRV_SearchActionListTexts : TRV_ResultActionTexts {
+    static constexpr const char* AddActionError = "Cannot create search action";
+    static constexpr const char* ChildObjectError = "Cannot create Search action config object";
+    static constexpr const char* AccessListError = "TRV_SearchActionList::Deserialize: Cannot access search action list object";
+    static constexpr const char* CreateObjectError = "Cannot create Search Action object";
+    static constexpr const char* TakeActionsError = CreateObjectError;
+    static constexpr const char* InvalidElementError = "Invalid element '%s' in search action list";
     static constexpr bool SkipEmptyExport = true;
 };
 

@@ -8,6 +8,8 @@
 #include "TRV_Errors.h"
 #include "TRV_SearchRuleList.h"
 #include "TRV_String.h"
+#include "TRV_Reporter.h"
+#include "TRV_XmlElement.h"
 #include "TRV_XmlExporter.h"
 
 namespace {
@@ -157,6 +159,22 @@ const char* TRV_SearchRule::GetOpDescriptor(uint32_t op)
 const char* TRV_SearchRule::GetOpDescriptorEx(uint32_t op)
 {
     return op <= TRV_RULE_OP_LAST ? kOperators[op].Short : "";
+}
+
+const char* TRV_SearchRule::ReadXmlValue(TRV_XmlElement* element, const uint32_t* accepted, uint32_t count,
+                                         uint32_t* op)
+{
+    const char* value = element->GetValue();
+    if (!*value) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Rule %s: rule value is missing.", element->GetName());
+        return nullptr;
+    }
+    const char* opText = element->GetProperties()->GetField("OP");
+    if (opText && *opText && !FindOperator(opText, accepted, count, op)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Unsupported operator type - %s", opText);
+        return nullptr;
+    }
+    return value;
 }
 
 int TRV_SearchRule::FindOperator(const char* text, const uint32_t* accepted, uint32_t count, uint32_t* op)

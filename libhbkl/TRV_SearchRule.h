@@ -146,6 +146,13 @@ public:
     // The code whose short form equals text exactly (case-sensitive) among
     // the accepted codes; 0 when none does.
     static int FindOperator(const char* text, const uint32_t* accepted, uint32_t count, uint32_t* op);
+    // The first steps of reading a rule element: its value must not be
+    // empty ("Rule %s: rule value is missing.") and its "OP" property, when
+    // given, must name one of the accepted operators ("Unsupported operator
+    // type - %s"); op keeps its value when there is none. The value, or null
+    // (reported).
+    static const char* ReadXmlValue(TRV_XmlElement* element, const uint32_t* accepted, uint32_t count,
+                                    uint32_t* op);
 
 protected:
     // A number against the operator's bounds: EQ n = v1, LT n < v1, GT, LE,

@@ -86,18 +86,9 @@ int TRV_SearchRuleAttr::Deserialize(TRV_XmlElement* element)
     m_Mask = 0;
     if (!element)
         return 0;
-    const char* value = element->GetValue();
-    if (!*value) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "Rule %s: rule value is missing.", element->GetName());
+    const char* value = ReadXmlValue(element, kXmlOperators, sizeof(kXmlOperators) / sizeof(kXmlOperators[0]), &m_Operator);
+    if (!value)
         return 0;
-    }
-    const char* opText = element->GetProperties()->GetField("OP");
-    if (opText && *opText &&
-        !FindOperator(opText, kXmlOperators, sizeof(kXmlOperators) / sizeof(kXmlOperators[0]),
-                      &m_Operator)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "Unsupported operator type - %s", opText);
-        return 0;
-    }
     uint32_t position = 0;
     char token[TRV_SEARCH_TEXT_SIZE];
     char upper[TRV_SEARCH_TEXT_SIZE];

@@ -100,18 +100,10 @@ int TRV_SearchRuleDepth::Deserialize(TRV_XmlElement* element)
 {
     if (!element)
         return 0;
-    const char* value = element->GetValue();
-    if (!*value) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "Rule %s: rule value is missing.", element->GetName());
-        return 0;
-    }
     uint32_t op = TRV_RULE_OP_EQ;
-    const char* opText = element->GetProperties()->GetField("OP");
-    if (opText && *opText &&
-        !FindOperator(opText, kXmlOperators, sizeof(kXmlOperators) / sizeof(kXmlOperators[0]), &op)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "Unsupported operator type - %s", opText);
+    const char* value = ReadXmlValue(element, kXmlOperators, sizeof(kXmlOperators) / sizeof(kXmlOperators[0]), &op);
+    if (!value)
         return 0;
-    }
     m_Operator = op;
     uint32_t position = 0;
     char token[64];

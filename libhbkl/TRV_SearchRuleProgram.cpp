@@ -194,17 +194,9 @@ int TRV_SearchRuleProgram::Deserialize(TRV_XmlElement* element)
     if (!element)
         return 0;
     m_Operator = TRV_RULE_OP_EQ;
-    const char* value = element->GetValue();
-    if (!*value) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "Rule %s: rule value is missing.", element->GetName());
+    const char* value = ReadXmlValue(element, kXmlOperators, sizeof(kXmlOperators) / sizeof(kXmlOperators[0]), &m_Operator);
+    if (!value)
         return 0;
-    }
-    const char* opText = element->GetProperties()->GetField("OP");
-    if (opText && *opText &&
-        !FindOperator(opText, kXmlOperators, sizeof(kXmlOperators) / sizeof(kXmlOperators[0]), &m_Operator)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "Unsupported operator type - %s", opText);
-        return 0;
-    }
     TRV_XmlImporter importer;
     uint32_t mode = TRV_PROGRAM_COMMENTS;
     if (!importer.GetNumProperty(element, "MODE", TRV_PROGRAM_COMMENTS, &mode))

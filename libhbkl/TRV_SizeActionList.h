@@ -13,70 +13,37 @@
 
 #include <cstdint>
 
-#include "TRV_List.h"
+#include "TRV_ResultActionList.h"
 #include "TRV_SizeAction.h"
-
-class TRV_ConfigObj;
-class TRV_XmlElement;
-class TRV_XmlExporter;
 
 // Actions modes.
 constexpr uint32_t TRV_SIZE_ACTIONS_PREVIEW = 0;
 constexpr uint32_t TRV_SIZE_ACTIONS_EXECUTE = 1;
 
-class TRV_SizeActionList : public TRV_List<TRV_SizeAction*> {
+inline constexpr tagTRV_XML_ENUM TRV_SIZE_ACTIONS_MODES[] = {
+    {TRV_SIZE_ACTIONS_PREVIEW, "PREVIEW"},
+    {TRV_SIZE_ACTIONS_EXECUTE, "EXECUTE"},
+    {0, nullptr},
+};
+
+// The texts that name this list in its messages.
+struct TRV_SizeActionListTexts : TRV_ResultActionTexts {
+    static constexpr const char* AddActionError = "Cannot create size action";
+    static constexpr const char* ChildObjectError = "Cannot create Size action config object";
+    static constexpr const char* AccessListError =
+        "TRV_SizeActionList::Deserialize: Cannot access size action list object";
+    static constexpr const char* CreateObjectError = "Cannot create Size Action object";
+    static constexpr const char* TakeActionsError = CreateObjectError;
+    static constexpr const char* InvalidElementError = "Invalid element '%s' in alnalysis action list";
+    static constexpr bool HasModes = true;
+    static constexpr const tagTRV_XML_ENUM* Modes = TRV_SIZE_ACTIONS_MODES;
+    static constexpr const char* InvalidModeError = "TRV_SizeActionList::Deserialize: Invalid actions mode - %u";
+    static constexpr const char* ImportModeError = "TRV_SizeActionList::ImportXml: Invalid actions mode";
+    static constexpr const char* UnknownModeName = "PREVIEW";
+};
+
+class TRV_SizeActionList : public TRV_ResultActionList<TRV_SizeAction, TRV_SizeActionListTexts> {
 public:
     // Empty, preview mode, next action id 0.
-    TRV_SizeActionList();
-    ~TRV_SizeActionList() override;
-
-    // A new action with the construction values and the next id (as node id
-    // and action id), appended last; the list owns it. 0 with a report when
-    // it cannot be made.
-    int AddAction(TRV_SizeAction** action);
-    // The action of that id; 0 when there is none.
-    int GetAction(uint32_t actionId, TRV_SizeAction** action) const;
-    // Unlinks and deletes the first action of that id; 0 with a report when
-    // there is none.
-    int DeleteAction(uint32_t actionId);
-    // Deletes every action; the next id returns to 0. 1.
-    int ClearAll();
-
-    // "ActionsMode" and a child "ActionList" filled by SerializeList. 0 for
-    // a null object or when a part cannot be written.
-    int Serialize(TRV_ConfigObj* object) const;
-    // One child per action named by its id; 0 with a report when a child
-    // cannot be made.
-    int SerializeList(TRV_ConfigObj* object) const;
-    // Reads "ActionsMode" (when present; PREVIEW or EXECUTE) and the actions
-    // from the child "ActionList", which must be there. Any failure is
-    // reported and leaves the list as it was. 0 for a null object.
-    int Deserialize(const TRV_ConfigObj* object);
-    // Replaces the actions with those of the object's child objects, each
-    // under its own id (an action without one gets the next id); the next id
-    // becomes one above the largest id read. A child that cannot be read
-    // fails the whole read with a report and leaves the list as it was.
-    int DeserializeList(const TRV_ConfigObj* object);
-    // Reads an "ACTIONS" element: the "MODE" attribute is required and every
-    // child must be an "ACTION". On any failure (reported) the list is
-    // unchanged.
-    int ImportXml(const TRV_XmlElement* element);
-    // "<actions mode='...'>", each action one level deeper, "</actions>".
-    int ExportXml(uint32_t level, TRV_XmlExporter* exporter) const;
-    // 1 when every action validates.
-    int Validate() const;
-
-    uint32_t GetActionsMode() const { return m_ActionsMode; }
-    void SetActionsMode(uint32_t actionsMode) { m_ActionsMode = actionsMode; }
-    // "EXECUTE" for 1, "PREVIEW" otherwise.
-    const char* GetActionsModeName() const;
-    uint32_t GetNextActionId() const { return m_NextActionId; }
-
-private:
-    // Moves every action of other (emptied) to this list, after ClearAll;
-    // the next id and the mode come along.
-    int TakeActions(TRV_SizeActionList* other);
-
-    uint32_t m_ActionsMode;
-    uint32_t m_NextActionId;
+    TRV_SizeActionList() : TRV_ResultActionList(TRV_SIZE_ACTIONS_PREVIEW) {}
 };

@@ -4,6 +4,7 @@
 #include <unistd.h>
 #include <utime.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -105,4 +106,18 @@ TEST(TRV_FileList, FailedDeletesStayListed)
     EXPECT_EQ(list.Count(), 1u);
     EXPECT_TRUE(capture.Contains("TRV_FileList::DeleteFiles: Cannot delete file"));
     chmod((dir / "locked").c_str(), 0755);
+}
+
+TEST(TRV_FileList, RemoveFilesIfKeepsWhatThePredicateAccepts)
+{
+    TempDir dir;
+    for (const char* name : {"a.csv", "b.csv", "keep-c.csv", "keep-d.csv"})
+        dir.WriteFile(name, "x");
+    TRV_FileList list;
+    ASSERT_TRUE(list.Update(dir.Path().c_str(), "*.csv"));
+    ASSERT_TRUE(list.Sort(TRV_FILE_SORT_NAME, TRV_FILE_SORT_ASCENDING));
+    EXPECT_EQ(list.RemoveFilesIf([](const char* name) { return strncmp(name, "keep-", 5) == 0 ? 1 : 0; }), 2u);
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"keep-c.csv", "keep-d.csv"}));
+    // Taken off the list only: the files stay.
+    EXPECT_EQ(dir.Entries().size(), 4u);
 }

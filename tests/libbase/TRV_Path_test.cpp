@@ -319,3 +319,30 @@ TEST(NetworkPath, HostAndShareOfANetworkLocation)
     }
     EXPECT_EQ(TRV_GetNetworkLocation("//files/public", host, 3, share, sizeof(share)), 0);
 }
+
+TEST(SplitFileName, DirectoryNameAndLastExtension)
+{
+    struct Case {
+        const char* Path;
+        const char* Dir;
+        const char* Name;
+        const char* Ext;
+    } cases[] = {
+        {"/r/Disk Report 1.csv", "/r", "Disk Report 1", "csv"},
+        {"/x/archive.tar.gz", "/x", "archive.tar", "gz"},
+        {"/x/.profile", "/x", ".profile", ""},
+        {"/x/name.", "/x", "name", ""},
+        {"plain", "", "plain", ""},
+        {"/f", "/", "f", ""},
+    };
+    for (const Case& c : cases) {
+        char dir[TRV_MAX_PATH], name[TRV_MAX_PATH], ext[TRV_MAX_PATH];
+        EXPECT_EQ(TRV_SplitFileName(c.Path, dir, sizeof(dir), name, sizeof(name), ext, sizeof(ext)), 1) << c.Path;
+        EXPECT_STREQ(dir, c.Dir) << c.Path;
+        EXPECT_STREQ(name, c.Name) << c.Path;
+        EXPECT_STREQ(ext, c.Ext) << c.Path;
+    }
+    char small[4];
+    EXPECT_EQ(TRV_SplitFileName("/r/longer.csv", nullptr, 0, small, sizeof(small), nullptr, 0), 0);
+    EXPECT_STREQ(small, "");
+}

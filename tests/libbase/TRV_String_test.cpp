@@ -205,3 +205,13 @@ TEST(BuildShortName, KeepsBothEndsAroundAnEllipsis)
     EXPECT_STREQ(buffer, "012...cdef");
     EXPECT_EQ(TRV_BuildShortName("x", 5, nullptr, 5), 0);
 }
+
+TEST(FormatPercent, TwoDecimalsAndASign)
+{
+    char buffer[32];
+    EXPECT_EQ(TRV_FormatPercent(12.5, buffer, sizeof(buffer)), 1);
+    EXPECT_STREQ(buffer, "12.50%");
+    EXPECT_EQ(TRV_FormatPercent(0.0, buffer, sizeof(buffer)), 1);
+    EXPECT_STREQ(buffer, "0.00%");
+    EXPECT_EQ(TRV_FormatPercent(100.0, buffer, 4), 0);
+}

@@ -7,9 +7,25 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <type_traits>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
 #include "TRV_FileTask.h"
+#include "TRV_SizeAction.h"
+#include "TRV_SizeOperation.h"
+#include "TRV_ConfigObj.h"
+#include "TRV_HbkConfig.h"
+#include "TRV_HbkConfigUser.h"
+#include "TRV_SizeReport.h"
+#include "TRV_SizeReporter.h"
+#include "TRV_StringList.h"
+#include "support/CommandOutput.h"
+#include "support/TempDir.h"
 #include "TRV_SizeTree.h"
 
 // A file task for the file dir + "/" + name.
@@ -57,4 +73,133 @@ inline std::string DumpTree(const TRV_SizeTree* node, bool sorted = false, int d
     for (const std::string& block : blocks)
         out += block;
     return out;
+}
+
+// A finished analysis: odd names, an empty file, owners, an action result
+// whose value holds blanks, header totals.
+inline void FillReport(TRV_SizeReport* report)
+{
+    TRV_SizeOperation operation(nullptr);
+    TRV_FileTask task;
+    struct File {
+        const char* Dir;
+        const char* Name;
+        uint64_t Size;
+        const char* Owner;
+    } files[] = {
+        {"/srv/share", "report.pdf", 4096, "alice"},
+        {"/srv/share/a b", "with blank", 10, "bob"},
+        {"/srv/share/a b", "quote\"'s, comma", 20, "alice"},
+        {"/srv/share/a b/x", "new\nline", 30, ""},
+        {"/srv/share/a b/x", "empty", 0, "alice"},
+        {"/srv/other", " lead", 5, "bob"},
+    };
+    report->GetUserList()->AddUser("Unknown", nullptr);
+    for (const File& f : files) {
+        FillFileTask(&task, f.Dir, f.Name, f.Size, f.Owner);
+        ASSERT_EQ(report->AddFile(&operation, &task), 1);
+    }
+    TRV_SizeAction action;
+    action.SetActionType(3);
+    action.SetActionValue("notify admin now");
+    action.SetCondValue(1);
+    ASSERT_EQ(report->AddActionResult(&action, "/srv/share/a b"), 1);
+    report->SetTotalFiles(report->GetSizeTree()->GetTotalFiles());
+    report->SetTotalSpace(report->GetSizeTree()->GetTotalSpace());
+    report->SetTotalDirs(5);
+    report->SetDate("2024/03/05");
+    report->SetTime("12:34:56");
+    report->SetHostName("host-1");
+    report->SetUserName("alice");
+    report->SetCommandName("Analyse, \"shares\"");
+    report->SetInputDescription("/srv/share; /srv/other");
+    report->SetSortingMode(2);
+    report->GetInputs()->AddItemToTail(0u, "/srv/share");
+    report->GetInputs()->AddItemToTail(1u, "/srv/other/ lead");
+}
+
+// The whole content of a file ("" when it cannot be read).
+inline std::string ReadText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+// The rows of a CSV file as Python's csv module reads them (RFC 4180), with
+// the delimiter given. Python prints each field hex-encoded, so any text
+// comes back unchanged.
+inline std::vector<std::vector<std::string>> ParseCsvWithPython(const std::string& path, char delimiter = ',')
+{
+    std::string script =
+        "import csv,sys\n"
+        "with open(sys.argv[1], newline='', encoding='utf-8-sig') as f:\n"
+        "    for row in csv.reader(f, delimiter=sys.argv[2]):\n"
+        "        print(' '.join(['x' + c.encode().hex() for c in row]))\n";
+    std::string scriptPath = path + ".py";
+    {
+        std::ofstream out(scriptPath);
+        out << script;
+    }
+    std::string command = "python3 '" + scriptPath + "' '" + path + "' '" + std::string(1, delimiter) + "'";
+    std::vector<std::vector<std::string>> rows;
+    std::string output = CommandOutput(command);
+    std::remove(scriptPath.c_str());
+    std::istringstream lines(output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::vector<std::string> row;
+        std::istringstream fields(line);
+        std::string field;
+        while (fields >> field) {
+            std::string text;
+            for (size_t i = 1; i + 1 < field.size(); i += 2)
+                text.push_back(static_cast<char>(std::stoi(field.substr(i, 2), nullptr, 16)));
+            row.push_back(text);
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// The lines of a text (without their "\n").
+inline std::vector<std::string> SplitLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line))
+        lines.push_back(line);
+    return lines;
+}
+
+// Configurations and a filled report for export tests.
+struct SizeExportSetup {
+    TRV_HbkConfig Product{23};
+    TRV_ConfigObj Params{"Params", nullptr};
+    TRV_HbkConfigUser User{&Product, &Params};
+    TRV_SizeReport Report{&Product, &User, &Params};
+    TempDir Dir;
+
+    SizeExportSetup() { FillReport(&Report); }
+};
+
+// Runs one export (into a file path or a string list) to its end: the
+// reporter's final status, or 0xFFFF when it did not start.
+template <typename Target>
+uint32_t RunExport(TRV_SizeReporter* reporter, TRV_SizeReport* report, uint32_t format, uint32_t mode,
+                   const Target& target)
+{
+    int started;
+    if constexpr (std::is_same_v<Target, std::string>)
+        started = reporter->StartExport(report, format, mode, target.c_str());
+    else
+        started = reporter->StartExport(report, format, mode, target);
+    if (!started)
+        return 0xFFFF;
+    while (reporter->GetProcessStatus() == TRV_SIZE_REPORTER_RUNNING)
+        reporter->Wait(100);
+    reporter->StopAll();
+    return reporter->GetProcessStatus();
 }

@@ -110,11 +110,23 @@ TEST(TRV_HbkCounters, RoundTripKeepsSerializedFieldsAndZeroesTheRest)
 
 TEST(TRV_HbkCounters, MissingKeysReadAsZero)
 {
-    TRV_ConfigObj object("Counters", nullptr);
-    object.AddField("DupSets", static_cast<uint32_t>(4), 0);
-    tagTRV_HBK_COUNTERS counters = Filled();
-    ASSERT_EQ(TRV_HbkDeserializeCounters(&counters, &object), 1);
-    tagTRV_HBK_COUNTERS expected{};
-    expected.DupSets = 4;
-    ExpectSame(counters, expected);
+    // One key present: every other field reads 0, the never-serialized
+    // directory and change counters included.
+    struct Case {
+        const char* Key;
+        uint32_t tagTRV_HBK_COUNTERS::*Member;
+    } cases[] = {
+        {"DupSets", &tagTRV_HBK_COUNTERS::DupSets},
+        {"TotalFiles", &tagTRV_HBK_COUNTERS::TotalFiles},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Key);
+        TRV_ConfigObj object("Counters", nullptr);
+        object.AddField(c.Key, static_cast<uint32_t>(4), 0);
+        tagTRV_HBK_COUNTERS counters = Filled();
+        ASSERT_EQ(TRV_HbkDeserializeCounters(&counters, &object), 1);
+        tagTRV_HBK_COUNTERS expected{};
+        expected.*c.Member = 4;
+        ExpectSame(counters, expected);
+    }
 }

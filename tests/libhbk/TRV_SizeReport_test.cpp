@@ -17,49 +17,6 @@
 
 namespace {
 
-// A finished analysis: odd names, an empty file, owners, an action result
-// whose value holds blanks, header totals.
-void FillReport(TRV_SizeReport* report)
-{
-    TRV_SizeOperation operation(nullptr);
-    TRV_FileTask task;
-    struct File {
-        const char* Dir;
-        const char* Name;
-        uint64_t Size;
-        const char* Owner;
-    } files[] = {
-        {"/srv/share", "report.pdf", 4096, "alice"},
-        {"/srv/share/a b", "with blank", 10, "bob"},
-        {"/srv/share/a b", "quote\"'s, comma", 20, "alice"},
-        {"/srv/share/a b/x", "new\nline", 30, ""},
-        {"/srv/share/a b/x", "empty", 0, "alice"},
-        {"/srv/other", " lead", 5, "bob"},
-    };
-    report->GetUserList()->AddUser("Unknown", nullptr);
-    for (const File& f : files) {
-        FillFileTask(&task, f.Dir, f.Name, f.Size, f.Owner);
-        ASSERT_EQ(report->AddFile(&operation, &task), 1);
-    }
-    TRV_SizeAction action;
-    action.SetActionType(3);
-    action.SetActionValue("notify admin now");
-    action.SetCondValue(1);
-    ASSERT_EQ(report->AddActionResult(&action, "/srv/share/a b"), 1);
-    report->SetTotalFiles(report->GetSizeTree()->GetTotalFiles());
-    report->SetTotalSpace(report->GetSizeTree()->GetTotalSpace());
-    report->SetTotalDirs(5);
-    report->SetDate("2024/03/05");
-    report->SetTime("12:34:56");
-    report->SetHostName("host-1");
-    report->SetUserName("alice");
-    report->SetCommandName("Analyse, \"shares\"");
-    report->SetInputDescription("/srv/share; /srv/other");
-    report->SetSortingMode(2);
-    report->GetInputs()->AddItemToTail(0u, "/srv/share");
-    report->GetInputs()->AddItemToTail(1u, "/srv/other/ lead");
-}
-
 std::string Actions(TRV_SizeReport* report)
 {
     std::string out;
@@ -245,13 +202,24 @@ TEST(TRV_SizeReport, VersionTwoTreeComputesTotalDirs)
     EXPECT_EQ(node->GetItem("g h", &item), 1);
 }
 
-TEST(TRV_SizeReport, ExportNeedsTheReporter)
+TEST(TRV_SizeReport, ExportWritesTheWholeTreeThroughTheReporter)
 {
-    ReportCapture capture;
+    TempDir dir;
     TRV_SizeReport report(nullptr, nullptr, nullptr);
+    FillReport(&report);
+    report.SetExportLevels(1);
+    report.SetFilesPerDir(1);
     uint32_t error = 0;
-    EXPECT_EQ(report.Export("/tmp/x.txt", 1, 0, &error), 0);
-    EXPECT_TRUE(capture.Contains("TRV_SizeReport::Export: No report exporter for format 1 - /tmp/x.txt"));
+    std::string path = dir / "whole.csv";
+    ASSERT_EQ(report.Export(path.c_str(), 2, 7, &error), 1);
+    std::string text = ReadText(path);
+    // Every entry, however deep: levels and items per directory are unlimited.
+    for (const char* name : {"/srv/share/report.pdf", "/srv/share/a b/x/empty", "/srv/other/ lead"})
+        EXPECT_NE(text.find(name), std::string::npos) << name;
+
+    ReportCapture capture;
+    EXPECT_EQ(report.Export((dir / "bad.bin").c_str(), 77, 5, &error), 0);
+    EXPECT_TRUE(capture.Contains("TRV_SizeReporter: invalid report format - 77"));
 }
 
 class SizeReportSqlTest : public SqlReportTest {};

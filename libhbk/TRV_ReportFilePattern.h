@@ -1,0 +1,17 @@
+// Recognises the names of report files the product generates for exports
+// ("<product> <kind> Report <DD-MON-YYYY> <HHMMSS>[_N].<ext>", e.g.
+// "Harbrook Disk Space Analysis Report 17-DEC-2026 013045_2.csv"), so that
+// pruning old reports only ever deletes files of that form. Free functions,
+// any thread.
+#pragma once
+
+#include <string>
+
+// 1 when the name (no directory) has the generated form with that
+// extension (compared exactly; null or "" accepts any) and, when prefix is
+// not null, starts with exactly that prefix ("<product> <kind> Report ").
+int TRV_IsGeneratedReportFileName(const char* name, const char* extension, const char* prefix = nullptr);
+
+// The "<product> <kind> Report " part of a generated name; "" when the name
+// does not have the generated form.
+std::string TRV_GetGeneratedReportPrefix(const char* name);
