@@ -10,14 +10,25 @@
 #include "TRV_CommandInputs.h"
 #include "TRV_Errors.h"
 #include "TRV_FileSystem.h"
+#include "TRV_HbkConfig.h"
 #include "TRV_HbkConfigUser.h"
+#include "TRV_HbkReportFiles.h"
+#include "TRV_HbkReportManager.h"
+#include "TRV_MailHeader.h"
 #include "TRV_Privileges.h"
+#include "TRV_ReportAction.h"
 #include "TRV_Reporter.h"
 #include "TRV_SearchRuleList.h"
 #include "TRV_SizeAnalyzer.h"
+#include "TRV_SizeFilter.h"
+#include "TRV_SizeReporter.h"
+#include "TRV_SmtpClient.h"
+#include "TRV_SqlManager.h"
+#include "TRV_StringList.h"
 #include "TRV_String.h"
 #include "TRV_Time.h"
 #include "TRV_UserList.h"
+#include "TRV_Users.h"
 
 namespace {
 
@@ -688,4 +699,308 @@ int TRV_SizeManager::CopyStringEx(const char* text, char* buffer, uint32_t size)
         buffer[used] = '\0';
     }
     return 1;
+}
+
+// ---- storing the report and its actions
+
+namespace {
+
+constexpr uint32_t kReporterPoll = 100;
+constexpr const char* kReportBaseName = "Disk Space Analysis";
+constexpr const char* kCheckEmailSettings = "Please, open the options dialog and verify e-mail account settings.";
+
+// Waits for a started reporter and stops it; 1 when it finished with status 1.
+int FinishReporter(TRV_SizeReporter* reporter)
+{
+    while (reporter->GetProcessStatus() == TRV_SIZE_REPORTER_RUNNING)
+        reporter->Wait(kReporterPoll);
+    reporter->StopAll();
+    return reporter->GetProcessStatus() == TRV_SIZE_REPORTER_DONE ? 1 : 0;
+}
+
+// A reporter for an e-mail body or attachment: no compression, no filter,
+// the given levels and files per directory, no pruning of report files.
+void SetupMailReporter(TRV_SizeReporter* reporter, uint32_t levels)
+{
+    reporter->SetCompress(0);
+    reporter->SetFilterActive(0);
+    reporter->SetExportLevels(levels);
+    reporter->SetFilesPerDir(100);
+    reporter->SetManageReports(0);
+}
+
+// The database's error text without the password, should the driver quote
+// the connection string.
+std::string WithoutPassword(const char* text, const char* password)
+{
+    std::string out = text ? text : "";
+    if (!password || !*password)
+        return out;
+    const std::string secret = password;
+    for (size_t at; (at = out.find(secret)) != std::string::npos;)
+        out.replace(at, secret.size(), "****");
+    return out;
+}
+
+}  // namespace
+
+int TRV_SizeManager::AddReport(TRV_HbkReportManager* reportManager, uint32_t* reportId, TRV_Event* stopEvent)
+{
+    if (reportId)
+        *reportId = TRV_NO_ID;
+    for (auto* node = m_InputList.GetHead(); node; node = node->m_Next) {
+        TRV_SizeTree* directory = nullptr;
+        const char* path = node->m_Name ? node->m_Name : "";
+        if (!m_SizeReport.GetSizeTree()->FindDirectory(path, &directory) &&
+            !m_SizeReport.AddDir(&m_SizeOperation, path)) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeManager::AddReport: cannot add input directory");
+            return 0;
+        }
+    }
+    uint32_t id = TRV_NO_ID;
+    if (!reportManager || !reportManager->AddReport(&m_SizeReport, nullptr, &id)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeManager::AddReport: cannot add disk space analysis report");
+        return 0;
+    }
+    const uint32_t status = GetProcessStatus();
+    if ((status == TRV_STATUS_COMPLETED || status == TRV_STATUS_COMPLETED_WITH_ERRORS) &&
+        m_SizeOperation.GetReportActions()->Count())
+        ExecuteReportActions(reportManager, id, stopEvent);
+    if (reportId)
+        *reportId = id;
+    return 1;
+}
+
+int TRV_SizeManager::ExecuteReportActions(TRV_HbkReportManager* reportManager, uint32_t reportId,
+                                          TRV_Event* stopEvent)
+{
+    for (auto* node = m_SizeOperation.GetReportActions()->GetHead(); node; node = node->m_Next) {
+        TRV_ReportAction* action = node->m_Item;
+        int filterActive = 0;
+        if (action->GetRuleCount()) {
+            TRV_SizeFilter filter(GetConfig(), GetUserConfig(), GetProfile());
+            if (!action->GetSearchRules()->Init(GetConfig(), GetUserConfig(), GetProfile(), nullptr) ||
+                !filter.SetFilter(&m_SizeReport, m_SizeReport.GetSizeTree(), action->GetSearchRules()))
+                return 0;
+            while (filter.GetProcessStatus() == TRV_STATUS_RUNNING) {
+                if (stopEvent && stopEvent->Wait(0) == TRV_WAIT_OBJECT) {
+                    filter.StopProcess();
+                    return 0;
+                }
+                filter.Wait(kReporterPoll);
+            }
+            if (filter.GetProcessStatus() != TRV_STATUS_COMPLETED)
+                return 0;
+            filterActive = 1;
+        }
+        switch (action->GetActionType()) {
+        case TRV_REPORT_ACTION_SAVE:
+            ExecuteReportActionSave(reportManager, reportId, stopEvent, action, filterActive);
+            break;
+        case TRV_REPORT_ACTION_SEND:
+            ExecuteReportActionSend(reportManager, reportId, stopEvent, action);
+            break;
+        default:
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeManager::ExecuteReportActions: invalid action type - %" PRIu32,
+                       action->GetActionType());
+            return 0;
+        }
+    }
+    return 1;
+}
+
+int TRV_SizeManager::ExecuteReportActionSave(TRV_HbkReportManager* reportManager, uint32_t reportId,
+                                             TRV_Event* /*stopEvent*/, TRV_ReportAction* action, int filterActive)
+{
+    m_SizeReport.SetParentReportId(reportId);
+    TRV_SizeReporter reporter(GetConfig(), GetUserConfig(), GetProfile());
+    reporter.SetCompress(0);
+    reporter.SetFilterActive(filterActive);
+    reporter.SetExportLevels(action->GetReportLevels());
+    reporter.SetFilesPerDir(action->GetItemsPerLevel());
+    reporter.SetManageReports(1);
+
+    char text[TRV_MAX_NAME];
+    CopyStringEx(action->GetReportTitle()[0] ? action->GetReportTitle() : m_SizeOperation.GetReportTitle(), text,
+                 sizeof(text));
+    m_SizeReport.SetReportTitle(text);
+    const char* label = action->GetReportLabel()[0]     ? action->GetReportLabel()
+                        : m_SizeOperation.GetReportLabel()[0] ? m_SizeOperation.GetReportLabel()
+                                                               : m_SizeOperation.GetCommandName();
+    CopyStringEx(label, text, sizeof(text));
+    m_SizeReport.SetLabel(text);
+
+    TRV_HbkConfigUser* user = GetUserConfig();
+    switch (action->GetReportFormat()) {
+    case TRV_REPORT_FORMAT_ODBC: {
+        if (!user || !user->GetEnableOdbc()) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "The ODBC database interface is disabled.");
+            TRV_REPORT(TRV_LEVEL_ERROR, "Open the options dialog and specify an ODBC data source.");
+            return 0;
+        }
+        TRV_SqlManager sql(GetConfig(), user, GetProfile());
+        std::vector<char> error(TRV_MAX_PATH, '\0');
+        if (!sql.Connect(user->GetOdbcDataSource(), user->GetOdbcUser(), user->GetOdbcPassword(), error.data(),
+                         static_cast<uint32_t>(error.size()))) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "Unable to connect to the specified ODBC data source.");
+            TRV_REPORT(TRV_LEVEL_ERROR, "%s", WithoutPassword(error.data(), user->GetOdbcPassword()).c_str());
+            return 0;
+        }
+        // The report is there already when its global id is (two reports of
+        // one host finished in the same second are told apart by it).
+        uint32_t existing = 0;
+        const int exists = m_SizeReport.IsGlobalIdSet()
+                               ? sql.IsReportExists(m_SizeReport.GetGlobalId(), &existing)
+                               : sql.IsReportExists(TRV_REPORT_TYPE_DISK_SPACE, m_SizeReport.GetDate(),
+                                                    m_SizeReport.GetTime(), m_SizeReport.GetHostName(), &existing);
+        if (exists)
+            return 1;
+        if (!reporter.StartProcess(&sql, &m_SizeReport, 0, TRV_SIZE_SQL_SAVE))
+            return 0;
+        return FinishReporter(&reporter);
+    }
+    case TRV_REPORT_FORMAT_REPORT_STORE: {
+        uint32_t id = TRV_NO_ID;
+        return reportManager ? reportManager->AddReport(&m_SizeReport, &reporter, &id) : 0;
+    }
+    default: {
+        std::vector<char> fileName(TRV_MAX_PATH, '\0');
+        int generated = 0;
+        if (!TRV_HbkBuildReportFileName(action->GetReportFormat(), kReportBaseName, action->GetDestination(),
+                                        &generated, fileName.data(), static_cast<uint32_t>(fileName.size())))
+            return 0;
+        // Old report files are pruned only beside a generated name, never
+        // beside a file the user named.
+        reporter.SetManageReports(generated);
+        if (!reporter.StartExport(&m_SizeReport, action->GetReportFormat(), action->GetReportMode(),
+                                  fileName.data()))
+            return 0;
+        return FinishReporter(&reporter);
+    }
+    }
+}
+
+int TRV_SizeManager::ExecuteReportActionSend(TRV_HbkReportManager* /*reportManager*/, uint32_t /*reportId*/,
+                                             TRV_Event* /*stopEvent*/, TRV_ReportAction* action)
+{
+    TRV_HbkConfigUser* user = GetUserConfig();
+    if (!user || !user->GetEnableEmail() || !action->GetDestination()[0])
+        return 0;
+    char host[TRV_MAX_NAME] = {};
+    TRV_GetHostName(host, sizeof(host));
+    TRV_HbkConfig* config = GetConfig() ? GetConfig() : user->GetConfig();
+    char subject[TRV_MAX_NAME];
+    if (!action->BuildSubject(host, config ? config->GetProductName() : "", action->GetReportTitle(), subject,
+                              sizeof(subject)))
+        return 0;
+    switch (action->GetReportFormat()) {
+    case TRV_REPORT_FORMAT_HTML:
+    case TRV_REPORT_FORMAT_TEXT:
+        return ExecuteReportActionSendInline(action, subject);
+    case TRV_REPORT_FORMAT_CSV:
+    case TRV_REPORT_FORMAT_XML:
+    case TRV_REPORT_FORMAT_PDF:
+    case TRV_REPORT_FORMAT_XLSX:
+        return ExecuteReportActionSendAttachment(action, subject);
+    default:
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeManager::ExecuteReportActionSend: invalid report format - %" PRIu32,
+                   action->GetReportFormat());
+        return 0;
+    }
+}
+
+int TRV_SizeManager::SendReportMail(TRV_ReportAction* action, const char* subject, const TRV_StringList* body,
+                                    uint32_t bodyFormat, const char* attachment, uint32_t attachmentFormat)
+{
+    TRV_HbkConfigUser* user = GetUserConfig();
+    TRV_SmtpClient smtp;
+    uint32_t error = 0;
+    if (!smtp.Connect(user->GetEmailServer(), user->GetEmailServerPort(), user->GetEmailAccount(),
+                      user->GetEmailPassword(), user->GetEmailLogin(), user->GetEmailSecureConnect(),
+                      user->GetEmailConnectMode(), &error)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Unable to connect to the specified SMTP server.");
+        TRV_REPORT(TRV_LEVEL_ERROR, "%s", kCheckEmailSettings);
+        return 0;
+    }
+    const int sent = attachment ? smtp.SendMessage(user->GetEmailAddress(), action->GetDestination(), subject, body,
+                                                   bodyFormat, attachment, attachmentFormat, &error)
+                                : smtp.SendMessage(user->GetEmailAddress(), action->GetDestination(), subject, body,
+                                                   bodyFormat, &error);
+    if (!sent) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Unable to send e-mail notification to - %s",
+                   TRV_MailHeaderText(action->GetDestination()).c_str());
+        TRV_REPORT(TRV_LEVEL_ERROR, "%s", kCheckEmailSettings);
+        return 0;
+    }
+    return 1;
+}
+
+int TRV_SizeManager::ExecuteReportActionSendInline(TRV_ReportAction* action, const char* subject)
+{
+    TRV_SizeReporter reporter(GetConfig(), GetUserConfig(), GetProfile());
+    SetupMailReporter(&reporter, 3);
+    TRV_StringList body;
+    const uint32_t format = action->GetReportFormat();
+    if (!reporter.StartExport(&m_SizeReport, format, TRV_SIZE_MODE_SUMMARY, &body) || !FinishReporter(&reporter))
+        return 0;
+    const uint32_t bodyFormat = format == TRV_REPORT_FORMAT_TEXT || format == TRV_REPORT_FORMAT_CSV ||
+                                        format == TRV_REPORT_FORMAT_XML
+                                    ? TRV_SMTP_BODY_TEXT
+                                    : TRV_SMTP_BODY_HTML;
+    return SendReportMail(action, subject, &body, bodyFormat, nullptr, 0);
+}
+
+int TRV_SizeManager::ExecuteReportActionSendAttachment(TRV_ReportAction* action, const char* subject)
+{
+    const uint32_t format = action->GetReportFormat();
+    const char* extension = format == TRV_REPORT_FORMAT_CSV    ? "csv"
+                            : format == TRV_REPORT_FORMAT_XML  ? "xml"
+                            : format == TRV_REPORT_FORMAT_PDF  ? "pdf"
+                            : format == TRV_REPORT_FORMAT_XLSX ? "xlsx"
+                                                               : nullptr;
+    if (!extension) {
+        TRV_REPORT(TRV_LEVEL_ERROR,
+                   "TRV_SizeManager::ExecuteReportActionSendAttachment: invalid report format - %" PRIu32, format);
+        return 0;
+    }
+    // The attachment is written into a directory of its own (mode 0700,
+    // an unpredictable name), never under a guessable name in /tmp.
+    std::vector<char> directory(TRV_MAX_PATH, '\0');
+    uint32_t error = 0;
+    if (!TRV_MakeTempDir(nullptr, directory.data(), static_cast<uint32_t>(directory.size()), &error)) {
+        char text[TRV_MAX_NAME];
+        TRV_GetErrorDescr(error, text, sizeof(text));
+        TRV_REPORT(TRV_LEVEL_ERROR,
+                   "TRV_SizeManager::ExecuteReportActionSendAttachment: cannot create a temporary directory - %s",
+                   text);
+        return 0;
+    }
+    TRV_StringList body;
+    TRV_SizeReporter reporter(GetConfig(), GetUserConfig(), GetProfile());
+    SetupMailReporter(&reporter, 2);
+    int result = reporter.StartExport(&m_SizeReport, TRV_REPORT_FORMAT_HTML, TRV_SIZE_MODE_DETAILED_TREE, &body) &&
+                 FinishReporter(&reporter);
+    std::vector<char> fileName(TRV_MAX_PATH, '\0');
+    bool exported = false;
+    if (result) {
+        tagTRV_DATE date{};
+        tagTRV_TIME time{};
+        TRV_ConvertAbsTime(TRV_GetAbsTime(), &date, &time);
+        TRV_HbkConfig* config = GetConfig() ? GetConfig() : GetUserConfig()->GetConfig();
+        snprintf(fileName.data(), fileName.size(), "%s/%s_report_%.4u%.2u%.2u_%.2u%.2u%.2u.%s", directory.data(),
+                 config ? config->GetReportFilePrefix() : "harbrook", static_cast<unsigned>(date.Year),
+                 static_cast<unsigned>(date.Month), static_cast<unsigned>(date.Day),
+                 static_cast<unsigned>(time.Hour), static_cast<unsigned>(time.Minute),
+                 static_cast<unsigned>(time.Second), extension);
+        TRV_SizeReporter fileReporter(GetConfig(), GetUserConfig(), GetProfile());
+        SetupMailReporter(&fileReporter, 3);
+        exported = fileReporter.StartExport(&m_SizeReport, format, TRV_SIZE_MODE_SUMMARY, fileName.data());
+        result = exported && FinishReporter(&fileReporter);
+    }
+    if (result)
+        result = SendReportMail(action, subject, &body, TRV_SMTP_BODY_HTML, fileName.data(), format);
+    if (exported)
+        TRV_DeleteFile(fileName.data());
+    TRV_RemoveDirectory(directory.data());
+    return result;
 }

@@ -35,7 +35,9 @@
 #include "TRV_SizeOperation.h"
 #include "TRV_SizeReport.h"
 
+class TRV_ReportAction;
 class TRV_SearchRuleList;
+class TRV_StringList;
 
 // Number of file tasks circulating during a run (and the queues' capacity).
 constexpr uint32_t TRV_SIZE_MANAGER_TASKS = 64;
@@ -77,6 +79,11 @@ public:
     int DoProcess();
 
     // ---- TRV_HbkProcessManager
+    // Stores the report through the report manager (the input directories
+    // the tree lacks are added first), then runs the settings' report
+    // actions when the run completed (with or without errors). 1 with the
+    // stored report's id; 0 with the id 0xFFFFFFFF.
+    int AddReport(TRV_HbkReportManager* reportManager, uint32_t* reportId, TRV_Event* stopEvent) override;
     int SaveState(const char* path) override;
     int LoadState(const char* path) override;
     int ClearState() override;
@@ -146,6 +153,13 @@ protected:
     int ReleaseTask(TRV_FileTask* task);
     int ClearQueues();
     int ClearSizeTree();
+    int ExecuteReportActions(TRV_HbkReportManager* reportManager, uint32_t reportId, TRV_Event* stopEvent);
+    int ExecuteReportActionSave(TRV_HbkReportManager* reportManager, uint32_t reportId, TRV_Event* stopEvent,
+                                TRV_ReportAction* action, int filterActive);
+    int ExecuteReportActionSend(TRV_HbkReportManager* reportManager, uint32_t reportId, TRV_Event* stopEvent,
+                                TRV_ReportAction* action);
+    int ExecuteReportActionSendInline(TRV_ReportAction* action, const char* subject);
+    int ExecuteReportActionSendAttachment(TRV_ReportAction* action, const char* subject);
     // One task taken from the output queue: a directory is inserted, a file
     // tested, counted and inserted.
     void ProcessTask(TRV_FileTask* task);
@@ -160,6 +174,11 @@ private:
     void UpdateProcessTime(uint64_t* mark);
     void CopyScannerCounters();
     void ResetCounters();
+    // Connects to the user's SMTP server and sends the body (and the
+    // attachment, when given) to the action's recipients; the failures are
+    // reported. 1 when the message went out.
+    int SendReportMail(TRV_ReportAction* action, const char* subject, const TRV_StringList* body,
+                       uint32_t bodyFormat, const char* attachment, uint32_t attachmentFormat);
     // Empties a queue (the tasks stay in m_Tasks).
     static void DrainQueue(TRV_FastDataQueue<TRV_FileTask*>* queue);
 

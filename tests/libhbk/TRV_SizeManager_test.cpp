@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,15 +15,26 @@
 #include "TRV_FileTask.h"
 #include "TRV_HbkConfig.h"
 #include "TRV_HbkConfigUser.h"
+#include "TRV_HbkReportFiles.h"
+#include "TRV_HbkReportManager.h"
+#include "TRV_ReportAction.h"
+#include "TRV_ReportActionList.h"
 #include "TRV_SearchRuleExt.h"
 #include "TRV_SearchRuleFactory.h"
 #include "TRV_SearchRuleList.h"
 #include "TRV_SizeAction.h"
 #include "TRV_SizeActionList.h"
 #include "TRV_SizeOperation.h"
+#include "TRV_SizeReporter.h"
 #include "TRV_SizeTree.h"
+#include "TRV_String.h"
+#include "TRV_StringList.h"
 #include "TRV_Time.h"
+#include "TRV_Users.h"
+#include "libhbkl/ConfigTestSupport.h"
+#include "libhbkl/ReportTestSupport.h"
 #include "support/ReportCapture.h"
+#include "support/SmtpTestServer.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -82,6 +94,28 @@ Totals Expected(const TreeSpec& tree, const std::vector<std::string>& excluded, 
     return totals;
 }
 
+void AddExtensionRuleTo(TRV_SearchRuleList* list, const char* extensions)
+{
+    TRV_SearchRuleFactory factory(nullptr, 1);
+    TRV_SearchRule* rule = nullptr;
+    ASSERT_EQ(list->AddRule(&factory, "EXTENSION", &rule), 1);
+    static_cast<TRV_SearchRuleExt*>(rule)->SetExtData(extensions);
+    static_cast<TRV_SearchRuleExt*>(rule)->ParseExtensions();
+}
+
+TRV_ReportAction* AddReportAction(TRV_SizeOperation* operation, uint32_t type, uint32_t format,
+                                  const std::string& destination)
+{
+    TRV_ReportAction* action = nullptr;
+    EXPECT_EQ(operation->GetReportActions()->AddAction(&action), 1);
+    if (action) {
+        action->SetActionType(type);
+        action->SetReportFormat(format);
+        action->SetDestination(destination.c_str());
+    }
+    return action;
+}
+
 class SizeManagerTest : public ::testing::Test {
 protected:
     SizeManagerTest() : m_Product(23), m_Params("Params", nullptr), m_User(&m_Product, &m_Params) {}
@@ -114,11 +148,7 @@ protected:
 
     static void AddExtensionRule(TRV_SearchRuleList* list, const char* extensions)
     {
-        TRV_SearchRuleFactory factory(nullptr, 1);
-        TRV_SearchRule* rule = nullptr;
-        ASSERT_EQ(list->AddRule(&factory, "EXTENSION", &rule), 1);
-        static_cast<TRV_SearchRuleExt*>(rule)->SetExtData(extensions);
-        static_cast<TRV_SearchRuleExt*>(rule)->ParseExtensions();
+        AddExtensionRuleTo(list, extensions);
     }
 
     TempDir m_Dir;
@@ -580,3 +610,291 @@ TEST_F(SizeManagerTest, StateSavedAndLoadedBack)
 }
 
 }  // namespace
+
+// ---- storing the report and the report actions
+
+namespace {
+
+// A run over a tree with the report store in a data directory of its own.
+class SizeReportActionsTest : public ConfigPlacesTest {
+protected:
+    SizeReportActionsTest()
+        : m_Product(23), m_Params("Params", nullptr), m_User(&m_Product, &m_Params), m_Store(&m_Product, &m_User, nullptr)
+    {
+        m_User.SetDataDirectory((m_Root / "data").c_str());
+        EXPECT_EQ(m_Store.Init(), 1);
+        MakeTree(m_Tree.Path(), kTree);
+        m_Dirs.AddItemToTail(0u, m_Tree.Path().c_str());
+    }
+
+    // A finished run of the settings; the manager is kept for AddReport.
+    std::unique_ptr<TRV_SizeManager> Run(const TRV_SizeOperation& operation)
+    {
+        auto manager = std::make_unique<TRV_SizeManager>(&m_Product, &m_User, &m_Params);
+        EXPECT_EQ(manager->Init(&operation, &m_Dirs, nullptr, 0), 1);
+        EXPECT_EQ(manager->StartProcess(), 1);
+        EXPECT_EQ(manager->Wait(TRV_INFINITE), TRV_WAIT_OBJECT);
+        EXPECT_EQ(manager->StopProcess(0), 1);
+        return manager;
+    }
+
+    static TRV_ReportAction* AddAction(TRV_SizeOperation* operation, uint32_t type, uint32_t format,
+                                       const std::string& destination)
+    {
+        return AddReportAction(operation, type, format, destination);
+    }
+
+    // Whether the reporter can write the format and mode at all in this
+    // build (into a file, or with a list into a string list).
+    bool CanExport(TRV_SizeReport* report, uint32_t format, uint32_t mode, bool intoList)
+    {
+        TRV_SizeReporter reporter(&m_Product, &m_User, nullptr);
+        TRV_StringList list;
+        const std::string file = m_Out / ("probe." + std::to_string(format));
+        ReportCapture quiet;
+        if (!(intoList ? reporter.StartExport(report, format, mode, &list)
+                       : reporter.StartExport(report, format, mode, file.c_str())))
+            return false;
+        while (reporter.GetProcessStatus() == TRV_SIZE_REPORTER_RUNNING)
+            reporter.Wait(100);
+        reporter.StopAll();
+        fs::remove(file);
+        return reporter.GetProcessStatus() == TRV_SIZE_REPORTER_DONE;
+    }
+
+    TempDir m_Tree;
+    TempDir m_Out;
+    TRV_HbkConfig m_Product;
+    TRV_ConfigObj m_Params;
+    TRV_HbkConfigUser m_User;
+    TRV_HbkReportManager m_Store;
+    TRV_List<uint32_t> m_Dirs;
+};
+
+}  // namespace
+
+TEST_F(SizeReportActionsTest, AddReportStoresTheReportThatLoadsBackEqual)
+{
+    TRV_SizeOperation operation(&m_User);
+    operation.SetCommandName("Nightly scan");
+    operation.SetReportTitle("Weekly $command report");
+    auto manager = Run(operation);
+    // An input directory the scan did not reach is still in the tree.
+    manager->GetInputList()->AddItemToTail(0u, "/no/such/input");
+    uint32_t id = 0;
+    ASSERT_EQ(manager->AddReport(&m_Store, &id, nullptr), 1);
+    EXPECT_NE(id, TRV_NO_ID);
+    TRV_SizeReport loaded(&m_Product, &m_User, nullptr);
+    ASSERT_EQ(m_Store.LoadReport(id, &loaded, nullptr), 1);
+    TRV_SizeReport* report = manager->GetSizeReport();
+    EXPECT_EQ(DumpTree(loaded.GetSizeTree()), DumpTree(report->GetSizeTree()));
+    TRV_SizeTree* node = nullptr;
+    EXPECT_EQ(loaded.GetSizeTree()->FindDirectory("/no/such/input", &node), 1);
+    EXPECT_EQ(loaded.GetTotalFiles(), static_cast<uint32_t>(kTree.size()));
+    EXPECT_EQ(loaded.GetTotalSpace(), report->GetTotalSpace());
+    EXPECT_STREQ(loaded.GetGlobalId(), report->GetGlobalId());
+    EXPECT_STREQ(loaded.GetReportTitle(), "Weekly Nightly scan report");
+    EXPECT_STREQ(loaded.GetLabel(), "Disk Space Analysis");
+    EXPECT_STREQ(loaded.GetCommandName(), "Nightly scan");
+    EXPECT_EQ(loaded.GetProcessStatus(), TRV_STATUS_COMPLETED);
+
+    // Without a report manager nothing is stored.
+    ReportCapture capture;
+    EXPECT_EQ(manager->AddReport(nullptr, &id, nullptr), 0);
+    EXPECT_EQ(id, TRV_NO_ID);
+    EXPECT_TRUE(capture.Contains("TRV_SizeManager::AddReport: cannot add disk space analysis report"));
+}
+
+// Saving report actions: a file per format the reporter writes, a generated
+// name in a destination directory or the user's own file name, the action's
+// levels and items per directory, and its own rules as a filter.
+TEST_F(SizeReportActionsTest, SaveActionsWriteTheirFiles)
+{
+    TRV_SizeOperation operation(&m_User);
+    const uint32_t formats[] = {TRV_REPORT_FORMAT_HTML, TRV_REPORT_FORMAT_TEXT, TRV_REPORT_FORMAT_CSV,
+                                TRV_REPORT_FORMAT_NATIVE, TRV_REPORT_FORMAT_XML, TRV_REPORT_FORMAT_PDF,
+                                TRV_REPORT_FORMAT_XLSX};
+    for (uint32_t format : formats) {
+        fs::create_directories(m_Out / std::to_string(format));
+        AddAction(&operation, TRV_REPORT_ACTION_SAVE, format, m_Out / std::to_string(format))->SetReportMode(5);
+    }
+    TRV_ReportAction* cut = AddAction(&operation, TRV_REPORT_ACTION_SAVE, TRV_REPORT_FORMAT_NATIVE, m_Out / "cut.qrp");
+    cut->SetReportLevels(3);
+    cut->SetItemsPerLevel(2);
+    TRV_ReportAction* filtered = AddAction(&operation, TRV_REPORT_ACTION_SAVE, TRV_REPORT_FORMAT_CSV, m_Out / "txt.csv");
+    filtered->SetReportMode(6);
+    AddExtensionRuleTo(filtered->GetSearchRules(), "txt");
+    auto manager = Run(operation);
+    uint32_t id = 0;
+    ASSERT_EQ(manager->AddReport(&m_Store, &id, nullptr), 1);
+    EXPECT_EQ(manager->GetSizeReport()->GetParentReportId(), id);
+
+    for (uint32_t format : formats) {
+        SCOPED_TRACE(format);
+        std::vector<std::string> files;
+        for (const auto& entry : fs::directory_iterator(m_Out / std::to_string(format)))
+            files.push_back(entry.path().filename().string());
+        const bool available = CanExport(manager->GetSizeReport(), format, 5, false);
+        ASSERT_EQ(files.size(), available ? 1u : 0u);
+        if (available) {
+            EXPECT_EQ(files[0].rfind("Harbrook Disk Space Analysis Report ", 0), 0u) << files[0];
+            EXPECT_EQ(fs::path(files[0]).extension().string(), std::string(".") + TRV_HbkGetReportFileExt(format));
+        }
+    }
+
+    // The native file of the cut action: items down to the third level
+    // ("/tmp/hbk_test_..."), the two largest of each directory, the totals
+    // of everything.
+    TRV_SizeReport cutReport(&m_Product, &m_User, nullptr);
+    uint32_t error = 0;
+    ASSERT_EQ(cutReport.Load((m_Out / "cut.qrp").c_str(), 1, nullptr, &error), 1) << error;
+    TRV_SizeTree* top = nullptr;
+    ASSERT_EQ(cutReport.GetSizeTree()->FindDirectory(m_Tree.Path().c_str(), &top), 1);
+    EXPECT_EQ(top->GetItemCount(), 2u);
+    EXPECT_EQ(top->GetTotalFiles(), static_cast<uint32_t>(kTree.size()));
+    TRV_SizeTree* skip = nullptr;
+    ASSERT_EQ(cutReport.GetSizeTree()->FindDirectory((m_Tree / "skip").c_str(), &skip), 1);
+    EXPECT_EQ(skip->GetItemCount(), 0u);
+    EXPECT_EQ(skip->GetTotalFiles(), 2u);
+    EXPECT_EQ(skip->GetTotalSpace(), 3000u);
+    EXPECT_EQ(cutReport.GetSizeTree()->FindDirectory((m_Tree / "a b").c_str(), &skip), 0);
+
+    // The filtered CSV holds the .txt files only.
+    if (CanExport(manager->GetSizeReport(), TRV_REPORT_FORMAT_CSV, 6, false)) {
+        const std::string csv = ReadWholeFile(m_Out / "txt.csv");
+        EXPECT_NE(csv.find("top.txt"), std::string::npos);
+        EXPECT_NE(csv.find("three.txt"), std::string::npos);
+        EXPECT_EQ(csv.find("empty.dat"), std::string::npos);
+        EXPECT_EQ(csv.find("two.dat"), std::string::npos);
+    }
+}
+
+// Format 4 stores the report in the report database once: the same report
+// again is left alone, another report of the same host and second is
+// stored beside it (told apart by its global id).
+class SizeOdbcActionTest : public SqlReportTest {};
+
+TEST_P(SizeOdbcActionTest, ReportActionFormat4)
+{
+    TempDir tree;
+    TempDir data;
+    MakeTree(tree.Path(), kTree);
+    TRV_HbkConfig product(23);
+    TRV_HbkConfigUser user(&product, &m_Params);
+    user.SetDataDirectory(data.Path().c_str());
+    TRV_HbkReportManager store(&product, &user, nullptr);
+    ASSERT_EQ(store.Init(), 1);
+    TRV_List<uint32_t> dirs;
+    dirs.AddItemToTail(0u, tree.Path().c_str());
+    TRV_SizeOperation operation(&user);
+    AddReportAction(&operation, TRV_REPORT_ACTION_SAVE, TRV_REPORT_FORMAT_ODBC, "");
+
+    auto run = [&]() {
+        auto manager = std::make_unique<TRV_SizeManager>(&product, &user, nullptr);
+        EXPECT_EQ(manager->Init(&operation, &dirs, nullptr, 0), 1);
+        EXPECT_EQ(manager->StartProcess(), 1);
+        EXPECT_EQ(manager->Wait(TRV_INFINITE), TRV_WAIT_OBJECT);
+        EXPECT_EQ(manager->StopProcess(0), 1);
+        return manager;
+    };
+    {
+        // Switched off: nothing is written.
+        ReportCapture capture;
+        auto manager = run();
+        uint32_t id = 0;
+        EXPECT_EQ(manager->AddReport(&store, &id, nullptr), 1);
+        EXPECT_TRUE(capture.Contains("The ODBC database interface is disabled."));
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM reports"), 0);
+    }
+    user.SetEnableOdbc(1);
+    user.SetOdbcDataSource(m_Connect.c_str());
+    auto first = run();
+    uint32_t id = 0;
+    ASSERT_EQ(first->AddReport(&store, &id, nullptr), 1);
+    ASSERT_EQ(Count("SELECT COUNT(*) FROM reports"), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM rp_1_files"), static_cast<int64_t>(kTree.size()));
+    // The same report again: nothing more.
+    ASSERT_EQ(first->AddReport(&store, &id, nullptr), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM reports"), 1);
+    // Another run that ends in the same second on the same host is stored.
+    auto second = run();
+    second->GetSizeReport()->SetDate(first->GetSizeReport()->GetDate());
+    second->GetSizeReport()->SetTime(first->GetSizeReport()->GetTime());
+    ASSERT_STRNE(second->GetSizeReport()->GetGlobalId(), first->GetSizeReport()->GetGlobalId());
+    ASSERT_EQ(second->AddReport(&store, &id, nullptr), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM reports"), 2);
+    // A database that cannot be reached: reported, the password not shown.
+    user.SetOdbcDataSource("Driver=NoSuchDriver;Database=x");
+    user.SetOdbcPassword("odbc-s3cret");
+    ReportCapture capture;
+    ASSERT_EQ(second->AddReport(&store, &id, nullptr), 1);
+    EXPECT_TRUE(capture.Contains("Unable to connect to the specified ODBC data source."));
+    EXPECT_FALSE(capture.Contains("odbc-s3cret"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, SizeOdbcActionTest, ::testing::ValuesIn(SqlServers()), ParamName);
+
+// Send actions: nothing without e-mail or recipients; inline formats and
+// attachments reach the loopback responder whenever the reporter writes
+// their body in this build; an unknown format is refused.
+TEST_F(SizeReportActionsTest, SendActionsMailTheReport)
+{
+    SmtpTestServer server;
+    m_User.SetEmailServer("127.0.0.1");
+    m_User.SetEmailServerPort(server.Port());
+    m_User.SetEmailLogin(0);
+    m_User.SetEmailSecureConnect(0);
+    m_User.SetEmailAddress("harbrook@example.com");
+    TRV_SizeOperation operation(&m_User);
+    TRV_ReportAction* inlineText = AddAction(&operation, TRV_REPORT_ACTION_SEND, TRV_REPORT_FORMAT_TEXT,
+                                             "admin@example.com; Ops <ops@example.com>");
+    inlineText->SetSubject("Disk report\r\nBcc: evil@example.com");
+    TRV_ReportAction* csv = AddAction(&operation, TRV_REPORT_ACTION_SEND, TRV_REPORT_FORMAT_CSV, "admin@example.com");
+    csv->SetReportTitle("Space");
+    AddAction(&operation, TRV_REPORT_ACTION_SEND, TRV_REPORT_FORMAT_NATIVE, "admin@example.com");
+    auto manager = Run(operation);
+    uint32_t id = 0;
+    {
+        // E-mail switched off: nothing is sent.
+        ASSERT_EQ(manager->AddReport(&m_Store, &id, nullptr), 1);
+        EXPECT_EQ(server.Connections(), 0);
+    }
+    m_User.SetEnableEmail(1);
+    ReportCapture capture;
+    ASSERT_EQ(manager->AddReport(&m_Store, &id, nullptr), 1);
+    EXPECT_TRUE(capture.Contains("TRV_SizeManager::ExecuteReportActionSend: invalid report format - 3"));
+    const bool inlineWorks = CanExport(manager->GetSizeReport(), TRV_REPORT_FORMAT_TEXT, 0, true);
+    const bool attachmentWorks = CanExport(manager->GetSizeReport(), TRV_REPORT_FORMAT_HTML, 5, true) &&
+                                 CanExport(manager->GetSizeReport(), TRV_REPORT_FORMAT_CSV, 0, false);
+    std::vector<SmtpTestServer::Mail> mails =
+        server.WaitForMails(static_cast<size_t>(inlineWorks) + static_cast<size_t>(attachmentWorks));
+    ASSERT_EQ(mails.size(), static_cast<size_t>(inlineWorks) + static_cast<size_t>(attachmentWorks));
+    size_t next = 0;
+    if (inlineWorks) {
+        const SmtpTestServer::Mail& mail = mails[next++];
+        EXPECT_EQ(mail.From, "harbrook@example.com");
+        EXPECT_EQ(mail.To, (std::vector<std::string>{"admin@example.com", "ops@example.com"}));
+        EXPECT_EQ(SmtpTestServer::Header(mail.Data, "Subject"), "Disk report Bcc: evil@example.com");
+        EXPECT_EQ(SmtpTestServer::Header(mail.Data, "Content-Type"), "text/plain; charset=UTF-8");
+    } else {
+        EXPECT_FALSE(capture.Contains("Unable to connect to the specified SMTP server."));
+    }
+    if (attachmentWorks) {
+        const SmtpTestServer::Mail& mail = mails[next++];
+        char host[260] = {};
+        TRV_GetHostName(host, sizeof(host));
+        char upper[260];
+        TRV_StrCopyToUpper(host, upper, sizeof(upper));
+        EXPECT_EQ(SmtpTestServer::Header(mail.Data, "Subject"),
+                  std::string(upper) + " - " + m_Product.GetProductName() + " - Space");
+        EXPECT_NE(mail.Data.find("Content-Disposition: attachment; filename=\""), std::string::npos);
+        EXPECT_NE(mail.Data.find(".csv\""), std::string::npos);
+    }
+    // A server that refuses connections: reported, nothing else fails.
+    m_User.SetEmailServerPort(1);
+    ReportCapture refused;
+    ASSERT_EQ(manager->AddReport(&m_Store, &id, nullptr), 1);
+    if (inlineWorks) {
+        EXPECT_TRUE(refused.Contains("Unable to connect to the specified SMTP server."));
+    }
+}
