@@ -15,6 +15,7 @@
 #include <mutex>
 
 #include "TRV_Errors.h"
+#include "TRV_MailHeader.h"
 #include "TRV_Path.h"
 #include "TRV_ProgressObj.h"
 #include "TRV_Reporter.h"
@@ -60,24 +61,6 @@ std::string Base64(const std::string& data, bool wrap)
     }
     if (wrap && lineLength)
         out += "\r\n";
-    return out;
-}
-
-// A header value on one line: each run of CR and LF becomes one blank.
-std::string HeaderText(const char* text)
-{
-    std::string out;
-    bool lineBreak = false;
-    for (const char* p = text ? text : ""; *p; ++p) {
-        if (*p == '\r' || *p == '\n') {
-            if (!lineBreak)
-                out += ' ';
-            lineBreak = true;
-            continue;
-        }
-        lineBreak = false;
-        out += *p;
-    }
     return out;
 }
 
@@ -461,10 +444,10 @@ int TRV_SmtpClient::BuildMessage(const char* from, const std::vector<std::string
         TRV_StrnCpy(host, "localhost", sizeof(host));
 
     std::string& m = *message;
-    m = "Date: " + HeaderText(date) + "\r\n";
+    m = "Date: " + TRV_MailHeaderText(date) + "\r\n";
     m += "From: " + sender[0] + "\r\n";
     m += "To: " + to + "\r\n";
-    m += "Subject: " + EncodeHeaderWords(HeaderText(subject)) + "\r\n";
+    m += "Subject: " + EncodeHeaderWords(TRV_MailHeaderText(subject)) + "\r\n";
     m += "Message-ID: <" + RandomHex(16) + "@" + host + ">\r\n";
     m += "MIME-Version: 1.0\r\n";
     const std::string bodyPart = std::string("Content-Type: ") +
@@ -474,9 +457,9 @@ int TRV_SmtpClient::BuildMessage(const char* from, const std::vector<std::string
         m += bodyPart;
         return 1;
     }
-    const std::string separator = std::string("--") + HeaderText(boundary);
+    const std::string separator = std::string("--") + TRV_MailHeaderText(boundary);
     const char* name = TRV_GetFileName(attachment);
-    m += "Content-Type: multipart/mixed; boundary=\"" + HeaderText(boundary) + "\"\r\n\r\n";
+    m += "Content-Type: multipart/mixed; boundary=\"" + TRV_MailHeaderText(boundary) + "\"\r\n\r\n";
     m += separator + "\r\n" + bodyPart;
     m += separator + "\r\n";
     m += std::string("Content-Type: ") + MimeTypeOf(attachmentFormat) + "; " + FileNameParameter(name, "name") +
@@ -506,7 +489,7 @@ int TRV_SmtpClient::SendMessage(const char* from, const char* to, const char* su
     std::vector<std::string> sender;
     if (!ParseRecipients(to, &recipients) || !ParseRecipients(from, &sender) || sender.size() != 1) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SmtpClient::SendMessage: invalid e-mail address - %s",
-                   HeaderText(recipients.empty() ? to : from).c_str());
+                   TRV_MailHeaderText(recipients.empty() ? to : from).c_str());
         return Fail(error, TRV_ERR_INVALID_PARAM);
     }
     std::string message;
