@@ -290,6 +290,20 @@ int TRV_SizeManager::ReleaseTask(TRV_FileTask* task)
     return m_FreeQueue.PushItem(task);
 }
 
+int TRV_SizeManager::ReleaseTasks(TRV_FileTask** tasks, uint32_t count)
+{
+    // The batch goes back under one lock and with one semaphore step, so
+    // that a waiting scan worker is woken once for all of it.
+    TRV_Mutex* lock = m_FreeQueue.GetLock();
+    uint32_t pushed = 0;
+    lock->Lock(TRV_INFINITE);
+    while (pushed < count && m_FreeQueue.GetQueue()->PushItem(tasks[pushed]))
+        ++pushed;
+    lock->Unlock();
+    m_FreeQueue.GetReady()->ReleaseMany(pushed);
+    return pushed == count ? 1 : 0;
+}
+
 int TRV_SizeManager::ClearQueues()
 {
     DrainQueue(&m_OutputQueue);
@@ -435,10 +449,9 @@ int TRV_SizeManager::DoProcess()
             while (taken < counted && m_OutputQueue.GetQueue()->PopItem(&batch[taken]))
                 ++taken;
             lock->Unlock();
-            for (uint32_t i = 0; i < taken; ++i) {
+            for (uint32_t i = 0; i < taken; ++i)
                 ProcessTask(batch[i]);
-                ReleaseTask(batch[i]);
-            }
+            ReleaseTasks(batch, taken);
         }
         if (TRV_GetTickCountUs() - mark >= kRateInterval)
             UpdateProcessTime(&mark);

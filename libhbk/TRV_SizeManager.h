@@ -151,6 +151,8 @@ protected:
     int AllocTasks();
     int ReleaseTasks();
     int ReleaseTask(TRV_FileTask* task);
+    // Puts a batch of processed tasks back into the free-task queue.
+    int ReleaseTasks(TRV_FileTask** tasks, uint32_t count);
     int ClearQueues();
     int ClearSizeTree();
     int ExecuteReportActions(TRV_HbkReportManager* reportManager, uint32_t reportId, TRV_Event* stopEvent);
