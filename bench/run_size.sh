@@ -59,18 +59,17 @@ find "$tree" >/dev/null
 measure() {
     local name=$1
     shift
-    local best_wall=999999 best_rss=0
+    local best_wall=999999 best_rss=0 wall rss
     for run in 1 2 3; do
-        local out
-        out=$( { /usr/bin/time -f "%e %M" "$@" >/dev/null 2>/dev/null; } 2>&1 | tail -1)
-        local wall=${out% *} rss=${out#* }
-        if awk "BEGIN{exit !($wall < $best_wall)}"; then
+        /usr/bin/time -o "$report/time.txt" -f "%e %M" "$@" >/dev/null 2>&1
+        read -r wall rss < "$report/time.txt"
+        if awk -v a="$wall" -v b="$best_wall" 'BEGIN{exit !(a < b)}'; then
             best_wall=$wall
             best_rss=$rss
         fi
     done
     printf "%-34s %8.2f s   %8d kB peak RSS   %6.0f bytes/file\n" "$name" "$best_wall" "$best_rss" \
-        "$(awk "BEGIN{print $best_rss * 1024 / 200000}")"
+        "$(awk -v r="$best_rss" 'BEGIN{print r * 1024 / 200000}')"
 }
 
 echo "best of 3 runs each (wall time, peak resident memory):"
