@@ -235,3 +235,29 @@ int TRV_BuildShortName(const char* text, uint32_t maxLength, char* buffer, uint3
     memcpy(buffer + head + dots, text + tailStart, length - tailStart + 1);
     return 1;
 }
+
+std::string TRV_FormatStringV(const char* format, va_list args)
+{
+    std::string text;
+    if (!format)
+        return text;
+    va_list measure;
+    va_copy(measure, args);
+    int length = vsnprintf(nullptr, 0, format, measure);
+    va_end(measure);
+    if (length <= 0)
+        return text;
+    text.resize(static_cast<size_t>(length) + 1);
+    vsnprintf(text.data(), text.size(), format, args);
+    text.resize(static_cast<size_t>(length));
+    return text;
+}
+
+std::string TRV_FormatString(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::string text = TRV_FormatStringV(format, args);
+    va_end(args);
+    return text;
+}

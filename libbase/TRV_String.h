@@ -8,7 +8,9 @@
 // written).
 #pragma once
 
+#include <cstdarg>
 #include <cstdint>
+#include <string>
 
 // Copies source into destination, at most capacity - 1 bytes, and
 // terminates. 1 when the text fitted, 0 when it was truncated (or the
@@ -70,3 +72,8 @@ int TRV_FormatPercent(double percent, char* buffer, uint32_t capacity);
 // character boundaries); a shorter one is copied whole. Bounded by the
 // capacity as well. 1, or 0 for a null buffer or capacity 0.
 int TRV_BuildShortName(const char* text, uint32_t maxLength, char* buffer, uint32_t capacity);
+
+// printf into a string of any length (nothing is cut); "" when the format
+// cannot be applied.
+std::string TRV_FormatString(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string TRV_FormatStringV(const char* format, va_list args);

@@ -318,3 +318,50 @@ int TRV_FormatAbsTimeEx2(uint64_t absTime, uint32_t formatFlags, const char* sep
     ok &= FormatTimeOfDay(&time, timeBuffer, timeLength);
     return ok;
 }
+
+int TRV_FormatTime(uint64_t milliseconds, char* buffer, uint32_t length)
+{
+    if (!buffer || length == 0)
+        return 0;
+    const uint64_t seconds = milliseconds / 1000;
+    int written = snprintf(buffer, length, "%llu:%02u:%02u.%03u", static_cast<unsigned long long>(seconds / 3600),
+                           static_cast<unsigned>(seconds / 60 % 60), static_cast<unsigned>(seconds % 60),
+                           static_cast<unsigned>(milliseconds % 1000));
+    if (written < 0 || static_cast<uint32_t>(written) >= length) {
+        buffer[0] = '\0';
+        return 0;
+    }
+    return 1;
+}
+
+uint32_t TRV_GetHtmlDateColWidth(uint32_t formatFlags)
+{
+    // About 8 pixels a character at 14 pixels, plus 24 of padding.
+    constexpr uint32_t kPixelsPerChar = 8;
+    constexpr uint32_t kPadding = 24;
+    tagTRV_DATE_TIME longest{};
+    longest.Date = {2024, 9, 25, 4};
+    longest.Time = {23, 59, 59, 0};
+    char text[128];
+    if (!TRV_FormatDateTimeString(&longest, formatFlags, text, sizeof(text)) &&
+        !TRV_FormatDateTimeString(&longest, TRV_DATE_FORMAT_DD_MON_YYYY, text, sizeof(text)))
+        return 160;
+    uint32_t chars = 0;
+    for (const char* p = text; *p; ++p)
+        chars += (static_cast<unsigned char>(*p) & 0xC0) != 0x80 ? 1 : 0;
+    return chars * kPixelsPerChar + kPadding;
+}
+
+int TRV_GetDateStringEx(const char* separator, char* buffer, uint32_t length)
+{
+    if (!buffer || !length)
+        return 0;
+    tagTRV_DATE date{};
+    if (!TRV_GetCurrentDate(&date)) {
+        buffer[0] = 0;
+        return 0;
+    }
+    const char* sep = separator ? separator : "-";
+    const int written = snprintf(buffer, length, "%04u%s%02u%s%02u", date.Year, sep, date.Month, sep, date.Day);
+    return written >= 0 && static_cast<uint32_t>(written) < length ? 1 : 0;
+}

@@ -113,3 +113,19 @@ int TRV_FormatAbsTime(uint64_t absTime, char* buffer, uint32_t length);
 int TRV_FormatAbsTimeEx2(uint64_t absTime, uint32_t formatFlags, const char* separator,
                          char* dateBuffer, uint32_t dateLength, char* timeBuffer,
                          uint32_t timeLength);
+
+// A duration in milliseconds as "H:MM:SS.mmm" (hours not bounded):
+// 3723004 gives "1:02:03.004". 0 when the buffer is too short (the buffer
+// is then empty).
+int TRV_FormatTime(uint64_t milliseconds, char* buffer, uint32_t length);
+
+// The pixel width of an HTML table column that shows dates with times in
+// the date format code (TRV_FormatDateTimeString) at the report tables'
+// 14-pixel font, with the cell padding: wide enough for the longest text
+// the code gives (a Wednesday in September). An unknown code gives the
+// width of code 0.
+uint32_t TRV_GetHtmlDateColWidth(uint32_t formatFlags);
+// Today's local date as "YYYY", separator, "MM", separator, "DD" (a null
+// separator is "-"): "2026-12-17". 1, or 0 when the buffer is too short
+// (the text is then cut).
+int TRV_GetDateStringEx(const char* separator, char* buffer, uint32_t length);

@@ -1,7 +1,11 @@
 // The XML escape of the system: every text and attribute value written into
 // an XML document passes through it, so that a name or path holding a quote
 // or '<' stays data and never becomes markup. The same escape serves text
-// and attribute values (quoted with ' or "). Free functions, any thread.
+// and attribute values (quoted with ' or "). Documents that other programs
+// read (report exports in XML and HTML) use the document forms
+// TRV_FormatXmlString and TRV_FormatHtmlString, which also keep the
+// document well-formed whatever bytes a file name holds. Free functions,
+// any thread.
 #pragma once
 
 #include <cstdint>
@@ -16,3 +20,16 @@ std::string TRV_XmlEscape(const char* text);
 // Bounded form: writes the escaped text into the buffer, cut to the capacity
 // without splitting an entity or a UTF-8 character. Gives the length written.
 uint32_t TRV_XmlEscape(const char* text, char* buffer, uint32_t capacity);
+
+// The document form of the escape, for reports that any XML 1.0 parser
+// reads: as TRV_XmlEscape, except that what an XML 1.0 document cannot hold
+// even as a character reference - control characters other than tab, line
+// feed and carriage return, bytes that do not form UTF-8 (a Linux file name
+// may hold any byte) and the non-characters U+FFFE and U+FFFF - is written
+// as U+FFFD, the replacement character. The text stays readable and the
+// document well-formed; those characters cannot be recovered from it.
+std::string TRV_FormatXmlString(const char* text);
+
+// The same escape for HTML documents, with "'" written "&#39;" (HTML 4
+// parsers know no "&apos;").
+std::string TRV_FormatHtmlString(const char* text);

@@ -19,7 +19,7 @@ int TRV_SizeExportCategories::HasCategories(const TRV_SizeReporter* reporter)
     return table && table->GetItemCount() > 0 ? 1 : 0;
 }
 
-int TRV_SizeExportCategories::Gather(uint32_t sortMode, const char* allocMessage)
+int TRV_SizeExportCategories::Gather(uint32_t sortMode, const char* allocMessage, int all)
 {
     m_All.clear();
     m_List.Clear();
@@ -37,7 +37,7 @@ int TRV_SizeExportCategories::Gather(uint32_t sortMode, const char* allocMessage
         return 0;
     if (count > 1 && sortMode != TRV_SIZE_CATS_NO_SORT)
         TRV_SortCategories(m_All.data(), count, sortMode);
-    return m_Reporter->FillExpCats(m_All.data(), count, &m_List, m_Caption, sizeof(m_Caption), 0);
+    return m_Reporter->FillExpCats(m_All.data(), count, &m_List, m_Caption, sizeof(m_Caption), all);
 }
 
 std::string TRV_SizeExportCategories::FilesText(const tagTRV_CLS_CATEGORY* category)

@@ -34,7 +34,8 @@ public:
     // Gathers and chooses the categories; 0 when the array cannot be made
     // (allocMessage, when not null, is reported at error level) or
     // FillExpCats fails.
-    int Gather(uint32_t sortMode, const char* allocMessage);
+    // With all, every category is chosen (the PDF chart).
+    int Gather(uint32_t sortMode, const char* allocMessage, int all = 0);
 
     // Every category of the table in gathered (sorted) order, and the ones
     // chosen to show.

@@ -64,6 +64,14 @@ public:
     TRV_SizeExportWalk(TRV_SizeReporter* reporter, TRV_SizeReport* report, Visitor* visitor,
                        uint32_t countRule, int subdirsFirst = 0);
 
+    // Levels and entries per directory tighter than the reporter's (a
+    // format's own caps); call before Run.
+    void SetLimits(uint32_t exportLevels, uint32_t filesPerDir)
+    {
+        m_ExportLevels = exportLevels;
+        m_FilesPerDir = filesPerDir;
+    }
+
     // Walks from the export root; 1, or 0 when a visitor call failed.
     int Run();
 

@@ -16,6 +16,11 @@
 #include "TRV_ReportFilePattern.h"
 #include "TRV_Reporter.h"
 #include "TRV_SizeExporterCsv.h"
+#include "TRV_SizeExporterHtml.h"
+#include "TRV_SizeExporterText.h"
+#include "TRV_SizeExporterXml.h"
+#include "TRV_SizeExporterPdf.h"
+#include "TRV_SizeExporterXls.h"
 #include "TRV_SizeReport.h"
 #include "TRV_SqlManager.h"
 #include "TRV_String.h"
@@ -314,7 +319,6 @@ int TRV_SizeReporter::DoExportFormat(int flat)
         result = RunStreamWriter(writer, m_Report, m_StringList, m_FileName, flat);
         break;
     }
-
     case TRV_REPORT_FORMAT_NATIVE:
         if (!flat && !m_StringList) {
             uint32_t error = 0;
@@ -322,9 +326,33 @@ int TRV_SizeReporter::DoExportFormat(int flat)
         }
         break;
 
-    // HTML, text and XML writers.
+    case TRV_REPORT_FORMAT_HTML: {
+        TRV_SizeExporterHtml writer(this);
+        result = RunStreamWriter(writer, m_Report, m_StringList, m_FileName, flat);
+        break;
+    }
+    case TRV_REPORT_FORMAT_TEXT: {
+        TRV_SizeExporterText writer(this);
+        result = RunStreamWriter(writer, m_Report, m_StringList, m_FileName, flat);
+        break;
+    }
+    case TRV_REPORT_FORMAT_XML: {
+        TRV_SizeExporterXml writer(this);
+        result = RunFileWriter(writer, m_Report, m_StringList, m_FileName, flat);
+        break;
+    }
 
     // PDF and XLSX writers.
+    case TRV_REPORT_FORMAT_PDF: {
+        TRV_SizeExporterPdf writer(this);
+        result = RunFileWriter(writer, m_Report, m_StringList, m_FileName, flat);
+        break;
+    }
+    case TRV_REPORT_FORMAT_XLSX: {
+        TRV_SizeExporterXls writer(this);
+        result = RunFileWriter(writer, m_Report, m_StringList, m_FileName, flat);
+        break;
+    }
 
     default:
         break;

@@ -275,6 +275,13 @@ const char* TRV_HbkConfig::GetProductUrl() const
     return m_OemIdentity ? m_OemProductUrl : TRV_HBK_PRODUCT_URL;
 }
 
+const char* TRV_HbkConfig::GetVendorUrl() const
+{
+    if (!m_OemIdentity)
+        return TRV_HBK_VENDOR_URL;
+    return m_OemVendorUrl[0] ? m_OemVendorUrl : m_OemProductUrl;
+}
+
 const char* TRV_HbkConfig::GetReportFilePrefix()
 {
     if (!m_OemIdentity)

@@ -29,6 +29,8 @@ constexpr const char* TRV_HBK_PRODUCT_VERSION = "16.8.24";
 // another ("conf_name").
 constexpr const char* TRV_HBK_CONFIG_BASE_NAME = "harbrook";
 constexpr const char* TRV_HBK_VENDOR_NAME = "Quillory Ltd.";
+// The maker's web site (a setting of the build).
+constexpr const char* TRV_HBK_VENDOR_URL = "https://www.quillory.com/";
 // The product's home page (a setting of the build).
 constexpr const char* TRV_HBK_PRODUCT_URL = "https://www.quillory.com/harbrook/";
 constexpr const char* TRV_HBK_REPORT_FILE_PREFIX = "harbrook";
@@ -92,6 +94,9 @@ public:
     const char* GetProductName() const;
     const char* GetVendorName() const;
     const char* GetProductUrl() const;
+    // The maker's web site: the OEM vendor's address under the OEM identity
+    // (the OEM product address when that is empty), else the product's.
+    const char* GetVendorUrl() const;
     const char* GetReportFilePrefix();
     const char* GetReportVendorInfo() const;
     // The OEM identity switch (not stored in the file): the programs set it

@@ -173,14 +173,27 @@ constexpr CodeText kReportTypes[] = {
 
 constexpr CodeText kReportStates[] = {{0, "Loading"}, {1, "Ready"}, {2, "Warning"}, {3, "Error"}};
 
+constexpr CodeText kClsModes[] = {
+    {0, "File Extension"},       {1, "File Type"},          {2, "File Size"},
+    {3, "User"},                 {4, "Creation Time"},      {5, "Modification Time"},
+    {6, "Last Access Time"},     {7, "Creation Date"},      {8, "Modification Date"},
+    {9, "Last Access Date"},     {10, "Creation Days"},     {11, "Modification Days"},
+    {12, "Last Access Days"},    {13, "Custom Category"},   {14, "Change Type"},
+    {16, "File Attribute"},      {17, "Directory"},         {18, "Creation Year"},
+    {19, "Modification Year"},   {20, "Last Access Year"},  {22, "Creation Hour"},
+    {23, "Modification Hour"},   {24, "Last Access Hour"},  {25, "User Group"},
+    {26, "User Domain"},         {27, "Group Domain"},      {31, "Creation Week Day"},
+    {32, "Modification Week Day"}, {33, "Last Access Week Day"}, {34, "Host"},
+    {35, "Share"},               {36, "File Name Length"}};
+
 template <size_t N>
-const char* Lookup(const CodeText (&table)[N], uint32_t code)
+const char* Lookup(const CodeText (&table)[N], uint32_t code, const char* unknown = "Unknown")
 {
     for (const CodeText& entry : table) {
         if (entry.Code == code)
             return entry.Text;
     }
-    return "Unknown";
+    return unknown;
 }
 
 }  // namespace
@@ -267,4 +280,9 @@ const char* TRV_HbkGetReportTypeDescr(uint32_t type)
 const char* TRV_HbkGetReportStatusDescr(uint32_t status)
 {
     return Lookup(kReportStates, status);
+}
+
+const char* TRV_HbkGetClsModeDescription(uint32_t mode)
+{
+    return Lookup(kClsModes, mode, "Category");
 }

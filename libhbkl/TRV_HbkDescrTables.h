@@ -75,3 +75,8 @@ int TRV_IsHsmActionValueRequired(uint32_t type);
 // any other value.
 const char* TRV_HbkGetReportTypeDescr(uint32_t type);
 const char* TRV_HbkGetReportStatusDescr(uint32_t status);
+
+// Classification modes 0-36 by their display names ("File Extension",
+// "File Type", ... "File Name Length"), used in category captions and chart
+// titles; "Category" for a mode without a name.
+const char* TRV_HbkGetClsModeDescription(uint32_t mode);

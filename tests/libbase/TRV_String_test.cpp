@@ -215,3 +215,11 @@ TEST(FormatPercent, TwoDecimalsAndASign)
     EXPECT_STREQ(buffer, "0.00%");
     EXPECT_EQ(TRV_FormatPercent(100.0, buffer, 4), 0);
 }
+
+TEST(String, FormatStringIsNeverCut)
+{
+    std::string longName(20000, 'n');
+    std::string text = TRV_FormatString("<a name='%s'>%u</a>", longName.c_str(), 7u);
+    EXPECT_EQ(text, "<a name='" + longName + "'>7</a>");
+    EXPECT_EQ(TRV_FormatString("%s", ""), "");
+}

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <string>
 
@@ -234,4 +236,60 @@ TEST(AbsTime, WeekDayNames)
     EXPECT_STREQ(TRV_GetWeekDayName(3), "Wednesday");
     EXPECT_STREQ(TRV_GetWeekDayName(6), "Saturday");
     EXPECT_STREQ(TRV_GetWeekDayName(7), "");
+}
+
+TEST(Time, FormatTimeSpellsHoursMinutesSecondsAndMilliseconds)
+{
+    struct Case {
+        uint64_t Milliseconds;
+        const char* Text;
+    };
+    const Case cases[] = {
+        {0, "0:00:00.000"},
+        {999, "0:00:00.999"},
+        {3723004, "1:02:03.004"},
+        {100ull * 3600 * 1000, "100:00:00.000"},
+    };
+    for (const Case& c : cases) {
+        char buffer[32];
+        EXPECT_EQ(TRV_FormatTime(c.Milliseconds, buffer, sizeof(buffer)), 1);
+        EXPECT_STREQ(buffer, c.Text);
+    }
+    char small[4] = "xyz";
+    EXPECT_EQ(TRV_FormatTime(3723004, small, sizeof(small)), 0);
+    EXPECT_STREQ(small, "");
+}
+
+// A date column must hold the longest date of its format: a wider format
+// gets a wider column, and an unknown code falls back to a usable width.
+TEST(Time, HtmlDateColumnGrowsWithTheDateFormat)
+{
+    const uint32_t numeric = TRV_GetHtmlDateColWidth(TRV_DATE_FORMAT_YYYY_MM_DD);
+    const uint32_t weekday = TRV_GetHtmlDateColWidth(TRV_DATE_FORMAT_WEEKDAY_DD_MON_YYYY);
+    // "2024-09-25 23:59:59": 19 characters.
+    EXPECT_EQ(numeric, 19u * 8 + 24);
+    EXPECT_GT(weekday, numeric);
+    EXPECT_EQ(TRV_GetHtmlDateColWidth(99), TRV_GetHtmlDateColWidth(TRV_DATE_FORMAT_DD_MON_YYYY));
+}
+
+TEST(TRV_Time, FormatTimeAndTodaysDateText)
+{
+    char text[64];
+    ASSERT_TRUE(TRV_FormatTime(3723004, text, sizeof(text)));
+    EXPECT_STREQ(text, "1:02:03.004");
+    ASSERT_TRUE(TRV_FormatTime(100000000, text, sizeof(text)));
+    EXPECT_STREQ(text, "27:46:40.000");
+    EXPECT_FALSE(TRV_FormatTime(1, text, 4));
+
+    tagTRV_DATE today{};
+    ASSERT_TRUE(TRV_GetCurrentDate(&today));
+    char expected[64];
+    snprintf(expected, sizeof(expected), "%04u-%02u-%02u", today.Year, today.Month, today.Day);
+    ASSERT_TRUE(TRV_GetDateStringEx("-", text, sizeof(text)));
+    EXPECT_STREQ(text, expected);
+    ASSERT_TRUE(TRV_GetDateStringEx(nullptr, text, sizeof(text)));
+    EXPECT_STREQ(text, expected);
+    ASSERT_TRUE(TRV_GetDateStringEx("", text, sizeof(text)));
+    EXPECT_EQ(strlen(text), 8u);
+    EXPECT_FALSE(TRV_GetDateStringEx("-", text, 5));
 }

@@ -56,4 +56,34 @@ TEST(XmlEscape, BoundedFormNeverCutsAnEntityOrACharacter)
     EXPECT_EQ(TRV_XmlEscape("abc", nullptr, 8), 0u);
 }
 
+// Report documents must stay well-formed XML 1.0 whatever bytes a file
+// name holds: what XML cannot carry becomes U+FFFD, the rest as above.
+TEST(XmlEscape, DocumentFormsReplaceWhatXmlCannotHold)
+{
+    const char* fffd = "\xEF\xBF\xBD";
+    struct Case {
+        const char* Text;
+        std::string Xml;
+        std::string Html;
+    };
+    const Case cases[] = {
+        {"a&b<c>\"d'", "a&amp;b&lt;c&gt;&quot;d&apos;", "a&amp;b&lt;c&gt;&quot;d&#39;"},
+        {"tab\tline\ncr\r", "tab&#9;line&#10;cr&#13;", "tab&#9;line&#10;cr&#13;"},
+        {"\x01x\x1f", std::string(fffd) + "x" + fffd, std::string(fffd) + "x" + fffd},
+        {"na\xC3\xAFve \xE2\x82\xAC \xF0\x9F\x98\x80", "na\xC3\xAFve \xE2\x82\xAC \xF0\x9F\x98\x80",
+         "na\xC3\xAFve \xE2\x82\xAC \xF0\x9F\x98\x80"},
+        // Latin-1 bytes, a cut sequence, an overlong '/', a surrogate and U+FFFF.
+        {"caf\xE9.txt", std::string("caf") + fffd + ".txt", std::string("caf") + fffd + ".txt"},
+        {"a\xE2\x82", std::string("a") + fffd + fffd, std::string("a") + fffd + fffd},
+        {"\xC0\xAF", std::string(fffd) + fffd, std::string(fffd) + fffd},
+        {"\xED\xA0\x80", std::string(fffd) + fffd + fffd, std::string(fffd) + fffd + fffd},
+        {"\xEF\xBF\xBF", std::string(fffd) + fffd + fffd, std::string(fffd) + fffd + fffd},
+        {nullptr, "", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TRV_FormatXmlString(c.Text), c.Xml) << (c.Text ? c.Text : "null");
+        EXPECT_EQ(TRV_FormatHtmlString(c.Text), c.Html) << (c.Text ? c.Text : "null");
+    }
+}
+
 }  // namespace

@@ -3,9 +3,15 @@
 // and every item's fields) for comparing two trees.
 #pragma once
 
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <cinttypes>
+#include <cstdlib>
+#include <functional>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -15,7 +21,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "TRV_Categories.h"
 #include "TRV_FileTask.h"
+#include "TRV_NameHashTable.h"
 #include "TRV_SizeAction.h"
 #include "TRV_SizeOperation.h"
 #include "TRV_ConfigObj.h"
@@ -25,6 +33,7 @@
 #include "TRV_SizeReporter.h"
 #include "TRV_StringList.h"
 #include "support/CommandOutput.h"
+#include "support/ReportCapture.h"
 #include "support/TempDir.h"
 #include "TRV_SizeTree.h"
 
@@ -174,6 +183,49 @@ inline std::vector<std::string> SplitLines(const std::string& text)
     return lines;
 }
 
+// Marks the files the predicate accepts as filter matches and sets the
+// filtered figures of every node, as a size filter pass does.
+inline void MarkMatches(TRV_SizeTree* node, const std::function<bool(const std::string&)>& accept)
+{
+    uint32_t files = 0;
+    uint64_t space = 0;
+    for (tagTRV_SIZE_LIST_ITEM* item = node->GetItemList(); item; item = item->Next) {
+        if (item->SubTree) {
+            MarkMatches(item->SubTree, accept);
+            item->Match = item->SubTree->GetFilterFiles() ? 1 : 0;
+            files += item->SubTree->GetFilterFiles();
+            space += item->SubTree->GetFilterSpace();
+        } else {
+            item->Match = accept(item->Name) ? 1 : 0;
+            files += item->Match ? 1 : 0;
+            space += item->Match ? item->Size : 0;
+        }
+    }
+    node->SetFilterFiles(files);
+    node->SetFilterSpace(space);
+}
+
+// A category table of records named by names, with the given file counts
+// and sizes; the table borrows the records.
+struct CategoryTable {
+    std::vector<std::string> Names;
+    std::vector<tagTRV_CLS_CATEGORY> Records;
+    TRV_NameHashTable<tagTRV_CLS_CATEGORY*> Table;
+
+    CategoryTable(const std::vector<std::string>& names, const std::vector<uint32_t>& files,
+                  const std::vector<uint64_t>& spaces)
+        : Names(names), Records(names.size())
+    {
+        for (size_t i = 0; i < names.size(); ++i) {
+            Records[i].Name = Names[i].data();
+            Records[i].Files = files[i];
+            Records[i].Space = spaces[i];
+        }
+        for (auto& record : Records)
+            Table.AddItem(&record, record.Name);
+    }
+};
+
 // Configurations and a filled report for export tests.
 struct SizeExportSetup {
     TRV_HbkConfig Product{23};
@@ -202,4 +254,148 @@ uint32_t RunExport(TRV_SizeReporter* reporter, TRV_SizeReport* report, uint32_t 
         reporter->Wait(100);
     reporter->StopAll();
     return reporter->GetProcessStatus();
+}
+
+// Names that markup must not take for its own: tags, entities, both quotes,
+// a comma, a control character and a byte that is not UTF-8; added to a
+// filled report's /srv/share.
+constexpr const char* kMarkupName = "<b>bold</b> & \"q\" 'a'.txt";
+constexpr const char* kControlName = "ctl\x01\x7f.bin";
+constexpr const char* kLatin1Name = "caf\xe9.txt";
+
+inline void AddOddNames(TRV_SizeReport* report)
+{
+    TRV_SizeOperation operation(nullptr);
+    TRV_FileTask task;
+    for (const char* name : {kMarkupName, kControlName, kLatin1Name}) {
+        FillFileTask(&task, "/srv/share", name, 3, "carol <c>");
+        ASSERT_EQ(report->AddFile(&operation, &task), 1);
+    }
+}
+
+// Runs a command line with standard error joined to its output; the exit
+// status goes to *status.
+inline std::string RunTool(const std::string& command, int* status)
+{
+    std::string output = CommandOutput("(" + command + ") 2>&1; echo \"#rc=$?\"");
+    size_t mark = output.rfind("#rc=");
+    *status = mark == std::string::npos ? -1 : std::atoi(output.c_str() + mark + 4);
+    return mark == std::string::npos ? output : output.substr(0, mark);
+}
+
+// What xmllint --html reports about a document, without its complaints
+// about HTML5 elements (its HTML 4 parser knows no "footer").
+inline std::string HtmlLint(const std::string& path)
+{
+    int status = 0;
+    std::string output = RunTool("xmllint --html --noout '" + path + "'", &status);
+    std::string errors;
+    std::vector<std::string> lines = SplitLines(output);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].find("Tag footer invalid") != std::string::npos) {
+            i += 2;  // the quoted source line and the caret line
+            continue;
+        }
+        errors += lines[i] + "\n";
+    }
+    return errors;
+}
+
+// An XPath value of a document read by xmllint (with --html for HTML),
+// without the line end xmllint adds.
+inline std::string XPath(const std::string& path, const std::string& expression, bool html = false)
+{
+    std::string value = CommandOutput(std::string("xmllint ") + (html ? "--html " : "") + "--xpath \"" + expression +
+                                      "\" '" + path + "' 2>/dev/null");
+    if (!value.empty() && value.back() == '\n')
+        value.pop_back();
+    return value;
+}
+
+// Runs one writer's file entry point for a report mode (the flat one for
+// modes 6 and 7), as the reporter's dispatch does.
+template <class Writer>
+int ExportWith(TRV_SizeReporter* reporter, TRV_SizeReport* report, uint32_t mode, const std::string& path)
+{
+    reporter->SetReportMode(mode);
+    Writer writer(reporter);
+    return (mode == 6 || mode == 7) ? writer.DoExportFlat(report, path.c_str()) : writer.DoExport(report, path.c_str());
+}
+
+// The same into a string list.
+template <class Writer>
+int ExportWith(TRV_SizeReporter* reporter, TRV_SizeReport* report, uint32_t mode, TRV_StringList* list)
+{
+    reporter->SetReportMode(mode);
+    Writer writer(reporter);
+    return (mode == 6 || mode == 7) ? writer.DoExportFlat(report, list) : writer.DoExport(report, list);
+}
+
+// A writer that cannot create its output (its directory is missing) fails
+// with a message that starts as given and names the path, leaving nothing
+// in the directory. With compress the ZIP entry point runs.
+template <class Writer>
+void ExpectCreateFailure(TRV_SizeReporter* reporter, TRV_SizeReport* report, const TempDir& dir, uint32_t mode,
+                         int compress, const std::string& message)
+{
+    ReportCapture capture;
+    std::string missing = dir / "no such dir/report";
+    reporter->SetCompress(compress);
+    EXPECT_EQ(ExportWith<Writer>(reporter, report, mode, missing), 0);
+    reporter->SetCompress(0);
+    EXPECT_TRUE(capture.Contains(message)) << message;
+    EXPECT_TRUE(capture.Contains(missing)) << missing;
+    EXPECT_TRUE(dir.Entries().empty());
+}
+
+// Exports from the directory at path only.
+inline void SetExportRoot(TRV_SizeReport* report, const char* path)
+{
+    TRV_SizeTree* node = nullptr;
+    ASSERT_EQ(report->GetDirectory(path, &node), 1);
+    report->SetExportTree(node);
+}
+
+// A writer whose output stops growing part-way (the file size limit of the
+// process, as a full disk would) fails, leaves the earlier file of that
+// name as it was and no temporary file beside it, and says so.
+template <class Writer>
+void ExpectFailedWriteKeepsTheOldFile(TRV_SizeReporter* reporter, TRV_SizeReport* report, const TempDir& dir,
+                                      uint32_t mode)
+{
+    std::string path = dir.WriteFile("old report", "earlier report\n");
+    ReportCapture capture;
+    struct rlimit previous {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+    sighandler_t handler = signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = previous;
+    small.rlim_cur = 600;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    int result = ExportWith<Writer>(reporter, report, mode, path);
+    setrlimit(RLIMIT_FSIZE, &previous);
+    signal(SIGXFSZ, handler);
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(capture.Contains(path));
+    EXPECT_EQ(ReadText(path), "earlier report\n");
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"old report"});
+}
+
+// The member names of a ZIP archive and the text of its one member.
+inline std::vector<std::string> ZipMembers(const std::string& path)
+{
+    return SplitLines(CommandOutput("unzip -Z1 '" + path + "' 2>/dev/null"));
+}
+
+inline std::string ZipText(const std::string& path)
+{
+    return CommandOutput("unzip -p '" + path + "' 2>/dev/null");
+}
+
+// The lines of a string list.
+inline std::vector<std::string> ListLines(TRV_StringList* list)
+{
+    std::vector<std::string> lines;
+    for (auto* node = list->GetHead(); node; node = node->m_Next)
+        lines.push_back(node->m_Item);
+    return lines;
 }

@@ -25,28 +25,6 @@ namespace {
 
 using Rows = std::vector<std::vector<std::string>>;
 
-// Marks the files the predicate accepts as filter matches and sets the
-// filtered figures of every node, as a size filter pass does.
-void MarkMatches(TRV_SizeTree* node, const std::function<bool(const std::string&)>& accept)
-{
-    uint32_t files = 0;
-    uint64_t space = 0;
-    for (tagTRV_SIZE_LIST_ITEM* item = node->GetItemList(); item; item = item->Next) {
-        if (item->SubTree) {
-            MarkMatches(item->SubTree, accept);
-            item->Match = item->SubTree->GetFilterFiles() ? 1 : 0;
-            files += item->SubTree->GetFilterFiles();
-            space += item->SubTree->GetFilterSpace();
-        } else {
-            item->Match = accept(item->Name) ? 1 : 0;
-            files += item->Match ? 1 : 0;
-            space += item->Match ? item->Size : 0;
-        }
-    }
-    node->SetFilterFiles(files);
-    node->SetFilterSpace(space);
-}
-
 // The rows whose first field is DIR or FILE.
 Rows EntryRows(const Rows& rows)
 {

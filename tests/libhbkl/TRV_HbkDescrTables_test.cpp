@@ -244,6 +244,12 @@ TEST(ReportNames, TypesAndStates)
         {TRV_HbkGetReportStatusDescr, 2, "Warning"},
         {TRV_HbkGetReportStatusDescr, 3, "Error"},
         {TRV_HbkGetReportStatusDescr, 4, "Unknown"},
+        {TRV_HbkGetClsModeDescription, 0, "File Extension"},
+        {TRV_HbkGetClsModeDescription, 14, "Change Type"},
+        {TRV_HbkGetClsModeDescription, 15, "Category"},
+        {TRV_HbkGetClsModeDescription, 25, "User Group"},
+        {TRV_HbkGetClsModeDescription, 36, "File Name Length"},
+        {TRV_HbkGetClsModeDescription, 37, "Category"},
     };
     for (const Case& c : cases)
         EXPECT_STREQ(c.function(c.code), c.text) << c.code;
