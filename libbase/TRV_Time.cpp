@@ -155,17 +155,6 @@ uint64_t TRV_GetAbsTime()
     return TRV_UnixTimeToAbsTime(now.tv_sec, static_cast<uint32_t>(now.tv_nsec));
 }
 
-int TRV_FormatTime(uint64_t milliseconds, char* buffer, uint32_t length)
-{
-    if (!buffer || !length)
-        return 0;
-    const uint64_t seconds = milliseconds / 1000;
-    int written = snprintf(buffer, length, "%02" PRIu64 ":%02u:%02u.%03u", seconds / 3600,
-                           static_cast<unsigned>(seconds / 60 % 60), static_cast<unsigned>(seconds % 60),
-                           static_cast<unsigned>(milliseconds % 1000));
-    return written >= 0 && static_cast<uint32_t>(written) < length ? 1 : 0;
-}
-
 uint64_t TRV_GetTickCountUs()
 {
     struct timespec now {};

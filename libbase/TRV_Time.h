@@ -97,11 +97,6 @@ int TRV_FormatDateTimeString(const tagTRV_DATE_TIME* dateTime, uint32_t formatFl
 int TRV_FormatDateTimeString(uint64_t absTime, uint32_t formatFlags, char* buffer,
                              uint32_t length);
 
-// A duration in milliseconds as "HH:MM:SS.mmm" (hours not limited to two
-// digits: "27:46:40.000"). 1, or 0 when the buffer is too short (the text
-// is then cut).
-int TRV_FormatTime(uint64_t milliseconds, char* buffer, uint32_t length);
-
 // An absolute time as local "YYYY-MM-DD HH:MM:SS" (format code 3 and the
 // time of day).
 int TRV_FormatAbsTime(uint64_t absTime, char* buffer, uint32_t length);

@@ -848,7 +848,10 @@ TEST_F(SizeReportActionsTest, SendActionsMailTheReport)
     TRV_SizeOperation operation(&m_User);
     TRV_ReportAction* inlineText = AddAction(&operation, TRV_REPORT_ACTION_SEND, TRV_REPORT_FORMAT_TEXT,
                                              "admin@example.com; Ops <ops@example.com>");
-    inlineText->SetSubject("Disk report\r\nBcc: evil@example.com");
+    inlineText->SetSubject("Disk report, \"weekly\"");
+    // A subject that would add a header line is refused: no mail.
+    AddAction(&operation, TRV_REPORT_ACTION_SEND, TRV_REPORT_FORMAT_TEXT, "admin@example.com")
+        ->SetSubject("Disk report\r\nBcc: evil@example.com");
     TRV_ReportAction* csv = AddAction(&operation, TRV_REPORT_ACTION_SEND, TRV_REPORT_FORMAT_CSV, "admin@example.com");
     csv->SetReportTitle("Space");
     AddAction(&operation, TRV_REPORT_ACTION_SEND, TRV_REPORT_FORMAT_NATIVE, "admin@example.com");
@@ -863,6 +866,7 @@ TEST_F(SizeReportActionsTest, SendActionsMailTheReport)
     ReportCapture capture;
     ASSERT_EQ(manager->AddReport(&m_Store, &id, nullptr), 1);
     EXPECT_TRUE(capture.Contains("TRV_SizeManager::ExecuteReportActionSend: invalid report format - 3"));
+    EXPECT_TRUE(capture.Contains("TRV_ReportAction::BuildSubject: e-mail subject holds a line break"));
     const bool inlineWorks = CanExport(manager->GetSizeReport(), TRV_REPORT_FORMAT_TEXT, 0, true);
     const bool attachmentWorks = CanExport(manager->GetSizeReport(), TRV_REPORT_FORMAT_HTML, 5, true) &&
                                  CanExport(manager->GetSizeReport(), TRV_REPORT_FORMAT_CSV, 0, false);
@@ -874,7 +878,7 @@ TEST_F(SizeReportActionsTest, SendActionsMailTheReport)
         const SmtpTestServer::Mail& mail = mails[next++];
         EXPECT_EQ(mail.From, "harbrook@example.com");
         EXPECT_EQ(mail.To, (std::vector<std::string>{"admin@example.com", "ops@example.com"}));
-        EXPECT_EQ(SmtpTestServer::Header(mail.Data, "Subject"), "Disk report Bcc: evil@example.com");
+        EXPECT_EQ(SmtpTestServer::Header(mail.Data, "Subject"), "Disk report, \"weekly\"");
         EXPECT_EQ(SmtpTestServer::Header(mail.Data, "Content-Type"), "text/plain; charset=UTF-8");
     } else {
         EXPECT_FALSE(capture.Contains("Unable to connect to the specified SMTP server."));
