@@ -20,6 +20,7 @@
 #include "TRV_SizeExporterText.h"
 #include "TRV_SizeExporterXml.h"
 #include "TRV_SizeExporterPdf.h"
+#include "TRV_SizeExporterSmr.h"
 #include "TRV_SizeExporterXls.h"
 #include "TRV_SizeReport.h"
 #include "TRV_SqlManager.h"
@@ -378,9 +379,15 @@ int TRV_SizeReporter::DoProcessFlat()
 
 int TRV_SizeReporter::DoProcessSummary()
 {
-    // The summary writer adds itself here.
-    TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeReporter: invalid report format - %ld", static_cast<long>(m_ReportFormat));
-    return 0;
+    if (!m_Report)
+        return 0;
+    TRV_SizeExporterSmr summary(this);
+    if (m_StringList)
+        return summary.DoExport(m_Report, m_ReportFormat, m_StringList);
+    int result = summary.DoExport(m_Report, m_ReportFormat, m_FileName);
+    if (result && m_ManageReports)
+        ManageReportFiles();
+    return result;
 }
 
 int TRV_SizeReporter::DoProcessSql()
