@@ -25,10 +25,8 @@
 #include "TRV_SizeAction.h"
 #include "TRV_SizeActionList.h"
 #include "TRV_SizeOperation.h"
-#include "TRV_SizeReporter.h"
 #include "TRV_SizeTree.h"
 #include "TRV_String.h"
-#include "TRV_StringList.h"
 #include "TRV_Time.h"
 #include "TRV_Users.h"
 #include "libhbkl/ConfigTestSupport.h"
@@ -644,24 +642,6 @@ protected:
         return AddReportAction(operation, type, format, destination);
     }
 
-    // Whether the reporter can write the format and mode at all in this
-    // build (into a file, or with a list into a string list).
-    bool CanExport(TRV_SizeReport* report, uint32_t format, uint32_t mode, bool intoList)
-    {
-        TRV_SizeReporter reporter(&m_Product, &m_User, nullptr);
-        TRV_StringList list;
-        const std::string file = m_Out / ("probe." + std::to_string(format));
-        ReportCapture quiet;
-        if (!(intoList ? reporter.StartExport(report, format, mode, &list)
-                       : reporter.StartExport(report, format, mode, file.c_str())))
-            return false;
-        while (reporter.GetProcessStatus() == TRV_SIZE_REPORTER_RUNNING)
-            reporter.Wait(100);
-        reporter.StopAll();
-        fs::remove(file);
-        return reporter.GetProcessStatus() == TRV_SIZE_REPORTER_DONE;
-    }
-
     TempDir m_Tree;
     TempDir m_Out;
     TRV_HbkConfig m_Product;
@@ -734,12 +714,9 @@ TEST_F(SizeReportActionsTest, SaveActionsWriteTheirFiles)
         std::vector<std::string> files;
         for (const auto& entry : fs::directory_iterator(m_Out / std::to_string(format)))
             files.push_back(entry.path().filename().string());
-        const bool available = CanExport(manager->GetSizeReport(), format, 5, false);
-        ASSERT_EQ(files.size(), available ? 1u : 0u);
-        if (available) {
-            EXPECT_EQ(files[0].rfind("Harbrook Disk Space Analysis Report ", 0), 0u) << files[0];
-            EXPECT_EQ(fs::path(files[0]).extension().string(), std::string(".") + TRV_HbkGetReportFileExt(format));
-        }
+        ASSERT_EQ(files.size(), 1u);
+        EXPECT_EQ(files[0].rfind("Harbrook Disk Space Analysis Report ", 0), 0u) << files[0];
+        EXPECT_EQ(fs::path(files[0]).extension().string(), std::string(".") + TRV_HbkGetReportFileExt(format));
     }
 
     // The native file of the cut action: items down to the third level
@@ -760,13 +737,11 @@ TEST_F(SizeReportActionsTest, SaveActionsWriteTheirFiles)
     EXPECT_EQ(cutReport.GetSizeTree()->FindDirectory((m_Tree / "a b").c_str(), &skip), 0);
 
     // The filtered CSV holds the .txt files only.
-    if (CanExport(manager->GetSizeReport(), TRV_REPORT_FORMAT_CSV, 6, false)) {
-        const std::string csv = ReadWholeFile(m_Out / "txt.csv");
-        EXPECT_NE(csv.find("top.txt"), std::string::npos);
-        EXPECT_NE(csv.find("three.txt"), std::string::npos);
-        EXPECT_EQ(csv.find("empty.dat"), std::string::npos);
-        EXPECT_EQ(csv.find("two.dat"), std::string::npos);
-    }
+    const std::string csv = ReadWholeFile(m_Out / "txt.csv");
+    EXPECT_NE(csv.find("top.txt"), std::string::npos);
+    EXPECT_NE(csv.find("three.txt"), std::string::npos);
+    EXPECT_EQ(csv.find("empty.dat"), std::string::npos);
+    EXPECT_EQ(csv.find("two.dat"), std::string::npos);
 }
 
 // Format 4 stores the report in the report database once: the same report
@@ -834,9 +809,9 @@ TEST_P(SizeOdbcActionTest, ReportActionFormat4)
 
 INSTANTIATE_TEST_SUITE_P(Servers, SizeOdbcActionTest, ::testing::ValuesIn(SqlServers()), ParamName);
 
-// Send actions: nothing without e-mail or recipients; inline formats and
-// attachments reach the loopback responder whenever the reporter writes
-// their body in this build; an unknown format is refused.
+// Send actions: nothing without e-mail; the inline summary and the
+// attached report reach the loopback responder; an unknown format and a
+// subject with a line break are refused.
 TEST_F(SizeReportActionsTest, SendActionsMailTheReport)
 {
     SmtpTestServer server;
@@ -867,38 +842,30 @@ TEST_F(SizeReportActionsTest, SendActionsMailTheReport)
     ASSERT_EQ(manager->AddReport(&m_Store, &id, nullptr), 1);
     EXPECT_TRUE(capture.Contains("TRV_SizeManager::ExecuteReportActionSend: invalid report format - 3"));
     EXPECT_TRUE(capture.Contains("TRV_ReportAction::BuildSubject: e-mail subject holds a line break"));
-    const bool inlineWorks = CanExport(manager->GetSizeReport(), TRV_REPORT_FORMAT_TEXT, 0, true);
-    const bool attachmentWorks = CanExport(manager->GetSizeReport(), TRV_REPORT_FORMAT_HTML, 5, true) &&
-                                 CanExport(manager->GetSizeReport(), TRV_REPORT_FORMAT_CSV, 0, false);
-    std::vector<SmtpTestServer::Mail> mails =
-        server.WaitForMails(static_cast<size_t>(inlineWorks) + static_cast<size_t>(attachmentWorks));
-    ASSERT_EQ(mails.size(), static_cast<size_t>(inlineWorks) + static_cast<size_t>(attachmentWorks));
-    size_t next = 0;
-    if (inlineWorks) {
-        const SmtpTestServer::Mail& mail = mails[next++];
-        EXPECT_EQ(mail.From, "harbrook@example.com");
-        EXPECT_EQ(mail.To, (std::vector<std::string>{"admin@example.com", "ops@example.com"}));
-        EXPECT_EQ(SmtpTestServer::Header(mail.Data, "Subject"), "Disk report, \"weekly\"");
-        EXPECT_EQ(SmtpTestServer::Header(mail.Data, "Content-Type"), "text/plain; charset=UTF-8");
-    } else {
-        EXPECT_FALSE(capture.Contains("Unable to connect to the specified SMTP server."));
-    }
-    if (attachmentWorks) {
-        const SmtpTestServer::Mail& mail = mails[next++];
-        char host[260] = {};
-        TRV_GetHostName(host, sizeof(host));
-        char upper[260];
-        TRV_StrCopyToUpper(host, upper, sizeof(upper));
-        EXPECT_EQ(SmtpTestServer::Header(mail.Data, "Subject"),
-                  std::string(upper) + " - " + m_Product.GetProductName() + " - Space");
-        EXPECT_NE(mail.Data.find("Content-Disposition: attachment; filename=\""), std::string::npos);
-        EXPECT_NE(mail.Data.find(".csv\""), std::string::npos);
-    }
+    std::vector<SmtpTestServer::Mail> mails = server.WaitForMails(2);
+    ASSERT_EQ(mails.size(), 2u);
+    // The text summary inline.
+    EXPECT_EQ(mails[0].From, "harbrook@example.com");
+    EXPECT_EQ(mails[0].To, (std::vector<std::string>{"admin@example.com", "ops@example.com"}));
+    EXPECT_EQ(SmtpTestServer::Header(mails[0].Data, "Subject"), "Disk report, \"weekly\"");
+    EXPECT_EQ(SmtpTestServer::Header(mails[0].Data, "Content-Type"), "text/plain; charset=UTF-8");
+    const std::string text = SmtpTestServer::Base64Decode(mails[0].Data.substr(mails[0].Data.find("\r\n\r\n") + 4));
+    EXPECT_NE(text.find("Total Files"), std::string::npos) << text;
+    // The CSV report attached to an HTML body, under the default subject.
+    char host[260] = {};
+    TRV_GetHostName(host, sizeof(host));
+    char upper[260];
+    TRV_StrCopyToUpper(host, upper, sizeof(upper));
+    EXPECT_EQ(SmtpTestServer::Header(mails[1].Data, "Subject"),
+              std::string(upper) + " - " + m_Product.GetProductName() + " - Space");
+    EXPECT_NE(mails[1].Data.find("Content-Type: text/html; charset=UTF-8"), std::string::npos);
+    EXPECT_NE(mails[1].Data.find("Content-Disposition: attachment; filename=\""), std::string::npos);
+    EXPECT_NE(mails[1].Data.find(".csv\""), std::string::npos);
+
     // A server that refuses connections: reported, nothing else fails.
     m_User.SetEmailServerPort(1);
     ReportCapture refused;
     ASSERT_EQ(manager->AddReport(&m_Store, &id, nullptr), 1);
-    if (inlineWorks) {
-        EXPECT_TRUE(refused.Contains("Unable to connect to the specified SMTP server."));
-    }
+    EXPECT_TRUE(refused.Contains("Unable to connect to the specified SMTP server."));
+    EXPECT_EQ(server.Mails().size(), 2u);
 }
