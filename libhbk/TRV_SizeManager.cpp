@@ -39,7 +39,7 @@ constexpr uint32_t kQueueWait = 10;
 // Rates and process time are refreshed at most this often (microseconds).
 constexpr uint64_t kRateInterval = 100000;
 // Directories whose tree nodes are kept for inserting their files.
-constexpr size_t kDirNodeCache = 1024;
+constexpr size_t kDirNodeCache = 4096;
 // The owner of files and directories whose owner is not known.
 constexpr const char* kUnknownOwner = "Unknown";
 // Length a directory path is cut to as the object name of a process-log item.
@@ -476,7 +476,9 @@ int TRV_SizeManager::DoProcess()
 void TRV_SizeManager::ProcessTask(TRV_FileTask* task)
 {
     if (task->GetTaskType() == TRV_FILE_TASK_DIR_ENTER) {
-        m_SizeReport.AddDir(&m_SizeOperation, task);
+        // The directory's node is kept for its files, which follow.
+        if (m_SizeReport.AddDir(&m_SizeOperation, task))
+            RememberDirectory(task->GetDirName());
         return;
     }
     const uint64_t size = task->GetSizeOnDisk();
@@ -507,15 +509,21 @@ int TRV_SizeManager::InsertFile(TRV_FileTask* task)
         return 1;
     if (!m_SizeReport.AddFile(&m_SizeOperation, task))
         return 0;
-    TRV_SizeTree* node = nullptr;
-    if (found == m_DirNodes.end() && m_SizeReport.GetSizeTree()->FindDirectory(task->GetDirName(), &node)) {
-        // The files of a directory come together: a few recent directories
-        // are enough, and the memory stays small.
-        if (m_DirNodes.size() >= kDirNodeCache)
-            m_DirNodes.clear();
-        m_DirNodes.emplace(dir, node);
-    }
+    if (found == m_DirNodes.end())
+        RememberDirectory(task->GetDirName());
     return 1;
+}
+
+void TRV_SizeManager::RememberDirectory(const char* path)
+{
+    TRV_SizeTree* node = nullptr;
+    if (!m_SizeReport.GetSizeTree()->FindDirectory(path, &node))
+        return;
+    // The files of a directory come together: the recent directories are
+    // enough, and the memory stays small.
+    if (m_DirNodes.size() >= kDirNodeCache)
+        m_DirNodes.clear();
+    m_DirNodes.emplace(path, node);
 }
 
 int TRV_SizeManager::CheckSearchRules(TRV_FileTask* task)

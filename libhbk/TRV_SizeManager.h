@@ -210,6 +210,8 @@ private:
     // Inserts a file that passed: straight into its directory's node when
     // that was found before, else from the root. 1 when the tree holds it.
     int InsertFile(TRV_FileTask* task);
+    // Keeps the tree node of a directory path for the files that follow.
+    void RememberDirectory(const char* path);
 
     struct PathHash {
         using is_transparent = void;
