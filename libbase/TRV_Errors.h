@@ -48,6 +48,8 @@ constexpr uint32_t TRV_ERR_UNPROCESSABLE = 100191;    // document refused as unp
 constexpr uint32_t TRV_ERR_TRUNCATED = 100193;        // text did not fit
 constexpr uint32_t TRV_ERR_SERVER_ERROR = 100194;     // server error (HTTP 500)
 constexpr uint32_t TRV_ERR_PROCESS_TIMEOUT = 100197;  // a child process did not end in time
+constexpr uint32_t TRV_ERR_MAIL_SERVER = 100221;      // the e-mail server failed or refused the message
+constexpr uint32_t TRV_ERR_SECURE_CONNECT = 100222;   // no secure connection to the server
 
 // Writes the description of an error number into the buffer (bounded,
 // always terminated); gives 1 for a known number, 0 for an unknown one

@@ -156,6 +156,13 @@ uint64_t TRV_GetAbsTime()
     return TRV_UnixTimeToAbsTime(now.tv_sec, static_cast<uint32_t>(now.tv_nsec));
 }
 
+uint64_t TRV_GetTickCountUs()
+{
+    struct timespec now {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<uint64_t>(now.tv_sec) * 1000000u + static_cast<uint64_t>(now.tv_nsec) / 1000u;
+}
+
 int TRV_ConvertAbsTime(uint64_t absTime, tagTRV_DATE* date, tagTRV_TIME* time, int utc)
 {
     int64_t seconds = 0;

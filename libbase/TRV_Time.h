@@ -51,6 +51,9 @@ int TRV_AbsTimeToUnixTime(uint64_t absTime, int64_t* seconds, uint32_t* nanoseco
 
 // The current absolute time.
 uint64_t TRV_GetAbsTime();
+// Microseconds of a monotonic clock (unaffected by changes of the system
+// time), for measuring intervals.
+uint64_t TRV_GetTickCountUs();
 
 // Splits an absolute time into date (DayOfWeek filled) and time of day
 // (Milliseconds filled), local time unless utc. Either output may be null.

@@ -14,12 +14,14 @@
 #include "TRV_ProgressObj.h"
 #include "TRV_Reporter.h"
 #include "TRV_SizeAction.h"
+#include "TRV_SizeManager.h"
 #include "TRV_SizeOperation.h"
 #include "TRV_SizeReporter.h"
 #include "TRV_SqlManager.h"
 #include "TRV_String.h"
 #include "TRV_StringStor.h"
 #include "TRV_Time.h"
+#include "TRV_Users.h"
 
 namespace {
 
@@ -182,6 +184,76 @@ int TRV_SizeReport::UpdateResults()
     TRV_BuildShortName(GetInputDescription(), kShortInputDescr, text, sizeof(text));
     results->AddField("Input Dirs", text, 0);
     return 1;
+}
+
+int TRV_SizeReport::UpdateResults(TRV_SizeManager* manager)
+{
+    if (!manager)
+        return 0;
+    const TRV_SizeOperation* operation = manager->GetSizeOperation();
+    m_Inputs.Clear();
+    const uint64_t now = TRV_GetAbsTime();
+    SetAbsTime(now);
+    tagTRV_DATE today{};
+    tagTRV_TIME time{};
+    TRV_ConvertAbsTime(now, &today, &time);
+
+    SetTotalDirs(manager->GetTotalDirs());
+    SetTotalFiles(manager->GetTotalFiles());
+    SetTotalSpace(manager->GetTotalSpace());
+    SetProcessedFiles(manager->GetProcessFiles());
+    SetProcessedSpace(manager->GetProcessSpace());
+    SetExcludedDirs(manager->GetExcludedDirs());
+    SetExcludedFiles(manager->GetExcludedFiles());
+    SetExcludedSpace(manager->GetExcludedSpace());
+    SetFilesPerSec(manager->GetFilesPerSec());
+    SetStartTime(manager->GetStartTime());
+    SetStopTime(manager->GetStopTime());
+    SetProcessTime(manager->GetProcessTime());
+    SetErrorCount(manager->GetProcessLog()->GetErrorCount());
+    SetProcessStatus(manager->GetProcessStatus());
+    SetStatusString(manager->GetStatusString().c_str());
+
+    char text[TRV_MAX_NAME];
+    manager->CopyStringEx(operation->GetReportTitle(), text, sizeof(text));
+    SetReportTitle(text);
+    SetCommandId(operation->GetCommandId());
+    SetCommandName(operation->GetCommandName());
+    if (operation->GetReportLabel()[0]) {
+        manager->CopyStringEx(operation->GetReportLabel(), text, sizeof(text));
+        SetLabel(text);
+    } else {
+        SetLabel(operation->GetCommandName());
+    }
+
+    char userName[TRV_MAX_NAME] = {};
+    char hostName[TRV_MAX_NAME] = {};
+    char signature[TRV_MAX_NAME] = {};
+    TRV_GetUserName(userName, sizeof(userName));
+    SetUserName(userName);
+    operation->GetInputsHostName(hostName, sizeof(hostName));
+    SetHostName(hostName);
+    operation->GetInputs(&m_Inputs);
+    operation->BuildInputDescription(text, sizeof(text));
+    SetInputDescription(text);
+    operation->BuildInputSignature(signature, sizeof(signature));
+    SetInputSignature(signature);
+
+    char date[TRV_REPORT_SHORT_TEXT] = {};
+    char clock[TRV_REPORT_SHORT_TEXT] = {};
+    TRV_HbkFormatDateString(&today, TRV_REPORT_DATE_FORMAT, date, sizeof(date));
+    TRV_HbkBuildTimeString(&time, clock, sizeof(clock));
+    SetDate(date);
+    SetTime(clock);
+
+    SetShowUsers(operation->GetProcessUserNames());
+    m_SortingMode = operation->GetSortingMode();
+
+    char globalId[TRV_REPORT_SHORT_TEXT] = {};
+    if (operation->BuildGlobalReportId(now, TRV_REPORT_TYPE_DISK_SPACE, GetHostName(), GetUserName(),
+                                       GetInputSignature(), globalId, sizeof(globalId)))
+        SetGlobalId(globalId);
+    return UpdateResults();
 }
 
 int TRV_SizeReport::BuildFullName(TRV_SizeTree* node, char* buffer, uint32_t size, uint32_t* length)

@@ -28,6 +28,7 @@
 class TRV_FileTask;
 class TRV_ProgressObj;
 class TRV_SizeAction;
+class TRV_SizeManager;
 class TRV_SizeOperation;
 class TRV_SizeReporter;
 class TRV_SqlManager;
@@ -75,6 +76,10 @@ public:
 
     // The Results summary of the header (Date ... Input Dirs).
     int UpdateResults();
+    // Takes over a finished run: the manager's counters, times and status,
+    // the settings' title, label, command and inputs, the date, time, user
+    // and host, and a new global report id; then UpdateResults ().
+    int UpdateResults(TRV_SizeManager* manager);
 
     // ---- tree helpers
     int BuildFullName(TRV_SizeTree* node, char* buffer, uint32_t size, uint32_t* length);

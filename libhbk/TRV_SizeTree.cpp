@@ -181,6 +181,7 @@ TRV_SizeTree::TRV_SizeTree()
       m_LastItem(nullptr),
       m_ItemCount(0),
       m_ParentTree(nullptr),
+      m_ParentItem(nullptr),
       m_Name(nullptr),
       m_TreeId(0),
       m_NextChildId(0),
@@ -214,6 +215,7 @@ int TRV_SizeTree::ClearAll()
     m_FirstItem = m_LastItem = nullptr;
     m_ItemCount = 0;
     m_ParentTree = nullptr;
+    m_ParentItem = nullptr;
     m_Name = nullptr;
     m_TreeId = m_NextChildId = m_ActionCount = m_FileCount = m_TotalDirs = m_TotalFiles = 0;
     m_TotalSpace = 0;
@@ -319,6 +321,7 @@ int TRV_SizeTree::GetOrAddChild(TRV_MemPool* pool, const char* name, uint32_t at
         return 0;
     }
     node->m_ParentTree = this;
+    node->m_ParentItem = created;
     node->m_TreeId = m_NextChildId++;
     node->m_Name = created->Name;
     created->SubTree = node;
@@ -420,6 +423,54 @@ int TRV_SizeTree::AddFile(const TRV_SizeOperation* operation, TRV_MemPool* pool,
     return Insert(args, position, level);
 }
 
+int TRV_SizeTree::AddFileHere(const TRV_SizeOperation* operation, TRV_MemPool* pool, TRV_UserList* users,
+                              const TRV_FileTask* task)
+{
+    if (!task || !pool)
+        return 0;
+    // The level of this node, and whether every node up to the root knows
+    // the item that leads to it.
+    uint32_t level = 0;
+    for (const TRV_SizeTree* node = this; node->m_ParentTree; node = node->m_ParentTree) {
+        if (!node->m_ParentItem)
+            return 0;
+        ++level;
+    }
+    const uint32_t reportLevels = operation ? operation->GetReportLevels() : TRV_INFINITE;
+    if (level >= reportLevels)
+        return 0;
+    const uint64_t size = task->GetSizeOnDisk();
+    // The file's own item first: when it cannot be made nothing has changed.
+    if (m_ItemCount < (operation ? operation->GetItemsPerLevel() : TRV_INFINITE)) {
+        tagTRV_SIZE_LIST_ITEM* item = NewItem(pool, task->GetFileName());
+        if (!item)
+            return 0;
+        const tagTRV_FILE_DATE* dates = task->GetFileDate();
+        item->Size = size;
+        item->Attributes = task->GetAttributes();
+        item->CreationDate = dates->CreationDate;
+        item->ModificationDate = dates->ModificationDate;
+        item->LastAccessDate = dates->LastAccessDate;
+        item->UserId = OwnerId(users, task->GetUserName());
+        AppendItem(item);
+    }
+    m_FileCount += 1;
+    TRV_SizeTree* node = this;
+    for (;;) {
+        node->m_TotalFiles += 1;
+        node->m_TotalSpace += size;
+        if (!node->m_ParentTree)
+            break;
+        node->m_ParentItem->Size += size;
+        node = node->m_ParentTree;
+    }
+    TRV_UserInfo* owner = nullptr;
+    OwnerId(users, task->GetUserName(), &owner);
+    if (owner)
+        owner->AddFile(size);
+    return 1;
+}
+
 int TRV_SizeTree::AddTree(const TRV_SizeOperation* operation, TRV_MemPool* pool, TRV_UserList* users,
                           const char* /*scanRoot*/, const char* dirPath, const tagTRV_FILE_DATE* dates,
                           uint32_t attributes, const char* ownerName, uint32_t position, uint32_t level)
@@ -477,6 +528,7 @@ int TRV_SizeTree::AddTree(TRV_MemPool* pool, const char* name, uint32_t totalDir
     child->m_TotalFiles = totalFiles;
     child->m_TotalSpace = totalSpace;
     child->m_ParentTree = this;
+    child->m_ParentItem = item;
     child->m_TreeId = m_NextChildId++;
     child->m_Name = item->Name;
     item->SubTree = child;
@@ -600,6 +652,32 @@ int TRV_SizeTree::GetDirectory(const char* path, TRV_SizeTree** node)
             return 1;
     }
     return 0;
+}
+
+int TRV_SizeTree::FindDirectory(const char* path, TRV_SizeTree** node)
+{
+    if (!path || !node)
+        return 0;
+    TRV_SizeTree* current = this;
+    uint32_t position = 0;
+    std::string component;
+    for (;;) {
+        const int parsed = NextComponent(path, &position, &component);
+        if (parsed < 0)
+            return 0;
+        if (parsed == 0) {
+            *node = current;
+            return 1;
+        }
+        TRV_SizeTree* next = nullptr;
+        for (tagTRV_SIZE_LIST_ITEM* item = current->m_FirstItem; item && !next; item = item->Next) {
+            if (item->SubTree && strcmp(item->Name, component.c_str()) == 0)
+                next = item->SubTree;
+        }
+        if (!next)
+            return 0;
+        current = next;
+    }
 }
 
 uint32_t TRV_SizeTree::CalcLevel() const
@@ -993,6 +1071,7 @@ int TRV_SizeTree::ReadSection(TRV_SizeReport* report, TRV_StringStor* store, TRV
                 return 0;
             }
             node->m_ParentTree = this;
+            node->m_ParentItem = child;
             node->m_Name = child->Name;
             child->SubTree = node;
             AppendItem(child);

@@ -76,6 +76,15 @@ public:
                 uint32_t position, uint32_t level);
     int AddDir(const TRV_SizeOperation* operation, TRV_MemPool* pool, TRV_UserList* users, const char* dirPath,
                uint32_t position, uint32_t level);
+    // A scanned file added straight to this node, the node of its directory
+    // (found before with GetDirectory): the same result as AddFile from the
+    // root - this node and every ancestor count the file, the items leading
+    // here grow by its size, the owner's totals too - without walking the
+    // path. 0 with nothing changed when the node cannot take it so (the
+    // report levels end above it, a node made by loading, no memory); the
+    // caller then uses AddFile.
+    int AddFileHere(const TRV_SizeOperation* operation, TRV_MemPool* pool, TRV_UserList* users,
+                    const TRV_FileTask* task);
 
     // ---- appending during loading (no counters propagate)
     int AddFile(TRV_MemPool* pool, const char* name, uint64_t size, uint32_t attributes, uint32_t userId,
@@ -99,6 +108,10 @@ public:
     // node is then unchanged).
     int GetDirectoryById(uint32_t id, TRV_SizeTree** node);
     int GetDirectory(const char* path, TRV_SizeTree** node);
+    // The node of a directory path below this node, found by walking the
+    // path's components from here (the root: "/" or "//host/share" first),
+    // as AddFile and AddTree place it. 0 when it is not in the tree.
+    int FindDirectory(const char* path, TRV_SizeTree** node);
     uint32_t CalcLevel() const;
     uint32_t CalcTotalDirs() const;
     uint32_t CalcTotalItems() const;
@@ -180,6 +193,7 @@ private:
     tagTRV_SIZE_LIST_ITEM* m_LastItem;
     uint32_t m_ItemCount;
     TRV_SizeTree* m_ParentTree;
+    tagTRV_SIZE_LIST_ITEM* m_ParentItem;  // the parent's item of this node
     const char* m_Name;
     uint32_t m_TreeId;
     uint32_t m_NextChildId;

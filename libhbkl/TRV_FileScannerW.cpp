@@ -24,8 +24,8 @@ bool IsSystemFolder(const char* path)
     return path && (strstr(path, "System Volume Information") || strstr(path, "lost+found"));
 }
 
-// Longest pause, in milliseconds, between two looks into an empty free
-// queue.
+// Longest wait, in milliseconds, on an empty free queue between two tests
+// of the stop event.
 constexpr uint32_t kMaxFreeTaskPause = 8;
 
 // Milliseconds between two attempts to hand tasks to a full ready queue.
@@ -173,17 +173,18 @@ uint32_t TRV_FileScannerW::GetFreeTasks(TRV_FileTask** tasks, uint32_t count, ui
         *code = TRV_ERR_INVALID;
         return 0;
     }
-    // No free task means the engine is behind. Waiting on its free queue
-    // would make every task it gives back wake a worker for that one task;
-    // the workers rather let it catch up for a short while and then take
-    // what has come back in one go.
+    // No free task means the engine is behind: the worker waits on the free
+    // queue for the next task given back and takes what else has come back
+    // with it in the same step. Engines give their tasks back a batch at a
+    // time (one wake for the batch); the stop event is tested between waits.
     uint32_t counted = ready->TakeAvailable(count);
-    for (uint32_t pause = 1; counted == 0; pause = pause < kMaxFreeTaskPause ? pause * 2 : pause) {
-        if (GetStopEvent()->Wait(pause) == TRV_WAIT_OBJECT) {
+    while (counted == 0) {
+        if (GetStopEvent()->Wait(0) == TRV_WAIT_OBJECT) {
             *code = TRV_ERR_STOP_REQUESTED;
             return 0;
         }
-        counted = ready->TakeAvailable(count);
+        if (ready->Wait(kMaxFreeTaskPause) == TRV_WAIT_OBJECT)
+            counted = 1 + ready->TakeAvailable(count - 1);
     }
     uint32_t taken = 0;
     lock->Lock(TRV_INFINITE);

@@ -361,3 +361,55 @@ TEST_F(SizeTreeTest, BadLinesNameTheMissingField)
         EXPECT_TRUE(capture.Contains(c.Message)) << c.Message;
     }
 }
+
+// Adding a file straight to its directory's node gives the same tree, the
+// same owners and the same totals as adding it from the root; where the
+// node cannot take it that way nothing changes.
+TEST_F(SizeTreeTest, AddFileHereEqualsAddFileFromTheRoot)
+{
+    struct File {
+        const char* Dir;
+        const char* Name;
+        uint64_t Size;
+        const char* Owner;
+    };
+    const File files[] = {
+        {"/data", "top.bin", 1000, "alice"},  {"/data/a b", "empty", 0, "bob"},
+        {"/data/a b", "x", 7, "alice"},       {"/data/a b/deep", "new\nline", 30, "carol"},
+        {"//host/share/d", "net", 5, "bob"},  {"/data", "second", 12, ""},
+    };
+    m_Operation.SetItemsPerLevel(2);
+    TRV_SizeReport other(nullptr, nullptr, nullptr);
+    TRV_FileTask task;
+    for (const File& f : files) {
+        ASSERT_EQ(AddFile(f.Dir, f.Name, f.Size, f.Owner), 1);
+        FillFileTask(&task, f.Dir, f.Name, f.Size, f.Owner);
+        TRV_SizeTree* node = nullptr;
+        if (other.GetSizeTree()->FindDirectory(f.Dir, &node)) {
+            ASSERT_EQ(node->AddFileHere(&m_Operation, other.GetMemPool(), other.GetUserList(), &task), 1) << f.Name;
+        } else {
+            ASSERT_EQ(other.AddFile(&m_Operation, &task), 1);
+            ASSERT_EQ(other.GetSizeTree()->FindDirectory(f.Dir, &node), 1);
+        }
+    }
+    EXPECT_EQ(DumpTree(other.GetSizeTree()), DumpTree(Root()));
+    ASSERT_EQ(other.GetUserList()->Count(), m_Report.GetUserList()->Count());
+    for (auto *a = m_Report.GetUserList()->GetHead(), *b = other.GetUserList()->GetHead(); a && b;
+         a = a->m_Next, b = b->m_Next) {
+        EXPECT_STREQ(a->m_Item->GetUserName(), b->m_Item->GetUserName());
+        EXPECT_EQ(a->m_Item->GetTotalFiles(), b->m_Item->GetTotalFiles());
+        EXPECT_EQ(a->m_Item->GetTotalSpace(), b->m_Item->GetTotalSpace());
+    }
+
+    // Below the report levels the node does not take the file.
+    m_Operation.SetReportLevels(2);
+    TRV_SizeTree* deep = nullptr;
+    ASSERT_EQ(other.GetSizeTree()->FindDirectory("/data/a b/deep", &deep), 1);
+    const std::string before = DumpTree(other.GetSizeTree());
+    FillFileTask(&task, "/data/a b/deep", "late", 3);
+    EXPECT_EQ(deep->AddFileHere(&m_Operation, other.GetMemPool(), other.GetUserList(), &task), 0);
+    EXPECT_EQ(DumpTree(other.GetSizeTree()), before);
+    TRV_SizeTree* missing = nullptr;
+    EXPECT_EQ(other.GetSizeTree()->FindDirectory("/data/nothing", &missing), 0);
+    EXPECT_EQ(other.GetSizeTree()->FindDirectory("/data/top.bin", &missing), 0);
+}
