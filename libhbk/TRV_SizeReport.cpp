@@ -176,7 +176,7 @@ int TRV_SizeReport::UpdateResults()
     results->AddField("Total Space", text, 0);
     snprintf(text, sizeof(text), "%.0f Files/Sec", GetFilesPerSec());
     results->AddField("Performance", text, 0);
-    TRV_FormatAbsTime(GetProcessTime() * 10000, text, sizeof(text));
+    TRV_FormatTime(GetProcessTime(), text, sizeof(text));
     results->AddField("Process Time", text, 0);
     results->AddField("Host Name", GetHostName(), 0);
     results->AddField("User Name", GetUserName(), 0);

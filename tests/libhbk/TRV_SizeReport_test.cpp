@@ -61,6 +61,21 @@ TEST(TRV_SizeReport, ConstructionDefaults)
     EXPECT_EQ(report.GetSortingMode(), 0u);
 }
 
+// The summary shows the run's figures in display form: a duration, not a
+// date, for the process time.
+TEST(TRV_SizeReport, ResultsShowTheRunsFigures)
+{
+    TRV_SizeReport report(nullptr, nullptr, nullptr);
+    report.SetTotalFiles(1234);
+    report.SetProcessTime(3723004);
+    report.SetFilesPerSec(331.6);
+    ASSERT_EQ(report.UpdateResults(), 1);
+    const TRV_ConfigObj* results = report.GetResults();
+    EXPECT_STREQ(results->GetField("Total Files"), "1234");
+    EXPECT_STREQ(results->GetField("Process Time"), "1:02:03.004");
+    EXPECT_STREQ(results->GetField("Performance"), "332 Files/Sec");
+}
+
 TEST(TRV_SizeReport, NativeFileRoundTripsTheWholeReport)
 {
     TempDir dir;
