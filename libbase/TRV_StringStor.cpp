@@ -17,17 +17,16 @@ void SetError(uint32_t* error, uint32_t value)
 
 void AppendEscaped(std::string& out, const char* text, size_t length)
 {
+    size_t run = 0;
     for (size_t i = 0; i < length; ++i) {
         char c = text[i];
-        if (c == '\\')
-            out += "\\\\";
-        else if (c == '\n')
-            out += "\\n";
-        else if (c == '\r')
-            out += "\\r";
-        else
-            out.push_back(c);
+        if (c != '\\' && c != '\n' && c != '\r')
+            continue;
+        out.append(text + run, i - run);
+        out += c == '\\' ? "\\\\" : c == '\n' ? "\\n" : "\\r";
+        run = i + 1;
     }
+    out.append(text + run, length - run);
 }
 
 // Restores what AppendEscaped wrote; any other backslash stays as it is.
@@ -162,8 +161,21 @@ int TRV_StringStor::WriteString(const char* format, ...)
     }
     va_end(copy);
 
+    return WriteLine(text, static_cast<size_t>(needed));
+}
+
+int TRV_StringStor::WriteLine(const char* text, size_t length)
+{
+    if (!m_WriteFile.IsOpen() || (!text && length)) {
+        m_LastError = TRV_ERR_INVALID;
+        return 0;
+    }
+    if (m_WriteFailed)
+        return 0;
+    if (!text)
+        text = "";
     m_Line.clear();
-    AppendEscaped(m_Line, text, static_cast<size_t>(needed));
+    AppendEscaped(m_Line, text, length);
     m_Line.push_back('\n');
     if (!m_WriteFile.Write(m_Line, &m_LastError)) {
         m_WriteFailed = 1;
