@@ -17,14 +17,20 @@ uint32_t TRV_VirtualSemaphore::Wait(uint32_t milliseconds)
 {
     std::unique_lock<std::mutex> lock(m_Lock);
     auto available = [this] { return m_Count > 0; };
-    if (milliseconds == TRV_INFINITE) {
-        m_Released.wait(lock, available);
-    } else if (milliseconds == 0) {
-        if (!available())
+    if (!available()) {
+        if (milliseconds == 0)
             return TRV_WAIT_TIMEOUT;
-    } else {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-        if (!m_Released.wait_until(lock, deadline, available))
+        // Counted as asleep so that a release wakes only as many as it feeds.
+        ++m_Waiters;
+        bool taken = true;
+        if (milliseconds == TRV_INFINITE) {
+            m_Released.wait(lock, available);
+        } else {
+            auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+            taken = m_Released.wait_until(lock, deadline, available);
+        }
+        --m_Waiters;
+        if (!taken)
             return TRV_WAIT_TIMEOUT;
     }
     --m_Count;
@@ -33,30 +39,31 @@ uint32_t TRV_VirtualSemaphore::Wait(uint32_t milliseconds)
 
 int TRV_VirtualSemaphore::Release()
 {
-    {
-        std::lock_guard<std::mutex> lock(m_Lock);
-        if (m_Count == UINT32_MAX)
-            return 0;
-        ++m_Count;
-    }
-    m_Released.notify_one();
-    return 1;
+    return ReleaseMany(1);
 }
 
 int TRV_VirtualSemaphore::ReleaseMany(uint32_t count)
 {
     if (count == 0)
         return 1;
+    uint32_t sleeping = 0;
     {
         std::lock_guard<std::mutex> lock(m_Lock);
         if (m_Count > UINT32_MAX - count)
             return 0;
         m_Count += count;
+        sleeping = m_Waiters;
     }
-    if (count == 1)
-        m_Released.notify_one();
-    else
+    // Wake no one when no one sleeps, and no more than the new counts feed:
+    // the others would only find the count taken and sleep again.
+    if (sleeping == 0)
+        return 1;
+    if (count >= sleeping) {
         m_Released.notify_all();
+    } else {
+        for (uint32_t i = 0; i < count; ++i)
+            m_Released.notify_one();
+    }
     return 1;
 }
 

@@ -40,6 +40,7 @@ private:
     std::mutex m_Lock;
     std::condition_variable m_Released;
     uint32_t m_Count;
+    uint32_t m_Waiters = 0;  // threads asleep in Wait
     const uint32_t m_Maximum;
 };
 
