@@ -2,8 +2,24 @@
 
 #include <chrono>
 #include <new>
+#include <thread>
 
 #include "TRV_Types.h"
+
+namespace {
+
+constexpr uint32_t kSpinRounds = 1000;
+
+inline void CpuRelax()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
+
+}  // namespace
 
 TRV_VirtualSemaphore::TRV_VirtualSemaphore(uint32_t initialCount, uint32_t maximumCount)
     : m_Count(initialCount), m_Maximum(maximumCount)
@@ -15,8 +31,14 @@ TRV_VirtualSemaphore::~TRV_VirtualSemaphore() = default;
 
 uint32_t TRV_VirtualSemaphore::Wait(uint32_t milliseconds)
 {
+    // A count that arrives within a few microseconds is taken without going
+    // to sleep: hand-offs between busy threads then cost no wake-up.
+    if (milliseconds != 0) {
+        for (uint32_t spin = 0; spin < kSpinRounds && m_Count.load(std::memory_order_relaxed) == 0; ++spin)
+            CpuRelax();
+    }
     std::unique_lock<std::mutex> lock(m_Lock);
-    auto available = [this] { return m_Count > 0; };
+    auto available = [this] { return m_Count.load(std::memory_order_relaxed) > 0; };
     if (!available()) {
         if (milliseconds == 0)
             return TRV_WAIT_TIMEOUT;
@@ -70,7 +92,8 @@ int TRV_VirtualSemaphore::ReleaseMany(uint32_t count)
 uint32_t TRV_VirtualSemaphore::TakeAvailable(uint32_t maximum)
 {
     std::lock_guard<std::mutex> lock(m_Lock);
-    const uint32_t taken = m_Count < maximum ? m_Count : maximum;
+    const uint32_t count = m_Count.load(std::memory_order_relaxed);
+    const uint32_t taken = count < maximum ? count : maximum;
     m_Count -= taken;
     return taken;
 }
@@ -78,7 +101,7 @@ uint32_t TRV_VirtualSemaphore::TakeAvailable(uint32_t maximum)
 uint32_t TRV_VirtualSemaphore::GetCount()
 {
     std::lock_guard<std::mutex> lock(m_Lock);
-    return m_Count;
+    return m_Count.load(std::memory_order_relaxed);
 }
 
 TRV_VirtualSemaphore* TRV_CreateSemaphore(uint32_t initialCount, uint32_t maximumCount)
