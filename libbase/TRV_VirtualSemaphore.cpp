@@ -2,24 +2,9 @@
 
 #include <chrono>
 #include <new>
-#include <thread>
 
+#include "TRV_SpinWait.h"
 #include "TRV_Types.h"
-
-namespace {
-
-constexpr uint32_t kSpinRounds = 1000;
-
-inline void CpuRelax()
-{
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#else
-    std::this_thread::yield();
-#endif
-}
-
-}  // namespace
 
 TRV_VirtualSemaphore::TRV_VirtualSemaphore(uint32_t initialCount, uint32_t maximumCount)
     : m_Count(initialCount), m_Maximum(maximumCount)
@@ -33,10 +18,8 @@ uint32_t TRV_VirtualSemaphore::Wait(uint32_t milliseconds)
 {
     // A count that arrives within a few microseconds is taken without going
     // to sleep: hand-offs between busy threads then cost no wake-up.
-    if (milliseconds != 0) {
-        for (uint32_t spin = 0; spin < kSpinRounds && m_Count.load(std::memory_order_relaxed) == 0; ++spin)
-            CpuRelax();
-    }
+    if (milliseconds != 0)
+        TRV_SpinWait([this] { return m_Count.load(std::memory_order_relaxed) > 0; });
     std::unique_lock<std::mutex> lock(m_Lock);
     auto available = [this] { return m_Count.load(std::memory_order_relaxed) > 0; };
     if (!available()) {
