@@ -1,5 +1,6 @@
 #include "TRV_StringStor.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdlib>
@@ -174,10 +175,19 @@ int TRV_StringStor::WriteLine(const char* text, size_t length)
         return 0;
     if (!text)
         text = "";
-    m_Line.clear();
-    AppendEscaped(m_Line, text, length);
-    m_Line.push_back('\n');
-    if (!m_WriteFile.Write(m_Line, &m_LastError)) {
+    // Most lines need no escape: they go to the file buffer as they are.
+    const char* end = text + length;
+    const bool plain = std::find_if(text, end, [](char c) { return c == '\\' || c == '\n' || c == '\r'; }) == end;
+    int written = 0;
+    if (plain) {
+        written = m_WriteFile.Write(text, length, &m_LastError) && m_WriteFile.Write("\n", 1, &m_LastError);
+    } else {
+        m_Line.clear();
+        AppendEscaped(m_Line, text, length);
+        m_Line.push_back('\n');
+        written = m_WriteFile.Write(m_Line, &m_LastError);
+    }
+    if (!written) {
         m_WriteFailed = 1;
         return 0;
     }
