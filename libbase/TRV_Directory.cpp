@@ -16,6 +16,7 @@
 
 #include "TRV_ConfigObj.h"
 #include "TRV_Errors.h"
+#include "TRV_FileSystem.h"
 #include "TRV_Path.h"
 #include "TRV_TextField.h"
 
@@ -228,8 +229,15 @@ int TRV_Directory::Parse(const char* path, const char* fileFilter, uint32_t pars
         close(fd);
         return fail(TRV_TranslateOsError(saved));
     }
-    if (readOwn && !UpdateAttributes(error))
-        return 0;
+    if (readOwn) {
+        // The directory's own information from the descriptor just opened:
+        // the same as UpdateAttributes reads, without a second path walk.
+        tagTRV_FILE_INFO own{};
+        if (!TRV_GetOpenFileInfo(fd, m_FullPath, &own, error))
+            return 0;
+        m_Date = own.FileDate;
+        m_Attributes = own.Attributes;
+    }
     const bool everyName = strcmp(m_FileFilter, "*") == 0;
     for (;;) {
         errno = 0;

@@ -1,5 +1,6 @@
 #include "TRV_StringStor.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdlib>
@@ -17,17 +18,16 @@ void SetError(uint32_t* error, uint32_t value)
 
 void AppendEscaped(std::string& out, const char* text, size_t length)
 {
+    size_t run = 0;
     for (size_t i = 0; i < length; ++i) {
         char c = text[i];
-        if (c == '\\')
-            out += "\\\\";
-        else if (c == '\n')
-            out += "\\n";
-        else if (c == '\r')
-            out += "\\r";
-        else
-            out.push_back(c);
+        if (c != '\\' && c != '\n' && c != '\r')
+            continue;
+        out.append(text + run, i - run);
+        out += c == '\\' ? "\\\\" : c == '\n' ? "\\n" : "\\r";
+        run = i + 1;
     }
+    out.append(text + run, length - run);
 }
 
 // Restores what AppendEscaped wrote; any other backslash stays as it is.
@@ -162,10 +162,32 @@ int TRV_StringStor::WriteString(const char* format, ...)
     }
     va_end(copy);
 
-    m_Line.clear();
-    AppendEscaped(m_Line, text, static_cast<size_t>(needed));
-    m_Line.push_back('\n');
-    if (!m_WriteFile.Write(m_Line, &m_LastError)) {
+    return WriteLine(text, static_cast<size_t>(needed));
+}
+
+int TRV_StringStor::WriteLine(const char* text, size_t length)
+{
+    if (!m_WriteFile.IsOpen() || (!text && length)) {
+        m_LastError = TRV_ERR_INVALID;
+        return 0;
+    }
+    if (m_WriteFailed)
+        return 0;
+    if (!text)
+        text = "";
+    // Most lines need no escape: they go to the file buffer as they are.
+    const char* end = text + length;
+    const bool plain = std::find_if(text, end, [](char c) { return c == '\\' || c == '\n' || c == '\r'; }) == end;
+    int written = 0;
+    if (plain) {
+        written = m_WriteFile.Write(text, length, &m_LastError) && m_WriteFile.Write("\n", 1, &m_LastError);
+    } else {
+        m_Line.clear();
+        AppendEscaped(m_Line, text, length);
+        m_Line.push_back('\n');
+        written = m_WriteFile.Write(m_Line, &m_LastError);
+    }
+    if (!written) {
         m_WriteFailed = 1;
         return 0;
     }

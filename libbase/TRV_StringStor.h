@@ -39,6 +39,9 @@ public:
 
     // Appends one string (printf form); 1, or 0 on a failed write.
     int WriteString(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // Appends one string given as it is (no formatting); the same line as
+    // WriteString("%s", text) would write. 1, or 0 on a failed write.
+    int WriteLine(const char* text, size_t length);
 
     // The next string: a text owned by the store, valid until the next call
     // or Close; 0 at the end of the file or on a read error.

@@ -51,6 +51,8 @@ int TRV_VirtualEvent::Set()
     {
         std::lock_guard<std::mutex> lock(m_Lock);
         m_Signaled = true;
+        if (m_Waiters == 0)
+            return 1;
     }
     m_Changed.notify_all();
     return 1;

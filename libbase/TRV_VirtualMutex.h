@@ -3,6 +3,7 @@
 // Created by TRV_CreateMutex and deleted by its creator, normally a TRV_Mutex.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -29,8 +30,11 @@ public:
 private:
     std::mutex m_Lock;
     std::condition_variable m_Released;
-    std::thread::id m_Owner;
-    uint32_t m_Depth = 0;
+    // Changed only under m_Lock; atomic so that a thread may watch them
+    // without the lock for a moment before it sleeps.
+    std::atomic<std::thread::id> m_Owner{};
+    std::atomic<uint32_t> m_Depth{0};
+    uint32_t m_Waiters = 0;  // threads asleep in Lock
 };
 
 // A new mutex, or null when it cannot be made. The caller deletes it.

@@ -5,6 +5,7 @@
 // creator, normally a TRV_Semaphore. Thread-safe.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -39,7 +40,10 @@ public:
 private:
     std::mutex m_Lock;
     std::condition_variable m_Released;
-    uint32_t m_Count;
+    // Changed only under m_Lock; atomic so that a waiter may watch it
+    // without the lock for a moment before it sleeps.
+    std::atomic<uint32_t> m_Count;
+    uint32_t m_Waiters = 0;  // threads asleep in Wait
     const uint32_t m_Maximum;
 };
 

@@ -1,6 +1,7 @@
 #include "TRV_SizeTree.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -26,6 +27,43 @@ namespace {
 
 constexpr char kSeparator = '/';
 constexpr uint32_t kMaxToken = TRV_MAX_NAME;
+
+// One line of a report file built without printf: numbers in decimal,
+// separated by single spaces, as "%" PRIu64 " %" PRIu32 ... would give.
+class LineBuilder {
+public:
+    LineBuilder& Number(uint64_t value)
+    {
+        Space();
+        char digits[24];
+        auto end = std::to_chars(digits, digits + sizeof(digits), value).ptr;
+        m_Text.append(digits, static_cast<size_t>(end - digits));
+        return *this;
+    }
+    LineBuilder& Text(const char* text)
+    {
+        Space();
+        m_Text.append(text);
+        return *this;
+    }
+    int WriteTo(TRV_StringStor* store)
+    {
+        int result = store->WriteLine(m_Text.data(), m_Text.size());
+        m_Text.clear();
+        m_Started = false;
+        return result;
+    }
+
+private:
+    void Space()
+    {
+        if (m_Started)
+            m_Text.push_back(' ');
+        m_Started = true;
+    }
+    std::string m_Text;
+    bool m_Started = false;
+};
 
 // The next '/'-separated component of a path at *position. At position 0 a
 // path starting with "/" gives the component "/" and one starting with
@@ -851,12 +889,20 @@ int TRV_SizeTree::WriteSection(TRV_SizeReport* report, TRV_StringStor* store, ui
     uint32_t fileCount = filtered ? m_FilterFileCount : m_FileCount;
     uint32_t totalFiles = filtered ? m_FilterFiles : m_TotalFiles;
     uint64_t totalSpace = filtered ? m_FilterSpace : m_TotalSpace;
-    if (!store->WriteString("T %s", m_Name ? m_Name : "ROOT") ||
-        !store->WriteString("%" PRIu32 " %" PRIu32 " %" PRIu32 " %" PRIu32 " %" PRIu64 " %" PRIu32 " %" PRIu32
-                            " %" PRIu32 " %" PRIu64 " %" PRIu64 " %" PRIu64,
-                            m_TreeId, m_TotalDirs, fileCount, totalFiles, totalSpace, m_ActionCount,
-                            item->Attributes, item->UserId, item->CreationDate, item->ModificationDate,
-                            item->LastAccessDate)) {
+    LineBuilder line;
+    if (!line.Text("T").Text(m_Name ? m_Name : "ROOT").WriteTo(store) ||
+        !line.Number(m_TreeId)
+             .Number(m_TotalDirs)
+             .Number(fileCount)
+             .Number(totalFiles)
+             .Number(totalSpace)
+             .Number(m_ActionCount)
+             .Number(item->Attributes)
+             .Number(item->UserId)
+             .Number(item->CreationDate)
+             .Number(item->ModificationDate)
+             .Number(item->LastAccessDate)
+             .WriteTo(store)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeTree::Serialize: cannot write tree data string");
         return 0;
     }
@@ -870,7 +916,7 @@ int TRV_SizeTree::WriteSection(TRV_SizeReport* report, TRV_StringStor* store, ui
         if (!SortItems(report->GetSortingMode(), 0))
             return 0;
     }
-    if (!store->WriteString("%" PRIu32, count))
+    if (!line.Number(count).WriteTo(store))
         return 0;
     uint32_t written = 0;
     for (tagTRV_SIZE_LIST_ITEM* it = m_FirstItem; it && written < count; it = it->Next) {
@@ -882,9 +928,14 @@ int TRV_SizeTree::WriteSection(TRV_SizeReport* report, TRV_StringStor* store, ui
                 return 0;
             continue;
         }
-        if (!store->WriteString("%" PRIu64 " %" PRIu32 " %" PRIu32 " %" PRIu64 " %" PRIu64 " %" PRIu64 " %s",
-                                it->Size, it->Attributes, it->UserId, it->CreationDate, it->ModificationDate,
-                                it->LastAccessDate, it->Name)) {
+        if (!line.Number(it->Size)
+                 .Number(it->Attributes)
+                 .Number(it->UserId)
+                 .Number(it->CreationDate)
+                 .Number(it->ModificationDate)
+                 .Number(it->LastAccessDate)
+                 .Text(it->Name ? it->Name : "(null)")
+                 .WriteTo(store)) {
             TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeTree::Serialize: cannot write item data string");
             return 0;
         }

@@ -373,15 +373,32 @@ void TRV_FileScanner::StopScanWorkers()
 {
     // Every worker notices the stop at its next wait: ask them all first, so
     // that they wind down together rather than one after the other.
+    uint32_t asked = 0;
     for (auto* node = m_Workers.GetHead(); node; node = node->m_Next) {
-        if (node->m_Item->GetStopEvent())
+        if (node->m_Item->GetStopEvent()) {
             node->m_Item->GetStopEvent()->Set();
+            ++asked;
+        }
     }
+    // An idle worker waits for a sub-task on the queue's count: one count
+    // more for each lets it see the stop now instead of at the end of its
+    // wait step (it finds no item and goes back to its stop test).
+    TRV_Semaphore* ready = m_SubTasks ? m_SubTasks->GetReady() : nullptr;
+    if (ready && asked)
+        ready->ReleaseMany(asked);
     TRV_FileScannerW* worker = nullptr;
     while (m_Workers.GetHeadItem(&worker)) {
         m_Workers.DeleteHeadItem();
         worker->Stop();
         worker->Destroy();
+    }
+    // The workers are gone: the counts none of them took are taken back, so
+    // that the queue counts exactly its items again.
+    if (ready && asked) {
+        const uint32_t items = m_SubTasks->Count();
+        const uint32_t counted = ready->GetCount();
+        if (counted > items)
+            ready->TakeAvailable(counted - items);
     }
 }
 

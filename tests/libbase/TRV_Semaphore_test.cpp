@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "TRV_Semaphore.h"
 #include "support/ReportCapture.h"
@@ -71,4 +73,33 @@ TEST(TRV_Semaphore, TimedWaitEndsEarlyOnARelease)
     waiter.join();
     EXPECT_EQ(result, TRV_WAIT_OBJECT);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(5000));
+}
+
+// A release wakes only as many sleepers as it has counts for: releases of
+// one and of several counts, each smaller than the number asleep, still
+// reach every waiter, and no count is left over or taken twice.
+TEST(TRV_Semaphore, PartialReleasesReachEverySleeper)
+{
+    constexpr int kWaiters = 6;
+    TRV_Semaphore semaphore(0, kWaiters);
+    TRV_Semaphore started(0, kWaiters);
+    std::atomic<int> woken{0};
+    std::vector<std::thread> waiters;
+    for (int i = 0; i < kWaiters; ++i) {
+        waiters.emplace_back([&] {
+            started.Release();
+            if (semaphore.Wait(10000) == TRV_WAIT_OBJECT)
+                ++woken;
+        });
+    }
+    for (int i = 0; i < kWaiters; ++i)
+        ASSERT_EQ(started.Wait(5000), TRV_WAIT_OBJECT);
+    EXPECT_EQ(semaphore.Release(), 1);
+    EXPECT_EQ(semaphore.ReleaseMany(2), 1);
+    EXPECT_EQ(semaphore.Release(), 1);
+    EXPECT_EQ(semaphore.ReleaseMany(2), 1);
+    for (std::thread& waiter : waiters)
+        waiter.join();
+    EXPECT_EQ(woken.load(), kWaiters);
+    EXPECT_EQ(semaphore.GetCount(), 0u);
 }

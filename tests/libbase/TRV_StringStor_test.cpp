@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -39,6 +40,36 @@ TEST(StringStor, EveryWrittenStringComesBackAsOne)
     EXPECT_EQ(in.GetLastError(), 0u);
     EXPECT_EQ(in.Close(nullptr), 1);
     EXPECT_EQ(in.GetNextString(&text), 0);
+}
+
+// WriteLine is the unformatted form of WriteString("%s", ...): the files
+// the two write are the same byte for byte, escapes included.
+TEST(StringStor, WriteLineWritesWhatWriteStringWould)
+{
+    TempDir dir;
+    const std::vector<std::string> strings = {
+        "plain", "", "\\", "\n", "a\rb\nc\\d", "two\nlines\n", std::string(5000, 'L') + "\\",
+    };
+    std::string paths[2] = {dir / "formatted.txt", dir / "plain.txt"};
+    for (int form = 0; form < 2; ++form) {
+        TRV_StringStor out;
+        ASSERT_EQ(out.Create(paths[form].c_str(), nullptr), 1);
+        for (const std::string& s : strings)
+            ASSERT_EQ(form ? out.WriteLine(s.data(), s.size()) : out.WriteString("%s", s.c_str()), 1);
+        EXPECT_EQ(out.GetStringCount(), strings.size());
+        ASSERT_EQ(out.Close(nullptr), 1);
+    }
+    auto content = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    EXPECT_EQ(content(paths[1]), content(paths[0]));
+    const std::string start = "plain\n\n\\\\\n\\n\na\\rb\\nc\\\\d\ntwo";
+    EXPECT_EQ(content(paths[1]).substr(0, start.size()), start);
+
+    TRV_StringStor closed;
+    EXPECT_EQ(closed.WriteLine("x", 1), 0);
+    EXPECT_EQ(closed.GetLastError(), TRV_ERR_INVALID);
 }
 
 TEST(StringStor, ReadsCrLfAndAnUnendedLastLine)
