@@ -117,8 +117,11 @@ private:
             if (printable || tag == kTagUserComment) {
                 out = bytes;
             } else {
-                for (uint32_t i = 0; i < count && i < kMaxComponents; ++i)
-                    out += (i ? " " : "") + std::to_string(m_Data[at + i]);
+                for (uint32_t i = 0; i < count && i < kMaxComponents; ++i) {
+                    if (i)
+                        out += ' ';
+                    out += std::to_string(m_Data[at + i]);
+                }
             }
         } else {
             for (uint32_t i = 0; i < count && i < kMaxComponents; ++i) {
@@ -175,7 +178,9 @@ private:
                     break;
                 }
                 }
-                out += (i ? " " : "") + std::string(value);
+                if (i)
+                    out += ' ';
+                out += value;
             }
         }
         *text = out;

@@ -625,8 +625,10 @@ int TRV_SizeTree::BuildFullId(char* buffer, uint32_t size, uint32_t* length) con
     for (const TRV_SizeTree* node = this; node; node = node->m_ParentTree)
         ids.push_back(node->m_TreeId);
     std::string text;
-    for (auto it = ids.rbegin(); it != ids.rend(); ++it)
-        text += "/" + std::to_string(static_cast<int32_t>(*it));
+    for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
+        text += '/';
+        text += std::to_string(static_cast<int32_t>(*it));
+    }
     if (length)
         *length = static_cast<uint32_t>(text.size());
     if (!buffer || !size)
