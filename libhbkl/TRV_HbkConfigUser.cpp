@@ -1431,10 +1431,16 @@ int TRV_HbkConfigUser::InitDefConfig()
     return 1;
 }
 
-int TRV_HbkConfigUser::GetDefaultServerOptions(tagTRV_ADVANCED_OPTION* options, uint32_t capacity, uint32_t* count)
+namespace {
+
+// Copies a table of default options into the caller's array, at most
+// capacity of them; count gets the number copied. 1.
+template <size_t N>
+int CopyDefaultOptions(const AdvancedOption (&table)[N], tagTRV_ADVANCED_OPTION* options, uint32_t capacity,
+                       uint32_t* count)
 {
     uint32_t n = 0;
-    for (const AdvancedOption& option : kServerOptions) {
+    for (const AdvancedOption& option : table) {
         if (n >= capacity)
             break;
         TRV_StrnCpy(options[n].Name, option.Name, sizeof(options[n].Name));
@@ -1445,18 +1451,16 @@ int TRV_HbkConfigUser::GetDefaultServerOptions(tagTRV_ADVANCED_OPTION* options, 
     return 1;
 }
 
+}  // namespace
+
+int TRV_HbkConfigUser::GetDefaultServerOptions(tagTRV_ADVANCED_OPTION* options, uint32_t capacity, uint32_t* count)
+{
+    return CopyDefaultOptions(kServerOptions, options, capacity, count);
+}
+
 int TRV_HbkConfigUser::GetDefaultDesktopOptions(tagTRV_ADVANCED_OPTION* options, uint32_t capacity, uint32_t* count)
 {
-    uint32_t n = 0;
-    for (const AdvancedOption& option : kDesktopOptions) {
-        if (n >= capacity)
-            break;
-        TRV_StrnCpy(options[n].Name, option.Name, sizeof(options[n].Name));
-        options[n++].Value = option.Value;
-    }
-    if (count)
-        *count = n;
-    return 1;
+    return CopyDefaultOptions(kDesktopOptions, options, capacity, count);
 }
 
 int TRV_HbkConfigUser::GetDefaultAdvancedOptions(tagTRV_ADVANCED_OPTION* options, uint32_t capacity,

@@ -18,6 +18,7 @@
 #include "TRV_Reporter.h"
 #include "TRV_SearchPatternSet.h"
 #include "TRV_String.h"
+#include "TRV_TextFileLoad.h"
 #include "TRV_XmlElement.h"
 #include "TRV_XmlExporter.h"
 #include "TRV_XmlImporter.h"
@@ -39,16 +40,7 @@ const char* SkipBlanks(const char* text)
     return text;
 }
 
-// Messages of the two file loaders, by step.
-struct LoaderMessages {
-    const char* Open;
-    const char* Size;
-    const char* Empty;
-    const char* Buffer;
-    const char* Read;
-};
-
-const LoaderMessages kRegExFileMessages = {
+const tagTRV_TEXT_FILE_MESSAGES kRegExFileMessages = {
     "TRV_SearchPattern::LoadRegExFile: Cannot open RegEx pattern file (ERR:%lu) - %s",
     "TRV_SearchPattern::LoadRegExFile: Cannot get RegEx pattern file size (ERR:%lu) - %s",
     "TRV_SearchPattern::LoadRegExFile: The specified RegEx pattern file is empty - %s",
@@ -56,7 +48,7 @@ const LoaderMessages kRegExFileMessages = {
     "TRV_SearchPattern::LoadRegExFile: Cannot read RegEx pattern file (ERR:%lu) - %s",
 };
 
-const LoaderMessages kCsvFileMessages = {
+const tagTRV_TEXT_FILE_MESSAGES kCsvFileMessages = {
     "TRV_SearchPattern::LoadCsvKeywordsFile: Cannot open CSV keywords file (ERR:%lu) - %s",
     "TRV_SearchPattern::LoadCsvKeywordsFile: Cannot get CSV keywords file size (ERR:%lu) - %s",
     "TRV_SearchPattern::LoadCsvKeywordsFile: The specified CSV keywords file is empty - %s",
@@ -65,44 +57,6 @@ const LoaderMessages kCsvFileMessages = {
 };
 
 // Reads the whole file into *content; reports the failing step.
-int ReadWholeFile(const char* path, const LoaderMessages& messages, std::string* content)
-{
-    TRV_File file;
-    uint32_t error = 0;
-    if (!file.Open(path, TRV_FILE_OPEN_READ, &error)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, messages.Open, static_cast<unsigned long>(error), path);
-        return 0;
-    }
-    uint64_t size = 0;
-    if (!file.GetFileSize(&size, &error)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, messages.Size, static_cast<unsigned long>(error), path);
-        return 0;
-    }
-    if (size == 0) {
-        TRV_REPORT(TRV_LEVEL_ERROR, messages.Empty, path);
-        return 0;
-    }
-    try {
-        content->assign(static_cast<size_t>(size), '\0');
-    } catch (const std::exception&) {
-        TRV_REPORT(TRV_LEVEL_ERROR, messages.Buffer, size + 1);
-        return 0;
-    }
-    uint64_t done = 0;
-    while (done < size) {
-        uint32_t part = size - done > 0x40000000u ? 0x40000000u : static_cast<uint32_t>(size - done);
-        uint32_t count = 0;
-        if (!file.Read(&(*content)[done], part, &count, &error)) {
-            TRV_REPORT(TRV_LEVEL_ERROR, messages.Read, static_cast<unsigned long>(error), path);
-            return 0;
-        }
-        if (count == 0)
-            break;  // the file shrank while it was read
-        done += count;
-    }
-    content->resize(static_cast<size_t>(done));
-    return 1;
-}
 
 }  // namespace
 
@@ -228,7 +182,7 @@ int TRV_SearchPattern::LoadRegExData(const char* text)
 int TRV_SearchPattern::LoadRegExFile(const char* path)
 {
     std::string content;
-    if (!ReadWholeFile(path, kRegExFileMessages, &content))
+    if (!TRV_LoadTextFile(path, kRegExFileMessages, &content))
         return 0;
     return LoadRegExData(content.c_str());
 }
@@ -236,7 +190,7 @@ int TRV_SearchPattern::LoadRegExFile(const char* path)
 int TRV_SearchPattern::LoadCsvKeywordsFile(const char* path)
 {
     std::string content;
-    if (!ReadWholeFile(path, kCsvFileMessages, &content))
+    if (!TRV_LoadTextFile(path, kCsvFileMessages, &content))
         return 0;
     return LoadCsvKeywords(content.c_str(), path);
 }

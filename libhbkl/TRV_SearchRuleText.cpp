@@ -18,6 +18,7 @@
 #include "TRV_SearchOperation.h"
 #include "TRV_SearchRuleFactory.h"
 #include "TRV_String.h"
+#include "TRV_TextFileLoad.h"
 #include "TRV_TikaClient.h"
 #include "TRV_TikaClientManager.h"
 #include "TRV_TikaConfigHbk.h"
@@ -337,48 +338,19 @@ int TRV_SearchRuleText::Init(TRV_HbkConfig*, TRV_HbkConfigUser*, TRV_ConfigObj*,
 
 int TRV_SearchRuleText::LoadRegExFile(const char* path)
 {
-    TRV_File file;
-    uint32_t error = 0;
-    if (!file.Open(path, TRV_FILE_OPEN_READ, &error)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchRuleText::LoadRegExFile: Cannot open RegEx file (ERR:%" PRIu32 ") - %s",
-                   error, path);
+    static const tagTRV_TEXT_FILE_MESSAGES kMessages = {
+        "TRV_SearchRuleText::LoadRegExFile: Cannot open RegEx file (ERR:%lu) - %s",
+        "TRV_SearchRuleText::LoadRegExFile: Cannot get RegEx file size (ERR:%lu) - %s",
+        "TRV_SearchRuleText::LoadRegExFile: The specified RegEx file is empty - %s",
+        "TRV_SearchRuleText::LoadRegExFile: Cannot alloc RegEx data buffer - %" PRIu64 " Bytes",
+        "TRV_SearchRuleText::LoadRegExFile: Cannot read RegEx data file (ERR:%lu) - %s",
+    };
+    std::string content;
+    if (!TRV_LoadTextFile(path, kMessages, &content))
         return 0;
-    }
-    uint64_t size = 0;
-    if (!file.GetFileSize(&size, &error)) {
-        TRV_REPORT(TRV_LEVEL_ERROR,
-                   "TRV_SearchRuleText::LoadRegExFile: Cannot get RegEx file size (ERR:%" PRIu32 ") - %s", error, path);
-        return 0;
-    }
-    if (size == 0) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchRuleText::LoadRegExFile: The specified RegEx file is empty - %s", path);
-        return 0;
-    }
-    std::unique_ptr<char[]> data(size < SIZE_MAX ? new (std::nothrow) char[size + 1] : nullptr);
-    if (!data) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchRuleText::LoadRegExFile: Cannot alloc RegEx data buffer - %" PRIu64 " Bytes",
-                   size + 1);
-        return 0;
-    }
-    uint64_t total = 0;
-    while (total < size) {
-        uint64_t left = size - total;
-        uint32_t chunk = left > 0x40000000u ? 0x40000000u : static_cast<uint32_t>(left);
-        uint32_t count = 0;
-        if (!file.Read(data.get() + total, chunk, &count, &error)) {
-            TRV_REPORT(TRV_LEVEL_ERROR,
-                       "TRV_SearchRuleText::LoadRegExFile: Cannot read RegEx data file (ERR:%" PRIu32 ") - %s", error,
-                       path);
-            return 0;
-        }
-        if (count == 0)
-            break;  // the file shrank while being read: compile what was there
-        total += count;
-    }
-    data[total] = '\0';
     if (!m_Regex || !m_Regex->IsObjectValid())
         m_Regex.reset(new (std::nothrow) TRV_Regex());
-    if (!m_Regex || !m_Regex->IsObjectValid() || !m_Regex->Compile(data.get(), strlen(data.get()))) {
+    if (!m_Regex || !m_Regex->IsObjectValid() || !m_Regex->Compile(content.c_str(), strlen(content.c_str()))) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchRuleText::LoadRegExFile: The specified regular expression is invalid.");
         return 0;
     }
