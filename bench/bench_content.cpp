@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "TRV_File.h"
-#include "TRV_FileSig.h"
-#include "TRV_FileTask.h"
-#include "TRV_PatternSearch.h"
+#include "digest/TRV_FileSig.h"
+#include "fs/TRV_File.h"
+#include "fs/TRV_FileTask.h"
+#include "text/TRV_PatternSearch.h"
 
 namespace {
 

@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "TRV_FileTask.h"
-#include "TRV_SearchRuleFactory.h"
-#include "TRV_SearchRuleList.h"
-#include "TRV_Time.h"
-#include "TRV_XmlFile.h"
-#include "TRV_XmlParser.h"
+#include "fs/TRV_FileTask.h"
+#include "rules/TRV_SearchRuleFactory.h"
+#include "rules/TRV_SearchRuleList.h"
+#include "text/TRV_Time.h"
+#include "xml/TRV_XmlFile.h"
+#include "xml/TRV_XmlParser.h"
 
 namespace {
 

@@ -25,10 +25,10 @@
 #include <string>
 #include <vector>
 
-#include "TRV_FastDataQueue.h"
-#include "TRV_FileScanTask.h"
-#include "TRV_FileScanner.h"
-#include "TRV_FileTask.h"
+#include "containers/TRV_FastDataQueue.h"
+#include "fs/TRV_FileTask.h"
+#include "scan/TRV_FileScanner.h"
+#include "scan/TRV_FileScanTask.h"
 
 namespace {
 

@@ -15,11 +15,11 @@
 #include <fstream>
 #include <string>
 
-#include "TRV_ConfigObj.h"
-#include "TRV_HbkConfig.h"
-#include "TRV_HbkConfigUser.h"
-#include "TRV_SizeManager.h"
-#include "TRV_SizeOperation.h"
+#include "config/TRV_HbkConfig.h"
+#include "config/TRV_HbkConfigUser.h"
+#include "configobj/TRV_ConfigObj.h"
+#include "settings/TRV_SizeOperation.h"
+#include "size/TRV_SizeManager.h"
 
 namespace {
 

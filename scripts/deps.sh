@@ -2,7 +2,7 @@
 # Installs the Debian packages the project needs, only those still missing.
 set -euo pipefail
 packages=(
-  build-essential cmake ninja-build ccache pkg-config python3
+  build-essential cmake ninja-build ccache mold pkg-config python3
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libssl-dev zlib1g-dev libpugixml-dev libpcre2-dev libacl1-dev
   unixodbc unixodbc-dev libsqliteodbc sqlite3 libsqlite3-dev

@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "TRV_ActionCtrl.h"
-#include "TRV_FileSystem.h"
-#include "TRV_List.h"
-#include "TRV_Path.h"
-#include "TRV_ProgressObj.h"
-#include "TRV_StringList.h"
-#include "TRV_ThreadObj.h"
-#include "TRV_Time.h"
+#include "containers/TRV_List.h"
+#include "containers/TRV_StringList.h"
+#include "fs/TRV_FileSystem.h"
+#include "fs/TRV_Path.h"
+#include "settings/actions/TRV_ActionCtrl.h"
 #include "support/TempDir.h"
+#include "text/TRV_Time.h"
+#include "threads/TRV_ProgressObj.h"
+#include "threads/TRV_ThreadObj.h"
 
 class RecordingActionCtrl : public TRV_ActionCtrl {
 public:

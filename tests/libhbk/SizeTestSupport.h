@@ -21,21 +21,21 @@
 #include <fstream>
 #include <sstream>
 
-#include "TRV_Categories.h"
-#include "TRV_FileTask.h"
-#include "TRV_NameHashTable.h"
-#include "TRV_SizeAction.h"
-#include "TRV_SizeOperation.h"
-#include "TRV_ConfigObj.h"
-#include "TRV_HbkConfig.h"
-#include "TRV_HbkConfigUser.h"
-#include "TRV_SizeReport.h"
-#include "TRV_SizeReporter.h"
-#include "TRV_StringList.h"
+#include "config/TRV_HbkConfig.h"
+#include "config/TRV_HbkConfigUser.h"
+#include "configobj/TRV_ConfigObj.h"
+#include "containers/TRV_NameHashTable.h"
+#include "containers/TRV_StringList.h"
+#include "fs/TRV_FileTask.h"
+#include "records/TRV_Categories.h"
+#include "settings/actions/TRV_SizeAction.h"
+#include "settings/TRV_SizeOperation.h"
+#include "size/export/TRV_SizeReporter.h"
+#include "size/TRV_SizeReport.h"
+#include "size/TRV_SizeTree.h"
 #include "support/CommandOutput.h"
 #include "support/ReportCapture.h"
 #include "support/TempDir.h"
-#include "TRV_SizeTree.h"
 
 // A file task for the file dir + "/" + name.
 inline void FillFileTask(TRV_FileTask* task, const std::string& dir, const std::string& name, uint64_t size,

@@ -6,11 +6,11 @@
 #include <memory>
 #include <string>
 
-#include "ClsTestSupport.h"
-#include "TRV_ClsModuleInfo.h"
-#include "TRV_ClsModuleList.h"
-#include "TRV_HbkConfig.h"
-#include "TRV_HbkConfigUser.h"
+#include "clsmodel/TRV_ClsModuleInfo.h"
+#include "clsmodel/TRV_ClsModuleList.h"
+#include "config/TRV_HbkConfig.h"
+#include "config/TRV_HbkConfigUser.h"
+#include "libhbkl/clsmodel/ClsTestSupport.h"
 #include "support/TempDir.h"
 
 namespace category_test {

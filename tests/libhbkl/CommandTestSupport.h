@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "TRV_Command.h"
-#include "TRV_CommandSettings.h"
-#include "TRV_ConfigObj.h"
-#include "TRV_DestPassword.h"
-#include "TRV_Types.h"
-#include "TRV_XmlExporter.h"
+#include "commands/TRV_Command.h"
+#include "commands/TRV_CommandSettings.h"
+#include "configobj/TRV_ConfigObj.h"
+#include "core/TRV_Types.h"
+#include "settings/TRV_DestPassword.h"
 #include "support/XmlTestSupport.h"
+#include "xml/TRV_XmlExporter.h"
 
 namespace command_test {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "TRV_ConfigObj.h"
+#include "configobj/TRV_ConfigObj.h"
 #include "support/TempDir.h"
 
 // Sets (or with null unsets) an environment variable for a scope.

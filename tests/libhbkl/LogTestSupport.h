@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "TRV_CrashLog.h"
-#include "TRV_HbkConfigUserBase.h"
+#include "config/TRV_HbkConfigUserBase.h"
+#include "logs/TRV_CrashLog.h"
 
 // The user configuration's accessors over plain members; texts are cut to
 // 259 bytes like the configuration's 260-character fields.

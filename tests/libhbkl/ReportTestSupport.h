@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "TRV_HbkReportInfo.h"
-#include "TRV_SqlInterface.h"
-#include "TRV_SqlManager.h"
+#include "reportdb/TRV_SqlManager.h"
+#include "reports/TRV_HbkReportInfo.h"
+#include "sql/TRV_SqlInterface.h"
 #include "support/SqlTestSupport.h"
 #include "support/TempDir.h"
 

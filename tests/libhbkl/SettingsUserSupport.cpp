@@ -1,6 +1,6 @@
-#include "SettingsUserSupport.h"
+#include "libhbkl/SettingsUserSupport.h"
 
-#include "TRV_HbkConfigUser.h"
+#include "config/TRV_HbkConfigUser.h"
 
 namespace settings_test {
 

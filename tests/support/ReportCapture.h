@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "TRV_Reporter.h"
+#include "core/TRV_Reporter.h"
 
 class ReportCapture {
 public:

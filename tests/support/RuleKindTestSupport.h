@@ -11,13 +11,13 @@
 #include <memory>
 #include <string>
 
-#include "TRV_ConfigObj.h"
-#include "TRV_FileTask.h"
-#include "TRV_SearchRule.h"
-#include "TRV_Time.h"
-#include "TRV_XmlExporter.h"
-#include "TRV_XmlFile.h"
-#include "TRV_XmlParser.h"
+#include "configobj/TRV_ConfigObj.h"
+#include "fs/TRV_FileTask.h"
+#include "rules/TRV_SearchRule.h"
+#include "text/TRV_Time.h"
+#include "xml/TRV_XmlExporter.h"
+#include "xml/TRV_XmlFile.h"
+#include "xml/TRV_XmlParser.h"
 
 // A result as a rule list hands it to a child: no match, status 10, empty texts.
 inline tagTRV_SEARCH_RESULT NewResult()

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "TRV_ConfigText.h"
-#include "TRV_Field.h"
-#include "TRV_XmlExporter.h"
-#include "TRV_XmlFile.h"
-#include "TRV_XmlParser.h"
+#include "configobj/TRV_ConfigText.h"
+#include "configobj/TRV_Field.h"
+#include "xml/TRV_XmlExporter.h"
+#include "xml/TRV_XmlFile.h"
+#include "xml/TRV_XmlParser.h"
 
 namespace test_support {
 

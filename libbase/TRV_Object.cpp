@@ -1,3 +1,0 @@
-#include "TRV_Object.h"
-
-TRV_Object::~TRV_Object() = default;

@@ -1,5 +1,0 @@
-#include "TRV_XmlFile.h"
-
-TRV_XmlFile::TRV_XmlFile() = default;
-
-TRV_XmlFile::~TRV_XmlFile() = default;

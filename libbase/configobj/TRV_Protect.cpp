@@ -1,0 +1,227 @@
+#include "configobj/TRV_Protect.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include "core/TRV_Errors.h"
+#include "core/TRV_Reporter.h"
+#include "core/TRV_Types.h"
+
+namespace {
+
+constexpr size_t kKeySize = 32;
+constexpr size_t kNonceSize = 12;
+constexpr size_t kTagSize = 16;
+
+// Each use of the installation key gets its own derived key.
+constexpr const char* kValueLabel = "harbrook value protection 1";
+constexpr const char* kSealLabel = "harbrook file seal 1";
+
+int Hmac(const void* key, size_t keyLength, const void* data, size_t length, unsigned char out[32])
+{
+    size_t outLength = 0;
+    // HMAC rejects a null key pointer even for length 0.
+    static const unsigned char kEmpty[1] = {0};
+    if (!EVP_Q_mac(nullptr, "HMAC", nullptr, "SHA256", nullptr, keyLength ? key : kEmpty, keyLength,
+                   static_cast<const unsigned char*>(data), length, out, 32, &outLength))
+        return 0;
+    return outLength == 32;
+}
+
+int DeriveKey(const char* key, const char* label, unsigned char out[kKeySize])
+{
+    std::string installation;
+    if (!key) {
+        installation = TRV_GetDck();
+        key = installation.c_str();
+    }
+    int ok = Hmac(key, strlen(key), label, strlen(label), out);
+    OPENSSL_cleanse(installation.data(), installation.size());
+    return ok;
+}
+
+// Reads the key file; empty result when it is absent (reported only when
+// named explicitly) or refused (reported).
+std::string ReadKeyFile(const char* path, int named)
+{
+    int fd = open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        if (named || errno != ENOENT)
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_GetDck: Cannot open key file (ERR:%u) - %s",
+                       TRV_TranslateOsError(errno), path);
+        return std::string();
+    }
+    std::string key;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_GetDck: Key file is not a regular file - %s", path);
+    } else if ((st.st_mode & 0177) != 0) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_GetDck: Key file must have mode 0600 - %s", path);
+    } else if (st.st_uid != 0 && st.st_uid != geteuid()) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_GetDck: Key file has a foreign owner - %s", path);
+    } else {
+        char buffer[TRV_DCK_MAX_LENGTH + 3];
+        size_t total = 0;
+        while (total < sizeof(buffer)) {
+            ssize_t done = read(fd, buffer + total, sizeof(buffer) - total);
+            if (done < 0 && errno == EINTR)
+                continue;
+            if (done <= 0)
+                break;
+            total += static_cast<size_t>(done);
+        }
+        while (total > 0 && (buffer[total - 1] == '\n' || buffer[total - 1] == '\r'))
+            --total;
+        if (total == 0 || total > TRV_DCK_MAX_LENGTH || memchr(buffer, '\0', total))
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_GetDck: Key file is empty or invalid - %s", path);
+        else
+            key.assign(buffer, total);
+        OPENSSL_cleanse(buffer, sizeof(buffer));
+    }
+    close(fd);
+    return key;
+}
+
+std::string Base64Encode(const unsigned char* data, size_t length)
+{
+    std::string out(4 * ((length + 2) / 3) + 1, '\0');
+    int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), data, static_cast<int>(length));
+    out.resize(written > 0 ? static_cast<size_t>(written) : 0);
+    return out;
+}
+
+int Base64Decode(const char* text, std::string& out)
+{
+    size_t length = strlen(text);
+    if (length == 0 || length % 4 != 0)
+        return 0;
+    out.assign(length / 4 * 3, '\0');
+    int written = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                                  reinterpret_cast<const unsigned char*>(text), static_cast<int>(length));
+    if (written < 0)
+        return 0;
+    size_t padding = (text[length - 1] == '=') + (text[length - 2] == '=');
+    out.resize(static_cast<size_t>(written) - padding);
+    return 1;
+}
+
+}  // namespace
+
+std::string TRV_GetDck()
+{
+    const char* named = getenv(TRV_DCK_FILE_ENV);
+    std::string key = (named && *named) ? ReadKeyFile(named, 1) : ReadKeyFile(TRV_DCK_FILE, 0);
+    return key.empty() ? std::string(TRV_DCK_DEFAULT) : key;
+}
+
+int TRV_IsProtectedValue(const char* text)
+{
+    return text && strncmp(text, TRV_PROTECTED_PREFIX, strlen(TRV_PROTECTED_PREFIX)) == 0;
+}
+
+int TRV_ProtectValue(const char* clear, std::string& stored, const char* key)
+{
+    if (!clear)
+        clear = "";
+    size_t length = strlen(clear);
+    unsigned char aesKey[kKeySize];
+    if (!DeriveKey(key, kValueLabel, aesKey))
+        return 0;
+    std::string sealed(kNonceSize + length + kTagSize, '\0');
+    unsigned char* nonce = reinterpret_cast<unsigned char*>(sealed.data());
+    unsigned char* cipher = nonce + kNonceSize;
+    unsigned char* tag = cipher + length;
+    int ok = 0;
+    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+    int outLength = 0;
+    int finalLength = 0;
+    const unsigned char* prefix = reinterpret_cast<const unsigned char*>(TRV_PROTECTED_PREFIX);
+    if (ctx && RAND_bytes(nonce, kNonceSize) == 1 &&
+        EVP_EncryptInit_ex(ctx, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
+        EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_IVLEN, static_cast<int>(kNonceSize), nullptr) == 1 &&
+        EVP_EncryptInit_ex(ctx, nullptr, nullptr, aesKey, nonce) == 1 &&
+        EVP_EncryptUpdate(ctx, nullptr, &outLength, prefix, static_cast<int>(strlen(TRV_PROTECTED_PREFIX))) == 1 &&
+        EVP_EncryptUpdate(ctx, cipher, &outLength, reinterpret_cast<const unsigned char*>(clear),
+                          static_cast<int>(length)) == 1 &&
+        EVP_EncryptFinal_ex(ctx, cipher + outLength, &finalLength) == 1 &&
+        EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_GET_TAG, static_cast<int>(kTagSize), tag) == 1) {
+        stored = std::string(TRV_PROTECTED_PREFIX) +
+                 Base64Encode(reinterpret_cast<const unsigned char*>(sealed.data()), sealed.size());
+        ok = 1;
+    }
+    EVP_CIPHER_CTX_free(ctx);
+    OPENSSL_cleanse(aesKey, sizeof(aesKey));
+    return ok;
+}
+
+int TRV_UnprotectValue(const char* stored, std::string& clear, const char* key)
+{
+    if (!stored)
+        return 0;
+    if (!TRV_IsProtectedValue(stored)) {
+        clear = stored;
+        return 1;
+    }
+    std::string sealed;
+    if (!Base64Decode(stored + strlen(TRV_PROTECTED_PREFIX), sealed) || sealed.size() < kNonceSize + kTagSize)
+        return 0;
+    size_t length = sealed.size() - kNonceSize - kTagSize;
+    unsigned char* nonce = reinterpret_cast<unsigned char*>(sealed.data());
+    unsigned char* cipher = nonce + kNonceSize;
+    unsigned char* tag = cipher + length;
+    unsigned char aesKey[kKeySize];
+    if (!DeriveKey(key, kValueLabel, aesKey))
+        return 0;
+    std::string plain(length, '\0');
+    int ok = 0;
+    int outLength = 0;
+    int finalLength = 0;
+    unsigned char last[16];
+    const unsigned char* prefix = reinterpret_cast<const unsigned char*>(TRV_PROTECTED_PREFIX);
+    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+    if (ctx && EVP_DecryptInit_ex(ctx, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
+        EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_IVLEN, static_cast<int>(kNonceSize), nullptr) == 1 &&
+        EVP_DecryptInit_ex(ctx, nullptr, nullptr, aesKey, nonce) == 1 &&
+        EVP_DecryptUpdate(ctx, nullptr, &outLength, prefix, static_cast<int>(strlen(TRV_PROTECTED_PREFIX))) == 1 &&
+        EVP_DecryptUpdate(ctx, reinterpret_cast<unsigned char*>(plain.data()), &outLength, cipher,
+                          static_cast<int>(length)) == 1 &&
+        EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_TAG, static_cast<int>(kTagSize), tag) == 1 &&
+        EVP_DecryptFinal_ex(ctx, last, &finalLength) == 1) {
+        // A zero byte cannot stand in a C text: such a value was not ours.
+        if (memchr(plain.data(), '\0', plain.size()) == nullptr) {
+            clear = plain;
+            ok = 1;
+        }
+    }
+    EVP_CIPHER_CTX_free(ctx);
+    OPENSSL_cleanse(aesKey, sizeof(aesKey));
+    OPENSSL_cleanse(plain.data(), plain.size());
+    return ok;
+}
+
+int TRV_CalcFileSeal(const char* key, const void* data, size_t length, std::string& seal)
+{
+    static const char kHex[] = "0123456789abcdef";
+    unsigned char sealKey[kKeySize];
+    unsigned char digest[32];
+    if (!DeriveKey(key, kSealLabel, sealKey))
+        return 0;
+    int ok = Hmac(sealKey, sizeof(sealKey), data ? data : "", data ? length : 0, digest);
+    OPENSSL_cleanse(sealKey, sizeof(sealKey));
+    if (!ok)
+        return 0;
+    seal.clear();
+    for (unsigned char b : digest) {
+        seal.push_back(kHex[b >> 4]);
+        seal.push_back(kHex[b & 0xF]);
+    }
+    return 1;
+}

@@ -1,0 +1,160 @@
+#include "digest/TRV_FileSig.h"
+
+#include <openssl/evp.h>
+#include <zlib.h>
+
+#include <cinttypes>
+#include <memory>
+#include <vector>
+
+#include "core/TRV_Errors.h"
+#include "core/TRV_Reporter.h"
+#include "core/TRV_Types.h"
+#include "fs/TRV_File.h"
+#include "fs/TRV_FileTask.h"
+#include "threads/TRV_Event.h"
+
+namespace {
+
+const char* const kSignatureNames[] = {"SHA256", "SHA1", "MD5", "CRC64", "CRC32", "BLAKE2S", "BLAKE2B", "SHA512"};
+
+const EVP_MD* DigestOf(uint32_t type)
+{
+    switch (type) {
+    case TRV_SIG_SHA256:
+        return EVP_sha256();
+    case TRV_SIG_SHA1:
+        return EVP_sha1();
+    case TRV_SIG_MD5:
+        return EVP_md5();
+    case TRV_SIG_BLAKE2S:
+        return EVP_blake2s256();
+    case TRV_SIG_BLAKE2B:
+        return EVP_blake2b512();
+    case TRV_SIG_SHA512:
+        return EVP_sha512();
+    default:
+        return nullptr;
+    }
+}
+
+struct DigestContextFree {
+    void operator()(EVP_MD_CTX* context) const { EVP_MD_CTX_free(context); }
+};
+
+}  // namespace
+
+const char* TRV_GetSignatureName(uint32_t type)
+{
+    return type < sizeof(kSignatureNames) / sizeof(kSignatureNames[0]) ? kSignatureNames[type] : "INV";
+}
+
+const char* TRV_GetSignatureSName(uint32_t type)
+{
+    return TRV_GetSignatureName(type);
+}
+
+TRV_FileSig::TRV_FileSig(TRV_Event* abortEvent, uint32_t blockSize, int showErrors, uint32_t progressBlocks)
+    : m_AbortEvent(abortEvent),
+      m_ShowErrors(showErrors ? 1 : 0),
+      m_BlockSize(blockSize ? blockSize : TRV_FILESIG_BLOCK_SIZE),
+      m_ProgressBlocks(progressBlocks)
+{
+    SetObjectValid(1);
+}
+
+TRV_FileSig::~TRV_FileSig() = default;
+
+int TRV_FileSig::Calc(TRV_FileTask* task, uint32_t type, bool digest, bool crc, uint32_t* error)
+{
+    uint32_t code = 0;
+    auto fail = [&](uint32_t failure) {
+        if (task && digest)
+            task->SetSignature(nullptr, 0);
+        if (error)
+            *error = failure;
+        if (m_ShowErrors && failure != TRV_ERR_STOP_REQUESTED) {
+            char text[256];
+            TRV_GetErrorDescr(failure, text, sizeof(text));
+            TRV_REPORT(TRV_LEVEL_WARNING, "TRV_FileSig: Cannot calculate %s of file %s - %s",
+                       digest ? TRV_GetSignatureName(type) : "CRC32", task ? task->GetFullName() : "", text);
+        }
+        return 0;
+    };
+    if (!task)
+        return fail(TRV_ERR_INVALID_PARAM);
+    const EVP_MD* md = digest ? DigestOf(type) : nullptr;
+    if (digest && !md)
+        return fail(TRV_ERR_INVALID_PARAM);
+    std::unique_ptr<EVP_MD_CTX, DigestContextFree> context;
+    if (md) {
+        context.reset(EVP_MD_CTX_new());
+        if (!context || EVP_DigestInit_ex(context.get(), md, nullptr) != 1)
+            return fail(TRV_ERR_NO_MEMORY);
+    }
+    TRV_File file;
+    if (!file.Open(task->GetFullName(), TRV_FILE_OPEN_READ_ONLY, &code))
+        return fail(code);
+    uint64_t total = 0;
+    file.GetFileSize(&total, &code);
+    std::vector<uint8_t> block;
+    try {
+        block.resize(m_BlockSize);
+    } catch (const std::bad_alloc&) {
+        return fail(TRV_ERR_NO_MEMORY);
+    }
+    uLong crcValue = crc32(0L, Z_NULL, 0);
+    uint64_t done = 0;
+    uint32_t blocks = 0;
+    for (;;) {
+        if (m_AbortEvent && m_AbortEvent->Wait(0) == TRV_WAIT_OBJECT)
+            return fail(TRV_ERR_STOP_REQUESTED);
+        uint32_t count = 0;
+        if (!file.Read(block.data(), m_BlockSize, &count, &code))
+            return fail(code);
+        if (count == 0)
+            break;
+        if (context && EVP_DigestUpdate(context.get(), block.data(), count) != 1)
+            return fail(TRV_ERR_GENERIC);
+        if (crc)
+            crcValue = crc32(crcValue, block.data(), count);
+        done += count;
+        ++blocks;
+        if (m_Progress && (m_ProgressBlocks == 0 || blocks % m_ProgressBlocks == 0) &&
+            !m_Progress(done, total, count, m_User1, m_User2))
+            return fail(TRV_ERR_STOP_REQUESTED);
+    }
+    if (m_Progress && m_ProgressBlocks > 0 && blocks % m_ProgressBlocks != 0)
+        m_Progress(done, total, 0, m_User1, m_User2);
+    if (context) {
+        unsigned char value[EVP_MAX_MD_SIZE];
+        unsigned int length = 0;
+        if (EVP_DigestFinal_ex(context.get(), value, &length) != 1)
+            return fail(TRV_ERR_GENERIC);
+        task->SetSignature(value, length);
+    }
+    if (crc)
+        task->SetCrc(static_cast<uint32_t>(crcValue));
+    if (error)
+        *error = 0;
+    return 1;
+}
+
+int TRV_FileSig::CalcSignature(uint32_t type, TRV_FileTask* task, uint32_t* error)
+{
+    return Calc(task, type, true, false, error);
+}
+
+int TRV_FileSig::CalcSHA256(TRV_FileTask* task, uint32_t* error) { return Calc(task, TRV_SIG_SHA256, true, false, error); }
+int TRV_FileSig::CalcSHA1(TRV_FileTask* task, uint32_t* error) { return Calc(task, TRV_SIG_SHA1, true, false, error); }
+int TRV_FileSig::CalcMD5(TRV_FileTask* task, uint32_t* error) { return Calc(task, TRV_SIG_MD5, true, false, error); }
+int TRV_FileSig::CalcBlake2S(TRV_FileTask* task, uint32_t* error) { return Calc(task, TRV_SIG_BLAKE2S, true, false, error); }
+int TRV_FileSig::CalcBlake2B(TRV_FileTask* task, uint32_t* error) { return Calc(task, TRV_SIG_BLAKE2B, true, false, error); }
+int TRV_FileSig::CalcSHA512(TRV_FileTask* task, uint32_t* error) { return Calc(task, TRV_SIG_SHA512, true, false, error); }
+int TRV_FileSig::CalcCRC(TRV_FileTask* task, uint32_t* error) { return Calc(task, TRV_SIG_CRC32, false, true, error); }
+int TRV_FileSig::CalcCRCMD5(TRV_FileTask* task, uint32_t* error) { return Calc(task, TRV_SIG_MD5, true, true, error); }
+int TRV_FileSig::CalcCRCSHA1(TRV_FileTask* task, uint32_t* error) { return Calc(task, TRV_SIG_SHA1, true, true, error); }
+int TRV_FileSig::CalcCRCSHA256(TRV_FileTask* task, uint32_t* error) { return Calc(task, TRV_SIG_SHA256, true, true, error); }
+int TRV_FileSig::CalcCRCSHA512(TRV_FileTask* task, uint32_t* error) { return Calc(task, TRV_SIG_SHA512, true, true, error); }
+int TRV_FileSig::CalcCRCBlake2S(TRV_FileTask* task, uint32_t* error) { return Calc(task, TRV_SIG_BLAKE2S, true, true, error); }
+int TRV_FileSig::CalcCRCBlake2B(TRV_FileTask* task, uint32_t* error) { return Calc(task, TRV_SIG_BLAKE2B, true, true, error); }

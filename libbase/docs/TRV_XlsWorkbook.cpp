@@ -1,0 +1,213 @@
+#include "docs/TRV_XlsWorkbook.h"
+
+#include <cstring>
+
+#include <xlsxwriter.h>
+
+#include "core/TRV_Errors.h"
+#include "fs/TRV_ReplaceFile.h"
+
+static_assert(TRV_XLS_BORDER_THIN == LXW_BORDER_THIN);
+static_assert(TRV_XLS_ALIGN_LEFT == LXW_ALIGN_LEFT);
+static_assert(TRV_XLS_UNDERLINE_SINGLE == LXW_UNDERLINE_SINGLE);
+static_assert(TRV_XLS_MAX_ROWS == LXW_ROW_MAX);
+static_assert(TRV_XLS_MAX_COLS == LXW_COL_MAX);
+
+namespace {
+
+lxw_workbook* Book(void* handle)
+{
+    return static_cast<lxw_workbook*>(handle);
+}
+
+}  // namespace
+
+TRV_XlsWorkbook::TRV_XlsWorkbook()
+{
+    SetObjectValid(1);
+}
+
+TRV_XlsWorkbook::~TRV_XlsWorkbook()
+{
+    Discard();
+}
+
+int TRV_XlsWorkbook::Check(uint32_t result)
+{
+    if (result == 0)
+        return 1;
+    if (m_FirstError == 0)
+        m_FirstError = result;
+    return 0;
+}
+
+int TRV_XlsWorkbook::Create(const char* path, uint32_t* error)
+{
+    if (m_Workbook || !path || !*path) {
+        if (error)
+            *error = TRV_ERR_INVALID_PARAM;
+        return 0;
+    }
+    std::string temp;
+    if (!TRV_CreateReplacement(path, &temp, error))
+        return 0;
+    m_Workbook = workbook_new(temp.c_str());
+    if (!m_Workbook) {
+        TRV_AbandonReplacement(temp);
+        if (error)
+            *error = TRV_ERR_NO_MEMORY;
+        return 0;
+    }
+    m_Path = path;
+    m_TempPath = temp;
+    m_FirstError = 0;
+    return 1;
+}
+
+int TRV_XlsWorkbook::SetProperties(const char* title, const char* subject, const char* author,
+                                   const char* category, const char* keywords)
+{
+    if (!m_Workbook)
+        return Check(TRV_XLS_ERR_STATE);
+    std::string texts[5] = {title ? title : "", subject ? subject : "", author ? author : "",
+                            category ? category : "", keywords ? keywords : ""};
+    lxw_doc_properties properties;
+    memset(&properties, 0, sizeof(properties));
+    properties.title = texts[0].data();
+    properties.subject = texts[1].data();
+    properties.author = texts[2].data();
+    properties.category = texts[3].data();
+    properties.keywords = texts[4].data();
+    return Check(workbook_set_properties(Book(m_Workbook), &properties));
+}
+
+TRV_XlsFormat* TRV_XlsWorkbook::AddFormat()
+{
+    lxw_format* format = m_Workbook ? workbook_add_format(Book(m_Workbook)) : nullptr;
+    if (!format) {
+        Check(m_Workbook ? static_cast<uint32_t>(LXW_ERROR_MEMORY_MALLOC_FAILED) : TRV_XLS_ERR_STATE);
+        return nullptr;
+    }
+    m_Formats.push_back(std::make_unique<TRV_XlsFormat>(this, format));
+    return m_Formats.back().get();
+}
+
+int TRV_XlsWorkbook::AddReportFormats(tagTRV_XLS_REPORT_FORMATS* formats)
+{
+    if (!formats)
+        return 0;
+    TRV_XlsFormat** slots[] = {&formats->Title,       &formats->Heading, &formats->ColumnTitle,
+                               &formats->Text,        &formats->TextLast, &formats->Number,
+                               &formats->NumberLast,  &formats->Decimal, &formats->DecimalLast,
+                               &formats->Date,        &formats->DateLast};
+    for (TRV_XlsFormat** slot : slots) {
+        *slot = AddFormat();
+        if (!*slot)
+            return 0;
+    }
+    formats->Title->SetFontColor(0x404040);
+    formats->Heading->SetBold();
+    formats->Heading->SetFontColor(0x204060);
+    formats->Heading->SetFontSize(12);
+    formats->Heading->SetUnderline(TRV_XLS_UNDERLINE_SINGLE);
+    formats->ColumnTitle->SetBold();
+    formats->ColumnTitle->SetBgColor(0xE0E0E0);
+    formats->ColumnTitle->SetBorder(TRV_XLS_BORDER_THIN);
+    const struct {
+        TRV_XlsFormat* Regular;
+        TRV_XlsFormat* Last;
+        const char* NumFormat;
+    } cells[] = {{formats->Text, formats->TextLast, nullptr},
+                 {formats->Number, formats->NumberLast, "#,##0"},
+                 {formats->Decimal, formats->DecimalLast, "0.00"},
+                 {formats->Date, formats->DateLast, "dd/mm/yyyy hh:mm AM/PM"}};
+    for (const auto& cell : cells) {
+        for (TRV_XlsFormat* format : {cell.Regular, cell.Last}) {
+            format->SetAlign(TRV_XLS_ALIGN_LEFT);
+            format->SetLeft(TRV_XLS_BORDER_THIN);
+            format->SetRight(TRV_XLS_BORDER_THIN);
+            if (cell.NumFormat)
+                format->SetNumFormat(cell.NumFormat);
+        }
+        cell.Last->SetBottom(TRV_XLS_BORDER_THIN);
+    }
+    return 1;
+}
+
+TRV_XlsWorksheet* TRV_XlsWorkbook::AddWorksheet(const char* name)
+{
+    if (!m_Workbook || !name || !*name) {
+        Check(m_Workbook ? static_cast<uint32_t>(LXW_ERROR_NULL_PARAMETER_IGNORED) : TRV_XLS_ERR_STATE);
+        return nullptr;
+    }
+    const lxw_error valid = workbook_validate_sheet_name(Book(m_Workbook), name);
+    if (valid != LXW_NO_ERROR) {
+        Check(valid);
+        return nullptr;
+    }
+    lxw_worksheet* sheet = workbook_add_worksheet(Book(m_Workbook), name);
+    if (!sheet) {
+        Check(LXW_ERROR_MEMORY_MALLOC_FAILED);
+        return nullptr;
+    }
+    m_Sheets.push_back(std::make_unique<TRV_XlsWorksheet>(this, sheet, name));
+    return m_Sheets.back().get();
+}
+
+TRV_XlsChart* TRV_XlsWorkbook::AddPieChart()
+{
+    lxw_chart* chart = m_Workbook ? workbook_add_chart(Book(m_Workbook), LXW_CHART_PIE) : nullptr;
+    if (!chart) {
+        Check(m_Workbook ? static_cast<uint32_t>(LXW_ERROR_MEMORY_MALLOC_FAILED) : TRV_XLS_ERR_STATE);
+        return nullptr;
+    }
+    m_Charts.push_back(std::make_unique<TRV_XlsChart>(this, chart));
+    return m_Charts.back().get();
+}
+
+int TRV_XlsWorkbook::Close(uint32_t* error)
+{
+    if (!m_Workbook) {
+        if (error)
+            *error = TRV_XLS_ERR_STATE;
+        return 0;
+    }
+    const uint32_t earlier = m_FirstError;
+    const uint32_t written = static_cast<uint32_t>(workbook_close(Book(m_Workbook)));
+    m_Workbook = nullptr;
+    uint32_t code = earlier ? earlier : written;
+    if (code == 0 && TRV_CommitReplacement(m_TempPath, m_Path.c_str(), &code)) {
+        m_TempPath.clear();
+        return 1;
+    }
+    if (code == 0)
+        code = TRV_ERR_CANNOT_CREATE;
+    TRV_AbandonReplacement(m_TempPath);
+    m_TempPath.clear();
+    if (m_FirstError == 0)
+        m_FirstError = code;
+    if (error)
+        *error = code;
+    return 0;
+}
+
+void TRV_XlsWorkbook::Discard()
+{
+    if (m_Workbook) {
+        // libxlsxwriter frees a workbook only by writing it; the temporary
+        // file it writes is removed below.
+        workbook_close(Book(m_Workbook));
+        m_Workbook = nullptr;
+    }
+    TRV_AbandonReplacement(m_TempPath);
+    m_TempPath.clear();
+}
+
+const char* TRV_XlsWorkbook::GetErrorText(uint32_t error)
+{
+    if (error == TRV_XLS_ERR_STATE)
+        return "workbook not open";
+    if (error < LXW_MAX_ERRNO)
+        return lxw_strerror(static_cast<lxw_error>(error));
+    return "platform error";
+}

@@ -1,0 +1,67 @@
+// TRV_ZipFile: a ZIP archive written member by member (minizip), for report
+// exports that are compressed and for any later writer of archives. The
+// archive is built in a temporary file beside the target and renamed over
+// it only when Close succeeds, so a failed or abandoned archive never
+// replaces a good file; an object destroyed before Close removes its
+// temporary file. One object writes one archive from one thread; not copied.
+//
+// Steps: Create, then for each member OpenFileInZip, Write/WriteStringInZip,
+// CloseFileInZip; then Close. Errors are the system's numbers, or
+// TRV_ERR_ZIP_* (TRV_Errors.h) for failures of the archive library.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "core/TRV_Object.h"
+
+// Compression level and write buffer the report writers use.
+constexpr int32_t TRV_ZIP_DEFAULT_LEVEL = 6;
+constexpr uint32_t TRV_ZIP_DEFAULT_BUFFER = 0xC000;
+
+class TRV_ZipFile : public TRV_Object {
+public:
+    // level: 0 (store) to 9; bufferSize: bytes collected before a member
+    // write reaches the archive library (0: write at once); flags: reserved,
+    // pass 0.
+    TRV_ZipFile(int32_t level, uint32_t bufferSize, uint32_t flags);
+    TRV_ZipFile(const TRV_ZipFile&) = delete;
+    TRV_ZipFile& operator=(const TRV_ZipFile&) = delete;
+    ~TRV_ZipFile() override;
+
+    // Starts a new archive for the path (its temporary file); 1, or 0 with
+    // an error number. An archive already being written is abandoned.
+    int Create(const char* path, uint32_t* error);
+    // Starts a member of that name ("/"-separated inside the archive); a
+    // member still open is closed first. 1, or 0 with an error number.
+    int OpenFileInZip(const char* memberName, uint32_t* error);
+    // Appends bytes to the open member.
+    int Write(const void* data, size_t length, uint32_t* error);
+    // Appends the text and "\n" to the open member (one line).
+    int WriteStringInZip(const char* text, uint32_t* error = nullptr);
+    int CloseFileInZip(uint32_t* error);
+    // Finishes the archive and renames it over the target path; 1, or 0
+    // with an error number (the temporary file is removed, the target keeps
+    // its old content).
+    int Close(uint32_t* error);
+    // Drops the archive being written; the target is left as it was.
+    void Abort();
+
+    int IsOpen() const { return m_Zip ? 1 : 0; }
+    int IsFileOpen() const { return m_MemberOpen; }
+    const char* GetPath() const { return m_Path.c_str(); }
+    uint32_t GetFlags() const { return m_Flags; }
+
+private:
+    int FlushBuffer(uint32_t* error);
+
+    int32_t m_Level;
+    uint32_t m_BufferSize;
+    uint32_t m_Flags;
+    void* m_Zip = nullptr;  // zipFile of minizip
+    int m_MemberOpen = 0;
+    std::string m_Path;
+    std::string m_TempPath;
+    std::string m_Buffer;
+};

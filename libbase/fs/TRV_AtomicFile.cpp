@@ -1,0 +1,202 @@
+#include "fs/TRV_AtomicFile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <climits>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/TRV_Errors.h"
+#include "core/TRV_Types.h"
+
+namespace {
+
+constexpr size_t kBufferSize = 65536;
+
+void SetError(uint32_t* error, uint32_t value)
+{
+    if (error)
+        *error = value;
+}
+
+// Directory part of a path ("." for a bare name, "/" for a file in the root).
+std::string DirectoryOf(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    if (slash == 0)
+        return "/";
+    return path.substr(0, slash);
+}
+
+std::string BaseNameOf(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Makes the rename itself durable; a failure here does not undo the commit.
+void SyncDirectory(const std::string& dir)
+{
+    int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        fsync(fd);
+        close(fd);
+    }
+}
+
+}  // namespace
+
+TRV_AtomicFile::TRV_AtomicFile()
+{
+    SetObjectValid(1);
+}
+
+TRV_AtomicFile::~TRV_AtomicFile()
+{
+    Abort();
+}
+
+int TRV_AtomicFile::Fail(int osError, uint32_t* error)
+{
+    m_Failed = 1;
+    m_Error = TRV_TranslateOsError(osError);
+    SetError(error, m_Error);
+    return 0;
+}
+
+uint32_t TRV_AtomicFile::ModeOf(const char* path, uint32_t defaultMode)
+{
+    struct stat st {};
+    if (path && stat(path, &st) == 0 && S_ISREG(st.st_mode))
+        return st.st_mode & 07777;
+    return defaultMode;
+}
+
+int TRV_AtomicFile::Create(const char* path, uint32_t* error, uint32_t mode)
+{
+    Abort();
+    m_Failed = 0;
+    m_Error = 0;
+    if (!path || !*path) {
+        SetError(error, TRV_ERR_INVALID_PARAM);
+        return 0;
+    }
+    m_Path = path;
+    if (m_Path.back() == '/') {
+        SetError(error, TRV_ERR_INVALID_PARAM);
+        return 0;
+    }
+    std::string dir = DirectoryOf(m_Path);
+    // Cut long names so that the temporary name stays within NAME_MAX.
+    std::string temp = dir + (dir == "/" ? "" : "/") + "." + BaseNameOf(m_Path).substr(0, 200) + ".XXXXXX";
+    if (m_Path.size() >= TRV_MAX_PATH || BaseNameOf(m_Path).size() > NAME_MAX || temp.size() >= TRV_MAX_PATH) {
+        SetError(error, TRV_ERR_PATH_TOO_LONG);
+        return 0;
+    }
+    std::string pattern = temp;
+    int fd = mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd < 0)
+        return Fail(errno, error);
+    m_Fd = fd;
+    m_TempPath = pattern;
+    if (fchmod(m_Fd, static_cast<mode_t>(mode & 07777)) != 0) {
+        int saved = errno;
+        Abort();
+        return Fail(saved, error);
+    }
+    m_Buffer.clear();
+    m_Buffer.reserve(kBufferSize);
+    SetError(error, TRV_ERR_NONE);
+    return 1;
+}
+
+int TRV_AtomicFile::FlushBuffer(uint32_t* error)
+{
+    const char* data = m_Buffer.data();
+    size_t left = m_Buffer.size();
+    while (left > 0) {
+        ssize_t done = write(m_Fd, data, left);
+        if (done < 0) {
+            if (errno == EINTR)
+                continue;
+            return Fail(errno, error);
+        }
+        data += done;
+        left -= static_cast<size_t>(done);
+    }
+    m_Buffer.clear();
+    return 1;
+}
+
+int TRV_AtomicFile::Write(const void* data, size_t length, uint32_t* error)
+{
+    if (m_Fd < 0) {
+        SetError(error, TRV_ERR_INVALID);
+        return 0;
+    }
+    if (m_Failed) {
+        SetError(error, m_Error);
+        return 0;
+    }
+    if (length == 0)
+        return 1;
+    if (!data) {
+        SetError(error, TRV_ERR_INVALID_PARAM);
+        return 0;
+    }
+    m_Buffer.append(static_cast<const char*>(data), length);
+    if (m_Buffer.size() >= kBufferSize)
+        return FlushBuffer(error);
+    return 1;
+}
+
+int TRV_AtomicFile::Commit(uint32_t* error)
+{
+    if (m_Fd < 0) {
+        SetError(error, TRV_ERR_INVALID);
+        return 0;
+    }
+    if (m_Failed) {
+        SetError(error, m_Error);
+        Abort();
+        return 0;
+    }
+    if (!FlushBuffer(error) || fsync(m_Fd) != 0) {
+        int saved = errno;
+        uint32_t code = m_Failed ? m_Error : TRV_TranslateOsError(saved);
+        Abort();
+        m_Failed = 1;
+        m_Error = code;
+        SetError(error, code);
+        return 0;
+    }
+    int fd = m_Fd;
+    m_Fd = -1;
+    if (close(fd) != 0 || rename(m_TempPath.c_str(), m_Path.c_str()) != 0) {
+        int saved = errno;
+        unlink(m_TempPath.c_str());
+        m_TempPath.clear();
+        return Fail(saved, error);
+    }
+    m_TempPath.clear();
+    SyncDirectory(DirectoryOf(m_Path));
+    SetError(error, TRV_ERR_NONE);
+    return 1;
+}
+
+void TRV_AtomicFile::Abort()
+{
+    if (m_Fd >= 0) {
+        close(m_Fd);
+        m_Fd = -1;
+    }
+    if (!m_TempPath.empty()) {
+        unlink(m_TempPath.c_str());
+        m_TempPath.clear();
+    }
+    m_Buffer.clear();
+}

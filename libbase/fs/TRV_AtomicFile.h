@@ -1,0 +1,57 @@
+// The one way this system replaces a file: the new content goes to a temporary
+// file created next to the target (same directory, so the final rename never
+// crosses a file system), is flushed to disk and only then renamed over the
+// target. Until Commit the old file is untouched; an object destroyed (or
+// aborted) before Commit removes its temporary file. One object writes one
+// file from one thread.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "core/TRV_Object.h"
+
+class TRV_AtomicFile : public TRV_Object {
+public:
+    TRV_AtomicFile();
+    TRV_AtomicFile(const TRV_AtomicFile&) = delete;
+    TRV_AtomicFile& operator=(const TRV_AtomicFile&) = delete;
+    ~TRV_AtomicFile() override;
+
+    // Creates the temporary file (mkstemp in the target's directory) with the
+    // given permission bits; 1, or 0 with an error number.
+    int Create(const char* path, uint32_t* error, uint32_t mode = 0600);
+
+    // Appends bytes (buffered); 1, or 0 with an error number. After a failed
+    // write every later Write and Commit fails too.
+    int Write(const void* data, size_t length, uint32_t* error);
+    int Write(const std::string& text, uint32_t* error) { return Write(text.data(), text.size(), error); }
+
+    // Flushes, syncs and closes the temporary file and renames it over the
+    // target; 1, or 0 with an error number (the temporary file is removed and
+    // the target keeps its old content).
+    int Commit(uint32_t* error);
+
+    // The permission bits of the file a write replaces, or the given default
+    // when there is no regular file at the path yet.
+    static uint32_t ModeOf(const char* path, uint32_t defaultMode);
+
+    // Drops the temporary file; the target is left as it was.
+    void Abort();
+
+    int IsOpen() const { return m_Fd >= 0; }
+    const char* GetPath() const { return m_Path.c_str(); }
+    const char* GetTempPath() const { return m_TempPath.c_str(); }
+
+private:
+    int FlushBuffer(uint32_t* error);
+    int Fail(int osError, uint32_t* error);
+
+    std::string m_Path;
+    std::string m_TempPath;
+    std::string m_Buffer;
+    int m_Fd = -1;
+    int m_Failed = 0;
+    uint32_t m_Error = 0;
+};

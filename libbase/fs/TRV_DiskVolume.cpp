@@ -1,0 +1,183 @@
+#include "fs/TRV_DiskVolume.h"
+
+#include <dirent.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <sys/statvfs.h>
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "core/TRV_Errors.h"
+#include "fs/TRV_Path.h"
+#include "text/TRV_String.h"
+
+namespace {
+
+std::string RealPath(const std::string& path)
+{
+    char resolved[PATH_MAX];
+    return realpath(path.c_str(), resolved) ? std::string(resolved) : std::string();
+}
+
+bool ReadFirstChar(const std::string& path, char* c)
+{
+    FILE* file = fopen(path.c_str(), "re");
+    if (!file)
+        return false;
+    int read = fgetc(file);
+    fclose(file);
+    if (read == EOF)
+        return false;
+    *c = static_cast<char>(read);
+    return true;
+}
+
+// 1 for a removable or USB block device (a partition asks its disk).
+bool IsExternal(const std::string& device)
+{
+    const char* name = TRV_GetFileName(device.c_str());
+    std::string block = RealPath(std::string("/sys/class/block/") + (name ? name : ""));
+    if (block.empty())
+        return false;
+    if (block.find("/usb") != std::string::npos)
+        return true;
+    FILE* partition = fopen((block + "/partition").c_str(), "re");
+    if (partition) {
+        fclose(partition);
+        block = block.substr(0, block.rfind('/'));
+    }
+    char removable = '0';
+    return ReadFirstChar(block + "/removable", &removable) && removable == '1';
+}
+
+// "\x20" escapes of udev's label links.
+std::string UnescapeLabel(const char* text)
+{
+    std::string out;
+    for (const char* p = text; *p; ++p) {
+        unsigned int code = 0;
+        if (p[0] == '\\' && p[1] == 'x' && sscanf(p + 2, "%2x", &code) == 1) {
+            out.push_back(static_cast<char>(code));
+            p += 3;
+        } else {
+            out.push_back(*p);
+        }
+    }
+    return out;
+}
+
+std::string LabelOf(const std::string& device)
+{
+    DIR* dir = opendir("/dev/disk/by-label");
+    if (!dir)
+        return std::string();
+    std::string label;
+    while (struct dirent* entry = readdir(dir)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        if (RealPath(std::string("/dev/disk/by-label/") + entry->d_name) == device) {
+            label = UnescapeLabel(entry->d_name);
+            break;
+        }
+    }
+    closedir(dir);
+    return label;
+}
+
+// The volume of a mount-table entry; false for pseudo file systems and
+// bind mounts.
+bool MakeVolume(const tagTRV_MOUNT_ENTRY& mount, tagTRV_DISK_VOLUME* volume)
+{
+    memset(volume, 0, sizeof(*volume));
+    if (TRV_IsNetworkFsType(mount.FsType.c_str())) {
+        volume->Type = TRV_VOLUME_NETWORK;
+    } else {
+        if (mount.Source.compare(0, 5, "/dev/") != 0 || mount.Root != "/" || mount.FsType == "squashfs")
+            return false;
+        const std::string device = RealPath(mount.Source);
+        if (device.empty() || device.compare(0, 9, "/dev/loop") == 0)
+            return false;
+        volume->Type = IsExternal(device) ? TRV_VOLUME_EXTERNAL : TRV_VOLUME_LOCAL;
+        TRV_StrnCpy(volume->Label, LabelOf(device).c_str(), sizeof(volume->Label));
+    }
+    if (!TRV_StrnCpy(volume->RootPath, mount.Point.c_str(), sizeof(volume->RootPath)))
+        return false;
+    struct statvfs info {};
+    if (statvfs(mount.Point.c_str(), &info) == 0) {
+        volume->Status = 1;
+        volume->Size = static_cast<uint64_t>(info.f_blocks) * info.f_frsize;
+        volume->FreeSize = static_cast<uint64_t>(info.f_bavail) * info.f_frsize;
+    }
+    return true;
+}
+
+}  // namespace
+
+int TRV_GetDiskVolumeList(TRV_List<tagTRV_DISK_VOLUME*>* list, uint32_t* error)
+{
+    if (!list) {
+        if (error)
+            *error = TRV_ERR_INVALID_PARAM;
+        return 0;
+    }
+    TRV_ClearVolumeList(list);
+    std::vector<tagTRV_MOUNT_ENTRY> mounts = TRV_GetMountEntries();
+    if (mounts.empty()) {
+        if (error)
+            *error = TRV_ERR_NOT_FOUND;
+        return 0;
+    }
+    for (const tagTRV_MOUNT_ENTRY& mount : mounts) {
+        tagTRV_DISK_VOLUME volume;
+        if (!MakeVolume(mount, &volume) || list->GetListItem(volume.RootPath))
+            continue;
+        auto* record = new (std::nothrow) tagTRV_DISK_VOLUME(volume);
+        if (!record || !list->AddItemToTail(record, record->RootPath)) {
+            delete record;
+            TRV_ClearVolumeList(list);
+            if (error)
+                *error = TRV_ERR_NO_MEMORY;
+            return 0;
+        }
+    }
+    if (error)
+        *error = 0;
+    return 1;
+}
+
+int TRV_GetDiskVolumeInfo(const char* path, tagTRV_DISK_VOLUME* volume, uint32_t* error)
+{
+    char disk[TRV_MAX_PATH];
+    if (!path || !volume || !TRV_GetDiskName(path, disk, sizeof(disk), nullptr)) {
+        if (error)
+            *error = TRV_ERR_INVALID_PARAM;
+        return 0;
+    }
+    const std::string point = disk[0] ? disk : "/";
+    for (const tagTRV_MOUNT_ENTRY& mount : TRV_GetMountEntries()) {
+        if (mount.Point == point && MakeVolume(mount, volume)) {
+            if (error)
+                *error = 0;
+            return 1;
+        }
+    }
+    if (error)
+        *error = TRV_ERR_NOT_FOUND;
+    return 0;
+}
+
+int TRV_ClearVolumeList(TRV_List<tagTRV_DISK_VOLUME*>* list)
+{
+    if (!list)
+        return 0;
+    tagTRV_DISK_VOLUME* volume = nullptr;
+    while (list->GetHeadItem(&volume)) {
+        list->DeleteHeadItem();
+        delete volume;
+    }
+    return list->Clear();
+}

@@ -1,0 +1,464 @@
+#include "fs/TRV_FileSystem.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/TRV_Errors.h"
+#include "core/TRV_Types.h"
+#include "fs/TRV_Path.h"
+#include "text/TRV_Time.h"
+
+namespace {
+
+void SetError(uint32_t* error, uint32_t value)
+{
+    if (error)
+        *error = value;
+}
+
+void SetOsError(uint32_t* error, int osError)
+{
+    SetError(error, TRV_TranslateOsError(osError));
+}
+
+int CopyOut(const std::string& text, char* buffer, uint32_t capacity)
+{
+    if (!buffer || capacity == 0)
+        return 0;
+    if (text.size() >= capacity) {
+        buffer[0] = '\0';
+        return 0;
+    }
+    memcpy(buffer, text.c_str(), text.size() + 1);
+    return 1;
+}
+
+uint64_t AbsTime(const struct statx_timestamp& t)
+{
+    return TRV_UnixTimeToAbsTime(t.tv_sec, t.tv_nsec);
+}
+
+// The name that decides HIDDEN: the last component, trailing separators
+// ignored; "." and ".." are not hidden names.
+bool IsHiddenName(const char* path)
+{
+    if (!path)
+        return false;
+    std::string text = path;
+    while (text.size() > 1 && text.back() == '/')
+        text.pop_back();
+    size_t slash = text.rfind('/');
+    std::string name = slash == std::string::npos ? text : text.substr(slash + 1);
+    return name.size() > 1 && name[0] == '.' && name != "..";
+}
+
+void FillInfo(const struct statx& st, const char* name, tagTRV_FILE_INFO* info)
+{
+    const uint32_t mode = st.stx_mode;
+    const uint64_t allocated = st.stx_blocks * 512u;
+    uint32_t attributes = 0;
+    if (S_ISDIR(mode))
+        attributes |= TRV_FILE_ATTRIBUTE_DIRECTORY;
+    if (!(mode & S_IWUSR) && !S_ISLNK(mode))
+        attributes |= TRV_FILE_ATTRIBUTE_READONLY;
+    if (IsHiddenName(name))
+        attributes |= TRV_FILE_ATTRIBUTE_HIDDEN;
+    if (S_ISCHR(mode) || S_ISBLK(mode) || S_ISFIFO(mode) || S_ISSOCK(mode))
+        attributes |= TRV_FILE_ATTRIBUTE_SYSTEM;
+    if (S_ISLNK(mode))
+        attributes |= TRV_FILE_ATTRIBUTE_REPARSE_POINT;
+    if (S_ISREG(mode) && allocated < st.stx_size)
+        attributes |= TRV_FILE_ATTRIBUTE_SPARSE_FILE;
+    if ((st.stx_attributes_mask & STATX_ATTR_COMPRESSED) && (st.stx_attributes & STATX_ATTR_COMPRESSED))
+        attributes |= TRV_FILE_ATTRIBUTE_COMPRESSED;
+    if ((st.stx_attributes_mask & STATX_ATTR_ENCRYPTED) && (st.stx_attributes & STATX_ATTR_ENCRYPTED))
+        attributes |= TRV_FILE_ATTRIBUTE_ENCRYPTED;
+    if (S_ISREG(mode) && attributes == 0)
+        attributes = TRV_FILE_ATTRIBUTE_NORMAL;
+
+    info->Size = st.stx_size;
+    info->SizeOnDisk = allocated;
+    info->FileDate.ModificationDate = AbsTime(st.stx_mtime);
+    info->FileDate.LastAccessDate = AbsTime(st.stx_atime);
+    info->FileDate.CreationDate =
+        (st.stx_mask & STATX_BTIME) ? AbsTime(st.stx_btime) : info->FileDate.ModificationDate;
+    info->Attributes = attributes;
+    info->HardLinks = st.stx_nlink;
+    info->Uid = st.stx_uid;
+    info->Gid = st.stx_gid;
+    info->Mode = mode;
+    info->Device = makedev(st.stx_dev_major, st.stx_dev_minor);
+    info->Inode = st.stx_ino;
+}
+
+// statx, or fstatat where the kernel or a sandbox refuses statx.
+int StatX(int dirFd, const char* path, int flags, struct statx* st)
+{
+    if (statx(dirFd, path, flags, STATX_BASIC_STATS | STATX_BTIME, st) == 0)
+        return 0;
+    if (errno != ENOSYS && errno != EPERM)
+        return -1;
+    struct stat old {};
+    if (fstatat(dirFd, path, &old, flags & (AT_SYMLINK_NOFOLLOW | AT_EMPTY_PATH | AT_NO_AUTOMOUNT)) != 0)
+        return -1;
+    memset(st, 0, sizeof(*st));
+    st->stx_mask = STATX_BASIC_STATS;
+    st->stx_mode = static_cast<uint16_t>(old.st_mode);
+    st->stx_nlink = static_cast<uint32_t>(old.st_nlink);
+    st->stx_uid = old.st_uid;
+    st->stx_gid = old.st_gid;
+    st->stx_ino = old.st_ino;
+    st->stx_size = static_cast<uint64_t>(old.st_size);
+    st->stx_blocks = static_cast<uint64_t>(old.st_blocks);
+    st->stx_atime = {old.st_atim.tv_sec, static_cast<uint32_t>(old.st_atim.tv_nsec), 0};
+    st->stx_mtime = {old.st_mtim.tv_sec, static_cast<uint32_t>(old.st_mtim.tv_nsec), 0};
+    st->stx_ctime = {old.st_ctim.tv_sec, static_cast<uint32_t>(old.st_ctim.tv_nsec), 0};
+    st->stx_dev_major = major(old.st_dev);
+    st->stx_dev_minor = minor(old.st_dev);
+    return 0;
+}
+
+// The home directory of the process's user from the password database.
+std::string PasswdHome()
+{
+    long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size > 0 ? static_cast<size_t>(size) : 16384);
+    struct passwd entry {};
+    struct passwd* result = nullptr;
+    for (;;) {
+        int rc = getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &result);
+        if (rc == ERANGE && buffer.size() < (1u << 20)) {
+            buffer.resize(buffer.size() * 2);
+            continue;
+        }
+        if (rc != 0 || !result || !result->pw_dir)
+            return std::string();
+        return result->pw_dir;
+    }
+}
+
+std::string TempDirPath()
+{
+    const char* env = getenv("TMPDIR");
+    std::string dir = (env && env[0] == '/') ? env : "/tmp";
+    char normal[TRV_MAX_PATH];
+    if (!TRV_NormalizePath(dir.c_str(), normal, sizeof(normal), 1))
+        return "/tmp";
+    return normal;
+}
+
+}  // namespace
+
+int TRV_GetFileInfo(const char* path, uint32_t flags, tagTRV_FILE_INFO* info, uint32_t* error)
+{
+    if (!path || !*path || !info) {
+        SetError(error, TRV_ERR_INVALID_PARAM);
+        return 0;
+    }
+    int atFlags = AT_NO_AUTOMOUNT | AT_STATX_SYNC_AS_STAT;
+    if (!(flags & TRV_FILE_INFO_FOLLOW_LINKS))
+        atFlags |= AT_SYMLINK_NOFOLLOW;
+    struct statx st {};
+    if (StatX(AT_FDCWD, path, atFlags, &st) != 0) {
+        SetOsError(error, errno);
+        return 0;
+    }
+    FillInfo(st, path, info);
+    SetError(error, TRV_ERR_NONE);
+    return 1;
+}
+
+int TRV_GetFileInfoAt(int directory, const char* name, uint32_t flags, tagTRV_FILE_INFO* info, uint32_t* error)
+{
+    if (directory < 0 || !name || !*name || !info) {
+        SetError(error, TRV_ERR_INVALID_PARAM);
+        return 0;
+    }
+    int atFlags = AT_NO_AUTOMOUNT | AT_STATX_SYNC_AS_STAT;
+    if (!(flags & TRV_FILE_INFO_FOLLOW_LINKS))
+        atFlags |= AT_SYMLINK_NOFOLLOW;
+    struct statx st {};
+    if (StatX(directory, name, atFlags, &st) != 0) {
+        SetOsError(error, errno);
+        return 0;
+    }
+    FillInfo(st, name, info);
+    SetError(error, TRV_ERR_NONE);
+    return 1;
+}
+
+int TRV_GetOpenFileInfo(int descriptor, const char* name, tagTRV_FILE_INFO* info, uint32_t* error)
+{
+    if (descriptor < 0 || !info) {
+        SetError(error, TRV_ERR_INVALID_PARAM);
+        return 0;
+    }
+    struct statx st {};
+    if (StatX(descriptor, "", AT_EMPTY_PATH | AT_STATX_SYNC_AS_STAT, &st) != 0) {
+        SetOsError(error, errno);
+        return 0;
+    }
+    FillInfo(st, name, info);
+    SetError(error, TRV_ERR_NONE);
+    return 1;
+}
+
+int TRV_GetFileSystemInfo(const char* path, tagTRV_FILE_SYSTEM_INFO* info, uint32_t* error)
+{
+    if (!path || !*path || !info) {
+        SetError(error, TRV_ERR_INVALID_PARAM);
+        return 0;
+    }
+    struct statvfs st {};
+    if (statvfs(path, &st) != 0) {
+        SetOsError(error, errno);
+        return 0;
+    }
+    info->BlockSize = st.f_frsize ? st.f_frsize : st.f_bsize;
+    info->TotalBlocks = st.f_blocks;
+    info->FreeBlocks = st.f_bavail;
+    info->FileSystemId = st.f_fsid;
+    SetError(error, TRV_ERR_NONE);
+    return 1;
+}
+
+uint64_t TRV_GetSizeOnDisk(uint64_t size, const tagTRV_FILE_SYSTEM_INFO* info)
+{
+    if (!info || info->BlockSize == 0)
+        return size;
+    const uint64_t blocks = size / info->BlockSize + (size % info->BlockSize ? 1 : 0);
+    return blocks * info->BlockSize;
+}
+
+int TRV_IsPathExists(const char* path)
+{
+    struct stat st {};
+    return (path && *path && lstat(path, &st) == 0) ? 1 : 0;
+}
+
+int TRV_IsFileExists(const char* path)
+{
+    struct stat st {};
+    if (!path || !*path || lstat(path, &st) != 0)
+        return 0;
+    return TRV_IsDirExists(path) ? 0 : 1;
+}
+
+int TRV_IsDirExists(const char* path)
+{
+    struct stat st {};
+    return (path && *path && stat(path, &st) == 0 && S_ISDIR(st.st_mode)) ? 1 : 0;
+}
+
+int TRV_CreateDirectory(const char* path, uint32_t* error, uint32_t mode)
+{
+    if (!path || !*path) {
+        SetError(error, TRV_ERR_INVALID_PARAM);
+        return 0;
+    }
+    if (strlen(path) >= TRV_MAX_PATH) {
+        SetError(error, TRV_ERR_PATH_TOO_LONG);
+        return 0;
+    }
+    std::string text = path;
+    // Make each prefix that ends before a '/', then the path itself.
+    for (size_t pos = 1; pos <= text.size(); ++pos) {
+        if (pos < text.size() && text[pos] != '/')
+            continue;
+        if (text[pos - 1] == '/')
+            continue;
+        std::string part = text.substr(0, pos);
+        if (mkdir(part.c_str(), static_cast<mode_t>(mode)) == 0)
+            continue;
+        int err = errno;
+        if (err == EEXIST) {
+            if (TRV_IsDirExists(part.c_str()))
+                continue;
+            SetError(error, TRV_ERR_ALREADY_EXISTS);
+            return 0;
+        }
+        // A parent we may not create can still exist (a read-only mount):
+        // go on when it is a directory.
+        if (pos < text.size() && TRV_IsDirExists(part.c_str()))
+            continue;
+        SetOsError(error, err);
+        return 0;
+    }
+    SetError(error, TRV_ERR_NONE);
+    return 1;
+}
+
+int TRV_DeleteFile(const char* path, uint32_t* error)
+{
+    if (!path || !*path) {
+        SetError(error, TRV_ERR_INVALID_PARAM);
+        return 0;
+    }
+    if (unlink(path) != 0) {
+        SetOsError(error, errno);
+        return 0;
+    }
+    SetError(error, TRV_ERR_NONE);
+    return 1;
+}
+
+int TRV_RemoveDirectory(const char* path, uint32_t* error)
+{
+    if (!path || !*path) {
+        SetError(error, TRV_ERR_INVALID_PARAM);
+        return 0;
+    }
+    if (rmdir(path) != 0) {
+        SetOsError(error, errno);
+        return 0;
+    }
+    SetError(error, TRV_ERR_NONE);
+    return 1;
+}
+
+int TRV_RenameFile(const char* path, const char* newPath, uint32_t* error)
+{
+    if (!path || !*path || !newPath || !*newPath) {
+        SetError(error, TRV_ERR_INVALID_PARAM);
+        return 0;
+    }
+    if (renameat2(AT_FDCWD, path, AT_FDCWD, newPath, RENAME_NOREPLACE) != 0) {
+        int osError = errno;
+        if (osError != EINVAL && osError != ENOSYS) {
+            SetError(error, osError == EEXIST ? TRV_ERR_ALREADY_EXISTS : TRV_TranslateOsError(osError));
+            return 0;
+        }
+        // A file system without the no-replace flag: a hard link fails on an
+        // existing name and leaves the old one to drop.
+        if (link(path, newPath) != 0) {
+            osError = errno;
+            SetError(error, osError == EEXIST ? TRV_ERR_ALREADY_EXISTS : TRV_TranslateOsError(osError));
+            return 0;
+        }
+        if (unlink(path) != 0) {
+            osError = errno;
+            unlink(newPath);
+            SetOsError(error, osError);
+            return 0;
+        }
+    }
+    SetError(error, TRV_ERR_NONE);
+    return 1;
+}
+
+int TRV_GetExeFileName(char* buffer, uint32_t capacity)
+{
+    if (!buffer || capacity == 0)
+        return 0;
+    buffer[0] = '\0';
+    std::vector<char> local(TRV_MAX_PATH + 1);
+    ssize_t n = readlink("/proc/self/exe", local.data(), local.size());
+    if (n <= 0 || static_cast<size_t>(n) >= local.size())
+        return 0;
+    return CopyOut(std::string(local.data(), static_cast<size_t>(n)), buffer, capacity);
+}
+
+int TRV_GetUserAppConfDir(char* buffer, uint32_t capacity)
+{
+    if (buffer && capacity > 0)
+        buffer[0] = '\0';
+    const char* xdg = getenv("XDG_CONFIG_HOME");
+    std::string base;
+    if (xdg && xdg[0] == '/') {
+        base = xdg;
+    } else {
+        char home[TRV_MAX_PATH];
+        if (!TRV_GetUserDir(home, sizeof(home)))
+            return 0;
+        base = std::string(home) + "/.config";
+    }
+    char normal[TRV_MAX_PATH];
+    char joined[TRV_MAX_PATH];
+    if (!TRV_NormalizePath(base.c_str(), normal, sizeof(normal), 1) ||
+        !TRV_PathJoin(normal, "Harbrook", joined, sizeof(joined)))
+        return 0;
+    return CopyOut(joined, buffer, capacity);
+}
+
+int TRV_GetUserDir(char* buffer, uint32_t capacity)
+{
+    if (buffer && capacity > 0)
+        buffer[0] = '\0';
+    const char* home = getenv("HOME");
+    std::string dir = (home && home[0] == '/') ? home : PasswdHome();
+    if (dir.empty())
+        return 0;
+    char normal[TRV_MAX_PATH];
+    if (!TRV_NormalizePath(dir.c_str(), normal, sizeof(normal), 1))
+        return 0;
+    return CopyOut(normal, buffer, capacity);
+}
+
+int TRV_GetSystemDisk(char* buffer, uint32_t capacity)
+{
+    return CopyOut("/", buffer, capacity);
+}
+
+int TRV_GetTempDir(char* buffer, uint32_t capacity, int create)
+{
+    if (buffer && capacity > 0)
+        buffer[0] = '\0';
+    std::string dir = TempDirPath();
+    if (!TRV_IsDirExists(dir.c_str())) {
+        if (!create || !TRV_CreateDirectory(dir.c_str(), nullptr, TRV_DIR_MODE_PRIVATE))
+            return 0;
+    }
+    return CopyOut(dir, buffer, capacity);
+}
+
+int TRV_MakeTempDir(const char* prefix, char* buffer, uint32_t capacity, uint32_t* error)
+{
+    if (buffer && capacity > 0)
+        buffer[0] = '\0';
+    std::string pattern = TempDirPath() + "/" + (prefix ? prefix : "harbrook_") + "XXXXXX";
+    if (pattern.size() >= capacity || pattern.size() >= TRV_MAX_PATH) {
+        SetError(error, TRV_ERR_PATH_TOO_LONG);
+        return 0;
+    }
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    if (!mkdtemp(name.data())) {
+        SetOsError(error, errno);
+        return 0;
+    }
+    SetError(error, TRV_ERR_NONE);
+    return CopyOut(name.data(), buffer, capacity);
+}
+
+int TRV_MakeTempFile(const char* directory, const char* prefix, char* buffer, uint32_t capacity,
+                     uint32_t* error)
+{
+    if (buffer && capacity > 0)
+        buffer[0] = '\0';
+    std::string dir = (directory && *directory) ? directory : TempDirPath();
+    char joined[TRV_MAX_PATH];
+    std::string leaf = std::string(prefix ? prefix : "harbrook_") + "XXXXXX";
+    if (!TRV_PathJoin(dir.c_str(), leaf.c_str(), joined, sizeof(joined)) || strlen(joined) >= capacity) {
+        SetError(error, TRV_ERR_PATH_TOO_LONG);
+        return 0;
+    }
+    int fd = mkostemp(joined, O_CLOEXEC);
+    if (fd < 0) {
+        SetOsError(error, errno);
+        return 0;
+    }
+    close(fd);
+    SetError(error, TRV_ERR_NONE);
+    return CopyOut(joined, buffer, capacity);
+}

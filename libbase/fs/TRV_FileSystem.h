@@ -1,0 +1,127 @@
+// File-system helpers of the platform layer: file metadata (sizes, times,
+// attribute bits, links, owner ids), existence tests, directory creation,
+// file deletion, temporary names and the program's and user's
+// directories. Thread-safe; errors are product or errno numbers
+// (TRV_Errors.h) through an optional out parameter.
+#pragma once
+
+#include <cstdint>
+
+#include "fs/TRV_FileAttributes.h"
+
+// The three times of a file, absolute times (TRV_Time.h). The creation
+// time is the file system's birth time where it records one, else the
+// modification time (never the inode change time).
+struct tagTRV_FILE_DATE {
+    uint64_t CreationDate;
+    uint64_t ModificationDate;
+    uint64_t LastAccessDate;
+};
+
+// What TRV_GetFileInfo reads of a file.
+struct tagTRV_FILE_INFO {
+    uint64_t Size;        // bytes
+    uint64_t SizeOnDisk;  // allocated bytes (blocks of 512)
+    tagTRV_FILE_DATE FileDate;
+    uint32_t Attributes;  // TRV_FILE_ATTRIBUTE_* bits
+    uint32_t HardLinks;
+    uint32_t Uid;
+    uint32_t Gid;
+    uint32_t Mode;        // type and permission bits as stat gives them
+    uint64_t Device;      // id of the file system (major/minor as makedev encodes them)
+    uint64_t Inode;
+};
+
+// TRV_GetFileInfo flags. Without TRV_FILE_INFO_FOLLOW_LINKS a symbolic link
+// is described itself (REPARSE_POINT); with it, its target.
+constexpr uint32_t TRV_FILE_INFO_FOLLOW_LINKS = 0x1;
+
+// Fills info for the path; 1 on success. On failure gives 0 with the
+// error and leaves info untouched. Never opens the file, so devices and
+// FIFOs are safe to examine.
+int TRV_GetFileInfo(const char* path, uint32_t flags, tagTRV_FILE_INFO* info, uint32_t* error);
+
+// The same for the entry name of a directory this library has open
+// (descriptor), so that listing a directory needs no full paths. For
+// libbase classes.
+int TRV_GetFileInfoAt(int directory, const char* name, uint32_t flags, tagTRV_FILE_INFO* info,
+                      uint32_t* error);
+
+// The same for a file this library has open (descriptor); name is the
+// path or name the file was opened with (its last component decides
+// HIDDEN). For libbase classes.
+int TRV_GetOpenFileInfo(int descriptor, const char* name, tagTRV_FILE_INFO* info,
+                        uint32_t* error);
+
+// What TRV_GetFileSystemInfo reads of the file system that holds a path:
+// its allocation unit and its identity.
+struct tagTRV_FILE_SYSTEM_INFO {
+    uint64_t BlockSize;    // fundamental block size in bytes (statvfs f_frsize)
+    uint64_t TotalBlocks;  // size of the file system in blocks
+    uint64_t FreeBlocks;   // blocks free for unprivileged users
+    uint64_t FileSystemId; // the file system's id (statvfs f_fsid)
+};
+
+// Fills info for the file system of the path (links followed); 1, or 0
+// with the error and info untouched.
+int TRV_GetFileSystemInfo(const char* path, tagTRV_FILE_SYSTEM_INFO* info, uint32_t* error);
+
+// The space a file of that size takes in whole blocks of the file system
+// (the size itself when the block size is unknown).
+uint64_t TRV_GetSizeOnDisk(uint64_t size, const tagTRV_FILE_SYSTEM_INFO* info);
+
+// 1 when an entry of that path exists (a dangling link included).
+int TRV_IsPathExists(const char* path);
+// 1 when the path exists and is not a directory (links followed for that test).
+int TRV_IsFileExists(const char* path);
+// 1 when the path is a directory (links followed).
+int TRV_IsDirExists(const char* path);
+
+// Permission modes for TRV_CreateDirectory: the default lets the umask
+// decide; the private mode keeps the directory to its owner.
+constexpr uint32_t TRV_DIR_MODE_DEFAULT = 0777;
+constexpr uint32_t TRV_DIR_MODE_PRIVATE = 0700;
+
+// Creates the directory and any missing parents with the mode; 1 when it
+// exists afterwards (an existing directory is success). 0 with the error
+// when a part cannot be made or exists and is not a directory.
+int TRV_CreateDirectory(const char* path, uint32_t* error = nullptr,
+                        uint32_t mode = TRV_DIR_MODE_DEFAULT);
+
+// Removes a file (or link, FIFO ...; never a directory). 0 with the error
+// on failure.
+int TRV_DeleteFile(const char* path, uint32_t* error = nullptr);
+// Removes an empty directory (a temporary one made by TRV_MakeTempDir). 0
+// with the error on failure, a directory that still holds entries included.
+int TRV_RemoveDirectory(const char* path, uint32_t* error = nullptr);
+
+// Renames a file within its file system; an existing entry at
+// the new path is never replaced (0 with TRV_ERR_ALREADY_EXISTS). 0 with
+// the error on failure; the entry then keeps its old name.
+int TRV_RenameFile(const char* path, const char* newPath, uint32_t* error = nullptr);
+
+// The running program's path (/proc/self/exe).
+int TRV_GetExeFileName(char* buffer, uint32_t capacity);
+// The product's per-user configuration directory: $XDG_CONFIG_HOME/Harbrook,
+// or ~/.config/Harbrook when that is unset or not absolute. The name is
+// already the product's: callers do not append it again. Not created here.
+int TRV_GetUserAppConfDir(char* buffer, uint32_t capacity);
+// The user's home directory: $HOME, else the password database's; 0 when
+// unknown.
+int TRV_GetUserDir(char* buffer, uint32_t capacity);
+// The root of the system disk: "/".
+int TRV_GetSystemDisk(char* buffer, uint32_t capacity);
+// The temporary directory: $TMPDIR when it is an absolute path, else /tmp,
+// normalised. With create, a missing directory is created (mode 0700);
+// 0 when it does not exist then.
+int TRV_GetTempDir(char* buffer, uint32_t capacity, int create = 0);
+
+// Creates a new directory (0700) with an unpredictable name
+// "<temp dir>/<prefix>XXXXXX" and gives its path. A null prefix is
+// "harbrook_".
+int TRV_MakeTempDir(const char* prefix, char* buffer, uint32_t capacity, uint32_t* error = nullptr);
+// Creates a new empty file (0600) with an unpredictable name
+// "<directory>/<prefix>XXXXXX" (a null directory is the temporary
+// directory) and gives its path; the file is closed, open it with TRV_File.
+int TRV_MakeTempFile(const char* directory, const char* prefix, char* buffer, uint32_t capacity,
+                     uint32_t* error = nullptr);

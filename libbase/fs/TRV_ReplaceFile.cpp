@@ -1,0 +1,75 @@
+#include "fs/TRV_ReplaceFile.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "core/TRV_Errors.h"
+#include "core/TRV_Types.h"
+#include "fs/TRV_AtomicFile.h"
+#include "fs/TRV_FileSystem.h"
+#include "fs/TRV_Path.h"
+
+namespace {
+
+constexpr uint32_t kDefaultMode = 0644;
+
+void SetError(uint32_t* error, uint32_t value)
+{
+    if (error)
+        *error = value;
+}
+
+}  // namespace
+
+int TRV_CreateReplacement(const char* path, std::string* tempPath, uint32_t* error)
+{
+    SetError(error, TRV_ERR_NONE);
+    tempPath->clear();
+    if (!path || !*path || path[strlen(path) - 1] == '/') {
+        SetError(error, TRV_ERR_INVALID_PARAM);
+        return 0;
+    }
+    char directory[TRV_MAX_PATH];
+    if (!TRV_GetDirName(path, directory, sizeof(directory))) {
+        if (strchr(path, '/')) {
+            SetError(error, TRV_ERR_PATH_TOO_LONG);
+            return 0;
+        }
+        snprintf(directory, sizeof(directory), ".");
+    }
+    char temp[TRV_MAX_PATH];
+    if (!TRV_MakeTempFile(directory, ".harbrook_out_", temp, sizeof(temp), error))
+        return 0;
+    if (chmod(temp, static_cast<mode_t>(TRV_AtomicFile::ModeOf(path, kDefaultMode))) != 0) {
+        SetError(error, TRV_TranslateOsError(errno));
+        unlink(temp);
+        return 0;
+    }
+    *tempPath = temp;
+    return 1;
+}
+
+int TRV_CommitReplacement(const std::string& tempPath, const char* path, uint32_t* error)
+{
+    SetError(error, TRV_ERR_NONE);
+    if (tempPath.empty() || !path || !*path) {
+        SetError(error, TRV_ERR_INVALID_PARAM);
+        return 0;
+    }
+    if (rename(tempPath.c_str(), path) != 0) {
+        SetError(error, TRV_TranslateOsError(errno));
+        unlink(tempPath.c_str());
+        return 0;
+    }
+    return 1;
+}
+
+void TRV_AbandonReplacement(const std::string& tempPath)
+{
+    if (!tempPath.empty())
+        unlink(tempPath.c_str());
+}

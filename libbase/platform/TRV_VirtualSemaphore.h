@@ -1,0 +1,52 @@
+// The platform semaphore: a count over a mutex and a condition variable,
+// waited on with a steady clock. The maximum given at creation is kept for
+// information only: Release never fails because of it, so a count can never
+// be dropped silently. Created by TRV_CreateSemaphore and deleted by its
+// creator, normally a TRV_Semaphore. Thread-safe.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+
+#include "core/TRV_Object.h"
+#include "core/TRV_Types.h"
+
+class TRV_VirtualSemaphore : public TRV_Object {
+public:
+    TRV_VirtualSemaphore(uint32_t initialCount, uint32_t maximumCount);
+    ~TRV_VirtualSemaphore() override;
+
+    TRV_VirtualSemaphore(const TRV_VirtualSemaphore&) = delete;
+    TRV_VirtualSemaphore& operator=(const TRV_VirtualSemaphore&) = delete;
+
+    // 1 when a count was taken within the time, 15 when the time ran out;
+    // TRV_INFINITE waits without limit.
+    virtual uint32_t Wait(uint32_t milliseconds);
+    // Adds one count; 0 only when the count cannot grow any more (2^32 - 1).
+    virtual int Release();
+    // The current count (a snapshot).
+    virtual uint32_t GetCount();
+    // Adds count counts at once (waking the waiters); 0 when the count
+    // cannot grow that much (nothing added).
+    int ReleaseMany(uint32_t count);
+    // Takes up to maximum counts that are there now, without waiting;
+    // gives how many were taken.
+    uint32_t TakeAvailable(uint32_t maximum);
+
+    uint32_t GetMaximumCount() const { return m_Maximum; }
+
+private:
+    std::mutex m_Lock;
+    std::condition_variable m_Released;
+    // Changed only under m_Lock; atomic so that a waiter may watch it
+    // without the lock for a moment before it sleeps.
+    std::atomic<uint32_t> m_Count;
+    uint32_t m_Waiters = 0;  // threads asleep in Wait
+    const uint32_t m_Maximum;
+};
+
+// A new semaphore, or null when it cannot be made: a maximum of 0 or an
+// initial count above the maximum is refused.
+TRV_VirtualSemaphore* TRV_CreateSemaphore(uint32_t initialCount, uint32_t maximumCount);

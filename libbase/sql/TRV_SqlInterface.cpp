@@ -1,0 +1,996 @@
+#include "sql/TRV_SqlInterface.h"
+
+#include <sql.h>
+#include <sqlext.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <strings.h>
+
+#include "core/TRV_Reporter.h"
+#include "text/TRV_String.h"
+
+namespace {
+
+enum ValueKind {
+    kText,
+    kNull,
+    kInt32,
+    kUInt32,
+    kInt64,
+    kUInt64,
+    kDouble,
+    kTimeStamp,
+};
+
+bool Succeeded(SQLRETURN rc)
+{
+    return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO;
+}
+
+SQL_TIMESTAMP_STRUCT ToOdbc(const tagTRV_SQL_TIMESTAMP& t)
+{
+    SQL_TIMESTAMP_STRUCT s{};
+    s.year = t.Year;
+    s.month = t.Month;
+    s.day = t.Day;
+    s.hour = t.Hour;
+    s.minute = t.Minute;
+    s.second = t.Second;
+    // Microseconds at most: finer fractions are refused as truncation by
+    // some drivers.
+    s.fraction = t.Fraction / 1000 * 1000;
+    return s;
+}
+
+tagTRV_SQL_TIMESTAMP FromOdbc(const SQL_TIMESTAMP_STRUCT& s)
+{
+    tagTRV_SQL_TIMESTAMP t{};
+    t.Year = s.year;
+    t.Month = s.month;
+    t.Day = s.day;
+    t.Hour = s.hour;
+    t.Minute = s.minute;
+    t.Second = s.second;
+    t.Fraction = s.fraction;
+    return t;
+}
+
+// A value of a connection string: as it is, or in braces when it holds a
+// character that would end or open an attribute.
+std::string ConnectionValue(const char* value)
+{
+    std::string text(value);
+    if (text.find_first_of(";{}=") == std::string::npos && (text.empty() || (text.front() != ' ' && text.back() != ' ')))
+        return text;
+    std::string braced = "{";
+    for (char c : text) {
+        braced += c;
+        if (c == '}')
+            braced += '}';
+    }
+    braced += '}';
+    return braced;
+}
+
+// The value of an attribute of a connection string ("PWD=..."), or "".
+std::string ConnectionAttribute(const std::string& connection, const char* name)
+{
+    size_t pos = 0;
+    size_t nameLength = strlen(name);
+    while (pos < connection.size()) {
+        size_t end = connection.find(';', pos);
+        if (end == std::string::npos)
+            end = connection.size();
+        std::string item = connection.substr(pos, end - pos);
+        size_t first = item.find_first_not_of(' ');
+        if (first != std::string::npos && item.size() > first + nameLength &&
+            strncasecmp(item.c_str() + first, name, nameLength) == 0) {
+            size_t eq = item.find_first_not_of(' ', first + nameLength);
+            if (eq != std::string::npos && item[eq] == '=')
+                return item.substr(eq + 1);
+        }
+        pos = end + 1;
+    }
+    return "";
+}
+
+// Length of the UTF-8 character at p (1 for a stray byte), never beyond the
+// terminator.
+size_t CharLength(const unsigned char* p)
+{
+    size_t n = 1;
+    if (*p >= 0xF0 && *p <= 0xF7)
+        n = 4;
+    else if (*p >= 0xE0)
+        n = 3;
+    else if (*p >= 0xC0)
+        n = 2;
+    size_t i = 1;
+    while (i < n && (p[i] & 0xC0) == 0x80)
+        ++i;
+    return i;
+}
+
+std::string GetInfoText(SQLHDBC dbc, SQLUSMALLINT info)
+{
+    char text[TRV_MAX_NAME] = {};
+    SQLSMALLINT length = 0;
+    if (!Succeeded(SQLGetInfo(dbc, info, text, sizeof(text), &length)))
+        return "";
+    return text;
+}
+
+}  // namespace
+
+struct TRV_SqlInterface::Parameter {
+    int Kind = kNull;
+    std::string Text;
+    int32_t Int32 = 0;
+    uint32_t UInt32 = 0;
+    int64_t Int64 = 0;
+    uint64_t UInt64 = 0;
+    double Double = 0;
+    SQL_TIMESTAMP_STRUCT TimeStamp{};
+    SQLLEN Indicator = 0;
+};
+
+struct TRV_SqlInterface::Column {
+    int Kind = kText;
+    void* Target = nullptr;
+    uint32_t Capacity = 0;
+    union {
+        int32_t Int32;
+        uint32_t UInt32;
+        int64_t Int64;
+        uint64_t UInt64;
+        SQL_TIMESTAMP_STRUCT TimeStamp;
+    } Value{};
+    SQLLEN Indicator = 0;
+};
+
+struct TRV_SqlInterface::Statement {
+    SQLHSTMT Handle = SQL_NULL_HSTMT;
+    std::map<uint16_t, std::unique_ptr<Column>> Columns;
+    std::map<uint16_t, Parameter> Parameters;
+    // The diagnostics of the last call were reported already.
+    bool Reported = false;
+
+    ~Statement()
+    {
+        if (Handle != SQL_NULL_HSTMT)
+            SQLFreeHandle(SQL_HANDLE_STMT, Handle);
+    }
+};
+
+uint32_t TRV_SqlServerTypeFromDbms(const char* dbmsName)
+{
+    if (!dbmsName)
+        return TRV_SQL_SERVER_UNKNOWN;
+    struct Known {
+        const char* Name;
+        uint32_t Type;
+    };
+    static const Known kKnown[] = {
+        {"Microsoft SQL Server", TRV_SQL_SERVER_MSSQL},
+        {"MySQL", TRV_SQL_SERVER_MYSQL},
+        {"MariaDB", TRV_SQL_SERVER_MYSQL},
+        {"SQLite", TRV_SQL_SERVER_SQLITE},
+        {"PostgreSQL", TRV_SQL_SERVER_POSTGRESQL},
+    };
+    for (const Known& k : kKnown) {
+        if (strncasecmp(dbmsName, k.Name, strlen(k.Name)) == 0)
+            return k.Type;
+    }
+    return TRV_SQL_SERVER_UNKNOWN;
+}
+
+const char* TRV_SqlGetIdentityKeyword(uint32_t serverType)
+{
+    switch (serverType) {
+    case TRV_SQL_SERVER_MSSQL:
+        return "IDENTITY(1,1)";
+    case TRV_SQL_SERVER_MYSQL:
+        return "AUTO_INCREMENT";
+    case TRV_SQL_SERVER_POSTGRESQL:
+        return "GENERATED BY DEFAULT AS IDENTITY";
+    default:
+        return "";
+    }
+}
+
+const char* TRV_SqlGetIdentityColumn(uint32_t serverType)
+{
+    switch (serverType) {
+    case TRV_SQL_SERVER_MSSQL:
+        return "INT NOT NULL IDENTITY(1,1) PRIMARY KEY";
+    case TRV_SQL_SERVER_MYSQL:
+        return "INT NOT NULL AUTO_INCREMENT PRIMARY KEY";
+    case TRV_SQL_SERVER_SQLITE:
+        return "INTEGER PRIMARY KEY AUTOINCREMENT";
+    case TRV_SQL_SERVER_POSTGRESQL:
+        return "INT NOT NULL GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY";
+    default:
+        return "INT NOT NULL PRIMARY KEY";
+    }
+}
+
+const char* TRV_SqlGetDateTimeType(uint32_t serverType)
+{
+    return serverType == TRV_SQL_SERVER_POSTGRESQL ? "TIMESTAMP" : "DATETIME";
+}
+
+TRV_SqlInterface::TRV_SqlInterface()
+{
+    m_Valid = 1;
+}
+
+TRV_SqlInterface::~TRV_SqlInterface()
+{
+    Disconnect();
+    if (m_Env)
+        SQLFreeHandle(SQL_HANDLE_ENV, m_Env);
+}
+
+void TRV_SqlInterface::SetDriverName(const char* name)
+{
+    TRV_StrnCpy(m_DriverName, name, sizeof(m_DriverName));
+}
+
+void TRV_SqlInterface::SetDbmsName(const char* name)
+{
+    TRV_StrnCpy(m_DbmsName, name, sizeof(m_DbmsName));
+}
+
+void TRV_SqlInterface::SetDbmsVersion(const char* version)
+{
+    TRV_StrnCpy(m_DbmsVersion, version, sizeof(m_DbmsVersion));
+}
+
+std::string TRV_SqlInterface::CollectDiagnostics(int handleType, void* handle,
+                                                 const std::vector<std::string>& secrets) const
+{
+    std::string text;
+    if (!handle)
+        return text;
+    for (SQLSMALLINT record = 1;; ++record) {
+        SQLCHAR state[6] = {};
+        SQLINTEGER native = 0;
+        SQLCHAR message[1024] = {};
+        SQLSMALLINT length = 0;
+        SQLRETURN rc = SQLGetDiagRec(static_cast<SQLSMALLINT>(handleType), handle, record, state, &native,
+                                     message, sizeof(message), &length);
+        if (!Succeeded(rc))
+            break;
+        if (!text.empty())
+            text += "; ";
+        text += "[";
+        text += reinterpret_cast<const char*>(state);
+        text += "] ";
+        text += reinterpret_cast<const char*>(message);
+    }
+    for (const std::string& secret : secrets) {
+        if (secret.empty())
+            continue;
+        for (size_t pos = text.find(secret); pos != std::string::npos; pos = text.find(secret, pos + 3))
+            text.replace(pos, secret.size(), "***");
+    }
+    return text;
+}
+
+void TRV_SqlInterface::ReportDiagnostics(const char* caller, int handleType, void* handle) const
+{
+    std::string text = CollectDiagnostics(handleType, handle);
+    TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SqlInterface::%s: ODBC error - %s", caller,
+               text.empty() ? "no driver message" : text.c_str());
+}
+
+void TRV_SqlInterface::Disconnect()
+{
+    ClearStatements();
+    if (m_Dbc) {
+        if (m_Connected) {
+            if (m_InTransaction)
+                SQLEndTran(SQL_HANDLE_DBC, m_Dbc, SQL_ROLLBACK);
+            SQLDisconnect(m_Dbc);
+        }
+        SQLFreeHandle(SQL_HANDLE_DBC, m_Dbc);
+    }
+    m_Dbc = nullptr;
+    m_Connected = 0;
+    m_InTransaction = 0;
+    m_IdentifierQuote.clear();
+}
+
+int TRV_SqlInterface::Connect(const char* dataSource, const char* user, const char* password,
+                              char* errorText, uint32_t capacity)
+{
+    auto fail = [&](const std::string& text) {
+        if (errorText && capacity)
+            snprintf(errorText, capacity, "%s", text.c_str());
+        if (m_ReportErrors)
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SqlInterface::Connect: Cannot connect to the ODBC data source - %s",
+                       text.c_str());
+        Disconnect();
+        return 0;
+    };
+
+    Disconnect();
+    if (errorText && capacity)
+        errorText[0] = 0;
+    if (!dataSource || !*dataSource)
+        return fail("No ODBC data source given");
+
+    if (!m_Env) {
+        SQLHENV env = SQL_NULL_HENV;
+        if (!Succeeded(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env)))
+            return fail("Cannot allocate the ODBC environment");
+        m_Env = env;
+        SQLSetEnvAttr(m_Env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    }
+    SQLHDBC dbc = SQL_NULL_HDBC;
+    if (!Succeeded(SQLAllocHandle(SQL_HANDLE_DBC, m_Env, &dbc))) {
+        std::string text = CollectDiagnostics(SQL_HANDLE_ENV, m_Env);
+        return fail(text.empty() ? "Cannot allocate an ODBC connection" : text);
+    }
+    m_Dbc = dbc;
+    SQLSetConnectAttr(m_Dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(30), SQL_IS_UINTEGER);
+
+    std::vector<std::string> secrets;
+    if (password && *password)
+        secrets.emplace_back(password);
+    SQLRETURN rc;
+    if (strchr(dataSource, '=')) {
+        std::string connection = dataSource;
+        std::string inlinePassword = ConnectionAttribute(connection, "PWD");
+        if (!inlinePassword.empty())
+            secrets.push_back(inlinePassword);
+        if (!connection.empty() && connection.back() != ';')
+            connection += ';';
+        if (user && *user)
+            connection += "UID=" + ConnectionValue(user) + ";";
+        if (password && *password)
+            connection += "PWD=" + ConnectionValue(password) + ";";
+        rc = SQLDriverConnect(m_Dbc, nullptr, reinterpret_cast<SQLCHAR*>(connection.data()), SQL_NTS, nullptr, 0,
+                              nullptr, SQL_DRIVER_NOPROMPT);
+        // The string held the password: wipe our copy.
+        std::fill(connection.begin(), connection.end(), '\0');
+    } else {
+        rc = SQLConnect(m_Dbc, reinterpret_cast<SQLCHAR*>(const_cast<char*>(dataSource)), SQL_NTS,
+                        reinterpret_cast<SQLCHAR*>(const_cast<char*>(user ? user : "")), SQL_NTS,
+                        reinterpret_cast<SQLCHAR*>(const_cast<char*>(password ? password : "")), SQL_NTS);
+    }
+    if (!Succeeded(rc)) {
+        std::string text = CollectDiagnostics(SQL_HANDLE_DBC, m_Dbc, secrets);
+        return fail(text.empty() ? "The driver refused the connection" : text);
+    }
+    m_Connected = 1;
+
+    SetDriverName(GetInfoText(m_Dbc, SQL_DRIVER_NAME).c_str());
+    SetDbmsName(GetInfoText(m_Dbc, SQL_DBMS_NAME).c_str());
+    SetDbmsVersion(GetInfoText(m_Dbc, SQL_DBMS_VER).c_str());
+    m_ServerType = TRV_SqlServerTypeFromDbms(m_DbmsName);
+    m_IdentifierQuote = GetInfoText(m_Dbc, SQL_IDENTIFIER_QUOTE_CHAR);
+    if (m_IdentifierQuote == " ")
+        m_IdentifierQuote.clear();
+    TRV_REPORT(TRV_LEVEL_DEBUG, "TRV_SqlInterface::Connect: connected to %s %s (driver %s)", m_DbmsName,
+               m_DbmsVersion, m_DriverName);
+    return 1;
+}
+
+TRV_SqlInterface::Statement* TRV_SqlInterface::FindStatement(uint32_t id, const char* caller)
+{
+    auto it = m_Statements.find(id);
+    if (it == m_Statements.end()) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SqlInterface::%s: Invalid SQL statement id - %" PRIu32, caller, id);
+        return nullptr;
+    }
+    it->second->Reported = false;
+    return it->second.get();
+}
+
+std::string TRV_SqlInterface::QuoteIdentifier(const char* name) const
+{
+    return m_IdentifierQuote + name + m_IdentifierQuote;
+}
+
+int TRV_SqlInterface::CreateSqlStatement(uint32_t* id)
+{
+    if (!m_Connected) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SqlInterface::CreateSqlStatement: Not connected to an ODBC data source");
+        return 0;
+    }
+    SQLHSTMT handle = SQL_NULL_HSTMT;
+    if (!Succeeded(SQLAllocHandle(SQL_HANDLE_STMT, m_Dbc, &handle))) {
+        if (m_ReportErrors)
+            ReportDiagnostics("CreateSqlStatement", SQL_HANDLE_DBC, m_Dbc);
+        return 0;
+    }
+    auto statement = std::make_unique<Statement>();
+    statement->Handle = handle;
+    uint32_t newId = m_NextStatementId++;
+    if (m_NextStatementId == 0)
+        m_NextStatementId = 1;
+    m_Statements[newId] = std::move(statement);
+    if (id)
+        *id = newId;
+    return 1;
+}
+
+int TRV_SqlInterface::DeleteSqlStatement(uint32_t id)
+{
+    auto it = m_Statements.find(id);
+    if (it == m_Statements.end()) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SqlInterface::DeleteSqlStatement: Invalid SQL statement id - %" PRIu32, id);
+        return 0;
+    }
+    m_Statements.erase(it);
+    return 1;
+}
+
+void TRV_SqlInterface::ClearStatements()
+{
+    m_Statements.clear();
+}
+
+int TRV_SqlInterface::ExecuteSqlStatement(uint32_t id, const char* statement)
+{
+    Statement* s = FindStatement(id, "ExecuteSqlStatement");
+    if (!s)
+        return 0;
+    if (!statement || !*statement) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SqlInterface::ExecuteSqlStatement: Empty SQL statement");
+        return 0;
+    }
+    SQLFreeStmt(s->Handle, SQL_CLOSE);
+    SQLRETURN rc = SQLExecDirect(s->Handle, reinterpret_cast<SQLCHAR*>(const_cast<char*>(statement)), SQL_NTS);
+    if (Succeeded(rc) || rc == SQL_NO_DATA)
+        return 1;
+    if (m_ReportErrors) {
+        ReportDiagnostics("ExecuteSqlStatement", SQL_HANDLE_STMT, s->Handle);
+        s->Reported = true;
+    }
+    return 0;
+}
+
+int TRV_SqlInterface::ExecuteStatement(uint32_t id, const char* format, ...)
+{
+    if (!format) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SqlInterface::ExecuteStatement: Empty SQL statement");
+        return 0;
+    }
+    va_list args;
+    va_start(args, format);
+    va_list copy;
+    va_copy(copy, args);
+    int needed = vsnprintf(nullptr, 0, format, args);
+    va_end(args);
+    std::string statement;
+    if (needed > 0) {
+        statement.resize(static_cast<size_t>(needed) + 1);
+        vsnprintf(statement.data(), statement.size(), format, copy);
+        statement.resize(static_cast<size_t>(needed));
+    }
+    va_end(copy);
+    return ExecuteSqlStatement(id, statement.c_str());
+}
+
+int TRV_SqlInterface::BindColumn(uint32_t id, uint16_t column, int kind, void* target, uint32_t capacity)
+{
+    Statement* s = FindStatement(id, "BindResultColumn");
+    if (!s)
+        return 0;
+    if (!target || column == 0 || (kind == kText && capacity == 0)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SqlInterface::BindResultColumn: Invalid result column %u", column);
+        return 0;
+    }
+    auto c = std::make_unique<Column>();
+    c->Kind = kind;
+    c->Target = target;
+    c->Capacity = capacity;
+    SQLSMALLINT cType = SQL_C_CHAR;
+    SQLPOINTER buffer = &c->Value;
+    SQLLEN length = 0;
+    switch (kind) {
+    case kText:
+        cType = SQL_C_CHAR;
+        buffer = target;
+        length = capacity;
+        static_cast<char*>(target)[0] = 0;
+        break;
+    case kInt32:
+        cType = SQL_C_SLONG;
+        break;
+    case kUInt32:
+        cType = SQL_C_ULONG;
+        break;
+    case kInt64:
+        cType = SQL_C_SBIGINT;
+        break;
+    case kUInt64:
+        cType = SQL_C_UBIGINT;
+        break;
+    case kTimeStamp:
+        cType = SQL_C_TYPE_TIMESTAMP;
+        length = sizeof(SQL_TIMESTAMP_STRUCT);
+        break;
+    default:
+        return 0;
+    }
+    if (!Succeeded(SQLBindCol(s->Handle, column, cType, buffer, length, &c->Indicator))) {
+        if (m_ReportErrors) {
+            ReportDiagnostics("BindResultColumn", SQL_HANDLE_STMT, s->Handle);
+            s->Reported = true;
+        }
+        return 0;
+    }
+    s->Columns[column] = std::move(c);
+    return 1;
+}
+
+int TRV_SqlInterface::BindResultColumn(uint32_t id, uint16_t column, char* buffer, uint32_t capacity)
+{
+    return BindColumn(id, column, kText, buffer, capacity);
+}
+
+int TRV_SqlInterface::BindResultColumn(uint32_t id, uint16_t column, int32_t* value)
+{
+    return BindColumn(id, column, kInt32, value, 0);
+}
+
+int TRV_SqlInterface::BindResultColumn(uint32_t id, uint16_t column, uint32_t* value)
+{
+    return BindColumn(id, column, kUInt32, value, 0);
+}
+
+int TRV_SqlInterface::BindResultColumn(uint32_t id, uint16_t column, int64_t* value)
+{
+    return BindColumn(id, column, kInt64, value, 0);
+}
+
+int TRV_SqlInterface::BindResultColumn(uint32_t id, uint16_t column, uint64_t* value)
+{
+    return BindColumn(id, column, kUInt64, value, 0);
+}
+
+int TRV_SqlInterface::BindResultColumn(uint32_t id, uint16_t column, tagTRV_SQL_TIMESTAMP* value)
+{
+    return BindColumn(id, column, kTimeStamp, value, 0);
+}
+
+int TRV_SqlInterface::GetNextRowData(uint32_t id)
+{
+    Statement* s = FindStatement(id, "GetNextRowData");
+    if (!s)
+        return 0;
+    SQLRETURN rc = SQLFetch(s->Handle);
+    if (rc == SQL_NO_DATA)
+        return 0;
+    if (!Succeeded(rc)) {
+        if (m_ReportErrors) {
+            ReportDiagnostics("GetNextRowData", SQL_HANDLE_STMT, s->Handle);
+            s->Reported = true;
+        }
+        return 0;
+    }
+    for (auto& [number, c] : s->Columns) {
+        bool isNull = c->Indicator == SQL_NULL_DATA;
+        switch (c->Kind) {
+        case kText:
+            if (isNull)
+                static_cast<char*>(c->Target)[0] = 0;
+            break;
+        case kInt32:
+            *static_cast<int32_t*>(c->Target) = isNull ? 0 : c->Value.Int32;
+            break;
+        case kUInt32:
+            *static_cast<uint32_t*>(c->Target) = isNull ? 0 : c->Value.UInt32;
+            break;
+        case kInt64:
+            *static_cast<int64_t*>(c->Target) = isNull ? 0 : c->Value.Int64;
+            break;
+        case kUInt64:
+            *static_cast<uint64_t*>(c->Target) = isNull ? 0 : c->Value.UInt64;
+            break;
+        case kTimeStamp:
+            *static_cast<tagTRV_SQL_TIMESTAMP*>(c->Target) =
+                isNull ? tagTRV_SQL_TIMESTAMP{} : FromOdbc(c->Value.TimeStamp);
+            break;
+        default:
+            break;
+        }
+    }
+    return 1;
+}
+
+void TRV_SqlInterface::ReportSqlErrors(uint32_t id)
+{
+    auto it = m_Statements.find(id);
+    if (it == m_Statements.end()) {
+        if (m_Dbc)
+            ReportDiagnostics("ReportSqlErrors", SQL_HANDLE_DBC, m_Dbc);
+        return;
+    }
+    if (it->second->Reported)
+        return;
+    ReportDiagnostics("ReportSqlErrors", SQL_HANDLE_STMT, it->second->Handle);
+    it->second->Reported = true;
+}
+
+int TRV_SqlInterface::PrepareStatement(uint32_t id, const char* sql)
+{
+    Statement* s = FindStatement(id, "PrepareStatement");
+    if (!s)
+        return 0;
+    if (!sql || !*sql) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SqlInterface::PrepareStatement: Empty SQL statement");
+        return 0;
+    }
+    SQLFreeStmt(s->Handle, SQL_CLOSE);
+    SQLFreeStmt(s->Handle, SQL_RESET_PARAMS);
+    s->Parameters.clear();
+    if (!Succeeded(SQLPrepare(s->Handle, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql)), SQL_NTS))) {
+        if (m_ReportErrors) {
+            ReportDiagnostics("PrepareStatement", SQL_HANDLE_STMT, s->Handle);
+            s->Reported = true;
+        }
+        return 0;
+    }
+    return 1;
+}
+
+int TRV_SqlInterface::SetParameter(uint32_t id, uint16_t index, Parameter parameter)
+{
+    Statement* s = FindStatement(id, "BindParameter");
+    if (!s)
+        return 0;
+    if (index == 0) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SqlInterface::BindParameter: Invalid parameter number 0");
+        return 0;
+    }
+    s->Parameters[index] = std::move(parameter);
+    return 1;
+}
+
+int TRV_SqlInterface::BindParameter(uint32_t id, uint16_t index, const char* text)
+{
+    if (!text)
+        return BindNullParameter(id, index);
+    Parameter p;
+    p.Kind = kText;
+    p.Text = text;
+    return SetParameter(id, index, std::move(p));
+}
+
+int TRV_SqlInterface::BindParameter(uint32_t id, uint16_t index, int32_t value)
+{
+    Parameter p;
+    p.Kind = kInt32;
+    p.Int32 = value;
+    return SetParameter(id, index, std::move(p));
+}
+
+int TRV_SqlInterface::BindParameter(uint32_t id, uint16_t index, uint32_t value)
+{
+    Parameter p;
+    p.Kind = kUInt32;
+    p.UInt32 = value;
+    return SetParameter(id, index, std::move(p));
+}
+
+int TRV_SqlInterface::BindParameter(uint32_t id, uint16_t index, int64_t value)
+{
+    Parameter p;
+    p.Kind = kInt64;
+    p.Int64 = value;
+    return SetParameter(id, index, std::move(p));
+}
+
+int TRV_SqlInterface::BindParameter(uint32_t id, uint16_t index, uint64_t value)
+{
+    Parameter p;
+    p.Kind = kUInt64;
+    p.UInt64 = value;
+    return SetParameter(id, index, std::move(p));
+}
+
+int TRV_SqlInterface::BindParameter(uint32_t id, uint16_t index, double value)
+{
+    Parameter p;
+    p.Kind = kDouble;
+    p.Double = value;
+    return SetParameter(id, index, std::move(p));
+}
+
+int TRV_SqlInterface::BindParameter(uint32_t id, uint16_t index, const tagTRV_SQL_TIMESTAMP& value)
+{
+    Parameter p;
+    p.Kind = kTimeStamp;
+    p.TimeStamp = ToOdbc(value);
+    return SetParameter(id, index, std::move(p));
+}
+
+int TRV_SqlInterface::BindNullParameter(uint32_t id, uint16_t index)
+{
+    Parameter p;
+    p.Kind = kNull;
+    return SetParameter(id, index, std::move(p));
+}
+
+int TRV_SqlInterface::ExecutePrepared(uint32_t id)
+{
+    Statement* s = FindStatement(id, "ExecutePrepared");
+    if (!s)
+        return 0;
+    SQLFreeStmt(s->Handle, SQL_CLOSE);
+    SQLFreeStmt(s->Handle, SQL_RESET_PARAMS);
+    for (auto& [index, p] : s->Parameters) {
+        SQLSMALLINT cType = SQL_C_CHAR;
+        SQLSMALLINT sqlType = SQL_VARCHAR;
+        SQLULEN size = 0;
+        SQLSMALLINT digits = 0;
+        SQLPOINTER value = nullptr;
+        SQLLEN length = 0;
+        p.Indicator = 0;
+        switch (p.Kind) {
+        case kText:
+            size = p.Text.empty() ? 1 : p.Text.size();
+            value = p.Text.data();
+            length = static_cast<SQLLEN>(p.Text.size()) + 1;
+            p.Indicator = static_cast<SQLLEN>(p.Text.size());
+            break;
+        case kNull:
+            size = 1;
+            p.Indicator = SQL_NULL_DATA;
+            break;
+        case kInt32:
+            cType = SQL_C_SLONG;
+            sqlType = SQL_INTEGER;
+            value = &p.Int32;
+            break;
+        case kUInt32:
+            // Wider on the server side: an INT column holds no value above 2^31.
+            cType = SQL_C_ULONG;
+            sqlType = SQL_BIGINT;
+            value = &p.UInt32;
+            break;
+        case kInt64:
+            cType = SQL_C_SBIGINT;
+            sqlType = SQL_BIGINT;
+            value = &p.Int64;
+            break;
+        case kUInt64:
+            cType = SQL_C_UBIGINT;
+            sqlType = SQL_BIGINT;
+            value = &p.UInt64;
+            break;
+        case kDouble:
+            cType = SQL_C_DOUBLE;
+            sqlType = SQL_DOUBLE;
+            value = &p.Double;
+            break;
+        case kTimeStamp:
+            cType = SQL_C_TYPE_TIMESTAMP;
+            sqlType = SQL_TYPE_TIMESTAMP;
+            size = p.TimeStamp.fraction ? 26 : 19;
+            digits = p.TimeStamp.fraction ? 6 : 0;
+            value = &p.TimeStamp;
+            length = sizeof(p.TimeStamp);
+            break;
+        default:
+            break;
+        }
+        SQLRETURN rc = SQLBindParameter(s->Handle, index, SQL_PARAM_INPUT, cType, sqlType, size, digits, value,
+                                        length, &p.Indicator);
+        if (!Succeeded(rc)) {
+            if (m_ReportErrors) {
+                ReportDiagnostics("ExecutePrepared", SQL_HANDLE_STMT, s->Handle);
+                s->Reported = true;
+            }
+            return 0;
+        }
+    }
+    SQLRETURN rc = SQLExecute(s->Handle);
+    if (Succeeded(rc) || rc == SQL_NO_DATA)
+        return 1;
+    if (m_ReportErrors) {
+        ReportDiagnostics("ExecutePrepared", SQL_HANDLE_STMT, s->Handle);
+        s->Reported = true;
+    }
+    return 0;
+}
+
+int TRV_SqlInterface::BeginTransaction()
+{
+    if (!m_Connected) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SqlInterface::BeginTransaction: Not connected to an ODBC data source");
+        return 0;
+    }
+    if (m_InTransaction) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SqlInterface::BeginTransaction: A transaction is open already");
+        return 0;
+    }
+    SQLRETURN rc = SQLSetConnectAttr(m_Dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF),
+                                     SQL_IS_UINTEGER);
+    if (!Succeeded(rc)) {
+        if (m_ReportErrors)
+            ReportDiagnostics("BeginTransaction", SQL_HANDLE_DBC, m_Dbc);
+        return 0;
+    }
+    m_InTransaction = 1;
+    return 1;
+}
+
+int TRV_SqlInterface::EndTransaction(int commit, const char* caller)
+{
+    if (!m_Connected || !m_InTransaction) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SqlInterface::%s: No open transaction", caller);
+        return 0;
+    }
+    // Open cursors would keep the transaction busy on some drivers.
+    for (auto& [id, s] : m_Statements)
+        SQLFreeStmt(s->Handle, SQL_CLOSE);
+    SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, m_Dbc, commit ? SQL_COMMIT : SQL_ROLLBACK);
+    int result = 1;
+    if (!Succeeded(rc)) {
+        if (m_ReportErrors)
+            ReportDiagnostics(caller, SQL_HANDLE_DBC, m_Dbc);
+        result = 0;
+        if (commit)
+            SQLEndTran(SQL_HANDLE_DBC, m_Dbc, SQL_ROLLBACK);
+    }
+    SQLSetConnectAttr(m_Dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), SQL_IS_UINTEGER);
+    m_InTransaction = 0;
+    return result;
+}
+
+int TRV_SqlInterface::Commit()
+{
+    return EndTransaction(1, "Commit");
+}
+
+int TRV_SqlInterface::Rollback()
+{
+    return EndTransaction(0, "Rollback");
+}
+
+int TRV_SqlInterface::RunOnNewStatement(const char* caller, const std::string& sql)
+{
+    uint32_t id = 0;
+    if (!CreateSqlStatement(&id))
+        return 0;
+    Statement* s = m_Statements[id].get();
+    SQLRETURN rc = SQLExecDirect(s->Handle, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.c_str())), SQL_NTS);
+    int result = Succeeded(rc) || rc == SQL_NO_DATA;
+    if (!result && m_ReportErrors)
+        ReportDiagnostics(caller, SQL_HANDLE_STMT, s->Handle);
+    DeleteSqlStatement(id);
+    return result;
+}
+
+int TRV_SqlInterface::CreateTable(const char* table, const char* columns)
+{
+    if (!TRV_SqlIsIdentifier(table)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SqlInterface::CreateTable: Invalid table name - %s", table ? table : "");
+        return 0;
+    }
+    if (!columns || !*columns) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SqlInterface::CreateTable: Empty column list - %s", table);
+        return 0;
+    }
+    if (!RunOnNewStatement("CreateTable", "CREATE TABLE " + QuoteIdentifier(table) + " ( " + columns + " )")) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SqlInterface::CreateTable: Cannot create table - %s", table);
+        return 0;
+    }
+    return 1;
+}
+
+int TRV_SqlInterface::DeleteTable(const char* format, ...)
+{
+    char table[TRV_MAX_NAME] = {};
+    if (format) {
+        va_list args;
+        va_start(args, format);
+        vsnprintf(table, sizeof(table), format, args);
+        va_end(args);
+    }
+    if (!TRV_SqlIsIdentifier(table)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SqlInterface::DeleteTable: Invalid table name - %s", table);
+        return 0;
+    }
+    if (!RunOnNewStatement("DeleteTable", "DROP TABLE " + QuoteIdentifier(table))) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SqlInterface::DeleteTable: Cannot delete table - %s", table);
+        return 0;
+    }
+    return 1;
+}
+
+int TRV_SqlInterface::GetTableList(const char* prefix, std::vector<std::string>* list)
+{
+    if (!list)
+        return 0;
+    list->clear();
+    uint32_t id = 0;
+    if (!CreateSqlStatement(&id))
+        return 0;
+    Statement* s = m_Statements[id].get();
+    // The pattern may match more than the prefix ('_' is a wildcard there):
+    // the names are compared again below.
+    std::string pattern = std::string(prefix ? prefix : "") + "%";
+    SQLRETURN rc = SQLTables(s->Handle, nullptr, 0, nullptr, 0, reinterpret_cast<SQLCHAR*>(pattern.data()), SQL_NTS,
+                             reinterpret_cast<SQLCHAR*>(const_cast<char*>("TABLE")), SQL_NTS);
+    int result = 1;
+    char name[TRV_MAX_NAME] = {};
+    if (!Succeeded(rc)) {
+        if (m_ReportErrors)
+            ReportDiagnostics("GetTableList", SQL_HANDLE_STMT, s->Handle);
+        result = 0;
+    } else if (BindResultColumn(id, 3, name, sizeof(name))) {
+        size_t prefixLength = prefix ? strlen(prefix) : 0;
+        for (;;) {
+            rc = SQLFetch(s->Handle);
+            if (rc == SQL_NO_DATA)
+                break;
+            if (!Succeeded(rc)) {
+                if (m_ReportErrors)
+                    ReportDiagnostics("GetTableList", SQL_HANDLE_STMT, s->Handle);
+                result = 0;
+                break;
+            }
+            if (s->Columns[3]->Indicator == SQL_NULL_DATA)
+                continue;
+            if (strncmp(name, prefix ? prefix : "", prefixLength) == 0)
+                list->emplace_back(name);
+        }
+    } else {
+        result = 0;
+    }
+    DeleteSqlStatement(id);
+    return result;
+}
+
+int TRV_SqlInterface::IsTableExists(const char* table)
+{
+    if (!TRV_SqlIsIdentifier(table)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SqlInterface::IsTableExists: Invalid table name - %s", table ? table : "");
+        return 0;
+    }
+    std::vector<std::string> names;
+    if (!GetTableList(table, &names))
+        return 0;
+    for (const std::string& name : names) {
+        if (name == table)
+            return 1;
+    }
+    return 0;
+}
+
+uint32_t TRV_SqlInterface::FormatSqlString(const char* text, char* buffer, uint32_t capacity) const
+{
+    if (!buffer || capacity == 0)
+        return 0;
+    buffer[0] = 0;
+    if (!text)
+        return 0;
+    bool backslashEscapes = m_ServerType == TRV_SQL_SERVER_MYSQL;
+    uint32_t length = 0;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+    while (*p) {
+        size_t n = CharLength(p);
+        bool doubled = *p == '\'' || (backslashEscapes && *p == '\\');
+        size_t needed = doubled ? 2 : n;
+        if (length + needed > capacity - 1)
+            break;
+        if (doubled) {
+            buffer[length++] = static_cast<char>(*p);
+            buffer[length++] = static_cast<char>(*p);
+        } else {
+            memcpy(buffer + length, p, n);
+            length += static_cast<uint32_t>(n);
+        }
+        p += n;
+    }
+    buffer[length] = 0;
+    return length;
+}

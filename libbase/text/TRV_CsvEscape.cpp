@@ -1,0 +1,48 @@
+#include "text/TRV_CsvEscape.h"
+
+#include <cstring>
+
+void TRV_CsvAppend(std::string& line, const char* text, char delimiter)
+{
+    if (!text)
+        return;
+    const char specials[] = {delimiter, '"', '\r', '\n', '\0'};
+    if (!strpbrk(text, specials)) {
+        line += text;
+        return;
+    }
+    line += '"';
+    for (const char* p = text; *p; ++p) {
+        if (*p == '"')
+            line += '"';
+        line += *p;
+    }
+    line += '"';
+}
+
+std::string TRV_CsvEscape(const char* text, char delimiter)
+{
+    std::string field;
+    TRV_CsvAppend(field, text, delimiter);
+    return field;
+}
+
+void TRV_CsvAppendText(std::string& line, const char* text, char delimiter)
+{
+    if (!text)
+        return;
+    if (*text && strchr("=+-@\t\r", *text)) {
+        std::string defused = "'";
+        defused += text;
+        TRV_CsvAppend(line, defused.c_str(), delimiter);
+        return;
+    }
+    TRV_CsvAppend(line, text, delimiter);
+}
+
+std::string TRV_CsvEscapeText(const char* text, char delimiter)
+{
+    std::string field;
+    TRV_CsvAppendText(field, text, delimiter);
+    return field;
+}

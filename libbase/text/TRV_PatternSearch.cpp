@@ -1,0 +1,113 @@
+#include "text/TRV_PatternSearch.h"
+
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+// Both searches filter candidate positions by the pattern's first and last
+// bytes, sixteen positions at a time, and compare the bytes between only
+// for the positions that pass: on text, few positions pass both tests.
+
+namespace {
+
+inline bool IsAsciiLetter(unsigned char c)
+{
+    return (c | 0x20) >= 'a' && (c | 0x20) <= 'z';
+}
+
+inline unsigned char FoldCase(unsigned char c)
+{
+    return IsAsciiLetter(c) ? static_cast<unsigned char>(c | 0x20) : c;
+}
+
+// The bits a comparison sets before testing a byte: 0x20 folds the case of
+// a letter (only 'A' and 'a' give 'a' | 0x20), 0 keeps any other byte exact.
+inline unsigned char FoldBits(unsigned char c, bool noCase)
+{
+    return noCase && IsAsciiLetter(c) ? 0x20 : 0;
+}
+
+inline bool EqualBytes(const unsigned char* a, const unsigned char* b, size_t length, bool noCase)
+{
+    if (!noCase)
+        return memcmp(a, b, length) == 0;
+    for (size_t i = 0; i < length; ++i) {
+        if (FoldCase(a[i]) != FoldCase(b[i]))
+            return false;
+    }
+    return true;
+}
+
+int Find(const char* buffer, size_t length, const char* pattern, size_t patternLength, size_t* position,
+         bool noCase)
+{
+    if (!buffer || !pattern || patternLength == 0 || patternLength > length)
+        return 0;
+    const auto* data = reinterpret_cast<const unsigned char*>(buffer);
+    const auto* pat = reinterpret_cast<const unsigned char*>(pattern);
+    const size_t last = patternLength - 1;
+    const unsigned char firstBits = FoldBits(pat[0], noCase);
+    const unsigned char lastBits = FoldBits(pat[last], noCase);
+    const unsigned char first = pat[0] | firstBits;
+    const unsigned char lastByte = pat[last] | lastBits;
+    // Positions 0 .. end - 1 can start a match.
+    const size_t end = length - last;
+    size_t i = 0;
+
+    if (!noCase && patternLength == 1) {
+        const void* hit = memchr(data, pat[0], length);
+        if (!hit)
+            return 0;
+        if (position)
+            *position = static_cast<size_t>(static_cast<const unsigned char*>(hit) - data);
+        return 1;
+    }
+
+#if defined(__SSE2__)
+    const __m128i firstVec = _mm_set1_epi8(static_cast<char>(first));
+    const __m128i lastVec = _mm_set1_epi8(static_cast<char>(lastByte));
+    const __m128i firstFold = _mm_set1_epi8(static_cast<char>(firstBits));
+    const __m128i lastFold = _mm_set1_epi8(static_cast<char>(lastBits));
+    for (; i + 16 <= end; i += 16) {
+        __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + last));
+        __m128i eq = _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(a, firstFold), firstVec),
+                                   _mm_cmpeq_epi8(_mm_or_si128(b, lastFold), lastVec));
+        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(eq));
+        while (mask) {
+            size_t at = i + static_cast<size_t>(__builtin_ctz(mask));
+            if (patternLength <= 2 || EqualBytes(data + at + 1, pat + 1, patternLength - 2, noCase)) {
+                if (position)
+                    *position = at;
+                return 1;
+            }
+            mask &= mask - 1;
+        }
+    }
+#endif
+    for (; i < end; ++i) {
+        if ((data[i] | firstBits) == first && (data[i + last] | lastBits) == lastByte &&
+            EqualBytes(data + i, pat, patternLength, noCase)) {
+            if (position)
+                *position = i;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+int TRV_FindPattern(const char* buffer, size_t length, const char* pattern, size_t patternLength,
+                    size_t* position)
+{
+    return Find(buffer, length, pattern, patternLength, position, false);
+}
+
+int TRV_FindPatternNC(const char* buffer, size_t length, const char* pattern, size_t patternLength,
+                      size_t* position)
+{
+    return Find(buffer, length, pattern, patternLength, position, true);
+}

@@ -1,0 +1,175 @@
+#define PCRE2_CODE_UNIT_WIDTH 8
+#include "text/TRV_Regex.h"
+
+#include <pcre2.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "text/TRV_String.h"
+
+namespace {
+
+// Offset pairs kept per match: callers want only success and the whole
+// match's place, and PCRE2 reports a match that has more groups than pairs
+// as a success too.
+constexpr uint32_t kOffsetPairs = 10;
+
+// The calling thread's match data, made on first use and released when the
+// thread ends.
+class ThreadMatchData {
+public:
+    ~ThreadMatchData()
+    {
+        if (m_Data)
+            pcre2_match_data_free(m_Data);
+    }
+    pcre2_match_data* Get()
+    {
+        if (!m_Data)
+            m_Data = pcre2_match_data_create(kOffsetPairs, nullptr);
+        return m_Data;
+    }
+
+private:
+    pcre2_match_data* m_Data = nullptr;
+};
+
+thread_local ThreadMatchData t_MatchData;
+
+pcre2_code* Code(void* code)
+{
+    return static_cast<pcre2_code*>(code);
+}
+
+}  // namespace
+
+TRV_Regex::TRV_Regex()
+{
+    auto* context = pcre2_match_context_create(nullptr);
+    if (!context)
+        return;
+    m_MatchContext = context;
+    SetLimits(TRV_REGEX_MATCH_LIMIT, TRV_REGEX_DEPTH_LIMIT);
+    SetObjectValid(1);
+}
+
+TRV_Regex::~TRV_Regex()
+{
+    Free();
+    if (m_MatchContext)
+        pcre2_match_context_free(static_cast<pcre2_match_context*>(m_MatchContext));
+}
+
+void TRV_Regex::Free()
+{
+    if (m_Code)
+        pcre2_code_free(Code(m_Code));
+    m_Code = nullptr;
+    m_MaxLookbehind = 0;
+}
+
+void TRV_Regex::SetLimits(uint32_t matchLimit, uint32_t depthLimit)
+{
+    auto* context = static_cast<pcre2_match_context*>(m_MatchContext);
+    if (!context)
+        return;
+    pcre2_set_match_limit(context, matchLimit);
+    pcre2_set_depth_limit(context, depthLimit);
+}
+
+int TRV_Regex::Compile(const char* pattern, char* errorText, uint32_t capacity)
+{
+    return Compile(pattern, pattern ? strlen(pattern) : 0, errorText, capacity);
+}
+
+int TRV_Regex::Compile(const char* pattern, size_t length, char* errorText, uint32_t capacity)
+{
+    Free();
+    if (errorText && capacity > 0)
+        errorText[0] = '\0';
+    if (!pattern) {
+        TRV_StrnCpy(errorText, "no expression", capacity);
+        return 0;
+    }
+    int errorCode = 0;
+    PCRE2_SIZE errorOffset = 0;
+    pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern), length, 0, &errorCode,
+                                     &errorOffset, nullptr);
+    if (!code) {
+        if (errorText && capacity > 0) {
+            char message[256];
+            GetErrorMessage(errorCode, message, sizeof(message));
+            snprintf(errorText, capacity, "%s at offset %zu", message, static_cast<size_t>(errorOffset));
+        }
+        return 0;
+    }
+    // The JIT makes matching several times faster; without it (unsupported
+    // platform, no executable memory) the interpreter does the same work.
+    pcre2_jit_compile(code, PCRE2_JIT_COMPLETE | PCRE2_JIT_PARTIAL_SOFT);
+    uint32_t lookbehind = 0;
+    if (pcre2_pattern_info(code, PCRE2_INFO_MAXLOOKBEHIND, &lookbehind) == 0)
+        m_MaxLookbehind = lookbehind;
+    m_Code = code;
+    return 1;
+}
+
+int TRV_Regex::Match(const char* subject, size_t length, int* errorCode) const
+{
+    if (!subject) {
+        if (errorCode)
+            *errorCode = PCRE2_ERROR_NULL;
+        return TRV_REGEX_ERROR;
+    }
+    return Find(subject, length, 0, 0, nullptr, nullptr, errorCode);
+}
+
+int TRV_Regex::Match(const char* subject, int* errorCode) const
+{
+    return Match(subject, subject ? strlen(subject) : 0, errorCode);
+}
+
+int TRV_Regex::Find(const char* subject, size_t length, size_t startOffset, uint32_t options, size_t* matchStart,
+                    size_t* matchEnd, int* errorCode) const
+{
+    if (errorCode)
+        *errorCode = 0;
+    pcre2_match_data* data = t_MatchData.Get();
+    if (!m_Code || (!subject && length > 0) || !data) {
+        if (errorCode)
+            *errorCode = !data ? PCRE2_ERROR_NOMEMORY : PCRE2_ERROR_NULL;
+        return TRV_REGEX_ERROR;
+    }
+    if (startOffset > length)
+        return TRV_REGEX_NO_MATCH;
+    uint32_t flags = 0;
+    if (options & TRV_REGEX_NOT_BOL)
+        flags |= PCRE2_NOTBOL;
+    if (options & TRV_REGEX_PARTIAL_END)
+        flags |= PCRE2_PARTIAL_SOFT;
+    static const char kEmpty[] = "";
+    int rc = pcre2_match(Code(m_Code), reinterpret_cast<PCRE2_SPTR>(subject ? subject : kEmpty), length,
+                         startOffset, flags, data, static_cast<pcre2_match_context*>(m_MatchContext));
+    if (rc >= 0 || rc == PCRE2_ERROR_PARTIAL) {
+        PCRE2_SIZE* offsets = pcre2_get_ovector_pointer(data);
+        if (matchStart)
+            *matchStart = offsets[0];
+        if (matchEnd)
+            *matchEnd = offsets[1];
+        return rc >= 0 ? TRV_REGEX_MATCH : TRV_REGEX_PARTIAL;
+    }
+    if (rc == PCRE2_ERROR_NOMATCH)
+        return TRV_REGEX_NO_MATCH;
+    if (errorCode)
+        *errorCode = rc;
+    return TRV_REGEX_ERROR;
+}
+
+void TRV_Regex::GetErrorMessage(int errorCode, char* buffer, uint32_t capacity)
+{
+    if (!buffer || capacity == 0)
+        return;
+    if (pcre2_get_error_message(errorCode, reinterpret_cast<PCRE2_UCHAR*>(buffer), capacity) < 0 &&
+        buffer[0] == '\0')
+        snprintf(buffer, capacity, "regular expression error %d", errorCode);
+}

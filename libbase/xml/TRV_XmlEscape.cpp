@@ -1,0 +1,174 @@
+#include "xml/TRV_XmlEscape.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// The escaped form of the byte at p, or nullptr to keep the character;
+// small holds numeric references.
+const char* EscapeOf(unsigned char c, char* small, size_t capacity)
+{
+    switch (c) {
+    case '&':
+        return "&amp;";
+    case '<':
+        return "&lt;";
+    case '>':
+        return "&gt;";
+    case '"':
+        return "&quot;";
+    case '\'':
+        return "&apos;";
+    default:
+        break;
+    }
+    if (c < 0x20 || c == 0x7F) {
+        snprintf(small, capacity, "&#%u;", static_cast<unsigned>(c));
+        return small;
+    }
+    return nullptr;
+}
+
+// Length of the UTF-8 character at p (1 for a stray byte), never beyond the
+// terminator.
+size_t CharLength(const unsigned char* p)
+{
+    size_t n = 1;
+    if (*p >= 0xF0 && *p <= 0xF7)
+        n = 4;
+    else if (*p >= 0xE0)
+        n = 3;
+    else if (*p >= 0xC0)
+        n = 2;
+    size_t i = 1;
+    while (i < n && (p[i] & 0xC0) == 0x80)
+        ++i;
+    return i;
+}
+
+// U+FFFD, written for what an XML 1.0 document cannot hold.
+constexpr const char* TRV_REPLACEMENT_CHARACTER = "\xEF\xBF\xBD";
+
+// Length of the well-formed UTF-8 character at p that XML 1.0 allows, or 0
+// when the bytes there do not form one (a stray or cut sequence, an
+// overlong form, a surrogate, a code point beyond U+10FFFF, U+FFFE or
+// U+FFFF).
+size_t XmlCharLength(const unsigned char* p)
+{
+    if (*p < 0x80)
+        return 1;
+    size_t n = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (*p >= 0xC2 && *p <= 0xDF) {
+        n = 2;
+    } else if (*p >= 0xE0 && *p <= 0xEF) {
+        n = 3;
+        if (*p == 0xE0)
+            low = 0xA0;
+        else if (*p == 0xED)
+            high = 0x9F;
+    } else if (*p >= 0xF0 && *p <= 0xF4) {
+        n = 4;
+        if (*p == 0xF0)
+            low = 0x90;
+        else if (*p == 0xF4)
+            high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (p[1] < low || p[1] > high)
+        return 0;
+    for (size_t i = 2; i < n; ++i) {
+        if ((p[i] & 0xC0) != 0x80)
+            return 0;
+    }
+    if (n == 3 && p[0] == 0xEF && p[1] == 0xBF && (p[2] == 0xBE || p[2] == 0xBF))
+        return 0;
+    return n;
+}
+
+std::string FormatDocumentString(const char* text, const char* apostrophe)
+{
+    std::string out;
+    if (!text)
+        return out;
+    char small[8];
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+    while (*p) {
+        const unsigned char c = *p;
+        if (c >= 0x80) {
+            const size_t n = XmlCharLength(p);
+            if (n == 0) {
+                out += TRV_REPLACEMENT_CHARACTER;
+                ++p;
+            } else {
+                out.append(reinterpret_cast<const char*>(p), n);
+                p += n;
+            }
+            continue;
+        }
+        if (c == '\'')
+            out += apostrophe;
+        else if (c < 0x20 && c != '\t' && c != '\n' && c != '\r')
+            out += TRV_REPLACEMENT_CHARACTER;
+        else if (const char* escaped = EscapeOf(c, small, sizeof(small)))
+            out += escaped;
+        else
+            out += static_cast<char>(c);
+        ++p;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string TRV_FormatXmlString(const char* text)
+{
+    return FormatDocumentString(text, "&apos;");
+}
+
+std::string TRV_FormatHtmlString(const char* text)
+{
+    return FormatDocumentString(text, "&#39;");
+}
+
+std::string TRV_XmlEscape(const char* text)
+{
+    std::string out;
+    if (!text)
+        return out;
+    char small[8];
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
+        const char* escaped = EscapeOf(*p, small, sizeof(small));
+        if (escaped)
+            out += escaped;
+        else
+            out += static_cast<char>(*p);
+    }
+    return out;
+}
+
+uint32_t TRV_XmlEscape(const char* text, char* buffer, uint32_t capacity)
+{
+    if (!buffer || capacity == 0)
+        return 0;
+    buffer[0] = 0;
+    if (!text)
+        return 0;
+    uint32_t length = 0;
+    char small[8];
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+    while (*p) {
+        const char* escaped = EscapeOf(*p, small, sizeof(small));
+        size_t n = escaped ? strlen(escaped) : CharLength(p);
+        if (length + n > capacity - 1)
+            break;
+        memcpy(buffer + length, escaped ? escaped : reinterpret_cast<const char*>(p), n);
+        length += static_cast<uint32_t>(n);
+        p += escaped ? 1 : n;
+    }
+    buffer[length] = 0;
+    return length;
+}

@@ -1,9 +1,0 @@
-// Makes disk space reports (type 202) creatable by the report manager.
-#include "TRV_HbkReportRegistry.h"
-#include "TRV_SizeReport.h"
-
-namespace {
-
-const TRV_HbkReportRegistrar<TRV_SizeReport> kSizeReportRegistrar(TRV_REPORT_TYPE_DISK_SPACE);
-
-}  // namespace

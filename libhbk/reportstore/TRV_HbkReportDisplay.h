@@ -1,0 +1,86 @@
+// TRV_HbkReportDisplay: the browsing state of one stored report while a
+// client looks at it - the result filter the user set (a file-matching rule
+// list, the stored rule filter settings and a classification mode), whether
+// the filter is active and what it let through, the chart mode, and the
+// category sets of the report's results per classification mode, whose
+// records live in the display's memory pool. The report manager creates one
+// display per report id on first use, owns it and deletes it with the
+// report. One request uses a display at a time; it takes no lock.
+//
+// Built so far: the state and its accessors, the pool and the category-set
+// cache with ClearSelectedCategories. The category sets themselves
+// (GetCategories for search and duplicate reports) come with the search and
+// duplicate classifiers.
+#pragma once
+
+#include <cstdint>
+
+#include "config/TRV_HbkCategories.h"
+#include "configobj/TRV_ConfigObj.h"
+#include "containers/TRV_List.h"
+#include "containers/TRV_MemPool1.h"
+#include "core/TRV_Object.h"
+#include "rules/TRV_SearchRuleList.h"
+
+class TRV_HbkConfig;
+class TRV_HbkConfigUser;
+class TRV_SearchRuleSet;
+
+// Name of the rule filter settings object.
+constexpr const char* TRV_REPORT_DISPLAY_RULE_FILTER = "RuleFilter";
+
+class TRV_HbkReportDisplay : public TRV_Object {
+public:
+    // The pointers are kept, not owned; the rule set may be null (the report
+    // manager passes none). Modes, flags and filter totals start at 0.
+    TRV_HbkReportDisplay(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* profile,
+                         TRV_SearchRuleSet* ruleSet, uint32_t reportId);
+    TRV_HbkReportDisplay(const TRV_HbkReportDisplay&) = delete;
+    TRV_HbkReportDisplay& operator=(const TRV_HbkReportDisplay&) = delete;
+    // Deletes every cached category set, then frees the pool.
+    ~TRV_HbkReportDisplay() override;
+
+    // Resets the memory pool for a new run of category sets; 0 (reported)
+    // when the pool cannot be reset.
+    int InitMemPool();
+    // Empties the selected categories of every cached set. 1.
+    int ClearSelectedCategories();
+
+    TRV_HbkConfig* GetConfig() const { return m_Config; }
+    TRV_HbkConfigUser* GetUserConfig() const { return m_UserConfig; }
+    TRV_ConfigObj* GetProfile() const { return m_Profile; }
+    TRV_SearchRuleSet* GetRuleSet() const { return m_RuleSet; }
+    uint32_t GetReportId() const { return m_ReportId; }
+    void SetReportId(uint32_t id) { m_ReportId = id; }
+    uint32_t GetChartMode() const { return m_ChartMode; }
+    void SetChartMode(uint32_t mode) { m_ChartMode = mode; }
+    uint32_t GetFilterMode() const { return m_FilterMode; }
+    void SetFilterMode(uint32_t mode) { m_FilterMode = mode; }
+    int IsFilterActive() const { return m_FilterActive; }
+    void SetFilterActive(int active) { m_FilterActive = active; }
+    uint32_t GetFilteredResults() const { return m_FilteredResults; }
+    void SetFilteredResults(uint32_t results) { m_FilteredResults = results; }
+    uint64_t GetFilteredSpace() const { return m_FilteredSpace; }
+    void SetFilteredSpace(uint64_t space) { m_FilteredSpace = space; }
+    TRV_SearchRuleList* GetFileFilter() { return &m_FileFilter; }
+    TRV_ConfigObj* GetRuleFilter() { return &m_RuleFilter; }
+    // Category sets by the filter mode they were built for (item id).
+    TRV_List<TRV_HbkCategories*>* GetCategoryCache() { return &m_Categories; }
+    TRV_MemPool* GetMemPool() { return &m_MemPool; }
+
+private:
+    TRV_HbkConfig* m_Config;
+    TRV_HbkConfigUser* m_UserConfig;
+    TRV_ConfigObj* m_Profile;
+    TRV_SearchRuleSet* m_RuleSet;
+    uint32_t m_ReportId;
+    uint32_t m_ChartMode = 0;
+    uint32_t m_FilterMode = 0;
+    int m_FilterActive = 0;
+    uint32_t m_FilteredResults = 0;
+    uint64_t m_FilteredSpace = 0;
+    TRV_SearchRuleList m_FileFilter;
+    TRV_ConfigObj m_RuleFilter;
+    TRV_List<TRV_HbkCategories*> m_Categories;
+    TRV_MemPool1 m_MemPool;
+};

@@ -1,0 +1,1027 @@
+#include "size/TRV_SizeManager.h"
+
+#include <algorithm>
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "commands/TRV_CommandInputs.h"
+#include "config/TRV_HbkConfig.h"
+#include "config/TRV_HbkConfigUser.h"
+#include "containers/TRV_StringList.h"
+#include "core/TRV_Errors.h"
+#include "core/TRV_Reporter.h"
+#include "fs/TRV_FileSystem.h"
+#include "fs/TRV_Privileges.h"
+#include "fs/TRV_Users.h"
+#include "net/TRV_SmtpClient.h"
+#include "reportdb/TRV_SqlManager.h"
+#include "reports/TRV_UserList.h"
+#include "reportstore/TRV_HbkReportFiles.h"
+#include "reportstore/TRV_HbkReportManager.h"
+#include "rules/TRV_SearchRuleList.h"
+#include "settings/actions/TRV_ReportAction.h"
+#include "size/export/TRV_SizeReporter.h"
+#include "size/TRV_SizeAnalyzer.h"
+#include "size/TRV_SizeFilter.h"
+#include "text/TRV_MailHeader.h"
+#include "text/TRV_String.h"
+#include "text/TRV_Time.h"
+
+namespace {
+
+// The longest wait of the run loop on the output queue, and of the thread
+// for a stop request after a run (both "up to 100 ms"): short, so that the
+// end of a scan is noticed at once.
+constexpr uint32_t kQueueWait = 10;
+// Rates and process time are refreshed at most this often (microseconds).
+constexpr uint64_t kRateInterval = 100000;
+// Directories whose tree nodes are kept for inserting their files.
+constexpr size_t kDirNodeCache = 4096;
+// The owner of files and directories whose owner is not known.
+constexpr const char* kUnknownOwner = "Unknown";
+// Length a directory path is cut to as the object name of a process-log item.
+constexpr uint32_t kLogObjectName = 250;
+
+struct PerformanceMode {
+    uint32_t FileDelay;
+    uint32_t BlockDelay;
+};
+constexpr PerformanceMode kPerformanceModes[] = {{0, 0}, {1, 1}, {10, 20}};
+
+struct StatusRow {
+    const char* Name;
+    const char* Icon;
+};
+constexpr StatusRow kStatusRows[] = {
+    {"Total Dirs", "folder_16px.png"},          {"Total Files", "file_attr_16px.png"},
+    {"Total Space", "hard_disk_16px.png"},      {"Process Time", "time_16px.png"},
+    {"Performance", "ram_disk_16px.png"},       {"Excluded Dirs", "lock_center_16px.png"},
+    {"Excluded Files", "file_attr_16px.png"},   {"Excluded Space", "hard_disk_16px.png"},
+    {"Errors", "file_action_16px.png"},
+};
+constexpr uint32_t kStatusRowCount = sizeof(kStatusRows) / sizeof(kStatusRows[0]);
+
+// The next path of an "exclude_dir" text: paths are separated by blanks; a
+// path in double quotes may hold blanks. Empty at the end of the text.
+std::string NextExcludePath(const char* text, size_t* position)
+{
+    size_t p = *position;
+    while (text[p] == ' ' || text[p] == '\t')
+        ++p;
+    std::string path;
+    if (text[p] == '"') {
+        ++p;
+        while (text[p] && text[p] != '"')
+            path += text[p++];
+        if (text[p] == '"')
+            ++p;
+    } else {
+        while (text[p] && text[p] != ' ' && text[p] != '\t')
+            path += text[p++];
+    }
+    *position = p;
+    return path;
+}
+
+}  // namespace
+
+TRV_SizeManager::TRV_SizeManager(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* profile)
+    : TRV_HbkProcessManager(config, userConfig, profile),
+      m_ProcessLog(userConfig),
+      m_SizeOperation(userConfig),
+      m_SizeReport(config, userConfig, profile),
+      m_PauseEvent(1, 1),
+      m_FreeQueue(TRV_SIZE_MANAGER_TASKS),
+      m_OutputQueue(TRV_SIZE_MANAGER_TASKS),
+      m_FileScanner(userConfig, &m_ProcessLog)
+{
+    SetObjectValid(TRV_HbkProcessManager::IsObjectValid() && m_ProcessLog.IsObjectValid() &&
+                           m_SizeOperation.IsObjectValid() && m_SizeReport.IsObjectValid() &&
+                           m_PauseEvent.IsObjectValid() && m_FreeQueue.IsObjectValid() &&
+                           m_OutputQueue.IsObjectValid() && m_FileScanner.IsObjectValid()
+                       ? 1
+                       : 0);
+}
+
+TRV_SizeManager::~TRV_SizeManager()
+{
+    // The thread uses the members: it ends before they go.
+    Unlock(TRV_SIZE_MANAGER_THREAD);
+    m_FileScanner.StopAll();
+    ClearWorkingData();
+    m_SizeReport.ClearAll();
+}
+
+// ---- preparing a run
+
+int TRV_SizeManager::Init(const TRV_SizeOperation* operation, const TRV_List<uint32_t>* inputDirs,
+                          const TRV_List<uint32_t>* inputFiles, uint32_t flags)
+{
+    ResetAll();
+    m_FileScanner.ClearAll();
+    ReleaseTasks();
+    TRV_HbkConfigUser* user = GetUserConfig();
+
+    // Backup privileges: the capability to read every directory, used only
+    // when the process holds it already.
+    if (user && user->GetAdvancedOption(TRV_SIZE_OPTION_ADMIN_SCAN)) {
+        uint32_t error = 0;
+        if (!TRV_EnableBackupPrivileges(&error)) {
+            char text[TRV_MAX_NAME];
+            TRV_GetErrorDescr(error, text, sizeof(text));
+            TRV_REPORT(TRV_LEVEL_INFO, "TRV_SizeManager::Init: backup privileges are not available - %s", text);
+        }
+    }
+
+    if (!operation || !m_SizeOperation.SetContent(operation)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeManager::Init: invalid disk space analysis settings");
+        return 0;
+    }
+    if (user) {
+        TRV_SearchRuleList* globalRules = user->GetRules();
+        if (globalRules->GetRuleCount() && !m_SizeOperation.GetRuleCount() &&
+            !m_SizeOperation.GetSearchRules()->SetContent(user, globalRules))
+            return 0;
+        TRV_ConfigObj* globalExcludes = user->GetExcludeDirs();
+        if (globalExcludes->GetFieldCount() && !m_SizeOperation.GetExcludeDirs()->GetFieldCount() &&
+            !m_SizeOperation.GetExcludeDirs()->SetContent(globalExcludes))
+            return 0;
+    }
+
+    const TRV_ProcessOptions* options = m_SizeOperation.GetProcessOptions();
+    m_FileScanner.SetParams(GetProfile());
+    m_FileScanner.SetDirScanThreads(options->GetDirScanThreads());
+    m_FileScanner.SetDirScanMode(options->GetDirScanMode());
+    m_FileScanner.SetMaxInputList(options->GetMaxInputList());
+    m_FileScanner.SetUpdateSizeOnDisk(m_SizeOperation.GetDscMode() == TRV_DSC_SIZE_ON_DISK ? 1 : 0);
+    m_FileScanner.SetUpdateUserNames(m_SizeOperation.GetProcessUserNames());
+    m_FileScanner.SetUpdateDirUserNames(m_SizeOperation.GetProcessUserNames());
+
+    if (!InitParamsInput(inputDirs, inputFiles, flags))
+        return 0;
+
+    std::string excludeDirs;
+    TRV_ConfigObj* profile = GetProfile();
+    if (profile && profile->GetField(TRV_SIZE_PARAM_EXCLUDE_DIR, &excludeDirs)) {
+        if (!InitParamsExcludeDirs(excludeDirs.c_str()))
+            return 0;
+    } else if (!InitExcludeDirs()) {
+        return 0;
+    }
+
+    m_RuleList = m_SizeOperation.GetSearchRules();
+    if (!m_RuleList->Init(GetConfig(), user, profile, nullptr)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeManager::Init: cannot initialize file matching rules");
+        return 0;
+    }
+    SetPerformanceMode(options->GetPerfMode());
+    m_FileScanner.SetInputQueue(&m_FreeQueue);
+    m_FileScanner.SetOutputQueue(&m_OutputQueue);
+
+    TRV_UserInfo* unknown = nullptr;
+    if (!m_SizeReport.GetUserList()->AddUser(kUnknownOwner, &unknown)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeManager::Init: cannot add user to the owners list - %s", kUnknownOwner);
+        return 0;
+    }
+    return AllocTasks();
+}
+
+int TRV_SizeManager::InitParamsInput(const TRV_List<uint32_t>* inputDirs, const TRV_List<uint32_t>* inputFiles,
+                                     uint32_t flags)
+{
+    m_InputList.Clear();
+    TRV_CommandInputs expanded(GetUserConfig());
+    if (inputDirs)
+        expanded.Init(inputDirs, flags);
+    const uint32_t fileCount = inputFiles ? inputFiles->Count() : 0;
+    if (expanded.Count() == 0 && fileCount == 0) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "%s", TRV_SIZE_MSG_NO_INPUTS);
+        return 0;
+    }
+    for (auto* node = expanded.GetHead(); node; node = node->m_Next) {
+        const char* path = node->m_Name ? node->m_Name : "";
+        if (!m_FileScanner.AddInputDirectory(path, flags, nullptr))
+            return 0;
+        if (!m_InputList.AddItemToTail(TRV_INPUT_DIRECTORY, path)) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeManager::InitParamsInput: cannot add input directory - %s", path);
+            return 0;
+        }
+    }
+    if (fileCount) {
+        TRV_List<unsigned long> files;
+        for (auto* node = inputFiles->GetHead(); node; node = node->m_Next) {
+            if (!files.AddItemToTail(node->m_Item, node->m_Name))
+                return 0;
+        }
+        if (!m_FileScanner.AddInputFiles(&files, flags, nullptr))
+            return 0;
+    }
+    return m_SizeOperation.SetInputs(&m_InputList, inputFiles);
+}
+
+int TRV_SizeManager::InitExcludeDirs()
+{
+    // An entry the list refuses was reported by it; the others apply.
+    m_FileScanner.GetExcludeList()->SetExcludeList(m_SizeOperation.GetExcludeDirs());
+    return 1;
+}
+
+int TRV_SizeManager::InitParamsExcludeDirs(const char* text)
+{
+    size_t position = 0;
+    for (;;) {
+        std::string path = NextExcludePath(text ? text : "", &position);
+        if (path.empty())
+            return 1;
+        if (!TRV_IsDirExists(path.c_str())) {
+            TRV_REPORT(TRV_LEVEL_ERROR, TRV_SIZE_MSG_NO_EXCLUDE_DIR, path.c_str());
+            return 0;
+        }
+        if (!m_FileScanner.GetExcludeList()->AddExcludeDir(path.c_str()))
+            return 0;
+    }
+}
+
+int TRV_SizeManager::AllocTasks()
+{
+    ReleaseTasks();
+    if (!m_FreeQueue.Setup(TRV_SIZE_MANAGER_TASKS) || !m_OutputQueue.Setup(TRV_SIZE_MANAGER_TASKS))
+        return 0;
+    m_Tasks.reserve(TRV_SIZE_MANAGER_TASKS);
+    for (uint32_t id = 0; id < TRV_SIZE_MANAGER_TASKS; ++id) {
+        auto* task = new (std::nothrow) TRV_FileTask(TRV_FILE_TASK_SCAN);
+        if (!task || !task->IsObjectValid()) {
+            delete task;
+            TRV_REPORT(TRV_LEVEL_ERROR, "%s", TRV_SIZE_MSG_NO_TASK);
+            ReleaseTasks();
+            return 0;
+        }
+        task->SetId(id);
+        m_Tasks.emplace_back(task);
+        if (!m_FreeQueue.PushItem(task)) {
+            ReleaseTasks();
+            return 0;
+        }
+    }
+    return 1;
+}
+
+void TRV_SizeManager::DrainQueue(TRV_FastDataQueue<TRV_FileTask*>* queue)
+{
+    TRV_FileTask* task = nullptr;
+    while (queue->PopItem(&task, 0)) {
+    }
+}
+
+int TRV_SizeManager::ReleaseTasks()
+{
+    // The tasks are owned by m_Tasks; the queues only point at them.
+    DrainQueue(&m_FreeQueue);
+    DrainQueue(&m_OutputQueue);
+    m_Tasks.clear();
+    return 1;
+}
+
+int TRV_SizeManager::ReleaseTask(TRV_FileTask* task)
+{
+    return m_FreeQueue.PushItem(task);
+}
+
+int TRV_SizeManager::ReleaseTasks(TRV_FileTask** tasks, uint32_t count)
+{
+    // The batch goes back under one lock and with one semaphore step, so
+    // that a waiting scan worker is woken once for all of it.
+    TRV_Mutex* lock = m_FreeQueue.GetLock();
+    uint32_t pushed = 0;
+    lock->Lock(TRV_INFINITE);
+    while (pushed < count && m_FreeQueue.GetQueue()->PushItem(tasks[pushed]))
+        ++pushed;
+    lock->Unlock();
+    m_FreeQueue.GetReady()->ReleaseMany(pushed);
+    return pushed == count ? 1 : 0;
+}
+
+int TRV_SizeManager::ClearQueues()
+{
+    DrainQueue(&m_OutputQueue);
+    return 1;
+}
+
+int TRV_SizeManager::ClearWorkingData()
+{
+    ReleaseTasks();
+    m_FileScanner.ClearWorkingData();
+    return 1;
+}
+
+int TRV_SizeManager::ClearAll()
+{
+    ClearWorkingData();
+    m_DirNodes.clear();
+    m_SizeReport.ClearData();
+    return 1;
+}
+
+int TRV_SizeManager::ClearSizeTree()
+{
+    m_DirNodes.clear();
+    m_SizeReport.ClearAll();
+    return 1;
+}
+
+void TRV_SizeManager::ResetCounters()
+{
+    m_TotalDirs.store(0);
+    m_TotalFiles.store(0);
+    m_TotalSpace.store(0);
+    m_ProcessFiles.store(0);
+    m_ProcessSpace.store(0);
+    m_ExcludedDirs.store(0);
+    m_ExcludedFiles.store(0);
+    m_ExcludedSpace.store(0);
+    m_StartTime.store(0);
+    m_StopTime.store(0);
+    m_ProcessTime.store(0);
+    m_FilesPerSec.store(0.0);
+    m_TriggeredActions.store(0);
+}
+
+int TRV_SizeManager::ResetAll()
+{
+    ResetProcessState();
+    m_InputList.Clear();
+    ResetCounters();
+    ClearSizeTree();
+    m_ProcessLog.Clear();
+    return 1;
+}
+
+int TRV_SizeManager::SetPerformanceMode(uint32_t mode)
+{
+    if (mode >= sizeof(kPerformanceModes) / sizeof(kPerformanceModes[0])) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeManager::SetPerformanceMode: invalid performance mode - %" PRId32,
+                   static_cast<int32_t>(mode));
+        return 0;
+    }
+    TRV_ProcessOptions* options = m_SizeOperation.GetProcessOptions();
+    options->SetFileDelay(kPerformanceModes[mode].FileDelay);
+    options->SetBlockDelay(kPerformanceModes[mode].BlockDelay);
+    options->SetPerfMode(mode);
+    m_FileScanner.SetFileDelay(kPerformanceModes[mode].FileDelay);
+    return 1;
+}
+
+uint32_t TRV_SizeManager::GetPerformanceMode()
+{
+    return m_SizeOperation.GetProcessOptions()->GetPerfMode();
+}
+
+// ---- the run
+
+int TRV_SizeManager::StartProcess()
+{
+    m_PauseEvent.Set();
+    if (!StartProcessThread(TRV_SIZE_MANAGER_THREAD, TRV_SIZE_MANAGER_OPERATION)) {
+        SetStatusString(TRV_SIZE_STATUS_START_FAILED);
+        return 0;
+    }
+    SetStatusString(TRV_SIZE_STATUS_RUNNING);
+    return 1;
+}
+
+uint32_t TRV_SizeManager::ThreadFunc()
+{
+    if (DoProcess()) {
+        GetStopEvent()->Wait(kQueueWait);
+        SetThreadResult(1);
+        return 1;
+    }
+    SetThreadResult(0);
+    SetStatusString(TRV_SIZE_STATUS_START_FAILED);
+    ClearAll();
+    return 0;
+}
+
+void TRV_SizeManager::UpdateProcessTime(uint64_t* mark)
+{
+    const uint64_t now = TRV_GetTickCountUs();
+    const uint64_t elapsed = (now - *mark) / 1000;
+    // The part of a millisecond not counted stays for the next update.
+    *mark += elapsed * 1000;
+    uint64_t total = m_ProcessTime.load(std::memory_order_relaxed) + elapsed;
+    if (total == 0)
+        total = 1;
+    m_ProcessTime.store(total, std::memory_order_relaxed);
+    m_FilesPerSec.store(CalcFilesPerSec(GetTotalFiles(), total), std::memory_order_relaxed);
+}
+
+void TRV_SizeManager::CopyScannerCounters()
+{
+    m_TotalDirs.store(m_FileScanner.GetTotalDirs(), std::memory_order_relaxed);
+    m_ExcludedDirs.store(m_FileScanner.GetExcludedDirs(), std::memory_order_relaxed);
+}
+
+int TRV_SizeManager::DoProcess()
+{
+    m_FileScanner.SetSubmitDirs(1);
+    if (!m_FileScanner.StartProcess())
+        return 0;
+    uint64_t mark = TRV_GetTickCountUs();
+    m_StartTime.store(TRV_GetAbsTime());
+    TRV_Event* stopEvent = GetStopEvent();
+    TRV_Semaphore* ready = m_OutputQueue.GetReady();
+    TRV_Mutex* lock = m_OutputQueue.GetLock();
+    const uint32_t taskCount = static_cast<uint32_t>(m_Tasks.size());
+    TRV_FileTask* batch[TRV_SIZE_MANAGER_TASKS];
+    for (;;) {
+        if (m_FileScanner.GetProcessStatus() != TRV_STATUS_RUNNING && m_OutputQueue.Count() == 0 &&
+            m_FreeQueue.Count() >= taskCount)
+            break;
+        // Every task the semaphore counts is taken in one step under the
+        // queue's lock, then each goes back to the free queue once done.
+        if (ready->Wait(kQueueWait) == TRV_WAIT_OBJECT) {
+            const uint32_t counted = 1 + ready->TakeAvailable(TRV_SIZE_MANAGER_TASKS - 1);
+            uint32_t taken = 0;
+            lock->Lock(TRV_INFINITE);
+            while (taken < counted && m_OutputQueue.GetQueue()->PopItem(&batch[taken]))
+                ++taken;
+            lock->Unlock();
+            for (uint32_t i = 0; i < taken; ++i)
+                ProcessTask(batch[i]);
+            ReleaseTasks(batch, taken);
+        }
+        if (TRV_GetTickCountUs() - mark >= kRateInterval)
+            UpdateProcessTime(&mark);
+        CopyScannerCounters();
+        m_PauseEvent.Wait(TRV_INFINITE);
+        if (stopEvent->Wait(0) == TRV_WAIT_OBJECT) {
+            SetStopped(1);
+            break;
+        }
+    }
+    m_StopTime.store(TRV_GetAbsTime());
+    UpdateProcessTime(&mark);
+    CopyScannerCounters();
+    if (m_FileScanner.GetProcessStatus() == TRV_STATUS_FAILED)
+        SetAborted(m_FileScanner.GetAbortStatusCode());
+    const uint32_t pending = m_OutputQueue.Count();
+    if (!IsStopped() && !IsAborted() && pending)
+        TRV_REPORT(TRV_LEVEL_ERROR, TRV_SIZE_MSG_PENDING_TASKS, static_cast<long>(pending));
+    return 1;
+}
+
+void TRV_SizeManager::ProcessTask(TRV_FileTask* task)
+{
+    if (task->GetTaskType() == TRV_FILE_TASK_DIR_ENTER) {
+        // The directory's node is kept for its files, which follow.
+        if (m_SizeReport.AddDir(&m_SizeOperation, task))
+            RememberDirectory(task->GetDirName());
+        return;
+    }
+    const uint64_t size = task->GetSizeOnDisk();
+    if (m_RuleList && m_RuleList->GetRuleCount() && !CheckSearchRules(task)) {
+        Add(m_ExcludedFiles, 1);
+        Add(m_ExcludedSpace, size);
+    } else if (ValidateFileTask(task)) {
+        // Only files the tree holds count as processed, so that the totals
+        // agree with the report.
+        if (InsertFile(task)) {
+            Add(m_ProcessFiles, 1);
+            Add(m_ProcessSpace, size);
+        } else {
+            m_ProcessLog.AddError(TRV_SIZE_LOG_ERROR, TRV_ERR_NO_MEMORY, task->GetFullName(), "%s",
+                                  "Cannot Add File To The Report");
+        }
+    }
+    Add(m_TotalFiles, 1);
+    Add(m_TotalSpace, size);
+}
+
+int TRV_SizeManager::InsertFile(TRV_FileTask* task)
+{
+    const std::string_view dir = task->GetDirName();
+    auto found = m_DirNodes.find(dir);
+    if (found != m_DirNodes.end() &&
+        found->second->AddFileHere(&m_SizeOperation, m_SizeReport.GetMemPool(), m_SizeReport.GetUserList(), task))
+        return 1;
+    if (!m_SizeReport.AddFile(&m_SizeOperation, task))
+        return 0;
+    if (found == m_DirNodes.end())
+        RememberDirectory(task->GetDirName());
+    return 1;
+}
+
+void TRV_SizeManager::RememberDirectory(const char* path)
+{
+    TRV_SizeTree* node = nullptr;
+    if (!m_SizeReport.GetSizeTree()->FindDirectory(path, &node))
+        return;
+    // The files of a directory come together: the recent directories are
+    // enough, and the memory stays small.
+    if (m_DirNodes.size() >= kDirNodeCache)
+        m_DirNodes.clear();
+    m_DirNodes.emplace(path, node);
+}
+
+int TRV_SizeManager::CheckSearchRules(TRV_FileTask* task)
+{
+    tagTRV_SEARCH_RESULT result{};
+    result.State = TRV_SEARCH_STATE_NO_MATCH;
+    result.Status = TRV_SEARCH_STATUS_IDLE;
+    if (!m_RuleList->DoProcess(task, GetStopEvent(), 0, &result))
+        return 0;
+    return result.State == TRV_SEARCH_STATE_MATCH ? 1 : 0;
+}
+
+int TRV_SizeManager::ValidateFileTask(TRV_FileTask* task)
+{
+    if (task->GetFileName()[0])
+        return 1;
+    char name[kLogObjectName + 1];
+    TRV_StrnCpy(name, task->GetDirName(), sizeof(name));
+    m_ProcessLog.AddError(TRV_SIZE_LOG_ERROR, TRV_ERR_GENERIC, name, "%s", TRV_SIZE_MSG_NO_NAME);
+    return 0;
+}
+
+int TRV_SizeManager::Pause()
+{
+    m_PauseEvent.Reset();
+    SetStatusString(TRV_HBK_STATUS_PAUSED);
+    return 1;
+}
+
+int TRV_SizeManager::Continue()
+{
+    m_PauseEvent.Set();
+    SetStatusString(TRV_SIZE_STATUS_RUNNING);
+    return 1;
+}
+
+int TRV_SizeManager::StopProcess(int cancel)
+{
+    SetStopInProgress(1);
+    m_PauseEvent.Set();
+    Unlock(TRV_SIZE_MANAGER_THREAD);
+    m_FileScanner.StopAll();
+    ClearQueues();
+    ClearWorkingData();
+    m_DirNodes.clear();
+    // A run whose work could not start stays failed: only a cancel turns
+    // it into another state.
+    if (cancel || GetProcessStatus() != TRV_STATUS_FAILED)
+        SetFinalStatus(cancel);
+    if (m_SizeOperation.GetActionList()->Count()) {
+        TRV_SizeAnalyzer analyzer;
+        if (!analyzer.AnalyzeSizeReport(&m_InputList, &m_SizeOperation, &m_SizeReport))
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeManager::StopProcess: cannot evaluate the size actions");
+    }
+    m_SizeReport.UpdateResults(this);
+    m_TriggeredActions.store(m_SizeReport.GetActionCount());
+    LogStopOperation();
+    SetStopInProgress(0);
+    return 1;
+}
+
+// ---- counters and status
+
+int TRV_SizeManager::UpdateCounters(tagTRV_HBK_COUNTERS* counters)
+{
+    if (!counters)
+        return 0;
+    TRV_HbkClearCounters(counters);
+    counters->TotalFiles = GetTotalFiles();
+    counters->TotalSpace = GetTotalSpace();
+    counters->ActionCount = GetTriggeredActions();
+    return 1;
+}
+
+int TRV_SizeManager::UpdateStatusString()
+{
+    char space[TRV_MAX_NAME];
+    TRV_FormatSize(GetTotalSpace(), space, sizeof(space));
+    FormatStatusString("Total: %s, Files: %" PRId32, space, static_cast<int32_t>(GetTotalFiles()));
+    return 1;
+}
+
+uint32_t TRV_SizeManager::GetStatusCount()
+{
+    return kStatusRowCount;
+}
+
+int TRV_SizeManager::GetStatusInfo(uint32_t index, char* name, char* value)
+{
+    if (index >= kStatusRowCount || !name || !value)
+        return 0;
+    TRV_StrnCpy(name, kStatusRows[index].Name, TRV_HBK_STATUS_TEXT);
+    TRV_StrnCpy(value, "0", TRV_HBK_STATUS_TEXT);
+    return 1;
+}
+
+int TRV_SizeManager::GetStatusValue(uint32_t index, char* buffer, uint32_t size)
+{
+    if (index >= kStatusRowCount || !buffer || !size)
+        return 0;
+    switch (index) {
+    case 0:
+        snprintf(buffer, size, "%" PRIu32, GetTotalDirs());
+        break;
+    case 1:
+        snprintf(buffer, size, "%" PRIu32, GetTotalFiles());
+        break;
+    case 2:
+        TRV_FormatSize(GetTotalSpace(), buffer, size);
+        break;
+    case 3:
+        TRV_FormatTime(GetProcessTime(), buffer, size);
+        break;
+    case 4:
+        snprintf(buffer, size, "%.0f Files/Sec", GetFilesPerSec());
+        break;
+    case 5:
+        snprintf(buffer, size, "%" PRIu32, GetExcludedDirs());
+        break;
+    case 6:
+        snprintf(buffer, size, "%" PRIu32, GetExcludedFiles());
+        break;
+    case 7:
+        TRV_FormatSize(GetExcludedSpace(), buffer, size);
+        break;
+    default:
+        snprintf(buffer, size, "%" PRIu32, m_ProcessLog.GetErrorCount());
+        break;
+    }
+    return 1;
+}
+
+const char* TRV_SizeManager::GetStatusIcon(uint32_t index)
+{
+    return index < kStatusRowCount ? kStatusRows[index].Icon : TRV_HBK_STATUS_ICON_DEFAULT;
+}
+
+// ---- report state
+
+int TRV_SizeManager::SaveState(const char* path)
+{
+    uint32_t error = 0;
+    if (!m_SizeReport.Save(path, nullptr, nullptr, &error))
+        return 0;
+    return ClearState();
+}
+
+int TRV_SizeManager::LoadState(const char* path)
+{
+    ClearState();
+    uint32_t error = 0;
+    return m_SizeReport.Load(path, 1, nullptr, &error);
+}
+
+int TRV_SizeManager::ClearState()
+{
+    m_DirNodes.clear();
+    m_SizeReport.ClearData();
+    return 1;
+}
+
+// ---- titles and labels
+
+int TRV_SizeManager::CopyStringEx(const char* text, char* buffer, uint32_t size) const
+{
+    if (!buffer || !size)
+        return 0;
+    buffer[0] = '\0';
+    const char* p = text ? text : "";
+    uint32_t used = 0;
+    for (;;) {
+        while (*p == ' ')
+            ++p;
+        if (!*p)
+            break;
+        const char* start = p;
+        while (*p && *p != ' ')
+            ++p;
+        // Tokens are at most 259 characters, as the name buffers hold.
+        std::string token(start, std::min<size_t>(static_cast<size_t>(p - start), TRV_MAX_NAME - 1));
+        if (token[0] == '$') {
+            char upper[TRV_MAX_NAME];
+            TRV_StrCopyToUpper(token.c_str(), upper, sizeof(upper));
+            if (strcmp(upper, "$COMMAND") == 0)
+                token = m_SizeOperation.GetCommandName();
+        }
+        const uint32_t blank = used ? 1 : 0;
+        if (used + blank + token.size() + 1 > size)
+            break;
+        if (blank)
+            buffer[used++] = ' ';
+        memcpy(buffer + used, token.data(), token.size());
+        used += static_cast<uint32_t>(token.size());
+        buffer[used] = '\0';
+    }
+    return 1;
+}
+
+// ---- storing the report and its actions
+
+namespace {
+
+constexpr uint32_t kReporterPoll = 100;
+constexpr const char* kReportBaseName = "Disk Space Analysis";
+constexpr const char* kCheckEmailSettings = "Please, open the options dialog and verify e-mail account settings.";
+
+// Waits for a started reporter and stops it; 1 when it finished with status 1.
+int FinishReporter(TRV_SizeReporter* reporter)
+{
+    while (reporter->GetProcessStatus() == TRV_SIZE_REPORTER_RUNNING)
+        reporter->Wait(kReporterPoll);
+    reporter->StopAll();
+    return reporter->GetProcessStatus() == TRV_SIZE_REPORTER_DONE ? 1 : 0;
+}
+
+// A reporter for an e-mail body or attachment: no compression, no filter,
+// the given levels and files per directory, no pruning of report files.
+void SetupMailReporter(TRV_SizeReporter* reporter, uint32_t levels)
+{
+    reporter->SetCompress(0);
+    reporter->SetFilterActive(0);
+    reporter->SetExportLevels(levels);
+    reporter->SetFilesPerDir(100);
+    reporter->SetManageReports(0);
+}
+
+// The database's error text without the password, should the driver quote
+// the connection string.
+std::string WithoutPassword(const char* text, const char* password)
+{
+    std::string out = text ? text : "";
+    if (!password || !*password)
+        return out;
+    const std::string secret = password;
+    for (size_t at; (at = out.find(secret)) != std::string::npos;)
+        out.replace(at, secret.size(), "****");
+    return out;
+}
+
+}  // namespace
+
+int TRV_SizeManager::AddReport(TRV_HbkReportManager* reportManager, uint32_t* reportId, TRV_Event* stopEvent)
+{
+    if (reportId)
+        *reportId = TRV_NO_ID;
+    for (auto* node = m_InputList.GetHead(); node; node = node->m_Next) {
+        TRV_SizeTree* directory = nullptr;
+        const char* path = node->m_Name ? node->m_Name : "";
+        if (!m_SizeReport.GetSizeTree()->FindDirectory(path, &directory) &&
+            !m_SizeReport.AddDir(&m_SizeOperation, path)) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeManager::AddReport: cannot add input directory");
+            return 0;
+        }
+    }
+    uint32_t id = TRV_NO_ID;
+    if (!reportManager || !reportManager->AddReport(&m_SizeReport, nullptr, &id)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeManager::AddReport: cannot add disk space analysis report");
+        return 0;
+    }
+    const uint32_t status = GetProcessStatus();
+    if ((status == TRV_STATUS_COMPLETED || status == TRV_STATUS_COMPLETED_WITH_ERRORS) &&
+        m_SizeOperation.GetReportActions()->Count())
+        ExecuteReportActions(reportManager, id, stopEvent);
+    if (reportId)
+        *reportId = id;
+    return 1;
+}
+
+int TRV_SizeManager::ExecuteReportActions(TRV_HbkReportManager* reportManager, uint32_t reportId,
+                                          TRV_Event* stopEvent)
+{
+    for (auto* node = m_SizeOperation.GetReportActions()->GetHead(); node; node = node->m_Next) {
+        TRV_ReportAction* action = node->m_Item;
+        int filterActive = 0;
+        if (action->GetRuleCount()) {
+            TRV_SizeFilter filter(GetConfig(), GetUserConfig(), GetProfile());
+            if (!action->GetSearchRules()->Init(GetConfig(), GetUserConfig(), GetProfile(), nullptr) ||
+                !filter.SetFilter(&m_SizeReport, m_SizeReport.GetSizeTree(), action->GetSearchRules()))
+                return 0;
+            while (filter.GetProcessStatus() == TRV_STATUS_RUNNING) {
+                if (stopEvent && stopEvent->Wait(0) == TRV_WAIT_OBJECT) {
+                    filter.StopProcess();
+                    return 0;
+                }
+                filter.Wait(kReporterPoll);
+            }
+            if (filter.GetProcessStatus() != TRV_STATUS_COMPLETED)
+                return 0;
+            filterActive = 1;
+        }
+        switch (action->GetActionType()) {
+        case TRV_REPORT_ACTION_SAVE:
+            ExecuteReportActionSave(reportManager, reportId, stopEvent, action, filterActive);
+            break;
+        case TRV_REPORT_ACTION_SEND:
+            ExecuteReportActionSend(reportManager, reportId, stopEvent, action);
+            break;
+        default:
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeManager::ExecuteReportActions: invalid action type - %" PRIu32,
+                       action->GetActionType());
+            return 0;
+        }
+    }
+    return 1;
+}
+
+int TRV_SizeManager::ExecuteReportActionSave(TRV_HbkReportManager* reportManager, uint32_t reportId,
+                                             TRV_Event* /*stopEvent*/, TRV_ReportAction* action, int filterActive)
+{
+    m_SizeReport.SetParentReportId(reportId);
+    TRV_SizeReporter reporter(GetConfig(), GetUserConfig(), GetProfile());
+    reporter.SetCompress(0);
+    reporter.SetFilterActive(filterActive);
+    reporter.SetExportLevels(action->GetReportLevels());
+    reporter.SetFilesPerDir(action->GetItemsPerLevel());
+    reporter.SetManageReports(1);
+
+    char text[TRV_MAX_NAME];
+    CopyStringEx(action->GetReportTitle()[0] ? action->GetReportTitle() : m_SizeOperation.GetReportTitle(), text,
+                 sizeof(text));
+    m_SizeReport.SetReportTitle(text);
+    const char* label = action->GetReportLabel()[0]     ? action->GetReportLabel()
+                        : m_SizeOperation.GetReportLabel()[0] ? m_SizeOperation.GetReportLabel()
+                                                               : m_SizeOperation.GetCommandName();
+    CopyStringEx(label, text, sizeof(text));
+    m_SizeReport.SetLabel(text);
+
+    TRV_HbkConfigUser* user = GetUserConfig();
+    switch (action->GetReportFormat()) {
+    case TRV_REPORT_FORMAT_ODBC: {
+        if (!user || !user->GetEnableOdbc()) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "The ODBC database interface is disabled.");
+            TRV_REPORT(TRV_LEVEL_ERROR, "Open the options dialog and specify an ODBC data source.");
+            return 0;
+        }
+        TRV_SqlManager sql(GetConfig(), user, GetProfile());
+        std::vector<char> error(TRV_MAX_PATH, '\0');
+        if (!sql.Connect(user->GetOdbcDataSource(), user->GetOdbcUser(), user->GetOdbcPassword(), error.data(),
+                         static_cast<uint32_t>(error.size()))) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "Unable to connect to the specified ODBC data source.");
+            TRV_REPORT(TRV_LEVEL_ERROR, "%s", WithoutPassword(error.data(), user->GetOdbcPassword()).c_str());
+            return 0;
+        }
+        // The report is there already when its global id is (two reports of
+        // one host finished in the same second are told apart by it).
+        uint32_t existing = 0;
+        const int exists = m_SizeReport.IsGlobalIdSet()
+                               ? sql.IsReportExists(m_SizeReport.GetGlobalId(), &existing)
+                               : sql.IsReportExists(TRV_REPORT_TYPE_DISK_SPACE, m_SizeReport.GetDate(),
+                                                    m_SizeReport.GetTime(), m_SizeReport.GetHostName(), &existing);
+        if (exists)
+            return 1;
+        if (!reporter.StartProcess(&sql, &m_SizeReport, 0, TRV_SIZE_SQL_SAVE))
+            return 0;
+        return FinishReporter(&reporter);
+    }
+    case TRV_REPORT_FORMAT_REPORT_STORE: {
+        uint32_t id = TRV_NO_ID;
+        return reportManager ? reportManager->AddReport(&m_SizeReport, &reporter, &id) : 0;
+    }
+    default: {
+        std::vector<char> fileName(TRV_MAX_PATH, '\0');
+        int generated = 0;
+        if (!TRV_HbkBuildReportFileName(action->GetReportFormat(), kReportBaseName, action->GetDestination(),
+                                        &generated, fileName.data(), static_cast<uint32_t>(fileName.size())))
+            return 0;
+        // Old report files are pruned only beside a generated name, never
+        // beside a file the user named.
+        reporter.SetManageReports(generated);
+        if (!reporter.StartExport(&m_SizeReport, action->GetReportFormat(), action->GetReportMode(),
+                                  fileName.data()))
+            return 0;
+        return FinishReporter(&reporter);
+    }
+    }
+}
+
+int TRV_SizeManager::ExecuteReportActionSend(TRV_HbkReportManager* /*reportManager*/, uint32_t /*reportId*/,
+                                             TRV_Event* /*stopEvent*/, TRV_ReportAction* action)
+{
+    TRV_HbkConfigUser* user = GetUserConfig();
+    if (!user || !user->GetEnableEmail() || !action->GetDestination()[0])
+        return 0;
+    char host[TRV_MAX_NAME] = {};
+    TRV_GetHostName(host, sizeof(host));
+    TRV_HbkConfig* config = GetConfig() ? GetConfig() : user->GetConfig();
+    char subject[TRV_MAX_NAME];
+    if (!action->BuildSubject(host, config ? config->GetProductName() : "", action->GetReportTitle(), subject,
+                              sizeof(subject)))
+        return 0;
+    switch (action->GetReportFormat()) {
+    case TRV_REPORT_FORMAT_HTML:
+    case TRV_REPORT_FORMAT_TEXT:
+        return ExecuteReportActionSendInline(action, subject);
+    case TRV_REPORT_FORMAT_CSV:
+    case TRV_REPORT_FORMAT_XML:
+    case TRV_REPORT_FORMAT_PDF:
+    case TRV_REPORT_FORMAT_XLSX:
+        return ExecuteReportActionSendAttachment(action, subject);
+    default:
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeManager::ExecuteReportActionSend: invalid report format - %" PRIu32,
+                   action->GetReportFormat());
+        return 0;
+    }
+}
+
+int TRV_SizeManager::SendReportMail(TRV_ReportAction* action, const char* subject, const TRV_StringList* body,
+                                    uint32_t bodyFormat, const char* attachment, uint32_t attachmentFormat)
+{
+    TRV_HbkConfigUser* user = GetUserConfig();
+    TRV_SmtpClient smtp;
+    uint32_t error = 0;
+    if (!smtp.Connect(user->GetEmailServer(), user->GetEmailServerPort(), user->GetEmailAccount(),
+                      user->GetEmailPassword(), user->GetEmailLogin(), user->GetEmailSecureConnect(),
+                      user->GetEmailConnectMode(), &error)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Unable to connect to the specified SMTP server.");
+        TRV_REPORT(TRV_LEVEL_ERROR, "%s", kCheckEmailSettings);
+        return 0;
+    }
+    const int sent = attachment ? smtp.SendMessage(user->GetEmailAddress(), action->GetDestination(), subject, body,
+                                                   bodyFormat, attachment, attachmentFormat, &error)
+                                : smtp.SendMessage(user->GetEmailAddress(), action->GetDestination(), subject, body,
+                                                   bodyFormat, &error);
+    if (!sent) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Unable to send e-mail notification to - %s",
+                   TRV_MailHeaderText(action->GetDestination()).c_str());
+        TRV_REPORT(TRV_LEVEL_ERROR, "%s", kCheckEmailSettings);
+        return 0;
+    }
+    return 1;
+}
+
+int TRV_SizeManager::ExecuteReportActionSendInline(TRV_ReportAction* action, const char* subject)
+{
+    TRV_SizeReporter reporter(GetConfig(), GetUserConfig(), GetProfile());
+    SetupMailReporter(&reporter, 3);
+    TRV_StringList body;
+    const uint32_t format = action->GetReportFormat();
+    if (!reporter.StartExport(&m_SizeReport, format, TRV_SIZE_MODE_SUMMARY, &body) || !FinishReporter(&reporter))
+        return 0;
+    const uint32_t bodyFormat = format == TRV_REPORT_FORMAT_TEXT || format == TRV_REPORT_FORMAT_CSV ||
+                                        format == TRV_REPORT_FORMAT_XML
+                                    ? TRV_SMTP_BODY_TEXT
+                                    : TRV_SMTP_BODY_HTML;
+    return SendReportMail(action, subject, &body, bodyFormat, nullptr, 0);
+}
+
+int TRV_SizeManager::ExecuteReportActionSendAttachment(TRV_ReportAction* action, const char* subject)
+{
+    const uint32_t format = action->GetReportFormat();
+    const char* extension = format == TRV_REPORT_FORMAT_CSV    ? "csv"
+                            : format == TRV_REPORT_FORMAT_XML  ? "xml"
+                            : format == TRV_REPORT_FORMAT_PDF  ? "pdf"
+                            : format == TRV_REPORT_FORMAT_XLSX ? "xlsx"
+                                                               : nullptr;
+    if (!extension) {
+        TRV_REPORT(TRV_LEVEL_ERROR,
+                   "TRV_SizeManager::ExecuteReportActionSendAttachment: invalid report format - %" PRIu32, format);
+        return 0;
+    }
+    // The attachment is written into a directory of its own (mode 0700,
+    // an unpredictable name), never under a guessable name in /tmp.
+    std::vector<char> directory(TRV_MAX_PATH, '\0');
+    uint32_t error = 0;
+    if (!TRV_MakeTempDir(nullptr, directory.data(), static_cast<uint32_t>(directory.size()), &error)) {
+        char text[TRV_MAX_NAME];
+        TRV_GetErrorDescr(error, text, sizeof(text));
+        TRV_REPORT(TRV_LEVEL_ERROR,
+                   "TRV_SizeManager::ExecuteReportActionSendAttachment: cannot create a temporary directory - %s",
+                   text);
+        return 0;
+    }
+    TRV_StringList body;
+    TRV_SizeReporter reporter(GetConfig(), GetUserConfig(), GetProfile());
+    SetupMailReporter(&reporter, 2);
+    int result = reporter.StartExport(&m_SizeReport, TRV_REPORT_FORMAT_HTML, TRV_SIZE_MODE_DETAILED_TREE, &body) &&
+                 FinishReporter(&reporter);
+    std::vector<char> fileName(TRV_MAX_PATH, '\0');
+    bool exported = false;
+    if (result) {
+        tagTRV_DATE date{};
+        tagTRV_TIME time{};
+        TRV_ConvertAbsTime(TRV_GetAbsTime(), &date, &time);
+        TRV_HbkConfig* config = GetConfig() ? GetConfig() : GetUserConfig()->GetConfig();
+        snprintf(fileName.data(), fileName.size(), "%s/%s_report_%.4u%.2u%.2u_%.2u%.2u%.2u.%s", directory.data(),
+                 config ? config->GetReportFilePrefix() : "harbrook", static_cast<unsigned>(date.Year),
+                 static_cast<unsigned>(date.Month), static_cast<unsigned>(date.Day),
+                 static_cast<unsigned>(time.Hour), static_cast<unsigned>(time.Minute),
+                 static_cast<unsigned>(time.Second), extension);
+        TRV_SizeReporter fileReporter(GetConfig(), GetUserConfig(), GetProfile());
+        SetupMailReporter(&fileReporter, 3);
+        exported = fileReporter.StartExport(&m_SizeReport, format, TRV_SIZE_MODE_SUMMARY, fileName.data());
+        result = exported && FinishReporter(&fileReporter);
+    }
+    if (result)
+        result = SendReportMail(action, subject, &body, TRV_SMTP_BODY_HTML, fileName.data(), format);
+    if (exported)
+        TRV_DeleteFile(fileName.data());
+    TRV_RemoveDirectory(directory.data());
+    return result;
+}

@@ -1,0 +1,713 @@
+#include "size/TRV_SizeReport.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "common/TRV_HbkDateTime.h"
+#include "configobj/TRV_ConfigObj.h"
+#include "configobj/TRV_StringStor.h"
+#include "containers/TRV_IdHashTable.h"
+#include "core/TRV_Reporter.h"
+#include "fs/TRV_FileTask.h"
+#include "fs/TRV_Users.h"
+#include "reportdb/TRV_SqlManager.h"
+#include "settings/actions/TRV_SizeAction.h"
+#include "settings/TRV_SizeOperation.h"
+#include "size/export/TRV_SizeReporter.h"
+#include "size/TRV_SizeManager.h"
+#include "text/TRV_String.h"
+#include "text/TRV_Time.h"
+#include "threads/TRV_ProgressObj.h"
+
+namespace {
+
+constexpr const char* kSortingMode = "SortingMode";
+constexpr const char* kRootLine = "T ROOT";
+constexpr uint32_t kShortInputDescr = 28;
+// Levels and items per directory of Export (all), and its poll interval.
+constexpr uint32_t kExportAll = 10000000;
+constexpr uint32_t kExportPoll = 100;
+
+using DirHash = TRV_IdHashTable<TRV_SizeTree*>;
+
+uint64_t AbsTimeOf(const tagTRV_SQL_TIMESTAMP& stamp)
+{
+    if (stamp.Year <= 1601 && stamp.Month <= 1 && stamp.Day <= 1 && !stamp.Hour && !stamp.Minute && !stamp.Second)
+        return 0;
+    tagTRV_DATE date{static_cast<uint16_t>(stamp.Year), stamp.Month, stamp.Day, 0};
+    tagTRV_TIME time{stamp.Hour, stamp.Minute, stamp.Second, 0};
+    return TRV_MakeAbsTime(&date, &time, 1);
+}
+
+int ReadVersionMajor(const char* version)
+{
+    return static_cast<int>(TRV_AtoUint64(version));
+}
+
+}  // namespace
+
+TRV_SizeReport::TRV_SizeReport(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* profile)
+    : TRV_HbkReport(config, userConfig, profile, TRV_REPORT_TYPE_DISK_SPACE),
+      m_Progress(nullptr),
+      m_Reporter(nullptr),
+      m_ExportTree(nullptr),
+      m_ProcessedItems(0),
+      m_FilesPerDir(TRV_INFINITE),
+      m_ExportLevels(TRV_INFINITE),
+      m_SortingMode(0)
+{
+    SetObjectValid(0);
+    SetReportTitle(TRV_SIZE_REPORT_TITLE);
+    if (m_MemPool.Init())
+        SetObjectValid(1);
+}
+
+TRV_SizeReport::~TRV_SizeReport()
+{
+    ClearAll();
+}
+
+void TRV_SizeReport::DeleteActionResults()
+{
+    TRV_SizeActionResult* result = nullptr;
+    while (m_ActionResults.GetHeadItem(&result)) {
+        delete result;
+        m_ActionResults.DeleteHeadItem();
+    }
+    m_ActionResults.SetNextItemId(0);
+}
+
+int TRV_SizeReport::ClearData()
+{
+    m_SizeTree.ClearAll();
+    DeleteActionResults();
+    m_UserList.ClearAll();
+    return m_MemPool.Reset();
+}
+
+int TRV_SizeReport::ClearAll()
+{
+    GetResults()->Clear();
+    m_Inputs.Clear();
+    SetTotalFiles(0);
+    SetTotalSpace(0);
+    SetProcessTime(0);
+    SetFilesPerSec(0);
+    m_ProcessedItems = 0;
+    SetLoaded(0);
+    SetShowUsers(0);
+    return ClearData();
+}
+
+int TRV_SizeReport::AddDir(const TRV_SizeOperation* operation, const TRV_FileTask* task)
+{
+    if (!task)
+        return 0;
+    return m_SizeTree.AddTree(operation, &m_MemPool, &m_UserList, task->GetScanRoot(), task->GetDirName(),
+                              task->GetDirDate(), task->GetDirAttributes(), task->GetDirUserName(), 0, 0);
+}
+
+int TRV_SizeReport::AddDir(const TRV_SizeOperation* operation, const char* path)
+{
+    return m_SizeTree.AddDir(operation, &m_MemPool, &m_UserList, path, 0, 0);
+}
+
+int TRV_SizeReport::AddFile(const TRV_SizeOperation* operation, const TRV_FileTask* task)
+{
+    if (!task)
+        return 0;
+    return m_SizeTree.AddFile(operation, &m_MemPool, &m_UserList, task->GetDirName(), task->GetFullName(), 0, 0,
+                              task);
+}
+
+void TRV_SizeReport::AddProcessFile()
+{
+    ++m_ProcessedItems;
+    uint32_t total = GetTotalFiles();
+    if (!total)
+        return;
+    uint32_t progress = static_cast<uint32_t>(static_cast<uint64_t>(m_ProcessedItems) * 100 / total);
+    if (m_Reporter)
+        m_Reporter->SetProgress(progress);
+    else if (m_Progress)
+        m_Progress->SetProgress(progress);
+}
+
+int TRV_SizeReport::AppendActionResult(TRV_SizeActionResult* result)
+{
+    uint32_t id = m_ActionResults.GetNextItemId();
+    result->SetResultId(id);
+    if (!m_ActionResults.AddItemToTail(result, &id)) {
+        delete result;
+        return 0;
+    }
+    return 1;
+}
+
+int TRV_SizeReport::AddActionResult(const TRV_SizeAction* action, const char* directory)
+{
+    auto* result = new (std::nothrow) TRV_SizeActionResult();
+    if (!result || !action) {
+        delete result;
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeReport::AddActionResult: Cannot create size action result object");
+        return 0;
+    }
+    result->SetDirectory(directory);
+    result->SetActionData(action);
+    return AppendActionResult(result);
+}
+
+int TRV_SizeReport::UpdateResults()
+{
+    TRV_ConfigObj* results = GetResults();
+    results->Clear();
+    char text[TRV_MAX_NAME];
+    results->AddField("Date", GetDate(), 0);
+    results->AddField("Time", GetTime(), 0);
+    snprintf(text, sizeof(text), "%" PRIu32, GetTotalDirs());
+    results->AddField("Total Dirs", text, 0);
+    snprintf(text, sizeof(text), "%" PRIu32, GetTotalFiles());
+    results->AddField("Total Files", text, 0);
+    TRV_FormatSize(GetTotalSpace(), text, sizeof(text));
+    results->AddField("Total Space", text, 0);
+    snprintf(text, sizeof(text), "%.0f Files/Sec", GetFilesPerSec());
+    results->AddField("Performance", text, 0);
+    TRV_FormatTime(GetProcessTime(), text, sizeof(text));
+    results->AddField("Process Time", text, 0);
+    results->AddField("Host Name", GetHostName(), 0);
+    results->AddField("User Name", GetUserName(), 0);
+    results->AddField("Command", GetCommandName(), 0);
+    TRV_BuildShortName(GetInputDescription(), kShortInputDescr, text, sizeof(text));
+    results->AddField("Input Dirs", text, 0);
+    return 1;
+}
+
+int TRV_SizeReport::UpdateResults(TRV_SizeManager* manager)
+{
+    if (!manager)
+        return 0;
+    const TRV_SizeOperation* operation = manager->GetSizeOperation();
+    m_Inputs.Clear();
+    const uint64_t now = TRV_GetAbsTime();
+    SetAbsTime(now);
+    tagTRV_DATE today{};
+    tagTRV_TIME time{};
+    TRV_ConvertAbsTime(now, &today, &time);
+
+    SetTotalDirs(manager->GetTotalDirs());
+    SetTotalFiles(manager->GetTotalFiles());
+    SetTotalSpace(manager->GetTotalSpace());
+    SetProcessedFiles(manager->GetProcessFiles());
+    SetProcessedSpace(manager->GetProcessSpace());
+    SetExcludedDirs(manager->GetExcludedDirs());
+    SetExcludedFiles(manager->GetExcludedFiles());
+    SetExcludedSpace(manager->GetExcludedSpace());
+    SetFilesPerSec(manager->GetFilesPerSec());
+    SetStartTime(manager->GetStartTime());
+    SetStopTime(manager->GetStopTime());
+    SetProcessTime(manager->GetProcessTime());
+    SetErrorCount(manager->GetProcessLog()->GetErrorCount());
+    SetProcessStatus(manager->GetProcessStatus());
+    SetStatusString(manager->GetStatusString().c_str());
+
+    char text[TRV_MAX_NAME];
+    manager->CopyStringEx(operation->GetReportTitle(), text, sizeof(text));
+    SetReportTitle(text);
+    SetCommandId(operation->GetCommandId());
+    SetCommandName(operation->GetCommandName());
+    if (operation->GetReportLabel()[0]) {
+        manager->CopyStringEx(operation->GetReportLabel(), text, sizeof(text));
+        SetLabel(text);
+    } else {
+        SetLabel(operation->GetCommandName());
+    }
+
+    char userName[TRV_MAX_NAME] = {};
+    char hostName[TRV_MAX_NAME] = {};
+    char signature[TRV_MAX_NAME] = {};
+    TRV_GetUserName(userName, sizeof(userName));
+    SetUserName(userName);
+    operation->GetInputsHostName(hostName, sizeof(hostName));
+    SetHostName(hostName);
+    operation->GetInputs(&m_Inputs);
+    operation->BuildInputDescription(text, sizeof(text));
+    SetInputDescription(text);
+    operation->BuildInputSignature(signature, sizeof(signature));
+    SetInputSignature(signature);
+
+    char date[TRV_REPORT_SHORT_TEXT] = {};
+    char clock[TRV_REPORT_SHORT_TEXT] = {};
+    TRV_HbkFormatDateString(&today, TRV_REPORT_DATE_FORMAT, date, sizeof(date));
+    TRV_HbkBuildTimeString(&time, clock, sizeof(clock));
+    SetDate(date);
+    SetTime(clock);
+
+    SetShowUsers(operation->GetProcessUserNames());
+    m_SortingMode = operation->GetSortingMode();
+
+    char globalId[TRV_REPORT_SHORT_TEXT] = {};
+    if (operation->BuildGlobalReportId(now, TRV_REPORT_TYPE_DISK_SPACE, GetHostName(), GetUserName(),
+                                       GetInputSignature(), globalId, sizeof(globalId)))
+        SetGlobalId(globalId);
+    return UpdateResults();
+}
+
+int TRV_SizeReport::BuildFullName(TRV_SizeTree* node, char* buffer, uint32_t size, uint32_t* length)
+{
+    return node ? node->BuildFullName(buffer, size, length) : 0;
+}
+
+int TRV_SizeReport::BuildFullId(TRV_SizeTree* node, char* buffer, uint32_t size, uint32_t* length)
+{
+    return node ? node->BuildFullId(buffer, size, length) : 0;
+}
+
+int TRV_SizeReport::GetDirectoryById(TRV_SizeTree* node, const char* id, TRV_SizeTree** out)
+{
+    return node ? node->GetDirectoryById(id, 0, out) : 0;
+}
+
+int TRV_SizeReport::DeleteTreeItem(TRV_SizeTree* node, const char* name)
+{
+    return node ? node->DeleteItem(name) : 0;
+}
+
+int TRV_SizeReport::GetDirectory(const char* path, TRV_SizeTree** node)
+{
+    return m_SizeTree.GetDirectory(path, node);
+}
+
+int TRV_SizeReport::Export(const char* fileName, uint32_t format, uint32_t exportMode, uint32_t* /*error*/)
+{
+    TRV_SizeReporter reporter(GetConfig(), GetUserConfig(), GetParams());
+    reporter.SetCompress(0);
+    reporter.SetFilterActive(0);
+    reporter.SetExportLevels(kExportAll);
+    reporter.SetFilesPerDir(kExportAll);
+    reporter.SetManageReports(0);
+    if (!reporter.StartExport(this, format, exportMode, fileName))
+        return 0;
+    while (reporter.GetProcessStatus() == TRV_SIZE_REPORTER_RUNNING)
+        reporter.Wait(kExportPoll);
+    reporter.StopAll();
+    return reporter.GetProcessStatus() == TRV_SIZE_REPORTER_DONE ? 1 : 0;
+}
+
+// ---- native report file
+
+int TRV_SizeReport::SerializeReportState(TRV_ConfigObj* state) const
+{
+    return TRV_HbkReportInfo::SerializeReportState(state, TRV_REPORT_TYPE_DISK_SPACE, TRV_SIZE_REPORT_VERSION,
+                                                   &m_Inputs) &&
+           state->AddField(kSortingMode, m_SortingMode, 0);
+}
+
+int TRV_SizeReport::DeserializeReportState(const TRV_ConfigObj* state)
+{
+    uint32_t fileType = 0;
+    char version[TRV_MAX_NAME] = {};
+    if (!TRV_HbkReportInfo::DeserializeReportState(state, &fileType, version, &m_Inputs))
+        return 0;
+    if (fileType != TRV_REPORT_TYPE_DISK_SPACE) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeReport::DeserializeReportState: invalid file type - %" PRIu32, fileType);
+        return 0;
+    }
+    SetVersion(version);
+    state->GetField(kSortingMode, &m_SortingMode);
+    m_SizeTree.SetTotalFiles(GetTotalFiles());
+    m_SizeTree.SetTotalSpace(GetTotalSpace());
+    return 1;
+}
+
+int TRV_SizeReport::WriteFile(TRV_StringStor* store)
+{
+    TRV_ConfigObj state(TRV_SIZE_REPORT_STATE, nullptr);
+    if (!SerializeReportState(&state) || !state.Serialize(store))
+        return 0;
+    if (!store->WriteString("%" PRIu32, m_ActionResults.Count()))
+        return 0;
+    for (auto* node = m_ActionResults.GetHead(); node; node = node->m_Next) {
+        if (!node->m_Item->Serialize(store))
+            return 0;
+    }
+    if (!m_UserList.Serialize(store))
+        return 0;
+    return m_SizeTree.Serialize(this, store, 0, nullptr);
+}
+
+int TRV_SizeReport::Save(const char* fileName, void* reporter, TRV_ProgressObj* progress, uint32_t* error)
+{
+    m_ProcessedItems = 0;
+    m_Reporter = static_cast<TRV_SizeReporter*>(reporter);
+    m_Progress = progress;
+    m_ExportLevels = m_Reporter ? m_Reporter->GetExportLevels() : TRV_INFINITE;
+    m_FilesPerDir = m_Reporter ? m_Reporter->GetFilesPerDir() : TRV_INFINITE;
+    uint32_t fileError = 0;
+    int result = 0;
+    TRV_StringStor store;
+    if (!store.Create(fileName, &fileError)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeReport::Save: Cannot create (ERR:%" PRIu32 ") report file - %s",
+                   fileError, fileName ? fileName : "");
+        if (error)
+            *error = fileError;
+    } else if (!WriteFile(&store)) {
+        if (error)
+            *error = TRV_SIZE_REPORT_WRITE_ERROR;
+    } else if (!store.Close(&fileError)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeReport::Save: Cannot close (ERR:%" PRIu32 ") report file - %s",
+                   fileError, fileName);
+        if (error)
+            *error = fileError;
+    } else {
+        SetSaved(1);
+        result = 1;
+    }
+    m_Reporter = nullptr;
+    m_Progress = nullptr;
+    return result;
+}
+
+int TRV_SizeReport::ReadFile(TRV_StringStor* store, int loadTree)
+{
+    TRV_ConfigObj state(TRV_SIZE_REPORT_STATE, nullptr);
+    if (!state.Deserialize(store))
+        return 0;
+    uint32_t fileType = 0;
+    if (!state.GetField("FileType", &fileType) || fileType != TRV_REPORT_TYPE_DISK_SPACE) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeReport::Load: Unable to load results file (Invalid File Type).");
+        return 0;
+    }
+    if (!DeserializeReportState(&state))
+        return 0;
+    std::string line;
+    if (!store->GetNextString(line))
+        return 0;
+    uint32_t count = static_cast<uint32_t>(TRV_AtoUint64(line.c_str()));
+    for (uint32_t i = 0; i < count; ++i) {
+        auto* result = new (std::nothrow) TRV_SizeActionResult();
+        if (!result) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create TRV_SizeActionResult");
+            return 0;
+        }
+        if (!result->Deserialize(store)) {
+            delete result;
+            return 0;
+        }
+        if (!AppendActionResult(result))
+            return 0;
+    }
+    if (!m_UserList.Deserialize(store))
+        return 0;
+    if (!loadTree)
+        return 1;
+    if (!store->GetNextString(line) || line != kRootLine)
+        return 0;
+    return m_SizeTree.Deserialize(this, store, &m_MemPool, nullptr, ReadVersionMajor(GetVersion()));
+}
+
+int TRV_SizeReport::Load(const char* fileName, int loadTree, TRV_ProgressObj* progress, uint32_t* error)
+{
+    ClearAll();
+    m_ProcessedItems = 0;
+    m_Progress = progress;
+    uint32_t fileError = 0;
+    int result = 0;
+    TRV_StringStor store;
+    if (!store.Open(fileName, &fileError)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeReport::Load: Cannot open (ERR:%" PRIu32 ") report file - %s",
+                   fileError, fileName ? fileName : "");
+        if (error)
+            *error = fileError;
+    } else if (!ReadFile(&store, loadTree)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeReport::Load: Error loading results file - %s", fileName);
+        if (error)
+            *error = TRV_SIZE_REPORT_READ_ERROR;
+    } else if (!store.Close(&fileError)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeReport::Load: Cannot close (ERR:%" PRIu32 ") report file - %s",
+                   fileError, fileName);
+        if (error)
+            *error = fileError;
+    } else {
+        UpdateResults();
+        SetLoaded(1);
+        result = 1;
+    }
+    m_Progress = nullptr;
+    return result;
+}
+
+// ---- report-database tables
+
+int TRV_SizeReport::SaveActions(TRV_SqlManager* manager, uint32_t reportId)
+{
+    char table[TRV_MAX_NAME];
+    if (!TRV_SqlManager::BuildTableName(reportId, TRV_SQL_SUFFIX_ACTIONS, table, sizeof(table)) ||
+        !manager->CreateTable(table, TRV_SQL_SCHEMA_SIZE_ACTIONS))
+        return 0;
+    std::string sql = std::string("INSERT INTO ") + table +
+                      " ( pstatus, ctype, cvalue, cunits, atype, avalue, adir ) VALUES ( ?, ?, ?, ?, ?, ?, ? )";
+    uint32_t statement = 0;
+    if (!manager->CreateSqlStatement(&statement))
+        return 0;
+    int ok = manager->PrepareStatement(statement, sql.c_str());
+    for (auto* node = m_ActionResults.GetHead(); ok && node; node = node->m_Next) {
+        const TRV_SizeActionResult* r = node->m_Item;
+        ok = manager->BindParameter(statement, 1, r->GetProcessStatus()) &&
+             manager->BindParameter(statement, 2, r->GetCondType()) &&
+             manager->BindParameter(statement, 3, r->GetCondValue()) &&
+             manager->BindParameter(statement, 4, r->GetCondUnits()) &&
+             manager->BindParameter(statement, 5, r->GetActionType()) &&
+             manager->BindTextParameter(statement, 6, r->GetActionValue(), TRV_SQL_NAME_WIDTH) &&
+             manager->BindTextParameter(statement, 7, r->GetDirectory(), TRV_SQL_NAME_WIDTH) &&
+             manager->ExecutePrepared(statement);
+    }
+    if (!ok) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Error executing SQL statement: %s", sql.c_str());
+        manager->ReportSqlErrors(statement);
+    }
+    manager->DeleteSqlStatement(statement);
+    return ok;
+}
+
+int TRV_SizeReport::WriteTables(TRV_SqlManager* manager)
+{
+    uint32_t id = GetReportId();
+    TRV_ConfigObj state(TRV_SIZE_REPORT_STATE, nullptr);
+    if (!SerializeReportState(&state) || !manager->SaveReportState(&state, id))
+        return 0;
+    if (!SaveActions(manager, id))
+        return 0;
+    uint32_t statement = 0;
+    if (!manager->CreateSqlStatement(&statement))
+        return 0;
+    manager->SetCurrentStatementId(statement);
+    char users[TRV_MAX_NAME];
+    char dirs[TRV_MAX_NAME];
+    char files[TRV_MAX_NAME];
+    int ok = TRV_SqlManager::BuildTableName(id, TRV_SQL_SUFFIX_USERS, users, sizeof(users)) &&
+             TRV_SqlManager::BuildTableName(id, TRV_SQL_SUFFIX_DIRS, dirs, sizeof(dirs)) &&
+             TRV_SqlManager::BuildTableName(id, TRV_SQL_SUFFIX_FILES, files, sizeof(files)) &&
+             manager->CreateTable(users, TRV_SQL_SCHEMA_USER_LIST) && m_UserList.Serialize(manager, users) &&
+             manager->CreateTable(dirs, TRV_SQL_SCHEMA_SIZE_DIRS) &&
+             manager->CreateTable(files, TRV_SQL_SCHEMA_SIZE_FILES);
+    if (ok) {
+        manager->SetNextDirId(0);
+        ok = m_SizeTree.Serialize(this, manager, 0, 0, nullptr, dirs, files);
+    }
+    manager->DeleteSqlStatement(statement);
+    manager->SetCurrentStatementId(0);
+    return ok;
+}
+
+int TRV_SizeReport::Save(TRV_SqlManager* manager, TRV_SizeReporter* reporter)
+{
+    if (!manager)
+        return 0;
+    if (GetTotalFiles() == 0) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeReport::Save: unable to save an empty report");
+        return 0;
+    }
+    m_Reporter = reporter;
+    m_ProcessedItems = 0;
+    m_ExportLevels = reporter ? reporter->GetExportLevels() : TRV_INFINITE;
+    m_FilesPerDir = reporter ? reporter->GetFilesPerDir() : TRV_INFINITE;
+    manager->ResetState();
+    uint32_t id = 0;
+    int result = 0;
+    int started = 0;
+    if (manager->CreateReport(TRV_REPORT_TYPE_DISK_SPACE, GetDate(), GetTime(), GetHostName(), GetUserName(),
+                              GetReportTitle(), GetLabel(), GetTotalFiles(), GetTotalSpace(),
+                              GetInputDescription(), GetInputSignature(), &id,
+                              IsGlobalIdSet() ? GetGlobalId() : nullptr)) {
+        SetReportId(id);
+        result = manager->BeginWrite(&started) && WriteTables(manager);
+        result = manager->EndWrite(started, result);
+        if (result)
+            result = manager->CloseReport(id);
+        if (result)
+            SetSaved(1);
+        else
+            manager->CleanupReport(id);
+    }
+    m_Reporter = nullptr;
+    return result;
+}
+
+int TRV_SizeReport::LoadActions(TRV_SqlManager* manager, uint32_t reportId)
+{
+    char table[TRV_MAX_NAME];
+    if (!TRV_SqlManager::BuildTableName(reportId, TRV_SQL_SUFFIX_ACTIONS, table, sizeof(table)))
+        return 0;
+    std::string sql = std::string("SELECT id, pstatus, ctype, cvalue, cunits, atype, avalue, adir FROM ") + table +
+                      " ORDER BY id;";
+    uint32_t statement = 0;
+    if (!manager->CreateSqlStatement(&statement))
+        return 0;
+    uint32_t values[5] = {};
+    auto value = std::make_unique<char[]>(TRV_MAX_PATH);
+    auto directory = std::make_unique<char[]>(TRV_MAX_PATH);
+    int ok = manager->ExecuteSqlStatement(statement, sql.c_str());
+    for (uint16_t i = 0; ok && i < 5; ++i)
+        ok = manager->BindResultColumn(statement, static_cast<uint16_t>(i + 2), &values[i]);
+    ok = ok && manager->BindResultColumn(statement, 7, value.get(), TRV_MAX_PATH) &&
+         manager->BindResultColumn(statement, 8, directory.get(), TRV_MAX_PATH);
+    if (!ok) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot execute SQL statement - %s", sql.c_str());
+        manager->ReportSqlErrors(statement);
+    }
+    while (ok && manager->GetNextRowData(statement)) {
+        auto* result = new (std::nothrow) TRV_SizeActionResult();
+        if (!result) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create TRV_SizeActionResult");
+            ok = 0;
+            break;
+        }
+        result->SetProcessStatus(values[0]);
+        result->SetCondType(values[1]);
+        result->SetCondValue(values[2]);
+        result->SetCondUnits(values[3]);
+        result->SetActionType(values[4]);
+        result->SetActionValue(value.get());
+        result->SetDirectory(directory.get());
+        if (!AppendActionResult(result)) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeReport::DeserializeActionsResults: Cannot add action result");
+            ok = 0;
+        }
+    }
+    manager->DeleteSqlStatement(statement);
+    return ok;
+}
+
+int TRV_SizeReport::LoadDirectories(TRV_SqlManager* manager, uint32_t reportId, void* hashTable)
+{
+    auto* hash = static_cast<DirHash*>(hashTable);
+    char table[TRV_MAX_NAME];
+    if (!TRV_SqlManager::BuildTableName(reportId, TRV_SQL_SUFFIX_DIRS, table, sizeof(table)))
+        return 0;
+    std::string sql = std::string("SELECT id, pid, lfiles, tfiles, tspace, acount, attrs, uid, cdt, mdt, adt, "
+                                  "name FROM ") +
+                      table + " ORDER BY pid, id;";
+    uint32_t statement = 0;
+    if (!manager->CreateSqlStatement(&statement))
+        return 0;
+    uint32_t id = 0, pid = 0, lfiles = 0, tfiles = 0, acount = 0, attrs = 0, uid = 0;
+    uint64_t tspace = 0;
+    tagTRV_SQL_TIMESTAMP cdt{}, mdt{}, adt{};
+    auto name = std::make_unique<char[]>(TRV_MAX_PATH);
+    int ok = manager->ExecuteSqlStatement(statement, sql.c_str()) && manager->BindResultColumn(statement, 1, &id) &&
+             manager->BindResultColumn(statement, 2, &pid) && manager->BindResultColumn(statement, 3, &lfiles) &&
+             manager->BindResultColumn(statement, 4, &tfiles) && manager->BindResultColumn(statement, 5, &tspace) &&
+             manager->BindResultColumn(statement, 6, &acount) && manager->BindResultColumn(statement, 7, &attrs) &&
+             manager->BindResultColumn(statement, 8, &uid) && manager->BindResultColumn(statement, 9, &cdt) &&
+             manager->BindResultColumn(statement, 10, &mdt) && manager->BindResultColumn(statement, 11, &adt) &&
+             manager->BindResultColumn(statement, 12, name.get(), TRV_MAX_PATH);
+    if (!ok) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot execute SQL statement - %s", sql.c_str());
+        manager->ReportSqlErrors(statement);
+    }
+    while (ok && manager->GetNextRowData(statement)) {
+        TRV_SizeTree* parent = nullptr;
+        if (!hash->GetItem(pid, &parent) || !parent) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeReport::LoadDirectories: invalid parent id - %" PRIu32, pid);
+            ok = 0;
+            break;
+        }
+        tagTRV_FILE_DATE dates{AbsTimeOf(cdt), AbsTimeOf(mdt), AbsTimeOf(adt)};
+        TRV_SizeTree* node = nullptr;
+        if (!parent->AddTree(&m_MemPool, name.get(), 0, lfiles, tfiles, tspace, attrs, uid, &dates, &node)) {
+            ok = 0;
+            break;
+        }
+        node->SetActionCount(acount);
+        TRV_SizeTree* existing = nullptr;
+        if (hash->GetItem(id, &existing) || !hash->AddItem(node, id)) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeReport::LoadDirectories: cannot add directory to the dir hash");
+            ok = 0;
+        }
+    }
+    manager->DeleteSqlStatement(statement);
+    return ok;
+}
+
+int TRV_SizeReport::LoadFiles(TRV_SqlManager* manager, uint32_t reportId, void* hashTable)
+{
+    auto* hash = static_cast<DirHash*>(hashTable);
+    char table[TRV_MAX_NAME];
+    if (!TRV_SqlManager::BuildTableName(reportId, TRV_SQL_SUFFIX_FILES, table, sizeof(table)))
+        return 0;
+    std::string sql = std::string("SELECT id, did, size, attrs, uid, cdt, mdt, adt, name FROM ") + table +
+                      " ORDER BY id;";
+    uint32_t statement = 0;
+    if (!manager->CreateSqlStatement(&statement))
+        return 0;
+    uint32_t id = 0, did = 0, attrs = 0, uid = 0;
+    uint64_t size = 0;
+    tagTRV_SQL_TIMESTAMP cdt{}, mdt{}, adt{};
+    auto name = std::make_unique<char[]>(TRV_MAX_PATH);
+    int ok = manager->ExecuteSqlStatement(statement, sql.c_str()) && manager->BindResultColumn(statement, 1, &id) &&
+             manager->BindResultColumn(statement, 2, &did) && manager->BindResultColumn(statement, 3, &size) &&
+             manager->BindResultColumn(statement, 4, &attrs) && manager->BindResultColumn(statement, 5, &uid) &&
+             manager->BindResultColumn(statement, 6, &cdt) && manager->BindResultColumn(statement, 7, &mdt) &&
+             manager->BindResultColumn(statement, 8, &adt) &&
+             manager->BindResultColumn(statement, 9, name.get(), TRV_MAX_PATH);
+    if (!ok) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot execute SQL statement - %s", sql.c_str());
+        manager->ReportSqlErrors(statement);
+    }
+    while (ok && manager->GetNextRowData(statement)) {
+        TRV_SizeTree* directory = nullptr;
+        if (!hash->GetItem(did, &directory) || !directory) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeReport::LoadFiles: invalid dir id - %" PRIu32, did);
+            ok = 0;
+            break;
+        }
+        tagTRV_FILE_DATE dates{AbsTimeOf(cdt), AbsTimeOf(mdt), AbsTimeOf(adt)};
+        if (!directory->AddFile(&m_MemPool, name.get(), size, attrs, uid, &dates)) {
+            ok = 0;
+            break;
+        }
+        AddProcessFile();
+    }
+    manager->DeleteSqlStatement(statement);
+    return ok;
+}
+
+int TRV_SizeReport::Load(TRV_SqlManager* manager, TRV_SizeReporter* reporter, uint32_t reportId, int loadFiles)
+{
+    if (!manager)
+        return 0;
+    m_Reporter = reporter;
+    manager->ResetState();
+    TRV_SqlReportInfo info;
+    int result = manager->GetReportInfo(reportId, &info);
+    if (result && info.GetReportType() != TRV_REPORT_TYPE_DISK_SPACE) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeReport::Load: invalid report type - %" PRId32,
+                   static_cast<int32_t>(info.GetReportType()));
+        result = 0;
+    }
+    if (result) {
+        ClearAll();
+        TRV_ConfigObj state(TRV_SIZE_REPORT_STATE, nullptr);
+        result = manager->LoadReportState(&state, reportId) && DeserializeReportState(&state) &&
+                 LoadActions(manager, reportId);
+        char users[TRV_MAX_NAME];
+        result = result && TRV_SqlManager::BuildTableName(reportId, TRV_SQL_SUFFIX_USERS, users, sizeof(users)) &&
+                 m_UserList.Deserialize(manager, users);
+        if (result) {
+            DirHash hash;
+            hash.AddItem(&m_SizeTree, 0);
+            result = LoadDirectories(manager, reportId, &hash) && (!loadFiles || LoadFiles(manager, reportId, &hash));
+        }
+        if (result) {
+            SetReportId(reportId);
+            UpdateResults();
+            SetLoaded(1);
+        }
+    }
+    m_Reporter = nullptr;
+    return result;
+}

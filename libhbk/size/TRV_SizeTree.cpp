@@ -1,0 +1,1184 @@
+#include "size/TRV_SizeTree.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "configobj/TRV_StringStor.h"
+#include "containers/TRV_MemPool.h"
+#include "core/TRV_Reporter.h"
+#include "fs/TRV_DiskVolume.h"
+#include "fs/TRV_FileTask.h"
+#include "reportdb/TRV_SqlManager.h"
+#include "reports/TRV_UserInfo.h"
+#include "reports/TRV_UserList.h"
+#include "settings/actions/TRV_SizeAction.h"
+#include "settings/TRV_SizeOperation.h"
+#include "size/TRV_SizeReport.h"
+#include "text/TRV_String.h"
+#include "text/TRV_Time.h"
+
+namespace {
+
+constexpr char kSeparator = '/';
+constexpr uint32_t kMaxToken = TRV_MAX_NAME;
+
+// One line of a report file built without printf: numbers in decimal,
+// separated by single spaces, as "%" PRIu64 " %" PRIu32 ... would give.
+class LineBuilder {
+public:
+    LineBuilder& Number(uint64_t value)
+    {
+        Space();
+        char digits[24];
+        auto end = std::to_chars(digits, digits + sizeof(digits), value).ptr;
+        m_Text.append(digits, static_cast<size_t>(end - digits));
+        return *this;
+    }
+    LineBuilder& Text(const char* text)
+    {
+        Space();
+        m_Text.append(text);
+        return *this;
+    }
+    int WriteTo(TRV_StringStor* store)
+    {
+        int result = store->WriteLine(m_Text.data(), m_Text.size());
+        m_Text.clear();
+        m_Started = false;
+        return result;
+    }
+
+private:
+    void Space()
+    {
+        if (m_Started)
+            m_Text.push_back(' ');
+        m_Started = true;
+    }
+    std::string m_Text;
+    bool m_Started = false;
+};
+
+// The next '/'-separated component of a path at *position. At position 0 a
+// path starting with "/" gives the component "/" and one starting with
+// "//host/share" (a network path) that whole prefix. 1 with a component, 0
+// when none is left, -1 for a network path without host or share.
+int NextComponent(const char* path, uint32_t* position, std::string* component)
+{
+    component->clear();
+    uint32_t p = *position;
+    if (p == 0 && path[0] == kSeparator) {
+        if (path[1] == kSeparator && path[2] != kSeparator) {
+            const char* host = path + 2;
+            const char* hostEnd = strchr(host, kSeparator);
+            if (!hostEnd || hostEnd == host || hostEnd[1] == '\0' || hostEnd[1] == kSeparator)
+                return -1;
+            const char* shareEnd = strchr(hostEnd + 1, kSeparator);
+            size_t length = shareEnd ? static_cast<size_t>(shareEnd - path) : strlen(path);
+            component->assign(path, length);
+            *position = static_cast<uint32_t>(length);
+            return 1;
+        }
+        component->assign(1, kSeparator);
+        *position = 1;
+        return 1;
+    }
+    while (path[p] == kSeparator)
+        ++p;
+    if (!path[p]) {
+        *position = p;
+        return 0;
+    }
+    uint32_t start = p;
+    while (path[p] && path[p] != kSeparator)
+        ++p;
+    component->assign(path + start, p - start);
+    *position = p;
+    return 1;
+}
+
+// The owner id of a name in the report's user list; 0 for an empty name or
+// one the list refuses.
+uint32_t OwnerId(TRV_UserList* users, const char* name, TRV_UserInfo** info = nullptr)
+{
+    TRV_UserInfo* entry = nullptr;
+    if (!users || !name || !*name || !users->AddUser(name, &entry) || !entry)
+        return 0;
+    if (info)
+        *info = entry;
+    return entry->GetUserId();
+}
+
+// A line of blank-separated decimal numbers followed by a name.
+class LineReader {
+public:
+    explicit LineReader(const char* line) : m_Line(line) {}
+
+    int Number(uint64_t* value)
+    {
+        char token[kMaxToken];
+        if (!TRV_GetToken3(m_Line, &m_Position, token, sizeof(token), " \t"))
+            return 0;
+        for (const char* p = token; *p; ++p) {
+            if (*p < '0' || *p > '9')
+                return 0;
+        }
+        *value = TRV_AtoUint64(token);
+        return 1;
+    }
+    int Number(uint32_t* value)
+    {
+        uint64_t number = 0;
+        if (!Number(&number) || number > 0xFFFFFFFFull)
+            return 0;
+        *value = static_cast<uint32_t>(number);
+        return 1;
+    }
+    // Six numbers: year month day hour minute second, local time.
+    int DateTime(uint64_t* value)
+    {
+        uint32_t parts[6] = {};
+        for (uint32_t& part : parts) {
+            if (!Number(&part))
+                return 0;
+        }
+        tagTRV_DATE date{static_cast<uint16_t>(parts[0]), static_cast<uint16_t>(parts[1]),
+                         static_cast<uint16_t>(parts[2]), 0};
+        tagTRV_TIME time{static_cast<uint16_t>(parts[3]), static_cast<uint16_t>(parts[4]),
+                         static_cast<uint16_t>(parts[5]), 0};
+        *value = TRV_MakeAbsTime(&date, &time);
+        return 1;
+    }
+    int Time(uint64_t* value, uint32_t version) { return version == 1 ? DateTime(value) : Number(value); }
+    // The rest of the line after the one blank that the writer puts before
+    // a name (a name that starts with blanks keeps them).
+    const char* Rest()
+    {
+        if (m_Line[m_Position] == ' ')
+            ++m_Position;
+        return m_Line + m_Position;
+    }
+
+private:
+    const char* m_Line;
+    uint32_t m_Position = 0;
+};
+
+uint64_t SortKey(const tagTRV_SIZE_LIST_ITEM* item, uint32_t mode, int filtered)
+{
+    bool bySize = mode == 0 || mode == 2;
+    if (!filtered) {
+        if (bySize)
+            return item->Size;
+        return item->SubTree ? item->SubTree->GetTotalFiles() : 1;
+    }
+    if (item->SubTree)
+        return bySize ? item->SubTree->GetFilterSpace() : item->SubTree->GetFilterFiles();
+    if (!item->Match)
+        return 0;
+    return bySize ? item->Size : 1;
+}
+
+int TimestampOf(uint64_t absTime, tagTRV_SQL_TIMESTAMP* stamp)
+{
+    tagTRV_DATE date{};
+    tagTRV_TIME time{};
+    *stamp = {1601, 1, 1, 0, 0, 0, 0};
+    if (!absTime)
+        return 1;
+    if (!TRV_ConvertAbsTime(absTime, &date, &time, 1))
+        return 0;
+    *stamp = {static_cast<int16_t>(date.Year), date.Month, date.Day, time.Hour, time.Minute, time.Second, 0};
+    return 1;
+}
+
+}  // namespace
+
+// Which insertion runs, and its values.
+struct TRV_SizeTree::InsertArgs {
+    InsertKind Kind;
+    const TRV_SizeOperation* Operation;
+    TRV_MemPool* Pool;
+    TRV_UserList* Users;
+    const char* Path;
+    const TRV_FileTask* Task;        // File
+    const tagTRV_FILE_DATE* Dates;   // Tree
+    uint32_t Attributes;             // Tree
+    uint32_t OwnerId;                // Tree
+    uint64_t Size;                   // File
+};
+
+TRV_SizeTree::TRV_SizeTree()
+    : m_FirstItem(nullptr),
+      m_LastItem(nullptr),
+      m_ItemCount(0),
+      m_ParentTree(nullptr),
+      m_ParentItem(nullptr),
+      m_Name(nullptr),
+      m_TreeId(0),
+      m_NextChildId(0),
+      m_ActionCount(0),
+      m_FileCount(0),
+      m_TotalDirs(0),
+      m_TotalFiles(0),
+      m_TotalSpace(0),
+      m_FilterFileCount(0),
+      m_FilterItems(0),
+      m_FilterFiles(0),
+      m_FilterSpace(0)
+{
+    SetObjectValid(1);
+}
+
+TRV_SizeTree::~TRV_SizeTree()
+{
+    ClearAll();
+}
+
+int TRV_SizeTree::ClearAll()
+{
+    for (tagTRV_SIZE_LIST_ITEM* item = m_FirstItem; item; item = item->Next) {
+        if (item->SubTree) {
+            item->SubTree->ClearAll();
+            delete item->SubTree;
+            item->SubTree = nullptr;
+        }
+    }
+    m_FirstItem = m_LastItem = nullptr;
+    m_ItemCount = 0;
+    m_ParentTree = nullptr;
+    m_ParentItem = nullptr;
+    m_Name = nullptr;
+    m_TreeId = m_NextChildId = m_ActionCount = m_FileCount = m_TotalDirs = m_TotalFiles = 0;
+    m_TotalSpace = 0;
+    m_FilterFileCount = m_FilterItems = m_FilterFiles = 0;
+    m_FilterSpace = 0;
+    return 1;
+}
+
+int TRV_SizeTree::GetItem(const char* name, tagTRV_SIZE_LIST_ITEM** item) const
+{
+    if (!name)
+        return 0;
+    for (tagTRV_SIZE_LIST_ITEM* it = m_FirstItem; it; it = it->Next) {
+        if (it->Name && strcmp(it->Name, name) == 0) {
+            if (item)
+                *item = it;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int TRV_SizeTree::DeleteItem(const char* name)
+{
+    tagTRV_SIZE_LIST_ITEM* previous = nullptr;
+    tagTRV_SIZE_LIST_ITEM* item = m_FirstItem;
+    while (item && !(item->Name && name && strcmp(item->Name, name) == 0)) {
+        previous = item;
+        item = item->Next;
+    }
+    if (!item)
+        return 0;
+    if (item->SubTree) {
+        m_TotalFiles -= std::min(m_TotalFiles, item->SubTree->GetTotalFiles());
+        m_TotalSpace -= std::min(m_TotalSpace, item->SubTree->GetTotalSpace());
+        item->SubTree->ClearAll();
+        delete item->SubTree;
+        item->SubTree = nullptr;
+    } else {
+        if (m_FileCount)
+            --m_FileCount;
+        if (m_TotalFiles)
+            --m_TotalFiles;
+        m_TotalSpace -= std::min(m_TotalSpace, item->Size);
+    }
+    if (previous)
+        previous->Next = item->Next;
+    else
+        m_FirstItem = item->Next;
+    if (m_LastItem == item)
+        m_LastItem = previous;
+    --m_ItemCount;
+    return 1;
+}
+
+tagTRV_SIZE_LIST_ITEM* TRV_SizeTree::NewItem(TRV_MemPool* pool, const char* name)
+{
+    if (!pool)
+        return nullptr;
+    size_t length = strlen(name ? name : "") + 1;
+    if (length > 0xFFFFFFFFu)
+        return nullptr;
+    uint8_t* memory = pool->AllocBuffer(sizeof(tagTRV_SIZE_LIST_ITEM));
+    if (!memory)
+        return nullptr;
+    char* copy = reinterpret_cast<char*>(pool->AllocBuffer(static_cast<uint32_t>(length)));
+    if (!copy)
+        return nullptr;
+    memcpy(copy, name ? name : "", length);
+    auto* item = new (memory) tagTRV_SIZE_LIST_ITEM{};
+    item->Name = copy;
+    return item;
+}
+
+void TRV_SizeTree::AppendItem(tagTRV_SIZE_LIST_ITEM* item)
+{
+    item->Next = nullptr;
+    if (m_LastItem)
+        m_LastItem->Next = item;
+    else
+        m_FirstItem = item;
+    m_LastItem = item;
+    ++m_ItemCount;
+}
+
+int TRV_SizeTree::GetOrAddChild(TRV_MemPool* pool, const char* name, uint32_t attributes, uint32_t userId,
+                                const tagTRV_FILE_DATE* dates, tagTRV_SIZE_LIST_ITEM** item)
+{
+    for (tagTRV_SIZE_LIST_ITEM* it = m_FirstItem; it; it = it->Next) {
+        if (it->SubTree && strcmp(it->Name, name) == 0) {
+            *item = it;
+            return 1;
+        }
+    }
+    auto* node = new (std::nothrow) TRV_SizeTree();
+    if (!node) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot add size tree - %s", name);
+        return 0;
+    }
+    tagTRV_SIZE_LIST_ITEM* created = NewItem(pool, name);
+    if (!created) {
+        delete node;
+        return 0;
+    }
+    node->m_ParentTree = this;
+    node->m_ParentItem = created;
+    node->m_TreeId = m_NextChildId++;
+    node->m_Name = created->Name;
+    created->SubTree = node;
+    created->Attributes = attributes;
+    created->UserId = userId;
+    if (dates) {
+        created->CreationDate = dates->CreationDate;
+        created->ModificationDate = dates->ModificationDate;
+        created->LastAccessDate = dates->LastAccessDate;
+    }
+    AppendItem(created);
+    *item = created;
+    return 1;
+}
+
+int TRV_SizeTree::Insert(InsertArgs& args, uint32_t position, uint32_t level)
+{
+    uint32_t reportLevels = args.Operation ? args.Operation->GetReportLevels() : TRV_INFINITE;
+    if (args.Kind == InsertKind::File) {
+        m_TotalFiles += 1;
+        m_TotalSpace += args.Size;
+        if (level == 0) {
+            TRV_UserInfo* owner = nullptr;
+            OwnerId(args.Users, args.Task->GetUserName(), &owner);
+            if (owner)
+                owner->AddFile(args.Size);
+        }
+        if (level >= reportLevels)
+            return 1;
+    } else if (args.Kind == InsertKind::Tree && level >= reportLevels) {
+        return 1;
+    }
+
+    std::string component;
+    int parsed = NextComponent(args.Path, &position, &component);
+    if (parsed < 0) {
+        if (args.Kind == InsertKind::File)
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeTree::AddFile: error parsing UNC path - %s", args.Path);
+        else
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeTree::AddTree: cannot parse UNC path - %s", args.Path);
+        return 0;
+    }
+    if (parsed == 0) {
+        if (args.Kind != InsertKind::File)
+            return 1;
+        if (m_ItemCount < (args.Operation ? args.Operation->GetItemsPerLevel() : TRV_INFINITE)) {
+            tagTRV_SIZE_LIST_ITEM* item = NewItem(args.Pool, args.Task->GetFileName());
+            if (!item)
+                return 0;
+            const tagTRV_FILE_DATE* dates = args.Task->GetFileDate();
+            item->Size = args.Size;
+            item->Attributes = args.Task->GetAttributes();
+            item->CreationDate = dates->CreationDate;
+            item->ModificationDate = dates->ModificationDate;
+            item->LastAccessDate = dates->LastAccessDate;
+            item->UserId = OwnerId(args.Users, args.Task->GetUserName());
+            AppendItem(item);
+        }
+        m_FileCount += 1;
+        return 1;
+    }
+
+    tagTRV_SIZE_LIST_ITEM* child = nullptr;
+    int made = 0;
+    switch (args.Kind) {
+    case InsertKind::File:
+        made = GetOrAddChild(args.Pool, component.c_str(), args.Task->GetDirAttributes(),
+                             OwnerId(args.Users, args.Task->GetDirUserName()), args.Task->GetDirDate(), &child);
+        break;
+    case InsertKind::Tree:
+        made = GetOrAddChild(args.Pool, component.c_str(), args.Attributes, args.OwnerId, args.Dates, &child);
+        if (!made)
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeTree::AddTree: Cannot add size tree - %s", component.c_str());
+        break;
+    case InsertKind::Dir:
+        made = GetOrAddChild(args.Pool, component.c_str(), 0, 0, nullptr, &child);
+        if (!made)
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeTree::AddDir: Cannot add size tree - %s", component.c_str());
+        break;
+    }
+    if (!made)
+        return 0;
+    if (args.Kind == InsertKind::File)
+        child->Size += args.Size;
+    if (!child->SubTree->Insert(args, position, level + 1))
+        return 0;
+    if (args.Kind != InsertKind::File)
+        m_TotalDirs += 1;
+    return 1;
+}
+
+int TRV_SizeTree::AddFile(const TRV_SizeOperation* operation, TRV_MemPool* pool, TRV_UserList* users,
+                          const char* dirPath, const char* /*fullName*/, uint32_t position, uint32_t level,
+                          const TRV_FileTask* task)
+{
+    if (!task || !dirPath)
+        return 0;
+    InsertArgs args{InsertKind::File, operation, pool, users, dirPath, task, nullptr, 0, 0, task->GetSizeOnDisk()};
+    return Insert(args, position, level);
+}
+
+int TRV_SizeTree::AddFileHere(const TRV_SizeOperation* operation, TRV_MemPool* pool, TRV_UserList* users,
+                              const TRV_FileTask* task)
+{
+    if (!task || !pool)
+        return 0;
+    // The level of this node, and whether every node up to the root knows
+    // the item that leads to it.
+    uint32_t level = 0;
+    for (const TRV_SizeTree* node = this; node->m_ParentTree; node = node->m_ParentTree) {
+        if (!node->m_ParentItem)
+            return 0;
+        ++level;
+    }
+    const uint32_t reportLevels = operation ? operation->GetReportLevels() : TRV_INFINITE;
+    if (level >= reportLevels)
+        return 0;
+    const uint64_t size = task->GetSizeOnDisk();
+    // The file's own item first: when it cannot be made nothing has changed.
+    if (m_ItemCount < (operation ? operation->GetItemsPerLevel() : TRV_INFINITE)) {
+        tagTRV_SIZE_LIST_ITEM* item = NewItem(pool, task->GetFileName());
+        if (!item)
+            return 0;
+        const tagTRV_FILE_DATE* dates = task->GetFileDate();
+        item->Size = size;
+        item->Attributes = task->GetAttributes();
+        item->CreationDate = dates->CreationDate;
+        item->ModificationDate = dates->ModificationDate;
+        item->LastAccessDate = dates->LastAccessDate;
+        item->UserId = OwnerId(users, task->GetUserName());
+        AppendItem(item);
+    }
+    m_FileCount += 1;
+    TRV_SizeTree* node = this;
+    for (;;) {
+        node->m_TotalFiles += 1;
+        node->m_TotalSpace += size;
+        if (!node->m_ParentTree)
+            break;
+        node->m_ParentItem->Size += size;
+        node = node->m_ParentTree;
+    }
+    TRV_UserInfo* owner = nullptr;
+    OwnerId(users, task->GetUserName(), &owner);
+    if (owner)
+        owner->AddFile(size);
+    return 1;
+}
+
+int TRV_SizeTree::AddTree(const TRV_SizeOperation* operation, TRV_MemPool* pool, TRV_UserList* users,
+                          const char* /*scanRoot*/, const char* dirPath, const tagTRV_FILE_DATE* dates,
+                          uint32_t attributes, const char* ownerName, uint32_t position, uint32_t level)
+{
+    if (!dirPath)
+        return 0;
+    InsertArgs args{InsertKind::Tree, operation, pool, users, dirPath, nullptr, dates, attributes,
+                    OwnerId(users, ownerName), 0};
+    return Insert(args, position, level);
+}
+
+int TRV_SizeTree::AddDir(const TRV_SizeOperation* operation, TRV_MemPool* pool, TRV_UserList* users,
+                         const char* dirPath, uint32_t position, uint32_t level)
+{
+    if (!dirPath)
+        return 0;
+    InsertArgs args{InsertKind::Dir, operation, pool, users, dirPath, nullptr, nullptr, 0, 0, 0};
+    return Insert(args, position, level);
+}
+
+int TRV_SizeTree::AddFile(TRV_MemPool* pool, const char* name, uint64_t size, uint32_t attributes, uint32_t userId,
+                          const tagTRV_FILE_DATE* dates)
+{
+    tagTRV_SIZE_LIST_ITEM* item = NewItem(pool, name);
+    if (!item)
+        return 0;
+    item->Size = size;
+    item->Attributes = attributes;
+    item->UserId = userId;
+    if (dates) {
+        item->CreationDate = dates->CreationDate;
+        item->ModificationDate = dates->ModificationDate;
+        item->LastAccessDate = dates->LastAccessDate;
+    }
+    AppendItem(item);
+    return 1;
+}
+
+int TRV_SizeTree::AddTree(TRV_MemPool* pool, const char* name, uint32_t totalDirs, uint32_t fileCount,
+                          uint32_t totalFiles, uint64_t totalSpace, uint32_t attributes, uint32_t userId,
+                          const tagTRV_FILE_DATE* dates, TRV_SizeTree** node)
+{
+    auto* child = new (std::nothrow) TRV_SizeTree();
+    if (!child) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot add size tree - %s", name ? name : "");
+        return 0;
+    }
+    tagTRV_SIZE_LIST_ITEM* item = NewItem(pool, name);
+    if (!item) {
+        delete child;
+        return 0;
+    }
+    child->m_TotalDirs = totalDirs;
+    child->m_FileCount = fileCount;
+    child->m_TotalFiles = totalFiles;
+    child->m_TotalSpace = totalSpace;
+    child->m_ParentTree = this;
+    child->m_ParentItem = item;
+    child->m_TreeId = m_NextChildId++;
+    child->m_Name = item->Name;
+    item->SubTree = child;
+    item->Size = totalSpace;
+    item->Attributes = attributes;
+    item->UserId = userId;
+    if (dates) {
+        item->CreationDate = dates->CreationDate;
+        item->ModificationDate = dates->ModificationDate;
+        item->LastAccessDate = dates->LastAccessDate;
+    }
+    AppendItem(item);
+    if (node)
+        *node = child;
+    return 1;
+}
+
+int TRV_SizeTree::JoinNames(char* buffer, uint32_t size, uint32_t* length) const
+{
+    std::vector<const char*> names;
+    for (const TRV_SizeTree* node = this; node; node = node->m_ParentTree) {
+        if (node->m_Name)
+            names.push_back(node->m_Name);
+    }
+    std::string path;
+    for (auto it = names.rbegin(); it != names.rend(); ++it) {
+        if (!path.empty() && path.back() != kSeparator)
+            path += kSeparator;
+        path += *it;
+    }
+    if (length)
+        *length = static_cast<uint32_t>(path.size());
+    if (!buffer || !size)
+        return 0;
+    return TRV_StrnCpy(buffer, path.c_str(), size);
+}
+
+int TRV_SizeTree::BuildFullName(char* buffer, uint32_t size, uint32_t* length) const
+{
+    return JoinNames(buffer, size, length);
+}
+
+int TRV_SizeTree::BuildFullNameEx(char* buffer, uint32_t size, uint32_t* length) const
+{
+    return JoinNames(buffer, size, length);
+}
+
+int TRV_SizeTree::BuildFullLink(char* buffer, uint32_t size, uint32_t* length) const
+{
+    return JoinNames(buffer, size, length);
+}
+
+int TRV_SizeTree::BuildFullId(char* buffer, uint32_t size, uint32_t* length) const
+{
+    std::vector<uint32_t> ids;
+    for (const TRV_SizeTree* node = this; node; node = node->m_ParentTree)
+        ids.push_back(node->m_TreeId);
+    std::string text;
+    for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
+        text += '/';
+        text += std::to_string(static_cast<int32_t>(*it));
+    }
+    if (length)
+        *length = static_cast<uint32_t>(text.size());
+    if (!buffer || !size)
+        return 0;
+    return TRV_StrnCpy(buffer, text.c_str(), size);
+}
+
+int TRV_SizeTree::GetDirectoryById(const char* idPath, uint32_t position, TRV_SizeTree** node)
+{
+    if (!idPath || !node)
+        return 0;
+    char token[kMaxToken];
+    if (IsRootTree() && position == 0 &&
+        !TRV_GetToken2(idPath, &position, token, sizeof(token), kSeparator)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeTree::GetDirectoryById: invalid full tree ID - %s", idPath);
+        return 0;
+    }
+    TRV_SizeTree* current = this;
+    while (TRV_GetToken2(idPath, &position, token, sizeof(token), kSeparator)) {
+        uint32_t id = static_cast<uint32_t>(TRV_AtoUint64(token));
+        TRV_SizeTree* child = nullptr;
+        for (tagTRV_SIZE_LIST_ITEM* item = current->m_FirstItem; item; item = item->Next) {
+            if (item->SubTree && item->SubTree->m_TreeId == id) {
+                child = item->SubTree;
+                break;
+            }
+        }
+        if (!child)
+            return 0;
+        current = child;
+    }
+    *node = current;
+    return 1;
+}
+
+int TRV_SizeTree::GetDirectoryById(uint32_t id, TRV_SizeTree** node)
+{
+    for (tagTRV_SIZE_LIST_ITEM* item = m_FirstItem; item; item = item->Next) {
+        if (item->SubTree && item->SubTree->m_TreeId == id) {
+            if (node)
+                *node = item->SubTree;
+            break;
+        }
+    }
+    return 1;
+}
+
+int TRV_SizeTree::GetDirectory(const char* path, TRV_SizeTree** node)
+{
+    if (!path)
+        return 0;
+    char name[TRV_MAX_PATH];
+    uint32_t length = 0;
+    if (BuildFullName(name, sizeof(name), &length) && strcmp(name, path) == 0) {
+        if (node)
+            *node = this;
+        return 1;
+    }
+    for (tagTRV_SIZE_LIST_ITEM* item = m_FirstItem; item; item = item->Next) {
+        if (item->SubTree && item->SubTree->GetDirectory(path, node))
+            return 1;
+    }
+    return 0;
+}
+
+int TRV_SizeTree::FindDirectory(const char* path, TRV_SizeTree** node)
+{
+    if (!path || !node)
+        return 0;
+    TRV_SizeTree* current = this;
+    uint32_t position = 0;
+    std::string component;
+    for (;;) {
+        const int parsed = NextComponent(path, &position, &component);
+        if (parsed < 0)
+            return 0;
+        if (parsed == 0) {
+            *node = current;
+            return 1;
+        }
+        TRV_SizeTree* next = nullptr;
+        for (tagTRV_SIZE_LIST_ITEM* item = current->m_FirstItem; item && !next; item = item->Next) {
+            if (item->SubTree && strcmp(item->Name, component.c_str()) == 0)
+                next = item->SubTree;
+        }
+        if (!next)
+            return 0;
+        current = next;
+    }
+}
+
+uint32_t TRV_SizeTree::CalcLevel() const
+{
+    uint32_t level = 0;
+    for (const TRV_SizeTree* node = m_ParentTree; node; node = node->m_ParentTree)
+        ++level;
+    return level;
+}
+
+uint32_t TRV_SizeTree::CalcTotalDirs() const
+{
+    uint32_t count = 0;
+    for (const tagTRV_SIZE_LIST_ITEM* item = m_FirstItem; item; item = item->Next) {
+        if (item->SubTree)
+            count += 1 + item->SubTree->CalcTotalDirs();
+    }
+    return count;
+}
+
+uint32_t TRV_SizeTree::CalcTotalItems() const
+{
+    uint32_t count = m_ItemCount;
+    for (const tagTRV_SIZE_LIST_ITEM* item = m_FirstItem; item; item = item->Next) {
+        if (item->SubTree)
+            count += item->SubTree->CalcTotalItems();
+    }
+    return count;
+}
+
+int TRV_SizeTree::GetTreeList(uint32_t level, uint32_t current, TRV_List<TRV_SizeTree*>* list)
+{
+    if (!list)
+        return 0;
+    for (tagTRV_SIZE_LIST_ITEM* item = m_FirstItem; item; item = item->Next) {
+        if (!item->SubTree)
+            continue;
+        if (current == level)
+            list->AddItemToTail(item->SubTree);
+        else
+            item->SubTree->GetTreeList(level, current + 1, list);
+    }
+    return 1;
+}
+
+int TRV_SizeTree::SortItems(uint32_t mode, int filtered)
+{
+    if (mode > 3) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeTree::SortItems: invalid sorting mode - %" PRIu32, mode);
+        return 0;
+    }
+    if (m_ItemCount <= 1)
+        return 1;
+    std::vector<tagTRV_SIZE_LIST_ITEM*> items;
+    try {
+        items.reserve(m_ItemCount);
+    } catch (const std::bad_alloc&) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot alloc %" PRId64 " bytes of memory",
+                   static_cast<int64_t>(m_ItemCount * sizeof(tagTRV_SIZE_LIST_ITEM*)));
+        return 0;
+    }
+    for (tagTRV_SIZE_LIST_ITEM* item = m_FirstItem; item; item = item->Next)
+        items.push_back(item);
+    bool descending = mode == 0 || mode == 1;
+    std::sort(items.begin(), items.end(), [&](const tagTRV_SIZE_LIST_ITEM* a, const tagTRV_SIZE_LIST_ITEM* b) {
+        uint64_t ka = SortKey(a, mode, filtered);
+        uint64_t kb = SortKey(b, mode, filtered);
+        return descending ? ka > kb : ka < kb;
+    });
+    m_FirstItem = m_LastItem = nullptr;
+    m_ItemCount = 0;
+    for (tagTRV_SIZE_LIST_ITEM* item : items)
+        AppendItem(item);
+    return 1;
+}
+
+int TRV_SizeTree::EvaluateAction(const TRV_SizeAction* action, TRV_SizeReport* report)
+{
+    if (!action || !report)
+        return 0;
+    char directory[TRV_MAX_PATH];
+    uint32_t length = 0;
+    if (!BuildFullName(directory, sizeof(directory), &length))
+        return 0;
+    uint64_t value = action->GetCondValue();
+    uint64_t measured = 0;
+    uint64_t threshold = 0;
+    uint32_t units = action->GetCondUnits();
+    tagTRV_DISK_VOLUME volume{};
+    if (units >= 4 && units <= 7) {
+        uint32_t error = 0;
+        if (!TRV_GetDiskVolumeInfo(directory, &volume, &error))
+            return 0;
+    }
+    switch (units) {
+    case 0: measured = m_TotalFiles; threshold = value; break;
+    case 1: measured = m_TotalSpace; threshold = value << 20; break;
+    case 2: measured = m_TotalSpace; threshold = value << 30; break;
+    case 3: measured = m_TotalSpace; threshold = value << 40; break;
+    case 4: measured = volume.FreeSize; threshold = value << 20; break;
+    case 5: measured = volume.FreeSize; threshold = value << 30; break;
+    case 6: measured = volume.FreeSize; threshold = value << 40; break;
+    case 7:
+        measured = volume.Size ? static_cast<uint64_t>(static_cast<long double>(volume.FreeSize) * 100 / volume.Size)
+                               : 0;
+        threshold = value;
+        break;
+    default:
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeTree::EvaluateAction: invalid cond unit type - %" PRId32,
+                   static_cast<int32_t>(units));
+        return 0;
+    }
+    bool holds = false;
+    switch (action->GetCondType()) {
+    case 0: holds = measured > threshold; break;
+    case 1: holds = measured < threshold; break;
+    case 2: holds = measured == threshold; break;
+    default:
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeTree::EvaluateAction: invalid cond type - %" PRId32,
+                   static_cast<int32_t>(action->GetCondType()));
+        return 0;
+    }
+    if (!holds)
+        return 1;
+    if (!report->AddActionResult(action, directory))
+        return 0;
+    for (TRV_SizeTree* node = this; node; node = node->m_ParentTree)
+        node->m_ActionCount += 1;
+    return 1;
+}
+
+int TRV_SizeTree::Show(uint32_t mode)
+{
+    TRV_SizeTree* node = this;
+    if (m_ItemCount == 1 && m_FirstItem->SubTree)
+        node = m_FirstItem->SubTree;
+    if (!node->SortItems(mode, 0))
+        return 0;
+    for (tagTRV_SIZE_LIST_ITEM* item = node->m_FirstItem; item; item = item->Next) {
+        char size[TRV_MAX_NAME];
+        TRV_FormatSize(item->Size, size, sizeof(size));
+        char percent[TRV_MAX_NAME];
+        double share = node->m_TotalSpace ? static_cast<double>(item->Size) * 100.0 / node->m_TotalSpace : 0.0;
+        snprintf(percent, sizeof(percent), "%.2f%%", share);
+        printf("%-32s %-8" PRId32 " %-16s %s\n", item->Name,
+               static_cast<int32_t>(item->SubTree ? item->SubTree->m_TotalFiles : 1), size, percent);
+    }
+    return 1;
+}
+
+int TRV_SizeTree::Serialize(TRV_SizeReport* report, TRV_StringStor* store, uint32_t level,
+                            const tagTRV_SIZE_LIST_ITEM* item)
+{
+    return WriteSection(report, store, level, item, 0);
+}
+
+int TRV_SizeTree::SerializeF(TRV_SizeReport* report, TRV_StringStor* store, uint32_t level,
+                             const tagTRV_SIZE_LIST_ITEM* item)
+{
+    return WriteSection(report, store, level, item, 1);
+}
+
+int TRV_SizeTree::WriteSection(TRV_SizeReport* report, TRV_StringStor* store, uint32_t level,
+                               const tagTRV_SIZE_LIST_ITEM* item, int filtered)
+{
+    if (!report || !store)
+        return 0;
+    static const tagTRV_SIZE_LIST_ITEM kNone{};
+    if (!item)
+        item = &kNone;
+    uint32_t fileCount = filtered ? m_FilterFileCount : m_FileCount;
+    uint32_t totalFiles = filtered ? m_FilterFiles : m_TotalFiles;
+    uint64_t totalSpace = filtered ? m_FilterSpace : m_TotalSpace;
+    LineBuilder line;
+    if (!line.Text("T").Text(m_Name ? m_Name : "ROOT").WriteTo(store) ||
+        !line.Number(m_TreeId)
+             .Number(m_TotalDirs)
+             .Number(fileCount)
+             .Number(totalFiles)
+             .Number(totalSpace)
+             .Number(m_ActionCount)
+             .Number(item->Attributes)
+             .Number(item->UserId)
+             .Number(item->CreationDate)
+             .Number(item->ModificationDate)
+             .Number(item->LastAccessDate)
+             .WriteTo(store)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeTree::Serialize: cannot write tree data string");
+        return 0;
+    }
+    if (level > report->GetExportLevels())
+        return store->WriteString("0");
+    uint32_t count = m_ItemCount;
+    if (filtered) {
+        count = m_FilterItems;
+    } else if (count > report->GetFilesPerDir()) {
+        count = report->GetFilesPerDir();
+        if (!SortItems(report->GetSortingMode(), 0))
+            return 0;
+    }
+    if (!line.Number(count).WriteTo(store))
+        return 0;
+    uint32_t written = 0;
+    for (tagTRV_SIZE_LIST_ITEM* it = m_FirstItem; it && written < count; it = it->Next) {
+        if (filtered && !it->Match)
+            continue;
+        ++written;
+        if (it->SubTree) {
+            if (!it->SubTree->WriteSection(report, store, level + 1, it, filtered))
+                return 0;
+            continue;
+        }
+        if (!line.Number(it->Size)
+                 .Number(it->Attributes)
+                 .Number(it->UserId)
+                 .Number(it->CreationDate)
+                 .Number(it->ModificationDate)
+                 .Number(it->LastAccessDate)
+                 .Text(it->Name ? it->Name : "(null)")
+                 .WriteTo(store)) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeTree::Serialize: cannot write item data string");
+            return 0;
+        }
+        report->AddProcessFile();
+    }
+    return 1;
+}
+
+int TRV_SizeTree::Serialize(TRV_SizeReport* report, TRV_SqlManager* manager, uint32_t level, uint32_t parentId,
+                            const tagTRV_SIZE_LIST_ITEM* item, const char* dirsTable, const char* filesTable)
+{
+    if (!report || !manager || !TRV_SqlIsIdentifier(dirsTable) || !TRV_SqlIsIdentifier(filesTable))
+        return 0;
+    uint32_t dirs = 0;
+    uint32_t files = 0;
+    std::string dirsSql = std::string("INSERT INTO ") + dirsTable +
+                          " ( id, pid, lfiles, tfiles, tspace, acount, attrs, uid, cdt, mdt, adt, name ) VALUES "
+                          "( ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ? )";
+    std::string filesSql = std::string("INSERT INTO ") + filesTable +
+                           " ( did, size, attrs, uid, cdt, mdt, adt, name ) VALUES ( ?, ?, ?, ?, ?, ?, ?, ? )";
+    int ok = manager->CreateSqlStatement(&dirs) && manager->CreateSqlStatement(&files);
+    if (ok && !manager->PrepareStatement(dirs, dirsSql.c_str())) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Error executing SQL statement: %s", dirsSql.c_str());
+        manager->ReportSqlErrors(dirs);
+        ok = 0;
+    }
+    if (ok && !manager->PrepareStatement(files, filesSql.c_str())) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Error executing SQL statement: %s", filesSql.c_str());
+        manager->ReportSqlErrors(files);
+        ok = 0;
+    }
+    if (ok)
+        ok = WriteRows(report, manager, level, parentId, item, dirsSql.c_str(), filesSql.c_str(), dirs, files);
+    if (dirs)
+        manager->DeleteSqlStatement(dirs);
+    if (files)
+        manager->DeleteSqlStatement(files);
+    return ok;
+}
+
+int TRV_SizeTree::WriteRows(TRV_SizeReport* report, TRV_SqlManager* manager, uint32_t level, uint32_t parentId,
+                            const tagTRV_SIZE_LIST_ITEM* item, const char* dirsSql, const char* filesSql,
+                            uint32_t dirsStatement, uint32_t filesStatement)
+{
+    uint32_t id = manager->GetNextDirId();
+    if (!m_ParentTree) {
+        // The root has id 0 and no row.
+    } else {
+        tagTRV_SQL_TIMESTAMP cdt{}, mdt{}, adt{};
+        int ok = item && TimestampOf(item->CreationDate, &cdt) && TimestampOf(item->ModificationDate, &mdt) &&
+                 TimestampOf(item->LastAccessDate, &adt);
+        ok = ok && manager->BindParameter(dirsStatement, 1, id) && manager->BindParameter(dirsStatement, 2, parentId) &&
+             manager->BindParameter(dirsStatement, 3, m_FileCount) &&
+             manager->BindParameter(dirsStatement, 4, m_TotalFiles) &&
+             manager->BindParameter(dirsStatement, 5, m_TotalSpace) &&
+             manager->BindParameter(dirsStatement, 6, m_ActionCount) &&
+             manager->BindParameter(dirsStatement, 7, item->Attributes) &&
+             manager->BindParameter(dirsStatement, 8, item->UserId) &&
+             manager->BindParameter(dirsStatement, 9, cdt) && manager->BindParameter(dirsStatement, 10, mdt) &&
+             manager->BindParameter(dirsStatement, 11, adt) &&
+             manager->BindTextParameter(dirsStatement, 12, m_Name, TRV_SQL_NAME_WIDTH) &&
+             manager->ExecutePrepared(dirsStatement);
+        if (!ok) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "Error executing SQL statement: %s", dirsSql);
+            manager->ReportSqlErrors(dirsStatement);
+            return 0;
+        }
+    }
+    if (level > report->GetExportLevels())
+        return 1;
+    uint32_t limit = report->GetFilesPerDir();
+    if (m_ItemCount > limit && !SortItems(report->GetSortingMode(), 0))
+        return 0;
+    uint32_t written = 0;
+    for (tagTRV_SIZE_LIST_ITEM* it = m_FirstItem; it && written < limit; it = it->Next, ++written) {
+        if (it->SubTree) {
+            if (!it->SubTree->WriteRows(report, manager, level + 1, id, it, dirsSql, filesSql, dirsStatement,
+                                        filesStatement))
+                return 0;
+            continue;
+        }
+        tagTRV_SQL_TIMESTAMP cdt{}, mdt{}, adt{};
+        int ok = TimestampOf(it->CreationDate, &cdt) && TimestampOf(it->ModificationDate, &mdt) &&
+                 TimestampOf(it->LastAccessDate, &adt) && manager->BindParameter(filesStatement, 1, id) &&
+                 manager->BindParameter(filesStatement, 2, it->Size) &&
+                 manager->BindParameter(filesStatement, 3, it->Attributes) &&
+                 manager->BindParameter(filesStatement, 4, it->UserId) &&
+                 manager->BindParameter(filesStatement, 5, cdt) && manager->BindParameter(filesStatement, 6, mdt) &&
+                 manager->BindParameter(filesStatement, 7, adt) &&
+                 manager->BindTextParameter(filesStatement, 8, it->Name, TRV_SQL_NAME_WIDTH) &&
+                 manager->ExecutePrepared(filesStatement);
+        if (!ok) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "Error executing SQL statement: %s", filesSql);
+            manager->ReportSqlErrors(filesStatement);
+            return 0;
+        }
+        report->AddProcessFile();
+    }
+    return 1;
+}
+
+int TRV_SizeTree::Deserialize(TRV_SizeReport* report, TRV_StringStor* store, TRV_MemPool* pool,
+                              tagTRV_SIZE_LIST_ITEM* item, uint32_t version)
+{
+    if (version != TRV_SIZE_TREE_VERSION1 && version != TRV_SIZE_TREE_VERSION2)
+        version = TRV_SIZE_TREE_VERSION3;
+    return ReadSection(report, store, pool, item, version);
+}
+
+int TRV_SizeTree::ReadSection(TRV_SizeReport* report, TRV_StringStor* store, TRV_MemPool* pool,
+                              tagTRV_SIZE_LIST_ITEM* item, uint32_t version)
+{
+    if (!report || !store)
+        return 0;
+    std::string line;
+    if (!store->GetNextString(line)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeTree::Deserialize: cannot read tree descriptor");
+        return 0;
+    }
+    tagTRV_SIZE_LIST_ITEM ignored{};
+    if (!item)
+        item = &ignored;
+    {
+        LineReader reader(line.c_str());
+        const char* missing = nullptr;
+        uint32_t totalDirs = 0;
+        if (!reader.Number(&m_TreeId))
+            missing = "tree id";
+        else if (version == TRV_SIZE_TREE_VERSION3 && !reader.Number(&totalDirs))
+            missing = "total dir count";
+        else if (!reader.Number(&m_FileCount))
+            missing = "file count";
+        else if (!reader.Number(&m_TotalFiles))
+            missing = "total file count";
+        else if (!reader.Number(&m_TotalSpace))
+            missing = "total disk space";
+        else if (!reader.Number(&m_ActionCount))
+            missing = "action count";
+        else if (!reader.Number(&item->Attributes))
+            missing = "file attributes";
+        else if (!reader.Number(&item->UserId))
+            missing = "user id";
+        else if (!reader.Time(&item->CreationDate, version))
+            missing = "creation date";
+        else if (!reader.Time(&item->ModificationDate, version))
+            missing = "modification date";
+        else if (!reader.Time(&item->LastAccessDate, version))
+            missing = "last access date";
+        if (missing) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeTree::Deserialize: invalid tree descriptor data, cannot get %s",
+                       missing);
+            return 0;
+        }
+        m_TotalDirs = version == TRV_SIZE_TREE_VERSION3 ? totalDirs : 0;
+    }
+    uint32_t count = 0;
+    if (!store->GetNextString(line)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeTree::Deserialize: cannot read item count string");
+        return 0;
+    }
+    {
+        LineReader reader(line.c_str());
+        if (!reader.Number(&count)) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeTree::Deserialize: cannot read item count string");
+            return 0;
+        }
+    }
+    for (uint32_t i = 0; i < count; ++i) {
+        if (!store->GetNextString(line)) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeTree::Deserialize: cannot read item data string");
+            return 0;
+        }
+        if (!line.empty() && line[0] == 'T') {
+            const char* name = line.size() >= 2 ? line.c_str() + 2 : "";
+            auto* node = new (std::nothrow) TRV_SizeTree();
+            if (!node) {
+                TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeTree::Deserialize: Cannot create size tree - %s", name);
+                return 0;
+            }
+            tagTRV_SIZE_LIST_ITEM* child = NewItem(pool, name);
+            if (!child) {
+                delete node;
+                TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeTree::Deserialize: Cannot add size tree to the item list");
+                return 0;
+            }
+            node->m_ParentTree = this;
+            node->m_ParentItem = child;
+            node->m_Name = child->Name;
+            child->SubTree = node;
+            AppendItem(child);
+            if (!node->ReadSection(report, store, pool, child, version))
+                return 0;
+            child->Size = node->m_TotalSpace;
+            if (version == TRV_SIZE_TREE_VERSION2)
+                m_TotalDirs += node->m_TotalDirs + 1;
+            continue;
+        }
+        LineReader reader(line.c_str());
+        uint64_t size = 0;
+        uint32_t attributes = 0;
+        uint32_t userId = 0;
+        tagTRV_FILE_DATE dates{};
+        const char* missing = nullptr;
+        if (!reader.Number(&size))
+            missing = "file size";
+        else if (!reader.Number(&attributes))
+            missing = "file attributes";
+        else if (!reader.Number(&userId))
+            missing = "user id";
+        else if (!reader.Time(&dates.CreationDate, version))
+            missing = "creation date";
+        else if (!reader.Time(&dates.ModificationDate, version))
+            missing = "modification date";
+        else if (!reader.Time(&dates.LastAccessDate, version))
+            missing = "last access date";
+        if (missing) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeTree::Deserialize: Invalid file data, cannot get %s", missing);
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeTree::Deserialize: %s", line.c_str());
+            return 0;
+        }
+        const char* name = reader.Rest();
+        report->AddProcessFile();
+        if (!*name) {
+            if (version != TRV_SIZE_TREE_VERSION3) {
+                TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeTree::Deserialize: Invalid file data, cannot get %s",
+                           "file name");
+                TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeTree::Deserialize: %s", line.c_str());
+                return 0;
+            }
+            char path[TRV_MAX_PATH];
+            uint32_t length = 0;
+            BuildFullName(path, sizeof(path), &length);
+            char shortPath[251];
+            TRV_StrnCpy(shortPath, path, sizeof(shortPath));
+            TRV_REPORT(TRV_LEVEL_WARNING, "File without file name detected in directory - %s", shortPath);
+            continue;
+        }
+        if (!AddFile(pool, name, size, attributes, userId, &dates)) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeTree::Deserialize: Cannot add file item to the item list");
+            return 0;
+        }
+    }
+    return 1;
+}

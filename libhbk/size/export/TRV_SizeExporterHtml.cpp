@@ -1,0 +1,506 @@
+#include "size/export/TRV_SizeExporterHtml.h"
+
+#include <cstdarg>
+
+#include "common/TRV_HbkProduct.h"
+#include "config/TRV_HbkConfig.h"
+#include "config/TRV_HbkConfigUser.h"
+#include "configobj/TRV_ConfigObj.h"
+#include "configobj/TRV_Field.h"
+#include "size/export/TRV_SizeExportCategories.h"
+#include "size/export/TRV_SizeExportEntry.h"
+#include "size/export/TRV_SizeExportWalk.h"
+#include "size/export/TRV_SizeReporter.h"
+#include "size/TRV_SizeReport.h"
+#include "text/TRV_DateTime.h"
+#include "text/TRV_String.h"
+#include "text/TRV_Time.h"
+#include "xml/TRV_XmlEscape.h"
+
+namespace {
+
+constexpr const char* kClass = "TRV_SizeExporterHtml";
+constexpr const char* kTableAttributes = "border=0 margin=0 padding=0 cellpadding=0 cellspacing=0";
+constexpr const char* kEvenRow = " class='er'";
+// Width in pixels of a full bar (100 %).
+constexpr double kBarWidth = 120.0;
+
+std::string Html(const char* text)
+{
+    return TRV_FormatHtmlString(text);
+}
+
+std::string Html(const std::string& text)
+{
+    return TRV_FormatHtmlString(text.c_str());
+}
+
+const char* RowClass(uint32_t index)
+{
+    return index % 2 == 0 ? kEvenRow : "";
+}
+
+long BarWidth(uint64_t part, uint64_t whole)
+{
+    if (part == 0 || whole == 0)
+        return 0;
+    return static_cast<long>(static_cast<double>(part) / static_cast<double>(whole) * kBarWidth);
+}
+
+// The node's link id (its names from the root joined by "/"); "" when it
+// does not fit.
+std::string LinkId(const TRV_SizeTree* node)
+{
+    std::string link(TRV_MAX_PATH, '\0');
+    uint32_t length = 0;
+    if (!node || !node->BuildFullLink(link.data(), TRV_MAX_PATH, &length))
+        return std::string();
+    link.resize(length);
+    return link;
+}
+
+}  // namespace
+
+// The entry tables of both layouts. Tree: each directory gets a caption
+// and its own table, closed before the next directory's caption (the walk
+// visits subdirectories after a directory's entries). Flat: rows of the
+// one table the writer opened. Either stops at the rows cap.
+class TRV_SizeExporterHtml::Tables : public TRV_SizeExportWalk::Visitor {
+public:
+    Tables(TRV_SizeExporterHtml* writer, TRV_SizeReport* report, int flat, int detailed)
+        : m_Writer(writer),
+          m_Report(report),
+          m_Flat(flat),
+          m_Detailed(detailed),
+          m_Filter(writer->m_Reporter && writer->m_Reporter->IsFilterActive()),
+          m_Levels(writer->m_Reporter ? writer->m_Reporter->GetExportLevels() : TRV_INFINITE),
+          m_MaxResults(writer->GetMaxResults()),
+          m_DateFormat(writer->GetDateFormat())
+    {
+    }
+
+    int BeginDirectory(TRV_SizeTree* node, const tagTRV_SIZE_LIST_ITEM* /*parentItem*/, uint32_t depth,
+                       const char* path) override
+    {
+        if (m_Writer->m_RowsWritten >= m_MaxResults)
+            return TRV_SIZE_WALK_END;
+        if (m_Flat)
+            return 1;
+        // A category table that fails is abandoned; the export goes on.
+        if (depth == 0 && TRV_SizeExportCategories::HasCategories(m_Writer->m_Reporter))
+            m_Writer->ExportCategories(m_Report);
+        if (!CloseTable())
+            return 0;
+        int written = *path ? m_Writer->WriteFormat("<div class='caption'><a name='%s'>%s</a></div>",
+                                                    Html(LinkId(node)).c_str(), Html(path).c_str())
+                            : m_Writer->WriteString("<div class='caption'>File System</div>");
+        if (!written || !m_Writer->WriteFormat("<table class='dir' %s>", kTableAttributes))
+            return 0;
+        m_TableOpen = 1;
+        m_Writer->m_RowParity = 0;
+        const unsigned long width = TRV_GetHtmlDateColWidth(m_DateFormat);
+        if (!m_Detailed)
+            return m_Writer->WriteFormat(
+                "<tr><th width='40px'>Type</th><th>Name</th><th width='%lupx'>Last Modified</th><th "
+                "width='100px'>Dirs</th><th width='100px'>Files</th><th width='100px'>Size</th><th "
+                "width='100px'>Size (%c)</th><th width='124px'></th></tr>",
+                width, '%');
+        return m_Writer->WriteFormat(
+            "<tr><th width='40px'>Type</th><th>Name</th><th width='%lupx'>Created</th><th width='%lupx'>Last "
+            "Modified</th><th width='%lupx'>Last Accessed</th><th width='100px'>Owner</th><th "
+            "width='100px'>Dirs</th><th width='100px'>Files</th><th width='100px'>Size</th><th width='100px'>Size "
+            "(%c)</th><th width='124px'></th></tr>",
+            width, width, width, '%');
+    }
+
+    int ExportEntry(const tagTRV_SIZE_EXPORT_ENTRY& entry, const char* directoryPath, uint32_t depth) override
+    {
+        int written = m_Flat ? FlatRow(entry, directoryPath) : TreeRow(entry, depth);
+        if (!written)
+            return 0;
+        ++m_Writer->m_RowParity;
+        ++m_Writer->m_RowsWritten;
+        return m_Writer->m_RowsWritten >= m_MaxResults ? TRV_SIZE_WALK_END : 1;
+    }
+
+    int EndDirectory(TRV_SizeTree* /*node*/, const tagTRV_SIZE_LIST_ITEM* /*parentItem*/, uint32_t /*depth*/,
+                     const char* /*path*/) override
+    {
+        return CloseTable();
+    }
+
+    // Closes the directory table still open (after a walk ended by the cap).
+    int CloseTable()
+    {
+        if (!m_TableOpen)
+            return 1;
+        m_TableOpen = 0;
+        return m_Writer->WriteString("</table>");
+    }
+
+private:
+    std::string Date(uint64_t time) const { return Html(TRV_SizeExportEntry::FormatDate(time, m_DateFormat)); }
+
+    std::string DateCells(const tagTRV_SIZE_LIST_ITEM* item) const
+    {
+        if (!m_Detailed)
+            return "<td>" + Date(item->ModificationDate) + "</td>";
+        return "<td>" + Date(item->CreationDate) + "</td><td>" + Date(item->ModificationDate) + "</td><td>" +
+               Date(item->LastAccessDate) + "</td>";
+    }
+
+    std::string Owner(const tagTRV_SIZE_LIST_ITEM* item) const
+    {
+        return Html(TRV_SizeExportEntry::GetOwnerName(m_Report, item->UserId, TRV_SIZE_OWNER_DASHES));
+    }
+
+    int TreeRow(const tagTRV_SIZE_EXPORT_ENTRY& entry, uint32_t depth)
+    {
+        const tagTRV_SIZE_LIST_ITEM* item = entry.Item;
+        std::string name = Html(item->Name);
+        std::string row = TRV_FormatString("<tr%s>", RowClass(m_Writer->m_RowParity));
+        if (entry.IsDir) {
+            row += "<td>Dir</td>";
+            if (depth + 1 < m_Levels)
+                row += "<td class='dname'><a href='#" + Html(LinkId(item->SubTree)) + "'><b>" + name +
+                       "</b></a></td>";
+            else
+                row += "<td class='dname' style='color: #404040;'><b>" + name + "</b></td>";
+        } else {
+            row += m_Detailed ? "<td>File</td><td class='fname'>" : "<td>File</td><td class='fname' >";
+            row += name + "</td>";
+        }
+        row += DateCells(item);
+        if (m_Detailed)
+            row += "<td class='uname'>" + Owner(item) + "</td>";
+        const uint64_t dirSpace = TRV_SizeExportEntry::GetDirSpace(entry.Directory, m_Filter);
+        row += TRV_FormatString("<td>%lu</td><td>%lu</td><td>%s</td><td>%s</td><td><div class='bar' style='width: "
+                                "%ldpx;'></div></td></tr>",
+                                static_cast<unsigned long>(entry.Dirs), static_cast<unsigned long>(entry.Files),
+                                TRV_SizeExportEntry::FormatSize(entry.Space).c_str(),
+                                TRV_SizeExportEntry::FormatPercent(entry.Percent).c_str(),
+                                BarWidth(entry.Space, dirSpace));
+        return m_Writer->WriteString(row);
+    }
+
+    int FlatRow(const tagTRV_SIZE_EXPORT_ENTRY& entry, const char* directoryPath)
+    {
+        const tagTRV_SIZE_LIST_ITEM* item = entry.Item;
+        std::string row = TRV_FormatString("<tr%s>%s<td>%lu</td><td>%lu</td><td>%s</td>",
+                                           RowClass(m_Writer->m_RowParity),
+                                           entry.IsDir ? "<td><b>Dir</b></td>" : "<td>File</td>",
+                                           static_cast<unsigned long>(entry.Dirs),
+                                           static_cast<unsigned long>(entry.Files),
+                                           TRV_SizeExportEntry::FormatSize(entry.Space).c_str());
+        row += DateCells(item);
+        if (m_Detailed)
+            row += "<td>" + Owner(item) + "</td>";
+        row += "<td>" + Html(TRV_SizeExportEntry::BuildEntryPath(directoryPath, item->Name)) + "</td></tr>";
+        return m_Writer->WriteString(row);
+    }
+
+    TRV_SizeExporterHtml* m_Writer;
+    TRV_SizeReport* m_Report;
+    int m_Flat;
+    int m_Detailed;
+    int m_Filter;
+    uint32_t m_Levels;
+    uint32_t m_MaxResults;
+    uint32_t m_DateFormat;
+    int m_TableOpen = 0;
+};
+
+TRV_SizeExporterHtml::TRV_SizeExporterHtml(TRV_SizeReporter* reporter)
+    : m_Reporter(reporter),
+      m_UserConfig(reporter ? reporter->GetUserConfig() : nullptr),
+      m_RowsWritten(0),
+      m_RowParity(0)
+{
+    m_Valid = 1;
+}
+
+TRV_SizeExporterHtml::~TRV_SizeExporterHtml() = default;
+
+int TRV_SizeExporterHtml::WriteFormat(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    int result = m_Sink.WriteFormatV(format, args);
+    va_end(args);
+    return result;
+}
+
+uint32_t TRV_SizeExporterHtml::GetPageWidth(uint32_t reportMode)
+{
+    if (reportMode == TRV_SIZE_MODE_DETAILED_TREE || reportMode == TRV_SIZE_MODE_DETAILED_FLAT)
+        return 1960;
+    return reportMode == TRV_SIZE_MODE_COMPACT_FLAT ? 1580 : 1600;
+}
+
+uint32_t TRV_SizeExporterHtml::GetMaxResults() const
+{
+    return m_UserConfig ? m_UserConfig->GetHtmlReportsMaxResults() : TRV_INFINITE;
+}
+
+uint32_t TRV_SizeExporterHtml::GetDateFormat() const
+{
+    return m_UserConfig ? m_UserConfig->GetReportsDateFormat() : 0;
+}
+
+// ---- entry points
+
+int TRV_SizeExporterHtml::DoExport(TRV_SizeReport* report, const char* path)
+{
+    return m_Reporter && m_Reporter->GetCompress() ? DoExportZip(report, path) : DoExportPlain(report, path);
+}
+
+int TRV_SizeExporterHtml::DoExportFlat(TRV_SizeReport* report, const char* path)
+{
+    return m_Reporter && m_Reporter->GetCompress() ? DoExportFlatZip(report, path) : DoExportFlatPlain(report, path);
+}
+
+int TRV_SizeExporterHtml::DoExport(TRV_SizeReport* report, TRV_StringList* list)
+{
+    return m_Sink.WithStringList(list, [&] { return ExportReport(report); });
+}
+
+int TRV_SizeExporterHtml::DoExportFlat(TRV_SizeReport* report, TRV_StringList* list)
+{
+    return m_Sink.WithStringList(list, [&] { return ExportReportFlat(report); });
+}
+
+int TRV_SizeExporterHtml::DoExportPlain(TRV_SizeReport* report, const char* path)
+{
+    return m_Sink.ExportPlain(path, m_Reporter ? m_Reporter->GetFileFlags() : 0, 0, kClass, "DoExportPlain",
+                              [&] { return ExportReport(report); });
+}
+
+int TRV_SizeExporterHtml::DoExportZip(TRV_SizeReport* report, const char* path)
+{
+    return m_Sink.ExportZip(path, kClass, "DoExportZip", [&] { return ExportReport(report); });
+}
+
+int TRV_SizeExporterHtml::DoExportFlatPlain(TRV_SizeReport* report, const char* path)
+{
+    return m_Sink.ExportPlain(path, m_Reporter ? m_Reporter->GetFileFlags() : 0, 0, kClass, "DoExportFlatPlain",
+                              [&] { return ExportReportFlat(report); });
+}
+
+int TRV_SizeExporterHtml::DoExportFlatZip(TRV_SizeReport* report, const char* path)
+{
+    return m_Sink.ExportZip(path, kClass, "DoExportFlatZip", [&] { return ExportReportFlat(report); });
+}
+
+// ---- document parts
+
+int TRV_SizeExporterHtml::AddHtmlHeader(TRV_SizeReport* report)
+{
+    const unsigned long width = GetPageWidth(m_Reporter ? m_Reporter->GetReportMode() : 0);
+    if (!WriteString("<!DOCTYPE html>") || !WriteString("<html lang='en'>") || !WriteString("<head>") ||
+        !WriteString("<meta charset='utf-8'>") ||
+        !WriteFormat("<title>%s</title>", Html(report->GetReportTitle()).c_str()) || !WriteString("<style>") ||
+        !WriteString("body { margin: 0; padding: 0; background-color: #FFFFFF; font-family: verdana, arial, "
+                     "sans-serif; font-size: 12px; }") ||
+        !WriteString("a { color: #305070; font-weight: bold;}") ||
+        !WriteString("div.caption { margin-top: 30px; margin-bottom: 20px; color: #305070; font-size: 16px; "
+                     "font-weight: bold; text-align: center;}"))
+        return 0;
+    if (report->GetStartTime() && report->GetStopTime()) {
+        if (!WriteFormat("table.summary { width: %lupx; border: 1px solid #b0c0d0; background: #f4f4f4; "
+                         "margin-bottom: 10px; margin-left: auto; margin-right: auto; }",
+                         width) ||
+            !WriteString("table.summary td { padding: 4px 12px; text-align: left; font-size: 14px; }") ||
+            !WriteString("table.summary td.fname { width: 220px; font-weight: bold; color: #305070; }") ||
+            !WriteString("table.summary td.fvalue { font-weight: bold; color: #202020; }"))
+            return 0;
+    } else if (!WriteString("table.summary { width: 600px; border: 1px solid #b0c0d0; background: #f4f4f4; "
+                            "margin-bottom: 10px; margin-left: auto; margin-right: auto; }") ||
+               !WriteString("table.summary td { padding: 2px 20px; text-align: left; font-size: 14px; }")) {
+        return 0;
+    }
+    if (!WriteFormat("table.cat { width: %lupx; border: 1px solid #b0c0d0; background: #f4f4f4; margin-bottom: "
+                     "10px; margin-left: auto; margin-right: auto; }",
+                     width) ||
+        !WriteString("table.cat th { padding: 12px; color: #204060; background: #d8e8f8; text-align: left; "
+                     "font-size: 14px; }") ||
+        !WriteString("table.cat td { padding: 4px 12px; color: #202020; text-align: left; font-size: 14px; }") ||
+        !WriteFormat("table.dir { table-layout: fixed; width: %lupx; border: 1px solid #b0c0d0; background: "
+                     "#f4f4f4; margin-bottom: 10px; margin-left: auto; margin-right: auto; }",
+                     width) ||
+        !WriteString("table.dir th { padding: 12px; color: #204060; background: #d8e8f8; text-align: left; "
+                     "font-size: 14px; }") ||
+        !WriteString("table.dir td { padding: 4px 12px; color: #202020; text-align: left; font-size: 14px; }") ||
+        !WriteString("table.dir td.dname { white-space: nowrap; overflow: hidden; text-overflow: ellipsis; }") ||
+        !WriteString("table.dir td.fname { white-space: nowrap; overflow: hidden; text-overflow: ellipsis; }") ||
+        !WriteString("table.dir td.uname { white-space: nowrap; overflow: hidden; text-overflow: ellipsis; }"))
+        return 0;
+    if (!WriteString("tr.er td { background: #fbfbfb; }") || !WriteString("tr.fr td { padding-top: 12px; }") ||
+        !WriteString("tr.lr td { padding-bottom: 12px; }") ||
+        !WriteString("div.bar { width: 10px; height: 14px; border: 1px solid #80A0C0; background: #D0E0F0; }") ||
+        !WriteString("tr.selected { background: #ffffa0;}") ||
+        !WriteString("div.header { border-bottom: 1px solid #b0c0d0; background: #f4f4f4; padding: 14px; "
+                     "font-size: 14px; }") ||
+        !WriteString("footer { margin-top: 40px; border-top: 1px solid #b0c0d0; background: #f4f4f4; padding: "
+                     "14px; font-size: 14px; text-align: center; }"))
+        return 0;
+    if (!WriteString("</style>") || !WriteString("</head>") || !WriteString("<body>") ||
+        !WriteString("<div class='header'>") ||
+        !WriteFormat("<table width=100%% class='header' %s><tr>", kTableAttributes))
+        return 0;
+    TRV_HbkConfig* config = m_Reporter ? m_Reporter->GetConfig() : nullptr;
+    char now[TRV_MAX_NAME];
+    TRV_FormatAbsTime(TRV_GetAbsTime(), now, sizeof(now));
+    return WriteFormat("<td>Generated By: <a href='%s'>%s v%s</a></td>",
+                       Html(config ? config->GetProductUrl() : "").c_str(),
+                       Html(TRV_HbkGetProductName(config ? config->GetProductType() : 0)).c_str(),
+                       TRV_HBK_PRODUCT_VERSION) &&
+           WriteFormat("<td></td><td align=right>%s</td>", now) && WriteString("</tr></table></div>");
+}
+
+int TRV_SizeExporterHtml::ExportSummary(TRV_SizeReport* report)
+{
+    if (!WriteFormat("<div class='caption'>%s</div>",
+                     Html(TRV_FormatString("%s - %s", report->GetCommandName(), report->GetReportTitle())).c_str()) ||
+        !WriteFormat("<table class='summary' %s>", kTableAttributes))
+        return 0;
+    if (!report->GetStartTime() || !report->GetStopTime()) {
+        TRV_ConfigObj* results = report->GetResults();
+        int first = 1;
+        for (uint32_t i = 0; i < results->GetFieldCount(); ++i) {
+            TRV_Field* field = nullptr;
+            if (!results->GetFieldByIndex(i, &field) || !field)
+                continue;
+            const char* style = first ? " style='padding-top: 10px;'" : "";
+            first = 0;
+            if (!WriteFormat("<tr><td%s>%s</td><td%s>%s</td></tr>", style, Html(field->GetName()).c_str(), style,
+                             Html(field->GetValue()).c_str()))
+                return 0;
+        }
+        int filter = m_Reporter && m_Reporter->IsFilterActive();
+        return WriteFormat("<tr><td style='padding-bottom: 10px;'>File Filter Active</td><td style='padding-bottom: "
+                           "10px;'>%s</td></tr>",
+                           filter ? "<b>Yes</b>" : "No") &&
+               WriteString("</table>");
+    }
+    char start[TRV_MAX_NAME];
+    char stop[TRV_MAX_NAME];
+    char inputs[TRV_MAX_PATH];
+    char processTime[TRV_MAX_NAME];
+    char totalSpace[TRV_MAX_NAME];
+    char resultSpace[TRV_MAX_NAME];
+    TRV_FormatAbsTime(report->GetStartTime(), start, sizeof(start));
+    TRV_FormatAbsTime(report->GetStopTime(), stop, sizeof(stop));
+    const uint32_t shortLength = m_Reporter && m_Reporter->GetReportMode() == TRV_SIZE_MODE_COMPACT_TREE ? 42 : 68;
+    TRV_BuildShortName(report->GetInputDescription(), shortLength, inputs, sizeof(inputs));
+    const uint64_t startMs = report->GetStartTime() / 10000;
+    const uint64_t stopMs = report->GetStopTime() / 10000;
+    TRV_FormatTime(stopMs > startMs ? stopMs - startMs : 0, processTime, sizeof(processTime));
+    TRV_FormatSize(report->GetTotalSpace(), totalSpace, sizeof(totalSpace));
+    TRV_FormatSize(report->GetResultSpace(), resultSpace, sizeof(resultSpace));
+    auto pair = [this](const char* rowClass, const char* name1, const std::string& value1, const char* name2,
+                       const std::string& value2) {
+        return WriteFormat("<tr%s><td class='fname'>%s</td><td class='fvalue'>%s</td><td class='fname'>%s</td><td "
+                           "class='fvalue'>%s</td></tr>",
+                           rowClass, name1, value1.c_str(), name2, value2.c_str());
+    };
+    if (!pair(" class='fr'", "Command:", Html(report->GetCommandName()), "Label:", Html(report->GetLabel())) ||
+        !pair("", "Start Time:", start, "Status:", Html(report->GetStatusString())) ||
+        !pair("", "Stop Time:", stop, "Report ID:", Html(report->GetGlobalId())) ||
+        !pair("", "Input Dirs:", Html(inputs), "Input Signature:", Html(report->GetInputSignature())))
+        return 0;
+    if (report->GetResultsSignature()[0] &&
+        !pair("", "User Name:", Html(report->GetUserName()), "Results Signature:",
+              Html(report->GetResultsSignature())))
+        return 0;
+    const uint32_t totalDirs = report->GetTotalDirs();
+    const uint32_t excluded = report->GetExcludedDirs();
+    return pair("", "Total Dirs:", std::to_string(totalDirs), "Processed Dirs:",
+                std::to_string(totalDirs >= excluded ? totalDirs - excluded : 0)) &&
+           pair("", "Total Files:", std::to_string(report->GetTotalFiles()), "Processed Files:",
+                std::to_string(report->GetResultFiles())) &&
+           pair("", "Total Space:", totalSpace, "Processed Space:", resultSpace) &&
+           pair("", "Process Time:", processTime, "Performance:",
+                TRV_FormatString("%.0f Files/Sec", report->GetFilesPerSec())) &&
+           pair(" class='lr'", "Host Name:", Html(report->GetHostName()), "Errors:",
+                std::to_string(report->GetErrorCount())) &&
+           WriteString("</table>");
+}
+
+int TRV_SizeExporterHtml::ExportCategories(TRV_SizeReport* /*report*/)
+{
+    TRV_SizeExportCategories categories(m_Reporter);
+    if (!categories.Gather(TRV_CAT_SORT_SPACE, "Cannot alloc category list"))
+        return 0;
+    if (!WriteFormat("<div class='caption'>%s</div>", Html(categories.GetCaption()).c_str()) ||
+        !WriteFormat("<table class='cat' %s>", kTableAttributes) ||
+        !WriteString("<tr><th>Category</th><th width='100px'>Files</th><th width='100px'>Size</th><th "
+                     "width='100px'>Size (%)</th><th width='124px'></th></tr>"))
+        return 0;
+    const uint64_t catSpace = m_Reporter ? m_Reporter->GetCatSpace() : 0;
+    uint32_t index = 0;
+    for (auto* node = categories.GetList()->GetHead(); node; node = node->m_Next, ++index) {
+        tagTRV_CLS_CATEGORY* category = node->m_Item;
+        if (!WriteFormat("<tr%s><td>%s</td><td>%s</td><td>%s</td><td>%s</td><td><div class='bar' style='width: "
+                         "%ldpx;'></div></td></tr>",
+                         RowClass(index), Html(category->Name).c_str(),
+                         TRV_SizeExportCategories::FilesText(category).c_str(),
+                         TRV_SizeExportCategories::SpaceText(category).c_str(),
+                         categories.PercentText(category).c_str(), BarWidth(category->Space, catSpace)))
+            return 0;
+    }
+    return WriteString("</table>");
+}
+
+int TRV_SizeExporterHtml::AddHtmlTailer()
+{
+    TRV_HbkConfig* config = m_Reporter ? m_Reporter->GetConfig() : nullptr;
+    tagTRV_DATE today {};
+    TRV_GetCurrentDate(&today);
+    return WriteFormat("<footer>Generated By: <a href='%s'>%s</a> v%s &copy; %.4u <a href='%s' "
+                       "target=_blank>%s</a></footer>",
+                       Html(config ? config->GetProductUrl() : "").c_str(),
+                       Html(TRV_HbkGetProductName(config ? config->GetProductType() : 0)).c_str(),
+                       TRV_HBK_PRODUCT_VERSION, static_cast<unsigned>(today.Year),
+                       Html(config ? config->GetVendorUrl() : TRV_HBK_VENDOR_URL).c_str(),
+                       Html(config ? config->GetVendorName() : TRV_HBK_VENDOR_NAME).c_str()) &&
+           WriteString("</body>") && WriteString("</html>");
+}
+
+// ---- bodies
+
+int TRV_SizeExporterHtml::ExportReport(TRV_SizeReport* report)
+{
+    if (!report || !AddHtmlHeader(report) || !ExportSummary(report))
+        return 0;
+    int detailed = !m_Reporter || m_Reporter->GetReportMode() != TRV_SIZE_MODE_COMPACT_TREE;
+    Tables tables(this, report, 0, detailed);
+    TRV_SizeExportWalk walk(m_Reporter, report, &tables, TRV_SIZE_WALK_COUNT_EXAMINED);
+    return walk.Run() && tables.CloseTable() && AddHtmlTailer();
+}
+
+int TRV_SizeExporterHtml::ExportReportFlat(TRV_SizeReport* report)
+{
+    if (!report || !AddHtmlHeader(report) || !ExportSummary(report))
+        return 0;
+    int detailed = !m_Reporter || m_Reporter->GetReportMode() != TRV_SIZE_MODE_COMPACT_FLAT;
+    std::string root = TRV_SizeExportEntry::GetFullPath(TRV_SizeExportEntry::GetExportRoot(report));
+    int written = root.empty() ? WriteString("<div class='caption'>Disk Space Usage</div>")
+                               : WriteFormat("<div class='caption'>Disk Space Usage - %s</div>", Html(root).c_str());
+    if (!written || !WriteFormat("<table class='dir' %s>", kTableAttributes))
+        return 0;
+    const unsigned long width = TRV_GetHtmlDateColWidth(GetDateFormat());
+    written = detailed ? WriteFormat("<tr><th width='40px'>Type</th><th width='80px'>Dirs</th><th "
+                                     "width='80px'>Files</th><th width='80px'>Size</th><th "
+                                     "width='%lupx'>Created</th><th width='%lupx'>Modified</th><th "
+                                     "width='%lupx'>Last Accessed</th><th>Owner</th><th>Name</th></tr>",
+                                     width, width, width)
+                       : WriteFormat("<tr><th width='40px'>Type</th><th width='80px'>Dirs</th><th "
+                                     "width='80px'>Files</th><th width='80px'>Size</th><th "
+                                     "width='%lupx'>Modified</th><th>Name</th></tr>",
+                                     width);
+    if (!written)
+        return 0;
+    Tables tables(this, report, 1, detailed);
+    TRV_SizeExportWalk walk(m_Reporter, report, &tables, TRV_SIZE_WALK_COUNT_EXAMINED);
+    return walk.Run() && WriteString("</table>") && AddHtmlTailer();
+}

@@ -1,0 +1,299 @@
+#include "size/export/TRV_SizeExporterXml.h"
+
+#include <cinttypes>
+#include <cstdarg>
+
+#include "config/TRV_HbkConfig.h"
+#include "configobj/TRV_ConfigObj.h"
+#include "configobj/TRV_Field.h"
+#include "size/export/TRV_SizeExportCategories.h"
+#include "size/export/TRV_SizeExportEntry.h"
+#include "size/export/TRV_SizeExportWalk.h"
+#include "size/export/TRV_SizeReporter.h"
+#include "size/TRV_SizeReport.h"
+#include "text/TRV_DateTime.h"
+#include "text/TRV_String.h"
+#include "text/TRV_Time.h"
+#include "xml/TRV_XmlEscape.h"
+
+namespace {
+
+constexpr const char* kClass = "TRV_SizeExporterXml";
+constexpr const char* kNoRootName = "File System Root";
+
+std::string Xml(const char* text)
+{
+    return TRV_FormatXmlString(text);
+}
+
+std::string Xml(const std::string& text)
+{
+    return TRV_FormatXmlString(text.c_str());
+}
+
+// A text fit for a comment: valid characters, no "--" and no "-" at the end.
+std::string CommentText(const char* text)
+{
+    std::string out;
+    for (char c : Xml(text)) {
+        if (c == '-' && !out.empty() && out.back() == '-')
+            out += ' ';
+        out += c;
+    }
+    if (!out.empty() && out.back() == '-')
+        out += ' ';
+    return out;
+}
+
+}  // namespace
+
+// The elements of both layouts. Tree: each directory opens a "dir" element,
+// nests its subdirectories (walked first), lists its file entries and
+// closes. Flat: one element per exported entry at level 1.
+class TRV_SizeExporterXml::Elements : public TRV_SizeExportWalk::Visitor {
+public:
+    Elements(TRV_SizeExporterXml* writer, TRV_SizeReport* report, int flat, int detailed)
+        : m_Writer(writer),
+          m_Report(report),
+          m_Flat(flat),
+          m_Detailed(detailed),
+          m_Filter(writer->m_Reporter && writer->m_Reporter->IsFilterActive())
+    {
+    }
+
+    int BeginDirectory(TRV_SizeTree* node, const tagTRV_SIZE_LIST_ITEM* parentItem, uint32_t depth,
+                       const char* path) override
+    {
+        if (m_Flat)
+            return 1;
+        const uint32_t dirs = node->GetTotalDirs();
+        const uint32_t files = TRV_SizeExportEntry::GetDirFiles(node, m_Filter);
+        const uint64_t space = TRV_SizeExportEntry::GetDirSpace(node, m_Filter);
+        if (!parentItem) {
+            if (TRV_SizeExportCategories::HasCategories(m_Writer->m_Reporter)) {
+                m_Writer->ExportCategories(m_Report);
+                if (!m_Writer->WriteString(""))
+                    return 0;
+            }
+            std::string name = Xml(*path ? path : kNoRootName);
+            return m_Writer->WriteFormatLevel(depth, "<dir name='%s' dirs='%lu' files='%lu' size='%" PRIu64
+                                                     "' percent='%.2f'>",
+                                              name.c_str(), static_cast<unsigned long>(dirs),
+                                              static_cast<unsigned long>(files), space,
+                                              TRV_SizeExportEntry::Percent(space, space));
+        }
+        const TRV_SizeTree* parent = node->GetParentTree();
+        const double percent =
+            TRV_SizeExportEntry::Percent(space, parent ? TRV_SizeExportEntry::GetDirSpace(parent, m_Filter) : 0);
+        std::string name = Xml(node->GetName());
+        std::string modified = TRV_SizeExporterXml::BuildDateTimeString(parentItem->ModificationDate);
+        if (!m_Detailed)
+            return m_Writer->WriteFormatLevel(depth, "<dir name='%s' dirs='%lu' files='%lu' size='%" PRIu64
+                                                     "' percent='%.2f' mdate='%s'>",
+                                              name.c_str(), static_cast<unsigned long>(dirs),
+                                              static_cast<unsigned long>(files), space, percent, modified.c_str());
+        return m_Writer->WriteFormatLevel(
+            depth,
+            "<dir name='%s' dirs='%lu' files='%lu' size='%" PRIu64
+            "' percent='%.2f' cdate='%s' mdate='%s' adate='%s' owner='%s'>",
+            name.c_str(), static_cast<unsigned long>(dirs), static_cast<unsigned long>(files), space, percent,
+            TRV_SizeExporterXml::BuildDateTimeString(parentItem->CreationDate).c_str(), modified.c_str(),
+            TRV_SizeExporterXml::BuildDateTimeString(parentItem->LastAccessDate).c_str(), Owner(parentItem).c_str());
+    }
+
+    int ExportEntry(const tagTRV_SIZE_EXPORT_ENTRY& entry, const char* directoryPath, uint32_t depth) override
+    {
+        const tagTRV_SIZE_LIST_ITEM* item = entry.Item;
+        if (!m_Flat && entry.IsDir)
+            return 1;  // nested as its own element
+        const uint32_t level = m_Flat ? 1 : depth + 1;
+        const char* tag = entry.IsDir ? "dir" : "file";
+        std::string text = Xml(m_Flat ? TRV_SizeExportEntry::BuildEntryPath(directoryPath, item->Name)
+                                      : std::string(item->Name ? item->Name : ""));
+        std::string modified = TRV_SizeExporterXml::BuildDateTimeString(item->ModificationDate);
+        std::string figures = TRV_FormatString("size='%" PRIu64 "' percent='%.2f'", entry.Space, entry.Percent);
+        if (entry.IsDir)
+            figures += TRV_FormatString(" dirs='%lu' files='%lu'", static_cast<unsigned long>(entry.Dirs),
+                                        static_cast<unsigned long>(entry.Files));
+        if (!m_Detailed)
+            return m_Writer->WriteFormatLevel(level, "<%s %s mdate='%s'>%s</%s>", tag, figures.c_str(),
+                                              modified.c_str(), text.c_str(), tag);
+        return m_Writer->WriteFormatLevel(level, "<%s %s cdate='%s' mdate='%s' adate='%s' owner='%s'>%s</%s>", tag,
+                                          figures.c_str(),
+                                          TRV_SizeExporterXml::BuildDateTimeString(item->CreationDate).c_str(),
+                                          modified.c_str(),
+                                          TRV_SizeExporterXml::BuildDateTimeString(item->LastAccessDate).c_str(),
+                                          Owner(item).c_str(), text.c_str(), tag);
+    }
+
+    int EndDirectory(TRV_SizeTree* /*node*/, const tagTRV_SIZE_LIST_ITEM* /*parentItem*/, uint32_t depth,
+                     const char* /*path*/) override
+    {
+        return m_Flat ? 1 : m_Writer->WriteFormatLevel(depth, "</dir>");
+    }
+
+private:
+    std::string Owner(const tagTRV_SIZE_LIST_ITEM* item) const
+    {
+        return Xml(TRV_SizeExportEntry::GetOwnerName(m_Report, item->UserId, TRV_SIZE_OWNER_NA));
+    }
+
+    TRV_SizeExporterXml* m_Writer;
+    TRV_SizeReport* m_Report;
+    int m_Flat;
+    int m_Detailed;
+    int m_Filter;
+};
+
+TRV_SizeExporterXml::TRV_SizeExporterXml(TRV_SizeReporter* reporter) : m_Reporter(reporter)
+{
+    m_Valid = 1;
+}
+
+TRV_SizeExporterXml::~TRV_SizeExporterXml() = default;
+
+int TRV_SizeExporterXml::WriteFormat(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    int result = m_Sink.WriteFormatV(format, args);
+    va_end(args);
+    return result;
+}
+
+int TRV_SizeExporterXml::WriteFormatLevel(uint32_t level, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::string line(level, '\t');
+    line += TRV_FormatStringV(format, args);
+    va_end(args);
+    return WriteString(line);
+}
+
+std::string TRV_SizeExporterXml::BuildDateTimeString(uint64_t time)
+{
+    tagTRV_DATE date {};
+    tagTRV_TIME clock {};
+    if (!TRV_ConvertAbsTime(time, &date, &clock)) {
+        date = tagTRV_DATE {};
+        clock = tagTRV_TIME {};
+    }
+    return TRV_FormatString("%.4d/%.2d/%.2d %.2d:%.2d:%.2d", static_cast<int>(date.Year), static_cast<int>(date.Month),
+                            static_cast<int>(date.Day), static_cast<int>(clock.Hour), static_cast<int>(clock.Minute),
+                            static_cast<int>(clock.Second));
+}
+
+std::string TRV_SizeExporterXml::SummaryTag(const char* name)
+{
+    std::string tag;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(name ? name : ""); *p; ++p) {
+        unsigned char c = *p;
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<unsigned char>(c - 'A' + 'a');
+        const bool nameChar = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.';
+        tag += nameChar ? static_cast<char>(c) : '-';
+    }
+    if (tag.empty() || !((tag[0] >= 'a' && tag[0] <= 'z') || tag[0] == '_'))
+        tag.insert(0, "_");
+    return tag;
+}
+
+// ---- entry points
+
+int TRV_SizeExporterXml::DoExport(TRV_SizeReport* report, const char* path)
+{
+    return m_Reporter && m_Reporter->GetCompress() ? DoExportZip(report, path) : DoExportPlain(report, path);
+}
+
+int TRV_SizeExporterXml::DoExportFlat(TRV_SizeReport* report, const char* path)
+{
+    return m_Reporter && m_Reporter->GetCompress() ? DoExportFlatZip(report, path) : DoExportFlatPlain(report, path);
+}
+
+int TRV_SizeExporterXml::DoExportPlain(TRV_SizeReport* report, const char* path)
+{
+    return m_Sink.ExportPlain(path, m_Reporter ? m_Reporter->GetFileFlags() : 0, 0, kClass, "DoExportPlain",
+                              [&] { return ExportReport(report); });
+}
+
+int TRV_SizeExporterXml::DoExportZip(TRV_SizeReport* report, const char* path)
+{
+    return m_Sink.ExportZip(path, kClass, "DoExportZip", [&] { return ExportReport(report); });
+}
+
+int TRV_SizeExporterXml::DoExportFlatPlain(TRV_SizeReport* report, const char* path)
+{
+    return m_Sink.ExportPlain(path, m_Reporter ? m_Reporter->GetFileFlags() : 0, 0, kClass, "DoExportFlatPlain",
+                              [&] { return ExportReportFlat(report); });
+}
+
+int TRV_SizeExporterXml::DoExportFlatZip(TRV_SizeReport* report, const char* path)
+{
+    return m_Sink.ExportZip(path, kClass, "DoExportFlatZip", [&] { return ExportReportFlat(report); });
+}
+
+// ---- bodies
+
+int TRV_SizeExporterXml::ExportHeader(TRV_SizeReport* report)
+{
+    TRV_HbkConfig* config = m_Reporter ? m_Reporter->GetConfig() : nullptr;
+    if (!WriteString("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") ||
+        !WriteFormat("<!-- %s v%s - %s -->", CommentText(config ? config->GetProductName() : "").c_str(),
+                     TRV_HBK_PRODUCT_VERSION, CommentText(config ? config->GetProductUrl() : "").c_str()) ||
+        !WriteString("") || !WriteString("<report>") || !WriteString("") || !WriteString("<summary>") ||
+        !WriteFormatLevel(1, "<title>%s</title>", Xml(report->GetReportTitle()).c_str()))
+        return 0;
+    TRV_ConfigObj* results = report->GetResults();
+    for (uint32_t i = 0; i < results->GetFieldCount(); ++i) {
+        TRV_Field* field = nullptr;
+        if (!results->GetFieldByIndex(i, &field) || !field)
+            continue;
+        std::string tag = SummaryTag(field->GetName());
+        if (!WriteFormatLevel(1, "<%s>%s</%s>", tag.c_str(), Xml(field->GetValue()).c_str(), tag.c_str()))
+            return 0;
+    }
+    int filter = m_Reporter && m_Reporter->IsFilterActive();
+    return WriteFormatLevel(1, "<file-filter>%s</file-filter>", filter ? "on" : "off") &&
+           WriteString("</summary>") && WriteString("");
+}
+
+int TRV_SizeExporterXml::ExportCategories(TRV_SizeReport* /*report*/)
+{
+    TRV_SizeExportCategories categories(m_Reporter);
+    if (!categories.Gather(TRV_CAT_SORT_SPACE, "Cannot alloc category list"))
+        return 0;
+    if (!WriteString("") || !WriteString("<categories>"))
+        return 0;
+    for (auto* node = categories.GetList()->GetHead(); node; node = node->m_Next) {
+        tagTRV_CLS_CATEGORY* category = node->m_Item;
+        if (!WriteFormatLevel(1, "<category files='%lu' size='%" PRIu64 "' percent='%.2f'>%s</category>",
+                              static_cast<unsigned long>(category->Files), category->Space,
+                              categories.Percent(category), Xml(category->Name).c_str()))
+            return 0;
+    }
+    return WriteString("</categories>");
+}
+
+int TRV_SizeExporterXml::ExportReport(TRV_SizeReport* report)
+{
+    if (!report || !ExportHeader(report))
+        return 0;
+    int detailed = !m_Reporter || m_Reporter->GetReportMode() != TRV_SIZE_MODE_COMPACT_TREE;
+    Elements elements(this, report, 0, detailed);
+    TRV_SizeExportWalk walk(m_Reporter, report, &elements, TRV_SIZE_WALK_COUNT_FILES, 1);
+    return walk.Run() && WriteString("") && WriteString("</report>");
+}
+
+int TRV_SizeExporterXml::ExportReportFlat(TRV_SizeReport* report)
+{
+    if (!report || !ExportHeader(report))
+        return 0;
+    int detailed = !m_Reporter || m_Reporter->GetReportMode() != TRV_SIZE_MODE_COMPACT_FLAT;
+    std::string root = TRV_SizeExportEntry::GetFullPath(TRV_SizeExportEntry::GetExportRoot(report));
+    if (!WriteFormat("<data path='%s'>", Xml(root.empty() ? kNoRootName : root).c_str()))
+        return 0;
+    Elements elements(this, report, 1, detailed);
+    TRV_SizeExportWalk walk(m_Reporter, report, &elements, TRV_SIZE_WALK_COUNT_EXPORTED);
+    return walk.Run() && WriteString("</data>") && WriteString("") && WriteString("</report>");
+}

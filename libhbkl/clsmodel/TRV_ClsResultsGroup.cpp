@@ -1,0 +1,735 @@
+#include "clsmodel/TRV_ClsResultsGroup.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "clsmodel/TRV_ClsResultsClass.h"
+#include "clsmodel/TRV_ClsResultsModule.h"
+#include "clsmodel/TRV_ClsResultsSort.h"
+#include "common/TRV_HbkLineReader.h"
+#include "configobj/TRV_ConfigObj.h"
+#include "configobj/TRV_StringStor.h"
+#include "core/TRV_Reporter.h"
+#include "core/TRV_Types.h"
+#include "fs/TRV_FileTask.h"
+#include "reportdb/TRV_SqlManager.h"
+#include "reportdb/TRV_SqlRowWriter.h"
+#include "reports/TRV_UserList.h"
+#include "sql/TRV_SqlIdentifier.h"
+#include "text/TRV_String.h"
+
+namespace {
+
+constexpr const char* FIELD_ID = "Id";
+constexpr const char* FIELD_NAME = "Name";
+constexpr const char* FIELD_FILE_COUNT = "FileCount";
+constexpr const char* FIELD_TOTAL_SIZE = "TotalSize";
+constexpr const char* OBJECT_GROUP_LIST = "GroupList";
+constexpr const char* OBJECT_CLASS_LIST = "ClassList";
+// Separator of the levels of a group path (GetResults, GetUsers).
+constexpr char GROUP_PATH_SEPARATOR = 4;
+// Separator of the directory form of a group path.
+constexpr char DIRECTORY_SEPARATOR = '/';
+
+// The groups from the top-level group down to this one.
+std::vector<const TRV_ClsResultsGroup*> PathFromTop(const TRV_ClsResultsGroup* group)
+{
+    std::vector<const TRV_ClsResultsGroup*> path;
+    for (const TRV_ClsResultsGroup* g = group; g; g = g->GetParentGroup())
+        path.insert(path.begin(), g);
+    return path;
+}
+
+int WriteBuilt(const std::string& text, char* buffer, uint32_t size, uint32_t* length, const char* caller)
+{
+    if (!buffer || size == 0)
+        return 0;
+    int fitted = TRV_StrnCpy(buffer, text.c_str(), size);
+    if (length)
+        *length = static_cast<uint32_t>(strlen(buffer));
+    if (!fitted) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsResultsGroup::%s: text does not fit - %s", caller, text.c_str());
+        return 0;
+    }
+    return 1;
+}
+
+// A decimal id; false for anything else.
+bool ParseId(const char* text, uint32_t* id)
+{
+    TRV_HbkLineReader reader(text);
+    return reader.GetUInt32(id) && !*reader.GetRest();
+}
+
+uint64_t Shrink(uint64_t total, uint64_t size)
+{
+    return total - (size < total ? size : total);
+}
+
+// The class name as the lists know it ("" for an unnamed class).
+const char* ClassNameOf(const TRV_ClsResultsClass* cls)
+{
+    return cls && cls->GetClassName() ? cls->GetClassName() : "";
+}
+
+}  // namespace
+
+TRV_ClsResultsGroup::TRV_ClsResultsGroup(TRV_ClsResultsModule* module, TRV_ClsResultsGroup* parent)
+    : m_FileCount(0),
+      m_TotalSize(0),
+      m_FilterFiles(0),
+      m_FilterSpace(0),
+      m_GroupName{},
+      m_GroupId(TRV_NO_ID),
+      m_ParentGroup(parent),
+      m_Module(module),
+      m_ClassList(0),
+      m_GroupList(0)
+{
+    SetObjectValid(1);
+}
+
+TRV_ClsResultsGroup::~TRV_ClsResultsGroup()
+{
+    ClearAll();
+}
+
+int TRV_ClsResultsGroup::ClearAll()
+{
+    m_ClassList.Clear();
+    uint32_t nextId = m_GroupList.GetNextItemId();
+    for (auto* node = m_GroupList.GetHead(); node; node = node->m_Next)
+        node->m_Item->Destroy();
+    m_GroupList.Clear();
+    m_GroupList.SetNextItemId(nextId);
+    return 1;
+}
+
+int TRV_ClsResultsGroup::Reset()
+{
+    m_FileCount = 0;
+    m_TotalSize = 0;
+    for (auto* node = m_GroupList.GetHead(); node; node = node->m_Next)
+        node->m_Item->Reset();
+    return 1;
+}
+
+int TRV_ClsResultsGroup::SetGroupName(const char* name)
+{
+    return TRV_StrnCpy(m_GroupName, name, sizeof(m_GroupName));
+}
+
+// ---- building
+
+int TRV_ClsResultsGroup::AppendGroup(TRV_ClsResultsGroup* group, uint32_t id)
+{
+    const char* name = group->GetGroupName();
+    if (!m_GroupList.AddItemToTail(group, *name ? name : nullptr, id))
+        return 0;
+    // Stored ids are kept; groups added later get ids above them.
+    if (id != TRV_NO_ID && id >= m_GroupList.GetNextItemId())
+        m_GroupList.SetNextItemId(id + 1);
+    return 1;
+}
+
+int TRV_ClsResultsGroup::AddGroup(const char* name, TRV_ClsResultsGroup** group)
+{
+    if (!name || !*name) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Invalid group name");
+        return 0;
+    }
+    char groupName[TRV_CLS_RESULTS_NAME_SIZE];
+    TRV_StrnCpy(groupName, name, sizeof(groupName));
+    TRV_ClsResultsGroup* found = nullptr;
+    if (m_GroupList.GetItem(groupName, &found)) {
+        if (group)
+            *group = found;
+        return 1;
+    }
+    auto* created = new (std::nothrow) TRV_ClsResultsGroup(m_Module, this);
+    uint32_t id = 0;
+    if (!created || !created->SetGroupName(groupName) ||
+        !m_GroupList.AddItemToTail(created, groupName, &id)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create TRV_ClsResultsGroup");
+        if (created)
+            created->Destroy();
+        return 0;
+    }
+    created->SetGroupId(id);
+    if (group)
+        *group = created;
+    return 1;
+}
+
+int TRV_ClsResultsGroup::AddClass(TRV_ClsResultsClass* cls)
+{
+    if (!cls)
+        return 0;
+    const char* name = cls->GetClassName();
+    if (name ? m_ClassList.GetListItem(name) != nullptr : false)
+        return 1;
+    for (auto* node = m_ClassList.GetHead(); !name && node; node = node->m_Next) {
+        if (node->m_Item == cls)
+            return 1;
+    }
+    return m_ClassList.AddItemToTail(cls, name);
+}
+
+int TRV_ClsResultsGroup::DeleteGroup(const char* name)
+{
+    auto* node = name ? m_GroupList.GetListItem(name) : nullptr;
+    if (!node)
+        return 0;
+    TRV_ClsResultsGroup* group = node->m_Item;
+    m_GroupList.DeleteListItem(node);
+    group->Destroy();
+    return 1;
+}
+
+int TRV_ClsResultsGroup::DeleteClass(const char* name)
+{
+    if (name)
+        m_ClassList.DeleteItem(name);
+    return 1;
+}
+
+void TRV_ClsResultsGroup::DeleteClassReferences(const TRV_ClsResultsClass* cls)
+{
+    for (auto* node = m_ClassList.GetHead(); node;) {
+        auto* next = node->m_Next;
+        if (node->m_Item == cls)
+            m_ClassList.DeleteListItem(node);
+        node = next;
+    }
+    for (auto* node = m_GroupList.GetHead(); node; node = node->m_Next)
+        node->m_Item->DeleteClassReferences(cls);
+}
+
+// ---- lookups
+
+int TRV_ClsResultsGroup::GetClass(const char* name, TRV_ClsResultsClass** cls) const
+{
+    TRV_ClsResultsClass* found = nullptr;
+    if (!name || !m_ClassList.GetItem(name, &found))
+        return 0;
+    if (cls)
+        *cls = found;
+    return 1;
+}
+
+int TRV_ClsResultsGroup::GetGroup(const char* name, TRV_ClsResultsGroup** group) const
+{
+    TRV_ClsResultsGroup* found = nullptr;
+    if (!name || !m_GroupList.GetItem(name, &found))
+        return 0;
+    if (group)
+        *group = found;
+    return 1;
+}
+
+int TRV_ClsResultsGroup::GetGroup(uint32_t id, TRV_ClsResultsGroup** group) const
+{
+    TRV_ClsResultsGroup* found = nullptr;
+    if (!m_GroupList.GetItem(id, &found))
+        return 0;
+    if (group)
+        *group = found;
+    return 1;
+}
+
+int TRV_ClsResultsGroup::FindGroup(const char* name, TRV_ClsResultsGroup** group)
+{
+    if (!name)
+        return 0;
+    if (strcmp(m_GroupName, name) == 0) {
+        if (group)
+            *group = this;
+        return 1;
+    }
+    for (auto* node = m_GroupList.GetHead(); node; node = node->m_Next) {
+        if (node->m_Item->FindGroup(name, group))
+            return 1;
+    }
+    return 0;
+}
+
+int TRV_ClsResultsGroup::IsClassInGroup(const char* name) const
+{
+    if (!name)
+        return 0;
+    for (auto* node = m_GroupList.GetHead(); node; node = node->m_Next) {
+        if (node->m_Item->IsClassInGroup(name))
+            return 1;
+    }
+    return m_ClassList.GetListItem(name) ? 1 : 0;
+}
+
+int TRV_ClsResultsGroup::GetFirstClassGroup(const TRV_ClsResultsClass* cls, TRV_ClsResultsGroup** group)
+{
+    if (!cls)
+        return 0;
+    for (auto* node = m_GroupList.GetHead(); node; node = node->m_Next) {
+        if (node->m_Item->GetFirstClassGroup(cls, group))
+            return 1;
+    }
+    if (!m_ClassList.GetListItem(ClassNameOf(cls)))
+        return 0;
+    if (group)
+        *group = this;
+    return 1;
+}
+
+int TRV_ClsResultsGroup::GetClassGroups(const TRV_ClsResultsClass* cls, TRV_List<TRV_ClsResultsGroup*>* list)
+{
+    if (!cls || !list)
+        return 0;
+    for (auto* node = m_GroupList.GetHead(); node; node = node->m_Next)
+        node->m_Item->GetClassGroups(cls, list);
+    if (m_ClassList.GetListItem(ClassNameOf(cls)))
+        list->AddItemToTail(this);
+    return 1;
+}
+
+uint32_t TRV_ClsResultsGroup::GetTotalClassCount() const
+{
+    uint32_t count = m_ClassList.Count();
+    for (auto* node = m_GroupList.GetHead(); node; node = node->m_Next)
+        count += node->m_Item->GetTotalClassCount();
+    return count;
+}
+
+// ---- counting
+
+int TRV_ClsResultsGroup::Update(const TRV_ClsResultsClass* cls, const TRV_FileTask* task)
+{
+    if (!cls || !task)
+        return 0;
+    int counted = 0;
+    for (auto* node = m_GroupList.GetHead(); node; node = node->m_Next) {
+        if (node->m_Item->Update(cls, task))
+            counted = 1;
+    }
+    if (!counted && !m_ClassList.GetListItem(ClassNameOf(cls)))
+        return 0;
+    ++m_FileCount;
+    m_TotalSize += task->GetSizeOnDisk();
+    return 1;
+}
+
+int TRV_ClsResultsGroup::RemoveFile(int filterMatched, const tagTRV_HBK_FILE_EX* entry)
+{
+    if (m_ParentGroup)
+        m_ParentGroup->RemoveFile(filterMatched, entry);
+    else if (m_Module)
+        m_Module->RemoveFile(filterMatched, entry);
+    uint64_t size = entry ? entry->CountedSize : 0;
+    if (m_FileCount) {
+        --m_FileCount;
+        m_TotalSize = Shrink(m_TotalSize, size);
+    }
+    if (filterMatched && m_FilterFiles) {
+        --m_FilterFiles;
+        m_FilterSpace = Shrink(m_FilterSpace, size);
+    }
+    return 1;
+}
+
+int TRV_ClsResultsGroup::MergeResults(const TRV_ClsResultsGroup* other)
+{
+    if (!other)
+        return 0;
+    m_FileCount += other->m_FileCount;
+    m_TotalSize += other->m_TotalSize;
+    std::vector<const TRV_ClsResultsGroup*> missing;
+    for (auto* node = other->m_GroupList.GetHead(); node; node = node->m_Next) {
+        TRV_ClsResultsGroup* mine = nullptr;
+        if (!GetGroup(node->m_Item->GetGroupName(), &mine))
+            missing.push_back(node->m_Item);
+    }
+    for (auto* node = m_GroupList.GetHead(); node; node = node->m_Next) {
+        TRV_ClsResultsGroup* theirs = nullptr;
+        if (other->GetGroup(node->m_Item->GetGroupName(), &theirs) && !node->m_Item->MergeResults(theirs))
+            return 0;
+    }
+    for (const TRV_ClsResultsGroup* theirs : missing) {
+        TRV_ClsResultsGroup* mine = nullptr;
+        if (!AddGroup(theirs->GetGroupName(), &mine) || !mine->MergeResults(theirs))
+            return 0;
+    }
+    for (auto* node = other->m_ClassList.GetHead(); node; node = node->m_Next) {
+        const char* name = ClassNameOf(node->m_Item);
+        if (m_ClassList.GetListItem(name))
+            continue;
+        TRV_ClsResultsClass* cls = nullptr;
+        if (!m_Module || !m_Module->GetClass(name, &cls)) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsResultsGroup::MergeResults: invalid class name - %s", name);
+            return 0;
+        }
+        AddClass(cls);
+    }
+    return 1;
+}
+
+int TRV_ClsResultsGroup::GetUsers(const TRV_UserList* allUsers, TRV_UserList* output) const
+{
+    for (auto* node = m_GroupList.GetHead(); node; node = node->m_Next) {
+        if (!node->m_Item->GetUsers(allUsers, output))
+            return 0;
+    }
+    for (auto* node = m_ClassList.GetHead(); node; node = node->m_Next) {
+        if (!node->m_Item->GetUsers(allUsers, output))
+            return 0;
+    }
+    return 1;
+}
+
+int TRV_ClsResultsGroup::GetGroupById(const char* fullId, uint32_t* position, TRV_ClsResultsGroup** group)
+{
+    if (!fullId || !position || !group)
+        return 0;
+    char token[TRV_MAX_NAME];
+    if (!TRV_GetToken2(fullId, position, token, sizeof(token), '/')) {
+        *group = this;
+        return 1;
+    }
+    uint32_t id = 0;
+    if (!ParseId(token, &id))
+        return 0;
+    for (auto* node = m_GroupList.GetHead(); node; node = node->m_Next) {
+        if (node->m_Item->GetGroupId() == id)
+            return node->m_Item->GetGroupById(fullId, position, group);
+    }
+    return 0;
+}
+
+// ---- group paths
+
+int TRV_ClsResultsGroup::BuildFullGroupId(char* buffer, uint32_t size, uint32_t* length) const
+{
+    std::string text;
+    for (const TRV_ClsResultsGroup* g : PathFromTop(this))
+        text += "/" + std::to_string(static_cast<int32_t>(g->GetGroupId()));
+    return WriteBuilt(text, buffer, size, length, "BuildFullGroupId");
+}
+
+int TRV_ClsResultsGroup::BuildFullPath(char* buffer, uint32_t size, uint32_t* length) const
+{
+    std::string text;
+    for (const TRV_ClsResultsGroup* g : PathFromTop(this)) {
+        text += '/';
+        text += g->GetGroupName();
+    }
+    return WriteBuilt(text, buffer, size, length, "BuildFullPath");
+}
+
+int TRV_ClsResultsGroup::BuildFullName(char* buffer, uint32_t size, uint32_t* length) const
+{
+    std::string text;
+    for (const TRV_ClsResultsGroup* g : PathFromTop(this)) {
+        text += GROUP_PATH_SEPARATOR;
+        text += g->GetGroupName();
+    }
+    return WriteBuilt(text, buffer, size, length, "BuildFullName");
+}
+
+int TRV_ClsResultsGroup::BuildFullFilePath(char* buffer, uint32_t size, uint32_t* length) const
+{
+    std::string text;
+    for (const TRV_ClsResultsGroup* g : PathFromTop(this)) {
+        text += DIRECTORY_SEPARATOR;
+        text += g->GetGroupName();
+    }
+    return WriteBuilt(text, buffer, size, length, "BuildFullFilePath");
+}
+
+// ---- sorting and listing
+
+int TRV_ClsResultsGroup::SortClassList(uint32_t mode, int byFilter)
+{
+    return TRV_ClsSortClassList(&m_ClassList, mode, byFilter);
+}
+
+int TRV_ClsResultsGroup::SortGroupList(uint32_t mode, int byFilter)
+{
+    return TRV_ClsSortGroupList(&m_GroupList, mode, byFilter);
+}
+
+int TRV_ClsResultsGroup::ShowGroups() const
+{
+    for (auto* node = m_GroupList.GetHead(); node; node = node->m_Next) {
+        const TRV_ClsResultsGroup* group = node->m_Item;
+        if (!group->GetFileCount())
+            continue;
+        char size[TRV_MAX_NAME];
+        TRV_FormatSize(group->GetTotalSize(), size, sizeof(size));
+        printf("%-44s - %" PRIu32 " Files, %s\n", group->GetGroupName(), group->GetFileCount(), size);
+    }
+    return 1;
+}
+
+// ---- text form
+
+int TRV_ClsResultsGroup::Serialize(TRV_StringStor* store, uint32_t level, uint32_t levels) const
+{
+    if (!store || !store->WriteString("%" PRIu32 " %" PRIu32 " %" PRIu64 " %s", m_GroupId, m_FileCount, m_TotalSize,
+                                      m_GroupName))
+        return 0;
+    if (level < levels)
+        return SerializeGroupList(store, level, levels) && SerializeClassList(store) ? 1 : 0;
+    return store->WriteString("0") && store->WriteString("0") ? 1 : 0;
+}
+
+int TRV_ClsResultsGroup::SerializeGroupList(TRV_StringStor* store, uint32_t level, uint32_t levels) const
+{
+    if (!store || !store->WriteString("%" PRIu32, m_GroupList.Count()))
+        return 0;
+    for (auto* node = m_GroupList.GetHead(); node; node = node->m_Next) {
+        if (!node->m_Item->Serialize(store, level + 1, levels))
+            return 0;
+    }
+    return 1;
+}
+
+int TRV_ClsResultsGroup::SerializeClassList(TRV_StringStor* store) const
+{
+    if (!store || !store->WriteString("%" PRIu32, m_ClassList.Count()))
+        return 0;
+    for (auto* node = m_ClassList.GetHead(); node; node = node->m_Next) {
+        if (!store->WriteString("%s", ClassNameOf(node->m_Item)))
+            return 0;
+    }
+    return 1;
+}
+
+int TRV_ClsResultsGroup::Deserialize(TRV_StringStor* store)
+{
+    ClearAll();
+    const char* line = nullptr;
+    if (!store || !store->GetNextString(&line)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsResultsGroup::Deserialize: unexpected end-of-data");
+        return 0;
+    }
+    TRV_HbkLineReader reader(line);
+    uint32_t id = 0;
+    uint32_t files = 0;
+    uint64_t size = 0;
+    if (!reader.GetUInt32(&id) || !reader.GetUInt32(&files) || !reader.GetUInt64(&size)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsResultsGroup::Deserialize: invalid data format - %s", line);
+        return 0;
+    }
+    m_GroupId = id;
+    m_FileCount = files;
+    m_TotalSize = size;
+    SetGroupName(reader.GetRest());
+    return DeserializeGroupList(store) && DeserializeClassList(store) ? 1 : 0;
+}
+
+namespace {
+
+// A count line of the text form; false (reported) when it is missing or
+// not a number.
+bool ReadCount(TRV_StringStor* store, uint32_t* count, const char* caller)
+{
+    const char* line = nullptr;
+    if (!store || !store->GetNextString(&line)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "%s: unexpected end-of-data", caller);
+        return false;
+    }
+    if (!ParseId(line, count)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "%s: invalid data format - %s", caller, line);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int TRV_ClsResultsGroup::DeserializeGroupList(TRV_StringStor* store)
+{
+    uint32_t count = 0;
+    if (!ReadCount(store, &count, "TRV_ClsResultsGroup::DeserializeGroupList"))
+        return 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        auto* group = new (std::nothrow) TRV_ClsResultsGroup(m_Module, this);
+        if (!group) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create TRV_ClsResultsGroup");
+            return 0;
+        }
+        if (!group->Deserialize(store) || !AppendGroup(group, group->GetGroupId())) {
+            group->Destroy();
+            return 0;
+        }
+    }
+    return 1;
+}
+
+int TRV_ClsResultsGroup::DeserializeClassList(TRV_StringStor* store)
+{
+    uint32_t count = 0;
+    if (!ReadCount(store, &count, "TRV_ClsResultsGroup::DeserializeClassList"))
+        return 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        const char* name = nullptr;
+        if (!store->GetNextString(&name)) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsResultsGroup::DeserializeClassList: unexpected end-of-data");
+            return 0;
+        }
+        TRV_ClsResultsClass* cls = nullptr;
+        if (!m_Module || !m_Module->GetClass(name, &cls)) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsResultsGroup::DeserializeClassList: invalid class name - %s", name);
+            return 0;
+        }
+        if (!AddClass(cls))
+            return 0;
+    }
+    return 1;
+}
+
+// ---- SQL rows
+
+int TRV_ClsResultsGroup::Serialize(TRV_SqlManager* manager, const char* groupsTable, const char* classesTable,
+                                   const char* filesTable, uint32_t parentRowId, uint32_t level, uint32_t levels,
+                                   uint32_t filesPerClass) const
+{
+    if (!manager)
+        return 0;
+    if (!TRV_SqlIsIdentifier(groupsTable)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsResultsGroup::Serialize: Invalid table name - %s",
+                   groupsTable ? groupsTable : "");
+        return 0;
+    }
+    TRV_SqlRowWriter writer(manager);
+    if (!writer.IsReady())
+        return writer.End(0);
+    uint32_t statement = writer.GetStatement();
+    uint32_t rowId = manager->GetNextGroupId();
+    std::string sql =
+        std::string("INSERT INTO ") + groupsTable + " ( id, pid, tfiles, tspace, name ) VALUES ( ?, ?, ?, ?, ? )";
+    if (!manager->PrepareStatement(statement, sql.c_str()) || !manager->BindParameter(statement, 1, rowId) ||
+        !manager->BindParameter(statement, 2, parentRowId) || !manager->BindParameter(statement, 3, m_FileCount) ||
+        !manager->BindParameter(statement, 4, m_TotalSize) ||
+        !manager->BindTextParameter(statement, 5, m_GroupName, TRV_SQL_TEXT_WIDTH) ||
+        !manager->ExecutePrepared(statement)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Error executing SQL statement: %s", sql.c_str());
+        manager->ReportSqlErrors(statement);
+        return writer.End(0);
+    }
+    if (level >= levels)
+        return writer.End(1);
+    for (auto* node = m_GroupList.GetHead(); node; node = node->m_Next) {
+        if (!node->m_Item->Serialize(manager, groupsTable, classesTable, filesTable, rowId, level + 1, levels,
+                                     filesPerClass))
+            return writer.End(0);
+    }
+    for (auto* node = m_ClassList.GetHead(); node; node = node->m_Next) {
+        if (!node->m_Item->Serialize(manager, classesTable, filesTable, rowId, filesPerClass))
+            return writer.End(0);
+    }
+    return writer.End(1);
+}
+
+// ---- configuration object
+
+int TRV_ClsResultsGroup::Serialize(TRV_ConfigObj* object) const
+{
+    if (!object || !object->AddField(FIELD_ID, m_GroupId, 0) || !object->AddField(FIELD_NAME, m_GroupName, 0) ||
+        !object->AddField(FIELD_FILE_COUNT, m_FileCount, 0) || !object->AddField(FIELD_TOTAL_SIZE, m_TotalSize, 0))
+        return 0;
+    if (m_GroupList.Count() && !SerializeGroupList(object))
+        return 0;
+    if (m_ClassList.Count() && !SerializeClassList(object))
+        return 0;
+    return 1;
+}
+
+int TRV_ClsResultsGroup::SerializeGroupList(TRV_ConfigObj* object) const
+{
+    TRV_ConfigObj* list = object ? object->AddConfigObj(OBJECT_GROUP_LIST) : nullptr;
+    if (!list) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsResultsGroup::SerializeGroupList: unable to create Group list");
+        return 0;
+    }
+    for (auto* node = m_GroupList.GetHead(); node; node = node->m_Next) {
+        TRV_ConfigObj* child = list->AddConfigObj(node->m_Item->GetGroupName());
+        if (!child) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsResultsGroup::SerializeGroupList: unable to create Group object");
+            return 0;
+        }
+        if (!node->m_Item->Serialize(child))
+            return 0;
+    }
+    return 1;
+}
+
+int TRV_ClsResultsGroup::SerializeClassList(TRV_ConfigObj* object) const
+{
+    TRV_ConfigObj* list = object ? object->AddConfigObj(OBJECT_CLASS_LIST) : nullptr;
+    if (!list) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsResultsGroup::SerializeClassList: unable to create Class list");
+        return 0;
+    }
+    for (auto* node = m_ClassList.GetHead(); node; node = node->m_Next) {
+        if (!list->AddField(ClassNameOf(node->m_Item), "", 1))
+            return 0;
+    }
+    return 1;
+}
+
+int TRV_ClsResultsGroup::Deserialize(const TRV_ConfigObj* object)
+{
+    ClearAll();
+    if (!object)
+        return 0;
+    object->GetField(FIELD_ID, &m_GroupId);
+    object->GetField(FIELD_NAME, m_GroupName, sizeof(m_GroupName));
+    object->GetField(FIELD_FILE_COUNT, &m_FileCount);
+    object->GetField(FIELD_TOTAL_SIZE, &m_TotalSize);
+    return DeserializeGroupList(object) && DeserializeClassList(object) ? 1 : 0;
+}
+
+int TRV_ClsResultsGroup::DeserializeGroupList(const TRV_ConfigObj* object)
+{
+    TRV_ConfigObj* list = object ? object->GetConfigObj(OBJECT_GROUP_LIST) : nullptr;
+    if (!list)
+        return 1;
+    for (uint32_t i = 0; i < list->GetFieldCount(); ++i) {
+        TRV_Field* field = nullptr;
+        if (!list->GetFieldByIndex(i, &field) || field->GetKind() != TRV_FIELD_KIND_OBJECT)
+            continue;
+        auto* group = new (std::nothrow) TRV_ClsResultsGroup(m_Module, this);
+        if (!group) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create group object");
+            return 0;
+        }
+        if (!group->Deserialize(dynamic_cast<TRV_ConfigObj*>(field)) || !AppendGroup(group, group->GetGroupId())) {
+            group->Destroy();
+            return 0;
+        }
+    }
+    return 1;
+}
+
+int TRV_ClsResultsGroup::DeserializeClassList(const TRV_ConfigObj* object)
+{
+    TRV_ConfigObj* list = object ? object->GetConfigObj(OBJECT_CLASS_LIST) : nullptr;
+    if (!list)
+        return 1;
+    for (uint32_t i = 0; i < list->GetFieldCount(); ++i) {
+        TRV_Field* field = nullptr;
+        if (!list->GetFieldByIndex(i, &field))
+            continue;
+        TRV_ClsResultsClass* cls = nullptr;
+        if (!m_Module || !m_Module->GetClass(field->GetName(), &cls)) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsResultsGroup::DeserializeClassList: invalid class name - %s",
+                       field->GetName() ? field->GetName() : "");
+            continue;
+        }
+        if (!AddClass(cls))
+            return 0;
+    }
+    return 1;
+}

@@ -1,0 +1,278 @@
+#include "commands/TRV_CommandInfo.h"
+
+#include <initializer_list>
+#include <string>
+
+#include "common/TRV_HbkText.h"
+#include "configobj/TRV_ConfigObj.h"
+#include "core/TRV_Reporter.h"
+#include "text/TRV_String.h"
+#include "text/TRV_Time.h"
+
+namespace {
+
+constexpr const char* kProductVersion = "16.8.24";
+
+struct TypeRow {
+    uint32_t Type;
+    const char* Keyword;
+    const char* Short;
+    const char* Long;
+    const char* Icon;
+};
+
+const TypeRow kTypes[] = {
+    {TRV_CMD_SEARCH, "search", "File Search", "File Search Command", ":/images/search_files_16px.png"},
+    {TRV_CMD_ORGANIZE, "organize", "File Organizing", "File Organizing Command", ":/images/organize_16px.png"},
+    {TRV_CMD_CLASSIFY, "classify", "File Classification", "File Classification Command",
+     ":/images/classify_16px.png"},
+    {TRV_CMD_ANALYZE, "analyze", "Disk Space Analysis", "Disk Space Analysis Command",
+     ":/images/analyze_16px.png"},
+    {TRV_CMD_DUPLICATES, "duplicates", "Duplicate Files Search", "Duplicate Files Search Command",
+     ":/images/duplicates_16px.png"},
+    {TRV_CMD_HASH, "hash", "Hash Signatures", "Hash Signatures Command", ":/images/signatures_16px.png"},
+    {TRV_CMD_COPY, "copy", "File Copy", "File Copy Command", ":/images/file_copy_16px.png"},
+    {TRV_CMD_MOVE, "move", "File Move", "File Move Command", ":/images/file_move_16px.png"},
+    {TRV_CMD_DELETE, "delete", "File Delete", "File Delete Command", ":/images/file_delete_16px.png"},
+    {TRV_CMD_SYNC, "sync", "File Synchronization", "File Synchronization Command", ":/images/synchronize_16px.png"},
+    {TRV_CMD_MONITOR, "monitor", "Disk Change Monitoring", "Disk Change Monitoring Command",
+     ":/images/monitor_16px.png"},
+    {TRV_CMD_FIM, "fim", "File Integrity Monitoring", "File Integrity Monitoring Command", ":/images/fim_16px.png"},
+    {TRV_CMD_ATTRIBUTES, "attributes", "Change File Attributes", "Change File Attributes Command",
+     ":/images/attributes_16px.png"},
+    {TRV_CMD_SCOPY, "scopy", "Secure File Copy", "Secure File Copy Command", ":/images/scopy_16px.png"},
+    {TRV_CMD_SSYNC, "ssync", "Secure File Sync", "Secure File Sync Command", ":/images/ssync_16px.png"},
+    {TRV_CMD_GROUP, "group", "Command Group", "Command Group", ":/images/folder_16px.png"},
+    {TRV_CMD_COMPARE, "compare", "Compare Directories", "Compare Directories Command", ":/images/select_16px.png"},
+    {TRV_CMD_RTSYNC, "rtsync", "Real-Time File Sync", "Real-Time File Sync Command", ":/images/rtsync_16px.png"},
+    {TRV_CMD_PZIP, "pzip", "Compression Preview", "Compression Preview Command", ":/images/gzip_folder_16px.png"},
+    {TRV_CMD_ZIP, "zip", "File Compression", "File Compression Command", ":/images/gzip_file_16px.png"},
+};
+
+const TypeRow kInvalidType = {0xFFFFFFFFu, "INV", "Invalid Command Type", "Invalid Command Type",
+                              ":/images/errors_16px.png"};
+
+const TypeRow& FindType(uint32_t type)
+{
+    for (const TypeRow& row : kTypes) {
+        if (row.Type == type)
+            return row;
+    }
+    return kInvalidType;
+}
+
+bool OneOf(uint32_t type, std::initializer_list<uint32_t> types)
+{
+    for (uint32_t t : types) {
+        if (t == type)
+            return true;
+    }
+    return false;
+}
+
+int SetText(char* field, uint32_t capacity, const char* text, const char* what)
+{
+    if (TRV_HbkCopyText(field, capacity, text))
+        return 1;
+    TRV_REPORT(TRV_LEVEL_WARNING, "TRV_CommandInfo: %s cut to %u bytes", what, capacity - 1);
+    return 0;
+}
+
+}  // namespace
+
+TRV_CommandInfo::TRV_CommandInfo()
+    : m_Name{},
+      m_Id(TRV_NO_ID),
+      m_Type(TRV_NO_ID),
+      m_Shortcut{},
+      m_InputsMode(TRV_INPUTS_SAVED_LIST),
+      m_ExecMode(0),
+      m_Running(0),
+      m_TaskId(TRV_NO_ID),
+      m_ReportId(TRV_NO_ID),
+      m_TotalFiles(0),
+      m_TotalSpace(0),
+      m_LastStartDate{},
+      m_LastStartTime{}
+{
+    SetObjectValid(1);
+}
+
+TRV_CommandInfo::~TRV_CommandInfo() = default;
+
+const char* TRV_CommandInfo::GetTypeName(uint32_t type)
+{
+    return FindType(type).Keyword;
+}
+
+const char* TRV_CommandInfo::GetTypeDescrShort(uint32_t type)
+{
+    return FindType(type).Short;
+}
+
+const char* TRV_CommandInfo::GetTypeDescr(uint32_t type)
+{
+    return FindType(type).Long;
+}
+
+const char* TRV_CommandInfo::GetIconName(uint32_t type)
+{
+    return FindType(type).Icon;
+}
+
+const char* TRV_CommandInfo::GetInputsModeName(uint32_t mode)
+{
+    switch (mode) {
+    case TRV_INPUTS_SAVED_LIST:
+        return "SAVED-LIST";
+    case TRV_INPUTS_USER_PARAMS:
+        return "USER-PARAMS";
+    case TRV_INPUTS_CURRENT_DIR:
+        return "CURRENT-DIR";
+    case TRV_INPUTS_FD_LIST:
+        return "FD-LIST";
+    default:
+        return "INV";
+    }
+}
+
+int TRV_CommandInfo::UsesExternalInputs(uint32_t mode)
+{
+    return mode == TRV_INPUTS_USER_PARAMS || mode == TRV_INPUTS_CURRENT_DIR ? 1 : 0;
+}
+
+int TRV_CommandInfo::IsAcceptingInputs() const
+{
+    return OneOf(m_Type, {TRV_CMD_SYNC, TRV_CMD_SSYNC, TRV_CMD_GROUP, TRV_CMD_COMPARE, TRV_CMD_RTSYNC}) ? 0 : 1;
+}
+
+int TRV_CommandInfo::IsAnalysisCommand() const
+{
+    return OneOf(m_Type, {TRV_CMD_SEARCH, TRV_CMD_CLASSIFY, TRV_CMD_ANALYZE, TRV_CMD_DUPLICATES}) ? 1 : 0;
+}
+
+int TRV_CommandInfo::HasResults() const
+{
+    return OneOf(m_Type, {TRV_CMD_SEARCH, TRV_CMD_CLASSIFY, TRV_CMD_ANALYZE, TRV_CMD_DUPLICATES, TRV_CMD_HASH,
+                          TRV_CMD_MONITOR, TRV_CMD_FIM, TRV_CMD_COMPARE, TRV_CMD_PZIP})
+               ? 1
+               : 0;
+}
+
+int TRV_CommandInfo::HasMonitoringCommand() const
+{
+    return m_Type == TRV_CMD_MONITOR ? 1 : 0;
+}
+
+int TRV_CommandInfo::IsCommandGroup() const
+{
+    return m_Type == TRV_CMD_GROUP ? 1 : 0;
+}
+
+int TRV_CommandInfo::Serialize(TRV_ConfigObj* object) const
+{
+    if (!object)
+        return 0;
+    int ok = 1;
+    ok &= object->AddField("FileType", TRV_COMMAND_FILE_TYPE, 1);
+    ok &= object->AddField("Version", kProductVersion, 1);
+    ok &= object->AddField("Name", m_Name, 1);
+    ok &= object->AddField("Id", m_Id, 1);
+    ok &= object->AddField("Type", m_Type, 1);
+    ok &= object->AddField("Shortcut", m_Shortcut, 1);
+    ok &= object->AddField("InputsMode", m_InputsMode, 1);
+    ok &= object->AddField("TotalFiles", m_TotalFiles, 1);
+    ok &= object->AddField("TotalSpace", m_TotalSpace, 1);
+    ok &= object->AddField("LastStartDate", m_LastStartDate, 1);
+    ok &= object->AddField("LastStartTime", m_LastStartTime, 1);
+    ok &= object->AddField("ReportId", m_ReportId, 1);
+    return ok ? 1 : 0;
+}
+
+int TRV_CommandInfo::Deserialize(const TRV_ConfigObj* object)
+{
+    if (!object)
+        return 0;
+    int32_t fileType = 0;
+    if (object->IsFieldExists("FileType") &&
+        (!object->GetField("FileType", &fileType) || fileType != TRV_COMMAND_FILE_TYPE)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "%s", TRV_MSG_INVALID_COMMAND_FILE);
+        return 0;
+    }
+    std::string name;
+    uint32_t id = 0;
+    uint32_t type = 0;
+    if (!object->GetField("Name", &name) || !object->GetField("Id", &id) || !object->GetField("Type", &type))
+        return 0;
+    SetName(name.c_str());
+    m_Id = id;
+    m_Type = type;
+    std::string text;
+    if (object->GetField("Shortcut", &text))
+        SetShortcut(text.c_str());
+    int32_t useDefaultInputs = 0;
+    if (object->GetField("UseDefaultInputs", &useDefaultInputs))
+        m_InputsMode = useDefaultInputs ? TRV_INPUTS_USER_PARAMS : TRV_INPUTS_SAVED_LIST;
+    else
+        object->GetField("InputsMode", &m_InputsMode);
+    object->GetField("TotalFiles", &m_TotalFiles);
+    object->GetField("TotalSpace", &m_TotalSpace);
+    if (object->GetField("LastStartDate", &text))
+        SetLastStartDate(text.c_str());
+    if (object->GetField("LastStartTime", &text))
+        SetLastStartTime(text.c_str());
+    object->GetField("ReportId", &m_ReportId);
+    return 1;
+}
+
+int TRV_CommandInfo::SetName(const char* name)
+{
+    return SetText(m_Name, sizeof(m_Name), name, "Name");
+}
+
+int TRV_CommandInfo::SetShortcut(const char* shortcut)
+{
+    return SetText(m_Shortcut, sizeof(m_Shortcut), shortcut, "Shortcut");
+}
+
+int TRV_CommandInfo::SetLastStartDate(const char* date)
+{
+    return SetText(m_LastStartDate, sizeof(m_LastStartDate), date, "LastStartDate");
+}
+
+int TRV_CommandInfo::SetLastStartTime(const char* time)
+{
+    return SetText(m_LastStartTime, sizeof(m_LastStartTime), time, "LastStartTime");
+}
+
+int TRV_CommandInfo::UpdateStartDateTime()
+{
+    char date[TRV_MAX_NAME] = {};
+    char time[TRV_MAX_NAME] = {};
+    TRV_FormatAbsTimeEx2(TRV_GetAbsTime(), TRV_DATE_FORMAT_YYYY_MM_DD, nullptr, date, sizeof(date), time,
+                         sizeof(time));
+    SetLastStartDate(date);
+    SetLastStartTime(time);
+    return 1;
+}
+
+int TRV_CommandInfo::BuildInputsDescription(const TRV_ConfigObj* inputDirs, const TRV_ConfigObj* /*inputFiles*/,
+                                            char* destination, uint32_t capacity)
+{
+    constexpr size_t kWorkLength = 260;
+    constexpr uint32_t kShortLength = 128;
+    if (!inputDirs || !inputDirs->GetFieldCount()) {
+        TRV_StrnCpy(destination, "NA", capacity);
+        return 0;
+    }
+    std::string work;
+    for (const TRV_Field* field = inputDirs->GetFieldList()->GetHead(); field; field = field->GetNext()) {
+        if (!work.empty())
+            work += ';';
+        work += field->GetName() ? field->GetName() : "";
+        if (work.size() > kWorkLength)
+            break;
+    }
+    TRV_BuildShortName(work.c_str(), kShortLength, destination, capacity);
+    return 1;
+}

@@ -1,0 +1,384 @@
+#include "config/TRV_HbkConfig.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "common/TRV_HbkDirs.h"
+#include "common/TRV_HbkProduct.h"
+#include "common/TRV_HbkText.h"
+#include "configobj/TRV_ConfigObj.h"
+#include "core/TRV_Errors.h"
+#include "core/TRV_Reporter.h"
+#include "fs/TRV_FileSystem.h"
+#include "fs/TRV_Path.h"
+#include "text/TRV_String.h"
+
+namespace {
+
+// Copies a name or address; a cut text is reported.
+int SetText(char* field, uint32_t capacity, const char* text, const char* what)
+{
+    if (TRV_HbkCopyText(field, capacity, text))
+        return 1;
+    TRV_REPORT(TRV_LEVEL_WARNING, "TRV_HbkConfig: %s cut to %u bytes", what, capacity - 1);
+    return 0;
+}
+
+// Copies a path; one that does not fit is refused and the field kept.
+int SetPath(char* field, uint32_t capacity, const char* text, const char* what)
+{
+    if (TRV_HbkCopyPath(field, capacity, text))
+        return 1;
+    TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkConfig: %s refused - %s", what, TRV_GetErrorText(TRV_ERR_PATH_TOO_LONG));
+    return 0;
+}
+
+void SetError(uint32_t* error, uint32_t value)
+{
+    if (error)
+        *error = value;
+}
+
+// The protected keys of DeserializeFromClient.
+bool IsProtectedKey(const char* key)
+{
+    static const char* const kKeys[] = {"CheckClientRepsPermissions", "CheckClientOpsPermissions", "ReadOnlyMode",
+                                        "RootDir", "HttpdDir", "UpdateServerName", "UpdateResourceName"};
+    for (const char* protectedKey : kKeys) {
+        if (strcmp(key, protectedKey) == 0)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+TRV_HbkConfig::TRV_HbkConfig(uint32_t productType)
+    : m_ConfigFileName{},
+      m_ProductType(productType),
+      m_SavedProductVersion{},
+      m_RootDir{},
+      m_HttpdDir{},
+      m_PluginsDirectory{},
+      m_WebServerName{},
+      m_WebDirectory{},
+      m_WebPortNumber(0),
+      m_UpdateServerName{},
+      m_UpdateResourceName{},
+      m_UpdatePortNumber(0),
+      m_OnlineHelpUrl{},
+      m_ReleaseNotesUrl{},
+      m_ProductPageUrl{},
+      m_PluginsHelpUrl{},
+      m_ControlPort(0),
+      m_WebAccessPort(0),
+      m_OemProductName{},
+      m_OemProductUrl{},
+      m_OemVendorName{},
+      m_OemVendorUrl{},
+      m_ReportFilePrefix{},
+      m_CheckClientRepsPermissions(1),
+      m_CheckClientOpsPermissions(1),
+      m_ReadOnlyMode(0),
+      m_OemIdentity(0)
+{
+    TRV_StrnCpy(m_OemProductName, TRV_HBK_OEM_PRODUCT_NAME, sizeof(m_OemProductName));
+    TRV_StrnCpy(m_OemVendorName, TRV_HBK_OEM_VENDOR_NAME, sizeof(m_OemVendorName));
+    // An installation that was never configured still finds its data.
+    if (TRV_HbkGetDataDir(m_RootDir, sizeof(m_RootDir)))
+        TRV_PathJoin(m_RootDir, "plugins", m_PluginsDirectory, sizeof(m_PluginsDirectory));
+    SetObjectValid(1);
+}
+
+TRV_HbkConfig::~TRV_HbkConfig() = default;
+
+int TRV_HbkConfig::Init(const char* baseName)
+{
+    if (!TRV_HbkIsSafeName(baseName)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, TRV_MSG_CONFIG_BAD_NAME, baseName ? baseName : "");
+        return 0;
+    }
+    char dir[TRV_MAX_PATH];
+    if (!TRV_HbkGetConfDir(dir, sizeof(dir))) {
+        TRV_REPORT(TRV_LEVEL_ERROR, TRV_MSG_CONFIG_NO_EXE, static_cast<unsigned long>(TRV_ERR_NOT_FOUND));
+        return 0;
+    }
+    if (!TRV_IsDirExists(dir))
+        return 0;
+    std::string fileName = std::string(baseName) + ".qly";
+    char path[TRV_MAX_PATH];
+    if (!TRV_HbkBuildSafePath(dir, fileName.c_str(), path, sizeof(path)))
+        return 0;
+    return SetConfigFileName(path);
+}
+
+int TRV_HbkConfig::LoadConfig(uint32_t* error)
+{
+    TRV_ConfigObj root(TRV_HBK_CONFIG_ROOT, nullptr);
+    uint32_t loadError = 0;
+    if (!root.Load(m_ConfigFileName, nullptr, &loadError)) {
+        SetError(error, loadError);
+        return 0;
+    }
+    if (!Deserialize(&root)) {
+        SetError(error, TRV_ERR_INVALID_FILE);
+        return 0;
+    }
+    SetError(error, TRV_ERR_NONE);
+    return 1;
+}
+
+int TRV_HbkConfig::SaveConfig(uint32_t* error)
+{
+    return Save(m_ConfigFileName, error);
+}
+
+int TRV_HbkConfig::SaveAs(const char* path, uint32_t* error)
+{
+    return Save(path, error);
+}
+
+int TRV_HbkConfig::Save(const char* path, uint32_t* error) const
+{
+    TRV_ConfigObj root(TRV_HBK_CONFIG_ROOT, nullptr);
+    if (!Serialize(&root)) {
+        SetError(error, TRV_ERR_NO_MEMORY);
+        return 0;
+    }
+    uint32_t saveError = 0;
+    if (!root.Save(path, nullptr, &saveError)) {
+        SetError(error, saveError);
+        return 0;
+    }
+    SetError(error, TRV_ERR_NONE);
+    return 1;
+}
+
+int TRV_HbkConfig::Serialize(TRV_ConfigObj* object) const
+{
+    if (!object)
+        return 0;
+    int ok = 1;
+    ok &= object->AddField("FileType", TRV_HBK_CONFIG_FILE_TYPE, 1);
+    ok &= object->AddField("Platform", TRV_HBK_PLATFORM, 1);
+    ok &= object->AddField("ProductType", m_ProductType, 1);
+    ok &= object->AddField("Version", TRV_HBK_PRODUCT_VERSION, 1);
+    ok &= object->AddField("RootDir", m_RootDir, 1);
+    ok &= object->AddField("HttpdDir", m_HttpdDir, 1);
+    ok &= object->AddField("WebServerName", m_WebServerName, 1);
+    ok &= object->AddField("WebDirectory", m_WebDirectory, 1);
+    ok &= object->AddField("WebPortNumber", m_WebPortNumber, 1);
+    ok &= object->AddField("UpdateServerName", m_UpdateServerName, 1);
+    ok &= object->AddField("UpdatePortNumber", m_UpdatePortNumber, 1);
+    ok &= object->AddField("UpdateResourceName", m_UpdateResourceName, 1);
+    ok &= object->AddField("OnlineHelpUrl", m_OnlineHelpUrl, 1);
+    ok &= object->AddField("ReleaseNotesUrl", m_ReleaseNotesUrl, 1);
+    ok &= object->AddField("ProductPageUrl", m_ProductPageUrl, 1);
+    ok &= object->AddField("PluginsHelpUrl", m_PluginsHelpUrl, 1);
+    ok &= object->AddField("ControlPort", m_ControlPort, 1);
+    ok &= object->AddField("WebAccessPort", m_WebAccessPort, 1);
+    ok &= object->AddField("OemProductName", m_OemProductName, 1);
+    ok &= object->AddField("OemVendorName", m_OemVendorName, 1);
+    ok &= object->AddField("OemVendorUrl", m_OemVendorUrl, 1);
+    ok &= object->AddField("OemProductUrl", m_OemProductUrl, 1);
+    ok &= object->AddField("CheckClientRepsPermissions", m_CheckClientRepsPermissions, 1);
+    ok &= object->AddField("CheckClientOpsPermissions", m_CheckClientOpsPermissions, 1);
+    ok &= object->AddField("ReadOnlyMode", m_ReadOnlyMode, 1);
+    return ok ? 1 : 0;
+}
+
+int TRV_HbkConfig::Deserialize(const TRV_ConfigObj* object)
+{
+    return Read(object, TRV_HBK_PERMISSION_MANAGE_CONFIG);
+}
+
+int TRV_HbkConfig::DeserializeFromClient(const TRV_ConfigObj* object, uint32_t permissions)
+{
+    return Read(object, permissions);
+}
+
+int TRV_HbkConfig::Read(const TRV_ConfigObj* object, uint32_t permissions)
+{
+    if (!object)
+        return 0;
+    bool all = (permissions & TRV_HBK_PERMISSION_MANAGE_CONFIG) != 0;
+    auto allowed = [all](const char* key) { return all || !IsProtectedKey(key); };
+    auto text = [&](const char* key, char* field, uint32_t capacity, bool path) {
+        std::string value;
+        if (!allowed(key) || !object->GetField(key, &value))
+            return;
+        if (path)
+            SetPath(field, capacity, value.c_str(), key);
+        else
+            SetText(field, capacity, value.c_str(), key);
+    };
+    auto number = [&](const char* key, auto* field) {
+        if (allowed(key))
+            object->GetField(key, field);
+    };
+    number("ProductType", &m_ProductType);
+    text("Version", m_SavedProductVersion, sizeof(m_SavedProductVersion), false);
+    text("RootDir", m_RootDir, sizeof(m_RootDir), true);
+    text("HttpdDir", m_HttpdDir, sizeof(m_HttpdDir), true);
+    text("WebServerName", m_WebServerName, sizeof(m_WebServerName), false);
+    text("WebDirectory", m_WebDirectory, sizeof(m_WebDirectory), true);
+    number("WebPortNumber", &m_WebPortNumber);
+    text("UpdateServerName", m_UpdateServerName, sizeof(m_UpdateServerName), false);
+    number("UpdatePortNumber", &m_UpdatePortNumber);
+    text("UpdateResourceName", m_UpdateResourceName, sizeof(m_UpdateResourceName), false);
+    text("OnlineHelpUrl", m_OnlineHelpUrl, sizeof(m_OnlineHelpUrl), false);
+    text("ReleaseNotesUrl", m_ReleaseNotesUrl, sizeof(m_ReleaseNotesUrl), false);
+    text("ProductPageUrl", m_ProductPageUrl, sizeof(m_ProductPageUrl), false);
+    text("PluginsHelpUrl", m_PluginsHelpUrl, sizeof(m_PluginsHelpUrl), false);
+    number("ControlPort", &m_ControlPort);
+    number("WebAccessPort", &m_WebAccessPort);
+    // The data directory named by the environment wins over the file's, and
+    // an empty one means the default place.
+    char dataDir[TRV_MAX_PATH];
+    const char* fromEnvironment = getenv(TRV_HBK_DATA_DIR_ENV);
+    if ((!m_RootDir[0] || (fromEnvironment && *fromEnvironment)) && TRV_HbkGetDataDir(dataDir, sizeof(dataDir)))
+        SetPath(m_RootDir, sizeof(m_RootDir), dataDir, "RootDir");
+    if (!TRV_PathJoin(m_RootDir, "plugins", m_PluginsDirectory, sizeof(m_PluginsDirectory)))
+        m_PluginsDirectory[0] = '\0';
+    text("OemProductName", m_OemProductName, sizeof(m_OemProductName), false);
+    text("OemVendorName", m_OemVendorName, sizeof(m_OemVendorName), false);
+    text("OemVendorUrl", m_OemVendorUrl, sizeof(m_OemVendorUrl), false);
+    text("OemProductUrl", m_OemProductUrl, sizeof(m_OemProductUrl), false);
+    number("CheckClientRepsPermissions", &m_CheckClientRepsPermissions);
+    number("CheckClientOpsPermissions", &m_CheckClientOpsPermissions);
+    number("ReadOnlyMode", &m_ReadOnlyMode);
+    return 1;
+}
+
+uint32_t TRV_HbkConfig::IsServer() const
+{
+    return TRV_HbkIsServer(m_ProductType) ? 1 : 0;
+}
+
+const char* TRV_HbkConfig::GetProductName() const
+{
+    if (m_OemIdentity && m_OemProductName[0])
+        return m_OemProductName;
+    return TRV_HbkGetProductName(m_ProductType);
+}
+
+const char* TRV_HbkConfig::GetVendorName() const
+{
+    if (m_OemIdentity && m_OemVendorName[0])
+        return m_OemVendorName;
+    return TRV_HBK_VENDOR_NAME;
+}
+
+const char* TRV_HbkConfig::GetProductUrl() const
+{
+    return m_OemIdentity ? m_OemProductUrl : TRV_HBK_PRODUCT_URL;
+}
+
+const char* TRV_HbkConfig::GetVendorUrl() const
+{
+    if (!m_OemIdentity)
+        return TRV_HBK_VENDOR_URL;
+    return m_OemVendorUrl[0] ? m_OemVendorUrl : m_OemProductUrl;
+}
+
+const char* TRV_HbkConfig::GetReportFilePrefix()
+{
+    if (!m_OemIdentity)
+        return TRV_HBK_REPORT_FILE_PREFIX;
+    char lower[TRV_MAX_NAME];
+    TRV_StrCopyToLower(m_OemProductName, lower, sizeof(lower));
+    TRV_NormalizeFileName(lower, m_ReportFilePrefix, sizeof(m_ReportFilePrefix));
+    return m_ReportFilePrefix;
+}
+
+const char* TRV_HbkConfig::GetReportVendorInfo() const
+{
+    if (!m_OemIdentity)
+        return m_ProductPageUrl;
+    if (m_OemVendorName[0])
+        return m_OemVendorName;
+    if (m_OemVendorUrl[0])
+        return m_OemVendorUrl;
+    return m_OemProductUrl;
+}
+
+int TRV_HbkConfig::SetConfigFileName(const char* text)
+{
+    return SetPath(m_ConfigFileName, sizeof(m_ConfigFileName), text, "ConfigFileName");
+}
+
+int TRV_HbkConfig::SetRootDir(const char* text)
+{
+    return SetPath(m_RootDir, sizeof(m_RootDir), text, "RootDir");
+}
+
+int TRV_HbkConfig::SetHttpdDir(const char* text)
+{
+    return SetPath(m_HttpdDir, sizeof(m_HttpdDir), text, "HttpdDir");
+}
+
+int TRV_HbkConfig::SetPluginsDirectory(const char* text)
+{
+    return SetPath(m_PluginsDirectory, sizeof(m_PluginsDirectory), text, "PluginsDirectory");
+}
+
+int TRV_HbkConfig::SetWebServerName(const char* text)
+{
+    return SetText(m_WebServerName, sizeof(m_WebServerName), text, "WebServerName");
+}
+
+int TRV_HbkConfig::SetWebDirectory(const char* text)
+{
+    return SetPath(m_WebDirectory, sizeof(m_WebDirectory), text, "WebDirectory");
+}
+
+int TRV_HbkConfig::SetUpdateServerName(const char* text)
+{
+    return SetText(m_UpdateServerName, sizeof(m_UpdateServerName), text, "UpdateServerName");
+}
+
+int TRV_HbkConfig::SetUpdateResourceName(const char* text)
+{
+    return SetText(m_UpdateResourceName, sizeof(m_UpdateResourceName), text, "UpdateResourceName");
+}
+
+int TRV_HbkConfig::SetOnlineHelpUrl(const char* text)
+{
+    return SetText(m_OnlineHelpUrl, sizeof(m_OnlineHelpUrl), text, "OnlineHelpUrl");
+}
+
+int TRV_HbkConfig::SetReleaseNotesUrl(const char* text)
+{
+    return SetText(m_ReleaseNotesUrl, sizeof(m_ReleaseNotesUrl), text, "ReleaseNotesUrl");
+}
+
+int TRV_HbkConfig::SetProductPageUrl(const char* text)
+{
+    return SetText(m_ProductPageUrl, sizeof(m_ProductPageUrl), text, "ProductPageUrl");
+}
+
+int TRV_HbkConfig::SetPluginsHelpUrl(const char* text)
+{
+    return SetText(m_PluginsHelpUrl, sizeof(m_PluginsHelpUrl), text, "PluginsHelpUrl");
+}
+
+int TRV_HbkConfig::SetOemProductName(const char* text)
+{
+    return SetText(m_OemProductName, sizeof(m_OemProductName), text, "OemProductName");
+}
+
+int TRV_HbkConfig::SetOemProductUrl(const char* text)
+{
+    return SetText(m_OemProductUrl, sizeof(m_OemProductUrl), text, "OemProductUrl");
+}
+
+int TRV_HbkConfig::SetOemVendorName(const char* text)
+{
+    return SetText(m_OemVendorName, sizeof(m_OemVendorName), text, "OemVendorName");
+}
+
+int TRV_HbkConfig::SetOemVendorUrl(const char* text)
+{
+    return SetText(m_OemVendorUrl, sizeof(m_OemVendorUrl), text, "OemVendorUrl");
+}

@@ -1,0 +1,695 @@
+#include "reportdb/TRV_SqlManager.h"
+
+#include <cinttypes>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/TRV_Reporter.h"
+#include "fs/TRV_Path.h"
+#include "reportdb/TRV_SqlReportList.h"
+#include "reports/TRV_HbkReportInfo.h"
+#include "sql/TRV_SqlIdentifier.h"
+#include "text/TRV_String.h"
+
+namespace {
+
+constexpr const char* KEY_INPUT_DIR = "InputDir";
+constexpr const char* KEY_INPUT_FILE = "InputFile";
+constexpr const char* INDEX_GLOBAL_ID = "reports_gid";
+
+// Every suffix a report's tables may carry.
+const char* const kSuffixes[] = {
+    TRV_SQL_SUFFIX_PROPS, TRV_SQL_SUFFIX_ACTIONS, TRV_SQL_SUFFIX_GROUPS, TRV_SQL_SUFFIX_CLASSES, TRV_SQL_SUFFIX_DIRS,
+    TRV_SQL_SUFFIX_SETS,  TRV_SQL_SUFFIX_FILES,   TRV_SQL_SUFFIX_USERS,  TRV_SQL_SUFFIX_CHANGES,
+};
+
+// A statement of its own, deleted when the scope ends.
+class ScopedStatement {
+public:
+    explicit ScopedStatement(TRV_SqlInterface* sql) : m_Sql(sql)
+    {
+        if (!m_Sql->CreateSqlStatement(&m_Id))
+            m_Id = 0;
+    }
+    ~ScopedStatement()
+    {
+        if (m_Id)
+            m_Sql->DeleteSqlStatement(m_Id);
+    }
+    ScopedStatement(const ScopedStatement&) = delete;
+    ScopedStatement& operator=(const ScopedStatement&) = delete;
+
+    uint32_t Id() const { return m_Id; }
+    explicit operator bool() const { return m_Id != 0; }
+
+private:
+    TRV_SqlInterface* m_Sql;
+    uint32_t m_Id = 0;
+};
+
+// Reads exactly `digits` decimal digits (no sign, no blank).
+bool ReadNumber(const char*& text, int digits, unsigned* value)
+{
+    unsigned result = 0;
+    for (int i = 0; i < digits; ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+        result = result * 10 + static_cast<unsigned>(text[i] - '0');
+    }
+    text += digits;
+    *value = result;
+    return true;
+}
+
+bool IsKnownType(uint32_t type)
+{
+    switch (type) {
+    case TRV_REPORT_TYPE_DUPLICATES:
+    case TRV_REPORT_TYPE_DISK_SPACE:
+    case TRV_REPORT_TYPE_CLASSIFICATION:
+    case TRV_REPORT_TYPE_CHANGE_MONITOR:
+    case TRV_REPORT_TYPE_SEARCH:
+    case TRV_REPORT_TYPE_INTEGRITY:
+    case TRV_REPORT_TYPE_COMPARE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+TRV_SqlManager::TRV_SqlManager(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* params)
+    : m_Config(config),
+      m_UserConfig(userConfig),
+      m_Params(params),
+      m_CurrentStatementId(TRV_NO_ID),
+      m_NextGroupId(0),
+      m_NextClassId(0),
+      m_NextSetId(0),
+      m_NextDirId(0),
+      m_TableSchemas("TableSchemas", nullptr),
+      m_MaxDatabaseReports(TRV_SQL_DEFAULT_MAX_REPORTS)
+{
+    SetObjectValid(m_TableSchemas.IsObjectValid() ? 1 : 0);
+}
+
+TRV_SqlManager::~TRV_SqlManager() = default;
+
+int TRV_SqlManager::Connect(const char* dataSource, const char* user, const char* password, char* errorText,
+                            uint32_t capacity)
+{
+    if (!TRV_SqlInterface::Connect(dataSource, user, password, errorText, capacity))
+        return 0;
+    uint32_t type = GetServerType();
+    if (type > TRV_SQL_SERVER_POSTGRESQL) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Unsupported SQL server type - %" PRId32, static_cast<int32_t>(type));
+        return 0;
+    }
+    // The column lists depend on the server: a new connection registers
+    // them anew.
+    m_TableSchemas.Clear();
+    if (!InitTableSchemas(GetIdentityColumn(), GetDateTimeType()))
+        return 0;
+    if (!IsTableExists(TRV_SQL_TABLE_REPORTS))
+        return InitDatabase();
+    return 1;
+}
+
+int TRV_SqlManager::InitTableSchemas(const char* identityColumn, const char* dateTimeType)
+{
+    const char* id = identityColumn;
+    const char* dt = dateTimeType;
+    int ok = 1;
+    ok &= AddTableSchema(TRV_SQL_SCHEMA_REPORTS,
+                         "id %s, type INT, dt %s, hname VARCHAR(256), uname VARCHAR(256), title VARCHAR(256), "
+                         "label VARCHAR(256), files INT, space BIGINT, status INT, idescr VARCHAR(256), "
+                         "isig VARCHAR(256), gid VARCHAR(64)",
+                         id, dt);
+    ok &= AddTableSchema(TRV_SQL_SCHEMA_PATH_HASH, "id INT NOT NULL PRIMARY KEY, path VARCHAR(4096)");
+    ok &= AddTableSchema(TRV_SQL_SCHEMA_USER_LIST,
+                         "id INT NOT NULL PRIMARY KEY, tfiles INT, tspace BIGINT, uname VARCHAR(256)");
+    // Values hold input paths: as wide as a path.
+    ok &= AddTableSchema(TRV_SQL_SCHEMA_PROPERTIES, "id %s, name VARCHAR(256), value VARCHAR(4096)", id);
+    ok &= AddTableSchema(TRV_SQL_SCHEMA_CLS_GROUPS,
+                         "id INT NOT NULL PRIMARY KEY, pid INT, tfiles INT, tspace BIGINT, name VARCHAR(256)");
+    ok &= AddTableSchema(TRV_SQL_SCHEMA_CLS_CLASSES,
+                         "id INT NOT NULL PRIMARY KEY, gid INT, tfiles INT, tspace BIGINT, name VARCHAR(256)");
+    ok &= AddTableSchema(TRV_SQL_SCHEMA_CLS_FILES,
+                         "id %s, cid INT, did INT, size BIGINT, attrs INT, uid INT, cdt %s, mdt %s, adt %s, "
+                         "name VARCHAR(1024)",
+                         id, dt, dt, dt);
+    ok &= AddTableSchema(TRV_SQL_SCHEMA_SIZE_DIRS,
+                         "id INT NOT NULL PRIMARY KEY, pid INT, lfiles INT, tfiles INT, tspace BIGINT, acount INT, "
+                         "attrs INT, uid INT, cdt %s, mdt %s, adt %s, name VARCHAR(1024)",
+                         dt, dt, dt);
+    ok &= AddTableSchema(TRV_SQL_SCHEMA_SIZE_FILES,
+                         "id %s, did INT, size BIGINT, attrs INT, uid INT, cdt %s, mdt %s, adt %s, "
+                         "name VARCHAR(1024)",
+                         id, dt, dt, dt);
+    ok &= AddTableSchema(TRV_SQL_SCHEMA_SIZE_ACTIONS,
+                         "id %s, pstatus INT, ctype INT, cvalue INT, cunits INT, atype INT, avalue VARCHAR(1024), "
+                         "adir VARCHAR(1024)",
+                         id);
+    ok &= AddTableSchema(TRV_SQL_SCHEMA_DUP_SETS,
+                         "id INT NOT NULL PRIMARY KEY, fcount INT, fsize BIGINT, wspace BIGINT, oid INT, atype INT, "
+                         "avalue VARCHAR(1024)");
+    ok &= AddTableSchema(TRV_SQL_SCHEMA_DUP_FILES,
+                         "id %s, sid INT, lid INT, sel INT, cdt %s, mdt %s, adt %s, uid INT, did INT, "
+                         "fname VARCHAR(4096)",
+                         id, dt, dt, dt);
+    ok &= AddTableSchema(TRV_SQL_SCHEMA_MON_CHANGES,
+                         "id %s, type INT, did INT, attrs INT, dt %s, fsize BIGINT, owner VARCHAR(256), "
+                         "name VARCHAR(1024)",
+                         id, dt);
+    ok &= AddTableSchema(TRV_SQL_SCHEMA_SEARCH_RESULTS,
+                         "id %s, rtype INT, did INT, size BIGINT, attrs INT, uid INT, cdt %s, mdt %s, adt %s, "
+                         "rname VARCHAR(256), mdescr VARCHAR(256), name VARCHAR(1024)",
+                         id, dt, dt, dt);
+    ok &= AddTableSchema(TRV_SQL_SCHEMA_FIM_CHANGES, "id %s, type INT, descr VARCHAR(256), fname VARCHAR(4096)",
+                         id);
+    ok &= AddTableSchema(TRV_SQL_SCHEMA_CMP_CHANGES,
+                         "id %s, cid INT, ctype INT, otype INT, descr VARCHAR(256), fname VARCHAR(4096)", id);
+    return ok;
+}
+
+int TRV_SqlManager::AddTableSchema(const char* name, const char* format, ...)
+{
+    if (!name || !format)
+        return 0;
+    if (m_TableSchemas.IsFieldExists(name)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Duplicate SQL table schema - %s", name);
+        return 0;
+    }
+    va_list args;
+    va_start(args, format);
+    va_list copy;
+    va_copy(copy, args);
+    int needed = vsnprintf(nullptr, 0, format, args);
+    va_end(args);
+    std::string columns;
+    if (needed > 0) {
+        columns.resize(static_cast<size_t>(needed) + 1);
+        vsnprintf(columns.data(), columns.size(), format, copy);
+        columns.resize(static_cast<size_t>(needed));
+    }
+    va_end(copy);
+    if (needed <= 0 || !m_TableSchemas.AddField(name, columns.c_str(), 1)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot add SQL table schema - %s", name);
+        return 0;
+    }
+    return 1;
+}
+
+const char* TRV_SqlManager::GetTableSchema(const char* name) const
+{
+    const char* columns = name ? m_TableSchemas.GetField(name) : nullptr;
+    if (!columns) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Invaid SQL table schema name - %s", name ? name : "");
+        return "";
+    }
+    return columns;
+}
+
+int TRV_SqlManager::CreateTable(const char* table, const char* schema)
+{
+    const char* columns = GetTableSchema(schema);
+    if (!*columns) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Invalid table schema name - %s", schema ? schema : "");
+        return 0;
+    }
+    if (IsTableExists(table) && !DeleteTable("%s", table))
+        return 0;
+    return TRV_SqlInterface::CreateTable(table, columns);
+}
+
+int TRV_SqlManager::InitDatabase()
+{
+    int started = 0;
+    if (!BeginWrite(&started))
+        return 0;
+    int ok = CreateTable(TRV_SQL_TABLE_REPORTS, TRV_SQL_SCHEMA_REPORTS);
+    if (ok) {
+        // One row per global report id; reports without one are told apart
+        // by type, date, time and host in CreateReport.
+        std::string sql = std::string("CREATE UNIQUE INDEX ") + INDEX_GLOBAL_ID + " ON " + TRV_SQL_TABLE_REPORTS +
+                          " (gid)";
+        if (GetServerType() != TRV_SQL_SERVER_MYSQL)
+            sql += " WHERE gid IS NOT NULL";
+        ScopedStatement statement(this);
+        ok = statement && ExecuteSqlStatement(statement.Id(), sql.c_str());
+        if (!ok)
+            TRV_REPORT(TRV_LEVEL_ERROR, "Error executing SQL statement: %s", sql.c_str());
+    }
+    return EndWrite(started, ok);
+}
+
+int TRV_SqlManager::ResetState()
+{
+    ClearStatements();
+    m_CurrentStatementId = TRV_NO_ID;
+    m_NextGroupId = 0;
+    m_NextClassId = 0;
+    m_NextSetId = 0;
+    m_NextDirId = 0;
+    return 1;
+}
+
+int TRV_SqlManager::BuildTimestamp(const char* date, const char* time, tagTRV_SQL_TIMESTAMP* timestamp)
+{
+    if (!date || !time || !timestamp)
+        return 0;
+    unsigned year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    const char* p = date;
+    if (!ReadNumber(p, 4, &year) || (*p != '/' && *p != '-'))
+        return 0;
+    char separator = *p++;
+    if (!ReadNumber(p, 2, &month) || *p++ != separator || !ReadNumber(p, 2, &day) || *p)
+        return 0;
+    p = time;
+    if (!ReadNumber(p, 2, &hour) || *p++ != ':' || !ReadNumber(p, 2, &minute) || *p++ != ':' ||
+        !ReadNumber(p, 2, &second) || *p)
+        return 0;
+    if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 59)
+        return 0;
+    *timestamp = tagTRV_SQL_TIMESTAMP{static_cast<int16_t>(year),   static_cast<uint16_t>(month),
+                                      static_cast<uint16_t>(day),    static_cast<uint16_t>(hour),
+                                      static_cast<uint16_t>(minute), static_cast<uint16_t>(second), 0};
+    return 1;
+}
+
+int TRV_SqlManager::BindTextParameter(uint32_t statement, uint16_t index, const char* text, uint32_t width)
+{
+    if (!text)
+        text = "";
+    // Cut after `width` characters, never inside a UTF-8 sequence.
+    size_t bytes = 0;
+    uint32_t characters = 0;
+    while (text[bytes] && characters < width) {
+        ++bytes;
+        while ((static_cast<unsigned char>(text[bytes]) & 0xC0) == 0x80)
+            ++bytes;
+        ++characters;
+    }
+    if (!text[bytes])
+        return BindParameter(statement, index, text);
+    std::string cut(text, bytes);
+    return BindParameter(statement, index, cut.c_str());
+}
+
+int TRV_SqlManager::BindReportColumns(uint32_t statement, tagTRV_SQL_REPORT_DATA* row)
+{
+    if (!row)
+        return 0;
+    return BindResultColumn(statement, 1, &row->id) && BindResultColumn(statement, 2, &row->type) &&
+           BindResultColumn(statement, 3, &row->dt) &&
+           BindResultColumn(statement, 4, row->hname, sizeof(row->hname)) &&
+           BindResultColumn(statement, 5, row->uname, sizeof(row->uname)) &&
+           BindResultColumn(statement, 6, row->title, sizeof(row->title)) &&
+           BindResultColumn(statement, 7, row->label, sizeof(row->label)) &&
+           BindResultColumn(statement, 8, &row->files) && BindResultColumn(statement, 9, &row->space) &&
+           BindResultColumn(statement, 10, &row->status) &&
+           BindResultColumn(statement, 11, row->idescr, sizeof(row->idescr)) &&
+           BindResultColumn(statement, 12, row->isig, sizeof(row->isig));
+}
+
+int TRV_SqlManager::BeginWrite(int* started)
+{
+    if (started)
+        *started = 0;
+    if (IsInTransaction())
+        return 1;
+    if (!BeginTransaction())
+        return 0;
+    if (started)
+        *started = 1;
+    return 1;
+}
+
+int TRV_SqlManager::EndWrite(int started, int result)
+{
+    if (!started)
+        return result ? 1 : 0;
+    if (!result) {
+        Rollback();
+        return 0;
+    }
+    return Commit();
+}
+
+int TRV_SqlManager::IsReportExists(uint32_t type, const char* date, const char* time, const char* hostName,
+                                   uint32_t* id)
+{
+    tagTRV_SQL_TIMESTAMP dt{};
+    if (!BuildTimestamp(date, time, &dt))
+        return 0;
+    ScopedStatement statement(this);
+    if (!statement)
+        return 0;
+    const char* sql = "SELECT id FROM reports WHERE type = ? AND dt = ? AND hname = ? ORDER BY id";
+    uint32_t found = 0;
+    if (!PrepareStatement(statement.Id(), sql) || !BindParameter(statement.Id(), 1, type) ||
+        !BindParameter(statement.Id(), 2, dt) ||
+        !BindTextParameter(statement.Id(), 3, hostName, TRV_SQL_TEXT_WIDTH) || !ExecutePrepared(statement.Id()) ||
+        !BindResultColumn(statement.Id(), 1, &found)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Error executing SQL statement: %s", sql);
+        ReportSqlErrors(statement.Id());
+        return 0;
+    }
+    if (!GetNextRowData(statement.Id()))
+        return 0;
+    if (id)
+        *id = found;
+    return 1;
+}
+
+int TRV_SqlManager::IsReportExists(const char* globalId, uint32_t* id)
+{
+    if (!globalId || !*globalId)
+        return 0;
+    ScopedStatement statement(this);
+    if (!statement)
+        return 0;
+    const char* sql = "SELECT id FROM reports WHERE gid = ?";
+    uint32_t found = 0;
+    if (!PrepareStatement(statement.Id(), sql) ||
+        !BindTextParameter(statement.Id(), 1, globalId, TRV_SQL_GLOBAL_ID_WIDTH) ||
+        !ExecutePrepared(statement.Id()) || !BindResultColumn(statement.Id(), 1, &found)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Error executing SQL statement: %s", sql);
+        ReportSqlErrors(statement.Id());
+        return 0;
+    }
+    if (!GetNextRowData(statement.Id()))
+        return 0;
+    if (id)
+        *id = found;
+    return 1;
+}
+
+int TRV_SqlManager::CreateReport(uint32_t type, const char* date, const char* time, const char* hostName,
+                                 const char* userName, const char* title, const char* label, uint32_t files,
+                                 uint64_t space, const char* inputDescription, const char* inputSignature,
+                                 uint32_t* id, const char* globalId)
+{
+    if (id)
+        *id = TRV_NO_ID;
+    tagTRV_SQL_TIMESTAMP dt{};
+    if (!BuildTimestamp(date, time, &dt)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SqlManager::CreateReport: Invalid report date and time - %s %s",
+                   date ? date : "", time ? time : "");
+        return 0;
+    }
+    int hasGlobalId = globalId && *globalId;
+    int started = 0;
+    if (!BeginWrite(&started))
+        return 0;
+    uint32_t existing = 0;
+    int exists = hasGlobalId ? IsReportExists(globalId, &existing)
+                             : IsReportExists(type, date, time, hostName, &existing);
+    if (exists) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot add SQL report, the report is already in the database.");
+        return EndWrite(started, 0);
+    }
+
+    // The new row's id comes from the insert itself (on this connection,
+    // inside the unit), never from a search that another writer could
+    // answer.
+    uint32_t server = GetServerType();
+    std::string sql =
+        "INSERT INTO reports (type, dt, hname, uname, title, label, files, space, status, idescr, isig, gid) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+    if (server == TRV_SQL_SERVER_POSTGRESQL)
+        sql += " RETURNING id";
+    ScopedStatement statement(this);
+    uint32_t newId = 0;
+    uint32_t s = statement.Id();
+    int ok = statement && PrepareStatement(s, sql.c_str()) && BindParameter(s, 1, type) &&
+             BindParameter(s, 2, dt) && BindTextParameter(s, 3, hostName, TRV_SQL_TEXT_WIDTH) &&
+             BindTextParameter(s, 4, userName, TRV_SQL_TEXT_WIDTH) &&
+             BindTextParameter(s, 5, title, TRV_SQL_TEXT_WIDTH) &&
+             BindTextParameter(s, 6, label, TRV_SQL_TEXT_WIDTH) && BindParameter(s, 7, files) &&
+             BindParameter(s, 8, space) && BindParameter(s, 9, TRV_REPORT_STATUS_LOADING) &&
+             BindTextParameter(s, 10, inputDescription, TRV_SQL_TEXT_WIDTH) &&
+             BindTextParameter(s, 11, inputSignature, TRV_SQL_TEXT_WIDTH) &&
+             (hasGlobalId ? BindTextParameter(s, 12, globalId, TRV_SQL_GLOBAL_ID_WIDTH) : BindNullParameter(s, 12)) &&
+             ExecutePrepared(s);
+    if (!ok) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Error executing SQL statement: %s", sql.c_str());
+        ReportSqlErrors(s);
+        return EndWrite(started, 0);
+    }
+    ScopedStatement idQuery(this);
+    uint32_t q = s;
+    if (server != TRV_SQL_SERVER_POSTGRESQL) {
+        const char* query = server == TRV_SQL_SERVER_SQLITE  ? "SELECT last_insert_rowid()"
+                            : server == TRV_SQL_SERVER_MYSQL ? "SELECT LAST_INSERT_ID()"
+                                                             : "SELECT @@IDENTITY";
+        q = idQuery.Id();
+        if (!idQuery || !ExecuteSqlStatement(q, query)) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "Error executing SQL statement: %s", query);
+            ReportSqlErrors(q);
+            return EndWrite(started, 0);
+        }
+    }
+    if (!BindResultColumn(q, 1, &newId) || !GetNextRowData(q) || newId == 0) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot get SQL report ID");
+        return EndWrite(started, 0);
+    }
+    if (!EndWrite(started, 1))
+        return 0;
+    if (id)
+        *id = newId;
+    return 1;
+}
+
+int TRV_SqlManager::CloseReport(uint32_t id)
+{
+    ScopedStatement statement(this);
+    if (!statement)
+        return 0;
+    const char* sql = "UPDATE reports SET status = ? WHERE id = ?";
+    if (!PrepareStatement(statement.Id(), sql) || !BindParameter(statement.Id(), 1, TRV_REPORT_STATUS_READY) ||
+        !BindParameter(statement.Id(), 2, id) || !ExecutePrepared(statement.Id())) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Error executing SQL statement: %s", sql);
+        ReportSqlErrors(statement.Id());
+        return 0;
+    }
+    return 1;
+}
+
+int TRV_SqlManager::BuildTableName(uint32_t reportId, const char* suffix, char* buffer, uint32_t size)
+{
+    if (!buffer || size == 0)
+        return 0;
+    snprintf(buffer, size, "%s%" PRIu32 "%s", TRV_SQL_TABLE_PREFIX, reportId, suffix ? suffix : "");
+    return TRV_SqlIsIdentifier(buffer);
+}
+
+int TRV_SqlManager::SaveReportState(const TRV_ConfigObj* state, uint32_t id)
+{
+    char table[TRV_SQL_MAX_IDENTIFIER + 1];
+    if (!state || !BuildTableName(id, TRV_SQL_SUFFIX_PROPS, table, sizeof(table)))
+        return 0;
+    int started = 0;
+    if (!BeginWrite(&started))
+        return 0;
+    if (!CreateTable(table, TRV_SQL_SCHEMA_PROPERTIES))
+        return EndWrite(started, 0);
+    std::string sql = std::string("INSERT INTO ") + table + " (name, value) VALUES (?, ?)";
+    ScopedStatement statement(this);
+    uint32_t s = statement.Id();
+    int ok = statement && PrepareStatement(s, sql.c_str());
+    for (const TRV_Field* field = state->GetFieldList()->GetHead(); ok && field; field = field->GetNext()) {
+        ok = BindTextParameter(s, 1, field->GetName(), TRV_SQL_TEXT_WIDTH) &&
+             BindTextParameter(s, 2, field->GetValue(), TRV_SQL_PATH_WIDTH) && ExecutePrepared(s);
+    }
+    if (!ok) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Error executing SQL statement: %s", sql.c_str());
+        ReportSqlErrors(s);
+    }
+    return EndWrite(started, ok);
+}
+
+int TRV_SqlManager::LoadReportState(TRV_ConfigObj* state, uint32_t id)
+{
+    char table[TRV_SQL_MAX_IDENTIFIER + 1];
+    if (!state || !BuildTableName(id, TRV_SQL_SUFFIX_PROPS, table, sizeof(table)))
+        return 0;
+    state->Clear();
+    std::string sql = std::string("SELECT name, value FROM ") + table + " ORDER BY id";
+    ScopedStatement statement(this);
+    if (!statement)
+        return 0;
+    char name[TRV_MAX_NAME] = {};
+    std::vector<char> value(TRV_MAX_PATH);
+    if (!ExecuteSqlStatement(statement.Id(), sql.c_str()) ||
+        !BindResultColumn(statement.Id(), 1, name, sizeof(name)) ||
+        !BindResultColumn(statement.Id(), 2, value.data(), static_cast<uint32_t>(value.size()))) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot execute SQL statement - %s", sql.c_str());
+        ReportSqlErrors(statement.Id());
+        return 0;
+    }
+    while (GetNextRowData(statement.Id())) {
+        const char* text = value.data();
+        char path[TRV_MAX_PATH];
+        if ((strcmp(name, KEY_INPUT_DIR) == 0 || strcmp(name, KEY_INPUT_FILE) == 0) &&
+            TRV_NormalizePath(value.data(), path, sizeof(path), 0))
+            text = path;
+        if (!state->AddField(name, text, 0)) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SqlManager::LoadReportState: Cannot add report property - %s", name);
+            return 0;
+        }
+    }
+    return 1;
+}
+
+int TRV_SqlManager::GetReportInfo(uint32_t id, TRV_SqlReportInfo* info)
+{
+    if (!info)
+        return 0;
+    ScopedStatement statement(this);
+    if (!statement)
+        return 0;
+    std::string sql = std::string("SELECT ") + TRV_SQL_REPORTS_COLUMNS + " FROM reports WHERE id = ?";
+    tagTRV_SQL_REPORT_DATA row{};
+    if (!PrepareStatement(statement.Id(), sql.c_str()) || !BindParameter(statement.Id(), 1, id) ||
+        !ExecutePrepared(statement.Id()) || !BindReportColumns(statement.Id(), &row)) {
+        ReportSqlErrors(statement.Id());
+        return 0;
+    }
+    if (!GetNextRowData(statement.Id())) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot get report data");
+        return 0;
+    }
+    *info = TRV_SqlReportInfo(row);
+    return 1;
+}
+
+int TRV_SqlManager::DropReportTables(uint32_t id, int ignoreErrors)
+{
+    int ok = 1;
+    for (const char* suffix : kSuffixes) {
+        char table[TRV_SQL_MAX_IDENTIFIER + 1];
+        if (!BuildTableName(id, suffix, table, sizeof(table)))
+            continue;
+        if (IsTableExists(table) && !DeleteTable("%s", table))
+            ok = 0;
+        if (!ok && !ignoreErrors)
+            return 0;
+    }
+    return ok;
+}
+
+int TRV_SqlManager::DeleteReport(const TRV_SqlReportInfo* info)
+{
+    if (!info)
+        return 0;
+    int started = 0;
+    if (!BeginWrite(&started))
+        return 0;
+    ScopedStatement statement(this);
+    const char* sql = "DELETE FROM reports WHERE id = ?";
+    if (!statement || !PrepareStatement(statement.Id(), sql) ||
+        !BindParameter(statement.Id(), 1, info->GetReportId()) || !ExecutePrepared(statement.Id())) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot execute SQL statement - %s", sql);
+        ReportSqlErrors(statement.Id());
+        return EndWrite(started, 0);
+    }
+    // Every stored report has tables of its own, whatever its type: all of
+    // them go with the row.
+    if (!IsKnownType(info->GetReportType()))
+        TRV_REPORT(TRV_LEVEL_WARNING, "TRV_SqlManager::DeleteReport: Unsupported report type - %" PRId32,
+                   static_cast<int32_t>(info->GetReportType()));
+    return EndWrite(started, DropReportTables(info->GetReportId(), 0));
+}
+
+int TRV_SqlManager::DeleteReport(uint32_t id)
+{
+    TRV_SqlReportInfo info;
+    if (!GetReportInfo(id, &info))
+        return 0;
+    return DeleteReport(&info);
+}
+
+int TRV_SqlManager::CleanupReport(uint32_t id)
+{
+    if (IsInTransaction())
+        Rollback();
+    ScopedStatement statement(this);
+    if (!statement)
+        return 0;
+    if (PrepareStatement(statement.Id(), "DELETE FROM reports WHERE id = ?") && BindParameter(statement.Id(), 1, id))
+        ExecutePrepared(statement.Id());
+    DropReportTables(id, 1);
+    return 1;
+}
+
+int TRV_SqlManager::ManageReports(uint32_t type, const char* hostName, const char* inputSignature)
+{
+    int32_t limit = m_MaxDatabaseReports;
+    int32_t parameter = 0;
+    if (m_Params && m_Params->GetField(TRV_SQL_PARAM_MAX_REPORTS, &parameter) && parameter != 0)
+        limit = parameter;
+    if (limit < 0)
+        return 1;
+    TRV_SqlReportList list;
+    uint32_t rows = 0;
+    if (!list.LoadFilter(this, type, TRV_INFINITE, TRV_SQL_FILTER_HOST, hostName, &rows))
+        return 0;
+    // The host filter finds names that contain the host; only the host
+    // itself (letter case ignored) is trimmed here.
+    for (TRV_SqlReportList::Node* node = list.GetHead(); node;) {
+        TRV_SqlReportList::Node* next = node->m_Next;
+        if (!TRV_StrCompareNoCase(node->m_Item->GetHostName(), hostName))
+            list.DeleteReport(node->m_Item->GetReportId());
+        node = next;
+    }
+    list.FilterInputSignature(inputSignature);
+    int ok = 1;
+    uint32_t kept = 0;
+    for (const TRV_SqlReportList::Node* node = list.GetHead(); node; node = node->m_Next) {
+        if (kept < static_cast<uint32_t>(limit)) {
+            ++kept;
+            continue;
+        }
+        if (!DeleteReport(node->m_Item))
+            ok = 0;
+    }
+    return ok;
+}
+
+int TRV_SqlManager::DeleteReports(uint32_t type, const char* hostName, const char* label, const char* title,
+                                  uint32_t* count)
+{
+    if (count)
+        *count = 0;
+    TRV_SqlReportList list;
+    if (!list.Load(this, type, TRV_REPORT_STATUS_READY, 0))
+        return 0;
+    auto applies = [](const char* text) { return text && *text && strcmp(text, "*") != 0; };
+    if (applies(hostName))
+        list.FilterHostName(hostName);
+    if (applies(label))
+        list.FilterReportLabel(label);
+    if (applies(title))
+        list.FilterReportTitle(title);
+    uint32_t deleted = 0;
+    for (const TRV_SqlReportList::Node* node = list.GetHead(); node; node = node->m_Next) {
+        if (DeleteReport(node->m_Item))
+            ++deleted;
+    }
+    if (count)
+        *count = deleted;
+    return 1;
+}
+
+int TRV_SqlManager::BuildColumnName(const char* text, char* buffer, uint32_t size)
+{
+    if (!buffer || size == 0)
+        return 0;
+    uint32_t capacity = size < TRV_SQL_MAX_COLUMN_BASE + 1 ? size : TRV_SQL_MAX_COLUMN_BASE + 1;
+    return TRV_SqlReduceIdentifier(text, buffer, capacity) ? 1 : 0;
+}

@@ -1,0 +1,217 @@
+// TRV_SqlManager: the report database. One ODBC connection (it derives
+// from TRV_SqlInterface) and the keeper of the database's layout: the
+// column lists of every table kind for the connected server, the master
+// table "reports" (one row per stored report), each report's state
+// properties, the row ids that report writers hand out, and the deletion
+// and trimming of stored reports. Engine reports write their own tables
+// through it; TRV_SqlReportList reads "reports". One thread uses a manager
+// at a time; it holds no lock and is not copied (it is a connection).
+//
+// Every value reaches the database as a bound parameter. Table names are
+// made only of fixed names, the prefix "rp_", a report id and a fixed
+// suffix ("rp_12_props"); column names of user texts go through
+// BuildColumnName. A report with id N owns the tables "rp_N" + suffix.
+//
+// Report writers follow this protocol: ResetState; CreateReport (status 0,
+// the new id); SaveReportState and the engine's own tables (through
+// CreateTable and row inserts, sharing the current statement id);
+// CloseReport (status 1); on failure CleanupReport. A writer that opens a
+// transaction (BeginTransaction) around the whole protocol makes the report
+// appear at once or not at all; without one, each call that writes several
+// rows still writes them in one transaction of its own.
+#pragma once
+
+#include <cstdint>
+
+#include "configobj/TRV_ConfigObj.h"
+#include "reportdb/TRV_SqlReportInfo.h"
+#include "sql/TRV_SqlInterface.h"
+
+class TRV_HbkConfig;
+class TRV_HbkConfigUser;
+
+// Tables.
+constexpr const char* TRV_SQL_TABLE_REPORTS = "reports";
+constexpr const char* TRV_SQL_TABLE_PREFIX = "rp_";
+constexpr const char* TRV_SQL_SUFFIX_PROPS = "_props";
+constexpr const char* TRV_SQL_SUFFIX_ACTIONS = "_actions";
+constexpr const char* TRV_SQL_SUFFIX_GROUPS = "_groups";
+constexpr const char* TRV_SQL_SUFFIX_CLASSES = "_classes";
+constexpr const char* TRV_SQL_SUFFIX_DIRS = "_dirs";
+constexpr const char* TRV_SQL_SUFFIX_SETS = "_sets";
+constexpr const char* TRV_SQL_SUFFIX_FILES = "_files";
+constexpr const char* TRV_SQL_SUFFIX_USERS = "_users";
+constexpr const char* TRV_SQL_SUFFIX_CHANGES = "_changes";
+
+// Table schemas (names of the column lists).
+constexpr const char* TRV_SQL_SCHEMA_REPORTS = "Reports";
+constexpr const char* TRV_SQL_SCHEMA_PATH_HASH = "PathHash";
+constexpr const char* TRV_SQL_SCHEMA_USER_LIST = "UserList";
+constexpr const char* TRV_SQL_SCHEMA_PROPERTIES = "Properties";
+constexpr const char* TRV_SQL_SCHEMA_CLS_GROUPS = "ClsGroups";
+constexpr const char* TRV_SQL_SCHEMA_CLS_CLASSES = "ClsClasses";
+constexpr const char* TRV_SQL_SCHEMA_CLS_FILES = "ClsFiles";
+constexpr const char* TRV_SQL_SCHEMA_SIZE_DIRS = "SizeDirs";
+constexpr const char* TRV_SQL_SCHEMA_SIZE_FILES = "SizeFiles";
+constexpr const char* TRV_SQL_SCHEMA_SIZE_ACTIONS = "SizeActions";
+constexpr const char* TRV_SQL_SCHEMA_DUP_SETS = "DupSets";
+constexpr const char* TRV_SQL_SCHEMA_DUP_FILES = "DupFiles";
+constexpr const char* TRV_SQL_SCHEMA_MON_CHANGES = "MonChanges";
+constexpr const char* TRV_SQL_SCHEMA_SEARCH_RESULTS = "SearchResults";
+constexpr const char* TRV_SQL_SCHEMA_FIM_CHANGES = "FimChanges";
+constexpr const char* TRV_SQL_SCHEMA_CMP_CHANGES = "CmpChanges";
+
+// The columns of "reports" in the order of tagTRV_SQL_REPORT_DATA's column
+// numbers, for "SELECT <columns> FROM reports".
+constexpr const char* TRV_SQL_REPORTS_COLUMNS =
+    "id, type, dt, hname, uname, title, label, files, space, status, idescr, isig";
+
+// Widths (characters) of the text columns; longer texts are cut on write.
+constexpr uint32_t TRV_SQL_TEXT_WIDTH = 256;       // VARCHAR(256)
+constexpr uint32_t TRV_SQL_NAME_WIDTH = 1024;      // VARCHAR(1024)
+constexpr uint32_t TRV_SQL_PATH_WIDTH = 4096;      // VARCHAR(4096)
+constexpr uint32_t TRV_SQL_GLOBAL_ID_WIDTH = 64;   // VARCHAR(64)
+
+// Run parameter that overrides the user's limit of stored reports.
+constexpr const char* TRV_SQL_PARAM_MAX_REPORTS = "max_database_reports";
+// The user's limit until the user configuration gives another.
+constexpr int32_t TRV_SQL_DEFAULT_MAX_REPORTS = 100;
+
+// Longest column name that BuildColumnName makes: room is left for the
+// "_files"/"_space" endings and a number that tells equal names apart.
+constexpr uint32_t TRV_SQL_MAX_COLUMN_BASE = 48;
+
+class TRV_SqlManager : public TRV_SqlInterface {
+public:
+    TRV_SqlManager(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* params);
+    TRV_SqlManager(const TRV_SqlManager&) = delete;
+    TRV_SqlManager& operator=(const TRV_SqlManager&) = delete;
+    ~TRV_SqlManager() override;
+
+    // Connects (the interface's Connect), refuses a server other than
+    // types 0 to 3 ("Unsupported SQL server type - %ld"), registers the
+    // schemas for the connected server and creates "reports" when the
+    // database has none.
+    int Connect(const char* dataSource, const char* user, const char* password, char* errorText,
+                uint32_t capacity) override;
+
+    TRV_HbkConfig* GetConfig() const { return m_Config; }
+    TRV_HbkConfigUser* GetUserConfig() const { return m_UserConfig; }
+    TRV_ConfigObj* GetParams() const { return m_Params; }
+
+    // The user's limit of stored reports of one type, host and input set
+    // (TRV_HbkConfigUser::GetMaxDatabaseReports; -1 no limit).
+    int32_t GetMaxDatabaseReports() const { return m_MaxDatabaseReports; }
+    void SetMaxDatabaseReports(int32_t maximum) { m_MaxDatabaseReports = maximum; }
+
+    uint32_t GetCurrentStatementId() const { return m_CurrentStatementId; }
+    void SetCurrentStatementId(uint32_t id) { m_CurrentStatementId = id; }
+    // Row ids of one report write: the current value, then raised by one.
+    uint32_t GetNextGroupId() { return m_NextGroupId++; }
+    void SetNextGroupId(uint32_t id) { m_NextGroupId = id; }
+    uint32_t GetNextClassId() { return m_NextClassId++; }
+    void SetNextClassId(uint32_t id) { m_NextClassId = id; }
+    uint32_t GetNextSetId() { return m_NextSetId++; }
+    void SetNextSetId(uint32_t id) { m_NextSetId = id; }
+    uint32_t GetNextDirId() { return m_NextDirId++; }
+    void SetNextDirId(uint32_t id) { m_NextDirId = id; }
+
+    // The connected server's auto-increment keyword ("IDENTITY(1,1)",
+    // "AUTO_INCREMENT", "GENERATED BY DEFAULT AS IDENTITY"; "" otherwise).
+    const char* GetAutoIncrement() const { return GetIdentityKeyword(); }
+
+    // A registered column list, or "" after "Invaid SQL table schema name -
+    // %s".
+    const char* GetTableSchema(const char* name) const;
+    // Creates the table from a schema, dropping a table of that name first.
+    int CreateTable(const char* table, const char* schema);
+    // Creates "reports" (with a unique index on its global ids).
+    int InitDatabase();
+    // Drops every open statement; row-id counters 0, no current statement.
+    int ResetState();
+
+    // The first "reports" row of the type, date and time (the texts "YYYY/
+    // MM/DD" or "YYYY-MM-DD" and "HH:MM:SS") and host; 1 with its id.
+    int IsReportExists(uint32_t type, const char* date, const char* time, const char* hostName, uint32_t* id);
+    // The row of that global report id; 1 with its id.
+    int IsReportExists(const char* globalId, uint32_t* id);
+    // Adds a "reports" row with status 0 and gives its id (-1 on failure).
+    // A report whose global id is stored already is refused ("Cannot add
+    // SQL report, the report is already in the database."); without a
+    // global id, one of the same type, date, time and host is refused.
+    int CreateReport(uint32_t type, const char* date, const char* time, const char* hostName, const char* userName,
+                     const char* title, const char* label, uint32_t files, uint64_t space,
+                     const char* inputDescription, const char* inputSignature, uint32_t* id,
+                     const char* globalId = nullptr);
+    // Status 1: the report is complete.
+    int CloseReport(uint32_t id);
+    // (Re)creates the report's "_props" table with one row (name, value) per
+    // top-level field of the state object, in field order.
+    int SaveReportState(const TRV_ConfigObj* state, uint32_t id);
+    // Empties the object and adds one text field per "_props" row in row
+    // order; the values of rows named exactly "InputDir" or "InputFile" are
+    // normalised paths.
+    int LoadReportState(TRV_ConfigObj* state, uint32_t id);
+    int GetReportInfo(uint32_t id, TRV_SqlReportInfo* info);
+    // Deletes the "reports" row and every table of the report, together.
+    int DeleteReport(const TRV_SqlReportInfo* info);
+    int DeleteReport(uint32_t id);
+    // Removes what a failed write left: rolls back an open transaction,
+    // deletes the row and drops the report's tables, ignoring errors. 0 only
+    // when no statement can be created.
+    int CleanupReport(uint32_t id);
+    // Keeps the newest reports of the type, host (equal ignoring letter
+    // case) and input signature up to the limit: the run parameter
+    // "max_database_reports" when present and not 0, else the user's limit;
+    // a negative limit keeps all.
+    int ManageReports(uint32_t type, const char* hostName, const char* inputSignature);
+    // Deletes the completed reports of the type whose host, label and title
+    // equal the texts (a text that is empty or "*" matches all); the count
+    // deleted goes out.
+    int DeleteReports(uint32_t type, const char* hostName, const char* label, const char* title, uint32_t* count);
+
+    // A column name of a text: letters lower-cased, digits and '_' kept,
+    // every run of other characters one '_', at most 48 characters. 1, or 0
+    // when nothing is left.
+    static int BuildColumnName(const char* text, char* buffer, uint32_t size);
+    // "rp_" + id + suffix; 0 when the name is not a valid identifier.
+    static int BuildTableName(uint32_t reportId, const char* suffix, char* buffer, uint32_t size);
+    // Binds the text cut to at most width characters (never inside a UTF-8
+    // character); null binds the empty text.
+    int BindTextParameter(uint32_t statement, uint16_t index, const char* text, uint32_t width);
+    // Binds the result columns of TRV_SQL_REPORTS_COLUMNS to a row buffer.
+    int BindReportColumns(uint32_t statement, tagTRV_SQL_REPORT_DATA* row);
+    // A date text ("YYYY/MM/DD" or "YYYY-MM-DD") and a time text
+    // ("HH:MM:SS") as a timestamp; 0 when either does not read.
+    static int BuildTimestamp(const char* date, const char* time, tagTRV_SQL_TIMESTAMP* timestamp);
+
+    // One unit of writes: BeginWrite opens a transaction unless one is open
+    // already (*started tells which); EndWrite commits a unit it started
+    // when the result is 1 and rolls it back otherwise, and gives the result
+    // (0 when the commit fails).
+    int BeginWrite(int* started);
+    int EndWrite(int started, int result);
+
+protected:
+    // Registers the sixteen schemas with the server's identity-column and
+    // date-time forms.
+    int InitTableSchemas(const char* identityColumn, const char* dateTimeType);
+    // Refuses a registered name ("Duplicate SQL table schema - %s"),
+    // otherwise formats and adds the column list ("Cannot add SQL table
+    // schema - %s").
+    int AddTableSchema(const char* name, const char* format, ...) __attribute__((format(printf, 3, 4)));
+
+private:
+    int DropReportTables(uint32_t id, int ignoreErrors);
+
+    TRV_HbkConfig* m_Config;
+    TRV_HbkConfigUser* m_UserConfig;
+    TRV_ConfigObj* m_Params;
+    uint32_t m_CurrentStatementId;
+    uint32_t m_NextGroupId;
+    uint32_t m_NextClassId;
+    uint32_t m_NextSetId;
+    uint32_t m_NextDirId;
+    TRV_ConfigObj m_TableSchemas;
+    int32_t m_MaxDatabaseReports;
+};

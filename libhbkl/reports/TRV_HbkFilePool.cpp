@@ -1,0 +1,186 @@
+#include "reports/TRV_HbkFilePool.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "containers/TRV_MemPool.h"
+#include "core/TRV_Reporter.h"
+#include "core/TRV_Types.h"
+#include "fs/TRV_FileTask.h"
+#include "reports/TRV_HbkPathHash.h"
+#include "reports/TRV_UserList.h"
+
+TRV_HbkFilePool::TRV_HbkFilePool(uint32_t limit) : m_FileList(0), m_Limit(limit)
+{
+    SetObjectValid(1);
+}
+
+TRV_HbkFilePool::~TRV_HbkFilePool()
+{
+    ClearAll();
+}
+
+int TRV_HbkFilePool::ClearAll()
+{
+    m_FileList.Clear();
+    return 1;
+}
+
+int TRV_HbkFilePool::Reset()
+{
+    return ClearAll();
+}
+
+tagTRV_HBK_FILE_EX* TRV_HbkFilePool::NewEntry(TRV_MemPool* memPool, const char* name)
+{
+    if (!name)
+        name = "";
+    uint32_t length = static_cast<uint32_t>(strlen(name)) + 1;
+    uint8_t* block = memPool->AllocBuffer(sizeof(tagTRV_HBK_FILE_EX));
+    char* copy = block ? reinterpret_cast<char*>(memPool->AllocBuffer(length)) : nullptr;
+    if (!copy) {
+        if (block)
+            memPool->ReleaseBuffer(block);
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot alloc %ld bytes of memory",
+                   static_cast<long>(block ? length : sizeof(tagTRV_HBK_FILE_EX)));
+        return nullptr;
+    }
+    memcpy(copy, name, length);
+    auto* entry = new (block) tagTRV_HBK_FILE_EX{};
+    entry->FileName = copy;
+    entry->UserId = TRV_HBK_NO_OWNER;
+    entry->Filter = 0;
+    return entry;
+}
+
+void TRV_HbkFilePool::ReleaseEntry(TRV_MemPool* memPool, tagTRV_HBK_FILE_EX* entry)
+{
+    if (!memPool || !entry)
+        return;
+    memPool->ReleaseBuffer(entry->FileName);
+    memPool->ReleaseBuffer(entry);
+}
+
+int TRV_HbkFilePool::AddFile(TRV_MemPool* memPool, TRV_HbkPathHash* pathHash, TRV_UserList* users,
+                             const TRV_FileTask* task)
+{
+    if (!memPool) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkFilePool::AddFile: memory pool is invalid");
+        return 0;
+    }
+    if (!pathHash) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkFilePool::AddFile: path hash is invalid");
+        return 0;
+    }
+    if (!task)
+        return 0;
+    uint32_t pathId = pathHash->GetPathId(task->GetDirName());
+    if (pathId == TRV_NO_ID)
+        return 0;
+    tagTRV_HBK_FILE_EX* entry = NewEntry(memPool, task->GetFileName());
+    if (!entry)
+        return 0;
+    entry->PathId = pathId;
+    entry->Size = task->GetSize();
+    entry->CountedSize = task->GetSizeOnDisk();
+    entry->Attributes = task->GetAttributes();
+    entry->FileDate = *task->GetFileDate();
+    TRV_UserInfo* user = nullptr;
+    if (users && task->GetUserName()[0] && users->AddUser(task->GetUserName(), &user) && user) {
+        entry->UserId = user->GetUserId();
+        user->AddFile(entry->Size);
+    }
+    if (!m_FileList.AddItemToHead(entry)) {
+        ReleaseEntry(memPool, entry);
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot alloc %ld bytes of memory",
+                   static_cast<long>(sizeof(TRV_ListItem<tagTRV_HBK_FILE_EX*>)));
+        return 0;
+    }
+    if (m_FileList.Count() > m_Limit) {
+        TRV_ListItem<tagTRV_HBK_FILE_EX*>* oldest = m_FileList.GetTail();
+        tagTRV_HBK_FILE_EX* dropped = oldest->m_Item;
+        m_FileList.DeleteListItem(oldest);
+        ReleaseEntry(memPool, dropped);
+    }
+    return 1;
+}
+
+int TRV_HbkFilePool::AddFile(TRV_MemPool* memPool, uint32_t pathId, const char* name, uint64_t size,
+                             uint32_t attributes, uint32_t ownerId, const tagTRV_FILE_DATE* times)
+{
+    if (!memPool) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkFilePool::AddFile: memory pool is invalid");
+        return 0;
+    }
+    // A stored list is written largest first: keep its head, not its tail.
+    if (m_FileList.Count() >= m_Limit)
+        return 1;
+    tagTRV_HBK_FILE_EX* entry = NewEntry(memPool, name);
+    if (!entry)
+        return 0;
+    entry->PathId = pathId;
+    entry->Size = size;
+    entry->CountedSize = size;
+    entry->Attributes = attributes;
+    entry->UserId = ownerId;
+    if (times)
+        entry->FileDate = *times;
+    if (!m_FileList.AddItemToTail(entry)) {
+        ReleaseEntry(memPool, entry);
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot alloc %ld bytes of memory",
+                   static_cast<long>(sizeof(TRV_ListItem<tagTRV_HBK_FILE_EX*>)));
+        return 0;
+    }
+    return 1;
+}
+
+int TRV_HbkFilePool::RemoveFile(TRV_ListItem<tagTRV_HBK_FILE_EX*>* item)
+{
+    if (item)
+        m_FileList.DeleteListItem(item);
+    return 1;
+}
+
+int TRV_HbkFilePool::DeleteFile(TRV_MemPool* memPool, TRV_ListItem<tagTRV_HBK_FILE_EX*>* item)
+{
+    if (!item)
+        return 1;
+    tagTRV_HBK_FILE_EX* entry = item->m_Item;
+    m_FileList.DeleteListItem(item);
+    ReleaseEntry(memPool, entry);
+    return 1;
+}
+
+int TRV_HbkFilePool::GetFile(uint32_t index, tagTRV_HBK_FILE_EX** entry) const
+{
+    if (!entry || index >= m_FileList.Count())
+        return 0;
+    return m_FileList.GetItemByPos(index, entry);
+}
+
+int TRV_HbkFilePool::SortFileList()
+{
+    uint32_t count = m_FileList.Count();
+    if (count < 2)
+        return 1;
+    size_t bytes = sizeof(tagTRV_HBK_FILE_EX*) * count;
+    auto** entries = static_cast<tagTRV_HBK_FILE_EX**>(malloc(bytes));
+    if (!entries) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot alloc %ld bytes of memory", static_cast<long>(bytes));
+        return 0;
+    }
+    uint32_t n = 0;
+    for (auto* node = m_FileList.GetHead(); node; node = node->m_Next)
+        entries[n++] = node->m_Item;
+    std::sort(entries, entries + n,
+              [](const tagTRV_HBK_FILE_EX* a, const tagTRV_HBK_FILE_EX* b) { return a->Size > b->Size; });
+    // Relink the existing nodes in the new order: nothing is allocated, so
+    // nothing can fail half-way.
+    auto* node = m_FileList.GetHead();
+    for (uint32_t i = 0; i < n; ++i, node = node->m_Next)
+        node->m_Item = entries[i];
+    free(entries);
+    return 1;
+}

@@ -1,0 +1,538 @@
+#include "scan/TRV_FileScannerW.h"
+
+#include <cstring>
+
+#include "config/TRV_HbkConfigUserBase.h"
+#include "core/TRV_Errors.h"
+#include "core/TRV_Reporter.h"
+#include "fs/TRV_ExcludeList.h"
+#include "fs/TRV_FileTask.h"
+#include "fs/TRV_Path.h"
+#include "fs/TRV_Users.h"
+#include "logs/TRV_CrashLog.h"
+#include "logs/TRV_ProcessLog.h"
+#include "scan/TRV_FileScanner.h"
+#include "scan/TRV_FileScanTask.h"
+#include "text/TRV_String.h"
+
+namespace {
+
+// Folders that only the system may read: access to them is denied on
+// purpose, so skipping them is no error.
+bool IsSystemFolder(const char* path)
+{
+    return path && (strstr(path, "System Volume Information") || strstr(path, "lost+found"));
+}
+
+// Longest wait, in milliseconds, on an empty free queue between two tests
+// of the stop event.
+constexpr uint32_t kMaxFreeTaskPause = 8;
+
+// Milliseconds between two attempts to hand tasks to a full ready queue.
+constexpr uint32_t kFullQueueRetry = 10;
+
+size_t JoinLength(const char* path)
+{
+    size_t length = strlen(path);
+    while (length > 0 && path[length - 1] == '/')
+        --length;
+    return length;
+}
+
+}  // namespace
+
+TRV_FileScannerW::TRV_FileScannerW(TRV_FastDataQueue<TRV_FileTask*>* inputQueue,
+                                   TRV_FastDataQueue<TRV_FileTask*>* outputQueue, TRV_FileScanner* scanner)
+    : m_InputQueue(inputQueue), m_OutputQueue(outputQueue), m_Scanner(scanner)
+{
+    if (!m_Scanner || !m_InputQueue || !m_OutputQueue) {
+        SetObjectValid(0);
+        return;
+    }
+    m_ExcludeList = m_Scanner->GetExcludeList();
+    m_ProcessLog = m_Scanner->GetProcessLog();
+    m_SubmitDirs = m_Scanner->GetSubmitDirs();
+    m_SubmitDirsComp = m_Scanner->GetSubmitDirsComp();
+    m_UpdateUserNames = m_Scanner->GetUpdateUserNames();
+    m_UpdateDirUserNames = m_Scanner->GetUpdateDirUserNames();
+    m_UserConfig = m_Scanner->GetUserConfig();
+    if (m_UserConfig) {
+        m_FollowLinks = m_UserConfig->GetAdvancedOption(TRV_SCAN_OPTION_FOLLOW_LINKS);
+        m_ShowScanningErrors = m_UserConfig->GetAdvancedOption(TRV_SCAN_OPTION_SHOW_ERRORS);
+        m_DetectRecursion = m_UserConfig->GetAdvancedOption(TRV_SCAN_OPTION_DETECT_RECURSION);
+        m_AbortOnCriticalErrors = m_UserConfig->GetAdvancedOption(TRV_SCAN_OPTION_ABORT_ON_CRITICAL);
+        m_CrashLogging = m_UserConfig->GetAdvancedOption(TRV_CRASHLOG_OPTION);
+    }
+    // Valid once the thread object has its stop event (the base's word).
+}
+
+TRV_FileScannerW::~TRV_FileScannerW()
+{
+    Unlock(__FILE__);
+}
+
+int TRV_FileScannerW::DoStart(const char* callerName)
+{
+    if (Wait(0) == TRV_WAIT_TIMEOUT) {
+        TRV_REPORT(TRV_LEVEL_WARNING, "%s: Already running", callerName);
+        return 0;
+    }
+    m_FileTaskCount.store(0);
+    SetThreadStatus(TRV_STATUS_RUNNING);
+    uint32_t error = 0;
+    if (!Lock(callerName, &error)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, TRV_MSG_SCAN_START_THREAD);
+        return 0;
+    }
+    return 1;
+}
+
+int TRV_FileScannerW::DoStop()
+{
+    if (Wait(0) != TRV_WAIT_TIMEOUT)
+        return 1;
+    SetThreadStatus(TRV_STATUS_IDLE);
+    Unlock(__FILE__);
+    return 1;
+}
+
+// --------------------------------------------------------- error handler
+
+void TRV_FileScannerW::AddLogEntry(const char* path, uint32_t code, const char* message)
+{
+    if (!m_ProcessLog)
+        return;
+    char name[TRV_MAX_PATH];
+    TRV_BuildShortName(path ? path : "", TRV_SCAN_LOG_NAME_LENGTH, name, sizeof(name));
+    char description[TRV_MAX_NAME];
+    if (!message) {
+        TRV_GetErrorDescr(code, description, sizeof(description));
+        message = description;
+    }
+    m_ProcessLog->AddError(TRV_SCAN_LOG_TYPE, code, name, "%s", message);
+}
+
+int TRV_FileScannerW::HandleScanError(const char* path, uint32_t code, uint32_t* outCode)
+{
+    switch (code) {
+    case TRV_ERR_NO_DEST_DISK:
+    case TRV_ERR_NOT_FOUND:
+        return 1;
+    case TRV_ERR_ACCESS_DENIED:
+        if (IsSystemFolder(path))
+            return 1;
+        [[fallthrough]];
+    case TRV_ERR_RECURSIVE_DIR:
+    case TRV_ERR_RECURSIVE_LINK:
+        if (m_ShowScanningErrors)
+            AddLogEntry(path, code, nullptr);
+        return 1;
+    case TRV_ERR_CRITICAL:
+    case TRV_ERR_STOP_REQUESTED:
+        if (outCode)
+            *outCode = code;
+        return 0;
+    case TRV_ERR_EMPTY_NAME:
+        AddLogEntry(path, code, TRV_MSG_SCAN_EMPTY_NAME);
+        return 1;
+    default:
+        m_StatusCode.store(code);
+        AddLogEntry(path, code, nullptr);
+        if (m_AbortOnCriticalErrors) {
+            if (outCode)
+                *outCode = TRV_ERR_CRITICAL;
+            return 0;
+        }
+        return 1;
+    }
+}
+
+int TRV_FileScannerW::HandleDirError(const char* path, uint32_t code, uint32_t* outCode)
+{
+    const bool gone = code == TRV_ERR_NOT_FOUND || code == TRV_ERR_NO_DEST_DISK;
+    const bool onPurpose = code == TRV_ERR_ACCESS_DENIED && IsSystemFolder(path);
+    if (!gone && !onPurpose)
+        m_Scanner->AddErrorDir();
+    return HandleScanError(path, code, outCode);
+}
+
+// ------------------------------------------------------------ task flow
+
+int TRV_FileScannerW::GetFreeTask(TRV_FileTask** task, uint32_t* code)
+{
+    return GetFreeTasks(task, 1, code) == 1 ? 1 : 0;
+}
+
+uint32_t TRV_FileScannerW::GetFreeTasks(TRV_FileTask** tasks, uint32_t count, uint32_t* code)
+{
+    // The queue's own protocol: a count taken from its semaphore for every
+    // item, the ring changed only under its lock.
+    TRV_Semaphore* ready = m_InputQueue->GetReady();
+    TRV_Mutex* lock = m_InputQueue->GetLock();
+    if (!ready || !lock || count == 0) {
+        *code = TRV_ERR_INVALID;
+        return 0;
+    }
+    // No free task means the engine is behind: the worker waits on the free
+    // queue for the next task given back and takes what else has come back
+    // with it in the same step. Engines give their tasks back a batch at a
+    // time (one wake for the batch); the stop event is tested between waits.
+    uint32_t counted = ready->TakeAvailable(count);
+    while (counted == 0) {
+        if (GetStopEvent()->Wait(0) == TRV_WAIT_OBJECT) {
+            *code = TRV_ERR_STOP_REQUESTED;
+            return 0;
+        }
+        if (ready->Wait(kMaxFreeTaskPause) == TRV_WAIT_OBJECT)
+            counted = 1 + ready->TakeAvailable(count - 1);
+    }
+    uint32_t taken = 0;
+    lock->Lock(TRV_INFINITE);
+    while (taken < counted && m_InputQueue->GetQueue()->PopItem(&tasks[taken]))
+        ++taken;
+    lock->Unlock();
+    for (uint32_t i = 0; i < taken; ++i)
+        tasks[i]->Reset(TRV_FILE_TASK_SCAN);
+    if (taken == 0)
+        *code = TRV_ERR_INVALID;
+    return taken;
+}
+
+int TRV_FileScannerW::SubmitTask(TRV_FileTask* task, uint32_t* code)
+{
+    return SubmitTasks(&task, 1, code);
+}
+
+int TRV_FileScannerW::SubmitTasks(TRV_FileTask** tasks, uint32_t count, uint32_t* code)
+{
+    TRV_Semaphore* ready = m_OutputQueue->GetReady();
+    TRV_Mutex* lock = m_OutputQueue->GetLock();
+    if (!ready || !lock) {
+        for (uint32_t i = 0; i < count; ++i)
+            m_InputQueue->PushItem(tasks[i]);
+        return HandleScanError(tasks[0]->GetFullName(), TRV_ERR_INVALID, code);
+    }
+    uint32_t pushed = 0;
+    bool reported = false;
+    for (;;) {
+        const uint32_t before = pushed;
+        lock->Lock(TRV_INFINITE);
+        while (pushed < count && m_OutputQueue->GetQueue()->PushItem(tasks[pushed]))
+            ++pushed;
+        lock->Unlock();
+        ready->ReleaseMany(pushed - before);
+        m_FileTaskCount.fetch_add(pushed - before, std::memory_order_relaxed);
+        if (pushed == count)
+            return 1;
+        // A ready queue smaller than the pool: wait until the engine has
+        // taken tasks rather than lose any.
+        if (!reported) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_FileScannerW::SubmitTask: the ready queue is full - %.256s",
+                       tasks[pushed]->GetFullName());
+            reported = true;
+        }
+        if (GetStopEvent()->Wait(kFullQueueRetry) == TRV_WAIT_OBJECT) {
+            for (uint32_t i = pushed; i < count; ++i)
+                m_InputQueue->PushItem(tasks[i]);
+            *code = TRV_ERR_STOP_REQUESTED;
+            return 0;
+        }
+    }
+}
+
+int TRV_FileScannerW::WaitFileDelay(uint32_t* code)
+{
+    if (GetStopEvent()->Wait(m_Scanner->GetFileDelay()) == TRV_WAIT_OBJECT) {
+        *code = TRV_ERR_STOP_REQUESTED;
+        return 0;
+    }
+    return 1;
+}
+
+void TRV_FileScannerW::AddCrashLogLine(const char* path)
+{
+    if (!m_CrashLogging || !m_UserConfig)
+        return;
+    if (TRV_CrashLog* log = m_UserConfig->GetCrashLog())
+        log->AddMessage(0, "%-20s %s", TRV_CRASHLOG_DIRECTORY, path);
+}
+
+void TRV_FileScannerW::InitScanDir(ScanDir* dir, const char* path, uint32_t attributes, const tagTRV_FILE_DATE& date,
+                                   const char* scanRoot, const tagTRV_FILE_SYSTEM_INFO* fileSystemInfo)
+{
+    dir->Path = path;
+    dir->JoinLength = JoinLength(path);
+    dir->Attributes = attributes;
+    dir->Date = date;
+    dir->ScanRoot = scanRoot;
+    dir->FileSystemInfo = fileSystemInfo;
+    dir->UserName[0] = '\0';
+    if (m_UpdateDirUserNames && !TRV_GetFileUser(path, dir->UserName, sizeof(dir->UserName)))
+        dir->UserName[0] = '\0';
+}
+
+int TRV_FileScannerW::IsPlainEntry(const ScanDir& dir, const tagTRV_DIR_ITEM* item) const
+{
+    return item->Name && item->Name[0] && dir.JoinLength + 1 + item->NameLength < m_PathLimit;
+}
+
+void TRV_FileScannerW::FillFileTask(TRV_FileTask* task, const ScanDir& dir, const tagTRV_DIR_ITEM* item, int last)
+{
+    tagTRV_FILE_INFO_EX* info = task->GetFileInfo();
+    memcpy(info->FullName, dir.Path, dir.JoinLength);
+    info->FullName[dir.JoinLength] = '/';
+    memcpy(info->FullName + dir.JoinLength + 1, item->Name, item->NameLength + 1);
+    task->SetFileName(item->Name);
+    task->SetDirName(dir.Path);
+    task->SetScanRoot(dir.ScanRoot);
+    task->SetScanMode(0);
+    info->Size = item->Size;
+    info->FileDate = {item->CreationDate, item->ModificationDate, item->LastAccessDate};
+    task->SetAttributes(item->Attributes);
+    task->SetLinkFile(item->LinkFlag ? 1 : 0);
+    task->SetHardLinks(item->HardLinks ? item->HardLinks : 1);
+    task->SetLastFileInDirectory(last ? 1 : 0);
+    task->SetDirAttributes(dir.Attributes);
+    task->SetDirDate(dir.Date);
+    uint64_t sizeOnDisk = item->Size;
+    if (m_Scanner->GetUpdateSizeOnDisk()) {
+        // The allocated size of the entry where the listing read it, else
+        // the size in whole blocks of the file system.
+        sizeOnDisk = (m_Scanner->GetParseDirFlags() & TRV_DIR_PARSE_DETAILS)
+                         ? item->SizeOnDisk
+                         : TRV_GetSizeOnDisk(item->Size, dir.FileSystemInfo);
+    }
+    task->SetSizeOnDisk(sizeOnDisk);
+    task->SetStatus(TRV_FILE_TASK_STATUS_FILLED);
+    task->ExtractFileExtension();
+    if (m_UpdateUserNames)
+        task->DoUpdateUserName();
+    if (m_UpdateDirUserNames)
+        task->SetDirUserName(dir.UserName);
+}
+
+int TRV_FileScannerW::ProduceFileTask(const ScanDir& dir, const tagTRV_DIR_ITEM* item, int last, uint32_t* code)
+{
+    if (!item->Name || !item->Name[0])
+        return HandleScanError(dir.Path, TRV_ERR_EMPTY_NAME, code);
+    if (!IsPlainEntry(dir, item)) {
+        std::string fullName = std::string(dir.Path, dir.JoinLength) + "/" + item->Name;
+        if (!HandleScanError(fullName.c_str(), TRV_ERR_PATH_TOO_LONG, code))
+            return 0;
+        return WaitFileDelay(code);
+    }
+    TRV_FileTask* task = nullptr;
+    if (!GetFreeTask(&task, code))
+        return 0;
+    FillFileTask(task, dir, item, last);
+    if (!SubmitTask(task, code))
+        return 0;
+    return WaitFileDelay(code);
+}
+
+int TRV_FileScannerW::ProduceFileTasks(const ScanDir& dir, const TRV_Directory& listing, uint32_t* code)
+{
+    const tagTRV_DIR_ITEM* item = listing.GetFileList()->First;
+    if (m_Scanner->GetFileDelay() != 0) {
+        // Throttled: one file, then the delay.
+        for (; item; item = item->Next) {
+            if (!ProduceFileTask(dir, item, item->Next == nullptr, code))
+                return 0;
+        }
+        return 1;
+    }
+    TRV_FileTask* tasks[TRV_SCAN_BATCH];
+    while (item) {
+        if (!IsPlainEntry(dir, item)) {
+            if (!ProduceFileTask(dir, item, item->Next == nullptr, code))
+                return 0;
+            item = item->Next;
+            continue;
+        }
+        uint32_t wanted = 0;
+        for (const tagTRV_DIR_ITEM* next = item; next && wanted < TRV_SCAN_BATCH && IsPlainEntry(dir, next);
+             next = next->Next)
+            ++wanted;
+        const uint32_t taken = GetFreeTasks(tasks, wanted, code);
+        if (taken == 0)
+            return 0;
+        for (uint32_t i = 0; i < taken; ++i, item = item->Next)
+            FillFileTask(tasks[i], dir, item, item->Next == nullptr);
+        if (!SubmitTasks(tasks, taken, code))
+            return 0;
+        if (!WaitFileDelay(code))
+            return 0;
+    }
+    return 1;
+}
+
+int TRV_FileScannerW::ProduceDirTask(const ScanDir& dir, uint32_t taskType, uint32_t* code)
+{
+    TRV_FileTask* task = nullptr;
+    if (!GetFreeTask(&task, code))
+        return 0;
+    task->SetTaskType(taskType);
+    task->SetFullName(dir.Path);
+    task->SetDirName(dir.Path);
+    tagTRV_FILE_INFO_EX* info = task->GetFileInfo();
+    if (!TRV_GetSubDirName(dir.Path, info->FileName, sizeof(info->FileName)))
+        info->FileName[0] = '\0';
+    task->SetAttributes(dir.Attributes);
+    task->SetDirAttributes(dir.Attributes);
+    task->SetFileDate(dir.Date);
+    task->SetDirDate(dir.Date);
+    task->SetScanRoot(dir.ScanRoot);
+    task->SetScanMode(0);
+    task->SetSize(0);
+    task->SetSizeOnDisk(0);
+    task->SetLastFileInDirectory(0);
+    task->SetStatus(TRV_FILE_TASK_STATUS_FILLED);
+    if (m_UpdateUserNames)
+        task->DoUpdateUserName();
+    if (m_UpdateDirUserNames)
+        task->SetDirUserName(dir.UserName);
+    return SubmitTask(task, code);
+}
+
+int TRV_FileScannerW::FillDirectFileTask(const char* path, const ScanDir& dir, uint32_t* code)
+{
+    tagTRV_FILE_INFO entry{};
+    uint32_t error = 0;
+    if (!TRV_GetFileInfo(path, 0, &entry, &error))
+        return HandleScanError(path, error, code);
+    TRV_FileTask* task = nullptr;
+    if (!GetFreeTask(&task, code))
+        return 0;
+    task->SetDirectScan(1);
+    task->SetFullName(path);
+    task->SetFileName(TRV_GetFileName(path));
+    task->SetDirName(dir.Path);
+    task->SetScanRoot(dir.Path);
+    task->SetScanMode(1);
+    task->SetSize(entry.Size);
+    task->SetAttributes(entry.Attributes);
+    task->SetFileDate(entry.FileDate);
+    task->SetLinkFile((entry.Attributes & TRV_FILE_ATTRIBUTE_REPARSE_POINT) ? 1 : 0);
+    task->SetHardLinks(entry.HardLinks ? entry.HardLinks : 1);
+    task->SetSizeOnDisk(m_Scanner->GetUpdateSizeOnDisk() ? entry.SizeOnDisk : entry.Size);
+    task->SetDirAttributes(dir.Attributes);
+    task->SetDirDate(dir.Date);
+    task->SetLastFileInDirectory(0);
+    task->SetStatus(TRV_FILE_TASK_STATUS_FILLED);
+    task->ExtractFileExtension();
+    if (m_UpdateUserNames)
+        task->DoUpdateUserName();
+    if (m_UpdateDirUserNames)
+        task->SetDirUserName(dir.UserName);
+    return SubmitTask(task, code);
+}
+
+int TRV_FileScannerW::ProcessFilesTask(TRV_FileScanTask* task, int strictDirInfo, uint32_t* code)
+{
+    TRV_List<char*>* files = task->GetFileList();
+    // Files of one directory usually follow each other: its information is
+    // read once for the run of them.
+    std::string currentDir;
+    bool haveDir = false;
+    tagTRV_FILE_SYSTEM_INFO fileSystem{};
+    ScanDir dir;
+    for (auto* node = files ? files->GetHead() : nullptr; node; node = node->m_Next) {
+        const char* path = node->m_Item;
+        if (strlen(path) >= m_PathLimit) {
+            if (!HandleScanError(path, TRV_ERR_PATH_TOO_LONG, code))
+                return 0;
+            continue;
+        }
+        char dirPath[TRV_MAX_PATH];
+        if (!TRV_GetDirName(path, dirPath, sizeof(dirPath))) {
+            if (!HandleScanError(path, TRV_ERR_GENERIC, code))
+                return 0;
+            continue;
+        }
+        if (!haveDir || currentDir != dirPath) {
+            haveDir = false;
+            currentDir = dirPath;
+            uint32_t error = 0;
+            const tagTRV_FILE_SYSTEM_INFO* fileSystemInfo = nullptr;
+            if (m_Scanner->GetUpdateSizeOnDisk()) {
+                if (!TRV_GetFileSystemInfo(dirPath, &fileSystem, &error)) {
+                    if (!HandleScanError(dirPath, error, code))
+                        return 0;
+                    continue;
+                }
+                fileSystemInfo = &fileSystem;
+            }
+            const bool diskRoot = TRV_IsDiskRoot(dirPath) != 0;
+            tagTRV_FILE_INFO dirInfo{};
+            if (!diskRoot && !TRV_GetFileInfo(dirPath, TRV_FILE_INFO_FOLLOW_LINKS, &dirInfo, &error)) {
+                if (strictDirInfo) {
+                    if (!HandleScanError(dirPath, error, code))
+                        return 0;
+                    continue;
+                }
+                dirInfo = tagTRV_FILE_INFO{};  // unknown: zero times, not made-up ones
+            }
+            InitScanDir(&dir, currentDir.c_str(), diskRoot ? 0 : dirInfo.Attributes,
+                        diskRoot ? tagTRV_FILE_DATE{0, 0, 0} : dirInfo.FileDate, currentDir.c_str(), fileSystemInfo);
+            if (diskRoot)
+                dir.UserName[0] = '\0';
+            haveDir = true;
+        }
+        if (!FillDirectFileTask(path, dir, code))
+            return 0;
+        if (!WaitFileDelay(code))
+            return 0;
+    }
+    return 1;
+}
+
+int TRV_FileScannerW::PrepareSubDir(const ScanDir& dir, const tagTRV_DIR_ITEM* item, std::string* path,
+                                    int* verdict, uint32_t* code)
+{
+    *verdict = 1;
+    if (item->LinkFlag && !m_FollowLinks) {
+        m_Scanner->AddExcludedDir();
+        return 0;
+    }
+    path->assign(dir.Path, dir.JoinLength);
+    path->push_back('/');
+    path->append(item->Name, item->NameLength);
+    if (path->size() >= m_PathLimit) {
+        m_Scanner->AddErrorDir();
+        *verdict = HandleScanError(path->c_str(), TRV_ERR_DIR_TOO_LONG, code);
+        return 0;
+    }
+    if (m_ExcludeList && m_ExcludeList->GetCount() > 0 && m_ExcludeList->IsDirExcluded(path->c_str())) {
+        m_Scanner->AddExcludedDir();
+        return 0;
+    }
+    if (item->LinkFlag && IsLinkLoop(path->c_str())) {
+        m_Scanner->AddExcludedDir();
+        *verdict = HandleScanError(path->c_str(), TRV_ERR_RECURSIVE_LINK, code);
+        return 0;
+    }
+    return 1;
+}
+
+int TRV_FileScannerW::IsLinkLoop(const char* path)
+{
+    // A followed link loops when it leads back to a directory of its own
+    // path (as the scan reached it, through earlier links too): the same
+    // device and inode as one of the directories above it.
+    tagTRV_FILE_INFO target{};
+    if (!TRV_GetFileInfo(path, TRV_FILE_INFO_FOLLOW_LINKS, &target, nullptr))
+        return 0;
+    std::string above = path;
+    for (;;) {
+        const size_t slash = above.rfind('/');
+        if (slash == std::string::npos)
+            return 0;
+        above.resize(slash == 0 ? 1 : slash);
+        tagTRV_FILE_INFO info{};
+        if (TRV_GetFileInfo(above.c_str(), TRV_FILE_INFO_FOLLOW_LINKS, &info, nullptr) &&
+            info.Device == target.Device && info.Inode == target.Inode)
+            return 1;
+        if (above == "/")
+            return 0;
+    }
+}

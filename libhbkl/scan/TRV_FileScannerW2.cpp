@@ -1,0 +1,142 @@
+#include "scan/TRV_FileScannerW2.h"
+
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "core/TRV_Errors.h"
+#include "fs/TRV_FileTask.h"
+#include "scan/TRV_FileScanner.h"
+#include "scan/TRV_FileScanTask.h"
+
+TRV_FileScannerW2::TRV_FileScannerW2(TRV_FastDataQueue<TRV_FileTask*>* inputQueue,
+                                     TRV_FastDataQueue<TRV_FileTask*>* outputQueue, TRV_FileScanner* scanner)
+    : TRV_FileScannerW(inputQueue, outputQueue, scanner)
+{
+    m_Listing.reset(new (std::nothrow) TRV_Directory());
+    if (!m_Listing || !m_Listing->IsObjectValid())
+        SetObjectValid(0);
+}
+
+TRV_FileScannerW2::~TRV_FileScannerW2()
+{
+    Unlock(__FILE__);
+}
+
+int TRV_FileScannerW2::Start()
+{
+    return DoStart("TRV_FileScannerW2::Start");
+}
+
+int TRV_FileScannerW2::Stop()
+{
+    return DoStop();
+}
+
+uint32_t TRV_FileScannerW2::ThreadFunc()
+{
+    while (GetStopEvent()->Wait(0) != TRV_WAIT_OBJECT) {
+        TRV_FileScanTask* task = nullptr;
+        if (!m_Scanner->GetNextTask(&task, TRV_SCAN_WAIT_STEP))
+            continue;
+        task->SetStatus(TRV_STATUS_RUNNING);
+        uint32_t code = TRV_ERR_NONE;
+        const int ok = ProcessTask(task, &code);
+        if (ok)
+            code = TRV_ERR_NONE;
+        m_Scanner->ReleaseTask(task, ok, code);  // a sub-task is gone from here on
+        if (!ok && code == TRV_ERR_STOP_REQUESTED)
+            break;
+        if (!ok && code == TRV_ERR_CRITICAL) {
+            SetThreadStatus(TRV_STATUS_FAILED);
+            return 0;
+        }
+    }
+    return 0;
+}
+
+int TRV_FileScannerW2::ProcessTask(TRV_FileScanTask* task, uint32_t* code)
+{
+    if (task->GetPath() && task->GetPath()[0] && !task->GetFileList())
+        return ProcessDirectoryTask(task, code);
+    if (task->GetFileList() && task->GetFileList()->Count() > 0)
+        return ProcessFilesTask(task, 1, code);
+    *code = TRV_ERR_INVALID_PARAM;
+    return 0;
+}
+
+int TRV_FileScannerW2::IsRecursivePath(const char* path, uint32_t repeat)
+{
+    if (!path)
+        return 0;
+    size_t end = strlen(path);
+    while (end > 0 && path[end - 1] == '/')
+        --end;
+    size_t start = end;
+    while (start > 0 && path[start - 1] != '/')
+        --start;
+    const size_t nameLength = end - start;
+    if (nameLength == 0)
+        return 0;
+    uint32_t count = 0;
+    for (size_t position = 0; position < end;) {
+        while (position < end && path[position] == '/')
+            ++position;
+        size_t next = position;
+        while (next < end && path[next] != '/')
+            ++next;
+        if (next - position == nameLength && memcmp(path + position, path + start, nameLength) == 0)
+            ++count;
+        position = next;
+    }
+    return count >= repeat ? 1 : 0;
+}
+
+int TRV_FileScannerW2::ProcessDirectoryTask(TRV_FileScanTask* task, uint32_t* code)
+{
+    const char* path = task->GetPath();
+    uint32_t error = 0;
+    if (task->IsRootTask() && m_Scanner->GetUpdateSizeOnDisk() && !task->UpdateFileSystemInfo(&error)) {
+        m_Scanner->AddErrorDir();
+        return HandleScanError(path, error, code);
+    }
+    if (strlen(path) >= m_PathLimit) {
+        m_Scanner->AddErrorDir();
+        return HandleScanError(path, TRV_ERR_DIR_TOO_LONG, code);
+    }
+    m_Scanner->AddTotalDir();
+    if (!WaitFileDelay(code))
+        return 0;
+    AddCrashLogLine(path);
+    TRV_Directory& listing = *m_Listing;
+    if (!listing.Parse(path, "*", m_Scanner->GetParseDirFlags(), task->GetDepth(), 1, &error))
+        return HandleDirError(path, error, code);
+    if (listing.GetDate().CreationDate == 0 && !listing.UpdateAttributes(&error))
+        return HandleDirError(path, error, code);
+    if (m_DetectRecursion && listing.GetDirList()->Count > 0 && task->GetDepth() >= m_RecursionDepth &&
+        IsRecursivePath(path, m_RecursionRepeat))
+        return HandleScanError(path, TRV_ERR_RECURSIVE_LINK, code);
+    ScanDir dir;
+    InitScanDir(&dir, listing.GetFullPath(), listing.GetAttributes(), listing.GetDate(), task->GetRootPath(),
+                task->GetRootFileSystemInfo());
+    if (m_SubmitDirs && !ProduceDirTask(dir, TRV_FILE_TASK_DIR_ENTER, code))
+        return 0;
+    std::string childPath;
+    for (const tagTRV_DIR_ITEM* item = listing.GetDirList()->First; item; item = item->Next) {
+        int verdict = 1;
+        if (!PrepareSubDir(dir, item, &childPath, &verdict, code)) {
+            if (!verdict)
+                return 0;
+            continue;
+        }
+        if (!m_Scanner->AddSubTask(task, childPath.c_str(), &error)) {
+            *code = error;
+            return 0;
+        }
+    }
+    if (!ProduceFileTasks(dir, listing, code))
+        return 0;
+    if (m_SubmitDirsComp && !ProduceDirTask(dir, TRV_FILE_TASK_DIR_LEAVE, code))
+        return 0;
+    return 1;
+}

@@ -1,0 +1,44 @@
+// The scan worker of the high-performance scan mode (1): takes one task at
+// a time from the scanner's shared queue (a root, or a directory found
+// below one), lists it, queues its subdirectories as new tasks and hands
+// out its files, so that all workers share the directories of all inputs.
+// A worker runs until the scanner stops it, even when no directory is left.
+// Created, started, stopped and deleted by the scanner.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "scan/TRV_FileScannerW.h"
+
+class TRV_FileScannerW2 : public TRV_FileScannerW {
+public:
+    TRV_FileScannerW2(TRV_FastDataQueue<TRV_FileTask*>* inputQueue, TRV_FastDataQueue<TRV_FileTask*>* outputQueue,
+                      TRV_FileScanner* scanner);
+    ~TRV_FileScannerW2() override;
+
+    uint32_t ThreadFunc() override;
+    int Start() override;
+    int Stop() override;
+    uint32_t GetProcessStatus() override { return GetThreadStatus(); }
+    uint32_t GetStatusCode() override { return m_StatusCode.load(); }
+    uint32_t GetFileTaskCount() override { return m_FileTaskCount.load(); }
+
+    // 1 when the directory's own name (its last component) occurs at least
+    // the repeat threshold times among the components of its path, itself
+    // included; names compare byte for byte.
+    static int IsRecursivePath(const char* path, uint32_t repeat);
+
+protected:
+    int ProcessTask(TRV_FileScanTask* task, uint32_t* code);
+    // One directory: its entry task, a queued task per subdirectory, its
+    // files and its completion task. 1, or 0 with the code that ends it.
+    int ProcessDirectoryTask(TRV_FileScanTask* task, uint32_t* code);
+
+private:
+    uint32_t m_RecursionDepth = TRV_SCAN_RECURSION_DEPTH;
+    uint32_t m_RecursionRepeat = TRV_SCAN_RECURSION_REPEAT;
+    // Reused for every directory, so that a steady scan allocates nothing
+    // per directory but the queued tasks.
+    std::unique_ptr<TRV_Directory> m_Listing;
+};

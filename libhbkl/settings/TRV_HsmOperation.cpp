@@ -1,0 +1,419 @@
+#include "settings/TRV_HsmOperation.h"
+
+#include <cinttypes>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "configobj/TRV_ConfigObj.h"
+#include "configobj/TRV_Field.h"
+#include "configobj/TRV_FieldList.h"
+#include "core/TRV_Reporter.h"
+#include "text/TRV_String.h"
+#include "xml/TRV_XmlElement.h"
+#include "xml/TRV_XmlExporter.h"
+#include "xml/TRV_XmlImporter.h"
+
+namespace {
+
+constexpr const char* KEY_PROCESS_MODE = "ProcessMode";
+constexpr const char* KEY_COMPRESSION_LEVEL = "CompressionLevel";
+constexpr const char* KEY_EXECUTE_PRE_PROCESS_ACTION = "ExecutePreProcessAction";
+constexpr const char* KEY_PRE_PROCESS_ACTION = "PreProcessAction";
+constexpr const char* KEY_EXECUTE_POST_PROCESS_ACTION = "ExecutePostProcessAction";
+constexpr const char* KEY_POST_PROCESS_ACTION = "PostProcessAction";
+constexpr const char* CHILD_HSM_LIST = "HsmList";
+constexpr const char* COPY_NAME = "HsmCmdList";
+
+const tagTRV_OPERATION_LOG_KEYS kTaskLogKeys = {"SaveTaskLog", "TaskLogDirectory", "TaskLog"};
+const tagTRV_OPERATION_LOG_KEYS kProcessLogKeys = {"SaveProcessLog", "ProcessLogDirectory", "ProcessLog"};
+const tagTRV_OPERATION_LOG_KEYS kErrorLogKeys = {"SaveProcessErrorLog", "ProcessErrorLogDirectory", "ErrorLog"};
+
+int CheckOptions(const char* caller, uint32_t processMode, uint32_t compressionLevel)
+{
+    if (processMode > TRV_HSM_PROCESS_NO_PREVIEW) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HsmOperation::%s: Invalid process mode - %" PRIu32, caller, processMode);
+        return 0;
+    }
+    if (compressionLevel < TRV_HSM_COMPRESSION_MIN || compressionLevel > TRV_HSM_COMPRESSION_MAX) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HsmOperation::%s: Invalid compression level - %" PRIu32, caller,
+                   compressionLevel);
+        return 0;
+    }
+    return 1;
+}
+
+int InvalidElement(const char* name)
+{
+    TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HsmOperation::ImportXml: Invalid element - %s", name);
+    return 0;
+}
+
+// "PRE-PROCESS-ACTION"/"POST-PROCESS-ACTION": the command line as the text
+// and whether it runs in "EXECUTE"; absent, none that runs.
+int ReadProcessAction(const TRV_XmlElement* element, const char* name, int32_t* execute, char* action,
+                      uint32_t capacity)
+{
+    TRV_XmlElement* child = nullptr;
+    if (!element->GetElement(name, &child)) {
+        *execute = 0;
+        action[0] = '\0';
+        return 1;
+    }
+    TRV_XmlImporter importer;
+    if (!importer.GetBoolProperty(child, "EXECUTE", 0, execute) || !TRV_StrnCpy(action, child->GetValue(), capacity))
+        return InvalidElement(name);
+    return 1;
+}
+
+}  // namespace
+
+TRV_HsmOperation::TRV_HsmOperation(TRV_HbkConfigUser* userConfig)
+    : TRV_Operation(userConfig),
+      m_NextCommandId(0),
+      m_ProcessMode(TRV_HSM_PROCESS_PREVIEW),
+      m_CompressionLevel(TRV_HSM_COMPRESSION_NORMAL),
+      m_ExecutePreProcessAction(0),
+      m_PreProcessAction{},
+      m_ExecutePostProcessAction(0),
+      m_PostProcessAction{}
+{
+    if (IsObjectValid())
+        SetObjectValid(m_CommandList.IsObjectValid());
+}
+
+TRV_HsmOperation::TRV_HsmOperation(const TRV_HsmOperation& other) : TRV_HsmOperation(other.GetUserConfig())
+{
+    if (IsObjectValid() && !(SetContent(&other) && SetInputs(other.GetInputs())))
+        SetObjectValid(0);
+}
+
+TRV_HsmOperation& TRV_HsmOperation::operator=(const TRV_HsmOperation& other)
+{
+    if (this != &other) {
+        TRV_Operation::operator=(other);
+        SetContent(&other);
+    }
+    return *this;
+}
+
+TRV_HsmOperation::~TRV_HsmOperation()
+{
+    ClearAll();
+}
+
+int TRV_HsmOperation::SetPreProcessAction(const char* action)
+{
+    return TRV_StrnCpy(m_PreProcessAction, action, sizeof(m_PreProcessAction));
+}
+
+int TRV_HsmOperation::SetPostProcessAction(const char* action)
+{
+    return TRV_StrnCpy(m_PostProcessAction, action, sizeof(m_PostProcessAction));
+}
+
+// ---- the rules
+
+int TRV_HsmOperation::ClearAll()
+{
+    for (TRV_ListItem<TRV_HsmCommand*>* node = m_CommandList.GetHead(); node; node = node->m_Next)
+        delete node->m_Item;
+    m_CommandList.Clear();
+    m_NextCommandId = 0;
+    return 1;
+}
+
+int TRV_HsmOperation::AppendCommand(TRV_HsmCommand* command)
+{
+    const uint32_t id = m_NextCommandId;
+    if (!m_CommandList.AddItemToTail(command, command->GetName(), id))
+        return 0;
+    command->SetCommandId(id);
+    ++m_NextCommandId;
+    return 1;
+}
+
+int TRV_HsmOperation::AddCommand(const char* name, TRV_HsmCommand** command)
+{
+    if (!name || !*name || strlen(name) >= TRV_MAX_NAME) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Invalid operation name - %s", name ? name : "");
+        return 0;
+    }
+    if (IsCommandExists(name)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Duplicate organize operation name - %s", name);
+        return 0;
+    }
+    TRV_HsmCommand* created = new (std::nothrow) TRV_HsmCommand(GetUserConfig());
+    if (!created || !created->IsObjectValid()) {
+        delete created;
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HsmOperation::AddCommand: Cannot create HSM operation");
+        return 0;
+    }
+    created->SetName(name);
+    if (!AppendCommand(created)) {
+        delete created;
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HsmOperation::AddCommand: Cannot create HSM operation");
+        return 0;
+    }
+    if (command)
+        *command = created;
+    return 1;
+}
+
+int TRV_HsmOperation::DeleteCommand(const char* name)
+{
+    TRV_HsmCommand* command = nullptr;
+    if (!name || !GetCommand(name, &command)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Invalid operation name - %s", name ? name : "");
+        return 0;
+    }
+    m_CommandList.DeleteItem(command->GetCommandId());
+    delete command;
+    return 1;
+}
+
+int TRV_HsmOperation::IsCommandExists(const char* name) const
+{
+    return GetCommand(name, nullptr);
+}
+
+int TRV_HsmOperation::GetCommand(const char* name, TRV_HsmCommand** command) const
+{
+    if (!name)
+        return 0;
+    for (const TRV_ListItem<TRV_HsmCommand*>* node = m_CommandList.GetHead(); node; node = node->m_Next) {
+        if (node->m_Name && strcmp(node->m_Name, name) == 0) {
+            if (command)
+                *command = node->m_Item;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int TRV_HsmOperation::GetCommand(uint32_t commandId, TRV_HsmCommand** command) const
+{
+    const TRV_ListItem<TRV_HsmCommand*>* node = m_CommandList.GetListItem(commandId);
+    if (!node)
+        return 0;
+    if (command)
+        *command = node->m_Item;
+    return 1;
+}
+
+uint32_t TRV_HsmOperation::GetChangeCommandCount() const
+{
+    uint32_t count = 0;
+    for (const TRV_ListItem<TRV_HsmCommand*>* node = m_CommandList.GetHead(); node; node = node->m_Next)
+        count += node->m_Item->ChangesSource() ? 1 : 0;
+    return count;
+}
+
+int TRV_HsmOperation::SerializeList(TRV_ConfigObj* object) const
+{
+    if (!object)
+        return 0;
+    for (const TRV_ListItem<TRV_HsmCommand*>* node = m_CommandList.GetHead(); node; node = node->m_Next) {
+        TRV_ConfigObj* child = object->AddConfigObj(node->m_Item->GetName());
+        if (!child) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HsmOperation::SerializeList: Cannot create HSM config object");
+            return 0;
+        }
+        if (!node->m_Item->Serialize(child))
+            return 0;
+    }
+    return 1;
+}
+
+int TRV_HsmOperation::DeserializeList(TRV_ConfigObj* object)
+{
+    if (!object)
+        return 0;
+    ClearAll();
+    for (TRV_Field* field = object->GetFieldList()->GetHead(); field; field = field->GetNext()) {
+        if (!field->IsConfigObj())
+            continue;
+        TRV_ConfigObj* child = static_cast<TRV_ConfigObj*>(field);
+        TRV_HsmCommand* command = new (std::nothrow) TRV_HsmCommand(GetUserConfig());
+        if (!command || !command->IsObjectValid()) {
+            delete command;
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HsmCommandList::DeserializeList: Cannot create HSM command object");
+            return 0;
+        }
+        if (!command->Deserialize(child)) {
+            delete command;
+            return 0;
+        }
+        if (command->GetName()[0] && IsCommandExists(command->GetName())) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "Duplicate organize action name - %s", command->GetName());
+            delete command;
+            return 0;
+        }
+        if (!AppendCommand(command)) {
+            delete command;
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HsmCommandList::DeserializeList: Cannot create HSM command object");
+            return 0;
+        }
+    }
+    return 1;
+}
+
+// ---- configuration-object form
+
+int TRV_HsmOperation::Serialize(TRV_ConfigObj* object) const
+{
+    if (!object)
+        return 0;
+    if (!TRV_Operation::Serialize(object))
+        return 0;
+    if (!object->AddField(KEY_PROCESS_MODE, m_ProcessMode, 0) ||
+        !object->AddField(KEY_COMPRESSION_LEVEL, m_CompressionLevel, 0) ||
+        !m_TaskLog.Serialize(object, kTaskLogKeys) || !m_ProcessLog.Serialize(object, kProcessLogKeys) ||
+        !m_ErrorLog.Serialize(object, kErrorLogKeys) ||
+        !object->AddField(KEY_EXECUTE_PRE_PROCESS_ACTION, m_ExecutePreProcessAction, 0) ||
+        !object->AddField(KEY_PRE_PROCESS_ACTION, m_PreProcessAction, 0) ||
+        !object->AddField(KEY_EXECUTE_POST_PROCESS_ACTION, m_ExecutePostProcessAction, 0) ||
+        !object->AddField(KEY_POST_PROCESS_ACTION, m_PostProcessAction, 0))
+        return 0;
+    TRV_ConfigObj* list = object->AddConfigObj(CHILD_HSM_LIST);
+    return list ? SerializeList(list) : 0;
+}
+
+int TRV_HsmOperation::Read(TRV_ConfigObj* object)
+{
+    if (!ReadBase(object))
+        return 0;
+    object->GetField(KEY_PROCESS_MODE, &m_ProcessMode);
+    object->GetField(KEY_COMPRESSION_LEVEL, &m_CompressionLevel);
+    if (!m_TaskLog.Deserialize(object, kTaskLogKeys) || !m_ProcessLog.Deserialize(object, kProcessLogKeys) ||
+        !m_ErrorLog.Deserialize(object, kErrorLogKeys))
+        return 0;
+    object->GetField(KEY_EXECUTE_PRE_PROCESS_ACTION, &m_ExecutePreProcessAction);
+    object->GetField(KEY_PRE_PROCESS_ACTION, m_PreProcessAction, sizeof(m_PreProcessAction));
+    object->GetField(KEY_EXECUTE_POST_PROCESS_ACTION, &m_ExecutePostProcessAction);
+    object->GetField(KEY_POST_PROCESS_ACTION, m_PostProcessAction, sizeof(m_PostProcessAction));
+    if (!CheckOptions("Deserialize", m_ProcessMode, m_CompressionLevel))
+        return 0;
+    TRV_ConfigObj* list = object->GetConfigObj(CHILD_HSM_LIST);
+    if (!list) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HsmOperation::Deserialize: Unable to access HSM command list.");
+        return 0;
+    }
+    return DeserializeList(list);
+}
+
+int TRV_HsmOperation::Deserialize(TRV_ConfigObj* object)
+{
+    if (!object)
+        return 0;
+    TRV_ConfigObj backup(COPY_NAME, nullptr);
+    if (!Serialize(&backup))
+        return 0;
+    if (Read(object))
+        return 1;
+    Read(&backup);
+    return 0;
+}
+
+int TRV_HsmOperation::SetContent(const TRV_HsmOperation* other)
+{
+    if (!other)
+        return 0;
+    if (other == this)
+        return 1;
+    TRV_ConfigObj copy(COPY_NAME, nullptr);
+    if (!copy.IsObjectValid() || !other->Serialize(&copy))
+        return 0;
+    return Deserialize(&copy);
+}
+
+// ---- command XML
+
+int TRV_HsmOperation::ReadXml(TRV_XmlElement* element)
+{
+    ClearAll();
+    TRV_XmlImporter importer;
+    int32_t preview = 0;
+    if (!importer.GetBoolValue(element, "PREVIEW", 0, &preview))
+        return InvalidElement("PREVIEW");
+    m_ProcessMode = preview ? TRV_HSM_PROCESS_PREVIEW : TRV_HSM_PROCESS_NO_PREVIEW;
+    if (!importer.GetNumValue(element, "COMPRESSION-LEVEL", TRV_HSM_COMPRESSION_NORMAL, &m_CompressionLevel))
+        return InvalidElement("COMPRESSION-LEVEL");
+    if (!CheckOptions("ImportXml", m_ProcessMode, m_CompressionLevel))
+        return 0;
+    if (!m_ErrorLog.ImportXml(element, "ERROR-LOG") || !m_ProcessLog.ImportXml(element, "PROCESS-LOG") ||
+        !m_TaskLog.ImportXml(element, "TASK-LOG"))
+        return 0;
+    if (!ReadProcessAction(element, "PRE-PROCESS-ACTION", &m_ExecutePreProcessAction, m_PreProcessAction,
+                           sizeof(m_PreProcessAction)) ||
+        !ReadProcessAction(element, "POST-PROCESS-ACTION", &m_ExecutePostProcessAction, m_PostProcessAction,
+                           sizeof(m_PostProcessAction)))
+        return 0;
+    if (!ReadBaseXml(element))
+        return 0;
+
+    for (const TRV_ListItem<TRV_XmlElement*>* node = element->GetHead(); node; node = node->m_Next) {
+        const TRV_XmlElement* child = node->m_Item;
+        if (strcmp(child->GetName(), "ACTION") != 0)
+            continue;
+        TRV_HsmCommand* command = new (std::nothrow) TRV_HsmCommand(GetUserConfig());
+        if (!command || !command->IsObjectValid()) {
+            delete command;
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HsmOperation::ImportXml: Cannot create HSM command object");
+            return 0;
+        }
+        if (!command->ImportXml(child)) {
+            delete command;
+            return 0;
+        }
+        if (IsCommandExists(command->GetName())) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "Duplicate organize action name - %s", command->GetName());
+            delete command;
+            return 0;
+        }
+        if (!AppendCommand(command)) {
+            delete command;
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HsmOperation::ImportXml: Cannot create HSM command object");
+            return 0;
+        }
+    }
+    return 1;
+}
+
+int TRV_HsmOperation::ImportXml(TRV_XmlElement* element)
+{
+    if (!element)
+        return 0;
+    TRV_ConfigObj backup(COPY_NAME, nullptr);
+    if (!Serialize(&backup))
+        return 0;
+    if (ReadXml(element))
+        return 1;
+    Read(&backup);
+    return 0;
+}
+
+int TRV_HsmOperation::ExportXml(TRV_XmlExporter* exporter) const
+{
+    if (!exporter)
+        return 0;
+    if (m_ProcessMode == TRV_HSM_PROCESS_PREVIEW && !exporter->AddString(1, "%s", "<preview>yes</preview>"))
+        return 0;
+    if (!exporter->AddString(1, "<compression-level>%" PRIu32 "</compression-level>", m_CompressionLevel) ||
+        !m_TaskLog.ExportXml(exporter, 1, "task-log") || !m_ErrorLog.ExportXml(exporter, 1, "error-log") ||
+        !m_ProcessLog.ExportXml(exporter, 1, "process-log"))
+        return 0;
+    const std::string preExecute = std::to_string(m_ExecutePreProcessAction ? 1 : 0);
+    const std::string postExecute = std::to_string(m_ExecutePostProcessAction ? 1 : 0);
+    if (!exporter->AddElement(1, "pre-process-action", m_PreProcessAction, {{"execute", preExecute.c_str()}}) ||
+        !exporter->AddElement(1, "post-process-action", m_PostProcessAction, {{"execute", postExecute.c_str()}}))
+        return 0;
+    for (const TRV_ListItem<TRV_HsmCommand*>* node = m_CommandList.GetHead(); node; node = node->m_Next) {
+        if (!node->m_Item->ExportXml(1, exporter))
+            return 0;
+    }
+    return AddEmptyLine(exporter) && ExportProcessXml(exporter) && ExportRulesXml(exporter) &&
+                   ExportExcludeXml(exporter)
+               ? 1
+               : 0;
+}

@@ -1,0 +1,413 @@
+#include "settings/TRV_Operation.h"
+
+#include <cinttypes>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/TRV_Reporter.h"
+#include "digest/TRV_SigSha1.h"
+#include "fs/TRV_Path.h"
+#include "fs/TRV_Users.h"
+#include "rules/TRV_SearchRuleFactory.h"
+#include "text/TRV_String.h"
+#include "xml/TRV_XmlElement.h"
+#include "xml/TRV_XmlExporter.h"
+#include "xml/TRV_XmlImporter.h"
+
+namespace {
+
+constexpr const char* KEY_COMMAND_ID = "CommandId";
+constexpr const char* KEY_COMMAND_NAME = "CommandName";
+constexpr const char* KEY_INPUTS_MODE = "InputsMode";
+constexpr const char* CHILD_PROCESS_OPTIONS = "ProcessOptions";
+constexpr const char* CHILD_EXCLUDE_DIRS = "ExcludeDirs";
+constexpr const char* CHILD_RULES = "Rules";
+constexpr const char* COPY_NAME = "Operation";
+
+const char* NameOf(const TRV_ListItem<uint32_t>* node)
+{
+    return node->m_Name ? node->m_Name : "";
+}
+
+// Appends a named entry with the list's next id.
+int AppendEntry(TRV_List<uint32_t>* list, const char* name, uint32_t kind)
+{
+    uint32_t id = 0;
+    return list->AddItemToTail(kind, name, &id);
+}
+
+int CopyEntries(const TRV_List<uint32_t>* source, TRV_List<uint32_t>* target)
+{
+    for (const TRV_ListItem<uint32_t>* node = source->GetHead(); node; node = node->m_Next) {
+        if (!AppendEntry(target, NameOf(node), node->m_Item))
+            return 0;
+    }
+    return 1;
+}
+
+std::string Plural(uint32_t count)
+{
+    return count == 1 ? "" : "s";
+}
+
+}  // namespace
+
+TRV_Operation::TRV_Operation(TRV_HbkConfigUser* userConfig)
+    : m_UserConfig(userConfig),
+      m_ExcludeDirs(CHILD_EXCLUDE_DIRS, nullptr),
+      m_InputsMode(TRV_INPUTS_SAVED_LIST),
+      m_CommandId(TRV_NO_ID),
+      m_CommandName{}
+{
+    SetObjectValid(m_Rules.IsObjectValid() && m_ProcessOptions.IsObjectValid() && m_ExcludeDirs.IsObjectValid() &&
+                           m_Inputs.IsObjectValid()
+                       ? 1
+                       : 0);
+}
+
+TRV_Operation::TRV_Operation(const TRV_Operation& other) : TRV_Operation(other.m_UserConfig)
+{
+    if (IsObjectValid() && !(SetContent(&other) && SetInputs(&other.m_Inputs)))
+        SetObjectValid(0);
+}
+
+TRV_Operation& TRV_Operation::operator=(const TRV_Operation& other)
+{
+    if (this != &other) {
+        m_UserConfig = other.m_UserConfig;
+        SetContent(&other);
+        SetInputs(&other.m_Inputs);
+    }
+    return *this;
+}
+
+TRV_Operation::~TRV_Operation()
+{
+    DeleteInputs();
+}
+
+int TRV_Operation::SetCommandName(const char* commandName)
+{
+    return TRV_StrnCpy(m_CommandName, commandName, sizeof(m_CommandName));
+}
+
+int TRV_Operation::UsesExternalInputs(uint32_t inputsMode)
+{
+    return inputsMode == TRV_INPUTS_USER_PARAMS || inputsMode == TRV_INPUTS_CURRENT_DIR ? 1 : 0;
+}
+
+// ---- configuration-object form
+
+int TRV_Operation::Serialize(TRV_ConfigObj* object) const
+{
+    if (!object)
+        return 0;
+    if (!object->AddField(KEY_COMMAND_ID, m_CommandId, 0) || !object->AddField(KEY_COMMAND_NAME, m_CommandName, 0) ||
+        !object->AddField(KEY_INPUTS_MODE, m_InputsMode, 0))
+        return 0;
+    TRV_ConfigObj* process = object->AddConfigObj(CHILD_PROCESS_OPTIONS);
+    if (!process || !m_ProcessOptions.Serialize(process))
+        return 0;
+    TRV_ConfigObj* excludes = m_ExcludeDirs.Clone();
+    if (!excludes || !object->AddField(excludes)) {
+        delete excludes;
+        return 0;
+    }
+    TRV_ConfigObj* rules = object->AddConfigObj(CHILD_RULES);
+    return rules ? m_Rules.Serialize(rules) : 0;
+}
+
+int TRV_Operation::ReadBase(TRV_ConfigObj* object)
+{
+    TRV_SearchRuleFactory factory(m_UserConfig, 1);
+    m_ExcludeDirs.Clear();
+    object->GetField(KEY_COMMAND_ID, &m_CommandId);
+    object->GetField(KEY_COMMAND_NAME, m_CommandName, sizeof(m_CommandName));
+    object->GetField(KEY_INPUTS_MODE, &m_InputsMode);
+    if (m_InputsMode > TRV_INPUTS_FD_LIST) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_Operation::Deserialize: Invalid inputs mode - %" PRIu32, m_InputsMode);
+        return 0;
+    }
+    TRV_ConfigObj* process = object->GetConfigObj(CHILD_PROCESS_OPTIONS);
+    if (process && !m_ProcessOptions.Deserialize(process))
+        return 0;
+    TRV_ConfigObj* excludes = object->GetConfigObj(CHILD_EXCLUDE_DIRS);
+    if (excludes && !m_ExcludeDirs.SetContent(excludes))
+        return 0;
+    TRV_ConfigObj* rules = object->GetConfigObj(CHILD_RULES);
+    if (rules)
+        return m_Rules.Deserialize(rules, &factory);
+    return 1;
+}
+
+int TRV_Operation::Deserialize(TRV_ConfigObj* object)
+{
+    if (!object)
+        return 0;
+    TRV_ConfigObj backup(COPY_NAME, nullptr);
+    if (!Serialize(&backup))
+        return 0;
+    if (ReadBase(object))
+        return 1;
+    ReadBase(&backup);
+    return 0;
+}
+
+int TRV_Operation::SetContent(const TRV_Operation* other)
+{
+    if (!other)
+        return 0;
+    if (other == this)
+        return 1;
+    TRV_ConfigObj copy(COPY_NAME, nullptr);
+    if (!copy.IsObjectValid() || !other->Serialize(&copy))
+        return 0;
+    return Deserialize(&copy);
+}
+
+// ---- command XML
+
+int TRV_Operation::ReadBaseXml(TRV_XmlElement* element)
+{
+    TRV_XmlImporter importer;
+    int32_t found = 0;
+    if (!importer.GetExcludes(element, "EXCLUDE", &m_ExcludeDirs, &found))
+        return 0;
+    if (!found)
+        m_ExcludeDirs.Clear();
+    m_Rules.ClearAll();
+    m_Rules.SetRuleLogic(TRV_RULE_LOGIC_AND);
+    TRV_XmlElement* rules = nullptr;
+    if (element->GetElement("RULES", &rules)) {
+        TRV_SearchRuleFactory factory(m_UserConfig, 1);
+        if (!m_Rules.ImportXml(rules, &factory))
+            return 0;
+    }
+    return m_ProcessOptions.ImportXml(element, 1, 1);
+}
+
+int TRV_Operation::ImportXml(TRV_XmlElement* element)
+{
+    if (!element)
+        return 0;
+    TRV_ConfigObj backup(COPY_NAME, nullptr);
+    if (!Serialize(&backup))
+        return 0;
+    if (ReadBaseXml(element))
+        return 1;
+    ReadBase(&backup);
+    return 0;
+}
+
+int TRV_Operation::AddEmptyLine(TRV_XmlExporter* exporter)
+{
+    return exporter->AddString(0, "%s", "");
+}
+
+int TRV_Operation::ExportProcessXml(TRV_XmlExporter* exporter) const
+{
+    return m_ProcessOptions.ExportXml(exporter, 1, TRV_PROCESS_OPTIONS_XML_ALL);
+}
+
+int TRV_Operation::ExportRulesXml(TRV_XmlExporter* exporter) const
+{
+    if (m_Rules.GetRuleCount() == 0)
+        return 1;
+    return AddEmptyLine(exporter) && m_Rules.ExportXml(1, exporter) ? 1 : 0;
+}
+
+int TRV_Operation::ExportExcludeXml(TRV_XmlExporter* exporter) const
+{
+    if (m_ExcludeDirs.GetFieldCount() == 0)
+        return 1;
+    return AddEmptyLine(exporter) && exporter->AddExcludeDirs(1, &m_ExcludeDirs) ? 1 : 0;
+}
+
+int TRV_Operation::ExportXml(TRV_XmlExporter* exporter) const
+{
+    if (!exporter)
+        return 0;
+    return ExportProcessXml(exporter) && ExportRulesXml(exporter) && ExportExcludeXml(exporter) ? 1 : 0;
+}
+
+// ---- inputs
+
+void TRV_Operation::DeleteInputs()
+{
+    m_Inputs.Clear();
+}
+
+int TRV_Operation::AppendInput(const char* path, uint32_t kind)
+{
+    return AppendEntry(&m_Inputs, path, kind);
+}
+
+int TRV_Operation::SetInputs(const TRV_List<uint32_t>* directories, const TRV_List<uint32_t>* files)
+{
+    DeleteInputs();
+    if (!directories)
+        return 0;
+    for (const TRV_ListItem<uint32_t>* node = directories->GetHead(); node; node = node->m_Next) {
+        if (!AppendInput(NameOf(node), TRV_INPUT_DIRECTORY)) {
+            DeleteInputs();
+            return 0;
+        }
+    }
+    for (const TRV_ListItem<uint32_t>* node = files ? files->GetHead() : nullptr; node; node = node->m_Next) {
+        if (!AppendInput(NameOf(node), TRV_INPUT_FILE)) {
+            DeleteInputs();
+            return 0;
+        }
+    }
+    return 1;
+}
+
+int TRV_Operation::SetInputs(const TRV_List<uint32_t>* inputs)
+{
+    if (inputs == &m_Inputs)
+        return 1;
+    DeleteInputs();
+    if (!inputs)
+        return 0;
+    if (!CopyEntries(inputs, &m_Inputs)) {
+        DeleteInputs();
+        return 0;
+    }
+    return 1;
+}
+
+int TRV_Operation::AddInputs(const TRV_List<uint32_t>* inputs)
+{
+    if (!inputs)
+        return 0;
+    if (inputs == &m_Inputs)
+        return 1;
+    for (const TRV_ListItem<uint32_t>* node = inputs->GetHead(); node; node = node->m_Next) {
+        if (m_Inputs.GetListItem(NameOf(node)))
+            continue;
+        if (!AppendInput(NameOf(node), node->m_Item))
+            return 0;
+    }
+    return 1;
+}
+
+int TRV_Operation::GetInputs(TRV_List<uint32_t>* inputs) const
+{
+    return CopyInputs(&m_Inputs, inputs);
+}
+
+int TRV_Operation::CopyInputs(const TRV_List<uint32_t>* source, TRV_List<uint32_t>* target)
+{
+    if (!source || !target)
+        return 0;
+    if (source == target)
+        return 1;
+    target->Clear();
+    if (!CopyEntries(source, target)) {
+        target->Clear();
+        return 0;
+    }
+    return 1;
+}
+
+int TRV_Operation::BuildInputDescription(char* buffer, uint32_t length) const
+{
+    if (!buffer || length == 0)
+        return 0;
+    uint32_t directories = 0;
+    uint32_t files = 0;
+    for (const TRV_ListItem<uint32_t>* node = m_Inputs.GetHead(); node; node = node->m_Next) {
+        if (node->m_Item == TRV_INPUT_FILE)
+            ++files;
+        else
+            ++directories;
+    }
+    const size_t usable = length >= 30 ? length - 30 : length;
+    std::string text;
+    uint32_t writtenDirectories = 0;
+    uint32_t writtenFiles = 0;
+    for (const TRV_ListItem<uint32_t>* node = m_Inputs.GetHead(); node; node = node->m_Next) {
+        const char* path = NameOf(node);
+        if (strlen(path) + text.size() + 2 >= usable) {
+            uint32_t leftDirectories = directories - writtenDirectories;
+            uint32_t leftFiles = files - writtenFiles;
+            if (leftDirectories)
+                text += " + " + std::to_string(leftDirectories) + " Dir" + Plural(leftDirectories);
+            if (leftFiles)
+                text += " + " + std::to_string(leftFiles) + " File" + Plural(leftFiles);
+            break;
+        }
+        if (node != m_Inputs.GetHead())
+            text += ";";
+        text += path;
+        if (node->m_Item == TRV_INPUT_FILE)
+            ++writtenFiles;
+        else
+            ++writtenDirectories;
+    }
+    TRV_StrnCpy(buffer, text.c_str(), length);
+    return 1;
+}
+
+int TRV_Operation::BuildInputSignature(char* buffer, uint32_t length) const
+{
+    if (!buffer || length < TRV_INPUT_SIGNATURE_SIZE) {
+        if (buffer && length)
+            buffer[0] = '\0';
+        return 0;
+    }
+    TRV_SigSha1 signature;
+    signature.Init();
+    for (const TRV_ListItem<uint32_t>* node = m_Inputs.GetHead(); node; node = node->m_Next) {
+        const char* path = NameOf(node);
+        signature.Update(path, strlen(path) + 1);
+    }
+    signature.Finish();
+    return signature.BuildSigString(buffer, length);
+}
+
+int TRV_Operation::GetInputsHostName(char* buffer, uint32_t length) const
+{
+    if (!buffer || length == 0)
+        return 0;
+    std::vector<std::string> hosts;
+    for (const TRV_ListItem<uint32_t>* node = m_Inputs.GetHead(); node; node = node->m_Next) {
+        char host[TRV_MAX_NAME];
+        char share[TRV_MAX_PATH];
+        if (!TRV_GetNetworkLocation(NameOf(node), host, sizeof(host), share, sizeof(share)))
+            continue;
+        bool known = false;
+        for (const std::string& seen : hosts)
+            known = known || seen == host;
+        if (!known)
+            hosts.emplace_back(host);
+    }
+    if (hosts.empty())
+        return TRV_GetHostName(buffer, length);
+    std::string text = hosts.front();
+    if (hosts.size() > 1)
+        text += " (+" + std::to_string(hosts.size() - 1) + ")";
+    TRV_StrnCpy(buffer, text.c_str(), length);
+    return 1;
+}
+
+int TRV_Operation::BuildGlobalReportId(uint64_t reportTime, uint32_t reportType, const char* hostName,
+                                       const char* userName, const char* inputSignature, char* buffer,
+                                       uint32_t length) const
+{
+    if (!buffer || length < TRV_INPUT_SIGNATURE_SIZE) {
+        if (buffer && length)
+            buffer[0] = '\0';
+        return 0;
+    }
+    std::string text = "KRV_" + std::to_string(reportType) + "_" + std::to_string(reportTime) + "_" +
+                       (hostName ? hostName : "") + "_" + (userName ? userName : "") + "_" +
+                       std::to_string(m_CommandId) + "_" + m_CommandName + "_" +
+                       (inputSignature ? inputSignature : "");
+    TRV_SigSha1 signature;
+    signature.Init();
+    signature.Update(text.data(), text.size());
+    signature.Finish();
+    return signature.BuildSigString(buffer, length);
+}

@@ -1,0 +1,446 @@
+#include "settings/TRV_SsyncOperation.h"
+
+#include <cinttypes>
+#include <string>
+
+#include "config/TRV_SettingsUserData.h"
+#include "configobj/TRV_ConfigObj.h"
+#include "core/TRV_Reporter.h"
+#include "fs/TRV_Path.h"
+#include "settings/TRV_DestPassword.h"
+#include "text/TRV_String.h"
+#include "xml/TRV_XmlElement.h"
+#include "xml/TRV_XmlExporter.h"
+#include "xml/TRV_XmlImporter.h"
+
+namespace {
+
+constexpr const char* KEY_SOURCE_DIRECTORY = "SourceDirectory";
+constexpr const char* KEY_DEST_HOST = "DestHost";
+constexpr const char* KEY_DEST_PORT = "DestPort";
+constexpr const char* KEY_DEST_USER = "DestUser";
+constexpr const char* KEY_DEST_PASSWORD = "DestPassword";
+constexpr const char* KEY_DEST_DIRECTORY = "DestDirectory";
+constexpr const char* KEY_SYNC_MODE = "SyncMode";
+constexpr const char* KEY_SCAN_WORKERS = "ScanWorkers";
+constexpr const char* KEY_SYNC_WORKERS = "SyncWorkers";
+constexpr const char* KEY_PARSE_FLAGS = "ParseFlags";
+constexpr const char* KEY_PREVIEW_MODE = "PreviewMode";
+constexpr const char* KEY_COMPRESSION_LEVEL = "CompressionLevel";
+constexpr const char* KEY_ACTION_QUEUE_LENGTH = "ActionQueueLength";
+constexpr const char* KEY_EXECUTE_PRE_SYNC_ACTION = "ExecutePreSyncAction";
+constexpr const char* KEY_PRE_SYNC_ACTION = "PreSyncAction";
+constexpr const char* KEY_EXECUTE_POST_SYNC_ACTION = "ExecutePostSyncAction";
+constexpr const char* KEY_POST_SYNC_ACTION = "PostSyncAction";
+constexpr const char* COPY_NAME = "SsyncOperation";
+
+constexpr uint32_t STORED_PASSWORD_SIZE = 2048;
+
+// The keys and element names of one log.
+struct LogNames {
+    const char* SaveKey;
+    const char* DirectoryKey;
+    const char* Block;
+    const char* Element;     // as the parser gives it
+    const char* XmlElement;  // as the export writes it
+};
+
+constexpr LogNames kTaskLog = {"SaveTaskLog", "TaskLogDirectory", "TaskLog", "TASK-LOG", "task-log"};
+constexpr LogNames kSyncLog = {"SaveSyncLog", "SyncLogDirectory", "SyncLog", "SYNC-LOG", "sync-log"};
+constexpr LogNames kErrorLog = {"SaveSyncErrorLog", "SyncErrorLogDirectory", "ErrorLog", "ERROR-LOG", "error-log"};
+
+int InvalidElement(const char* name)
+{
+    TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SsyncOperation::ImportXml: Invalid element - %s", name);
+    return 0;
+}
+
+// A required element: present, possibly empty (no value chosen yet, as new
+// settings write it; the run refuses such settings, not their file).
+int HasElement(TRV_XmlElement* element, const char* name, const char* missing)
+{
+    TRV_XmlElement* child = nullptr;
+    if (element->GetElement(name, &child))
+        return 1;
+    TRV_REPORT(TRV_LEVEL_ERROR, "%s", missing);
+    return 0;
+}
+
+int WriteLog(TRV_ConfigObj* object, const LogNames& names, int32_t save, const char* directory,
+             const TRV_LogOptions& options)
+{
+    return object->AddField(names.SaveKey, save, 0) && object->AddField(names.DirectoryKey, directory, 0) &&
+                   options.Serialize(object, names.Block)
+               ? 1
+               : 0;
+}
+
+int ReadLog(TRV_ConfigObj* object, const LogNames& names, int32_t* save, char* directory, uint32_t capacity,
+            TRV_LogOptions* options)
+{
+    object->GetField(names.SaveKey, save);
+    object->GetField(names.DirectoryKey, directory, capacity);
+    if (object->GetConfigObj(names.Block) && !options->Deserialize(object, names.Block))
+        return 0;
+    return 1;
+}
+
+// A log of a command body; absent, the log is off with the default options.
+int ImportLog(TRV_XmlElement* element, const LogNames& names, int32_t* save, char* directory, uint32_t capacity,
+              TRV_LogOptions* options)
+{
+    TRV_XmlImporter importer;
+    TRV_LogOptions read;
+    char readDirectory[TRV_MAX_PATH] = {};
+    int32_t found = 0;
+    if (!importer.GetLogData(element, names.Element, &read, readDirectory, sizeof(readDirectory), &found) ||
+        !TRV_StrnCpy(directory, readDirectory, capacity))
+        return InvalidElement(names.Element);
+    *options = read;
+    *save = found ? 1 : 0;
+    return 1;
+}
+
+// A pre- or post-sync action of a command body: its text and the "EXECUTE"
+// property; absent, empty and off.
+int ImportAction(TRV_XmlElement* element, const char* name, int32_t* execute, char* action, uint32_t capacity)
+{
+    TRV_XmlImporter importer;
+    TRV_XmlElement* child = nullptr;
+    if (!element->GetElement(name, &child)) {
+        *execute = 0;
+        action[0] = '\0';
+        return 1;
+    }
+    if (!importer.GetBoolProperty(child, "EXECUTE", 0, execute) || !TRV_StrnCpy(action, child->GetValue(), capacity))
+        return InvalidElement(name);
+    return 1;
+}
+
+}  // namespace
+
+TRV_SsyncOperation::TRV_SsyncOperation(TRV_HbkConfigUser* userConfig)
+    : TRV_Operation(userConfig),
+      m_SyncCommandName{},
+      m_SourceDirectory{},
+      m_DestHost{},
+      m_DestPort(TRV_REMOTE_DEFAULT_PORT),
+      m_DestUser{},
+      m_DestPassword{},
+      m_DestDirectory{},
+      m_SyncMode(0),
+      m_ParseFlags(TRV_SSYNC_DEFAULT_PARSE_FLAGS),
+      m_ScanWorkers(1),
+      m_SyncWorkers(1),
+      m_CompressionLevel(TRV_COMPRESSION_LEVEL_DEFAULT),
+      m_ActionQueueLength(TRV_SSYNC_DEFAULT_QUEUE_LENGTH),
+      m_PreviewMode(0),
+      m_SaveTaskLog(0),
+      m_TaskLogDirectory{},
+      m_SaveSyncLog(0),
+      m_SyncLogDirectory{},
+      m_SaveErrorLog(0),
+      m_ErrorLogDirectory{},
+      m_ExecutePreSyncAction(0),
+      m_PreSyncAction{},
+      m_ExecutePostSyncAction(0),
+      m_PostSyncAction{}
+{
+    SetDestUser(TRV_GetSettingsDefaultAccount());
+}
+
+TRV_SsyncOperation::TRV_SsyncOperation(const TRV_SsyncOperation& other)
+    : TRV_SsyncOperation(other.GetUserConfig())
+{
+    SetCommandName(other.m_SyncCommandName);
+    if (IsObjectValid() && !(SetContent(&other) && SetInputs(other.GetInputs())))
+        SetObjectValid(0);
+}
+
+TRV_SsyncOperation& TRV_SsyncOperation::operator=(const TRV_SsyncOperation& other)
+{
+    if (this != &other) {
+        TRV_Operation::operator=(other);
+        SetCommandName(other.m_SyncCommandName);
+        SetContent(&other);
+    }
+    return *this;
+}
+
+TRV_SsyncOperation::~TRV_SsyncOperation() = default;
+
+int TRV_SsyncOperation::SetCommandName(const char* commandName)
+{
+    return TRV_StrnCpy(m_SyncCommandName, commandName, sizeof(m_SyncCommandName));
+}
+
+int TRV_SsyncOperation::SetSourceDirectory(const char* sourceDirectory)
+{
+    return TRV_StrnCpy(m_SourceDirectory, sourceDirectory, sizeof(m_SourceDirectory));
+}
+
+int TRV_SsyncOperation::SetDestHost(const char* destHost)
+{
+    return TRV_StrnCpy(m_DestHost, destHost, sizeof(m_DestHost));
+}
+
+int TRV_SsyncOperation::SetDestUser(const char* destUser)
+{
+    return TRV_StrnCpy(m_DestUser, destUser, sizeof(m_DestUser));
+}
+
+int TRV_SsyncOperation::SetDestPassword(const char* destPassword)
+{
+    return TRV_StrnCpy(m_DestPassword, destPassword, sizeof(m_DestPassword));
+}
+
+int TRV_SsyncOperation::SetDestDirectory(const char* destDirectory)
+{
+    return TRV_StrnCpy(m_DestDirectory, destDirectory, sizeof(m_DestDirectory));
+}
+
+int TRV_SsyncOperation::SetTaskLogDirectory(const char* directory)
+{
+    return TRV_StrnCpy(m_TaskLogDirectory, directory, sizeof(m_TaskLogDirectory));
+}
+
+int TRV_SsyncOperation::SetSyncLogDirectory(const char* directory)
+{
+    return TRV_StrnCpy(m_SyncLogDirectory, directory, sizeof(m_SyncLogDirectory));
+}
+
+int TRV_SsyncOperation::SetErrorLogDirectory(const char* directory)
+{
+    return TRV_StrnCpy(m_ErrorLogDirectory, directory, sizeof(m_ErrorLogDirectory));
+}
+
+int TRV_SsyncOperation::SetPreSyncAction(const char* action)
+{
+    return TRV_StrnCpy(m_PreSyncAction, action, sizeof(m_PreSyncAction));
+}
+
+int TRV_SsyncOperation::SetPostSyncAction(const char* action)
+{
+    return TRV_StrnCpy(m_PostSyncAction, action, sizeof(m_PostSyncAction));
+}
+
+int TRV_SsyncOperation::ProcessesNetworkLocations() const
+{
+    return (m_SourceDirectory[0] && TRV_IsNetworkPath(m_SourceDirectory)) ||
+                   (m_DestDirectory[0] && TRV_IsNetworkPath(m_DestDirectory))
+               ? 1
+               : 0;
+}
+
+// ---- configuration-object form
+
+int TRV_SsyncOperation::Serialize(TRV_ConfigObj* object) const
+{
+    if (!object) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SsyncOperation::Serialize: invalid config object.");
+        return 0;
+    }
+    std::string password;
+    if (!TRV_ProtectDestPassword(m_DestPassword, password)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SsyncOperation::Serialize: Cannot protect the destination password");
+        return 0;
+    }
+    object->Clear();
+    return TRV_Operation::Serialize(object) && object->AddField(KEY_SOURCE_DIRECTORY, m_SourceDirectory, 0) &&
+                   object->AddField(KEY_DEST_HOST, m_DestHost, 0) && object->AddField(KEY_DEST_PORT, m_DestPort, 0) &&
+                   object->AddField(KEY_DEST_USER, m_DestUser, 0) &&
+                   object->AddField(KEY_DEST_PASSWORD, password.c_str(), 0) &&
+                   object->AddField(KEY_DEST_DIRECTORY, m_DestDirectory, 0) &&
+                   object->AddField(KEY_SYNC_MODE, m_SyncMode, 0) &&
+                   object->AddField(KEY_SCAN_WORKERS, m_ScanWorkers, 0) &&
+                   object->AddField(KEY_SYNC_WORKERS, m_SyncWorkers, 0) &&
+                   object->AddField(KEY_PARSE_FLAGS, m_ParseFlags, 0) &&
+                   object->AddField(KEY_PREVIEW_MODE, m_PreviewMode, 0) &&
+                   object->AddField(KEY_COMPRESSION_LEVEL, m_CompressionLevel, 0) &&
+                   object->AddField(KEY_ACTION_QUEUE_LENGTH, m_ActionQueueLength, 0) &&
+                   WriteLog(object, kTaskLog, m_SaveTaskLog, m_TaskLogDirectory, m_TaskLogOptions) &&
+                   WriteLog(object, kSyncLog, m_SaveSyncLog, m_SyncLogDirectory, m_SyncLogOptions) &&
+                   WriteLog(object, kErrorLog, m_SaveErrorLog, m_ErrorLogDirectory, m_ErrorLogOptions) &&
+                   object->AddField(KEY_EXECUTE_PRE_SYNC_ACTION, m_ExecutePreSyncAction, 0) &&
+                   object->AddField(KEY_PRE_SYNC_ACTION, m_PreSyncAction, 0) &&
+                   object->AddField(KEY_EXECUTE_POST_SYNC_ACTION, m_ExecutePostSyncAction, 0) &&
+                   object->AddField(KEY_POST_SYNC_ACTION, m_PostSyncAction, 0)
+               ? 1
+               : 0;
+}
+
+int TRV_SsyncOperation::Read(TRV_ConfigObj* object)
+{
+    if (!ReadBase(object))
+        return 0;
+    object->GetField(KEY_SOURCE_DIRECTORY, m_SourceDirectory, sizeof(m_SourceDirectory));
+    object->GetField(KEY_DEST_HOST, m_DestHost, sizeof(m_DestHost));
+    object->GetField(KEY_DEST_PORT, &m_DestPort);
+    object->GetField(KEY_DEST_USER, m_DestUser, sizeof(m_DestUser));
+    std::string password;
+    if (object->GetField(KEY_DEST_PASSWORD, &password) &&
+        !TRV_ReadDestPassword(password.c_str(), m_DestPassword, sizeof(m_DestPassword),
+                              "TRV_SsyncOperation::Deserialize"))
+        return 0;
+    object->GetField(KEY_DEST_DIRECTORY, m_DestDirectory, sizeof(m_DestDirectory));
+    object->GetField(KEY_SYNC_MODE, &m_SyncMode);
+    object->GetField(KEY_SCAN_WORKERS, &m_ScanWorkers);
+    object->GetField(KEY_SYNC_WORKERS, &m_SyncWorkers);
+    object->GetField(KEY_PARSE_FLAGS, &m_ParseFlags);
+    object->GetField(KEY_PREVIEW_MODE, &m_PreviewMode);
+    object->GetField(KEY_COMPRESSION_LEVEL, &m_CompressionLevel);
+    object->GetField(KEY_ACTION_QUEUE_LENGTH, &m_ActionQueueLength);
+    if (!ReadLog(object, kTaskLog, &m_SaveTaskLog, m_TaskLogDirectory, sizeof(m_TaskLogDirectory),
+                 &m_TaskLogOptions) ||
+        !ReadLog(object, kSyncLog, &m_SaveSyncLog, m_SyncLogDirectory, sizeof(m_SyncLogDirectory),
+                 &m_SyncLogOptions) ||
+        !ReadLog(object, kErrorLog, &m_SaveErrorLog, m_ErrorLogDirectory, sizeof(m_ErrorLogDirectory),
+                 &m_ErrorLogOptions))
+        return 0;
+    object->GetField(KEY_EXECUTE_PRE_SYNC_ACTION, &m_ExecutePreSyncAction);
+    object->GetField(KEY_PRE_SYNC_ACTION, m_PreSyncAction, sizeof(m_PreSyncAction));
+    object->GetField(KEY_EXECUTE_POST_SYNC_ACTION, &m_ExecutePostSyncAction);
+    object->GetField(KEY_POST_SYNC_ACTION, m_PostSyncAction, sizeof(m_PostSyncAction));
+    if (m_DestPort == 0 || m_DestPort > TRV_REMOTE_PORT_MAX) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SsyncOperation::Deserialize: Invalid destination port - %" PRIu32,
+                   m_DestPort);
+        return 0;
+    }
+    if (m_SyncMode > TRV_SSYNC_MODE_MAX) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SsyncOperation::Deserialize: Invalid sync mode - %" PRIu32, m_SyncMode);
+        return 0;
+    }
+    if (m_CompressionLevel < TRV_COMPRESSION_LEVEL_MIN || m_CompressionLevel > TRV_COMPRESSION_LEVEL_MAX) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SsyncOperation::Deserialize: Invalid compression level - %" PRIu32,
+                   m_CompressionLevel);
+        return 0;
+    }
+    return 1;
+}
+
+int TRV_SsyncOperation::Deserialize(TRV_ConfigObj* object)
+{
+    if (!object) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SsyncOperation::Deserialize: invalid config object.");
+        return 0;
+    }
+    TRV_ConfigObj backup(COPY_NAME, nullptr);
+    if (!Serialize(&backup))
+        return 0;
+    if (Read(object))
+        return 1;
+    Read(&backup);
+    return 0;
+}
+
+int TRV_SsyncOperation::SetContent(const TRV_SsyncOperation* other)
+{
+    if (!other)
+        return 0;
+    if (other == this)
+        return 1;
+    TRV_ConfigObj copy(COPY_NAME, nullptr);
+    if (!copy.IsObjectValid() || !other->Serialize(&copy))
+        return 0;
+    return Deserialize(&copy);
+}
+
+// ---- command XML
+
+int TRV_SsyncOperation::ReadXml(TRV_XmlElement* element)
+{
+    TRV_XmlImporter importer;
+    if (!HasElement(element, "SOURCE-DIR", "Source directory is missing"))
+        return 0;
+    if (!importer.GetStringValue(element, "SOURCE-DIR", "", m_SourceDirectory, sizeof(m_SourceDirectory)))
+        return InvalidElement("SOURCE-DIR");
+    if (!HasElement(element, "DEST-HOST", "Destination host is missing"))
+        return 0;
+    if (!importer.GetStringValue(element, "DEST-HOST", "", m_DestHost, sizeof(m_DestHost)))
+        return InvalidElement("DEST-HOST");
+    if (!importer.GetNumValue(element, "DEST-PORT", TRV_REMOTE_DEFAULT_PORT, &m_DestPort) || m_DestPort == 0 ||
+        m_DestPort > TRV_REMOTE_PORT_MAX)
+        return InvalidElement("DEST-PORT");
+    if (!importer.GetStringValue(element, "DEST-USER", TRV_GetSettingsDefaultAccount(), m_DestUser, sizeof(m_DestUser)))
+        return InvalidElement("DEST-USER");
+    char password[STORED_PASSWORD_SIZE];
+    if (!importer.GetStringValue(element, "DEST-PASSWORD", "", password, sizeof(password)) ||
+        !TRV_ReadDestPassword(password, m_DestPassword, sizeof(m_DestPassword), "TRV_SsyncOperation::ImportXml"))
+        return InvalidElement("DEST-PASSWORD");
+    if (!HasElement(element, "DEST-DIR", "Destination directory is missing"))
+        return 0;
+    if (!importer.GetStringValue(element, "DEST-DIR", "", m_DestDirectory, sizeof(m_DestDirectory)))
+        return InvalidElement("DEST-DIR");
+    if (!importer.GetNumValue(element, "SYNC-MODE", 0u, &m_SyncMode) || m_SyncMode > TRV_SSYNC_MODE_MAX)
+        return InvalidElement("SYNC-MODE");
+    if (!importer.GetNumValue(element, "SCAN-WORKERS", 1u, &m_ScanWorkers))
+        return InvalidElement("SCAN-WORKERS");
+    if (!importer.GetNumValue(element, "SYNC-WORKERS", 1u, &m_SyncWorkers))
+        return InvalidElement("SYNC-WORKERS");
+    if (!importer.GetNumValue(element, "COMPRESSION-LEVEL", TRV_COMPRESSION_LEVEL_DEFAULT, &m_CompressionLevel) ||
+        m_CompressionLevel < TRV_COMPRESSION_LEVEL_MIN || m_CompressionLevel > TRV_COMPRESSION_LEVEL_MAX)
+        return InvalidElement("COMPRESSION-LEVEL");
+    if (!importer.GetNumValue(element, "PARSE-FLAGS", TRV_SSYNC_DEFAULT_PARSE_FLAGS, &m_ParseFlags))
+        return InvalidElement("PARSE-FLAGS");
+    if (!importer.GetBoolValue(element, "PREVIEW-MODE", 0, &m_PreviewMode))
+        return InvalidElement("PREVIEW-MODE");
+    if (!ReadBaseXml(element))
+        return 0;
+    return ImportLog(element, kErrorLog, &m_SaveErrorLog, m_ErrorLogDirectory, sizeof(m_ErrorLogDirectory),
+                     &m_ErrorLogOptions) &&
+                   ImportLog(element, kSyncLog, &m_SaveSyncLog, m_SyncLogDirectory, sizeof(m_SyncLogDirectory),
+                             &m_SyncLogOptions) &&
+                   ImportLog(element, kTaskLog, &m_SaveTaskLog, m_TaskLogDirectory, sizeof(m_TaskLogDirectory),
+                             &m_TaskLogOptions) &&
+                   ImportAction(element, "PRE-SYNC-ACTION", &m_ExecutePreSyncAction, m_PreSyncAction,
+                                sizeof(m_PreSyncAction)) &&
+                   ImportAction(element, "POST-SYNC-ACTION", &m_ExecutePostSyncAction, m_PostSyncAction,
+                                sizeof(m_PostSyncAction))
+               ? 1
+               : 0;
+}
+
+int TRV_SsyncOperation::ImportXml(const TRV_Command* /*command*/, TRV_XmlElement* element)
+{
+    if (!element)
+        return 0;
+    TRV_ConfigObj backup(COPY_NAME, nullptr);
+    if (!Serialize(&backup))
+        return 0;
+    if (ReadXml(element))
+        return 1;
+    Read(&backup);
+    return 0;
+}
+
+int TRV_SsyncOperation::ExportXml(TRV_XmlExporter* exporter) const
+{
+    if (!exporter)
+        return 0;
+    if (!exporter->AddElement(1, "source-dir", m_SourceDirectory) ||
+        !exporter->AddElement(1, "dest-host", m_DestHost) ||
+        !exporter->AddString(1, "<dest-port>%" PRIu32 "</dest-port>", m_DestPort) ||
+        !exporter->AddElement(1, "dest-user", m_DestUser) || !exporter->AddElement(1, "dest-dir", m_DestDirectory) ||
+        !exporter->AddString(1, "<sync-mode>%" PRIu32 "</sync-mode>", m_SyncMode) ||
+        !exporter->AddString(1, "<scan-workers>%" PRIu32 "</scan-workers>", m_ScanWorkers) ||
+        !exporter->AddString(1, "<sync-workers>%" PRIu32 "</sync-workers>", m_SyncWorkers) ||
+        !exporter->AddString(1, "<compression-level>%" PRIu32 "</compression-level>", m_CompressionLevel) ||
+        !exporter->AddString(1, "<parse-flags>%" PRIu32 "</parse-flags>", m_ParseFlags) ||
+        !exporter->AddElement(1, "preview-mode", m_PreviewMode ? "yes" : "no"))
+        return 0;
+    if (!AddEmptyLine(exporter) || !ExportProcessXml(exporter) || !ExportRulesXml(exporter) ||
+        !ExportExcludeXml(exporter) || !AddEmptyLine(exporter))
+        return 0;
+    if (m_SaveErrorLog && !exporter->AddLogData(1, kErrorLog.XmlElement, &m_ErrorLogOptions, m_ErrorLogDirectory))
+        return 0;
+    if (m_SaveSyncLog && !exporter->AddLogData(1, kSyncLog.XmlElement, &m_SyncLogOptions, m_SyncLogDirectory))
+        return 0;
+    if (m_SaveTaskLog && !exporter->AddLogData(1, kTaskLog.XmlElement, &m_TaskLogOptions, m_TaskLogDirectory))
+        return 0;
+    std::string pre = std::to_string(m_ExecutePreSyncAction ? 1 : 0);
+    std::string post = std::to_string(m_ExecutePostSyncAction ? 1 : 0);
+    return exporter->AddElement(1, "pre-sync-action", m_PreSyncAction, {{"execute", pre.c_str()}}) &&
+                   exporter->AddElement(1, "post-sync-action", m_PostSyncAction, {{"execute", post.c_str()}})
+               ? 1
+               : 0;
+}

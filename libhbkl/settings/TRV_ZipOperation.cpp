@@ -1,0 +1,191 @@
+#include "settings/TRV_ZipOperation.h"
+
+#include <cinttypes>
+
+#include "configobj/TRV_ConfigObj.h"
+#include "core/TRV_Reporter.h"
+#include "text/TRV_String.h"
+#include "xml/TRV_XmlElement.h"
+#include "xml/TRV_XmlExporter.h"
+#include "xml/TRV_XmlImporter.h"
+
+namespace {
+
+constexpr const char* KEY_ZIP_LEVEL = "ZipLevel";
+constexpr const char* KEY_ZIP_BUFFER = "ZipBuffer";
+constexpr const char* KEY_DEST_MODE = "DestMode";
+constexpr const char* KEY_DEST_NAME = "DestName";
+constexpr const char* KEY_ZIP_DISK_SIZE = "ZipDiskSize";
+constexpr const char* KEY_SPLIT_TO_VOLUMES = "SplitToVolumes";
+constexpr const char* COPY_NAME = "ZipOperation";
+
+int InvalidElement(const char* name)
+{
+    TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ZipOperation::ImportXml: Invalid element - %s", name);
+    return 0;
+}
+
+}  // namespace
+
+TRV_ZipOperation::TRV_ZipOperation(TRV_HbkConfigUser* userConfig)
+    : TRV_Operation(userConfig),
+      m_ZipLevel(TRV_ZIP_LEVEL_DEFAULT),
+      m_ZipBuffer(TRV_ZIP_DEFAULT_BUFFER),
+      m_DestMode(TRV_ZIP_DEST_ONE_ARCHIVE),
+      m_DestName{},
+      m_SplitToVolumes(0),
+      m_ZipDiskSize(0)
+{
+    GetProcessOptions()->SetDirScanThreads(1);
+}
+
+TRV_ZipOperation::TRV_ZipOperation(const TRV_ZipOperation& other) : TRV_ZipOperation(other.GetUserConfig())
+{
+    if (IsObjectValid() && !(SetContent(&other) && SetInputs(other.GetInputs())))
+        SetObjectValid(0);
+}
+
+TRV_ZipOperation& TRV_ZipOperation::operator=(const TRV_ZipOperation& other)
+{
+    if (this != &other) {
+        TRV_Operation::operator=(other);
+        SetContent(&other);
+    }
+    return *this;
+}
+
+TRV_ZipOperation::~TRV_ZipOperation()
+{
+    ClearAll();
+}
+
+int TRV_ZipOperation::ClearAll()
+{
+    GetExcludeDirs()->Clear();
+    return 1;
+}
+
+int TRV_ZipOperation::Init(TRV_HbkConfig* /*config*/, TRV_ConfigObj* /*profile*/)
+{
+    return 1;
+}
+
+int TRV_ZipOperation::SetDestName(const char* destName)
+{
+    return TRV_StrnCpy(m_DestName, destName, sizeof(m_DestName));
+}
+
+int TRV_ZipOperation::IsZipSyncRequired() const
+{
+    return GetProcessOptions()->GetStreamCount() != 1 && m_DestMode < TRV_ZIP_DEST_PER_FILE ? 1 : 0;
+}
+
+int TRV_ZipOperation::IsMove() const
+{
+    return GetProcessOptions()->GetDoMove() ? 1 : 0;
+}
+
+void TRV_ZipOperation::SetMove(int move)
+{
+    GetProcessOptions()->SetDoMove(move ? 1 : 0);
+}
+
+// ---- configuration-object form
+
+int TRV_ZipOperation::Serialize(TRV_ConfigObj* object) const
+{
+    if (!object) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ZipOperation::Serialize: invalid config object.");
+        return 0;
+    }
+    object->Clear();
+    return object->AddField(KEY_ZIP_LEVEL, m_ZipLevel, 0) && object->AddField(KEY_ZIP_BUFFER, m_ZipBuffer, 0) &&
+                   object->AddField(KEY_DEST_MODE, m_DestMode, 0) && object->AddField(KEY_DEST_NAME, m_DestName, 0) &&
+                   object->AddField(KEY_ZIP_DISK_SIZE, m_ZipDiskSize, 0) &&
+                   object->AddField(KEY_SPLIT_TO_VOLUMES, m_SplitToVolumes, 0) && TRV_Operation::Serialize(object)
+               ? 1
+               : 0;
+}
+
+int TRV_ZipOperation::Read(TRV_ConfigObj* object)
+{
+    ClearAll();
+    object->GetField(KEY_ZIP_LEVEL, &m_ZipLevel);
+    object->GetField(KEY_ZIP_BUFFER, &m_ZipBuffer);
+    object->GetField(KEY_DEST_MODE, &m_DestMode);
+    object->GetField(KEY_DEST_NAME, m_DestName, sizeof(m_DestName));
+    object->GetField(KEY_ZIP_DISK_SIZE, &m_ZipDiskSize);
+    object->GetField(KEY_SPLIT_TO_VOLUMES, &m_SplitToVolumes);
+    if (m_ZipLevel < TRV_ZIP_LEVEL_MIN || m_ZipLevel > TRV_ZIP_LEVEL_MAX) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ZipOperation::Deserialize: Invalid compression level - %" PRIu32,
+                   m_ZipLevel);
+        return 0;
+    }
+    if (m_DestMode > TRV_ZIP_DEST_PER_FILE) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ZipOperation::Deserialize: Invalid destination mode - %" PRIu32,
+                   m_DestMode);
+        return 0;
+    }
+    return ReadBase(object);
+}
+
+int TRV_ZipOperation::Deserialize(TRV_ConfigObj* object)
+{
+    if (!object) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ZipOperation::Deserialize: invalid config object.");
+        return 0;
+    }
+    TRV_ConfigObj backup(COPY_NAME, nullptr);
+    if (!Serialize(&backup))
+        return 0;
+    if (Read(object))
+        return 1;
+    Read(&backup);
+    return 0;
+}
+
+int TRV_ZipOperation::SetContent(const TRV_ZipOperation* other)
+{
+    if (!other)
+        return 0;
+    if (other == this)
+        return 1;
+    TRV_ConfigObj copy(COPY_NAME, nullptr);
+    if (!copy.IsObjectValid() || !other->Serialize(&copy))
+        return 0;
+    return Deserialize(&copy);
+}
+
+// ---- command XML
+
+int TRV_ZipOperation::ReadXml(TRV_XmlElement* element)
+{
+    TRV_XmlImporter importer;
+    if (!importer.GetNumValue(element, "ZIP-LEVEL", TRV_ZIP_LEVEL_DEFAULT, &m_ZipLevel) ||
+        m_ZipLevel < TRV_ZIP_LEVEL_MIN || m_ZipLevel > TRV_ZIP_LEVEL_MAX)
+        return InvalidElement("ZIP-LEVEL");
+    return ReadBaseXml(element);
+}
+
+int TRV_ZipOperation::ImportXml(TRV_XmlElement* element)
+{
+    if (!element)
+        return 0;
+    TRV_ConfigObj backup(COPY_NAME, nullptr);
+    if (!Serialize(&backup))
+        return 0;
+    if (ReadXml(element))
+        return 1;
+    Read(&backup);
+    return 0;
+}
+
+int TRV_ZipOperation::ExportXml(TRV_XmlExporter* exporter) const
+{
+    if (!exporter)
+        return 0;
+    return exporter->AddString(1, "<zip-level>%" PRIu32 "</zip-level>", m_ZipLevel) && ExportProcessXml(exporter) &&
+                   ExportRulesXml(exporter) && ExportExcludeXml(exporter)
+               ? 1
+               : 0;
+}

@@ -1,0 +1,246 @@
+#include "settings/actions/TRV_ReportAction.h"
+
+#include <cinttypes>
+#include <cstring>
+#include <string>
+
+#include "configobj/TRV_ConfigObj.h"
+#include "core/TRV_Reporter.h"
+#include "rules/TRV_SearchRuleFactory.h"
+#include "text/TRV_String.h"
+
+namespace {
+
+constexpr const char* KEY_ACTION_ID = "ActionId";
+constexpr const char* KEY_ACTION_TYPE = "ActionType";
+constexpr const char* KEY_REPORT_FORMAT = "ReportFormat";
+constexpr const char* KEY_REPORT_MODE = "ReportMode";
+constexpr const char* KEY_REPORT_LEVELS = "ReportLevels";
+constexpr const char* KEY_ITEMS_PER_LEVEL = "ItemsPerLevel";
+constexpr const char* KEY_REPORT_TITLE = "ReportTitle";
+constexpr const char* KEY_REPORT_LABEL = "ReportLabel";
+constexpr const char* KEY_DESTINATION = "Destination";
+constexpr const char* KEY_SUBJECT = "Subject";
+constexpr const char* CHILD_RULES = "Rules";
+constexpr const char* COPY_NAME = "ReportAction";
+
+struct FormatText {
+    uint32_t Format;
+    const char* Text;
+};
+
+constexpr FormatText kFormatTexts[] = {
+    {TRV_REPORT_FORMAT_HTML, "HTML Report To: "},
+    {TRV_REPORT_FORMAT_TEXT, "Text Report To: "},
+    {TRV_REPORT_FORMAT_CSV, "CSV Report To: "},
+    {TRV_REPORT_FORMAT_NATIVE, "Harbrook Report To: "},
+    {TRV_REPORT_FORMAT_ODBC, "SQL DB Report: "},
+    {TRV_REPORT_FORMAT_XML, "XML Report To: "},
+    {TRV_REPORT_FORMAT_PDF, "PDF Report To: "},
+    {TRV_REPORT_FORMAT_REPORT_STORE, "Harbrook DB Report: "},
+    {TRV_REPORT_FORMAT_XLSX, "Excel Report To: "},
+};
+
+const char* ActionTypeText(uint32_t actionType)
+{
+    switch (actionType) {
+    case TRV_REPORT_ACTION_SAVE:
+        return "Save ";
+    case TRV_REPORT_ACTION_SEND:
+        return "Send ";
+    default:
+        return nullptr;
+    }
+}
+
+}  // namespace
+
+TRV_ReportAction::TRV_ReportAction(TRV_HbkConfigUser* userConfig)
+    : m_UserConfig(userConfig),
+      m_ActionId(0),
+      m_ActionType(TRV_REPORT_ACTION_SAVE),
+      m_ReportFormat(TRV_REPORT_FORMAT_HTML),
+      m_ReportMode(1),
+      m_ReportLevels(1000000),
+      m_ItemsPerLevel(1000000),
+      m_ReportTitle{},
+      m_ReportLabel{},
+      m_Destination{},
+      m_Subject{}
+{
+    SetObjectValid(m_Rules.IsObjectValid());
+}
+
+TRV_ReportAction::TRV_ReportAction(const TRV_ReportAction& other) : TRV_ReportAction(other.m_UserConfig)
+{
+    if (IsObjectValid() && !SetContent(&other))
+        SetObjectValid(0);
+}
+
+TRV_ReportAction& TRV_ReportAction::operator=(const TRV_ReportAction& other)
+{
+    if (this != &other) {
+        m_UserConfig = other.m_UserConfig;
+        SetContent(&other);
+    }
+    return *this;
+}
+
+TRV_ReportAction::~TRV_ReportAction() = default;
+
+const char* TRV_ReportAction::GetReportFormatText(uint32_t format)
+{
+    for (const FormatText& entry : kFormatTexts) {
+        if (entry.Format == format)
+            return entry.Text;
+    }
+    return nullptr;
+}
+
+int TRV_ReportAction::SetReportTitle(const char* reportTitle)
+{
+    return TRV_StrnCpy(m_ReportTitle, reportTitle, sizeof(m_ReportTitle));
+}
+
+int TRV_ReportAction::SetReportLabel(const char* reportLabel)
+{
+    return TRV_StrnCpy(m_ReportLabel, reportLabel, sizeof(m_ReportLabel));
+}
+
+int TRV_ReportAction::SetDestination(const char* destination)
+{
+    return TRV_StrnCpy(m_Destination, destination, sizeof(m_Destination));
+}
+
+int TRV_ReportAction::SetSubject(const char* subject)
+{
+    return TRV_StrnCpy(m_Subject, subject, sizeof(m_Subject));
+}
+
+int TRV_ReportAction::Serialize(TRV_ConfigObj* object) const
+{
+    if (!object)
+        return 0;
+    if (!object->AddField(KEY_ACTION_ID, m_ActionId, 0) || !object->AddField(KEY_ACTION_TYPE, m_ActionType, 0) ||
+        !object->AddField(KEY_REPORT_FORMAT, m_ReportFormat, 0) ||
+        !object->AddField(KEY_REPORT_MODE, m_ReportMode, 0) ||
+        !object->AddField(KEY_REPORT_LEVELS, m_ReportLevels, 0) ||
+        !object->AddField(KEY_ITEMS_PER_LEVEL, m_ItemsPerLevel, 0) ||
+        !object->AddField(KEY_REPORT_TITLE, m_ReportTitle, 0) ||
+        !object->AddField(KEY_REPORT_LABEL, m_ReportLabel, 0) ||
+        !object->AddField(KEY_DESTINATION, m_Destination, 0) || !object->AddField(KEY_SUBJECT, m_Subject, 0))
+        return 0;
+    if (m_Rules.GetRuleCount() == 0)
+        return 1;
+    TRV_ConfigObj* rules = object->AddConfigObj(CHILD_RULES);
+    return rules ? m_Rules.Serialize(rules) : 0;
+}
+
+int TRV_ReportAction::Read(TRV_ConfigObj* object)
+{
+    object->GetField(KEY_ACTION_ID, &m_ActionId);
+    object->GetField(KEY_ACTION_TYPE, &m_ActionType);
+    object->GetField(KEY_REPORT_FORMAT, &m_ReportFormat);
+    object->GetField(KEY_REPORT_MODE, &m_ReportMode);
+    object->GetField(KEY_REPORT_LEVELS, &m_ReportLevels);
+    object->GetField(KEY_ITEMS_PER_LEVEL, &m_ItemsPerLevel);
+    object->GetField(KEY_REPORT_TITLE, m_ReportTitle, sizeof(m_ReportTitle));
+    object->GetField(KEY_REPORT_LABEL, m_ReportLabel, sizeof(m_ReportLabel));
+    object->GetField(KEY_DESTINATION, m_Destination, sizeof(m_Destination));
+    object->GetField(KEY_SUBJECT, m_Subject, sizeof(m_Subject));
+    TRV_ConfigObj* rules = object->GetConfigObj(CHILD_RULES);
+    if (!rules) {
+        // No child: the action has no rules (a copy of such an action too).
+        m_Rules.ClearAll();
+        return 1;
+    }
+    TRV_SearchRuleFactory factory(m_UserConfig, 1);
+    return m_Rules.Deserialize(rules, &factory);
+}
+
+int TRV_ReportAction::Deserialize(TRV_ConfigObj* object)
+{
+    if (!object)
+        return 0;
+    TRV_ConfigObj backup(COPY_NAME, nullptr);
+    if (!Serialize(&backup))
+        return 0;
+    int read = Read(object);
+    if (read && !ActionTypeText(m_ActionType)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ReportAction::Deserialize: invalid action type - %" PRIu32, m_ActionType);
+        read = 0;
+    }
+    if (read && !GetReportFormatText(m_ReportFormat)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ReportAction::Deserialize: invalid report format - %" PRIu32,
+                   m_ReportFormat);
+        read = 0;
+    }
+    if (read)
+        return 1;
+    Read(&backup);
+    return 0;
+}
+
+int TRV_ReportAction::SetContent(const TRV_ReportAction* other)
+{
+    if (!other)
+        return 0;
+    if (other == this)
+        return 1;
+    TRV_ConfigObj copy(COPY_NAME, nullptr);
+    if (!copy.IsObjectValid() || !other->Serialize(&copy))
+        return 0;
+    return Deserialize(&copy);
+}
+
+int TRV_ReportAction::BuildDescription(char* buffer, uint32_t length) const
+{
+    if (!buffer || length == 0)
+        return 0;
+    buffer[0] = '\0';
+    const char* typeText = ActionTypeText(m_ActionType);
+    if (!typeText) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ReportAction::BuildDescription: invalid action type - %" PRIu32,
+                   m_ActionType);
+        return 0;
+    }
+    const char* formatText = GetReportFormatText(m_ReportFormat);
+    if (!formatText) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ReportAction::BuildDescription: invalid report format - %" PRIu32,
+                   m_ReportFormat);
+        return 0;
+    }
+    std::string text = typeText;
+    text += formatText;
+    if (m_ReportFormat == TRV_REPORT_FORMAT_ODBC || m_ReportFormat == TRV_REPORT_FORMAT_REPORT_STORE)
+        text += m_ReportTitle;
+    else
+        text += m_Destination;
+    return TRV_StrnCpy(buffer, text.c_str(), length);
+}
+
+int TRV_ReportAction::BuildSubject(const char* hostName, const char* productName, const char* reportTitle,
+                                   char* buffer, uint32_t length) const
+{
+    if (!buffer || length == 0)
+        return 0;
+    buffer[0] = '\0';
+    std::string subject;
+    if (m_Subject[0]) {
+        subject = m_Subject;
+    } else {
+        std::string host = hostName ? hostName : "";
+        std::string upper(host.size() + 1, '\0');
+        TRV_StrCopyToUpper(host.c_str(), upper.data(), static_cast<uint32_t>(upper.size()));
+        subject = upper.c_str();
+        subject += " - ";
+        subject += productName ? productName : "";
+        subject += " - ";
+        subject += reportTitle ? reportTitle : "";
+    }
+    if (subject.find_first_of("\r\n") != std::string::npos) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ReportAction::BuildSubject: e-mail subject holds a line break");
+        return 0;
+    }
+    return TRV_StrnCpy(buffer, subject.c_str(), length);
+}

@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "configobj/TRV_Protect.h"
+#include "support/ReportCapture.h"
+#include "support/TempDir.h"
+
+namespace {
+
+// Points HARBROOK_KEY_FILE at a key file while it lives.
+struct KeyFileSetting {
+    KeyFileSetting(const std::string& path) { setenv("HARBROOK_KEY_FILE", path.c_str(), 1); }
+    ~KeyFileSetting() { unsetenv("HARBROOK_KEY_FILE"); }
+};
+
+std::string WriteKeyFile(const TempDir& dir, const std::string& content, mode_t mode)
+{
+    std::string path = dir / "key";
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
+    chmod(path.c_str(), mode);
+    return path;
+}
+
+}  // namespace
+
+TEST(Protect, ValuesRoundTripBehindThePrefix)
+{
+    for (const char* clear : {"", "secret", "p\xc3\xa4ss w\nrd = \"x\"", "0123456789abcdef0123456789abcdef!"}) {
+        SCOPED_TRACE(clear);
+        std::string stored;
+        ASSERT_EQ(TRV_ProtectValue(clear, stored, "key"), 1);
+        EXPECT_EQ(stored.rfind("{HBK-AES256GCM}", 0), 0u);
+        EXPECT_EQ(TRV_IsProtectedValue(stored.c_str()), 1);
+        EXPECT_EQ(stored.find('\n'), std::string::npos);
+        if (*clear) {
+            EXPECT_EQ(stored.find(clear), std::string::npos);
+        }
+        std::string back;
+        ASSERT_EQ(TRV_UnprotectValue(stored.c_str(), back, "key"), 1);
+        EXPECT_EQ(back, clear);
+    }
+}
+
+TEST(Protect, EachProtectionUsesAFreshNonce)
+{
+    std::string a, b;
+    ASSERT_EQ(TRV_ProtectValue("same", a, "key"), 1);
+    ASSERT_EQ(TRV_ProtectValue("same", b, "key"), 1);
+    EXPECT_NE(a, b);
+}
+
+TEST(Protect, ClearValuesAreTakenAsTheyStand)
+{
+    std::string clear = "untouched";
+    ASSERT_EQ(TRV_UnprotectValue("written in clear", clear, "key"), 1);
+    EXPECT_EQ(clear, "written in clear");
+    ASSERT_EQ(TRV_UnprotectValue("", clear, "key"), 1);
+    EXPECT_EQ(clear, "");
+    EXPECT_EQ(TRV_IsProtectedValue("{HBK-AES256GC"), 0);
+    EXPECT_EQ(TRV_IsProtectedValue(nullptr), 0);
+    EXPECT_EQ(TRV_UnprotectValue(nullptr, clear, "key"), 0);
+}
+
+TEST(Protect, WrongKeyOrDamageIsRefused)
+{
+    std::string stored;
+    ASSERT_EQ(TRV_ProtectValue("secret", stored, "key"), 1);
+    std::string prefix = "{HBK-AES256GCM}";
+    std::string flipped = stored;
+    size_t at = prefix.size() + 20;
+    flipped[at] = flipped[at] == 'A' ? 'B' : 'A';
+
+    struct Case {
+        const char* Label;
+        std::string Stored;
+        const char* Key;
+    } cases[] = {
+        {"wrong key", stored, "other"},
+        {"flipped", flipped, "key"},
+        {"truncated", stored.substr(0, stored.size() - 4), "key"},
+        {"too short", prefix + "AAAA", "key"},
+        {"not base64", prefix + "!!!!", "key"},
+        {"bare prefix", prefix, "key"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Label);
+        std::string clear = "untouched";
+        EXPECT_EQ(TRV_UnprotectValue(c.Stored.c_str(), clear, c.Key), 0);
+        EXPECT_EQ(clear, "untouched");
+    }
+}
+
+TEST(Protect, NullKeyIsTheInstallationKey)
+{
+    unsetenv("HARBROOK_KEY_FILE");
+    std::string stored, back;
+    ASSERT_EQ(TRV_ProtectValue("v", stored), 1);
+    ASSERT_EQ(TRV_UnprotectValue(stored.c_str(), back, TRV_GetDck().c_str()), 1);
+    EXPECT_EQ(back, "v");
+}
+
+TEST(Protect, DefaultKeyWithoutAKeyFile)
+{
+    unsetenv("HARBROOK_KEY_FILE");
+    if (access(TRV_DCK_FILE, F_OK) == 0)
+        GTEST_SKIP() << "this machine has an installation key file";
+    ReportCapture capture;
+    EXPECT_EQ(TRV_GetDck(), TRV_DCK_DEFAULT);
+    EXPECT_TRUE(capture.Messages().empty());
+}
+
+TEST(Protect, KeyFileOverridesTheDefault)
+{
+    TempDir dir;
+    KeyFileSetting setting(WriteKeyFile(dir, "installation secret\n", 0600));
+    EXPECT_EQ(TRV_GetDck(), "installation secret");
+    WriteKeyFile(dir, "read only\r\n", 0400);
+    EXPECT_EQ(TRV_GetDck(), "read only");
+}
+
+TEST(Protect, UnsafeOrUnusableKeyFilesAreRefusedWithAReport)
+{
+    TempDir dir;
+    struct Case {
+        const char* Label;
+        std::string Content;
+        mode_t Mode;
+        const char* Message;
+    } cases[] = {
+        {"group readable", "k", 0640, "must have mode 0600"},
+        {"world readable", "k", 0604, "must have mode 0600"},
+        {"executable", "k", 0700, "must have mode 0600"},
+        {"empty", "\n", 0600, "empty or invalid"},
+        {"too long", std::string(TRV_DCK_MAX_LENGTH + 1, 'k'), 0600, "empty or invalid"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Label);
+        KeyFileSetting setting(WriteKeyFile(dir, c.Content, c.Mode));
+        ReportCapture capture;
+        EXPECT_EQ(TRV_GetDck(), TRV_DCK_DEFAULT);
+        EXPECT_TRUE(capture.Contains(c.Message));
+    }
+    {
+        KeyFileSetting setting(dir / "missing");
+        ReportCapture capture;
+        EXPECT_EQ(TRV_GetDck(), TRV_DCK_DEFAULT);
+        EXPECT_TRUE(capture.Contains("Cannot open key file"));
+    }
+    {
+        KeyFileSetting setting(dir.Path());
+        ReportCapture capture;
+        EXPECT_EQ(TRV_GetDck(), TRV_DCK_DEFAULT);
+        EXPECT_TRUE(capture.Contains("not a regular file"));
+    }
+}
+
+TEST(Protect, FileSealDependsOnKeyAndEveryByte)
+{
+    std::string a, b, c, d;
+    ASSERT_EQ(TRV_CalcFileSeal("key", "content", 7, a), 1);
+    EXPECT_EQ(a.size(), 64u);
+    ASSERT_EQ(TRV_CalcFileSeal("key", "content", 7, b), 1);
+    EXPECT_EQ(a, b);
+    ASSERT_EQ(TRV_CalcFileSeal("other", "content", 7, c), 1);
+    EXPECT_NE(a, c);
+    ASSERT_EQ(TRV_CalcFileSeal("key", "contenT", 7, d), 1);
+    EXPECT_NE(a, d);
+}

@@ -1,0 +1,72 @@
+#include "docs/TRV_ZipFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "support/CommandOutput.h"
+#include "support/TempDir.h"
+
+TEST(TRV_ZipFile, WritesMembersThatUnzipReads)
+{
+    TempDir dir;
+    std::string path = dir / "report.zip";
+    TRV_ZipFile zip(TRV_ZIP_DEFAULT_LEVEL, 16, 0);
+    ASSERT_EQ(zip.IsObjectValid(), 1u);
+    uint32_t error = 0;
+    ASSERT_EQ(zip.Create(path.c_str(), &error), 1) << error;
+    ASSERT_EQ(zip.OpenFileInZip("Disk Report", &error), 1);
+    std::string expected;
+    for (int i = 0; i < 200; ++i) {
+        std::string line = "line " + std::to_string(i) + " ünïcode";
+        ASSERT_EQ(zip.WriteStringInZip(line.c_str(), &error), 1);
+        expected += line + "\n";
+    }
+    // Opening the next member closes the first.
+    ASSERT_EQ(zip.OpenFileInZip("second/member.txt", &error), 1);
+    ASSERT_EQ(zip.WriteStringInZip("x", &error), 1);
+    ASSERT_EQ(zip.CloseFileInZip(&error), 1);
+    // Nothing is at the path before Close.
+    EXPECT_EQ(dir.Entries().size(), 1u);
+    EXPECT_NE(dir.Entries()[0], "report.zip");
+    ASSERT_EQ(zip.Close(&error), 1) << error;
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"report.zip"});
+    EXPECT_EQ(CommandOutput("unzip -Z1 '" + path + "'"), "Disk Report\nsecond/member.txt\n");
+    EXPECT_EQ(CommandOutput("unzip -p '" + path + "' 'Disk Report'"), expected);
+    EXPECT_EQ(CommandOutput("unzip -tq '" + path + "' >/dev/null 2>&1 && echo ok"), "ok\n");
+}
+
+TEST(TRV_ZipFile, AnAbandonedArchiveLeavesTheOldFile)
+{
+    TempDir dir;
+    std::string path = dir.WriteFile("old.zip", "old content");
+    {
+        TRV_ZipFile zip(TRV_ZIP_DEFAULT_LEVEL, TRV_ZIP_DEFAULT_BUFFER, 0);
+        uint32_t error = 0;
+        ASSERT_EQ(zip.Create(path.c_str(), &error), 1);
+        ASSERT_EQ(zip.OpenFileInZip("m", &error), 1);
+        ASSERT_EQ(zip.WriteStringInZip("partial", &error), 1);
+    }
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"old.zip"});
+    EXPECT_EQ(CommandOutput("cat '" + path + "'"), "old content");
+}
+
+TEST(TRV_ZipFile, MisuseAndMissingDirectoriesFail)
+{
+    TempDir dir;
+    TRV_ZipFile zip(TRV_ZIP_DEFAULT_LEVEL, TRV_ZIP_DEFAULT_BUFFER, 0);
+    uint32_t error = 0;
+    EXPECT_EQ(zip.Create((dir / "no/such/r.zip").c_str(), &error), 0);
+    EXPECT_NE(error, 0u);
+    EXPECT_EQ(zip.OpenFileInZip("m", &error), 0);
+    EXPECT_EQ(zip.WriteStringInZip("x", &error), 0);
+    EXPECT_EQ(zip.CloseFileInZip(&error), 0);
+    EXPECT_EQ(zip.Close(&error), 0);
+    ASSERT_EQ(zip.Create((dir / "r.zip").c_str(), &error), 1);
+    EXPECT_EQ(zip.WriteStringInZip("x", &error), 0);  // no member open
+    EXPECT_EQ(zip.OpenFileInZip("", &error), 0);
+    // Close without a member gives an empty, valid archive.
+    ASSERT_EQ(zip.Close(&error), 1);
+    EXPECT_EQ(CommandOutput("unzip -Z1 '" + (dir / "r.zip") + "' 2>/dev/null"), "Empty zipfile.\n");
+}

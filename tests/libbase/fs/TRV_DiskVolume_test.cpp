@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "core/TRV_Errors.h"
+#include "fs/TRV_DiskVolume.h"
+#include "fs/TRV_Path.h"
+#include "support/TempDir.h"
+
+namespace {
+
+struct VolumeList {
+    TRV_List<tagTRV_DISK_VOLUME*> List;
+    ~VolumeList() { TRV_ClearVolumeList(&List); }
+};
+
+bool RootIsABlockDevice()
+{
+    for (const tagTRV_MOUNT_ENTRY& m : TRV_GetMountEntries()) {
+        if (m.Point == "/")
+            return m.Source.compare(0, 5, "/dev/") == 0 && access(m.Source.c_str(), F_OK) == 0;
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST(TRV_DiskVolume, PseudoFileSystemsAreLeftOut)
+{
+    VolumeList volumes;
+    uint32_t error = 99;
+    ASSERT_TRUE(TRV_GetDiskVolumeList(&volumes.List, &error));
+    EXPECT_EQ(error, 0u);
+    for (const char* pseudo : {"/proc", "/sys", "/dev", "/dev/shm", "/sys/fs/cgroup"})
+        EXPECT_FALSE(volumes.List.GetListItem(pseudo)) << pseudo;
+    for (auto* node = volumes.List.GetHead(); node; node = node->m_Next) {
+        const tagTRV_DISK_VOLUME* v = node->m_Item;
+        EXPECT_STREQ(node->m_Name, v->RootPath);
+        EXPECT_TRUE(v->Type == TRV_VOLUME_LOCAL || v->Type == TRV_VOLUME_EXTERNAL || v->Type == TRV_VOLUME_NETWORK);
+    }
+    if (!RootIsABlockDevice())
+        GTEST_SKIP() << "the root file system is not on a block device here";
+    tagTRV_DISK_VOLUME* root = nullptr;
+    ASSERT_TRUE(volumes.List.GetItem("/", &root));
+    EXPECT_EQ(root->Status, 1u);
+    EXPECT_GT(root->Size, 0u);
+    EXPECT_LE(root->FreeSize, root->Size);
+
+    tagTRV_DISK_VOLUME info{};
+    ASSERT_TRUE(TRV_GetDiskVolumeInfo("/usr/bin", &info, &error));
+    EXPECT_STREQ(info.RootPath, "/");
+    EXPECT_EQ(info.Type, root->Type);
+    EXPECT_FALSE(TRV_GetDiskVolumeInfo("/proc/self", &info, &error));
+    EXPECT_EQ(error, TRV_ERR_NOT_FOUND);
+    EXPECT_FALSE(TRV_GetDiskVolumeInfo("relative", &info, &error));
+    EXPECT_FALSE(TRV_GetDiskVolumeList(nullptr, &error));
+}
+
+TEST(TRV_DiskVolume, MountedTmpfsIsNoVolume)
+{
+    TempDir dir;
+    if (mount("hbk_volume", dir.Path().c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here";
+    VolumeList volumes;
+    ASSERT_TRUE(TRV_GetDiskVolumeList(&volumes.List));
+    EXPECT_FALSE(volumes.List.GetListItem(dir.Path().c_str()));
+    umount(dir.Path().c_str());
+}

@@ -1,0 +1,336 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "core/TRV_Errors.h"
+#include "core/TRV_Types.h"
+#include "fs/TRV_FileSystem.h"
+#include "support/TempDir.h"
+#include "text/TRV_Time.h"
+
+namespace {
+
+class FileInfoTest : public ::testing::Test {
+protected:
+    tagTRV_FILE_INFO Info(const std::string& path, uint32_t flags = 0)
+    {
+        tagTRV_FILE_INFO info{};
+        uint32_t error = 12345;
+        EXPECT_EQ(TRV_GetFileInfo(path.c_str(), flags, &info, &error), 1) << path;
+        EXPECT_EQ(error, 0u);
+        return info;
+    }
+
+    TempDir m_Dir;
+};
+
+// Restores an environment variable after a test changes it.
+class EnvVar {
+public:
+    EnvVar(const char* name, const char* value) : m_Name(name)
+    {
+        const char* old = getenv(name);
+        m_Had = old != nullptr;
+        if (old)
+            m_Old = old;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~EnvVar()
+    {
+        if (m_Had)
+            setenv(m_Name.c_str(), m_Old.c_str(), 1);
+        else
+            unsetenv(m_Name.c_str());
+    }
+
+private:
+    std::string m_Name;
+    bool m_Had = false;
+    std::string m_Old;
+};
+
+}  // namespace
+
+TEST_F(FileInfoTest, AttributesOfEachKindOfEntry)
+{
+    std::string regular = m_Dir.WriteFile("plain.txt", "hello");
+    std::string hidden = m_Dir.WriteFile(".hidden", "x");
+    std::string readOnly = m_Dir.WriteFile("ro.txt", "x");
+    ASSERT_EQ(chmod(readOnly.c_str(), 0444), 0);
+    std::string dir = m_Dir / "sub";
+    ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
+    std::string hiddenDir = m_Dir / ".cache";
+    ASSERT_EQ(mkdir(hiddenDir.c_str(), 0755), 0);
+    std::string link = m_Dir / "link";
+    ASSERT_EQ(symlink(regular.c_str(), link.c_str()), 0);
+    std::string fifo = m_Dir / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    std::string sparse = m_Dir / "sparse";
+    {
+        int fd = open(sparse.c_str(), O_CREAT | O_WRONLY, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(ftruncate(fd, 64 * 1024 * 1024), 0);
+        close(fd);
+    }
+
+    struct Case {
+        std::string Path;
+        uint32_t Flags;
+        uint32_t Attributes;
+    } cases[] = {
+        {regular, 0, TRV_FILE_ATTRIBUTE_NORMAL},
+        {hidden, 0, TRV_FILE_ATTRIBUTE_HIDDEN},
+        {readOnly, 0, TRV_FILE_ATTRIBUTE_READONLY},
+        {dir, 0, TRV_FILE_ATTRIBUTE_DIRECTORY},
+        {dir + "/", 0, TRV_FILE_ATTRIBUTE_DIRECTORY},
+        {hiddenDir, 0, TRV_FILE_ATTRIBUTE_DIRECTORY | TRV_FILE_ATTRIBUTE_HIDDEN},
+        {link, 0, TRV_FILE_ATTRIBUTE_REPARSE_POINT},
+        {link, TRV_FILE_INFO_FOLLOW_LINKS, TRV_FILE_ATTRIBUTE_NORMAL},
+        {fifo, 0, TRV_FILE_ATTRIBUTE_SYSTEM},
+        {"/dev/null", 0, TRV_FILE_ATTRIBUTE_SYSTEM},
+        {sparse, 0, TRV_FILE_ATTRIBUTE_SPARSE_FILE},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Info(c.Path, c.Flags).Attributes, c.Attributes) << c.Path;
+    }
+}
+
+TEST_F(FileInfoTest, SizesLinksOwnerAndIdentity)
+{
+    std::string path = m_Dir.WriteFile("data.bin", std::string(10000, 'a'));
+    std::string second = m_Dir / "hardlink";
+    ASSERT_EQ(link(path.c_str(), second.c_str()), 0);
+    struct stat st {};
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+
+    tagTRV_FILE_INFO info = Info(path);
+    EXPECT_EQ(info.Size, 10000u);
+    EXPECT_EQ(info.SizeOnDisk, static_cast<uint64_t>(st.st_blocks) * 512u);
+    EXPECT_EQ(info.HardLinks, 2u);
+    EXPECT_EQ(info.Uid, st.st_uid);
+    EXPECT_EQ(info.Gid, st.st_gid);
+    EXPECT_EQ(info.Inode, st.st_ino);
+    EXPECT_EQ(info.Device, st.st_dev);
+    EXPECT_TRUE(S_ISREG(info.Mode));
+}
+
+TEST_F(FileInfoTest, TimesAreAbsoluteTimes)
+{
+    std::string path = m_Dir.WriteFile("dated.txt", "x");
+    // Modification 2001-09-09 01:46:40.5, access 1960-01-01 (before 1970).
+    struct timespec times[2] = {{-315619200, 0}, {1000000000, 500000000}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+
+    tagTRV_FILE_INFO info = Info(path);
+    EXPECT_EQ(info.FileDate.ModificationDate, TRV_UnixTimeToAbsTime(1000000000, 500000000));
+    EXPECT_EQ(info.FileDate.LastAccessDate, TRV_UnixTimeToAbsTime(-315619200, 0));
+    // Creation is the birth time where recorded (just now), else the
+    // modification time; never the change time.
+    uint64_t now = TRV_GetAbsTime();
+    bool birth = info.FileDate.CreationDate > TRV_UnixTimeToAbsTime(1700000000, 0) &&
+                 info.FileDate.CreationDate <= now;
+    EXPECT_TRUE(birth || info.FileDate.CreationDate == info.FileDate.ModificationDate);
+}
+
+TEST_F(FileInfoTest, MissingPathFailsAndLeavesTheRecord)
+{
+    tagTRV_FILE_INFO info{};
+    info.Size = 77;
+    uint32_t error = 0;
+    EXPECT_EQ(TRV_GetFileInfo((m_Dir / "missing").c_str(), 0, &info, &error), 0);
+    EXPECT_EQ(error, TRV_ERR_NOT_FOUND);
+    EXPECT_EQ(info.Size, 77u);
+    EXPECT_EQ(TRV_GetFileInfo(nullptr, 0, &info, &error), 0);
+    EXPECT_EQ(error, TRV_ERR_INVALID_PARAM);
+}
+
+TEST_F(FileInfoTest, ExistenceTests)
+{
+    std::string file = m_Dir.WriteFile("f", "x");
+    std::string dangling = m_Dir / "dangling";
+    ASSERT_EQ(symlink((m_Dir / "nowhere").c_str(), dangling.c_str()), 0);
+    std::string dirLink = m_Dir / "dirlink";
+    ASSERT_EQ(symlink(m_Dir.Path().c_str(), dirLink.c_str()), 0);
+
+    struct Case {
+        std::string Path;
+        int Path_, File, Dir;
+    } cases[] = {
+        {file, 1, 1, 0},
+        {m_Dir.Path(), 1, 0, 1},
+        {dangling, 1, 1, 0},
+        {dirLink, 1, 0, 1},
+        {m_Dir / "missing", 0, 0, 0},
+        {"", 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TRV_IsPathExists(c.Path.c_str()), c.Path_) << c.Path;
+        EXPECT_EQ(TRV_IsFileExists(c.Path.c_str()), c.File) << c.Path;
+        EXPECT_EQ(TRV_IsDirExists(c.Path.c_str()), c.Dir) << c.Path;
+    }
+}
+
+TEST_F(FileInfoTest, CreateDirectoryWithParentsAndModes)
+{
+    std::string deep = m_Dir / "a/b//c";
+    uint32_t error = 1;
+    ASSERT_EQ(TRV_CreateDirectory(deep.c_str(), &error), 1);
+    EXPECT_EQ(error, 0u);
+    EXPECT_EQ(TRV_IsDirExists((m_Dir / "a/b/c").c_str()), 1);
+    EXPECT_EQ(TRV_CreateDirectory(deep.c_str(), &error), 1);  // existing is fine
+
+    std::string privateDir = m_Dir / "private/inner";
+    ASSERT_EQ(TRV_CreateDirectory(privateDir.c_str(), nullptr, TRV_DIR_MODE_PRIVATE), 1);
+    struct stat st {};
+    ASSERT_EQ(stat(privateDir.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    ASSERT_EQ(stat((m_Dir / "private").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    std::string file = m_Dir.WriteFile("file", "x");
+    EXPECT_EQ(TRV_CreateDirectory((file + "/sub").c_str(), &error), 0);
+    EXPECT_NE(error, 0u);
+    EXPECT_EQ(TRV_CreateDirectory(file.c_str(), &error), 0);
+    EXPECT_EQ(error, TRV_ERR_ALREADY_EXISTS);
+    EXPECT_EQ(TRV_CreateDirectory("", &error), 0);
+    EXPECT_EQ(error, TRV_ERR_INVALID_PARAM);
+}
+
+TEST_F(FileInfoTest, DeleteFileRemovesFilesNotDirectories)
+{
+    std::string file = m_Dir.WriteFile("f", "x");
+    uint32_t error = 1;
+    EXPECT_EQ(TRV_DeleteFile(file.c_str(), &error), 1);
+    EXPECT_EQ(error, 0u);
+    EXPECT_EQ(TRV_IsPathExists(file.c_str()), 0);
+    EXPECT_EQ(TRV_DeleteFile(file.c_str(), &error), 0);
+    EXPECT_EQ(error, TRV_ERR_NOT_FOUND);
+    EXPECT_EQ(TRV_DeleteFile(m_Dir.Path().c_str(), &error), 0);
+    EXPECT_EQ(TRV_IsDirExists(m_Dir.Path().c_str()), 1);
+}
+
+TEST_F(FileInfoTest, RemoveDirectoryRemovesOnlyEmptyDirectories)
+{
+    const std::string dir = m_Dir / "d";
+    ASSERT_EQ(TRV_CreateDirectory(dir.c_str()), 1);
+    std::string file = m_Dir.WriteFile("d/f", "x");
+    uint32_t error = 0;
+    EXPECT_EQ(TRV_RemoveDirectory(dir.c_str(), &error), 0);
+    EXPECT_NE(error, 0u);
+    EXPECT_EQ(TRV_RemoveDirectory(file.c_str(), &error), 0);
+    EXPECT_EQ(TRV_IsFileExists(file.c_str()), 1);
+    ASSERT_EQ(TRV_DeleteFile(file.c_str()), 1);
+    EXPECT_EQ(TRV_RemoveDirectory(dir.c_str(), &error), 1);
+    EXPECT_EQ(error, 0u);
+    EXPECT_EQ(TRV_IsPathExists(dir.c_str()), 0);
+    EXPECT_EQ(TRV_RemoveDirectory("", &error), 0);
+    EXPECT_EQ(error, TRV_ERR_INVALID_PARAM);
+}
+
+TEST_F(FileInfoTest, RenameFileNeverReplacesAnEntry)
+{
+    std::string from = m_Dir.WriteFile("a", "first");
+    std::string taken = m_Dir.WriteFile("b", "second");
+    uint32_t error = 1;
+    EXPECT_EQ(TRV_RenameFile(from.c_str(), taken.c_str(), &error), 0);
+    EXPECT_EQ(error, TRV_ERR_ALREADY_EXISTS);
+    EXPECT_EQ(ReadWholeFile(from), "first");
+    EXPECT_EQ(ReadWholeFile(taken), "second");
+
+    std::string to = m_Dir / "c";
+    EXPECT_EQ(TRV_RenameFile(from.c_str(), to.c_str(), &error), 1);
+    EXPECT_EQ(error, 0u);
+    EXPECT_EQ(TRV_IsPathExists(from.c_str()), 0);
+    EXPECT_EQ(ReadWholeFile(to), "first");
+
+    EXPECT_EQ(TRV_RenameFile(from.c_str(), (m_Dir / "d").c_str(), &error), 0);
+    EXPECT_EQ(error, TRV_ERR_NOT_FOUND);
+    EXPECT_EQ(TRV_RenameFile(nullptr, to.c_str(), &error), 0);
+    EXPECT_EQ(error, TRV_ERR_INVALID_PARAM);
+}
+
+TEST_F(FileInfoTest, ProgramAndUserDirectories)
+{
+    char buffer[TRV_MAX_PATH];
+    ASSERT_EQ(TRV_GetExeFileName(buffer, sizeof(buffer)), 1);
+    EXPECT_NE(strstr(buffer, "test_libbase"), nullptr);
+    EXPECT_EQ(TRV_GetExeFileName(buffer, 2), 0);
+
+    ASSERT_EQ(TRV_GetSystemDisk(buffer, sizeof(buffer)), 1);
+    EXPECT_STREQ(buffer, "/");
+
+    {
+        EnvVar home("HOME", "/home/someone/");
+        ASSERT_EQ(TRV_GetUserDir(buffer, sizeof(buffer)), 1);
+        EXPECT_STREQ(buffer, "/home/someone");
+        EnvVar xdg("XDG_CONFIG_HOME", nullptr);
+        ASSERT_EQ(TRV_GetUserAppConfDir(buffer, sizeof(buffer)), 1);
+        EXPECT_STREQ(buffer, "/home/someone/.config/Harbrook");
+        EnvVar relative("XDG_CONFIG_HOME", "relative/dir");  // not absolute: ignored
+        ASSERT_EQ(TRV_GetUserAppConfDir(buffer, sizeof(buffer)), 1);
+        EXPECT_STREQ(buffer, "/home/someone/.config/Harbrook");
+        EnvVar set("XDG_CONFIG_HOME", "/srv/conf");
+        ASSERT_EQ(TRV_GetUserAppConfDir(buffer, sizeof(buffer)), 1);
+        EXPECT_STREQ(buffer, "/srv/conf/Harbrook");
+    }
+    {
+        EnvVar home("HOME", nullptr);  // falls back to the password database
+        EXPECT_EQ(TRV_GetUserDir(buffer, sizeof(buffer)), 1);
+        EXPECT_EQ(buffer[0], '/');
+    }
+}
+
+TEST_F(FileInfoTest, TempDirectoryAndUnpredictableNames)
+{
+    char buffer[TRV_MAX_PATH];
+    {
+        EnvVar tmp("TMPDIR", (m_Dir.Path() + "/").c_str());
+        ASSERT_EQ(TRV_GetTempDir(buffer, sizeof(buffer)), 1);
+        EXPECT_EQ(std::string(buffer), m_Dir.Path());
+
+        char made[TRV_MAX_PATH];
+        ASSERT_EQ(TRV_MakeTempDir("unit_", made, sizeof(made)), 1);
+        EXPECT_EQ(std::string(made).rfind(m_Dir.Path() + "/unit_", 0), 0u);
+        struct stat st {};
+        ASSERT_EQ(stat(made, &st), 0);
+        EXPECT_TRUE(S_ISDIR(st.st_mode));
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+        char file1[TRV_MAX_PATH];
+        char file2[TRV_MAX_PATH];
+        ASSERT_EQ(TRV_MakeTempFile(made, "part_", file1, sizeof(file1)), 1);
+        ASSERT_EQ(TRV_MakeTempFile(made, "part_", file2, sizeof(file2)), 1);
+        EXPECT_STRNE(file1, file2);
+        ASSERT_EQ(stat(file1, &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+        ASSERT_EQ(TRV_MakeTempFile(nullptr, nullptr, file1, sizeof(file1)), 1);
+        EXPECT_EQ(std::string(file1).rfind(m_Dir.Path() + "/harbrook_", 0), 0u);
+
+        uint32_t error = 0;
+        EXPECT_EQ(TRV_MakeTempFile(made, "p_", file1, 8, &error), 0);
+        EXPECT_EQ(error, TRV_ERR_PATH_TOO_LONG);
+    }
+    {
+        std::string missing = m_Dir / "new/tmp";
+        EnvVar tmp("TMPDIR", missing.c_str());
+        EXPECT_EQ(TRV_GetTempDir(buffer, sizeof(buffer)), 0);
+        ASSERT_EQ(TRV_GetTempDir(buffer, sizeof(buffer), 1), 1);
+        EXPECT_EQ(std::string(buffer), missing);
+        EXPECT_EQ(TRV_IsDirExists(missing.c_str()), 1);
+    }
+    {
+        EnvVar tmp("TMPDIR", nullptr);
+        ASSERT_EQ(TRV_GetTempDir(buffer, sizeof(buffer)), 1);
+        EXPECT_STREQ(buffer, "/tmp");
+    }
+}

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "threads/TRV_Event.h"
+#include "threads/TRV_Semaphore.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int64_t ElapsedMs(Clock::time_point start)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+}
+
+// Pulses until a waiter reported through done, giving the result of the
+// last wait on done (a pulse only reaches threads already waiting).
+uint32_t PulseUntilReleased(TRV_Event& event, TRV_Semaphore& done)
+{
+    for (int i = 0; i < 500; ++i) {
+        event.Pulse();
+        if (done.Wait(10) == TRV_WAIT_OBJECT)
+            return TRV_WAIT_OBJECT;
+    }
+    return TRV_WAIT_TIMEOUT;
+}
+
+}  // namespace
+
+TEST(TRV_Event, ManualResetStaysSetUntilReset)
+{
+    TRV_Event event(1, 1);
+    ASSERT_EQ(event.IsObjectValid(), 1u);
+    EXPECT_EQ(event.Wait(0), TRV_WAIT_OBJECT);
+    EXPECT_EQ(event.Wait(TRV_INFINITE), TRV_WAIT_OBJECT);
+    EXPECT_EQ(event.Reset(), 1);
+    EXPECT_EQ(event.Wait(0), TRV_WAIT_TIMEOUT);
+    EXPECT_EQ(event.Set(), 1);
+    EXPECT_EQ(event.Wait(0), TRV_WAIT_OBJECT);
+    EXPECT_EQ(event.Wait(0), TRV_WAIT_OBJECT);
+}
+
+TEST(TRV_Event, AutoResetIsConsumedByOneWait)
+{
+    TRV_Event event(0, 1);
+    EXPECT_EQ(event.Wait(0), TRV_WAIT_OBJECT);
+    EXPECT_EQ(event.Wait(0), TRV_WAIT_TIMEOUT);
+    event.Set();
+    event.Set();  // a second set before a wait does not count twice
+    EXPECT_EQ(event.Wait(0), TRV_WAIT_OBJECT);
+    EXPECT_EQ(event.Wait(0), TRV_WAIT_TIMEOUT);
+}
+
+TEST(TRV_Event, TimedWaitRunsOutAfterTheTime)
+{
+    TRV_Event event(1, 0);
+    auto start = Clock::now();
+    EXPECT_EQ(event.Wait(0), TRV_WAIT_TIMEOUT);
+    EXPECT_LT(ElapsedMs(start), 50);
+    start = Clock::now();
+    EXPECT_EQ(event.Wait(100), TRV_WAIT_TIMEOUT);
+    int64_t elapsed = ElapsedMs(start);
+    EXPECT_GE(elapsed, 99);
+    EXPECT_LT(elapsed, 2000);
+}
+
+TEST(TRV_Event, SetFromAnotherThreadReleasesEveryManualWaiter)
+{
+    TRV_Event event(1, 0);
+    TRV_Semaphore done(0, 100);
+    std::vector<std::thread> waiters;
+    std::atomic<int> released{0};
+    for (int i = 0; i < 4; ++i) {
+        waiters.emplace_back([&] {
+            if (event.Wait(TRV_INFINITE) == TRV_WAIT_OBJECT)
+                ++released;
+            done.Release();
+        });
+    }
+    event.Set();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(done.Wait(5000), TRV_WAIT_OBJECT);
+    for (std::thread& t : waiters)
+        t.join();
+    EXPECT_EQ(released.load(), 4);
+    EXPECT_EQ(event.Wait(0), TRV_WAIT_OBJECT);  // still set
+}
+
+TEST(TRV_Event, AutoResetSetReleasesOneWaiterAtATime)
+{
+    TRV_Event event(0, 0);
+    TRV_Semaphore done(0, 100);
+    std::vector<std::thread> waiters;
+    for (int i = 0; i < 2; ++i) {
+        waiters.emplace_back([&] {
+            EXPECT_EQ(event.Wait(TRV_INFINITE), TRV_WAIT_OBJECT);
+            done.Release();
+        });
+    }
+    event.Set();
+    EXPECT_EQ(done.Wait(5000), TRV_WAIT_OBJECT);
+    EXPECT_EQ(done.Wait(100), TRV_WAIT_TIMEOUT);  // the other still waits
+    event.Set();
+    EXPECT_EQ(done.Wait(5000), TRV_WAIT_OBJECT);
+    for (std::thread& t : waiters)
+        t.join();
+    EXPECT_EQ(event.Wait(0), TRV_WAIT_TIMEOUT);
+}
+
+TEST(TRV_Event, PulseReleasesCurrentWaitersAndLeavesTheEventClear)
+{
+    TRV_Event idle(1, 1);
+    idle.Pulse();  // no waiter: nothing but the reset
+    EXPECT_EQ(idle.Wait(0), TRV_WAIT_TIMEOUT);
+
+    TRV_Event manual(1, 0);
+    TRV_Semaphore done(0, 100);
+    std::thread waiter([&] {
+        EXPECT_EQ(manual.Wait(TRV_INFINITE), TRV_WAIT_OBJECT);
+        done.Release();
+    });
+    EXPECT_EQ(PulseUntilReleased(manual, done), TRV_WAIT_OBJECT);
+    waiter.join();
+    EXPECT_EQ(manual.Wait(0), TRV_WAIT_TIMEOUT);
+
+    TRV_Event automatic(0, 0);
+    std::vector<std::thread> waiters;
+    for (int i = 0; i < 2; ++i) {
+        waiters.emplace_back([&] {
+            EXPECT_EQ(automatic.Wait(TRV_INFINITE), TRV_WAIT_OBJECT);
+            done.Release();
+        });
+    }
+    EXPECT_EQ(PulseUntilReleased(automatic, done), TRV_WAIT_OBJECT);
+    EXPECT_EQ(done.Wait(100), TRV_WAIT_TIMEOUT);  // one pulse, one waiter
+    EXPECT_EQ(PulseUntilReleased(automatic, done), TRV_WAIT_OBJECT);
+    for (std::thread& t : waiters)
+        t.join();
+    EXPECT_EQ(automatic.Wait(0), TRV_WAIT_TIMEOUT);
+}
+
+TEST(TRV_Event, AutoResetEventServesAsALock)
+{
+    TRV_Event lock(0, 0);
+    lock.Set();
+    EXPECT_EQ(lock.Wait(TRV_INFINITE), TRV_WAIT_OBJECT);
+    EXPECT_EQ(lock.Wait(0), TRV_WAIT_TIMEOUT);
+    lock.Set();
+
+    int64_t counter = 0;  // guarded by the event alone
+    std::vector<std::thread> workers;
+    for (int i = 0; i < 4; ++i) {
+        workers.emplace_back([&] {
+            for (int n = 0; n < 5000; ++n) {
+                ASSERT_EQ(lock.Wait(TRV_INFINITE), TRV_WAIT_OBJECT);
+                ++counter;
+                lock.Set();
+            }
+        });
+    }
+    for (std::thread& t : workers)
+        t.join();
+    EXPECT_EQ(counter, 20000);
+}

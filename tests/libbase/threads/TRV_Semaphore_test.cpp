@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "support/ReportCapture.h"
+#include "threads/TRV_Semaphore.h"
+
+TEST(TRV_Semaphore, RefusedCountsLeaveAnInvalidWrapperThatAnswersZero)
+{
+    struct Case {
+        uint32_t Initial;
+        uint32_t Maximum;
+    };
+    for (const Case& c : {Case{2, 1}, Case{0, 0}}) {
+        ReportCapture capture;
+        TRV_Semaphore semaphore(c.Initial, c.Maximum);
+        EXPECT_EQ(semaphore.IsObjectValid(), 0u);
+        ASSERT_EQ(capture.Messages().size(), 1u);
+        EXPECT_EQ(capture.Messages()[0].Level, TRV_LEVEL_ERROR);
+        EXPECT_EQ(capture.Messages()[0].Text, "Cannot create TRV_VirtualSemaphore");
+        EXPECT_EQ(semaphore.Wait(0), 0u);
+        EXPECT_EQ(semaphore.Release(), 0);
+        EXPECT_EQ(semaphore.GetCount(), 0u);
+    }
+}
+
+TEST(TRV_Semaphore, CountsReleasesAndWaits)
+{
+    TRV_Semaphore semaphore(1, 3);
+    ASSERT_EQ(semaphore.IsObjectValid(), 1u);
+    EXPECT_EQ(semaphore.Wait(0), TRV_WAIT_OBJECT);
+    EXPECT_EQ(semaphore.Wait(0), TRV_WAIT_TIMEOUT);
+    EXPECT_EQ(semaphore.Release(), 1);
+    EXPECT_EQ(semaphore.Release(), 1);
+    EXPECT_EQ(semaphore.GetCount(), 2u);
+    EXPECT_EQ(semaphore.Wait(TRV_INFINITE), TRV_WAIT_OBJECT);
+    EXPECT_EQ(semaphore.Wait(10), TRV_WAIT_OBJECT);
+    EXPECT_EQ(semaphore.GetCount(), 0u);
+}
+
+// Releases past the maximum are never refused: a count that was released
+// must always be waitable, or a queue item would be lost.
+TEST(TRV_Semaphore, ReleasePastTheMaximumKeepsEveryCount)
+{
+    TRV_Semaphore semaphore(0, 2);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(semaphore.Release(), 1);
+    EXPECT_EQ(semaphore.GetCount(), 10u);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(semaphore.Wait(0), TRV_WAIT_OBJECT);
+    EXPECT_EQ(semaphore.Wait(0), TRV_WAIT_TIMEOUT);
+}
+
+TEST(TRV_Semaphore, TimedWaitEndsEarlyOnARelease)
+{
+    TRV_Semaphore semaphore(0, 1);
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(semaphore.Wait(100), TRV_WAIT_TIMEOUT);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(99));
+
+    TRV_Semaphore started(0, 1);
+    uint32_t result = 0;
+    std::thread waiter([&] {
+        started.Release();
+        result = semaphore.Wait(10000);
+    });
+    ASSERT_EQ(started.Wait(5000), TRV_WAIT_OBJECT);
+    start = std::chrono::steady_clock::now();
+    semaphore.Release();
+    waiter.join();
+    EXPECT_EQ(result, TRV_WAIT_OBJECT);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(5000));
+}
+
+// A release wakes only as many sleepers as it has counts for: releases of
+// one and of several counts, each smaller than the number asleep, still
+// reach every waiter, and no count is left over or taken twice.
+TEST(TRV_Semaphore, PartialReleasesReachEverySleeper)
+{
+    constexpr int kWaiters = 6;
+    TRV_Semaphore semaphore(0, kWaiters);
+    TRV_Semaphore started(0, kWaiters);
+    std::atomic<int> woken{0};
+    std::vector<std::thread> waiters;
+    for (int i = 0; i < kWaiters; ++i) {
+        waiters.emplace_back([&] {
+            started.Release();
+            if (semaphore.Wait(10000) == TRV_WAIT_OBJECT)
+                ++woken;
+        });
+    }
+    for (int i = 0; i < kWaiters; ++i)
+        ASSERT_EQ(started.Wait(5000), TRV_WAIT_OBJECT);
+    EXPECT_EQ(semaphore.Release(), 1);
+    EXPECT_EQ(semaphore.ReleaseMany(2), 1);
+    EXPECT_EQ(semaphore.Release(), 1);
+    EXPECT_EQ(semaphore.ReleaseMany(2), 1);
+    for (std::thread& waiter : waiters)
+        waiter.join();
+    EXPECT_EQ(woken.load(), kWaiters);
+    EXPECT_EQ(semaphore.GetCount(), 0u);
+}

@@ -1,0 +1,71 @@
+#include "reportstore/TRV_HbkReportRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "reports/TRV_HbkReport.h"
+#include "size/TRV_SizeReport.h"
+#include "support/ReportCapture.h"
+
+namespace {
+
+// A report class of this test program, registered the way engines do.
+class RegistryTestReport : public TRV_HbkReport {
+public:
+    static constexpr uint32_t kType = 298;
+    RegistryTestReport(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* profile)
+        : TRV_HbkReport(config, userConfig, profile, kType)
+    {
+    }
+    int Save(const char*, void*, TRV_ProgressObj*, uint32_t*) override { return 0; }
+    int Load(const char*, int, TRV_ProgressObj*, uint32_t*) override { return 0; }
+    int Export(const char*, uint32_t, uint32_t, uint32_t*) override { return 0; }
+    int ClearAll() override { return 1; }
+    uint32_t GetType() const override { return kType; }
+};
+
+const TRV_HbkReportRegistrar<RegistryTestReport> kRegistrar(RegistryTestReport::kType);
+
+TRV_HbkReport* OtherCreator(TRV_HbkConfig*, TRV_HbkConfigUser*, TRV_ConfigObj*)
+{
+    return nullptr;
+}
+
+}  // namespace
+
+TEST(TRV_HbkReportRegistry, LibraryRegistersTheDiskSpaceReport)
+{
+    // Registered by libhbk itself when it was loaded, not by this program.
+    TRV_HbkReportCreator creator = TRV_HbkFindReportCreator(202);
+    ASSERT_NE(creator, nullptr);
+    std::unique_ptr<TRV_HbkReport> report(creator(nullptr, nullptr, nullptr));
+    ASSERT_NE(report, nullptr);
+    EXPECT_NE(dynamic_cast<TRV_SizeReport*>(report.get()), nullptr);
+    EXPECT_EQ(report->GetType(), 202u);
+}
+
+TEST(TRV_HbkReportRegistry, RegistrarOfThisProgram)
+{
+    EXPECT_EQ(kRegistrar.IsRegistered(), 1);
+    TRV_HbkReportCreator creator = TRV_HbkFindReportCreator(RegistryTestReport::kType);
+    ASSERT_NE(creator, nullptr);
+    std::unique_ptr<TRV_HbkReport> report(creator(nullptr, nullptr, nullptr));
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(report->GetReportType(), RegistryTestReport::kType);
+}
+
+TEST(TRV_HbkReportRegistry, UnknownTypesAndConflicts)
+{
+    for (uint32_t type : {0u, 209u, 212u, 215u, 216u, 0xFFFFFFFFu})
+        EXPECT_EQ(TRV_HbkFindReportCreator(type), nullptr) << type;
+
+    const TRV_HbkReportCreator sizeCreator = TRV_HbkFindReportCreator(202);
+    EXPECT_EQ(TRV_HbkRegisterReportCreator(202, sizeCreator), 1);  // the same again
+    ReportCapture capture;
+    EXPECT_EQ(TRV_HbkRegisterReportCreator(202, &OtherCreator), 0);
+    EXPECT_TRUE(capture.Contains("TRV_HbkRegisterReportCreator: report type already registered - 202"));
+    EXPECT_EQ(TRV_HbkFindReportCreator(202), sizeCreator);
+    EXPECT_EQ(TRV_HbkRegisterReportCreator(297, nullptr), 0);
+    EXPECT_EQ(TRV_HbkFindReportCreator(297), nullptr);
+}

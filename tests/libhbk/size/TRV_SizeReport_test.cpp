@@ -1,0 +1,310 @@
+#include "size/TRV_SizeReport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "configobj/TRV_ConfigObj.h"
+#include "configobj/TRV_StringStor.h"
+#include "fs/TRV_FileTask.h"
+#include "libhbk/SizeTestSupport.h"
+#include "libhbkl/ReportTestSupport.h"
+#include "reportdb/TRV_SqlManager.h"
+#include "settings/actions/TRV_SizeAction.h"
+#include "settings/TRV_SizeOperation.h"
+#include "support/ReportCapture.h"
+#include "support/TempDir.h"
+
+namespace {
+
+std::string Actions(TRV_SizeReport* report)
+{
+    std::string out;
+    for (auto* node = report->GetActionsResultList()->GetHead(); node; node = node->m_Next) {
+        char text[TRV_MAX_PATH];
+        node->m_Item->BuildDescription(text, sizeof(text));
+        out += std::to_string(node->m_Item->GetResultId()) + " " + text + " [" + node->m_Item->GetActionValue() +
+               "]\n";
+    }
+    return out;
+}
+
+std::string Users(TRV_SizeReport* report)
+{
+    std::string out;
+    for (auto* node = report->GetUserList()->GetHead(); node; node = node->m_Next)
+        out += std::to_string(node->m_Item->GetUserId()) + " " + node->m_Item->GetUserName() + " " +
+               std::to_string(node->m_Item->GetTotalFiles()) + " " + std::to_string(node->m_Item->GetTotalSpace()) +
+               "\n";
+    return out;
+}
+
+std::string Inputs(TRV_SizeReport* report)
+{
+    std::string out;
+    for (auto* node = report->GetInputs()->GetHead(); node; node = node->m_Next)
+        out += std::string(node->m_Name ? node->m_Name : "") + "=" + std::to_string(node->m_Item) + "\n";
+    return out;
+}
+
+}  // namespace
+
+TEST(TRV_SizeReport, ConstructionDefaults)
+{
+    TRV_SizeReport report(nullptr, nullptr, nullptr);
+    EXPECT_EQ(report.IsObjectValid(), 1u);
+    EXPECT_EQ(report.GetType(), 202u);
+    EXPECT_EQ(report.GetReportType(), 202u);
+    EXPECT_STREQ(report.GetReportTitle(), "Disk Space Analysis Report");
+    EXPECT_EQ(report.GetFilesPerDir(), 0xFFFFFFFFu);
+    EXPECT_EQ(report.GetExportLevels(), 0xFFFFFFFFu);
+    EXPECT_EQ(report.GetSortingMode(), 0u);
+}
+
+// The summary shows the run's figures in display form: a duration, not a
+// date, for the process time.
+TEST(TRV_SizeReport, ResultsShowTheRunsFigures)
+{
+    TRV_SizeReport report(nullptr, nullptr, nullptr);
+    report.SetTotalFiles(1234);
+    report.SetProcessTime(3723004);
+    report.SetFilesPerSec(331.6);
+    ASSERT_EQ(report.UpdateResults(), 1);
+    const TRV_ConfigObj* results = report.GetResults();
+    EXPECT_STREQ(results->GetField("Total Files"), "1234");
+    EXPECT_STREQ(results->GetField("Process Time"), "1:02:03.004");
+    EXPECT_STREQ(results->GetField("Performance"), "332 Files/Sec");
+}
+
+TEST(TRV_SizeReport, NativeFileRoundTripsTheWholeReport)
+{
+    TempDir dir;
+    const std::string path = dir / "analysis.qrp";
+    TRV_SizeReport report(nullptr, nullptr, nullptr);
+    FillReport(&report);
+    uint32_t error = 0;
+    ASSERT_EQ(report.Save(path.c_str(), nullptr, nullptr, &error), 1) << error;
+    EXPECT_EQ(report.IsSaved(), 1);
+
+    TRV_SizeReport loaded(nullptr, nullptr, nullptr);
+    ASSERT_EQ(loaded.Load(path.c_str(), 1, nullptr, &error), 1) << error;
+    EXPECT_EQ(loaded.IsLoaded(), 1);
+    EXPECT_EQ(DumpTree(loaded.GetSizeTree()), DumpTree(report.GetSizeTree()));
+    EXPECT_EQ(Actions(&loaded), Actions(&report));
+    EXPECT_EQ(Users(&loaded), Users(&report));
+    EXPECT_EQ(Inputs(&loaded), Inputs(&report));
+    EXPECT_EQ(loaded.GetSortingMode(), 2u);
+    EXPECT_STREQ(loaded.GetCommandName(), "Analyse, \"shares\"");
+    EXPECT_STREQ(loaded.GetVersion(), "3.0");
+    std::string total;
+    ASSERT_EQ(loaded.GetResults()->GetField("Total Files", &total), 1);
+    EXPECT_EQ(total, "6");
+    ASSERT_EQ(loaded.GetResults()->GetField("Total Space", &total), 1);
+    EXPECT_EQ(total, "4.06 KB");
+
+    // Without the tree only the header, actions and owners are read.
+    TRV_SizeReport header(nullptr, nullptr, nullptr);
+    ASSERT_EQ(header.Load(path.c_str(), 0, nullptr, &error), 1);
+    EXPECT_EQ(header.GetSizeTree()->GetItemCount(), 0u);
+    EXPECT_EQ(header.GetSizeTree()->GetTotalFiles(), 6u);
+    EXPECT_EQ(header.GetSizeTree()->GetTotalSpace(), 4161u);
+    EXPECT_EQ(Actions(&header), Actions(&report));
+}
+
+TEST(TRV_SizeReport, BadFilesAreRefusedWithTheirMessages)
+{
+    TempDir dir;
+    TRV_SizeReport report(nullptr, nullptr, nullptr);
+    FillReport(&report);
+    const std::string good = dir / "good.qrp";
+    uint32_t error = 0;
+    ASSERT_EQ(report.Save(good.c_str(), nullptr, nullptr, &error), 1);
+
+    // Rewrite the file with the root line changed.
+    auto rewrite = [&](const std::string& out, const std::string& from, const std::string& to) {
+        TRV_StringStor in;
+        TRV_StringStor writer;
+        uint32_t e = 0;
+        EXPECT_EQ(in.Open(good.c_str(), &e), 1);
+        EXPECT_EQ(writer.Create(out.c_str(), &e), 1);
+        std::string line;
+        while (in.GetNextString(line))
+            writer.WriteString("%s", line == from ? to.c_str() : line.c_str());
+        EXPECT_EQ(writer.Close(&e), 1);
+    };
+    const std::string badRoot = dir / "badroot.qrp";
+    rewrite(badRoot, "T ROOT", "T ROOT ");
+    {
+        ReportCapture capture;
+        TRV_SizeReport loaded(nullptr, nullptr, nullptr);
+        EXPECT_EQ(loaded.Load(badRoot.c_str(), 1, nullptr, &error), 0);
+        EXPECT_EQ(error, 100139u);
+        EXPECT_TRUE(capture.Contains("TRV_SizeReport::Load: Error loading results file - " + badRoot));
+        TRV_SizeReport header(nullptr, nullptr, nullptr);
+        EXPECT_EQ(header.Load(badRoot.c_str(), 0, nullptr, &error), 1);
+    }
+    {
+        ReportCapture capture;
+        TRV_SizeReport loaded(nullptr, nullptr, nullptr);
+        EXPECT_EQ(loaded.Load((dir / "missing.qrp").c_str(), 1, nullptr, &error), 0);
+        EXPECT_NE(error, 0u);
+        EXPECT_TRUE(capture.Contains("TRV_SizeReport::Load: Cannot open (ERR:"));
+    }
+    {
+        // Another report type.
+        const std::string other = dir / "other.qrp";
+        TRV_StringStor store;
+        ASSERT_EQ(store.Create(other.c_str(), &error), 1);
+        TRV_ConfigObj state("DupState", nullptr);
+        state.AddField("FileType", 201u, 0);
+        ASSERT_EQ(state.Serialize(&store), 1);
+        ASSERT_EQ(store.Close(&error), 1);
+        ReportCapture capture;
+        TRV_SizeReport loaded(nullptr, nullptr, nullptr);
+        EXPECT_EQ(loaded.Load(other.c_str(), 1, nullptr, &error), 0);
+        EXPECT_EQ(error, 100139u);
+        EXPECT_TRUE(capture.Contains("TRV_SizeReport::Load: Unable to load results file (Invalid File Type)."));
+    }
+    {
+        ReportCapture capture;
+        EXPECT_EQ(report.Save((dir / "no/such/dir.qrp").c_str(), nullptr, nullptr, &error), 0);
+        EXPECT_TRUE(capture.Contains("TRV_SizeReport::Save: Cannot create (ERR:"));
+    }
+}
+
+TEST(TRV_SizeReport, VersionTwoTreeComputesTotalDirs)
+{
+    TempDir dir;
+    const std::string path = dir / "v2.qrp";
+    {
+        TRV_SizeReport report(nullptr, nullptr, nullptr);
+        report.SetTotalFiles(2);
+        report.SetTotalSpace(30);
+        TRV_StringStor store;
+        uint32_t error = 0;
+        ASSERT_EQ(store.Create(path.c_str(), &error), 1);
+        TRV_ConfigObj state("SizeState", nullptr);
+        ASSERT_EQ(static_cast<TRV_HbkReportInfo&>(report).SerializeReportState(&state, 202, "2.0", nullptr), 1);
+        ASSERT_EQ(state.Serialize(&store), 1);
+        store.WriteString("0");
+        store.WriteString("SOU");
+        store.WriteString("EOU");
+        store.WriteString("T ROOT");
+        store.WriteString("0 0 2 30 0 0 0 0 0 0");
+        store.WriteString("1");
+        store.WriteString("T /");
+        store.WriteString("0 0 2 30 0 16 0 0 0 0");
+        store.WriteString("2");
+        store.WriteString("T a");
+        store.WriteString("0 1 1 10 0 16 0 0 0 0");
+        store.WriteString("1");
+        store.WriteString("10 32 0 1 2 3 f");
+        store.WriteString("T b");
+        store.WriteString("1 1 1 20 0 16 0 0 0 0");
+        store.WriteString("1");
+        store.WriteString("20 32 0 1 2 3 g h");
+        ASSERT_EQ(store.Close(&error), 1);
+    }
+    TRV_SizeReport loaded(nullptr, nullptr, nullptr);
+    uint32_t error = 0;
+    ASSERT_EQ(loaded.Load(path.c_str(), 1, nullptr, &error), 1) << error;
+    EXPECT_EQ(loaded.GetSizeTree()->GetTotalDirs(), 3u);
+    TRV_SizeTree* node = nullptr;
+    ASSERT_EQ(loaded.GetDirectory("/", &node), 1);
+    EXPECT_EQ(node->GetTotalDirs(), 2u);
+    ASSERT_EQ(loaded.GetDirectory("/b", &node), 1);
+    tagTRV_SIZE_LIST_ITEM* item = nullptr;
+    EXPECT_EQ(node->GetItem("g h", &item), 1);
+}
+
+TEST(TRV_SizeReport, ExportWritesTheWholeTreeThroughTheReporter)
+{
+    TempDir dir;
+    TRV_SizeReport report(nullptr, nullptr, nullptr);
+    FillReport(&report);
+    report.SetExportLevels(1);
+    report.SetFilesPerDir(1);
+    uint32_t error = 0;
+    std::string path = dir / "whole.csv";
+    ASSERT_EQ(report.Export(path.c_str(), 2, 7, &error), 1);
+    std::string text = ReadText(path);
+    // Every entry, however deep: levels and items per directory are unlimited.
+    for (const char* name : {"/srv/share/report.pdf", "/srv/share/a b/x/empty", "/srv/other/ lead"})
+        EXPECT_NE(text.find(name), std::string::npos) << name;
+
+    ReportCapture capture;
+    EXPECT_EQ(report.Export((dir / "bad.bin").c_str(), 77, 5, &error), 0);
+    EXPECT_TRUE(capture.Contains("TRV_SizeReporter: invalid report format - 77"));
+}
+
+class SizeReportSqlTest : public SqlReportTest {};
+
+TEST_P(SizeReportSqlTest, TablesRoundTripTheWholeReport)
+{
+    TRV_SizeReport report(nullptr, nullptr, nullptr);
+    FillReport(&report);
+    ASSERT_EQ(report.Save(m_Sql.get(), nullptr), 1);
+    uint32_t id = report.GetReportId();
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM rp_" + std::to_string(id) + "_files"), 6);
+
+    TRV_SizeReport loaded(nullptr, nullptr, nullptr);
+    ASSERT_EQ(loaded.Load(m_Sql.get(), nullptr, id, 1), 1);
+    // Directories from tables carry no TotalDirs.
+    std::string expected = DumpTree(report.GetSizeTree(), true);
+    std::string got = DumpTree(loaded.GetSizeTree(), true);
+    for (std::string* text : {&expected, &got}) {
+        for (size_t at = text->find(" dirs="); at != std::string::npos; at = text->find(" dirs=", at + 1)) {
+            size_t end = text->find(' ', at + 1);
+            text->replace(at, end - at, " dirs=?");
+        }
+    }
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(Actions(&loaded), Actions(&report));
+    EXPECT_EQ(Users(&loaded), Users(&report));
+    EXPECT_EQ(Inputs(&loaded), Inputs(&report));
+    EXPECT_EQ(loaded.GetSortingMode(), 2u);
+    EXPECT_STREQ(loaded.GetCommandName(), "Analyse, \"shares\"");
+
+    // Without files: directories only.
+    TRV_SizeReport dirsOnly(nullptr, nullptr, nullptr);
+    ASSERT_EQ(dirsOnly.Load(m_Sql.get(), nullptr, id, 0), 1);
+    TRV_SizeTree* node = nullptr;
+    ASSERT_EQ(dirsOnly.GetDirectory("/srv/share/a b/x", &node), 1);
+    EXPECT_EQ(node->GetItemCount(), 0u);
+    EXPECT_EQ(node->GetTotalFiles(), 2u);
+}
+
+TEST_P(SizeReportSqlTest, EmptyReportAndBrokenTablesAreRefused)
+{
+    {
+        ReportCapture capture;
+        TRV_SizeReport empty(nullptr, nullptr, nullptr);
+        EXPECT_EQ(empty.Save(m_Sql.get(), nullptr), 0);
+        EXPECT_TRUE(capture.Contains("TRV_SizeReport::Save: unable to save an empty report"));
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM reports"), 0);
+    }
+    TRV_SizeReport report(nullptr, nullptr, nullptr);
+    FillReport(&report);
+    ASSERT_EQ(report.Save(m_Sql.get(), nullptr), 1);
+    uint32_t id = report.GetReportId();
+    uint32_t statement = 0;
+    ASSERT_EQ(m_Sql->CreateSqlStatement(&statement), 1);
+    ASSERT_EQ(m_Sql->ExecuteStatement(statement,
+                                      "INSERT INTO rp_%u_dirs ( id, pid, lfiles, tfiles, tspace, acount, attrs, uid, "
+                                      "name ) VALUES ( 500, 99, 0, 0, 0, 0, 0, 0, 'orphan' )",
+                                      id),
+              1);
+    m_Sql->DeleteSqlStatement(statement);
+    ReportCapture capture;
+    TRV_SizeReport loaded(nullptr, nullptr, nullptr);
+    EXPECT_EQ(loaded.Load(m_Sql.get(), nullptr, id, 1), 0);
+    EXPECT_TRUE(capture.Contains("TRV_SizeReport::LoadDirectories: invalid parent id - 99"));
+
+    // A report of another type.
+    uint32_t other = AddReport(201, "2024/03/05", "10:00:00", "host", "sig");
+    ReportCapture typeCapture;
+    EXPECT_EQ(loaded.Load(m_Sql.get(), nullptr, other, 1), 0);
+    EXPECT_TRUE(typeCapture.Contains("TRV_SizeReport::Load: invalid report type - 201"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, SizeReportSqlTest, ::testing::ValuesIn(SqlServers()), ParamName);

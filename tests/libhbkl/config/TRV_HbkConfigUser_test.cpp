@@ -1,0 +1,945 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "clsmodel/TRV_ClsModule.h"
+#include "config/TRV_HbkConfig.h"
+#include "config/TRV_HbkConfigUser.h"
+#include "configobj/TRV_ConfigObj.h"
+#include "configobj/TRV_PasswordField.h"
+#include "configobj/TRV_Protect.h"
+#include "libhbkl/ConfigTestSupport.h"
+#include "support/ReportCapture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kDefaultPlugins[] = {
+    "Default File Classification Plugin",      "Extension-Based Classification Plugin",
+    "Simple File Classification Plugin",       "Programs Classification Plugin",
+    "User-Based Classification Plugin",        "Group-Based Classification Plugin",
+    "File Permissions Classification Plugin",  "Creation Time Classification Plugin",
+    "Modification Time Classification Plugin", "Access Time Classification Plugin",
+    "Creation Date Classification Plugin",     "Modification Date Classification Plugin",
+    "Access Date Classification Plugin",       "Size-Based Classification Plugin",
+    "Movies and Video Files",                  "Hidden Movies and Video Files",
+    "Music and Audio Files",                   "Hidden Music and Audio Files",
+    "Pictures and Image Files",                "Hidden Pictures and Image Files",
+};
+
+// A program's configuration pair on fresh places whose install data
+// directory holds the product's default plug-in files.
+class UserConfigTest : public ConfigPlacesTest {
+protected:
+    UserConfigTest()
+    {
+        for (const char* name : kDefaultPlugins)
+            fs::copy_file(RepoPlugins() + "/" + name + ".qly", PluginFile(name));
+    }
+
+    static std::string RepoPlugins() { return std::string(HBK_TEST_DATA_DIR) + "/../../data/plugins"; }
+    std::string PluginFile(const std::string& name) const { return m_DataDir + "/plugins/" + name + ".qly"; }
+    std::string ConfigFile(const char* suffix = "") const { return UserDir() + "/harbrook" + suffix + ".qly"; }
+
+    std::unique_ptr<TRV_HbkConfig> Product(uint32_t type)
+    {
+        auto product = std::make_unique<TRV_HbkConfig>(type);
+        EXPECT_EQ(product->IsObjectValid(), 1u);
+        return product;
+    }
+
+    // A user configuration after Init (and with load, LoadConfig).
+    std::unique_ptr<TRV_HbkConfigUser> User(TRV_HbkConfig* product, const char* suffix = nullptr, bool load = true)
+    {
+        auto user = std::make_unique<TRV_HbkConfigUser>(product, &m_Params);
+        EXPECT_EQ(user->IsObjectValid(), 1u);
+        EXPECT_EQ(user->Init(suffix), 1);
+        if (load) {
+            EXPECT_EQ(user->LoadConfig(), 1);
+        }
+        return user;
+    }
+
+    static TRV_ConfigObj LoadFile(const std::string& path)
+    {
+        TRV_ConfigObj root("QuilConf", nullptr);
+        uint32_t error = 0;
+        EXPECT_EQ(root.Load(path.c_str(), nullptr, &error), 1) << path;
+        return root;
+    }
+
+    static void SaveFile(TRV_ConfigObj& root, const std::string& path)
+    {
+        uint32_t error = 0;
+        ASSERT_EQ(root.Save(path.c_str(), nullptr, &error), 1) << path;
+    }
+
+    // The serialised form without secrets, for comparing two configurations.
+    static std::unique_ptr<TRV_ConfigObj> Form(const TRV_HbkConfigUser& user)
+    {
+        auto form = std::make_unique<TRV_ConfigObj>("QuilConf", nullptr);
+        EXPECT_EQ(user.Serialize(form.get(), 0), 1);
+        return form;
+    }
+
+    TRV_ConfigObj m_Params{"Params", nullptr};
+};
+
+std::vector<std::string> ChildNames(const TRV_ConfigObj* object)
+{
+    std::vector<std::string> names;
+    for (uint32_t i = 0; object && i < object->GetFieldCount(); ++i) {
+        TRV_Field* field = nullptr;
+        if (object->GetFieldByIndex(i, &field))
+            names.push_back(field->GetName());
+    }
+    return names;
+}
+
+}  // namespace
+
+TEST_F(UserConfigTest, DefaultsOfANewConfiguration)
+{
+    auto product = Product(23);
+    TRV_HbkConfigUser user(product.get(), &m_Params);
+    ASSERT_EQ(user.IsObjectValid(), 1u);
+    EXPECT_EQ(user.GetConfig(), product.get());
+    EXPECT_EQ(user.GetParams(), &m_Params);
+    EXPECT_EQ(user.IsFirstStart(), 1);
+    EXPECT_EQ(user.GetProductType(), 23u);
+    const struct {
+        const char* Name;
+        uint64_t Value;
+        uint64_t Expected;
+    } numbers[] = {
+        {"ViewMode", user.GetViewMode(), 1},
+        {"LayoutId", user.GetLayoutId(), 4},
+        {"SearchColumns", user.GetSearchColumns(), 31},
+        {"LastRepFormat", user.GetLastRepFormat(), 4294967295u},
+        {"LastRepMode", user.GetLastRepMode(), 4294967295u},
+        {"RMultiView", user.GetRMultiView(), 4},
+        {"LMultiView", user.GetLMultiView(), 6},
+        {"SMultiView", user.GetSMultiView(), 2},
+        {"MaxTaskCount", user.GetMaxTaskCount(), 10},
+        {"MaxActiveTasks", user.GetMaxActiveTasks(), 1},
+        {"MaxBatchTasks", user.GetMaxBatchTasks(), 1},
+        {"MaxLogMessage", user.GetMaxLogMessage(), 500},
+        {"MinFreeMemory", user.GetMinFreeMemory(), 100},
+        {"CheckFreeMemory", uint64_t(user.GetCheckFreeMemory()), 1},
+        {"ErrorMode", user.GetErrorMode(), 0},
+        {"DebugLevel", user.GetDebugLevel(), 0},
+        {"MaxTotalErrors", user.GetMaxTotalErrors(), 1000},
+        {"MaxConsErrors", user.GetMaxConsErrors(), 100},
+        {"TotalTasks", user.GetTotalTasks(), 0},
+        {"TotalFiles", user.GetTotalFiles(), 0},
+        {"TotalSpace", user.GetTotalSpace(), 0},
+        {"MaxReportFiles", user.GetMaxReportFiles(), 100},
+        {"MaxDatabaseReports", user.GetMaxDatabaseReports(), 100},
+        {"CsvReportsDelimiter", user.GetCsvReportsDelimiter(), 44},
+        {"ReportsDateFormat", user.GetReportsDateFormat(), 0},
+        {"PdfReportsMaxPage", user.GetPdfReportsMaxPage(), 1000},
+        {"ExcelReportsMaxRow", user.GetExcelReportsMaxRow(), 100000},
+        {"HtmlReportsMaxResults", user.GetHtmlReportsMaxResults(), 10000},
+        {"SaveLogFile", uint64_t(user.GetSaveLogFile()), 0},
+        {"MaxLogSize", user.GetMaxLogSize(), 1024000},
+        {"SaveProcessLogs", uint64_t(user.GetSaveProcessLogs()), 0},
+        {"SaveMessageLogs", uint64_t(user.GetSaveMessageLogs()), 0},
+        {"SaveTasksLogs", uint64_t(user.GetSaveTasksLogs()), 0},
+        {"TasksLogsMode", user.GetTasksLogsMode(), 0},
+        {"SendErrorNotifications", uint64_t(user.GetSendErrorNotifications()), 0},
+        {"SendStatusNotifications", uint64_t(user.GetSendStatusNotifications()), 0},
+        {"SendReports", uint64_t(user.GetSendReports()), 0},
+        {"ConnectMode", user.GetConnectMode(), 1},
+        {"ProxyPort", user.GetProxyPort(), 8080},
+        {"ControlPort", user.GetControlPort(), 8094},
+        {"ServerLogonMode", user.GetServerLogonMode(), 0},
+        {"EnableOsLogon", uint64_t(user.GetEnableOsLogon()), 0},
+        {"EnableWebServer", uint64_t(user.GetEnableWebServer()), 0},
+        {"WebServerPort", user.GetWebServerPort(), 80},
+        {"ConnectPort", user.GetConnectPort(), 8094},
+        {"EnableEmail", uint64_t(user.GetEnableEmail()), 0},
+        {"EmailServerPort", user.GetEmailServerPort(), 25},
+        {"EmailConnectMode", user.GetEmailConnectMode(), 0},
+        {"EmailSecureConnect", uint64_t(user.GetEmailSecureConnect()), 1},
+        {"EmailLogin", uint64_t(user.GetEmailLogin()), 1},
+        {"EnableOdbc", uint64_t(user.GetEnableOdbc()), 0},
+        {"DiskSpaceError", user.GetDiskSpaceError(), 1},
+        {"DiskSpaceWarning", user.GetDiskSpaceWarning(), 5},
+        {"BinEditorPositionMode", user.GetBinEditorPositionMode(), 0},
+        {"DiskSmartRawValuesMode", user.GetDiskSmartRawValuesMode(), 0},
+    };
+    for (const auto& n : numbers)
+        EXPECT_EQ(n.Value, n.Expected) << n.Name;
+    const struct {
+        const char* Name;
+        std::string Value;
+        std::string Expected;
+    } texts[] = {
+        {"ConfigFileName", user.GetConfigFileName(), ""},
+        {"SavedProductVersion", user.GetSavedProductVersion(), ""},
+        {"DataDirectory", user.GetDataDirectory(), ""},
+        {"PluginsDirectory", user.GetPluginsDirectory(), ""},
+        {"TemplatesDirectory", user.GetTemplatesDirectory(), ""},
+        {"LogFileName", user.GetLogFileName(), ""},
+        {"ProcessLogsDirectory", user.GetProcessLogsDirectory(), ""},
+        {"MessageLogsDirectory", user.GetMessageLogsDirectory(), ""},
+        {"TasksLogsDirectory", user.GetTasksLogsDirectory(), ""},
+        {"ErrorNotificationsAddress", user.GetErrorNotificationsAddress(), ""},
+        {"StatusNotificationsAddress", user.GetStatusNotificationsAddress(), ""},
+        {"SendReportsServer", user.GetSendReportsServer(), ""},
+        {"ProxyServer", user.GetProxyServer(), ""},
+        {"UserName", user.GetUserNameA(), TRV_HBK_DEFAULT_ACCOUNT_NAME},
+        {"Password", user.GetPassword(), TRV_HBK_DEFAULT_ACCOUNT_PASSWORD},
+        {"ConnectHost", user.GetConnectHost(), "localhost"},
+        {"ConnectUser", user.GetConnectUser(), TRV_HBK_DEFAULT_ACCOUNT_NAME},
+        {"ConnectPassword", user.GetConnectPassword(), TRV_HBK_DEFAULT_ACCOUNT_PASSWORD},
+        {"GuiGeometry", user.GetGuiGeometry(), ""},
+        {"SplitterSizes", user.GetSplitterSizes(), ""},
+        {"ViewSizes", user.GetViewSizes(), ""},
+        {"EmailServer", user.GetEmailServer(), ""},
+        {"EmailAccount", user.GetEmailAccount(), ""},
+        {"EmailPassword", user.GetEmailPassword(), ""},
+        {"EmailAddress", user.GetEmailAddress(), ""},
+        {"OdbcDataSource", user.GetOdbcDataSource(), ""},
+        {"OdbcUser", user.GetOdbcUser(), ""},
+        {"OdbcPassword", user.GetOdbcPassword(), ""},
+    };
+    for (const auto& t : texts)
+        EXPECT_EQ(t.Value, t.Expected) << t.Name;
+    // The classic font only where it is installed.
+    std::string font = user.GetDefaultFont();
+    EXPECT_TRUE(font == "verdana.ttf" || font == "DejaVuSans.ttf") << font;
+    EXPECT_EQ(std::string(user.GetCaptionFont()), font);
+    for (uint32_t i = 0; i < TRV_TASKS_STATS_COUNT; ++i)
+        EXPECT_EQ(user.GetTasksStats(i), 0u);
+    EXPECT_EQ(user.GetAdvancedOptions()->GetFieldCount(), 0u);
+    EXPECT_EQ(user.GetAdvancedOption("Hide File Extensions"), 0);
+    EXPECT_EQ(user.GetBookmarks()->Count(), 0u);
+    EXPECT_EQ(user.GetModuleList()->Count(), 0u);
+    EXPECT_EQ(user.IsServer(), 1u);
+    EXPECT_EQ(TRV_HbkConfigUser(Product(22).get(), nullptr).IsServer(), 0u);
+    EXPECT_EQ(TRV_HbkConfigUser(nullptr, nullptr).IsObjectValid(), 0u);
+}
+
+TEST_F(UserConfigTest, InitDefConfigGivesAFreshInstallation)
+{
+    const struct {
+        uint32_t Type;
+        uint32_t Options;
+        uint32_t Tasks;
+        int HideExtensions;
+    } products[] = {{20, 26, TRV_HBK_DESKTOP_TASK_COUNT, 1}, {23, 22, 100, 0}};
+    for (const auto& p : products) {
+        auto product = Product(p.Type);
+        TRV_HbkConfigUser user(product.get(), &m_Params);
+        user.SetSearchColumns(7);
+        user.SetGuiGeometry("100x100");
+        user.GetHistory()->AddField("visited", "/x", 1);
+        ASSERT_EQ(user.InitDefConfig(), 1);
+        EXPECT_EQ(user.GetSearchColumns(), 23u);
+        EXPECT_STREQ(user.GetGuiGeometry(), "");
+        EXPECT_EQ(user.GetHistory()->GetFieldCount(), 0u);
+        EXPECT_EQ(user.GetMaxTaskCount(), p.Tasks);
+        EXPECT_EQ(user.GetAdvancedOptions()->GetFieldCount(), p.Options);
+        EXPECT_EQ(user.GetAdvancedOption("Hide File Extensions"), p.HideExtensions);
+        EXPECT_EQ(user.GetAdvancedOption("Abort Operation if Too Many Errors"), 1);
+        EXPECT_EQ(user.GetAdvancedOption("Enable Crash Log File"), 0);
+        EXPECT_EQ(user.GetExifTags()->GetFieldCount(), 36u);
+        EXPECT_EQ(user.GetDetailedColumns()->Count(), 6u);
+        EXPECT_EQ(user.GetDetailedColumns()->GetEnabledFieldCount(), 4u);
+        EXPECT_EQ(user.GetFileTypeList()->Count(), 8u);
+        EXPECT_EQ(user.GetKeyboardShortcuts()->Count(), 35u);
+        TRV_HbkBookmark* home = nullptr;
+        ASSERT_EQ(user.GetBookmark("Computer Home", &home), 1);
+        EXPECT_STREQ(home->GetAddress(), "/");
+        TRV_HbkBookmark* documents = nullptr;
+        ASSERT_EQ(user.GetBookmark("My Documents", &documents), 1);
+        EXPECT_EQ(std::string(documents->GetAddress()), m_Home);  // no Documents directory there
+        TRV_HbkBookmark* root = nullptr;
+        ASSERT_EQ(user.GetBookmark("Disk /", &root), 1);
+        EXPECT_STREQ(root->GetAddress(), "/");
+
+        // Twice: the same bookmarks, none doubled.
+        uint32_t bookmarks = user.GetBookmarks()->Count();
+        ASSERT_EQ(user.InitDefConfig(), 1);
+        EXPECT_EQ(user.GetBookmarks()->Count(), bookmarks);
+    }
+}
+
+TEST_F(UserConfigTest, AdvancedOptionsTablesAndValidation)
+{
+    auto product = Product(20);
+    TRV_HbkConfigUser user(product.get(), &m_Params);
+    tagTRV_ADVANCED_OPTION options[TRV_MAX_ADVANCED_OPTIONS];
+    uint32_t count = 0;
+    ASSERT_EQ(user.GetDefaultAdvancedOptions(options, TRV_MAX_ADVANCED_OPTIONS, &count), 1);
+    ASSERT_EQ(count, 26u);
+    EXPECT_STREQ(options[0].Name, "Show Main Toolbar");
+    EXPECT_STREQ(options[2].Name, "Show Directories' Buttons on Navigation Bar");
+    EXPECT_STREQ(options[25].Name, "Add Memory Usage to Tasks Logs");
+    ASSERT_EQ(TRV_HbkConfigUser::GetDefaultServerOptions(options, 5, &count), 1);
+    EXPECT_EQ(count, 5u);
+    EXPECT_STREQ(options[1].Name, "Save Last GUI Layout");
+
+    ASSERT_EQ(user.InitDefaultAdvancedOptions(), 1);
+    uint32_t changes = 9;
+    ASSERT_EQ(user.ValidateAdvancedOptions(&changes), 1);
+    EXPECT_EQ(changes, 0u);
+    user.GetAdvancedOptions()->DeleteField("Start Minimized");
+    user.GetAdvancedOptions()->AddField("Unknown Option", int32_t(1), 1);
+    ASSERT_EQ(user.SetAdvancedOption("Show Main Toolbar", 0), 1);
+    ASSERT_EQ(user.ValidateAdvancedOptions(&changes), 1);
+    EXPECT_EQ(changes, 2u);
+    EXPECT_EQ(user.GetAdvancedOptions()->GetFieldCount(), 26u);
+    EXPECT_EQ(user.GetAdvancedOptions()->IsFieldExists("Unknown Option"), 0);
+    EXPECT_EQ(user.GetAdvancedOption("Show Main Toolbar"), 0);  // kept values stay
+
+    // A desktop file opened by a server keeps the shared options.
+    auto server = Product(23);
+    TRV_HbkConfigUser serverUser(server.get(), &m_Params);
+    serverUser.GetAdvancedOptions()->SetContent(user.GetAdvancedOptions());
+    ASSERT_EQ(serverUser.ValidateAdvancedOptions(&changes), 1);
+    EXPECT_EQ(serverUser.GetAdvancedOptions()->GetFieldCount(), 22u);
+    EXPECT_EQ(serverUser.GetAdvancedOption("Show Main Toolbar"), 0);
+    EXPECT_EQ(serverUser.GetAdvancedOption("Hide File Extensions"), 0);
+
+    EXPECT_EQ(user.SetAdvancedOption("No Such Option", 1), 0);
+    EXPECT_EQ(user.SetAdvancedOption(nullptr, 1), 0);
+    EXPECT_EQ(user.GetAdvancedOptions()->GetFieldCount(), 26u);
+    ASSERT_EQ(user.SetAdvancedOption("Start Minimized", 2), 1);
+    EXPECT_STREQ(user.GetAdvancedOptions()->GetField("Start Minimized"), "2");
+    EXPECT_EQ(user.GetAdvancedOption("Start Minimized"), 1);
+    EXPECT_EQ(user.GetAdvancedOption(""), 0);
+}
+
+TEST_F(UserConfigTest, ExifTagsAndTasksStatistics)
+{
+    auto product = Product(20);
+    TRV_HbkConfigUser user(product.get(), &m_Params);
+    ASSERT_EQ(user.InitDefaultExifTags(), 1);
+    EXPECT_STREQ(user.GetExifTagDescription(36864), "EXIF Version");
+    EXPECT_STREQ(user.GetExifTagDescription(40962), "Image Width");
+    EXPECT_STREQ(user.GetExifTagDescription(37510), "User Comment");
+    EXPECT_STREQ(user.GetExifTagDescription(1), "Unknown");
+
+    char text[64];
+    ASSERT_EQ(user.BuildTasksStatsString(text, sizeof(text)), 1);
+    EXPECT_STREQ(text, "NA");
+    EXPECT_EQ(user.UpdateTasksStats(27), 0);
+    EXPECT_EQ(user.UpdateTasksStats(26), 1);
+    for (int i = 0; i < 5; ++i)
+        user.UpdateTasksStats(2);
+    user.UpdateTasksStats(7);
+    ASSERT_EQ(user.BuildTasksStatsString(text, sizeof(text)), 1);
+    EXPECT_STREQ(text, "2-5-7-1-26-1");
+    // A small buffer: whole entries only, never overrun.
+    char small[8];
+    memset(small, 'x', sizeof(small));
+    ASSERT_EQ(user.BuildTasksStatsString(small, 6), 1);
+    EXPECT_STREQ(small, "2-5");
+    EXPECT_EQ(small[6], 'x');
+
+    user.AddTotalTasks();
+    user.AddTotalFiles(4294967295u);
+    user.AddTotalFiles(10);  // beyond 32 bits: no wrap
+    user.AddTotalSpace(1ull << 40);
+    EXPECT_EQ(user.GetTotalTasks(), 1u);
+    EXPECT_EQ(user.GetTotalFiles(), 4294967305ull);
+    EXPECT_EQ(user.GetTotalSpace(), 1ull << 40);
+}
+
+TEST_F(UserConfigTest, FirstStartWritesTheDefaultFile)
+{
+    auto product = Product(23);
+    auto user = User(product.get(), nullptr, false);
+    EXPECT_EQ(std::string(user->GetConfigFileName()), ConfigFile());
+    EXPECT_EQ(std::string(user->GetDataDirectory()), UserDir() + "/data");
+    EXPECT_EQ(std::string(user->GetPluginsDirectory()), UserDir() + "/plugins");
+    EXPECT_EQ(std::string(user->GetTemplatesDirectory()), m_DataDir + "/templates");
+    EXPECT_EQ(std::string(user->GetLogFileName()), UserDir() + "/harbrook_log.txt");
+    for (const std::string& dir : {UserDir(), UserDir() + "/data", UserDir() + "/plugins"}) {
+        EXPECT_TRUE(fs::is_directory(dir)) << dir;
+        EXPECT_EQ(Mode(dir), 0700u) << dir;
+    }
+    EXPECT_EQ(Mode(ConfigFile()), 0600u);
+    EXPECT_EQ(user->IsChanged(), 1);
+    ASSERT_EQ(user->GetModuleList()->Count(), 20u);
+    uint32_t i = 0;
+    for (auto* node = user->GetModuleList()->GetHead(); node; node = node->m_Next, ++i)
+        EXPECT_STREQ(node->m_Item->GetModuleName(), kDefaultPlugins[i]);
+    TRV_ClsModuleInfo* info = nullptr;
+    ASSERT_EQ(user->GetModuleInfo("Programs Classification Plugin", &info), 1);
+    EXPECT_STREQ(info->GetIconName(), "options_16px.png");
+    EXPECT_EQ(std::string(info->GetFileName()), PluginFile("Programs Classification Plugin"));
+    EXPECT_EQ(user->IsModuleExists("size-based classification plugin"), 0);
+    EXPECT_EQ(user->IsModuleExists("Size-Based Classification Plugin"), 1);
+
+    TRV_ConfigObj root = LoadFile(ConfigFile());
+    EXPECT_STREQ(root.GetField("FileType"), "1009");
+    EXPECT_STREQ(root.GetField("Platform"), "Harbrook");
+    EXPECT_STREQ(root.GetField("Version"), "16.8.24");
+
+    // The load that follows succeeds and saves once more: the changes Init
+    // made stay flagged.
+    fs::remove(ConfigFile());
+    ASSERT_EQ(user->SaveConfig(), 1);
+    fs::remove(UserDir() + "/harbrook_log.txt");
+    ASSERT_EQ(user->LoadConfig(), 1);
+    EXPECT_EQ(user->IsChanged(), 1);
+    EXPECT_STREQ(user->GetSavedProductVersion(), "16.8.24");
+    EXPECT_EQ(user->GetModuleList()->Count(), 20u);
+    EXPECT_EQ(user->GetAdvancedOptions()->GetFieldCount(), 22u);
+
+    // The next start finds everything in place and has nothing to repair.
+    auto again = User(product.get());
+    EXPECT_EQ(again->IsChanged(), 0);
+    EXPECT_EQ(Form(*again)->Compare(Form(*user).get()), 1);
+}
+
+TEST_F(UserConfigTest, FileKeysInTheirOrder)
+{
+    auto product = Product(23);
+    auto user = User(product.get());
+    user->GetExportProfiles()->AddProfile("Profile", nullptr, nullptr);
+    user->GetCustomConfigs()->AddField("key", "value", 1);
+    user->GetUserList()->AddUser("alice", "secret", 1, nullptr);
+    ASSERT_EQ(user->SaveConfig(), 1);
+    TRV_ConfigObj file = LoadFile(ConfigFile());
+    std::vector<std::string> names = ChildNames(&file);
+    const std::vector<std::string> expected = {
+        "FileType", "Platform", "ProductType", "Version", "FirstStart", "DataDirectory", "TemplatesDirectory",
+        "CheckFreeMemory", "MinFreeMemory", "MaxLogMessage", "ErrorMode", "DebugLevel", "SaveLogFile",
+        "MaxLogSize", "LogFileName", "LastRepFormat", "LastRepMode", "ViewMode", "LMultiView", "RMultiView",
+        "SMultiView", "ConnectMode", "ProxyServer", "ProxyPort", "GuiGeometry", "SplitterSizes", "ViewSizes",
+        "LayoutId", "SearchColumns", "MaxTaskCount", "MaxActiveTasks", "MaxBatchTasks", "MaxTotalErrors",
+        "MaxConsErrors", "DefaultFont", "CaptionFont", "TotalTasks", "TotalFiles", "TotalSpace",
+        "SaveProcessLogs", "ProcessLogsDirectory", "SaveMessageLogs", "MessageLogsDirectory", "SaveTasksLogs",
+        "TasksLogsMode", "TasksLogsDirectory", "SendReports", "SendReportsServer", "SendErrorNotifications",
+        "ErrorNotificationsAddress", "SendStatusNotifications", "StatusNotificationsAddress", "EnableEmail",
+        "EmailServer", "EmailServerPort", "EmailAccount", "EmailPassword", "EmailAddress", "EmailConnectMode",
+        "EmailSecureConnect", "EmailLogin", "EnableOdbc", "OdbcDataSource", "OdbcUser", "OdbcPassword",
+        "MaxReportFiles", "MaxDatabaseReports", "CsvReportsDelimiter", "ReportsDateFormat", "PdfReportsMaxPage",
+        "ExcelReportsMaxRow", "HtmlReportsMaxResults", "DiskSpaceError", "DiskSpaceWarning",
+        "BinEditorPositionMode", "DiskSmartRawValuesMode", "UserName", "Password", "ControlPort",
+        "ServerLogonMode", "EnableOsLogon", "EnableWebServer", "WebServerPort", "ConnectPort", "ConnectHost",
+        "ConnectUser", "ConnectPassword",
+        // children
+        "ExcludeDirs", "Rules", "Bookmarks", "DetailedColumns", "FileTypes", "CommandList", "DiskList",
+        "Shortcuts", "History", "AdvancedOptions", "ExifTags", "ModuleList", "PeriodicJobs", "ExportProfiles",
+        "CustomConfigs", "UserList", "TikaConfig", "InputStats", "TasksStats"};
+    EXPECT_EQ(names, expected);
+    TRV_ConfigObj root = LoadFile(ConfigFile());
+    std::vector<std::string> stats = ChildNames(root.GetConfigObj("TasksStats"));
+    ASSERT_EQ(stats.size(), 27u);
+    EXPECT_EQ(stats.front(), "0");
+    EXPECT_EQ(stats.back(), "26");
+}
+
+TEST_F(UserConfigTest, SettingsAndListsRoundTripThroughTheFile)
+{
+    auto product = Product(23);
+    auto user = User(product.get());
+    user->SetMaxTaskCount(42);
+    user->SetTotalFiles(6000000000ull);
+    user->SetTotalSpace(123456789012345ull);
+    user->SetProxyServer("proxy.example.com");
+    user->SetProxyPort(3128);
+    user->SetEmailServer("smtp.example.com");
+    user->SetEmailPassword("mail-secret");
+    user->SetOdbcPassword("db-secret");
+    user->SetPassword("server-secret");
+    user->SetConnectPassword("connect-secret");
+    user->SetProcessLogsDirectory("/srv/logs");
+    user->UpdateTasksStats(3);
+    user->AddBookmark("Projects", "/srv/projects", "Ctrl+1");
+    user->GetExcludeDirs()->AddField("/proc", "", 1);
+    user->GetTikaConfig()->SetMode(2);
+    ASSERT_EQ(user->SaveConfig(), 1);
+
+    // No password of the file is clear text.
+    std::string file = ReadWholeFile(ConfigFile());
+    for (const char* secret : {"mail-secret", "db-secret", "server-secret", "connect-secret"})
+        EXPECT_EQ(file.find(secret), std::string::npos) << secret;
+
+    auto loaded = User(product.get());
+    EXPECT_EQ(loaded->GetMaxTaskCount(), 42u);
+    EXPECT_EQ(loaded->GetTotalFiles(), 6000000000ull);
+    EXPECT_EQ(loaded->GetTotalSpace(), 123456789012345ull);
+    EXPECT_STREQ(loaded->GetEmailPassword(), "mail-secret");
+    EXPECT_STREQ(loaded->GetOdbcPassword(), "db-secret");
+    EXPECT_STREQ(loaded->GetPassword(), "server-secret");
+    EXPECT_STREQ(loaded->GetConnectPassword(), "connect-secret");
+    EXPECT_STREQ(loaded->GetProcessLogsDirectory(), "/srv/logs");
+    EXPECT_EQ(loaded->GetTasksStats(3), 1u);
+    EXPECT_EQ(loaded->IsBookmarkExists("Projects"), 1);
+    EXPECT_EQ(loaded->IsShortcutInUse("Ctrl+1"), 1);
+    EXPECT_EQ(loaded->GetTikaConfig()->GetMode(), 2u);
+    EXPECT_EQ(Form(*loaded)->Compare(Form(*user).get()), 1);
+}
+
+TEST_F(UserConfigTest, ClearPasswordsLoadAndAreWrittenProtected)
+{
+    auto product = Product(23);
+    User(product.get());
+    TRV_ConfigObj root = LoadFile(ConfigFile());
+    root.DeleteField("EmailPassword");
+    root.AddField("EmailPassword", "typed-in-clear", 1);
+    SaveFile(root, ConfigFile());
+
+    auto user = User(product.get());
+    EXPECT_STREQ(user->GetEmailPassword(), "typed-in-clear");
+    // Loading rewrote the file with the password protected.
+    TRV_ConfigObj saved = LoadFile(ConfigFile());
+    EXPECT_EQ(TRV_IsProtectedValue(saved.GetField("EmailPassword")), 1);
+    EXPECT_EQ(ReadWholeFile(ConfigFile()).find("typed-in-clear"), std::string::npos);
+
+    // A value protected with another key is reported and loses nothing.
+    std::string foreign;
+    ASSERT_EQ(TRV_ProtectValue("zq-foreign-secret", foreign, "another installation key"), 1);
+    saved.DeleteField("OdbcPassword");
+    saved.AddField("OdbcPassword", foreign.c_str(), 1);
+    TRV_HbkConfigUser reader(product.get(), &m_Params);
+    reader.SetOdbcPassword("kept");
+    ReportCapture reports;
+    ASSERT_EQ(reader.Deserialize(0, &saved, TRV_CFG_PART_ALL), 1);
+    EXPECT_STREQ(reader.GetOdbcPassword(), "kept");
+    EXPECT_TRUE(reports.Contains("cannot decode OdbcPassword"));
+    for (const auto& m : reports.Messages())
+        EXPECT_EQ(m.Text.find("zq-foreign-secret"), std::string::npos);
+}
+
+TEST_F(UserConfigTest, ClientFormCarriesNoPasswordAndKeepsThemComingBack)
+{
+    auto product = Product(23);
+    auto server = User(product.get());
+    server->SetEmailPassword("mail-secret");
+    server->SetOdbcPassword("db-secret");
+    server->SetPassword("server-secret");
+    server->SetConnectPassword("");
+    server->GetUserList()->AddUser("alice", "alice-secret", 1, nullptr);
+
+    TRV_ConfigObj sent("UserConfig", nullptr);
+    ASSERT_EQ(server->Serialize(&sent, 0), 1);
+    EXPECT_STREQ(sent.GetField("EmailPassword"), TRV_PASSWORD_UNCHANGED_MARKER);
+    EXPECT_STREQ(sent.GetField("OdbcPassword"), TRV_PASSWORD_UNCHANGED_MARKER);
+    EXPECT_STREQ(sent.GetField("Password"), TRV_PASSWORD_UNCHANGED_MARKER);
+    EXPECT_STREQ(sent.GetField("ConnectPassword"), "");
+    TRV_ConfigObj* alice = sent.GetConfigObj("UserList")->GetConfigObj("alice");
+    ASSERT_NE(alice, nullptr);
+    EXPECT_STREQ(alice->GetField("Password"), TRV_PASSWORD_UNCHANGED_MARKER);
+
+    // The client edits a setting and sends its copy back.
+    TRV_HbkConfigUser client(product.get(), &m_Params);
+    ASSERT_EQ(client.Deserialize(0, &sent, TRV_CFG_PART_ALL), 1);
+    EXPECT_STREQ(client.GetConnectPassword(), "");
+    EXPECT_STREQ(client.GetPassword(), TRV_PASSWORD_UNCHANGED_MARKER);
+    client.SetEmailServer("smtp.example.com");
+    client.GetUserList()->AddUser("bob", "bob-secret", 1, nullptr);
+    TRV_ConfigObj back("UserConfig", nullptr);
+    ASSERT_EQ(client.Serialize(&back), 1);
+    EXPECT_STREQ(back.GetField("EmailPassword"), TRV_PASSWORD_UNCHANGED_MARKER);
+    EXPECT_STREQ(back.GetConfigObj("UserList")->GetConfigObj("alice")->GetField("Password"),
+                 TRV_PASSWORD_UNCHANGED_MARKER);
+    EXPECT_EQ(TRV_IsProtectedValue(back.GetConfigObj("UserList")->GetConfigObj("bob")->GetField("Password")), 1);
+    ASSERT_EQ(server->DeserializeFromClient(1, &back, TRV_CFG_PART_ALL,
+                                            TRV_HBK_PERMISSION_CONFIGURATION | TRV_HBK_PERMISSION_USERS),
+              1);
+    EXPECT_STREQ(server->GetEmailServer(), "smtp.example.com");
+    EXPECT_STREQ(server->GetEmailPassword(), "mail-secret");
+    EXPECT_STREQ(server->GetOdbcPassword(), "db-secret");
+    EXPECT_STREQ(server->GetPassword(), "server-secret");
+    TRV_HbkUser* account = nullptr;
+    ASSERT_EQ(server->GetUserList()->GetUser("alice", &account), 1);
+    EXPECT_STREQ(account->GetPassword(), "alice-secret");
+    ASSERT_EQ(server->GetUserList()->GetUser("bob", &account), 1);
+    EXPECT_STREQ(account->GetPassword(), "bob-secret");
+
+    // A new password sent by the client is taken.
+    back.GetFieldList();
+    TRV_Field* field = nullptr;
+    ASSERT_EQ(back.GetFieldByName("EmailPassword", &field), 1);
+    field->SetValue("new-mail-secret");
+    ASSERT_EQ(server->DeserializeFromClient(1, &back, TRV_CFG_PART_ALL, TRV_HBK_PERMISSION_CONFIGURATION), 1);
+    EXPECT_STREQ(server->GetEmailPassword(), "new-mail-secret");
+}
+
+TEST_F(UserConfigTest, ClientWithoutPermissionsCannotChangeProtectedKeys)
+{
+    auto product = Product(23);
+    auto server = User(product.get());
+    server->SetUserName("operator");
+    server->SetPassword("server-secret");
+    server->GetUserList()->AddUser("alice", "alice-secret", 1, nullptr);
+
+    TRV_HbkConfigUser client(product.get(), &m_Params);
+    client.SetUserName("intruder");
+    client.SetPassword("intruder-secret");
+    client.SetServerLogonMode(1);
+    client.SetEnableOsLogon(1);
+    client.SetControlPort(9999);
+    client.SetMaxTaskCount(7);
+    client.GetUserList()->AddUser("mallory", "x", 0xFFFFFFFF, nullptr);
+    TRV_ConfigObj sent("UserConfig", nullptr);
+    ASSERT_EQ(client.Serialize(&sent), 1);
+
+    ASSERT_EQ(server->DeserializeFromClient(1, &sent, TRV_CFG_PART_ALL, 0), 1);
+    EXPECT_STREQ(server->GetUserNameA(), "operator");
+    EXPECT_STREQ(server->GetPassword(), "server-secret");
+    EXPECT_EQ(server->GetServerLogonMode(), 0u);
+    EXPECT_EQ(server->GetEnableOsLogon(), 0);
+    EXPECT_EQ(server->GetControlPort(), 8094);
+    EXPECT_EQ(server->GetUserList()->IsUserExists("alice"), 1);
+    EXPECT_EQ(server->GetUserList()->IsUserExists("mallory"), 0);
+    EXPECT_EQ(server->GetMaxTaskCount(), 7u);  // an ordinary setting
+
+    ASSERT_EQ(server->DeserializeFromClient(1, &sent, TRV_CFG_PART_ALL, TRV_HBK_PERMISSION_CONFIGURATION), 1);
+    EXPECT_EQ(server->GetControlPort(), 9999);
+    EXPECT_EQ(server->GetEnableOsLogon(), 1);
+    EXPECT_STREQ(server->GetUserNameA(), "operator");
+    EXPECT_EQ(server->GetUserList()->IsUserExists("mallory"), 0);
+
+    ASSERT_EQ(server->DeserializeFromClient(1, &sent, TRV_CFG_PART_ALL, TRV_HBK_PERMISSION_USERS), 1);
+    EXPECT_STREQ(server->GetUserNameA(), "intruder");
+    EXPECT_EQ(server->GetUserList()->IsUserExists("mallory"), 1);
+}
+
+TEST_F(UserConfigTest, DamagedFileIsKeptAsideAndReplacedByDefaults)
+{
+    auto product = Product(23);
+    User(product.get());
+    const std::string damaged = "HBKCFG 1\nO QuilConf\nF1 MaxTaskCount=5\ntruncated";
+    m_Root.WriteFile("home/.config/Harbrook/harbrook.qly", damaged);
+
+    auto user = std::make_unique<TRV_HbkConfigUser>(product.get(), &m_Params);
+    ASSERT_EQ(user->Init(nullptr), 1);
+    {
+        ReportCapture reports;
+        EXPECT_EQ(user->LoadConfig(), 0);
+        bool warned = false;
+        for (const auto& m : reports.Messages())
+            warned = warned || (m.Level == 4 && m.Text.find(".corrupt-") != std::string::npos);
+        EXPECT_TRUE(warned);
+    }
+    std::vector<std::string> kept;
+    for (const auto& entry : fs::directory_iterator(UserDir())) {
+        std::string name = entry.path().filename();
+        if (name.rfind("harbrook.qly.corrupt-", 0) == 0)
+            kept.push_back(entry.path());
+    }
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].size(), ConfigFile().size() + std::string(".corrupt-20240101_120000").size());
+    EXPECT_EQ(ReadWholeFile(kept[0]), damaged);
+    EXPECT_FALSE(fs::exists(ConfigFile()));
+
+    // The programs reset; the defaults never overwrite the damaged file.
+    ASSERT_EQ(user->ResetConfig(), 1);
+    EXPECT_TRUE(fs::exists(ConfigFile()));
+    EXPECT_EQ(ReadWholeFile(kept[0]), damaged);
+    EXPECT_EQ(User(product.get())->GetModuleList()->Count(), 20u);
+}
+
+TEST_F(UserConfigTest, UnreadableBookmarksFailTheLoadAndKeepTheFile)
+{
+    auto product = Product(23);
+    User(product.get());
+    TRV_ConfigObj root = LoadFile(ConfigFile());
+    TRV_ConfigObj* bookmarks = root.GetConfigObj("Bookmarks");
+    ASSERT_NE(bookmarks, nullptr);
+    bookmarks->AddConfigObj("99")->AddField("Address", ("/" + std::string(5000, 'a')).c_str(), 1);
+    SaveFile(root, ConfigFile());
+    std::string content = ReadWholeFile(ConfigFile());
+
+    TRV_HbkConfigUser user(product.get(), &m_Params);
+    ASSERT_EQ(user.Init(nullptr), 1);
+    ReportCapture reports;
+    EXPECT_EQ(user.LoadConfig(), 0);
+    bool kept = false;
+    for (const auto& entry : fs::directory_iterator(UserDir()))
+        kept = kept || (entry.is_regular_file() && ReadWholeFile(entry.path()) == content);
+    EXPECT_TRUE(kept);
+}
+
+TEST_F(UserConfigTest, BadValueIsReportedAndLosesNothing)
+{
+    auto product = Product(23);
+    auto user = User(product.get());
+    user->SetMaxLogSize(4096);
+    user->SetMaxTaskCount(12);
+    ASSERT_EQ(user->SaveConfig(), 1);
+    TRV_ConfigObj root = LoadFile(ConfigFile());
+    root.DeleteField("MaxLogSize");
+    root.AddField("MaxLogSize", "lots", 1);
+    root.DeleteField("ProxyPort");
+    root.AddField("ProxyPort", "70000", 1);
+    TRV_HbkConfigUser reader(product.get(), &m_Params);
+    reader.SetMaxLogSize(777);
+    ReportCapture reports;
+    ASSERT_EQ(reader.Deserialize(0, &root, TRV_CFG_PART_ALL), 1);
+    EXPECT_EQ(reader.GetMaxLogSize(), 777u);
+    EXPECT_EQ(reader.GetProxyPort(), 8080);
+    EXPECT_EQ(reader.GetMaxTaskCount(), 12u);
+    EXPECT_TRUE(reports.Contains("invalid value of MaxLogSize - lots"));
+    EXPECT_TRUE(reports.Contains("invalid value of ProxyPort - 70000"));
+}
+
+TEST_F(UserConfigTest, NameSuffixAndSafeNames)
+{
+    auto product = Product(20);
+    auto client = User(product.get(), TRV_HBK_CLIENT_CONFIG_SUFFIX);
+    EXPECT_EQ(std::string(client->GetConfigFileName()), ConfigFile("_client"));
+    EXPECT_FALSE(fs::exists(ConfigFile()));
+
+    // A reset keeps the suffix of the first Init.
+    client->SetMaxTaskCount(3);
+    ASSERT_EQ(client->SaveConfig(), 1);
+    ASSERT_EQ(client->ResetConfig(), 1);
+    EXPECT_EQ(std::string(client->GetConfigFileName()), ConfigFile("_client"));
+    EXPECT_FALSE(fs::exists(ConfigFile()));
+    EXPECT_EQ(User(product.get(), "_client")->GetMaxTaskCount(), TRV_HBK_DESKTOP_TASK_COUNT);
+
+    TRV_HbkConfigUser user(product.get(), &m_Params);
+    for (const char* suffix : {"/../../escape", "/x", "\\x", "\n"}) {
+        ReportCapture reports;
+        EXPECT_EQ(user.Init(suffix), 0) << suffix;
+        EXPECT_TRUE(reports.Contains("invalid configuration name suffix")) << suffix;
+    }
+}
+
+TEST_F(UserConfigTest, ServiceAccountKeepsItsFilesInTheDaemonDirectory)
+{
+    auto product = Product(23);
+    TRV_HbkConfigUser user(product.get(), &m_Params);
+    user.SetServiceAccount(1);
+    ASSERT_EQ(user.Init(nullptr), 1);
+    EXPECT_EQ(std::string(user.GetConfigFileName()), m_StateDir + "/config/harbrook.qly");
+    EXPECT_EQ(std::string(user.GetDataDirectory()), m_StateDir + "/config/data");
+    EXPECT_TRUE(fs::exists(m_StateDir + "/config/harbrook.qly"));
+    EXPECT_FALSE(fs::exists(ConfigFile()));
+}
+
+TEST_F(UserConfigTest, PartsMaskLeavesOtherPartsAlone)
+{
+    auto product = Product(23);
+    auto user = User(product.get());
+    user->AddBookmark("Projects", "/srv/projects", nullptr);
+    user->GetCommandList();
+    TRV_ConfigObj object("UserConfig", nullptr);
+    ASSERT_EQ(user->Serialize(&object), 1);
+
+    auto target = User(product.get());
+    target->ClearBookmarks();
+    target->ClearShortcuts();
+    target->AddShortcut(0, "Esc", 1);
+    target->GetModuleList()->ClearAll();
+    target->GetExportProfiles()->AddProfile("Local", nullptr, nullptr);
+    target->SetMaxTaskCount(99);
+    object.DeleteField("MaxTaskCount");
+    object.AddField("MaxTaskCount", uint32_t(55), 1);
+    ASSERT_EQ(target->Deserialize(1, &object, TRV_CFG_PART_COMMANDS), 1);
+    EXPECT_EQ(target->GetMaxTaskCount(), 55u);            // plain settings are always read
+    EXPECT_EQ(target->GetBookmarks()->Count(), 0u);       // bookmarks untouched
+    EXPECT_EQ(target->GetKeyboardShortcuts()->Count(), 1u);
+    EXPECT_EQ(target->GetModuleList()->Count(), 0u);
+    EXPECT_EQ(target->GetExportProfiles()->Count(), 1u);
+}
+
+TEST_F(UserConfigTest, ShortcutsAreCompletedFromTheDefaults)
+{
+    auto product = Product(23);
+    User(product.get());
+    TRV_ConfigObj base = LoadFile(ConfigFile());
+    ASSERT_EQ(base.GetConfigObj("Shortcuts")->GetFieldCount(), 35u);
+    const struct {
+        uint32_t Keep;
+        uint32_t Expected;
+    } cases[] = {{34, 34}, {33, 34}, {0, 35}};
+    for (const auto& c : cases) {
+        TRV_ConfigObj root(base);
+        TRV_ConfigObj* shortcuts = root.GetConfigObj("Shortcuts");
+        while (shortcuts->GetFieldCount() > c.Keep)
+            shortcuts->GetFieldList()->DeleteTailItem();
+        TRV_HbkConfigUser user(product.get(), &m_Params);
+        ASSERT_EQ(user.Deserialize(0, &root, TRV_CFG_PART_ALL), 1);
+        // The 34th default is "Del" (command 15); a list of 33 gets only the
+        // first default key of each command that has none.
+        EXPECT_EQ(user.GetKeyboardShortcuts()->Count(), c.Expected) << c.Keep;
+    }
+    // Two fields of one key sequence fail the load of the set and repair it.
+    TRV_ConfigObj root(base);
+    root.GetConfigObj("Shortcuts")->Clear();
+    root.GetConfigObj("Shortcuts")->AddField("F1", "6", 0);
+    root.GetConfigObj("Shortcuts")->AddField("F1", "7", 0);
+    TRV_HbkConfigUser user(product.get(), &m_Params);
+    ReportCapture reports;
+    ASSERT_EQ(user.Deserialize(0, &root, TRV_CFG_PART_ALL), 1);
+    EXPECT_TRUE(reports.Contains("Cannot load keyboard shortcuts."));
+    EXPECT_TRUE(reports.Contains("Reseting to default keyboard shortcuts."));
+    EXPECT_GE(user.GetKeyboardShortcuts()->Count(), 30u);
+}
+
+TEST_F(UserConfigTest, SoundsForDesktopProductsOnly)
+{
+    for (uint32_t type : {20u, 23u}) {
+        auto product = Product(type);
+        auto user = User(product.get());
+        TRV_ConfigObj root("UserConfig", nullptr);
+        ASSERT_EQ(user->Serialize(&root), 1);
+        root.DeleteField("SoundList");
+        TRV_HbkConfigUser reader(product.get(), &m_Params);
+        ASSERT_EQ(reader.Deserialize(0, &root, TRV_CFG_PART_ALL), 1);
+        EXPECT_EQ(reader.GetSoundList()->Count() > 0, type == 20) << type;
+    }
+}
+
+TEST_F(UserConfigTest, EmptyLogDirectoriesBecomeTheUsersDirectory)
+{
+    auto product = Product(23);
+    auto user = User(product.get());
+    EXPECT_EQ(std::string(user->GetProcessLogsDirectory()), m_Home);
+    EXPECT_EQ(std::string(user->GetMessageLogsDirectory()), m_Home);
+    EXPECT_EQ(std::string(user->GetTasksLogsDirectory()), m_Home);
+    char reports[TRV_MAX_PATH];
+    ASSERT_EQ(user->BuildReportsDirName(reports, sizeof(reports)), 1);
+    EXPECT_EQ(std::string(reports), UserDir() + "/data/reports");
+    EXPECT_TRUE(fs::is_directory(reports));
+}
+
+TEST_F(UserConfigTest, CloneCopiesEverythingAndHasNoFile)
+{
+    auto product = Product(23);
+    auto user = User(product.get());
+    user->SetEmailPassword("mail-secret");
+    user->SetMaxBatchTasks(4);
+    user->AddBookmark("Projects", "/srv/projects", nullptr);
+    std::unique_ptr<TRV_HbkConfigUser> copy(user->Clone(1));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_STREQ(copy->GetConfigFileName(), "");
+    EXPECT_STREQ(copy->GetEmailPassword(), "mail-secret");
+    EXPECT_EQ(copy->GetMaxBatchTasks(), 4u);
+    EXPECT_EQ(Form(*copy)->Compare(Form(*user).get()), 1);
+    std::string before = ReadWholeFile(ConfigFile());
+    copy->SetMaxBatchTasks(9);
+    EXPECT_EQ(copy->SaveConfig(), 1);
+    EXPECT_EQ(ReadWholeFile(ConfigFile()), before);
+}
+
+TEST_F(UserConfigTest, ShortcutInUseAnywhere)
+{
+    auto product = Product(20);
+    auto user = User(product.get());
+    EXPECT_EQ(user->IsShortcutInUse("Ctrl+B"), 1);
+    EXPECT_EQ(user->IsShortcutInUse("Ctrl+Alt+9"), 0);
+    user->AddBookmark("Projects", "/srv/projects", "Ctrl+Alt+9");
+    EXPECT_EQ(user->IsShortcutInUse("Ctrl+Alt+9"), 1);
+    TRV_ConfigObj list("CommandList", nullptr);
+    TRV_ConfigObj* command = list.AddConfigObj("Find");
+    command->AddField("Name", "Find", 1);
+    command->AddField("Id", uint32_t(0), 1);
+    command->AddField("Type", uint32_t(0), 1);
+    command->AddField("Shortcut", "Ctrl+Alt+F", 1);
+    ASSERT_EQ(user->GetCommandList()->Deserialize(&list), 1);
+    EXPECT_EQ(user->IsShortcutInUse("Ctrl+Alt+F"), 1);
+    EXPECT_EQ(user->IsShortcutInUse(""), 0);
+    EXPECT_EQ(user->IsShortcutInUse(nullptr), 0);
+}
+
+TEST_F(UserConfigTest, DefaultPluginsMissingOrDamagedAreSkipped)
+{
+    auto product = Product(23);
+    TRV_HbkConfigUser user(product.get(), &m_Params);
+    ASSERT_EQ(user.InitDefaultPlugins(), 1);
+    EXPECT_EQ(user.GetModuleList()->Count(), 20u);
+
+    fs::remove(PluginFile("Music and Audio Files"));
+    m_Root.WriteFile("share/plugins/Size-Based Classification Plugin.qly", "HBKCFG 1\ndamaged\n");
+    {
+        ReportCapture reports;
+        ASSERT_EQ(user.InitDefaultPlugins(), 1);
+        EXPECT_TRUE(reports.Contains("Plug-in file does not exist"));
+        EXPECT_TRUE(reports.Contains("Cannot load plug-in file"));
+    }
+    EXPECT_EQ(user.GetModuleList()->Count(), 18u);
+    EXPECT_EQ(user.IsModuleExists("Music and Audio Files"), 0);
+    EXPECT_EQ(user.IsModuleExists("Hidden Music and Audio Files"), 1);
+
+    for (const char* name : kDefaultPlugins)
+        fs::remove(PluginFile(name));
+    ReportCapture reports;
+    EXPECT_EQ(user.InitDefaultPlugins(), 0);
+    EXPECT_EQ(user.GetModuleList()->Count(), 0u);
+}
+
+TEST_F(UserConfigTest, DefaultPluginTable)
+{
+    auto product = Product(23);
+    TRV_HbkConfigUser user(product.get(), &m_Params);
+    TRV_List<tagTRV_PLUGIN_INFO*> list;
+    ASSERT_EQ(user.GetDefaultPlugins(&list), 1);
+    ASSERT_EQ(list.Count(), 20u);
+    EXPECT_STREQ(list.GetHead()->m_Item->Name, "Default File Classification Plugin");
+    EXPECT_STREQ(list.GetTail()->m_Item->Icon, "image_16px.png");
+    EXPECT_EQ(user.AddDefaultPlugin(&list, "Music and Audio Files", "x.png"), 1);
+    EXPECT_EQ(list.Count(), 20u);
+    EXPECT_EQ(user.AddDefaultPlugin(&list, "Extra Plugin", "x.png"), 1);
+    EXPECT_EQ(list.Count(), 21u);
+    EXPECT_EQ(user.ClearDefaultPlugins(&list), 1);
+    EXPECT_EQ(list.Count(), 0u);
+    EXPECT_EQ(user.RegisterPlugin("../escape", "x.png", 0), 0);
+    EXPECT_EQ(user.RegisterPlugin("", "x.png", 1), 0);
+}
+
+TEST_F(UserConfigTest, NewVersionRegistersTheDefaultsAgainAndKeepsCustomPlugins)
+{
+    auto product = Product(23);
+    auto user = User(product.get());
+    // A custom plug-in in the user's plug-ins directory.
+    {
+        TRV_ClsModule module(product.get(), user.get(), &m_Params);
+        ASSERT_EQ(module.Load(PluginFile("Size-Based Classification Plugin").c_str(), 0, 0), 1);
+        module.SetModuleName("My Sizes");
+        ASSERT_EQ(module.Save((UserDir() + "/plugins/My Sizes.qly").c_str()), 1);
+    }
+    ASSERT_EQ(user->RegisterPlugin("My Sizes", "size_16px.png", 0), 1);
+    ASSERT_EQ(user->GetModuleList()->DeleteModule("Pictures and Image Files"), 1);
+    ASSERT_TRUE(fs::exists(PluginFile("Pictures and Image Files")));  // a shared plug-in stays
+    ASSERT_EQ(user->SaveConfig(), 1);
+
+    // A file written by another version, and a new plug-in in the installation.
+    TRV_ConfigObj root = LoadFile(ConfigFile());
+    root.DeleteField("Version");
+    root.AddField("Version", "16.8.23", 1);
+    SaveFile(root, ConfigFile());
+    fs::copy_file(PluginFile("Music and Audio Files"), PluginFile("New Plugin"));
+
+    auto loaded = User(product.get());
+    EXPECT_STREQ(loaded->GetSavedProductVersion(), "16.8.23");
+    EXPECT_EQ(loaded->IsModuleExists("Pictures and Image Files"), 1);
+    TRV_ClsModuleInfo* custom = nullptr;
+    ASSERT_EQ(loaded->GetModuleInfo("My Sizes", &custom), 1);
+    EXPECT_STREQ(custom->GetIconName(), "plugin_16px.png");
+    EXPECT_EQ(loaded->GetModuleList()->Count(), 21u);
+    EXPECT_STREQ(LoadFile(ConfigFile()).GetField("Version"), "16.8.24");
+
+    TRV_List<uint32_t> names;
+    ASSERT_EQ(loaded->GetUnregisteredPlugins(&names), 1);
+    ASSERT_EQ(names.Count(), 1u);
+    EXPECT_STREQ(names.GetHead()->m_Name, "New Plugin");
+}
+
+TEST_F(UserConfigTest, CrashLogStartsWhenItsOptionIsOn)
+{
+    auto product = Product(20);
+    auto user = User(product.get());
+    EXPECT_STREQ(user->GetCrashLog()->GetLogFileName(), "");
+    ASSERT_EQ(user->SetAdvancedOption("Enable Crash Log File", 1), 1);
+    ASSERT_EQ(user->SaveConfig(), 1);
+    auto loaded = User(product.get());
+    std::string log = loaded->GetCrashLog()->GetLogFileName();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.rfind(m_Home + "/", 0), 0u) << log;
+    EXPECT_TRUE(fs::exists(log));
+}

@@ -1,0 +1,128 @@
+#include "scan/TRV_FileScannerW2.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/TRV_Errors.h"
+#include "libhbkl/LogTestSupport.h"
+#include "libhbkl/scan/ScanTestSupport.h"
+#include "logs/TRV_ProcessLog.h"
+#include "scan/TRV_FileScanner.h"
+#include "support/TempDir.h"
+
+namespace {
+
+// A directory's completion task follows its own files but comes before its
+// subdirectories, which wait in the queue.
+TEST(TRV_FileScannerW2, DirectoriesAreQueuedBehindTheirParentsFiles)
+{
+    TempDir dir;
+    const std::string d = dir / "d";
+    MakeDir(d);
+    MakeDir(d + "/s");
+    MakeFile(d + "/fd");
+    MakeFile(d + "/s/fs");
+    UserConfigStub config;
+    TRV_FileScanner scanner(&config, nullptr);
+    scanner.SetDirScanMode(TRV_SCAN_MODE_PERFORMANCE);
+    scanner.SetSubmitDirs(1);
+    scanner.SetSubmitDirsComp(1);
+    scanner.AddInputDirectory(d.c_str(), 0, nullptr);
+    ScanEngine engine;
+    std::vector<ProducedTask> produced;
+    ASSERT_EQ(engine.Run(scanner, &produced), TRV_STATUS_COMPLETED);
+    std::vector<std::string> order;
+    for (const ProducedTask& p : produced) {
+        const char* kind = p.Type == TRV_FILE_TASK_DIR_ENTER ? "enter " : p.Type == TRV_FILE_TASK_DIR_LEAVE ? "leave " : "";
+        order.push_back(kind + p.FullName.substr(dir.Path().size()));
+        EXPECT_EQ(p.ScanRoot, d);  // the root's path, also below it
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"enter /d", "/d/fd", "leave /d", "enter /d/s", "/d/s/fs", "leave /d/s"}));
+    EXPECT_EQ(scanner.GetTotalSubTasks(), 1u);
+}
+
+TEST(TRV_FileScannerW2, RecursiveNames)
+{
+    struct Case {
+        const char* Path;
+        int Recursive;
+    };
+    const Case cases[] = {
+        {"/a/x/x/x", 1}, {"/a/x/y/x", 0}, {"/x/a/x/b/x", 1}, {"/a/x/X/x", 0}, {"/a/xx/x/x", 0}, {"/x/x/x/", 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TRV_FileScannerW2::IsRecursivePath(c.Path, 3), c.Recursive) << c.Path;
+}
+
+// With "Detect Recursive Directories" on, a directory at depth 3 or more
+// whose name fills its path is given up (a link loop the system unrolled);
+// the fault-tolerant walk does not judge by names.
+TEST(TRV_FileScannerW2, ARepeatedNameDeepDownIsTakenForRecursion)
+{
+    TempDir dir;
+    const std::string a = dir / "a";
+    for (const char* sub : {"", "/x", "/x/x", "/x/x/x", "/x/x/x/y", "/x/y", "/x/y/x", "/x/y/x/z"})
+        MakeDir(a + sub);
+    MakeFile(a + "/x/x/x/f");
+    MakeFile(a + "/x/x/x/y/g");
+    MakeFile(a + "/x/y/x/h");
+    for (uint32_t mode : {0u, 1u}) {
+        for (int show : {0, 1}) {
+            SCOPED_TRACE("mode " + std::to_string(mode) + ", show " + std::to_string(show));
+            UserConfigStub config;
+            config.AdvancedOptions[TRV_SCAN_OPTION_DETECT_RECURSION] = 1;
+            config.AdvancedOptions[TRV_SCAN_OPTION_SHOW_ERRORS] = show;
+            TRV_ProcessLog log(&config);
+            TRV_FileScanner scanner(&config, &log);
+            scanner.SetDirScanMode(mode);
+            scanner.SetDirScanThreads(2);
+            scanner.AddInputDirectory(a.c_str(), 0, nullptr);
+            ScanEngine engine;
+            std::vector<ProducedTask> produced;
+            ASSERT_EQ(engine.Run(scanner, &produced), TRV_STATUS_COMPLETED);
+            std::multiset<std::string> expected = {a + "/x/y/x/h"};
+            if (mode == 0) {
+                expected.insert(a + "/x/x/x/f");
+                expected.insert(a + "/x/x/x/y/g");
+            }
+            EXPECT_EQ(FileNames(produced), expected);
+            EXPECT_EQ(scanner.GetErrorDirs(), 0u);
+            EXPECT_EQ(log.GetErrorCount(), mode == 1 && show ? 1u : 0u);
+            if (log.GetErrorCount()) {
+                TRV_ProcessOp* entry = nullptr;
+                log.GetOperationList()->GetHeadItem(&entry);
+                EXPECT_STREQ(entry->GetName(), (a + "/x/x/x").c_str());
+            }
+        }
+    }
+}
+
+// A root's file-system information is read once and shared by the
+// directories below it.
+TEST(TRV_FileScannerW2, SizesOnDiskUseTheRootsFileSystem)
+{
+    TempDir dir;
+    MakeDir(dir / "r");
+    MakeDir(dir / "r/s");
+    MakeFile(dir / "r/s/f", std::string(10, 'x'));
+    UserConfigStub config;
+    TRV_FileScanner scanner(&config, nullptr);
+    scanner.SetDirScanMode(TRV_SCAN_MODE_PERFORMANCE);
+    scanner.SetUpdateSizeOnDisk(1);
+    scanner.SetParseDirFlags(TRV_SCAN_PARSE_FLAGS & ~TRV_DIR_PARSE_DETAILS);  // no allocation data in the listing
+    scanner.AddInputDirectory((dir / "r").c_str(), 0, nullptr);
+    ScanEngine engine;
+    std::vector<ProducedTask> produced;
+    ASSERT_EQ(engine.Run(scanner, &produced), TRV_STATUS_COMPLETED);
+    ASSERT_EQ(produced.size(), 1u);
+    TRV_FileScanTask* root = nullptr;
+    scanner.GetScanTaskList()->GetHeadItem(&root);
+    ASSERT_NE(root->GetFileSystemInfo(), nullptr);
+    // Without details the listing gives no size; the size on disk is the
+    // size in whole blocks.
+    EXPECT_EQ(produced[0].SizeOnDisk, TRV_GetSizeOnDisk(produced[0].Size, root->GetFileSystemInfo()));
+}
+
+}  // namespace

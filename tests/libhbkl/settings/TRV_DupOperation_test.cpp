@@ -1,0 +1,442 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "configobj/TRV_ConfigObj.h"
+#include "digest/TRV_FileSig.h"
+#include "libhbkl/settings/SettingsTestSupport.h"
+#include "rules/TRV_SearchRuleFactory.h"
+#include "settings/TRV_DupOperation.h"
+#include "support/ReportCapture.h"
+#include "support/TempDir.h"
+#include "xml/TRV_XmlFile.h"
+#include "xml/TRV_XmlParser.h"
+
+using settings_test::ExportCommand;
+using settings_test::Text;
+using settings_test::Xml;
+
+namespace {
+
+std::string Stored(const TRV_DupOperation& operation)
+{
+    TRV_ConfigObj object("DupOperation", nullptr);
+    operation.Serialize(&object);
+    return Text(&object);
+}
+
+void SetRules(TRV_DupOperation* operation, const char* xml)
+{
+    Xml rules(xml);
+    ASSERT_TRUE(rules.Parsed());
+    TRV_SearchRuleFactory factory(nullptr, 1);
+    operation->GetSearchRules()->ClearAll();
+    ASSERT_EQ(operation->GetSearchRules()->ImportXml(rules.Root(), &factory), 1);
+}
+
+// Settings with something other than the defaults in every member.
+void Fill(TRV_DupOperation* operation)
+{
+    operation->SetProcessMode(3);
+    operation->SetSignatureType(TRV_SIG_BLAKE2B);
+    operation->SetMaxDupFileSet(250);
+    operation->SetSaveReport(1);
+    operation->SetReportFormat(6);
+    operation->SetReportMode(2);
+    operation->SetReportFile("/srv/reports/dups & 'more'.pdf");
+    operation->SetReportTitle("Dups <weekly>");
+    operation->SetReportLabel("Weekly Dups");
+    operation->SetProcessUserNames(1);
+    operation->SetCommandId(12);
+    operation->SetCommandName("Dups");
+    operation->GetProcessOptions()->SetStreamCount(4);
+    operation->GetProcessOptions()->SetDirScanThreads(3);
+    operation->GetExcludeDirs()->AddField("/srv/skip", "", 1);
+    SetRules(operation, "<rules logic='OR'><extension>iso</extension><extension>img</extension></rules>");
+    TRV_DupAction* action = nullptr;
+    operation->GetActionList()->AddAction(&action);
+    action->SetOriginalMode(TRV_DUP_ORIGINAL_NEWEST);
+    action->SetActionType(TRV_DUP_ACTION_HARD_LINK);
+    operation->GetActionList()->AddAction(&action);
+    action->SetOriginalMode(TRV_DUP_ORIGINAL_LOCATION);
+    action->SetOriginalLocation("/srv/masters");
+    action->SetActionType(TRV_DUP_ACTION_MOVE_TO);
+    action->SetActionValue("/srv/dups");
+    operation->SetActionsMode(TRV_DUP_ACTIONS_EXECUTE);
+}
+
+TEST(DupOperation, ConstructionDefaults)
+{
+    TRV_DupOperation operation(nullptr);
+    EXPECT_EQ(operation.IsObjectValid(), 1u);
+    EXPECT_EQ(operation.GetProcessMode(), 0xFFFFFFFFu);
+    EXPECT_EQ(operation.GetSignatureType(), TRV_SIG_SHA256);
+    EXPECT_EQ(operation.GetMaxDupFileSet(), 100000u);
+    EXPECT_EQ(operation.GetSaveReport(), 0);
+    EXPECT_EQ(operation.GetReportFormat(), 0u);
+    EXPECT_EQ(operation.GetReportMode(), 1u);
+    EXPECT_STREQ(operation.GetReportFile(), "");
+    EXPECT_STREQ(operation.GetReportTitle(), "Duplicate Files Report");
+    EXPECT_STREQ(operation.GetReportLabel(), "Duplicate Files");
+    EXPECT_EQ(operation.GetProcessUserNames(), 0);
+    EXPECT_EQ(operation.GetActionCount(), 0u);
+    EXPECT_EQ(operation.GetActionsMode(), TRV_DUP_ACTIONS_SELECT);
+    EXPECT_EQ(operation.GetCommandId(), 0xFFFFFFFFu);
+    EXPECT_EQ(operation.GetExcludeDirs()->GetFieldCount(), 0u);
+}
+
+TEST(DupOperation, InitDefaultOptions)
+{
+    TRV_DupOperation operation(nullptr);
+    Fill(&operation);
+    ASSERT_EQ(operation.InitDefaultOptions(), 1);
+    EXPECT_EQ(operation.GetSignatureType(), TRV_SIG_SHA256);
+    EXPECT_EQ(operation.GetMaxDupFileSet(), 100000u);
+    EXPECT_STREQ(operation.GetReportLabel(), "Duplicate Files");
+    EXPECT_EQ(operation.GetProcessUserNames(), 0);
+    EXPECT_EQ(operation.GetProcessOptions()->GetStreamCount(), 1u);
+    EXPECT_EQ(operation.GetProcessOptions()->GetDirScanThreads(), 2u);
+    // The system directories replace the excluded ones, each once.
+    std::vector<std::string> excluded;
+    for (const TRV_Field* field = operation.GetExcludeDirs()->GetFieldList()->GetHead(); field;
+         field = field->GetNext())
+        excluded.emplace_back(field->GetName());
+    EXPECT_EQ(excluded, (std::vector<std::string>{"/proc", "/sys", "/dev"}));
+    ASSERT_EQ(operation.InitDefaultOptions(), 1);
+    EXPECT_EQ(operation.GetExcludeDirs()->GetFieldCount(), 3u);
+    // Left as they were.
+    EXPECT_EQ(operation.GetProcessMode(), 3u);
+    EXPECT_EQ(operation.GetSaveReport(), 1);
+    EXPECT_STREQ(operation.GetReportTitle(), "Dups <weekly>");
+    EXPECT_EQ(operation.GetActionCount(), 2u);
+    EXPECT_EQ(operation.GetActionsMode(), TRV_DUP_ACTIONS_EXECUTE);
+    EXPECT_EQ(operation.GetRuleCount(), 2u);
+}
+
+TEST(DupOperation, StoredForm)
+{
+    TRV_DupOperation operation(nullptr);
+    Fill(&operation);
+    TRV_ConfigObj object("CommandData", nullptr);
+    ASSERT_EQ(operation.Serialize(&object), 1);
+    std::vector<std::string> names;
+    for (const TRV_Field* field = object.GetFieldList()->GetHead(); field; field = field->GetNext())
+        names.emplace_back(field->GetName());
+    EXPECT_EQ(names, (std::vector<std::string>{"ProcessMode", "SignatureType", "MaxDupFileSet", "SaveReport",
+                                               "ReportFormat", "ReportMode", "ReportFile", "ReportTitle",
+                                               "ReportLabel", "ProcessUserNames", "CommandId", "CommandName",
+                                               "InputsMode", "ProcessOptions", "ExcludeDirs", "Rules",
+                                               "ActionList"}));
+    TRV_ConfigObj* actions = object.GetConfigObj("ActionList");
+    ASSERT_NE(actions, nullptr);
+    EXPECT_STREQ(actions->GetField("ActionsMode"), "1");
+    EXPECT_STREQ(actions->GetField("NextActionId"), "2");
+    ASSERT_NE(actions->GetConfigObj("ActionList")->GetConfigObj("1"), nullptr);
+
+    TRV_DupOperation read(nullptr);
+    ASSERT_EQ(read.Deserialize(&object), 1);
+    EXPECT_EQ(Stored(read), Stored(operation));
+
+    TempDir dir;
+    std::string path = dir / "command.qly";
+    uint32_t error = 0;
+    ASSERT_EQ(object.Save(path.c_str(), "test-key", &error), 1);
+    TRV_ConfigObj loaded("CommandData", nullptr);
+    ASSERT_EQ(loaded.Load(path.c_str(), "test-key", &error), 1);
+    TRV_DupOperation reloaded(nullptr);
+    ASSERT_EQ(reloaded.Deserialize(&loaded), 1);
+    EXPECT_EQ(Stored(reloaded), Stored(operation));
+
+    ReportCapture capture;
+    EXPECT_EQ(operation.Serialize(nullptr), 0);
+    EXPECT_TRUE(capture.Contains("TRV_DupOperation::Serialize: invalid config object."));
+    EXPECT_EQ(read.Deserialize(nullptr), 0);
+}
+
+TEST(DupOperation, OlderFilesKeepTheDefaultsOfMissingKeys)
+{
+    TRV_ConfigObj object("CommandData", nullptr);
+    object.AddField("MaxDupFileSet", 7u, 0);
+    TRV_DupOperation read(nullptr);
+    ASSERT_EQ(read.Deserialize(&object), 1);
+    TRV_DupOperation defaults(nullptr);
+    defaults.SetMaxDupFileSet(7);
+    EXPECT_EQ(Stored(read), Stored(defaults));
+}
+
+TEST(DupOperation, FailedReadsLeaveTheSettingsUnchanged)
+{
+    auto signature = [](TRV_ConfigObj* object) { object->AddField("SignatureType", 3u, 0); };
+    auto signature4 = [](TRV_ConfigObj* object) { object->AddField("SignatureType", 4u, 0); };
+    auto inputsMode = [](TRV_ConfigObj* object) { object->AddField("InputsMode", 4u, 0); };
+    auto action = [](TRV_ConfigObj* object) {
+        TRV_ConfigObj* list = object->AddConfigObj("ActionList");
+        list->AddConfigObj("ActionList")->AddConfigObj("0")->AddField("ActionType", 8u, 0);
+    };
+    auto missingList = [](TRV_ConfigObj* object) { object->AddConfigObj("ActionList"); };
+    struct Case {
+        void (*Damage)(TRV_ConfigObj*);
+        const char* Message;
+    } cases[] = {
+        {signature, "TRV_DupOperation::Deserialize: Invalid signature type - 3"},
+        {signature4, "TRV_DupOperation::Deserialize: Invalid signature type - 4"},
+        {inputsMode, "TRV_Operation::Deserialize: Invalid inputs mode - 4"},
+        {action, "TRV_DupAction::Deserialize: Invalid action type - 8"},
+        {missingList, "Unable to access Dup action list."},
+    };
+    for (const Case& c : cases) {
+        TRV_ConfigObj object("CommandData", nullptr);
+        object.AddField("ReportLabel", "Changed", 0);
+        object.AddConfigObj("ExcludeDirs")->AddField("/changed", "", 0);
+        c.Damage(&object);
+        TRV_DupOperation operation(nullptr);
+        Fill(&operation);
+        std::string before = Stored(operation);
+        ReportCapture capture;
+        EXPECT_EQ(operation.Deserialize(&object), 0) << c.Message;
+        EXPECT_TRUE(capture.Contains(c.Message)) << c.Message;
+        EXPECT_EQ(Stored(operation), before) << c.Message;
+    }
+}
+
+TEST(DupOperation, XmlImportDefaultsDifferFromConstruction)
+{
+    Xml xml("<dup name='x'/>");
+    TRV_DupOperation operation(nullptr);
+    Fill(&operation);
+    ASSERT_EQ(operation.ImportXml(xml.Root()), 1);
+    EXPECT_EQ(operation.GetSignatureType(), TRV_SIG_SHA256);
+    EXPECT_EQ(operation.GetMaxDupFileSet(), 1000u);
+    EXPECT_STREQ(operation.GetReportLabel(), "Duplicate Files");
+    EXPECT_EQ(operation.GetProcessUserNames(), 0);
+    EXPECT_EQ(operation.GetSaveReport(), 0);
+    EXPECT_EQ(operation.GetActionCount(), 0u);
+    EXPECT_EQ(operation.GetActionsMode(), TRV_DUP_ACTIONS_SELECT);
+    EXPECT_EQ(operation.GetRuleCount(), 0u);
+    EXPECT_EQ(operation.GetExcludeDirs()->GetFieldCount(), 0u);
+    EXPECT_EQ(operation.GetProcessOptions()->GetStreamCount(), 1u);
+    // Without an XML form (or inside the absent report element): kept.
+    EXPECT_EQ(operation.GetProcessMode(), 3u);
+    EXPECT_EQ(operation.GetReportFormat(), 6u);
+    EXPECT_STREQ(operation.GetReportTitle(), "Dups <weekly>");
+
+    TRV_DupOperation fresh(nullptr);
+    ASSERT_EQ(fresh.ImportXml(xml.Root()), 1);
+    EXPECT_EQ(fresh.GetMaxDupFileSet(), 1000u);
+    EXPECT_EQ(TRV_DupOperation(nullptr).GetMaxDupFileSet(), 100000u);
+}
+
+TEST(DupOperation, XmlImportOfEachElement)
+{
+    struct Case {
+        std::string Body;
+        uint32_t Signature;
+        uint32_t Sets;
+        std::string Label;
+        int32_t Users;
+        int32_t Save;
+    } cases[] = {
+        {"<signature>SHA256</signature>", 0, 1000, "Duplicate Files", 0, 0},
+        {"<signature>SHA1</signature>", 1, 1000, "Duplicate Files", 0, 0},
+        {"<signature>MD5</signature>", 2, 1000, "Duplicate Files", 0, 0},
+        {"<signature>BLAKE2S</signature>", 5, 1000, "Duplicate Files", 0, 0},
+        {"<signature>BLAKE2B</signature>", 6, 1000, "Duplicate Files", 0, 0},
+        {"<signature>SHA512</signature>", 7, 1000, "Duplicate Files", 0, 0},
+        {"<sets>55</sets>", 0, 55, "Duplicate Files", 0, 0},
+        {"<sets>-1</sets>", 0, 0xFFFFFFFF, "Duplicate Files", 0, 0},
+        {"<report-label>L &amp; M</report-label>", 0, 1000, "L & M", 0, 0},
+        {"<show-users>yes</show-users>", 0, 1000, "Duplicate Files", 1, 0},
+        {"<report format='2'>/r.csv</report>", 0, 1000, "Duplicate Files", 0, 1},
+    };
+    for (const Case& c : cases) {
+        Xml xml("<dup name='x'>" + c.Body + "</dup>");
+        ASSERT_TRUE(xml.Parsed()) << c.Body;
+        TRV_DupOperation operation(nullptr);
+        ASSERT_EQ(operation.ImportXml(xml.Root()), 1) << c.Body;
+        EXPECT_EQ(operation.GetSignatureType(), c.Signature) << c.Body;
+        EXPECT_EQ(operation.GetMaxDupFileSet(), c.Sets) << c.Body;
+        EXPECT_EQ(operation.GetReportLabel(), c.Label) << c.Body;
+        EXPECT_EQ(operation.GetProcessUserNames(), c.Users) << c.Body;
+        EXPECT_EQ(operation.GetSaveReport(), c.Save) << c.Body;
+    }
+    Xml report("<dup><report format='6' mode='3' title='T'>/srv/r.pdf</report></dup>");
+    TRV_DupOperation operation(nullptr);
+    ASSERT_EQ(operation.ImportXml(report.Root()), 1);
+    EXPECT_EQ(operation.GetReportFormat(), 6u);
+    EXPECT_EQ(operation.GetReportMode(), 3u);
+    EXPECT_STREQ(operation.GetReportFile(), "/srv/r.pdf");
+    EXPECT_STREQ(operation.GetReportTitle(), "T");
+}
+
+TEST(DupOperation, FailedXmlImportsLeaveTheSettingsUnchanged)
+{
+    const std::string longLabel(TRV_MAX_NAME, 'l');
+    struct Case {
+        std::string Body;
+        const char* Message;
+    } cases[] = {
+        {"<signature>CRC32</signature>", "TRV_DupOperation::ImportXml: Invalid element - SIGNATURE"},
+        {"<signature>SHA-256</signature>", "Unknown keyword for SIGNATURE - SHA-256"},
+        {"<sets>many</sets>", "TRV_DupOperation::ImportXml: Invalid element - SETS"},
+        {"<report-label>" + longLabel + "</report-label>", "TRV_DupOperation::ImportXml: Invalid element - REPORT-LABEL"},
+        {"<show-users>often</show-users>", "TRV_DupOperation::ImportXml: Invalid element - SHOW-USERS"},
+        {"<report format='x'>/r</report>", "TRV_XmlImporter::GetReportData: Invalid report element - REPORT"},
+        {"<sets>5</sets><exclude><dir/></exclude>", "Excluded directory is empty"},
+        {"<sets>5</sets><rules logic='NAND'/>", "Unsupported rules logic - NAND"},
+        {"<sets>5</sets><actions mode='SELECT'><action><do>DELETE</do></action></actions>",
+         "Duplicates action ORIGINAL section is missing"},
+        {"<sets>5</sets><actions><action/></actions>", "Missing value of MODE"},
+    };
+    for (const Case& c : cases) {
+        Xml xml("<dup name='x'>" + c.Body + "</dup>");
+        ASSERT_TRUE(xml.Parsed()) << c.Body;
+        TRV_DupOperation operation(nullptr);
+        Fill(&operation);
+        std::string before = Stored(operation);
+        ReportCapture capture;
+        EXPECT_EQ(operation.ImportXml(xml.Root()), 0) << c.Body;
+        EXPECT_TRUE(capture.Contains(c.Message)) << c.Body;
+        EXPECT_EQ(Stored(operation), before) << c.Body;
+    }
+    TRV_DupOperation operation(nullptr);
+    EXPECT_EQ(operation.ImportXml(nullptr), 0);
+}
+
+TEST(DupOperation, XmlExportForm)
+{
+    TRV_DupOperation operation(nullptr);
+    // The platform's default process options copy file times: the process
+    // block is written.
+    operation.GetProcessOptions()->SetCopyMetaData(0);
+    EXPECT_EQ(ExportCommand(operation, "dup"),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+              "<!-- 16.8.24 -->\n"
+              "<dup name='Test'>\n"
+              "\n"
+              "  <signature>SHA256</signature>\n"
+              "  <sets>100000</sets>\n"
+              "  <report-label>Duplicate Files</report-label>\n"
+              "\n"
+              "</dup>\n");
+
+    Fill(&operation);
+    std::string document = ExportCommand(operation, "dup");
+    const char* expected =
+        "  <signature>BLAKE2B</signature>\n"
+        "  <sets>250</sets>\n"
+        "  <report-label>Weekly Dups</report-label>\n"
+        "  <report format='6' mode='2' title='Dups &lt;weekly&gt;'>/srv/reports/dups &amp; &apos;more&apos;.pdf</report>\n"
+        "  <show-users>yes</show-users>\n"
+        "\n"
+        "  <actions mode='EXECUTE'>\n"
+        "    <action>\n"
+        "      <original mode='MTIME'>NEWEST</original>\n"
+        "      <do>HARD-LINK</do>\n"
+        "    </action>\n"
+        "    <action>\n"
+        "      <original mode='DIR'>/srv/masters</original>\n"
+        "      <do mode='MOVE-TO'>/srv/dups</do>\n"
+        "    </action>\n"
+        "  </actions>\n"
+        "\n"
+        "  <rules logic='OR'>\n";
+    EXPECT_NE(document.find(expected), std::string::npos) << document;
+    size_t process = document.find("  </rules>\n\n  <process>\n");
+    size_t exclude = document.find("  </process>\n\n  <exclude>\n    <dir>/srv/skip</dir>\n  </exclude>\n\n</dup>\n");
+    EXPECT_NE(process, std::string::npos) << document;
+    EXPECT_NE(exclude, std::string::npos) << document;
+
+    // A performance mode alone brings the process block back.
+    TRV_DupOperation perf(nullptr);
+    perf.GetProcessOptions()->SetCopyMetaData(0);
+    perf.GetProcessOptions()->SetPerfMode(1);
+    EXPECT_NE(ExportCommand(perf, "dup").find("<process>"), std::string::npos);
+
+    ReportCapture capture;
+    operation.SetSignatureType(TRV_SIG_CRC32);
+    EXPECT_EQ(ExportCommand(operation, "dup"), "<failed>");
+    EXPECT_TRUE(capture.Contains("TRV_DupOperation::ExportXml: Invalid signature type - 4"));
+    EXPECT_EQ(operation.ExportXml(nullptr), 0);
+}
+
+TEST(DupOperation, XmlRoundTrip)
+{
+    TRV_DupOperation operation(nullptr);
+    Fill(&operation);
+    std::string document = ExportCommand(operation, "dup");
+    TempDir dir;
+    std::string path = dir.WriteFile("dup.xml", document);
+    EXPECT_EQ(std::system(("xmllint --noout " + path + " 2>/dev/null").c_str()), 0);
+
+    TRV_XmlParser parser(1, 0);
+    TRV_XmlFile file;
+    ASSERT_EQ(parser.LoadXmlFile(path.c_str(), &file), 1);
+    TRV_XmlElement* root = nullptr;
+    ASSERT_EQ(file.GetElement("DUP", &root), 1);
+    TRV_DupOperation read(nullptr);
+    ASSERT_EQ(read.ImportXml(root), 1);
+    TRV_DupOperation expected(operation);
+    expected.SetProcessMode(read.GetProcessMode());
+    expected.SetCommandId(read.GetCommandId());
+    expected.SetCommandName(read.GetCommandName());
+    EXPECT_EQ(Stored(read), Stored(expected));
+}
+
+TEST(DupOperation, CopiesOwnTheirLists)
+{
+    TRV_DupOperation operation(nullptr);
+    Fill(&operation);
+    TRV_DupOperation copy(operation);
+    EXPECT_EQ(copy.IsObjectValid(), 1u);
+    EXPECT_EQ(Stored(copy), Stored(operation));
+    copy.GetActionList()->ClearAll();
+    copy.GetSearchRules()->ClearAll();
+    EXPECT_EQ(operation.GetActionCount(), 2u);
+    EXPECT_EQ(operation.GetRuleCount(), 2u);
+    TRV_DupOperation assigned(nullptr);
+    assigned = operation;
+    EXPECT_EQ(Stored(assigned), Stored(operation));
+    EXPECT_EQ(assigned.SetContent(nullptr), 0);
+    EXPECT_EQ(assigned.SetContent(&assigned), 1);
+}
+
+TEST(DupOperation, ImportsAHandWrittenCommand)
+{
+    TRV_XmlParser parser(1, 0);
+    TRV_XmlFile file;
+    ASSERT_EQ(parser.LoadXmlFile(HBK_TEST_DATA_DIR "/xml/dup_command.xml", &file), 1);
+    TRV_XmlElement* root = nullptr;
+    ASSERT_EQ(file.GetElement("DUP", &root), 1);
+    TRV_DupOperation operation(nullptr);
+    ASSERT_EQ(operation.ImportXml(root), 1);
+    EXPECT_EQ(operation.GetSignatureType(), TRV_SIG_SHA1);
+    EXPECT_EQ(operation.GetMaxDupFileSet(), 5000u);
+    EXPECT_EQ(operation.GetSaveReport(), 1);
+    EXPECT_EQ(operation.GetReportFormat(), 2u);
+    EXPECT_STREQ(operation.GetReportFile(), "/srv/reports/photo-dups.csv");
+    EXPECT_STREQ(operation.GetReportLabel(), "Duplicate Files");
+    EXPECT_EQ(operation.GetActionsMode(), TRV_DUP_ACTIONS_EXECUTE);
+    ASSERT_EQ(operation.GetActionCount(), 2u);
+    TRV_DupAction* action = nullptr;
+    ASSERT_EQ(operation.GetActionList()->GetAction(0, &action), 1);
+    char description[TRV_MAX_PATH];
+    ASSERT_EQ(action->BuildDescription(description, sizeof(description)), 1);
+    EXPECT_STREQ(description,
+                 "Original is located in (/srv/photos/masters), match all files, replace duplicate files with hard "
+                 "links");
+    ASSERT_EQ(operation.GetActionList()->GetAction(1, &action), 1);
+    EXPECT_EQ(action->GetActionType(), TRV_DUP_ACTION_DELETE);
+    EXPECT_EQ(action->GetOriginalMode(), TRV_DUP_ORIGINAL_NEWEST);
+    EXPECT_TRUE(operation.GetExcludeDirs()->IsFieldExists("/srv/photos/.thumbnails"));
+
+    // Saved as a command's data and read back, nothing changes.
+    TRV_ConfigObj commandData("CommandData", nullptr);
+    ASSERT_EQ(operation.Serialize(&commandData), 1);
+    TRV_DupOperation reloaded(nullptr);
+    ASSERT_EQ(reloaded.Deserialize(&commandData), 1);
+    EXPECT_EQ(Stored(reloaded), Stored(operation));
+}
+
+}  // namespace

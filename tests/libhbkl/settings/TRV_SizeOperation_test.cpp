@@ -1,0 +1,463 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "configobj/TRV_ConfigObj.h"
+#include "libhbkl/settings/SettingsTestSupport.h"
+#include "rules/TRV_SearchRuleFactory.h"
+#include "settings/TRV_SizeOperation.h"
+#include "support/ReportCapture.h"
+#include "support/TempDir.h"
+#include "xml/TRV_XmlFile.h"
+#include "xml/TRV_XmlParser.h"
+
+using settings_test::ExportCommand;
+using settings_test::Text;
+using settings_test::Xml;
+
+namespace {
+
+std::string Stored(const TRV_SizeOperation& operation)
+{
+    TRV_ConfigObj object("SizeOperation", nullptr);
+    operation.Serialize(&object);
+    return Text(&object);
+}
+
+void SetRules(TRV_SizeOperation* operation, const char* xml)
+{
+    Xml rules(xml);
+    ASSERT_TRUE(rules.Parsed());
+    TRV_SearchRuleFactory factory(nullptr, 1);
+    operation->GetSearchRules()->ClearAll();
+    ASSERT_EQ(operation->GetSearchRules()->ImportXml(rules.Root(), &factory), 1);
+}
+
+// Settings with something other than the defaults in every member.
+void Fill(TRV_SizeOperation* operation)
+{
+    operation->SetProcessUserNames(1);
+    operation->SetDscMode(TRV_DSC_SIZE_ON_DISK);
+    operation->SetSortingMode(TRV_SORT_FILES_ASCENDING);
+    operation->SetReportHistory(30);
+    operation->SetReportLevels(5);
+    operation->SetItemsPerLevel(40);
+    operation->SetReportTitle("Space <Weekly> & 'More'");
+    operation->SetReportLabel("Weekly");
+    operation->SetCommandId(9);
+    operation->SetCommandName("Weekly Space");
+    operation->GetProcessOptions()->SetStreamCount(3);
+    operation->GetProcessOptions()->SetDirScanThreads(6);
+    operation->GetExcludeDirs()->AddField("/proc", "", 1);
+    SetRules(operation, "<rules logic='XOR'><extension>iso</extension><name op='EW'>~</name></rules>");
+    TRV_SizeAction* action = nullptr;
+    operation->GetActionList()->AddAction(&action);
+    action->SetCondMode(TRV_SIZE_COND_DIRECTORY);
+    action->SetCondDir("/srv/a b");
+    action->SetActionType(TRV_SIZE_ACTION_SEND_CSV);
+    action->SetActionValue("ops@example.org");
+    operation->GetActionList()->SetActionsMode(TRV_SIZE_ACTIONS_EXECUTE);
+    TRV_ReportAction* report = nullptr;
+    operation->GetReportActions()->AddAction(&report);
+    report->SetReportFormat(TRV_REPORT_FORMAT_PDF);
+    report->SetDestination("/srv/reports");
+}
+
+TEST(SizeOperation, ConstructionDefaults)
+{
+    TRV_SizeOperation operation(nullptr);
+    EXPECT_EQ(operation.IsObjectValid(), 1u);
+    EXPECT_EQ(operation.GetProcessUserNames(), 0);
+    EXPECT_EQ(operation.GetDscMode(), TRV_DSC_FILE_SIZE);
+    EXPECT_EQ(operation.GetSortingMode(), TRV_SORT_SPACE_DESCENDING);
+    EXPECT_EQ(operation.GetReportHistory(), 10u);
+    EXPECT_EQ(operation.GetReportLevels(), 1000000u);
+    EXPECT_EQ(operation.GetItemsPerLevel(), 1000000u);
+    EXPECT_STREQ(operation.GetReportTitle(), "Disk Space Analysis Report");
+    EXPECT_STREQ(operation.GetReportLabel(), "Disk Space Analysis");
+    EXPECT_EQ(operation.GetReportActions()->Count(), 0u);
+    EXPECT_EQ(operation.GetActionList()->Count(), 0u);
+    EXPECT_EQ(operation.GetActionList()->GetActionsMode(), TRV_SIZE_ACTIONS_PREVIEW);
+    EXPECT_EQ(operation.GetCommandId(), 0xFFFFFFFFu);
+    EXPECT_EQ(operation.GetRuleCount(), 0u);
+    EXPECT_EQ(operation.GetProcessOptions()->GetStreamCount(), 1u);
+    EXPECT_EQ(operation.GetProcessOptions()->GetDirScanThreads(), 1u);
+}
+
+TEST(SizeOperation, InitDefaultOptions)
+{
+    TRV_SizeOperation operation(nullptr);
+    Fill(&operation);
+    ASSERT_EQ(operation.InitDefaultOptions(), 1);
+    EXPECT_EQ(operation.GetProcessUserNames(), 0);
+    EXPECT_EQ(operation.GetDscMode(), TRV_DSC_FILE_SIZE);
+    EXPECT_EQ(operation.GetSortingMode(), TRV_SORT_SPACE_DESCENDING);
+    EXPECT_EQ(operation.GetReportLevels(), 1000000u);
+    EXPECT_EQ(operation.GetItemsPerLevel(), 1000000u);
+    EXPECT_STREQ(operation.GetReportLabel(), "Disk Space Analysis");
+    EXPECT_EQ(operation.GetReportActions()->Count(), 0u);
+    EXPECT_EQ(operation.GetExcludeDirs()->GetFieldCount(), 0u);
+    EXPECT_EQ(operation.GetProcessOptions()->GetStreamCount(), 1u);
+    EXPECT_EQ(operation.GetProcessOptions()->GetDirScanThreads(), 2u);
+    // Left as they were.
+    EXPECT_STREQ(operation.GetReportTitle(), "Space <Weekly> & 'More'");
+    EXPECT_EQ(operation.GetReportHistory(), 30u);
+    EXPECT_EQ(operation.GetActionList()->Count(), 1u);
+    EXPECT_EQ(operation.GetRuleCount(), 2u);
+    EXPECT_EQ(operation.GetCommandId(), 9u);
+}
+
+TEST(SizeOperation, StoredForm)
+{
+    TRV_SizeOperation operation(nullptr);
+    Fill(&operation);
+    TRV_ConfigObj object("CommandData", nullptr);
+    ASSERT_EQ(operation.Serialize(&object), 1);
+    std::vector<std::string> names;
+    for (const TRV_Field* field = object.GetFieldList()->GetHead(); field; field = field->GetNext())
+        names.emplace_back(field->GetName());
+    EXPECT_EQ(names, (std::vector<std::string>{"SortingMode", "DscMode", "ReportTitle", "ReportLabel", "ReportHistory",
+                                               "ReportLevels", "ItemsPerLevel", "ProcessUserNames", "CommandId",
+                                               "CommandName", "InputsMode", "ProcessOptions", "ExcludeDirs", "Rules",
+                                               "ActionList", "ReportActions"}));
+    TRV_ConfigObj* actions = object.GetConfigObj("ActionList");
+    ASSERT_NE(actions, nullptr);
+    EXPECT_STREQ(actions->GetField("ActionsMode"), "1");
+    ASSERT_NE(actions->GetConfigObj("ActionList"), nullptr);
+    ASSERT_NE(actions->GetConfigObj("ActionList")->GetConfigObj("0"), nullptr);
+    ASSERT_NE(object.GetConfigObj("ReportActions")->GetConfigObj("0"), nullptr);
+
+    TRV_SizeOperation read(nullptr);
+    ASSERT_EQ(read.Deserialize(&object), 1);
+    EXPECT_EQ(Stored(read), Stored(operation));
+
+    ReportCapture capture;
+    EXPECT_EQ(operation.Serialize(nullptr), 0);
+    EXPECT_TRUE(capture.Contains("TRV_SizeOperation::Serialize: invalid config object."));
+    EXPECT_EQ(read.Deserialize(nullptr), 0);
+}
+
+TEST(SizeOperation, SavedFileRoundTrip)
+{
+    TRV_SizeOperation operation(nullptr);
+    Fill(&operation);
+    TRV_ConfigObj object("CommandData", nullptr);
+    ASSERT_EQ(operation.Serialize(&object), 1);
+    TempDir dir;
+    std::string path = dir / "command.qly";
+    uint32_t error = 0;
+    ASSERT_EQ(object.Save(path.c_str(), "test-key", &error), 1);
+    TRV_ConfigObj loaded("CommandData", nullptr);
+    ASSERT_EQ(loaded.Load(path.c_str(), "test-key", &error), 1);
+    TRV_SizeOperation read(nullptr);
+    ASSERT_EQ(read.Deserialize(&loaded), 1);
+    EXPECT_EQ(Stored(read), Stored(operation));
+}
+
+TEST(SizeOperation, OlderFilesKeepTheDefaultsOfMissingKeys)
+{
+    TRV_ConfigObj object("CommandData", nullptr);
+    object.AddField("ReportLevels", 3u, 0);
+    TRV_SizeOperation read(nullptr);
+    ASSERT_EQ(read.Deserialize(&object), 1);
+    EXPECT_EQ(read.GetReportLevels(), 3u);
+    TRV_SizeOperation defaults(nullptr);
+    defaults.SetReportLevels(3);
+    EXPECT_EQ(Stored(read), Stored(defaults));
+}
+
+TEST(SizeOperation, FailedReadsLeaveTheSettingsUnchanged)
+{
+    auto sorting = [](TRV_ConfigObj* object) { object->AddField("SortingMode", 4u, 0); };
+    auto counting = [](TRV_ConfigObj* object) { object->AddField("DscMode", 2u, 0); };
+    auto inputsMode = [](TRV_ConfigObj* object) { object->AddField("InputsMode", 7u, 0); };
+    auto sizeAction = [](TRV_ConfigObj* object) {
+        TRV_ConfigObj* list = object->AddConfigObj("ActionList");
+        list->AddField("ActionsMode", 0u, 0);
+        list->AddConfigObj("ActionList")->AddConfigObj("0")->AddField("CondType", 5u, 0);
+    };
+    auto reportAction = [](TRV_ConfigObj* object) {
+        object->AddConfigObj("ReportActions")->AddConfigObj("0")->AddField("ActionType", 3u, 0);
+    };
+    auto missingList = [](TRV_ConfigObj* object) { object->AddConfigObj("ActionList"); };
+    struct Case {
+        void (*Damage)(TRV_ConfigObj*);
+        const char* Message;
+    } cases[] = {
+        {sorting, "TRV_SizeOperation::Deserialize: Invalid sorting mode - 4"},
+        {counting, "TRV_SizeOperation::Deserialize: Invalid disk space counting mode - 2"},
+        {inputsMode, "TRV_Operation::Deserialize: Invalid inputs mode - 7"},
+        {sizeAction, "TRV_SizeAction::Deserialize: Invalid condition type - 5"},
+        {reportAction, "TRV_ReportAction::Deserialize: invalid action type - 3"},
+        {missingList, "TRV_SizeActionList::Deserialize: Cannot access size action list object"},
+    };
+    for (const Case& c : cases) {
+        TRV_ConfigObj object("CommandData", nullptr);
+        object.AddField("ReportTitle", "Changed", 0);
+        object.AddField("ReportHistory", 99u, 0);
+        object.AddConfigObj("ExcludeDirs")->AddField("/changed", "", 0);
+        c.Damage(&object);
+        TRV_SizeOperation operation(nullptr);
+        Fill(&operation);
+        std::string before = Stored(operation);
+        ReportCapture capture;
+        EXPECT_EQ(operation.Deserialize(&object), 0) << c.Message;
+        EXPECT_TRUE(capture.Contains(c.Message)) << c.Message;
+        EXPECT_EQ(Stored(operation), before) << c.Message;
+    }
+}
+
+TEST(SizeOperation, XmlImportDefaultsDifferFromConstruction)
+{
+    Xml xml("<size name='x'/>");
+    TRV_SizeOperation operation(nullptr);
+    Fill(&operation);
+    ASSERT_EQ(operation.ImportXml(xml.Root()), 1);
+    EXPECT_STREQ(operation.GetReportTitle(), "Disk Space Analysis");
+    EXPECT_STREQ(operation.GetReportLabel(), "Disk Space Analysis");
+    EXPECT_EQ(operation.GetReportLevels(), 1000000u);
+    EXPECT_EQ(operation.GetItemsPerLevel(), 1000000u);
+    EXPECT_EQ(operation.GetProcessUserNames(), 0);
+    EXPECT_EQ(operation.GetActionList()->Count(), 0u);
+    EXPECT_EQ(operation.GetActionList()->GetActionsMode(), TRV_SIZE_ACTIONS_PREVIEW);
+    EXPECT_EQ(operation.GetRuleCount(), 0u);
+    EXPECT_EQ(operation.GetExcludeDirs()->GetFieldCount(), 0u);
+    EXPECT_EQ(operation.GetProcessOptions()->GetStreamCount(), 1u);
+    EXPECT_EQ(operation.GetProcessOptions()->GetDirScanThreads(), 1u);
+    // Without an XML form: kept.
+    EXPECT_EQ(operation.GetSortingMode(), TRV_SORT_FILES_ASCENDING);
+    EXPECT_EQ(operation.GetDscMode(), TRV_DSC_SIZE_ON_DISK);
+    EXPECT_EQ(operation.GetReportHistory(), 30u);
+    EXPECT_EQ(operation.GetReportActions()->Count(), 1u);
+    EXPECT_EQ(operation.GetCommandId(), 9u);
+
+    TRV_SizeOperation fresh(nullptr);
+    ASSERT_EQ(fresh.ImportXml(xml.Root()), 1);
+    TRV_SizeOperation constructed(nullptr);
+    EXPECT_STRNE(fresh.GetReportTitle(), constructed.GetReportTitle());
+}
+
+TEST(SizeOperation, XmlImportOfEachElement)
+{
+    struct Case {
+        std::string Body;
+        std::string Check;  // what the imported settings hold
+    } cases[] = {
+        {"<report-title>Title &amp; More</report-title>", "title=Title & More"},
+        {"<report-label>Label</report-label>", "label=Label"},
+        {"<report-levels>7</report-levels>", "levels=7"},
+        {"<report-levels>-1</report-levels>", "levels=4294967295"},
+        {"<items-per-level>0</items-per-level>", "items=0"},
+        {"<show-users>yes</show-users>", "users=1"},
+        {"<show-users>NO</show-users>", "users=0"},
+        {"<show-users>1</show-users>", "users=1"},
+    };
+    for (const Case& c : cases) {
+        Xml xml("<size name='x'>" + c.Body + "</size>");
+        ASSERT_TRUE(xml.Parsed()) << c.Body;
+        TRV_SizeOperation operation(nullptr);
+        ASSERT_EQ(operation.ImportXml(xml.Root()), 1) << c.Body;
+        std::string check;
+        if (c.Check.rfind("title=", 0) == 0)
+            check = std::string("title=") + operation.GetReportTitle();
+        else if (c.Check.rfind("label=", 0) == 0)
+            check = std::string("label=") + operation.GetReportLabel();
+        else if (c.Check.rfind("levels=", 0) == 0)
+            check = "levels=" + std::to_string(operation.GetReportLevels());
+        else if (c.Check.rfind("items=", 0) == 0)
+            check = "items=" + std::to_string(operation.GetItemsPerLevel());
+        else
+            check = "users=" + std::to_string(operation.GetProcessUserNames());
+        EXPECT_EQ(check, c.Check) << c.Body;
+    }
+}
+
+TEST(SizeOperation, FailedXmlImportsLeaveTheSettingsUnchanged)
+{
+    const std::string longTitle(TRV_MAX_NAME, 't');
+    struct Case {
+        std::string Body;
+        const char* Message;
+    } cases[] = {
+        {"<report-title>" + longTitle + "</report-title>", "TRV_SizeOperation::ImportXml: Invalid element - REPORT-TITLE"},
+        {"<report-label>" + longTitle + "</report-label>", "TRV_SizeOperation::ImportXml: Invalid element - REPORT-LABEL"},
+        {"<report-levels>ten</report-levels>", "TRV_SizeOperation::ImportXml: Invalid element - REPORT-LEVELS"},
+        {"<items-per-level>1e6</items-per-level>", "TRV_SizeOperation::ImportXml: Invalid element - ITEMS-PER-LEVEL"},
+        {"<show-users>maybe</show-users>", "TRV_SizeOperation::ImportXml: Invalid element - SHOW-USERS"},
+        {"<report-title>New</report-title><exclude><dir/></exclude>", "Excluded directory is empty"},
+        {"<report-title>New</report-title><rules logic='NAND'/>", "Unsupported rules logic - NAND"},
+        {"<report-title>New</report-title><process><perf-mode>fast</perf-mode></process>", "fast"},
+        {"<report-title>New</report-title><actions mode='EXECUTE'><act/></actions>",
+         "Invalid element 'ACT' in alnalysis action list"},
+        {"<report-title>New</report-title><actions><action/></actions>", "Missing value of MODE"},
+        {"<report-title>New</report-title><actions mode='PREVIEW'><action/></actions>", "Analysis condition is missing"},
+    };
+    for (const Case& c : cases) {
+        Xml xml("<size name='x'>" + c.Body + "</size>");
+        ASSERT_TRUE(xml.Parsed()) << c.Body;
+        TRV_SizeOperation operation(nullptr);
+        Fill(&operation);
+        std::string before = Stored(operation);
+        ReportCapture capture;
+        EXPECT_EQ(operation.ImportXml(xml.Root()), 0) << c.Body;
+        EXPECT_TRUE(capture.Contains(c.Message)) << c.Body;
+        EXPECT_EQ(Stored(operation), before) << c.Body;
+    }
+    TRV_SizeOperation operation(nullptr);
+    EXPECT_EQ(operation.ImportXml(nullptr), 0);
+}
+
+TEST(SizeOperation, XmlExportForm)
+{
+    TRV_SizeOperation operation(nullptr);
+    std::string plain = ExportCommand(operation);
+    // The process options come first; no empty blocks.
+    size_t process = plain.find("  <process>\n");
+    size_t title = plain.find("  <report-title>Disk Space Analysis Report</report-title>\n"
+                              "  <report-label>Disk Space Analysis</report-label>\n"
+                              "  <report-levels>1000000</report-levels>\n"
+                              "  <items-per-level>1000000</items-per-level>\n\n</size>\n");
+    ASSERT_NE(process, std::string::npos) << plain;
+    ASSERT_NE(title, std::string::npos) << plain;
+    EXPECT_LT(process, title);
+    for (const char* absent : {"<show-users>", "<actions", "<rules", "<exclude"})
+        EXPECT_EQ(plain.find(absent), std::string::npos) << absent;
+
+    Fill(&operation);
+    std::string document = ExportCommand(operation);
+    const char* expected =
+        "  <report-title>Space &lt;Weekly&gt; &amp; &apos;More&apos;</report-title>\n"
+        "  <report-label>Weekly</report-label>\n"
+        "  <report-levels>5</report-levels>\n"
+        "  <items-per-level>40</items-per-level>\n"
+        "  <show-users>yes</show-users>\n"
+        "\n"
+        "  <actions mode='EXECUTE'>\n"
+        "    <action>\n"
+        "      <for mode='DIR' op='GT' value='1000' units='MBYTES'>/srv/a b</for>\n"
+        "      <do mode='SEND-CSV'>ops@example.org</do>\n"
+        "    </action>\n"
+        "  </actions>\n"
+        "\n"
+        "  <rules logic='XOR'>\n";
+    EXPECT_NE(document.find(expected), std::string::npos) << document;
+    EXPECT_NE(document.find("  </rules>\n\n  <exclude>\n    <dir>/proc</dir>\n  </exclude>\n\n</size>\n"),
+              std::string::npos)
+        << document;
+
+    // The items per level are written as the signed 32-bit word.
+    operation.SetItemsPerLevel(0xFFFFFFFF);
+    EXPECT_NE(ExportCommand(operation).find("<items-per-level>-1</items-per-level>"), std::string::npos);
+
+    // An action that cannot be written back stops the export.
+    TRV_SizeAction* action = nullptr;
+    operation.GetActionList()->GetAction(0, &action);
+    action->SetCondUnits(11);
+    ReportCapture capture;
+    EXPECT_EQ(ExportCommand(operation), "<failed>");
+    EXPECT_EQ(operation.ExportXml(nullptr), 0);
+}
+
+TEST(SizeOperation, XmlRoundTrip)
+{
+    TRV_SizeOperation operation(nullptr);
+    Fill(&operation);
+    std::string document = ExportCommand(operation);
+    TempDir dir;
+    std::string path = dir.WriteFile("size.xml", document);
+    EXPECT_EQ(std::system(("xmllint --noout " + path + " 2>/dev/null").c_str()), 0);
+
+    TRV_XmlParser parser(1, 0);
+    TRV_XmlFile file;
+    ASSERT_EQ(parser.LoadXmlFile(path.c_str(), &file), 1);
+    TRV_XmlElement* root = nullptr;
+    ASSERT_EQ(file.GetElement("SIZE", &root), 1);
+    // A saved command imports into new settings; what has no XML form keeps
+    // its construction value there.
+    TRV_SizeOperation read(nullptr);
+    ASSERT_EQ(read.ImportXml(root), 1);
+    TRV_SizeOperation expected(operation);
+    expected.SetSortingMode(read.GetSortingMode());
+    expected.SetDscMode(read.GetDscMode());
+    expected.SetReportHistory(read.GetReportHistory());
+    expected.SetCommandId(read.GetCommandId());
+    expected.SetCommandName(read.GetCommandName());
+    expected.GetReportActions()->ClearAll();
+    EXPECT_EQ(Stored(read), Stored(expected));
+}
+
+TEST(SizeOperation, ImportsAHandWrittenCommand)
+{
+    TRV_XmlParser parser(1, 0);
+    TRV_XmlFile file;
+    ASSERT_EQ(parser.LoadXmlFile(HBK_TEST_DATA_DIR "/xml/size_command.xml", &file), 1);
+    TRV_XmlElement* root = nullptr;
+    ASSERT_EQ(file.GetElement("SIZE", &root), 1);
+    TRV_SizeOperation operation(nullptr);
+    ASSERT_EQ(operation.ImportXml(root), 1);
+    EXPECT_STREQ(operation.GetReportTitle(), "Home & Shared Space");
+    EXPECT_STREQ(operation.GetReportLabel(), "Disk Space Analysis");
+    EXPECT_EQ(operation.GetProcessUserNames(), 1);
+    EXPECT_EQ(operation.GetItemsPerLevel(), 50u);
+    EXPECT_EQ(operation.GetReportLevels(), 1000000u);
+    EXPECT_EQ(operation.GetProcessOptions()->GetStreamCount(), 2u);
+    EXPECT_EQ(operation.GetProcessOptions()->GetDirScanThreads(), 8u);
+    EXPECT_EQ(operation.GetActionList()->GetActionsMode(), TRV_SIZE_ACTIONS_EXECUTE);
+    ASSERT_EQ(operation.GetActionList()->Count(), 2u);
+    TRV_SizeAction* action = nullptr;
+    ASSERT_EQ(operation.GetActionList()->GetAction(0, &action), 1);
+    EXPECT_STREQ(action->GetCondDir(), "/home");
+    EXPECT_EQ(action->GetCondValue(), 20u);
+    ASSERT_EQ(operation.GetActionList()->GetAction(1, &action), 1);
+    EXPECT_STREQ(action->GetActionValue(), "/usr/local/bin/clean-tmp --older 30");
+    char description[TRV_MAX_PATH];
+    ASSERT_EQ(action->BuildDescription(description, sizeof(description)), 1);
+    EXPECT_STREQ(description, "For Directory '/home' - With Less Than - 10 % Of Free Space - Execute Custom Command");
+    EXPECT_EQ(operation.GetRuleCount(), 2u);
+    EXPECT_EQ(operation.GetSearchRules()->GetRuleLogic(), TRV_RULE_LOGIC_OR);
+    EXPECT_EQ(operation.GetExcludeDirs()->GetFieldCount(), 2u);
+    EXPECT_TRUE(operation.GetExcludeDirs()->IsFieldExists("/home/.snapshots"));
+
+    // Saved as a command's data and read back, nothing changes.
+    TRV_ConfigObj commandData("CommandData", nullptr);
+    ASSERT_EQ(operation.Serialize(&commandData), 1);
+    TRV_SizeOperation reloaded(nullptr);
+    ASSERT_EQ(reloaded.Deserialize(&commandData), 1);
+    EXPECT_EQ(Stored(reloaded), Stored(operation));
+}
+
+TEST(SizeOperation, CopiesOwnTheirLists)
+{
+    TRV_SizeOperation operation(nullptr);
+    Fill(&operation);
+    TRV_List<uint32_t> inputs;
+    uint32_t id = 0;
+    inputs.AddItemToTail(0u, "/data", &id);
+    operation.SetInputs(&inputs);
+
+    TRV_SizeOperation copy(operation);
+    EXPECT_EQ(copy.IsObjectValid(), 1u);
+    EXPECT_EQ(Stored(copy), Stored(operation));
+    EXPECT_EQ(copy.GetInputs()->Count(), 1u);
+    copy.GetActionList()->ClearAll();
+    copy.GetReportActions()->ClearAll();
+    copy.GetSearchRules()->ClearAll();
+    EXPECT_EQ(operation.GetActionList()->Count(), 1u);
+    EXPECT_EQ(operation.GetReportActions()->Count(), 1u);
+    EXPECT_EQ(operation.GetRuleCount(), 2u);
+
+    TRV_SizeOperation assigned(nullptr);
+    assigned = operation;
+    EXPECT_EQ(Stored(assigned), Stored(operation));
+    EXPECT_EQ(assigned.GetInputs()->Count(), 1u);
+
+    TRV_SizeOperation content(nullptr);
+    ASSERT_EQ(content.SetContent(&operation), 1);
+    EXPECT_EQ(Stored(content), Stored(operation));
+    EXPECT_EQ(content.GetInputs()->Count(), 0u);
+    EXPECT_EQ(content.SetContent(nullptr), 0);
+    EXPECT_EQ(content.SetContent(&content), 1);
+}
+
+}  // namespace

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "configobj/TRV_ConfigObj.h"
+#include "libhbkl/settings/SettingsTestSupport.h"
+#include "rules/TRV_SearchRuleFactory.h"
+#include "settings/TRV_ZipOperation.h"
+#include "support/ReportCapture.h"
+
+using settings_test::ExportCommand;
+using settings_test::Text;
+using settings_test::Xml;
+
+namespace {
+
+std::string Stored(const TRV_ZipOperation& operation)
+{
+    TRV_ConfigObj object("ZipOperation", nullptr);
+    operation.Serialize(&object);
+    return Text(&object);
+}
+
+void Fill(TRV_ZipOperation* operation)
+{
+    operation->SetZipLevel(3);
+    operation->SetZipBuffer(65536);
+    operation->SetDestMode(TRV_ZIP_DEST_PER_OWNER);
+    operation->SetDestName("/srv/archive/files.zip");
+    operation->SetSplitToVolumes(1);
+    operation->SetZipDiskSize(5000000000ull);
+    operation->SetMove(1);
+    operation->GetProcessOptions()->SetStreamCount(4);
+    operation->GetExcludeDirs()->AddField("/srv/old", "", 1);
+    Xml rules("<rules logic='AND'><extension>log</extension></rules>");
+    TRV_SearchRuleFactory factory(nullptr, 1);
+    operation->GetSearchRules()->ImportXml(rules.Root(), &factory);
+}
+
+}  // namespace
+
+TEST(ZipOperation, DefaultsAndStoredForm)
+{
+    TRV_ZipOperation operation(nullptr);
+    EXPECT_EQ(operation.IsObjectValid(), 1u);
+    EXPECT_EQ(operation.GetZipLevel(), 6u);
+    EXPECT_EQ(operation.GetZipBuffer(), 49152u);
+    EXPECT_EQ(operation.GetDestMode(), TRV_ZIP_DEST_ONE_ARCHIVE);
+    EXPECT_STREQ(operation.GetDestName(), "");
+    EXPECT_EQ(operation.GetSplitToVolumes(), 0);
+    EXPECT_EQ(operation.GetZipDiskSize(), 0u);
+    EXPECT_EQ(operation.IsMove(), 0);
+    EXPECT_EQ(operation.GetProcessOptions()->GetDirScanThreads(), 1u);
+    EXPECT_EQ(operation.Init(nullptr, nullptr), 1);
+
+    Fill(&operation);
+    TRV_ConfigObj object("CommandData", nullptr);
+    ASSERT_EQ(operation.Serialize(&object), 1);
+    std::vector<std::string> names;
+    for (const TRV_Field* field = object.GetFieldList()->GetHead(); field; field = field->GetNext())
+        names.emplace_back(field->GetName());
+    EXPECT_EQ(names, (std::vector<std::string>{"ZipLevel", "ZipBuffer", "DestMode", "DestName", "ZipDiskSize",
+                                               "SplitToVolumes", "CommandId", "CommandName", "InputsMode",
+                                               "ProcessOptions", "ExcludeDirs", "Rules"}));
+    EXPECT_STREQ(object.GetField("ZipDiskSize"), "5000000000");
+    TRV_ZipOperation read(nullptr);
+    read.GetExcludeDirs()->AddField("/left/over", "", 1);
+    ASSERT_EQ(read.Deserialize(&object), 1);
+    EXPECT_EQ(Stored(read), Stored(operation));
+    EXPECT_EQ(read.GetZipDiskSize(), 5000000000ull);
+    EXPECT_EQ(read.IsMove(), 1);
+    EXPECT_FALSE(read.GetExcludeDirs()->IsFieldExists("/left/over"));
+
+    ReportCapture capture;
+    EXPECT_EQ(operation.Serialize(nullptr), 0);
+    EXPECT_TRUE(capture.Contains("TRV_ZipOperation::Serialize: invalid config object."));
+    EXPECT_EQ(operation.Deserialize(nullptr), 0);
+    EXPECT_TRUE(capture.Contains("TRV_ZipOperation::Deserialize: invalid config object."));
+}
+
+TEST(ZipOperation, FailedReadsLeaveTheSettingsUnchanged)
+{
+    const struct {
+        const char* Key;
+        uint32_t Value;
+        const char* Message;
+    } cases[] = {
+        {"ZipLevel", 0, "TRV_ZipOperation::Deserialize: Invalid compression level - 0"},
+        {"ZipLevel", 10, "TRV_ZipOperation::Deserialize: Invalid compression level - 10"},
+        {"DestMode", 5, "TRV_ZipOperation::Deserialize: Invalid destination mode - 5"},
+    };
+    for (const auto& c : cases) {
+        TRV_ConfigObj object("CommandData", nullptr);
+        object.AddField("DestName", "/changed.zip", 0);
+        object.AddField(c.Key, c.Value, 0);
+        TRV_ZipOperation operation(nullptr);
+        Fill(&operation);
+        std::string before = Stored(operation);
+        ReportCapture capture;
+        EXPECT_EQ(operation.Deserialize(&object), 0) << c.Message;
+        EXPECT_TRUE(capture.Contains(c.Message)) << c.Message;
+        EXPECT_EQ(Stored(operation), before) << c.Message;
+    }
+}
+
+TEST(ZipOperation, SharedArchivesAndMove)
+{
+    const struct {
+        uint32_t Streams;
+        uint32_t Mode;
+        int Required;
+    } cases[] = {{4, TRV_ZIP_DEST_PER_OWNER, 1}, {4, TRV_ZIP_DEST_ONE_ARCHIVE, 1}, {4, TRV_ZIP_DEST_PER_FILE, 0},
+                 {1, TRV_ZIP_DEST_PER_OWNER, 0}, {0, TRV_ZIP_DEST_PER_YEAR, 1}};
+    for (const auto& c : cases) {
+        TRV_ZipOperation operation(nullptr);
+        operation.GetProcessOptions()->SetStreamCount(c.Streams);
+        operation.SetDestMode(c.Mode);
+        EXPECT_EQ(operation.IsZipSyncRequired(), c.Required) << c.Streams << " " << c.Mode;
+    }
+    TRV_ZipOperation operation(nullptr);
+    operation.SetMove(1);
+    EXPECT_EQ(operation.GetProcessOptions()->GetDoMove(), 1u);
+    operation.SetMove(0);
+    EXPECT_EQ(operation.GetProcessOptions()->GetDoMove(), 0u);
+}
+
+TEST(ZipOperation, XmlImport)
+{
+    Xml level("<zip name='x'><zip-level>2</zip-level></zip>");
+    TRV_ZipOperation operation(nullptr);
+    ASSERT_EQ(operation.ImportXml(level.Root()), 1);
+    EXPECT_EQ(operation.GetZipLevel(), 2u);
+    Xml empty("<zip name='x'/>");
+    ASSERT_EQ(operation.ImportXml(empty.Root()), 1);
+    EXPECT_EQ(operation.GetZipLevel(), 6u);
+
+    for (const char* body : {"<zip-level>0</zip-level>", "<zip-level>10</zip-level>", "<zip-level>x</zip-level>"}) {
+        Xml xml(std::string("<zip name='x'>") + body + "</zip>");
+        TRV_ZipOperation read(nullptr);
+        Fill(&read);
+        std::string before = Stored(read);
+        ReportCapture capture;
+        EXPECT_EQ(read.ImportXml(xml.Root()), 0) << body;
+        EXPECT_TRUE(capture.Contains("TRV_ZipOperation::ImportXml: Invalid element - ZIP-LEVEL")) << body;
+        EXPECT_EQ(Stored(read), before) << body;
+    }
+    EXPECT_EQ(operation.ImportXml(nullptr), 0);
+}
+
+TEST(ZipOperation, XmlRoundTripKeepsLevelRulesAndOptions)
+{
+    TRV_ZipOperation operation(nullptr);
+    Fill(&operation);
+    std::string document = ExportCommand(operation, "zip");
+    EXPECT_NE(document.find("  <zip-level>3</zip-level>\n  <process>\n"), std::string::npos) << document;
+    for (const char* absent : {"/srv/archive", "65536", "5000000000"})
+        EXPECT_EQ(document.find(absent), std::string::npos) << absent;
+    Xml xml(document);
+    ASSERT_TRUE(xml.Parsed());
+    TRV_ZipOperation read(nullptr);
+    ASSERT_EQ(read.ImportXml(xml.Root()), 1);
+    EXPECT_EQ(read.GetZipLevel(), 3u);
+    EXPECT_EQ(read.GetRuleCount(), 1u);
+    EXPECT_EQ(read.GetProcessOptions()->GetStreamCount(), 4u);
+    EXPECT_EQ(read.IsMove(), 1);
+    EXPECT_TRUE(read.GetExcludeDirs()->IsFieldExists("/srv/old"));
+    // Without an XML form: the construction values.
+    EXPECT_EQ(read.GetDestMode(), TRV_ZIP_DEST_ONE_ARCHIVE);
+    EXPECT_STREQ(read.GetDestName(), "");
+    EXPECT_EQ(read.GetSplitToVolumes(), 0);
+    EXPECT_EQ(read.GetZipDiskSize(), 0u);
+    EXPECT_EQ(read.GetZipBuffer(), 49152u);
+    EXPECT_EQ(operation.ExportXml(nullptr), 0);
+}
