@@ -34,6 +34,7 @@
 #include "size/TRV_SizeReport.h"
 #include "size/TRV_SizeTree.h"
 #include "support/CommandOutput.h"
+#include "support/PythonRunner.h"
 #include "support/ReportCapture.h"
 #include "support/TempDir.h"
 
@@ -146,15 +147,8 @@ inline std::vector<std::vector<std::string>> ParseCsvWithPython(const std::strin
         "with open(sys.argv[1], newline='', encoding='utf-8-sig') as f:\n"
         "    for row in csv.reader(f, delimiter=sys.argv[2]):\n"
         "        print(' '.join(['x' + c.encode().hex() for c in row]))\n";
-    std::string scriptPath = path + ".py";
-    {
-        std::ofstream out(scriptPath);
-        out << script;
-    }
-    std::string command = "python3 '" + scriptPath + "' '" + path + "' '" + std::string(1, delimiter) + "'";
     std::vector<std::vector<std::string>> rows;
-    std::string output = CommandOutput(command);
-    std::remove(scriptPath.c_str());
+    const std::string output = RunPython(script, {path, std::string(1, delimiter)});
     std::istringstream lines(output);
     std::string line;
     while (std::getline(lines, line)) {

@@ -11,6 +11,7 @@
 
 #include "config/TRV_HbkConfigUserBase.h"
 #include "logs/TRV_CrashLog.h"
+#include "support/PythonRunner.h"
 
 // The user configuration's accessors over plain members; texts are cut to
 // 259 bytes like the configuration's 260-character fields.
@@ -85,23 +86,13 @@ inline std::vector<std::vector<std::string>> ReadCsvWithPython(const std::string
 {
     // Each field goes back hex-encoded, fields separated by ',', rows by
     // lines, so that any byte survives the trip.
-    std::string command =
-        "python3 -c 'import csv,sys\n"
+    static const char kScript[] =
+        "import csv,sys\n"
         "with open(sys.argv[1], newline=\"\", encoding=\"utf-8\") as f:\n"
         "    for row in csv.reader(f, strict=True):\n"
-        "        print(\",\".join(x.encode(\"utf-8\").hex() for x in row))' '" +
-        path + "'";
+        "        print(\",\".join(x.encode(\"utf-8\").hex() for x in row))\n";
     std::vector<std::vector<std::string>> rows;
-    *ok = false;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return rows;
-    std::string output;
-    char buffer[4096];
-    size_t n = 0;
-    while ((n = fread(buffer, 1, sizeof(buffer), pipe)) > 0)
-        output.append(buffer, n);
-    *ok = pclose(pipe) == 0;
+    const std::string output = RunPython(kScript, {path}, ok);
     std::istringstream lines(output);
     std::string line;
     while (std::getline(lines, line)) {

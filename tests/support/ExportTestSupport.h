@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/CommandOutput.h"
+#include "support/PythonRunner.h"
 
 // Standard output of a command whose arguments are single-quoted.
 inline std::string RunTool(const std::vector<std::string>& argv)
@@ -120,7 +121,7 @@ for ws in wb.worksheets:
 print('END')
 )PY";
     XlsxBook book;
-    const std::string out = RunTool({"/usr/bin/python3", "-c", kScript, path});
+    const std::string out = RunPython(kScript, {path});
     auto unescape = [](const std::string& text) {
         std::string result;
         for (size_t i = 0; i < text.size(); ++i) {
