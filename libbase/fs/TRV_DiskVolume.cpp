@@ -89,12 +89,18 @@ std::string LabelOf(const std::string& device)
 }
 
 // The volume of a mount-table entry; false for pseudo file systems and
-// bind mounts.
+// bind mounts. The root file system is always the system disk, whatever is
+// mounted there: in a container it is an overlay, in a chroot a bind mount.
 bool MakeVolume(const tagTRV_MOUNT_ENTRY& mount, tagTRV_DISK_VOLUME* volume)
 {
     memset(volume, 0, sizeof(*volume));
     if (TRV_IsNetworkFsType(mount.FsType.c_str())) {
         volume->Type = TRV_VOLUME_NETWORK;
+    } else if (mount.Point == "/") {
+        volume->Type = TRV_VOLUME_LOCAL;
+        const std::string device = mount.Source.compare(0, 5, "/dev/") == 0 ? RealPath(mount.Source) : std::string();
+        if (!device.empty())
+            TRV_StrnCpy(volume->Label, LabelOf(device).c_str(), sizeof(volume->Label));
     } else {
         if (mount.Source.compare(0, 5, "/dev/") != 0 || mount.Root != "/" || mount.FsType == "squashfs")
             return false;

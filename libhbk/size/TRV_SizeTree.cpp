@@ -13,7 +13,9 @@
 #include "containers/TRV_MemPool.h"
 #include "core/TRV_Reporter.h"
 #include "fs/TRV_DiskVolume.h"
+#include "fs/TRV_FileSystem.h"
 #include "fs/TRV_FileTask.h"
+#include "fs/TRV_Path.h"
 #include "reportdb/TRV_SqlManager.h"
 #include "reports/TRV_UserInfo.h"
 #include "reports/TRV_UserList.h"
@@ -24,6 +26,24 @@
 #include "text/TRV_Time.h"
 
 namespace {
+
+// Size and free space of the file system that holds the directory: its disk
+// volume, or, for a file system that is no volume of the disk list (a tmpfs,
+// say), the figures of its mount point.
+bool FreeSpaceOf(const char* directory, tagTRV_DISK_VOLUME* volume)
+{
+    uint32_t error = 0;
+    if (TRV_GetDiskVolumeInfo(directory, volume, &error))
+        return true;
+    char disk[TRV_MAX_PATH];
+    tagTRV_FILE_SYSTEM_INFO info{};
+    if (!TRV_GetDiskName(directory, disk, sizeof(disk), nullptr) || TRV_IsNetworkPath(directory) ||
+        !TRV_GetFileSystemInfo(disk[0] ? disk : "/", &info, &error))
+        return false;
+    volume->Size = info.TotalBlocks * info.BlockSize;
+    volume->FreeSize = info.FreeBlocks * info.BlockSize;
+    return true;
+}
 
 constexpr char kSeparator = '/';
 constexpr uint32_t kMaxToken = TRV_MAX_NAME;
@@ -807,11 +827,8 @@ int TRV_SizeTree::EvaluateAction(const TRV_SizeAction* action, TRV_SizeReport* r
     uint64_t threshold = 0;
     uint32_t units = action->GetCondUnits();
     tagTRV_DISK_VOLUME volume{};
-    if (units >= 4 && units <= 7) {
-        uint32_t error = 0;
-        if (!TRV_GetDiskVolumeInfo(directory, &volume, &error))
-            return 0;
-    }
+    if (units >= 4 && units <= 7 && !FreeSpaceOf(directory, &volume))
+        return 0;
     switch (units) {
     case 0: measured = m_TotalFiles; threshold = value; break;
     case 1: measured = m_TotalSpace; threshold = value << 20; break;

@@ -17,15 +17,6 @@ struct VolumeList {
     ~VolumeList() { TRV_ClearVolumeList(&List); }
 };
 
-bool RootIsABlockDevice()
-{
-    for (const tagTRV_MOUNT_ENTRY& m : TRV_GetMountEntries()) {
-        if (m.Point == "/")
-            return m.Source.compare(0, 5, "/dev/") == 0 && access(m.Source.c_str(), F_OK) == 0;
-    }
-    return false;
-}
-
 }  // namespace
 
 TEST(TRV_DiskVolume, PseudoFileSystemsAreLeftOut)
@@ -41,8 +32,8 @@ TEST(TRV_DiskVolume, PseudoFileSystemsAreLeftOut)
         EXPECT_STREQ(node->m_Name, v->RootPath);
         EXPECT_TRUE(v->Type == TRV_VOLUME_LOCAL || v->Type == TRV_VOLUME_EXTERNAL || v->Type == TRV_VOLUME_NETWORK);
     }
-    if (!RootIsABlockDevice())
-        GTEST_SKIP() << "the root file system is not on a block device here";
+    // The root is the system disk whatever is mounted there (a block device,
+    // a container's overlay, a chroot's bind mount).
     tagTRV_DISK_VOLUME* root = nullptr;
     ASSERT_TRUE(volumes.List.GetItem("/", &root));
     EXPECT_EQ(root->Status, 1u);

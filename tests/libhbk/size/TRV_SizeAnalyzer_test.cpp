@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
@@ -134,6 +137,23 @@ TEST_F(SizeAnalyzerTest, ConditionsAndThresholds)
         std::vector<std::string> all = Results();
         EXPECT_EQ(std::vector<std::string>(all.begin() + before, all.end()), c.Expected);
     }
+}
+
+TEST_F(SizeAnalyzerTest, FreeSpaceConditionsHoldOnAFileSystemThatIsNoDiskVolume)
+{
+    // A tmpfs is left out of the disk list, yet a directory on it has a
+    // file system with free space to compare.
+    const std::string point = m_Base + "/b";
+    ASSERT_EQ(mkdir(point.c_str(), 0700), 0);
+    if (mount("hbk_free", point.c_str(), "tmpfs", 0, "size=2m") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here";
+    AddAction(TRV_SIZE_COND_DIRECTORY, point, TRV_SIZE_COND_MORE, 1, TRV_SIZE_UNITS_MSPACE);
+    AddAction(TRV_SIZE_COND_DIRECTORY, point, TRV_SIZE_COND_LESS, 3, TRV_SIZE_UNITS_MSPACE);
+    AddAction(TRV_SIZE_COND_DIRECTORY, point, TRV_SIZE_COND_MORE, 99, TRV_SIZE_UNITS_PSPACE);
+    const int analysed = m_Analyzer.AnalyzeSizeReport(&m_Inputs, &m_Operation, &m_Report);
+    umount(point.c_str());
+    ASSERT_EQ(analysed, 1);
+    EXPECT_EQ(Results(), (std::vector<std::string>{"~/b 2 cmd", "~/b 2 cmd", "~/b 2 cmd"}));
 }
 
 TEST_F(SizeAnalyzerTest, ActionsRunInListOrderAndResultsAreNumbered)

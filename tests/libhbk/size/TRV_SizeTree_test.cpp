@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/statvfs.h>
+
 #include <string>
 #include <vector>
 
@@ -252,9 +254,9 @@ TEST_F(SizeTreeTest, EvaluateActionRecordsResultsUpTheTree)
     EXPECT_EQ(m_Report.GetActionCount(), 2u);
 
     // Free space in percent of the volume that holds the directory.
-    tagTRV_DISK_VOLUME volume{};
-    ASSERT_EQ(TRV_GetDiskVolumeInfo("/tmp/x", &volume), 1);
-    uint32_t percent = static_cast<uint32_t>(static_cast<long double>(volume.FreeSize) * 100 / volume.Size);
+    struct statvfs volume {};
+    ASSERT_EQ(statvfs("/tmp", &volume), 0);
+    uint32_t percent = static_cast<uint32_t>(static_cast<long double>(volume.f_bavail) * 100 / volume.f_blocks);
     action.SetCondUnits(7);
     action.SetCondType(1);
     action.SetCondValue(percent + 1);
