@@ -2,6 +2,9 @@
 # Installs what is missing, builds the sanitizer test tree and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# What the whole run cost in CPU time (every process it waited for), the
+# figure the test run's budget is kept in (README, "Build and test costs").
+trap 'times | tail -1 | sed "s/^/CPU time of the test run (user sys): /"' EXIT
 bash scripts/deps.sh
 bash scripts/build.sh build/test -DCMAKE_BUILD_TYPE=Debug -DHBK_SANITIZE=ON -DHBK_BUILD_TESTS=ON
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
