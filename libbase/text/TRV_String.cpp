@@ -167,6 +167,29 @@ uint64_t TRV_AtoUint64(const char* text)
     return value;
 }
 
+int TRV_ParseUnsigned(const char* text, uint64_t max, uint64_t* value)
+{
+    if (!text || !value)
+        return 0;
+    while (IsBlank(*text))
+        ++text;
+    if (*text < '0' || *text > '9')
+        return 0;
+    uint64_t number = 0;
+    for (; *text >= '0' && *text <= '9'; ++text) {
+        const uint64_t digit = static_cast<uint64_t>(*text - '0');
+        if (digit > max || number > (max - digit) / 10)
+            return 0;
+        number = number * 10 + digit;
+    }
+    while (IsBlank(*text))
+        ++text;
+    if (*text)
+        return 0;
+    *value = number;
+    return 1;
+}
+
 int TRV_FormatSize(uint64_t bytes, char* buffer, uint32_t capacity)
 {
     if (!buffer || capacity == 0)

@@ -56,6 +56,11 @@ int TRV_GetToken3(const char* text, uint32_t* position, char* token, uint32_t ca
 // digits; a value beyond 64 bits gives 0xFFFFFFFFFFFFFFFF.
 uint64_t TRV_AtoUint64(const char* text);
 
+// A whole unsigned decimal number as a person writes it: digits only, blanks
+// around them allowed. 1 with *value set; 0 (value untouched) for a null or
+// empty text, a sign, any other character, or a number above max.
+int TRV_ParseUnsigned(const char* text, uint64_t max, uint64_t* value);
+
 // A byte count as display text, in units of 1024:
 //   below 1024         "%u Bytes"   ("1 Byte" for one)
 //   KB, MB, GB, TB, PB "%.2f <unit>" e.g. "512.00 KB", "1.50 MB"; a value

@@ -12,6 +12,7 @@
 #include "process/TRV_CommandLine.h"
 #include "rules/content/TRV_SearchCommand.h"
 #include "rules/TRV_SearchRuleFactory.h"
+#include "rules/kinds/TRV_RuleNumber.h"
 #include "text/TRV_String.h"
 #include "xml/TRV_XmlElement.h"
 #include "xml/TRV_XmlExporter.h"
@@ -506,8 +507,10 @@ int TRV_SearchRuleCmdEx::Deserialize(TRV_XmlElement* element)
             continue;
         char extensions[TRV_SEARCH_TEXT_SIZE] = "";
         uint32_t timeout = 0;
-        if (!importer.GetStringProperty(child, "EXTENSIONS", "*", extensions, sizeof(extensions)) ||
-            !importer.GetNumProperty(child, "TIMEOUT", 0u, &timeout))
+        if (!importer.GetStringProperty(child, "EXTENSIONS", "*", extensions, sizeof(extensions)))
+            return 0;
+        const char* timeoutText = child->GetProperties()->GetField("TIMEOUT");
+        if (timeoutText && !TRV_ReadRuleNumber(element->GetName(), timeoutText, &timeout))
             return 0;
         if (!AppendCommand(timeout, extensions, child->GetValue(),
                            "TRV_SearchRuleCmdEx::Deserialize: cannot alloc command structure"))

@@ -8,6 +8,7 @@
 #include "core/TRV_Reporter.h"
 #include "fs/TRV_FileTask.h"
 #include "fs/TRV_Path.h"
+#include "rules/kinds/TRV_RuleNumber.h"
 #include "rules/kinds/TRV_SearchRuleLength.h"
 #include "text/TRV_String.h"
 #include "xml/TRV_XmlElement.h"
@@ -111,15 +112,20 @@ int TRV_SearchRuleDepth::Deserialize(TRV_XmlElement* element)
         TRV_REPORT(TRV_LEVEL_ERROR, "Rule %s: syntax error in the rule value.", element->GetName());
         return 0;
     }
-    m_Value1 = static_cast<uint32_t>(strtoul(token, nullptr, 10));
-    m_Value2 = 0;
+    uint32_t value1 = 0;
+    uint32_t value2 = 0;
+    if (!TRV_ReadRuleNumber(element->GetName(), token, &value1))
+        return 0;
     if (IsRange(op)) {
         if (!TRV_GetToken3(value, &position, token, sizeof(token), ". ")) {
             TRV_REPORT(TRV_LEVEL_ERROR, "Rule %s: syntax error in the rule value.", element->GetName());
             return 0;
         }
-        m_Value2 = static_cast<uint32_t>(strtoul(token, nullptr, 10));
+        if (!TRV_ReadRuleNumber(element->GetName(), token, &value2))
+            return 0;
     }
+    m_Value1 = value1;
+    m_Value2 = value2;
     return 1;
 }
 

@@ -10,6 +10,7 @@
 #include "fs/TRV_FileTask.h"
 #include "fs/TRV_Path.h"
 #include "rules/TRV_SearchRuleFactory.h"
+#include "rules/kinds/TRV_RuleNumber.h"
 #include "text/TRV_String.h"
 #include "xml/TRV_XmlElement.h"
 
@@ -159,13 +160,15 @@ int TRV_SearchRuleLength::Deserialize(TRV_XmlElement* element)
         TRV_REPORT(TRV_LEVEL_ERROR, "Rule %s: syntax error in the rule value.", element->GetName());
         return 0;
     }
-    m_Length1 = static_cast<uint32_t>(strtoul(token, nullptr, 10));
+    if (!TRV_ReadRuleNumber(element->GetName(), token, &m_Length1))
+        return 0;
     if (IsRange(op)) {
         if (!TRV_GetToken2(value, &position, token, sizeof(token), '.')) {
             TRV_REPORT(TRV_LEVEL_ERROR, "Rule %s: syntax error in the rule value.", element->GetName());
             return 0;
         }
-        m_Length2 = static_cast<uint32_t>(strtoul(token, nullptr, 10));
+        if (!TRV_ReadRuleNumber(element->GetName(), token, &m_Length2))
+            return 0;
     }
     return 1;
 }

@@ -12,10 +12,10 @@
 #include "fs/TRV_File.h"
 #include "fs/TRV_FileTask.h"
 #include "rules/TRV_SearchRuleFactory.h"
+#include "rules/kinds/TRV_RuleNumber.h"
 #include "text/TRV_String.h"
 #include "xml/TRV_XmlElement.h"
 #include "xml/TRV_XmlExporter.h"
-#include "xml/TRV_XmlImporter.h"
 
 namespace {
 
@@ -98,7 +98,9 @@ int TRV_SearchRulePattern::FindPattern(TRV_FileTask* task, int* found, uint32_t*
     *error = TRV_ERR_NONE;
     if (!task || m_Length == 0)
         return 1;
-    if (task->GetSize() < m_Pos + m_Length)
+    // Compared without adding: a position near 2^64 would wrap "position + length".
+    const uint64_t size = task->GetSize();
+    if (m_Pos > size || size - m_Pos < m_Length)
         return 1;
     TRV_File file;
     if (!file.Open(task->GetFullName(), TRV_FILE_OPEN_READ, error) || !file.Seek(m_Pos, error))
@@ -194,8 +196,8 @@ int TRV_SearchRulePattern::Deserialize(TRV_XmlElement* element)
             return 0;
         }
     }
-    TRV_XmlImporter importer;
-    if (!importer.GetNumProperty(element, "POS", static_cast<uint64_t>(0), &m_Pos))
+    const char* pos = element->GetProperties()->GetField("POS");
+    if (pos && !TRV_ReadRuleNumber(element->GetName(), pos, UINT64_MAX, &m_Pos))
         return 0;
     return SetPattern(value);
 }

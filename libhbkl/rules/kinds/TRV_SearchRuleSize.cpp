@@ -8,6 +8,7 @@
 #include "core/TRV_Reporter.h"
 #include "fs/TRV_FileTask.h"
 #include "rules/TRV_SearchRuleFactory.h"
+#include "rules/kinds/TRV_RuleNumber.h"
 #include "text/TRV_String.h"
 #include "xml/TRV_XmlElement.h"
 #include "xml/TRV_XmlExporter.h"
@@ -111,14 +112,16 @@ int TRV_SearchRuleSize::Deserialize(TRV_XmlElement* element)
         TRV_REPORT(TRV_LEVEL_ERROR, "Rule %s: syntax error in the rule value.", element->GetName());
         return 0;
     }
-    m_Size1 = TRV_AtoUint64(token);
+    if (!TRV_ReadRuleNumber(element->GetName(), token, UINT64_MAX, &m_Size1))
+        return 0;
     if (IsRange(m_Operator)) {
         if (!TRV_GetToken3(value, &position, token, sizeof(token), "(). ")) {
             TRV_REPORT(TRV_LEVEL_ERROR, "Rule %s: syntax error in the rule value.",
                        element->GetName());
             return 0;
         }
-        m_Size2 = TRV_AtoUint64(token);
+        if (!TRV_ReadRuleNumber(element->GetName(), token, UINT64_MAX, &m_Size2))
+            return 0;
     }
     return 1;
 }

@@ -9,6 +9,7 @@
 #include "core/TRV_Reporter.h"
 #include "fs/TRV_FileTask.h"
 #include "rules/TRV_SearchRuleFactory.h"
+#include "rules/kinds/TRV_RuleNumber.h"
 #include "text/TRV_String.h"
 #include "text/TRV_Time.h"
 #include "xml/TRV_XmlElement.h"
@@ -203,14 +204,16 @@ int TRV_SearchRuleTime::Deserialize(TRV_XmlElement* element)
         TRV_REPORT(TRV_LEVEL_ERROR, "Rule %s: syntax error in the rule value.", element->GetName());
         return 0;
     }
-    m_Time1 = static_cast<uint32_t>(strtoul(token, nullptr, 10));
+    if (!TRV_ReadRuleNumber(element->GetName(), token, &m_Time1))
+        return 0;
     if (IsRange(m_Operator)) {
         if (!TRV_GetToken3(value, &position, token, sizeof(token), "(). ")) {
             TRV_REPORT(TRV_LEVEL_ERROR, "Rule %s: syntax error in the rule value.",
                        element->GetName());
             return 0;
         }
-        m_Time2 = static_cast<uint32_t>(strtoul(token, nullptr, 10));
+        if (!TRV_ReadRuleNumber(element->GetName(), token, &m_Time2))
+            return 0;
     }
     return 1;
 }

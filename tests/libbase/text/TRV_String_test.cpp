@@ -155,6 +155,43 @@ TEST(AtoUint64, ParsesDecimalPrefix)
     EXPECT_EQ(TRV_AtoUint64(nullptr), 0u);
 }
 
+TEST(ParseUnsigned, WholeNumbersWithinTheirBound)
+{
+    struct Case {
+        const char* Text;
+        uint64_t Max;
+        int Ok;
+        uint64_t Value;
+    } cases[] = {
+        {"0", UINT32_MAX, 1, 0},
+        {" 42 ", UINT32_MAX, 1, 42},
+        {"4294967295", UINT32_MAX, 1, 4294967295u},
+        {"4294967296", UINT32_MAX, 0, 7},
+        {"4294967297", UINT32_MAX, 0, 7},
+        {"99999999999", UINT32_MAX, 0, 7},
+        {"18446744073709551615", UINT64_MAX, 1, UINT64_MAX},
+        {"18446744073709551616", UINT64_MAX, 0, 7},
+        {"256", 256, 1, 256},
+        {"257", 256, 0, 7},
+        {"-1", UINT64_MAX, 0, 7},
+        {"+1", UINT64_MAX, 0, 7},
+        {"", UINT64_MAX, 0, 7},
+        {"  ", UINT64_MAX, 0, 7},
+        {"12ab", UINT64_MAX, 0, 7},
+        {"1 2", UINT64_MAX, 0, 7},
+        {"0x10", UINT64_MAX, 0, 7},
+        {"5", 3, 0, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Text);
+        uint64_t value = 7;
+        EXPECT_EQ(TRV_ParseUnsigned(c.Text, c.Max, &value), c.Ok);
+        EXPECT_EQ(value, c.Value);
+    }
+    uint64_t value = 7;
+    EXPECT_EQ(TRV_ParseUnsigned(nullptr, 1, &value), 0);
+}
+
 TEST(FormatSize, HumanSizeTable)
 {
     struct Case {

@@ -69,6 +69,11 @@ TEST(SearchRulePattern, BytesAtAPosition)
         {"abcd", "63 64", 0, 3, 2, "", 0},
         {"abcd", "63 64", 7, 3, 1, "'63 64' HEX Pattern Not Found", 0},
         {"", "00", 7, 0, 1, "'00' HEX Pattern Not Found", 0},
+        // A position whose end lies past 2^64: the file simply lacks the pattern.
+        {"abcd", "63 64", 0, 18446744073709551615ull, 2, "", 0},
+        {"abcd", "63 64", 7, 18446744073709551615ull, 1, "'63 64' HEX Pattern Not Found", 0},
+        {"abcd", "63 64", 0, 18446744073709551614ull, 2, "", 0},
+        {"abcd", "63 64", 7, 18446744073709551614ull, 1, "'63 64' HEX Pattern Not Found", 0},
         // Only EQ and NE ever match.
         {"MZ", "4D 5A", 10, 0, 2, "", 1},
     };
