@@ -330,7 +330,13 @@ int TRV_FileScanner::StartScanWorkers()
 {
     // No thread at all would leave the inputs unscanned and the engine
     // waiting for ever: at least one worker runs.
-    const uint32_t threads = std::max<uint32_t>(m_DirScanThreads, 1);
+    // An option read from a command file ("-1" is 4294967295) could ask for
+    // more threads than the process can create: capped, with a message.
+    uint32_t threads = std::max<uint32_t>(m_DirScanThreads, 1);
+    if (threads > TRV_SCAN_MAX_THREADS) {
+        TRV_REPORT(TRV_LEVEL_WARNING, TRV_MSG_SCAN_THREADS_CAPPED, threads, TRV_SCAN_MAX_THREADS);
+        threads = TRV_SCAN_MAX_THREADS;
+    }
     uint32_t count = 0;
     if (m_DirScanMode == TRV_SCAN_MODE_TOLERANT) {
         count = std::min<uint32_t>(threads, m_ScanTasks.Count());

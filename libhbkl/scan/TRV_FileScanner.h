@@ -56,6 +56,11 @@ constexpr uint32_t TRV_SCAN_EVENT_TASK_FINISHED = 1;  // a root scan task finish
 constexpr const char* TRV_MSG_SCAN_DUPLICATE_INPUT = "Duplicate input directory - %s";
 constexpr const char* TRV_MSG_SCAN_ALREADY_RUNNING = "TRV_FileScanner::StartProcess: Already running";
 constexpr const char* TRV_MSG_SCAN_INVALID_MODE = "TRV_FileScanner::StartScanWorkers: invalid dir scan mode - %" PRIu32;
+constexpr const char* TRV_MSG_SCAN_THREADS_CAPPED =
+    "TRV_FileScanner::StartScanWorkers: %" PRIu32 " directory scan threads asked for; %" PRIu32 " are used";
+// The most directory scan threads one scan starts, whatever its options ask:
+// more than the largest machines have cores, fewer than a process can create.
+constexpr uint32_t TRV_SCAN_MAX_THREADS = 256;
 constexpr const char* TRV_MSG_SCAN_NO_WORKER = "TRV_FileScanner::StartScanWorkers: Cannot create file scan worker object";
 constexpr const char* TRV_MSG_SCAN_NO_LIST_FILE = "The specified inputs file does not exist - %s";
 constexpr const char* TRV_MSG_SCAN_OPEN_LIST_FILE = "Cannot open the specified inputs file - %s";

@@ -307,6 +307,28 @@ TEST_F(FileScannerTest, ZeroThreadsStillScan)
     }
 }
 
+// A thread count beyond what any machine needs ("-1" read as 4294967295) is
+// capped with a message: the scan runs on at most TRV_SCAN_MAX_THREADS.
+TEST_F(FileScannerTest, ThreadCountIsCappedWithAMessage)
+{
+    MakeDir(m_Dir / "in");
+    MakeFile(m_Dir / "in/f");
+    for (uint32_t threads : {1000u, 4294967295u}) {
+        SCOPED_TRACE(threads);
+        ReportCapture capture;
+        auto scanner = NewScanner(1, threads);
+        scanner->AddInputDirectory((m_Dir / "in").c_str(), 0, nullptr);
+        ScanEngine engine;
+        engine.Attach(*scanner);
+        ASSERT_TRUE(scanner->StartProcess());
+        EXPECT_EQ(scanner->GetScannerList()->Count(), TRV_SCAN_MAX_THREADS);
+        std::vector<ProducedTask> produced;
+        EXPECT_EQ(engine.Drain(*scanner, &produced), TRV_STATUS_COMPLETED);
+        EXPECT_EQ(FileNames(produced), Names{m_Dir / "in/f"});
+        EXPECT_TRUE(capture.Contains(std::to_string(threads) + " directory scan threads asked for; 256 are used"));
+    }
+}
+
 // ------------------------------------------------------ task hand-out
 
 struct CallbackLog {
