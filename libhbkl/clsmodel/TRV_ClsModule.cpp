@@ -17,7 +17,13 @@
 #include "fs/TRV_Path.h"
 #include "fs/TRV_Users.h"
 #include "records/TRV_ExeVersion.h"
+#include "config/TRV_HbkConfig.h"
+#include "rules/TRV_SearchRuleList.h"
+#include "rules/kinds/TRV_SearchRuleCmd.h"
+#include "rules/kinds/TRV_SearchRuleCmdEx.h"
 #include "rules/kinds/TRV_SearchRuleExt.h"
+#include "rules/kinds/TRV_SearchRuleName.h"
+#include "rules/kinds/TRV_SearchRuleText.h"
 #include "text/TRV_String.h"
 #include "text/TRV_Time.h"
 #include "xml/TRV_XmlElement.h"
@@ -486,6 +492,18 @@ int TRV_ClsModule::Load(const char* path, int init, int hash)
         TRV_REPORT(TRV_LEVEL_ERROR, "Cannot load file classification plugin - %s", path);
         return 0;
     }
+    std::string runnable;
+    if (FindRunnableRule(&runnable)) {
+        if (!m_Config || !m_Config->GetAllowPluginCommands()) {
+            TRV_REPORT(TRV_LEVEL_ERROR,
+                       "Plug-in %s refused: class %s runs a program or reads a rule file, which the "
+                       "setting \"AllowPluginCommands\" does not allow - %s",
+                       GetModuleName(), runnable.c_str(), path);
+            return 0;
+        }
+        TRV_REPORT(TRV_LEVEL_WARNING, "Plug-in %s: class %s runs a program or reads a rule file - %s",
+                   GetModuleName(), runnable.c_str(), path);
+    }
     SetFileName(path);
 
     if (GetMode() != TRV_CLS_MODE_MANUAL) {
@@ -509,6 +527,39 @@ int TRV_ClsModule::Load(const char* path, int init, int hash)
             return 0;
     }
     return 1;
+}
+
+int TRV_ClsModule::FindRunnableRule(std::string* what) const
+{
+    for (auto* node = m_ClassList.GetHead(); node; node = node->m_Next) {
+        const TRV_ClsClass* cls = node->m_Item;
+        // Nested lists walked with an explicit stack: their depth comes from the file.
+        std::vector<const TRV_SearchRuleList*> pending{cls->GetRuleList()};
+        while (!pending.empty()) {
+            const TRV_SearchRuleList* list = pending.back();
+            pending.pop_back();
+            for (auto* child = list->GetRuleList()->GetHead(); child; child = child->m_Next) {
+                const TRV_SearchRule* rule = child->m_Item;
+                if (!rule)
+                    continue;
+                if (const auto* nested = dynamic_cast<const TRV_SearchRuleList*>(rule)) {
+                    pending.push_back(nested);
+                    continue;
+                }
+                const auto* name = dynamic_cast<const TRV_SearchRuleName*>(rule);
+                const auto* text = dynamic_cast<const TRV_SearchRuleText*>(rule);
+                const bool runs = dynamic_cast<const TRV_SearchRuleCmd*>(rule) ||
+                                  dynamic_cast<const TRV_SearchRuleCmdEx*>(rule) ||
+                                  (name && name->GetOperator() == TRV_RULE_OP_REGEX_FILE) ||
+                                  (text && text->GetOperator() == TRV_RULE_OP_REGEX_FILE);
+                if (runs) {
+                    *what = std::string(cls->GetClassName()) + ": " + (rule->GetRuleName() ? rule->GetRuleName() : "");
+                    return 1;
+                }
+            }
+        }
+    }
+    return 0;
 }
 
 int TRV_ClsModule::AddToHash(TRV_ClsClass* cls)

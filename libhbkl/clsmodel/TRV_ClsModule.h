@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "clsmodel/TRV_ClsClass.h"
 #include "clsmodel/TRV_ClsClassGroup.h"
@@ -106,7 +107,14 @@ public:
     // records the path as the file name, makes the master group of an
     // automatic mode, and with init prepares every class's rules (and, with
     // hash and no "no_class_hash" parameter, fills the extension hash).
+    // A plug-in whose class rules run a program (CMD, CMDEX) or read a rule
+    // file from a path (REGEX_FILE) is refused unless the product
+    // configuration allows it ("AllowPluginCommands"); when allowed, it is
+    // loaded with a warning naming the class.
     int Load(const char* path, int init, int hash);
+    // Finds the first class whose rules run a program or read a rule file:
+    // 1 with "<class>: <rule keyword>" in *what, else 0.
+    int FindRunnableRule(std::string* what) const;
     int LoadQly(const char* path);
     int LoadXml(const char* path);
     // Writes the configuration-object form; Save also records the path as

@@ -44,6 +44,7 @@ void SetError(uint32_t* error, uint32_t value)
 bool IsProtectedKey(const char* key)
 {
     static const char* const kKeys[] = {"CheckClientRepsPermissions", "CheckClientOpsPermissions", "ReadOnlyMode",
+                                        "AllowPluginCommands",
                                         "RootDir", "HttpdDir", "UpdateServerName", "UpdateResourceName"};
     for (const char* protectedKey : kKeys) {
         if (strcmp(key, protectedKey) == 0)
@@ -81,6 +82,7 @@ TRV_HbkConfig::TRV_HbkConfig(uint32_t productType)
       m_CheckClientRepsPermissions(1),
       m_CheckClientOpsPermissions(1),
       m_ReadOnlyMode(0),
+      m_AllowPluginCommands(0),
       m_OemIdentity(0)
 {
     TRV_StrnCpy(m_OemProductName, TRV_HBK_OEM_PRODUCT_NAME, sizeof(m_OemProductName));
@@ -185,6 +187,7 @@ int TRV_HbkConfig::Serialize(TRV_ConfigObj* object) const
     ok &= object->AddField("CheckClientRepsPermissions", m_CheckClientRepsPermissions, 1);
     ok &= object->AddField("CheckClientOpsPermissions", m_CheckClientOpsPermissions, 1);
     ok &= object->AddField("ReadOnlyMode", m_ReadOnlyMode, 1);
+    ok &= object->AddField("AllowPluginCommands", m_AllowPluginCommands, 1);
     return ok ? 1 : 0;
 }
 
@@ -248,6 +251,7 @@ int TRV_HbkConfig::Read(const TRV_ConfigObj* object, uint32_t permissions)
     number("CheckClientRepsPermissions", &m_CheckClientRepsPermissions);
     number("CheckClientOpsPermissions", &m_CheckClientOpsPermissions);
     number("ReadOnlyMode", &m_ReadOnlyMode);
+    number("AllowPluginCommands", &m_AllowPluginCommands);
     return 1;
 }
 

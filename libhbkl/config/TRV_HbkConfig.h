@@ -83,7 +83,7 @@ public:
     // Deserialize for an object a client sent: without the permission
     // "Manage Configuration" in permissions, the keys that decide the
     // server's security and places are ignored ("CheckClientRepsPermissions",
-    // "CheckClientOpsPermissions", "ReadOnlyMode", "RootDir", "HttpdDir",
+    // "CheckClientOpsPermissions", "ReadOnlyMode", "AllowPluginCommands", "RootDir", "HttpdDir",
     // "UpdateServerName", "UpdateResourceName"). Whether the client may send
     // a configuration at all is the server's check.
     int DeserializeFromClient(const TRV_ConfigObj* object, uint32_t permissions);
@@ -157,6 +157,10 @@ public:
     void SetCheckClientOpsPermissions(int32_t on) { m_CheckClientOpsPermissions = on; }
     int32_t GetReadOnlyMode() const { return m_ReadOnlyMode; }
     void SetReadOnlyMode(int32_t on) { m_ReadOnlyMode = on; }
+    // Whether classification plug-ins may hold rules that run programs or
+    // read rule files from paths (an administrator's setting, off by default).
+    int32_t GetAllowPluginCommands() const { return m_AllowPluginCommands; }
+    void SetAllowPluginCommands(int32_t on) { m_AllowPluginCommands = on ? 1 : 0; }
 
 private:
     int Save(const char* path, uint32_t* error) const;
@@ -188,5 +192,6 @@ private:
     int32_t m_CheckClientRepsPermissions;
     int32_t m_CheckClientOpsPermissions;
     int32_t m_ReadOnlyMode;
+    int32_t m_AllowPluginCommands;
     int32_t m_OemIdentity;
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "clsmodel/TRV_ClsModule.h"
+#include "config/TRV_HbkConfig.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
@@ -285,6 +286,55 @@ TEST_F(ClsModuleListTest, ImportingPluginFiles)
     EXPECT_TRUE(capture.Contains("Harbrook Version 17.0.0 or newer required."));
     EXPECT_EQ(Registered(), (Strings{"Exported"}));
     EXPECT_FALSE(std::filesystem::exists(m_PluginDir + "/Future.qly"));
+}
+
+// A plug-in whose class rules run a program or read a rule file from a path
+// is refused unless the administrator allows it; allowed, it is imported
+// with a warning naming the class.
+TEST_F(ClsModuleListTest, PluginsThatRunProgramsNeedTheAdministratorsSetting)
+{
+    struct Case {
+        const char* Name;
+        std::string Rules;
+        const char* Found;
+    } cases[] = {
+        {"Cmd", "<cmd op='CS' output='PDF'>file -b</cmd>", "Run: CMD"},
+        {"CmdEx",
+         "<cmdex><commands><command>cat</command></commands><set name='R'/></cmdex>", "Run: CMDEX"},
+        {"Nested", "<extension>TXT</extension><rules logic='AND'><rules logic='OR'>"
+                   "<cmd op='CS' output='x'>id</cmd></rules></rules>", "Run: CMD"},
+        {"NameFile", "<name op='REGEX_FILE'>/etc/Names.rgx</name>", "Run: NAME"},
+        {"TextFile", "<text op='REGEX_FILE'>/etc/p.rgx</text>", "Run: TEXT"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string path =
+            m_Sources.WriteFile(std::string(c.Name) + ".xml",
+                                PluginXml(c.Name, ClassXml("Plain", "<extension>A</extension>") +
+                                                      ClassXml("Run", c.Rules) + GroupXml("G", {"Plain", "Run"})));
+        TRV_HbkConfig config(23);
+        {
+            ReportCapture capture;
+            EXPECT_EQ(m_List.ImportModule(&config, nullptr, nullptr, path.c_str()), 0);
+            EXPECT_EQ(m_List.ImportModule(nullptr, nullptr, nullptr, path.c_str()), 0);
+            EXPECT_TRUE(capture.Contains(std::string("Plug-in ") + c.Name + " refused: class " + c.Found +
+                                         " runs a program or reads a rule file, which the setting "
+                                         "\"AllowPluginCommands\" does not allow"));
+            EXPECT_FALSE(std::filesystem::exists(m_PluginDir + "/" + c.Name + ".qly"));
+            TRV_ClsModule module(&config, nullptr, nullptr);
+            EXPECT_EQ(module.Load(path.c_str(), 0, 0), 0);
+        }
+        config.SetAllowPluginCommands(1);
+        ReportCapture capture;
+        EXPECT_EQ(m_List.ImportModule(&config, nullptr, nullptr, path.c_str()), 1);
+        EXPECT_TRUE(capture.Contains(std::string("Plug-in ") + c.Name + ": class " + c.Found +
+                                     " runs a program or reads a rule file"));
+        EXPECT_TRUE(std::filesystem::exists(m_PluginDir + "/" + c.Name + ".qly"));
+    }
+    // The shipped kinds of rules load as before, with no warning.
+    ReportCapture capture;
+    auto module = MakeModule("Plain");
+    EXPECT_FALSE(capture.Contains("runs a program"));
 }
 
 TEST_F(ClsModuleListTest, ConfigurationForm)

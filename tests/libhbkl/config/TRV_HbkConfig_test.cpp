@@ -37,6 +37,7 @@ void Fill(TRV_HbkConfig& config)
     config.SetCheckClientRepsPermissions(0);
     config.SetCheckClientOpsPermissions(0);
     config.SetReadOnlyMode(1);
+    config.SetAllowPluginCommands(1);
 }
 
 }  // namespace
@@ -80,6 +81,7 @@ TEST_F(HbkConfigTest, DefaultsOfANewConfiguration)
     EXPECT_EQ(config.GetCheckClientRepsPermissions(), 1);
     EXPECT_EQ(config.GetCheckClientOpsPermissions(), 1);
     EXPECT_EQ(config.GetReadOnlyMode(), 0);
+    EXPECT_EQ(config.GetAllowPluginCommands(), 0);
     EXPECT_EQ(config.IsOemIdentity(), 0);
 }
 
@@ -142,7 +144,7 @@ TEST_F(HbkConfigTest, FileKeepsEveryKeyInOrderAndReadsBack)
         "WebPortNumber", "UpdateServerName", "UpdatePortNumber", "UpdateResourceName", "OnlineHelpUrl",
         "ReleaseNotesUrl", "ProductPageUrl", "PluginsHelpUrl", "ControlPort", "WebAccessPort", "OemProductName",
         "OemVendorName", "OemVendorUrl", "OemProductUrl", "CheckClientRepsPermissions", "CheckClientOpsPermissions",
-        "ReadOnlyMode"};
+        "ReadOnlyMode", "AllowPluginCommands"};
     EXPECT_EQ(FieldNames(root), order);
     EXPECT_STREQ(root.GetField("FileType"), "1008");
     EXPECT_STREQ(root.GetField("Platform"), "Harbrook");
@@ -281,12 +283,14 @@ TEST_F(HbkConfigTest, ClientCannotChangeProtectedKeysWithoutManageConfiguration)
     EXPECT_EQ(server.GetCheckClientRepsPermissions(), 1);
     EXPECT_EQ(server.GetCheckClientOpsPermissions(), 1);
     EXPECT_EQ(server.GetReadOnlyMode(), 0);
+    EXPECT_EQ(server.GetAllowPluginCommands(), 0);
     EXPECT_STREQ(server.GetWebServerName(), "web.example.com");  // other keys are taken
     EXPECT_EQ(server.GetControlPort(), 8094);
 
     ASSERT_EQ(server.DeserializeFromClient(&sent, TRV_HBK_PERMISSION_MANAGE_CONFIG), 1);
     EXPECT_STREQ(server.GetRootDir(), "/tmp/evil");
     EXPECT_EQ(server.GetReadOnlyMode(), 1);
+    EXPECT_EQ(server.GetAllowPluginCommands(), 1);
     EXPECT_EQ(server.GetCheckClientOpsPermissions(), 0);
 }
 
