@@ -179,9 +179,15 @@ const char* CheckFileForm(const std::string& content, const char* key, size_t* b
     std::string seal(numberEnd + 1, content.size() - 1 - static_cast<size_t>(numberEnd + 1 - content.c_str()));
     if (bytes != trailer)
         return "truncated or damaged file";
-    std::string expected;
-    if (seal.size() != kSealHexLength || !TRV_CalcFileSeal(key, content.data(), trailer, expected) ||
-        CRYPTO_memcmp(expected.data(), seal.data(), kSealHexLength) != 0)
+    auto sealedWith = [&](const char* sealKey) {
+        std::string expected;
+        return TRV_CalcFileSeal(sealKey, content.data(), trailer, expected) &&
+               CRYPTO_memcmp(expected.data(), seal.data(), kSealHexLength) == 0;
+    };
+    // Without a key given, the installation key; a file written before the
+    // installation had its own key (the shipped plug-ins among them) was
+    // sealed with the built-in one, which is still accepted for reading.
+    if (seal.size() != kSealHexLength || (!sealedWith(key) && (key || !sealedWith(TRV_DCK_DEFAULT))))
         return "integrity check failed: damaged file or wrong key";
     *bodyStart = headerLength;
     *bodyEnd = trailer;
@@ -680,11 +686,8 @@ int TRV_ConfigObj::Encrypt(const char* key)
 
 int TRV_ConfigObj::Decrypt(const char* key)
 {
-    std::string installation;
-    if (!key) {
-        installation = TRV_GetDck();
-        key = installation.c_str();
-    }
+    // A null key goes on to TRV_UnprotectValue, which also reads values
+    // protected before the installation had its own key.
     std::vector<TRV_Field*> fields;
     CollectValueFields(this, fields);
     std::vector<std::string> values(fields.size());
@@ -696,6 +699,5 @@ int TRV_ConfigObj::Decrypt(const char* key)
     ok = ok && ReplaceValues(fields, values);
     for (std::string& v : values)
         OPENSSL_cleanse(v.data(), v.size());
-    OPENSSL_cleanse(installation.data(), installation.size());
     return ok;
 }

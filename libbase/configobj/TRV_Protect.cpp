@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -115,11 +116,90 @@ int Base64Decode(const char* text, std::string& out)
 
 }  // namespace
 
+namespace {
+
+std::mutex g_DckFileLock;
+std::string g_DckFile;
+
+}  // namespace
+
+void TRV_SetDckFile(const char* path)
+{
+    std::lock_guard<std::mutex> lock(g_DckFileLock);
+    g_DckFile = path ? path : "";
+}
+
+std::string TRV_GetDckFile()
+{
+    const char* named = getenv(TRV_DCK_FILE_ENV);
+    if (named && *named)
+        return named;
+    std::lock_guard<std::mutex> lock(g_DckFileLock);
+    return g_DckFile.empty() ? std::string(TRV_DCK_FILE) : g_DckFile;
+}
+
 std::string TRV_GetDck()
 {
     const char* named = getenv(TRV_DCK_FILE_ENV);
-    std::string key = (named && *named) ? ReadKeyFile(named, 1) : ReadKeyFile(TRV_DCK_FILE, 0);
+    std::string key = (named && *named) ? ReadKeyFile(named, 1) : ReadKeyFile(TRV_GetDckFile().c_str(), 0);
     return key.empty() ? std::string(TRV_DCK_DEFAULT) : key;
+}
+
+int TRV_CreateDckFile(const char* path)
+{
+    if (!path || !*path)
+        return 0;
+    struct stat st;
+    if (lstat(path, &st) == 0)
+        return 1;
+    unsigned char random[32];
+    if (RAND_bytes(random, sizeof(random)) != 1) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_CreateDckFile: Cannot make a random key - %s", path);
+        return 0;
+    }
+    static const char kHex[] = "0123456789abcdef";
+    char text[2 * sizeof(random) + 1];
+    for (size_t i = 0; i < sizeof(random); ++i) {
+        text[2 * i] = kHex[random[i] >> 4];
+        text[2 * i + 1] = kHex[random[i] & 0xF];
+    }
+    text[2 * sizeof(random)] = '\n';
+    OPENSSL_cleanse(random, sizeof(random));
+    // Written whole under a temporary name, then linked in place: link never
+    // replaces a key another process made meanwhile.
+    std::string temp = std::string(path) + ".XXXXXX";
+    int fd = mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_CreateDckFile: Cannot create key file (ERR:%u) - %s",
+                   TRV_TranslateOsError(errno), path);
+        OPENSSL_cleanse(text, sizeof(text));
+        return 0;
+    }
+    size_t done = 0;
+    bool ok = fchmod(fd, 0600) == 0;
+    while (ok && done < sizeof(text)) {
+        ssize_t n = write(fd, text + done, sizeof(text) - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n > 0;
+        if (ok)
+            done += static_cast<size_t>(n);
+    }
+    OPENSSL_cleanse(text, sizeof(text));
+    ok = ok && fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    int linkError = 0;
+    if (ok && link(temp.c_str(), path) != 0 && errno != EEXIST) {
+        linkError = errno;
+        ok = false;
+    }
+    unlink(temp.c_str());
+    if (!ok) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_CreateDckFile: Cannot create key file (ERR:%u) - %s",
+                   TRV_TranslateOsError(linkError ? linkError : EIO), path);
+        return 0;
+    }
+    return 1;
 }
 
 int TRV_IsProtectedValue(const char* text)
@@ -169,6 +249,16 @@ int TRV_UnprotectValue(const char* stored, std::string& clear, const char* key)
     if (!TRV_IsProtectedValue(stored)) {
         clear = stored;
         return 1;
+    }
+    if (!key) {
+        // The installation key, then the built-in one that protected values
+        // before the installation had its own key.
+        std::string installation = TRV_GetDck();
+        int ok = TRV_UnprotectValue(stored, clear, installation.c_str());
+        if (!ok && installation != TRV_DCK_DEFAULT)
+            ok = TRV_UnprotectValue(stored, clear, TRV_DCK_DEFAULT);
+        OPENSSL_cleanse(installation.data(), installation.size());
+        return ok;
     }
     std::string sealed;
     if (!Base64Decode(stored + strlen(TRV_PROTECTED_PREFIX), sealed) || sealed.size() < kNonceSize + kTagSize)

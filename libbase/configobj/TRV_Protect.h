@@ -2,7 +2,9 @@
 // time, AES-256-GCM with a random nonce, behind a recognisable prefix) and the
 // integrity seal of configuration files (HMAC-SHA256). The key is a setting:
 // a key file named by HARBROOK_KEY_FILE, else /etc/harbrook/key, else the
-// built-in default. Every function is thread-safe.
+// built-in default. The product creates a random key file on first start;
+// the built-in key remains only to read what was written before. Every
+// function is thread-safe.
 #pragma once
 
 #include <cstddef>
@@ -26,13 +28,30 @@ constexpr const char* TRV_PROTECTED_PREFIX = "{HBK-AES256GCM}";
 // refused with an error report and the built-in default is used.
 std::string TRV_GetDck();
 
+// The key file this process uses when HARBROOK_KEY_FILE is not set (null or
+// empty: /etc/harbrook/key again). The product sets it at start-up: the
+// service's under the product configuration directory, a user's beside the
+// user configuration.
+void TRV_SetDckFile(const char* path);
+// The key file in force: HARBROOK_KEY_FILE when set, else the one set above,
+// else /etc/harbrook/key.
+std::string TRV_GetDckFile();
+
+// Creates the key file at path with a new random key (mode 0600) when no
+// file is there; an existing file is never replaced, even when two
+// processes race to create it. 1 when the file exists afterwards; 0
+// (reported) when it cannot be made.
+int TRV_CreateDckFile(const char* path);
+
 // Protects a value (null: the empty text) with the key (null: TRV_GetDck());
 // 1, or 0 when the cipher fails.
 int TRV_ProtectValue(const char* clear, std::string& stored, const char* key = nullptr);
 
 // Gives the clear text of a stored value. A value without the prefix is clear
 // text already and is given as it stands; a protected value that does not
-// decode or authenticate with this key gives 0 (clear untouched).
+// decode or authenticate with this key gives 0 (clear untouched). With a
+// null key, a value protected with the built-in key (written before the
+// installation had its own) is read too.
 int TRV_UnprotectValue(const char* stored, std::string& clear, const char* key = nullptr);
 
 // 1 when the text carries the protected-value prefix.

@@ -227,6 +227,12 @@ uint32_t RequiredPermission(const char* key)
         return TRV_HBK_PERMISSION_USERS;
     if (!strcmp(key, "ServerLogonMode") || !strcmp(key, "EnableOsLogon") || !strcmp(key, "ControlPort"))
         return TRV_HBK_PERMISSION_CONFIGURATION;
+    // The directories and the log file the server writes to.
+    for (const char* place : {"DataDirectory", "TemplatesDirectory", "LogFileName", "ProcessLogsDirectory",
+                              "MessageLogsDirectory", "TasksLogsDirectory"}) {
+        if (!strcmp(key, place))
+            return TRV_HBK_PERMISSION_CONFIGURATION;
+    }
     return 0;
 }
 
@@ -535,6 +541,30 @@ void TRV_HbkConfigUser::SetOdbcPassword(const char* value)
 
 // ---- life cycle and file
 
+int TRV_HbkConfigUser::InitInstallationKey(const char* configDir, bool service)
+{
+    // HARBROOK_KEY_FILE names the key file wherever it is; otherwise the
+    // service's lies in the product configuration directory and a user's
+    // beside the user configuration.
+    const char* named = getenv(TRV_DCK_FILE_ENV);
+    std::string keyFile;
+    if (named && *named) {
+        keyFile = named;
+    } else {
+        char dir[TRV_MAX_PATH];
+        char path[TRV_MAX_PATH];
+        if (service && !TRV_HbkGetConfDir(dir, sizeof(dir)))
+            dir[0] = '\0';
+        if (!TRV_PathJoin(service ? dir : configDir, TRV_HBK_KEY_FILE_NAME, path, sizeof(path))) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkConfigUser::Init: Cannot place the installation key file");
+            return 0;
+        }
+        keyFile = path;
+        TRV_SetDckFile(path);
+    }
+    return TRV_CreateDckFile(keyFile.c_str());
+}
+
 int TRV_HbkConfigUser::Init(const char* nameSuffix)
 {
     m_Changed = 0;
@@ -573,6 +603,8 @@ int TRV_HbkConfigUser::Init(const char* nameSuffix)
     }
     if (created)
         m_Changed = 1;
+    if (!InitInstallationKey(configDir, m_ServiceAccount || strcmp(user, TRV_HBK_SERVICE_USER_NAME) == 0))
+        return 0;
 
     char path[TRV_MAX_PATH];
     if (!TRV_PathJoin(configDir, "plugins", path, sizeof(path)) || !MakeDirectory(path, &created)) {

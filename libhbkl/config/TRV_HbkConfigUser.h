@@ -67,6 +67,9 @@ constexpr const char* TRV_HBK_CLIENT_CONFIG_SUFFIX = "_client";
 // The user name of the Windows service account, still honoured.
 constexpr const char* TRV_HBK_SERVICE_USER_NAME = "SYSTEM";
 constexpr const char* TRV_HBK_LOG_FILE_NAME = "harbrook_log.txt";
+// File name of the installation key beside a user configuration, or in the
+// product configuration directory for the service.
+constexpr const char* TRV_HBK_KEY_FILE_NAME = "key";
 // Task limit of the server products and, by default, of the desktop ones.
 constexpr uint32_t TRV_HBK_SERVER_TASK_COUNT = 100;
 constexpr uint32_t TRV_HBK_DESKTOP_TASK_COUNT = 10;
@@ -164,8 +167,11 @@ public:
     // marker keeps the password held. Without "Manage Users" (64)
     // in permissions the server's login account ("UserName", "Password")
     // and the "UserList" part are left as they are; without "Manage
-    // Configuration" (32) so are "ServerLogonMode", "EnableOsLogon" and
-    // "ControlPort". The permission check itself is the server's.
+    // Configuration" (32) so are "ServerLogonMode", "EnableOsLogon",
+    // "ControlPort" and the places the server writes to ("DataDirectory",
+    // "TemplatesDirectory", "LogFileName", "ProcessLogsDirectory",
+    // "MessageLogsDirectory", "TasksLogsDirectory"). The permission check
+    // itself is the server's.
     int DeserializeFromClient(int checkPluginFiles, TRV_ConfigObj* object, uint32_t mask, uint32_t permissions);
     // Copies another configuration (through a root object "UserConfig").
     int SetConfig(int checkPluginFiles, const TRV_HbkConfigUser* other);
@@ -471,6 +477,11 @@ public:
 private:
     void SetDefaults();
     int DeserializeParts(int checkPluginFiles, TRV_ConfigObj* object, uint32_t mask, uint32_t permissions);
+    // Makes the installation key file this process uses and creates it with
+    // a random key when there is none (HARBROOK_KEY_FILE, else the service's
+    // "key" in the product configuration directory, else a user's "key" in
+    // configDir). 0 (reported) when it cannot be made.
+    int InitInstallationKey(const char* configDir, bool service);
     int SerializeChildren(TRV_ConfigObj* object, int withPasswords) const;
     int WritePassword(TRV_ConfigObj* object, const char* key, const char* clear, int withPasswords) const;
     void ReadText(const TRV_ConfigObj* object, const char* key, char* field, uint32_t capacity,

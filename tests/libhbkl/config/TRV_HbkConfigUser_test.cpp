@@ -583,6 +583,22 @@ TEST_F(UserConfigTest, ClientWithoutPermissionsCannotChangeProtectedKeys)
     client.SetControlPort(9999);
     client.SetMaxTaskCount(7);
     client.GetUserList()->AddUser("mallory", "x", 0xFFFFFFFF, nullptr);
+    // The places the server writes to.
+    const std::string evil = m_Root.Path() + "/evil";
+    client.SetDataDirectory((evil + "/data").c_str());
+    client.SetTemplatesDirectory((evil + "/templates").c_str());
+    client.SetLogFileName((evil + "/log.txt").c_str());
+    client.SetProcessLogsDirectory((evil + "/process").c_str());
+    client.SetMessageLogsDirectory((evil + "/messages").c_str());
+    client.SetTasksLogsDirectory((evil + "/tasks").c_str());
+    const std::string places[] = {server->GetDataDirectory(),         server->GetTemplatesDirectory(),
+                                  server->GetLogFileName(),           server->GetProcessLogsDirectory(),
+                                  server->GetMessageLogsDirectory(), server->GetTasksLogsDirectory()};
+    auto serverPlaces = [&] {
+        return std::vector<std::string>{server->GetDataDirectory(),         server->GetTemplatesDirectory(),
+                                        server->GetLogFileName(),           server->GetProcessLogsDirectory(),
+                                        server->GetMessageLogsDirectory(), server->GetTasksLogsDirectory()};
+    };
     TRV_ConfigObj sent("UserConfig", nullptr);
     ASSERT_EQ(client.Serialize(&sent), 1);
 
@@ -595,14 +611,19 @@ TEST_F(UserConfigTest, ClientWithoutPermissionsCannotChangeProtectedKeys)
     EXPECT_EQ(server->GetUserList()->IsUserExists("alice"), 1);
     EXPECT_EQ(server->GetUserList()->IsUserExists("mallory"), 0);
     EXPECT_EQ(server->GetMaxTaskCount(), 7u);  // an ordinary setting
+    EXPECT_EQ(serverPlaces(), std::vector<std::string>(std::begin(places), std::end(places)));
 
     ASSERT_EQ(server->DeserializeFromClient(1, &sent, TRV_CFG_PART_ALL, TRV_HBK_PERMISSION_CONFIGURATION), 1);
+    EXPECT_EQ(serverPlaces(), (std::vector<std::string>{evil + "/data", evil + "/templates", evil + "/log.txt",
+                                                        evil + "/process", evil + "/messages", evil + "/tasks"}));
     EXPECT_EQ(server->GetControlPort(), 9999);
     EXPECT_EQ(server->GetEnableOsLogon(), 1);
     EXPECT_STREQ(server->GetUserNameA(), "operator");
     EXPECT_EQ(server->GetUserList()->IsUserExists("mallory"), 0);
 
+    server->SetDataDirectory(places[0].c_str());
     ASSERT_EQ(server->DeserializeFromClient(1, &sent, TRV_CFG_PART_ALL, TRV_HBK_PERMISSION_USERS), 1);
+    EXPECT_STREQ(server->GetDataDirectory(), places[0].c_str());
     EXPECT_STREQ(server->GetUserNameA(), "intruder");
     EXPECT_EQ(server->GetUserList()->IsUserExists("mallory"), 1);
 }
@@ -707,6 +728,80 @@ TEST_F(UserConfigTest, NameSuffixAndSafeNames)
         EXPECT_EQ(user.Init(suffix), 0) << suffix;
         EXPECT_TRUE(reports.Contains("invalid configuration name suffix")) << suffix;
     }
+}
+
+// The first start makes a random installation key (0600) beside the user
+// configuration, or in the product configuration directory for the service,
+// or where HARBROOK_KEY_FILE says; later starts keep it. Passwords are then
+// protected with it, and what the built-in key protected or sealed before
+// (the shipped plug-ins among it) is still read.
+TEST_F(UserConfigTest, FirstStartMakesARandomInstallationKey)
+{
+    ScopedEnv keyEnv("HARBROOK_KEY_FILE", nullptr);
+    auto product = Product(23);
+    const std::string keyFile = UserDir() + "/key";
+    {
+        auto user = User(product.get());
+        ASSERT_TRUE(fs::exists(keyFile));
+        EXPECT_EQ(Mode(keyFile), 0600u);
+        const std::string key = TRV_GetDck();
+        EXPECT_EQ(key.size(), 64u);
+        EXPECT_NE(key, TRV_DCK_DEFAULT);
+        EXPECT_EQ(ReadWholeFile(keyFile), key + "\n");
+        // The shipped plug-ins, sealed with the built-in key, still load.
+        EXPECT_EQ(user->GetModuleList()->Count(), 20u);
+
+        user->SetPassword("server-secret");
+        ASSERT_EQ(user->SaveConfig(), 1);
+        TRV_ConfigObj root = LoadFile(ConfigFile());
+        const char* stored = root.GetField("Password");
+        ASSERT_NE(stored, nullptr);
+        std::string clear;
+        EXPECT_EQ(TRV_UnprotectValue(stored, clear, TRV_DCK_DEFAULT), 0);
+        EXPECT_EQ(TRV_UnprotectValue(stored, clear), 1);
+        EXPECT_EQ(clear, "server-secret");
+
+        // A second start keeps the key.
+        auto again = User(product.get());
+        EXPECT_EQ(TRV_GetDck(), key);
+        EXPECT_STREQ(again->GetPassword(), "server-secret");
+
+        // Values and files of the built-in key are read.
+        std::string legacy;
+        ASSERT_EQ(TRV_ProtectValue("old-secret", legacy, TRV_DCK_DEFAULT), 1);
+        EXPECT_EQ(TRV_UnprotectValue(legacy.c_str(), clear), 1);
+        EXPECT_EQ(clear, "old-secret");
+        TRV_ConfigObj old("Old", nullptr);
+        old.AddField("Name", "value", 1);
+        uint32_t error = 0;
+        const std::string oldFile = m_Root / "old.qly";
+        ASSERT_EQ(old.Save(oldFile.c_str(), TRV_DCK_DEFAULT, &error), 1);
+        TRV_ConfigObj loaded("Old", nullptr);
+        EXPECT_EQ(loaded.Load(oldFile.c_str(), nullptr, &error), 1);
+        EXPECT_STREQ(loaded.GetField("Name"), "value");
+        // A file sealed with another key is still refused.
+        ASSERT_EQ(old.Save(oldFile.c_str(), "some other key", &error), 1);
+        ReportCapture reports;
+        EXPECT_EQ(loaded.Load(oldFile.c_str(), nullptr, &error), 0);
+    }
+    {
+        TRV_HbkConfigUser service(product.get(), &m_Params);
+        service.SetServiceAccount(1);
+        ASSERT_EQ(service.Init(nullptr), 1);
+        EXPECT_TRUE(fs::exists(m_ConfDir + "/key"));
+        EXPECT_EQ(Mode(m_ConfDir + "/key"), 0600u);
+        EXPECT_EQ(TRV_GetDckFile(), m_ConfDir + "/key");
+    }
+    {
+        const std::string named = m_Root / "named-key";
+        ScopedEnv namedEnv("HARBROOK_KEY_FILE", named.c_str());
+        // Another key: the configuration sealed with the first one stays apart.
+        auto user = User(product.get(), "named");
+        EXPECT_TRUE(fs::exists(named));
+        EXPECT_EQ(Mode(named), 0600u);
+        EXPECT_EQ(ReadWholeFile(named), TRV_GetDck() + "\n");
+    }
+    TRV_SetDckFile(nullptr);
 }
 
 TEST_F(UserConfigTest, ServiceAccountKeepsItsFilesInTheDaemonDirectory)
