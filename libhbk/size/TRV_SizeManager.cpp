@@ -6,10 +6,13 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "commands/TRV_CommandInputs.h"
 #include "config/TRV_HbkConfig.h"
 #include "config/TRV_HbkConfigUser.h"
+#include "configobj/TRV_ConfigObj.h"
+#include "configobj/TRV_Field.h"
 #include "containers/TRV_StringList.h"
 #include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
@@ -65,7 +68,9 @@ constexpr StatusRow kStatusRows[] = {
 constexpr uint32_t kStatusRowCount = sizeof(kStatusRows) / sizeof(kStatusRows[0]);
 
 // The next path of an "exclude_dir" text: paths are separated by blanks; a
-// path in double quotes may hold blanks. Empty at the end of the text.
+// path in double quotes may hold blanks, and a double quote written twice
+// inside the quotes stands for one ("a ""b"" c" is the path a "b" c).
+// Empty at the end of the text.
 std::string NextExcludePath(const char* text, size_t* position)
 {
     size_t p = *position;
@@ -74,8 +79,16 @@ std::string NextExcludePath(const char* text, size_t* position)
     std::string path;
     if (text[p] == '"') {
         ++p;
-        while (text[p] && text[p] != '"')
+        while (text[p]) {
+            if (text[p] == '"' && text[p + 1] == '"') {
+                path += '"';
+                p += 2;
+                continue;
+            }
+            if (text[p] == '"')
+                break;
             path += text[p++];
+        }
         if (text[p] == '"')
             ++p;
     } else {
@@ -84,6 +97,31 @@ std::string NextExcludePath(const char* text, size_t* position)
     }
     *position = p;
     return path;
+}
+
+// The paths of one "exclude_dir" value. A value without double quotes that
+// names an existing directory as a whole is that one path, blanks and all;
+// otherwise the value is split as above.
+std::vector<std::string> ExcludePaths(const char* text)
+{
+    std::vector<std::string> paths;
+    std::string whole = text ? text : "";
+    while (!whole.empty() && (whole.back() == ' ' || whole.back() == '\t'))
+        whole.pop_back();
+    size_t start = whole.find_first_not_of(" \t");
+    whole = start == std::string::npos ? std::string() : whole.substr(start);
+    if (!whole.empty() && whole.find('"') == std::string::npos && whole.find_first_of(" \t") != std::string::npos &&
+        TRV_IsDirExists(whole.c_str())) {
+        paths.push_back(whole);
+        return paths;
+    }
+    size_t position = 0;
+    for (;;) {
+        std::string path = NextExcludePath(whole.c_str(), &position);
+        if (path.empty())
+            return paths;
+        paths.push_back(path);
+    }
 }
 
 }  // namespace
@@ -163,14 +201,18 @@ int TRV_SizeManager::Init(const TRV_SizeOperation* operation, const TRV_List<uin
     if (!InitParamsInput(inputDirs, inputFiles, flags))
         return 0;
 
-    std::string excludeDirs;
+    // "exclude_dir" may be given more than once; every value counts.
     TRV_ConfigObj* profile = GetProfile();
-    if (profile && profile->GetField(TRV_SIZE_PARAM_EXCLUDE_DIR, &excludeDirs)) {
-        if (!InitParamsExcludeDirs(excludeDirs.c_str()))
+    bool excludeParam = false;
+    for (TRV_Field* field = profile ? profile->GetFieldList()->GetHead() : nullptr; field; field = field->GetNext()) {
+        if (field->IsConfigObj() || !field->GetName() || strcmp(field->GetName(), TRV_SIZE_PARAM_EXCLUDE_DIR) != 0)
+            continue;
+        excludeParam = true;
+        if (!InitParamsExcludeDirs(field->GetValue()))
             return 0;
-    } else if (!InitExcludeDirs()) {
-        return 0;
     }
+    if (!excludeParam && !InitExcludeDirs())
+        return 0;
 
     m_RuleList = m_SizeOperation.GetSearchRules();
     if (!m_RuleList->Init(GetConfig(), user, profile, nullptr)) {
@@ -231,11 +273,7 @@ int TRV_SizeManager::InitExcludeDirs()
 
 int TRV_SizeManager::InitParamsExcludeDirs(const char* text)
 {
-    size_t position = 0;
-    for (;;) {
-        std::string path = NextExcludePath(text ? text : "", &position);
-        if (path.empty())
-            return 1;
+    for (const std::string& path : ExcludePaths(text)) {
         if (!TRV_IsDirExists(path.c_str())) {
             TRV_REPORT(TRV_LEVEL_ERROR, TRV_SIZE_MSG_NO_EXCLUDE_DIR, path.c_str());
             return 0;
@@ -243,6 +281,7 @@ int TRV_SizeManager::InitParamsExcludeDirs(const char* text)
         if (!m_FileScanner.GetExcludeList()->AddExcludeDir(path.c_str()))
             return 0;
     }
+    return 1;
 }
 
 int TRV_SizeManager::AllocTasks()

@@ -105,6 +105,10 @@ std::string TRV_SizeExporterText::Plain(const char* text)
     if (!text)
         return out;
     for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
+        if (*p == '\\') {
+            out += "\\\\";
+            continue;
+        }
         if (*p >= 0x20 && *p != 0x7F) {
             out += static_cast<char>(*p);
             continue;

@@ -46,6 +46,12 @@ public:
     int WriteString(const std::string& text) { return m_Sink.WriteString(text); }
     int WriteFormat(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
+    // A report value as it is written: control characters spelled out as
+    // "\n", "\r", "\t" or "\xHH", and a backslash doubled so that a name
+    // holding the two characters "\n" stays apart from one holding a line
+    // break. The one escape of the text report.
+    static std::string Plain(const char* text);
+
 protected:
     int ExportReport(TRV_SizeReport* report);
     int ExportReportFlat(TRV_SizeReport* report);
@@ -55,8 +61,6 @@ protected:
 private:
     class Lines;
 
-    // A report value as it is written: control characters spelled out.
-    static std::string Plain(const char* text);
     int UseUtf8Header() const;
     int ExportLayout(TRV_SizeReport* report, int flat);
 

@@ -259,6 +259,41 @@ TEST_F(SizeManagerTest, CountsAndTreeAgreeWithTheDisk)
 
 // The files of an input file list are counted like scanned ones; both kinds
 // of input reach the report's inputs.
+// "exclude_dir" can name any directory: a double quote doubled inside a
+// quoted path, an unquoted path with blanks that names a directory as a
+// whole, and the option given more than once; today's forms still work.
+TEST_F(SizeManagerTest, ExcludeDirCanNameAnyPath)
+{
+    MakeTree(m_Dir.Path(), {{"keep/f.txt", 1}, {"say \"hi\" now/f.txt", 2}, {"my dir/f.txt", 4}, {"plain/f.txt", 8}});
+    struct Case {
+        const char* Name;
+        std::vector<std::string> Params;  // one "exclude_dir" field each, %R for the root
+        std::vector<std::string> Excluded;
+    } cases[] = {
+        {"quote and blank", {"\"%R/say \"\"hi\"\" now\""}, {"say \"hi\" now"}},
+        {"unquoted with a blank", {"%R/my dir"}, {"my dir"}},
+        {"repeated", {"\"%R/say \"\"hi\"\" now\"", "%R/my dir", "%R/plain"}, {"say \"hi\" now", "my dir", "plain"}},
+        {"quoted and unquoted in one value", {"\"%R/my dir\"  %R/plain"}, {"my dir", "plain"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        m_Params.Clear();
+        for (std::string text : c.Params) {
+            for (size_t at; (at = text.find("%R")) != std::string::npos;)
+                text.replace(at, 2, m_Dir.Path());
+            ASSERT_EQ(m_Params.AddField(TRV_SIZE_PARAM_EXCLUDE_DIR, text.c_str(), 0), 1);
+        }
+        TRV_SizeOperation operation(&m_User);
+        TRV_SizeManager manager(nullptr, &m_User, &m_Params);
+        SetInput(m_Dir.Path());
+        Run(&manager, operation);
+        EXPECT_EQ(manager.GetExcludedDirs(), static_cast<uint32_t>(c.Excluded.size()));
+        for (const std::string& dir : c.Excluded)
+            EXPECT_EQ(Node(&manager, m_Dir / dir), nullptr) << dir;
+        EXPECT_NE(Node(&manager, m_Dir / "keep"), nullptr);
+    }
+}
+
 TEST_F(SizeManagerTest, InputFilesAreAnalysedToo)
 {
     MakeTree(m_Dir.Path(), {{"in/a.txt", 5}, {"loose/b.txt", 11}, {"loose/c.txt", 13}});

@@ -264,4 +264,28 @@ TEST_F(SizeExporterTextTest, TheReporterExportsText)
     }
 }
 
+// Every name keeps its own written form: a line break and the two characters
+// backslash and "n" differ, and a backslash is doubled.
+TEST(SizeExporterTextPlain, EveryNameKeepsItsOwnForm)
+{
+    struct Case {
+        const char* Name;
+        const char* Written;
+    } cases[] = {
+        {"new\nline", "new\\nline"},
+        {"new\\nline", "new\\\\nline"},
+        {"a\\b", "a\\\\b"},
+        {"tab\there\r", "tab\\there\\r"},
+        {"ctl\x01\x7F", "ctl\\x01\\x7F"},
+        {"\\x01", "\\\\x01"},
+        {"plain name", "plain name"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(TRV_SizeExporterText::Plain(c.Name), c.Written);
+    }
+    EXPECT_NE(TRV_SizeExporterText::Plain("a\nb"), TRV_SizeExporterText::Plain("a\\nb"));
+    EXPECT_EQ(TRV_SizeExporterText::Plain(nullptr), "");
+}
+
 }  // namespace
