@@ -1,5 +1,7 @@
 #include "rules/kinds/TRV_RuleNumber.h"
 
+#include <cinttypes>
+
 #include "core/TRV_Reporter.h"
 #include "text/TRV_String.h"
 
@@ -22,4 +24,22 @@ int TRV_ReadRuleNumber(const char* rule, const char* text, uint32_t* value)
         return 0;
     *value = static_cast<uint32_t>(number);
     return 1;
+}
+
+int TRV_CheckRuleOperator(const char* rule, uint32_t op, const uint32_t* accepted, uint32_t count)
+{
+    for (uint32_t i = 0; accepted && i < count; ++i) {
+        if (accepted[i] == op)
+            return 1;
+    }
+    TRV_REPORT(TRV_LEVEL_ERROR, "Rule %s: unsupported operator - %" PRIu32, rule ? rule : "", op);
+    return 0;
+}
+
+int TRV_CheckRuleUnits(const char* rule, uint32_t units, uint32_t last)
+{
+    if (units <= last)
+        return 1;
+    TRV_REPORT(TRV_LEVEL_ERROR, "Rule %s: invalid units - %" PRIu32, rule ? rule : "", units);
+    return 0;
 }

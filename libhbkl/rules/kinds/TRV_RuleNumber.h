@@ -13,3 +13,12 @@
 int TRV_ReadRuleNumber(const char* rule, const char* text, uint64_t max, uint64_t* value);
 // The same for a number kept in 32 bits.
 int TRV_ReadRuleNumber(const char* rule, const char* text, uint32_t* value);
+
+// The checks that both forms of a rule (the XML element and the stored
+// configuration object) apply to its operator and units, so that neither
+// reader takes what the other refuses.
+// 1 when op is one of the count accepted operators; else 0, reported
+// "Rule <rule>: unsupported operator - <op>".
+int TRV_CheckRuleOperator(const char* rule, uint32_t op, const uint32_t* accepted, uint32_t count);
+// 1 when units is at most last; else 0, reported "Rule <rule>: invalid units - <units>".
+int TRV_CheckRuleUnits(const char* rule, uint32_t units, uint32_t last);

@@ -91,7 +91,11 @@ int TRV_SearchRuleDepth::Deserialize(TRV_ConfigObj* object)
 {
     if (!TRV_SearchRule::Deserialize(object))
         return 0;
-    object->GetField("Op", &m_Operator);
+    uint32_t op = m_Operator;
+    object->GetField("Op", &op);
+    if (!TRV_CheckRuleOperator(GetRuleName(), op, kXmlOperators, sizeof(kXmlOperators) / sizeof(kXmlOperators[0])))
+        return 0;
+    m_Operator = op;
     object->GetField("Value1", &m_Value1);
     object->GetField("Value2", &m_Value2);
     return 1;

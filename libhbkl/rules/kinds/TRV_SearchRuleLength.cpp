@@ -139,7 +139,11 @@ int TRV_SearchRuleLength::Deserialize(TRV_ConfigObj* object)
 {
     if (!TRV_SearchRule::Deserialize(object))
         return 0;
-    object->GetField("Op", &m_Operator);
+    uint32_t op = m_Operator;
+    object->GetField("Op", &op);
+    if (!TRV_CheckRuleOperator(GetRuleName(), op, kXmlOperators, sizeof(kXmlOperators) / sizeof(kXmlOperators[0])))
+        return 0;
+    m_Operator = op;
     object->GetField("Length1", &m_Length1);
     object->GetField("Length2", &m_Length2);
     return 1;

@@ -130,10 +130,17 @@ int TRV_SearchRuleSize::Deserialize(TRV_ConfigObj* object)
 {
     if (!TRV_SearchRule::Deserialize(object))
         return 0;
-    object->GetField("Op", &m_Operator);
+    uint32_t op = m_Operator;
+    uint32_t units = m_Units;
+    object->GetField("Op", &op);
+    object->GetField("Units", &units);
+    if (!TRV_CheckRuleOperator(GetRuleName(), op, kXmlOperators, sizeof(kXmlOperators) / sizeof(kXmlOperators[0])) ||
+        !TRV_CheckRuleUnits(GetRuleName(), units, TRV_SIZE_UNITS_GBYTES))
+        return 0;
+    m_Operator = op;
+    m_Units = units;
     object->GetField("Size1", &m_Size1);
     object->GetField("Size2", &m_Size2);
-    object->GetField("Units", &m_Units);
     return 1;
 }
 

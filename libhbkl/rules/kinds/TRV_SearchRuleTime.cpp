@@ -3,6 +3,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "common/TRV_HbkDateTime.h"
 #include "configobj/TRV_ConfigObj.h"
@@ -222,10 +223,23 @@ int TRV_SearchRuleTime::Deserialize(TRV_ConfigObj* object)
 {
     if (!TRV_SearchRule::Deserialize(object))
         return 0;
-    object->GetField("Op", &m_Operator);
+    uint32_t op = m_Operator;
+    uint32_t units = m_Units;
+    object->GetField("Op", &op);
+    object->GetField("Units", &units);
+    // The operators of both XML forms: a comparison, or a named period.
+    std::vector<uint32_t> accepted;
+    for (const tagTRV_XML_ENUM* table : {kXmlOperators, kValueOperators}) {
+        for (const tagTRV_XML_ENUM* entry = table; entry->Name; ++entry)
+            accepted.push_back(entry->Value);
+    }
+    if (!TRV_CheckRuleOperator(GetRuleName(), op, accepted.data(), static_cast<uint32_t>(accepted.size())) ||
+        !TRV_CheckRuleUnits(GetRuleName(), units, TRV_TIME_UNITS_SECONDS))
+        return 0;
+    m_Operator = op;
+    m_Units = units;
     object->GetField("Time1", &m_Time1);
     object->GetField("Time2", &m_Time2);
-    object->GetField("Units", &m_Units);
     return 1;
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "configobj/TRV_ConfigObj.h"
 #include "rules/TRV_SearchRuleFactory.h"
 #include "rules/kinds/TRV_RuleNumber.h"
 #include "support/ReportCapture.h"
@@ -58,6 +59,49 @@ TEST(RuleNumber, EveryKindRefusesNumbersThatDoNotFit)
         } else if (std::string(c.Keyword) != "CMDEX") {
             EXPECT_EQ(ok, 1);
         }
+    }
+}
+
+// The stored form takes only the operators and units the XML form takes, so
+// that every rule read from either exports to a form that reads back.
+TEST(RuleNumber, StoredOperatorsAndUnitsAreCheckedLikeTheXmlForm)
+{
+    struct Case {
+        const char* Keyword;
+        const char* Xml;
+        const char* Field;
+        const char* Bad;
+        const char* Message;
+    } cases[] = {
+        {"DEPTH", "<depth op='GT'>3</depth>", "Op", "9", "Rule DEPTH: unsupported operator - 9"},
+        {"NLENGTH", "<nlength op='LT'>20</nlength>", "Op", "4294967295", "Rule NLENGTH: unsupported operator - 4294967295"},
+        {"SIZE", "<size op='GT'>KBytes(5)</size>", "Op", "12", "Rule SIZE: unsupported operator - 12"},
+        {"SIZE", "<size op='GT'>KBytes(5)</size>", "Units", "4", "Rule SIZE: invalid units - 4"},
+        {"MTIME", "<mtime op='LT'>Days(7)</mtime>", "Op", "19", "Rule MTIME: unsupported operator - 19"},
+        {"MTIME", "<mtime op='LT'>Days(7)</mtime>", "Units", "7", "Rule MTIME: invalid units - 7"},
+        {"MTIME", "<mtime>TODAY</mtime>", "Units", "99", "Rule MTIME: invalid units - 99"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Xml) + " " + c.Field + "=" + c.Bad);
+        TRV_SearchRuleFactory factory(nullptr, 1);
+        std::unique_ptr<TRV_SearchRule> rule(factory.CreateRule(c.Keyword));
+        ASSERT_EQ(ImportXml(rule.get(), c.Xml), 1);
+        TRV_ConfigObj stored("Rule", nullptr);
+        ASSERT_EQ(rule->Serialize(&stored), 1);
+
+        // As stored, it reads back and exports to XML that reads back.
+        std::unique_ptr<TRV_SearchRule> copy(factory.CreateRule(c.Keyword));
+        ASSERT_EQ(copy->Deserialize(&stored), 1);
+        EXPECT_EQ(ExportLine(*copy), ExportLine(*rule));
+        std::unique_ptr<TRV_SearchRule> again(factory.CreateRule(c.Keyword));
+        EXPECT_EQ(ImportXml(again.get(), ExportLine(*copy)), 1);
+
+        stored.DeleteField(c.Field);
+        ASSERT_EQ(stored.AddField(c.Field, c.Bad, 1), 1);
+        std::unique_ptr<TRV_SearchRule> damaged(factory.CreateRule(c.Keyword));
+        ReportCapture capture;
+        EXPECT_EQ(damaged->Deserialize(&stored), 0);
+        EXPECT_TRUE(capture.Contains(c.Message)) << c.Message;
     }
 }
 
