@@ -474,14 +474,23 @@ int TRV_ClsClassGroup::DeserializeClassList(TRV_ConfigObj* object)
     if (!list)
         return 1;
     for (TRV_Field* field = list->GetFieldList()->GetHead(); field; field = field->GetNext()) {
-        const char* name = field->GetName();
         TRV_ClsClass* cls = nullptr;
-        if (!name || !*name || !m_Module || !m_Module->GetClass(name, &cls)) {
-            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsClassGroup::DeserializeClassList: invalid class name - %s",
-                       name ? name : "");
-            continue;
-        }
+        if (!FindMemberClass(field->GetName(), &cls))
+            return 0;
         AddClass(cls);
+    }
+    return 1;
+}
+
+int TRV_ClsClassGroup::FindMemberClass(const char* name, TRV_ClsClass** cls) const
+{
+    if (!name || !*name) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Group %s: Class name is missing", m_GroupName);
+        return 0;
+    }
+    if (!m_Module || !m_Module->GetClass(name, cls)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Group %s: Invalid class name - %s", m_GroupName, name);
+        return 0;
     }
     return 1;
 }
@@ -522,16 +531,9 @@ int TRV_ClsClassGroup::DeserializeClassList(TRV_XmlElement* element)
         TRV_XmlElement* child = node->m_Item;
         if (strcmp(child->GetName(), "CLASS") != 0)
             continue;
-        const char* name = child->GetValue();
-        if (!*name) {
-            TRV_REPORT(TRV_LEVEL_ERROR, "Group %s: Class name is missing", m_GroupName);
-            return 0;
-        }
         TRV_ClsClass* cls = nullptr;
-        if (!m_Module || !m_Module->GetClass(name, &cls)) {
-            TRV_REPORT(TRV_LEVEL_ERROR, "Group %s: Invalid class name - %s", m_GroupName, name);
+        if (!FindMemberClass(child->GetValue(), &cls))
             return 0;
-        }
         AddClass(cls);
     }
     return 1;

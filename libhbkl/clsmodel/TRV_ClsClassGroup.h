@@ -106,6 +106,9 @@ public:
     int Deserialize(TRV_XmlElement* element);
     int DeserializeGroupList(TRV_XmlElement* element);
     int DeserializeClassList(TRV_XmlElement* element);
+    // The module's class a member entry of either form names; 0 (reported)
+    // for an empty name or a class the module does not have.
+    int FindMemberClass(const char* name, TRV_ClsClass** cls) const;
     int ExportXml(uint32_t depth, TRV_XmlExporter* exporter) const;
 
     // ---- fields

@@ -709,8 +709,9 @@ int TRV_ClsModule::DeserializeClassList(TRV_ConfigObj* object)
     for (TRV_Field* field = list->GetFieldList()->GetHead(); field; field = field->GetNext()) {
         if (!field->IsConfigObj())
             continue;
+        // Names as the XML form takes them: present and unique.
         TRV_ClsClass* cls = nullptr;
-        if (!AddClass(field->GetName(), &cls, 0))
+        if (!AddClass(field->GetName(), &cls, 1))
             return 0;
         if (!cls->Deserialize(static_cast<TRV_ConfigObj*>(field), &m_RuleFactory)) {
             DestroyClassNode(m_ClassList.GetTail());

@@ -227,16 +227,19 @@ TEST_F(ClsClassGroupTest, ConfigurationForm)
     TRV_ConfigObj* video = groups->GetConfigObj("Video");
     EXPECT_EQ(video->GetConfigObj("GroupList"), nullptr);
 
-    // An unknown class is logged and skipped.
-    classes->AddField("Ghost", "", 0);
     TRV_ClsClassGroup copy(&m_Module, nullptr);
-    ReportCapture capture;
     ASSERT_EQ(copy.Deserialize(&object), 1);
-    EXPECT_TRUE(capture.Contains("TRV_ClsClassGroup::DeserializeClassList: invalid class name - Ghost"));
     EXPECT_STREQ(copy.GetGroupName(), "Media");
     EXPECT_EQ(copy.GetGroupCount(), 2u);
     EXPECT_EQ(copy.GetClassCount(), 1u);
     EXPECT_EQ(copy.CalcClassRefCount("Clips"), 2u);
+
+    // An unknown class is refused, as the XML form refuses it.
+    classes->AddField("Ghost", "", 0);
+    TRV_ClsClassGroup ghost(&m_Module, nullptr);
+    ReportCapture capture;
+    EXPECT_EQ(ghost.Deserialize(&object), 0);
+    EXPECT_TRUE(capture.Contains("Group Media: Invalid class name - Ghost"));
 }
 
 TEST_F(ClsClassGroupTest, XmlForm)

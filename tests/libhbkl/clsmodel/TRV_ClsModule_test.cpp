@@ -334,7 +334,10 @@ TEST_F(ClsModuleTest, XmlFormRefusals)
     }
 }
 
-TEST_F(ClsModuleTest, ConfigurationFormKeepsDuplicatesAndSkipsUnknownClasses)
+// The configuration form refuses what the XML form refuses: a class name
+// twice, and a group listing a class the plug-in does not have; so whatever
+// either reader takes exports to a form that both read back.
+TEST_F(ClsModuleTest, ConfigurationFormRefusesDuplicatesAndUnknownClassesLikeTheXmlForm)
 {
     TRV_ClsModule source(nullptr, nullptr, nullptr);
     ASSERT_EQ(LoadText(PluginXml("P", kManual), 0, 0, &source), 1);
@@ -342,14 +345,28 @@ TEST_F(ClsModuleTest, ConfigurationFormKeepsDuplicatesAndSkipsUnknownClasses)
     ASSERT_EQ(source.Serialize(&object), 1);
     EXPECT_STREQ(object.GetFieldList()->GetNameByPos(16), "GroupList");
     EXPECT_STREQ(object.GetFieldList()->GetNameByPos(17), "ClassList");
-
-    TRV_ConfigObj* classes = object.GetConfigObj("ClassList");
-    classes->AddField(classes->GetConfigObj("Texts")->Clone());
-    object.GetConfigObj("GroupList")->GetConfigObj("Media")->GetConfigObj("ClassList")->AddField("Ghost", "", 0);
-    ReportCapture capture;
-    ASSERT_EQ(m_Module.Deserialize(&object), 1);
-    EXPECT_EQ(ClassNames(m_Module), (Strings{"Pictures", "Texts", "Texts"}));
-    EXPECT_TRUE(capture.Contains("TRV_ClsClassGroup::DeserializeClassList: invalid class name - Ghost"));
+    {
+        TRV_ClsModule copy(nullptr, nullptr, nullptr);
+        ASSERT_EQ(copy.Deserialize(&object), 1);
+        EXPECT_EQ(ClassNames(copy), (Strings{"Pictures", "Texts"}));
+    }
+    {
+        TRV_ConfigObj twice("ClsModule", nullptr);
+        ASSERT_EQ(source.Serialize(&twice), 1);
+        TRV_ConfigObj* classes = twice.GetConfigObj("ClassList");
+        classes->AddField(classes->GetConfigObj("Texts")->Clone());
+        ReportCapture capture;
+        EXPECT_EQ(m_Module.Deserialize(&twice), 0);
+        EXPECT_TRUE(capture.Contains("Duplicate class name - Texts"));
+    }
+    {
+        TRV_ConfigObj ghost("ClsModule", nullptr);
+        ASSERT_EQ(source.Serialize(&ghost), 1);
+        ghost.GetConfigObj("GroupList")->GetConfigObj("Media")->GetConfigObj("ClassList")->AddField("Ghost", "", 0);
+        ReportCapture capture;
+        EXPECT_EQ(m_Module.Deserialize(&ghost), 0);
+        EXPECT_TRUE(capture.Contains("Group Media: Invalid class name - Ghost"));
+    }
 }
 
 TEST_F(ClsModuleTest, BothFileFormsRoundTrip)
