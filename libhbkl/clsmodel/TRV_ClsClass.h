@@ -47,6 +47,10 @@ public:
     // XML form: the "RULES" child of a class element.
     int Deserialize(TRV_XmlElement* element, TRV_SearchRuleFactory* factory);
     int ExportXml(uint32_t depth, TRV_XmlExporter* exporter) const;
+    // Whether the class holds rules: the classes that classification adds
+    // (unknown files, automatic categories) hold none, and the XML form,
+    // whose reader requires rules, leaves them out.
+    int HasRules() const { return m_RuleList.GetRuleList()->Count() != 0 ? 1 : 0; }
     // Copies name and rules of another class (configuration-object form).
     int SetContent(const TRV_ClsClass* other, TRV_SearchRuleFactory* factory);
 

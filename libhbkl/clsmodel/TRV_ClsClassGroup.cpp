@@ -547,8 +547,9 @@ int TRV_ClsClassGroup::ExportXml(uint32_t depth, TRV_XmlExporter* exporter) cons
         if (!node->m_Item->ExportXml(depth + 1, exporter))
             return 0;
     }
+    // Only the classes the XML form writes (those with rules).
     for (auto* node = m_ClassList.GetHead(); node; node = node->m_Next) {
-        if (!exporter->AddElement(depth + 1, "class", node->m_Item->GetClassName()))
+        if (node->m_Item->HasRules() && !exporter->AddElement(depth + 1, "class", node->m_Item->GetClassName()))
             return 0;
     }
     return exporter->AddEndElement(depth, "group");

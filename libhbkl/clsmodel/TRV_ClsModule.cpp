@@ -631,8 +631,10 @@ int TRV_ClsModule::ExportXml(TRV_XmlExporter* exporter)
     if (!exporter || !exporter->AddStartElement(0, "plugin", {{"name", GetModuleName()}}) ||
         !TRV_ClsModuleInfo::ExportXml(0, exporter, 0))
         return 0;
+    // Classes without rules (made by classification) are left out: the
+    // reader refuses them, and classification makes them again.
     for (auto* node = m_ClassList.GetHead(); node; node = node->m_Next) {
-        if (!node->m_Item->ExportXml(1, exporter))
+        if (node->m_Item->HasRules() && !node->m_Item->ExportXml(1, exporter))
             return 0;
     }
     if (!exporter->AddString(0, "%s", ""))

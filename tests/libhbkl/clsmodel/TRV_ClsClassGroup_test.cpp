@@ -244,6 +244,10 @@ TEST_F(ClsClassGroupTest, ConfigurationForm)
 
 TEST_F(ClsClassGroupTest, XmlForm)
 {
+    // Classes as a plug-in holds them: with rules (the XML form leaves out
+    // classes without, which classification adds).
+    for (const char* name : {"Movies", "Clips", "Songs", "Covers"})
+        ASSERT_EQ(Class(name)->GetRuleList()->AddRule(m_Module.GetRuleFactory(), "MATCH", nullptr), 1);
     TRV_XmlExporter exporter("16.8.24");
     ASSERT_EQ(m_Media->ExportXml(1, &exporter), 1);
     EXPECT_EQ(cls_test::ExporterLines(exporter),

@@ -509,6 +509,30 @@ TEST_F(ClsModuleTest, ManualUnknownFiles)
     EXPECT_EQ(GroupsOf(m_Module, "Unknown Files (PDF)"), Strings{});
 }
 
+// Classes that classification adds hold no rules: the XML export leaves them
+// (and their group entries) out, so that the export reads back; the
+// configuration form keeps them.
+TEST_F(ClsModuleTest, ClassesAddedByClassificationExportToAFormThatReadsBack)
+{
+    ASSERT_EQ(LoadText(PluginXml("P", kManual)), 1);
+    EXPECT_EQ(ClassifyPath(m_Module, "/d/report.pdf"), (Strings{"Unknown Files (PDF)"}));
+    EXPECT_EQ(GroupsOf(m_Module, "Unknown Files (PDF)"), (Strings{"Unknown Files"}));
+    const std::string xml = m_Dir / "exported.xml";
+    ASSERT_EQ(m_Module.ExportXml(xml.c_str()), 1);
+    TRV_ClsModule back(nullptr, nullptr, nullptr);
+    ASSERT_EQ(back.Load(xml.c_str(), 1, 1), 1);
+    EXPECT_EQ(ClassNames(back), (Strings{"Pictures", "Texts"}));
+    TRV_ClsClassGroup* unknown = nullptr;
+    ASSERT_EQ(back.GetGroup("Unknown Files", &unknown), 1);
+    EXPECT_EQ(unknown->GetClassCount(), 0u);
+
+    TRV_ConfigObj object("ClsModule", nullptr);
+    ASSERT_EQ(m_Module.Serialize(&object), 1);
+    TRV_ClsModule stored(nullptr, nullptr, nullptr);
+    ASSERT_EQ(stored.Deserialize(&object), 1);
+    EXPECT_EQ(ClassNames(stored), (Strings{"Pictures", "Texts", "Unknown Files (PDF)"}));
+}
+
 TEST_F(ClsModuleTest, HashGivesTheFirstHashedClassOnly)
 {
     std::string xml =
