@@ -456,8 +456,9 @@ int TRV_ClsClassGroup::DeserializeGroupList(TRV_ConfigObj* object)
         if (!field->IsConfigObj())
             continue;
         auto* child = static_cast<TRV_ConfigObj*>(field);
-        const char* name = child->GetField("Name");
-        TRV_ClsClassGroup* group = CreateSubGroup(name ? name : field->GetName());
+        if (!CheckEntryName(child))
+            return 0;
+        TRV_ClsClassGroup* group = CreateSubGroup(field->GetName());
         if (!group)
             return 0;
         if (!group->Deserialize(child)) {
@@ -478,6 +479,17 @@ int TRV_ClsClassGroup::DeserializeClassList(TRV_ConfigObj* object)
         if (!FindMemberClass(field->GetName(), &cls))
             return 0;
         AddClass(cls);
+    }
+    return 1;
+}
+
+int TRV_ClsClassGroup::CheckEntryName(const TRV_ConfigObj* entry)
+{
+    const char* field = entry ? entry->GetField("Name") : nullptr;
+    const char* name = entry ? entry->GetName() : nullptr;
+    if (field && name && strcmp(field, name) != 0) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Group %s: name field differs - %s", name, field);
+        return 0;
     }
     return 1;
 }

@@ -109,6 +109,10 @@ public:
     // The module's class a member entry of either form names; 0 (reported)
     // for an empty name or a class the module does not have.
     int FindMemberClass(const char* name, TRV_ClsClass** cls) const;
+    // A group entry of a stored group list is named by its object; a "Name"
+    // field that says otherwise would make another group on every save:
+    // 0 (reported) for it.
+    static int CheckEntryName(const TRV_ConfigObj* entry);
     int ExportXml(uint32_t depth, TRV_XmlExporter* exporter) const;
 
     // ---- fields

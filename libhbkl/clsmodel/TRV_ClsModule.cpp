@@ -732,7 +732,8 @@ int TRV_ClsModule::DeserializeGroupList(TRV_ConfigObj* object)
         if (!field->IsConfigObj())
             continue;
         TRV_ClsClassGroup* group = nullptr;
-        if (!AddGroup(field->GetName(), &group, 0))
+        if (!TRV_ClsClassGroup::CheckEntryName(static_cast<TRV_ConfigObj*>(field)) ||
+            !AddGroup(field->GetName(), &group, 0))
             return 0;
         if (!group->Deserialize(static_cast<TRV_ConfigObj*>(field))) {
             DestroyGroupNode(m_GroupList.GetTail());

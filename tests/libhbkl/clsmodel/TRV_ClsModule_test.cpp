@@ -359,6 +359,26 @@ TEST_F(ClsModuleTest, ConfigurationFormRefusesDuplicatesAndUnknownClassesLikeThe
         EXPECT_EQ(m_Module.Deserialize(&twice), 0);
         EXPECT_TRUE(capture.Contains("Duplicate class name - Texts"));
     }
+    for (const char* path : {"Media", "Media/Sub"}) {
+        // A group entry whose name field names another group.
+        SCOPED_TRACE(path);
+        TRV_ClsModule withSub(nullptr, nullptr, nullptr);
+        ASSERT_EQ(LoadText(PluginXml("P", kManual + GroupXml("Outer", {"Texts"}, GroupXml("Sub", {"Pictures"}))), 0,
+                           0, &withSub),
+                  1);
+        TRV_ConfigObj renamed("ClsModule", nullptr);
+        ASSERT_EQ(withSub.Serialize(&renamed), 1);
+        TRV_ConfigObj* entry = renamed.GetConfigObj("GroupList")->GetConfigObj(std::string(path) == "Media" ? "Media" : "Outer");
+        if (std::string(path) != "Media")
+            entry = entry->GetConfigObj("GroupList")->GetConfigObj("Sub");
+        ASSERT_NE(entry, nullptr);
+        entry->DeleteField("Name");
+        entry->AddField("Name", "Other", 1);
+        ReportCapture capture;
+        EXPECT_EQ(m_Module.Deserialize(&renamed), 0);
+        EXPECT_TRUE(capture.Contains(std::string("Group ") + (std::string(path) == "Media" ? "Media" : "Sub") +
+                                     ": name field differs - Other"));
+    }
     {
         TRV_ConfigObj ghost("ClsModule", nullptr);
         ASSERT_EQ(source.Serialize(&ghost), 1);
