@@ -18,6 +18,7 @@
 #include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
 #include "fs/TRV_AtomicFile.h"
+#include "fs/TRV_FileSystem.h"
 
 namespace {
 
@@ -117,21 +118,12 @@ void CollectValueFields(TRV_ConfigObj* object, std::vector<TRV_Field*>& fields)
     }
 }
 
-// Reads a whole regular file; 0 with an errno value.
-int ReadWholeFile(const char* path, std::string& content, int* osError)
+// Reads a whole regular file; 0 with the error.
+int ReadWholeFile(const char* path, std::string& content, uint32_t* code)
 {
-    int fd = open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        *osError = errno;
+    int fd = TRV_OpenRegularFile(path, O_RDONLY, 0, 0, code);
+    if (fd < 0)
         return 0;
-    }
-    struct stat st;
-    int statError = fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : !S_ISREG(st.st_mode) ? EINVAL : 0;
-    if (statError) {
-        *osError = statError;
-        close(fd);
-        return 0;
-    }
     content.clear();
     char buffer[65536];
     for (;;) {
@@ -139,7 +131,7 @@ int ReadWholeFile(const char* path, std::string& content, int* osError)
         if (done < 0 && errno == EINTR)
             continue;
         if (done < 0) {
-            *osError = errno;
+            *code = TRV_TranslateOsError(errno);
             close(fd);
             return 0;
         }
@@ -621,9 +613,8 @@ int TRV_ConfigObj::Load(const char* path, const char* key, uint32_t* error)
         return 0;
     }
     std::string content;
-    int osError = 0;
-    if (!ReadWholeFile(path, content, &osError)) {
-        uint32_t code = TRV_TranslateOsError(osError);
+    uint32_t code = 0;
+    if (!ReadWholeFile(path, content, &code)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ConfigObj::Load: Cannot open file (ERR:%u) - %s", code, path);
         SetError(error, code);
         return 0;

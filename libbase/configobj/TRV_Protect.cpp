@@ -15,6 +15,7 @@
 #include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
 #include "core/TRV_Types.h"
+#include "fs/TRV_FileSystem.h"
 
 namespace {
 
@@ -53,16 +54,18 @@ int DeriveKey(const char* key, const char* label, unsigned char out[kKeySize])
 // named explicitly) or refused (reported).
 std::string ReadKeyFile(const char* path, int named)
 {
-    int fd = open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    uint32_t code = 0;
+    int fd = TRV_OpenRegularFile(path, O_RDONLY, 0, 0, &code);
     if (fd < 0) {
-        if (named || errno != ENOENT)
-            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_GetDck: Cannot open key file (ERR:%u) - %s",
-                       TRV_TranslateOsError(errno), path);
+        if (code == TRV_ERR_INVALID_FILE || code == TRV_TranslateOsError(EISDIR))
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_GetDck: Key file is not a regular file - %s", path);
+        else if (named || code != TRV_ERR_NOT_FOUND)
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_GetDck: Cannot open key file (ERR:%u) - %s", code, path);
         return std::string();
     }
     std::string key;
     struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (fstat(fd, &st) != 0) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_GetDck: Key file is not a regular file - %s", path);
     } else if ((st.st_mode & 0177) != 0) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_GetDck: Key file must have mode 0600 - %s", path);

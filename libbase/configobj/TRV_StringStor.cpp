@@ -4,9 +4,11 @@
 #include <cerrno>
 #include <cstdarg>
 #include <cstdlib>
-#include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "core/TRV_Errors.h"
+#include "fs/TRV_FileSystem.h"
 
 namespace {
 
@@ -90,18 +92,17 @@ int TRV_StringStor::Open(const char* path, uint32_t* error)
         SetError(error, m_LastError);
         return 0;
     }
-    m_ReadFile = fopen(path, "rbe");
-    if (!m_ReadFile) {
-        m_LastError = TRV_TranslateOsError(errno);
-        SetError(error, m_LastError);
-        return 0;
+    uint32_t code = 0;
+    const int fd = TRV_OpenRegularFile(path, O_RDONLY, 0, 0, &code);
+    if (fd >= 0) {
+        m_ReadFile = fdopen(fd, "rb");
+        if (!m_ReadFile) {
+            code = TRV_TranslateOsError(errno);
+            close(fd);
+        }
     }
-    struct stat st;
-    int statError = fstat(fileno(m_ReadFile), &st) != 0 ? errno : (S_ISDIR(st.st_mode) ? EISDIR : 0);
-    if (statError) {
-        m_LastError = TRV_TranslateOsError(statError);
-        fclose(m_ReadFile);
-        m_ReadFile = nullptr;
+    if (!m_ReadFile) {
+        m_LastError = code;
         SetError(error, m_LastError);
         return 0;
     }

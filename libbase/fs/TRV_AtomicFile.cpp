@@ -4,8 +4,11 @@
 #include <cstdio>
 #include <cstring>
 #include <climits>
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "core/TRV_Errors.h"
@@ -14,6 +17,35 @@
 namespace {
 
 constexpr size_t kBufferSize = 65536;
+constexpr const char* kTempMark = ".hbk-tmp-";
+constexpr time_t kStaleSeconds = 60;
+
+// The writer's process id of a temporary name of ours, or 0 when the name
+// is not one: "." name ".hbk-tmp-" digits "-" six letters or digits.
+pid_t WriterOfTemp(const char* name)
+{
+    if (name[0] != '.')
+        return 0;
+    const char* mark = nullptr;
+    for (const char* p = strstr(name + 1, kTempMark); p; p = strstr(p + 1, kTempMark))
+        mark = p;
+    if (!mark || mark == name + 1)
+        return 0;
+    const char* p = mark + strlen(kTempMark);
+    long long pid = 0;
+    const char* digits = p;
+    while (*p >= '0' && *p <= '9' && p - digits < 10)
+        pid = pid * 10 + (*p++ - '0');
+    if (p == digits || *p != '-' || pid <= 0 || pid > INT_MAX)
+        return 0;
+    ++p;
+    for (int i = 0; i < 6; ++i, ++p) {
+        const char c = *p;
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
+            return 0;
+    }
+    return *p == '\0' ? static_cast<pid_t>(pid) : 0;
+}
 
 void SetError(uint32_t* error, uint32_t value)
 {
@@ -91,12 +123,12 @@ int TRV_AtomicFile::Create(const char* path, uint32_t* error, uint32_t mode)
         return 0;
     }
     std::string dir = DirectoryOf(m_Path);
-    // Cut long names so that the temporary name stays within NAME_MAX.
-    std::string temp = dir + (dir == "/" ? "" : "/") + "." + BaseNameOf(m_Path).substr(0, 200) + ".XXXXXX";
+    std::string temp = TempPrefix(dir, BaseNameOf(m_Path)) + "XXXXXX";
     if (m_Path.size() >= TRV_MAX_PATH || BaseNameOf(m_Path).size() > NAME_MAX || temp.size() >= TRV_MAX_PATH) {
         SetError(error, TRV_ERR_PATH_TOO_LONG);
         return 0;
     }
+    RemoveStaleTemps(dir);
     std::string pattern = temp;
     int fd = mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0)
@@ -199,4 +231,42 @@ void TRV_AtomicFile::Abort()
         m_TempPath.clear();
     }
     m_Buffer.clear();
+}
+
+std::string TRV_AtomicFile::TempPrefix(const std::string& directory, const std::string& targetName)
+{
+    // Cut long names so that the temporary name stays within NAME_MAX.
+    std::string prefix = directory + (directory == "/" ? "" : "/") + "." + targetName.substr(0, 200) + kTempMark +
+                         std::to_string(getpid()) + "-";
+    return prefix.size() + 6 < TRV_MAX_PATH ? prefix : std::string();
+}
+
+uint32_t TRV_AtomicFile::RemoveStaleTemps(const std::string& directory)
+{
+    const int dirFd = open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0)
+        return 0;
+    DIR* dir = fdopendir(dirFd);
+    if (!dir) {
+        close(dirFd);
+        return 0;
+    }
+    const uid_t self = geteuid();
+    const time_t now = time(nullptr);
+    uint32_t removed = 0;
+    while (struct dirent* entry = readdir(dir)) {
+        const pid_t writer = WriterOfTemp(entry->d_name);
+        if (writer == 0 || writer == getpid())
+            continue;
+        if (kill(writer, 0) == 0 || errno != ESRCH)
+            continue;  // alive, or not ours to judge
+        struct stat st {};
+        if (fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+            st.st_uid != self || now - st.st_mtime < kStaleSeconds)
+            continue;
+        if (unlinkat(dirFd, entry->d_name, 0) == 0)
+            ++removed;
+    }
+    closedir(dir);
+    return removed;
 }

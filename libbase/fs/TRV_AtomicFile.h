@@ -2,8 +2,9 @@
 // file created next to the target (same directory, so the final rename never
 // crosses a file system), is flushed to disk and only then renamed over the
 // target. Until Commit the old file is untouched; an object destroyed (or
-// aborted) before Commit removes its temporary file. One object writes one
-// file from one thread.
+// aborted) before Commit removes its temporary file; the temporaries of a
+// killed writer are removed by the next save into the directory. One object
+// writes one file from one thread.
 #pragma once
 
 #include <cstddef>
@@ -39,6 +40,19 @@ public:
 
     // Drops the temporary file; the target is left as it was.
     void Abort();
+
+    // The temporary name every replacing writer of this system uses for a
+    // target in a directory: "." + the target's name (cut to 200 bytes) +
+    // ".hbk-tmp-" + the writer's process id + "-", to which mkstemp adds six
+    // characters. Empty when the directory path is too long.
+    static std::string TempPrefix(const std::string& directory, const std::string& targetName);
+
+    // Removes the temporaries a killed writer left in the directory: names
+    // of the form above whose process is gone, regular files of this user
+    // not written to for a minute (a writer on another machine sharing the
+    // directory keeps its file). Nothing else is touched. Gives the number
+    // removed. Called before every save.
+    static uint32_t RemoveStaleTemps(const std::string& directory);
 
     int IsOpen() const { return m_Fd >= 0; }
     const char* GetPath() const { return m_Path.c_str(); }

@@ -86,6 +86,8 @@ TRV_Directory& TRV_Directory::operator=(const TRV_Directory& other)
     m_FileMatchUserData = other.m_FileMatchUserData;
     if (!CopyItems(other))
         SetObjectValid(0);
+    m_UnreadEntries = other.m_UnreadEntries;
+    m_UnreadError = other.m_UnreadError;
     m_Signature = other.m_Signature;
     m_SignatureValid = other.m_SignatureValid;
     return *this;
@@ -186,6 +188,8 @@ int TRV_Directory::ClearAll()
     m_Pool.Reset();
     m_DirList = {nullptr, nullptr, 0};
     m_FileList = {nullptr, nullptr, 0};
+    m_UnreadEntries = 0;
+    m_UnreadError = 0;
     memset(&m_Signature, 0, sizeof(m_Signature));
     m_SignatureValid = 0;
     return 1;
@@ -257,8 +261,13 @@ int TRV_Directory::Parse(const char* path, const char* fileFilter, uint32_t pars
             continue;
         tagTRV_FILE_INFO info{};
         uint32_t code = 0;
-        if (!TRV_GetFileInfoAt(dirfd(dir.get()), name, 0, &info, &code))
-            continue;  // vanished while listing
+        if (!TRV_GetFileInfoAt(dirfd(dir.get()), name, 0, &info, &code)) {
+            if (code != TRV_ERR_NOT_FOUND) {  // not vanished: the listing misses it
+                if (m_UnreadEntries++ == 0)
+                    m_UnreadError = code;
+            }
+            continue;
+        }
         const bool link = (info.Attributes & TRV_FILE_ATTRIBUTE_REPARSE_POINT) != 0;
         bool isDir = (info.Attributes & TRV_FILE_ATTRIBUTE_DIRECTORY) != 0;
         if (link) {

@@ -16,7 +16,10 @@
 // link to a directory among the subdirectories (never followed here), any
 // other link among the files. The file filter is matched by
 // TRV_MatchFileName ("*" and "*.*" take every name) and applies to files
-// only.
+// only. An entry that vanishes while listed is left out; an entry whose
+// information cannot be read for another reason (a directory readable but
+// not searchable) is left out too, but counted: GetUnreadEntries and
+// GetUnreadError tell the caller that the listing is incomplete.
 #pragma once
 
 #include <cstdint>
@@ -100,6 +103,12 @@ public:
     int ClearAll();
 
     // First item whose name equals the text exactly.
+    // Entries of the last Parse that are missing from it because their
+    // information could not be read (not because they vanished), and the
+    // error of the first of them (0 when none).
+    uint32_t GetUnreadEntries() const { return m_UnreadEntries; }
+    uint32_t GetUnreadError() const { return m_UnreadError; }
+
     int IsDirExists(const char* name) const { return Find(m_DirList, name) != nullptr; }
     int IsFileExists(const char* name) const { return Find(m_FileList, name) != nullptr; }
     int GetDir(const char* name, tagTRV_DIR_ITEM** item) const;
@@ -160,6 +169,8 @@ private:
     int32_t m_SignatureValid = 0;
     tagTRV_DIR_LIST m_DirList = {nullptr, nullptr, 0};
     tagTRV_DIR_LIST m_FileList = {nullptr, nullptr, 0};
+    uint32_t m_UnreadEntries = 0;
+    uint32_t m_UnreadError = 0;
     TRV_MemPool1 m_Pool;
     TRV_Directory* m_Parent = nullptr;
     TRV_FileMatchCallback m_FileMatchCallback = nullptr;

@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <sys/statvfs.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -157,23 +158,45 @@ int TRV_GetDiskVolumeList(TRV_List<tagTRV_DISK_VOLUME*>* list, uint32_t* error)
 
 int TRV_GetDiskVolumeInfo(const char* path, tagTRV_DISK_VOLUME* volume, uint32_t* error)
 {
-    char disk[TRV_MAX_PATH];
-    if (!path || !volume || !TRV_GetDiskName(path, disk, sizeof(disk), nullptr)) {
+    auto fail = [error](uint32_t code) {
         if (error)
-            *error = TRV_ERR_INVALID_PARAM;
+            *error = code;
         return 0;
-    }
+    };
+    char disk[TRV_MAX_PATH];
+    if (!path || !volume || !TRV_GetDiskName(path, disk, sizeof(disk), nullptr))
+        return fail(TRV_ERR_INVALID_PARAM);
     const std::string point = disk[0] ? disk : "/";
+    std::string fsType;
     for (const tagTRV_MOUNT_ENTRY& mount : TRV_GetMountEntries()) {
-        if (mount.Point == point && MakeVolume(mount, volume)) {
+        if (mount.Point != point)
+            continue;
+        if (MakeVolume(mount, volume)) {
             if (error)
                 *error = 0;
             return 1;
         }
+        fsType = mount.FsType;
+        break;
     }
+    // A file system that is no volume of the list (a tmpfs, a pseudo file
+    // system, a bind mount, or a root the mount table does not show) still
+    // holds the path: its figures are those statvfs gives for the path. A
+    // "//host/share" path names no local file system.
+    if (path[0] != '/' || path[1] == '/')
+        return fail(TRV_ERR_NOT_FOUND);
+    struct statvfs info {};
+    if (statvfs(path, &info) != 0)
+        return fail(TRV_TranslateOsError(errno));
+    memset(volume, 0, sizeof(*volume));
+    volume->Type = TRV_IsNetworkFsType(fsType.c_str()) ? TRV_VOLUME_NETWORK : TRV_VOLUME_LOCAL;
+    volume->Status = 1;
+    volume->Size = static_cast<uint64_t>(info.f_blocks) * info.f_frsize;
+    volume->FreeSize = static_cast<uint64_t>(info.f_bavail) * info.f_frsize;
+    TRV_StrnCpy(volume->RootPath, point.c_str(), sizeof(volume->RootPath));
     if (error)
-        *error = TRV_ERR_NOT_FOUND;
-    return 0;
+        *error = 0;
+    return 1;
 }
 
 int TRV_ClearVolumeList(TRV_List<tagTRV_DISK_VOLUME*>* list)

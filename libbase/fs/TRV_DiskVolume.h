@@ -34,8 +34,12 @@ struct tagTRV_DISK_VOLUME {
 // each node named by its root path. 1, or 0 with the error when the mount
 // table cannot be read or memory runs out.
 int TRV_GetDiskVolumeList(TRV_List<tagTRV_DISK_VOLUME*>* list, uint32_t* error = nullptr);
-// The volume that holds the path (the deepest mount point above it); 0
-// when that is not a volume of the list above.
+// The volume that holds the path: that of the deepest mount point above it
+// when it is a volume of the list above, else (a tmpfs, a pseudo file
+// system, a bind mount, a root the mount table does not show) a local
+// volume rooted at that mount point with the size and free space statvfs
+// gives for the path. 0 with the error for a relative or "//host/share"
+// path (TRV_ERR_NOT_FOUND) and a path statvfs cannot read.
 int TRV_GetDiskVolumeInfo(const char* path, tagTRV_DISK_VOLUME* volume, uint32_t* error = nullptr);
 // Deletes every record of the list and empties it; 1.
 int TRV_ClearVolumeList(TRV_List<tagTRV_DISK_VOLUME*>* list);

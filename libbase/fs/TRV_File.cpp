@@ -67,33 +67,9 @@ int TRV_File::Open(const char* path, uint32_t flags, uint32_t* error)
     const bool existing = flags & TRV_FILE_FLAG_OPEN_EXISTING;
     if (create)
         oflags |= existing ? O_CREAT : (O_CREAT | O_TRUNC);
-    // O_NONBLOCK keeps the open of a FIFO from waiting for a peer; it is
-    // cleared again once the file is known to be a regular file.
-    oflags |= O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-
-    int fd;
-    do {
-        fd = open(path, oflags, static_cast<mode_t>(TRV_FILE_CREATE_MODE));
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) {
-        SetError(error, TRV_TranslateOsError(errno));
+    const int fd = TRV_OpenRegularFile(path, oflags, TRV_FILE_CREATE_MODE, 0, error);
+    if (fd < 0)
         return 0;
-    }
-    struct stat st {};
-    if (fstat(fd, &st) != 0) {
-        int err = errno;
-        close(fd);
-        SetError(error, TRV_TranslateOsError(err));
-        return 0;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        close(fd);
-        SetError(error, S_ISDIR(st.st_mode) ? TRV_TranslateOsError(EISDIR) : TRV_ERR_INVALID_FILE);
-        return 0;
-    }
-    int fl = fcntl(fd, F_GETFL);
-    if (fl >= 0)
-        fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
     m_Fd = fd;
     m_Name.assign(path, path + strlen(path) + 1);
     SetError(error, TRV_ERR_NONE);

@@ -198,6 +198,46 @@ int TRV_GetFileInfoAt(int directory, const char* name, uint32_t flags, tagTRV_FI
     return 1;
 }
 
+int TRV_OpenRegularFile(const char* path, int openFlags, uint32_t mode, uint32_t flags, uint32_t* error)
+{
+    if (!path || !*path) {
+        SetError(error, TRV_ERR_INVALID_PARAM);
+        return -1;
+    }
+    // O_NONBLOCK keeps the open of a FIFO from waiting for a peer; it is
+    // cleared again once the file is known to be a regular file.
+    int oflags = openFlags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    if (flags & TRV_OPEN_NO_FOLLOW)
+        oflags |= O_NOFOLLOW;
+    int fd;
+    do {
+        fd = open(path, oflags, static_cast<mode_t>(mode));
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        SetError(error, errno == ELOOP && (flags & TRV_OPEN_NO_FOLLOW) ? TRV_ERR_INVALID_FILE
+                                                                         : TRV_TranslateOsError(errno));
+        return -1;
+    }
+    struct stat st {};
+    uint32_t refused = TRV_ERR_NONE;
+    if (fstat(fd, &st) != 0)
+        refused = TRV_TranslateOsError(errno);
+    else if (S_ISDIR(st.st_mode))
+        refused = TRV_TranslateOsError(EISDIR);
+    else if (!S_ISREG(st.st_mode))
+        refused = TRV_ERR_INVALID_FILE;
+    if (refused != TRV_ERR_NONE) {
+        close(fd);
+        SetError(error, refused);
+        return -1;
+    }
+    const int current = fcntl(fd, F_GETFL);
+    if (current >= 0)
+        fcntl(fd, F_SETFL, current & ~O_NONBLOCK);
+    SetError(error, TRV_ERR_NONE);
+    return fd;
+}
+
 int TRV_GetOpenFileInfo(int descriptor, const char* name, tagTRV_FILE_INFO* info, uint32_t* error)
 {
     if (descriptor < 0 || !info) {

@@ -53,6 +53,20 @@ int TRV_GetFileInfoAt(int directory, const char* name, uint32_t flags, tagTRV_FI
 int TRV_GetOpenFileInfo(int descriptor, const char* name, tagTRV_FILE_INFO* info,
                         uint32_t* error);
 
+// TRV_OpenRegularFile flags. Without TRV_OPEN_NO_FOLLOW a symbolic link is
+// followed to its target (the path a user named); with it, a link refuses.
+constexpr uint32_t TRV_OPEN_NO_FOLLOW = 0x1;
+
+// Opens a file for reading and writing as the open flags ask (O_RDONLY,
+// O_WRONLY or O_RDWR, with O_CREAT, O_TRUNC, O_APPEND, O_EXCL as wanted;
+// mode is that of a file created; close-on-exec and no controlling terminal are always added), without
+// waiting on a FIFO or device, and keeps it only when it is a regular file.
+// The descriptor (blocking again), or -1 with the error: the system's code
+// of the open, EISDIR's for a directory, TRV_ERR_INVALID_FILE for any other
+// kind (FIFO, socket, device) and for a link under TRV_OPEN_NO_FOLLOW. Every
+// loader of a file opens it through here. For libbase classes.
+int TRV_OpenRegularFile(const char* path, int openFlags, uint32_t mode, uint32_t flags, uint32_t* error);
+
 // What TRV_GetFileSystemInfo reads of the file system that holds a path:
 // its allocation unit and its identity.
 struct tagTRV_FILE_SYSTEM_INFO {

@@ -6,11 +6,15 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
 
 namespace {
@@ -21,9 +25,10 @@ bool IsSep(char c)
 }
 
 // The normalised form of a path (see TRV_NormalizePath); empty for an
-// empty input.
-std::string Normalize(const char* path)
+// empty input. stored: '\\' is a separator too (a stored Windows-style path).
+std::string Normalize(const char* path, bool stored)
 {
+    auto isSep = [stored](char c) { return c == '/' || (stored && c == '\\'); };
     std::string out;
     if (!path || !*path)
         return out;
@@ -40,12 +45,12 @@ std::string Normalize(const char* path)
         path[scheme + 2] == '/' && path[scheme + 3] != '/') {
         out.assign(path, scheme + 3);
         i = scheme + 3;
-    } else if (length > 2 && IsSep(path[0]) && IsSep(path[1]) && !IsSep(path[2])) {
+    } else if (length > 2 && isSep(path[0]) && isSep(path[1]) && !isSep(path[2])) {
         out = "//";
         i = 2;
     }
     for (; i < length; ++i) {
-        char c = IsSep(path[i]) ? '/' : path[i];
+        char c = isSep(path[i]) ? '/' : path[i];
         if (c == '/' && !out.empty() && out.back() == '/')
             continue;
         out.push_back(c);
@@ -249,15 +254,29 @@ MountTable& Mounts()
 
 }  // namespace
 
-int TRV_NormalizePath(const char* path, char* buffer, uint32_t capacity, uint32_t /*flag*/)
+namespace {
+
+int NormalizeInto(const char* path, bool stored, char* buffer, uint32_t capacity)
 {
-    std::string normal = Normalize(path);
+    std::string normal = Normalize(path, stored);
     if (normal.empty()) {
         if (buffer && capacity > 0)
             buffer[0] = '\0';
         return 0;
     }
     return CopyOut(normal, buffer, capacity);
+}
+
+}  // namespace
+
+int TRV_NormalizePath(const char* path, char* buffer, uint32_t capacity, uint32_t /*flag*/)
+{
+    return NormalizeInto(path, false, buffer, capacity);
+}
+
+int TRV_NormalizeStoredPath(const char* path, char* buffer, uint32_t capacity)
+{
+    return NormalizeInto(path, true, buffer, capacity);
 }
 
 int TRV_PathJoin(const char* directory, const char* name, char* buffer, uint32_t capacity)
@@ -386,9 +405,46 @@ uint32_t TRV_GetPathDepth(const char* path)
     return count > 0 ? count - 1 : 0;
 }
 
+int TRV_GetCanonicalPath(const char* path, char* buffer, uint32_t capacity, uint32_t* error)
+{
+    if (buffer && capacity > 0)
+        buffer[0] = '\0';
+    if (!path || !*path) {
+        if (error)
+            *error = TRV_ERR_INVALID_PARAM;
+        return 0;
+    }
+    char* resolved = realpath(path, nullptr);
+    if (!resolved) {
+        if (error)
+            *error = TRV_TranslateOsError(errno);
+        return 0;
+    }
+    const std::string text = resolved;
+    free(resolved);
+    if (!CopyOut(text, buffer, capacity)) {
+        if (error)
+            *error = TRV_ERR_PATH_TOO_LONG;
+        return 0;
+    }
+    if (error)
+        *error = TRV_ERR_NONE;
+    return 1;
+}
+
+int TRV_IsPathInside(const char* path, const char* directory)
+{
+    if (!path || !directory || !*directory)
+        return 0;
+    const size_t length = strlen(directory);
+    if (strncmp(path, directory, length) != 0)
+        return 0;
+    return path[length] == '\0' || path[length] == '/' || directory[length - 1] == '/' ? 1 : 0;
+}
+
 int TRV_IsDiskRoot(const char* path)
 {
-    std::string normal = Normalize(path);
+    std::string normal = Normalize(path, false);
     if (normal.empty())
         return 0;
     if (normal == "/")
@@ -436,7 +492,7 @@ int TRV_IsNetworkPath(const char* path)
         return 1;
     if (path[0] != '/')
         return 0;
-    return IsNetworkFsType(Mounts().Find(Normalize(path)).FsType) ? 1 : 0;
+    return IsNetworkFsType(Mounts().Find(Normalize(path, false)).FsType) ? 1 : 0;
 }
 
 int TRV_GetNetworkLocation(const char* path, char* host, uint32_t hostCapacity, char* share,
@@ -451,7 +507,7 @@ int TRV_GetNetworkLocation(const char* path, char* host, uint32_t hostCapacity, 
     std::string text = path;
     if (text.compare(0, 6, "smb://") == 0)
         text = "//" + text.substr(6);
-    std::string normal = Normalize(text.c_str());
+    std::string normal = Normalize(text.c_str(), true);
     std::string hostName;
     std::string shareName;
     size_t network = NetworkRootLength(normal);

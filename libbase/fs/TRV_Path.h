@@ -14,13 +14,18 @@
 #include <string>
 #include <vector>
 
-// Normalises a path text: '\' becomes '/', repeated separators are folded
-// into one (a leading "//" of a network path and the "//" of a URL such
-// as "smb://host/share" are kept), and a trailing
-// separator is dropped ("/" itself stays). The flag (1 directory, 0 file)
-// gives the same text on this platform. 0 for a null or empty path or
-// when the result does not fit.
+// Normalises a live path: repeated separators are folded into one (a
+// leading "//" of a network path and the "//" of a URL such as
+// "smb://host/share" are kept), and a trailing separator is dropped ("/"
+// itself stays). A '\' is an ordinary character of a name here and is kept.
+// The flag (1 directory, 0 file) gives the same text on this platform. 0
+// for a null or empty path or when the result does not fit.
 int TRV_NormalizePath(const char* path, char* buffer, uint32_t capacity, uint32_t flag);
+// The same for a stored Windows-style path being read (report properties
+// a database shares with other servers): '\' is a separator too and becomes
+// '/' ("\\server\share" gives "//server/share"). Never for a path that
+// names a file to walk, read or write here.
+int TRV_NormalizeStoredPath(const char* path, char* buffer, uint32_t capacity);
 
 // The one path-join helper: directory, one '/', name (no second '/' when
 // the directory already ends in one, leading '/' of the name skipped). An
@@ -63,6 +68,15 @@ int TRV_GetSubDirName(const char* path, char* buffer, uint32_t capacity);
 // is 1 ("/" is 0). For "//host/share/..." the host and share are the root:
 // "//host/share/f" is 0.
 uint32_t TRV_GetPathDepth(const char* path);
+
+// The canonical form of an existing path: links resolved, "." and ".."
+// gone (realpath). 1, or 0 with the error (empty buffer).
+int TRV_GetCanonicalPath(const char* path, char* buffer, uint32_t capacity, uint32_t* error);
+
+// 1 when the path lies inside the directory or is the directory itself
+// (whole components, byte for byte: "/data" holds "/data/x", not
+// "/data2"). Both normalised.
+int TRV_IsPathInside(const char* path, const char* directory);
 
 // 1 when the path (normalised) is "/", a mount point, or "//host/share".
 int TRV_IsDiskRoot(const char* path);

@@ -1,11 +1,13 @@
 #include "fs/TRV_ReplaceFile.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "core/TRV_Errors.h"
 #include "core/TRV_Types.h"
@@ -41,12 +43,23 @@ int TRV_CreateReplacement(const char* path, std::string* tempPath, uint32_t* err
         }
         snprintf(directory, sizeof(directory), ".");
     }
-    char temp[TRV_MAX_PATH];
-    if (!TRV_MakeTempFile(directory, ".harbrook_out_", temp, sizeof(temp), error))
+    const char* slash = strrchr(path, '/');
+    std::string temp = TRV_AtomicFile::TempPrefix(directory, slash ? slash + 1 : path);
+    if (temp.empty()) {
+        SetError(error, TRV_ERR_PATH_TOO_LONG);
         return 0;
-    if (chmod(temp, static_cast<mode_t>(TRV_AtomicFile::ModeOf(path, kDefaultMode))) != 0) {
+    }
+    temp += "XXXXXX";
+    TRV_AtomicFile::RemoveStaleTemps(directory);
+    const int fd = mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) {
         SetError(error, TRV_TranslateOsError(errno));
-        unlink(temp);
+        return 0;
+    }
+    close(fd);
+    if (chmod(temp.c_str(), static_cast<mode_t>(TRV_AtomicFile::ModeOf(path, kDefaultMode))) != 0) {
+        SetError(error, TRV_TranslateOsError(errno));
+        unlink(temp.c_str());
         return 0;
     }
     *tempPath = temp;

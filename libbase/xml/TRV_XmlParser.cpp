@@ -1,5 +1,8 @@
 #include "xml/TRV_XmlParser.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -8,7 +11,10 @@
 
 #include <pugixml.hpp>
 
+#include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
+#include "core/TRV_Types.h"
+#include "fs/TRV_FileSystem.h"
 
 namespace {
 
@@ -133,10 +139,18 @@ int TRV_XmlParser::LoadXmlFile(const char* path, TRV_XmlFile* file)
         return 0;
     }
     file->ClearAll();
-    FILE* stream = fopen(path, "rb");
+    uint32_t code = 0;
+    const int fd = TRV_OpenRegularFile(path, O_RDONLY, 0, 0, &code);
+    FILE* stream = fd >= 0 ? fdopen(fd, "rb") : nullptr;
     if (!stream) {
+        if (fd >= 0) {
+            code = TRV_TranslateOsError(errno);
+            close(fd);
+        }
+        char description[TRV_MAX_NAME];
+        TRV_GetErrorDescr(code, description, sizeof(description));
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_XmlParser::LoadXmlFile: Cannot open XML file - %s (%s)", path,
-                   strerror(errno));
+                   description);
         return 0;
     }
     std::string text;

@@ -27,24 +27,6 @@
 
 namespace {
 
-// Size and free space of the file system that holds the directory: its disk
-// volume, or, for a file system that is no volume of the disk list (a tmpfs,
-// say), the figures of its mount point.
-bool FreeSpaceOf(const char* directory, tagTRV_DISK_VOLUME* volume)
-{
-    uint32_t error = 0;
-    if (TRV_GetDiskVolumeInfo(directory, volume, &error))
-        return true;
-    char disk[TRV_MAX_PATH];
-    tagTRV_FILE_SYSTEM_INFO info{};
-    if (!TRV_GetDiskName(directory, disk, sizeof(disk), nullptr) || TRV_IsNetworkPath(directory) ||
-        !TRV_GetFileSystemInfo(disk[0] ? disk : "/", &info, &error))
-        return false;
-    volume->Size = info.TotalBlocks * info.BlockSize;
-    volume->FreeSize = info.FreeBlocks * info.BlockSize;
-    return true;
-}
-
 constexpr char kSeparator = '/';
 constexpr uint32_t kMaxToken = TRV_MAX_NAME;
 
@@ -827,7 +809,7 @@ int TRV_SizeTree::EvaluateAction(const TRV_SizeAction* action, TRV_SizeReport* r
     uint64_t threshold = 0;
     uint32_t units = action->GetCondUnits();
     tagTRV_DISK_VOLUME volume{};
-    if (units >= 4 && units <= 7 && !FreeSpaceOf(directory, &volume))
+    if (units >= 4 && units <= 7 && !TRV_GetDiskVolumeInfo(directory, &volume, nullptr))
         return 0;
     switch (units) {
     case 0: measured = m_TotalFiles; threshold = value; break;

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "commands/TRV_Command.h"
 #include "commands/TRV_CommandGroup.h"
@@ -226,15 +228,22 @@ int TRV_CommandList::WriteCommandFile(const TRV_Command* command, int* failedSte
     return step ? 0 : 1;
 }
 
-int TRV_CommandList::RemoveCommand(Node* node)
+int TRV_CommandList::RemoveCommand(Node* node, const char* caller)
 {
+    // The list is saved without the record before its file goes: a stop in
+    // between leaves a file no record names, never a record without a file.
     char path[TRV_MAX_PATH];
     if (!BuildCommandFileName(node->m_Item->GetId(), path, sizeof(path)))
         return 0;
-    TRV_DeleteFile(path);
     TRV_CommandInfo* info = node->m_Item;
     DeleteListItem(node);
     delete info;
+    if (!SaveUserConfig()) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "%s: Cannot save product configuration file", caller);
+        return 0;
+    }
+    TRV_DeleteFile(path);
+    ++m_CommandsStatus;
     return 1;
 }
 
@@ -502,14 +511,7 @@ int TRV_CommandList::DeleteCommand(const char* name)
         TRV_REPORT(TRV_LEVEL_ERROR, "Invalid command name - %s", name ? name : "");
         return 0;
     }
-    if (!RemoveCommand(node))
-        return 0;
-    if (!SaveUserConfig()) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_CommandList::DeleteCommand: Cannot save product configuration file");
-        return 0;
-    }
-    ++m_CommandsStatus;
-    return 1;
+    return RemoveCommand(node, "TRV_CommandList::DeleteCommand");
 }
 
 int TRV_CommandList::DeleteCommand(uint32_t id)
@@ -519,23 +521,17 @@ int TRV_CommandList::DeleteCommand(uint32_t id)
         TRV_REPORT(TRV_LEVEL_ERROR, "Invalid command id - %" PRId32, Signed(id));
         return 0;
     }
-    if (!RemoveCommand(node))
-        return 0;
-    if (!SaveUserConfig()) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_CommandList::DeleteCommand: Cannot save product configuration file");
-        return 0;
-    }
-    ++m_CommandsStatus;
-    return 1;
+    return RemoveCommand(node, "TRV_CommandList::DeleteCommand");
 }
 
 int TRV_CommandList::DeleteAllCommands()
 {
+    std::vector<std::string> files;
     while (Node* node = GetHead()) {
         TRV_CommandInfo* info = node->m_Item;
         char path[TRV_MAX_PATH];
         if (BuildCommandFileName(info->GetId(), path, sizeof(path)))
-            TRV_DeleteFile(path);
+            files.emplace_back(path);
         DeleteListItem(node);
         delete info;
     }
@@ -543,6 +539,8 @@ int TRV_CommandList::DeleteAllCommands()
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_CommandList::DeleteAllCommands: Cannot save product configuration file");
         return 0;
     }
+    for (const std::string& file : files)
+        TRV_DeleteFile(file.c_str());
     ++m_CommandsStatus;
     m_NextCommandId = 0;
     return 1;

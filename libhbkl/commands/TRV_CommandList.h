@@ -119,8 +119,9 @@ private:
     int WriteCommandFile(const TRV_Command* command, int* failedStep) const;
     // Saves the user configuration; 0 when it cannot be saved.
     int SaveUserConfig() const;
-    // Takes the record out of the list and deletes it and its command file.
-    int RemoveCommand(Node* node);
+    // Takes the record out of the list, saves the list, then deletes the
+    // command file; 0 (file kept, reported for the caller) when the save fails.
+    int RemoveCommand(Node* node, const char* caller);
 
     uint32_t m_CommandsStatus;
     uint32_t m_NextCommandId;

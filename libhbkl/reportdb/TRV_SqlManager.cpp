@@ -536,7 +536,7 @@ int TRV_SqlManager::LoadReportState(TRV_ConfigObj* state, uint32_t id)
         const char* text = value.data();
         char path[TRV_MAX_PATH];
         if ((strcmp(name, KEY_INPUT_DIR) == 0 || strcmp(name, KEY_INPUT_FILE) == 0) &&
-            TRV_NormalizePath(value.data(), path, sizeof(path), 0))
+            TRV_NormalizeStoredPath(value.data(), path, sizeof(path)))
             text = path;
         if (!state->AddField(name, text, 0)) {
             TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SqlManager::LoadReportState: Cannot add report property - %s", name);

@@ -109,6 +109,37 @@ int TRV_FileScanner::DoAddInputDirectory(const char* path)
         TRV_REPORT(TRV_LEVEL_ERROR, TRV_MSG_SCAN_DUPLICATE_INPUT, normal);
         return 0;
     }
+    // An input inside another one would be counted twice: the inner one
+    // goes (whichever came first), unless it is a disk of its own, which
+    // stays an input that the outer walk does not enter. Compared in
+    // canonical form; the task keeps the path as given.
+    char canonical[TRV_MAX_PATH];
+    if (!TRV_GetCanonicalPath(normal, canonical, sizeof(canonical), nullptr))
+        TRV_StrnCpy(canonical, normal, sizeof(canonical));
+    const bool disk = TRV_IsDiskRoot(canonical) != 0;
+    for (auto* node = m_ScanTasks.GetHead(); node;) {
+        auto* next = node->m_Next;
+        const TRV_FileScanTask* other = node->m_Item;
+        char otherCanonical[TRV_MAX_PATH];
+        if (other->GetPath() && !other->GetFileList() &&
+            !TRV_GetCanonicalPath(other->GetPath(), otherCanonical, sizeof(otherCanonical), nullptr))
+            TRV_StrnCpy(otherCanonical, other->GetPath(), sizeof(otherCanonical));
+        else if (!other->GetPath() || other->GetFileList())
+            otherCanonical[0] = '\0';
+        if (otherCanonical[0] && TRV_IsPathInside(canonical, otherCanonical) &&
+            (!disk || strcmp(canonical, otherCanonical) == 0)) {
+            TRV_REPORT(TRV_LEVEL_WARNING, TRV_MSG_SCAN_NESTED_INPUT, normal, other->GetPath());
+            return 1;
+        }
+        if (otherCanonical[0] && TRV_IsPathInside(otherCanonical, canonical) && !TRV_IsDiskRoot(otherCanonical)) {
+            TRV_REPORT(TRV_LEVEL_WARNING, TRV_MSG_SCAN_NESTED_INPUT, other->GetPath(), normal);
+            delete node->m_Item;
+            m_ScanTasks.DeleteListItem(node);
+            m_ScanTaskCount.fetch_sub(1);
+            m_SubmittedScanTasks.fetch_sub(1);
+        }
+        node = next;
+    }
     auto* task = new (std::nothrow) TRV_FileScanTask(normal);
     if (!task || !task->IsObjectValid()) {
         delete task;
@@ -305,6 +336,7 @@ int TRV_FileScanner::StartProcess()
             node->m_Item->DelPendingSubTask();
     }
     m_SubmittedScanTasks.store(m_ScanTasks.Count());
+    FindNestedInputRoots();
     BuildScanDescription();
     if (m_DirScanMode == TRV_SCAN_MODE_PERFORMANCE) {
         for (auto* node = m_ScanTasks.GetHead(); node; node = node->m_Next) {
@@ -469,8 +501,35 @@ void TRV_FileScanner::DrainSubTaskQueue()
     }
 }
 
+int TRV_FileScanner::IsNestedInputRoot(uint64_t device, uint64_t inode) const
+{
+    for (const auto& root : m_NestedInputRoots) {
+        if (root.first == device && root.second == inode)
+            return 1;
+    }
+    return 0;
+}
+
+void TRV_FileScanner::FindNestedInputRoots()
+{
+    m_NestedInputRoots.clear();
+    for (auto* node = m_ScanTasks.GetHead(); node; node = node->m_Next) {
+        const TRV_FileScanTask* task = node->m_Item;
+        if (!task->GetPath() || task->GetFileList())
+            continue;
+        tagTRV_FILE_INFO info{};
+        if (TRV_GetFileInfo(task->GetPath(), TRV_FILE_INFO_FOLLOW_LINKS, &info, nullptr))
+            m_NestedInputRoots.emplace_back(info.Device, info.Inode);
+    }
+    // Only roots that a walk of another input can reach matter; with one
+    // input there is none.
+    if (m_NestedInputRoots.size() < 2)
+        m_NestedInputRoots.clear();
+}
+
 void TRV_FileScanner::ClearTaskList()
 {
+    m_NestedInputRoots.clear();
     m_Cursor = nullptr;
     DrainSubTaskQueue();
     TRV_FileScanTask* task = nullptr;

@@ -19,6 +19,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "containers/TRV_DataQueue.h"
 #include "containers/TRV_FastDataQueue.h"
@@ -54,6 +56,7 @@ constexpr uint32_t TRV_SCAN_EVENT_TASK_FINISHED = 1;  // a root scan task finish
 
 // Messages.
 constexpr const char* TRV_MSG_SCAN_DUPLICATE_INPUT = "Duplicate input directory - %s";
+constexpr const char* TRV_MSG_SCAN_NESTED_INPUT = "Input directory inside another input is scanned once - %s (in %s)";
 constexpr const char* TRV_MSG_SCAN_ALREADY_RUNNING = "TRV_FileScanner::StartProcess: Already running";
 constexpr const char* TRV_MSG_SCAN_INVALID_MODE = "TRV_FileScanner::StartScanWorkers: invalid dir scan mode - %" PRIu32;
 constexpr const char* TRV_MSG_SCAN_THREADS_CAPPED =
@@ -192,6 +195,10 @@ public:
     void SetPendingSubTasks(uint32_t count) { m_PendingSubTasks.store(count); }
     uint32_t GetMaxPendingSubTasks() const { return m_MaxPendingSubTasks.load(); }
     void SetMaxPendingSubTasks(uint32_t count) { m_MaxPendingSubTasks.store(count); }
+    // 1 when the directory (device and inode) is an input of its own that
+    // lies inside another input (a disk mounted below another input's
+    // directory): the walk of the outer input does not descend into it.
+    int IsNestedInputRoot(uint64_t device, uint64_t inode) const;
     int32_t IsAborted() const { return m_Aborted.load(); }
     uint32_t GetAbortStatusCode() const { return m_AbortStatusCode.load(); }
 
@@ -210,6 +217,8 @@ private:
     void UpdateProgress();
     void CallTaskCallback(TRV_FileScanTask* task, uint32_t event);
     void DrainSubTaskQueue();
+    // The inputs that are disks below another input (IsNestedInputRoot).
+    void FindNestedInputRoots();
 
     TRV_HbkConfigUserBase* m_UserConfig;
     TRV_ProcessLog* m_ProcessLog;
@@ -219,6 +228,7 @@ private:
     std::atomic<uint32_t> m_ErrorDirs{0};
     TRV_List<TRV_FileScannerW*> m_Workers;
     TRV_List<TRV_FileScanTask*> m_ScanTasks;
+    std::vector<std::pair<uint64_t, uint64_t>> m_NestedInputRoots;  // device, inode
     TRV_DataQueue<TRV_FileScanTask*>* m_SubTasks = nullptr;
     TRV_ListItem<TRV_FileScanTask*>* m_Cursor = nullptr;
     TRV_FastDataQueue<TRV_FileTask*>* m_InputQueue = nullptr;

@@ -494,6 +494,8 @@ int TRV_FileScannerW::PrepareSubDir(const ScanDir& dir, const tagTRV_DIR_ITEM* i
         m_Scanner->AddExcludedDir();
         return 0;
     }
+    if (m_Scanner->IsNestedInputRoot(item->Device, item->Inode))
+        return 0;  // an input of its own, scanned as such
     path->assign(dir.Path, dir.JoinLength);
     path->push_back('/');
     path->append(item->Name, item->NameLength);

@@ -125,11 +125,17 @@ int TRV_FileScannerW1::WalkDirectory(const char* path, uint32_t attributes, cons
             *code = error;
         return root ? 0 : verdict;
     }
+    // Entries whose information could not be read are missing from the
+    // listing: the directory counts as an error, the rest is scanned.
+    if (listing->GetUnreadEntries() > 0 && !HandleDirError(path, listing->GetUnreadError(), code))
+        return 0;
     if (m_DetectRecursion && listing->GetDirList()->Count > 0) {
         if (!listing->CalcSignature())
             return HandleScanError(path, TRV_ERR_GENERIC, code);
-        if (parent && parent->MatchSignature(listing->GetSignature()))
+        if (parent && parent->MatchSignature(listing->GetSignature())) {
+            m_Scanner->AddExcludedDir();
             return HandleScanError(path, TRV_ERR_RECURSIVE_LINK, code);
+        }
     }
     ScanDir dir;
     InitScanDir(&dir, listing->GetFullPath(), listing->GetAttributes(), listing->GetDate(), m_ScanRoot,

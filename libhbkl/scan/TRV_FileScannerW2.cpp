@@ -111,11 +111,21 @@ int TRV_FileScannerW2::ProcessDirectoryTask(TRV_FileScanTask* task, uint32_t* co
     TRV_Directory& listing = *m_Listing;
     if (!listing.Parse(path, "*", m_Scanner->GetParseDirFlags(), task->GetDepth(), 1, &error))
         return HandleDirError(path, error, code);
+    // Entries whose information could not be read are missing from the
+    // listing: the directory counts as an error, the rest is scanned.
+    if (listing.GetUnreadEntries() > 0 && !HandleDirError(path, listing.GetUnreadError(), code))
+        return 0;
     if (listing.GetDate().CreationDate == 0 && !listing.UpdateAttributes(&error))
         return HandleDirError(path, error, code);
+    // A name that fills the path only raises the suspicion of a loop (a
+    // bind mount of a directory above); real trees repeat names too. The
+    // directory is given up only when it is one of the directories above
+    // it, and then counted (and logged as a followed link loop is).
     if (m_DetectRecursion && listing.GetDirList()->Count > 0 && task->GetDepth() >= m_RecursionDepth &&
-        IsRecursivePath(path, m_RecursionRepeat))
+        IsRecursivePath(path, m_RecursionRepeat) && IsLinkLoop(path)) {
+        m_Scanner->AddExcludedDir();
         return HandleScanError(path, TRV_ERR_RECURSIVE_LINK, code);
+    }
     ScanDir dir;
     InitScanDir(&dir, listing.GetFullPath(), listing.GetAttributes(), listing.GetDate(), task->GetRootPath(),
                 task->GetRootFileSystemInfo());

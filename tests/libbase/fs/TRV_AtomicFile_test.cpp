@@ -6,10 +6,15 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <time.h>
+#include <unistd.h>
 #include <vector>
 
 #include "core/TRV_Errors.h"
 #include "fs/TRV_AtomicFile.h"
+#include "fs/TRV_ReplaceFile.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -121,4 +126,93 @@ TEST(AtomicFile, CreateRefusesBadTargets)
     EXPECT_NE(error, 0u);
     EXPECT_TRUE(fs::is_directory(dir / "sub"));
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"sub"});
+}
+
+namespace {
+
+// The temporary a writer killed in the middle of a save leaves behind: a
+// child process starts a save into the directory and is killed.
+std::string TempOfAKilledWriter(const std::string& target)
+{
+    int channel[2];
+    if (pipe(channel) != 0)
+        return std::string();
+    const pid_t child = fork();
+    if (child == 0) {
+        TRV_AtomicFile file;
+        if (file.Create(target.c_str(), nullptr) && file.Write("half", 4, nullptr)) {
+            const std::string temp = file.GetTempPath();
+            if (write(channel[1], temp.data(), temp.size()) < 0)
+                _exit(1);
+        }
+        close(channel[1]);
+        raise(SIGKILL);
+    }
+    close(channel[1]);
+    std::string temp;
+    char buffer[4096];
+    ssize_t done;
+    while ((done = read(channel[0], buffer, sizeof(buffer))) > 0)
+        temp.append(buffer, static_cast<size_t>(done));
+    close(channel[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return temp;
+}
+
+// Makes a file look untouched for the given number of seconds.
+void Age(const std::string& path, int seconds)
+{
+    struct timespec times[2];
+    clock_gettime(CLOCK_REALTIME, &times[0]);
+    times[0].tv_sec -= seconds;
+    times[1] = times[0];
+    utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW);
+}
+
+}  // namespace
+
+TEST(AtomicFile, ASaveRemovesOnlyStaleTemporariesOfItsOwnNaming)
+{
+    TempDir dir;
+    const std::string killed = TempOfAKilledWriter(dir / "report.txt");
+    ASSERT_FALSE(killed.empty());
+    ASSERT_TRUE(fs::exists(killed));
+    Age(killed, 120);
+    const std::string killedFresh = TempOfAKilledWriter(dir / "fresh.txt");  // maybe a writer elsewhere
+    ASSERT_TRUE(fs::exists(killedFresh));
+    const std::string name = fs::path(killed).filename().string();
+    ASSERT_NE(name.rfind(".hbk-tmp-"), std::string::npos) << name;
+    const std::string pidPart = name.substr(name.rfind(".hbk-tmp-"));
+    // Names that are not a dead writer's temporary of ours, all old.
+    const std::vector<std::string> kept = {
+        ".report.txt.hbk-tmp-1-abcdef",   // writer alive (init)
+        ".report.txt.XXXXXX",             // not our naming
+        "report.txt" + pidPart,           // not hidden
+        ".report.txt" + pidPart + "x",    // longer than mkstemp's part
+        ".other" + pidPart + ".txt",      // mark inside the name only
+    };
+    for (const std::string& other : kept) {
+        dir.WriteFile(other, "keep");
+        Age(dir / other, 120);
+    }
+    fs::create_directory(dir / (".sub.txt" + pidPart));
+    Age(dir / (".sub.txt" + pidPart), 120);
+
+    TRV_AtomicFile file;
+    ASSERT_EQ(file.Create((dir / "report.txt").c_str(), nullptr), 1);
+    ASSERT_EQ(file.Commit(nullptr), 1);
+    EXPECT_FALSE(fs::exists(killed));
+    EXPECT_TRUE(fs::exists(killedFresh));
+    for (const std::string& other : kept)
+        EXPECT_TRUE(fs::exists(dir / other)) << other;
+    EXPECT_TRUE(fs::is_directory(dir / (".sub.txt" + pidPart)));
+
+    // The writers that hand a path to a library clean up the same way.
+    Age(killedFresh, 120);
+    std::string temp;
+    ASSERT_EQ(TRV_CreateReplacement((dir / "sheet.xlsx").c_str(), &temp, nullptr), 1);
+    EXPECT_FALSE(fs::exists(killedFresh));
+    EXPECT_EQ(fs::path(temp).filename().string().rfind(".sheet.xlsx.hbk-tmp-", 0), 0u) << temp;
+    TRV_AbandonReplacement(temp);
 }

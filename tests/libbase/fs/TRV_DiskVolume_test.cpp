@@ -3,6 +3,7 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <string>
 
 #include "core/TRV_Errors.h"
@@ -44,10 +45,42 @@ TEST(TRV_DiskVolume, PseudoFileSystemsAreLeftOut)
     ASSERT_TRUE(TRV_GetDiskVolumeInfo("/usr/bin", &info, &error));
     EXPECT_STREQ(info.RootPath, "/");
     EXPECT_EQ(info.Type, root->Type);
-    EXPECT_FALSE(TRV_GetDiskVolumeInfo("/proc/self", &info, &error));
-    EXPECT_EQ(error, TRV_ERR_NOT_FOUND);
     EXPECT_FALSE(TRV_GetDiskVolumeInfo("relative", &info, &error));
+    EXPECT_FALSE(TRV_GetDiskVolumeInfo("//host/share/dir", &info, &error));
+    EXPECT_EQ(error, TRV_ERR_NOT_FOUND);
     EXPECT_FALSE(TRV_GetDiskVolumeList(nullptr, &error));
+}
+
+// The file system that holds a path always resolves to a volume, also one
+// left out of the list (a tmpfs, a pseudo file system): rooted at its
+// mount point, with the figures statvfs gives.
+TEST(TRV_DiskVolume, EveryFileSystemHoldingAPathIsAVolume)
+{
+    VolumeList volumes;
+    ASSERT_TRUE(TRV_GetDiskVolumeList(&volumes.List));
+    for (const char* path : {"/proc/self", "/dev/shm", "/sys/kernel", "/usr/bin"}) {
+        char disk[TRV_MAX_PATH];
+        if (!TRV_GetDiskName(path, disk, sizeof(disk), nullptr) || access(path, F_OK) != 0)
+            continue;
+        tagTRV_DISK_VOLUME info{};
+        uint32_t error = 99;
+        ASSERT_TRUE(TRV_GetDiskVolumeInfo(path, &info, &error)) << path;
+        EXPECT_EQ(error, 0u) << path;
+        EXPECT_STREQ(info.RootPath, disk[0] ? disk : "/") << path;
+        EXPECT_EQ(info.Status, 1u) << path;
+        EXPECT_LE(info.FreeSize, info.Size) << path;
+        EXPECT_TRUE(info.Type == TRV_VOLUME_LOCAL || info.Type == TRV_VOLUME_EXTERNAL ||
+                    info.Type == TRV_VOLUME_NETWORK)
+            << path;
+    }
+    // A memory file system, never in the list, has a size of its own.
+    char disk[TRV_MAX_PATH];
+    if (TRV_GetDiskName("/dev/shm", disk, sizeof(disk), nullptr) && strcmp(disk, "/dev/shm") == 0) {
+        EXPECT_FALSE(volumes.List.GetListItem("/dev/shm"));
+        tagTRV_DISK_VOLUME shm{};
+        ASSERT_TRUE(TRV_GetDiskVolumeInfo("/dev/shm", &shm, nullptr));
+        EXPECT_GT(shm.Size, 0u);
+    }
 }
 
 TEST(TRV_DiskVolume, MountedTmpfsIsNoVolume)

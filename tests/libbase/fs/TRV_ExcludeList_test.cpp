@@ -10,14 +10,16 @@ TEST(TRV_ExcludeList, PathsExcludeThemselvesAndWhatIsBelow)
     TRV_ExcludeList list;
     ASSERT_TRUE(list.AddExcludeDir("/data/tmp/"));
     ASSERT_TRUE(list.AddExcludeDir("/data/tmp"));
-    ASSERT_TRUE(list.AddExcludeDir("\\srv\\cache"));
-    EXPECT_EQ(list.GetCount(), 2u);
+    ASSERT_TRUE(list.AddExcludeDir("/srv//cache/"));
+    ASSERT_TRUE(list.AddExcludeDir("/data/a\\b"));  // a backslash is part of the name
+    EXPECT_EQ(list.GetCount(), 3u);
     const struct {
         const char* Path;
         int Excluded;
     } cases[] = {
         {"/data/tmp", 1},     {"/data/tmp/a/b", 1}, {"/data/tmp2", 0},  {"/data", 0},
         {"/Data/tmp", 0},     {"/srv/cache", 1},    {"/srv/cache/x", 1}, {"/srv", 0},
+        {"/data/a\\b", 1},   {"/data/a\\b/c", 1}, {"/data/a/b", 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(list.IsDirExcluded(c.Path), c.Excluded) << c.Path;

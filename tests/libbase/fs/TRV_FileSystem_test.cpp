@@ -6,11 +6,21 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "core/TRV_Errors.h"
+#include "configobj/TRV_ConfigObj.h"
+#include "configobj/TRV_StringStor.h"
 #include "core/TRV_Types.h"
+#include "fs/TRV_File.h"
 #include "fs/TRV_FileSystem.h"
+#include "support/ReportCapture.h"
+#include "xml/TRV_XmlFile.h"
+#include "xml/TRV_XmlParser.h"
 #include "support/TempDir.h"
 #include "text/TRV_Time.h"
 
@@ -332,5 +342,91 @@ TEST_F(FileInfoTest, TempDirectoryAndUnpredictableNames)
         EnvVar tmp("TMPDIR", nullptr);
         ASSERT_EQ(TRV_GetTempDir(buffer, sizeof(buffer)), 1);
         EXPECT_STREQ(buffer, "/tmp");
+    }
+}
+
+TEST_F(FileInfoTest, OpenRegularFileRefusesEveryOtherKind)
+{
+    const std::string file = m_Dir.WriteFile("plain.txt", "text");
+    const std::string fifo = m_Dir / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string link = m_Dir / "link";
+    ASSERT_EQ(symlink(file.c_str(), link.c_str()), 0);
+    struct Case {
+        std::string Path;
+        uint32_t Flags;
+        uint32_t Error;  // 0: opens
+    };
+    const Case cases[] = {
+        {file, 0, 0},
+        {link, 0, 0},
+        {link, TRV_OPEN_NO_FOLLOW, TRV_ERR_INVALID_FILE},
+        {fifo, 0, TRV_ERR_INVALID_FILE},
+        {"/dev/null", 0, TRV_ERR_INVALID_FILE},
+        {m_Dir.Path(), 0, TRV_TranslateOsError(EISDIR)},
+        {m_Dir / "missing", 0, TRV_ERR_NOT_FOUND},
+        {"", 0, TRV_ERR_INVALID_PARAM},
+    };
+    for (const Case& c : cases) {
+        uint32_t error = 12345;
+        const int fd = TRV_OpenRegularFile(c.Path.c_str(), O_RDONLY, 0, c.Flags, &error);
+        EXPECT_EQ(error, c.Error) << c.Path;
+        EXPECT_EQ(fd >= 0, c.Error == 0) << c.Path;
+        if (fd >= 0) {
+            EXPECT_EQ(fcntl(fd, F_GETFL) & O_NONBLOCK, 0) << c.Path;  // blocking again
+            close(fd);
+        }
+    }
+}
+
+TEST_F(FileInfoTest, LoadersRefuseAFifoWithoutWaitingForAWriter)
+{
+    // A writer waits on the FIFO: a loader that opened it would get its
+    // (empty) content instead of a refusal. Opened for reading by the test
+    // afterwards, the writer is released either way.
+    const std::string fifo = m_Dir / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::vector<std::pair<const char*, std::function<uint32_t()>>> loaders = {
+        {"TRV_ConfigObj::Load",
+         [&] {
+             TRV_ConfigObj object;
+             uint32_t error = 0;
+             EXPECT_EQ(object.Load(fifo.c_str(), nullptr, &error), 0);
+             return error;
+         }},
+        {"TRV_StringStor::Open",
+         [&] {
+             TRV_StringStor store;
+             uint32_t error = 0;
+             EXPECT_EQ(store.Open(fifo.c_str(), &error), 0);
+             return error;
+         }},
+        {"TRV_File::Open",
+         [&] {
+             TRV_File file;
+             uint32_t error = 0;
+             EXPECT_EQ(file.Open(fifo.c_str(), TRV_FILE_FLAG_READ, &error), 0);
+             return error;
+         }},
+        {"TRV_XmlParser::LoadXmlFile",
+         [&] {
+             TRV_XmlParser parser;
+             TRV_XmlFile xml;
+             ReportCapture capture;
+             EXPECT_EQ(parser.LoadXmlFile(fifo.c_str(), &xml), 0);
+             return capture.Contains("Cannot open XML file - " + fifo) ? TRV_ERR_INVALID_FILE : 0u;
+         }},
+    };
+    for (const auto& [name, load] : loaders) {
+        std::thread writer([&fifo] {
+            const int fd = open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+            if (fd >= 0)
+                close(fd);
+        });
+        EXPECT_EQ(load(), TRV_ERR_INVALID_FILE) << name;
+        const int release = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        writer.join();
+        if (release >= 0)
+            close(release);
     }
 }

@@ -21,19 +21,38 @@ TEST(NormalizePath, Table)
         {"///", "/"},
         {"/data/", "/data"},
         {"/data//reports///x", "/data/reports/x"},
-        {"\\data\\Reports\\x.txt", "/data/Reports/x.txt"},   // stored Windows form
         {"/Data/a", "/Data/a"},                              // case is kept
         {"//server/share/dir/", "//server/share/dir"},      // network prefix kept
-        {"\\\\server\\share\\dir", "//server/share/dir"},
         {"rel//dir/", "rel/dir"},
         {"smb://host/share//dir/", "smb://host/share/dir"},
-        {"C:\\data\\x", "C:/data/x"},
+        // A backslash is part of a Linux name: a live path is never rewritten.
+        {"/tmp/a\\b", "/tmp/a\\b"},
+        {"/tmp/a\\b\\//", "/tmp/a\\b\\"},
+        {"\\\\server\\share", "\\\\server\\share"},
+        {"C:\\data\\x", "C:\\data\\x"},
     };
     char buffer[TRV_MAX_PATH];
     for (const Case& c : cases) {
         EXPECT_EQ(TRV_NormalizePath(c.In, buffer, sizeof(buffer), 1), 1) << c.In;
         EXPECT_STREQ(buffer, c.Out) << c.In;
         EXPECT_EQ(TRV_NormalizePath(c.In, buffer, sizeof(buffer), 0), 1) << c.In;
+        EXPECT_STREQ(buffer, c.Out) << c.In;
+    }
+}
+
+TEST(NormalizePath, StoredWindowsFormsTakeTheBackslashAsASeparator)
+{
+    struct Case {
+        const char* In;
+        const char* Out;
+    } cases[] = {
+        {"\\data\\Reports\\x.txt", "/data/Reports/x.txt"},
+        {"\\\\server\\share\\dir", "//server/share/dir"},
+        {"/data//a/", "/data/a"},
+    };
+    char buffer[TRV_MAX_PATH];
+    for (const Case& c : cases) {
+        EXPECT_EQ(TRV_NormalizeStoredPath(c.In, buffer, sizeof(buffer)), 1) << c.In;
         EXPECT_STREQ(buffer, c.Out) << c.In;
     }
 }

@@ -119,7 +119,7 @@ TEST(TRV_HbkReportFiles, TargetThatIsNoDirectoryIsTheFileItself)
     int generated = 5;
     ASSERT_EQ(TRV_HbkBuildReportFileName(2, "Disk Space", target.c_str(), &generated, name, sizeof(name)), 1);
     EXPECT_EQ(generated, 0);
-    EXPECT_EQ(std::string(name), dir.Path() + "/out/export.csv");
+    EXPECT_EQ(std::string(name), dir.Path() + "/out\\export.csv");  // a backslash is part of the name
 }
 
 TEST(TRV_HbkReportFiles, NoTargetGoesToTheHomeDirectory)

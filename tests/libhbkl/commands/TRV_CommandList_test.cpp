@@ -285,6 +285,20 @@ TEST_F(CommandFilesTest, FailedConfigurationSaveKeepsRecordAndFile)
     EXPECT_TRUE(capture.Contains("TRV_CommandList::DeleteAllCommands: Cannot save product configuration file"));
 }
 
+TEST_F(CommandFilesTest, DeletedCommandKeepsItsFileUntilTheListIsSaved)
+{
+    // The stored list still names the commands when its save fails, so
+    // their files must stay: a record never outlives its file.
+    const uint32_t first = AddWeekly("First", "Ctrl+1");
+    const uint32_t second = AddWeekly("Second", "Ctrl+2");
+    BreakConfigFile();
+    ReportCapture capture;
+    EXPECT_EQ(List()->DeleteCommand("First"), 0);
+    EXPECT_TRUE(std::filesystem::exists(CommandFile(first)));
+    EXPECT_EQ(List()->DeleteAllCommands(), 0);
+    EXPECT_TRUE(std::filesystem::exists(CommandFile(second)));
+}
+
 TEST_F(CommandFilesTest, LoadAndSaveCommand)
 {
     uint32_t id = AddWeekly();

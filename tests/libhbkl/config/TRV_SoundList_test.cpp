@@ -59,7 +59,7 @@ TEST(SoundList, InitGivesTheFourDefaultSoundsUnderTheRootDirectory)
         {2, "Operation Completed With Errors", "/usr/share/harbrook/sounds/operation_completed_with_errors.wav", 0},
         {3, "Operation Failed", "/usr/share/harbrook/sounds/operation_failed.wav", 1},
     };
-    for (const char* root : {"/usr/share/harbrook", "/usr/share/harbrook/", "\\usr\\share\\harbrook"}) {
+    for (const char* root : {"/usr/share/harbrook", "/usr/share/harbrook/", "/usr//share/harbrook"}) {
         TRV_SoundList list;
         ASSERT_EQ(list.Init(root), 1) << root;
         EXPECT_EQ(Types(list), (std::vector<uint32_t>{0, 1, 2, 3}));

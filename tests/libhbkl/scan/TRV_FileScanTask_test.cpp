@@ -40,7 +40,8 @@ TEST(TRV_FileScanTask, TheThreeShapes)
     EXPECT_STREQ(files.GetRootPath(), "");
     EXPECT_EQ(files.AddInputFile("/data//a\\b.txt"), 1);
     EXPECT_EQ(files.AddInputFile("relative/c"), 1);
-    EXPECT_EQ(Files(files), (std::vector<std::string>{"/data/a/b.txt", "relative/c"}));
+    // Separators folded; a backslash is part of the name, never a separator.
+    EXPECT_EQ(Files(files), (std::vector<std::string>{"/data/a\\b.txt", "relative/c"}));
 
     TRV_FileScanTask sub("/data/in/x/y", &directory, 2);
     EXPECT_EQ(sub.GetParent(), &directory);

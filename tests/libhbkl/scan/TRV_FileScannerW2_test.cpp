@@ -56,10 +56,10 @@ TEST(TRV_FileScannerW2, RecursiveNames)
         EXPECT_EQ(TRV_FileScannerW2::IsRecursivePath(c.Path, 3), c.Recursive) << c.Path;
 }
 
-// With "Detect Recursive Directories" on, a directory at depth 3 or more
-// whose name fills its path is given up (a link loop the system unrolled);
-// the fault-tolerant walk does not judge by names.
-TEST(TRV_FileScannerW2, ARepeatedNameDeepDownIsTakenForRecursion)
+// With "Detect Recursive Directories" on, a name that fills the path deep
+// down is no loop by itself: a real tree that repeats names is scanned
+// whole in both modes, nothing skipped, counted or logged.
+TEST(TRV_FileScannerW2, ARepeatedNameDeepDownIsNoRecursionByItself)
 {
     TempDir dir;
     const std::string a = dir / "a";
@@ -82,19 +82,11 @@ TEST(TRV_FileScannerW2, ARepeatedNameDeepDownIsTakenForRecursion)
             ScanEngine engine;
             std::vector<ProducedTask> produced;
             ASSERT_EQ(engine.Run(scanner, &produced), TRV_STATUS_COMPLETED);
-            std::multiset<std::string> expected = {a + "/x/y/x/h"};
-            if (mode == 0) {
-                expected.insert(a + "/x/x/x/f");
-                expected.insert(a + "/x/x/x/y/g");
-            }
+            const std::multiset<std::string> expected = {a + "/x/x/x/f", a + "/x/x/x/y/g", a + "/x/y/x/h"};
             EXPECT_EQ(FileNames(produced), expected);
             EXPECT_EQ(scanner.GetErrorDirs(), 0u);
-            EXPECT_EQ(log.GetErrorCount(), mode == 1 && show ? 1u : 0u);
-            if (log.GetErrorCount()) {
-                TRV_ProcessOp* entry = nullptr;
-                log.GetOperationList()->GetHeadItem(&entry);
-                EXPECT_STREQ(entry->GetName(), (a + "/x/x/x").c_str());
-            }
+            EXPECT_EQ(scanner.GetExcludedDirs(), 0u);
+            EXPECT_EQ(log.GetErrorCount(), 0u);
         }
     }
 }

@@ -18,6 +18,8 @@
 #include "config/TRV_HbkConfigUser.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "core/TRV_Errors.h"
+#include "fs/TRV_FileSystem.h"
+#include "fs/TRV_Path.h"
 #include "libhbkl/LogTestSupport.h"
 #include "libhbkl/scan/ScanTestSupport.h"
 #include "logs/TRV_CrashLog.h"
@@ -86,6 +88,107 @@ TEST_F(FileScannerTest, InputDirectoriesAreNormalisedAndRefusedTwiceByteForByte)
     TRV_FileScanTask* first = nullptr;
     ASSERT_TRUE(scanner->GetScanTaskList()->GetHeadItem(&first));
     EXPECT_STREQ(first->GetPath(), (m_Dir / "data").c_str());
+}
+
+// A backslash is part of a Linux name: the input "a\\b" is that directory,
+// never "a/b", as an input directory and as an input file.
+TEST_F(FileScannerTest, ABackslashInAnInputIsPartOfTheName)
+{
+    MakeDir(m_Dir / "a");
+    MakeDir(m_Dir / "a/b");
+    MakeFile(m_Dir / "a/b/wrong");
+    MakeDir(m_Dir / "a\\b");
+    MakeFile(m_Dir / "a\\b/right");
+    MakeFile(m_Dir / "c\\d");
+    for (uint32_t mode : {0u, 1u}) {
+        SCOPED_TRACE("mode " + std::to_string(mode));
+        auto scanner = NewScanner();
+        scanner->SetDirScanMode(mode);
+        ASSERT_EQ(scanner->AddInputDirectory((m_Dir / "a\\b").c_str(), 0, nullptr), 1);
+        TRV_FileScanTask* first = nullptr;
+        ASSERT_TRUE(scanner->GetScanTaskList()->GetHeadItem(&first));
+        EXPECT_STREQ(first->GetPath(), (m_Dir / "a\\b").c_str());
+        const std::string file = m_Dir / "c\\d";
+        auto files = PathList({file});
+        ASSERT_EQ(scanner->AddInputFiles(files.get(), 0, nullptr), 1);
+        ScanEngine engine;
+        std::vector<ProducedTask> produced;
+        ASSERT_EQ(engine.Run(*scanner, &produced), TRV_STATUS_COMPLETED);
+        EXPECT_EQ(FileNames(produced), (Names{m_Dir / "a\\b/right", file}));
+    }
+}
+
+// An input inside another input (also through a link) is scanned once:
+// whichever comes first, the inner one goes with a warning.
+TEST_F(FileScannerTest, AnInputInsideAnotherInputIsDropped)
+{
+    MakeDir(m_Dir / "outer");
+    MakeDir(m_Dir / "outer/inner");
+    MakeFile(m_Dir / "outer/inner/f");
+    MakeDir(m_Dir / "outer2");
+    MakeFile(m_Dir / "outer2/g");
+    ASSERT_EQ(symlink((m_Dir / "outer").c_str(), (m_Dir / "link").c_str()), 0);
+    const std::string outer = m_Dir / "outer";
+    const std::string outer2 = m_Dir / "outer2";
+    struct Case {
+        std::vector<std::string> Inputs;
+        std::vector<std::string> Tasks;
+    };
+    const Case cases[] = {
+        {{outer, outer + "/inner"}, {outer}},
+        {{outer + "/inner", outer}, {outer}},
+        {{outer + "/inner", outer2, outer}, {outer2, outer}},
+        {{outer, m_Dir / "link/inner"}, {outer}},
+        {{m_Dir / "link/inner", outer}, {outer}},
+        {{outer, outer2}, {outer, outer2}},  // "/outer" does not hold "/outer2"
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Inputs.front() + " ... " + c.Inputs.back());
+        for (uint32_t mode : {0u, 1u}) {
+            auto scanner = NewScanner(mode);
+            ReportCapture capture;
+            for (const std::string& input : c.Inputs)
+                EXPECT_EQ(scanner->AddInputDirectory(input.c_str(), 0, nullptr), 1) << input;
+            std::vector<std::string> tasks;
+            for (auto* node = scanner->GetScanTaskList()->GetHead(); node; node = node->m_Next)
+                tasks.push_back(node->m_Item->GetPath());
+            EXPECT_EQ(tasks, c.Tasks);
+            EXPECT_EQ(scanner->GetScanTasks(), c.Tasks.size());
+            EXPECT_EQ(capture.Contains("Input directory inside another input is scanned once - "),
+                      c.Inputs.size() != c.Tasks.size());
+            ScanEngine engine;
+            std::vector<ProducedTask> produced;
+            ASSERT_EQ(engine.Run(*scanner, &produced), TRV_STATUS_COMPLETED);
+            Names expected = {outer + "/inner/f"};
+            if (std::find(c.Tasks.begin(), c.Tasks.end(), outer2) != c.Tasks.end())
+                expected.insert(outer2 + "/g");
+            EXPECT_EQ(FileNames(produced), expected);
+        }
+    }
+}
+
+// A disk mounted below another input stays an input of its own (its own
+// root and file system) and the outer walk does not enter it: its files
+// come once.
+TEST_F(FileScannerTest, ADiskThatIsAnInputIsNotEnteredByTheOuterInput)
+{
+    if (!TRV_IsDiskRoot("/dev/shm") || !TRV_IsDiskRoot("/dev") || !TRV_IsDirExists("/dev/shm"))
+        GTEST_SKIP() << "/dev/shm is not a disk of its own below /dev here";
+    MemoryTempDir memory;
+    if (memory.Path().rfind("/dev/shm/", 0) != 0)
+        GTEST_SKIP() << "cannot write to /dev/shm";
+    MakeFile(memory / "f");
+    for (uint32_t mode : {0u, 1u}) {
+        SCOPED_TRACE("mode " + std::to_string(mode));
+        auto scanner = NewScanner(mode, 2);
+        ASSERT_EQ(scanner->AddInputDirectory("/dev", 0, nullptr), 1);
+        ASSERT_EQ(scanner->AddInputDirectory("/dev/shm", 0, nullptr), 1);
+        EXPECT_EQ(scanner->GetScanTasks(), 2u);
+        ScanEngine engine(256);
+        std::vector<ProducedTask> produced;
+        ASSERT_EQ(engine.Run(*scanner, &produced), TRV_STATUS_COMPLETED);
+        EXPECT_EQ(FileNames(produced).count(memory / "f"), 1u);
+    }
 }
 
 TEST_F(FileScannerTest, InputFilesFormOneFilesTask)
@@ -738,6 +841,58 @@ TEST_F(FileScannerTest, UnreadableDirectoriesAreCounted)
     chmod((in + "/locked").c_str(), 0755);
     chmod((in + "/lost+found").c_str(), 0755);
     chmod((in + "/System Volume Information").c_str(), 0755);
+    if (result == "SKIP")
+        GTEST_SKIP() << "cannot drop privileges here";
+    EXPECT_EQ(result, "");
+}
+
+// A directory that can be read but not searched (r--) lists names whose
+// information cannot be read: the directory counts as an error instead of
+// passing for empty.
+TEST_F(FileScannerTest, EntriesThatCannotBeReadMakeTheirDirectoryAnError)
+{
+    const std::string in = m_Dir / "in";
+    chmod(m_Dir.Path().c_str(), 0755);
+    MakeDir(in);
+    MakeFile(in + "/top");
+    MakeDir(in + "/unsearchable");
+    MakeFile(in + "/unsearchable/file");
+    MakeDir(in + "/unsearchable/sub");
+    chmod((in + "/unsearchable").c_str(), 0444);
+
+    std::string result = RunUnprivileged([&]() -> std::string {
+        for (uint32_t mode : {0u, 1u}) {
+            for (int show : {0, 1}) {
+                UserConfigStub config;
+                config.AdvancedOptions[TRV_SCAN_OPTION_SHOW_ERRORS] = show;
+                TRV_ProcessLog log(&config);
+                TRV_FileScanner scanner(&config, &log);
+                scanner.SetDirScanMode(mode);
+                scanner.SetDirScanThreads(2);
+                scanner.AddInputDirectory(in.c_str(), 0, nullptr);
+                ScanEngine engine;
+                std::vector<ProducedTask> produced;
+                const std::string where = " (mode " + std::to_string(mode) + ", show " + std::to_string(show) + ")";
+                if (engine.Run(scanner, &produced) != TRV_STATUS_COMPLETED)
+                    return "scan did not complete" + where;
+                if (FileNames(produced) != Names{in + "/top"})
+                    return "wrong files" + where;
+                if (scanner.GetErrorDirs() != 1)
+                    return "ErrorDirs " + std::to_string(scanner.GetErrorDirs()) + where;
+                if (log.GetErrorCount() != static_cast<uint32_t>(show))
+                    return "log entries " + std::to_string(log.GetErrorCount()) + where;
+                if (show) {
+                    TRV_ProcessOp* entry = nullptr;
+                    log.GetOperationList()->GetHeadItem(&entry);
+                    if (entry->GetStatusCode() != TRV_ERR_ACCESS_DENIED ||
+                        std::string(entry->GetName()) != in + "/unsearchable")
+                        return "wrong log entry" + where;
+                }
+            }
+        }
+        return "";
+    });
+    chmod((in + "/unsearchable").c_str(), 0755);
     if (result == "SKIP")
         GTEST_SKIP() << "cannot drop privileges here";
     EXPECT_EQ(result, "");

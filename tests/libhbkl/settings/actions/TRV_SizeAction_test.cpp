@@ -245,7 +245,8 @@ TEST(SizeAction, XmlImportNormalisesTheDirectoryAndKeepsTheValue)
         const char* Dir;
         uint32_t Value;
     } cases[] = {
-        {"<for mode='DIR' op='GT' units='FILES'>\\srv\\share//a/</for>", "/srv/share/a", 1000},  // value absent
+        {"<for mode='DIR' op='GT' units='FILES'>/srv//share/a/</for>", "/srv/share/a", 1000},  // value absent
+        {"<for mode='DIR' op='GT' value='1' units='FILES'>/srv/a\\b</for>", "/srv/a\\b", 1},  // a name's backslash
         {"<for mode='EDU' op='GT' value='-1' units='FILES'>/</for>", "/", 0xFFFFFFFF},
         {"<for mode='EID' op='GT' value='0' units='FILES'></for>", "", 0},
     };
