@@ -164,7 +164,14 @@ int TRV_HbkSpaceRunner::ProcessSpaceAnalysis(TRV_HbkContext* context, TRV_SizeOp
                                                      m_Tool->GetParams());
     manager->SetActionCtrl(&actionCtrl);
     ApplyScanOptions(operation);
-    if (!manager->Init(operation, dirs, files, inputsMode) || !manager->StartProcess())
+    if (!manager->Init(operation, dirs, files, inputsMode))
+        return 0;
+    // The delay the help offers for busy systems (at most 100 ms a file).
+    if (m_Tool->HasOption("file_delay")) {
+        uint32_t delay = Decimal(m_Tool->GetOption("file_delay", TRV_MAX_NAME));
+        manager->GetFileScanner()->SetFileDelay(std::min<uint32_t>(delay, 100));
+    }
+    if (!manager->StartProcess())
         return 0;
     TRV_HbkRunFrame frame(m_Tool);
     int result = frame.WaitForOperation(context, manager.get());
