@@ -16,6 +16,7 @@
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
 #include "reportstore/TRV_HbkReportFiles.h"
+#include "size/TRV_SizeClassifier.h"
 #include "size/TRV_SizeReport.h"
 #include "tool/TRV_HbkTool.h"
 #include "xml/TRV_XmlExporter.h"
@@ -283,6 +284,30 @@ int TRV_HbkCommandAdmin::ValidateReportSize(const char* path)
     TRV_SizeReport report(m_Tool->GetConfig(), m_Tool->GetUserConfig(), m_Tool->GetParams());
     uint32_t error = 0;
     if (!report.Load(path, 1, nullptr, &error)) {
+        printf("Error.\n");
+        return 0;
+    }
+    printf("Ok.\n");
+
+    printf("%-38s ... ", "Init Size Classifier");
+    fflush(stdout);
+    TRV_SizeClassifier classifier(m_Tool->GetConfig(), m_Tool->GetUserConfig(), m_Tool->GetParams(), nullptr);
+    if (!classifier.Init()) {
+        printf("Error.\n");
+        return 0;
+    }
+    printf("Ok.\n");
+
+    printf("%-38s ... ", "Classifying Files");
+    fflush(stdout);
+    if (!classifier.ClassifySizeTree(&report, report.GetSizeTree(), TRV_SCLS_EXTENSION, 0, nullptr)) {
+        printf("Error.\n");
+        return 0;
+    }
+    while (classifier.GetProcessStatus() == TRV_STATUS_RUNNING)
+        classifier.Wait(100);
+    classifier.Wait(TRV_INFINITE);
+    if (classifier.GetProcessStatus() != TRV_STATUS_COMPLETED) {
         printf("Error.\n");
         return 0;
     }

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,9 +23,16 @@ void RestoreTerminal()
         tcsetattr(STDIN_FILENO, TCSANOW, &g_Saved_termios);
 }
 
-void OnInterrupt(int)
+void OnInterrupt(int signal)
 {
-    g_Interrupts.fetch_add(1);
+    // A second interrupt before the first was taken ends the process as
+    // an interrupt does by default (a run that does not poll the keyboard
+    // can still be left).
+    if (g_Interrupts.fetch_add(1) > 0) {
+        RestoreTerminal();
+        ::signal(signal, SIG_DFL);
+        raise(signal);
+    }
 }
 
 void OnTerminate(int signal)
@@ -99,58 +105,9 @@ int TRV_ConsoleKeyboard::GetChar()
     return read(STDIN_FILENO, &c, 1) == 1 ? c : -1;
 }
 
-int TRV_ConsoleKeyboard::ReadKey()
-{
-    unsigned char c = 0;
-    for (;;) {
-        if (g_Interrupts.load() > 0)
-            return -1;
-        ssize_t n = read(STDIN_FILENO, &c, 1);
-        if (n == 1)
-            return c;
-        if (n < 0 && errno == EINTR)
-            continue;
-        return -1;
-    }
-}
-
 int TRV_ConsoleKeyboard::IsOutputTerminal()
 {
     return isatty(STDOUT_FILENO) ? 1 : 0;
-}
-
-int TRV_ConsoleKeyboard::ReadSecret(const char* prompt, char* buffer, uint32_t capacity)
-{
-    if (!buffer || !capacity || !isatty(STDIN_FILENO))
-        return 0;
-    buffer[0] = '\0';
-    struct termios before;
-    if (tcgetattr(STDIN_FILENO, &before) != 0)
-        return 0;
-    struct termios quiet = before;
-    quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-    quiet.c_lflag |= ICANON;
-    fputs(prompt ? prompt : "", stdout);
-    fflush(stdout);
-    tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
-    uint32_t length = 0;
-    int result = 0;
-    for (;;) {
-        unsigned char c = 0;
-        ssize_t n = read(STDIN_FILENO, &c, 1);
-        if (n != 1)
-            break;
-        if (c == '\n' || c == '\r') {
-            result = 1;
-            break;
-        }
-        if (length + 1 < capacity)
-            buffer[length++] = static_cast<char>(c);
-    }
-    buffer[length] = '\0';
-    tcsetattr(STDIN_FILENO, TCSANOW, &before);
-    fputs("\n", stdout);
-    return result;
 }
 
 void TRV_ConsoleKeyboard::ClearInterrupt()

@@ -4,9 +4,9 @@
 // signals) so that single keys arrive at once; polling never blocks. An
 // interrupt (Ctrl-C, SIGINT) arrives as the Esc key (27) at the next poll
 // instead of ending the process, so that a running operation is stopped and
-// its summary still printed. When standard input is not a terminal the
-// keyboard never reports a key (only interrupts), and one-key answers read
-// one byte, end of input meaning "no".
+// its summary still printed; a second interrupt before the first was taken
+// ends the process. When standard input is not a terminal the keyboard
+// never reports a key (only interrupts).
 //
 // Static members only; one keyboard per process. Install and Restore from
 // the main thread; KbHit and GetChar from the thread that polls.
@@ -29,14 +29,8 @@ public:
     // The waiting key: 27 for an interrupt, else the next byte of a
     // terminal; -1 when none is waiting.
     static int GetChar();
-    // Reads one answer byte from standard input (blocking); end of input or
-    // an interrupt: -1.
-    static int ReadKey();
     // 1 when standard output is a terminal.
     static int IsOutputTerminal();
-    // Reads one line without echo from a terminal after printing the prompt
-    // on it (a password); 0 when standard input is not a terminal or ends.
-    static int ReadSecret(const char* prompt, char* buffer, uint32_t capacity);
     // Forgets a pending interrupt (tests, and between operations).
     static void ClearInterrupt();
 };

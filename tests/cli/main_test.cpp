@@ -148,7 +148,14 @@ TEST_F(HarbrookProgramTest, AnalysisSavesReportsAndStoresThemInTheDatabase)
     ASSERT_TRUE(fs::is_regular_file(qrp)) << native.Output;
     ProgramResult validated = Run({"-validate_report", qrp, "-quiet"});
     EXPECT_EQ(validated.ExitCode, 0) << validated.Output;
-    EXPECT_TRUE(Has(validated.Output, "Loading Report File                    ... Ok.\n")) << validated.Output;
+    EXPECT_TRUE(Has(validated.Output, "Loading Report File                    ... Ok.\n"
+                                      "Init Size Classifier                   ... Ok.\n"
+                                      "Classifying Files                      ... Ok.\n"))
+        << validated.Output;
+    // A file that is no report.
+    ProgramResult other = Run({"-validate_report", csv, "-quiet"});
+    EXPECT_EQ(other.ExitCode, 1) << other.Output;
+    EXPECT_TRUE(Has(other.Output, "Cannot get report type from - " + csv + "\n")) << other.Output;
 }
 
 // A batch of two XML command files, each analysing its own saved inputs:
