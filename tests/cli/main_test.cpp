@@ -187,6 +187,17 @@ TEST_F(HarbrookProgramTest, BatchRunsEachCommandFileOnItsOwnInputs)
     ProgramResult failing = Run({"-batch_execute", m_Dir / "cmds", "-quiet", "-no_results"});
     EXPECT_EQ(failing.ExitCode, 1) << failing.Output;
     EXPECT_TRUE(Has(failing.Output, "Input Dirs         - " + two + "\n")) << failing.Output;
+
+    // A group stops at its first failing member: the third never runs.
+    auto member = [](const std::string& name, const std::string& dir) {
+        return "<analyze name='" + name + "'>\n<inputs mode='SAVED-LIST'>\n<dir>" + dir + "</dir>\n</inputs>\n</analyze>\n";
+    };
+    std::ofstream(m_Dir / "group.xml") << "<group name='G'>\n" << member("m1", one) << member("m2", m_Dir / "gone")
+                                       << member("m3", two) << "</group>\n";
+    ProgramResult group = Run({"-execute", m_Dir / "group.xml", "-quiet", "-no_results"});
+    EXPECT_EQ(group.ExitCode, 1) << group.Output;
+    EXPECT_TRUE(Has(group.Output, "Input Dirs         - " + one + "\n")) << group.Output;
+    EXPECT_FALSE(Has(group.Output, "Input Dirs         - " + two + "\n")) << group.Output;
 }
 
 // Saved commands: import, list, run by name, rename, export, delete.
