@@ -72,7 +72,8 @@ int TRV_HbkTool::LoadConfigurations()
     uint32_t error = 0;
     if (m_Config.Init(TRV_HBK_TOOL_NAME) && TRV_IsFileExists(m_Config.GetConfigFileName())) {
         if (!m_Config.LoadConfig(&error)) {
-            TRV_REPORT(TRV_LEVEL_ERROR, "Cannot load product configuration (ERR:%lu)", static_cast<unsigned long>(error));
+            TRV_REPORT(TRV_LEVEL_ERROR, "Cannot load product configuration (ERR:%lu)",
+                       static_cast<unsigned long>(error));
             return 0;
         }
     }

@@ -118,6 +118,8 @@ TEST_F(HarbrookProgramTest, AnalysisSavesReportsAndStoresThemInTheDatabase)
     EXPECT_TRUE(Has(plain.Output, "Total Files        - 25\n")) << plain.Output;
     EXPECT_TRUE(Has(plain.Output, "Input Dirs         - " + tree + "\n")) << plain.Output;
     EXPECT_TRUE(Has(plain.Output, "Disk Space Analysis Results:\n\n")) << plain.Output;
+    // The listing starts at the analysed directory, not at "/".
+    EXPECT_TRUE(Has(plain.Output, "\nd0 ") && Has(plain.Output, "\nd2 ")) << plain.Output;
 
     std::string csv = m_Dir / "out.csv";
     ProgramResult saved = Run({"-analyze", "-dir", tree, "-save_csv_report", csv, "-save_to_database", "-quiet"});
@@ -230,6 +232,22 @@ TEST_F(HarbrookProgramTest, SavedCommandsAreManaged)
         EXPECT_TRUE(Has(result.Output, step.Text)) << step.Args[0] << "\n" << result.Output;
     }
     EXPECT_TRUE(fs::is_regular_file(m_Dir / "home/_Monthly.xml"));
+}
+
+// A product configuration that cannot be read stops the start; a user
+// configuration that cannot be read is replaced by the defaults.
+TEST_F(HarbrookProgramTest, ConfigurationFiles)
+{
+    fs::create_directories(m_Dir / "config/Harbrook");
+    std::ofstream(m_Dir / "config/Harbrook/harbrook.qly") << "not a configuration";
+    ProgramResult reset = Run({"-list_commands", "-quiet"});
+    EXPECT_EQ(reset.ExitCode, 0) << reset.Output;
+    EXPECT_NE(ReadWholeFile(m_Dir / "config/Harbrook/harbrook.qly"), "not a configuration");
+
+    std::ofstream(m_Dir / "conf/harbrook.qly") << "not a configuration";
+    ProgramResult broken = Run({"-list_commands", "-quiet"});
+    EXPECT_EQ(broken.ExitCode, 1) << broken.Output;
+    EXPECT_TRUE(Has(broken.Output, "Cannot load product configuration (ERR:")) << broken.Output;
 }
 
 // Ctrl-C stops the analysis like Esc: the summary is still printed and the
