@@ -265,4 +265,45 @@ TEST_F(HarbrookProgramTest, CtrlCStopsTheAnalysis)
     EXPECT_FALSE(Has(result.Output, "Total Files        - 100\n")) << result.Output;
 }
 
+// On a terminal the progress line is redrawn in place (backspaces, no wait
+// line) and the Esc key stops the analysis like Ctrl-C.
+TEST_F(HarbrookProgramTest, TerminalShowsProgressAndTakesEsc)
+{
+    std::string tree = MakeTree("tty", 100, 1);
+    std::string script = m_Dir / "run_on_terminal.py";
+    std::ofstream(script) << R"(import os, pty, sys, time
+env = dict(os.environ)
+env.update(XDG_CONFIG_HOME=sys.argv[2], HOME=sys.argv[3], HARBROOK_STATE_DIR=sys.argv[4], HARBROOK_CONF_DIR=sys.argv[5])
+pid, fd = pty.fork()
+if pid == 0:
+    os.execve(sys.argv[1], [sys.argv[1], '-analyze', '-dir', sys.argv[6], '-file_delay', '100', '-quiet'], env)
+out = b''
+sent = False
+deadline = time.time() + 30
+while time.time() < deadline:
+    try:
+        data = os.read(fd, 4096)
+    except OSError:
+        break
+    if not data:
+        break
+    out += data
+    if not sent and b'Files: ' in out:
+        os.write(fd, b'\x1b')
+        sent = True
+_, status = os.waitpid(pid, 0)
+sys.stdout.write(repr(out) + '\n' + str(os.WEXITSTATUS(status)) + '\n')
+)";
+    std::string output = CommandOutput("python3 '" + script + "' '" + std::string(HBK_CLI_PROGRAM) + "' '" +
+                                       (m_Dir / "config") + "' '" + (m_Dir / "home") + "' '" + (m_Dir / "state") +
+                                       "' '" + (m_Dir / "conf") + "' '" + tree + "'");
+    EXPECT_NE(output.find("b'Total: "), std::string::npos) << output;
+    EXPECT_NE(output.find("    \\x08\\x08\\x08"), std::string::npos) << output;
+    EXPECT_EQ(output.find("Please Wait, Operation In Progress"), std::string::npos) << output;
+    EXPECT_NE(output.find("Total Files        - "), std::string::npos) << output;
+    EXPECT_EQ(output.find("Total Files        - 100\\r\\n"), std::string::npos) << output;
+    ASSERT_GE(output.size(), 2u);
+    EXPECT_EQ(output.substr(output.size() - 2), "0\n") << output;
+}
+
 }  // namespace
