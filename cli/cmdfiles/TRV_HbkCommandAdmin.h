@@ -1,0 +1,46 @@
+// TRV_HbkCommandAdmin: the management commands of the command-line utility
+// - list, export, import, validate, rename and delete saved commands, export
+// and import the user configuration, show a classification plug-in and
+// validate a report file. Each is a handler of the command table reading
+// its arguments from the tool's "Params". Command names that become file
+// names are one path component. Bound to the tool; main thread.
+//
+// Results: 1 for success, 0 with the reason printed (or reported by the
+// command list and configuration, which report their own failures).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class TRV_CommandInfo;
+class TRV_HbkTool;
+
+class TRV_HbkCommandAdmin {
+public:
+    explicit TRV_HbkCommandAdmin(TRV_HbkTool* tool) : m_Tool(tool) {}
+
+    int CmdListCommands();
+    int CmdExportCommand();
+    int CmdExportCommands();
+    int CmdImportCommand();
+    int CmdValidateCommand();
+    int CmdValidateCommands();
+    int CmdRenameCommand();
+    int CmdDeleteCommand();
+    int CmdExportConfig();
+    int CmdImportConfig();
+    // classList 0: "show_plugin"; 1: "show_plugin_class_list".
+    int CmdShowPlugin(int classList);
+    int CmdValidateReport();
+
+    int ExportCommandFile(TRV_CommandInfo* info, const char* path);
+    int ValidateReportSize(const char* path);
+
+    // The file name a command is exported under: the name with '/', '\'
+    // and control characters replaced by '_' and leading dots dropped;
+    // "" when nothing is left.
+    static std::string SafeFileName(const char* name);
+
+private:
+    TRV_HbkTool* m_Tool;
+};

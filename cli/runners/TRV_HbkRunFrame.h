@@ -1,0 +1,43 @@
+// TRV_HbkRunFrame: the frame every local operation of the command-line
+// utility runs in - the common processing options, the console run loop
+// with its progress line, the Esc (and Ctrl-C) abort, the final status, the
+// summary, the error list and the error file. Bound to the tool; used by
+// the runners on the main thread while the engine runs on its own.
+//
+// Results: ParseProcessOptions 0 only for an invalid overwrite mode.
+// WaitForOperation gives 1 when the operation completed (with or without
+// errors) or the user stopped it, and 0 when it failed or was aborted by
+// the engine, so that the program's exit code tells scripts about it.
+#pragma once
+
+#include <cstdint>
+
+class TRV_ConfigObj;
+class TRV_HbkContext;
+class TRV_HbkProcessManager;
+class TRV_HbkTool;
+class TRV_ProcessLog;
+class TRV_ProcessOptions;
+
+// Milliseconds between two passes of the run loop.
+constexpr uint32_t TRV_HBK_POLL_INTERVAL = 200;
+
+class TRV_HbkRunFrame {
+public:
+    explicit TRV_HbkRunFrame(TRV_HbkTool* tool) : m_Tool(tool) {}
+
+    int ParseProcessOptions(TRV_ProcessOptions* options);
+    int WaitForOperation(TRV_HbkContext* context, TRV_HbkProcessManager* manager);
+    void ShowStatus(TRV_HbkProcessManager* manager);
+    void ShowErrors(TRV_ProcessLog* log);
+    // Writes the error file; the path written, or "" (not checked further).
+    void SaveProcessErrors(TRV_ProcessLog* log);
+    // Prints every field as "%-30s - %s".
+    static void ShowResults(TRV_ConfigObj* object);
+    // 1 when the last WaitForOperation was ended by the user (Esc, Ctrl-C).
+    int WasAborted() const { return m_Aborted; }
+
+private:
+    TRV_HbkTool* m_Tool;
+    int m_Aborted = 0;
+};

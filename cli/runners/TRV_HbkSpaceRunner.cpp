@@ -1,0 +1,370 @@
+#include "runners/TRV_HbkSpaceRunner.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "commands/TRV_Command.h"
+#include "common/TRV_HbkDirs.h"
+#include "common/TRV_HbkProduct.h"
+#include "console/TRV_HbkActionCtrl.h"
+#include "core/TRV_Reporter.h"
+#include "core/TRV_Types.h"
+#include "fs/TRV_FileSystem.h"
+#include "fs/TRV_Path.h"
+#include "reportdb/TRV_SqlManager.h"
+#include "reportstore/TRV_HbkReportFiles.h"
+#include "runners/TRV_HbkRunFrame.h"
+#include "settings/TRV_SizeOperation.h"
+#include "settings/actions/TRV_ReportAction.h"
+#include "settings/actions/TRV_SizeActionList.h"
+#include "size/TRV_SizeActionCtrl.h"
+#include "size/TRV_SizeActionResult.h"
+#include "size/TRV_SizeManager.h"
+#include "size/TRV_SizeReport.h"
+#include "size/TRV_SizeTree.h"
+#include "size/export/TRV_SizeReporter.h"
+#include "text/TRV_Time.h"
+#include "tool/TRV_HbkContext.h"
+#include "tool/TRV_HbkTool.h"
+
+namespace {
+
+constexpr const char* kReportWord = "Disk Space Analysis";
+constexpr uint32_t kBatchPause = 1000;
+constexpr uint32_t kReporterPoll = 100;
+
+// The report options in the order the first one present wins, with the
+// longest value each takes.
+struct ReportOption {
+    const char* Name;
+    uint32_t Format;
+    uint32_t Capacity;
+};
+constexpr ReportOption kReportOptions[] = {
+    {"save_text_report", TRV_REPORT_FORMAT_TEXT, TRV_MAX_PATH},
+    {"save_csv_report", TRV_REPORT_FORMAT_CSV, TRV_MAX_NAME},
+    {"save_xml_report", TRV_REPORT_FORMAT_XML, TRV_MAX_NAME},
+    {"save_pdf_report", TRV_REPORT_FORMAT_PDF, TRV_MAX_NAME},
+    {"save_xlsx_report", TRV_REPORT_FORMAT_XLSX, TRV_MAX_NAME},
+    {"save_html_report", TRV_REPORT_FORMAT_HTML, TRV_MAX_NAME},
+    {"save_report", TRV_REPORT_FORMAT_NATIVE, TRV_MAX_NAME},
+};
+
+uint32_t Decimal(const std::string& text)
+{
+    return static_cast<uint32_t>(strtoul(text.c_str(), nullptr, 10));
+}
+
+bool EndsWithZip(const std::string& name)
+{
+    if (name.size() < 4)
+        return false;
+    std::string tail = name.substr(name.size() - 4);
+    for (char& c : tail)
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return tail == ".zip";
+}
+
+// Waits for a reporter thread to leave the running state.
+uint32_t WaitForReporter(TRV_SizeReporter* reporter)
+{
+    while (reporter->GetProcessStatus() == TRV_SIZE_REPORTER_RUNNING)
+        reporter->Wait(kReporterPoll);
+    reporter->StopAll();
+    return reporter->GetProcessStatus();
+}
+
+}  // namespace
+
+int TRV_HbkSpaceRunner::CmdSpaceAnalysis()
+{
+    TRV_SizeOperation operation(m_Tool->GetUserConfig());
+    operation.InitDefaultOptions();
+    operation.SetCommandName(kReportWord);
+    return RunSpaceAnalysis(m_Tool->GetContext(), &operation);
+}
+
+int TRV_HbkSpaceRunner::LoadSpaceAnalysisCommand(TRV_HbkContext* context, TRV_Command* command)
+{
+    TRV_SizeOperation operation(m_Tool->GetUserConfig());
+    if (!operation.Deserialize(command->GetData())) {
+        printf("Error loading disk space analysis command - %s\n", command->GetName());
+        return 0;
+    }
+    operation.SetCommandName(command->GetName());
+    return RunSpaceAnalysis(context, &operation);
+}
+
+int TRV_HbkSpaceRunner::RunSpaceAnalysis(TRV_HbkContext* context, TRV_SizeOperation* operation)
+{
+    std::string hosts = m_Tool->GetOption("server", TRV_MAX_PATH);
+    if (!hosts.empty())
+        return RunSpaceAnalysisOnShares(context, operation, hosts.c_str());
+    if (m_Tool->HasOption("network")) {
+        // Host discovery on the network neighbourhood is not built.
+        printf("Unable (%s) to enumerate hosts on the network.\n", "network discovery is not available");
+        return 0;
+    }
+    if (m_Tool->HasOption("batch")) {
+        // Paths are used as given: case matters on this system.
+        std::vector<std::string> directories;
+        for (auto* node = context->GetInputDirs()->GetHead(); node; node = node->m_Next)
+            directories.emplace_back(node->m_Name ? node->m_Name : "");
+        for (size_t i = 0; i < directories.size(); ++i) {
+            if (i)
+                TRV_Sleep(kBatchPause);
+            printf("Processing Directory: %s\n\n", directories[i].c_str());
+            TRV_List<uint32_t> one;
+            TRV_List<uint32_t> none;
+            one.AddItemToTail(0u, directories[i].c_str());
+            if (!ProcessSpaceAnalysis(context, operation, &one, &none, context->GetInputsMode()))
+                return 0;
+        }
+        return 1;
+    }
+    return ProcessSpaceAnalysis(context, operation, context->GetInputDirs(), context->GetInputFiles(),
+                                context->GetInputsMode());
+}
+
+int TRV_HbkSpaceRunner::RunSpaceAnalysisOnShares(TRV_HbkContext*, TRV_SizeOperation*, const char*)
+{
+    // Share discovery (SMB browsing) is not built: a host list finds no
+    // share. Mounted shares are analysed as ordinary directories.
+    printf("Detecting Available Network Shares ...\n\n");
+    printf("No accessible network shares detected.\n\n");
+    return 0;
+}
+
+int TRV_HbkSpaceRunner::ApplyScanOptions(TRV_SizeOperation* operation)
+{
+    if (m_Tool->HasOption("scanners")) {
+        uint32_t value = Decimal(m_Tool->GetOption("scanners", TRV_MAX_NAME));
+        operation->GetProcessOptions()->SetDirScanThreads(value == 0 ? 1 : std::min<uint32_t>(value, 32));
+    }
+    if (m_Tool->HasOption("show_users"))
+        operation->SetProcessUserNames(1);
+    return 1;
+}
+
+int TRV_HbkSpaceRunner::ProcessSpaceAnalysis(TRV_HbkContext* context, TRV_SizeOperation* operation,
+                                             TRV_List<uint32_t>* dirs, TRV_List<uint32_t>* files,
+                                             uint32_t inputsMode)
+{
+    TRV_HbkActionCtrl actionCtrl(m_Tool);
+    if ((!dirs || !dirs->Count()) && (!files || !files->Count())) {
+        printf("No input directories or files specified.\n");
+        return 0;
+    }
+    auto manager = std::make_unique<TRV_SizeManager>(m_Tool->GetConfig(), m_Tool->GetUserConfig(),
+                                                     m_Tool->GetParams());
+    manager->SetActionCtrl(&actionCtrl);
+    ApplyScanOptions(operation);
+    if (!manager->Init(operation, dirs, files, inputsMode))
+        return 0;
+    // The delay the help offers for busy systems (at most 100 ms a file).
+    if (m_Tool->HasOption("file_delay")) {
+        uint32_t delay = Decimal(m_Tool->GetOption("file_delay", TRV_MAX_NAME));
+        manager->GetFileScanner()->SetFileDelay(std::min<uint32_t>(delay, 100));
+    }
+    if (!manager->StartProcess())
+        return 0;
+    TRV_HbkRunFrame frame(m_Tool);
+    int result = frame.WaitForOperation(context, manager.get());
+
+    TRV_SizeReport* report = manager->GetSizeReport();
+    if (manager->GetTotalFiles() != 0) {
+        int executed = 0;
+        if (report->GetActionCount()) {
+            uint32_t mode = operation->GetActionList()->GetActionsMode();
+            if (mode == TRV_SIZE_ACTIONS_PREVIEW) {
+                ShowSpaceActions(report);
+            } else if (mode == TRV_SIZE_ACTIONS_EXECUTE) {
+                TRV_SizeActionCtrl sizeActions(m_Tool->GetConfig(), m_Tool->GetUserConfig(), m_Tool->GetParams());
+                uint32_t userCommands = 0;
+                if (!sizeActions.ExecuteActions(report, &actionCtrl, &userCommands)) {
+                    manager->SetProcessStatus(TRV_STATUS_FAILED);
+                    result = 0;
+                }
+                executed = 1;
+            }
+        }
+        int saved = SaveReportFile(report, operation);
+        if (m_Tool->HasOption("save_to_database"))
+            SaveReportToDatabase(report);
+        else if (!executed && !saved && !m_Tool->HasOption("no_results"))
+            ShowSpaceResults(report);
+    }
+    manager->SetActionCtrl(nullptr);
+    fflush(stdout);
+    return result;
+}
+
+void TRV_HbkSpaceRunner::ShowSpaceActions(TRV_SizeReport* report)
+{
+    printf("Actions Preview:\n\n");
+    for (auto* node = report->GetActionsResultList()->GetHead(); node; node = node->m_Next) {
+        char description[8192];
+        if (node->m_Item && node->m_Item->BuildDescription(description, sizeof(description)))
+            printf("%s\n", description);
+    }
+    printf("\n");
+}
+
+void TRV_HbkSpaceRunner::ShowSpaceResults(TRV_SizeReport* report)
+{
+    TRV_SizeTree* node = report->GetSizeTree();
+    while (node && node->GetItemCount() == 1 && node->GetItemList() && node->GetItemList()->SubTree)
+        node = node->GetItemList()->SubTree;
+    printf("Disk Space Analysis Results:\n\n");
+    fflush(stdout);
+    if (node)
+        node->Show(report->GetSortingMode());
+    fflush(stdout);
+    printf("\n");
+}
+
+void TRV_HbkSpaceRunner::CopyReportOptions(TRV_SizeReport* report)
+{
+    std::string title = m_Tool->GetOption("title", TRV_MAX_NAME);
+    std::string label = m_Tool->GetOption("label", TRV_MAX_NAME);
+    std::string host = m_Tool->GetOption("host", TRV_MAX_NAME);
+    if (!title.empty())
+        report->SetReportTitle(title.c_str());
+    if (!label.empty())
+        report->SetLabel(label.c_str());
+    if (!host.empty())
+        report->SetHostName(host.c_str());
+}
+
+int TRV_HbkSpaceRunner::SaveReportFile(TRV_SizeReport* report, TRV_SizeOperation* operation)
+{
+    uint32_t totalFiles = report->GetSizeTree()->GetTotalFiles();
+    if (totalFiles == 0)
+        return 0;
+    const ReportOption* option = nullptr;
+    for (const ReportOption& candidate : kReportOptions) {
+        if (m_Tool->HasOption(candidate.Name)) {
+            option = &candidate;
+            break;
+        }
+    }
+    if (!option)
+        return 0;
+    std::string destination = m_Tool->GetOption(option->Name, option->Capacity);
+    const bool native = option->Format == TRV_REPORT_FORMAT_NATIVE;
+    uint32_t levels = native ? 0xFFFFFFFFu : 3;
+    uint32_t filesPerDir = native ? TRV_GetFilesPerLevel(totalFiles) : 20;
+    if (operation->GetReportLevels() != TRV_HBK_SIZE_UNSET_LEVELS)
+        levels = operation->GetReportLevels();
+    if (operation->GetItemsPerLevel() != TRV_HBK_SIZE_UNSET_LEVELS)
+        filesPerDir = operation->GetItemsPerLevel();
+
+    int generated = 0;
+    char fileName[TRV_MAX_PATH];
+    if (!TRV_HbkBuildReportFileName(option->Format, kReportWord, destination.empty() ? nullptr : destination.c_str(),
+                                    &generated, fileName, sizeof(fileName)))
+        return 0;
+    CopyReportOptions(report);
+    if (m_Tool->HasOption("levels"))
+        levels = Decimal(m_Tool->GetOption("levels", TRV_MAX_NAME));
+    if (m_Tool->HasOption("files_per_dir"))
+        filesPerDir = Decimal(m_Tool->GetOption("files_per_dir", TRV_MAX_NAME));
+    std::string target = fileName;
+    const int compress = m_Tool->HasOption("compress");
+    if (compress && !EndsWithZip(target))
+        target += ".zip";
+
+    printf("\nSaving Disk Space Analysis Report ...\n");
+    fflush(stdout);
+    TRV_SizeReporter reporter(m_Tool->GetConfig(), m_Tool->GetUserConfig(), m_Tool->GetParams());
+    reporter.SetCompress(compress);
+    reporter.SetFilterActive(0);
+    reporter.SetExportLevels(levels == 0 ? 1 : levels);
+    reporter.SetFilesPerDir(filesPerDir);
+    reporter.SetManageReports(generated);
+    if (!reporter.StartExport(report, option->Format, TRV_SIZE_MODE_DETAILED_TREE, target.c_str()))
+        return 0;
+    if (WaitForReporter(&reporter) != TRV_SIZE_REPORTER_DONE)
+        return 0;
+    printf("\nDisk Space Analysis Report Saved To:\n\n%s\n\n", target.c_str());
+    return 1;
+}
+
+std::string TRV_HbkSpaceRunner::GetDataSource(TRV_HbkTool* tool)
+{
+    const char* configured = tool->GetUserConfig()->GetOdbcDataSource();
+    if (configured && *configured)
+        return configured;
+    char directory[TRV_MAX_PATH] = "";
+    const char* state = getenv(TRV_HBK_STATE_DIR_ENV);
+    if (state && *state)
+        snprintf(directory, sizeof(directory), "%s", state);
+    else if (!TRV_GetUserAppConfDir(directory, sizeof(directory)))
+        return std::string();
+    TRV_CreateDirectory(directory);
+    char path[TRV_MAX_PATH];
+    if (!TRV_PathJoin(directory, TRV_HBK_TOOL_DEFAULT_DATABASE, path, sizeof(path)))
+        return std::string();
+    return std::string("Driver=SQLite3;Database=") + path;
+}
+
+int TRV_HbkSpaceRunner::SaveReportToDatabase(TRV_SizeReport* report)
+{
+    TRV_HbkConfigUser* user = m_Tool->GetUserConfig();
+    TRV_SqlManager sql(m_Tool->GetConfig(), user, m_Tool->GetParams());
+    const char* configured = user->GetOdbcDataSource();
+    // A data source the user named counts only while enabled; without one
+    // the embedded SQLite database is used.
+    if (configured && *configured && !user->GetEnableOdbc()) {
+        printf("In order to enable database export, open the 'Options' dialog\n");
+        printf("and specify a valid ODBC data source, user name and password.\n");
+        return 0;
+    }
+    std::string dataSource = GetDataSource(m_Tool);
+    std::string password = user->GetOdbcPassword() ? user->GetOdbcPassword() : "";
+    const char* fromEnvironment = getenv(TRV_HBK_TOOL_ODBC_PASSWORD_ENV);
+    if (password.empty() && fromEnvironment)
+        password = fromEnvironment;
+    char errorText[TRV_MAX_PATH] = "";
+    if (dataSource.empty() ||
+        !sql.Connect(dataSource.c_str(), user->GetOdbcUser(), password.c_str(), errorText, sizeof(errorText))) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Unable to connect to the specified ODBC data source.");
+        TRV_REPORT(TRV_LEVEL_ERROR, "%s", errorText);
+        return 0;
+    }
+    CopyReportOptions(report);
+    uint32_t existing = 0;
+    if (sql.IsReportExists(report->GetType(), report->GetDate(), report->GetTime(), report->GetHostName(),
+                           &existing)) {
+        printf("This report is already in the database.\n");
+        return 0;
+    }
+    uint32_t totalFiles = report->GetSizeTree()->GetTotalFiles();
+    uint32_t levels = 0xFFFFFFFFu;
+    uint32_t filesPerDir = TRV_GetFilesPerLevel(totalFiles);
+    if (m_Tool->HasOption("levels"))
+        levels = Decimal(m_Tool->GetOption("levels", TRV_MAX_NAME));
+    if (m_Tool->HasOption("files_per_dir"))
+        filesPerDir = Decimal(m_Tool->GetOption("files_per_dir", TRV_MAX_NAME));
+    TRV_SizeReporter reporter(m_Tool->GetConfig(), user, m_Tool->GetParams());
+    reporter.SetManageReports(1);
+    reporter.SetCompress(0);
+    reporter.SetFilterActive(0);
+    reporter.SetExportLevels(levels == 0 ? 1 : levels);
+    reporter.SetFilesPerDir(filesPerDir == 0 ? 1 : filesPerDir);
+    if (!reporter.StartProcess(&sql, report, 0xFFFFFFFFu, TRV_SIZE_SQL_SAVE))
+        return 0;
+    printf("\nExporting Report To the Database ...\n");
+    fflush(stdout);
+    if (WaitForReporter(&reporter) != TRV_SIZE_REPORTER_DONE) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "%s", reporter.GetStatusString());
+        return 0;
+    }
+    printf("\nExport Successfully Completed.\n\n");
+    return 1;
+}

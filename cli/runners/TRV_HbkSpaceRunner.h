@@ -1,0 +1,57 @@
+// TRV_HbkSpaceRunner: the disk space analysis of the command-line utility
+// ("-analyze", and saved commands of type 3). It builds the settings from
+// the defaults (or a saved command), selects the mode (servers, network,
+// batch of directories, or one run), runs TRV_SizeManager in the console
+// run frame and then acts on the report: previews or executes the size
+// actions, saves a report file, exports the report into the report
+// database and prints the result tree. Bound to the tool; main thread.
+//
+// Results: 1 when the run reached the run frame and the operation did not
+// fail (the program then exits with 0); 0 for every failure before, and
+// for an operation that failed or was aborted by the engine.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "containers/TRV_List.h"
+
+class TRV_Command;
+class TRV_HbkContext;
+class TRV_HbkTool;
+class TRV_SizeManager;
+class TRV_SizeOperation;
+class TRV_SizeReport;
+
+// The settings' unset report levels and items per level.
+constexpr uint32_t TRV_HBK_SIZE_UNSET_LEVELS = 1000000;
+
+class TRV_HbkSpaceRunner {
+public:
+    explicit TRV_HbkSpaceRunner(TRV_HbkTool* tool) : m_Tool(tool) {}
+
+    int CmdSpaceAnalysis();
+    int LoadSpaceAnalysisCommand(TRV_HbkContext* context, TRV_Command* command);
+    int RunSpaceAnalysis(TRV_HbkContext* context, TRV_SizeOperation* operation);
+    int RunSpaceAnalysisOnShares(TRV_HbkContext* context, TRV_SizeOperation* operation, const char* hosts);
+    int ProcessSpaceAnalysis(TRV_HbkContext* context, TRV_SizeOperation* operation, TRV_List<uint32_t>* dirs,
+                             TRV_List<uint32_t>* files, uint32_t inputsMode);
+    void ShowSpaceActions(TRV_SizeReport* report);
+    void ShowSpaceResults(TRV_SizeReport* report);
+    // Saves the report in the format of the first report option given.
+    // 1 when a file was written.
+    int SaveReportFile(TRV_SizeReport* report, TRV_SizeOperation* operation);
+    // Exports the report into the report database. 1 when stored.
+    int SaveReportToDatabase(TRV_SizeReport* report);
+    int ApplyScanOptions(TRV_SizeOperation* operation);
+
+    // The report database the user configuration names; without one, the
+    // embedded SQLite file in the state directory ($HARBROOK_STATE_DIR) or,
+    // without that, in the user's configuration directory.
+    static std::string GetDataSource(TRV_HbkTool* tool);
+
+private:
+    void CopyReportOptions(TRV_SizeReport* report);
+
+    TRV_HbkTool* m_Tool;
+};

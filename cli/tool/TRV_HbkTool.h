@@ -1,0 +1,123 @@
+// TRV_HbkTool: the command-line utility "harbrook" - one object carries the
+// whole run: the product and user configuration, "Params" (one field per
+// command-line option, in command-line order), the main run context and the
+// command table. Init loads the configurations, registers the commands and
+// parses the command line; Run dispatches the first option to its handler.
+// One command runs per start, on the main thread; the engines a command
+// starts run on their own threads and are only polled from here.
+//
+// The handlers are members (the table binds them by member pointer); each
+// area's work lives in its own class (help texts, the run frame, the disk
+// space runner, command files and configuration commands), which the
+// handlers call.
+//
+// Output: the program's own lines go to standard output; failures of the
+// libraries go to the platform reporter (standard error).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "config/TRV_HbkConfig.h"
+#include "config/TRV_HbkConfigUser.h"
+#include "configobj/TRV_ConfigObj.h"
+#include "containers/TRV_List.h"
+#include "core/TRV_Object.h"
+#include "tool/TRV_HbkCmd.h"
+#include "tool/TRV_HbkContext.h"
+
+// The program's version and name.
+constexpr const char* TRV_HBK_TOOL_VERSION = "16.8.24";
+constexpr const char* TRV_HBK_TOOL_NAME = "harbrook";
+// The product type the utility runs as when no product configuration file
+// is installed (the embedded defaults).
+constexpr uint32_t TRV_HBK_TOOL_DEFAULT_PRODUCT = 20;
+// The file name of the embedded SQLite report database.
+constexpr const char* TRV_HBK_TOOL_DEFAULT_DATABASE = "harbrook_reports.db";
+// Environment variable holding the report database password, read when the
+// user configuration holds none (never printed).
+constexpr const char* TRV_HBK_TOOL_ODBC_PASSWORD_ENV = "HARBROOK_ODBC_PASSWORD";
+
+class TRV_HbkTool : public TRV_Object {
+public:
+    TRV_HbkTool();
+    ~TRV_HbkTool() override;
+    TRV_HbkTool(const TRV_HbkTool&) = delete;
+    TRV_HbkTool& operator=(const TRV_HbkTool&) = delete;
+
+    // Loads the configurations, registers the commands, parses the command
+    // line and prints the banner (unless "quiet"). 1 when ready to run.
+    int Init(int argc, const char* const* argv);
+    // Runs the command. 1 when it succeeded, or when help or the version
+    // was shown.
+    int Run();
+
+    // ---- command table and help
+    int RegisterCommand(const char* name, TRV_HbkCmdHandler handler, uint32_t id, int hidden);
+    int RegisterCommands();
+    void ShowUsage();
+    void BuildCommandsSyntax();
+    TRV_List<TRV_HbkCmd*>* GetCommands() { return &m_Commands; }
+
+    // ---- command line
+    int ParseCommandLine(int argc, const char* const* argv);
+    int LoadInputList(TRV_List<uint32_t>* directories, TRV_List<uint32_t>* files);
+
+    // ---- accessors
+    int IsValid() const { return m_Valid; }
+    TRV_HbkConfig* GetConfig() { return &m_Config; }
+    TRV_HbkConfigUser* GetUserConfig() { return &m_UserConfig; }
+    TRV_ConfigObj* GetParams() { return &m_Params; }
+    TRV_HbkContext* GetContext() { return &m_Context; }
+    // The name of the running command ("" before Run found one).
+    const char* GetCommandName() const { return m_CommandName.c_str(); }
+    // The product name, the version and the build date of the banner.
+    const char* GetProductName() const;
+    static const char* GetBuildDate();
+
+    // ---- reading options
+    // 1 when "Params" holds the option.
+    int HasOption(const char* name) const;
+    // The option's value ("" when absent), cut to capacity - 1 characters.
+    std::string GetOption(const char* name, uint32_t capacity) const;
+
+    // ---- handlers
+    int CmdSpaceAnalysis();
+    int CmdExecute();
+    int CmdBatchExecute();
+    int CmdListCommands();
+    int CmdExportCommand();
+    int CmdExportCommands();
+    int CmdImportCommand();
+    int CmdValidateCommand();
+    int CmdValidateCommands();
+    int CmdRenameCommand();
+    int CmdDeleteCommand();
+    int CmdExportConfig();
+    int CmdImportConfig();
+    int CmdShowPlugin();
+    int CmdShowPluginClassList();
+    int CmdPluginNoOp();
+    int CmdValidateReport();
+    // Commands whose engine or interface this build does not have.
+    int CmdEngineNotBuilt();
+    int CmdServerNotBuilt();
+    int CmdSelfTestNotBuilt();
+
+private:
+    int m_Valid = 0;
+    TRV_HbkConfig m_Config;
+    TRV_ConfigObj m_Params;
+    TRV_HbkConfigUser m_UserConfig;
+    uint32_t m_SelfTestServerId = 0;
+    TRV_HbkContext m_Context;
+    TRV_List<TRV_HbkCmd*> m_Commands;
+    std::string m_CommandName;
+    std::string m_ServerHostName;
+    std::string m_ServerVersion;
+    std::string m_ServerUser;
+    uint32_t m_ServerProductType = 0;
+
+    void ClearCommands();
+    int LoadConfigurations();
+};

@@ -1,0 +1,116 @@
+#include "platform/TRV_ConsoleKeyboard.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+std::atomic<int> g_Interrupts{0};
+bool g_Installed = false;
+bool g_Saved = false;
+struct termios g_Saved_termios;
+
+void RestoreTerminal()
+{
+    if (g_Saved)
+        tcsetattr(STDIN_FILENO, TCSANOW, &g_Saved_termios);
+}
+
+void OnInterrupt(int signal)
+{
+    // A second interrupt before the first was taken ends the process as
+    // an interrupt does by default (a run that does not poll the keyboard
+    // can still be left).
+    if (g_Interrupts.fetch_add(1) > 0) {
+        RestoreTerminal();
+        ::signal(signal, SIG_DFL);
+        raise(signal);
+    }
+}
+
+void OnTerminate(int signal)
+{
+    // Async-signal-safe: tcsetattr is; then the default action.
+    RestoreTerminal();
+    ::signal(signal, SIG_DFL);
+    raise(signal);
+}
+
+}  // namespace
+
+int TRV_ConsoleKeyboard::Install()
+{
+    if (g_Installed)
+        return 1;
+    g_Installed = true;
+    struct sigaction action;
+    memset(&action, 0, sizeof(action));
+    action.sa_handler = OnInterrupt;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    if (isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &g_Saved_termios) == 0) {
+        struct termios raw = g_Saved_termios;
+        raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+        raw.c_cc[VMIN] = 1;
+        raw.c_cc[VTIME] = 0;
+        if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0) {
+            g_Saved = true;
+            atexit(RestoreTerminal);
+            struct sigaction term;
+            memset(&term, 0, sizeof(term));
+            term.sa_handler = OnTerminate;
+            sigemptyset(&term.sa_mask);
+            sigaction(SIGTERM, &term, nullptr);
+            sigaction(SIGHUP, &term, nullptr);
+            sigaction(SIGQUIT, &term, nullptr);
+        }
+    }
+    return 1;
+}
+
+int TRV_ConsoleKeyboard::Restore()
+{
+    RestoreTerminal();
+    g_Saved = false;
+    return 1;
+}
+
+int TRV_ConsoleKeyboard::KbHit()
+{
+    if (g_Interrupts.load() > 0)
+        return 1;
+    if (!g_Saved)
+        return 0;
+    struct pollfd fd = {STDIN_FILENO, POLLIN, 0};
+    return poll(&fd, 1, 0) > 0 && (fd.revents & POLLIN) ? 1 : 0;
+}
+
+int TRV_ConsoleKeyboard::GetChar()
+{
+    int pending = g_Interrupts.load();
+    while (pending > 0) {
+        if (g_Interrupts.compare_exchange_weak(pending, pending - 1))
+            return TRV_KEY_ESC;
+    }
+    if (!KbHit())
+        return -1;
+    unsigned char c = 0;
+    return read(STDIN_FILENO, &c, 1) == 1 ? c : -1;
+}
+
+int TRV_ConsoleKeyboard::IsOutputTerminal()
+{
+    return isatty(STDOUT_FILENO) ? 1 : 0;
+}
+
+void TRV_ConsoleKeyboard::ClearInterrupt()
+{
+    g_Interrupts.store(0);
+}

@@ -1,0 +1,36 @@
+// TRV_ConsoleKeyboard: the console keyboard of the command-line programs.
+// When standard input is a terminal, Install switches it to non-canonical
+// input without echo (restored by Restore, at exit and on the terminating
+// signals) so that single keys arrive at once; polling never blocks. An
+// interrupt (Ctrl-C, SIGINT) arrives as the Esc key (27) at the next poll
+// instead of ending the process, so that a running operation is stopped and
+// its summary still printed; a second interrupt before the first was taken
+// ends the process. When standard input is not a terminal the keyboard
+// never reports a key (only interrupts).
+//
+// Static members only; one keyboard per process. Install and Restore from
+// the main thread; KbHit and GetChar from the thread that polls.
+#pragma once
+
+#include <cstdint>
+
+// The key code an interrupt is delivered as.
+constexpr int TRV_KEY_ESC = 27;
+
+class TRV_ConsoleKeyboard {
+public:
+    // Switches a terminal on standard input to single keys without echo and
+    // installs the interrupt handler. 1.
+    static int Install();
+    // Gives the terminal its settings back (when Install changed them). 1.
+    static int Restore();
+    // 1 when a key (or an interrupt) is waiting; never blocks.
+    static int KbHit();
+    // The waiting key: 27 for an interrupt, else the next byte of a
+    // terminal; -1 when none is waiting.
+    static int GetChar();
+    // 1 when standard output is a terminal.
+    static int IsOutputTerminal();
+    // Forgets a pending interrupt (tests, and between operations).
+    static void ClearInterrupt();
+};

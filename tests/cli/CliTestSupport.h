@@ -1,0 +1,64 @@
+// Helpers of the command-line utility's tests: a private environment for
+// the configuration files (the user configuration, the state directory and
+// an empty product configuration directory under one temporary directory),
+// and a tool whose "Params" and context come from an argument list.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/TempDir.h"
+#include "configobj/TRV_Field.h"
+#include "tool/TRV_HbkTool.h"
+
+// Points the configuration places of this process at a temporary directory.
+class CliEnvironment {
+public:
+    CliEnvironment()
+    {
+        std::filesystem::create_directories(m_Dir / "conf");
+        setenv("XDG_CONFIG_HOME", (m_Dir / "config").c_str(), 1);
+        setenv("HOME", m_Dir.Path().c_str(), 1);
+        setenv("HARBROOK_STATE_DIR", (m_Dir / "state").c_str(), 1);
+        setenv("HARBROOK_CONF_DIR", (m_Dir / "conf").c_str(), 1);
+    }
+    const TempDir& Dir() const { return m_Dir; }
+
+private:
+    TempDir m_Dir;
+};
+
+// Parses the arguments (the program name is added) into the tool.
+inline int ParseArgs(TRV_HbkTool* tool, const std::vector<std::string>& args)
+{
+    std::vector<const char*> argv{"harbrook"};
+    for (const std::string& arg : args)
+        argv.push_back(arg.c_str());
+    return tool->ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+}
+
+// The names of "Params" in order, each as "name=value".
+inline std::vector<std::string> ParamsText(TRV_HbkTool* tool)
+{
+    std::vector<std::string> fields;
+    TRV_ConfigObj* params = tool->GetParams();
+    for (uint32_t i = 0; i < params->GetFieldCount(); ++i) {
+        TRV_Field* field = nullptr;
+        if (params->GetFieldByIndex(i, &field) && field)
+            fields.push_back(std::string(field->GetName()) + "=" + (field->GetValue() ? field->GetValue() : ""));
+    }
+    return fields;
+}
+
+// The item names of a named list.
+inline std::vector<std::string> Names(TRV_List<uint32_t>* list)
+{
+    std::vector<std::string> names;
+    for (auto* node = list->GetHead(); node; node = node->m_Next)
+        names.emplace_back(node->m_Name ? node->m_Name : "");
+    return names;
+}

@@ -1,0 +1,216 @@
+#include "help/TRV_HbkUsage.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/CliTestSupport.h"
+#include "tool/TRV_HbkCmd.h"
+#include "tool/TRV_HbkTool.h"
+
+namespace {
+
+using testing::internal::CaptureStdout;
+using testing::internal::GetCapturedStdout;
+
+const std::string kInputsBlock =
+    "-dir <Input Directory 1> [ ... <Input Directory X> ]\n\n"
+    "\tSpecifies the list of disks, directories or network shares to process.\n\n"
+    "-server <HostName1;HostName2;HostNameX>\n\n"
+    "\tSpecifies the list of servers and/or NAS storage devices to process.\n"
+    "\tThis option is available for file search, disk space analysis,\n"
+    "\tfile classification and duplicate files detection operations.\n\n"
+    "-network\n\n"
+    "\tInstructs to process all network shares in all servers\n"
+    "\tand/or NAS storage devices available on the network.\n"
+    "\tThis option is available for file search, disk space analysis,\n"
+    "\tfile classification and duplicate files detection operations.\n\n"
+    "-file <Input File 1> [ ... <Input File X> ]\n\n"
+    "\tSpecifies the list of files to process.\n\n"
+    "-input_list <File Name>\n\n"
+    "\tInstructs Harbrook to read input directories and files from a text file.\n"
+    "\tThe text file should have one input file or directory per line.\n\n";
+
+const std::string kOptionsEnd =
+    "-no_progress\n\n"
+    "\tSuppress progress information.\n\n"
+    "-v\n\n"
+    "\tShows Harbrook's major version, minor version and revision.\n\n";
+
+class HbkUsageTest : public ::testing::Test {
+protected:
+    // What "harbrook -help <name>" prints after the banner.
+    std::string Help(const std::string& name)
+    {
+        TRV_HbkTool tool;
+        EXPECT_EQ(tool.RegisterCommands(), 1);
+        EXPECT_EQ(ParseArgs(&tool, {"-help", name}), 1);
+        CaptureStdout();
+        tool.ShowUsage();
+        return GetCapturedStdout();
+    }
+
+    CliEnvironment m_Env;
+};
+
+TEST_F(HbkUsageTest, CommandsWithoutUsageShowTheSyntaxLineOnly)
+{
+    EXPECT_EQ(Help("list_commands"), "\nCommand Line Syntax:\n\n\nharbrook -list_commands \n");
+    EXPECT_EQ(Help("compress"), "\nCommand Line Syntax:\n\n\nharbrook -compress \n");
+    EXPECT_EQ(Help("rename_command"), "\nCommand Line Syntax:\n\n\nharbrook -rename_command <Command Name> -to <New Name>\n");
+    // Hidden rows are found too.
+    EXPECT_EQ(Help("execute_tests"),
+              "\nCommand Line Syntax:\n\n\nharbrook -execute_tests <XML Tests File Name> -setups <XML Setups FileName>\n");
+    EXPECT_EQ(Help("nosuch"), "Invalid command name - nosuch\n");
+    EXPECT_EQ(Help("Analyze"), "Invalid command name - Analyze\n");
+}
+
+TEST_F(HbkUsageTest, ExecuteAndMonitorUsage)
+{
+    EXPECT_EQ(Help("execute"),
+              "\nCommand Line Syntax:\n\n\nharbrook -execute <Command Name>\n"
+              "\n\nParameters:\n\n"
+              "-execute <Command Name>\n\n"
+              "\tSpecifies the name of the command to execute.\n\n"
+              "\nOptions:\n\n" +
+                  kOptionsEnd);
+    std::string monitor = Help("monitor");
+    EXPECT_EQ(monitor.rfind("\nCommand Line Syntax:\n\n\nharbrook -monitor -dir <Dir 1> [ ...  <Dir X> ]\n"
+                            "\n\nParameters:\n\n"
+                            "-dir <Input Directory 1> [ ... <Input Directory X> ]\n\n"
+                            "\tSpecifies the list of directories to process.\n\n"
+                            "-input_list <File Name>\n\n"
+                            "\tInstructs Harbrook to read input directories from a text file.\n"
+                            "\tThe text file should have one input directory per line.\n\n"
+                            "\nOptions:\n\n"
+                            "-save_html_report [ ReportFileName ]\n\n",
+                            0),
+              0u)
+        << monitor;
+    EXPECT_NE(monitor.find("-batch\n\n\tEnables the batch report generation mode.\n"
+                           "\tIn the batch mode Harbrook generates an individual report\n"
+                           "\tfile for each input disk, directory or network share.\n\n" +
+                           kOptionsEnd),
+              std::string::npos);
+}
+
+// The blocks of a usage come in the options block's own order, whatever
+// order the bits have.
+TEST_F(HbkUsageTest, OptionBlocksFollowTheBlockOrder)
+{
+    struct Case {
+        const char* Name;
+        std::vector<std::string> Present;
+        std::vector<std::string> Absent;
+    } cases[] = {
+        {"copy",
+         {"-dir <Input Directory 1>", "-dest <Destination Directory>\n\n\nOptions:", "-overwrite_mode <OverwriteMode>",
+          "-retry_count <RetryCount>", "-copy_dacl\n", "-file_scanner <sequential or parallel>",
+          "-workers <WorkingThreadCount>", "-file_delay <delay in milliseconds>", "-no_progress"},
+         {"-wipe", "-save_html_report", "-exclude_dir", "-plugin"}},
+        {"analyze",
+         {"-dir <Input Directory 1>", "-save_html_report", "-save_to_database", "-file_scanner", "-file_delay",
+          "-exclude_dir <Exclude Directory 1>", "-no_progress"},
+         {"-workers", "-signature_type", "-dest <Destination Directory>"}},
+        {"search",
+         {"-dir <Input Directory 1>", "-save_html_report", "-save_input_list [ FileName ]", "-file_scanner",
+          "-workers", "-exclude_dir", "-no_progress"},
+         {"-signature_type", "-wipe"}},
+        {"sync",
+         {"-source <Source Directory>\n\n-dest <Destination Directory>", "-sync_mode <SD | SUD | SAD | STW | STA>",
+          "-copy_dacl", "-file_delay", "-no_progress"},
+         {"-dir <Input Directory 1>", "-file_scanner"}},
+        {"delete", {"-wipe\n\n\tInstructs to delete operations to physically wipe data on the disk.\n\n", "-confirm"}, {}},
+        {"classify", {"-plugin <Classification Plugin Name>", "-save_html_report"}, {"-workers"}},
+    };
+    for (const Case& c : cases) {
+        std::string help = Help(c.Name);
+        size_t last = 0;
+        for (const std::string& text : c.Present) {
+            size_t at = help.find(text, last);
+            EXPECT_NE(at, std::string::npos) << c.Name << ": " << text;
+            if (at != std::string::npos)
+                last = at;
+        }
+        for (const std::string& text : c.Absent)
+            EXPECT_EQ(help.find(text), std::string::npos) << c.Name << ": " << text;
+    }
+    std::string copy = Help("copy");
+    EXPECT_NE(copy.find("\n\nParameters:\n\n" + kInputsBlock + "-dest <Destination Directory>\n\n\nOptions:\n\n"),
+              std::string::npos);
+    EXPECT_EQ(copy.substr(copy.size() - kOptionsEnd.size()), kOptionsEnd);
+    EXPECT_NE(Help("hash").find("-workers <WorkingThreadCount>\n\n"
+                                "\tHarbrook is optimized for Multi-Core and Multi-CPU computers and\n"
+                                "\tcapable of parallelizing workload to an unlimited number of CPUs.\n"
+                                "\tBy default Harbrook processes files with 1 thread.\n\n"),
+              std::string::npos);
+    EXPECT_NE(Help("hash").find("-signature_type <MD5 | SHA1 | SHA256>\n\n"
+                                "\tSets the type of algorithm used to calculate signatures of files.\n"
+                                "\tBy default Harbrook uses the SHA256 algorithm.\n\n"),
+              std::string::npos);
+}
+
+TEST_F(HbkUsageTest, SyntaxLines)
+{
+    const std::string s1 = "-dir <Dir 1> [ ...  <Dir X> -file <File 1> ... <File X> ]";
+    struct Case {
+        uint32_t Id;
+        std::string Syntax;
+    } cases[] = {
+        {1, s1},
+        {35, "-dir <Dir 1> [ ...  <Dir X> ] -server <Harbrook Server> -dest <Destination Directory>"},
+        {3, "<FIM Command Name> " + s1},
+        {7, s1 + " -dest <Destination Directory>"},
+        {10, "-rules <XML Rules> " + s1},
+        {12, "-dir <Dir 1> [ ...  <Dir X> ]"},
+        {39, "-dir <Test Directory>"},
+        {14, "<Plugin Name> -xml <XML File Name>"},
+        {16, "<Plugin File Name>"},
+        {23, "<Command Name> -xml <XML File Name>"},
+        {24, "-dest <Destination Directory>"},
+        {28, "<Directory>"},
+        {34, "<QRP Report File Name>"},
+        {121, "<Periodic Job Name>"},
+        {49, ""},
+        {101, ""},
+    };
+    for (const Case& c : cases) {
+        TRV_HbkCmd command;
+        command.SetId(c.Id);
+        command.SetSyntax("%s", "old");
+        TRV_HbkUsage::BuildCommandSyntax(&command);
+        EXPECT_EQ(command.GetSyntax(), c.Syntax) << c.Id;
+    }
+}
+
+TEST_F(HbkUsageTest, ListShowsTheVisibleRows)
+{
+    TRV_HbkTool tool;
+    ASSERT_EQ(tool.RegisterCommands(), 1);
+    ASSERT_EQ(ParseArgs(&tool, {"-help"}), 1);
+    CaptureStdout();
+    tool.ShowUsage();
+    std::string output = GetCapturedStdout();
+    ASSERT_EQ(output.rfind("Commands:\n\n", 0), 0u);
+    const std::string tail = "\nFor detailed command line usage type: harbrook -help <CommandName>\n\n";
+    ASSERT_GE(output.size(), tail.size());
+    EXPECT_EQ(output.substr(output.size() - tail.size()), tail);
+    std::istringstream lines(output);
+    std::string line;
+    std::vector<std::string> rows;
+    while (std::getline(lines, line)) {
+        if (line.rfind("harbrook -", 0) == 0)
+            rows.push_back(line);
+    }
+    EXPECT_EQ(rows.size(), 94u);
+    for (const char* hidden : {"harbrook -ssync_test ", "harbrook -server_batch_execute_test "})
+        EXPECT_EQ(output.find(hidden), std::string::npos) << hidden;
+    for (const char* shown : {"harbrook -server_status \n", "harbrook -server_show_status \n",
+                              "harbrook -export_plugin <Plugin Name> -xml <XML File Name>\n",
+                              "harbrook -list_plugins \n", "harbrook -analyze -dir <Dir 1>"})
+        EXPECT_NE(output.find(shown), std::string::npos) << shown;
+}
+
+}  // namespace

@@ -1,0 +1,85 @@
+#include "runners/TRV_HbkRunFrame.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli/CliTestSupport.h"
+#include "options/TRV_ProcessOptions.h"
+#include "tool/TRV_HbkTool.h"
+
+namespace {
+
+using testing::internal::CaptureStdout;
+using testing::internal::GetCapturedStdout;
+
+class HbkRunFrameTest : public ::testing::Test {
+protected:
+    CliEnvironment m_Env;
+};
+
+// Each option's bounds.
+TEST_F(HbkRunFrameTest, ParseProcessOptionsAppliesTheBounds)
+{
+    using Getter = uint32_t (TRV_ProcessOptions::*)() const;
+    struct Case {
+        std::vector<std::string> Args;
+        Getter Get;
+        uint32_t Expected;
+    } cases[] = {
+        {{"-workers", "0"}, &TRV_ProcessOptions::GetStreamCount, 1},
+        {{"-workers", "64"}, &TRV_ProcessOptions::GetStreamCount, 1},
+        {{"-workers", "32"}, &TRV_ProcessOptions::GetStreamCount, 32},
+        {{"-threads", "7", "-streams", "5"}, &TRV_ProcessOptions::GetStreamCount, 5},
+        {{"-retry_delay", "0"}, &TRV_ProcessOptions::GetRetryTimeOut, 1},
+        {{"-retry_delay", "5000"}, &TRV_ProcessOptions::GetRetryTimeOut, 3600},
+        {{"-max_pending_task", "10"}, &TRV_ProcessOptions::GetMaxPendingTask, 1000},
+        {{"-max_pending_task", "500000"}, &TRV_ProcessOptions::GetMaxPendingTask, 100000},
+        {{"-file_delay", "250"}, &TRV_ProcessOptions::GetFileDelay, 100},
+        {{"-block_delay", "40"}, &TRV_ProcessOptions::GetBlockDelay, 40},
+        {{"-retry_count", "5000"}, &TRV_ProcessOptions::GetRetryCount, 1000},
+        {{"-overwrite", "newer"}, &TRV_ProcessOptions::GetOverwriteMode, 3},
+        {{"-overwrite", "Rename"}, &TRV_ProcessOptions::GetOverwriteMode, 2},
+        {{"-overwrite", "SKIP"}, &TRV_ProcessOptions::GetOverwriteMode, 1},
+        {{"-scan_threads", "33"}, &TRV_ProcessOptions::GetDirScanThreads, 2},
+        {{"-scanners", "4"}, &TRV_ProcessOptions::GetDirScanThreads, 4},
+        {{"-scan_mode", "1"}, &TRV_ProcessOptions::GetDirScanMode, 1},
+        {{"-verify", "-copy_all"}, &TRV_ProcessOptions::GetCopyMetaData, 0x80 | 0x2F},
+        {{"-copy_attr", "-copy_dtime"}, &TRV_ProcessOptions::GetCopyMetaData, 0x101},
+    };
+    for (const Case& c : cases) {
+        TRV_HbkTool tool;
+        ASSERT_EQ(ParseArgs(&tool, c.Args), 1);
+        TRV_ProcessOptions options;
+        options.SetDirScanThreads(2);
+        options.SetCopyMetaData(0);
+        EXPECT_EQ(TRV_HbkRunFrame(&tool).ParseProcessOptions(&options), 1) << c.Args[0];
+        EXPECT_EQ((options.*c.Get)(), c.Expected) << c.Args[0] << " " << c.Args[1];
+    }
+}
+
+TEST_F(HbkRunFrameTest, AnInvalidOverwriteModeFailsWithTheModes)
+{
+    const std::string modes =
+        "Specify one of the following modes:\n\n"
+        "ALWAYS - always overwrite existing files.\n"
+        "SKIP - always skip existing files.\n"
+        "NEW - overwrite if the source file is newer.\n"
+        "RENAME - generate a unique file file.\n";
+    struct Case {
+        std::vector<std::string> Args;
+        std::string First;
+    } cases[] = {{{"-overwrite", "foo"}, "Invalid file overwrite mode - 'foo'\n\n"},
+                 {{"-overwrite"}, "Invalid file overwrite mode.\n\n"}};
+    for (const Case& c : cases) {
+        TRV_HbkTool tool;
+        ASSERT_EQ(ParseArgs(&tool, c.Args), 1);
+        TRV_ProcessOptions options;
+        CaptureStdout();
+        EXPECT_EQ(TRV_HbkRunFrame(&tool).ParseProcessOptions(&options), 0);
+        EXPECT_EQ(GetCapturedStdout(), c.First + modes);
+    }
+}
+
+}  // namespace

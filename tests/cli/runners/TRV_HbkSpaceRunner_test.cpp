@@ -1,0 +1,142 @@
+#include "runners/TRV_HbkSpaceRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/CliTestSupport.h"
+#include "libhbkl/ReportTestSupport.h"
+#include "settings/TRV_SizeOperation.h"
+#include "size/TRV_SizeManager.h"
+#include "size/TRV_SizeReport.h"
+#include "support/SqlTestSupport.h"
+#include "tool/TRV_HbkTool.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing::internal::CaptureStdout;
+using testing::internal::GetCapturedStdout;
+
+// A tool ready to run (configurations loaded, "-quiet" and the given
+// options parsed) and one finished analysis of a small tree.
+class SpaceRunnerFixture {
+public:
+    explicit SpaceRunnerFixture(const std::vector<std::string>& options)
+    {
+        const char* argv[] = {"harbrook", "-quiet"};
+        EXPECT_EQ(m_Tool.Init(2, argv), 1);
+        EXPECT_EQ(ParseArgs(&m_Tool, options), 1);
+        std::string root = m_Env.Dir() / "tree";
+        fs::create_directories(fs::path(root) / "sub");
+        std::ofstream(fs::path(root) / "a.txt") << "aaaa";
+        std::ofstream(fs::path(root) / "sub" / "b.txt") << "bb";
+        m_Dirs.AddItemToTail(0u, root.c_str());
+        m_Manager = std::make_unique<TRV_SizeManager>(m_Tool.GetConfig(), m_Tool.GetUserConfig(), m_Tool.GetParams());
+        TRV_SizeOperation operation(m_Tool.GetUserConfig());
+        operation.InitDefaultOptions();
+        EXPECT_EQ(m_Manager->Init(&operation, &m_Dirs, nullptr, 0), 1);
+        EXPECT_EQ(m_Manager->StartProcess(), 1);
+        m_Manager->Wait(TRV_INFINITE);
+        m_Manager->StopProcess(0);
+    }
+
+    TRV_HbkTool* Tool() { return &m_Tool; }
+    TRV_SizeReport* Report() { return m_Manager->GetSizeReport(); }
+    const TempDir& Dir() const { return m_Env.Dir(); }
+
+private:
+    CliEnvironment m_Env;
+    TRV_HbkTool m_Tool;
+    TRV_List<uint32_t> m_Dirs;
+    std::unique_ptr<TRV_SizeManager> m_Manager;
+};
+
+// The first report option given picks the format; a directory gets a
+// generated name; "compress" appends ".zip" unless the name ends in it.
+TEST(HbkSpaceRunnerTest, SaveReportFileNamesAndFormats)
+{
+    struct Case {
+        std::vector<std::string> Options;  // "@" stands for the temporary directory
+        std::string Expected;              // "" : a generated name in the directory
+        int Result;
+    } cases[] = {
+        {{"-save_csv_report", "@/r.csv", "-save_text_report", "@/r.txt"}, "@/r.txt", 1},
+        {{"-save_csv_report", "@/r.csv"}, "@/r.csv", 1},
+        {{"-save_report", "@/r.txt", "-compress"}, "@/r.txt.zip", 1},
+        {{"-save_xml_report", "@/R.ZIP", "-compress"}, "@/R.ZIP", 1},
+        {{"-save_html_report", "@"}, "", 1},
+        {{"-title", "nothing to save"}, "-", 0},
+    };
+    for (Case& c : cases) {
+        SpaceRunnerFixture fixture({});
+        std::string dir = fixture.Dir().Path();
+        std::vector<std::string> options;
+        for (std::string option : c.Options)
+            options.push_back(option[0] == '@' ? dir + option.substr(1) : option);
+        ASSERT_EQ(ParseArgs(fixture.Tool(), options), 1);
+        TRV_SizeOperation operation(fixture.Tool()->GetUserConfig());
+        operation.InitDefaultOptions();
+        CaptureStdout();
+        int result = TRV_HbkSpaceRunner(fixture.Tool()).SaveReportFile(fixture.Report(), &operation);
+        std::string output = GetCapturedStdout();
+        EXPECT_EQ(result, c.Result) << c.Options[0] << "\n" << output;
+        if (!c.Result) {
+            EXPECT_EQ(output, "");
+            continue;
+        }
+        std::string expected = c.Expected.empty() ? "" : dir + c.Expected.substr(1);
+        const std::string marker = "Disk Space Analysis Report Saved To:\n\n";
+        size_t at = output.find(marker);
+        ASSERT_NE(at, std::string::npos) << output;
+        std::string path = output.substr(at + marker.size(), output.find('\n', at + marker.size()) - at - marker.size());
+        if (expected.empty())
+            EXPECT_EQ(path.rfind(dir + "/Harbrook Disk Space Analysis Report ", 0), 0u) << path;
+        else
+            EXPECT_EQ(path, expected);
+        EXPECT_TRUE(fs::is_regular_file(path)) << path;
+        EXPECT_EQ(output.rfind("\nSaving Disk Space Analysis Report ...\n", 0), 0u) << output;
+    }
+}
+
+class HbkSpaceRunnerSqlTest : public ::testing::TestWithParam<std::string> {};
+
+// A report goes into the database once; the options' texts are values,
+// never SQL; a data source that is switched off is not used.
+TEST_P(HbkSpaceRunnerSqlTest, ExportsOnceIntoTheReportDatabase)
+{
+    ReportDatabase database;
+    bool skip = false;
+    std::string connect = database.Create(GetParam(), &skip);
+    if (skip)
+        GTEST_SKIP() << "HBK_TEST_PG_CONNECT is not set";
+    ASSERT_FALSE(connect.empty());
+    {
+        SpaceRunnerFixture fixture({"-title", "O'Brien'); DROP TABLE reports; --", "-label", "x\"y"});
+        TRV_HbkConfigUser* user = fixture.Tool()->GetUserConfig();
+        user->SetOdbcDataSource(connect.c_str());
+        user->SetEnableOdbc(0);
+        TRV_HbkSpaceRunner runner(fixture.Tool());
+        CaptureStdout();
+        EXPECT_EQ(runner.SaveReportToDatabase(fixture.Report()), 0);
+        EXPECT_EQ(GetCapturedStdout(), "In order to enable database export, open the 'Options' dialog\n"
+                                       "and specify a valid ODBC data source, user name and password.\n");
+        user->SetEnableOdbc(1);
+        CaptureStdout();
+        EXPECT_EQ(runner.SaveReportToDatabase(fixture.Report()), 1);
+        EXPECT_EQ(GetCapturedStdout(), "\nExporting Report To the Database ...\n\nExport Successfully Completed.\n\n");
+        CaptureStdout();
+        EXPECT_EQ(runner.SaveReportToDatabase(fixture.Report()), 0);
+        EXPECT_EQ(GetCapturedStdout(), "This report is already in the database.\n");
+    }
+    database.Drop();
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, HbkSpaceRunnerSqlTest, ::testing::ValuesIn(SqlServers()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+}  // namespace

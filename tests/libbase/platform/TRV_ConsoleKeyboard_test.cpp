@@ -1,0 +1,29 @@
+#include "platform/TRV_ConsoleKeyboard.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <unistd.h>
+
+namespace {
+
+// An interrupt arrives as one Esc key; without a terminal on standard input
+// no other key is ever reported and nothing blocks.
+TEST(ConsoleKeyboardTest, AnInterruptIsOneEscKey)
+{
+    ASSERT_EQ(TRV_ConsoleKeyboard::Install(), 1);
+    TRV_ConsoleKeyboard::ClearInterrupt();
+    if (!isatty(0)) {
+        EXPECT_EQ(TRV_ConsoleKeyboard::KbHit(), 0);
+        EXPECT_EQ(TRV_ConsoleKeyboard::GetChar(), -1);
+    }
+    ASSERT_EQ(raise(SIGINT), 0);
+    EXPECT_EQ(TRV_ConsoleKeyboard::KbHit(), 1);
+    EXPECT_EQ(TRV_ConsoleKeyboard::GetChar(), TRV_KEY_ESC);
+    if (!isatty(0)) {
+        EXPECT_EQ(TRV_ConsoleKeyboard::KbHit(), 0);
+    }
+    EXPECT_EQ(TRV_ConsoleKeyboard::Restore(), 1);
+}
+
+}  // namespace
