@@ -102,10 +102,20 @@ int TRV_ClsResultsGroup::ClearAll()
 {
     m_ClassList.Clear();
     uint32_t nextId = m_GroupList.GetNextItemId();
+    // Every sub-group is emptied before it goes, so no destructor recurses.
+    std::vector<TRV_ClsResultsGroup*> pending;
     for (auto* node = m_GroupList.GetHead(); node; node = node->m_Next)
-        node->m_Item->Destroy();
+        pending.push_back(node->m_Item);
     m_GroupList.Clear();
     m_GroupList.SetNextItemId(nextId);
+    while (!pending.empty()) {
+        TRV_ClsResultsGroup* group = pending.back();
+        pending.pop_back();
+        for (auto* node = group->m_GroupList.GetHead(); node; node = node->m_Next)
+            pending.push_back(node->m_Item);
+        group->m_GroupList.Clear();
+        group->Destroy();
+    }
     return 1;
 }
 
