@@ -8,6 +8,8 @@
 #include <new>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include <openssl/crypto.h>
@@ -54,8 +56,11 @@ public:
         TRV_ConfigObj* top = m_Stack.back();
         switch (line.Type) {
         case 'O': {
-            if (m_Stack.size() >= TRV_CONFIG_MAX_DEPTH)
+            if (m_Stack.size() >= TRV_CONFIG_MAX_DEPTH) {
+                TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ConfigObj: configuration objects nested deeper than %u levels",
+                           TRV_CONFIG_MAX_DEPTH);
                 return 0;
+            }
             TRV_ConfigObj* child = new (std::nothrow) TRV_ConfigObj(name, top);
             if (!child || !child->IsObjectValid() || !top->AddField(child)) {
                 delete child;
@@ -108,14 +113,32 @@ int BuildFromText(const char* text, size_t length, size_t* position, TreeBuilder
     return 1;
 }
 
+// Calls visit for every field and object below root, each object before its
+// children, with a stack of its own: trees come from files and peers.
+template <typename Visit>
+void VisitBelow(const TRV_ConfigObj* root, Visit visit)
+{
+    std::vector<const TRV_Field*> pending;
+    for (const TRV_Field* f = root->GetFieldList()->GetTail(); f; f = f->GetPrev())
+        pending.push_back(f);
+    while (!pending.empty()) {
+        const TRV_Field* field = pending.back();
+        pending.pop_back();
+        visit(field);
+        if (!field->IsConfigObj())
+            continue;
+        const TRV_ConfigObj* object = static_cast<const TRV_ConfigObj*>(field);
+        for (const TRV_Field* f = object->GetFieldList()->GetTail(); f; f = f->GetPrev())
+            pending.push_back(f);
+    }
+}
+
 void CollectValueFields(TRV_ConfigObj* object, std::vector<TRV_Field*>& fields)
 {
-    for (TRV_Field* f = object->GetFieldList()->GetHead(); f; f = f->GetNext()) {
-        if (f->IsConfigObj())
-            CollectValueFields(static_cast<TRV_ConfigObj*>(f), fields);
-        else
-            fields.push_back(f);
-    }
+    VisitBelow(object, [&fields](const TRV_Field* f) {
+        if (!f->IsConfigObj())
+            fields.push_back(const_cast<TRV_Field*>(f));
+    });
 }
 
 // Reads a whole regular file; 0 with the error.
@@ -205,24 +228,54 @@ TRV_ConfigObj::TRV_ConfigObj(const TRV_ConfigObj& other) : TRV_Field(other)
 {
     m_Kind = TRV_FIELD_KIND_OBJECT;
     uint32_t valid = TRV_Field::IsObjectValid() && m_Fields.IsObjectValid() ? 1 : 0;
-    for (const TRV_Field* child = other.m_Fields.GetHead(); child && valid; child = child->GetNext()) {
-        TRV_Field* copy = child->Clone();
-        if (!copy) {
-            valid = 0;
-            break;
+    // Plain nested objects are copied level by level from a stack of
+    // (original, copy) pairs; other fields copy themselves.
+    std::vector<std::pair<const TRV_ConfigObj*, TRV_ConfigObj*>> pending{{&other, this}};
+    while (!pending.empty() && valid) {
+        auto [source, target] = pending.back();
+        pending.pop_back();
+        for (const TRV_Field* child = source->m_Fields.GetHead(); child && valid; child = child->GetNext()) {
+            const bool plainObject = child->IsConfigObj() && typeid(*child) == typeid(TRV_ConfigObj);
+            TRV_Field* copy = plainObject ? new (std::nothrow) TRV_ConfigObj(child->GetName(), target) : child->Clone();
+            if (!copy || !copy->IsObjectValid() || !target->AddField(copy)) {
+                delete copy;
+                valid = 0;
+                break;
+            }
+            if (plainObject)
+                pending.emplace_back(static_cast<const TRV_ConfigObj*>(child), static_cast<TRV_ConfigObj*>(copy));
         }
-        AddField(copy);
     }
     SetObjectValid(valid);
 }
 
-TRV_ConfigObj::~TRV_ConfigObj() = default;
+TRV_ConfigObj::~TRV_ConfigObj()
+{
+    // Deletes the subtree leaf by leaf: every object is emptied before it is
+    // deleted, so no destructor recurses however deep the tree is.
+    std::vector<TRV_Field*> pending;
+    auto detach = [&pending](TRV_FieldList& list) {
+        while (TRV_Field* child = list.GetHead()) {
+            list.RemoveListItem(child);
+            pending.push_back(child);
+        }
+    };
+    detach(m_Fields);
+    while (!pending.empty()) {
+        TRV_Field* field = pending.back();
+        pending.pop_back();
+        if (field->IsConfigObj())
+            detach(static_cast<TRV_ConfigObj*>(field)->m_Fields);
+        delete field;
+    }
+}
 
 uint32_t TRV_ConfigObj::GetDataSize() const
 {
     uint32_t size = GetNameLength() + 11;
-    for (const TRV_Field* child = m_Fields.GetHead(); child; child = child->GetNext())
-        size += child->GetDataSize();
+    VisitBelow(this, [&size](const TRV_Field* f) {
+        size += f->IsConfigObj() ? f->GetNameLength() + 11 : f->GetDataSize();
+    });
     return size;
 }
 
@@ -239,8 +292,7 @@ int TRV_ConfigObj::GetFieldByName(const char* name, TRV_Field** field) const
 uint32_t TRV_ConfigObj::GetTotalFieldCount() const
 {
     uint32_t count = 1;
-    for (const TRV_Field* child = m_Fields.GetHead(); child; child = child->GetNext())
-        count += child->GetTotalFieldCount();
+    VisitBelow(this, [&count](const TRV_Field*) { ++count; });
     return count;
 }
 
@@ -282,13 +334,22 @@ int TRV_ConfigObj::Compare(const TRV_Field* other) const
 {
     if (!TRV_Field::Compare(other))
         return 0;
-    const TRV_ConfigObj* object = static_cast<const TRV_ConfigObj*>(other);
-    if (object->GetFieldCount() != GetFieldCount())
-        return 0;
-    const TRV_Field* b = object->m_Fields.GetHead();
-    for (const TRV_Field* a = m_Fields.GetHead(); a; a = a->GetNext(), b = b->GetNext()) {
-        if (!a->Compare(b))
+    // Pairs of objects still to compare child by child, from a stack.
+    std::vector<std::pair<const TRV_ConfigObj*, const TRV_ConfigObj*>> pending{
+        {this, static_cast<const TRV_ConfigObj*>(other)}};
+    while (!pending.empty()) {
+        auto [mine, theirs] = pending.back();
+        pending.pop_back();
+        if (mine->GetFieldCount() != theirs->GetFieldCount())
             return 0;
+        const TRV_Field* b = theirs->m_Fields.GetHead();
+        for (const TRV_Field* a = mine->m_Fields.GetHead(); a; a = a->GetNext(), b = b->GetNext()) {
+            const bool plain = a->IsConfigObj() && typeid(*a) == typeid(TRV_ConfigObj);
+            if (!(plain ? a->TRV_Field::Compare(b) : a->Compare(b)))
+                return 0;
+            if (plain)
+                pending.emplace_back(static_cast<const TRV_ConfigObj*>(a), static_cast<const TRV_ConfigObj*>(b));
+        }
     }
     return 1;
 }
@@ -562,6 +623,13 @@ int TRV_ConfigObj::IsValueExists(const char* value) const
 int TRV_ConfigObj::Clear()
 {
     return m_Fields.Clear();
+}
+
+int TRV_ConfigObj::HasUnnamedField() const
+{
+    int found = 0;
+    VisitBelow(this, [&found](const TRV_Field* f) { found = found || f->GetName() == nullptr; });
+    return found;
 }
 
 void TRV_ConfigObj::TakeChildren(TRV_ConfigObj& other)

@@ -5,7 +5,10 @@
 // owns its children (a child handed to AddField belongs to the parent from
 // then on); a root belongs to whoever made it. Copied only as a whole tree
 // (copy constructor, Clone, SetContent), never assigned. Not thread-safe: one
-// thread uses a tree at a time.
+// thread uses a tree at a time. Every walk of a tree (copy, compare, sizes,
+// text form, encryption, deletion) keeps its own stack instead of recursing,
+// so a tree of any depth is safe; the readers refuse nesting deeper than
+// TRV_CONFIG_MAX_DEPTH (TRV_ConfigText.h) with an error report.
 //
 // Files (Save, Load) are text: the header line "HBKCFG 1", the tree in the
 // text form of TRV_ConfigText.h, and the trailer line "SEAL <bytes> <hex>"
@@ -122,6 +125,10 @@ public:
     int IsValueExists(const char* value) const;
     // Deletes every child; 1.
     int Clear();
+    // 1 when a field or object anywhere below this one has no name (the
+    // text form can say so: "F3=1", "O"); readers of named settings take
+    // such a tree for damage.
+    int HasUnnamedField() const;
 
     // Writes the tree as one file sealed with the key (null: TRV_GetDck()),
     // mode 0600, through a temporary file renamed over the target: a failed

@@ -1,5 +1,7 @@
 #include "configobj/TRV_ConfigText.h"
 
+#include <vector>
+
 #include "configobj/TRV_ConfigObj.h"
 #include "configobj/TRV_Field.h"
 
@@ -68,7 +70,7 @@ int Unescape(const char* p, const char* end, std::string& out, UnescapeMode mode
     return mode != kFieldName;
 }
 
-void AppendTree(std::string& out, const TRV_Field* field)
+void AppendLine(std::string& out, const TRV_Field* field)
 {
     if (!field->IsConfigObj()) {
         out.push_back('F');
@@ -88,10 +90,28 @@ void AppendTree(std::string& out, const TRV_Field* field)
         TRV_AppendConfigEscaped(out, field->GetName(), 1);
     }
     out.push_back('\n');
-    const TRV_ConfigObj* object = static_cast<const TRV_ConfigObj*>(field);
-    for (const TRV_Field* child = object->GetFieldList()->GetHead(); child; child = child->GetNext())
-        AppendTree(out, child);
-    out += "E\n";
+}
+
+// Writes the tree with a stack of the objects whose children are being
+// written (each with its next child), never by recursion.
+void AppendTree(std::string& out, const TRV_Field* field)
+{
+    AppendLine(out, field);
+    if (!field->IsConfigObj())
+        return;
+    std::vector<const TRV_Field*> next{static_cast<const TRV_ConfigObj*>(field)->GetFieldList()->GetHead()};
+    while (!next.empty()) {
+        const TRV_Field* child = next.back();
+        if (!child) {
+            next.pop_back();
+            out += "E\n";
+            continue;
+        }
+        next.back() = child->GetNext();
+        AppendLine(out, child);
+        if (child->IsConfigObj())
+            next.push_back(static_cast<const TRV_ConfigObj*>(child)->GetFieldList()->GetHead());
+    }
 }
 
 }  // namespace

@@ -16,7 +16,9 @@
 
 class TRV_Field;
 
-// Deepest nesting of objects that a reader accepts.
+// Deepest nesting of objects that a reader accepts. Settings nest a handful
+// of levels; the deepest stored trees (classification result groups, nested
+// rule lists) take two levels per level of their own and stop far below.
 constexpr uint32_t TRV_CONFIG_MAX_DEPTH = 256;
 
 struct tagTRV_CONFIG_LINE {

@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <new>
+#include <utility>
+#include <vector>
 
 #include "core/TRV_Reporter.h"
 #include "text/TRV_String.h"
@@ -37,13 +40,25 @@ TRV_XmlElement::~TRV_XmlElement()
 int TRV_XmlElement::CopyFrom(const TRV_XmlElement& other)
 {
     int result = SetName(other.m_Name) & SetValue(other.m_Value);
-    for (const auto* node = other.GetHead(); node; node = node->m_Next) {
-        if (!node->m_Item)
-            continue;
-        auto* child = new (std::nothrow) TRV_XmlElement(*node->m_Item);
-        if (!child || !child->IsObjectValid() || !AddElement(child)) {
-            delete child;
-            result = 0;
+    // Level by level from a stack of (original, copy) pairs: the depth of a
+    // tree comes from its file.
+    std::vector<std::pair<const TRV_XmlElement*, TRV_XmlElement*>> pending{{&other, this}};
+    while (!pending.empty()) {
+        auto [source, target] = pending.back();
+        pending.pop_back();
+        for (const auto* node = source->GetHead(); node; node = node->m_Next) {
+            const TRV_XmlElement* original = node->m_Item;
+            if (!original)
+                continue;
+            auto* child = new (std::nothrow) TRV_XmlElement();
+            if (!child || !child->IsObjectValid() || !child->SetName(original->m_Name) ||
+                !child->SetValue(original->m_Value) || !child->m_Properties.SetContent(&original->m_Properties) ||
+                !target->AddElement(child)) {
+                delete child;
+                result = 0;
+                continue;
+            }
+            pending.emplace_back(original, child);
         }
     }
     return result;
@@ -117,10 +132,24 @@ int TRV_XmlElement::AddElement(TRV_XmlElement* child)
 
 int TRV_XmlElement::ClearAll()
 {
+    // Every element is emptied before it is deleted, so no destructor
+    // recurses however deep the tree is.
+    std::vector<TRV_XmlElement*> pending;
     TRV_XmlElement* child = nullptr;
     while (GetHeadItem(&child)) {
         DeleteHeadItem();
-        delete child;
+        pending.push_back(child);
+    }
+    while (!pending.empty()) {
+        TRV_XmlElement* element = pending.back();
+        pending.pop_back();
+        if (!element)
+            continue;
+        while (element->GetHeadItem(&child)) {
+            element->DeleteHeadItem();
+            pending.push_back(child);
+        }
+        delete element;
     }
     return 1;
 }

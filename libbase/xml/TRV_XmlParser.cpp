@@ -8,6 +8,8 @@
 #include <cstring>
 #include <new>
 #include <set>
+#include <string>
+#include <vector>
 
 #include <pugixml.hpp>
 
@@ -51,53 +53,71 @@ public:
     {
     }
 
-    int Build(const pugi::xml_node& node, TRV_XmlElement* element, uint32_t depth)
+    // Converts the document's elements below root, with a stack of the
+    // elements whose children are being read (never by recursion: the
+    // nesting comes from the text).
+    int Build(const pugi::xml_node& document, TRV_XmlElement* root)
     {
-        if (depth > TRV_XML_MAX_DEPTH) {
-            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_XmlParser::%s: XML elements nested deeper than %u levels - %s",
-                       m_Caller, TRV_XML_MAX_DEPTH, m_Source);
-            return 0;
-        }
-        if (depth > 0) {
-            std::string name = UpperName(node.name());
-            std::string value = ValueOf(node);
-            if (!element->SetName(name.c_str()) || !element->SetValue(Unquoted(value).c_str()))
-                return 0;
-            for (const pugi::xml_attribute& attribute : node.attributes()) {
-                std::string attributeName = UpperName(attribute.name());
-                // The first of two attributes that read alike in upper case wins.
-                if (element->GetProperties()->IsFieldExists(attributeName.c_str()))
-                    continue;
-                if (!element->GetProperties()->AddField(attributeName.c_str(), Unquoted(attribute.value()).c_str(), 1))
-                    return 0;
+        struct Frame {
+            TRV_XmlElement* Element;
+            pugi::xml_node Next;
+            std::set<std::string> Seen;
+        };
+        std::vector<Frame> stack;
+        stack.push_back({root, document.first_child(), {}});
+        while (!stack.empty()) {
+            Frame& top = stack.back();
+            pugi::xml_node child = top.Next;
+            if (!child) {
+                stack.pop_back();
+                continue;
             }
-        }
-        std::set<std::string> seen;
-        for (const pugi::xml_node& child : node.children()) {
+            top.Next = child.next_sibling();
             if (child.type() != pugi::node_element)
                 continue;
             if (!m_AllowDuplicates) {
                 std::string childName = UpperName(child.name());
-                if (!seen.insert(childName).second) {
+                if (!top.Seen.insert(childName).second) {
                     TRV_REPORT(TRV_LEVEL_ERROR, "TRV_XmlParser::%s: Duplicate XML element %s in %s - %s", m_Caller,
-                               childName.c_str(), depth ? element->GetName() : "the document", m_Source);
+                               childName.c_str(), stack.size() > 1 ? top.Element->GetName() : "the document",
+                               m_Source);
                     return 0;
                 }
             }
-            auto* childElement = new (std::nothrow) TRV_XmlElement();
-            if (!childElement || !childElement->IsObjectValid()) {
-                delete childElement;
+            if (stack.size() > TRV_XML_MAX_DEPTH) {
+                TRV_REPORT(TRV_LEVEL_ERROR, "TRV_XmlParser::%s: XML elements nested deeper than %u levels - %s",
+                           m_Caller, TRV_XML_MAX_DEPTH, m_Source);
                 return 0;
             }
-            if (!Build(child, childElement, depth + 1) || !element->AddElement(childElement)) {
-                delete childElement;
+            auto* element = new (std::nothrow) TRV_XmlElement();
+            if (!element || !element->IsObjectValid() || !Fill(child, element) || !top.Element->AddElement(element)) {
+                delete element;
                 return 0;
             }
+            stack.push_back({element, child.first_child(), {}});
         }
         return 1;
     }
 
 private:
+    // The element's own name, text and attributes.
+    int Fill(const pugi::xml_node& node, TRV_XmlElement* element) const
+    {
+        std::string name = UpperName(node.name());
+        std::string value = ValueOf(node);
+        if (!element->SetName(name.c_str()) || !element->SetValue(Unquoted(value).c_str()))
+            return 0;
+        for (const pugi::xml_attribute& attribute : node.attributes()) {
+            std::string attributeName = UpperName(attribute.name());
+            // The first of two attributes that read alike in upper case wins.
+            if (element->GetProperties()->IsFieldExists(attributeName.c_str()))
+                continue;
+            if (!element->GetProperties()->AddField(attributeName.c_str(), Unquoted(attribute.value()).c_str(), 1))
+                return 0;
+        }
+        return 1;
+    }
+
     // The element's text: its text and CDATA children, joined.
     static std::string ValueOf(const pugi::xml_node& node)
     {
@@ -203,7 +223,7 @@ int TRV_XmlParser::Parse(const char* caller, const char* source, const std::stri
         return 0;
     }
     TreeBuilder builder(caller, source, m_AllowDuplicateElements, m_EnableBlindDQ);
-    if (!builder.Build(document, file, 0)) {
+    if (!builder.Build(document, file)) {
         file->ClearAll();
         return 0;
     }

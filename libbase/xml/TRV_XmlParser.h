@@ -11,7 +11,10 @@
 #include "core/TRV_Object.h"
 #include "xml/TRV_XmlFile.h"
 
-// Deepest element nesting accepted (a deeper document is refused).
+// Deepest element nesting accepted (a deeper document is refused with an
+// error report). The system's own documents nest fewer than a dozen levels,
+// rule XML a level per nested rule list; the tree is read, copied and
+// deleted without recursion, so the limit only bounds what a file can ask.
 constexpr uint32_t TRV_XML_MAX_DEPTH = 256;
 
 class TRV_XmlParser : public TRV_Object {

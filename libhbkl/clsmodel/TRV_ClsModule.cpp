@@ -564,7 +564,12 @@ int TRV_ClsModule::FindRunnableRule(std::string* what) const
 
 int TRV_ClsModule::AddToHash(TRV_ClsClass* cls)
 {
-    const auto* rule = static_cast<const TRV_SearchRuleExt*>(cls->GetRuleList()->GetRuleList()->GetHead()->m_Item);
+    const auto* head = cls->GetRuleList()->GetRuleList()->GetHead();
+    const auto* rule = head ? dynamic_cast<const TRV_SearchRuleExt*>(head->m_Item) : nullptr;
+    if (!rule) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsModule::Load: cannot init class - %s", cls->GetClassName());
+        return 0;
+    }
     for (uint32_t index = 0; index < rule->GetExtCount(); ++index) {
         if (!m_ExtHash.AddItem(cls, rule->GetExtension(index))) {
             TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsModule::Load: cannot init class - %s", cls->GetClassName());

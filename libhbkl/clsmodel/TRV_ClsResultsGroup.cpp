@@ -102,10 +102,20 @@ int TRV_ClsResultsGroup::ClearAll()
 {
     m_ClassList.Clear();
     uint32_t nextId = m_GroupList.GetNextItemId();
+    // Every sub-group is emptied before it goes, so no destructor recurses.
+    std::vector<TRV_ClsResultsGroup*> pending;
     for (auto* node = m_GroupList.GetHead(); node; node = node->m_Next)
-        node->m_Item->Destroy();
+        pending.push_back(node->m_Item);
     m_GroupList.Clear();
     m_GroupList.SetNextItemId(nextId);
+    while (!pending.empty()) {
+        TRV_ClsResultsGroup* group = pending.back();
+        pending.pop_back();
+        for (auto* node = group->m_GroupList.GetHead(); node; node = node->m_Next)
+            pending.push_back(node->m_Item);
+        group->m_GroupList.Clear();
+        group->Destroy();
+    }
     return 1;
 }
 
@@ -116,6 +126,14 @@ int TRV_ClsResultsGroup::Reset()
     for (auto* node = m_GroupList.GetHead(); node; node = node->m_Next)
         node->m_Item->Reset();
     return 1;
+}
+
+uint32_t TRV_ClsResultsGroup::GetDepth() const
+{
+    uint32_t depth = 0;
+    for (const TRV_ClsResultsGroup* g = this; g; g = g->m_ParentGroup)
+        ++depth;
+    return depth;
 }
 
 int TRV_ClsResultsGroup::SetGroupName(const char* name)
@@ -149,6 +167,11 @@ int TRV_ClsResultsGroup::AddGroup(const char* name, TRV_ClsResultsGroup** group)
         if (group)
             *group = found;
         return 1;
+    }
+    if (GetDepth() >= TRV_CLS_RESULTS_MAX_DEPTH) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsResultsGroup::AddGroup: result groups nested deeper than %u levels - %s",
+                   TRV_CLS_RESULTS_MAX_DEPTH, groupName);
+        return 0;
     }
     auto* created = new (std::nothrow) TRV_ClsResultsGroup(m_Module, this);
     uint32_t id = 0;
@@ -505,29 +528,6 @@ int TRV_ClsResultsGroup::SerializeClassList(TRV_StringStor* store) const
     return 1;
 }
 
-int TRV_ClsResultsGroup::Deserialize(TRV_StringStor* store)
-{
-    ClearAll();
-    const char* line = nullptr;
-    if (!store || !store->GetNextString(&line)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsResultsGroup::Deserialize: unexpected end-of-data");
-        return 0;
-    }
-    TRV_HbkLineReader reader(line);
-    uint32_t id = 0;
-    uint32_t files = 0;
-    uint64_t size = 0;
-    if (!reader.GetUInt32(&id) || !reader.GetUInt32(&files) || !reader.GetUInt64(&size)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsResultsGroup::Deserialize: invalid data format - %s", line);
-        return 0;
-    }
-    m_GroupId = id;
-    m_FileCount = files;
-    m_TotalSize = size;
-    SetGroupName(reader.GetRest());
-    return DeserializeGroupList(store) && DeserializeClassList(store) ? 1 : 0;
-}
-
 namespace {
 
 // A count line of the text form; false (reported) when it is missing or
@@ -548,21 +548,79 @@ bool ReadCount(TRV_StringStor* store, uint32_t* count, const char* caller)
 
 }  // namespace
 
+int TRV_ClsResultsGroup::ReadGroupLine(TRV_StringStor* store)
+{
+    const char* line = nullptr;
+    if (!store || !store->GetNextString(&line)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsResultsGroup::Deserialize: unexpected end-of-data");
+        return 0;
+    }
+    TRV_HbkLineReader reader(line);
+    uint32_t id = 0;
+    uint32_t files = 0;
+    uint64_t size = 0;
+    if (!reader.GetUInt32(&id) || !reader.GetUInt32(&files) || !reader.GetUInt64(&size)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsResultsGroup::Deserialize: invalid data format - %s", line);
+        return 0;
+    }
+    m_GroupId = id;
+    m_FileCount = files;
+    m_TotalSize = size;
+    SetGroupName(reader.GetRest());
+    return 1;
+}
+
+int TRV_ClsResultsGroup::Deserialize(TRV_StringStor* store)
+{
+    ClearAll();
+    return ReadGroupLine(store) && DeserializeGroupList(store) && DeserializeClassList(store) ? 1 : 0;
+}
+
+// The sub-groups nest in the text: each group's line and group count, its
+// sub-groups, then its class list. Read with a stack of the groups still
+// reading their sub-groups, never by recursion: the nesting comes from the
+// file.
 int TRV_ClsResultsGroup::DeserializeGroupList(TRV_StringStor* store)
 {
+    struct Pending {
+        TRV_ClsResultsGroup* Group;
+        uint32_t Left;
+    };
     uint32_t count = 0;
     if (!ReadCount(store, &count, "TRV_ClsResultsGroup::DeserializeGroupList"))
         return 0;
-    for (uint32_t i = 0; i < count; ++i) {
-        auto* group = new (std::nothrow) TRV_ClsResultsGroup(m_Module, this);
+    const uint32_t base = GetDepth();
+    std::vector<Pending> stack{{this, count}};
+    while (!stack.empty()) {
+        Pending& top = stack.back();
+        if (top.Left == 0) {
+            // This group's sub-groups are read; its class list follows (the
+            // caller reads the starting group's own).
+            if (stack.size() > 1 && !top.Group->DeserializeClassList(store))
+                return 0;
+            stack.pop_back();
+            continue;
+        }
+        --top.Left;
+        TRV_ClsResultsGroup* parent = top.Group;
+        if (base + stack.size() > TRV_CLS_RESULTS_MAX_DEPTH) {
+            TRV_REPORT(TRV_LEVEL_ERROR,
+                       "TRV_ClsResultsGroup::DeserializeGroupList: result groups nested deeper than %u levels",
+                       TRV_CLS_RESULTS_MAX_DEPTH);
+            return 0;
+        }
+        auto* group = new (std::nothrow) TRV_ClsResultsGroup(m_Module, parent);
         if (!group) {
             TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create TRV_ClsResultsGroup");
             return 0;
         }
-        if (!group->Deserialize(store) || !AppendGroup(group, group->GetGroupId())) {
+        if (!group->ReadGroupLine(store) ||
+            !ReadCount(store, &count, "TRV_ClsResultsGroup::DeserializeGroupList") ||
+            !parent->AppendGroup(group, group->GetGroupId())) {
             group->Destroy();
             return 0;
         }
+        stack.push_back({group, count});
     }
     return 1;
 }
@@ -696,6 +754,14 @@ int TRV_ClsResultsGroup::DeserializeGroupList(const TRV_ConfigObj* object)
     TRV_ConfigObj* list = object ? object->GetConfigObj(OBJECT_GROUP_LIST) : nullptr;
     if (!list)
         return 1;
+    // The configuration object's own reader bounds its nesting, and so the
+    // recursion here; the groups' limit is the tighter one.
+    if (list->GetFieldCount() && GetDepth() >= TRV_CLS_RESULTS_MAX_DEPTH) {
+        TRV_REPORT(TRV_LEVEL_ERROR,
+                   "TRV_ClsResultsGroup::DeserializeGroupList: result groups nested deeper than %u levels",
+                   TRV_CLS_RESULTS_MAX_DEPTH);
+        return 0;
+    }
     for (uint32_t i = 0; i < list->GetFieldCount(); ++i) {
         TRV_Field* field = nullptr;
         if (!list->GetFieldByIndex(i, &field) || field->GetKind() != TRV_FIELD_KIND_OBJECT)

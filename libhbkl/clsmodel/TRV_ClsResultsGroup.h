@@ -25,6 +25,11 @@ class TRV_UserList;
 
 // Capacity of a result group's name.
 constexpr uint32_t TRV_CLS_RESULTS_NAME_SIZE = 260;
+// Deepest nesting of result groups (a top-level group is level 1). Plug-in
+// class groups nest a few levels; the stored forms are refused beyond this
+// ("result groups nested deeper than 64 levels") and AddGroup does not
+// build deeper, so the walks of a tree stay shallow.
+constexpr uint32_t TRV_CLS_RESULTS_MAX_DEPTH = 64;
 
 class TRV_ClsResultsGroup : public TRV_Object {
 public:
@@ -153,7 +158,12 @@ public:
     const TRV_List<TRV_ClsResultsGroup*>* GetGroupList() const { return &m_GroupList; }
     uint32_t GetGroupCount() const { return m_GroupList.Count(); }
 
+    // Levels from the top-level group (1) down to this one.
+    uint32_t GetDepth() const;
+
 private:
+    // Reads the group line of the text form ("id files size name").
+    int ReadGroupLine(TRV_StringStor* store);
     // Appends a sub-group made by the caller under an id and its name.
     int AppendGroup(TRV_ClsResultsGroup* group, uint32_t id);
 

@@ -269,15 +269,27 @@ int TRV_ClsResultsModule::ValidateGroupTree(const TRV_ClsClassGroup* pluginGroup
 {
     if (!pluginGroup || !group)
         return 0;
-    if (pluginGroup->GetParentGroup()) {
-        TRV_ClsResultsGroup* parent = nullptr;
-        if (!ValidateGroupTree(pluginGroup->GetParentGroup(), &parent))
+    // The plug-in's chain from its top-level group down, walked without
+    // recursion; AddGroup refuses a chain deeper than the result tree takes.
+    std::vector<const TRV_ClsClassGroup*> chain;
+    for (const TRV_ClsClassGroup* g = pluginGroup; g; g = g->GetParentGroup()) {
+        if (chain.size() >= TRV_CLS_RESULTS_MAX_DEPTH) {
+            TRV_REPORT(TRV_LEVEL_ERROR,
+                       "TRV_ClsResultsModule::ValidateGroupTree: result groups nested deeper than %u levels - %s",
+                       TRV_CLS_RESULTS_MAX_DEPTH, pluginGroup->GetGroupName());
             return 0;
-        return parent->AddGroup(pluginGroup->GetGroupName(), group);
+        }
+        chain.push_back(g);
     }
-    if (GetGroup(pluginGroup->GetGroupName(), group))
-        return 1;
-    return AddGroup(pluginGroup->GetGroupName(), group);
+    TRV_ClsResultsGroup* current = nullptr;
+    if (!GetGroup(chain.back()->GetGroupName(), &current) && !AddGroup(chain.back()->GetGroupName(), &current))
+        return 0;
+    for (size_t i = chain.size() - 1; i-- > 0;) {
+        if (!current->AddGroup(chain[i]->GetGroupName(), &current))
+            return 0;
+    }
+    *group = current;
+    return 1;
 }
 
 int TRV_ClsResultsModule::DeleteClass(const char* name)

@@ -658,6 +658,13 @@ int TRV_HbkConfigUser::LoadConfig()
             SetAside("damaged");
         return 0;
     }
+    // Every setting is found by its name: a field without one is damage.
+    if (root.HasUnnamedField()) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkConfigUser::LoadConfig: Invalid file (unnamed field) - %s",
+                   m_ConfigFileName);
+        SetAside("damaged");
+        return 0;
+    }
     m_ContentError = 0;
     if (!Deserialize(1, &root, TRV_CFG_PART_ALL)) {
         if (m_ContentError)
@@ -1145,6 +1152,11 @@ int TRV_HbkConfigUser::DeserializeParts(int checkPluginFiles, TRV_ConfigObj* obj
 {
     if (!object)
         return 0;
+    if (object->HasUnnamedField()) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkConfigUser::Deserialize: configuration with an unnamed field refused");
+        m_ContentError = 1;
+        return 0;
+    }
     TRV_SearchRuleFactory factory(this, 1);
 
     ReadText(object, "Version", m_SavedProductVersion, sizeof(m_SavedProductVersion), permissions);
@@ -1539,7 +1551,7 @@ int TRV_HbkConfigUser::ValidateAdvancedOptions(uint32_t* changes)
         std::vector<std::string> extra;
         for (uint32_t i = 0; i < m_AdvancedOptions.GetFieldCount(); ++i) {
             TRV_Field* field = nullptr;
-            if (!m_AdvancedOptions.GetFieldByIndex(i, &field))
+            if (!m_AdvancedOptions.GetFieldByIndex(i, &field) || !field->GetName())
                 continue;
             bool known = false;
             for (uint32_t j = 0; j < count && !known; ++j)
@@ -1549,6 +1561,13 @@ int TRV_HbkConfigUser::ValidateAdvancedOptions(uint32_t* changes)
         }
         for (const std::string& name : extra) {
             while (m_AdvancedOptions.DeleteField(name.c_str()))
+                ++changed;
+        }
+        // An option without a name is no option.
+        for (uint32_t i = m_AdvancedOptions.GetFieldCount(); i-- > 0;) {
+            TRV_Field* field = nullptr;
+            if (m_AdvancedOptions.GetFieldByIndex(i, &field) && !field->GetName() &&
+                m_AdvancedOptions.GetFieldList()->DeleteItemByPos(i))
                 ++changed;
         }
     }

@@ -7,6 +7,7 @@
 #include "configobj/TRV_ConfigObj.h"
 #include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
+#include "rules/TRV_SearchRuleFactory.h"
 #include "rules/TRV_SearchRuleList.h"
 #include "text/TRV_String.h"
 #include "xml/TRV_XmlElement.h"
@@ -128,12 +129,44 @@ int TRV_SearchRule::Deserialize(TRV_XmlElement*)
     return 1;
 }
 
+int TRV_SearchRule::IsStoredTypeOfThisKind(uint32_t stored) const
+{
+    // A type is the stored rule's own when it is the type of the keyword the
+    // rule is named by, and the object is of the class that type's keyword
+    // builds (the creators are one per class): the time kinds share a class,
+    // a size rule never reads as an extension rule.
+    uint32_t count = 0;
+    const TRV_SearchRuleFactory::KeywordEntry* table = TRV_SearchRuleFactory::GetKeywordTable(&count);
+    const TRV_SearchRuleFactory::KeywordEntry* mine = nullptr;
+    const TRV_SearchRuleFactory::KeywordEntry* theirs = nullptr;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (strcmp(table[i].Keyword, m_RuleName) == 0 && table[i].RuleType != stored)
+            return 0;
+        if (!mine && table[i].RuleType == m_RuleType)
+            mine = &table[i];
+        if (!theirs && table[i].RuleType == stored)
+            theirs = &table[i];
+    }
+    if (stored == m_RuleType)
+        return 1;
+    return mine && theirs && mine->Creator && mine->Creator == theirs->Creator ? 1 : 0;
+}
+
 int TRV_SearchRule::Deserialize(TRV_ConfigObj* object)
 {
     if (!object)
         return 0;
     object->GetField("Name", m_RuleName, sizeof(m_RuleName));
-    object->GetField("RuleType", &m_RuleType);
+    if (!object->IsFieldExists("RuleType"))
+        return 1;
+    uint32_t stored = 0;
+    if (!object->GetField("RuleType", &stored) || !IsStoredTypeOfThisKind(stored)) {
+        const char* text = object->GetField("RuleType");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchRule::Deserialize: rule type %s does not match rule %s (type %u)",
+                   text ? text : "(not a value)", m_RuleName, m_RuleType);
+        return 0;
+    }
+    m_RuleType = stored;
     return 1;
 }
 

@@ -105,7 +105,11 @@ public:
     virtual int Serialize(TRV_ConfigObj* object) const;
     // Reads the kind's operator and value from a rule XML element.
     virtual int Deserialize(TRV_XmlElement* element);
-    // Reads "Name" (cut to 63 characters) and "RuleType" where present.
+    // Reads "Name" (cut to 63 characters) and "RuleType" where present. A
+    // stored type is taken only when it is the type of the stored name's
+    // keyword and of a kind this object's class builds (CTIME for a time
+    // rule made as MTIME); any other is refused (reported, 0): a size rule
+    // never reads as an extension rule.
     virtual int Deserialize(TRV_ConfigObj* object);
     // Writes the rule as one line of rule XML at the indent level.
     virtual int ExportXml(uint32_t level, TRV_XmlExporter* exporter) const = 0;
@@ -126,6 +130,9 @@ public:
     void SetRuleName(const char* name);
     uint32_t GetRuleType() const { return m_RuleType; }
     void SetRuleType(uint32_t type) { m_RuleType = type; }
+    // 1 when a stored "RuleType" may be taken by this object (see
+    // Deserialize).
+    int IsStoredTypeOfThisKind(uint32_t stored) const;
     uint32_t GetRuleId() const { return m_RuleId; }
     void SetRuleId(uint32_t id) { m_RuleId = id; }
     TRV_SearchRuleList* GetParent() const { return m_Parent; }

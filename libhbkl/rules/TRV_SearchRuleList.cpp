@@ -200,9 +200,9 @@ int TRV_SearchRuleList::IsHashable() const
     if (m_Rules.Count() != 1)
         return 0;
     const TRV_SearchRule* rule = m_Rules.GetHead()->m_Item;
-    if (rule->GetRuleType() != TRV_RULE_TYPE_EXTENSION)
-        return 0;
-    return static_cast<const TRV_SearchRuleExt*>(rule)->GetOperator() == TRV_RULE_OP_EQ ? 1 : 0;
+    const auto* extensions =
+        rule->GetRuleType() == TRV_RULE_TYPE_EXTENSION ? dynamic_cast<const TRV_SearchRuleExt*>(rule) : nullptr;
+    return extensions && extensions->GetOperator() == TRV_RULE_OP_EQ ? 1 : 0;
 }
 
 // ---- description and addressing
@@ -431,9 +431,15 @@ int TRV_SearchRuleList::Deserialize(TRV_ConfigObj* object, TRV_SearchRuleFactory
     ClearAll();
     if (!object)
         return 0;
-    uint32_t type = 0;
-    if (object->GetField("RuleType", &type))
-        SetRuleType(type);
+    // A list is of the list type whatever the file says: another type would
+    // make it read as a rule of that kind.
+    uint32_t type = TRV_RULE_TYPE_LIST;
+    if (object->IsFieldExists("RuleType") && (!object->GetField("RuleType", &type) || type != TRV_RULE_TYPE_LIST)) {
+        const char* text = object->GetField("RuleType");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchRuleList::Deserialize: rule type %s does not match a rule list",
+                   text ? text : "(not a value)");
+        return 0;
+    }
     object->GetField("Logic", &m_RuleLogic);
     TRV_ConfigObj* rules = object->GetConfigObj("Rules");
     if (!rules) {
@@ -632,7 +638,11 @@ int TRV_SearchRuleList::InitEx(TRV_HbkConfig* config, TRV_HbkConfigUser* userCon
                 TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchRuleList::InitEx: cannot add category rule");
                 return 0;
             }
-            auto* category = static_cast<TRV_SearchRuleClass*>(rule);
+            auto* category = dynamic_cast<TRV_SearchRuleClass*>(rule);
+            if (!category) {
+                TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchRuleList::InitEx: the factory made another kind of rule");
+                return 0;
+            }
             category->SetModuleName(kPresetPlugin);
             category->SetGroupName(p.Category);
             category->SetDisplayName(p.Category);
@@ -651,7 +661,11 @@ int TRV_SearchRuleList::InitEx(TRV_HbkConfig* config, TRV_HbkConfigUser* userCon
                                                            : "TRV_SearchRuleList::InitEx: cannot add last access time rule");
                 return 0;
             }
-            auto* time = static_cast<TRV_SearchRuleTime*>(rule);
+            auto* time = dynamic_cast<TRV_SearchRuleTime*>(rule);
+            if (!time) {
+                TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchRuleList::InitEx: the factory made another kind of rule");
+                return 0;
+            }
             time->SetOperator(p.Op);
             time->SetTime1(p.Amount);
             time->SetUnits(p.Units);
@@ -662,7 +676,11 @@ int TRV_SearchRuleList::InitEx(TRV_HbkConfig* config, TRV_HbkConfigUser* userCon
                 TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchRuleList::InitEx: cannot add file name length rule");
                 return 0;
             }
-            auto* length = static_cast<TRV_SearchRuleLength*>(rule);
+            auto* length = dynamic_cast<TRV_SearchRuleLength*>(rule);
+            if (!length) {
+                TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchRuleList::InitEx: the factory made another kind of rule");
+                return 0;
+            }
             length->SetOperator(p.Op);
             length->SetLength1(p.Amount);
             break;
@@ -673,7 +691,11 @@ int TRV_SearchRuleList::InitEx(TRV_HbkConfig* config, TRV_HbkConfigUser* userCon
                 TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchRuleList::InitEx: cannot add the size rule");
                 return 0;
             }
-            auto* size = static_cast<TRV_SearchRuleSize*>(rule);
+            auto* size = dynamic_cast<TRV_SearchRuleSize*>(rule);
+            if (!size) {
+                TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchRuleList::InitEx: the factory made another kind of rule");
+                return 0;
+            }
             size->SetOperator(TRV_RULE_OP_GT);
             size->SetSize1(kPresetLargeFileMBytes);
             size->SetUnits(TRV_SIZE_UNITS_MBYTES);

@@ -59,7 +59,9 @@ public:
              TRV_SearchOperation* operation) override;
     using TRV_SearchRule::Init;
     // "RuleType" 0, "Logic" and a child object "Rules" with one object per
-    // child, named by its id.
+    // child, named by its id. Reading refuses a stored "RuleType" other than
+    // 0 for the list, and a rule object whose "RuleType" is not the type of
+    // the rule its "Name" makes.
     int Serialize(TRV_ConfigObj* object) const override;
     using TRV_SearchRule::Deserialize;
     // "<rules logic='...'>", the children one level deeper, "</rules>".

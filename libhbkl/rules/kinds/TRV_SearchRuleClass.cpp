@@ -189,7 +189,9 @@ int TRV_SearchRuleClass::HashClasses()
         const TRV_SearchRuleList* rules = cls->GetRuleList();
         if (!rules->IsHashable())
             continue;
-        const auto* extensions = static_cast<const TRV_SearchRuleExt*>(rules->GetRuleList()->GetHead()->m_Item);
+        const auto* extensions = dynamic_cast<const TRV_SearchRuleExt*>(rules->GetRuleList()->GetHead()->m_Item);
+        if (!extensions)
+            continue;
         for (uint32_t index = 0; index < extensions->GetExtCount(); ++index) {
             if (!m_ExtHash.AddItem(cls, extensions->GetExtension(index))) {
                 TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchRuleClass::Init: Cannot alloc extension hash - %s",

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <limits>
+#include <memory>
 #include <signal.h>
 #include <string>
 #include <sys/resource.h>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "configobj/TRV_ConfigObj.h"
+#include "configobj/TRV_ConfigText.h"
 #include "configobj/TRV_Protect.h"
 #include "configobj/TRV_StringStor.h"
 #include "core/TRV_Errors.h"
@@ -812,4 +814,92 @@ TEST(ConfigObjCrypt, DecryptRefusesAnyClearValueAndChangesNothing)
     TRV_ConfigObj empty("Empty", nullptr);
     EXPECT_EQ(empty.Encrypt(key), 1);
     EXPECT_EQ(empty.Decrypt(key), 1);
+}
+
+// ---- depth and names
+
+// A chain of objects far deeper than any reader accepts, built in memory:
+// every walk of the tree keeps its own stack, so none of them overflows the
+// thread's stack, and the readers refuse the chain's text with a clear error.
+TEST(ConfigObjDepth, ADeepTreeIsWalkedAndItsTextRefused)
+{
+    constexpr uint32_t kDepth = 100000;
+    auto root = std::make_unique<TRV_ConfigObj>("Root", nullptr);
+    TRV_ConfigObj* level = root.get();
+    for (uint32_t i = 0; i < kDepth; ++i) {
+        level = level->AddConfigObj("o");
+        ASSERT_NE(level, nullptr);
+    }
+    level->AddField("Leaf", "value", 0);
+
+    EXPECT_EQ(root->GetTotalFieldCount(), kDepth + 2);
+    EXPECT_EQ(root->GetDataSize(), 16u + kDepth * 13u + TRV_Field("Leaf", "value").GetDataSize());
+    std::unique_ptr<TRV_ConfigObj> copy(root->Clone());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->Compare(root.get()), 1);
+    level->AddField("Other", "x", 0);
+    EXPECT_EQ(copy->Compare(root.get()), 0);
+    EXPECT_EQ(copy->Encrypt("k"), 1);
+    EXPECT_EQ(copy->Decrypt("k"), 1);
+    EXPECT_EQ(copy->HasUnnamedField(), 0);
+
+    TempDir dir;
+    std::string path = dir / "deep.cfg";
+    uint32_t error = 0;
+    ASSERT_EQ(root->Save(path.c_str(), "k", &error), 1);
+    TRV_ConfigObj loaded("Root", nullptr);
+    loaded.AddField("Kept", "yes", 0);
+    {
+        ReportCapture capture;
+        EXPECT_EQ(loaded.Load(path.c_str(), "k", &error), 0);
+        EXPECT_EQ(error, TRV_ERR_INVALID_FILE);
+        EXPECT_TRUE(capture.Contains("configuration objects nested deeper than 256 levels"));
+    }
+    EXPECT_STREQ(loaded.GetField("Kept"), "yes");
+
+    TRV_StringStor out;
+    std::string lines = dir / "deep.txt";
+    ASSERT_EQ(out.Create(lines.c_str(), &error), 1);
+    ASSERT_EQ(root->Serialize(&out), 1);
+    ASSERT_EQ(out.Close(&error), 1);
+    TRV_StringStor in;
+    ASSERT_EQ(in.Open(lines.c_str(), &error), 1);
+    ReportCapture capture;
+    EXPECT_EQ(loaded.Deserialize(&in), 0);
+    EXPECT_TRUE(capture.Contains("configuration objects nested deeper than 256 levels"));
+}
+
+TEST(ConfigObjDepth, TheDeepestAcceptedNestingReadsBack)
+{
+    TRV_ConfigObj root("Root", nullptr);
+    TRV_ConfigObj* level = &root;
+    for (uint32_t i = 1; i < TRV_CONFIG_MAX_DEPTH; ++i)
+        level = level->AddConfigObj("o");
+    level->AddField("Leaf", "value", 0);
+    TempDir dir;
+    std::string path = dir / "deepest.cfg";
+    uint32_t error = 0;
+    ASSERT_EQ(root.Save(path.c_str(), "k", &error), 1);
+    TRV_ConfigObj loaded("Root", nullptr);
+    ASSERT_EQ(loaded.Load(path.c_str(), "k", &error), 1);
+    EXPECT_EQ(loaded.Compare(&root), 1);
+}
+
+TEST(ConfigObjNames, UnnamedFieldsAnywhereBelowAreFound)
+{
+    TRV_ConfigObj root("Root", nullptr);
+    root.AddField("Named", "1", 0);
+    TRV_ConfigObj* child = root.AddConfigObj("Child");
+    child->AddField("Inner", "2", 0);
+    EXPECT_EQ(root.HasUnnamedField(), 0);
+    child->AddConfigObj("Deeper")->AddField(new TRV_Field(nullptr, "1", TRV_FIELD_KIND_INT32));
+    EXPECT_EQ(root.HasUnnamedField(), 1);
+    EXPECT_EQ(child->HasUnnamedField(), 1);
+    TRV_ConfigObj other("Root", nullptr);
+    other.AddConfigObj(nullptr);
+    EXPECT_EQ(other.HasUnnamedField(), 1);
+    // The object's own name does not count: a root may have none.
+    TRV_ConfigObj unnamedRoot;
+    unnamedRoot.AddField("A", "1", 0);
+    EXPECT_EQ(unnamedRoot.HasUnnamedField(), 0);
 }

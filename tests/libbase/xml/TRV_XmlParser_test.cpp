@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "support/ReportCapture.h"
@@ -169,6 +170,56 @@ TEST(XmlParser, NestingDepthIsBounded)
     EXPECT_EQ(parser.LoadXmlText(nested(TRV_XML_MAX_DEPTH + 1).c_str(), &file), 0);
     EXPECT_TRUE(capture.Contains("nested deeper than 256 levels"));
     EXPECT_EQ(file.Count(), 0u);
+}
+
+// Far deeper than the limit: refused with the same error, no stack overflow
+// (neither in the parser nor in deleting what was read before the refusal).
+TEST(XmlParser, FarDeeperNestingIsRefusedCleanly)
+{
+    constexpr uint32_t kDepth = 200000;
+    std::string text;
+    for (uint32_t i = 0; i < kDepth; ++i)
+        text += "<e>";
+    for (uint32_t i = 0; i < kDepth; ++i)
+        text += "</e>";
+    TRV_XmlParser parser(0, 1);
+    TRV_XmlFile file;
+    ReportCapture capture;
+    EXPECT_EQ(parser.LoadXmlText(text.c_str(), &file), 0);
+    EXPECT_TRUE(capture.Contains("XML elements nested deeper than 256 levels - XML text"));
+    EXPECT_EQ(file.Count(), 0u);
+}
+
+// Element trees built in memory may be deeper still: copying and deleting
+// them keeps its own stack.
+TEST(XmlElement, ADeepTreeCopiesAndDeletes)
+{
+    constexpr uint32_t kDepth = 200000;
+    auto root = std::make_unique<TRV_XmlElement>();
+    root->SetName("ROOT");
+    TRV_XmlElement* level = root.get();
+    for (uint32_t i = 0; i < kDepth; ++i) {
+        auto* child = new TRV_XmlElement();
+        child->SetName("E");
+        ASSERT_EQ(level->AddElement(child), 1);
+        level = child;
+    }
+    level->SetValue("leaf");
+    level->GetProperties()->AddField("A", "1", 1);
+    TRV_XmlElement copy(*root);
+    ASSERT_EQ(copy.IsObjectValid(), 1u);
+    const TRV_XmlElement* walk = &copy;
+    uint32_t depth = 0;
+    while (walk->GetHead()) {
+        walk = walk->GetHead()->m_Item;
+        ++depth;
+    }
+    EXPECT_EQ(depth, kDepth);
+    EXPECT_STREQ(walk->GetValue(), "leaf");
+    EXPECT_STREQ(walk->GetProperties()->GetField("A"), "1");
+    root.reset();
+    EXPECT_EQ(copy.ClearAll(), 1);
+    EXPECT_EQ(copy.Count(), 0u);
 }
 
 TEST(XmlParser, EntitiesOfADoctypeAreNotExpanded)

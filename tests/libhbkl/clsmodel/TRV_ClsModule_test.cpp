@@ -389,6 +389,31 @@ TEST_F(ClsModuleTest, ConfigurationFormRefusesDuplicatesAndUnknownClassesLikeThe
     }
 }
 
+// A plug-in file whose only class rule is a size rule stored with the
+// extension rule's type: refused, never hashed as extensions.
+TEST_F(ClsModuleTest, PluginRuleOfAnotherStoredTypeIsRefused)
+{
+    TRV_ClsModule source(nullptr, nullptr, nullptr);
+    ASSERT_EQ(LoadText(PluginXml("P", ClassXml("Pictures", "<extension>jpg</extension>")), 0, 0, &source), 1);
+    TRV_ConfigObj object("ClsModule", nullptr);
+    ASSERT_EQ(source.Serialize(&object), 1);
+    TRV_ConfigObj* rules = object.GetConfigObj("ClassList")->GetConfigObj("Pictures")->GetConfigObj("Rules");
+    ASSERT_NE(rules, nullptr);
+    auto* rule = static_cast<TRV_ConfigObj*>(rules->GetFieldList()->GetHead());
+    ASSERT_STREQ(rule->GetField("Name"), "EXTENSION");
+    ASSERT_STREQ(rule->GetField("RuleType"), "6");
+    ASSERT_EQ(rule->DeleteField("Name"), 1);
+    ASSERT_EQ(rule->AddField("Name", "SIZE", 1), 1);
+    std::string path = m_Dir / "confused.qly";
+    uint32_t error = 0;
+    ASSERT_EQ(object.Save(path.c_str(), nullptr, &error), 1);
+
+    ReportCapture capture;
+    EXPECT_EQ(m_Module.Load(path.c_str(), 1, 1), 0);
+    EXPECT_TRUE(capture.Contains("TRV_SearchRule::Deserialize: rule type 6 does not match rule SIZE (type 7)"));
+    EXPECT_EQ(m_Module.GetHashCount(), 0u);
+}
+
 TEST_F(ClsModuleTest, BothFileFormsRoundTrip)
 {
     std::string xml = PluginXml(

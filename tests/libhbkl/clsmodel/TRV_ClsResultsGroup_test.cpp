@@ -418,3 +418,61 @@ TEST_F(ClsResultsGroupTest, ConfigurationForm)
     EXPECT_EQ(ClassNames(partial.GetClassList()), (Strings{"A"}));
     EXPECT_EQ(partial.GetGroupCount(), 2u);
 }
+
+// ---- depth
+
+// Result groups nested 20,000 levels in the text form: refused with a clear
+// error, no stack overflow; the deepest accepted nesting reads back.
+TEST_F(ClsResultsGroupTest, DeepNestingIsRefusedInEveryForm)
+{
+    // The module's list of top-level groups: its count line, then one group
+    // nesting levels deep.
+    auto nested = [](uint32_t levels) {
+        Strings lines{"1"};
+        for (uint32_t i = 0; i < levels; ++i) {
+            lines.push_back("0 1 2 g" + std::to_string(i));
+            lines.push_back(i + 1 < levels ? "1" : "0");
+        }
+        for (uint32_t i = 0; i < levels; ++i)
+            lines.push_back("0");
+        return lines;
+    };
+    TRV_StringStor deep;
+    uint32_t error = 0;
+    ASSERT_EQ(deep.Open(WriteLines(nested(20000)).c_str(), &error), 1);
+    {
+        TRV_ClsResultsModule module(nullptr);
+        ReportCapture capture;
+        EXPECT_EQ(module.DeserializeGroupList(&deep), 0);
+        EXPECT_TRUE(capture.Contains("result groups nested deeper than 64 levels"));
+    }
+
+    TRV_StringStor ok;
+    ASSERT_EQ(ok.Open(WriteLines(nested(TRV_CLS_RESULTS_MAX_DEPTH)).c_str(), &error), 1);
+    TRV_ClsResultsModule module(nullptr);
+    ASSERT_EQ(module.DeserializeGroupList(&ok), 1);
+    TRV_ClsResultsGroup* group = module.GetGroupList()->GetHead()->m_Item;
+    uint32_t depth = 1;
+    while (group->GetGroupCount()) {
+        group = group->GetGroupList()->GetHead()->m_Item;
+        ++depth;
+    }
+    EXPECT_EQ(depth, TRV_CLS_RESULTS_MAX_DEPTH);
+    EXPECT_EQ(group->GetDepth(), TRV_CLS_RESULTS_MAX_DEPTH);
+    EXPECT_STREQ(group->GetGroupName(), ("g" + std::to_string(TRV_CLS_RESULTS_MAX_DEPTH - 1)).c_str());
+
+    // Building stops at the same depth, and so does the configuration form.
+    ReportCapture capture;
+    EXPECT_EQ(group->AddGroup("one more", nullptr), 0);
+    EXPECT_TRUE(capture.Contains("TRV_ClsResultsGroup::AddGroup: result groups nested deeper than 64 levels"));
+    TRV_ConfigObj object("Top", nullptr);
+    ASSERT_EQ(module.GetGroupList()->GetHead()->m_Item->Serialize(&object), 1);
+    TRV_ConfigObj* last = &object;
+    while (TRV_ConfigObj* sub = last->GetConfigObj("GroupList"))
+        last = static_cast<TRV_ConfigObj*>(sub->GetFieldList()->GetHead());
+    EXPECT_STREQ(last->GetField("Name"), ("g" + std::to_string(TRV_CLS_RESULTS_MAX_DEPTH - 1)).c_str());
+    last->AddConfigObj("GroupList")->AddConfigObj("extra")->AddField("Name", "extra", 0);
+    TRV_ClsResultsGroup back(&module, nullptr);
+    EXPECT_EQ(back.Deserialize(&object), 0);
+    EXPECT_TRUE(capture.Contains("TRV_ClsResultsGroup::DeserializeGroupList: result groups nested deeper than 64 levels"));
+}

@@ -10,6 +10,8 @@
 #include "configobj/TRV_ConfigObj.h"
 #include "fs/TRV_FileSystem.h"
 #include "libhbkl/CommandTestSupport.h"
+#include "rules/TRV_SearchRuleFactory.h"
+#include "rules/TRV_SearchRuleList.h"
 #include "settings/TRV_SizeOperation.h"
 #include "support/ReportCapture.h"
 #include "support/TempDir.h"
@@ -252,6 +254,38 @@ TEST(Command, OlderAndForeignFiles)
     ReportCapture capture;
     EXPECT_EQ(loaded.Deserialize(&object), 0);
     EXPECT_TRUE(capture.Messages().empty());
+}
+
+// A command file whose filter holds a size rule stored with the extension
+// rule's type: the file loads as data, its settings refuse the rule.
+TEST(Command, FilterRuleOfAnotherStoredTypeIsRefused)
+{
+    TempDir dir;
+    TRV_Command command(nullptr);
+    MakeCommand(&command, "Filtered", TRV_CMD_ANALYZE);
+    TRV_SizeOperation settings(nullptr);
+    TRV_SearchRuleFactory factory(nullptr, 1);
+    TRV_SearchRule* rule = nullptr;
+    ASSERT_EQ(settings.GetSearchRules()->AddRule(&factory, "SIZE", &rule), 1);
+    command.GetData()->Clear();
+    ASSERT_EQ(settings.Serialize(command.GetData()), 1);
+    TRV_ConfigObj* rules = command.GetData()->GetConfigObj("Rules");
+    ASSERT_NE(rules, nullptr);
+    TRV_ConfigObj* stored = rules->GetConfigObj("Rules")->GetConfigObj("0");
+    ASSERT_NE(stored, nullptr);
+    ASSERT_STREQ(stored->GetField("RuleType"), "7");
+    ASSERT_EQ(stored->DeleteField("RuleType"), 1);
+    ASSERT_EQ(stored->AddField("RuleType", "6", 1), 1);
+    const std::string path = dir / "filtered.qly";
+    ASSERT_EQ(command.Save(path.c_str()), 1);
+
+    TRV_Command loaded(nullptr);
+    ASSERT_EQ(loaded.LoadQly(path.c_str()), 1);
+    TRV_SizeOperation read(nullptr);
+    ReportCapture capture;
+    EXPECT_EQ(read.Deserialize(loaded.GetData()), 0);
+    EXPECT_TRUE(capture.Contains("TRV_SearchRule::Deserialize: rule type 6 does not match rule SIZE (type 7)"))
+        << Reported(capture);
 }
 
 TEST(Command, LoadChoosesTheFormByExtension)

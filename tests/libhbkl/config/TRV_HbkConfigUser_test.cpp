@@ -663,6 +663,44 @@ TEST_F(UserConfigTest, DamagedFileIsKeptAsideAndReplacedByDefaults)
     EXPECT_EQ(User(product.get())->GetModuleList()->Count(), 20u);
 }
 
+// A field without a name ("F3=1") among the advanced options: the file is
+// damaged, kept aside like any damaged file, and the load fails cleanly;
+// the same object from a client is refused.
+TEST_F(UserConfigTest, UnnamedFieldIsDamage)
+{
+    auto product = Product(23);
+    User(product.get());
+    TRV_ConfigObj root = LoadFile(ConfigFile());
+    TRV_ConfigObj* options = root.GetConfigObj("AdvancedOptions");
+    ASSERT_NE(options, nullptr);
+    options->AddField(new TRV_Field(nullptr, "1", TRV_FIELD_KIND_INT32));
+    SaveFile(root, ConfigFile());
+    const std::string content = ReadWholeFile(ConfigFile());
+    ASSERT_NE(content.find("\nF3=1\n"), std::string::npos);
+
+    TRV_HbkConfigUser user(product.get(), &m_Params);
+    ASSERT_EQ(user.Init(nullptr), 1);
+    {
+        ReportCapture reports;
+        EXPECT_EQ(user.LoadConfig(), 0);
+        EXPECT_TRUE(reports.Contains("Invalid file (unnamed field)"));
+        EXPECT_TRUE(reports.Contains("damaged configuration file kept as"));
+    }
+    std::vector<std::string> kept;
+    for (const auto& entry : fs::directory_iterator(UserDir())) {
+        std::string name = entry.path().filename();
+        if (name.rfind("harbrook.qly.corrupt-", 0) == 0)
+            kept.push_back(entry.path());
+    }
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(ReadWholeFile(kept[0]), content);
+    EXPECT_FALSE(fs::exists(ConfigFile()));
+
+    ReportCapture reports;
+    EXPECT_EQ(user.DeserializeFromClient(1, &root, TRV_CFG_PART_ALL, TRV_HBK_PERMISSION_CONFIGURATION), 0);
+    EXPECT_TRUE(reports.Contains("configuration with an unnamed field refused"));
+}
+
 TEST_F(UserConfigTest, UnreadableBookmarksFailTheLoadAndKeepTheFile)
 {
     auto product = Product(23);

@@ -508,6 +508,49 @@ TEST(SearchRuleList, ConfigurationObjectReading)
     }
 }
 
+// The kind of a rule comes from its keyword ("Name"): a stored "RuleType"
+// that differs would make, say, a size rule read later as an extension rule.
+TEST(SearchRuleList, StoredRuleTypeMustMatchTheKeyword)
+{
+    TRV_SearchRuleFactory factory(nullptr, 1);
+    struct Case {
+        const char* name;
+        const char* storedType;  // null: none stored
+        const char* listType;    // null: none stored
+        const char* message;     // null: read
+    } cases[] = {
+        {"SIZE", "7", "0", nullptr},
+        {"SIZE", nullptr, nullptr, nullptr},
+        {"SIZE", "6", "0", "TRV_SearchRule::Deserialize: rule type 6 does not match rule SIZE (type 7)"},
+        {"EXTENSION", "7", "0", "TRV_SearchRule::Deserialize: rule type 7 does not match rule EXTENSION (type 6)"},
+        {"SIZE", "seven", "0", "TRV_SearchRule::Deserialize: rule type seven does not match rule SIZE (type 7)"},
+        {"SIZE", "7", "6", "TRV_SearchRuleList::Deserialize: rule type 6 does not match a rule list"},
+    };
+    for (const Case& c : cases) {
+        TRV_ConfigObj object("Rules", nullptr);
+        if (c.listType)
+            object.AddField("RuleType", c.listType, 1);
+        TRV_ConfigObj* rule = object.AddConfigObj("Rules")->AddConfigObj("0");
+        rule->AddField("Name", c.name, 1);
+        if (c.storedType)
+            rule->AddField("RuleType", c.storedType, 1);
+        rule->AddField("Op", 0u, 1);
+        rule->AddField("Size1", 100u, 1);
+        ReportCapture capture;
+        TRV_SearchRuleList list;
+        if (!c.message) {
+            ASSERT_EQ(list.Deserialize(&object, &factory), 1) << c.name << " " << c.storedType;
+            ASSERT_EQ(list.GetRuleCount(), 1u);
+            EXPECT_EQ(list.GetRuleList()->GetHead()->m_Item->GetRuleType(), TRV_RULE_TYPE_SIZE);
+            EXPECT_EQ(list.GetRuleType(), TRV_RULE_TYPE_LIST);
+            EXPECT_EQ(list.IsHashable(), 0);
+            continue;
+        }
+        EXPECT_EQ(list.Deserialize(&object, &factory), 0) << c.message;
+        EXPECT_TRUE(capture.Contains(c.message)) << c.message;
+    }
+}
+
 TEST(SearchRuleList, RuleXml)
 {
     TRV_SearchRuleFactory factory(nullptr, 1);

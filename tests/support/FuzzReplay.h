@@ -1,0 +1,37 @@
+// Test helper: the saved reproducers of a fuzz target (fuzz/corpus/<target>/),
+// each file's name and bytes, for replaying through the target's entry
+// function as ordinary tests.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace test_support {
+
+struct FuzzInput {
+    std::string Name;
+    std::vector<uint8_t> Bytes;
+};
+
+inline std::vector<FuzzInput> FuzzCorpus(const std::string& target)
+{
+    std::vector<FuzzInput> inputs;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(HBK_FUZZ_CORPUS_DIR) + "/" + target, ec)) {
+        if (!entry.is_regular_file())
+            continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        FuzzInput input{entry.path().filename().string(),
+                        std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())};
+        inputs.push_back(std::move(input));
+    }
+    std::sort(inputs.begin(), inputs.end(), [](const FuzzInput& a, const FuzzInput& b) { return a.Name < b.Name; });
+    return inputs;
+}
+
+}  // namespace test_support
