@@ -9,7 +9,7 @@
 // a few runs. Last, the memory one pending directory of the
 // high-performance mode takes, from the allocator's own count.
 //
-//   bench_scan [--tree DIR] [--runs N] [--pool N] [--only MODE,THREADS]
+//   bench_scan [--tree DIR] [--runs N] [--pool N] [--only MODE,THREADS] [--batch N]
 #include <malloc.h>
 #include <sys/resource.h>
 
@@ -94,6 +94,10 @@ struct ScanResult {
 
 // The engine's side: a fixed pool in the free queue; every ready task is
 // counted and given back.
+// Above 1: the engine side takes up to this many ready tasks at once (one
+// wait, one lock) and gives them back together, as a batching engine does.
+uint32_t g_Batch = 1;
+
 ScanResult Scan(const std::vector<std::string>& inputs, uint32_t mode, uint32_t threads, uint32_t poolSize)
 {
     TRV_FastDataQueue<TRV_FileTask*> freeQueue(poolSize);
@@ -120,7 +124,25 @@ ScanResult Scan(const std::vector<std::string>& inputs, uint32_t mode, uint32_t 
     for (;;) {
         const uint32_t status = scanner.GetProcessStatus();
         TRV_FileTask* task = nullptr;
-        if (readyQueue.PopItem(&task, status == TRV_STATUS_RUNNING ? 100 : 0)) {
+        if (g_Batch > 1 && readyQueue.GetReady()->Wait(status == TRV_STATUS_RUNNING ? 100 : 0) == TRV_WAIT_OBJECT) {
+            TRV_FileTask* batch[256];
+            const uint32_t wanted = std::min<uint32_t>(g_Batch, 256);
+            const uint32_t count = 1 + readyQueue.GetReady()->TakeAvailable(wanted - 1);
+            readyQueue.GetLock()->Lock(TRV_INFINITE);
+            for (uint32_t i = 0; i < count; ++i)
+                readyQueue.GetQueue()->PopItem(&batch[i]);
+            readyQueue.GetLock()->Unlock();
+            for (uint32_t i = 0; i < count; ++i)
+                bytes += batch[i]->GetSize();
+            result.Files += count;
+            freeQueue.GetLock()->Lock(TRV_INFINITE);
+            for (uint32_t i = 0; i < count; ++i)
+                freeQueue.GetQueue()->PushItem(batch[i]);
+            freeQueue.GetLock()->Unlock();
+            freeQueue.GetReady()->ReleaseMany(count);
+            continue;
+        }
+        if (g_Batch <= 1 && readyQueue.PopItem(&task, status == TRV_STATUS_RUNNING ? 100 : 0)) {
             ++result.Files;
             bytes += task->GetSize();
             freeQueue.PushItem(task);
@@ -193,6 +215,8 @@ int main(int argc, char** argv)
             poolSize = static_cast<uint32_t>(std::max(1, atoi(argv[i + 1])));
         else if (!strcmp(argv[i], "--only"))
             only = argv[i + 1];
+        else if (!strcmp(argv[i], "--batch"))
+            g_Batch = static_cast<uint32_t>(std::max(1, atoi(argv[i + 1])));
     }
     MakeTree(root);
     const std::vector<std::string> single = {root};

@@ -5,7 +5,7 @@
 
 #include <cinttypes>
 #include <memory>
-#include <vector>
+#include <new>
 
 #include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
@@ -40,6 +40,61 @@ const EVP_MD* DigestOf(uint32_t type)
 
 struct DigestContextFree {
     void operator()(EVP_MD_CTX* context) const { EVP_MD_CTX_free(context); }
+};
+
+// The read block and digest context of one thread, kept from file to file:
+// hashing many small files then costs no allocation (and no zero-filling of
+// a block) per file. A calculation that starts while the thread's block is
+// taken (a progress callback that hashes) uses blocks of its own.
+struct ThreadBlock {
+    std::unique_ptr<uint8_t[]> Data;
+    uint32_t Size = 0;
+    std::unique_ptr<EVP_MD_CTX, DigestContextFree> Context;
+    bool Busy = false;
+};
+
+thread_local ThreadBlock t_Block;
+
+// Holds the thread's block (or a block of its own) for one calculation.
+class BlockLease {
+public:
+    explicit BlockLease(uint32_t size)
+    {
+        ThreadBlock* block = &t_Block;
+        if (block->Busy)
+            block = &m_Own;
+        else
+            m_Shared = block;
+        block->Busy = true;
+        m_Block = block;
+        if (block->Size < size) {
+            block->Data.reset(new (std::nothrow) uint8_t[size]);
+            block->Size = block->Data ? size : 0;
+        }
+    }
+    ~BlockLease()
+    {
+        if (m_Shared)
+            m_Shared->Busy = false;
+    }
+    BlockLease(const BlockLease&) = delete;
+    BlockLease& operator=(const BlockLease&) = delete;
+
+    uint8_t* Data() const { return m_Block->Data.get(); }
+    // A digest context ready for the digest; null when none can be made.
+    EVP_MD_CTX* Context(const EVP_MD* md)
+    {
+        if (!m_Block->Context)
+            m_Block->Context.reset(EVP_MD_CTX_new());
+        if (!m_Block->Context || EVP_DigestInit_ex(m_Block->Context.get(), md, nullptr) != 1)
+            return nullptr;
+        return m_Block->Context.get();
+    }
+
+private:
+    ThreadBlock m_Own;
+    ThreadBlock* m_Shared = nullptr;
+    ThreadBlock* m_Block = nullptr;
 };
 
 }  // namespace
@@ -86,10 +141,13 @@ int TRV_FileSig::Calc(TRV_FileTask* task, uint32_t type, bool digest, bool crc, 
     const EVP_MD* md = digest ? DigestOf(type) : nullptr;
     if (digest && !md)
         return fail(TRV_ERR_INVALID_PARAM);
-    std::unique_ptr<EVP_MD_CTX, DigestContextFree> context;
+    BlockLease lease(m_BlockSize);
+    if (!lease.Data())
+        return fail(TRV_ERR_NO_MEMORY);
+    EVP_MD_CTX* context = nullptr;
     if (md) {
-        context.reset(EVP_MD_CTX_new());
-        if (!context || EVP_DigestInit_ex(context.get(), md, nullptr) != 1)
+        context = lease.Context(md);
+        if (!context)
             return fail(TRV_ERR_NO_MEMORY);
     }
     TRV_File file;
@@ -97,12 +155,7 @@ int TRV_FileSig::Calc(TRV_FileTask* task, uint32_t type, bool digest, bool crc, 
         return fail(code);
     uint64_t total = 0;
     file.GetFileSize(&total, &code);
-    std::vector<uint8_t> block;
-    try {
-        block.resize(m_BlockSize);
-    } catch (const std::bad_alloc&) {
-        return fail(TRV_ERR_NO_MEMORY);
-    }
+    uint8_t* block = lease.Data();
     uLong crcValue = crc32(0L, Z_NULL, 0);
     uint64_t done = 0;
     uint32_t blocks = 0;
@@ -110,14 +163,14 @@ int TRV_FileSig::Calc(TRV_FileTask* task, uint32_t type, bool digest, bool crc, 
         if (m_AbortEvent && m_AbortEvent->Wait(0) == TRV_WAIT_OBJECT)
             return fail(TRV_ERR_STOP_REQUESTED);
         uint32_t count = 0;
-        if (!file.Read(block.data(), m_BlockSize, &count, &code))
+        if (!file.Read(block, m_BlockSize, &count, &code))
             return fail(code);
         if (count == 0)
             break;
-        if (context && EVP_DigestUpdate(context.get(), block.data(), count) != 1)
+        if (context && EVP_DigestUpdate(context, block, count) != 1)
             return fail(TRV_ERR_GENERIC);
         if (crc)
-            crcValue = crc32(crcValue, block.data(), count);
+            crcValue = crc32(crcValue, block, count);
         done += count;
         ++blocks;
         if (m_Progress && (m_ProgressBlocks == 0 || blocks % m_ProgressBlocks == 0) &&
@@ -129,7 +182,7 @@ int TRV_FileSig::Calc(TRV_FileTask* task, uint32_t type, bool digest, bool crc, 
     if (context) {
         unsigned char value[EVP_MAX_MD_SIZE];
         unsigned int length = 0;
-        if (EVP_DigestFinal_ex(context.get(), value, &length) != 1)
+        if (EVP_DigestFinal_ex(context, value, &length) != 1)
             return fail(TRV_ERR_GENERIC);
         task->SetSignature(value, length);
     }

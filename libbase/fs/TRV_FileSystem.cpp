@@ -55,12 +55,16 @@ bool IsHiddenName(const char* path)
 {
     if (!path)
         return false;
-    std::string text = path;
-    while (text.size() > 1 && text.back() == '/')
-        text.pop_back();
-    size_t slash = text.rfind('/');
-    std::string name = slash == std::string::npos ? text : text.substr(slash + 1);
-    return name.size() > 1 && name[0] == '.' && name != "..";
+    // Read in place: this runs for every entry a listing reads.
+    size_t end = strlen(path);
+    while (end > 1 && path[end - 1] == '/')
+        --end;
+    size_t start = end;
+    while (start > 0 && path[start - 1] != '/')
+        --start;
+    const size_t length = end - start;
+    const char* name = path + start;
+    return length > 1 && name[0] == '.' && !(length == 2 && name[1] == '.');
 }
 
 void FillInfo(const struct statx& st, const char* name, tagTRV_FILE_INFO* info)

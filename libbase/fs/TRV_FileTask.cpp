@@ -75,14 +75,20 @@ void TRV_FileTask::Reset(uint32_t taskType)
     m_UserData = nullptr;
     m_SubTaskCount = 0;
     m_ScanRoot[0] = '\0';
-    m_DestFileName[0] = '\0';
-    m_SourceSignature[0] = '\0';
-    m_ErrorObjectName[0] = '\0';
-    m_ErrorDescription[0] = '\0';
-    m_UserName[0] = '\0';
-    m_DirUserName[0] = '\0';
+    if (m_TextsUsed) {
+        m_DestFileName[0] = '\0';
+        m_SourceSignature[0] = '\0';
+        m_ErrorObjectName[0] = '\0';
+        m_ErrorDescription[0] = '\0';
+        m_UserName[0] = '\0';
+        m_DirUserName[0] = '\0';
+        m_TextsUsed = 0;
+    }
     ResetFileInfo(&m_FileInfo);
-    ResetFileInfo(&m_RefFileInfo);
+    if (m_RefUsed) {
+        ResetFileInfo(&m_RefFileInfo);
+        m_RefUsed = 0;
+    }
     m_DirAttributes = 0;
     m_DirDate = {0, 0, 0};
 }
@@ -112,6 +118,7 @@ int TRV_FileTask::ExtractFileExtension()
 
 int TRV_FileTask::DoUpdateUserName(uint32_t* error)
 {
+    m_TextsUsed = 1;
     m_UserName[0] = '\0';
     if (!m_FileInfo.FullName[0]) {
         if (error)
@@ -190,6 +197,7 @@ int TRV_FileTask::SetSignature(const uint8_t* bytes, uint32_t length)
 
 int TRV_FileTask::SetRefSignature(const uint8_t* bytes, uint32_t length)
 {
+    m_RefUsed = 1;
     return CopySignature(&m_RefFileInfo, bytes, length);
 }
 
@@ -200,33 +208,39 @@ int TRV_FileTask::SetScanRoot(const char* root)
 
 int TRV_FileTask::SetDestFileName(const char* name)
 {
+    m_TextsUsed = 1;
     return SetPathField(m_DestFileName, sizeof(m_DestFileName), name, "SetDestFileName");
 }
 
 int TRV_FileTask::SetSourceSignature(const char* signature)
 {
+    m_TextsUsed = 1;
     return SetTextField(m_SourceSignature, sizeof(m_SourceSignature), signature, "SetSourceSignature",
                         false);
 }
 
 int TRV_FileTask::SetErrorObjectName(const char* name)
 {
+    m_TextsUsed = 1;
     return SetTextField(m_ErrorObjectName, sizeof(m_ErrorObjectName), name, "SetErrorObjectName", true);
 }
 
 int TRV_FileTask::SetErrorDescription(const char* description)
 {
+    m_TextsUsed = 1;
     return SetTextField(m_ErrorDescription, sizeof(m_ErrorDescription), description,
                         "SetErrorDescription", false);
 }
 
 int TRV_FileTask::SetUserName(const char* name)
 {
+    m_TextsUsed = 1;
     return SetTextField(m_UserName, sizeof(m_UserName), name, "SetUserName", false);
 }
 
 int TRV_FileTask::SetDirUserName(const char* name)
 {
+    m_TextsUsed = 1;
     return SetTextField(m_DirUserName, sizeof(m_DirUserName), name, "SetDirUserName", false);
 }
 

@@ -106,8 +106,13 @@ public:
     }
     void SetModificationDate(uint64_t modification) { m_FileInfo.FileDate.ModificationDate = modification; }
 
-    // ---- the reference block
-    tagTRV_FILE_INFO_EX* GetRefFileInfo() { return &m_RefFileInfo; }
+    // ---- the reference block (a pointer from the non-const
+    // GetRefFileInfo is good until the next Reset: ask again after it)
+    tagTRV_FILE_INFO_EX* GetRefFileInfo()
+    {
+        m_RefUsed = 1;
+        return &m_RefFileInfo;
+    }
     const tagTRV_FILE_INFO_EX* GetRefFileInfo() const { return &m_RefFileInfo; }
     const uint8_t* GetRefSignature() const { return m_RefFileInfo.Signature; }
     uint32_t GetRefSigLength() const { return m_RefFileInfo.SigLength; }
@@ -219,6 +224,13 @@ private:
     char m_DirUserName[TRV_FILE_TASK_TEXT_SIZE];
     uint32_t m_ActionId;
     uint32_t m_SubTaskCount;
+    // The reference block, and the texts after ScanRoot (destination,
+    // source signature, error texts, owner names), may hold something since
+    // the last Reset: Reset clears only what was used, so that recycling a
+    // record (33 KB) touches few of its cache lines when a scan fills only
+    // the file's own fields.
+    uint8_t m_RefUsed = 1;
+    uint8_t m_TextsUsed = 1;
 };
 
 // Fills a task from the file at path (TRV_GetFileInfo with the flags):

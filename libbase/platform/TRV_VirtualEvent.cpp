@@ -15,6 +15,8 @@ TRV_VirtualEvent::~TRV_VirtualEvent() = default;
 
 uint32_t TRV_VirtualEvent::Wait(uint32_t milliseconds)
 {
+    if (milliseconds == 0 && !m_Signaled.load(std::memory_order_acquire))
+        return TRV_WAIT_TIMEOUT;
     std::unique_lock<std::mutex> lock(m_Lock);
     if (!m_Signaled && milliseconds == 0)
         return TRV_WAIT_TIMEOUT;

@@ -4,6 +4,7 @@
 // TRV_Event wrapper. Thread-safe: any thread may wait, set, pulse or reset.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -35,7 +36,9 @@ private:
     std::mutex m_Lock;
     std::condition_variable m_Changed;
     const bool m_ManualReset;
-    bool m_Signaled;
+    // Changed only under m_Lock; atomic so that a look without waiting
+    // (Wait(0) of an event not set, the usual stop check) takes no lock.
+    std::atomic<bool> m_Signaled;
     uint32_t m_Waiters = 0;
     uint64_t m_PulseGeneration = 0;  // grows with every pulse
     uint32_t m_PulseReleases = 0;    // auto reset: waiters a pulse may still release

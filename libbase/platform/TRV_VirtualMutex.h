@@ -1,12 +1,12 @@
 // The platform mutex: owned by one thread at a time, which may lock it again
 // (each Lock needs its Unlock); waited for with a time-out on a steady clock.
+// A thread that finds it held watches it for a moment (a few pause rounds),
+// then sleeps until the owner gives it back.
 // Created by TRV_CreateMutex and deleted by its creator, normally a TRV_Mutex.
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
 #include <thread>
 
 #include "core/TRV_Object.h"
@@ -28,13 +28,14 @@ public:
     virtual int Unlock();
 
 private:
-    std::mutex m_Lock;
-    std::condition_variable m_Released;
-    // Changed only under m_Lock; atomic so that a thread may watch them
-    // without the lock for a moment before it sleeps.
+    // 0 free, 1 held, 2 held with threads (maybe) asleep on it: taking a
+    // free mutex and giving back one that no one waits for are one atomic
+    // operation each; only a contended hand-off sleeps and wakes (futex).
+    std::atomic<uint32_t> m_State{0};
+    // Written by the owner only; read by other threads just to learn that
+    // they are not the owner.
     std::atomic<std::thread::id> m_Owner{};
-    std::atomic<uint32_t> m_Depth{0};
-    uint32_t m_Waiters = 0;  // threads asleep in Lock
+    uint32_t m_Depth = 0;  // levels of ownership, owner only
 };
 
 // A new mutex, or null when it cannot be made. The caller deletes it.

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "core/TRV_Types.h"
+#include "platform/TRV_Futex.h"
 #include "threads/TRV_SpinWait.h"
 
 TRV_VirtualSemaphore::TRV_VirtualSemaphore(uint32_t initialCount, uint32_t maximumCount)
@@ -14,32 +15,51 @@ TRV_VirtualSemaphore::TRV_VirtualSemaphore(uint32_t initialCount, uint32_t maxim
 
 TRV_VirtualSemaphore::~TRV_VirtualSemaphore() = default;
 
+namespace {
+
+// Takes one count when there is one.
+bool TakeOne(std::atomic<uint32_t>& count)
+{
+    uint32_t value = count.load(std::memory_order_seq_cst);
+    while (value > 0) {
+        if (count.compare_exchange_weak(value, value - 1, std::memory_order_acquire, std::memory_order_relaxed))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 uint32_t TRV_VirtualSemaphore::Wait(uint32_t milliseconds)
 {
-    // A count that arrives within a few microseconds is taken without going
-    // to sleep: hand-offs between busy threads then cost no wake-up.
-    if (milliseconds != 0)
-        TRV_SpinWait([this] { return m_Count.load(std::memory_order_relaxed) > 0; });
-    std::unique_lock<std::mutex> lock(m_Lock);
-    auto available = [this] { return m_Count.load(std::memory_order_relaxed) > 0; };
-    if (!available()) {
-        if (milliseconds == 0)
-            return TRV_WAIT_TIMEOUT;
-        // Counted as asleep so that a release wakes only as many as it feeds.
-        ++m_Waiters;
-        bool taken = true;
-        if (milliseconds == TRV_INFINITE) {
-            m_Released.wait(lock, available);
-        } else {
-            auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-            taken = m_Released.wait_until(lock, deadline, available);
+    if (TakeOne(m_Count))
+        return TRV_WAIT_OBJECT;
+    if (milliseconds == 0)
+        return TRV_WAIT_TIMEOUT;
+    // A count that arrives within a moment is taken without going to sleep.
+    if (TRV_SpinWait([this] { return m_Count.load(std::memory_order_relaxed) > 0; }) && TakeOne(m_Count))
+        return TRV_WAIT_OBJECT;
+    const auto deadline = milliseconds == TRV_INFINITE
+                              ? std::chrono::steady_clock::time_point::max()
+                              : std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    // Counted as asleep before the count is looked at again: a release that
+    // adds after that look sees the sleeper and wakes it (both sequentially
+    // consistent), and the futex sleeps only while the count is still 0.
+    m_Waiters.fetch_add(1, std::memory_order_seq_cst);
+    uint32_t result = TRV_WAIT_OBJECT;
+    for (;;) {
+        if (TakeOne(m_Count))
+            break;
+        if (!TRV_FutexWait(&m_Count, 0, deadline)) {
+            // The time ran out; a count that came at the last moment is
+            // still taken rather than left to a later waiter's wake-up.
+            if (!TakeOne(m_Count))
+                result = TRV_WAIT_TIMEOUT;
+            break;
         }
-        --m_Waiters;
-        if (!taken)
-            return TRV_WAIT_TIMEOUT;
     }
-    --m_Count;
-    return TRV_WAIT_OBJECT;
+    m_Waiters.fetch_sub(1, std::memory_order_seq_cst);
+    return result;
 }
 
 int TRV_VirtualSemaphore::Release()
@@ -51,40 +71,35 @@ int TRV_VirtualSemaphore::ReleaseMany(uint32_t count)
 {
     if (count == 0)
         return 1;
-    uint32_t sleeping = 0;
-    {
-        std::lock_guard<std::mutex> lock(m_Lock);
-        if (m_Count > UINT32_MAX - count)
+    uint32_t value = m_Count.load(std::memory_order_relaxed);
+    do {
+        if (value > UINT32_MAX - count)
             return 0;
-        m_Count += count;
-        sleeping = m_Waiters;
-    }
-    // Wake no one when no one sleeps, and no more than the new counts feed:
-    // the others would only find the count taken and sleep again.
-    if (sleeping == 0)
-        return 1;
-    if (count >= sleeping) {
-        m_Released.notify_all();
-    } else {
-        for (uint32_t i = 0; i < count; ++i)
-            m_Released.notify_one();
-    }
+    } while (!m_Count.compare_exchange_weak(value, value + count, std::memory_order_seq_cst,
+                                            std::memory_order_relaxed));
+    // Wake no one when no one sleeps, and no more than the new counts feed.
+    const uint32_t sleeping = m_Waiters.load(std::memory_order_seq_cst);
+    if (sleeping > 0)
+        TRV_FutexWake(&m_Count, count < sleeping ? count : sleeping);
     return 1;
 }
 
 uint32_t TRV_VirtualSemaphore::TakeAvailable(uint32_t maximum)
 {
-    std::lock_guard<std::mutex> lock(m_Lock);
-    const uint32_t count = m_Count.load(std::memory_order_relaxed);
-    const uint32_t taken = count < maximum ? count : maximum;
-    m_Count -= taken;
+    uint32_t value = m_Count.load(std::memory_order_relaxed);
+    uint32_t taken = 0;
+    do {
+        taken = value < maximum ? value : maximum;
+        if (taken == 0)
+            return 0;
+    } while (!m_Count.compare_exchange_weak(value, value - taken, std::memory_order_acquire,
+                                            std::memory_order_relaxed));
     return taken;
 }
 
 uint32_t TRV_VirtualSemaphore::GetCount()
 {
-    std::lock_guard<std::mutex> lock(m_Lock);
-    return m_Count.load(std::memory_order_relaxed);
+    return m_Count.load(std::memory_order_acquire);
 }
 
 TRV_VirtualSemaphore* TRV_CreateSemaphore(uint32_t initialCount, uint32_t maximumCount)

@@ -1,14 +1,12 @@
-// The platform semaphore: a count over a mutex and a condition variable,
-// waited on with a steady clock. The maximum given at creation is kept for
+// The platform semaphore: an atomic count, waited on (futex) with a steady
+// clock. The maximum given at creation is kept for
 // information only: Release never fails because of it, so a count can never
 // be dropped silently. Created by TRV_CreateSemaphore and deleted by its
 // creator, normally a TRV_Semaphore. Thread-safe.
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
 
 #include "core/TRV_Object.h"
 #include "core/TRV_Types.h"
@@ -38,12 +36,11 @@ public:
     uint32_t GetMaximumCount() const { return m_Maximum; }
 
 private:
-    std::mutex m_Lock;
-    std::condition_variable m_Released;
-    // Changed only under m_Lock; atomic so that a waiter may watch it
-    // without the lock for a moment before it sleeps.
+    // Taken and given with atomic operations; only a Wait that finds no count
+    // sleeps (futex on the count), and a release wakes only when someone
+    // sleeps, no more threads than it adds counts.
     std::atomic<uint32_t> m_Count;
-    uint32_t m_Waiters = 0;  // threads asleep in Wait
+    std::atomic<uint32_t> m_Waiters{0};  // threads in the sleeping part of Wait
     const uint32_t m_Maximum;
 };
 

@@ -10,6 +10,7 @@
 
 #include "core/TRV_Reporter.h"
 #include "text/TRV_String.h"
+#include "text/TRV_Utf8.h"
 
 namespace {
 
@@ -447,6 +448,7 @@ int TRV_SqlInterface::ExecuteSqlStatement(uint32_t id, const char* statement)
     SQLRETURN rc = SQLExecDirect(s->Handle, reinterpret_cast<SQLCHAR*>(const_cast<char*>(statement)), SQL_NTS);
     if (Succeeded(rc) || rc == SQL_NO_DATA)
         return 1;
+    NoteFailure();
     if (m_ReportErrors) {
         ReportDiagnostics("ExecuteSqlStatement", SQL_HANDLE_STMT, s->Handle);
         s->Reported = true;
@@ -580,6 +582,8 @@ int TRV_SqlInterface::GetNextRowData(uint32_t id)
         case kText:
             if (isNull)
                 static_cast<char*>(c->Target)[0] = 0;
+            else
+                TRV_Utf8UnescapeBytes(static_cast<char*>(c->Target));
             break;
         case kInt32:
             *static_cast<int32_t*>(c->Target) = isNull ? 0 : c->Value.Int32;
@@ -659,7 +663,7 @@ int TRV_SqlInterface::BindParameter(uint32_t id, uint16_t index, const char* tex
         return BindNullParameter(id, index);
     Parameter p;
     p.Kind = kText;
-    p.Text = text;
+    p.Text = TRV_Utf8EscapeBytes(text);
     return SetParameter(id, index, std::move(p));
 }
 
@@ -784,6 +788,7 @@ int TRV_SqlInterface::ExecutePrepared(uint32_t id)
         SQLRETURN rc = SQLBindParameter(s->Handle, index, SQL_PARAM_INPUT, cType, sqlType, size, digits, value,
                                         length, &p.Indicator);
         if (!Succeeded(rc)) {
+            NoteFailure();
             if (m_ReportErrors) {
                 ReportDiagnostics("ExecutePrepared", SQL_HANDLE_STMT, s->Handle);
                 s->Reported = true;
@@ -794,6 +799,7 @@ int TRV_SqlInterface::ExecutePrepared(uint32_t id)
     SQLRETURN rc = SQLExecute(s->Handle);
     if (Succeeded(rc) || rc == SQL_NO_DATA)
         return 1;
+    NoteFailure();
     if (m_ReportErrors) {
         ReportDiagnostics("ExecutePrepared", SQL_HANDLE_STMT, s->Handle);
         s->Reported = true;
@@ -819,7 +825,14 @@ int TRV_SqlInterface::BeginTransaction()
         return 0;
     }
     m_InTransaction = 1;
+    m_TransactionFailed = 0;
     return 1;
+}
+
+void TRV_SqlInterface::NoteFailure()
+{
+    if (m_InTransaction)
+        m_TransactionFailed = 1;
 }
 
 int TRV_SqlInterface::EndTransaction(int commit, const char* caller)
@@ -831,8 +844,19 @@ int TRV_SqlInterface::EndTransaction(int commit, const char* caller)
     // Open cursors would keep the transaction busy on some drivers.
     for (auto& [id, s] : m_Statements)
         SQLFreeStmt(s->Handle, SQL_CLOSE);
+    // A statement of the unit failed: the unit is not whole, so it is not
+    // committed (PostgreSQL would answer the COMMIT of an aborted
+    // transaction with a rollback and no error; SQLite would keep the rows
+    // written around the failure).
+    const bool failed = commit && m_TransactionFailed;
+    if (failed) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SqlInterface::%s: A statement of the transaction failed; rolled back",
+                   caller);
+        commit = 0;
+    }
+    m_TransactionFailed = 0;
     SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, m_Dbc, commit ? SQL_COMMIT : SQL_ROLLBACK);
-    int result = 1;
+    int result = failed ? 0 : 1;
     if (!Succeeded(rc)) {
         if (m_ReportErrors)
             ReportDiagnostics(caller, SQL_HANDLE_DBC, m_Dbc);
@@ -863,6 +887,8 @@ int TRV_SqlInterface::RunOnNewStatement(const char* caller, const std::string& s
     Statement* s = m_Statements[id].get();
     SQLRETURN rc = SQLExecDirect(s->Handle, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.c_str())), SQL_NTS);
     int result = Succeeded(rc) || rc == SQL_NO_DATA;
+    if (!result)
+        NoteFailure();
     if (!result && m_ReportErrors)
         ReportDiagnostics(caller, SQL_HANDLE_STMT, s->Handle);
     DeleteSqlStatement(id);
@@ -975,7 +1001,9 @@ uint32_t TRV_SqlInterface::FormatSqlString(const char* text, char* buffer, uint3
         return 0;
     bool backslashEscapes = m_ServerType == TRV_SQL_SERVER_MYSQL;
     uint32_t length = 0;
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+    // Stored as a bound text would be (bytes that are not UTF-8 escaped).
+    const std::string escaped = TRV_Utf8EscapeBytes(text);
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(escaped.c_str());
     while (*p) {
         size_t n = CharLength(p);
         bool doubled = *p == '\'' || (backslashEscapes && *p == '\\');

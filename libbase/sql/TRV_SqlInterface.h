@@ -126,7 +126,10 @@ public:
 
     // Prepared statements: SQL with '?' markers, parameters numbered from 1.
     // A parameter keeps its value (copied here) until it is bound again or
-    // the statement is prepared anew.
+    // the statement is prepared anew. Texts are stored escaped by
+    // TRV_Utf8EscapeBytes (text/TRV_Utf8.h): a file name that is not UTF-8
+    // is stored on every server and reads back (through a bound result
+    // column, which unescapes) byte for byte.
     int PrepareStatement(uint32_t id, const char* sql);
     int BindParameter(uint32_t id, uint16_t index, const char* text);  // nullptr: NULL
     int BindParameter(uint32_t id, uint16_t index, int32_t value);
@@ -140,6 +143,9 @@ public:
 
     // Transactions: statements between BeginTransaction and Commit or
     // Rollback form one unit; outside them every statement commits itself.
+    // A unit in which a statement failed (an execute that gave 0) is not
+    // committed: Commit rolls it back and gives 0, whatever the caller did
+    // with the failure.
     int BeginTransaction();
     int Commit();
     int Rollback();
@@ -151,7 +157,7 @@ public:
     // TRV_SqlIsIdentifier.
     const char* GetIdentifierQuote() const { return m_IdentifierQuote.c_str(); }
 
-    // Writes the text as the inside of a quoted SQL literal ('' for ', and
+    // Writes the text, escaped as a bound text is, as the inside of a quoted SQL literal ('' for ', and
     // \\ for \ on servers that treat backslash as an escape), cut to the
     // capacity without splitting an escape or a UTF-8 character. Gives the
     // length written. Only where a value cannot be a bound parameter.
@@ -167,6 +173,8 @@ private:
     int SetParameter(uint32_t id, uint16_t index, Parameter parameter);
     int RunOnNewStatement(const char* caller, const std::string& sql);
     int EndTransaction(int commit, const char* caller);
+    // Marks the open transaction as failed (a statement of it failed).
+    void NoteFailure();
     std::string QuoteIdentifier(const char* name) const;
     // "[SQLSTATE] text" of every diagnostic record, joined by "; "; the
     // secrets given are blanked out of the driver's texts.
@@ -181,6 +189,7 @@ private:
     std::map<uint32_t, std::unique_ptr<Statement>> m_Statements;
     uint32_t m_NextStatementId = 1;
     int32_t m_InTransaction = 0;
+    int32_t m_TransactionFailed = 0;
     std::string m_IdentifierQuote;
     uint32_t m_ServerType = TRV_SQL_SERVER_UNKNOWN;
     char m_DriverName[TRV_MAX_NAME] = {};

@@ -90,3 +90,109 @@ size_t TRV_Utf8PrefixBytes(const std::string& text, size_t maxChars)
     }
     return text.size();
 }
+
+namespace {
+
+// First byte of every escape character, and the range of its second byte.
+constexpr unsigned char kEscapeLead = 0xEF;
+constexpr unsigned char kEscapeLow = 0x9E;
+constexpr unsigned char kEscapeHigh = 0x9F;
+
+// 1 when the well-formed three-byte sequence at p is an escape character.
+bool IsEscapeCharacter(const unsigned char* p)
+{
+    return p[0] == kEscapeLead && (p[1] == kEscapeLow || p[1] == kEscapeHigh) && (p[2] & 0xC0) == 0x80;
+}
+
+void AppendEscaped(std::string* out, unsigned char byte)
+{
+    // U+F700 + byte, byte >= 0x80: EF, 0x80 | (code >> 6 & 0x3F), 0x80 | (code & 0x3F).
+    const uint32_t code = 0xF700u + byte;
+    out->push_back(static_cast<char>(kEscapeLead));
+    out->push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+    out->push_back(static_cast<char>(0x80 | (code & 0x3F)));
+}
+
+// Characters of the escaped form of the sequence of `length` bytes at p
+// (length 0: one stray byte).
+size_t EscapedCharacters(const unsigned char* p, size_t length)
+{
+    if (length == 0)
+        return 1;
+    return length == 3 && IsEscapeCharacter(p) ? 3 : 1;
+}
+
+}  // namespace
+
+std::string TRV_Utf8EscapeBytes(const char* text)
+{
+    std::string out;
+    if (!text)
+        return out;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    size_t size = 0;
+    bool plain = true;
+    while (bytes[size]) {
+        if (bytes[size] >= 0x80)
+            plain = false;
+        ++size;
+    }
+    if (plain)
+        return std::string(text, size);
+    out.reserve(size + 8);
+    for (size_t i = 0; i < size;) {
+        const size_t length = SequenceLength(bytes, i, size);
+        if (length == 0) {
+            AppendEscaped(&out, bytes[i]);
+            ++i;
+        } else if (length == 3 && IsEscapeCharacter(bytes + i)) {
+            for (size_t k = 0; k < 3; ++k)
+                AppendEscaped(&out, bytes[i + k]);
+            i += 3;
+        } else {
+            out.append(text + i, length);
+            i += length;
+        }
+    }
+    return out;
+}
+
+void TRV_Utf8UnescapeBytes(char* text)
+{
+    if (!text)
+        return;
+    auto* bytes = reinterpret_cast<unsigned char*>(text);
+    size_t read = 0;
+    size_t write = 0;
+    while (bytes[read]) {
+        if (bytes[read] == kEscapeLead && bytes[read + 1] && bytes[read + 2] && IsEscapeCharacter(bytes + read)) {
+            const uint32_t code = 0xF000u | ((bytes[read + 1] & 0x3Fu) << 6) | (bytes[read + 2] & 0x3Fu);
+            bytes[write++] = static_cast<unsigned char>(code - 0xF700u);
+            read += 3;
+            continue;
+        }
+        bytes[write++] = bytes[read++];
+    }
+    bytes[write] = 0;
+}
+
+size_t TRV_Utf8EscapedPrefixBytes(const char* text, size_t maxChars)
+{
+    if (!text)
+        return 0;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    size_t size = 0;
+    while (bytes[size])
+        ++size;
+    size_t chars = 0;
+    size_t i = 0;
+    while (i < size) {
+        const size_t length = SequenceLength(bytes, i, size);
+        const size_t cost = EscapedCharacters(bytes + i, length);
+        if (chars + cost > maxChars)
+            break;
+        chars += cost;
+        i += length ? length : 1;
+    }
+    return i;
+}

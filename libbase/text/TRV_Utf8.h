@@ -19,3 +19,21 @@ size_t TRV_Utf8Length(const std::string& text);
 // The byte length of the longest start of a valid UTF-8 text that holds at
 // most maxChars characters.
 size_t TRV_Utf8PrefixBytes(const std::string& text, size_t maxChars);
+
+// The reversible escape of texts that must be valid UTF-8 where they are
+// stored (a PostgreSQL text column refuses anything else) but come from the
+// file system, where a name is any byte string (a Latin-1 "caf\xE9.txt").
+// Every byte that does not belong to a well-formed UTF-8 sequence becomes
+// the private-use character U+F700 + byte (U+F780 ... U+F7FF, three bytes
+// EF 9E/9F xx); a text that holds one of these characters already has each
+// of its three bytes escaped the same way, so that unescaping gives back
+// exactly the bytes escaped. Valid UTF-8 without those characters (every
+// ordinary name) is left as it is, so texts stored before read back the
+// same. A null text gives "".
+std::string TRV_Utf8EscapeBytes(const char* text);
+// Undoes TRV_Utf8EscapeBytes in place (the text only gets shorter): every
+// U+F780 ... U+F7FF becomes its byte again. A null text is left.
+void TRV_Utf8UnescapeBytes(char* text);
+// The byte length of the longest start of a text whose escaped form holds
+// at most maxChars characters, never inside a well-formed sequence.
+size_t TRV_Utf8EscapedPrefixBytes(const char* text, size_t maxChars);

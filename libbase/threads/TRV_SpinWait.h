@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <thread>
 
-// Pause rounds of one busy wait (some tens of microseconds).
-constexpr uint32_t TRV_SPIN_ROUNDS = 1000;
+// Pause rounds of one busy wait (a few microseconds at most): long enough to
+// cover a short critical section, short enough not to take the CPU from the
+// thread that holds the lock.
+constexpr uint32_t TRV_SPIN_ROUNDS = 100;
 
 inline void TRV_CpuRelax()
 {

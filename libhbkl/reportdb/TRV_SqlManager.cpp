@@ -13,6 +13,7 @@
 #include "reports/TRV_HbkReportInfo.h"
 #include "sql/TRV_SqlIdentifier.h"
 #include "text/TRV_String.h"
+#include "text/TRV_Utf8.h"
 
 namespace {
 
@@ -285,15 +286,9 @@ int TRV_SqlManager::BindTextParameter(uint32_t statement, uint16_t index, const 
 {
     if (!text)
         text = "";
-    // Cut after `width` characters, never inside a UTF-8 sequence.
-    size_t bytes = 0;
-    uint32_t characters = 0;
-    while (text[bytes] && characters < width) {
-        ++bytes;
-        while ((static_cast<unsigned char>(text[bytes]) & 0xC0) == 0x80)
-            ++bytes;
-        ++characters;
-    }
+    // Cut after `width` characters of the stored (escaped) form, never
+    // inside a UTF-8 sequence.
+    const size_t bytes = TRV_Utf8EscapedPrefixBytes(text, width);
     if (!text[bytes])
         return BindParameter(statement, index, text);
     std::string cut(text, bytes);
@@ -524,7 +519,9 @@ int TRV_SqlManager::LoadReportState(TRV_ConfigObj* state, uint32_t id)
     if (!statement)
         return 0;
     char name[TRV_MAX_NAME] = {};
-    std::vector<char> value(TRV_MAX_PATH);
+    // A stored character takes up to four bytes (three for an escaped byte
+    // of a name that is not UTF-8).
+    std::vector<char> value(TRV_SQL_PATH_WIDTH * 4 + 1);
     if (!ExecuteSqlStatement(statement.Id(), sql.c_str()) ||
         !BindResultColumn(statement.Id(), 1, name, sizeof(name)) ||
         !BindResultColumn(statement.Id(), 2, value.data(), static_cast<uint32_t>(value.size()))) {

@@ -262,6 +262,7 @@ void TRV_FileScannerW::InitScanDir(ScanDir* dir, const char* path, uint32_t attr
 {
     dir->Path = path;
     dir->JoinLength = JoinLength(path);
+    dir->PathLength = strlen(path);
     dir->Attributes = attributes;
     dir->Date = date;
     dir->ScanRoot = scanRoot;
@@ -282,8 +283,16 @@ void TRV_FileScannerW::FillFileTask(TRV_FileTask* task, const ScanDir& dir, cons
     memcpy(info->FullName, dir.Path, dir.JoinLength);
     info->FullName[dir.JoinLength] = '/';
     memcpy(info->FullName + dir.JoinLength + 1, item->Name, item->NameLength + 1);
-    task->SetFileName(item->Name);
-    task->SetDirName(dir.Path);
+    // The lengths are known: copied without measuring them again (the
+    // setters, which measure and check, take what does not fit).
+    if (item->NameLength < sizeof(info->FileName))
+        memcpy(info->FileName, item->Name, item->NameLength + 1);
+    else
+        task->SetFileName(item->Name);
+    if (dir.PathLength < sizeof(info->DirName))
+        memcpy(info->DirName, dir.Path, dir.PathLength + 1);
+    else
+        task->SetDirName(dir.Path);
     task->SetScanRoot(dir.ScanRoot);
     task->SetScanMode(0);
     info->Size = item->Size;

@@ -95,6 +95,7 @@ protected:
     struct ScanDir {
         const char* Path = nullptr;
         size_t JoinLength = 0;  // bytes of Path kept before the "/" of a full name
+        size_t PathLength = 0;  // strlen(Path)
         uint32_t Attributes = 0;
         tagTRV_FILE_DATE Date = {0, 0, 0};
         const char* ScanRoot = nullptr;

@@ -147,3 +147,56 @@ TEST(TRV_FileSig, MissingAndSpecialFilesFail)
     EXPECT_FALSE(sig.CalcSHA256(nullptr, &error));
     EXPECT_EQ(error, TRV_ERR_INVALID_PARAM);
 }
+
+// The read block is kept from file to file (per thread): a small file hashed
+// after a big one, with hashers of other block sizes and from inside a
+// progress callback (another hash while the block is in use), still gets its
+// own digest.
+TEST(TRV_FileSig, BlocksKeptBetweenFilesNeverMixThem)
+{
+    TempDir dir;
+    const std::string big = dir.WriteFile("big.bin", Big());
+    const std::string abc = dir.WriteFile("abc.txt", "abc");
+    const std::string empty = dir.WriteFile("empty.txt", "");
+    const char* const kBig = "ecfc8e86fdd83811f9cc9bf500993b63069923be";
+    const char* const kAbc = "a9993e364706816aba3e25717850c26c9cd0d89d";
+    const char* const kEmpty = "da39a3ee5e6b4b0d3255bfef95601890afd80709";
+    struct Case {
+        const std::string* Path;
+        uint32_t BlockSize;
+        const char* Digest;
+    };
+    const Case cases[] = {
+        {&big, 0, kBig}, {&abc, 0, kAbc}, {&empty, 0, kEmpty}, {&big, 4096, kBig},
+        {&abc, 4096, kAbc}, {&big, 3 * 1024 * 1024, kBig}, {&abc, 1, kAbc}, {&empty, 7, kEmpty},
+    };
+    for (const Case& c : cases) {
+        TRV_FileSig sig(nullptr, c.BlockSize);
+        TRV_FileTask task;
+        task.SetFullName(c.Path->c_str());
+        ASSERT_TRUE(sig.CalcSHA1(&task, nullptr)) << *c.Path;
+        EXPECT_EQ(Hex(task), c.Digest) << *c.Path << " block " << c.BlockSize;
+    }
+
+    struct Nested {
+        std::string Path;
+        std::string Digest;
+    } nested{abc, ""};
+    TRV_FileSig outer(nullptr, 65536, 0, 1);
+    outer.SetProgressCallback(
+        [](uint64_t, uint64_t, uint64_t, void* user, void*) {
+            auto* n = static_cast<Nested*>(user);
+            TRV_FileSig inner(nullptr);
+            TRV_FileTask task;
+            task.SetFullName(n->Path.c_str());
+            if (inner.CalcSHA1(&task, nullptr))
+                n->Digest = Hex(task);
+            return 1;
+        },
+        &nested, nullptr);
+    TRV_FileTask task;
+    task.SetFullName(big.c_str());
+    ASSERT_TRUE(outer.CalcSHA1(&task, nullptr));
+    EXPECT_EQ(Hex(task), kBig);
+    EXPECT_EQ(nested.Digest, kAbc);
+}

@@ -130,6 +130,58 @@ TEST(FileTask, ResetClearsAllButTheIdentifiers)
     EXPECT_EQ(task->GetSubTaskCount(), 0u);
 }
 
+// A recycled record: each text written after a Reset, alone (the other
+// fields untouched since the last Reset), is cleared by the next one,
+// whichever way it was written (setter, owner lookup, the reference block
+// through its pointer, a copy of a used record).
+TEST(FileTask, ResetAfterResetClearsWhatEachWriterLeft)
+{
+    const uint8_t bytes[3] = {1, 2, 3};
+    auto used = MakeTask();
+    Fill(*used);
+    struct Case {
+        const char* Name;
+        void (*Write)(TRV_FileTask& task, const TRV_FileTask& used, const uint8_t* bytes);
+    };
+    const Case cases[] = {
+        {"DestFileName", [](TRV_FileTask& t, const TRV_FileTask&, const uint8_t*) { t.SetDestFileName("/d"); }},
+        {"SourceSignature", [](TRV_FileTask& t, const TRV_FileTask&, const uint8_t*) { t.SetSourceSignature("s"); }},
+        {"ErrorObjectName", [](TRV_FileTask& t, const TRV_FileTask&, const uint8_t*) { t.SetErrorObjectName("o"); }},
+        {"ErrorDescription", [](TRV_FileTask& t, const TRV_FileTask&, const uint8_t*) { t.SetErrorDescription("e"); }},
+        {"UserName", [](TRV_FileTask& t, const TRV_FileTask&, const uint8_t*) { t.SetUserName("u"); }},
+        {"DirUserName", [](TRV_FileTask& t, const TRV_FileTask&, const uint8_t*) { t.SetDirUserName("du"); }},
+        {"DoUpdateUserName",
+         [](TRV_FileTask& t, const TRV_FileTask&, const uint8_t*) {
+             t.SetFullName("/");
+             t.DoUpdateUserName();
+         }},
+        {"RefSignature", [](TRV_FileTask& t, const TRV_FileTask&, const uint8_t* b) { t.SetRefSignature(b, 3); }},
+        {"RefFileInfo",
+         [](TRV_FileTask& t, const TRV_FileTask&, const uint8_t*) {
+             tagTRV_FILE_INFO_EX* ref = t.GetRefFileInfo();
+             strcpy(ref->FullName, "/ref");
+             strcpy(ref->AuxText, "aux");
+             ref->Size = 5;
+         }},
+        {"copy of a used record", [](TRV_FileTask& t, const TRV_FileTask& u, const uint8_t*) { t = u; }},
+    };
+    auto task = MakeTask();
+    for (const Case& c : cases) {
+        task->Reset(TRV_FILE_TASK_SCAN);
+        task->Reset(TRV_FILE_TASK_SCAN);
+        c.Write(*task, *used, bytes);
+        task->Reset(TRV_FILE_TASK_SCAN);
+        const TRV_FileTask& view = *task;
+        for (const char* text : {view.GetDestFileName(), view.GetSourceSignature(), view.GetErrorObjectName(),
+                                 view.GetErrorDescription(), view.GetUserName(), view.GetDirUserName(),
+                                 static_cast<const char*>(view.GetRefFileInfo()->FullName),
+                                 static_cast<const char*>(view.GetRefFileInfo()->AuxText)})
+            EXPECT_STREQ(text, "") << c.Name;
+        EXPECT_EQ(view.GetRefSigLength(), 0u) << c.Name;
+        EXPECT_EQ(view.GetRefFileInfo()->Size, 0u) << c.Name;
+    }
+}
+
 TEST(FileTask, CopiesAreIndependentButShareUserData)
 {
     auto source = MakeTask();

@@ -297,6 +297,85 @@ TEST_P(SqlInterfaceTest, RollbackDiscardsAndCommitKeeps)
     EXPECT_EQ(CountRows(table), 2);
 }
 
+// A unit in which a statement failed is never committed: PostgreSQL turns
+// the COMMIT of an aborted transaction into a rollback without an error, and
+// SQLite would keep the rows around the failure; either way the caller must
+// learn that nothing (or not everything) was stored.
+TEST_P(SqlInterfaceTest, CommitAfterAFailedStatementFailsAndKeepsNothing)
+{
+    std::string table = Table("txfail");
+    CreateNamesTable(table);
+    uint32_t id = 0;
+    ASSERT_EQ(m_Sql.CreateSqlStatement(&id), 1);
+    std::string sql = "INSERT INTO " + table + " ( name ) VALUES ( ? )";
+    ReportCapture capture;
+    ASSERT_EQ(m_Sql.BeginTransaction(), 1);
+    ASSERT_EQ(m_Sql.PrepareStatement(id, sql.c_str()), 1);
+    ASSERT_EQ(m_Sql.BindParameter(id, 1, "kept only if whole"), 1);
+    ASSERT_EQ(m_Sql.ExecutePrepared(id), 1);
+    uint32_t other = 0;
+    ASSERT_EQ(m_Sql.CreateSqlStatement(&other), 1);
+    EXPECT_EQ(m_Sql.ExecuteStatement(other, "INSERT INTO %s ( nosuchcolumn ) VALUES ( 1 )", table.c_str()), 0);
+    EXPECT_EQ(m_Sql.Commit(), 0);
+    EXPECT_TRUE(capture.Contains("rolled back"));
+    EXPECT_EQ(m_Sql.IsInTransaction(), 0);
+    EXPECT_EQ(CountRows(table), 0);
+
+    // The next unit starts clean.
+    ASSERT_EQ(m_Sql.BeginTransaction(), 1);
+    ASSERT_EQ(m_Sql.ExecutePrepared(id), 1);
+    EXPECT_EQ(m_Sql.Commit(), 1);
+    EXPECT_EQ(CountRows(table), 1);
+}
+
+// File names are byte strings: one that is not UTF-8 (a Latin-1 name) is
+// stored on every server (PostgreSQL refuses such text) and reads back byte
+// for byte, and a bound lookup finds it.
+TEST_P(SqlInterfaceTest, NamesThatAreNotUtf8StoreAndLoadBackIdentical)
+{
+    std::string table = Table("bytes");
+    CreateNamesTable(table);
+    const std::vector<std::string> names = {
+        "caf\xE9.txt",                       // Latin-1
+        "\xFF\xFE\x80",                     // stray bytes only
+        "half \xE2\x82 sequence",            // a sequence cut short
+        "overlong \xC0\xAF and surrogate \xED\xA0\x80",
+        "private \xEF\x9E\xA9 use",          // the escape character itself, valid UTF-8
+        "mixed \xC3\xA9 \xE9 \xE2\x82\xAC",
+        "plain.txt",
+    };
+    uint32_t insert = 0;
+    ASSERT_EQ(m_Sql.CreateSqlStatement(&insert), 1);
+    std::string sql = "INSERT INTO " + table + " ( name ) VALUES ( ? )";
+    ASSERT_EQ(m_Sql.BeginTransaction(), 1);
+    ASSERT_EQ(m_Sql.PrepareStatement(insert, sql.c_str()), 1);
+    for (const std::string& name : names) {
+        ASSERT_EQ(m_Sql.BindParameter(insert, 1, name.c_str()), 1);
+        EXPECT_EQ(m_Sql.ExecutePrepared(insert), 1) << name;
+    }
+    ASSERT_EQ(m_Sql.Commit(), 1);
+
+    uint32_t select = 0;
+    ASSERT_EQ(m_Sql.CreateSqlStatement(&select), 1);
+    ASSERT_EQ(m_Sql.ExecuteStatement(select, "SELECT name FROM %s ORDER BY id", table.c_str()), 1);
+    char name[4096];
+    ASSERT_EQ(m_Sql.BindResultColumn(select, 1, name, sizeof(name)), 1);
+    for (const std::string& expected : names) {
+        ASSERT_EQ(m_Sql.GetNextRowData(select), 1);
+        EXPECT_EQ(std::string(name), expected);
+    }
+    EXPECT_EQ(m_Sql.GetNextRowData(select), 0);
+
+    std::string lookup = "SELECT id FROM " + table + " WHERE name = ?";
+    uint32_t found = 0;
+    ASSERT_EQ(m_Sql.PrepareStatement(select, lookup.c_str()), 1);
+    ASSERT_EQ(m_Sql.BindParameter(select, 1, names[0].c_str()), 1);
+    ASSERT_EQ(m_Sql.ExecutePrepared(select), 1);
+    ASSERT_EQ(m_Sql.BindResultColumn(select, 1, &found), 1);
+    EXPECT_EQ(m_Sql.GetNextRowData(select), 1);
+    EXPECT_EQ(found, 1u);
+}
+
 TEST_P(SqlInterfaceTest, FailedStatementsReportTheDriverOnce)
 {
     uint32_t id = 0;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -88,4 +89,33 @@ TEST(TRV_Mutex, GuardsACounterAcrossThreads)
     for (std::thread& t : workers)
         t.join();
     EXPECT_EQ(counter, 20000);
+}
+
+// Timed and polling locks racing with unlocks: every lock that gave 1 holds
+// the mutex alone (the counter sees no lost update), every other answer is
+// 15, and a lock that ran out leaves the mutex usable for the rest.
+TEST(TRV_Mutex, TimedLocksUnderContentionKeepTheMutexExclusive)
+{
+    TRV_Mutex mutex;
+    int64_t counter = 0;
+    std::atomic<int64_t> taken{0};
+    std::vector<std::thread> workers;
+    for (uint32_t wait : {0u, 1u, 1u, TRV_INFINITE, TRV_INFINITE, 0u}) {
+        workers.emplace_back([&, wait] {
+            for (int n = 0; n < 3000; ++n) {
+                const uint32_t result = mutex.Lock(wait);
+                ASSERT_TRUE(result == TRV_WAIT_OBJECT || result == TRV_WAIT_TIMEOUT) << result;
+                if (result != TRV_WAIT_OBJECT)
+                    continue;
+                ++counter;
+                taken.fetch_add(1, std::memory_order_relaxed);
+                mutex.Unlock();
+            }
+        });
+    }
+    for (std::thread& t : workers)
+        t.join();
+    EXPECT_EQ(counter, taken.load());
+    EXPECT_EQ(mutex.Lock(0), TRV_WAIT_OBJECT);
+    EXPECT_EQ(mutex.Unlock(), 1);
 }

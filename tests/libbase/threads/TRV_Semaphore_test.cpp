@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -102,4 +103,48 @@ TEST(TRV_Semaphore, PartialReleasesReachEverySleeper)
         waiter.join();
     EXPECT_EQ(woken.load(), kWaiters);
     EXPECT_EQ(semaphore.GetCount(), 0u);
+}
+
+// Counts released while waiters time out, poll and take batches: every
+// count is either taken exactly once (a wait that gave 1, or TakeAvailable)
+// or still there at the end; none is lost or taken twice.
+TEST(TRV_Semaphore, CountsSurviveRacingTimeOutsAndBatches)
+{
+    constexpr int kReleases = 20000;
+    TRV_Semaphore semaphore(0, kReleases);
+    std::atomic<bool> done{false};
+    std::atomic<int64_t> taken{0};
+    std::vector<std::thread> takers;
+    for (uint32_t wait : {0u, 1u, 2u, 50u}) {
+        takers.emplace_back([&, wait] {
+            while (!done.load()) {
+                const uint32_t result = semaphore.Wait(wait);
+                ASSERT_TRUE(result == TRV_WAIT_OBJECT || result == TRV_WAIT_TIMEOUT) << result;
+                if (result == TRV_WAIT_OBJECT)
+                    taken.fetch_add(1);
+            }
+        });
+    }
+    takers.emplace_back([&] {
+        while (!done.load())
+            taken.fetch_add(semaphore.TakeAvailable(3));
+    });
+    std::vector<std::thread> releasers;
+    for (int r = 0; r < 2; ++r) {
+        releasers.emplace_back([&, r] {
+            // One releases one count at a time, the other 1 to 4 at once.
+            int left = kReleases / 2;
+            for (int i = 0; left > 0; ++i) {
+                const uint32_t n = r == 0 ? 1 : std::min<uint32_t>(1 + i % 4, static_cast<uint32_t>(left));
+                ASSERT_EQ(n == 1 ? semaphore.Release() : semaphore.ReleaseMany(n), 1);
+                left -= static_cast<int>(n);
+            }
+        });
+    }
+    for (std::thread& t : releasers)
+        t.join();
+    done = true;
+    for (std::thread& t : takers)
+        t.join();
+    EXPECT_EQ(taken.load() + semaphore.GetCount(), kReleases);
 }

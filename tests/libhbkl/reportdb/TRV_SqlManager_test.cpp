@@ -296,6 +296,29 @@ TEST_P(SqlReportTest, ReportStateRoundTripsWithLongValuesAndHostileTexts)
     EXPECT_TRUE(capture.Contains("Cannot execute SQL statement - SELECT name, value FROM rp_"));
 }
 
+// Names that are not UTF-8 (a Latin-1 file name) are stored on every server
+// and load back byte for byte, also at the full width of a column (a byte
+// that is not UTF-8 is one stored character).
+TEST_P(SqlReportTest, NamesThatAreNotUtf8LoadBackIdentical)
+{
+    const std::string title = "caf\xE9 \xC3\xA9t\xE9";
+    uint32_t id = AddReport(202, "2024/03/06", "11:00:00", "h\xF4te", "sig", "", title.c_str());
+    TRV_SqlReportInfo info;
+    ASSERT_EQ(m_Sql->GetReportInfo(id, &info), 1);
+    EXPECT_EQ(std::string(info.GetReportTitle()), title);
+    EXPECT_EQ(std::string(info.GetHostName()), "h\xF4te");
+
+    const std::string widest = "/" + std::string(TRV_SQL_PATH_WIDTH - 1, '\xE9');
+    TRV_ConfigObj state("SizeState", nullptr);
+    state.AddField("InputDir_1", "/data/caf\xE9.txt", 0);
+    state.AddField("InputDir_2", widest.c_str(), 0);
+    ASSERT_EQ(m_Sql->SaveReportState(&state, id), 1);
+    TRV_ConfigObj loaded("Loaded", nullptr);
+    ASSERT_EQ(m_Sql->LoadReportState(&loaded, id), 1);
+    EXPECT_EQ(std::string(loaded.GetField("InputDir_1")), "/data/caf\xE9.txt");
+    EXPECT_EQ(std::string(loaded.GetField("InputDir_2")), widest);
+}
+
 TEST_P(SqlReportTest, DeleteReportDropsEveryTableOfTheReportWhateverItsType)
 {
     uint32_t kept = AddReport(202, "2024/03/05", "10:00:00", "host", "sig");
