@@ -25,6 +25,9 @@ public:
     // Base fields, "ExtData" (entries joined by blanks) and "Op" when not EQ.
     int Serialize(TRV_ConfigObj* object) const override;
     // Operator from "OP" (EQ NE BW NB EW NS CS NC), list from the text.
+    // Both readers refuse a list without an extension ("Rule EXTENSION:
+    // rule value is missing.", it would be written as an empty element), and
+    // the stored form an operator outside those eight.
     int Deserialize(TRV_XmlElement* element) override;
     int Deserialize(TRV_ConfigObj* object) override;
     int ExportXml(uint32_t level, TRV_XmlExporter* exporter) const override;
