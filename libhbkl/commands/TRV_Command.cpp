@@ -295,6 +295,9 @@ int TRV_Command::ExportXml(TRV_XmlExporter* exporter) const
 {
     if (!exporter)
         return 0;
+    // A name the readers refuse is not written.
+    if (!CheckReadName("TRV_Command::ExportXml"))
+        return 0;
     const char* keyword = GetTypeName();
     if (!exporter->AddStartElement(0, keyword, {{"name", GetName()}}))
         return 0;

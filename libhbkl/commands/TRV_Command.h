@@ -119,7 +119,8 @@ public:
 
     // ---- command XML
     // Writes the command at level 0 (settings at level 1). 1, or 0 when a
-    // part cannot be written or the type has no settings here ("Unsupported
+    // part cannot be written, the name is one the readers refuse
+    // (CheckReadName) or the type has no settings here ("Unsupported
     // command type"); the exporter keeps the lines written.
     int ExportXml(TRV_XmlExporter* exporter) const;
     // Writes the command into a new document and saves it (through a
@@ -149,7 +150,7 @@ public:
 
 private:
     // The check both readers (Deserialize, ImportXml) apply to the name
-    // read: IsValidCommandName, since a command is kept, found and exported
+    // read, and the XML export to the name it writes: IsValidCommandName, since a command is kept, found and exported
     // by its name and a nameless export is refused on import. 1, or 0 with
     // "<caller>: Command name is missing" or "<caller>: Invalid command name
     // - <name>".

@@ -388,6 +388,11 @@ int TRV_SearchRuleClass::ExportXml(uint32_t level, TRV_XmlExporter* exporter) co
 {
     if (!exporter)
         return 0;
+    // What the XML reader would refuse is not written.
+    if (!m_ModuleName[0] || (!m_GroupName[0] && !m_ClassName[0])) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchRuleClass::ExportXml: invalid rule value");
+        return 0;
+    }
     char element[TRV_SEARCH_RULE_NAME_SIZE];
     TRV_StrCopyToLower(GetRuleName(), element, sizeof(element));
     if (!exporter->AddStartElement(level, element, {{"op", GetOpDescriptorEx(m_Operator)}}))

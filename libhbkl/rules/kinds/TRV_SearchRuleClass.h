@@ -50,6 +50,8 @@ public:
     // name, a group or a class (CheckCategory).
     int Deserialize(TRV_XmlElement* element) override;
     int Deserialize(TRV_ConfigObj* object) override;
+    // 0 ("TRV_SearchRuleClass::ExportXml: invalid rule value") without a
+    // plug-in name, or without both group and class: it would not read back.
     int ExportXml(uint32_t level, TRV_XmlExporter* exporter) const override;
     // Directories never match. Gives 0 with the error in the result when a
     // class's rules fail on the file or the evaluation was stopped.

@@ -261,5 +261,10 @@ int TRV_SearchRuleExt::Deserialize(TRV_XmlElement* element)
 
 int TRV_SearchRuleExt::ExportXml(uint32_t level, TRV_XmlExporter* exporter) const
 {
+    // An empty element would not read back.
+    if (m_ExtTable.empty()) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchRuleExt::ExportXml: invalid rule value");
+        return 0;
+    }
     return ExportXmlLine(level, exporter, m_Operator, GetExtData().c_str());
 }

@@ -30,6 +30,8 @@ public:
     // the stored form an operator outside those eight.
     int Deserialize(TRV_XmlElement* element) override;
     int Deserialize(TRV_ConfigObj* object) override;
+    // 0 ("TRV_SearchRuleExt::ExportXml: invalid rule value") for a list
+    // without an extension, which would not read back.
     int ExportXml(uint32_t level, TRV_XmlExporter* exporter) const override;
     int DoProcess(TRV_FileTask* task, TRV_Event* abortEvent, uint32_t searchFlags,
                   tagTRV_SEARCH_RESULT* result) const override;

@@ -754,3 +754,16 @@ TEST(CommandNameRoundTrip, AcceptedNamesComeBackFromEveryForm)
         EXPECT_EQ(std::string(back.GetName()), name);
     }
 }
+
+// The XML export writes no name that its readers refuse.
+TEST(CommandNameRoundTrip, TheXmlExportWritesNoInvalidName)
+{
+    for (const char* name : {"", "two\nlines"}) {
+        TRV_Command command(nullptr);
+        MakeWeekly(&command);
+        command.SetName(name);
+        ReportCapture capture;
+        EXPECT_EQ(ExportText(command), "<failed>") << name;
+        EXPECT_TRUE(capture.Contains("TRV_Command::ExportXml: ")) << Reported(capture);
+    }
+}

@@ -536,3 +536,24 @@ TEST(SearchRuleClass, StoredRulesRoundTripThroughXml)
         EXPECT_EQ(back.Compare(&again), 1);
     }
 }
+
+// The XML export writes no category that its reader refuses.
+TEST(SearchRuleClass, TheXmlExportWritesNoIncompleteCategory)
+{
+    struct Case {
+        const char* Module;
+        const char* Group;
+        const char* Class;
+    };
+    const Case cases[] = {{"", "\x04" "A", "C"}, {"P", "", ""}, {"", "", ""}};
+    for (const Case& c : cases) {
+        TRV_SearchRuleClass rule;
+        rule.SetModuleName(c.Module);
+        rule.SetGroupName(c.Group);
+        rule.SetClassName(c.Class);
+        rule.SetDisplayName("Shown");
+        ReportCapture capture;
+        EXPECT_EQ(rules_test::ExportLines(rule), "<failed>") << c.Module << "/" << c.Class;
+        EXPECT_TRUE(capture.Contains("TRV_SearchRuleClass::ExportXml: invalid rule value"));
+    }
+}

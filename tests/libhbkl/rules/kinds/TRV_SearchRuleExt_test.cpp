@@ -273,3 +273,14 @@ TEST(SearchRuleExt, StoredRulesRoundTripThroughXml)
         }
     }
 }
+
+// The XML export writes no list that its reader refuses.
+TEST(SearchRuleExt, TheXmlExportWritesNoEmptyList)
+{
+    for (const char* list : {"", " \t "}) {
+        auto rule = MakeRule(TRV_RULE_OP_NE, list);
+        ReportCapture capture;
+        EXPECT_EQ(ExportLines(*rule), "<failed>") << "'" << list << "'";
+        EXPECT_TRUE(capture.Contains("TRV_SearchRuleExt::ExportXml: invalid rule value"));
+    }
+}
