@@ -127,6 +127,18 @@ int TRV_Command::IsValidCommandName(const char* name)
     return 1;
 }
 
+int TRV_Command::CheckReadName(const char* caller) const
+{
+    const char* name = GetName();
+    if (IsValidCommandName(name))
+        return 1;
+    if (!*name)
+        TRV_REPORT(TRV_LEVEL_ERROR, "%s: Command name is missing", caller);
+    else
+        TRV_REPORT(TRV_LEVEL_ERROR, "%s: Invalid command name - %s", caller, name);
+    return 0;
+}
+
 // ---- inputs
 
 int TRV_Command::AddInputDir(const char* path)
@@ -175,7 +187,7 @@ int TRV_Command::Serialize(TRV_ConfigObj* object) const
 
 int TRV_Command::Deserialize(const TRV_ConfigObj* object)
 {
-    if (!TRV_CommandInfo::Deserialize(object))
+    if (!TRV_CommandInfo::Deserialize(object) || !CheckReadName("TRV_Command::Deserialize"))
         return 0;
     TRV_ConfigObj* data = object->GetConfigObj("CommandData");
     if (!data) {
@@ -283,6 +295,9 @@ int TRV_Command::ExportXml(TRV_XmlExporter* exporter) const
 {
     if (!exporter)
         return 0;
+    // A name the readers refuse is not written.
+    if (!CheckReadName("TRV_Command::ExportXml"))
+        return 0;
     const char* keyword = GetTypeName();
     if (!exporter->AddStartElement(0, keyword, {{"name", GetName()}}))
         return 0;
@@ -346,13 +361,10 @@ int TRV_Command::ImportXml(const TRV_ConfigObj* parameters, TRV_XmlElement* elem
     SetType(type);
 
     const char* name = command->GetProperties()->GetField("NAME");
-    if (name) {
-        if (!*name) {
-            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_Command::ImportXml: Command name is missing");
-            return 0;
-        }
+    if (name)
         SetName(name);
-    }
+    if (!CheckReadName("TRV_Command::ImportXml"))
+        return 0;
 
     if (IsAcceptingInputs()) {
         TRV_XmlElement* inputs = nullptr;

@@ -89,7 +89,8 @@ public:
     int Serialize(TRV_ConfigObj* object) const;
     // The summary, then the three children, which must all exist ("%s:
     // Error Loading Command Data" for a missing "CommandData"; a missing
-    // input list gives 0 without a message). The run-time fields stay. On a
+    // input list gives 0 without a message). A name that IsValidCommandName
+    // refuses gives 0 (CheckReadName). The run-time fields stay. On a
     // failure the summary may have been read already.
     int Deserialize(const TRV_ConfigObj* object);
     // Command files. Save writes a root named after the command ("Error
@@ -118,13 +119,15 @@ public:
 
     // ---- command XML
     // Writes the command at level 0 (settings at level 1). 1, or 0 when a
-    // part cannot be written or the type has no settings here ("Unsupported
+    // part cannot be written, the name is one the readers refuse
+    // (CheckReadName) or the type has no settings here ("Unsupported
     // command type"); the exporter keeps the lines written.
     int ExportXml(TRV_XmlExporter* exporter) const;
     // Writes the command into a new document and saves it (through a
     // temporary file); the file is not written when the export fails.
     int ExportXml(const char* path, uint32_t fileFlags) const;
-    // Reads the frame: type (the element's name), name, inputs and shortcut.
+    // Reads the frame: type (the element's name), name (required, checked
+    // as by Deserialize), inputs and shortcut.
     // memberFlag 0: the element is a parsed document whose first child is
     // the command; memberFlag 1: the element is the command's own (a group
     // member). The command's element goes to *commandElement when given. An
@@ -146,6 +149,12 @@ public:
     static int IsValidCommandName(const char* name);
 
 private:
+    // The check both readers (Deserialize, ImportXml) apply to the name
+    // read, and the XML export to the name it writes: IsValidCommandName, since a command is kept, found and exported
+    // by its name and a nameless export is refused on import. 1, or 0 with
+    // "<caller>: Command name is missing" or "<caller>: Invalid command name
+    // - <name>".
+    int CheckReadName(const char* caller) const;
     int SaveRoot(const char* rootName, const char* path) const;
     int ReadInputsElement(const TRV_ConfigObj* parameters, TRV_XmlElement* inputs);
 

@@ -13,6 +13,7 @@
 #include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
 #include "fs/TRV_FileTask.h"
+#include "rules/kinds/TRV_RuleNumber.h"
 #include "rules/kinds/TRV_SearchRuleExt.h"
 #include "rules/TRV_SearchRuleFactory.h"
 #include "rules/TRV_SearchRuleList.h"
@@ -315,16 +316,36 @@ int TRV_SearchRuleClass::Serialize(TRV_ConfigObj* object) const
                : 0;
 }
 
+int TRV_SearchRuleClass::CheckCategory()
+{
+    if (!m_ModuleName[0]) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Rule %s: plug-in name is missing.", GetRuleName());
+        return 0;
+    }
+    if (!m_GroupName[0] && !m_ClassName[0]) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "File category group name and class name are missing.");
+        TRV_REPORT(TRV_LEVEL_ERROR, "At least one of them should be specified.");
+        return 0;
+    }
+    if (!m_DisplayName[0])
+        SetDisplayName(m_ClassName[0] ? m_ClassName : LastGroupLevel(m_GroupName));
+    return 1;
+}
+
 int TRV_SearchRuleClass::Deserialize(TRV_ConfigObj* object)
 {
     if (!TRV_SearchRule::Deserialize(object))
         return 0;
-    object->GetField("Op", &m_Operator);
+    uint32_t op = m_Operator;
+    object->GetField("Op", &op);
+    if (!TRV_CheckRuleOperator(GetRuleName(), op, kXmlOperators, sizeof(kXmlOperators) / sizeof(kXmlOperators[0])))
+        return 0;
+    m_Operator = op;
     object->GetField("ModuleName", m_ModuleName, sizeof(m_ModuleName));
     object->GetField("GroupName", m_GroupName, sizeof(m_GroupName));
     object->GetField("ClassName", m_ClassName, sizeof(m_ClassName));
     object->GetField("DisplayName", m_DisplayName, sizeof(m_DisplayName));
-    return 1;
+    return CheckCategory();
 }
 
 int TRV_SearchRuleClass::Deserialize(TRV_XmlElement* element)
@@ -362,20 +383,18 @@ int TRV_SearchRuleClass::Deserialize(TRV_XmlElement* element)
         TRV_REPORT(TRV_LEVEL_ERROR, "Rule %s: group name is too long - %s", element->GetName(), group);
         return 0;
     }
-    if (!m_GroupName[0] && !m_ClassName[0]) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "File category group name and class name are missing.");
-        TRV_REPORT(TRV_LEVEL_ERROR, "At least one of them should be specified.");
-        return 0;
-    }
-    if (!m_DisplayName[0])
-        SetDisplayName(m_ClassName[0] ? m_ClassName : LastGroupLevel(m_GroupName));
-    return 1;
+    return CheckCategory();
 }
 
 int TRV_SearchRuleClass::ExportXml(uint32_t level, TRV_XmlExporter* exporter) const
 {
     if (!exporter)
         return 0;
+    // What the XML reader would refuse is not written.
+    if (!m_ModuleName[0] || (!m_GroupName[0] && !m_ClassName[0])) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchRuleClass::ExportXml: invalid rule value");
+        return 0;
+    }
     char element[TRV_SEARCH_RULE_NAME_SIZE];
     TRV_StrCopyToLower(GetRuleName(), element, sizeof(element));
     if (!exporter->AddStartElement(level, element, {{"op", GetOpDescriptorEx(m_Operator)}}))

@@ -45,9 +45,13 @@ public:
     // "GroupName", "ClassName", "DisplayName".
     int Serialize(TRV_ConfigObj* object) const override;
     // <category op='EQ'><plugin>..</plugin><group>A/B</group>
-    // <class>..</class><display>..</display></category>.
+    // <class>..</class><display>..</display></category>. Both readers take
+    // only what the XML export writes back: operator EQ or NE, a plug-in
+    // name, a group or a class (CheckCategory).
     int Deserialize(TRV_XmlElement* element) override;
     int Deserialize(TRV_ConfigObj* object) override;
+    // 0 ("TRV_SearchRuleClass::ExportXml: invalid rule value") without a
+    // plug-in name, or without both group and class: it would not read back.
     int ExportXml(uint32_t level, TRV_XmlExporter* exporter) const override;
     // Directories never match. Gives 0 with the error in the result when a
     // class's rules fail on the file or the evaluation was stopped.
@@ -86,6 +90,11 @@ public:
     uint32_t GetHashedCount() const { return m_HashedCount; }
 
 private:
+    // The check both readers apply to what they read: a plug-in name, and a
+    // group or a class ("Rule CATEGORY: plug-in name is missing.", "File
+    // category group name and class name are missing."); an empty display
+    // name becomes the class name, else the last group level. 1 or 0.
+    int CheckCategory();
     // Enters the extensions of the extension-only classes of the class list.
     int HashClasses();
 

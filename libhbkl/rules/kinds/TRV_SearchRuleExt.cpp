@@ -6,6 +6,7 @@
 #include "configobj/TRV_ConfigObj.h"
 #include "core/TRV_Reporter.h"
 #include "fs/TRV_FileTask.h"
+#include "rules/kinds/TRV_RuleNumber.h"
 #include "rules/TRV_SearchRuleFactory.h"
 #include "text/TRV_String.h"
 #include "xml/TRV_XmlElement.h"
@@ -34,6 +35,17 @@ inline bool SameBytes(const char* a, const char* b, size_t length)
 }
 
 using Entry = TRV_SearchRuleExt::Entry;
+
+// The check both readers apply to the list they read: it names at least one
+// extension. A blank list would be written as an empty element, which the
+// XML reader refuses.
+int CheckExtensionList(const TRV_SearchRuleExt& rule)
+{
+    if (rule.GetExtCount() != 0)
+        return 1;
+    TRV_REPORT(TRV_LEVEL_ERROR, "Rule %s: rule value is missing.", rule.GetRuleName());
+    return 0;
+}
 
 // 1 when the positive form of the operator holds for the file extension
 // against one of the entries. The operator is looked at once, not per
@@ -218,14 +230,18 @@ int TRV_SearchRuleExt::Deserialize(TRV_ConfigObj* object)
 {
     if (!TRV_SearchRule::Deserialize(object))
         return 0;
+    uint32_t op = m_Operator;
+    object->GetField("Op", &op);
+    if (!TRV_CheckRuleOperator(GetRuleName(), op, kXmlOperators, sizeof(kXmlOperators) / sizeof(kXmlOperators[0])))
+        return 0;
+    m_Operator = op;
     const char* data = object->GetField("ExtData");
     if (data) {
         if (!SetExtData(data))
             return 0;
         ParseExtensions();
     }
-    object->GetField("Op", &m_Operator);
-    return 1;
+    return CheckExtensionList(*this);
 }
 
 int TRV_SearchRuleExt::Deserialize(TRV_XmlElement* element)
@@ -239,10 +255,16 @@ int TRV_SearchRuleExt::Deserialize(TRV_XmlElement* element)
     m_Operator = op;
     if (!SetExtData(value))
         return 0;
-    return ParseExtensions();
+    ParseExtensions();
+    return CheckExtensionList(*this);
 }
 
 int TRV_SearchRuleExt::ExportXml(uint32_t level, TRV_XmlExporter* exporter) const
 {
+    // An empty element would not read back.
+    if (m_ExtTable.empty()) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchRuleExt::ExportXml: invalid rule value");
+        return 0;
+    }
     return ExportXmlLine(level, exporter, m_Operator, GetExtData().c_str());
 }

@@ -25,8 +25,13 @@ public:
     // Base fields, "ExtData" (entries joined by blanks) and "Op" when not EQ.
     int Serialize(TRV_ConfigObj* object) const override;
     // Operator from "OP" (EQ NE BW NB EW NS CS NC), list from the text.
+    // Both readers refuse a list without an extension ("Rule EXTENSION:
+    // rule value is missing.", it would be written as an empty element), and
+    // the stored form an operator outside those eight.
     int Deserialize(TRV_XmlElement* element) override;
     int Deserialize(TRV_ConfigObj* object) override;
+    // 0 ("TRV_SearchRuleExt::ExportXml: invalid rule value") for a list
+    // without an extension, which would not read back.
     int ExportXml(uint32_t level, TRV_XmlExporter* exporter) const override;
     int DoProcess(TRV_FileTask* task, TRV_Event* abortEvent, uint32_t searchFlags,
                   tagTRV_SEARCH_RESULT* result) const override;

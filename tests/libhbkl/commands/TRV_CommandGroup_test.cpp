@@ -379,3 +379,22 @@ TEST(CommandGroup, GroupImportRefusesWhatIsNoMember)
 }
 
 }  // namespace
+
+// A stored member without a valid name is refused: it was kept as an
+// unnamed member, exported as name='' (which no reader takes) and saved as
+// an unnamed entry.
+TEST(CommandGroup, AStoredMemberWithoutAValidNameIsRefused)
+{
+    for (const char* name : {"", "two\nlines"}) {
+        TRV_ConfigObj data("CommandData", nullptr);
+        StoreGroup(&data, {{"A", 0, TRV_CMD_ANALYZE, 0}, {"B", 1, TRV_CMD_ANALYZE, 0}});
+        TRV_ConfigObj* member = data.GetConfigObj("B");
+        ASSERT_EQ(member->DeleteField("Name"), 1);
+        ASSERT_EQ(member->AddField("Name", name, 1), 1);
+        TRV_CommandGroup group(nullptr);
+        ReportCapture capture;
+        EXPECT_EQ(group.Deserialize(&data), 0) << name;
+        EXPECT_TRUE(capture.Contains("TRV_Command::Deserialize: ")) << name;
+        EXPECT_EQ(MemberNames(group), std::vector<std::string>{"A"});
+    }
+}

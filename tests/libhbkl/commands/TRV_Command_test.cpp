@@ -579,14 +579,14 @@ TEST(CommandXml, FrameErrors)
 
 TEST(CommandXml, FrameForms)
 {
-    // No name attribute: an empty name. Uppercase keyword: the type.
+    // Uppercase keyword and attribute: the type and the name.
     {
-        ParsedXml xml("<ANALYZE><inputs mode='FD-LIST'><dir>/a//b/</dir><DIR>/a/b</DIR><file>/l.txt</file>"
+        ParsedXml xml("<ANALYZE NAME='A'><inputs mode='FD-LIST'><dir>/a//b/</dir><DIR>/a/b</DIR><file>/l.txt</file>"
                       "</inputs></ANALYZE>");
         TRV_Command command(nullptr);
         command.SetName("old");
         ASSERT_EQ(command.ImportXml(nullptr, xml.File(), 0, nullptr), 1);
-        EXPECT_STREQ(command.GetName(), "");
+        EXPECT_STREQ(command.GetName(), "A");
         EXPECT_EQ(command.GetType(), TRV_CMD_ANALYZE);
         EXPECT_EQ(command.GetInputsMode(), TRV_INPUTS_FD_LIST);
         EXPECT_EQ(FieldNames(command.GetInputDirs()), std::vector<std::string>{"/a/b"});
@@ -701,3 +701,103 @@ TEST(CommandXml, LoadXmlFromFiles)
 }
 
 }  // namespace
+
+// Both readers refuse a name that IsValidCommandName refuses: a nameless
+// command read from either form was exported as name='', which no reader
+// takes, and a group saved it as an unnamed member.
+TEST(CommandNameRoundTrip, BothReadersRefuseWhatIsNoName)
+{
+    struct Case {
+        const char* What;
+        std::string Name;
+        const char* Message;  // after "TRV_Command::<reader>: "
+    };
+    const Case cases[] = {
+        {"empty", "", "Command name is missing"},
+        {"line break", "two\nlines", "Invalid command name - two\nlines"},
+        {"tab", "tab\tname", "Invalid command name - tab\tname"},
+        {"escape", "esc\x1b", "Invalid command name - esc\x1b"},
+    };
+    TRV_Command source(nullptr);
+    MakeWeekly(&source);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        // The stored form (command files, group members, copies).
+        TRV_ConfigObj object("Command", nullptr);
+        ASSERT_EQ(source.Serialize(&object), 1);
+        ASSERT_EQ(object.DeleteField("Name"), 1);
+        ASSERT_EQ(object.AddField("Name", c.Name.c_str(), 1), 1);
+        {
+            ReportCapture capture;
+            TRV_Command command(nullptr);
+            EXPECT_EQ(command.Deserialize(&object), 0);
+            EXPECT_TRUE(capture.Contains(std::string("TRV_Command::Deserialize: ") + c.Message)) << Reported(capture);
+        }
+        // The XML form.
+        ParsedXml parsed("<analyze name='P'><inputs>USER-PARAMS</inputs></analyze>");
+        ASSERT_TRUE(parsed.Parsed());
+        TRV_ConfigObj* properties = parsed.File()->GetHead()->m_Item->GetProperties();
+        ASSERT_EQ(properties->DeleteField("NAME"), 1);
+        ASSERT_EQ(properties->AddField("NAME", c.Name.c_str(), 1), 1);
+        ReportCapture capture;
+        TRV_Command command(nullptr);
+        EXPECT_EQ(command.ImportXml(nullptr, parsed.File(), 0, nullptr), 0);
+        EXPECT_TRUE(capture.Contains(std::string("TRV_Command::ImportXml: ") + c.Message)) << Reported(capture);
+    }
+
+    // No name attribute at all.
+    ParsedXml unnamed("<analyze><inputs>USER-PARAMS</inputs></analyze>");
+    ReportCapture capture;
+    TRV_Command command(nullptr);
+    EXPECT_EQ(command.ImportXml(nullptr, unnamed.File(), 0, nullptr), 0);
+    EXPECT_TRUE(capture.Contains("TRV_Command::ImportXml: Command name is missing")) << Reported(capture);
+}
+
+// Whatever name either reader takes, both exports write in a form both
+// readers take back unchanged.
+TEST(CommandNameRoundTrip, AcceptedNamesComeBackFromEveryForm)
+{
+    const std::string names[] = {"Weekly", "Weekly Space 'Report' <1> & \"2\"", std::string(259, 'x'),
+                                 "Caf\xc3\xa9 \xe2\x82\xac", " padded "};
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        TRV_Command command(nullptr);
+        MakeWeekly(&command);
+        command.SetName(name.c_str());
+
+        // Stored form, in memory and through its text.
+        TRV_ConfigObj object("Command", nullptr);
+        ASSERT_EQ(command.Serialize(&object), 1);
+        std::unique_ptr<TRV_ConfigObj> text(object.Clone());
+        TRV_Command stored(nullptr);
+        ASSERT_EQ(stored.Deserialize(text.get()), 1);
+        EXPECT_EQ(std::string(stored.GetName()), name);
+
+        // XML form, from what the stored form read.
+        std::string xml = ExportText(stored);
+        TRV_Command imported(nullptr);
+        ASSERT_EQ(ImportText(&imported, xml), 1) << xml;
+        EXPECT_EQ(std::string(imported.GetName()), name);
+        EXPECT_EQ(Text(imported.GetData()), Text(command.GetData()));
+
+        // And back to the stored form.
+        TRV_ConfigObj again("Command", nullptr);
+        ASSERT_EQ(imported.Serialize(&again), 1);
+        TRV_Command back(nullptr);
+        ASSERT_EQ(back.Deserialize(&again), 1);
+        EXPECT_EQ(std::string(back.GetName()), name);
+    }
+}
+
+// The XML export writes no name that its readers refuse.
+TEST(CommandNameRoundTrip, TheXmlExportWritesNoInvalidName)
+{
+    for (const char* name : {"", "two\nlines"}) {
+        TRV_Command command(nullptr);
+        MakeWeekly(&command);
+        command.SetName(name);
+        ReportCapture capture;
+        EXPECT_EQ(ExportText(command), "<failed>") << name;
+        EXPECT_TRUE(capture.Contains("TRV_Command::ExportXml: ")) << Reported(capture);
+    }
+}

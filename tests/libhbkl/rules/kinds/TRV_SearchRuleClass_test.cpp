@@ -423,3 +423,137 @@ TEST_F(SearchRuleClassTest, InARuleListReadFromXml)
     EXPECT_FALSE(rules_test::Matches(list, "/d/NOTE.md"));
     EXPECT_FALSE(rules_test::Matches(list, "/d/a.txt"));
 }
+
+// What the XML export cannot carry (it leaves an empty plug-in out, and the
+// XML reader then finds none) neither reader takes; the stored form takes
+// only EQ and NE, like the XML form.
+TEST(SearchRuleClass, BothReadersRefuseWhatTheExportCannotCarry)
+{
+    const char* kNoPlugIn = "Rule CATEGORY: plug-in name is missing.";
+    const char* kNoCategory = "File category group name and class name are missing.";
+    struct XmlCase {
+        const char* Xml;
+        const char* Message;
+    };
+    const XmlCase xmlCases[] = {
+        {"<category><plugin></plugin><class>C</class></category>", kNoPlugIn},
+        {"<category op='NE'><plugin/><group>A/B</group></category>", kNoPlugIn},
+    };
+    for (const XmlCase& c : xmlCases) {
+        SCOPED_TRACE(c.Xml);
+        rules_test::Xml xml(c.Xml);
+        ASSERT_TRUE(xml.Parsed());
+        TRV_SearchRuleClass rule;
+        ReportCapture capture;
+        EXPECT_EQ(rule.Deserialize(xml.Root()), 0);
+        EXPECT_TRUE(capture.Contains(c.Message));
+    }
+
+    struct StoredCase {
+        const char* What;
+        const char* Op;  // null: no field
+        const char* Module;
+        const char* Group;
+        const char* Class;
+        const char* Message;
+    };
+    const StoredCase storedCases[] = {
+        {"empty plug-in", nullptr, "", "\x04" "A", "C", kNoPlugIn},
+        {"no plug-in field", nullptr, nullptr, "\x04" "A", "", kNoPlugIn},
+        {"neither group nor class", nullptr, "P", "", "", kNoCategory},
+        {"comparison operator", "3", "P", "\x04" "A", "", "Rule CATEGORY: unsupported operator - 3"},
+        {"operator out of range", "99", "P", "", "C", "Rule CATEGORY: unsupported operator - 99"},
+    };
+    for (const StoredCase& c : storedCases) {
+        SCOPED_TRACE(c.What);
+        TRV_ConfigObj object("0", nullptr);
+        object.AddField("Name", "CATEGORY", 1);
+        object.AddField("RuleType", "14", 1);
+        if (c.Op)
+            object.AddField("Op", c.Op, 1);
+        if (c.Module)
+            object.AddField("ModuleName", c.Module, 1);
+        object.AddField("GroupName", c.Group, 1);
+        object.AddField("ClassName", c.Class, 1);
+        object.AddField("DisplayName", "Shown", 1);
+        TRV_SearchRuleClass rule;
+        ReportCapture capture;
+        EXPECT_EQ(rule.Deserialize(&object), 0);
+        EXPECT_TRUE(capture.Contains(c.Message));
+    }
+}
+
+// Whatever the stored reader takes comes back the same through the XML form
+// and the stored form again; an empty display name is filled in by both
+// readers alike.
+TEST(SearchRuleClass, StoredRulesRoundTripThroughXml)
+{
+    struct Case {
+        uint32_t Op;
+        const char* Module;
+        const char* Group;
+        const char* Class;
+        const char* Display;
+        const char* DisplayRead;
+    };
+    const Case cases[] = {
+        {TRV_RULE_OP_EQ, "P", "\x04Media\x04Stills", "", "Shown", "Shown"},
+        {TRV_RULE_OP_NE, "P & Q", "\x04Office", "Texts", "", "Texts"},
+        {TRV_RULE_OP_EQ, "P", "", "Texts", "", "Texts"},
+        {TRV_RULE_OP_NE, "P", "\x04Media\x04Stills", "", "", "Stills"},
+        {TRV_RULE_OP_EQ, "P", "\x04Unknown Files", "", "", "Unknown Files"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Group) + "/" + c.Class);
+        TRV_SearchRuleClass rule;
+        rule.SetOperator(c.Op);
+        rule.SetModuleName(c.Module);
+        rule.SetGroupName(c.Group);
+        rule.SetClassName(c.Class);
+        rule.SetDisplayName(c.Display);
+        TRV_ConfigObj object("0", nullptr);
+        ASSERT_EQ(rule.Serialize(&object), 1);
+        std::unique_ptr<TRV_ConfigObj> copy(object.Clone());
+        TRV_SearchRuleClass stored;
+        ASSERT_EQ(stored.Deserialize(copy.get()), 1);
+        EXPECT_STREQ(stored.GetDisplayName(), c.DisplayRead);
+
+        std::string exported = rules_test::ExportLines(stored);
+        rules_test::Xml xml(exported);
+        ASSERT_TRUE(xml.Parsed()) << exported;
+        TRV_SearchRuleClass imported;
+        ASSERT_EQ(imported.Deserialize(xml.Root()), 1) << exported;
+        EXPECT_EQ(imported.GetOperator(), c.Op);
+        EXPECT_STREQ(imported.GetModuleName(), c.Module);
+        EXPECT_STREQ(imported.GetGroupName(), c.Group);
+        EXPECT_STREQ(imported.GetClassName(), c.Class);
+        EXPECT_STREQ(imported.GetDisplayName(), c.DisplayRead);
+
+        TRV_ConfigObj again("0", nullptr);
+        ASSERT_EQ(stored.Serialize(&again), 1);
+        TRV_ConfigObj back("0", nullptr);
+        ASSERT_EQ(imported.Serialize(&back), 1);
+        EXPECT_EQ(back.Compare(&again), 1);
+    }
+}
+
+// The XML export writes no category that its reader refuses.
+TEST(SearchRuleClass, TheXmlExportWritesNoIncompleteCategory)
+{
+    struct Case {
+        const char* Module;
+        const char* Group;
+        const char* Class;
+    };
+    const Case cases[] = {{"", "\x04" "A", "C"}, {"P", "", ""}, {"", "", ""}};
+    for (const Case& c : cases) {
+        TRV_SearchRuleClass rule;
+        rule.SetModuleName(c.Module);
+        rule.SetGroupName(c.Group);
+        rule.SetClassName(c.Class);
+        rule.SetDisplayName("Shown");
+        ReportCapture capture;
+        EXPECT_EQ(rules_test::ExportLines(rule), "<failed>") << c.Module << "/" << c.Class;
+        EXPECT_TRUE(capture.Contains("TRV_SearchRuleClass::ExportXml: invalid rule value"));
+    }
+}

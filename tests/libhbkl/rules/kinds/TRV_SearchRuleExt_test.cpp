@@ -197,3 +197,90 @@ TEST(SearchRuleExt, ConfigurationObjectFieldsAndImportErrors)
         EXPECT_TRUE(capture.Contains(c.message)) << c.message;
     }
 }
+
+// A list without an extension is written as an empty element, which the XML
+// reader refuses: both readers refuse it, and the stored form takes only the
+// operators the XML form takes.
+TEST(SearchRuleExt, BothReadersRefuseWhatTheExportCannotCarry)
+{
+    const char* kMissing = "Rule EXTENSION: rule value is missing.";
+    struct XmlCase {
+        const char* xml;
+    } xmlCases[] = {{"<extension> </extension>"}, {"<extension op='NE'>\t\n </extension>"}};
+    for (const XmlCase& c : xmlCases) {
+        ReportCapture capture;
+        Xml xml(c.xml);
+        ASSERT_TRUE(xml.Parsed()) << c.xml;
+        TRV_SearchRuleExt ext;
+        EXPECT_EQ(ext.Deserialize(xml.Root()), 0) << c.xml;
+        EXPECT_TRUE(capture.Contains(kMissing)) << c.xml;
+    }
+
+    struct StoredCase {
+        const char* what;
+        const char* extData;  // null: no field
+        const char* op;       // null: no field
+        const char* message;
+    } storedCases[] = {
+        {"empty list", "", nullptr, kMissing},
+        {"blank list", " \t ", "7", kMissing},
+        {"no list", nullptr, nullptr, kMissing},
+        {"comparison operator", "JPG", "3", "Rule EXTENSION: unsupported operator - 3"},
+        {"operator out of range", "JPG", "4294967295", "Rule EXTENSION: unsupported operator - 4294967295"},
+    };
+    for (const StoredCase& c : storedCases) {
+        SCOPED_TRACE(c.what);
+        TRV_ConfigObj object("Rule", nullptr);
+        object.AddField("Name", "EXTENSION", 1);
+        object.AddField("RuleType", "6", 1);
+        if (c.extData)
+            object.AddField("ExtData", c.extData, 1);
+        if (c.op)
+            object.AddField("Op", c.op, 1);
+        ReportCapture capture;
+        TRV_SearchRuleExt ext;
+        EXPECT_EQ(ext.Deserialize(&object), 0);
+        EXPECT_TRUE(capture.Contains(c.message));
+    }
+}
+
+// Whatever the stored reader takes comes back the same through the XML form
+// and the stored form again.
+TEST(SearchRuleExt, StoredRulesRoundTripThroughXml)
+{
+    const uint32_t ops[] = {TRV_RULE_OP_EQ, TRV_RULE_OP_NE, TRV_RULE_OP_BW, TRV_RULE_OP_NB,
+                            TRV_RULE_OP_EW, TRV_RULE_OP_NS, TRV_RULE_OP_CS, TRV_RULE_OP_NC};
+    const char* lists[] = {"jpg", " tar.gz\tzip ", "A B C D E F G H I J K L M N O P Q R S T U V W X Y Z 1 2 3 4 5 6 7"};
+    for (uint32_t op : ops) {
+        for (const char* list : lists) {
+            SCOPED_TRACE(std::string(TRV_SearchRule::GetOpDescriptorEx(op)) + " '" + list + "'");
+            TRV_ConfigObj object("Rule", nullptr);
+            ASSERT_EQ(MakeRule(op, list)->Serialize(&object), 1);
+            std::unique_ptr<TRV_ConfigObj> copy(object.Clone());
+            TRV_SearchRuleExt stored;
+            ASSERT_EQ(stored.Deserialize(copy.get()), 1);
+
+            Xml xml(ExportLines(stored));
+            ASSERT_TRUE(xml.Parsed()) << ExportLines(stored);
+            TRV_SearchRuleExt imported;
+            ASSERT_EQ(imported.Deserialize(xml.Root()), 1) << ExportLines(stored);
+            EXPECT_EQ(imported.GetOperator(), op);
+            EXPECT_EQ(imported.GetExtData(), stored.GetExtData());
+
+            TRV_ConfigObj again("Rule", nullptr);
+            ASSERT_EQ(imported.Serialize(&again), 1);
+            EXPECT_EQ(again.Compare(&object), 1);
+        }
+    }
+}
+
+// The XML export writes no list that its reader refuses.
+TEST(SearchRuleExt, TheXmlExportWritesNoEmptyList)
+{
+    for (const char* list : {"", " \t "}) {
+        auto rule = MakeRule(TRV_RULE_OP_NE, list);
+        ReportCapture capture;
+        EXPECT_EQ(ExportLines(*rule), "<failed>") << "'" << list << "'";
+        EXPECT_TRUE(capture.Contains("TRV_SearchRuleExt::ExportXml: invalid rule value"));
+    }
+}
