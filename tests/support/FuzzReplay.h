@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "support/ReportCapture.h"
+
 namespace test_support {
 
 struct FuzzInput {
@@ -32,6 +36,19 @@ inline std::vector<FuzzInput> FuzzCorpus(const std::string& target)
     }
     std::sort(inputs.begin(), inputs.end(), [](const FuzzInput& a, const FuzzInput& b) { return a.Name < b.Name; });
     return inputs;
+}
+
+// Feeds every saved reproducer of the target to its entry function: each
+// must be read or refused without fault (entry gives 0).
+inline void ReplayFuzzCorpus(const char* target, int (*entry)(const uint8_t*, size_t))
+{
+    auto corpus = FuzzCorpus(target);
+    ASSERT_FALSE(corpus.empty()) << "no saved reproducers of " << target;
+    for (const auto& input : corpus) {
+        SCOPED_TRACE(std::string(target) + "/" + input.Name);
+        ReportCapture quiet;
+        EXPECT_EQ(entry(input.Bytes.data(), input.Bytes.size()), 0);
+    }
 }
 
 }  // namespace test_support

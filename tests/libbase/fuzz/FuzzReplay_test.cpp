@@ -6,31 +6,15 @@
 #include "fuzz/targets/ConfigTextTarget.h"
 #include "fuzz/targets/XmlTarget.h"
 #include "support/FuzzReplay.h"
-#include "support/ReportCapture.h"
 
-using test_support::FuzzCorpus;
-
-namespace {
-
-void Replay(const char* target, int (*entry)(const uint8_t*, size_t))
-{
-    auto corpus = FuzzCorpus(target);
-    ASSERT_FALSE(corpus.empty()) << "no saved reproducers of " << target;
-    for (const auto& input : corpus) {
-        SCOPED_TRACE(std::string(target) + "/" + input.Name);
-        ReportCapture quiet;
-        EXPECT_EQ(entry(input.Bytes.data(), input.Bytes.size()), 0);
-    }
-}
-
-}  // namespace
+using test_support::ReplayFuzzCorpus;
 
 TEST(FuzzReplay, ConfigText)
 {
-    Replay("config_text", hbk_fuzz::FuzzConfigText);
+    ReplayFuzzCorpus("config_text", hbk_fuzz::FuzzConfigText);
 }
 
 TEST(FuzzReplay, Xml)
 {
-    Replay("xml", hbk_fuzz::FuzzXml);
+    ReplayFuzzCorpus("xml", hbk_fuzz::FuzzXml);
 }
