@@ -30,14 +30,7 @@ PY
 head -c $((512 * 1024 * 1024)) /dev/urandom > "$work/large/big.bin"
 cat "$work"/small/* "$work/large/big.bin" > /dev/null
 
-# Wall seconds of one command (its output dropped).
-seconds() {
-    local start end
-    start=$(date +%s.%N)
-    "$@" > /dev/null
-    end=$(date +%s.%N)
-    echo "$end - $start" | bc -l
-}
+source bench/common.sh
 openssl_small() { find "$work/small" -type f -print0 | xargs -0 openssl dgst -sha256; }
 
 declare -A times

@@ -24,13 +24,7 @@ tree=/tmp/hbk_bench_scan_tree
 "$scanner" --tree "$tree" --runs 1 --only 1,1 > /dev/null
 find "$tree" > /dev/null
 
-seconds() {
-    local start end
-    start=$(date +%s.%N)
-    "$@" > /dev/null
-    end=$(date +%s.%N)
-    echo "$end - $start" | bc -l
-}
+source bench/common.sh
 
 declare -A times
 labels=()

@@ -32,13 +32,7 @@ chmod 644 "$work/rows.csv"
 port=$(sed -n 's/.*Port=\([0-9]*\).*/\1/p' <<<"$HBK_TEST_PG_CONNECT")
 columns="id INT NOT NULL, parent INT, size BIGINT, attr INT, uid INT, cdt TIMESTAMP, mdt TIMESTAMP, adt TIMESTAMP"
 
-seconds() {
-    local start end
-    start=$(date +%s.%N)
-    "$@" > /dev/null
-    end=$(date +%s.%N)
-    echo "$end - $start" | bc -l
-}
+source bench/common.sh
 odbc_sqlite() { rm -f "$work/odbc.db"; "$bench" --store "Driver=SQLite3;Database=$work/odbc.db" rp_1_files "$rows"; }
 sqlite_import() {
     rm -f "$work/import.db"
