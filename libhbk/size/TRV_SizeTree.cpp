@@ -336,6 +336,7 @@ TRV_SizeTree::TRV_SizeTree()
       m_LastItem(nullptr),
       m_Index(nullptr),
       m_ItemCount(0),
+      m_Level(0),
       m_ParentTree(nullptr),
       m_ParentItem(nullptr),
       m_Name(nullptr),
@@ -387,6 +388,7 @@ int TRV_SizeTree::ClearAll()
     DropIndex();
     m_FirstItem = m_LastItem = nullptr;
     m_ItemCount = 0;
+    m_Level = 0;
     m_ParentTree = nullptr;
     m_ParentItem = nullptr;
     m_Name = nullptr;
@@ -449,15 +451,14 @@ tagTRV_SIZE_LIST_ITEM* TRV_SizeTree::NewItem(TRV_MemPool* pool, const char* name
 {
     if (!pool)
         return nullptr;
+    // The item and its name in one buffer, the name right after the item.
     size_t length = strlen(name ? name : "") + 1;
-    if (length > 0xFFFFFFFFu)
+    if (length > 0xFFFFFFFFu - sizeof(tagTRV_SIZE_LIST_ITEM))
         return nullptr;
-    uint8_t* memory = pool->AllocBuffer(sizeof(tagTRV_SIZE_LIST_ITEM));
+    uint8_t* memory = pool->AllocBuffer(static_cast<uint32_t>(sizeof(tagTRV_SIZE_LIST_ITEM) + length));
     if (!memory)
         return nullptr;
-    char* copy = reinterpret_cast<char*>(pool->AllocBuffer(static_cast<uint32_t>(length)));
-    if (!copy)
-        return nullptr;
+    char* copy = reinterpret_cast<char*>(memory + sizeof(tagTRV_SIZE_LIST_ITEM));
     memcpy(copy, name ? name : "", length);
     auto* item = new (memory) tagTRV_SIZE_LIST_ITEM{};
     item->Name = copy;
@@ -496,6 +497,7 @@ int TRV_SizeTree::GetOrAddChild(TRV_MemPool* pool, const char* name, uint32_t at
     }
     node->m_ParentTree = this;
     node->m_ParentItem = created;
+    node->m_Level = m_Level + 1;
     node->m_TreeId = m_NextChildId++;
     node->m_Name = created->Name;
     created->SubTree = node;
@@ -608,19 +610,16 @@ int TRV_SizeTree::AddFileHere(const TRV_SizeOperation* operation, TRV_MemPool* p
 {
     if (!task || !pool)
         return 0;
-    // The level of this node, and whether every node up to the root knows
-    // the item that leads to it.
-    uint32_t level = 0;
-    for (const TRV_SizeTree* node = this; node->m_ParentTree; node = node->m_ParentTree) {
-        if (!node->m_ParentItem)
-            return 0;
-        ++level;
-    }
+    if (m_ParentTree && !m_ParentItem)
+        return 0;
     const uint32_t reportLevels = operation ? operation->GetReportLevels() : TRV_INFINITE;
-    if (level >= reportLevels)
+    if (m_Level >= reportLevels)
         return 0;
     const uint64_t size = task->GetSizeOnDisk();
-    // The file's own item first: when it cannot be made nothing has changed.
+    // The file's own item first: when it cannot be made nothing has changed
+    // (the owner, whom AddFile would add as well, aside).
+    TRV_UserInfo* owner = nullptr;
+    const uint32_t ownerId = OwnerId(users, task->GetUserName(), &owner);
     if (m_ItemCount < (operation ? operation->GetItemsPerLevel() : TRV_INFINITE)) {
         tagTRV_SIZE_LIST_ITEM* item = NewItem(pool, task->GetFileName());
         if (!item)
@@ -631,7 +630,7 @@ int TRV_SizeTree::AddFileHere(const TRV_SizeOperation* operation, TRV_MemPool* p
         item->CreationDate = dates->CreationDate;
         item->ModificationDate = dates->ModificationDate;
         item->LastAccessDate = dates->LastAccessDate;
-        item->UserId = OwnerId(users, task->GetUserName());
+        item->UserId = ownerId;
         AppendItem(item);
     }
     m_FileCount += 1;
@@ -641,11 +640,10 @@ int TRV_SizeTree::AddFileHere(const TRV_SizeOperation* operation, TRV_MemPool* p
         node->m_TotalSpace += size;
         if (!node->m_ParentTree)
             break;
-        node->m_ParentItem->Size += size;
+        if (node->m_ParentItem)
+            node->m_ParentItem->Size += size;
         node = node->m_ParentTree;
     }
-    TRV_UserInfo* owner = nullptr;
-    OwnerId(users, task->GetUserName(), &owner);
     if (owner)
         owner->AddFile(size);
     return 1;
@@ -709,6 +707,7 @@ int TRV_SizeTree::AddTree(TRV_MemPool* pool, const char* name, uint32_t totalDir
     child->m_TotalSpace = totalSpace;
     child->m_ParentTree = this;
     child->m_ParentItem = item;
+    child->m_Level = m_Level + 1;
     child->m_TreeId = m_NextChildId++;
     child->m_Name = item->Name;
     item->SubTree = child;
@@ -1397,6 +1396,7 @@ int TRV_SizeTree::ReadSection(TRV_SizeReport* report, TRV_StringStor* store, TRV
             }
             child->m_ParentTree = node;
             child->m_ParentItem = childItem;
+            child->m_Level = node->m_Level + 1;
             child->m_Name = childItem->Name;
             childItem->SubTree = child;
             node->AppendItem(childItem);

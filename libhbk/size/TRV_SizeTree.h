@@ -209,6 +209,7 @@ private:
     tagTRV_SIZE_LIST_ITEM* m_LastItem;
     ChildIndex* m_Index;  // subdirectories by name; null until needed
     uint32_t m_ItemCount;
+    uint32_t m_Level;  // generations below the root
     TRV_SizeTree* m_ParentTree;
     tagTRV_SIZE_LIST_ITEM* m_ParentItem;  // the parent's item of this node
     const char* m_Name;
