@@ -90,9 +90,10 @@ public:
     // (found before with GetDirectory): the same result as AddFile from the
     // root - this node and every ancestor count the file, the items leading
     // here grow by its size, the owner's totals too - without walking the
-    // path. 0 with nothing changed when the node cannot take it so (the
-    // report levels end above it, a node made by loading, no memory); the
-    // caller then uses AddFile.
+    // path. 0 when the node cannot take it so (the report levels end above
+    // it, a node without its parent's item, no memory), with nothing changed
+    // but the owner's entry in the user list (which AddFile makes first as
+    // well); the caller then uses AddFile.
     int AddFileHere(const TRV_SizeOperation* operation, TRV_MemPool* pool, TRV_UserList* users,
                     const TRV_FileTask* task);
 
