@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "clsmodel/TRV_ClsClass.h"
 #include "clsmodel/TRV_ClsModuleInfo.h"
@@ -383,12 +384,29 @@ int TRV_SizeClassifier::DoClassify()
 template <class Step>
 int TRV_SizeClassifier::Walk(TRV_SizeTree* node, Step&& step)
 {
-    for (tagTRV_SIZE_LIST_ITEM* item = node->GetItemList(); item; item = item->Next) {
-        if (!(item->SubTree ? Walk(item->SubTree, step) : step(node, item)))
+    // Depth first in item order on a stack of its own; a stop request ends
+    // the walk after the directory it was in.
+    std::vector<tagTRV_SIZE_LIST_ITEM*> stack{node->GetItemList()};
+    std::vector<TRV_SizeTree*> nodes{node};
+    while (!stack.empty()) {
+        tagTRV_SIZE_LIST_ITEM* item = stack.back();
+        if (item) {
+            stack.back() = item->Next;
+            if (item->SubTree) {
+                stack.push_back(item->SubTree->GetItemList());
+                nodes.push_back(item->SubTree);
+            } else if (!step(nodes.back(), item)) {
+                return 0;
+            }
+            continue;
+        }
+        stack.pop_back();
+        nodes.pop_back();
+        TRV_Event* stop = GetStopEvent();
+        if (!stop || stop->Wait(0) != TRV_WAIT_TIMEOUT)
             return 0;
     }
-    TRV_Event* stop = GetStopEvent();
-    return stop && stop->Wait(0) == TRV_WAIT_TIMEOUT ? 1 : 0;
+    return 1;
 }
 
 int TRV_SizeClassifier::IsSelected(const tagTRV_SIZE_LIST_ITEM* item) const

@@ -1,6 +1,7 @@
 #include "size/TRV_SizeFilter.h"
 
 #include <new>
+#include <vector>
 
 #include "core/TRV_Reporter.h"
 #include "core/TRV_Types.h"
@@ -141,26 +142,49 @@ int TRV_SizeFilter::DoFilter()
 
 int TRV_SizeFilter::FilterSizeTree(TRV_SizeTree* node)
 {
-    node->SetFilterFileCount(0);
-    node->SetFilterItems(0);
-    node->SetFilterFiles(0);
-    node->SetFilterSpace(0);
-    for (tagTRV_SIZE_LIST_ITEM* item = node->GetItemList(); item; item = item->Next) {
-        if (item->SubTree) {
-            TRV_SizeTree* child = item->SubTree;
-            if (!FilterSizeTree(child))
-                return 0;
-            item->Match = child->GetFilterFiles() ? 1 : 0;
-            node->SetFilterFiles(node->GetFilterFiles() + child->GetFilterFiles());
-            node->SetFilterSpace(node->GetFilterSpace() + child->GetFilterSpace());
-            if (item->Match)
-                node->SetFilterItems(node->GetFilterItems() + 1);
-        } else {
-            FilterFile(node, item);
+    // Depth first on a stack of its own: a directory's figures go to its
+    // parent once all its items are done.
+    struct Frame {
+        TRV_SizeTree* Node;
+        tagTRV_SIZE_LIST_ITEM* Item;  // the node's item in its parent
+        tagTRV_SIZE_LIST_ITEM* Next;
+    };
+    std::vector<Frame> stack;
+    auto enter = [&](TRV_SizeTree* directory, tagTRV_SIZE_LIST_ITEM* item) {
+        directory->SetFilterFileCount(0);
+        directory->SetFilterItems(0);
+        directory->SetFilterFiles(0);
+        directory->SetFilterSpace(0);
+        stack.push_back({directory, item, directory->GetItemList()});
+    };
+    enter(node, nullptr);
+    while (!stack.empty()) {
+        Frame& frame = stack.back();
+        tagTRV_SIZE_LIST_ITEM* item = frame.Next;
+        if (item) {
+            frame.Next = item->Next;
+            if (item->SubTree)
+                enter(item->SubTree, item);
+            else
+                FilterFile(frame.Node, item);
+            continue;
         }
+        TRV_Event* stop = GetStopEvent();
+        if (!stop || stop->Wait(0) != TRV_WAIT_TIMEOUT)
+            return 0;
+        const Frame done = frame;
+        stack.pop_back();
+        if (stack.empty())
+            break;
+        TRV_SizeTree* parent = stack.back().Node;
+        TRV_SizeTree* child = done.Node;
+        done.Item->Match = child->GetFilterFiles() ? 1 : 0;
+        parent->SetFilterFiles(parent->GetFilterFiles() + child->GetFilterFiles());
+        parent->SetFilterSpace(parent->GetFilterSpace() + child->GetFilterSpace());
+        if (done.Item->Match)
+            parent->SetFilterItems(parent->GetFilterItems() + 1);
     }
-    TRV_Event* stop = GetStopEvent();
-    return stop && stop->Wait(0) == TRV_WAIT_TIMEOUT ? 1 : 0;
+    return 1;
 }
 
 int TRV_SizeFilter::FilterFile(TRV_SizeTree* node, tagTRV_SIZE_LIST_ITEM* item)

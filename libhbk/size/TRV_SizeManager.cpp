@@ -359,14 +359,14 @@ int TRV_SizeManager::ClearWorkingData()
 int TRV_SizeManager::ClearAll()
 {
     ClearWorkingData();
-    m_DirNodes.clear();
+    ForgetDirectories();
     m_SizeReport.ClearData();
     return 1;
 }
 
 int TRV_SizeManager::ClearSizeTree()
 {
-    m_DirNodes.clear();
+    ForgetDirectories();
     m_SizeReport.ClearAll();
     return 1;
 }
@@ -541,15 +541,24 @@ void TRV_SizeManager::ProcessTask(TRV_FileTask* task)
 
 int TRV_SizeManager::InsertFile(TRV_FileTask* task)
 {
-    const std::string_view dir = task->GetDirName();
-    auto found = m_DirNodes.find(dir);
-    if (found != m_DirNodes.end() &&
-        found->second->AddFileHere(&m_SizeOperation, m_SizeReport.GetMemPool(), m_SizeReport.GetUserList(), task))
+    // The files of a directory come one after another: the last directory's
+    // node is tried first, then the recent ones by path.
+    const char* dir = task->GetDirName();
+    TRV_SizeTree* node = m_LastNode && m_LastDir == dir ? m_LastNode : nullptr;
+    if (!node) {
+        auto found = m_DirNodes.find(std::string_view(dir));
+        if (found != m_DirNodes.end()) {
+            node = found->second;
+            m_LastDir = dir;
+            m_LastNode = node;
+        }
+    }
+    if (node && node->AddFileHere(&m_SizeOperation, m_SizeReport.GetMemPool(), m_SizeReport.GetUserList(), task))
         return 1;
     if (!m_SizeReport.AddFile(&m_SizeOperation, task))
         return 0;
-    if (found == m_DirNodes.end())
-        RememberDirectory(task->GetDirName());
+    if (!node)
+        RememberDirectory(dir);
     return 1;
 }
 
@@ -563,6 +572,15 @@ void TRV_SizeManager::RememberDirectory(const char* path)
     if (m_DirNodes.size() >= kDirNodeCache)
         m_DirNodes.clear();
     m_DirNodes.emplace(path, node);
+    m_LastDir = path;
+    m_LastNode = node;
+}
+
+void TRV_SizeManager::ForgetDirectories()
+{
+    m_DirNodes.clear();
+    m_LastDir.clear();
+    m_LastNode = nullptr;
 }
 
 int TRV_SizeManager::CheckSearchRules(TRV_FileTask* task)
@@ -607,7 +625,7 @@ int TRV_SizeManager::StopProcess(int cancel)
     m_FileScanner.StopAll();
     ClearQueues();
     ClearWorkingData();
-    m_DirNodes.clear();
+    ForgetDirectories();
     // A run whose work could not start stays failed: only a cancel turns
     // it into another state.
     if (cancel || GetProcessStatus() != TRV_STATUS_FAILED)
@@ -719,7 +737,7 @@ int TRV_SizeManager::LoadState(const char* path)
 
 int TRV_SizeManager::ClearState()
 {
-    m_DirNodes.clear();
+    ForgetDirectories();
     m_SizeReport.ClearData();
     return 1;
 }

@@ -40,7 +40,7 @@ class TRV_SearchRuleList;
 class TRV_StringList;
 
 // Number of file tasks circulating during a run (and the queues' capacity).
-constexpr uint32_t TRV_SIZE_MANAGER_TASKS = 64;
+constexpr uint32_t TRV_SIZE_MANAGER_TASKS = 128;
 // The operation's name in the crash log, and the thread's name.
 constexpr const char* TRV_SIZE_MANAGER_OPERATION = "Disk Space Analysis";
 constexpr const char* TRV_SIZE_MANAGER_THREAD = "TRV_SizeManager::StartProcess";
@@ -212,6 +212,8 @@ private:
     int InsertFile(TRV_FileTask* task);
     // Keeps the tree node of a directory path for the files that follow.
     void RememberDirectory(const char* path);
+    // Empties the directory nodes kept for the run (with the tree's data).
+    void ForgetDirectories();
 
     struct PathHash {
         using is_transparent = void;
@@ -221,6 +223,9 @@ private:
     // run (nodes are never freed while a run fills the tree); emptied
     // whenever the report's data is.
     std::unordered_map<std::string, TRV_SizeTree*, PathHash, std::equal_to<>> m_DirNodes;
+    // The directory of the last file inserted and its node.
+    std::string m_LastDir;
+    TRV_SizeTree* m_LastNode = nullptr;
     // The file tasks of the run, whichever queue or worker holds them.
     std::vector<std::unique_ptr<TRV_FileTask>> m_Tasks;
 };

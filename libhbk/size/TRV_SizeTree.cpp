@@ -5,8 +5,10 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "configobj/TRV_StringStor.h"
@@ -200,7 +202,102 @@ int TimestampOf(uint64_t absTime, tagTRV_SQL_TIMESTAMP* stamp)
     return 1;
 }
 
+// A node builds its index of subdirectories from this many items on.
+constexpr uint32_t kIndexFrom = 16;
+
 }  // namespace
+
+// The subdirectory items of a node by name: open addressing over the item
+// pointers (a quarter to a half full), the first item of a name kept.
+class TRV_SizeTree::ChildIndex {
+public:
+    tagTRV_SIZE_LIST_ITEM* Find(const char* name, size_t length) const
+    {
+        if (m_Slots.empty())
+            return nullptr;
+        const size_t mask = m_Slots.size() - 1;
+        for (size_t slot = Hash(name, length) & mask;; slot = (slot + 1) & mask) {
+            tagTRV_SIZE_LIST_ITEM* item = m_Slots[slot];
+            if (!item)
+                return nullptr;
+            if (strncmp(item->Name, name, length) == 0 && item->Name[length] == '\0')
+                return item;
+        }
+    }
+    // false when out of memory (the index is then of no use).
+    bool Add(tagTRV_SIZE_LIST_ITEM* item)
+    {
+        if ((m_Count + 1) * 2 > m_Slots.size() && !Grow())
+            return false;
+        if (Place(item))
+            ++m_Count;
+        return true;
+    }
+
+private:
+    static size_t Hash(const char* name, size_t length)
+    {
+        return std::hash<std::string_view>{}(std::string_view(name, length));
+    }
+    // false when an item of that name is there already.
+    bool Place(tagTRV_SIZE_LIST_ITEM* item)
+    {
+        const size_t length = strlen(item->Name);
+        const size_t mask = m_Slots.size() - 1;
+        for (size_t slot = Hash(item->Name, length) & mask;; slot = (slot + 1) & mask) {
+            tagTRV_SIZE_LIST_ITEM*& entry = m_Slots[slot];
+            if (!entry) {
+                entry = item;
+                return true;
+            }
+            if (strcmp(entry->Name, item->Name) == 0)
+                return false;
+        }
+    }
+    bool Grow()
+    {
+        std::vector<tagTRV_SIZE_LIST_ITEM*> old;
+        try {
+            std::vector<tagTRV_SIZE_LIST_ITEM*> slots(m_Slots.empty() ? 64 : m_Slots.size() * 2, nullptr);
+            old.swap(m_Slots);
+            m_Slots.swap(slots);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        for (tagTRV_SIZE_LIST_ITEM* item : old) {
+            if (item)
+                Place(item);
+        }
+        return true;
+    }
+
+    std::vector<tagTRV_SIZE_LIST_ITEM*> m_Slots;
+    size_t m_Count = 0;
+};
+
+tagTRV_SIZE_LIST_ITEM* TRV_SizeTree::FindChild(const char* name, size_t length)
+{
+    if (!m_Index && m_ItemCount >= kIndexFrom) {
+        m_Index = new (std::nothrow) ChildIndex();
+        for (tagTRV_SIZE_LIST_ITEM* item = m_FirstItem; m_Index && item; item = item->Next) {
+            if (item->SubTree && !m_Index->Add(item))
+                DropIndex();
+        }
+    }
+    if (m_Index)
+        return m_Index->Find(name, length);
+    for (tagTRV_SIZE_LIST_ITEM* item = m_FirstItem; item; item = item->Next) {
+        if (item->SubTree && strncmp(item->Name, name, length) == 0 && item->Name[length] == '\0')
+            return item;
+    }
+    return nullptr;
+}
+
+void TRV_SizeTree::DropIndex()
+{
+    delete m_Index;
+    m_Index = nullptr;
+}
 
 // Which insertion runs, and its values.
 struct TRV_SizeTree::InsertArgs {
@@ -219,7 +316,9 @@ struct TRV_SizeTree::InsertArgs {
 TRV_SizeTree::TRV_SizeTree()
     : m_FirstItem(nullptr),
       m_LastItem(nullptr),
+      m_Index(nullptr),
       m_ItemCount(0),
+      m_Level(0),
       m_ParentTree(nullptr),
       m_ParentItem(nullptr),
       m_Name(nullptr),
@@ -245,15 +344,33 @@ TRV_SizeTree::~TRV_SizeTree()
 
 int TRV_SizeTree::ClearAll()
 {
-    for (tagTRV_SIZE_LIST_ITEM* item = m_FirstItem; item; item = item->Next) {
-        if (item->SubTree) {
-            item->SubTree->ClearAll();
-            delete item->SubTree;
+    // The subdirectory nodes go from the deepest up: a node is deleted once
+    // its items lead to no node any more, so its own destructor has nothing
+    // left to walk.
+    TRV_SizeTree* node = this;
+    for (;;) {
+        tagTRV_SIZE_LIST_ITEM* item = node->m_FirstItem;
+        while (item && !item->SubTree)
+            item = item->Next;
+        if (item) {
+            TRV_SizeTree* child = item->SubTree;
             item->SubTree = nullptr;
+            node->m_FirstItem = item->Next;
+            child->m_ParentTree = node;
+            node = child;
+            continue;
         }
+        node->m_FirstItem = nullptr;
+        if (node == this)
+            break;
+        TRV_SizeTree* parent = node->m_ParentTree;
+        delete node;
+        node = parent;
     }
+    DropIndex();
     m_FirstItem = m_LastItem = nullptr;
     m_ItemCount = 0;
+    m_Level = 0;
     m_ParentTree = nullptr;
     m_ParentItem = nullptr;
     m_Name = nullptr;
@@ -288,6 +405,7 @@ int TRV_SizeTree::DeleteItem(const char* name)
     }
     if (!item)
         return 0;
+    DropIndex();
     if (item->SubTree) {
         m_TotalFiles -= std::min(m_TotalFiles, item->SubTree->GetTotalFiles());
         m_TotalSpace -= std::min(m_TotalSpace, item->SubTree->GetTotalSpace());
@@ -315,15 +433,14 @@ tagTRV_SIZE_LIST_ITEM* TRV_SizeTree::NewItem(TRV_MemPool* pool, const char* name
 {
     if (!pool)
         return nullptr;
+    // The item and its name in one buffer, the name right after the item.
     size_t length = strlen(name ? name : "") + 1;
-    if (length > 0xFFFFFFFFu)
+    if (length > 0xFFFFFFFFu - sizeof(tagTRV_SIZE_LIST_ITEM))
         return nullptr;
-    uint8_t* memory = pool->AllocBuffer(sizeof(tagTRV_SIZE_LIST_ITEM));
+    uint8_t* memory = pool->AllocBuffer(static_cast<uint32_t>(sizeof(tagTRV_SIZE_LIST_ITEM) + length));
     if (!memory)
         return nullptr;
-    char* copy = reinterpret_cast<char*>(pool->AllocBuffer(static_cast<uint32_t>(length)));
-    if (!copy)
-        return nullptr;
+    char* copy = reinterpret_cast<char*>(memory + sizeof(tagTRV_SIZE_LIST_ITEM));
     memcpy(copy, name ? name : "", length);
     auto* item = new (memory) tagTRV_SIZE_LIST_ITEM{};
     item->Name = copy;
@@ -339,16 +456,16 @@ void TRV_SizeTree::AppendItem(tagTRV_SIZE_LIST_ITEM* item)
         m_FirstItem = item;
     m_LastItem = item;
     ++m_ItemCount;
+    if (m_Index && item->SubTree && !m_Index->Add(item))
+        DropIndex();
 }
 
 int TRV_SizeTree::GetOrAddChild(TRV_MemPool* pool, const char* name, uint32_t attributes, uint32_t userId,
                                 const tagTRV_FILE_DATE* dates, tagTRV_SIZE_LIST_ITEM** item)
 {
-    for (tagTRV_SIZE_LIST_ITEM* it = m_FirstItem; it; it = it->Next) {
-        if (it->SubTree && strcmp(it->Name, name) == 0) {
-            *item = it;
-            return 1;
-        }
+    if (tagTRV_SIZE_LIST_ITEM* found = FindChild(name, strlen(name))) {
+        *item = found;
+        return 1;
     }
     auto* node = new (std::nothrow) TRV_SizeTree();
     if (!node) {
@@ -362,6 +479,7 @@ int TRV_SizeTree::GetOrAddChild(TRV_MemPool* pool, const char* name, uint32_t at
     }
     node->m_ParentTree = this;
     node->m_ParentItem = created;
+    node->m_Level = m_Level + 1;
     node->m_TreeId = m_NextChildId++;
     node->m_Name = created->Name;
     created->SubTree = node;
@@ -379,77 +497,83 @@ int TRV_SizeTree::GetOrAddChild(TRV_MemPool* pool, const char* name, uint32_t at
 
 int TRV_SizeTree::Insert(InsertArgs& args, uint32_t position, uint32_t level)
 {
-    uint32_t reportLevels = args.Operation ? args.Operation->GetReportLevels() : TRV_INFINITE;
-    if (args.Kind == InsertKind::File) {
-        m_TotalFiles += 1;
-        m_TotalSpace += args.Size;
-        if (level == 0) {
-            TRV_UserInfo* owner = nullptr;
-            OwnerId(args.Users, args.Task->GetUserName(), &owner);
-            if (owner)
-                owner->AddFile(args.Size);
-        }
-        if (level >= reportLevels)
-            return 1;
-    } else if (args.Kind == InsertKind::Tree && level >= reportLevels) {
-        return 1;
-    }
-
+    const uint32_t reportLevels = args.Operation ? args.Operation->GetReportLevels() : TRV_INFINITE;
+    TRV_SizeTree* node = this;
     std::string component;
-    int parsed = NextComponent(args.Path, &position, &component);
-    if (parsed < 0) {
-        if (args.Kind == InsertKind::File)
-            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeTree::AddFile: error parsing UNC path - %s", args.Path);
-        else
-            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeTree::AddTree: cannot parse UNC path - %s", args.Path);
-        return 0;
-    }
-    if (parsed == 0) {
-        if (args.Kind != InsertKind::File)
-            return 1;
-        if (m_ItemCount < (args.Operation ? args.Operation->GetItemsPerLevel() : TRV_INFINITE)) {
-            tagTRV_SIZE_LIST_ITEM* item = NewItem(args.Pool, args.Task->GetFileName());
-            if (!item)
-                return 0;
-            const tagTRV_FILE_DATE* dates = args.Task->GetFileDate();
-            item->Size = args.Size;
-            item->Attributes = args.Task->GetAttributes();
-            item->CreationDate = dates->CreationDate;
-            item->ModificationDate = dates->ModificationDate;
-            item->LastAccessDate = dates->LastAccessDate;
-            item->UserId = OwnerId(args.Users, args.Task->GetUserName());
-            AppendItem(item);
+    for (;; ++level) {
+        if (args.Kind == InsertKind::File) {
+            node->m_TotalFiles += 1;
+            node->m_TotalSpace += args.Size;
+            if (level == 0) {
+                TRV_UserInfo* owner = nullptr;
+                OwnerId(args.Users, args.Task->GetUserName(), &owner);
+                if (owner)
+                    owner->AddFile(args.Size);
+            }
+            if (level >= reportLevels)
+                break;
+        } else if (args.Kind == InsertKind::Tree && level >= reportLevels) {
+            break;
         }
-        m_FileCount += 1;
-        return 1;
-    }
 
-    tagTRV_SIZE_LIST_ITEM* child = nullptr;
-    int made = 0;
-    switch (args.Kind) {
-    case InsertKind::File:
-        made = GetOrAddChild(args.Pool, component.c_str(), args.Task->GetDirAttributes(),
-                             OwnerId(args.Users, args.Task->GetDirUserName()), args.Task->GetDirDate(), &child);
-        break;
-    case InsertKind::Tree:
-        made = GetOrAddChild(args.Pool, component.c_str(), args.Attributes, args.OwnerId, args.Dates, &child);
+        int parsed = NextComponent(args.Path, &position, &component);
+        if (parsed < 0) {
+            if (args.Kind == InsertKind::File)
+                TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeTree::AddFile: error parsing UNC path - %s", args.Path);
+            else
+                TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeTree::AddTree: cannot parse UNC path - %s", args.Path);
+            return 0;
+        }
+        if (parsed == 0) {
+            if (args.Kind != InsertKind::File)
+                break;
+            if (node->m_ItemCount < (args.Operation ? args.Operation->GetItemsPerLevel() : TRV_INFINITE)) {
+                tagTRV_SIZE_LIST_ITEM* item = NewItem(args.Pool, args.Task->GetFileName());
+                if (!item)
+                    return 0;
+                const tagTRV_FILE_DATE* dates = args.Task->GetFileDate();
+                item->Size = args.Size;
+                item->Attributes = args.Task->GetAttributes();
+                item->CreationDate = dates->CreationDate;
+                item->ModificationDate = dates->ModificationDate;
+                item->LastAccessDate = dates->LastAccessDate;
+                item->UserId = OwnerId(args.Users, args.Task->GetUserName());
+                node->AppendItem(item);
+            }
+            node->m_FileCount += 1;
+            break;
+        }
+
+        tagTRV_SIZE_LIST_ITEM* child = nullptr;
+        int made = 0;
+        switch (args.Kind) {
+        case InsertKind::File:
+            made = node->GetOrAddChild(args.Pool, component.c_str(), args.Task->GetDirAttributes(),
+                                       OwnerId(args.Users, args.Task->GetDirUserName()), args.Task->GetDirDate(),
+                                       &child);
+            break;
+        case InsertKind::Tree:
+            made = node->GetOrAddChild(args.Pool, component.c_str(), args.Attributes, args.OwnerId, args.Dates, &child);
+            if (!made)
+                TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeTree::AddTree: Cannot add size tree - %s", component.c_str());
+            break;
+        case InsertKind::Dir:
+            made = node->GetOrAddChild(args.Pool, component.c_str(), 0, 0, nullptr, &child);
+            if (!made)
+                TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeTree::AddDir: Cannot add size tree - %s", component.c_str());
+            break;
+        }
         if (!made)
-            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeTree::AddTree: Cannot add size tree - %s", component.c_str());
-        break;
-    case InsertKind::Dir:
-        made = GetOrAddChild(args.Pool, component.c_str(), 0, 0, nullptr, &child);
-        if (!made)
-            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeTree::AddDir: Cannot add size tree - %s", component.c_str());
-        break;
+            return 0;
+        if (args.Kind == InsertKind::File)
+            child->Size += args.Size;
+        node = child->SubTree;
     }
-    if (!made)
-        return 0;
-    if (args.Kind == InsertKind::File)
-        child->Size += args.Size;
-    if (!child->SubTree->Insert(args, position, level + 1))
-        return 0;
-    if (args.Kind != InsertKind::File)
-        m_TotalDirs += 1;
+    // Every node the path went through holds one more directory below it.
+    if (args.Kind != InsertKind::File) {
+        for (TRV_SizeTree* below = node; below != this; below = below->m_ParentTree)
+            below->m_ParentTree->m_TotalDirs += 1;
+    }
     return 1;
 }
 
@@ -468,19 +592,16 @@ int TRV_SizeTree::AddFileHere(const TRV_SizeOperation* operation, TRV_MemPool* p
 {
     if (!task || !pool)
         return 0;
-    // The level of this node, and whether every node up to the root knows
-    // the item that leads to it.
-    uint32_t level = 0;
-    for (const TRV_SizeTree* node = this; node->m_ParentTree; node = node->m_ParentTree) {
-        if (!node->m_ParentItem)
-            return 0;
-        ++level;
-    }
+    if (m_ParentTree && !m_ParentItem)
+        return 0;
     const uint32_t reportLevels = operation ? operation->GetReportLevels() : TRV_INFINITE;
-    if (level >= reportLevels)
+    if (m_Level >= reportLevels)
         return 0;
     const uint64_t size = task->GetSizeOnDisk();
-    // The file's own item first: when it cannot be made nothing has changed.
+    // The file's own item first: when it cannot be made nothing has changed
+    // (the owner, whom AddFile would add as well, aside).
+    TRV_UserInfo* owner = nullptr;
+    const uint32_t ownerId = OwnerId(users, task->GetUserName(), &owner);
     if (m_ItemCount < (operation ? operation->GetItemsPerLevel() : TRV_INFINITE)) {
         tagTRV_SIZE_LIST_ITEM* item = NewItem(pool, task->GetFileName());
         if (!item)
@@ -491,7 +612,7 @@ int TRV_SizeTree::AddFileHere(const TRV_SizeOperation* operation, TRV_MemPool* p
         item->CreationDate = dates->CreationDate;
         item->ModificationDate = dates->ModificationDate;
         item->LastAccessDate = dates->LastAccessDate;
-        item->UserId = OwnerId(users, task->GetUserName());
+        item->UserId = ownerId;
         AppendItem(item);
     }
     m_FileCount += 1;
@@ -501,11 +622,10 @@ int TRV_SizeTree::AddFileHere(const TRV_SizeOperation* operation, TRV_MemPool* p
         node->m_TotalSpace += size;
         if (!node->m_ParentTree)
             break;
-        node->m_ParentItem->Size += size;
+        if (node->m_ParentItem)
+            node->m_ParentItem->Size += size;
         node = node->m_ParentTree;
     }
-    TRV_UserInfo* owner = nullptr;
-    OwnerId(users, task->GetUserName(), &owner);
     if (owner)
         owner->AddFile(size);
     return 1;
@@ -569,6 +689,7 @@ int TRV_SizeTree::AddTree(TRV_MemPool* pool, const char* name, uint32_t totalDir
     child->m_TotalSpace = totalSpace;
     child->m_ParentTree = this;
     child->m_ParentItem = item;
+    child->m_Level = m_Level + 1;
     child->m_TreeId = m_NextChildId++;
     child->m_Name = item->Name;
     item->SubTree = child;
@@ -682,16 +803,52 @@ int TRV_SizeTree::GetDirectory(const char* path, TRV_SizeTree** node)
 {
     if (!path)
         return 0;
-    char name[TRV_MAX_PATH];
+    // The first node, depth first in item order, whose full name is the
+    // path. A node's full name starts with its parent's, so only children
+    // whose full name begins the path are entered.
+    const size_t pathLength = strlen(path);
+    if (pathLength >= TRV_MAX_PATH)
+        return 0;
     uint32_t length = 0;
-    if (BuildFullName(name, sizeof(name), &length) && strcmp(name, path) == 0) {
+    char own[TRV_MAX_PATH];
+    if (!BuildFullName(own, sizeof(own), &length) || strncmp(own, path, length) != 0)
+        return 0;
+    if (length == pathLength) {
         if (node)
             *node = this;
         return 1;
     }
-    for (tagTRV_SIZE_LIST_ITEM* item = m_FirstItem; item; item = item->Next) {
-        if (item->SubTree && item->SubTree->GetDirectory(path, node))
+    struct Frame {
+        tagTRV_SIZE_LIST_ITEM* Next;
+        size_t Length;  // of the node's full name
+    };
+    std::vector<Frame> stack;
+    stack.push_back({m_FirstItem, length});
+    while (!stack.empty()) {
+        Frame& frame = stack.back();
+        tagTRV_SIZE_LIST_ITEM* item = frame.Next;
+        if (!item) {
+            stack.pop_back();
+            continue;
+        }
+        frame.Next = item->Next;
+        if (!item->SubTree || !item->Name)
+            continue;
+        size_t at = frame.Length;
+        if (at > 0 && path[at - 1] != kSeparator) {
+            if (path[at] != kSeparator)
+                continue;
+            ++at;
+        }
+        const size_t nameLength = strlen(item->Name);
+        if (at + nameLength > pathLength || memcmp(path + at, item->Name, nameLength) != 0)
+            continue;
+        if (at + nameLength == pathLength) {
+            if (node)
+                *node = item->SubTree;
             return 1;
+        }
+        stack.push_back({item->SubTree->m_FirstItem, at + nameLength});
     }
     return 0;
 }
@@ -711,14 +868,10 @@ int TRV_SizeTree::FindDirectory(const char* path, TRV_SizeTree** node)
             *node = current;
             return 1;
         }
-        TRV_SizeTree* next = nullptr;
-        for (tagTRV_SIZE_LIST_ITEM* item = current->m_FirstItem; item && !next; item = item->Next) {
-            if (item->SubTree && strcmp(item->Name, component.c_str()) == 0)
-                next = item->SubTree;
-        }
+        tagTRV_SIZE_LIST_ITEM* next = current->FindChild(component.data(), component.size());
         if (!next)
             return 0;
-        current = next;
+        current = next->SubTree;
     }
 }
 
@@ -733,19 +886,32 @@ uint32_t TRV_SizeTree::CalcLevel() const
 uint32_t TRV_SizeTree::CalcTotalDirs() const
 {
     uint32_t count = 0;
-    for (const tagTRV_SIZE_LIST_ITEM* item = m_FirstItem; item; item = item->Next) {
-        if (item->SubTree)
-            count += 1 + item->SubTree->CalcTotalDirs();
+    std::vector<const TRV_SizeTree*> stack{this};
+    while (!stack.empty()) {
+        const TRV_SizeTree* node = stack.back();
+        stack.pop_back();
+        for (const tagTRV_SIZE_LIST_ITEM* item = node->m_FirstItem; item; item = item->Next) {
+            if (item->SubTree) {
+                count += 1;
+                stack.push_back(item->SubTree);
+            }
+        }
     }
     return count;
 }
 
 uint32_t TRV_SizeTree::CalcTotalItems() const
 {
-    uint32_t count = m_ItemCount;
-    for (const tagTRV_SIZE_LIST_ITEM* item = m_FirstItem; item; item = item->Next) {
-        if (item->SubTree)
-            count += item->SubTree->CalcTotalItems();
+    uint32_t count = 0;
+    std::vector<const TRV_SizeTree*> stack{this};
+    while (!stack.empty()) {
+        const TRV_SizeTree* node = stack.back();
+        stack.pop_back();
+        count += node->m_ItemCount;
+        for (const tagTRV_SIZE_LIST_ITEM* item = node->m_FirstItem; item; item = item->Next) {
+            if (item->SubTree)
+                stack.push_back(item->SubTree);
+        }
     }
     return count;
 }
@@ -754,13 +920,26 @@ int TRV_SizeTree::GetTreeList(uint32_t level, uint32_t current, TRV_List<TRV_Siz
 {
     if (!list)
         return 0;
-    for (tagTRV_SIZE_LIST_ITEM* item = m_FirstItem; item; item = item->Next) {
+    struct Frame {
+        tagTRV_SIZE_LIST_ITEM* Next;
+        uint32_t Current;
+    };
+    std::vector<Frame> stack;
+    stack.push_back({m_FirstItem, current});
+    while (!stack.empty()) {
+        Frame& frame = stack.back();
+        tagTRV_SIZE_LIST_ITEM* item = frame.Next;
+        if (!item) {
+            stack.pop_back();
+            continue;
+        }
+        frame.Next = item->Next;
         if (!item->SubTree)
             continue;
-        if (current == level)
+        if (frame.Current == level)
             list->AddItemToTail(item->SubTree);
         else
-            item->SubTree->GetTreeList(level, current + 1, list);
+            stack.push_back({item->SubTree->m_FirstItem, frame.Current + 1});
     }
     return 1;
 }
@@ -789,6 +968,9 @@ int TRV_SizeTree::SortItems(uint32_t mode, int filtered)
         uint64_t kb = SortKey(b, mode, filtered);
         return descending ? ka > kb : ka < kb;
     });
+    // The index keeps the first of equal names in list order: it is built
+    // again for the new order when next needed.
+    DropIndex();
     m_FirstItem = m_LastItem = nullptr;
     m_ItemCount = 0;
     for (tagTRV_SIZE_LIST_ITEM* item : items)
@@ -884,48 +1066,68 @@ int TRV_SizeTree::WriteSection(TRV_SizeReport* report, TRV_StringStor* store, ui
 {
     if (!report || !store)
         return 0;
-    static const tagTRV_SIZE_LIST_ITEM kNone{};
-    if (!item)
-        item = &kNone;
-    uint32_t fileCount = filtered ? m_FilterFileCount : m_FileCount;
-    uint32_t totalFiles = filtered ? m_FilterFiles : m_TotalFiles;
-    uint64_t totalSpace = filtered ? m_FilterSpace : m_TotalSpace;
+    struct Frame {
+        tagTRV_SIZE_LIST_ITEM* Next;
+        uint32_t Count;
+        uint32_t Written;
+        uint32_t Level;
+    };
+    std::vector<Frame> stack;
     LineBuilder line;
-    if (!line.Text("T").Text(m_Name ? m_Name : "ROOT").WriteTo(store) ||
-        !line.Number(m_TreeId)
-             .Number(m_TotalDirs)
-             .Number(fileCount)
-             .Number(totalFiles)
-             .Number(totalSpace)
-             .Number(m_ActionCount)
-             .Number(item->Attributes)
-             .Number(item->UserId)
-             .Number(item->CreationDate)
-             .Number(item->ModificationDate)
-             .Number(item->LastAccessDate)
-             .WriteTo(store)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeTree::Serialize: cannot write tree data string");
-        return 0;
-    }
-    if (level > report->GetExportLevels())
-        return store->WriteString("0");
-    uint32_t count = m_ItemCount;
-    if (filtered) {
-        count = m_FilterItems;
-    } else if (count > report->GetFilesPerDir()) {
-        count = report->GetFilesPerDir();
-        if (!SortItems(report->GetSortingMode(), 0))
+    // A node's descriptor and item count; its items follow from its frame.
+    auto open = [&](TRV_SizeTree* node, const tagTRV_SIZE_LIST_ITEM* nodeItem, uint32_t nodeLevel) {
+        static const tagTRV_SIZE_LIST_ITEM kNone{};
+        if (!nodeItem)
+            nodeItem = &kNone;
+        uint32_t fileCount = filtered ? node->m_FilterFileCount : node->m_FileCount;
+        uint32_t totalFiles = filtered ? node->m_FilterFiles : node->m_TotalFiles;
+        uint64_t totalSpace = filtered ? node->m_FilterSpace : node->m_TotalSpace;
+        if (!line.Text("T").Text(node->m_Name ? node->m_Name : "ROOT").WriteTo(store) ||
+            !line.Number(node->m_TreeId)
+                 .Number(node->m_TotalDirs)
+                 .Number(fileCount)
+                 .Number(totalFiles)
+                 .Number(totalSpace)
+                 .Number(node->m_ActionCount)
+                 .Number(nodeItem->Attributes)
+                 .Number(nodeItem->UserId)
+                 .Number(nodeItem->CreationDate)
+                 .Number(nodeItem->ModificationDate)
+                 .Number(nodeItem->LastAccessDate)
+                 .WriteTo(store)) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeTree::Serialize: cannot write tree data string");
             return 0;
-    }
-    if (!line.Number(count).WriteTo(store))
+        }
+        if (nodeLevel > report->GetExportLevels())
+            return store->WriteString("0");
+        uint32_t count = node->m_ItemCount;
+        if (filtered) {
+            count = node->m_FilterItems;
+        } else if (count > report->GetFilesPerDir()) {
+            count = report->GetFilesPerDir();
+            if (!node->SortItems(report->GetSortingMode(), 0))
+                return 0;
+        }
+        if (!line.Number(count).WriteTo(store))
+            return 0;
+        stack.push_back({node->m_FirstItem, count, 0, nodeLevel});
+        return 1;
+    };
+    if (!open(this, item, level))
         return 0;
-    uint32_t written = 0;
-    for (tagTRV_SIZE_LIST_ITEM* it = m_FirstItem; it && written < count; it = it->Next) {
+    while (!stack.empty()) {
+        Frame& frame = stack.back();
+        tagTRV_SIZE_LIST_ITEM* it = frame.Next;
+        if (!it || frame.Written >= frame.Count) {
+            stack.pop_back();
+            continue;
+        }
+        frame.Next = it->Next;
         if (filtered && !it->Match)
             continue;
-        ++written;
+        ++frame.Written;
         if (it->SubTree) {
-            if (!it->SubTree->WriteSection(report, store, level + 1, it, filtered))
+            if (!open(it->SubTree, it, frame.Level + 1))
                 return 0;
             continue;
         }
@@ -981,40 +1183,62 @@ int TRV_SizeTree::WriteRows(TRV_SizeReport* report, TRV_SqlManager* manager, uin
                             const tagTRV_SIZE_LIST_ITEM* item, const char* dirsSql, const char* filesSql,
                             uint32_t dirsStatement, uint32_t filesStatement)
 {
-    uint32_t id = manager->GetNextDirId();
-    if (!m_ParentTree) {
-        // The root has id 0 and no row.
-    } else {
-        tagTRV_SQL_TIMESTAMP cdt{}, mdt{}, adt{};
-        int ok = item && TimestampOf(item->CreationDate, &cdt) && TimestampOf(item->ModificationDate, &mdt) &&
-                 TimestampOf(item->LastAccessDate, &adt);
-        ok = ok && manager->BindParameter(dirsStatement, 1, id) && manager->BindParameter(dirsStatement, 2, parentId) &&
-             manager->BindParameter(dirsStatement, 3, m_FileCount) &&
-             manager->BindParameter(dirsStatement, 4, m_TotalFiles) &&
-             manager->BindParameter(dirsStatement, 5, m_TotalSpace) &&
-             manager->BindParameter(dirsStatement, 6, m_ActionCount) &&
-             manager->BindParameter(dirsStatement, 7, item->Attributes) &&
-             manager->BindParameter(dirsStatement, 8, item->UserId) &&
-             manager->BindParameter(dirsStatement, 9, cdt) && manager->BindParameter(dirsStatement, 10, mdt) &&
-             manager->BindParameter(dirsStatement, 11, adt) &&
-             manager->BindTextParameter(dirsStatement, 12, m_Name, TRV_SQL_NAME_WIDTH) &&
-             manager->ExecutePrepared(dirsStatement);
-        if (!ok) {
-            TRV_REPORT(TRV_LEVEL_ERROR, "Error executing SQL statement: %s", dirsSql);
-            manager->ReportSqlErrors(dirsStatement);
-            return 0;
+    struct Frame {
+        tagTRV_SIZE_LIST_ITEM* Next;
+        uint32_t Id;
+        uint32_t Limit;
+        uint32_t Written;
+        uint32_t Level;
+    };
+    std::vector<Frame> stack;
+    // A node's row (none for the root); its items follow from its frame.
+    auto open = [&](TRV_SizeTree* node, const tagTRV_SIZE_LIST_ITEM* nodeItem, uint32_t nodeLevel,
+                    uint32_t nodeParentId) {
+        uint32_t id = manager->GetNextDirId();
+        if (node->m_ParentTree) {
+            tagTRV_SQL_TIMESTAMP cdt{}, mdt{}, adt{};
+            int ok = nodeItem && TimestampOf(nodeItem->CreationDate, &cdt) &&
+                     TimestampOf(nodeItem->ModificationDate, &mdt) && TimestampOf(nodeItem->LastAccessDate, &adt);
+            ok = ok && manager->BindParameter(dirsStatement, 1, id) &&
+                 manager->BindParameter(dirsStatement, 2, nodeParentId) &&
+                 manager->BindParameter(dirsStatement, 3, node->m_FileCount) &&
+                 manager->BindParameter(dirsStatement, 4, node->m_TotalFiles) &&
+                 manager->BindParameter(dirsStatement, 5, node->m_TotalSpace) &&
+                 manager->BindParameter(dirsStatement, 6, node->m_ActionCount) &&
+                 manager->BindParameter(dirsStatement, 7, nodeItem->Attributes) &&
+                 manager->BindParameter(dirsStatement, 8, nodeItem->UserId) &&
+                 manager->BindParameter(dirsStatement, 9, cdt) && manager->BindParameter(dirsStatement, 10, mdt) &&
+                 manager->BindParameter(dirsStatement, 11, adt) &&
+                 manager->BindTextParameter(dirsStatement, 12, node->m_Name, TRV_SQL_NAME_WIDTH) &&
+                 manager->ExecutePrepared(dirsStatement);
+            if (!ok) {
+                TRV_REPORT(TRV_LEVEL_ERROR, "Error executing SQL statement: %s", dirsSql);
+                manager->ReportSqlErrors(dirsStatement);
+                return 0;
+            }
         }
-    }
-    if (level > report->GetExportLevels())
+        if (nodeLevel > report->GetExportLevels())
+            return 1;
+        uint32_t limit = report->GetFilesPerDir();
+        if (node->m_ItemCount > limit && !node->SortItems(report->GetSortingMode(), 0))
+            return 0;
+        stack.push_back({node->m_FirstItem, id, limit, 0, nodeLevel});
         return 1;
-    uint32_t limit = report->GetFilesPerDir();
-    if (m_ItemCount > limit && !SortItems(report->GetSortingMode(), 0))
+    };
+    if (!open(this, item, level, parentId))
         return 0;
-    uint32_t written = 0;
-    for (tagTRV_SIZE_LIST_ITEM* it = m_FirstItem; it && written < limit; it = it->Next, ++written) {
+    while (!stack.empty()) {
+        Frame& frame = stack.back();
+        tagTRV_SIZE_LIST_ITEM* it = frame.Next;
+        if (!it || frame.Written >= frame.Limit) {
+            stack.pop_back();
+            continue;
+        }
+        frame.Next = it->Next;
+        ++frame.Written;
+        const uint32_t id = frame.Id;
         if (it->SubTree) {
-            if (!it->SubTree->WriteRows(report, manager, level + 1, id, it, dirsSql, filesSql, dirsStatement,
-                                        filesStatement))
+            if (!open(it->SubTree, it, frame.Level + 1, id))
                 return 0;
             continue;
         }
@@ -1051,87 +1275,115 @@ int TRV_SizeTree::ReadSection(TRV_SizeReport* report, TRV_StringStor* store, TRV
 {
     if (!report || !store)
         return 0;
+    struct Frame {
+        TRV_SizeTree* Node;
+        tagTRV_SIZE_LIST_ITEM* Item;  // the node's item in its parent
+        uint32_t Count;
+        uint32_t Read;
+    };
+    std::vector<Frame> stack;
     std::string line;
-    if (!store->GetNextString(line)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeTree::Deserialize: cannot read tree descriptor");
-        return 0;
-    }
     tagTRV_SIZE_LIST_ITEM ignored{};
-    if (!item)
-        item = &ignored;
-    {
-        LineReader reader(line.c_str());
-        const char* missing = nullptr;
-        uint32_t totalDirs = 0;
-        if (!reader.Number(&m_TreeId))
-            missing = "tree id";
-        else if (version == TRV_SIZE_TREE_VERSION3 && !reader.Number(&totalDirs))
-            missing = "total dir count";
-        else if (!reader.Number(&m_FileCount))
-            missing = "file count";
-        else if (!reader.Number(&m_TotalFiles))
-            missing = "total file count";
-        else if (!reader.Number(&m_TotalSpace))
-            missing = "total disk space";
-        else if (!reader.Number(&m_ActionCount))
-            missing = "action count";
-        else if (!reader.Number(&item->Attributes))
-            missing = "file attributes";
-        else if (!reader.Number(&item->UserId))
-            missing = "user id";
-        else if (!reader.Time(&item->CreationDate, version))
-            missing = "creation date";
-        else if (!reader.Time(&item->ModificationDate, version))
-            missing = "modification date";
-        else if (!reader.Time(&item->LastAccessDate, version))
-            missing = "last access date";
-        if (missing) {
-            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeTree::Deserialize: invalid tree descriptor data, cannot get %s",
-                       missing);
+    // A node's descriptor and item count (the lines after its "T" line).
+    auto open = [&](TRV_SizeTree* node, tagTRV_SIZE_LIST_ITEM* nodeItem) {
+        if (!store->GetNextString(line)) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeTree::Deserialize: cannot read tree descriptor");
             return 0;
         }
-        m_TotalDirs = version == TRV_SIZE_TREE_VERSION3 ? totalDirs : 0;
-    }
-    uint32_t count = 0;
-    if (!store->GetNextString(line)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeTree::Deserialize: cannot read item count string");
-        return 0;
-    }
-    {
+        {
+            LineReader reader(line.c_str());
+            const char* missing = nullptr;
+            uint32_t totalDirs = 0;
+            if (!reader.Number(&node->m_TreeId))
+                missing = "tree id";
+            else if (version == TRV_SIZE_TREE_VERSION3 && !reader.Number(&totalDirs))
+                missing = "total dir count";
+            else if (!reader.Number(&node->m_FileCount))
+                missing = "file count";
+            else if (!reader.Number(&node->m_TotalFiles))
+                missing = "total file count";
+            else if (!reader.Number(&node->m_TotalSpace))
+                missing = "total disk space";
+            else if (!reader.Number(&node->m_ActionCount))
+                missing = "action count";
+            else if (!reader.Number(&nodeItem->Attributes))
+                missing = "file attributes";
+            else if (!reader.Number(&nodeItem->UserId))
+                missing = "user id";
+            else if (!reader.Time(&nodeItem->CreationDate, version))
+                missing = "creation date";
+            else if (!reader.Time(&nodeItem->ModificationDate, version))
+                missing = "modification date";
+            else if (!reader.Time(&nodeItem->LastAccessDate, version))
+                missing = "last access date";
+            if (missing) {
+                TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeTree::Deserialize: invalid tree descriptor data, cannot get %s",
+                           missing);
+                return 0;
+            }
+            node->m_TotalDirs = version == TRV_SIZE_TREE_VERSION3 ? totalDirs : 0;
+        }
+        uint32_t count = 0;
+        if (!store->GetNextString(line)) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeTree::Deserialize: cannot read item count string");
+            return 0;
+        }
         LineReader reader(line.c_str());
         if (!reader.Number(&count)) {
             TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeTree::Deserialize: cannot read item count string");
             return 0;
         }
-    }
-    for (uint32_t i = 0; i < count; ++i) {
+        stack.push_back({node, nodeItem, count, 0});
+        return 1;
+    };
+    if (!open(this, item ? item : &ignored))
+        return 0;
+    while (!stack.empty()) {
+        Frame& frame = stack.back();
+        TRV_SizeTree* node = frame.Node;
+        if (frame.Read >= frame.Count) {
+            // The node is complete: its parent's item takes its size.
+            tagTRV_SIZE_LIST_ITEM* done = frame.Item;
+            stack.pop_back();
+            if (!stack.empty()) {
+                done->Size = node->m_TotalSpace;
+                if (version == TRV_SIZE_TREE_VERSION2)
+                    stack.back().Node->m_TotalDirs += node->m_TotalDirs + 1;
+            }
+            continue;
+        }
+        ++frame.Read;
         if (!store->GetNextString(line)) {
             TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeTree::Deserialize: cannot read item data string");
             return 0;
         }
         if (!line.empty() && line[0] == 'T') {
             const char* name = line.size() >= 2 ? line.c_str() + 2 : "";
-            auto* node = new (std::nothrow) TRV_SizeTree();
-            if (!node) {
+            if (stack.size() >= TRV_SIZE_TREE_MAX_DEPTH) {
+                TRV_REPORT(TRV_LEVEL_ERROR,
+                           "TRV_SizeTree::Deserialize: directories nested deeper than %" PRIu32 " levels - %s",
+                           TRV_SIZE_TREE_MAX_DEPTH, name);
+                return 0;
+            }
+            auto* child = new (std::nothrow) TRV_SizeTree();
+            if (!child) {
                 TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeTree::Deserialize: Cannot create size tree - %s", name);
                 return 0;
             }
-            tagTRV_SIZE_LIST_ITEM* child = NewItem(pool, name);
-            if (!child) {
-                delete node;
+            tagTRV_SIZE_LIST_ITEM* childItem = NewItem(pool, name);
+            if (!childItem) {
+                delete child;
                 TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeTree::Deserialize: Cannot add size tree to the item list");
                 return 0;
             }
-            node->m_ParentTree = this;
-            node->m_ParentItem = child;
-            node->m_Name = child->Name;
-            child->SubTree = node;
-            AppendItem(child);
-            if (!node->ReadSection(report, store, pool, child, version))
+            child->m_ParentTree = node;
+            child->m_ParentItem = childItem;
+            child->m_Level = node->m_Level + 1;
+            child->m_Name = childItem->Name;
+            childItem->SubTree = child;
+            node->AppendItem(childItem);
+            if (!open(child, childItem))
                 return 0;
-            child->Size = node->m_TotalSpace;
-            if (version == TRV_SIZE_TREE_VERSION2)
-                m_TotalDirs += node->m_TotalDirs + 1;
             continue;
         }
         LineReader reader(line.c_str());
@@ -1168,13 +1420,13 @@ int TRV_SizeTree::ReadSection(TRV_SizeReport* report, TRV_StringStor* store, TRV
             }
             char path[TRV_MAX_PATH];
             uint32_t length = 0;
-            BuildFullName(path, sizeof(path), &length);
+            node->BuildFullName(path, sizeof(path), &length);
             char shortPath[251];
             TRV_StrnCpy(shortPath, path, sizeof(shortPath));
             TRV_REPORT(TRV_LEVEL_WARNING, "File without file name detected in directory - %s", shortPath);
             continue;
         }
-        if (!AddFile(pool, name, size, attributes, userId, &dates)) {
+        if (!node->AddFile(pool, name, size, attributes, userId, &dates)) {
             TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeTree::Deserialize: Cannot add file item to the item list");
             return 0;
         }

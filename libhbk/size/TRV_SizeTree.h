@@ -15,6 +15,12 @@
 // descriptor "TreeId TotalDirs FileCount TotalFiles TotalSpace ActionCount
 // attrs uid ctime mtime atime", the item count, then per item a file line
 // "size attrs uid ctime mtime atime name" or a subdirectory's own section.
+// A file whose sections nest deeper than TRV_SIZE_TREE_MAX_DEPTH is refused.
+//
+// Every walk of a tree (loading, saving, lookups, totals, destruction) keeps
+// its own stack, so that the depth of a tree costs heap, never the thread's
+// stack. A node with many subdirectories finds them through an index by name
+// built when first needed; the item list stays the order of the items.
 #pragma once
 
 #include <cstdint>
@@ -53,6 +59,10 @@ constexpr uint32_t TRV_SIZE_TREE_VERSION1 = 1;
 constexpr uint32_t TRV_SIZE_TREE_VERSION2 = 2;
 constexpr uint32_t TRV_SIZE_TREE_VERSION3 = 3;
 
+// The deepest node a report file may hold: deeper than any path can reach
+// (a path of TRV_MAX_PATH bytes has at most TRV_MAX_PATH / 2 components).
+constexpr uint32_t TRV_SIZE_TREE_MAX_DEPTH = TRV_MAX_PATH;
+
 class TRV_SizeTree : public TRV_Object {
 public:
     TRV_SizeTree();
@@ -80,9 +90,10 @@ public:
     // (found before with GetDirectory): the same result as AddFile from the
     // root - this node and every ancestor count the file, the items leading
     // here grow by its size, the owner's totals too - without walking the
-    // path. 0 with nothing changed when the node cannot take it so (the
-    // report levels end above it, a node made by loading, no memory); the
-    // caller then uses AddFile.
+    // path. 0 when the node cannot take it so (the report levels end above
+    // it, a node without its parent's item, no memory), with nothing changed
+    // but the owner's entry in the user list (which AddFile makes first as
+    // well); the caller then uses AddFile.
     int AddFileHere(const TRV_SizeOperation* operation, TRV_MemPool* pool, TRV_UserList* users,
                     const TRV_FileTask* task);
 
@@ -172,6 +183,12 @@ public:
 private:
     enum class InsertKind { File, Tree, Dir };
     struct InsertArgs;
+    class ChildIndex;
+
+    // The first subdirectory item of that name (as a scan of the item list
+    // finds it); null when there is none.
+    tagTRV_SIZE_LIST_ITEM* FindChild(const char* name, size_t length);
+    void DropIndex();
 
     int Insert(InsertArgs& args, uint32_t position, uint32_t level);
     // The child node and item of that name, created with the given values
@@ -191,7 +208,9 @@ private:
 
     tagTRV_SIZE_LIST_ITEM* m_FirstItem;
     tagTRV_SIZE_LIST_ITEM* m_LastItem;
+    ChildIndex* m_Index;  // subdirectories by name; null until needed
     uint32_t m_ItemCount;
+    uint32_t m_Level;  // generations below the root
     TRV_SizeTree* m_ParentTree;
     tagTRV_SIZE_LIST_ITEM* m_ParentItem;  // the parent's item of this node
     const char* m_Name;

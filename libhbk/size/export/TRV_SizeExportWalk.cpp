@@ -1,5 +1,8 @@
 #include "size/export/TRV_SizeExportWalk.h"
 
+#include <string>
+#include <vector>
+
 #include "size/export/TRV_SizeReporter.h"
 #include "size/TRV_SizeReport.h"
 #include "threads/TRV_Event.h"
@@ -59,40 +62,15 @@ int TRV_SizeExportWalk::Run()
     return WalkDirectory(m_Root, nullptr, 0) ? 1 : 0;
 }
 
-int TRV_SizeExportWalk::WalkSubdirectories(TRV_SizeTree* node, uint32_t depth)
+int TRV_SizeExportWalk::ExportEntries(TRV_SizeTree* node, const char* path, uint32_t depth)
 {
-    for (const tagTRV_SIZE_LIST_ITEM* item = node->GetItemList(); item; item = item->Next) {
-        if (!item->SubTree || !TRV_SizeExportEntry::GetDirFiles(item->SubTree, m_FilterActive))
-            continue;
-        int result = WalkDirectory(item->SubTree, item, depth + 1);
-        if (result != 1)
-            return result;
-    }
-    return 1;
-}
-
-// 1 go on, 0 failed, TRV_SIZE_WALK_END stop with success.
-int TRV_SizeExportWalk::WalkDirectory(TRV_SizeTree* node, const tagTRV_SIZE_LIST_ITEM* parentItem, uint32_t depth)
-{
-    if (depth >= m_ExportLevels)
-        return 1;
-    node->SortItems(m_Report ? m_Report->GetSortingMode() : 0, m_FilterActive);
-    std::string path = TRV_SizeExportEntry::GetFullPath(node);
-    int result = m_Visitor->BeginDirectory(node, parentItem, depth, path.c_str());
-    if (result != 1)
-        return result;
-    if (m_SubdirsFirst) {
-        result = WalkSubdirectories(node, depth);
-        if (result != 1)
-            return result;
-    }
     uint32_t count = 0;
     for (const tagTRV_SIZE_LIST_ITEM* item = node->GetItemList(); item; item = item->Next) {
         StepProgress();
         tagTRV_SIZE_EXPORT_ENTRY entry {};
         TRV_SizeExportEntry::Fill(node, item, m_FilterActive, &entry);
         if (entry.Files) {
-            result = m_Visitor->ExportEntry(entry, path.c_str(), depth);
+            int result = m_Visitor->ExportEntry(entry, path, depth);
             if (result != 1)
                 return result;
         }
@@ -102,14 +80,65 @@ int TRV_SizeExportWalk::WalkDirectory(TRV_SizeTree* node, const tagTRV_SIZE_LIST
         if (count >= m_FilesPerDir)
             break;
     }
-    if (!m_SubdirsFirst) {
-        result = WalkSubdirectories(node, depth);
+    return 1;
+}
+
+// 1 go on, 0 failed, TRV_SIZE_WALK_END stop with success.
+int TRV_SizeExportWalk::WalkDirectory(TRV_SizeTree* node, const tagTRV_SIZE_LIST_ITEM* parentItem, uint32_t depth)
+{
+    enum class Step { SubdirsBefore, Entries, SubdirsAfter, End };
+    struct Frame {
+        TRV_SizeTree* Node;
+        const tagTRV_SIZE_LIST_ITEM* ParentItem;
+        uint32_t Depth;
+        std::string Path;
+        Step Next;
+        const tagTRV_SIZE_LIST_ITEM* Subdir;  // the next item to look at for subdirectories
+    };
+    std::vector<Frame> stack;
+    // Steps 1 to 3 of a directory; a frame for the rest.
+    auto open = [&](TRV_SizeTree* directory, const tagTRV_SIZE_LIST_ITEM* item, uint32_t level) {
+        if (level >= m_ExportLevels)
+            return 1;
+        directory->SortItems(m_Report ? m_Report->GetSortingMode() : 0, m_FilterActive);
+        std::string path = TRV_SizeExportEntry::GetFullPath(directory);
+        int result = m_Visitor->BeginDirectory(directory, item, level, path.c_str());
         if (result != 1)
             return result;
+        stack.push_back({directory, item, level, std::move(path), m_SubdirsFirst ? Step::SubdirsBefore : Step::Entries,
+                         directory->GetItemList()});
+        return 1;
+    };
+    int result = open(node, parentItem, depth);
+    while (result == 1 && !stack.empty()) {
+        Frame& frame = stack.back();
+        switch (frame.Next) {
+        case Step::SubdirsBefore:
+        case Step::SubdirsAfter: {
+            const tagTRV_SIZE_LIST_ITEM* item = frame.Subdir;
+            while (item && (!item->SubTree || !TRV_SizeExportEntry::GetDirFiles(item->SubTree, m_FilterActive)))
+                item = item->Next;
+            if (!item) {
+                frame.Next = frame.Next == Step::SubdirsBefore ? Step::Entries : Step::End;
+                break;
+            }
+            frame.Subdir = item->Next;
+            result = open(item->SubTree, item, frame.Depth + 1);
+            break;
+        }
+        case Step::Entries:
+            result = ExportEntries(frame.Node, frame.Path.c_str(), frame.Depth);
+            frame.Next = m_SubdirsFirst ? Step::End : Step::SubdirsAfter;
+            frame.Subdir = frame.Node->GetItemList();
+            break;
+        case Step::End:
+            result = m_Visitor->EndDirectory(frame.Node, frame.ParentItem, frame.Depth, frame.Path.c_str());
+            if (result == 1 && StopRequested())
+                result = 0;
+            stack.pop_back();
+            break;
+        }
     }
-    result = m_Visitor->EndDirectory(node, parentItem, depth, path.c_str());
-    if (result == 1 && StopRequested())
-        return 0;
     return result;
 }
 

@@ -85,8 +85,11 @@ public:
     void StepProgress();
 
 private:
+    // The walk from a node, its directories on a stack of their own (a
+    // deep tree costs no thread stack).
     int WalkDirectory(TRV_SizeTree* node, const tagTRV_SIZE_LIST_ITEM* parentItem, uint32_t depth);
-    int WalkSubdirectories(TRV_SizeTree* node, uint32_t depth);
+    // Steps 5 of one directory: its entries up to the files per directory.
+    int ExportEntries(TRV_SizeTree* node, const char* path, uint32_t depth);
     int StopRequested() const;
 
     TRV_SizeReporter* m_Reporter;

@@ -10,7 +10,9 @@
 #include "libhbk/SizeTestSupport.h"
 #include "libhbkl/ReportTestSupport.h"
 #include "reportdb/TRV_SqlManager.h"
+#include "size/TRV_SizeAnalyzer.h"
 #include "settings/actions/TRV_SizeAction.h"
+#include "settings/actions/TRV_SizeActionList.h"
 #include "settings/TRV_SizeOperation.h"
 #include "support/ReportCapture.h"
 #include "support/TempDir.h"
@@ -308,3 +310,71 @@ TEST_P(SizeReportSqlTest, EmptyReportAndBrokenTablesAreRefused)
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, SizeReportSqlTest, ::testing::ValuesIn(SqlServers()), ParamName);
+
+// A file as deep as a path allows: 2,046 directories below "/" (a path of
+// 4,094 bytes). Analysing, saving, loading and finding its directory walk
+// the whole depth.
+TEST(TRV_SizeReport, DeepestTreeIsAnalysedSavedLoadedAndFound)
+{
+    constexpr uint32_t kDepth = 2046;
+    std::string dir;
+    for (uint32_t i = 0; i < kDepth; ++i)
+        dir += "/a";
+    TRV_SizeOperation operation(nullptr);
+    TRV_FileTask task;
+    FillFileTask(&task, dir, "f", 123);
+    ASSERT_EQ(std::string(task.GetFullName()).size(), 4094u);
+    TRV_SizeReport report(nullptr, nullptr, nullptr);
+    ASSERT_EQ(report.AddFile(&operation, &task), 1);
+    TRV_SizeAction* action = nullptr;
+    ASSERT_EQ(operation.GetActionList()->AddAction(&action), 1);
+    action->SetCondMode(TRV_SIZE_COND_DIRECTORY);
+    action->SetCondDir(dir.c_str());
+    action->SetCondType(TRV_SIZE_COND_MORE);
+    action->SetCondUnits(TRV_SIZE_UNITS_FILES);
+    action->SetCondValue(0);
+    action->SetActionValue("deep");
+    TRV_SizeAnalyzer analyzer;
+    ASSERT_EQ(analyzer.AnalyzeSizeReport(nullptr, &operation, &report), 1);
+    ASSERT_EQ(report.GetActionsResultList()->Count(), 1u);
+
+    TempDir tmp;
+    const std::string path = tmp / "deep.qrp";
+    uint32_t error = 0;
+    ASSERT_EQ(report.Save(path.c_str(), nullptr, nullptr, &error), 1) << error;
+    TRV_SizeReport loaded(nullptr, nullptr, nullptr);
+    ASSERT_EQ(loaded.Load(path.c_str(), 1, nullptr, &error), 1) << error;
+    EXPECT_EQ(Actions(&loaded), Actions(&report));
+
+    // root -> "/" -> 2,046 times "a", every node counting the one file.
+    TRV_SizeTree* node = loaded.GetSizeTree();
+    for (uint32_t level = 0; level <= kDepth + 1; ++level) {
+        ASSERT_EQ(node->GetItemCount(), 1u) << level;
+        EXPECT_EQ(node->GetTotalFiles(), 1u);
+        EXPECT_EQ(node->GetTotalSpace(), 123u);
+        EXPECT_EQ(node->GetActionCount(), 1u);
+        if (level == kDepth + 1)
+            break;
+        ASSERT_NE(node->GetItemList()->SubTree, nullptr) << level;
+        node = node->GetItemList()->SubTree;
+    }
+    EXPECT_STREQ(node->GetItemList()->Name, "f");
+    EXPECT_EQ(node->GetItemList()->Size, 123u);
+    EXPECT_EQ(loaded.GetSizeTree()->CalcTotalDirs(), kDepth + 1);
+    EXPECT_EQ(loaded.GetSizeTree()->CalcTotalItems(), kDepth + 2);
+    TRV_SizeTree* found = nullptr;
+    ASSERT_EQ(loaded.GetDirectory(dir.c_str(), &found), 1);
+    EXPECT_EQ(found, node);
+    found = nullptr;
+    ASSERT_EQ(loaded.GetSizeTree()->FindDirectory(dir.c_str(), &found), 1);
+    EXPECT_EQ(found, node);
+    EXPECT_EQ(loaded.GetDirectory((dir + "/b").c_str(), &found), 0);
+    TRV_List<TRV_SizeTree*> generation;
+    ASSERT_EQ(loaded.GetSizeTree()->GetTreeList(kDepth, 0, &generation), 1);
+    ASSERT_EQ(generation.Count(), 1u);
+    EXPECT_EQ(generation.GetHead()->m_Item, node);
+    char name[TRV_MAX_PATH];
+    uint32_t length = 0;
+    ASSERT_EQ(node->BuildFullName(name, sizeof(name), &length), 1);
+    EXPECT_EQ(name, dir);
+}

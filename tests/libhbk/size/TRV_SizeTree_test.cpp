@@ -415,3 +415,102 @@ TEST_F(SizeTreeTest, AddFileHereEqualsAddFileFromTheRoot)
     EXPECT_EQ(other.GetSizeTree()->FindDirectory("/data/nothing", &missing), 0);
     EXPECT_EQ(other.GetSizeTree()->FindDirectory("/data/top.bin", &missing), 0);
 }
+
+// A report file whose sections nest deeper than any path can reach is
+// refused with a message, without exhausting the stack.
+TEST_F(SizeTreeTest, SectionsNestedBeyondAnyPathAreRefused)
+{
+    TempDir dir;
+    const std::string path = dir / "tree.txt";
+    {
+        TRV_StringStor store;
+        uint32_t error = 0;
+        ASSERT_EQ(store.Create(path.c_str(), &error), 1);
+        store.WriteString("0 0 0 0 0 0 0 0 0 0 0");
+        store.WriteString("1");
+        for (uint32_t level = 0; level < 3 * TRV_SIZE_TREE_MAX_DEPTH; ++level) {
+            store.WriteString("T a");
+            store.WriteString("0 0 0 0 0 0 0 0 0 0 0");
+            store.WriteString("1");
+        }
+        store.WriteString("1 0 0 0 0 0 f");
+        ASSERT_EQ(store.Close(&error), 1);
+    }
+    ReportCapture capture;
+    TRV_SizeReport report(nullptr, nullptr, nullptr);
+    TRV_StringStor store;
+    uint32_t error = 0;
+    ASSERT_EQ(store.Open(path.c_str(), &error), 1);
+    EXPECT_EQ(report.GetSizeTree()->Deserialize(&report, &store, report.GetMemPool(), nullptr, 3), 0);
+    EXPECT_TRUE(capture.Contains("TRV_SizeTree::Deserialize: directories nested deeper than 4096 levels - a"));
+}
+
+// A directory with many subdirectories and files: every child is found by
+// name, also after sorting, deleting and adding again; a file never stands
+// for a directory; of two loaded sections of one name the first is found.
+TEST_F(SizeTreeTest, WideDirectoryFindsEveryChild)
+{
+    constexpr int kWide = 300;
+    for (int i = 0; i < kWide; ++i) {
+        ASSERT_EQ(AddFile("/w/d" + std::to_string(i), "f", 1 + i), 1);
+        ASSERT_EQ(AddFile("/w", "d" + std::to_string(i) + ".file", 1), 1);
+    }
+    ASSERT_EQ(AddFile("/w", "plain", 1), 1);
+    TRV_SizeTree* wide = Dir("/w");
+    ASSERT_NE(wide, nullptr);
+    EXPECT_EQ(wide->GetItemCount(), 2u * kWide + 1);
+    EXPECT_EQ(wide->GetTotalFiles(), 2u * kWide + 1);
+    auto check = [&](int i) {
+        const std::string name = "/w/d" + std::to_string(i);
+        TRV_SizeTree* byPath = nullptr;
+        TRV_SizeTree* byWalk = nullptr;
+        ASSERT_EQ(Root()->FindDirectory(name.c_str(), &byPath), 1) << name;
+        ASSERT_EQ(Root()->GetDirectory(name.c_str(), &byWalk), 1) << name;
+        EXPECT_EQ(byPath, byWalk);
+        EXPECT_STREQ(byPath->GetName(), ("d" + std::to_string(i)).c_str());
+        EXPECT_EQ(byPath->GetTotalSpace(), static_cast<uint64_t>(1 + i));
+    };
+    for (int i = 0; i < kWide; ++i)
+        check(i);
+    TRV_SizeTree* none = nullptr;
+    EXPECT_EQ(Root()->FindDirectory("/w/plain", &none), 0);
+    EXPECT_EQ(Root()->FindDirectory("/w/d", &none), 0);
+
+    ASSERT_EQ(wide->SortItems(0, 0), 1);
+    for (int i = 0; i < kWide; i += 7)
+        check(i);
+    ASSERT_EQ(wide->DeleteItem("d5"), 1);
+    EXPECT_EQ(Root()->FindDirectory("/w/d5", &none), 0);
+    check(6);
+    ASSERT_EQ(AddFile("/w/d5", "again", 2), 1);
+    TRV_SizeTree* again = nullptr;
+    ASSERT_EQ(Root()->FindDirectory("/w/d5", &again), 1);
+    EXPECT_EQ(again->GetTotalSpace(), 2u);
+    EXPECT_EQ(again->GetItemList()->Name, std::string("again"));
+
+    TempDir dirs;
+    const std::string path = dirs / "tree.txt";
+    {
+        TRV_StringStor store;
+        uint32_t error = 0;
+        ASSERT_EQ(store.Create(path.c_str(), &error), 1);
+        store.WriteString("0 0 0 0 0 0 0 0 0 0 0");
+        store.WriteString("%d", kWide + 1);
+        for (int i = 0; i <= kWide; ++i) {
+            store.WriteString("T %s", i == kWide ? "d0" : ("d" + std::to_string(i)).c_str());
+            store.WriteString("%d 0 0 0 %d 0 0 0 0 0 0", i, i);
+            store.WriteString("0");
+        }
+        ASSERT_EQ(store.Close(&error), 1);
+    }
+    TRV_SizeReport loaded(nullptr, nullptr, nullptr);
+    TRV_StringStor store;
+    uint32_t error = 0;
+    ASSERT_EQ(store.Open(path.c_str(), &error), 1);
+    ASSERT_EQ(loaded.GetSizeTree()->Deserialize(&loaded, &store, loaded.GetMemPool(), nullptr, 3), 1);
+    TRV_SizeTree* first = nullptr;
+    ASSERT_EQ(loaded.GetSizeTree()->FindDirectory("d0", &first), 1);
+    EXPECT_EQ(first->GetTreeId(), 0u);
+    ASSERT_EQ(loaded.GetSizeTree()->FindDirectory("d299", &first), 1);
+    EXPECT_EQ(first->GetTotalSpace(), 299u);
+}

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "fs/TRV_FileTask.h"
 #include "libhbk/SizeTestSupport.h"
+#include "settings/TRV_SizeOperation.h"
 #include "size/export/TRV_SizeReporter.h"
 #include "size/TRV_SizeReport.h"
 
@@ -160,3 +163,31 @@ TEST_F(SizeExportWalkTest, LevelsStopTheDescent)
 }
 
 }  // namespace
+
+// A tree as deep as a path allows is walked to its bottom, in either order,
+// each directory opened and closed once.
+TEST_F(SizeExportWalkTest, DeepestTreeIsWalkedToTheBottom)
+{
+    constexpr uint32_t kDepth = 2046;
+    std::string dir;
+    for (uint32_t i = 0; i < kDepth; ++i)
+        dir += "/a";
+    TRV_SizeReport deep(nullptr, nullptr, nullptr);
+    TRV_SizeOperation operation(nullptr);
+    TRV_FileTask task;
+    FillFileTask(&task, dir, "f", 5);
+    ASSERT_EQ(deep.AddFile(&operation, &task), 1);
+    for (int subdirsFirst = 0; subdirsFirst <= 1; ++subdirsFirst) {
+        Recorder recorder;
+        TRV_SizeExportWalk walk(&m_Reporter, &deep, &recorder, TRV_SIZE_WALK_COUNT_EXAMINED, subdirsFirst);
+        ASSERT_EQ(walk.Run(), 1);
+        // root, "/" and 2,046 directories: opened, one entry each, closed.
+        ASSERT_EQ(recorder.Calls.size(), 3u * (kDepth + 2));
+        EXPECT_EQ(recorder.Calls.front(), "< (root) d0");
+        EXPECT_EQ(recorder.Calls.back(), ">");
+        const std::string bottom = "<" + dir + " d" + std::to_string(kDepth + 1);
+        EXPECT_NE(std::find(recorder.Calls.begin(), recorder.Calls.end(), bottom), recorder.Calls.end());
+        EXPECT_NE(std::find(recorder.Calls.begin(), recorder.Calls.end(), "f"), recorder.Calls.end());
+        EXPECT_EQ(walk.GetProcessedEntries(), kDepth + 2);
+    }
+}
