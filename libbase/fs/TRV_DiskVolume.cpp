@@ -181,12 +181,13 @@ int TRV_GetDiskVolumeInfo(const char* path, tagTRV_DISK_VOLUME* volume, uint32_t
     }
     // A file system that is no volume of the list (a tmpfs, a pseudo file
     // system, a bind mount, or a root the mount table does not show) still
-    // holds the path: its figures are those statvfs gives for the path. A
-    // "//host/share" path names no local file system.
+    // holds the path: its figures are those statvfs gives for its mount
+    // point (the path itself need not exist: a report names directories
+    // that may be gone). A "//host/share" path names no local file system.
     if (path[0] != '/' || path[1] == '/')
         return fail(TRV_ERR_NOT_FOUND);
     struct statvfs info {};
-    if (statvfs(path, &info) != 0)
+    if (statvfs(point.c_str(), &info) != 0)
         return fail(TRV_TranslateOsError(errno));
     memset(volume, 0, sizeof(*volume));
     volume->Type = TRV_IsNetworkFsType(fsType.c_str()) ? TRV_VOLUME_NETWORK : TRV_VOLUME_LOCAL;

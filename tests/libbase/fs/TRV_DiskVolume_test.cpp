@@ -80,6 +80,12 @@ TEST(TRV_DiskVolume, EveryFileSystemHoldingAPathIsAVolume)
         tagTRV_DISK_VOLUME shm{};
         ASSERT_TRUE(TRV_GetDiskVolumeInfo("/dev/shm", &shm, nullptr));
         EXPECT_GT(shm.Size, 0u);
+        // A directory a report names may be gone: its file system still
+        // answers for it.
+        tagTRV_DISK_VOLUME gone{};
+        ASSERT_TRUE(TRV_GetDiskVolumeInfo("/dev/shm/no/such/dir", &gone, nullptr));
+        EXPECT_STREQ(gone.RootPath, "/dev/shm");
+        EXPECT_EQ(gone.Size, shm.Size);
     }
 }
 
