@@ -112,16 +112,23 @@ int TRV_HbkSpaceRunner::RunSpaceAnalysis(TRV_HbkContext* context, TRV_SizeOperat
     }
     if (m_Tool->HasOption("batch")) {
         // Paths are used as given: case matters on this system.
+        // Without input directories on the command line, the batch runs
+        // on the directories the settings themselves hold.
         std::vector<std::string> directories;
         for (auto* node = context->GetInputDirs()->GetHead(); node; node = node->m_Next)
             directories.emplace_back(node->m_Name ? node->m_Name : "");
+        if (directories.empty()) {
+            for (auto* node = operation->GetInputs()->GetHead(); node; node = node->m_Next)
+                if (node->m_Item == TRV_INPUT_DIRECTORY && node->m_Name && *node->m_Name)
+                    directories.emplace_back(node->m_Name);
+        }
         for (size_t i = 0; i < directories.size(); ++i) {
             if (i)
                 TRV_Sleep(kBatchPause);
             printf("Processing Directory: %s\n\n", directories[i].c_str());
             TRV_List<uint32_t> one;
             TRV_List<uint32_t> none;
-            one.AddItemToTail(0u, directories[i].c_str());
+            one.AddItemToTail(TRV_INPUT_DIRECTORY, directories[i].c_str());
             if (!ProcessSpaceAnalysis(context, operation, &one, &none, context->GetInputsMode()))
                 return 0;
         }

@@ -160,6 +160,27 @@ TEST_F(HarbrookProgramTest, AnalysisSavesReportsAndStoresThemInTheDatabase)
     EXPECT_TRUE(Has(other.Output, "Cannot get report type from - " + csv + "\n")) << other.Output;
 }
 
+// "-batch" without "-dir" analyses each directory the command file holds,
+// one run per directory.
+TEST_F(HarbrookProgramTest, BatchWithoutDirRunsOnTheCommandsOwnInputs)
+{
+    std::string one = MakeTree("one", 3, 10);
+    std::string two = MakeTree("two", 4, 10);
+    std::ofstream(m_Dir / "both.xml") << "<analyze name='both'>\n<inputs mode='SAVED-LIST'>\n<dir>" << one
+                                      << "</dir>\n<dir>" << two << "</dir>\n</inputs>\n</analyze>\n";
+    ProgramResult batch = Run({"-execute", m_Dir / "both.xml", "-batch", "-quiet", "-no_results"});
+    ASSERT_EQ(batch.ExitCode, 0) << batch.Output;
+    size_t first = batch.Output.find("Processing Directory: " + one + "\n\n");
+    size_t second = batch.Output.find("Processing Directory: " + two + "\n\n");
+    ASSERT_NE(first, std::string::npos) << batch.Output;
+    ASSERT_NE(second, std::string::npos) << batch.Output;
+    EXPECT_LT(first, second);
+    size_t threeFiles = batch.Output.find("Total Files        - 3\n");
+    size_t fourFiles = batch.Output.find("Total Files        - 4\n");
+    EXPECT_TRUE(threeFiles > first && threeFiles < second) << batch.Output;
+    EXPECT_GT(fourFiles, second) << batch.Output;
+}
+
 // A batch of two XML command files, each analysing its own saved inputs:
 // the second does not run on the first one's inputs.
 TEST_F(HarbrookProgramTest, BatchRunsEachCommandFileOnItsOwnInputs)
