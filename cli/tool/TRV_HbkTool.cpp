@@ -561,38 +561,33 @@ std::string LowerCase(std::string text)
 
 }  // namespace
 
-int TRV_HbkTool::ProcessNetworkHosts(TRV_HbkContext* context, TRV_Operation* settings, const TRV_HbkRunInputs& run)
+int TRV_HbkTool::EnumNetworkHosts(std::string* hosts)
 {
-    std::string hosts = GetOption("server", TRV_MAX_PATH);
-    if (hosts.empty() && HasOption("network")) {
-        // The hosts of the network are those whose shares are mounted here,
-        // in mount-table order, each once.
-        std::vector<std::string> names;
-        char host[TRV_MAX_PATH];
-        for (const tagTRV_MOUNT_ENTRY& entry : TRV_GetMountEntries()) {
-            if (!TRV_GetShareMountHost(entry.FsType.c_str(), entry.Source.c_str(), host, sizeof(host)))
-                continue;
-            std::string name = LowerCase(host).substr(0, kMaxHostName);
-            if (std::find(names.begin(), names.end(), name) == names.end())
-                names.push_back(name);
-        }
-        if (names.empty()) {
-            printf("No servers detected on the network.\n");
-            return 0;
-        }
-        for (const std::string& name : names)
-            hosts += (hosts.empty() ? "" : ";") + name;
+    // The hosts of the network are those whose shares are mounted here,
+    // in mount-table order, each once.
+    std::vector<std::string> names;
+    char host[TRV_MAX_PATH];
+    for (const tagTRV_MOUNT_ENTRY& entry : TRV_GetMountEntries()) {
+        if (!TRV_GetShareMountHost(entry.FsType.c_str(), entry.Source.c_str(), host, sizeof(host)))
+            continue;
+        std::string name = LowerCase(host).substr(0, kMaxHostName);
+        if (std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(name);
     }
-    if (hosts.empty())
-        return run(context, settings);
-    return ProcessNetworkShares(context, settings, hosts.c_str(), run);
+    if (names.empty()) {
+        printf("No servers detected on the network.\n");
+        return 0;
+    }
+    hosts->clear();
+    for (const std::string& name : names)
+        *hosts += (hosts->empty() ? "" : ";") + name;
+    return 1;
 }
 
-int TRV_HbkTool::ProcessNetworkShares(TRV_HbkContext* context, TRV_Operation* settings, const char* hosts,
-                                      const TRV_HbkRunInputs& run)
+int TRV_HbkTool::EnumNetworkShares(const char* hosts, std::vector<std::string>* shares)
 {
     printf("Detecting Available Network Shares ...\n\n");
-    std::vector<std::string> shares;
+    shares->clear();
     std::string list = hosts ? hosts : "";
     size_t start = 0;
     while (start <= list.size()) {
@@ -604,17 +599,36 @@ int TRV_HbkTool::ProcessNetworkShares(TRV_HbkContext* context, TRV_Operation* se
         // A host that is not a valid name, or has no share mounted here,
         // adds nothing.
         if (!host.empty())
-            TRV_GetHostShareMounts(host.c_str(), &shares);
+            TRV_GetHostShareMounts(host.c_str(), shares);
     }
-    if (shares.empty()) {
+    if (shares->empty()) {
         printf("No accessible network shares detected.\n\n");
         return 0;
     }
-    printf("%ld - Accessible Network Share%s Detected:\n\n", static_cast<long>(shares.size()),
-           shares.size() == 1 ? "" : "s");
-    for (const std::string& share : shares)
+    printf("%ld - Accessible Network Share%s Detected:\n\n", static_cast<long>(shares->size()),
+           shares->size() == 1 ? "" : "s");
+    for (const std::string& share : *shares)
         printf("%s\n", share.c_str());
     printf("\n");
+    return 1;
+}
+
+int TRV_HbkTool::ProcessNetworkHosts(TRV_HbkContext* context, TRV_Operation* settings, const TRV_HbkRunInputs& run)
+{
+    std::string hosts = GetOption("server", TRV_MAX_PATH);
+    if (hosts.empty() && HasOption("network") && !EnumNetworkHosts(&hosts))
+        return 0;
+    if (hosts.empty())
+        return run(context, settings);
+    return ProcessNetworkShares(context, settings, hosts.c_str(), run);
+}
+
+int TRV_HbkTool::ProcessNetworkShares(TRV_HbkContext* context, TRV_Operation* settings, const char* hosts,
+                                      const TRV_HbkRunInputs& run)
+{
+    std::vector<std::string> shares;
+    if (!EnumNetworkShares(hosts, &shares))
+        return 0;
     context->ClearInputs();
     for (const std::string& share : shares)
         context->GetInputDirs()->AddItemToTail(0u, share.c_str());

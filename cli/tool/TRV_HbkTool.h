@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "config/TRV_HbkConfig.h"
 #include "config/TRV_HbkConfigUser.h"
@@ -98,6 +99,13 @@ public:
     int ProcessNetworkHosts(TRV_HbkContext* context, TRV_Operation* settings, const TRV_HbkRunInputs& run);
     int ProcessNetworkShares(TRV_HbkContext* context, TRV_Operation* settings, const char* hosts,
                              const TRV_HbkRunInputs& run);
+    // The two halves the runners share: the hosts of the network mounts
+    // joined with ";" (0 with "No servers detected on the network." when
+    // there is none), and the shares (mount points) of a host list,
+    // printed with their count (0 with "No accessible network shares
+    // detected." when there is none).
+    int EnumNetworkHosts(std::string* hosts);
+    int EnumNetworkShares(const char* hosts, std::vector<std::string>* shares);
     // The local name of a file received for a task: "<pid>_<id>.qly" in a
     // private temporary directory of this run (mode 0700, made on first
     // use, removed at exit when empty). 1/0.

@@ -160,6 +160,27 @@ TEST_F(HarbrookProgramTest, AnalysisSavesReportsAndStoresThemInTheDatabase)
     EXPECT_TRUE(Has(other.Output, "Cannot get report type from - " + csv + "\n")) << other.Output;
 }
 
+// Network inputs: hosts with no share mounted here, or no network mount at
+// all, end the analysis with the message and exit code 1.
+TEST_F(HarbrookProgramTest, AnalysisOfHostsWithoutMountedSharesFails)
+{
+    ProgramResult servers = Run({"-analyze", "-server", "nohost.invalid;other.invalid", "-batch", "-quiet"});
+    EXPECT_EQ(servers.ExitCode, 1) << servers.Output;
+    EXPECT_TRUE(Has(servers.Output, "Detecting Available Network Shares ...\n\nNo accessible network shares detected.\n\n"))
+        << servers.Output;
+    {
+        std::ifstream mounts("/proc/self/mounts");
+        std::string line;
+        while (std::getline(mounts, line))
+            for (const char* type : {" cifs ", " smb3 ", " nfs ", " nfs4 ", " fuse.sshfs "})
+                if (Has(line, type))
+                    GTEST_SKIP() << "this machine has network mounts";
+    }
+    ProgramResult network = Run({"-analyze", "-network", "-quiet"});
+    EXPECT_EQ(network.ExitCode, 1) << network.Output;
+    EXPECT_EQ(network.Output, "No servers detected on the network.\n");
+}
+
 // "-batch" without "-dir" analyses each directory the command file holds,
 // one run per directory.
 TEST_F(HarbrookProgramTest, BatchWithoutDirRunsOnTheCommandsOwnInputs)
