@@ -106,22 +106,30 @@ int TRV_HbkSpaceRunner::RunSpaceAnalysis(TRV_HbkContext* context, TRV_SizeOperat
     if (!hosts.empty())
         return RunSpaceAnalysisOnShares(context, operation, hosts.c_str());
     if (m_Tool->HasOption("network")) {
-        // Host discovery on the network neighbourhood is not built.
-        printf("Unable (%s) to enumerate hosts on the network.\n", "network discovery is not available");
-        return 0;
+        std::string networkHosts;
+        if (!m_Tool->EnumNetworkHosts(&networkHosts))
+            return 0;
+        return RunSpaceAnalysisOnShares(context, operation, networkHosts.c_str());
     }
     if (m_Tool->HasOption("batch")) {
         // Paths are used as given: case matters on this system.
+        // Without input directories on the command line, the batch runs
+        // on the directories the settings themselves hold.
         std::vector<std::string> directories;
         for (auto* node = context->GetInputDirs()->GetHead(); node; node = node->m_Next)
             directories.emplace_back(node->m_Name ? node->m_Name : "");
+        if (directories.empty()) {
+            for (auto* node = operation->GetInputs()->GetHead(); node; node = node->m_Next)
+                if (node->m_Item == TRV_INPUT_DIRECTORY && node->m_Name && *node->m_Name)
+                    directories.emplace_back(node->m_Name);
+        }
         for (size_t i = 0; i < directories.size(); ++i) {
             if (i)
                 TRV_Sleep(kBatchPause);
             printf("Processing Directory: %s\n\n", directories[i].c_str());
             TRV_List<uint32_t> one;
             TRV_List<uint32_t> none;
-            one.AddItemToTail(0u, directories[i].c_str());
+            one.AddItemToTail(TRV_INPUT_DIRECTORY, directories[i].c_str());
             if (!ProcessSpaceAnalysis(context, operation, &one, &none, context->GetInputsMode()))
                 return 0;
         }
@@ -131,13 +139,34 @@ int TRV_HbkSpaceRunner::RunSpaceAnalysis(TRV_HbkContext* context, TRV_SizeOperat
                                 context->GetInputsMode());
 }
 
-int TRV_HbkSpaceRunner::RunSpaceAnalysisOnShares(TRV_HbkContext*, TRV_SizeOperation*, const char*)
+int TRV_HbkSpaceRunner::RunSpaceAnalysisOnShares(TRV_HbkContext* context, TRV_SizeOperation* operation,
+                                                 const char* hosts)
 {
-    // Share discovery (SMB browsing) is not built: a host list finds no
-    // share. Mounted shares are analysed as ordinary directories.
-    printf("Detecting Available Network Shares ...\n\n");
-    printf("No accessible network shares detected.\n\n");
-    return 0;
+    // A share is analysed through its mount point on this machine.
+    std::vector<std::string> shares;
+    if (!m_Tool->EnumNetworkShares(hosts, &shares))
+        return 0;
+    context->ClearInputs();
+    TRV_List<uint32_t> none;
+    if (m_Tool->HasOption("batch")) {
+        for (size_t i = 0; i < shares.size(); ++i) {
+            if (i)
+                TRV_Sleep(kBatchPause);
+            printf("Processing Network Share: %s\n\n", shares[i].c_str());
+            TRV_List<uint32_t> one;
+            one.AddItemToTail(TRV_INPUT_DIRECTORY, shares[i].c_str());
+            if (!ProcessSpaceAnalysis(context, operation, &one, &none, context->GetInputsMode()))
+                return 0;
+        }
+        return 1;
+    }
+    for (const std::string& share : shares)
+        context->GetInputDirs()->AddItemToTail(TRV_INPUT_DIRECTORY, share.c_str());
+    printf("Processing Network Shares:\n\n");
+    for (const std::string& share : shares)
+        printf("%s\n", share.c_str());
+    printf("\n");
+    return ProcessSpaceAnalysis(context, operation, context->GetInputDirs(), &none, context->GetInputsMode());
 }
 
 int TRV_HbkSpaceRunner::ApplyScanOptions(TRV_SizeOperation* operation)

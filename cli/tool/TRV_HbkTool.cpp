@@ -1,19 +1,28 @@
 #include "tool/TRV_HbkTool.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "cmdfiles/TRV_HbkCommandAdmin.h"
 #include "cmdfiles/TRV_HbkCommandRunner.h"
 #include "common/TRV_HbkProduct.h"
 #include "configobj/TRV_Field.h"
+#include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
 #include "core/TRV_Types.h"
 #include "fs/TRV_AbsolutePath.h"
 #include "fs/TRV_File.h"
+#include "fs/TRV_Directory.h"
+#include "fs/TRV_FileDates.h"
 #include "fs/TRV_FileSystem.h"
+#include "fs/TRV_Path.h"
 #include "help/TRV_HbkUsage.h"
+#include "net/TRV_ShareMounts.h"
+#include "process/TRV_ProcessId.h"
+#include "text/TRV_Time.h"
 #include "runners/TRV_HbkSpaceRunner.h"
 
 namespace {
@@ -39,6 +48,9 @@ TRV_HbkTool::TRV_HbkTool()
 TRV_HbkTool::~TRV_HbkTool()
 {
     ClearCommands();
+    // The task files' directory goes when its files are gone.
+    if (!m_TaskFileDir.empty())
+        TRV_RemoveDirectory(m_TaskFileDir.c_str());
 }
 
 const char* TRV_HbkTool::GetProductName() const
@@ -531,4 +543,372 @@ int TRV_HbkTool::CmdSelfTestNotBuilt()
     printf("The command '-%s' is not available: the self-test suite is not built in this version of harbrook.\n\n",
            m_CommandName.c_str());
     return 0;
+}
+
+// ---- network inputs
+
+namespace {
+
+// The longest host name a host list entry keeps.
+constexpr size_t kMaxHostName = 259;
+
+std::string LowerCase(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return text;
+}
+
+}  // namespace
+
+int TRV_HbkTool::EnumNetworkHosts(std::string* hosts)
+{
+    // The hosts of the network are those whose shares are mounted here,
+    // in mount-table order, each once.
+    std::vector<std::string> names;
+    char host[TRV_MAX_PATH];
+    for (const tagTRV_MOUNT_ENTRY& entry : TRV_GetMountEntries()) {
+        if (!TRV_GetShareMountHost(entry.FsType.c_str(), entry.Source.c_str(), host, sizeof(host)))
+            continue;
+        std::string name = LowerCase(host).substr(0, kMaxHostName);
+        if (std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(name);
+    }
+    if (names.empty()) {
+        printf("No servers detected on the network.\n");
+        return 0;
+    }
+    hosts->clear();
+    for (const std::string& name : names)
+        *hosts += (hosts->empty() ? "" : ";") + name;
+    return 1;
+}
+
+int TRV_HbkTool::EnumNetworkShares(const char* hosts, std::vector<std::string>* shares)
+{
+    printf("Detecting Available Network Shares ...\n\n");
+    shares->clear();
+    std::string list = hosts ? hosts : "";
+    size_t start = 0;
+    while (start <= list.size()) {
+        size_t end = list.find_first_of(";, \t", start);
+        if (end == std::string::npos)
+            end = list.size();
+        std::string host = list.substr(start, std::min(end - start, kMaxHostName));
+        start = end + 1;
+        // A host that is not a valid name, or has no share mounted here,
+        // adds nothing.
+        if (!host.empty())
+            TRV_GetHostShareMounts(host.c_str(), shares);
+    }
+    if (shares->empty()) {
+        printf("No accessible network shares detected.\n\n");
+        return 0;
+    }
+    printf("%ld - Accessible Network Share%s Detected:\n\n", static_cast<long>(shares->size()),
+           shares->size() == 1 ? "" : "s");
+    for (const std::string& share : *shares)
+        printf("%s\n", share.c_str());
+    printf("\n");
+    return 1;
+}
+
+int TRV_HbkTool::ProcessNetworkHosts(TRV_HbkContext* context, TRV_Operation* settings, const TRV_HbkRunInputs& run)
+{
+    std::string hosts = GetOption("server", TRV_MAX_PATH);
+    if (hosts.empty() && HasOption("network") && !EnumNetworkHosts(&hosts))
+        return 0;
+    if (hosts.empty())
+        return run(context, settings);
+    return ProcessNetworkShares(context, settings, hosts.c_str(), run);
+}
+
+int TRV_HbkTool::ProcessNetworkShares(TRV_HbkContext* context, TRV_Operation* settings, const char* hosts,
+                                      const TRV_HbkRunInputs& run)
+{
+    std::vector<std::string> shares;
+    if (!EnumNetworkShares(hosts, &shares))
+        return 0;
+    context->ClearInputs();
+    for (const std::string& share : shares)
+        context->GetInputDirs()->AddItemToTail(0u, share.c_str());
+    printf("Processing Network Shares:\n\n");
+    for (auto* node = context->GetInputDirs()->GetHead(); node; node = node->m_Next)
+        printf("%s\n", node->m_Name ? node->m_Name : "");
+    printf("\n");
+    return run(context, settings);
+}
+
+int TRV_HbkTool::BuildTaskFileName(int32_t id, char* buffer, uint32_t size)
+{
+    if (!buffer || !size)
+        return 0;
+    *buffer = '\0';
+    if (m_TaskFileDir.empty()) {
+        char directory[TRV_MAX_PATH];
+        if (!TRV_MakeTempDir("harbrook_tasks_", directory, sizeof(directory))) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkTool::BuildTaskFileName: Cannot access temp directory");
+            return 0;
+        }
+        m_TaskFileDir = directory;
+    }
+    char name[TRV_MAX_PATH];
+    int length = snprintf(name, sizeof(name), "%s/%ld_%ld.qly", m_TaskFileDir.c_str(),
+                          static_cast<long>(TRV_GetCurrentProcessId()), static_cast<long>(id));
+    if (length < 0 || static_cast<size_t>(length) >= sizeof(name))
+        return 0;
+    return TRV_NormalizePath(name, buffer, size, 1);
+}
+
+// ---- self-test helpers
+
+namespace {
+
+constexpr uint32_t kListEverything =
+    TRV_DIR_PARSE_FILES | TRV_DIR_PARSE_DIRS | TRV_DIR_PARSE_SPECIAL | TRV_DIR_PARSE_HIDDEN;
+
+std::string JoinPath(const std::string& directory, const char* name)
+{
+    return directory + (!directory.empty() && directory.back() == '/' ? "" : "/") + name;
+}
+
+// Deletes a directory and everything under it, deepest first. Links are
+// removed as links: nothing outside the tree is ever reached.
+int DeleteTree(const std::string& root, uint32_t* error)
+{
+    struct Pending {
+        std::string Path;
+        bool Listed;
+    };
+    std::vector<Pending> stack{{root, false}};
+    while (!stack.empty()) {
+        if (stack.back().Listed) {
+            if (!TRV_RemoveDirectory(stack.back().Path.c_str(), error))
+                return 0;
+            stack.pop_back();
+            continue;
+        }
+        stack.back().Listed = true;
+        const std::string path = stack.back().Path;
+        TRV_Directory listing;
+        if (!listing.Parse(path.c_str(), "*", kListEverything, 0, 0, error))
+            return 0;
+        for (const tagTRV_DIR_ITEM* item = listing.GetFileList()->First; item; item = item->Next)
+            if (!TRV_DeleteFile(JoinPath(path, item->Name).c_str(), error))
+                return 0;
+        for (const tagTRV_DIR_ITEM* item = listing.GetDirList()->First; item; item = item->Next) {
+            if (item->LinkFlag) {
+                if (!TRV_DeleteFile(JoinPath(path, item->Name).c_str(), error))
+                    return 0;
+            } else {
+                stack.push_back({JoinPath(path, item->Name), false});
+            }
+        }
+    }
+    return 1;
+}
+
+}  // namespace
+
+int TRV_HbkTool::IsDirectoryEmpty(const char* directory)
+{
+    TRV_Directory listing;
+    uint32_t error = 0;
+    if (!directory || !listing.Parse(directory, "*", kListEverything, 0, 0, &error)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "IsDirectoryEmpty: Cannot parse directory - %s", directory ? directory : "");
+        return 0;
+    }
+    return listing.GetFileList()->Count == 0 && listing.GetDirList()->Count == 0 &&
+                   listing.GetUnreadEntries() == 0
+               ? 1
+               : 0;
+}
+
+int TRV_HbkTool::ClearDirectory(const char* directory, const char* mask)
+{
+    const char* pattern = mask && *mask ? mask : "*";
+    TRV_Directory listing;
+    uint32_t error = 0;
+    if (!directory || !listing.Parse(directory, pattern, kListEverything, 0, 0, &error)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "ClearDirectory: Cannot parse directory - %s", directory ? directory : "");
+        return 0;
+    }
+    // The listing applies the mask to files only: directories are matched
+    // here.
+    std::vector<std::string> files;
+    std::vector<std::string> dirs;
+    for (const tagTRV_DIR_ITEM* item = listing.GetFileList()->First; item; item = item->Next)
+        files.push_back(JoinPath(directory, item->Name));
+    for (const tagTRV_DIR_ITEM* item = listing.GetDirList()->First; item; item = item->Next) {
+        if (!TRV_MatchFileName(item->Name, pattern))
+            continue;
+        // A link to a directory is removed as a link.
+        (item->LinkFlag ? files : dirs).push_back(JoinPath(directory, item->Name));
+    }
+    for (const std::string& file : files) {
+        if (!TRV_DeleteFile(file.c_str(), &error)) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "ClearDirectory: cannot delete (ERR:%lu) file - %s",
+                       static_cast<unsigned long>(error), file.c_str());
+            return 0;
+        }
+    }
+    for (const std::string& dir : dirs) {
+        if (!DeleteTree(dir, &error)) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "ClearDirectory: cannot delete (ERR:%lu) directory - %s",
+                       static_cast<unsigned long>(error), dir.c_str());
+            return 0;
+        }
+    }
+    return IsDirectoryEmpty(directory);
+}
+
+int TRV_HbkTool::ModifyFile(const char* path, int changeDate)
+{
+    constexpr uint32_t kUpdate = TRV_FILE_FLAG_OPEN_EXISTING | TRV_FILE_FLAG_READ | TRV_FILE_FLAG_WRITE;
+    if (!path || !*path)
+        return 0;
+    TRV_File file;
+    uint32_t error = 0;
+    uint32_t readOnlyAttributes = 0;
+    int restoreReadOnly = 0;
+    // Puts the read-only attribute back; 0 when that fails.
+    auto restore = [&]() {
+        return !restoreReadOnly || TRV_SetFileAttributes(path, readOnlyAttributes, &error) ? 1 : 0;
+    };
+    if (!file.Open(path, kUpdate, &error)) {
+        if (error != TRV_ERR_ACCESS_DENIED) {
+            printf("ModifyFile: Cannot open file (ERR:%lu) - %s\n", static_cast<unsigned long>(error), path);
+            return 0;
+        }
+        tagTRV_FILE_INFO info{};
+        if (!TRV_GetFileInfo(path, TRV_FILE_INFO_FOLLOW_LINKS, &info, &error)) {
+            printf("ModifyFile: Cannot get file attributes (ERR:%lu) - %s\n", static_cast<unsigned long>(error), path);
+            return 0;
+        }
+        if (!(info.Attributes & TRV_FILE_ATTRIBUTE_READONLY)) {
+            printf("ModifyFile: Cannot open file (ERR:%lu) - %s\n", static_cast<unsigned long>(TRV_ERR_ACCESS_DENIED),
+                   path);
+            return 0;
+        }
+        if (!TRV_SetFileAttributes(path, info.Attributes & ~TRV_FILE_ATTRIBUTE_READONLY, &error)) {
+            printf("ModifyFile: Cannot set file attributes (ERR:%lu) - %s\n", static_cast<unsigned long>(error), path);
+            return 0;
+        }
+        readOnlyAttributes = info.Attributes;
+        restoreReadOnly = 1;
+        if (!file.Open(path, kUpdate, &error)) {
+            printf("ModifyFile: Cannot open file (ERR:%lu) - %s\n", static_cast<unsigned long>(error), path);
+            restore();
+            return 0;
+        }
+    }
+    // A file shorter than four bytes gets the complement of what it holds,
+    // padded with zero bytes, so that it changes too.
+    unsigned char bytes[4] = {};
+    uint32_t count = 0;
+    if (!file.Read(bytes, sizeof(bytes), &count, &error)) {
+        printf("ModifyFile: Cannot read file (ERR:%lu) - %s\n", static_cast<unsigned long>(error), path);
+        file.Close();
+        restore();
+        return 0;
+    }
+    for (unsigned char& byte : bytes)
+        byte = static_cast<unsigned char>(~byte);
+    if (!file.Write(bytes, sizeof(bytes), &count, &error)) {
+        printf("ModifyFile: Cannot write file (ERR:%lu) - %s\n", static_cast<unsigned long>(error), path);
+        file.Close();
+        restore();
+        return 0;
+    }
+    file.Close();
+    if (changeDate) {
+        tagTRV_FILE_INFO info{};
+        if (!TRV_GetFileInfo(path, TRV_FILE_INFO_FOLLOW_LINKS, &info, &error)) {
+            printf("ModifyFile: Cannot get file modification date (ERR:%lu) - %s\n",
+                   static_cast<unsigned long>(error), path);
+            restore();
+            return 0;
+        }
+        tagTRV_DATE date{};
+        tagTRV_TIME time{};
+        uint64_t modification = 0;
+        if (TRV_ConvertAbsTime(info.FileDate.ModificationDate, &date, &time)) {
+            date.Year = 1980;
+            modification = TRV_MakeAbsTime(&date, &time);
+        }
+        if (!modification || !TRV_SetFileModificationDate(path, modification, &error)) {
+            restore();
+            return 0;
+        }
+    }
+    return restore();
+}
+
+int TRV_HbkTool::ModifyFiles(const char* directory, uint32_t maxCount, uint64_t minSize, int changeDate,
+                             uint32_t* count, uint64_t* total)
+{
+    if (!directory || !count || !total)
+        return 0;
+    if (*count >= maxCount)
+        return 1;
+    struct Entry {
+        std::string Path;
+        bool Directory;
+        uint64_t Size;
+    };
+    // One level per directory being walked: its entries in name order and
+    // the next one to take.
+    struct Level {
+        std::vector<Entry> Entries;
+        size_t Next;
+    };
+    auto list = [&](const std::string& path, Level* level) {
+        TRV_Directory listing;
+        uint32_t error = 0;
+        if (!listing.Parse(path.c_str(), "*",
+                           TRV_DIR_PARSE_FILES | TRV_DIR_PARSE_DIRS | TRV_DIR_PARSE_DETAILS | TRV_DIR_PARSE_HIDDEN, 0,
+                           0, &error)) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "ModifyFiles: Cannot parse directory - %s", path.c_str());
+            return 0;
+        }
+        std::vector<std::pair<std::string, Entry>> named;
+        for (const tagTRV_DIR_ITEM* item = listing.GetFileList()->First; item; item = item->Next)
+            if (!item->LinkFlag)
+                named.push_back({item->Name, {JoinPath(path, item->Name), false, item->Size}});
+        for (const tagTRV_DIR_ITEM* item = listing.GetDirList()->First; item; item = item->Next)
+            if (!item->LinkFlag)
+                named.push_back({item->Name, {JoinPath(path, item->Name), true, 0}});
+        std::sort(named.begin(), named.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        level->Entries.clear();
+        for (auto& [name, entry] : named)
+            level->Entries.push_back(std::move(entry));
+        level->Next = 0;
+        return 1;
+    };
+    std::vector<Level> stack(1);
+    if (!list(directory, &stack.back()))
+        return 0;
+    while (!stack.empty()) {
+        Level& level = stack.back();
+        if (level.Next >= level.Entries.size()) {
+            stack.pop_back();
+            continue;
+        }
+        const Entry entry = level.Entries[level.Next++];
+        if (entry.Directory) {
+            stack.emplace_back();
+            if (!list(entry.Path, &stack.back()))
+                return 0;
+            continue;
+        }
+        if (entry.Size <= minSize)
+            continue;
+        if (!ModifyFile(entry.Path.c_str(), changeDate))
+            return 0;
+        ++*count;
+        *total += entry.Size;
+        if (*count >= maxCount)
+            return 1;
+    }
+    return 1;
 }

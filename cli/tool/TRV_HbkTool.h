@@ -16,7 +16,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "config/TRV_HbkConfig.h"
 #include "config/TRV_HbkConfigUser.h"
@@ -37,6 +39,12 @@ constexpr const char* TRV_HBK_TOOL_DEFAULT_DATABASE = "harbrook_reports.db";
 // Environment variable holding the report database password, read when the
 // user configuration holds none (never printed).
 constexpr const char* TRV_HBK_TOOL_ODBC_PASSWORD_ENV = "HARBROOK_ODBC_PASSWORD";
+
+class TRV_Operation;
+
+// One run of an operation on the context's inputs: the step a runner takes
+// once the network inputs (if any) have become the context's inputs.
+using TRV_HbkRunInputs = std::function<int(TRV_HbkContext* context, TRV_Operation* settings)>;
 
 class TRV_HbkTool : public TRV_Object {
 public:
@@ -81,6 +89,48 @@ public:
     // The option's value ("" when absent), cut to capacity - 1 characters.
     std::string GetOption(const char* name, uint32_t capacity) const;
 
+    // ---- network inputs
+    // "-server HOSTS" or "-network" turn the hosts' shares into the inputs
+    // before run is called; without either run is called on the inputs as
+    // they are. A share is reached through its mount point on this machine
+    // (the network mounts of the host in the mount table); "-network" takes
+    // the hosts of the network mounts. 1/0 (run's result, or 0 when no
+    // host or share is found).
+    int ProcessNetworkHosts(TRV_HbkContext* context, TRV_Operation* settings, const TRV_HbkRunInputs& run);
+    int ProcessNetworkShares(TRV_HbkContext* context, TRV_Operation* settings, const char* hosts,
+                             const TRV_HbkRunInputs& run);
+    // The two halves the runners share: the hosts of the network mounts
+    // joined with ";" (0 with "No servers detected on the network." when
+    // there is none), and the shares (mount points) of a host list,
+    // printed with their count (0 with "No accessible network shares
+    // detected." when there is none).
+    int EnumNetworkHosts(std::string* hosts);
+    int EnumNetworkShares(const char* hosts, std::vector<std::string>* shares);
+    // The local name of a file received for a task: "<pid>_<id>.qly" in a
+    // private temporary directory of this run (mode 0700, made on first
+    // use, removed at exit when empty). 1/0.
+    int BuildTaskFileName(int32_t id, char* buffer, uint32_t size);
+
+    // ---- self-test helpers
+    // Changes the file so that a later copy or sync notices: the four bytes
+    // after the first four become their complement (a shorter file grows),
+    // and with changeDate the modification year becomes 1980. A read-only
+    // file is made writable for the change and read-only again. 1/0.
+    int ModifyFile(const char* path, int changeDate);
+    // ModifyFile on the files larger than minSize under the directory (its
+    // subdirectories in name order, links not followed) until count
+    // reaches maxCount; count and total (bytes) go on from the caller's
+    // values. 0 at the first failure.
+    int ModifyFiles(const char* directory, uint32_t maxCount, uint64_t minSize, int changeDate, uint32_t* count,
+                    uint64_t* total);
+    // 1 when the directory has no entry at all (hidden ones included); 0
+    // when it has one or cannot be listed (reported).
+    int IsDirectoryEmpty(const char* directory);
+    // Deletes the directory's entries matching the mask: files, links
+    // (never followed) and subdirectories with their contents. The
+    // directory itself stays. 1 when it is empty afterwards.
+    int ClearDirectory(const char* directory, const char* mask);
+
     // ---- handlers
     int CmdSpaceAnalysis();
     int CmdExecute();
@@ -117,6 +167,7 @@ private:
     std::string m_ServerVersion;
     std::string m_ServerUser;
     uint32_t m_ServerProductType = 0;
+    std::string m_TaskFileDir;
 
     void ClearCommands();
     int LoadConfigurations();

@@ -160,6 +160,48 @@ TEST_F(HarbrookProgramTest, AnalysisSavesReportsAndStoresThemInTheDatabase)
     EXPECT_TRUE(Has(other.Output, "Cannot get report type from - " + csv + "\n")) << other.Output;
 }
 
+// Network inputs: hosts with no share mounted here, or no network mount at
+// all, end the analysis with the message and exit code 1.
+TEST_F(HarbrookProgramTest, AnalysisOfHostsWithoutMountedSharesFails)
+{
+    ProgramResult servers = Run({"-analyze", "-server", "nohost.invalid;other.invalid", "-batch", "-quiet"});
+    EXPECT_EQ(servers.ExitCode, 1) << servers.Output;
+    EXPECT_TRUE(Has(servers.Output, "Detecting Available Network Shares ...\n\nNo accessible network shares detected.\n\n"))
+        << servers.Output;
+    {
+        std::ifstream mounts("/proc/self/mounts");
+        std::string line;
+        while (std::getline(mounts, line))
+            for (const char* type : {" cifs ", " smb3 ", " nfs ", " nfs4 ", " fuse.sshfs "})
+                if (Has(line, type))
+                    GTEST_SKIP() << "this machine has network mounts";
+    }
+    ProgramResult network = Run({"-analyze", "-network", "-quiet"});
+    EXPECT_EQ(network.ExitCode, 1) << network.Output;
+    EXPECT_EQ(network.Output, "No servers detected on the network.\n");
+}
+
+// "-batch" without "-dir" analyses each directory the command file holds,
+// one run per directory.
+TEST_F(HarbrookProgramTest, BatchWithoutDirRunsOnTheCommandsOwnInputs)
+{
+    std::string one = MakeTree("one", 3, 10);
+    std::string two = MakeTree("two", 4, 10);
+    std::ofstream(m_Dir / "both.xml") << "<analyze name='both'>\n<inputs mode='SAVED-LIST'>\n<dir>" << one
+                                      << "</dir>\n<dir>" << two << "</dir>\n</inputs>\n</analyze>\n";
+    ProgramResult batch = Run({"-execute", m_Dir / "both.xml", "-batch", "-quiet", "-no_results"});
+    ASSERT_EQ(batch.ExitCode, 0) << batch.Output;
+    size_t first = batch.Output.find("Processing Directory: " + one + "\n\n");
+    size_t second = batch.Output.find("Processing Directory: " + two + "\n\n");
+    ASSERT_NE(first, std::string::npos) << batch.Output;
+    ASSERT_NE(second, std::string::npos) << batch.Output;
+    EXPECT_LT(first, second);
+    size_t threeFiles = batch.Output.find("Total Files        - 3\n");
+    size_t fourFiles = batch.Output.find("Total Files        - 4\n");
+    EXPECT_TRUE(threeFiles > first && threeFiles < second) << batch.Output;
+    EXPECT_GT(fourFiles, second) << batch.Output;
+}
+
 // A batch of two XML command files, each analysing its own saved inputs:
 // the second does not run on the first one's inputs.
 TEST_F(HarbrookProgramTest, BatchRunsEachCommandFileOnItsOwnInputs)

@@ -139,4 +139,35 @@ TEST_P(HbkSpaceRunnerSqlTest, ExportsOnceIntoTheReportDatabase)
 INSTANTIATE_TEST_SUITE_P(Servers, HbkSpaceRunnerSqlTest, ::testing::ValuesIn(SqlServers()),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
+
+// "-batch" without input directories in the context runs once on each
+// directory the settings hold, in their order.
+TEST(HbkSpaceRunnerTest, BatchWithoutContextInputsRunsOnTheSettingsInputs)
+{
+    SpaceRunnerFixture fixture({"-analyze", "-batch", "-no_results", "-no_progress"});
+    const TempDir& dir = fixture.Dir();
+    fs::create_directories(dir / "one");
+    fs::create_directories(dir / "two");
+    std::ofstream(dir / "one/x.dat") << "x";
+    std::ofstream(dir / "two/y.dat") << "yy";
+    TRV_SizeOperation operation(fixture.Tool()->GetUserConfig());
+    operation.InitDefaultOptions();
+    TRV_List<uint32_t> dirs;
+    dirs.AddItemToTail(0u, (dir / "one").c_str());
+    dirs.AddItemToTail(0u, (dir / "two").c_str());
+    ASSERT_EQ(operation.SetInputs(&dirs, nullptr), 1);
+    TRV_HbkContext* context = fixture.Tool()->GetContext();
+    ASSERT_EQ(context->GetInputDirs()->Count(), 0u);
+    CaptureStdout();
+    EXPECT_EQ(TRV_HbkSpaceRunner(fixture.Tool()).RunSpaceAnalysis(context, &operation), 1);
+    std::string output = GetCapturedStdout();
+    size_t first = output.find("Processing Directory: " + (dir / "one") + "\n\n");
+    size_t second = output.find("Processing Directory: " + (dir / "two") + "\n\n");
+    ASSERT_NE(first, std::string::npos) << output;
+    ASSERT_NE(second, std::string::npos) << output;
+    EXPECT_LT(first, second);
+    size_t oneFile = output.find("Total Files        - 1\n");
+    EXPECT_TRUE(oneFile > first && oneFile < second) << output;
+}
+
 }  // namespace

@@ -2,14 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "cli/CliTestSupport.h"
 #include "support/ReportCapture.h"
+#include "fs/TRV_FileSystem.h"
+#include "fs/TRV_Path.h"
+#include "net/TRV_ShareMounts.h"
 #include "support/TempDir.h"
+#include "text/TRV_Time.h"
 
 namespace {
 
@@ -181,6 +188,272 @@ TEST_F(HbkToolTest, LoadInputListSortsLinesAndStopsAtAnInvalidOne)
         EXPECT_EQ(tool.LoadInputList(tool.GetContext()->GetInputDirs(), tool.GetContext()->GetInputFiles()), 0);
         EXPECT_EQ(GetCapturedStdout(), "Unable to open input list file - " + (dir / "nothing.txt"));
     }
+}
+
+
+namespace fs = std::filesystem;
+
+// ClearDirectory removes what the mask matches (hidden entries and whole
+// subtrees included) and removes links as links: what they point to,
+// outside the directory, stays.
+TEST_F(HbkToolTest, ClearDirectoryDeletesMatchesAndNeverFollowsLinks)
+{
+    struct Case {
+        const char* Mask;
+        int Result;
+        std::set<std::string> Left;
+    } cases[] = {
+        {"*", 1, {}},
+        {"", 1, {}},
+        {"*.tmp", 0, {".hidden", "keep.dat", "sub", "link_dir", "link_file"}},
+        {"sub", 0, {".hidden", "keep.dat", "a.tmp", "old.tmp", "link_dir", "link_file"}},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        fs::create_directories(dir / "outside/inner");
+        dir.WriteFile("outside/precious.dat", "keep");
+        dir.WriteFile("outside/inner/deep.dat", "keep");
+        fs::create_directories(dir / "target/sub/deeper/deepest");
+        fs::create_directories(dir / "target/old.tmp/x");
+        dir.WriteFile("target/keep.dat", "1");
+        dir.WriteFile("target/a.tmp", "2");
+        dir.WriteFile("target/.hidden", "3");
+        dir.WriteFile("target/sub/deeper/deepest/f.dat", "4");
+        fs::create_directory_symlink(dir / "outside", dir / "target/link_dir");
+        fs::create_directory_symlink(dir / "outside/inner", dir / "target/sub/deeper/inner_link");
+        fs::create_symlink(dir / "outside/precious.dat", dir / "target/link_file");
+
+        TRV_HbkTool tool;
+        EXPECT_EQ(tool.ClearDirectory((dir / "target").c_str(), c.Mask), c.Result) << c.Mask;
+        std::set<std::string> left;
+        for (const auto& entry : fs::directory_iterator(dir / "target"))
+            left.insert(entry.path().filename().string());
+        EXPECT_EQ(left, c.Left) << c.Mask;
+        EXPECT_TRUE(fs::is_regular_file(dir / "outside/precious.dat")) << c.Mask;
+        EXPECT_TRUE(fs::is_regular_file(dir / "outside/inner/deep.dat")) << c.Mask;
+    }
+}
+
+TEST_F(HbkToolTest, IsDirectoryEmptyCountsEveryEntryAndReportsListingFailures)
+{
+    const TempDir& dir = m_Env.Dir();
+    fs::create_directories(dir / "empty");
+    fs::create_directories(dir / "hidden");
+    dir.WriteFile("hidden/.only", "x");
+    fs::create_directories(dir / "linked");
+    fs::create_symlink(dir / "missing", dir / "linked/dangling");
+    TRV_HbkTool tool;
+    EXPECT_EQ(tool.IsDirectoryEmpty((dir / "empty").c_str()), 1);
+    EXPECT_EQ(tool.IsDirectoryEmpty((dir / "hidden").c_str()), 0);
+    EXPECT_EQ(tool.IsDirectoryEmpty((dir / "linked").c_str()), 0);
+    ReportCapture reports;
+    EXPECT_EQ(tool.IsDirectoryEmpty((dir / "missing").c_str()), 0);
+    EXPECT_TRUE(reports.Contains("IsDirectoryEmpty: Cannot parse directory - " + (dir / "missing")));
+    EXPECT_EQ(tool.ClearDirectory((dir / "missing").c_str(), "*"), 0);
+    EXPECT_TRUE(reports.Contains("ClearDirectory: Cannot parse directory - " + (dir / "missing")));
+}
+
+// Task file names: "<pid>_<id>.qly" in one private directory of the run,
+// which goes with the tool once it is empty.
+TEST_F(HbkToolTest, BuildTaskFileNameUsesAPrivateDirectory)
+{
+    const TempDir& dir = m_Env.Dir();
+    const char* previous = getenv("TMPDIR");
+    std::string saved = previous ? previous : "";
+    setenv("TMPDIR", dir.Path().c_str(), 1);
+    std::string taskDir;
+    {
+        TRV_HbkTool tool;
+        char first[TRV_MAX_PATH];
+        char second[TRV_MAX_PATH];
+        ASSERT_EQ(tool.BuildTaskFileName(7, first, sizeof(first)), 1);
+        ASSERT_EQ(tool.BuildTaskFileName(-3, second, sizeof(second)), 1);
+        fs::path one(first);
+        taskDir = one.parent_path().string();
+        EXPECT_EQ(one.filename().string(), std::to_string(getpid()) + "_7.qly");
+        EXPECT_EQ(fs::path(second).filename().string(), std::to_string(getpid()) + "_-3.qly");
+        EXPECT_EQ(fs::path(second).parent_path().string(), taskDir);
+        EXPECT_EQ(one.parent_path().parent_path().string(), dir.Path());
+        EXPECT_EQ(fs::status(taskDir).permissions() & fs::perms::all, fs::perms::owner_all);
+        char tiny[8];
+        EXPECT_EQ(tool.BuildTaskFileName(1, tiny, sizeof(tiny)), 0);
+    }
+    EXPECT_FALSE(fs::exists(taskDir));
+    setenv("TMPDIR", (dir / "no/such/dir").c_str(), 1);
+    {
+        TRV_HbkTool tool;
+        ReportCapture reports;
+        char name[TRV_MAX_PATH];
+        EXPECT_EQ(tool.BuildTaskFileName(1, name, sizeof(name)), 0);
+        EXPECT_TRUE(reports.Contains("TRV_HbkTool::BuildTaskFileName: Cannot access temp directory"));
+    }
+    if (previous)
+        setenv("TMPDIR", saved.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
+}
+
+// Network inputs: without "-server" or "-network" the run goes on the inputs
+// as they are; hosts without a share mounted here find nothing and the
+// run never starts.
+TEST_F(HbkToolTest, NetworkInputsRunOnTheInputsOrAnswerThatNothingIsFound)
+{
+    struct Case {
+        std::vector<std::string> Args;
+        int Result;
+        int Runs;
+        std::string Output;
+    } cases[] = {
+        {{"-analyze", "-dir", "/srv/a"}, 1, 1, ""},
+        {{"-analyze", "-server", "nohost.invalid;other.invalid, 10.255.255.1"},
+         0,
+         0,
+         "Detecting Available Network Shares ...\n\nNo accessible network shares detected.\n\n"},
+        {{"-analyze", "-server", "bad;host;-o,nohost"},
+         0,
+         0,
+         "Detecting Available Network Shares ...\n\nNo accessible network shares detected.\n\n"},
+    };
+    for (const Case& c : cases) {
+        TRV_HbkTool tool;
+        ASSERT_EQ(ParseArgs(&tool, c.Args), 1);
+        int runs = 0;
+        CaptureStdout();
+        int result = tool.ProcessNetworkHosts(tool.GetContext(), nullptr, [&](TRV_HbkContext* context, TRV_Operation*) {
+            ++runs;
+            EXPECT_EQ(context, tool.GetContext());
+            return 1;
+        });
+        EXPECT_EQ(GetCapturedStdout(), c.Output) << c.Args[1];
+        EXPECT_EQ(result, c.Result) << c.Args[1];
+        EXPECT_EQ(runs, c.Runs) << c.Args[1];
+    }
+    // "-network" takes the hosts of the network mounts of this machine.
+    bool networkMounts = false;
+    char host[TRV_MAX_PATH];
+    for (const tagTRV_MOUNT_ENTRY& entry : TRV_GetMountEntries())
+        networkMounts |= TRV_GetShareMountHost(entry.FsType.c_str(), entry.Source.c_str(), host, sizeof(host)) != 0;
+    if (networkMounts)
+        GTEST_SKIP() << "this machine has network mounts";
+    TRV_HbkTool tool;
+    ASSERT_EQ(ParseArgs(&tool, {"-analyze", "-network"}), 1);
+    int runs = 0;
+    CaptureStdout();
+    EXPECT_EQ(tool.ProcessNetworkHosts(tool.GetContext(), nullptr, [&](TRV_HbkContext*, TRV_Operation*) {
+        ++runs;
+        return 1;
+    }),
+              0);
+    EXPECT_EQ(GetCapturedStdout(), "No servers detected on the network.\n");
+    EXPECT_EQ(runs, 0);
+}
+
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string Complement(std::string bytes)
+{
+    for (char& c : bytes)
+        c = static_cast<char>(~static_cast<unsigned char>(c));
+    return bytes;
+}
+
+// ModifyFile: the four bytes after the first four become their
+// complement; a short file grows by the complement of its zero-padded
+// start; the date moves to 1980 on request; a read-only file stays so.
+TEST_F(HbkToolTest, ModifyFileChangesContentAndDate)
+{
+    const TempDir& dir = m_Env.Dir();
+    struct Case {
+        std::string Content;
+        std::string Expected;
+    } cases[] = {
+        {"ABCDEFGH", "ABCD" + Complement("ABCD")},
+        {"ABCDEFGHIJ", "ABCD" + Complement("ABCD") + "IJ"},
+        {"AB", "AB" + Complement(std::string("AB\0\0", 4))},
+        {"", Complement(std::string(4, '\0'))},
+    };
+    for (const Case& c : cases) {
+        std::string path = dir.WriteFile("f.dat", c.Content);
+        TRV_HbkTool tool;
+        EXPECT_EQ(tool.ModifyFile(path.c_str(), 0), 1) << c.Content;
+        EXPECT_EQ(ReadAll(path), c.Expected) << c.Content;
+    }
+
+    std::string dated = dir.WriteFile("dated.dat", "12345678");
+    fs::permissions(dated, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    tagTRV_FILE_INFO before{};
+    ASSERT_EQ(TRV_GetFileInfo(dated.c_str(), 0, &before, nullptr), 1);
+    TRV_HbkTool tool;
+    EXPECT_EQ(tool.ModifyFile(dated.c_str(), 1), 1);
+    EXPECT_EQ(ReadAll(dated), "1234" + Complement("1234"));
+    tagTRV_FILE_INFO after{};
+    ASSERT_EQ(TRV_GetFileInfo(dated.c_str(), 0, &after, nullptr), 1);
+    tagTRV_DATE was{};
+    tagTRV_DATE is{};
+    ASSERT_EQ(TRV_ConvertAbsTime(before.FileDate.ModificationDate, &was, nullptr), 1);
+    ASSERT_EQ(TRV_ConvertAbsTime(after.FileDate.ModificationDate, &is, nullptr), 1);
+    EXPECT_EQ(is.Year, 1980);
+    EXPECT_EQ(is.Month, was.Month);
+    EXPECT_EQ(is.Day, was.Day);
+    EXPECT_EQ(fs::status(dated).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+
+    CaptureStdout();
+    EXPECT_EQ(tool.ModifyFile((dir / "missing.dat").c_str(), 0), 0);
+    EXPECT_EQ(GetCapturedStdout(), "ModifyFile: Cannot open file (ERR:100113) - " + (dir / "missing.dat") + "\n");
+}
+
+// ModifyFiles walks the tree in name order, skips small files and links,
+// and stops at the maximum count.
+TEST_F(HbkToolTest, ModifyFilesStopsAtTheMaximumAndSkipsSmallFiles)
+{
+    struct Case {
+        uint32_t Max;
+        uint64_t MinSize;
+        uint32_t StartCount;
+        uint32_t Count;
+        uint64_t Total;
+        std::set<std::string> Changed;
+    } cases[] = {
+        {100, 5, 0, 3, 60, {"a/f1.dat", "b/sub/f3.dat", "z0.dat"}},
+        {2, 5, 0, 2, 30, {"a/f1.dat", "b/sub/f3.dat"}},
+        {100, 0, 0, 4, 62, {"a/f1.dat", "a/f2.dat", "b/sub/f3.dat", "z0.dat"}},
+        {4, 5, 3, 4, 10, {"a/f1.dat"}},
+        {3, 5, 3, 3, 0, {}},
+    };
+    const std::vector<std::pair<std::string, size_t>> files = {
+        {"a/f1.dat", 10}, {"a/f2.dat", 2}, {"b/sub/f3.dat", 20}, {"z0.dat", 30}, {"outside.dat", 40}};
+    for (const Case& c : cases) {
+        TempDir dir;
+        fs::create_directories(dir / "tree/a");
+        fs::create_directories(dir / "tree/b/sub");
+        for (const auto& [name, size] : files)
+            dir.WriteFile(name == "outside.dat" ? name : "tree/" + name, std::string(size, 'x'));
+        fs::create_symlink(dir / "outside.dat", dir / "tree/link.dat");
+        TRV_HbkTool tool;
+        uint32_t count = c.StartCount;
+        uint64_t total = 0;
+        EXPECT_EQ(tool.ModifyFiles((dir / "tree").c_str(), c.Max, c.MinSize, 0, &count, &total), 1) << c.Max;
+        EXPECT_EQ(count, c.Count) << c.Max;
+        EXPECT_EQ(total, c.Total) << c.Max;
+        std::set<std::string> changed;
+        for (const auto& [name, size] : files)
+            if (ReadAll(name == "outside.dat" ? dir / name : dir / ("tree/" + name)) != std::string(size, 'x'))
+                changed.insert(name);
+        EXPECT_EQ(changed, c.Changed) << c.Max;
+    }
+    TempDir dir;
+    TRV_HbkTool tool;
+    ReportCapture reports;
+    uint32_t count = 0;
+    uint64_t total = 0;
+    EXPECT_EQ(tool.ModifyFiles((dir / "missing").c_str(), 5, 0, 0, &count, &total), 0);
+    EXPECT_TRUE(reports.Contains("ModifyFiles: Cannot parse directory - " + (dir / "missing")));
 }
 
 }  // namespace
