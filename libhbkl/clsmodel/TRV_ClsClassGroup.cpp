@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "clsmodel/TRV_ClsClass.h"
+#include "clsmodel/TRV_ClsGroupWalk.h"
 #include "clsmodel/TRV_ClsModule.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "core/TRV_Reporter.h"
@@ -56,6 +57,17 @@ bool ParseId(const char* token, uint32_t* id)
     return true;
 }
 
+// Reports and refuses a sub-group below a group already at the deepest
+// level; true when the parent may take one.
+bool DepthAllows(const TRV_ClsClassGroup* parent, const char* name, const char* caller)
+{
+    if (PathFromTop(parent).size() < TRV_CLS_GROUP_MAX_DEPTH)
+        return true;
+    TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsClassGroup::%s: class groups nested deeper than %u levels - %s", caller,
+               TRV_CLS_GROUP_MAX_DEPTH, name ? name : "");
+    return false;
+}
+
 }  // namespace
 
 TRV_ClsClassGroup::TRV_ClsClassGroup(TRV_ClsModule* module, TRV_ClsClassGroup* parent)
@@ -76,6 +88,8 @@ int TRV_ClsClassGroup::SetGroupName(const char* name)
 
 TRV_ClsClassGroup* TRV_ClsClassGroup::CreateSubGroup(const char* name)
 {
+    if (!DepthAllows(this, name, "CreateSubGroup"))
+        return nullptr;
     auto* group = new (std::nothrow) TRV_ClsClassGroup(m_Module, this);
     if (!group) {
         TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create group object");
@@ -109,6 +123,8 @@ int TRV_ClsClassGroup::AddGroup(const char* name, TRV_ClsClassGroup** group)
     TRV_StrnCpy(stored, name, sizeof(stored));
     TRV_ClsClassGroup* found = nullptr;
     if (!GetGroup(stored, &found)) {
+        if (!DepthAllows(this, stored, "AddGroup"))
+            return 0;
         found = new (std::nothrow) TRV_ClsClassGroup(m_Module, this);
         uint32_t id = TRV_NO_ID;
         if (!found || !m_GroupList.AddItemToTail(found, stored, &id)) {
@@ -142,14 +158,14 @@ int TRV_ClsClassGroup::DeleteClass(const char* name)
 
 void TRV_ClsClassGroup::DeleteClassReferences(const TRV_ClsClass* cls)
 {
-    for (auto* node = m_ClassList.GetHead(); node;) {
-        auto* next = node->m_Next;
-        if (node->m_Item == cls)
-            m_ClassList.DeleteListItem(node);
-        node = next;
+    for (TRV_ClsClassGroup* group : TRV_ClsGroupsPreOrder(this)) {
+        for (auto* node = group->m_ClassList.GetHead(); node;) {
+            auto* next = node->m_Next;
+            if (node->m_Item == cls)
+                group->m_ClassList.DeleteListItem(node);
+            node = next;
+        }
     }
-    for (auto* node = m_GroupList.GetHead(); node; node = node->m_Next)
-        node->m_Item->DeleteClassReferences(cls);
 }
 
 int TRV_ClsClassGroup::DeleteGroup(const char* name)
@@ -189,8 +205,22 @@ int TRV_ClsClassGroup::DeleteGroupEx(const char* name, int withClasses)
 int TRV_ClsClassGroup::ClearAll()
 {
     m_ClassList.Clear();
-    while (auto* node = m_GroupList.GetHead())
-        DestroySubGroup(node);
+    // Every sub-group is emptied before it goes, so no destructor recurses;
+    // the sub-group id counter keeps counting.
+    uint32_t nextId = m_GroupList.GetNextItemId();
+    std::vector<TRV_ClsClassGroup*> pending;
+    for (auto* node = m_GroupList.GetHead(); node; node = node->m_Next)
+        pending.push_back(node->m_Item);
+    m_GroupList.Clear();
+    m_GroupList.SetNextItemId(nextId);
+    while (!pending.empty()) {
+        TRV_ClsClassGroup* group = pending.back();
+        pending.pop_back();
+        for (auto* node = group->m_GroupList.GetHead(); node; node = node->m_Next)
+            pending.push_back(node->m_Item);
+        group->m_GroupList.Clear();
+        group->Destroy();
+    }
     return 1;
 }
 
@@ -214,10 +244,8 @@ int TRV_ClsClassGroup::IsClassInGroup(const char* name) const
 {
     if (!name || !*name)
         return 0;
-    if (m_ClassList.GetListItem(name))
-        return 1;
-    for (auto* node = m_GroupList.GetHead(); node; node = node->m_Next) {
-        if (node->m_Item->IsClassInGroup(name))
+    for (const TRV_ClsClassGroup* group : TRV_ClsGroupsPreOrder(this)) {
+        if (group->m_ClassList.GetListItem(name))
             return 1;
     }
     return 0;
@@ -227,17 +255,17 @@ uint32_t TRV_ClsClassGroup::CalcClassRefCount(const char* name) const
 {
     if (!name || !*name)
         return 0;
-    uint32_t count = m_ClassList.GetListItem(name) ? 1 : 0;
-    for (auto* node = m_GroupList.GetHead(); node; node = node->m_Next)
-        count += node->m_Item->CalcClassRefCount(name);
+    uint32_t count = 0;
+    for (const TRV_ClsClassGroup* group : TRV_ClsGroupsPreOrder(this))
+        count += group->m_ClassList.GetListItem(name) ? 1 : 0;
     return count;
 }
 
 uint32_t TRV_ClsClassGroup::GetTotalClassCount() const
 {
-    uint32_t count = m_ClassList.Count();
-    for (auto* node = m_GroupList.GetHead(); node; node = node->m_Next)
-        count += node->m_Item->GetTotalClassCount();
+    uint32_t count = 0;
+    for (const TRV_ClsClassGroup* group : TRV_ClsGroupsPreOrder(this))
+        count += group->m_ClassList.Count();
     return count;
 }
 
@@ -245,13 +273,11 @@ int TRV_ClsClassGroup::BuildClassList(TRV_List<TRV_ClsClass*>* list) const
 {
     if (!list)
         return 0;
-    for (auto* node = m_GroupList.GetHead(); node; node = node->m_Next) {
-        if (!node->m_Item->BuildClassList(list))
-            return 0;
-    }
-    for (auto* node = m_ClassList.GetHead(); node; node = node->m_Next) {
-        if (!list->AddItemToTail(node->m_Item, node->m_Item->GetClassName()))
-            return 0;
+    for (const TRV_ClsClassGroup* group : TRV_ClsGroupsPostOrder(this)) {
+        for (auto* node = group->m_ClassList.GetHead(); node; node = node->m_Next) {
+            if (!list->AddItemToTail(node->m_Item, node->m_Item->GetClassName()))
+                return 0;
+        }
     }
     return 1;
 }
@@ -260,12 +286,12 @@ int TRV_ClsClassGroup::GetClassGroups(const TRV_ClsClass* cls, TRV_List<TRV_ClsC
 {
     if (!cls || !list)
         return 0;
-    for (auto* node = m_GroupList.GetHead(); node; node = node->m_Next)
-        node->m_Item->GetClassGroups(cls, list);
-    for (auto* node = m_ClassList.GetHead(); node; node = node->m_Next) {
-        if (node->m_Item == cls) {
-            list->AddItemToTail(this);
-            break;
+    for (TRV_ClsClassGroup* group : TRV_ClsGroupsPostOrder(this)) {
+        for (auto* node = group->m_ClassList.GetHead(); node; node = node->m_Next) {
+            if (node->m_Item == cls) {
+                list->AddItemToTail(group);
+                break;
+            }
         }
     }
     return 1;
@@ -276,31 +302,37 @@ int TRV_ClsClassGroup::GetCategoryById(const char* id, uint32_t* position, TRV_C
 {
     if (!id || !position)
         return 0;
+    TRV_ClsClassGroup* current = this;
     char token[32];
-    if (!TRV_GetToken2(id, position, token, sizeof(token), '/')) {
-        if (group)
-            *group = this;
-        if (cls)
-            *cls = nullptr;
-        return 1;
-    }
-    uint32_t number = 0;
-    if (!ParseId(token, &number))
-        return 0;
-    for (auto* node = m_GroupList.GetHead(); node; node = node->m_Next) {
-        if (node->m_Item->GetGroupId() == number)
-            return node->m_Item->GetCategoryById(id, position, group, cls);
-    }
-    for (auto* node = m_ClassList.GetHead(); node; node = node->m_Next) {
-        if (node->m_Item->GetClassId() == number) {
-            if (group)
-                *group = this;
-            if (cls)
-                *cls = node->m_Item;
-            return 1;
+    while (TRV_GetToken2(id, position, token, sizeof(token), '/')) {
+        uint32_t number = 0;
+        if (!ParseId(token, &number))
+            return 0;
+        TRV_ClsClassGroup* next = nullptr;
+        for (auto* node = current->m_GroupList.GetHead(); node && !next; node = node->m_Next) {
+            if (node->m_Item->GetGroupId() == number)
+                next = node->m_Item;
         }
+        if (next) {
+            current = next;
+            continue;
+        }
+        for (auto* node = current->m_ClassList.GetHead(); node; node = node->m_Next) {
+            if (node->m_Item->GetClassId() == number) {
+                if (group)
+                    *group = current;
+                if (cls)
+                    *cls = node->m_Item;
+                return 1;
+            }
+        }
+        return 0;
     }
-    return 0;
+    if (group)
+        *group = current;
+    if (cls)
+        *cls = nullptr;
+    return 1;
 }
 
 int TRV_ClsClassGroup::BuildFullName(char* buffer, uint32_t size, char separator, uint32_t* length) const
@@ -369,27 +401,40 @@ int TRV_ClsClassGroup::BuildFullId(char* buffer, uint32_t size, uint32_t* length
 
 int TRV_ClsClassGroup::Validate() const
 {
-    if (strpbrk(m_GroupName, "/\\")) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "Invalid character in group name - %s", m_GroupName);
-        return 0;
-    }
-    for (auto* node = m_GroupList.GetHead(); node; node = node->m_Next) {
-        if (!node->m_Item->Validate())
+    for (const TRV_ClsClassGroup* group : TRV_ClsGroupsPreOrder(this)) {
+        if (strpbrk(group->m_GroupName, "/\\")) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "Invalid character in group name - %s", group->m_GroupName);
             return 0;
+        }
     }
     return 1;
 }
 
 int TRV_ClsClassGroup::Show(uint32_t depth) const
 {
+    // Each group's line, its sub-groups, then its classes one level deeper.
+    struct Frame {
+        const TRV_ClsClassGroup* Group;
+        uint32_t Depth;
+        decltype(m_GroupList.GetHead()) Next;
+    };
     printf("%*sGROUP: %s\n", static_cast<int>(depth * 5), "", m_GroupName);
-    for (auto* node = m_GroupList.GetHead(); node; node = node->m_Next) {
-        if (!node->m_Item->Show(depth + 1))
-            return 0;
-    }
-    for (auto* node = m_ClassList.GetHead(); node; node = node->m_Next) {
-        if (!node->m_Item->Show(depth + 1))
-            return 0;
+    std::vector<Frame> stack{{this, depth, m_GroupList.GetHead()}};
+    while (!stack.empty()) {
+        Frame& frame = stack.back();
+        if (!frame.Next) {
+            for (auto* node = frame.Group->m_ClassList.GetHead(); node; node = node->m_Next) {
+                if (!node->m_Item->Show(frame.Depth + 1))
+                    return 0;
+            }
+            stack.pop_back();
+            continue;
+        }
+        const TRV_ClsClassGroup* group = frame.Next->m_Item;
+        uint32_t childDepth = frame.Depth + 1;
+        frame.Next = frame.Next->m_Next;
+        printf("%*sGROUP: %s\n", static_cast<int>(childDepth * 5), "", group->m_GroupName);
+        stack.push_back({group, childDepth, group->m_GroupList.GetHead()});
     }
     return 1;
 }
@@ -412,13 +457,44 @@ int TRV_ClsClassGroup::SerializeGroupList(TRV_ConfigObj* object) const
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsClassGroup::SerializeGroupList: unable to create Group list");
         return 0;
     }
-    for (auto* node = m_GroupList.GetHead(); node; node = node->m_Next) {
-        TRV_ConfigObj* child = list->AddConfigObj(node->m_Item->GetGroupName());
-        if (!child) {
-            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsClassGroup::SerializeGroupList: unable to create Group object");
-            return 0;
+    // Each sub-group's object is made in order and filled from a stack: its
+    // "Name", its "GroupList" with one object per sub-group, its "ClassList".
+    struct Pending {
+        const TRV_ClsClassGroup* Group;
+        TRV_ConfigObj* Object;
+    };
+    std::vector<Pending> stack;
+    auto addChildren = [&stack](const TRV_ClsClassGroup* group, TRV_ConfigObj* groupList) {
+        std::vector<Pending> children;
+        for (auto* node = group->m_GroupList.GetHead(); node; node = node->m_Next) {
+            TRV_ConfigObj* child = groupList->AddConfigObj(node->m_Item->GetGroupName());
+            if (!child) {
+                TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsClassGroup::SerializeGroupList: unable to create Group object");
+                return false;
+            }
+            children.push_back({node->m_Item, child});
         }
-        if (!node->m_Item->Serialize(child))
+        stack.insert(stack.end(), children.rbegin(), children.rend());
+        return true;
+    };
+    if (!addChildren(this, list))
+        return 0;
+    while (!stack.empty()) {
+        Pending pending = stack.back();
+        stack.pop_back();
+        const TRV_ClsClassGroup* group = pending.Group;
+        if (!pending.Object->AddField("Name", group->m_GroupName, 0))
+            return 0;
+        if (group->m_GroupList.Count()) {
+            TRV_ConfigObj* groupList = pending.Object->AddConfigObj("GroupList");
+            if (!groupList) {
+                TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsClassGroup::SerializeGroupList: unable to create Group list");
+                return 0;
+            }
+            if (!addChildren(group, groupList))
+                return 0;
+        }
+        if (group->m_ClassList.Count() && !group->SerializeClassList(pending.Object))
             return 0;
     }
     return 1;
@@ -449,22 +525,45 @@ int TRV_ClsClassGroup::Deserialize(TRV_ConfigObj* object)
 
 int TRV_ClsClassGroup::DeserializeGroupList(TRV_ConfigObj* object)
 {
-    TRV_ConfigObj* list = object->GetConfigObj("GroupList");
-    if (!list)
-        return 1;
-    for (TRV_Field* field = list->GetFieldList()->GetHead(); field; field = field->GetNext()) {
-        if (!field->IsConfigObj())
-            continue;
-        auto* child = static_cast<TRV_ConfigObj*>(field);
-        if (!CheckEntryName(child))
-            return 0;
-        TRV_ClsClassGroup* group = CreateSubGroup(field->GetName());
-        if (!group)
-            return 0;
-        if (!group->Deserialize(child)) {
+    // A stack of the groups still reading their "GroupList": each sub-group
+    // reads its name, its sub-groups, then its "ClassList". A failure
+    // destroys the branch of this group's list that was being read.
+    struct Frame {
+        TRV_ClsClassGroup* Group;
+        TRV_ConfigObj* Object;
+        TRV_Field* Next;
+    };
+    auto firstEntry = [](TRV_ConfigObj* entry) -> TRV_Field* {
+        TRV_ConfigObj* list = entry->GetConfigObj("GroupList");
+        return list ? list->GetFieldList()->GetHead() : nullptr;
+    };
+    auto fail = [this](size_t depth) {
+        if (depth > 1)
             DestroySubGroup(m_GroupList.GetTail());
-            return 0;
+        return 0;
+    };
+    std::vector<Frame> stack{{this, object, firstEntry(object)}};
+    while (!stack.empty()) {
+        Frame& frame = stack.back();
+        while (frame.Next && !frame.Next->IsConfigObj())
+            frame.Next = frame.Next->GetNext();
+        if (!frame.Next) {
+            // The starting group's class list is its caller's to read.
+            if (stack.size() > 1 && !frame.Group->DeserializeClassList(frame.Object))
+                return fail(stack.size());
+            stack.pop_back();
+            continue;
         }
+        auto* child = static_cast<TRV_ConfigObj*>(frame.Next);
+        frame.Next = frame.Next->GetNext();
+        TRV_ClsClassGroup* parent = frame.Group;
+        if (!CheckEntryName(child))
+            return fail(stack.size());
+        TRV_ClsClassGroup* group = parent->CreateSubGroup(child->GetName());
+        if (!group)
+            return fail(stack.size());
+        child->GetField("Name", group->m_GroupName, sizeof(group->m_GroupName));
+        stack.push_back({group, child, firstEntry(child)});
     }
     return 1;
 }
@@ -517,22 +616,41 @@ int TRV_ClsClassGroup::Deserialize(TRV_XmlElement* element)
 
 int TRV_ClsClassGroup::DeserializeGroupList(TRV_XmlElement* element)
 {
-    for (auto* node = element->GetHead(); node; node = node->m_Next) {
-        TRV_XmlElement* child = node->m_Item;
-        if (strcmp(child->GetName(), "GROUP") != 0)
+    // As the object form: "GROUP" children read from a stack, each group's
+    // "CLASS" children after its sub-groups.
+    struct Frame {
+        TRV_ClsClassGroup* Group;
+        TRV_XmlElement* Element;
+        decltype(element->GetHead()) Next;
+    };
+    auto fail = [this](size_t depth) {
+        if (depth > 1)
+            DestroySubGroup(m_GroupList.GetTail());
+        return 0;
+    };
+    std::vector<Frame> stack{{this, element, element->GetHead()}};
+    while (!stack.empty()) {
+        Frame& frame = stack.back();
+        while (frame.Next && strcmp(frame.Next->m_Item->GetName(), "GROUP") != 0)
+            frame.Next = frame.Next->m_Next;
+        if (!frame.Next) {
+            if (stack.size() > 1 && !frame.Group->DeserializeClassList(frame.Element))
+                return fail(stack.size());
+            stack.pop_back();
             continue;
+        }
+        TRV_XmlElement* child = frame.Next->m_Item;
+        frame.Next = frame.Next->m_Next;
+        TRV_ClsClassGroup* parent = frame.Group;
         const char* name = child->GetProperties()->GetField("NAME");
         if (!name || !*name) {
-            TRV_REPORT(TRV_LEVEL_ERROR, "Group %s: Subgroup name is missing", m_GroupName);
-            return 0;
+            TRV_REPORT(TRV_LEVEL_ERROR, "Group %s: Subgroup name is missing", parent->m_GroupName);
+            return fail(stack.size());
         }
-        TRV_ClsClassGroup* group = CreateSubGroup(name);
+        TRV_ClsClassGroup* group = parent->CreateSubGroup(name);
         if (!group)
-            return 0;
-        if (!group->Deserialize(child)) {
-            DestroySubGroup(m_GroupList.GetTail());
-            return 0;
-        }
+            return fail(stack.size());
+        stack.push_back({group, child, child->GetHead()});
     }
     return 1;
 }
@@ -553,16 +671,37 @@ int TRV_ClsClassGroup::DeserializeClassList(TRV_XmlElement* element)
 
 int TRV_ClsClassGroup::ExportXml(uint32_t depth, TRV_XmlExporter* exporter) const
 {
-    if (!exporter || !exporter->AddStartElement(depth, "group", {{"name", m_GroupName}}))
+    if (!exporter)
         return 0;
-    for (auto* node = m_GroupList.GetHead(); node; node = node->m_Next) {
-        if (!node->m_Item->ExportXml(depth + 1, exporter))
+    // Each group's start element, its sub-groups, its classes (only those
+    // the XML form writes: with rules), then its end element.
+    struct Frame {
+        const TRV_ClsClassGroup* Group;
+        uint32_t Depth;
+        decltype(m_GroupList.GetHead()) Next;
+    };
+    if (!exporter->AddStartElement(depth, "group", {{"name", m_GroupName}}))
+        return 0;
+    std::vector<Frame> stack{{this, depth, m_GroupList.GetHead()}};
+    while (!stack.empty()) {
+        Frame& frame = stack.back();
+        if (!frame.Next) {
+            for (auto* node = frame.Group->m_ClassList.GetHead(); node; node = node->m_Next) {
+                if (node->m_Item->HasRules() &&
+                    !exporter->AddElement(frame.Depth + 1, "class", node->m_Item->GetClassName()))
+                    return 0;
+            }
+            if (!exporter->AddEndElement(frame.Depth, "group"))
+                return 0;
+            stack.pop_back();
+            continue;
+        }
+        const TRV_ClsClassGroup* group = frame.Next->m_Item;
+        uint32_t childDepth = frame.Depth + 1;
+        frame.Next = frame.Next->m_Next;
+        if (!exporter->AddStartElement(childDepth, "group", {{"name", group->m_GroupName}}))
             return 0;
+        stack.push_back({group, childDepth, group->m_GroupList.GetHead()});
     }
-    // Only the classes the XML form writes (those with rules).
-    for (auto* node = m_ClassList.GetHead(); node; node = node->m_Next) {
-        if (node->m_Item->HasRules() && !exporter->AddElement(depth + 1, "class", node->m_Item->GetClassName()))
-            return 0;
-    }
-    return exporter->AddEndElement(depth, "group");
+    return 1;
 }

@@ -18,6 +18,12 @@ class TRV_XmlExporter;
 
 // Capacity of a group name.
 constexpr uint32_t TRV_CLS_GROUP_NAME_SIZE = 260;
+// Deepest nesting of class groups (a top-level group is level 1), the same
+// as the result tree that mirrors them takes. AddGroup and both readers
+// (object and XML form) refuse a deeper group with "class groups nested
+// deeper than 64 levels"; every walk of the groups uses an explicit stack,
+// never recursion.
+constexpr uint32_t TRV_CLS_GROUP_MAX_DEPTH = 64;
 
 class TRV_ClsClassGroup : public TRV_Object {
 public:

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "clsmodel/TRV_ClsGroupWalk.h"
 #include "clsmodel/TRV_ClsResultsClass.h"
 #include "clsmodel/TRV_ClsResultsModule.h"
 #include "clsmodel/TRV_ClsResultsSort.h"
@@ -121,10 +122,10 @@ int TRV_ClsResultsGroup::ClearAll()
 
 int TRV_ClsResultsGroup::Reset()
 {
-    m_FileCount = 0;
-    m_TotalSize = 0;
-    for (auto* node = m_GroupList.GetHead(); node; node = node->m_Next)
-        node->m_Item->Reset();
+    for (TRV_ClsResultsGroup* group : TRV_ClsGroupsPreOrder(this)) {
+        group->m_FileCount = 0;
+        group->m_TotalSize = 0;
+    }
     return 1;
 }
 
@@ -222,14 +223,14 @@ int TRV_ClsResultsGroup::DeleteClass(const char* name)
 
 void TRV_ClsResultsGroup::DeleteClassReferences(const TRV_ClsResultsClass* cls)
 {
-    for (auto* node = m_ClassList.GetHead(); node;) {
-        auto* next = node->m_Next;
-        if (node->m_Item == cls)
-            m_ClassList.DeleteListItem(node);
-        node = next;
+    for (TRV_ClsResultsGroup* group : TRV_ClsGroupsPreOrder(this)) {
+        for (auto* node = group->m_ClassList.GetHead(); node;) {
+            auto* next = node->m_Next;
+            if (node->m_Item == cls)
+                group->m_ClassList.DeleteListItem(node);
+            node = next;
+        }
     }
-    for (auto* node = m_GroupList.GetHead(); node; node = node->m_Next)
-        node->m_Item->DeleteClassReferences(cls);
 }
 
 // ---- lookups
@@ -268,14 +269,12 @@ int TRV_ClsResultsGroup::FindGroup(const char* name, TRV_ClsResultsGroup** group
 {
     if (!name)
         return 0;
-    if (strcmp(m_GroupName, name) == 0) {
-        if (group)
-            *group = this;
-        return 1;
-    }
-    for (auto* node = m_GroupList.GetHead(); node; node = node->m_Next) {
-        if (node->m_Item->FindGroup(name, group))
+    for (TRV_ClsResultsGroup* candidate : TRV_ClsGroupsPreOrder(this)) {
+        if (strcmp(candidate->m_GroupName, name) == 0) {
+            if (group)
+                *group = candidate;
             return 1;
+        }
     }
     return 0;
 }
@@ -284,44 +283,43 @@ int TRV_ClsResultsGroup::IsClassInGroup(const char* name) const
 {
     if (!name)
         return 0;
-    for (auto* node = m_GroupList.GetHead(); node; node = node->m_Next) {
-        if (node->m_Item->IsClassInGroup(name))
+    for (const TRV_ClsResultsGroup* group : TRV_ClsGroupsPostOrder(this)) {
+        if (group->m_ClassList.GetListItem(name))
             return 1;
     }
-    return m_ClassList.GetListItem(name) ? 1 : 0;
+    return 0;
 }
 
 int TRV_ClsResultsGroup::GetFirstClassGroup(const TRV_ClsResultsClass* cls, TRV_ClsResultsGroup** group)
 {
     if (!cls)
         return 0;
-    for (auto* node = m_GroupList.GetHead(); node; node = node->m_Next) {
-        if (node->m_Item->GetFirstClassGroup(cls, group))
+    for (TRV_ClsResultsGroup* candidate : TRV_ClsGroupsPostOrder(this)) {
+        if (candidate->m_ClassList.GetListItem(ClassNameOf(cls))) {
+            if (group)
+                *group = candidate;
             return 1;
+        }
     }
-    if (!m_ClassList.GetListItem(ClassNameOf(cls)))
-        return 0;
-    if (group)
-        *group = this;
-    return 1;
+    return 0;
 }
 
 int TRV_ClsResultsGroup::GetClassGroups(const TRV_ClsResultsClass* cls, TRV_List<TRV_ClsResultsGroup*>* list)
 {
     if (!cls || !list)
         return 0;
-    for (auto* node = m_GroupList.GetHead(); node; node = node->m_Next)
-        node->m_Item->GetClassGroups(cls, list);
-    if (m_ClassList.GetListItem(ClassNameOf(cls)))
-        list->AddItemToTail(this);
+    for (TRV_ClsResultsGroup* group : TRV_ClsGroupsPostOrder(this)) {
+        if (group->m_ClassList.GetListItem(ClassNameOf(cls)))
+            list->AddItemToTail(group);
+    }
     return 1;
 }
 
 uint32_t TRV_ClsResultsGroup::GetTotalClassCount() const
 {
-    uint32_t count = m_ClassList.Count();
-    for (auto* node = m_GroupList.GetHead(); node; node = node->m_Next)
-        count += node->m_Item->GetTotalClassCount();
+    uint32_t count = 0;
+    for (const TRV_ClsResultsGroup* group : TRV_ClsGroupsPreOrder(this))
+        count += group->m_ClassList.Count();
     return count;
 }
 
@@ -331,32 +329,53 @@ int TRV_ClsResultsGroup::Update(const TRV_ClsResultsClass* cls, const TRV_FileTa
 {
     if (!cls || !task)
         return 0;
-    int counted = 0;
-    for (auto* node = m_GroupList.GetHead(); node; node = node->m_Next) {
-        if (node->m_Item->Update(cls, task))
-            counted = 1;
+    // Each group is finished after its sub-groups, so it knows whether one
+    // below it counted the file.
+    struct Frame {
+        TRV_ClsResultsGroup* Group;
+        decltype(m_GroupList.GetHead()) Next;
+        bool Counted;
+    };
+    std::vector<Frame> stack{{this, m_GroupList.GetHead(), false}};
+    bool counted = false;
+    while (!stack.empty()) {
+        Frame& frame = stack.back();
+        if (frame.Next) {
+            TRV_ClsResultsGroup* child = frame.Next->m_Item;
+            frame.Next = frame.Next->m_Next;
+            stack.push_back({child, child->m_GroupList.GetHead(), false});
+            continue;
+        }
+        TRV_ClsResultsGroup* group = frame.Group;
+        counted = frame.Counted || group->m_ClassList.GetListItem(ClassNameOf(cls));
+        stack.pop_back();
+        if (!counted)
+            continue;
+        ++group->m_FileCount;
+        group->m_TotalSize += task->GetSizeOnDisk();
+        if (!stack.empty())
+            stack.back().Counted = true;
     }
-    if (!counted && !m_ClassList.GetListItem(ClassNameOf(cls)))
-        return 0;
-    ++m_FileCount;
-    m_TotalSize += task->GetSizeOnDisk();
-    return 1;
+    return counted ? 1 : 0;
 }
 
 int TRV_ClsResultsGroup::RemoveFile(int filterMatched, const tagTRV_HBK_FILE_EX* entry)
 {
-    if (m_ParentGroup)
-        m_ParentGroup->RemoveFile(filterMatched, entry);
-    else if (m_Module)
-        m_Module->RemoveFile(filterMatched, entry);
+    // The module first, then each group from the top-level one down to this.
+    std::vector<const TRV_ClsResultsGroup*> path = PathFromTop(this);
+    if (path.front()->m_Module)
+        path.front()->m_Module->RemoveFile(filterMatched, entry);
     uint64_t size = entry ? entry->CountedSize : 0;
-    if (m_FileCount) {
-        --m_FileCount;
-        m_TotalSize = Shrink(m_TotalSize, size);
-    }
-    if (filterMatched && m_FilterFiles) {
-        --m_FilterFiles;
-        m_FilterSpace = Shrink(m_FilterSpace, size);
+    for (const TRV_ClsResultsGroup* step : path) {
+        auto* group = const_cast<TRV_ClsResultsGroup*>(step);
+        if (group->m_FileCount) {
+            --group->m_FileCount;
+            group->m_TotalSize = Shrink(group->m_TotalSize, size);
+        }
+        if (filterMatched && group->m_FilterFiles) {
+            --group->m_FilterFiles;
+            group->m_FilterSpace = Shrink(group->m_FilterSpace, size);
+        }
     }
     return 1;
 }
@@ -365,47 +384,66 @@ int TRV_ClsResultsGroup::MergeResults(const TRV_ClsResultsGroup* other)
 {
     if (!other)
         return 0;
-    m_FileCount += other->m_FileCount;
-    m_TotalSize += other->m_TotalSize;
-    std::vector<const TRV_ClsResultsGroup*> missing;
-    for (auto* node = other->m_GroupList.GetHead(); node; node = node->m_Next) {
-        TRV_ClsResultsGroup* mine = nullptr;
-        if (!GetGroup(node->m_Item->GetGroupName(), &mine))
-            missing.push_back(node->m_Item);
-    }
-    for (auto* node = m_GroupList.GetHead(); node; node = node->m_Next) {
-        TRV_ClsResultsGroup* theirs = nullptr;
-        if (other->GetGroup(node->m_Item->GetGroupName(), &theirs) && !node->m_Item->MergeResults(theirs))
-            return 0;
-    }
-    for (const TRV_ClsResultsGroup* theirs : missing) {
-        TRV_ClsResultsGroup* mine = nullptr;
-        if (!AddGroup(theirs->GetGroupName(), &mine) || !mine->MergeResults(theirs))
-            return 0;
-    }
-    for (auto* node = other->m_ClassList.GetHead(); node; node = node->m_Next) {
-        const char* name = ClassNameOf(node->m_Item);
-        if (m_ClassList.GetListItem(name))
-            continue;
-        TRV_ClsResultsClass* cls = nullptr;
-        if (!m_Module || !m_Module->GetClass(name, &cls)) {
-            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsResultsGroup::MergeResults: invalid class name - %s", name);
-            return 0;
+    // Pairs of groups still to merge, walked with a stack: each pair adds the
+    // counts, makes the sub-groups it lacks, lists the classes, then its
+    // matching sub-groups follow (those it had first, then the new ones).
+    struct Pair {
+        TRV_ClsResultsGroup* Mine;
+        const TRV_ClsResultsGroup* Theirs;
+    };
+    std::vector<Pair> stack{{this, other}};
+    while (!stack.empty()) {
+        Pair pair = stack.back();
+        stack.pop_back();
+        TRV_ClsResultsGroup* mine = pair.Mine;
+        const TRV_ClsResultsGroup* theirs = pair.Theirs;
+        mine->m_FileCount += theirs->m_FileCount;
+        mine->m_TotalSize += theirs->m_TotalSize;
+        std::vector<const TRV_ClsResultsGroup*> missing;
+        for (auto* node = theirs->m_GroupList.GetHead(); node; node = node->m_Next) {
+            if (!mine->GetGroup(node->m_Item->GetGroupName(), nullptr))
+                missing.push_back(node->m_Item);
         }
-        AddClass(cls);
+        std::vector<Pair> children;
+        for (auto* node = mine->m_GroupList.GetHead(); node; node = node->m_Next) {
+            const TRV_ClsResultsGroup* match = nullptr;
+            TRV_ClsResultsGroup* found = nullptr;
+            if (theirs->GetGroup(node->m_Item->GetGroupName(), &found)) {
+                match = found;
+                children.push_back({node->m_Item, match});
+            }
+        }
+        for (const TRV_ClsResultsGroup* missed : missing) {
+            TRV_ClsResultsGroup* added = nullptr;
+            if (!mine->AddGroup(missed->GetGroupName(), &added))
+                return 0;
+            children.push_back({added, missed});
+        }
+        for (auto* node = theirs->m_ClassList.GetHead(); node; node = node->m_Next) {
+            const char* name = ClassNameOf(node->m_Item);
+            if (mine->m_ClassList.GetListItem(name))
+                continue;
+            TRV_ClsResultsClass* cls = nullptr;
+            if (!m_Module || !m_Module->GetClass(name, &cls)) {
+                TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsResultsGroup::MergeResults: invalid class name - %s", name);
+                return 0;
+            }
+            mine->AddClass(cls);
+        }
+        stack.insert(stack.end(), children.rbegin(), children.rend());
     }
     return 1;
 }
 
 int TRV_ClsResultsGroup::GetUsers(const TRV_UserList* allUsers, TRV_UserList* output) const
 {
-    for (auto* node = m_GroupList.GetHead(); node; node = node->m_Next) {
-        if (!node->m_Item->GetUsers(allUsers, output))
-            return 0;
-    }
-    for (auto* node = m_ClassList.GetHead(); node; node = node->m_Next) {
-        if (!node->m_Item->GetUsers(allUsers, output))
-            return 0;
+    // Sub-groups first, then the group's own classes, as the totals have
+    // always been gathered.
+    for (const TRV_ClsResultsGroup* group : TRV_ClsGroupsPostOrder(this)) {
+        for (auto* node = group->m_ClassList.GetHead(); node; node = node->m_Next) {
+            if (!node->m_Item->GetUsers(allUsers, output))
+                return 0;
+        }
     }
     return 1;
 }
@@ -414,19 +452,23 @@ int TRV_ClsResultsGroup::GetGroupById(const char* fullId, uint32_t* position, TR
 {
     if (!fullId || !position || !group)
         return 0;
+    TRV_ClsResultsGroup* current = this;
     char token[TRV_MAX_NAME];
-    if (!TRV_GetToken2(fullId, position, token, sizeof(token), '/')) {
-        *group = this;
-        return 1;
+    while (TRV_GetToken2(fullId, position, token, sizeof(token), '/')) {
+        uint32_t id = 0;
+        if (!ParseId(token, &id))
+            return 0;
+        TRV_ClsResultsGroup* next = nullptr;
+        for (auto* node = current->m_GroupList.GetHead(); node && !next; node = node->m_Next) {
+            if (node->m_Item->GetGroupId() == id)
+                next = node->m_Item;
+        }
+        if (!next)
+            return 0;
+        current = next;
     }
-    uint32_t id = 0;
-    if (!ParseId(token, &id))
-        return 0;
-    for (auto* node = m_GroupList.GetHead(); node; node = node->m_Next) {
-        if (node->m_Item->GetGroupId() == id)
-            return node->m_Item->GetGroupById(fullId, position, group);
-    }
-    return 0;
+    *group = current;
+    return 1;
 }
 
 // ---- group paths
@@ -506,13 +548,42 @@ int TRV_ClsResultsGroup::Serialize(TRV_StringStor* store, uint32_t level, uint32
     return store->WriteString("0") && store->WriteString("0") ? 1 : 0;
 }
 
+// The sub-groups nest in the text (each group's line, its group count, its
+// sub-groups, then its class list); written with a stack of the groups
+// still writing their sub-groups, never by recursion.
 int TRV_ClsResultsGroup::SerializeGroupList(TRV_StringStor* store, uint32_t level, uint32_t levels) const
 {
+    struct Frame {
+        const TRV_ClsResultsGroup* Group;
+        uint32_t Level;
+        decltype(m_GroupList.GetHead()) Next;
+    };
     if (!store || !store->WriteString("%" PRIu32, m_GroupList.Count()))
         return 0;
-    for (auto* node = m_GroupList.GetHead(); node; node = node->m_Next) {
-        if (!node->m_Item->Serialize(store, level + 1, levels))
+    std::vector<Frame> stack{{this, level, m_GroupList.GetHead()}};
+    while (!stack.empty()) {
+        Frame& frame = stack.back();
+        if (!frame.Next) {
+            // The starting group's class list is its caller's to write.
+            if (stack.size() > 1 && !frame.Group->SerializeClassList(store))
+                return 0;
+            stack.pop_back();
+            continue;
+        }
+        const TRV_ClsResultsGroup* group = frame.Next->m_Item;
+        uint32_t childLevel = frame.Level + 1;
+        frame.Next = frame.Next->m_Next;
+        if (!store->WriteString("%" PRIu32 " %" PRIu32 " %" PRIu64 " %s", group->m_GroupId, group->m_FileCount,
+                                group->m_TotalSize, group->m_GroupName))
             return 0;
+        if (childLevel >= levels) {
+            if (!store->WriteString("0") || !store->WriteString("0"))
+                return 0;
+            continue;
+        }
+        if (!store->WriteString("%" PRIu32, group->m_GroupList.Count()))
+            return 0;
+        stack.push_back({group, childLevel, group->m_GroupList.GetHead()});
     }
     return 1;
 }
@@ -664,28 +735,58 @@ int TRV_ClsResultsGroup::Serialize(TRV_SqlManager* manager, const char* groupsTa
     if (!writer.IsReady())
         return writer.End(0);
     uint32_t statement = writer.GetStatement();
-    uint32_t rowId = manager->GetNextGroupId();
     std::string sql =
         std::string("INSERT INTO ") + groupsTable + " ( id, pid, tfiles, tspace, name ) VALUES ( ?, ?, ?, ?, ? )";
-    if (!manager->PrepareStatement(statement, sql.c_str()) || !manager->BindParameter(statement, 1, rowId) ||
-        !manager->BindParameter(statement, 2, parentRowId) || !manager->BindParameter(statement, 3, m_FileCount) ||
-        !manager->BindParameter(statement, 4, m_TotalSize) ||
-        !manager->BindTextParameter(statement, 5, m_GroupName, TRV_SQL_TEXT_WIDTH) ||
-        !manager->ExecutePrepared(statement)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "Error executing SQL statement: %s", sql.c_str());
-        manager->ReportSqlErrors(statement);
+    // Each group's row, then (below the report levels) its sub-groups' rows
+    // and its classes' rows; walked with a stack of the groups still writing
+    // their sub-groups, so the row ids run in the same order as ever.
+    struct Frame {
+        const TRV_ClsResultsGroup* Group;
+        uint32_t RowId;
+        decltype(m_GroupList.GetHead()) Next;
+    };
+    auto writeRow = [&](const TRV_ClsResultsGroup* group, uint32_t parent, uint32_t* rowId) {
+        *rowId = manager->GetNextGroupId();
+        if (!manager->PrepareStatement(statement, sql.c_str()) || !manager->BindParameter(statement, 1, *rowId) ||
+            !manager->BindParameter(statement, 2, parent) ||
+            !manager->BindParameter(statement, 3, group->m_FileCount) ||
+            !manager->BindParameter(statement, 4, group->m_TotalSize) ||
+            !manager->BindTextParameter(statement, 5, group->m_GroupName, TRV_SQL_TEXT_WIDTH) ||
+            !manager->ExecutePrepared(statement)) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "Error executing SQL statement: %s", sql.c_str());
+            manager->ReportSqlErrors(statement);
+            return false;
+        }
+        return true;
+    };
+    uint32_t rowId = 0;
+    if (!writeRow(this, parentRowId, &rowId))
         return writer.End(0);
-    }
     if (level >= levels)
         return writer.End(1);
-    for (auto* node = m_GroupList.GetHead(); node; node = node->m_Next) {
-        if (!node->m_Item->Serialize(manager, groupsTable, classesTable, filesTable, rowId, level + 1, levels,
-                                     filesPerClass))
+    std::vector<Frame> stack{{this, rowId, m_GroupList.GetHead()}};
+    uint32_t depth = level;
+    while (!stack.empty()) {
+        Frame& frame = stack.back();
+        if (!frame.Next) {
+            for (auto* node = frame.Group->m_ClassList.GetHead(); node; node = node->m_Next) {
+                if (!node->m_Item->Serialize(manager, classesTable, filesTable, frame.RowId, filesPerClass))
+                    return writer.End(0);
+            }
+            stack.pop_back();
+            --depth;
+            continue;
+        }
+        const TRV_ClsResultsGroup* group = frame.Next->m_Item;
+        uint32_t parent = frame.RowId;
+        frame.Next = frame.Next->m_Next;
+        uint32_t childRowId = 0;
+        if (!writeRow(group, parent, &childRowId))
             return writer.End(0);
-    }
-    for (auto* node = m_ClassList.GetHead(); node; node = node->m_Next) {
-        if (!node->m_Item->Serialize(manager, classesTable, filesTable, rowId, filesPerClass))
-            return writer.End(0);
+        if (depth + 1 >= levels)
+            continue;
+        ++depth;
+        stack.push_back({group, childRowId, group->m_GroupList.GetHead()});
     }
     return writer.End(1);
 }
@@ -711,13 +812,48 @@ int TRV_ClsResultsGroup::SerializeGroupList(TRV_ConfigObj* object) const
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsResultsGroup::SerializeGroupList: unable to create Group list");
         return 0;
     }
-    for (auto* node = m_GroupList.GetHead(); node; node = node->m_Next) {
-        TRV_ConfigObj* child = list->AddConfigObj(node->m_Item->GetGroupName());
-        if (!child) {
-            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsResultsGroup::SerializeGroupList: unable to create Group object");
-            return 0;
+    // Each sub-group's object is made in order and filled from a stack, never
+    // by recursion: a group's fields, its "GroupList" with one object per
+    // sub-group, then its "ClassList".
+    struct Pending {
+        const TRV_ClsResultsGroup* Group;
+        TRV_ConfigObj* Object;
+    };
+    std::vector<Pending> stack;
+    auto addChildren = [&stack](const TRV_ClsResultsGroup* group, TRV_ConfigObj* groupList) {
+        std::vector<Pending> children;
+        for (auto* node = group->m_GroupList.GetHead(); node; node = node->m_Next) {
+            TRV_ConfigObj* child = groupList->AddConfigObj(node->m_Item->GetGroupName());
+            if (!child) {
+                TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsResultsGroup::SerializeGroupList: unable to create Group object");
+                return false;
+            }
+            children.push_back({node->m_Item, child});
         }
-        if (!node->m_Item->Serialize(child))
+        stack.insert(stack.end(), children.rbegin(), children.rend());
+        return true;
+    };
+    if (!addChildren(this, list))
+        return 0;
+    while (!stack.empty()) {
+        Pending pending = stack.back();
+        stack.pop_back();
+        const TRV_ClsResultsGroup* group = pending.Group;
+        TRV_ConfigObj* object = pending.Object;
+        if (!object->AddField(FIELD_ID, group->m_GroupId, 0) || !object->AddField(FIELD_NAME, group->m_GroupName, 0) ||
+            !object->AddField(FIELD_FILE_COUNT, group->m_FileCount, 0) ||
+            !object->AddField(FIELD_TOTAL_SIZE, group->m_TotalSize, 0))
+            return 0;
+        if (group->m_GroupList.Count()) {
+            TRV_ConfigObj* groupList = object->AddConfigObj(OBJECT_GROUP_LIST);
+            if (!groupList) {
+                TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsResultsGroup::SerializeGroupList: unable to create Group list");
+                return 0;
+            }
+            if (!addChildren(group, groupList))
+                return 0;
+        }
+        if (group->m_ClassList.Count() && !group->SerializeClassList(object))
             return 0;
     }
     return 1;
@@ -742,39 +878,68 @@ int TRV_ClsResultsGroup::Deserialize(const TRV_ConfigObj* object)
     ClearAll();
     if (!object)
         return 0;
+    ReadFields(object);
+    return DeserializeGroupList(object) && DeserializeClassList(object) ? 1 : 0;
+}
+
+void TRV_ClsResultsGroup::ReadFields(const TRV_ConfigObj* object)
+{
+    if (!object)
+        return;
     object->GetField(FIELD_ID, &m_GroupId);
     object->GetField(FIELD_NAME, m_GroupName, sizeof(m_GroupName));
     object->GetField(FIELD_FILE_COUNT, &m_FileCount);
     object->GetField(FIELD_TOTAL_SIZE, &m_TotalSize);
-    return DeserializeGroupList(object) && DeserializeClassList(object) ? 1 : 0;
 }
 
 int TRV_ClsResultsGroup::DeserializeGroupList(const TRV_ConfigObj* object)
 {
-    TRV_ConfigObj* list = object ? object->GetConfigObj(OBJECT_GROUP_LIST) : nullptr;
-    if (!list)
-        return 1;
-    // The configuration object's own reader bounds its nesting, and so the
-    // recursion here; the groups' limit is the tighter one.
-    if (list->GetFieldCount() && GetDepth() >= TRV_CLS_RESULTS_MAX_DEPTH) {
-        TRV_REPORT(TRV_LEVEL_ERROR,
-                   "TRV_ClsResultsGroup::DeserializeGroupList: result groups nested deeper than %u levels",
-                   TRV_CLS_RESULTS_MAX_DEPTH);
-        return 0;
-    }
-    for (uint32_t i = 0; i < list->GetFieldCount(); ++i) {
-        TRV_Field* field = nullptr;
-        if (!list->GetFieldByIndex(i, &field) || field->GetKind() != TRV_FIELD_KIND_OBJECT)
+    // The sub-group objects nest; read with a stack of the groups whose
+    // "GroupList" is still to read, never by recursion. A sub-group joins
+    // its parent once its own fields are read, then its sub-groups and
+    // classes follow.
+    struct Pending {
+        TRV_ClsResultsGroup* Group;
+        const TRV_ConfigObj* Object;
+    };
+    std::vector<Pending> stack{{this, object}};
+    bool top = true;
+    while (!stack.empty()) {
+        Pending pending = stack.back();
+        stack.pop_back();
+        TRV_ClsResultsGroup* parent = pending.Group;
+        // The starting group's class list is its caller's to read.
+        if (!top && !parent->DeserializeClassList(pending.Object))
+            return 0;
+        top = false;
+        TRV_ConfigObj* list = pending.Object ? pending.Object->GetConfigObj(OBJECT_GROUP_LIST) : nullptr;
+        if (!list)
             continue;
-        auto* group = new (std::nothrow) TRV_ClsResultsGroup(m_Module, this);
-        if (!group) {
-            TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create group object");
+        if (list->GetFieldCount() && parent->GetDepth() >= TRV_CLS_RESULTS_MAX_DEPTH) {
+            TRV_REPORT(TRV_LEVEL_ERROR,
+                       "TRV_ClsResultsGroup::DeserializeGroupList: result groups nested deeper than %u levels",
+                       TRV_CLS_RESULTS_MAX_DEPTH);
             return 0;
         }
-        if (!group->Deserialize(dynamic_cast<TRV_ConfigObj*>(field)) || !AppendGroup(group, group->GetGroupId())) {
-            group->Destroy();
-            return 0;
+        std::vector<Pending> children;
+        for (uint32_t i = 0; i < list->GetFieldCount(); ++i) {
+            TRV_Field* field = nullptr;
+            if (!list->GetFieldByIndex(i, &field) || field->GetKind() != TRV_FIELD_KIND_OBJECT)
+                continue;
+            auto* child = dynamic_cast<const TRV_ConfigObj*>(field);
+            auto* group = new (std::nothrow) TRV_ClsResultsGroup(m_Module, parent);
+            if (!group) {
+                TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create group object");
+                return 0;
+            }
+            group->ReadFields(child);
+            if (!child || !parent->AppendGroup(group, group->GetGroupId())) {
+                group->Destroy();
+                return 0;
+            }
+            children.push_back({group, child});
         }
+        stack.insert(stack.end(), children.rbegin(), children.rend());
     }
     return 1;
 }

@@ -7,6 +7,10 @@
 //
 // No lock of its own: Update runs only under the tree's add lock; every
 // other operation is used by one thread once adding has stopped.
+//
+// Every walk of the sub-groups (lookups, counting, merging, the stored
+// forms) uses an explicit stack, never recursion: the nesting comes from
+// stored files and plug-ins.
 #pragma once
 
 #include <cstdint>
@@ -69,7 +73,7 @@ public:
     int FindGroup(const char* name, TRV_ClsResultsGroup** group);
     // 1 when this group or one below lists the class name.
     int IsClassInGroup(const char* name) const;
-    // Sub-groups first (in order, recursively), then this group: the first
+    // Sub-groups first (in order, depth first), then this group: the first
     // group that lists the class's name.
     int GetFirstClassGroup(const TRV_ClsResultsClass* cls, TRV_ClsResultsGroup** group);
     // Appends every group of this subtree that lists the class, sub-groups
@@ -164,6 +168,8 @@ public:
 private:
     // Reads the group line of the text form ("id files size name").
     int ReadGroupLine(TRV_StringStor* store);
+    // Reads "Id", "Name", "FileCount" and "TotalSize" of the object form.
+    void ReadFields(const TRV_ConfigObj* object);
     // Appends a sub-group made by the caller under an id and its name.
     int AppendGroup(TRV_ClsResultsGroup* group, uint32_t id);
 

@@ -135,6 +135,14 @@ int TRV_SearchRuleList::AddRule(TRV_SearchRuleFactory* factory, uint32_t ruleTyp
 
 int TRV_SearchRuleList::AddRuleList(TRV_SearchRuleList** list)
 {
+    uint32_t depth = 1;
+    for (const TRV_SearchRuleList* up = GetParent(); up; up = up->GetParent())
+        ++depth;
+    if (depth >= TRV_RULE_LIST_MAX_DEPTH) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchRuleList::AddRuleList: rule lists nested deeper than %u levels",
+                   TRV_RULE_LIST_MAX_DEPTH);
+        return 0;
+    }
     auto* created = new (std::nothrow) TRV_SearchRuleList();
     if (!created || !created->IsObjectValid() ||
         !LinkChild(created, static_cast<uint32_t>(m_NextId), TRV_RULE_APPEND)) {
@@ -428,9 +436,19 @@ int TRV_SearchRuleList::Serialize(TRV_ConfigObj* object) const
 
 int TRV_SearchRuleList::Deserialize(TRV_ConfigObj* object, TRV_SearchRuleFactory* factory)
 {
+    return DeserializeAt(object, factory, 1);
+}
+
+int TRV_SearchRuleList::DeserializeAt(TRV_ConfigObj* object, TRV_SearchRuleFactory* factory, uint32_t depth)
+{
     ClearAll();
     if (!object)
         return 0;
+    if (depth > TRV_RULE_LIST_MAX_DEPTH) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchRuleList::Deserialize: rule lists nested deeper than %u levels",
+                   TRV_RULE_LIST_MAX_DEPTH);
+        return 0;
+    }
     // A list is of the list type whatever the file says: another type would
     // make it read as a rule of that kind.
     uint32_t type = TRV_RULE_TYPE_LIST;
@@ -476,7 +494,7 @@ int TRV_SearchRuleList::Deserialize(TRV_ConfigObj* object, TRV_SearchRuleFactory
             TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchRuleList::Deserialize: Cannot create rule list object");
             return 0;
         }
-        if (!nested->Deserialize(child, factory)) {
+        if (!nested->DeserializeAt(child, factory, depth + 1)) {
             delete nested;
             return 0;
         }
@@ -518,8 +536,18 @@ int TRV_SearchRuleList::ExportXml(uint32_t level, TRV_XmlExporter* exporter) con
 
 int TRV_SearchRuleList::ImportXml(TRV_XmlElement* element, TRV_SearchRuleFactory* factory)
 {
+    return ImportXmlAt(element, factory, 1);
+}
+
+int TRV_SearchRuleList::ImportXmlAt(TRV_XmlElement* element, TRV_SearchRuleFactory* factory, uint32_t depth)
+{
     if (!element)
         return 0;
+    if (depth > TRV_RULE_LIST_MAX_DEPTH) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchRuleList::ImportXml: rule lists nested deeper than %u levels",
+                   TRV_RULE_LIST_MAX_DEPTH);
+        return 0;
+    }
     m_RuleLogic = TRV_RULE_LOGIC_AND;
     const char* logic = element->GetProperties()->GetField("LOGIC");
     if (logic) {
@@ -544,7 +572,7 @@ int TRV_SearchRuleList::ImportXml(TRV_XmlElement* element, TRV_SearchRuleFactory
                 TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchRuleList::ImportXml: Cannot create rule list object");
                 return 0;
             }
-            if (!nested->ImportXml(child, factory)) {
+            if (!nested->ImportXmlAt(child, factory, depth + 1)) {
                 delete nested;
                 return 0;
             }

@@ -40,6 +40,13 @@ constexpr uint32_t TRV_RULE_LOGIC_NOT = 4;
 constexpr uint32_t TRV_SEARCH_STATUS_DONE = 1;
 constexpr uint32_t TRV_SEARCH_STATUS_IDLE = 10;
 
+// Deepest nesting of rule lists that the readers take (the outer list is
+// level 1): the configuration-object form and the XML form refuse deeper
+// lists with "rule lists nested deeper than 32 levels", so the walks of a
+// list (evaluation, Init, the stored forms), which descend through the
+// children's own virtual calls, stay within a small stack.
+constexpr uint32_t TRV_RULE_LIST_MAX_DEPTH = 32;
+
 // "All bits set" position (append) and id (take the next id) of AddRule.
 constexpr uint32_t TRV_RULE_APPEND = 0xFFFFFFFFu;
 constexpr uint32_t TRV_RULE_NEXT_ID = 0xFFFFFFFFu;
@@ -135,6 +142,10 @@ protected:
                      tagTRV_SEARCH_RESULT* result) const;
 
 private:
+    // The readers at a nesting level (the outer list is 1); 0 (reported)
+    // past TRV_RULE_LIST_MAX_DEPTH.
+    int DeserializeAt(TRV_ConfigObj* object, TRV_SearchRuleFactory* factory, uint32_t depth);
+    int ImportXmlAt(TRV_XmlElement* element, TRV_SearchRuleFactory* factory, uint32_t depth);
     // Links a child made elsewhere: id, parent, node key.
     int LinkChild(TRV_SearchRule* rule, uint32_t id, uint32_t position);
 

@@ -9,6 +9,7 @@
 #include "configobj/TRV_ConfigObj.h"
 #include "libhbkl/clsmodel/ClsTestSupport.h"
 #include "support/ReportCapture.h"
+#include "support/SmallStack.h"
 
 using rules_test::Xml;
 
@@ -292,4 +293,115 @@ TEST_F(ClsClassGroupTest, ShowListsGroupsThenClasses)
     EXPECT_EQ(m_Audio->Show(1), 1);
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "     GROUP: Audio\n          CLASS: Songs\n          CLASS: Clips\n");
+}
+
+// Groups nested as deep as they go, with a sibling at every level, walked by
+// every operation on a thread with a small stack (a walk that recursed by
+// depth would overflow it); one level more is refused by each way in.
+TEST_F(ClsClassGroupTest, GroupsAtTheDepthLimit)
+{
+    std::vector<TRV_ClsClassGroup*> chain{m_Media, m_Video};
+    while (chain.size() < TRV_CLS_GROUP_MAX_DEPTH) {
+        TRV_ClsClassGroup* next = nullptr;
+        ASSERT_EQ(chain.back()->AddGroup(("d" + std::to_string(chain.size())).c_str(), &next), 1);
+        ASSERT_EQ(chain.back()->AddGroup(("s" + std::to_string(chain.size())).c_str(), nullptr), 1);
+        next->AddClass(Class("Songs"));
+        chain.push_back(next);
+    }
+    TRV_ClsClassGroup* bottom = chain.back();
+    bottom->AddClass(Class("Covers"));
+    for (const char* name : {"Movies", "Clips", "Songs", "Covers"})
+        ASSERT_EQ(Class(name)->GetRuleList()->AddRule(m_Module.GetRuleFactory(), "MATCH", nullptr), 1);
+    {
+        ReportCapture capture;
+        EXPECT_EQ(bottom->AddGroup("one more", nullptr), 0);
+        EXPECT_TRUE(capture.Contains("TRV_ClsClassGroup::AddGroup: class groups nested deeper than 64 levels - one more"));
+    }
+
+    struct Results {
+        int Saved = 0, Read = 0, Exported = 0, ReadXml = 0, InGroup = 0, Category = 0, Valid = 0, Listed = 0;
+        uint32_t RefCount = 0, Total = 0, CopyTotal = 0, XmlTotal = 0, Groups = 0, Classes = 0, AfterDelete = 0;
+        TRV_ClsClassGroup* CategoryGroup = nullptr;
+        TRV_ClsClass* CategoryClass = nullptr;
+        int TooDeepObject = 1, TooDeepXml = 1;
+        std::string Xml;
+    } r;
+    TRV_ClsClassGroup copy(&m_Module, nullptr);
+    TRV_ClsClassGroup fromXml(&m_Module, nullptr);
+    ReportCapture capture;
+    ASSERT_TRUE(small_stack::Run([&] {
+        TRV_ConfigObj object("Group", nullptr);
+        r.Saved = m_Media->Serialize(&object);
+        r.Read = copy.Deserialize(&object);
+        r.CopyTotal = copy.GetTotalClassCount();
+        TRV_XmlExporter exporter("16.8.24");
+        r.Exported = m_Media->ExportXml(0, &exporter);
+        for (const std::string& line : cls_test::ExporterLines(exporter))
+            r.Xml += line;
+        r.InGroup = m_Media->IsClassInGroup("Covers");
+        r.RefCount = m_Media->CalcClassRefCount("Songs");
+        r.Total = m_Media->GetTotalClassCount();
+        TRV_List<TRV_ClsClass*> classes;
+        r.Listed = m_Media->BuildClassList(&classes);
+        r.Classes = classes.Count();
+        TRV_List<TRV_ClsClassGroup*> groups(0);
+        m_Media->GetClassGroups(Class("Covers"), &groups);
+        r.Groups = groups.Count();
+        char id[1024];
+        bottom->BuildFullId(id, sizeof(id), nullptr);
+        std::string categoryId = std::string(id).substr(std::string(id).find('/', 1)) + "/" +
+                                 std::to_string(Class("Covers")->GetClassId());
+        uint32_t position = 0;
+        r.Category = m_Media->GetCategoryById(categoryId.c_str(), &position, &r.CategoryGroup, &r.CategoryClass);
+        r.Valid = m_Media->Validate();
+
+        // One level more in the object form.
+        TRV_ConfigObj* last = &object;
+        while (TRV_ConfigObj* sub = last->GetConfigObj("GroupList"))
+            last = static_cast<TRV_ConfigObj*>(sub->GetFieldList()->GetHead());
+        last->AddConfigObj("GroupList")->AddConfigObj("extra")->AddField("Name", "extra", 0);
+        TRV_ClsClassGroup tooDeep(&m_Module, nullptr);
+        r.TooDeepObject = tooDeep.Deserialize(&object);
+
+        m_Media->DeleteClassReferences(Class("Songs"));
+        r.AfterDelete = m_Media->CalcClassRefCount("Songs");
+        copy.ClearAll();
+    }));
+    EXPECT_EQ(r.Saved, 1);
+    EXPECT_EQ(r.Read, 1);
+    EXPECT_EQ(r.CopyTotal, r.Total);
+    EXPECT_EQ(r.Exported, 1);
+    EXPECT_EQ(r.InGroup, 1);
+    // Songs in Audio and on each of the 62 deeper levels.
+    EXPECT_EQ(r.RefCount, 1u + (TRV_CLS_GROUP_MAX_DEPTH - 2));
+    EXPECT_EQ(r.Total, 5u + (TRV_CLS_GROUP_MAX_DEPTH - 2) + 1u);
+    EXPECT_EQ(r.Listed, 1);
+    EXPECT_EQ(r.Classes, r.Total);
+    EXPECT_EQ(r.Groups, 2u);
+    EXPECT_EQ(r.Category, 1);
+    EXPECT_EQ(r.CategoryGroup, bottom);
+    EXPECT_EQ(r.CategoryClass, Class("Covers"));
+    EXPECT_EQ(r.Valid, 1);
+    EXPECT_EQ(r.TooDeepObject, 0);
+    EXPECT_TRUE(capture.Contains("TRV_ClsClassGroup::CreateSubGroup: class groups nested deeper than 64 levels - extra"));
+    EXPECT_EQ(r.AfterDelete, 0u);
+    EXPECT_EQ(copy.GetGroupCount(), 0u);
+
+    // The exported XML reads back at the limit, one level more is refused.
+    std::string deepXml = r.Xml;
+    Xml exported(deepXml);
+    std::string tooDeepXml = deepXml;
+    size_t inner = tooDeepXml.find("<group name='d63'>");
+    ASSERT_NE(inner, std::string::npos);
+    tooDeepXml.insert(inner + std::string("<group name='d63'>").size(), "<group name='extra'></group>");
+    Xml deeper(tooDeepXml);
+    ASSERT_TRUE(small_stack::Run([&] {
+        r.ReadXml = fromXml.Deserialize(exported.Root());
+        r.XmlTotal = fromXml.GetTotalClassCount();
+        TRV_ClsClassGroup tooDeep(&m_Module, nullptr);
+        r.TooDeepXml = tooDeep.Deserialize(deeper.Root());
+    }));
+    EXPECT_EQ(r.ReadXml, 1);
+    EXPECT_EQ(r.XmlTotal, r.Total);
+    EXPECT_EQ(r.TooDeepXml, 0);
 }

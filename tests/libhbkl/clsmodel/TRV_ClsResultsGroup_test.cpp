@@ -9,6 +9,7 @@
 #include "configobj/TRV_StringStor.h"
 #include "libhbkl/clsmodel/ClsResultsTestSupport.h"
 #include "support/ReportCapture.h"
+#include "support/SmallStack.h"
 #include "support/TempDir.h"
 
 using namespace clsres_test;
@@ -93,6 +94,59 @@ protected:
     TRV_ClsResultsGroup* m_S2 = nullptr;
     TRV_ClsResultsClass* m_Classes[3] = {};
 };
+
+// The saved configuration form of the fixture with "S1a" (lists "B",
+// 7 files) and "S1b" below "S1".
+const std::string kStoredConfigText = R"(HBKCFG 1
+O Top
+F4 Id=0
+F1 Name=Top
+F4 FileCount=0
+F5 TotalSize=0
+O GroupList
+O S1
+F4 Id=0
+F1 Name=S1
+F4 FileCount=0
+F5 TotalSize=0
+O GroupList
+O S1a
+F4 Id=0
+F1 Name=S1a
+F4 FileCount=7
+F5 TotalSize=0
+O ClassList
+F1 B=
+E
+E
+O S1b
+F4 Id=1
+F1 Name=S1b
+F4 FileCount=0
+F5 TotalSize=0
+E
+E
+O ClassList
+F1 A=
+F1 C=
+E
+E
+O S2
+F4 Id=1
+F1 Name=S2
+F4 FileCount=0
+F5 TotalSize=0
+O ClassList
+F1 A=
+E
+E
+E
+O ClassList
+F1 A=
+F1 B=
+E
+E
+)";
 
 }  // namespace
 
@@ -475,4 +529,141 @@ TEST_F(ClsResultsGroupTest, DeepNestingIsRefusedInEveryForm)
     TRV_ClsResultsGroup back(&module, nullptr);
     EXPECT_EQ(back.Deserialize(&object), 0);
     EXPECT_TRUE(capture.Contains("TRV_ClsResultsGroup::DeserializeGroupList: result groups nested deeper than 64 levels"));
+}
+
+// The configuration and text forms of a few-level tree, line for line: the
+// walks write groups and classes in the same order as they always have.
+TEST_F(ClsResultsGroupTest, StoredFormsKeepTheirOrder)
+{
+    TRV_ClsResultsGroup* deep = nullptr;
+    ASSERT_EQ(m_S1->AddGroup("S1a", &deep), 1);
+    deep->AddClass(m_Classes[1]);
+    deep->SetFileCount(7);
+    TRV_ClsResultsGroup* sibling = nullptr;
+    ASSERT_EQ(m_S1->AddGroup("S1b", &sibling), 1);
+    EXPECT_EQ(Lines(WriteText(m_Top, 1, 5)),
+              (Strings{"0 0 0 Top", "2", "0 0 0 S1", "2", "0 7 0 S1a", "0", "1", "B", "1 0 0 S1b", "0", "0", "2", "A",
+                       "C", "1 0 0 S2", "0", "1", "A", "2", "A", "B"}));
+    EXPECT_EQ(Lines(WriteText(m_Top, 1, 2)), (Strings{"0 0 0 Top", "2", "0 0 0 S1", "0", "0", "1 0 0 S2", "0", "0",
+                                                      "2", "A", "B"}));
+
+    TRV_ConfigObj object("Top", nullptr);
+    ASSERT_EQ(m_Top->Serialize(&object), 1);
+    std::string path = m_Dir / "group.qly";
+    uint32_t error = 0;
+    ASSERT_EQ(object.Save(path.c_str(), nullptr, &error), 1);
+    Strings saved = Lines(path);
+    std::string text;
+    // The seal line after the content is the file's own checksum.
+    for (const std::string& line : saved) {
+        if (line.rfind("SEAL ", 0) != 0)
+            text += line + "\n";
+    }
+    EXPECT_EQ(text, kStoredConfigText);
+}
+
+// A tree nested as deep as result groups go, with a sibling at every level,
+// walked by every operation on a thread with a small stack: a walk that
+// recursed by depth would overflow it.
+TEST_F(ClsResultsGroupTest, TreeAtTheDepthLimitIsWalkedWithoutRecursion)
+{
+    std::vector<TRV_ClsResultsGroup*> chain{m_Top, m_S1};
+    while (chain.size() < TRV_CLS_RESULTS_MAX_DEPTH) {
+        TRV_ClsResultsGroup* next = nullptr;
+        ASSERT_EQ(chain.back()->AddGroup(("d" + std::to_string(chain.size())).c_str(), &next), 1);
+        ASSERT_EQ(chain.back()->AddGroup(("s" + std::to_string(chain.size())).c_str(), nullptr), 1);
+        next->AddClass(m_Classes[1]);
+        chain.push_back(next);
+    }
+    TRV_ClsResultsGroup* bottom = chain.back();
+    ASSERT_EQ(bottom->GetDepth(), TRV_CLS_RESULTS_MAX_DEPTH);
+    bottom->AddClass(m_Classes[2]);
+    const std::string before = GroupText(m_Top, 0);
+
+    std::string textPath = m_Dir / "deep.txt";
+    std::string objectPath = m_Dir / "deep.qly";
+    TRV_ClsResultsGroup fromText(&m_Module, nullptr);
+    TRV_ClsResultsGroup fromObject(&m_Module, nullptr);
+    TRV_ClsResultsGroup merged(&m_Module, nullptr);
+    struct Results {
+        int Written = 0, ReadText = 0, SavedObject = 0, ReadObject = 0, Merged = 0, Found = 0, First = 0,
+            InGroup = 0, Updated = 0, Removed = 0, ById = 0, Deleted = 0;
+        uint32_t TotalClasses = 0, ClassGroups = 0;
+        TRV_ClsResultsGroup* FoundGroup = nullptr;
+        TRV_ClsResultsGroup* FirstGroup = nullptr;
+        TRV_ClsResultsGroup* ByIdGroup = nullptr;
+        uint32_t BottomFiles = 0, TopFiles = 0, AfterRemove = 0;
+    } r;
+    auto task = MakeTask(Spec("/d/deep", 100, 4096));
+    // The file itself is saved and loaded on the main thread: the loader's
+    // read buffer alone is larger than the small stack.
+    TRV_ConfigObj object("Top", nullptr);
+    TRV_ConfigObj loaded("Top", nullptr);
+    ASSERT_TRUE(small_stack::Run([&] {
+        uint32_t error = 0;
+        {
+            TRV_StringStor out;
+            out.Create(textPath.c_str(), &error);
+            r.Written = m_Top->Serialize(&out, 1, TRV_CLS_RESULTS_MAX_DEPTH);
+            out.Close(&error);
+            TRV_StringStor in;
+            in.Open(textPath.c_str(), &error);
+            r.ReadText = fromText.Deserialize(&in);
+        }
+        r.SavedObject = m_Top->Serialize(&object);
+        r.Merged = merged.SetGroupName("Top") && merged.MergeResults(m_Top) && merged.MergeResults(&fromText);
+        r.Found = m_Top->FindGroup(bottom->GetGroupName(), &r.FoundGroup);
+        r.First = m_Top->GetFirstClassGroup(m_Classes[2], &r.FirstGroup);
+        r.InGroup = m_Top->IsClassInGroup("C");
+        r.TotalClasses = m_Top->GetTotalClassCount();
+        TRV_List<TRV_ClsResultsGroup*> groups(0);
+        m_Top->GetClassGroups(m_Classes[1], &groups);
+        r.ClassGroups = groups.Count();
+        r.Updated = m_Top->Update(m_Classes[2], task.get());
+        r.BottomFiles = bottom->GetFileCount();
+        r.TopFiles = m_Top->GetFileCount();
+        tagTRV_HBK_FILE_EX entry{};
+        r.Removed = bottom->RemoveFile(0, &entry);
+        r.AfterRemove = m_Top->GetFileCount();
+        char fullId[1024];
+        bottom->BuildFullGroupId(fullId, sizeof(fullId), nullptr);
+        r.ById = m_Module.GetGroupById(fullId, &r.ByIdGroup);
+        TRV_ClsResultsGroup* s1 = nullptr;
+        m_Top->Reset();
+        m_Top->DeleteClassReferences(m_Classes[2]);
+        r.Deleted = m_Top->GetGroup("S1", &s1) && m_Top->DeleteGroup("S1") && !m_Top->IsClassInGroup("C");
+        fromText.ClearAll();
+    }));
+    uint32_t error = 0;
+    ASSERT_EQ(object.Save(objectPath.c_str(), nullptr, &error), 1);
+    ASSERT_EQ(loaded.Load(objectPath.c_str(), nullptr, &error), 1);
+    ASSERT_TRUE(small_stack::Run([&] { r.ReadObject = fromObject.Deserialize(&loaded); }));
+    EXPECT_EQ(r.Written, 1);
+    EXPECT_EQ(r.ReadText, 1);
+    EXPECT_EQ(r.SavedObject, 1);
+    EXPECT_EQ(r.ReadObject, 1);
+    EXPECT_EQ(GroupText(&fromObject, 0), before);
+    EXPECT_EQ(r.Merged, 1);
+    EXPECT_EQ(r.Found, 1);
+    EXPECT_EQ(r.FoundGroup, bottom);
+    EXPECT_EQ(r.First, 1);
+    EXPECT_EQ(r.FirstGroup, bottom);
+    EXPECT_EQ(r.InGroup, 1);
+    // "A" and "B" on top, "A" and "C" in S1, "A" in S2, "B" on each of the
+    // 62 deeper levels and "C" at the bottom.
+    EXPECT_EQ(r.TotalClasses, 2u + 2u + 1u + (TRV_CLS_RESULTS_MAX_DEPTH - 2) + 1u);
+    EXPECT_EQ(r.ClassGroups, 1u + (TRV_CLS_RESULTS_MAX_DEPTH - 2));
+    EXPECT_EQ(r.Updated, 1);
+    EXPECT_EQ(r.BottomFiles, 1u);
+    EXPECT_EQ(r.TopFiles, 1u);
+    EXPECT_EQ(r.Removed, 1);
+    EXPECT_EQ(r.AfterRemove, 0u);
+    EXPECT_EQ(r.ById, 1);
+    EXPECT_EQ(r.ByIdGroup, bottom);
+    EXPECT_EQ(r.Deleted, 1);
+    EXPECT_EQ(fromText.GetGroupCount(), 0u);
+    // Merging the tree twice doubles no group: the same shape, counts added.
+    TRV_ClsResultsGroup* deepest = nullptr;
+    ASSERT_EQ(merged.FindGroup("d63", &deepest), 1);
+    EXPECT_EQ(deepest->GetDepth(), TRV_CLS_RESULTS_MAX_DEPTH);
 }

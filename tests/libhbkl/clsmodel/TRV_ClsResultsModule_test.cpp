@@ -15,6 +15,7 @@
 #include "libhbkl/clsmodel/ClsTestSupport.h"
 #include "libhbkl/ReportTestSupport.h"
 #include "support/ReportCapture.h"
+#include "support/SmallStack.h"
 #include "support/TempDir.h"
 #include "threads/TRV_ProgressObjEx.h"
 
@@ -820,6 +821,39 @@ TEST_P(TreeSqlTest, RowsBoundedByLevelsAndFiles)
     m_Sql->ResetState();
     ASSERT_EQ(source.m_Tree.Serialize(m_Sql.get(), "rp_4_groups", "rp_4_classes", "rp_4_files", 2, 0), 1);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM rp_4_files"), 0);
+}
+
+// Result groups nested as deep as they go write their rows (each after its
+// parent's) and read back whole; written on a small stack, so that a walk
+// recursing by depth would overflow it.
+TEST_P(TreeSqlTest, RowsOfATreeAtTheDepthLimit)
+{
+    TRV_ClsResultsModule source(nullptr);
+    TRV_ClsResultsClass* cls = nullptr;
+    ASSERT_EQ(source.AddClass("Deep", &cls), 1);
+    TRV_ClsResultsGroup* group = nullptr;
+    ASSERT_EQ(source.AddGroup("g1", &group), 1);
+    for (uint32_t depth = 2; depth <= TRV_CLS_RESULTS_MAX_DEPTH; ++depth) {
+        ASSERT_EQ(group->AddGroup(("s" + std::to_string(depth)).c_str(), nullptr), 1);
+        ASSERT_EQ(group->AddGroup(("g" + std::to_string(depth)).c_str(), &group), 1);
+        group->SetFileCount(depth);
+    }
+    group->AddClass(cls);
+    CreateTables(1);
+    m_Sql->ResetState();
+    int written = 0;
+    ASSERT_TRUE(small_stack::Run(
+        [&] { written = source.Serialize(m_Sql.get(), "rp_1_groups", "rp_1_classes", "rp_1_files", 100, 10); }));
+    ASSERT_EQ(written, 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM rp_1_groups"), 1 + 2 * (TRV_CLS_RESULTS_MAX_DEPTH - 1));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM rp_1_groups g JOIN rp_1_groups p ON g.pid = p.id WHERE g.id <= p.id"), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM rp_1_classes"), 1);
+
+    Stores back;
+    TRV_ClsResultsModule tree(nullptr);
+    ASSERT_EQ(tree.Deserialize(m_Sql.get(), "rp_1_groups", "rp_1_classes", "rp_1_files", 0, &back.MemPool), 1);
+    EXPECT_EQ(Snapshot(tree, nullptr, nullptr, false, false, false),
+              Snapshot(source, nullptr, nullptr, false, false, false));
 }
 
 TEST_P(TreeSqlTest, EachBadRowSetHasItsMessage)

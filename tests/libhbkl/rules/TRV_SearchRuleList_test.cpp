@@ -681,3 +681,66 @@ TEST(SearchRuleList, ManyThreadsGiveTheResultsOfOne)
     for (int t = 0; t < 8; ++t)
         EXPECT_EQ(mismatches[t], 0) << "thread " << t;
 }
+
+// Lists nested in lists: the deepest nesting the readers take reads back in
+// both forms, is built and evaluated; one level more is refused with a clear
+// error by each way in (the 20,000-level file no longer overflows the
+// stack).
+TEST(SearchRuleList, NestingIsLimited)
+{
+    TRV_SearchRuleFactory factory(nullptr, 1);
+    auto xmlOf = [](uint32_t levels) {
+        std::string text;
+        for (uint32_t i = 0; i < levels; ++i)
+            text += "<rules logic='or'>";
+        text += "<match/>";
+        for (uint32_t i = 0; i < levels; ++i)
+            text += "</rules>";
+        return text;
+    };
+    Xml deepest(xmlOf(TRV_RULE_LIST_MAX_DEPTH));
+    ASSERT_TRUE(deepest.Parsed());
+    TRV_SearchRuleList list;
+    ASSERT_EQ(list.ImportXml(deepest.Root(), &factory), 1);
+    ASSERT_EQ(list.Init(nullptr, nullptr, nullptr, nullptr), 1);
+    EXPECT_TRUE(Matches(list, "/any/file"));
+    TRV_ConfigObj object("Rules", nullptr);
+    ASSERT_EQ(list.Serialize(&object), 1);
+    TRV_SearchRuleList copy;
+    ASSERT_EQ(copy.Deserialize(&object, &factory), 1);
+    EXPECT_EQ(ExportLines(copy), ExportLines(list));
+
+    // The innermost list takes no nested list of its own.
+    TRV_SearchRuleList* inner = &list;
+    while (inner->GetRuleList()->GetHead()->m_Item->GetRuleType() == TRV_RULE_TYPE_LIST)
+        inner = static_cast<TRV_SearchRuleList*>(inner->GetRuleList()->GetHead()->m_Item);
+    {
+        ReportCapture capture;
+        EXPECT_EQ(inner->AddRuleList(nullptr), 0);
+        EXPECT_TRUE(capture.Contains("TRV_SearchRuleList::AddRuleList: rule lists nested deeper than 32 levels"));
+    }
+
+    for (uint32_t levels : {TRV_RULE_LIST_MAX_DEPTH + 1, 20000u}) {
+        SCOPED_TRACE(levels);
+        Xml tooDeep(xmlOf(levels));
+        if (tooDeep.Parsed()) {
+            TRV_SearchRuleList refused;
+            ReportCapture capture;
+            EXPECT_EQ(refused.ImportXml(tooDeep.Root(), &factory), 0);
+            EXPECT_TRUE(capture.Contains("TRV_SearchRuleList::ImportXml: rule lists nested deeper than 32 levels"));
+        }
+        // The same nesting as configuration objects.
+        TRV_ConfigObj top("Rules", nullptr);
+        TRV_ConfigObj* level = &top;
+        for (uint32_t i = 1; i < levels; ++i) {
+            level->AddField("RuleType", TRV_RULE_TYPE_LIST, 0);
+            level = level->AddConfigObj("Rules")->AddConfigObj("0");
+        }
+        level->AddField("RuleType", TRV_RULE_TYPE_LIST, 0);
+        level->AddConfigObj("Rules");
+        TRV_SearchRuleList refused;
+        ReportCapture capture;
+        EXPECT_EQ(refused.Deserialize(&top, &factory), 0);
+        EXPECT_TRUE(capture.Contains("TRV_SearchRuleList::Deserialize: rule lists nested deeper than 32 levels"));
+    }
+}
