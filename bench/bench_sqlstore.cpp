@@ -1,11 +1,13 @@
 // Report storage through the ODBC layer: ROWS rows of a disk space report's
 // file table (a parent id, size, attributes, owner and three times) written
-// through TRV_SqlInterface with one prepared INSERT, every value bound, in
-// one transaction, as the report writers do; and the same rows as a CSV
+// through TRV_SqlInterface with batched inserts (many rows an execute), every
+// value bound, in one transaction, as the report writers do (--store-single:
+// one prepared INSERT a row, the former way); and the same rows as a CSV
 // file for the database's own bulk loaders (sqlite3 .import, psql \copy).
 //
 //   bench_sqlstore --csv FILE ROWS                 writes the CSV only
 //   bench_sqlstore --store CONNECTION TABLE ROWS   stores, prints seconds
+//   bench_sqlstore --store-single CONNECTION TABLE ROWS
 #include <sys/resource.h>
 
 #include <chrono>
@@ -68,10 +70,11 @@ int main(int argc, char** argv)
         }
         return fclose(out) == 0 ? 0 : 1;
     }
-    if (argc != 5 || strcmp(argv[1], "--store")) {
-        fprintf(stderr, "usage: bench_sqlstore --csv FILE ROWS | --store CONNECTION TABLE ROWS\n");
+    if (argc != 5 || (strcmp(argv[1], "--store") && strcmp(argv[1], "--store-single"))) {
+        fprintf(stderr, "usage: bench_sqlstore --csv FILE ROWS | --store[-single] CONNECTION TABLE ROWS\n");
         return 2;
     }
+    const bool single = !strcmp(argv[1], "--store-single");
     const std::string table = argv[3];
     const uint32_t rows = static_cast<uint32_t>(atol(argv[4]));
     TRV_SqlInterface sql;
@@ -92,15 +95,17 @@ int main(int argc, char** argv)
     const double cpuStart = CpuSeconds();
     const auto start = std::chrono::steady_clock::now();
     int ok = sql.CreateSqlStatement(&statement) && sql.BeginTransaction() &&
-             sql.PrepareStatement(statement, insert.c_str());
+             (single ? sql.PrepareStatement(statement, insert.c_str())
+                     : sql.PrepareBatchInsert(statement, table.c_str(), "", 8));
     for (uint32_t i = 0; ok && i < rows; ++i) {
         const Row r = MakeRow(i);
         ok = sql.BindParameter(statement, 1, i + 1) && sql.BindParameter(statement, 2, r.Parent) &&
              sql.BindParameter(statement, 3, r.Size) && sql.BindParameter(statement, 4, r.Attributes) &&
              sql.BindParameter(statement, 5, r.Owner) && sql.BindParameter(statement, 6, r.Times[0]) &&
              sql.BindParameter(statement, 7, r.Times[1]) && sql.BindParameter(statement, 8, r.Times[2]) &&
-             sql.ExecutePrepared(statement);
+             (single ? sql.ExecutePrepared(statement) : sql.AddBatchRow(statement));
     }
+    ok = ok && (single || sql.FlushBatch(statement));
     ok = sql.IsInTransaction() && (ok ? sql.Commit() : (sql.Rollback(), 0));
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     printf("%u rows %.4f s %.4f cpu%s\n", rows, wall, CpuSeconds() - cpuStart, ok ? "" : " FAILED");

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Report storage through ODBC beside the databases' own bulk loaders: the
 # 220,000 rows of a 200,000-file disk space report's file table, stored by
-# bench_sqlstore through the ODBC layer (one prepared INSERT, every value
+# bench_sqlstore through the ODBC layer (batched inserts, every value
 # bound, one transaction) into SQLite and PostgreSQL, and the same rows
 # loaded from CSV by `sqlite3 .import` and `psql \copy` (each in one
 # transaction, the table created in the same run), interleaved over several

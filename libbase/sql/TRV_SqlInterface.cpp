@@ -3,6 +3,7 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -155,6 +156,16 @@ struct TRV_SqlInterface::Statement {
     SQLHSTMT Handle = SQL_NULL_HSTMT;
     std::map<uint16_t, std::unique_ptr<Column>> Columns;
     std::map<uint16_t, Parameter> Parameters;
+    // Batched insert: the statement text of n rows is Head + n row groups;
+    // Prepared rows is the row count of the statement prepared now.
+    std::string BatchHead;
+    std::string BatchRow;
+    uint16_t BatchColumns = 0;
+    uint32_t BatchRows = 0;
+    uint32_t BatchPrepared = 0;
+    // Rows taken, column by column, BatchColumns values a row.
+    std::vector<Parameter> Batch;
+    uint32_t BatchPending = 0;
     // The diagnostics of the last call were reported already.
     bool Reported = false;
 
@@ -634,6 +645,11 @@ int TRV_SqlInterface::PrepareStatement(uint32_t id, const char* sql)
     SQLFreeStmt(s->Handle, SQL_CLOSE);
     SQLFreeStmt(s->Handle, SQL_RESET_PARAMS);
     s->Parameters.clear();
+    s->BatchColumns = 0;
+    s->BatchRows = 0;
+    s->BatchPrepared = 0;
+    s->BatchPending = 0;
+    s->Batch.clear();
     if (!Succeeded(SQLPrepare(s->Handle, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql)), SQL_NTS))) {
         if (m_ReportErrors) {
             ReportDiagnostics("PrepareStatement", SQL_HANDLE_STMT, s->Handle);
@@ -722,6 +738,80 @@ int TRV_SqlInterface::BindNullParameter(uint32_t id, uint16_t index)
     return SetParameter(id, index, std::move(p));
 }
 
+int TRV_SqlInterface::BindOne(Statement* s, uint16_t index, Parameter& p)
+{
+    SQLSMALLINT cType = SQL_C_CHAR;
+    SQLSMALLINT sqlType = SQL_VARCHAR;
+    SQLULEN size = 0;
+    SQLSMALLINT digits = 0;
+    SQLPOINTER value = nullptr;
+    SQLLEN length = 0;
+    p.Indicator = 0;
+    switch (p.Kind) {
+    case kText:
+        size = p.Text.empty() ? 1 : p.Text.size();
+        value = p.Text.data();
+        length = static_cast<SQLLEN>(p.Text.size()) + 1;
+        p.Indicator = static_cast<SQLLEN>(p.Text.size());
+        break;
+    case kNull:
+        size = 1;
+        p.Indicator = SQL_NULL_DATA;
+        break;
+    case kInt32:
+        cType = SQL_C_SLONG;
+        sqlType = SQL_INTEGER;
+        value = &p.Int32;
+        break;
+    case kUInt32:
+        // Wider on the server side: an INT column holds no value above 2^31.
+        cType = SQL_C_ULONG;
+        sqlType = SQL_BIGINT;
+        value = &p.UInt32;
+        break;
+    case kInt64:
+        cType = SQL_C_SBIGINT;
+        sqlType = SQL_BIGINT;
+        value = &p.Int64;
+        break;
+    case kUInt64:
+        cType = SQL_C_UBIGINT;
+        sqlType = SQL_BIGINT;
+        value = &p.UInt64;
+        break;
+    case kDouble:
+        cType = SQL_C_DOUBLE;
+        sqlType = SQL_DOUBLE;
+        value = &p.Double;
+        break;
+    case kTimeStamp:
+        cType = SQL_C_TYPE_TIMESTAMP;
+        sqlType = SQL_TYPE_TIMESTAMP;
+        size = p.TimeStamp.fraction ? 26 : 19;
+        digits = p.TimeStamp.fraction ? 6 : 0;
+        value = &p.TimeStamp;
+        length = sizeof(p.TimeStamp);
+        break;
+    default:
+        break;
+    }
+    return Succeeded(SQLBindParameter(s->Handle, index, SQL_PARAM_INPUT, cType, sqlType, size, digits, value, length,
+                                      &p.Indicator));
+}
+
+int TRV_SqlInterface::ExecuteBound(Statement* s, const char* caller)
+{
+    SQLRETURN rc = SQLExecute(s->Handle);
+    if (Succeeded(rc) || rc == SQL_NO_DATA)
+        return 1;
+    NoteFailure();
+    if (m_ReportErrors) {
+        ReportDiagnostics(caller, SQL_HANDLE_STMT, s->Handle);
+        s->Reported = true;
+    }
+    return 0;
+}
+
 int TRV_SqlInterface::ExecutePrepared(uint32_t id)
 {
     Statement* s = FindStatement(id, "ExecutePrepared");
@@ -730,64 +820,7 @@ int TRV_SqlInterface::ExecutePrepared(uint32_t id)
     SQLFreeStmt(s->Handle, SQL_CLOSE);
     SQLFreeStmt(s->Handle, SQL_RESET_PARAMS);
     for (auto& [index, p] : s->Parameters) {
-        SQLSMALLINT cType = SQL_C_CHAR;
-        SQLSMALLINT sqlType = SQL_VARCHAR;
-        SQLULEN size = 0;
-        SQLSMALLINT digits = 0;
-        SQLPOINTER value = nullptr;
-        SQLLEN length = 0;
-        p.Indicator = 0;
-        switch (p.Kind) {
-        case kText:
-            size = p.Text.empty() ? 1 : p.Text.size();
-            value = p.Text.data();
-            length = static_cast<SQLLEN>(p.Text.size()) + 1;
-            p.Indicator = static_cast<SQLLEN>(p.Text.size());
-            break;
-        case kNull:
-            size = 1;
-            p.Indicator = SQL_NULL_DATA;
-            break;
-        case kInt32:
-            cType = SQL_C_SLONG;
-            sqlType = SQL_INTEGER;
-            value = &p.Int32;
-            break;
-        case kUInt32:
-            // Wider on the server side: an INT column holds no value above 2^31.
-            cType = SQL_C_ULONG;
-            sqlType = SQL_BIGINT;
-            value = &p.UInt32;
-            break;
-        case kInt64:
-            cType = SQL_C_SBIGINT;
-            sqlType = SQL_BIGINT;
-            value = &p.Int64;
-            break;
-        case kUInt64:
-            cType = SQL_C_UBIGINT;
-            sqlType = SQL_BIGINT;
-            value = &p.UInt64;
-            break;
-        case kDouble:
-            cType = SQL_C_DOUBLE;
-            sqlType = SQL_DOUBLE;
-            value = &p.Double;
-            break;
-        case kTimeStamp:
-            cType = SQL_C_TYPE_TIMESTAMP;
-            sqlType = SQL_TYPE_TIMESTAMP;
-            size = p.TimeStamp.fraction ? 26 : 19;
-            digits = p.TimeStamp.fraction ? 6 : 0;
-            value = &p.TimeStamp;
-            length = sizeof(p.TimeStamp);
-            break;
-        default:
-            break;
-        }
-        SQLRETURN rc = SQLBindParameter(s->Handle, index, SQL_PARAM_INPUT, cType, sqlType, size, digits, value,
-                                        length, &p.Indicator);
-        if (!Succeeded(rc)) {
+        if (!BindOne(s, index, p)) {
             NoteFailure();
             if (m_ReportErrors) {
                 ReportDiagnostics("ExecutePrepared", SQL_HANDLE_STMT, s->Handle);
@@ -796,15 +829,130 @@ int TRV_SqlInterface::ExecutePrepared(uint32_t id)
             return 0;
         }
     }
-    SQLRETURN rc = SQLExecute(s->Handle);
-    if (Succeeded(rc) || rc == SQL_NO_DATA)
-        return 1;
-    NoteFailure();
-    if (m_ReportErrors) {
-        ReportDiagnostics("ExecutePrepared", SQL_HANDLE_STMT, s->Handle);
-        s->Reported = true;
+    return ExecuteBound(s, "ExecutePrepared");
+}
+
+int TRV_SqlInterface::PrepareBatchInsert(uint32_t id, const char* table, const char* columns, uint16_t columnCount,
+                                         uint32_t rowsPerExecute)
+{
+    Statement* s = FindStatement(id, "PrepareBatchInsert");
+    if (!s)
+        return 0;
+    if (!TRV_SqlIsIdentifier(table) || columnCount == 0) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SqlInterface::PrepareBatchInsert: Invalid table or column count");
+        return 0;
     }
-    return 0;
+    // SQLite takes at most 999 markers a statement in older builds; the
+    // PostgreSQL protocol 65535. Beyond about a hundred rows an execute
+    // gains little.
+    constexpr uint32_t kMaxMarkers = 999;
+    constexpr uint32_t kMaxRows = 128;
+    uint32_t limit = std::max<uint32_t>(1, std::min<uint32_t>(kMaxRows, kMaxMarkers / columnCount));
+    uint32_t rows = rowsPerExecute ? std::min(rowsPerExecute, limit) : limit;
+    std::string head = "INSERT INTO " + QuoteIdentifier(table);
+    if (columns && *columns)
+        head += std::string(" ( ") + columns + " )";
+    head += " VALUES ";
+    std::string row = "( ?";
+    for (uint16_t c = 1; c < columnCount; ++c)
+        row += ", ?";
+    row += " )";
+    std::string sql = head;
+    for (uint32_t r = 0; r < rows; ++r) {
+        if (r)
+            sql += ", ";
+        sql += row;
+    }
+    if (!PrepareStatement(id, sql.c_str()))
+        return 0;
+    s->BatchHead = std::move(head);
+    s->BatchRow = std::move(row);
+    s->BatchColumns = columnCount;
+    s->BatchRows = rows;
+    s->BatchPrepared = rows;
+    s->Batch.assign(static_cast<size_t>(rows) * columnCount, Parameter{});
+    return 1;
+}
+
+int TRV_SqlInterface::ExecuteBatch(Statement* s, uint32_t rows)
+{
+    SQLFreeStmt(s->Handle, SQL_CLOSE);
+    if (s->BatchPrepared != rows) {
+        std::string sql = s->BatchHead;
+        for (uint32_t r = 0; r < rows; ++r) {
+            if (r)
+                sql += ", ";
+            sql += s->BatchRow;
+        }
+        SQLFreeStmt(s->Handle, SQL_RESET_PARAMS);
+        if (!Succeeded(SQLPrepare(s->Handle, reinterpret_cast<SQLCHAR*>(sql.data()), SQL_NTS))) {
+            NoteFailure();
+            if (m_ReportErrors) {
+                ReportDiagnostics("FlushBatch", SQL_HANDLE_STMT, s->Handle);
+                s->Reported = true;
+            }
+            return 0;
+        }
+        s->BatchPrepared = rows;
+    }
+    s->BatchPending = 0;
+    const size_t count = static_cast<size_t>(rows) * s->BatchColumns;
+    for (size_t i = 0; i < count; ++i) {
+        if (!BindOne(s, static_cast<uint16_t>(i + 1), s->Batch[i])) {
+            NoteFailure();
+            if (m_ReportErrors) {
+                ReportDiagnostics("FlushBatch", SQL_HANDLE_STMT, s->Handle);
+                s->Reported = true;
+            }
+            return 0;
+        }
+    }
+    return ExecuteBound(s, "FlushBatch");
+}
+
+int TRV_SqlInterface::AddBatchRow(uint32_t id)
+{
+    Statement* s = FindStatement(id, "AddBatchRow");
+    if (!s)
+        return 0;
+    if (s->BatchColumns == 0) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SqlInterface::AddBatchRow: No batched insert prepared");
+        return 0;
+    }
+    Parameter* row = &s->Batch[static_cast<size_t>(s->BatchPending) * s->BatchColumns];
+    for (uint16_t c = 0; c < s->BatchColumns; ++c) {
+        auto it = s->Parameters.find(static_cast<uint16_t>(c + 1));
+        if (it == s->Parameters.end()) {
+            row[c].Kind = kNull;
+        } else {
+            // The slots stay in the map for the next row: no allocation a value.
+            std::swap(row[c], it->second);
+            it->second.Kind = kNull;
+        }
+    }
+    if (++s->BatchPending < s->BatchRows)
+        return 1;
+    return ExecuteBatch(s, s->BatchRows);
+}
+
+int TRV_SqlInterface::FlushBatch(uint32_t id)
+{
+    Statement* s = FindStatement(id, "FlushBatch");
+    if (!s)
+        return 0;
+    if (s->BatchColumns == 0) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SqlInterface::FlushBatch: No batched insert prepared");
+        return 0;
+    }
+    if (s->BatchPending == 0)
+        return 1;
+    return ExecuteBatch(s, s->BatchPending);
+}
+
+uint32_t TRV_SqlInterface::GetBatchPending(uint32_t id)
+{
+    auto it = m_Statements.find(id);
+    return it == m_Statements.end() ? 0 : it->second->BatchPending;
 }
 
 int TRV_SqlInterface::BeginTransaction()

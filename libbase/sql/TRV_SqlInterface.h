@@ -141,6 +141,25 @@ public:
     int BindNullParameter(uint32_t id, uint16_t index);
     int ExecutePrepared(uint32_t id);
 
+    // Batched inserts: many rows of one table per execute, every value still
+    // a bound parameter. PrepareBatchInsert prepares "INSERT INTO <table> (
+    // <columns> ) VALUES ( ?, .. ), ( ?, .. ), .." with columnCount markers a
+    // row and rowsPerExecute rows (0: as many as the drivers' parameter
+    // limits allow); columns is fixed text of the caller ("" for all columns
+    // in table order). For each row the caller binds parameters 1 to
+    // columnCount with BindParameter and calls AddBatchRow, which takes the
+    // row and executes a full batch. FlushBatch executes the rows left
+    // (through a shorter statement) and must follow the last row. A failed
+    // execute gives 0 and fails the open transaction as ExecutePrepared does;
+    // rows not yet executed when the statement is prepared anew or deleted
+    // are dropped.
+    int PrepareBatchInsert(uint32_t id, const char* table, const char* columns, uint16_t columnCount,
+                           uint32_t rowsPerExecute = 0);
+    int AddBatchRow(uint32_t id);
+    int FlushBatch(uint32_t id);
+    // Rows taken by AddBatchRow and not yet executed.
+    uint32_t GetBatchPending(uint32_t id);
+
     // Transactions: statements between BeginTransaction and Commit or
     // Rollback form one unit; outside them every statement commits itself.
     // A unit in which a statement failed (an execute that gave 0) is not
@@ -171,6 +190,9 @@ private:
     Statement* FindStatement(uint32_t id, const char* caller);
     int BindColumn(uint32_t id, uint16_t column, int kind, void* target, uint32_t capacity);
     int SetParameter(uint32_t id, uint16_t index, Parameter parameter);
+    int BindOne(Statement* s, uint16_t index, Parameter& p);
+    int ExecuteBound(Statement* s, const char* caller);
+    int ExecuteBatch(Statement* s, uint32_t rows);
     int RunOnNewStatement(const char* caller, const std::string& sql);
     int EndTransaction(int commit, const char* caller);
     // Marks the open transaction as failed (a statement of it failed).

@@ -1159,13 +1159,16 @@ int TRV_SizeTree::Serialize(TRV_SizeReport* report, TRV_SqlManager* manager, uin
                           "( ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ? )";
     std::string filesSql = std::string("INSERT INTO ") + filesTable +
                            " ( did, size, attrs, uid, cdt, mdt, adt, name ) VALUES ( ?, ?, ?, ?, ?, ?, ?, ? )";
+    // Many rows an execute; every value is still a bound parameter.
     int ok = manager->CreateSqlStatement(&dirs) && manager->CreateSqlStatement(&files);
-    if (ok && !manager->PrepareStatement(dirs, dirsSql.c_str())) {
+    if (ok && !manager->PrepareBatchInsert(dirs, dirsTable,
+                                           "id, pid, lfiles, tfiles, tspace, acount, attrs, uid, cdt, mdt, adt, name",
+                                           12)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "Error executing SQL statement: %s", dirsSql.c_str());
         manager->ReportSqlErrors(dirs);
         ok = 0;
     }
-    if (ok && !manager->PrepareStatement(files, filesSql.c_str())) {
+    if (ok && !manager->PrepareBatchInsert(files, filesTable, "did, size, attrs, uid, cdt, mdt, adt, name", 8)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "Error executing SQL statement: %s", filesSql.c_str());
         manager->ReportSqlErrors(files);
         ok = 0;
@@ -1210,7 +1213,7 @@ int TRV_SizeTree::WriteRows(TRV_SizeReport* report, TRV_SqlManager* manager, uin
                  manager->BindParameter(dirsStatement, 9, cdt) && manager->BindParameter(dirsStatement, 10, mdt) &&
                  manager->BindParameter(dirsStatement, 11, adt) &&
                  manager->BindTextParameter(dirsStatement, 12, node->m_Name, TRV_SQL_NAME_WIDTH) &&
-                 manager->ExecutePrepared(dirsStatement);
+                 manager->AddBatchRow(dirsStatement);
             if (!ok) {
                 TRV_REPORT(TRV_LEVEL_ERROR, "Error executing SQL statement: %s", dirsSql);
                 manager->ReportSqlErrors(dirsStatement);
@@ -1251,13 +1254,23 @@ int TRV_SizeTree::WriteRows(TRV_SizeReport* report, TRV_SqlManager* manager, uin
                  manager->BindParameter(filesStatement, 5, cdt) && manager->BindParameter(filesStatement, 6, mdt) &&
                  manager->BindParameter(filesStatement, 7, adt) &&
                  manager->BindTextParameter(filesStatement, 8, it->Name, TRV_SQL_NAME_WIDTH) &&
-                 manager->ExecutePrepared(filesStatement);
+                 manager->AddBatchRow(filesStatement);
         if (!ok) {
             TRV_REPORT(TRV_LEVEL_ERROR, "Error executing SQL statement: %s", filesSql);
             manager->ReportSqlErrors(filesStatement);
             return 0;
         }
         report->AddProcessFile();
+    }
+    if (!manager->FlushBatch(dirsStatement)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Error executing SQL statement: %s", dirsSql);
+        manager->ReportSqlErrors(dirsStatement);
+        return 0;
+    }
+    if (!manager->FlushBatch(filesStatement)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Error executing SQL statement: %s", filesSql);
+        manager->ReportSqlErrors(filesStatement);
+        return 0;
     }
     return 1;
 }

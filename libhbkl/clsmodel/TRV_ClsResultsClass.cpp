@@ -275,7 +275,9 @@ int TRV_ClsResultsClass::Serialize(TRV_SqlManager* manager, const char* classesT
         if (n > 0) {
             sql = std::string("INSERT INTO ") + filesTable +
                   " ( cid, did, size, attrs, uid, cdt, mdt, adt, name ) VALUES ( ?, ?, ?, ?, ?, ?, ?, ?, ? )";
-            ok = manager->PrepareStatement(statement, sql.c_str());
+            // Many rows an execute; every value is still a bound parameter.
+            ok = manager->PrepareBatchInsert(statement, filesTable,
+                                             "cid, did, size, attrs, uid, cdt, mdt, adt, name", 9);
             int64_t written = 0;
             for (auto* node = m_FilePool->GetFileList()->GetHead(); ok && node && written < n;
                  node = node->m_Next, ++written) {
@@ -289,8 +291,9 @@ int TRV_ClsResultsClass::Serialize(TRV_SqlManager* manager, const char* classesT
                      BindTime(manager, statement, 7, e->FileDate.ModificationDate) &&
                      BindTime(manager, statement, 8, e->FileDate.LastAccessDate) &&
                      manager->BindTextParameter(statement, 9, e->FileName, TRV_SQL_NAME_WIDTH) &&
-                     manager->ExecutePrepared(statement);
+                     manager->AddBatchRow(statement);
             }
+            ok = ok && manager->FlushBatch(statement);
         }
     }
     if (!ok) {

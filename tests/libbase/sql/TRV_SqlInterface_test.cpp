@@ -328,6 +328,86 @@ TEST_P(SqlInterfaceTest, CommitAfterAFailedStatementFailsAndKeepsNothing)
     EXPECT_EQ(CountRows(table), 1);
 }
 
+// Batched inserts send many rows an execute: every row count around the
+// batch size arrives whole and in order, with each value (text that is not
+// UTF-8, NULL, 64-bit numbers, times) as bound; a row the server refuses in
+// the middle fails its execute and the commit, and nothing is kept.
+TEST_P(SqlInterfaceTest, BatchedInsertStoresEveryRowAroundTheBatchSize)
+{
+    constexpr uint32_t kBatch = 4;
+    struct Case {
+        uint32_t Rows;
+        uint32_t FailingRow;  // 0: none; else the row (from 1) bound NULL into a NOT NULL column
+    };
+    const Case cases[] = {
+        {0, 0},          {1, 0},
+        {kBatch - 1, 0}, {kBatch, 0},
+        {kBatch + 1, 0}, {2 * kBatch + 1, 0},
+        // In the second full batch, and in the short tail.
+        {2 * kBatch + 1, kBatch + 2}, {2 * kBatch + 1, 2 * kBatch + 1},
+    };
+    const std::string table = Table("batch");
+    const std::string columns = std::string("id INT NOT NULL, name VARCHAR(4096), size BIGINT, stamp ") +
+                                m_Sql.GetDateTimeType();
+    for (const Case& c : cases) {
+        SCOPED_TRACE("rows " + std::to_string(c.Rows) + " failing " + std::to_string(c.FailingRow));
+        if (m_Sql.IsTableExists(table.c_str()))
+            m_Sql.DeleteTable("%s", table.c_str());
+        ASSERT_EQ(m_Sql.CreateTable(table.c_str(), columns.c_str()), 1);
+        uint32_t id = 0;
+        ASSERT_EQ(m_Sql.CreateSqlStatement(&id), 1);
+        ReportCapture capture;
+        ASSERT_EQ(m_Sql.BeginTransaction(), 1);
+        ASSERT_EQ(m_Sql.PrepareBatchInsert(id, table.c_str(), "id, name, size, stamp", 4, kBatch), 1);
+        int ok = 1;
+        for (uint32_t r = 1; r <= c.Rows; ++r) {
+            const std::string name = "n\xe9" + std::to_string(r);
+            const tagTRV_SQL_TIMESTAMP stamp{2024, 2, 29, 23, 59, static_cast<uint16_t>(r % 60), 0};
+            if (r == c.FailingRow)
+                EXPECT_EQ(m_Sql.BindNullParameter(id, 1), 1);
+            else
+                EXPECT_EQ(m_Sql.BindParameter(id, 1, r), 1);
+            EXPECT_EQ(m_Sql.BindParameter(id, 2, r % 3 ? name.c_str() : nullptr), 1);
+            EXPECT_EQ(m_Sql.BindParameter(id, 3, (uint64_t{1} << 40) + r), 1);
+            EXPECT_EQ(m_Sql.BindParameter(id, 4, stamp), 1);
+            ok = m_Sql.AddBatchRow(id) && ok;
+        }
+        EXPECT_EQ(m_Sql.GetBatchPending(id), c.Rows % kBatch);
+        ok = m_Sql.FlushBatch(id) && ok;
+        EXPECT_EQ(m_Sql.GetBatchPending(id), 0u);
+        EXPECT_EQ(ok, c.FailingRow ? 0 : 1);
+        EXPECT_EQ(m_Sql.Commit(), c.FailingRow ? 0 : 1);
+        m_Sql.DeleteSqlStatement(id);
+        if (c.FailingRow) {
+            EXPECT_EQ(CountRows(table), 0);
+            continue;
+        }
+        ASSERT_EQ(CountRows(table), static_cast<int32_t>(c.Rows));
+        uint32_t read = 0;
+        ASSERT_EQ(m_Sql.CreateSqlStatement(&read), 1);
+        ASSERT_EQ(m_Sql.ExecuteStatement(read, "SELECT id, name, size, stamp FROM %s ORDER BY id", table.c_str()), 1);
+        uint32_t rowId = 0;
+        char name[64] = {};
+        uint64_t size = 0;
+        tagTRV_SQL_TIMESTAMP stamp{};
+        ASSERT_EQ(m_Sql.BindResultColumn(read, 1, &rowId), 1);
+        ASSERT_EQ(m_Sql.BindResultColumn(read, 2, name, sizeof(name)), 1);
+        ASSERT_EQ(m_Sql.BindResultColumn(read, 3, &size), 1);
+        ASSERT_EQ(m_Sql.BindResultColumn(read, 4, &stamp), 1);
+        for (uint32_t r = 1; r <= c.Rows; ++r) {
+            ASSERT_EQ(m_Sql.GetNextRowData(read), 1);
+            EXPECT_EQ(rowId, r);
+            EXPECT_EQ(std::string(name), r % 3 ? "n\xe9" + std::to_string(r) : "");
+            EXPECT_EQ(size, (uint64_t{1} << 40) + r);
+            EXPECT_EQ(stamp.Year, 2024);
+            EXPECT_EQ(stamp.Day, 29);
+            EXPECT_EQ(stamp.Second, r % 60);
+        }
+        EXPECT_EQ(m_Sql.GetNextRowData(read), 0);
+        m_Sql.DeleteSqlStatement(read);
+    }
+}
+
 // File names are byte strings: one that is not UTF-8 (a Latin-1 name) is
 // stored on every server (PostgreSQL refuses such text) and reads back byte
 // for byte, and a bound lookup finds it.
