@@ -166,6 +166,10 @@ struct TRV_SqlInterface::Statement {
     // Rows taken, column by column, BatchColumns values a row.
     std::vector<Parameter> Batch;
     uint32_t BatchPending = 0;
+    // The form each slot of Batch is bound with (-1: unbound, or text,
+    // whose buffer moves): a slot bound in the same form is not bound again,
+    // the driver reads its new value at the execute.
+    std::vector<int> BatchBound;
     // The diagnostics of the last call were reported already.
     bool Reported = false;
 
@@ -650,6 +654,7 @@ int TRV_SqlInterface::PrepareStatement(uint32_t id, const char* sql)
     s->BatchPrepared = 0;
     s->BatchPending = 0;
     s->Batch.clear();
+    s->BatchBound.clear();
     if (!Succeeded(SQLPrepare(s->Handle, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql)), SQL_NTS))) {
         if (m_ReportErrors) {
             ReportDiagnostics("PrepareStatement", SQL_HANDLE_STMT, s->Handle);
@@ -819,6 +824,7 @@ int TRV_SqlInterface::ExecutePrepared(uint32_t id)
         return 0;
     SQLFreeStmt(s->Handle, SQL_CLOSE);
     SQLFreeStmt(s->Handle, SQL_RESET_PARAMS);
+    std::fill(s->BatchBound.begin(), s->BatchBound.end(), -1);
     for (auto& [index, p] : s->Parameters) {
         if (!BindOne(s, index, p)) {
             NoteFailure();
@@ -842,11 +848,14 @@ int TRV_SqlInterface::PrepareBatchInsert(uint32_t id, const char* table, const c
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SqlInterface::PrepareBatchInsert: Invalid table or column count");
         return 0;
     }
-    // SQLite takes at most 999 markers a statement in older builds; the
-    // PostgreSQL protocol 65535. Beyond about a hundred rows an execute
-    // gains little.
-    constexpr uint32_t kMaxMarkers = 999;
-    constexpr uint32_t kMaxRows = 128;
+    // SQLite takes at most 999 markers a statement in older builds. psqlODBC
+    // loses the connection on a statement of 16,384 markers (the server's
+    // parameter description outgrows its 64 KiB message buffer); below that
+    // the round trips saved by more rows an execute flatten out at a few
+    // hundred rows.
+    const bool pg = m_ServerType == TRV_SQL_SERVER_POSTGRESQL;
+    const uint32_t kMaxMarkers = pg ? 4096 : 999;
+    const uint32_t kMaxRows = pg ? 512 : 128;
     uint32_t limit = std::max<uint32_t>(1, std::min<uint32_t>(kMaxRows, kMaxMarkers / columnCount));
     uint32_t rows = rowsPerExecute ? std::min(rowsPerExecute, limit) : limit;
     std::string head = "INSERT INTO " + QuoteIdentifier(table);
@@ -871,6 +880,7 @@ int TRV_SqlInterface::PrepareBatchInsert(uint32_t id, const char* table, const c
     s->BatchRows = rows;
     s->BatchPrepared = rows;
     s->Batch.assign(static_cast<size_t>(rows) * columnCount, Parameter{});
+    s->BatchBound.assign(s->Batch.size(), -1);
     return 1;
 }
 
@@ -885,6 +895,7 @@ int TRV_SqlInterface::ExecuteBatch(Statement* s, uint32_t rows)
             sql += s->BatchRow;
         }
         SQLFreeStmt(s->Handle, SQL_RESET_PARAMS);
+        std::fill(s->BatchBound.begin(), s->BatchBound.end(), -1);
         if (!Succeeded(SQLPrepare(s->Handle, reinterpret_cast<SQLCHAR*>(sql.data()), SQL_NTS))) {
             NoteFailure();
             if (m_ReportErrors) {
@@ -898,7 +909,14 @@ int TRV_SqlInterface::ExecuteBatch(Statement* s, uint32_t rows)
     s->BatchPending = 0;
     const size_t count = static_cast<size_t>(rows) * s->BatchColumns;
     for (size_t i = 0; i < count; ++i) {
-        if (!BindOne(s, static_cast<uint16_t>(i + 1), s->Batch[i])) {
+        Parameter& p = s->Batch[i];
+        const int form = p.Kind == kText ? -1 : p.Kind * 2 + (p.Kind == kTimeStamp && p.TimeStamp.fraction ? 1 : 0);
+        if (form >= 0 && form == s->BatchBound[i]) {
+            p.Indicator = p.Kind == kNull ? SQL_NULL_DATA : 0;
+            continue;
+        }
+        s->BatchBound[i] = -1;
+        if (!BindOne(s, static_cast<uint16_t>(i + 1), p)) {
             NoteFailure();
             if (m_ReportErrors) {
                 ReportDiagnostics("FlushBatch", SQL_HANDLE_STMT, s->Handle);
@@ -906,6 +924,7 @@ int TRV_SqlInterface::ExecuteBatch(Statement* s, uint32_t rows)
             }
             return 0;
         }
+        s->BatchBound[i] = form;
     }
     return ExecuteBound(s, "FlushBatch");
 }

@@ -338,6 +338,7 @@ TEST_P(SqlInterfaceTest, BatchedInsertStoresEveryRowAroundTheBatchSize)
     struct Case {
         uint32_t Rows;
         uint32_t FailingRow;  // 0: none; else the row (from 1) bound NULL into a NOT NULL column
+        uint32_t PerExecute = kBatch;  // 0: the server's own batch size
     };
     const Case cases[] = {
         {0, 0},          {1, 0},
@@ -345,6 +346,8 @@ TEST_P(SqlInterfaceTest, BatchedInsertStoresEveryRowAroundTheBatchSize)
         {kBatch + 1, 0}, {2 * kBatch + 1, 0},
         // In the second full batch, and in the short tail.
         {2 * kBatch + 1, kBatch + 2}, {2 * kBatch + 1, 2 * kBatch + 1},
+        // Several of the largest batches the server takes, and a tail.
+        {1100, 0, 0},
     };
     const std::string table = Table("batch");
     const std::string columns = std::string("id INT NOT NULL, name VARCHAR(4096), size BIGINT, stamp ") +
@@ -358,7 +361,7 @@ TEST_P(SqlInterfaceTest, BatchedInsertStoresEveryRowAroundTheBatchSize)
         ASSERT_EQ(m_Sql.CreateSqlStatement(&id), 1);
         ReportCapture capture;
         ASSERT_EQ(m_Sql.BeginTransaction(), 1);
-        ASSERT_EQ(m_Sql.PrepareBatchInsert(id, table.c_str(), "id, name, size, stamp", 4, kBatch), 1);
+        ASSERT_EQ(m_Sql.PrepareBatchInsert(id, table.c_str(), "id, name, size, stamp", 4, c.PerExecute), 1);
         int ok = 1;
         for (uint32_t r = 1; r <= c.Rows; ++r) {
             const std::string name = "n\xe9" + std::to_string(r);
@@ -372,7 +375,9 @@ TEST_P(SqlInterfaceTest, BatchedInsertStoresEveryRowAroundTheBatchSize)
             EXPECT_EQ(m_Sql.BindParameter(id, 4, stamp), 1);
             ok = m_Sql.AddBatchRow(id) && ok;
         }
-        EXPECT_EQ(m_Sql.GetBatchPending(id), c.Rows % kBatch);
+        if (c.PerExecute) {
+            EXPECT_EQ(m_Sql.GetBatchPending(id), c.Rows % c.PerExecute);
+        }
         ok = m_Sql.FlushBatch(id) && ok;
         EXPECT_EQ(m_Sql.GetBatchPending(id), 0u);
         EXPECT_EQ(ok, c.FailingRow ? 0 : 1);
