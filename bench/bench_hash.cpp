@@ -4,6 +4,7 @@
 // seconds and the microseconds per file.
 //
 //   bench_hash DIR|FILE...
+#include "BenchCpu.h"
 #include <sys/resource.h>
 
 #include <chrono>
@@ -17,14 +18,6 @@
 #include "fs/TRV_FileTask.h"
 
 namespace {
-
-double CpuSeconds()
-{
-    struct rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
 
 }  // namespace
 

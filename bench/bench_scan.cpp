@@ -10,6 +10,7 @@
 // high-performance mode takes, from the allocator's own count.
 //
 //   bench_scan [--tree DIR] [--runs N] [--pool N] [--only MODE,THREADS] [--batch N]
+#include "BenchCpu.h"
 #include <malloc.h>
 #include <sys/resource.h>
 
@@ -42,16 +43,6 @@ using Clock = std::chrono::steady_clock;
 double Seconds(Clock::duration d)
 {
     return std::chrono::duration<double>(d).count();
-}
-
-// Processor time (user and system) of this process's threads, or of its
-// ended children.
-double CpuSeconds(int who)
-{
-    struct rusage usage {};
-    getrusage(who, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 void MakeTree(const std::string& root)

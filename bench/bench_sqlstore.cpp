@@ -8,6 +8,7 @@
 //   bench_sqlstore --csv FILE ROWS                 writes the CSV only
 //   bench_sqlstore --store CONNECTION TABLE ROWS   stores, prints seconds
 //   bench_sqlstore --store-single CONNECTION TABLE ROWS
+#include "BenchCpu.h"
 #include <sys/resource.h>
 
 #include <chrono>
@@ -41,14 +42,6 @@ Row MakeRow(uint32_t i)
                         static_cast<uint16_t>(1 + i % 28), static_cast<uint16_t>(i % 24),
                         static_cast<uint16_t>(i % 60), static_cast<uint16_t>((i / 60) % 60), 0};
     return row;
-}
-
-double CpuSeconds()
-{
-    struct rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 }  // namespace
