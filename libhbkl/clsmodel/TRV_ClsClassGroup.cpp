@@ -457,47 +457,16 @@ int TRV_ClsClassGroup::SerializeGroupList(TRV_ConfigObj* object) const
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsClassGroup::SerializeGroupList: unable to create Group list");
         return 0;
     }
-    // Each sub-group's object is made in order and filled from a stack: its
-    // "Name", its "GroupList" with one object per sub-group, its "ClassList".
-    struct Pending {
-        const TRV_ClsClassGroup* Group;
-        TRV_ConfigObj* Object;
-    };
-    std::vector<Pending> stack;
-    auto addChildren = [&stack](const TRV_ClsClassGroup* group, TRV_ConfigObj* groupList) {
-        std::vector<Pending> children;
-        for (auto* node = group->m_GroupList.GetHead(); node; node = node->m_Next) {
-            TRV_ConfigObj* child = groupList->AddConfigObj(node->m_Item->GetGroupName());
-            if (!child) {
-                TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsClassGroup::SerializeGroupList: unable to create Group object");
-                return false;
-            }
-            children.push_back({node->m_Item, child});
-        }
-        stack.insert(stack.end(), children.rbegin(), children.rend());
-        return true;
-    };
-    if (!addChildren(this, list))
-        return 0;
-    while (!stack.empty()) {
-        Pending pending = stack.back();
-        stack.pop_back();
-        const TRV_ClsClassGroup* group = pending.Group;
-        if (!pending.Object->AddField("Name", group->m_GroupName, 0))
-            return 0;
-        if (group->m_GroupList.Count()) {
-            TRV_ConfigObj* groupList = pending.Object->AddConfigObj("GroupList");
-            if (!groupList) {
-                TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsClassGroup::SerializeGroupList: unable to create Group list");
-                return 0;
-            }
-            if (!addChildren(group, groupList))
-                return 0;
-        }
-        if (group->m_ClassList.Count() && !group->SerializeClassList(pending.Object))
-            return 0;
-    }
-    return 1;
+    // Each sub-group's object: its "Name", its "GroupList" with one object
+    // per sub-group, its "ClassList".
+    return TRV_ClsSerializeGroupTree(
+        this, list, "GroupList", "TRV_ClsClassGroup::SerializeGroupList",
+        [](const TRV_ClsClassGroup* group, TRV_ConfigObj* object) {
+            return object->AddField("Name", group->m_GroupName, 0) != 0;
+        },
+        [](const TRV_ClsClassGroup* group, TRV_ConfigObj* object) {
+            return !group->m_ClassList.Count() || group->SerializeClassList(object);
+        });
 }
 
 int TRV_ClsClassGroup::SerializeClassList(TRV_ConfigObj* object) const

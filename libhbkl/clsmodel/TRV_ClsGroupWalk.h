@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "core/TRV_Reporter.h"
+
 // The group and every group below it, each before its sub-groups and the
 // sub-groups in list order (depth first).
 template <typename Group>
@@ -48,4 +50,54 @@ std::vector<Group*> TRV_ClsGroupsPostOrder(Group* top)
         stack.push_back({child, child->GetGroupList()->GetHead()});
     }
     return order;
+}
+
+// Writes the sub-groups of top into list (a configuration object), one
+// object per sub-group named after it, in order, from a stack: each gets
+// writeFields(group, object), then a groupListName object holding its own
+// sub-groups when it has any, then writeClasses(group, object). 1, or 0 when
+// a callback fails or an object cannot be made (reported under caller).
+template <typename Group, typename Object, typename Fields, typename Classes>
+int TRV_ClsSerializeGroupTree(const Group* top, Object* list, const char* groupListName, const char* caller,
+                              Fields writeFields, Classes writeClasses)
+{
+    struct Pending {
+        const Group* Item;
+        Object* Target;
+    };
+    std::vector<Pending> stack;
+    std::vector<Pending> children;
+    auto addChildren = [&](const Group* group, Object* groupList) {
+        children.clear();
+        for (auto* node = group->GetGroupList()->GetHead(); node; node = node->m_Next) {
+            Object* child = groupList->AddConfigObj(node->m_Item->GetGroupName());
+            if (!child) {
+                TRV_REPORT(TRV_LEVEL_ERROR, "%s: unable to create Group object", caller);
+                return false;
+            }
+            children.push_back({node->m_Item, child});
+        }
+        stack.insert(stack.end(), children.rbegin(), children.rend());
+        return true;
+    };
+    if (!addChildren(top, list))
+        return 0;
+    while (!stack.empty()) {
+        const Pending pending = stack.back();
+        stack.pop_back();
+        if (!writeFields(pending.Item, pending.Target))
+            return 0;
+        if (pending.Item->GetGroupList()->Count()) {
+            Object* groupList = pending.Target->AddConfigObj(groupListName);
+            if (!groupList) {
+                TRV_REPORT(TRV_LEVEL_ERROR, "%s: unable to create Group list", caller);
+                return 0;
+            }
+            if (!addChildren(pending.Item, groupList))
+                return 0;
+        }
+        if (!writeClasses(pending.Item, pending.Target))
+            return 0;
+    }
+    return 1;
 }

@@ -812,51 +812,18 @@ int TRV_ClsResultsGroup::SerializeGroupList(TRV_ConfigObj* object) const
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsResultsGroup::SerializeGroupList: unable to create Group list");
         return 0;
     }
-    // Each sub-group's object is made in order and filled from a stack, never
-    // by recursion: a group's fields, its "GroupList" with one object per
-    // sub-group, then its "ClassList".
-    struct Pending {
-        const TRV_ClsResultsGroup* Group;
-        TRV_ConfigObj* Object;
-    };
-    std::vector<Pending> stack;
-    auto addChildren = [&stack](const TRV_ClsResultsGroup* group, TRV_ConfigObj* groupList) {
-        std::vector<Pending> children;
-        for (auto* node = group->m_GroupList.GetHead(); node; node = node->m_Next) {
-            TRV_ConfigObj* child = groupList->AddConfigObj(node->m_Item->GetGroupName());
-            if (!child) {
-                TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsResultsGroup::SerializeGroupList: unable to create Group object");
-                return false;
-            }
-            children.push_back({node->m_Item, child});
-        }
-        stack.insert(stack.end(), children.rbegin(), children.rend());
-        return true;
-    };
-    if (!addChildren(this, list))
-        return 0;
-    while (!stack.empty()) {
-        Pending pending = stack.back();
-        stack.pop_back();
-        const TRV_ClsResultsGroup* group = pending.Group;
-        TRV_ConfigObj* object = pending.Object;
-        if (!object->AddField(FIELD_ID, group->m_GroupId, 0) || !object->AddField(FIELD_NAME, group->m_GroupName, 0) ||
-            !object->AddField(FIELD_FILE_COUNT, group->m_FileCount, 0) ||
-            !object->AddField(FIELD_TOTAL_SIZE, group->m_TotalSize, 0))
-            return 0;
-        if (group->m_GroupList.Count()) {
-            TRV_ConfigObj* groupList = object->AddConfigObj(OBJECT_GROUP_LIST);
-            if (!groupList) {
-                TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsResultsGroup::SerializeGroupList: unable to create Group list");
-                return 0;
-            }
-            if (!addChildren(group, groupList))
-                return 0;
-        }
-        if (group->m_ClassList.Count() && !group->SerializeClassList(object))
-            return 0;
-    }
-    return 1;
+    // Each sub-group's object: its fields, its "GroupList" with one object
+    // per sub-group, then its "ClassList".
+    return TRV_ClsSerializeGroupTree(
+        this, list, OBJECT_GROUP_LIST, "TRV_ClsResultsGroup::SerializeGroupList",
+        [](const TRV_ClsResultsGroup* group, TRV_ConfigObj* object) {
+            return object->AddField(FIELD_ID, group->m_GroupId, 0) && object->AddField(FIELD_NAME, group->m_GroupName, 0) &&
+                   object->AddField(FIELD_FILE_COUNT, group->m_FileCount, 0) &&
+                   object->AddField(FIELD_TOTAL_SIZE, group->m_TotalSize, 0);
+        },
+        [](const TRV_ClsResultsGroup* group, TRV_ConfigObj* object) {
+            return !group->m_ClassList.Count() || group->SerializeClassList(object);
+        });
 }
 
 int TRV_ClsResultsGroup::SerializeClassList(TRV_ConfigObj* object) const
