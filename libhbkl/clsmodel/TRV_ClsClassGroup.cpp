@@ -17,15 +17,6 @@
 
 namespace {
 
-// The groups from the top-level group down to this one.
-std::vector<const TRV_ClsClassGroup*> PathFromTop(const TRV_ClsClassGroup* group)
-{
-    std::vector<const TRV_ClsClassGroup*> path;
-    for (const TRV_ClsClassGroup* g = group; g; g = g->GetParentGroup())
-        path.insert(path.begin(), g);
-    return path;
-}
-
 int WriteBuilt(const std::string& text, char* buffer, uint32_t size, uint32_t* length, const char* caller)
 {
     if (!buffer || size == 0)
@@ -61,7 +52,7 @@ bool ParseId(const char* token, uint32_t* id)
 // level; true when the parent may take one.
 bool DepthAllows(const TRV_ClsClassGroup* parent, const char* name, const char* caller)
 {
-    if (PathFromTop(parent).size() < TRV_CLS_GROUP_MAX_DEPTH)
+    if (TRV_ClsGroupsFromTop(parent).size() < TRV_CLS_GROUP_MAX_DEPTH)
         return true;
     TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsClassGroup::%s: class groups nested deeper than %u levels - %s", caller,
                TRV_CLS_GROUP_MAX_DEPTH, name ? name : "");
@@ -338,7 +329,7 @@ int TRV_ClsClassGroup::GetCategoryById(const char* id, uint32_t* position, TRV_C
 int TRV_ClsClassGroup::BuildFullName(char* buffer, uint32_t size, char separator, uint32_t* length) const
 {
     std::string text;
-    for (const TRV_ClsClassGroup* g : PathFromTop(this)) {
+    for (const TRV_ClsClassGroup* g : TRV_ClsGroupsFromTop(this)) {
         text += separator;
         text += g->GetGroupName();
     }
@@ -348,7 +339,7 @@ int TRV_ClsClassGroup::BuildFullName(char* buffer, uint32_t size, char separator
 int TRV_ClsClassGroup::BuildFullNameEx(char* buffer, uint32_t size, char separator, uint32_t* length) const
 {
     std::string text;
-    for (const TRV_ClsClassGroup* g : PathFromTop(this)) {
+    for (const TRV_ClsClassGroup* g : TRV_ClsGroupsFromTop(this)) {
         if (!text.empty()) {
             text += ' ';
             text += separator;
@@ -362,7 +353,7 @@ int TRV_ClsClassGroup::BuildFullNameEx(char* buffer, uint32_t size, char separat
 int TRV_ClsClassGroup::BuildFullPath(char* buffer, uint32_t size, uint32_t* length) const
 {
     std::string text;
-    for (const TRV_ClsClassGroup* g : PathFromTop(this)) {
+    for (const TRV_ClsClassGroup* g : TRV_ClsGroupsFromTop(this)) {
         text += '/';
         text += g->GetGroupName();
     }
@@ -373,7 +364,7 @@ int TRV_ClsClassGroup::BuildFullFilePath(char* buffer, uint32_t size, uint32_t* 
 {
     // Directory paths of this platform use '/'.
     std::string text;
-    for (const TRV_ClsClassGroup* g : PathFromTop(this)) {
+    for (const TRV_ClsClassGroup* g : TRV_ClsGroupsFromTop(this)) {
         text += '/';
         text += g->GetGroupName();
     }
@@ -383,7 +374,7 @@ int TRV_ClsClassGroup::BuildFullFilePath(char* buffer, uint32_t size, uint32_t* 
 int TRV_ClsClassGroup::BuildFullDescr(char* buffer, uint32_t size, uint32_t* length) const
 {
     std::string text;
-    for (const TRV_ClsClassGroup* g : PathFromTop(this)) {
+    for (const TRV_ClsClassGroup* g : TRV_ClsGroupsFromTop(this)) {
         if (!text.empty())
             text += " - ";
         text += g->GetGroupName();
@@ -394,7 +385,7 @@ int TRV_ClsClassGroup::BuildFullDescr(char* buffer, uint32_t size, uint32_t* len
 int TRV_ClsClassGroup::BuildFullId(char* buffer, uint32_t size, uint32_t* length) const
 {
     std::string text;
-    for (const TRV_ClsClassGroup* g : PathFromTop(this))
+    for (const TRV_ClsClassGroup* g : TRV_ClsGroupsFromTop(this))
         text += "/" + std::to_string(static_cast<int32_t>(g->GetGroupId()));
     return WriteBuilt(text, buffer, size, length, "BuildFullId");
 }

@@ -7,6 +7,16 @@
 
 #include "core/TRV_Reporter.h"
 
+// The groups from the top-level group down to this one (GetParentGroup()).
+template <typename Group>
+std::vector<Group*> TRV_ClsGroupsFromTop(Group* group)
+{
+    std::vector<Group*> path;
+    for (Group* g = group; g; g = g->GetParentGroup())
+        path.push_back(g);
+    return std::vector<Group*>(path.rbegin(), path.rend());
+}
+
 // The group and every group below it, each before its sub-groups and the
 // sub-groups in list order (depth first).
 template <typename Group>

@@ -36,15 +36,6 @@ constexpr char GROUP_PATH_SEPARATOR = 4;
 // Separator of the directory form of a group path.
 constexpr char DIRECTORY_SEPARATOR = '/';
 
-// The groups from the top-level group down to this one.
-std::vector<const TRV_ClsResultsGroup*> PathFromTop(const TRV_ClsResultsGroup* group)
-{
-    std::vector<const TRV_ClsResultsGroup*> path;
-    for (const TRV_ClsResultsGroup* g = group; g; g = g->GetParentGroup())
-        path.insert(path.begin(), g);
-    return path;
-}
-
 int WriteBuilt(const std::string& text, char* buffer, uint32_t size, uint32_t* length, const char* caller)
 {
     if (!buffer || size == 0)
@@ -362,7 +353,7 @@ int TRV_ClsResultsGroup::Update(const TRV_ClsResultsClass* cls, const TRV_FileTa
 int TRV_ClsResultsGroup::RemoveFile(int filterMatched, const tagTRV_HBK_FILE_EX* entry)
 {
     // The module first, then each group from the top-level one down to this.
-    std::vector<const TRV_ClsResultsGroup*> path = PathFromTop(this);
+    std::vector<const TRV_ClsResultsGroup*> path = TRV_ClsGroupsFromTop(static_cast<const TRV_ClsResultsGroup*>(this));
     if (path.front()->m_Module)
         path.front()->m_Module->RemoveFile(filterMatched, entry);
     uint64_t size = entry ? entry->CountedSize : 0;
@@ -476,7 +467,7 @@ int TRV_ClsResultsGroup::GetGroupById(const char* fullId, uint32_t* position, TR
 int TRV_ClsResultsGroup::BuildFullGroupId(char* buffer, uint32_t size, uint32_t* length) const
 {
     std::string text;
-    for (const TRV_ClsResultsGroup* g : PathFromTop(this))
+    for (const TRV_ClsResultsGroup* g : TRV_ClsGroupsFromTop(this))
         text += "/" + std::to_string(static_cast<int32_t>(g->GetGroupId()));
     return WriteBuilt(text, buffer, size, length, "BuildFullGroupId");
 }
@@ -484,7 +475,7 @@ int TRV_ClsResultsGroup::BuildFullGroupId(char* buffer, uint32_t size, uint32_t*
 int TRV_ClsResultsGroup::BuildFullPath(char* buffer, uint32_t size, uint32_t* length) const
 {
     std::string text;
-    for (const TRV_ClsResultsGroup* g : PathFromTop(this)) {
+    for (const TRV_ClsResultsGroup* g : TRV_ClsGroupsFromTop(this)) {
         text += '/';
         text += g->GetGroupName();
     }
@@ -494,7 +485,7 @@ int TRV_ClsResultsGroup::BuildFullPath(char* buffer, uint32_t size, uint32_t* le
 int TRV_ClsResultsGroup::BuildFullName(char* buffer, uint32_t size, uint32_t* length) const
 {
     std::string text;
-    for (const TRV_ClsResultsGroup* g : PathFromTop(this)) {
+    for (const TRV_ClsResultsGroup* g : TRV_ClsGroupsFromTop(this)) {
         text += GROUP_PATH_SEPARATOR;
         text += g->GetGroupName();
     }
@@ -504,7 +495,7 @@ int TRV_ClsResultsGroup::BuildFullName(char* buffer, uint32_t size, uint32_t* le
 int TRV_ClsResultsGroup::BuildFullFilePath(char* buffer, uint32_t size, uint32_t* length) const
 {
     std::string text;
-    for (const TRV_ClsResultsGroup* g : PathFromTop(this)) {
+    for (const TRV_ClsResultsGroup* g : TRV_ClsGroupsFromTop(this)) {
         text += DIRECTORY_SEPARATOR;
         text += g->GetGroupName();
     }
