@@ -9,7 +9,9 @@
 
 TEST(DestPassword, ProtectedFormReadsBack)
 {
-    for (const char* clear : {"", "pw", "p\xC3\xA4ss with spaces & <marks>"}) {
+    // Clear texts hold a character the stored (encoded) form never has, so
+    // "not found in the stored form" cannot be an accident of the random bytes.
+    for (const char* clear : {"", "p!", "p\xC3\xA4ss with spaces & <marks>"}) {
         std::string stored;
         ASSERT_EQ(TRV_ProtectDestPassword(clear, stored), 1);
         EXPECT_EQ(TRV_IsProtectedValue(stored.c_str()), 1);
