@@ -306,12 +306,12 @@ int TRV_CategoryClassifier::RunClassification(uint32_t mode, uint32_t totalFiles
     m_CatReport.SetClsMode(mode);
     m_TotalFiles = totalFiles;
     m_Progress = 0;
-    return Classify();
+    return ClassifyRun();
 }
 
 uint32_t TRV_CategoryClassifier::ThreadFunc()
 {
-    if (Classify()) {
+    if (ClassifyRun()) {
         m_Progress = 100;
         m_ProcessStatus = TRV_STATUS_COMPLETED;
     } else {
@@ -354,7 +354,7 @@ int TRV_CategoryClassifier::InitModule()
 
 // ---- the run
 
-int TRV_CategoryClassifier::Classify()
+int TRV_CategoryClassifier::ClassifyRun()
 {
     if (!IsBound())
         return 0;

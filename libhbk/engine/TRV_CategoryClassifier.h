@@ -170,7 +170,7 @@ protected:
     int RunClassification(uint32_t mode, uint32_t totalFiles);
     // The run itself: the steps before the walk, the walk, the file-type
     // categories.
-    int Classify();
+    int ClassifyRun();
 
     // ---- what the derived classifier provides
     // 1 when a report (and a scope) is bound.

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "core/TRV_Reporter.h"
+#include "dup/TRV_DupClassifier.h"
 #include "engine/TRV_CategoryClassifier.h"
 #include "size/TRV_SizeClassifier.h"
 
@@ -61,6 +62,15 @@ int TRV_HbkReportDisplay::GetCategories(TRV_CategoryClassifier* classifier, cons
     }
     *categories = set.release();
     return 1;
+}
+
+int TRV_HbkReportDisplay::GetCategories(TRV_DupReport* report, uint32_t sortMode, TRV_HbkCategories** categories)
+{
+    TRV_DupClassifier classifier(m_Config, m_UserConfig, m_Profile, nullptr);
+    auto run = [this, report](TRV_CategoryClassifier* c, uint32_t mode) {
+        return static_cast<TRV_DupClassifier*>(c)->DoClassify(report, mode, &m_MemPool);
+    };
+    return GetCategories(&classifier, run, sortMode, categories);
 }
 
 int TRV_HbkReportDisplay::GetCategories(TRV_SizeReport* report, uint32_t sortMode, TRV_HbkCategories** categories)

@@ -11,8 +11,8 @@
 // classifier run in the caller's thread, its records in the display's pool,
 // and cached: a later request of the same modes gets the same set, one with
 // another sort mode gets a set of its own in that order. The typed requests
-// (GetCategories of a size report; the search and duplicate reports' come
-// with their classifiers) all go through the classifier form.
+// (GetCategories of a duplicate or size report; the search report's comes
+// with its classifier) all go through the classifier form.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +28,7 @@
 class TRV_HbkConfig;
 class TRV_HbkConfigUser;
 class TRV_CategoryClassifier;
+class TRV_DupReport;
 class TRV_SearchRuleSet;
 class TRV_SizeReport;
 
@@ -58,6 +59,9 @@ public:
     // the set cannot be made (reported); nothing is cached then.
     int GetCategories(TRV_CategoryClassifier* classifier, const TRV_CategoryRun& run, uint32_t sortMode,
                       TRV_HbkCategories** categories);
+    // The same for a duplicate report, with a duplicate classifier of the
+    // display's configuration and profile (no rule set).
+    int GetCategories(TRV_DupReport* report, uint32_t sortMode, TRV_HbkCategories** categories);
     // The same for a disk space report, with a size classifier of the
     // display's configuration, profile and rule set.
     int GetCategories(TRV_SizeReport* report, uint32_t sortMode, TRV_HbkCategories** categories);

@@ -9,6 +9,7 @@
 #include "config/TRV_HbkConfigUser.h"
 #include "engine/TRV_CategoryClassifier.h"
 #include "libhbk/SizeTestSupport.h"
+#include "libhbk/dup/DupClassifyTestSupport.h"
 #include "settings/TRV_SizeOperation.h"
 #include "size/TRV_SizeClassifier.h"
 #include "size/TRV_SizeReport.h"
@@ -114,4 +115,22 @@ TEST_F(ReportDisplayTest, AFailedRunIsNotCached)
     ASSERT_EQ(display.GetCategories(&classifier, run, TRV_CAT_SORT_SPACE, &set), 1);
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(Names(set), (std::vector<std::string>{"ARCHIVE"}));
+}
+
+// A duplicate report's category sets, their records in the display's pool.
+TEST_F(ReportDisplayTest, DuplicateReportCategories)
+{
+    TRV_DupReport report(&m_Product, &m_User, &m_Params);
+    AddDupSets(&report, {{10, {{"/srv", "a.txt"}, {"/srv", "b.txt"}}}, {2000, {{"/srv", "c.iso"}, {"/srv", "d.iso"}}}});
+    TRV_HbkReportDisplay display(&m_Product, &m_User, &m_Params, nullptr, 9);
+    ASSERT_EQ(display.InitMemPool(), 1);
+    display.SetFilterMode(TRV_CLS_MODE_EXTENSION);
+    TRV_HbkCategories* set = nullptr;
+    ASSERT_EQ(display.GetCategories(&report, TRV_CAT_SORT_SPACE, &set), 1);
+    EXPECT_EQ(Names(set), (std::vector<std::string>{"ISO Files", "TXT Files"}));
+    EXPECT_EQ(set->GetTotalSpace(), 4020u);
+    EXPECT_GT(display.GetMemPool()->GetAllocatedLength(), 0u);
+    TRV_HbkCategories* again = nullptr;
+    ASSERT_EQ(display.GetCategories(&report, TRV_CAT_SORT_SPACE, &again), 1);
+    EXPECT_EQ(again, set);
 }
