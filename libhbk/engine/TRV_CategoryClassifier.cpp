@@ -1,5 +1,6 @@
 #include "engine/TRV_CategoryClassifier.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -426,8 +427,11 @@ void TRV_CategoryClassifier::CountProcessed(uint64_t size)
 {
     ++m_ProcessedFiles;
     m_ProcessedSpace += size;
+    // A file listed in two places of a scope is walked twice: the progress
+    // stays within 100 all the same.
     if (m_TotalFiles)
-        m_Progress = static_cast<uint32_t>(static_cast<uint64_t>(m_ProcessedFiles) * 100u / m_TotalFiles);
+        m_Progress = static_cast<uint32_t>(
+            std::min<uint64_t>(static_cast<uint64_t>(m_ProcessedFiles) * 100u / m_TotalFiles, 100u));
 }
 
 int TRV_CategoryClassifier::CountFile(const char* name, const tagTRV_CAT_FILE& file, int skip, int withFirstFile)
