@@ -8,8 +8,11 @@
 
 #include "config/TRV_HbkConfig.h"
 #include "config/TRV_HbkConfigUser.h"
+#include "libhbk/StopRuleTestSupport.h"
 #include "libhbk/classify/ClsReportTestSupport.h"
 #include "reports/TRV_HbkFilePool.h"
+#include "rules/TRV_SearchRuleSet.h"
+#include "support/XmlTestSupport.h"
 
 namespace {
 
@@ -116,4 +119,32 @@ TEST_F(ClsClassifierTest, OwnersDirectoriesAndFilteredOnly)
     ASSERT_EQ(Run(classifier, nullptr, line, TRV_CLS_MODE_ATTRIBUTES, 1), TRV_STATUS_COMPLETED);
     EXPECT_EQ(Categories(classifier), (Counts{{"ARCHIVE", {1, marked->Size}}}));
     EXPECT_EQ(classifier.GetTotalFiles(), 4u);
+}
+
+// Custom rule lists over the tree; a stop asked during the walk ends the
+// run as canceled at once, and the classifier is idle after StopProcess.
+TEST_F(ClsClassifierTest, CustomRulesAndStop)
+{
+    TRV_SearchRuleSet set(&m_User);
+    TRV_SearchRuleFactory factory(nullptr, 1);
+    test_support::ParsedXml pdf("<rules logic='or'><extension>pdf</extension></rules>");
+    ASSERT_TRUE(pdf.Parsed());
+    TRV_SearchRuleList* list = nullptr;
+    ASSERT_EQ(set.AddRuleList("Documents", &list), 1);
+    ASSERT_EQ(list->ImportXml(pdf.Root(), &factory), 1);
+    TRV_ClsResultsClass* plain = ResultClass(m_Report, "Plain");
+    {
+        TRV_ClsClassifier classifier(&m_Product, &m_User, &m_Params, &set);
+        ASSERT_EQ(Run(classifier, nullptr, plain, TRV_CLS_MODE_RULES), TRV_STATUS_COMPLETED);
+        EXPECT_EQ(Categories(classifier), (Counts{{"Documents", {1, 168}}, {"Other Files", {3, 117 + 219 + 270}}}));
+    }
+    TRV_SearchRuleList* stop = nullptr;
+    ASSERT_EQ(set.AddRuleList("Stop", &stop), 1);
+    AddStopRunRule(stop);
+    TRV_ClsClassifier classifier(&m_Product, &m_User, &m_Params, &set);
+    ASSERT_EQ(Run(classifier, nullptr, plain, TRV_CLS_MODE_RULES), TRV_STATUS_CANCELED);
+    EXPECT_EQ(classifier.GetTotalFiles(), 1u);
+    EXPECT_EQ(classifier.GetProgress(), 0u);
+    EXPECT_EQ(classifier.StopProcess(), 1);
+    EXPECT_EQ(classifier.GetProcessStatus(), TRV_STATUS_IDLE);
 }

@@ -1,6 +1,6 @@
-// Test helpers of the duplicate classifier, filter and finder tests: a
-// duplicate report made from a table of sets and files, and a rule that
-// stops the run that evaluates it.
+// Test helpers of the duplicate classifier and filter tests: a duplicate
+// report made from a table of sets and files (and, through
+// StopRuleTestSupport.h, a rule that stops the run that evaluates it).
 #pragma once
 
 #include <cstdint>
@@ -13,10 +13,7 @@
 #include "reports/TRV_HbkPathHash.h"
 #include "reports/TRV_UserInfo.h"
 #include "reports/TRV_UserList.h"
-#include "rules/TRV_SearchRule.h"
-#include "rules/TRV_SearchRuleFactory.h"
-#include "rules/TRV_SearchRuleList.h"
-#include "threads/TRV_Event.h"
+#include "libhbk/StopRuleTestSupport.h"
 
 struct DupSpecFile {
     std::string Dir;
@@ -57,33 +54,4 @@ inline void AddDupSets(TRV_DupReport* report, const std::vector<DupSpecSet>& set
         }
         set->SetDiskSpace(spec.Size * set->GetFileCount());
     }
-}
-
-// Sets the stop event of the evaluation that reaches it (as the owner's
-// stop request would) and does not match.
-class DupStopRule : public TRV_SearchRule {
-public:
-    DupStopRule() : TRV_SearchRule(90, "STOP") {}
-    int ExportXml(uint32_t, TRV_XmlExporter*) const override { return 1; }
-    int DoProcess(TRV_FileTask*, TRV_Event* abortEvent, uint32_t, tagTRV_SEARCH_RESULT* result) const override
-    {
-        result->State = TRV_SEARCH_STATE_NO_MATCH;
-        abortEvent->Set();
-        return 1;
-    }
-    void GetFileInfoFlags(uint32_t*) const override {}
-};
-
-// Puts a stop rule into the list in the place of a rule made by the factory.
-inline void AddDupStopRule(TRV_SearchRuleList* list)
-{
-    TRV_SearchRuleFactory factory(nullptr, 1);
-    TRV_SearchRule* slot = nullptr;
-    list->AddRule(&factory, TRV_RULE_TYPE_MATCH, &slot, TRV_RULE_APPEND, TRV_RULE_NEXT_ID);
-    auto* rule = new DupStopRule();
-    auto* node = const_cast<TRV_List<TRV_SearchRule*>*>(list->GetRuleList())->GetListItem(slot->GetRuleId());
-    rule->SetRuleId(slot->GetRuleId());
-    rule->SetParent(list);
-    node->m_Item = rule;
-    slot->Destroy();
 }

@@ -164,7 +164,7 @@ TEST_F(DupClassifierTest, CustomRulesAndStop)
     test_support::ParsedXml third("<rules logic='and'><name op='EQ'>s2.txt</name></rules>");
     ASSERT_TRUE(third.Parsed());
     ASSERT_EQ(stop->ImportXml(third.Root(), &factory), 1);
-    AddDupStopRule(stop);
+    AddStopRunRule(stop);
     TRV_DupClassifier classifier(&m_Product, &m_User, &m_Params, &set);
     ASSERT_EQ(Run(classifier, TRV_CLS_MODE_RULES), TRV_STATUS_CANCELED);
     EXPECT_EQ(classifier.GetTotalFiles(), 6u);

@@ -108,7 +108,7 @@ TEST_F(DupFilterTest, StopBetweenSets)
     last->GetFileList()->GetHead()->m_Item->SetFiltered(1);
     TRV_SearchRuleList rules;
     ImportRules(&rules, "<rules logic='and'><name op='EQ'>stop.txt</name></rules>");
-    AddDupStopRule(&rules);
+    AddStopRunRule(&rules);
     TRV_DupFilter filter(&m_Product, &m_User, &m_Params);
     ASSERT_EQ(Run(filter, &rules), TRV_STATUS_CANCELED);
     EXPECT_EQ(Flags(m_Report), "sf sf SF ");
