@@ -12,7 +12,8 @@ TRV_CatReport::TRV_CatReport()
       m_CatCount(0),
       m_TotalFiles(0),
       m_TotalSpace(0),
-      m_FillCatList(0)
+      m_FillCatList(0),
+      m_Pool(&m_MemPool)
 {
     SetObjectValid(m_MemPool.IsObjectValid());
 }
@@ -24,7 +25,8 @@ TRV_CatReport::~TRV_CatReport()
 
 int TRV_CatReport::Init()
 {
-    return m_MemPool.Init();
+    m_Pool = m_Allocator ? m_Allocator : &m_MemPool;
+    return m_Allocator ? 1 : m_MemPool.Init();
 }
 
 int TRV_CatReport::ClearAll()
@@ -48,7 +50,7 @@ char* TRV_CatReport::CopyText(const char* text)
     size_t length = strlen(text);
     if (length >= TRV_MEMPOOL1_PAGE_DATA)
         return nullptr;
-    char* copy = reinterpret_cast<char*>(m_MemPool.AllocBuffer(static_cast<uint32_t>(length + 1)));
+    char* copy = reinterpret_cast<char*>(m_Pool->AllocBuffer(static_cast<uint32_t>(length + 1)));
     if (copy)
         memcpy(copy, text, length + 1);
     return copy;
@@ -62,7 +64,7 @@ int TRV_CatReport::GetCategory(const char* name, tagTRV_CLS_CATEGORY** category,
         return 0;
     if (m_CatHash.GetItem(name, category))
         return 1;
-    auto* record = reinterpret_cast<tagTRV_CLS_CATEGORY*>(m_MemPool.AllocBuffer(sizeof(tagTRV_CLS_CATEGORY)));
+    auto* record = reinterpret_cast<tagTRV_CLS_CATEGORY*>(m_Pool->AllocBuffer(sizeof(tagTRV_CLS_CATEGORY)));
     if (!record)
         return 0;
     *record = tagTRV_CLS_CATEGORY {};
@@ -82,9 +84,35 @@ int TRV_CatReport::FillItemList(tagTRV_CLS_CATEGORY** categories, uint32_t count
 {
     if (!categories)
         return 0;
+    return TRV_CollectCategories(&m_CatHash, categories, count);
+}
+
+const char* TRV_CatReport::GetClsModeDescription() const
+{
+    static const char* const kNames[] = {
+        "File Extension",  "File Type",         "File Size",        "User",
+        "Creation Time",   "Modification Time", "Last Access Time", "Creation Date",
+        "Modification Date", "Last Access Date", "Creation Days",   "Modification Days",
+        "Last Access Days", nullptr,             "Change Type",      nullptr,
+        "File Attribute",  "Directory",         "Creation Year",    "Modification Year",
+        "Last Access Year", nullptr,             "Creation Hour",    "Change Hour",
+        "Last Access Hour", "User Group",        "User Domain",      "Group Domain",
+        nullptr,           nullptr,             nullptr,            nullptr,
+        nullptr,           nullptr,             "Host",             "Share",
+        "File Name Length",
+    };
+    constexpr uint32_t count = sizeof(kNames) / sizeof(kNames[0]);
+    return m_ClsMode < count && kNames[m_ClsMode] ? kNames[m_ClsMode] : "Category";
+}
+
+int TRV_CollectCategories(const TRV_NameHashTable<tagTRV_CLS_CATEGORY*>* hash, tagTRV_CLS_CATEGORY** categories,
+                          uint32_t count)
+{
+    if (!hash || (!categories && count))
+        return 0;
     uint32_t filled = 0;
     for (uint32_t bucket = 0; bucket < TRV_NameHashTable<tagTRV_CLS_CATEGORY*>::TRV_BUCKETS; ++bucket) {
-        TRV_List<tagTRV_CLS_CATEGORY*>* list = m_CatHash.GetBucket(bucket);
+        TRV_List<tagTRV_CLS_CATEGORY*>* list = hash->GetBucket(bucket);
         for (auto* node = list ? list->GetHead() : nullptr; node && filled < count; node = node->m_Next)
             categories[filled++] = node->m_Item;
     }

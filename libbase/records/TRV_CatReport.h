@@ -7,7 +7,9 @@
 // week-day charts draw them in that order).
 //
 // The report owns its records: they go with ClearAll or destruction, and
-// callers keep only pointers. One thread at a time (the classifier's thread
+// callers keep only pointers - unless an allocator is set: then records and
+// texts come from that borrowed pool and stay there after ClearAll (a report
+// display keeps its category sets that way after the classifier is gone). One thread at a time (the classifier's thread
 // while it runs, its owner afterwards).
 #pragma once
 
@@ -42,6 +44,13 @@ public:
     // Copies the category pointers into the array (hash order), at most
     // count of them. 1.
     int FillItemList(tagTRV_CLS_CATEGORY** categories, uint32_t count) const;
+    // Records and texts from this pool (null: the report's own) from the
+    // next ClearAll and Init on. The pool is borrowed; it must be ready.
+    void SetAllocator(TRV_MemPool* pool) { m_Allocator = pool; }
+    TRV_MemPool* GetAllocator() const { return m_Allocator; }
+    // The name of the classification mode: "File Extension", "File Size",
+    // ... ; "Category" for a code without a name of its own.
+    const char* GetClsModeDescription() const;
     // One more file of that size in the report's own totals.
     void AddTotals(uint64_t space)
     {
@@ -81,4 +90,13 @@ private:
     TRV_MemPool1 m_MemPool;
     TRV_List<tagTRV_CLS_CATEGORY*> m_CatList;
     int m_FillCatList;
+    TRV_MemPool* m_Allocator = nullptr;
+    TRV_MemPool* m_Pool;  // the allocator of the current set
 };
+
+// Copies every record pointer of the hash into the array, bucket 0 to 255
+// and within a bucket in list order, at most count of them (the caller sizes
+// the array by the hash's item count and sorts it afterwards). 1; 0 for a
+// null hash or a null array with a count.
+int TRV_CollectCategories(const TRV_NameHashTable<tagTRV_CLS_CATEGORY*>* hash, tagTRV_CLS_CATEGORY** categories,
+                          uint32_t count);

@@ -7,13 +7,16 @@
 // display per report id on first use, owns it and deletes it with the
 // report. One request uses a display at a time; it takes no lock.
 //
-// Built so far: the state and its accessors, the pool and the category-set
-// cache with ClearSelectedCategories. The category sets themselves
-// (GetCategories for search and duplicate reports) come with the search and
-// duplicate classifiers.
+// A category set is made once per filter mode and sort mode by a result
+// classifier run in the caller's thread, its records in the display's pool,
+// and cached: a later request of the same modes gets the same set, one with
+// another sort mode gets a set of its own in that order. The typed requests
+// (GetCategories of a duplicate or size report; the search report's comes
+// with its classifier) all go through the classifier form.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "config/TRV_HbkCategories.h"
 #include "configobj/TRV_ConfigObj.h"
@@ -24,7 +27,14 @@
 
 class TRV_HbkConfig;
 class TRV_HbkConfigUser;
+class TRV_CategoryClassifier;
+class TRV_DupReport;
 class TRV_SearchRuleSet;
+class TRV_SizeReport;
+
+// Runs the classifier over its report in the caller's thread in the mode
+// (the report is the caller's); 1 or 0.
+using TRV_CategoryRun = std::function<int(TRV_CategoryClassifier* classifier, uint32_t mode)>;
 
 // Name of the rule filter settings object.
 constexpr const char* TRV_REPORT_DISPLAY_RULE_FILTER = "RuleFilter";
@@ -43,6 +53,18 @@ public:
     // Resets the memory pool for a new run of category sets; 0 (reported)
     // when the pool cannot be reset.
     int InitMemPool();
+    // The category set of the filter mode in the sort mode: the cached one,
+    // else one made by run with the classifier (its records from this
+    // display's pool). 0 when the run fails (the classifier reports why) or
+    // the set cannot be made (reported); nothing is cached then.
+    int GetCategories(TRV_CategoryClassifier* classifier, const TRV_CategoryRun& run, uint32_t sortMode,
+                      TRV_HbkCategories** categories);
+    // The same for a duplicate report, with a duplicate classifier of the
+    // display's configuration and profile (no rule set).
+    int GetCategories(TRV_DupReport* report, uint32_t sortMode, TRV_HbkCategories** categories);
+    // The same for a disk space report, with a size classifier of the
+    // display's configuration, profile and rule set.
+    int GetCategories(TRV_SizeReport* report, uint32_t sortMode, TRV_HbkCategories** categories);
     // Empties the selected categories of every cached set. 1.
     int ClearSelectedCategories();
 
@@ -64,7 +86,7 @@ public:
     void SetFilteredSpace(uint64_t space) { m_FilteredSpace = space; }
     TRV_SearchRuleList* GetFileFilter() { return &m_FileFilter; }
     TRV_ConfigObj* GetRuleFilter() { return &m_RuleFilter; }
-    // Category sets by the filter mode they were built for (item id).
+    // Category sets in the order they were made.
     TRV_List<TRV_HbkCategories*>* GetCategoryCache() { return &m_Categories; }
     TRV_MemPool* GetMemPool() { return &m_MemPool; }
 

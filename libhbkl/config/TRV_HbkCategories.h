@@ -27,6 +27,7 @@ public:
     ~TRV_HbkCategories() override;
 
     uint32_t GetFilterMode() const { return m_FilterMode; }
+    uint32_t GetSortMode() const { return m_SortMode; }
     tagTRV_CLS_CATEGORY** GetCatList() const { return m_CatList; }
     uint32_t GetCatCount() const { return m_CatCount; }
     uint64_t GetTotalSpace() const { return m_TotalSpace; }

@@ -157,10 +157,10 @@ int TRV_SqlManager::InitTableSchemas(const char* identityColumn, const char* dat
                          id);
     ok &= AddTableSchema(TRV_SQL_SCHEMA_DUP_SETS,
                          "id INT NOT NULL PRIMARY KEY, fcount INT, fsize BIGINT, wspace BIGINT, oid INT, atype INT, "
-                         "avalue VARCHAR(1024)");
+                         "avalue VARCHAR(4096), sig VARCHAR(260)");
     ok &= AddTableSchema(TRV_SQL_SCHEMA_DUP_FILES,
                          "id %s, sid INT, lid INT, sel INT, cdt %s, mdt %s, adt %s, uid INT, did INT, "
-                         "fname VARCHAR(4096)",
+                         "fname VARCHAR(4096), attrs INT",
                          id, dt, dt, dt);
     ok &= AddTableSchema(TRV_SQL_SCHEMA_MON_CHANGES,
                          "id %s, type INT, did INT, attrs INT, dt %s, fsize BIGINT, owner VARCHAR(256), "

@@ -86,3 +86,63 @@ TEST(CatReport, ListOrderTotalsAndClearing)
     ASSERT_EQ(report.GetCategory("Sun", &category, &isNew), 1);
     EXPECT_EQ(isNew, 1);
 }
+
+// The name of each classification mode; codes without one are "Category".
+TEST(CatReport, ModeDescriptions)
+{
+    struct Case {
+        uint32_t Mode;
+        const char* Name;
+    };
+    const Case cases[] = {
+        {0, "File Extension"},     {1, "File Type"},          {2, "File Size"},         {3, "User"},
+        {4, "Creation Time"},      {6, "Last Access Time"},   {8, "Modification Date"}, {12, "Last Access Days"},
+        {13, "Category"},          {14, "Change Type"},       {15, "Category"},         {16, "File Attribute"},
+        {17, "Directory"},         {18, "Creation Year"},     {21, "Category"},         {23, "Change Hour"},
+        {27, "Group Domain"},      {28, "Category"},          {31, "Category"},         {33, "Category"},
+        {34, "Host"},              {35, "Share"},             {36, "File Name Length"}, {37, "Category"},
+        {0xFFFFFFFF, "Category"},
+    };
+    TRV_CatReport report;
+    for (const Case& c : cases) {
+        report.SetClsMode(c.Mode);
+        EXPECT_STREQ(report.GetClsModeDescription(), c.Name) << c.Mode;
+    }
+}
+
+// Collecting a hash: bucket order, an empty hash copies nothing.
+TEST(CatReport, CollectCategories)
+{
+    TRV_CatReport report;
+    ASSERT_EQ(report.Init(), 1);
+    tagTRV_CLS_CATEGORY* first = nullptr;
+    EXPECT_EQ(TRV_CollectCategories(report.GetCatHash(), nullptr, 0), 1);
+    // "b" (98) lies in a later bucket than "a" (97).
+    tagTRV_CLS_CATEGORY* b = nullptr;
+    ASSERT_EQ(report.GetCategory("b", &b), 1);
+    ASSERT_EQ(report.GetCategory("a", &first), 1);
+    std::vector<tagTRV_CLS_CATEGORY*> all(2);
+    EXPECT_EQ(TRV_CollectCategories(report.GetCatHash(), all.data(), 2), 1);
+    EXPECT_EQ(all[0], first);
+    EXPECT_EQ(all[1], b);
+    EXPECT_EQ(TRV_CollectCategories(nullptr, all.data(), 2), 0);
+}
+
+// With an allocator the records live in that pool and outlast ClearAll.
+TEST(CatReport, BorrowedAllocatorKeepsTheRecords)
+{
+    TRV_MemPool1 pool;
+    ASSERT_EQ(pool.Init(), 1);
+    tagTRV_CLS_CATEGORY* kept = nullptr;
+    {
+        TRV_CatReport report;
+        report.SetAllocator(&pool);
+        ASSERT_EQ(report.Init(), 1);
+        ASSERT_EQ(report.GetCategory("TXT Files", &kept), 1);
+        kept->Files = 3;
+        EXPECT_GT(pool.GetAllocatedLength(), 0u);
+        ASSERT_EQ(report.ClearAll(), 1);
+    }
+    EXPECT_STREQ(kept->Name, "TXT Files");
+    EXPECT_EQ(kept->Files, 3u);
+}

@@ -1,0 +1,116 @@
+#include "classify/export/TRV_ClsReporter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "classify/TRV_ClsReport.h"
+#include "fs/TRV_FileSystem.h"
+#include "libhbk/classify/ClsReportTestSupport.h"
+#include "support/ReportCapture.h"
+#include "support/TempDir.h"
+
+using namespace cls_test;
+
+namespace {
+
+uint32_t RunExport(TRV_ClsReporter* reporter, TRV_ClsReport* report, uint32_t format, uint32_t mode,
+                   const std::string& path)
+{
+    if (!reporter->StartExport(report, format, mode, path.c_str()))
+        return 0xFFFFFFFF;
+    while (reporter->GetProcessStatus() == TRV_CLS_REPORTER_RUNNING)
+        reporter->Wait(20);
+    reporter->StopAll();
+    return reporter->GetProcessStatus();
+}
+
+}  // namespace
+
+TEST(TRV_ClsReporter, ConstructionDefaults)
+{
+    TRV_ClsReporter reporter(nullptr, nullptr, nullptr);
+    EXPECT_EQ(reporter.GetProcessStatus(), 10u);
+    EXPECT_EQ(reporter.GetReportFormat(), 0xFFFFFFFFu);
+    EXPECT_EQ(reporter.GetReportMode(), 0xFFFFFFFFu);
+    EXPECT_EQ(reporter.GetFileFlags(), 0x614u);
+    EXPECT_EQ(reporter.GetExportLevels(), 0xFFFFFFFFu);
+    EXPECT_EQ(reporter.GetFilesPerClass(), 0xFFFFFFFFu);
+    EXPECT_EQ(reporter.GetCatMode(), 0xFFFFFFFFu);
+    EXPECT_EQ(reporter.GetManageReports(), 0);
+}
+
+// The report's own Export writes a native file through a reporter thread.
+TEST(TRV_ClsReporter, NativeExportLoadsBack)
+{
+    TempDir dir;
+    TRV_ClsReport report(nullptr, nullptr, nullptr);
+    ReportPlugin plugin;
+    FillReport(&report, &plugin);
+    const std::string path = dir / "exported.qrp";
+    uint32_t error = 0;
+    ASSERT_EQ(report.Export(path.c_str(), TRV_REPORT_FORMAT_NATIVE, TRV_CLS_MODE_FULL_FILES, &error), 1);
+    TRV_ClsReport loaded(nullptr, nullptr, nullptr);
+    ASSERT_EQ(loaded.Load(path.c_str(), 1, nullptr, &error), 1);
+    EXPECT_EQ(ReportText(&loaded), ReportText(&report));
+}
+
+TEST(TRV_ClsReporter, InvalidModeAndFormatFail)
+{
+    TempDir dir;
+    TRV_ClsReport report(nullptr, nullptr, nullptr);
+    ReportPlugin plugin;
+    FillReport(&report, &plugin);
+    {
+        ReportCapture capture;
+        TRV_ClsReporter reporter(nullptr, nullptr, nullptr);
+        EXPECT_EQ(RunExport(&reporter, &report, TRV_REPORT_FORMAT_NATIVE, 2, dir / "a.qrp"), 0u);
+        EXPECT_TRUE(capture.Contains("TRV_ClsReporter::ThreadFunc: invalid report mode - 2"));
+        EXPECT_STREQ(reporter.GetStatusString(), "Operation Failed");
+        EXPECT_FALSE(TRV_IsFileExists((dir / "a.qrp").c_str()));
+        // A reporter serves one start.
+        ReportCapture again;
+        EXPECT_EQ(reporter.StartExport(&report, TRV_REPORT_FORMAT_NATIVE, 5, (dir / "b.qrp").c_str()), 0);
+        EXPECT_TRUE(again.Contains("TRV_ClsReporter::StartExport: export manager is already running."));
+    }
+    {
+        ReportCapture capture;
+        TRV_ClsReporter reporter(nullptr, nullptr, nullptr);
+        EXPECT_EQ(RunExport(&reporter, &report, 77, TRV_CLS_MODE_FULL_FILES, dir / "a.bin"), 0u);
+        EXPECT_TRUE(capture.Contains("TRV_ClsReporter::DoProcessFull: invalid report format - 77"));
+    }
+}
+
+TEST(TRV_ClsReporter, FillExpCatsChoosesAndTitles)
+{
+    std::vector<tagTRV_CLS_CATEGORY> storage(12);
+    std::vector<tagTRV_CLS_CATEGORY*> categories;
+    for (size_t i = 0; i < storage.size(); ++i) {
+        storage[i].Selected = i % 4 == 0;
+        categories.push_back(&storage[i]);
+    }
+    struct Case {
+        uint32_t Count;
+        int Filter;
+        int All;
+        uint32_t Listed;
+        const char* Title;
+    } cases[] = {
+        {12, 0, 0, 10, "Top 10 File Categories"},
+        {1, 0, 0, 1, "1 File Category"},
+        {3, 0, 0, 3, "3 File Categories"},
+        {12, 0, 1, 12, "12 File Categories"},
+        {12, 1, 0, 3, "3 Selected File Categories"},
+        {1, 1, 0, 1, "1 Selected File Category"},
+    };
+    for (const Case& c : cases) {
+        TRV_ClsReporter reporter(nullptr, nullptr, nullptr);
+        reporter.SetFilterActive(c.Filter);
+        TRV_List<tagTRV_CLS_CATEGORY*> list;
+        char title[TRV_MAX_NAME] = {};
+        ASSERT_EQ(reporter.FillExpCats(categories.data(), c.Count, &list, title, sizeof(title), c.All), 1);
+        EXPECT_EQ(list.Count(), c.Listed) << c.Title;
+        EXPECT_STREQ(title, c.Title);
+    }
+}
