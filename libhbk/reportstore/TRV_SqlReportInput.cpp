@@ -59,6 +59,8 @@ int TRV_SqlReportInput::LoadUsers(TRV_SqlManager* manager)
         if (!m_Users.AddItemToTail(users.get(), id))
             return 0;
         users.release();
+        // Only the newest valid list counts: the older reports' tables stay unread.
+        break;
     }
     return 1;
 }

@@ -24,8 +24,11 @@ public:
 
     // Appends the row (not a copy) with its report id as item id.
     int AddReport(TRV_SqlReportInfo* row);
-    // Reads the owner list of every row ("rp_<id>_users") and keeps those
-    // that are valid, newest first. 0 when a list cannot be made or read.
+    // Reads the owner lists of the rows ("rp_<id>_users") newest first and
+    // keeps the first valid one (at least one owner, not only "Unknown"):
+    // the owners of an input are those of its newest report with owner
+    // data, so older reports' tables are not read. A row without an owner
+    // table has no owner data. 0 when a list cannot be made or read.
     int LoadUsers(TRV_SqlManager* manager);
     int ClearUsers();
 
