@@ -10,6 +10,7 @@
 #include "reportdb/TRV_SqlManager.h"
 #include "reportstore/TRV_SqlHistoryChart.h"
 #include "reportstore/TRV_SqlReportListEx.h"
+#include "reportstore/TRV_SqlReportTransfer.h"
 
 TRV_SqlAnalyzer::TRV_SqlAnalyzer(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* profile,
                                  TRV_SqlManager* manager)
@@ -267,10 +268,27 @@ int TRV_SqlAnalyzer::DoLoadChartCategory()
     }
     if (category->IsLoaded())
         return 1;
-    // The category values come from stored classification reports, which
-    // this library cannot read until the classification engine is part of it.
-    TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SqlAnalyzer::DoLoadChartCategory: classification reports cannot be loaded");
-    return 0;
+    TRV_SqlCategoryLoad load = TRV_HbkFindSqlCategoryLoad(chart->GetReportType());
+    if (!load) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SqlAnalyzer::DoLoadChartCategory: unsupported report type - %ld",
+                   static_cast<long>(chart->GetReportType()));
+        return 0;
+    }
+    category->GetSpaceValues()->Clear();
+    category->GetFileValues()->Clear();
+    for (auto* node = chart->GetReports()->GetHead(); node; node = node->m_Next) {
+        uint64_t space = 0;
+        uint64_t files = 0;
+        if (!load(m_SqlManager, node->m_Item->GetReportId(), category->GetGroupName(), category->GetClassName(),
+                  &space, &files)) {
+            category->GetSpaceValues()->Clear();
+            category->GetFileValues()->Clear();
+            return 0;
+        }
+        category->GetSpaceValues()->AddItemToTail(space);
+        category->GetFileValues()->AddItemToTail(files);
+    }
+    return 1;
 }
 
 int TRV_SqlAnalyzer::DoAnalyzeDirectories()

@@ -33,7 +33,7 @@ int TRV_SqlReportInput::ClearUsers()
     return 1;
 }
 
-int TRV_SqlReportInput::LoadUsers(TRV_SqlManager* manager)
+int TRV_SqlReportInput::LoadUsers(TRV_SqlManager* manager, const std::set<std::string>* tables)
 {
     ClearUsers();
     for (auto* node = m_Reports.GetHead(); node; node = node->m_Next) {
@@ -47,7 +47,7 @@ int TRV_SqlReportInput::LoadUsers(TRV_SqlManager* manager)
         if (!TRV_SqlManager::BuildTableName(id, TRV_SQL_SUFFIX_USERS, table, sizeof(table)))
             return 0;
         // A report type that keeps no owners has no owner table: no owner data.
-        if (!manager->IsTableExists(table))
+        if (tables ? !tables->count(table) : !manager->IsTableExists(table))
             continue;
         if (!users->Deserialize(manager, table)) {
             TRV_REPORT(TRV_LEVEL_ERROR, "Cannot load user list for SQL report - %ld", static_cast<long>(id));

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
+#include <string>
 
 #include "containers/TRV_List.h"
 #include "core/TRV_Object.h"
@@ -28,8 +30,11 @@ public:
     // keeps the first valid one (at least one owner, not only "Unknown"):
     // the owners of an input are those of its newest report with owner
     // data, so older reports' tables are not read. A row without an owner
-    // table has no owner data. 0 when a list cannot be made or read.
-    int LoadUsers(TRV_SqlManager* manager);
+    // table has no owner data. The caller may give the names of the
+    // database's report tables (a catalogue query per input is slow on a
+    // database of thousands of reports). 0 when a list cannot be made or
+    // read.
+    int LoadUsers(TRV_SqlManager* manager, const std::set<std::string>* tables = nullptr);
     int ClearUsers();
 
     const char* GetInputSignature() const { return m_InputSignature; }

@@ -5,6 +5,9 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "core/TRV_Reporter.h"
 #include "reportdb/TRV_SqlManager.h"
@@ -233,11 +236,16 @@ int TRV_SqlReportListEx::BuildUniqueUserList(TRV_SqlAnalyzer* analyzer)
     TRV_SqlManager* manager = analyzer ? analyzer->GetSqlManager() : nullptr;
     if (!manager)
         return 0;
+    // One catalogue query for all the owner tables.
+    std::vector<std::string> names;
+    if (!manager->GetTableList(TRV_SQL_TABLE_PREFIX, &names))
+        return 0;
+    const std::set<std::string> tables(names.begin(), names.end());
     for (auto* hostNode = m_Hosts.GetHead(); hostNode; hostNode = hostNode->m_Next) {
         for (auto* inputNode = hostNode->m_Item->GetInputList()->GetHead(); inputNode;
              inputNode = inputNode->m_Next) {
             TRV_SqlReportInput* input = inputNode->m_Item;
-            if (!input->LoadUsers(manager))
+            if (!input->LoadUsers(manager, &tables))
                 return 0;
             TRV_UserList* users = nullptr;
             if (!input->GetUsers()->GetHeadItem(&users))

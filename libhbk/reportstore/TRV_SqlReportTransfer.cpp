@@ -11,6 +11,7 @@ namespace {
 struct Registry {
     std::mutex Lock;
     std::map<uint32_t, tagTRV_SQL_REPORT_TRANSFER> Transfers;
+    std::map<uint32_t, TRV_SqlCategoryLoad> CategoryLoads;
 };
 
 // Built on first use: registrars of other files may run before this file's
@@ -54,4 +55,29 @@ int TRV_HbkFindSqlReportTransfer(uint32_t reportType, tagTRV_SQL_REPORT_TRANSFER
     if (transfer)
         *transfer = position->second;
     return 1;
+}
+
+int TRV_HbkRegisterSqlCategoryLoad(uint32_t reportType, TRV_SqlCategoryLoad load)
+{
+    if (!load) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkRegisterSqlCategoryLoad: invalid category loader - %" PRIu32, reportType);
+        return 0;
+    }
+    Registry& registry = GetRegistry();
+    std::lock_guard<std::mutex> lock(registry.Lock);
+    auto [position, added] = registry.CategoryLoads.emplace(reportType, load);
+    if (!added && position->second != load) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkRegisterSqlCategoryLoad: report type already registered - %" PRIu32,
+                   reportType);
+        return 0;
+    }
+    return 1;
+}
+
+TRV_SqlCategoryLoad TRV_HbkFindSqlCategoryLoad(uint32_t reportType)
+{
+    Registry& registry = GetRegistry();
+    std::lock_guard<std::mutex> lock(registry.Lock);
+    auto position = registry.CategoryLoads.find(reportType);
+    return position == registry.CategoryLoads.end() ? nullptr : position->second;
 }

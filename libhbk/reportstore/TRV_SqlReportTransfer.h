@@ -33,6 +33,18 @@ int TRV_HbkRegisterSqlReportTransfer(uint32_t reportType, TRV_SqlReportLoad load
 // The transfer of a report type into *transfer; 0 when none is registered.
 int TRV_HbkFindSqlReportTransfer(uint32_t reportType, tagTRV_SQL_REPORT_TRANSFER* transfer);
 
+// The bytes and files of one category (a group, or a class within a group,
+// of the report's classification results) in a stored report, for the
+// history chart categories (TRV_SqlAnalyzer). 1 with the figures; 0 when
+// the report cannot be loaded. A category the report does not hold gives
+// 1 with 0 and 0. Registered by the engine whose reports carry categories.
+using TRV_SqlCategoryLoad = int (*)(TRV_SqlManager* manager, uint32_t reportId, const char* groupName,
+                                    const char* className, uint64_t* space, uint64_t* files);
+// As the transfers: the same function again is 1, another one refused.
+int TRV_HbkRegisterSqlCategoryLoad(uint32_t reportType, TRV_SqlCategoryLoad load);
+// Null when the report type has none.
+TRV_SqlCategoryLoad TRV_HbkFindSqlCategoryLoad(uint32_t reportType);
+
 // Registers the transfer of a report type when constructed (a static
 // object of the engine's registrar file).
 class TRV_SqlReportTransferRegistrar {

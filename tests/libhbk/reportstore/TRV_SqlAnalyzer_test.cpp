@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "reportstore/TRV_SqlDirList.h"
 #include "reportstore/TRV_SqlHistoryChart.h"
 #include "reportstore/TRV_SqlReportListEx.h"
+#include "reportstore/TRV_SqlReportTransfer.h"
 #include "settings/TRV_SizeOperation.h"
 #include "size/TRV_SizeReport.h"
 #include "support/ReportCapture.h"
@@ -252,3 +254,65 @@ TEST_P(SqlAnalyzerTest, ADatabaseWithoutDiskSpaceReportsHasNoDirectories)
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, SqlAnalyzerTest, ::testing::ValuesIn(SqlServers()), ParamName);
+
+namespace {
+
+// Category figures of the test's own report type: group "G" holds id x 10
+// bytes in id files; any other group is absent from the reports.
+constexpr uint32_t kCategoryType = 299;
+
+int LoadTestCategory(TRV_SqlManager*, uint32_t reportId, const char* groupName, const char*, uint64_t* space,
+                     uint64_t* files)
+{
+    const bool held = strcmp(groupName, "G") == 0;
+    *space = held ? reportId * 10ull : 0;
+    *files = held ? reportId : 0;
+    return 1;
+}
+
+const int kCategoryRegistered = TRV_HbkRegisterSqlCategoryLoad(kCategoryType, &LoadTestCategory);
+
+}  // namespace
+
+TEST_P(SqlAnalyzerTest, ChartCategoriesAreLoadedOncePerChartReport)
+{
+    ASSERT_EQ(kCategoryRegistered, 1);
+    const uint32_t older = AddReport(kCategoryType, "2024/03/06", "10:00:00", "h", "sig", "lab");
+    const uint32_t newer = AddReport(kCategoryType, "2024/03/07", "10:00:00", "h", "sig", "lab");
+    TRV_SqlAnalyzer analyzer(nullptr, nullptr, nullptr, m_Sql.get());
+    ASSERT_EQ(Finish(&analyzer, analyzer.BuildHistoryCharts(kCategoryType)), TRV_STATUS_COMPLETED);
+    ASSERT_EQ(analyzer.GetHistoryCharts()->Count(), 1u);
+    TRV_SqlHistoryChart* chart = analyzer.GetHistoryCharts()->GetHead()->m_Item;
+    TRV_SqlChartCategory* held = nullptr;
+    TRV_SqlChartCategory* absent = nullptr;
+    ASSERT_EQ(chart->AddCategory("Group G", "P", "G", "", &held), 1);
+    ASSERT_EQ(chart->AddCategory("Other", "P", "X", "c", &absent), 1);
+
+    ASSERT_EQ(Finish(&analyzer, analyzer.LoadChartCategory(chart->GetChartId(), held->GetCategoryId())),
+              TRV_STATUS_COMPLETED);
+    TRV_List<uint64_t> values;
+    ASSERT_EQ(chart->BuildValueList(0, held->GetCategoryId(), &values), 1);
+    ASSERT_EQ(values.Count(), 2u);
+    EXPECT_EQ(values.GetHead()->m_Item, newer * 10ull);  // newest first
+    EXPECT_EQ(values.GetTail()->m_Item, older * 10ull);
+    ASSERT_EQ(chart->BuildValueList(1, held->GetCategoryId(), &values), 1);
+    EXPECT_EQ(values.GetHead()->m_Item, static_cast<uint64_t>(newer));
+    ASSERT_EQ(Finish(&analyzer, analyzer.LoadChartCategory(chart->GetChartId(), absent->GetCategoryId())),
+              TRV_STATUS_COMPLETED);
+    ASSERT_EQ(chart->BuildValueList(0, absent->GetCategoryId(), &values), 1);
+    EXPECT_EQ(values.Count(), 2u);
+    EXPECT_EQ(values.GetHead()->m_Item + values.GetTail()->m_Item, 0u);
+
+    // Loaded already: done without a run.
+    EXPECT_EQ(analyzer.LoadChartCategory(chart->GetChartId(), held->GetCategoryId()), 1);
+    EXPECT_EQ(analyzer.GetProcessStatus(), TRV_STATUS_IDLE);
+
+    // One run at a time, and a finished run holds the analyzer until StopAll.
+    ASSERT_EQ(analyzer.AnalyzeHosts(202), 1);
+    analyzer.Wait(TRV_INFINITE);
+    ReportCapture capture;
+    EXPECT_EQ(analyzer.AnalyzeUsers(202), 0);
+    EXPECT_TRUE(capture.Contains("TRV_SqlAnalyzer::StartProcess: already running."));
+    analyzer.StopAll();
+    EXPECT_EQ(Finish(&analyzer, analyzer.AnalyzeUsers(202)), TRV_STATUS_COMPLETED);
+}
