@@ -45,7 +45,7 @@ protected:
         EXPECT_EQ(rows.Load(m_Sql.get(), TRV_SQL_ANY, TRV_SQL_ANY, 0), 1);
         std::set<Stored> out;
         for (auto* node = rows.GetHead(); node; node = node->m_Next) {
-            char time[16];
+            char time[32];
             const tagTRV_TIME& t = node->m_Item->GetTime();
             snprintf(time, sizeof(time), "%02u:%02u:%02u", t.Hour, t.Minute, t.Second);
             out.insert({node->m_Item->GetHostName(), time});
@@ -260,3 +260,24 @@ TEST_P(SqlReporterTest, AReporterRunsOneOperationInItsLife)
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, SqlReporterTest, ::testing::ValuesIn(SqlServers()), ParamName);
+
+TEST_P(SqlReporterTest, AReportTableThatCannotBeReadIsNotDropped)
+{
+    // The PostgreSQL driver keeps the error record of a failed query past
+    // the statement (a leak the sanitizer reports); the case needs a query
+    // that fails, so it runs on SQLite.
+    if (GetParam() != "SQLite")
+        GTEST_SKIP() << "needs a failing query";
+    const uint32_t id = StoreReport("alpha", "10:00:00");
+    uint32_t statement = 0;
+    ASSERT_EQ(m_Sql->CreateSqlStatement(&statement), 1);
+    ASSERT_EQ(m_Sql->ExecuteStatement(statement, "ALTER TABLE reports RENAME COLUMN hname TO hname_old"), 1);
+    m_Sql->DeleteSqlStatement(statement);
+    ReportCapture capture;
+    TRV_SqlReporter* clear = NewReporter();
+    EXPECT_EQ(Run(clear, clear->ClearDatabase()), TRV_STATUS_FAILED);
+    EXPECT_TRUE(capture.Contains("TRV_SqlReporter::DoClearDatabase: Cannot read the stored reports"));
+    // Dropping "reports" now would leave the report's own tables behind, unnamed.
+    EXPECT_EQ(m_Sql->IsTableExists("reports"), 1);
+    EXPECT_EQ(m_Sql->IsTableExists(("rp_" + std::to_string(id) + "_dirs").c_str()), 1);
+}
