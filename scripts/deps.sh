@@ -10,6 +10,7 @@ packages=(
   libxml2-utils acl
   libhpdf-dev fonts-dejavu-core libxlsxwriter-dev libminizip-dev libcurl4-openssl-dev
   poppler-utils python3-openpyxl unzip
+  systemd
 )
 missing=()
 for p in "${packages[@]}"; do

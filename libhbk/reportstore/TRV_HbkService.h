@@ -1,0 +1,58 @@
+// Registering, starting, stopping, querying and removing the product's
+// services. A service is a systemd unit: registering writes the unit file
+// "<unit>.service" into the unit directory (our own unit, root-owned 0644,
+// replacing a different one of that name), reloads systemd and enables the
+// unit for automatic start; start, stop, status and removal go through the
+// systemctl program, always as an argument list. Start and stop ask and do
+// not wait. The unit name is the service name reduced to small letters,
+// digits and '-' ("Harbrook Server" -> "harbrook-server"); the service name
+// stays in Description=.
+//
+// Plain functions without state of their own besides the settings below;
+// they run on the caller's thread and may need administrator rights. Each
+// returns 1 for success and 0 for failure with an error number: the
+// operating system's (translated) when systemctl cannot be run or the unit
+// file cannot be written, 100113 for a service that is not registered,
+// 100101 when systemctl refuses, 100119 for a name or command line that
+// cannot go into a unit. Failures are reported with the function's name.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Process status values of a service.
+constexpr uint32_t TRV_SERVICE_STATUS_RUNNING = 11;
+constexpr uint32_t TRV_SERVICE_STATUS_IDLE = 10;
+
+// Where units are written and which program controls them. Defaults:
+// "/etc/systemd/system", "systemctl" (looked up in PATH), the service user
+// "harbrook". Thread-safe; meant to be set once at start-up (and by tests).
+struct tagTRV_SERVICE_SETTINGS {
+    std::string UnitDir = "/etc/systemd/system";
+    std::string Systemctl = "systemctl";
+    std::string User = "harbrook";
+};
+void TRV_HbkSetServiceSettings(const tagTRV_SERVICE_SETTINGS& settings);
+tagTRV_SERVICE_SETTINGS TRV_HbkGetServiceSettings();
+
+// The unit name of a service name (without ".service"); empty when nothing
+// is left of it.
+std::string TRV_HbkServiceUnitName(const char* serviceName);
+// The unit file's text for a service, or empty with *error when the name
+// or the command line holds a line break or a control character.
+std::string TRV_HbkServiceUnitText(const char* serviceName, const char* commandLine, int automaticStart,
+                                   uint32_t* error);
+
+// 1 when the service's unit is ours afterwards (unchanged when it already
+// was); enabled when automatic start is non-zero.
+int TRV_HbkServiceRegister(const char* serviceName, const char* commandLine, int automaticStart, uint32_t* error);
+// Stops, disables and removes the unit; 1 when it is gone (also when it
+// never was), 0 when it could not be stopped or removed.
+int TRV_HbkServiceUnregister(const char* serviceName, uint32_t* error);
+// 1 when the service runs or was asked to start; 0 for an unknown service.
+int TRV_HbkServiceStart(const char* serviceName, uint32_t* error);
+// 1 when the service is absent, not running, or was asked to stop.
+int TRV_HbkServiceStop(const char* serviceName, uint32_t* error);
+// *status 11 when the unit is active or reloading, else 10; 0 (status 0)
+// for an unknown service.
+int TRV_HbkServiceStatus(const char* serviceName, uint32_t* status, uint32_t* error);

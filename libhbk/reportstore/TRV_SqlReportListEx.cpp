@@ -1,0 +1,360 @@
+#include "reportstore/TRV_SqlReportListEx.h"
+
+#include <cinttypes>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/TRV_Reporter.h"
+#include "reportdb/TRV_SqlManager.h"
+#include "reportstore/TRV_SqlAnalyzer.h"
+#include "reportstore/TRV_SqlHistoryChart.h"
+#include "size/TRV_SizeReport.h"
+#include "text/TRV_String.h"
+
+namespace {
+
+// Appends a record under the next item id, named by the text when it is not
+// empty; the id goes into the record.
+template <typename Record>
+int AppendRecord(TRV_List<Record*>* list, Record* record, const char* name)
+{
+    uint32_t id = 0;
+    const int added = *name ? list->AddItemToTail(record, name, &id) : list->AddItemToTail(record, &id);
+    if (added)
+        record->Id = id;
+    return added;
+}
+
+void SetLoopProgress(TRV_SqlAnalyzer* analyzer, uint32_t done, uint32_t total)
+{
+    if (analyzer && total)
+        analyzer->SetProgress(static_cast<uint32_t>(static_cast<double>(done) / total * 100.0));
+}
+
+}  // namespace
+
+TRV_SqlReportListEx::TRV_SqlReportListEx(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig,
+                                         TRV_ConfigObj* profile, uint32_t reportType)
+    : m_Config(config), m_UserConfig(userConfig), m_Profile(profile), m_ReportType(reportType)
+{
+}
+
+TRV_SqlReportListEx::~TRV_SqlReportListEx()
+{
+    ClearHostList();
+    ClearUserList();
+    ClearInputList();
+    ClearLabelList();
+    ClearSizeReports();
+}
+
+int TRV_SqlReportListEx::ClearHostList()
+{
+    for (auto* node = m_Hosts.GetHead(); node; node = node->m_Next)
+        delete node->m_Item;
+    m_Hosts.Clear();
+    return 1;
+}
+
+int TRV_SqlReportListEx::ClearUserList()
+{
+    for (auto* node = m_Users.GetHead(); node; node = node->m_Next)
+        delete node->m_Item;
+    m_Users.Clear();
+    return 1;
+}
+
+int TRV_SqlReportListEx::ClearInputList()
+{
+    for (auto* node = m_Inputs.GetHead(); node; node = node->m_Next)
+        free(node->m_Item);
+    m_Inputs.Clear();
+    return 1;
+}
+
+int TRV_SqlReportListEx::ClearLabelList()
+{
+    for (auto* node = m_Labels.GetHead(); node; node = node->m_Next)
+        free(node->m_Item);
+    m_Labels.Clear();
+    return 1;
+}
+
+int TRV_SqlReportListEx::ClearSizeReports()
+{
+    for (auto* node = m_SizeReports.GetHead(); node; node = node->m_Next)
+        delete node->m_Item;
+    m_SizeReports.Clear();
+    return 1;
+}
+
+const char* TRV_SqlReportListEx::GetDescription() const
+{
+    switch (m_ReportType) {
+    case 201:
+        return "Duplicate Files";
+    case 202:
+        return "Disk Space Analysis";
+    case 203:
+        return "File Classification";
+    default:
+        return "All Command Types";
+    }
+}
+
+const char* TRV_SqlReportListEx::GetIconName() const
+{
+    switch (m_ReportType) {
+    case 201:
+        return ":/images/duplicates_16px.png";
+    case 202:
+        return ":/images/analyze_16px.png";
+    case 203:
+        return ":/images/classify_16px.png";
+    default:
+        return ":/images/harbrook_16px.png";
+    }
+}
+
+uint32_t TRV_SqlReportListEx::GetSelectedInputs() const
+{
+    uint32_t count = 0;
+    for (auto* node = m_Inputs.GetHead(); node; node = node->m_Next)
+        count += node->m_Item->Selected ? 1 : 0;
+    return count;
+}
+
+uint32_t TRV_SqlReportListEx::GetSelectedLabels() const
+{
+    uint32_t count = 0;
+    for (auto* node = m_Labels.GetHead(); node; node = node->m_Next)
+        count += node->m_Item->Selected ? 1 : 0;
+    return count;
+}
+
+int TRV_SqlReportListEx::AnalyzeHosts(TRV_SqlAnalyzer* analyzer)
+{
+    return BuildUniqueHostList(analyzer);
+}
+
+int TRV_SqlReportListEx::AnalyzeUsers(TRV_SqlAnalyzer* analyzer)
+{
+    return BuildUniqueHostList(analyzer) && BuildUniqueUserList(analyzer);
+}
+
+int TRV_SqlReportListEx::AddInput(const TRV_SqlReportInfo* row)
+{
+    tagTRV_SQL_INPUT_INFO* record = nullptr;
+    if (*row->GetInputSignature() && m_Inputs.GetItem(row->GetInputSignature(), &record)) {
+        ++record->Reports;
+        return 1;
+    }
+    record = static_cast<tagTRV_SQL_INPUT_INFO*>(calloc(1, sizeof(tagTRV_SQL_INPUT_INFO)));
+    if (!record) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create input info structure");
+        return 0;
+    }
+    TRV_StrnCpy(record->Signature, row->GetInputSignature(), sizeof(record->Signature));
+    TRV_StrnCpy(record->Description, row->GetInputDescription(), sizeof(record->Description));
+    record->Reports = 1;
+    record->Selected = 1;
+    if (!AppendRecord(&m_Inputs, record, record->Signature)) {
+        free(record);
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create input info structure");
+        return 0;
+    }
+    return 1;
+}
+
+int TRV_SqlReportListEx::AddLabel(const TRV_SqlReportInfo* row)
+{
+    tagTRV_SQL_LABEL_INFO* record = nullptr;
+    if (*row->GetLabel() && m_Labels.GetItem(row->GetLabel(), &record)) {
+        ++record->Reports;
+        return 1;
+    }
+    record = static_cast<tagTRV_SQL_LABEL_INFO*>(calloc(1, sizeof(tagTRV_SQL_LABEL_INFO)));
+    if (!record) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create Label info structure");
+        return 0;
+    }
+    TRV_StrnCpy(record->Value, row->GetLabel(), sizeof(record->Value));
+    record->Reports = 1;
+    record->Selected = 1;
+    if (!AppendRecord(&m_Labels, record, record->Value)) {
+        free(record);
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create Label info structure");
+        return 0;
+    }
+    return 1;
+}
+
+int TRV_SqlReportListEx::BuildUniqueHostList(TRV_SqlAnalyzer* analyzer)
+{
+    const uint32_t total = Count();
+    ClearHostList();
+    ClearInputList();
+    ClearLabelList();
+    if (analyzer)
+        analyzer->SetStatusText("Loading %s Reports ...", GetDescription());
+    uint32_t done = 0;
+    for (auto* node = GetHead(); node; node = node->m_Next) {
+        TRV_SqlReportInfo* row = node->m_Item;
+        TRV_SqlReportHost* host = nullptr;
+        if (!*row->GetHostName() || !m_Hosts.GetItem(row->GetHostName(), &host)) {
+            host = new (std::nothrow) TRV_SqlReportHost(row->GetHostName());
+            if (!host || !host->IsObjectValid()) {
+                delete host;
+                TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create SQL report host object");
+                return 0;
+            }
+            uint32_t id = 0;
+            const int added = *row->GetHostName() ? m_Hosts.AddItemToTail(host, row->GetHostName(), &id)
+                                                  : m_Hosts.AddItemToTail(host, &id);
+            if (!added) {
+                delete host;
+                TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create SQL report host object");
+                return 0;
+            }
+            host->SetHostId(id);
+        }
+        if (!host->AnalyzeReport(row) || !AddInput(row) || !AddLabel(row))
+            return 0;
+        SetLoopProgress(analyzer, ++done, total);
+    }
+    return 1;
+}
+
+int TRV_SqlReportListEx::BuildUniqueUserList(TRV_SqlAnalyzer* analyzer)
+{
+    ClearUserList();
+    TRV_SqlManager* manager = analyzer ? analyzer->GetSqlManager() : nullptr;
+    if (!manager)
+        return 0;
+    // One catalogue query for all the owner tables.
+    std::vector<std::string> names;
+    if (!manager->GetTableList(TRV_SQL_TABLE_PREFIX, &names))
+        return 0;
+    const std::set<std::string> tables(names.begin(), names.end());
+    for (auto* hostNode = m_Hosts.GetHead(); hostNode; hostNode = hostNode->m_Next) {
+        for (auto* inputNode = hostNode->m_Item->GetInputList()->GetHead(); inputNode;
+             inputNode = inputNode->m_Next) {
+            TRV_SqlReportInput* input = inputNode->m_Item;
+            if (!input->LoadUsers(manager, &tables))
+                return 0;
+            TRV_UserList* users = nullptr;
+            if (!input->GetUsers()->GetHeadItem(&users))
+                continue;
+            for (auto* userNode = users->GetHead(); userNode; userNode = userNode->m_Next) {
+                const TRV_UserInfo* owner = userNode->m_Item;
+                if (owner->GetTotalFiles() == 0)
+                    continue;
+                TRV_SqlReportUser* user = nullptr;
+                if (!*owner->GetUserName() || !m_Users.GetItem(owner->GetUserName(), &user)) {
+                    user = new (std::nothrow) TRV_SqlReportUser(owner->GetUserName());
+                    uint32_t id = 0;
+                    const int added =
+                        user && (*owner->GetUserName() ? m_Users.AddItemToTail(user, owner->GetUserName(), &id)
+                                                       : m_Users.AddItemToTail(user, &id));
+                    if (!added) {
+                        delete user;
+                        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create SQL report user object");
+                        return 0;
+                    }
+                    user->SetUserId(id);
+                }
+                user->AddTotals(owner->GetTotalFiles(), owner->GetTotalSpace());
+            }
+        }
+    }
+    return 1;
+}
+
+int TRV_SqlReportListEx::BuildSizeReportList(TRV_SqlAnalyzer* analyzer, uint32_t* count)
+{
+    ClearSizeReports();
+    if (analyzer)
+        analyzer->SetStatusText("Loading Disk Space Analysis Reports ...");
+    uint32_t total = 0;
+    for (auto* hostNode = m_Hosts.GetHead(); hostNode; hostNode = hostNode->m_Next) {
+        for (auto* inputNode = hostNode->m_Item->GetInputList()->GetHead(); inputNode;
+             inputNode = inputNode->m_Next) {
+            if (inputNode->m_Item->GetReports()->Count() == 0) {
+                TRV_REPORT(TRV_LEVEL_ERROR, "No reports in input - %s", inputNode->m_Item->GetInputDescription());
+                return 0;
+            }
+            ++total;
+        }
+    }
+    TRV_SqlManager* manager = analyzer ? analyzer->GetSqlManager() : nullptr;
+    uint32_t done = 0;
+    for (auto* hostNode = m_Hosts.GetHead(); hostNode; hostNode = hostNode->m_Next) {
+        for (auto* inputNode = hostNode->m_Item->GetInputList()->GetHead(); inputNode;
+             inputNode = inputNode->m_Next) {
+            if (!ProcessSizeReport(manager, inputNode->m_Item->GetReports()->GetHead()->m_Item))
+                return 0;
+            SetLoopProgress(analyzer, ++done, total);
+        }
+    }
+    if (count)
+        *count = total;
+    return 1;
+}
+
+int TRV_SqlReportListEx::ProcessSizeReport(TRV_SqlManager* manager, const TRV_SqlReportInfo* row)
+{
+    auto report = std::make_unique<TRV_SizeReport>(m_Config, m_UserConfig, m_Profile);
+    if (!report->IsObjectValid()) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create SIZE report object");
+        return 0;
+    }
+    // The directories are what the top directories need; files stay in the database.
+    if (!manager || !report->Load(manager, nullptr, row->GetReportId(), 0))
+        return 0;
+    if (!m_SizeReports.AddItemToTail(report.get(), row->GetReportId()))
+        return 0;
+    report.release();
+    return 1;
+}
+
+int TRV_SqlReportListEx::BuildHistoryCharts(TRV_SqlManager* manager, TRV_List<TRV_SqlHistoryChart*>* charts)
+{
+    for (auto* node = GetHead(); node; node = node->m_Next) {
+        TRV_SqlReportInfo* row = node->m_Item;
+        bool taken = false;
+        for (auto* chartNode = charts->GetHead(); chartNode && !taken; chartNode = chartNode->m_Next)
+            taken = chartNode->m_Item->ProcessReport(row) != 0;
+        if (taken)
+            continue;
+        auto* chart = new (std::nothrow) TRV_SqlHistoryChart(row->GetReportType(), row->GetHostName(),
+                                                             row->GetInputSignature(), row->GetInputDescription(),
+                                                             row->GetLabel());
+        uint32_t id = 0;
+        if (!chart || !charts->AddItemToTail(chart, &id)) {
+            delete chart;
+            TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create TRV_SqlHistoryChart");
+            return 0;
+        }
+        chart->SetChartId(id);
+        if (!chart->ProcessReport(row)) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SqlReportListEx::BuildHistoryCharts: internal error (529)");
+            return 0;
+        }
+    }
+    for (auto* chartNode = charts->GetHead(); chartNode;) {
+        auto* next = chartNode->m_Next;
+        if (chartNode->m_Item->GetReports()->Count() < 2) {
+            delete chartNode->m_Item;
+            charts->DeleteItem(chartNode->m_Id);
+        }
+        chartNode = next;
+    }
+    for (auto* chartNode = charts->GetHead(); chartNode; chartNode = chartNode->m_Next)
+        chartNode->m_Item->Init(manager);
+    return 1;
+}

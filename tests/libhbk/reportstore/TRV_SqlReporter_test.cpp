@@ -1,0 +1,283 @@
+#include "reportstore/TRV_SqlReporter.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "libhbk/SizeTestSupport.h"
+#include "libhbkl/ReportTestSupport.h"
+#include "reportdb/TRV_SqlManager.h"
+#include "reportdb/TRV_SqlReportList.h"
+#include "size/TRV_SizeReport.h"
+#include "support/ReportCapture.h"
+#include "support/TempDir.h"
+
+namespace {
+
+struct Stored {
+    std::string Host;
+    std::string Time;
+    bool operator<(const Stored& other) const { return Host + Time < other.Host + other.Time; }
+    bool operator==(const Stored& other) const { return Host == other.Host && Time == other.Time; }
+};
+
+class SqlReporterTest : public SqlReportTest {
+protected:
+    // Stores a filled disk space report of the host and time; its id.
+    uint32_t StoreReport(const char* host, const char* time)
+    {
+        TRV_SizeReport report(nullptr, nullptr, nullptr);
+        FillReport(&report);
+        report.SetHostName(host);
+        report.SetTime(time);
+        EXPECT_EQ(report.Save(m_Sql.get(), nullptr), 1);
+        return report.GetReportId();
+    }
+
+    // The stored reports by host and time.
+    std::set<Stored> StoredReports()
+    {
+        TRV_SqlReportList rows;
+        EXPECT_EQ(rows.Load(m_Sql.get(), TRV_SQL_ANY, TRV_SQL_ANY, 0), 1);
+        std::set<Stored> out;
+        for (auto* node = rows.GetHead(); node; node = node->m_Next) {
+            char time[32];
+            const tagTRV_TIME& t = node->m_Item->GetTime();
+            snprintf(time, sizeof(time), "%02u:%02u:%02u", t.Hour, t.Minute, t.Second);
+            out.insert({node->m_Item->GetHostName(), time});
+        }
+        return out;
+    }
+
+    std::vector<uint32_t> StoredIds()
+    {
+        TRV_SqlReportList rows;
+        EXPECT_EQ(rows.Load(m_Sql.get(), TRV_SQL_ANY, TRV_SQL_ANY, 0), 1);
+        std::vector<uint32_t> ids;
+        for (auto* node = rows.GetHead(); node; node = node->m_Next)
+            ids.push_back(node->m_Item->GetReportId());
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    }
+
+    // The whole tree of a stored report.
+    std::string StoredTree(uint32_t id)
+    {
+        TRV_SizeReport report(nullptr, nullptr, nullptr);
+        if (!report.Load(m_Sql.get(), nullptr, id, 1))
+            return "<cannot load " + std::to_string(id) + ">";
+        return DumpTree(report.GetSizeTree(), true);
+    }
+
+    // Runs the operation to its end; the final status.
+    uint32_t Run(TRV_SqlReporter* reporter, int started)
+    {
+        EXPECT_EQ(started, 1);
+        reporter->StopAll();
+        return reporter->GetProcessStatus();
+    }
+
+    TRV_SqlReporter* NewReporter()
+    {
+        m_Reporters.push_back(std::make_unique<TRV_SqlReporter>(nullptr, nullptr, nullptr, m_Sql.get()));
+        return m_Reporters.back().get();
+    }
+
+    void TearDown() override
+    {
+        m_Reporters.clear();
+        SqlReportTest::TearDown();
+    }
+
+    std::vector<std::unique_ptr<TRV_SqlReporter>> m_Reporters;
+    TempDir m_Dir;
+};
+
+}  // namespace
+
+TEST(SqlReporter, ReportFilesAreNamedByTheIdWithAtLeastFourDigits)
+{
+    char file[TRV_MAX_PATH];
+    ASSERT_EQ(TRV_SqlReporter::BuildReportFileName("/backup/", 7, file, sizeof(file)), 1);
+    EXPECT_STREQ(file, "/backup/harbrook_report_0007.qrp");
+    ASSERT_EQ(TRV_SqlReporter::BuildReportFileName("/backup", 12345, file, sizeof(file)), 1);
+    EXPECT_STREQ(file, "/backup/harbrook_report_12345.qrp");
+}
+
+TEST(SqlReporter, DirectoryOperationsRefuseAMissingDirectoryWithoutStarting)
+{
+    TempDir dir;
+    const std::string missing = dir / "no such dir";
+    TRV_List<uint32_t> ids;
+    ids.AddItemToTail(1u);
+    TRV_SqlReporter reporter(nullptr, nullptr, nullptr, nullptr);
+    for (int mode = 0; mode < 3; ++mode) {
+        ReportCapture capture;
+        int started = mode == 0 ? reporter.ExportReports(&ids, missing.c_str())
+                    : mode == 1 ? reporter.BackupDatabase(missing.c_str())
+                                : reporter.RestoreDatabase(missing.c_str());
+        EXPECT_EQ(started, 0) << mode;
+        EXPECT_TRUE(capture.Contains("Directory does not exist - " + missing)) << mode;
+        EXPECT_EQ(reporter.GetProcessStatus(), TRV_STATUS_IDLE);
+    }
+}
+
+TEST_P(SqlReporterTest, BackupAndRestoreRoundTripThreeReports)
+{
+    const uint32_t ids[] = {StoreReport("alpha", "10:00:00"), StoreReport("beta", "11:00:00"),
+                            StoreReport("gamma", "12:00:00")};
+    const std::set<Stored> before = StoredReports();
+    const std::string tree = StoredTree(ids[1]);
+
+    TRV_SqlReporter* backup = NewReporter();
+    ASSERT_EQ(Run(backup, backup->BackupDatabase(m_Dir.Path().c_str())), TRV_STATUS_COMPLETED);
+    EXPECT_EQ(backup->GetProgress(), 100u);
+    EXPECT_STREQ(backup->GetStatusString(), "Operation Successfully Completed");
+    for (uint32_t id : ids) {
+        char file[TRV_MAX_PATH];
+        ASSERT_EQ(TRV_SqlReporter::BuildReportFileName(m_Dir.Path().c_str(), id, file, sizeof(file)), 1);
+        EXPECT_TRUE(std::filesystem::exists(file)) << file;
+    }
+
+    // The database drifts: one report goes, another comes.
+    ASSERT_EQ(m_Sql->DeleteReport(ids[0]), 1);
+    StoreReport("delta", "13:00:00");
+
+    TRV_SqlReporter* restore = NewReporter();
+    ASSERT_EQ(Run(restore, restore->RestoreDatabase(m_Dir.Path().c_str())), TRV_STATUS_COMPLETED);
+    EXPECT_EQ(StoredReports(), before);
+    uint32_t betaId = TRV_NO_ID;
+    ASSERT_EQ(m_Sql->IsReportExists(202, "2024/03/05", "11:00:00", "beta", &betaId), 1);
+    EXPECT_EQ(StoredTree(betaId), tree);
+}
+
+TEST_P(SqlReporterTest, ACorruptBackupFileLeavesTheDatabaseAsItWas)
+{
+    for (const char* host : {"alpha", "beta", "gamma"})
+        StoreReport(host, "10:00:00");
+    TRV_SqlReporter* backup = NewReporter();
+    ASSERT_EQ(Run(backup, backup->BackupDatabase(m_Dir.Path().c_str())), TRV_STATUS_COMPLETED);
+
+    // Another state of the database, then the last backup file is damaged.
+    const std::vector<uint32_t> allIds = StoredIds();
+    ASSERT_EQ(m_Sql->DeleteReport(allIds[0]), 1);
+    StoreReport("delta", "13:00:00");
+    const std::set<Stored> before = StoredReports();
+    const std::vector<uint32_t> idsBefore = StoredIds();
+    std::vector<std::string> trees;
+    for (uint32_t id : idsBefore)
+        trees.push_back(StoredTree(id));
+    char damaged[TRV_MAX_PATH];
+    ASSERT_EQ(TRV_SqlReporter::BuildReportFileName(m_Dir.Path().c_str(), allIds[2], damaged, sizeof(damaged)), 1);
+    std::string text = ReadText(damaged);
+    ASSERT_GT(text.size(), 200u);
+    std::ofstream(damaged, std::ios::binary | std::ios::trunc) << text.substr(0, text.size() / 2);
+
+    ReportCapture capture;
+    TRV_SqlReporter* restore = NewReporter();
+    EXPECT_EQ(Run(restore, restore->RestoreDatabase(m_Dir.Path().c_str())), TRV_STATUS_FAILED);
+    EXPECT_STREQ(restore->GetStatusString(), "Operation Failed");
+    char name[64];
+    snprintf(name, sizeof(name), "harbrook_report_%.4u.qrp", allIds[2]);
+    EXPECT_TRUE(capture.Contains(std::string("TRV_SqlReporter::DoRestoreDatabase: Cannot restore report file - ") +
+                                 name));
+    EXPECT_EQ(StoredReports(), before);
+    EXPECT_EQ(StoredIds(), idsBefore);
+    for (size_t i = 0; i < idsBefore.size(); ++i)
+        EXPECT_EQ(StoredTree(idsBefore[i]), trees[i]);
+}
+
+TEST_P(SqlReporterTest, ImportingTheSameReportTwiceStoresItOnce)
+{
+    const uint32_t id = StoreReport("alpha", "10:00:00");
+    TRV_List<uint32_t> ids;
+    ids.AddItemToTail(id);
+    TRV_SqlReporter* exporter = NewReporter();
+    ASSERT_EQ(Run(exporter, exporter->ExportReports(&ids, m_Dir.Path().c_str())), TRV_STATUS_COMPLETED);
+    char file[TRV_MAX_PATH];
+    ASSERT_EQ(TRV_SqlReporter::BuildReportFileName(m_Dir.Path().c_str(), id, file, sizeof(file)), 1);
+    ASSERT_EQ(m_Sql->DeleteReport(id), 1);
+
+    TRV_List<uint32_t> files;
+    files.AddItemToTail(0u, file);
+    files.AddItemToTail(0u, file);
+    TRV_SqlReporter* importer = NewReporter();
+    ASSERT_EQ(Run(importer, importer->ImportReports(&files)), TRV_STATUS_COMPLETED);
+    EXPECT_EQ(StoredReports(), (std::set<Stored>{{"alpha", "10:00:00"}}));
+    TRV_SqlReporter* again = NewReporter();
+    ASSERT_EQ(Run(again, again->ImportReports(&files)), TRV_STATUS_COMPLETED);
+    EXPECT_EQ(StoredIds().size(), 1u);
+}
+
+TEST_P(SqlReporterTest, ABackupThatMissesAReportEndsWithErrors)
+{
+    const uint32_t size = StoreReport("alpha", "10:00:00");
+    const uint32_t compare = AddReport(214, "2024/03/05", "10:00:00", "alpha", "sig");
+    ReportCapture capture;
+    TRV_SqlReporter* backup = NewReporter();
+    EXPECT_EQ(Run(backup, backup->BackupDatabase(m_Dir.Path().c_str())), TRV_STATUS_COMPLETED_WITH_ERRORS);
+    EXPECT_EQ(backup->GetFailedItems(), std::vector<uint32_t>{compare});
+    EXPECT_TRUE(capture.Contains("TRV_SqlReporter::DoExportReport: unsupported report type - 214"));
+    EXPECT_EQ(backup->GetRepStatus(), 5u);
+    char file[TRV_MAX_PATH];
+    ASSERT_EQ(TRV_SqlReporter::BuildReportFileName(m_Dir.Path().c_str(), size, file, sizeof(file)), 1);
+    EXPECT_TRUE(std::filesystem::exists(file));
+}
+
+TEST_P(SqlReporterTest, ClearingRemovesEveryReportWithItsTables)
+{
+    const uint32_t id = StoreReport("alpha", "10:00:00");
+    StoreReport("beta", "10:00:00");
+    TRV_SqlReporter* clear = NewReporter();
+    ASSERT_EQ(Run(clear, clear->ClearDatabase()), TRV_STATUS_COMPLETED);
+    EXPECT_EQ(m_Sql->IsTableExists("reports"), 0);
+    EXPECT_EQ(m_Sql->IsTableExists(("rp_" + std::to_string(id) + "_dirs").c_str()), 0);
+    // Without a "reports" table there is nothing to clear.
+    TRV_SqlReporter* again = NewReporter();
+    EXPECT_EQ(Run(again, again->ClearDatabase()), TRV_STATUS_COMPLETED);
+    // A restore from a directory without report files leaves an empty database.
+    TRV_SqlReporter* restore = NewReporter();
+    ASSERT_EQ(Run(restore, restore->RestoreDatabase(m_Dir.Path().c_str())), TRV_STATUS_COMPLETED);
+    EXPECT_EQ(m_Sql->IsTableExists("reports"), 1);
+    EXPECT_TRUE(StoredIds().empty());
+}
+
+TEST_P(SqlReporterTest, AReporterRunsOneOperationInItsLife)
+{
+    StoreReport("alpha", "10:00:00");
+    TRV_List<uint32_t> ids;
+    TRV_SqlReporter* reporter = NewReporter();
+    ASSERT_EQ(Run(reporter, reporter->DeleteReports(&ids)), TRV_STATUS_COMPLETED);
+    ReportCapture capture;
+    EXPECT_EQ(reporter->ClearDatabase(), 0);
+    EXPECT_TRUE(capture.Contains("TRV_SqlReporter::StartExport: already running."));
+    EXPECT_EQ(StoredIds().size(), 1u);
+    EXPECT_STREQ(reporter->GetOperationName(), "Delete");
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, SqlReporterTest, ::testing::ValuesIn(SqlServers()), ParamName);
+
+TEST_P(SqlReporterTest, AReportTableThatCannotBeReadIsNotDropped)
+{
+    // The PostgreSQL driver keeps the error record of a failed query past
+    // the statement (a leak the sanitizer reports); the case needs a query
+    // that fails, so it runs on SQLite.
+    if (GetParam() != "SQLite")
+        GTEST_SKIP() << "needs a failing query";
+    const uint32_t id = StoreReport("alpha", "10:00:00");
+    uint32_t statement = 0;
+    ASSERT_EQ(m_Sql->CreateSqlStatement(&statement), 1);
+    ASSERT_EQ(m_Sql->ExecuteStatement(statement, "ALTER TABLE reports RENAME COLUMN hname TO hname_old"), 1);
+    m_Sql->DeleteSqlStatement(statement);
+    ReportCapture capture;
+    TRV_SqlReporter* clear = NewReporter();
+    EXPECT_EQ(Run(clear, clear->ClearDatabase()), TRV_STATUS_FAILED);
+    EXPECT_TRUE(capture.Contains("TRV_SqlReporter::DoClearDatabase: Cannot read the stored reports"));
+    // Dropping "reports" now would leave the report's own tables behind, unnamed.
+    EXPECT_EQ(m_Sql->IsTableExists("reports"), 1);
+    EXPECT_EQ(m_Sql->IsTableExists(("rp_" + std::to_string(id) + "_dirs").c_str()), 1);
+}
