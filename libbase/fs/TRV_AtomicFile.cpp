@@ -128,6 +128,25 @@ int TRV_AtomicFile::Create(const char* path, uint32_t* error, uint32_t mode)
         SetError(error, TRV_ERR_PATH_TOO_LONG);
         return 0;
     }
+    // A device, pipe or socket at the path (a report sent to /dev/null or
+    // /dev/stdout) is written in place: renaming over it would replace the
+    // device node with a regular file.
+    struct stat target {};
+    if (stat(m_Path.c_str(), &target) == 0 && !S_ISREG(target.st_mode)) {
+        if (S_ISDIR(target.st_mode)) {
+            SetError(error, TRV_ERR_INVALID_PARAM);
+            return 0;
+        }
+        int fd = open(m_Path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0)
+            return Fail(errno, error);
+        m_Fd = fd;
+        m_Direct = 1;
+        m_Buffer.clear();
+        m_Buffer.reserve(kBufferSize);
+        SetError(error, TRV_ERR_NONE);
+        return 1;
+    }
     RemoveStaleTemps(dir);
     std::string pattern = temp;
     int fd = mkostemp(pattern.data(), O_CLOEXEC);
@@ -197,6 +216,18 @@ int TRV_AtomicFile::Commit(uint32_t* error)
         Abort();
         return 0;
     }
+    if (m_Direct) {
+        const int flushed = FlushBuffer(error);
+        const int fd = m_Fd;
+        m_Fd = -1;
+        m_Direct = 0;
+        if (close(fd) != 0 && flushed)
+            return Fail(errno, error);
+        if (!flushed)
+            return 0;
+        SetError(error, TRV_ERR_NONE);
+        return 1;
+    }
     if (!FlushBuffer(error) || fsync(m_Fd) != 0) {
         int saved = errno;
         uint32_t code = m_Failed ? m_Error : TRV_TranslateOsError(saved);
@@ -222,6 +253,7 @@ int TRV_AtomicFile::Commit(uint32_t* error)
 
 void TRV_AtomicFile::Abort()
 {
+    m_Direct = 0;
     if (m_Fd >= 0) {
         close(m_Fd);
         m_Fd = -1;

@@ -3,8 +3,10 @@
 // crosses a file system), is flushed to disk and only then renamed over the
 // target. Until Commit the old file is untouched; an object destroyed (or
 // aborted) before Commit removes its temporary file; the temporaries of a
-// killed writer are removed by the next save into the directory. One object
-// writes one file from one thread.
+// killed writer are removed by the next save into the directory. A target
+// that is a device, pipe or socket (/dev/null, /dev/stdout) is written in
+// place instead, never replaced; a directory is refused. One object writes one
+// file from one thread.
 #pragma once
 
 #include <cstddef>
@@ -67,5 +69,6 @@ private:
     std::string m_Buffer;
     int m_Fd = -1;
     int m_Failed = 0;
+    int m_Direct = 0;  // writing straight into a device, pipe or socket
     uint32_t m_Error = 0;
 };
