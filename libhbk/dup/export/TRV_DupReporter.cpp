@@ -7,6 +7,12 @@
 #include "config/TRV_HbkConfigUser.h"
 #include "core/TRV_Reporter.h"
 #include "dup/TRV_DupReport.h"
+#include "dup/export/TRV_DupExporterCsv.h"
+#include "dup/export/TRV_DupExporterHtml.h"
+#include "dup/export/TRV_DupExporterPdf.h"
+#include "dup/export/TRV_DupExporterText.h"
+#include "dup/export/TRV_DupExporterXls.h"
+#include "dup/export/TRV_DupExporterXml.h"
 #include "fs/TRV_File.h"
 #include "fs/TRV_FileList.h"
 #include "fs/TRV_FileSystem.h"
@@ -148,9 +154,30 @@ int TRV_DupReporter::RunWriter()
         uint32_t error = 0;
         return m_Report->Save(m_FileName, this, nullptr, &error);
     }
-    // The document writers (HTML, text, CSV, XML, PDF, XLSX) each get a
-    // case here: build the writer with this reporter and run DoExport
-    // (report, file name).
+    case TRV_REPORT_FORMAT_HTML: {
+        TRV_DupExporterHtml writer(this);
+        return writer.DoExport(m_Report, m_FileName);
+    }
+    case TRV_REPORT_FORMAT_TEXT: {
+        TRV_DupExporterText writer(this);
+        return writer.DoExport(m_Report, m_FileName);
+    }
+    case TRV_REPORT_FORMAT_CSV: {
+        TRV_DupExporterCsv writer(this);
+        return writer.DoExport(m_Report, m_FileName);
+    }
+    case TRV_REPORT_FORMAT_XML: {
+        TRV_DupExporterXml writer(this);
+        return writer.DoExport(m_Report, m_FileName);
+    }
+    case TRV_REPORT_FORMAT_PDF: {
+        TRV_DupExporterPdf writer(this);
+        return writer.DoExport(m_Report, m_FileName);
+    }
+    case TRV_REPORT_FORMAT_XLSX: {
+        TRV_DupExporterXls writer(this);
+        return writer.DoExport(m_Report, m_FileName);
+    }
     default:
         return -1;
     }

@@ -11,10 +11,11 @@
 // Formats: 0 HTML, 1 text, 2 CSV, 3 native report file, 4 report database,
 // 5 XML, 6 PDF, 16 XLSX. Modes: 0 summary, 1 compact, 5 detailed.
 //
-// Writers: RunWriter (TRV_DupReporter.cpp) holds one case per format of the
-// compact and detailed layouts and RunSummaryWriter the summary; a format
-// whose writer is not part of this build answers "no writer for report
-// format" and the job fails. Every file output is written atomically, so a
+// Writers: RunWriter (TRV_DupReporter.cpp) builds the format's writer of the
+// compact and detailed layouts (TRV_DupExporterHtml, ...Text, ...Csv, ...Xml,
+// ...Pdf, ...Xls) and runs its DoExport (report, file name);
+// RunSummaryWriter the summary; a format whose writer is not part of this
+// build answers "no writer for report format" and the job fails. Every file output is written atomically, so a
 // failed job leaves a previous file of the target's name as it was.
 #pragma once
 

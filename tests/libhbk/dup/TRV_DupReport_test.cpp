@@ -273,7 +273,7 @@ TEST(TRV_DupReport, ShowDuplicatesListsEverySet)
     EXPECT_EQ(out.rfind("\n3 Duplicate File Sets:\n", 0), 0u) << out;
 }
 
-TEST(TRV_DupReport, ExportWritesTheReportFileAndRefusesWhatIsNotBuilt)
+TEST(TRV_DupReport, ExportWritesTheReportFileAndEveryDocumentAndRefusesBadRequests)
 {
     TRV_DupReport report(nullptr, nullptr, nullptr);
     FillDupReport(&report);
@@ -292,7 +292,6 @@ TEST(TRV_DupReport, ExportWritesTheReportFileAndRefusesWhatIsNotBuilt)
     };
     const Case cases[] = {
         {21, 5, "TRV_DupReporter::DoProcessFull: invalid report format - 21"},
-        {0, 5, "TRV_DupReporter::DoProcessFull: no writer for report format - 0"},
         {0, 2, "TRV_DupReporter::ThreadFunc: invalid report mode - 2"},
         {0, 0, "TRV_DupReporter::DoProcessSummary: no summary writer for report format - 0"},
     };
@@ -308,6 +307,10 @@ TEST(TRV_DupReport, ExportWritesTheReportFileAndRefusesWhatIsNotBuilt)
         EXPECT_TRUE(capture.Contains(c.Message)) << c.Message;
         EXPECT_EQ(ReadWholeFile(target), "mine");
     }
+    // Every document format has its writer.
+    const std::string html = dir / "kept.html";
+    ASSERT_EQ(report.Export(html.c_str(), 0, 5, &error), 1);
+    EXPECT_EQ(ReadWholeFile(html).rfind("<!DOCTYPE html>", 0), 0u);
 }
 
 class DupReportSqlTest : public SqlReportTest {};
