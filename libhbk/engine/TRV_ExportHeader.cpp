@@ -21,7 +21,7 @@ int TRV_ExportHeader::WriteSummaryBlock(TRV_ExportSink* sink, TRV_HbkConfig* con
              config ? config->GetProductUrl() : "");
     if (!sink->WriteString(text(generator)) || !sink->WriteString("") ||
         !sink->WriteString(text(report->GetReportTitle())) || !sink->WriteString("") ||
-        !sink->WriteString("Summary:") || !sink->WriteString(""))
+        !sink->WriteString(text("Summary:")) || !sink->WriteString(""))
         return 0;
     TRV_ConfigObj* results = report->GetResults();
     for (uint32_t i = 0; i < results->GetFieldCount(); ++i) {
