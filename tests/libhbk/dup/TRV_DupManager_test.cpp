@@ -13,6 +13,7 @@
 #include "config/TRV_HbkConfig.h"
 #include "config/TRV_HbkConfigUser.h"
 #include "configobj/TRV_ConfigObj.h"
+#include "digest/TRV_FileSig.h"
 #include "fs/TRV_FileTask.h"
 #include "fs/TRV_Users.h"
 #include "libhbk/DupTestSupport.h"
@@ -58,6 +59,37 @@ std::vector<std::vector<std::string>> Sets(TRV_DupReport* report, const std::str
     }
     std::sort(sets.begin(), sets.end());
     return sets;
+}
+
+// Content whose CRC-32 is 0: the data followed by the four bytes that
+// bring the checksum register to that value.
+std::string WithZeroCrc(std::string data)
+{
+    uint32_t table[256];
+    uint8_t top[256];
+    for (uint32_t i = 0; i < 256; ++i) {
+        uint32_t c = i;
+        for (int k = 0; k < 8; ++k)
+            c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        table[i] = c;
+        top[c >> 24] = static_cast<uint8_t>(i);
+    }
+    uint32_t reg = 0xFFFFFFFFu;
+    for (unsigned char b : data)
+        reg = (reg >> 8) ^ table[(reg ^ b) & 0xFF];
+    // The register after four more bytes depends only on the table indexes
+    // they select: find those backwards from the wanted final register.
+    uint8_t index[4];
+    uint32_t want = 0xFFFFFFFFu;  // the final value 0, before the last inversion
+    for (int i = 3; i >= 0; --i) {
+        index[i] = top[want >> 24];
+        want = (want ^ table[index[i]]) << 8;
+    }
+    for (int i = 0; i < 4; ++i) {
+        data.push_back(static_cast<char>((reg ^ index[i]) & 0xFF));
+        reg = (reg >> 8) ^ table[index[i]];
+    }
+    return data;
 }
 
 class DupManagerTest : public ::testing::Test {
@@ -155,6 +187,16 @@ TEST_F(DupManagerTest, TreesGiveExactlyTheExpectedSets)
          {{"bad/\xff\xfe", "comma,dir/a,b", "nl/new\nline", "q\"uote/it's",
            "with blank/ lead"},
           {"tiny/x", "tiny/y"}}},
+        {"files whose checksum is 0",
+         [&](const std::string& r) {
+             const std::string zero = WithZeroCrc(Bytes(300, 'z'));
+             Write(r, "z1", zero);
+             Write(r, "z2", zero);
+             const std::string zeroHead = WithZeroCrc(Bytes(1020, 'y')) + Bytes(3000, 'w');
+             Write(r, "y1", zeroHead);
+             Write(r, "y2", zeroHead);
+         },
+         {{"y1", "y2"}, {"z1", "z2"}}},
         {"a single file of a size is no candidate",
          [&](const std::string& r) {
              Write(r, "only", Bytes(777, 'o'));
@@ -406,4 +448,15 @@ TEST_F(DupManagerTest, StatusRowsCancelAndFailures)
     TRV_List<uint32_t> none;
     EXPECT_EQ(manager.Init(&operation, &none, nullptr, 0), 0);
     EXPECT_TRUE(capture.Contains("No input directories to search."));
+}
+
+TEST(DupTestData, ZeroCrcContentHasChecksumZero)
+{
+    TempDir dir;
+    TRV_FileTask task;
+    task.SetFullName(dir.WriteFile("zero", WithZeroCrc(std::string(300, 'q'))).c_str());
+    TRV_FileSig sig(nullptr);
+    task.SetCrc(1);
+    ASSERT_EQ(sig.CalcCRC(&task), 1);
+    EXPECT_EQ(task.GetCrc(), 0u);
 }
