@@ -26,6 +26,7 @@
 #include "reports/TRV_HbkReport.h"
 #include "reports/TRV_UserList.h"
 
+class TRV_DupManager;
 class TRV_DupReporter;
 class TRV_MemPool;
 class TRV_ProgressObj;
@@ -95,6 +96,10 @@ public:
     int AddSet(TRV_DupSet** set);
     // The Results summary (Date ... Input Dirs).
     int UpdateResults();
+    // Takes over a finished run (the engine's counters, times and status,
+    // the settings' title, label, command and inputs, date, time, user and
+    // host, a new global id), then UpdateResults ().
+    int UpdateResults(TRV_DupManager* manager);
 
     // ---- sets
     // Removes the set of that id and takes its figures off the counters.
