@@ -10,6 +10,7 @@
 #include "dup/export/TRV_DupExporterCsv.h"
 #include "dup/export/TRV_DupExporterHtml.h"
 #include "dup/export/TRV_DupExporterPdf.h"
+#include "dup/export/TRV_DupExporterSmr.h"
 #include "dup/export/TRV_DupExporterText.h"
 #include "dup/export/TRV_DupExporterXls.h"
 #include "dup/export/TRV_DupExporterXml.h"
@@ -185,8 +186,8 @@ int TRV_DupReporter::RunWriter()
 
 int TRV_DupReporter::RunSummaryWriter()
 {
-    // The summary writer of every format gets its call here.
-    return -1;
+    TRV_DupExporterSmr writer(this);
+    return writer.DoExport(m_Report, m_ReportFormat, m_FileName);
 }
 
 namespace {

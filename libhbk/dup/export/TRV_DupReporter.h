@@ -14,8 +14,9 @@
 // Writers: RunWriter (TRV_DupReporter.cpp) builds the format's writer of the
 // compact and detailed layouts (TRV_DupExporterHtml, ...Text, ...Csv, ...Xml,
 // ...Pdf, ...Xls) and runs its DoExport (report, file name);
-// RunSummaryWriter the summary; a format whose writer is not part of this
-// build answers "no writer for report format" and the job fails. Every file output is written atomically, so a
+// RunSummaryWriter the summary (TRV_DupExporterSmr, every format); a
+// format whose writer is not part of this build answers "no writer for
+// report format" and the job fails. Every file output is written atomically, so a
 // failed job leaves a previous file of the target's name as it was.
 #pragma once
 

@@ -293,7 +293,7 @@ TEST(TRV_DupReport, ExportWritesTheReportFileAndEveryDocumentAndRefusesBadReques
     const Case cases[] = {
         {21, 5, "TRV_DupReporter::DoProcessFull: invalid report format - 21"},
         {0, 2, "TRV_DupReporter::ThreadFunc: invalid report mode - 2"},
-        {0, 0, "TRV_DupReporter::DoProcessSummary: no summary writer for report format - 0"},
+        {21, 0, "TRV_DupExporterSmr::DoExport: invalid report format - 21"},
     };
     for (const Case& c : cases) {
         // A file already at the target stays as it was.
