@@ -29,7 +29,7 @@ uint32_t TRV_DupHashWorker::ThreadFunc()
         if (m_PauseEvent && m_PauseEvent->Wait(kPoll) != TRV_WAIT_OBJECT)
             continue;
         TRV_FileTask* task = nullptr;
-        if (!m_Input->PopItem(&task, kPoll))
+        if (!m_Input->PopItem(&task, kPoll) || !task)
             continue;
         m_Manager->ProcessTask(m_Number, task);
         // The output queue holds every task of the run: a push never fails.

@@ -376,9 +376,18 @@ int TRV_DupManager::ClearAll()
 
 void TRV_DupManager::StopWorkers()
 {
+    // Every worker is told first and woken by an empty entry, so that they
+    // end together instead of one poll interval after another.
+    for (auto& worker : m_Workers) {
+        if (worker->GetStopEvent())
+            worker->GetStopEvent()->Set();
+        m_ProcessQueue.PushItem(nullptr);
+    }
     for (auto& worker : m_Workers)
         worker->Unlock(__FILE__);
     m_Workers.clear();
+    // The wake-up entries left in the queue go with the next drain
+    // (ClearQueues, ReleaseTasks).
 }
 
 int TRV_DupManager::StartWorkers()
