@@ -14,6 +14,7 @@
 #include "dup/export/TRV_DupExporterText.h"
 #include "dup/export/TRV_DupExporterXls.h"
 #include "dup/export/TRV_DupExporterXml.h"
+#include "containers/TRV_StringList.h"
 #include "fs/TRV_File.h"
 #include "fs/TRV_FileList.h"
 #include "fs/TRV_FileSystem.h"
@@ -59,6 +60,7 @@ int TRV_DupReporter::Prepare(TRV_DupReport* report, uint32_t format, uint32_t mo
     m_ReportFormat = format;
     m_ReportMode = mode;
     m_FileName[0] = '\0';
+    m_StringList = nullptr;
     m_SqlManager = nullptr;
     m_SqlOperation = TRV_INFINITE;
     m_ReportId = TRV_INFINITE;
@@ -83,6 +85,18 @@ int TRV_DupReporter::StartExport(TRV_DupReport* report, uint32_t format, uint32_
     if (!Prepare(report, format, mode))
         return 0;
     TRV_StrnCpy(m_FileName, fileName ? fileName : "", sizeof(m_FileName));
+    SetStatusString(TRV_DUP_REPORTER_TEXT_EXPORTING);
+    TRV_StrnCpy(m_OperationName, kOperationExport, sizeof(m_OperationName));
+    return Start("TRV_DupReporter::StartExport");
+}
+
+int TRV_DupReporter::StartExport(TRV_DupReport* report, uint32_t format, uint32_t mode, TRV_StringList* list)
+{
+    if (!Prepare(report, format, mode))
+        return 0;
+    m_StringList = list;
+    if (m_StringList)
+        m_StringList->Clear();
     SetStatusString(TRV_DUP_REPORTER_TEXT_EXPORTING);
     TRV_StrnCpy(m_OperationName, kOperationExport, sizeof(m_OperationName));
     return Start("TRV_DupReporter::StartExport");
@@ -148,36 +162,56 @@ uint32_t TRV_DupReporter::ThreadFunc()
     return 1;
 }
 
+namespace {
+
+// A writer with a file and a string-list output (HTML, text, CSV).
+template <typename Writer>
+int RunStreamWriter(Writer& writer, TRV_DupReport* report, TRV_StringList* list, const char* fileName)
+{
+    return list ? writer.DoExport(report, list) : writer.DoExport(report, fileName);
+}
+
+// A writer with a file output only: -1 (no such writer) into a string list.
+template <typename Writer>
+int RunFileWriter(Writer& writer, TRV_DupReport* report, TRV_StringList* list, const char* fileName)
+{
+    return list ? -1 : writer.DoExport(report, fileName);
+}
+
+}  // namespace
+
 int TRV_DupReporter::RunWriter()
 {
     switch (m_ReportFormat) {
     case TRV_REPORT_FORMAT_NATIVE: {
+        if (m_StringList)
+            return -1;
         uint32_t error = 0;
         return m_Report->Save(m_FileName, this, nullptr, &error);
     }
     case TRV_REPORT_FORMAT_HTML: {
         TRV_DupExporterHtml writer(this);
-        return writer.DoExport(m_Report, m_FileName);
+        return RunStreamWriter(writer, m_Report, m_StringList, m_FileName);
     }
     case TRV_REPORT_FORMAT_TEXT: {
         TRV_DupExporterText writer(this);
-        return writer.DoExport(m_Report, m_FileName);
+        return RunStreamWriter(writer, m_Report, m_StringList, m_FileName);
     }
     case TRV_REPORT_FORMAT_CSV: {
         TRV_DupExporterCsv writer(this);
-        return writer.DoExport(m_Report, m_FileName);
+        return RunStreamWriter(writer, m_Report, m_StringList, m_FileName);
     }
     case TRV_REPORT_FORMAT_XML: {
         TRV_DupExporterXml writer(this);
-        return writer.DoExport(m_Report, m_FileName);
+        return RunFileWriter(writer, m_Report, m_StringList, m_FileName);
     }
     case TRV_REPORT_FORMAT_PDF: {
         TRV_DupExporterPdf writer(this);
-        return writer.DoExport(m_Report, m_FileName);
+        return RunFileWriter(writer, m_Report, m_StringList, m_FileName);
     }
     case TRV_REPORT_FORMAT_XLSX: {
         TRV_DupExporterXls writer(this);
-        return writer.DoExport(m_Report, m_FileName);
+        return RunFileWriter(writer, m_Report, m_StringList, m_FileName);
     }
     default:
         return -1;
@@ -187,6 +221,8 @@ int TRV_DupReporter::RunWriter()
 int TRV_DupReporter::RunSummaryWriter()
 {
     TRV_DupExporterSmr writer(this);
+    if (m_StringList)
+        return writer.DoExport(m_Report, m_ReportFormat, m_StringList);
     return writer.DoExport(m_Report, m_ReportFormat, m_FileName);
 }
 
@@ -223,7 +259,7 @@ int TRV_DupReporter::DoProcessFull()
                        m_ReportFormat);
         return 0;
     }
-    if (result && m_ManageReports)
+    if (result && m_ManageReports && !m_StringList)
         ManageReportFiles();
     return result;
 }
@@ -238,7 +274,7 @@ int TRV_DupReporter::DoProcessSummary()
                    m_ReportFormat);
         return 0;
     }
-    if (result && m_ManageReports)
+    if (result && m_ManageReports && !m_StringList)
         ManageReportFiles();
     return result;
 }
