@@ -77,22 +77,6 @@ TRV_DupFile* TRV_DupExportFrame::StandsFor(const TRV_DupSet* set)
     return head ? head->m_Item : nullptr;
 }
 
-const char* TRV_DupExportFrame::GetDirectory(const TRV_DupFile* file) const
-{
-    const char* directory = file && m_Report ? m_Report->GetPathHash()->GetPath(file->GetPathId()) : nullptr;
-    return directory ? directory : "";
-}
-
-std::string TRV_DupExportFrame::JoinPath(const TRV_DupFile* file) const
-{
-    if (!file)
-        return std::string();
-    std::string path = GetDirectory(file);
-    path += '/';
-    path += file->GetName() ? file->GetName() : "";
-    return path;
-}
-
 std::string TRV_DupExportFrame::FullName(const TRV_DupFile* file) const
 {
     if (!file)
@@ -102,9 +86,13 @@ std::string TRV_DupExportFrame::FullName(const TRV_DupFile* file) const
     if (!directory || !*directory)
         return name;
     char buffer[TRV_MAX_PATH];
-    if (!m_Report->GetPathHash()->BuildFullName(file->GetPathId(), name, buffer, sizeof(buffer)))
-        return JoinPath(file);
-    return buffer;
+    if (m_Report->GetPathHash()->BuildFullName(file->GetPathId(), name, buffer, sizeof(buffer)))
+        return buffer;
+    // Longer than a path buffer: still written whole.
+    std::string path = directory;
+    if (path.back() != '/')
+        path.push_back('/');
+    return path + name;
 }
 
 const char* TRV_DupExportFrame::OwnerName(uint32_t userId) const

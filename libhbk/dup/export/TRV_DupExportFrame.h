@@ -1,7 +1,8 @@
 // TRV_DupExportFrame: what every duplicate report writer shares - which
 // sets are written and in what order, the "Top " caption rule, the file
-// that stands for a set, the two ways a file's path is put together, the
-// owner names, the UTF-8 header option, the category section and progress.
+// that stands for a set, the full path of a file (one separator between
+// directory and name in every format), the owner names, the UTF-8 header
+// option, the category section and progress.
 // One writer builds one frame over its reporter and report for one export,
 // on the reporter's thread.
 //
@@ -50,13 +51,10 @@ public:
 
     // The set's original file, or its first file when it has none.
     static TRV_DupFile* StandsFor(const TRV_DupSet* set);
-    // The file's directory (empty for an unknown path id), "/" and its name.
-    std::string JoinPath(const TRV_DupFile* file) const;
-    // The directory of the path id and the name joined by one separator (the
-    // name alone when the directory is unknown).
+    // The directory of the file's path id and its name joined by one
+    // separator (TRV_HbkPathHash::BuildFullName); the name alone when the
+    // directory is unknown.
     std::string FullName(const TRV_DupFile* file) const;
-    // The directory text of the path id ("" when unknown).
-    const char* GetDirectory(const TRV_DupFile* file) const;
     // The owner's name of a user id, or null (id 0 or not in the list).
     const char* OwnerName(uint32_t userId) const;
 

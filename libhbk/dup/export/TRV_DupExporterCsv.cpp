@@ -159,7 +159,7 @@ int TRV_DupExporterCsv::ExportDetailedSetList(TRV_DupReport* report, TRV_DupExpo
             return 0;
         for (auto* node = set->GetFileList()->GetHead(); node; node = node->m_Next) {
             const TRV_DupFile* file = node->m_Item;
-            std::string line = Join({Text(frame->JoinPath(file)), Field(DateText(file->GetModificationDate()))});
+            std::string line = Join({Text(frame->FullName(file)), Field(DateText(file->GetModificationDate()))});
             if (owners) {
                 const char* owner = frame->OwnerName(file->GetUserId());
                 line.push_back(m_Delimiter);
@@ -186,6 +186,6 @@ int TRV_DupExporterCsv::ExportCompactSetList(TRV_DupReport* report, TRV_DupExpor
     return frame->ForEachSet(frame->GetMaxSet(), [&](TRV_DupSet* set, uint32_t, uint32_t written) {
         return WriteString(Join({std::to_string(written + 1), std::to_string(set->GetFileCount()),
                                  std::to_string(set->GetDiskSpace()),
-                                 Text(frame->JoinPath(TRV_DupExportFrame::StandsFor(set)))}));
+                                 Text(frame->FullName(TRV_DupExportFrame::StandsFor(set)))}));
     });
 }

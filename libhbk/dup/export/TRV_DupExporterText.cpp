@@ -134,7 +134,7 @@ int TRV_DupExporterText::ExportDetailedSetList(TRV_DupReport* report, TRV_DupExp
             !WriteString(""))
             return 0;
         for (auto* node = set->GetFileList()->GetHead(); node; node = node->m_Next) {
-            if (!WriteString(Plain(frame->JoinPath(node->m_Item))))
+            if (!WriteString(Plain(frame->FullName(node->m_Item))))
                 return 0;
         }
         return 1;
@@ -150,6 +150,6 @@ int TRV_DupExporterText::ExportCompactSetList(TRV_DupReport* report, TRV_DupExpo
                                             static_cast<unsigned long>(written + 1),
                                             static_cast<unsigned long>(set->GetFileCount()),
                                             SizeText(set->GetDiskSpace()).c_str(),
-                                            Plain(frame->JoinPath(TRV_DupExportFrame::StandsFor(set))).c_str()));
+                                            Plain(frame->FullName(TRV_DupExportFrame::StandsFor(set))).c_str()));
     });
 }

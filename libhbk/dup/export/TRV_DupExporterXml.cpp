@@ -30,12 +30,10 @@ std::string Xml(const std::string& text)
     return TRV_FormatXmlString(text.c_str());
 }
 
-// The escaped directory, the separator and the escaped name.
+// The escaped full path of a file.
 std::string XmlPath(const TRV_DupExportFrame& frame, const TRV_DupFile* file)
 {
-    if (!file)
-        return std::string();
-    return Xml(frame.GetDirectory(file)) + "/" + Xml(file->GetName());
+    return Xml(frame.FullName(file));
 }
 
 }  // namespace

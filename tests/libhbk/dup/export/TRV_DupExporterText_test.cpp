@@ -98,3 +98,27 @@ TEST_F(DupExporterTextTest, ZipHoldsOneMemberAndAStringListTheSameLines)
 }
 
 }  // namespace
+
+namespace {
+
+// A file in the root directory is written with one separator, like every
+// other path, and a file whose directory is unknown with its name alone.
+TEST_F(DupExporterTextTest, RootAndUnknownDirectoriesGiveSoundPaths)
+{
+    TRV_DupSet* set = nullptr;
+    m_Setup.Report.AddSet(&set);
+    const uint32_t root = m_Setup.Report.GetPathHash()->GetPathId("/");
+    for (uint32_t dir : {root, 999u}) {
+        TRV_DupFile* file = nullptr;
+        set->AddFile(TRV_NO_ID, &file);
+        file->SetName("vmlinuz");
+        file->SetPathId(dir);
+    }
+    set->InitManualSelect();
+    const std::vector<std::string> lines = Export(5, "root.txt");
+    EXPECT_NE(Find(lines, "/vmlinuz"), lines.size());
+    EXPECT_NE(Find(lines, "vmlinuz"), lines.size());
+    EXPECT_EQ(Find(lines, "//vmlinuz"), lines.size());
+}
+
+}  // namespace
