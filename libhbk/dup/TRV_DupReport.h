@@ -9,7 +9,7 @@
 // used only during that call.
 //
 // Native report file, in order: the state object "DupState" (the header,
-// "FileType" 201, "Version" "2.0", the inputs, then "DupSets", "DupFiles",
+// "FileType" 201, "Version" "2.1", the inputs, then "DupSets", "DupFiles",
 // "DiskSpace", "SelectedSpace", "SelectedFiles", "MaxDisplaySet"), the
 // owners ("SOU" ... "EOU"), the directories ("SOH" ... "EOH"), the number of
 // sets and each set's lines (TRV_DupSet).
@@ -33,7 +33,7 @@ class TRV_ProgressObj;
 class TRV_SqlManager;
 
 constexpr const char* TRV_DUP_REPORT_STATE = "DupState";
-constexpr const char* TRV_DUP_REPORT_VERSION = "2.0";
+constexpr const char* TRV_DUP_REPORT_VERSION = "2.1";
 constexpr const char* TRV_DUP_REPORT_TITLE = "Duplicate Files Analysis Report";
 constexpr uint32_t TRV_DUP_REPORT_MAX_DISPLAY_SET = 10000;
 // Error numbers of sections that failed to be written or read.

@@ -105,8 +105,7 @@ TEST(TRV_DupReport, NativeFileRoundTripsTheWholeReport)
     ASSERT_EQ(loaded.Load(path.c_str(), 1, &loading, &error), 1);
     EXPECT_LE(loading.m_Max, 100u);
     EXPECT_EQ(loaded.IsLoaded(), 1);
-    // The signature is not part of the report file.
-    EXPECT_EQ(DumpSets(loaded, false), DumpSets(report, false));
+    EXPECT_EQ(DumpSets(loaded), DumpSets(report));
     EXPECT_EQ(Inputs(&loaded), Inputs(&report));
     EXPECT_EQ(Users(&loaded), Users(&report));
     EXPECT_EQ(loaded.GetDupSets(), 3u);
@@ -116,7 +115,7 @@ TEST(TRV_DupReport, NativeFileRoundTripsTheWholeReport)
     EXPECT_EQ(loaded.GetSelectedSpace(), report.GetSelectedSpace());
     EXPECT_EQ(loaded.GetMaxDisplaySet(), 77u);
     EXPECT_STREQ(loaded.GetCommandName(), "Find, \"dups\"");
-    EXPECT_STREQ(loaded.GetVersion(), "2.0");
+    EXPECT_STREQ(loaded.GetVersion(), "2.1");
 
     // Header, counters and owners only.
     TRV_DupReport header(nullptr, nullptr, nullptr);
@@ -283,7 +282,7 @@ TEST(TRV_DupReport, ExportWritesTheReportFileAndEveryDocumentAndRefusesBadReques
     ASSERT_EQ(report.Export(path.c_str(), 3, 5, &error), 1);
     TRV_DupReport loaded(nullptr, nullptr, nullptr);
     ASSERT_EQ(loaded.Load(path.c_str(), 1, nullptr, &error), 1);
-    EXPECT_EQ(DumpSets(loaded, false), DumpSets(report, false));
+    EXPECT_EQ(DumpSets(loaded), DumpSets(report));
 
     struct Case {
         uint32_t Format;
