@@ -212,6 +212,47 @@ TEST_F(DupExporterSmrTest, XlsxHoldsOneSheetWithTenItemListsAndCharts)
     EXPECT_EQ(ZipMember(path, "xl/charts/chart7.xml"), "");
 }
 
+TEST_F(DupExporterSmrTest, TopSetLimitsPerFormat)
+{
+    // 35 sets: 20 listed in CSV, 10 in XLSX, each under its "Top" caption;
+    // the PDF's charts follow on a page of their own.
+    TRV_DupReport& report = m_Setup.Report;
+    report.ClearData();
+    const uint32_t dir = report.GetPathHash()->GetPathId("/data");
+    for (int s = 0; s < 35; ++s) {
+        TRV_DupSet* set = nullptr;
+        report.AddSet(&set);
+        set->SetFileSize(100);
+        for (int f = 0; f < 2; ++f) {
+            TRV_DupFile* file = nullptr;
+            set->AddFile(TRV_NO_ID, &file);
+            file->SetName(("f" + std::to_string(s) + "_" + std::to_string(f)).c_str());
+            file->SetPathId(dir);
+        }
+        set->InitManualSelect();
+        set->SetDiskSpace(200);
+    }
+    const auto rows = ParseCsvBytes(Export(2, "top.csv"), ',');
+    size_t at = 0;
+    while (at < rows.size() && rows[at][0] != "Top 20 Duplicate File Sets")
+        ++at;
+    ASSERT_LT(at + 21, rows.size());
+    EXPECT_EQ(rows[at + 20], (std::vector<std::string>{"/data/f19_0", "2", "200", "100.00"}));
+    EXPECT_EQ(rows[at + 21][0], "Disk Space Usage Per File Extension");
+
+    XlsxBook book = ReadXlsx(Export(16, "top.xlsx"));
+    const std::vector<int> caption = book.RowsWith("Summary", 1, "Top 10 Duplicate File Sets");
+    ASSERT_EQ(caption.size(), 1u);
+    EXPECT_EQ(book.Text("Summary", caption[0] + 12, 1), "/data/f9_0");
+    EXPECT_EQ(book.Text("Summary", caption[0] + 13, 1), "");
+
+    const std::string pdf = Export(6, "top.pdf");
+    const std::string first = RunTool({"pdftotext", "-l", "1", pdf, "-"});
+    EXPECT_NE(first.find("Top 20 Duplicate File Sets"), std::string::npos);
+    EXPECT_EQ(first.find("Disk Space Usage Per File Extension"), std::string::npos);
+    EXPECT_NE(PdfText(pdf).find("Disk Space Usage Per File Extension"), std::string::npos);
+}
+
 TEST_F(DupExporterSmrTest, ReporterWritesTheSummaryWithoutAClassifier)
 {
     // No classifier in this build: the modes yield nothing; the summary and
