@@ -137,7 +137,9 @@ int TRV_HbkRunFrame::WaitForOperation(TRV_HbkContext* context, TRV_HbkProcessMan
             fflush(stdout);
             printed = line.size();
         }
-        TRV_Sleep(TRV_HBK_POLL_INTERVAL);
+        // The engine's thread ending wakes the loop at once.
+        if (manager->Wait(TRV_HBK_POLL_INTERVAL) == 0)
+            TRV_Sleep(TRV_HBK_POLL_INTERVAL);
         if (!quietProgress) {
             fputs(std::string(printed, '\b').c_str(), stdout);
             fflush(stdout);

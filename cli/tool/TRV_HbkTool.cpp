@@ -23,6 +23,7 @@
 #include "net/TRV_ShareMounts.h"
 #include "process/TRV_ProcessId.h"
 #include "text/TRV_Time.h"
+#include "runners/TRV_HbkDupRunner.h"
 #include "runners/TRV_HbkSpaceRunner.h"
 
 namespace {
@@ -204,7 +205,7 @@ int TRV_HbkTool::RegisterCommands()
     const CommandRow rows[] = {
         {"classify", 0, 0, engine},
         {"analyze", 1, 0, &T::CmdSpaceAnalysis},
-        {"duplicates", 2, 0, engine},
+        {"duplicates", 2, 0, &T::CmdDuplicates},
         {"attributes", 33, 0, engine},
         {"scopy", 35, 0, engine},
         {"ssync", 37, 0, engine},
@@ -442,6 +443,11 @@ int TRV_HbkTool::LoadInputList(TRV_List<uint32_t>* directories, TRV_List<uint32_
 int TRV_HbkTool::CmdSpaceAnalysis()
 {
     return TRV_HbkSpaceRunner(this).CmdSpaceAnalysis();
+}
+
+int TRV_HbkTool::CmdDuplicates()
+{
+    return TRV_HbkDupRunner(this).CmdDuplicates();
 }
 
 int TRV_HbkTool::CmdExecute()

@@ -133,6 +133,7 @@ public:
 
     // ---- handlers
     int CmdSpaceAnalysis();
+    int CmdDuplicates();
     int CmdExecute();
     int CmdBatchExecute();
     int CmdListCommands();

@@ -120,7 +120,7 @@ TRV_FileSig::TRV_FileSig(TRV_Event* abortEvent, uint32_t blockSize, int showErro
 
 TRV_FileSig::~TRV_FileSig() = default;
 
-int TRV_FileSig::Calc(TRV_FileTask* task, uint32_t type, bool digest, bool crc, uint32_t* error)
+int TRV_FileSig::Calc(TRV_FileTask* task, uint32_t type, bool digest, bool crc, uint32_t* error, uint64_t limit)
 {
     uint32_t code = 0;
     auto fail = [&](uint32_t failure) {
@@ -162,8 +162,11 @@ int TRV_FileSig::Calc(TRV_FileTask* task, uint32_t type, bool digest, bool crc, 
     for (;;) {
         if (m_AbortEvent && m_AbortEvent->Wait(0) == TRV_WAIT_OBJECT)
             return fail(TRV_ERR_STOP_REQUESTED);
+        if (done >= limit)
+            break;
         uint32_t count = 0;
-        if (!file.Read(block, m_BlockSize, &count, &code))
+        const uint32_t want = limit - done < m_BlockSize ? static_cast<uint32_t>(limit - done) : m_BlockSize;
+        if (!file.Read(block, want, &count, &code))
             return fail(code);
         if (count == 0)
             break;
@@ -205,6 +208,10 @@ int TRV_FileSig::CalcBlake2S(TRV_FileTask* task, uint32_t* error) { return Calc(
 int TRV_FileSig::CalcBlake2B(TRV_FileTask* task, uint32_t* error) { return Calc(task, TRV_SIG_BLAKE2B, true, false, error); }
 int TRV_FileSig::CalcSHA512(TRV_FileTask* task, uint32_t* error) { return Calc(task, TRV_SIG_SHA512, true, false, error); }
 int TRV_FileSig::CalcCRC(TRV_FileTask* task, uint32_t* error) { return Calc(task, TRV_SIG_CRC32, false, true, error); }
+int TRV_FileSig::CalcCRCHead(TRV_FileTask* task, uint64_t length, uint32_t* error)
+{
+    return Calc(task, TRV_SIG_CRC32, false, true, error, length);
+}
 int TRV_FileSig::CalcCRCMD5(TRV_FileTask* task, uint32_t* error) { return Calc(task, TRV_SIG_MD5, true, true, error); }
 int TRV_FileSig::CalcCRCSHA1(TRV_FileTask* task, uint32_t* error) { return Calc(task, TRV_SIG_SHA1, true, true, error); }
 int TRV_FileSig::CalcCRCSHA256(TRV_FileTask* task, uint32_t* error) { return Calc(task, TRV_SIG_SHA256, true, true, error); }

@@ -72,6 +72,10 @@ public:
     int CalcSignature(uint32_t type, TRV_FileTask* task, uint32_t* error);
     // CRC-32 (zlib) into the task's Crc.
     int CalcCRC(TRV_FileTask* task, uint32_t* error = nullptr);
+    // CRC-32 of the file's first length bytes (all of a shorter file): a
+    // cheap first test that tells most files of equal size apart without
+    // reading them whole.
+    int CalcCRCHead(TRV_FileTask* task, uint64_t length, uint32_t* error = nullptr);
     // The CRC and the digest in one pass.
     int CalcCRCMD5(TRV_FileTask* task, uint32_t* error = nullptr);
     int CalcCRCSHA1(TRV_FileTask* task, uint32_t* error = nullptr);
@@ -81,7 +85,8 @@ public:
     int CalcCRCBlake2B(TRV_FileTask* task, uint32_t* error = nullptr);
 
 private:
-    int Calc(TRV_FileTask* task, uint32_t type, bool digest, bool crc, uint32_t* error);
+    int Calc(TRV_FileTask* task, uint32_t type, bool digest, bool crc, uint32_t* error,
+             uint64_t limit = UINT64_MAX);
 
     TRV_Event* m_AbortEvent;
     int32_t m_ShowErrors;

@@ -14,6 +14,8 @@
 #include "containers/TRV_MemPool.h"
 #include "core/TRV_Reporter.h"
 #include "dup/export/TRV_DupReporter.h"
+#include "dup/TRV_DupManager.h"
+#include "fs/TRV_Users.h"
 #include "fs/TRV_Path.h"
 #include "reportdb/TRV_SqlManager.h"
 #include "text/TRV_String.h"
@@ -317,6 +319,74 @@ int TRV_DupReport::UpdateResults()
     TRV_BuildShortName(GetInputDescription(), kShortInputDescr, text, sizeof(text));
     results->AddField("Input Dirs", text, 0);
     return 1;
+}
+
+int TRV_DupReport::UpdateResults(TRV_DupManager* manager)
+{
+    if (!manager)
+        return 0;
+    const TRV_DupOperation* operation = manager->GetDupOperation();
+    m_Inputs.Clear();
+    const uint64_t now = TRV_GetAbsTime();
+    SetAbsTime(now);
+    tagTRV_DATE today{};
+    tagTRV_TIME time{};
+    TRV_ConvertAbsTime(now, &today, &time);
+
+    SetTotalDirs(manager->GetTotalDirs());
+    SetTotalFiles(manager->GetTotalFiles());
+    SetTotalSpace(manager->GetTotalSpace());
+    SetProcessedFiles(manager->GetProcessedFiles());
+    SetProcessedSpace(manager->GetProcessedSpace());
+    m_DupSets = manager->GetDupSets();
+    m_DupFiles = manager->GetDupFiles();
+    m_DupSpace = manager->GetDupSpace();
+    SetResultFiles(m_DupFiles);
+    SetResultSpace(m_DupSpace);
+    SetProcessTime(manager->GetProcessTime());
+    SetFilesPerSec(manager->GetFilesPerSec());
+    SetStartTime(manager->GetStartTime());
+    SetStopTime(manager->GetStopTime());
+    SetErrorCount(manager->GetProcessLog()->GetErrorCount());
+    SetProcessStatus(manager->GetProcessStatus());
+    SetStatusString(manager->GetStatusString().c_str());
+
+    char text[TRV_MAX_NAME];
+    manager->CopyStringEx(operation->GetReportTitle(), text, sizeof(text));
+    SetReportTitle(text);
+    SetCommandId(operation->GetCommandId());
+    SetCommandName(operation->GetCommandName());
+    if (operation->GetReportLabel()[0]) {
+        manager->CopyStringEx(operation->GetReportLabel(), text, sizeof(text));
+        SetLabel(text);
+    } else {
+        SetLabel(operation->GetCommandName());
+    }
+    SetShowUsers(operation->GetProcessUserNames());
+
+    char date[TRV_REPORT_SHORT_TEXT] = {};
+    char clock[TRV_REPORT_SHORT_TEXT] = {};
+    TRV_HbkFormatDateString(&today, TRV_REPORT_DATE_FORMAT, date, sizeof(date));
+    TRV_HbkBuildTimeString(&time, clock, sizeof(clock));
+    SetDate(date);
+    SetTime(clock);
+    char userName[TRV_MAX_NAME] = {};
+    char hostName[TRV_MAX_NAME] = {};
+    char signature[TRV_MAX_NAME] = {};
+    TRV_GetUserName(userName, sizeof(userName));
+    SetUserName(userName);
+    operation->GetInputsHostName(hostName, sizeof(hostName));
+    SetHostName(hostName);
+    operation->GetInputs(&m_Inputs);
+    operation->BuildInputDescription(text, sizeof(text));
+    SetInputDescription(text);
+    operation->BuildInputSignature(signature, sizeof(signature));
+    SetInputSignature(signature);
+    char globalId[TRV_REPORT_SHORT_TEXT] = {};
+    if (operation->BuildGlobalReportId(now, TRV_REPORT_TYPE_DUPLICATES, GetHostName(), GetUserName(),
+                                       GetInputSignature(), globalId, sizeof(globalId)))
+        SetGlobalId(globalId);
+    return UpdateResults();
 }
 
 // ---- native report file

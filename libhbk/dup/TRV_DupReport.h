@@ -9,7 +9,7 @@
 // used only during that call.
 //
 // Native report file, in order: the state object "DupState" (the header,
-// "FileType" 201, "Version" "2.0", the inputs, then "DupSets", "DupFiles",
+// "FileType" 201, "Version" "2.1", the inputs, then "DupSets", "DupFiles",
 // "DiskSpace", "SelectedSpace", "SelectedFiles", "MaxDisplaySet"), the
 // owners ("SOU" ... "EOU"), the directories ("SOH" ... "EOH"), the number of
 // sets and each set's lines (TRV_DupSet).
@@ -26,13 +26,14 @@
 #include "reports/TRV_HbkReport.h"
 #include "reports/TRV_UserList.h"
 
+class TRV_DupManager;
 class TRV_DupReporter;
 class TRV_MemPool;
 class TRV_ProgressObj;
 class TRV_SqlManager;
 
 constexpr const char* TRV_DUP_REPORT_STATE = "DupState";
-constexpr const char* TRV_DUP_REPORT_VERSION = "2.0";
+constexpr const char* TRV_DUP_REPORT_VERSION = "2.1";
 constexpr const char* TRV_DUP_REPORT_TITLE = "Duplicate Files Analysis Report";
 constexpr uint32_t TRV_DUP_REPORT_MAX_DISPLAY_SET = 10000;
 // Error numbers of sections that failed to be written or read.
@@ -95,6 +96,10 @@ public:
     int AddSet(TRV_DupSet** set);
     // The Results summary (Date ... Input Dirs).
     int UpdateResults();
+    // Takes over a finished run (the engine's counters, times and status,
+    // the settings' title, label, command and inputs, date, time, user and
+    // host, a new global id), then UpdateResults ().
+    int UpdateResults(TRV_DupManager* manager);
 
     // ---- sets
     // Removes the set of that id and takes its figures off the counters.

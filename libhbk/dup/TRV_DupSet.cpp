@@ -20,6 +20,9 @@
 namespace {
 
 constexpr const char* kVersionOne = "1.0";
+constexpr const char* kVersionTwo = "2.0";
+// The signature field of a set without a signature.
+constexpr const char* kNoSignature = "-";
 
 // Reads blank-separated decimal numbers off the front of a line; Rest gives
 // what follows exactly one blank after the last number read.
@@ -50,7 +53,18 @@ public:
         *value = static_cast<uint32_t>(wide);
         return true;
     }
-    // The text after the one blank that ends the last number (may be empty).
+    // The next blank-separated word.
+    bool Word(std::string* word)
+    {
+        while (*m_At == ' ')
+            ++m_At;
+        const char* start = m_At;
+        while (*m_At && *m_At != ' ')
+            ++m_At;
+        word->assign(start, static_cast<size_t>(m_At - start));
+        return !word->empty();
+    }
+    // The text after the one blank that ends the last field (may be empty).
     const char* Rest() const { return *m_At == ' ' ? m_At + 1 : m_At; }
 
 private:
@@ -398,8 +412,9 @@ int TRV_DupSet::Serialize(TRV_DupReport* report, TRV_StringStor* store) const
     if (!store)
         return 0;
     const uint32_t originalId = m_OriginalFile ? m_OriginalFile->GetFileId() : TRV_NO_ID;
-    if (!store->WriteString("%" PRIu32 " %" PRIu64 " %" PRIu32 " %" PRIu32 " %s", m_SetId, m_FileSize, originalId,
-                            static_cast<uint32_t>(m_ActionType), m_ActionValue.c_str())) {
+    if (!store->WriteString("%" PRIu32 " %" PRIu64 " %" PRIu32 " %" PRIu32 " %s %s", m_SetId, m_FileSize, originalId,
+                            static_cast<uint32_t>(m_ActionType), m_Signature.empty() ? kNoSignature : m_Signature.c_str(),
+                            m_ActionValue.c_str())) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DupSet::Serialize: cannot write duplicate files set descriptor");
         return 0;
     }
@@ -428,7 +443,10 @@ int TRV_DupSet::Deserialize(TRV_DupReport* report, TRV_StringStor* store, const 
     if (!store)
         return 0;
     ClearAll();
+    m_Signature.clear();
     const bool firstForm = version && strcmp(version, kVersionOne) == 0;
+    // Reports since 2.0 keep the signature on the set line.
+    const bool withSignature = !firstForm && !(version && strcmp(version, kVersionTwo) == 0);
     std::string line;
     if (!store->GetNextString(line))
         return 0;
@@ -439,6 +457,12 @@ int TRV_DupSet::Deserialize(TRV_DupReport* report, TRV_StringStor* store, const 
         if (!reader.Number32(&m_SetId) || !reader.Number(&m_FileSize) || !reader.Number32(&originalId) ||
             !reader.Number32(&actionType))
             return 0;
+        if (withSignature) {
+            std::string signature;
+            if (!reader.Word(&signature))
+                return 0;
+            SetSignature(signature == kNoSignature ? "" : signature.c_str());
+        }
         SetActionValue(reader.Rest());
     }
     m_ActionType = static_cast<int32_t>(actionType);

@@ -6,14 +6,16 @@
 // filter and the writers, one thread at a time.
 //
 // Text form (three kinds of lines, fields separated by one blank):
-//   set line   "<set id> <file size> <original id> <action type> <action value>"
+//   set line   "<set id> <file size> <original id> <action type> <signature>
+//               <action value>" ("-" for no signature)
 //   count line "<file count>"
 //   file line  "<file id> <selected> <cdate> <mdate> <adate> <user id> <path id>
 //               <attributes> <name>"
 // The action value and the name are the rest of the line after exactly one
-// blank, so leading blanks of a name stay part of it. Version "1.0" reports
-// store each date as six numbers (year month day hour minute second) and no
-// attributes. The signature and the disk space are not part of this form.
+// blank, so leading blanks of a name stay part of it. Version "2.0" reports
+// have no signature field; version "1.0" reports neither, and store each
+// date as six numbers (year month day hour minute second) and no
+// attributes. The disk space is not part of this form.
 #pragma once
 
 #include <cstdint>

@@ -7,6 +7,14 @@
 #include "config/TRV_HbkConfigUser.h"
 #include "core/TRV_Reporter.h"
 #include "dup/TRV_DupReport.h"
+#include "dup/export/TRV_DupExporterCsv.h"
+#include "dup/export/TRV_DupExporterHtml.h"
+#include "dup/export/TRV_DupExporterPdf.h"
+#include "dup/export/TRV_DupExporterSmr.h"
+#include "dup/export/TRV_DupExporterText.h"
+#include "dup/export/TRV_DupExporterXls.h"
+#include "dup/export/TRV_DupExporterXml.h"
+#include "containers/TRV_StringList.h"
 #include "fs/TRV_File.h"
 #include "fs/TRV_FileList.h"
 #include "fs/TRV_FileSystem.h"
@@ -52,6 +60,7 @@ int TRV_DupReporter::Prepare(TRV_DupReport* report, uint32_t format, uint32_t mo
     m_ReportFormat = format;
     m_ReportMode = mode;
     m_FileName[0] = '\0';
+    m_StringList = nullptr;
     m_SqlManager = nullptr;
     m_SqlOperation = TRV_INFINITE;
     m_ReportId = TRV_INFINITE;
@@ -76,6 +85,18 @@ int TRV_DupReporter::StartExport(TRV_DupReport* report, uint32_t format, uint32_
     if (!Prepare(report, format, mode))
         return 0;
     TRV_StrnCpy(m_FileName, fileName ? fileName : "", sizeof(m_FileName));
+    SetStatusString(TRV_DUP_REPORTER_TEXT_EXPORTING);
+    TRV_StrnCpy(m_OperationName, kOperationExport, sizeof(m_OperationName));
+    return Start("TRV_DupReporter::StartExport");
+}
+
+int TRV_DupReporter::StartExport(TRV_DupReport* report, uint32_t format, uint32_t mode, TRV_StringList* list)
+{
+    if (!Prepare(report, format, mode))
+        return 0;
+    m_StringList = list;
+    if (m_StringList)
+        m_StringList->Clear();
     SetStatusString(TRV_DUP_REPORTER_TEXT_EXPORTING);
     TRV_StrnCpy(m_OperationName, kOperationExport, sizeof(m_OperationName));
     return Start("TRV_DupReporter::StartExport");
@@ -141,16 +162,57 @@ uint32_t TRV_DupReporter::ThreadFunc()
     return 1;
 }
 
+namespace {
+
+// A writer with a file and a string-list output (HTML, text, CSV).
+template <typename Writer>
+int RunStreamWriter(Writer& writer, TRV_DupReport* report, TRV_StringList* list, const char* fileName)
+{
+    return list ? writer.DoExport(report, list) : writer.DoExport(report, fileName);
+}
+
+// A writer with a file output only: -1 (no such writer) into a string list.
+template <typename Writer>
+int RunFileWriter(Writer& writer, TRV_DupReport* report, TRV_StringList* list, const char* fileName)
+{
+    return list ? -1 : writer.DoExport(report, fileName);
+}
+
+}  // namespace
+
 int TRV_DupReporter::RunWriter()
 {
     switch (m_ReportFormat) {
     case TRV_REPORT_FORMAT_NATIVE: {
+        if (m_StringList)
+            return -1;
         uint32_t error = 0;
         return m_Report->Save(m_FileName, this, nullptr, &error);
     }
-    // The document writers (HTML, text, CSV, XML, PDF, XLSX) each get a
-    // case here: build the writer with this reporter and run DoExport
-    // (report, file name).
+    case TRV_REPORT_FORMAT_HTML: {
+        TRV_DupExporterHtml writer(this);
+        return RunStreamWriter(writer, m_Report, m_StringList, m_FileName);
+    }
+    case TRV_REPORT_FORMAT_TEXT: {
+        TRV_DupExporterText writer(this);
+        return RunStreamWriter(writer, m_Report, m_StringList, m_FileName);
+    }
+    case TRV_REPORT_FORMAT_CSV: {
+        TRV_DupExporterCsv writer(this);
+        return RunStreamWriter(writer, m_Report, m_StringList, m_FileName);
+    }
+    case TRV_REPORT_FORMAT_XML: {
+        TRV_DupExporterXml writer(this);
+        return RunFileWriter(writer, m_Report, m_StringList, m_FileName);
+    }
+    case TRV_REPORT_FORMAT_PDF: {
+        TRV_DupExporterPdf writer(this);
+        return RunFileWriter(writer, m_Report, m_StringList, m_FileName);
+    }
+    case TRV_REPORT_FORMAT_XLSX: {
+        TRV_DupExporterXls writer(this);
+        return RunFileWriter(writer, m_Report, m_StringList, m_FileName);
+    }
     default:
         return -1;
     }
@@ -158,8 +220,10 @@ int TRV_DupReporter::RunWriter()
 
 int TRV_DupReporter::RunSummaryWriter()
 {
-    // The summary writer of every format gets its call here.
-    return -1;
+    TRV_DupExporterSmr writer(this);
+    if (m_StringList)
+        return writer.DoExport(m_Report, m_ReportFormat, m_StringList);
+    return writer.DoExport(m_Report, m_ReportFormat, m_FileName);
 }
 
 namespace {
@@ -195,7 +259,7 @@ int TRV_DupReporter::DoProcessFull()
                        m_ReportFormat);
         return 0;
     }
-    if (result && m_ManageReports)
+    if (result && m_ManageReports && !m_StringList)
         ManageReportFiles();
     return result;
 }
@@ -210,7 +274,7 @@ int TRV_DupReporter::DoProcessSummary()
                    m_ReportFormat);
         return 0;
     }
-    if (result && m_ManageReports)
+    if (result && m_ManageReports && !m_StringList)
         ManageReportFiles();
     return result;
 }

@@ -11,10 +11,12 @@
 // Formats: 0 HTML, 1 text, 2 CSV, 3 native report file, 4 report database,
 // 5 XML, 6 PDF, 16 XLSX. Modes: 0 summary, 1 compact, 5 detailed.
 //
-// Writers: RunWriter (TRV_DupReporter.cpp) holds one case per format of the
-// compact and detailed layouts and RunSummaryWriter the summary; a format
-// whose writer is not part of this build answers "no writer for report
-// format" and the job fails. Every file output is written atomically, so a
+// Writers: RunWriter (TRV_DupReporter.cpp) builds the format's writer of the
+// compact and detailed layouts (TRV_DupExporterHtml, ...Text, ...Csv, ...Xml,
+// ...Pdf, ...Xls) and runs its DoExport (report, file name);
+// RunSummaryWriter the summary (TRV_DupExporterSmr, every format); a
+// format whose writer is not part of this build answers "no writer for
+// report format" and the job fails. Every file output is written atomically, so a
 // failed job leaves a previous file of the target's name as it was.
 #pragma once
 
@@ -34,6 +36,7 @@ class TRV_DupReport;
 class TRV_HbkConfig;
 class TRV_HbkConfigUser;
 class TRV_SqlManager;
+class TRV_StringList;
 
 // Report modes.
 constexpr uint32_t TRV_DUP_MODE_SUMMARY = 0;
@@ -70,6 +73,10 @@ public:
     // Writes the report into the file in the format and mode. 0 when a job
     // runs already or the thread cannot start.
     int StartExport(TRV_DupReport* report, uint32_t format, uint32_t mode, const char* fileName);
+    // Writes the report into the string list (an e-mail body): formats 0,
+    // 1 and 2, and the summary (mode 0) also in 5; the list is emptied
+    // first. Another format fails with "no writer for report format".
+    int StartExport(TRV_DupReport* report, uint32_t format, uint32_t mode, TRV_StringList* list);
     // Saves the report into (TRV_DUP_SQL_SAVE) or loads it from
     // (TRV_DUP_SQL_LOAD, the report id) the report database.
     int StartProcess(TRV_SqlManager* manager, TRV_DupReport* report, uint32_t reportId, uint32_t sqlOperation);
@@ -107,6 +114,7 @@ public:
     const char* GetFileName() const { return m_FileName; }
     uint32_t GetFileFlags() const { return m_FileFlags; }
     void SetFileFlags(uint32_t flags) { m_FileFlags = flags; }
+    TRV_StringList* GetStringList() const { return m_StringList; }
     TRV_SqlManager* GetSqlManager() const { return m_SqlManager; }
     uint32_t GetSqlOperation() const { return m_SqlOperation; }
     uint32_t GetReportId() const { return m_ReportId; }
@@ -159,6 +167,7 @@ private:
     uint32_t m_ReportMode = TRV_INFINITE;
     char m_FileName[TRV_MAX_PATH] = {};
     uint32_t m_FileFlags;
+    TRV_StringList* m_StringList = nullptr;
     TRV_SqlManager* m_SqlManager = nullptr;
     uint32_t m_SqlOperation = TRV_INFINITE;
     uint32_t m_ReportId = TRV_INFINITE;

@@ -11,6 +11,7 @@
 #include "configobj/TRV_ConfigObj.h"
 #include "configobj/TRV_Field.h"
 #include "core/TRV_Reporter.h"
+#include "engine/TRV_ExportHeader.h"
 #include "size/export/TRV_SizeExportCategories.h"
 #include "size/export/TRV_SizeExportEntry.h"
 #include "size/export/TRV_SizeExportWalk.h"
@@ -184,25 +185,10 @@ int TRV_SizeExporterCsv::DoExportFlatZip(TRV_SizeReport* report, const char* pat
 
 int TRV_SizeExporterCsv::ExportHeader(TRV_SizeReport* report)
 {
-    TRV_HbkConfig* config = m_Reporter ? m_Reporter->GetConfig() : nullptr;
-    const char* product = TRV_HbkGetProductName(config ? config->GetProductType() : 0);
-    char generator[TRV_MAX_PATH];
-    snprintf(generator, sizeof(generator), "GENERATOR: %s v%s - %s", product, TRV_HBK_PRODUCT_VERSION,
-             config ? config->GetProductUrl() : "");
-    if (!WriteString(Text(generator).c_str()) || !WriteString("") ||
-        !WriteString(Text(report->GetReportTitle()).c_str()) || !WriteString("") || !WriteString("Summary:") ||
-        !WriteString(""))
-        return 0;
-    TRV_ConfigObj* results = report->GetResults();
-    for (uint32_t i = 0; i < results->GetFieldCount(); ++i) {
-        TRV_Field* field = nullptr;
-        if (!results->GetFieldByIndex(i, &field) || !field)
-            continue;
-        if (!WriteString(Join({Text(field->GetName()), Text(field->GetValue())}).c_str()))
-            return 0;
-    }
-    int filter = m_Reporter && m_Reporter->IsFilterActive();
-    return WriteString(Join({"File Filter", filter ? "On" : "Off"}).c_str()) && WriteString("");
+    return TRV_ExportHeader::WriteSummaryBlock(
+        &m_Sink, m_Reporter ? m_Reporter->GetConfig() : nullptr, report, m_Reporter && m_Reporter->IsFilterActive(),
+        [this](const char* text) { return Text(text); },
+        [this](const char* name, const char* value) { return Join({Text(name), Text(value)}); });
 }
 
 int TRV_SizeExporterCsv::ExportCategories(TRV_SizeReport* /*report*/)

@@ -17,6 +17,7 @@
 #include "docs/TRV_PdfPieChart.h"
 #include "docs/TRV_PdfTable.h"
 #include "docs/TRV_XlsWorkbook.h"
+#include "engine/TRV_ExportValueList.h"
 #include "records/TRV_Categories.h"
 #include "settings/actions/TRV_ReportAction.h"
 #include "size/export/TRV_SizeExportEntry.h"
@@ -34,7 +35,6 @@
 namespace {
 
 constexpr const char* kClass = "TRV_SizeExporterSmr";
-constexpr const char* kOther = "Other";
 constexpr const char* kNoCaption = "Disk Space Analysis Results";
 // The fixed open flags of summary files (the reporter's file flags do not
 // apply to them).
@@ -364,51 +364,14 @@ int TRV_SizeExporterSmr::ClassifySizeTree(TRV_SizeReport* report, TRV_SizeTree* 
 int TRV_SizeExporterSmr::FillValueLists(TRV_NameHashTable<tagTRV_CLS_CATEGORY*>* categories,
                                         TRV_List<uint64_t>* spaceList, TRV_List<uint64_t>* filesList)
 {
-    spaceList->Clear();
-    filesList->Clear();
-    uint32_t count = categories ? categories->GetItemCount() : 0;
-    if (!count)
-        return 1;
-    std::vector<tagTRV_CLS_CATEGORY*> array;
-    try {
-        array.resize(count);
-    } catch (const std::bad_alloc&) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeExporterSmr::ClassifySizeTree: Cannot alloc category list");
-        return 0;
-    }
-    if (!categories->FillItemArray(array.data(), count))
-        return 0;
-    if (count > 1)
-        TRV_SortCategories(array.data(), count, TRV_CAT_SORT_SPACE);
-    for (tagTRV_CLS_CATEGORY* category : array) {
-        if (!spaceList->AddItemToTail(category->Space, category->Name))
-            return 0;
-    }
-    if (count > 1)
-        TRV_SortCategories(array.data(), count, TRV_CAT_SORT_FILES);
-    for (tagTRV_CLS_CATEGORY* category : array) {
-        if (!filesList->AddItemToTail(static_cast<uint64_t>(category->Files), category->Name))
-            return 0;
-    }
-    return 1;
+    return TRV_ExportValueList::Fill(categories, spaceList, filesList,
+                                     "TRV_SizeExporterSmr::ClassifySizeTree: Cannot alloc category list");
 }
 
 int TRV_SizeExporterSmr::NormalizeValueList(TRV_List<uint64_t>* list, uint32_t limit)
 {
-    if (limit == 0 || list->Count() <= limit)
-        return 1;
-    uint64_t other = 0;
-    while (list->Count() > limit - 1) {
-        auto* tail = list->GetTail();
-        other += tail->m_Item;
-        list->DeleteListItem(tail);
-    }
-    if (other && !list->AddItemToTail(other, kOther)) {
-        TRV_REPORT(TRV_LEVEL_ERROR,
-                   "TRV_SizeExporterSmr::NormalizeValueList: cannot add other category to the value list");
-        return 0;
-    }
-    return 1;
+    return TRV_ExportValueList::Fold(
+        list, limit, "TRV_SizeExporterSmr::NormalizeValueList: cannot add other category to the value list");
 }
 
 template <class Writer>

@@ -8,6 +8,7 @@
 #include "config/TRV_HbkConfigUser.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "configobj/TRV_Field.h"
+#include "engine/TRV_ExportHeader.h"
 #include "size/export/TRV_SizeExportCategories.h"
 #include "size/export/TRV_SizeExportEntry.h"
 #include "size/export/TRV_SizeExporterCsv.h"
@@ -101,37 +102,7 @@ int TRV_SizeExporterText::WriteFormat(const char* format, ...)
 
 std::string TRV_SizeExporterText::Plain(const char* text)
 {
-    std::string out;
-    if (!text)
-        return out;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
-        if (*p == '\\') {
-            out += "\\\\";
-            continue;
-        }
-        if (*p >= 0x20 && *p != 0x7F) {
-            out += static_cast<char>(*p);
-            continue;
-        }
-        switch (*p) {
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        default: {
-            char hex[8];
-            snprintf(hex, sizeof(hex), "\\x%02X", static_cast<unsigned>(*p));
-            out += hex;
-            break;
-        }
-        }
-    }
-    return out;
+    return TRV_ExportHeader::Plain(text);
 }
 
 int TRV_SizeExporterText::UseUtf8Header() const
@@ -190,23 +161,12 @@ int TRV_SizeExporterText::DoExportFlatZip(TRV_SizeReport* report, const char* pa
 
 int TRV_SizeExporterText::ExportHeader(TRV_SizeReport* report)
 {
-    TRV_HbkConfig* config = m_Reporter ? m_Reporter->GetConfig() : nullptr;
-    const char* product = TRV_HbkGetProductName(config ? config->GetProductType() : 0);
-    if (!WriteFormat("GENERATOR: %s v%s - %s", product, TRV_HBK_PRODUCT_VERSION,
-                     Plain(config ? config->GetProductUrl() : "").c_str()) ||
-        !WriteString("") || !WriteString(Plain(report->GetReportTitle())) || !WriteString("") ||
-        !WriteString("Summary:") || !WriteString(""))
-        return 0;
-    TRV_ConfigObj* results = report->GetResults();
-    for (uint32_t i = 0; i < results->GetFieldCount(); ++i) {
-        TRV_Field* field = nullptr;
-        if (!results->GetFieldByIndex(i, &field) || !field)
-            continue;
-        if (!WriteFormat("%-16s %s", Plain(field->GetName()).c_str(), Plain(field->GetValue()).c_str()))
-            return 0;
-    }
-    int filter = m_Reporter && m_Reporter->IsFilterActive();
-    return WriteFormat("%-16s %s", "File Filter", filter ? "On" : "Off") && WriteString("");
+    return TRV_ExportHeader::WriteSummaryBlock(
+        &m_Sink, m_Reporter ? m_Reporter->GetConfig() : nullptr, report, m_Reporter && m_Reporter->IsFilterActive(),
+        [](const char* text) { return Plain(text); },
+        [](const char* name, const char* value) {
+            return TRV_FormatString("%-16s %s", Plain(name).c_str(), Plain(value).c_str());
+        });
 }
 
 int TRV_SizeExporterText::ExportCategories(TRV_SizeReport* /*report*/)

@@ -123,9 +123,10 @@ TEST_F(HbkToolTest, RunDispatchesAndAnswersUsageErrors)
         {{"-help", "nosuch", "-quiet"}, 1, "Invalid command name - nosuch\n"},
         {{"-v", "-quiet"}, 1, ""},
         {{"-export_plugin", "-quiet"}, 1, ""},
-        {{"-duplicates", "-dir", dir, "-quiet"},
+        {{"-hash", "-dir", dir, "-quiet"},
          0,
-         "The command '-duplicates' is not available: its engine is not built in this version of harbrook.\n\n"},
+         "The command '-hash' is not available: its engine is not built in this version of harbrook.\n\n"},
+        {{"-duplicates", "-quiet"}, 0, "No input directories or files specified.\n"},
         {{"-server_status", "-quiet"},
          0,
          "The command '-server_status' is not available: the server interface is not built in this version of "

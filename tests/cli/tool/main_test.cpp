@@ -82,7 +82,7 @@ TEST_F(HarbrookProgramTest, UsageErrorsAndHelp)
         {{"-Analyze"}, 1, {"Invalid command name - 'Analyze'\n\nUse 'harbrook -help' for command line syntax.\n\n"}},
         {{"stray"}, 1, {"Invalid command line.", "Use 'harbrook -help' for command line syntax."}},
         {{"-input_list", m_Dir / "none.txt", "-analyze"}, 1, {"Unable to open input list file - " + (m_Dir / "none.txt")}},
-        {{"-duplicates", "-dir", m_Dir.Path()}, 1, {"'-duplicates' is not available"}},
+        {{"-hash", "-dir", m_Dir.Path()}, 1, {"'-hash' is not available"}},
         {{"-help", "nosuch"}, 0, {"Invalid command name - nosuch\n"}},
         {{"-help", "analyze"},
          0,

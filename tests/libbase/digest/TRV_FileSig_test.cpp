@@ -200,3 +200,33 @@ TEST(TRV_FileSig, BlocksKeptBetweenFilesNeverMixThem)
     EXPECT_EQ(Hex(task), kBig);
     EXPECT_EQ(nested.Digest, kAbc);
 }
+
+// The head checksum reads only the first bytes: two files that differ after
+// the head agree, a difference inside it shows, and a short file is read
+// whole (its checksum is that of the whole file).
+TEST(TRV_FileSig, HeadChecksumCoversOnlyTheHead)
+{
+    TempDir dir;
+    std::string data = Big();
+    std::string later = data;
+    later[5000] ^= 1;
+    std::string early = data;
+    early[100] ^= 1;
+    auto task = std::make_unique<TRV_FileTask>();
+    auto crcOf = [&](const std::string& name, const std::string& content, uint64_t head, uint32_t block) {
+        task->SetFullName(dir.WriteFile(name, content).c_str());
+        TRV_FileSig sig(nullptr, block);
+        EXPECT_TRUE(sig.CalcCRCHead(task.get(), head));
+        return task->GetCrc();
+    };
+    for (uint32_t block : {0u, 1000u}) {
+        const uint32_t base = crcOf("a.bin", data, 4096, block);
+        EXPECT_EQ(crcOf("later.bin", later, 4096, block), base);
+        EXPECT_NE(crcOf("early.bin", early, 4096, block), base);
+    }
+    TRV_FileSig whole(nullptr);
+    task->SetFullName(dir.WriteFile("short.bin", "short").c_str());
+    ASSERT_TRUE(whole.CalcCRC(task.get()));
+    const uint32_t full = task->GetCrc();
+    EXPECT_EQ(crcOf("short.bin", "short", 4096, 0), full);
+}

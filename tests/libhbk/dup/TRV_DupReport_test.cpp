@@ -105,8 +105,7 @@ TEST(TRV_DupReport, NativeFileRoundTripsTheWholeReport)
     ASSERT_EQ(loaded.Load(path.c_str(), 1, &loading, &error), 1);
     EXPECT_LE(loading.m_Max, 100u);
     EXPECT_EQ(loaded.IsLoaded(), 1);
-    // The signature is not part of the report file.
-    EXPECT_EQ(DumpSets(loaded, false), DumpSets(report, false));
+    EXPECT_EQ(DumpSets(loaded), DumpSets(report));
     EXPECT_EQ(Inputs(&loaded), Inputs(&report));
     EXPECT_EQ(Users(&loaded), Users(&report));
     EXPECT_EQ(loaded.GetDupSets(), 3u);
@@ -116,7 +115,7 @@ TEST(TRV_DupReport, NativeFileRoundTripsTheWholeReport)
     EXPECT_EQ(loaded.GetSelectedSpace(), report.GetSelectedSpace());
     EXPECT_EQ(loaded.GetMaxDisplaySet(), 77u);
     EXPECT_STREQ(loaded.GetCommandName(), "Find, \"dups\"");
-    EXPECT_STREQ(loaded.GetVersion(), "2.0");
+    EXPECT_STREQ(loaded.GetVersion(), "2.1");
 
     // Header, counters and owners only.
     TRV_DupReport header(nullptr, nullptr, nullptr);
@@ -273,7 +272,7 @@ TEST(TRV_DupReport, ShowDuplicatesListsEverySet)
     EXPECT_EQ(out.rfind("\n3 Duplicate File Sets:\n", 0), 0u) << out;
 }
 
-TEST(TRV_DupReport, ExportWritesTheReportFileAndRefusesWhatIsNotBuilt)
+TEST(TRV_DupReport, ExportWritesTheReportFileAndEveryDocumentAndRefusesBadRequests)
 {
     TRV_DupReport report(nullptr, nullptr, nullptr);
     FillDupReport(&report);
@@ -283,7 +282,7 @@ TEST(TRV_DupReport, ExportWritesTheReportFileAndRefusesWhatIsNotBuilt)
     ASSERT_EQ(report.Export(path.c_str(), 3, 5, &error), 1);
     TRV_DupReport loaded(nullptr, nullptr, nullptr);
     ASSERT_EQ(loaded.Load(path.c_str(), 1, nullptr, &error), 1);
-    EXPECT_EQ(DumpSets(loaded, false), DumpSets(report, false));
+    EXPECT_EQ(DumpSets(loaded), DumpSets(report));
 
     struct Case {
         uint32_t Format;
@@ -292,9 +291,8 @@ TEST(TRV_DupReport, ExportWritesTheReportFileAndRefusesWhatIsNotBuilt)
     };
     const Case cases[] = {
         {21, 5, "TRV_DupReporter::DoProcessFull: invalid report format - 21"},
-        {0, 5, "TRV_DupReporter::DoProcessFull: no writer for report format - 0"},
         {0, 2, "TRV_DupReporter::ThreadFunc: invalid report mode - 2"},
-        {0, 0, "TRV_DupReporter::DoProcessSummary: no summary writer for report format - 0"},
+        {21, 0, "TRV_DupExporterSmr::DoExport: invalid report format - 21"},
     };
     for (const Case& c : cases) {
         // A file already at the target stays as it was.
@@ -308,6 +306,10 @@ TEST(TRV_DupReport, ExportWritesTheReportFileAndRefusesWhatIsNotBuilt)
         EXPECT_TRUE(capture.Contains(c.Message)) << c.Message;
         EXPECT_EQ(ReadWholeFile(target), "mine");
     }
+    // Every document format has its writer.
+    const std::string html = dir / "kept.html";
+    ASSERT_EQ(report.Export(html.c_str(), 0, 5, &error), 1);
+    EXPECT_EQ(ReadWholeFile(html).rfind("<!DOCTYPE html>", 0), 0u);
 }
 
 class DupReportSqlTest : public SqlReportTest {};

@@ -192,7 +192,8 @@ TEST(TRV_DupSet, TextFormRoundTripsEveryName)
         const TRV_DupSet* written = node->m_Item;
         TRV_DupSet read;
         read.SetSignature("stale");
-        ASSERT_EQ(read.Deserialize(&report, &store, "2.0"), 1);
+        ASSERT_EQ(read.Deserialize(&report, &store, TRV_DUP_REPORT_VERSION), 1);
+        EXPECT_STREQ(read.GetSignature(), written->GetSignature());
         EXPECT_EQ(read.GetSetId(), written->GetSetId());
         EXPECT_EQ(read.GetActionType(), written->GetActionType());
         EXPECT_STREQ(read.GetActionValue(), written->GetActionValue());
@@ -228,6 +229,8 @@ TEST(TRV_DupSet, ReadsTheFirstFormAndRefusesBrokenLines)
         {"first form", {"3 100 9 4294967295 ", "1", "9 1 2024 3 5 10 0 0 2024 3 5 10 0 1 2024 3 5 10 0 2 4 7 old name"},
          "1.0", 1},
         {"original matches no file", {"3 100 5 2 ", "1", "9 0 1 2 3 4 7 32 x"}, "2.0", 1},
+        {"signature and action value", {"3 100 9 3 AB12  /to dir", "1", "9 0 1 2 3 4 7 32 x"}, "2.1", 1},
+        {"no signature word", {"3 100 9 3", "0"}, "2.1", 0},
         {"missing file line", {"3 100 5 2 ", "2", "9 0 1 2 3 4 7 32 x"}, "2.0", 0},
         {"letters in a number", {"3 1x0 5 2 ", "0"}, "2.0", 0},
         {"short file line", {"3 100 5 2 ", "1", "9 0 1 2"}, "2.0", 0},
@@ -246,6 +249,7 @@ TEST(TRV_DupSet, ReadsTheFirstFormAndRefusesBrokenLines)
         uint32_t error = 0;
         ASSERT_EQ(store.Open(path.c_str(), &error), 1);
         TRV_DupSet set;
+        set.SetSignature("stale");
         EXPECT_EQ(set.Deserialize(nullptr, &store, c.Version), c.Result) << c.What;
         if (std::string(c.What) == "first form") {
             ASSERT_EQ(set.GetFileCount(), 1u);
@@ -260,8 +264,13 @@ TEST(TRV_DupSet, ReadsTheFirstFormAndRefusesBrokenLines)
             EXPECT_EQ(set.GetActionType(), TRV_DUP_ACTION_NONE);
             EXPECT_STREQ(set.GetActionValue(), "");
         }
+        if (std::string(c.What) == "signature and action value") {
+            EXPECT_STREQ(set.GetSignature(), "AB12");
+            EXPECT_STREQ(set.GetActionValue(), " /to dir");
+        }
         if (std::string(c.What) == "original matches no file") {
             EXPECT_EQ(set.GetOriginalFile(), nullptr);
+            EXPECT_STREQ(set.GetSignature(), "");
         }
     }
 }

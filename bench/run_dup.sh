@@ -1,0 +1,222 @@
+#!/usr/bin/env bash
+# Duplicate files search beside jdupes, rdfind, fdupes and rmlint on one
+# generated tree: N files (100,000 by default, about 1.8 GB) with planted
+# duplicate sets and decoys (files of equal size, and files of equal size
+# and equal head that differ later). First every tool's sets are compared
+# with Harbrook's (sorted set lists, diffed), then each tool runs with a hot
+# cache (and a cold one when the page cache may be dropped: root, --cold),
+# printing wall time and peak memory, and beside them the floor: reading and
+# hashing every candidate byte once on T threads (dup_floor).
+# Builds harbrook and dup_floor in a Release tree (build/release).
+#
+#   bash bench/run_dup.sh [--files N] [--mb MB] [--threads T] [--rounds R] [--cold] [--keep]
+# HBK_JOBS sets the build's parallel jobs (3 by default).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source bench/common.sh
+
+files=100000
+mb=1800
+threads=8
+rounds=1
+cold=0
+keep=0
+while [ $# -gt 0 ]; do
+    case $1 in
+    --files) files=$2; shift 2 ;;
+    --mb) mb=$2; shift 2 ;;
+    --threads) threads=$2; shift 2 ;;
+    --rounds) rounds=$2; shift 2 ;;
+    --cold) cold=1; shift ;;
+    --keep) keep=1; shift ;;
+    *) echo "unknown option $1" >&2; exit 2 ;;
+    esac
+done
+
+missing=()
+for tool in jdupes rdfind fdupes rmlint; do
+    command -v "$tool" >/dev/null || missing+=("$tool")
+done
+[ -x /usr/bin/time ] || missing+=(time)
+if [ ${#missing[@]} -gt 0 ]; then
+    apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
+fi
+
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DHBK_BUILD_BENCH=ON >/dev/null
+cmake --build build/release -j "${HBK_JOBS:-3}" --target harbrook dup_floor >/dev/null
+harbrook=$(find build/release -name harbrook -type f -perm -u+x | head -1)
+floor=$(find build/release -name dup_floor -type f -perm -u+x | head -1)
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/hbk_dup.XXXXXX")
+if [ "$keep" = 1 ]; then
+    trap 'echo "tree kept under $work"' EXIT
+else
+    trap 'rm -rf "$work"' EXIT
+fi
+tree=$work/tree
+export XDG_CONFIG_HOME=$work/config HOME=$work/home HARBROOK_STATE_DIR=$work/state HARBROOK_CONF_DIR=$work/conf
+mkdir -p "$HOME" "$work/conf"
+
+echo "generating $files files (about $mb MB) ..."
+python3 - "$tree" "$files" "$mb" "$work/candidates.txt" <<'PY'
+import os, random, sys
+root, count, mb, cand_path = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4]
+rng = random.Random(18)
+avg = mb * 1024 * 1024 // count
+pool = os.urandom(4 * 1024 * 1024)
+def content(size, seed):
+    # Deterministic bytes of a size from a seed: a slice of the pool with
+    # the seed written at the front.
+    start = (seed * 7919) % (len(pool) - 1)
+    data = (pool[start:] + pool)[:max(size, 0)]
+    head = seed.to_bytes(8, "little")
+    return (head + data[8:])[:size] if size >= 8 else data
+sizes = {}
+made = 0
+dirs = 0
+def path_of(i):
+    return os.path.join(root, "d%03d" % (i // 10000), "s%03d" % ((i // 100) % 100), "f%06d.bin" % i)
+plan = []
+seed = 1
+while len(plan) < count:
+    kind = rng.random()
+    size = max(1, int(rng.expovariate(1.0 / avg)))
+    if kind < 0.06:        # a duplicate set of 2 to 5 files
+        n = rng.randint(2, 5)
+        data_seed = seed; seed += 1
+        plan += [("dup", size, data_seed, None)] * n
+    elif kind < 0.10:      # decoys: equal size, equal head, different later
+        n = rng.randint(2, 4)
+        size = max(size, 70000)
+        data_seed = seed; seed += 1
+        plan += [("decoy", size, data_seed, k) for k in range(n)]
+    elif kind < 0.14:      # equal size, different head
+        n = rng.randint(2, 4)
+        plan += [("size", size, seed + k, None) for k in range(n)]
+        seed += n
+    else:
+        plan.append(("single", size, seed, None)); seed += 1
+plan = plan[:count]
+rng.shuffle(plan)
+by_size = {}
+for i, (kind, size, s, k) in enumerate(plan):
+    p = path_of(i)
+    os.makedirs(os.path.dirname(p), exist_ok=True)
+    data = content(size, s)
+    if kind == "decoy" and k:
+        cut = size - 1 - (k * 101) % (size // 2)
+        data = data[:cut] + bytes([data[cut] ^ 0xFF]) + data[cut + 1:]
+    with open(p, "wb") as out:
+        out.write(data)
+    by_size.setdefault(size, []).append(p)
+with open(cand_path, "w") as out:
+    for size, paths in by_size.items():
+        if len(paths) > 1:
+            out.write("\n".join(paths) + "\n")
+PY
+du -sh "$tree" | awk '{print "tree: " $1}'
+
+# ---- the sets each tool finds, as sorted lists of sorted paths
+normalize() {  # format file -> sorted set lines (paths joined by tabs)
+    python3 - "$1" "$2" <<'PY'
+import re, sys
+fmt, path = sys.argv[1], sys.argv[2]
+sets, cur = [], []
+lines = open(path, encoding="utf-8", errors="surrogateescape").read().split("\n")
+if fmt == "harbrook":
+    for line in lines:
+        if line.startswith("Duplicate Set "):
+            if cur: sets.append(cur)
+            cur = []
+        else:
+            m = re.match(r"^\s*\d+ : (/.*)$", line)
+            if m: cur.append(m.group(1))
+    if cur: sets.append(cur)
+elif fmt == "blank":        # jdupes, fdupes, rmlint's fdupes form
+    for line in lines:
+        if line.strip() == "":
+            if cur: sets.append(cur)
+            cur = []
+        elif line.startswith("/"):
+            cur.append(line)
+    if cur: sets.append(cur)
+elif fmt == "rdfind":
+    groups = {}
+    for line in lines:
+        if not line or line.startswith("#"): continue
+        parts = line.split(" ", 7)
+        if len(parts) < 8 or not parts[0].startswith("DUPTYPE"): continue
+        groups.setdefault(abs(int(parts[1])), []).append(parts[7])
+    sets = [g for g in groups.values() if len(g) > 1]
+for s in sorted(sorted(x) for x in sets):
+    print("\t".join(s))
+PY
+}
+
+hb_args=(-duplicates -dir "$tree" -streams "$threads" -scanners 4 -no_progress -quiet -max_dup_set 1000000)
+run_tool() {  # name -> command line
+    case $1 in
+    harbrook) echo "$harbrook ${hb_args[*]}" ;;
+    jdupes) echo "jdupes -r -q $tree" ;;
+    rdfind) echo "rdfind -dryrun true -outputname $work/rdfind.txt $tree" ;;
+    fdupes) echo "fdupes -r -q $tree" ;;
+    rmlint) echo "rmlint -T df -o fdupes:$work/rmlint.txt -o summary:/dev/null -t $threads $tree" ;;
+    floor) echo "$floor $threads $work/candidates.txt" ;;
+    esac
+}
+
+echo "== checking that every tool finds the same sets"
+XDG_CONFIG_HOME=$work/config "$harbrook" "${hb_args[@]}" > "$work/harbrook.out" 2>&1 || true
+normalize harbrook "$work/harbrook.out" > "$work/harbrook.sets"
+jdupes -r -q "$tree" > "$work/jdupes.out" 2>/dev/null || true
+normalize blank "$work/jdupes.out" > "$work/jdupes.sets"
+fdupes -r -q "$tree" > "$work/fdupes.out" 2>/dev/null || true
+normalize blank "$work/fdupes.out" > "$work/fdupes.sets"
+rdfind -dryrun true -outputname "$work/rdfind.txt" "$tree" >/dev/null 2>&1 || true
+normalize rdfind "$work/rdfind.txt" > "$work/rdfind.sets"
+rmlint -T df -o fdupes:"$work/rmlint.txt" -o summary:/dev/null "$tree" >/dev/null 2>&1 || true
+normalize blank "$work/rmlint.txt" > "$work/rmlint.sets"
+printf "  %-9s %6s sets\n" harbrook "$(wc -l < "$work/harbrook.sets")"
+for tool in jdupes rdfind fdupes rmlint; do
+    if diff -q "$work/harbrook.sets" "$work/$tool.sets" >/dev/null; then
+        printf "  %-9s %6s sets, same as harbrook\n" "$tool" "$(wc -l < "$work/$tool.sets")"
+    else
+        printf "  %-9s %6s sets, DIFFERENT from harbrook:\n" "$tool" "$(wc -l < "$work/$tool.sets")"
+        diff "$work/harbrook.sets" "$work/$tool.sets" | head -5 | sed 's/^/    /'
+    fi
+done
+
+drop_caches() {
+    sync
+    echo 3 > /proc/sys/vm/drop_caches
+}
+can_drop=0
+if [ "$cold" = 1 ] && [ -w /proc/sys/vm/drop_caches ]; then
+    can_drop=1
+fi
+
+tools=(harbrook jdupes rdfind fdupes rmlint floor)
+for cache in hot cold; do
+    [ "$cache" = cold ] && [ "$can_drop" = 0 ] && { echo "(cold cache skipped: needs --cold and root)"; continue; }
+    echo "== $cache cache, $rounds round(s), $threads threads for harbrook, rmlint and the floor"
+    [ "$cache" = hot ] && cat $(find "$tree" -type f) > /dev/null
+    for round in $(seq "$rounds"); do
+        for tool in "${tools[@]}"; do
+            [ "$cache" = cold ] && drop_caches
+            # shellcheck disable=SC2046
+            /usr/bin/time -o "$work/time.txt" -f "%e %M" $(run_tool "$tool") >/dev/null 2>&1 || echo "  ($tool failed)" >&2
+            read -r wall rss < "$work/time.txt"
+            echo "$wall" >> "$work/$cache.$tool.wall"
+            echo "$rss" >> "$work/$cache.$tool.rss"
+        done
+    done
+    read -r hb < <(sort -g "$work/$cache.harbrook.wall" | head -1)
+    printf "  %-9s %9s %11s %14s\n" tool "min s" "peak kB" "harbrook/tool"
+    for tool in "${tools[@]}"; do
+        t=$(sort -g "$work/$cache.$tool.wall" | head -1)
+        rss=$(sort -g "$work/$cache.$tool.rss" | tail -1)
+        printf "  %-9s %9.2f %11d %14s\n" "$tool" "$t" "$rss" \
+            "$(awk -v a="$hb" -v b="$t" 'BEGIN{printf (b > 0 ? "%.2f" : "-"), a / b}')"
+    done
+done

@@ -1,0 +1,407 @@
+#include "runners/TRV_HbkDupRunner.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "commands/TRV_Command.h"
+#include "console/TRV_HbkActionCtrl.h"
+#include "containers/TRV_MemPool1.h"
+#include "core/TRV_Reporter.h"
+#include "core/TRV_Types.h"
+#include "dup/TRV_DupActionProc.h"
+#include "dup/TRV_DupAnalyzer.h"
+#include "dup/TRV_DupManager.h"
+#include "dup/TRV_DupReport.h"
+#include "dup/export/TRV_DupReporter.h"
+#include "fs/TRV_Path.h"
+#include "reportdb/TRV_SqlManager.h"
+#include "reportstore/TRV_HbkReportFiles.h"
+#include "runners/TRV_HbkRunFrame.h"
+#include "runners/TRV_HbkSpaceRunner.h"
+#include "settings/TRV_DupOperation.h"
+#include "settings/actions/TRV_DupActionList.h"
+#include "settings/actions/TRV_ReportAction.h"
+#include "text/TRV_String.h"
+#include "text/TRV_Time.h"
+#include "tool/TRV_HbkContext.h"
+#include "tool/TRV_HbkTool.h"
+
+namespace {
+
+constexpr const char* kReportWord = "Duplicate Files";
+constexpr uint32_t kBatchPause = 1000;
+constexpr uint32_t kReporterPoll = 100;
+constexpr uint32_t kShortPath = 80;
+constexpr uint32_t kMaxThreads = 64;
+
+struct ReportOption {
+    const char* Name;
+    uint32_t Format;
+    uint32_t Capacity;
+};
+constexpr ReportOption kReportOptions[] = {
+    {"save_text_report", TRV_REPORT_FORMAT_TEXT, TRV_MAX_PATH},
+    {"save_csv_report", TRV_REPORT_FORMAT_CSV, TRV_MAX_NAME},
+    {"save_xml_report", TRV_REPORT_FORMAT_XML, TRV_MAX_NAME},
+    {"save_pdf_report", TRV_REPORT_FORMAT_PDF, TRV_MAX_NAME},
+    {"save_xlsx_report", TRV_REPORT_FORMAT_XLSX, TRV_MAX_NAME},
+    {"save_html_report", TRV_REPORT_FORMAT_HTML, TRV_MAX_NAME},
+    {"save_report", TRV_REPORT_FORMAT_NATIVE, TRV_MAX_NAME},
+};
+
+uint32_t Decimal(const std::string& text)
+{
+    return static_cast<uint32_t>(strtoul(text.c_str(), nullptr, 10));
+}
+
+bool EndsWithZip(const std::string& name)
+{
+    if (name.size() < 4)
+        return false;
+    std::string tail = name.substr(name.size() - 4);
+    for (char& c : tail)
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return tail == ".zip";
+}
+
+uint32_t WaitForReporter(TRV_DupReporter* reporter)
+{
+    while (reporter->GetProcessStatus() == TRV_DUP_REPORTER_RUNNING)
+        reporter->Wait(kReporterPoll);
+    reporter->StopAll();
+    return reporter->GetProcessStatus();
+}
+
+std::string Join(const char* dir, const char* name)
+{
+    char full[TRV_MAX_PATH];
+    if (dir && name && TRV_PathJoin(dir, name, full, sizeof(full)))
+        return full;
+    return std::string(dir ? dir : "") + "/" + (name ? name : "");
+}
+
+}  // namespace
+
+int TRV_HbkDupRunner::CmdDuplicates()
+{
+    TRV_DupOperation operation(m_Tool->GetUserConfig());
+    operation.InitDefaultOptions();
+    operation.SetCommandName(kReportWord);
+    return RunDuplicates(m_Tool->GetContext(), &operation);
+}
+
+int TRV_HbkDupRunner::LoadDuplicatesCommand(TRV_HbkContext* context, TRV_Command* command)
+{
+    TRV_DupOperation operation(m_Tool->GetUserConfig());
+    if (!operation.Deserialize(command->GetData())) {
+        printf("Error loading duplicates command - %s\n", command->GetName());
+        return 0;
+    }
+    operation.SetCommandName(command->GetName());
+    return RunDuplicates(context, &operation);
+}
+
+int TRV_HbkDupRunner::RunDuplicates(TRV_HbkContext* context, TRV_DupOperation* operation)
+{
+    std::string hosts = m_Tool->GetOption("server", TRV_MAX_PATH);
+    if (!hosts.empty())
+        return RunDuplicatesOnShares(context, operation, hosts.c_str());
+    if (m_Tool->HasOption("network")) {
+        std::string networkHosts;
+        if (!m_Tool->EnumNetworkHosts(&networkHosts))
+            return 0;
+        return RunDuplicatesOnShares(context, operation, networkHosts.c_str());
+    }
+    if (m_Tool->HasOption("batch")) {
+        std::vector<std::string> directories;
+        for (auto* node = context->GetInputDirs()->GetHead(); node; node = node->m_Next)
+            directories.emplace_back(node->m_Name ? node->m_Name : "");
+        if (directories.empty()) {
+            for (auto* node = operation->GetInputs()->GetHead(); node; node = node->m_Next)
+                if (node->m_Item == TRV_INPUT_DIRECTORY && node->m_Name && *node->m_Name)
+                    directories.emplace_back(node->m_Name);
+        }
+        for (size_t i = 0; i < directories.size(); ++i) {
+            if (i)
+                TRV_Sleep(kBatchPause);
+            printf("Processing Directory: %s\n\n", directories[i].c_str());
+            TRV_List<uint32_t> one;
+            TRV_List<uint32_t> none;
+            one.AddItemToTail(TRV_INPUT_DIRECTORY, directories[i].c_str());
+            if (!ProcessDuplicates(context, operation, &one, &none, context->GetInputsMode()))
+                return 0;
+        }
+        return 1;
+    }
+    return ProcessDuplicates(context, operation, context->GetInputDirs(), context->GetInputFiles(),
+                             context->GetInputsMode());
+}
+
+int TRV_HbkDupRunner::RunDuplicatesOnShares(TRV_HbkContext* context, TRV_DupOperation* operation,
+                                            const char* hosts)
+{
+    std::vector<std::string> shares;
+    if (!m_Tool->EnumNetworkShares(hosts, &shares))
+        return 0;
+    context->ClearInputs();
+    TRV_List<uint32_t> none;
+    if (m_Tool->HasOption("batch")) {
+        for (size_t i = 0; i < shares.size(); ++i) {
+            if (i)
+                TRV_Sleep(kBatchPause);
+            printf("Processing Network Share: %s\n\n", shares[i].c_str());
+            TRV_List<uint32_t> one;
+            one.AddItemToTail(TRV_INPUT_DIRECTORY, shares[i].c_str());
+            if (!ProcessDuplicates(context, operation, &one, &none, context->GetInputsMode()))
+                return 0;
+        }
+        return 1;
+    }
+    for (const std::string& share : shares)
+        context->GetInputDirs()->AddItemToTail(TRV_INPUT_DIRECTORY, share.c_str());
+    printf("Processing Network Shares:\n\n");
+    for (const std::string& share : shares)
+        printf("%s\n", share.c_str());
+    printf("\n");
+    return ProcessDuplicates(context, operation, context->GetInputDirs(), &none, context->GetInputsMode());
+}
+
+int TRV_HbkDupRunner::ApplyScanOptions(TRV_DupOperation* operation)
+{
+    if (m_Tool->HasOption("scanners")) {
+        const uint32_t value = Decimal(m_Tool->GetOption("scanners", TRV_MAX_NAME));
+        operation->GetProcessOptions()->SetDirScanThreads(value == 0 ? 1 : std::min<uint32_t>(value, 32));
+    }
+    if (m_Tool->HasOption("streams")) {
+        const uint32_t value = Decimal(m_Tool->GetOption("streams", TRV_MAX_NAME));
+        operation->GetProcessOptions()->SetStreamCount(value == 0 ? 1 : std::min<uint32_t>(value, kMaxThreads));
+    }
+    if (m_Tool->HasOption("show_users"))
+        operation->SetProcessUserNames(1);
+    return 1;
+}
+
+int TRV_HbkDupRunner::ProcessDuplicates(TRV_HbkContext* context, TRV_DupOperation* operation,
+                                        TRV_List<uint32_t>* dirs, TRV_List<uint32_t>* files, uint32_t inputsMode)
+{
+    TRV_HbkActionCtrl actionCtrl(m_Tool);
+    if ((!dirs || !dirs->Count()) && (!files || !files->Count())) {
+        printf("No input directories or files specified.\n");
+        return 0;
+    }
+    auto manager =
+        std::make_unique<TRV_DupManager>(m_Tool->GetConfig(), m_Tool->GetUserConfig(), m_Tool->GetParams());
+    manager->SetActionCtrl(&actionCtrl);
+    ApplyScanOptions(operation);
+    if (!manager->Init(operation, dirs, files, inputsMode))
+        return 0;
+    if (m_Tool->HasOption("file_delay")) {
+        const uint32_t delay = Decimal(m_Tool->GetOption("file_delay", TRV_MAX_NAME));
+        manager->GetFileScanner()->SetFileDelay(std::min<uint32_t>(delay, 100));
+    }
+    if (!manager->StartProcess())
+        return 0;
+    TRV_HbkRunFrame frame(m_Tool);
+    int result = frame.WaitForOperation(context, manager.get());
+    manager->SetActionCtrl(nullptr);
+
+    TRV_DupReport* report = manager->GetDupReport();
+    if (!report->GetSetCount()) {
+        fflush(stdout);
+        return result;
+    }
+    int suppress = 0;
+    TRV_DupOperation* settings = manager->GetDupOperation();
+    if (settings->GetActionCount()) {
+        TRV_DupAnalyzer analyzer(m_Tool->GetConfig(), m_Tool->GetUserConfig(), m_Tool->GetParams());
+        if (!analyzer.AnalyzeDuplicates(settings, report))
+            result = 0;
+        report->UpdateSelectedCounters();
+        manager->UpdateCounters(context->GetCounters());
+        if (report->GetSelectedFiles()) {
+            const uint32_t mode = settings->GetActionsMode();
+            if (mode == TRV_DUP_ACTIONS_SELECT)
+                ShowDuplicateActions(report);
+            if (mode == TRV_DUP_ACTIONS_EXECUTE || m_Tool->HasOption("execute_actions")) {
+                if (!RemoveDuplicates(context, report))
+                    result = 0;
+            }
+            suppress = 1;
+        } else {
+            printf("\nNo duplicate files removal actions selected.\n");
+        }
+    }
+    if (settings->GetSaveReport()) {
+        manager->SaveReport();
+        suppress = 1;
+    } else if (SaveReportFile(report)) {
+        suppress = 1;
+    }
+    if (m_Tool->HasOption("save_to_database"))
+        SaveReportToDatabase(report);
+    else if (!suppress && !m_Tool->HasOption("no_results"))
+        report->ShowDuplicates();
+    fflush(stdout);
+    return result;
+}
+
+int TRV_HbkDupRunner::ShowDuplicateActions(TRV_DupReport* report)
+{
+    TRV_MemPool1 pool;
+    tagTRV_DUP_ACTION_LIST list{};
+    if (!pool.Init() || !report->BuildActionList(&pool, &list))
+        return 0;
+    if (!list.Count) {
+        printf("No duplicate files actions selected.\n");
+        return 1;
+    }
+    printf("Duplicate Files Removal Actions Preview:\n\n");
+    const TRV_HbkPathHash* paths = report->GetPathHash();
+    for (const tagTRV_DUP_ACTION* action = list.Head; action; action = action->Next) {
+        const std::string path = Join(paths->GetPath(action->PathId), action->Name);
+        char shortPath[TRV_MAX_PATH];
+        TRV_BuildShortName(path.c_str(), kShortPath, shortPath, sizeof(shortPath));
+        const std::string original = Join(paths->GetPath(action->OriginalPathId), action->OriginalName);
+        std::string text;
+        switch (action->ActionType) {
+        case 1:
+            text = "Shortcut To: " + original;
+            break;
+        case 2:
+            text = "Delete Duplicate";
+            break;
+        case 3:
+            text = std::string("Move To: ") + (action->Destination ? action->Destination : "");
+            break;
+        case 4:
+            text = "Compress Duplicate";
+            break;
+        case 5:
+            text = std::string("Compress and Move To: ") + (action->Destination ? action->Destination : "");
+            break;
+        case 6:
+            text = "Hard Link To: " + original;
+            break;
+        default:
+            text = "Invalid action type (" + std::to_string(action->ActionType) + ")";
+            break;
+        }
+        printf("%-48s - %s\n", shortPath, text.c_str());
+    }
+    fflush(stdout);
+    return 1;
+}
+
+int TRV_HbkDupRunner::RemoveDuplicates(TRV_HbkContext* context, TRV_DupReport* report)
+{
+    printf("\nRemoving Duplicate Files ...\n\n");
+    fflush(stdout);
+    TRV_DupActionProc proc(m_Tool->GetConfig(), m_Tool->GetUserConfig(), m_Tool->GetParams());
+    if (!proc.Init(report) || !proc.StartProcess())
+        return 0;
+    TRV_HbkRunFrame frame(m_Tool);
+    const int result = frame.WaitForOperation(context, &proc);
+    printf("\n");
+    fflush(stdout);
+    return result;
+}
+
+void TRV_HbkDupRunner::CopyReportOptions(TRV_DupReport* report)
+{
+    const std::string title = m_Tool->GetOption("title", TRV_MAX_NAME);
+    const std::string label = m_Tool->GetOption("label", TRV_MAX_NAME);
+    const std::string host = m_Tool->GetOption("host", TRV_MAX_NAME);
+    if (!title.empty())
+        report->SetReportTitle(title.c_str());
+    if (!label.empty())
+        report->SetLabel(label.c_str());
+    if (!host.empty())
+        report->SetHostName(host.c_str());
+}
+
+int TRV_HbkDupRunner::SaveReportFile(TRV_DupReport* report)
+{
+    if (report->GetTotalFiles() == 0)
+        return 0;
+    const ReportOption* option = nullptr;
+    for (const ReportOption& candidate : kReportOptions) {
+        if (m_Tool->HasOption(candidate.Name)) {
+            option = &candidate;
+            break;
+        }
+    }
+    if (!option)
+        return 0;
+    const std::string destination = m_Tool->GetOption(option->Name, option->Capacity);
+    int generated = 0;
+    char fileName[TRV_MAX_PATH];
+    if (!TRV_HbkBuildReportFileName(option->Format, kReportWord, destination.empty() ? nullptr : destination.c_str(),
+                                    &generated, fileName, sizeof(fileName)))
+        return 0;
+    CopyReportOptions(report);
+    std::string target = fileName;
+    const int compress = m_Tool->HasOption("compress");
+    if (compress && !EndsWithZip(target))
+        target += ".zip";
+    printf("\nSaving Duplicate Files Report ...\n");
+    fflush(stdout);
+    TRV_DupReporter reporter(m_Tool->GetConfig(), m_Tool->GetUserConfig(), m_Tool->GetParams());
+    reporter.SetCompress(compress);
+    reporter.SetFilterActive(0);
+    reporter.SetManageReports(generated);
+    if (!reporter.StartExport(report, option->Format, TRV_DUP_MODE_DETAILED, target.c_str()))
+        return 0;
+    if (WaitForReporter(&reporter) != TRV_DUP_REPORTER_DONE)
+        return 0;
+    printf("\nDuplicate Files Report Saved To:\n\n%s\n\n", target.c_str());
+    return 1;
+}
+
+int TRV_HbkDupRunner::SaveReportToDatabase(TRV_DupReport* report)
+{
+    TRV_HbkConfigUser* user = m_Tool->GetUserConfig();
+    TRV_SqlManager sql(m_Tool->GetConfig(), user, m_Tool->GetParams());
+    const char* configured = user->GetOdbcDataSource();
+    if (configured && *configured && !user->GetEnableOdbc()) {
+        printf("In order to enable database export, open the 'Options' dialog\n");
+        printf("and specify a valid ODBC data source, user name and password.\n");
+        return 0;
+    }
+    const std::string dataSource = TRV_HbkSpaceRunner::GetDataSource(m_Tool);
+    std::string password = user->GetOdbcPassword() ? user->GetOdbcPassword() : "";
+    const char* fromEnvironment = getenv(TRV_HBK_TOOL_ODBC_PASSWORD_ENV);
+    if (password.empty() && fromEnvironment)
+        password = fromEnvironment;
+    char errorText[TRV_MAX_PATH] = "";
+    if (dataSource.empty() ||
+        !sql.Connect(dataSource.c_str(), user->GetOdbcUser(), password.c_str(), errorText, sizeof(errorText))) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Unable to connect to the specified ODBC data source.");
+        TRV_REPORT(TRV_LEVEL_ERROR, "%s", errorText);
+        return 0;
+    }
+    CopyReportOptions(report);
+    uint32_t existing = 0;
+    if (sql.IsReportExists(report->GetType(), report->GetDate(), report->GetTime(), report->GetHostName(),
+                           &existing)) {
+        printf("This report is already in the database.\n");
+        return 0;
+    }
+    TRV_DupReporter reporter(m_Tool->GetConfig(), user, m_Tool->GetParams());
+    reporter.SetManageReports(1);
+    reporter.SetCompress(0);
+    reporter.SetFilterActive(0);
+    if (!reporter.StartProcess(&sql, report, 0xFFFFFFFFu, TRV_DUP_SQL_SAVE))
+        return 0;
+    printf("\nExporting Report To the Database ...\n");
+    fflush(stdout);
+    if (WaitForReporter(&reporter) != TRV_DUP_REPORTER_DONE) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "%s", reporter.GetStatusString());
+        return 0;
+    }
+    printf("\nExport Successfully Completed.\n\n");
+    return 1;
+}

@@ -1,0 +1,53 @@
+// TRV_HbkDupRunner: the duplicate files search of the command-line utility
+// ("-duplicates", and saved commands of type 4). It builds the settings from
+// the defaults (or a saved command), selects the mode (servers, network,
+// batch of directories, or one run), runs TRV_DupManager in the console run
+// frame and then acts on the report: applies the settings' duplicate
+// actions, previews them or removes the duplicates, saves a report file,
+// exports the report into the report database and prints the sets. Bound
+// to the tool; main thread.
+//
+// Results: 1 when the search (and a removal, when one ran) completed, with
+// or without errors (the program then exits with 0); 0 for every failure
+// before the run, and for a search or removal that failed or was aborted.
+#pragma once
+
+#include <cstdint>
+
+#include "containers/TRV_List.h"
+
+class TRV_Command;
+class TRV_DupManager;
+class TRV_DupOperation;
+class TRV_DupReport;
+class TRV_HbkContext;
+class TRV_HbkTool;
+
+class TRV_HbkDupRunner {
+public:
+    explicit TRV_HbkDupRunner(TRV_HbkTool* tool) : m_Tool(tool) {}
+
+    int CmdDuplicates();
+    int LoadDuplicatesCommand(TRV_HbkContext* context, TRV_Command* command);
+    int RunDuplicates(TRV_HbkContext* context, TRV_DupOperation* operation);
+    int RunDuplicatesOnShares(TRV_HbkContext* context, TRV_DupOperation* operation, const char* hosts);
+    int ProcessDuplicates(TRV_HbkContext* context, TRV_DupOperation* operation, TRV_List<uint32_t>* dirs,
+                          TRV_List<uint32_t>* files, uint32_t inputsMode);
+    // The selected removal actions, one line per file. 0 when the list
+    // cannot be built.
+    int ShowDuplicateActions(TRV_DupReport* report);
+    // Runs the removal actions in the run frame. 0 when they cannot start
+    // or the removal failed.
+    int RemoveDuplicates(TRV_HbkContext* context, TRV_DupReport* report);
+    // Saves the report in the format of the first report option given.
+    // 1 when a file was written.
+    int SaveReportFile(TRV_DupReport* report);
+    // Exports the report into the report database. 1 when stored.
+    int SaveReportToDatabase(TRV_DupReport* report);
+    int ApplyScanOptions(TRV_DupOperation* operation);
+
+private:
+    void CopyReportOptions(TRV_DupReport* report);
+
+    TRV_HbkTool* m_Tool;
+};

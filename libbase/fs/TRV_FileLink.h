@@ -1,0 +1,24 @@
+// Making links to files: a symbolic link (the stand-in of a shortcut) and a
+// hard link, each created only at a name where nothing exists yet, and the
+// replacement of a file by such a link in one rename, so that the name
+// always holds either the old file or the link. Plain functions;
+// thread-safe.
+#pragma once
+
+#include <cstdint>
+
+// Creates at linkPath a symbolic link to target. An existing entry at
+// linkPath is never replaced: 0 with TRV_ERR_ALREADY_EXISTS; 0 with the
+// error number on any other failure.
+int TRV_CreateSymbolicLink(const char* target, const char* linkPath, uint32_t* error = nullptr);
+
+// Creates at newPath another name of the file existing (a symbolic link at
+// existing is not followed). An existing entry at newPath is never
+// replaced (TRV_ERR_ALREADY_EXISTS); names on two file systems fail with
+// the cross-device error.
+int TRV_CreateHardLink(const char* existing, const char* newPath, uint32_t* error = nullptr);
+
+// Renames path over target in one step (target, when it exists, is
+// replaced; both in one directory or file system). 0 with the error: then
+// both names are as they were.
+int TRV_RenameOver(const char* path, const char* target, uint32_t* error = nullptr);

@@ -1,0 +1,367 @@
+#include "dup/TRV_DupActionProc.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+
+#include "configobj/TRV_Field.h"
+#include "core/TRV_Errors.h"
+#include "core/TRV_Reporter.h"
+#include "dup/TRV_DupActionProcW.h"
+#include "text/TRV_String.h"
+#include "text/TRV_Time.h"
+
+namespace {
+
+constexpr uint32_t kPoll = 100;
+constexpr uint64_t kRateInterval = 200000;  // microseconds
+constexpr uint32_t kLogItem = 2;
+constexpr uint32_t kModeDelays[] = {0, 5, 50};
+constexpr uint32_t kModeBlockDelays[] = {0, 1, 20};
+constexpr const char* kThreadName = "TRV_DupActionProc::StartProcess";
+
+struct StatusRow {
+    const char* Name;
+    const char* Icon;
+};
+constexpr StatusRow kStatusRows[] = {
+    {"Total Files", "file_attr_16px.png"},
+    {"Freed Space", "hard_disk_16px.png"},
+    {"Process Time", "time_16px.png"},
+    {"Performance", "ram_disk_16px.png"},
+    {"Errors", "file_action_16px.png"},
+};
+constexpr uint32_t kStatusRowCount = sizeof(kStatusRows) / sizeof(kStatusRows[0]);
+
+}  // namespace
+
+TRV_DupActionProc::TRV_DupActionProc(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* profile)
+    : TRV_HbkProcessManager(config, userConfig, profile),
+      m_ProcessLog(userConfig),
+      m_Results("Results", nullptr),
+      m_PauseEvent(1, 1),
+      m_AbortEvent(1, 0),
+      m_InputQueue(TRV_DUP_ACTIONS_QUEUE),
+      m_OutputQueue(TRV_DUP_ACTIONS_QUEUE)
+{
+    const int valid = TRV_HbkProcessManager::IsObjectValid() && m_ProcessLog.IsObjectValid() &&
+                      m_PauseEvent.IsObjectValid() && m_AbortEvent.IsObjectValid() && m_InputQueue.IsObjectValid() &&
+                      m_OutputQueue.IsObjectValid() && m_MemPool.Init();
+    SetObjectValid(valid ? 1 : 0);
+}
+
+TRV_DupActionProc::~TRV_DupActionProc()
+{
+    m_PauseEvent.Set();
+    Unlock(kThreadName);
+    StopWorker();
+}
+
+int TRV_DupActionProc::ResetAll()
+{
+    ResetProcessState();
+    for (auto* counter : {&m_Progress, &m_DoneFiles, &m_TotalFiles, &m_ErrorFiles, &m_Submitted, &m_Completed})
+        counter->store(0);
+    for (auto* counter : {&m_FreedSpace, &m_ProcessTime, &m_TotalSpace})
+        counter->store(0);
+    m_FilesPerSec.store(0.0);
+    m_SelectedFiles = 0;
+    m_SelectedSpace = 0;
+    m_MemPool.Reset();
+    m_PathHash.ClearAll();
+    m_ActionList = {};
+    m_Results.Clear();
+    m_ProcessLog.Clear();
+    tagTRV_DUP_ACTION* entry = nullptr;
+    while (m_InputQueue.PopItem(&entry, 0)) {
+    }
+    while (m_OutputQueue.PopItem(&entry, 0)) {
+    }
+    m_AbortEvent.Reset();
+    return 1;
+}
+
+int TRV_DupActionProc::Init(TRV_DupReport* report)
+{
+    ResetAll();
+    if (!report)
+        return 0;
+    m_SelectedFiles = report->GetSelectedFiles();
+    m_SelectedSpace = report->GetSelectedSpace();
+    if (!m_PathHash.SetContent(report->GetPathHash()) || !report->BuildActionList(&m_MemPool, &m_ActionList))
+        return 0;
+    if (!m_ActionList.Count) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "%s", TRV_DUP_ACTIONS_NONE);
+        return 0;
+    }
+    return m_InputQueue.Setup(TRV_DUP_ACTIONS_QUEUE) && m_OutputQueue.Setup(TRV_DUP_ACTIONS_QUEUE);
+}
+
+int TRV_DupActionProc::SetPerformanceMode(uint32_t mode)
+{
+    if (mode >= sizeof(kModeDelays) / sizeof(kModeDelays[0])) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DupActionProc::SetPerformanceMode: invalid performance mode - %ld",
+                   static_cast<long>(static_cast<int32_t>(mode)));
+        return 0;
+    }
+    m_ProcessOptions.SetFileDelay(kModeDelays[mode]);
+    m_ProcessOptions.SetBlockDelay(kModeBlockDelays[mode]);
+    m_ProcessOptions.SetPerfMode(mode);
+    m_PerformanceMode = mode;
+    return 1;
+}
+
+int TRV_DupActionProc::StartProcess()
+{
+    m_PauseEvent.Set();
+    if (!StartProcessThread(kThreadName, "Duplicate Files Removal")) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DupActionProc::StartProcess: Cannot start process thread");
+        return 0;
+    }
+    SetStatusString(TRV_DUP_ACTIONS_RUNNING);
+    return 1;
+}
+
+uint32_t TRV_DupActionProc::ThreadFunc()
+{
+    const int ok = DoListProc();
+    SetThreadResult(ok);
+    return ok ? 1 : 0;
+}
+
+void TRV_DupActionProc::UpdateRates(uint64_t* mark)
+{
+    const uint64_t now = TRV_GetTickCountUs();
+    const uint64_t elapsed = (now - *mark) / 1000;
+    *mark += elapsed * 1000;
+    const uint64_t total = m_ProcessTime.load() + elapsed;
+    m_ProcessTime.store(total);
+    m_FilesPerSec.store(total ? m_TotalFiles.load() / (static_cast<double>(total) / 1000.0) : 0.0);
+    if (m_SelectedSpace) {
+        const uint64_t progress = m_FreedSpace.load() * 100 / m_SelectedSpace;
+        m_Progress.store(static_cast<uint32_t>(progress > 100 ? 100 : progress));
+    }
+}
+
+void TRV_DupActionProc::StopWorker()
+{
+    if (!m_Worker)
+        return;
+    m_Worker->Stop();
+    m_Worker.reset();
+}
+
+int TRV_DupActionProc::DoListProc()
+{
+    TRV_Event* stop = GetStopEvent();
+    // One token: the worker holds at most one entry.
+    auto* token = reinterpret_cast<tagTRV_DUP_ACTION*>(m_MemPool.AllocBuffer(sizeof(tagTRV_DUP_ACTION)));
+    if (!token)
+        return 0;
+    *token = {};
+    m_OutputQueue.PushItem(token);
+    m_Worker = std::make_unique<TRV_DupActionProcW>(this, &m_InputQueue, 0);
+    if (!m_Worker->Start()) {
+        StopWorker();
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DupActionProc::DoListProc: Cannot start process threads");
+        return 0;
+    }
+    uint64_t mark = TRV_GetTickCountUs();
+    int aborted = 0;
+    for (tagTRV_DUP_ACTION* entry = m_ActionList.Head; entry; entry = entry->Next) {
+        if (entry->Enabled == 1 && entry->ActionType != 0) {
+            while (stop->Wait(0) != TRV_WAIT_OBJECT) {
+                tagTRV_DUP_ACTION* free = nullptr;
+                if (m_OutputQueue.PopItem(&free, kPoll)) {
+                    m_InputQueue.PushItem(entry);
+                    m_Submitted.fetch_add(1);
+                    break;
+                }
+            }
+            m_TotalFiles.fetch_add(1);
+        }
+        if (TRV_GetTickCountUs() - mark >= kRateInterval)
+            UpdateRates(&mark);
+        m_PauseEvent.Wait(TRV_INFINITE);
+        if (stop->Wait(m_ProcessOptions.GetFileDelay()) == TRV_WAIT_OBJECT)
+            break;
+        if (m_AbortEvent.Wait(0) == TRV_WAIT_OBJECT) {
+            aborted = 1;
+            break;
+        }
+    }
+    // The last entries finish before the worker is told to end.
+    while (!aborted && stop->Wait(0) != TRV_WAIT_OBJECT &&
+           (m_InputQueue.Count() || m_Completed.load() != m_Submitted.load())) {
+        if (m_AbortEvent.Wait(0) == TRV_WAIT_OBJECT) {
+            aborted = 1;
+            break;
+        }
+        if (TRV_GetTickCountUs() - mark >= kRateInterval)
+            UpdateRates(&mark);
+        stop->Wait(10);
+    }
+    auto* marker = reinterpret_cast<tagTRV_DUP_ACTION*>(m_MemPool.AllocBuffer(sizeof(tagTRV_DUP_ACTION)));
+    if (marker) {
+        *marker = {};
+        m_InputQueue.PushItem(marker);
+    }
+    StopWorker();
+    if (m_AbortEvent.Wait(0) == TRV_WAIT_OBJECT)
+        aborted = 1;
+    UpdateRates(&mark);
+    if (m_ProcessTime.load() == 0)
+        m_ProcessTime.store(1);
+    const uint32_t files = m_TotalFiles.load();
+    m_FilesPerSec.store(files ? files / (static_cast<double>(m_ProcessTime.load()) / 1000.0) : 0.0);
+    m_Progress.store(aborted ? 0 : 100);
+    return aborted ? 0 : 1;
+}
+
+int TRV_DupActionProc::ReleaseAction(tagTRV_DUP_ACTION* action)
+{
+    m_Completed.fetch_add(1);
+    return m_OutputQueue.PushItem(action);
+}
+
+void TRV_DupActionProc::LogFailure(uint32_t code, const char* path, const char* message, int aborting)
+{
+    m_ProcessLog.AddError(kLogItem, code, path ? path : "", "%s", message);
+    if (aborting) {
+        SetAborted(code);
+        m_AbortEvent.Set();
+    }
+}
+
+int TRV_DupActionProc::StopProcess(int cancel)
+{
+    SetStopInProgress(1);
+    m_PauseEvent.Set();
+    Unlock(kThreadName);
+    StopWorker();
+    char text[TRV_MAX_NAME];
+    m_Results.Clear();
+    snprintf(text, sizeof(text), "%" PRIu32, GetTotalFiles());
+    m_Results.AddField("Total Files", text, 1);
+    TRV_FormatSize(GetFreedSpace(), text, sizeof(text));
+    m_Results.AddField("Freed Space", text, 1);
+    TRV_FormatTime(GetProcessTime(), text, sizeof(text));
+    m_Results.AddField("Process Time", text, 1);
+    snprintf(text, sizeof(text), "%.2f Files/Sec", m_FilesPerSec.load());
+    m_Results.AddField("Performance", text, 1);
+    if (cancel) {
+        SetProcessStatus(TRV_STATUS_CANCELED);
+        SetStatusString(TRV_HBK_STATUS_CANCELED);
+    } else if (IsAborted()) {
+        char description[TRV_MAX_NAME];
+        TRV_GetErrorDescr(GetAbortCode(), description, sizeof(description));
+        SetProcessStatus(TRV_STATUS_ABORTED);
+        FormatStatusString(TRV_HBK_STATUS_ABORTED_FORMAT, description);
+    } else if (GetProcessStatus() == TRV_STATUS_COMPLETED) {
+        if (GetErrorFiles()) {
+            SetProcessStatus(TRV_STATUS_COMPLETED_WITH_ERRORS);
+            SetStatusString(TRV_HBK_STATUS_COMPLETED_WITH_ERRORS);
+        } else {
+            SetStatusString(TRV_HBK_STATUS_COMPLETED);
+        }
+    } else {
+        SetStatusString("Operation Failed");
+    }
+    LogStopOperation();
+    SetStopInProgress(0);
+    return 1;
+}
+
+int TRV_DupActionProc::Pause()
+{
+    m_PauseEvent.Reset();
+    SetStatusString(TRV_HBK_STATUS_PAUSED);
+    return 1;
+}
+
+int TRV_DupActionProc::Continue()
+{
+    m_PauseEvent.Set();
+    SetStatusString(TRV_DUP_ACTIONS_RUNNING);
+    return 1;
+}
+
+int TRV_DupActionProc::UpdateStatusString()
+{
+    char space[TRV_MAX_NAME];
+    TRV_FormatSize(GetFreedSpace(), space, sizeof(space));
+    FormatStatusString("Total Files: %ld, Freed Space: %s, Perf: %.2f Files/sec", static_cast<long>(GetTotalFiles()),
+                       space, m_FilesPerSec.load());
+    return 1;
+}
+
+int TRV_DupActionProc::BuildProgressString(char* buffer, uint32_t size)
+{
+    if (!buffer || !size)
+        return 0;
+    const uint32_t files = GetTotalFiles();
+    const int written = snprintf(buffer, size, "Freed: %ld File%s, ", static_cast<long>(files), files == 1 ? "" : "s");
+    const uint32_t used = written < 0 ? 0 : static_cast<uint32_t>(written);
+    if (used < size - 1)
+        TRV_FormatSize(GetFreedSpace(), buffer + used, size - used);
+    return 1;
+}
+
+uint32_t TRV_DupActionProc::GetStatusCount()
+{
+    return kStatusRowCount;
+}
+
+int TRV_DupActionProc::GetStatusInfo(uint32_t index, char* name, char* value)
+{
+    if (index >= kStatusRowCount || !name || !value)
+        return 0;
+    TRV_StrnCpy(name, kStatusRows[index].Name, TRV_HBK_STATUS_TEXT);
+    TRV_StrnCpy(value, "0", TRV_HBK_STATUS_TEXT);
+    return 1;
+}
+
+int TRV_DupActionProc::GetStatusValue(uint32_t index, char* buffer, uint32_t size)
+{
+    if (index >= kStatusRowCount || !buffer || !size)
+        return 0;
+    switch (index) {
+    case 0:
+        snprintf(buffer, size, "%" PRIu32, GetTotalFiles());
+        break;
+    case 1:
+        TRV_FormatSize(GetFreedSpace(), buffer, size);
+        break;
+    case 2:
+        TRV_FormatTime(GetProcessTime(), buffer, size);
+        break;
+    case 3:
+        snprintf(buffer, size, "%.0f Files/Sec", m_FilesPerSec.load());
+        break;
+    default:
+        snprintf(buffer, size, "%" PRIu32, m_ProcessLog.GetErrorCount());
+        break;
+    }
+    return 1;
+}
+
+const char* TRV_DupActionProc::GetStatusIcon(uint32_t index)
+{
+    return index < kStatusRowCount ? kStatusRows[index].Icon : TRV_HBK_STATUS_ICON_DEFAULT;
+}
+
+int TRV_DupActionProc::ShowResults()
+{
+    for (uint32_t i = 0;; ++i) {
+        TRV_Field* field = nullptr;
+        if (!m_Results.GetFieldByIndex(i, &field) || !field)
+            break;
+        const char* value = field->GetValue();
+        if (value && *value)
+            printf("%-30s - %s\n", field->GetName(), value);
+        else
+            printf("%-30s\n", field->GetName());
+    }
+    fflush(stdout);
+    return 1;
+}

@@ -1,0 +1,54 @@
+// TRV_DupActionProcW: the worker thread of the duplicate actions executor.
+// It takes action entries from the executor's input queue, checks the copy
+// and its original once more, performs the action (TRV_DupActionProc's
+// class comment says what each action guarantees) and hands the entry back
+// as the executor's token. Owned and joined by its executor.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "containers/TRV_FastDataQueue.h"
+#include "dup/TRV_DupReport.h"
+#include "threads/TRV_ThreadObj.h"
+
+class TRV_DupActionProc;
+
+class TRV_DupActionProcW : public TRV_ThreadObj {
+public:
+    TRV_DupActionProcW(TRV_DupActionProc* owner, TRV_FastDataQueue<tagTRV_DUP_ACTION*>* input, uint32_t index);
+    ~TRV_DupActionProcW() override;
+    TRV_DupActionProcW(const TRV_DupActionProcW&) = delete;
+    TRV_DupActionProcW& operator=(const TRV_DupActionProcW&) = delete;
+
+    int Start();
+    int Stop();
+    uint32_t ThreadFunc() override;
+    uint32_t GetStatus() const { return m_Status; }
+    uint32_t GetHandled() const { return m_Handled; }
+
+    // One action on one entry (the worker's step, also for tests). 1 when
+    // the action succeeded.
+    int Perform(const tagTRV_DUP_ACTION* action);
+
+private:
+    int BuildPath(uint32_t pathId, const char* name, std::string* path);
+    // The copy and its original are still the files of the search and
+    // still equal.
+    int Verify(const tagTRV_DUP_ACTION* action, const std::string& copy, const std::string& original);
+    int SameContent(const std::string& a, const std::string& b, uint64_t size, uint32_t* error);
+    int FreeNumberedName(const std::string& wanted, std::string* target);
+    int ReplaceByLink(const std::string& copy, const std::string& original, int hard);
+    int Delete(const std::string& copy);
+    int Move(const std::string& copy, const std::string& directory, const char* name);
+    int Compress(const std::string& copy, const std::string& target);
+
+    TRV_DupActionProc* m_Owner;
+    TRV_FastDataQueue<tagTRV_DUP_ACTION*>* m_Input;
+    uint32_t m_Index;
+    uint32_t m_Status = 10;
+    uint32_t m_Handled = 0;
+    std::vector<char> m_Buffer;
+    std::vector<char> m_Other;
+};

@@ -1,0 +1,1275 @@
+#include "dup/TRV_DupManager.h"
+
+#include <algorithm>
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "commands/TRV_CommandInputs.h"
+#include "config/TRV_HbkConfigUser.h"
+#include "configobj/TRV_ConfigObj.h"
+#include "configobj/TRV_Field.h"
+#include "core/TRV_Errors.h"
+#include "core/TRV_Reporter.h"
+#include "digest/TRV_FileSig.h"
+#include "dup/TRV_DupHashWorker.h"
+#include "dup/export/TRV_DupReporter.h"
+#include "fs/TRV_FileSystem.h"
+#include "fs/TRV_Path.h"
+#include "fs/TRV_Privileges.h"
+#include "reportdb/TRV_SqlManager.h"
+#include "reports/TRV_UserList.h"
+#include "reportstore/TRV_HbkReportFiles.h"
+#include "reportstore/TRV_HbkReportManager.h"
+#include "rules/TRV_SearchRuleList.h"
+#include "settings/actions/TRV_ReportAction.h"
+#include "text/TRV_String.h"
+#include "text/TRV_Time.h"
+
+namespace {
+
+// The longest wait of the loop on the output queue: short, so that the end
+// of a scan is noticed at once (the stop and pause tests follow each wait).
+constexpr uint32_t kQueueWait = 10;
+// Process time and rate are refreshed at least this often (microseconds).
+constexpr uint64_t kRateInterval = 200000;
+constexpr uint32_t kReporterPoll = 100;
+constexpr const char* kUnknownOwner = "Unknown";
+constexpr const char* kReportBaseName = "Duplicate Files";
+constexpr const char* kParamMaxDupSet = "max_dup_set";
+constexpr const char* kParamMinWastedSpace = "min_wasted_space";
+constexpr const char* kParamMinLength = "min_length";
+constexpr const char* kParamHeadLength = "l";
+constexpr const char* kParamSignatureType = "signature_type";
+constexpr const char* kParamExcludeDir = "exclude_dir";
+constexpr const char* kOptionAdminScan = "Request Admin Scanning Permissions";
+
+struct SignatureKind {
+    uint32_t Code;
+    const char* Name;
+    uint32_t Length;
+};
+constexpr SignatureKind kSignatureKinds[] = {
+    {TRV_SIG_SHA256, "SHA256", 32}, {TRV_SIG_SHA1, "SHA1", 20},       {TRV_SIG_MD5, "MD5", 16},
+    {TRV_SIG_BLAKE2S, "BLAKE2S", 32}, {TRV_SIG_BLAKE2B, "BLAKE2B", 64}, {TRV_SIG_SHA512, "SHA512", 64},
+};
+
+struct PerformanceMode {
+    uint32_t FileDelay;
+    uint32_t BlockDelay;
+};
+constexpr PerformanceMode kPerformanceModes[] = {{0, 0}, {5, 1}, {50, 20}};
+
+struct StatusRow {
+    const char* Name;
+    const char* Icon;
+};
+constexpr StatusRow kStatusRows[] = {
+    {"Total Dirs", "folder_16px.png"},          {"Total Files", "file_attr_16px.png"},
+    {"Total Space", "hard_disk_16px.png"},      {"Processed Files", "file_attr_16px.png"},
+    {"Processed Space", "hard_disk_16px.png"},  {"Duplicate Files", "dup_files_16px.png"},
+    {"Duplicate Space", "duplicates_16px.png"}, {"Process Time", "time_16px.png"},
+    {"Performance", "ram_disk_16px.png"},       {"Errors", "file_action_16px.png"},
+};
+constexpr uint32_t kStatusRowCount = sizeof(kStatusRows) / sizeof(kStatusRows[0]);
+
+template <typename T, typename V>
+void Add(std::atomic<T>& counter, V value)
+{
+    counter.store(counter.load(std::memory_order_relaxed) + static_cast<T>(value), std::memory_order_relaxed);
+}
+
+// The signature pass's progress: bytes hashed count as processed space; the
+// block delay of the performance mode slows the reading down.
+int SignatureProgress(uint64_t done, uint64_t total, uint64_t block, void* user1, void* user2)
+{
+    auto* manager = static_cast<TRV_DupManager*>(user1);
+    const uint32_t delay = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(user2));
+    manager->ProgressCallback(done, total, block);
+    if (delay)
+        TRV_Sleep(delay);
+    return 1;
+}
+
+std::string WithoutPassword(const char* text, const char* password)
+{
+    std::string out = text ? text : "";
+    if (!password || !*password)
+        return out;
+    const std::string secret = password;
+    for (size_t at; (at = out.find(secret)) != std::string::npos;)
+        out.replace(at, secret.size(), "****");
+    return out;
+}
+
+}  // namespace
+
+TRV_DupManager::TRV_DupManager(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* profile)
+    : TRV_HbkProcessManager(config, userConfig, profile),
+      m_ProcessLog(userConfig),
+      m_Operation(userConfig),
+      m_Report(config, userConfig, profile),
+      m_FileScanner(userConfig, &m_ProcessLog),
+      m_PauseEvent(1, 1),
+      m_FreeQueue(TRV_DUP_MANAGER_TASKS),
+      m_ProcessQueue(TRV_DUP_MANAGER_TASKS),
+      m_OutputQueue(TRV_DUP_MANAGER_TASKS)
+{
+    int valid = TRV_HbkProcessManager::IsObjectValid() && m_ProcessLog.IsObjectValid() &&
+                m_Operation.IsObjectValid() && m_Report.IsObjectValid() && m_FileScanner.IsObjectValid() &&
+                m_PauseEvent.IsObjectValid() && m_FreeQueue.IsObjectValid() && m_ProcessQueue.IsObjectValid() &&
+                m_OutputQueue.IsObjectValid();
+    if (!m_MemPool.Init()) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DupManager::TRV_DupManager: Cannot create memory pool");
+        valid = 0;
+    }
+    SetObjectValid(valid ? 1 : 0);
+}
+
+TRV_DupManager::~TRV_DupManager()
+{
+    // The threads use the members: they end before the members go.
+    Unlock(TRV_DUP_MANAGER_THREAD);
+    m_FileScanner.StopAll();
+    StopWorkers();
+    ClearAll();
+}
+
+// ---- parameters
+
+int TRV_DupManager::SetSignatureType(uint32_t type)
+{
+    for (const SignatureKind& kind : kSignatureKinds) {
+        if (kind.Code == type) {
+            m_SignatureType = kind.Code;
+            m_SignatureLength = kind.Length;
+            return 1;
+        }
+    }
+    TRV_REPORT(TRV_LEVEL_ERROR, "Invalid signature type - %ld", static_cast<long>(static_cast<int32_t>(type)));
+    return 0;
+}
+
+int TRV_DupManager::SetSignatureTypeName(const char* name)
+{
+    for (const SignatureKind& kind : kSignatureKinds) {
+        if (name && strcmp(kind.Name, name) == 0)
+            return SetSignatureType(kind.Code);
+    }
+    return SetSignatureType(TRV_SIG_SHA256);
+}
+
+void TRV_DupManager::ReadProfile()
+{
+    TRV_ConfigObj* profile = GetProfile();
+    if (!profile)
+        return;
+    uint32_t sets = 0;
+    if (profile->GetField(kParamMaxDupSet, &sets))
+        SetMaxDupSet(sets);
+    uint64_t wasted = 0;
+    if (profile->GetField(kParamMinWastedSpace, &wasted))
+        m_MinWastedSpace = wasted;
+    uint64_t minLength = 0;
+    if (profile->GetField(kParamMinLength, &minLength))
+        m_MinLength = minLength;
+    uint32_t head = 0;
+    if (profile->GetField(kParamHeadLength, &head) && head)
+        m_HeadLength = head;
+    std::string name;
+    if (profile->GetField(kParamSignatureType, &name))
+        SetSignatureTypeName(name.c_str());
+}
+
+// ---- preparing a run
+
+int TRV_DupManager::Init(const TRV_DupOperation* operation, const TRV_List<uint32_t>* inputDirs,
+                         const TRV_List<uint32_t>* inputFiles, uint32_t flags)
+{
+    ResetAll();
+    m_FileScanner.ClearAll();
+    ReleaseTasks();
+    TRV_HbkConfigUser* user = GetUserConfig();
+    if (user && user->GetAdvancedOption(kOptionAdminScan)) {
+        uint32_t error = 0;
+        TRV_EnableBackupPrivileges(&error);
+    }
+    if (!operation || !m_Operation.SetContent(operation)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DupManager::Init: invalid duplicate files search settings");
+        return 0;
+    }
+    if (user) {
+        TRV_SearchRuleList* globalRules = user->GetRules();
+        if (globalRules->GetRuleCount() && !m_Operation.GetRuleCount() &&
+            !m_Operation.GetSearchRules()->SetContent(user, globalRules))
+            return 0;
+        TRV_ConfigObj* globalExcludes = user->GetExcludeDirs();
+        if (globalExcludes->GetFieldCount() && !m_Operation.GetExcludeDirs()->GetFieldCount() &&
+            !m_Operation.GetExcludeDirs()->SetContent(globalExcludes))
+            return 0;
+    }
+
+    const TRV_ProcessOptions* options = m_Operation.GetProcessOptions();
+    m_FileScanner.SetParams(GetProfile());
+    m_MinWastedSpace = 1;
+    m_MinLength = TRV_DUP_DEFAULT_MIN_LENGTH;
+    SetMaxDupSet(m_Operation.GetMaxDupFileSet());
+    m_FileScanner.ClearAll();
+    SetSignatureType(m_Operation.GetSignatureType());
+    m_FileScanner.SetDirScanThreads(options->GetDirScanThreads());
+    m_FileScanner.SetDirScanMode(options->GetDirScanMode());
+    m_FileScanner.SetMaxInputList(options->GetMaxInputList());
+    // Owners are looked up by the hashing passes, for candidates only.
+    m_FileScanner.SetUpdateUserNames(0);
+    m_ProcessUserNames = m_Operation.GetProcessUserNames() ? 1 : 0;
+
+    TRV_UserInfo* unknown = nullptr;
+    if (!m_Report.GetUserList()->AddUser(kUnknownOwner, &unknown) || !m_MemPool.Reset())
+        return 0;
+    ReadProfile();
+
+    if (!InitParamsInput(inputDirs, inputFiles, flags))
+        return 0;
+    if (!InitExcludeDirs())
+        return 0;
+    m_RuleList = m_Operation.GetSearchRules();
+    if (!m_RuleList->Init(GetConfig(), user, GetProfile(), nullptr)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DupManager::Init: cannot initialize file matching rules");
+        return 0;
+    }
+
+    StopWorkers();
+    const uint32_t threads = options->GetStreamCount() ? options->GetStreamCount() : 1;
+    for (uint32_t i = 0; i < threads; ++i) {
+        auto worker = std::make_unique<TRV_DupHashWorker>(this, i, &m_ProcessQueue, &m_OutputQueue, &m_PauseEvent);
+        if (!worker->IsObjectValid())
+            return 0;
+        m_Workers.push_back(std::move(worker));
+    }
+    SetPerformanceMode(options->GetPerfMode());
+    m_FileScanner.SetInputQueue(&m_FreeQueue);
+    m_FileScanner.SetOutputQueue(&m_OutputQueue);
+    return AllocTasks();
+}
+
+int TRV_DupManager::InitParamsInput(const TRV_List<uint32_t>* inputDirs, const TRV_List<uint32_t>* inputFiles,
+                                    uint32_t flags)
+{
+    m_InputList.Clear();
+    TRV_CommandInputs expanded(GetUserConfig());
+    if (inputDirs)
+        expanded.Init(inputDirs, flags);
+    const uint32_t fileCount = inputFiles ? inputFiles->Count() : 0;
+    if (expanded.Count() == 0 && fileCount == 0) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "%s", TRV_DUP_MSG_NO_INPUTS);
+        return 0;
+    }
+    for (auto* node = expanded.GetHead(); node; node = node->m_Next) {
+        const char* path = node->m_Name ? node->m_Name : "";
+        if (!m_FileScanner.AddInputDirectory(path, flags, nullptr) ||
+            !m_InputList.AddItemToTail(TRV_INPUT_DIRECTORY, path))
+            return 0;
+    }
+    if (fileCount) {
+        TRV_List<unsigned long> files;
+        for (auto* node = inputFiles->GetHead(); node; node = node->m_Next) {
+            if (!files.AddItemToTail(node->m_Item, node->m_Name))
+                return 0;
+        }
+        if (!m_FileScanner.AddInputFiles(&files, flags, nullptr))
+            return 0;
+    }
+    return m_Operation.SetInputs(&m_InputList, inputFiles);
+}
+
+int TRV_DupManager::InitExcludeDirs()
+{
+    TRV_ConfigObj* profile = GetProfile();
+    std::string text;
+    if (!profile || !profile->GetField(kParamExcludeDir, &text)) {
+        m_FileScanner.GetExcludeList()->SetExcludeList(m_Operation.GetExcludeDirs());
+        return 1;
+    }
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t start = text.find_first_not_of(' ', at);
+        if (start == std::string::npos)
+            break;
+        size_t end = text.find(' ', start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string path = text.substr(start, end - start);
+        at = end;
+        if (!TRV_IsDirExists(path.c_str())) {
+            TRV_REPORT(TRV_LEVEL_ERROR, TRV_DUP_MSG_NO_EXCLUDE_DIR, path.c_str());
+            return 0;
+        }
+        if (!m_FileScanner.GetExcludeList()->AddExcludeDir(path.c_str()))
+            return 0;
+    }
+    return 1;
+}
+
+int TRV_DupManager::AllocTasks()
+{
+    ReleaseTasks();
+    if (!m_FreeQueue.Setup(TRV_DUP_MANAGER_TASKS) || !m_ProcessQueue.Setup(TRV_DUP_MANAGER_TASKS) ||
+        !m_OutputQueue.Setup(TRV_DUP_MANAGER_TASKS))
+        return 0;
+    for (uint32_t id = 0; id < TRV_DUP_MANAGER_TASKS; ++id) {
+        auto* task = new (std::nothrow) TRV_FileTask(TRV_FILE_TASK_SCAN);
+        if (!task || !task->IsObjectValid()) {
+            delete task;
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DupManager::AllocTasks: Cannot alloc TRV_FileTask");
+            ReleaseTasks();
+            return 0;
+        }
+        task->SetId(id);
+        m_Tasks.emplace_back(task);
+        if (!m_FreeQueue.PushItem(task)) {
+            ReleaseTasks();
+            return 0;
+        }
+    }
+    return 1;
+}
+
+void TRV_DupManager::ReleaseTasks()
+{
+    TRV_FileTask* task = nullptr;
+    for (auto* queue : {&m_FreeQueue, &m_ProcessQueue, &m_OutputQueue}) {
+        while (queue->PopItem(&task, 0)) {
+        }
+    }
+    m_Tasks.clear();
+}
+
+int TRV_DupManager::ClearQueues()
+{
+    m_Pending.clear();
+    TRV_FileTask* task = nullptr;
+    while (m_ProcessQueue.PopItem(&task, 0)) {
+    }
+    return 1;
+}
+
+int TRV_DupManager::ClearWorkingData()
+{
+    ReleaseTasks();
+    m_Pending.clear();
+    m_Sizes.clear();
+    m_PathHash.ClearAll();
+    m_MemPool.Reset();
+    m_FileScanner.ClearWorkingData();
+    return 1;
+}
+
+int TRV_DupManager::ClearAll()
+{
+    ClearWorkingData();
+    m_Report.ClearData();
+    return 1;
+}
+
+void TRV_DupManager::StopWorkers()
+{
+    // Every worker is told first and woken by an empty entry, so that they
+    // end together instead of one poll interval after another.
+    for (auto& worker : m_Workers) {
+        if (worker->GetStopEvent())
+            worker->GetStopEvent()->Set();
+        m_ProcessQueue.PushItem(nullptr);
+    }
+    for (auto& worker : m_Workers)
+        worker->Unlock(__FILE__);
+    m_Workers.clear();
+    // The wake-up entries left in the queue go with the next drain
+    // (ClearQueues, ReleaseTasks).
+}
+
+int TRV_DupManager::StartWorkers()
+{
+    for (auto& worker : m_Workers) {
+        uint32_t error = 0;
+        if (!worker->Lock("TRV_DupHashWorker", &error))
+            return 0;
+    }
+    return 1;
+}
+
+void TRV_DupManager::ResetCounters()
+{
+    for (auto* counter : {&m_TotalDirs, &m_TotalFiles, &m_ProcessedFiles, &m_DupSets, &m_DupFiles, &m_ErrorFiles})
+        counter->store(0);
+    for (auto* counter : {&m_TotalSpace, &m_ProcessedSpace, &m_DupSpace, &m_StartTime, &m_StopTime, &m_ProcessTime})
+        counter->store(0);
+    m_FilesPerSec.store(0.0);
+    m_Submitted = 0;
+    m_Completed = 0;
+}
+
+int TRV_DupManager::ResetAll()
+{
+    ResetProcessState();
+    ResetCounters();
+    m_ProcessLog.Clear();
+    m_RuleList = nullptr;
+    m_InputList.Clear();
+    m_Report.ClearAll();
+    return 1;
+}
+
+int TRV_DupManager::SetPerformanceMode(uint32_t mode)
+{
+    if (mode >= sizeof(kPerformanceModes) / sizeof(kPerformanceModes[0])) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DupManager::SetPerformanceMode: invalid performance mode - %ld",
+                   static_cast<long>(static_cast<int32_t>(mode)));
+        return 0;
+    }
+    TRV_ProcessOptions* options = m_Operation.GetProcessOptions();
+    options->SetFileDelay(kPerformanceModes[mode].FileDelay);
+    options->SetBlockDelay(kPerformanceModes[mode].BlockDelay);
+    options->SetPerfMode(mode);
+    m_FileScanner.SetFileDelay(kPerformanceModes[mode].FileDelay);
+    m_BlockDelay = kPerformanceModes[mode].BlockDelay;
+    m_PerformanceMode = mode;
+    return 1;
+}
+
+// ---- the run
+
+int TRV_DupManager::StartProcess()
+{
+    m_PauseEvent.Set();
+    if (!StartProcessThread(TRV_DUP_MANAGER_THREAD, TRV_DUP_MANAGER_OPERATION)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DupManager::StartProcess: cannot start proces thread (ERR:%lu)", 0ul);
+        SetStatusString(TRV_DUP_STATUS_START_FAILED);
+        return 0;
+    }
+    SetStatusString(TRV_DUP_STATUS_RUNNING);
+    return 1;
+}
+
+uint32_t TRV_DupManager::ThreadFunc()
+{
+    if (DoProcess()) {
+        SetThreadResult(1);
+        return 1;
+    }
+    // A failed run stays failed (StopProcess keeps the status 0).
+    SetThreadResult(0);
+    m_FileScanner.StopAll();
+    StopWorkers();
+    ClearAll();
+    return 0;
+}
+
+void TRV_DupManager::UpdateProcessTime(uint64_t* mark)
+{
+    const uint64_t now = TRV_GetTickCountUs();
+    const uint64_t elapsed = (now - *mark) / 1000;
+    *mark += elapsed * 1000;
+    uint64_t total = m_ProcessTime.load() + elapsed;
+    if (total == 0)
+        total = 1;
+    m_ProcessTime.store(total);
+    m_FilesPerSec.store(CalcFilesPerSec(GetTotalFiles(), total));
+}
+
+int TRV_DupManager::DoProcess()
+{
+    if (!StartWorkers() || !m_FileScanner.StartProcess())
+        return 0;
+    uint64_t mark = TRV_GetTickCountUs();
+    m_StartTime.store(TRV_GetAbsTime());
+    TRV_Event* stopEvent = GetStopEvent();
+    const uint32_t taskCount = static_cast<uint32_t>(m_Tasks.size());
+    int result = 1;
+    for (;;) {
+        if (m_FileScanner.GetProcessStatus() != TRV_STATUS_RUNNING && m_ProcessQueue.Count() == 0 &&
+            m_OutputQueue.Count() == 0 && m_Pending.empty() && m_FreeQueue.Count() >= taskCount)
+            break;
+        TRV_FileTask* task = nullptr;
+        if (m_OutputQueue.PopItem(&task, kQueueWait) && !HandleTask(task)) {
+            result = 0;
+            break;
+        }
+        if (TRV_GetTickCountUs() - mark >= kRateInterval)
+            UpdateProcessTime(&mark);
+        m_TotalDirs.store(m_FileScanner.GetTotalDirs());
+        m_PauseEvent.Wait(TRV_INFINITE);
+        if (stopEvent->Wait(0) == TRV_WAIT_OBJECT) {
+            SetStopped(1);
+            break;
+        }
+    }
+    if (m_FileScanner.GetProcessStatus() == TRV_STATUS_FAILED)
+        SetAborted(m_FileScanner.GetAbortStatusCode());
+    m_TotalDirs.store(m_FileScanner.GetTotalDirs());
+    m_StopTime.store(TRV_GetAbsTime());
+    UpdateProcessTime(&mark);
+    if (result && !IsStopped() && !IsAborted()) {
+        const uint32_t output = m_OutputQueue.Count();
+        const uint32_t process = m_ProcessQueue.Count();
+        if (output || process || !m_Pending.empty())
+            TRV_REPORT(TRV_LEVEL_ERROR, "Pending tasks in queues: Output - %ld, Process - %ld, Pending - %ld",
+                       static_cast<long>(output), static_cast<long>(process), static_cast<long>(m_Pending.size()));
+        if (m_Submitted != m_Completed)
+            TRV_REPORT(TRV_LEVEL_ERROR, "Task Counters Missmatch: submitted - %ld, completed - %ld",
+                       static_cast<long>(m_Submitted), static_cast<long>(m_Completed));
+    }
+    return result;
+}
+
+int TRV_DupManager::HandleTask(TRV_FileTask* task)
+{
+    switch (task->GetTaskType()) {
+    case TRV_DUP_TASK_NEW:
+        // Empty files and links are counted, never compared.
+        if (task->GetSize() == 0 || task->IsLinkFile()) {
+            Add(m_TotalFiles, 1);
+            return ReleaseTask(task);
+        }
+        return HandleNewFile(task);
+    case TRV_DUP_TASK_CRC:
+        return HandleCrc(task);
+    case TRV_DUP_TASK_SIG:
+        return HandleSignature(task, 0);
+    case TRV_DUP_TASK_CRC_SIG:
+        return HandleSignature(task, 1);
+    default:
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DupManager::DoProcess: Invalid task type - %ld",
+                   static_cast<long>(task->GetTaskType()));
+        ReleaseTask(task);
+        return 0;
+    }
+}
+
+int TRV_DupManager::CheckSearchRules(TRV_FileTask* task)
+{
+    tagTRV_SEARCH_RESULT result{};
+    result.State = TRV_SEARCH_STATE_NO_MATCH;
+    result.Status = TRV_SEARCH_STATUS_IDLE;
+    if (!m_RuleList->DoProcess(task, GetStopEvent(), 0, &result))
+        return 0;
+    return result.State == TRV_SEARCH_STATE_MATCH ? 1 : 0;
+}
+
+int TRV_DupManager::HandleNewFile(TRV_FileTask* task)
+{
+    const uint64_t size = task->GetSize();
+    Add(m_TotalFiles, 1);
+    Add(m_TotalSpace, size);
+    if (m_RuleList && m_RuleList->GetRuleCount() && !CheckSearchRules(task))
+        return ReleaseTask(task);
+    tagTRV_DUP_SIZE* record = nullptr;
+    tagTRV_DUP_FILE* file = nullptr;
+    const uint32_t pathId = m_PathHash.GetPathId(task->GetDirName());
+    if (!GetSize(size, &record) || pathId == TRV_NO_ID || !CreateDupFile(pathId, task, &file)) {
+        ReleaseTask(task);
+        return 0;
+    }
+    Add(m_ProcessedFiles, 1);
+    ++record->FileCount;
+    if (!record->FirstFile) {
+        // The first file of a size is read only when a second one comes.
+        record->FirstFile = file;
+        return ReleaseTask(task);
+    }
+    const uint32_t type = size > m_MinLength ? TRV_DUP_TASK_CRC : TRV_DUP_TASK_CRC_SIG;
+    if (!Submit(task, file, size, type, 0))
+        return 0;
+    if (record->FileCount == 2)
+        return AddPendingTask(record->FirstFile, type, 0, size);
+    return 1;
+}
+
+int TRV_DupManager::HandleCrc(TRV_FileTask* task)
+{
+    ++m_Completed;
+    auto* file = static_cast<tagTRV_DUP_FILE*>(task->GetUserData());
+    file->HardLinks = task->GetHardLinks();
+    if (task->GetStatus() != TRV_FILE_TASK_STATUS_FILLED) {
+        Add(m_ErrorFiles, 1);
+        return ReleaseTask(task);
+    }
+    // Every checksum value counts, 0 included: a successful pass is valid.
+    const uint64_t size = task->GetSize();
+    const uint32_t crc = task->GetCrc();
+    tagTRV_DUP_SIZE* record = nullptr;
+    tagTRV_DUP_CRC* crcRecord = nullptr;
+    if (!GetSize(size, &record) || !GetCrc(record, crc, &crcRecord, 1)) {
+        ReleaseTask(task);
+        return 0;
+    }
+    ++crcRecord->FileCount;
+    if (!crcRecord->FirstFile) {
+        crcRecord->FirstFile = file;
+        return ReleaseTask(task);
+    }
+    if (!Submit(task, file, size, TRV_DUP_TASK_SIG, crc))
+        return 0;
+    if (crcRecord->FileCount == 2)
+        return AddPendingTask(crcRecord->FirstFile, TRV_DUP_TASK_SIG, crc, size);
+    return 1;
+}
+
+int TRV_DupManager::HandleSignature(TRV_FileTask* task, int withCrc)
+{
+    ++m_Completed;
+    auto* file = static_cast<tagTRV_DUP_FILE*>(task->GetUserData());
+    file->HardLinks = task->GetHardLinks();
+    if (task->GetStatus() != TRV_FILE_TASK_STATUS_FILLED || task->GetSigLength() < m_SignatureLength) {
+        Add(m_ErrorFiles, 1);
+        return ReleaseTask(task);
+    }
+    const uint64_t size = task->GetSize();
+    tagTRV_DUP_SIZE* record = nullptr;
+    tagTRV_DUP_CRC* crcRecord = nullptr;
+    int ok = GetSize(size, &record) && GetCrc(record, task->GetCrc(), &crcRecord, withCrc);
+    if (ok && withCrc)
+        ++crcRecord->FileCount;
+    uint8_t* bytes = ok ? m_MemPool.AllocBuffer(m_SignatureLength) : nullptr;
+    if (bytes) {
+        memcpy(bytes, task->GetSignature(), m_SignatureLength);
+        if (m_ProcessUserNames)
+            file->Owner = PoolText(task->GetUserName());
+        ok = AddSignature(crcRecord, record, bytes, file);
+    } else {
+        ok = 0;
+    }
+    ReleaseTask(task);
+    return ok;
+}
+
+int TRV_DupManager::Submit(TRV_FileTask* task, tagTRV_DUP_FILE* file, uint64_t size, uint32_t type, uint32_t crc)
+{
+    task->Reset(type);
+    char path[TRV_MAX_PATH];
+    if (!BuildFullName(file, path, sizeof(path)) || !task->SetFullName(path)) {
+        m_FreeQueue.PushItem(task);
+        return 0;
+    }
+    task->SetSize(size);
+    task->SetCrc(crc);
+    task->SetUserData(file);
+    task->SetHardLinks(file->HardLinks);
+    task->SetFileDate(file->Date);
+    task->SetAttributes(file->Attributes);
+    if (!m_ProcessQueue.PushItem(task)) {
+        m_FreeQueue.PushItem(task);
+        return 0;
+    }
+    ++m_Submitted;
+    return 1;
+}
+
+int TRV_DupManager::AddPendingTask(tagTRV_DUP_FILE* file, uint32_t type, uint32_t crc, uint64_t size)
+{
+    try {
+        m_Pending.push_back({file, size, type, crc});
+    } catch (const std::bad_alloc&) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot alloc %ld bytes of memory", static_cast<long>(sizeof(tagTRV_DUP_PENDING)));
+        return 0;
+    }
+    ++m_Submitted;
+    return 1;
+}
+
+int TRV_DupManager::ReleaseTask(TRV_FileTask* task)
+{
+    if (m_Pending.empty())
+        return m_FreeQueue.PushItem(task);
+    const tagTRV_DUP_PENDING pending = m_Pending.front();
+    m_Pending.pop_front();
+    // The pending file was counted as submitted when it was queued.
+    --m_Submitted;
+    return Submit(task, pending.File, pending.Size, pending.TaskType, pending.Crc);
+}
+
+int TRV_DupManager::GetSize(uint64_t size, tagTRV_DUP_SIZE** record)
+{
+    auto found = m_Sizes.find(size);
+    if (found != m_Sizes.end()) {
+        *record = found->second;
+        return 1;
+    }
+    auto* created = reinterpret_cast<tagTRV_DUP_SIZE*>(m_MemPool.AllocBuffer(sizeof(tagTRV_DUP_SIZE)));
+    if (!created) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create TRV_DupSize");
+        return 0;
+    }
+    *created = {};
+    created->Size = size;
+    try {
+        m_Sizes.emplace(size, created);
+    } catch (const std::bad_alloc&) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create TRV_DupSize");
+        return 0;
+    }
+    *record = created;
+    return 1;
+}
+
+int TRV_DupManager::GetCrc(tagTRV_DUP_SIZE* size, uint32_t crc, tagTRV_DUP_CRC** record, int create)
+{
+    for (tagTRV_DUP_CRC* it = size->First; it; it = it->Next) {
+        if (it->Crc == crc) {
+            *record = it;
+            return 1;
+        }
+    }
+    if (!create)
+        return 0;
+    auto* created = reinterpret_cast<tagTRV_DUP_CRC*>(m_MemPool.AllocBuffer(sizeof(tagTRV_DUP_CRC)));
+    if (!created) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DupManager::GetCrc: cannot alloc CRC structure");
+        return 0;
+    }
+    *created = {};
+    created->Crc = crc;
+    if (size->Last)
+        size->Last->Next = created;
+    else
+        size->First = created;
+    size->Last = created;
+    ++size->CrcCount;
+    *record = created;
+    return 1;
+}
+
+const char* TRV_DupManager::PoolText(const char* text)
+{
+    if (!text || !*text)
+        return nullptr;
+    const size_t length = strlen(text) + 1;
+    auto* copy = reinterpret_cast<char*>(m_MemPool.AllocBuffer(static_cast<uint32_t>(length)));
+    if (copy)
+        memcpy(copy, text, length);
+    return copy;
+}
+
+int TRV_DupManager::CreateDupFile(uint32_t pathId, const TRV_FileTask* task, tagTRV_DUP_FILE** file)
+{
+    auto* created = reinterpret_cast<tagTRV_DUP_FILE*>(m_MemPool.AllocBuffer(sizeof(tagTRV_DUP_FILE)));
+    const char* name = created ? PoolText(task->GetFileName()) : nullptr;
+    if (!created || !name) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot alloc %ld bytes of memory", static_cast<long>(sizeof(tagTRV_DUP_FILE)));
+        return 0;
+    }
+    *created = {};
+    created->PathId = pathId;
+    created->Attributes = task->GetAttributes();
+    created->HardLinks = task->GetHardLinks() ? task->GetHardLinks() : 1;
+    created->Name = name;
+    created->Date = *task->GetFileDate();
+    *file = created;
+    return 1;
+}
+
+int TRV_DupManager::BuildFullName(const tagTRV_DUP_FILE* file, char* buffer, uint32_t length) const
+{
+    const char* dir = m_PathHash.GetPath(file->PathId);
+    if (!dir) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Invalid path id - %ld", static_cast<long>(file->PathId));
+        return 0;
+    }
+    return TRV_PathJoin(dir, file->Name, buffer, length);
+}
+
+void TRV_DupManager::CreditOwner(tagTRV_DUP_FILE* file, uint64_t size)
+{
+    if (!m_ProcessUserNames)
+        return;
+    TRV_UserInfo* info = nullptr;
+    if (!m_Report.GetUserList()->AddUser(file->Owner ? file->Owner : kUnknownOwner, &info) || !info)
+        return;
+    file->UserId = info->GetUserId();
+    info->AddFile(size);
+}
+
+int TRV_DupManager::AddSignature(tagTRV_DUP_CRC* crc, tagTRV_DUP_SIZE* size, const uint8_t* bytes,
+                                 tagTRV_DUP_FILE* file)
+{
+    if (!bytes) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DupManager::AddSignature: signature buffer is invalid");
+        return 0;
+    }
+    tagTRV_DUP_SIGNATURE* signature = crc->First;
+    while (signature && memcmp(signature->Bytes, bytes, m_SignatureLength) != 0)
+        signature = signature->Next;
+    if (!signature) {
+        signature = reinterpret_cast<tagTRV_DUP_SIGNATURE*>(m_MemPool.AllocBuffer(sizeof(tagTRV_DUP_SIGNATURE)));
+        if (!signature) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DupManager::AddSignature: cannot alloc signature structure");
+            return 0;
+        }
+        *signature = {};
+        signature->Bytes = const_cast<uint8_t*>(bytes);
+        signature->Size = size;
+        if (crc->Last)
+            crc->Last->Next = signature;
+        else
+            crc->First = signature;
+        crc->Last = signature;
+        ++crc->SignatureCount;
+    }
+    // Another name of a file already in the set is no duplicate of it.
+    if (file->HardLinks > 1) {
+        for (tagTRV_DUP_FILE* other = signature->First; other; other = other->Next) {
+            if (other->HardLinks >= 2 && other->Device == file->Device && other->Inode == file->Inode)
+                return 1;
+        }
+    }
+    file->Next = nullptr;
+    if (signature->Last)
+        signature->Last->Next = file;
+    else
+        signature->First = file;
+    signature->Last = file;
+    ++signature->FileCount;
+    if (signature->FileCount == 2) {
+        Add(m_DupSets, 1);
+        Add(m_DupFiles, 1);
+        Add(m_DupSpace, size->Size);
+        // Each file counts for its own owner.
+        CreditOwner(signature->First, size->Size);
+        CreditOwner(file, size->Size);
+    } else if (signature->FileCount > 2) {
+        Add(m_DupFiles, 1);
+        Add(m_DupSpace, size->Size);
+        CreditOwner(file, size->Size);
+    }
+    return 1;
+}
+
+// ---- hashing (worker threads)
+
+int TRV_DupManager::ProgressCallback(uint64_t /*done*/, uint64_t /*total*/, uint64_t block)
+{
+    m_ProcessedSpace.fetch_add(block, std::memory_order_relaxed);
+    return 1;
+}
+
+int TRV_DupManager::ProcessTask(uint32_t /*worker*/, TRV_FileTask* task)
+{
+    TRV_FileSig sig(GetStopEvent());
+    uint32_t error = 0;
+    int ok = 0;
+    const uint32_t type = task->GetTaskType();
+    if (type == TRV_DUP_TASK_SIG || type == TRV_DUP_TASK_CRC_SIG)
+        sig.SetProgressCallback(SignatureProgress, this, reinterpret_cast<void*>(static_cast<uintptr_t>(m_BlockDelay)));
+    switch (type) {
+    case TRV_DUP_TASK_CRC:
+        ok = sig.CalcCRCHead(task, m_HeadLength, &error);
+        break;
+    case TRV_DUP_TASK_SIG:
+        ok = sig.CalcSignature(m_SignatureType, task, &error);
+        break;
+    case TRV_DUP_TASK_CRC_SIG:
+        switch (m_SignatureType) {
+        case TRV_SIG_SHA256:
+            ok = sig.CalcCRCSHA256(task, &error);
+            break;
+        case TRV_SIG_SHA1:
+            ok = sig.CalcCRCSHA1(task, &error);
+            break;
+        case TRV_SIG_MD5:
+            ok = sig.CalcCRCMD5(task, &error);
+            break;
+        case TRV_SIG_BLAKE2S:
+            ok = sig.CalcCRCBlake2S(task, &error);
+            break;
+        case TRV_SIG_BLAKE2B:
+            ok = sig.CalcCRCBlake2B(task, &error);
+            break;
+        case TRV_SIG_SHA512:
+            ok = sig.CalcCRCSHA512(task, &error);
+            break;
+        default:
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DupManager::ProcessTask: Unsupported CTR signature type - %ld",
+                       static_cast<long>(m_SignatureType));
+            break;
+        }
+        break;
+    default:
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DupManager::ProcessTask: invalid task type - %ld", static_cast<long>(type));
+        break;
+    }
+    const bool stopping = GetStopEvent()->Wait(0) == TRV_WAIT_OBJECT;
+    const char* message = TRV_DUP_MSG_FILE_ACCESS;
+    if (ok && type != TRV_DUP_TASK_CRC) {
+        // The file must still be the one the scan found: a file changed
+        // since (or while it was read) is left out of every set.
+        tagTRV_FILE_INFO info{};
+        auto* file = static_cast<tagTRV_DUP_FILE*>(task->GetUserData());
+        if (!TRV_GetFileInfo(task->GetFullName(), 0, &info, &error)) {
+            ok = 0;
+        } else if (info.Size != task->GetSize() ||
+                   info.FileDate.ModificationDate != task->GetFileDate()->ModificationDate) {
+            ok = 0;
+            error = 0;
+            message = TRV_DUP_MSG_FILE_CHANGED;
+        } else {
+            file->Device = info.Device;
+            file->Inode = info.Inode;
+            task->SetHardLinks(info.HardLinks ? info.HardLinks : 1);
+            if (m_ProcessUserNames)
+                task->DoUpdateUserName();
+        }
+    }
+    if (!ok && !stopping)
+        m_ProcessLog.AddError(TRV_DUP_LOG_FILE, error, task->GetFullName(), "%s", message);
+    task->SetStatus(ok ? TRV_FILE_TASK_STATUS_FILLED : TRV_FILE_TASK_STATUS_FAILED);
+    return 1;
+}
+
+// ---- results
+
+int TRV_DupManager::BuildSetList(TRV_Event* stopEvent)
+{
+    struct Candidate {
+        tagTRV_DUP_SIGNATURE* Signature;
+        uint64_t Space;
+    };
+    std::vector<Candidate> candidates;
+    try {
+        for (const auto& entry : m_Sizes) {
+            for (tagTRV_DUP_CRC* crc = entry.second->First; crc; crc = crc->Next) {
+                for (tagTRV_DUP_SIGNATURE* s = crc->First; s; s = s->Next) {
+                    const uint64_t space = static_cast<uint64_t>(s->FileCount) * entry.second->Size;
+                    if (s->FileCount > 1 && space >= m_MinWastedSpace)
+                        candidates.push_back({s, space});
+                }
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot alloc %ld bytes of memory",
+                   static_cast<long>(candidates.size() * sizeof(Candidate)));
+        return 0;
+    }
+    // Largest first; equal spaces in signature order, so that a run gives
+    // the same order every time.
+    const uint32_t length = m_SignatureLength;
+    std::sort(candidates.begin(), candidates.end(), [length](const Candidate& a, const Candidate& b) {
+        if (a.Space != b.Space)
+            return a.Space > b.Space;
+        if (a.Signature->Size->Size != b.Signature->Size->Size)
+            return a.Signature->Size->Size > b.Signature->Size->Size;
+        return memcmp(a.Signature->Bytes, b.Signature->Bytes, length) < 0;
+    });
+    if (candidates.size() > m_MaxDupSet)
+        candidates.resize(m_MaxDupSet);
+    TRV_HbkPathHash* reportPaths = m_Report.GetPathHash();
+    for (const Candidate& candidate : candidates) {
+        TRV_DupSet* set = nullptr;
+        if (!m_Report.AddSet(&set))
+            return 0;
+        std::string hex;
+        hex.reserve(length * 2);
+        char pair[3];
+        for (uint32_t i = 0; i < length; ++i) {
+            snprintf(pair, sizeof(pair), "%.2X", candidate.Signature->Bytes[i]);
+            hex += pair;
+        }
+        const uint64_t size = candidate.Signature->Size->Size;
+        set->SetSignature(hex.c_str());
+        set->SetDiskSpace(candidate.Space);
+        set->SetFileSize(size);
+        for (tagTRV_DUP_FILE* f = candidate.Signature->First; f; f = f->Next) {
+            TRV_DupFile* file = nullptr;
+            const uint32_t pathId = reportPaths->GetPathId(m_PathHash.GetPath(f->PathId));
+            if (pathId == TRV_NO_ID || !set->AddFile(TRV_NO_ID, &file) || !file->SetName(f->Name))
+                return 0;
+            file->SetUserId(f->UserId);
+            file->SetPathId(pathId);
+            file->SetDate(f->Date);
+            file->SetFileSize(size);
+            file->SetAttributes(f->Attributes);
+        }
+        if (!set->Init(&m_Operation, stopEvent))
+            return 0;
+    }
+    return 1;
+}
+
+uint32_t TRV_DupManager::GetSelectedActionCount() const
+{
+    uint32_t count = 0;
+    for (auto* node = m_Report.GetSetList()->GetHead(); node; node = node->m_Next) {
+        if (node->m_Item->GetActionType() != TRV_DUP_ACTION_NONE && node->m_Item->GetSelectedFileCount())
+            ++count;
+    }
+    return count;
+}
+
+int TRV_DupManager::StopProcess(int cancel)
+{
+    SetStopInProgress(1);
+    m_PauseEvent.Set();
+    Unlock(TRV_DUP_MANAGER_THREAD);
+    m_FileScanner.StopAll();
+    StopWorkers();
+    ClearQueues();
+    if (!BuildSetList(nullptr))
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DupManager::StopProcess: cannot build the duplicate sets");
+    ClearWorkingData();
+    // A run whose work failed stays failed: only a cancel turns it into
+    // another state.
+    if (cancel || GetProcessStatus() != TRV_STATUS_FAILED)
+        SetFinalStatus(cancel);
+    m_Report.UpdateSelectedCounters();
+    m_Report.UpdateResults(this);
+    LogStopOperation();
+    SetStopInProgress(0);
+    return 1;
+}
+
+int TRV_DupManager::Pause()
+{
+    m_PauseEvent.Reset();
+    SetStatusString(TRV_HBK_STATUS_PAUSED);
+    return 1;
+}
+
+int TRV_DupManager::Continue()
+{
+    m_PauseEvent.Set();
+    SetStatusString(TRV_DUP_STATUS_RUNNING);
+    return 1;
+}
+
+// ---- counters and status
+
+int TRV_DupManager::UpdateCounters(tagTRV_HBK_COUNTERS* counters)
+{
+    if (!counters)
+        return 0;
+    TRV_HbkClearCounters(counters);
+    counters->TotalFiles = GetTotalFiles();
+    counters->TotalSpace = GetTotalSpace();
+    counters->DupSets = GetDupSets();
+    counters->DupFiles = GetDupFiles();
+    counters->WastedSpace = GetDupSpace();
+    counters->SelectedFiles = m_Report.GetSelectedFiles();
+    counters->SelectedSpace = m_Report.GetSelectedSpace();
+    counters->ActionCount = m_Operation.GetActionCount();
+    return 1;
+}
+
+int TRV_DupManager::UpdateStatusString()
+{
+    char space[TRV_MAX_NAME];
+    TRV_FormatSize(GetDupSpace(), space, sizeof(space));
+    FormatStatusString("Total: %ld Files, Duplicates: %ld Files, %s", static_cast<long>(GetTotalFiles()),
+                       static_cast<long>(GetDupFiles()), space);
+    return 1;
+}
+
+int TRV_DupManager::BuildProgressString(char* buffer, uint32_t size)
+{
+    if (!buffer || !size)
+        return 0;
+    const uint32_t files = GetDupFiles();
+    int written = snprintf(buffer, size, "Duplicates: %ld File%s, ", static_cast<long>(files), files == 1 ? "" : "s");
+    const uint32_t used = written < 0 ? 0 : static_cast<uint32_t>(written);
+    if (used < size - 1)
+        TRV_FormatSize(GetDupSpace(), buffer + used, size - used);
+    return 1;
+}
+
+uint32_t TRV_DupManager::GetStatusCount()
+{
+    return kStatusRowCount;
+}
+
+int TRV_DupManager::GetStatusInfo(uint32_t index, char* name, char* value)
+{
+    if (index >= kStatusRowCount || !name || !value)
+        return 0;
+    TRV_StrnCpy(name, kStatusRows[index].Name, TRV_HBK_STATUS_TEXT);
+    TRV_StrnCpy(value, "0", TRV_HBK_STATUS_TEXT);
+    return 1;
+}
+
+int TRV_DupManager::GetStatusValue(uint32_t index, char* buffer, uint32_t size)
+{
+    if (index >= kStatusRowCount || !buffer || !size)
+        return 0;
+    switch (index) {
+    case 0:
+        snprintf(buffer, size, "%" PRIu32, GetTotalDirs());
+        break;
+    case 1:
+        snprintf(buffer, size, "%" PRIu32, GetTotalFiles());
+        break;
+    case 2:
+        TRV_FormatSize(GetTotalSpace(), buffer, size);
+        break;
+    case 3:
+        snprintf(buffer, size, "%" PRIu32, GetProcessedFiles());
+        break;
+    case 4:
+        TRV_FormatSize(GetProcessedSpace(), buffer, size);
+        break;
+    case 5:
+        snprintf(buffer, size, "%" PRIu32, GetDupFiles());
+        break;
+    case 6:
+        TRV_FormatSize(GetDupSpace(), buffer, size);
+        break;
+    case 7:
+        TRV_FormatTime(GetProcessTime(), buffer, size);
+        break;
+    case 8:
+        snprintf(buffer, size, "%.0f Files/Sec", GetFilesPerSec());
+        break;
+    default:
+        snprintf(buffer, size, "%" PRIu32, m_ProcessLog.GetErrorCount());
+        break;
+    }
+    return 1;
+}
+
+const char* TRV_DupManager::GetStatusIcon(uint32_t index)
+{
+    return index < kStatusRowCount ? kStatusRows[index].Icon : TRV_HBK_STATUS_ICON_DEFAULT;
+}
+
+// ---- task state and saving
+
+int TRV_DupManager::SaveState(const char* path)
+{
+    uint32_t error = 0;
+    if (!m_Report.Save(path, nullptr, nullptr, &error))
+        return 0;
+    return ClearState();
+}
+
+int TRV_DupManager::LoadState(const char* path)
+{
+    ClearState();
+    uint32_t error = 0;
+    if (!m_Report.Load(path, 1, nullptr, &error)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Error loading task state from - %s", path ? path : "");
+        return 0;
+    }
+    return 1;
+}
+
+int TRV_DupManager::ClearState()
+{
+    return m_Report.ClearData();
+}
+
+int TRV_DupManager::AddReport(TRV_HbkReportManager* reportManager, uint32_t* reportId, TRV_Event* /*stopEvent*/)
+{
+    if (reportId)
+        *reportId = TRV_NO_ID;
+    uint32_t id = TRV_NO_ID;
+    if (!reportManager || !reportManager->AddReport(&m_Report, nullptr, &id)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DupManager::AddReport: cannot add duplicate files report");
+        return 0;
+    }
+    if (reportId)
+        *reportId = id;
+    return 1;
+}
+
+int TRV_DupManager::SaveReport()
+{
+    if (m_Operation.GetReportFormat() == TRV_REPORT_FORMAT_ODBC)
+        return SaveToDatabase();
+    return SaveReport(m_Operation.GetReportFormat(), m_Operation.GetReportMode(), m_Operation.GetReportFile());
+}
+
+int TRV_DupManager::SaveReport(uint32_t format, uint32_t mode, const char* target)
+{
+    char fileName[TRV_MAX_PATH];
+    int generated = 0;
+    if (!TRV_HbkBuildReportFileName(format, kReportBaseName, target, &generated, fileName, sizeof(fileName)))
+        return 0;
+    TRV_DupReporter reporter(GetConfig(), GetUserConfig(), GetProfile());
+    reporter.SetManageReports(generated);
+    if (!reporter.StartExport(&m_Report, format, mode, fileName))
+        return 0;
+    while (reporter.GetProcessStatus() == TRV_DUP_REPORTER_RUNNING)
+        reporter.Wait(kReporterPoll);
+    reporter.StopAll();
+    return reporter.GetProcessStatus() == TRV_DUP_REPORTER_DONE ? 1 : 0;
+}
+
+int TRV_DupManager::SaveToDatabase()
+{
+    TRV_HbkConfigUser* user = GetUserConfig();
+    if (!user || !user->GetEnableOdbc()) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "The ODBC database interface is disabled.");
+        TRV_REPORT(TRV_LEVEL_ERROR, "Open the options dialog and specify an ODBC data source.");
+        return 0;
+    }
+    TRV_SqlManager sql(GetConfig(), user, GetProfile());
+    std::vector<char> error(TRV_MAX_PATH, '\0');
+    if (!sql.Connect(user->GetOdbcDataSource(), user->GetOdbcUser(), user->GetOdbcPassword(), error.data(),
+                     static_cast<uint32_t>(error.size()))) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Unable to connect to the specified ODBC data source.");
+        TRV_REPORT(TRV_LEVEL_ERROR, "%s", WithoutPassword(error.data(), user->GetOdbcPassword()).c_str());
+        return 0;
+    }
+    uint32_t existing = 0;
+    if (sql.IsReportExists(TRV_REPORT_TYPE_DUPLICATES, m_Report.GetDate(), m_Report.GetTime(),
+                           m_Report.GetHostName(), &existing)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "This report is already in the database.");
+        return 0;
+    }
+    TRV_DupReporter reporter(GetConfig(), user, GetProfile());
+    reporter.SetCompress(0);
+    reporter.SetFilterActive(0);
+    reporter.SetManageReports(1);
+    if (!reporter.StartProcess(&sql, &m_Report, TRV_NO_ID, TRV_DUP_SQL_SAVE))
+        return 0;
+    while (reporter.GetProcessStatus() == TRV_DUP_REPORTER_RUNNING)
+        reporter.Wait(kReporterPoll);
+    reporter.StopAll();
+    if (reporter.GetProcessStatus() != TRV_DUP_REPORTER_DONE) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "%s", reporter.GetStatusString());
+        return 0;
+    }
+    return 1;
+}
+
+int TRV_DupManager::CopyStringEx(const char* text, char* buffer, uint32_t size) const
+{
+    if (!buffer || !size)
+        return 0;
+    buffer[0] = '\0';
+    const char* p = text ? text : "";
+    uint32_t used = 0;
+    for (;;) {
+        while (*p == ' ')
+            ++p;
+        if (!*p)
+            break;
+        const char* start = p;
+        while (*p && *p != ' ')
+            ++p;
+        std::string token(start, std::min<size_t>(static_cast<size_t>(p - start), TRV_MAX_NAME - 1));
+        if (token[0] == '$') {
+            char upper[TRV_MAX_NAME];
+            TRV_StrCopyToUpper(token.c_str(), upper, sizeof(upper));
+            if (strcmp(upper, "$COMMAND") == 0)
+                token = m_Operation.GetCommandName();
+        }
+        const uint32_t blank = used ? 1 : 0;
+        if (used + blank + token.size() + 1 > size)
+            break;
+        if (blank)
+            buffer[used++] = ' ';
+        memcpy(buffer + used, token.data(), token.size());
+        used += static_cast<uint32_t>(token.size());
+        buffer[used] = '\0';
+    }
+    return 1;
+}

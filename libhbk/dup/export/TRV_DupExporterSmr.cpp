@@ -1,0 +1,850 @@
+#include "dup/export/TRV_DupExporterSmr.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <new>
+#include <vector>
+
+#include "common/TRV_HbkProduct.h"
+#include "config/TRV_HbkConfig.h"
+#include "config/TRV_HbkConfigUser.h"
+#include "configobj/TRV_ConfigObj.h"
+#include "configobj/TRV_Field.h"
+#include "core/TRV_Reporter.h"
+#include "docs/TRV_PdfDocument.h"
+#include "docs/TRV_PdfPieChart.h"
+#include "docs/TRV_PdfTable.h"
+#include "docs/TRV_XlsChart.h"
+#include "docs/TRV_XlsWorksheet.h"
+#include "dup/TRV_DupReport.h"
+#include "dup/TRV_DupSet.h"
+#include "dup/export/TRV_DupExportFrame.h"
+#include "dup/export/TRV_DupExporterXml.h"
+#include "dup/export/TRV_DupReporter.h"
+#include "engine/TRV_ExportHeader.h"
+#include "engine/TRV_ExportHtml.h"
+#include "engine/TRV_ExportValueList.h"
+#include "fs/TRV_File.h"
+#include "settings/actions/TRV_ReportAction.h"
+#include "text/TRV_CsvEscape.h"
+#include "text/TRV_String.h"
+#include "text/TRV_Time.h"
+#include "threads/TRV_Event.h"
+#include "xml/TRV_XmlEscape.h"
+
+namespace {
+
+constexpr const char* kClass = "TRV_DupExporterSmr";
+constexpr uint32_t kShortPath = 80;
+constexpr const char* kSheet = "Summary";
+
+struct ChartDef {
+    uint32_t Mode;
+    const char* Title;
+};
+constexpr ChartDef kCharts[] = {{0, "File Extension"},    {1, "File Category"},      {17, "Top Directory"},
+                                {4, "Creation Time"},     {5, "Modification Time"},  {6, "Last Access Time"},
+                                {18, "Creation Year"},    {19, "Modification Year"}, {20, "Last Access Year"},
+                                {16, "File Attribute"}};
+constexpr ChartDef kUserChart = {3, "User Name"};
+
+std::string Html(const char* text)
+{
+    return TRV_FormatHtmlString(text ? text : "");
+}
+
+std::string Xml(const char* text)
+{
+    return TRV_FormatXmlString(text ? text : "");
+}
+
+std::string Csv(const char* text)
+{
+    return TRV_CsvEscapeText(text ? text : "", ',');
+}
+
+std::string SizeText(uint64_t bytes)
+{
+    char text[TRV_MAX_NAME] = {};
+    TRV_FormatSize(bytes, text, sizeof(text));
+    return text;
+}
+
+std::string PercentText(double percent)
+{
+    char text[TRV_MAX_NAME] = {};
+    TRV_FormatPercent(percent, text, sizeof(text));
+    return text;
+}
+
+// value / base x 100; 0 when the value or the base is 0.
+double Share(uint64_t value, uint64_t base)
+{
+    if (!value || !base)
+        return 0.0;
+    return static_cast<double>(value) / static_cast<double>(base) * 100.0;
+}
+
+std::string ValueText(uint64_t value, uint32_t type)
+{
+    if (type == TRV_DUP_SMR_SPACE)
+        return SizeText(value);
+    return TRV_FormatString("%" PRIu64 " File%s", value, value < 2 ? "" : "s");
+}
+
+std::string ShortPath(const std::string& path)
+{
+    char text[TRV_MAX_PATH] = {};
+    TRV_BuildShortName(path.c_str(), kShortPath, text, sizeof(text));
+    return text;
+}
+
+}  // namespace
+
+// The sets of the top-set section: at most the format's limit, in list
+// order, with the filter's rule; the caption and the share base.
+struct TRV_DupExporterSmr::TopSets {
+    struct Row {
+        TRV_DupSet* Set;
+        std::string Path;
+    };
+    std::vector<Row> Rows;
+    std::string Caption;
+    uint64_t Base = 0;
+};
+
+TRV_DupExporterSmr::TopSets TRV_DupExporterSmr::ChooseSets(TRV_DupReport* report, uint32_t limit) const
+{
+    TopSets top;
+    TRV_DupExportFrame frame(m_Reporter, report);
+    const uint32_t shown = frame.GetShown(limit);
+    if (!shown)
+        return top;
+    top.Caption = TRV_FormatString("%s%ld Duplicate File Set%s", TRV_DupExportFrame::TopPrefix(shown, frame.GetTotal()),
+                                   static_cast<long>(shown), shown == 1 ? "" : "s");
+    auto* head = report->GetSetList()->GetHead();
+    top.Base = m_Reporter && m_Reporter->IsFilterActive() ? m_Reporter->GetMaxFilteredSpace()
+                                                          : (head && head->m_Item ? head->m_Item->GetDiskSpace() : 0);
+    frame.ForEachSet(
+        limit,
+        [&](TRV_DupSet* set, uint32_t, uint32_t) {
+            top.Rows.push_back({set, frame.FullName(TRV_DupExportFrame::StandsFor(set))});
+            return 1;
+        },
+        0);
+    return top;
+}
+
+TRV_DupExporterSmr::TRV_DupExporterSmr(TRV_DupReporter* reporter)
+    : m_Config(reporter ? reporter->GetConfig() : nullptr),
+      m_UserConfig(reporter ? reporter->GetUserConfig() : nullptr),
+      m_Params(reporter ? reporter->GetParams() : nullptr),
+      m_Reporter(reporter),
+      m_Row(1),
+      m_Formats()
+{
+    m_Valid = 1;
+}
+
+TRV_DupExporterSmr::~TRV_DupExporterSmr()
+{
+    ClearCharts();
+}
+
+// ---- charts
+
+int TRV_DupExporterSmr::InitCharts(TRV_DupReport* report)
+{
+    ClearCharts();
+    // A chart that cannot be added is only reported.
+    for (const ChartDef& chart : kCharts)
+        AddChart(chart.Mode, chart.Title);
+    if (report->GetShowUsers())
+        AddChart(kUserChart.Mode, kUserChart.Title);
+    return 1;
+}
+
+int TRV_DupExporterSmr::AddChart(uint32_t mode, const char* title)
+{
+    auto* chart = new (std::nothrow) tagTRV_SUMMARY_REPORT_CHART{};
+    if (!chart) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DupExporterSmr::AddChart: cannot alloc chart structure");
+        return 0;
+    }
+    chart->Mode = mode;
+    TRV_StrnCpy(chart->Title, title, sizeof(chart->Title));
+    if (!m_Charts.AddItemToTail(chart)) {
+        delete chart;
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DupExporterSmr::AddChart: cannot alloc chart structure");
+        return 0;
+    }
+    return 1;
+}
+
+void TRV_DupExporterSmr::ClearCharts()
+{
+    for (auto* node = m_Charts.GetHead(); node; node = node->m_Next)
+        delete node->m_Item;
+    m_Charts.Clear();
+}
+
+int TRV_DupExporterSmr::ClassifyReport(TRV_DupReport* /*report*/, uint32_t /*mode*/, TRV_List<uint64_t>* spaceList,
+                                       TRV_List<uint64_t>* filesList, uint64_t* totalSpace, uint64_t* totalFiles)
+{
+    // No duplicate report classifier is part of this build: every mode
+    // yields nothing and is left out.
+    spaceList->Clear();
+    filesList->Clear();
+    *totalSpace = 0;
+    *totalFiles = 0;
+    return 0;
+}
+
+int TRV_DupExporterSmr::NormalizeValueList(TRV_List<uint64_t>* list, uint32_t limit)
+{
+    return TRV_ExportValueList::Fold(
+        list, limit, "TRV_DupExporterSmr::NormalizeValueList: cannot add other category to the value list");
+}
+
+template <class Writer>
+int TRV_DupExporterSmr::ExportCharts(TRV_DupReport* report, uint32_t limit, int stopOnFailure, Writer&& writer)
+{
+    const uint32_t total = m_Charts.Count();
+    uint32_t done = 0;
+    TRV_Event* stop = m_Reporter ? m_Reporter->GetStopEvent() : nullptr;
+    for (auto* node = m_Charts.GetHead(); node; node = node->m_Next) {
+        // A stop request ends the export; the reporter keeps no partial file.
+        if (stop && stop->Wait(0) == 1)
+            return 0;
+        const tagTRV_SUMMARY_REPORT_CHART* chart = node->m_Item;
+        TRV_List<uint64_t> space;
+        TRV_List<uint64_t> files;
+        uint64_t totalSpace = 0;
+        uint64_t totalFiles = 0;
+        if (ClassifyReport(report, chart->Mode, &space, &files, &totalSpace, &totalFiles) && space.Count()) {
+            const std::string spaceCaption = TRV_FormatString("Disk Space Usage Per %s", chart->Title);
+            const std::string filesCaption = TRV_FormatString("Number of Files Per %s", chart->Title);
+            if (!NormalizeValueList(&space, limit))
+                return 0;
+            int ok = writer(spaceCaption.c_str(), chart->Title, TRV_DUP_SMR_SPACE, totalSpace, &space);
+            if (!ok && stopOnFailure)
+                return 0;
+            if (!NormalizeValueList(&files, limit))
+                return 0;
+            ok = writer(filesCaption.c_str(), chart->Title, TRV_DUP_SMR_FILES, totalFiles, &files);
+            if (!ok && stopOnFailure)
+                return 0;
+        }
+        ++done;
+        if (m_Reporter)
+            m_Reporter->SetProgress(static_cast<uint32_t>(static_cast<double>(done) / total * 100.0));
+    }
+    return 1;
+}
+
+// ---- entry points
+
+int TRV_DupExporterSmr::DoExport(TRV_DupReport* report, uint32_t format, const char* path)
+{
+    if (!report || !path)
+        return 0;
+    InitCharts(report);
+    switch (format) {
+    case TRV_REPORT_FORMAT_HTML:
+    case TRV_REPORT_FORMAT_TEXT:
+    case TRV_REPORT_FORMAT_CSV:
+    case TRV_REPORT_FORMAT_XML: {
+        const int utf8 = (format == TRV_REPORT_FORMAT_TEXT || format == TRV_REPORT_FORMAT_CSV) &&
+                         TRV_DupExportFrame(m_Reporter, report).UseUtf8Header();
+        return m_Sink.ExportPlain(path, TRV_FILE_CREATE_WRITE, utf8, kClass, "DoExport",
+                                  [&] { return ExportBody(report, format); });
+    }
+    case TRV_REPORT_FORMAT_PDF:
+        return DoExportPdf(report, path);
+    case TRV_REPORT_FORMAT_XLSX:
+        return DoExportWorkbook(report, path);
+    default:
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DupExporterSmr::DoExport: invalid report format - %lu",
+                   static_cast<unsigned long>(format));
+        return 0;
+    }
+}
+
+int TRV_DupExporterSmr::DoExport(TRV_DupReport* report, uint32_t format, TRV_StringList* list)
+{
+    if (!report || !list)
+        return 0;
+    if (format != TRV_REPORT_FORMAT_HTML && format != TRV_REPORT_FORMAT_TEXT && format != TRV_REPORT_FORMAT_CSV &&
+        format != TRV_REPORT_FORMAT_XML) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DupExporterSmr::DoExport: invalid report format - %lu",
+                   static_cast<unsigned long>(format));
+        return 0;
+    }
+    InitCharts(report);
+    return m_Sink.WithStringList(list, [&] { return ExportBody(report, format); });
+}
+
+int TRV_DupExporterSmr::ExportBody(TRV_DupReport* report, uint32_t format)
+{
+    switch (format) {
+    case TRV_REPORT_FORMAT_HTML:
+        return DoExportHtml(report);
+    case TRV_REPORT_FORMAT_TEXT:
+        return DoExportText(report, TRV_REPORT_FORMAT_TEXT);
+    case TRV_REPORT_FORMAT_CSV:
+        return DoExportText(report, TRV_REPORT_FORMAT_CSV);
+    case TRV_REPORT_FORMAT_XML:
+        return DoExportXml(report);
+    default:
+        return 0;
+    }
+}
+
+// ---- HTML
+
+int TRV_DupExporterSmr::DoExportHtml(TRV_DupReport* report)
+{
+    return AddHtmlHeader(report) && ExportSummaryHtml(report) && ExportSetListHtml(report, TRV_DUP_SMR_LIMIT) &&
+           ExportCharts(report, TRV_DUP_SMR_LIMIT, 1,
+                        [this](const char* caption, const char* title, uint32_t type, uint64_t base,
+                               TRV_List<uint64_t>* values) {
+                            return ExportValueListHtml(caption, title, type, base, values);
+                        }) &&
+           AddHtmlTailer();
+}
+
+int TRV_DupExporterSmr::AddHtmlHeader(TRV_DupReport* report)
+{
+    const std::string lines[] = {
+        "<!DOCTYPE html>",
+        "<html>",
+        "<head>",
+        "<title>" + Html(report->GetReportTitle()) + "</title>",
+        "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">",
+        "<style type=\"text/css\"><!--",
+        "body { margin: 0; padding: 0; background-color: #FFFFFF; font-family: verdana, arial; font-size: 0.75em; }",
+        "a { color: #305070; font-weight: bold;}",
+        "div.caption { width: 800px; font-size: 1.1em; font-weight: bold; margin-top: 30px; margin-bottom: 20px;}",
+        "table.summary { width: 360px; border: 1px solid #c0c0c0; background: #f0f0f0; margin-bottom: 10px;}",
+        "table.summary td { padding: 2px 20px; text-align: left;}",
+        "table.dir { width: 980px; border: 1px solid #c0c0c0; background: #f0f0f0; margin-bottom: 10px;}",
+        "table.dir th { padding: 10px 10px; color: #203040; background: #d0e0f0; text-align: left;}",
+        "table.dir td { padding: 2px 0px 2px 10px; color: #202020; text-align: left; }",
+        "tr.er td { background: #f8f8f8; }",
+        "tr.fr td { padding-top: 12px; }",
+        "tr.lr td { padding-bottom: 12px; }",
+        "tr.selected { background: #ffffa0;}",
+        "div.bar { width: 10px; height: 12px; border: 1px solid #80A0C0; background: #C8D8E8; }",
+        "td.org { padding: 0px; }",
+        "td.org div { width: 10px; height: 10px; border: 1px solid #80A0C0; background: #C8D8E8; margin-left: auto; "
+        "margin-right: auto; }",
+        "div.header { border-bottom: 1px solid #c0c0c0; background: #f0f0f0; padding: 10px; }",
+        "--></style>",
+        "</head>",
+        "<body>",
+        "<div class='header'>",
+        "<table width=100% class='header' border=0 margin=0 padding=0 cellpadding=0 cellspacing=0><tr>",
+        TRV_ExportHtml::GeneratedByCell(m_Config),
+        TRV_ExportHtml::DateCell(),
+        "</tr></table></div>",
+        "<center>"};
+    for (const std::string& line : lines) {
+        if (!WriteString(line))
+            return 0;
+    }
+    return 1;
+}
+
+int TRV_DupExporterSmr::ExportSummaryHtml(TRV_DupReport* report)
+{
+    if (!WriteString("<div class='caption'>" + Html(report->GetReportTitle()) + "</div>") ||
+        !WriteString("<table class='summary' border=0 margin=0 padding=0 cellpadding=0 cellspacing=0>"))
+        return 0;
+    TRV_ConfigObj* results = report->GetResults();
+    std::vector<TRV_Field*> fields;
+    for (uint32_t i = 0; i < results->GetFieldCount(); ++i) {
+        TRV_Field* field = nullptr;
+        if (results->GetFieldByIndex(i, &field) && field)
+            fields.push_back(field);
+    }
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const char* style = i == 0                                     ? " style='padding-top: 10px;'"
+                            : (i + 1 == fields.size() && fields.size() > 1) ? " style='padding-bottom: 10px;'"
+                                                                           : "";
+        if (!WriteString(TRV_FormatString("<tr><td%s>%s</td><td%s>%s</td></tr>", style,
+                                          Html(fields[i]->GetName()).c_str(), style,
+                                          Html(fields[i]->GetValue()).c_str())))
+            return 0;
+    }
+    return WriteString("</table>");
+}
+
+int TRV_DupExporterSmr::ExportSetListHtml(TRV_DupReport* report, uint32_t limit)
+{
+    const TopSets top = ChooseSets(report, limit);
+    if (top.Rows.empty())
+        return 1;
+    if (!WriteString("<div class='caption'>" + Html(top.Caption.c_str()) + "</div>") ||
+        !WriteString("<table class='dir' border=0 margin=0 padding=0 cellpadding=0 cellspacing=0>") ||
+        !WriteString("<tr><th>Original File</th><th width='100px'>Duplicate Files</th><th width='100px'>Disk "
+                     "Space</th><th width='104px'></th></tr>"))
+        return 0;
+    for (size_t i = 0; i < top.Rows.size(); ++i) {
+        const TRV_DupSet* set = top.Rows[i].Set;
+        if (!WriteString(TRV_FormatString(
+                "<tr%s><td>%s</td><td>%lu</td><td>%s</td><td><div class='bar' style='width: %ldpx;'></div></td></tr>",
+                i % 2 == 0 ? " class='er'" : "", Html(ShortPath(top.Rows[i].Path).c_str()).c_str(),
+                static_cast<unsigned long>(set->GetFileCount()), SizeText(set->GetDiskSpace()).c_str(),
+                static_cast<long>(Share(set->GetDiskSpace(), top.Base)))))
+            return 0;
+    }
+    return WriteString("</table>");
+}
+
+int TRV_DupExporterSmr::ExportValueListHtml(const char* caption, const char* chartTitle, uint32_t type,
+                                            uint64_t base, TRV_List<uint64_t>* values)
+{
+    if (!WriteString(TRV_FormatString("<div class='caption'>%s</div>", Html(caption).c_str())) ||
+        !WriteString("<table class='dir' border=0 margin=0 padding=0 cellpadding=0 cellspacing=0>") ||
+        !WriteString(TRV_FormatString("<tr><th>%s</th><th width='100px'>%s</th><th width='100px'>Percent</th><th "
+                                      "width='104px'></th></tr>",
+                                      Html(chartTitle).c_str(), type == TRV_DUP_SMR_SPACE ? "Disk Space" : "File Count")))
+        return 0;
+    uint32_t index = 0;
+    for (auto* node = values->GetHead(); node; node = node->m_Next, ++index) {
+        const double share = Share(node->m_Item, base);
+        if (!WriteString(TRV_FormatString(
+                "<tr%s><td>%s</td><td>%s</td><td>%s</td><td><div class='bar' style='width: %ldpx;'></div></td></tr>",
+                index % 2 == 0 ? " class='er'" : "", Html(node->m_Name).c_str(),
+                ValueText(node->m_Item, type).c_str(), PercentText(share).c_str(), static_cast<long>(share))))
+            return 0;
+    }
+    return WriteString("</table>");
+}
+
+int TRV_DupExporterSmr::AddHtmlTailer()
+{
+    return WriteString("</center>") && WriteString("</body>") && WriteString("</html>");
+}
+
+// ---- text and CSV
+
+int TRV_DupExporterSmr::DoExportText(TRV_DupReport* report, uint32_t type)
+{
+    return ExportSummaryText(report, type) && ExportSetListText(report, type, TRV_DUP_SMR_LIMIT) &&
+           ExportCharts(report, TRV_DUP_SMR_LIMIT, 1,
+                        [this, type](const char* caption, const char*, uint32_t valueType, uint64_t base,
+                                     TRV_List<uint64_t>* values) {
+                            return ExportValueListText(caption, valueType, base, values, type);
+                        });
+}
+
+int TRV_DupExporterSmr::ExportSummaryText(TRV_DupReport* report, uint32_t type)
+{
+    if (type != TRV_REPORT_FORMAT_TEXT && type != TRV_REPORT_FORMAT_CSV) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DupExporterSmr::ExportSummaryText: invalid report type - %lu",
+                   static_cast<unsigned long>(type));
+        return 0;
+    }
+    const bool csv = type == TRV_REPORT_FORMAT_CSV;
+    // The shared block, without its file-filter line.
+    const std::string product = TRV_HbkGetProductName(m_Config ? m_Config->GetProductType() : 0);
+    const std::string generator = TRV_FormatString("GENERATOR: %s v%s - %s", product.c_str(), TRV_HBK_PRODUCT_VERSION,
+                                                   m_Config ? m_Config->GetProductUrl() : "");
+    auto text = [csv](const char* value) { return csv ? Csv(value) : TRV_ExportHeader::Plain(value); };
+    if (!WriteString(text(generator.c_str())) || !WriteString("") || !WriteString(text(report->GetReportTitle())) ||
+        !WriteString("") || !WriteString("Summary:") || !WriteString(""))
+        return 0;
+    TRV_ConfigObj* results = report->GetResults();
+    for (uint32_t i = 0; i < results->GetFieldCount(); ++i) {
+        TRV_Field* field = nullptr;
+        if (!results->GetFieldByIndex(i, &field) || !field)
+            continue;
+        const std::string line = csv ? Csv(field->GetName()) + "," + Csv(field->GetValue())
+                                     : TRV_FormatString("%-16s %s", text(field->GetName()).c_str(),
+                                                        text(field->GetValue()).c_str());
+        if (!WriteString(line))
+            return 0;
+    }
+    return WriteString("");
+}
+
+int TRV_DupExporterSmr::ExportSetListText(TRV_DupReport* report, uint32_t type, uint32_t limit)
+{
+    if (type != TRV_REPORT_FORMAT_TEXT && type != TRV_REPORT_FORMAT_CSV) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DupExporterSmr::ExportSetListText: invalid report format - %lu",
+                   static_cast<unsigned long>(type));
+        return 0;
+    }
+    const TopSets top = ChooseSets(report, limit);
+    if (top.Rows.empty())
+        return 1;
+    const bool csv = type == TRV_REPORT_FORMAT_CSV;
+    if (!csv && (!WriteString(std::string(70, '-')) || !WriteString("")))
+        return 0;
+    if (!WriteString(top.Caption) || !WriteString(""))
+        return 0;
+    for (const TopSets::Row& row : top.Rows) {
+        const TRV_DupSet* set = row.Set;
+        const double share = Share(set->GetDiskSpace(), top.Base);
+        const std::string path = ShortPath(row.Path);
+        const std::string line =
+            csv ? TRV_FormatString("%s,%lu,%" PRIu64 ",%.2f", Csv(path.c_str()).c_str(),
+                                   static_cast<unsigned long>(set->GetFileCount()), set->GetDiskSpace(), share)
+                : TRV_FormatString("%-44s %-4lu %-10s %s", TRV_ExportHeader::Plain(path.c_str()).c_str(),
+                                   static_cast<unsigned long>(set->GetFileCount()),
+                                   SizeText(set->GetDiskSpace()).c_str(), PercentText(share).c_str());
+        if (!WriteString(line))
+            return 0;
+    }
+    return WriteString("");
+}
+
+int TRV_DupExporterSmr::ExportValueListText(const char* caption, uint32_t type, uint64_t base,
+                                            TRV_List<uint64_t>* values, uint32_t format)
+{
+    const bool csv = format == TRV_REPORT_FORMAT_CSV;
+    if (format != TRV_REPORT_FORMAT_TEXT && !csv) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DupExporterSmr::ExportValueListText: invalid report format - %lu",
+                   static_cast<unsigned long>(format));
+        return 0;
+    }
+    if (!csv && (!WriteString(std::string(70, '-')) || !WriteString("")))
+        return 0;
+    if (!WriteString(csv ? Csv(caption) : std::string(caption)) || !WriteString(""))
+        return 0;
+    for (auto* node = values->GetHead(); node; node = node->m_Next) {
+        const double share = Share(node->m_Item, base);
+        const std::string line =
+            csv ? TRV_FormatString("%s,%" PRIu64 ",%.2f", Csv(node->m_Name).c_str(), node->m_Item, share)
+                : TRV_FormatString("%-42s %-18s %s", TRV_ExportHeader::Plain(node->m_Name).c_str(),
+                                   ValueText(node->m_Item, type).c_str(), PercentText(share).c_str());
+        if (!WriteString(line))
+            return 0;
+    }
+    return WriteString("");
+}
+
+// ---- XML
+
+int TRV_DupExporterSmr::DoExportXml(TRV_DupReport* report)
+{
+    return ExportSummaryXml(report) && ExportSetListXml(report, TRV_DUP_SMR_LIMIT) &&
+           ExportCharts(report, TRV_DUP_SMR_LIMIT, 1,
+                        [this](const char* caption, const char*, uint32_t type, uint64_t base,
+                               TRV_List<uint64_t>* values) { return ExportValueListXml(caption, type, base, values); }) &&
+           WriteString("</report>");
+}
+
+int TRV_DupExporterSmr::ExportSummaryXml(TRV_DupReport* report)
+{
+    std::string generator = TRV_FormatString("%s v%s - %s", m_Config ? m_Config->GetProductName() : "",
+                                             TRV_HBK_PRODUCT_VERSION, m_Config ? m_Config->GetProductUrl() : "");
+    // A comment cannot hold "--".
+    for (size_t at = generator.find("--"); at != std::string::npos; at = generator.find("--"))
+        generator.replace(at, 2, "-");
+    if (!WriteString("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") ||
+        !WriteString("<!-- " + Xml(generator.c_str()) + " -->") || !WriteString("") || !WriteString("<report>") ||
+        !WriteString("") || !WriteString("<summary>") ||
+        !WriteString("\t<title>" + Xml(report->GetReportTitle()) + "</title>"))
+        return 0;
+    TRV_ConfigObj* results = report->GetResults();
+    for (uint32_t i = 0; i < results->GetFieldCount(); ++i) {
+        TRV_Field* field = nullptr;
+        if (!results->GetFieldByIndex(i, &field) || !field)
+            continue;
+        const std::string element = TRV_DupExporterXml::ElementName(field->GetName());
+        if (!WriteString("\t<" + element + ">" + Xml(field->GetValue()) + "</" + element + ">"))
+            return 0;
+    }
+    return WriteString("</summary>") && WriteString("");
+}
+
+int TRV_DupExporterSmr::ExportSetListXml(TRV_DupReport* report, uint32_t limit)
+{
+    const TopSets top = ChooseSets(report, limit);
+    if (top.Rows.empty())
+        return 1;
+    if (!WriteString("<sets description='" + Xml(top.Caption.c_str()) + "'>"))
+        return 0;
+    for (const TopSets::Row& row : top.Rows) {
+        if (!WriteString(TRV_FormatString("\t<set duplicate-files='%lu' disk-space='%" PRIu64 "'>%s</set>",
+                                          static_cast<unsigned long>(row.Set->GetFileCount()),
+                                          row.Set->GetDiskSpace(), Xml(row.Path.c_str()).c_str())))
+            return 0;
+    }
+    return WriteString("</sets>") && WriteString("");
+}
+
+int TRV_DupExporterSmr::ExportValueListXml(const char* caption, uint32_t type, uint64_t base,
+                                           TRV_List<uint64_t>* values)
+{
+    if (!WriteString("<categories description='" + Xml(caption) + "'>"))
+        return 0;
+    for (auto* node = values->GetHead(); node; node = node->m_Next) {
+        if (!WriteString(TRV_FormatString("\t<category %s='%" PRIu64 "' percent='%.2f'>%s</category>",
+                                          type == TRV_DUP_SMR_SPACE ? "disk-space" : "file-count", node->m_Item,
+                                          Share(node->m_Item, base), Xml(node->m_Name).c_str())))
+            return 0;
+    }
+    return WriteString("</categories>") && WriteString("");
+}
+
+// ---- PDF
+
+int TRV_DupExporterSmr::DoExportPdf(TRV_DupReport* report, const char* path)
+{
+    TRV_PdfDocument document;
+    char date[64] = {};
+    TRV_GetDateStringEx("-", date, sizeof(date));
+    const std::string product =
+        TRV_FormatString("%s v%s", m_Config ? m_Config->GetProductName() : "", TRV_HBK_PRODUCT_VERSION);
+    document.SetHeaderLeft(report->GetReportTitle());
+    document.SetHeaderRight(date);
+    document.SetFooterLeft(product.c_str());
+    document.SetFooterRight(m_Config ? m_Config->GetProductUrl() : "");
+    if (!document.Init(1, report->GetReportTitle(), m_Config ? m_Config->GetProductName() : "",
+                       "Disk Space Analysis, Disk Space Usage", m_UserConfig ? m_UserConfig->GetDefaultFont() : "",
+                       m_UserConfig ? m_UserConfig->GetCaptionFont() : "")) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DupExporterSmr::DoExportPdf: Cannot init PDF document.");
+        return 0;
+    }
+    if (!ExportSummary(&document, report) || !ExportSetListPdf(&document, report, TRV_DUP_SMR_LIMIT))
+        return 0;
+    document.AddPage();
+    // The charts are not folded, and a chart that fails does not stop the
+    // document.
+    if (!ExportCharts(report, 0, 0,
+                      [&](const char* caption, const char*, uint32_t type, uint64_t, TRV_List<uint64_t>* values) {
+                          return AddPieChartPdf(&document, caption, type, values);
+                      }))
+        return 0;
+    if (!document.Save(path)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DupExporterSmr::DoExportPdf: Cannot save PDF document - %s", path);
+        return 0;
+    }
+    return 1;
+}
+
+int TRV_DupExporterSmr::ExportSummary(TRV_PdfDocument* document, TRV_DupReport* report)
+{
+    TRV_PdfTable table(document, report->GetReportTitle(), 1);
+    if (!table.OpenHeader(18)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DupExporterSmr::ExportSummary: Cannot open PDF table header.");
+        return 0;
+    }
+    if (!table.AddColumn(120, "Property") || !table.AddColumn(200, "Value") || !table.CloseHeader()) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DupExporterSmr::ExportSummary: Cannot close PDF table header.");
+        return 0;
+    }
+    TRV_ConfigObj* results = report->GetResults();
+    for (uint32_t i = 0; i < results->GetFieldCount(); ++i) {
+        TRV_Field* field = nullptr;
+        if (!results->GetFieldByIndex(i, &field) || !field)
+            continue;
+        if (!table.OpenRow()) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DupExporterSmr::ExportSummary: Cannot open PDF table row.");
+            return 0;
+        }
+        if (!table.AddDataText(field->GetName()) || !table.AddDataText(field->GetValue()) || !table.CloseRow()) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DupExporterSmr::ExportSummary: Cannot close PDF table row.");
+            return 0;
+        }
+    }
+    if (!table.Close()) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DupExporterSmr::ExportSummary: Cannot close PDF table.");
+        return 0;
+    }
+    return 1;
+}
+
+int TRV_DupExporterSmr::ExportSetListPdf(TRV_PdfDocument* document, TRV_DupReport* report, uint32_t limit)
+{
+    const TopSets top = ChooseSets(report, limit);
+    if (top.Rows.empty())
+        return 1;
+    TRV_PdfTable table(document, top.Caption.c_str(), 1);
+    if (!table.OpenHeader(18)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot open PDF table header.");
+        return 0;
+    }
+    if (!table.AddColumn(400, "Original File") || !table.AddColumn(80, "Duplicates") || !table.AddColumn(80, "Size") ||
+        !table.AddColumn(80, "Size (%)") || !table.CloseHeader()) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot close PDF table header.");
+        return 0;
+    }
+    for (const TopSets::Row& row : top.Rows) {
+        if (!table.OpenRow()) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "Cannot open PDF table row.");
+            return 0;
+        }
+        if (!table.AddDataText(ShortPath(row.Path).c_str()) ||
+            !table.AddDataString("%lu", static_cast<unsigned long>(row.Set->GetFileCount())) ||
+            !table.AddDataText(SizeText(row.Set->GetDiskSpace()).c_str()) ||
+            !table.AddDataProgress(68, Share(row.Set->GetDiskSpace(), top.Base)) || !table.CloseRow()) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "Cannot close PDF table row.");
+            return 0;
+        }
+    }
+    if (!table.Close()) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot close PDF table.");
+        return 0;
+    }
+    return 1;
+}
+
+int TRV_DupExporterSmr::AddPieChartPdf(TRV_PdfDocument* document, const char* title, uint32_t type,
+                                       TRV_List<uint64_t>* values)
+{
+    if (!values->Count())
+        return 1;
+    TRV_PdfPieChart chart(document, title, type, 0, 75);
+    for (auto* node = values->GetHead(); node; node = node->m_Next) {
+        if (!node->m_Item)
+            continue;
+        if (!chart.AddValue(node->m_Name, static_cast<double>(node->m_Item), 0))
+            return 0;
+    }
+    if (!chart.Close()) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DupExporterSmr::AddPieChartPdf: cannot close PDF pie chart");
+        return 0;
+    }
+    return 1;
+}
+
+// ---- XLSX
+
+int TRV_DupExporterSmr::DoExportWorkbook(TRV_DupReport* report, const char* path)
+{
+    TRV_XlsWorkbook workbook;
+    uint32_t error = 0;
+    if (!workbook.Create(path, &error)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DupExporterSmr::DoExport: cannot create Excel workbook file - %s", path);
+        return 0;
+    }
+    workbook.SetProperties(report->GetReportTitle(), report->GetReportTitle(),
+                           m_Config ? m_Config->GetProductName() : "", "Duplicate Files", "Duplicate Files");
+    if (!workbook.AddReportFormats(&m_Formats) || !DoExportXls(report, &workbook)) {
+        workbook.Discard();
+        return 0;
+    }
+    if (!workbook.Close(&error)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DupExporterSmr::DoExport: cannon close Excel workbook file (ERR:%lu) - %s",
+                   static_cast<unsigned long>(error), path);
+        return 0;
+    }
+    return 1;
+}
+
+int TRV_DupExporterSmr::DoExportXls(TRV_DupReport* report, TRV_XlsWorkbook* workbook)
+{
+    m_Row = 0;
+    TRV_XlsWorksheet* sheet = workbook->AddWorksheet(kSheet);
+    if (!sheet) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DupExporterSmr::AddWorksheet: cannot add worksheet - %s", kSheet);
+        return 0;
+    }
+    char date[64] = {};
+    TRV_GetDateStringEx("-", date, sizeof(date));
+    sheet->WriteString(0, 1, TRV_FormatString("%s - %s", date, report->GetReportTitle()).c_str(), m_Formats.Title);
+    sheet->WriteString(0, 2,
+                       TRV_FormatString("Generated By: %s v%s", m_Config ? m_Config->GetProductName() : "",
+                                        TRV_HBK_PRODUCT_VERSION)
+                           .c_str(),
+                       m_Formats.Title);
+    m_Row = 2;
+    sheet->SetColumn(0, 0, 3);
+    sheet->SetColumn(1, 1, 52);
+    sheet->SetColumn(2, 3, 24);
+    ExportSummaryXls(report, sheet);
+    ExportSetListXls(report, sheet, TRV_DUP_SMR_LIMIT_XLSX);
+    return ExportCharts(report, TRV_DUP_SMR_LIMIT_XLSX, 1,
+                        [&](const char* caption, const char* title, uint32_t type, uint64_t base,
+                            TRV_List<uint64_t>* values) {
+                            return ExportValueListXls(workbook, sheet, caption, title, type, base, values);
+                        });
+}
+
+int TRV_DupExporterSmr::ExportSummaryXls(TRV_DupReport* report, TRV_XlsWorksheet* worksheet)
+{
+    worksheet->WriteString(m_Row, 1, report->GetReportTitle(), m_Formats.Heading);
+    m_Row += 2;
+    worksheet->WriteString(m_Row, 1, "Status", m_Formats.ColumnTitle);
+    worksheet->WriteString(m_Row, 2, "Value", m_Formats.ColumnTitle);
+    ++m_Row;
+    TRV_ConfigObj* results = report->GetResults();
+    for (uint32_t i = 0; i < results->GetFieldCount(); ++i) {
+        TRV_Field* field = nullptr;
+        if (!results->GetFieldByIndex(i, &field) || !field)
+            continue;
+        worksheet->WriteString(m_Row, 1, field->GetName(), m_Formats.Text);
+        worksheet->WriteString(m_Row, 2, field->GetValue(), m_Formats.Text);
+        ++m_Row;
+    }
+    worksheet->WriteString(m_Row, 1, "File Filter", m_Formats.TextLast);
+    worksheet->WriteString(m_Row, 2, m_Reporter && m_Reporter->IsFilterActive() ? "On" : "Off", m_Formats.TextLast);
+    m_Row += 2;
+    return 1;
+}
+
+int TRV_DupExporterSmr::ExportSetListXls(TRV_DupReport* report, TRV_XlsWorksheet* worksheet, uint32_t limit)
+{
+    const TopSets top = ChooseSets(report, limit);
+    if (top.Rows.empty())
+        return 1;
+    worksheet->WriteString(m_Row, 1, top.Caption.c_str(), m_Formats.Heading);
+    m_Row += 2;
+    worksheet->WriteString(m_Row, 1, "Original File", m_Formats.ColumnTitle);
+    worksheet->WriteString(m_Row, 2, "Duplicates", m_Formats.ColumnTitle);
+    worksheet->WriteString(m_Row, 3, "Disk Space", m_Formats.ColumnTitle);
+    ++m_Row;
+    auto* tail = report->GetSetList()->GetTail();
+    for (size_t i = 0; i < top.Rows.size(); ++i) {
+        const TRV_DupSet* set = top.Rows[i].Set;
+        const bool last = (tail && tail->m_Item == set) || i + 1 == limit;
+        worksheet->WriteString(m_Row, 1, top.Rows[i].Path.c_str(), last ? m_Formats.TextLast : m_Formats.Text);
+        worksheet->WriteNumber(m_Row, 2, set->GetFileCount(), last ? m_Formats.NumberLast : m_Formats.Number);
+        worksheet->WriteNumber(m_Row, 3, static_cast<double>(set->GetDiskSpace()),
+                               last ? m_Formats.NumberLast : m_Formats.Number);
+        ++m_Row;
+    }
+    ++m_Row;
+    return 1;
+}
+
+int TRV_DupExporterSmr::ExportValueListXls(TRV_XlsWorkbook* workbook, TRV_XlsWorksheet* worksheet,
+                                           const char* caption, const char* chartTitle, uint32_t type, uint64_t base,
+                                           TRV_List<uint64_t>* values)
+{
+    worksheet->WriteString(m_Row, 1, caption, m_Formats.Heading);
+    m_Row += 2;
+    worksheet->WriteString(m_Row, 1, chartTitle, m_Formats.ColumnTitle);
+    worksheet->WriteString(m_Row, 2, type == TRV_DUP_SMR_SPACE ? "Disk Space" : "File Count", m_Formats.ColumnTitle);
+    worksheet->WriteString(m_Row, 3, "Percent", m_Formats.ColumnTitle);
+    ++m_Row;
+    const uint32_t first = m_Row;
+    for (auto* node = values->GetHead(); node; node = node->m_Next) {
+        const bool last = node->m_Next == nullptr;
+        worksheet->WriteString(m_Row, 1, node->m_Name, last ? m_Formats.TextLast : m_Formats.Text);
+        worksheet->WriteNumber(m_Row, 2, static_cast<double>(node->m_Item),
+                               last ? m_Formats.NumberLast : m_Formats.Number);
+        worksheet->WriteNumber(m_Row, 3, Share(node->m_Item, base), last ? m_Formats.DecimalLast : m_Formats.Decimal);
+        ++m_Row;
+    }
+    const uint32_t lastRow = m_Row - 1;
+    if (values->Count() >= 2) {
+        TRV_XlsChart* chart = workbook->AddPieChart();
+        if (!chart)
+            return 0;
+        chart->SetTitle(caption);
+        if (!chart->AddSeries(kSheet, first, lastRow, 1, 3, caption))
+            return 0;
+        chart->SetStyle(10);
+        if (!worksheet->InsertChart(lastRow + 2, 1, chart, 0, 0, 1.49, 1.112))
+            return 0;
+        m_Row = lastRow + 19;
+    } else {
+        m_Row = lastRow + 2;
+    }
+    return 1;
+}

@@ -1,0 +1,133 @@
+// TRV_DupExporterSmr: the statistics summary report of a duplicate files
+// report (report mode 0): the report's result fields, the largest duplicate
+// sets and, per classification mode, two category lists of the duplicates
+// ("Disk Space Usage Per %s" and "Number of Files Per %s") with the small
+// categories folded into "Other" (20 kept in HTML, text, CSV and XML, 10 in
+// XLSX, none folded in the PDF's pie charts). Formats: 0 HTML, 1 text, 2
+// CSV, 5 XML into a plain file (never a ZIP archive) or a string list (an
+// e-mail body); 6 PDF and 16 XLSX into a file. A file replaces an older one
+// only when the whole summary was written.
+//
+// The category lists come from ClassifyReport, once per mode; this build
+// has no duplicate report classifier, so the base answers 0 for every mode
+// and the summary holds its result fields and top sets only, as a summary
+// whose modes yield nothing. A classifier plugs in by overriding
+// ClassifyReport (or by building one there).
+//
+// The duplicate reporter builds one per summary export on its thread. Texts
+// taken from the report (titles, paths, names, values, categories) are
+// escaped for HTML and XML and quoted for CSV (RFC 4180, with an apostrophe
+// before a formula character); the CSV summary always separates with a
+// comma.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "containers/TRV_List.h"
+#include "core/TRV_Object.h"
+#include "core/TRV_Types.h"
+#include "docs/TRV_XlsWorkbook.h"
+#include "engine/TRV_ExportSink.h"
+
+class TRV_ConfigObj;
+class TRV_DupReport;
+class TRV_DupReporter;
+class TRV_HbkConfig;
+class TRV_HbkConfigUser;
+class TRV_PdfDocument;
+class TRV_StringList;
+class TRV_XlsWorksheet;
+
+// One chart mode of the summary.
+struct tagTRV_SUMMARY_REPORT_CHART {
+    uint32_t Mode;
+    char Title[TRV_MAX_NAME];
+};
+
+// Value types of a category list.
+constexpr uint32_t TRV_DUP_SMR_FILES = 1;
+constexpr uint32_t TRV_DUP_SMR_SPACE = 3;
+// Sets and categories listed per format.
+constexpr uint32_t TRV_DUP_SMR_LIMIT = 20;
+constexpr uint32_t TRV_DUP_SMR_LIMIT_XLSX = 10;
+
+class TRV_DupExporterSmr : public TRV_Object {
+public:
+    explicit TRV_DupExporterSmr(TRV_DupReporter* reporter);
+    ~TRV_DupExporterSmr() override;
+    TRV_DupExporterSmr(const TRV_DupExporterSmr&) = delete;
+    TRV_DupExporterSmr& operator=(const TRV_DupExporterSmr&) = delete;
+
+    int DoExport(TRV_DupReport* report, uint32_t format, const char* path);
+    // Formats 0, 1, 2 and 5 into the string list, one line per string.
+    int DoExport(TRV_DupReport* report, uint32_t format, TRV_StringList* list);
+
+    int WriteString(const char* text) { return m_Sink.WriteString(text); }
+    int WriteString(const std::string& text) { return m_Sink.WriteString(text); }
+
+    TRV_List<tagTRV_SUMMARY_REPORT_CHART*>* GetCharts() { return &m_Charts; }
+
+    // Keeps the limit - 1 largest items and "Other" with the sum of the rest.
+    static int NormalizeValueList(TRV_List<uint64_t>* list, uint32_t limit);
+
+protected:
+    int InitCharts(TRV_DupReport* report);
+    int AddChart(uint32_t mode, const char* title);
+    void ClearCharts();
+    // The two category lists of the mode (by space and by file count,
+    // largest first) over every file of the report, and the classified
+    // totals. 0: the mode is left out.
+    virtual int ClassifyReport(TRV_DupReport* report, uint32_t mode, TRV_List<uint64_t>* spaceList,
+                               TRV_List<uint64_t>* filesList, uint64_t* totalSpace, uint64_t* totalFiles);
+
+    int ExportBody(TRV_DupReport* report, uint32_t format);
+    int DoExportHtml(TRV_DupReport* report);
+    int DoExportText(TRV_DupReport* report, uint32_t type);
+    int DoExportXml(TRV_DupReport* report);
+    int DoExportPdf(TRV_DupReport* report, const char* path);
+    int DoExportWorkbook(TRV_DupReport* report, const char* path);
+
+    int AddHtmlHeader(TRV_DupReport* report);
+    int ExportSummaryHtml(TRV_DupReport* report);
+    int ExportSetListHtml(TRV_DupReport* report, uint32_t limit);
+    int ExportValueListHtml(const char* caption, const char* chartTitle, uint32_t type, uint64_t base,
+                            TRV_List<uint64_t>* values);
+    int AddHtmlTailer();
+    int ExportSummaryText(TRV_DupReport* report, uint32_t type);
+    int ExportSetListText(TRV_DupReport* report, uint32_t type, uint32_t limit);
+    int ExportValueListText(const char* caption, uint32_t type, uint64_t base, TRV_List<uint64_t>* values,
+                            uint32_t format);
+    int ExportSummaryXml(TRV_DupReport* report);
+    int ExportSetListXml(TRV_DupReport* report, uint32_t limit);
+    int ExportValueListXml(const char* caption, uint32_t type, uint64_t base, TRV_List<uint64_t>* values);
+
+    int ExportSummary(TRV_PdfDocument* document, TRV_DupReport* report);
+    int ExportSetListPdf(TRV_PdfDocument* document, TRV_DupReport* report, uint32_t limit);
+    int AddPieChartPdf(TRV_PdfDocument* document, const char* title, uint32_t type, TRV_List<uint64_t>* values);
+
+    int DoExportXls(TRV_DupReport* report, TRV_XlsWorkbook* workbook);
+    int ExportSummaryXls(TRV_DupReport* report, TRV_XlsWorksheet* worksheet);
+    int ExportSetListXls(TRV_DupReport* report, TRV_XlsWorksheet* worksheet, uint32_t limit);
+    int ExportValueListXls(TRV_XlsWorkbook* workbook, TRV_XlsWorksheet* worksheet, const char* caption,
+                           const char* chartTitle, uint32_t type, uint64_t base, TRV_List<uint64_t>* values);
+
+    // The chart loop of every format: per mode that yields categories, the
+    // space list and the file list (folded to limit when limit is not 0)
+    // go to the writer (caption, chart title, type, base, values).
+    template <class Writer>
+    int ExportCharts(TRV_DupReport* report, uint32_t limit, int stopOnFailure, Writer&& writer);
+
+private:
+    struct TopSets;
+    TopSets ChooseSets(TRV_DupReport* report, uint32_t limit) const;
+
+    TRV_ExportSink m_Sink;
+    TRV_HbkConfig* m_Config;
+    TRV_HbkConfigUser* m_UserConfig;
+    TRV_ConfigObj* m_Params;
+    TRV_DupReporter* m_Reporter;
+    TRV_List<tagTRV_SUMMARY_REPORT_CHART*> m_Charts;
+    uint32_t m_Row;
+    tagTRV_XLS_REPORT_FORMATS m_Formats;
+};

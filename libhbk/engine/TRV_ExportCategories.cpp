@@ -1,0 +1,71 @@
+#include "engine/TRV_ExportCategories.h"
+
+#include <cstdio>
+#include <new>
+#include <utility>
+
+#include "core/TRV_Reporter.h"
+#include "text/TRV_String.h"
+
+TRV_ExportCategories::TRV_ExportCategories(TRV_NameHashTable<tagTRV_CLS_CATEGORY*>* table, uint64_t categorySpace,
+                                           Chooser chooser)
+    : m_Table(table), m_CategorySpace(categorySpace), m_Chooser(std::move(chooser)), m_Caption()
+{
+}
+
+int TRV_ExportCategories::HasCategories(const TRV_NameHashTable<tagTRV_CLS_CATEGORY*>* table)
+{
+    return table && table->GetItemCount() > 0 ? 1 : 0;
+}
+
+int TRV_ExportCategories::Gather(uint32_t sortMode, const char* allocMessage, int all)
+{
+    m_All.clear();
+    m_List.Clear();
+    m_Caption[0] = '\0';
+    uint32_t count = m_Table ? m_Table->GetItemCount() : 0;
+    try {
+        m_All.resize(count);
+    } catch (const std::bad_alloc&) {
+        if (allocMessage)
+            TRV_REPORT(TRV_LEVEL_ERROR, "%s", allocMessage);
+        return 0;
+    }
+    if (count && !m_Table->FillItemArray(m_All.data(), count))
+        return 0;
+    if (count > 1 && sortMode != TRV_EXPORT_CATS_NO_SORT)
+        TRV_SortCategories(m_All.data(), count, sortMode);
+    if (!m_Chooser)
+        return 0;
+    return m_Chooser(m_All.data(), count, &m_List, m_Caption, sizeof(m_Caption), all);
+}
+
+std::string TRV_ExportCategories::FilesText(const tagTRV_CLS_CATEGORY* category)
+{
+    char text[64];
+    uint32_t files = category ? category->Files : 0;
+    snprintf(text, sizeof(text), "%ld File%s", static_cast<long>(files), files < 2 ? "" : "s");
+    return text;
+}
+
+std::string TRV_ExportCategories::SpaceText(const tagTRV_CLS_CATEGORY* category)
+{
+    char text[TRV_MAX_NAME] = {};
+    TRV_FormatSize(category ? category->Space : 0, text, sizeof(text));
+    return text;
+}
+
+double TRV_ExportCategories::Percent(const tagTRV_CLS_CATEGORY* category) const
+{
+    const uint64_t space = category ? category->Space : 0;
+    if (!space || !m_CategorySpace)
+        return 0.0;
+    return static_cast<double>(space) / static_cast<double>(m_CategorySpace) * 100.0;
+}
+
+std::string TRV_ExportCategories::PercentText(const tagTRV_CLS_CATEGORY* category) const
+{
+    char text[TRV_MAX_NAME] = {};
+    TRV_FormatPercent(Percent(category), text, sizeof(text));
+    return text;
+}

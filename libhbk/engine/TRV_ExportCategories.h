@@ -1,0 +1,65 @@
+// TRV_ExportCategories: the category section that report writers show after
+// their summary, gathered once per export. A reporter's category table (a
+// 256-bucket TRV_NameHashTable<tagTRV_CLS_CATEGORY*>) is shown only when its
+// buckets hold at least one category (HasCategories). Gather copies the
+// categories into an array in bucket order, sorts them (TRV_SortCategories
+// with the given mode when there is more than one; TRV_EXPORT_CATS_NO_SORT
+// keeps bucket order), and lets the reporter's chooser (its FillExpCats)
+// pick the ones to show and write the caption. Per category the texts of
+// the rows: "%ld File%s" ("s" unless the count is below 2), the formatted
+// size and the percent of the reporter's category space. The records stay
+// the classifier's; this object only holds pointers. One export, one
+// thread. Every report type's writers use it through a reporter adapter
+// (TRV_SizeExportCategories for disk space reports, directly for others).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "containers/TRV_List.h"
+#include "containers/TRV_NameHashTable.h"
+#include "core/TRV_Types.h"
+#include "records/TRV_Categories.h"
+
+constexpr uint32_t TRV_EXPORT_CATS_NO_SORT = 0xFFFFFFFFu;
+
+class TRV_ExportCategories {
+public:
+    // (array, count, list, caption buffer, caption length, all): fills the
+    // list with the categories to show and writes the caption; 1 or 0.
+    using Chooser = std::function<int(tagTRV_CLS_CATEGORY**, uint32_t, TRV_List<tagTRV_CLS_CATEGORY*>*, char*,
+                                      uint32_t, int)>;
+
+    TRV_ExportCategories(TRV_NameHashTable<tagTRV_CLS_CATEGORY*>* table, uint64_t categorySpace, Chooser chooser);
+    virtual ~TRV_ExportCategories() = default;
+
+    // 1 when the table holds any category.
+    static int HasCategories(const TRV_NameHashTable<tagTRV_CLS_CATEGORY*>* table);
+
+    // Gathers and chooses the categories; 0 when the array cannot be made
+    // (allocMessage, when not null, is reported at error level) or the
+    // chooser fails. With all, every category is chosen (the PDF chart).
+    int Gather(uint32_t sortMode, const char* allocMessage, int all = 0);
+
+    // Every category of the table in gathered (sorted) order, and the ones
+    // chosen to show.
+    const std::vector<tagTRV_CLS_CATEGORY*>& GetAll() const { return m_All; }
+    TRV_List<tagTRV_CLS_CATEGORY*>* GetList() { return &m_List; }
+    const char* GetCaption() const { return m_Caption; }
+
+    static std::string FilesText(const tagTRV_CLS_CATEGORY* category);
+    static std::string SpaceText(const tagTRV_CLS_CATEGORY* category);
+    // Space / the category space x 100 (0 when either is 0).
+    double Percent(const tagTRV_CLS_CATEGORY* category) const;
+    std::string PercentText(const tagTRV_CLS_CATEGORY* category) const;
+
+private:
+    TRV_NameHashTable<tagTRV_CLS_CATEGORY*>* m_Table;
+    uint64_t m_CategorySpace;
+    Chooser m_Chooser;
+    std::vector<tagTRV_CLS_CATEGORY*> m_All;
+    TRV_List<tagTRV_CLS_CATEGORY*> m_List;
+    char m_Caption[TRV_MAX_NAME];
+};

@@ -1,0 +1,33 @@
+// TRV_ExportHeader: the header block that the line-based text and CSV
+// report writers of every report type open with, and the one escape of the
+// text reports. The block, in order: "GENERATOR: %s v%s - %s" (the product
+// name of the configuration's product type, the version, the product web
+// address), an empty line, the report title, an empty line, "Summary:", an
+// empty line, one line per field of the report's "Results" object, the
+// "File Filter" line ("On" or "Off"), an empty line. The writer gives the
+// escape of a text line and the form of a name/value line; the block goes
+// to the writer's sink. Static functions; one writer thread.
+#pragma once
+
+#include <functional>
+#include <string>
+
+class TRV_ExportSink;
+class TRV_HbkConfig;
+class TRV_HbkReportInfo;
+
+class TRV_ExportHeader {
+public:
+    using Text = std::function<std::string(const char*)>;
+    using FieldLine = std::function<std::string(const char* name, const char* value)>;
+
+    // 1 when every line was written.
+    static int WriteSummaryBlock(TRV_ExportSink* sink, TRV_HbkConfig* config, TRV_HbkReportInfo* report,
+                                 int filterActive, const Text& text, const FieldLine& fieldLine);
+
+    // A report value as the text reports write it: control characters
+    // spelled out as "\n", "\r", "\t" or "\xHH", and a backslash doubled so
+    // that a name holding the two characters "\n" stays apart from one
+    // holding a line break.
+    static std::string Plain(const char* text);
+};

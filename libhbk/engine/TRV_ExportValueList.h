@@ -1,0 +1,27 @@
+// TRV_ExportValueList: the category lists of the summary reports of every
+// report type. A list is a TRV_List<uint64_t> whose items are named by
+// category and valued by bytes or by files. Fill makes the two lists of a
+// category table (by space, largest first, and by file count, largest
+// first); Fold keeps the limit - 1 largest items and one "Other" item that
+// adds up the rest (no "Other" when the rest adds up to 0). Static
+// functions; one writer thread.
+#pragma once
+
+#include <cstdint>
+
+#include "containers/TRV_List.h"
+#include "containers/TRV_NameHashTable.h"
+#include "records/TRV_Categories.h"
+
+constexpr const char* TRV_EXPORT_OTHER_CATEGORY = "Other";
+
+class TRV_ExportValueList {
+public:
+    // 0 when the array of categories cannot be made (allocMessage, when not
+    // null, is reported at error level) or a list item cannot be added.
+    static int Fill(TRV_NameHashTable<tagTRV_CLS_CATEGORY*>* categories, TRV_List<uint64_t>* spaceList,
+                    TRV_List<uint64_t>* filesList, const char* allocMessage);
+    // Nothing changes with limit 0 or a list of at most limit items. 0 when
+    // the "Other" item cannot be added (failMessage is reported).
+    static int Fold(TRV_List<uint64_t>* list, uint32_t limit, const char* failMessage);
+};

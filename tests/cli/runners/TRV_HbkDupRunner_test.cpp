@@ -1,0 +1,163 @@
+#include "runners/TRV_HbkDupRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "cli/CliTestSupport.h"
+#include "cli/ProgramRunner.h"
+#include "dup/TRV_DupReport.h"
+#include "settings/TRV_DupOperation.h"
+#include "settings/actions/TRV_DupAction.h"
+#include "settings/actions/TRV_DupActionList.h"
+#include "support/CommandOutput.h"
+#include "support/TempDir.h"
+#include "tool/TRV_HbkContext.h"
+#include "tool/TRV_HbkTool.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing::internal::CaptureStdout;
+using testing::internal::GetCapturedStdout;
+
+void Write(const std::string& path, const std::string& content, int hoursOld = 0)
+{
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << content;
+    if (hoursOld)
+        fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(hoursOld));
+}
+
+bool Has(const std::string& output, const std::string& text)
+{
+    return output.find(text) != std::string::npos;
+}
+
+// Two sets: three copies of a 4000-byte file (a/one.dat the oldest) and two
+// of a small one; one file without a twin.
+std::string MakeTree(const std::string& root)
+{
+    const std::string big(4000, 'b');
+    Write(root + "/a/one.dat", big, 30);
+    Write(root + "/b/two.dat", big, 20);
+    Write(root + "/c d/three, \"x\".dat", big, 10);
+    Write(root + "/s/small1", "small", 30);
+    Write(root + "/s/small2", "small");
+    Write(root + "/single", "alone");
+    return root;
+}
+
+class DupProgramTest : public ::testing::Test {
+protected:
+    DupProgramTest()
+    {
+        fs::create_directories(m_Dir / "conf");
+        fs::create_directories(m_Dir / "home");
+        m_Env = {{"XDG_CONFIG_HOME", m_Dir / "config"},
+                 {"HOME", m_Dir / "home"},
+                 {"HARBROOK_STATE_DIR", m_Dir / "state"},
+                 {"HARBROOK_CONF_DIR", m_Dir / "conf"}};
+    }
+
+    ProgramResult Run(const std::vector<std::string>& args)
+    {
+        ProgramRun run;
+        run.Args = args;
+        run.Env = m_Env;
+        return RunProgram(HBK_CLI_PROGRAM, run);
+    }
+
+    TempDir m_Dir;
+    std::map<std::string, std::string> m_Env;
+};
+
+}  // namespace
+
+// The utility prints the sets, saves the report file and stores it in the
+// report database; inputs without duplicates print no sets; a search that
+// cannot run exits with 1.
+TEST_F(DupProgramTest, DuplicatesCommandPrintsSavesAndStores)
+{
+    const std::string tree = MakeTree(m_Dir / "tree");
+    ProgramResult plain = Run({"-duplicates", "-dir", tree, "-streams", "3"});
+    ASSERT_EQ(plain.ExitCode, 0) << plain.Output;
+    EXPECT_TRUE(Has(plain.Output, "\n2 Duplicate File Sets:\n")) << plain.Output;
+    EXPECT_TRUE(Has(plain.Output, "\nDuplicate Set     1 : 3 Dup Files, ")) << plain.Output;
+    EXPECT_TRUE(Has(plain.Output, "  1 : " + tree + "/a/one.dat\n")) << plain.Output;
+    EXPECT_TRUE(Has(plain.Output, tree + "/c d/three, \"x\".dat\n")) << plain.Output;
+    EXPECT_FALSE(Has(plain.Output, "single")) << plain.Output;
+
+    const std::string qrp = m_Dir / "dups.qrp";
+    ProgramResult saved = Run({"-duplicates", "-dir", tree, "-save_report", qrp, "-save_to_database", "-quiet"});
+    ASSERT_EQ(saved.ExitCode, 0) << saved.Output;
+    EXPECT_TRUE(Has(saved.Output, "\nSaving Duplicate Files Report ...\n\nDuplicate Files Report Saved To:\n\n" + qrp))
+        << saved.Output;
+    EXPECT_TRUE(Has(saved.Output, "\nExport Successfully Completed.\n\n")) << saved.Output;
+    EXPECT_FALSE(Has(saved.Output, "Duplicate File Sets:")) << saved.Output;
+    TRV_DupReport report(nullptr, nullptr, nullptr);
+    uint32_t error = 0;
+    ASSERT_EQ(report.Load(qrp.c_str(), 1, nullptr, &error), 1);
+    EXPECT_EQ(report.GetSetCount(), 2u);
+    EXPECT_EQ(report.GetDupFiles(), 3u);
+    const std::string rows = CommandOutput("python3 -c \"import sqlite3,sys; c=sqlite3.connect(sys.argv[1]); "
+                                           "print(c.execute('select type, files from reports').fetchall())\" '" +
+                                           (m_Dir / "state/harbrook_reports.db") + "'");
+    EXPECT_EQ(rows, "[(201, 3)]\n");
+
+    Write(m_Dir / "none/x", "one");
+    Write(m_Dir / "none/y", "two");
+    ProgramResult none = Run({"-duplicates", "-dir", m_Dir / "none", "-save_report", m_Dir / "none.qrp"});
+    EXPECT_EQ(none.ExitCode, 0) << none.Output;
+    EXPECT_FALSE(Has(none.Output, "Duplicate File Sets")) << none.Output;
+    EXPECT_FALSE(fs::exists(m_Dir / "none.qrp"));
+
+    ProgramResult missing = Run({"-duplicates", "-dir", m_Dir / "no such dir"});
+    EXPECT_EQ(missing.ExitCode, 1) << missing.Output;
+}
+
+// Removal actions of the settings: previewed in SELECT mode, carried out
+// with "execute_actions" (after the preview); originals always stay.
+TEST(HbkDupRunnerTest, ActionsArePreviewedAndExecuted)
+{
+    for (const bool execute : {false, true}) {
+        SCOPED_TRACE(execute);
+        CliEnvironment env;
+        const std::string tree = MakeTree(env.Dir() / "tree");
+        TRV_HbkTool tool;
+        const char* argv[] = {"harbrook", "-quiet"};
+        ASSERT_EQ(tool.Init(2, argv), 1);
+        std::vector<std::string> options = {"-no_progress"};
+        if (execute)
+            options.push_back("-execute_actions");
+        ASSERT_EQ(ParseArgs(&tool, options), 1);
+        TRV_DupOperation operation(tool.GetUserConfig());
+        operation.InitDefaultOptions();
+        operation.GetExcludeDirs()->Clear();
+        TRV_DupAction* action = nullptr;
+        ASSERT_EQ(operation.GetActionList()->AddAction(&action), 1);
+        action->SetOriginalMode(TRV_DUP_ORIGINAL_OLDEST);
+        action->SetActionType(TRV_DUP_ACTION_DELETE);
+        TRV_List<uint32_t> dirs;
+        TRV_List<uint32_t> files;
+        dirs.AddItemToTail(0u, tree.c_str());
+        TRV_HbkDupRunner runner(&tool);
+        CaptureStdout();
+        const int result = runner.ProcessDuplicates(tool.GetContext(), &operation, &dirs, &files, 0);
+        const std::string output = GetCapturedStdout();
+        EXPECT_EQ(result, 1) << output;
+        EXPECT_TRUE(Has(output, "Duplicate Files Removal Actions Preview:\n\n")) << output;
+        EXPECT_TRUE(Has(output, " - Delete Duplicate\n")) << output;
+        EXPECT_EQ(Has(output, "\nRemoving Duplicate Files ...\n\n"), execute) << output;
+        EXPECT_TRUE(fs::exists(tree + "/a/one.dat"));
+        EXPECT_TRUE(fs::exists(tree + "/s/small1"));
+        EXPECT_EQ(fs::exists(tree + "/b/two.dat"), !execute);
+        EXPECT_EQ(fs::exists(tree + "/c d/three, \"x\".dat"), !execute);
+        EXPECT_EQ(fs::exists(tree + "/s/small2"), !execute);
+        EXPECT_TRUE(fs::exists(tree + "/single"));
+    }
+}

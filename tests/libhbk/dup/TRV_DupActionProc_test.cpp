@@ -1,0 +1,267 @@
+#include "dup/TRV_DupActionProc.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "config/TRV_HbkConfig.h"
+#include "config/TRV_HbkConfigUser.h"
+#include "configobj/TRV_ConfigObj.h"
+#include "dup/TRV_DupActionProcW.h"
+#include "dup/TRV_DupManager.h"
+#include "settings/TRV_DupOperation.h"
+#include "support/CommandOutput.h"
+#include "support/ReportCapture.h"
+#include "support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void Write(const std::string& path, const std::string& content)
+{
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+// Every entry below root (relative path, "->target" for a symbolic link).
+std::set<std::string> Listing(const std::string& root)
+{
+    std::set<std::string> out;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        std::string rel = entry.path().string().substr(root.size() + 1);
+        if (entry.is_symlink())
+            rel += "->" + fs::read_symlink(entry.path()).string().substr(root.size() + 1);
+        else if (entry.is_directory())
+            continue;
+        out.insert(rel);
+    }
+    return out;
+}
+
+class DupActionProcTest : public ::testing::Test {
+protected:
+    DupActionProcTest() : m_Product(23), m_Params("Params", nullptr), m_User(&m_Product, &m_Params) {}
+
+    // A set of three equal files: in/orig.txt (oldest), in/a/dup.txt and
+    // in/b/dup.txt; a second set of two equal small files (s1 oldest).
+    void MakeTree()
+    {
+        m_Content = std::string(5000, 'x') + "end";
+        Write(m_Dir / "in/orig.txt", m_Content);
+        Write(m_Dir / "in/a/dup.txt", m_Content);
+        Write(m_Dir / "in/b/dup.txt", m_Content);
+        Write(m_Dir / "in/s1", "small");
+        Write(m_Dir / "in/s2", "small");
+        const auto old = fs::file_time_type::clock::now() - std::chrono::hours(48);
+        fs::last_write_time(m_Dir / "in/orig.txt", old);
+        fs::last_write_time(m_Dir / "in/s1", old);
+        fs::create_directories(m_Dir / "target");
+    }
+
+    // Searches in/ and gives every set the action (newest copies selected).
+    void Search(TRV_DupManager* manager, int32_t action, const std::string& value)
+    {
+        TRV_DupOperation operation(&m_User);
+        operation.GetExcludeDirs()->Clear();
+        TRV_List<uint32_t> dirs;
+        dirs.AddItemToTail(0u, (m_Dir / "in").c_str());
+        ASSERT_EQ(manager->Init(&operation, &dirs, nullptr, 0), 1);
+        ASSERT_EQ(manager->StartProcess(), 1);
+        ASSERT_EQ(manager->Wait(TRV_INFINITE), TRV_WAIT_OBJECT);
+        ASSERT_EQ(manager->StopProcess(0), 1);
+        TRV_DupReport* report = manager->GetDupReport();
+        ASSERT_EQ(report->GetSetCount(), 2u);
+        for (auto* node = report->GetSetList()->GetHead(); node; node = node->m_Next) {
+            node->m_Item->SelectNewestDuplicates();
+            node->m_Item->SetActionType(action);
+            node->m_Item->SetActionValue(value.c_str());
+        }
+        report->UpdateSelectedCounters();
+    }
+
+    void Execute(TRV_DupReport* report, TRV_DupActionProc* proc)
+    {
+        ASSERT_EQ(proc->Init(report), 1);
+        ASSERT_EQ(proc->StartProcess(), 1);
+        ASSERT_EQ(proc->Wait(TRV_INFINITE), TRV_WAIT_OBJECT);
+        ASSERT_EQ(proc->StopProcess(0), 1);
+    }
+
+    TempDir m_Dir;
+    std::string m_Content;
+    TRV_HbkConfig m_Product;
+    TRV_ConfigObj m_Params;
+    TRV_HbkConfigUser m_User;
+};
+
+}  // namespace
+
+// Each action leaves exactly the expected files, the originals untouched.
+TEST_F(DupActionProcTest, EachActionLeavesTheExpectedFiles)
+{
+    struct Case {
+        int32_t Action;
+        const char* Value;
+        std::function<void(const std::string&)> Prepare;
+        std::set<std::string> Expected;
+    };
+    const Case cases[] = {
+        {1, "", nullptr, {"in/orig.txt", "in/a/dup.txt->in/orig.txt", "in/b/dup.txt->in/orig.txt", "in/s1", "in/s2->in/s1"}},
+        {2, "", nullptr, {"in/orig.txt", "in/s1"}},
+        {3, "target",
+         [](const std::string& root) { Write(root + "/target/dup.txt", "someone else's"); },
+         {"in/orig.txt", "in/s1", "target/dup.txt", "target/dup Copy(1).txt", "target/dup Copy(2).txt", "target/s2"}},
+        {4, "",
+         [](const std::string& root) { Write(root + "/in/a/dup.txt.gz", "not ours"); },
+         {"in/orig.txt", "in/s1", "in/a/dup.txt.gz", "in/a/dup.txt Copy(1).gz", "in/b/dup.txt.gz", "in/s2.gz"}},
+        {5, "target", nullptr,
+         {"in/orig.txt", "in/s1", "target/dup.txt.gz", "target/dup.txt Copy(1).gz", "target/s2.gz"}},
+        {6, "", nullptr, {"in/orig.txt", "in/a/dup.txt", "in/b/dup.txt", "in/s1", "in/s2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Action);
+        fs::remove_all(m_Dir.Path());
+        fs::create_directories(m_Dir.Path());
+        MakeTree();
+        TRV_DupManager manager(nullptr, &m_User, &m_Params);
+        const std::string value = c.Value[0] ? m_Dir / c.Value : "";
+        Search(&manager, c.Action, value);
+        if (c.Prepare)
+            c.Prepare(m_Dir.Path());
+        TRV_DupActionProc proc(nullptr, &m_User, &m_Params);
+        Execute(manager.GetDupReport(), &proc);
+        EXPECT_EQ(proc.GetProcessStatus(), TRV_STATUS_COMPLETED) << proc.GetStatusString();
+        EXPECT_EQ(proc.GetErrorFiles(), 0u);
+        EXPECT_EQ(proc.GetDoneFiles(), 3u);
+        EXPECT_EQ(proc.GetFreedSpace(), 2u * m_Content.size() + 5u);
+        EXPECT_EQ(proc.GetProgress(), 100u);
+        EXPECT_EQ(Listing(m_Dir.Path()), c.Expected);
+        EXPECT_EQ(ReadWholeFile(m_Dir / "in/orig.txt"), m_Content);
+        if (c.Action == 6) {
+            struct stat a {}, b {};
+            ASSERT_EQ(stat((m_Dir / "in/orig.txt").c_str(), &a), 0);
+            ASSERT_EQ(stat((m_Dir / "in/a/dup.txt").c_str(), &b), 0);
+            EXPECT_EQ(a.st_ino, b.st_ino);
+            EXPECT_EQ(a.st_nlink, 3u);
+        }
+        if (c.Action == 4) {
+            EXPECT_EQ(ReadWholeFile(m_Dir / "in/a/dup.txt.gz"), "not ours");
+            EXPECT_EQ(CommandOutput("zcat '" + (m_Dir / "in/a/dup.txt Copy(1).gz") + "'"), m_Content);
+            // The header names the original file by its base name only.
+            const std::string gz = ReadWholeFile(m_Dir / "in/b/dup.txt.gz");
+            ASSERT_GT(gz.size(), 18u);
+            EXPECT_EQ(gz.substr(10, 8), std::string("dup.txt\0", 8));
+        }
+        if (c.Action == 3) {
+            EXPECT_EQ(ReadWholeFile(m_Dir / "target/dup.txt"), "someone else's");
+        }
+    }
+}
+
+// A copy changed after the search (same size and time, other content), a
+// removed original and a copy that became a directory: nothing is removed,
+// each is logged, the rest goes on.
+TEST_F(DupActionProcTest, FilesChangedAfterTheSearchAreKept)
+{
+    struct Case {
+        const char* What;
+        std::function<void(const std::string&)> Change;
+        std::set<std::string> Expected;
+        const char* Message;
+    };
+    const Case cases[] = {
+        {"copy rewritten",
+         [](const std::string& root) {
+             const auto when = fs::last_write_time(root + "/in/a/dup.txt");
+             std::string other = ReadWholeFile(root + "/in/a/dup.txt");
+             other[10] = 'y';
+             Write(root + "/in/a/dup.txt", other);
+             fs::last_write_time(root + "/in/a/dup.txt", when);
+         },
+         {"in/orig.txt", "in/a/dup.txt", "in/s1"},
+         "File Changed Since The Search"},
+        {"original removed",
+         [](const std::string& root) { fs::remove(root + "/in/orig.txt"); },
+         {"in/a/dup.txt", "in/b/dup.txt", "in/s1"},
+         "Cannot Open File"},
+        {"copy grown",
+         [](const std::string& root) { std::ofstream(root + "/in/b/dup.txt", std::ios::app) << "more"; },
+         {"in/orig.txt", "in/b/dup.txt", "in/s1"},
+         "File Changed Since The Search"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        fs::remove_all(m_Dir.Path());
+        fs::create_directories(m_Dir.Path());
+        MakeTree();
+        TRV_DupManager manager(nullptr, &m_User, &m_Params);
+        Search(&manager, 2, "");
+        c.Change(m_Dir.Path());
+        TRV_DupActionProc proc(nullptr, &m_User, &m_Params);
+        Execute(manager.GetDupReport(), &proc);
+        EXPECT_EQ(proc.GetProcessStatus(), TRV_STATUS_COMPLETED_WITH_ERRORS);
+        EXPECT_EQ(proc.GetStatusString(), "Operation Completed With Errors");
+        EXPECT_EQ(Listing(m_Dir.Path()), c.Expected);
+        bool logged = false;
+        for (auto* node = proc.GetProcessLog()->GetOperationList()->GetHead(); node; node = node->m_Next)
+            logged = logged || std::string(node->m_Item->GetDescription()) == c.Message;
+        EXPECT_TRUE(logged) << c.Message;
+        // Freed space counts only what was really removed.
+        EXPECT_EQ(proc.GetFreedSpace(), (3u - proc.GetErrorFiles() - 1u) * m_Content.size() + 5u);
+    }
+}
+
+TEST_F(DupActionProcTest, NothingSelectedStatusRowsAndModes)
+{
+    MakeTree();
+    TRV_DupManager manager(nullptr, &m_User, &m_Params);
+    Search(&manager, -1, "");
+    TRV_DupActionProc proc(nullptr, &m_User, &m_Params);
+    {
+        ReportCapture capture;
+        EXPECT_EQ(proc.Init(manager.GetDupReport()), 0);
+        EXPECT_TRUE(capture.Contains("No duplicate files actions selected."));
+    }
+    ReportCapture capture;
+    ASSERT_EQ(proc.SetPerformanceMode(1), 1);
+    EXPECT_EQ(proc.SetPerformanceMode(3), 0);
+    EXPECT_TRUE(capture.Contains("TRV_DupActionProc::SetPerformanceMode: invalid performance mode - 3"));
+    EXPECT_EQ(proc.GetPerformanceMode(), 1u);
+    const char* names[] = {"Total Files", "Freed Space", "Process Time", "Performance", "Errors"};
+    ASSERT_EQ(proc.GetStatusCount(), 5u);
+    for (uint32_t i = 0; i < 5; ++i) {
+        char name[260], value[260];
+        ASSERT_EQ(proc.GetStatusInfo(i, name, value), 1);
+        EXPECT_STREQ(name, names[i]);
+    }
+    char line[256];
+    proc.BuildProgressString(line, sizeof(line));
+    EXPECT_STREQ(line, "Freed: 0 Files, 0 Bytes");
+}
+
+// A canceled, paused run ends with 17; what was done stays done.
+TEST_F(DupActionProcTest, CancelOfAPausedRun)
+{
+    MakeTree();
+    TRV_DupManager manager(nullptr, &m_User, &m_Params);
+    Search(&manager, 2, "");
+    TRV_DupActionProc proc(nullptr, &m_User, &m_Params);
+    ASSERT_EQ(proc.Init(manager.GetDupReport()), 1);
+    ASSERT_EQ(proc.Pause(), 1);
+    ASSERT_EQ(proc.StartProcess(), 1);
+    ASSERT_EQ(proc.Pause(), 1);
+    ASSERT_EQ(proc.StopProcess(1), 1);
+    EXPECT_EQ(proc.GetProcessStatus(), TRV_STATUS_CANCELED);
+    EXPECT_EQ(proc.GetStatusString(), "Operation Canceled");
+    EXPECT_TRUE(fs::exists(m_Dir / "in/orig.txt"));
+    EXPECT_TRUE(fs::exists(m_Dir / "in/s1"));
+}
