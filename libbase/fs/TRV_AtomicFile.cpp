@@ -132,11 +132,7 @@ int TRV_AtomicFile::Create(const char* path, uint32_t* error, uint32_t mode)
     // /dev/stdout) is written in place: renaming over it would replace the
     // device node with a regular file.
     struct stat target {};
-    if (stat(m_Path.c_str(), &target) == 0 && !S_ISREG(target.st_mode)) {
-        if (S_ISDIR(target.st_mode)) {
-            SetError(error, TRV_ERR_INVALID_PARAM);
-            return 0;
-        }
+    if (stat(m_Path.c_str(), &target) == 0 && !S_ISREG(target.st_mode) && !S_ISDIR(target.st_mode)) {
         int fd = open(m_Path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
         if (fd < 0)
             return Fail(errno, error);

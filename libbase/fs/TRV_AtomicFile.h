@@ -5,8 +5,7 @@
 // aborted) before Commit removes its temporary file; the temporaries of a
 // killed writer are removed by the next save into the directory. A target
 // that is a device, pipe or socket (/dev/null, /dev/stdout) is written in
-// place instead, never replaced; a directory is refused. One object writes one
-// file from one thread.
+// place instead, never replaced. One object writes one file from one thread.
 #pragma once
 
 #include <cstddef>

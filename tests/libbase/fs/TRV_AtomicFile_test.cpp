@@ -117,11 +117,13 @@ TEST(AtomicFile, CreateRefusesBadTargets)
     EXPECT_TRUE(fs::exists(dir / longest));
     fs::remove(dir / longest);
 
-    // A directory in the target's place is refused and left alone.
+    // A directory in the target's place cannot be replaced: the commit fails.
     fs::create_directory(dir / "sub");
     std::ofstream(dir / "sub/keep") << "k";
-    EXPECT_EQ(file.Create((dir / "sub").c_str(), &error), 0);
-    EXPECT_EQ(error, TRV_ERR_INVALID_PARAM);
+    ASSERT_EQ(file.Create((dir / "sub").c_str(), &error), 1);
+    file.Write("x", 1, nullptr);
+    EXPECT_EQ(file.Commit(&error), 0);
+    EXPECT_NE(error, 0u);
     EXPECT_TRUE(fs::is_directory(dir / "sub"));
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"sub"});
 }
@@ -140,6 +142,7 @@ TEST(AtomicFile, ADeviceOrPipeIsWrittenInPlaceNeverReplaced)
     uint32_t error = 1;
     ASSERT_EQ(file.Create(fifo.c_str(), &error), 1);
     EXPECT_EQ(error, 0u);
+    EXPECT_STREQ(file.GetTempPath(), "");
     ASSERT_EQ(file.Write(std::string("report"), &error), 1);
     ASSERT_EQ(file.Commit(&error), 1);
     struct stat st {};
