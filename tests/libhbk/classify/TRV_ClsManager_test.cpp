@@ -13,11 +13,15 @@
 #include <thread>
 #include <vector>
 
+#include "classify/export/TRV_ClsReporter.h"
 #include "clsmodel/TRV_ClsModule.h"
 #include "config/TRV_HbkConfig.h"
 #include "config/TRV_HbkConfigUser.h"
 #include "configobj/TRV_ConfigObj.h"
+#include "libhbk/classify/ClsReportTestSupport.h"
+#include "libhbkl/ReportTestSupport.h"
 #include "libhbkl/clsmodel/ClsTestSupport.h"
+#include "reportdb/TRV_SqlManager.h"
 #include "settings/TRV_ClsOperation.h"
 #include "support/ReportCapture.h"
 #include "support/TempDir.h"
@@ -151,7 +155,8 @@ TEST_F(ClsManagerTest, RecordModeFillsTheResults)
     EXPECT_EQ(manager.GetTotalFiles(), 3u);
     EXPECT_EQ(manager.GetExcludedFiles(), 0u);
     EXPECT_EQ(manager.GetErrorFiles(), 0u);
-    EXPECT_EQ(manager.GetTotalClasses(), 2u);
+    // Texts, Docs and the unknown files of the extension "BIN".
+    EXPECT_EQ(manager.GetTotalClasses(), 3u);
     TRV_ClsReport* report = manager.GetClsReport();
     EXPECT_STREQ(report->GetPluginName(), "Test Plug-in");
     EXPECT_EQ(report->GetTotalFiles(), 3u);
@@ -477,3 +482,63 @@ TEST_F(ClsManagerTest, CopyStringEx)
     manager.CopyStringEx("abc defgh", text, 8);
     EXPECT_STREQ(text, "abc");
 }
+
+// The run's report stored through the manager: as a report file and in the
+// report database (SQLite and PostgreSQL), each loading back equal; a second
+// store of the same report is refused.
+class ClsManagerSqlTest : public SqlReportTest {};
+
+TEST_P(ClsManagerSqlTest, SavedReportsLoadBackEqual)
+{
+    TempDir dir;
+    fs::create_directories(dir / "src/sub");
+    std::ofstream(dir / "src/a.txt") << "alpha";
+    std::ofstream(dir / "src/sub/b.doc") << "beta";
+    std::ofstream(dir / "src/sub/c.bin") << "gamma";
+    TRV_HbkConfig product(23);
+    TRV_ConfigObj params("Params", nullptr);
+    TRV_HbkConfigUser user(&product, &params);
+    const std::string plugin = dir.WriteFile("plugin.xml", kPlugin);
+    TRV_ClsModule module(nullptr, nullptr, nullptr);
+    ASSERT_EQ(module.Load(plugin.c_str(), 0, 0), 1);
+    ASSERT_EQ(user.GetModuleList()->AddModule(&module), 1);
+    user.SetEnableOdbc(1);
+    user.SetOdbcDataSource(m_Connect.c_str());
+    TRV_ClsOperation operation(&user);
+    operation.InitDefaultOptions();
+    operation.SetPluginName("Test Plug-in");
+    operation.SetCommandName("Nightly");
+    operation.SetReportTitle("Run of $COMMAND");
+    TRV_ClsManager manager(&product, &user, &params);
+    TRV_List<uint32_t> dirs;
+    dirs.AddItemToTail(0u, (dir / "src").c_str());
+    ASSERT_EQ(manager.Init(&dirs, nullptr, 0, &operation), 1);
+    ASSERT_EQ(manager.StartProcess(), 1);
+    manager.Wait(TRV_INFINITE);
+    ASSERT_EQ(manager.StopProcess(0), 1);
+    TRV_ClsReport* report = manager.GetClsReport();
+    EXPECT_STREQ(report->GetReportTitle(), "Run of Nightly");
+    EXPECT_EQ(report->GetTotalFiles(), 3u);
+
+    const std::string qrp = dir / "run.qrp";
+    ASSERT_EQ(manager.SaveReport(TRV_REPORT_FORMAT_NATIVE, TRV_CLS_MODE_FULL_FILES, qrp.c_str()), 1);
+    TRV_ClsReport fromFile(nullptr, nullptr, nullptr);
+    uint32_t error = 0;
+    ASSERT_EQ(fromFile.Load(qrp.c_str(), 1, nullptr, &error), 1);
+    EXPECT_EQ(cls_test::ReportText(&fromFile), cls_test::ReportText(report));
+
+    ASSERT_EQ(manager.SaveToDatabase(), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM reports WHERE type = 203"), 1);
+    TRV_ClsReport fromTables(nullptr, nullptr, nullptr);
+    ASSERT_EQ(fromTables.Load(m_Sql.get(), nullptr, report->GetReportId(), 1), 1);
+    EXPECT_EQ(cls_test::ReportText(&fromTables), cls_test::ReportText(report));
+    EXPECT_STREQ(fromTables.GetPluginName(), "Test Plug-in");
+    {
+        ReportCapture reports;
+        EXPECT_EQ(manager.SaveToDatabase(), 0);
+        EXPECT_TRUE(reports.Contains("This report is already in the database."));
+    }
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM reports WHERE type = 203"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, ClsManagerSqlTest, ::testing::ValuesIn(SqlServers()), ParamName);
