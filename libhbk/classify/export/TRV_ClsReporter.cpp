@@ -5,6 +5,8 @@
 #include <string>
 
 #include "classify/TRV_ClsReport.h"
+#include "classify/export/TRV_ClsExporterXls.h"
+#include "classify/export/TRV_ClsExporterXml.h"
 #include "config/TRV_HbkConfigUser.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "configobj/TRV_Field.h"
@@ -245,6 +247,12 @@ int TRV_ClsReporter::DoProcessFull()
         result = m_Report->Save(m_FileName, this, nullptr, &error);
         break;
     }
+    case TRV_REPORT_FORMAT_XML:
+        result = TRV_ClsExporterXml(this).DoExport(m_Report, m_FileName);
+        break;
+    case TRV_REPORT_FORMAT_XLSX:
+        result = TRV_ClsExporterXls(this).DoExport(m_Report, m_FileName);
+        break;
     default:
         break;
     }

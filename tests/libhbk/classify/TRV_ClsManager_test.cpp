@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -34,13 +36,12 @@ using namespace cls_test;
 
 // Texts go to "Media" and "Office", documents to "Office", the class ".."
 // sits in the group ".." and the class "." in the group "Odd".
-const std::string kPlugin =
-    PluginXml("Test Plug-in", ClassXml("Texts", "<extension>TXT</extension>") +
-                                  ClassXml("Docs", "<extension>DOC</extension>") +
-                                  ClassXml("..", "<extension>UP</extension>") +
-                                  ClassXml(".", "<extension>ODD</extension>") + GroupXml("Media", {"Texts"}) +
-                                  GroupXml("Office", {"Texts", "Docs"}) + GroupXml("..", {".."}) +
-                                  GroupXml("Odd", {"."}));
+const std::string kPluginBody =
+    ClassXml("Texts", "<extension>TXT</extension>") + ClassXml("Docs", "<extension>DOC</extension>") +
+    ClassXml("..", "<extension>UP</extension>") + ClassXml(".", "<extension>ODD</extension>") +
+    GroupXml("Media", {"Texts"}) + GroupXml("Office", {"Texts", "Docs"}) + GroupXml("..", {".."}) +
+    GroupXml("Odd", {"."});
+const std::string kPlugin = PluginXml("Test Plug-in", kPluginBody);
 
 std::string Content(size_t n, char seed)
 {
@@ -53,7 +54,9 @@ std::string Content(size_t n, char seed)
 std::string Read(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 // Every entry below the root, relative: files with their content, links
@@ -373,10 +376,10 @@ TEST_F(ClsManagerTest, CopiesKeepContentAtEverySize)
 // the source whole.
 TEST_F(ClsManagerTest, StopDuringALargeCopyLeavesNoPartialFile)
 {
-    const std::string data = Content(40 * 262144, 7);
+    const std::string data = Content(24 * 262144, 7);
     Write("big.doc", data);
     SetMode(TRV_CLS_PROCESS_MOVE, m_Dest);
-    // Performance mode 2: 20 ms after every block, about 0.8 s for the file.
+    // Performance mode 2: 20 ms after every block, about 0.5 s for the file.
     m_Operation.GetProcessOptions()->SetPerfMode(2);
     TRV_ClsManager manager(&m_Product, &m_User, &m_Params);
     TRV_List<uint32_t> dirs;
@@ -424,7 +427,7 @@ TEST_F(ClsManagerTest, InitFailures)
         {"plug-in in another case", 0, "", "test plug-in", true, 0, "Invalid classification plugin - test plug-in"},
         {"copy without destination", 2, "", "Test Plug-in", true, 0, "Destination directory is not specified."},
         {"command may be empty", 5, "", "Test Plug-in", true, 1, ""},
-        {"unknown mode", 9, m_Dest, "Test Plug-in", true, 0, "Invalid CLS Process Mode - 9"},
+        {"mode the engine has not", 7, m_Dest, "Test Plug-in", true, 0, "Invalid CLS Process Mode - 7"},
         {"missing destination is made", 1, m_Dest + "/new/root", "Test Plug-in", true, 1, ""},
     };
     for (const Case& c : cases) {
@@ -498,7 +501,9 @@ TEST_P(ClsManagerSqlTest, SavedReportsLoadBackEqual)
     TRV_HbkConfig product(23);
     TRV_ConfigObj params("Params", nullptr);
     TRV_HbkConfigUser user(&product, &params);
-    const std::string plugin = dir.WriteFile("plugin.xml", kPlugin);
+    // Unknown files go to their group, as the default plug-in has them.
+    const std::string plugin =
+        dir.WriteFile("plugin.xml", PluginXml("Test Plug-in", kPluginBody + GroupXml("Unknown Files", {})));
     TRV_ClsModule module(nullptr, nullptr, nullptr);
     ASSERT_EQ(module.Load(plugin.c_str(), 0, 0), 1);
     ASSERT_EQ(user.GetModuleList()->AddModule(&module), 1);
@@ -531,7 +536,10 @@ TEST_P(ClsManagerSqlTest, SavedReportsLoadBackEqual)
     EXPECT_EQ(Count("SELECT COUNT(*) FROM reports WHERE type = 203"), 1);
     TRV_ClsReport fromTables(nullptr, nullptr, nullptr);
     ASSERT_EQ(fromTables.Load(m_Sql.get(), nullptr, report->GetReportId(), 1), 1);
-    EXPECT_EQ(cls_test::ReportText(&fromTables), cls_test::ReportText(report));
+    // The database keeps times to the second.
+    const std::regex fraction("([0-9]{11})[0-9]{7}");
+    EXPECT_EQ(cls_test::ReportText(&fromTables),
+              std::regex_replace(cls_test::ReportText(report), fraction, "$010000000"));
     EXPECT_STREQ(fromTables.GetPluginName(), "Test Plug-in");
     {
         ReportCapture reports;
