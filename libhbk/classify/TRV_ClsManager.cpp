@@ -493,6 +493,9 @@ int TRV_ClsManager::DoProcess()
     }
     UpdateProcessTime(&mark);
     CopyScannerCounters();
+    // A fatal error of the last file ends the run as aborted too.
+    if (!IsAborted() && m_AbortEvent.Wait(0) == TRV_WAIT_OBJECT)
+        SetAborted(m_ErrorCode.load());
     if (m_FileScanner.GetProcessStatus() == TRV_STATUS_FAILED)
         SetAborted(m_FileScanner.GetAbortStatusCode());
     if (!IsAborted() && !IsStopped()) {
