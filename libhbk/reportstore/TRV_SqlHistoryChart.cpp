@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
 
 #include "classify/TRV_ClsReport.h"
 #include "core/TRV_Reporter.h"
@@ -102,11 +103,11 @@ int TRV_SqlHistoryChart::InitTitle(uint32_t categoryId)
     TRV_SqlChartCategory* category = nullptr;
     if (categoryId != TRV_SQL_CHART_WHOLE_REPORT && categoryId != TRV_SQL_CHART_WHOLE_REPORT_2 &&
         GetCategory(categoryId, &category)) {
-        snprintf(m_Title, sizeof(m_Title), "%s - History Chart", category->GetName());
+        SetTitle((std::string(category->GetName()) + " - History Chart").c_str());
         return 1;
     }
     auto* last = m_Reports.GetTail();
-    snprintf(m_Title, sizeof(m_Title), "%s - History Chart", last ? last->m_Item->GetReportTitle() : "");
+    SetTitle((std::string(last ? last->m_Item->GetReportTitle() : "") + " - History Chart").c_str());
     return 1;
 }
 

@@ -609,6 +609,8 @@ int TRV_SizeReport::LoadActions(TRV_SqlManager* manager, uint32_t reportId)
 namespace {
 
 constexpr const char* kDirColumns = "id, pid, lfiles, tfiles, tspace, acount, attrs, uid, cdt, mdt, adt, name";
+// What the top directories need of a directory: every value read costs.
+constexpr const char* kTreeColumns = "id, pid, tfiles, tspace, uid, name";
 
 // Binds the directory columns from the first column on.
 int BindDirectoryRow(TRV_SqlManager* manager, uint32_t statement, uint16_t first, tagTRV_SIZE_DIR_ROW* row)
@@ -729,7 +731,7 @@ int TRV_SizeReport::LoadDirectoryTrees(TRV_SqlManager* manager, const std::vecto
                 return 0;
             users += std::string(users.empty() ? "" : " UNION ALL ") + "SELECT " + id +
                      " AS rid, id, tfiles, tspace, uname FROM " + usersTable;
-            dirs += std::string(dirs.empty() ? "" : " UNION ALL ") + "SELECT " + id + " AS rid, " + kDirColumns +
+            dirs += std::string(dirs.empty() ? "" : " UNION ALL ") + "SELECT " + id + " AS rid, " + kTreeColumns +
                     " FROM " + dirsTable;
         }
         users += " ORDER BY 1, 2;";
@@ -783,7 +785,11 @@ int TRV_SizeReport::LoadDirectoryTrees(TRV_SqlManager* manager, const std::vecto
 
         tagTRV_SIZE_DIR_ROW row;
         ok = manager->ExecuteSqlStatement(statement, dirs.c_str()) && manager->BindResultColumn(statement, 1, &rid) &&
-             BindDirectoryRow(manager, statement, 2, &row);
+             manager->BindResultColumn(statement, 2, &row.Id) && manager->BindResultColumn(statement, 3, &row.ParentId) &&
+             manager->BindResultColumn(statement, 4, &row.TotalFiles) &&
+             manager->BindResultColumn(statement, 5, &row.TotalSpace) &&
+             manager->BindResultColumn(statement, 6, &row.UserId) &&
+             manager->BindResultColumn(statement, 7, row.Name.get(), TRV_MAX_PATH);
         if (!ok) {
             TRV_REPORT(TRV_LEVEL_ERROR, "Cannot execute SQL statement - %s", dirs.c_str());
             manager->ReportSqlErrors(statement);

@@ -100,7 +100,9 @@ public:
     // table kind over all of them (not five per report): what the top
     // directories need of the newest report of every input. Each report gets
     // the header of its row (id, host, user, title, label, date, time,
-    // inputs, totals), its owners and its directories; not its files,
+    // inputs, totals), its owners and its directories with their names,
+    // owners, total files and total space; not the directories' own file
+    // counts, attributes, times or action counts, nor the report's files,
     // actions or stored settings. 1, or 0 when a row is not a disk space
     // report or a table cannot be read.
     static int LoadDirectoryTrees(TRV_SqlManager* manager, const std::vector<TRV_SizeReport*>& reports,

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -312,6 +313,27 @@ TEST_P(SizeReportSqlTest, EmptyReportAndBrokenTablesAreRefused)
     EXPECT_TRUE(typeCapture.Contains("TRV_SizeReport::Load: invalid report type - 201"));
 }
 
+// The directories of a tree with their owners, total files and total space,
+// sorted by path.
+std::string Outline(const TRV_SizeTree* node, const std::string& path = "")
+{
+    std::vector<std::string> lines;
+    for (const tagTRV_SIZE_LIST_ITEM* item = node->GetItemList(); item; item = item->Next) {
+        if (!item->SubTree)
+            continue;
+        const std::string name = path + "/" + item->Name;
+        lines.push_back(name + " uid=" + std::to_string(item->UserId) +
+                        " files=" + std::to_string(item->SubTree->GetTotalFiles()) +
+                        " space=" + std::to_string(item->SubTree->GetTotalSpace()) + "\n" +
+                        Outline(item->SubTree, name));
+    }
+    std::sort(lines.begin(), lines.end());
+    std::string out;
+    for (const std::string& line : lines)
+        out += line;
+    return out;
+}
+
 TEST_P(SizeReportSqlTest, DirectoryTreesOfManyReportsLoadAsOneByOne)
 {
     // Three reports; the second's owners are stored with ids that do not
@@ -346,7 +368,8 @@ TEST_P(SizeReportSqlTest, DirectoryTreesOfManyReportsLoadAsOneByOne)
         SCOPED_TRACE(i);
         TRV_SizeReport one(nullptr, nullptr, nullptr);
         ASSERT_EQ(one.Load(m_Sql.get(), nullptr, infos[i]->GetReportId(), 0), 1);
-        EXPECT_EQ(DumpTree(reports[i]->GetSizeTree(), true), DumpTree(one.GetSizeTree(), true));
+        EXPECT_EQ(Outline(reports[i]->GetSizeTree()), Outline(one.GetSizeTree()));
+        EXPECT_NE(Outline(one.GetSizeTree()).find("/a b/x uid="), std::string::npos) << Outline(one.GetSizeTree());
         EXPECT_EQ(Users(reports[i]), Users(&one));
         EXPECT_EQ(reports[i]->GetReportId(), one.GetReportId());
         EXPECT_STREQ(reports[i]->GetHostName(), one.GetHostName());
