@@ -7,6 +7,7 @@
 
 #include "core/TRV_Errors.h"
 #include "libhbkl/ConfigTestSupport.h"
+#include "support/ReportCapture.h"
 #include "support/TempDir.h"
 
 TEST(TikaConfig, SavesTheRootDirectoryBesideTheProductConfiguration)
@@ -31,6 +32,7 @@ TEST(TikaConfig, SavesTheRootDirectoryBesideTheProductConfiguration)
 
     // A damaged file is refused.
     dir.WriteFile("textsvchost.qly", "not a configuration");
+    ReportCapture capture;
     EXPECT_EQ(loaded.LoadConfig(&error), 0);
     EXPECT_EQ(error, TRV_ERR_INVALID_FILE);
 }
