@@ -714,10 +714,26 @@ int TRV_SizeReport::LoadDirectoryTrees(TRV_SqlManager* manager, const std::vecto
         if (!hashes.back()->AddItem(&report->m_SizeTree, 0) || !byId.emplace(row->GetReportId(), i).second)
             return 0;
     }
+    // The queries carry no ORDER BY: a server sorting a join of many tables
+    // may plan parallel workers for it, which costs more than sorting here.
+    struct OwnerRow {
+        uint32_t Report;
+        uint32_t Id;
+        uint32_t Files;
+        uint64_t Space;
+        std::string Name;
+    };
+    struct TreeRow {
+        uint32_t Report;
+        uint32_t Id;
+        uint32_t ParentId;
+        uint32_t Files;
+        uint64_t Space;
+        uint32_t UserId;
+        std::string Name;
+    };
     for (size_t first = 0; first < rows.size(); first += kTreeBatch) {
         const size_t last = std::min(rows.size(), first + kTreeBatch);
-        // Owners first: a report whose owner ids do not follow one another
-        // from the first is read on its own.
         std::string users;
         std::string dirs;
         for (size_t i = first; i < last; ++i) {
@@ -734,74 +750,104 @@ int TRV_SizeReport::LoadDirectoryTrees(TRV_SqlManager* manager, const std::vecto
             dirs += std::string(dirs.empty() ? "" : " UNION ALL ") + "SELECT " + id + " AS rid, " + kTreeColumns +
                     " FROM " + dirsTable;
         }
-        users += " ORDER BY 1, 2;";
-        dirs += " ORDER BY 1, 3, 2;";
 
-        std::vector<char> irregular(reports.size(), 0);
+        // Owners, in id order per report: a report whose owner ids do not
+        // follow one another from the first is read on its own.
+        std::vector<OwnerRow> owners;
         uint32_t statement = 0;
         if (!manager->CreateSqlStatement(&statement))
             return 0;
-        uint32_t rid = 0;
-        uint32_t userId = 0;
-        uint32_t files = 0;
-        uint64_t space = 0;
+        OwnerRow owner{};
         char name[TRV_MAX_NAME] = {};
         int ok = manager->ExecuteSqlStatement(statement, users.c_str()) &&
-                 manager->BindResultColumn(statement, 1, &rid) && manager->BindResultColumn(statement, 2, &userId) &&
-                 manager->BindResultColumn(statement, 3, &files) && manager->BindResultColumn(statement, 4, &space) &&
+                 manager->BindResultColumn(statement, 1, &owner.Report) &&
+                 manager->BindResultColumn(statement, 2, &owner.Id) &&
+                 manager->BindResultColumn(statement, 3, &owner.Files) &&
+                 manager->BindResultColumn(statement, 4, &owner.Space) &&
                  manager->BindResultColumn(statement, 5, name, sizeof(name));
         if (!ok) {
             TRV_REPORT(TRV_LEVEL_ERROR, "Cannot execute SQL statement - %s", users.c_str());
             manager->ReportSqlErrors(statement);
         }
         while (ok && manager->GetNextRowData(statement)) {
-            auto found = byId.find(rid);
+            owner.Name = name;
+            owners.push_back(owner);
+        }
+        manager->DeleteSqlStatement(statement);
+        if (!ok)
+            return 0;
+        std::sort(owners.begin(), owners.end(), [](const OwnerRow& a, const OwnerRow& b) {
+            return a.Report != b.Report ? a.Report < b.Report : a.Id < b.Id;
+        });
+        std::vector<char> irregular(reports.size(), 0);
+        for (const OwnerRow& row : owners) {
+            auto found = byId.find(row.Report);
             if (found == byId.end() || irregular[found->second])
                 continue;
-            TRV_UserList* list = &reports[found->second]->m_UserList;
             TRV_UserInfo* info = nullptr;
-            if (!list->AddUser(name, &info) || !info) {
-                ok = 0;
-                break;
-            }
-            if (info->GetUserId() != userId || info->GetTotalFiles() != 0 || info->GetTotalSpace() != 0) {
+            if (!reports[found->second]->m_UserList.AddUser(row.Name.c_str(), &info) || !info)
+                return 0;
+            if (info->GetUserId() != row.Id || info->GetTotalFiles() != 0 || info->GetTotalSpace() != 0) {
                 irregular[found->second] = 1;
                 continue;
             }
-            info->SetTotalFiles(files);
-            info->SetTotalSpace(space);
+            info->SetTotalFiles(row.Files);
+            info->SetTotalSpace(row.Space);
         }
-        manager->DeleteSqlStatement(statement);
-        for (size_t i = first; ok && i < last; ++i) {
+        for (size_t i = first; i < last; ++i) {
             if (!irregular[i])
                 continue;
             char usersTable[TRV_MAX_NAME];
-            ok = TRV_SqlManager::BuildTableName(rows[i]->GetReportId(), TRV_SQL_SUFFIX_USERS, usersTable,
-                                                sizeof(usersTable)) &&
-                 reports[i]->m_UserList.Deserialize(manager, usersTable);
+            if (!TRV_SqlManager::BuildTableName(rows[i]->GetReportId(), TRV_SQL_SUFFIX_USERS, usersTable,
+                                                sizeof(usersTable)) ||
+                !reports[i]->m_UserList.Deserialize(manager, usersTable))
+                return 0;
         }
-        if (!ok || !manager->CreateSqlStatement(&statement))
-            return 0;
 
-        tagTRV_SIZE_DIR_ROW row;
-        ok = manager->ExecuteSqlStatement(statement, dirs.c_str()) && manager->BindResultColumn(statement, 1, &rid) &&
-             manager->BindResultColumn(statement, 2, &row.Id) && manager->BindResultColumn(statement, 3, &row.ParentId) &&
-             manager->BindResultColumn(statement, 4, &row.TotalFiles) &&
-             manager->BindResultColumn(statement, 5, &row.TotalSpace) &&
-             manager->BindResultColumn(statement, 6, &row.UserId) &&
-             manager->BindResultColumn(statement, 7, row.Name.get(), TRV_MAX_PATH);
+        // Directories, parents before their subdirectories as the one-report
+        // load reads them (by parent id, then id).
+        std::vector<TreeRow> trees;
+        if (!manager->CreateSqlStatement(&statement))
+            return 0;
+        TreeRow tree{};
+        auto path = std::make_unique<char[]>(TRV_MAX_PATH);
+        ok = manager->ExecuteSqlStatement(statement, dirs.c_str()) &&
+             manager->BindResultColumn(statement, 1, &tree.Report) && manager->BindResultColumn(statement, 2, &tree.Id) &&
+             manager->BindResultColumn(statement, 3, &tree.ParentId) &&
+             manager->BindResultColumn(statement, 4, &tree.Files) &&
+             manager->BindResultColumn(statement, 5, &tree.Space) &&
+             manager->BindResultColumn(statement, 6, &tree.UserId) &&
+             manager->BindResultColumn(statement, 7, path.get(), TRV_MAX_PATH);
         if (!ok) {
             TRV_REPORT(TRV_LEVEL_ERROR, "Cannot execute SQL statement - %s", dirs.c_str());
             manager->ReportSqlErrors(statement);
         }
         while (ok && manager->GetNextRowData(statement)) {
-            auto found = byId.find(rid);
-            ok = found != byId.end() &&
-                 reports[found->second]->AddStoredDirectory(hashes[found->second].get(), row);
+            tree.Name = path.get();
+            trees.push_back(tree);
         }
         manager->DeleteSqlStatement(statement);
         if (!ok)
             return 0;
+        std::sort(trees.begin(), trees.end(), [](const TreeRow& a, const TreeRow& b) {
+            if (a.Report != b.Report)
+                return a.Report < b.Report;
+            return a.ParentId != b.ParentId ? a.ParentId < b.ParentId : a.Id < b.Id;
+        });
+        tagTRV_SIZE_DIR_ROW row;
+        for (const TreeRow& entry : trees) {
+            auto found = byId.find(entry.Report);
+            if (found == byId.end())
+                return 0;
+            row.Id = entry.Id;
+            row.ParentId = entry.ParentId;
+            row.TotalFiles = entry.Files;
+            row.TotalSpace = entry.Space;
+            row.UserId = entry.UserId;
+            TRV_StrnCpy(row.Name.get(), entry.Name.c_str(), TRV_MAX_PATH);
+            if (!reports[found->second]->AddStoredDirectory(hashes[found->second].get(), row))
+                return 0;
+        }
     }
     for (TRV_SizeReport* report : reports) {
         report->UpdateResults();
