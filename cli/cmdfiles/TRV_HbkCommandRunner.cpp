@@ -16,6 +16,7 @@
 #include "fs/TRV_Path.h"
 #include "runners/TRV_HbkClsRunner.h"
 #include "runners/TRV_HbkDupRunner.h"
+#include "runners/TRV_HbkSearchRunner.h"
 #include "runners/TRV_HbkSpaceRunner.h"
 #include "tool/TRV_HbkContext.h"
 #include "tool/TRV_HbkTool.h"
@@ -76,6 +77,8 @@ int TRV_HbkCommandRunner::ExecuteCommand(TRV_HbkContext* context, TRV_Command* c
         return TRV_HbkDupRunner(m_Tool).LoadDuplicatesCommand(context, command);
     if (type == 2)
         return TRV_HbkClsRunner(m_Tool).LoadClassifyCommand(context, command);
+    if (type == 0)
+        return TRV_HbkSearchRunner(m_Tool).LoadSearchCommand(context, command);
     if (type == 21)
         return ExecuteCommandGroup(context, command);
     const char* engine = EngineName(type);

@@ -25,6 +25,7 @@
 #include "text/TRV_Time.h"
 #include "runners/TRV_HbkClsRunner.h"
 #include "runners/TRV_HbkDupRunner.h"
+#include "runners/TRV_HbkSearchRunner.h"
 #include "runners/TRV_HbkSpaceRunner.h"
 
 namespace {
@@ -219,7 +220,7 @@ int TRV_HbkTool::RegisterCommands()
         {"copy", 7, 0, engine},
         {"move", 8, 0, engine},
         {"delete", 9, 0, engine},
-        {"search", 10, 0, engine},
+        {"search", 10, 0, &T::CmdSearch},
         {"monitor", 12, 0, engine},
         {"execute", 13, 0, &T::CmdExecute},
         {"batch_execute", 49, 0, &T::CmdBatchExecute},
@@ -454,6 +455,11 @@ int TRV_HbkTool::CmdDuplicates()
 int TRV_HbkTool::CmdClassify()
 {
     return TRV_HbkClsRunner(this).CmdClassify();
+}
+
+int TRV_HbkTool::CmdSearch()
+{
+    return TRV_HbkSearchRunner(this).CmdSearch();
 }
 
 int TRV_HbkTool::CmdExecute()

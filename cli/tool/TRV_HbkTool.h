@@ -135,6 +135,7 @@ public:
     int CmdSpaceAnalysis();
     int CmdDuplicates();
     int CmdClassify();
+    int CmdSearch();
     int CmdExecute();
     int CmdBatchExecute();
     int CmdListCommands();
