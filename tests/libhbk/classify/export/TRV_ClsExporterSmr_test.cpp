@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "clsmodel/TRV_ClsResultsGroup.h"
+#include "clsmodel/TRV_ClsResultsModule.h"
 #include "fs/TRV_FileSystem.h"
 #include "libhbk/classify/ClsExportTestSupport.h"
 #include "reportstore/TRV_HbkReportFiles.h"
@@ -35,14 +37,12 @@ std::string Modes(TRV_ClsExporterSmr* exporter)
     return modes;
 }
 
-TRV_List<uint64_t> Values(size_t count, uint64_t tailValue)
+void Values(TRV_List<uint64_t>& list, size_t count, uint64_t tailValue)
 {
-    TRV_List<uint64_t> list;
     for (size_t i = 0; i < count; ++i) {
         const std::string name = "v" + std::to_string(i);
         list.AddItemToTail(i + 2 >= count ? tailValue : 1000 - i, name.c_str());
     }
-    return list;
 }
 
 }  // namespace
@@ -79,7 +79,8 @@ TEST_F(ClsSmr, FoldingKeepsTheLimit)
         bool Other;
     } cases[] = {{20, 5, 20, false}, {21, 5, 20, true}, {21, 0, 19, false}, {3, 5, 3, false}};
     for (const Case& c : cases) {
-        TRV_List<uint64_t> list = Values(c.Count, c.Tail);
+        TRV_List<uint64_t> list;
+        Values(list, c.Count, c.Tail);
         ASSERT_EQ(TRV_ClsExporterSmr::NormalizeValueList(&list, 20), 1);
         EXPECT_EQ(list.Count(), c.Kept) << c.Count;
         EXPECT_EQ(std::string(list.GetTail()->m_Name) == "Other", c.Other) << c.Count;
@@ -152,4 +153,27 @@ TEST_F(ClsSmr, StopAndUnknownFormatLeaveNoFile)
     TRV_ClsExporterSmr exporter(&m_Setup.Reporter);
     EXPECT_EQ(exporter.DoExport(&m_Setup.Report, 3, m_Setup.Path("native").c_str()), 0);
     EXPECT_FALSE(TRV_IsFileExists(m_Setup.Path("native").c_str()));
+}
+
+// The PDF's table of the plug-in's groups holds at most 20 rows, the
+// other formats' category charts 19 and "Other".
+TEST_F(ClsSmr, GroupTableHoldsTwentyRows)
+{
+    TRV_ClsReport report(&m_Setup.Product, &m_Setup.User, &m_Setup.Params);
+    report.GetResultsModule()->SetModuleName("Many Groups");
+    for (int i = 0; i < 30; ++i) {
+        TRV_ClsResultsGroup* group = nullptr;
+        const std::string name = "grp" + std::to_string(100 + i);
+        ASSERT_EQ(report.GetResultsModule()->AddGroup(name.c_str(), &group), 1);
+        group->SetFileCount(1);
+        group->SetTotalSize(1000 + i);
+    }
+    TRV_ClsExporterSmr pdf(&m_Setup.Reporter);
+    ASSERT_EQ(pdf.DoExport(&report, TRV_REPORT_FORMAT_PDF, m_Setup.Path("many.pdf").c_str()), 1);
+    EXPECT_EQ(CountOf(PdfText(m_Setup.Path("many.pdf")), "grp1"), 20u);
+    TRV_ClsExporterSmr xml(&m_Setup.Reporter);
+    ASSERT_EQ(xml.DoExport(&report, TRV_REPORT_FORMAT_XML, m_Setup.Path("many.xml").c_str()), 1);
+    const std::string text = ReadAll(m_Setup.Path("many.xml"));
+    EXPECT_EQ(CountOf(text, ">grp1"), 38u);
+    EXPECT_EQ(CountOf(text, ">Other</category>"), 2u);
 }

@@ -7,6 +7,7 @@
 
 #include "classify/TRV_ClsReport.h"
 #include "fs/TRV_FileSystem.h"
+#include "reportstore/TRV_HbkReportFiles.h"
 #include "libhbk/classify/ClsExportTestSupport.h"
 #include "libhbk/classify/ClsReportTestSupport.h"
 #include "support/ReportCapture.h"
