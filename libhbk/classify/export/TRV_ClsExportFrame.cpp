@@ -143,7 +143,7 @@ int TRV_ClsExportFrame::FullName(const tagTRV_HBK_FILE_EX* file, std::string* pa
 
 const char* TRV_ClsExportFrame::OwnerName(const tagTRV_HBK_FILE_EX* file) const
 {
-    if (!m_Report || !file || file->UserId == 0 || file->UserId == TRV_HBK_NO_OWNER)
+    if (!m_Report || !file || file->UserId == TRV_HBK_NO_OWNER)
         return nullptr;
     TRV_UserInfo* info = nullptr;
     if (!m_Report->GetUserList()->GetUserInfo(file->UserId, &info) || !info)

@@ -106,7 +106,8 @@ public:
     // message "<writer>::<method>: Invalid path id - %lu for file - %s")
     // when the report's path hash does not hold its directory.
     int FullName(const tagTRV_HBK_FILE_EX* file, std::string* path, const char* where) const;
-    // The owner's name, or null (no owner, or an id not in the user list).
+    // The owner's name, or null (no owner - TRV_HBK_NO_OWNER - or an id not
+    // in the user list).
     const char* OwnerName(const tagTRV_HBK_FILE_EX* file) const;
 
     int UseUtf8Header() const;

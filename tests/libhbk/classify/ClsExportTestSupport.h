@@ -29,8 +29,8 @@ constexpr const char* kHostileTitle = "Classes <b>bold</b> & \"quoted\" 'x', \\ 
 constexpr const char* kHostileFile = "=bad\xE9\x01 \"name\",;<i>.txt";
 constexpr const char* kHostileDir = "/srv/<dir> & \"co\"";
 
-// A category table: category i holds i + 1 files and 1000 x (i + 1)
-// bytes; the first one's name is hostile.
+// A category table: category i of n holds n - i files and 1000 x (n - i)
+// bytes, so the first one - whose name is hostile - is the largest.
 struct CategoryTable {
     std::vector<tagTRV_CLS_CATEGORY> Records;
     std::vector<std::string> Names;
@@ -44,8 +44,8 @@ struct CategoryTable {
             Names.push_back(i == 0 ? "Text, <\"docs\"> & co" : "cat" + std::to_string(i));
             Records[i] = {};
             Records[i].Name = Names[i].data();
-            Records[i].Files = static_cast<uint32_t>(i + 1);
-            Records[i].Space = 1000 * (i + 1);
+            Records[i].Files = static_cast<uint32_t>(count - i);
+            Records[i].Space = 1000 * (count - i);
             Space += Records[i].Space;
         }
         for (auto& record : Records)
@@ -60,8 +60,9 @@ struct CategoryTable {
     }
 };
 
-// A report of FillReport with a hostile title and one hostile file, and a
-// reporter in mode 5 with every level and ten files per class.
+// A report of FillReport with a hostile title and one hostile file, sorted
+// by space (largest first, groups and categories alike), and a reporter in
+// mode 5 with every level and ten files per class.
 struct ClsExportSetup {
     TRV_HbkConfig Product{23};
     TRV_ConfigObj Params{"Params", nullptr};
@@ -81,6 +82,7 @@ struct ClsExportSetup {
         Report.SetTotalFiles(Report.GetTotalFiles() + 1);
         Report.SetReportTitle(kHostileTitle);
         Report.SetShowUsers(1);
+        Report.SetSortingMode(0);
         Report.UpdateResults();
         Reporter.SetReportMode(TRV_CLS_MODE_FULL_FILES);
         Reporter.SetExportLevels(0xFFFFFFFF);

@@ -49,17 +49,15 @@ TEST_F(ClsCsv, HostileReportReadsBackFieldByField)
     const auto rows = Export("full.csv");
     ASSERT_GT(rows.size(), 20u);
     EXPECT_EQ(rows[0].rfind("GENERATOR: ", 0), 0u);
-    EXPECT_EQ(rows[1], kHostileTitle);
+    EXPECT_EQ(rows[2], kHostileTitle);
     EXPECT_TRUE(Has(rows, "Command|Classify, \"shares\""));
     EXPECT_TRUE(Has(rows, "File Filter|Off"));
-    // Twelve categories: the first ten in the report's order (smallest
-    // first) under the "Top" caption.
+    // Twelve categories: the ten largest under the "Top" caption.
     const size_t caption = IndexOf(rows, "Top 10 File Categories");
     ASSERT_LT(caption, rows.size());
-    EXPECT_EQ(rows[caption + 2].find("Text, <\"docs\"> & co|1 File|"), 0u) << rows[caption + 2];
-    EXPECT_TRUE(Has(rows, rows[caption + 11]));
-    EXPECT_EQ(rows[caption + 11].rfind("cat9|10 Files|", 0), 0u) << rows[caption + 11];
-    EXPECT_TRUE(std::none_of(rows.begin(), rows.end(), [](const std::string& r) { return r.rfind("cat11|", 0) == 0; }));
+    EXPECT_EQ(rows[caption + 2].find("Text, <\"docs\"> & co|12 Files|"), 0u) << rows[caption + 2];
+    EXPECT_EQ(rows[caption + 11].rfind("cat9|3 Files|", 0), 0u) << rows[caption + 11];
+    EXPECT_TRUE(std::none_of(rows.begin(), rows.end(), [](const std::string& r) { return r.rfind("cat10|", 0) == 0; }));
     // Module, group and sub-group blocks.
     EXPECT_TRUE(Has(rows, "Test Plug-in:"));
     EXPECT_TRUE(Has(rows, "Top, \"one\":"));
@@ -70,7 +68,7 @@ TEST_F(ClsCsv, HostileReportReadsBackFieldByField)
     ASSERT_LT(list, rows.size());
     std::vector<std::string> fields;
     size_t hostile = 0;
-    for (size_t i = list + 1; i < rows.size() && !rows[i].empty(); ++i) {
+    for (size_t i = list + 2; i < rows.size() && !rows[i].empty(); ++i) {
         if (rows[i].find("=bad") != std::string::npos)
             hostile = i;
     }

@@ -34,7 +34,7 @@ class P(HTMLParser):
         self.cells, self.hrefs, self.names, self.cell = [], [], set(), None
     def handle_starttag(self, tag, attrs):
         a = dict(attrs)
-        if tag == 'a' and 'href' in a: self.hrefs.append(a['href'][1:])
+        if tag == 'a' and a.get('href', '').startswith('#'): self.hrefs.append(a['href'][1:])
         if tag == 'a' and 'name' in a: self.names.add(a['name'])
         if tag in ('td', 'th'): self.cell = ''
     def handle_endtag(self, tag):

@@ -36,16 +36,16 @@ TEST_F(ClsJson, HostileReportIsValidJson)
     categories.AttachTo(&m_Setup.Reporter);
     EXPECT_EQ(Export("full.json", "[doc['summary']['title'], doc['summary']['Command'], doc['categories'][0]]"),
               "OK\n[\"Classes <b>bold</b> & \\\"quoted\\\" 'x', \\\\ back\", \"Classify, \\\"shares\\\"\", "
-              "{\"disk_space\": \"1000\", \"file_count\": \"1\", \"name\": \"Text, <\\\"docs\\\"> & co\"}]\n");
+              "{\"disk_space\": \"3000\", \"file_count\": \"3\", \"name\": \"Text, <\\\"docs\\\"> & co\"}]\n");
     // The top-level groups, their nesting and the hostile file's entry.
     EXPECT_EQ(JsonCheck(m_Setup.Path("full.json"),
-                        "[g['name'] for g in doc['groups']] + [doc['groups'][1]['groups'][0]['name']]"),
-              "OK\n[\"Second group\", \"Top, \\\"one\\\"\", \"Sub 'a'\\nline\"]\n");
+                        "[g['name'] for g in doc['groups']] + [doc['groups'][0]['groups'][0]['name']]"),
+              "OK\n[\"Top, \\\"one\\\"\", \"Second group\", \"Sub 'a'\\nline\"]\n");
     EXPECT_EQ(JsonCheck(m_Setup.Path("full.json"),
-                        "[f for f in doc['groups'][0]['classes'][0]['files'] if 'bad' in f['file']][0]['file']"),
+                        "[f for f in doc['groups'][1]['classes'][0]['files'] if 'bad' in f['file']][0]['file']"),
               "OK\n\"/srv/<dir> & \\\"co\\\"/=bad\xEF\xBF\xBD\\u0001 \\\"name\\\",;<i>.txt\"\n");
     EXPECT_EQ(JsonCheck(m_Setup.Path("full.json"),
-                        "sorted(set(k for f in doc['groups'][0]['classes'][0]['files'] for k in f))"),
+                        "sorted(set(k for f in doc['groups'][1]['classes'][0]['files'] for k in f))"),
               "OK\n[\"accessed\", \"attributes\", \"created\", \"file\", \"modified\", \"owner\", \"size\"]\n");
 }
 
@@ -58,8 +58,8 @@ TEST_F(ClsJson, LevelsAndModes)
               "OK\n[[\"disk_space\", \"file_count\", \"name\"], [\"disk_space\", \"file_count\", \"name\"]]\n");
     m_Setup.Reporter.SetExportLevels(2);
     m_Setup.Reporter.SetReportMode(TRV_CLS_MODE_FULL);
-    EXPECT_EQ(Export("two.json", "[sorted(doc['groups'][1]), sorted(doc['groups'][1]['groups'][0]), "
-                                 "sorted(doc['groups'][1]['classes'][0])]"),
+    EXPECT_EQ(Export("two.json", "[sorted(doc['groups'][0]), sorted(doc['groups'][0]['groups'][0]), "
+                                 "sorted(doc['groups'][0]['classes'][0])]"),
               "OK\n[[\"classes\", \"disk_space\", \"file_count\", \"groups\", \"name\"], [\"classes\", "
               "\"disk_space\", \"file_count\", \"groups\", \"name\"], [\"disk_space\", \"file_count\", \"name\"]]\n");
     m_Setup.Reporter.SetReportMode(TRV_CLS_MODE_FULL_FILES);

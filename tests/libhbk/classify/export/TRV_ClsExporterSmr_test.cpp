@@ -108,7 +108,7 @@ TEST_F(ClsSmr, TextFormatsParse)
     EXPECT_NE(xml.find("<categories description='Disk Space Usage Per File Extension'>"), std::string::npos);
     Export(TRV_REPORT_FORMAT_CSV, "s.csv");
     const auto rows = CsvRows(m_Setup.Path("s.csv"));
-    EXPECT_EQ(rows[1], kHostileTitle);
+    EXPECT_EQ(rows[2], kHostileTitle);
     bool tops = false;
     for (const std::string& row : rows)
         tops |= row.rfind("Top, \"one\"|", 0) == 0;

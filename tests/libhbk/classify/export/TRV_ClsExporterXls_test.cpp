@@ -48,7 +48,7 @@ TEST_F(ClsXls, SummarySheet)
     EXPECT_EQ(book.Text("Summary", caption, 1), "Top 10 File Categories");
     EXPECT_EQ(book.Text("Summary", caption + 2, 4), "Size (%)");
     EXPECT_EQ(book.Text("Summary", caption + 3, 1), "Text, <\"docs\"> & co");
-    EXPECT_EQ(book.Text("Summary", caption + 3, 3), "1000");
+    EXPECT_EQ(book.Text("Summary", caption + 3, 3), "12000");
     EXPECT_TRUE(book.Text("Summary", caption + 13, 1).empty());
     EXPECT_NE(ZipMember(m_Setup.Path("full.xlsx"), "xl/charts/chart1.xml").find("Top 10 File Categories"),
               std::string::npos);
