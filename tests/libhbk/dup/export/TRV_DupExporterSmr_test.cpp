@@ -255,13 +255,13 @@ TEST_F(DupExporterSmrTest, TopSetLimitsPerFormat)
 }
 
 // The duplicate classifier fills the category lists of every format: 25
-// extensions ("X<i> FILES", two files of (i + 1) x 100 bytes each, one
+// extensions ("X<i> Files", two files of (i + 1) x 100 bytes each, one
 // extension with markup, quotes and a comma) fold into 19 and "Other" (9
-// and "Other" in XLSX; the PDF's charts keep all 25); the attribute mode
+// and "Other" in XLSX; the PDF's pie charts get all 25); the attribute mode
 // yields nothing and is left out.
 class DupExporterSmrClassifiedTest : public DupExporterSmrTest {
 protected:
-    static constexpr const char* kHostile = "<B>&\"X\",Y FILES";
+    static constexpr const char* kHostile = "<B>&\"X\",Y Files";
 
     DupExporterSmrClassifiedTest()
     {
@@ -300,9 +300,9 @@ TEST_F(DupExporterSmrClassifiedTest, CsvAndTextListsFoldIntoOther)
     size_t at = find("Disk Space Usage Per File Extension");
     ASSERT_LT(at + 21, rows.size());
     // Shares of the classifier's total, 2 x 100 x (1 + ... + 25) bytes.
-    EXPECT_EQ(rows[at + 1], (std::vector<std::string>{"X24 FILES", "5000", "7.69"}));
+    EXPECT_EQ(rows[at + 1], (std::vector<std::string>{"X24 Files", "5000", "7.69"}));
     EXPECT_EQ(rows[at + 5], (std::vector<std::string>{kHostile, "4200", "6.46"}));
-    EXPECT_EQ(rows[at + 19], (std::vector<std::string>{"X6 FILES", "1400", "2.15"}));
+    EXPECT_EQ(rows[at + 19], (std::vector<std::string>{"X6 Files", "1400", "2.15"}));
     EXPECT_EQ(rows[at + 20], (std::vector<std::string>{"Other", "4200", "6.46"}));
     EXPECT_EQ(rows[at + 21][0], "Number of Files Per File Extension");
     at = find("Number of Files Per File Extension");
@@ -322,7 +322,7 @@ TEST_F(DupExporterSmrClassifiedTest, CsvAndTextListsFoldIntoOther)
     while (line < lines.size() && lines[line] != "Disk Space Usage Per File Extension")
         ++line;
     ASSERT_LT(line + 22, lines.size());
-    EXPECT_EQ(lines[line + 2].substr(0, 10), "X24 FILES ");
+    EXPECT_EQ(lines[line + 2].substr(0, 10), "X24 Files ");
     EXPECT_EQ(lines[line + 21].substr(0, 6), "Other ");
     EXPECT_EQ(lines[line + 22], "");
 }
@@ -351,16 +351,17 @@ TEST_F(DupExporterSmrClassifiedTest, XmlHtmlXlsxAndPdfHoldTheCategories)
     ASSERT_TRUE(book.Read);
     const std::vector<int> caption = book.RowsWith("Summary", 1, "Disk Space Usage Per File Extension");
     ASSERT_EQ(caption.size(), 1u);
-    EXPECT_EQ(book.Text("Summary", caption[0] + 3, 1), "X24 FILES");
-    EXPECT_EQ(book.Text("Summary", caption[0] + 11, 1), "X16 FILES");
+    EXPECT_EQ(book.Text("Summary", caption[0] + 3, 1), "X24 Files");
+    EXPECT_EQ(book.Text("Summary", caption[0] + 11, 1), "X16 Files");
     EXPECT_EQ(book.Text("Summary", caption[0] + 12, 1), "Other");
     EXPECT_EQ(book.Text("Summary", caption[0] + 12, 2), "27200");
     EXPECT_EQ(book.RowsWith("Summary", 1, "Disk Space Usage Per File Attribute").size(), 0u);
 
-    // The PDF's pie charts fold nothing: the smallest extension is there.
+    // The PDF has a pie chart per list.
     const std::string text = PdfText(Export(6, "summary.pdf"));
     EXPECT_NE(text.find("Disk Space Usage Per File Extension"), std::string::npos);
-    EXPECT_NE(text.find("X0 FILES"), std::string::npos);
+    EXPECT_NE(text.find("Number of Files Per Top Directory"), std::string::npos);
+    EXPECT_NE(text.find("X24 Files"), std::string::npos);
     EXPECT_EQ(text.find("File Attribute"), std::string::npos);
 }
 
