@@ -518,39 +518,56 @@ int TRV_ClsPreviewProc::ValidateDestPath(const char* directory, uint32_t* error)
         if (m_Registry.GetItem(directory, &value))
             return 1;
     }
-    if (!TRV_IsPathInside(directory, m_DestRoot)) {
+    auto refuse = [&](uint32_t code, const char* text) {
         if (error)
-            *error = TRV_ERR_INVALID_PARAM;
-        m_ProcessLog.AddError(kLogCls, TRV_ERR_INVALID_PARAM, directory, "Cannot Create Directory (%s)",
-                              "outside the destination directory");
+            *error = code;
+        m_ProcessLog.AddError(kLogCls, code, directory, "Cannot Create Directory (%s)", text);
         return 0;
-    }
-    uint32_t osError = 0;
-    if (!TRV_IsDirExists(directory) && !TRV_CreateDirectory(directory, &osError)) {
+    };
+    auto create = [&](const char* path) {
+        uint32_t osError = 0;
+        if (TRV_IsDirExists(path) || TRV_CreateDirectory(path, &osError))
+            return 1;
         char description[TRV_MAX_NAME] = {};
         TRV_GetErrorDescr(osError, description, sizeof(description));
-        m_ProcessLog.AddError(kLogCls, osError, directory, "Cannot Create Directory (%s)", description);
-        if (error)
-            *error = osError;
-        return 0;
-    }
-    // Links inside the tree must not lead out of it.
-    char canonical[TRV_MAX_PATH];
+        return refuse(osError, description);
+    };
+    // The root first: its canonical form bounds every directory below.
+    if (!TRV_IsPathInside(directory, m_DestRoot))
+        return refuse(TRV_ERR_INVALID_PARAM, "outside the destination directory");
     uint32_t canonicalError = 0;
-    if (!m_CanonicalRoot[0]) {
+    {
         std::lock_guard<std::mutex> lock(m_RegistryLock);
-        if (!m_CanonicalRoot[0] &&
-            !TRV_GetCanonicalPath(m_DestRoot, m_CanonicalRoot, sizeof(m_CanonicalRoot), &canonicalError))
-            m_CanonicalRoot[0] = '\0';
+        if (!m_CanonicalRoot[0]) {
+            if (!create(m_DestRoot))
+                return 0;
+            if (!TRV_GetCanonicalPath(m_DestRoot, m_CanonicalRoot, sizeof(m_CanonicalRoot), &canonicalError)) {
+                m_CanonicalRoot[0] = '\0';
+                return refuse(canonicalError, "cannot resolve the destination directory");
+            }
+        }
     }
-    if (!m_CanonicalRoot[0] || !TRV_GetCanonicalPath(directory, canonical, sizeof(canonical), &canonicalError) ||
-        !TRV_IsPathInside(canonical, m_CanonicalRoot)) {
-        if (error)
-            *error = TRV_ERR_INVALID_PARAM;
-        m_ProcessLog.AddError(kLogCls, TRV_ERR_INVALID_PARAM, directory, "Cannot Create Directory (%s)",
-                              "outside the destination directory");
+    // Nothing is made through a link that leads out of the root: the
+    // deepest part that exists is checked before, the directory after.
+    auto inside = [&](const char* path) {
+        char canonical[TRV_MAX_PATH];
+        return TRV_GetCanonicalPath(path, canonical, sizeof(canonical), &canonicalError) &&
+               TRV_IsPathInside(canonical, m_CanonicalRoot);
+    };
+    char existing[TRV_MAX_PATH];
+    TRV_StrnCpy(existing, directory, sizeof(existing));
+    while (!TRV_IsPathExists(existing)) {
+        char parent[TRV_MAX_PATH];
+        if (!TRV_GetDirName(existing, parent, sizeof(parent)) || strcmp(parent, existing) == 0)
+            break;
+        TRV_StrnCpy(existing, parent, sizeof(existing));
+    }
+    if (!inside(existing))
+        return refuse(TRV_ERR_INVALID_PARAM, "outside the destination directory");
+    if (!create(directory))
         return 0;
-    }
+    if (!inside(directory))
+        return refuse(TRV_ERR_INVALID_PARAM, "outside the destination directory");
     std::lock_guard<std::mutex> lock(m_RegistryLock);
     uint32_t value = 0;
     if (!m_Registry.GetItem(directory, &value) && !m_Registry.AddItem(1u, directory)) {

@@ -798,12 +798,12 @@ int TRV_ClsPreviewProcW::DoCompressTask(tagTRV_CLS_PREVIEW_TASK* task)
         ReportWorkerError("Cannot Access File", task->SourcePath, error ? error : TRV_ERR_INVALID_PARAM, 0);
         return 0;
     }
-    if (!TRV_PathJoin("", task->SourcePath, task->DestPath, sizeof(task->DestPath)) ||
-        strlen(task->DestPath) + 4 >= sizeof(task->DestPath)) {
+    if (snprintf(task->DestPath, sizeof(task->DestPath), "%s.zip", task->SourcePath) >=
+        static_cast<int>(sizeof(task->DestPath))) {
+        task->DestPath[0] = '\0';
         ReportWorkerError("Cannot Create ZIP Archive", task->SourcePath, TRV_ERR_PATH_TOO_LONG, 0);
         return 0;
     }
-    strcat(task->DestPath, ".zip");
     // The archive's name is taken exclusively: an existing file of that
     // name is never replaced.
     const int fd = open(task->DestPath, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "libhbk/classify/ClsFilesTestSupport.h"
+#include "logs/TRV_ProcessOp.h"
 #include "settings/TRV_ClsOperation.h"
 #include "support/PythonRunner.h"
 #include "support/TempDir.h"
@@ -49,7 +50,7 @@ std::vector<std::string> Tree(const std::string& root)
     if (!fs::exists(root, ec))
         return entries;
     for (auto it = fs::recursive_directory_iterator(root, ec); it != fs::recursive_directory_iterator(); ++it) {
-        const std::string rel = fs::relative(it->path(), root).string();
+        const std::string rel = it->path().lexically_relative(root).string();
         if (it->is_symlink())
             entries.push_back(rel + " -> " + fs::read_symlink(it->path()).string());
         else if (it->is_regular_file())
@@ -106,6 +107,16 @@ protected:
         return m_Proc.GetProcessStatus();
     }
 
+    // The process log, one "message: path (code)" line per entry.
+    std::string Log()
+    {
+        std::string text;
+        for (auto* n = m_Proc.GetProcessLog()->GetOperationList()->GetHead(); n; n = n->m_Next)
+            text += std::string(n->m_Item->GetDescription()) + ": " + n->m_Item->GetName() + " (" +
+                    std::to_string(n->m_Item->GetStatusCode()) + ")\n";
+        return text;
+    }
+
     std::string Result(const char* name)
     {
         std::string value;
@@ -156,7 +167,7 @@ TEST_F(ClsPreviewTest, EveryActionGivesItsTree)
         AddFile("Text", {{"Docs"}}, "sub/b.txt", "beta");
         AddFile("Photos", {{"Pics"}}, "c.jpg", Bytes(3000, 1));
         SelectAllGroups();
-        ASSERT_EQ(Run(c.Mode), TRV_STATUS_COMPLETED) << m_Proc.GetStatusString();
+        ASSERT_EQ(Run(c.Mode), TRV_STATUS_COMPLETED) << m_Proc.GetStatusString() << Log();
         EXPECT_EQ(m_Proc.GetStatusString(), "Operation Successfully Completed");
         EXPECT_EQ(Tree(m_Dest), c.Dest);
         EXPECT_EQ(Tree(src), c.Source);
@@ -285,11 +296,11 @@ TEST_F(ClsPreviewTest, CompressInPlaceNeverReplaces)
     AddFile("A", {{"G"}}, "plain", Bytes(300000, 7));
     std::ofstream(m_Dir / "src/taken.zip") << "not an archive of ours";
     SelectAllGroups();
-    ASSERT_EQ(Run(TRV_CLS_PREVIEW_COMPRESS, 2), TRV_STATUS_COMPLETED_WITH_ERRORS);
+    ASSERT_EQ(Run(TRV_CLS_PREVIEW_COMPRESS, 2), TRV_STATUS_COMPLETED_WITH_ERRORS) << Log();
     EXPECT_EQ(Tree(m_Dir / "src"), (std::vector<std::string>{"done.gz", "plain.zip", "taken", "taken.zip"}));
     EXPECT_EQ(ReadAll(m_Dir / "src/taken.zip"), "not an archive of ours");
     EXPECT_EQ(ReadAll(m_Dir / "src/taken"), "keep me");
-    EXPECT_EQ(m_Proc.GetErrorFiles(), 1u);
+    EXPECT_EQ(m_Proc.GetErrorFiles(), 1u) << Log();
 }
 
 // Copies into archives: "<name>.zip" holding the file under its path
