@@ -11,11 +11,13 @@
 #include "classify/TRV_ClsReport.h"
 #include "dup/TRV_DupReport.h"
 #include "libhbk/DupTestSupport.h"
+#include "libhbk/SearchTestSupport.h"
 #include "libhbk/SizeTestSupport.h"
 #include "libhbk/classify/ClsReportTestSupport.h"
 #include "libhbkl/ReportTestSupport.h"
 #include "reportdb/TRV_SqlManager.h"
 #include "reportdb/TRV_SqlReportList.h"
+#include "search/TRV_SearchReport.h"
 #include "size/TRV_SizeReport.h"
 #include "support/ReportCapture.h"
 #include "support/TempDir.h"
@@ -263,7 +265,7 @@ TEST_P(SqlReporterTest, AReporterRunsOneOperationInItsLife)
     EXPECT_STREQ(reporter->GetOperationName(), "Delete");
 }
 
-TEST_P(SqlReporterTest, BackupRestoreExportAndImportCarryDuplicateAndClassificationReports)
+TEST_P(SqlReporterTest, BackupRestoreExportAndImportCarryDuplicateClassificationAndSearchReports)
 {
     StoreReport("alpha", "10:00:00");
     TRV_DupReport dup(nullptr, nullptr, nullptr);
@@ -273,6 +275,11 @@ TEST_P(SqlReporterTest, BackupRestoreExportAndImportCarryDuplicateAndClassificat
     cls_test::ReportPlugin plugin;
     cls_test::FillReport(&cls, &plugin);
     ASSERT_EQ(cls.Save(m_Sql.get(), nullptr), 1);
+    TRV_SearchReport search(nullptr, nullptr, nullptr);
+    FillSearchReport(&search);
+    search.SetHostName("search host");
+    uint32_t searchId = TRV_NO_ID;
+    ASSERT_EQ(search.Save(m_Sql.get(), nullptr, &searchId), 1);
 
     // The reports of each type as stored now.
     auto storedOfType = [&](uint32_t type) {
@@ -284,6 +291,9 @@ TEST_P(SqlReporterTest, BackupRestoreExportAndImportCarryDuplicateAndClassificat
             if (type == TRV_REPORT_TYPE_DUPLICATES) {
                 TRV_DupReport loaded(nullptr, nullptr, nullptr);
                 texts.push_back(loaded.Load(m_Sql.get(), nullptr, id) ? DumpSets(loaded) : "<cannot load>");
+            } else if (type == TRV_REPORT_TYPE_SEARCH) {
+                TRV_SearchReport loaded(nullptr, nullptr, nullptr);
+                texts.push_back(loaded.Load(m_Sql.get(), nullptr, id) ? DumpResults(loaded) : "<cannot load>");
             } else {
                 TRV_ClsReport loaded(nullptr, nullptr, nullptr);
                 texts.push_back(loaded.Load(m_Sql.get(), nullptr, id, 1) ? cls_test::ReportText(&loaded)
@@ -294,21 +304,24 @@ TEST_P(SqlReporterTest, BackupRestoreExportAndImportCarryDuplicateAndClassificat
     };
     EXPECT_EQ(storedOfType(TRV_REPORT_TYPE_DUPLICATES), std::vector<std::string>{DumpSets(dup)});
     EXPECT_EQ(storedOfType(TRV_REPORT_TYPE_CLASSIFICATION), std::vector<std::string>{cls_test::ReportText(&cls)});
+    EXPECT_EQ(storedOfType(TRV_REPORT_TYPE_SEARCH), std::vector<std::string>{DumpResults(search)});
     const std::set<Stored> before = StoredReports();
 
     TRV_SqlReporter* backup = NewReporter();
     ASSERT_EQ(Run(backup, backup->BackupDatabase(m_Dir.Path().c_str())), TRV_STATUS_COMPLETED);
     ASSERT_EQ(m_Sql->DeleteReport(dup.GetReportId()), 1);
     ASSERT_EQ(m_Sql->DeleteReport(cls.GetReportId()), 1);
+    ASSERT_EQ(m_Sql->DeleteReport(searchId), 1);
     TRV_SqlReporter* restore = NewReporter();
     ASSERT_EQ(Run(restore, restore->RestoreDatabase(m_Dir.Path().c_str())), TRV_STATUS_COMPLETED);
     EXPECT_EQ(StoredReports(), before);
     EXPECT_EQ(storedOfType(TRV_REPORT_TYPE_DUPLICATES), std::vector<std::string>{DumpSets(dup)});
     EXPECT_EQ(storedOfType(TRV_REPORT_TYPE_CLASSIFICATION), std::vector<std::string>{cls_test::ReportText(&cls)});
+    EXPECT_EQ(storedOfType(TRV_REPORT_TYPE_SEARCH), std::vector<std::string>{DumpResults(search)});
 
-    // Export both, remove them, import them twice: each comes back once.
+    // Export the three, remove them, import them twice: each comes back once.
     TRV_List<uint32_t> rows;
-    for (uint32_t type : {TRV_REPORT_TYPE_DUPLICATES, TRV_REPORT_TYPE_CLASSIFICATION}) {
+    for (uint32_t type : {TRV_REPORT_TYPE_DUPLICATES, TRV_REPORT_TYPE_CLASSIFICATION, TRV_REPORT_TYPE_SEARCH}) {
         TRV_SqlReportList list;
         ASSERT_EQ(list.Load(m_Sql.get(), type, TRV_SQL_ANY, 0), 1);
         ASSERT_EQ(list.Count(), 1u);
@@ -331,6 +344,7 @@ TEST_P(SqlReporterTest, BackupRestoreExportAndImportCarryDuplicateAndClassificat
     EXPECT_EQ(StoredReports(), before);
     EXPECT_EQ(storedOfType(TRV_REPORT_TYPE_DUPLICATES), std::vector<std::string>{DumpSets(dup)});
     EXPECT_EQ(storedOfType(TRV_REPORT_TYPE_CLASSIFICATION), std::vector<std::string>{cls_test::ReportText(&cls)});
+    EXPECT_EQ(storedOfType(TRV_REPORT_TYPE_SEARCH), std::vector<std::string>{DumpResults(search)});
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, SqlReporterTest, ::testing::ValuesIn(SqlServers()), ParamName);
