@@ -1,6 +1,7 @@
 #include "classify/TRV_ClsPreviewProc.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -430,4 +431,36 @@ TEST_F(ClsPreviewTest, PauseHoldsTheRun)
     EXPECT_LT(m_Proc.GetTotalFiles(), 6u);
     m_Proc.StopProcess(1);
     EXPECT_EQ(m_Proc.GetProcessStatus(), TRV_STATUS_CANCELED);
+}
+
+// A move stopped in the middle of a block copy leaves the source whole and
+// no partial copy; a finished copy carries the source's modification time.
+TEST_F(ClsPreviewTest, StopInABlockCopyLeavesNoPartialFile)
+{
+    const std::string data = Bytes(16 * 262144, 9);
+    const std::string source = AddFile("A", {{"G"}}, "big", data);
+    SelectAllGroups();
+    m_Operation.SetProcessMode(TRV_CLS_PREVIEW_MOVE);
+    m_Operation.SetActionValue(m_Dest.c_str());
+    m_Operation.GetProcessOptions()->SetBlockDelay(40);
+    ASSERT_EQ(m_Proc.Init(&m_Operation, &m_Files.Report, &m_Select), 1);
+    ASSERT_EQ(m_Proc.StartProcess(), 1);
+    // Wait until the copy has begun.
+    for (int i = 0; i < 200 && m_Proc.GetProcessedSpace() == 0; ++i)
+        usleep(5000);
+    EXPECT_GT(m_Proc.GetProcessedSpace(), 0u);
+    m_Proc.StopProcess(1);
+    EXPECT_EQ(m_Proc.GetProcessStatus(), TRV_STATUS_CANCELED);
+    EXPECT_EQ(ReadAll(source), data);
+    EXPECT_EQ(Tree(m_Dest + "/G/A"), std::vector<std::string>{});
+    EXPECT_EQ(m_Files.Names("A"), std::vector<std::string>{"big"});
+
+    m_Operation.GetProcessOptions()->SetBlockDelay(0);
+    struct timespec times[2] = {{1000000000, 0}, {1300000000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, source.c_str(), times, 0), 0);
+    ASSERT_EQ(Run(TRV_CLS_PREVIEW_COPY), TRV_STATUS_COMPLETED) << Log();
+    struct stat st {};
+    ASSERT_EQ(stat((m_Dest + "/G/A/big").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mtim.tv_sec, 1300000000);
+    EXPECT_EQ(ReadAll(m_Dest + "/G/A/big"), data);
 }
