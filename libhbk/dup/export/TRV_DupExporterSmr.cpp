@@ -16,6 +16,7 @@
 #include "docs/TRV_PdfTable.h"
 #include "docs/TRV_XlsChart.h"
 #include "docs/TRV_XlsWorksheet.h"
+#include "dup/TRV_DupClassifier.h"
 #include "dup/TRV_DupReport.h"
 #include "dup/TRV_DupSet.h"
 #include "dup/export/TRV_DupExportFrame.h"
@@ -38,6 +39,7 @@ namespace {
 constexpr const char* kClass = "TRV_DupExporterSmr";
 constexpr uint32_t kShortPath = 80;
 constexpr const char* kSheet = "Summary";
+constexpr uint32_t kClassifyPollMs = 100;
 
 struct ChartDef {
     uint32_t Mode;
@@ -179,16 +181,41 @@ void TRV_DupExporterSmr::ClearCharts()
     m_Charts.Clear();
 }
 
-int TRV_DupExporterSmr::ClassifyReport(TRV_DupReport* /*report*/, uint32_t /*mode*/, TRV_List<uint64_t>* spaceList,
+int TRV_DupExporterSmr::ClassifyReport(TRV_DupReport* report, uint32_t mode, TRV_List<uint64_t>* spaceList,
                                        TRV_List<uint64_t>* filesList, uint64_t* totalSpace, uint64_t* totalFiles)
 {
-    // No duplicate report classifier is part of this build: every mode
-    // yields nothing and is left out.
     spaceList->Clear();
     filesList->Clear();
     *totalSpace = 0;
     *totalFiles = 0;
-    return 0;
+    TRV_DupClassifier classifier(m_Config, m_UserConfig, m_Params, nullptr);
+    if (!classifier.Init()) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DupExporterSmr::ClassifyReport: cannot init size classifier");
+        return 0;
+    }
+    // Every file of the report, whatever the display filter.
+    if (!classifier.Classify(report, mode, 0)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DupExporterSmr::ClassifyReport: cannot start classification process");
+        return 0;
+    }
+    // Waited for in steps, looking at the reporter's stop event between
+    // them: a stop request stops the classification and the mode is left out.
+    TRV_Event* stop = m_Reporter ? m_Reporter->GetStopEvent() : nullptr;
+    while (classifier.GetProcessStatus() == TRV_STATUS_RUNNING) {
+        if (stop && stop->Wait(0) == TRV_WAIT_OBJECT) {
+            classifier.StopProcess();
+            break;
+        }
+        classifier.Wait(kClassifyPollMs);
+    }
+    if (classifier.GetProcessStatus() != TRV_STATUS_COMPLETED)
+        return 0;
+    if (!TRV_ExportValueList::Fill(classifier.GetCatHash(), spaceList, filesList,
+                                   "TRV_DupExporterSmr::ClassifyReport: Cannot alloc category list"))
+        return 0;
+    *totalSpace = classifier.GetTotalSpace();
+    *totalFiles = classifier.GetTotalFiles();
+    return 1;
 }
 
 int TRV_DupExporterSmr::NormalizeValueList(TRV_List<uint64_t>* list, uint32_t limit)
