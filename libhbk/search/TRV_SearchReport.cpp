@@ -269,6 +269,9 @@ int TRV_SearchReport::UpdateResults(TRV_SearchEngine* engine)
     SetHostName(text);
     if ((m_SearchFlags & 0x40) && engine->IsResultsSignatureSet())
         SetResultsSignature(engine->GetResultsSignature());
+    // A global id tells this run's report from another that finished in
+    // the same second on the same host.
+    BuildGlobalReportId();
     return UpdateResults();
 }
 
