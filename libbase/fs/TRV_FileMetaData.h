@@ -1,15 +1,15 @@
-// Copying a file's metadata onto its copy, by the bits of the process
-// options' CopyMetaData (TRV_COPY_META_*): ATTRIBUTES the permission bits,
-// OWNER the owner and group (only when the process may change owners; it is
-// skipped otherwise), DACL the POSIX access ACL (file systems without ACLs
-// are skipped), FILE_TIMES the access and modification times (set last, so
-// that the other steps do not change them). SACL has no counterpart here.
+// Copying a file's metadata to another file after a copy or compression:
+// the bits of a process options' "CopyMetaData" choose what is copied.
+// Times (0x4): the modification and access times. Attributes (0x1): the
+// permission bits. Owner (0x2): user and group, only when the process runs
+// privileged (an unprivileged copy keeps its own owner; that is no error).
+// DACL (0x8): the POSIX access ACL where the source has an extended one.
+// SACL (0x20) has no counterpart here and is ignored. Links are followed.
 // A plain function; thread-safe.
 #pragma once
 
 #include <cstdint>
 
-// 1 when every asked step succeeded; 0 with the error number of the first
-// that failed (the later steps are still tried). A symbolic link at the
-// destination is changed itself, never its target.
+// 1, or 0 with the error of the first step that failed (the steps before
+// it stay applied).
 int TRV_CopyFileMetaData(const char* source, const char* destination, uint32_t flags, uint32_t* error = nullptr);
