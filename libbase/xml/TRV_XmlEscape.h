@@ -33,3 +33,8 @@ std::string TRV_FormatXmlString(const char* text);
 // The same escape for HTML documents, with "'" written "&#39;" (HTML 4
 // parsers know no "&apos;").
 std::string TRV_FormatHtmlString(const char* text);
+
+// A summary field name as an XML element name: A-Z lowered, letters,
+// digits, '-', '_' and '.' kept, every other byte (spaces included) "-"; a
+// name that would not start with a letter or '_' gets the prefix "field".
+std::string TRV_XmlElementName(const char* name);
