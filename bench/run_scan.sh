@@ -5,14 +5,27 @@
 # scan_floor (getdents64 + statx, N threads), `fdfind` with a size filter
 # (so that it stats every file) and `find -printf` on the same tree of
 # 200,000 files in 20,000 directories, interleaved over several rounds.
-# Prints min and median files per second and the ratio floor / scanner
-# (above 1 the scanner is slower). Builds in a Release tree (build/release).
+# Prints min and median files per second, the median processor time per
+# file (user + system) and the ratio scanner / floor (above 1 the scanner
+# is slower). With --loaded, 8 CPU-bound processes run beside every round.
+# Builds in a Release tree (build/release).
 #
-#   bash bench/run_scan.sh [ROUNDS]     (default 5)
+#   bash bench/run_scan.sh [--loaded] [ROUNDS]     (default 5 rounds)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+loaded=0
+if [ "${1:-}" = "--loaded" ]; then
+    loaded=1
+    shift
+fi
 rounds=${1:-5}
-command -v fdfind >/dev/null || { apt-get update -qq; DEBIAN_FRONTEND=noninteractive apt-get install -y -qq fd-find; }
+missing=()
+command -v fdfind >/dev/null || missing+=(fd-find)
+[ -x /usr/bin/time ] || missing+=(time)
+if [ ${#missing[@]} -gt 0 ]; then
+    apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+fi
 
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DHBK_BUILD_BENCH=ON >/dev/null
 cmake --build build/release --target bench_scan scan_floor -j "${HBK_BENCH_JOBS:-3}" >/dev/null
@@ -25,10 +38,19 @@ tree=/tmp/hbk_bench_scan_tree
 find "$tree" > /dev/null
 
 source bench/common.sh
+trap stop_load EXIT
+[ "$loaded" = 1 ] && start_load 8
 
-declare -A times
+declare -A walls cpus
 labels=()
-add() { local key=$1; shift; [[ " ${labels[*]} " == *" $key "* ]] || labels+=("$key"); times[$key]+="$(seconds "$@") "; }
+add() {
+    local key=$1 wall cpu
+    shift
+    [[ " ${labels[*]} " == *" $key "* ]] || labels+=("$key")
+    read -r wall cpu <<< "$(wall_cpu "$@")"
+    walls[$key]+="$wall "
+    cpus[$key]+="$cpu "
+}
 for ((r = 0; r < rounds; r++)); do
     for n in 1 2 4 8; do
         add "floor_$n" "$floor" "$tree" "$n"
@@ -38,21 +60,34 @@ for ((r = 0; r < rounds; r++)); do
     add fd_8 fdfind -uu -j 8 -S -100g . "$tree"
     add find_1 find "$tree" -printf '%s %T@ %p\n'
 done
+stop_load
 
 args=()
-for key in "${labels[@]}"; do args+=("$key=${times[$key]}"); done
-python3 - "${args[@]}" <<'PY'
+for key in "${labels[@]}"; do args+=("$key=${walls[$key]}=${cpus[$key]}"); done
+python3 - "$loaded" "${args[@]}" <<'PY'
 import statistics, sys
 files = 200000
-data = {}
-for a in sys.argv[1:]:
-    key, values = a.split("=", 1)
-    data[key] = [float(v) for v in values.split()]
-print("files/s over %d rounds, interleaved (wall time; bench_scan's own time includes its start)" % len(data["find_1"]))
+loaded = sys.argv[1] == "1"
+data, cpu = {}, {}
+for a in sys.argv[2:]:
+    key, walls, cpus = a.split("=", 2)
+    data[key] = [float(v) for v in walls.split()]
+    cpu[key] = [float(v) for v in cpus.split()]
+print("files/s over %d rounds, interleaved, %s (wall time; bench_scan's own time includes its start;"
+      " the machine may be shared: compare medians)" % (len(data["find_1"]),
+      "8 CPU-bound processes beside" if loaded else "no added load"))
 for key, s in data.items():
-    print("%-12s best %8.0f  median %8.0f files/s  (min %.3f s, median %.3f s)" % (key, files / min(s), files / statistics.median(s), min(s), statistics.median(s)))
+    print("%-12s best %8.0f  median %8.0f files/s  (min %.3f s, median %.3f s; %.2f us CPU per file)" % (
+        key, files / min(s), files / statistics.median(s), min(s), statistics.median(s),
+        statistics.median(cpu[key]) * 1e6 / files))
 for n in (1, 2, 4, 8):
     f = statistics.median(data["floor_%d" % n])
-    print("threads %d: scanner/floor %.2f, batched/floor %.2f" %
-          (n, statistics.median(data["scanner_%d" % n]) / f, statistics.median(data["batched_%d" % n]) / f))
+    fm = min(data["floor_%d" % n])
+    print("threads %d: scanner/floor %.2f (min %.2f), batched/floor %.2f (min %.2f)" %
+          (n, statistics.median(data["scanner_%d" % n]) / f, min(data["scanner_%d" % n]) / fm,
+           statistics.median(data["batched_%d" % n]) / f, min(data["batched_%d" % n]) / fm))
+for peer in ("fd_8", "find_1"):
+    p = statistics.median(data[peer])
+    print("scanner_8 / %s %.2f, batched_8 / %s %.2f" % (peer, statistics.median(data["scanner_8"]) / p, peer,
+          statistics.median(data["batched_8"]) / p))
 PY

@@ -18,7 +18,8 @@ if [ ${#missing[@]} -gt 0 ]; then
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
 fi
 
-bash scripts/build.sh build/release -DCMAKE_BUILD_TYPE=Release -DHBK_BUILD_BENCH=ON >/dev/null
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DHBK_BUILD_BENCH=ON >/dev/null
+cmake --build build/release -j "${HBK_JOBS:-3}" --target bench_size >/dev/null
 bench=build/release/bench/bench_size
 [ -x "$bench" ] || bench=$(find build/release -name bench_size -type f -perm -u+x | head -1)
 

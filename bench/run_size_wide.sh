@@ -6,10 +6,11 @@
 #            files (N = 40,000 and 400,000 by default);
 #   files-M  M files, 100 per directory, 100 directories per level
 #            (M = 100,000 and 1,000,000 by default).
+# With --loaded, 8 CPU-bound processes run beside the timed rounds.
 # Builds bench_size in a Release tree (build/release, bench target only).
 #
 #   bash bench/run_size_wide.sh [--rounds R] [--wide "40000 400000"] [--files "100000 1000000"]
-#                               [--threads T] [--keep]
+#                               [--threads T] [--keep] [--loaded]
 # HBK_JOBS sets the build's parallel jobs (3 by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,6 +20,7 @@ wide_sizes="40000 400000"
 file_sizes="100000 1000000"
 threads=8
 keep=0
+loaded=0
 while [ $# -gt 0 ]; do
     case $1 in
     --rounds) rounds=$2; shift 2 ;;
@@ -26,6 +28,7 @@ while [ $# -gt 0 ]; do
     --files) file_sizes=$2; shift 2 ;;
     --threads) threads=$2; shift 2 ;;
     --keep) keep=1; shift ;;
+    --loaded) loaded=1; shift ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
     esac
 done
@@ -45,11 +48,12 @@ cmake --build build/release -j "${HBK_JOBS:-3}" --target bench_size >/dev/null
 bench=build/release/bench/bench_size
 [ -x "$bench" ] || bench=$(find build/release -name bench_size -type f -perm -u+x | head -1)
 
+source bench/common.sh
 work=$(mktemp -d "${TMPDIR:-/tmp}/hbk_size_wide.XXXXXX")
 if [ "$keep" = 1 ]; then
-    trap 'echo "trees kept under $work"' EXIT
+    trap 'stop_load; echo "trees kept under $work"' EXIT
 else
-    trap 'rm -rf "$work"' EXIT
+    trap 'stop_load; rm -rf "$work"' EXIT
 fi
 
 make_wide() {  # dir N
@@ -103,9 +107,10 @@ stats() {  # file -> "min median"
 
 bench_tree() {  # tree-name path file-count
     local tree=$1 path=$2 count=$3
-    echo "== $tree ($count files), $rounds rounds, cache warmed"
+    echo "== $tree ($count files), $rounds rounds, cache warmed, $([ "$loaded" = 1 ] && echo "8 CPU-bound processes beside" || echo "no added load")"
     du -s "$path" >/dev/null
     find "$path" >/dev/null
+    [ "$loaded" = 1 ] && start_load 8
     local tools=(project du gdu ncdu)
     for round in $(seq "$rounds"); do
         for tool in "${tools[@]}"; do
@@ -117,6 +122,7 @@ bench_tree() {  # tree-name path file-count
             esac
         done
     done
+    stop_load
     local pmin pmed
     read -r pmin pmed <<< "$(stats "$work/$tree.project.wall")"
     printf "  %-8s %9s %9s %11s %12s %12s\n" tool "min s" "median s" "peak kB" "project/min" "project/med"
