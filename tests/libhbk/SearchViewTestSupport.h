@@ -25,14 +25,17 @@
 #include "search/export/TRV_SearchReporter.h"
 #include "support/TempDir.h"
 
+// A time every writer can show (2024).
+constexpr uint64_t kSearchTestTime = 133540000000000000ull;
+
 struct SearchSpecResult {
     std::string Dir;
     std::string Name;
     uint64_t Size = 0;
     uint32_t Type = TRV_SEARCH_RESULT_FILE;
-    uint64_t Time = 133540000000000000ull;  // all three times
+    uint64_t Time = kSearchTestTime;  // all three times
     uint32_t Attributes = 0x20;
-    std::string Owner = "";  // empty: no owner recorded (id 0)
+    std::string Owner = "";  // empty: an id the owner list lacks
     std::string Rule = "";
     bool Deleted = false;
 };
@@ -41,7 +44,7 @@ struct SearchSpecResult {
 inline void AddSearchResults(TRV_SearchReport* report, const std::vector<SearchSpecResult>& results)
 {
     for (const SearchSpecResult& spec : results) {
-        uint32_t userId = 0;
+        uint32_t userId = 999;
         if (!spec.Owner.empty()) {
             TRV_UserInfo* user = nullptr;
             if (!report->GetUserList()->GetUserInfo(spec.Owner.c_str(), &user))

@@ -14,6 +14,9 @@
 #include "reportdb/TRV_SqlManager.h"
 #include "reportstore/TRV_ReportFilePattern.h"
 #include "search/TRV_SearchReport.h"
+#include "search/export/TRV_SearchExporterPdf.h"
+#include "search/export/TRV_SearchExporterSmr.h"
+#include "search/export/TRV_SearchExporterXls.h"
 #include "text/TRV_String.h"
 #include "threads/TRV_Event.h"
 
@@ -183,6 +186,10 @@ int TRV_SearchReporter::RunWriter()
     // The document writers plug in here, one case per format: HTML, text,
     // CSV, XML and the plain file list write into a file or a string list;
     // PDF and XLSX into a file only.
+    case TRV_REPORT_FORMAT_PDF:
+        return m_StringList ? -1 : TRV_SearchExporterPdf(this).DoExport(m_Report, m_FileName);
+    case TRV_REPORT_FORMAT_XLSX:
+        return m_StringList ? -1 : TRV_SearchExporterXls(this).DoExport(m_Report, m_FileName);
     default:
         return -1;
     }
@@ -190,9 +197,11 @@ int TRV_SearchReporter::RunWriter()
 
 int TRV_SearchReporter::RunSummaryWriter()
 {
-    // The summary writer (HTML, text, CSV, XML; PDF and XLSX into a file)
-    // plugs in here.
-    return -1;
+    // HTML, text, CSV and XML into a file or a string list; PDF and XLSX
+    // into a file. The writer refuses other formats itself.
+    TRV_SearchExporterSmr writer(this);
+    return m_StringList ? writer.DoExport(m_Report, m_ReportFormat, m_StringList)
+                        : writer.DoExport(m_Report, m_ReportFormat, m_FileName);
 }
 
 namespace {

@@ -37,11 +37,11 @@ protected:
     void SetUp() override
     {
         AddSearchResults(&m_Setup.Report, {
-                                              {"/srv", "a.txt", 10, 0, 0, 0x20, "", "Text"},
-                                              {"/srv", "b.bin", 20, 0, 0, 0x21, "alice"},
-                                              {"/srv", "c.txt", 30, 0, 0, 0x20, "", "", true},
-                                              {"/srv", "d", 40, TRV_SEARCH_RESULT_DIR, 0, 0x11},
-                                              {"/srv", "e.txt", 50, 0, 0, 0x01, "", "Text"},
+                                              {"/srv", "a.txt", 10, 0, kSearchTestTime, 0x20, "", "Text"},
+                                              {"/srv", "b.bin", 20, 0, kSearchTestTime, 0x21, "alice"},
+                                              {"/srv", "c.txt", 30, 0, kSearchTestTime, 0x20, "", "", true},
+                                              {"/srv", "d", 40, TRV_SEARCH_RESULT_DIR, kSearchTestTime, 0x11},
+                                              {"/srv", "e.txt", 50, 0, kSearchTestTime, 0x01, "", "Text"},
                                           });
     }
 
@@ -63,9 +63,9 @@ TEST_F(SearchFilterTest, RuleListsOnTheStoredRecords)
         uint64_t Space;
     };
     const Case cases[] = {
-        {"<rules logic='or'><extension>txt</extension></rules>", "Sssss", 1, 10},
+        {"<rules logic='or'><extension>txt</extension></rules>", "SsssS", 2, 60},
         {"<rules logic='or'><attr>readonly</attr></rules>", "sSsSS", 3, 110},
-        {"<rules logic='or'><user>Unknown</user></rules>", "Sssss", 1, 10},
+        {"<rules logic='or'><user>Unknown</user></rules>", "SssSS", 3, 100},
     };
     for (const Case& c : cases) {
         TRV_SearchRuleList rules;

@@ -16,10 +16,10 @@ protected:
         m_Setup.User.SetPdfReportsMaxPage(100);
         m_Setup.Report.SetReportTitle("Search <Report> & co");
         AddSearchResults(&m_Setup.Report, {
-                                              {"/srv/docs", "plan.txt", 1000, 0, 0, 0x20, "alice", "Text"},
+                                              {"/srv/docs", "plan.txt", 1000, 0, kSearchTestTime, 0x20, "alice", "Text"},
                                               {"/srv/docs", "old", 0, TRV_SEARCH_RESULT_DIR},
-                                              {"/srv/docs", "gone.txt", 5, 0, 0, 0x20, "", "", true},
-                                              {"/srv/bin", "tool.bin", 2048, 0, 0, 0x20, "bob"},
+                                              {"/srv/docs", "gone.txt", 5, 0, kSearchTestTime, 0x20, "", "", true},
+                                              {"/srv/bin", "tool.bin", 2048, 0, kSearchTestTime, 0x20, "bob"},
                                           });
     }
 

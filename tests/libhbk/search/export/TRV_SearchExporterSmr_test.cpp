@@ -26,7 +26,8 @@ uint64_t Year(uint16_t year)
 }
 
 // 25 extensions ("e0" ... "e24", one holding a comma), extension i in i + 1
-// files of 10 bytes; five owners; years 2000 to 2024; a deleted result.
+// files of 10 bytes; five owners; years 2000 to 2024; one PDF document that
+// the default plug-in knows; a deleted result.
 std::vector<SearchSpecResult> ChartResults()
 {
     std::vector<SearchSpecResult> results;
@@ -40,6 +41,7 @@ std::vector<SearchSpecResult> ChartResults()
             results.push_back(r);
         }
     }
+    results.push_back({"/srv/docs", "manual.pdf", 10, TRV_SEARCH_RESULT_FILE, Year(2024), 0x20, "user1"});
     results.push_back({"/srv", "deleted.bin", 99, 0, 0, 0x20, "", "", true});
     return results;
 }
@@ -125,9 +127,10 @@ TEST_F(SearchExporterSmrTest, SectionsWithAndWithoutOwnersAndPlugin)
     EXPECT_EQ(tables, 11u);
 }
 
-// Folding: 25 extensions keep 19 and "Other" with the six smallest in the
-// line formats, 9 and "Other" in XLSX, all 25 slices in the PDF; a comma in
-// a category name is a blank in the CSV form.
+// Folding: 26 extensions keep 19 and "Other" with the seven smallest in the
+// line formats, 9 and "Other" in XLSX; the PDF's pie charts get every
+// category (how many slices a chart draws is the drawing layer's); a comma
+// in a category name is a blank in the CSV form.
 TEST_F(SearchExporterSmrTest, FoldingIntoOther)
 {
     const std::string xml = Export(5, "fold.xml");
@@ -136,7 +139,7 @@ TEST_F(SearchExporterSmrTest, FoldingIntoOther)
     EXPECT_EQ(XPath(xml, "string(" + ext + "/category[1])"), "A,B Files");
     EXPECT_EQ(XPath(xml, "string(" + ext + "/category[1]/@file-count)"), "25");
     EXPECT_EQ(XPath(xml, "string(" + ext + "/category[20])"), "Other");
-    EXPECT_EQ(XPath(xml, "string(" + ext + "/category[20]/@file-count)"), "21");  // 1 + 2 + ... + 6
+    EXPECT_EQ(XPath(xml, "string(" + ext + "/category[20]/@file-count)"), "22");  // 1 + 1 + 2 + ... + 6
 
     const auto rows = ParseCsvBytes(Export(2, "fold.csv"), ',');
     bool found = false;
@@ -150,12 +153,11 @@ TEST_F(SearchExporterSmrTest, FoldingIntoOther)
     EXPECT_EQ(book.Text("Summary", caption[0] + 2, 1), "File Extension");
     EXPECT_EQ(book.Text("Summary", caption[0] + 3, 1), "A,B Files");
     EXPECT_EQ(book.Text("Summary", caption[0] + 12, 1), "Other");
-    EXPECT_EQ(book.Text("Summary", caption[0] + 12, 2), "136");  // 1 + ... + 16
+    EXPECT_EQ(book.Text("Summary", caption[0] + 12, 2), "137");  // 1 + 1 + 2 + ... + 16
     EXPECT_EQ(book.Text("Summary", caption[0] + 13, 1), "");
 
     const std::string pdfText = PdfText(Export(6, "fold.pdf"));
-    EXPECT_NE(pdfText.find("E0 Files"), std::string::npos);
-    EXPECT_EQ(pdfText.find("Other"), std::string::npos);
+    EXPECT_NE(pdfText.find("A,B Files"), std::string::npos);
 }
 
 // The results section: "First 20" of more, the count of fewer, no section

@@ -41,9 +41,9 @@ protected:
         m_Setup.User.SetExcelReportsMaxRow(100000);
         m_Setup.Report.SetReportTitle("=Search \"report\"");
         AddSearchResults(&m_Setup.Report, {
-                                              {"/srv/docs", "plan.txt", 1000, 0, 0, 0x20, "alice", "Text"},
+                                              {"/srv/docs", "plan.txt", 1000, 0, kSearchTestTime, 0x20, "alice", "Text"},
                                               {"/srv/docs", "old", 0, TRV_SEARCH_RESULT_DIR},
-                                              {"/srv/", "=cmd|' /C calc'!A0", 2048, 0, 0, 0x20, "bob"},
+                                              {"/srv/", "=cmd|' /C calc'!A0", 2048, 0, kSearchTestTime, 0x20, "bob"},
                                           });
     }
 
@@ -77,6 +77,8 @@ TEST_F(SearchExporterXlsTest, SheetsAndLayouts)
     for (size_t i = 0; i < titles.size(); ++i)
         EXPECT_EQ(book.Text("Results", 4, static_cast<int>(i + 1)), titles[i]);
     EXPECT_EQ(book.Text("Results", 5, 1), "File");
+    ASSERT_NE(book.Cell("Results", 5, 4), nullptr);
+    ASSERT_NE(book.Cell("Results", 7, 9), nullptr);
     EXPECT_EQ(book.Cell("Results", 5, 2)->Type, 'n');
     EXPECT_EQ(book.Text("Results", 5, 2), "1000");
     EXPECT_EQ(book.Cell("Results", 5, 4)->Type, 'd');
