@@ -3,7 +3,8 @@
 // of the reports a series over time), stored through TRV_SizeReport into
 // the database, then the report list, a host analysis, a users analysis,
 // the history charts and the top directories, each timed (milliseconds,
-// best of three).
+// best of three, wall and processor time: the processor figure stays
+// meaningful on a loaded machine).
 //
 //   bench_reportdb CONNECTION REPORTS FILES
 #include <chrono>
@@ -13,6 +14,7 @@
 #include <functional>
 #include <string>
 
+#include "BenchCpu.h"
 #include "fs/TRV_FileTask.h"
 #include "reportdb/TRV_SqlManager.h"
 #include "reportdb/TRV_SqlReportList.h"
@@ -69,16 +71,22 @@ bool StoreReport(TRV_SqlManager* sql, uint32_t index, uint32_t files)
     return report.Save(sql, nullptr) == 1;
 }
 
-double BestMs(const std::function<bool()>& run)
+// Prints "<name> <wall> ms (cpu <processor> ms)", the best of three runs of each.
+void PrintBest(const char* name, const std::function<bool()>& run)
 {
     double best = 1e18;
+    double bestCpu = 1e18;
     for (int i = 0; i < 3; ++i) {
+        const double cpu = CpuSeconds();
         const auto start = std::chrono::steady_clock::now();
-        if (!run())
-            return -1;
+        if (!run()) {
+            printf("  %-18s failed\n", name);
+            return;
+        }
         best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        bestCpu = std::min(bestCpu, (CpuSeconds() - cpu) * 1000.0);
     }
-    return best;
+    printf("  %-18s %8.1f ms (cpu %6.1f ms)\n", name, best, bestCpu);
 }
 
 bool RunAnalyzer(TRV_SqlAnalyzer* analyzer, int started)
@@ -124,32 +132,32 @@ int main(int argc, char** argv)
 
     TRV_SqlAnalyzer analyzer(nullptr, nullptr, nullptr, &sql);
     uint32_t rows = 0;
-    printf("  report list        %8.1f ms\n", BestMs([&] {
-               TRV_SqlReportList list;
-               const bool ok = list.Load(&sql, 202, TRV_SQL_ANY, 0) == 1;
-               rows = list.Count();
-               return ok;
-           }));
-    printf("  host analysis      %8.1f ms\n", BestMs([&] { return RunAnalyzer(&analyzer, analyzer.AnalyzeHosts(202)); }));
-    printf("  users analysis     %8.1f ms\n", BestMs([&] { return RunAnalyzer(&analyzer, analyzer.AnalyzeUsers(202)); }));
+    PrintBest("report list", [&] {
+        TRV_SqlReportList list;
+        const bool ok = list.Load(&sql, 202, TRV_SQL_ANY, 0) == 1;
+        rows = list.Count();
+        return ok;
+    });
+    PrintBest("host analysis", [&] { return RunAnalyzer(&analyzer, analyzer.AnalyzeHosts(202)); });
+    PrintBest("users analysis", [&] { return RunAnalyzer(&analyzer, analyzer.AnalyzeUsers(202)); });
     uint32_t charts = 0;
-    printf("  history charts     %8.1f ms\n", BestMs([&] {
-               const bool ok = RunAnalyzer(&analyzer, analyzer.BuildHistoryCharts(202));
-               charts = analyzer.GetHistoryCharts()->Count();
-               return ok;
-           }));
+    PrintBest("history charts", [&] {
+        const bool ok = RunAnalyzer(&analyzer, analyzer.BuildHistoryCharts(202));
+        charts = analyzer.GetHistoryCharts()->Count();
+        return ok;
+    });
     uint32_t top = 0;
-    printf("  top directories    %8.1f ms\n", BestMs([&] {
-               if (!RunAnalyzer(&analyzer, analyzer.AnalyzeDirectories()))
-                   return false;
-               TRV_SqlReportListEx* list = nullptr;
-               if (!analyzer.GetOpList()->GetHeadItem(&list))
-                   return false;
-               TRV_SqlDirList dirs;
-               dirs.ProcessReportList(list->GetSizeReports());
-               top = dirs.Count();
-               return true;
-           }));
+    PrintBest("top directories", [&] {
+        if (!RunAnalyzer(&analyzer, analyzer.AnalyzeDirectories()))
+            return false;
+        TRV_SqlReportListEx* list = nullptr;
+        if (!analyzer.GetOpList()->GetHeadItem(&list))
+            return false;
+        TRV_SqlDirList dirs;
+        dirs.ProcessReportList(list->GetSizeReports());
+        top = dirs.Count();
+        return true;
+    });
     printf("  (%u rows, %u history charts, %u top directories)\n", rows, charts, top);
     return 0;
 }

@@ -102,6 +102,8 @@ int main(int argc, char** argv)
     ok = sql.IsInTransaction() && (ok ? sql.Commit() : (sql.Rollback(), 0));
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     printf("%u rows %.4f s %.4f cpu%s\n", rows, wall, CpuSeconds() - cpuStart, ok ? "" : " FAILED");
-    sql.DeleteTable("%s", table.c_str());
+    // The table stays: the next run drops it first, as `psql \copy` beside
+    // it does, and a SQLite file is removed by the caller, so that neither
+    // side's timing holds an extra drop of a full table.
     return ok ? 0 : 1;
 }

@@ -15,6 +15,7 @@
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
 #include "runners/TRV_HbkDupRunner.h"
+#include "runners/TRV_HbkSearchRunner.h"
 #include "runners/TRV_HbkSpaceRunner.h"
 #include "tool/TRV_HbkContext.h"
 #include "tool/TRV_HbkTool.h"
@@ -73,6 +74,8 @@ int TRV_HbkCommandRunner::ExecuteCommand(TRV_HbkContext* context, TRV_Command* c
         return TRV_HbkSpaceRunner(m_Tool).LoadSpaceAnalysisCommand(context, command);
     if (type == 4)
         return TRV_HbkDupRunner(m_Tool).LoadDuplicatesCommand(context, command);
+    if (type == 0)
+        return TRV_HbkSearchRunner(m_Tool).LoadSearchCommand(context, command);
     if (type == 21)
         return ExecuteCommandGroup(context, command);
     const char* engine = EngineName(type);

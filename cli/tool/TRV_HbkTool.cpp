@@ -24,6 +24,7 @@
 #include "process/TRV_ProcessId.h"
 #include "text/TRV_Time.h"
 #include "runners/TRV_HbkDupRunner.h"
+#include "runners/TRV_HbkSearchRunner.h"
 #include "runners/TRV_HbkSpaceRunner.h"
 
 namespace {
@@ -218,7 +219,7 @@ int TRV_HbkTool::RegisterCommands()
         {"copy", 7, 0, engine},
         {"move", 8, 0, engine},
         {"delete", 9, 0, engine},
-        {"search", 10, 0, engine},
+        {"search", 10, 0, &T::CmdSearch},
         {"monitor", 12, 0, engine},
         {"execute", 13, 0, &T::CmdExecute},
         {"batch_execute", 49, 0, &T::CmdBatchExecute},
@@ -448,6 +449,11 @@ int TRV_HbkTool::CmdSpaceAnalysis()
 int TRV_HbkTool::CmdDuplicates()
 {
     return TRV_HbkDupRunner(this).CmdDuplicates();
+}
+
+int TRV_HbkTool::CmdSearch()
+{
+    return TRV_HbkSearchRunner(this).CmdSearch();
 }
 
 int TRV_HbkTool::CmdExecute()

@@ -134,6 +134,7 @@ public:
     // ---- handlers
     int CmdSpaceAnalysis();
     int CmdDuplicates();
+    int CmdSearch();
     int CmdExecute();
     int CmdBatchExecute();
     int CmdListCommands();

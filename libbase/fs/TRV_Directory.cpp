@@ -22,8 +22,41 @@
 
 namespace {
 
-struct DirCloser {
-    void operator()(DIR* dir) const { closedir(dir); }
+// The names of an open directory read straight from the kernel
+// (getdents64) into the caller's buffer: a DIR stream would check the
+// descriptor (fstat, fcntl) and allocate its buffer on every directory.
+class DirReader {
+public:
+    DirReader(int fd, char* buffer, size_t size) : m_Fd(fd), m_Buffer(buffer), m_Size(size) {}
+    ~DirReader() { close(m_Fd); }
+    DirReader(const DirReader&) = delete;
+    DirReader& operator=(const DirReader&) = delete;
+
+    int Fd() const { return m_Fd; }
+    // The next name; null at the end (errno 0) or on an error (errno set).
+    const char* Next()
+    {
+        while (m_Pos >= m_End) {
+            const ssize_t n = getdents64(m_Fd, m_Buffer, m_Size);
+            if (n <= 0) {
+                if (n == 0)
+                    errno = 0;
+                return nullptr;
+            }
+            m_Pos = 0;
+            m_End = static_cast<size_t>(n);
+        }
+        const auto* entry = reinterpret_cast<const struct dirent64*>(m_Buffer + m_Pos);
+        m_Pos += entry->d_reclen;
+        return entry->d_name;
+    }
+
+private:
+    const int m_Fd;
+    char* const m_Buffer;
+    const size_t m_Size;
+    size_t m_Pos = 0;
+    size_t m_End = 0;
 };
 
 std::vector<const tagTRV_DIR_ITEM*> Sorted(const tagTRV_DIR_LIST& list)
@@ -227,12 +260,8 @@ int TRV_Directory::Parse(const char* path, const char* fileFilter, uint32_t pars
     const int fd = open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return fail(TRV_TranslateOsError(errno));
-    std::unique_ptr<DIR, DirCloser> dir(fdopendir(fd));
-    if (!dir) {
-        const int saved = errno;
-        close(fd);
-        return fail(TRV_TranslateOsError(saved));
-    }
+    alignas(struct dirent64) char buffer[32768];
+    DirReader dir(fd, buffer, sizeof(buffer));
     if (readOwn) {
         // The directory's own information from the descriptor just opened:
         // the same as UpdateAttributes reads, without a second path walk.
@@ -245,8 +274,8 @@ int TRV_Directory::Parse(const char* path, const char* fileFilter, uint32_t pars
     const bool everyName = strcmp(m_FileFilter, "*") == 0;
     for (;;) {
         errno = 0;
-        struct dirent* entry = readdir(dir.get());
-        if (!entry) {
+        const char* name = dir.Next();
+        if (!name) {
             if (errno != 0) {
                 const uint32_t code = TRV_TranslateOsError(errno);
                 ClearAll();
@@ -254,14 +283,13 @@ int TRV_Directory::Parse(const char* path, const char* fileFilter, uint32_t pars
             }
             break;
         }
-        const char* name = entry->d_name;
         if (strcmp(name, ".") == 0 || strcmp(name, "..") == 0)
             continue;
         if (name[0] == '.' && !(parseFlags & TRV_DIR_PARSE_HIDDEN))
             continue;
         tagTRV_FILE_INFO info{};
         uint32_t code = 0;
-        if (!TRV_GetFileInfoAt(dirfd(dir.get()), name, 0, &info, &code)) {
+        if (!TRV_GetFileInfoAt(dir.Fd(), name, 0, &info, &code)) {
             if (code != TRV_ERR_NOT_FOUND) {  // not vanished: the listing misses it
                 if (m_UnreadEntries++ == 0)
                     m_UnreadError = code;
@@ -272,7 +300,7 @@ int TRV_Directory::Parse(const char* path, const char* fileFilter, uint32_t pars
         bool isDir = (info.Attributes & TRV_FILE_ATTRIBUTE_DIRECTORY) != 0;
         if (link) {
             tagTRV_FILE_INFO target{};
-            isDir = TRV_GetFileInfoAt(dirfd(dir.get()), name, TRV_FILE_INFO_FOLLOW_LINKS, &target, &code) &&
+            isDir = TRV_GetFileInfoAt(dir.Fd(), name, TRV_FILE_INFO_FOLLOW_LINKS, &target, &code) &&
                     (target.Attributes & TRV_FILE_ATTRIBUTE_DIRECTORY);
         }
         if (isDir) {

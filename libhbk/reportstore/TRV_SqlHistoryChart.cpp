@@ -3,9 +3,13 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
+#include <string>
 
+#include "classify/TRV_ClsReport.h"
 #include "core/TRV_Reporter.h"
+#include "reportdb/TRV_SqlManager.h"
 #include "text/TRV_Time.h"
 
 TRV_SqlHistoryChart::TRV_SqlHistoryChart(uint32_t reportType, const char* hostName, const char* inputSignature,
@@ -27,6 +31,9 @@ TRV_SqlHistoryChart::~TRV_SqlHistoryChart()
 int TRV_SqlHistoryChart::ClearAll()
 {
     m_Reports.Clear();
+    for (auto* node = m_ClsReports.GetHead(); node; node = node->m_Next)
+        delete node->m_Item;
+    m_ClsReports.Clear();
     for (auto* node = m_Categories.GetHead(); node; node = node->m_Next)
         delete node->m_Item;
     m_Categories.Clear();
@@ -45,7 +52,7 @@ int TRV_SqlHistoryChart::ProcessReport(TRV_SqlReportInfo* row)
     return 1;
 }
 
-int TRV_SqlHistoryChart::Init(TRV_SqlManager*)
+int TRV_SqlHistoryChart::Init(TRV_SqlManager* manager)
 {
     auto* last = m_Reports.GetTail();
     if (!last)
@@ -63,7 +70,31 @@ int TRV_SqlHistoryChart::Init(TRV_SqlManager*)
     snprintf(m_Footer, sizeof(m_Footer), "Date: %s | Time: %s | Host: %s | Dirs: %s | Label: %s", dateText, timeText,
              row->GetHostName(), row->GetInputDescription(), row->GetLabel());
     // Classification charts also keep the oldest report's classification
-    // results, once the classification engine registers its report type.
+    // results, from which the browser offers the categories.
+    if (m_ReportType == TRV_REPORT_TYPE_CLASSIFICATION)
+        return LoadClsReport(manager, row);
+    return 1;
+}
+
+int TRV_SqlHistoryChart::LoadClsReport(TRV_SqlManager* manager, const TRV_SqlReportInfo* row)
+{
+    if (!manager)
+        return 0;
+    auto report =
+        std::make_unique<TRV_ClsReport>(manager->GetConfig(), manager->GetUserConfig(), manager->GetParams());
+    if (!report->IsObjectValid()) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create CLS report object");
+        return 0;
+    }
+    if (!report->Load(manager, nullptr, row->GetReportId(), 0))
+        return 0;
+    const int added = *report->GetPluginName() ? m_ClsReports.AddItemToTail(report.get(), report->GetPluginName())
+                                               : m_ClsReports.AddItemToTail(report.get());
+    if (!added) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot add master CLS report");
+        return 0;
+    }
+    report.release();
     return 1;
 }
 
@@ -72,11 +103,11 @@ int TRV_SqlHistoryChart::InitTitle(uint32_t categoryId)
     TRV_SqlChartCategory* category = nullptr;
     if (categoryId != TRV_SQL_CHART_WHOLE_REPORT && categoryId != TRV_SQL_CHART_WHOLE_REPORT_2 &&
         GetCategory(categoryId, &category)) {
-        snprintf(m_Title, sizeof(m_Title), "%s - History Chart", category->GetName());
+        SetTitle((std::string(category->GetName()) + " - History Chart").c_str());
         return 1;
     }
     auto* last = m_Reports.GetTail();
-    snprintf(m_Title, sizeof(m_Title), "%s - History Chart", last ? last->m_Item->GetReportTitle() : "");
+    SetTitle((std::string(last ? last->m_Item->GetReportTitle() : "") + " - History Chart").c_str());
     return 1;
 }
 

@@ -15,6 +15,7 @@
 #include "reportdb/TRV_SqlReportInfo.h"
 #include "reportstore/TRV_SqlChartCategory.h"
 
+class TRV_ClsReport;
 class TRV_SqlManager;
 
 // Category ids that stand for the whole report.
@@ -32,7 +33,9 @@ public:
     // Takes the row when its type, host, signature and label are the
     // chart's (exact); 1 when taken.
     int ProcessReport(TRV_SqlReportInfo* row);
-    // Title and footer from the oldest row; 0 without rows.
+    // Title and footer from the oldest row; for classification reports also
+    // that row's classification results (0 when they cannot be loaded). 0
+    // without rows.
     int Init(TRV_SqlManager* manager);
     // "<category or report title> - History Chart". 1.
     int InitTitle(uint32_t categoryId);
@@ -65,6 +68,12 @@ public:
     void SetReportLabelId(uint32_t id) { m_ReportLabelId = id; }
     TRV_List<TRV_SqlReportInfo*>* GetReports() { return &m_Reports; }
     TRV_List<TRV_SqlChartCategory*>* GetCategories() { return &m_Categories; }
+    // The oldest report's classification results (type 203), item name =
+    // plug-in name; owned.
+    TRV_List<TRV_ClsReport*>* GetClsReports() { return &m_ClsReports; }
+
+protected:
+    int LoadClsReport(TRV_SqlManager* manager, const TRV_SqlReportInfo* row);
 
 private:
     uint32_t m_ChartId = TRV_NO_ID;
@@ -79,5 +88,6 @@ private:
     char m_ReportLabel[TRV_MAX_NAME] = {};
     uint32_t m_ReportLabelId = TRV_NO_ID;
     TRV_List<TRV_SqlReportInfo*> m_Reports;
+    TRV_List<TRV_ClsReport*> m_ClsReports;
     TRV_List<TRV_SqlChartCategory*> m_Categories;
 };

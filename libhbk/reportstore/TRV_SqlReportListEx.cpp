@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "classify/TRV_ClsReport.h"
 #include "core/TRV_Reporter.h"
 #include "reportdb/TRV_SqlManager.h"
 #include "reportstore/TRV_SqlAnalyzer.h"
@@ -51,6 +52,7 @@ TRV_SqlReportListEx::~TRV_SqlReportListEx()
     ClearInputList();
     ClearLabelList();
     ClearSizeReports();
+    ClearClsReports();
 }
 
 int TRV_SqlReportListEx::ClearHostList()
@@ -90,6 +92,14 @@ int TRV_SqlReportListEx::ClearSizeReports()
     for (auto* node = m_SizeReports.GetHead(); node; node = node->m_Next)
         delete node->m_Item;
     m_SizeReports.Clear();
+    return 1;
+}
+
+int TRV_SqlReportListEx::ClearClsReports()
+{
+    for (auto* node = m_ClsReports.GetHead(); node; node = node->m_Next)
+        delete node->m_Item;
+    m_ClsReports.Clear();
     return 1;
 }
 
@@ -139,12 +149,18 @@ uint32_t TRV_SqlReportListEx::GetSelectedLabels() const
 
 int TRV_SqlReportListEx::AnalyzeHosts(TRV_SqlAnalyzer* analyzer)
 {
-    return BuildUniqueHostList(analyzer);
+    if (!BuildUniqueHostList(analyzer))
+        return 0;
+    return m_ReportType == TRV_REPORT_TYPE_CLASSIFICATION ? BuildClsReportList(analyzer) : 1;
 }
 
 int TRV_SqlReportListEx::AnalyzeUsers(TRV_SqlAnalyzer* analyzer)
 {
-    return BuildUniqueHostList(analyzer) && BuildUniqueUserList(analyzer);
+    if (!BuildUniqueHostList(analyzer))
+        return 0;
+    if (m_ReportType == TRV_REPORT_TYPE_CLASSIFICATION && !BuildClsReportList(analyzer))
+        return 0;
+    return BuildUniqueUserList(analyzer);
 }
 
 int TRV_SqlReportListEx::AddInput(const TRV_SqlReportInfo* row)
@@ -275,11 +291,8 @@ int TRV_SqlReportListEx::BuildUniqueUserList(TRV_SqlAnalyzer* analyzer)
     return 1;
 }
 
-int TRV_SqlReportListEx::BuildSizeReportList(TRV_SqlAnalyzer* analyzer, uint32_t* count)
+int TRV_SqlReportListEx::CountInputs(uint32_t* count) const
 {
-    ClearSizeReports();
-    if (analyzer)
-        analyzer->SetStatusText("Loading Disk Space Analysis Reports ...");
     uint32_t total = 0;
     for (auto* hostNode = m_Hosts.GetHead(); hostNode; hostNode = hostNode->m_Next) {
         for (auto* inputNode = hostNode->m_Item->GetInputList()->GetHead(); inputNode;
@@ -291,33 +304,88 @@ int TRV_SqlReportListEx::BuildSizeReportList(TRV_SqlAnalyzer* analyzer, uint32_t
             ++total;
         }
     }
-    TRV_SqlManager* manager = analyzer ? analyzer->GetSqlManager() : nullptr;
-    uint32_t done = 0;
+    *count = total;
+    return 1;
+}
+
+int TRV_SqlReportListEx::BuildSizeReportList(TRV_SqlAnalyzer* analyzer, uint32_t* count)
+{
+    ClearSizeReports();
+    if (analyzer)
+        analyzer->SetStatusText("Loading Disk Space Analysis Reports ...");
+    uint32_t total = 0;
+    if (!CountInputs(&total))
+        return 0;
+    // The directory trees of all the newest reports come in a few queries.
+    std::vector<std::unique_ptr<TRV_SizeReport>> owned;
+    std::vector<TRV_SizeReport*> reports;
+    std::vector<const TRV_SqlReportInfo*> rows;
     for (auto* hostNode = m_Hosts.GetHead(); hostNode; hostNode = hostNode->m_Next) {
         for (auto* inputNode = hostNode->m_Item->GetInputList()->GetHead(); inputNode;
              inputNode = inputNode->m_Next) {
-            if (!ProcessSizeReport(manager, inputNode->m_Item->GetReports()->GetHead()->m_Item))
+            owned.push_back(std::make_unique<TRV_SizeReport>(m_Config, m_UserConfig, m_Profile));
+            if (!owned.back()->IsObjectValid()) {
+                TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create SIZE report object");
                 return 0;
-            SetLoopProgress(analyzer, ++done, total);
+            }
+            reports.push_back(owned.back().get());
+            rows.push_back(inputNode->m_Item->GetReports()->GetHead()->m_Item);
         }
     }
+    TRV_SqlManager* manager = analyzer ? analyzer->GetSqlManager() : nullptr;
+    if (!TRV_SizeReport::LoadDirectoryTrees(manager, reports, rows))
+        return 0;
+    for (size_t i = 0; i < owned.size(); ++i) {
+        if (!m_SizeReports.AddItemToTail(owned[i].get(), rows[i]->GetReportId()))
+            return 0;
+        owned[i].release();
+    }
+    SetLoopProgress(analyzer, total, total);
     if (count)
         *count = total;
     return 1;
 }
 
-int TRV_SqlReportListEx::ProcessSizeReport(TRV_SqlManager* manager, const TRV_SqlReportInfo* row)
+int TRV_SqlReportListEx::BuildClsReportList(TRV_SqlAnalyzer* analyzer)
 {
-    auto report = std::make_unique<TRV_SizeReport>(m_Config, m_UserConfig, m_Profile);
+    ClearClsReports();
+    if (analyzer)
+        analyzer->SetStatusText("Loading File Classification Reports ...");
+    uint32_t total = 0;
+    if (!CountInputs(&total))
+        return 0;
+    TRV_SqlManager* manager = analyzer ? analyzer->GetSqlManager() : nullptr;
+    uint32_t done = 0;
+    for (auto* hostNode = m_Hosts.GetHead(); hostNode; hostNode = hostNode->m_Next) {
+        for (auto* inputNode = hostNode->m_Item->GetInputList()->GetHead(); inputNode;
+             inputNode = inputNode->m_Next) {
+            if (!ProcessClsReport(manager, inputNode->m_Item->GetReports()->GetHead()->m_Item))
+                return 0;
+            SetLoopProgress(analyzer, ++done, total);
+        }
+    }
+    return 1;
+}
+
+int TRV_SqlReportListEx::ProcessClsReport(TRV_SqlManager* manager, const TRV_SqlReportInfo* row)
+{
+    auto report = std::make_unique<TRV_ClsReport>(m_Config, m_UserConfig, m_Profile);
     if (!report->IsObjectValid()) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create SIZE report object");
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create CLS report object");
         return 0;
     }
-    // The directories are what the top directories need; files stay in the database.
+    // The classification results are what the analyses need; files stay in the database.
     if (!manager || !report->Load(manager, nullptr, row->GetReportId(), 0))
         return 0;
-    if (!m_SizeReports.AddItemToTail(report.get(), row->GetReportId()))
+    TRV_ClsReport* master = nullptr;
+    if (*report->GetPluginName() && m_ClsReports.GetItem(report->GetPluginName(), &master) && master)
+        return master->MergeReport(report.get());
+    const int added = *report->GetPluginName() ? m_ClsReports.AddItemToTail(report.get(), report->GetPluginName())
+                                               : m_ClsReports.AddItemToTail(report.get());
+    if (!added) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot add master CLS report");
         return 0;
+    }
     report.release();
     return 1;
 }

@@ -21,6 +21,7 @@
 #include "reportstore/TRV_SqlReportHost.h"
 #include "reportstore/TRV_SqlReportUser.h"
 
+class TRV_ClsReport;
 class TRV_ConfigObj;
 class TRV_HbkConfig;
 class TRV_HbkConfigUser;
@@ -52,13 +53,18 @@ public:
     TRV_SqlReportListEx& operator=(const TRV_SqlReportListEx&) = delete;
     ~TRV_SqlReportListEx() override;
 
-    // Hosts, inputs and labels; AnalyzeUsers then the owners as well.
+    // Hosts, inputs and labels; AnalyzeUsers then the owners as well. For
+    // classification reports both also load the classification reports.
     int AnalyzeHosts(TRV_SqlAnalyzer* analyzer);
     int AnalyzeUsers(TRV_SqlAnalyzer* analyzer);
     int BuildUniqueHostList(TRV_SqlAnalyzer* analyzer);
-    // Loads the newest disk space report (directories, no files) of every
-    // input; *count gets the number of inputs.
+    // Loads the directory trees and owners of the newest disk space report
+    // of every input (TRV_SizeReport::LoadDirectoryTrees: a few queries for
+    // all of them); *count gets the number of inputs.
     int BuildSizeReportList(TRV_SqlAnalyzer* analyzer, uint32_t* count);
+    // Loads the newest classification report (results, no files) of every
+    // input; reports of one plug-in are merged into one.
+    int BuildClsReportList(TRV_SqlAnalyzer* analyzer);
     // Groups the rows into series of one type, host, input signature and
     // label; keeps those of two reports or more in the chart list.
     int BuildHistoryCharts(TRV_SqlManager* manager, TRV_List<TRV_SqlHistoryChart*>* charts);
@@ -71,6 +77,8 @@ public:
     TRV_List<tagTRV_SQL_INPUT_INFO*>* GetInputList() { return &m_Inputs; }
     TRV_List<tagTRV_SQL_LABEL_INFO*>* GetLabelList() { return &m_Labels; }
     TRV_List<TRV_SizeReport*>* GetSizeReports() { return &m_SizeReports; }
+    // Item name = plug-in name.
+    TRV_List<TRV_ClsReport*>* GetClsReports() { return &m_ClsReports; }
     uint32_t GetSelectedInputs() const;
     uint32_t GetSelectedLabels() const;
     const char* GetDescription() const;
@@ -78,12 +86,15 @@ public:
 
 protected:
     int BuildUniqueUserList(TRV_SqlAnalyzer* analyzer);
-    int ProcessSizeReport(TRV_SqlManager* manager, const TRV_SqlReportInfo* row);
+    int ProcessClsReport(TRV_SqlManager* manager, const TRV_SqlReportInfo* row);
     int ClearHostList();
     int ClearUserList();
     int ClearInputList();
     int ClearLabelList();
     int ClearSizeReports();
+    int ClearClsReports();
+    // The number of inputs of all hosts; 0 (reported) for an input without rows.
+    int CountInputs(uint32_t* count) const;
 
 private:
     TRV_HbkConfig* m_Config;
@@ -95,4 +106,5 @@ private:
     TRV_List<tagTRV_SQL_INPUT_INFO*> m_Inputs;
     TRV_List<tagTRV_SQL_LABEL_INFO*> m_Labels;
     TRV_List<TRV_SizeReport*> m_SizeReports;
+    TRV_List<TRV_ClsReport*> m_ClsReports;
 };

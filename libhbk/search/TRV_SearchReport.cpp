@@ -18,6 +18,7 @@
 #include "reportdb/TRV_SqlManager.h"
 #include "reports/TRV_UserInfo.h"
 #include "reportstore/TRV_HbkReportFiles.h"
+#include "search/TRV_SearchEngine.h"
 #include "search/export/TRV_SearchReporter.h"
 #include "settings/TRV_SearchOperation.h"
 #include "text/TRV_String.h"
@@ -74,7 +75,8 @@ TRV_SearchReport::~TRV_SearchReport()
 int TRV_SearchReport::ClearData()
 {
     m_PathHash.ClearAll();
-    m_FilePool.ClearAll();
+    // The count goes with the pages: no index may point at a freed page.
+    m_FilePool.Reset();
     return m_MemPool.Reset();
 }
 
@@ -94,8 +96,6 @@ int TRV_SearchReport::ClearAll()
     m_SearchFlags = 0;
     m_ProcessedResults = 0;
     m_UserList.ClearAll();
-    // The pool's indexes restart at 0 with the memory pool.
-    m_FilePool.Reset();
     return ClearData();
 }
 
@@ -236,6 +236,43 @@ void TRV_SearchReport::FillRunHeader(const TRV_SearchOperation* operation)
     SetShowUsers((operation->GetSearchFlags() & kShowUsersFlag) ? 1 : 0);
     m_SearchFlags = operation->GetSearchFlags();
     m_MaxDisplayResult = operation->GetMaxDisplayResult();
+}
+
+int TRV_SearchReport::UpdateResults(TRV_SearchEngine* engine)
+{
+    if (!engine)
+        return 1;
+    const TRV_SearchOperation* operation = engine->GetSearchOperation();
+    m_Inputs.Clear();
+    SetAbsTime(TRV_GetAbsTime());
+    m_SearchedDirs = engine->GetTotalDirs();
+    SetTotalDirs(engine->GetTotalDirs());
+    SetExcludedDirs(engine->GetExcludedDirs());
+    SetTotalFiles(engine->GetTotalFiles());
+    SetTotalSpace(engine->GetTotalSpace());
+    SetResultFiles(m_FilePool.GetLiveResultCount());
+    SetResultSpace(m_ResultsSpace);
+    SetProcessTime(engine->GetProcessTime());
+    SetFilesPerSec(engine->GetFilesPerSec());
+    SetErrorCount(engine->GetProcessLog()->GetErrorCount());
+    char text[TRV_MAX_NAME];
+    char size[64];
+    TRV_FormatSize(m_ResultsSpace, size, sizeof(size));
+    snprintf(text, sizeof(text), "Results: %" PRIu32 " File%s, %s", GetResultFiles(),
+             GetResultFiles() == 1 ? "" : "s", size);
+    SetDataString(text);
+    SetReportTitle(operation->GetReportTitle());
+    SetLabel(operation->GetReportLabel());
+    SetCommandName(operation->GetCommandName());
+    FillRunHeader(operation);
+    operation->GetInputsHostName(text, sizeof(text));
+    SetHostName(text);
+    if ((m_SearchFlags & 0x40) && engine->IsResultsSignatureSet())
+        SetResultsSignature(engine->GetResultsSignature());
+    // A global id tells this run's report from another that finished in
+    // the same second on the same host.
+    BuildGlobalReportId();
+    return UpdateResults();
 }
 
 int TRV_SearchReport::UpdateResults(const TRV_SearchOperation* operation, uint32_t directories, uint32_t files,

@@ -104,6 +104,9 @@ public:
     void AddProcessFile();
 
     // ---- header
+    // Finishes the report after a search (the engine's figures, the
+    // operation's texts), then UpdateResults ().
+    int UpdateResults(TRV_SearchEngine* engine);
     // The header for results another component found.
     int UpdateResults(const TRV_SearchOperation* operation, uint32_t directories, uint32_t files, uint64_t space,
                       uint64_t processTime, double filesPerSec);

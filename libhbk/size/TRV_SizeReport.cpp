@@ -1,11 +1,14 @@
 #include "size/TRV_SizeReport.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "common/TRV_HbkDateTime.h"
 #include "configobj/TRV_ConfigObj.h"
@@ -15,6 +18,7 @@
 #include "fs/TRV_FileTask.h"
 #include "fs/TRV_Users.h"
 #include "reportdb/TRV_SqlManager.h"
+#include "reportdb/TRV_SqlReportInfo.h"
 #include "settings/actions/TRV_SizeAction.h"
 #include "settings/TRV_SizeOperation.h"
 #include "size/export/TRV_SizeReporter.h"
@@ -34,6 +38,10 @@ constexpr uint32_t kExportPoll = 100;
 
 using DirHash = TRV_IdHashTable<TRV_SizeTree*>;
 
+// Reports per query of LoadDirectoryTrees (one SELECT each, joined with
+// UNION ALL; SQLite allows 500 per statement).
+constexpr size_t kTreeBatch = 200;
+
 uint64_t AbsTimeOf(const tagTRV_SQL_TIMESTAMP& stamp)
 {
     if (stamp.Year <= 1601 && stamp.Month <= 1 && stamp.Day <= 1 && !stamp.Hour && !stamp.Minute && !stamp.Second)
@@ -49,6 +57,22 @@ int ReadVersionMajor(const char* version)
 }
 
 }  // namespace
+
+// One row of a report's "_dirs" table.
+struct tagTRV_SIZE_DIR_ROW {
+    uint32_t Id = 0;
+    uint32_t ParentId = 0;
+    uint32_t LocalFiles = 0;
+    uint32_t TotalFiles = 0;
+    uint64_t TotalSpace = 0;
+    uint32_t ActionCount = 0;
+    uint32_t Attributes = 0;
+    uint32_t UserId = 0;
+    tagTRV_SQL_TIMESTAMP Created{};
+    tagTRV_SQL_TIMESTAMP Modified{};
+    tagTRV_SQL_TIMESTAMP Accessed{};
+    std::unique_ptr<char[]> Name = std::make_unique<char[]>(TRV_MAX_PATH);
+};
 
 TRV_SizeReport::TRV_SizeReport(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* profile)
     : TRV_HbkReport(config, userConfig, profile, TRV_REPORT_TYPE_DISK_SPACE),
@@ -582,55 +606,254 @@ int TRV_SizeReport::LoadActions(TRV_SqlManager* manager, uint32_t reportId)
     return ok;
 }
 
-int TRV_SizeReport::LoadDirectories(TRV_SqlManager* manager, uint32_t reportId, void* hashTable)
+namespace {
+
+constexpr const char* kDirColumns = "id, pid, lfiles, tfiles, tspace, acount, attrs, uid, cdt, mdt, adt, name";
+// What the top directories need of a directory: every value read costs.
+constexpr const char* kTreeColumns = "id, pid, tfiles, tspace, uid, name";
+
+// Binds the directory columns from the first column on.
+int BindDirectoryRow(TRV_SqlManager* manager, uint32_t statement, uint16_t first, tagTRV_SIZE_DIR_ROW* row)
+{
+    return manager->BindResultColumn(statement, first, &row->Id) &&
+           manager->BindResultColumn(statement, first + 1, &row->ParentId) &&
+           manager->BindResultColumn(statement, first + 2, &row->LocalFiles) &&
+           manager->BindResultColumn(statement, first + 3, &row->TotalFiles) &&
+           manager->BindResultColumn(statement, first + 4, &row->TotalSpace) &&
+           manager->BindResultColumn(statement, first + 5, &row->ActionCount) &&
+           manager->BindResultColumn(statement, first + 6, &row->Attributes) &&
+           manager->BindResultColumn(statement, first + 7, &row->UserId) &&
+           manager->BindResultColumn(statement, first + 8, &row->Created) &&
+           manager->BindResultColumn(statement, first + 9, &row->Modified) &&
+           manager->BindResultColumn(statement, first + 10, &row->Accessed) &&
+           manager->BindResultColumn(statement, first + 11, row->Name.get(), TRV_MAX_PATH);
+}
+
+}  // namespace
+
+int TRV_SizeReport::AddStoredDirectory(void* hashTable, const tagTRV_SIZE_DIR_ROW& row)
 {
     auto* hash = static_cast<DirHash*>(hashTable);
+    TRV_SizeTree* parent = nullptr;
+    if (!hash->GetItem(row.ParentId, &parent) || !parent) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeReport::LoadDirectories: invalid parent id - %" PRIu32, row.ParentId);
+        return 0;
+    }
+    tagTRV_FILE_DATE dates{AbsTimeOf(row.Created), AbsTimeOf(row.Modified), AbsTimeOf(row.Accessed)};
+    TRV_SizeTree* node = nullptr;
+    if (!parent->AddTree(&m_MemPool, row.Name.get(), 0, row.LocalFiles, row.TotalFiles, row.TotalSpace,
+                         row.Attributes, row.UserId, &dates, &node))
+        return 0;
+    node->SetActionCount(row.ActionCount);
+    TRV_SizeTree* existing = nullptr;
+    if (hash->GetItem(row.Id, &existing) || !hash->AddItem(node, row.Id)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeReport::LoadDirectories: cannot add directory to the dir hash");
+        return 0;
+    }
+    return 1;
+}
+
+int TRV_SizeReport::LoadDirectories(TRV_SqlManager* manager, uint32_t reportId, void* hashTable)
+{
     char table[TRV_MAX_NAME];
     if (!TRV_SqlManager::BuildTableName(reportId, TRV_SQL_SUFFIX_DIRS, table, sizeof(table)))
         return 0;
-    std::string sql = std::string("SELECT id, pid, lfiles, tfiles, tspace, acount, attrs, uid, cdt, mdt, adt, "
-                                  "name FROM ") +
-                      table + " ORDER BY pid, id;";
+    std::string sql = std::string("SELECT ") + kDirColumns + " FROM " + table + " ORDER BY pid, id;";
     uint32_t statement = 0;
     if (!manager->CreateSqlStatement(&statement))
         return 0;
-    uint32_t id = 0, pid = 0, lfiles = 0, tfiles = 0, acount = 0, attrs = 0, uid = 0;
-    uint64_t tspace = 0;
-    tagTRV_SQL_TIMESTAMP cdt{}, mdt{}, adt{};
-    auto name = std::make_unique<char[]>(TRV_MAX_PATH);
-    int ok = manager->ExecuteSqlStatement(statement, sql.c_str()) && manager->BindResultColumn(statement, 1, &id) &&
-             manager->BindResultColumn(statement, 2, &pid) && manager->BindResultColumn(statement, 3, &lfiles) &&
-             manager->BindResultColumn(statement, 4, &tfiles) && manager->BindResultColumn(statement, 5, &tspace) &&
-             manager->BindResultColumn(statement, 6, &acount) && manager->BindResultColumn(statement, 7, &attrs) &&
-             manager->BindResultColumn(statement, 8, &uid) && manager->BindResultColumn(statement, 9, &cdt) &&
-             manager->BindResultColumn(statement, 10, &mdt) && manager->BindResultColumn(statement, 11, &adt) &&
-             manager->BindResultColumn(statement, 12, name.get(), TRV_MAX_PATH);
+    tagTRV_SIZE_DIR_ROW row;
+    int ok = manager->ExecuteSqlStatement(statement, sql.c_str()) && BindDirectoryRow(manager, statement, 1, &row);
     if (!ok) {
         TRV_REPORT(TRV_LEVEL_ERROR, "Cannot execute SQL statement - %s", sql.c_str());
         manager->ReportSqlErrors(statement);
     }
-    while (ok && manager->GetNextRowData(statement)) {
-        TRV_SizeTree* parent = nullptr;
-        if (!hash->GetItem(pid, &parent) || !parent) {
-            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeReport::LoadDirectories: invalid parent id - %" PRIu32, pid);
-            ok = 0;
-            break;
-        }
-        tagTRV_FILE_DATE dates{AbsTimeOf(cdt), AbsTimeOf(mdt), AbsTimeOf(adt)};
-        TRV_SizeTree* node = nullptr;
-        if (!parent->AddTree(&m_MemPool, name.get(), 0, lfiles, tfiles, tspace, attrs, uid, &dates, &node)) {
-            ok = 0;
-            break;
-        }
-        node->SetActionCount(acount);
-        TRV_SizeTree* existing = nullptr;
-        if (hash->GetItem(id, &existing) || !hash->AddItem(node, id)) {
-            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeReport::LoadDirectories: cannot add directory to the dir hash");
-            ok = 0;
-        }
-    }
+    while (ok && manager->GetNextRowData(statement))
+        ok = AddStoredDirectory(hashTable, row);
     manager->DeleteSqlStatement(statement);
     return ok;
+}
+
+int TRV_SizeReport::LoadDirectoryTrees(TRV_SqlManager* manager, const std::vector<TRV_SizeReport*>& reports,
+                                       const std::vector<const TRV_SqlReportInfo*>& rows)
+{
+    if (!manager || reports.size() != rows.size())
+        return 0;
+    manager->ResetState();
+    std::unordered_map<uint32_t, size_t> byId;
+    std::vector<std::unique_ptr<DirHash>> hashes;
+    for (size_t i = 0; i < reports.size(); ++i) {
+        TRV_SizeReport* report = reports[i];
+        const TRV_SqlReportInfo* row = rows[i];
+        if (row->GetReportType() != TRV_REPORT_TYPE_DISK_SPACE) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeReport::Load: invalid report type - %" PRId32,
+                       static_cast<int32_t>(row->GetReportType()));
+            return 0;
+        }
+        report->ClearAll();
+        char text[TRV_MAX_NAME];
+        const tagTRV_DATE& date = row->GetDate();
+        const tagTRV_TIME& time = row->GetTime();
+        snprintf(text, sizeof(text), "%04u/%02u/%02u", date.Year, date.Month, date.Day);
+        report->SetDate(text);
+        snprintf(text, sizeof(text), "%02u:%02u:%02u", time.Hour, time.Minute, time.Second);
+        report->SetTime(text);
+        report->SetHostName(row->GetHostName());
+        report->SetUserName(row->GetUserName());
+        report->SetReportTitle(row->GetReportTitle());
+        report->SetLabel(row->GetLabel());
+        report->SetInputSignature(row->GetInputSignature());
+        report->SetInputDescription(row->GetInputDescription());
+        report->SetTotalFiles(row->GetTotalFiles());
+        report->SetTotalSpace(row->GetTotalSpace());
+        report->m_SizeTree.SetTotalFiles(row->GetTotalFiles());
+        report->m_SizeTree.SetTotalSpace(row->GetTotalSpace());
+        report->SetReportId(row->GetReportId());
+        report->m_UserList.SetReportId(row->GetReportId());
+        hashes.push_back(std::make_unique<DirHash>());
+        if (!hashes.back()->AddItem(&report->m_SizeTree, 0) || !byId.emplace(row->GetReportId(), i).second)
+            return 0;
+    }
+    // The queries carry no ORDER BY: a server sorting a join of many tables
+    // may plan parallel workers for it, which costs more than sorting here.
+    struct OwnerRow {
+        uint32_t Report;
+        uint32_t Id;
+        uint32_t Files;
+        uint64_t Space;
+        std::string Name;
+    };
+    struct TreeRow {
+        uint32_t Report;
+        uint32_t Id;
+        uint32_t ParentId;
+        uint32_t Files;
+        uint64_t Space;
+        uint32_t UserId;
+        std::string Name;
+    };
+    for (size_t first = 0; first < rows.size(); first += kTreeBatch) {
+        const size_t last = std::min(rows.size(), first + kTreeBatch);
+        std::string users;
+        std::string dirs;
+        for (size_t i = first; i < last; ++i) {
+            const std::string id = std::to_string(rows[i]->GetReportId());
+            char usersTable[TRV_MAX_NAME];
+            char dirsTable[TRV_MAX_NAME];
+            if (!TRV_SqlManager::BuildTableName(rows[i]->GetReportId(), TRV_SQL_SUFFIX_USERS, usersTable,
+                                                sizeof(usersTable)) ||
+                !TRV_SqlManager::BuildTableName(rows[i]->GetReportId(), TRV_SQL_SUFFIX_DIRS, dirsTable,
+                                                sizeof(dirsTable)))
+                return 0;
+            users += std::string(users.empty() ? "" : " UNION ALL ") + "SELECT " + id +
+                     " AS rid, id, tfiles, tspace, uname FROM " + usersTable;
+            dirs += std::string(dirs.empty() ? "" : " UNION ALL ") + "SELECT " + id + " AS rid, " + kTreeColumns +
+                    " FROM " + dirsTable;
+        }
+
+        // Owners, in id order per report: a report whose owner ids do not
+        // follow one another from the first is read on its own.
+        std::vector<OwnerRow> owners;
+        uint32_t statement = 0;
+        if (!manager->CreateSqlStatement(&statement))
+            return 0;
+        OwnerRow owner{};
+        char name[TRV_MAX_NAME] = {};
+        int ok = manager->ExecuteSqlStatement(statement, users.c_str()) &&
+                 manager->BindResultColumn(statement, 1, &owner.Report) &&
+                 manager->BindResultColumn(statement, 2, &owner.Id) &&
+                 manager->BindResultColumn(statement, 3, &owner.Files) &&
+                 manager->BindResultColumn(statement, 4, &owner.Space) &&
+                 manager->BindResultColumn(statement, 5, name, sizeof(name));
+        if (!ok) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "Cannot execute SQL statement - %s", users.c_str());
+            manager->ReportSqlErrors(statement);
+        }
+        while (ok && manager->GetNextRowData(statement)) {
+            owner.Name = name;
+            owners.push_back(owner);
+        }
+        manager->DeleteSqlStatement(statement);
+        if (!ok)
+            return 0;
+        std::sort(owners.begin(), owners.end(), [](const OwnerRow& a, const OwnerRow& b) {
+            return a.Report != b.Report ? a.Report < b.Report : a.Id < b.Id;
+        });
+        std::vector<char> irregular(reports.size(), 0);
+        for (const OwnerRow& row : owners) {
+            auto found = byId.find(row.Report);
+            if (found == byId.end() || irregular[found->second])
+                continue;
+            TRV_UserInfo* info = nullptr;
+            if (!reports[found->second]->m_UserList.AddUser(row.Name.c_str(), &info) || !info)
+                return 0;
+            if (info->GetUserId() != row.Id || info->GetTotalFiles() != 0 || info->GetTotalSpace() != 0) {
+                irregular[found->second] = 1;
+                continue;
+            }
+            info->SetTotalFiles(row.Files);
+            info->SetTotalSpace(row.Space);
+        }
+        for (size_t i = first; i < last; ++i) {
+            if (!irregular[i])
+                continue;
+            char usersTable[TRV_MAX_NAME];
+            if (!TRV_SqlManager::BuildTableName(rows[i]->GetReportId(), TRV_SQL_SUFFIX_USERS, usersTable,
+                                                sizeof(usersTable)) ||
+                !reports[i]->m_UserList.Deserialize(manager, usersTable))
+                return 0;
+        }
+
+        // Directories, parents before their subdirectories as the one-report
+        // load reads them (by parent id, then id).
+        std::vector<TreeRow> trees;
+        if (!manager->CreateSqlStatement(&statement))
+            return 0;
+        TreeRow tree{};
+        auto path = std::make_unique<char[]>(TRV_MAX_PATH);
+        ok = manager->ExecuteSqlStatement(statement, dirs.c_str()) &&
+             manager->BindResultColumn(statement, 1, &tree.Report) && manager->BindResultColumn(statement, 2, &tree.Id) &&
+             manager->BindResultColumn(statement, 3, &tree.ParentId) &&
+             manager->BindResultColumn(statement, 4, &tree.Files) &&
+             manager->BindResultColumn(statement, 5, &tree.Space) &&
+             manager->BindResultColumn(statement, 6, &tree.UserId) &&
+             manager->BindResultColumn(statement, 7, path.get(), TRV_MAX_PATH);
+        if (!ok) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "Cannot execute SQL statement - %s", dirs.c_str());
+            manager->ReportSqlErrors(statement);
+        }
+        while (ok && manager->GetNextRowData(statement)) {
+            tree.Name = path.get();
+            trees.push_back(tree);
+        }
+        manager->DeleteSqlStatement(statement);
+        if (!ok)
+            return 0;
+        std::sort(trees.begin(), trees.end(), [](const TreeRow& a, const TreeRow& b) {
+            if (a.Report != b.Report)
+                return a.Report < b.Report;
+            return a.ParentId != b.ParentId ? a.ParentId < b.ParentId : a.Id < b.Id;
+        });
+        tagTRV_SIZE_DIR_ROW row;
+        for (const TreeRow& entry : trees) {
+            auto found = byId.find(entry.Report);
+            if (found == byId.end())
+                return 0;
+            row.Id = entry.Id;
+            row.ParentId = entry.ParentId;
+            row.TotalFiles = entry.Files;
+            row.TotalSpace = entry.Space;
+            row.UserId = entry.UserId;
+            TRV_StrnCpy(row.Name.get(), entry.Name.c_str(), TRV_MAX_PATH);
+            if (!reports[found->second]->AddStoredDirectory(hashes[found->second].get(), row))
+                return 0;
+        }
+    }
+    for (TRV_SizeReport* report : reports) {
+        report->UpdateResults();
+        report->SetLoaded(1);
+    }
+    return 1;
 }
 
 int TRV_SizeReport::LoadFiles(TRV_SqlManager* manager, uint32_t reportId, void* hashTable)

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "containers/TRV_List.h"
 #include "containers/TRV_MemPool1.h"
@@ -32,6 +33,8 @@ class TRV_SizeManager;
 class TRV_SizeOperation;
 class TRV_SizeReporter;
 class TRV_SqlManager;
+class TRV_SqlReportInfo;
+struct tagTRV_SIZE_DIR_ROW;
 
 // The state object's name and the file format version written.
 constexpr const char* TRV_SIZE_REPORT_STATE = "SizeState";
@@ -92,6 +95,18 @@ public:
     // ---- report-database tables
     int Save(TRV_SqlManager* manager, TRV_SizeReporter* reporter);
     int Load(TRV_SqlManager* manager, TRV_SizeReporter* reporter, uint32_t reportId, int loadFiles);
+    // Loads the directory trees and owners of many stored disk space
+    // reports, the rows of the "reports" table given, with one query per
+    // table kind over all of them (not five per report): what the top
+    // directories need of the newest report of every input. Each report gets
+    // the header of its row (id, host, user, title, label, date, time,
+    // inputs, totals), its owners and its directories with their names,
+    // owners, total files and total space; not the directories' own file
+    // counts, attributes, times or action counts, nor the report's files,
+    // actions or stored settings. 1, or 0 when a row is not a disk space
+    // report or a table cannot be read.
+    static int LoadDirectoryTrees(TRV_SqlManager* manager, const std::vector<TRV_SizeReport*>& reports,
+                                  const std::vector<const TRV_SqlReportInfo*>& rows);
 
     // ---- accessors
     TRV_SizeTree* GetSizeTree() { return &m_SizeTree; }
@@ -119,6 +134,8 @@ private:
     int SaveActions(TRV_SqlManager* manager, uint32_t reportId);
     int LoadActions(TRV_SqlManager* manager, uint32_t reportId);
     int LoadDirectories(TRV_SqlManager* manager, uint32_t reportId, void* hash);
+    // Links one stored directory under its parent (by id, in the hash).
+    int AddStoredDirectory(void* hash, const tagTRV_SIZE_DIR_ROW& row);
     int LoadFiles(TRV_SqlManager* manager, uint32_t reportId, void* hash);
     int WriteTables(TRV_SqlManager* manager);
 

@@ -25,11 +25,15 @@ int TRV_HbkIsServer(uint32_t productType)
 
 const char* TRV_HbkGetProductName(uint32_t productType)
 {
+    if (productType == TRV_HBK_PRODUCT_TEXT_SERVICE)
+        return "Harbrook Text Extraction Service";
     return IsValidProduct(productType) ? "Harbrook" : kInvalidProduct;
 }
 
 const char* TRV_HbkGetProductSName(uint32_t productType)
 {
+    if (productType == TRV_HBK_PRODUCT_TEXT_SERVICE)
+        return "textsvchost";
     return IsValidProduct(productType) ? "harbrook" : kInvalidProduct;
 }
 

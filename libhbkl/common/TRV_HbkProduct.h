@@ -8,8 +8,15 @@
 // Product type codes: 20 to 25 are valid, 23 to 25 are server products.
 constexpr uint32_t TRV_HBK_PRODUCT_FIRST = 20;
 constexpr uint32_t TRV_HBK_PRODUCT_LAST = 25;
+// The desktop products are 20 to 22, the servers 23 and 24; 25 is the
+// text-extraction service, installed and run as a product of its own.
+constexpr uint32_t TRV_HBK_PRODUCT_TEXT_SERVICE = 25;
 
 int TRV_HbkIsServer(uint32_t productType);
+// The display name ("Harbrook"; "Harbrook Text Extraction Service" for the
+// text-extraction service) and the short name, the base name of the
+// product's configuration files ("harbrook"; "textsvchost" for the
+// text-extraction service). "Invalid Product Type" outside 20 to 25.
 const char* TRV_HbkGetProductName(uint32_t productType);
 const char* TRV_HbkGetProductSName(uint32_t productType);
 const char* TRV_HbkGetProductVName(uint32_t productType);

@@ -74,8 +74,11 @@ inline void FillSearchReport(TRV_SearchReport* report)
     report->SetSearchFlags(0x08 | 0x10);
     report->GetInputs()->AddItemToTail(0u, "/srv/a");
     report->GetInputs()->AddItemToTail(1u, "/srv/b/file");
+    TRV_UserInfo* unknown = nullptr;
     TRV_UserInfo* alice = nullptr;
     TRV_UserInfo* bob = nullptr;
+    // As a search does: the first owner (id 0) stands for none.
+    report->GetUserList()->AddUser("Unknown", &unknown);
     report->GetUserList()->AddUser("alice", &alice);
     report->GetUserList()->AddUser("bob smith", &bob);
     TRV_HbkPathHash* paths = report->GetPathHash();
@@ -96,4 +99,60 @@ inline void FillSearchReport(TRV_SearchReport* report)
     report->SetResultsSpace(space);
     report->SetResultFiles(report->GetLiveResultCount());
     report->UpdateResults();
+}
+
+// ---- exports through the reporter's format switch
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+#include "containers/TRV_StringList.h"
+#include "search/export/TRV_SearchReporter.h"
+
+// Exports the report in the format and mode into the path with a reporter
+// of its own (set up by the callback first); the final process status.
+inline uint32_t ExportSearch(TRV_SearchReport* report, uint32_t format, uint32_t mode, const std::string& path,
+                             TRV_HbkConfigUser* user = nullptr,
+                             const std::function<void(TRV_SearchReporter*)>& setup = {})
+{
+    TRV_SearchReporter reporter(nullptr, user, nullptr);
+    if (setup)
+        setup(&reporter);
+    if (!reporter.StartExport(report, format, mode, path.c_str()))
+        return 0xFFFF;
+    return reporter.WaitDone();
+}
+
+// The same into a string list; the lines joined with "\n".
+inline std::string ExportSearchLines(TRV_SearchReport* report, uint32_t format, uint32_t mode, uint32_t* status)
+{
+    TRV_SearchReporter reporter(nullptr, nullptr, nullptr);
+    TRV_StringList lines;
+    *status = reporter.StartExport(report, format, mode, &lines) ? reporter.WaitDone() : 0xFFFF;
+    std::string out;
+    for (auto* node = lines.GetHead(); node; node = node->m_Next)
+        out += std::string(node->m_Item ? node->m_Item : "") + "\n";
+    return out;
+}
+
+inline std::string ReadWhole(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Selects the results of the indexes (and unselects the others).
+inline void SelectResults(TRV_SearchReport* report, std::initializer_list<uint32_t> indexes)
+{
+    for (uint32_t i = 0; i < report->GetResultCount(); ++i) {
+        tagTRV_FILE_FIND_RESULT* r = nullptr;
+        if (report->GetResult(i, &r))
+            r->Selected = 0;
+    }
+    for (uint32_t i : indexes) {
+        tagTRV_FILE_FIND_RESULT* r = nullptr;
+        if (report->GetResult(i, &r))
+            r->Selected = 1;
+    }
 }

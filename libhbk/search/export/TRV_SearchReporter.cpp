@@ -14,9 +14,14 @@
 #include "reportdb/TRV_SqlManager.h"
 #include "reportstore/TRV_ReportFilePattern.h"
 #include "search/TRV_SearchReport.h"
+#include "search/export/TRV_SearchExporterCsv.h"
+#include "search/export/TRV_SearchExporterHtml.h"
+#include "search/export/TRV_SearchExporterList.h"
 #include "search/export/TRV_SearchExporterPdf.h"
 #include "search/export/TRV_SearchExporterSmr.h"
+#include "search/export/TRV_SearchExporterText.h"
 #include "search/export/TRV_SearchExporterXls.h"
+#include "search/export/TRV_SearchExporterXml.h"
 #include "text/TRV_String.h"
 #include "threads/TRV_Event.h"
 
@@ -174,6 +179,17 @@ uint32_t TRV_SearchReporter::ThreadFunc()
     return 0;
 }
 
+namespace {
+
+// A writer with a file and a string-list output.
+template <typename Writer>
+int RunStreamWriter(Writer& writer, TRV_SearchReport* report, TRV_StringList* list, const char* fileName)
+{
+    return list ? writer.DoExport(report, list) : writer.DoExport(report, fileName);
+}
+
+}  // namespace
+
 int TRV_SearchReporter::RunWriter()
 {
     switch (m_ReportFormat) {
@@ -183,9 +199,26 @@ int TRV_SearchReporter::RunWriter()
         uint32_t error = 0;
         return m_Report->Save(m_FileName, this, nullptr, &error);
     }
-    // The document writers plug in here, one case per format: HTML, text,
-    // CSV, XML and the plain file list write into a file or a string list;
-    // PDF and XLSX into a file only.
+    case TRV_REPORT_FORMAT_HTML: {
+        TRV_SearchExporterHtml writer(this);
+        return RunStreamWriter(writer, m_Report, m_StringList, m_FileName);
+    }
+    case TRV_REPORT_FORMAT_TEXT: {
+        TRV_SearchExporterText writer(this);
+        return RunStreamWriter(writer, m_Report, m_StringList, m_FileName);
+    }
+    case TRV_REPORT_FORMAT_CSV: {
+        TRV_SearchExporterCsv writer(this);
+        return RunStreamWriter(writer, m_Report, m_StringList, m_FileName);
+    }
+    case TRV_REPORT_FORMAT_XML: {
+        TRV_SearchExporterXml writer(this);
+        return RunStreamWriter(writer, m_Report, m_StringList, m_FileName);
+    }
+    case TRV_REPORT_FORMAT_FILE_LIST: {
+        TRV_SearchExporterList writer(this);
+        return RunStreamWriter(writer, m_Report, m_StringList, m_FileName);
+    }
     case TRV_REPORT_FORMAT_PDF:
         return m_StringList ? -1 : TRV_SearchExporterPdf(this).DoExport(m_Report, m_FileName);
     case TRV_REPORT_FORMAT_XLSX:

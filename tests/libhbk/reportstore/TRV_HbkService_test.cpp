@@ -8,66 +8,11 @@
 #include <string>
 
 #include "core/TRV_Errors.h"
+#include "libhbk/ServiceTestSupport.h"
 #include "libhbk/SizeTestSupport.h"
 #include "support/CommandOutput.h"
 #include "support/ReportCapture.h"
 #include "support/TempDir.h"
-
-namespace {
-
-// A stand-in for systemctl: it logs every call and keeps the units' states
-// as files in its state directory. A file "fail-<verb>" there makes that
-// verb fail.
-const char* const kStub = R"STUB(#!/bin/sh
-S="@STATE@"
-U="@UNITS@"
-echo "$*" >> "$S/log"
-eval last=\${$#}
-[ -f "$S/fail-$1" ] && exit 1
-case "$1" in
-  --version) echo "systemd 252 (stub)";;
-  show)
-    if [ -f "$U/$last" ]; then echo "LoadState=loaded"; else echo "LoadState=not-found"; fi
-    if [ -f "$S/$last.active" ]; then echo "ActiveState=$(cat "$S/$last.active")"; else echo "ActiveState=inactive"; fi;;
-  start) echo active > "$S/$last.active";;
-  stop) rm -f "$S/$last.active";;
-  enable) touch "$S/$last.enabled";;
-  disable) rm -f "$S/$last.enabled";;
-  daemon-reload) ;;
-  *) exit 2;;
-esac
-exit 0
-)STUB";
-
-class ServiceTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        std::filesystem::create_directories(m_Dir / "state");
-        std::filesystem::create_directories(m_Dir / "units");
-        std::string script = kStub;
-        script.replace(script.find("@STATE@"), 7, m_Dir / "state");
-        script.replace(script.find("@UNITS@"), 7, m_Dir / "units");
-        const std::string stub = m_Dir.WriteFile("systemctl", script);
-        chmod(stub.c_str(), 0755);
-        m_Saved = TRV_HbkGetServiceSettings();
-        tagTRV_SERVICE_SETTINGS settings;
-        settings.UnitDir = m_Dir / "units";
-        settings.Systemctl = stub;
-        TRV_HbkSetServiceSettings(settings);
-    }
-    void TearDown() override { TRV_HbkSetServiceSettings(m_Saved); }
-
-    std::string Log() { return ReadText(m_Dir / "state/log"); }
-    void ClearLog() { std::filesystem::remove(m_Dir / "state/log"); }
-    void Fail(const std::string& verb) { m_Dir.WriteFile("state/fail-" + verb, ""); }
-    std::string Unit() { return ReadText(m_Dir / "units/harbrook-server.service"); }
-
-    TempDir m_Dir;
-    tagTRV_SERVICE_SETTINGS m_Saved;
-};
-
-}  // namespace
 
 TEST(HbkService, UnitNamesKeepSmallLettersAndDigitsJoinedByDashes)
 {

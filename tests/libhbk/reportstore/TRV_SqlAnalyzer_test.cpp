@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "classify/TRV_ClsReport.h"
 #include "fs/TRV_FileTask.h"
+#include "libhbk/classify/ClsReportTestSupport.h"
 #include "libhbk/SizeTestSupport.h"
 #include "libhbkl/ReportTestSupport.h"
 #include "reportstore/TRV_SqlDirList.h"
@@ -316,3 +320,135 @@ TEST_P(SqlAnalyzerTest, ChartCategoriesAreLoadedOncePerChartReport)
     analyzer.StopAll();
     EXPECT_EQ(Finish(&analyzer, analyzer.AnalyzeUsers(202)), TRV_STATUS_COMPLETED);
 }
+
+namespace {
+
+// Stored classification reports of one plug-in: two of input s1 (a
+// series) and one of input s2, all on host1.
+class ClsAnalyzerTest : public SqlReportTest {
+protected:
+    struct Row {
+        const char* Signature;
+        const char* Time;
+        int Files;
+    };
+    static constexpr Row kClsRows[] = {{"s1", "10:00:00", 6}, {"s1", "11:00:00", 9}, {"s2", "10:30:00", 12}};
+
+    void SetUp() override
+    {
+        SqlReportTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        for (const Row& row : kClsRows) {
+            auto report = std::make_unique<TRV_ClsReport>(nullptr, nullptr, nullptr);
+            cls_test::FillReport(report.get(), &m_Plugin, row.Files);
+            report->SetTime(row.Time);
+            report->SetInputSignature(row.Signature);
+            report->SetReportTitle((std::string("Classes ") + row.Time).c_str());
+            ASSERT_EQ(report->Save(m_Sql.get(), nullptr), 1);
+            m_Reports.push_back(std::move(report));
+        }
+    }
+
+    // A category's figures in the report as it was stored.
+    std::pair<uint64_t, uint32_t> Stored(size_t index, const char* group, const char* cls)
+    {
+        uint64_t space = 0;
+        uint32_t files = 0;
+        m_Reports[index]->GetResultsModule()->GetResults(group, cls, &space, &files);
+        return {space, files};
+    }
+
+    uint32_t Finish(TRV_SqlAnalyzer* analyzer, int started)
+    {
+        EXPECT_EQ(started, 1);
+        analyzer->Wait(TRV_INFINITE);
+        const uint32_t status = analyzer->GetProcessStatus();
+        analyzer->StopAll();
+        return status;
+    }
+
+    cls_test::ReportPlugin m_Plugin;
+    std::vector<std::unique_ptr<TRV_ClsReport>> m_Reports;
+};
+
+}  // namespace
+
+TEST_P(ClsAnalyzerTest, AnalysesMergeTheNewestReportOfEachInputPerPlugin)
+{
+    TRV_SqlAnalyzer analyzer(nullptr, nullptr, nullptr, m_Sql.get());
+    for (int users = 0; users < 2; ++users) {
+        SCOPED_TRACE(users);
+        ASSERT_EQ(Finish(&analyzer, users ? analyzer.AnalyzeUsers(TRV_NO_ID) : analyzer.AnalyzeHosts(TRV_NO_ID)),
+                  TRV_STATUS_COMPLETED);
+        ASSERT_EQ(analyzer.GetOpList()->Count(), 1u);  // no disk space or duplicate reports
+        TRV_SqlReportListEx* list = analyzer.GetOpList()->GetHead()->m_Item;
+        EXPECT_EQ(list->GetReportType(), 203u);
+        EXPECT_EQ(list->GetHosts()->Count(), 1u);
+        ASSERT_EQ(list->GetClsReports()->Count(), 1u);
+        TRV_ClsReport* merged = nullptr;
+        ASSERT_EQ(list->GetClsReports()->GetItem("Test Plug-in", &merged), 1);
+        // The newest of s1 (9 files) and the one of s2 (12 files).
+        EXPECT_EQ(merged->GetResultsModule()->GetTotalFiles(), 21u);
+        const auto newest = Stored(1, nullptr, "Other <&> class");
+        const auto other = Stored(2, nullptr, "Other <&> class");
+        uint64_t space = 0;
+        uint32_t files = 0;
+        ASSERT_EQ(merged->GetResultsModule()->GetResults(nullptr, "Other <&> class", &space, &files), 1);
+        EXPECT_EQ(space, newest.first + other.first);
+        EXPECT_EQ(files, newest.second + other.second);
+        if (users) {
+            // Owners of the classified files, summed over the two inputs.
+            uint64_t expected = 0;
+            for (size_t index : {1u, 2u})
+                for (auto* node = m_Reports[index]->GetUserList()->GetHead(); node; node = node->m_Next)
+                    expected += node->m_Item->GetTotalFiles();
+            uint64_t total = 0;
+            for (auto* node = list->GetUsers()->GetHead(); node; node = node->m_Next)
+                total += node->m_Item->GetTotalFiles();
+            EXPECT_GT(list->GetUsers()->Count(), 0u);
+            EXPECT_EQ(total, expected);
+        }
+    }
+}
+
+TEST_P(ClsAnalyzerTest, ChartsKeepTheOldestResultsAndFollowACategoryExactly)
+{
+    TRV_SqlAnalyzer analyzer(nullptr, nullptr, nullptr, m_Sql.get());
+    ASSERT_EQ(Finish(&analyzer, analyzer.BuildHistoryCharts(TRV_NO_ID)), TRV_STATUS_COMPLETED);
+    ASSERT_EQ(analyzer.GetHistoryCharts()->Count(), 1u);
+    TRV_SqlHistoryChart* chart = analyzer.GetHistoryCharts()->GetHead()->m_Item;
+    EXPECT_STREQ(chart->GetInputSignature(), "s1");
+    EXPECT_STREQ(chart->GetTitle(), "Classes 10:00:00 - History Chart");
+    ASSERT_EQ(chart->GetClsReports()->Count(), 1u);
+    EXPECT_EQ(chart->GetClsReports()->GetHead()->m_Item->GetResultsModule()->GetTotalFiles(), 6u);
+
+    struct Category {
+        const char* Group;
+        const char* Class;
+    };
+    const std::string top = std::string("\x04") + "Top, \"one\"";
+    const std::string sub = top + "\x04" + "Sub 'a'\nline";
+    const Category categories[] = {{nullptr, "Other <&> class"}, {top.c_str(), nullptr}, {sub.c_str(), "Plain"},
+                                   {nullptr, "No such class"}};
+    for (const Category& c : categories) {
+        SCOPED_TRACE(c.Class ? c.Class : c.Group);
+        TRV_SqlChartCategory* category = nullptr;
+        ASSERT_EQ(chart->AddCategory("c", "Test Plug-in", c.Group, c.Class, &category), 1);
+        ASSERT_EQ(Finish(&analyzer, analyzer.LoadChartCategory(chart->GetChartId(), category->GetCategoryId())),
+                  TRV_STATUS_COMPLETED);
+        TRV_List<uint64_t> space;
+        TRV_List<uint64_t> files;
+        ASSERT_EQ(chart->BuildValueList(0, category->GetCategoryId(), &space), 1);
+        ASSERT_EQ(chart->BuildValueList(1, category->GetCategoryId(), &files), 1);
+        ASSERT_EQ(space.Count(), 2u);
+        const auto newer = Stored(1, c.Group, c.Class);  // newest first
+        const auto older = Stored(0, c.Group, c.Class);
+        EXPECT_EQ(space.GetHead()->m_Item, newer.first);
+        EXPECT_EQ(space.GetTail()->m_Item, older.first);
+        EXPECT_EQ(files.GetHead()->m_Item, newer.second);
+        EXPECT_EQ(files.GetTail()->m_Item, older.second);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, ClsAnalyzerTest, ::testing::ValuesIn(SqlServers()), ParamName);

@@ -8,10 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "classify/TRV_ClsReport.h"
+#include "dup/TRV_DupReport.h"
+#include "libhbk/DupTestSupport.h"
+#include "libhbk/SearchTestSupport.h"
 #include "libhbk/SizeTestSupport.h"
+#include "libhbk/classify/ClsReportTestSupport.h"
 #include "libhbkl/ReportTestSupport.h"
 #include "reportdb/TRV_SqlManager.h"
 #include "reportdb/TRV_SqlReportList.h"
+#include "search/TRV_SearchReport.h"
 #include "size/TRV_SizeReport.h"
 #include "support/ReportCapture.h"
 #include "support/TempDir.h"
@@ -257,6 +263,88 @@ TEST_P(SqlReporterTest, AReporterRunsOneOperationInItsLife)
     EXPECT_TRUE(capture.Contains("TRV_SqlReporter::StartExport: already running."));
     EXPECT_EQ(StoredIds().size(), 1u);
     EXPECT_STREQ(reporter->GetOperationName(), "Delete");
+}
+
+TEST_P(SqlReporterTest, BackupRestoreExportAndImportCarryDuplicateClassificationAndSearchReports)
+{
+    StoreReport("alpha", "10:00:00");
+    TRV_DupReport dup(nullptr, nullptr, nullptr);
+    FillDupReport(&dup);
+    ASSERT_EQ(dup.Save(m_Sql.get(), nullptr), 1);
+    TRV_ClsReport cls(nullptr, nullptr, nullptr);
+    cls_test::ReportPlugin plugin;
+    cls_test::FillReport(&cls, &plugin);
+    ASSERT_EQ(cls.Save(m_Sql.get(), nullptr), 1);
+    TRV_SearchReport search(nullptr, nullptr, nullptr);
+    FillSearchReport(&search);
+    search.SetHostName("search host");
+    uint32_t searchId = TRV_NO_ID;
+    ASSERT_EQ(search.Save(m_Sql.get(), nullptr, &searchId), 1);
+
+    // The reports of each type as stored now.
+    auto storedOfType = [&](uint32_t type) {
+        TRV_SqlReportList rows;
+        EXPECT_EQ(rows.Load(m_Sql.get(), type, TRV_SQL_ANY, 0), 1);
+        std::vector<std::string> texts;
+        for (auto* node = rows.GetHead(); node; node = node->m_Next) {
+            const uint32_t id = node->m_Item->GetReportId();
+            if (type == TRV_REPORT_TYPE_DUPLICATES) {
+                TRV_DupReport loaded(nullptr, nullptr, nullptr);
+                texts.push_back(loaded.Load(m_Sql.get(), nullptr, id) ? DumpSets(loaded) : "<cannot load>");
+            } else if (type == TRV_REPORT_TYPE_SEARCH) {
+                TRV_SearchReport loaded(nullptr, nullptr, nullptr);
+                texts.push_back(loaded.Load(m_Sql.get(), nullptr, id) ? DumpResults(loaded) : "<cannot load>");
+            } else {
+                TRV_ClsReport loaded(nullptr, nullptr, nullptr);
+                texts.push_back(loaded.Load(m_Sql.get(), nullptr, id, 1) ? cls_test::ReportText(&loaded)
+                                                                          : "<cannot load>");
+            }
+        }
+        return texts;
+    };
+    EXPECT_EQ(storedOfType(TRV_REPORT_TYPE_DUPLICATES), std::vector<std::string>{DumpSets(dup)});
+    EXPECT_EQ(storedOfType(TRV_REPORT_TYPE_CLASSIFICATION), std::vector<std::string>{cls_test::ReportText(&cls)});
+    EXPECT_EQ(storedOfType(TRV_REPORT_TYPE_SEARCH), std::vector<std::string>{DumpResults(search)});
+    const std::set<Stored> before = StoredReports();
+
+    TRV_SqlReporter* backup = NewReporter();
+    ASSERT_EQ(Run(backup, backup->BackupDatabase(m_Dir.Path().c_str())), TRV_STATUS_COMPLETED);
+    ASSERT_EQ(m_Sql->DeleteReport(dup.GetReportId()), 1);
+    ASSERT_EQ(m_Sql->DeleteReport(cls.GetReportId()), 1);
+    ASSERT_EQ(m_Sql->DeleteReport(searchId), 1);
+    TRV_SqlReporter* restore = NewReporter();
+    ASSERT_EQ(Run(restore, restore->RestoreDatabase(m_Dir.Path().c_str())), TRV_STATUS_COMPLETED);
+    EXPECT_EQ(StoredReports(), before);
+    EXPECT_EQ(storedOfType(TRV_REPORT_TYPE_DUPLICATES), std::vector<std::string>{DumpSets(dup)});
+    EXPECT_EQ(storedOfType(TRV_REPORT_TYPE_CLASSIFICATION), std::vector<std::string>{cls_test::ReportText(&cls)});
+    EXPECT_EQ(storedOfType(TRV_REPORT_TYPE_SEARCH), std::vector<std::string>{DumpResults(search)});
+
+    // Export the three, remove them, import them twice: each comes back once.
+    TRV_List<uint32_t> rows;
+    for (uint32_t type : {TRV_REPORT_TYPE_DUPLICATES, TRV_REPORT_TYPE_CLASSIFICATION, TRV_REPORT_TYPE_SEARCH}) {
+        TRV_SqlReportList list;
+        ASSERT_EQ(list.Load(m_Sql.get(), type, TRV_SQL_ANY, 0), 1);
+        ASSERT_EQ(list.Count(), 1u);
+        rows.AddItemToTail(list.GetHead()->m_Item->GetReportId());
+    }
+    TempDir exported;
+    TRV_SqlReporter* exporter = NewReporter();
+    ASSERT_EQ(Run(exporter, exporter->ExportReports(&rows, exported.Path().c_str())), TRV_STATUS_COMPLETED);
+    TRV_List<uint32_t> files;
+    for (auto* node = rows.GetHead(); node; node = node->m_Next) {
+        char file[TRV_MAX_PATH];
+        ASSERT_EQ(TRV_SqlReporter::BuildReportFileName(exported.Path().c_str(), node->m_Item, file, sizeof(file)), 1);
+        files.AddItemToTail(0u, file);
+        ASSERT_EQ(m_Sql->DeleteReport(node->m_Item), 1);
+    }
+    for (int round = 0; round < 2; ++round) {
+        TRV_SqlReporter* importer = NewReporter();
+        ASSERT_EQ(Run(importer, importer->ImportReports(&files)), TRV_STATUS_COMPLETED);
+    }
+    EXPECT_EQ(StoredReports(), before);
+    EXPECT_EQ(storedOfType(TRV_REPORT_TYPE_DUPLICATES), std::vector<std::string>{DumpSets(dup)});
+    EXPECT_EQ(storedOfType(TRV_REPORT_TYPE_CLASSIFICATION), std::vector<std::string>{cls_test::ReportText(&cls)});
+    EXPECT_EQ(storedOfType(TRV_REPORT_TYPE_SEARCH), std::vector<std::string>{DumpResults(search)});
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, SqlReporterTest, ::testing::ValuesIn(SqlServers()), ParamName);

@@ -232,7 +232,7 @@ TEST(TRV_SearchReport, NativeFileRoundTripsTheWholeReport)
         TRV_SearchReport header(nullptr, nullptr, nullptr);
         ASSERT_EQ(header.Load(path.c_str(), 0, nullptr, &error), 1);
         EXPECT_EQ(header.GetResultCount(), 0u);
-        EXPECT_EQ(header.GetUserList()->Count(), 2u);
+        EXPECT_EQ(header.GetUserList()->Count(), 3u);
         EXPECT_EQ(header.GetResultsSpace(), report.GetResultsSpace());
         EXPECT_EQ(Field(header.GetResults(), "Host Name"), "host");
     }

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "configobj/TRV_ConfigObj.h"
 #include "configobj/TRV_StringStor.h"
@@ -10,6 +13,7 @@
 #include "libhbk/SizeTestSupport.h"
 #include "libhbkl/ReportTestSupport.h"
 #include "reportdb/TRV_SqlManager.h"
+#include "reportdb/TRV_SqlReportList.h"
 #include "size/TRV_SizeAnalyzer.h"
 #include "settings/actions/TRV_SizeAction.h"
 #include "settings/actions/TRV_SizeActionList.h"
@@ -307,6 +311,84 @@ TEST_P(SizeReportSqlTest, EmptyReportAndBrokenTablesAreRefused)
     ReportCapture typeCapture;
     EXPECT_EQ(loaded.Load(m_Sql.get(), nullptr, other, 1), 0);
     EXPECT_TRUE(typeCapture.Contains("TRV_SizeReport::Load: invalid report type - 201"));
+}
+
+// The directories of a tree with their owners, total files and total space,
+// sorted by path.
+std::string Outline(const TRV_SizeTree* node, const std::string& path = "")
+{
+    std::vector<std::string> lines;
+    for (const tagTRV_SIZE_LIST_ITEM* item = node->GetItemList(); item; item = item->Next) {
+        if (!item->SubTree)
+            continue;
+        const std::string name = path + "/" + item->Name;
+        lines.push_back(name + " uid=" + std::to_string(item->UserId) +
+                        " files=" + std::to_string(item->SubTree->GetTotalFiles()) +
+                        " space=" + std::to_string(item->SubTree->GetTotalSpace()) + "\n" +
+                        Outline(item->SubTree, name));
+    }
+    std::sort(lines.begin(), lines.end());
+    std::string out;
+    for (const std::string& line : lines)
+        out += line;
+    return out;
+}
+
+TEST_P(SizeReportSqlTest, DirectoryTreesOfManyReportsLoadAsOneByOne)
+{
+    // Three reports; the second's owners are stored with ids that do not
+    // follow one another from the first, so it is read on its own.
+    std::vector<uint32_t> ids;
+    for (const char* host : {"host-1", "host-2", "host-3"}) {
+        TRV_SizeReport report(nullptr, nullptr, nullptr);
+        FillReport(&report);
+        report.SetHostName(host);
+        report.SetReportTitle((std::string("Space of ") + host).c_str());
+        ASSERT_EQ(report.Save(m_Sql.get(), nullptr), 1);
+        ids.push_back(report.GetReportId());
+    }
+    uint32_t statement = 0;
+    ASSERT_EQ(m_Sql->CreateSqlStatement(&statement), 1);
+    ASSERT_EQ(m_Sql->ExecuteStatement(statement, "UPDATE rp_%u_users SET id = id + 10", ids[1]), 1);
+    ASSERT_EQ(m_Sql->ExecuteStatement(statement, "UPDATE rp_%u_dirs SET uid = uid + 10 WHERE uid <> 0", ids[1]), 1);
+    m_Sql->DeleteSqlStatement(statement);
+
+    TRV_SqlReportList rows;
+    ASSERT_EQ(rows.Load(m_Sql.get(), 202, TRV_SQL_ANY, 0), 1);
+    std::vector<std::unique_ptr<TRV_SizeReport>> owned;
+    std::vector<TRV_SizeReport*> reports;
+    std::vector<const TRV_SqlReportInfo*> infos;
+    for (auto* node = rows.GetHead(); node; node = node->m_Next) {
+        owned.push_back(std::make_unique<TRV_SizeReport>(nullptr, nullptr, nullptr));
+        reports.push_back(owned.back().get());
+        infos.push_back(node->m_Item);
+    }
+    ASSERT_EQ(TRV_SizeReport::LoadDirectoryTrees(m_Sql.get(), reports, infos), 1);
+    for (size_t i = 0; i < reports.size(); ++i) {
+        SCOPED_TRACE(i);
+        TRV_SizeReport one(nullptr, nullptr, nullptr);
+        ASSERT_EQ(one.Load(m_Sql.get(), nullptr, infos[i]->GetReportId(), 0), 1);
+        EXPECT_EQ(Outline(reports[i]->GetSizeTree()), Outline(one.GetSizeTree()));
+        EXPECT_NE(Outline(one.GetSizeTree()).find("/a b/x uid="), std::string::npos) << Outline(one.GetSizeTree());
+        EXPECT_EQ(Users(reports[i]), Users(&one));
+        EXPECT_EQ(reports[i]->GetReportId(), one.GetReportId());
+        EXPECT_STREQ(reports[i]->GetHostName(), one.GetHostName());
+        EXPECT_STREQ(reports[i]->GetReportTitle(), one.GetReportTitle());
+        EXPECT_STREQ(reports[i]->GetDate(), one.GetDate());
+        EXPECT_STREQ(reports[i]->GetTime(), one.GetTime());
+        EXPECT_EQ(reports[i]->GetTotalSpace(), one.GetTotalSpace());
+        TRV_SizeTree* node = nullptr;
+        ASSERT_EQ(reports[i]->GetDirectory("/srv/share/a b/x", &node), 1);
+        EXPECT_EQ(node->GetTotalFiles(), 2u);
+    }
+
+    // A row of another type is refused.
+    TRV_SqlReportInfo other;
+    ASSERT_EQ(m_Sql->GetReportInfo(AddReport(201, "2024/03/05", "10:00:00", "host", "sig"), &other), 1);
+    infos[0] = &other;
+    ReportCapture capture;
+    EXPECT_EQ(TRV_SizeReport::LoadDirectoryTrees(m_Sql.get(), reports, infos), 0);
+    EXPECT_TRUE(capture.Contains("TRV_SizeReport::Load: invalid report type - 201"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, SizeReportSqlTest, ::testing::ValuesIn(SqlServers()), ParamName);

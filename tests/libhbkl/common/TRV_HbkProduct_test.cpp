@@ -17,6 +17,11 @@ TEST(HbkProduct, ServerTypesAndNames)
     EXPECT_STREQ(TRV_HbkGetProductVName(23), "");
     EXPECT_STREQ(TRV_HbkGetProductName(19), "Invalid Product Type");
     EXPECT_STREQ(TRV_HbkGetProductSName(26), "Invalid Product Type");
+    // The text-extraction service is a product of its own: its service and
+    // configuration never take the product's names.
+    EXPECT_STRNE(TRV_HbkGetProductName(25), TRV_HbkGetProductName(23));
+    EXPECT_STRNE(TRV_HbkGetProductSName(25), TRV_HbkGetProductSName(23));
+    EXPECT_STREQ(TRV_HbkGetProductSName(25), "textsvchost");
 }
 
 TEST(HbkProduct, FilesPerLevelTable)

@@ -1,0 +1,417 @@
+#include "runners/TRV_HbkSearchRunner.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "commands/TRV_Command.h"
+#include "console/TRV_HbkActionCtrl.h"
+#include "core/TRV_Reporter.h"
+#include "core/TRV_Types.h"
+#include "reportdb/TRV_SqlManager.h"
+#include "reportstore/TRV_HbkReportFiles.h"
+#include "rules/TRV_SearchRule.h"
+#include "rules/TRV_SearchRuleFactory.h"
+#include "rules/TRV_SearchRuleList.h"
+#include "rules/kinds/TRV_SearchRuleName.h"
+#include "runners/TRV_HbkRunFrame.h"
+#include "runners/TRV_HbkSpaceRunner.h"
+#include "search/TRV_SearchActionsCtrl.h"
+#include "search/TRV_SearchEngine.h"
+#include "search/TRV_SearchReport.h"
+#include "search/export/TRV_SearchReporter.h"
+#include "settings/TRV_SearchOperation.h"
+#include "settings/actions/TRV_ReportAction.h"
+#include "text/TRV_String.h"
+#include "text/TRV_Time.h"
+#include "tool/TRV_HbkContext.h"
+#include "tool/TRV_HbkTool.h"
+#include "xml/TRV_XmlFile.h"
+#include "xml/TRV_XmlParser.h"
+
+namespace {
+
+constexpr const char* kReportWord = "File Search";
+constexpr uint32_t kBatchPause = 1000;
+constexpr uint32_t kMaxThreads = 64;
+constexpr uint32_t kActionPoll = 100;
+
+struct ReportOption {
+    const char* Name;
+    uint32_t Format;
+    uint32_t Capacity;
+};
+constexpr ReportOption kReportOptions[] = {
+    {"save_text_report", TRV_REPORT_FORMAT_TEXT, TRV_MAX_PATH},
+    {"save_input_list", TRV_REPORT_FORMAT_FILE_LIST, TRV_MAX_NAME},
+    {"save_csv_report", TRV_REPORT_FORMAT_CSV, TRV_MAX_NAME},
+    {"save_xml_report", TRV_REPORT_FORMAT_XML, TRV_MAX_NAME},
+    {"save_pdf_report", TRV_REPORT_FORMAT_PDF, TRV_MAX_NAME},
+    {"save_xlsx_report", TRV_REPORT_FORMAT_XLSX, TRV_MAX_NAME},
+    {"save_html_report", TRV_REPORT_FORMAT_HTML, TRV_MAX_NAME},
+    {"save_report", TRV_REPORT_FORMAT_NATIVE, TRV_MAX_NAME},
+};
+
+uint32_t Decimal(const std::string& text)
+{
+    return static_cast<uint32_t>(strtoul(text.c_str(), nullptr, 10));
+}
+
+bool EndsWithZip(const std::string& name)
+{
+    if (name.size() < 4)
+        return false;
+    std::string tail = name.substr(name.size() - 4);
+    for (char& c : tail)
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return tail == ".zip";
+}
+
+// The "RULES" element of a parsed file: the document element itself or
+// one of its children.
+TRV_XmlElement* FindRules(TRV_XmlFile* file)
+{
+    TRV_XmlElement* rules = nullptr;
+    if (file->GetElement("RULES", &rules))
+        return rules;
+    for (auto* node = file->GetHead(); node; node = node->m_Next) {
+        if (node->m_Item && node->m_Item->GetElement("RULES", &rules))
+            return rules;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+int TRV_HbkSearchRunner::ReadRuleSource(TRV_SearchOperation* operation)
+{
+    TRV_SearchRuleFactory factory(m_Tool->GetUserConfig(), 1);
+    TRV_SearchRuleList* rules = operation->GetSearchRules();
+    if (m_Tool->HasOption("rules")) {
+        const std::string path = m_Tool->GetOption("rules", TRV_MAX_PATH);
+        if (path.empty()) {
+            printf("XML Rules file name is missing.\n");
+            return 0;
+        }
+        TRV_XmlParser parser;
+        TRV_XmlFile file;
+        if (!parser.LoadXmlFile(path.c_str(), &file)) {
+            printf("Error loading XML Rules file - %s\n", path.c_str());
+            return 0;
+        }
+        TRV_XmlElement* element = FindRules(&file);
+        if (!element) {
+            printf("Error loading XML Rules file - %s\n", path.c_str());
+            printf("Search rules are missing.\n");
+            return 0;
+        }
+        if (!rules->ImportXml(element, &factory)) {
+            printf("Error loading XML Rules file - %s\n", path.c_str());
+            return 0;
+        }
+        return 1;
+    }
+    struct PatternOption {
+        const char* Name;
+        uint32_t Operator;
+    };
+    static constexpr PatternOption kPatterns[] = {
+        {"search", TRV_RULE_OP_WILDCARD}, {"regex", TRV_RULE_OP_REGEX}, {"regex_file", TRV_RULE_OP_REGEX_FILE}};
+    for (const PatternOption& option : kPatterns) {
+        const std::string value = m_Tool->GetOption(option.Name, TRV_MAX_PATH);
+        if (value.empty())
+            continue;
+        TRV_SearchRule* rule = nullptr;
+        if (!rules->AddRule(&factory, "NAME", &rule) || !rule) {
+            printf("Invalid command line.\n");
+            return 0;
+        }
+        auto* name = static_cast<TRV_SearchRuleName*>(rule);
+        name->SetOperator(option.Operator);
+        if (!name->SetValue(value.c_str())) {
+            printf("Invalid command line.\n");
+            return 0;
+        }
+        return 1;
+    }
+    printf("Invalid command line.\n");
+    return 0;
+}
+
+int TRV_HbkSearchRunner::CmdSearch()
+{
+    TRV_SearchOperation operation(m_Tool->GetUserConfig());
+    operation.SetCommandName(kReportWord);
+    if (!ReadRuleSource(&operation))
+        return 0;
+    return RunSearch(m_Tool->GetContext(), &operation);
+}
+
+int TRV_HbkSearchRunner::LoadSearchCommand(TRV_HbkContext* context, TRV_Command* command)
+{
+    TRV_SearchOperation operation(m_Tool->GetUserConfig());
+    if (!operation.Deserialize(command->GetData())) {
+        printf("Error loading search command - %s\n", command->GetName());
+        return 0;
+    }
+    operation.SetCommandName(command->GetName());
+    return RunSearch(context, &operation);
+}
+
+int TRV_HbkSearchRunner::RunSearch(TRV_HbkContext* context, TRV_SearchOperation* operation)
+{
+    std::string hosts = m_Tool->GetOption("server", TRV_MAX_PATH);
+    if (!hosts.empty())
+        return RunSearchOnShares(context, operation, hosts.c_str());
+    if (m_Tool->HasOption("network")) {
+        std::string networkHosts;
+        if (!m_Tool->EnumNetworkHosts(&networkHosts))
+            return 0;
+        return RunSearchOnShares(context, operation, networkHosts.c_str());
+    }
+    if (m_Tool->HasOption("batch")) {
+        std::vector<std::string> directories;
+        for (auto* node = context->GetInputDirs()->GetHead(); node; node = node->m_Next)
+            directories.emplace_back(node->m_Name ? node->m_Name : "");
+        if (directories.empty()) {
+            for (auto* node = operation->GetInputs()->GetHead(); node; node = node->m_Next)
+                if (node->m_Item == TRV_INPUT_DIRECTORY && node->m_Name && *node->m_Name)
+                    directories.emplace_back(node->m_Name);
+        }
+        for (size_t i = 0; i < directories.size(); ++i) {
+            if (i)
+                TRV_Sleep(kBatchPause);
+            printf("Processing Directory: %s\n\n", directories[i].c_str());
+            TRV_List<uint32_t> one;
+            TRV_List<uint32_t> none;
+            one.AddItemToTail(TRV_INPUT_DIRECTORY, directories[i].c_str());
+            if (!ProcessSearch(context, operation, &one, &none, context->GetInputsMode()))
+                return 0;
+        }
+        return 1;
+    }
+    return ProcessSearch(context, operation, context->GetInputDirs(), context->GetInputFiles(),
+                         context->GetInputsMode());
+}
+
+int TRV_HbkSearchRunner::RunSearchOnShares(TRV_HbkContext* context, TRV_SearchOperation* operation,
+                                           const char* hosts)
+{
+    std::vector<std::string> shares;
+    if (!m_Tool->EnumNetworkShares(hosts, &shares))
+        return 0;
+    context->ClearInputs();
+    TRV_List<uint32_t> none;
+    if (m_Tool->HasOption("batch")) {
+        for (size_t i = 0; i < shares.size(); ++i) {
+            if (i)
+                TRV_Sleep(kBatchPause);
+            printf("Processing Network Share: %s\n\n", shares[i].c_str());
+            TRV_List<uint32_t> one;
+            one.AddItemToTail(TRV_INPUT_DIRECTORY, shares[i].c_str());
+            if (!ProcessSearch(context, operation, &one, &none, context->GetInputsMode()))
+                return 0;
+        }
+        return 1;
+    }
+    for (const std::string& share : shares)
+        context->GetInputDirs()->AddItemToTail(TRV_INPUT_DIRECTORY, share.c_str());
+    printf("Processing Network Shares:\n\n");
+    for (const std::string& share : shares)
+        printf("%s\n", share.c_str());
+    printf("\n");
+    return ProcessSearch(context, operation, context->GetInputDirs(), &none, context->GetInputsMode());
+}
+
+int TRV_HbkSearchRunner::ApplyScanOptions(TRV_SearchOperation* operation)
+{
+    if (m_Tool->HasOption("scanners")) {
+        const uint32_t value = Decimal(m_Tool->GetOption("scanners", TRV_MAX_NAME));
+        operation->GetProcessOptions()->SetDirScanThreads(value == 0 ? 1 : std::min<uint32_t>(value, 32));
+    }
+    if (m_Tool->HasOption("streams")) {
+        const uint32_t value = Decimal(m_Tool->GetOption("streams", TRV_MAX_NAME));
+        operation->GetProcessOptions()->SetStreamCount(value == 0 ? 1 : std::min<uint32_t>(value, kMaxThreads));
+    }
+    if (m_Tool->HasOption("show_users"))
+        operation->AddSearchFlags(TRV_SEARCH_FLAG_USER_NAMES);
+    return 1;
+}
+
+int TRV_HbkSearchRunner::ProcessSearch(TRV_HbkContext* context, TRV_SearchOperation* operation,
+                                       TRV_List<uint32_t>* dirs, TRV_List<uint32_t>* files, uint32_t inputsMode)
+{
+    TRV_HbkActionCtrl actionCtrl(m_Tool);
+    if ((!dirs || !dirs->Count()) && (!files || !files->Count())) {
+        printf("No input directories or files specified.\n");
+        return 0;
+    }
+    ApplyScanOptions(operation);
+    if (!operation->Init(m_Tool->GetConfig(), m_Tool->GetParams(), nullptr))
+        return 0;
+    auto engine = std::make_unique<TRV_SearchEngine>(m_Tool->GetConfig(), m_Tool->GetUserConfig(),
+                                                     m_Tool->GetParams());
+    engine->SetActionCtrl(&actionCtrl);
+    if (!engine->Init(operation, dirs, files, inputsMode, nullptr))
+        return 0;
+    if (m_Tool->HasOption("file_delay")) {
+        const uint32_t delay = Decimal(m_Tool->GetOption("file_delay", TRV_MAX_NAME));
+        engine->GetFileScanner()->SetFileDelay(std::min<uint32_t>(delay, 100));
+    }
+    if (!engine->StartProcess())
+        return 0;
+    TRV_HbkRunFrame frame(m_Tool);
+    const int result = frame.WaitForOperation(context, engine.get());
+
+    TRV_SearchReport* report = engine->GetSearchReport();
+    int suppress = 0;
+    TRV_SearchOperation* settings = engine->GetSearchOperation();
+    if (settings->GetTriggeredActions(report->GetLiveResultCount())) {
+        TRV_SearchActionsCtrl actions(m_Tool->GetConfig(), m_Tool->GetUserConfig(), m_Tool->GetParams(),
+                                      engine->GetActionCtrl());
+        if (!actions.StartProcess() || !actions.ExecuteActions(engine.get(), nullptr)) {
+            engine->SetProcessStatus(TRV_STATUS_FAILED);
+            actions.StopAll();
+            engine->SetActionCtrl(nullptr);
+            return 0;
+        }
+        // Finished records beyond the list's limit are deleted: the active
+        // count, not the completed one, tells when all are done.
+        while (actions.GetActiveActions())
+            TRV_Sleep(kActionPoll);
+        actions.StopAll();
+        suppress = 1;
+    }
+    if (SaveReportFile(report))
+        suppress = 1;
+    if (m_Tool->HasOption("save_to_database"))
+        SaveReportToDatabase(report);
+    else if (!suppress && !m_Tool->HasOption("no_results"))
+        ShowSearchResults(report);
+    engine->SetActionCtrl(nullptr);
+    fflush(stdout);
+    return result;
+}
+
+int TRV_HbkSearchRunner::ShowSearchResults(TRV_SearchReport* report)
+{
+    if (!report->GetLiveResultCount())
+        return 1;
+    printf("\nSearch Results:\n\n");
+    for (uint32_t i = 0; i < report->GetResultCount(); ++i) {
+        tagTRV_FILE_FIND_RESULT* r = nullptr;
+        if (!report->GetResult(i, &r)) {
+            printf("Cannot access search result - %ld\n", static_cast<long>(i));
+            fflush(stdout);
+            return 0;
+        }
+        if (!r->Name || r->ResultId == TRV_SEARCH_RESULT_DELETED)
+            continue;
+        char full[TRV_MAX_PATH * 2];
+        if (report->GetPathHash()->BuildFullName(r->DirId, r->Name, full, sizeof(full)))
+            printf("%s\n", full);
+        else
+            printf("%s\n", r->Name);
+    }
+    fflush(stdout);
+    return 1;
+}
+
+void TRV_HbkSearchRunner::CopyReportOptions(TRV_SearchReport* report)
+{
+    const std::string title = m_Tool->GetOption("title", TRV_MAX_NAME);
+    const std::string label = m_Tool->GetOption("label", TRV_MAX_NAME);
+    const std::string host = m_Tool->GetOption("host", TRV_MAX_NAME);
+    if (!title.empty())
+        report->SetReportTitle(title.c_str());
+    if (!label.empty())
+        report->SetLabel(label.c_str());
+    if (!host.empty())
+        report->SetHostName(host.c_str());
+}
+
+int TRV_HbkSearchRunner::SaveReportFile(TRV_SearchReport* report)
+{
+    if (report->GetLiveResultCount() == 0)
+        return 0;
+    const ReportOption* option = nullptr;
+    for (const ReportOption& candidate : kReportOptions) {
+        if (m_Tool->HasOption(candidate.Name)) {
+            option = &candidate;
+            break;
+        }
+    }
+    if (!option)
+        return 0;
+    const std::string destination = m_Tool->GetOption(option->Name, option->Capacity);
+    int generated = 0;
+    char fileName[TRV_MAX_PATH];
+    if (!TRV_HbkBuildReportFileName(option->Format, kReportWord, destination.empty() ? nullptr : destination.c_str(),
+                                    &generated, fileName, sizeof(fileName)))
+        return 0;
+    CopyReportOptions(report);
+    std::string target = fileName;
+    const int compress = m_Tool->HasOption("compress");
+    if (compress && !EndsWithZip(target))
+        target += ".zip";
+    printf("\nSaving File Search Report ...\n");
+    fflush(stdout);
+    TRV_SearchReporter reporter(m_Tool->GetConfig(), m_Tool->GetUserConfig(), m_Tool->GetParams());
+    reporter.SetCompress(compress);
+    reporter.SetFilterActive(0);
+    reporter.SetManageReports(generated);
+    if (!reporter.StartExport(report, option->Format, TRV_SEARCH_MODE_DETAILED, target.c_str()))
+        return 0;
+    if (reporter.WaitDone() != TRV_SEARCH_REPORTER_DONE)
+        return 0;
+    printf("\nFile Search Report Saved To:\n\n%s\n\n", target.c_str());
+    return 1;
+}
+
+int TRV_HbkSearchRunner::SaveReportToDatabase(TRV_SearchReport* report)
+{
+    TRV_HbkConfigUser* user = m_Tool->GetUserConfig();
+    TRV_SqlManager sql(m_Tool->GetConfig(), user, m_Tool->GetParams());
+    const char* configured = user->GetOdbcDataSource();
+    if (configured && *configured && !user->GetEnableOdbc()) {
+        printf("In order to enable database export, open the 'Options' dialog\n");
+        printf("and specify a valid ODBC data source, user name and password.\n");
+        return 0;
+    }
+    const std::string dataSource = TRV_HbkSpaceRunner::GetDataSource(m_Tool);
+    std::string password = user->GetOdbcPassword() ? user->GetOdbcPassword() : "";
+    const char* fromEnvironment = getenv(TRV_HBK_TOOL_ODBC_PASSWORD_ENV);
+    if (password.empty() && fromEnvironment)
+        password = fromEnvironment;
+    char errorText[TRV_MAX_PATH] = "";
+    if (dataSource.empty() ||
+        !sql.Connect(dataSource.c_str(), user->GetOdbcUser(), password.c_str(), errorText, sizeof(errorText))) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Unable to connect to the specified ODBC data source.");
+        TRV_REPORT(TRV_LEVEL_ERROR, "%s", errorText);
+        return 0;
+    }
+    CopyReportOptions(report);
+    uint32_t existing = 0;
+    if (sql.IsReportExists(report->GetType(), report->GetDate(), report->GetTime(), report->GetHostName(),
+                           &existing)) {
+        printf("This report is already in the database.\n");
+        return 0;
+    }
+    TRV_SearchReporter reporter(m_Tool->GetConfig(), user, m_Tool->GetParams());
+    reporter.SetManageReports(1);
+    reporter.SetCompress(0);
+    reporter.SetFilterActive(0);
+    if (!reporter.StartProcess(&sql, report, TRV_INFINITE, TRV_SEARCH_SQL_SAVE))
+        return 0;
+    printf("\nExporting Report To the Database ...\n");
+    fflush(stdout);
+    if (reporter.WaitDone() != TRV_SEARCH_REPORTER_DONE) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "%s", reporter.GetStatusString());
+        return 0;
+    }
+    printf("\nExport Successfully Completed.\n\n");
+    return 1;
+}

@@ -1,0 +1,53 @@
+// TRV_HbkSearchRunner: the file search of the command-line utility
+// ("-search", and saved commands of type 0). It builds the settings from
+// the defaults and one rule source ("-rules" XML file, "-search" wildcard
+// name pattern, "-regex", "-regex_file"), or from a saved command, selects
+// the mode (servers, network, batch of directories, or one run), runs
+// TRV_SearchEngine in the console run frame and then acts on the report:
+// runs the triggered result actions, saves a report file, exports the
+// report into the report database and prints the results. Bound to the
+// tool; main thread.
+//
+// Results: 1 when the search completed, with or without errors (the
+// program then exits with 0); 0 for every failure before the run, and for a
+// search that failed or was aborted.
+#pragma once
+
+#include <cstdint>
+
+#include "containers/TRV_List.h"
+
+class TRV_Command;
+class TRV_HbkContext;
+class TRV_HbkTool;
+class TRV_SearchOperation;
+class TRV_SearchReport;
+
+class TRV_HbkSearchRunner {
+public:
+    explicit TRV_HbkSearchRunner(TRV_HbkTool* tool) : m_Tool(tool) {}
+
+    int CmdSearch();
+    int LoadSearchCommand(TRV_HbkContext* context, TRV_Command* command);
+    int RunSearch(TRV_HbkContext* context, TRV_SearchOperation* operation);
+    int RunSearchOnShares(TRV_HbkContext* context, TRV_SearchOperation* operation, const char* hosts);
+    int ProcessSearch(TRV_HbkContext* context, TRV_SearchOperation* operation, TRV_List<uint32_t>* dirs,
+                      TRV_List<uint32_t>* files, uint32_t inputsMode);
+    // "\nSearch Results:\n\n" and one full path per result; nothing without
+    // results. 0 when a result cannot be read.
+    int ShowSearchResults(TRV_SearchReport* report);
+    // Saves the report in the format of the first report option given.
+    // 1 when a file was written.
+    int SaveReportFile(TRV_SearchReport* report);
+    // Exports the report into the report database. 1 when stored.
+    int SaveReportToDatabase(TRV_SearchReport* report);
+    int ApplyScanOptions(TRV_SearchOperation* operation);
+
+private:
+    // The rule source of the command line into the settings; 0 (printed)
+    // when none is given or it cannot be read.
+    int ReadRuleSource(TRV_SearchOperation* operation);
+    void CopyReportOptions(TRV_SearchReport* report);
+
+    TRV_HbkTool* m_Tool;
+};

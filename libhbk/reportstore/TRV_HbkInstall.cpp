@@ -1,0 +1,215 @@
+#include "reportstore/TRV_HbkInstall.h"
+
+#include <cinttypes>
+#include <cstring>
+
+#include "common/TRV_HbkDirs.h"
+#include "common/TRV_HbkProduct.h"
+#include "config/TRV_HbkConfig.h"
+#include "core/TRV_Errors.h"
+#include "core/TRV_Reporter.h"
+#include "core/TRV_Types.h"
+#include "fs/TRV_FileSystem.h"
+#include "fs/TRV_Path.h"
+#include "reportstore/TRV_HbkService.h"
+#include "tika/TRV_TikaConfig.h"
+
+namespace {
+
+void SetError(uint32_t* error, uint32_t value)
+{
+    if (error)
+        *error = value;
+}
+
+// The directory of the running program; 0 when it cannot be had or does
+// not exist.
+int GetBinDir(char* buffer, uint32_t capacity)
+{
+    char exe[TRV_MAX_PATH];
+    if (!TRV_GetExeFileName(exe, sizeof(exe)) || !*exe) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkInstallProduct: Cannot get EXE file name");
+        return 0;
+    }
+    if (!TRV_GetDirName(exe, buffer, capacity) || !TRV_IsDirExists(buffer)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkInstallProduct: Bin directory does not exist.");
+        return 0;
+    }
+    return 1;
+}
+
+bool IsDesktopProduct(uint32_t type)
+{
+    return type >= 20 && type <= 22;
+}
+
+bool IsServerProduct(uint32_t type)
+{
+    return type == 23 || type == 24;
+}
+
+// The service of a product type: its name and program; false for a type
+// that installs none.
+bool ProductService(uint32_t type, std::string* name, const char** program)
+{
+    if (IsDesktopProduct(type)) {
+        *name = std::string(TRV_HbkGetProductName(type)) + " Service";
+        *program = "hbkagent";
+        return true;
+    }
+    if (IsServerProduct(type)) {
+        *name = TRV_HbkGetProductName(type);
+        *program = "hbkserver";
+        return true;
+    }
+    return false;
+}
+
+bool IsTikaProduct(const char* productSName)
+{
+    return productSName && strcmp(productSName, TRV_HbkGetProductSName(TRV_HBK_PRODUCT_TEXT_SERVICE)) == 0;
+}
+
+bool IsAbsoluteDir(const char* dir)
+{
+    return dir && dir[0] == '/';
+}
+
+}  // namespace
+
+std::string TRV_HbkInstallCommandLine(const char* installDir, const char* program)
+{
+    if (!IsAbsoluteDir(installDir) || !program || !*program)
+        return "";
+    char bin[TRV_MAX_PATH];
+    char path[TRV_MAX_PATH];
+    if (!TRV_PathJoin(installDir, "bin", bin, sizeof(bin)) || !TRV_PathJoin(bin, program, path, sizeof(path)))
+        return "";
+    std::string line = "\"";
+    for (const char* c = path; *c; ++c) {
+        if (*c == '"' || *c == '\\')
+            line += '\\';
+        else if (*c == '$')
+            line += '$';
+        line += *c;
+    }
+    line += '"';
+    return line;
+}
+
+int TRV_HbkInstallTikaService(const char* installDir, const char* productSName, const char*, const char*,
+                              uint32_t* error)
+{
+    (void)productSName;
+    SetError(error, TRV_ERR_NONE);
+    const char* service = TRV_HbkGetProductName(TRV_HBK_PRODUCT_TEXT_SERVICE);
+    if (!IsAbsoluteDir(installDir)) {
+        SetError(error, TRV_ERR_INVALID_PARAM);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkInstallTikaService: invalid installation directory - %s",
+                   installDir ? installDir : "");
+        return 0;
+    }
+    TRV_TikaConfig config;
+    if (!config.Init()) {
+        SetError(error, TRV_ERR_NOT_FOUND);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkInstallTikaService: Cannot init product configuration (ERR:%" PRIu32 ")",
+                   TRV_ERR_NOT_FOUND);
+        return 0;
+    }
+    uint32_t saveError = 0;
+    if (!config.SetRootDir(installDir) || !config.SaveConfig(&saveError)) {
+        if (!saveError)
+            saveError = TRV_ERR_PATH_TOO_LONG;
+        SetError(error, saveError);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkInstallTikaService: Cannot save product configuration (ERR:%" PRIu32 ")",
+                   saveError);
+        return 0;
+    }
+    const std::string commandLine = TRV_HbkInstallCommandLine(installDir, "textsvchost");
+    return TRV_HbkServiceRegister(service, commandLine.c_str(), 1, error) && TRV_HbkServiceStart(service, error);
+}
+
+int TRV_HbkUninstallTikaService(const char*, const char*, const char*, const char*, uint32_t* error)
+{
+    SetError(error, TRV_ERR_NONE);
+    const char* service = TRV_HbkGetProductName(TRV_HBK_PRODUCT_TEXT_SERVICE);
+    uint32_t stopError = 0;
+    TRV_HbkServiceStop(service, &stopError);
+    return TRV_HbkServiceUnregister(service, error);
+}
+
+int TRV_HbkInstallProduct(const char* installDir, const char* productSName, const char* unused1,
+                          const char* unused2, uint32_t* error)
+{
+    SetError(error, TRV_ERR_NONE);
+    if (IsTikaProduct(productSName))
+        return TRV_HbkInstallTikaService(installDir, productSName, unused1, unused2, error);
+    char bin[TRV_MAX_PATH];
+    if (!GetBinDir(bin, sizeof(bin))) {
+        SetError(error, TRV_ERR_NOT_FOUND);
+        return 0;
+    }
+    char httpd[TRV_MAX_PATH];
+    if (!IsAbsoluteDir(installDir) || !TRV_PathJoin(installDir, "httpd", httpd, sizeof(httpd))) {
+        SetError(error, TRV_ERR_INVALID_PARAM);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkInstallProduct: invalid installation directory - %s",
+                   installDir ? installDir : "");
+        return 0;
+    }
+    TRV_HbkConfig config(TRV_NO_ID);
+    uint32_t loadError = TRV_ERR_NOT_FOUND;
+    if (!productSName || !config.Init(productSName) || !config.LoadConfig(&loadError)) {
+        SetError(error, loadError);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkInstallProduct: Cannot load product configuration (ERR:%" PRIu32 ")",
+                   loadError);
+        return 0;
+    }
+    uint32_t saveError = 0;
+    if (!config.SetRootDir(installDir) || !config.SetHttpdDir(httpd) || !config.SaveConfig(&saveError)) {
+        if (!saveError)
+            saveError = TRV_ERR_PATH_TOO_LONG;
+        SetError(error, saveError);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkInstallProduct: Cannot save product configuration (ERR:%" PRIu32 ")",
+                   saveError);
+        return 0;
+    }
+    std::string service;
+    const char* program = nullptr;
+    if (!ProductService(config.GetProductType(), &service, &program))
+        return 1;
+    const std::string commandLine = TRV_HbkInstallCommandLine(config.GetRootDir(), program);
+    return TRV_HbkServiceRegister(service.c_str(), commandLine.c_str(), 1, error) &&
+           TRV_HbkServiceStart(service.c_str(), error);
+}
+
+int TRV_HbkUninstallProduct(const char* installDir, const char* productSName, uint32_t* error)
+{
+    SetError(error, TRV_ERR_NONE);
+    if (IsTikaProduct(productSName))
+        return TRV_HbkUninstallTikaService(installDir, productSName, nullptr, nullptr, error);
+    char bin[TRV_MAX_PATH];
+    if (!productSName || !GetBinDir(bin, sizeof(bin)))
+        return 1;
+    int result = 1;
+    TRV_HbkConfig config(TRV_NO_ID);
+    if (!config.Init(productSName))
+        return 1;
+    uint32_t loadError = 0;
+    std::string service;
+    const char* program = nullptr;
+    if (config.LoadConfig(&loadError) && ProductService(config.GetProductType(), &service, &program)) {
+        uint32_t stopError = 0;
+        TRV_HbkServiceStop(service.c_str(), &stopError);
+        result = TRV_HbkServiceUnregister(service.c_str(), error);
+    }
+    // The configuration files go whatever became of the service.
+    char dir[TRV_MAX_PATH];
+    char old[TRV_MAX_PATH];
+    const std::string oldName = std::string(productSName) + "_old.qly";
+    if (TRV_IsFileExists(config.GetConfigFileName()))
+        TRV_DeleteFile(config.GetConfigFileName());
+    if (TRV_GetDirName(config.GetConfigFileName(), dir, sizeof(dir)) &&
+        TRV_HbkBuildSafePath(dir, oldName.c_str(), old, sizeof(old)) && TRV_IsFileExists(old))
+        TRV_DeleteFile(old);
+    return result;
+}

@@ -1,0 +1,40 @@
+// Setting up and removing a product installation, for the product's
+// installer (no program of the system calls them). Installing points the
+// product configuration at the installation directory and registers and
+// starts the product's service as a systemd unit (TRV_HbkService.h): the
+// agent "<dir>/bin/hbkagent" as "<product> Service" for the desktop product
+// types 20 to 22, the server "<dir>/bin/hbkserver" as "<product>" for the
+// server types 23 and 24. For the short name of the text-extraction service
+// (product type 25) it writes that service's configuration instead and
+// registers and starts its host program "<dir>/bin/textsvchost".
+//
+// Plain functions on the caller's thread; they may need administrator
+// rights. 1 for success, 0 with an error number. The installation directory
+// must be an absolute path; the product configuration is the file
+// "<short name>.qly" in the product configuration directory
+// (TRV_HbkGetConfDir). A failed step leaves the steps before it done (a
+// saved configuration stays saved when its service cannot be registered).
+// Removal goes on past every failure and removes what it can; it answers 0
+// with the error of the service removal when the service stays installed.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The command line of a program of the installation: the path
+// "<dir>/bin/<program>" quoted for a unit's ExecStart= ('"', '\' and '$'
+// escaped). Empty for a relative or empty directory.
+std::string TRV_HbkInstallCommandLine(const char* installDir, const char* program);
+
+// The two unused texts are the installer's and are passed on untouched.
+int TRV_HbkInstallTikaService(const char* installDir, const char* productSName, const char* unused1,
+                              const char* unused2, uint32_t* error);
+// Stops and removes the text-extraction service; 0 with the error when it
+// stays installed.
+int TRV_HbkUninstallTikaService(const char* installDir, const char* productSName, const char* unused1,
+                                const char* unused2, uint32_t* error);
+int TRV_HbkInstallProduct(const char* installDir, const char* productSName, const char* unused1,
+                          const char* unused2, uint32_t* error);
+// Removes the product's service and its configuration files
+// ("<short name>.qly" and "<short name>_old.qly").
+int TRV_HbkUninstallProduct(const char* installDir, const char* productSName, uint32_t* error);

@@ -1,0 +1,767 @@
+#include "search/TRV_SearchEngine.h"
+
+#include <algorithm>
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "commands/TRV_CommandInputs.h"
+#include "config/TRV_HbkConfigUser.h"
+#include "configobj/TRV_ConfigObj.h"
+#include "core/TRV_Errors.h"
+#include "core/TRV_Reporter.h"
+#include "fs/TRV_FileSystem.h"
+#include "fs/TRV_Path.h"
+#include "fs/TRV_Privileges.h"
+#include "fs/TRV_Users.h"
+#include "reportdb/TRV_SqlManager.h"
+#include "reports/TRV_UserList.h"
+#include "reportstore/TRV_HbkReportFiles.h"
+#include "rules/TRV_SearchRule.h"
+#include "search/TRV_SearchWorker.h"
+#include "search/export/TRV_SearchReporter.h"
+#include "text/TRV_String.h"
+#include "text/TRV_Time.h"
+
+namespace {
+
+constexpr uint32_t kQueueWait = 100;
+// Process time and rate are refreshed at least this often (microseconds).
+constexpr uint64_t kRateInterval = 200000;
+constexpr const char* kUnknownOwner = "Unknown";
+constexpr const char* kParamExcludeDir = "exclude_dir";
+constexpr const char* kOptionAdminScan = "Request Admin Scanning Permissions";
+constexpr const char* kOptionAbortOnErrors = "Abort Operation if Too Many Errors";
+constexpr uint32_t kFlagShowUsers = 0x04;
+constexpr uint32_t kFlagLogCommonErrors = 0x20;
+constexpr uint32_t kFlagSignature = 0x40;
+
+struct PerformanceMode {
+    uint32_t FileDelay;
+    uint32_t BlockDelay;
+};
+constexpr PerformanceMode kPerformanceModes[] = {{0, 0}, {1, 1}, {10, 20}};
+
+struct StatusRow {
+    const char* Name;
+    const char* Icon;
+};
+constexpr StatusRow kStatusRows[] = {
+    {"Results", "select_16px.png"},         {"Disk Space", "hard_disk_16px.png"},
+    {"Total Dirs", "folder_16px.png"},      {"Total Files", "file_attr_16px.png"},
+    {"Total Space", "hard_disk_16px.png"},  {"Process Time", "time_16px.png"},
+    {"Performance", "ram_disk_16px.png"},   {"Excluded Dirs", "lock_center_16px.png"},
+    {"Errors", "file_action_16px.png"},
+};
+constexpr uint32_t kStatusRowCount = sizeof(kStatusRows) / sizeof(kStatusRows[0]);
+
+template <typename T, typename V>
+void Add(std::atomic<T>& counter, V value)
+{
+    counter.fetch_add(static_cast<T>(value), std::memory_order_relaxed);
+}
+
+// Errors that a search meets on ordinary trees (a file that vanished, one
+// it may not read): logged only with search flag 0x20.
+bool IsCommonError(uint32_t error)
+{
+    switch (error) {
+    case TRV_ERR_ACCESS_DENIED:
+    case TRV_ERR_NOT_FOUND:
+    case TRV_ERR_PATH_TOO_LONG:
+    case TRV_ERR_RETRY_LATER:
+        return true;
+    default:
+        return error == TRV_TranslateOsError(EACCES) || error == TRV_TranslateOsError(EPERM) ||
+               error == TRV_TranslateOsError(ENOENT) || error == TRV_TranslateOsError(ELOOP) ||
+               error == TRV_TranslateOsError(ENAMETOOLONG) || error == TRV_TranslateOsError(EBUSY) ||
+               error == TRV_TranslateOsError(ETXTBSY);
+    }
+}
+
+// A connection error text without the password it may repeat.
+std::string WithoutPassword(const char* text, const char* password)
+{
+    std::string out = text ? text : "";
+    if (!password || !*password)
+        return out;
+    const std::string secret = password;
+    for (size_t at; (at = out.find(secret)) != std::string::npos;)
+        out.replace(at, secret.size(), "****");
+    return out;
+}
+
+}  // namespace
+
+TRV_SearchEngine::TRV_SearchEngine(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* params)
+    : TRV_HbkProcessManager(config, userConfig, params),
+      m_ProcessLog(userConfig),
+      m_Operation(userConfig),
+      m_Report(config, userConfig, params),
+      m_FileScanner(userConfig, &m_ProcessLog),
+      m_PauseEvent(1, 1),
+      m_FreeQueue(TRV_SEARCH_ENGINE_TASKS),
+      m_FoundQueue(TRV_SEARCH_ENGINE_TASKS)
+{
+    SetObjectValid(TRV_HbkProcessManager::IsObjectValid() && m_ProcessLog.IsObjectValid() &&
+                           m_Operation.IsObjectValid() && m_Report.IsObjectValid() && m_FileScanner.IsObjectValid() &&
+                           m_PauseEvent.IsObjectValid() && m_FreeQueue.IsObjectValid() &&
+                           m_FoundQueue.IsObjectValid()
+                       ? 1
+                       : 0);
+}
+
+TRV_SearchEngine::~TRV_SearchEngine()
+{
+    // The threads use the members: they end before the members go.
+    m_PauseEvent.Set();
+    Unlock(TRV_SEARCH_ENGINE_THREAD);
+    m_FileScanner.StopAll();
+    ReleaseWorkers();
+    ClearAll();
+}
+
+void TRV_SearchEngine::SetResultsSignature(const char* text)
+{
+    TRV_StrnCpy(m_ResultsSignature, text ? text : "", sizeof(m_ResultsSignature));
+}
+
+// ---- preparing a run
+
+int TRV_SearchEngine::Init(const TRV_SearchOperation* operation, const TRV_List<uint32_t>* inputDirs,
+                           const TRV_List<uint32_t>* inputFiles, uint32_t inputsMode,
+                           TRV_TikaClientManager* tikaManager)
+{
+    ResetAll();
+    m_FileScanner.ClearAll();
+    TRV_HbkConfigUser* user = GetUserConfig();
+    if (user && user->GetAdvancedOption(kOptionAdminScan)) {
+        uint32_t error = 0;
+        TRV_EnableBackupPrivileges(&error);
+    }
+    if (!operation || !m_Operation.SetContent(operation)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchEngine::Init: invalid file search settings");
+        return 0;
+    }
+    if (user) {
+        TRV_ConfigObj* globalExcludes = user->GetExcludeDirs();
+        if (globalExcludes->GetFieldCount() && !m_Operation.GetExcludeDirs()->GetFieldCount() &&
+            !m_Operation.GetExcludeDirs()->SetContent(globalExcludes))
+            return 0;
+    }
+    const TRV_ProcessOptions* options = m_Operation.GetProcessOptions();
+    m_FileScanner.SetParams(GetProfile());
+    m_FileScanner.SetDirScanThreads(options->GetDirScanThreads());
+    m_FileScanner.SetDirScanMode(options->GetDirScanMode());
+    m_FileScanner.SetMaxInputList(options->GetMaxInputList());
+    // Directory items are listed only when directories can match.
+    const uint32_t mode = m_Operation.GetSearchMode();
+    m_FileScanner.SetSubmitDirs(mode == TRV_SEARCH_MODE_ALL || mode == TRV_SEARCH_MODE_DIRS ? 1 : 0);
+    m_FileScanner.SetUpdateUserNames(0);
+    if (!InitInputs(inputDirs, inputFiles, inputsMode) || !InitExcludeDirs())
+        return 0;
+    m_SearchFlags = m_Operation.GetSearchFlags();
+    m_MaxSearchResult = m_Operation.GetMaxSearchResult();
+    m_Report.SetShowUsers((m_SearchFlags & kFlagShowUsers) ? 1 : 0);
+    TRV_UserInfo* unknown = nullptr;
+    if (!m_Report.GetUserList()->AddUser(kUnknownOwner, &unknown))
+        return 0;
+    if (!m_Operation.Init(GetConfig(), GetProfile(), tikaManager))
+        return 0;
+    SetPerformanceMode(options->GetPerfMode());
+    m_FileScanner.SetInputQueue(&m_FreeQueue);
+    m_FileScanner.SetOutputQueue(&m_FoundQueue);
+    if (!AllocTasks())
+        return 0;
+    ReleaseWorkers();
+    const uint32_t threads = options->GetStreamCount() ? options->GetStreamCount() : 1;
+    for (uint32_t i = 0; i < threads; ++i) {
+        auto worker = std::unique_ptr<TRV_SearchWorker>(
+            new (std::nothrow) TRV_SearchWorker(this, &m_Operation, &m_PauseEvent));
+        if (!worker || !worker->IsObjectValid()) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create find worker");
+            ReleaseWorkers();
+            ReleaseTasks();
+            return 0;
+        }
+        m_Workers.push_back(std::move(worker));
+    }
+    return 1;
+}
+
+int TRV_SearchEngine::InitInputs(const TRV_List<uint32_t>* inputDirs, const TRV_List<uint32_t>* inputFiles,
+                                 uint32_t inputsMode)
+{
+    m_InputList.Clear();
+    TRV_CommandInputs expanded(GetUserConfig());
+    if (inputDirs)
+        expanded.Init(inputDirs, inputsMode);
+    const uint32_t fileCount = inputFiles ? inputFiles->Count() : 0;
+    if (expanded.Count() == 0 && fileCount == 0) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "%s", TRV_SEARCH_MSG_NO_INPUTS);
+        return 0;
+    }
+    for (auto* node = expanded.GetHead(); node; node = node->m_Next) {
+        const char* path = node->m_Name ? node->m_Name : "";
+        if (!m_FileScanner.AddInputDirectory(path, inputsMode, nullptr) ||
+            !m_InputList.AddItemToTail(TRV_INPUT_DIRECTORY, path))
+            return 0;
+    }
+    if (fileCount) {
+        TRV_List<unsigned long> files;
+        for (auto* node = inputFiles->GetHead(); node; node = node->m_Next) {
+            if (!files.AddItemToTail(node->m_Item, node->m_Name))
+                return 0;
+        }
+        if (!m_FileScanner.AddInputFiles(&files, inputsMode, nullptr))
+            return 0;
+    }
+    return m_Operation.SetInputs(&m_InputList, inputFiles);
+}
+
+int TRV_SearchEngine::InitExcludeDirs()
+{
+    TRV_ConfigObj* params = GetProfile();
+    std::string text;
+    if (!params || !params->GetField(kParamExcludeDir, &text)) {
+        m_FileScanner.GetExcludeList()->SetExcludeList(m_Operation.GetExcludeDirs());
+        return 1;
+    }
+    uint32_t position = 0;
+    char token[TRV_MAX_PATH];
+    while (TRV_GetToken1(text.c_str(), &position, token, sizeof(token))) {
+        if (!token[0])
+            continue;
+        if (!TRV_IsPathExists(token)) {
+            TRV_REPORT(TRV_LEVEL_ERROR, TRV_SEARCH_MSG_NO_EXCLUDE_DIR, token);
+            return 0;
+        }
+        if (!m_FileScanner.GetExcludeList()->AddExcludeDir(token))
+            return 0;
+    }
+    return 1;
+}
+
+int TRV_SearchEngine::AllocTasks()
+{
+    ReleaseTasks();
+    if (!m_FreeQueue.Setup(TRV_SEARCH_ENGINE_TASKS) || !m_FoundQueue.Setup(TRV_SEARCH_ENGINE_TASKS))
+        return 0;
+    for (uint32_t id = 0; id < TRV_SEARCH_ENGINE_TASKS; ++id) {
+        auto task = std::unique_ptr<TRV_FileTask>(new (std::nothrow) TRV_FileTask(TRV_FILE_TASK_SCAN));
+        if (!task || !task->IsObjectValid()) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "Cannot alloc TRV_FileTask");
+            ReleaseTasks();
+            return 0;
+        }
+        task->SetId(id);
+        if (!m_FreeQueue.PushItem(task.get())) {
+            ReleaseTasks();
+            return 0;
+        }
+        m_Tasks.push_back(std::move(task));
+    }
+    return 1;
+}
+
+void TRV_SearchEngine::ReleaseTasks()
+{
+    // The queues hold only pointers into m_Tasks: drain them, then free.
+    TRV_FileTask* task = nullptr;
+    while (m_FoundQueue.PopItem(&task, 0)) {
+    }
+    while (m_FreeQueue.PopItem(&task, 0)) {
+    }
+    m_Tasks.clear();
+}
+
+int TRV_SearchEngine::StartWorkers()
+{
+    uint32_t index = 0;
+    for (auto& worker : m_Workers) {
+        if (!worker->Start(index++)) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create find worker");
+            return 0;
+        }
+    }
+    return 1;
+}
+
+void TRV_SearchEngine::ReleaseWorkers()
+{
+    // Every worker is told first, so that they end together.
+    for (auto& worker : m_Workers)
+        worker->Signal();
+    for (auto& worker : m_Workers)
+        worker->Stop();
+    m_Workers.clear();
+}
+
+uint32_t TRV_SearchEngine::TakeTasks(TRV_FileTask** tasks, uint32_t maximum, uint32_t milliseconds)
+{
+    if (!maximum || m_FoundQueue.GetReady()->Wait(milliseconds) != TRV_WAIT_OBJECT)
+        return 0;
+    const uint32_t count = 1 + m_FoundQueue.GetReady()->TakeAvailable(maximum - 1);
+    TRV_Mutex* lock = m_FoundQueue.GetLock();
+    lock->Lock(TRV_INFINITE);
+    uint32_t taken = 0;
+    while (taken < count && m_FoundQueue.GetQueue()->PopItem(&tasks[taken]))
+        ++taken;
+    lock->Unlock();
+    Add(m_SubmittedTasks, taken);
+    return taken;
+}
+
+// ---- settings
+
+int TRV_SearchEngine::SetPerformanceMode(uint32_t mode)
+{
+    if (mode >= sizeof(kPerformanceModes) / sizeof(kPerformanceModes[0])) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchEngine::SetPerformanceMode: invalid performance mode - %ld",
+                   static_cast<long>(static_cast<int32_t>(mode)));
+        return 0;
+    }
+    TRV_ProcessOptions* options = m_Operation.GetProcessOptions();
+    options->SetFileDelay(kPerformanceModes[mode].FileDelay);
+    options->SetBlockDelay(kPerformanceModes[mode].BlockDelay);
+    options->SetPerfMode(mode);
+    m_FileScanner.SetFileDelay(kPerformanceModes[mode].FileDelay);
+    m_PerformanceMode = mode;
+    return 1;
+}
+
+uint32_t TRV_SearchEngine::GetPerformanceMode()
+{
+    return m_Operation.GetProcessOptions()->GetPerfMode();
+}
+
+// ---- the run
+
+void TRV_SearchEngine::ResetCounters()
+{
+    for (auto* counter : {&m_SubmittedTasks, &m_CompletedTasks, &m_TotalDirs, &m_ExcludedDirs, &m_TotalFiles,
+                          &m_ResultCount, &m_TotalErrors, &m_ConsErrors})
+        counter->store(0);
+    for (auto* counter : {&m_TotalSpace, &m_ResultSpace, &m_ProcessTime})
+        counter->store(0);
+    m_FilesPerSec.store(0.0);
+    m_ResultsSignature[0] = '\0';
+    m_PathDigests.clear();
+}
+
+int TRV_SearchEngine::ResetAll()
+{
+    ResetProcessState();
+    ResetCounters();
+    m_ProcessLog.Clear();
+    m_InputList.Clear();
+    m_Report.ClearAll();
+    return 1;
+}
+
+int TRV_SearchEngine::ClearWorkingData()
+{
+    ReleaseWorkers();
+    ReleaseTasks();
+    m_FileScanner.ClearWorkingData();
+    return 1;
+}
+
+int TRV_SearchEngine::ClearAll()
+{
+    const uint32_t submitted = m_SubmittedTasks.load();
+    const uint32_t completed = m_CompletedTasks.load();
+    ResetCounters();
+    m_SubmittedTasks.store(submitted);
+    m_CompletedTasks.store(completed);
+    ClearWorkingData();
+    m_Report.ClearAll();
+    return 1;
+}
+
+int TRV_SearchEngine::StartProcess()
+{
+    m_PauseEvent.Set();
+    if (!StartProcessThread(TRV_SEARCH_ENGINE_THREAD, TRV_SEARCH_ENGINE_OPERATION)) {
+        SetStatusString(TRV_SEARCH_STATUS_START_FAILED);
+        return 0;
+    }
+    return 1;
+}
+
+uint32_t TRV_SearchEngine::ThreadFunc()
+{
+    if (DoProcess()) {
+        SetThreadResult(1);
+        return 1;
+    }
+    SetThreadResult(0);
+    m_FileScanner.StopAll();
+    ClearAll();
+    return 0;
+}
+
+void TRV_SearchEngine::UpdateProcessTime(uint64_t* mark)
+{
+    const uint64_t now = TRV_GetTickCountUs();
+    const uint64_t elapsed = (now - *mark) / 1000;
+    *mark += elapsed * 1000;
+    m_ProcessTime.store(m_ProcessTime.load() + elapsed);
+    m_FilesPerSec.store(CalcFilesPerSec(m_TotalFiles.load(), m_ProcessTime.load()));
+}
+
+int TRV_SearchEngine::IsRunDone()
+{
+    return m_FileScanner.GetProcessStatus() != TRV_STATUS_RUNNING && m_FoundQueue.Count() == 0 &&
+           m_FreeQueue.Count() >= m_Tasks.size();
+}
+
+int TRV_SearchEngine::DoProcess()
+{
+    if (!StartWorkers() || !m_FileScanner.StartProcess())
+        return 0;
+    uint64_t mark = TRV_GetTickCountUs();
+    TRV_Event* stopEvent = GetStopEvent();
+    TRV_HbkConfigUser* user = GetUserConfig();
+    const int abortOnErrors = user && user->GetAdvancedOption(kOptionAbortOnErrors) ? 1 : 0;
+    const uint32_t maxTotalErrors = user ? user->GetMaxTotalErrors() : TRV_INFINITE;
+    const uint32_t maxConsErrors = user ? user->GetMaxConsErrors() : TRV_INFINITE;
+    for (;;) {
+        if (IsRunDone())
+            break;
+        m_TotalDirs.store(m_FileScanner.GetTotalDirs());
+        m_ExcludedDirs.store(m_FileScanner.GetExcludedDirs());
+        // The workers take the listed tasks; this thread watches the run.
+        if (stopEvent->Wait(kQueueWait / 10) == TRV_WAIT_OBJECT) {
+            SetStopped(1);
+            break;
+        }
+        if (TRV_GetTickCountUs() - mark >= kRateInterval)
+            UpdateProcessTime(&mark);
+        m_PauseEvent.Wait(TRV_INFINITE);
+        if (stopEvent->Wait(0) == TRV_WAIT_OBJECT) {
+            SetStopped(1);
+            break;
+        }
+        if (m_Report.GetResultCount() >= m_MaxSearchResult)
+            break;
+        if (abortOnErrors && m_TotalErrors.load() > maxTotalErrors) {
+            SetAborted(TRV_ERR_TOO_MANY_ERRORS);
+            break;
+        }
+        if (abortOnErrors && m_ConsErrors.load() > maxConsErrors) {
+            SetAborted(TRV_ERR_TOO_MANY_CONSEC);
+            break;
+        }
+    }
+    if (m_FileScanner.GetProcessStatus() == TRV_STATUS_FAILED)
+        SetAborted(m_FileScanner.GetAbortStatusCode());
+    m_TotalDirs.store(m_FileScanner.GetTotalDirs());
+    m_ExcludedDirs.store(m_FileScanner.GetExcludedDirs());
+    UpdateProcessTime(&mark);
+    if (m_ProcessTime.load() == 0)
+        m_ProcessTime.store(1);
+    m_FilesPerSec.store(CalcFilesPerSec(m_TotalFiles.load(), m_ProcessTime.load()));
+    return 1;
+}
+
+int TRV_SearchEngine::ReleaseTask(TRV_FileTask* task, int evaluated, const tagTRV_SEARCH_RESULT* result)
+{
+    if (!task)
+        return 1;
+    const bool matched = evaluated && result && result->State == TRV_SEARCH_STATE_MATCH;
+    bool excluded = false;
+    char owner[TRV_MAX_NAME] = {};
+    std::array<uint8_t, 20> digest{};
+    if (matched) {
+        excluded = m_FileScanner.GetExcludeList()->IsFileNameExcluded(task->GetFullName()) != 0;
+        if (!excluded && (m_SearchFlags & kFlagShowUsers) && !TRV_GetFileUser(task->GetFullName(), owner, sizeof(owner)))
+            owner[0] = '\0';
+        if (!excluded && (m_SearchFlags & kFlagSignature)) {
+            TRV_SigSha1 sha;
+            sha.Init();
+            sha.Update(task->GetFullName());
+            sha.Finish();
+            memcpy(digest.data(), sha.GetDigest(), digest.size());
+        }
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_ResultsLock);
+        const uint32_t error = result ? result->Status : TRV_ERR_GENERIC;
+        if (evaluated || error == TRV_ERR_STOPPED) {
+            m_ConsErrors.store(0);
+        } else if (!IsCommonError(error) || (m_SearchFlags & kFlagLogCommonErrors)) {
+            m_ProcessLog.AddError(TRV_SEARCH_LOG_OPERATION, error, task->GetFullName(), "%s",
+                                  result ? result->ErrorText : "");
+            Add(m_TotalErrors, 1);
+            Add(m_ConsErrors, 1);
+        }
+        if (matched && !excluded) {
+            uint32_t addError = 0;
+            // Only results the report took count (and sign): the counters
+            // and the signature agree with the stored report.
+            if (m_Report.AddResult(&m_Operation, task, owner, result, &addError)) {
+                Add(m_ResultCount, 1);
+                Add(m_ResultSpace, task->GetSize());
+                if (m_SearchFlags & kFlagSignature) {
+                    try {
+                        m_PathDigests.push_back(digest);
+                    } catch (const std::bad_alloc&) {
+                    }
+                }
+            }
+        }
+        Add(m_CompletedTasks, 1);
+        if (task->GetTaskType() == TRV_FILE_TASK_SCAN) {
+            Add(m_TotalFiles, 1);
+            Add(m_TotalSpace, task->GetSize());
+        }
+    }
+    m_FreeQueue.PushItem(task);
+    return 1;
+}
+
+void TRV_SearchEngine::FinishSignature()
+{
+    if (!(m_SearchFlags & kFlagSignature) || m_ResultCount.load() == 0)
+        return;
+    std::sort(m_PathDigests.begin(), m_PathDigests.end());
+    TRV_SigSha1 sha;
+    sha.Init();
+    for (const auto& digest : m_PathDigests)
+        sha.Update(digest.data(), digest.size());
+    sha.Finish();
+    char text[TRV_MAX_NAME] = {};
+    sha.BuildSigString(text, sizeof(text));
+    SetResultsSignature(text);
+}
+
+int TRV_SearchEngine::StopProcess(int cancel)
+{
+    SetStopInProgress(1);
+    m_PauseEvent.Set();
+    Unlock(TRV_SEARCH_ENGINE_THREAD);
+    m_FileScanner.StopAll();
+    ReleaseWorkers();
+    FinishSignature();
+    m_Report.UpdateResults(this);
+    ClearWorkingData();
+    if (cancel)
+        SetStopped(1);
+    // A run whose work failed stays failed: only a cancel turns it into
+    // another state.
+    if (IsStopped() || GetProcessStatus() != TRV_STATUS_FAILED) {
+        SetFinalStatus(IsStopped());
+        UpdateStatusString();
+    }
+    LogStopOperation();
+    SetStopInProgress(0);
+    return 1;
+}
+
+int TRV_SearchEngine::Pause()
+{
+    m_PauseEvent.Reset();
+    SetStatusString(TRV_HBK_STATUS_PAUSED);
+    return 1;
+}
+
+int TRV_SearchEngine::Continue()
+{
+    m_PauseEvent.Set();
+    UpdateStatusString();
+    return 1;
+}
+
+// ---- counters and status
+
+int TRV_SearchEngine::UpdateStatusString()
+{
+    if (IsAborted()) {
+        char description[TRV_HBK_STATUS_TEXT];
+        TRV_GetErrorDescr(GetAbortCode(), description, sizeof(description));
+        FormatStatusString(TRV_HBK_STATUS_ABORTED_FORMAT, description);
+        return 1;
+    }
+    const char* prefix = "";
+    switch (GetProcessStatus()) {
+    case TRV_STATUS_COMPLETED:
+        prefix = "Search Completed: ";
+        break;
+    case TRV_STATUS_RUNNING:
+        prefix = "Searching: ";
+        break;
+    case TRV_STATUS_CANCELED:
+        prefix = "Search Canceled: ";
+        break;
+    case TRV_STATUS_COMPLETED_WITH_ERRORS:
+        prefix = "Search Completed With Errors: ";
+        break;
+    default:
+        break;
+    }
+    const uint32_t results = m_Report.GetLiveResultCount();
+    FormatStatusString("%s%" PRIu32 " Total Files, %" PRIu32 " Result%s", prefix, m_TotalFiles.load(), results,
+                       results == 1 ? "" : "s");
+    return 1;
+}
+
+int TRV_SearchEngine::BuildProgressString(char* buffer, uint32_t size)
+{
+    if (!buffer || !size)
+        return 0;
+    const uint32_t results = m_ResultCount.load();
+    char space[TRV_MAX_NAME];
+    TRV_FormatSize(m_ResultSpace.load(), space, sizeof(space));
+    snprintf(buffer, size, "Results: %" PRIu32 " File%s, %s", results, results == 1 ? "" : "s", space);
+    return 1;
+}
+
+uint32_t TRV_SearchEngine::GetStatusCount()
+{
+    return kStatusRowCount;
+}
+
+int TRV_SearchEngine::GetStatusInfo(uint32_t index, char* name, char* value)
+{
+    if (index >= kStatusRowCount || !name || !value)
+        return 0;
+    TRV_StrnCpy(name, kStatusRows[index].Name, TRV_HBK_STATUS_TEXT);
+    TRV_StrnCpy(value, "0", TRV_HBK_STATUS_TEXT);
+    return 1;
+}
+
+int TRV_SearchEngine::GetStatusValue(uint32_t index, char* buffer, uint32_t size)
+{
+    if (index >= kStatusRowCount || !buffer || !size)
+        return 0;
+    switch (index) {
+    case 0:
+        snprintf(buffer, size, "%" PRIu32, m_ResultCount.load());
+        break;
+    case 1:
+        TRV_FormatSize(m_ResultSpace.load(), buffer, size);
+        break;
+    case 2:
+        snprintf(buffer, size, "%" PRIu32, m_TotalDirs.load());
+        break;
+    case 3:
+        snprintf(buffer, size, "%" PRIu32, m_TotalFiles.load());
+        break;
+    case 4:
+        TRV_FormatSize(m_TotalSpace.load(), buffer, size);
+        break;
+    case 5:
+        TRV_FormatTime(m_ProcessTime.load(), buffer, size);
+        break;
+    case 6:
+        snprintf(buffer, size, "%.0f Files/Sec", m_FilesPerSec.load());
+        break;
+    case 7:
+        snprintf(buffer, size, "%" PRIu32, m_ExcludedDirs.load());
+        break;
+    default:
+        snprintf(buffer, size, "%" PRIu32, m_ProcessLog.GetErrorCount());
+        break;
+    }
+    return 1;
+}
+
+const char* TRV_SearchEngine::GetStatusIcon(uint32_t index)
+{
+    return index < kStatusRowCount ? kStatusRows[index].Icon : TRV_HBK_STATUS_ICON_DEFAULT;
+}
+
+int TRV_SearchEngine::UpdateCounters(tagTRV_HBK_COUNTERS* counters)
+{
+    if (!counters)
+        return 0;
+    TRV_HbkClearCounters(counters);
+    counters->TotalFiles = m_TotalFiles.load();
+    counters->TotalSpace = m_TotalSpace.load();
+    counters->MatchingFiles = m_ResultCount.load();
+    counters->MatchingSpace = m_ResultSpace.load();
+    return 1;
+}
+
+// ---- reports
+
+int TRV_SearchEngine::SaveState(const char* path)
+{
+    uint32_t error = 0;
+    if (!m_Report.Save(path, nullptr, nullptr, &error))
+        return 0;
+    return ClearState();
+}
+
+int TRV_SearchEngine::LoadState(const char* path)
+{
+    ClearState();
+    uint32_t error = 0;
+    return m_Report.Load(path, 1, nullptr, &error);
+}
+
+int TRV_SearchEngine::ClearState()
+{
+    m_Report.ClearData();
+    return 1;
+}
+
+int TRV_SearchEngine::SaveReport()
+{
+    if (m_Operation.GetReportFormat() == TRV_REPORT_FORMAT_ODBC)
+        return SaveToDatabase();
+    return SaveReport(m_Operation.GetReportFormat(), m_Operation.GetReportMode(), m_Operation.GetReportFile());
+}
+
+int TRV_SearchEngine::SaveReport(uint32_t format, uint32_t mode, const char* target)
+{
+    char fileName[TRV_MAX_PATH];
+    int generated = 0;
+    if (!TRV_HbkBuildReportFileName(format, TRV_SEARCH_REPORT_KIND, target, &generated, fileName, sizeof(fileName)))
+        return 0;
+    TRV_SearchReporter reporter(GetConfig(), GetUserConfig(), GetProfile());
+    reporter.SetCompress(0);
+    reporter.SetFilterActive(0);
+    reporter.SetManageReports(generated);
+    if (!reporter.StartExport(&m_Report, format, mode, fileName))
+        return 0;
+    return reporter.WaitDone() == TRV_SEARCH_REPORTER_DONE ? 1 : 0;
+}
+
+int TRV_SearchEngine::SaveToDatabase()
+{
+    TRV_HbkConfigUser* user = GetUserConfig();
+    if (!user || !user->GetEnableOdbc()) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "The ODBC database interface is disabled.");
+        TRV_REPORT(TRV_LEVEL_ERROR, "Open the options dialog and specify an ODBC data source.");
+        return 0;
+    }
+    TRV_SqlManager sql(GetConfig(), user, GetProfile());
+    std::vector<char> error(TRV_MAX_PATH, '\0');
+    if (!sql.Connect(user->GetOdbcDataSource(), user->GetOdbcUser(), user->GetOdbcPassword(), error.data(),
+                     static_cast<uint32_t>(error.size()))) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Unable to connect to the specified ODBC data source.");
+        TRV_REPORT(TRV_LEVEL_ERROR, "%s", WithoutPassword(error.data(), user->GetOdbcPassword()).c_str());
+        return 0;
+    }
+    uint32_t existing = 0;
+    if (sql.IsReportExists(TRV_REPORT_TYPE_SEARCH, m_Report.GetDate(), m_Report.GetTime(), m_Report.GetHostName(),
+                           &existing)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "This report is already in the database.");
+        return 0;
+    }
+    TRV_SearchReporter reporter(GetConfig(), user, GetProfile());
+    reporter.SetCompress(0);
+    reporter.SetFilterActive(0);
+    reporter.SetManageReports(1);
+    if (!reporter.StartProcess(&sql, &m_Report, TRV_INFINITE, TRV_SEARCH_SQL_SAVE))
+        return 0;
+    if (reporter.WaitDone() != TRV_SEARCH_REPORTER_DONE) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "%s", reporter.GetStatusString());
+        return 0;
+    }
+    return 1;
+}

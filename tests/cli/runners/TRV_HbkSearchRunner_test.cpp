@@ -1,0 +1,155 @@
+#include "runners/TRV_HbkSearchRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "cli/CliTestSupport.h"
+#include "cli/ProgramRunner.h"
+#include "search/TRV_SearchReport.h"
+#include "support/CommandOutput.h"
+#include "support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void Write(const std::string& path, const std::string& content)
+{
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+bool Has(const std::string& output, const std::string& text)
+{
+    return output.find(text) != std::string::npos;
+}
+
+std::string MakeTree(const std::string& root)
+{
+    Write(root + "/a/one.txt", "one");
+    Write(root + "/a/two.log", std::string(5000, 'x'));
+    Write(root + "/b c/three, \"x\".txt", "three");
+    Write(root + "/b c/Four.TXT", "four");
+    Write(root + "/img/photo.jpg", "jpg");
+    return root;
+}
+
+class SearchProgramTest : public ::testing::Test {
+protected:
+    SearchProgramTest()
+    {
+        fs::create_directories(m_Dir / "conf");
+        fs::create_directories(m_Dir / "home");
+        m_Env = {{"XDG_CONFIG_HOME", m_Dir / "config"},
+                 {"HOME", m_Dir / "home"},
+                 {"HARBROOK_STATE_DIR", m_Dir / "state"},
+                 {"HARBROOK_CONF_DIR", m_Dir / "conf"}};
+    }
+
+    ProgramResult Run(const std::vector<std::string>& args)
+    {
+        ProgramRun run;
+        run.Args = args;
+        run.Env = m_Env;
+        return RunProgram(HBK_CLI_PROGRAM, run);
+    }
+
+    TempDir m_Dir;
+    std::map<std::string, std::string> m_Env;
+};
+
+}  // namespace
+
+// The utility lists what the rule source finds and exits with 0.
+TEST_F(SearchProgramTest, RuleSourcesListTheMatchingFiles)
+{
+    const std::string tree = MakeTree(m_Dir / "tree");
+    Write(m_Dir / "rules.xml", "<rules logic='OR'><extension>jpg</extension><size op='GT'>Bytes(1000)</size></rules>");
+    struct Case {
+        std::vector<std::string> Options;
+        std::vector<std::string> Found;
+        std::vector<std::string> NotFound;
+    };
+    const Case cases[] = {
+        {{"-search", "*.txt"}, {"/a/one.txt", "/b c/three, \"x\".txt", "/b c/Four.TXT"}, {"two.log", "photo"}},
+        {{"-regex", "^t.*"}, {"/a/two.log", "/b c/three, \"x\".txt"}, {"one.txt", "Four"}},
+        {{"-rules", m_Dir / "rules.xml"}, {"/a/two.log", "/img/photo.jpg"}, {"one.txt"}},
+        // The rules file wins over a pattern.
+        {{"-search", "*.txt", "-rules", m_Dir / "rules.xml"}, {"/img/photo.jpg"}, {"one.txt"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"-search", "-dir", tree, "-streams", "2"};
+        args.insert(args.end(), c.Options.begin(), c.Options.end());
+        ProgramResult result = Run(args);
+        ASSERT_EQ(result.ExitCode, 0) << result.Output;
+        EXPECT_TRUE(Has(result.Output, "\nSearch Results:\n\n")) << result.Output;
+        for (const std::string& found : c.Found)
+            EXPECT_TRUE(Has(result.Output, tree + found + "\n")) << found << "\n" << result.Output;
+        for (const std::string& absent : c.NotFound)
+            EXPECT_FALSE(Has(result.Output, absent)) << absent << "\n" << result.Output;
+    }
+}
+
+TEST_F(SearchProgramTest, ReportsAreSavedAndStored)
+{
+    const std::string tree = MakeTree(m_Dir / "tree");
+    const std::string qrp = m_Dir / "found.qrp";
+    ProgramResult saved = Run({"-search", "-dir", tree, "-search", "*.txt", "-save_report", qrp, "-save_to_database"});
+    ASSERT_EQ(saved.ExitCode, 0) << saved.Output;
+    EXPECT_TRUE(Has(saved.Output, "\nSaving File Search Report ...\n\nFile Search Report Saved To:\n\n" + qrp))
+        << saved.Output;
+    EXPECT_TRUE(Has(saved.Output, "\nExport Successfully Completed.\n\n")) << saved.Output;
+    EXPECT_FALSE(Has(saved.Output, "Search Results:")) << saved.Output;
+    TRV_SearchReport report(nullptr, nullptr, nullptr);
+    uint32_t error = 0;
+    ASSERT_EQ(report.Load(qrp.c_str(), 1, nullptr, &error), 1);
+    EXPECT_EQ(report.GetResultCount(), 3u);
+    const std::string rows = CommandOutput("python3 -c \"import sqlite3,sys; c=sqlite3.connect(sys.argv[1]); "
+                                           "print(c.execute('select type, files from reports').fetchall())\" '" +
+                                           (m_Dir / "state/harbrook_reports.db") + "'");
+    EXPECT_EQ(rows, "[(208, 3)]\n");
+
+    const std::string csv = m_Dir / "found.csv";
+    ProgramResult exported = Run({"-search", "-dir", tree, "-search", "*.txt", "-save_csv_report", csv});
+    ASSERT_EQ(exported.ExitCode, 0) << exported.Output;
+    const std::string parsed =
+        CommandOutput("python3 -c \"import csv,sys; rows=list(csv.reader(open(sys.argv[1], newline=''))); "
+                      "print(sum(1 for r in rows if r and r[0] == 'File'))\" '" + csv + "'");
+    EXPECT_EQ(parsed, "3\n");
+
+    const std::string list = m_Dir / "list.txt";
+    ProgramResult listed = Run({"-search", "-dir", tree, "-search", "*.jpg", "-save_input_list", list});
+    ASSERT_EQ(listed.ExitCode, 0) << listed.Output;
+    std::ifstream in(list);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, tree + "/img/photo.jpg\n");
+}
+
+TEST_F(SearchProgramTest, BadCommandLinesExitWithOne)
+{
+    const std::string tree = MakeTree(m_Dir / "tree");
+    Write(m_Dir / "norules.xml", "<other/>");
+    Write(m_Dir / "broken.xml", "<rules><extension>");
+    struct Case {
+        std::vector<std::string> Args;
+        const char* Message;
+    };
+    const Case cases[] = {
+        {{"-search", "-dir", tree}, "Invalid command line.\n"},
+        {{"-search", "-dir", tree, "-rules", m_Dir / "norules.xml"}, "Search rules are missing."},
+        {{"-search", "-dir", tree, "-rules", m_Dir / "broken.xml"}, "Error loading XML Rules file - "},
+        {{"-search", "-dir", m_Dir / "no such dir", "-search", "*"}, nullptr},
+        {{"-search", "-search", "*"}, "No input directories or files specified.\n"},
+    };
+    for (const Case& c : cases) {
+        ProgramResult result = Run(c.Args);
+        EXPECT_EQ(result.ExitCode, 1) << result.Output;
+        if (c.Message) {
+            EXPECT_TRUE(Has(result.Output, c.Message)) << result.Output;
+        }
+    }
+}

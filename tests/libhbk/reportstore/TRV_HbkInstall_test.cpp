@@ -1,0 +1,179 @@
+#include "reportstore/TRV_HbkInstall.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+
+#include "common/TRV_HbkProduct.h"
+#include "config/TRV_HbkConfig.h"
+#include "core/TRV_Errors.h"
+#include "libhbk/ServiceTestSupport.h"
+#include "libhbkl/ConfigTestSupport.h"
+#include "support/CommandOutput.h"
+#include "support/ReportCapture.h"
+#include "support/TempDir.h"
+#include "tika/TRV_TikaConfig.h"
+
+namespace {
+
+// An installation directory (with a blank in its name) holding the three
+// programs, and a product configuration directory of its own.
+class InstallTest : public ServiceTest {
+protected:
+    InstallTest() : m_Install(m_Dir / "opt/Har brook"), m_Conf("HARBROOK_CONF_DIR", (m_Dir / "etc").c_str()) {}
+
+    void SetUp() override
+    {
+        ServiceTest::SetUp();
+        std::filesystem::create_directories(m_Dir / "etc");
+        std::filesystem::create_directories(m_Install + "/bin");
+        for (const char* program : {"hbkserver", "hbkagent", "textsvchost"}) {
+            const std::string path = m_Dir.WriteFile("opt/Har brook/bin/" + std::string(program), "#!/bin/sh\n");
+            chmod(path.c_str(), 0755);
+        }
+    }
+
+    // The product configuration the installer ships: the product type only.
+    void ShipConfig(uint32_t productType)
+    {
+        TRV_HbkConfig config(productType);
+        uint32_t error = 0;
+        ASSERT_EQ(config.Init("harbrook"), 1);
+        ASSERT_EQ(config.SaveConfig(&error), 1) << error;
+    }
+
+    // systemd-analyze verify on a unit written by the installation.
+    void ExpectVerified(const std::string& unit)
+    {
+        const std::string path = m_Dir / ("units/" + unit + ".service");
+        ASSERT_TRUE(std::filesystem::exists(path)) << unit;
+        const std::string output = CommandOutput("systemd-analyze verify '" + path + "' 2>&1; echo \"rc=$?\"");
+        EXPECT_NE(output.find("rc=0"), std::string::npos) << output;
+        EXPECT_EQ(output.find(path), std::string::npos) << output;
+    }
+
+    std::string m_Install;
+    ScopedEnv m_Conf;
+};
+
+}  // namespace
+
+TEST(HbkInstall, CommandLinesAreQuotedAbsolutePaths)
+{
+    EXPECT_EQ(TRV_HbkInstallCommandLine("/opt/Har brook", "hbkserver"), "\"/opt/Har brook/bin/hbkserver\"");
+    EXPECT_EQ(TRV_HbkInstallCommandLine("/opt/a\"b\\c$d", "hbkagent"), "\"/opt/a\\\"b\\\\c$$d/bin/hbkagent\"");
+    EXPECT_EQ(TRV_HbkInstallCommandLine("opt/harbrook", "hbkserver"), "");
+    EXPECT_EQ(TRV_HbkInstallCommandLine("", "hbkserver"), "");
+}
+
+TEST_F(InstallTest, EachProductTypeGetsItsServiceAndTheConfigurationPointsAtTheInstallation)
+{
+    struct Case {
+        uint32_t type;
+        const char* unit;
+        const char* program;
+    } cases[] = {{20, "harbrook-service", "hbkagent"}, {22, "harbrook-service", "hbkagent"},
+                 {23, "harbrook", "hbkserver"}, {24, "harbrook", "hbkserver"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        ShipConfig(c.type);
+        uint32_t error = 0;
+        ASSERT_EQ(TRV_HbkInstallProduct(m_Install.c_str(), "harbrook", "", "", &error), 1) << error;
+        EXPECT_NE(Unit(c.unit).find("ExecStart=\"" + m_Install + "/bin/" + c.program + "\"\n"), std::string::npos)
+            << Unit(c.unit);
+        EXPECT_NE(Log().find("enable -- " + std::string(c.unit) + ".service"), std::string::npos);
+        EXPECT_NE(Log().find("start --no-block -- " + std::string(c.unit) + ".service"), std::string::npos);
+        ExpectVerified(c.unit);
+
+        TRV_HbkConfig saved(TRV_NO_ID);
+        ASSERT_EQ(saved.Init("harbrook"), 1);
+        ASSERT_EQ(saved.LoadConfig(&error), 1);
+        EXPECT_EQ(saved.GetProductType(), c.type);
+        EXPECT_STREQ(saved.GetRootDir(), m_Install.c_str());
+        EXPECT_EQ(std::string(saved.GetHttpdDir()), m_Install + "/httpd");
+
+        ASSERT_EQ(TRV_HbkUninstallProduct(m_Install.c_str(), "harbrook", &error), 1) << error;
+        EXPECT_FALSE(std::filesystem::exists(m_Dir / ("units/" + std::string(c.unit) + ".service")));
+        EXPECT_FALSE(std::filesystem::exists(m_Dir / "etc/harbrook.qly"));
+        ClearLog();
+    }
+
+    // The text-extraction service product installs no product service.
+    ShipConfig(25);
+    uint32_t error = 0;
+    ASSERT_EQ(TRV_HbkInstallProduct(m_Install.c_str(), "harbrook", "", "", &error), 1);
+    EXPECT_EQ(Log().find("enable"), std::string::npos);
+}
+
+TEST_F(InstallTest, TheTextExtractionServiceHasItsOwnConfigurationAndUnit)
+{
+    const char* shortName = TRV_HbkGetProductSName(TRV_HBK_PRODUCT_TEXT_SERVICE);
+    uint32_t error = 0;
+    ASSERT_EQ(TRV_HbkInstallProduct(m_Install.c_str(), shortName, "", "", &error), 1) << error;
+    const std::string unit = TRV_HbkServiceUnitName(TRV_HbkGetProductName(TRV_HBK_PRODUCT_TEXT_SERVICE));
+    EXPECT_NE(Unit(unit).find("ExecStart=\"" + m_Install + "/bin/textsvchost\"\n"), std::string::npos);
+    EXPECT_NE(Log().find("start --no-block -- " + unit + ".service"), std::string::npos);
+    ExpectVerified(unit);
+    TRV_TikaConfig config;
+    ASSERT_EQ(config.Init(), 1);
+    ASSERT_EQ(config.LoadConfig(&error), 1) << error;
+    EXPECT_STREQ(config.GetRootDir(), m_Install.c_str());
+    // The product's configuration is not touched.
+    EXPECT_FALSE(std::filesystem::exists(m_Dir / "etc/harbrook.qly"));
+
+    ASSERT_EQ(TRV_HbkUninstallProduct(m_Install.c_str(), shortName, &error), 1) << error;
+    EXPECT_FALSE(std::filesystem::exists(m_Dir / ("units/" + unit + ".service")));
+}
+
+TEST_F(InstallTest, FailuresStopTheInstallAndRemovalGoesOnButSaysSo)
+{
+    uint32_t error = 0;
+    {
+        // No product configuration: nothing is registered.
+        ReportCapture capture;
+        EXPECT_EQ(TRV_HbkInstallProduct(m_Install.c_str(), "harbrook", "", "", &error), 0);
+        EXPECT_NE(error, 0u);
+        EXPECT_TRUE(capture.Contains("TRV_HbkInstallProduct: Cannot load product configuration"));
+        EXPECT_EQ(Log().find("enable"), std::string::npos);
+    }
+    ShipConfig(23);
+    {
+        ReportCapture capture;
+        EXPECT_EQ(TRV_HbkInstallProduct("relative/dir", "harbrook", "", "", &error), 0);
+        EXPECT_EQ(error, TRV_ERR_INVALID_PARAM);
+    }
+    // A service that cannot start leaves the saved configuration and the unit.
+    Fail("start");
+    {
+        ReportCapture capture;
+        EXPECT_EQ(TRV_HbkInstallProduct(m_Install.c_str(), "harbrook", "", "", &error), 0);
+        EXPECT_EQ(error, TRV_ERR_ACTION_FAILED);
+    }
+    EXPECT_TRUE(std::filesystem::exists(m_Dir / "units/harbrook.service"));
+    std::filesystem::remove(m_Dir / "state/fail-start");
+
+    // A running service that refuses to stop stays, and removal says so; the
+    // configuration files go all the same.
+    m_Dir.WriteFile("state/harbrook.service.active", "active\n");
+    m_Dir.WriteFile("etc/harbrook_old.qly", "old");
+    Fail("stop");
+    {
+        ReportCapture capture;
+        EXPECT_EQ(TRV_HbkUninstallProduct(m_Install.c_str(), "harbrook", &error), 0);
+        EXPECT_EQ(error, TRV_ERR_ACTION_FAILED);
+    }
+    EXPECT_TRUE(std::filesystem::exists(m_Dir / "units/harbrook.service"));
+    EXPECT_FALSE(std::filesystem::exists(m_Dir / "etc/harbrook.qly"));
+    EXPECT_FALSE(std::filesystem::exists(m_Dir / "etc/harbrook_old.qly"));
+
+    // Without a product configuration the old file still goes and no service
+    // is touched.
+    m_Dir.WriteFile("etc/harbrook_old.qly", "old");
+    ClearLog();
+    EXPECT_EQ(TRV_HbkUninstallProduct(m_Install.c_str(), "harbrook", &error), 1);
+    EXPECT_FALSE(std::filesystem::exists(m_Dir / "etc/harbrook_old.qly"));
+    EXPECT_EQ(Log().find("disable"), std::string::npos);
+}
