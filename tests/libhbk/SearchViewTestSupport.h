@@ -35,16 +35,18 @@ struct SearchSpecResult {
     uint32_t Type = TRV_SEARCH_RESULT_FILE;
     uint64_t Time = kSearchTestTime;  // all three times
     uint32_t Attributes = 0x20;
-    std::string Owner = "";  // empty: an id the owner list lacks
+    std::string Owner = "";  // empty: id 0, the "Unknown" entry the search adds first
     std::string Rule = "";
     bool Deleted = false;
 };
 
-// Adds the results in order; owners join the report's owner list as met.
+// Adds the results in order; owners join the report's owner list as met,
+// after "Unknown" (id 0), as the search engine adds them.
 inline void AddSearchResults(TRV_SearchReport* report, const std::vector<SearchSpecResult>& results)
 {
+    report->GetUserList()->AddUser("Unknown", nullptr);
     for (const SearchSpecResult& spec : results) {
-        uint32_t userId = 999;
+        uint32_t userId = 0;
         if (!spec.Owner.empty()) {
             TRV_UserInfo* user = nullptr;
             if (!report->GetUserList()->GetUserInfo(spec.Owner.c_str(), &user))

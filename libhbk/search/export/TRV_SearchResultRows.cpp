@@ -55,7 +55,7 @@ std::string TRV_SearchResultRows::TimeText(uint64_t absTime, uint32_t dateFormat
 const char* TRV_SearchResultRows::OwnerName(TRV_SearchReport* report, const tagTRV_FILE_FIND_RESULT* record)
 {
     TRV_UserInfo* info = nullptr;
-    if (report->GetUserList()->GetUserInfo(record->UserId, &info) && info)
+    if (record->UserId && report->GetUserList()->GetUserInfo(record->UserId, &info) && info)
         return info->GetUserName();
     return nullptr;
 }

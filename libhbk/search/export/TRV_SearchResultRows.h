@@ -5,9 +5,9 @@
 // when the filter applies, results whose Selected flag is 0 (skipped
 // results still count towards n). The path joins the directory of the
 // record's DirId and its name with one separator; the owner is the owner
-// list's name for the record's id (0 included: it is the first owner added),
-// or null when the list lacks the id. Static functions on a report that does
-// not change meanwhile.
+// list's name for the record's id, null for id 0 (no owner: the search's
+// "Unknown" entry) or an id the list lacks. Static functions on a report
+// that does not change meanwhile.
 #pragma once
 
 #include <cstdint>
