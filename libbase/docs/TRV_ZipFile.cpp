@@ -1,6 +1,11 @@
 #include "docs/TRV_ZipFile.h"
 
+#include <fcntl.h>
+#include <minizip/unzip.h>
 #include <minizip/zip.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -9,6 +14,8 @@
 
 #include "core/TRV_Errors.h"
 #include "core/TRV_Types.h"
+#include "fs/TRV_FileSystem.h"
+#include "threads/TRV_Event.h"
 #include "fs/TRV_ReplaceFile.h"
 
 namespace {
@@ -36,6 +43,18 @@ zip_fileinfo NowFileInfo()
     info.external_fa = 0644u << 16;
     return info;
 }
+
+constexpr size_t kFileBlock = 0x40000;
+
+// Closes a descriptor when it goes out of scope.
+struct FdGuard {
+    int Fd;
+    ~FdGuard()
+    {
+        if (Fd >= 0)
+            close(Fd);
+    }
+};
 
 }  // namespace
 
@@ -182,4 +201,114 @@ int TRV_ZipFile::Close(uint32_t* error)
     std::string temp = m_TempPath;
     m_TempPath.clear();
     return TRV_CommitReplacement(temp, m_Path.c_str(), error);
+}
+
+int TRV_ZipFile::AddFile(const char* sourcePath, const char* memberName, TRV_Event* stopEvent,
+                         TRV_ZipProgressCallback progress, void* data, uint32_t* crc, uint64_t* size, uint32_t* error)
+{
+    SetError(error, TRV_ERR_NONE);
+    if (!m_Zip || !sourcePath || !memberName || !*memberName) {
+        SetError(error, TRV_ERR_INVALID_PARAM);
+        return 0;
+    }
+    FdGuard source{TRV_OpenRegularFile(sourcePath, O_RDONLY, 0, 0, error)};
+    if (source.Fd < 0)
+        return 0;
+    struct stat st {};
+    if (fstat(source.Fd, &st) != 0) {
+        SetError(error, TRV_TranslateOsError(errno));
+        return 0;
+    }
+    if (m_MemberOpen && !CloseFileInZip(error))
+        return 0;
+    zip_fileinfo info = NowFileInfo();
+    struct tm local {};
+    localtime_r(&st.st_mtime, &local);
+    info.tmz_date.tm_sec = static_cast<uInt>(local.tm_sec);
+    info.tmz_date.tm_min = static_cast<uInt>(local.tm_min);
+    info.tmz_date.tm_hour = static_cast<uInt>(local.tm_hour);
+    info.tmz_date.tm_mday = static_cast<uInt>(local.tm_mday);
+    info.tmz_date.tm_mon = static_cast<uInt>(local.tm_mon);
+    info.tmz_date.tm_year = static_cast<uInt>(local.tm_year + 1900);
+    info.external_fa = static_cast<uLong>((st.st_mode & 07777) | S_IFREG) << 16;
+    if (zipOpenNewFileInZip4_64(static_cast<zipFile>(m_Zip), memberName, &info, nullptr, 0, nullptr, 0, nullptr,
+                                m_Level ? Z_DEFLATED : 0, m_Level, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY,
+                                nullptr, 0, 3 << 8, kUtf8NameFlag, 1) != ZIP_OK) {
+        SetError(error, TRV_ERR_COMPRESS);
+        return 0;
+    }
+    m_MemberOpen = 1;
+    std::string block(kFileBlock, '\0');
+    uLong sum = crc32(0L, Z_NULL, 0);
+    uint64_t total = 0;
+    for (;;) {
+        const ssize_t got = read(source.Fd, block.data(), block.size());
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            SetError(error, TRV_TranslateOsError(errno));
+            return 0;
+        }
+        if (got == 0)
+            break;
+        if (zipWriteInFileInZip(static_cast<zipFile>(m_Zip), block.data(), static_cast<unsigned>(got)) != ZIP_OK) {
+            SetError(error, TRV_ERR_COMPRESS);
+            return 0;
+        }
+        sum = crc32(sum, reinterpret_cast<const Bytef*>(block.data()), static_cast<uInt>(got));
+        total += static_cast<uint64_t>(got);
+        if ((progress && !progress(static_cast<uint64_t>(got), data)) ||
+            (stopEvent && stopEvent->Wait(0) == TRV_WAIT_OBJECT)) {
+            SetError(error, TRV_ERR_STOPPED);
+            return 0;
+        }
+    }
+    if (!CloseFileInZip(error))
+        return 0;
+    if (crc)
+        *crc = static_cast<uint32_t>(sum);
+    if (size)
+        *size = total;
+    return 1;
+}
+
+int TRV_ZipFile::VerifyMember(const char* archivePath, const char* memberName, uint64_t size, uint32_t crc,
+                              uint32_t* error)
+{
+    SetError(error, TRV_ERR_NONE);
+    if (!archivePath || !memberName) {
+        SetError(error, TRV_ERR_INVALID_PARAM);
+        return 0;
+    }
+    unzFile archive = unzOpen64(archivePath);
+    if (!archive) {
+        SetError(error, TRV_ERR_INVALID_FILE);
+        return 0;
+    }
+    int ok = unzLocateFile(archive, memberName, 1) == UNZ_OK && unzOpenCurrentFile(archive) == UNZ_OK;
+    uLong sum = crc32(0L, Z_NULL, 0);
+    uint64_t total = 0;
+    if (ok) {
+        std::string block(kFileBlock, '\0');
+        for (;;) {
+            const int got = unzReadCurrentFile(archive, block.data(), static_cast<unsigned>(block.size()));
+            if (got < 0) {
+                ok = 0;
+                break;
+            }
+            if (got == 0)
+                break;
+            sum = crc32(sum, reinterpret_cast<const Bytef*>(block.data()), static_cast<uInt>(got));
+            total += static_cast<uint64_t>(got);
+        }
+        // The library checks the stored CRC when the member is closed.
+        if (unzCloseCurrentFile(archive) != UNZ_OK)
+            ok = 0;
+    }
+    unzClose(archive);
+    if (!ok || total != size || static_cast<uint32_t>(sum) != crc) {
+        SetError(error, TRV_ERR_VERIFY_DIFFERENT);
+        return 0;
+    }
+    return 1;
 }

@@ -16,6 +16,12 @@
 
 #include "core/TRV_Object.h"
 
+class TRV_Event;
+
+// Progress of TRV_ZipFile::AddFile: called with the bytes of each block
+// read from the source; 0 stops the member (the call then fails).
+using TRV_ZipProgressCallback = int (*)(uint64_t bytes, void* data);
+
 // Compression level and write buffer the report writers use.
 constexpr int32_t TRV_ZIP_DEFAULT_LEVEL = 6;
 constexpr uint32_t TRV_ZIP_DEFAULT_BUFFER = 0xC000;
@@ -41,6 +47,18 @@ public:
     // Appends the text and "\n" to the open member (one line).
     int WriteStringInZip(const char* text, uint32_t* error = nullptr);
     int CloseFileInZip(uint32_t* error);
+    // Adds the regular file at sourcePath as a whole member of that name
+    // (carrying the file's modification time and permission bits), read in
+    // blocks; a set stop event or a callback answering 0 ends it with
+    // TRV_ERR_STOPPED. On success *crc and *size (may be null) are the
+    // CRC-32 and byte count of what was read. 1, or 0 with an error number.
+    int AddFile(const char* sourcePath, const char* memberName, TRV_Event* stopEvent,
+                TRV_ZipProgressCallback progress, void* data, uint32_t* crc, uint64_t* size, uint32_t* error);
+    // Reads the member back from a finished archive and checks it: it must
+    // exist, decompress to exactly size bytes and match the CRC-32. 1, or 0
+    // with TRV_ERR_VERIFY_DIFFERENT (or the error of opening).
+    static int VerifyMember(const char* archivePath, const char* memberName, uint64_t size, uint32_t crc,
+                            uint32_t* error);
     // Finishes the archive and renames it over the target path; 1, or 0
     // with an error number (the temporary file is removed, the target keeps
     // its old content).

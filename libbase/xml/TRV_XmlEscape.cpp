@@ -173,19 +173,19 @@ uint32_t TRV_XmlEscape(const char* text, char* buffer, uint32_t capacity)
     return length;
 }
 
-std::string TRV_XmlElementName(const char* name)
+std::string TRV_XmlElementName(const char* fieldName)
 {
-    std::string element;
-    for (const char* p = name ? name : ""; *p; ++p) {
+    std::string name;
+    for (const char* p = fieldName ? fieldName : ""; *p; ++p) {
         const char c = *p;
         if (c >= 'A' && c <= 'Z')
-            element.push_back(static_cast<char>(c - 'A' + 'a'));
+            name.push_back(static_cast<char>(c - 'A' + 'a'));
         else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.')
-            element.push_back(c);
+            name.push_back(c);
         else
-            element.push_back('-');
+            name.push_back('-');
     }
-    if (element.empty() || !((element[0] >= 'a' && element[0] <= 'z') || element[0] == '_'))
-        element = "field" + element;
-    return element;
+    if (name.empty() || !((name[0] >= 'a' && name[0] <= 'z') || name[0] == '_'))
+        name = "field" + name;
+    return name;
 }

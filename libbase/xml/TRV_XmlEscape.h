@@ -34,7 +34,7 @@ std::string TRV_FormatXmlString(const char* text);
 // parsers know no "&apos;").
 std::string TRV_FormatHtmlString(const char* text);
 
-// A summary field name as an XML element name: A-Z lowered, letters,
-// digits, '-', '_' and '.' kept, every other byte (spaces included) "-"; a
-// name that would not start with a letter or '_' gets the prefix "field".
-std::string TRV_XmlElementName(const char* name);
+// An element name made of a field name ("Total Files" -> "total-files"):
+// letters lowered, digits, '-', '_' and '.' kept, every other byte a '-';
+// "field" in front when the result would not start with a letter or '_'.
+std::string TRV_XmlElementName(const char* fieldName);

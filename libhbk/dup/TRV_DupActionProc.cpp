@@ -8,6 +8,8 @@
 #include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
 #include "dup/TRV_DupActionProcW.h"
+#include "fs/TRV_Path.h"
+#include "settings/TRV_Operation.h"
 #include "text/TRV_String.h"
 #include "text/TRV_Time.h"
 
@@ -32,6 +34,35 @@ constexpr StatusRow kStatusRows[] = {
     {"Errors", "file_action_16px.png"},
 };
 constexpr uint32_t kStatusRowCount = sizeof(kStatusRows) / sizeof(kStatusRows[0]);
+
+// 1 when a component of the path is "." or "..".
+int HasDotComponent(const char* path)
+{
+    for (const char* part = path; part && *part;) {
+        const char* end = strchr(part, '/');
+        const size_t length = end ? static_cast<size_t>(end - part) : strlen(part);
+        if ((length == 1 && part[0] == '.') || (length == 2 && part[0] == '.' && part[1] == '.'))
+            return 1;
+        part = end ? end + 1 : nullptr;
+    }
+    return 0;
+}
+
+// The canonical form of an existing directory; of a file (asFile), that of
+// its directory joined with its name, so that a link in the name's place
+// stays a link of that directory.
+int CanonicalForm(const char* path, int asFile, char* buffer, uint32_t capacity)
+{
+    uint32_t error = 0;
+    if (!asFile)
+        return TRV_GetCanonicalPath(path, buffer, capacity, &error);
+    char dir[TRV_MAX_PATH];
+    char resolved[TRV_MAX_PATH];
+    const char* name = TRV_GetFileName(path);
+    return name && *name && TRV_GetDirName(path, dir, sizeof(dir)) &&
+           TRV_GetCanonicalPath(dir, resolved, sizeof(resolved), &error) &&
+           TRV_PathJoin(resolved, name, buffer, capacity);
+}
 
 }  // namespace
 
@@ -70,6 +101,7 @@ int TRV_DupActionProc::ResetAll()
     m_MemPool.Reset();
     m_PathHash.ClearAll();
     m_ActionList = {};
+    m_Roots.clear();
     m_Results.Clear();
     m_ProcessLog.Clear();
     tagTRV_DUP_ACTION* entry = nullptr;
@@ -88,6 +120,7 @@ int TRV_DupActionProc::Init(TRV_DupReport* report)
         return 0;
     m_SelectedFiles = report->GetSelectedFiles();
     m_SelectedSpace = report->GetSelectedSpace();
+    TakeInputs(report);
     if (!m_PathHash.SetContent(report->GetPathHash()) || !report->BuildActionList(&m_MemPool, &m_ActionList))
         return 0;
     if (!m_ActionList.Count) {
@@ -95,6 +128,35 @@ int TRV_DupActionProc::Init(TRV_DupReport* report)
         return 0;
     }
     return m_InputQueue.Setup(TRV_DUP_ACTIONS_QUEUE) && m_OutputQueue.Setup(TRV_DUP_ACTIONS_QUEUE);
+}
+
+void TRV_DupActionProc::TakeInputs(TRV_DupReport* report)
+{
+    for (auto* node = report->GetInputs()->GetHead(); node; node = node->m_Next) {
+        char path[TRV_MAX_PATH];
+        char canonical[TRV_MAX_PATH];
+        if (!node->m_Name || !TRV_NormalizePath(node->m_Name, path, sizeof(path), 1) || path[0] != '/' ||
+            HasDotComponent(path))
+            continue;
+        const int file = node->m_Item == TRV_INPUT_FILE;
+        // An input that no longer exists holds nothing to act on.
+        if (!CanonicalForm(path, file, canonical, sizeof(canonical)))
+            continue;
+        m_Roots.push_back({path, canonical, file});
+    }
+}
+
+int TRV_DupActionProc::IsInsideInputs(const char* path) const
+{
+    char canonical[TRV_MAX_PATH];
+    if (!path || path[0] != '/' || HasDotComponent(path) || !CanonicalForm(path, 1, canonical, sizeof(canonical)))
+        return 0;
+    for (const InputRoot& root : m_Roots) {
+        if (root.File ? root.Path == path && root.Canonical == canonical
+                      : TRV_IsPathInside(path, root.Path.c_str()) && TRV_IsPathInside(canonical, root.Canonical.c_str()))
+            return 1;
+    }
+    return 0;
 }
 
 int TRV_DupActionProc::SetPerformanceMode(uint32_t mode)

@@ -12,7 +12,11 @@
 // content, byte for byte. A link or a compressed or moved copy exists
 // before the copy's name is given up, and a failed step leaves both files;
 // freed space counts only copies really removed. A target name in use gets
-// a numbered name ("name Copy(1).ext"), never an overwrite.
+// a numbered name ("name Copy(1).ext"), never an overwrite. A report may
+// come from a file or a shared database: a copy or an original that does
+// not lie inside one of the report's own inputs (by its path and by where
+// its directory really resolves) is refused and logged ("File Outside The
+// Search Inputs"), never touched.
 //
 // Owners: the task manager (task type 11) and the command-line utility. The
 // executor owns its copy of the report's directories, its action entries
@@ -25,6 +29,8 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "configobj/TRV_ConfigObj.h"
 #include "containers/TRV_FastDataQueue.h"
@@ -40,6 +46,7 @@ class TRV_DupActionProcW;
 
 constexpr const char* TRV_DUP_ACTIONS_RUNNING = "Operation In Progress, Please Wait ...";
 constexpr const char* TRV_DUP_ACTIONS_NONE = "No duplicate files actions selected.";
+constexpr const char* TRV_DUP_ACTIONS_OUTSIDE = "File Outside The Search Inputs";
 constexpr uint32_t TRV_DUP_ACTIONS_QUEUE = 64;
 
 class TRV_DupActionProc : public TRV_HbkProcessManager {
@@ -49,8 +56,8 @@ public:
     TRV_DupActionProc(const TRV_DupActionProc&) = delete;
     TRV_DupActionProc& operator=(const TRV_DupActionProc&) = delete;
 
-    // Takes the report's selection: its counters, a copy of its directories
-    // and the action entries. 0 (logged "No duplicate files actions
+    // Takes the report's selection: its counters, a copy of its directories,
+    // its inputs and the action entries. 0 (logged "No duplicate files actions
     // selected.") when there is nothing to do.
     int Init(TRV_DupReport* report);
 
@@ -91,6 +98,11 @@ public:
     // Logs the failure and, when aborting, ends the run with the code.
     void LogFailure(uint32_t code, const char* path, const char* message, int aborting);
 
+    // 1 when the absolute file path lies inside one of the report's input
+    // directories or is one of its input files: by its text (no "." or ".."
+    // component) and by the canonical form of its directory.
+    int IsInsideInputs(const char* path) const;
+
     // "%-30s - %s" per field of "Results" on the console.
     int ShowResults();
 
@@ -105,7 +117,17 @@ public:
     uint64_t GetSelectedSpace() const { return m_SelectedSpace; }
 
 private:
+    // One input of the report: its path as the search named it and the
+    // canonical form (of a file input, its directory's canonical form and
+    // its name).
+    struct InputRoot {
+        std::string Path;
+        std::string Canonical;
+        int File;
+    };
+
     int DoListProc();
+    void TakeInputs(TRV_DupReport* report);
     void UpdateRates(uint64_t* mark);
     void StopWorker();
 
@@ -119,6 +141,7 @@ private:
     TRV_FastDataQueue<tagTRV_DUP_ACTION*> m_InputQueue;
     TRV_FastDataQueue<tagTRV_DUP_ACTION*> m_OutputQueue;
     std::unique_ptr<TRV_DupActionProcW> m_Worker;
+    std::vector<InputRoot> m_Roots;
     TRV_ProcessOptions m_ProcessOptions;
     uint32_t m_PerformanceMode = 0;
     uint32_t m_SelectedFiles = 0;

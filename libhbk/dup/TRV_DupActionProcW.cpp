@@ -209,6 +209,14 @@ int TRV_DupActionProcW::Perform(const tagTRV_DUP_ACTION* action)
     if (!action || !BuildPath(action->PathId, action->Name, &copy) ||
         !BuildPath(action->OriginalPathId, action->OriginalName, &original))
         return 0;
+    // Only files of the report's own inputs are acted on, whatever the
+    // report names.
+    for (const std::string* path : {&copy, &original}) {
+        if (!m_Owner->IsInsideInputs(path->c_str())) {
+            m_Owner->LogFailure(TRV_ERR_INVALID_PARAM, path->c_str(), TRV_DUP_ACTIONS_OUTSIDE, 0);
+            return 0;
+        }
+    }
     if (!Verify(action, copy, original))
         return 0;
     switch (action->ActionType) {

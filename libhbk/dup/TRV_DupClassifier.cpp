@@ -61,10 +61,15 @@ int TRV_DupClassifier::DoClassify(TRV_DupReport* report, uint32_t mode, TRV_MemP
     if (GetProcessStatus() == TRV_STATUS_RUNNING)
         return 0;
     SetCatAllocator(pool);
-    if (!ClearAll())
-        return 0;
-    Bind(report);
-    return RunClassification(mode, CountFiles());
+    int result = ClearAll();
+    if (result) {
+        Bind(report);
+        result = RunClassification(mode, CountFiles());
+    }
+    // The lent pool serves this run only: a later run makes its records in
+    // the classifier's own pool, never in a pool that may be gone by then.
+    SetCatAllocator(nullptr);
+    return result;
 }
 
 int TRV_DupClassifier::AcceptsMode(uint32_t mode) const

@@ -11,10 +11,10 @@
 // complete at once with no category.
 //
 // Classify runs on the classifier's thread; DoClassify in the caller's,
-// optionally with the category records in a pool the caller lends (they stay
-// there after the classifier is cleared or gone; the classifier keeps using
-// that pool until the next DoClassify chooses again). The report and the
-// pool are borrowed and must outlive the run.
+// optionally with the category records in a pool the caller lends for that
+// run (they stay there after the classifier is cleared or gone; later runs
+// use the classifier's own pool). The report and the pool are borrowed and
+// must outlive the run.
 #pragma once
 
 #include <cstdint>
@@ -42,7 +42,7 @@ public:
     // cannot start.
     int Classify(TRV_DupReport* report, uint32_t mode, int filteredOnly);
     // Classifies the report in the caller's thread with the records in the
-    // lent pool (null: the classifier's own). The status stays as it is and
+    // lent pool (null: the classifier's own); the pool serves this run only. The status stays as it is and
     // the filtered-only flag keeps its value. 1 or 0.
     int DoClassify(TRV_DupReport* report, uint32_t mode, TRV_MemPool1* pool);
 

@@ -3,6 +3,7 @@
 #include "core/TRV_Types.h"
 #include "dup/TRV_DupFile.h"
 #include "fs/TRV_FileTask.h"
+#include "reports/TRV_HbkFileEx.h"
 #include "reports/TRV_HbkPathHash.h"
 #include "reports/TRV_UserInfo.h"
 #include "reports/TRV_UserList.h"
@@ -20,12 +21,31 @@ const char* TRV_DupFileTask::GetOwnerName(TRV_UserList* users, uint32_t userId)
 int TRV_DupFileTask::Fill(TRV_FileTask* task, const TRV_HbkPathHash* paths, TRV_UserList* users,
                           const TRV_DupFile* file)
 {
-    if (!task || !paths || !file)
+    if (!file)
         return 0;
-    const char* directory = paths->GetPath(file->GetPathId());
-    const char* name = file->GetName() ? file->GetName() : "";
+    return Fill(task, paths, users, file->GetPathId(), file->GetName(), file->GetFileSize(), file->GetCreationDate(),
+                file->GetModificationDate(), file->GetLastAccessDate(), file->GetAttributes(), file->GetUserId());
+}
+
+int TRV_DupFileTask::Fill(TRV_FileTask* task, const TRV_HbkPathHash* paths, TRV_UserList* users,
+                          const tagTRV_HBK_FILE_EX* entry)
+{
+    if (!entry)
+        return 0;
+    return Fill(task, paths, users, entry->PathId, entry->FileName, entry->Size, entry->FileDate.CreationDate,
+                entry->FileDate.ModificationDate, entry->FileDate.LastAccessDate, entry->Attributes, entry->UserId);
+}
+
+int TRV_DupFileTask::Fill(TRV_FileTask* task, const TRV_HbkPathHash* paths, TRV_UserList* users, uint32_t pathId,
+                          const char* fileName, uint64_t size, uint64_t creation, uint64_t modification,
+                          uint64_t access, uint32_t attributes, uint32_t userId)
+{
+    if (!task || !paths)
+        return 0;
+    const char* directory = paths->GetPath(pathId);
+    const char* name = fileName ? fileName : "";
     char fullName[TRV_MAX_PATH];
-    if (!directory || !paths->BuildFullName(file->GetPathId(), name, fullName, sizeof(fullName)))
+    if (!directory || !paths->BuildFullName(pathId, name, fullName, sizeof(fullName)))
         return 0;
     task->Reset(TRV_FILE_TASK_SCAN);
     task->SetFullName(fullName);
@@ -33,11 +53,11 @@ int TRV_DupFileTask::Fill(TRV_FileTask* task, const TRV_HbkPathHash* paths, TRV_
     task->SetDirName(directory);
     task->SetScanRoot(directory);
     task->ExtractFileExtension();
-    task->SetSize(file->GetFileSize());
-    task->SetSizeOnDisk(file->GetFileSize());
-    task->SetFileDate(file->GetCreationDate(), file->GetModificationDate(), file->GetLastAccessDate());
-    task->SetAttributes(file->GetAttributes());
-    task->SetUserName(GetOwnerName(users, file->GetUserId()));
+    task->SetSize(size);
+    task->SetSizeOnDisk(size);
+    task->SetFileDate(creation, modification, access);
+    task->SetAttributes(attributes);
+    task->SetUserName(GetOwnerName(users, userId));
     return 1;
 }
 

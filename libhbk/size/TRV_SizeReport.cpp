@@ -677,7 +677,11 @@ int TRV_SizeReport::LoadDirectories(TRV_SqlManager* manager, uint32_t reportId, 
 int TRV_SizeReport::LoadDirectoryTrees(TRV_SqlManager* manager, const std::vector<TRV_SizeReport*>& reports,
                                        const std::vector<const TRV_SqlReportInfo*>& rows)
 {
-    if (!manager || reports.size() != rows.size())
+    if (reports.size() != rows.size())
+        return 0;
+    if (reports.empty())
+        return 1;
+    if (!manager)
         return 0;
     manager->ResetState();
     std::unordered_map<uint32_t, size_t> byId;

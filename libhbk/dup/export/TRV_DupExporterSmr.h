@@ -8,11 +8,11 @@
 // e-mail body); 6 PDF and 16 XLSX into a file. A file replaces an older one
 // only when the whole summary was written.
 //
-// The category lists come from ClassifyReport, once per mode; this build
-// has no duplicate report classifier, so the base answers 0 for every mode
-// and the summary holds its result fields and top sets only, as a summary
-// whose modes yield nothing. A classifier plugs in by overriding
-// ClassifyReport (or by building one there).
+// The category lists come from ClassifyReport, once per mode: a
+// TRV_DupClassifier sorts every file of the report (the display filter
+// does not apply) on its own thread, waited for in 100 ms steps; a stop
+// request of the reporter stops it. A mode that fails or yields nothing
+// (the attribute mode of a duplicate report) is left out.
 //
 // The duplicate reporter builds one per summary export on its thread. Texts
 // taken from the report (titles, paths, names, values, categories) are
@@ -29,6 +29,7 @@
 #include "core/TRV_Types.h"
 #include "docs/TRV_XlsWorkbook.h"
 #include "engine/TRV_ExportSink.h"
+#include "engine/TRV_ExportValueList.h"
 #include "engine/TRV_SummaryCharts.h"
 
 class TRV_ConfigObj;

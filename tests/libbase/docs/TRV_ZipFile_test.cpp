@@ -1,10 +1,12 @@
 #include "docs/TRV_ZipFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <string>
 
+#include "core/TRV_Errors.h"
 #include "support/CommandOutput.h"
 #include "support/TempDir.h"
 
@@ -69,4 +71,47 @@ TEST(TRV_ZipFile, MisuseAndMissingDirectoriesFail)
     // Close without a member gives an empty, valid archive.
     ASSERT_EQ(zip.Close(&error), 1);
     EXPECT_EQ(CommandOutput("unzip -Z1 '" + (dir / "r.zip") + "' 2>/dev/null"), "Empty zipfile.\n");
+}
+
+// A whole file as a member: unzip reads it back byte for byte with its
+// permission bits; the member verifies with the CRC and size AddFile gave,
+// and not with any other; a stop ends the member.
+TEST(TRV_ZipFile, AddFileAndVerifyMember)
+{
+    TempDir dir;
+    std::string data(700000, '\0');
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<char>((i * 7919) >> 3);
+    const std::string source = dir.WriteFile("source.bin", data);
+    chmod(source.c_str(), 0640);
+    const std::string path = dir / "file.zip";
+    TRV_ZipFile zip(TRV_ZIP_DEFAULT_LEVEL, TRV_ZIP_DEFAULT_BUFFER, 0);
+    uint32_t error = 0;
+    uint32_t crc = 0;
+    uint64_t size = 0;
+    uint64_t reported = 0;
+    auto progress = [](uint64_t bytes, void* sum) {
+        *static_cast<uint64_t*>(sum) += bytes;
+        return 1;
+    };
+    ASSERT_EQ(zip.Create(path.c_str(), &error), 1);
+    ASSERT_EQ(zip.AddFile(source.c_str(), "dir/source.bin", nullptr, progress, &reported, &crc, &size, &error), 1);
+    ASSERT_EQ(zip.Close(&error), 1);
+    EXPECT_EQ(size, data.size());
+    EXPECT_EQ(reported, data.size());
+    EXPECT_EQ(CommandOutput("unzip -p '" + path + "' dir/source.bin"), data);
+    EXPECT_NE(CommandOutput("unzip -Z -l '" + path + "'").find("-rw-r-----"), std::string::npos);
+    EXPECT_EQ(TRV_ZipFile::VerifyMember(path.c_str(), "dir/source.bin", size, crc, &error), 1);
+    EXPECT_EQ(TRV_ZipFile::VerifyMember(path.c_str(), "dir/source.bin", size - 1, crc, &error), 0);
+    EXPECT_EQ(error, TRV_ERR_VERIFY_DIFFERENT);
+    EXPECT_EQ(TRV_ZipFile::VerifyMember(path.c_str(), "dir/source.bin", size, crc ^ 1, &error), 0);
+    EXPECT_EQ(TRV_ZipFile::VerifyMember(path.c_str(), "other", size, crc, &error), 0);
+    EXPECT_EQ(TRV_ZipFile::VerifyMember((dir / "missing.zip").c_str(), "x", 0, 0, &error), 0);
+
+    TRV_ZipFile stopped(TRV_ZIP_DEFAULT_LEVEL, TRV_ZIP_DEFAULT_BUFFER, 0);
+    ASSERT_EQ(stopped.Create((dir / "stopped.zip").c_str(), &error), 1);
+    auto refuse = [](uint64_t, void*) { return 0; };
+    EXPECT_EQ(stopped.AddFile(source.c_str(), "m", nullptr, refuse, nullptr, &crc, &size, &error), 0);
+    EXPECT_EQ(error, TRV_ERR_STOPPED);
+    EXPECT_EQ(stopped.AddFile((dir / "none").c_str(), "m", nullptr, nullptr, nullptr, &crc, &size, &error), 0);
 }

@@ -220,6 +220,90 @@ TEST_F(DupActionProcTest, FilesChangedAfterTheSearchAreKept)
     }
 }
 
+// A report names files outside the search's inputs (edited, or loaded from
+// a file or a shared database): those actions are refused and logged, the
+// files stay, and the files inside the inputs are acted on as before.
+TEST_F(DupActionProcTest, FilesOutsideTheInputsAreRefused)
+{
+    // Points the report's record of dir/name at another directory.
+    auto repoint = [](TRV_DupReport* report, const std::string& dir, const char* name, const std::string& to) {
+        TRV_HbkPathHash* paths = report->GetPathHash();
+        for (auto* set = report->GetSetList()->GetHead(); set; set = set->m_Next) {
+            for (auto* file = set->m_Item->GetFileList()->GetHead(); file; file = file->m_Next) {
+                const char* at = paths->GetPath(file->m_Item->GetPathId());
+                if (at && dir == at && std::string(file->m_Item->GetName()) == name)
+                    file->m_Item->SetPathId(paths->GetPathId(to.c_str()));
+            }
+        }
+    };
+    // Moves in/a/dup.txt to where the report then says it is.
+    auto moveCopy = [&](TRV_DupReport* report, const std::string& root, const std::string& to) {
+        fs::create_directories(root + "/outside");
+        fs::rename(root + "/in/a/dup.txt", root + "/outside/dup.txt");
+        repoint(report, root + "/in/a", "dup.txt", to);
+    };
+    struct Case {
+        const char* What;
+        int32_t Action;
+        std::function<void(TRV_DupReport*, const std::string&)> Change;
+        std::set<std::string> Expected;
+        const char* Refused;  // relative to the root
+        uint32_t Errors;
+    };
+    const Case cases[] = {
+        {"copy in another directory", 2,
+         [&](TRV_DupReport* report, const std::string& root) { moveCopy(report, root, root + "/outside"); },
+         {"in/orig.txt", "in/s1", "outside/dup.txt"}, "outside/dup.txt", 1},
+        {"a dot-dot step out of the input", 2,
+         [&](TRV_DupReport* report, const std::string& root) { moveCopy(report, root, root + "/in/../outside"); },
+         {"in/orig.txt", "in/s1", "outside/dup.txt"}, "in/../outside/dup.txt", 1},
+        {"a directory link inside the input", 2,
+         [&](TRV_DupReport* report, const std::string& root) {
+             moveCopy(report, root, root + "/in/link");
+             fs::create_directory_symlink(root + "/outside", root + "/in/link");
+         },
+         {"in/orig.txt", "in/s1", "outside/dup.txt", "in/link->outside"}, "in/link/dup.txt", 1},
+        {"a name that only starts like the input", 2,
+         [&](TRV_DupReport* report, const std::string& root) { moveCopy(report, root, root + "/in2"); },
+         {"in/orig.txt", "in/s1", "outside/dup.txt"}, "in2/dup.txt", 1},
+        {"original outside, hard links", 6,
+         [&](TRV_DupReport* report, const std::string& root) {
+             fs::create_directories(root + "/outside");
+             fs::copy_file(root + "/in/orig.txt", root + "/outside/orig.txt");
+             fs::last_write_time(root + "/outside/orig.txt", fs::last_write_time(root + "/in/orig.txt"));
+             repoint(report, root + "/in", "orig.txt", root + "/outside");
+         },
+         {"in/orig.txt", "in/a/dup.txt", "in/b/dup.txt", "in/s1", "in/s2", "outside/orig.txt"}, "outside/orig.txt",
+         2},
+        {"a report without inputs", 2,
+         [](TRV_DupReport* report, const std::string&) { report->GetInputs()->Clear(); },
+         {"in/orig.txt", "in/a/dup.txt", "in/b/dup.txt", "in/s1", "in/s2"}, "in/a/dup.txt", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        fs::remove_all(m_Dir.Path());
+        fs::create_directories(m_Dir.Path());
+        MakeTree();
+        fs::remove(m_Dir / "target");
+        TRV_DupManager manager(nullptr, &m_User, &m_Params);
+        Search(&manager, c.Action, "");
+        c.Change(manager.GetDupReport(), m_Dir.Path());
+        TRV_DupActionProc proc(nullptr, &m_User, &m_Params);
+        Execute(manager.GetDupReport(), &proc);
+        EXPECT_EQ(proc.GetProcessStatus(), TRV_STATUS_COMPLETED_WITH_ERRORS);
+        EXPECT_EQ(proc.GetErrorFiles(), c.Errors);
+        EXPECT_EQ(Listing(m_Dir.Path()), c.Expected);
+        EXPECT_EQ(ReadWholeFile(m_Dir / "in/orig.txt"), m_Content);
+        std::vector<std::string> refused;
+        for (auto* node = proc.GetProcessLog()->GetOperationList()->GetHead(); node; node = node->m_Next) {
+            if (std::string(node->m_Item->GetDescription()) == TRV_DUP_ACTIONS_OUTSIDE)
+                refused.push_back(node->m_Item->GetName());
+        }
+        ASSERT_EQ(refused.size(), c.Errors);
+        EXPECT_EQ(refused[0], m_Dir / c.Refused);
+    }
+}
+
 TEST_F(DupActionProcTest, NothingSelectedStatusRowsAndModes)
 {
     MakeTree();

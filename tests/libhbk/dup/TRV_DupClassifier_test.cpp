@@ -174,7 +174,7 @@ TEST_F(DupClassifierTest, CustomRulesAndStop)
 }
 
 // Records made in a lent pool stay there when the classifier moves on to
-// another pool or goes.
+// another pool or goes; the pool serves its own run only.
 TEST_F(DupClassifierTest, LentPoolsKeepTheirRecords)
 {
     AddDupSets(&m_Report, TwoSets());
@@ -194,6 +194,13 @@ TEST_F(DupClassifierTest, LentPoolsKeepTheirRecords)
         EXPECT_GT(second.GetAllocatedLength(), 0u);
         EXPECT_EQ(classifier.GetCatCount(), 2u);
         EXPECT_EQ(classifier.GetProcessStatus(), TRV_STATUS_IDLE);
+        // A later run on the classifier's thread uses its own pool.
+        const uint64_t lent = second.GetAllocatedLength();
+        ASSERT_EQ(classifier.Classify(&m_Report, TRV_CLS_MODE_EXTENSION, 0), 1);
+        classifier.Wait(TRV_INFINITE);
+        EXPECT_EQ(classifier.GetProcessStatus(), TRV_STATUS_COMPLETED);
+        EXPECT_EQ(classifier.GetCatCount(), 2u);
+        EXPECT_EQ(second.GetAllocatedLength(), lent);
     }
     EXPECT_STREQ(text->Name, "TXT Files");
     EXPECT_EQ(text->Files, 3u);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "containers/TRV_StringList.h"
+#include "libhbk/dup/DupClassifyTestSupport.h"
 #include "libhbk/DupExportTestSupport.h"
 #include "support/ExportTestSupport.h"
 
@@ -253,15 +254,126 @@ TEST_F(DupExporterSmrTest, TopSetLimitsPerFormat)
     EXPECT_NE(PdfText(pdf).find("Disk Space Usage Per File Extension"), std::string::npos);
 }
 
-TEST_F(DupExporterSmrTest, ReporterWritesTheSummaryWithoutAClassifier)
+// The duplicate classifier fills the category lists of every format: 25
+// extensions ("X<i> Files", two files of (i + 1) x 100 bytes each, one
+// extension with markup, quotes and a comma) fold into 19 and "Other" (9
+// and "Other" in XLSX; the PDF's pie charts get all 25); the attribute mode
+// yields nothing and is left out.
+class DupExporterSmrClassifiedTest : public DupExporterSmrTest {
+protected:
+    static constexpr const char* kHostile = "<B>&\"X\",Y Files";
+
+    DupExporterSmrClassifiedTest()
+    {
+        TRV_DupReport& report = m_Setup.Report;
+        report.ClearData();
+        std::vector<DupSpecSet> sets;
+        for (int i = 0; i < 25; ++i) {
+            const std::string ext = i == 20 ? "<b>&\"x\",y" : "x" + std::to_string(i);
+            const std::string dir = "/data/d" + std::to_string(i % 3);
+            sets.push_back({static_cast<uint64_t>(i + 1) * 100, {{dir, "a." + ext}, {dir + "/sub", "b." + ext}}});
+        }
+        AddDupSets(&report, sets);
+        report.SetReportTitle(kDupTitle);
+        report.UpdateResults();
+    }
+
+    std::string Export(uint32_t format, const std::string& name)
+    {
+        const std::string path = m_Setup.Path(name);
+        TRV_DupExporterSmr writer(&m_Setup.Reporter);
+        EXPECT_EQ(writer.DoExport(&m_Setup.Report, format, path.c_str()), 1);
+        return path;
+    }
+};
+
+TEST_F(DupExporterSmrClassifiedTest, CsvAndTextListsFoldIntoOther)
 {
-    // No classifier in this build: the modes yield nothing; the summary and
-    // the top sets are written, as a plain file even when compressing.
+    const auto rows = ParseCsvBytes(Export(2, "summary.csv"), ',');
+    auto find = [&](const std::string& first) {
+        for (size_t i = 0; i < rows.size(); ++i) {
+            if (rows[i][0] == first)
+                return i;
+        }
+        return rows.size();
+    };
+    size_t at = find("Disk Space Usage Per File Extension");
+    ASSERT_LT(at + 21, rows.size());
+    // Shares of the classifier's total, 2 x 100 x (1 + ... + 25) bytes.
+    EXPECT_EQ(rows[at + 1], (std::vector<std::string>{"X24 Files", "5000", "7.69"}));
+    EXPECT_EQ(rows[at + 5], (std::vector<std::string>{kHostile, "4200", "6.46"}));
+    EXPECT_EQ(rows[at + 19], (std::vector<std::string>{"X6 Files", "1400", "2.15"}));
+    EXPECT_EQ(rows[at + 20], (std::vector<std::string>{"Other", "4200", "6.46"}));
+    EXPECT_EQ(rows[at + 21][0], "Number of Files Per File Extension");
+    at = find("Number of Files Per File Extension");
+    ASSERT_LT(at + 21, rows.size());
+    EXPECT_EQ(rows[at + 20], (std::vector<std::string>{"Other", "12", "24.00"}));
+    // Three top directories, each with its share of the 50 files.
+    at = find("Number of Files Per Top Directory");
+    ASSERT_LT(at + 3, rows.size());
+    EXPECT_EQ(rows[at + 1][1], "18");
+    EXPECT_EQ(rows[at + 3][1], "16");
+    EXPECT_NE(find("Disk Space Usage Per Modification Year"), rows.size());
+    EXPECT_EQ(find("Disk Space Usage Per File Attribute"), rows.size());
+    EXPECT_EQ(find("Disk Space Usage Per User Name"), rows.size());
+
+    const std::vector<std::string> lines = SplitLines(ReadWholeFile(Export(1, "summary.txt")));
+    size_t line = 0;
+    while (line < lines.size() && lines[line] != "Disk Space Usage Per File Extension")
+        ++line;
+    ASSERT_LT(line + 22, lines.size());
+    EXPECT_EQ(lines[line + 2].substr(0, 10), "X24 Files ");
+    EXPECT_EQ(lines[line + 21].substr(0, 6), "Other ");
+    EXPECT_EQ(lines[line + 22], "");
+}
+
+TEST_F(DupExporterSmrClassifiedTest, XmlHtmlXlsxAndPdfHoldTheCategories)
+{
+    const std::string xml = Export(5, "summary.xml");
+    int status = 0;
+    EXPECT_EQ(RunTool("xmllint --noout '" + xml + "'", &status), "");
+    const std::string ext = "/report/categories[@description='Disk Space Usage Per File Extension']";
+    EXPECT_EQ(XPath(xml, "count(" + ext + "/category)"), "20");
+    EXPECT_EQ(XPath(xml, "string(" + ext + "/category[20])"), "Other");
+    EXPECT_EQ(XPath(xml, "string(" + ext + "/category[20]/@disk-space)"), "4200");
+    EXPECT_EQ(XPath(xml, "string(" + ext + "/category[5])"), kHostile);
+    EXPECT_EQ(XPath(xml, "count(/report/categories[contains(@description, 'File Attribute')])"), "0");
+    EXPECT_EQ(XPath(xml, "count(/report/categories[@description='Number of Files Per Top Directory']/category)"), "3");
+
+    const std::string html = Export(0, "summary.html");
+    EXPECT_EQ(HtmlLint(html), "");
+    EXPECT_EQ(XPath(html, "count(//b)", true), "0");
+    EXPECT_EQ(XPath(html, "count(//table[@class='dir'][.//th[1]='File Extension']//tr)", true), "42");
+    EXPECT_EQ(XPath(html, "string(//table[@class='dir'][.//th[1]='File Extension'][1]//tr[21]/td[1])", true),
+              "Other");
+
+    XlsxBook book = ReadXlsx(Export(16, "summary.xlsx"));
+    ASSERT_TRUE(book.Read);
+    const std::vector<int> caption = book.RowsWith("Summary", 1, "Disk Space Usage Per File Extension");
+    ASSERT_EQ(caption.size(), 1u);
+    EXPECT_EQ(book.Text("Summary", caption[0] + 3, 1), "X24 Files");
+    EXPECT_EQ(book.Text("Summary", caption[0] + 11, 1), "X16 Files");
+    EXPECT_EQ(book.Text("Summary", caption[0] + 12, 1), "Other");
+    EXPECT_EQ(book.Text("Summary", caption[0] + 12, 2), "27200");
+    EXPECT_EQ(book.RowsWith("Summary", 1, "Disk Space Usage Per File Attribute").size(), 0u);
+
+    // The PDF has a pie chart per list.
+    const std::string text = PdfText(Export(6, "summary.pdf"));
+    EXPECT_NE(text.find("Disk Space Usage Per File Extension"), std::string::npos);
+    EXPECT_NE(text.find("Number of Files Per Top Directory"), std::string::npos);
+    EXPECT_NE(text.find("X24 Files"), std::string::npos);
+    EXPECT_EQ(text.find("File Attribute"), std::string::npos);
+}
+
+TEST_F(DupExporterSmrTest, ReporterWritesTheSummaryAsAPlainFile)
+{
+    // The reporter's thread writes the summary with its category lists, as
+    // a plain file even when compressing.
     m_Setup.Reporter.SetCompress(1);
     const std::string path = m_Setup.Path("summary.xml");
     ASSERT_EQ(m_Setup.Run(5, 0, path), TRV_DUP_REPORTER_DONE);
     EXPECT_EQ(XPath(path, "count(/report/sets/set)"), "4");
-    EXPECT_EQ(XPath(path, "count(/report/categories)"), "0");
+    EXPECT_NE(XPath(path, "count(/report/categories)"), "0");
     // The modes asked, in order; the user mode only with owners shown.
     m_Setup.Report.SetShowUsers(1);
     TRV_DupReporter idle(&m_Setup.Product, &m_Setup.User, &m_Setup.Params);

@@ -1,0 +1,15 @@
+// Copying a file's metadata to another file after a copy or compression:
+// the bits of a process options' "CopyMetaData" choose what is copied.
+// Times (0x4): the modification and access times. Attributes (0x1): the
+// permission bits. Owner (0x2): user and group, only when the process runs
+// privileged (an unprivileged copy keeps its own owner; that is no error).
+// DACL (0x8): the POSIX access ACL where the source has an extended one.
+// SACL (0x20) has no counterpart here and is ignored. Links are followed.
+// A plain function; thread-safe.
+#pragma once
+
+#include <cstdint>
+
+// 1, or 0 with the error of the first step that failed (the steps before
+// it stay applied).
+int TRV_CopyFileMetaData(const char* source, const char* destination, uint32_t flags, uint32_t* error = nullptr);

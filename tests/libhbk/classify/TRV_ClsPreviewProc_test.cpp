@@ -1,0 +1,466 @@
+#include "classify/TRV_ClsPreviewProc.h"
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "libhbk/classify/ClsFilesTestSupport.h"
+#include "logs/TRV_ProcessOp.h"
+#include "settings/TRV_ClsOperation.h"
+#include "support/PythonRunner.h"
+#include "support/TempDir.h"
+
+using namespace clsfiles_test;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Content of a given size with no repeating block.
+std::string Bytes(size_t size, unsigned seed)
+{
+    std::string data(size, '\0');
+    uint32_t x = seed * 2654435761u + 1;
+    for (size_t i = 0; i < size; ++i) {
+        x = x * 1103515245u + 12345u;
+        data[i] = static_cast<char>(x >> 24);
+    }
+    return data;
+}
+
+// Every regular file and link below the directory, relative, sorted, with
+// "-> target" for links.
+std::vector<std::string> Tree(const std::string& root)
+{
+    std::vector<std::string> entries;
+    std::error_code ec;
+    if (!fs::exists(root, ec))
+        return entries;
+    for (auto it = fs::recursive_directory_iterator(root, ec); it != fs::recursive_directory_iterator(); ++it) {
+        const std::string rel = it->path().lexically_relative(root).string();
+        if (it->is_symlink())
+            entries.push_back(rel + " -> " + fs::read_symlink(it->path()).string());
+        else if (it->is_regular_file())
+            entries.push_back(rel);
+    }
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+int PyCheck(const std::string& script, const std::vector<std::string>& args)
+{
+    std::string output;
+    int status = -1;
+    if (!PythonRunner::Get().Run(script, args, &output, &status))
+        return -1;
+    if (status != 0)
+        ADD_FAILURE() << output;
+    return status;
+}
+
+class ClsPreviewTest : public ::testing::Test {
+protected:
+    // A real file under src/ added to the report in the class and groups.
+    std::string AddFile(const std::string& cls, const std::vector<std::vector<std::string>>& groups,
+                        const std::string& name, const std::string& content)
+    {
+        fs::create_directories(fs::path(m_Dir / ("src/" + name)).parent_path());
+        const std::string path = m_Dir.WriteFile("src/" + name, content);
+        m_Files.Add(cls, groups, path, content.size());
+        return path;
+    }
+
+    // Selects every top-level group.
+    void SelectAllGroups()
+    {
+        m_Select.SelectMode = TRV_CLS_SELECT_GROUPS;
+        for (auto* node = m_Files.Tree()->GetGroupList()->GetHead(); node; node = node->m_Next)
+            m_Select.GroupList.AddItemToTail(node->m_Item);
+        m_Select.FileCount = m_Files.Report.GetTotalFiles();
+        m_Select.TotalSpace = m_Files.Report.GetTotalSpace();
+    }
+
+    // Runs the preview to its end; the final status.
+    uint32_t Run(uint32_t mode, uint32_t streams = 1, int cancel = 0)
+    {
+        m_Operation.SetProcessMode(mode);
+        m_Operation.SetActionValue(m_Dest.c_str());
+        m_Operation.GetProcessOptions()->SetStreamCount(streams);
+        if (!m_Proc.Init(&m_Operation, &m_Files.Report, &m_Select))
+            return 0xFFFF;
+        EXPECT_EQ(m_Proc.StartProcess(), 1);
+        m_Proc.Wait(TRV_INFINITE);
+        m_Proc.StopProcess(cancel);
+        return m_Proc.GetProcessStatus();
+    }
+
+    // The process log, one "message: path (code)" line per entry.
+    std::string Log()
+    {
+        std::string text;
+        for (auto* n = m_Proc.GetProcessLog()->GetOperationList()->GetHead(); n; n = n->m_Next)
+            text += std::string(n->m_Item->GetDescription()) + ": " + n->m_Item->GetName() + " (" +
+                    std::to_string(n->m_Item->GetStatusCode()) + ")\n";
+        return text;
+    }
+
+    std::string Result(const char* name)
+    {
+        std::string value;
+        return m_Proc.GetResults()->GetField(name, &value) ? value : "";
+    }
+
+    TempDir m_Dir;
+    std::string m_Dest = m_Dir / "dst";
+    ClsFiles m_Files;
+    tagTRV_CLS_SELECT m_Select;
+    TRV_ClsOperation m_Operation{&m_Files.User};
+    TRV_ClsPreviewProc m_Proc{&m_Files.Product, &m_Files.User, nullptr};
+};
+
+}  // namespace
+
+// Each action over the same small tree: the resulting destination and
+// source trees, exactly.
+TEST_F(ClsPreviewTest, EveryActionGivesItsTree)
+{
+    struct Case {
+        uint32_t Mode;
+        std::vector<std::string> Dest;
+        std::vector<std::string> Source;
+    };
+    const std::string src = m_Dir / "src";
+    const Case cases[] = {
+        {TRV_CLS_PREVIEW_LINK,
+         {"Docs/Text/a.txt.lnk -> " + src + "/a.txt", "Docs/Text/b.txt.lnk -> " + src + "/sub/b.txt",
+          "Pics/Photos/c.jpg.lnk -> " + src + "/c.jpg"},
+         {"a.txt", "c.jpg", "sub/b.txt"}},
+        {TRV_CLS_PREVIEW_COPY, {"Docs/Text/a.txt", "Docs/Text/b.txt", "Pics/Photos/c.jpg"}, {"a.txt", "c.jpg", "sub/b.txt"}},
+        {TRV_CLS_PREVIEW_MOVE, {"Docs/Text/a.txt", "Docs/Text/b.txt", "Pics/Photos/c.jpg"}, {}},
+        {TRV_CLS_PREVIEW_MOVE_AND_LINK,
+         {"Docs/Text/a.txt", "Docs/Text/b.txt", "Pics/Photos/c.jpg"},
+         {"a.txt.lnk -> " + m_Dest + "/Docs/Text/a.txt", "c.jpg.lnk -> " + m_Dest + "/Pics/Photos/c.jpg",
+          "sub/b.txt.lnk -> " + m_Dest + "/Docs/Text/b.txt"}},
+        {TRV_CLS_PREVIEW_DELETE, {}, {}},
+        {TRV_CLS_PREVIEW_COMPRESS, {}, {"a.txt.zip", "c.jpg.zip", "sub/b.txt.zip"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Mode);
+        fs::remove_all(m_Dir / "src");
+        fs::remove_all(m_Dest);
+        m_Files.Tree()->ClearAll();
+        m_Select.GroupList.Clear();
+        AddFile("Text", {{"Docs"}}, "a.txt", "alpha");
+        AddFile("Text", {{"Docs"}}, "sub/b.txt", "beta");
+        AddFile("Photos", {{"Pics"}}, "c.jpg", Bytes(3000, 1));
+        SelectAllGroups();
+        ASSERT_EQ(Run(c.Mode), TRV_STATUS_COMPLETED) << m_Proc.GetStatusString() << Log();
+        EXPECT_EQ(m_Proc.GetStatusString(), "Operation Successfully Completed");
+        EXPECT_EQ(Tree(m_Dest), c.Dest);
+        EXPECT_EQ(Tree(src), c.Source);
+        EXPECT_EQ(m_Proc.GetTotalFiles(), 3u);
+        EXPECT_EQ(m_Proc.GetProcessedFiles(), 3u);
+        EXPECT_EQ(Result("Processed Files"), "3");
+        const bool removes = c.Mode == TRV_CLS_PREVIEW_MOVE || c.Mode == TRV_CLS_PREVIEW_DELETE;
+        EXPECT_EQ(m_Files.Class("Text")->GetFileCount(), removes ? 0u : 2u);
+        EXPECT_EQ(m_Files.Names("Text").size(), removes ? 0u : 2u);
+        EXPECT_EQ(m_Files.Group({"Docs"})->GetFileCount(), removes ? 0u : 2u);
+        if (c.Mode == TRV_CLS_PREVIEW_COPY || c.Mode == TRV_CLS_PREVIEW_MOVE) {
+            EXPECT_EQ(ReadAll(m_Dest + "/Docs/Text/a.txt"), "alpha");
+            EXPECT_EQ(ReadAll(m_Dest + "/Pics/Photos/c.jpg"), Bytes(3000, 1));
+        }
+        if (c.Mode == TRV_CLS_PREVIEW_COMPRESS) {
+            EXPECT_EQ(PyCheck("import zipfile,sys\n"
+                                "z=zipfile.ZipFile(sys.argv[1])\n"
+                                "assert z.namelist()==[sys.argv[2]], z.namelist()\n"
+                                "assert z.read(sys.argv[2])==b'beta'\n",
+                                {src + "/sub/b.txt.zip", (src + "/sub/b.txt").substr(1)}),
+                      0);
+        }
+    }
+}
+
+// Copies keep every byte around the block-copy threshold and the block
+// size, with several workers.
+TEST_F(ClsPreviewTest, CopiesKeepContentAtEverySize)
+{
+    const size_t sizes[] = {0, 1, 262143, 262144, 1048575, 1048576, 1048577, 4 * 262144 + 5};
+    for (size_t i = 0; i < sizeof(sizes) / sizeof(sizes[0]); ++i)
+        AddFile("Bin", {{"All"}}, "f" + std::to_string(i), Bytes(sizes[i], static_cast<unsigned>(i)));
+    SelectAllGroups();
+    ASSERT_EQ(Run(TRV_CLS_PREVIEW_MOVE, 3), TRV_STATUS_COMPLETED) << m_Proc.GetStatusString();
+    for (size_t i = 0; i < sizeof(sizes) / sizeof(sizes[0]); ++i)
+        EXPECT_EQ(ReadAll(m_Dest + "/All/Bin/f" + std::to_string(i)), Bytes(sizes[i], static_cast<unsigned>(i)))
+            << sizes[i];
+    EXPECT_EQ(Tree(m_Dir / "src"), std::vector<std::string>{});
+}
+
+// A taken name gets the next number; nothing existing is replaced, and a
+// second link run numbers its links.
+TEST_F(ClsPreviewTest, UniqueNamesNeverOverwrite)
+{
+    AddFile("Text", {{"Docs"}}, "x.txt", "new");
+    AddFile("Text", {{"Docs"}}, "x", "plain");
+    SelectAllGroups();
+    fs::create_directories(m_Dest + "/Docs/Text");
+    std::ofstream(m_Dest + "/Docs/Text/x.txt") << "old";
+    std::ofstream(m_Dest + "/Docs/Text/x") << "old2";
+    ASSERT_EQ(Run(TRV_CLS_PREVIEW_COPY), TRV_STATUS_COMPLETED);
+    EXPECT_EQ(ReadAll(m_Dest + "/Docs/Text/x.txt"), "old");
+    EXPECT_EQ(ReadAll(m_Dest + "/Docs/Text/x_cls(1).txt"), "new");
+    EXPECT_EQ(ReadAll(m_Dest + "/Docs/Text/x_cls(1)"), "plain");
+    ASSERT_EQ(Run(TRV_CLS_PREVIEW_LINK), TRV_STATUS_COMPLETED);
+    ASSERT_EQ(Run(TRV_CLS_PREVIEW_LINK), TRV_STATUS_COMPLETED);
+    const std::vector<std::string> tree = Tree(m_Dest + "/Docs/Text");
+    for (const char* name : {"x.txt.lnk -> ", "x.txt_cls(1).lnk -> ", "x.lnk -> ", "x_cls(1).lnk -> "})
+        EXPECT_NE(std::find_if(tree.begin(), tree.end(), [&](const std::string& e) { return e.rfind(name, 0) == 0; }),
+                  tree.end())
+            << name;
+}
+
+// Group and class names cannot lead out of the destination, neither by
+// their text nor through a link placed in the tree.
+TEST_F(ClsPreviewTest, HostileNamesStayInsideTheDestination)
+{
+    AddFile("../../escape", {{".."}, {"a/b", "."}}, "h.txt", "h");
+    SelectAllGroups();
+    ASSERT_EQ(Run(TRV_CLS_PREVIEW_COPY), TRV_STATUS_COMPLETED) << m_Proc.GetStatusString();
+    EXPECT_EQ(Tree(m_Dest), (std::vector<std::string>{"_../.._.._escape/h.txt", "a_b/_./.._.._escape/h.txt"}));
+    EXPECT_EQ(Tree(m_Dir / "src"), std::vector<std::string>{"h.txt"});
+    EXPECT_FALSE(fs::exists(m_Dir / "escape"));
+
+    // A class directory that is a link to elsewhere is refused: the run
+    // ends and the outside stays empty.
+    fs::remove_all(m_Dest);
+    fs::create_directories(m_Dest + "/_..");
+    fs::create_directories(m_Dir / "outside");
+    fs::create_directory_symlink(m_Dir / "outside", m_Dest + "/_../.._.._escape");
+    ASSERT_EQ(Run(TRV_CLS_PREVIEW_MOVE), TRV_STATUS_ABORTED);
+    EXPECT_TRUE(fs::is_empty(m_Dir / "outside"));
+    EXPECT_EQ(Tree(m_Dir / "src"), std::vector<std::string>{"h.txt"});
+}
+
+// A move whose destination cannot be made ends the run: every source
+// stays, and only files really moved leave the result tree.
+TEST_F(ClsPreviewTest, FailedMoveKeepsSourcesAndTree)
+{
+    AddFile("A", {{"G"}}, "a1", "1");
+    AddFile("B", {{"G"}}, "b1", "2");
+    AddFile("B", {{"G"}}, "b2", "3");
+    SelectAllGroups();
+    fs::create_directories(m_Dest + "/G");
+    std::ofstream(m_Dest + "/G/B") << "a file where the class directory goes";
+    ASSERT_EQ(Run(TRV_CLS_PREVIEW_MOVE), TRV_STATUS_ABORTED);
+    EXPECT_NE(m_Proc.GetStatusString().find("Operation Aborted"), std::string::npos);
+    EXPECT_EQ(Tree(m_Dir / "src"), (std::vector<std::string>{"b1", "b2"}));
+    EXPECT_EQ(m_Files.Names("B").size(), 2u);
+    EXPECT_EQ(m_Files.Class("B")->GetFileCount(), 2u);
+    EXPECT_EQ(m_Files.Names("A").size(), 0u);
+    EXPECT_EQ(m_Proc.GetErrorFiles(), 1u);
+    EXPECT_GE(m_Proc.GetProcessLog()->GetErrorCount(), 1u);
+}
+
+// Deleting files that are gone counts errors and keeps them in the tree;
+// the run completes with errors.
+TEST_F(ClsPreviewTest, FailedDeleteKeepsTheEntry)
+{
+    const std::string a = AddFile("A", {{"G"}}, "a", "1");
+    AddFile("A", {{"G"}}, "b", "2");
+    fs::remove(a);
+    SelectAllGroups();
+    ASSERT_EQ(Run(TRV_CLS_PREVIEW_DELETE), TRV_STATUS_COMPLETED_WITH_ERRORS);
+    EXPECT_EQ(m_Files.Names("A"), std::vector<std::string>{"a"});
+    EXPECT_EQ(m_Proc.GetErrorFiles(), 1u);
+    EXPECT_EQ(m_Proc.GetProcessedFiles(), 1u);
+}
+
+// In-place archives: a compressed file is counted and left alone; a file
+// whose archive name is taken keeps both files; the rest are replaced.
+TEST_F(ClsPreviewTest, CompressInPlaceNeverReplaces)
+{
+    AddFile("A", {{"G"}}, "done.gz", "gz");
+    AddFile("A", {{"G"}}, "taken", "keep me");
+    AddFile("A", {{"G"}}, "plain", Bytes(300000, 7));
+    std::ofstream(m_Dir / "src/taken.zip") << "not an archive of ours";
+    SelectAllGroups();
+    ASSERT_EQ(Run(TRV_CLS_PREVIEW_COMPRESS, 2), TRV_STATUS_COMPLETED_WITH_ERRORS) << Log();
+    EXPECT_EQ(Tree(m_Dir / "src"), (std::vector<std::string>{"done.gz", "plain.zip", "taken", "taken.zip"}));
+    EXPECT_EQ(ReadAll(m_Dir / "src/taken.zip"), "not an archive of ours");
+    EXPECT_EQ(ReadAll(m_Dir / "src/taken"), "keep me");
+    EXPECT_EQ(m_Proc.GetErrorFiles(), 1u) << Log();
+}
+
+// Copies into archives: "<name>.zip" holding the file under its path
+// without the leading "/"; an already compressed file is copied as it is.
+// As a move, the source goes once the archive reads back.
+TEST_F(ClsPreviewTest, CompressedCopies)
+{
+    const std::string big = AddFile("A", {{"G"}}, "big.bin", Bytes(1100000, 3));
+    AddFile("A", {{"G"}}, "pack.zip", "PK fake");
+    SelectAllGroups();
+    m_Operation.GetProcessOptions()->SetCompressedCopy(1);
+    ASSERT_EQ(Run(TRV_CLS_PREVIEW_MOVE), TRV_STATUS_COMPLETED) << m_Proc.GetStatusString();
+    EXPECT_EQ(Tree(m_Dest), (std::vector<std::string>{"G/A/big.bin.zip", "G/A/pack.zip"}));
+    EXPECT_EQ(Tree(m_Dir / "src"), std::vector<std::string>{});
+    EXPECT_EQ(ReadAll(m_Dest + "/G/A/pack.zip"), "PK fake");
+    EXPECT_EQ(PyCheck("import zipfile,sys\n"
+                        "z=zipfile.ZipFile(sys.argv[1])\n"
+                        "assert z.namelist()==[sys.argv[2]], z.namelist()\n"
+                        "assert len(z.read(sys.argv[2]))==1100000\n",
+                        {m_Dest + "/G/A/big.bin.zip", big.substr(1)}),
+              0);
+}
+
+// The selection modes: files of one class, classes of one group, groups;
+// a missing parent or an unknown mode fails; selected-only keeps to marked
+// files; an empty selection completes with nothing done.
+TEST_F(ClsPreviewTest, SelectionModes)
+{
+    AddFile("A", {{"G"}}, "a1", "1");
+    AddFile("A", {{"G"}}, "a2", "2");
+    AddFile("B", {{"G"}, {"H"}}, "b1", "3");
+    TRV_ClsResultsClass* a = m_Files.Class("A");
+
+    m_Select.SelectMode = TRV_CLS_SELECT_FILES;
+    m_Select.GroupList.AddItemToTail(m_Files.Group({"G"}));
+    m_Select.ClassList.AddItemToTail(a);
+    m_Select.FileList.AddItemToTail(a->GetFilePool()->GetFileList()->GetTail());  // a1
+    ASSERT_EQ(Run(TRV_CLS_PREVIEW_COPY), TRV_STATUS_COMPLETED);
+    EXPECT_EQ(Tree(m_Dest), std::vector<std::string>{"G/A/a1"});
+
+    fs::remove_all(m_Dest);
+    m_Select.GroupList.Clear();
+    ASSERT_EQ(Run(TRV_CLS_PREVIEW_COPY), TRV_STATUS_FAILED);
+    EXPECT_EQ(m_Proc.GetStatusString(), "Operation Failed");
+    EXPECT_EQ(Tree(m_Dest), std::vector<std::string>{});
+
+    m_Select.SelectMode = TRV_CLS_SELECT_CLASSES;
+    m_Select.GroupList.AddItemToTail(m_Files.Group({"H"}));
+    m_Select.ClassList.Clear();
+    m_Select.ClassList.AddItemToTail(m_Files.Class("B"));
+    ASSERT_EQ(Run(TRV_CLS_PREVIEW_COPY), TRV_STATUS_COMPLETED);
+    EXPECT_EQ(Tree(m_Dest), std::vector<std::string>{"H/B/b1"});
+
+    m_Select.SelectMode = 9;
+    EXPECT_EQ(Run(TRV_CLS_PREVIEW_COPY), TRV_STATUS_FAILED);
+
+    // Selected only: a2 marked; group G walked with its class lists.
+    fs::remove_all(m_Dest);
+    m_Select.SelectMode = TRV_CLS_SELECT_GROUPS;
+    m_Select.GroupList.Clear();
+    m_Select.GroupList.AddItemToTail(m_Files.Group({"G"}));
+    m_Select.SelectedOnly = 1;
+    a->GetFilePool()->GetFileList()->GetHead()->m_Item->Filter = 1;
+    a->SetFilterFiles(1);
+    m_Files.Group({"G"})->SetFilterFiles(1);
+    ASSERT_EQ(Run(TRV_CLS_PREVIEW_COPY), TRV_STATUS_COMPLETED);
+    EXPECT_EQ(Tree(m_Dest), std::vector<std::string>{"G/A/a2"});
+
+    m_Select.GroupList.Clear();
+    ASSERT_EQ(Run(TRV_CLS_PREVIEW_COPY), TRV_STATUS_COMPLETED);
+    EXPECT_EQ(m_Proc.GetTotalFiles(), 0u);
+    EXPECT_EQ(m_Proc.GetStatusString(), "Operation Successfully Completed");
+}
+
+// Init refuses modes that are no preview action and a relative
+// destination; a canceled run ends 17; the status rows.
+TEST_F(ClsPreviewTest, InitCancelAndStatusRows)
+{
+    AddFile("A", {{"G"}}, "a1", "1");
+    SelectAllGroups();
+    for (uint32_t mode : {0u, 5u, 8u}) {
+        m_Operation.SetProcessMode(mode);
+        m_Operation.SetActionValue(m_Dest.c_str());
+        EXPECT_EQ(m_Proc.Init(&m_Operation, &m_Files.Report, &m_Select), 0) << mode;
+    }
+    m_Operation.SetProcessMode(TRV_CLS_PREVIEW_COPY);
+    m_Operation.SetActionValue("relative/dir");
+    EXPECT_EQ(m_Proc.Init(&m_Operation, &m_Files.Report, &m_Select), 0);
+    m_Operation.SetProcessMode(TRV_CLS_PREVIEW_DELETE);
+    m_Operation.SetActionValue("");
+    EXPECT_EQ(m_Proc.Init(&m_Operation, &m_Files.Report, &m_Select), 1);
+
+    EXPECT_EQ(Run(TRV_CLS_PREVIEW_COPY, 1, 1), TRV_STATUS_CANCELED);
+    EXPECT_EQ(m_Proc.GetStatusString(), "Operation Canceled");
+
+    char name[260];
+    char value[260];
+    const char* names[] = {"Total Files", "Total Space", "Performance", "Process Time"};
+    ASSERT_EQ(m_Proc.GetStatusCount(), 4u);
+    for (uint32_t i = 0; i < 4; ++i) {
+        ASSERT_EQ(m_Proc.GetStatusInfo(i, name, value), 1);
+        EXPECT_STREQ(name, names[i]);
+        EXPECT_EQ(m_Proc.GetStatusValue(i, value, sizeof(value)), 1);
+    }
+    EXPECT_EQ(m_Proc.GetStatusInfo(4, name, value), 0);
+    EXPECT_STREQ(m_Proc.GetStatusIcon(4), "ask_16px.png");
+    EXPECT_STREQ(m_Proc.GetStatusIcon(0), "file_attr_16px.png");
+}
+
+// A paused run hands out nothing until Continue; stopping a paused run
+// still ends it.
+TEST_F(ClsPreviewTest, PauseHoldsTheRun)
+{
+    for (int i = 0; i < 6; ++i)
+        AddFile("A", {{"G"}}, "p" + std::to_string(i), "x");
+    SelectAllGroups();
+    m_Operation.SetProcessMode(TRV_CLS_PREVIEW_COPY);
+    m_Operation.SetActionValue(m_Dest.c_str());
+    m_Operation.GetProcessOptions()->SetFileDelay(50);
+    ASSERT_EQ(m_Proc.Init(&m_Operation, &m_Files.Report, &m_Select), 1);
+    ASSERT_EQ(m_Proc.StartProcess(), 1);
+    m_Proc.Pause();
+    EXPECT_EQ(m_Proc.GetStatusString(), "Paused, Press 'Continue' To Resume ...");
+    const uint32_t handed = m_Proc.GetTotalFiles();
+    EXPECT_EQ(m_Proc.Wait(300), TRV_WAIT_TIMEOUT);
+    EXPECT_LE(m_Proc.GetTotalFiles(), handed + 1);
+    EXPECT_LT(m_Proc.GetTotalFiles(), 6u);
+    m_Proc.StopProcess(1);
+    EXPECT_EQ(m_Proc.GetProcessStatus(), TRV_STATUS_CANCELED);
+}
+
+// A move stopped in the middle of a block copy leaves the source whole and
+// no partial copy; a finished copy carries the source's modification time.
+TEST_F(ClsPreviewTest, StopInABlockCopyLeavesNoPartialFile)
+{
+    const std::string data = Bytes(16 * 262144, 9);
+    const std::string source = AddFile("A", {{"G"}}, "big", data);
+    SelectAllGroups();
+    m_Operation.SetProcessMode(TRV_CLS_PREVIEW_MOVE);
+    m_Operation.SetActionValue(m_Dest.c_str());
+    m_Operation.GetProcessOptions()->SetBlockDelay(40);
+    ASSERT_EQ(m_Proc.Init(&m_Operation, &m_Files.Report, &m_Select), 1);
+    ASSERT_EQ(m_Proc.StartProcess(), 1);
+    // Wait until the copy has begun.
+    for (int i = 0; i < 200 && m_Proc.GetProcessedSpace() == 0; ++i)
+        usleep(5000);
+    EXPECT_GT(m_Proc.GetProcessedSpace(), 0u);
+    m_Proc.StopProcess(1);
+    EXPECT_EQ(m_Proc.GetProcessStatus(), TRV_STATUS_CANCELED);
+    EXPECT_EQ(ReadAll(source), data);
+    EXPECT_EQ(Tree(m_Dest + "/G/A"), std::vector<std::string>{});
+    EXPECT_EQ(m_Files.Names("A"), std::vector<std::string>{"big"});
+
+    m_Operation.GetProcessOptions()->SetBlockDelay(0);
+    struct timespec times[2] = {{1000000000, 0}, {1300000000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, source.c_str(), times, 0), 0);
+    ASSERT_EQ(Run(TRV_CLS_PREVIEW_COPY), TRV_STATUS_COMPLETED) << Log();
+    struct stat st {};
+    ASSERT_EQ(stat((m_Dest + "/G/A/big").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mtim.tv_sec, 1300000000);
+    EXPECT_EQ(ReadAll(m_Dest + "/G/A/big"), data);
+}
