@@ -10,12 +10,7 @@
 #include <cstdint>
 
 #include "containers/TRV_List.h"
-#include "core/TRV_Types.h"
-
-struct tagTRV_SUMMARY_REPORT_CHART {
-    uint32_t Mode;
-    char Title[TRV_MAX_NAME];
-};
+#include "engine/TRV_ExportValueList.h"
 
 class TRV_SummaryCharts {
 public:
