@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,7 @@
 namespace {
 
 // The names of an open directory read straight from the kernel
-// (getdents64) into the caller's buffer: a DIR stream would check the
+// (getdents64) into the listing's own buffer: a DIR stream would check the
 // descriptor (fstat, fcntl) and allocate its buffer on every directory.
 class DirReader {
 public:
@@ -257,11 +258,15 @@ int TRV_Directory::Parse(const char* path, const char* fileFilter, uint32_t pars
     m_ParseFlags = parseFlags;
     m_Depth = depth;
 
+    constexpr size_t kReadBufferSize = 32768;
+    if (!m_ReadBuffer)
+        m_ReadBuffer.reset(new (std::nothrow) char[kReadBufferSize]);
+    if (!m_ReadBuffer)
+        return fail(TRV_ERR_NO_MEMORY);
     const int fd = open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return fail(TRV_TranslateOsError(errno));
-    alignas(struct dirent64) char buffer[32768];
-    DirReader dir(fd, buffer, sizeof(buffer));
+    DirReader dir(fd, m_ReadBuffer.get(), kReadBufferSize);
     if (readOwn) {
         // The directory's own information from the descriptor just opened:
         // the same as UpdateAttributes reads, without a second path walk.

@@ -23,6 +23,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "containers/TRV_MemPool1.h"
 #include "core/TRV_Object.h"
@@ -172,6 +173,8 @@ private:
     uint32_t m_UnreadEntries = 0;
     uint32_t m_UnreadError = 0;
     TRV_MemPool1 m_Pool;
+    // The buffer the entries are read into, kept from listing to listing.
+    std::unique_ptr<char[]> m_ReadBuffer;
     TRV_Directory* m_Parent = nullptr;
     TRV_FileMatchCallback m_FileMatchCallback = nullptr;
     void* m_FileMatchUserData = nullptr;

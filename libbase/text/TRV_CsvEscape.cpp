@@ -46,3 +46,11 @@ std::string TRV_CsvEscapeText(const char* text, char delimiter)
     TRV_CsvAppendText(field, text, delimiter);
     return field;
 }
+
+char TRV_CsvDelimiterOf(uint32_t setting)
+{
+    const char delimiter = static_cast<char>(setting & 0xFF);
+    if (delimiter == '\0' || delimiter == '"' || delimiter == '\r' || delimiter == '\n')
+        return ',';
+    return delimiter;
+}

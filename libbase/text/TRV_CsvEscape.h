@@ -3,6 +3,7 @@
 // quote or a line break stays one field. Free functions, any thread.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // The text as one CSV field: unchanged when it holds none of the delimiter,
@@ -20,3 +21,8 @@ void TRV_CsvAppend(std::string& line, const char* text, char delimiter = ',');
 // running it as a formula.
 std::string TRV_CsvEscapeText(const char* text, char delimiter = ',');
 void TRV_CsvAppendText(std::string& line, const char* text, char delimiter = ',');
+
+// The field delimiter of a CSV delimiter setting (its low byte): a byte
+// that cannot separate fields (none, the quote, a line break) means a
+// comma, so that the file stays readable.
+char TRV_CsvDelimiterOf(uint32_t setting);

@@ -45,6 +45,13 @@ size_t SequenceLength(const unsigned char* text, size_t i, size_t size)
 
 }  // namespace
 
+size_t TRV_Utf8SequenceLength(const char* text, size_t at, size_t size)
+{
+    if (!text || at >= size)
+        return 0;
+    return SequenceLength(reinterpret_cast<const unsigned char*>(text), at, size);
+}
+
 std::string TRV_MakeDisplayUtf8(const char* text)
 {
     std::string out;

@@ -13,6 +13,11 @@
 // text gives "".
 std::string TRV_MakeDisplayUtf8(const char* text);
 
+// The byte length (1-4) of the well-formed UTF-8 sequence that starts at
+// text[at], or 0 when the bytes there do not form one (overlong forms,
+// surrogates, code points beyond U+10FFFF, a sequence cut by the end).
+size_t TRV_Utf8SequenceLength(const char* text, size_t at, size_t size);
+
 // The number of characters (code points) of a valid UTF-8 text.
 size_t TRV_Utf8Length(const std::string& text);
 

@@ -172,3 +172,20 @@ uint32_t TRV_XmlEscape(const char* text, char* buffer, uint32_t capacity)
     buffer[length] = 0;
     return length;
 }
+
+std::string TRV_XmlElementName(const char* fieldName)
+{
+    std::string name;
+    for (const char* p = fieldName ? fieldName : ""; *p; ++p) {
+        const char c = *p;
+        if (c >= 'A' && c <= 'Z')
+            name.push_back(static_cast<char>(c - 'A' + 'a'));
+        else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.')
+            name.push_back(c);
+        else
+            name.push_back('-');
+    }
+    if (name.empty() || !((name[0] >= 'a' && name[0] <= 'z') || name[0] == '_'))
+        name = "field" + name;
+    return name;
+}

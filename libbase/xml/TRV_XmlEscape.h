@@ -33,3 +33,8 @@ std::string TRV_FormatXmlString(const char* text);
 // The same escape for HTML documents, with "'" written "&#39;" (HTML 4
 // parsers know no "&apos;").
 std::string TRV_FormatHtmlString(const char* text);
+
+// An element name made of a field name ("Total Files" -> "total-files"):
+// letters lowered, digits, '-', '_' and '.' kept, every other byte a '-';
+// "field" in front when the result would not start with a letter or '_'.
+std::string TRV_XmlElementName(const char* fieldName);

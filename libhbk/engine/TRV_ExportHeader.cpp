@@ -11,7 +11,8 @@
 #include "reports/TRV_HbkReportInfo.h"
 
 int TRV_ExportHeader::WriteSummaryBlock(TRV_ExportSink* sink, TRV_HbkConfig* config, TRV_HbkReportInfo* report,
-                                        int filterActive, const Text& text, const FieldLine& fieldLine)
+                                        int filterActive, const Text& text, const FieldLine& fieldLine,
+                                        int withFilterLine)
 {
     if (!sink || !report)
         return 0;
@@ -31,7 +32,9 @@ int TRV_ExportHeader::WriteSummaryBlock(TRV_ExportSink* sink, TRV_HbkConfig* con
         if (!sink->WriteString(fieldLine(field->GetName(), field->GetValue())))
             return 0;
     }
-    return sink->WriteString(fieldLine("File Filter", filterActive ? "On" : "Off")) && sink->WriteString("");
+    if (withFilterLine && !sink->WriteString(fieldLine("File Filter", filterActive ? "On" : "Off")))
+        return 0;
+    return sink->WriteString("");
 }
 
 std::string TRV_ExportHeader::Plain(const char* text)

@@ -21,9 +21,11 @@ public:
     using Text = std::function<std::string(const char*)>;
     using FieldLine = std::function<std::string(const char* name, const char* value)>;
 
-    // 1 when every line was written.
+    // 1 when every line was written. Without withFilterLine the "File
+    // Filter" line is left out (the summary reports).
     static int WriteSummaryBlock(TRV_ExportSink* sink, TRV_HbkConfig* config, TRV_HbkReportInfo* report,
-                                 int filterActive, const Text& text, const FieldLine& fieldLine);
+                                 int filterActive, const Text& text, const FieldLine& fieldLine,
+                                 int withFilterLine = 1);
 
     // A report value as the text reports write it: control characters
     // spelled out as "\n", "\r", "\t" or "\xHH", and a backslash doubled so

@@ -1,8 +1,14 @@
 #include "engine/TRV_ExportHtml.h"
 
+#include <vector>
+
 #include "common/TRV_HbkProduct.h"
 #include "config/TRV_HbkConfig.h"
+#include "configobj/TRV_ConfigObj.h"
+#include "configobj/TRV_Field.h"
 #include "core/TRV_Types.h"
+#include "engine/TRV_ExportSink.h"
+#include "reports/TRV_HbkReportInfo.h"
 #include "text/TRV_DateTime.h"
 #include "text/TRV_String.h"
 #include "text/TRV_Time.h"
@@ -43,4 +49,28 @@ std::string TRV_ExportHtml::Footer(TRV_HbkConfig* config)
                             TRV_HBK_PRODUCT_VERSION, static_cast<unsigned>(today.Year),
                             Html(config ? config->GetVendorUrl() : TRV_HBK_VENDOR_URL).c_str(),
                             Html(config ? config->GetVendorName() : TRV_HBK_VENDOR_NAME).c_str());
+}
+
+int TRV_ExportHtml::WriteSummaryTable(TRV_ExportSink* sink, TRV_HbkReportInfo* report)
+{
+    if (!sink->WriteString("<div class='caption'>" + Html(report->GetReportTitle()) + "</div>") ||
+        !sink->WriteString("<table class='summary' border=0 margin=0 padding=0 cellpadding=0 cellspacing=0>"))
+        return 0;
+    TRV_ConfigObj* results = report->GetResults();
+    std::vector<TRV_Field*> fields;
+    for (uint32_t i = 0; i < results->GetFieldCount(); ++i) {
+        TRV_Field* field = nullptr;
+        if (results->GetFieldByIndex(i, &field) && field)
+            fields.push_back(field);
+    }
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const char* style = i == 0                                         ? " style='padding-top: 10px;'"
+                            : (i + 1 == fields.size() && fields.size() > 1) ? " style='padding-bottom: 10px;'"
+                                                                           : "";
+        if (!sink->WriteString(TRV_FormatString("<tr><td%s>%s</td><td%s>%s</td></tr>", style,
+                                                Html(fields[i]->GetName()).c_str(), style,
+                                                Html(fields[i]->GetValue()).c_str())))
+            return 0;
+    }
+    return sink->WriteString("</table>");
 }

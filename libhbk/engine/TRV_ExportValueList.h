@@ -10,10 +10,18 @@
 #include <cstdint>
 
 #include "containers/TRV_List.h"
+#include "core/TRV_Types.h"
 #include "containers/TRV_NameHashTable.h"
 #include "records/TRV_Categories.h"
 
 constexpr const char* TRV_EXPORT_OTHER_CATEGORY = "Other";
+
+// One chart mode of a summary report: the classification mode and the
+// title of its category column ("Disk Space Usage Per %s").
+struct tagTRV_SUMMARY_REPORT_CHART {
+    uint32_t Mode;
+    char Title[TRV_MAX_NAME];
+};
 
 class TRV_ExportValueList {
 public:

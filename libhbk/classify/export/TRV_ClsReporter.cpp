@@ -5,6 +5,13 @@
 #include <string>
 
 #include "classify/TRV_ClsReport.h"
+#include "classify/export/TRV_ClsExporterCsv.h"
+#include "classify/export/TRV_ClsExporterHtml.h"
+#include "classify/export/TRV_ClsExporterJson.h"
+#include "classify/export/TRV_ClsExporterPdf.h"
+#include "classify/export/TRV_ClsExporterSmr.h"
+#include "classify/export/TRV_ClsExporterText.h"
+#include "classify/export/TRV_ClsExporterXls.h"
 #include "config/TRV_HbkConfigUser.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "configobj/TRV_Field.h"
@@ -227,10 +234,11 @@ int TRV_ClsReporter::DoProcessSummary()
 {
     if (!m_Report)
         return 0;
-    // The summary writer of every format comes with the other writers.
-    TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsReporter::DoProcessSummary: invalid report format - %" PRIu32,
-               m_ReportFormat);
-    return 0;
+    TRV_ClsExporterSmr exporter(this);
+    const int result = exporter.DoExport(m_Report, m_ReportFormat, m_FileName);
+    if (result && m_ManageReports)
+        ManageReportFiles();
+    return result;
 }
 
 int TRV_ClsReporter::DoProcessFull()
@@ -240,6 +248,36 @@ int TRV_ClsReporter::DoProcessFull()
     // -1: no writer for the format.
     int result = -1;
     switch (m_ReportFormat) {
+    case TRV_REPORT_FORMAT_HTML: {
+        TRV_ClsExporterHtml exporter(this);
+        result = exporter.DoExport(m_Report, m_FileName);
+        break;
+    }
+    case TRV_REPORT_FORMAT_TEXT: {
+        TRV_ClsExporterText exporter(this);
+        result = exporter.DoExport(m_Report, m_FileName);
+        break;
+    }
+    case TRV_REPORT_FORMAT_CSV: {
+        TRV_ClsExporterCsv exporter(this);
+        result = exporter.DoExport(m_Report, m_FileName);
+        break;
+    }
+    case TRV_REPORT_FORMAT_JSON: {
+        TRV_ClsExporterJson exporter(this);
+        result = exporter.DoExport(m_Report, m_FileName);
+        break;
+    }
+    case TRV_REPORT_FORMAT_PDF: {
+        TRV_ClsExporterPdf exporter(this);
+        result = exporter.DoExport(m_Report, m_FileName);
+        break;
+    }
+    case TRV_REPORT_FORMAT_XLSX: {
+        TRV_ClsExporterXls exporter(this);
+        result = exporter.DoExport(m_Report, m_FileName);
+        break;
+    }
     case TRV_REPORT_FORMAT_NATIVE: {
         uint32_t error = 0;
         result = m_Report->Save(m_FileName, this, nullptr, &error);

@@ -39,11 +39,8 @@ std::string DateText(uint64_t absTime)
 TRV_DupExporterCsv::TRV_DupExporterCsv(TRV_DupReporter* reporter) : m_Reporter(reporter), m_Delimiter(',')
 {
     TRV_HbkConfigUser* user = reporter ? reporter->GetUserConfig() : nullptr;
-    const char delimiter = user ? static_cast<char>(user->GetCsvReportsDelimiter() & 0xFF) : ',';
-    // A delimiter that cannot separate fields (none, the quote, a line
-    // break) would give an unreadable file: such a setting means a comma.
-    if (delimiter != '\0' && delimiter != '"' && delimiter != '\r' && delimiter != '\n')
-        m_Delimiter = delimiter;
+    if (user)
+        m_Delimiter = TRV_CsvDelimiterOf(user->GetCsvReportsDelimiter());
     m_Valid = 1;
 }
 

@@ -25,6 +25,7 @@
 #include "engine/TRV_ExportHeader.h"
 #include "engine/TRV_ExportHtml.h"
 #include "engine/TRV_ExportValueList.h"
+#include "engine/TRV_ExportValueSection.h"
 #include "fs/TRV_File.h"
 #include "settings/actions/TRV_ReportAction.h"
 #include "text/TRV_CsvEscape.h"
@@ -39,16 +40,6 @@ constexpr const char* kClass = "TRV_DupExporterSmr";
 constexpr uint32_t kShortPath = 80;
 constexpr const char* kSheet = "Summary";
 constexpr uint32_t kClassifyPollMs = 100;
-
-struct ChartDef {
-    uint32_t Mode;
-    const char* Title;
-};
-constexpr ChartDef kCharts[] = {{0, "File Extension"},    {1, "File Category"},      {17, "Top Directory"},
-                                {4, "Creation Time"},     {5, "Modification Time"},  {6, "Last Access Time"},
-                                {18, "Creation Year"},    {19, "Modification Year"}, {20, "Last Access Year"},
-                                {16, "File Attribute"}};
-constexpr ChartDef kUserChart = {3, "User Name"};
 
 std::string Html(const char* text)
 {
@@ -79,19 +70,9 @@ std::string PercentText(double percent)
     return text;
 }
 
-// value / base x 100; 0 when the value or the base is 0.
 double Share(uint64_t value, uint64_t base)
 {
-    if (!value || !base)
-        return 0.0;
-    return static_cast<double>(value) / static_cast<double>(base) * 100.0;
-}
-
-std::string ValueText(uint64_t value, uint32_t type)
-{
-    if (type == TRV_DUP_SMR_SPACE)
-        return SizeText(value);
-    return TRV_FormatString("%" PRIu64 " File%s", value, value < 2 ? "" : "s");
+    return TRV_ExportValueSection::Share(value, base);
 }
 
 std::string ShortPath(const std::string& path)
@@ -157,37 +138,17 @@ TRV_DupExporterSmr::~TRV_DupExporterSmr()
 
 int TRV_DupExporterSmr::InitCharts(TRV_DupReport* report)
 {
-    ClearCharts();
-    // A chart that cannot be added is only reported.
-    for (const ChartDef& chart : kCharts)
-        AddChart(chart.Mode, chart.Title);
-    if (report->GetShowUsers())
-        AddChart(kUserChart.Mode, kUserChart.Title);
-    return 1;
+    return TRV_SummaryCharts::Init(&m_Charts, report->GetShowUsers(), kClass);
 }
 
 int TRV_DupExporterSmr::AddChart(uint32_t mode, const char* title)
 {
-    auto* chart = new (std::nothrow) tagTRV_SUMMARY_REPORT_CHART{};
-    if (!chart) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DupExporterSmr::AddChart: cannot alloc chart structure");
-        return 0;
-    }
-    chart->Mode = mode;
-    TRV_StrnCpy(chart->Title, title, sizeof(chart->Title));
-    if (!m_Charts.AddItemToTail(chart)) {
-        delete chart;
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DupExporterSmr::AddChart: cannot alloc chart structure");
-        return 0;
-    }
-    return 1;
+    return TRV_SummaryCharts::Add(&m_Charts, mode, title, kClass);
 }
 
 void TRV_DupExporterSmr::ClearCharts()
 {
-    for (auto* node = m_Charts.GetHead(); node; node = node->m_Next)
-        delete node->m_Item;
-    m_Charts.Clear();
+    TRV_SummaryCharts::Clear(&m_Charts);
 }
 
 int TRV_DupExporterSmr::ClassifyReport(TRV_DupReport* report, uint32_t mode, TRV_List<uint64_t>* spaceList,
@@ -384,26 +345,7 @@ int TRV_DupExporterSmr::AddHtmlHeader(TRV_DupReport* report)
 
 int TRV_DupExporterSmr::ExportSummaryHtml(TRV_DupReport* report)
 {
-    if (!WriteString("<div class='caption'>" + Html(report->GetReportTitle()) + "</div>") ||
-        !WriteString("<table class='summary' border=0 margin=0 padding=0 cellpadding=0 cellspacing=0>"))
-        return 0;
-    TRV_ConfigObj* results = report->GetResults();
-    std::vector<TRV_Field*> fields;
-    for (uint32_t i = 0; i < results->GetFieldCount(); ++i) {
-        TRV_Field* field = nullptr;
-        if (results->GetFieldByIndex(i, &field) && field)
-            fields.push_back(field);
-    }
-    for (size_t i = 0; i < fields.size(); ++i) {
-        const char* style = i == 0                                     ? " style='padding-top: 10px;'"
-                            : (i + 1 == fields.size() && fields.size() > 1) ? " style='padding-bottom: 10px;'"
-                                                                           : "";
-        if (!WriteString(TRV_FormatString("<tr><td%s>%s</td><td%s>%s</td></tr>", style,
-                                          Html(fields[i]->GetName()).c_str(), style,
-                                          Html(fields[i]->GetValue()).c_str())))
-            return 0;
-    }
-    return WriteString("</table>");
+    return TRV_ExportHtml::WriteSummaryTable(&m_Sink, report);
 }
 
 int TRV_DupExporterSmr::ExportSetListHtml(TRV_DupReport* report, uint32_t limit)
@@ -431,22 +373,7 @@ int TRV_DupExporterSmr::ExportSetListHtml(TRV_DupReport* report, uint32_t limit)
 int TRV_DupExporterSmr::ExportValueListHtml(const char* caption, const char* chartTitle, uint32_t type,
                                             uint64_t base, TRV_List<uint64_t>* values)
 {
-    if (!WriteString(TRV_FormatString("<div class='caption'>%s</div>", Html(caption).c_str())) ||
-        !WriteString("<table class='dir' border=0 margin=0 padding=0 cellpadding=0 cellspacing=0>") ||
-        !WriteString(TRV_FormatString("<tr><th>%s</th><th width='100px'>%s</th><th width='100px'>Percent</th><th "
-                                      "width='104px'></th></tr>",
-                                      Html(chartTitle).c_str(), type == TRV_DUP_SMR_SPACE ? "Disk Space" : "File Count")))
-        return 0;
-    uint32_t index = 0;
-    for (auto* node = values->GetHead(); node; node = node->m_Next, ++index) {
-        const double share = Share(node->m_Item, base);
-        if (!WriteString(TRV_FormatString(
-                "<tr%s><td>%s</td><td>%s</td><td>%s</td><td><div class='bar' style='width: %ldpx;'></div></td></tr>",
-                index % 2 == 0 ? " class='er'" : "", Html(node->m_Name).c_str(),
-                ValueText(node->m_Item, type).c_str(), PercentText(share).c_str(), static_cast<long>(share))))
-            return 0;
-    }
-    return WriteString("</table>");
+    return TRV_ExportValueSection::WriteHtml(&m_Sink, "dir", caption, chartTitle, type, base, values);
 }
 
 int TRV_DupExporterSmr::AddHtmlTailer()
@@ -530,26 +457,12 @@ int TRV_DupExporterSmr::ExportSetListText(TRV_DupReport* report, uint32_t type, 
 int TRV_DupExporterSmr::ExportValueListText(const char* caption, uint32_t type, uint64_t base,
                                             TRV_List<uint64_t>* values, uint32_t format)
 {
-    const bool csv = format == TRV_REPORT_FORMAT_CSV;
-    if (format != TRV_REPORT_FORMAT_TEXT && !csv) {
+    if (format != TRV_REPORT_FORMAT_TEXT && format != TRV_REPORT_FORMAT_CSV) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DupExporterSmr::ExportValueListText: invalid report format - %lu",
                    static_cast<unsigned long>(format));
         return 0;
     }
-    if (!csv && (!WriteString(std::string(70, '-')) || !WriteString("")))
-        return 0;
-    if (!WriteString(csv ? Csv(caption) : std::string(caption)) || !WriteString(""))
-        return 0;
-    for (auto* node = values->GetHead(); node; node = node->m_Next) {
-        const double share = Share(node->m_Item, base);
-        const std::string line =
-            csv ? TRV_FormatString("%s,%" PRIu64 ",%.2f", Csv(node->m_Name).c_str(), node->m_Item, share)
-                : TRV_FormatString("%-42s %-18s %s", TRV_ExportHeader::Plain(node->m_Name).c_str(),
-                                   ValueText(node->m_Item, type).c_str(), PercentText(share).c_str());
-        if (!WriteString(line))
-            return 0;
-    }
-    return WriteString("");
+    return TRV_ExportValueSection::WriteText(&m_Sink, format == TRV_REPORT_FORMAT_CSV, caption, type, base, values);
 }
 
 // ---- XML
@@ -606,15 +519,7 @@ int TRV_DupExporterSmr::ExportSetListXml(TRV_DupReport* report, uint32_t limit)
 int TRV_DupExporterSmr::ExportValueListXml(const char* caption, uint32_t type, uint64_t base,
                                            TRV_List<uint64_t>* values)
 {
-    if (!WriteString("<categories description='" + Xml(caption) + "'>"))
-        return 0;
-    for (auto* node = values->GetHead(); node; node = node->m_Next) {
-        if (!WriteString(TRV_FormatString("\t<category %s='%" PRIu64 "' percent='%.2f'>%s</category>",
-                                          type == TRV_DUP_SMR_SPACE ? "disk-space" : "file-count", node->m_Item,
-                                          Share(node->m_Item, base), Xml(node->m_Name).c_str())))
-            return 0;
-    }
-    return WriteString("</categories>") && WriteString("");
+    return TRV_ExportValueSection::WriteXml(&m_Sink, caption, type, base, values);
 }
 
 // ---- PDF
@@ -723,20 +628,8 @@ int TRV_DupExporterSmr::ExportSetListPdf(TRV_PdfDocument* document, TRV_DupRepor
 int TRV_DupExporterSmr::AddPieChartPdf(TRV_PdfDocument* document, const char* title, uint32_t type,
                                        TRV_List<uint64_t>* values)
 {
-    if (!values->Count())
-        return 1;
-    TRV_PdfPieChart chart(document, title, type, 0, 75);
-    for (auto* node = values->GetHead(); node; node = node->m_Next) {
-        if (!node->m_Item)
-            continue;
-        if (!chart.AddValue(node->m_Name, static_cast<double>(node->m_Item), 0))
-            return 0;
-    }
-    if (!chart.Close()) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DupExporterSmr::AddPieChartPdf: cannot close PDF pie chart");
-        return 0;
-    }
-    return 1;
+    return TRV_ExportValueSection::AddPdfPieChart(document, title, type, values,
+                                                  "TRV_DupExporterSmr::AddPieChartPdf: cannot close PDF pie chart");
 }
 
 // ---- XLSX
@@ -843,35 +736,6 @@ int TRV_DupExporterSmr::ExportValueListXls(TRV_XlsWorkbook* workbook, TRV_XlsWor
                                            const char* caption, const char* chartTitle, uint32_t type, uint64_t base,
                                            TRV_List<uint64_t>* values)
 {
-    worksheet->WriteString(m_Row, 1, caption, m_Formats.Heading);
-    m_Row += 2;
-    worksheet->WriteString(m_Row, 1, chartTitle, m_Formats.ColumnTitle);
-    worksheet->WriteString(m_Row, 2, type == TRV_DUP_SMR_SPACE ? "Disk Space" : "File Count", m_Formats.ColumnTitle);
-    worksheet->WriteString(m_Row, 3, "Percent", m_Formats.ColumnTitle);
-    ++m_Row;
-    const uint32_t first = m_Row;
-    for (auto* node = values->GetHead(); node; node = node->m_Next) {
-        const bool last = node->m_Next == nullptr;
-        worksheet->WriteString(m_Row, 1, node->m_Name, last ? m_Formats.TextLast : m_Formats.Text);
-        worksheet->WriteNumber(m_Row, 2, static_cast<double>(node->m_Item),
-                               last ? m_Formats.NumberLast : m_Formats.Number);
-        worksheet->WriteNumber(m_Row, 3, Share(node->m_Item, base), last ? m_Formats.DecimalLast : m_Formats.Decimal);
-        ++m_Row;
-    }
-    const uint32_t lastRow = m_Row - 1;
-    if (values->Count() >= 2) {
-        TRV_XlsChart* chart = workbook->AddPieChart();
-        if (!chart)
-            return 0;
-        chart->SetTitle(caption);
-        if (!chart->AddSeries(kSheet, first, lastRow, 1, 3, caption))
-            return 0;
-        chart->SetStyle(10);
-        if (!worksheet->InsertChart(lastRow + 2, 1, chart, 0, 0, 1.49, 1.112))
-            return 0;
-        m_Row = lastRow + 19;
-    } else {
-        m_Row = lastRow + 2;
-    }
-    return 1;
+    return TRV_ExportValueSection::WriteXls(workbook, worksheet, kSheet, m_Formats, &m_Row, caption, chartTitle, type,
+                                            base, values);
 }

@@ -29,6 +29,8 @@
 #include "core/TRV_Types.h"
 #include "docs/TRV_XlsWorkbook.h"
 #include "engine/TRV_ExportSink.h"
+#include "engine/TRV_ExportValueList.h"
+#include "engine/TRV_SummaryCharts.h"
 
 class TRV_ConfigObj;
 class TRV_DupReport;
@@ -38,12 +40,6 @@ class TRV_HbkConfigUser;
 class TRV_PdfDocument;
 class TRV_StringList;
 class TRV_XlsWorksheet;
-
-// One chart mode of the summary.
-struct tagTRV_SUMMARY_REPORT_CHART {
-    uint32_t Mode;
-    char Title[TRV_MAX_NAME];
-};
 
 // Value types of a category list.
 constexpr uint32_t TRV_DUP_SMR_FILES = 1;

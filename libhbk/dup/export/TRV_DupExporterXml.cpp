@@ -58,19 +58,7 @@ std::string TRV_DupExporterXml::FormatXmlDate(uint64_t absTime)
 
 std::string TRV_DupExporterXml::ElementName(const char* fieldName)
 {
-    std::string name;
-    for (const char* p = fieldName ? fieldName : ""; *p; ++p) {
-        const char c = *p;
-        if (c >= 'A' && c <= 'Z')
-            name.push_back(static_cast<char>(c - 'A' + 'a'));
-        else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.')
-            name.push_back(c);
-        else
-            name.push_back('-');
-    }
-    if (name.empty() || !((name[0] >= 'a' && name[0] <= 'z') || name[0] == '_'))
-        name = "field" + name;
-    return name;
+    return TRV_XmlElementName(fieldName);
 }
 
 // ---- entry points

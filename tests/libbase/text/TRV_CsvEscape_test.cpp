@@ -31,3 +31,11 @@ TEST(TRV_CsvEscape, QuotesOnlyWhatNeedsIt)
     EXPECT_EQ(TRV_CsvEscape(nullptr), "");
     EXPECT_EQ(TRV_CsvEscapeText(nullptr), "");
 }
+
+TEST(TRV_CsvEscape, DelimiterSetting)
+{
+    EXPECT_EQ(TRV_CsvDelimiterOf(';'), ';');
+    EXPECT_EQ(TRV_CsvDelimiterOf(0x100 | '\t'), '\t');
+    for (uint32_t refused : {0u, static_cast<uint32_t>('"'), static_cast<uint32_t>('\n'), static_cast<uint32_t>('\r')})
+        EXPECT_EQ(TRV_CsvDelimiterOf(refused), ',') << refused;
+}

@@ -87,3 +87,12 @@ TEST(XmlEscape, DocumentFormsReplaceWhatXmlCannotHold)
 }
 
 }  // namespace
+
+TEST(TRV_XmlEscape, ElementNameOfAField)
+{
+    EXPECT_EQ(TRV_XmlElementName("Total Files"), "total-files");
+    EXPECT_EQ(TRV_XmlElementName("Input <Dirs> & \"x\""), "input--dirs-----x-");
+    EXPECT_EQ(TRV_XmlElementName("2nd"), "field2nd");
+    EXPECT_EQ(TRV_XmlElementName(""), "field");
+    EXPECT_EQ(TRV_XmlElementName(nullptr), "field");
+}

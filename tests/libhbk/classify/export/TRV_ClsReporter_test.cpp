@@ -7,6 +7,9 @@
 
 #include "classify/TRV_ClsReport.h"
 #include "fs/TRV_FileSystem.h"
+#include "reportstore/TRV_HbkReportFiles.h"
+#include "threads/TRV_Event.h"
+#include "libhbk/classify/ClsExportTestSupport.h"
 #include "libhbk/classify/ClsReportTestSupport.h"
 #include "support/ReportCapture.h"
 #include "support/TempDir.h"
@@ -113,4 +116,49 @@ TEST(TRV_ClsReporter, FillExpCatsChoosesAndTitles)
         EXPECT_EQ(list.Count(), c.Listed) << c.Title;
         EXPECT_STREQ(title, c.Title);
     }
+}
+
+// Every format has its writer, in the full modes and as the summary, and
+// a finished export reports success.
+TEST(TRV_ClsReporter, EveryFormatIsWritten)
+{
+    ClsExportSetup setup(6);
+    const uint32_t formats[] = {TRV_REPORT_FORMAT_HTML, TRV_REPORT_FORMAT_TEXT, TRV_REPORT_FORMAT_CSV,
+                                TRV_REPORT_FORMAT_XML,  TRV_REPORT_FORMAT_PDF,  TRV_REPORT_FORMAT_XLSX,
+                                TRV_REPORT_FORMAT_JSON};
+    for (uint32_t mode : {TRV_CLS_MODE_SUMMARY, TRV_CLS_MODE_FULL_FILES}) {
+        for (uint32_t format : formats) {
+            // The full XML writer comes with the report's XML form.
+            if (format == TRV_REPORT_FORMAT_XML && mode != TRV_CLS_MODE_SUMMARY)
+                continue;
+            const std::string path = setup.Path("r" + std::to_string(mode) + "_" + std::to_string(format));
+            TRV_ClsReporter reporter(&setup.Product, &setup.User, &setup.Params);
+            reporter.SetExportLevels(0xFFFFFFFF);
+            reporter.SetFilesPerClass(5);
+            EXPECT_EQ(RunReporter(&reporter, &setup.Report, format, mode, path), 1u) << mode << " " << format;
+            EXPECT_STREQ(reporter.GetStatusString(), "Operation Successfully Completed");
+            EXPECT_TRUE(TRV_IsFileExists(path.c_str())) << path;
+        }
+    }
+}
+
+// A stop asked while the summary runs its classifications: the export is
+// reported as canceled and leaves no file.
+TEST(TRV_ClsReporter, StoppedSummaryIsCanceled)
+{
+    ClsExportSetup setup(6);
+    const std::string path = setup.Path("stopped.json");
+    TRV_ClsReporter reporter(&setup.Product, &setup.User, &setup.Params);
+    ASSERT_EQ(reporter.StartExport(&setup.Report, TRV_REPORT_FORMAT_JSON, TRV_CLS_MODE_SUMMARY, path.c_str()), 1);
+    // The first chart is done: the thread has started and is classifying.
+    while (reporter.GetProcessStatus() == TRV_CLS_REPORTER_RUNNING && reporter.GetProgress() == 0)
+        reporter.Wait(5);
+    ASSERT_EQ(reporter.GetProcessStatus(), TRV_CLS_REPORTER_RUNNING);
+    reporter.GetStopEvent()->Set();
+    while (reporter.GetProcessStatus() == TRV_CLS_REPORTER_RUNNING)
+        reporter.Wait(20);
+    EXPECT_EQ(reporter.GetProcessStatus(), 17u);
+    EXPECT_STREQ(reporter.GetStatusString(), "Operation Canceled");
+    EXPECT_FALSE(TRV_IsFileExists(path.c_str()));
+    reporter.StopAll();
 }

@@ -1,0 +1,674 @@
+#include "classify/export/TRV_ClsExporterSmr.h"
+
+#include <cinttypes>
+#include <cstring>
+#include <new>
+
+#include "classify/TRV_ClsClassifier.h"
+#include "classify/TRV_ClsReport.h"
+#include "classify/export/TRV_ClsReporter.h"
+#include "clsmodel/TRV_ClsResultsClass.h"
+#include "clsmodel/TRV_ClsResultsGroup.h"
+#include "clsmodel/TRV_ClsResultsModule.h"
+#include "clsmodel/TRV_ClsResultsSort.h"
+#include "common/TRV_HbkProduct.h"
+#include "config/TRV_HbkConfig.h"
+#include "config/TRV_HbkConfigUser.h"
+#include "configobj/TRV_ConfigObj.h"
+#include "configobj/TRV_Field.h"
+#include "core/TRV_Reporter.h"
+#include "docs/TRV_PdfDocument.h"
+#include "docs/TRV_PdfTable.h"
+#include "docs/TRV_XlsWorksheet.h"
+#include "engine/TRV_ExportHeader.h"
+#include "engine/TRV_ExportHtml.h"
+#include "fs/TRV_File.h"
+#include "reportstore/TRV_HbkReportFiles.h"
+#include "settings/actions/TRV_ReportAction.h"
+#include "text/TRV_CsvEscape.h"
+#include "text/TRV_JsonEscape.h"
+#include "text/TRV_String.h"
+#include "text/TRV_Time.h"
+#include "threads/TRV_Event.h"
+#include "xml/TRV_XmlEscape.h"
+
+namespace {
+
+constexpr const char* kClass = "TRV_ClsExporterSmr";
+constexpr const char* kSheet = "Summary";
+constexpr const char* kCategoryTitle = "File Category";
+constexpr uint32_t kPollMs = 100;
+
+struct ChartDef {
+    uint32_t Mode;
+    const char* Title;
+};
+constexpr ChartDef kFixedCharts[] = {{17, "Top Directory"},    {4, "Creation Time"},      {5, "Modification Time"},
+                                     {6, "Last Access Time"},  {18, "Creation Year"},     {19, "Modification Year"},
+                                     {20, "Last Access Year"}, {16, "File Attribute"}};
+
+std::string Html(const char* text)
+{
+    return TRV_FormatHtmlString(text ? text : "");
+}
+
+std::string Xml(const char* text)
+{
+    return TRV_FormatXmlString(text ? text : "");
+}
+
+std::string Json(const char* text)
+{
+    return TRV_FormatJsonValue(text ? text : "");
+}
+
+// One entry of the plug-in's category charts.
+struct Entry {
+    const char* Name;
+    uint32_t Files;
+    uint64_t Space;
+};
+
+}  // namespace
+
+TRV_ClsExporterSmr::TRV_ClsExporterSmr(TRV_ClsReporter* reporter)
+    : m_Config(reporter ? reporter->GetConfig() : nullptr),
+      m_UserConfig(reporter ? reporter->GetUserConfig() : nullptr),
+      m_Params(reporter ? reporter->GetParams() : nullptr),
+      m_Reporter(reporter),
+      m_Row(1),
+      m_Formats()
+{
+    m_Valid = 1;
+}
+
+TRV_ClsExporterSmr::~TRV_ClsExporterSmr()
+{
+    ClearCharts();
+}
+
+int TRV_ClsExporterSmr::IsStopRequested() const
+{
+    return m_Reporter ? m_Reporter->IsStopRequested() : 0;
+}
+
+// ---- charts
+
+int TRV_ClsExporterSmr::InitCharts(TRV_ClsReport* report)
+{
+    ClearCharts();
+    const char* plugin = report && report->GetPluginName() ? report->GetPluginName() : "";
+    if (strcmp(plugin, "Default File Classification Plugin") != 0 &&
+        strcmp(plugin, "Simple File Classification Plugin") != 0)
+        AddChart(1, kCategoryTitle);
+    if (strcmp(plugin, "Extension-Based Classification Plugin") != 0)
+        AddChart(0, "File Extension");
+    for (const ChartDef& chart : kFixedCharts)
+        AddChart(chart.Mode, chart.Title);
+    if (report && report->GetShowUsers())
+        AddChart(3, "User Name");
+    return 1;
+}
+
+int TRV_ClsExporterSmr::AddChart(uint32_t mode, const char* title)
+{
+    auto* chart = new (std::nothrow) tagTRV_SUMMARY_REPORT_CHART();
+    if (!chart) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsExporterSmr::AddChart: cannot alloc chart structure");
+        return 0;
+    }
+    chart->Mode = mode;
+    TRV_StrnCpy(chart->Title, title ? title : "", sizeof(chart->Title));
+    if (!m_Charts.AddItemToTail(chart)) {
+        delete chart;
+        return 0;
+    }
+    return 1;
+}
+
+void TRV_ClsExporterSmr::ClearCharts()
+{
+    for (auto* node = m_Charts.GetHead(); node; node = node->m_Next)
+        delete node->m_Item;
+    m_Charts.Clear();
+}
+
+int TRV_ClsExporterSmr::NormalizeValueList(TRV_List<uint64_t>* list, uint32_t limit)
+{
+    return TRV_ExportValueList::Fold(
+        list, limit, "TRV_ClsExporterSmr::NormalizeValueList: cannot add other category to the value list");
+}
+
+int TRV_ClsExporterSmr::ClassifyReport(TRV_ClsReport* report, uint32_t mode, TRV_List<uint64_t>* spaceList,
+                                       TRV_List<uint64_t>* filesList, uint64_t* totalSpace, uint64_t* totalFiles)
+{
+    spaceList->Clear();
+    filesList->Clear();
+    TRV_ClsClassifier classifier(m_Config, m_UserConfig, m_Params, nullptr);
+    if (!classifier.Init()) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsExporterSmr::ClassifyReport: cannot init classifier");
+        return 0;
+    }
+    if (!classifier.ClassifyModule(report, nullptr, nullptr, mode, 0)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsExporterSmr::ClassifyReport: cannot start classification process");
+        return 0;
+    }
+    TRV_Event* stop = m_Reporter ? m_Reporter->GetStopEvent() : nullptr;
+    uint32_t status;
+    while ((status = classifier.GetProcessStatus()) == TRV_CLS_REPORTER_RUNNING) {
+        if (!stop) {
+            TRV_Sleep(kPollMs);
+        } else if (stop->Wait(kPollMs) == 1) {
+            // Stopped: the classifier's thread ends before it goes.
+            classifier.StopProcess();
+            return 0;
+        }
+    }
+    if (status != TRV_CLS_REPORTER_DONE)
+        return 0;
+    if (!TRV_ExportValueList::Fill(classifier.GetCatHash(), spaceList, filesList,
+                                   "TRV_ClsExporterSmr::ClassifyReport: cannot alloc category list"))
+        return 0;
+    *totalSpace = classifier.GetTotalSpace();
+    *totalFiles = classifier.GetTotalFiles();
+    return 1;
+}
+
+int TRV_ClsExporterSmr::ExportCategoryCharts(TRV_ClsReport* report, uint32_t limit, const SectionWriter& writer)
+{
+    TRV_ClsResultsModule* module = report->GetResultsModule();
+    if (!module->GetGroupList()->Count())
+        return 1;
+    TRV_ClsResultsGroup* single =
+        module->GetGroupList()->Count() == 1 ? module->GetGroupList()->GetHead()->m_Item : nullptr;
+    const bool classes = single && single->GetClassCount();
+    uint64_t baseSpace = classes ? single->GetTotalSize() : module->GetTotalSpace();
+    uint64_t baseFiles = classes ? single->GetFileCount() : module->GetTotalFiles();
+    TRV_List<uint64_t> values;
+    for (uint32_t kind : {TRV_EXPORT_VALUES_SPACE, TRV_EXPORT_VALUES_FILES}) {
+        const uint32_t mode = kind == TRV_EXPORT_VALUES_SPACE ? TRV_CLS_SORT_SIZE_DESC : TRV_CLS_SORT_FILES_DESC;
+        values.Clear();
+        if (classes) {
+            if (!single->SortClassList(mode, 0))
+                return 0;
+            for (auto* node = single->GetClassList()->GetHead(); node; node = node->m_Next) {
+                const TRV_ClsResultsClass* cls = node->m_Item;
+                const uint64_t value =
+                    kind == TRV_EXPORT_VALUES_SPACE ? cls->GetTotalSize() : static_cast<uint64_t>(cls->GetFileCount());
+                if (!values.AddItemToTail(value, cls->GetClassName()))
+                    return 0;
+            }
+        } else {
+            if (!module->SortGroupList(mode, 0))
+                return 0;
+            for (auto* node = module->GetGroupList()->GetHead(); node; node = node->m_Next) {
+                const TRV_ClsResultsGroup* group = node->m_Item;
+                const uint64_t value = kind == TRV_EXPORT_VALUES_SPACE ? group->GetTotalSize()
+                                                                       : static_cast<uint64_t>(group->GetFileCount());
+                if (!values.AddItemToTail(value, group->GetGroupName()))
+                    return 0;
+            }
+        }
+        if (!NormalizeValueList(&values, limit))
+            return 0;
+        const std::string caption = TRV_FormatString(
+            kind == TRV_EXPORT_VALUES_SPACE ? "Disk Space Usage Per %s" : "Number of Files Per %s", kCategoryTitle);
+        if (!writer(caption.c_str(), kCategoryTitle, kind, kind == TRV_EXPORT_VALUES_SPACE ? baseSpace : baseFiles,
+                    &values))
+            return 0;
+    }
+    return 1;
+}
+
+int TRV_ClsExporterSmr::ExportModeCharts(TRV_ClsReport* report, uint32_t limit, int stopOnFailure,
+                                         const SectionWriter& writer)
+{
+    const uint32_t total = m_Charts.Count();
+    uint32_t done = 0;
+    for (auto* node = m_Charts.GetHead(); node; node = node->m_Next) {
+        // A stop request ends the export; the reporter keeps no partial file.
+        if (IsStopRequested())
+            return 0;
+        const tagTRV_SUMMARY_REPORT_CHART* chart = node->m_Item;
+        TRV_List<uint64_t> space;
+        TRV_List<uint64_t> files;
+        uint64_t totalSpace = 0;
+        uint64_t totalFiles = 0;
+        if (ClassifyReport(report, chart->Mode, &space, &files, &totalSpace, &totalFiles) && space.Count()) {
+            const std::string spaceCaption = TRV_FormatString("Disk Space Usage Per %s", chart->Title);
+            const std::string filesCaption = TRV_FormatString("Number of Files Per %s", chart->Title);
+            if (!NormalizeValueList(&space, limit))
+                return 0;
+            int ok = writer(spaceCaption.c_str(), chart->Title, TRV_EXPORT_VALUES_SPACE, totalSpace, &space);
+            if (!ok && stopOnFailure)
+                return 0;
+            if (!NormalizeValueList(&files, limit))
+                return 0;
+            ok = writer(filesCaption.c_str(), chart->Title, TRV_EXPORT_VALUES_FILES, totalFiles, &files);
+            if (!ok && stopOnFailure)
+                return 0;
+        }
+        if (IsStopRequested())
+            return 0;
+        ++done;
+        if (m_Reporter)
+            m_Reporter->SetProgress(static_cast<uint32_t>(static_cast<double>(done) / total * 100.0));
+    }
+    return 1;
+}
+
+// ---- entry point
+
+int TRV_ClsExporterSmr::DoExport(TRV_ClsReport* report, uint32_t format, const char* path)
+{
+    if (!report || !path)
+        return 0;
+    switch (format) {
+    case TRV_REPORT_FORMAT_HTML:
+    case TRV_REPORT_FORMAT_TEXT:
+    case TRV_REPORT_FORMAT_CSV:
+    case TRV_REPORT_FORMAT_XML:
+    case TRV_REPORT_FORMAT_JSON: {
+        const int utf8 = (format == TRV_REPORT_FORMAT_TEXT || format == TRV_REPORT_FORMAT_CSV) && m_UserConfig &&
+                         m_UserConfig->GetAdvancedOption("Add UTF-8 Header to Text and CSV Reports");
+        InitCharts(report);
+        return m_Sink.ExportPlain(path, TRV_FILE_CREATE_WRITE, utf8, kClass, "DoExport",
+                                  [&] { return ExportBody(report, format); });
+    }
+    case TRV_REPORT_FORMAT_PDF:
+        InitCharts(report);
+        return DoExportPdf(report, path);
+    case TRV_REPORT_FORMAT_XLSX:
+        InitCharts(report);
+        return DoExportWorkbook(report, path);
+    default:
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsExporterSmr::DoExport: invalid report format - %lu",
+                   static_cast<unsigned long>(format));
+        return 0;
+    }
+}
+
+int TRV_ClsExporterSmr::ExportBody(TRV_ClsReport* report, uint32_t format)
+{
+    switch (format) {
+    case TRV_REPORT_FORMAT_HTML:
+        return DoExportHtml(report);
+    case TRV_REPORT_FORMAT_TEXT:
+        return DoExportText(report, 0);
+    case TRV_REPORT_FORMAT_CSV:
+        return DoExportText(report, 1);
+    case TRV_REPORT_FORMAT_XML:
+        return DoExportXml(report);
+    case TRV_REPORT_FORMAT_JSON:
+        return DoExportJson(report);
+    default:
+        return 0;
+    }
+}
+
+// ---- HTML
+
+int TRV_ClsExporterSmr::DoExportHtml(TRV_ClsReport* report)
+{
+    const SectionWriter writer = [this](const char* caption, const char* title, uint32_t kind, uint64_t base,
+                                        TRV_List<uint64_t>* values) {
+        return TRV_ExportValueSection::WriteHtml(&m_Sink, "group", caption, title, kind, base, values);
+    };
+    return AddHtmlHeader(report) && TRV_ExportHtml::WriteSummaryTable(&m_Sink, report) &&
+           ExportCategoryCharts(report, TRV_CLS_SMR_LIMIT, writer) &&
+           ExportModeCharts(report, TRV_CLS_SMR_LIMIT, 1, writer) && m_Sink.WriteString("</center>") &&
+           m_Sink.WriteString("</body>") && m_Sink.WriteString("</html>");
+}
+
+int TRV_ClsExporterSmr::AddHtmlHeader(TRV_ClsReport* report)
+{
+    const std::string lines[] = {
+        "<!DOCTYPE html>",
+        "<html>",
+        "<head>",
+        "<title>" + Html(report->GetReportTitle()) + "</title>",
+        "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">",
+        "<style type=\"text/css\"><!--",
+        "body { margin: 0; padding: 0; background-color: #FFFFFF; font-family: verdana, arial; font-size: 0.75em; }",
+        "a { color: #305070; font-weight: bold;}",
+        "div.caption { width: 800px; font-size: 1.1em; font-weight: bold; margin-top: 30px; margin-bottom: 20px;}",
+        "table.summary { width: 360px; border: 1px solid #c0c0c0; background: #f0f0f0; margin-bottom: 10px;}",
+        "table.summary td { padding: 2px 20px; text-align: left;}",
+        "table.group { width: 980px; border: 1px solid #c0c0c0; background: #f0f0f0; margin-bottom: 10px;}",
+        "table.group th { padding: 10px 10px; color: #203040; background: #d0e0f0; text-align: left;}",
+        "table.group td { padding: 2px 10px; color: #202020; text-align: left; }",
+        "tr.er td { background: #f8f8f8; }",
+        "tr.fr td { padding-top: 12px; }",
+        "tr.lr td { padding-bottom: 12px; }",
+        "tr.selected { background: #ffffa0;}",
+        "div.bar { width: 10px; height: 12px; border: 1px solid #80A0C0; background: #C8D8E8;}",
+        "div.header { border-bottom: 1px solid #c0c0c0; background: #f0f0f0; padding: 10px; }",
+        "--></style>",
+        "</head>",
+        "<body>",
+        "<div class='header'>",
+        "<table width=100% class='header' border=0 margin=0 padding=0 cellpadding=0 cellspacing=0><tr>",
+        TRV_ExportHtml::GeneratedByCell(m_Config),
+        TRV_ExportHtml::DateCell(),
+        "</tr></table></div>",
+        "<center>"};
+    for (const std::string& line : lines) {
+        if (!m_Sink.WriteString(line))
+            return 0;
+    }
+    return 1;
+}
+
+// ---- text and CSV
+
+int TRV_ClsExporterSmr::DoExportText(TRV_ClsReport* report, int csv)
+{
+    const SectionWriter writer = [this, csv](const char* caption, const char*, uint32_t kind, uint64_t base,
+                                             TRV_List<uint64_t>* values) {
+        return TRV_ExportValueSection::WriteText(&m_Sink, csv, caption, kind, base, values);
+    };
+    return ExportSummaryText(report, csv) && ExportCategoryCharts(report, TRV_CLS_SMR_LIMIT, writer) &&
+           ExportModeCharts(report, TRV_CLS_SMR_LIMIT, 1, writer);
+}
+
+int TRV_ClsExporterSmr::ExportSummaryText(TRV_ClsReport* report, int csv)
+{
+    auto text = [csv](const char* value) {
+        return csv ? TRV_CsvEscapeText(value ? value : "", ',') : TRV_ExportHeader::Plain(value);
+    };
+    return TRV_ExportHeader::WriteSummaryBlock(
+        &m_Sink, m_Config, report, 0, text,
+        [csv, text](const char* name, const char* value) {
+            return csv ? text(name) + "," + text(value)
+                       : TRV_FormatString("%-16s %s", text(name).c_str(), text(value).c_str());
+        },
+        0);
+}
+
+// ---- XML
+
+int TRV_ClsExporterSmr::DoExportXml(TRV_ClsReport* report)
+{
+    const SectionWriter writer = [this](const char* caption, const char*, uint32_t kind, uint64_t base,
+                                        TRV_List<uint64_t>* values) {
+        return TRV_ExportValueSection::WriteXml(&m_Sink, caption, kind, base, values);
+    };
+    return ExportSummaryXml(report) && ExportCategoryCharts(report, TRV_CLS_SMR_LIMIT, writer) &&
+           ExportModeCharts(report, TRV_CLS_SMR_LIMIT, 1, writer) && m_Sink.WriteString("</report>");
+}
+
+int TRV_ClsExporterSmr::ExportSummaryXml(TRV_ClsReport* report)
+{
+    std::string generator = TRV_FormatString("%s v%s - %s", m_Config ? m_Config->GetProductName() : "",
+                                             TRV_HBK_PRODUCT_VERSION, m_Config ? m_Config->GetProductUrl() : "");
+    // A comment cannot hold "--".
+    for (size_t at = generator.find("--"); at != std::string::npos; at = generator.find("--"))
+        generator.replace(at, 2, "-");
+    if (!m_Sink.WriteString("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") ||
+        !m_Sink.WriteString("<!-- " + Xml(generator.c_str()) + " -->") || !m_Sink.WriteString("") ||
+        !m_Sink.WriteString("<report>") || !m_Sink.WriteString("") || !m_Sink.WriteString("<summary>") ||
+        !m_Sink.WriteString("\t<title>" + Xml(report->GetReportTitle()) + "</title>") ||
+        !m_Sink.WriteString("\t<plugin>" + Xml(report->GetResultsModule()->GetModuleName()) + "</plugin>"))
+        return 0;
+    TRV_ConfigObj* results = report->GetResults();
+    for (uint32_t i = 0; i < results->GetFieldCount(); ++i) {
+        TRV_Field* field = nullptr;
+        if (!results->GetFieldByIndex(i, &field) || !field)
+            continue;
+        const std::string element = TRV_XmlElementName(field->GetName());
+        if (!m_Sink.WriteString("\t<" + element + ">" + Xml(field->GetValue()) + "</" + element + ">"))
+            return 0;
+    }
+    const int filter = m_Reporter && m_Reporter->IsFilterActive();
+    return m_Sink.WriteFormat("\t<file-filter>%s</file-filter>", filter ? "on" : "off") &&
+           m_Sink.WriteString("</summary>") && m_Sink.WriteString("");
+}
+
+// ---- JSON
+
+int TRV_ClsExporterSmr::DoExportJson(TRV_ClsReport* report)
+{
+    TRV_ExportValueSection::JsonState state;
+    const SectionWriter writer = [this, &state](const char* caption, const char*, uint32_t kind, uint64_t base,
+                                                TRV_List<uint64_t>* values) {
+        return TRV_ExportValueSection::WriteJson(&m_Sink, &state, caption, kind, base, values);
+    };
+    return m_Sink.WriteString("{") && ExportSummaryJson(report) && m_Sink.WriteString("\t\"charts\": [") &&
+           ExportCategoryCharts(report, TRV_CLS_SMR_LIMIT, writer) &&
+           ExportModeCharts(report, TRV_CLS_SMR_LIMIT, 1, writer) &&
+           TRV_ExportValueSection::CloseJson(&m_Sink, &state) && m_Sink.WriteString("\t]") && m_Sink.WriteString("}");
+}
+
+int TRV_ClsExporterSmr::ExportSummaryJson(TRV_ClsReport* report)
+{
+    std::vector<TRV_Field*> fields;
+    TRV_ConfigObj* results = report->GetResults();
+    for (uint32_t i = 0; i < results->GetFieldCount(); ++i) {
+        TRV_Field* field = nullptr;
+        if (results->GetFieldByIndex(i, &field) && field)
+            fields.push_back(field);
+    }
+    const std::string generator =
+        TRV_FormatString("%s v%s", m_Config ? m_Config->GetProductName() : "", TRV_HBK_PRODUCT_VERSION);
+    if (!m_Sink.WriteString("\t\"summary\": {") ||
+        !m_Sink.WriteString("\t\t\"title\": \"" + Json(report->GetReportTitle()) + "\",") ||
+        !m_Sink.WriteString("\t\t\"generator\": \"" + Json(generator.c_str()) + "\"" + (fields.empty() ? "" : ",")))
+        return 0;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (!m_Sink.WriteString("\t\t\"" + TRV_FormatJsonName(fields[i]->GetName()) + "\": \"" +
+                                Json(fields[i]->GetValue()) + "\"" + (i + 1 < fields.size() ? "," : "")))
+            return 0;
+    }
+    return m_Sink.WriteString("\t},");
+}
+
+// ---- PDF
+
+int TRV_ClsExporterSmr::DoExportPdf(TRV_ClsReport* report, const char* path)
+{
+    TRV_PdfDocument document;
+    char date[64] = {};
+    TRV_GetDateStringEx("-", date, sizeof(date));
+    const std::string product =
+        TRV_FormatString("%s v%s", m_Config ? m_Config->GetProductName() : "", TRV_HBK_PRODUCT_VERSION);
+    document.SetHeaderLeft(report->GetReportTitle());
+    document.SetHeaderRight(date);
+    document.SetFooterLeft(product.c_str());
+    document.SetFooterRight(m_Config ? m_Config->GetProductUrl() : "");
+    if (!document.Init(1, report->GetReportTitle(), m_Config ? m_Config->GetProductName() : "",
+                       "File Classification, Disk Space Analysis, Disk Space Usage",
+                       m_UserConfig ? m_UserConfig->GetDefaultFont() : "",
+                       m_UserConfig ? m_UserConfig->GetCaptionFont() : "")) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsExporterSmr::DoExportPdf: Cannot init PDF document.");
+        return 0;
+    }
+    if (!ExportSummary(&document, report) || !ExportGroupList(&document, report, TRV_CLS_SMR_LIMIT))
+        return 0;
+    document.AddPage();
+    // The charts are not folded, and a chart that fails does not stop the
+    // document.
+    if (!ExportModeCharts(report, 0, 0,
+                          [&](const char* caption, const char*, uint32_t kind, uint64_t, TRV_List<uint64_t>* values) {
+                              return TRV_ExportValueSection::AddPdfPieChart(
+                                  &document, caption, kind, values,
+                                  "TRV_ClsExporterSmr::AddPieChartPdf: cannot close PDF pie chart");
+                          }))
+        return 0;
+    if (!document.Save(path)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsExporterSmr::DoExportPdf: Cannot save PDF document - %s", path);
+        return 0;
+    }
+    return 1;
+}
+
+int TRV_ClsExporterSmr::ExportSummary(TRV_PdfDocument* document, TRV_ClsReport* report)
+{
+    TRV_PdfTable table(document, report->GetReportTitle(), 1);
+    if (!table.OpenHeader(18)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsExporterSmr::ExportSummary: Cannot open PDF table header.");
+        return 0;
+    }
+    if (!table.AddColumn(120, "Property") || !table.AddColumn(200, "Value") || !table.CloseHeader()) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsExporterSmr::ExportSummary: Cannot close PDF table header.");
+        return 0;
+    }
+    TRV_ConfigObj* results = report->GetResults();
+    for (uint32_t i = 0; i < results->GetFieldCount(); ++i) {
+        TRV_Field* field = nullptr;
+        if (!results->GetFieldByIndex(i, &field) || !field)
+            continue;
+        if (!table.OpenRow()) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsExporterSmr::ExportSummary: Cannot open PDF table row.");
+            return 0;
+        }
+        if (!table.AddDataText(field->GetName()) || !table.AddDataText(field->GetValue()) || !table.CloseRow()) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsExporterSmr::ExportSummary: Cannot close PDF table row.");
+            return 0;
+        }
+    }
+    if (!table.Close()) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsExporterSmr::ExportSummary: Cannot close PDF table.");
+        return 0;
+    }
+    return 1;
+}
+
+int TRV_ClsExporterSmr::ExportGroupList(TRV_PdfDocument* document, TRV_ClsReport* report, uint32_t limit)
+{
+    TRV_ClsResultsModule* module = report->GetResultsModule();
+    const int filter = m_Reporter && m_Reporter->IsFilterActive();
+    const uint32_t sorting = report->GetSortingMode();
+    TRV_ClsResultsGroup* base =
+        module->GetGroupList()->Count() == 1 ? module->GetGroupList()->GetHead()->m_Item : nullptr;
+    uint64_t total;
+    if (base) {
+        base->SortGroupList(sorting, filter);
+        total = filter ? base->GetFilterSpace() : base->GetTotalSize();
+    } else {
+        module->SortGroupList(sorting, filter);
+        total = filter ? module->GetFilterSpace() : module->GetTotalSpace();
+    }
+    TRV_PdfTable table(document, module->GetModuleName(), 1);
+    if (!table.OpenHeader(18)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsExporterSmr::ExportGroupList: Cannot open PDF table header.");
+        return 0;
+    }
+    if (!table.AddColumn(400, "Category") || !table.AddColumn(80, "Files") || !table.AddColumn(80, "Size") ||
+        !table.AddColumn(80, "Size (%)") || !table.CloseHeader()) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsExporterSmr::ExportGroupList: Cannot close PDF table header.");
+        return 0;
+    }
+    uint32_t rows = 0;
+    auto addRow = [&](const char* name, uint32_t files, uint64_t space) {
+        if (!table.OpenRow()) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsExporterSmr::ExportGroupList: Cannot open PDF table row.");
+            return 0;
+        }
+        if (!table.AddDataText(name) || !table.AddDataString("%lu", static_cast<unsigned long>(files)) ||
+            !table.AddDataText(TRV_ExportValueSection::ValueText(space, TRV_EXPORT_VALUES_SPACE).c_str()) ||
+            !table.AddDataProgress(68, TRV_ExportValueSection::Share(space, total)) || !table.CloseRow()) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsExporterSmr::ExportGroupList: Cannot close PDF table row.");
+            return 0;
+        }
+        ++rows;
+        return 1;
+    };
+    if (base && base->GetClassCount()) {
+        for (auto* node = base->GetClassList()->GetHead(); node && rows < limit; node = node->m_Next) {
+            const TRV_ClsResultsClass* cls = node->m_Item;
+            const uint32_t files = filter ? cls->GetFilterFiles() : cls->GetFileCount();
+            if (files && !addRow(cls->GetClassName(), files, filter ? cls->GetFilterSpace() : cls->GetTotalSize()))
+                return 0;
+        }
+    } else {
+        TRV_List<TRV_ClsResultsGroup*>* groups = base ? base->GetGroupList() : module->GetGroupList();
+        for (auto* node = groups->GetHead(); node && rows < limit; node = node->m_Next) {
+            const TRV_ClsResultsGroup* group = node->m_Item;
+            const uint32_t files = filter ? group->GetFilterFiles() : group->GetFileCount();
+            if (files &&
+                !addRow(group->GetGroupName(), files, filter ? group->GetFilterSpace() : group->GetTotalSize()))
+                return 0;
+        }
+    }
+    if (!table.Close()) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsExporterSmr::ExportGroupList: Cannot close PDF table.");
+        return 0;
+    }
+    return 1;
+}
+
+// ---- XLSX
+
+int TRV_ClsExporterSmr::DoExportWorkbook(TRV_ClsReport* report, const char* path)
+{
+    TRV_XlsWorkbook workbook;
+    uint32_t error = 0;
+    if (!workbook.Create(path, &error)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsExporterSmr::DoExport: cannot create Excel workbook file - %s", path);
+        return 0;
+    }
+    workbook.SetProperties(report->GetReportTitle(), report->GetReportTitle(), m_Config ? m_Config->GetProductName() : "",
+                           "File Classification", "File Classification, Disk Space Analysis");
+    if (!workbook.AddReportFormats(&m_Formats) || !DoExportXls(report, &workbook)) {
+        workbook.Discard();
+        return 0;
+    }
+    if (!workbook.Close(&error)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsExporterSmr::DoExport: cannon close Excel workbook file (ERR:%lu) - %s",
+                   static_cast<unsigned long>(error), path);
+        return 0;
+    }
+    return 1;
+}
+
+int TRV_ClsExporterSmr::DoExportXls(TRV_ClsReport* report, TRV_XlsWorkbook* workbook)
+{
+    m_Row = 0;
+    TRV_XlsWorksheet* sheet = workbook->AddWorksheet(kSheet);
+    if (!sheet) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsExporterSmr::AddWorksheet: cannot add worksheet - %s", kSheet);
+        return 0;
+    }
+    char date[64] = {};
+    TRV_GetDateStringEx("-", date, sizeof(date));
+    sheet->WriteString(0, 1, TRV_FormatString("%s - %s", date, report->GetReportTitle()).c_str(), m_Formats.Title);
+    sheet->WriteString(0, 2,
+                       TRV_FormatString("Generated By: %s v%s", m_Config ? m_Config->GetProductName() : "",
+                                        TRV_HBK_PRODUCT_VERSION)
+                           .c_str(),
+                       m_Formats.Title);
+    m_Row = 2;
+    sheet->SetColumn(0, 0, 3);
+    sheet->SetColumn(1, 1, 52);
+    sheet->SetColumn(2, 3, 24);
+    ExportSummaryXls(report, sheet);
+    const SectionWriter writer = [&](const char* caption, const char* title, uint32_t kind, uint64_t base,
+                                     TRV_List<uint64_t>* values) {
+        return TRV_ExportValueSection::WriteXls(workbook, sheet, kSheet, m_Formats, &m_Row, caption, title, kind, base,
+                                                values);
+    };
+    return ExportCategoryCharts(report, TRV_CLS_SMR_LIMIT_XLSX, writer) &&
+           ExportModeCharts(report, TRV_CLS_SMR_LIMIT_XLSX, 1, writer);
+}
+
+int TRV_ClsExporterSmr::ExportSummaryXls(TRV_ClsReport* report, TRV_XlsWorksheet* worksheet)
+{
+    worksheet->WriteString(m_Row, 1, report->GetReportTitle(), m_Formats.Heading);
+    m_Row += 2;
+    worksheet->WriteString(m_Row, 1, "Status", m_Formats.ColumnTitle);
+    worksheet->WriteString(m_Row, 2, "Value", m_Formats.ColumnTitle);
+    ++m_Row;
+    TRV_ConfigObj* results = report->GetResults();
+    for (uint32_t i = 0; i < results->GetFieldCount(); ++i) {
+        TRV_Field* field = nullptr;
+        if (!results->GetFieldByIndex(i, &field) || !field)
+            continue;
+        worksheet->WriteString(m_Row, 1, field->GetName(), m_Formats.Text);
+        worksheet->WriteString(m_Row, 2, field->GetValue(), m_Formats.Text);
+        ++m_Row;
+    }
+    worksheet->WriteString(m_Row, 1, "File Filter", m_Formats.TextLast);
+    worksheet->WriteString(m_Row, 2, m_Reporter && m_Reporter->IsFilterActive() ? "On" : "Off", m_Formats.TextLast);
+    m_Row += 2;
+    return 1;
+}

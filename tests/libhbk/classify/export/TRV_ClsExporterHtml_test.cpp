@@ -1,0 +1,101 @@
+#include "classify/export/TRV_ClsExporterHtml.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "libhbk/classify/ClsExportTestSupport.h"
+
+using namespace cls_test;
+
+namespace {
+
+class ClsHtml : public ::testing::Test {
+protected:
+    ClsExportSetup m_Setup;
+
+    std::string Export(const std::string& name)
+    {
+        TRV_ClsExporterHtml exporter(&m_Setup.Reporter);
+        EXPECT_EQ(exporter.DoExport(&m_Setup.Report, m_Setup.Path(name).c_str()), 1);
+        return ReadAll(m_Setup.Path(name));
+    }
+
+    // Python's HTML parser: the texts of the cells, one per line, then
+    // "LINKS" and each link target without a matching anchor.
+    std::string Parse(const std::string& name)
+    {
+        static const char kScript[] = R"PY(
+import sys
+from html.parser import HTMLParser
+class P(HTMLParser):
+    def __init__(self):
+        super().__init__()
+        self.cells, self.hrefs, self.names, self.cell = [], [], set(), None
+    def handle_starttag(self, tag, attrs):
+        a = dict(attrs)
+        if tag == 'a' and a.get('href', '').startswith('#'): self.hrefs.append(a['href'][1:])
+        if tag == 'a' and 'name' in a: self.names.add(a['name'])
+        if tag in ('td', 'th'): self.cell = ''
+    def handle_endtag(self, tag):
+        if tag in ('td', 'th') and self.cell is not None:
+            self.cells.append(self.cell); self.cell = None
+    def handle_data(self, data):
+        if self.cell is not None: self.cell += data
+p = P()
+p.feed(open(sys.argv[1], encoding='utf-8', errors='replace').read())
+for c in p.cells: print(c.replace('\n', '\\n'))
+print('LINKS')
+for h in p.hrefs:
+    if h not in p.names: print('MISSING', h)
+)PY";
+        return RunPython(kScript, {m_Setup.Path(name)});
+    }
+};
+
+}  // namespace
+
+TEST_F(ClsHtml, TextsAreEscapedAndLinksFindTheirTables)
+{
+    CategoryTable categories(3);
+    categories.AttachTo(&m_Setup.Reporter);
+    const std::string html = Export("full.html");
+    EXPECT_EQ(html.find("<b>bold</b>"), std::string::npos);
+    EXPECT_NE(html.find("Classes &lt;b&gt;bold&lt;/b&gt; &amp; &quot;quoted&quot; &#39;x&#39;"), std::string::npos);
+    EXPECT_EQ(html.find("<i>.txt"), std::string::npos);
+    const std::string parsed = Parse("full.html");
+    const std::string links = parsed.substr(parsed.find("LINKS"));
+    EXPECT_EQ(links, "LINKS\n") << links;
+    // Names come back as written; the cells of the file tables hold the path.
+    EXPECT_NE(parsed.find("\nText, <\"docs\"> & co\n"), std::string::npos);
+    EXPECT_NE(parsed.find("\nSub 'a'\\nline\n"), std::string::npos);
+    EXPECT_NE(parsed.find("\n/srv/<dir> & \"co\"/=bad"), std::string::npos);
+    EXPECT_NE(parsed.find("\nuser 1\n"), std::string::npos);
+    EXPECT_NE(html.find(">File Filter</td><td style='padding-bottom: 10px;'>Off</td>"), std::string::npos);
+}
+
+// The page holds at most the row limit: five rows, then no more tables.
+TEST_F(ClsHtml, RowLimitEndsThePage)
+{
+    m_Setup.User.SetHtmlReportsMaxResults(5);
+    CategoryTable categories(3);
+    categories.AttachTo(&m_Setup.Reporter);
+    const std::string html = Export("limited.html");
+    // Every table row (category, group, class, file) carries one bar.
+    size_t bars = 0;
+    for (size_t at = html.find("<div class='bar'"); at != std::string::npos; at = html.find("<div class='bar'", at + 5))
+        ++bars;
+    EXPECT_EQ(bars, 5u);
+    EXPECT_EQ(html.find("class='files'"), std::string::npos);
+    EXPECT_NE(html.find("</html>"), std::string::npos);
+}
+
+// Mode 1: no file tables and no class links.
+TEST_F(ClsHtml, CompactModeHasNoFileTables)
+{
+    m_Setup.Reporter.SetReportMode(TRV_CLS_MODE_FULL);
+    const std::string html = Export("compact.html");
+    EXPECT_EQ(html.find("class:"), std::string::npos);
+    EXPECT_EQ(html.find("class='files'"), std::string::npos);
+    EXPECT_NE(html.find("<a href='#g/"), std::string::npos);
+}
