@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -153,4 +154,39 @@ TEST_F(ClsProgramTest, UnknownClassesAndFileSamples)
     EXPECT_TRUE(Has(copied.Output, "Total Classes           - ")) << copied.Output;
     EXPECT_EQ(Read(samples + "/Text Files/a.txt"), "kept");
     EXPECT_EQ(Read(samples + "/Word Processor Documents/b.doc"), "beta");
+}
+
+// Each document option writes a file its reader takes, holding the class
+// whose name carries a comma.
+TEST_F(ClsProgramTest, EverySaveOptionWritesItsDocument)
+{
+    struct Case {
+        const char* Option;
+        const char* File;
+        const char* Check;  // a shell command given the file; prints "True" when it holds the class
+    };
+    const Case cases[] = {
+        {"-save_html_report", "c.html",
+         "python3 -c \"import html,html.parser,sys; t=open(sys.argv[1]).read(); html.parser.HTMLParser().feed(t); "
+         "print('Documents, Books and Help Files' in html.unescape(t))\" '%s'"},
+        {"-save_csv_report", "c.csv",
+         "python3 -c \"import csv,sys; print(any('Documents, Books and Help Files' in f for r in "
+         "csv.reader(open(sys.argv[1], newline='')) for f in r))\" '%s'"},
+        {"-save_text_report", "c.txt", "grep -q 'Documents, Books and Help Files' '%s' && echo True"},
+        {"-save_json_report", "c.json",
+         "python3 -c \"import json,sys; print('Documents, Books and Help Files' in "
+         "json.dumps(json.load(open(sys.argv[1])), ensure_ascii=False))\" '%s'"},
+        {"-save_pdf_report", "c.pdf", "pdftotext '%s' - 2>/dev/null | grep -q 'Documents' && echo True"},
+    };
+    const std::string tree = MakeTree(m_Dir / "tree");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Option);
+        const std::string target = m_Dir / c.File;
+        ProgramResult result = Run({"-classify", "-dir", tree, c.Option, target, "-no_results"});
+        ASSERT_EQ(result.ExitCode, 0) << result.Output;
+        EXPECT_TRUE(Has(result.Output, "File Classification Report Saved To:\n\n" + target)) << result.Output;
+        char command[1024];
+        snprintf(command, sizeof(command), c.Check, target.c_str());
+        EXPECT_EQ(CommandOutput(command), "True\n") << command;
+    }
 }
