@@ -200,7 +200,7 @@ tools=(harbrook jdupes rdfind fdupes rmlint floor)
 for cache in hot cold; do
     [ "$cache" = cold ] && [ "$can_drop" = 0 ] && { echo "(cold cache skipped: needs --cold and root)"; continue; }
     echo "== $cache cache, $rounds round(s), $threads threads for harbrook, rmlint and the floor"
-    [ "$cache" = hot ] && cat $(find "$tree" -type f) > /dev/null
+    [ "$cache" = hot ] && find "$tree" -type f -exec cat {} + > /dev/null
     for round in $(seq "$rounds"); do
         for tool in "${tools[@]}"; do
             [ "$cache" = cold ] && drop_caches

@@ -14,6 +14,7 @@
 #include "fs/TRV_DirEntry.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
+#include "runners/TRV_HbkClsRunner.h"
 #include "runners/TRV_HbkDupRunner.h"
 #include "runners/TRV_HbkSearchRunner.h"
 #include "runners/TRV_HbkSpaceRunner.h"
@@ -74,6 +75,8 @@ int TRV_HbkCommandRunner::ExecuteCommand(TRV_HbkContext* context, TRV_Command* c
         return TRV_HbkSpaceRunner(m_Tool).LoadSpaceAnalysisCommand(context, command);
     if (type == 4)
         return TRV_HbkDupRunner(m_Tool).LoadDuplicatesCommand(context, command);
+    if (type == 2)
+        return TRV_HbkClsRunner(m_Tool).LoadClassifyCommand(context, command);
     if (type == 0)
         return TRV_HbkSearchRunner(m_Tool).LoadSearchCommand(context, command);
     if (type == 21)

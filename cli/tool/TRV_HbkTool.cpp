@@ -23,6 +23,7 @@
 #include "net/TRV_ShareMounts.h"
 #include "process/TRV_ProcessId.h"
 #include "text/TRV_Time.h"
+#include "runners/TRV_HbkClsRunner.h"
 #include "runners/TRV_HbkDupRunner.h"
 #include "runners/TRV_HbkSearchRunner.h"
 #include "runners/TRV_HbkSpaceRunner.h"
@@ -204,7 +205,7 @@ int TRV_HbkTool::RegisterCommands()
     const TRV_HbkCmdHandler server = &T::CmdServerNotBuilt;
     const TRV_HbkCmdHandler selfTest = &T::CmdSelfTestNotBuilt;
     const CommandRow rows[] = {
-        {"classify", 0, 0, engine},
+        {"classify", 0, 0, &T::CmdClassify},
         {"analyze", 1, 0, &T::CmdSpaceAnalysis},
         {"duplicates", 2, 0, &T::CmdDuplicates},
         {"attributes", 33, 0, engine},
@@ -449,6 +450,11 @@ int TRV_HbkTool::CmdSpaceAnalysis()
 int TRV_HbkTool::CmdDuplicates()
 {
     return TRV_HbkDupRunner(this).CmdDuplicates();
+}
+
+int TRV_HbkTool::CmdClassify()
+{
+    return TRV_HbkClsRunner(this).CmdClassify();
 }
 
 int TRV_HbkTool::CmdSearch()

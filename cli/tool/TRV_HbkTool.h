@@ -134,6 +134,7 @@ public:
     // ---- handlers
     int CmdSpaceAnalysis();
     int CmdDuplicates();
+    int CmdClassify();
     int CmdSearch();
     int CmdExecute();
     int CmdBatchExecute();

@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <vector>
 
 #include "core/TRV_Errors.h"
+#include "core/TRV_Types.h"
 
 namespace {
 
@@ -39,6 +41,23 @@ int TRV_CreateSymbolicLink(const char* target, const char* linkPath, uint32_t* e
         return 0;
     }
     return symlink(target, linkPath) == 0 ? Done(error) : Fail(error, errno);
+}
+
+int TRV_CopyLinkFile(const char* link, const char* newPath, uint32_t* error)
+{
+    if (!Valid(link, newPath)) {
+        if (error)
+            *error = TRV_ERR_INVALID_PARAM;
+        return 0;
+    }
+    std::vector<char> target(TRV_MAX_PATH + 1);
+    const ssize_t length = readlink(link, target.data(), target.size());
+    if (length < 0)
+        return Fail(error, errno);
+    if (static_cast<size_t>(length) >= target.size())
+        return Fail(error, ENAMETOOLONG);
+    target[static_cast<size_t>(length)] = 0;
+    return symlink(target.data(), newPath) == 0 ? Done(error) : Fail(error, errno);
 }
 
 int TRV_CreateHardLink(const char* existing, const char* newPath, uint32_t* error)

@@ -12,6 +12,11 @@
 // error number on any other failure.
 int TRV_CreateSymbolicLink(const char* target, const char* linkPath, uint32_t* error = nullptr);
 
+// Creates at newPath a symbolic link with the same target as the symbolic
+// link at link (the copy of a link, not of what it points to). An existing
+// entry at newPath is never replaced (TRV_ERR_ALREADY_EXISTS).
+int TRV_CopyLinkFile(const char* link, const char* newPath, uint32_t* error = nullptr);
+
 // Creates at newPath another name of the file existing (a symbolic link at
 // existing is not followed). An existing entry at newPath is never
 // replaced (TRV_ERR_ALREADY_EXISTS); names on two file systems fail with

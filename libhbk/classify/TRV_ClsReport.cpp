@@ -5,9 +5,12 @@
 #include <string>
 
 #include "common/TRV_HbkDateTime.h"
+#include "classify/TRV_ClsManager.h"
 #include "classify/export/TRV_ClsReporter.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "configobj/TRV_StringStor.h"
+#include "fs/TRV_Users.h"
+#include "settings/TRV_ClsOperation.h"
 #include "core/TRV_Reporter.h"
 #include "reportdb/TRV_SqlManager.h"
 #include "reportdb/TRV_SqlReportInfo.h"
@@ -90,6 +93,65 @@ void TRV_ClsReport::AddProcessFile()
         m_Reporter->SetProgress(progress);
     else if (m_Progress)
         m_Progress->SetProgress(progress);
+}
+
+int TRV_ClsReport::UpdateResults(TRV_ClsManager* manager)
+{
+    if (!manager)
+        return 0;
+    const TRV_ClsOperation* operation = manager->GetClsOperation();
+    m_Inputs.Clear();
+    const uint64_t now = TRV_GetAbsTime();
+    SetAbsTime(now);
+    tagTRV_DATE today{};
+    tagTRV_TIME time{};
+    TRV_ConvertAbsTime(now, &today, &time);
+
+    SetTotalSpace(manager->GetTotalSpace());
+    SetTotalFiles(manager->GetTotalFiles());
+    SetFilesPerSec(manager->GetFilesPerSec());
+    SetProcessTime(manager->GetProcessTime());
+
+    char text[TRV_MAX_NAME];
+    manager->CopyStringEx(operation->GetReportTitle(), text, sizeof(text));
+    SetReportTitle(text);
+    if (operation->GetReportLabel()[0]) {
+        manager->CopyStringEx(operation->GetReportLabel(), text, sizeof(text));
+        SetLabel(text);
+    } else {
+        SetLabel(operation->GetCommandName());
+    }
+    SetCommandName(operation->GetCommandName());
+    SetCommandId(operation->GetCommandId());
+    char userName[TRV_MAX_NAME] = {};
+    TRV_GetUserName(userName, sizeof(userName));
+    SetUserName(userName);
+    SetPluginName(m_Results.GetModuleName());
+
+    char hostName[TRV_MAX_NAME] = {};
+    char signature[TRV_MAX_NAME] = {};
+    operation->GetInputsHostName(hostName, sizeof(hostName));
+    SetHostName(hostName);
+    operation->GetInputs(&m_Inputs);
+    operation->BuildInputDescription(text, sizeof(text));
+    SetInputDescription(text);
+    operation->BuildInputSignature(signature, sizeof(signature));
+    SetInputSignature(signature);
+
+    char date[TRV_REPORT_SHORT_TEXT] = {};
+    char clock[TRV_REPORT_SHORT_TEXT] = {};
+    TRV_HbkFormatDateString(&today, TRV_REPORT_DATE_FORMAT, date, sizeof(date));
+    TRV_HbkBuildTimeString(&time, clock, sizeof(clock));
+    SetDate(date);
+    SetTime(clock);
+    SetShowUsers(operation->GetProcessUserNames());
+    m_SortingMode = operation->GetSortingMode();
+
+    char globalId[TRV_REPORT_SHORT_TEXT] = {};
+    if (operation->BuildGlobalReportId(now, TRV_REPORT_TYPE_CLASSIFICATION, GetHostName(), GetUserName(),
+                                       GetInputSignature(), globalId, sizeof(globalId)))
+        SetGlobalId(globalId);
+    return UpdateResults();
 }
 
 int TRV_ClsReport::UpdateResults()

@@ -26,8 +26,6 @@ namespace {
 
 constexpr uint64_t kTicksPerDay = 864000000000ull;
 constexpr const char* kNoExtension = "NOEXT";
-constexpr const char* kLongFileName = "Long File Name";
-constexpr const char* kNormalFileName = "Normal File Name";
 constexpr const char* kNoDisk = "NA";
 constexpr uint32_t kTopDirLevels = 2;
 constexpr const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
@@ -653,7 +651,7 @@ int TRV_CategoryClassifier::ClassifyFileByLfn(const tagTRV_CAT_FILE& file)
     if (!GetFileDir(file, directory, sizeof(directory)))
         return CountFile(nullptr, file, 1);
     size_t total = strlen(directory) + (file.Name ? strlen(file.Name) : 0) + 2;
-    return CountFile(total > TRV_CLS_WINDOWS_MAX_PATH ? kLongFileName : kNormalFileName, file, 1);
+    return CountFile(total > TRV_CLS_WINDOWS_MAX_PATH ? TRV_CLS_LONG_FILE_NAME : TRV_CLS_NORMAL_FILE_NAME, file, 1);
 }
 
 int TRV_CategoryClassifier::ClassifyFileByRules(const tagTRV_CAT_FILE& file)

@@ -89,6 +89,9 @@ constexpr const char* TRV_CLS_DEFAULT_PLUGIN = "Default File Classification Plug
 // matched.
 constexpr const char* TRV_CLS_UNKNOWN_CATEGORY = "Unknown";
 constexpr const char* TRV_CLS_OTHER_FILES = "Other Files";
+// Categories of the file-name length mode.
+constexpr const char* TRV_CLS_LONG_FILE_NAME = "Long File Name";
+constexpr const char* TRV_CLS_NORMAL_FILE_NAME = "Normal File Name";
 
 // One file of the report as the category rules see it. Item and Scope are
 // the derived classifier's own (its record and where the walk stands).

@@ -16,11 +16,13 @@
 // Header-only: every member is inline.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cinttypes>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <string>
 
@@ -272,6 +274,45 @@ protected:
 
     // The crash-log line that closes a run: the final status text.
     void LogStopOperation() { AddCrashLogLine(TRV_HBK_CRASH_LOG_STOP, GetStatusString().c_str()); }
+
+    // A report title or label with every word "$COMMAND" (any letter case)
+    // replaced by the command name: words are separated by blanks and
+    // joined by one blank; the first word that does not fit the buffer ends
+    // the text. An empty text gives "". 1 (0 for no buffer).
+    static int ExpandCommandText(const char* text, const char* commandName, char* buffer, uint32_t size)
+    {
+        if (!buffer || !size)
+            return 0;
+        buffer[0] = '\0';
+        const char* p = text ? text : "";
+        uint32_t used = 0;
+        for (;;) {
+            while (*p == ' ')
+                ++p;
+            if (!*p)
+                break;
+            const char* start = p;
+            while (*p && *p != ' ')
+                ++p;
+            std::string token(start, std::min<size_t>(static_cast<size_t>(p - start), TRV_MAX_NAME - 1));
+            if (token[0] == '$') {
+                std::string upper = token;
+                for (char& c : upper)
+                    c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+                if (upper == "$COMMAND")
+                    token = commandName ? commandName : "";
+            }
+            const uint32_t blank = used ? 1 : 0;
+            if (used + blank + token.size() + 1 > size)
+                break;
+            if (blank)
+                buffer[used++] = ' ';
+            memcpy(buffer + used, token.data(), token.size());
+            used += static_cast<uint32_t>(token.size());
+            buffer[used] = '\0';
+        }
+        return 1;
+    }
 
     // Files per second of a run: 0 when no file was seen or no time passed.
     static double CalcFilesPerSec(uint32_t files, uint64_t milliseconds)

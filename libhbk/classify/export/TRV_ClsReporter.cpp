@@ -12,6 +12,7 @@
 #include "classify/export/TRV_ClsExporterSmr.h"
 #include "classify/export/TRV_ClsExporterText.h"
 #include "classify/export/TRV_ClsExporterXls.h"
+#include "classify/export/TRV_ClsExporterXml.h"
 #include "config/TRV_HbkConfigUser.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "configobj/TRV_Field.h"
@@ -275,6 +276,11 @@ int TRV_ClsReporter::DoProcessFull()
     }
     case TRV_REPORT_FORMAT_XLSX: {
         TRV_ClsExporterXls exporter(this);
+        result = exporter.DoExport(m_Report, m_FileName);
+        break;
+    }
+    case TRV_REPORT_FORMAT_XML: {
+        TRV_ClsExporterXml exporter(this);
         result = exporter.DoExport(m_Report, m_FileName);
         break;
     }

@@ -41,16 +41,6 @@ constexpr uint32_t kShortPath = 80;
 constexpr const char* kSheet = "Summary";
 constexpr uint32_t kClassifyPollMs = 100;
 
-struct ChartDef {
-    uint32_t Mode;
-    const char* Title;
-};
-constexpr ChartDef kCharts[] = {{0, "File Extension"},    {1, "File Category"},      {17, "Top Directory"},
-                                {4, "Creation Time"},     {5, "Modification Time"},  {6, "Last Access Time"},
-                                {18, "Creation Year"},    {19, "Modification Year"}, {20, "Last Access Year"},
-                                {16, "File Attribute"}};
-constexpr ChartDef kUserChart = {3, "User Name"};
-
 std::string Html(const char* text)
 {
     return TRV_FormatHtmlString(text ? text : "");
@@ -148,37 +138,17 @@ TRV_DupExporterSmr::~TRV_DupExporterSmr()
 
 int TRV_DupExporterSmr::InitCharts(TRV_DupReport* report)
 {
-    ClearCharts();
-    // A chart that cannot be added is only reported.
-    for (const ChartDef& chart : kCharts)
-        AddChart(chart.Mode, chart.Title);
-    if (report->GetShowUsers())
-        AddChart(kUserChart.Mode, kUserChart.Title);
-    return 1;
+    return TRV_SummaryCharts::Init(&m_Charts, report->GetShowUsers(), kClass);
 }
 
 int TRV_DupExporterSmr::AddChart(uint32_t mode, const char* title)
 {
-    auto* chart = new (std::nothrow) tagTRV_SUMMARY_REPORT_CHART{};
-    if (!chart) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DupExporterSmr::AddChart: cannot alloc chart structure");
-        return 0;
-    }
-    chart->Mode = mode;
-    TRV_StrnCpy(chart->Title, title, sizeof(chart->Title));
-    if (!m_Charts.AddItemToTail(chart)) {
-        delete chart;
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DupExporterSmr::AddChart: cannot alloc chart structure");
-        return 0;
-    }
-    return 1;
+    return TRV_SummaryCharts::Add(&m_Charts, mode, title, kClass);
 }
 
 void TRV_DupExporterSmr::ClearCharts()
 {
-    for (auto* node = m_Charts.GetHead(); node; node = node->m_Next)
-        delete node->m_Item;
-    m_Charts.Clear();
+    TRV_SummaryCharts::Clear(&m_Charts);
 }
 
 int TRV_DupExporterSmr::ClassifyReport(TRV_DupReport* report, uint32_t mode, TRV_List<uint64_t>* spaceList,

@@ -30,6 +30,7 @@
 #include "docs/TRV_XlsWorkbook.h"
 #include "engine/TRV_ExportSink.h"
 #include "engine/TRV_ExportValueList.h"
+#include "engine/TRV_SummaryCharts.h"
 
 class TRV_ConfigObj;
 class TRV_DupReport;
@@ -39,7 +40,6 @@ class TRV_HbkConfigUser;
 class TRV_PdfDocument;
 class TRV_StringList;
 class TRV_XlsWorksheet;
-
 
 // Value types of a category list.
 constexpr uint32_t TRV_DUP_SMR_FILES = 1;

@@ -17,7 +17,10 @@
 #include "search/export/TRV_SearchExporterCsv.h"
 #include "search/export/TRV_SearchExporterHtml.h"
 #include "search/export/TRV_SearchExporterList.h"
+#include "search/export/TRV_SearchExporterPdf.h"
+#include "search/export/TRV_SearchExporterSmr.h"
 #include "search/export/TRV_SearchExporterText.h"
+#include "search/export/TRV_SearchExporterXls.h"
 #include "search/export/TRV_SearchExporterXml.h"
 #include "text/TRV_String.h"
 #include "threads/TRV_Event.h"
@@ -216,7 +219,10 @@ int TRV_SearchReporter::RunWriter()
         TRV_SearchExporterList writer(this);
         return RunStreamWriter(writer, m_Report, m_StringList, m_FileName);
     }
-    // The PDF and XLSX writers (into a file only) plug in here.
+    case TRV_REPORT_FORMAT_PDF:
+        return m_StringList ? -1 : TRV_SearchExporterPdf(this).DoExport(m_Report, m_FileName);
+    case TRV_REPORT_FORMAT_XLSX:
+        return m_StringList ? -1 : TRV_SearchExporterXls(this).DoExport(m_Report, m_FileName);
     default:
         return -1;
     }
@@ -224,9 +230,11 @@ int TRV_SearchReporter::RunWriter()
 
 int TRV_SearchReporter::RunSummaryWriter()
 {
-    // The summary writer (HTML, text, CSV, XML; PDF and XLSX into a file)
-    // plugs in here.
-    return -1;
+    // HTML, text, CSV and XML into a file or a string list; PDF and XLSX
+    // into a file. The writer refuses other formats itself.
+    TRV_SearchExporterSmr writer(this);
+    return m_StringList ? writer.DoExport(m_Report, m_ReportFormat, m_StringList)
+                        : writer.DoExport(m_Report, m_ReportFormat, m_FileName);
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include "classify/TRV_ClsReport.h"
 #include "fs/TRV_FileSystem.h"
 #include "reportstore/TRV_HbkReportFiles.h"
+#include "threads/TRV_Event.h"
 #include "libhbk/classify/ClsExportTestSupport.h"
 #include "libhbk/classify/ClsReportTestSupport.h"
 #include "support/ReportCapture.h"
@@ -139,4 +140,25 @@ TEST(TRV_ClsReporter, EveryFormatIsWritten)
             EXPECT_TRUE(TRV_IsFileExists(path.c_str())) << path;
         }
     }
+}
+
+// A stop asked while the summary runs its classifications: the export is
+// reported as canceled and leaves no file.
+TEST(TRV_ClsReporter, StoppedSummaryIsCanceled)
+{
+    ClsExportSetup setup(6);
+    const std::string path = setup.Path("stopped.json");
+    TRV_ClsReporter reporter(&setup.Product, &setup.User, &setup.Params);
+    ASSERT_EQ(reporter.StartExport(&setup.Report, TRV_REPORT_FORMAT_JSON, TRV_CLS_MODE_SUMMARY, path.c_str()), 1);
+    // The first chart is done: the thread has started and is classifying.
+    while (reporter.GetProcessStatus() == TRV_CLS_REPORTER_RUNNING && reporter.GetProgress() == 0)
+        reporter.Wait(5);
+    ASSERT_EQ(reporter.GetProcessStatus(), TRV_CLS_REPORTER_RUNNING);
+    reporter.GetStopEvent()->Set();
+    while (reporter.GetProcessStatus() == TRV_CLS_REPORTER_RUNNING)
+        reporter.Wait(20);
+    EXPECT_EQ(reporter.GetProcessStatus(), 17u);
+    EXPECT_STREQ(reporter.GetStatusString(), "Operation Canceled");
+    EXPECT_FALSE(TRV_IsFileExists(path.c_str()));
+    reporter.StopAll();
 }

@@ -1,0 +1,486 @@
+#include "runners/TRV_HbkClsRunner.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "classify/TRV_ClsManager.h"
+#include "classify/TRV_ClsReport.h"
+#include "classify/export/TRV_ClsReporter.h"
+#include "clsmodel/TRV_ClsModuleList.h"
+#include "clsmodel/TRV_ClsResultsModule.h"
+#include "commands/TRV_Command.h"
+#include "common/TRV_HbkProduct.h"
+#include "config/TRV_HbkConfigUser.h"
+#include "console/TRV_HbkActionCtrl.h"
+#include "core/TRV_Reporter.h"
+#include "core/TRV_Types.h"
+#include "fs/TRV_AtomicFile.h"
+#include "fs/TRV_Dir.h"
+#include "fs/TRV_FileMove.h"
+#include "fs/TRV_FileSystem.h"
+#include "fs/TRV_Path.h"
+#include "reportdb/TRV_SqlManager.h"
+#include "reports/TRV_HbkFilePool.h"
+#include "reports/TRV_HbkPathHash.h"
+#include "reportstore/TRV_HbkReportFiles.h"
+#include "runners/TRV_HbkRunFrame.h"
+#include "runners/TRV_HbkSpaceRunner.h"
+#include "settings/TRV_ClsOperation.h"
+#include "text/TRV_String.h"
+#include "text/TRV_Time.h"
+#include "tool/TRV_HbkContext.h"
+#include "tool/TRV_HbkTool.h"
+
+namespace {
+
+constexpr const char* kReportWord = "File Classification";
+constexpr uint32_t kBatchPause = 1000;
+constexpr uint32_t kReporterPoll = 100;
+constexpr uint32_t kMaxThreads = 64;
+constexpr uint32_t kSamples = 5;
+constexpr uint64_t kMaxSampleSize = 31457280;
+// Default levels and files per class of the formats other than the
+// native report file.
+constexpr uint32_t kDefaultLevels = 3;
+constexpr uint32_t kDefaultFilesPerClass = 20;
+constexpr uint32_t kDatabaseLevels = 1000000;
+// The JSON report format.
+constexpr uint32_t kFormatJson = 21;
+
+struct ReportOption {
+    const char* Name;
+    uint32_t Format;
+    uint32_t Capacity;
+};
+constexpr ReportOption kReportOptions[] = {
+    {"save_text_report", TRV_REPORT_FORMAT_TEXT, TRV_MAX_PATH},
+    {"save_csv_report", TRV_REPORT_FORMAT_CSV, TRV_MAX_NAME},
+    {"save_xml_report", TRV_REPORT_FORMAT_XML, TRV_MAX_NAME},
+    {"save_pdf_report", TRV_REPORT_FORMAT_PDF, TRV_MAX_NAME},
+    {"save_xlsx_report", TRV_REPORT_FORMAT_XLSX, TRV_MAX_NAME},
+    {"save_html_report", TRV_REPORT_FORMAT_HTML, TRV_MAX_NAME},
+    {"save_json_report", kFormatJson, TRV_MAX_NAME},
+    {"save_report", TRV_REPORT_FORMAT_NATIVE, TRV_MAX_NAME},
+};
+
+uint32_t Decimal(const std::string& text)
+{
+    return static_cast<uint32_t>(strtoul(text.c_str(), nullptr, 10));
+}
+
+bool EndsWithZip(const std::string& name)
+{
+    if (name.size() < 4)
+        return false;
+    std::string tail = name.substr(name.size() - 4);
+    for (char& c : tail)
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return tail == ".zip";
+}
+
+uint32_t WaitForReporter(TRV_ClsReporter* reporter)
+{
+    while (reporter->GetProcessStatus() == TRV_CLS_REPORTER_RUNNING)
+        reporter->Wait(kReporterPoll);
+    reporter->StopAll();
+    return reporter->GetProcessStatus();
+}
+
+// Entries of a directory (every name but "." and ".."); -1 when it cannot
+// be listed.
+long CountEntries(const std::string& directory)
+{
+    TRV_Dir dir;
+    uint32_t error = 0;
+    if (!dir.Parse(directory.c_str(), "*", &error))
+        return -1;
+    return static_cast<long>(dir.Count());
+}
+
+}  // namespace
+
+int TRV_HbkClsRunner::CmdClassify()
+{
+    TRV_ClsOperation operation(m_Tool->GetUserConfig());
+    operation.InitDefaultOptions();
+    const std::string plugin = m_Tool->GetOption("plugin", TRV_MAX_NAME);
+    if (!plugin.empty())
+        operation.SetPluginName(plugin.c_str());
+    operation.SetCommandName(kReportWord);
+    return RunClassify(m_Tool->GetContext(), &operation);
+}
+
+int TRV_HbkClsRunner::LoadClassifyCommand(TRV_HbkContext* context, TRV_Command* command)
+{
+    TRV_ClsOperation operation(m_Tool->GetUserConfig());
+    if (!operation.Deserialize(command->GetData())) {
+        printf("Error loading classify command - %s\n", command->GetName());
+        return 0;
+    }
+    operation.SetCommandName(command->GetName());
+    return RunClassify(context, &operation);
+}
+
+int TRV_HbkClsRunner::RunClassify(TRV_HbkContext* context, TRV_ClsOperation* operation)
+{
+    std::string hosts = m_Tool->GetOption("server", TRV_MAX_PATH);
+    if (!hosts.empty())
+        return RunClassifyOnShares(context, operation, hosts.c_str());
+    if (m_Tool->HasOption("network")) {
+        std::string networkHosts;
+        if (!m_Tool->EnumNetworkHosts(&networkHosts))
+            return 0;
+        return RunClassifyOnShares(context, operation, networkHosts.c_str());
+    }
+    if (m_Tool->HasOption("batch")) {
+        // Paths are never case-folded here.
+        std::vector<std::string> directories;
+        for (auto* node = context->GetInputDirs()->GetHead(); node; node = node->m_Next)
+            directories.emplace_back(node->m_Name ? node->m_Name : "");
+        if (directories.empty()) {
+            for (auto* node = operation->GetInputs()->GetHead(); node; node = node->m_Next)
+                if (node->m_Item == TRV_INPUT_DIRECTORY && node->m_Name && *node->m_Name)
+                    directories.emplace_back(node->m_Name);
+        }
+        for (size_t i = 0; i < directories.size(); ++i) {
+            if (i)
+                TRV_Sleep(kBatchPause);
+            printf("Processing Directory: %s\n\n", directories[i].c_str());
+            TRV_List<uint32_t> one;
+            TRV_List<uint32_t> none;
+            one.AddItemToTail(TRV_INPUT_DIRECTORY, directories[i].c_str());
+            if (!ProcessClassify(context, operation, &one, &none, context->GetInputsMode()))
+                return 0;
+        }
+        return 1;
+    }
+    return ProcessClassify(context, operation, context->GetInputDirs(), context->GetInputFiles(),
+                           context->GetInputsMode());
+}
+
+int TRV_HbkClsRunner::RunClassifyOnShares(TRV_HbkContext* context, TRV_ClsOperation* operation, const char* hosts)
+{
+    std::vector<std::string> shares;
+    if (!m_Tool->EnumNetworkShares(hosts, &shares))
+        return 0;
+    context->ClearInputs();
+    TRV_List<uint32_t> none;
+    if (m_Tool->HasOption("batch")) {
+        for (size_t i = 0; i < shares.size(); ++i) {
+            if (i)
+                TRV_Sleep(kBatchPause);
+            printf("Processing Network Share: %s\n\n", shares[i].c_str());
+            TRV_List<uint32_t> one;
+            one.AddItemToTail(TRV_INPUT_DIRECTORY, shares[i].c_str());
+            if (!ProcessClassify(context, operation, &one, &none, context->GetInputsMode()))
+                return 0;
+        }
+        return 1;
+    }
+    for (const std::string& share : shares)
+        context->GetInputDirs()->AddItemToTail(TRV_INPUT_DIRECTORY, share.c_str());
+    printf("Processing Network Shares:\n\n");
+    for (const std::string& share : shares)
+        printf("%s\n", share.c_str());
+    printf("\n");
+    return ProcessClassify(context, operation, context->GetInputDirs(), &none, context->GetInputsMode());
+}
+
+int TRV_HbkClsRunner::ApplyScanOptions(TRV_ClsOperation* operation)
+{
+    if (m_Tool->HasOption("scanners")) {
+        const uint32_t value = Decimal(m_Tool->GetOption("scanners", TRV_MAX_NAME));
+        operation->GetProcessOptions()->SetDirScanThreads(value == 0 ? 1 : std::min<uint32_t>(value, 32));
+    }
+    if (m_Tool->HasOption("streams")) {
+        const uint32_t value = Decimal(m_Tool->GetOption("streams", TRV_MAX_NAME));
+        operation->GetProcessOptions()->SetStreamCount(value == 0 ? 1 : std::min<uint32_t>(value, kMaxThreads));
+    }
+    if (m_Tool->HasOption("show_users"))
+        operation->SetProcessUserNames(1);
+    return 1;
+}
+
+int TRV_HbkClsRunner::ProcessClassify(TRV_HbkContext* context, TRV_ClsOperation* operation,
+                                      TRV_List<uint32_t>* dirs, TRV_List<uint32_t>* files, uint32_t inputsMode)
+{
+    TRV_HbkActionCtrl actionCtrl(m_Tool);
+    if ((!dirs || !dirs->Count()) && (!files || !files->Count())) {
+        printf("No input directories or files specified.\n");
+        return 0;
+    }
+    auto manager =
+        std::make_unique<TRV_ClsManager>(m_Tool->GetConfig(), m_Tool->GetUserConfig(), m_Tool->GetParams());
+    manager->SetActionCtrl(&actionCtrl);
+    TRV_ClsModuleList* plugins = m_Tool->GetUserConfig()->GetModuleList();
+    const char* name = operation->GetPluginName();
+    if (!name || !*name) {
+        auto* first = plugins->GetHead();
+        if (!first || !first->m_Item) {
+            printf("No classification plugins loaded.\n");
+            return 0;
+        }
+        operation->SetPluginName(first->m_Item->GetModuleName());
+    } else {
+        bool found = false;
+        for (auto* node = plugins->GetHead(); node && !found; node = node->m_Next)
+            found = node->m_Item && strcmp(node->m_Item->GetModuleName(), name) == 0;
+        if (!found) {
+            printf("Invalid classification plugin name - %s\n", name);
+            return 0;
+        }
+    }
+    ApplyScanOptions(operation);
+    if (!manager->Init(dirs, files, inputsMode, operation) || !manager->StartProcess())
+        return 0;
+    TRV_HbkRunFrame frame(m_Tool);
+    frame.WaitForOperation(context, manager.get());
+    manager->SetActionCtrl(nullptr);
+
+    TRV_ClsReport* report = manager->GetClsReport();
+    TRV_ClsOperation* settings = manager->GetClsOperation();
+    if (settings->GetProcessMode() == TRV_CLS_PROCESS_CLASSIFY && manager->GetTotalFiles()) {
+        if (!m_Tool->HasOption("no_results"))
+            report->ShowClassificationResults();
+        if (settings->GetSaveReport() && !manager->SaveReport())
+            return 0;
+        SaveReportFile(report);
+        if (m_Tool->HasOption("save_to_database"))
+            SaveReportToDatabase(report);
+    }
+    const std::string unknown = m_Tool->GetOption("exp_uns", TRV_MAX_PATH);
+    const std::string samples = m_Tool->GetOption("efs", TRV_MAX_PATH);
+    if (!unknown.empty()) {
+        ExportUnknownClasses(report->GetResultsModule(), unknown.c_str());
+    } else if (!samples.empty()) {
+        printf("\nExporting File Samples:\n\n");
+        ExportFileSamples(report->GetPathHash(), report->GetResultsModule(), samples.c_str());
+    }
+    fflush(stdout);
+    return 1;
+}
+
+void TRV_HbkClsRunner::CopyReportOptions(TRV_ClsReport* report, int /*native*/)
+{
+    const std::string title = m_Tool->GetOption("title", TRV_MAX_NAME);
+    const std::string label = m_Tool->GetOption("label", TRV_MAX_NAME);
+    const std::string host = m_Tool->GetOption("host", TRV_MAX_NAME);
+    if (!title.empty())
+        report->SetReportTitle(title.c_str());
+    if (!label.empty())
+        report->SetLabel(label.c_str());
+    if (!host.empty())
+        report->SetHostName(host.c_str());
+}
+
+int TRV_HbkClsRunner::SaveReportFile(TRV_ClsReport* report)
+{
+    if (report->GetTotalFiles() == 0)
+        return 0;
+    const ReportOption* option = nullptr;
+    for (const ReportOption& candidate : kReportOptions) {
+        if (m_Tool->HasOption(candidate.Name)) {
+            option = &candidate;
+            break;
+        }
+    }
+    if (!option)
+        return 0;
+    const int native = option->Format == TRV_REPORT_FORMAT_NATIVE;
+    uint32_t levels = native ? 0xFFFFFFFFu : kDefaultLevels;
+    uint32_t filesPerClass = native ? TRV_GetFilesPerLevel(report->GetTotalFiles()) : kDefaultFilesPerClass;
+    const std::string destination = m_Tool->GetOption(option->Name, option->Capacity);
+    int generated = 0;
+    char fileName[TRV_MAX_PATH];
+    if (!TRV_HbkBuildReportFileName(option->Format, kReportWord, destination.empty() ? nullptr : destination.c_str(),
+                                    &generated, fileName, sizeof(fileName)))
+        return 0;
+    CopyReportOptions(report, native);
+    if (m_Tool->HasOption("levels"))
+        levels = Decimal(m_Tool->GetOption("levels", TRV_MAX_NAME));
+    if (m_Tool->HasOption("files_per_class"))
+        filesPerClass = Decimal(m_Tool->GetOption("files_per_class", TRV_MAX_NAME));
+    std::string target = fileName;
+    const int compress = m_Tool->HasOption("compress");
+    if (compress && !EndsWithZip(target))
+        target += ".zip";
+    printf("\nSaving File Classification Report ...\n");
+    fflush(stdout);
+    TRV_ClsReporter reporter(m_Tool->GetConfig(), m_Tool->GetUserConfig(), m_Tool->GetParams());
+    reporter.SetCompress(compress);
+    reporter.SetFilterActive(0);
+    reporter.SetExportLevels(levels == 0 ? 1 : levels);
+    reporter.SetFilesPerClass(filesPerClass);
+    reporter.SetManageReports(generated);
+    if (!reporter.StartExport(report, option->Format, TRV_CLS_MODE_FULL_FILES, target.c_str()))
+        return 0;
+    if (WaitForReporter(&reporter) != TRV_CLS_REPORTER_DONE)
+        return 0;
+    printf("\nFile Classification Report Saved To:\n\n%s\n\n", target.c_str());
+    return 1;
+}
+
+int TRV_HbkClsRunner::SaveReportToDatabase(TRV_ClsReport* report)
+{
+    TRV_HbkConfigUser* user = m_Tool->GetUserConfig();
+    TRV_SqlManager sql(m_Tool->GetConfig(), user, m_Tool->GetParams());
+    const char* configured = user->GetOdbcDataSource();
+    if (configured && *configured && !user->GetEnableOdbc()) {
+        printf("In order to enable database export, open the 'Options' dialog\n");
+        printf("and specify a valid ODBC data source, user name and password.\n");
+        return 0;
+    }
+    const std::string dataSource = TRV_HbkSpaceRunner::GetDataSource(m_Tool);
+    std::string password = user->GetOdbcPassword() ? user->GetOdbcPassword() : "";
+    const char* fromEnvironment = getenv(TRV_HBK_TOOL_ODBC_PASSWORD_ENV);
+    if (password.empty() && fromEnvironment)
+        password = fromEnvironment;
+    char errorText[TRV_MAX_PATH] = "";
+    if (dataSource.empty() ||
+        !sql.Connect(dataSource.c_str(), user->GetOdbcUser(), password.c_str(), errorText, sizeof(errorText))) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Unable to connect to the specified ODBC data source.");
+        TRV_REPORT(TRV_LEVEL_ERROR, "%s", errorText);
+        return 0;
+    }
+    uint32_t existing = 0;
+    if (sql.IsReportExists(report->GetType(), report->GetDate(), report->GetTime(), report->GetHostName(),
+                           &existing)) {
+        printf("This report is already in the database.\n");
+        return 0;
+    }
+    CopyReportOptions(report, 0);
+    uint32_t levels = kDatabaseLevels;
+    uint32_t filesPerClass = TRV_GetFilesPerLevel(report->GetTotalFiles());
+    if (m_Tool->HasOption("levels"))
+        levels = Decimal(m_Tool->GetOption("levels", TRV_MAX_NAME));
+    if (m_Tool->HasOption("files_per_class"))
+        filesPerClass = Decimal(m_Tool->GetOption("files_per_class", TRV_MAX_NAME));
+    TRV_ClsReporter reporter(m_Tool->GetConfig(), user, m_Tool->GetParams());
+    reporter.SetManageReports(1);
+    reporter.SetCompress(0);
+    reporter.SetFilterActive(0);
+    reporter.SetExportLevels(levels == 0 ? 1 : levels);
+    reporter.SetFilesPerClass(filesPerClass);
+    if (!reporter.StartProcess(&sql, report, TRV_NO_ID, TRV_CLS_SQL_SAVE))
+        return 0;
+    printf("\nExporting Report To the Database ...\n");
+    fflush(stdout);
+    if (WaitForReporter(&reporter) != TRV_CLS_REPORTER_DONE) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "%s", reporter.GetStatusString());
+        return 0;
+    }
+    printf("\nExport Successfully Completed.\n\n");
+    return 1;
+}
+
+int TRV_HbkClsRunner::ExportUnknownClasses(TRV_ClsResultsModule* results, const char* fileName)
+{
+    TRV_ClsResultsGroup* group = nullptr;
+    for (auto* node = results->GetGroupList()->GetHead(); node && !group; node = node->m_Next)
+        if (node->m_Item && strcmp(node->m_Item->GetGroupName(), TRV_CLS_UNKNOWN_FILES_GROUP) == 0)
+            group = node->m_Item;
+    if (!group) {
+        printf("Unable to access '%s' class group\n", TRV_CLS_UNKNOWN_FILES_GROUP);
+        return 0;
+    }
+    if (!group->GetClassCount()) {
+        printf("%s class group is empty\n", TRV_CLS_UNKNOWN_FILES_GROUP);
+        return 1;
+    }
+    printf("\nExporting %ld unknown classes...\n\n", static_cast<long>(group->GetClassCount()));
+    std::string text;
+    for (auto* node = group->GetClassList()->GetHead(); node; node = node->m_Next) {
+        TRV_ClsResultsClass* cls = node->m_Item;
+        tagTRV_HBK_FILE_EX* first = nullptr;
+        if (!cls->GetFilePool() || !cls->GetFilePool()->GetFile(0, &first) || !first) {
+            printf("Cannot access first file in - %s\n", cls->GetClassName());
+            return 0;
+        }
+        char name[TRV_MAX_NAME] = "";
+        TRV_HbkExtractName(first->FileName, name, sizeof(name));
+        std::string extension = TRV_GetExtension(first->FileName) ? TRV_GetExtension(first->FileName) : "";
+        for (char& c : extension)
+            c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+        printf("%s\n", name);
+        text += "<class name='" + std::string(name) + "'>\n\t<rule>EXTENSION = " + extension +
+                "</rule>\n</class>\n\n";
+    }
+    uint32_t error = 0;
+    TRV_AtomicFile file;
+    if (!file.Create(fileName, &error, 0644) || !file.Write(text, &error) || !file.Commit(&error)) {
+        printf("Cannot create file - %s\n", fileName);
+        return 0;
+    }
+    return 1;
+}
+
+int TRV_HbkClsRunner::ExportFileSamples(const TRV_HbkPathHash* paths, TRV_ClsResultsModule* results,
+                                        const char* directory)
+{
+    long classes = 0;
+    long full = 0;
+    long partial = 0;
+    long none = 0;
+    for (auto* node = results->GetClassList()->GetHead(); node; node = node->m_Next) {
+        TRV_ClsResultsClass* cls = node->m_Item;
+        if (strstr(cls->GetClassName(), TRV_CLS_UNKNOWN_FILES_GROUP))
+            continue;
+        ++classes;
+        // The class name is one directory name below the given directory.
+        std::string component;
+        TRV_ClsManager::BuildDestComponent(cls->GetClassName(), &component);
+        const std::string sampleDir = std::string(directory) + "/" + component;
+        uint32_t error = 0;
+        if (!TRV_IsDirExists(sampleDir.c_str()) && !TRV_CreateDirectory(sampleDir.c_str(), &error)) {
+            printf("Unable to create class directory - %s\n", sampleDir.c_str());
+            return 0;
+        }
+        const long entries = CountEntries(sampleDir);
+        if (entries < 0) {
+            printf("Cannot open class directory - %s\n", sampleDir.c_str());
+            return 0;
+        }
+        const uint32_t fileCount = cls->GetFilePool() ? cls->GetFilePool()->GetFileCount() : 0;
+        if (entries >= static_cast<long>(kSamples)) {
+            printf("%-44s - %ld samples in place\n", cls->GetClassName(), entries);
+            ++full;
+        } else if (fileCount) {
+            const uint32_t n = std::min(fileCount, kSamples);
+            printf("%-44s - exporting %ld sample%s\n", cls->GetClassName(), static_cast<long>(n), n == 1 ? "" : "s");
+            for (uint32_t i = 0; i < n; ++i) {
+                tagTRV_HBK_FILE_EX* file = nullptr;
+                if (!cls->GetFilePool()->GetFile(i, &file) || !file || file->Size >= kMaxSampleSize)
+                    continue;
+                const char* dir = paths->GetPath(file->PathId);
+                if (!dir)
+                    continue;
+                char source[TRV_MAX_PATH];
+                char target[TRV_MAX_PATH];
+                if (!TRV_PathJoin(dir, file->FileName, source, sizeof(source)) ||
+                    !TRV_PathJoin(sampleDir.c_str(), file->FileName, target, sizeof(target)))
+                    continue;
+                // Copy failures are passed over; nothing present is replaced.
+                TRV_CopyFileNew(source, target, &error);
+            }
+            ++partial;
+        } else {
+            printf("%-44s - %ld samples in place\n", cls->GetClassName(), entries);
+            if (entries)
+                ++partial;
+            else
+                ++none;
+        }
+    }
+    printf("\n-----------------------------------------------------------------\n\n");
+    printf("Total Classes           - %ld\n\n", classes);
+    printf("Fully Populated         - %ld\n", full);
+    printf("Partially Populated     - %ld\n", partial);
+    printf("Not Populated           - %ld\n", none);
+    printf("\n");
+    return 1;
+}

@@ -1,0 +1,145 @@
+#include "fs/TRV_RawFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "core/TRV_Errors.h"
+#include "fs/TRV_FileSystem.h"
+
+namespace {
+
+int Fail(uint32_t* error, uint32_t value)
+{
+    if (error)
+        *error = value;
+    return 0;
+}
+
+}  // namespace
+
+TRV_RawFile::~TRV_RawFile()
+{
+    Close();
+}
+
+int TRV_RawFile::Open(const char* path, int flags, int direct, uint32_t* error)
+{
+    Close();
+    if (!path || !*path)
+        return Fail(error, TRV_ERR_INVALID_PARAM);
+    int fd = -1;
+    uint32_t code = 0;
+    m_Direct = 0;
+    if (direct) {
+        fd = TRV_OpenRegularFile(path, flags | O_DIRECT, 0, m_NoFollow, &code);
+        if (fd >= 0)
+            m_Direct = 1;
+        else if (code != TRV_TranslateOsError(EINVAL))
+            return Fail(error, code);
+    }
+    if (fd < 0)
+        fd = TRV_OpenRegularFile(path, flags, 0, m_NoFollow, &code);
+    if (fd < 0)
+        return Fail(error, code);
+    m_Fd = fd;
+    return 1;
+}
+
+int TRV_RawFile::OpenRead(const char* path, int direct, uint32_t* error)
+{
+    m_NoFollow = 0;
+    return Open(path, O_RDONLY, direct, error);
+}
+
+int TRV_RawFile::OpenWrite(const char* path, int direct, uint32_t* error)
+{
+    m_NoFollow = TRV_OPEN_NO_FOLLOW;
+    return Open(path, O_WRONLY, direct, error);
+}
+
+int TRV_RawFile::CreateNew(const char* path, uint32_t* error)
+{
+    Close();
+    if (!path || !*path)
+        return Fail(error, TRV_ERR_INVALID_PARAM);
+    const int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return Fail(error, errno == EEXIST ? TRV_ERR_ALREADY_EXISTS : TRV_TranslateOsError(errno));
+    m_Fd = fd;
+    m_Direct = 0;
+    return 1;
+}
+
+int TRV_RawFile::ReadAt(void* buffer, uint32_t length, uint64_t position, uint32_t* count, uint32_t* error)
+{
+    if (count)
+        *count = 0;
+    if (m_Fd < 0 || (!buffer && length))
+        return Fail(error, TRV_ERR_INVALID);
+    uint32_t done = 0;
+    while (done < length) {
+        const ssize_t got = pread(m_Fd, static_cast<char*>(buffer) + done, length - done,
+                                  static_cast<off_t>(position + done));
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return Fail(error, TRV_TranslateOsError(errno));
+        }
+        if (got == 0)
+            break;
+        done += static_cast<uint32_t>(got);
+        // An unbuffered read stops short only at the end of the file; the
+        // rest of an unaligned tail cannot be read this way.
+        if (m_Direct && done % 4096)
+            break;
+    }
+    if (count)
+        *count = done;
+    return 1;
+}
+
+int TRV_RawFile::WriteAt(const void* buffer, uint32_t length, uint64_t position, uint32_t* error)
+{
+    if (m_Fd < 0 || (!buffer && length))
+        return Fail(error, TRV_ERR_INVALID);
+    uint32_t done = 0;
+    while (done < length) {
+        const ssize_t put = pwrite(m_Fd, static_cast<const char*>(buffer) + done, length - done,
+                                   static_cast<off_t>(position + done));
+        if (put < 0) {
+            if (errno == EINTR)
+                continue;
+            return Fail(error, TRV_TranslateOsError(errno));
+        }
+        if (put == 0)
+            return Fail(error, TRV_ERR_DISK_FULL);
+        done += static_cast<uint32_t>(put);
+    }
+    return 1;
+}
+
+int TRV_RawFile::GetSize(uint64_t* size, uint32_t* error) const
+{
+    struct stat info {};
+    if (m_Fd < 0 || !size)
+        return Fail(error, TRV_ERR_INVALID);
+    if (fstat(m_Fd, &info) != 0)
+        return Fail(error, TRV_TranslateOsError(errno));
+    *size = static_cast<uint64_t>(info.st_size);
+    return 1;
+}
+
+int TRV_RawFile::Close(uint32_t* error)
+{
+    if (m_Fd < 0)
+        return 1;
+    const int result = close(m_Fd);
+    m_Fd = -1;
+    m_Direct = 0;
+    if (result != 0 && errno != EINTR)
+        return Fail(error, TRV_TranslateOsError(errno));
+    return 1;
+}

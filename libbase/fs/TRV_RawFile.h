@@ -1,0 +1,50 @@
+// TRV_RawFile: one open regular file for the block copies of the engines
+// that copy files in pieces (the classification workers): reads and writes
+// at given positions, a new file created only where nothing exists yet, and
+// optional unbuffered (O_DIRECT) access for whole aligned blocks. A file
+// system that refuses unbuffered access gets a buffered descriptor instead
+// (IsDirect then says 0). One thread uses an object at a time; the object
+// may be handed to another thread between uses. Closed by the destructor.
+#pragma once
+
+#include <cstdint>
+
+#include "core/TRV_Object.h"
+
+class TRV_RawFile : public TRV_Object {
+public:
+    TRV_RawFile() = default;
+    ~TRV_RawFile() override;
+    TRV_RawFile(const TRV_RawFile&) = delete;
+    TRV_RawFile& operator=(const TRV_RawFile&) = delete;
+
+    // Opens an existing regular file for reading (links followed). 0 with
+    // the error number.
+    int OpenRead(const char* path, int direct, uint32_t* error);
+    // Creates a new, empty regular file for writing; an entry already at the
+    // path is never replaced or followed: 0 with TRV_ERR_ALREADY_EXISTS.
+    int CreateNew(const char* path, uint32_t* error);
+    // Opens an existing regular file for writing (no link followed, nothing
+    // created or emptied).
+    int OpenWrite(const char* path, int direct, uint32_t* error);
+
+    // Reads up to length bytes at the position, repeating short reads until
+    // the length or the end of the file: *count below length only at the
+    // end. An unbuffered read needs an aligned buffer, length and position.
+    int ReadAt(void* buffer, uint32_t length, uint64_t position, uint32_t* count, uint32_t* error);
+    // Writes all length bytes at the position, or fails.
+    int WriteAt(const void* buffer, uint32_t length, uint64_t position, uint32_t* error);
+    int GetSize(uint64_t* size, uint32_t* error) const;
+    // 1 when the file was closed without an error (also when none was open).
+    int Close(uint32_t* error = nullptr);
+
+    int IsOpen() const { return m_Fd >= 0 ? 1 : 0; }
+    int IsDirect() const { return m_Direct; }
+
+private:
+    int Open(const char* path, int flags, int direct, uint32_t* error);
+
+    int m_Fd = -1;
+    int m_Direct = 0;
+    uint32_t m_NoFollow = 0;
+};

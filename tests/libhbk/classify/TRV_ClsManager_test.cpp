@@ -1,0 +1,552 @@
+#include "classify/TRV_ClsManager.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "classify/export/TRV_ClsReporter.h"
+#include "clsmodel/TRV_ClsModule.h"
+#include "config/TRV_HbkConfig.h"
+#include "config/TRV_HbkConfigUser.h"
+#include "configobj/TRV_ConfigObj.h"
+#include "libhbk/classify/ClsReportTestSupport.h"
+#include "libhbkl/ReportTestSupport.h"
+#include "libhbkl/clsmodel/ClsTestSupport.h"
+#include "reportdb/TRV_SqlManager.h"
+#include "settings/TRV_ClsOperation.h"
+#include "support/ReportCapture.h"
+#include "support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Strings = std::vector<std::string>;
+using namespace cls_test;
+
+// Texts go to "Media" and "Office", documents to "Office", the class ".."
+// sits in the group ".." and the class "." in the group "Odd".
+const std::string kPluginBody =
+    ClassXml("Texts", "<extension>TXT</extension>") + ClassXml("Docs", "<extension>DOC</extension>") +
+    ClassXml("..", "<extension>UP</extension>") + ClassXml(".", "<extension>ODD</extension>") +
+    GroupXml("Media", {"Texts"}) + GroupXml("Office", {"Texts", "Docs"}) + GroupXml("..", {".."}) +
+    GroupXml("Odd", {"."});
+const std::string kPlugin = PluginXml("Test Plug-in", kPluginBody);
+
+std::string Content(size_t n, char seed)
+{
+    std::string data(n, '\0');
+    for (size_t i = 0; i < n; ++i)
+        data[i] = static_cast<char>(seed + i * 31 + i / 4099);
+    return data;
+}
+
+std::string Read(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Every entry below the root, relative: files with their content, links
+// with "-> target".
+Strings Tree(const std::string& root)
+{
+    Strings out;
+    if (!fs::exists(root))
+        return out;
+    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+        const std::string rel = it->path().string().substr(root.size() + 1);
+        if (it->is_symlink()) {
+            out.push_back(rel + " -> " + fs::read_symlink(it->path()).string());
+        } else if (it->is_regular_file()) {
+            out.push_back(rel + " = " + Read(it->path().string()));
+        }
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+class ClsManagerTest : public ::testing::Test {
+protected:
+    ClsManagerTest() : m_Product(23), m_Params("Params", nullptr), m_User(&m_Product, &m_Params)
+    {
+        const std::string path = m_Dir.WriteFile("plugin.xml", kPlugin);
+        TRV_ClsModule module(nullptr, nullptr, nullptr);
+        EXPECT_EQ(module.Load(path.c_str(), 0, 0), 1);
+        EXPECT_EQ(m_User.GetModuleList()->AddModule(&module), 1);
+        m_Src = m_Dir / "src";
+        m_Dest = m_Dir / "dest";
+        fs::create_directories(m_Src);
+        m_Operation.InitDefaultOptions();
+        m_Operation.SetPluginName("Test Plug-in");
+        m_Operation.SetCommandName("File Classification");
+        m_Operation.GetProcessOptions()->SetStreamCount(2);
+    }
+
+    void Write(const std::string& rel, const std::string& content)
+    {
+        fs::create_directories(fs::path(m_Src + "/" + rel).parent_path());
+        std::ofstream(m_Src + "/" + rel, std::ios::binary) << content;
+    }
+
+    void SetMode(uint32_t mode, const std::string& value)
+    {
+        m_Operation.SetProcessMode(mode);
+        m_Operation.SetActionValue(value.c_str());
+    }
+
+    // Runs to the end; the final status.
+    uint32_t Run(TRV_ClsManager* manager)
+    {
+        TRV_List<uint32_t> dirs;
+        dirs.AddItemToTail(0u, m_Src.c_str());
+        EXPECT_EQ(manager->Init(&dirs, nullptr, 0, &m_Operation), 1);
+        EXPECT_EQ(manager->StartProcess(), 1);
+        EXPECT_EQ(manager->Wait(TRV_INFINITE), TRV_WAIT_OBJECT);
+        EXPECT_EQ(manager->StopProcess(0), 1);
+        return manager->GetProcessStatus();
+    }
+
+    uint32_t Run()
+    {
+        TRV_ClsManager manager(&m_Product, &m_User, &m_Params);
+        const uint32_t status = Run(&manager);
+        m_Errors.clear();
+        for (auto* node = manager.GetProcessLog()->GetOperationList()->GetHead(); node; node = node->m_Next)
+            m_Errors.push_back(std::string(node->m_Item->GetDescription()) + ": " + node->m_Item->GetName());
+        m_ErrorFiles = manager.GetErrorFiles();
+        m_ExcludedFiles = manager.GetExcludedFiles();
+        m_TotalFiles = manager.GetTotalFiles();
+        return status;
+    }
+
+    TempDir m_Dir;
+    TRV_HbkConfig m_Product;
+    TRV_ConfigObj m_Params;
+    TRV_HbkConfigUser m_User;
+    TRV_ClsOperation m_Operation{nullptr};
+    std::string m_Src;
+    std::string m_Dest;
+    Strings m_Errors;
+    uint32_t m_ErrorFiles = 0;
+    uint32_t m_ExcludedFiles = 0;
+    uint32_t m_TotalFiles = 0;
+};
+
+}  // namespace
+
+// Record mode keeps the files in the report's result tree and counts them.
+TEST_F(ClsManagerTest, RecordModeFillsTheResults)
+{
+    Write("a.txt", "alpha");
+    Write("sub/b.doc", "beta");
+    Write("c.bin", "gamma");
+    TRV_ClsManager manager(&m_Product, &m_User, &m_Params);
+    ASSERT_EQ(Run(&manager), TRV_STATUS_COMPLETED);
+    EXPECT_EQ(manager.GetTotalFiles(), 3u);
+    EXPECT_EQ(manager.GetExcludedFiles(), 0u);
+    EXPECT_EQ(manager.GetErrorFiles(), 0u);
+    // Texts, Docs and the unknown files of the extension "BIN".
+    EXPECT_EQ(manager.GetTotalClasses(), 3u);
+    TRV_ClsReport* report = manager.GetClsReport();
+    EXPECT_STREQ(report->GetPluginName(), "Test Plug-in");
+    EXPECT_EQ(report->GetTotalFiles(), 3u);
+    std::map<std::string, uint32_t> groups;
+    for (auto* node = report->GetResultsModule()->GetGroupList()->GetHead(); node; node = node->m_Next)
+        groups[node->m_Item->GetGroupName()] = node->m_Item->GetFileCount();
+    EXPECT_EQ(groups, (std::map<std::string, uint32_t>{{"Media", 1}, {"Office", 2}}));
+    EXPECT_EQ(manager.GetStatusString(), "Operation Successfully Completed");
+    // Nothing was written anywhere.
+    EXPECT_FALSE(fs::exists(m_Dest));
+}
+
+// Each action mode on the same tree, with the exact trees it leaves.
+TEST_F(ClsManagerTest, ActionModesLeaveExactTrees)
+{
+    struct Case {
+        uint32_t Mode;
+        Strings Dest;
+        Strings Src;
+    };
+    const Case cases[] = {
+        {TRV_CLS_PROCESS_LINK,
+         {"Media/Texts/a.txt.lnk -> ^a.txt", "Office/Docs/b.doc.lnk -> ^sub/b.doc", "Office/Texts/a.txt.lnk -> ^a.txt"},
+         {"a.txt = alpha", "c.bin = gamma", "sub/b.doc = beta"}},
+        {TRV_CLS_PROCESS_COPY,
+         {"Media/Texts/a.txt = alpha", "Office/Docs/b.doc = beta", "Office/Texts/a.txt = alpha"},
+         {"a.txt = alpha", "c.bin = gamma", "sub/b.doc = beta"}},
+        {TRV_CLS_PROCESS_MOVE,
+         {"Media/Texts/a.txt = alpha", "Office/Docs/b.doc = beta", "Office/Texts/a.txt = alpha"},
+         {"c.bin = gamma"}},
+        {TRV_CLS_PROCESS_MOVE_AND_LINK,
+         {"Media/Texts/a.txt = alpha", "Office/Docs/b.doc = beta", "Office/Texts/a.txt = alpha"},
+         {"a.txt.lnk -> ~Media/Texts/a.txt", "c.bin = gamma", "sub/b.doc.lnk -> ~Office/Docs/b.doc"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Mode);
+        fs::remove_all(m_Src);
+        fs::remove_all(m_Dest);
+        Write("a.txt", "alpha");
+        Write("sub/b.doc", "beta");
+        Write("c.bin", "gamma");
+        SetMode(c.Mode, m_Dest);
+        ASSERT_EQ(Run(), TRV_STATUS_COMPLETED) << ::testing::PrintToString(m_Errors);
+        // Links name their targets: "^" for the source tree, "~" for the
+        // destination tree.
+        Strings dest = Tree(m_Dest);
+        for (std::string& line : dest)
+            if (line.find(" -> " + m_Src + "/") != std::string::npos)
+                line.replace(line.find(" -> ") + 4, m_Src.size() + 1, "^");
+        Strings src = Tree(m_Src);
+        for (std::string& line : src)
+            if (line.find(" -> " + m_Dest + "/") != std::string::npos)
+                line.replace(line.find(" -> ") + 4, m_Dest.size() + 1, "~");
+        EXPECT_EQ(dest, c.Dest);
+        EXPECT_EQ(src, c.Src);
+        EXPECT_EQ(m_TotalFiles, 3u);
+        EXPECT_EQ(m_ErrorFiles, 0u);
+    }
+}
+
+// The command runs once per class and group with the class path and the
+// file path as arguments of their own: quotes, "$(...)" and ";" in a file
+// name reach it unchanged and run nothing.
+TEST_F(ClsManagerTest, ExecuteModePassesArguments)
+{
+    const std::string hostile = "x\"; touch pwned; $(touch pwned2) 'q'.txt";
+    Write(hostile, "h");
+    Write("b.doc", "beta");
+    const std::string log = m_Dir / "args.log";
+    SetMode(TRV_CLS_PROCESS_EXECUTE, "/bin/sh -c 'printf \"%s|%s\\n\" \"$1\" \"$2\" >> " + log + "' sh");
+    ASSERT_EQ(Run(), TRV_STATUS_COMPLETED) << ::testing::PrintToString(m_Errors);
+    std::ifstream in(log);
+    Strings lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines, (Strings{"/Media/Texts|" + m_Src + "/" + hostile, "/Office/Docs|" + m_Src + "/b.doc",
+                              "/Office/Texts|" + m_Src + "/" + hostile}));
+    EXPECT_FALSE(fs::exists(m_Src + "/pwned"));
+    EXPECT_FALSE(fs::exists("pwned2"));
+}
+
+// A command that fails makes the file an error file; one that cannot start
+// ends the run.
+TEST_F(ClsManagerTest, ExecuteModeFailures)
+{
+    Write("b.doc", "beta");
+    SetMode(TRV_CLS_PROCESS_EXECUTE, "/bin/false");
+    EXPECT_EQ(Run(), TRV_STATUS_COMPLETED_WITH_ERRORS);
+    EXPECT_EQ(m_ErrorFiles, 1u);
+    EXPECT_EQ(m_Errors, (Strings{"Custom Command Failed (Exit Code 1): " + m_Src + "/b.doc"}));
+
+    SetMode(TRV_CLS_PROCESS_EXECUTE, m_Dir / "no-such-program");
+    EXPECT_EQ(Run(), TRV_STATUS_ABORTED);
+    ASSERT_FALSE(m_Errors.empty());
+    EXPECT_EQ(m_Errors[0], "Error Error Executing Custom Command: " + (m_Dir / "no-such-program"));
+}
+
+// Names already taken get "_cls(n)"; nothing present is replaced.
+TEST_F(ClsManagerTest, UniqueNamesNeverOverwrite)
+{
+    Write("report.doc", "new");
+    Write("a.txt", "alpha");
+    fs::create_directories(m_Dest + "/Office/Docs");
+    std::ofstream(m_Dest + "/Office/Docs/report.doc") << "old";
+    std::ofstream(m_Dest + "/Office/Docs/report_cls(1).doc") << "old1";
+    // A directory and a dangling link hold names too.
+    fs::create_directories(m_Dest + "/Media/Texts/a.txt");
+    fs::create_directories(m_Dest + "/Office/Texts");
+    fs::create_symlink("/nonexistent", m_Dest + "/Office/Texts/a.txt");
+    SetMode(TRV_CLS_PROCESS_COPY, m_Dest);
+    ASSERT_EQ(Run(), TRV_STATUS_COMPLETED) << ::testing::PrintToString(m_Errors);
+    EXPECT_EQ(Tree(m_Dest), (Strings{"Media/Texts/a_cls(1).txt = alpha", "Office/Docs/report.doc = old",
+                                     "Office/Docs/report_cls(1).doc = old1", "Office/Docs/report_cls(2).doc = new",
+                                     "Office/Texts/a.txt -> /nonexistent", "Office/Texts/a_cls(1).txt = alpha"}));
+
+    // Links: a second run over the same tree adds "_cls(1)" before ".lnk";
+    // a name without an extension gets the number at its end.
+    fs::remove_all(m_Src);
+    fs::remove_all(m_Dest);
+    Write("a.txt", "alpha");
+    SetMode(TRV_CLS_PROCESS_LINK, m_Dest);
+    ASSERT_EQ(Run(), TRV_STATUS_COMPLETED);
+    ASSERT_EQ(Run(), TRV_STATUS_COMPLETED);
+    Strings names;
+    for (const auto& entry : fs::directory_iterator(m_Dest + "/Media/Texts"))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (Strings{"a.txt.lnk", "a.txt_cls(1).lnk"}));
+}
+
+// Class and group names become one directory name each: "..", separators
+// and control characters never lead out of the destination.
+TEST_F(ClsManagerTest, HostileNamesStayInsideTheDestination)
+{
+    Write("x.up", "up");
+    Write("y.odd", "odd");
+    SetMode(TRV_CLS_PROCESS_COPY, m_Dest);
+    ASSERT_EQ(Run(), TRV_STATUS_COMPLETED) << ::testing::PrintToString(m_Errors);
+    EXPECT_EQ(Tree(m_Dest), (Strings{"Odd/_/y.odd = odd", "__/__/x.up = up"}));
+    // Sources, the two copies and the plug-in file: nothing else anywhere.
+    EXPECT_EQ(Tree(m_Dir.Path()).size(), 5u);
+
+    std::string out;
+    const std::pair<std::string, std::string> names[] = {
+        {"", "_"}, {".", "_"}, {"..", "__"}, {"a/b\\c", "a_b_c"}, {"...", "..."}, {std::string(300, 'x'), std::string(255, 'x')},
+        {std::string(254, 'x') + "\xc3\xa9", std::string(254, 'x')},
+    };
+    for (const auto& [name, expected] : names) {
+        TRV_ClsManager::BuildDestComponent(name.c_str(), &out);
+        EXPECT_EQ(out, expected) << name;
+    }
+}
+
+// A class directory that resolves outside the destination (a link placed
+// inside it) is refused and the run ends; nothing is written outside.
+TEST_F(ClsManagerTest, LinkOutOfTheDestinationIsRefused)
+{
+    Write("b.doc", "beta");
+    const std::string outside = m_Dir / "outside";
+    fs::create_directories(outside);
+    fs::create_directories(m_Dest);
+    fs::create_directory_symlink(outside, m_Dest + "/Office");
+    SetMode(TRV_CLS_PROCESS_MOVE, m_Dest);
+    EXPECT_EQ(Run(), TRV_STATUS_ABORTED);
+    EXPECT_TRUE(fs::is_empty(outside));
+    EXPECT_EQ(Read(m_Src + "/b.doc"), "beta");
+}
+
+// A move whose second copy cannot be made keeps its source and removes the
+// first copy; the run ends as aborted.
+TEST_F(ClsManagerTest, FailedCopyInTheMiddleOfAMove)
+{
+    Write("a.txt", "alpha");
+    fs::create_directories(m_Dest + "/Office");
+    std::ofstream(m_Dest + "/Office/Texts") << "a file where a class directory belongs";
+    SetMode(TRV_CLS_PROCESS_MOVE_AND_LINK, m_Dest);
+    EXPECT_EQ(Run(), TRV_STATUS_ABORTED);
+    EXPECT_EQ(Read(m_Src + "/a.txt"), "alpha");
+    EXPECT_EQ(Tree(m_Src), (Strings{"a.txt = alpha"}));
+    EXPECT_EQ(Tree(m_Dest), (Strings{"Office/Texts = a file where a class directory belongs"}));
+    EXPECT_TRUE(fs::is_directory(m_Dest + "/Media/Texts"));
+    ASSERT_FALSE(m_Errors.empty());
+    EXPECT_EQ(m_Errors.back(), "Cannot Create Destination Directory: " + m_Dest + "/Office/Texts");
+}
+
+// Copies keep the content exactly around the block and pipeline sizes, in
+// copy mode and in move mode (which verifies each copy).
+TEST_F(ClsManagerTest, CopiesKeepContentAtEverySize)
+{
+    const size_t sizes[] = {0,       1,       4095,    262143,  262144,  262145,
+                            1048575, 1048576, 1048577, 1310720, 3 * 262144 + 5};
+    for (uint32_t mode : {TRV_CLS_PROCESS_COPY, TRV_CLS_PROCESS_MOVE}) {
+        fs::remove_all(m_Src);
+        fs::remove_all(m_Dest);
+        std::map<std::string, std::string> contents;
+        for (size_t size : sizes) {
+            const std::string name = "f" + std::to_string(size) + ".doc";
+            contents[name] = Content(size, static_cast<char>(size % 251));
+            Write(name, contents[name]);
+        }
+        SetMode(mode, m_Dest);
+        m_Operation.GetProcessOptions()->SetStreamCount(3);
+        ASSERT_EQ(Run(), TRV_STATUS_COMPLETED) << ::testing::PrintToString(m_Errors);
+        for (const auto& [name, data] : contents) {
+            SCOPED_TRACE(name);
+            EXPECT_EQ(Read(m_Dest + "/Office/Docs/" + name), data);
+            EXPECT_EQ(fs::exists(m_Src + "/" + name), mode == TRV_CLS_PROCESS_COPY);
+        }
+    }
+}
+
+// Stopping the run during a large copy leaves no partial destination and
+// the source whole.
+TEST_F(ClsManagerTest, StopDuringALargeCopyLeavesNoPartialFile)
+{
+    const std::string data = Content(24 * 262144, 7);
+    Write("big.doc", data);
+    SetMode(TRV_CLS_PROCESS_MOVE, m_Dest);
+    // Performance mode 2: 20 ms after every block, about 0.5 s for the file.
+    m_Operation.GetProcessOptions()->SetPerfMode(2);
+    TRV_ClsManager manager(&m_Product, &m_User, &m_Params);
+    TRV_List<uint32_t> dirs;
+    dirs.AddItemToTail(0u, m_Src.c_str());
+    ASSERT_EQ(manager.Init(&dirs, nullptr, 0, &m_Operation), 1);
+    ASSERT_EQ(manager.StartProcess(), 1);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!fs::exists(m_Dest + "/Office/Docs/big.doc") && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_EQ(manager.StopProcess(1), 1);
+    EXPECT_EQ(manager.GetProcessStatus(), TRV_STATUS_CANCELED);
+    EXPECT_FALSE(fs::exists(m_Dest + "/Office/Docs/big.doc"));
+    EXPECT_EQ(Read(m_Src + "/big.doc"), data);
+}
+
+// Filters: move-and-link leaves links and ".lnk" files alone (excluded),
+// the settings' rules exclude what they do not match.
+TEST_F(ClsManagerTest, ExcludedFiles)
+{
+    Write("a.txt", "alpha");
+    Write("old.lnk", "not moved");
+    fs::create_symlink(m_Src + "/a.txt", m_Src + "/link.txt");
+    SetMode(TRV_CLS_PROCESS_MOVE_AND_LINK, m_Dest);
+    ASSERT_EQ(Run(), TRV_STATUS_COMPLETED) << ::testing::PrintToString(m_Errors);
+    EXPECT_EQ(m_ExcludedFiles, 2u);
+    EXPECT_EQ(Read(m_Src + "/old.lnk"), "not moved");
+    EXPECT_TRUE(fs::is_symlink(m_Src + "/link.txt"));
+}
+
+// Init refuses what cannot run, with its message.
+TEST_F(ClsManagerTest, InitFailures)
+{
+    struct Case {
+        const char* Name;
+        uint32_t Mode;
+        std::string Value;
+        std::string Plugin;
+        bool Inputs;
+        int Result;
+        std::string Message;
+    };
+    const Case cases[] = {
+        {"no inputs", 0, "", "Test Plug-in", false, 0, "No input directories to classify."},
+        {"plug-in in another case", 0, "", "test plug-in", true, 0, "Invalid classification plugin - test plug-in"},
+        {"copy without destination", 2, "", "Test Plug-in", true, 0, "Destination directory is not specified."},
+        {"command may be empty", 5, "", "Test Plug-in", true, 1, ""},
+        {"mode the engine has not", 7, m_Dest, "Test Plug-in", true, 0, "Invalid CLS Process Mode - 7"},
+        {"missing destination is made", 1, m_Dest + "/new/root", "Test Plug-in", true, 1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        SetMode(c.Mode, c.Value);
+        m_Operation.SetPluginName(c.Plugin.c_str());
+        TRV_ClsManager manager(&m_Product, &m_User, &m_Params);
+        TRV_List<uint32_t> dirs;
+        if (c.Inputs)
+            dirs.AddItemToTail(0u, m_Src.c_str());
+        ReportCapture reports;
+        EXPECT_EQ(manager.Init(&dirs, nullptr, 0, &m_Operation), c.Result);
+        if (!c.Message.empty()) {
+            EXPECT_TRUE(reports.Contains(c.Message)) << c.Message;
+        }
+    }
+    EXPECT_TRUE(fs::is_directory(m_Dest + "/new/root"));
+}
+
+// An empty directory: nothing counted, a process time, completed.
+TEST_F(ClsManagerTest, EmptyRunAndStatusLines)
+{
+    TRV_ClsManager manager(&m_Product, &m_User, &m_Params);
+    ASSERT_EQ(Run(&manager), TRV_STATUS_COMPLETED);
+    EXPECT_EQ(manager.GetTotalFiles(), 0u);
+    EXPECT_GE(manager.GetProcessTime(), 1u);
+    EXPECT_EQ(manager.GetFilesPerSec(), 0.0);
+    EXPECT_EQ(manager.GetStatusCount(), 9u);
+    EXPECT_STREQ(manager.GetStatusIcon(5), "lock_center_16px.png");
+    EXPECT_STREQ(manager.GetStatusIcon(9), "ask_16px.png");
+    manager.UpdateStatusString();
+    EXPECT_EQ(manager.GetStatusString(), "Total Files 0, Total Space 0 Bytes");
+    EXPECT_EQ(manager.SetPerformanceMode(1), 1);
+    {
+        ReportCapture reports;
+        EXPECT_EQ(manager.SetPerformanceMode(3), 0);
+        EXPECT_TRUE(reports.Contains("invalid performance mode - 3"));
+    }
+    EXPECT_EQ(manager.GetPerformanceMode(), 1u);
+}
+
+// "$COMMAND" in any letter case becomes the command name; other words stay.
+TEST_F(ClsManagerTest, CopyStringEx)
+{
+    m_Operation.SetCommandName("Nightly");
+    TRV_ClsManager manager(&m_Product, &m_User, &m_Params);
+    SetMode(0, "");
+    Write("a.txt", "alpha");
+    Run(&manager);
+    char text[64];
+    manager.CopyStringEx("Run  $command of  $commands", text, sizeof(text));
+    EXPECT_STREQ(text, "Run Nightly of $commands");
+    manager.CopyStringEx("", text, sizeof(text));
+    EXPECT_STREQ(text, "");
+    manager.CopyStringEx("abc defgh", text, 8);
+    EXPECT_STREQ(text, "abc");
+}
+
+// The run's report stored through the manager: as a report file and in the
+// report database (SQLite and PostgreSQL), each loading back equal; a second
+// store of the same report is refused.
+class ClsManagerSqlTest : public SqlReportTest {};
+
+TEST_P(ClsManagerSqlTest, SavedReportsLoadBackEqual)
+{
+    TempDir dir;
+    fs::create_directories(dir / "src/sub");
+    std::ofstream(dir / "src/a.txt") << "alpha";
+    std::ofstream(dir / "src/sub/b.doc") << "beta";
+    std::ofstream(dir / "src/sub/c.bin") << "gamma";
+    TRV_HbkConfig product(23);
+    TRV_ConfigObj params("Params", nullptr);
+    TRV_HbkConfigUser user(&product, &params);
+    // Unknown files go to their group, as the default plug-in has them.
+    const std::string plugin =
+        dir.WriteFile("plugin.xml", PluginXml("Test Plug-in", kPluginBody + GroupXml("Unknown Files", {})));
+    TRV_ClsModule module(nullptr, nullptr, nullptr);
+    ASSERT_EQ(module.Load(plugin.c_str(), 0, 0), 1);
+    ASSERT_EQ(user.GetModuleList()->AddModule(&module), 1);
+    user.SetEnableOdbc(1);
+    user.SetOdbcDataSource(m_Connect.c_str());
+    TRV_ClsOperation operation(&user);
+    operation.InitDefaultOptions();
+    operation.SetPluginName("Test Plug-in");
+    operation.SetCommandName("Nightly");
+    operation.SetReportTitle("Run of $COMMAND");
+    TRV_ClsManager manager(&product, &user, &params);
+    TRV_List<uint32_t> dirs;
+    dirs.AddItemToTail(0u, (dir / "src").c_str());
+    ASSERT_EQ(manager.Init(&dirs, nullptr, 0, &operation), 1);
+    ASSERT_EQ(manager.StartProcess(), 1);
+    manager.Wait(TRV_INFINITE);
+    ASSERT_EQ(manager.StopProcess(0), 1);
+    TRV_ClsReport* report = manager.GetClsReport();
+    EXPECT_STREQ(report->GetReportTitle(), "Run of Nightly");
+    EXPECT_EQ(report->GetTotalFiles(), 3u);
+
+    const std::string qrp = dir / "run.qrp";
+    ASSERT_EQ(manager.SaveReport(TRV_REPORT_FORMAT_NATIVE, TRV_CLS_MODE_FULL_FILES, qrp.c_str()), 1);
+    TRV_ClsReport fromFile(nullptr, nullptr, nullptr);
+    uint32_t error = 0;
+    ASSERT_EQ(fromFile.Load(qrp.c_str(), 1, nullptr, &error), 1);
+    EXPECT_EQ(cls_test::ReportText(&fromFile), cls_test::ReportText(report));
+
+    ASSERT_EQ(manager.SaveToDatabase(), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM reports WHERE type = 203"), 1);
+    TRV_ClsReport fromTables(nullptr, nullptr, nullptr);
+    ASSERT_EQ(fromTables.Load(m_Sql.get(), nullptr, report->GetReportId(), 1), 1);
+    // The database keeps times to the second.
+    const std::regex fraction("([0-9]{11})[0-9]{7}");
+    EXPECT_EQ(cls_test::ReportText(&fromTables),
+              std::regex_replace(cls_test::ReportText(report), fraction, "$010000000"));
+    EXPECT_STREQ(fromTables.GetPluginName(), "Test Plug-in");
+    {
+        ReportCapture reports;
+        EXPECT_EQ(manager.SaveToDatabase(), 0);
+        EXPECT_TRUE(reports.Contains("This report is already in the database."));
+    }
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM reports WHERE type = 203"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, ClsManagerSqlTest, ::testing::ValuesIn(SqlServers()), ParamName);
