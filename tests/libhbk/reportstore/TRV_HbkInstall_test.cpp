@@ -184,7 +184,7 @@ TEST_F(InstallTest, TheServiceAccountIsMadeWhenUnknownAndOwnsTheServiceDirectori
 {
     // A known account is not created again; as administrator the directories
     // go to a known account other than ours.
-    const std::string owner = geteuid() == 0 ? "nobody" : TRV_HbkGetServiceSettings().User;
+    const std::string owner = geteuid() == 0 ? "daemon" : TRV_HbkGetServiceSettings().User;
     uint32_t uid = 0;
     uint32_t gid = 0;
     if (!TRV_GetUserIdsFromName(owner.c_str(), &uid, &gid))
