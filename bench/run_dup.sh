@@ -161,7 +161,7 @@ run_tool() {  # name -> command line
     jdupes) echo "jdupes -r -q $tree" ;;
     rdfind) echo "rdfind -dryrun true -outputname $work/rdfind.txt $tree" ;;
     fdupes) echo "fdupes -r -q $tree" ;;
-    rmlint) echo "rmlint -T df -o fdupes:$work/rmlint.txt -o summary:/dev/null -t $threads $tree" ;;
+    rmlint) echo "rmlint -T df -o fdupes:$work/rmlint.txt -o summary:$work/rmlint-summary.txt -t $threads $tree" ;;
     floor) echo "$floor $threads $work/candidates.txt" ;;
     esac
 }
@@ -175,7 +175,7 @@ fdupes -r -q "$tree" > "$work/fdupes.out" 2>/dev/null || true
 normalize blank "$work/fdupes.out" > "$work/fdupes.sets"
 rdfind -dryrun true -outputname "$work/rdfind.txt" "$tree" >/dev/null 2>&1 || true
 normalize rdfind "$work/rdfind.txt" > "$work/rdfind.sets"
-rmlint -T df -o fdupes:"$work/rmlint.txt" -o summary:/dev/null "$tree" >/dev/null 2>&1 || true
+rmlint -T df -o fdupes:"$work/rmlint.txt" -o summary:"$work/rmlint-summary.txt" "$tree" >/dev/null 2>&1 || true
 normalize blank "$work/rmlint.txt" > "$work/rmlint.sets"
 printf "  %-9s %6s sets\n" harbrook "$(wc -l < "$work/harbrook.sets")"
 for tool in jdupes rdfind fdupes rmlint; do
