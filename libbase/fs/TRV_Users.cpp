@@ -1,7 +1,10 @@
 #include "fs/TRV_Users.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -221,4 +224,81 @@ int TRV_GetHostName(char* buffer, uint32_t capacity)
         return 0;
     host[sizeof(host) - 1] = '\0';
     return TRV_StrnCpy(buffer, host, capacity);
+}
+
+int TRV_GetUserIdsFromName(const char* name, uint32_t* uid, uint32_t* gid, uint32_t* error)
+{
+    if (!name || !*name) {
+        if (error)
+            *error = TRV_ERR_INVALID_PARAM;
+        return 0;
+    }
+    long hint = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(hint > 0 ? static_cast<size_t>(hint) : 16384);
+    for (;;) {
+        struct passwd entry {};
+        struct passwd* result = nullptr;
+        const int rc = getpwnam_r(name, &entry, buffer.data(), buffer.size(), &result);
+        if (rc == ERANGE && buffer.size() < (1u << 22)) {
+            buffer.resize(buffer.size() * 2);
+            continue;
+        }
+        if (rc == 0 && result) {
+            if (uid)
+                *uid = static_cast<uint32_t>(result->pw_uid);
+            if (gid)
+                *gid = static_cast<uint32_t>(result->pw_gid);
+            return 1;
+        }
+        // Not found is 0 without an entry, or ENOENT and the like from
+        // some modules.
+        const bool notFound = rc == 0 || rc == ENOENT || rc == ESRCH || rc == EBADF || rc == EPERM;
+        if (error)
+            *error = notFound ? TRV_ERR_NOT_FOUND : TRV_TranslateOsError(rc);
+        return 0;
+    }
+}
+
+int TRV_SetDirectoryOwner(const char* path, uint32_t uid, uint32_t gid, uint32_t* error)
+{
+    if (!path || !*path) {
+        if (error)
+            *error = TRV_ERR_INVALID_PARAM;
+        return 0;
+    }
+    const int fd = open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        if (error)
+            *error = TRV_TranslateOsError(errno);
+        return 0;
+    }
+    uint32_t firstError = 0;
+    if (fchown(fd, static_cast<uid_t>(uid), static_cast<gid_t>(gid)) != 0)
+        firstError = TRV_TranslateOsError(errno);
+    const int listFd = dup(fd);
+    DIR* dir = listFd >= 0 ? fdopendir(listFd) : nullptr;
+    if (!dir) {
+        if (!firstError)
+            firstError = TRV_TranslateOsError(errno);
+        if (listFd >= 0)
+            close(listFd);
+    } else {
+        while (struct dirent* entry = readdir(dir)) {
+            struct stat st {};
+            if (fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+                continue;
+            if (fchownat(fd, entry->d_name, static_cast<uid_t>(uid), static_cast<gid_t>(gid),
+                         AT_SYMLINK_NOFOLLOW) != 0 &&
+                !firstError)
+                firstError = TRV_TranslateOsError(errno);
+        }
+        closedir(dir);
+    }
+    close(fd);
+    if (firstError) {
+        if (error)
+            *error = firstError;
+        return 0;
+    }
+    return 1;
 }

@@ -33,6 +33,19 @@ int TRV_GetFileUserEx(const char* path, char* user, uint32_t userCapacity, char*
 int TRV_GetFileGroupEx(const char* path, char* group, uint32_t groupCapacity, char* domain,
                        uint32_t domainCapacity, uint32_t* error = nullptr);
 
+// The user id and primary group id of an account name. 1 when the name
+// service knows the name; 0 with error 100113 (TRV_ERR_NOT_FOUND) when it
+// does not, or with the look-up's error when the name service fails.
+int TRV_GetUserIdsFromName(const char* name, uint32_t* uid, uint32_t* gid, uint32_t* error = nullptr);
+
+// Gives a directory and the regular files directly in it (not its
+// subdirectories; links neither followed nor changed) to the user and
+// group. Needs administrator rights unless nothing changes hands. 0 with
+// the error of the first entry that cannot be changed (the rest are still
+// tried); a path that is not a directory (a link to one included) gives
+// the error and changes nothing.
+int TRV_SetDirectoryOwner(const char* path, uint32_t uid, uint32_t gid, uint32_t* error = nullptr);
+
 // The name of the process's effective user.
 int TRV_GetUserName(char* buffer, uint32_t capacity);
 // The host name of this computer (gethostname).

@@ -75,6 +75,32 @@ bool IsAbsoluteDir(const char* dir)
     return dir && dir[0] == '/';
 }
 
+// Gives the configuration and state directories to the service account
+// so that the service can read its configuration and write its state. A
+// configuration directory that is the program's own directory (no
+// configuration directory of the system) stays as it is: the service must
+// not be able to change its programs.
+int GiveServiceDirectories(const char* function, uint32_t* error)
+{
+    char conf[TRV_MAX_PATH];
+    char state[TRV_MAX_PATH];
+    char exe[TRV_MAX_PATH];
+    char programDir[TRV_MAX_PATH];
+    if (!TRV_HbkGetConfDir(conf, sizeof(conf)) || !TRV_HbkGetStateDir(state, sizeof(state))) {
+        SetError(error, TRV_ERR_PATH_TOO_LONG);
+        TRV_REPORT(TRV_LEVEL_ERROR, "%s: Cannot get service directories (ERR:%" PRIu32 ")", function,
+                   TRV_ERR_PATH_TOO_LONG);
+        return 0;
+    }
+    const bool confIsProgramDir = TRV_GetExeFileName(exe, sizeof(exe)) &&
+                                  TRV_GetDirName(exe, programDir, sizeof(programDir)) &&
+                                  strcmp(programDir, conf) == 0;
+    if (confIsProgramDir)
+        TRV_REPORT(TRV_LEVEL_WARNING, "%s: Configuration directory left to its owner - %s", function, conf);
+    return (confIsProgramDir || TRV_HbkServiceGiveDirectory(conf, error)) &&
+           TRV_HbkServiceGiveDirectory(state, error);
+}
+
 }  // namespace
 
 std::string TRV_HbkInstallCommandLine(const char* installDir, const char* program)
@@ -109,6 +135,8 @@ int TRV_HbkInstallTikaService(const char* installDir, const char* productSName, 
                    installDir ? installDir : "");
         return 0;
     }
+    if (!TRV_HbkServiceCreateUser(error))
+        return 0;
     TRV_TikaConfig config;
     if (!config.Init()) {
         SetError(error, TRV_ERR_NOT_FOUND);
@@ -125,6 +153,8 @@ int TRV_HbkInstallTikaService(const char* installDir, const char* productSName, 
                    saveError);
         return 0;
     }
+    if (!GiveServiceDirectories("TRV_HbkInstallTikaService", error))
+        return 0;
     const std::string commandLine = TRV_HbkInstallCommandLine(installDir, "textsvchost");
     return TRV_HbkServiceRegister(service, commandLine.c_str(), 1, error) && TRV_HbkServiceStart(service, error);
 }
@@ -164,6 +194,11 @@ int TRV_HbkInstallProduct(const char* installDir, const char* productSName, cons
                    loadError);
         return 0;
     }
+    std::string service;
+    const char* program = nullptr;
+    const bool hasService = ProductService(config.GetProductType(), &service, &program);
+    if (hasService && !TRV_HbkServiceCreateUser(error))
+        return 0;
     uint32_t saveError = 0;
     if (!config.SetRootDir(installDir) || !config.SetHttpdDir(httpd) || !config.SaveConfig(&saveError)) {
         if (!saveError)
@@ -173,10 +208,10 @@ int TRV_HbkInstallProduct(const char* installDir, const char* productSName, cons
                    saveError);
         return 0;
     }
-    std::string service;
-    const char* program = nullptr;
-    if (!ProductService(config.GetProductType(), &service, &program))
+    if (!hasService)
         return 1;
+    if (!GiveServiceDirectories("TRV_HbkInstallProduct", error))
+        return 0;
     const std::string commandLine = TRV_HbkInstallCommandLine(config.GetRootDir(), program);
     return TRV_HbkServiceRegister(service.c_str(), commandLine.c_str(), 1, error) &&
            TRV_HbkServiceStart(service.c_str(), error);

@@ -7,6 +7,12 @@
 // server types 23 and 24. For the short name of the text-extraction service
 // (product type 25) it writes that service's configuration instead and
 // registers and starts its host program "<dir>/bin/textsvchost".
+// Before a service is registered its account is created when the system
+// does not know it (TRV_HbkServiceCreateUser; a failure stops the install
+// before anything is changed), and after the configuration is saved the
+// configuration and state directories are created when missing and given
+// to that account (TRV_HbkServiceGiveDirectory). A configuration directory
+// that is the program's own directory is left to its owner.
 //
 // Plain functions on the caller's thread; they may need administrator
 // rights. 1 for success, 0 with an error number. The installation directory

@@ -1,15 +1,18 @@
 #include "reportstore/TRV_HbkService.h"
 
 #include <cinttypes>
+#include <cstring>
 #include <mutex>
 #include <vector>
 
+#include "common/TRV_HbkDirs.h"
 #include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
 #include "fs/TRV_AtomicFile.h"
 #include "fs/TRV_File.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
+#include "fs/TRV_Users.h"
 #include "process/TRV_Process.h"
 
 namespace {
@@ -35,13 +38,13 @@ int CollectOutput(const char* data, uint32_t length, void* callbackData, void*)
     return 1;
 }
 
-// Runs systemctl with the arguments and waits for it. 1 when it ran to its
-// end (its exit code and standard output given); 0 with the error when it
-// could not be run.
-int RunSystemctl(const std::vector<std::string>& arguments, int32_t* exitCode, std::string* output,
-                 uint32_t* error)
+// Runs the program with the arguments and waits for it. 1 when it ran to
+// its end (its exit code and standard output given); 0 with the error when
+// it could not be run.
+int RunProgram(const std::string& program, const std::vector<std::string>& arguments, int32_t* exitCode,
+               std::string* output, uint32_t* error)
 {
-    std::vector<std::string> argv{TRV_HbkGetServiceSettings().Systemctl};
+    std::vector<std::string> argv{program};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     TRV_Process process;
     std::string text;
@@ -59,6 +62,12 @@ int RunSystemctl(const std::vector<std::string>& arguments, int32_t* exitCode, s
     if (output)
         *output = text;
     return 1;
+}
+
+int RunSystemctl(const std::vector<std::string>& arguments, int32_t* exitCode, std::string* output,
+                 uint32_t* error)
+{
+    return RunProgram(TRV_HbkGetServiceSettings().Systemctl, arguments, exitCode, output, error);
 }
 
 // Runs systemctl and counts a non-zero exit as a refusal (100101).
@@ -155,6 +164,37 @@ std::string EscapeSpecifiers(const char* text)
     return out;
 }
 
+// A path as one word of a unit's path list: quoted, '"' and '\' escaped,
+// '%' doubled; the '-' before it lets the unit start when the path is
+// missing.
+std::string OptionalPathWord(const char* path)
+{
+    std::string word = "-\"";
+    for (const char* c = path; *c; ++c) {
+        if (*c == '"' || *c == '\\')
+            word += '\\';
+        else if (*c == '%')
+            word += '%';
+        word += *c;
+    }
+    return word + "\"";
+}
+
+// The service's writable directories as a ReadWritePaths= value; false
+// when one cannot go into a unit.
+bool WritablePaths(std::string* value)
+{
+    char conf[TRV_MAX_PATH];
+    char state[TRV_MAX_PATH];
+    if (!TRV_HbkGetConfDir(conf, sizeof(conf)) || !TRV_HbkGetStateDir(state, sizeof(state)) ||
+        HasControlCharacter(conf) || HasControlCharacter(state) || conf[0] != '/' || state[0] != '/')
+        return false;
+    *value = OptionalPathWord(conf);
+    if (strcmp(conf, state) != 0)
+        *value += " " + OptionalPathWord(state);
+    return true;
+}
+
 }  // namespace
 
 void TRV_HbkSetServiceSettings(const tagTRV_SERVICE_SETTINGS& settings)
@@ -199,6 +239,11 @@ std::string TRV_HbkServiceUnitText(const char* serviceName, const char* commandL
         return "";
     }
     const tagTRV_SERVICE_SETTINGS settings = TRV_HbkGetServiceSettings();
+    std::string writable;
+    if (!WritablePaths(&writable)) {
+        SetError(error, TRV_ERR_INVALID_PARAM);
+        return "";
+    }
     std::string text;
     text += "# Written by the product's service registration; replaced when it registers again.\n";
     text += "[Unit]\n";
@@ -214,9 +259,69 @@ std::string TRV_HbkServiceUnitText(const char* serviceName, const char* commandL
     text += "NoNewPrivileges=yes\n";
     text += "PrivateTmp=yes\n";
     text += "ProtectSystem=full\n";
+    text += "ReadWritePaths=" + writable + "\n";
     text += "\n[Install]\n";
     text += "WantedBy=multi-user.target\n";
     return text;
+}
+
+int TRV_HbkServiceCreateUser(uint32_t* error)
+{
+    SetError(error, 0);
+    const tagTRV_SERVICE_SETTINGS settings = TRV_HbkGetServiceSettings();
+    if (settings.User.empty())
+        return 1;
+    const char* user = settings.User.c_str();
+    uint32_t lookupError = 0;
+    if (TRV_GetUserIdsFromName(user, nullptr, nullptr, &lookupError))
+        return 1;
+    if (lookupError != TRV_ERR_NOT_FOUND) {
+        SetError(error, lookupError);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkServiceCreateUser: Cannot look up service account (ERR:%" PRIu32 ") - %s",
+                   lookupError, user);
+        return 0;
+    }
+    int32_t code = 0;
+    uint32_t runError = 0;
+    if (!RunProgram(settings.UserAdd,
+                    {"--system", "--no-create-home", "--home-dir", "/nonexistent", "--shell", "/usr/sbin/nologin",
+                     "--user-group", "--", settings.User},
+                    &code, nullptr, &runError) ||
+        code != 0) {
+        if (!runError)
+            runError = TRV_ERR_ACTION_FAILED;
+        SetError(error, runError);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkServiceCreateUser: Cannot create service account (ERR:%" PRIu32 ") - %s",
+                   runError, user);
+        return 0;
+    }
+    if (!TRV_GetUserIdsFromName(user, nullptr, nullptr, &lookupError)) {
+        SetError(error, lookupError);
+        TRV_REPORT(TRV_LEVEL_ERROR,
+                   "TRV_HbkServiceCreateUser: Service account unknown after creating it (ERR:%" PRIu32 ") - %s",
+                   lookupError, user);
+        return 0;
+    }
+    return 1;
+}
+
+int TRV_HbkServiceGiveDirectory(const char* directory, uint32_t* error)
+{
+    SetError(error, 0);
+    const tagTRV_SERVICE_SETTINGS settings = TRV_HbkGetServiceSettings();
+    uint32_t uid = 0;
+    uint32_t gid = 0;
+    uint32_t failure = TRV_ERR_INVALID_PARAM;
+    bool ok = directory && directory[0] == '/' && TRV_CreateDirectory(directory, &failure, 0755);
+    if (ok && !settings.User.empty())
+        ok = TRV_GetUserIdsFromName(settings.User.c_str(), &uid, &gid, &failure) &&
+             TRV_SetDirectoryOwner(directory, uid, gid, &failure);
+    if (ok)
+        return 1;
+    SetError(error, failure);
+    TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkServiceGiveDirectory: Cannot prepare service directory (ERR:%" PRIu32 ") - %s",
+               failure, directory ? directory : "");
+    return 0;
 }
 
 int TRV_HbkServiceRegister(const char* serviceName, const char* commandLine, int automaticStart, uint32_t* error)

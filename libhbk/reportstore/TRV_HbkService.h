@@ -24,13 +24,16 @@
 constexpr uint32_t TRV_SERVICE_STATUS_RUNNING = 11;
 constexpr uint32_t TRV_SERVICE_STATUS_IDLE = 10;
 
-// Where units are written and which program controls them. Defaults:
-// "/etc/systemd/system", "systemctl" (looked up in PATH), the service user
-// "harbrook". Thread-safe; meant to be set once at start-up (and by tests).
+// Where units are written, which program controls them, the account the
+// services run as and the program that creates that account. Defaults:
+// "/etc/systemd/system", "systemctl" and "useradd" (looked up in PATH), the
+// service user "harbrook". Thread-safe; meant to be set once at start-up
+// (and by tests).
 struct tagTRV_SERVICE_SETTINGS {
     std::string UnitDir = "/etc/systemd/system";
     std::string Systemctl = "systemctl";
     std::string User = "harbrook";
+    std::string UserAdd = "useradd";
 };
 void TRV_HbkSetServiceSettings(const tagTRV_SERVICE_SETTINGS& settings);
 tagTRV_SERVICE_SETTINGS TRV_HbkGetServiceSettings();
@@ -38,10 +41,25 @@ tagTRV_SERVICE_SETTINGS TRV_HbkGetServiceSettings();
 // The unit name of a service name (without ".service"); empty when nothing
 // is left of it.
 std::string TRV_HbkServiceUnitName(const char* serviceName);
-// The unit file's text for a service, or empty with *error when the name
-// or the command line holds a line break or a control character.
+// The unit file's text for a service, or empty with *error when the name,
+// the command line or one of the service's directories holds a line break
+// or a control character. The service may write its configuration and
+// state directories (TRV_HbkGetConfDir, TRV_HbkGetStateDir) and nothing
+// else of the system.
 std::string TRV_HbkServiceUnitText(const char* serviceName, const char* commandLine, int automaticStart,
                                    uint32_t* error);
+
+// Makes sure the service account exists: when the name service does not
+// know it, runs the account program as "<UserAdd> --system --no-create-home
+// --home-dir /nonexistent --shell /usr/sbin/nologin --user-group -- <user>".
+// 1 when the account is known afterwards (or no service user is set); 0
+// with 100101 when the program refuses, 100113 when the account is still
+// unknown after it, or the error of running it.
+int TRV_HbkServiceCreateUser(uint32_t* error);
+// Creates the directory when missing and gives it and the files directly in
+// it to the service account (TRV_SetDirectoryOwner). 1, also when no
+// service user is set; 0 with the error otherwise.
+int TRV_HbkServiceGiveDirectory(const char* directory, uint32_t* error);
 
 // 1 when the service's unit is ours afterwards (unchanged when it already
 // was); enabled when automatic start is non-zero.

@@ -1,6 +1,7 @@
-// Test helpers of the service functions: a fixture that points them at a
-// stand-in for systemctl and a unit directory of its own, put back when the
-// test ends.
+// Test helpers of the service functions: a fixture that points them at
+// stand-ins for systemctl and useradd, a unit directory and a state
+// directory of its own, and the test's own user as the service account, put
+// back when the test ends. No test creates a real account.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,7 +10,9 @@
 #include <filesystem>
 #include <string>
 
+#include "fs/TRV_Users.h"
 #include "libhbk/SizeTestSupport.h"
+#include "libhbkl/ConfigTestSupport.h"
 #include "reportstore/TRV_HbkService.h"
 #include "support/CommandOutput.h"
 #include "support/TempDir.h"
@@ -38,6 +41,16 @@ esac
 exit 0
 )STUB";
 
+// A stand-in for useradd: it logs its arguments, one call a line, and
+// creates nothing. A file "fail-useradd" in the state directory makes it
+// fail.
+inline const char* const kUserAddStub = R"STUB(#!/bin/sh
+S="@STATE@"
+echo "$*" >> "$S/useradd.log"
+[ -f "$S/fail-useradd" ] && exit 9
+exit 0
+)STUB";
+
 class ServiceTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -49,15 +62,33 @@ protected:
         script.replace(script.find("@UNITS@"), 7, m_Dir / "units");
         const std::string stub = m_Dir.WriteFile("systemctl", script);
         chmod(stub.c_str(), 0755);
+        std::string userAdd = kUserAddStub;
+        userAdd.replace(userAdd.find("@STATE@"), 7, m_Dir / "state");
+        const std::string userAddStub = m_Dir.WriteFile("useradd", userAdd);
+        chmod(userAddStub.c_str(), 0755);
         m_Saved = TRV_HbkGetServiceSettings();
         tagTRV_SERVICE_SETTINGS settings;
         settings.UnitDir = m_Dir / "units";
         settings.Systemctl = stub;
+        settings.UserAdd = userAddStub;
+        char user[256] = "";
+        ASSERT_EQ(TRV_GetUserName(user, sizeof(user)), 1);
+        settings.User = user;
         TRV_HbkSetServiceSettings(settings);
     }
     void TearDown() override { TRV_HbkSetServiceSettings(m_Saved); }
 
     std::string Log() { return ReadText(m_Dir / "state/log"); }
+    std::string UserAddLog()
+    {
+        return std::filesystem::exists(m_Dir / "state/useradd.log") ? ReadText(m_Dir / "state/useradd.log") : "";
+    }
+    void SetUser(const std::string& user)
+    {
+        tagTRV_SERVICE_SETTINGS settings = TRV_HbkGetServiceSettings();
+        settings.User = user;
+        TRV_HbkSetServiceSettings(settings);
+    }
     void ClearLog() { std::filesystem::remove(m_Dir / "state/log"); }
     void Fail(const std::string& verb) { m_Dir.WriteFile("state/fail-" + verb, ""); }
     std::string Unit(const std::string& name = "harbrook-server")
@@ -66,6 +97,8 @@ protected:
     }
 
     TempDir m_Dir;
+    // The service's state directory; not created beforehand.
+    ScopedEnv m_StateDir{"HARBROOK_STATE_DIR", (m_Dir / "var/lib/harbrook").c_str()};
     tagTRV_SERVICE_SETTINGS m_Saved;
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -10,6 +11,7 @@
 #include "common/TRV_HbkProduct.h"
 #include "config/TRV_HbkConfig.h"
 #include "core/TRV_Errors.h"
+#include "fs/TRV_Users.h"
 #include "libhbk/ServiceTestSupport.h"
 #include "libhbkl/ConfigTestSupport.h"
 #include "support/CommandOutput.h"
@@ -176,4 +178,71 @@ TEST_F(InstallTest, FailuresStopTheInstallAndRemovalGoesOnButSaysSo)
     EXPECT_EQ(TRV_HbkUninstallProduct(m_Install.c_str(), "harbrook", &error), 1);
     EXPECT_FALSE(std::filesystem::exists(m_Dir / "etc/harbrook_old.qly"));
     EXPECT_EQ(Log().find("disable"), std::string::npos);
+}
+
+TEST_F(InstallTest, TheServiceAccountIsMadeWhenUnknownAndOwnsTheServiceDirectories)
+{
+    // A known account is not created again; as administrator the directories
+    // go to a known account other than ours.
+    const std::string owner = geteuid() == 0 ? "daemon" : TRV_HbkGetServiceSettings().User;
+    uint32_t uid = 0;
+    uint32_t gid = 0;
+    if (!TRV_GetUserIdsFromName(owner.c_str(), &uid, &gid))
+        GTEST_SKIP() << "no account " << owner;
+    SetUser(owner);
+    ShipConfig(23);
+    uint32_t error = 0;
+    ASSERT_EQ(TRV_HbkInstallProduct(m_Install.c_str(), "harbrook", "", "", &error), 1) << error;
+    EXPECT_EQ(UserAddLog(), "");
+    const std::string state = m_Dir / "var/lib/harbrook";
+    for (const std::string& path : {m_Dir / "etc", m_Dir / "etc/harbrook.qly", state}) {
+        struct stat st {};
+        ASSERT_EQ(stat(path.c_str(), &st), 0) << path;
+        EXPECT_EQ(st.st_uid, uid) << path;
+        EXPECT_EQ(st.st_gid, gid) << path;
+    }
+    EXPECT_NE(Unit("harbrook").find("ReadWritePaths=-\"" + (m_Dir / "etc") + "\" -\"" + state + "\"\n"),
+              std::string::npos)
+        << Unit("harbrook");
+    ExpectVerified("harbrook");
+
+    // An unknown account is created once, as a system account without login
+    // or home, for the product and for the text-extraction service. The
+    // stand-in creates nothing, so the install then stops with the account
+    // still unknown, before any unit is written.
+    const char* unknown = "hbk-test-no-such-account";
+    ASSERT_EQ(TRV_GetUserIdsFromName(unknown, nullptr, nullptr, &error), 0);
+    SetUser(unknown);
+    std::filesystem::remove(m_Dir / "units/harbrook.service");
+    ClearLog();
+    const std::string expected = "--system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "
+                                 "--user-group -- hbk-test-no-such-account\n";
+    {
+        ReportCapture capture;
+        EXPECT_EQ(TRV_HbkInstallProduct(m_Install.c_str(), "harbrook", "", "", &error), 0);
+        EXPECT_EQ(error, TRV_ERR_NOT_FOUND);
+        EXPECT_TRUE(capture.Contains("Service account unknown after creating it"));
+        EXPECT_EQ(UserAddLog(), expected);
+        EXPECT_FALSE(std::filesystem::exists(m_Dir / "units/harbrook.service"));
+        EXPECT_EQ(Log().find("enable"), std::string::npos);
+    }
+    {
+        ReportCapture capture;
+        EXPECT_EQ(TRV_HbkInstallProduct(m_Install.c_str(), TRV_HbkGetProductSName(TRV_HBK_PRODUCT_TEXT_SERVICE), "",
+                                        "", &error),
+                  0);
+        EXPECT_EQ(UserAddLog(), expected + expected);
+    }
+
+    // The account program refuses: a clear failure, nothing registered.
+    Fail("useradd");
+    {
+        ReportCapture capture;
+        EXPECT_EQ(TRV_HbkInstallProduct(m_Install.c_str(), "harbrook", "", "", &error), 0);
+        EXPECT_EQ(error, TRV_ERR_ACTION_FAILED);
+        EXPECT_TRUE(capture.Contains("TRV_HbkServiceCreateUser: Cannot create service account (ERR:100101) - "
+                                     "hbk-test-no-such-account"));
+    }
+    EXPECT_FALSE(std::filesystem::exists(m_Dir / "units/harbrook.service"));
+    EXPECT_EQ(Log().find("enable"), std::string::npos);
 }

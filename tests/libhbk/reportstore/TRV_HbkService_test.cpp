@@ -25,6 +25,11 @@ TEST(HbkService, UnitNamesKeepSmallLettersAndDigitsJoinedByDashes)
 TEST(HbkService, TheUnitWrittenPassesSystemdAnalyzeVerify)
 {
     TempDir dir;
+    // The service may write its configuration and state directories, odd
+    // names and a missing one included.
+    std::filesystem::create_directories(dir / "conf 100% \"x\"");
+    ScopedEnv conf("HARBROOK_CONF_DIR", (dir / "conf 100% \"x\"").c_str());
+    ScopedEnv state("HARBROOK_STATE_DIR", (dir / "missing state").c_str());
     const std::string program = dir.WriteFile("hbkserver", "#!/bin/sh\nexit 0\n");
     chmod(program.c_str(), 0755);
     uint32_t error = 0;
@@ -33,6 +38,10 @@ TEST(HbkService, TheUnitWrittenPassesSystemdAnalyzeVerify)
     EXPECT_NE(text.find("Description=Harbrook Server 100%%\n"), std::string::npos);
     EXPECT_NE(text.find("ExecStart=" + program + "\n"), std::string::npos);
     EXPECT_NE(text.find("User=harbrook\n"), std::string::npos);
+    EXPECT_NE(text.find("ReadWritePaths=-\"" + dir.Path() + "/conf 100%% \\\"x\\\"\" -\"" + dir.Path() +
+                        "/missing state\"\n"),
+              std::string::npos)
+        << text;
     const std::string unit = dir.WriteFile("harbrook-server.service", text);
     const std::string output = CommandOutput("systemd-analyze verify '" + unit + "' 2>&1; echo \"rc=$?\"");
     EXPECT_NE(output.find("rc=0"), std::string::npos) << output;
@@ -45,6 +54,8 @@ TEST(HbkService, TheUnitWrittenPassesSystemdAnalyzeVerify)
         EXPECT_EQ(error, TRV_ERR_INVALID_PARAM);
     }
     EXPECT_TRUE(TRV_HbkServiceUnitText("Harbrook\nServer", "/bin/x", 1, &error).empty());
+    ScopedEnv badState("HARBROOK_STATE_DIR", "/var/lib/x\nExecStartPre=/bin/evil");
+    EXPECT_TRUE(TRV_HbkServiceUnitText("Harbrook Server", program.c_str(), 1, &error).empty());
 }
 
 TEST_F(ServiceTest, RegisterWritesOurUnitOnceAndEnablesAutomaticStart)
