@@ -32,7 +32,6 @@ public:
     int CmdClassify();
     int LoadClassifyCommand(TRV_HbkContext* context, TRV_Command* command);
     int RunClassify(TRV_HbkContext* context, TRV_ClsOperation* operation);
-    int RunClassifyOnShares(TRV_HbkContext* context, TRV_ClsOperation* operation, const char* hosts);
     int ProcessClassify(TRV_HbkContext* context, TRV_ClsOperation* operation, TRV_List<uint32_t>* dirs,
                         TRV_List<uint32_t>* files, uint32_t inputsMode);
     int ApplyScanOptions(TRV_ClsOperation* operation);

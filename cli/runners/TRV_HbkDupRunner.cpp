@@ -20,6 +20,7 @@
 #include "fs/TRV_Path.h"
 #include "reportdb/TRV_SqlManager.h"
 #include "reportstore/TRV_HbkReportFiles.h"
+#include "runners/TRV_HbkInputRunner.h"
 #include "runners/TRV_HbkRunFrame.h"
 #include "runners/TRV_HbkSpaceRunner.h"
 #include "settings/TRV_DupOperation.h"
@@ -33,7 +34,6 @@
 namespace {
 
 constexpr const char* kReportWord = "Duplicate Files";
-constexpr uint32_t kBatchPause = 1000;
 constexpr uint32_t kReporterPoll = 100;
 constexpr uint32_t kShortPath = 80;
 constexpr uint32_t kMaxThreads = 64;
@@ -107,67 +107,10 @@ int TRV_HbkDupRunner::LoadDuplicatesCommand(TRV_HbkContext* context, TRV_Command
 
 int TRV_HbkDupRunner::RunDuplicates(TRV_HbkContext* context, TRV_DupOperation* operation)
 {
-    std::string hosts = m_Tool->GetOption("server", TRV_MAX_PATH);
-    if (!hosts.empty())
-        return RunDuplicatesOnShares(context, operation, hosts.c_str());
-    if (m_Tool->HasOption("network")) {
-        std::string networkHosts;
-        if (!m_Tool->EnumNetworkHosts(&networkHosts))
-            return 0;
-        return RunDuplicatesOnShares(context, operation, networkHosts.c_str());
-    }
-    if (m_Tool->HasOption("batch")) {
-        std::vector<std::string> directories;
-        for (auto* node = context->GetInputDirs()->GetHead(); node; node = node->m_Next)
-            directories.emplace_back(node->m_Name ? node->m_Name : "");
-        if (directories.empty()) {
-            for (auto* node = operation->GetInputs()->GetHead(); node; node = node->m_Next)
-                if (node->m_Item == TRV_INPUT_DIRECTORY && node->m_Name && *node->m_Name)
-                    directories.emplace_back(node->m_Name);
-        }
-        for (size_t i = 0; i < directories.size(); ++i) {
-            if (i)
-                TRV_Sleep(kBatchPause);
-            printf("Processing Directory: %s\n\n", directories[i].c_str());
-            TRV_List<uint32_t> one;
-            TRV_List<uint32_t> none;
-            one.AddItemToTail(TRV_INPUT_DIRECTORY, directories[i].c_str());
-            if (!ProcessDuplicates(context, operation, &one, &none, context->GetInputsMode()))
-                return 0;
-        }
-        return 1;
-    }
-    return ProcessDuplicates(context, operation, context->GetInputDirs(), context->GetInputFiles(),
-                             context->GetInputsMode());
-}
-
-int TRV_HbkDupRunner::RunDuplicatesOnShares(TRV_HbkContext* context, TRV_DupOperation* operation,
-                                            const char* hosts)
-{
-    std::vector<std::string> shares;
-    if (!m_Tool->EnumNetworkShares(hosts, &shares))
-        return 0;
-    context->ClearInputs();
-    TRV_List<uint32_t> none;
-    if (m_Tool->HasOption("batch")) {
-        for (size_t i = 0; i < shares.size(); ++i) {
-            if (i)
-                TRV_Sleep(kBatchPause);
-            printf("Processing Network Share: %s\n\n", shares[i].c_str());
-            TRV_List<uint32_t> one;
-            one.AddItemToTail(TRV_INPUT_DIRECTORY, shares[i].c_str());
-            if (!ProcessDuplicates(context, operation, &one, &none, context->GetInputsMode()))
-                return 0;
-        }
-        return 1;
-    }
-    for (const std::string& share : shares)
-        context->GetInputDirs()->AddItemToTail(TRV_INPUT_DIRECTORY, share.c_str());
-    printf("Processing Network Shares:\n\n");
-    for (const std::string& share : shares)
-        printf("%s\n", share.c_str());
-    printf("\n");
-    return ProcessDuplicates(context, operation, context->GetInputDirs(), &none, context->GetInputsMode());
+    auto process = [&](TRV_List<uint32_t>* dirs, TRV_List<uint32_t>* files) {
+        return ProcessDuplicates(context, operation, dirs, files, context->GetInputsMode());
+    };
+    return TRV_HbkInputRunner::Run(m_Tool, context, operation->GetInputs(), process);
 }
 
 int TRV_HbkDupRunner::ApplyScanOptions(TRV_DupOperation* operation)

@@ -30,7 +30,6 @@ public:
     int CmdDuplicates();
     int LoadDuplicatesCommand(TRV_HbkContext* context, TRV_Command* command);
     int RunDuplicates(TRV_HbkContext* context, TRV_DupOperation* operation);
-    int RunDuplicatesOnShares(TRV_HbkContext* context, TRV_DupOperation* operation, const char* hosts);
     int ProcessDuplicates(TRV_HbkContext* context, TRV_DupOperation* operation, TRV_List<uint32_t>* dirs,
                           TRV_List<uint32_t>* files, uint32_t inputsMode);
     // The selected removal actions, one line per file. 0 when the list

@@ -17,6 +17,7 @@
 #include "rules/TRV_SearchRuleFactory.h"
 #include "rules/TRV_SearchRuleList.h"
 #include "rules/kinds/TRV_SearchRuleName.h"
+#include "runners/TRV_HbkInputRunner.h"
 #include "runners/TRV_HbkRunFrame.h"
 #include "runners/TRV_HbkSpaceRunner.h"
 #include "search/TRV_SearchActionsCtrl.h"
@@ -35,7 +36,6 @@
 namespace {
 
 constexpr const char* kReportWord = "File Search";
-constexpr uint32_t kBatchPause = 1000;
 constexpr uint32_t kMaxThreads = 64;
 constexpr uint32_t kActionPoll = 100;
 
@@ -163,67 +163,10 @@ int TRV_HbkSearchRunner::LoadSearchCommand(TRV_HbkContext* context, TRV_Command*
 
 int TRV_HbkSearchRunner::RunSearch(TRV_HbkContext* context, TRV_SearchOperation* operation)
 {
-    std::string hosts = m_Tool->GetOption("server", TRV_MAX_PATH);
-    if (!hosts.empty())
-        return RunSearchOnShares(context, operation, hosts.c_str());
-    if (m_Tool->HasOption("network")) {
-        std::string networkHosts;
-        if (!m_Tool->EnumNetworkHosts(&networkHosts))
-            return 0;
-        return RunSearchOnShares(context, operation, networkHosts.c_str());
-    }
-    if (m_Tool->HasOption("batch")) {
-        std::vector<std::string> directories;
-        for (auto* node = context->GetInputDirs()->GetHead(); node; node = node->m_Next)
-            directories.emplace_back(node->m_Name ? node->m_Name : "");
-        if (directories.empty()) {
-            for (auto* node = operation->GetInputs()->GetHead(); node; node = node->m_Next)
-                if (node->m_Item == TRV_INPUT_DIRECTORY && node->m_Name && *node->m_Name)
-                    directories.emplace_back(node->m_Name);
-        }
-        for (size_t i = 0; i < directories.size(); ++i) {
-            if (i)
-                TRV_Sleep(kBatchPause);
-            printf("Processing Directory: %s\n\n", directories[i].c_str());
-            TRV_List<uint32_t> one;
-            TRV_List<uint32_t> none;
-            one.AddItemToTail(TRV_INPUT_DIRECTORY, directories[i].c_str());
-            if (!ProcessSearch(context, operation, &one, &none, context->GetInputsMode()))
-                return 0;
-        }
-        return 1;
-    }
-    return ProcessSearch(context, operation, context->GetInputDirs(), context->GetInputFiles(),
-                         context->GetInputsMode());
-}
-
-int TRV_HbkSearchRunner::RunSearchOnShares(TRV_HbkContext* context, TRV_SearchOperation* operation,
-                                           const char* hosts)
-{
-    std::vector<std::string> shares;
-    if (!m_Tool->EnumNetworkShares(hosts, &shares))
-        return 0;
-    context->ClearInputs();
-    TRV_List<uint32_t> none;
-    if (m_Tool->HasOption("batch")) {
-        for (size_t i = 0; i < shares.size(); ++i) {
-            if (i)
-                TRV_Sleep(kBatchPause);
-            printf("Processing Network Share: %s\n\n", shares[i].c_str());
-            TRV_List<uint32_t> one;
-            one.AddItemToTail(TRV_INPUT_DIRECTORY, shares[i].c_str());
-            if (!ProcessSearch(context, operation, &one, &none, context->GetInputsMode()))
-                return 0;
-        }
-        return 1;
-    }
-    for (const std::string& share : shares)
-        context->GetInputDirs()->AddItemToTail(TRV_INPUT_DIRECTORY, share.c_str());
-    printf("Processing Network Shares:\n\n");
-    for (const std::string& share : shares)
-        printf("%s\n", share.c_str());
-    printf("\n");
-    return ProcessSearch(context, operation, context->GetInputDirs(), &none, context->GetInputsMode());
+    auto process = [&](TRV_List<uint32_t>* dirs, TRV_List<uint32_t>* files) {
+        return ProcessSearch(context, operation, dirs, files, context->GetInputsMode());
+    };
+    return TRV_HbkInputRunner::Run(m_Tool, context, operation->GetInputs(), process);
 }
 
 int TRV_HbkSearchRunner::ApplyScanOptions(TRV_SearchOperation* operation)

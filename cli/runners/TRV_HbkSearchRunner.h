@@ -30,7 +30,6 @@ public:
     int CmdSearch();
     int LoadSearchCommand(TRV_HbkContext* context, TRV_Command* command);
     int RunSearch(TRV_HbkContext* context, TRV_SearchOperation* operation);
-    int RunSearchOnShares(TRV_HbkContext* context, TRV_SearchOperation* operation, const char* hosts);
     int ProcessSearch(TRV_HbkContext* context, TRV_SearchOperation* operation, TRV_List<uint32_t>* dirs,
                       TRV_List<uint32_t>* files, uint32_t inputsMode);
     // "\nSearch Results:\n\n" and one full path per result; nothing without

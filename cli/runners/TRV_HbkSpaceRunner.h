@@ -33,7 +33,6 @@ public:
     int CmdSpaceAnalysis();
     int LoadSpaceAnalysisCommand(TRV_HbkContext* context, TRV_Command* command);
     int RunSpaceAnalysis(TRV_HbkContext* context, TRV_SizeOperation* operation);
-    int RunSpaceAnalysisOnShares(TRV_HbkContext* context, TRV_SizeOperation* operation, const char* hosts);
     int ProcessSpaceAnalysis(TRV_HbkContext* context, TRV_SizeOperation* operation, TRV_List<uint32_t>* dirs,
                              TRV_List<uint32_t>* files, uint32_t inputsMode);
     void ShowSpaceActions(TRV_SizeReport* report);
