@@ -1,5 +1,10 @@
 #include "reportstore/TRV_ReportFilePattern.h"
 
+#include "core/TRV_Types.h"
+#include "fs/TRV_FileList.h"
+#include "fs/TRV_FileSystem.h"
+#include "fs/TRV_Path.h"
+
 #include <cctype>
 #include <cstring>
 
@@ -88,4 +93,32 @@ std::string TRV_GetGeneratedReportPrefix(const char* name)
     std::string text = name;
     size_t length = PrefixLength(text, nullptr);
     return length ? text.substr(0, length) : std::string();
+}
+
+int TRV_PruneGeneratedReportFiles(const char* fileName, uint32_t limit)
+{
+    if (limit == TRV_INFINITE)
+        return 1;
+    char directory[TRV_MAX_PATH];
+    if (!TRV_GetDirName(fileName, directory, sizeof(directory)) || !directory[0] || !TRV_IsDirExists(directory))
+        return 0;
+    const char* extension = TRV_GetExtension(fileName);
+    const std::string prefix = TRV_GetGeneratedReportPrefix(TRV_GetFileName(fileName));
+    if (!extension || prefix.empty())
+        return 1;
+    const std::string mask = std::string("*.") + extension;
+    TRV_FileList files;
+    if (!files.Update(directory, mask.c_str()))
+        return 0;
+    const std::string ext = extension;
+    files.RemoveFilesIf([&](const char* name) {
+        return TRV_IsGeneratedReportFileName(name, ext.c_str(), prefix.c_str());
+    });
+    if (files.Count() <= limit)
+        return 1;
+    if (!files.Sort(TRV_FILE_SORT_MODIFIED, TRV_FILE_SORT_DESCENDING))
+        return 0;
+    files.RemoveFilesFromHead(limit);
+    files.DeleteFiles();
+    return 1;
 }

@@ -5,6 +5,7 @@
 // any thread.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // 1 when the name (no directory) has the generated form with that
@@ -15,3 +16,9 @@ int TRV_IsGeneratedReportFileName(const char* name, const char* extension, const
 // The "<product> <kind> Report " part of a generated name; "" when the name
 // does not have the generated form.
 std::string TRV_GetGeneratedReportPrefix(const char* name);
+
+// Keeps at most limit generated report files of fileName's series (same
+// directory, extension and prefix), deleting the oldest by modification
+// time; TRV_INFINITE keeps all. A name the user chose is not one of a
+// series: nothing beside it is pruned. 0 when the directory cannot be read.
+int TRV_PruneGeneratedReportFiles(const char* fileName, uint32_t limit);

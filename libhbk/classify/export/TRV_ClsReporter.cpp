@@ -325,33 +325,7 @@ int TRV_ClsReporter::DoProcessSql()
 
 int TRV_ClsReporter::ManageReportFiles()
 {
-    uint32_t limit = m_UserConfig ? m_UserConfig->GetMaxReportFiles() : TRV_INFINITE;
-    if (limit == TRV_INFINITE)
-        return 1;
-    char directory[TRV_MAX_PATH];
-    if (!TRV_GetDirName(m_FileName, directory, sizeof(directory)) || !directory[0] || !TRV_IsDirExists(directory))
-        return 0;
-    const char* extension = TRV_GetExtension(m_FileName);
-    std::string prefix = TRV_GetGeneratedReportPrefix(TRV_GetFileName(m_FileName));
-    // A name the user chose is not one of a series of generated reports:
-    // nothing beside it is pruned.
-    if (!extension || prefix.empty())
-        return 1;
-    std::string mask = std::string("*.") + extension;
-    TRV_FileList files;
-    if (!files.Update(directory, mask.c_str()))
-        return 0;
-    std::string ext = extension;
-    files.RemoveFilesIf([&](const char* name) {
-        return TRV_IsGeneratedReportFileName(name, ext.c_str(), prefix.c_str());
-    });
-    if (files.Count() <= limit)
-        return 1;
-    if (!files.Sort(TRV_FILE_SORT_MODIFIED, TRV_FILE_SORT_DESCENDING))
-        return 0;
-    files.RemoveFilesFromHead(limit);
-    files.DeleteFiles();
-    return 1;
+    return TRV_PruneGeneratedReportFiles(m_FileName, m_UserConfig ? m_UserConfig->GetMaxReportFiles() : TRV_INFINITE);
 }
 
 int TRV_ClsReporter::FillExpCats(tagTRV_CLS_CATEGORY** categories, uint32_t count,
