@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "clsmodel/TRV_ClsClass.h"
@@ -806,6 +807,23 @@ int TRV_ClsResultsModule::Serialize(TRV_SqlManager* manager, const char* groupsT
     int ok = 1;
     for (auto* node = m_GroupList.GetHead(); ok && node; node = node->m_Next)
         ok = node->m_Item->Serialize(manager, groupsTable, classesTable, filesTable, rootId, 1, levels, filesPerClass);
+    // A class that no group lists (files of an extension the plug-in's
+    // groups do not take) keeps its row under no group (group id 0).
+    std::unordered_set<const TRV_ClsResultsClass*> grouped;
+    std::vector<const TRV_ClsResultsGroup*> pending;
+    for (auto* node = m_GroupList.GetHead(); node; node = node->m_Next)
+        pending.push_back(node->m_Item);
+    while (!pending.empty()) {
+        const TRV_ClsResultsGroup* group = pending.back();
+        pending.pop_back();
+        for (auto* node = group->GetClassList()->GetHead(); node; node = node->m_Next)
+            grouped.insert(node->m_Item);
+        for (auto* node = group->GetGroupList()->GetHead(); node; node = node->m_Next)
+            pending.push_back(node->m_Item);
+    }
+    for (auto* node = m_ClassList.GetHead(); ok && node; node = node->m_Next)
+        if (!grouped.count(node->m_Item))
+            ok = node->m_Item->Serialize(manager, classesTable, filesTable, 0, filesPerClass);
     manager->SetCurrentStatementId(previous);
     manager->DeleteSqlStatement(statement);
     return manager->EndWrite(started, ok);
@@ -888,7 +906,7 @@ int TRV_ClsResultsModule::DeserializeClasses(TRV_SqlManager* manager, const char
              BindText(manager, statement, 5, name, sizeof(name), "Cannot bind SQL class name column");
     while (ok && manager->GetNextRowData(statement)) {
         TRV_ClsResultsGroup* group = nullptr;
-        if (!groupRows->GetItem(groupId, &group)) {
+        if (groupId != 0 && !groupRows->GetItem(groupId, &group)) {
             TRV_REPORT(TRV_LEVEL_ERROR, "Invalid class group id - %" PRId32, static_cast<int32_t>(groupId));
             ok = 0;
             break;
@@ -901,7 +919,7 @@ int TRV_ClsResultsModule::DeserializeClasses(TRV_SqlManager* manager, const char
         }
         cls->SetFileCount(files);
         cls->SetTotalSize(space);
-        ok = group->AddClass(cls) && classRows->AddItem(known ? nullptr : cls, rowId);
+        ok = (!group || group->AddClass(cls)) && classRows->AddItem(known ? nullptr : cls, rowId);
     }
     manager->DeleteSqlStatement(statement);
     return ok;

@@ -133,7 +133,8 @@ public:
                              TRV_ProgressObj* progress);
     int DeserializeGroupList(TRV_StringStor* store);
     // Rows of the report's groups, classes and files tables. The root takes
-    // the manager's next group id (0 after its ResetState) and has no row.
+    // the manager's next group id (0 after its ResetState) and has no row;
+    // a class that no group lists has its row under group id 0.
     int Serialize(TRV_SqlManager* manager, const char* groupsTable, const char* classesTable, const char* filesTable,
                   uint32_t levels, uint32_t filesPerClass);
     // Reads the rows into this emptied tree; readFiles 0 skips the files.

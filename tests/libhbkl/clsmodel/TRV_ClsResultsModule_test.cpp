@@ -795,6 +795,32 @@ TEST_P(TreeSqlTest, RowsRoundTripTheTree)
     EXPECT_EQ(plain->GetFilePool()->GetFileCount(), 0u);
 }
 
+// A class that no group lists (unknown files of a plug-in without an
+// "Unknown Files" group) comes back from the rows as it was.
+TEST_P(TreeSqlTest, AClassNoGroupListsKeepsItsRow)
+{
+    SqlTree source;
+    source.Fill(source.m_Tree);
+    TRV_ClsResultsClass* loose = nullptr;
+    ASSERT_EQ(source.m_Tree.AddClass("Loose", &loose), 1);
+    loose->SetFileCount(3);
+    loose->SetTotalSize(300);
+    CreateTables(1);
+    m_Sql->ResetState();
+    ASSERT_EQ(source.m_Tree.Serialize(m_Sql.get(), "rp_1_groups", "rp_1_classes", "rp_1_files", 10, 100), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM rp_1_classes WHERE gid = 0"), 1);
+
+    Stores back;
+    TRV_ClsResultsModule tree(nullptr);
+    ASSERT_EQ(tree.Deserialize(m_Sql.get(), "rp_1_groups", "rp_1_classes", "rp_1_files", 0, &back.MemPool), 1);
+    EXPECT_EQ(Snapshot(tree, nullptr, nullptr, false, false, false),
+              Snapshot(source.m_Tree, nullptr, nullptr, false, false, false));
+    TRV_ClsResultsClass* read = nullptr;
+    ASSERT_EQ(tree.GetClass("Loose", &read), 1);
+    EXPECT_EQ(read->GetFileCount(), 3u);
+    EXPECT_EQ(read->GetTotalSize(), 300u);
+}
+
 TEST_P(TreeSqlTest, RowsBoundedByLevelsAndFiles)
 {
     SqlTree source;
