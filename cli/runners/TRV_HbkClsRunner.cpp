@@ -131,7 +131,8 @@ int TRV_HbkClsRunner::RunClassify(TRV_HbkContext* context, TRV_ClsOperation* ope
     auto process = [&](TRV_List<uint32_t>* dirs, TRV_List<uint32_t>* files) {
         return ProcessClassify(context, operation, dirs, files, context->GetInputsMode());
     };
-    return TRV_HbkInputRunner::Run(m_Tool, context, operation->GetInputs(), process);
+    // This runner reports a network without hosts in the error log.
+    return TRV_HbkInputRunner::Run(m_Tool, context, operation->GetInputs(), process, 1);
 }
 
 int TRV_HbkClsRunner::ApplyScanOptions(TRV_ClsOperation* operation)

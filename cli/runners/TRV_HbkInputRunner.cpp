@@ -17,14 +17,14 @@ constexpr uint32_t kBatchPause = 1000;
 }  // namespace
 
 int TRV_HbkInputRunner::Run(TRV_HbkTool* tool, TRV_HbkContext* context, const TRV_List<uint32_t>* settingsInputs,
-                            const Process& process)
+                            const Process& process, int logHostErrors)
 {
     std::string hosts = tool->GetOption("server", TRV_MAX_PATH);
     if (!hosts.empty())
         return RunOnShares(tool, context, hosts.c_str(), process);
     if (tool->HasOption("network")) {
         std::string networkHosts;
-        if (!tool->EnumNetworkHosts(&networkHosts))
+        if (!tool->EnumNetworkHosts(&networkHosts, logHostErrors))
             return 0;
         return RunOnShares(tool, context, networkHosts.c_str(), process);
     }

@@ -7,6 +7,9 @@
 // line's directories and files. Paths are used as given (case matters).
 // Main thread.
 //
+// With logHostErrors, finding no host under "-network" is reported to the
+// error reporter instead of the console.
+//
 // Result: 0 as soon as the shares cannot be found or a run gives 0, else 1
 // (or the single run's result).
 #pragma once
@@ -25,7 +28,7 @@ public:
     using Process = std::function<int(TRV_List<uint32_t>* dirs, TRV_List<uint32_t>* files)>;
 
     static int Run(TRV_HbkTool* tool, TRV_HbkContext* context, const TRV_List<uint32_t>* settingsInputs,
-                   const Process& process);
+                   const Process& process, int logHostErrors = 0);
 
 private:
     static int RunOnShares(TRV_HbkTool* tool, TRV_HbkContext* context, const char* hosts, const Process& process);

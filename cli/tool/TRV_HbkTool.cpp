@@ -579,7 +579,7 @@ std::string LowerCase(std::string text)
 
 }  // namespace
 
-int TRV_HbkTool::EnumNetworkHosts(std::string* hosts)
+int TRV_HbkTool::EnumNetworkHosts(std::string* hosts, int toLog)
 {
     // The hosts of the network are those whose shares are mounted here,
     // in mount-table order, each once.
@@ -593,7 +593,10 @@ int TRV_HbkTool::EnumNetworkHosts(std::string* hosts)
             names.push_back(name);
     }
     if (names.empty()) {
-        printf("No servers detected on the network.\n");
+        if (toLog)
+            TRV_REPORT(TRV_LEVEL_ERROR, "No servers detected on the network.");
+        else
+            printf("No servers detected on the network.\n");
         return 0;
     }
     hosts->clear();

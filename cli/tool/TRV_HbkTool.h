@@ -103,8 +103,9 @@ public:
     // joined with ";" (0 with "No servers detected on the network." when
     // there is none), and the shares (mount points) of a host list,
     // printed with their count (0 with "No accessible network shares
-    // detected." when there is none).
-    int EnumNetworkHosts(std::string* hosts);
+    // detected." when there is none). With toLog the hosts' message goes
+    // to the error reporter instead of the console.
+    int EnumNetworkHosts(std::string* hosts, int toLog = 0);
     int EnumNetworkShares(const char* hosts, std::vector<std::string>* shares);
     // The local name of a file received for a task: "<pid>_<id>.qly" in a
     // private temporary directory of this run (mode 0700, made on first
