@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 # (times must run in this shell: in a pipeline it would report a subshell.)
 trap 'echo "CPU time of the test run (user sys; the script, then every process it waited for):"; times' EXIT
 bash scripts/deps.sh
-bash scripts/build.sh build/test -DCMAKE_BUILD_TYPE=Debug -DHBK_SANITIZE=ON -DHBK_BUILD_TESTS=ON
+bash scripts/build.sh build/test -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DHBK_SANITIZE=ON -DHBK_BUILD_TESTS=ON
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 bash scripts/with-postgres.sh ctest --test-dir build/test --output-on-failure -j "$(nproc)"
