@@ -138,14 +138,10 @@ int TRV_ExportSummary::WriteTextSummary(TRV_ExportSink* sink, TRV_HbkConfig* con
 
 int TRV_ExportSummary::WriteXmlHead(TRV_ExportSink* sink, TRV_HbkConfig* config, TRV_HbkReportInfo* report)
 {
-    std::string generator = TRV_FormatString("%s v%s - %s", ProductName(config), TRV_HBK_PRODUCT_VERSION,
-                                             config ? config->GetProductUrl() : "");
-    // A comment cannot hold "--".
-    for (size_t at = generator.find("--"); at != std::string::npos; at = generator.find("--"))
-        generator.replace(at, 2, "-");
     return sink->WriteString("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") &&
-           sink->WriteString("<!-- " + Xml(generator.c_str()) + " -->") && sink->WriteString("") &&
-           sink->WriteString("<report>") && sink->WriteString("") && sink->WriteString("<summary>") &&
+           sink->WriteString("<!-- " + Xml(TRV_ExportHeader::GeneratorComment(config).c_str()) + " -->") &&
+           sink->WriteString("") && sink->WriteString("<report>") && sink->WriteString("") &&
+           sink->WriteString("<summary>") &&
            sink->WriteString("\t<title>" + Xml(report->GetReportTitle()) + "</title>");
 }
 
