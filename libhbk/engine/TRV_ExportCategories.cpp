@@ -69,3 +69,38 @@ std::string TRV_ExportCategories::PercentText(const tagTRV_CLS_CATEGORY* categor
     TRV_FormatPercent(Percent(category), text, sizeof(text));
     return text;
 }
+
+int TRV_ExportCategories::Choose(tagTRV_CLS_CATEGORY** categories, uint32_t count,
+                                 TRV_List<tagTRV_CLS_CATEGORY*>* list, char* title, uint32_t titleLength, int showAll,
+                                 int filterActive)
+{
+    if (!list || (count && !categories))
+        return 0;
+    uint32_t taken = 0;
+    if (showAll) {
+        for (uint32_t i = 0; i < count; ++i)
+            list->AddItemToTail(categories[i]);
+        if (title && titleLength)
+            snprintf(title, titleLength, "%ld File Categor%s", static_cast<long>(count), count == 1 ? "y" : "ies");
+    } else if (filterActive) {
+        for (uint32_t i = 0; i < count; ++i) {
+            if (categories[i] && categories[i]->Selected) {
+                list->AddItemToTail(categories[i]);
+                ++taken;
+            }
+        }
+        if (title && titleLength)
+            snprintf(title, titleLength, "%ld Selected File Categor%s", static_cast<long>(taken),
+                     taken == 1 ? "y" : "ies");
+    } else {
+        // One shown means one category (the first is shown whenever there
+        // is one), so the plural reads the same by either number.
+        taken = count < TRV_EXPORT_TOP_CATEGORIES ? count : TRV_EXPORT_TOP_CATEGORIES;
+        for (uint32_t i = 0; i < taken; ++i)
+            list->AddItemToTail(categories[i]);
+        if (title && titleLength)
+            snprintf(title, titleLength, "%s%ld File Categor%s", taken < count ? "Top " : "", static_cast<long>(taken),
+                     taken == 1 ? "y" : "ies");
+    }
+    return 1;
+}
