@@ -22,7 +22,7 @@
 // - XLSX: the workbook (created, given its properties and formats, closed,
 //   or discarded when the body fails); the worksheet with its title row and
 //   column widths; the "Status"/"Value" rows of the result fields and the
-//   "File Filter" row.
+//   "File Filter" row (which the full workbooks write too).
 //
 // Messages name the writer's class. Static functions; one writer thread.
 #pragma once
