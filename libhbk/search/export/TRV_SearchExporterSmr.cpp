@@ -181,39 +181,21 @@ int TRV_SearchExporterSmr::DoExport(TRV_SearchReport* report, uint32_t format, c
     if (!report || !path)
         return 0;
     InitCharts(report);
-    switch (format) {
-    case TRV_REPORT_FORMAT_HTML:
-    case TRV_REPORT_FORMAT_TEXT:
-    case TRV_REPORT_FORMAT_CSV:
-    case TRV_REPORT_FORMAT_XML: {
-        const int utf8 = (format == TRV_REPORT_FORMAT_TEXT || format == TRV_REPORT_FORMAT_CSV) && m_UserConfig &&
-                         m_UserConfig->GetAdvancedOption(kUtf8Option);
-        return m_Sink.ExportPlain(path, TRV_FILE_CREATE_WRITE, utf8, kClass, "DoExport",
-                                  [&] { return ExportBody(report, format); });
-    }
-    case TRV_REPORT_FORMAT_PDF:
-        return DoExportPdf(report, path);
-    case TRV_REPORT_FORMAT_XLSX:
-        return DoExportXls(report, path);
-    default:
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchExporterSmr::DoExport: invalid report format - %lu",
-                   static_cast<unsigned long>(format));
-        return 0;
-    }
+    const int utf8 = (format == TRV_REPORT_FORMAT_TEXT || format == TRV_REPORT_FORMAT_CSV) && m_UserConfig &&
+                     m_UserConfig->GetAdvancedOption(kUtf8Option);
+    return TRV_ExportSummary::ExportToFile(
+        &m_Sink, format, path, utf8, kClass, [&] { return ExportBody(report, format); },
+        [&] { return DoExportPdf(report, path); }, [&] { return DoExportXls(report, path); });
 }
 
 int TRV_SearchExporterSmr::DoExport(TRV_SearchReport* report, uint32_t format, TRV_StringList* list)
 {
     if (!report || !list)
         return 0;
-    if (format != TRV_REPORT_FORMAT_HTML && format != TRV_REPORT_FORMAT_TEXT && format != TRV_REPORT_FORMAT_CSV &&
-        format != TRV_REPORT_FORMAT_XML) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchExporterSmr::DoExport: invalid report format - %lu",
-                   static_cast<unsigned long>(format));
-        return 0;
-    }
-    InitCharts(report);
-    return m_Sink.WithStringList(list, [&] { return ExportBody(report, format); });
+    return TRV_ExportSummary::ExportToList(&m_Sink, format, list, kClass, [&] {
+        InitCharts(report);
+        return ExportBody(report, format);
+    });
 }
 
 int TRV_SearchExporterSmr::ExportBody(TRV_SearchReport* report, uint32_t format)
