@@ -81,7 +81,43 @@ int TRV_VirtualSemaphore::ReleaseMany(uint32_t count)
     const uint32_t sleeping = m_Waiters.load(std::memory_order_seq_cst);
     if (sleeping > 0)
         TRV_FutexWake(&m_Count, count < sleeping ? count : sleeping);
+    // Those who wait for several counts: once there are enough.
+    if (m_BatchWaiters.load(std::memory_order_seq_cst) > 0 &&
+        value + count >= m_BatchWanted.load(std::memory_order_relaxed)) {
+        m_BatchSequence.fetch_add(1, std::memory_order_seq_cst);
+        TRV_FutexWake(&m_BatchSequence, UINT32_MAX);
+    }
     return 1;
+}
+
+uint32_t TRV_VirtualSemaphore::TakeAtLeast(uint32_t wanted, uint32_t maximum, uint32_t milliseconds)
+{
+    if (maximum == 0)
+        return 0;
+    if (wanted == 0)
+        wanted = 1;
+    if (wanted > maximum)
+        wanted = maximum;
+    if (m_Count.load(std::memory_order_relaxed) >= wanted || milliseconds == 0)
+        return TakeAvailable(maximum);
+    const auto deadline = milliseconds == TRV_INFINITE
+                              ? std::chrono::steady_clock::time_point::max()
+                              : std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    // Counted as asleep, with the wanted number, before the count is looked
+    // at again: a release that reaches the number after that look sees the
+    // sleeper and changes the word it sleeps on (all sequentially
+    // consistent), so the futex does not sleep through it.
+    m_BatchWanted.store(wanted, std::memory_order_relaxed);
+    m_BatchWaiters.fetch_add(1, std::memory_order_seq_cst);
+    for (;;) {
+        const uint32_t sequence = m_BatchSequence.load(std::memory_order_seq_cst);
+        if (m_Count.load(std::memory_order_seq_cst) >= wanted)
+            break;
+        if (!TRV_FutexWait(&m_BatchSequence, sequence, deadline))
+            break;
+    }
+    m_BatchWaiters.fetch_sub(1, std::memory_order_seq_cst);
+    return TakeAvailable(maximum);
 }
 
 uint32_t TRV_VirtualSemaphore::TakeAvailable(uint32_t maximum)
