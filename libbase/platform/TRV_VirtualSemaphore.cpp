@@ -81,13 +81,22 @@ int TRV_VirtualSemaphore::ReleaseMany(uint32_t count)
     const uint32_t sleeping = m_Waiters.load(std::memory_order_seq_cst);
     if (sleeping > 0)
         TRV_FutexWake(&m_Count, count < sleeping ? count : sleeping);
-    // Those who wait for several counts: once there are enough.
-    if (m_BatchWaiters.load(std::memory_order_seq_cst) > 0 &&
-        value + count >= m_BatchWanted.load(std::memory_order_relaxed)) {
-        m_BatchSequence.fetch_add(1, std::memory_order_seq_cst);
-        TRV_FutexWake(&m_BatchSequence, UINT32_MAX);
+    // Those who wait for several counts: one of them when the count reaches
+    // the number (it wakes the next one when it leaves enough for another;
+    // a sleeper saw less than the number, so the count has reached it again
+    // since it went to sleep).
+    if (m_BatchWaiters.load(std::memory_order_seq_cst) > 0) {
+        const uint32_t wanted = m_BatchWanted.load(std::memory_order_relaxed);
+        if (value < wanted && value + count >= wanted)
+            WakeBatchWaiter();
     }
     return 1;
+}
+
+void TRV_VirtualSemaphore::WakeBatchWaiter()
+{
+    m_BatchSequence.fetch_add(1, std::memory_order_seq_cst);
+    TRV_FutexWake(&m_BatchSequence, 1);
 }
 
 uint32_t TRV_VirtualSemaphore::TakeAtLeast(uint32_t wanted, uint32_t maximum, uint32_t milliseconds)
@@ -117,7 +126,12 @@ uint32_t TRV_VirtualSemaphore::TakeAtLeast(uint32_t wanted, uint32_t maximum, ui
             break;
     }
     m_BatchWaiters.fetch_sub(1, std::memory_order_seq_cst);
-    return TakeAvailable(maximum);
+    const uint32_t taken = TakeAvailable(maximum);
+    // Woken alone: enough left for another sleeper is passed on to it.
+    if (m_BatchWaiters.load(std::memory_order_seq_cst) > 0 &&
+        m_Count.load(std::memory_order_seq_cst) >= m_BatchWanted.load(std::memory_order_relaxed))
+        WakeBatchWaiter();
+    return taken;
 }
 
 uint32_t TRV_VirtualSemaphore::TakeAvailable(uint32_t maximum)

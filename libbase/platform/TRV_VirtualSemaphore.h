@@ -44,6 +44,10 @@ public:
     uint32_t GetMaximumCount() const { return m_Maximum; }
 
 private:
+    // Wakes one sleeper of TakeAtLeast (the word it sleeps on changes, so
+    // one about to sleep does not).
+    void WakeBatchWaiter();
+
     // Taken and given with atomic operations; only a Wait that finds no count
     // sleeps (futex on the count), and a release wakes only when someone
     // sleeps, no more threads than it adds counts.
