@@ -5,7 +5,10 @@
 // bench/run_cls.sh runs it beside the disk space analysis (bench_size) of
 // the same tree.
 //
-//   bench_cls DIR [--threads N] [--streams N] [--plugin NAME] [--runs N]
+//   bench_cls DIR [--threads N] [--mode N] [--streams N] [--plugin NAME] [--runs N]
+//
+// --mode is the scan mode (0 fault-tolerant, 1 high-performance: the
+// default here, as in bench_size).
 #include <sys/resource.h>
 
 #include <chrono>
@@ -49,17 +52,20 @@ long PeakRssKb()
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        fprintf(stderr, "usage: %s DIR [--threads N] [--streams N] [--plugin NAME] [--runs N]\n", argv[0]);
+        fprintf(stderr, "usage: %s DIR [--threads N] [--mode N] [--streams N] [--plugin NAME] [--runs N]\n", argv[0]);
         return 2;
     }
     std::string dir = argv[1];
     uint32_t threads = 8;
     uint32_t streams = 4;
+    uint32_t mode = 1;
     int runs = 1;
     std::string plugin = "Default File Classification Plugin";
     for (int i = 2; i + 1 < argc; i += 2) {
         if (!strcmp(argv[i], "--threads"))
             threads = static_cast<uint32_t>(atoi(argv[i + 1]));
+        else if (!strcmp(argv[i], "--mode"))
+            mode = static_cast<uint32_t>(atoi(argv[i + 1]));
         else if (!strcmp(argv[i], "--streams"))
             streams = static_cast<uint32_t>(atoi(argv[i + 1]));
         else if (!strcmp(argv[i], "--plugin"))
@@ -77,6 +83,7 @@ int main(int argc, char** argv)
     operation.InitDefaultOptions();
     operation.SetPluginName(plugin.c_str());
     operation.GetProcessOptions()->SetDirScanThreads(threads);
+    operation.GetProcessOptions()->SetDirScanMode(mode);
     operation.GetProcessOptions()->SetStreamCount(streams);
     TRV_List<uint32_t> inputs;
     inputs.AddItemToTail(0u, dir.c_str());

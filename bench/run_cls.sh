@@ -4,11 +4,26 @@
 # extensions in 20,000 directories under a temporary directory, the cache
 # warmed first; per engine the best of three runs (wall time, files per
 # second, peak resident memory from GNU time) and the ratio of the two
-# times. Builds bench_cls and bench_size in a Release tree (build/release).
+# times. Both scan with 8 scanner threads in the high-performance scan mode;
+# the classification runs with the operation's default of 2 workers, and
+# once more with 4 for comparison. Builds bench_cls and bench_size in a
+# Release tree (build/release).
 #
-#   bash bench/run_cls.sh [--keep]   (--keep leaves the tree for profiling)
+#   bash bench/run_cls.sh [--keep] [--loaded]
+#   --keep leaves the tree for profiling; --loaded runs 8 CPU-bound
+#   processes beside the timed runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. bench/common.sh
+keep=0
+loaded=0
+for arg in "$@"; do
+    case "$arg" in
+    --keep) keep=1 ;;
+    --loaded) loaded=1 ;;
+    *) echo "usage: $0 [--keep] [--loaded]" >&2; exit 2 ;;
+    esac
+done
 
 [ -x /usr/bin/time ] || { apt-get update -qq; DEBIAN_FRONTEND=noninteractive apt-get install -y -qq time; }
 
@@ -19,10 +34,10 @@ size=$(find build/release -name bench_size -type f -perm -u+x | head -1)
 
 tree=$(mktemp -d "${TMPDIR:-/tmp}/hbk_cls_bench.XXXXXX")
 report=$(mktemp -d "${TMPDIR:-/tmp}/hbk_cls_report.XXXXXX")
-if [ "${1:-}" = "--keep" ]; then
-    trap 'rm -rf "$report"; echo "tree kept: $tree"' EXIT
+if [ "$keep" = 1 ]; then
+    trap 'stop_load; rm -rf "$report"; echo "tree kept: $tree"' EXIT
 else
-    trap 'rm -rf "$tree" "$report"' EXIT
+    trap 'stop_load; rm -rf "$tree" "$report"' EXIT
 fi
 
 echo "generating 200,000 files in 20,000 directories under $tree ..."
@@ -68,10 +83,14 @@ measure() {
     echo "$best_wall"
 }
 
-echo "best of 3 runs each (wall time of the whole process, files per second, peak resident memory):"
+echo "best of 3 runs each (wall time of the whole process, files per second, peak resident memory), $([ "$loaded" = 1 ] && echo "8 CPU-bound processes beside" || echo "no added load"), load average: $(cut -d' ' -f1-3 /proc/loadavg):"
+[ "$loaded" = 1 ] && start_load 8
 size_wall=$(measure "disk space analysis (bench_size, 8 threads)" "$size" "$tree" --threads 8)
-cls_wall=$(measure "classification (bench_cls, 8 threads, 4 workers)" "$cls" "$tree" --threads 8 --streams 4)
-awk -v c="$cls_wall" -v s="$size_wall" 'BEGIN{printf "classification / disk space analysis: %.2fx (goal: within 1.5x)\n", c / s}'
+cls_wall=$(measure "classification (bench_cls, 8 threads, 2 workers)" "$cls" "$tree" --threads 8 --streams 2)
+cls4_wall=$(measure "classification (bench_cls, 8 threads, 4 workers)" "$cls" "$tree" --threads 8 --streams 4)
+awk -v c="$cls_wall" -v s="$size_wall" 'BEGIN{printf "classification (2 workers) / disk space analysis: %.2fx (goal: within 1.5x)\n", c / s}'
+awk -v c="$cls4_wall" -v s="$size_wall" 'BEGIN{printf "classification (4 workers) / disk space analysis: %.2fx\n", c / s}'
 echo "engine figures of one run each:"
 "$size" "$tree" --threads 8
-"$cls" "$tree" --threads 8 --streams 4
+"$cls" "$tree" --threads 8 --streams 2
+stop_load

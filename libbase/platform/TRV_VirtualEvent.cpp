@@ -4,6 +4,7 @@
 #include <new>
 
 #include "core/TRV_Types.h"
+#include "threads/TRV_SpinWait.h"
 
 TRV_VirtualEvent::TRV_VirtualEvent(int manualReset, int initiallySet)
     : m_ManualReset(manualReset != 0), m_Signaled(initiallySet != 0)
@@ -13,20 +14,39 @@ TRV_VirtualEvent::TRV_VirtualEvent(int manualReset, int initiallySet)
 
 TRV_VirtualEvent::~TRV_VirtualEvent() = default;
 
+bool TRV_VirtualEvent::TakeSignal()
+{
+    bool expected = true;
+    return m_Signaled.compare_exchange_strong(expected, false, std::memory_order_acquire);
+}
+
 uint32_t TRV_VirtualEvent::Wait(uint32_t milliseconds)
 {
-    if (milliseconds == 0 && !m_Signaled.load(std::memory_order_acquire))
-        return TRV_WAIT_TIMEOUT;
+    if (!m_ManualReset) {
+        // An auto-reset event taken and given back within microseconds (one
+        // used as a lock) is taken here, without the lock or a sleep.
+        if (milliseconds == 0)
+            return TakeSignal() ? TRV_WAIT_OBJECT : TRV_WAIT_TIMEOUT;
+        if (TRV_SpinWait([this] { return TakeSignal(); }))
+            return TRV_WAIT_OBJECT;
+    } else if (milliseconds == 0) {
+        return m_Signaled.load(std::memory_order_acquire) ? TRV_WAIT_OBJECT : TRV_WAIT_TIMEOUT;
+    }
     std::unique_lock<std::mutex> lock(m_Lock);
-    if (!m_Signaled && milliseconds == 0)
-        return TRV_WAIT_TIMEOUT;
 
     // A waiter is released by the signal, or by a pulse that came after it
-    // started waiting (for auto reset only while the pulse has a release left).
+    // started waiting (for auto reset only while the pulse has a release
+    // left). An auto-reset signal is consumed by the check that sees it.
     const uint64_t generation = m_PulseGeneration;
+    bool tookSignal = false;
     auto released = [&] {
-        return m_Signaled ||
-               (m_PulseGeneration != generation && (m_ManualReset || m_PulseReleases > 0));
+        if (m_ManualReset)
+            return m_Signaled.load(std::memory_order_acquire) || m_PulseGeneration != generation;
+        if (TakeSignal()) {
+            tookSignal = true;
+            return true;
+        }
+        return m_PulseGeneration != generation && m_PulseReleases > 0;
     };
     ++m_Waiters;
     bool done = true;
@@ -39,12 +59,8 @@ uint32_t TRV_VirtualEvent::Wait(uint32_t milliseconds)
     --m_Waiters;
     if (!done)
         return TRV_WAIT_TIMEOUT;
-    if (m_Signaled) {
-        if (!m_ManualReset)
-            m_Signaled = false;
-    } else if (!m_ManualReset) {
+    if (!m_ManualReset && !tookSignal)
         --m_PulseReleases;
-    }
     return TRV_WAIT_OBJECT;
 }
 
@@ -52,11 +68,16 @@ int TRV_VirtualEvent::Set()
 {
     {
         std::lock_guard<std::mutex> lock(m_Lock);
-        m_Signaled = true;
+        m_Signaled.store(true, std::memory_order_release);
         if (m_Waiters == 0)
             return 1;
     }
-    m_Changed.notify_all();
+    // An auto-reset signal releases one waiter, so one is woken; waking all
+    // of them (an event used as a lock) only has the others sleep again.
+    if (m_ManualReset)
+        m_Changed.notify_all();
+    else
+        m_Changed.notify_one();
     return 1;
 }
 

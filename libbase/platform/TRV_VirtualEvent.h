@@ -33,11 +33,16 @@ public:
     virtual int Reset();
 
 private:
+    // Auto reset: turns the signal off when it is on; true for the one
+    // thread that did.
+    bool TakeSignal();
+
     std::mutex m_Lock;
     std::condition_variable m_Changed;
     const bool m_ManualReset;
-    // Changed only under m_Lock; atomic so that a look without waiting
-    // (Wait(0) of an event not set, the usual stop check) takes no lock.
+    // Set only under m_Lock; atomic so that a look without waiting (the
+    // usual stop check) takes no lock, and so that an auto-reset signal is
+    // taken by exactly one thread, with the lock or without it.
     std::atomic<bool> m_Signaled;
     uint32_t m_Waiters = 0;
     uint64_t m_PulseGeneration = 0;  // grows with every pulse

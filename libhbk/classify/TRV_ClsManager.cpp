@@ -511,21 +511,37 @@ int TRV_ClsManager::DoProcess()
 
 int TRV_ClsManager::ReleaseTask(TRV_FileTask* task, int passed, int ok)
 {
-    const uint64_t size = task->GetSizeOnDisk();
+    const FinishedTask finished{task, passed, ok};
+    return ReleaseTaskBatch(&finished, 1);
+}
+
+int TRV_ClsManager::ReleaseTaskBatch(const FinishedTask* finished, uint32_t count)
+{
+    if (!count)
+        return 1;
     m_Status.Lock();
-    ++m_Submitted;
-    ++m_Completed;
-    m_Status.SetTotalFiles(m_Status.GetTotalFiles() + 1);
-    m_Status.SetTotalSpace(m_Status.GetTotalSpace() + size);
-    if (passed) {
-        if (!ok)
-            m_Status.SetErrorFiles(m_Status.GetErrorFiles() + 1);
-    } else {
-        m_Status.SetExcludedFiles(m_Status.GetExcludedFiles() + 1);
-        m_Status.SetExcludedSpace(m_Status.GetExcludedSpace() + size);
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint64_t size = finished[i].task->GetSizeOnDisk();
+        ++m_Submitted;
+        ++m_Completed;
+        m_Status.SetTotalFiles(m_Status.GetTotalFiles() + 1);
+        m_Status.SetTotalSpace(m_Status.GetTotalSpace() + size);
+        if (finished[i].passed) {
+            if (!finished[i].ok)
+                m_Status.SetErrorFiles(m_Status.GetErrorFiles() + 1);
+        } else {
+            m_Status.SetExcludedFiles(m_Status.GetExcludedFiles() + 1);
+            m_Status.SetExcludedSpace(m_Status.GetExcludedSpace() + size);
+        }
     }
     m_Status.Unlock();
-    m_FreeQueue.PushItem(task);
+    TRV_Mutex* lock = m_FreeQueue.GetLock();
+    uint32_t pushed = 0;
+    lock->Lock(TRV_INFINITE);
+    while (pushed < count && m_FreeQueue.GetQueue()->PushItem(finished[pushed].task))
+        ++pushed;
+    lock->Unlock();
+    m_FreeQueue.GetReady()->ReleaseMany(pushed);
     return 1;
 }
 

@@ -28,11 +28,15 @@
 #include "process/TRV_CommandLine.h"
 #include "process/TRV_Process.h"
 #include "rules/TRV_SearchRuleList.h"
+#include "threads/TRV_Mutex.h"
+#include "threads/TRV_Semaphore.h"
 #include "settings/TRV_ClsOperation.h"
 
 namespace {
 
 constexpr uint32_t kPoll = 100;
+// Most files a recording worker takes from the process queue at once.
+constexpr uint32_t kBatch = 64;
 constexpr uint32_t kQueueCapacity = 64;
 constexpr uint32_t kWriterExitWait = 5000;
 constexpr uint32_t kNoJob = 0xFFFFFFFFu;
@@ -182,10 +186,57 @@ int TRV_ClsManagerW::IsStopSet()
 
 uint32_t TRV_ClsManagerW::ThreadFunc()
 {
-    for (;;) {
-        TRV_FileTask* task = nullptr;
-        if (m_ProcessQueue->PopItem(&task, kPoll) && task && !ProcessTask(task))
-            break;
+    // Recording files is cheap, so a worker takes the ready tasks in
+    // batches (a share of the pool, so that every worker gets some) and
+    // gives them back in one step; a worker that copies, moves or runs a
+    // command takes one file at a time, leaving the others to the workers
+    // that are free.
+    const uint32_t workers = std::max<uint32_t>(1, m_Operation->GetProcessOptions()->GetStreamCount());
+    const uint32_t limit = m_ProcessMode == TRV_CLS_PROCESS_CLASSIFY
+                               ? std::clamp<uint32_t>(TRV_CLS_MANAGER_TASKS / (2 * workers), 1, kBatch)
+                               : 1;
+    TRV_Semaphore* ready = m_ProcessQueue->GetReady();
+    TRV_Mutex* lock = m_ProcessQueue->GetLock();
+    TRV_FileTask* batch[kBatch];
+    TRV_ClsManager::FinishedTask finished[kBatch];
+    bool running = true;
+    while (running) {
+        if (ready->Wait(kPoll) == TRV_WAIT_OBJECT) {
+            const uint32_t counted = 1 + ready->TakeAvailable(limit - 1);
+            uint32_t taken = 0;
+            lock->Lock(TRV_INFINITE);
+            while (taken < counted && m_ProcessQueue->GetQueue()->PopItem(&batch[taken]))
+                ++taken;
+            lock->Unlock();
+            uint32_t done = 0;
+            uint32_t next = 0;
+            while (next < taken) {
+                TRV_FileTask* task = batch[next++];
+                // Empty entries only wake the worker up.
+                if (!task)
+                    continue;
+                int passed = 0;
+                int ok = 0;
+                const int go_on = ProcessTask(task, &passed, &ok);
+                finished[done++] = {task, passed, ok};
+                if (!go_on) {
+                    running = false;
+                    break;
+                }
+            }
+            if (!RecordBatch(finished, done))
+                running = false;
+            m_Manager->ReleaseTaskBatch(finished, done);
+            // Tasks this worker no longer reaches go back for the others
+            // (or the manager's drain).
+            while (next < taken) {
+                if (batch[next])
+                    m_ProcessQueue->PushItem(batch[next]);
+                ++next;
+            }
+            if (!running)
+                break;
+        }
         if (m_Manager->IsPaused())
             m_PauseEvent->Wait(TRV_INFINITE);
         if (IsStopSet())
@@ -219,10 +270,12 @@ int TRV_ClsManagerW::MatchRules(TRV_FileTask* task)
     return result.State == TRV_SEARCH_STATE_MATCH ? 1 : 0;
 }
 
-int TRV_ClsManagerW::ProcessTask(TRV_FileTask* task)
+int TRV_ClsManagerW::ProcessTask(TRV_FileTask* task, int* passedOut, int* okOut)
 {
     m_Classes.Clear();
     int passed = CheckFileName(task);
+    *passedOut = 0;
+    *okOut = 0;
     if (m_ProcessMode == TRV_CLS_PROCESS_MOVE_AND_LINK) {
         // Links (and files named as links) stay where they are.
         const char* extension = TRV_GetExtension(task->GetFileName());
@@ -239,29 +292,51 @@ int TRV_ClsManagerW::ProcessTask(TRV_FileTask* task)
             const int stopping = IsStopSet();
             if (!stopping)
                 m_Manager->AbortRun(TRV_ERR_GENERIC);
-            m_Manager->ReleaseTask(task, passed, stopping);
+            *passedOut = passed;
+            *okOut = stopping;
             return 0;
         }
         if (m_Classes.Count() && m_ProcessMode == TRV_CLS_PROCESS_CLASSIFY) {
-            TRV_ClsReport* report = m_Manager->GetClsReport();
-            for (auto* node = m_Classes.GetHead(); node; node = node->m_Next) {
-                if (!report->GetResultsModule()->AddFile(m_Operation, m_Module, node->m_Item, report->GetMemPool(),
-                                                         report->GetPathHash(), report->GetUserList(), task,
-                                                         nullptr)) {
-                    m_Manager->AbortRun(TRV_ERR_GENERIC);
-                    m_Status.store(TRV_STATUS_FAILED);
-                    m_Manager->ReleaseTask(task, passed, 0);
-                    return 0;
-                }
-            }
+            // Recorded with the rest of the batch (RecordBatch).
+            for (auto* node = m_Classes.GetHead(); node; node = node->m_Next)
+                m_Pending.push_back({node->m_Item, task});
         } else if (m_Classes.Count()) {
             ok = DoActions(task, &m_Classes);
         }
     }
-    m_Manager->ReleaseTask(task, passed, ok);
+    *passedOut = passed;
+    *okOut = ok;
     if (!ok && m_AbortEvent->Wait(0) == TRV_WAIT_OBJECT)
         return 0;
     return 1;
+}
+
+int TRV_ClsManagerW::RecordBatch(TRV_ClsManager::FinishedTask* finished, uint32_t count)
+{
+    if (m_Pending.empty())
+        return 1;
+    TRV_ClsReport* report = m_Manager->GetClsReport();
+    const uint32_t pending = static_cast<uint32_t>(m_Pending.size());
+    const uint32_t added = report->GetResultsModule()->AddFiles(
+        m_Operation->GetFilesPerClass(), m_Module, m_Pending.data(), pending, report->GetMemPool(),
+        report->GetPathHash(), report->GetUserList());
+    int ok = 1;
+    if (added < pending) {
+        // A file the tree could not take fails the run; it and the files
+        // after it count as failed.
+        m_Manager->AbortRun(TRV_ERR_GENERIC);
+        m_Status.store(TRV_STATUS_FAILED);
+        const TRV_FileTask* failed = m_Pending[added].task;
+        bool after = false;
+        for (uint32_t i = 0; i < count; ++i) {
+            after = after || finished[i].task == failed;
+            if (after)
+                finished[i].ok = 0;
+        }
+        ok = 0;
+    }
+    m_Pending.clear();
+    return ok;
 }
 
 int TRV_ClsManagerW::DoActions(TRV_FileTask* task, TRV_List<TRV_ClsClass*>* classes)

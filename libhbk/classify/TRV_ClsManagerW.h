@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+#include "classify/TRV_ClsManager.h"
+#include "clsmodel/TRV_ClsResultsModule.h"
 #include "containers/TRV_FastDataQueue.h"
 #include "containers/TRV_List.h"
 #include "fs/TRV_CopyBuffer.h"
@@ -76,7 +78,14 @@ private:
 
     // One file task: filters, classification, actions, release. 0 when the
     // thread is to end.
-    int ProcessTask(TRV_FileTask* task);
+    // One file; its outcome goes into passed and ok, the caller gives the
+    // task back. 0 when the worker must end (the run failed or stops).
+    int ProcessTask(TRV_FileTask* task, int* passed, int* ok);
+    // Records the classes of a batch's files (queued by ProcessTask in
+    // record mode) into the report's result tree under one add lock. 0 when
+    // the tree failed: the run is aborted and the files not recorded are
+    // marked failed.
+    int RecordBatch(TRV_ClsManager::FinishedTask* finished, uint32_t count);
     int CheckFileName(TRV_FileTask* task);
     int MatchRules(TRV_FileTask* task);
     // The actions of modes 1 to 5 on one file; the file's result.
@@ -138,6 +147,8 @@ private:
     TRV_Event m_WriterExit;
     WriteThread* m_WriteThread;
     TRV_List<TRV_ClsClass*> m_Classes;
+    // Record mode: the classes of the batch's files, recorded together.
+    std::vector<TRV_ClsResultsModule::BatchFile> m_Pending;
     TRV_List<TRV_ClsClassGroup*> m_Groups;
 
     // The write thread's job (its own state).

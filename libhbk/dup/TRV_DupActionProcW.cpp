@@ -294,7 +294,12 @@ int TRV_DupActionProcW::ReplaceByLink(const std::string& copy, const std::string
     uint32_t error = 0;
     int made = 0;
     for (int i = 0; i < kTempNames && !made; ++i) {
-        temp = copy + ".harbrook" + (i ? "." + std::to_string(i) : std::string());
+        temp = copy;
+        temp += ".harbrook";
+        if (i) {
+            temp += '.';
+            temp += std::to_string(i);
+        }
         made = hard ? TRV_CreateHardLink(original.c_str(), temp.c_str(), &error)
                     : TRV_CreateSymbolicLink(original.c_str(), temp.c_str(), &error);
         if (!made && error != TRV_ERR_ALREADY_EXISTS)

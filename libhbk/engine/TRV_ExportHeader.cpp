@@ -9,6 +9,7 @@
 #include "core/TRV_Types.h"
 #include "engine/TRV_ExportSink.h"
 #include "reports/TRV_HbkReportInfo.h"
+#include "text/TRV_String.h"
 
 int TRV_ExportHeader::WriteSummaryBlock(TRV_ExportSink* sink, TRV_HbkConfig* config, TRV_HbkReportInfo* report,
                                         int filterActive, const Text& text, const FieldLine& fieldLine,
@@ -70,4 +71,17 @@ std::string TRV_ExportHeader::Plain(const char* text)
         }
     }
     return out;
+}
+
+std::string TRV_ExportHeader::GeneratorComment(TRV_HbkConfig* config)
+{
+    const std::string text = TRV_FormatString("%s v%s - %s", config ? config->GetProductName() : "",
+                                              TRV_HBK_PRODUCT_VERSION, config ? config->GetProductUrl() : "");
+    std::string comment;
+    comment.reserve(text.size());
+    for (char c : text) {
+        if (c != '-' || comment.empty() || comment.back() != '-')
+            comment += c;
+    }
+    return comment;
 }

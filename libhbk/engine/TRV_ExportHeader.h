@@ -32,4 +32,9 @@ public:
     // that a name holding the two characters "\n" stays apart from one
     // holding a line break.
     static std::string Plain(const char* text);
+
+    // "%s v%s - %s" (the configuration's product name, the version, the
+    // product web address) as an XML comment may hold it: every run of
+    // dashes is one dash.
+    static std::string GeneratorComment(TRV_HbkConfig* config);
 };

@@ -158,6 +158,29 @@ int TRV_ClsResultsModule::AddFile(uint32_t filesPerClass, TRV_ClsModule* plugin,
     if (!pluginClass || !task)
         return 0;
     AddLock lock(this);
+    return AddFileLocked(filesPerClass, plugin, pluginClass, memPool, pathHash, users, task, group);
+}
+
+uint32_t TRV_ClsResultsModule::AddFiles(uint32_t filesPerClass, TRV_ClsModule* plugin, const BatchFile* files,
+                                        uint32_t count, TRV_MemPool* memPool, TRV_HbkPathHash* pathHash,
+                                        TRV_UserList* users)
+{
+    if (!files || !count)
+        return 0;
+    AddLock lock(this);
+    for (uint32_t i = 0; i < count; ++i) {
+        if (!files[i].pluginClass || !files[i].task ||
+            !AddFileLocked(filesPerClass, plugin, files[i].pluginClass, memPool, pathHash, users, files[i].task,
+                           nullptr))
+            return i;
+    }
+    return count;
+}
+
+int TRV_ClsResultsModule::AddFileLocked(uint32_t filesPerClass, TRV_ClsModule* plugin, TRV_ClsClass* pluginClass,
+                                        TRV_MemPool* memPool, TRV_HbkPathHash* pathHash, TRV_UserList* users,
+                                        const TRV_FileTask* task, TRV_ClsResultsGroup** group)
+{
     TRV_ClsResultsClass* cls = nullptr;
     if (!AddClass(plugin, pluginClass, &cls))
         return 0;

@@ -64,6 +64,16 @@ public:
     int AddFile(const TRV_ClsOperation* operation, TRV_ClsModule* plugin, TRV_ClsClass* pluginClass,
                 TRV_MemPool* memPool, TRV_HbkPathHash* pathHash, TRV_UserList* users, const TRV_FileTask* task,
                 TRV_ClsResultsGroup** group);
+    // One file of a batch and the plug-in class it was put into.
+    struct BatchFile {
+        TRV_ClsClass* pluginClass;
+        const TRV_FileTask* task;
+    };
+    // AddFile for each file of a batch in turn, the add lock taken once for
+    // all of them (a worker that records many small files). The number of
+    // files added before the first one that failed: count when all were.
+    uint32_t AddFiles(uint32_t filesPerClass, TRV_ClsModule* plugin, const BatchFile* files, uint32_t count,
+                      TRV_MemPool* memPool, TRV_HbkPathHash* pathHash, TRV_UserList* users);
 
     // ---- building (one thread, or under the add lock from AddFile)
     // The result class named after the plug-in class, made and attached to
@@ -162,6 +172,10 @@ public:
     const TRV_List<TRV_ClsResultsClass*>* GetClassList() const { return &m_ClassList; }
 
 private:
+    // AddFile's work; the caller holds the add lock.
+    int AddFileLocked(uint32_t filesPerClass, TRV_ClsModule* plugin, TRV_ClsClass* pluginClass, TRV_MemPool* memPool,
+                      TRV_HbkPathHash* pathHash, TRV_UserList* users, const TRV_FileTask* task,
+                      TRV_ClsResultsGroup** group);
     // Holds the add lock for its lifetime.
     class AddLock;
 

@@ -3,6 +3,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "common/TRV_HbkLineReader.h"
@@ -39,6 +40,7 @@ TRV_HbkPathHash::~TRV_HbkPathHash() = default;
 int TRV_HbkPathHash::ClearAll()
 {
     m_NextPathId = 0;
+    m_Index.clear();
     m_IdTable.Clear();
     m_NameTable.Clear();
     return 1;
@@ -53,6 +55,13 @@ int TRV_HbkPathHash::Insert(uint32_t id, const char* path)
         m_NameTable.GetBucket(TRV_NameHashTable<uint32_t>::GetBucketIndex(path))->DeleteListItem(node);
         return 0;
     }
+    try {
+        m_Index.emplace(std::string_view(node->m_Name ? node->m_Name : ""), id);
+    } catch (const std::bad_alloc&) {
+        m_IdTable.GetBucket(TRV_IdHashTable<TRV_ListItem<uint32_t>*>::GetBucketIndex(id))->DeleteTailItem();
+        m_NameTable.GetBucket(TRV_NameHashTable<uint32_t>::GetBucketIndex(path))->DeleteListItem(node);
+        return 0;
+    }
     return 1;
 }
 
@@ -60,10 +69,9 @@ uint32_t TRV_HbkPathHash::GetPathId(const char* path)
 {
     if (!path)
         return TRV_NO_ID;
-    uint32_t id = 0;
-    if (m_NameTable.GetItem(path, &id))
-        return id;
-    id = m_NextPathId;
+    if (auto found = m_Index.find(std::string_view(path)); found != m_Index.end())
+        return found->second;
+    uint32_t id = m_NextPathId;
     if (!Insert(id, path)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkPathHash::GetPathId: cannot add path - %s", path);
         return TRV_NO_ID;

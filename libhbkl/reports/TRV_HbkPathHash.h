@@ -10,6 +10,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
+#include <unordered_map>
 
 #include "containers/TRV_IdHashTable.h"
 #include "containers/TRV_List.h"
@@ -66,5 +68,9 @@ private:
 
     TRV_NameHashTable<uint32_t> m_NameTable;
     TRV_IdHashTable<TRV_ListItem<uint32_t>*> m_IdTable;
+    // Path -> id over the name table's own copies of the paths, for the
+    // lookups of a run that adds hundreds of thousands of files; the tables
+    // above keep the stored order. The first of equal paths wins, as there.
+    std::unordered_map<std::string_view, uint32_t> m_Index;
     uint32_t m_NextPathId;
 };

@@ -399,11 +399,7 @@ int TRV_ClsExporterSmr::DoExportXml(TRV_ClsReport* report)
 
 int TRV_ClsExporterSmr::ExportSummaryXml(TRV_ClsReport* report)
 {
-    std::string generator = TRV_FormatString("%s v%s - %s", m_Config ? m_Config->GetProductName() : "",
-                                             TRV_HBK_PRODUCT_VERSION, m_Config ? m_Config->GetProductUrl() : "");
-    // A comment cannot hold "--".
-    for (size_t at = generator.find("--"); at != std::string::npos; at = generator.find("--"))
-        generator.replace(at, 2, "-");
+    const std::string generator = TRV_ExportHeader::GeneratorComment(m_Config);
     if (!m_Sink.WriteString("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") ||
         !m_Sink.WriteString("<!-- " + Xml(generator.c_str()) + " -->") || !m_Sink.WriteString("") ||
         !m_Sink.WriteString("<report>") || !m_Sink.WriteString("") || !m_Sink.WriteString("<summary>") ||

@@ -15,6 +15,7 @@
 #include "configobj/TRV_Field.h"
 #include "core/TRV_Reporter.h"
 #include "engine/TRV_ExportCategories.h"
+#include "engine/TRV_ExportHeader.h"
 #include "reports/TRV_HbkFilePool.h"
 #include "reports/TRV_HbkPathHash.h"
 #include "reports/TRV_UserList.h"
@@ -131,10 +132,7 @@ int TRV_ClsExporterXml::WriteHeader(TRV_ClsReport* report)
 {
     TRV_HbkConfig* config = m_Reporter->GetConfig();
     // A comment cannot hold "--".
-    std::string generator = TRV_FormatString("%s v%s - %s", config ? config->GetProductName() : "",
-                                             TRV_HBK_PRODUCT_VERSION, config ? config->GetProductUrl() : "");
-    for (size_t at = generator.find("--"); at != std::string::npos; at = generator.find("--"))
-        generator.replace(at, 2, "-");
+    const std::string generator = TRV_ExportHeader::GeneratorComment(config);
     if (!WriteLine("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") || !WriteLine("<!-- " + Xml(generator.c_str()) + " -->") ||
         !WriteLine("") || !WriteLine("<report>") || !WriteLine("") || !WriteLine("<summary>") ||
         !WriteLine("\t<title>" + Xml(report->GetReportTitle()) + "</title>") ||
@@ -262,8 +260,8 @@ int TRV_ClsExporterXml::WriteClass(TRV_ClsReport* report, TRV_ClsResultsClass* c
                                                 XmlDate(file->FileDate.ModificationDate).c_str(),
                                                 XmlDate(file->FileDate.LastAccessDate).c_str());
             if (withOwner)
-                line += " owner='" + Xml(owner->GetUserName()) + "'";
-            line += ">" + Xml(fullName) + "</file>";
+                line.append(" owner='").append(Xml(owner->GetUserName())).append("'");
+            line.append(">").append(Xml(fullName)).append("</file>");
             if (!WriteIndented(depth + 3, line))
                 return 0;
             ++written;

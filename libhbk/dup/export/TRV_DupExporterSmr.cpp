@@ -478,11 +478,7 @@ int TRV_DupExporterSmr::DoExportXml(TRV_DupReport* report)
 
 int TRV_DupExporterSmr::ExportSummaryXml(TRV_DupReport* report)
 {
-    std::string generator = TRV_FormatString("%s v%s - %s", m_Config ? m_Config->GetProductName() : "",
-                                             TRV_HBK_PRODUCT_VERSION, m_Config ? m_Config->GetProductUrl() : "");
-    // A comment cannot hold "--".
-    for (size_t at = generator.find("--"); at != std::string::npos; at = generator.find("--"))
-        generator.replace(at, 2, "-");
+    const std::string generator = TRV_ExportHeader::GeneratorComment(m_Config);
     if (!WriteString("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") ||
         !WriteString("<!-- " + Xml(generator.c_str()) + " -->") || !WriteString("") || !WriteString("<report>") ||
         !WriteString("") || !WriteString("<summary>") ||

@@ -11,6 +11,7 @@
 #include "dup/TRV_DupSet.h"
 #include "dup/export/TRV_DupExportFrame.h"
 #include "dup/export/TRV_DupReporter.h"
+#include "engine/TRV_ExportHeader.h"
 #include "text/TRV_DateTime.h"
 #include "text/TRV_String.h"
 #include "text/TRV_Time.h"
@@ -95,10 +96,7 @@ int TRV_DupExporterXml::ExportHeader(TRV_DupReport* report)
 {
     TRV_HbkConfig* config = m_Reporter ? m_Reporter->GetConfig() : nullptr;
     // A comment cannot hold "--": the generator text is written without it.
-    std::string generator = TRV_FormatString("%s v%s - %s", config ? config->GetProductName() : "",
-                                             TRV_HBK_PRODUCT_VERSION, config ? config->GetProductUrl() : "");
-    for (size_t at = generator.find("--"); at != std::string::npos; at = generator.find("--"))
-        generator.replace(at, 2, "-");
+    const std::string generator = TRV_ExportHeader::GeneratorComment(config);
     if (!WriteString("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") ||
         !WriteString("<!-- " + Xml(generator) + " -->") || !WriteString("") || !WriteString("<report>") ||
         !WriteString("") || !WriteString("<summary>") ||

@@ -151,13 +151,25 @@ TEST(TRV_Event, AutoResetEventServesAsALock)
     EXPECT_EQ(lock.Wait(0), TRV_WAIT_TIMEOUT);
     lock.Set();
 
+    // Half of the takers wait without limit, half with a time limit (the
+    // two ways of waiting consume the signal apart); never two inside.
     int64_t counter = 0;  // guarded by the event alone
+    std::atomic<int> inside{0};
+    std::atomic<int> overlaps{0};
     std::vector<std::thread> workers;
     for (int i = 0; i < 4; ++i) {
-        workers.emplace_back([&] {
+        workers.emplace_back([&, i] {
             for (int n = 0; n < 5000; ++n) {
-                ASSERT_EQ(lock.Wait(TRV_INFINITE), TRV_WAIT_OBJECT);
+                if (i % 2) {
+                    while (lock.Wait(1) != TRV_WAIT_OBJECT) {
+                    }
+                } else {
+                    ASSERT_EQ(lock.Wait(TRV_INFINITE), TRV_WAIT_OBJECT);
+                }
+                if (inside.fetch_add(1) != 0)
+                    ++overlaps;
                 ++counter;
+                inside.fetch_sub(1);
                 lock.Set();
             }
         });
@@ -165,4 +177,7 @@ TEST(TRV_Event, AutoResetEventServesAsALock)
     for (std::thread& t : workers)
         t.join();
     EXPECT_EQ(counter, 20000);
+    EXPECT_EQ(overlaps.load(), 0);
+    EXPECT_EQ(lock.Wait(0), TRV_WAIT_OBJECT);  // given back once, after the last
+    EXPECT_EQ(lock.Wait(0), TRV_WAIT_TIMEOUT);
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -168,6 +169,18 @@ TEST_F(TreeTest, AddFileBuildsTheMirrorAndCounts)
     EXPECT_EQ(m_Tree.AddFile(10, &m_Plugin, nullptr, &m_Stores.MemPool, &m_Stores.PathHash, nullptr, nullptr,
                              nullptr),
               0);
+
+    // A batch stops at its first file that cannot be added and tells how
+    // many went in before it.
+    auto first = MakeTask(Spec("/d/c", 10, 512));
+    auto second = MakeTask(Spec("/d/e", 10, 512));
+    const TRV_ClsResultsModule::BatchFile batch[] = {
+        {m_Loose, first.get()}, {nullptr, second.get()}, {m_Loose, second.get()}};
+    EXPECT_EQ(m_Tree.AddFiles(10, &m_Plugin, batch, 3, &m_Stores.MemPool, &m_Stores.PathHash, nullptr), 1u);
+    EXPECT_EQ(m_Tree.GetTotalFiles(), 4u);
+    EXPECT_EQ(loose->GetFileCount(), 2u);
+    EXPECT_EQ(m_Tree.AddFiles(10, &m_Plugin, batch + 2, 1, &m_Stores.MemPool, &m_Stores.PathHash, nullptr), 1u);
+    EXPECT_EQ(m_Tree.GetTotalFiles(), 5u);
 }
 
 TEST_F(TreeTest, FilesPerClassZeroCountsAndKeepsNothing)
@@ -433,27 +446,46 @@ struct ClassifyRun {
 };
 
 // Classifies files 0 .. count-1 with the plug-in file into the run's tree
-// from the given number of threads; false when any call failed.
-bool Classify(ClassifyRun& run, const std::string& pluginPath, int count, int threads, uint32_t filesPerClass)
+// from the given number of threads; false when any call failed. With a
+// batch size each thread records its files in batches of that many
+// (AddFiles), as the classification workers do.
+bool Classify(ClassifyRun& run, const std::string& pluginPath, int count, int threads, uint32_t filesPerClass,
+              uint32_t batch = 0)
 {
     if (run.Plugin.Load(pluginPath.c_str(), 1, 1) != 1)
         return false;
     std::atomic<int> next{0};
     std::atomic<bool> ok{true};
     auto worker = [&]() {
-        TRV_FileTask task;
+        std::vector<std::unique_ptr<TRV_FileTask>> tasks;
+        std::vector<TRV_ClsResultsModule::BatchFile> pending;
         TRV_List<TRV_ClsClass*> classes;
+        auto flush = [&] {
+            if (!pending.empty() &&
+                run.Tree.AddFiles(filesPerClass, &run.Plugin, pending.data(), static_cast<uint32_t>(pending.size()),
+                                  &run.S.MemPool, &run.S.PathHash, &run.S.Users) != pending.size())
+                ok = false;
+            pending.clear();
+            tasks.clear();
+        };
         for (int i = next++; i < count; i = next++) {
-            FillTask(&task, ConcurrentFile(i));
+            tasks.push_back(std::make_unique<TRV_FileTask>());
+            TRV_FileTask* task = tasks.back().get();
+            FillTask(task, ConcurrentFile(i));
             classes.Clear();
-            if (!run.Plugin.DoClassify(&task, nullptr, &classes))
+            if (!run.Plugin.DoClassify(task, nullptr, &classes))
                 ok = false;
             for (auto* n = classes.GetHead(); n; n = n->m_Next) {
-                if (!run.Tree.AddFile(filesPerClass, &run.Plugin, n->m_Item, &run.S.MemPool, &run.S.PathHash,
-                                      &run.S.Users, &task, nullptr))
+                if (batch)
+                    pending.push_back({n->m_Item, task});
+                else if (!run.Tree.AddFile(filesPerClass, &run.Plugin, n->m_Item, &run.S.MemPool, &run.S.PathHash,
+                                           &run.S.Users, task, nullptr))
                     ok = false;
             }
+            if (!batch || tasks.size() >= batch)
+                flush();
         }
+        flush();
     };
     std::vector<std::thread> pool;
     for (int t = 0; t < threads; ++t)
@@ -505,6 +537,11 @@ TEST_P(ConcurrentTreeTest, EightThreadsBuildTheOneThreadTree)
               Snapshot(single.Tree, &single.S.PathHash, &single.S.Users, true, true));
     EXPECT_EQ(UsersText(many.S.Users), UsersText(single.S.Users));
     EXPECT_EQ(many.S.PathHash.GetPathCount(), single.S.PathHash.GetPathCount());
+    // Recorded in batches, the tree is the same.
+    ClassifyRun batched;
+    ASSERT_TRUE(Classify(batched, plugin, kFiles, 8, 1000000, 16));
+    EXPECT_EQ(Snapshot(batched.Tree, &batched.S.PathHash, &batched.S.Users, true, true),
+              Snapshot(single.Tree, &single.S.PathHash, &single.S.Users, true, true));
     // Class ids are unique and each class is created once.
     std::vector<uint32_t> ids;
     for (auto* n = many.Tree.GetClassList()->GetHead(); n; n = n->m_Next)
