@@ -33,7 +33,10 @@ port=$(sed -n 's/.*Port=\([0-9]*\).*/\1/p' <<<"$HBK_TEST_PG_CONNECT")
 columns="id INT NOT NULL, parent INT, size BIGINT, attr INT, uid INT, cdt TIMESTAMP, mdt TIMESTAMP, adt TIMESTAMP"
 
 source bench/common.sh
-odbc_sqlite() { rm -f "$work/odbc.db"; "$bench" --store "Driver=SQLite3;Database=$work/odbc.db" rp_1_files "$rows"; }
+# The SQLite ODBC driver sets "PRAGMA synchronous = NORMAL" unless told
+# otherwise; sqlite3 keeps SQLite's FULL. Both run at FULL here, so that the
+# ODBC side syncs no less than the loader beside it.
+odbc_sqlite() { rm -f "$work/odbc.db"; "$bench" --store "Driver=SQLite3;Database=$work/odbc.db;SyncPragma=FULL" rp_1_files "$rows"; }
 sqlite_import() {
     rm -f "$work/import.db"
     sqlite3 "$work/import.db" "BEGIN" "CREATE TABLE rp_1_files ( ${columns//TIMESTAMP/DATETIME} )" \

@@ -115,6 +115,56 @@ size_t CharLength(const unsigned char* p)
     return i;
 }
 
+// The text the SQLite ODBC driver stores for a bound time
+// ("YYYY-MM-DD HH:MM:SS.mmm", the fraction cut to milliseconds), written
+// into text[kTimeStampTextLength + 1]; false (nothing written) for a time
+// outside the plain ranges, which the driver converts itself.
+constexpr SQLLEN kTimeStampTextLength = 23;
+
+bool FormatTimeStampText(const SQL_TIMESTAMP_STRUCT& t, char* text)
+{
+    if (t.year < 0 || t.year > 9999 || t.month < 1 || t.month > 12 || t.day < 1 || t.day > 31 || t.hour > 23 ||
+        t.minute > 59 || t.second > 59 || t.fraction > 999999999)
+        return false;
+    auto two = [](char* out, unsigned value) {
+        out[0] = static_cast<char>('0' + value / 10);
+        out[1] = static_cast<char>('0' + value % 10);
+    };
+    const unsigned year = static_cast<unsigned>(t.year);
+    const unsigned milliseconds = t.fraction / 1000000;
+    two(text, year / 100);
+    two(text + 2, year % 100);
+    text[4] = '-';
+    two(text + 5, t.month);
+    text[7] = '-';
+    two(text + 8, t.day);
+    text[10] = ' ';
+    two(text + 11, t.hour);
+    text[13] = ':';
+    two(text + 14, t.minute);
+    text[16] = ':';
+    two(text + 17, t.second);
+    text[19] = '.';
+    text[20] = static_cast<char>('0' + milliseconds / 100);
+    two(text + 21, milliseconds % 100);
+    text[kTimeStampTextLength] = 0;
+    return true;
+}
+
+// Major, minor and patch of a version text ("3.40.1") as 0xMMmmpp; 0 when
+// it does not start with a number.
+uint32_t VersionNumber(const char* text)
+{
+    uint32_t parts[3] = {};
+    const char* p = text;
+    for (int i = 0; i < 3 && p && *p >= '0' && *p <= '9'; ++i) {
+        char* end = nullptr;
+        parts[i] = static_cast<uint32_t>(std::min(255ul, strtoul(p, &end, 10)));
+        p = *end == '.' ? end + 1 : nullptr;
+    }
+    return parts[0] << 16 | parts[1] << 8 | parts[2];
+}
+
 std::string GetInfoText(SQLHDBC dbc, SQLUSMALLINT info)
 {
     char text[TRV_MAX_NAME] = {};
@@ -135,6 +185,8 @@ struct TRV_SqlInterface::Parameter {
     uint64_t UInt64 = 0;
     double Double = 0;
     SQL_TIMESTAMP_STRUCT TimeStamp{};
+    // A time bound as text (see TRV_SqlInterface::m_TimeStampText).
+    char TimeStampText[kTimeStampTextLength + 1] = {};
     SQLLEN Indicator = 0;
 };
 
@@ -166,9 +218,9 @@ struct TRV_SqlInterface::Statement {
     // Rows taken, column by column, BatchColumns values a row.
     std::vector<Parameter> Batch;
     uint32_t BatchPending = 0;
-    // The form each slot of Batch is bound with (-1: unbound, or text,
-    // whose buffer moves): a slot bound in the same form is not bound again,
-    // the driver reads its new value at the execute.
+    // The form each slot of Batch is bound with (see ValueForm; -1: unbound,
+    // or text, whose buffer moves): a slot bound in the same form is not
+    // bound again, the driver reads its new value at the execute.
     std::vector<int> BatchBound;
     // The diagnostics of the last call were reported already.
     bool Reported = false;
@@ -317,6 +369,8 @@ void TRV_SqlInterface::Disconnect()
     m_Connected = 0;
     m_InTransaction = 0;
     m_IdentifierQuote.clear();
+    m_BatchCte = false;
+    m_TimeStampText = false;
 }
 
 int TRV_SqlInterface::Connect(const char* dataSource, const char* user, const char* password,
@@ -390,6 +444,13 @@ int TRV_SqlInterface::Connect(const char* dataSource, const char* user, const ch
     m_IdentifierQuote = GetInfoText(m_Dbc, SQL_IDENTIFIER_QUOTE_CHAR);
     if (m_IdentifierQuote == " ")
         m_IdentifierQuote.clear();
+    if (m_ServerType == TRV_SQL_SERVER_SQLITE) {
+        // The SQLite ODBC driver compiles an INSERT anew at every execute;
+        // a statement that opens with WITH it takes for a query and keeps
+        // compiled. SQLite reads WITH from 3.8.3 on.
+        m_BatchCte = VersionNumber(m_DbmsVersion) >= 0x030803;
+        m_TimeStampText = ProbeTimeStampText();
+    }
     TRV_REPORT(TRV_LEVEL_DEBUG, "TRV_SqlInterface::Connect: connected to %s %s (driver %s)", m_DbmsName,
                m_DbmsVersion, m_DriverName);
     return 1;
@@ -665,85 +726,147 @@ int TRV_SqlInterface::PrepareStatement(uint32_t id, const char* sql)
     return 1;
 }
 
-int TRV_SqlInterface::SetParameter(uint32_t id, uint16_t index, Parameter parameter)
+TRV_SqlInterface::Parameter* TRV_SqlInterface::ParameterSlot(uint32_t id, uint16_t index)
 {
     Statement* s = FindStatement(id, "BindParameter");
     if (!s)
-        return 0;
+        return nullptr;
     if (index == 0) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SqlInterface::BindParameter: Invalid parameter number 0");
-        return 0;
+        return nullptr;
     }
-    s->Parameters[index] = std::move(parameter);
-    return 1;
+    // A column of a batched insert goes straight to the row being filled.
+    if (index <= s->BatchColumns)
+        return &s->Batch[static_cast<size_t>(s->BatchPending) * s->BatchColumns + index - 1];
+    return &s->Parameters[index];
 }
 
 int TRV_SqlInterface::BindParameter(uint32_t id, uint16_t index, const char* text)
 {
     if (!text)
         return BindNullParameter(id, index);
-    Parameter p;
-    p.Kind = kText;
-    p.Text = TRV_Utf8EscapeBytes(text);
-    return SetParameter(id, index, std::move(p));
+    Parameter* p = ParameterSlot(id, index);
+    if (!p)
+        return 0;
+    p->Kind = kText;
+    p->Text = TRV_Utf8EscapeBytes(text);
+    return 1;
 }
 
 int TRV_SqlInterface::BindParameter(uint32_t id, uint16_t index, int32_t value)
 {
-    Parameter p;
-    p.Kind = kInt32;
-    p.Int32 = value;
-    return SetParameter(id, index, std::move(p));
+    Parameter* p = ParameterSlot(id, index);
+    if (!p)
+        return 0;
+    p->Kind = kInt32;
+    p->Int32 = value;
+    return 1;
 }
 
 int TRV_SqlInterface::BindParameter(uint32_t id, uint16_t index, uint32_t value)
 {
-    Parameter p;
-    p.Kind = kUInt32;
-    p.UInt32 = value;
-    return SetParameter(id, index, std::move(p));
+    Parameter* p = ParameterSlot(id, index);
+    if (!p)
+        return 0;
+    p->Kind = kUInt32;
+    p->UInt32 = value;
+    return 1;
 }
 
 int TRV_SqlInterface::BindParameter(uint32_t id, uint16_t index, int64_t value)
 {
-    Parameter p;
-    p.Kind = kInt64;
-    p.Int64 = value;
-    return SetParameter(id, index, std::move(p));
+    Parameter* p = ParameterSlot(id, index);
+    if (!p)
+        return 0;
+    p->Kind = kInt64;
+    p->Int64 = value;
+    return 1;
 }
 
 int TRV_SqlInterface::BindParameter(uint32_t id, uint16_t index, uint64_t value)
 {
-    Parameter p;
-    p.Kind = kUInt64;
-    p.UInt64 = value;
-    return SetParameter(id, index, std::move(p));
+    Parameter* p = ParameterSlot(id, index);
+    if (!p)
+        return 0;
+    p->Kind = kUInt64;
+    p->UInt64 = value;
+    return 1;
 }
 
 int TRV_SqlInterface::BindParameter(uint32_t id, uint16_t index, double value)
 {
-    Parameter p;
-    p.Kind = kDouble;
-    p.Double = value;
-    return SetParameter(id, index, std::move(p));
+    Parameter* p = ParameterSlot(id, index);
+    if (!p)
+        return 0;
+    p->Kind = kDouble;
+    p->Double = value;
+    return 1;
 }
 
 int TRV_SqlInterface::BindParameter(uint32_t id, uint16_t index, const tagTRV_SQL_TIMESTAMP& value)
 {
-    Parameter p;
-    p.Kind = kTimeStamp;
-    p.TimeStamp = ToOdbc(value);
-    return SetParameter(id, index, std::move(p));
+    Parameter* p = ParameterSlot(id, index);
+    if (!p)
+        return 0;
+    p->Kind = kTimeStamp;
+    p->TimeStamp = ToOdbc(value);
+    return 1;
 }
 
 int TRV_SqlInterface::BindNullParameter(uint32_t id, uint16_t index)
 {
-    Parameter p;
-    p.Kind = kNull;
-    return SetParameter(id, index, std::move(p));
+    Parameter* p = ParameterSlot(id, index);
+    if (!p)
+        return 0;
+    p->Kind = kNull;
+    return 1;
 }
 
-int TRV_SqlInterface::BindOne(Statement* s, uint16_t index, Parameter& p)
+bool TRV_SqlInterface::ProbeTimeStampText()
+{
+    // A time whose every field shows its padding.
+    SQL_TIMESTAMP_STRUCT probe{987, 6, 5, 4, 3, 2, 1000000};
+    char expected[kTimeStampTextLength + 1] = {};
+    char text[64] = {};
+    SQLLEN indicator = 0;
+    SQLLEN textLength = 0;
+    SQLHSTMT handle = SQL_NULL_HSTMT;
+    if (!FormatTimeStampText(probe, expected) || !Succeeded(SQLAllocHandle(SQL_HANDLE_STMT, m_Dbc, &handle)))
+        return false;
+    const bool same =
+        Succeeded(SQLPrepare(handle, reinterpret_cast<SQLCHAR*>(const_cast<char*>("SELECT ?")), SQL_NTS)) &&
+        Succeeded(SQLBindParameter(handle, 1, SQL_PARAM_INPUT, SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 26, 6,
+                                   &probe, sizeof(probe), &indicator)) &&
+        Succeeded(SQLExecute(handle)) && Succeeded(SQLFetch(handle)) &&
+        Succeeded(SQLGetData(handle, 1, SQL_C_CHAR, text, sizeof(text), &textLength)) &&
+        textLength == kTimeStampTextLength && strcmp(text, expected) == 0;
+    SQLFreeHandle(SQL_HANDLE_STMT, handle);
+    return same;
+}
+
+int TRV_SqlInterface::ValueForm(Parameter& p) const
+{
+    switch (p.Kind) {
+    case kText:
+        p.Indicator = static_cast<SQLLEN>(p.Text.size());
+        return -1;
+    case kNull:
+        p.Indicator = SQL_NULL_DATA;
+        return kNull * 4;
+    case kTimeStamp:
+        if (m_TimeStampText && FormatTimeStampText(p.TimeStamp, p.TimeStampText)) {
+            p.Indicator = kTimeStampTextLength;
+            return kTimeStamp * 4 + 2;
+        }
+        p.Indicator = 0;
+        return kTimeStamp * 4 + (p.TimeStamp.fraction ? 1 : 0);
+    default:
+        p.Indicator = 0;
+        return p.Kind * 4;
+    }
+}
+
+int TRV_SqlInterface::BindOne(Statement* s, uint16_t index, Parameter& p, int form)
 {
     SQLSMALLINT cType = SQL_C_CHAR;
     SQLSMALLINT sqlType = SQL_VARCHAR;
@@ -751,17 +874,14 @@ int TRV_SqlInterface::BindOne(Statement* s, uint16_t index, Parameter& p)
     SQLSMALLINT digits = 0;
     SQLPOINTER value = nullptr;
     SQLLEN length = 0;
-    p.Indicator = 0;
     switch (p.Kind) {
     case kText:
         size = p.Text.empty() ? 1 : p.Text.size();
         value = p.Text.data();
         length = static_cast<SQLLEN>(p.Text.size()) + 1;
-        p.Indicator = static_cast<SQLLEN>(p.Text.size());
         break;
     case kNull:
         size = 1;
-        p.Indicator = SQL_NULL_DATA;
         break;
     case kInt32:
         cType = SQL_C_SLONG;
@@ -790,8 +910,17 @@ int TRV_SqlInterface::BindOne(Statement* s, uint16_t index, Parameter& p)
         value = &p.Double;
         break;
     case kTimeStamp:
-        cType = SQL_C_TYPE_TIMESTAMP;
         sqlType = SQL_TYPE_TIMESTAMP;
+        if (form == kTimeStamp * 4 + 2) {
+            // The text the driver would write (a time converted there
+            // costs a formatted print a value).
+            size = kTimeStampTextLength;
+            digits = 3;
+            value = p.TimeStampText;
+            length = sizeof(p.TimeStampText);
+            break;
+        }
+        cType = SQL_C_TYPE_TIMESTAMP;
         size = p.TimeStamp.fraction ? 26 : 19;
         digits = p.TimeStamp.fraction ? 6 : 0;
         value = &p.TimeStamp;
@@ -826,7 +955,7 @@ int TRV_SqlInterface::ExecutePrepared(uint32_t id)
     SQLFreeStmt(s->Handle, SQL_RESET_PARAMS);
     std::fill(s->BatchBound.begin(), s->BatchBound.end(), -1);
     for (auto& [index, p] : s->Parameters) {
-        if (!BindOne(s, index, p)) {
+        if (!BindOne(s, index, p, ValueForm(p))) {
             NoteFailure();
             if (m_ReportErrors) {
                 ReportDiagnostics("ExecutePrepared", SQL_HANDLE_STMT, s->Handle);
@@ -858,7 +987,9 @@ int TRV_SqlInterface::PrepareBatchInsert(uint32_t id, const char* table, const c
     const uint32_t kMaxRows = pg ? 512 : 128;
     uint32_t limit = std::max<uint32_t>(1, std::min<uint32_t>(kMaxRows, kMaxMarkers / columnCount));
     uint32_t rows = rowsPerExecute ? std::min(rowsPerExecute, limit) : limit;
-    std::string head = "INSERT INTO " + QuoteIdentifier(table);
+    // A common table expression that is not used (see m_BatchCte).
+    std::string head = std::string(m_BatchCte ? "WITH batch ( n ) AS ( SELECT 1 ) " : "") + "INSERT INTO " +
+                       QuoteIdentifier(table);
     if (columns && *columns)
         head += std::string(" ( ") + columns + " )";
     head += " VALUES ";
@@ -886,6 +1017,8 @@ int TRV_SqlInterface::PrepareBatchInsert(uint32_t id, const char* table, const c
 
 int TRV_SqlInterface::ExecuteBatch(Statement* s, uint32_t rows)
 {
+    // The rows leave the batch whatever the execute gives.
+    s->BatchPending = 0;
     SQLFreeStmt(s->Handle, SQL_CLOSE);
     if (s->BatchPrepared != rows) {
         std::string sql = s->BatchHead;
@@ -906,17 +1039,14 @@ int TRV_SqlInterface::ExecuteBatch(Statement* s, uint32_t rows)
         }
         s->BatchPrepared = rows;
     }
-    s->BatchPending = 0;
     const size_t count = static_cast<size_t>(rows) * s->BatchColumns;
     for (size_t i = 0; i < count; ++i) {
         Parameter& p = s->Batch[i];
-        const int form = p.Kind == kText ? -1 : p.Kind * 2 + (p.Kind == kTimeStamp && p.TimeStamp.fraction ? 1 : 0);
-        if (form >= 0 && form == s->BatchBound[i]) {
-            p.Indicator = p.Kind == kNull ? SQL_NULL_DATA : 0;
+        const int form = ValueForm(p);
+        if (form >= 0 && form == s->BatchBound[i])
             continue;
-        }
         s->BatchBound[i] = -1;
-        if (!BindOne(s, static_cast<uint16_t>(i + 1), p)) {
+        if (!BindOne(s, static_cast<uint16_t>(i + 1), p, form)) {
             NoteFailure();
             if (m_ReportErrors) {
                 ReportDiagnostics("FlushBatch", SQL_HANDLE_STMT, s->Handle);
@@ -938,20 +1068,21 @@ int TRV_SqlInterface::AddBatchRow(uint32_t id)
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SqlInterface::AddBatchRow: No batched insert prepared");
         return 0;
     }
-    Parameter* row = &s->Batch[static_cast<size_t>(s->BatchPending) * s->BatchColumns];
-    for (uint16_t c = 0; c < s->BatchColumns; ++c) {
-        auto it = s->Parameters.find(static_cast<uint16_t>(c + 1));
-        if (it == s->Parameters.end()) {
-            row[c].Kind = kNull;
-        } else {
-            // The slots stay in the map for the next row: no allocation a value.
-            std::swap(row[c], it->second);
-            it->second.Kind = kNull;
-        }
-    }
-    if (++s->BatchPending < s->BatchRows)
-        return 1;
-    return ExecuteBatch(s, s->BatchRows);
+    // The row was bound in place (ParameterSlot).
+    int result = 1;
+    if (++s->BatchPending == s->BatchRows)
+        result = ExecuteBatch(s, s->BatchRows);
+    ClearBatchRow(s);
+    return result;
+}
+
+void TRV_SqlInterface::ClearBatchRow(Statement* s)
+{
+    // Every column of the next row starts NULL; a slot keeps its text
+    // buffer for its next value.
+    Parameter* next = &s->Batch[static_cast<size_t>(s->BatchPending) * s->BatchColumns];
+    for (uint16_t c = 0; c < s->BatchColumns; ++c)
+        next[c].Kind = kNull;
 }
 
 int TRV_SqlInterface::FlushBatch(uint32_t id)
@@ -965,7 +1096,9 @@ int TRV_SqlInterface::FlushBatch(uint32_t id)
     }
     if (s->BatchPending == 0)
         return 1;
-    return ExecuteBatch(s, s->BatchPending);
+    const int result = ExecuteBatch(s, s->BatchPending);
+    ClearBatchRow(s);
+    return result;
 }
 
 uint32_t TRV_SqlInterface::GetBatchPending(uint32_t id)

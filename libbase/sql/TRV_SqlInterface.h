@@ -189,10 +189,19 @@ private:
 
     Statement* FindStatement(uint32_t id, const char* caller);
     int BindColumn(uint32_t id, uint16_t column, int kind, void* target, uint32_t capacity);
-    int SetParameter(uint32_t id, uint16_t index, Parameter parameter);
-    int BindOne(Statement* s, uint16_t index, Parameter& p);
+    // Where a bound value goes: the statement's parameter, or for a column
+    // of a batched insert, its slot in the row being filled.
+    Parameter* ParameterSlot(uint32_t id, uint16_t index);
+    // The form a value binds in (a kind, and for a time how it travels),
+    // with its indicator and, for a time bound as text, the text set.
+    int ValueForm(Parameter& p) const;
+    int BindOne(Statement* s, uint16_t index, Parameter& p, int form);
+    // Whether the driver stores a bound time as the text
+    // FormatTimeStampText writes (asked once a connection).
+    bool ProbeTimeStampText();
     int ExecuteBound(Statement* s, const char* caller);
     int ExecuteBatch(Statement* s, uint32_t rows);
+    void ClearBatchRow(Statement* s);
     int RunOnNewStatement(const char* caller, const std::string& sql);
     int EndTransaction(int commit, const char* caller);
     // Marks the open transaction as failed (a statement of it failed).
@@ -218,4 +227,9 @@ private:
     char m_DbmsName[TRV_MAX_NAME] = {};
     char m_DbmsVersion[TRV_MAX_NAME] = {};
     int32_t m_ReportErrors = 1;
+    // SQLite: batched inserts open with an unused common table expression,
+    // so that the ODBC driver keeps them compiled between executes.
+    bool m_BatchCte = false;
+    // SQLite: times are bound as the text the driver would store for them.
+    bool m_TimeStampText = false;
 };

@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "core/TRV_Reporter.h"
+#include "docs/TRV_XlsChart.h"
+#include "docs/TRV_XlsWorksheet.h"
 #include "text/TRV_String.h"
 
 TRV_ExportCategories::TRV_ExportCategories(TRV_NameHashTable<tagTRV_CLS_CATEGORY*>* table, uint64_t categorySpace,
@@ -68,4 +70,78 @@ std::string TRV_ExportCategories::PercentText(const tagTRV_CLS_CATEGORY* categor
     char text[TRV_MAX_NAME] = {};
     TRV_FormatPercent(Percent(category), text, sizeof(text));
     return text;
+}
+
+int TRV_ExportCategories::Choose(tagTRV_CLS_CATEGORY** categories, uint32_t count,
+                                 TRV_List<tagTRV_CLS_CATEGORY*>* list, char* title, uint32_t titleLength, int showAll,
+                                 int filterActive)
+{
+    if (!list || (count && !categories))
+        return 0;
+    uint32_t taken = 0;
+    if (showAll) {
+        for (uint32_t i = 0; i < count; ++i)
+            list->AddItemToTail(categories[i]);
+        if (title && titleLength)
+            snprintf(title, titleLength, "%ld File Categor%s", static_cast<long>(count), count == 1 ? "y" : "ies");
+    } else if (filterActive) {
+        for (uint32_t i = 0; i < count; ++i) {
+            if (categories[i] && categories[i]->Selected) {
+                list->AddItemToTail(categories[i]);
+                ++taken;
+            }
+        }
+        if (title && titleLength)
+            snprintf(title, titleLength, "%ld Selected File Categor%s", static_cast<long>(taken),
+                     taken == 1 ? "y" : "ies");
+    } else {
+        // One shown means one category (the first is shown whenever there
+        // is one), so the plural reads the same by either number.
+        taken = count < TRV_EXPORT_TOP_CATEGORIES ? count : TRV_EXPORT_TOP_CATEGORIES;
+        for (uint32_t i = 0; i < taken; ++i)
+            list->AddItemToTail(categories[i]);
+        if (title && titleLength)
+            snprintf(title, titleLength, "%s%ld File Categor%s", taken < count ? "Top " : "", static_cast<long>(taken),
+                     taken == 1 ? "y" : "ies");
+    }
+    return 1;
+}
+
+int TRV_ExportCategories::WriteXls(TRV_XlsWorkbook* workbook, TRV_XlsWorksheet* worksheet, const char* sheetName,
+                                   const tagTRV_XLS_REPORT_FORMATS& formats, uint32_t* row, const char* filesTitle,
+                                   uint16_t seriesColumn)
+{
+    worksheet->WriteString(*row, 1, m_Caption, formats.Heading);
+    *row += 2;
+    const char* titles[] = {"Category", filesTitle, "Size", "Size (%)"};
+    for (uint16_t i = 0; i < 4; ++i)
+        worksheet->WriteString(*row, static_cast<uint16_t>(1 + i), titles[i], formats.ColumnTitle);
+    ++*row;
+    const uint32_t firstRow = *row;
+    uint32_t listed = 0;
+    for (auto* node = m_List.GetHead(); node; node = node->m_Next) {
+        const tagTRV_CLS_CATEGORY* category = node->m_Item;
+        const bool last = node->m_Next == nullptr;
+        worksheet->WriteString(*row, 1, category->Name, last ? formats.TextLast : formats.Text);
+        worksheet->WriteNumber(*row, 2, category->Files, last ? formats.NumberLast : formats.Number);
+        worksheet->WriteNumber(*row, 3, static_cast<double>(category->Space),
+                               last ? formats.NumberLast : formats.Number);
+        worksheet->WriteNumber(*row, 4, Percent(category), last ? formats.DecimalLast : formats.Decimal);
+        ++*row;
+        ++listed;
+    }
+    const uint32_t lastRow = *row - 1;
+    ++*row;
+    if (listed > 1) {
+        TRV_XlsChart* chart = workbook->AddPieChart();
+        if (!chart)
+            return 0;
+        chart->SetTitle(m_Caption);
+        if (!chart->AddSeries(sheetName, firstRow, lastRow, 1, seriesColumn, m_Caption))
+            return 0;
+        chart->SetStyle(10);
+        if (!worksheet->InsertChart(lastRow + 3, 1, chart, 0, 0, 1.5, 1.4))
+            return 0;
+    }
+    return 1;
 }

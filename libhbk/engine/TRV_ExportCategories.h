@@ -21,9 +21,12 @@
 #include "containers/TRV_List.h"
 #include "containers/TRV_NameHashTable.h"
 #include "core/TRV_Types.h"
+#include "docs/TRV_XlsWorkbook.h"
 #include "records/TRV_Categories.h"
 
 constexpr uint32_t TRV_EXPORT_CATS_NO_SORT = 0xFFFFFFFFu;
+// The categories a section shows without a filter, at most.
+constexpr uint32_t TRV_EXPORT_TOP_CATEGORIES = 10;
 
 class TRV_ExportCategories {
 public:
@@ -48,6 +51,25 @@ public:
     const std::vector<tagTRV_CLS_CATEGORY*>& GetAll() const { return m_All; }
     TRV_List<tagTRV_CLS_CATEGORY*>* GetList() { return &m_List; }
     const char* GetCaption() const { return m_Caption; }
+
+    // The chooser of every reporter: fills list with the categories to show
+    // (all with showAll; the selected ones when the display filter is
+    // active; else at most the first TRV_EXPORT_TOP_CATEGORIES) and writes
+    // the caption, when there is a buffer ("12 File Categories", "3
+    // Selected File Categories", "Top 10 File Categories", "1 File
+    // Category"). 0 without a list, or with a count but no array.
+    static int Choose(tagTRV_CLS_CATEGORY** categories, uint32_t count, TRV_List<tagTRV_CLS_CATEGORY*>* list,
+                      char* title, uint32_t titleLength, int showAll, int filterActive);
+
+    // The gathered section on a worksheet from *row: the caption, an empty
+    // row, the column titles ("Category", filesTitle, "Size", "Size (%)"),
+    // one row per chosen category (the last with the last-row formats), an
+    // empty row and, from two categories on, a pie chart of seriesColumn
+    // (2 files, 3 size) three rows below the table. *row ends after the
+    // empty row. 0 when the chart cannot be made.
+    int WriteXls(TRV_XlsWorkbook* workbook, TRV_XlsWorksheet* worksheet, const char* sheetName,
+                 const tagTRV_XLS_REPORT_FORMATS& formats, uint32_t* row, const char* filesTitle,
+                 uint16_t seriesColumn);
 
     static std::string FilesText(const tagTRV_CLS_CATEGORY* category);
     static std::string SpaceText(const tagTRV_CLS_CATEGORY* category);

@@ -71,19 +71,27 @@ int TRV_ExportValueSection::WriteHtml(TRV_ExportSink* sink, const char* tableCla
 }
 
 int TRV_ExportValueSection::WriteText(TRV_ExportSink* sink, int csv, const char* caption, uint32_t kind,
-                                      uint64_t base, const TRV_List<uint64_t>* values)
+                                      uint64_t base, const TRV_List<uint64_t>* values,
+                                      const tagTRV_EXPORT_TEXT_LAYOUT& layout)
 {
-    if (!csv && (!sink->WriteString(std::string(70, '-')) || !sink->WriteString("")))
+    if (!csv && (!sink->WriteString(std::string(layout.RuleLength, '-')) || !sink->WriteString("")))
         return 0;
     if (!sink->WriteString(csv ? TRV_CsvEscapeText(Text(caption), ',') : TRV_ExportHeader::Plain(caption)) ||
         !sink->WriteString(""))
         return 0;
     for (auto* node = values->GetHead(); node; node = node->m_Next) {
         const double share = Share(node->m_Item, base);
+        std::string label = Text(node->m_Name);
+        if (csv && layout.CsvCommasAsBlanks) {
+            for (char& c : label) {
+                if (c == ',')
+                    c = ' ';
+            }
+        }
         const std::string line =
-            csv ? TRV_FormatString("%s,%" PRIu64 ",%.2f", TRV_CsvEscapeText(Text(node->m_Name), ',').c_str(),
+            csv ? TRV_FormatString("%s,%" PRIu64 ",%.2f", TRV_CsvEscapeText(label.c_str(), ',').c_str(),
                                    node->m_Item, share)
-                : TRV_FormatString("%-42s %-18s %s", TRV_ExportHeader::Plain(node->m_Name).c_str(),
+                : TRV_FormatString("%-*s %-18s %s", layout.LabelWidth, TRV_ExportHeader::Plain(label.c_str()).c_str(),
                                    ValueText(node->m_Item, kind).c_str(), PercentText(share).c_str());
         if (!sink->WriteString(line))
             return 0;

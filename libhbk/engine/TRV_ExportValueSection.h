@@ -11,8 +11,9 @@
 //   pixels as the whole percent.
 // - Text: a line of 70 '-', an empty line, the caption, an empty line, one
 //   "%-42s %-18s %s" line per value (label, value text, percent text), an
-//   empty line. CSV: the caption, an empty line, "label,value,percent"
-//   lines (the label quoted as a text field, percent "%.2f"), an empty line.
+//   empty line (the rule's length and the label's width are the layout's).
+//   CSV: the caption, an empty line, "label,value,percent" lines (the label
+//   quoted as a text field, percent "%.2f"), an empty line.
 // - XML: "<categories description='...'>", one "\t<category disk-space=..."
 //   or "file-count=..." element per value with its percent, "</categories>".
 // - JSON: one object of the "charts" array ("title", "units" "bytes" or
@@ -43,6 +44,15 @@ class TRV_PdfDocument;
 constexpr uint32_t TRV_EXPORT_VALUES_FILES = 1;
 constexpr uint32_t TRV_EXPORT_VALUES_SPACE = 3;
 
+// The text form of a section: the length of the rule above it, the width
+// of the label column, and whether CSV labels have their commas written as
+// blanks.
+struct tagTRV_EXPORT_TEXT_LAYOUT {
+    uint32_t RuleLength = 70;
+    int LabelWidth = 42;
+    int CsvCommasAsBlanks = 0;
+};
+
 class TRV_ExportValueSection {
 public:
     static double Share(uint64_t value, uint64_t base);
@@ -52,7 +62,8 @@ public:
     static int WriteHtml(TRV_ExportSink* sink, const char* tableClass, const char* caption, const char* columnTitle,
                          uint32_t kind, uint64_t base, const TRV_List<uint64_t>* values);
     static int WriteText(TRV_ExportSink* sink, int csv, const char* caption, uint32_t kind, uint64_t base,
-                         const TRV_List<uint64_t>* values);
+                         const TRV_List<uint64_t>* values,
+                         const tagTRV_EXPORT_TEXT_LAYOUT& layout = tagTRV_EXPORT_TEXT_LAYOUT());
     static int WriteXml(TRV_ExportSink* sink, const char* caption, uint32_t kind, uint64_t base,
                         const TRV_List<uint64_t>* values);
 

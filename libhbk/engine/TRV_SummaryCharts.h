@@ -3,8 +3,9 @@
 // the summary classifies the report by, with the chart's name, in the
 // order the summary writes them: "File Extension", "File Category", "Top
 // Directory", the three age bands, the three years, "File Attribute", and
-// "User Name" last when the report holds owner names. The list owns its
-// records (Clear frees them). One writer thread.
+// "User Name" last when the report holds owner names (the classification
+// summary adds its own charts one by one). The list owns its records
+// (Clear frees them). One writer thread.
 #pragma once
 
 #include <cstdint>

@@ -2,7 +2,6 @@
 
 #include <cinttypes>
 #include <cstring>
-#include <new>
 
 #include "classify/TRV_ClsClassifier.h"
 #include "classify/TRV_ClsReport.h"
@@ -22,6 +21,8 @@
 #include "docs/TRV_XlsWorksheet.h"
 #include "engine/TRV_ExportHeader.h"
 #include "engine/TRV_ExportHtml.h"
+#include "engine/TRV_ExportSummary.h"
+#include "engine/TRV_SummaryCharts.h"
 #include "fs/TRV_File.h"
 #include "reportstore/TRV_HbkReportFiles.h"
 #include "settings/actions/TRV_ReportAction.h"
@@ -38,6 +39,21 @@ constexpr const char* kClass = "TRV_ClsExporterSmr";
 constexpr const char* kSheet = "Summary";
 constexpr const char* kCategoryTitle = "File Category";
 constexpr uint32_t kPollMs = 100;
+constexpr const char* kHtmlStyle[] = {
+    "body { margin: 0; padding: 0; background-color: #FFFFFF; font-family: verdana, arial; font-size: 0.75em; }",
+    "a { color: #305070; font-weight: bold;}",
+    "div.caption { width: 800px; font-size: 1.1em; font-weight: bold; margin-top: 30px; margin-bottom: 20px;}",
+    "table.summary { width: 360px; border: 1px solid #c0c0c0; background: #f0f0f0; margin-bottom: 10px;}",
+    "table.summary td { padding: 2px 20px; text-align: left;}",
+    "table.group { width: 980px; border: 1px solid #c0c0c0; background: #f0f0f0; margin-bottom: 10px;}",
+    "table.group th { padding: 10px 10px; color: #203040; background: #d0e0f0; text-align: left;}",
+    "table.group td { padding: 2px 10px; color: #202020; text-align: left; }",
+    "tr.er td { background: #f8f8f8; }",
+    "tr.fr td { padding-top: 12px; }",
+    "tr.lr td { padding-bottom: 12px; }",
+    "tr.selected { background: #ffffa0;}",
+    "div.bar { width: 10px; height: 12px; border: 1px solid #80A0C0; background: #C8D8E8;}",
+    "div.header { border-bottom: 1px solid #c0c0c0; background: #f0f0f0; padding: 10px; }"};
 
 struct ChartDef {
     uint32_t Mode;
@@ -46,11 +62,6 @@ struct ChartDef {
 constexpr ChartDef kFixedCharts[] = {{17, "Top Directory"},    {4, "Creation Time"},      {5, "Modification Time"},
                                      {6, "Last Access Time"},  {18, "Creation Year"},     {19, "Modification Year"},
                                      {20, "Last Access Year"}, {16, "File Attribute"}};
-
-std::string Html(const char* text)
-{
-    return TRV_FormatHtmlString(text ? text : "");
-}
 
 std::string Xml(const char* text)
 {
@@ -112,25 +123,12 @@ int TRV_ClsExporterSmr::InitCharts(TRV_ClsReport* report)
 
 int TRV_ClsExporterSmr::AddChart(uint32_t mode, const char* title)
 {
-    auto* chart = new (std::nothrow) tagTRV_SUMMARY_REPORT_CHART();
-    if (!chart) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsExporterSmr::AddChart: cannot alloc chart structure");
-        return 0;
-    }
-    chart->Mode = mode;
-    TRV_StrnCpy(chart->Title, title ? title : "", sizeof(chart->Title));
-    if (!m_Charts.AddItemToTail(chart)) {
-        delete chart;
-        return 0;
-    }
-    return 1;
+    return TRV_SummaryCharts::Add(&m_Charts, mode, title ? title : "", kClass);
 }
 
 void TRV_ClsExporterSmr::ClearCharts()
 {
-    for (auto* node = m_Charts.GetHead(); node; node = node->m_Next)
-        delete node->m_Item;
-    m_Charts.Clear();
+    TRV_SummaryCharts::Clear(&m_Charts);
 }
 
 int TRV_ClsExporterSmr::NormalizeValueList(TRV_List<uint64_t>* list, uint32_t limit)
@@ -223,38 +221,18 @@ int TRV_ClsExporterSmr::ExportCategoryCharts(TRV_ClsReport* report, uint32_t lim
 int TRV_ClsExporterSmr::ExportModeCharts(TRV_ClsReport* report, uint32_t limit, int stopOnFailure,
                                          const SectionWriter& writer)
 {
-    const uint32_t total = m_Charts.Count();
-    uint32_t done = 0;
-    for (auto* node = m_Charts.GetHead(); node; node = node->m_Next) {
-        // A stop request ends the export; the reporter keeps no partial file.
-        if (IsStopRequested())
-            return 0;
-        const tagTRV_SUMMARY_REPORT_CHART* chart = node->m_Item;
-        TRV_List<uint64_t> space;
-        TRV_List<uint64_t> files;
-        uint64_t totalSpace = 0;
-        uint64_t totalFiles = 0;
-        if (ClassifyReport(report, chart->Mode, &space, &files, &totalSpace, &totalFiles) && space.Count()) {
-            const std::string spaceCaption = TRV_FormatString("Disk Space Usage Per %s", chart->Title);
-            const std::string filesCaption = TRV_FormatString("Number of Files Per %s", chart->Title);
-            if (!NormalizeValueList(&space, limit))
-                return 0;
-            int ok = writer(spaceCaption.c_str(), chart->Title, TRV_EXPORT_VALUES_SPACE, totalSpace, &space);
-            if (!ok && stopOnFailure)
-                return 0;
-            if (!NormalizeValueList(&files, limit))
-                return 0;
-            ok = writer(filesCaption.c_str(), chart->Title, TRV_EXPORT_VALUES_FILES, totalFiles, &files);
-            if (!ok && stopOnFailure)
-                return 0;
-        }
-        if (IsStopRequested())
-            return 0;
-        ++done;
-        if (m_Reporter)
-            m_Reporter->SetProgress(static_cast<uint32_t>(static_cast<double>(done) / total * 100.0));
-    }
-    return 1;
+    TRV_ExportSummary::ChartRun run;
+    run.ClassName = kClass;
+    run.Limit = limit;
+    run.StopOnFailure = stopOnFailure;
+    run.StopAfterChart = 1;
+    run.Stopped = [this] { return IsStopRequested(); };
+    run.Progress = m_Reporter;
+    return TRV_ExportSummary::ExportCharts(
+        &m_Charts, run,
+        [&](uint32_t mode, TRV_List<uint64_t>* space, TRV_List<uint64_t>* files, uint64_t* totalSpace,
+            uint64_t* totalFiles) { return ClassifyReport(report, mode, space, files, totalSpace, totalFiles); },
+        writer);
 }
 
 // ---- entry point
@@ -316,47 +294,12 @@ int TRV_ClsExporterSmr::DoExportHtml(TRV_ClsReport* report)
     };
     return AddHtmlHeader(report) && TRV_ExportHtml::WriteSummaryTable(&m_Sink, report) &&
            ExportCategoryCharts(report, TRV_CLS_SMR_LIMIT, writer) &&
-           ExportModeCharts(report, TRV_CLS_SMR_LIMIT, 1, writer) && m_Sink.WriteString("</center>") &&
-           m_Sink.WriteString("</body>") && m_Sink.WriteString("</html>");
+           ExportModeCharts(report, TRV_CLS_SMR_LIMIT, 1, writer) && TRV_ExportSummary::WriteHtmlTail(&m_Sink);
 }
 
 int TRV_ClsExporterSmr::AddHtmlHeader(TRV_ClsReport* report)
 {
-    const std::string lines[] = {
-        "<!DOCTYPE html>",
-        "<html>",
-        "<head>",
-        "<title>" + Html(report->GetReportTitle()) + "</title>",
-        "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">",
-        "<style type=\"text/css\"><!--",
-        "body { margin: 0; padding: 0; background-color: #FFFFFF; font-family: verdana, arial; font-size: 0.75em; }",
-        "a { color: #305070; font-weight: bold;}",
-        "div.caption { width: 800px; font-size: 1.1em; font-weight: bold; margin-top: 30px; margin-bottom: 20px;}",
-        "table.summary { width: 360px; border: 1px solid #c0c0c0; background: #f0f0f0; margin-bottom: 10px;}",
-        "table.summary td { padding: 2px 20px; text-align: left;}",
-        "table.group { width: 980px; border: 1px solid #c0c0c0; background: #f0f0f0; margin-bottom: 10px;}",
-        "table.group th { padding: 10px 10px; color: #203040; background: #d0e0f0; text-align: left;}",
-        "table.group td { padding: 2px 10px; color: #202020; text-align: left; }",
-        "tr.er td { background: #f8f8f8; }",
-        "tr.fr td { padding-top: 12px; }",
-        "tr.lr td { padding-bottom: 12px; }",
-        "tr.selected { background: #ffffa0;}",
-        "div.bar { width: 10px; height: 12px; border: 1px solid #80A0C0; background: #C8D8E8;}",
-        "div.header { border-bottom: 1px solid #c0c0c0; background: #f0f0f0; padding: 10px; }",
-        "--></style>",
-        "</head>",
-        "<body>",
-        "<div class='header'>",
-        "<table width=100% class='header' border=0 margin=0 padding=0 cellpadding=0 cellspacing=0><tr>",
-        TRV_ExportHtml::GeneratedByCell(m_Config),
-        TRV_ExportHtml::DateCell(),
-        "</tr></table></div>",
-        "<center>"};
-    for (const std::string& line : lines) {
-        if (!m_Sink.WriteString(line))
-            return 0;
-    }
-    return 1;
+    return TRV_ExportSummary::WriteHtmlHead(&m_Sink, m_Config, report->GetReportTitle(), kHtmlStyle);
 }
 
 // ---- text and CSV
@@ -373,16 +316,7 @@ int TRV_ClsExporterSmr::DoExportText(TRV_ClsReport* report, int csv)
 
 int TRV_ClsExporterSmr::ExportSummaryText(TRV_ClsReport* report, int csv)
 {
-    auto text = [csv](const char* value) {
-        return csv ? TRV_CsvEscapeText(value ? value : "", ',') : TRV_ExportHeader::Plain(value);
-    };
-    return TRV_ExportHeader::WriteSummaryBlock(
-        &m_Sink, m_Config, report, 0, text,
-        [csv, text](const char* name, const char* value) {
-            return csv ? text(name) + "," + text(value)
-                       : TRV_FormatString("%-16s %s", text(name).c_str(), text(value).c_str());
-        },
-        0);
+    return TRV_ExportSummary::WriteTextSummary(&m_Sink, m_Config, report, csv);
 }
 
 // ---- XML
@@ -399,24 +333,11 @@ int TRV_ClsExporterSmr::DoExportXml(TRV_ClsReport* report)
 
 int TRV_ClsExporterSmr::ExportSummaryXml(TRV_ClsReport* report)
 {
-    const std::string generator = TRV_ExportHeader::GeneratorComment(m_Config);
-    if (!m_Sink.WriteString("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") ||
-        !m_Sink.WriteString("<!-- " + Xml(generator.c_str()) + " -->") || !m_Sink.WriteString("") ||
-        !m_Sink.WriteString("<report>") || !m_Sink.WriteString("") || !m_Sink.WriteString("<summary>") ||
-        !m_Sink.WriteString("\t<title>" + Xml(report->GetReportTitle()) + "</title>") ||
-        !m_Sink.WriteString("\t<plugin>" + Xml(report->GetResultsModule()->GetModuleName()) + "</plugin>"))
-        return 0;
-    TRV_ConfigObj* results = report->GetResults();
-    for (uint32_t i = 0; i < results->GetFieldCount(); ++i) {
-        TRV_Field* field = nullptr;
-        if (!results->GetFieldByIndex(i, &field) || !field)
-            continue;
-        const std::string element = TRV_XmlElementName(field->GetName());
-        if (!m_Sink.WriteString("\t<" + element + ">" + Xml(field->GetValue()) + "</" + element + ">"))
-            return 0;
-    }
     const int filter = m_Reporter && m_Reporter->IsFilterActive();
-    return m_Sink.WriteFormat("\t<file-filter>%s</file-filter>", filter ? "on" : "off") &&
+    return TRV_ExportSummary::WriteXmlHead(&m_Sink, m_Config, report) &&
+           m_Sink.WriteString("\t<plugin>" + Xml(report->GetResultsModule()->GetModuleName()) + "</plugin>") &&
+           TRV_ExportSummary::WriteXmlFields(&m_Sink, report) &&
+           m_Sink.WriteFormat("\t<file-filter>%s</file-filter>", filter ? "on" : "off") &&
            m_Sink.WriteString("</summary>") && m_Sink.WriteString("");
 }
 
@@ -462,71 +383,28 @@ int TRV_ClsExporterSmr::ExportSummaryJson(TRV_ClsReport* report)
 
 int TRV_ClsExporterSmr::DoExportPdf(TRV_ClsReport* report, const char* path)
 {
-    TRV_PdfDocument document;
-    char date[64] = {};
-    TRV_GetDateStringEx("-", date, sizeof(date));
-    const std::string product =
-        TRV_FormatString("%s v%s", m_Config ? m_Config->GetProductName() : "", TRV_HBK_PRODUCT_VERSION);
-    document.SetHeaderLeft(report->GetReportTitle());
-    document.SetHeaderRight(date);
-    document.SetFooterLeft(product.c_str());
-    document.SetFooterRight(m_Config ? m_Config->GetProductUrl() : "");
-    if (!document.Init(1, report->GetReportTitle(), m_Config ? m_Config->GetProductName() : "",
-                       "File Classification, Disk Space Analysis, Disk Space Usage",
-                       m_UserConfig ? m_UserConfig->GetDefaultFont() : "",
-                       m_UserConfig ? m_UserConfig->GetCaptionFont() : "")) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsExporterSmr::DoExportPdf: Cannot init PDF document.");
-        return 0;
-    }
-    if (!ExportSummary(&document, report) || !ExportGroupList(&document, report, TRV_CLS_SMR_LIMIT))
-        return 0;
-    document.AddPage();
-    // The charts are not folded, and a chart that fails does not stop the
-    // document.
-    if (!ExportModeCharts(report, 0, 0,
-                          [&](const char* caption, const char*, uint32_t kind, uint64_t, TRV_List<uint64_t>* values) {
-                              return TRV_ExportValueSection::AddPdfPieChart(
-                                  &document, caption, kind, values,
-                                  "TRV_ClsExporterSmr::AddPieChartPdf: cannot close PDF pie chart");
-                          }))
-        return 0;
-    if (!document.Save(path)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsExporterSmr::DoExportPdf: Cannot save PDF document - %s", path);
-        return 0;
-    }
-    return 1;
+    return TRV_ExportSummary::ExportPdf(
+        path, m_Config, m_UserConfig, report->GetReportTitle(),
+        "File Classification, Disk Space Analysis, Disk Space Usage", "TRV_ClsExporterSmr::DoExportPdf: ",
+        [&](TRV_PdfDocument* document) {
+            if (!ExportSummary(document, report) || !ExportGroupList(document, report, TRV_CLS_SMR_LIMIT))
+                return 0;
+            document->AddPage();
+            // The charts are not folded, and a chart that fails does not stop
+            // the document.
+            return ExportModeCharts(report, 0, 0,
+                                    [&](const char* caption, const char*, uint32_t kind, uint64_t,
+                                        TRV_List<uint64_t>* values) {
+                                        return TRV_ExportValueSection::AddPdfPieChart(
+                                            document, caption, kind, values,
+                                            "TRV_ClsExporterSmr::AddPieChartPdf: cannot close PDF pie chart");
+                                    });
+        });
 }
 
 int TRV_ClsExporterSmr::ExportSummary(TRV_PdfDocument* document, TRV_ClsReport* report)
 {
-    TRV_PdfTable table(document, report->GetReportTitle(), 1);
-    if (!table.OpenHeader(18)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsExporterSmr::ExportSummary: Cannot open PDF table header.");
-        return 0;
-    }
-    if (!table.AddColumn(120, "Property") || !table.AddColumn(200, "Value") || !table.CloseHeader()) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsExporterSmr::ExportSummary: Cannot close PDF table header.");
-        return 0;
-    }
-    TRV_ConfigObj* results = report->GetResults();
-    for (uint32_t i = 0; i < results->GetFieldCount(); ++i) {
-        TRV_Field* field = nullptr;
-        if (!results->GetFieldByIndex(i, &field) || !field)
-            continue;
-        if (!table.OpenRow()) {
-            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsExporterSmr::ExportSummary: Cannot open PDF table row.");
-            return 0;
-        }
-        if (!table.AddDataText(field->GetName()) || !table.AddDataText(field->GetValue()) || !table.CloseRow()) {
-            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsExporterSmr::ExportSummary: Cannot close PDF table row.");
-            return 0;
-        }
-    }
-    if (!table.Close()) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsExporterSmr::ExportSummary: Cannot close PDF table.");
-        return 0;
-    }
-    return 1;
+    return TRV_ExportSummary::WritePdfSummary(document, report, 120, 200, kClass);
 }
 
 int TRV_ClsExporterSmr::ExportGroupList(TRV_PdfDocument* document, TRV_ClsReport* report, uint32_t limit)
@@ -597,46 +475,17 @@ int TRV_ClsExporterSmr::ExportGroupList(TRV_PdfDocument* document, TRV_ClsReport
 
 int TRV_ClsExporterSmr::DoExportWorkbook(TRV_ClsReport* report, const char* path)
 {
-    TRV_XlsWorkbook workbook;
-    uint32_t error = 0;
-    if (!workbook.Create(path, &error)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsExporterSmr::DoExport: cannot create Excel workbook file - %s", path);
-        return 0;
-    }
-    workbook.SetProperties(report->GetReportTitle(), report->GetReportTitle(), m_Config ? m_Config->GetProductName() : "",
-                           "File Classification", "File Classification, Disk Space Analysis");
-    if (!workbook.AddReportFormats(&m_Formats) || !DoExportXls(report, &workbook)) {
-        workbook.Discard();
-        return 0;
-    }
-    if (!workbook.Close(&error)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsExporterSmr::DoExport: cannon close Excel workbook file (ERR:%lu) - %s",
-                   static_cast<unsigned long>(error), path);
-        return 0;
-    }
-    return 1;
+    return TRV_ExportSummary::ExportWorkbook(path, m_Config, report->GetReportTitle(), "File Classification",
+                                             "File Classification, Disk Space Analysis", &m_Formats, kClass,
+                                             [&](TRV_XlsWorkbook* workbook) { return DoExportXls(report, workbook); });
 }
 
 int TRV_ClsExporterSmr::DoExportXls(TRV_ClsReport* report, TRV_XlsWorkbook* workbook)
 {
-    m_Row = 0;
-    TRV_XlsWorksheet* sheet = workbook->AddWorksheet(kSheet);
-    if (!sheet) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsExporterSmr::AddWorksheet: cannot add worksheet - %s", kSheet);
+    TRV_XlsWorksheet* sheet =
+        TRV_ExportSummary::AddSheet(workbook, kSheet, m_Formats, m_Config, report->GetReportTitle(), kClass, &m_Row);
+    if (!sheet)
         return 0;
-    }
-    char date[64] = {};
-    TRV_GetDateStringEx("-", date, sizeof(date));
-    sheet->WriteString(0, 1, TRV_FormatString("%s - %s", date, report->GetReportTitle()).c_str(), m_Formats.Title);
-    sheet->WriteString(0, 2,
-                       TRV_FormatString("Generated By: %s v%s", m_Config ? m_Config->GetProductName() : "",
-                                        TRV_HBK_PRODUCT_VERSION)
-                           .c_str(),
-                       m_Formats.Title);
-    m_Row = 2;
-    sheet->SetColumn(0, 0, 3);
-    sheet->SetColumn(1, 1, 52);
-    sheet->SetColumn(2, 3, 24);
     ExportSummaryXls(report, sheet);
     const SectionWriter writer = [&](const char* caption, const char* title, uint32_t kind, uint64_t base,
                                      TRV_List<uint64_t>* values) {
@@ -649,22 +498,7 @@ int TRV_ClsExporterSmr::DoExportXls(TRV_ClsReport* report, TRV_XlsWorkbook* work
 
 int TRV_ClsExporterSmr::ExportSummaryXls(TRV_ClsReport* report, TRV_XlsWorksheet* worksheet)
 {
-    worksheet->WriteString(m_Row, 1, report->GetReportTitle(), m_Formats.Heading);
-    m_Row += 2;
-    worksheet->WriteString(m_Row, 1, "Status", m_Formats.ColumnTitle);
-    worksheet->WriteString(m_Row, 2, "Value", m_Formats.ColumnTitle);
-    ++m_Row;
-    TRV_ConfigObj* results = report->GetResults();
-    for (uint32_t i = 0; i < results->GetFieldCount(); ++i) {
-        TRV_Field* field = nullptr;
-        if (!results->GetFieldByIndex(i, &field) || !field)
-            continue;
-        worksheet->WriteString(m_Row, 1, field->GetName(), m_Formats.Text);
-        worksheet->WriteString(m_Row, 2, field->GetValue(), m_Formats.Text);
-        ++m_Row;
-    }
-    worksheet->WriteString(m_Row, 1, "File Filter", m_Formats.TextLast);
-    worksheet->WriteString(m_Row, 2, m_Reporter && m_Reporter->IsFilterActive() ? "On" : "Off", m_Formats.TextLast);
-    m_Row += 2;
+    TRV_ExportSummary::WriteXlsSummary(worksheet, m_Formats, &m_Row, report,
+                                       m_Reporter && m_Reporter->IsFilterActive());
     return 1;
 }

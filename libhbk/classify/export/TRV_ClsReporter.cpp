@@ -17,6 +17,7 @@
 #include "configobj/TRV_ConfigObj.h"
 #include "configobj/TRV_Field.h"
 #include "core/TRV_Reporter.h"
+#include "engine/TRV_ExportCategories.h"
 #include "fs/TRV_File.h"
 #include "fs/TRV_FileList.h"
 #include "fs/TRV_FileSystem.h"
@@ -33,7 +34,6 @@ constexpr const char* kOperationExport = "Export";
 constexpr const char* kOperationLoad = "Load";
 constexpr const char* kTotalFiles = "Total Files";
 constexpr const char* kTotalSpace = "Total Space";
-constexpr uint32_t kTopCategories = 10;
 
 void SetResultField(TRV_ConfigObj* results, const char* name, const char* value)
 {
@@ -332,31 +332,5 @@ int TRV_ClsReporter::FillExpCats(tagTRV_CLS_CATEGORY** categories, uint32_t coun
                                  TRV_List<tagTRV_CLS_CATEGORY*>* list, char* title, uint32_t titleLength,
                                  int showAll)
 {
-    if (!list || (count && !categories))
-        return 0;
-    if (showAll) {
-        for (uint32_t i = 0; i < count; ++i)
-            list->AddItemToTail(categories[i]);
-        if (title && titleLength)
-            snprintf(title, titleLength, "%ld File Categor%s", static_cast<long>(count), count == 1 ? "y" : "ies");
-    } else if (m_FilterActive) {
-        uint32_t taken = 0;
-        for (uint32_t i = 0; i < count; ++i) {
-            if (categories[i] && categories[i]->Selected) {
-                list->AddItemToTail(categories[i]);
-                ++taken;
-            }
-        }
-        if (title && titleLength)
-            snprintf(title, titleLength, "%ld Selected File Categor%s", static_cast<long>(taken),
-                     taken == 1 ? "y" : "ies");
-    } else {
-        uint32_t taken = count < kTopCategories ? count : kTopCategories;
-        for (uint32_t i = 0; i < taken; ++i)
-            list->AddItemToTail(categories[i]);
-        if (title && titleLength)
-            snprintf(title, titleLength, "%s%ld File Categor%s", taken < count ? "Top " : "",
-                     static_cast<long>(taken), count == 1 ? "y" : "ies");
-    }
-    return 1;
+    return TRV_ExportCategories::Choose(categories, count, list, title, titleLength, showAll, m_FilterActive);
 }

@@ -9,8 +9,6 @@
 #include "common/TRV_HbkProduct.h"
 #include "config/TRV_HbkConfig.h"
 #include "config/TRV_HbkConfigUser.h"
-#include "configobj/TRV_ConfigObj.h"
-#include "configobj/TRV_Field.h"
 #include "core/TRV_Reporter.h"
 #include "docs/TRV_PdfDocument.h"
 #include "docs/TRV_PdfPieChart.h"
@@ -21,22 +19,17 @@
 #include "dup/TRV_DupSet.h"
 #include "dup/export/TRV_DupExportFrame.h"
 #include "dup/export/TRV_DupReporter.h"
+#include "engine/TRV_ExportPdf.h"
 #include "text/TRV_String.h"
 #include "text/TRV_Time.h"
 
 namespace {
 
-constexpr const char* kKeywords = "Harbrook, Disk Space Analysis, File Classification, Duplicate Files Finder";
-constexpr uint32_t kHeaderHeight = 18;
-constexpr uint32_t kBarWidth = 68;
+using TableMessages = tagTRV_PDF_TABLE_MESSAGES;
+using Column = tagTRV_PDF_COLUMN;
 
-struct TableMessages {
-    const char* OpenHeader;
-    const char* CloseHeader;
-    const char* OpenRow;
-    const char* CloseRow;
-    const char* Close;
-};
+constexpr const char* kKeywords = "Harbrook, Disk Space Analysis, File Classification, Duplicate Files Finder";
+constexpr uint32_t kBarWidth = 68;
 
 const TableMessages kSummaryMessages = {"Cannot open PDF table header.",
                                         "TRV_DupExporterPdf::ExportSummary: Cannot close PDF table header.",
@@ -48,30 +41,6 @@ const TableMessages kSetMessages = {"TRV_DupExporterPdf::ExportSetList: Cannot o
                                     "TRV_DupExporterPdf::ExportSetList: Cannot open PDF table row.",
                                     "TRV_DupExporterPdf::ExportSetList: Cannot close PDF table row.",
                                     "TRV_DupExporterPdf::ExportSetList: Cannot close PDF table."};
-
-int Fail(const char* message)
-{
-    TRV_REPORT(TRV_LEVEL_ERROR, "%s", message);
-    return 0;
-}
-
-struct Column {
-    uint32_t Width;
-    const char* Title;
-};
-
-int MakeHeader(TRV_PdfTable* table, const std::vector<Column>& columns, const TableMessages& messages)
-{
-    if (!table->OpenHeader(kHeaderHeight))
-        return Fail(messages.OpenHeader);
-    for (const Column& column : columns) {
-        if (!table->AddColumn(column.Width, column.Title))
-            return Fail(messages.CloseHeader);
-    }
-    if (!table->CloseHeader())
-        return Fail(messages.CloseHeader);
-    return 1;
-}
 
 std::string SizeText(uint64_t bytes)
 {
@@ -126,7 +95,7 @@ int TRV_DupExporterPdf::DoExport(TRV_DupReport* report, const char* path)
     if (!document.Init(0, report->GetReportTitle(), creator.c_str(), kKeywords,
                        m_UserConfig ? m_UserConfig->GetDefaultFont() : "",
                        m_UserConfig ? m_UserConfig->GetCaptionFont() : ""))
-        return Fail("TRV_DupExporterPdf::DoExport: Cannot init PDF document.");
+        return TRV_ExportPdf::Fail("TRV_DupExporterPdf::DoExport: Cannot init PDF document.");
     if (!ExportReportSummary(report, &document) || !ExportSetList(report, &document))
         return 0;
     if (!document.Save(path)) {
@@ -145,29 +114,8 @@ int TRV_DupExporterPdf::ExportReportSummary(TRV_DupReport* report, TRV_PdfDocume
 
 int TRV_DupExporterPdf::ExportSummary(TRV_DupReport* report, TRV_PdfDocument* document)
 {
-    TRV_PdfTable table(document, report->GetReportTitle(), 1);
-    if (!MakeHeader(&table, {{100, "Property"}, {240, "Value"}}, kSummaryMessages))
-        return 0;
-    auto addRow = [&](const char* name, const char* value) {
-        if (!table.OpenRow())
-            return Fail(kSummaryMessages.OpenRow);
-        if (!table.AddDataText(name) || !table.AddDataText(value) || !table.CloseRow())
-            return Fail(kSummaryMessages.CloseRow);
-        return 1;
-    };
-    TRV_ConfigObj* results = report->GetResults();
-    for (uint32_t i = 0; i < results->GetFieldCount(); ++i) {
-        TRV_Field* field = nullptr;
-        if (!results->GetFieldByIndex(i, &field) || !field)
-            continue;
-        if (!addRow(field->GetName(), field->GetValue()))
-            return 0;
-    }
-    if (!addRow("File Filter", m_Reporter->IsFilterActive() ? "On" : "Off"))
-        return 0;
-    if (!table.Close())
-        return Fail(kSummaryMessages.Close);
-    return 1;
+    return TRV_ExportPdf::WriteSummary(document, report, 100, 240, m_Reporter->IsFilterActive(),
+                                       kSummaryMessages);
 }
 
 int TRV_DupExporterPdf::ExportStatusFrame(TRV_DupReport* report, TRV_PdfDocument* document)
@@ -211,7 +159,7 @@ int TRV_DupExporterPdf::ExportStatusFrame(TRV_DupReport* report, TRV_PdfDocument
         row->AddField(right.Name, right.Value.c_str(), nullptr);
     }
     if (!frame.Close())
-        return Fail("TRV_DupExporterPdf::ExportStatusFrame: Cannot close PDF frame.");
+        return TRV_ExportPdf::Fail("TRV_DupExporterPdf::ExportStatusFrame: Cannot close PDF frame.");
     return 1;
 }
 
@@ -265,27 +213,28 @@ int TRV_DupExporterPdf::ExportSetList(TRV_DupReport* report, TRV_PdfDocument* do
     const uint64_t dupSpace = report->GetDupSpace();
     {
         TRV_PdfTable table(document, title.c_str(), 1);
-        if (!MakeHeader(&table, {{0, "Original File"}, {80, "Duplicates"}, {80, "Size"}, {80, "Size (%)"}},
-                        kSetMessages))
+        if (!TRV_ExportPdf::MakeHeader(&table,
+                                       {{0, "Original File"}, {80, "Duplicates"}, {80, "Size"}, {80, "Size (%)"}},
+                                       kSetMessages))
             return 0;
         const int done = frame.ForEachSet(
             frame.GetMaxSet(),
             [&](TRV_DupSet* set, uint32_t, uint32_t) {
                 if (!table.OpenRow())
-                    return Fail(kSetMessages.OpenRow);
+                    return TRV_ExportPdf::Fail(kSetMessages.OpenRow);
                 const std::string path = frame.FullName(TRV_DupExportFrame::StandsFor(set));
                 if (!table.AddDataText(path.c_str()) ||
                     !table.AddDataString("%lu", static_cast<unsigned long>(set->GetFileCount())) ||
                     !table.AddDataText(SizeText(set->GetDiskSpace()).c_str()) ||
                     !table.AddDataProgress(kBarWidth, Share(set->GetDiskSpace(), dupSpace)) || !table.CloseRow())
-                    return Fail(kSetMessages.CloseRow);
+                    return TRV_ExportPdf::Fail(kSetMessages.CloseRow);
                 return IsPageLimitReached(document) ? TRV_DUP_VISIT_STOP : 1;
             },
             0);
         if (!done)
             return 0;
         if (!table.Close())
-            return Fail(kSetMessages.Close);
+            return TRV_ExportPdf::Fail(kSetMessages.Close);
     }
     if (m_Reporter->GetReportMode() != TRV_DUP_MODE_DETAILED || IsPageLimitReached(document))
         return 1;
@@ -295,8 +244,8 @@ int TRV_DupExporterPdf::ExportSetList(TRV_DupReport* report, TRV_PdfDocument* do
                                                      static_cast<unsigned long>(set->GetFileCount()),
                                                      SizeText(set->GetDiskSpace()).c_str());
         TRV_PdfTable table(document, caption.c_str(), 1);
-        if (!MakeHeader(&table, {{18, ""}, {0, "File Name"}, {80, "Size"}, {dateWidth, "Last Modified"}},
-                        kSetMessages))
+        if (!TRV_ExportPdf::MakeHeader(
+                &table, {{18, ""}, {0, "File Name"}, {80, "Size"}, {dateWidth, "Last Modified"}}, kSetMessages))
             return 0;
         const TRV_DupFile* standsFor = TRV_DupExportFrame::StandsFor(set);
         const std::string size = SizeText(set->GetFileSize());
@@ -305,16 +254,16 @@ int TRV_DupExporterPdf::ExportSetList(TRV_DupReport* report, TRV_PdfDocument* do
             char date[TRV_MAX_NAME] = {};
             TRV_FormatDateTimeString(file->GetModificationDate(), GetDateFormat(), date, sizeof(date));
             if (!table.OpenRow())
-                return Fail(kSetMessages.OpenRow);
+                return TRV_ExportPdf::Fail(kSetMessages.OpenRow);
             if (!table.AddDataText(file == standsFor ? "O" : "") ||
                 !table.AddDataText(frame.FullName(file).c_str()) || !table.AddDataText(size.c_str()) ||
                 !table.AddDataText(date) || !table.CloseRow())
-                return Fail(kSetMessages.CloseRow);
+                return TRV_ExportPdf::Fail(kSetMessages.CloseRow);
             if (IsPageLimitReached(document))
                 break;
         }
         if (!table.Close())
-            return Fail(kSetMessages.Close);
+            return TRV_ExportPdf::Fail(kSetMessages.Close);
         return IsPageLimitReached(document) ? TRV_DUP_VISIT_STOP : 1;
     });
 }

@@ -5,32 +5,26 @@
 #include <new>
 #include <vector>
 
-#include "common/TRV_HbkProduct.h"
 #include "config/TRV_HbkConfig.h"
 #include "config/TRV_HbkConfigUser.h"
-#include "configobj/TRV_ConfigObj.h"
-#include "configobj/TRV_Field.h"
 #include "core/TRV_Reporter.h"
 #include "docs/TRV_PdfDocument.h"
-#include "docs/TRV_PdfPieChart.h"
 #include "docs/TRV_PdfTable.h"
-#include "docs/TRV_XlsChart.h"
 #include "docs/TRV_XlsWorksheet.h"
 #include "dup/TRV_DupClassifier.h"
 #include "dup/TRV_DupReport.h"
 #include "dup/TRV_DupSet.h"
 #include "dup/export/TRV_DupExportFrame.h"
-#include "dup/export/TRV_DupExporterXml.h"
 #include "dup/export/TRV_DupReporter.h"
 #include "engine/TRV_ExportHeader.h"
 #include "engine/TRV_ExportHtml.h"
+#include "engine/TRV_ExportSummary.h"
 #include "engine/TRV_ExportValueList.h"
 #include "engine/TRV_ExportValueSection.h"
 #include "fs/TRV_File.h"
 #include "settings/actions/TRV_ReportAction.h"
 #include "text/TRV_CsvEscape.h"
 #include "text/TRV_String.h"
-#include "text/TRV_Time.h"
 #include "threads/TRV_Event.h"
 #include "xml/TRV_XmlEscape.h"
 
@@ -40,6 +34,24 @@ constexpr const char* kClass = "TRV_DupExporterSmr";
 constexpr uint32_t kShortPath = 80;
 constexpr const char* kSheet = "Summary";
 constexpr uint32_t kClassifyPollMs = 100;
+constexpr const char* kHtmlStyle[] = {
+    "body { margin: 0; padding: 0; background-color: #FFFFFF; font-family: verdana, arial; font-size: 0.75em; }",
+    "a { color: #305070; font-weight: bold;}",
+    "div.caption { width: 800px; font-size: 1.1em; font-weight: bold; margin-top: 30px; margin-bottom: 20px;}",
+    "table.summary { width: 360px; border: 1px solid #c0c0c0; background: #f0f0f0; margin-bottom: 10px;}",
+    "table.summary td { padding: 2px 20px; text-align: left;}",
+    "table.dir { width: 980px; border: 1px solid #c0c0c0; background: #f0f0f0; margin-bottom: 10px;}",
+    "table.dir th { padding: 10px 10px; color: #203040; background: #d0e0f0; text-align: left;}",
+    "table.dir td { padding: 2px 0px 2px 10px; color: #202020; text-align: left; }",
+    "tr.er td { background: #f8f8f8; }",
+    "tr.fr td { padding-top: 12px; }",
+    "tr.lr td { padding-bottom: 12px; }",
+    "tr.selected { background: #ffffa0;}",
+    "div.bar { width: 10px; height: 12px; border: 1px solid #80A0C0; background: #C8D8E8; }",
+    "td.org { padding: 0px; }",
+    "td.org div { width: 10px; height: 10px; border: 1px solid #80A0C0; background: #C8D8E8; margin-left: auto; "
+    "margin-right: auto; }",
+    "div.header { border-bottom: 1px solid #c0c0c0; background: #f0f0f0; padding: 10px; }"};
 
 std::string Html(const char* text)
 {
@@ -194,40 +206,21 @@ int TRV_DupExporterSmr::NormalizeValueList(TRV_List<uint64_t>* list, uint32_t li
         list, limit, "TRV_DupExporterSmr::NormalizeValueList: cannot add other category to the value list");
 }
 
-template <class Writer>
-int TRV_DupExporterSmr::ExportCharts(TRV_DupReport* report, uint32_t limit, int stopOnFailure, Writer&& writer)
+int TRV_DupExporterSmr::ExportCharts(TRV_DupReport* report, uint32_t limit, int stopOnFailure,
+                                     const TRV_ExportSummary::Section& writer)
 {
-    const uint32_t total = m_Charts.Count();
-    uint32_t done = 0;
+    TRV_ExportSummary::ChartRun run;
+    run.ClassName = kClass;
+    run.Limit = limit;
+    run.StopOnFailure = stopOnFailure;
     TRV_Event* stop = m_Reporter ? m_Reporter->GetStopEvent() : nullptr;
-    for (auto* node = m_Charts.GetHead(); node; node = node->m_Next) {
-        // A stop request ends the export; the reporter keeps no partial file.
-        if (stop && stop->Wait(0) == 1)
-            return 0;
-        const tagTRV_SUMMARY_REPORT_CHART* chart = node->m_Item;
-        TRV_List<uint64_t> space;
-        TRV_List<uint64_t> files;
-        uint64_t totalSpace = 0;
-        uint64_t totalFiles = 0;
-        if (ClassifyReport(report, chart->Mode, &space, &files, &totalSpace, &totalFiles) && space.Count()) {
-            const std::string spaceCaption = TRV_FormatString("Disk Space Usage Per %s", chart->Title);
-            const std::string filesCaption = TRV_FormatString("Number of Files Per %s", chart->Title);
-            if (!NormalizeValueList(&space, limit))
-                return 0;
-            int ok = writer(spaceCaption.c_str(), chart->Title, TRV_DUP_SMR_SPACE, totalSpace, &space);
-            if (!ok && stopOnFailure)
-                return 0;
-            if (!NormalizeValueList(&files, limit))
-                return 0;
-            ok = writer(filesCaption.c_str(), chart->Title, TRV_DUP_SMR_FILES, totalFiles, &files);
-            if (!ok && stopOnFailure)
-                return 0;
-        }
-        ++done;
-        if (m_Reporter)
-            m_Reporter->SetProgress(static_cast<uint32_t>(static_cast<double>(done) / total * 100.0));
-    }
-    return 1;
+    run.Stopped = [stop] { return stop && stop->Wait(0) == 1; };
+    run.Progress = m_Reporter;
+    return TRV_ExportSummary::ExportCharts(
+        &m_Charts, run,
+        [&](uint32_t mode, TRV_List<uint64_t>* space, TRV_List<uint64_t>* files, uint64_t* totalSpace,
+            uint64_t* totalFiles) { return ClassifyReport(report, mode, space, files, totalSpace, totalFiles); },
+        writer);
 }
 
 // ---- entry points
@@ -237,39 +230,21 @@ int TRV_DupExporterSmr::DoExport(TRV_DupReport* report, uint32_t format, const c
     if (!report || !path)
         return 0;
     InitCharts(report);
-    switch (format) {
-    case TRV_REPORT_FORMAT_HTML:
-    case TRV_REPORT_FORMAT_TEXT:
-    case TRV_REPORT_FORMAT_CSV:
-    case TRV_REPORT_FORMAT_XML: {
-        const int utf8 = (format == TRV_REPORT_FORMAT_TEXT || format == TRV_REPORT_FORMAT_CSV) &&
-                         TRV_DupExportFrame(m_Reporter, report).UseUtf8Header();
-        return m_Sink.ExportPlain(path, TRV_FILE_CREATE_WRITE, utf8, kClass, "DoExport",
-                                  [&] { return ExportBody(report, format); });
-    }
-    case TRV_REPORT_FORMAT_PDF:
-        return DoExportPdf(report, path);
-    case TRV_REPORT_FORMAT_XLSX:
-        return DoExportWorkbook(report, path);
-    default:
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DupExporterSmr::DoExport: invalid report format - %lu",
-                   static_cast<unsigned long>(format));
-        return 0;
-    }
+    const int utf8 = (format == TRV_REPORT_FORMAT_TEXT || format == TRV_REPORT_FORMAT_CSV) &&
+                     TRV_DupExportFrame(m_Reporter, report).UseUtf8Header();
+    return TRV_ExportSummary::ExportToFile(
+        &m_Sink, format, path, utf8, kClass, [&] { return ExportBody(report, format); },
+        [&] { return DoExportPdf(report, path); }, [&] { return DoExportWorkbook(report, path); });
 }
 
 int TRV_DupExporterSmr::DoExport(TRV_DupReport* report, uint32_t format, TRV_StringList* list)
 {
     if (!report || !list)
         return 0;
-    if (format != TRV_REPORT_FORMAT_HTML && format != TRV_REPORT_FORMAT_TEXT && format != TRV_REPORT_FORMAT_CSV &&
-        format != TRV_REPORT_FORMAT_XML) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DupExporterSmr::DoExport: invalid report format - %lu",
-                   static_cast<unsigned long>(format));
-        return 0;
-    }
-    InitCharts(report);
-    return m_Sink.WithStringList(list, [&] { return ExportBody(report, format); });
+    return TRV_ExportSummary::ExportToList(&m_Sink, format, list, kClass, [&] {
+        InitCharts(report);
+        return ExportBody(report, format);
+    });
 }
 
 int TRV_DupExporterSmr::ExportBody(TRV_DupReport* report, uint32_t format)
@@ -303,44 +278,7 @@ int TRV_DupExporterSmr::DoExportHtml(TRV_DupReport* report)
 
 int TRV_DupExporterSmr::AddHtmlHeader(TRV_DupReport* report)
 {
-    const std::string lines[] = {
-        "<!DOCTYPE html>",
-        "<html>",
-        "<head>",
-        "<title>" + Html(report->GetReportTitle()) + "</title>",
-        "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">",
-        "<style type=\"text/css\"><!--",
-        "body { margin: 0; padding: 0; background-color: #FFFFFF; font-family: verdana, arial; font-size: 0.75em; }",
-        "a { color: #305070; font-weight: bold;}",
-        "div.caption { width: 800px; font-size: 1.1em; font-weight: bold; margin-top: 30px; margin-bottom: 20px;}",
-        "table.summary { width: 360px; border: 1px solid #c0c0c0; background: #f0f0f0; margin-bottom: 10px;}",
-        "table.summary td { padding: 2px 20px; text-align: left;}",
-        "table.dir { width: 980px; border: 1px solid #c0c0c0; background: #f0f0f0; margin-bottom: 10px;}",
-        "table.dir th { padding: 10px 10px; color: #203040; background: #d0e0f0; text-align: left;}",
-        "table.dir td { padding: 2px 0px 2px 10px; color: #202020; text-align: left; }",
-        "tr.er td { background: #f8f8f8; }",
-        "tr.fr td { padding-top: 12px; }",
-        "tr.lr td { padding-bottom: 12px; }",
-        "tr.selected { background: #ffffa0;}",
-        "div.bar { width: 10px; height: 12px; border: 1px solid #80A0C0; background: #C8D8E8; }",
-        "td.org { padding: 0px; }",
-        "td.org div { width: 10px; height: 10px; border: 1px solid #80A0C0; background: #C8D8E8; margin-left: auto; "
-        "margin-right: auto; }",
-        "div.header { border-bottom: 1px solid #c0c0c0; background: #f0f0f0; padding: 10px; }",
-        "--></style>",
-        "</head>",
-        "<body>",
-        "<div class='header'>",
-        "<table width=100% class='header' border=0 margin=0 padding=0 cellpadding=0 cellspacing=0><tr>",
-        TRV_ExportHtml::GeneratedByCell(m_Config),
-        TRV_ExportHtml::DateCell(),
-        "</tr></table></div>",
-        "<center>"};
-    for (const std::string& line : lines) {
-        if (!WriteString(line))
-            return 0;
-    }
-    return 1;
+    return TRV_ExportSummary::WriteHtmlHead(&m_Sink, m_Config, report->GetReportTitle(), kHtmlStyle);
 }
 
 int TRV_DupExporterSmr::ExportSummaryHtml(TRV_DupReport* report)
@@ -378,7 +316,7 @@ int TRV_DupExporterSmr::ExportValueListHtml(const char* caption, const char* cha
 
 int TRV_DupExporterSmr::AddHtmlTailer()
 {
-    return WriteString("</center>") && WriteString("</body>") && WriteString("</html>");
+    return TRV_ExportSummary::WriteHtmlTail(&m_Sink);
 }
 
 // ---- text and CSV
@@ -400,27 +338,7 @@ int TRV_DupExporterSmr::ExportSummaryText(TRV_DupReport* report, uint32_t type)
                    static_cast<unsigned long>(type));
         return 0;
     }
-    const bool csv = type == TRV_REPORT_FORMAT_CSV;
-    // The shared block, without its file-filter line.
-    const std::string product = TRV_HbkGetProductName(m_Config ? m_Config->GetProductType() : 0);
-    const std::string generator = TRV_FormatString("GENERATOR: %s v%s - %s", product.c_str(), TRV_HBK_PRODUCT_VERSION,
-                                                   m_Config ? m_Config->GetProductUrl() : "");
-    auto text = [csv](const char* value) { return csv ? Csv(value) : TRV_ExportHeader::Plain(value); };
-    if (!WriteString(text(generator.c_str())) || !WriteString("") || !WriteString(text(report->GetReportTitle())) ||
-        !WriteString("") || !WriteString("Summary:") || !WriteString(""))
-        return 0;
-    TRV_ConfigObj* results = report->GetResults();
-    for (uint32_t i = 0; i < results->GetFieldCount(); ++i) {
-        TRV_Field* field = nullptr;
-        if (!results->GetFieldByIndex(i, &field) || !field)
-            continue;
-        const std::string line = csv ? Csv(field->GetName()) + "," + Csv(field->GetValue())
-                                     : TRV_FormatString("%-16s %s", text(field->GetName()).c_str(),
-                                                        text(field->GetValue()).c_str());
-        if (!WriteString(line))
-            return 0;
-    }
-    return WriteString("");
+    return TRV_ExportSummary::WriteTextSummary(&m_Sink, m_Config, report, type == TRV_REPORT_FORMAT_CSV);
 }
 
 int TRV_DupExporterSmr::ExportSetListText(TRV_DupReport* report, uint32_t type, uint32_t limit)
@@ -478,22 +396,8 @@ int TRV_DupExporterSmr::DoExportXml(TRV_DupReport* report)
 
 int TRV_DupExporterSmr::ExportSummaryXml(TRV_DupReport* report)
 {
-    const std::string generator = TRV_ExportHeader::GeneratorComment(m_Config);
-    if (!WriteString("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") ||
-        !WriteString("<!-- " + Xml(generator.c_str()) + " -->") || !WriteString("") || !WriteString("<report>") ||
-        !WriteString("") || !WriteString("<summary>") ||
-        !WriteString("\t<title>" + Xml(report->GetReportTitle()) + "</title>"))
-        return 0;
-    TRV_ConfigObj* results = report->GetResults();
-    for (uint32_t i = 0; i < results->GetFieldCount(); ++i) {
-        TRV_Field* field = nullptr;
-        if (!results->GetFieldByIndex(i, &field) || !field)
-            continue;
-        const std::string element = TRV_DupExporterXml::ElementName(field->GetName());
-        if (!WriteString("\t<" + element + ">" + Xml(field->GetValue()) + "</" + element + ">"))
-            return 0;
-    }
-    return WriteString("</summary>") && WriteString("");
+    return TRV_ExportSummary::WriteXmlHead(&m_Sink, m_Config, report) &&
+           TRV_ExportSummary::WriteXmlFields(&m_Sink, report) && WriteString("</summary>") && WriteString("");
 }
 
 int TRV_DupExporterSmr::ExportSetListXml(TRV_DupReport* report, uint32_t limit)
@@ -522,68 +426,25 @@ int TRV_DupExporterSmr::ExportValueListXml(const char* caption, uint32_t type, u
 
 int TRV_DupExporterSmr::DoExportPdf(TRV_DupReport* report, const char* path)
 {
-    TRV_PdfDocument document;
-    char date[64] = {};
-    TRV_GetDateStringEx("-", date, sizeof(date));
-    const std::string product =
-        TRV_FormatString("%s v%s", m_Config ? m_Config->GetProductName() : "", TRV_HBK_PRODUCT_VERSION);
-    document.SetHeaderLeft(report->GetReportTitle());
-    document.SetHeaderRight(date);
-    document.SetFooterLeft(product.c_str());
-    document.SetFooterRight(m_Config ? m_Config->GetProductUrl() : "");
-    if (!document.Init(1, report->GetReportTitle(), m_Config ? m_Config->GetProductName() : "",
-                       "Disk Space Analysis, Disk Space Usage", m_UserConfig ? m_UserConfig->GetDefaultFont() : "",
-                       m_UserConfig ? m_UserConfig->GetCaptionFont() : "")) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DupExporterSmr::DoExportPdf: Cannot init PDF document.");
-        return 0;
-    }
-    if (!ExportSummary(&document, report) || !ExportSetListPdf(&document, report, TRV_DUP_SMR_LIMIT))
-        return 0;
-    document.AddPage();
-    // The charts are not folded, and a chart that fails does not stop the
-    // document.
-    if (!ExportCharts(report, 0, 0,
-                      [&](const char* caption, const char*, uint32_t type, uint64_t, TRV_List<uint64_t>* values) {
-                          return AddPieChartPdf(&document, caption, type, values);
-                      }))
-        return 0;
-    if (!document.Save(path)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DupExporterSmr::DoExportPdf: Cannot save PDF document - %s", path);
-        return 0;
-    }
-    return 1;
+    return TRV_ExportSummary::ExportPdf(
+        path, m_Config, m_UserConfig, report->GetReportTitle(), "Disk Space Analysis, Disk Space Usage",
+        "TRV_DupExporterSmr::DoExportPdf: ", [&](TRV_PdfDocument* document) {
+            if (!ExportSummary(document, report) || !ExportSetListPdf(document, report, TRV_DUP_SMR_LIMIT))
+                return 0;
+            document->AddPage();
+            // The charts are not folded, and a chart that fails does not stop
+            // the document.
+            return ExportCharts(report, 0, 0,
+                                [&](const char* caption, const char*, uint32_t type, uint64_t,
+                                    TRV_List<uint64_t>* values) {
+                                    return AddPieChartPdf(document, caption, type, values);
+                                });
+        });
 }
 
 int TRV_DupExporterSmr::ExportSummary(TRV_PdfDocument* document, TRV_DupReport* report)
 {
-    TRV_PdfTable table(document, report->GetReportTitle(), 1);
-    if (!table.OpenHeader(18)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DupExporterSmr::ExportSummary: Cannot open PDF table header.");
-        return 0;
-    }
-    if (!table.AddColumn(120, "Property") || !table.AddColumn(200, "Value") || !table.CloseHeader()) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DupExporterSmr::ExportSummary: Cannot close PDF table header.");
-        return 0;
-    }
-    TRV_ConfigObj* results = report->GetResults();
-    for (uint32_t i = 0; i < results->GetFieldCount(); ++i) {
-        TRV_Field* field = nullptr;
-        if (!results->GetFieldByIndex(i, &field) || !field)
-            continue;
-        if (!table.OpenRow()) {
-            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DupExporterSmr::ExportSummary: Cannot open PDF table row.");
-            return 0;
-        }
-        if (!table.AddDataText(field->GetName()) || !table.AddDataText(field->GetValue()) || !table.CloseRow()) {
-            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DupExporterSmr::ExportSummary: Cannot close PDF table row.");
-            return 0;
-        }
-    }
-    if (!table.Close()) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DupExporterSmr::ExportSummary: Cannot close PDF table.");
-        return 0;
-    }
-    return 1;
+    return TRV_ExportSummary::WritePdfSummary(document, report, 120, 200, kClass);
 }
 
 int TRV_DupExporterSmr::ExportSetListPdf(TRV_PdfDocument* document, TRV_DupReport* report, uint32_t limit)
@@ -632,46 +493,17 @@ int TRV_DupExporterSmr::AddPieChartPdf(TRV_PdfDocument* document, const char* ti
 
 int TRV_DupExporterSmr::DoExportWorkbook(TRV_DupReport* report, const char* path)
 {
-    TRV_XlsWorkbook workbook;
-    uint32_t error = 0;
-    if (!workbook.Create(path, &error)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DupExporterSmr::DoExport: cannot create Excel workbook file - %s", path);
-        return 0;
-    }
-    workbook.SetProperties(report->GetReportTitle(), report->GetReportTitle(),
-                           m_Config ? m_Config->GetProductName() : "", "Duplicate Files", "Duplicate Files");
-    if (!workbook.AddReportFormats(&m_Formats) || !DoExportXls(report, &workbook)) {
-        workbook.Discard();
-        return 0;
-    }
-    if (!workbook.Close(&error)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DupExporterSmr::DoExport: cannon close Excel workbook file (ERR:%lu) - %s",
-                   static_cast<unsigned long>(error), path);
-        return 0;
-    }
-    return 1;
+    return TRV_ExportSummary::ExportWorkbook(path, m_Config, report->GetReportTitle(), "Duplicate Files",
+                                             "Duplicate Files", &m_Formats, kClass,
+                                             [&](TRV_XlsWorkbook* workbook) { return DoExportXls(report, workbook); });
 }
 
 int TRV_DupExporterSmr::DoExportXls(TRV_DupReport* report, TRV_XlsWorkbook* workbook)
 {
-    m_Row = 0;
-    TRV_XlsWorksheet* sheet = workbook->AddWorksheet(kSheet);
-    if (!sheet) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DupExporterSmr::AddWorksheet: cannot add worksheet - %s", kSheet);
+    TRV_XlsWorksheet* sheet =
+        TRV_ExportSummary::AddSheet(workbook, kSheet, m_Formats, m_Config, report->GetReportTitle(), kClass, &m_Row);
+    if (!sheet)
         return 0;
-    }
-    char date[64] = {};
-    TRV_GetDateStringEx("-", date, sizeof(date));
-    sheet->WriteString(0, 1, TRV_FormatString("%s - %s", date, report->GetReportTitle()).c_str(), m_Formats.Title);
-    sheet->WriteString(0, 2,
-                       TRV_FormatString("Generated By: %s v%s", m_Config ? m_Config->GetProductName() : "",
-                                        TRV_HBK_PRODUCT_VERSION)
-                           .c_str(),
-                       m_Formats.Title);
-    m_Row = 2;
-    sheet->SetColumn(0, 0, 3);
-    sheet->SetColumn(1, 1, 52);
-    sheet->SetColumn(2, 3, 24);
     ExportSummaryXls(report, sheet);
     ExportSetListXls(report, sheet, TRV_DUP_SMR_LIMIT_XLSX);
     return ExportCharts(report, TRV_DUP_SMR_LIMIT_XLSX, 1,
@@ -683,23 +515,8 @@ int TRV_DupExporterSmr::DoExportXls(TRV_DupReport* report, TRV_XlsWorkbook* work
 
 int TRV_DupExporterSmr::ExportSummaryXls(TRV_DupReport* report, TRV_XlsWorksheet* worksheet)
 {
-    worksheet->WriteString(m_Row, 1, report->GetReportTitle(), m_Formats.Heading);
-    m_Row += 2;
-    worksheet->WriteString(m_Row, 1, "Status", m_Formats.ColumnTitle);
-    worksheet->WriteString(m_Row, 2, "Value", m_Formats.ColumnTitle);
-    ++m_Row;
-    TRV_ConfigObj* results = report->GetResults();
-    for (uint32_t i = 0; i < results->GetFieldCount(); ++i) {
-        TRV_Field* field = nullptr;
-        if (!results->GetFieldByIndex(i, &field) || !field)
-            continue;
-        worksheet->WriteString(m_Row, 1, field->GetName(), m_Formats.Text);
-        worksheet->WriteString(m_Row, 2, field->GetValue(), m_Formats.Text);
-        ++m_Row;
-    }
-    worksheet->WriteString(m_Row, 1, "File Filter", m_Formats.TextLast);
-    worksheet->WriteString(m_Row, 2, m_Reporter && m_Reporter->IsFilterActive() ? "On" : "Off", m_Formats.TextLast);
-    m_Row += 2;
+    TRV_ExportSummary::WriteXlsSummary(worksheet, m_Formats, &m_Row, report,
+                                       m_Reporter && m_Reporter->IsFilterActive());
     return 1;
 }
 

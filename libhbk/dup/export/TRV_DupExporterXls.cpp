@@ -7,16 +7,14 @@
 #include "common/TRV_HbkProduct.h"
 #include "config/TRV_HbkConfig.h"
 #include "config/TRV_HbkConfigUser.h"
-#include "configobj/TRV_ConfigObj.h"
-#include "configobj/TRV_Field.h"
 #include "core/TRV_Reporter.h"
 #include "core/TRV_Types.h"
-#include "docs/TRV_XlsChart.h"
 #include "docs/TRV_XlsWorksheet.h"
 #include "dup/TRV_DupReport.h"
 #include "dup/TRV_DupSet.h"
 #include "dup/export/TRV_DupExportFrame.h"
 #include "dup/export/TRV_DupReporter.h"
+#include "engine/TRV_ExportSummary.h"
 #include "fs/TRV_FileSystem.h"
 #include "text/TRV_String.h"
 #include "text/TRV_Time.h"
@@ -138,23 +136,7 @@ int TRV_DupExporterXls::ExportReport(TRV_DupReport* report, TRV_XlsWorkbook* wor
 
 int TRV_DupExporterXls::ExportSummary(TRV_DupReport* report, TRV_XlsWorksheet* worksheet)
 {
-    worksheet->WriteString(m_Row, 1, report->GetReportTitle(), m_Formats.Heading);
-    m_Row += 2;
-    worksheet->WriteString(m_Row, 1, "Status", m_Formats.ColumnTitle);
-    worksheet->WriteString(m_Row, 2, "Value", m_Formats.ColumnTitle);
-    ++m_Row;
-    TRV_ConfigObj* results = report->GetResults();
-    for (uint32_t i = 0; i < results->GetFieldCount(); ++i) {
-        TRV_Field* field = nullptr;
-        if (!results->GetFieldByIndex(i, &field) || !field)
-            continue;
-        worksheet->WriteString(m_Row, 1, field->GetName(), m_Formats.Text);
-        worksheet->WriteString(m_Row, 2, field->GetValue(), m_Formats.Text);
-        ++m_Row;
-    }
-    worksheet->WriteString(m_Row, 1, "File Filter", m_Formats.TextLast);
-    worksheet->WriteString(m_Row, 2, m_Reporter->IsFilterActive() ? "On" : "Off", m_Formats.TextLast);
-    m_Row += 2;
+    TRV_ExportSummary::WriteXlsSummary(worksheet, m_Formats, &m_Row, report, m_Reporter->IsFilterActive());
     return 1;
 }
 
@@ -165,39 +147,7 @@ int TRV_DupExporterXls::ExportCategories(TRV_DupReport* report, TRV_XlsWorkbook*
     auto categories = frame.NewCategories();
     if (!categories->Gather(TRV_CAT_SORT_SPACE, "TRV_DupExporterXls::ExportCategories: Cannot alloc category list"))
         return 0;
-    worksheet->WriteString(m_Row, 1, categories->GetCaption(), m_Formats.Heading);
-    m_Row += 2;
-    const char* titles[] = {"Category", "Duplicate Files", "Size", "Size (%)"};
-    for (uint16_t i = 0; i < 4; ++i)
-        worksheet->WriteString(m_Row, static_cast<uint16_t>(1 + i), titles[i], m_Formats.ColumnTitle);
-    ++m_Row;
-    const uint32_t firstRow = m_Row;
-    uint32_t listed = 0;
-    for (auto* node = categories->GetList()->GetHead(); node; node = node->m_Next) {
-        const tagTRV_CLS_CATEGORY* category = node->m_Item;
-        const int last = node->m_Next == nullptr;
-        worksheet->WriteString(m_Row, 1, category->Name, last ? m_Formats.TextLast : m_Formats.Text);
-        worksheet->WriteNumber(m_Row, 2, category->Files, last ? m_Formats.NumberLast : m_Formats.Number);
-        worksheet->WriteNumber(m_Row, 3, static_cast<double>(category->Space),
-                               last ? m_Formats.NumberLast : m_Formats.Number);
-        worksheet->WriteNumber(m_Row, 4, categories->Percent(category), last ? m_Formats.DecimalLast : m_Formats.Decimal);
-        ++m_Row;
-        ++listed;
-    }
-    const uint32_t lastRow = m_Row - 1;
-    ++m_Row;
-    if (listed > 1) {
-        TRV_XlsChart* chart = workbook->AddPieChart();
-        if (!chart)
-            return 0;
-        chart->SetTitle(categories->GetCaption());
-        if (!chart->AddSeries(kSummarySheet, firstRow, lastRow, 1, 3, categories->GetCaption()))
-            return 0;
-        chart->SetStyle(10);
-        if (!worksheet->InsertChart(lastRow + 3, 1, chart, 0, 0, 1.5, 1.4))
-            return 0;
-    }
-    return 1;
+    return categories->WriteXls(workbook, worksheet, kSummarySheet, m_Formats, &m_Row, "Duplicate Files", 3);
 }
 
 int TRV_DupExporterXls::ExportSetList(TRV_DupReport* report, TRV_XlsWorksheet* worksheet)

@@ -6,12 +6,11 @@
 #include "common/TRV_HbkProduct.h"
 #include "config/TRV_HbkConfig.h"
 #include "config/TRV_HbkConfigUser.h"
-#include "configobj/TRV_ConfigObj.h"
-#include "configobj/TRV_Field.h"
 #include "core/TRV_Reporter.h"
 #include "core/TRV_Types.h"
 #include "docs/TRV_PdfDocument.h"
 #include "docs/TRV_PdfTable.h"
+#include "engine/TRV_ExportPdf.h"
 #include "search/TRV_SearchFilePool.h"
 #include "search/TRV_SearchReport.h"
 #include "search/export/TRV_SearchReporter.h"
@@ -21,17 +20,11 @@
 
 namespace {
 
-constexpr const char* kKeywords = "Harbrook, Disk Space Analysis, File Classification, Duplicate Files Finder";
-constexpr uint32_t kHeaderHeight = 18;
-constexpr uint32_t kCompactMode = 1;
+using TableMessages = tagTRV_PDF_TABLE_MESSAGES;
+using Column = tagTRV_PDF_COLUMN;
 
-struct TableMessages {
-    const char* OpenHeader;
-    const char* CloseHeader;
-    const char* OpenRow;
-    const char* CloseRow;
-    const char* Close;
-};
+constexpr const char* kKeywords = "Harbrook, Disk Space Analysis, File Classification, Duplicate Files Finder";
+constexpr uint32_t kCompactMode = 1;
 
 const TableMessages kSummaryMessages = {"TRV_SearchExporterPdf::ExportSummary: Cannot open PDF table header.",
                                         "TRV_SearchExporterPdf::ExportSummary: Cannot close PDF table header.",
@@ -43,30 +36,6 @@ const TableMessages kResultMessages = {"TRV_SearchExporterPdf::ExportResultList:
                                        "TRV_SearchExporterPdf::ExportResultList: Cannot open PDF table row.",
                                        "TRV_SearchExporterPdf::ExportResultList: Cannot close PDF table row.",
                                        "TRV_SearchExporterPdf::ExportResultList: Cannot close PDF table."};
-
-int Fail(const char* message)
-{
-    TRV_REPORT(TRV_LEVEL_ERROR, "%s", message);
-    return 0;
-}
-
-struct Column {
-    uint32_t Width;
-    const char* Title;
-};
-
-int MakeHeader(TRV_PdfTable* table, const std::vector<Column>& columns, const TableMessages& messages)
-{
-    if (!table->OpenHeader(kHeaderHeight))
-        return Fail(messages.OpenHeader);
-    for (const Column& column : columns) {
-        if (!table->AddColumn(column.Width, column.Title))
-            return Fail(messages.CloseHeader);
-    }
-    if (!table->CloseHeader())
-        return Fail(messages.CloseHeader);
-    return 1;
-}
 
 }  // namespace
 
@@ -108,7 +77,7 @@ int TRV_SearchExporterPdf::DoExport(TRV_SearchReport* report, const char* path)
     if (!document.Init(layout, report->GetReportTitle(), creator.c_str(), kKeywords,
                        m_UserConfig ? m_UserConfig->GetDefaultFont() : "",
                        m_UserConfig ? m_UserConfig->GetCaptionFont() : ""))
-        return Fail("TRV_SearchExporterPdf::DoExport: Cannot init PDF document.");
+        return TRV_ExportPdf::Fail("TRV_SearchExporterPdf::DoExport: Cannot init PDF document.");
     if (!ExportSummary(report, &document) || !ExportResultList(report, &document))
         return 0;
     if (!document.Save(path)) {
@@ -120,29 +89,8 @@ int TRV_SearchExporterPdf::DoExport(TRV_SearchReport* report, const char* path)
 
 int TRV_SearchExporterPdf::ExportSummary(TRV_SearchReport* report, TRV_PdfDocument* document)
 {
-    TRV_PdfTable table(document, report->GetReportTitle(), 1);
-    if (!MakeHeader(&table, {{112, "Property"}, {0, "Value"}}, kSummaryMessages))
-        return 0;
-    auto addRow = [&](const char* name, const char* value) {
-        if (!table.OpenRow())
-            return Fail(kSummaryMessages.OpenRow);
-        if (!table.AddDataText(name) || !table.AddDataText(value) || !table.CloseRow())
-            return Fail(kSummaryMessages.CloseRow);
-        return 1;
-    };
-    TRV_ConfigObj* results = report->GetResults();
-    for (uint32_t i = 0; i < results->GetFieldCount(); ++i) {
-        TRV_Field* field = nullptr;
-        if (!results->GetFieldByIndex(i, &field) || !field)
-            continue;
-        if (!addRow(field->GetName(), field->GetValue()))
-            return 0;
-    }
-    if (!addRow("File Filter", m_Reporter->IsFilterActive() ? "On" : "Off"))
-        return 0;
-    if (!table.Close())
-        return Fail(kSummaryMessages.Close);
-    return 1;
+    return TRV_ExportPdf::WriteSummary(document, report, 112, 0, m_Reporter->IsFilterActive(),
+                                       kSummaryMessages);
 }
 
 int TRV_SearchExporterPdf::ExportResultList(TRV_SearchReport* report, TRV_PdfDocument* document)
@@ -167,7 +115,7 @@ int TRV_SearchExporterPdf::ExportResultList(TRV_SearchReport* report, TRV_PdfDoc
     }
     columns.push_back({0, "Name"});
     TRV_PdfTable table(document, caption.c_str(), 1);
-    if (!MakeHeader(&table, columns, kResultMessages))
+    if (!TRV_ExportPdf::MakeHeader(&table, columns, kResultMessages))
         return 0;
     const int filter = m_Reporter->IsFilterActive();
     for (uint32_t index = 0; index < shown; ++index) {
@@ -176,7 +124,7 @@ int TRV_SearchExporterPdf::ExportResultList(TRV_SearchReport* report, TRV_PdfDoc
             return 0;
         if (TRV_SearchResultRows::IsWritten(record, filter)) {
             if (!table.OpenRow())
-                return Fail(kResultMessages.OpenRow);
+                return TRV_ExportPdf::Fail(kResultMessages.OpenRow);
             int ok = table.AddDataText(record->ResultType == TRV_SEARCH_RESULT_DIR ? "Dir" : "File") &&
                      table.AddDataText(TRV_SearchResultRows::SizeText(record->Size).c_str());
             if (compact) {
@@ -192,13 +140,13 @@ int TRV_SearchExporterPdf::ExportResultList(TRV_SearchReport* report, TRV_PdfDoc
             }
             ok = ok && table.AddDataText(TRV_SearchResultRows::FullPath(report, record).c_str()) && table.CloseRow();
             if (!ok)
-                return Fail(kResultMessages.CloseRow);
+                return TRV_ExportPdf::Fail(kResultMessages.CloseRow);
         }
         m_Reporter->SetProgress(static_cast<uint32_t>(static_cast<uint64_t>(index + 1) * 100 / shown));
         if (m_Reporter->IsStopRequested() || IsPageLimitReached(document))
             break;
     }
     if (!table.Close())
-        return Fail(kResultMessages.Close);
+        return TRV_ExportPdf::Fail(kResultMessages.Close);
     return 1;
 }

@@ -25,6 +25,7 @@
 #include "core/TRV_Types.h"
 #include "docs/TRV_XlsWorkbook.h"
 #include "engine/TRV_ExportSink.h"
+#include "engine/TRV_ExportSummary.h"
 #include "engine/TRV_SummaryCharts.h"
 
 class TRV_ConfigObj;
@@ -105,8 +106,8 @@ protected:
     // The chart loop of every format: per chart that yields categories, the
     // space list and the file list (folded to limit when limit is not 0) go
     // to the writer (caption, chart name, kind, total, values).
-    template <class Writer>
-    int ExportCharts(TRV_SearchReport* report, uint32_t limit, int stopOnFailure, Writer&& writer);
+    int ExportCharts(TRV_SearchReport* report, uint32_t limit, int stopOnFailure,
+                     const TRV_ExportSummary::Section& writer);
 
 private:
     struct Row;

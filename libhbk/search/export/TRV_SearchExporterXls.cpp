@@ -6,13 +6,11 @@
 #include "common/TRV_HbkProduct.h"
 #include "config/TRV_HbkConfig.h"
 #include "config/TRV_HbkConfigUser.h"
-#include "configobj/TRV_ConfigObj.h"
-#include "configobj/TRV_Field.h"
 #include "core/TRV_Reporter.h"
 #include "core/TRV_Types.h"
-#include "docs/TRV_XlsChart.h"
 #include "docs/TRV_XlsWorksheet.h"
 #include "engine/TRV_ExportCategories.h"
+#include "engine/TRV_ExportSummary.h"
 #include "fs/TRV_FileSystem.h"
 #include "search/TRV_SearchFilePool.h"
 #include "search/TRV_SearchReport.h"
@@ -113,23 +111,7 @@ int TRV_SearchExporterXls::ExportSummary(TRV_SearchReport* report, TRV_XlsWorksh
     worksheet->SetColumn(0, 0, 3);
     worksheet->SetColumn(1, 1, 40);
     worksheet->SetColumn(2, 4, 20);
-    worksheet->WriteString(m_Row, 1, report->GetReportTitle(), m_Formats.Heading);
-    m_Row += 2;
-    worksheet->WriteString(m_Row, 1, "Status", m_Formats.ColumnTitle);
-    worksheet->WriteString(m_Row, 2, "Value", m_Formats.ColumnTitle);
-    ++m_Row;
-    TRV_ConfigObj* results = report->GetResults();
-    for (uint32_t i = 0; i < results->GetFieldCount(); ++i) {
-        TRV_Field* field = nullptr;
-        if (!results->GetFieldByIndex(i, &field) || !field)
-            continue;
-        worksheet->WriteString(m_Row, 1, field->GetName(), m_Formats.Text);
-        worksheet->WriteString(m_Row, 2, field->GetValue(), m_Formats.Text);
-        ++m_Row;
-    }
-    worksheet->WriteString(m_Row, 1, "File Filter", m_Formats.TextLast);
-    worksheet->WriteString(m_Row, 2, m_Reporter->IsFilterActive() ? "On" : "Off", m_Formats.TextLast);
-    m_Row += 2;
+    TRV_ExportSummary::WriteXlsSummary(worksheet, m_Formats, &m_Row, report, m_Reporter->IsFilterActive());
     return 1;
 }
 
@@ -145,39 +127,8 @@ int TRV_SearchExporterXls::ExportCategories(TRV_SearchReport* /*report*/, TRV_Xl
         });
     if (!categories.Gather(TRV_CAT_SORT_SPACE, "TRV_SearchExporterXls::ExportCategories: Cannot alloc category list"))
         return 0;
-    worksheet->WriteString(m_Row, 1, categories.GetCaption(), m_Formats.Heading);
-    m_Row += 2;
-    const char* titles[] = {"Category", "Files", "Size", "Size (%)"};
-    for (uint16_t i = 0; i < 4; ++i)
-        worksheet->WriteString(m_Row, static_cast<uint16_t>(1 + i), titles[i], m_Formats.ColumnTitle);
-    ++m_Row;
-    const uint32_t firstRow = m_Row;
-    uint32_t listed = 0;
-    for (auto* node = categories.GetList()->GetHead(); node; node = node->m_Next) {
-        const tagTRV_CLS_CATEGORY* category = node->m_Item;
-        const bool last = node->m_Next == nullptr;
-        worksheet->WriteString(m_Row, 1, category->Name, last ? m_Formats.TextLast : m_Formats.Text);
-        worksheet->WriteNumber(m_Row, 2, category->Files, last ? m_Formats.NumberLast : m_Formats.Number);
-        worksheet->WriteNumber(m_Row, 3, static_cast<double>(category->Space),
-                               last ? m_Formats.NumberLast : m_Formats.Number);
-        worksheet->WriteNumber(m_Row, 4, categories.Percent(category), last ? m_Formats.DecimalLast : m_Formats.Decimal);
-        ++m_Row;
-        ++listed;
-    }
-    const uint32_t lastRow = m_Row - 1;
-    ++m_Row;
-    if (listed > 1) {
-        TRV_XlsChart* chart = workbook->AddPieChart();
-        if (!chart)
-            return 0;
-        chart->SetTitle(categories.GetCaption());
-        if (!chart->AddSeries(kSummarySheet, firstRow, lastRow, 1, 2, categories.GetCaption()))
-            return 0;
-        chart->SetStyle(10);
-        if (!worksheet->InsertChart(lastRow + 3, 1, chart, 0, 0, 1.5, 1.4))
-            return 0;
-    }
-    return 1;
+    // The search's chart shows the file counts.
+    return categories.WriteXls(workbook, worksheet, kSummarySheet, m_Formats, &m_Row, "Files", 2);
 }
 
 int TRV_SearchExporterXls::ExportResults(TRV_SearchReport* report, uint32_t maxResults, int detailed,

@@ -7,6 +7,7 @@
 #include "config/TRV_HbkConfigUser.h"
 #include "containers/TRV_StringList.h"
 #include "core/TRV_Reporter.h"
+#include "engine/TRV_ExportCategories.h"
 #include "fs/TRV_File.h"
 #include "fs/TRV_FileList.h"
 #include "fs/TRV_FileSystem.h"
@@ -29,7 +30,6 @@ namespace {
 
 constexpr const char* kOperationExport = "Export";
 constexpr const char* kOperationLoad = "Load";
-constexpr uint32_t kTopCategories = 10;
 constexpr uint32_t kPollMs = 100;
 
 }  // namespace
@@ -318,31 +318,5 @@ int TRV_SearchReporter::FillExpCats(tagTRV_CLS_CATEGORY** categories, uint32_t c
                                     TRV_List<tagTRV_CLS_CATEGORY*>* list, char* title, uint32_t titleLength,
                                     int showAll)
 {
-    if (!list || (count && !categories))
-        return 0;
-    uint32_t taken = 0;
-    if (showAll) {
-        for (uint32_t i = 0; i < count; ++i)
-            list->AddItemToTail(categories[i]);
-        if (title && titleLength)
-            snprintf(title, titleLength, "%ld File Categor%s", static_cast<long>(count), count == 1 ? "y" : "ies");
-    } else if (m_FilterActive) {
-        for (uint32_t i = 0; i < count; ++i) {
-            if (categories[i] && categories[i]->Selected) {
-                list->AddItemToTail(categories[i]);
-                ++taken;
-            }
-        }
-        if (title && titleLength)
-            snprintf(title, titleLength, "%ld Selected File Categor%s", static_cast<long>(taken),
-                     taken == 1 ? "y" : "ies");
-    } else {
-        taken = count < kTopCategories ? count : kTopCategories;
-        for (uint32_t i = 0; i < taken; ++i)
-            list->AddItemToTail(categories[i]);
-        if (title && titleLength)
-            snprintf(title, titleLength, "%s%ld File Categor%s", taken < count ? "Top " : "", static_cast<long>(taken),
-                     count == 1 ? "y" : "ies");
-    }
-    return 1;
+    return TRV_ExportCategories::Choose(categories, count, list, title, titleLength, showAll, m_FilterActive);
 }

@@ -10,14 +10,13 @@
 #include "common/TRV_HbkProduct.h"
 #include "config/TRV_HbkConfig.h"
 #include "config/TRV_HbkConfigUser.h"
-#include "configobj/TRV_ConfigObj.h"
-#include "configobj/TRV_Field.h"
 #include "core/TRV_Reporter.h"
 #include "core/TRV_Types.h"
 #include "docs/TRV_PdfDocument.h"
 #include "docs/TRV_PdfPieChart.h"
 #include "docs/TRV_PdfStatusFrame.h"
 #include "docs/TRV_PdfTable.h"
+#include "engine/TRV_ExportPdf.h"
 #include "size/export/TRV_SizeExportCategories.h"
 #include "size/export/TRV_SizeExportEntry.h"
 #include "size/export/TRV_SizeExportWalk.h"
@@ -28,18 +27,11 @@
 
 namespace {
 
-constexpr const char* kKeywords = "Harbrook, Disk Space Analysis, File Classification, Duplicate Files Finder";
-constexpr uint32_t kHeaderHeight = 18;
-constexpr uint32_t kBarWidth = 68;
+using TableMessages = tagTRV_PDF_TABLE_MESSAGES;
+using Column = tagTRV_PDF_COLUMN;
 
-// The messages of one table's steps.
-struct TableMessages {
-    const char* OpenHeader;
-    const char* CloseHeader;
-    const char* OpenRow;
-    const char* CloseRow;
-    const char* Close;
-};
+constexpr const char* kKeywords = "Harbrook, Disk Space Analysis, File Classification, Duplicate Files Finder";
+constexpr uint32_t kBarWidth = 68;
 
 const TableMessages kSummaryMessages = {
     "TRV_SizeExporterPdf::ExportSummary: Cannot open PDF table header.",
@@ -64,31 +56,6 @@ const TableMessages kFlatMessages = {
     "TRV_SizeExporterPdf::DoExportFlat: Cannot close PDF table header.",
     nullptr, nullptr,
     "TRV_SizeExporterPdf::DoExportFlat: Cannot close PDF table."};
-
-int Fail(const char* message)
-{
-    TRV_REPORT(TRV_LEVEL_ERROR, "%s", message);
-    return 0;
-}
-
-struct Column {
-    uint32_t Width;
-    const char* Title;
-};
-
-// OpenHeader, the columns and CloseHeader, each failure reported.
-int MakeHeader(TRV_PdfTable* table, const std::vector<Column>& columns, const TableMessages& messages)
-{
-    if (!table->OpenHeader(kHeaderHeight))
-        return Fail(messages.OpenHeader);
-    for (const Column& column : columns) {
-        if (!table->AddColumn(column.Width, column.Title))
-            return Fail(messages.CloseHeader);
-    }
-    if (!table->CloseHeader())
-        return Fail(messages.CloseHeader);
-    return 1;
-}
 
 std::string SizeText(uint64_t bytes)
 {
@@ -136,7 +103,7 @@ public:
             columns.push_back({date, "Last Modified"});
         }
         columns.insert(columns.end(), {{60, "Dirs"}, {60, "Files"}, {70, "Size"}, {80, "Size (%)"}});
-        return MakeHeader(m_Table.get(), columns, m_Messages);
+        return TRV_ExportPdf::MakeHeader(m_Table.get(), columns, m_Messages);
     }
 
     int ExportEntry(const tagTRV_SIZE_EXPORT_ENTRY& entry, const char* /*directoryPath*/, uint32_t /*depth*/) override
@@ -145,7 +112,7 @@ public:
         const uint32_t format = m_Writer->GetDateFormat();
         TRV_PdfTable* table = m_Table.get();
         if (!table->OpenRow())
-            return Fail(m_Messages.OpenRow);
+            return TRV_ExportPdf::Fail(m_Messages.OpenRow);
         int ok = table->AddDataText(entry.IsDir ? "Dir" : "File") && table->AddDataText(item->Name);
         if (m_Detailed) {
             ok = ok && table->AddDataText(TRV_SizeExportEntry::FormatDate(item->CreationDate, format).c_str()) &&
@@ -161,7 +128,7 @@ public:
         ok = ok && table->AddDataString("%" PRIu32, entry.Dirs) && table->AddDataString("%" PRIu32, entry.Files) &&
              table->AddDataText(SizeText(entry.Space).c_str()) && table->AddDataProgress(kBarWidth, entry.Percent);
         if (!ok || !table->CloseRow())
-            return Fail(m_Messages.CloseRow);
+            return TRV_ExportPdf::Fail(m_Messages.CloseRow);
         return 1;
     }
 
@@ -171,7 +138,7 @@ public:
         if (!m_Table)
             return 1;
         std::unique_ptr<TRV_PdfTable> table = std::move(m_Table);
-        return table->Close() ? 1 : Fail(m_Messages.Close);
+        return table->Close() ? 1 : TRV_ExportPdf::Fail(m_Messages.Close);
     }
 
 private:
@@ -208,7 +175,7 @@ public:
         const tagTRV_SIZE_LIST_ITEM* item = entry.Item;
         const uint32_t format = m_Writer->GetDateFormat();
         if (!m_Table->OpenRow())
-            return Fail(m_Messages.OpenRow);
+            return TRV_ExportPdf::Fail(m_Messages.OpenRow);
         int ok = m_Table->AddDataText(entry.IsDir ? "Dir" : "File") &&
                  m_Table->AddDataString("%" PRIu32, entry.Dirs) && m_Table->AddDataString("%" PRIu32, entry.Files) &&
                  m_Table->AddDataText(SizeText(entry.Space).c_str());
@@ -224,7 +191,7 @@ public:
         }
         ok = ok && m_Table->AddDataText(TRV_SizeExportEntry::BuildEntryPath(directoryPath, item->Name).c_str());
         if (!ok || !m_Table->CloseRow())
-            return Fail(m_Messages.CloseRow);
+            return TRV_ExportPdf::Fail(m_Messages.CloseRow);
         return 1;
     }
 
@@ -318,14 +285,14 @@ int TRV_SizeExporterPdf::DoExportFlat(TRV_SizeReport* report, const char* path)
         columns.push_back({date, "Last Modified"});
     }
     columns.push_back({0, "Name"});
-    if (!MakeHeader(&table, columns, kFlatMessages))
+    if (!TRV_ExportPdf::MakeHeader(&table, columns, kFlatMessages))
         return 0;
     FlatRows rows(this, report, &document, &table, detailed);
     TRV_SizeExportWalk walk(m_Reporter, report, &rows, TRV_SIZE_WALK_COUNT_EXAMINED);
     if (!walk.Run())
         return 0;
     if (!table.Close())
-        return Fail(kFlatMessages.Close);
+        return TRV_ExportPdf::Fail(kFlatMessages.Close);
     if (!document.Save(path)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeExporterPdf::DoExportFlat: Cannot save PDF document - %s", path);
         return 0;
@@ -384,7 +351,7 @@ int TRV_SizeExporterPdf::ExportStatusFrame(TRV_SizeReport* report, TRV_PdfDocume
         row->AddField(right.Name, right.Value.c_str(), nullptr);
     }
     if (!frame.Close())
-        return Fail("TRV_SizeExporterPdf::ExportSummary: Cannot close PDF frame.");
+        return TRV_ExportPdf::Fail("TRV_SizeExporterPdf::ExportSummary: Cannot close PDF frame.");
     return 1;
 }
 
@@ -392,29 +359,8 @@ int TRV_SizeExporterPdf::ExportSummary(TRV_SizeReport* report, TRV_PdfDocument* 
 {
     if (report->GetStartTime() && report->GetStopTime() && !ExportStatusFrame(report, document))
         return 0;
-    TRV_PdfTable table(document, report->GetReportTitle(), 1);
-    if (!MakeHeader(&table, {{140, "Property"}, {160, "Value"}}, kSummaryMessages))
-        return 0;
-    auto addRow = [&](const char* name, const char* value) {
-        if (!table.OpenRow())
-            return Fail(kSummaryMessages.OpenRow);
-        if (!table.AddDataText(name) || !table.AddDataText(value) || !table.CloseRow())
-            return Fail(kSummaryMessages.CloseRow);
-        return 1;
-    };
-    TRV_ConfigObj* results = report->GetResults();
-    for (uint32_t i = 0; i < results->GetFieldCount(); ++i) {
-        TRV_Field* field = nullptr;
-        if (!results->GetFieldByIndex(i, &field) || !field)
-            continue;
-        if (!addRow(field->GetName(), field->GetValue()))
-            return 0;
-    }
-    if (!addRow("File Filter", m_Reporter->IsFilterActive() ? "On" : "Off"))
-        return 0;
-    if (!table.Close())
-        return Fail(kSummaryMessages.Close);
-    return 1;
+    return TRV_ExportPdf::WriteSummary(document, report, 140, 160, m_Reporter->IsFilterActive(),
+                                       kSummaryMessages);
 }
 
 int TRV_SizeExporterPdf::ExportCategories(TRV_SizeReport* /*report*/, TRV_PdfDocument* document)

@@ -17,6 +17,7 @@
 #include "docs/TRV_PdfPieChart.h"
 #include "docs/TRV_PdfTable.h"
 #include "docs/TRV_XlsWorkbook.h"
+#include "engine/TRV_ExportSummary.h"
 #include "engine/TRV_ExportValueList.h"
 #include "records/TRV_Categories.h"
 #include "settings/actions/TRV_ReportAction.h"
@@ -38,7 +39,6 @@ constexpr const char* kClass = "TRV_SizeExporterSmr";
 constexpr const char* kNoCaption = "Disk Space Analysis Results";
 // The fixed open flags of summary files (the reporter's file flags do not
 // apply to them).
-constexpr uint32_t kFileFlags = 1556;
 // Milliseconds between two looks at a running chart classification.
 constexpr uint32_t kClassifyPollMs = 100;
 
@@ -231,33 +231,17 @@ int TRV_SizeExporterSmr::DoExport(TRV_SizeReport* report, uint32_t format, const
         return 0;
     if (!BuildChartList(report))
         return 0;
-    switch (format) {
-    case TRV_REPORT_FORMAT_HTML:
-    case TRV_REPORT_FORMAT_TEXT:
-    case TRV_REPORT_FORMAT_CSV:
-    case TRV_REPORT_FORMAT_XML:
-        return m_Sink.ExportPlain(path, kFileFlags, UseUtf8Header(format), kClass, "DoExport",
-                                  [&] { return ExportBody(report, format); });
-    case TRV_REPORT_FORMAT_PDF:
-        return DoExportPdf(report, path);
-    case TRV_REPORT_FORMAT_XLSX:
-        return DoExportXls(report, path);
-    default:
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeExporterSmr::DoExport: invalid report format - %" PRIu32, format);
-        return 0;
-    }
+    return TRV_ExportSummary::ExportToFile(
+        &m_Sink, format, path, UseUtf8Header(format), kClass, [&] { return ExportBody(report, format); },
+        [&] { return DoExportPdf(report, path); }, [&] { return DoExportXls(report, path); });
 }
 
 int TRV_SizeExporterSmr::DoExport(TRV_SizeReport* report, uint32_t format, TRV_StringList* list)
 {
     if (!report || !list)
         return 0;
-    if (format != TRV_REPORT_FORMAT_HTML && format != TRV_REPORT_FORMAT_TEXT && format != TRV_REPORT_FORMAT_CSV &&
-        format != TRV_REPORT_FORMAT_XML) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeExporterSmr::DoExport: invalid report format - %" PRIu32, format);
-        return 0;
-    }
-    return m_Sink.WithStringList(list, [&] { return BuildChartList(report) && ExportBody(report, format); });
+    return TRV_ExportSummary::ExportToList(&m_Sink, format, list, kClass,
+                                           [&] { return BuildChartList(report) && ExportBody(report, format); });
 }
 
 int TRV_SizeExporterSmr::UseUtf8Header(uint32_t format) const

@@ -413,6 +413,85 @@ TEST_P(SqlInterfaceTest, BatchedInsertStoresEveryRowAroundTheBatchSize)
     }
 }
 
+// A time is stored the same by a batched insert and by a one-row insert,
+// and reads back as bound (on SQLite to the millisecond, as the text
+// "YYYY-MM-DD HH:MM:SS.mmm" the driver writes for a bound time).
+TEST_P(SqlInterfaceTest, TimesStoreAlikeBatchedAndOneByOne)
+{
+    const bool sqlite = GetParam() == "SQLite";
+    const std::string table = Table("times");
+    const std::string columns = std::string("id INT NOT NULL, way INT, stamp ") + m_Sql.GetDateTimeType();
+    ASSERT_EQ(m_Sql.CreateTable(table.c_str(), columns.c_str()), 1);
+    const tagTRV_SQL_TIMESTAMP times[] = {
+        {2024, 2, 29, 23, 59, 7, 123456789},
+        {987, 6, 5, 4, 3, 2, 1000000},
+        {1, 1, 1, 0, 0, 0, 0},
+        {9999, 12, 31, 23, 59, 59, 999999999},
+        {2001, 10, 10, 10, 10, 10, 999999},  // below a millisecond
+    };
+    const size_t count = sizeof(times) / sizeof(times[0]);
+    uint32_t batch = 0;
+    uint32_t single = 0;
+    ASSERT_EQ(m_Sql.CreateSqlStatement(&batch), 1);
+    ASSERT_EQ(m_Sql.CreateSqlStatement(&single), 1);
+    ASSERT_EQ(m_Sql.BeginTransaction(), 1);
+    ASSERT_EQ(m_Sql.PrepareBatchInsert(batch, table.c_str(), "id, way, stamp", 3, 2), 1);
+    const std::string insert = "INSERT INTO " + table + " ( id, way, stamp ) VALUES ( ?, ?, ? )";
+    ASSERT_EQ(m_Sql.PrepareStatement(single, insert.c_str()), 1);
+    for (uint32_t i = 0; i < count; ++i) {
+        for (uint32_t way : {batch, single}) {
+            EXPECT_EQ(m_Sql.BindParameter(way, 1, i), 1);
+            EXPECT_EQ(m_Sql.BindParameter(way, 2, way == batch ? 0 : 1), 1);
+            EXPECT_EQ(m_Sql.BindParameter(way, 3, times[i]), 1);
+        }
+        EXPECT_EQ(m_Sql.AddBatchRow(batch), 1);
+        EXPECT_EQ(m_Sql.ExecutePrepared(single), 1);
+    }
+    EXPECT_EQ(m_Sql.FlushBatch(batch), 1);
+    ASSERT_EQ(m_Sql.Commit(), 1);
+
+    uint32_t read = 0;
+    ASSERT_EQ(m_Sql.CreateSqlStatement(&read), 1);
+    ASSERT_EQ(m_Sql.ExecuteStatement(read, "SELECT id, way, stamp, stamp FROM %s ORDER BY id, way", table.c_str()), 1);
+    uint32_t id = 0;
+    uint32_t way = 0;
+    char text[64] = {};
+    tagTRV_SQL_TIMESTAMP stamp{};
+    ASSERT_EQ(m_Sql.BindResultColumn(read, 1, &id), 1);
+    ASSERT_EQ(m_Sql.BindResultColumn(read, 2, &way), 1);
+    ASSERT_EQ(m_Sql.BindResultColumn(read, 3, text, sizeof(text)), 1);
+    ASSERT_EQ(m_Sql.BindResultColumn(read, 4, &stamp), 1);
+    for (uint32_t i = 0; i < count; ++i) {
+        const tagTRV_SQL_TIMESTAMP& t = times[i];
+        std::string texts[2];
+        for (uint32_t w = 0; w < 2; ++w) {
+            SCOPED_TRACE("time " + std::to_string(i) + " way " + std::to_string(w));
+            ASSERT_EQ(m_Sql.GetNextRowData(read), 1);
+            EXPECT_EQ(id, i);
+            EXPECT_EQ(way, w);
+            texts[w] = text;
+            EXPECT_EQ(stamp.Year, t.Year);
+            EXPECT_EQ(stamp.Month, t.Month);
+            EXPECT_EQ(stamp.Day, t.Day);
+            EXPECT_EQ(stamp.Hour, t.Hour);
+            EXPECT_EQ(stamp.Minute, t.Minute);
+            EXPECT_EQ(stamp.Second, t.Second);
+            if (sqlite) {
+                char expected[64];
+                snprintf(expected, sizeof(expected), "%04d-%02u-%02u %02u:%02u:%02u.%03u", t.Year, t.Month, t.Day,
+                         t.Hour, t.Minute, t.Second, t.Fraction / 1000000);
+                EXPECT_STREQ(text, expected);
+                EXPECT_EQ(stamp.Fraction, t.Fraction / 1000000 * 1000000);
+            }
+        }
+        EXPECT_EQ(texts[0], texts[1]) << "time " << i;
+    }
+    EXPECT_EQ(m_Sql.GetNextRowData(read), 0);
+    m_Sql.DeleteSqlStatement(read);
+    m_Sql.DeleteSqlStatement(batch);
+    m_Sql.DeleteSqlStatement(single);
+}
+
 // File names are byte strings: one that is not UTF-8 (a Latin-1 name) is
 // stored on every server (PostgreSQL refuses such text) and reads back byte
 // for byte, and a bound lookup finds it.

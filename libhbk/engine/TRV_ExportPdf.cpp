@@ -1,0 +1,63 @@
+#include "engine/TRV_ExportPdf.h"
+
+#include "configobj/TRV_ConfigObj.h"
+#include "configobj/TRV_Field.h"
+#include "core/TRV_Reporter.h"
+#include "docs/TRV_PdfDocument.h"
+#include "docs/TRV_PdfTable.h"
+#include "reports/TRV_HbkReportInfo.h"
+
+namespace {
+
+constexpr uint32_t kHeaderHeight = 18;
+
+}  // namespace
+
+int TRV_ExportPdf::Fail(const char* message)
+{
+    if (message)
+        TRV_REPORT(TRV_LEVEL_ERROR, "%s", message);
+    return 0;
+}
+
+int TRV_ExportPdf::MakeHeader(TRV_PdfTable* table, const std::vector<tagTRV_PDF_COLUMN>& columns,
+                              const tagTRV_PDF_TABLE_MESSAGES& messages)
+{
+    if (!table->OpenHeader(kHeaderHeight))
+        return Fail(messages.OpenHeader);
+    for (const tagTRV_PDF_COLUMN& column : columns) {
+        if (!table->AddColumn(column.Width, column.Title))
+            return Fail(messages.CloseHeader);
+    }
+    if (!table->CloseHeader())
+        return Fail(messages.CloseHeader);
+    return 1;
+}
+
+int TRV_ExportPdf::WriteSummary(TRV_PdfDocument* document, TRV_HbkReportInfo* report, uint32_t nameWidth,
+                                uint32_t valueWidth, int filterActive, const tagTRV_PDF_TABLE_MESSAGES& messages)
+{
+    TRV_PdfTable table(document, report->GetReportTitle(), 1);
+    if (!MakeHeader(&table, {{nameWidth, "Property"}, {valueWidth, "Value"}}, messages))
+        return 0;
+    auto addRow = [&](const char* name, const char* value) {
+        if (!table.OpenRow())
+            return Fail(messages.OpenRow);
+        if (!table.AddDataText(name) || !table.AddDataText(value) || !table.CloseRow())
+            return Fail(messages.CloseRow);
+        return 1;
+    };
+    TRV_ConfigObj* results = report->GetResults();
+    for (uint32_t i = 0; i < results->GetFieldCount(); ++i) {
+        TRV_Field* field = nullptr;
+        if (!results->GetFieldByIndex(i, &field) || !field)
+            continue;
+        if (!addRow(field->GetName(), field->GetValue()))
+            return 0;
+    }
+    if (!addRow("File Filter", filterActive ? "On" : "Off"))
+        return 0;
+    if (!table.Close())
+        return Fail(messages.Close);
+    return 1;
+}

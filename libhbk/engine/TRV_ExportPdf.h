@@ -1,0 +1,41 @@
+// TRV_ExportPdf: the table steps that the PDF writers of the duplicate,
+// search and disk space reports share: a table header made from a list of
+// columns, and the summary table - one "Property"/"Value" row per field of
+// the report's "Results" object and the "File Filter" row ("On" or "Off").
+// A step that fails is reported with the writer's own message for it and
+// gives 0. Static functions; one writer thread.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class TRV_HbkReportInfo;
+class TRV_PdfDocument;
+class TRV_PdfTable;
+
+// The messages of one table's steps (a step a table does not take may have
+// none).
+struct tagTRV_PDF_TABLE_MESSAGES {
+    const char* OpenHeader;
+    const char* CloseHeader;
+    const char* OpenRow;
+    const char* CloseRow;
+    const char* Close;
+};
+
+struct tagTRV_PDF_COLUMN {
+    uint32_t Width;
+    const char* Title;
+};
+
+class TRV_ExportPdf {
+public:
+    // Reports the message at error level (none when it is null); 0.
+    static int Fail(const char* message);
+    // OpenHeader (18 points high), the columns and CloseHeader.
+    static int MakeHeader(TRV_PdfTable* table, const std::vector<tagTRV_PDF_COLUMN>& columns,
+                          const tagTRV_PDF_TABLE_MESSAGES& messages);
+    // The summary table, captioned with the report title.
+    static int WriteSummary(TRV_PdfDocument* document, TRV_HbkReportInfo* report, uint32_t nameWidth,
+                            uint32_t valueWidth, int filterActive, const tagTRV_PDF_TABLE_MESSAGES& messages);
+};
