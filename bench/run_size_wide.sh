@@ -10,7 +10,9 @@
 # Builds bench_size in a Release tree (build/release, bench target only).
 #
 #   bash bench/run_size_wide.sh [--rounds R] [--wide "40000 400000"] [--files "100000 1000000"]
-#                               [--threads T] [--keep] [--loaded]
+#                               [--threads T] [--keep] [--loaded] [--trees DIR]
+# --trees DIR keeps the trees in DIR and uses those already there (wide-N,
+# files-M), so that a second run (say --loaded) does not generate them again.
 # HBK_JOBS sets the build's parallel jobs (3 by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,6 +23,7 @@ file_sizes="100000 1000000"
 threads=8
 keep=0
 loaded=0
+trees=""
 while [ $# -gt 0 ]; do
     case $1 in
     --rounds) rounds=$2; shift 2 ;;
@@ -29,6 +32,7 @@ while [ $# -gt 0 ]; do
     --threads) threads=$2; shift 2 ;;
     --keep) keep=1; shift ;;
     --loaded) loaded=1; shift ;;
+    --trees) trees=$2; shift 2 ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
     esac
 done
@@ -50,8 +54,15 @@ bench=build/release/bench/bench_size
 
 source bench/common.sh
 work=$(mktemp -d "${TMPDIR:-/tmp}/hbk_size_wide.XXXXXX")
+if [ -n "$trees" ]; then
+    mkdir -p "$trees"
+    trees=$(cd "$trees" && pwd)
+    keep=1
+else
+    trees=$work
+fi
 if [ "$keep" = 1 ]; then
-    trap 'stop_load; echo "trees kept under $work"' EXIT
+    trap 'stop_load; echo "trees kept under $trees"; [ "$trees" = "$work" ] || rm -rf "$work"' EXIT
 else
     trap 'stop_load; rm -rf "$work"' EXIT
 fi
@@ -111,6 +122,7 @@ bench_tree() {  # tree-name path file-count
     du -s "$path" >/dev/null
     find "$path" >/dev/null
     [ "$loaded" = 1 ] && start_load 8
+    echo "  load before the rounds:$(uptime | sed 's/.*load average//')"
     local tools=(project du gdu ncdu)
     for round in $(seq "$rounds"); do
         for tool in "${tools[@]}"; do
@@ -122,6 +134,7 @@ bench_tree() {  # tree-name path file-count
             esac
         done
     done
+    echo "  load after the rounds:$(uptime | sed 's/.*load average//')"
     stop_load
     local pmin pmed
     read -r pmin pmed <<< "$(stats "$work/$tree.project.wall")"
@@ -137,14 +150,18 @@ bench_tree() {  # tree-name path file-count
 }
 
 for n in $wide_sizes; do
-    echo "generating wide-$n ..."
-    make_wide "$work/wide-$n" "$n"
-    bench_tree "wide-$n" "$work/wide-$n" $((2 * n))
-    [ "$keep" = 1 ] || rm -rf "$work/wide-$n"
+    if [ ! -d "$trees/wide-$n" ]; then
+        echo "generating wide-$n ..."
+        make_wide "$trees/wide-$n" "$n"
+    fi
+    bench_tree "wide-$n" "$trees/wide-$n" $((2 * n))
+    [ "$keep" = 1 ] || rm -rf "$trees/wide-$n"
 done
 for m in $file_sizes; do
-    echo "generating files-$m ..."
-    make_files "$work/files-$m" "$m"
-    bench_tree "files-$m" "$work/files-$m" "$m"
-    [ "$keep" = 1 ] || rm -rf "$work/files-$m"
+    if [ ! -d "$trees/files-$m" ]; then
+        echo "generating files-$m ..."
+        make_files "$trees/files-$m" "$m"
+    fi
+    bench_tree "files-$m" "$trees/files-$m" "$m"
+    [ "$keep" = 1 ] || rm -rf "$trees/files-$m"
 done

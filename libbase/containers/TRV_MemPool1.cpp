@@ -1,7 +1,10 @@
 #include "containers/TRV_MemPool1.h"
 
+#include <sys/mman.h>
+
 #include <cinttypes>
 #include <cstdlib>
+#include <new>
 
 #include "core/TRV_Reporter.h"
 
@@ -21,10 +24,82 @@ int TRV_MemPool1::Init()
     return AddPage();
 }
 
+namespace {
+
+// Pages sit in a block one after another, each on an 8-byte boundary.
+constexpr size_t kPageStride = (sizeof(tagTRV_MEMPOOL1_PAGE) + 7) & ~size_t{7};
+constexpr uint32_t kPagesPerBlock = static_cast<uint32_t>(TRV_MEMPOOL1_BLOCK_SIZE / kPageStride);
+
+// A block of TRV_MEMPOOL1_BLOCK_SIZE bytes aligned to its size (a huge page
+// needs that), offered for huge pages; null when the system refuses.
+uint8_t* MapBlock()
+{
+    const size_t size = TRV_MEMPOOL1_BLOCK_SIZE;
+    void* mapped = mmap(nullptr, 2 * size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        return nullptr;
+    auto* start = static_cast<uint8_t*>(mapped);
+    auto* block = reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(start) + size - 1) & ~uintptr_t{size - 1});
+    if (block > start)
+        munmap(start, static_cast<size_t>(block - start));
+    if (block + size < start + 2 * size)
+        munmap(block + size, static_cast<size_t>(start + 2 * size - (block + size)));
+    // Without huge pages (not built in, switched off) the block is ordinary
+    // memory.
+    madvise(block, size, MADV_HUGEPAGE);
+    return block;
+}
+
+}  // namespace
+
+bool TRV_MemPool1::IsBlockPage(const tagTRV_MEMPOOL1_PAGE* page) const
+{
+    const auto* at = reinterpret_cast<const uint8_t*>(page);
+    for (const uint8_t* block : m_Blocks) {
+        if (at >= block && at < block + TRV_MEMPOOL1_BLOCK_SIZE)
+            return true;
+    }
+    return false;
+}
+
+tagTRV_MEMPOOL1_PAGE* TRV_MemPool1::NewPage()
+{
+    if (m_Pages.Count() >= TRV_MEMPOOL1_HEAP_PAGES) {
+        if (m_BlockPagesLeft == 0) {
+            uint8_t* block = MapBlock();
+            if (block) {
+                try {
+                    m_Blocks.push_back(block);
+                    m_BlockPagesLeft = kPagesPerBlock;
+                    m_HeldLength += TRV_MEMPOOL1_BLOCK_SIZE;
+                } catch (const std::bad_alloc&) {
+                    munmap(block, TRV_MEMPOOL1_BLOCK_SIZE);
+                }
+            }
+        }
+        if (m_BlockPagesLeft > 0) {
+            uint8_t* at = m_Blocks.back() + (kPagesPerBlock - m_BlockPagesLeft) * kPageStride;
+            --m_BlockPagesLeft;
+            return reinterpret_cast<tagTRV_MEMPOOL1_PAGE*>(at);
+        }
+    }
+    // A small pool, or no block to be had: a page from the heap.
+    auto* page = static_cast<tagTRV_MEMPOOL1_PAGE*>(malloc(sizeof(tagTRV_MEMPOOL1_PAGE)));
+    if (page)
+        m_HeldLength += TRV_MEMPOOL1_PAGE_SIZE;
+    return page;
+}
+
 int TRV_MemPool1::ClearAll()
 {
-    for (auto* node = m_Pages.GetHead(); node; node = node->m_Next)
-        free(node->m_Item);
+    for (auto* node = m_Pages.GetHead(); node; node = node->m_Next) {
+        if (!IsBlockPage(node->m_Item))
+            free(node->m_Item);
+    }
+    for (uint8_t* block : m_Blocks)
+        munmap(block, TRV_MEMPOOL1_BLOCK_SIZE);
+    m_Blocks.clear();
+    m_BlockPagesLeft = 0;
     m_Pages.Clear();
     m_Current = nullptr;
     m_AllocatedLength = 0;
@@ -45,7 +120,7 @@ int TRV_MemPool1::Reset()
 
 int TRV_MemPool1::AddPage()
 {
-    auto* page = static_cast<tagTRV_MEMPOOL1_PAGE*>(malloc(sizeof(tagTRV_MEMPOOL1_PAGE)));
+    tagTRV_MEMPOOL1_PAGE* page = NewPage();
     if (!page) {
         TRV_REPORT(TRV_LEVEL_ERROR, "Cannot alloc %" PRIu32 " bytes of memory", TRV_MEMPOOL1_PAGE_SIZE);
         return 0;
@@ -54,13 +129,16 @@ int TRV_MemPool1::AddPage()
     page->Free = TRV_MEMPOOL1_PAGE_DATA;
     uint32_t id = 0;
     if (!m_Pages.AddItemToTail(page, &id)) {
-        free(page);
+        // A block page stays in its block, unused until ClearAll.
+        if (!IsBlockPage(page)) {
+            free(page);
+            m_HeldLength -= TRV_MEMPOOL1_PAGE_SIZE;
+        }
         TRV_REPORT(TRV_LEVEL_ERROR, "Cannot alloc %" PRIu32 " bytes of memory", TRV_MEMPOOL1_PAGE_SIZE);
         return 0;
     }
     page->PageId = id;
     m_Current = m_Pages.GetTail();
-    m_HeldLength += TRV_MEMPOOL1_PAGE_SIZE;
     return 1;
 }
 

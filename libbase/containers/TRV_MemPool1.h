@@ -3,6 +3,14 @@
 // everything back at once: Reset keeps the pages and reuses them, ClearAll
 // frees them. Used by one thread at a time or under its owner's lock.
 //
+// The first TRV_MEMPOOL1_HEAP_PAGES pages come from the heap one by one; a
+// pool that grows beyond them takes its further pages from blocks of
+// TRV_MEMPOOL1_BLOCK_SIZE bytes mapped whole and offered to the kernel for
+// huge pages, so that a large pool (a report tree of a million files)
+// faults its memory in 2 MiB at a time instead of 4 KiB (a page fault per
+// 4 KiB was most of the cost of filling such a tree). A small pool holds
+// what it did; a large one at most one block it has not used yet.
+//
 // Buffers are aligned to 8 bytes (lengths are rounded up to a multiple of 8):
 // records carved from the pool hold 64-bit numbers and pointers, whose
 // alignment is 8 here, while the page data starts on a malloc boundary. The
@@ -12,6 +20,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "containers/TRV_List.h"
 #include "containers/TRV_MemPool.h"
@@ -28,6 +37,9 @@ struct tagTRV_MEMPOOL1_PAGE {
     uint32_t Free;  // bytes of data still free
 };
 static_assert(sizeof(tagTRV_MEMPOOL1_PAGE) == TRV_MEMPOOL1_PAGE_SIZE, "page block layout");
+
+constexpr uint32_t TRV_MEMPOOL1_HEAP_PAGES = 64;          // pages taken from the heap one by one
+constexpr uint32_t TRV_MEMPOOL1_BLOCK_SIZE = 2u << 20;    // a mapped block of pages (2 MiB)
 
 class TRV_MemPool1 : public TRV_MemPool {
 public:
@@ -49,7 +61,14 @@ public:
     uint32_t GetPageCount() const { return m_Pages.Count(); }
 
 private:
+    // A page from the heap, or from the current block once the pool is
+    // large (a new block mapped when it is used up); null when refused.
+    tagTRV_MEMPOOL1_PAGE* NewPage();
+    bool IsBlockPage(const tagTRV_MEMPOOL1_PAGE* page) const;
+
     TRV_List<tagTRV_MEMPOOL1_PAGE*> m_Pages;
     TRV_ListItem<tagTRV_MEMPOOL1_PAGE*>* m_Current = nullptr;
     uint64_t m_AllocatedLength = 0;
+    std::vector<uint8_t*> m_Blocks;  // mapped blocks, in order
+    uint32_t m_BlockPagesLeft = 0;   // pages of the last block not yet handed out
 };

@@ -81,7 +81,57 @@ int TRV_VirtualSemaphore::ReleaseMany(uint32_t count)
     const uint32_t sleeping = m_Waiters.load(std::memory_order_seq_cst);
     if (sleeping > 0)
         TRV_FutexWake(&m_Count, count < sleeping ? count : sleeping);
+    // Those who wait for several counts: one of them when the count reaches
+    // the number (it wakes the next one when it leaves enough for another;
+    // a sleeper saw less than the number, so the count has reached it again
+    // since it went to sleep).
+    if (m_BatchWaiters.load(std::memory_order_seq_cst) > 0) {
+        const uint32_t wanted = m_BatchWanted.load(std::memory_order_relaxed);
+        if (value < wanted && value + count >= wanted)
+            WakeBatchWaiter();
+    }
     return 1;
+}
+
+void TRV_VirtualSemaphore::WakeBatchWaiter()
+{
+    m_BatchSequence.fetch_add(1, std::memory_order_seq_cst);
+    TRV_FutexWake(&m_BatchSequence, 1);
+}
+
+uint32_t TRV_VirtualSemaphore::TakeAtLeast(uint32_t wanted, uint32_t maximum, uint32_t milliseconds)
+{
+    if (maximum == 0)
+        return 0;
+    if (wanted == 0)
+        wanted = 1;
+    if (wanted > maximum)
+        wanted = maximum;
+    if (m_Count.load(std::memory_order_relaxed) >= wanted || milliseconds == 0)
+        return TakeAvailable(maximum);
+    const auto deadline = milliseconds == TRV_INFINITE
+                              ? std::chrono::steady_clock::time_point::max()
+                              : std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    // Counted as asleep, with the wanted number, before the count is looked
+    // at again: a release that reaches the number after that look sees the
+    // sleeper and changes the word it sleeps on (all sequentially
+    // consistent), so the futex does not sleep through it.
+    m_BatchWanted.store(wanted, std::memory_order_relaxed);
+    m_BatchWaiters.fetch_add(1, std::memory_order_seq_cst);
+    for (;;) {
+        const uint32_t sequence = m_BatchSequence.load(std::memory_order_seq_cst);
+        if (m_Count.load(std::memory_order_seq_cst) >= wanted)
+            break;
+        if (!TRV_FutexWait(&m_BatchSequence, sequence, deadline))
+            break;
+    }
+    m_BatchWaiters.fetch_sub(1, std::memory_order_seq_cst);
+    const uint32_t taken = TakeAvailable(maximum);
+    // Woken alone: enough left for another sleeper is passed on to it.
+    if (m_BatchWaiters.load(std::memory_order_seq_cst) > 0 &&
+        m_Count.load(std::memory_order_seq_cst) >= m_BatchWanted.load(std::memory_order_relaxed))
+        WakeBatchWaiter();
+    return taken;
 }
 
 uint32_t TRV_VirtualSemaphore::TakeAvailable(uint32_t maximum)

@@ -32,15 +32,32 @@ public:
     // Takes up to maximum counts that are there now, without waiting;
     // gives how many were taken.
     uint32_t TakeAvailable(uint32_t maximum);
+    // Takes up to maximum counts once at least `wanted` are there, waiting
+    // up to the time-out; when it runs out, takes what is there (maybe
+    // nothing). Gives how many were taken. A waiter here is woken once the
+    // count reaches the wanted number, not by every release, so that one
+    // who gives counts back one at a time does not wake it each time.
+    // Waiters of one semaphore should want the same number (the last
+    // one's is used for all).
+    uint32_t TakeAtLeast(uint32_t wanted, uint32_t maximum, uint32_t milliseconds);
 
     uint32_t GetMaximumCount() const { return m_Maximum; }
 
 private:
+    // Wakes one sleeper of TakeAtLeast (the word it sleeps on changes, so
+    // one about to sleep does not).
+    void WakeBatchWaiter();
+
     // Taken and given with atomic operations; only a Wait that finds no count
     // sleeps (futex on the count), and a release wakes only when someone
     // sleeps, no more threads than it adds counts.
     std::atomic<uint32_t> m_Count;
     std::atomic<uint32_t> m_Waiters{0};  // threads in the sleeping part of Wait
+    // TakeAtLeast's sleepers: how many, the count that wakes them and the
+    // word they sleep on (changed by the release that wakes them).
+    std::atomic<uint32_t> m_BatchWaiters{0};
+    std::atomic<uint32_t> m_BatchWanted{1};
+    std::atomic<uint32_t> m_BatchSequence{0};
     const uint32_t m_Maximum;
 };
 

@@ -41,3 +41,8 @@ uint32_t TRV_Semaphore::TakeAvailable(uint32_t maximum)
 {
     return m_Semaphore ? m_Semaphore->TakeAvailable(maximum) : 0;
 }
+
+uint32_t TRV_Semaphore::TakeAtLeast(uint32_t wanted, uint32_t maximum, uint32_t milliseconds)
+{
+    return m_Semaphore ? m_Semaphore->TakeAtLeast(wanted, maximum, milliseconds) : 0;
+}

@@ -31,6 +31,10 @@ public:
     // Takes up to maximum counts that are there now, without waiting (for
     // one who takes that many items in one step); gives how many.
     uint32_t TakeAvailable(uint32_t maximum);
+    // Takes up to maximum counts once at least `wanted` are there (or what
+    // is there when the time runs out); gives how many. Woken once the
+    // count reaches the wanted number, not by every release.
+    uint32_t TakeAtLeast(uint32_t wanted, uint32_t maximum, uint32_t milliseconds);
 
 private:
     TRV_VirtualSemaphore* m_Semaphore;

@@ -516,8 +516,7 @@ void TRV_SizeManager::ProcessTask(TRV_FileTask* task)
 {
     if (task->GetTaskType() == TRV_FILE_TASK_DIR_ENTER) {
         // The directory's node is kept for its files, which follow.
-        if (m_SizeReport.AddDir(&m_SizeOperation, task))
-            RememberDirectory(task->GetDirName());
+        InsertDirectory(task);
         return;
     }
     const uint64_t size = task->GetSizeOnDisk();
@@ -539,20 +538,56 @@ void TRV_SizeManager::ProcessTask(TRV_FileTask* task)
     Add(m_TotalSpace, size);
 }
 
-int TRV_SizeManager::InsertFile(TRV_FileTask* task)
+TRV_SizeTree* TRV_SizeManager::KnownDirectory(std::string_view path)
 {
     // The files of a directory come one after another: the last directory's
     // node is tried first, then the recent ones by path.
-    const char* dir = task->GetDirName();
-    TRV_SizeTree* node = m_LastNode && m_LastDir == dir ? m_LastNode : nullptr;
-    if (!node) {
-        auto found = m_DirNodes.find(std::string_view(dir));
-        if (found != m_DirNodes.end()) {
-            node = found->second;
-            m_LastDir = dir;
-            m_LastNode = node;
+    if (m_LastNode && m_LastDir == path)
+        return m_LastNode;
+    auto found = m_DirNodes.find(path);
+    if (found == m_DirNodes.end())
+        return nullptr;
+    m_LastDir = path;
+    m_LastNode = found->second;
+    return m_LastNode;
+}
+
+int TRV_SizeManager::InsertDirectory(TRV_FileTask* task)
+{
+    // A directory comes after its parent: the new node goes straight below
+    // the parent's when that is known.
+    const char* path = task->GetDirName();
+    const char* slash = strrchr(path, '/');
+    if (slash && slash[1]) {
+        // The parent of "/name" is the top node "/".
+        const size_t parentLength = slash == path ? 1 : static_cast<size_t>(slash - path);
+        TRV_SizeTree* parent = KnownDirectory(std::string_view(path, parentLength));
+        if (!parent) {
+            // Found from the root once, then kept for the siblings.
+            const std::string parentPath(path, parentLength);
+            if (m_SizeReport.GetSizeTree()->FindDirectory(parentPath.c_str(), &parent))
+                RememberDirectory(parentPath.c_str(), parent);
+            else
+                parent = nullptr;
+        }
+        TRV_SizeTree* node = nullptr;
+        if (parent && parent->AddTreeHere(&m_SizeOperation, m_SizeReport.GetMemPool(), m_SizeReport.GetUserList(),
+                                          slash + 1, task->GetDirDate(), task->GetDirAttributes(),
+                                          task->GetDirUserName(), &node)) {
+            RememberDirectory(path, node);
+            return 1;
         }
     }
+    if (!m_SizeReport.AddDir(&m_SizeOperation, task))
+        return 0;
+    RememberDirectory(path);
+    return 1;
+}
+
+int TRV_SizeManager::InsertFile(TRV_FileTask* task)
+{
+    const char* dir = task->GetDirName();
+    TRV_SizeTree* node = KnownDirectory(dir);
     if (node && node->AddFileHere(&m_SizeOperation, m_SizeReport.GetMemPool(), m_SizeReport.GetUserList(), task))
         return 1;
     if (!m_SizeReport.AddFile(&m_SizeOperation, task))
@@ -562,10 +597,9 @@ int TRV_SizeManager::InsertFile(TRV_FileTask* task)
     return 1;
 }
 
-void TRV_SizeManager::RememberDirectory(const char* path)
+void TRV_SizeManager::RememberDirectory(const char* path, TRV_SizeTree* node)
 {
-    TRV_SizeTree* node = nullptr;
-    if (!m_SizeReport.GetSizeTree()->FindDirectory(path, &node))
+    if (!node && !m_SizeReport.GetSizeTree()->FindDirectory(path, &node))
         return;
     // The files of a directory come together: the recent directories are
     // enough, and the memory stays small.

@@ -210,8 +210,14 @@ private:
     // Inserts a file that passed: straight into its directory's node when
     // that was found before, else from the root. 1 when the tree holds it.
     int InsertFile(TRV_FileTask* task);
-    // Keeps the tree node of a directory path for the files that follow.
-    void RememberDirectory(const char* path);
+    // Adds a scanned directory: below its parent's node when that was found
+    // before, else from the root. 1 when the tree holds it.
+    int InsertDirectory(TRV_FileTask* task);
+    // The node of a directory path kept before, or null.
+    TRV_SizeTree* KnownDirectory(std::string_view path);
+    // Keeps the tree node of a directory path for the files that follow
+    // (found from the root when node is null).
+    void RememberDirectory(const char* path, TRV_SizeTree* node = nullptr);
     // Empties the directory nodes kept for the run (with the tree's data).
     void ForgetDirectories();
 

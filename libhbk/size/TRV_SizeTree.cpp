@@ -364,7 +364,7 @@ int TRV_SizeTree::ClearAll()
         if (node == this)
             break;
         TRV_SizeTree* parent = node->m_ParentTree;
-        delete node;
+        DeleteNode(node);
         node = parent;
     }
     DropIndex();
@@ -410,7 +410,7 @@ int TRV_SizeTree::DeleteItem(const char* name)
         m_TotalFiles -= std::min(m_TotalFiles, item->SubTree->GetTotalFiles());
         m_TotalSpace -= std::min(m_TotalSpace, item->SubTree->GetTotalSpace());
         item->SubTree->ClearAll();
-        delete item->SubTree;
+        DeleteNode(item->SubTree);
         item->SubTree = nullptr;
     } else {
         if (m_FileCount)
@@ -427,6 +427,20 @@ int TRV_SizeTree::DeleteItem(const char* name)
         m_LastItem = previous;
     --m_ItemCount;
     return 1;
+}
+
+TRV_SizeTree* TRV_SizeTree::NewNode(TRV_MemPool* pool)
+{
+    static_assert(sizeof(TRV_SizeTree) % alignof(TRV_SizeTree) == 0 && alignof(TRV_SizeTree) <= 8,
+                  "a node fits the pool's alignment");
+    uint8_t* memory = pool ? pool->AllocBuffer(static_cast<uint32_t>(sizeof(TRV_SizeTree))) : nullptr;
+    return memory ? new (memory) TRV_SizeTree() : nullptr;
+}
+
+void TRV_SizeTree::DeleteNode(TRV_SizeTree* node)
+{
+    // The memory stays in the pool, as the items' does.
+    node->~TRV_SizeTree();
 }
 
 tagTRV_SIZE_LIST_ITEM* TRV_SizeTree::NewItem(TRV_MemPool* pool, const char* name)
@@ -467,14 +481,14 @@ int TRV_SizeTree::GetOrAddChild(TRV_MemPool* pool, const char* name, uint32_t at
         *item = found;
         return 1;
     }
-    auto* node = new (std::nothrow) TRV_SizeTree();
+    TRV_SizeTree* node = NewNode(pool);
     if (!node) {
         TRV_REPORT(TRV_LEVEL_ERROR, "Cannot add size tree - %s", name);
         return 0;
     }
     tagTRV_SIZE_LIST_ITEM* created = NewItem(pool, name);
     if (!created) {
-        delete node;
+        DeleteNode(node);
         return 0;
     }
     node->m_ParentTree = this;
@@ -631,6 +645,24 @@ int TRV_SizeTree::AddFileHere(const TRV_SizeOperation* operation, TRV_MemPool* p
     return 1;
 }
 
+int TRV_SizeTree::AddTreeHere(const TRV_SizeOperation* operation, TRV_MemPool* pool, TRV_UserList* users,
+                              const char* name, const tagTRV_FILE_DATE* dates, uint32_t attributes,
+                              const char* ownerName, TRV_SizeTree** node)
+{
+    if (!pool || !name || !*name || strchr(name, kSeparator) || !node)
+        return 0;
+    const uint32_t reportLevels = operation ? operation->GetReportLevels() : TRV_INFINITE;
+    if (m_Level >= reportLevels)
+        return 0;
+    tagTRV_SIZE_LIST_ITEM* child = nullptr;
+    if (!GetOrAddChild(pool, name, attributes, OwnerId(users, ownerName), dates, &child))
+        return 0;
+    for (TRV_SizeTree* above = this; above; above = above->m_ParentTree)
+        above->m_TotalDirs += 1;
+    *node = child->SubTree;
+    return 1;
+}
+
 int TRV_SizeTree::AddTree(const TRV_SizeOperation* operation, TRV_MemPool* pool, TRV_UserList* users,
                           const char* /*scanRoot*/, const char* dirPath, const tagTRV_FILE_DATE* dates,
                           uint32_t attributes, const char* ownerName, uint32_t position, uint32_t level)
@@ -673,14 +705,14 @@ int TRV_SizeTree::AddTree(TRV_MemPool* pool, const char* name, uint32_t totalDir
                           uint32_t totalFiles, uint64_t totalSpace, uint32_t attributes, uint32_t userId,
                           const tagTRV_FILE_DATE* dates, TRV_SizeTree** node)
 {
-    auto* child = new (std::nothrow) TRV_SizeTree();
+    TRV_SizeTree* child = NewNode(pool);
     if (!child) {
         TRV_REPORT(TRV_LEVEL_ERROR, "Cannot add size tree - %s", name ? name : "");
         return 0;
     }
     tagTRV_SIZE_LIST_ITEM* item = NewItem(pool, name);
     if (!item) {
-        delete child;
+        DeleteNode(child);
         return 0;
     }
     child->m_TotalDirs = totalDirs;
@@ -1378,14 +1410,14 @@ int TRV_SizeTree::ReadSection(TRV_SizeReport* report, TRV_StringStor* store, TRV
                            TRV_SIZE_TREE_MAX_DEPTH, name);
                 return 0;
             }
-            auto* child = new (std::nothrow) TRV_SizeTree();
+            TRV_SizeTree* child = NewNode(pool);
             if (!child) {
                 TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeTree::Deserialize: Cannot create size tree - %s", name);
                 return 0;
             }
             tagTRV_SIZE_LIST_ITEM* childItem = NewItem(pool, name);
             if (!childItem) {
-                delete child;
+                DeleteNode(child);
                 TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeTree::Deserialize: Cannot add size tree to the item list");
                 return 0;
             }

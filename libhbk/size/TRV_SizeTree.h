@@ -1,8 +1,10 @@
 // TRV_SizeTree: one directory node of a disk space analysis - the list of its
 // items (files and subdirectories) and the counters of everything below it.
 // The size report owns the root; each node owns the nodes of its
-// subdirectories. Items and their names come from the report's memory pool
-// and are never freed one by one. A tree has no lock: during a run only the
+// subdirectories. Those nodes, the items and their names come from the
+// report's memory pool and are never freed one by one (a node's destructor
+// runs when it is dropped; its memory goes back with the pool's), so the
+// pool must outlive the tree's nodes. A tree has no lock: during a run only the
 // engine thread inserts; readers come after the run or while the owner
 // waits for them.
 //
@@ -96,6 +98,16 @@ public:
     // well); the caller then uses AddFile.
     int AddFileHere(const TRV_SizeOperation* operation, TRV_MemPool* pool, TRV_UserList* users,
                     const TRV_FileTask* task);
+    // A scanned directory named name added straight below this node, the
+    // node of its parent directory: the same result as AddTree from the root
+    // with the parent's path and name joined - the child made with the
+    // values when missing, this node and every ancestor counting one more
+    // directory - without walking the path. 0 when the node cannot take it
+    // so (the report levels end at this node, a name that is not one path
+    // component, no memory), with nothing changed but the owner's entry in
+    // the user list; the caller then uses AddTree.
+    int AddTreeHere(const TRV_SizeOperation* operation, TRV_MemPool* pool, TRV_UserList* users, const char* name,
+                    const tagTRV_FILE_DATE* dates, uint32_t attributes, const char* ownerName, TRV_SizeTree** node);
 
     // ---- appending during loading (no counters propagate)
     int AddFile(TRV_MemPool* pool, const char* name, uint64_t size, uint32_t attributes, uint32_t userId,
@@ -195,6 +207,8 @@ private:
     // when missing; 0 when it cannot be made.
     int GetOrAddChild(TRV_MemPool* pool, const char* name, uint32_t attributes, uint32_t userId,
                       const tagTRV_FILE_DATE* dates, tagTRV_SIZE_LIST_ITEM** item);
+    static TRV_SizeTree* NewNode(TRV_MemPool* pool);
+    static void DeleteNode(TRV_SizeTree* node);
     tagTRV_SIZE_LIST_ITEM* NewItem(TRV_MemPool* pool, const char* name);
     void AppendItem(tagTRV_SIZE_LIST_ITEM* item);
     int JoinNames(char* buffer, uint32_t size, uint32_t* length) const;

@@ -53,6 +53,18 @@ public:
     uint32_t GetDepth() const { return m_Depth; }
     void SetDepth(uint32_t depth) { m_Depth = depth; }
 
+    // A sub-task's own attributes and times as its parent's listing read
+    // them, so that listing the directory needs no read of its own.
+    void SetDirInfo(uint32_t attributes, const tagTRV_FILE_DATE& date)
+    {
+        m_DirAttributes = attributes;
+        m_DirDate = date;
+        m_HasDirInfo = 1;
+    }
+    int HasDirInfo() const { return m_HasDirInfo; }
+    uint32_t GetDirAttributes() const { return m_DirAttributes; }
+    const tagTRV_FILE_DATE& GetDirDate() const { return m_DirDate; }
+
     // Sub-tasks of a root that were created and not yet released.
     uint32_t GetPendingSubTasks() const { return m_PendingSubTasks; }
     void AddPendingSubTask() { ++m_PendingSubTasks; }
@@ -72,5 +84,8 @@ private:
     uint32_t m_StatusCode = 1;
     uint32_t m_Depth = 0;
     uint32_t m_PendingSubTasks = 0;
+    uint32_t m_DirAttributes = 0;
+    int32_t m_HasDirInfo = 0;
+    tagTRV_FILE_DATE m_DirDate = {0, 0, 0};
     tagTRV_FILE_SYSTEM_INFO* m_FileSystemInfo = nullptr;
 };

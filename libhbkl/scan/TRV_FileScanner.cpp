@@ -594,7 +594,8 @@ int TRV_FileScanner::GetNextTask(TRV_FileScanTask** task, uint32_t milliseconds)
     return 1;
 }
 
-int TRV_FileScanner::AddSubTask(TRV_FileScanTask* task, const char* path, uint32_t* error)
+int TRV_FileScanner::AddSubTask(TRV_FileScanTask* task, const char* path, uint32_t* error,
+                                const tagTRV_FILE_DATE* date, uint32_t attributes)
 {
     if (!task || !path) {
         if (error)
@@ -610,6 +611,8 @@ int TRV_FileScanner::AddSubTask(TRV_FileScanTask* task, const char* path, uint32
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_FileScanner::AddSubTask: cannot create sub task object");
         return 0;
     }
+    if (date)
+        sub->SetDirInfo(attributes, *date);
     {
         ScopedLock lock(m_Lock);
         root->AddPendingSubTask();
@@ -654,6 +657,30 @@ int TRV_FileScanner::FinishScanTask(TRV_FileScanTask* task, int ok, uint32_t cod
     }
     CallTaskCallback(task, TRV_SCAN_EVENT_TASK_FINISHED);
     return 1;
+}
+
+void TRV_FileScanner::AddHold(TRV_FileScanTask* root)
+{
+    ScopedLock lock(m_Lock);
+    root->AddPendingSubTask();
+}
+
+void TRV_FileScanner::ReleaseHold(TRV_FileScanTask* root)
+{
+    bool completed = false;
+    {
+        ScopedLock lock(m_Lock);
+        root->DelPendingSubTask();
+        const uint32_t rootStatus = root->GetStatus();
+        completed = root->GetPendingSubTasks() == 0 &&
+                    (rootStatus == TRV_STATUS_COMPLETED || rootStatus == TRV_STATUS_FAILED);
+        if (completed) {
+            m_CompletedScanTasks.fetch_add(1);
+            UpdateProgress();
+        }
+    }
+    if (completed)
+        CallTaskCallback(root, TRV_SCAN_EVENT_TASK_FINISHED);
 }
 
 int TRV_FileScanner::ReleaseTask(TRV_FileScanTask* task, int ok, uint32_t code)

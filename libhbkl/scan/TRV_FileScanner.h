@@ -118,13 +118,22 @@ public:
     // none came.
     int GetNextTask(TRV_FileScanTask** task, uint32_t milliseconds);
     // Mode 1: queues a sub-task for the directory below the task's root.
-    // 0 with 100137 (reported) when it cannot be made.
-    int AddSubTask(TRV_FileScanTask* task, const char* path, uint32_t* error);
+    // 0 with 100137 (reported) when it cannot be made. date (may be null):
+    // the directory's own times and attributes as the parent's listing read
+    // them (the worker then reads them no more).
+    int AddSubTask(TRV_FileScanTask* task, const char* path, uint32_t* error, const tagTRV_FILE_DATE* date = nullptr,
+                   uint32_t attributes = 0);
     // Mode 0: records a processed root task.
     int FinishScanTask(TRV_FileScanTask* task, int ok, uint32_t code);
     // Mode 1: records a processed task; a sub-task is deleted here. A root
     // completes once its own processing and all its sub-tasks are released.
     int ReleaseTask(TRV_FileScanTask* task, int ok, uint32_t code);
+    // Mode 1: a worker keeps filled file tasks of the root's directories
+    // to hand them out together with later ones; the root does not complete
+    // (nor does the scan) before the worker has handed them out and ended
+    // the hold.
+    void AddHold(TRV_FileScanTask* root);
+    void ReleaseHold(TRV_FileScanTask* root);
 
     // ---- settings
     TRV_HbkConfigUserBase* GetUserConfig() const { return m_UserConfig; }

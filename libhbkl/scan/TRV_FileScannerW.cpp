@@ -1,5 +1,6 @@
 #include "scan/TRV_FileScannerW.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "config/TRV_HbkConfigUserBase.h"
@@ -178,13 +179,23 @@ uint32_t TRV_FileScannerW::GetFreeTasks(TRV_FileTask** tasks, uint32_t count, ui
     // with it in the same step. Engines give their tasks back a batch at a
     // time (one wake for the batch); the stop event is tested between waits.
     uint32_t counted = ready->TakeAvailable(count);
+    // Nothing is waited for while filled tasks are held back: the engine
+    // may be waiting for exactly those.
+    if (counted == 0 && HasHeldTasks() && !FlushHeldTasks(code))
+        return 0;
+    // An engine that gives tasks back one at a time would otherwise wake a
+    // waiting worker (a system call on its side) for every task: the worker
+    // sleeps until a share of the free queue has come back (its part of
+    // half the queue, so that all workers asleep can be fed at once).
+    const uint32_t threads = std::clamp<uint32_t>(m_Scanner->GetDirScanThreads(), 1, TRV_SCAN_MAX_THREADS);
+    const uint32_t share = std::max<uint32_t>(1, m_InputQueue->GetCapacity() / (2 * threads));
+    const uint32_t wanted = std::min(count, share);
     while (counted == 0) {
         if (GetStopEvent()->Wait(0) == TRV_WAIT_OBJECT) {
             *code = TRV_ERR_STOP_REQUESTED;
             return 0;
         }
-        if (ready->Wait(kMaxFreeTaskPause) == TRV_WAIT_OBJECT)
-            counted = 1 + ready->TakeAvailable(count - 1);
+        counted = ready->TakeAtLeast(wanted, count, kMaxFreeTaskPause);
     }
     uint32_t taken = 0;
     lock->Lock(TRV_INFINITE);
@@ -204,6 +215,31 @@ int TRV_FileScannerW::SubmitTask(TRV_FileTask* task, uint32_t* code)
 }
 
 int TRV_FileScannerW::SubmitTasks(TRV_FileTask** tasks, uint32_t count, uint32_t* code)
+{
+    // In the order they were filled: the held tasks first.
+    if (HasHeldTasks() && !FlushHeldTasks(code)) {
+        for (uint32_t i = 0; i < count; ++i)
+            m_InputQueue->PushItem(tasks[i]);
+        return 0;
+    }
+    return SubmitNow(tasks, count, code);
+}
+
+int TRV_FileScannerW::FlushHeldTasks(uint32_t* code)
+{
+    if (m_HeldCount == 0)
+        return 1;
+    const uint32_t count = m_HeldCount;
+    TRV_FileScanTask* root = m_HeldRoot;
+    m_HeldCount = 0;
+    m_HeldRoot = nullptr;
+    const int ok = SubmitNow(m_Held, count, code);
+    if (root)
+        m_Scanner->ReleaseHold(root);
+    return ok;
+}
+
+int TRV_FileScannerW::SubmitNow(TRV_FileTask** tasks, uint32_t count, uint32_t* code)
 {
     TRV_Semaphore* ready = m_OutputQueue->GetReady();
     TRV_Mutex* lock = m_OutputQueue->GetLock();
@@ -350,6 +386,9 @@ int TRV_FileScannerW::ProduceFileTasks(const ScanDir& dir, const TRV_Directory& 
         }
         return 1;
     }
+    // Held tasks of another root go out first: each hold keeps one root.
+    if (HasHeldTasks() && m_HeldRoot != m_HoldRoot && !FlushHeldTasks(code))
+        return 0;
     TRV_FileTask* tasks[TRV_SCAN_BATCH];
     while (item) {
         if (!IsPlainEntry(dir, item)) {
@@ -359,15 +398,21 @@ int TRV_FileScannerW::ProduceFileTasks(const ScanDir& dir, const TRV_Directory& 
             continue;
         }
         uint32_t wanted = 0;
-        for (const tagTRV_DIR_ITEM* next = item; next && wanted < TRV_SCAN_BATCH && IsPlainEntry(dir, next);
-             next = next->Next)
+        for (const tagTRV_DIR_ITEM* next = item;
+             next && m_HeldCount + wanted < TRV_SCAN_BATCH && IsPlainEntry(dir, next); next = next->Next)
             ++wanted;
         const uint32_t taken = GetFreeTasks(tasks, wanted, code);
         if (taken == 0)
             return 0;
-        for (uint32_t i = 0; i < taken; ++i, item = item->Next)
+        if (m_HeldCount == 0 && m_HoldRoot) {
+            m_Scanner->AddHold(m_HoldRoot);
+            m_HeldRoot = m_HoldRoot;
+        }
+        for (uint32_t i = 0; i < taken; ++i, item = item->Next) {
             FillFileTask(tasks[i], dir, item, item->Next == nullptr);
-        if (!SubmitTasks(tasks, taken, code))
+            m_Held[m_HeldCount++] = tasks[i];
+        }
+        if (m_HeldCount == TRV_SCAN_BATCH && !FlushHeldTasks(code))
             return 0;
         if (!WaitFileDelay(code))
             return 0;

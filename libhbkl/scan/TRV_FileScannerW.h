@@ -117,10 +117,22 @@ protected:
     // as GetFreeTask does, then takes only what is there. Gives how many
     // (0 with 100123 once the stop event is set).
     uint32_t GetFreeTasks(TRV_FileTask** tasks, uint32_t count, uint32_t* code);
-    // Hands a filled task to the engine and counts it.
+    // Hands a filled task to the engine (after the held ones) and counts it.
     int SubmitTask(TRV_FileTask* task, uint32_t* code);
     // Hands filled tasks to the engine under one lock of its ready queue.
     int SubmitTasks(TRV_FileTask** tasks, uint32_t count, uint32_t* code);
+    // File tasks of small directories are gathered (held) across
+    // directories and handed out a batch at a time: one lock of the ready
+    // queue and at most one wake-up of the engine for many directories. The
+    // held tasks go out when the batch is full, before any other task, and
+    // before the worker waits for anything (a free task, a directory) or
+    // ends. A mode 1 worker names the root of the directory at hand: held
+    // tasks of a root keep it (and the scan) from completing until they are
+    // out. 1, or 0 with the code (tasks that could not go out are given
+    // back to the free queue).
+    int FlushHeldTasks(uint32_t* code);
+    int HasHeldTasks() const { return m_HeldCount > 0; }
+    void SetHoldRoot(TRV_FileScanTask* root) { m_HoldRoot = root; }
     // Waits FileDelay milliseconds on the stop event; 0 with 100123 when it
     // is set.
     int WaitFileDelay(uint32_t* code);
@@ -167,6 +179,15 @@ protected:
     TRV_HbkConfigUserBase* m_UserConfig = nullptr;
 
 private:
+    // Hands filled tasks to the engine in one step (SubmitTasks without the
+    // held ones first).
+    int SubmitNow(TRV_FileTask** tasks, uint32_t count, uint32_t* code);
+
+    TRV_FileTask* m_Held[TRV_SCAN_BATCH] = {};
+    uint32_t m_HeldCount = 0;
+    TRV_FileScanTask* m_HoldRoot = nullptr;   // root of the directory at hand (mode 1)
+    TRV_FileScanTask* m_HeldRoot = nullptr;   // root the held tasks keep from completing
+
     void AddLogEntry(const char* path, uint32_t code, const char* message);
     // 1 when the entry makes a file task without the error handler.
     int IsPlainEntry(const ScanDir& dir, const tagTRV_DIR_ITEM* item) const;

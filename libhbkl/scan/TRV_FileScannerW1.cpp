@@ -37,9 +37,15 @@ uint32_t TRV_FileScannerW1::ThreadFunc()
     while (m_Scanner->GetNextScanTask(&task)) {
         task->SetStatus(TRV_STATUS_RUNNING);
         uint32_t code = TRV_ERR_NONE;
-        const int ok = ProcessTask(task, &code);
+        int ok = ProcessTask(task, &code);
         if (ok)
             code = TRV_ERR_NONE;
+        // The root's files are all out before it is reported finished.
+        uint32_t flushCode = TRV_ERR_NONE;
+        if (!FlushHeldTasks(&flushCode) && ok) {
+            ok = 0;
+            code = flushCode;
+        }
         m_Scanner->FinishScanTask(task, ok, code);
         if (!ok && code == TRV_ERR_STOP_REQUESTED)
             break;

@@ -35,23 +35,32 @@ int TRV_FileScannerW2::Stop()
 
 uint32_t TRV_FileScannerW2::ThreadFunc()
 {
+    uint32_t flushCode = TRV_ERR_NONE;
     while (GetStopEvent()->Wait(0) != TRV_WAIT_OBJECT) {
         TRV_FileScanTask* task = nullptr;
-        if (!m_Scanner->GetNextTask(&task, TRV_SCAN_WAIT_STEP))
+        // With file tasks held back, a directory is only taken when one is
+        // there; else they go out before the wait.
+        if (!m_Scanner->GetNextTask(&task, HasHeldTasks() ? 0 : TRV_SCAN_WAIT_STEP)) {
+            FlushHeldTasks(&flushCode);
             continue;
+        }
         task->SetStatus(TRV_STATUS_RUNNING);
+        SetHoldRoot(task->IsRootTask() ? task : task->GetParent());
         uint32_t code = TRV_ERR_NONE;
         const int ok = ProcessTask(task, &code);
         if (ok)
             code = TRV_ERR_NONE;
+        SetHoldRoot(nullptr);
         m_Scanner->ReleaseTask(task, ok, code);  // a sub-task is gone from here on
         if (!ok && code == TRV_ERR_STOP_REQUESTED)
             break;
         if (!ok && code == TRV_ERR_CRITICAL) {
+            FlushHeldTasks(&flushCode);
             SetThreadStatus(TRV_STATUS_FAILED);
             return 0;
         }
     }
+    FlushHeldTasks(&flushCode);
     return 0;
 }
 
@@ -109,7 +118,13 @@ int TRV_FileScannerW2::ProcessDirectoryTask(TRV_FileScanTask* task, uint32_t* co
         return 0;
     AddCrashLogLine(path);
     TRV_Directory& listing = *m_Listing;
-    if (!listing.Parse(path, "*", m_Scanner->GetParseDirFlags(), task->GetDepth(), 1, &error))
+    // A subdirectory's own information came with its parent's listing.
+    const int readOwn = task->HasDirInfo() ? 0 : 1;
+    if (!readOwn) {
+        listing.SetAttributes(task->GetDirAttributes());
+        listing.SetDate(task->GetDirDate());
+    }
+    if (!listing.Parse(path, "*", m_Scanner->GetParseDirFlags(), task->GetDepth(), readOwn, &error))
         return HandleDirError(path, error, code);
     // Entries whose information could not be read are missing from the
     // listing: the directory counts as an error, the rest is scanned.
@@ -139,7 +154,12 @@ int TRV_FileScannerW2::ProcessDirectoryTask(TRV_FileScanTask* task, uint32_t* co
                 return 0;
             continue;
         }
-        if (!m_Scanner->AddSubTask(task, childPath.c_str(), &error)) {
+        // What the listing read of the entry is the directory's own
+        // information unless it is a link (followed: its target's) or the
+        // listing read no details.
+        const tagTRV_FILE_DATE childDate = {item->CreationDate, item->ModificationDate, item->LastAccessDate};
+        const bool known = !item->LinkFlag && (listing.GetParseFlags() & TRV_DIR_PARSE_DETAILS);
+        if (!m_Scanner->AddSubTask(task, childPath.c_str(), &error, known ? &childDate : nullptr, item->Attributes)) {
             *code = error;
             return 0;
         }

@@ -112,3 +112,39 @@ TEST(TRV_MemPool1, UsableThroughThePoolInterface)
     EXPECT_EQ(pool->GetAllocatedLength(), 100u);
     pool->Destroy();
 }
+
+// A pool grown past its heap pages takes the further pages from mapped
+// blocks: every page whole and apart from the others, aligned; Reset
+// reuses them in order; ClearAll gives heap pages and blocks back (the
+// sanitizer sees a block page passed to free) and the pool starts again.
+TEST(TRV_MemPool1, LargePoolTakesPagesFromBlocks)
+{
+    constexpr uint32_t kPages = TRV_MEMPOOL1_HEAP_PAGES + 150;  // past the heap pages and two blocks
+    TRV_MemPool1 pool;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<uint8_t*> pages;
+        for (uint32_t i = 0; i < kPages; ++i) {
+            uint8_t* page = pool.AllocBuffer(TRV_MEMPOOL1_PAGE_DATA);
+            ASSERT_NE(page, nullptr);
+            ASSERT_EQ(reinterpret_cast<uintptr_t>(page) % TRV_MEMPOOL1_ALIGNMENT, 0u);
+            memset(page, static_cast<int>(i), TRV_MEMPOOL1_PAGE_DATA);
+            pages.push_back(page);
+        }
+        EXPECT_EQ(pool.GetPageCount(), kPages);
+        for (uint32_t i = 0; i < kPages; ++i) {
+            ASSERT_EQ(pages[i][0], static_cast<uint8_t>(i));
+            ASSERT_EQ(pages[i][TRV_MEMPOOL1_PAGE_DATA - 1], static_cast<uint8_t>(i));
+        }
+        EXPECT_GE(pool.GetHeldLength(), uint64_t{kPages} * TRV_MEMPOOL1_PAGE_DATA);
+
+        ASSERT_EQ(pool.Reset(), 1);
+        for (uint32_t i = 0; i < kPages; ++i)
+            ASSERT_EQ(pool.AllocBuffer(TRV_MEMPOOL1_PAGE_DATA), pages[i]);
+        EXPECT_EQ(pool.GetPageCount(), kPages);
+
+        ASSERT_EQ(pool.ClearAll(), 1);
+        EXPECT_EQ(pool.GetPageCount(), 0u);
+        EXPECT_EQ(pool.GetHeldLength(), 0u);
+    }
+}

@@ -105,6 +105,39 @@ TEST(TRV_Semaphore, PartialReleasesReachEverySleeper)
     EXPECT_EQ(semaphore.GetCount(), 0u);
 }
 
+// A waiter for several counts is not fed by releases that leave fewer
+// there; the one that reaches the number wakes it and it takes what is
+// there (up to its maximum). When the time runs out it takes what is there,
+// maybe nothing.
+TEST(TRV_Semaphore, TakeAtLeastWaitsForTheWantedNumber)
+{
+    TRV_Semaphore semaphore(0, 100);
+    TRV_Semaphore started(0, 1);
+    std::atomic<uint32_t> result{UINT32_MAX};
+    std::thread waiter([&] {
+        started.Release();
+        result = semaphore.TakeAtLeast(5, 8, 10000);
+    });
+    ASSERT_EQ(started.Wait(5000), TRV_WAIT_OBJECT);
+    for (int i = 0; i < 4; ++i)
+        ASSERT_EQ(semaphore.Release(), 1);
+    EXPECT_EQ(semaphore.GetCount(), 4u);  // nothing taken below the number
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(semaphore.ReleaseMany(2), 1);
+    waiter.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(5000));
+    EXPECT_EQ(result.load(), 6u);
+    EXPECT_EQ(semaphore.GetCount(), 0u);
+
+    // Enough there already: taken at once, up to the maximum.
+    ASSERT_EQ(semaphore.ReleaseMany(10), 1);
+    EXPECT_EQ(semaphore.TakeAtLeast(5, 8, 10000), 8u);
+    // Too few: the time-out takes them, or gives 0 when none is there.
+    EXPECT_EQ(semaphore.TakeAtLeast(5, 8, 20), 2u);
+    EXPECT_EQ(semaphore.TakeAtLeast(5, 8, 20), 0u);
+    EXPECT_EQ(semaphore.TakeAtLeast(1, 0, 20), 0u);
+}
+
 // Counts released while waiters time out, poll and take batches: every
 // count is either taken exactly once (a wait that gave 1, or TakeAvailable)
 // or still there at the end; none is lost or taken twice.
@@ -128,6 +161,10 @@ TEST(TRV_Semaphore, CountsSurviveRacingTimeOutsAndBatches)
     takers.emplace_back([&] {
         while (!done.load())
             taken.fetch_add(semaphore.TakeAvailable(3));
+    });
+    takers.emplace_back([&] {
+        while (!done.load())
+            taken.fetch_add(semaphore.TakeAtLeast(4, 6, 1));
     });
     std::vector<std::thread> releasers;
     for (int r = 0; r < 2; ++r) {

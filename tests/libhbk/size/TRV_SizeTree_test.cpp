@@ -416,6 +416,66 @@ TEST_F(SizeTreeTest, AddFileHereEqualsAddFileFromTheRoot)
     EXPECT_EQ(other.GetSizeTree()->FindDirectory("/data/top.bin", &missing), 0);
 }
 
+// Scanned directories added below their parent's node build the tree that
+// adding them from the root builds: the same nodes, values, directory counts
+// and owners; a directory entered twice keeps its first values and counts
+// again, as from the root.
+TEST_F(SizeTreeTest, AddTreeHereEqualsAddTreeFromTheRoot)
+{
+    struct Dir {
+        const char* Path;
+        uint32_t Attributes;
+        const char* Owner;
+    };
+    const Dir dirs[] = {
+        {"/data", 0x10, "alice"},      {"/data/a b", 0x11, "bob"}, {"/data/a b/deep", 0x12, ""},
+        {"/data/a b", 0x13, "carol"},  {"/data/c", 0x14, "bob"},   {"//host/share", 0x15, "bob"},
+        {"//host/share/d", 0x16, "dave"},
+    };
+    TRV_SizeReport other(nullptr, nullptr, nullptr);
+    for (const Dir& d : dirs) {
+        const tagTRV_FILE_DATE dates{d.Attributes * 10ull, d.Attributes * 20ull, d.Attributes * 30ull};
+        ASSERT_EQ(Root()->AddTree(&m_Operation, m_Report.GetMemPool(), m_Report.GetUserList(), "", d.Path, &dates,
+                                  d.Attributes, d.Owner, 0, 0),
+                  1);
+        const std::string path = d.Path;
+        const size_t slash = path.rfind('/');
+        TRV_SizeTree* parent = nullptr;
+        TRV_SizeTree* node = nullptr;
+        if (slash > 1 && other.GetSizeTree()->FindDirectory(path.substr(0, slash).c_str(), &parent)) {
+            ASSERT_EQ(parent->AddTreeHere(&m_Operation, other.GetMemPool(), other.GetUserList(),
+                                          path.c_str() + slash + 1, &dates, d.Attributes, d.Owner, &node),
+                      1)
+                << d.Path;
+        } else {
+            ASSERT_EQ(other.GetSizeTree()->AddTree(&m_Operation, other.GetMemPool(), other.GetUserList(), "", d.Path,
+                                                   &dates, d.Attributes, d.Owner, 0, 0),
+                      1);
+            ASSERT_EQ(other.GetSizeTree()->FindDirectory(d.Path, &node), 1);
+        }
+        TRV_SizeTree* expected = nullptr;
+        ASSERT_EQ(other.GetSizeTree()->FindDirectory(d.Path, &expected), 1);
+        EXPECT_EQ(node, expected) << d.Path;
+    }
+    EXPECT_EQ(DumpTree(other.GetSizeTree()), DumpTree(Root()));
+    ASSERT_EQ(other.GetUserList()->Count(), m_Report.GetUserList()->Count());
+
+    // Not taken, with nothing changed: a name that is not one component,
+    // a node where the report levels end.
+    TRV_SizeTree* data = nullptr;
+    ASSERT_EQ(other.GetSizeTree()->FindDirectory("/data", &data), 1);
+    const std::string before = DumpTree(other.GetSizeTree());
+    TRV_SizeTree* node = nullptr;
+    for (const char* name : {"", "x/y"})
+        EXPECT_EQ(data->AddTreeHere(&m_Operation, other.GetMemPool(), other.GetUserList(), name, nullptr, 0, "",
+                                    &node),
+                  0)
+            << name;
+    m_Operation.SetReportLevels(2);
+    EXPECT_EQ(data->AddTreeHere(&m_Operation, other.GetMemPool(), other.GetUserList(), "e", nullptr, 0, "", &node), 0);
+    EXPECT_EQ(DumpTree(other.GetSizeTree()), before);
+}
+
 // A report file whose sections nest deeper than any path can reach is
 // refused with a message, without exhausting the stack.
 TEST_F(SizeTreeTest, SectionsNestedBeyondAnyPathAreRefused)

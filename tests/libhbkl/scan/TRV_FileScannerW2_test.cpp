@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/TRV_Errors.h"
+#include "fs/TRV_FileSystem.h"
 #include "libhbkl/LogTestSupport.h"
 #include "libhbkl/scan/ScanTestSupport.h"
 #include "logs/TRV_ProcessLog.h"
@@ -41,6 +42,64 @@ TEST(TRV_FileScannerW2, DirectoriesAreQueuedBehindTheirParentsFiles)
     }
     EXPECT_EQ(order, (std::vector<std::string>{"enter /d", "/d/fd", "leave /d", "enter /d/s", "/d/s/fs", "leave /d/s"}));
     EXPECT_EQ(scanner.GetTotalSubTasks(), 1u);
+}
+
+// Files of small directories are handed out together, gathered across
+// directories: a root is reported finished (and the scan completes) only
+// once every file below it has been handed out, and each directory's
+// information reaches its files whether its own listing read it or its
+// parent's did.
+TEST(TRV_FileScannerW2, ARootFinishesOnlyOnceAllItsFilesAreOut)
+{
+    TempDir dir;
+    std::vector<std::string> roots;
+    uint32_t files = 0;
+    for (const char* root : {"r1", "r2"}) {
+        roots.push_back(dir / root);
+        MakeDir(roots.back());
+        for (int d = 0; d < 6; ++d) {
+            const std::string sub = roots.back() + "/d" + std::to_string(d);
+            MakeDir(sub);
+            for (int f = 0; f < 3; ++f, ++files)
+                MakeFile(sub + "/f" + std::to_string(f));
+        }
+    }
+    struct Finished {
+        TRV_FileScanner* Scanner = nullptr;
+        std::vector<uint32_t> HandedOut;  // file tasks out when a root finished
+        static int Record(TRV_FileScanTask*, uint32_t event, void* data)
+        {
+            auto* self = static_cast<Finished*>(data);
+            if (event == TRV_SCAN_EVENT_TASK_FINISHED)
+                self->HandedOut.push_back(self->Scanner->GetFileTaskCount());
+            return 1;
+        }
+    };
+    UserConfigStub config;
+    TRV_FileScanner scanner(&config, nullptr);
+    scanner.SetDirScanMode(TRV_SCAN_MODE_PERFORMANCE);
+    scanner.SetDirScanThreads(1);
+    Finished finished;
+    finished.Scanner = &scanner;
+    scanner.SetTaskCallback(&Finished::Record, &finished);
+    for (const std::string& root : roots)
+        ASSERT_EQ(scanner.AddInputDirectory(root.c_str(), 0, nullptr), 1);
+    ScanEngine engine;
+    std::vector<ProducedTask> produced;
+    ASSERT_EQ(engine.Run(scanner, &produced), TRV_STATUS_COMPLETED);
+    ASSERT_EQ(produced.size(), files);
+    // One worker takes the roots in turn: the first finishes with at least
+    // its own files out, the second with all of them.
+    ASSERT_EQ(finished.HandedOut.size(), 2u);
+    EXPECT_GE(finished.HandedOut[0], files / 2);
+    EXPECT_EQ(finished.HandedOut[1], files);
+    for (const ProducedTask& p : produced) {
+        tagTRV_FILE_INFO own{};
+        ASSERT_EQ(TRV_GetFileInfo(p.DirName.c_str(), TRV_FILE_INFO_FOLLOW_LINKS, &own, nullptr), 1) << p.DirName;
+        EXPECT_EQ(p.DirAttributes, own.Attributes) << p.FullName;
+        EXPECT_EQ(p.DirDate.ModificationDate, own.FileDate.ModificationDate) << p.FullName;
+        EXPECT_EQ(p.DirDate.CreationDate, own.FileDate.CreationDate) << p.FullName;
+    }
 }
 
 TEST(TRV_FileScannerW2, RecursiveNames)
