@@ -168,8 +168,11 @@ std::string XmlTag(const char* name)
         tag += nameChar ? c : '-';
     }
     if (tag.empty() || !((tag[0] >= 'a' && tag[0] <= 'z') || tag[0] == '_' ||
-                         static_cast<unsigned char>(tag[0]) >= 0x80))
-        tag.insert(0, "_");
+                         static_cast<unsigned char>(tag[0]) >= 0x80)) {
+        std::string prefixed(1, '_');
+        prefixed.append(tag);
+        return prefixed;
+    }
     return tag;
 }
 
@@ -623,12 +626,18 @@ int TRV_SizeExporterSmr::ExportChartText(const char* title, TRV_List<uint64_t>* 
 
 int TRV_SizeExporterSmr::ExportSummaryXml(TRV_SizeReport* report)
 {
-    const char* product = m_Config ? m_Config->GetProductName() : "";
-    std::string comment = std::string(product) + " v" + TRV_HBK_PRODUCT_VERSION + " - " +
-                          (m_Config ? m_Config->GetProductUrl() : "");
-    // "--" may not appear inside a comment.
-    for (size_t at = comment.find("--"); at != std::string::npos; at = comment.find("--"))
-        comment.replace(at, 2, "- ");
+    const std::string text = TRV_FormatString("%s v%s - %s", m_Config ? m_Config->GetProductName() : "",
+                                              TRV_HBK_PRODUCT_VERSION, m_Config ? m_Config->GetProductUrl() : "");
+    // "--" may not appear inside a comment: each becomes "- ".
+    std::string comment;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '-' && i + 1 < text.size() && text[i + 1] == '-') {
+            comment += "- ";
+            ++i;
+        } else {
+            comment += text[i];
+        }
+    }
     if (!WriteString("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") ||
         !WriteFormat("<!-- %s -->", comment.c_str()) || !WriteString("") || !WriteString("<report>") ||
         !WriteString("") || !WriteString("<summary>") ||
