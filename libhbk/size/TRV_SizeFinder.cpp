@@ -104,7 +104,11 @@ int TRV_SizeFinder::StartSearch(TRV_SizeReport* report, TRV_List<TRV_SizeTree*>*
     m_TotalFiles = report->GetTotalFiles();
     m_TotalSpace = report->GetTotalSpace();
     SetStatus(TRV_STATUS_RUNNING, kRunning);
-    if (!Lock("TRV_SizeFinder::StartSearch", &m_ErrorCode)) {
+    // The thread's start reports into a variable of its own: a search that
+    // ends at once sets m_ErrorCode itself, which must not be overwritten.
+    uint32_t startError = 0;
+    if (!Lock("TRV_SizeFinder::StartSearch", &startError)) {
+        m_ErrorCode = startError;
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeFinder::StartSearch: cannot start process thread (ERR:%lu)",
                    static_cast<unsigned long>(m_ErrorCode));
         SetStatus(TRV_STATUS_FAILED, kCannotStart);
