@@ -16,7 +16,7 @@
 //
 // Owners: the task manager, the command-line utility and the GUI. The
 // manager owns its settings copy, report, process log, scanner, plug-in,
-// workers, queues and the 128 file tasks (the task array is their only
+// workers, queues and the 256 file tasks (the task array is their only
 // owner; the queues only point at them).
 //
 // Threads: the owner's thread calls Init, StartProcess, Pause, Continue,
@@ -48,7 +48,7 @@
 class TRV_ClsManagerW;
 
 // File tasks of a run (and the capacity of the task queues).
-constexpr uint32_t TRV_CLS_MANAGER_TASKS = 128;
+constexpr uint32_t TRV_CLS_MANAGER_TASKS = 256;
 constexpr const char* TRV_CLS_MANAGER_OPERATION = "File Classification";
 constexpr const char* TRV_CLS_MANAGER_THREAD = "TRV_ClsManager::StartProcess";
 constexpr const char* TRV_CLS_STATUS_RUNNING = "Classification In Progress, Please Wait ...";
@@ -71,7 +71,7 @@ public:
     TRV_ClsManager& operator=(const TRV_ClsManager&) = delete;
 
     // Prepares a run: settings copy, destination root, scanner, inputs,
-    // excludes, plug-in, rules and the 128 file tasks. 1, or 0 (reported);
+    // excludes, plug-in, rules and the 256 file tasks. 1, or 0 (reported);
     // the next Init starts again from ResetAll.
     int Init(const TRV_List<uint32_t>* inputDirs, const TRV_List<uint32_t>* inputFiles, uint32_t inputsMode,
              const TRV_ClsOperation* operation);
