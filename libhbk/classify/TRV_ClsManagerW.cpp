@@ -37,6 +37,8 @@ namespace {
 constexpr uint32_t kPoll = 100;
 // Most files a recording worker takes from the process queue at once.
 constexpr uint32_t kBatch = 64;
+// Longest wait (ms) for a recording worker's batch to fill.
+constexpr uint32_t kGather = 1;
 constexpr uint32_t kQueueCapacity = 64;
 constexpr uint32_t kWriterExitWait = 5000;
 constexpr uint32_t kNoJob = 0xFFFFFFFFu;
@@ -202,7 +204,10 @@ uint32_t TRV_ClsManagerW::ThreadFunc()
     bool running = true;
     while (running) {
         if (ready->Wait(kPoll) == TRV_WAIT_OBJECT) {
-            const uint32_t counted = 1 + ready->TakeAvailable(limit - 1);
+            // A recording worker lets a batch gather for a moment: fewer,
+            // larger batches mean fewer wake-ups on both sides.
+            const uint32_t counted =
+                1 + (limit > 1 ? ready->TakeAtLeast(limit / 2, limit - 1, kGather) : 0);
             uint32_t taken = 0;
             lock->Lock(TRV_INFINITE);
             while (taken < counted && m_ProcessQueue->GetQueue()->PopItem(&batch[taken]))
