@@ -9,17 +9,15 @@
 //
 // --mode is the scan mode (0 fault-tolerant, 1 high-performance: the
 // default here, as in bench_size).
-#include <sys/resource.h>
-
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 
 #include "classify/TRV_ClsManager.h"
+#include "BenchMemory.h"
 #include "config/TRV_HbkConfig.h"
 #include "config/TRV_HbkConfigUser.h"
 #include "configobj/TRV_ConfigObj.h"
@@ -28,24 +26,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-long CurrentRssKb()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0)
-            return atol(line.c_str() + 6);
-    }
-    return 0;
-}
-
-long PeakRssKb()
-{
-    struct rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
 
 }  // namespace
 

@@ -5,16 +5,14 @@
 // on the same tree.
 //
 //   bench_size DIR [--threads N] [--mode 0|1] [--out FILE.qrp] [--runs N]
-#include <sys/resource.h>
-
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 
+#include "BenchMemory.h"
 #include "config/TRV_HbkConfig.h"
 #include "config/TRV_HbkConfigUser.h"
 #include "configobj/TRV_ConfigObj.h"
@@ -24,25 +22,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// Resident memory now (kB), from /proc/self/status.
-long CurrentRssKb()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0)
-            return atol(line.c_str() + 6);
-    }
-    return 0;
-}
-
-long PeakRssKb()
-{
-    struct rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
 
 }  // namespace
 
