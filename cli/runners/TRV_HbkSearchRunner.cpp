@@ -228,8 +228,14 @@ int TRV_HbkSearchRunner::ProcessSearch(TRV_HbkContext* context, TRV_SearchOperat
         actions.StopAll();
         suppress = 1;
     }
-    if (SaveReportFile(report))
+    // A saved command's own report (its "report" element) is saved as the
+    // command says, as for duplicates.
+    if (settings->GetSaveReport()) {
+        engine->SaveReport();
         suppress = 1;
+    } else if (SaveReportFile(report)) {
+        suppress = 1;
+    }
     if (m_Tool->HasOption("save_to_database"))
         SaveReportToDatabase(report);
     else if (!suppress && !m_Tool->HasOption("no_results"))
@@ -338,8 +344,9 @@ int TRV_HbkSearchRunner::SaveReportToDatabase(TRV_SearchReport* report)
     }
     CopyReportOptions(report);
     uint32_t existing = 0;
-    if (sql.IsReportExists(report->GetType(), report->GetDate(), report->GetTime(), report->GetHostName(),
-                           &existing)) {
+    // The same report is the same global id; another run that started in
+    // the same second is another report.
+    if (sql.IsReportExists(report->GetGlobalId(), &existing)) {
         printf("This report is already in the database.\n");
         return 0;
     }
