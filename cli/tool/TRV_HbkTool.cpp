@@ -22,6 +22,7 @@
 #include "help/TRV_HbkUsage.h"
 #include "net/TRV_ShareMounts.h"
 #include "process/TRV_ProcessId.h"
+#include "text/TRV_String.h"
 #include "text/TRV_Time.h"
 #include "runners/TRV_HbkClsRunner.h"
 #include "runners/TRV_HbkDupRunner.h"
@@ -152,6 +153,15 @@ int TRV_HbkTool::Run()
     TRV_HbkCmd* command = nullptr;
     if (!m_Commands.GetItem(m_CommandName.c_str(), &command) || !command) {
         printf("Invalid command name - '%s'\n\n", m_CommandName.c_str());
+        printf("Use 'harbrook -help' for command line syntax.\n\n");
+        return 0;
+    }
+    // Report levels count directory levels from each input: at least one.
+    uint64_t levels = 0;
+    if (HasOption("levels") &&
+        (!TRV_ParseUnsigned(GetOption("levels", TRV_MAX_NAME).c_str(), 0xFFFFFFFFu, &levels) || levels == 0)) {
+        printf("Invalid value of option -levels - '%s' (a positive number is expected)\n\n",
+               GetOption("levels", TRV_MAX_NAME).c_str());
         printf("Use 'harbrook -help' for command line syntax.\n\n");
         return 0;
     }

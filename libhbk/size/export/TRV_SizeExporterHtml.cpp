@@ -80,7 +80,7 @@ public:
     {
     }
 
-    int BeginDirectory(TRV_SizeTree* node, const tagTRV_SIZE_LIST_ITEM* /*parentItem*/, uint32_t depth,
+    int BeginDirectory(TRV_SizeTree* node, const tagTRV_SIZE_LIST_ITEM* /*parentItem*/, uint32_t /*depth*/,
                        const char* path) override
     {
         if (m_Writer->m_RowsWritten >= m_MaxResults)
@@ -88,7 +88,7 @@ public:
         if (m_Flat)
             return 1;
         // A category table that fails is abandoned; the export goes on.
-        if (depth == 0 && TRV_SizeExportCategories::HasCategories(m_Writer->m_Reporter))
+        if (IsFirstDirectory() && TRV_SizeExportCategories::HasCategories(m_Writer->m_Reporter))
             m_Writer->ExportCategories(m_Report);
         if (!CloseTable())
             return 0;
@@ -152,7 +152,7 @@ private:
 
     std::string Owner(const tagTRV_SIZE_LIST_ITEM* item) const
     {
-        return Html(TRV_SizeExportEntry::GetOwnerName(m_Report, item->UserId, TRV_SIZE_OWNER_DASHES));
+        return Html(TRV_SizeExportEntry::GetOwnerName(m_Report, item->UserId, TRV_SIZE_OWNER_NA));
     }
 
     int TreeRow(const tagTRV_SIZE_EXPORT_ENTRY& entry, uint32_t depth)
@@ -383,7 +383,7 @@ int TRV_SizeExporterHtml::ExportSummary(TRV_SizeReport* report)
     char inputs[TRV_MAX_PATH];
     char processTime[TRV_MAX_NAME];
     char totalSpace[TRV_MAX_NAME];
-    char resultSpace[TRV_MAX_NAME];
+    char processedSpace[TRV_MAX_NAME];
     TRV_FormatAbsTime(report->GetStartTime(), start, sizeof(start));
     TRV_FormatAbsTime(report->GetStopTime(), stop, sizeof(stop));
     const uint32_t shortLength = m_Reporter && m_Reporter->GetReportMode() == TRV_SIZE_MODE_COMPACT_TREE ? 42 : 68;
@@ -392,7 +392,7 @@ int TRV_SizeExporterHtml::ExportSummary(TRV_SizeReport* report)
     const uint64_t stopMs = report->GetStopTime() / 10000;
     TRV_FormatTime(stopMs > startMs ? stopMs - startMs : 0, processTime, sizeof(processTime));
     TRV_FormatSize(report->GetTotalSpace(), totalSpace, sizeof(totalSpace));
-    TRV_FormatSize(report->GetResultSpace(), resultSpace, sizeof(resultSpace));
+    TRV_FormatSize(report->GetProcessedSpace(), processedSpace, sizeof(processedSpace));
     auto pair = [this](const char* rowClass, const char* name1, const std::string& value1, const char* name2,
                        const std::string& value2) {
         return WriteFormat("<tr%s><td class='fname'>%s</td><td class='fvalue'>%s</td><td class='fname'>%s</td><td "
@@ -413,8 +413,8 @@ int TRV_SizeExporterHtml::ExportSummary(TRV_SizeReport* report)
     return pair("", "Total Dirs:", std::to_string(totalDirs), "Processed Dirs:",
                 std::to_string(totalDirs >= excluded ? totalDirs - excluded : 0)) &&
            pair("", "Total Files:", std::to_string(report->GetTotalFiles()), "Processed Files:",
-                std::to_string(report->GetResultFiles())) &&
-           pair("", "Total Space:", totalSpace, "Processed Space:", resultSpace) &&
+                std::to_string(report->GetProcessedFiles())) &&
+           pair("", "Total Space:", totalSpace, "Processed Space:", processedSpace) &&
            pair("", "Process Time:", processTime, "Performance:",
                 TRV_FormatString("%.0f Files/Sec", report->GetFilesPerSec())) &&
            pair(" class='lr'", "Host Name:", Html(report->GetHostName()), "Errors:",
@@ -470,7 +470,7 @@ int TRV_SizeExporterHtml::ExportReportFlat(TRV_SizeReport* report)
     if (!report || !AddHtmlHeader(report) || !ExportSummary(report))
         return 0;
     int detailed = !m_Reporter || m_Reporter->GetReportMode() != TRV_SIZE_MODE_COMPACT_FLAT;
-    std::string root = TRV_SizeExportEntry::GetFullPath(TRV_SizeExportEntry::GetExportRoot(report));
+    std::string root = TRV_SizeExportWalk::GetLevelRootsText(report);
     int written = root.empty() ? WriteString("<div class='caption'>Disk Space Usage</div>")
                                : WriteFormat("<div class='caption'>Disk Space Usage - %s</div>", Html(root).c_str());
     if (!written || !WriteFormat("<table class='dir' %s>", kTableAttributes))
