@@ -109,6 +109,9 @@ int TRV_ExportSummary::ExportCharts(const TRV_List<tagTRV_SUMMARY_REPORT_CHART*>
         uint64_t totalSpace = 0;
         uint64_t totalFiles = 0;
         if (classify(chart->Mode, &space, &files, &totalSpace, &totalFiles) && space.Count()) {
+            // The shares are of the table's own total (see Sum).
+            totalSpace = TRV_ExportValueList::Sum(&space);
+            totalFiles = TRV_ExportValueList::Sum(&files);
             const std::string spaceCaption = TRV_FormatString("Disk Space Usage Per %s", chart->Title);
             const std::string filesCaption = TRV_FormatString("Number of Files Per %s", chart->Title);
             if (!TRV_ExportValueList::Fold(&space, run.Limit, foldMessage.c_str()))
@@ -142,6 +145,10 @@ int TRV_ExportSummary::WriteHtmlHead(TRV_ExportSink* sink, TRV_HbkConfig* config
         !sink->WriteString("<style type=\"text/css\"><!--"))
         return 0;
     for (const char* style : styles) {
+        if (!sink->WriteString(style))
+            return 0;
+    }
+    for (const std::string& style : TRV_ExportHtml::SummaryStyle()) {
         if (!sink->WriteString(style))
             return 0;
     }

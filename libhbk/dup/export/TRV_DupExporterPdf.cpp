@@ -214,7 +214,11 @@ int TRV_DupExporterPdf::ExportSetList(TRV_DupReport* report, TRV_PdfDocument* do
     {
         TRV_PdfTable table(document, title.c_str(), 1);
         if (!TRV_ExportPdf::MakeHeader(&table,
-                                       {{0, "Original File"}, {80, "Duplicates"}, {80, "Size"}, {80, "Size (%)"}},
+                                       {{0, "Original File"},
+                                        {50, "Files"},
+                                        {70, "Duplicates"},
+                                        {90, "Duplicate Space"},
+                                        {80, "Share (%)"}},
                                        kSetMessages))
             return 0;
         const int done = frame.ForEachSet(
@@ -223,10 +227,14 @@ int TRV_DupExporterPdf::ExportSetList(TRV_DupReport* report, TRV_PdfDocument* do
                 if (!table.OpenRow())
                     return TRV_ExportPdf::Fail(kSetMessages.OpenRow);
                 const std::string path = frame.FullName(TRV_DupExportFrame::StandsFor(set));
+                // A set's files count its original; its duplicates and their
+                // share of the report's duplicate space, as the summary, do not.
+                const uint64_t copiesSpace = TRV_DupExportFrame::DuplicateSpace(set);
                 if (!table.AddDataText(path.c_str()) ||
                     !table.AddDataString("%lu", static_cast<unsigned long>(set->GetFileCount())) ||
-                    !table.AddDataText(SizeText(set->GetDiskSpace()).c_str()) ||
-                    !table.AddDataProgress(kBarWidth, Share(set->GetDiskSpace(), dupSpace)) || !table.CloseRow())
+                    !table.AddDataString("%lu", static_cast<unsigned long>(TRV_DupExportFrame::Duplicates(set))) ||
+                    !table.AddDataText(SizeText(copiesSpace).c_str()) ||
+                    !table.AddDataProgress(kBarWidth, Share(copiesSpace, dupSpace)) || !table.CloseRow())
                     return TRV_ExportPdf::Fail(kSetMessages.CloseRow);
                 return IsPageLimitReached(document) ? TRV_DUP_VISIT_STOP : 1;
             },
@@ -240,8 +248,7 @@ int TRV_DupExporterPdf::ExportSetList(TRV_DupReport* report, TRV_PdfDocument* do
         return 1;
     const uint32_t dateWidth = TRV_GetPdfDateColWidth(GetDateFormat());
     return frame.ForEachSet(frame.GetMaxSet(), [&](TRV_DupSet* set, uint32_t, uint32_t) {
-        const std::string caption = TRV_FormatString("%lu Duplicate Files, %s Disk Space",
-                                                     static_cast<unsigned long>(set->GetFileCount()),
+        const std::string caption = TRV_FormatString("%lu Files, %s Disk Space", static_cast<unsigned long>(set->GetFileCount()),
                                                      SizeText(set->GetDiskSpace()).c_str());
         TRV_PdfTable table(document, caption.c_str(), 1);
         if (!TRV_ExportPdf::MakeHeader(

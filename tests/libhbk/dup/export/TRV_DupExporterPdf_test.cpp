@@ -61,7 +61,7 @@ TEST_F(DupExporterPdfTest, DocumentPropertiesAndHostileTexts)
         // Invalid bytes are drawn as replacement characters.
         EXPECT_TRUE(Has(text, "/srv/a/bad\xEF\xBF\xBD\xEF\xBF\xBDutf8"));
         // Detailed: a table per set, titled by its count and space.
-        EXPECT_EQ(Has(text, "3 Duplicate Files, 2.93 KB Disk Space"), mode == 5);
+        EXPECT_EQ(Has(text, "3 Files, 2.93 KB Disk Space"), mode == 5);
         EXPECT_EQ(Has(text, "/srv/c,comma/trail"), mode == 5);
     }
 }
@@ -112,7 +112,7 @@ TEST_F(DupExporterPdfTest, PageLimitEndsTheDocument)
     const std::string text = Export(5, "limit.pdf");
     // The set table stops at the limit and no file table follows.
     EXPECT_LE(PdfPageCount(m_Path), 3);
-    EXPECT_FALSE(Has(text, "Duplicate Files, 200 Bytes Disk Space"));
+    EXPECT_FALSE(Has(text, "Files, 200 Bytes Disk Space"));
     EXPECT_FALSE(Has(text, "/data/f199_0"));
 }
 
