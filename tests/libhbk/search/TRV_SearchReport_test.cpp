@@ -200,16 +200,14 @@ TEST(TRV_SearchReport, RulesOfTheRunAreShownAndStored)
     operation.SetName("Finder");
     operation.GetInputs()->AddItemToTail(0u, "/srv/in");
     TRV_SearchRuleFactory factory(nullptr, 1);
-    test_support::ParsedXml doc("<rules logic='OR'><name op='LIKE'>*.txt</name>"
+    test_support::ParsedXml doc("<rules logic='OR'><extension>txt</extension>"
                                 "<rules logic='AND'><size op='GT'>Bytes(1000)</size><extension>log</extension></rules>"
                                 "</rules>");
     ASSERT_TRUE(doc.Parsed());
     ASSERT_EQ(operation.GetSearchRules()->ImportXml(doc.Root(), &factory), 1);
     const std::string rules = TRV_SearchReport::DescribeRules(operation.GetSearchRules());
-    EXPECT_NE(rules.find("*.txt"), std::string::npos) << rules;
-    EXPECT_NE(rules.find(" OR ("), std::string::npos) << rules;
-    EXPECT_NE(rules.find(" AND "), std::string::npos) << rules;
-    EXPECT_EQ(rules.back(), ')') << rules;
+    EXPECT_EQ(rules, "File Extension Equals: TXT OR (Files With Size More Than 1000 Bytes AND File Extension "
+                     "Equals: LOG)");
 
     TRV_SearchReport report(nullptr, nullptr, nullptr);
     ASSERT_EQ(report.UpdateResults(&operation, 1, 2, 3, 4, 5.0), 1);

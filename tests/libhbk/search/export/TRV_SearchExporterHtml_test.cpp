@@ -31,7 +31,7 @@ TEST(SearchExporterHtml, PageIsValidAndEveryTextEscaped)
     EXPECT_NE(html.find("table.results { width: 100%;"), std::string::npos);
     EXPECT_NE(html.find("<th width='120px'>Owner</th>"), std::string::npos);
     EXPECT_EQ(XPath(path, "count(//table[@class='results']//tr)", true), "9");
-    EXPECT_EQ(XPath(path, "string(//table[@class='summary']//tr[last()]/td[2])", true), "Off");
+    EXPECT_EQ(XPath(path, "string(//td[.='File Filter:']/following-sibling::td[1])", true), "Off");
 }
 
 TEST(SearchExporterHtml, RowLimitsFilterAndLayouts)
@@ -54,7 +54,7 @@ TEST(SearchExporterHtml, RowLimitsFilterAndLayouts)
                            [](TRV_SearchReporter* r) { r->SetFilterActive(1); }),
               1u);
     html = ReadWhole(path);
-    EXPECT_EQ(XPath(path, "string(//table[@class='summary']//tr[last()]/td[2])", true), "On");
+    EXPECT_EQ(XPath(path, "string(//td[.='File Filter:']/following-sibling::td[1])", true), "On");
     EXPECT_NE(html.find("2 - Search Results"), std::string::npos);
     EXPECT_EQ(CountOf(html, "<tr class='er'>"), 1u);
     EXPECT_EQ(html.find("Owner</th>"), std::string::npos);
@@ -73,11 +73,11 @@ TEST(SearchExporterHtml, SummaryListsTheRulesAndEveryInput)
     TRV_SearchReport report(nullptr, nullptr, nullptr);
     FillSearchReport(&report);
     report.SetSearchRules("File Name Matches: '*.txt' OR (File Size Greater Than: 1000 AND Extension Is: '<x>')");
-    std::string inputs;
+    std::string inputs = "/srv/a;/srv/b/file";
     for (int i = 0; i < 40; ++i) {
         const std::string input = "/srv/share number " + std::to_string(i) + "/some longer directory name";
         report.GetInputs()->AddItemToTail(0u, input.c_str());
-        inputs += (inputs.empty() ? "" : ";") + input;
+        inputs += ";" + input;
     }
     report.UpdateResults();
     TempDir dir;

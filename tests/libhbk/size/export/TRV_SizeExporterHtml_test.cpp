@@ -195,12 +195,13 @@ TEST_F(SizeExporterHtmlTest, SummaryByTheReportTimes)
 TEST_F(SizeExporterHtmlTest, TablesFitTheWindowAndTheInputsStayWhole)
 {
     UseCategories();
-    std::string inputs;
     for (int i = 0; i < 30; ++i) {
         const std::string input = "/srv/share/input directory number " + std::to_string(i);
         Report().GetInputs()->AddItemToTail(0u, input.c_str());
-        inputs += (inputs.empty() ? "" : ";") + input;
     }
+    std::string inputs;
+    for (auto* node = Report().GetInputs()->GetHead(); node; node = node->m_Next)
+        inputs += (inputs.empty() ? "" : ";") + std::string(node->m_Name);
     Report().SetStartTime(133500000000000000ull);
     Report().SetStopTime(133500000000000000ull + 10000);
     for (uint32_t mode : {1u, 5u, 6u, 7u}) {
