@@ -55,7 +55,8 @@ std::string TRV_ExportHtml::Footer(TRV_HbkConfig* config)
 const std::vector<std::string>& TRV_ExportHtml::SummaryStyle()
 {
     static const std::vector<std::string> rules = {
-        "table.summary { width: 100%; max-width: 1200px; border: 1px solid #b0c0d0; background: #f4f4f4; "
+        "table.summary { table-layout: fixed; width: 100%; max-width: 1200px; border: 1px solid #b0c0d0; "
+        "background: #f4f4f4; "
         "margin-bottom: 10px; margin-left: auto; margin-right: auto; }",
         "table.summary td { padding: 4px 12px; text-align: left; vertical-align: top; font-size: 14px; }",
         "table.summary td.fname { width: 160px; white-space: nowrap; font-weight: bold; color: #305070; }",

@@ -262,18 +262,15 @@ int TRV_ClsExporterHtml::ExportFileList(TRV_ClsReport* report, TRV_ClsResultsCla
     if (!count)
         return 1;
     const uint64_t base = m_Frame->Space(cls);
-    const uint32_t width = TRV_GetHtmlDateColWidth(GetDateFormat());
     const std::string name = Html(cls->GetClassName());
     if (!m_Sink.WriteFormat("<div class='caption'><a name='%s'>%s - %lu of %lu File%s</a></div>",
                             ClassAnchor(cls).c_str(), name.c_str(), static_cast<unsigned long>(count),
                             static_cast<unsigned long>(available), available < 2 ? "" : "s") ||
         !m_Sink.WriteString(TRV_ExportHtml::TableBoxOpen()) ||
         !m_Sink.WriteString("<table class='files' border=0 margin=0 padding=0 cellpadding=0 cellspacing=0>") ||
-        !m_Sink.WriteFormat("<tr><th>File</th><th width='%lupx'>Created</th><th width='%lupx'>Last Modified</th><th "
-                            "width='%lupx'>Last Accessed</th><th width='100px'>Owner</th><th width='80px'>Size</th><th "
-                            "width='80px'>Size (%c)</th><th width='104px'></th></tr>",
-                            static_cast<unsigned long>(width), static_cast<unsigned long>(width),
-                            static_cast<unsigned long>(width), '%'))
+        // The columns take the width of their values; the path wraps.
+        !m_Sink.WriteString("<tr><th>File</th><th>Created</th><th>Last Modified</th><th>Last Accessed</th><th>Owner</th>"
+                            "<th>Size</th><th>Size (%)</th><th width='104px'></th></tr>"))
         return 0;
     const int users = report->GetShowUsers();
     const uint32_t dateFormat = GetDateFormat();
