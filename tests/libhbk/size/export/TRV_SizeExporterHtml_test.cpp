@@ -214,7 +214,9 @@ TEST_F(SizeExporterHtmlTest, TablesFitTheWindowAndTheInputsStayWhole)
             ASSERT_NE(at, std::string::npos) << table;
             EXPECT_NE(html.substr(at, html.find('}', at) - at).find(" width: 100%;"), std::string::npos) << table;
         }
-        EXPECT_EQ(html.find("table-layout: fixed"), std::string::npos);
+        // The directory columns take the width of their values.
+        const size_t dir = html.find("table.dir {");
+        EXPECT_EQ(html.substr(dir, html.find('}', dir) - dir).find("table-layout"), std::string::npos);
         EXPECT_NE(XPath(path, "count(//table[@class='dir'])", true), "0");
         EXPECT_EQ(XPath(path, "count(//div[@class='tw']/table[@class='dir' or @class='cat'])", true),
                   XPath(path, "count(//table[@class='dir' or @class='cat'])", true));
