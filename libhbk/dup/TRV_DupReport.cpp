@@ -273,6 +273,7 @@ int TRV_DupReport::ShowDuplicates()
         const TRV_DupSet* set = node->m_Item;
         TRV_FormatSize(set->GetDiskSpace(), size, sizeof(size));
         printf("\nDuplicate Set %5ld : %" PRIu32 " Dup Files, %s Dup Space\n\n", number, set->GetFileCount(), size);
+        printf("%3s : %s\n", "No.", "File");
         long fileNumber = 1;
         for (auto* fileNode = set->GetFileList()->GetHead(); fileNode; fileNode = fileNode->m_Next, ++fileNumber) {
             const TRV_DupFile* file = fileNode->m_Item;
@@ -614,7 +615,9 @@ int TRV_DupReport::Save(TRV_SqlManager* manager, TRV_DupReporter* reporter)
 {
     if (!manager)
         return 0;
-    if (GetTotalFiles() == 0 || m_Sets.Count() == 0) {
+    // A report that holds no run (it has no date) has nothing to store; a
+    // run that found nothing is stored like any other.
+    if (!GetDate()[0]) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DupReport::Save: unable to save an empty report");
         return 0;
     }
