@@ -63,9 +63,19 @@ public:
     // ---- command table and help
     int RegisterCommand(const char* name, TRV_HbkCmdHandler handler, uint32_t id, int hidden);
     int RegisterCommands();
-    void ShowUsage();
+    // Shows the list of commands, or the help of the command named by
+    // "help"; 0 when no command has that name.
+    int ShowUsage();
     void BuildCommandsSyntax();
     TRV_List<TRV_HbkCmd*>* GetCommands() { return &m_Commands; }
+
+    // Why the command cannot run in this build (its engine, the server
+    // interface or the self-test suite is not built); null when it runs.
+    const char* GetUnavailableReason(const TRV_HbkCmd* command) const;
+    // Checks "Params" against the options the command's help shows (for
+    // the commands that run saved commands, those of the operations they
+    // run as well); prints the faults. 1 when the command line is valid.
+    int CheckOptions(const TRV_HbkCmd* command);
 
     // ---- command line
     int ParseCommandLine(int argc, const char* const* argv);

@@ -52,10 +52,11 @@ TEST_F(HbkToolTest, ParseCommandLineFillsParamsAndInputs)
     };
     for (const Case& c : cases) {
         TRV_HbkTool tool;
-        ReportCapture reports;
+        CaptureStdout();
         EXPECT_EQ(ParseArgs(&tool, c.Args), c.Result) << c.Args[0];
+        std::string output = GetCapturedStdout();
         if (!c.Result) {
-            EXPECT_TRUE(reports.Contains("TRV_HbkTool::ParseCommandLine: Internal error (1125)"));
+            EXPECT_EQ(output, "The argument '" + c.Args[0] + "' comes before the first option.\n");
             continue;
         }
         EXPECT_EQ(ParamsText(&tool), c.Params) << c.Args[0];
@@ -120,7 +121,7 @@ TEST_F(HbkToolTest, RunDispatchesAndAnswersUsageErrors)
     } cases[] = {
         {{"-Analyze", "-quiet"}, 0, "Invalid command name - 'Analyze'\n\nUse 'harbrook -help' for command line syntax.\n\n"},
         {{"-dir", dir, "-quiet"}, 0, "Invalid command name - 'quiet'\n\nUse 'harbrook -help' for command line syntax.\n\n"},
-        {{"-help", "nosuch", "-quiet"}, 1, "Invalid command name - nosuch\n"},
+        {{"-help", "nosuch", "-quiet"}, 0, "Invalid command name - nosuch\nUse 'harbrook -help' for the list of commands.\n\n"},
         {{"-v", "-quiet"}, 1, ""},
         {{"-export_plugin", "-quiet"}, 1, ""},
         {{"-hash", "-dir", dir, "-quiet"},
