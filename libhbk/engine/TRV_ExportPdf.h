@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class TRV_HbkReportInfo;
@@ -35,6 +36,10 @@ public:
     // OpenHeader (18 points high), the columns and CloseHeader.
     static int MakeHeader(TRV_PdfTable* table, const std::vector<tagTRV_PDF_COLUMN>& columns,
                           const tagTRV_PDF_TABLE_MESSAGES& messages);
+    // The value of a summary field as the rows of a PDF summary table, whose
+    // cells hold one line: the inputs of "Input Dirs" one a row, so that a
+    // long list is shown whole; any other value in one row.
+    static std::vector<std::string> ValueRows(const char* name, const char* value);
     // The summary table, captioned with the report title.
     static int WriteSummary(TRV_PdfDocument* document, TRV_HbkReportInfo* report, uint32_t nameWidth,
                             uint32_t valueWidth, int filterActive, const tagTRV_PDF_TABLE_MESSAGES& messages);

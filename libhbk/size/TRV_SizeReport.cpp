@@ -15,6 +15,7 @@
 #include "configobj/TRV_StringStor.h"
 #include "containers/TRV_IdHashTable.h"
 #include "core/TRV_Reporter.h"
+#include "engine/TRV_ExportHeader.h"
 #include "fs/TRV_FileTask.h"
 #include "fs/TRV_Users.h"
 #include "reportdb/TRV_SqlManager.h"
@@ -31,7 +32,6 @@ namespace {
 
 constexpr const char* kSortingMode = "SortingMode";
 constexpr const char* kRootLine = "T ROOT";
-constexpr uint32_t kShortInputDescr = 28;
 // Levels and items per directory of Export (all), and its poll interval.
 constexpr uint32_t kExportAll = 10000000;
 constexpr uint32_t kExportPoll = 100;
@@ -205,8 +205,8 @@ int TRV_SizeReport::UpdateResults()
     results->AddField("Host Name", GetHostName(), 0);
     results->AddField("User Name", GetUserName(), 0);
     results->AddField("Command", GetCommandName(), 0);
-    TRV_BuildShortName(GetInputDescription(), kShortInputDescr, text, sizeof(text));
-    results->AddField("Input Dirs", text, 0);
+    // Every input, never shortened.
+    results->AddField("Input Dirs", TRV_ExportHeader::InputList(&m_Inputs, GetInputDescription()).c_str(), 0);
     return 1;
 }
 

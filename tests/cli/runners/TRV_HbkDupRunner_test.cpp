@@ -87,7 +87,7 @@ TEST_F(DupProgramTest, DuplicatesCommandPrintsSavesAndStores)
     ProgramResult plain = Run({"-duplicates", "-dir", tree, "-streams", "3"});
     ASSERT_EQ(plain.ExitCode, 0) << plain.Output;
     EXPECT_TRUE(Has(plain.Output, "\n2 Duplicate File Sets:\n")) << plain.Output;
-    EXPECT_TRUE(Has(plain.Output, "\nDuplicate Set     1 : 3 Dup Files, ")) << plain.Output;
+    EXPECT_TRUE(Has(plain.Output, "\nDuplicate Set     1 : 3 Files, ")) << plain.Output;
     EXPECT_TRUE(Has(plain.Output, "  1 : " + tree + "/a/one.dat\n")) << plain.Output;
     EXPECT_TRUE(Has(plain.Output, tree + "/c d/three, \"x\".dat\n")) << plain.Output;
     EXPECT_FALSE(Has(plain.Output, "single")) << plain.Output;
