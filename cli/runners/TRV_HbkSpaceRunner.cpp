@@ -257,6 +257,42 @@ int TRV_HbkSpaceRunner::SaveReportFile(TRV_SizeReport* report, TRV_SizeOperation
     return 1;
 }
 
+int TRV_HbkSpaceRunner::ConnectReportDatabase(TRV_HbkTool* tool, TRV_SqlManager* sql, std::string* dataSource)
+{
+    TRV_HbkConfigUser* user = tool->GetUserConfig();
+    const char* configured = user->GetOdbcDataSource();
+    // A data source the user named counts only while enabled; without one
+    // the embedded SQLite database is used.
+    if (configured && *configured && !user->GetEnableOdbc()) {
+        printf("In order to enable database export, open the 'Options' dialog\n");
+        printf("and specify a valid ODBC data source, user name and password.\n");
+        return 0;
+    }
+    *dataSource = GetDataSource(tool);
+    std::string password = user->GetOdbcPassword() ? user->GetOdbcPassword() : "";
+    const char* fromEnvironment = getenv(TRV_HBK_TOOL_ODBC_PASSWORD_ENV);
+    if (password.empty() && fromEnvironment)
+        password = fromEnvironment;
+    if (dataSource->empty()) {
+        PrintDatabaseFailure(*dataSource, "no report database is configured");
+        return 0;
+    }
+    char errorText[TRV_MAX_PATH] = "";
+    // The failure's one line below carries the driver's text; the database
+    // layer's own report of it shows with -debug only.
+    const uint32_t level = TRV_GetReportLevel();
+    if (!tool->HasOption("debug") && level <= TRV_LEVEL_ERROR)
+        TRV_SetReportLevel(TRV_LEVEL_ERROR + 1);
+    const int connected =
+        sql->Connect(dataSource->c_str(), user->GetOdbcUser(), password.c_str(), errorText, sizeof(errorText));
+    TRV_SetReportLevel(level);
+    if (!connected) {
+        PrintDatabaseFailure(*dataSource, errorText);
+        return 0;
+    }
+    return 1;
+}
+
 void TRV_HbkSpaceRunner::PrintDatabaseFailure(const std::string& dataSource, const char* reason)
 {
     printf("Cannot save the report to %s: %s\n", TRV_HbkReportTargets::DatabaseName(dataSource).c_str(),
@@ -286,25 +322,9 @@ int TRV_HbkSpaceRunner::SaveReportToDatabase(TRV_SizeReport* report)
 {
     TRV_HbkConfigUser* user = m_Tool->GetUserConfig();
     TRV_SqlManager sql(m_Tool->GetConfig(), user, m_Tool->GetParams());
-    const char* configured = user->GetOdbcDataSource();
-    // A data source the user named counts only while enabled; without one
-    // the embedded SQLite database is used.
-    if (configured && *configured && !user->GetEnableOdbc()) {
-        printf("In order to enable database export, open the 'Options' dialog\n");
-        printf("and specify a valid ODBC data source, user name and password.\n");
+    std::string dataSource;
+    if (!TRV_HbkSpaceRunner::ConnectReportDatabase(m_Tool, &sql, &dataSource))
         return 0;
-    }
-    std::string dataSource = GetDataSource(m_Tool);
-    std::string password = user->GetOdbcPassword() ? user->GetOdbcPassword() : "";
-    const char* fromEnvironment = getenv(TRV_HBK_TOOL_ODBC_PASSWORD_ENV);
-    if (password.empty() && fromEnvironment)
-        password = fromEnvironment;
-    char errorText[TRV_MAX_PATH] = "";
-    if (dataSource.empty() ||
-        !sql.Connect(dataSource.c_str(), user->GetOdbcUser(), password.c_str(), errorText, sizeof(errorText))) {
-        PrintDatabaseFailure(dataSource, errorText[0] ? errorText : "no report database is configured");
-        return 0;
-    }
     CopyReportOptions(report);
     uint32_t existing = 0;
     if (sql.IsReportExists(report->GetType(), report->GetDate(), report->GetTime(), report->GetHostName(),

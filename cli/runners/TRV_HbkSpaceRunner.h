@@ -24,6 +24,7 @@ class TRV_HbkTool;
 class TRV_SizeManager;
 class TRV_SizeOperation;
 class TRV_SizeReport;
+class TRV_SqlManager;
 struct TRV_HbkReportOption;
 
 // The settings' unset report levels and items per level.
@@ -54,6 +55,9 @@ public:
     // embedded SQLite file in the state directory ($HARBROOK_STATE_DIR) or,
     // without that, in the user's configuration directory.
     static std::string GetDataSource(TRV_HbkTool* tool);
+    // Connects the manager to that report database; 0 with the reason
+    // printed (in one line) when it is switched off or cannot be reached.
+    static int ConnectReportDatabase(TRV_HbkTool* tool, TRV_SqlManager* sql, std::string* dataSource);
     // "Cannot save the report to DATABASE: REASON".
     static void PrintDatabaseFailure(const std::string& dataSource, const char* reason);
 

@@ -164,7 +164,9 @@ TEST_F(HarbrookFailuresTest, UnreadableDirectoriesAreErrors)
     const std::string locked = tree + "/locked";
     chmod(locked.c_str(), 0);
     const std::string report = m_Dir / "out/report.txt";
-    ProgramResult result = RunUnprivileged({"-analyze", "-dir", tree, "-save_text_report", report, "-quiet"});
+    const std::string html = m_Dir / "out/report.html";
+    ProgramResult result = RunUnprivileged(
+        {"-analyze", "-dir", tree, "-save_text_report", report, "-save_html_report", html, "-quiet"});
     ProgramResult input = RunUnprivileged({"-analyze", "-dir", locked, "-quiet"});
     chmod(locked.c_str(), 0755);
     if (Has(result.Output, "setpriv:"))
@@ -179,6 +181,9 @@ TEST_F(HarbrookFailuresTest, UnreadableDirectoriesAreErrors)
     const std::string text = Read(report);
     EXPECT_TRUE(Has(text, "Operation Completed With Errors")) << text;
     EXPECT_TRUE(Has(text, locked + " - Access denied")) << text;
+    const std::string page = Read(html);
+    EXPECT_TRUE(Has(page, "Operation Completed With Errors")) << page;
+    EXPECT_TRUE(Has(page, locked + " - Access denied")) << page;
 
     EXPECT_EQ(input.ExitCode, 1) << input.Output;
     EXPECT_TRUE(Has(input.Output, "Cannot read input directory - " + locked + ": Access denied\n")) << input.Output;
