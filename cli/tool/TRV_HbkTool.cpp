@@ -506,7 +506,7 @@ int TRV_HbkTool::LoadInputList(TRV_List<uint32_t>* directories, TRV_List<uint32_
     TRV_File file;
     uint32_t error = 0;
     if (!file.Open(name.c_str(), TRV_FILE_OPEN_READ, &error)) {
-        printf("Unable to open input list file - %s", name.c_str());
+        printf("Unable to open input list file - %s\n", name.c_str());
         return 0;
     }
     printf("Loading input list from - %s ...\n\n", name.c_str());

@@ -39,8 +39,23 @@ int TRV_ExportPdf::MakeHeader(TRV_PdfTable* table, const std::vector<tagTRV_PDF_
 std::vector<std::string> TRV_ExportPdf::ValueRows(const char* name, const char* value)
 {
     const std::string text = value ? value : "";
-    if (!name || strcmp(name, "Input Dirs") != 0)
-        return {text};
+    if (!name || strcmp(name, "Input Dirs") != 0) {
+        if (text.size() <= TRV_PDF_SUMMARY_LINE)
+            return {text};
+        std::vector<std::string> lines(1);
+        size_t start = 0;
+        while (start < text.size()) {
+            size_t end = text.find(' ', start);
+            if (end == std::string::npos)
+                end = text.size();
+            const std::string word = text.substr(start, end - start);
+            if (!lines.back().empty() && lines.back().size() + 1 + word.size() > TRV_PDF_SUMMARY_LINE)
+                lines.emplace_back();
+            lines.back() += (lines.back().empty() ? "" : " ") + word;
+            start = end + 1;
+        }
+        return lines;
+    }
     std::vector<std::string> rows;
     size_t start = 0;
     for (size_t end = text.find(';'); end != std::string::npos; end = text.find(';', start)) {

@@ -188,7 +188,7 @@ TEST_F(HbkToolTest, LoadInputListSortsLinesAndStopsAtAnInvalidOne)
         ASSERT_EQ(ParseArgs(&tool, {"-input_list", dir / "nothing.txt"}), 1);
         CaptureStdout();
         EXPECT_EQ(tool.LoadInputList(tool.GetContext()->GetInputDirs(), tool.GetContext()->GetInputFiles()), 0);
-        EXPECT_EQ(GetCapturedStdout(), "Unable to open input list file - " + (dir / "nothing.txt"));
+        EXPECT_EQ(GetCapturedStdout(), "Unable to open input list file - " + (dir / "nothing.txt") + "\n");
     }
 }
 
