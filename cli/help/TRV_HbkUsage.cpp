@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 #include "tool/TRV_HbkCmd.h"
 
@@ -53,190 +55,313 @@ const char* const kInputsLines[] = {
     "\tInstructs Harbrook to read input directories and files from a text file.\n",
     "\tThe text file should have one input file or directory per line.\n\n",
 };
+// The closing lines of every options block.
 const char* const kOptionsStart = "\nOptions:\n\n";
-const char* const kOption_0x20[] = {
-    "-plugin <Classification Plugin Name>\n\n",
-    "\tSpecifies the file classification plugin.\n\n",
-};
-const char* const kOption_0x4[] = {
-    "-signature_type <MD5 | SHA1 | SHA256>\n\n",
-    "\tSets the type of algorithm used to calculate signatures of files.\n",
-    "\tBy default Harbrook uses the SHA256 algorithm.\n\n",
-};
-const char* const kOption_0x40[] = {
-    "-overwrite_mode <OverwriteMode>\n\n",
-    "\tSpecifies the file overwrite mode: overwrite, skip or new\n\n",
-    "-verify\n\n",
-    "\tInstructs Harbrook copy and move commands to verify each file after copy.\n\n",
-};
-const char* const kOption_0x800[] = {
-    "-sync_mode <SD | SUD | SAD | STW | STA>\n\n",
-    "\tSD - Sets the sync-destination file synchronization mode:\n\n",
-    "\tAll changes made in the source directory will be propagated to destination.\n",
-    "\tFiles deleted from the source directory will be deleted from destination.\n",
-    "\tAll files changed or deleted in destination will be restored from source.\n",
-    "\n",
-    "\tSUD - Sets the update-destination file synchronization mode:\n\n",
-    "\tNewly created and modified source files will be copied to destination.\n",
-    "\tFiles deleted from the source directory will be deleted from destination.\n",
-    "\tFiles deleted from the destination directory will be restored from source.\n",
-    "\n",
-    "\tSAD - Sets the accumulate-destination file synchronization mode:\n\n",
-    "\tNewly created and modified source files will be copied to destination.\n",
-    "\tFiles deleted from the destination directory will be restored from source.\n",
-    "\tNewly created and modified destination files will be kept in place.\n",
-    "\n",
-    "\tSTW - Sets the two-way file synchronization mode:\n\n",
-    "\tNewly created and modified files will be synchronized in both directions.\n",
-    "\tFiles deleted from the source directory will be deleted from destination.\n",
-    "\tFiles deleted from the destination directory will be restored from source.\n",
-    "\n",
-    "\tSTA - Sets the two-way accumulate file synchronization mode:\n\n",
-    "\tNewly created and modified files will be updated in both directions.\n",
-    "\tFiles deleted in one location will be restored from the second location.\n",
-    "\tAfter finishing the synchronization process both locations will be identical.\n",
-    "\n",
-};
-const char* const kOption_0x80[] = {
-    "-retry_count <RetryCount>\n\n",
-    "\tInstructs the Harbrook copy engine to retry failed copy operations.\n",
-    "\tUse this option when copying data over an unreliable network\n",
-    "\tconnection or when some source files may be locked during\n",
-    "\tthe copy operation.\n\n",
-    "-retry_delay <retry delay in seconds>\n\n",
-    "\tSpecifies the time delay between copy retry operations.\n\n",
-    "-max_pending_task <MaxPendingTask>\n\n",
-    "\tSpecifies the maximum number of pending retry operations.\n\n",
-};
-const char* const kOption_0x400[] = {
-    "-copy_dacl\n\n",
-    "\tInstructs to copy files' access control lists (DACL).\n\n",
-    "-copy_sacl\n\n",
-    "\tInstructs to copy files' security control lists (SACL).\n\n",
-    "-copy_owner\n\n",
-    "\tInstructs to copy files' user/group information.\n\n",
-    "-copy_time\n\n",
-    "\tInstructs to copy files' last access/write/creation times.\n\n",
-    "-copy_attr\n\n",
-    "\tInstructs to copy files' read-only/system/hidden attributes.\n\n",
-    "-copy_all\n\n",
-    "\tInstructs to copy files' DACL, SACL, ownership, times and attributes.\n\n",
-};
-const char* const kOption_0x100[] = {
-    "-wipe\n\n",
-    "\tInstructs to delete operations to physically wipe data on the disk.\n\n",
-    "-confirm\n\n",
-    "\tExplicitly confirms delete operation.\n\n",
-};
-const char* const kOption_0x1[] = {
-    "-save_html_report [ ReportFileName ]\n\n",
-    "\tInstructs Harbrook to save a summary report and all\n",
-    "\tresults to an HTML file. If no file name is specified,\n",
-    "\tHarbrook will automatically generate a report file name\n",
-    "\taccording to the following template: harbrook_[command]_[date]_[time].html\n\n",
-    "-save_csv_report [ ReportFileName ]\n\n",
-    "\tInstructs Harbrook to save a summary report and all\n",
-    "\tresults to a CSV file. If no file name is specified,\n",
-    "\tHarbrook will automatically generate a report file name\n",
-    "\taccording to the following template: harbrook_[command]_[date]_[time].csv\n\n",
-    "-save_text_report [ ReportFileName ]\n\n",
-    "\tInstructs Harbrook to save a summary report and all\n",
-    "\tresults to a text file. If no file name is specified,\n",
-    "\tHarbrook will automatically generate a report file name\n",
-    "\taccording to the following template: harbrook_[command]_[date]_[time].txt\n\n",
-    "-save_xml_report [ ReportFileName ]\n\n",
-    "\tInstructs Harbrook to save a summary report and all\n",
-    "\tresults to an XML file. If no file name is specified,\n",
-    "\tHarbrook will automatically generate a report file name\n",
-    "\taccording to the following template: harbrook_[command]_[date]_[time].xml\n\n",
-    "-save_report [ ReportFileName ]\n\n",
-    "\tInstructs Harbrook to save results to the specified file.\n",
-    "\tIf no file name is specified, Harbrook will automatically\n",
-    "\tgenerate a report file name according to the following\n",
-    "\ttemplate: harbrook_[command]_[date]_[time].qrp\n\n",
-    "-save_to_database\n\n",
-    "\tInstructs Harbrook to save results to an SQL database through\n",
-    "\tthe ODBC data source specified in the 'Options' dialog.\n\n",
-    "-title <Report Title>\n\n",
-    "\tSets a custom report title.\n\n",
-    "-label <Report Label>\n\n",
-    "\tSets a custom report label.\n\n",
-    "-levels <Max Levels>\n\n",
-    "\tSets the maximum number of report levels.\n\n",
-    "-files_per_class <Max Number of Files Per Class>\n\n",
-    "\tSets the maximum number of files per class.\n\n",
-    "-files_per_dir <Max Number of Files Per Directory>\n\n",
-    "\tSets the maximum number of files per directory.\n\n",
-    "-batch\n\n",
-    "\tEnables the batch report generation mode.\n",
-    "\tIn the batch mode Harbrook generates an individual report\n",
-    "\tfile for each input disk, directory or network share.\n\n",
-};
-const char* const kOption_0x1000[] = {
-    "-save_input_list [ FileName ]\n\n",
-    "\tInstructs Harbrook to save all search results to a plain text file.\n",
-    "\tThe results file exported in this format may be later used as an input\n",
-    "\tfor other Harbrook commands such as classify, organize, analyze, copy,\n",
-    "\tdelete, duplicates, etc. If no file name is specified, Harbrook will\n",
-    "\tautomatically generate a file name according to the following\n",
-    "\ttemplate: harbrook_search_[date]_[time].txt\n\n",
-};
-const char* const kOption_0x2[] = {
-    "-file_scanner <sequential or parallel>\n\n",
-    "\tSpecifies the file scanning mode: sequential or parallel.\n",
-    "\tUse the parallel scanning mode when processing multiple input\n",
-    "\tdirectories located on a RAID array or multiple disk drives.\n\n",
-};
-const char* const kOption_0x10[] = {
-    "-workers <WorkingThreadCount>\n\n",
-    "\tHarbrook is optimized for Multi-Core and Multi-CPU computers and\n",
-    "\tcapable of parallelizing workload to an unlimited number of CPUs.\n",
-    "\tBy default Harbrook processes files with %ld thread.\n\n",
-};
-const char* const kOption_0x200[] = {
-    "-file_delay <delay in milliseconds>\n\n",
-    "\tInstructs Harbrook to insert a delay of X ms.\n",
-    "\tafter each processed file. Use this option when you need to\n",
-    "\tslowly process data on a busy production system in order\n",
-    "\tto minimize a potential performance degradation.\n\n",
-    "-block_delay <delay in milliseconds>\n\n",
-    "\tInstructs Harbrook to insert a delay of X ms.\n",
-    "\tafter each data block. Use this option when you need to\n",
-    "\tslowly process data on a busy production system in order\n",
-    "\tto minimize a potential performance degradation.\n\n",
-};
-const char* const kOption_0x8[] = {
-    "-exclude_dir <Exclude Directory 1> [ ... <Exclude Directory X> ]\n\n",
-    "\tSpecifies the list of directories to be excluded from processing.\n\n",
-};
 const char* const kOptionsLast[] = {
     "-no_progress\n\n",
     "\tSuppress progress information.\n\n",
+    "-quiet\n\n",
+    "\tDoes not print the program's name and version first.\n\n",
+    "-debug\n\n",
+    "\tShows the details of error messages (where they arose and their\n",
+    "\terror numbers) and the program's debugging messages.\n\n",
     "-v\n\n",
     "\tShows Harbrook's major version, minor version and revision.\n\n",
 };
-struct OptionBlock {
-    uint32_t Bit;
-    const char* const* Lines;
-    size_t Count;
+
+// Ids of the commands whose runners are built, and what their generated
+// report file names call them.
+constexpr uint32_t kClassify = 0;
+constexpr uint32_t kAnalyze = 1;
+constexpr uint32_t kDuplicates = 2;
+constexpr uint32_t kSearch = 10;
+
+const char* ReportWord(uint32_t id)
+{
+    switch (id) {
+    case kClassify: return "File Classification";
+    case kAnalyze: return "Disk Space Analysis";
+    case kDuplicates: return "Duplicate Files";
+    case kSearch: return "File Search";
+    default: return "[Operation]";
+    }
+}
+
+// How an entry's lines are written: as they are, with the default thread
+// count (-workers), or with the command's report word (the report files).
+enum class Fill { None, Workers, Word };
+
+// One option (or a few) of the options block, in the block's order. Group
+// is the bit of the usage code that brings it in (0: only the commands of
+// Only); Only limits it to some of the commands with the bit, Except keeps
+// it from some of them (those whose runner does not read it), and Also
+// gives it to commands without the bit (whose runner reads it).
+struct OptionEntry {
+    uint32_t Group;
+    std::vector<uint32_t> Only;
+    std::vector<uint32_t> Except;
+    Fill How;
+    std::vector<const char*> Lines;
+    std::vector<uint32_t> Also = {};
 };
-#define HBK_BLOCK(bit, lines) {bit, lines, sizeof(lines) / sizeof(lines[0])}
-const OptionBlock kOptionBlocks[] = {
-    HBK_BLOCK(0x20, kOption_0x20),
-    HBK_BLOCK(0x4, kOption_0x4),
-    HBK_BLOCK(0x40, kOption_0x40),
-    HBK_BLOCK(0x800, kOption_0x800),
-    HBK_BLOCK(0x80, kOption_0x80),
-    HBK_BLOCK(0x400, kOption_0x400),
-    HBK_BLOCK(0x100, kOption_0x100),
-    HBK_BLOCK(0x1, kOption_0x1),
-    HBK_BLOCK(0x1000, kOption_0x1000),
-    HBK_BLOCK(0x2, kOption_0x2),
-    HBK_BLOCK(0x10, kOption_0x10),
-    HBK_BLOCK(0x200, kOption_0x200),
-    HBK_BLOCK(0x8, kOption_0x8),
+
+// A report file option: the header and the text with the file type and
+// the extension of its generated name.
+#define HBK_REPORT_OPTION(name, type, ext)                                \
+    "-" name " [ ReportFileName ]\n\n",                                   \
+        "\tInstructs Harbrook to save a summary report and all\n",        \
+        "\tresults to " type ". If no file name is specified, Harbrook\n", \
+        "\tgenerates one in your home directory (or in the directory\n",  \
+        "\tgiven) according to the following template:\n",               \
+        "\tHarbrook %s Report [DD-Mon-YYYY] [HHMMSS]." ext "\n\n"
+
+const std::vector<OptionEntry>& OptionEntries()
+{
+    static const std::vector<OptionEntry> entries = {
+        {TRV_HBK_OPT_PLUGIN, {}, {}, Fill::None,
+         {"-plugin <Classification Plugin Name>\n\n",
+          "\tSpecifies the file classification plugin.\n\n"}},
+        {0, {kClassify}, {}, Fill::None,
+         {"-exp_uns <File Name>\n\n",
+          "\tWrites a class definition for each class of unknown files (one\n",
+          "\tper extension) to the file, as a start for a new plugin.\n\n",
+          "-efs <Directory>\n\n",
+          "\tCopies up to five sample files of every class into a subdirectory\n",
+          "\tof the directory named after the class.\n\n",
+          "-no_class_hash\n\n",
+          "\tEvaluates the rules of every class for each file, instead of looking\n",
+          "\tup the classes that only test the extension by the file's extension.\n\n"}},
+        {TRV_HBK_OPT_SIGNATURE, {}, {}, Fill::None,
+         {"-signature_type <MD5 | SHA1 | SHA256 | SHA512 | BLAKE2S | BLAKE2B>\n\n",
+          "\tSets the type of algorithm used to calculate signatures of files.\n",
+          "\tBy default Harbrook uses the SHA256 algorithm.\n\n"}},
+        {0, {kDuplicates}, {}, Fill::None,
+         {"-max_dup_set <Max Duplicate Sets>\n\n",
+          "\tSets the maximum number of duplicate sets reported.\n\n",
+          "-min_wasted_space <Bytes>\n\n",
+          "\tReports only the duplicate sets that waste at least this much space.\n\n",
+          "-min_length <Bytes>\n\n",
+          "\tFiles larger than this are first compared by a checksum of their\n",
+          "\tleading bytes, before their full signatures are calculated.\n\n",
+          "-l <Bytes>\n\n",
+          "\tSets how many leading bytes that checksum reads.\n\n",
+          "-execute_actions\n\n",
+          "\tRuns the removal actions of a saved duplicates command even when\n",
+          "\tits actions are only to be previewed.\n\n"}},
+        {TRV_HBK_OPT_OVERWRITE, {}, {}, Fill::None,
+         {"-overwrite_mode <OverwriteMode>\n\n",
+          "\tSpecifies the file overwrite mode: overwrite, skip or new\n\n",
+          "-verify\n\n",
+          "\tInstructs Harbrook copy and move commands to verify each file after copy.\n\n"}},
+        {TRV_HBK_OPT_SYNC_MODE, {}, {}, Fill::None,
+         {"-sync_mode <SD | SUD | SAD | STW | STA>\n\n",
+          "\tSD - Sets the sync-destination file synchronization mode:\n\n",
+          "\tAll changes made in the source directory will be propagated to destination.\n",
+          "\tFiles deleted from the source directory will be deleted from destination.\n",
+          "\tAll files changed or deleted in destination will be restored from source.\n",
+          "\n",
+          "\tSUD - Sets the update-destination file synchronization mode:\n\n",
+          "\tNewly created and modified source files will be copied to destination.\n",
+          "\tFiles deleted from the source directory will be deleted from destination.\n",
+          "\tFiles deleted from the destination directory will be restored from source.\n",
+          "\n",
+          "\tSAD - Sets the accumulate-destination file synchronization mode:\n\n",
+          "\tNewly created and modified source files will be copied to destination.\n",
+          "\tFiles deleted from the destination directory will be restored from source.\n",
+          "\tNewly created and modified destination files will be kept in place.\n",
+          "\n",
+          "\tSTW - Sets the two-way file synchronization mode:\n\n",
+          "\tNewly created and modified files will be synchronized in both directions.\n",
+          "\tFiles deleted from the source directory will be deleted from destination.\n",
+          "\tFiles deleted from the destination directory will be restored from source.\n",
+          "\n",
+          "\tSTA - Sets the two-way accumulate file synchronization mode:\n\n",
+          "\tNewly created and modified files will be updated in both directions.\n",
+          "\tFiles deleted in one location will be restored from the second location.\n",
+          "\tAfter finishing the synchronization process both locations will be identical.\n",
+          "\n"}},
+        {TRV_HBK_OPT_RETRY, {}, {}, Fill::None,
+         {"-retry_count <RetryCount>\n\n",
+          "\tInstructs the Harbrook copy engine to retry failed copy operations.\n",
+          "\tUse this option when copying data over an unreliable network\n",
+          "\tconnection or when some source files may be locked during\n",
+          "\tthe copy operation.\n\n",
+          "-retry_delay <retry delay in seconds>\n\n",
+          "\tSpecifies the time delay between copy retry operations.\n\n",
+          "-max_pending_task <MaxPendingTask>\n\n",
+          "\tSpecifies the maximum number of pending retry operations.\n\n"}},
+        {TRV_HBK_OPT_METADATA, {}, {}, Fill::None,
+         {"-copy_dacl\n\n",
+          "\tInstructs to copy files' access control lists (DACL).\n\n",
+          "-copy_sacl\n\n",
+          "\tInstructs to copy files' security control lists (SACL).\n\n",
+          "-copy_owner\n\n",
+          "\tInstructs to copy files' user/group information.\n\n",
+          "-copy_time\n\n",
+          "\tInstructs to copy files' last access/write/creation times.\n\n",
+          "-copy_attr\n\n",
+          "\tInstructs to copy files' read-only/system/hidden attributes.\n\n",
+          "-copy_all\n\n",
+          "\tInstructs to copy files' DACL, SACL, ownership, times and attributes.\n\n"}},
+        {TRV_HBK_OPT_WIPE, {}, {}, Fill::None,
+         {"-wipe\n\n",
+          "\tInstructs to delete operations to physically wipe data on the disk.\n\n",
+          "-confirm\n\n",
+          "\tExplicitly confirms delete operation.\n\n"}},
+        {TRV_HBK_OPT_REPORTS, {}, {}, Fill::Word,
+         {HBK_REPORT_OPTION("save_html_report", "an HTML file", "html"),
+          HBK_REPORT_OPTION("save_csv_report", "a CSV file", "csv"),
+          HBK_REPORT_OPTION("save_text_report", "a text file", "txt"),
+          HBK_REPORT_OPTION("save_xml_report", "an XML file", "xml")}},
+        {TRV_HBK_OPT_REPORTS, {kClassify, kAnalyze, kDuplicates, kSearch}, {}, Fill::Word,
+         {HBK_REPORT_OPTION("save_pdf_report", "a PDF file", "pdf"),
+          HBK_REPORT_OPTION("save_xlsx_report", "an XLSX workbook", "xlsx")}},
+        {TRV_HBK_OPT_REPORTS, {kClassify}, {}, Fill::Word,
+         {HBK_REPORT_OPTION("save_json_report", "a JSON file", "json")}},
+        {TRV_HBK_OPT_REPORTS, {}, {}, Fill::Word,
+         {"-save_report [ ReportFileName ]\n\n",
+          "\tInstructs Harbrook to save results to the specified file, a native\n",
+          "\treport file that -validate_report checks. If no file name is\n",
+          "\tspecified, Harbrook generates one in your home directory (or in\n",
+          "\tthe directory given) according to the following template:\n",
+          "\tHarbrook %s Report [DD-Mon-YYYY] [HHMMSS].qrp\n\n",
+          "-save_to_database\n\n",
+          "\tInstructs Harbrook to save results to the report database: the ODBC\n",
+          "\tdata source of the user configuration, or else the SQLite file\n",
+          "\tharbrook_reports.db in $HARBROOK_STATE_DIR (by default in your\n",
+          "\tconfiguration directory).\n\n"}},
+        {TRV_HBK_OPT_REPORTS, {kClassify, kAnalyze, kDuplicates, kSearch}, {}, Fill::None,
+         {"-max_database_reports <Max Reports>\n\n",
+          "\tKeeps at most this many reports of one kind, host and inputs in\n",
+          "\tthe report database (by default the limit of the user configuration).\n\n"}},
+        {TRV_HBK_OPT_REPORTS, {}, {}, Fill::None,
+         {"-title <Report Title>\n\n",
+          "\tSets a custom report title.\n\n",
+          "-label <Report Label>\n\n",
+          "\tSets a custom report label.\n\n"}},
+        {TRV_HBK_OPT_REPORTS, {kClassify, kAnalyze, kDuplicates, kSearch}, {}, Fill::None,
+         {"-host <Host Name>\n\n",
+          "\tSets the host name recorded in the report.\n\n"}},
+        {TRV_HBK_OPT_REPORTS, {}, {kDuplicates, kSearch}, Fill::None,
+         {"-levels <Max Levels>\n\n",
+          "\tSets the maximum number of report levels (1 or more).\n\n"}},
+        {TRV_HBK_OPT_REPORTS, {}, {kAnalyze, kDuplicates, kSearch}, Fill::None,
+         {"-files_per_class <Max Number of Files Per Class>\n\n",
+          "\tSets the maximum number of files per class.\n\n"}},
+        {TRV_HBK_OPT_REPORTS, {}, {kClassify, kDuplicates, kSearch}, Fill::None,
+         {"-files_per_dir <Max Number of Files Per Directory>\n\n",
+          "\tSets the maximum number of files per directory.\n\n"}},
+        {TRV_HBK_OPT_REPORTS, {}, {}, Fill::None,
+         {"-batch\n\n",
+          "\tEnables the batch report generation mode.\n",
+          "\tIn the batch mode Harbrook generates an individual report\n",
+          "\tfile for each input disk, directory or network share.\n\n"}},
+        {TRV_HBK_OPT_REPORTS, {kClassify, kAnalyze, kDuplicates, kSearch}, {}, Fill::None,
+         {"-compress\n\n",
+          "\tCompresses the report file into a ZIP archive: \".zip\" is added\n",
+          "\tto its name unless the name already ends in \".zip\".\n\n",
+          "-no_results\n\n",
+          "\tDoes not print the results in the console.\n\n"}},
+        {TRV_HBK_OPT_INPUT_LIST, {}, {}, Fill::None,
+         {"-save_input_list [ FileName ]\n\n",
+          "\tInstructs Harbrook to save all search results to a plain text file.\n",
+          "\tThe results file exported in this format may be later used as an input\n",
+          "\tfor other Harbrook commands such as classify, organize, analyze, copy,\n",
+          "\tdelete, duplicates, etc. If no file name is specified, Harbrook\n",
+          "\tgenerates one in your home directory (or in the directory given)\n",
+          "\taccording to the following template:\n",
+          "\tHarbrook File Search Report [DD-Mon-YYYY] [HHMMSS].txt\n\n"}},
+        {0, {kClassify, kAnalyze, kDuplicates, kSearch}, {}, Fill::None,
+         {"-scanners <Scanner Thread Count>\n\n",
+          "\tSets the number of threads that scan the input directories (1 to 32).\n\n"}},
+        {0, {kClassify, kDuplicates, kSearch}, {}, Fill::None,
+         {"-streams <Worker Thread Count>\n\n",
+          "\tSets the number of threads that process the files found (1 to 64).\n\n"}},
+        {0, {kClassify, kAnalyze, kDuplicates, kSearch}, {}, Fill::None,
+         {"-show_users\n\n",
+          "\tResolves the owners of files and directories into user names.\n\n"}},
+        {TRV_HBK_OPT_SCANNER, {}, {kClassify, kAnalyze, kDuplicates, kSearch}, Fill::None,
+         {"-file_scanner <sequential or parallel>\n\n",
+          "\tSpecifies the file scanning mode: sequential or parallel.\n",
+          "\tUse the parallel scanning mode when processing multiple input\n",
+          "\tdirectories located on a RAID array or multiple disk drives.\n\n"}},
+        {TRV_HBK_OPT_WORKERS, {}, {kDuplicates, kSearch}, Fill::Workers,
+         {"-workers <WorkingThreadCount>\n\n",
+          "\tHarbrook is optimized for Multi-Core and Multi-CPU computers and\n",
+          "\tcapable of parallelizing workload to an unlimited number of CPUs.\n",
+          "\tBy default Harbrook processes files with %ld thread.\n\n"}},
+        {TRV_HBK_OPT_DELAYS, {}, {}, Fill::None,
+         {"-file_delay <delay in milliseconds>\n\n",
+          "\tInstructs Harbrook to insert a delay of X ms.\n",
+          "\tafter each processed file. Use this option when you need to\n",
+          "\tslowly process data on a busy production system in order\n",
+          "\tto minimize a potential performance degradation.\n\n"},
+         {kSearch}},
+        {TRV_HBK_OPT_DELAYS, {}, {kAnalyze, kDuplicates}, Fill::None,
+         {"-block_delay <delay in milliseconds>\n\n",
+          "\tInstructs Harbrook to insert a delay of X ms.\n",
+          "\tafter each data block. Use this option when you need to\n",
+          "\tslowly process data on a busy production system in order\n",
+          "\tto minimize a potential performance degradation.\n\n"}},
+        {TRV_HBK_OPT_EXCLUDE, {}, {}, Fill::None,
+         {"-exclude_dir <Exclude Directory 1> [ ... <Exclude Directory X> ]\n\n",
+          "\tSpecifies the list of directories to be excluded from processing.\n\n"}},
+    };
+    return entries;
+}
+#undef HBK_REPORT_OPTION
+
+bool Contains(const std::vector<uint32_t>& ids, uint32_t id)
+{
+    for (uint32_t item : ids) {
+        if (item == id)
+            return true;
+    }
+    return false;
+}
+
+// Whether the entry belongs to the usage block of the command with the
+// options bit set.
+bool Applies(const OptionEntry& entry, uint32_t id, uint32_t options)
+{
+    if (Contains(entry.Also, id))
+        return true;
+    if (entry.Group == 0)
+        return Contains(entry.Only, id);
+    if (!(options & entry.Group))
+        return false;
+    if (!entry.Only.empty() && !Contains(entry.Only, id))
+        return false;
+    return !Contains(entry.Except, id);
+}
+
+// The search command's rule sources, with an example of a rules file.
+const char* const kSearchRulesLines[] = {
+    "-rules <XML Rules File>\n\n",
+    "\tSearches with the rules of an XML file. Its <rules> element holds one\n",
+    "\telement per rule; the logic attribute (AND or OR) combines them.\n",
+    "\tFor example, the files named *.log that are larger than 10 MB:\n\n",
+    "\t<rules logic=\"AND\">\n",
+    "\t    <name op=\"WILDCARD\">*.log</name>\n",
+    "\t    <size op=\"GT\">MBytes(10)</size>\n",
+    "\t</rules>\n\n",
+    "-search <File Name Pattern>\n\n",
+    "\tSearches for the file names that match a wildcard pattern (* and ?),\n",
+    "\tin any case, for example: -search \"*.txt\"\n\n",
+    "-regex <Regular Expression>\n\n",
+    "\tSearches for the file names that match a regular expression.\n\n",
+    "-regex_file <File Name>\n\n",
+    "\tSearches for the file names that match the regular expression\n",
+    "\theld in a file (for long expressions).\n\n",
+    "\tThe first of -rules, -search, -regex and -regex_file given is used.\n\n",
 };
-#undef HBK_BLOCK
+
+// The saved commands' options, for execute and batch_execute.
+const char* const kSavedOptionsLines[] = {
+    "\tThe input and report options of the command's operation apply as\n",
+    "\twell: see harbrook -help analyze, -help duplicates, -help classify\n",
+    "\tand -help search.\n\n",
+};
 
 template <size_t N>
 void AddLines(TRV_HbkCmd* command, const char* const (&lines)[N])
@@ -245,36 +370,53 @@ void AddLines(TRV_HbkCmd* command, const char* const (&lines)[N])
         command->AddUsageLine("%s", line);
 }
 
-// What a usage block holds, by command id.
+// What a usage block holds, by command id: the inputs block, the
+// destination line, further parameter lines (SD, MON, EXE, BEX, the search
+// rules) and the options bit set.
 struct UsageRow {
     uint32_t Id;
     bool Inputs;
     bool Dest;
-    const char* const* Extra;  // SD, MON, EXE or BEX lines
-    size_t ExtraCount;
+    std::vector<const char*> Extra;
     uint32_t Options;
 };
 
-#define HBK_EXTRA(lines) lines, sizeof(lines) / sizeof(lines[0])
-const UsageRow kUsageRows[] = {
-    {0, true, false, nullptr, 0, 0x2B},     // classify
-    {1, true, false, nullptr, 0, 0x20B},    // analyze
-    {2, true, false, nullptr, 0, 0x21F},    // duplicates
-    {33, true, false, nullptr, 0, 0x21A},   // attributes
-    {35, false, false, nullptr, 0, 0x218},  // scopy
-    {5, true, false, nullptr, 0, 0x1F},     // hash
-    {3, true, false, nullptr, 0, 0x1E},     // fim_update
-    {4, false, false, nullptr, 0, 0x11},    // fim_verify
-    {6, false, false, HBK_EXTRA(kSourceDestLines), 0xE10},  // sync
-    {7, true, true, nullptr, 0, 0x6D2},     // copy
-    {8, true, true, nullptr, 0, 0x6D2},     // move
-    {9, true, false, nullptr, 0, 0x112},    // delete
-    {10, true, false, nullptr, 0, 0x101B},  // search
-    {12, false, false, HBK_EXTRA(kMonitorLines), 0x1},     // monitor
-    {13, false, false, HBK_EXTRA(kExecuteLines), 0x0},     // execute
-    {49, false, false, HBK_EXTRA(kBatchExecuteLines), 0x0},  // batch_execute
-};
-#undef HBK_EXTRA
+template <size_t N>
+std::vector<const char*> Lines(const char* const (&lines)[N])
+{
+    return std::vector<const char*>(lines, lines + N);
+}
+
+template <size_t N, size_t M>
+std::vector<const char*> Lines(const char* const (&first)[N], const char* const (&second)[M])
+{
+    std::vector<const char*> lines(first, first + N);
+    lines.insert(lines.end(), second, second + M);
+    return lines;
+}
+
+const std::vector<UsageRow>& UsageRows()
+{
+    static const std::vector<UsageRow> rows = {
+        {kClassify, true, false, {}, 0x2B},
+        {kAnalyze, true, false, {}, 0x20B},
+        {kDuplicates, true, false, {}, 0x21F},
+        {33, true, false, {}, 0x21A},   // attributes
+        {35, false, false, {}, 0x218},  // scopy
+        {5, true, false, {}, 0x1F},     // hash
+        {3, true, false, {}, 0x1E},     // fim_update
+        {4, false, false, {}, 0x11},    // fim_verify
+        {6, false, false, Lines(kSourceDestLines), 0xE10},  // sync
+        {7, true, true, {}, 0x6D2},     // copy
+        {8, true, true, {}, 0x6D2},     // move
+        {9, true, false, {}, 0x112},    // delete
+        {kSearch, true, false, Lines(kSearchRulesLines), 0x101B},
+        {12, false, false, Lines(kMonitorLines), 0x1},  // monitor
+        {13, false, false, Lines(kExecuteLines, kSavedOptionsLines), 0x0},       // execute
+        {49, false, false, Lines(kBatchExecuteLines, kSavedOptionsLines), 0x0},  // batch_execute
+    };
+    return rows;
+}
 
 }  // namespace
 
@@ -352,6 +494,13 @@ void TRV_HbkUsage::BuildCommandSyntax(TRV_HbkCmd* command)
     case 34:
         command->SetSyntax("<QRP Report File Name>");
         break;
+    case 40:  // show_plugin
+    case 41:  // show_plugin_class_list
+        command->SetSyntax("<Plugin Name>");
+        break;
+    case 49:  // batch_execute
+        command->SetSyntax("<Directory with XML command files>");
+        break;
     case 32:
         command->SetSyntax("<XML Tests File Name> -setups <XML Setups FileName>");
         break;
@@ -370,7 +519,7 @@ void TRV_HbkUsage::BuildCommandUsage(TRV_HbkCmd* command)
 {
     if (!command)
         return;
-    for (const UsageRow& row : kUsageRows) {
+    for (const UsageRow& row : UsageRows()) {
         if (row.Id != command->GetId())
             continue;
         command->AddUsageLine("%s", "\n\nParameters:\n\n");
@@ -378,8 +527,8 @@ void TRV_HbkUsage::BuildCommandUsage(TRV_HbkCmd* command)
             AddInputsUsage(command);
         if (row.Dest)
             AddLines(command, kDestLines);
-        for (size_t i = 0; i < row.ExtraCount; ++i)
-            command->AddUsageLine("%s", row.Extra[i]);
+        for (const char* line : row.Extra)
+            command->AddUsageLine("%s", line);
         AddOptionsUsage(command, row.Options);
         return;
     }
@@ -393,14 +542,17 @@ void TRV_HbkUsage::AddInputsUsage(TRV_HbkCmd* command)
 void TRV_HbkUsage::AddOptionsUsage(TRV_HbkCmd* command, uint32_t options)
 {
     command->AddUsageLine("%s", kOptionsStart);
-    for (const OptionBlock& block : kOptionBlocks) {
-        if (!(options & block.Bit))
+    const uint32_t id = command->GetId();
+    for (const OptionEntry& entry : OptionEntries()) {
+        if (!Applies(entry, id, options))
             continue;
-        for (size_t i = 0; i < block.Count; ++i) {
-            if (block.Bit == TRV_HBK_OPT_WORKERS)
-                command->AddUsageLine(block.Lines[i], kDefaultWorkers);
+        for (const char* line : entry.Lines) {
+            if (entry.How == Fill::Workers && strstr(line, "%ld"))
+                command->AddUsageLine(line, kDefaultWorkers);
+            else if (entry.How == Fill::Word && strstr(line, "%s"))
+                command->AddUsageLine(line, ReportWord(id));
             else
-                command->AddUsageLine("%s", block.Lines[i]);
+                command->AddUsageLine("%s", line);
         }
     }
     AddLines(command, kOptionsLast);

@@ -21,6 +21,7 @@
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
 #include "help/TRV_HbkUsage.h"
+#include "tool/TRV_HbkOptionTable.h"
 #include "net/TRV_ShareMounts.h"
 #include "process/TRV_ProcessId.h"
 #include "text/TRV_Time.h"
@@ -32,6 +33,44 @@
 namespace {
 
 constexpr uint32_t kInputListLine = TRV_MAX_PATH;
+
+// Why a command of the table cannot run in this build.
+constexpr const char* kEngineNotBuilt = "its engine is not built";
+constexpr const char* kServerNotBuilt = "the server interface is not built";
+constexpr const char* kSelfTestNotBuilt = "the self-test suite is not built";
+// The list of commands marks those that cannot run.
+constexpr const char* kUnavailableMark = "  (not available in this version)";
+
+// The commands that run saved commands, and the operations a saved command
+// of this build may run (analyze, duplicates, classify, search).
+constexpr uint32_t kExecuteId = 13;
+constexpr uint32_t kBatchExecuteId = 49;
+constexpr uint32_t kSavedCommandIds[] = {1, 2, 0, 10};
+
+constexpr const char* kExcludeDirOption = "exclude_dir";
+
+// The value of "exclude_dir" for its paths: one path as it is, several
+// separated by blanks, those with blanks or quotes in double quotes (a
+// quote inside written twice).
+std::string JoinExcludeDirs(const std::vector<std::string>& paths)
+{
+    if (paths.size() == 1)
+        return paths[0];
+    std::string value;
+    for (const std::string& path : paths) {
+        if (!value.empty())
+            value += ' ';
+        if (path.find_first_of(" \t\"") == std::string::npos) {
+            value += path;
+            continue;
+        }
+        value += '"';
+        for (char c : path)
+            value += c == '"' ? std::string("\"\"") : std::string(1, c);
+        value += '"';
+    }
+    return value;
+}
 
 // One row of the command table.
 struct CommandRow {
@@ -130,10 +169,8 @@ int TRV_HbkTool::Init(int argc, const char* const* argv)
 
 int TRV_HbkTool::Run()
 {
-    if (HasOption("help") || HasOption("-help")) {
-        ShowUsage();
-        return 1;
-    }
+    if (HasOption("help") || HasOption("-help"))
+        return ShowUsage();
     if (HasOption("v") || HasOption("V"))
         return 1;
     if (HasOption("input_list")) {
@@ -153,12 +190,63 @@ int TRV_HbkTool::Run()
     TRV_HbkCmd* command = nullptr;
     if (!m_Commands.GetItem(m_CommandName.c_str(), &command) || !command) {
         printf("Invalid command name - '%s'\n\n", m_CommandName.c_str());
+        SuggestCommand(m_CommandName);
         printf("Use 'harbrook -help' for command line syntax.\n\n");
         return 0;
+    }
+    // A command that runs takes only the options its help shows; one that
+    // is not built says so whatever its options.
+    if (!GetUnavailableReason(command)) {
+        if (!CheckOptions(command))
+            return 0;
+        m_Context.GetParams()->SetContent(&m_Params);
     }
     int result = (this->*command->GetHandler())();
     fflush(stdout);
     return result ? 1 : 0;
+}
+
+int TRV_HbkTool::CheckOptions(const TRV_HbkCmd* command)
+{
+    TRV_HbkOptionTable table;
+    table.AddCommand(command);
+    // A saved command runs one of these operations, with their options.
+    if (command->GetId() == kExecuteId || command->GetId() == kBatchExecuteId) {
+        for (auto* node = m_Commands.GetHead(); node; node = node->m_Next) {
+            for (uint32_t id : kSavedCommandIds) {
+                if (node->m_Item->GetId() == id)
+                    table.AddCommand(node->m_Item);
+            }
+        }
+    }
+    table.AddProgramOptions();
+    return table.Check(&m_Params);
+}
+
+void TRV_HbkTool::SuggestCommand(const std::string& typed)
+{
+    std::vector<std::string> names;
+    for (auto* node = m_Commands.GetHead(); node; node = node->m_Next) {
+        if (!node->m_Item->IsHidden())
+            names.emplace_back(node->m_Item->GetName());
+    }
+    std::string closest = TRV_HbkOptionTable::Closest(typed, names);
+    if (!closest.empty())
+        printf("Did you mean '-%s'?\n\n", closest.c_str());
+}
+
+const char* TRV_HbkTool::GetUnavailableReason(const TRV_HbkCmd* command) const
+{
+    if (!command)
+        return nullptr;
+    const TRV_HbkCmdHandler handler = command->GetHandler();
+    if (handler == &TRV_HbkTool::CmdEngineNotBuilt)
+        return kEngineNotBuilt;
+    if (handler == &TRV_HbkTool::CmdServerNotBuilt)
+        return kServerNotBuilt;
+    if (handler == &TRV_HbkTool::CmdSelfTestNotBuilt)
+        return kSelfTestNotBuilt;
+    return nullptr;
 }
 
 // ---- command table
@@ -324,18 +412,22 @@ void TRV_HbkTool::BuildCommandsSyntax()
         TRV_HbkUsage::BuildCommandSyntax(node->m_Item);
 }
 
-void TRV_HbkTool::ShowUsage()
+int TRV_HbkTool::ShowUsage()
 {
     std::string value = HasOption("help") ? GetOption("help", TRV_MAX_NAME) : GetOption("-help", TRV_MAX_NAME);
     if (value.empty()) {
         BuildCommandsSyntax();
         printf("Commands:\n\n");
         for (auto* node = m_Commands.GetHead(); node; node = node->m_Next) {
-            if (!node->m_Item->IsHidden())
-                printf("%s -%s %s\n", TRV_HBK_TOOL_NAME, node->m_Item->GetName(), node->m_Item->GetSyntax());
+            if (node->m_Item->IsHidden())
+                continue;
+            printf("%s -%s %s%s\n", TRV_HBK_TOOL_NAME, node->m_Item->GetName(), node->m_Item->GetSyntax(),
+                   GetUnavailableReason(node->m_Item) ? kUnavailableMark : "");
         }
         printf("\nFor detailed command line usage type: %s -help <CommandName>\n\n", TRV_HBK_TOOL_NAME);
-        return;
+        printf("Every command also takes -quiet (no name and version first), -debug (the details\n"
+               "of error messages) and -v (the version only).\n\n");
+        return 1;
     }
     TRV_HbkCmd* command = nullptr;
     if (m_Commands.GetItem(value.c_str(), &command) && command) {
@@ -344,9 +436,14 @@ void TRV_HbkTool::ShowUsage()
         printf("\nCommand Line Syntax:\n\n\n");
         printf("%s -%s %s\n", TRV_HBK_TOOL_NAME, command->GetName(), command->GetSyntax());
         printf("%s", command->GetUsageText().c_str());
-        return;
+        if (const char* reason = GetUnavailableReason(command))
+            printf("\nThis command is not available: %s in this version of harbrook.\n\n", reason);
+        return 1;
     }
     printf("Invalid command name - %s\n", value.c_str());
+    SuggestCommand(value);
+    printf("Use 'harbrook -help' for the list of commands.\n\n");
+    return 0;
 }
 
 // ---- command line
@@ -356,6 +453,7 @@ int TRV_HbkTool::ParseCommandLine(int argc, const char* const* argv)
     enum class Mode { None, Dir, File, Value };
     Mode mode = Mode::None;
     std::string current;
+    std::vector<std::string> excluded;
     for (int i = 1; i < argc; ++i) {
         const char* argument = argv[i] ? argv[i] : "";
         if (argument[0] == '-') {
@@ -381,7 +479,17 @@ int TRV_HbkTool::ParseCommandLine(int argc, const char* const* argv)
         case Mode::Value:
         {
             TRV_Field* field = nullptr;
-            if (!m_Params.GetFieldByName(current.c_str(), &field) || !field || !field->SetValue(argument))
+            if (!m_Params.GetFieldByName(current.c_str(), &field) || !field)
+                return 0;
+            // The excluded directories are a list: every value counts, in
+            // the absolute form the inputs have.
+            if (current == kExcludeDirOption) {
+                excluded.emplace_back(TRV_GetAbsolutePath(argument, path, sizeof(path)) ? path : argument);
+                if (!field->SetValue(JoinExcludeDirs(excluded).c_str()))
+                    return 0;
+                break;
+            }
+            if (!field->SetValue(argument))
                 return 0;
             break;
         }
@@ -395,7 +503,10 @@ int TRV_HbkTool::ParseCommandLine(int argc, const char* const* argv)
                 return 0;
             break;
         case Mode::None:
-            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkTool::ParseCommandLine: Internal error (1125)");
+            TRV_REPORT(TRV_LEVEL_DEBUG, "TRV_HbkTool::ParseCommandLine: Internal error (1125)");
+            printf("The argument '%s' comes before the first option: a command line starts with a\n"
+                   "command, which begins with '-' as every option does (harbrook -analyze -dir DIR).\n",
+                   argument);
             return 0;
         }
     }
@@ -412,7 +523,7 @@ int TRV_HbkTool::LoadInputList(TRV_List<uint32_t>* directories, TRV_List<uint32_
     TRV_File file;
     uint32_t error = 0;
     if (!file.Open(name.c_str(), TRV_FILE_OPEN_READ, &error)) {
-        printf("Unable to open input list file - %s", name.c_str());
+        printf("Unable to open input list file - %s\n", name.c_str());
         return 0;
     }
     printf("Loading input list from - %s ...\n\n", name.c_str());
@@ -545,22 +656,22 @@ int TRV_HbkTool::CmdValidateReport()
 
 int TRV_HbkTool::CmdEngineNotBuilt()
 {
-    printf("The command '-%s' is not available: its engine is not built in this version of harbrook.\n\n",
-           m_CommandName.c_str());
+    printf("The command '-%s' is not available: %s in this version of harbrook.\n\n", m_CommandName.c_str(),
+           kEngineNotBuilt);
     return 0;
 }
 
 int TRV_HbkTool::CmdServerNotBuilt()
 {
-    printf("The command '-%s' is not available: the server interface is not built in this version of harbrook.\n\n",
-           m_CommandName.c_str());
+    printf("The command '-%s' is not available: %s in this version of harbrook.\n\n", m_CommandName.c_str(),
+           kServerNotBuilt);
     return 0;
 }
 
 int TRV_HbkTool::CmdSelfTestNotBuilt()
 {
-    printf("The command '-%s' is not available: the self-test suite is not built in this version of harbrook.\n\n",
-           m_CommandName.c_str());
+    printf("The command '-%s' is not available: %s in this version of harbrook.\n\n", m_CommandName.c_str(),
+           kSelfTestNotBuilt);
     return 0;
 }
 

@@ -2,7 +2,8 @@
 // whole run: the product and user configuration, "Params" (one field per
 // command-line option, in command-line order), the main run context and the
 // command table. Init loads the configurations, registers the commands and
-// parses the command line; Run dispatches the first option to its handler.
+// parses the command line; Run checks the options against the command's help
+// (TRV_HbkOptionTable) and dispatches the first option to its handler.
 // One command runs per start, on the main thread; the engines a command
 // starts run on their own threads and are only polled from here.
 //
@@ -12,7 +13,8 @@
 // handlers call.
 //
 // Output: the program's own lines go to standard output; failures of the
-// libraries go to the platform reporter (standard error).
+// libraries go to the platform reporter (standard error, in the plain form
+// of TRV_HbkReporterSink unless -debug is given).
 #pragma once
 
 #include <cstdint>
@@ -63,9 +65,22 @@ public:
     // ---- command table and help
     int RegisterCommand(const char* name, TRV_HbkCmdHandler handler, uint32_t id, int hidden);
     int RegisterCommands();
-    void ShowUsage();
+    // Shows the list of commands, or the help of the command named by
+    // "help"; 0 when no command has that name.
+    int ShowUsage();
     void BuildCommandsSyntax();
     TRV_List<TRV_HbkCmd*>* GetCommands() { return &m_Commands; }
+
+    // Why the command cannot run in this build (its engine, the server
+    // interface or the self-test suite is not built); null when it runs.
+    const char* GetUnavailableReason(const TRV_HbkCmd* command) const;
+    // Checks "Params" against the options the command's help shows (for
+    // the commands that run saved commands, those of the operations they
+    // run as well); prints the faults. 1 when the command line is valid.
+    int CheckOptions(const TRV_HbkCmd* command);
+    // Prints "Did you mean ..." with the visible command closest to a
+    // mistyped name, when one is close.
+    void SuggestCommand(const std::string& typed);
 
     // ---- command line
     int ParseCommandLine(int argc, const char* const* argv);

@@ -1,5 +1,6 @@
 #include "fs/TRV_FileSystem.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <pwd.h>
@@ -95,8 +96,10 @@ void FillInfo(const struct statx& st, const char* name, tagTRV_FILE_INFO* info)
     info->SizeOnDisk = allocated;
     info->FileDate.ModificationDate = AbsTime(st.stx_mtime);
     info->FileDate.LastAccessDate = AbsTime(st.stx_atime);
-    info->FileDate.CreationDate =
-        (st.stx_mask & STATX_BTIME) ? AbsTime(st.stx_btime) : info->FileDate.ModificationDate;
+    // A birth time the file system does not keep (no STATX_BTIME, or a
+    // zero one) is unknown: 0, never another time in its place.
+    const bool birth = (st.stx_mask & STATX_BTIME) && (st.stx_btime.tv_sec != 0 || st.stx_btime.tv_nsec != 0);
+    info->FileDate.CreationDate = birth ? AbsTime(st.stx_btime) : 0;
     info->Attributes = attributes;
     info->HardLinks = st.stx_nlink;
     info->Uid = st.stx_uid;
@@ -303,6 +306,36 @@ int TRV_IsDirExists(const char* path)
 {
     struct stat st {};
     return (path && *path && stat(path, &st) == 0 && S_ISDIR(st.st_mode)) ? 1 : 0;
+}
+
+int TRV_CheckDirReadable(const char* path, uint32_t* error)
+{
+    if (!path || !*path) {
+        SetError(error, TRV_ERR_INVALID_PARAM);
+        return 0;
+    }
+    const int fd = open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        SetOsError(error, errno);
+        return 0;
+    }
+    DIR* dir = fdopendir(fd);
+    if (!dir) {
+        const int osError = errno;
+        close(fd);
+        SetOsError(error, osError);
+        return 0;
+    }
+    errno = 0;
+    const bool listed = readdir(dir) != nullptr || errno == 0;
+    const int osError = errno;
+    closedir(dir);
+    if (!listed) {
+        SetOsError(error, osError);
+        return 0;
+    }
+    SetError(error, TRV_ERR_NONE);
+    return 1;
 }
 
 int TRV_CreateDirectory(const char* path, uint32_t* error, uint32_t mode)

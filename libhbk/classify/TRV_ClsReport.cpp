@@ -9,6 +9,7 @@
 #include "classify/export/TRV_ClsReporter.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "configobj/TRV_StringStor.h"
+#include "engine/TRV_ExportHeader.h"
 #include "fs/TRV_Users.h"
 #include "settings/TRV_ClsOperation.h"
 #include "core/TRV_Reporter.h"
@@ -22,7 +23,6 @@ namespace {
 
 constexpr const char* kPluginName = "PluginName";
 constexpr const char* kSortingMode = "SortingMode";
-constexpr uint32_t kShortInputDescr = 28;
 // Levels and files per class of Export (all), and its poll interval.
 constexpr uint32_t kExportAll = 100000000;
 constexpr uint32_t kExportPoll = 100;
@@ -172,8 +172,8 @@ int TRV_ClsReport::UpdateResults()
     results->AddField("Host Name", GetHostName(), 0);
     results->AddField("User Name", GetUserName(), 0);
     results->AddField("Command", GetCommandName(), 0);
-    TRV_BuildShortName(GetInputDescription(), kShortInputDescr, text, sizeof(text));
-    results->AddField("Input Dirs", text, 0);
+    // Every input, never shortened.
+    results->AddField("Input Dirs", TRV_ExportHeader::InputList(&m_Inputs, GetInputDescription()).c_str(), 0);
     return 1;
 }
 
@@ -395,7 +395,9 @@ int TRV_ClsReport::Save(TRV_SqlManager* manager, TRV_ClsReporter* reporter)
 {
     if (!manager)
         return 0;
-    if (GetTotalFiles() == 0) {
+    // A report that holds no run (it has no date) has nothing to store; a
+    // run that found nothing is stored like any other.
+    if (!GetDate()[0]) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsReport::Save: unable to save an empty report");
         return 0;
     }

@@ -15,6 +15,7 @@
 #include "core/TRV_Reporter.h"
 #include "dup/export/TRV_DupReporter.h"
 #include "dup/TRV_DupManager.h"
+#include "engine/TRV_ExportHeader.h"
 #include "fs/TRV_Users.h"
 #include "fs/TRV_Path.h"
 #include "reportdb/TRV_SqlManager.h"
@@ -30,7 +31,6 @@ constexpr const char* kDiskSpace = "DiskSpace";
 constexpr const char* kSelectedSpace = "SelectedSpace";
 constexpr const char* kSelectedFiles = "SelectedFiles";
 constexpr const char* kMaxDisplaySet = "MaxDisplaySet";
-constexpr uint32_t kShortInputDescr = 28;
 constexpr uint32_t kExportPoll = 100;
 
 using SetTable = TRV_IdHashTable<TRV_DupSet*>;
@@ -269,10 +269,19 @@ int TRV_DupReport::ShowDuplicates()
         printf("\n%ld Duplicate File Sets:\n", count);
     long number = 1;
     char size[TRV_MAX_NAME];
+    char copiesSize[TRV_MAX_NAME];
     for (auto* node = m_Sets.GetHead(); node; node = node->m_Next, ++number) {
         const TRV_DupSet* set = node->m_Item;
+        // The set's files and space count the original; its duplicates, as
+        // the summary's "Duplicate Files" and "Duplicate Space", do not.
+        const uint32_t count = set->GetFileCount();
+        const uint32_t copies = count ? count - 1 : 0;
         TRV_FormatSize(set->GetDiskSpace(), size, sizeof(size));
-        printf("\nDuplicate Set %5ld : %" PRIu32 " Dup Files, %s Dup Space\n\n", number, set->GetFileCount(), size);
+        TRV_FormatSize(static_cast<uint64_t>(copies) * set->GetFileSize(), copiesSize, sizeof(copiesSize));
+        printf("\nDuplicate Set %5ld : %" PRIu32 " Files, %s Disk Space; %" PRIu32 " Duplicate%s, %s Duplicate "
+               "Space\n\n",
+               number, count, size, copies, copies == 1 ? "" : "s", copiesSize);
+        printf("%3s : %s\n", "No.", "File");
         long fileNumber = 1;
         for (auto* fileNode = set->GetFileList()->GetHead(); fileNode; fileNode = fileNode->m_Next, ++fileNumber) {
             const TRV_DupFile* file = fileNode->m_Item;
@@ -316,8 +325,8 @@ int TRV_DupReport::UpdateResults()
     results->AddField("Host Name", GetHostName(), 0);
     results->AddField("User Name", GetUserName(), 0);
     results->AddField("Command", GetCommandName(), 0);
-    TRV_BuildShortName(GetInputDescription(), kShortInputDescr, text, sizeof(text));
-    results->AddField("Input Dirs", text, 0);
+    // Every input, never shortened.
+    results->AddField("Input Dirs", TRV_ExportHeader::InputList(&m_Inputs, GetInputDescription()).c_str(), 0);
     return 1;
 }
 
@@ -614,7 +623,9 @@ int TRV_DupReport::Save(TRV_SqlManager* manager, TRV_DupReporter* reporter)
 {
     if (!manager)
         return 0;
-    if (GetTotalFiles() == 0 || m_Sets.Count() == 0) {
+    // A report that holds no run (it has no date) has nothing to store; a
+    // run that found nothing is stored like any other.
+    if (!GetDate()[0]) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DupReport::Save: unable to save an empty report");
         return 0;
     }

@@ -85,3 +85,14 @@ std::string TRV_ExportHeader::GeneratorComment(TRV_HbkConfig* config)
     }
     return comment;
 }
+
+std::string TRV_ExportHeader::InputList(const TRV_List<uint32_t>* inputs, const char* description)
+{
+    std::string text;
+    for (auto* node = inputs ? inputs->GetHead() : nullptr; node; node = node->m_Next) {
+        if (!text.empty())
+            text += ";";
+        text += node->m_Name ? node->m_Name : "";
+    }
+    return text.empty() && description ? std::string(description) : text;
+}

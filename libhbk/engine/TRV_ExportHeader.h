@@ -9,8 +9,11 @@
 // to the writer's sink. Static functions; one writer thread.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
+
+#include "containers/TRV_List.h"
 
 class TRV_ExportSink;
 class TRV_HbkConfig;
@@ -32,6 +35,12 @@ public:
     // that a name holding the two characters "\n" stays apart from one
     // holding a line break.
     static std::string Plain(const char* text);
+
+    // Every input of a report, joined by ";" as the input description joins
+    // them and never shortened: the "Input Dirs" of the summaries. The
+    // description (which the operation cuts to its field) when the list is
+    // empty.
+    static std::string InputList(const TRV_List<uint32_t>* inputs, const char* description);
 
     // "%s v%s - %s" (the configuration's product name, the version, the
     // product web address) as an XML comment may hold it: every run of

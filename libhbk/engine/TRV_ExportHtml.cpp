@@ -1,5 +1,6 @@
 #include "engine/TRV_ExportHtml.h"
 
+#include <cstring>
 #include <vector>
 
 #include "common/TRV_HbkProduct.h"
@@ -51,26 +52,77 @@ std::string TRV_ExportHtml::Footer(TRV_HbkConfig* config)
                             Html(config ? config->GetVendorName() : TRV_HBK_VENDOR_NAME).c_str());
 }
 
-int TRV_ExportHtml::WriteSummaryTable(TRV_ExportSink* sink, TRV_HbkReportInfo* report)
+const std::vector<std::string>& TRV_ExportHtml::SummaryStyle()
 {
-    if (!sink->WriteString("<div class='caption'>" + Html(report->GetReportTitle()) + "</div>") ||
+    static const std::vector<std::string> rules = {
+        "table.summary { table-layout: fixed; width: 100%; max-width: 1200px; border: 1px solid #b0c0d0; "
+        "background: #f4f4f4; "
+        "margin-bottom: 10px; margin-left: auto; margin-right: auto; }",
+        "table.summary td { padding: 4px 12px; text-align: left; vertical-align: top; font-size: 14px; }",
+        "table.summary td.fname { width: 160px; white-space: nowrap; font-weight: bold; color: #305070; }",
+        "table.summary td.fvalue { overflow-wrap: anywhere; font-weight: bold; color: #202020; }",
+        "table.summary tr.fr td { padding-top: 12px; }",
+        "table.summary tr.lr td { padding-bottom: 12px; }",
+        "div.tw { width: 100%; overflow-x: auto; }",
+    };
+    return rules;
+}
+
+int TRV_ExportHtml::WriteSummary(TRV_ExportSink* sink, const std::string& caption, const Fields& fields)
+{
+    if (!sink->WriteString("<div class='caption'>" + Html(caption.c_str()) + "</div>") ||
         !sink->WriteString("<table class='summary' border=0 margin=0 padding=0 cellpadding=0 cellspacing=0>"))
         return 0;
-    TRV_ConfigObj* results = report->GetResults();
-    std::vector<TRV_Field*> fields;
-    for (uint32_t i = 0; i < results->GetFieldCount(); ++i) {
-        TRV_Field* field = nullptr;
-        if (results->GetFieldByIndex(i, &field) && field)
-            fields.push_back(field);
+    // Lay the fields out as rows first, so that the first and the last row
+    // get their classes.
+    std::vector<std::string> rows;
+    std::string pending;
+    auto cell = [](const tagTRV_HTML_SUMMARY_FIELD& field) {
+        return "<td class='fname'>" + Html(field.Name.c_str()) + ":</td><td class='fvalue'>" +
+               Html(field.Value.c_str()) + "</td>";
+    };
+    auto flush = [&] {
+        if (!pending.empty())
+            rows.push_back(pending + "<td class='fname'></td><td class='fvalue'></td>");
+        pending.clear();
+    };
+    for (const tagTRV_HTML_SUMMARY_FIELD& field : fields) {
+        if (field.Wide) {
+            flush();
+            rows.push_back("<td class='fname'>" + Html(field.Name.c_str()) + ":</td><td class='fvalue' colspan=3>" +
+                           Html(field.Value.c_str()) + "</td>");
+        } else if (pending.empty()) {
+            pending = cell(field);
+        } else {
+            rows.push_back(pending + cell(field));
+            pending.clear();
+        }
     }
-    for (size_t i = 0; i < fields.size(); ++i) {
-        const char* style = i == 0                                         ? " style='padding-top: 10px;'"
-                            : (i + 1 == fields.size() && fields.size() > 1) ? " style='padding-bottom: 10px;'"
-                                                                           : "";
-        if (!sink->WriteString(TRV_FormatString("<tr><td%s>%s</td><td%s>%s</td></tr>", style,
-                                                Html(fields[i]->GetName()).c_str(), style,
-                                                Html(fields[i]->GetValue()).c_str())))
+    flush();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const char* rowClass = i == 0 ? " class='fr'" : (i + 1 == rows.size() ? " class='lr'" : "");
+        if (!sink->WriteString(std::string("<tr") + rowClass + ">" + rows[i] + "</tr>"))
             return 0;
     }
     return sink->WriteString("</table>");
+}
+
+TRV_ExportHtml::Fields TRV_ExportHtml::ResultFields(TRV_HbkReportInfo* report)
+{
+    Fields fields;
+    TRV_ConfigObj* results = report->GetResults();
+    for (uint32_t i = 0; results && i < results->GetFieldCount(); ++i) {
+        TRV_Field* field = nullptr;
+        if (!results->GetFieldByIndex(i, &field) || !field)
+            continue;
+        const char* name = field->GetName() ? field->GetName() : "";
+        const int wide = strcmp(name, "Input Dirs") == 0 || strcmp(name, "Search Rules") == 0;
+        fields.push_back({name, field->GetValue() ? field->GetValue() : "", wide});
+    }
+    return fields;
+}
+
+int TRV_ExportHtml::WriteSummaryTable(TRV_ExportSink* sink, TRV_HbkReportInfo* report)
+{
+    return WriteSummary(sink, report->GetReportTitle() ? report->GetReportTitle() : "", ResultFields(report));
 }

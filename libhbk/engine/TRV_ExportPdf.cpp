@@ -1,5 +1,7 @@
 #include "engine/TRV_ExportPdf.h"
 
+#include <cstring>
+
 #include "configobj/TRV_ConfigObj.h"
 #include "configobj/TRV_Field.h"
 #include "core/TRV_Reporter.h"
@@ -34,6 +36,36 @@ int TRV_ExportPdf::MakeHeader(TRV_PdfTable* table, const std::vector<tagTRV_PDF_
     return 1;
 }
 
+std::vector<std::string> TRV_ExportPdf::ValueRows(const char* name, const char* value)
+{
+    const std::string text = value ? value : "";
+    if (!name || strcmp(name, "Input Dirs") != 0) {
+        if (text.size() <= TRV_PDF_SUMMARY_LINE)
+            return {text};
+        std::vector<std::string> lines(1);
+        size_t start = 0;
+        while (start < text.size()) {
+            size_t end = text.find(' ', start);
+            if (end == std::string::npos)
+                end = text.size();
+            const std::string word = text.substr(start, end - start);
+            if (!lines.back().empty() && lines.back().size() + 1 + word.size() > TRV_PDF_SUMMARY_LINE)
+                lines.emplace_back();
+            lines.back() += (lines.back().empty() ? "" : " ") + word;
+            start = end + 1;
+        }
+        return lines;
+    }
+    std::vector<std::string> rows;
+    size_t start = 0;
+    for (size_t end = text.find(';'); end != std::string::npos; end = text.find(';', start)) {
+        rows.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    rows.push_back(text.substr(start));
+    return rows;
+}
+
 int TRV_ExportPdf::WriteSummary(TRV_PdfDocument* document, TRV_HbkReportInfo* report, uint32_t nameWidth,
                                 uint32_t valueWidth, int filterActive, const tagTRV_PDF_TABLE_MESSAGES& messages)
 {
@@ -41,10 +73,13 @@ int TRV_ExportPdf::WriteSummary(TRV_PdfDocument* document, TRV_HbkReportInfo* re
     if (!MakeHeader(&table, {{nameWidth, "Property"}, {valueWidth, "Value"}}, messages))
         return 0;
     auto addRow = [&](const char* name, const char* value) {
-        if (!table.OpenRow())
-            return Fail(messages.OpenRow);
-        if (!table.AddDataText(name) || !table.AddDataText(value) || !table.CloseRow())
-            return Fail(messages.CloseRow);
+        const std::vector<std::string> rows = ValueRows(name, value);
+        for (size_t i = 0; i < rows.size(); ++i) {
+            if (!table.OpenRow())
+                return Fail(messages.OpenRow);
+            if (!table.AddDataText(i == 0 ? name : "") || !table.AddDataText(rows[i].c_str()) || !table.CloseRow())
+                return Fail(messages.CloseRow);
+        }
         return 1;
     };
     TRV_ConfigObj* results = report->GetResults();

@@ -6,7 +6,9 @@
 // gives 0. Static functions; one writer thread.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class TRV_HbkReportInfo;
@@ -28,6 +30,8 @@ struct tagTRV_PDF_COLUMN {
     const char* Title;
 };
 
+constexpr size_t TRV_PDF_SUMMARY_LINE = 70;
+
 class TRV_ExportPdf {
 public:
     // Reports the message at error level (none when it is null); 0.
@@ -35,6 +39,12 @@ public:
     // OpenHeader (18 points high), the columns and CloseHeader.
     static int MakeHeader(TRV_PdfTable* table, const std::vector<tagTRV_PDF_COLUMN>& columns,
                           const tagTRV_PDF_TABLE_MESSAGES& messages);
+    // The value of a summary field as the rows of a PDF summary table, whose
+    // cells hold one line, so that a long value is shown whole: the inputs
+    // of "Input Dirs" one a row; another value longer than
+    // TRV_PDF_SUMMARY_LINE characters broken at blanks into lines of at
+    // most that length (a longer word keeps a line of its own).
+    static std::vector<std::string> ValueRows(const char* name, const char* value);
     // The summary table, captioned with the report title.
     static int WriteSummary(TRV_PdfDocument* document, TRV_HbkReportInfo* report, uint32_t nameWidth,
                             uint32_t valueWidth, int filterActive, const tagTRV_PDF_TABLE_MESSAGES& messages);

@@ -1,6 +1,7 @@
 #include "engine/TRV_ExportSummary.h"
 
 #include <string>
+#include <vector>
 
 #include "common/TRV_HbkProduct.h"
 #include "config/TRV_HbkConfig.h"
@@ -13,6 +14,7 @@
 #include "docs/TRV_XlsWorksheet.h"
 #include "engine/TRV_ExportHeader.h"
 #include "engine/TRV_ExportHtml.h"
+#include "engine/TRV_ExportPdf.h"
 #include "engine/TRV_ExportSink.h"
 #include "engine/TRV_ExportValueSection.h"
 #include "fs/TRV_File.h"
@@ -109,6 +111,9 @@ int TRV_ExportSummary::ExportCharts(const TRV_List<tagTRV_SUMMARY_REPORT_CHART*>
         uint64_t totalSpace = 0;
         uint64_t totalFiles = 0;
         if (classify(chart->Mode, &space, &files, &totalSpace, &totalFiles) && space.Count()) {
+            // The shares are of the table's own total (see Sum).
+            totalSpace = TRV_ExportValueList::Sum(&space);
+            totalFiles = TRV_ExportValueList::Sum(&files);
             const std::string spaceCaption = TRV_FormatString("Disk Space Usage Per %s", chart->Title);
             const std::string filesCaption = TRV_FormatString("Number of Files Per %s", chart->Title);
             if (!TRV_ExportValueList::Fold(&space, run.Limit, foldMessage.c_str()))
@@ -142,6 +147,10 @@ int TRV_ExportSummary::WriteHtmlHead(TRV_ExportSink* sink, TRV_HbkConfig* config
         !sink->WriteString("<style type=\"text/css\"><!--"))
         return 0;
     for (const char* style : styles) {
+        if (!sink->WriteString(style))
+            return 0;
+    }
+    for (const std::string& style : TRV_ExportHtml::SummaryStyle()) {
         if (!sink->WriteString(style))
             return 0;
     }
@@ -246,13 +255,17 @@ int TRV_ExportSummary::WritePdfSummary(TRV_PdfDocument* document, TRV_HbkReportI
     }
     int ok = 1;
     ForEachField(report, [&](TRV_Field* field) {
-        if (!table.OpenRow()) {
-            TRV_REPORT(TRV_LEVEL_ERROR, "%s::ExportSummary: Cannot open PDF table row.", className);
-            return ok = 0;
-        }
-        if (!table.AddDataText(field->GetName()) || !table.AddDataText(field->GetValue()) || !table.CloseRow()) {
-            TRV_REPORT(TRV_LEVEL_ERROR, "%s::ExportSummary: Cannot close PDF table row.", className);
-            return ok = 0;
+        const std::vector<std::string> rows = TRV_ExportPdf::ValueRows(field->GetName(), field->GetValue());
+        for (size_t i = 0; i < rows.size(); ++i) {
+            if (!table.OpenRow()) {
+                TRV_REPORT(TRV_LEVEL_ERROR, "%s::ExportSummary: Cannot open PDF table row.", className);
+                return ok = 0;
+            }
+            if (!table.AddDataText(i == 0 ? field->GetName() : "") || !table.AddDataText(rows[i].c_str()) ||
+                !table.CloseRow()) {
+                TRV_REPORT(TRV_LEVEL_ERROR, "%s::ExportSummary: Cannot close PDF table row.", className);
+                return ok = 0;
+            }
         }
         return 1;
     });

@@ -55,3 +55,11 @@ int TRV_ExportValueList::Fold(TRV_List<uint64_t>* list, uint32_t limit, const ch
     }
     return 1;
 }
+
+uint64_t TRV_ExportValueList::Sum(const TRV_List<uint64_t>* list)
+{
+    uint64_t sum = 0;
+    for (auto* node = list ? list->GetHead() : nullptr; node; node = node->m_Next)
+        sum += node->m_Item;
+    return sum;
+}

@@ -32,4 +32,8 @@ public:
     // Nothing changes with limit 0 or a list of at most limit items. 0 when
     // the "Other" item cannot be added (failMessage is reported).
     static int Fold(TRV_List<uint64_t>* list, uint32_t limit, const char* failMessage);
+    // The values of the list added up: the base of its percentages, so that
+    // the shares of one table add up to 100 even where a file counts in
+    // several categories (attributes) or in none.
+    static uint64_t Sum(const TRV_List<uint64_t>* list);
 };

@@ -6,18 +6,21 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "common/TRV_HbkDateTime.h"
 #include "config/TRV_HbkConfigUser.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "configobj/TRV_StringStor.h"
 #include "core/TRV_Reporter.h"
+#include "engine/TRV_ExportHeader.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_FileTask.h"
 #include "fs/TRV_Users.h"
 #include "reportdb/TRV_SqlManager.h"
 #include "reports/TRV_UserInfo.h"
 #include "reportstore/TRV_HbkReportFiles.h"
+#include "rules/TRV_SearchRuleList.h"
 #include "search/TRV_SearchEngine.h"
 #include "search/export/TRV_SearchReporter.h"
 #include "settings/TRV_SearchOperation.h"
@@ -31,11 +34,11 @@ constexpr const char* kResultCount = "ResultCount";
 constexpr const char* kResultsSpace = "ResultsSpace";
 constexpr const char* kSearchFlags = "SearchFlags";
 constexpr const char* kMaxDisplayResult = "MaxDisplayResult";
+constexpr const char* kSearchRules = "SearchRules";
 constexpr const char* kObjectState = "State";
 constexpr const char* kObjectPathHash = "PathHash";
 constexpr const char* kObjectResults = "Results";
 constexpr const char* kObjectUserList = "UserList";
-constexpr uint32_t kShortInputDescr = 28;
 constexpr uint32_t kShowUsersFlag = 0x04;
 
 // "<date in the format> HH:MM:SS" of an absolute time (local).
@@ -94,6 +97,7 @@ int TRV_SearchReport::ClearAll()
     SetLoaded(0);
     SetShowUsers(0);
     m_SearchFlags = 0;
+    m_SearchRules.clear();
     m_ProcessedResults = 0;
     m_UserList.ClearAll();
     return ClearData();
@@ -206,12 +210,64 @@ int TRV_SearchReport::UpdateResults()
     results->AddField("Host Name", GetHostName(), 0);
     results->AddField("User Name", GetUserName(), 0);
     results->AddField("Command", GetCommandName(), 0);
-    TRV_BuildShortName(GetInputDescription(), kShortInputDescr, text, sizeof(text));
-    results->AddField("Input Dirs", text, 0);
+    // Every input, never shortened.
+    results->AddField("Input Dirs", TRV_ExportHeader::InputList(&m_Inputs, GetInputDescription()).c_str(), 0);
     results->AddField("Input Signature", GetInputSignature(), 0);
     if (GetResultsSignature()[0])
         results->AddField("Results Signature", GetResultsSignature(), 0);
+    if (!m_SearchRules.empty())
+        results->AddField("Search Rules", m_SearchRules.c_str(), 0);
     return 1;
+}
+
+std::string TRV_SearchReport::DescribeRules(const TRV_SearchRuleList* rules)
+{
+    // A nested list is one term of its parent, in parentheses. The nesting
+    // comes from stored rules: an explicit stack, no recursion.
+    struct Level {
+        const TRV_SearchRuleList* List;
+        const TRV_ListItem<TRV_SearchRule*>* Next;
+        std::vector<std::string> Terms;
+    };
+    auto combine = [](const Level& level) {
+        const uint32_t logic = level.List->GetRuleLogic();
+        const std::string word = level.List->GetRuleLogicDescr();
+        std::string text;
+        const int joined = logic == TRV_RULE_LOGIC_OR || logic == TRV_RULE_LOGIC_AND || logic == TRV_RULE_LOGIC_XOR;
+        for (const std::string& term : level.Terms) {
+            if (!text.empty())
+                text += joined ? " " + word + " " : "; ";
+            text += term;
+        }
+        return joined || level.Terms.empty() ? text : word + " (" + text + ")";
+    };
+    if (!rules)
+        return std::string();
+    std::vector<Level> stack;
+    stack.push_back({rules, rules->GetRuleList()->GetHead(), {}});
+    std::string result;
+    while (!stack.empty()) {
+        Level& level = stack.back();
+        if (level.Next) {
+            const TRV_SearchRule* rule = level.Next->m_Item;
+            level.Next = level.Next->m_Next;
+            if (const auto* nested = dynamic_cast<const TRV_SearchRuleList*>(rule)) {
+                stack.push_back({nested, nested->GetRuleList()->GetHead(), {}});
+                continue;
+            }
+            char description[TRV_MAX_PATH] = {};
+            if (rule && rule->BuildDescription(description, sizeof(description)) && description[0])
+                level.Terms.push_back(description);
+            continue;
+        }
+        std::string text = combine(level);
+        stack.pop_back();
+        if (stack.empty())
+            result = text;
+        else if (!text.empty())
+            stack.back().Terms.push_back(stack.back().List->GetRuleCount() > 1 ? "(" + text + ")" : text);
+    }
+    return result;
 }
 
 void TRV_SearchReport::FillRunHeader(const TRV_SearchOperation* operation)
@@ -236,6 +292,7 @@ void TRV_SearchReport::FillRunHeader(const TRV_SearchOperation* operation)
     SetShowUsers((operation->GetSearchFlags() & kShowUsersFlag) ? 1 : 0);
     m_SearchFlags = operation->GetSearchFlags();
     m_MaxDisplayResult = operation->GetMaxDisplayResult();
+    m_SearchRules = DescribeRules(operation->GetSearchRules());
 }
 
 int TRV_SearchReport::UpdateResults(TRV_SearchEngine* engine)
@@ -304,7 +361,8 @@ int TRV_SearchReport::SerializeReportState(TRV_ConfigObj* state) const
                                                    &m_Inputs) &&
            state->AddField(kResultCount, m_FilePool.GetLiveResultCount(), 0) &&
            state->AddField(kResultsSpace, m_ResultsSpace, 0) && state->AddField(kSearchFlags, m_SearchFlags, 0) &&
-           state->AddField(kMaxDisplayResult, m_MaxDisplayResult, 0);
+           state->AddField(kMaxDisplayResult, m_MaxDisplayResult, 0) &&
+           (m_SearchRules.empty() || state->AddField(kSearchRules, m_SearchRules.c_str(), 0));
 }
 
 int TRV_SearchReport::DeserializeReportState(const TRV_ConfigObj* state)
@@ -322,6 +380,7 @@ int TRV_SearchReport::DeserializeReportState(const TRV_ConfigObj* state)
     state->GetField(kResultsSpace, &m_ResultsSpace);
     state->GetField(kSearchFlags, &m_SearchFlags);
     state->GetField(kMaxDisplayResult, &m_MaxDisplayResult);
+    state->GetField(kSearchRules, &m_SearchRules);
     return 1;
 }
 
@@ -447,7 +506,9 @@ int TRV_SearchReport::Save(TRV_SqlManager* manager, TRV_SearchReporter* reporter
 {
     if (!manager)
         return 0;
-    if (m_FilePool.GetLiveResultCount() == 0) {
+    // A report that holds no run (it has no date) has nothing to store; a
+    // run that found nothing is stored like any other.
+    if (!GetDate()[0]) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchReport::Save: unable to save an empty report");
         return 0;
     }

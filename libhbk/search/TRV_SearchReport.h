@@ -22,6 +22,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "containers/TRV_List.h"
 #include "containers/TRV_MemPool1.h"
@@ -35,6 +36,7 @@ class TRV_ProgressObj;
 class TRV_SearchEngine;
 class TRV_SearchOperation;
 class TRV_SearchReporter;
+class TRV_SearchRuleList;
 class TRV_SqlManager;
 struct tagTRV_SEARCH_RESULT;
 
@@ -134,6 +136,13 @@ public:
     uint32_t GetSearchedDirs() const { return m_SearchedDirs; }
     void SetSearchedDirs(uint32_t count) { m_SearchedDirs = count; }
     uint32_t GetProcessedResults() const { return m_ProcessedResults; }
+    // The rules the search ran with, as one line ("File Name Matches: '*.txt'
+    // OR (A AND B)"); the "Search Rules" of the summary, stored with the
+    // report. Empty for a report stored before it was kept.
+    const std::string& GetSearchRules() const { return m_SearchRules; }
+    void SetSearchRules(const std::string& rules) { m_SearchRules = rules; }
+    // That line for a rule list.
+    static std::string DescribeRules(const TRV_SearchRuleList* rules);
 
 private:
     int SerializeReportState(TRV_ConfigObj* state) const;
@@ -149,6 +158,7 @@ private:
     uint32_t m_SearchFlags;
     uint32_t m_MaxDisplayResult;
     uint32_t m_SearchedDirs;
+    std::string m_SearchRules;
     TRV_List<uint32_t> m_Inputs;
     TRV_SearchFilePool m_FilePool;
     TRV_HbkPathHash m_PathHash;

@@ -15,6 +15,7 @@
 #include "configobj/TRV_StringStor.h"
 #include "containers/TRV_IdHashTable.h"
 #include "core/TRV_Reporter.h"
+#include "engine/TRV_ExportHeader.h"
 #include "fs/TRV_FileTask.h"
 #include "fs/TRV_Users.h"
 #include "reportdb/TRV_SqlManager.h"
@@ -31,7 +32,6 @@ namespace {
 
 constexpr const char* kSortingMode = "SortingMode";
 constexpr const char* kRootLine = "T ROOT";
-constexpr uint32_t kShortInputDescr = 28;
 // Levels and items per directory of Export (all), and its poll interval.
 constexpr uint32_t kExportAll = 10000000;
 constexpr uint32_t kExportPoll = 100;
@@ -205,8 +205,8 @@ int TRV_SizeReport::UpdateResults()
     results->AddField("Host Name", GetHostName(), 0);
     results->AddField("User Name", GetUserName(), 0);
     results->AddField("Command", GetCommandName(), 0);
-    TRV_BuildShortName(GetInputDescription(), kShortInputDescr, text, sizeof(text));
-    results->AddField("Input Dirs", text, 0);
+    // Every input, never shortened.
+    results->AddField("Input Dirs", TRV_ExportHeader::InputList(&m_Inputs, GetInputDescription()).c_str(), 0);
     return 1;
 }
 
@@ -303,6 +303,59 @@ int TRV_SizeReport::DeleteTreeItem(TRV_SizeTree* node, const char* name)
 int TRV_SizeReport::GetDirectory(const char* path, TRV_SizeTree** node)
 {
     return m_SizeTree.GetDirectory(path, node);
+}
+
+void TRV_SizeReport::GetLevelRoots(TRV_SizeTree* from, std::vector<TRV_SizeTree*>* roots)
+{
+    roots->clear();
+    if (!from)
+        return;
+    auto isAtOrBelow = [](const TRV_SizeTree* node, const TRV_SizeTree* top) {
+        for (; node; node = node->GetParentTree()) {
+            if (node == top)
+                return true;
+        }
+        return false;
+    };
+    std::vector<TRV_SizeTree*> inputs;
+    for (auto* input = m_Inputs.GetHead(); input; input = input->m_Next) {
+        std::string path = input->m_Name ? input->m_Name : "";
+        if (input->m_Item == TRV_INPUT_FILE) {
+            const size_t slash = path.find_last_of('/');
+            path = slash == std::string::npos ? std::string() : path.substr(0, slash == 0 ? 1 : slash);
+        }
+        while (path.size() > 1 && path.back() == '/')
+            path.pop_back();
+        TRV_SizeTree* node = nullptr;
+        if (path.empty() || !m_SizeTree.FindDirectory(path.c_str(), &node) || !node)
+            continue;
+        if (isAtOrBelow(from, node)) {
+            // The document's tree lies inside this input.
+            roots->assign(1, from);
+            return;
+        }
+        if (isAtOrBelow(node, from))
+            inputs.push_back(node);
+    }
+    uint64_t filesBelowInputs = 0;
+    for (TRV_SizeTree* node : inputs) {
+        bool nested = false;
+        for (TRV_SizeTree* other : inputs)
+            nested = nested || (other != node && isAtOrBelow(node, other));
+        if (!nested && std::find(roots->begin(), roots->end(), node) == roots->end()) {
+            roots->push_back(node);
+            filesBelowInputs += node->GetTotalFiles();
+        }
+    }
+    // Files outside every input (a tree filled otherwise) would be lost to
+    // the document: then it counts from the top as a report without inputs.
+    if (!roots->empty() && filesBelowInputs >= from->GetTotalFiles())
+        return;
+    roots->clear();
+    TRV_SizeTree* node = from;
+    while (node->GetItemCount() == 1 && node->GetItemList()->SubTree)
+        node = node->GetItemList()->SubTree;
+    roots->push_back(node);
 }
 
 int TRV_SizeReport::Export(const char* fileName, uint32_t format, uint32_t exportMode, uint32_t* /*error*/)
@@ -531,7 +584,9 @@ int TRV_SizeReport::Save(TRV_SqlManager* manager, TRV_SizeReporter* reporter)
 {
     if (!manager)
         return 0;
-    if (GetTotalFiles() == 0) {
+    // A report that holds no run (it has no date) has nothing to store; a
+    // run that found nothing is stored like any other.
+    if (!GetDate()[0]) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeReport::Save: unable to save an empty report");
         return 0;
     }

@@ -12,6 +12,7 @@
 #include "configobj/TRV_Field.h"
 #include "core/TRV_Types.h"
 #include "engine/TRV_ExportHtml.h"
+#include "fs/TRV_Users.h"
 #include "reports/TRV_HbkFileEx.h"
 #include "text/TRV_String.h"
 #include "text/TRV_Time.h"
@@ -122,15 +123,16 @@ int TRV_ClsExporterHtml::AddHtmlHeader(TRV_ClsReport* report)
         "<style type=\"text/css\"><!--",
         "body { margin: 0; padding: 0; background-color: #FFFFFF; font-family: verdana, arial; font-size: 0.75em; }",
         "a { color: #305070; font-weight: bold;}",
-        "div.caption { width: 800px; font-size: 1.1em; font-weight: bold; margin-top: 30px; margin-bottom: 20px;}",
-        "table.summary { width: 360px; border: 1px solid #c0c0c0; background: #f0f0f0; margin-bottom: 10px;}",
-        "table.summary td { padding: 2px 20px; text-align: left;}",
-        "table.group { width: 980px; border: 1px solid #c0c0c0; background: #f0f0f0; margin-bottom: 10px;}",
+        "div.caption { margin-top: 30px; margin-bottom: 20px; color: #305070; font-size: 1.1em; font-weight: bold; "
+        "text-align: center;}",
+        // The tables fill the window; a path wraps rather than widen its table.
+        "table.group { width: 100%; border: 1px solid #c0c0c0; background: #f0f0f0; margin-bottom: 10px;}",
         "table.group th { padding: 10px 10px; color: #203040; background: #d0e0f0; text-align: left;}",
         "table.group td { padding: 2px 10px; color: #202020; text-align: left; }",
-        "table.files { width: 1580px; border: 1px solid #c0c0c0; background: #f0f0f0; margin-bottom: 10px;}",
+        "table.files { width: 100%; border: 1px solid #c0c0c0; background: #f0f0f0; margin-bottom: 10px;}",
         "table.files th { padding: 10px 10px; color: #203040; background: #d0e0f0; text-align: left;}",
-        "table.files td { padding: 2px 10px; color: #202020; text-align: left; }",
+        "table.files td { padding: 2px 10px; color: #202020; text-align: left; white-space: nowrap; }",
+        "table.files td.pname { white-space: normal; overflow-wrap: anywhere; }",
         "tr.er td { background: #f8f8f8; }",
         "tr.fr td { padding-top: 12px; }",
         "tr.lr td { padding-bottom: 12px; }",
@@ -146,7 +148,15 @@ int TRV_ClsExporterHtml::AddHtmlHeader(TRV_ClsReport* report)
         TRV_ExportHtml::DateCell(),
         "</tr></table></div>",
         "<center>"};
+    const std::vector<std::string>& summary = TRV_ExportHtml::SummaryStyle();
     for (const std::string& line : lines) {
+        // The shared summary rules go last in the style sheet.
+        if (line == "--></style>") {
+            for (const std::string& rule : summary) {
+                if (!m_Sink.WriteString(rule))
+                    return 0;
+            }
+        }
         if (!m_Sink.WriteString(line))
             return 0;
     }
@@ -155,25 +165,9 @@ int TRV_ClsExporterHtml::AddHtmlHeader(TRV_ClsReport* report)
 
 int TRV_ClsExporterHtml::ExportSummary(TRV_ClsReport* report)
 {
-    if (!m_Sink.WriteString("<div class='caption'>" + Html(report->GetReportTitle()) + "</div>") ||
-        !m_Sink.WriteString("<table class='summary' border=0 margin=0 padding=0 cellpadding=0 cellspacing=0>"))
-        return 0;
-    TRV_ConfigObj* results = report->GetResults();
-    uint32_t row = 0;
-    for (uint32_t i = 0; i < results->GetFieldCount(); ++i) {
-        TRV_Field* field = nullptr;
-        if (!results->GetFieldByIndex(i, &field) || !field)
-            continue;
-        const char* style = row++ == 0 ? " style='padding-top: 10px;'" : "";
-        if (!m_Sink.WriteString(TRV_FormatString("<tr><td%s>%s</td><td%s>%s</td></tr>", style,
-                                                 Html(field->GetName()).c_str(), style,
-                                                 Html(field->GetValue()).c_str())))
-            return 0;
-    }
-    return m_Sink.WriteFormat("<tr><td style='padding-bottom: 10px;'>File Filter</td><td style='padding-bottom: "
-                              "10px;'>%s</td></tr>",
-                              m_Frame->IsFilterActive() ? "<b>On</b>" : "Off") &&
-           m_Sink.WriteString("</table>");
+    TRV_ExportHtml::Fields fields = TRV_ExportHtml::ResultFields(report);
+    fields.push_back({"File Filter", m_Frame->IsFilterActive() ? "On" : "Off"});
+    return TRV_ExportHtml::WriteSummary(&m_Sink, report->GetReportTitle() ? report->GetReportTitle() : "", fields);
 }
 
 int TRV_ClsExporterHtml::Categories(int)
@@ -189,7 +183,7 @@ int TRV_ClsExporterHtml::ExportCategories(TRV_ClsReport* report)
     if (!categories->Gather(report->GetSortingMode(), "Cannot alloc category list"))
         return 0;
     if (!m_Sink.WriteString("<div class='caption'>" + Html(categories->GetCaption()) + "</div>") ||
-        !m_Sink.WriteString(kTable) ||
+        !m_Sink.WriteString(TRV_ExportHtml::TableBoxOpen()) || !m_Sink.WriteString(kTable) ||
         !m_Sink.WriteString("<tr><th>Category</th><th width='80px'>Files</th><th width='80px'>Size</th><th "
                             "width='80px'>Size (%)</th><th width='104px'></th></tr>"))
         return 0;
@@ -203,7 +197,7 @@ int TRV_ClsExporterHtml::ExportCategories(TRV_ClsReport* report)
             return 0;
         Counted();
     }
-    return m_Sink.WriteString("</table>");
+    return m_Sink.WriteString("</table>") && m_Sink.WriteString(TRV_ExportHtml::TableBoxClose());
 }
 
 int TRV_ClsExporterHtml::BeginTable(TRV_ClsResultsGroup* group, uint32_t)
@@ -221,7 +215,8 @@ int TRV_ClsExporterHtml::BeginTable(TRV_ClsResultsGroup* group, uint32_t)
         return 0;
     }
     m_TableOpen = 1;
-    return m_Sink.WriteString(kTable) && m_Sink.WriteString(kNameHeader);
+    return m_Sink.WriteString(TRV_ExportHtml::TableBoxOpen()) && m_Sink.WriteString(kTable) &&
+           m_Sink.WriteString(kNameHeader);
 }
 
 int TRV_ClsExporterHtml::Row(const tagTRV_CLS_EXPORT_ROW& row, uint32_t level)
@@ -249,7 +244,7 @@ int TRV_ClsExporterHtml::Row(const tagTRV_CLS_EXPORT_ROW& row, uint32_t level)
 
 int TRV_ClsExporterHtml::EndTable(TRV_ClsResultsGroup*, uint32_t)
 {
-    return !m_TableOpen || m_Sink.WriteString("</table>");
+    return !m_TableOpen || (m_Sink.WriteString("</table>") && m_Sink.WriteString(TRV_ExportHtml::TableBoxClose()));
 }
 
 int TRV_ClsExporterHtml::ExportFileLists(TRV_ClsReport* report)
@@ -268,17 +263,15 @@ int TRV_ClsExporterHtml::ExportFileList(TRV_ClsReport* report, TRV_ClsResultsCla
     if (!count)
         return 1;
     const uint64_t base = m_Frame->Space(cls);
-    const uint32_t width = TRV_GetHtmlDateColWidth(GetDateFormat());
     const std::string name = Html(cls->GetClassName());
     if (!m_Sink.WriteFormat("<div class='caption'><a name='%s'>%s - %lu of %lu File%s</a></div>",
                             ClassAnchor(cls).c_str(), name.c_str(), static_cast<unsigned long>(count),
                             static_cast<unsigned long>(available), available < 2 ? "" : "s") ||
+        !m_Sink.WriteString(TRV_ExportHtml::TableBoxOpen()) ||
         !m_Sink.WriteString("<table class='files' border=0 margin=0 padding=0 cellpadding=0 cellspacing=0>") ||
-        !m_Sink.WriteFormat("<tr><th>File</th><th width='%lupx'>Created</th><th width='%lupx'>Last Modified</th><th "
-                            "width='%lupx'>Last Accessed</th><th width='100px'>Owner</th><th width='80px'>Size</th><th "
-                            "width='80px'>Size (%c)</th><th width='104px'></th></tr>",
-                            static_cast<unsigned long>(width), static_cast<unsigned long>(width),
-                            static_cast<unsigned long>(width), '%'))
+        // The columns take the width of their values; the path wraps.
+        !m_Sink.WriteString("<tr><th>File</th><th>Created</th><th>Last Modified</th><th>Last Accessed</th><th>Owner</th>"
+                            "<th>Size</th><th>Size (%)</th><th width='104px'></th></tr>"))
         return 0;
     const int users = report->GetShowUsers();
     const uint32_t dateFormat = GetDateFormat();
@@ -291,18 +284,19 @@ int TRV_ClsExporterHtml::ExportFileList(TRV_ClsReport* report, TRV_ClsResultsCla
         const char* owner = users ? m_Frame->OwnerName(file) : nullptr;
         const double share = TRV_ClsExportFrame::Share(file->Size, base);
         if (!m_Sink.WriteFormat(
-                "<tr%s><td>%s</td><td>%s</td><td>%s</td><td>%s</td><td>%s</td><td>%s</td><td>%s</td><td>%s</td></tr>",
+                "<tr%s><td class='pname'>%s</td><td>%s</td><td>%s</td><td>%s</td><td>%s</td><td>%s</td><td>%s</td><td>%s</td>"
+                "</tr>",
                 Stripe(index), Html(path.c_str()).c_str(),
                 TRV_ClsExportFrame::TimeText(file->FileDate.CreationDate, dateFormat).c_str(),
                 TRV_ClsExportFrame::TimeText(file->FileDate.ModificationDate, dateFormat).c_str(),
                 TRV_ClsExportFrame::TimeText(file->FileDate.LastAccessDate, dateFormat).c_str(),
-                Html(owner ? owner : "---").c_str(), TRV_ClsExportFrame::SizeText(file->Size).c_str(),
+                Html(owner ? owner : TRV_UNKNOWN_OWNER_TEXT).c_str(), TRV_ClsExportFrame::SizeText(file->Size).c_str(),
                 TRV_ClsExportFrame::PercentText(share).c_str(), Bar(share).c_str()))
             return 0;
         Counted();
         return 1;
     });
-    return result && m_Sink.WriteString("</table>");
+    return result && m_Sink.WriteString("</table>") && m_Sink.WriteString(TRV_ExportHtml::TableBoxClose());
 }
 
 int TRV_ClsExporterHtml::AddHtmlTailer()

@@ -67,6 +67,17 @@ int TRV_DupExportFrame::ForEachSet(uint32_t limit, const Visitor& visitor, int r
     return 1;
 }
 
+uint32_t TRV_DupExportFrame::Duplicates(const TRV_DupSet* set)
+{
+    const uint32_t count = set ? set->GetFileCount() : 0;
+    return count ? count - 1 : 0;
+}
+
+uint64_t TRV_DupExportFrame::DuplicateSpace(const TRV_DupSet* set)
+{
+    return set ? static_cast<uint64_t>(Duplicates(set)) * set->GetFileSize() : 0;
+}
+
 TRV_DupFile* TRV_DupExportFrame::StandsFor(const TRV_DupSet* set)
 {
     if (!set)

@@ -51,6 +51,12 @@ public:
 
     // The set's original file, or its first file when it has none.
     static TRV_DupFile* StandsFor(const TRV_DupSet* set);
+    // A set's figures as the report's summary counts them: its duplicates
+    // are its files but one (the original), their space the file size
+    // times that number. The set's own "Files" and "Disk Space" count every
+    // file of the set, the original too.
+    static uint32_t Duplicates(const TRV_DupSet* set);
+    static uint64_t DuplicateSpace(const TRV_DupSet* set);
     // The directory of the file's path id and its name joined by one
     // separator (TRV_HbkPathHash::BuildFullName); the name alone when the
     // directory is unknown.

@@ -10,6 +10,7 @@
 #include "dup/TRV_DupSet.h"
 #include "dup/export/TRV_DupExportFrame.h"
 #include "dup/export/TRV_DupReporter.h"
+#include "engine/TRV_ExportHeader.h"
 #include "engine/TRV_ExportHtml.h"
 #include "text/TRV_String.h"
 #include "text/TRV_Time.h"
@@ -19,8 +20,6 @@ namespace {
 
 constexpr const char* kClass = "TRV_DupExporterHtml";
 constexpr const char* kTable = "<table class='dir' border=0 margin=0 padding=0 cellpadding=0 cellspacing=0>";
-constexpr const char* kSummaryTable =
-    "<table class='summary' border=0 margin=0 padding=0 cellpadding=0 cellspacing=0>";
 
 std::string Html(const char* text)
 {
@@ -61,11 +60,6 @@ TRV_DupExporterHtml::TRV_DupExporterHtml(TRV_DupReporter* reporter)
 }
 
 TRV_DupExporterHtml::~TRV_DupExporterHtml() = default;
-
-uint32_t TRV_DupExporterHtml::GetPageWidth(uint32_t reportMode)
-{
-    return reportMode == TRV_DUP_MODE_DETAILED ? 1580 : 1320;
-}
 
 uint32_t TRV_DupExporterHtml::GetMaxResults() const
 {
@@ -113,39 +107,26 @@ int TRV_DupExporterHtml::ExportReport(TRV_DupReport* report)
 
 int TRV_DupExporterHtml::AddHtmlHeader(TRV_DupReport* report)
 {
-    const unsigned long width = GetPageWidth(m_Reporter ? m_Reporter->GetReportMode() : 0);
     std::vector<std::string> lines = {
         "<!DOCTYPE html>", "<html  lang=\"en\">", "<head>", "<meta charset=\"utf-8\">",
         "<title>" + Html(report->GetReportTitle()) + "</title>", "<style>",
-        "body { margin: 0; padding: 0; background-color: #FFFFFF; font-family: verdana, arial; font-size: 0.75em; }",
+        "body { margin: 0; padding: 0; background-color: #FFFFFF; font-family: verdana, arial, sans-serif; "
+        "font-size: 0.75em; }",
         "a { color: #305070; font-weight: bold;}",
         "div.caption { margin-top: 30px; margin-bottom: 20px; color: #305070; font-size: 16px; font-weight: bold; "
         "text-align: center;}"};
-    if (report->GetStartTime() && report->GetStopTime()) {
-        lines.push_back(TRV_FormatString("table.summary { width: %lupx; border: 1px solid #b0c0d0; background: "
-                                         "#f4f4f4; margin-bottom: 10px; margin-left: auto; margin-right: auto; }",
-                                         width));
-        lines.push_back("table.summary td { padding: 4px 12px; text-align: left; font-size: 14px; }");
-        lines.push_back("table.summary td.fname { width: 220px; font-weight: bold; color: #305070; }");
-        lines.push_back("table.summary td.fvalue { font-weight: bold; color: #202020; }");
-    } else {
-        lines.push_back("table.summary { width: 600px; border: 1px solid #b0c0d0; background: #f4f4f4; "
-                        "margin-bottom: 10px; margin-left: auto; margin-right: auto; }");
-        lines.push_back("table.summary td { padding: 2px 20px; text-align: left; font-size: 14px; }");
-    }
-    lines.push_back(TRV_FormatString("table.dir { table-layout: fixed; width: %lupx; border: 1px solid #b0c0d0; "
-                                     "background: #f4f4f4; margin-bottom: 10px; margin-left: auto; margin-right: "
-                                     "auto; }",
-                                     width));
+    const std::vector<std::string>& summary = TRV_ExportHtml::SummaryStyle();
+    lines.insert(lines.end(), summary.begin(), summary.end());
+    // The tables fill the window; a path wraps rather than widen its table.
     const char* fixed[] = {
+        "table.dir { width: 100%; border: 1px solid #b0c0d0; background: #f4f4f4; margin-bottom: 10px; }",
         "table.dir th { padding: 12px; color: #204060; background: #d8e8f8; text-align: left; font-size: 14px; }",
-        "table.dir td { padding: 4px 12px; color: #202020; text-align: left; font-size: 14px; }",
-        "table.dir td.of { white-space: nowrap; overflow: hidden; text-overflow: ellipsis; }",
+        "table.dir td { padding: 4px 12px; color: #202020; text-align: left; font-size: 14px; white-space: nowrap; }",
+        "table.dir td.of { white-space: normal; overflow-wrap: anywhere; }",
         "tr.er td { background: #fbfbfb; }",
         "tr.fr td { padding-top: 12px; }",
         "tr.lr td { padding-bottom: 12px; }",
         "tr.selected { background: #ffffa0;}",
-        "div.bar { width: 10px; height: 12px; border: 1px solid #80A0C0; background: #C8D8E8; }",
         "td.org { padding: 0px; }",
         "td.org div { width: 10px; height: 10px; border: 1px solid #80A0C0; border-radius: 8px; background: #C8D8E8; "
         "margin-left: auto; margin-right: auto; }",
@@ -177,26 +158,10 @@ int TRV_DupExporterHtml::ExportSummary(TRV_DupReport* report)
 
 int TRV_DupExporterHtml::ExportResults(TRV_DupReport* report)
 {
-    if (!WriteString("<div class='caption'>" + Html(report->GetReportTitle()) + "</div>") ||
-        !WriteString(kSummaryTable))
-        return 0;
-    TRV_ConfigObj* results = report->GetResults();
-    int first = 1;
-    for (uint32_t i = 0; i < results->GetFieldCount(); ++i) {
-        TRV_Field* field = nullptr;
-        if (!results->GetFieldByIndex(i, &field) || !field)
-            continue;
-        const char* style = first ? " style='padding-top: 10px;'" : "";
-        first = 0;
-        if (!WriteString(TRV_FormatString("<tr><td%s>%s</td><td%s>%s</td></tr>", style,
-                                          Html(field->GetName()).c_str(), style, Html(field->GetValue()).c_str())))
-            return 0;
-    }
+    TRV_ExportHtml::Fields fields = TRV_ExportHtml::ResultFields(report);
     const int filter = m_Reporter && m_Reporter->IsFilterActive();
-    return WriteString(TRV_FormatString("<tr><td style='padding-bottom: 10px;'>File Filter</td><td "
-                                        "style='padding-bottom: 10px;'>%s</td></tr>",
-                                        filter ? "<b>Active</b>" : "Inactive")) &&
-           WriteString("</table>");
+    fields.push_back({"File Filter", filter ? "Active" : "Inactive"});
+    return TRV_ExportHtml::WriteSummary(&m_Sink, report->GetReportTitle() ? report->GetReportTitle() : "", fields);
 }
 
 int TRV_DupExporterHtml::ExportStatus(TRV_DupReport* report)
@@ -209,27 +174,29 @@ int TRV_DupExporterHtml::ExportStatus(TRV_DupReport* report)
     const uint64_t startMs = report->GetStartTime() / 10000;
     const uint64_t stopMs = report->GetStopTime() / 10000;
     TRV_FormatTime(stopMs > startMs ? stopMs - startMs : 0, processTime, sizeof(processTime));
-    auto row = [this](const char* rowClass, const char* name1, const std::string& value1, const char* name2,
-                      const std::string& value2) {
-        return WriteString(TRV_FormatString("<tr%s><td class='fname'>%s</td><td class='fvalue'>%s</td><td "
-                                            "class='fname'>%s</td><td class='fvalue'>%s</td></tr>",
-                                            rowClass, name1, value1.c_str(), name2, value2.c_str()));
+    auto text = [](const char* value) { return std::string(value ? value : ""); };
+    // "Duplicate Files" and "Duplicate Space" count the copies of every set
+    // without one original per set, as the set table's "Duplicates" and
+    // "Duplicate Space" columns do.
+    const TRV_ExportHtml::Fields fields = {
+        {"Start Time", start},
+        {"Stop Time", stop},
+        {"Command", text(report->GetCommandName())},
+        {"Report ID", text(report->GetGlobalId())},
+        {"Host Name", text(report->GetHostName())},
+        {"User Name", text(report->GetUserName())},
+        {"Process Time", processTime},
+        {"Performance", TRV_FormatString("%.0f Files/Sec", report->GetFilesPerSec())},
+        {"Total Dirs", std::to_string(report->GetTotalDirs())},
+        {"Duplicate Sets", std::to_string(report->GetDupSets())},
+        {"Total Files", std::to_string(report->GetTotalFiles())},
+        {"Duplicate Files", std::to_string(report->GetDupFiles())},
+        {"Total Space", SizeText(report->GetTotalSpace())},
+        {"Duplicate Space", SizeText(report->GetDupSpace())},
+        {"Input Dirs", TRV_ExportHeader::InputList(report->GetInputs(), report->GetInputDescription()), 1},
+        {"Signature", text(report->GetInputSignature()), 1},
     };
-    return WriteString("<div class='caption'>" + Html(report->GetReportTitle()) + "</div>") &&
-           WriteString(kSummaryTable) && row(" class='fr'", "Start Time:", start, "Stop Time:", stop) &&
-           row("", "Command:", Html(report->GetCommandName()), "Report ID:", Html(report->GetGlobalId())) &&
-           row("", "Input Dirs:", Html(report->GetInputDescription()), "Signature:",
-               Html(report->GetInputSignature())) &&
-           row("", "Total Dirs:", std::to_string(report->GetTotalDirs()), "Duplicate Sets:",
-               std::to_string(report->GetDupSets())) &&
-           row("", "Total Files:", std::to_string(report->GetTotalFiles()), "Duplicate Files:",
-               std::to_string(report->GetDupFiles())) &&
-           row("", "Total Space:", SizeText(report->GetTotalSpace()), "Duplicate Space:",
-               SizeText(report->GetDupSpace())) &&
-           row("", "Process Time:", processTime, "Performance:",
-               TRV_FormatString("%.0f Files/Sec", report->GetFilesPerSec())) &&
-           row(" class='lr'", "Host Name:", Html(report->GetHostName()), "User Name:", Html(report->GetUserName())) &&
-           WriteString("</table>");
+    return TRV_ExportHtml::WriteSummary(&m_Sink, text(report->GetReportTitle()), fields);
 }
 
 int TRV_DupExporterHtml::ExportCategories(TRV_DupReport* report)
@@ -238,7 +205,8 @@ int TRV_DupExporterHtml::ExportCategories(TRV_DupReport* report)
     auto categories = frame.NewCategories();
     if (!categories->Gather(TRV_CAT_SORT_SPACE, "Cannot alloc category list"))
         return 0;
-    if (!WriteString("<div class='caption'>" + Html(categories->GetCaption()) + "</div>") || !WriteString(kTable) ||
+    if (!WriteString("<div class='caption'>" + Html(categories->GetCaption()) + "</div>") ||
+        !WriteString(TRV_ExportHtml::TableBoxOpen()) || !WriteString(kTable) ||
         !WriteString("<tr><th>Category</th><th width='120px'>Files</th><th width='120px'>Size</th><th "
                      "width='120px'>Size (%)</th><th width='104px'></th></tr>"))
         return 0;
@@ -254,7 +222,7 @@ int TRV_DupExporterHtml::ExportCategories(TRV_DupReport* report)
                 Bar(category->Space, catSpace))))
             return 0;
     }
-    return WriteString("</table>");
+    return WriteString("</table>") && WriteString(TRV_ExportHtml::TableBoxClose());
 }
 
 int TRV_DupExporterHtml::ExportSetList(TRV_DupReport* report, TRV_DupExportFrame* frame)
@@ -271,9 +239,10 @@ int TRV_DupExporterHtml::ExportSetList(TRV_DupReport* report, TRV_DupExportFrame
     if (!WriteString(TRV_FormatString("<div class='caption'>%s%ld Duplicate File Sets</div>",
                                       TRV_DupExportFrame::TopPrefix(shown, frame->GetTotal()),
                                       static_cast<long>(shown))) ||
-        !WriteString(kTable) ||
-        !WriteString("<tr><th>Original File</th><th width='120px'>Duplicates</th><th width='120px'>Disk "
-                     "Space</th><th width='104px'></th></tr>"))
+        !WriteString(TRV_ExportHtml::TableBoxOpen()) || !WriteString(kTable) ||
+        !WriteString("<tr><th>Original File</th><th width='80px'>Files</th><th width='100px'>Duplicates</th><th "
+                     "width='100px'>Disk Space</th><th width='130px'>Duplicate Space</th><th "
+                     "width='104px'></th></tr>"))
         return 0;
     // The set table reports no progress; the file tables of the detailed
     // mode do.
@@ -281,24 +250,26 @@ int TRV_DupExporterHtml::ExportSetList(TRV_DupReport* report, TRV_DupExportFrame
         frame->GetMaxSet(),
         [&](TRV_DupSet* set, uint32_t visited, uint32_t) {
             const std::string path = Html(frame->FullName(TRV_DupExportFrame::StandsFor(set)));
-            const std::string size = SizeText(set->GetDiskSpace());
-            const long bar = Bar(set->GetDiskSpace(), dupSpace);
+            // The bar is the set's share of the report's duplicate space:
+            // the bars of all sets add up to at most 100 pixels.
+            const uint64_t copiesSpace = TRV_DupExportFrame::DuplicateSpace(set);
+            const std::string figures = TRV_FormatString(
+                "<td>%lu</td><td>%lu</td><td>%s</td><td>%s</td><td><div class='bar' style='width: %ldpx;'></div></td>",
+                static_cast<unsigned long>(set->GetFileCount()),
+                static_cast<unsigned long>(TRV_DupExportFrame::Duplicates(set)), SizeText(set->GetDiskSpace()).c_str(),
+                SizeText(copiesSpace).c_str(), Bar(copiesSpace, dupSpace));
             const std::string row =
-                detailed ? TRV_FormatString("<tr%s><td class='of'><a href='#%lu'>%s</a></td><td>%lu</td><td>%s</td><td><div "
-                                            "class='bar' style='width: %ldpx;'></div></td></tr>",
-                                            Stripe(visited), static_cast<unsigned long>(set->GetSetId()), path.c_str(),
-                                            static_cast<unsigned long>(set->GetFileCount()), size.c_str(), bar)
-                         : TRV_FormatString("<tr%s><td class='of'>%s</td><td>%lu</td><td>%s</td><td><div "
-                                            "class='bar' style='width: %ldpx;'></div></td></tr>",
-                                            Stripe(visited), path.c_str(),
-                                            static_cast<unsigned long>(set->GetFileCount()), size.c_str(), bar);
+                detailed ? TRV_FormatString("<tr%s><td class='of'><a href='#%lu'>%s</a></td>%s</tr>", Stripe(visited),
+                                            static_cast<unsigned long>(set->GetSetId()), path.c_str(), figures.c_str())
+                         : TRV_FormatString("<tr%s><td class='of'>%s</td>%s</tr>", Stripe(visited), path.c_str(),
+                                            figures.c_str());
             if (!WriteString(row))
                 return 0;
             ++m_RowsWritten;
             return m_RowsWritten >= maxResults ? TRV_DUP_VISIT_STOP : 1;
         },
         !detailed);
-    if (!done || !WriteString("</table>"))
+    if (!done || !WriteString("</table>") || !WriteString(TRV_ExportHtml::TableBoxClose()))
         return 0;
     if (!detailed || m_RowsWritten >= maxResults)
         return 1;
@@ -308,7 +279,7 @@ int TRV_DupExporterHtml::ExportSetList(TRV_DupReport* report, TRV_DupExportFrame
         if (!WriteString(TRV_FormatString("<div class='caption'><a name='%ld'>%s</a></div>",
                                           static_cast<long>(set->GetSetId()),
                                           Html(frame->FullName(standsFor)).c_str())) ||
-            !WriteString(kTable) ||
+            !WriteString(TRV_ExportHtml::TableBoxOpen()) || !WriteString(kTable) ||
             !WriteString(TRV_FormatString("<tr><th width='8px'></th><th>File Name</th><th width='100px'>Size</th><th "
                                           "width='%lupx'>Last Modified</th></tr>",
                                           dateWidth)))
@@ -319,13 +290,13 @@ int TRV_DupExporterHtml::ExportSetList(TRV_DupReport* report, TRV_DupExportFrame
             const TRV_DupFile* file = node->m_Item;
             char date[TRV_MAX_NAME] = {};
             TRV_FormatDateTimeString(file->GetModificationDate(), GetDateFormat(), date, sizeof(date));
-            if (!WriteString(TRV_FormatString("<tr%s>%s<td>%s</td><td>%s</td><td>%s</td></tr>", Stripe(index),
+            if (!WriteString(TRV_FormatString("<tr%s>%s<td class='of'>%s</td><td>%s</td><td>%s</td></tr>", Stripe(index),
                                               file == standsFor ? "<td class='org'><div></div></td>" : "<td></td>",
                                               Html(frame->FullName(file)).c_str(), size.c_str(), Html(date).c_str())))
                 return 0;
             ++m_RowsWritten;
         }
-        if (!WriteString("</table>"))
+        if (!WriteString("</table>") || !WriteString(TRV_ExportHtml::TableBoxClose()))
             return 0;
         return m_RowsWritten >= maxResults ? TRV_DUP_VISIT_STOP : 1;
     });

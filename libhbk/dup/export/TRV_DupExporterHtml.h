@@ -3,7 +3,11 @@
 // the result table when the report has no start or stop time), the category
 // table when the reporter holds categories, the table of duplicate sets
 // with bars and, in the detailed mode, one table per set listing its files
-// (the set rows link to them by set id). The user's HTML row limit counts
+// (the set rows link to them by set id). A set row shows its files and
+// their disk space (the original included) beside its duplicates and their
+// space (the original left out), which is what the summary's "Duplicate
+// Files" and "Duplicate Space" add up; the bar is a set's share of the
+// latter. The user's HTML row limit counts
 // the set rows and the file rows together. Into a plain file, a one-member
 // ZIP archive or a string list; the duplicate reporter builds one per
 // export on its thread.
@@ -38,9 +42,6 @@ public:
 
     int WriteString(const char* text) { return m_Sink.WriteString(text); }
     int WriteString(const std::string& text) { return m_Sink.WriteString(text); }
-
-    // 1580 pixels in the detailed mode, else 1320.
-    static uint32_t GetPageWidth(uint32_t reportMode);
 
 protected:
     int ExportReport(TRV_DupReport* report);

@@ -126,8 +126,12 @@ int TRV_DupExporterPdf::ExportStatusFrame(TRV_DupReport* report, TRV_PdfDocument
     char stop[TRV_MAX_NAME] = {};
     TRV_FormatAbsTime(report->GetStartTime(), start, sizeof(start));
     TRV_FormatAbsTime(report->GetStopTime(), stop, sizeof(stop));
-    char inputs[TRV_MAX_PATH] = {};
-    TRV_BuildShortName(report->GetInputDescription(), 48, inputs, sizeof(inputs));
+    // Every input, one a row.
+    std::vector<std::string> inputs;
+    for (auto* node = report->GetInputs()->GetHead(); node; node = node->m_Next)
+        inputs.push_back(node->m_Name ? node->m_Name : "");
+    if (inputs.empty())
+        inputs.push_back(report->GetInputDescription() ? report->GetInputDescription() : "");
     const uint64_t startMs = report->GetStartTime() / 10000;
     const uint64_t stopMs = report->GetStopTime() / 10000;
     char processTime[TRV_MAX_NAME] = {};
@@ -138,11 +142,11 @@ int TRV_DupExporterPdf::ExportStatusFrame(TRV_DupReport* report, TRV_PdfDocument
         const char* Name;
         std::string Value;
     };
-    const std::vector<std::pair<Pair, Pair>> rows = {
+    std::vector<std::pair<Pair, Pair>> rows = {
         {{"Start Time:", start}, {"Stop Time:", stop}},
         {{"Command:", report->GetCommandName()},
          hasId ? Pair{"Report ID:", report->GetGlobalId()} : Pair{"Report Label:", report->GetLabel()}},
-        {{"Input Dirs:", inputs}, {"Signature:", report->GetInputSignature()}},
+        {{"Input Dirs:", inputs.front()}, {"Signature:", report->GetInputSignature()}},
         {{"Total Dirs:", std::to_string(report->GetTotalDirs())},
          {"Duplicate Sets:", std::to_string(report->GetDupSets())}},
         {{"Total Files:", std::to_string(report->GetTotalFiles())},
@@ -150,6 +154,8 @@ int TRV_DupExporterPdf::ExportStatusFrame(TRV_DupReport* report, TRV_PdfDocument
         {{"Total Space:", SizeText(report->GetTotalSpace())}, {"Duplicate Space:", SizeText(report->GetDupSpace())}},
         {{"Process Time:", processTime}, {"Performance:", TRV_FormatString("%.0f Files/Sec", report->GetFilesPerSec())}},
         {{"Host Name:", report->GetHostName()}, {"User Name:", report->GetUserName()}}};
+    for (size_t i = 1; i < inputs.size(); ++i)
+        rows.insert(rows.begin() + 2 + static_cast<long>(i), {{"", inputs[i]}, {"", ""}});
     for (const auto& [left, right] : rows) {
         TRV_PdfStatusRow* row = nullptr;
         // A row that cannot be added is left out.
@@ -214,7 +220,11 @@ int TRV_DupExporterPdf::ExportSetList(TRV_DupReport* report, TRV_PdfDocument* do
     {
         TRV_PdfTable table(document, title.c_str(), 1);
         if (!TRV_ExportPdf::MakeHeader(&table,
-                                       {{0, "Original File"}, {80, "Duplicates"}, {80, "Size"}, {80, "Size (%)"}},
+                                       {{0, "Original File"},
+                                        {50, "Files"},
+                                        {70, "Duplicates"},
+                                        {90, "Duplicate Space"},
+                                        {80, "Share (%)"}},
                                        kSetMessages))
             return 0;
         const int done = frame.ForEachSet(
@@ -223,10 +233,14 @@ int TRV_DupExporterPdf::ExportSetList(TRV_DupReport* report, TRV_PdfDocument* do
                 if (!table.OpenRow())
                     return TRV_ExportPdf::Fail(kSetMessages.OpenRow);
                 const std::string path = frame.FullName(TRV_DupExportFrame::StandsFor(set));
+                // A set's files count its original; its duplicates and their
+                // share of the report's duplicate space, as the summary, do not.
+                const uint64_t copiesSpace = TRV_DupExportFrame::DuplicateSpace(set);
                 if (!table.AddDataText(path.c_str()) ||
                     !table.AddDataString("%lu", static_cast<unsigned long>(set->GetFileCount())) ||
-                    !table.AddDataText(SizeText(set->GetDiskSpace()).c_str()) ||
-                    !table.AddDataProgress(kBarWidth, Share(set->GetDiskSpace(), dupSpace)) || !table.CloseRow())
+                    !table.AddDataString("%lu", static_cast<unsigned long>(TRV_DupExportFrame::Duplicates(set))) ||
+                    !table.AddDataText(SizeText(copiesSpace).c_str()) ||
+                    !table.AddDataProgress(kBarWidth, Share(copiesSpace, dupSpace)) || !table.CloseRow())
                     return TRV_ExportPdf::Fail(kSetMessages.CloseRow);
                 return IsPageLimitReached(document) ? TRV_DUP_VISIT_STOP : 1;
             },
@@ -240,8 +254,7 @@ int TRV_DupExporterPdf::ExportSetList(TRV_DupReport* report, TRV_PdfDocument* do
         return 1;
     const uint32_t dateWidth = TRV_GetPdfDateColWidth(GetDateFormat());
     return frame.ForEachSet(frame.GetMaxSet(), [&](TRV_DupSet* set, uint32_t, uint32_t) {
-        const std::string caption = TRV_FormatString("%lu Duplicate Files, %s Disk Space",
-                                                     static_cast<unsigned long>(set->GetFileCount()),
+        const std::string caption = TRV_FormatString("%lu Files, %s Disk Space", static_cast<unsigned long>(set->GetFileCount()),
                                                      SizeText(set->GetDiskSpace()).c_str());
         TRV_PdfTable table(document, caption.c_str(), 1);
         if (!TRV_ExportPdf::MakeHeader(

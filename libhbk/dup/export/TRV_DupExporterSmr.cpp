@@ -38,9 +38,7 @@ constexpr const char* kHtmlStyle[] = {
     "body { margin: 0; padding: 0; background-color: #FFFFFF; font-family: verdana, arial; font-size: 0.75em; }",
     "a { color: #305070; font-weight: bold;}",
     "div.caption { width: 800px; font-size: 1.1em; font-weight: bold; margin-top: 30px; margin-bottom: 20px;}",
-    "table.summary { width: 360px; border: 1px solid #c0c0c0; background: #f0f0f0; margin-bottom: 10px;}",
-    "table.summary td { padding: 2px 20px; text-align: left;}",
-    "table.dir { width: 980px; border: 1px solid #c0c0c0; background: #f0f0f0; margin-bottom: 10px;}",
+    "table.dir { width: 100%; border: 1px solid #c0c0c0; background: #f0f0f0; margin-bottom: 10px;}",
     "table.dir th { padding: 10px 10px; color: #203040; background: #d0e0f0; text-align: left;}",
     "table.dir td { padding: 2px 0px 2px 10px; color: #202020; text-align: left; }",
     "tr.er td { background: #f8f8f8; }",
@@ -293,7 +291,7 @@ int TRV_DupExporterSmr::ExportSetListHtml(TRV_DupReport* report, uint32_t limit)
         return 1;
     if (!WriteString("<div class='caption'>" + Html(top.Caption.c_str()) + "</div>") ||
         !WriteString("<table class='dir' border=0 margin=0 padding=0 cellpadding=0 cellspacing=0>") ||
-        !WriteString("<tr><th>Original File</th><th width='100px'>Duplicate Files</th><th width='100px'>Disk "
+        !WriteString("<tr><th>Original File</th><th width='100px'>Files</th><th width='100px'>Disk "
                      "Space</th><th width='104px'></th></tr>"))
         return 0;
     for (size_t i = 0; i < top.Rows.size(); ++i) {
@@ -457,7 +455,7 @@ int TRV_DupExporterSmr::ExportSetListPdf(TRV_PdfDocument* document, TRV_DupRepor
         TRV_REPORT(TRV_LEVEL_ERROR, "Cannot open PDF table header.");
         return 0;
     }
-    if (!table.AddColumn(400, "Original File") || !table.AddColumn(80, "Duplicates") || !table.AddColumn(80, "Size") ||
+    if (!table.AddColumn(400, "Original File") || !table.AddColumn(80, "Files") || !table.AddColumn(80, "Size") ||
         !table.AddColumn(80, "Size (%)") || !table.CloseHeader()) {
         TRV_REPORT(TRV_LEVEL_ERROR, "Cannot close PDF table header.");
         return 0;
@@ -528,7 +526,7 @@ int TRV_DupExporterSmr::ExportSetListXls(TRV_DupReport* report, TRV_XlsWorksheet
     worksheet->WriteString(m_Row, 1, top.Caption.c_str(), m_Formats.Heading);
     m_Row += 2;
     worksheet->WriteString(m_Row, 1, "Original File", m_Formats.ColumnTitle);
-    worksheet->WriteString(m_Row, 2, "Duplicates", m_Formats.ColumnTitle);
+    worksheet->WriteString(m_Row, 2, "Files", m_Formats.ColumnTitle);
     worksheet->WriteString(m_Row, 3, "Disk Space", m_Formats.ColumnTitle);
     ++m_Row;
     auto* tail = report->GetSetList()->GetTail();

@@ -149,7 +149,7 @@ int TRV_DupExporterXls::ExportSetList(TRV_DupReport* report, TRV_XlsWorksheet* w
                                                  static_cast<long>(shown));
     worksheet->WriteString(m_Row, 1, caption.c_str(), m_Formats.Heading);
     m_Row += 2;
-    const char* titles[] = {"Original File", "Duplicate Files", "File Size", "Disk Space"};
+    const char* titles[] = {"Original File", "Files", "File Size", "Disk Space"};
     for (uint16_t i = 0; i < 4; ++i)
         worksheet->WriteString(m_Row, static_cast<uint16_t>(1 + i), titles[i], m_Formats.ColumnTitle);
     ++m_Row;
@@ -189,7 +189,7 @@ int TRV_DupExporterXls::ExportFileList(TRV_DupReport* report, uint32_t setLimit,
         ++written;
         const uint32_t count = set->GetFileCount();
         const std::string caption =
-            TRV_FormatString("Set #%lu - %lu Duplicate File%s, %s Disk Space", static_cast<unsigned long>(written),
+            TRV_FormatString("Set #%lu - %lu File%s, %s Disk Space", static_cast<unsigned long>(written),
                              static_cast<unsigned long>(count), count == 1 ? "" : "s",
                              SizeText(set->GetDiskSpace()).c_str());
         worksheet->WriteString(m_Row, 1, caption.c_str(), m_Formats.Heading);

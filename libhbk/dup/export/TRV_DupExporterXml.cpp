@@ -48,6 +48,8 @@ TRV_DupExporterXml::~TRV_DupExporterXml() = default;
 
 std::string TRV_DupExporterXml::FormatXmlDate(uint64_t absTime)
 {
+    if (absTime == 0)
+        return TRV_UNKNOWN_TIME_TEXT;
     tagTRV_DATE date{};
     tagTRV_TIME time{};
     TRV_ConvertAbsTime(absTime, &date, &time);
@@ -143,9 +145,10 @@ int TRV_DupExporterXml::ExportDetailedSetList(TRV_DupReport* report, TRV_DupExpo
         return 0;
     const int done = frame->ForEachSet(frame->GetMaxSet(), [&](TRV_DupSet* set, uint32_t, uint32_t) {
         if (!WriteString("") ||
-            !WriteString(TRV_FormatString("\t<set id='%lu' duplicates='%lu' file-size='%" PRIu64
+            !WriteString(TRV_FormatString("\t<set id='%lu' duplicates='%lu' files='%lu' file-size='%" PRIu64
                                           "' disk-space='%" PRIu64 "'>",
                                           static_cast<unsigned long>(set->GetSetId()),
+                                          static_cast<unsigned long>(TRV_DupExportFrame::Duplicates(set)),
                                           static_cast<unsigned long>(set->GetFileCount()), set->GetFileSize(),
                                           set->GetDiskSpace())))
             return 0;
@@ -174,8 +177,10 @@ int TRV_DupExporterXml::ExportCompactSetList(TRV_DupReport* report, TRV_DupExpor
         return 0;
     const int done = frame->ForEachSet(frame->GetMaxSet(), [&](TRV_DupSet* set, uint32_t, uint32_t) {
         return WriteString(TRV_FormatString(
-            "\t<set id='%lu' duplicates='%lu' file-size='%" PRIu64 "' disk-space='%" PRIu64 "'>%s</set>",
-            static_cast<unsigned long>(set->GetSetId()), static_cast<unsigned long>(set->GetFileCount()),
+            "\t<set id='%lu' duplicates='%lu' files='%lu' file-size='%" PRIu64 "' disk-space='%" PRIu64 "'>%s</set>",
+            static_cast<unsigned long>(set->GetSetId()),
+            static_cast<unsigned long>(TRV_DupExportFrame::Duplicates(set)),
+            static_cast<unsigned long>(set->GetFileCount()),
             set->GetFileSize(), set->GetDiskSpace(), XmlPath(*frame, TRV_DupExportFrame::StandsFor(set)).c_str()));
     });
     return done && WriteString("</sets>") && WriteString("") && WriteString("</report>");

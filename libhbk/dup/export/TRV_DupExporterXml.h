@@ -1,7 +1,9 @@
 // TRV_DupExporterXml: writes a duplicate files report as an XML document
 // (format 5): the summary element (title, one element per result field,
 // file-filter), the categories element when the reporter holds categories,
-// and the sets element - in the compact mode one set element per set
+// and the sets element (a set's "duplicates" are its files but the original,
+// as the summary's "duplicate-files" counts them; "files" are all of them) -
+// in the compact mode one set element per set
 // holding the path of the file that stands for it, in the detailed mode one
 // set element per set with one file element per file (original, cdate,
 // mdate, adate and, for a known owner, owner). Into a plain file or a

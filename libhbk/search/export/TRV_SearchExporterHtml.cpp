@@ -8,6 +8,7 @@
 #include "configobj/TRV_Field.h"
 #include "core/TRV_Types.h"
 #include "engine/TRV_ExportHtml.h"
+#include "fs/TRV_Users.h"
 #include "search/TRV_SearchReport.h"
 #include "search/export/TRV_SearchExportFrame.h"
 #include "search/export/TRV_SearchReporter.h"
@@ -24,12 +25,13 @@ const char* const kStyleRules[] = {
     "td { font-size: 12px; }",
     "th { font-size: 12px; }",
     "a { color: #305070; font-weight: bold;}",
-    "div.caption { width: 800px; font-size: 1.1em; font-weight: bold; margin-top: 30px; margin-bottom: 20px;}",
-    "table.summary { width: 360px; border: 1px solid #c0c0c0; background: #f0f0f0; margin-bottom: 10px;}",
-    "table.summary td { padding: 2px 20px; text-align: left;}",
-    nullptr,  // table.results, with the layout's width
+    "div.caption { margin-top: 30px; margin-bottom: 20px; color: #305070; font-size: 1.1em; font-weight: bold; "
+    "text-align: center;}",
+    // The table fills the window; a path wraps rather than widen it.
+    "table.results { width: 100%; border: 1px solid #c0c0c0; background: #f0f0f0; margin-bottom: 10px;}",
     "table.results th { padding: 10px 10px; color: #203040; background: #d0e0f0; text-align: left;}",
-    "table.results td { padding: 2px 10px; color: #202020; text-align: left; }",
+    "table.results td { padding: 2px 10px; color: #202020; text-align: left; white-space: nowrap; }",
+    "table.results td.pname { white-space: normal; overflow-wrap: anywhere; }",
     "tr.er td { background: #f8f8f8; }",
     "tr.fr td { padding-top: 12px; }",
     "tr.lr td { padding-bottom: 12px; }",
@@ -63,21 +65,19 @@ int TRV_SearchExporterHtml::Export(TRV_SearchReport* report, TRV_SearchExportFra
            AddHtmlTailer();
 }
 
-int TRV_SearchExporterHtml::AddHtmlHeader(TRV_SearchReport* report, TRV_SearchExportFrame* frame)
+int TRV_SearchExporterHtml::AddHtmlHeader(TRV_SearchReport* report, TRV_SearchExportFrame* /*frame*/)
 {
-    const uint32_t width = frame->IsCompact() ? 1180 : (report->GetShowUsers() ? 1560 : 1360);
     if (!WriteString("<!DOCTYPE html>") || !WriteString("<html>") || !WriteString("<head>") ||
         !WriteString("<title>" + Html(report->GetReportTitle()) + "</title>") ||
         !WriteString("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">") ||
         !WriteString("<style type=\"text/css\"><!--"))
         return 0;
     for (const char* rule : kStyleRules) {
-        const std::string line = rule ? std::string(rule)
-                                      : TRV_FormatString("table.results { width: %" PRIu32
-                                                         "px; border: 1px solid #c0c0c0; background: #f0f0f0; "
-                                                         "margin-bottom: 10px;}",
-                                                         width);
-        if (!WriteString(line))
+        if (!WriteString(rule))
+            return 0;
+    }
+    for (const std::string& rule : TRV_ExportHtml::SummaryStyle()) {
+        if (!WriteString(rule))
             return 0;
     }
     TRV_HbkConfig* config = m_Reporter ? m_Reporter->GetConfig() : nullptr;
@@ -91,24 +91,11 @@ int TRV_SearchExporterHtml::AddHtmlHeader(TRV_SearchReport* report, TRV_SearchEx
 
 int TRV_SearchExporterHtml::ExportSummary(TRV_SearchReport* report, TRV_SearchExportFrame* /*frame*/)
 {
-    if (!WriteString("<div class='caption'>" + Html(report->GetReportTitle()) + "</div>") ||
-        !WriteString("<table class='summary' border=0 margin=0 padding=0 cellpadding=0 cellspacing=0>"))
-        return 0;
-    const TRV_ConfigObj* results = report->GetResults();
-    for (uint32_t i = 0; i < results->GetFieldCount(); ++i) {
-        TRV_Field* field = nullptr;
-        if (!results->GetFieldByIndex(i, &field) || !field)
-            continue;
-        const char* style = i == 0 ? " style='padding-top: 10px;'" : "";
-        if (!WriteString(TRV_FormatString("<tr><td%s>%s</td><td%s>%s</td></tr>", style,
-                                          Html(field->GetName()).c_str(), style, Html(field->GetValue()).c_str())))
-            return 0;
-    }
+    // The result fields hold the inputs and the rules of the search whole.
+    TRV_ExportHtml::Fields fields = TRV_ExportHtml::ResultFields(report);
     const int filter = m_Reporter && m_Reporter->IsFilterActive();
-    return WriteString(TRV_FormatString("<tr><td style='padding-bottom: 10px;'>File Filter</td><td "
-                                        "style='padding-bottom: 10px;'>%s</td></tr>",
-                                        filter ? "<b>On</b>" : "Off")) &&
-           WriteString("</table>");
+    fields.push_back({"File Filter", filter ? "On" : "Off"});
+    return TRV_ExportHtml::WriteSummary(&m_Sink, report->GetReportTitle() ? report->GetReportTitle() : "", fields);
 }
 
 int TRV_SearchExporterHtml::ExportResults(TRV_SearchReport* report, TRV_SearchExportFrame* frame)
@@ -125,6 +112,7 @@ int TRV_SearchExporterHtml::ExportResults(TRV_SearchReport* report, TRV_SearchEx
     const int compact = frame->IsCompact();
     const int owners = report->GetShowUsers() != 0;
     if (!WriteString("<div class='caption'>" + Html(frame->Caption(shown)) + "</div>") ||
+        !WriteString(TRV_ExportHtml::TableBoxOpen()) ||
         !WriteString("<table class='results' border=0 margin=0 padding=0 cellpadding=0 cellspacing=0>"))
         return 0;
     std::string header;
@@ -155,16 +143,16 @@ int TRV_SearchExporterHtml::ExportResults(TRV_SearchReport* report, TRV_SearchEx
             row += "<td>" + Html(TRV_SearchExportFrame::DateText(r->AccessTime, dateFormat)) + "</td>";
             if (owners) {
                 const char* owner = frame->OwnerName(r);
-                row += "<td>" + Html(owner ? owner : "---") + "</td>";
+                row += "<td>" + Html(owner ? owner : TRV_UNKNOWN_OWNER_TEXT) + "</td>";
             }
         }
-        row += "<td>" + Html(frame->FullPath(r)) + "</td></tr>";
+        row += "<td class='pname'>" + Html(frame->FullPath(r)) + "</td></tr>";
         if (!WriteString(row))
             return 0;
         ++m_RowCount;
         return 1;
     });
-    return ok && WriteString("</table>");
+    return ok && WriteString("</table>") && WriteString(TRV_ExportHtml::TableBoxClose());
 }
 
 int TRV_SearchExporterHtml::AddHtmlTailer()

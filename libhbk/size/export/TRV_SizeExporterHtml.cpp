@@ -7,6 +7,7 @@
 #include "config/TRV_HbkConfigUser.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "configobj/TRV_Field.h"
+#include "engine/TRV_ExportHeader.h"
 #include "engine/TRV_ExportHtml.h"
 #include "size/export/TRV_SizeExportCategories.h"
 #include "size/export/TRV_SizeExportEntry.h"
@@ -80,7 +81,7 @@ public:
     {
     }
 
-    int BeginDirectory(TRV_SizeTree* node, const tagTRV_SIZE_LIST_ITEM* /*parentItem*/, uint32_t depth,
+    int BeginDirectory(TRV_SizeTree* node, const tagTRV_SIZE_LIST_ITEM* /*parentItem*/, uint32_t /*depth*/,
                        const char* path) override
     {
         if (m_Writer->m_RowsWritten >= m_MaxResults)
@@ -88,30 +89,25 @@ public:
         if (m_Flat)
             return 1;
         // A category table that fails is abandoned; the export goes on.
-        if (depth == 0 && TRV_SizeExportCategories::HasCategories(m_Writer->m_Reporter))
+        if (IsFirstDirectory() && TRV_SizeExportCategories::HasCategories(m_Writer->m_Reporter))
             m_Writer->ExportCategories(m_Report);
         if (!CloseTable())
             return 0;
         int written = *path ? m_Writer->WriteFormat("<div class='caption'><a name='%s'>%s</a></div>",
                                                     Html(LinkId(node)).c_str(), Html(path).c_str())
                             : m_Writer->WriteString("<div class='caption'>File System</div>");
-        if (!written || !m_Writer->WriteFormat("<table class='dir' %s>", kTableAttributes))
+        if (!written || !m_Writer->WriteString(TRV_ExportHtml::TableBoxOpen()) ||
+            !m_Writer->WriteFormat("<table class='dir' %s>", kTableAttributes))
             return 0;
         m_TableOpen = 1;
         m_Writer->m_RowParity = 0;
-        const unsigned long width = TRV_GetHtmlDateColWidth(m_DateFormat);
+        // The columns take the width of their values (see the style sheet).
         if (!m_Detailed)
-            return m_Writer->WriteFormat(
-                "<tr><th width='40px'>Type</th><th>Name</th><th width='%lupx'>Last Modified</th><th "
-                "width='100px'>Dirs</th><th width='100px'>Files</th><th width='100px'>Size</th><th "
-                "width='100px'>Size (%c)</th><th width='124px'></th></tr>",
-                width, '%');
-        return m_Writer->WriteFormat(
-            "<tr><th width='40px'>Type</th><th>Name</th><th width='%lupx'>Created</th><th width='%lupx'>Last "
-            "Modified</th><th width='%lupx'>Last Accessed</th><th width='100px'>Owner</th><th "
-            "width='100px'>Dirs</th><th width='100px'>Files</th><th width='100px'>Size</th><th width='100px'>Size "
-            "(%c)</th><th width='124px'></th></tr>",
-            width, width, width, '%');
+            return m_Writer->WriteString("<tr><th>Type</th><th>Name</th><th>Last Modified</th><th>Dirs</th><th>"
+                                         "Files</th><th>Size</th><th>Size (%)</th><th width='124px'></th></tr>");
+        return m_Writer->WriteString("<tr><th>Type</th><th>Name</th><th>Created</th><th>Last Modified</th><th>Last "
+                                     "Accessed</th><th>Owner</th><th>Dirs</th><th>Files</th><th>Size</th><th>Size "
+                                     "(%)</th><th width='124px'></th></tr>");
     }
 
     int ExportEntry(const tagTRV_SIZE_EXPORT_ENTRY& entry, const char* directoryPath, uint32_t depth) override
@@ -136,7 +132,7 @@ public:
         if (!m_TableOpen)
             return 1;
         m_TableOpen = 0;
-        return m_Writer->WriteString("</table>");
+        return m_Writer->WriteString("</table>") && m_Writer->WriteString(TRV_ExportHtml::TableBoxClose());
     }
 
 private:
@@ -152,7 +148,7 @@ private:
 
     std::string Owner(const tagTRV_SIZE_LIST_ITEM* item) const
     {
-        return Html(TRV_SizeExportEntry::GetOwnerName(m_Report, item->UserId, TRV_SIZE_OWNER_DASHES));
+        return Html(TRV_SizeExportEntry::GetOwnerName(m_Report, item->UserId, TRV_SIZE_OWNER_NA));
     }
 
     int TreeRow(const tagTRV_SIZE_EXPORT_ENTRY& entry, uint32_t depth)
@@ -196,7 +192,8 @@ private:
         row += DateCells(item);
         if (m_Detailed)
             row += "<td>" + Owner(item) + "</td>";
-        row += "<td>" + Html(TRV_SizeExportEntry::BuildEntryPath(directoryPath, item->Name)) + "</td></tr>";
+        row += "<td class='pname'>" + Html(TRV_SizeExportEntry::BuildEntryPath(directoryPath, item->Name)) +
+               "</td></tr>";
         return m_Writer->WriteString(row);
     }
 
@@ -229,13 +226,6 @@ int TRV_SizeExporterHtml::WriteFormat(const char* format, ...)
     int result = m_Sink.WriteFormatV(format, args);
     va_end(args);
     return result;
-}
-
-uint32_t TRV_SizeExporterHtml::GetPageWidth(uint32_t reportMode)
-{
-    if (reportMode == TRV_SIZE_MODE_DETAILED_TREE || reportMode == TRV_SIZE_MODE_DETAILED_FLAT)
-        return 1960;
-    return reportMode == TRV_SIZE_MODE_COMPACT_FLAT ? 1580 : 1600;
 }
 
 uint32_t TRV_SizeExporterHtml::GetMaxResults() const
@@ -296,7 +286,6 @@ int TRV_SizeExporterHtml::DoExportFlatZip(TRV_SizeReport* report, const char* pa
 
 int TRV_SizeExporterHtml::AddHtmlHeader(TRV_SizeReport* report)
 {
-    const unsigned long width = GetPageWidth(m_Reporter ? m_Reporter->GetReportMode() : 0);
     if (!WriteString("<!DOCTYPE html>") || !WriteString("<html lang='en'>") || !WriteString("<head>") ||
         !WriteString("<meta charset='utf-8'>") ||
         !WriteFormat("<title>%s</title>", Html(report->GetReportTitle()).c_str()) || !WriteString("<style>") ||
@@ -306,34 +295,28 @@ int TRV_SizeExporterHtml::AddHtmlHeader(TRV_SizeReport* report)
         !WriteString("div.caption { margin-top: 30px; margin-bottom: 20px; color: #305070; font-size: 16px; "
                      "font-weight: bold; text-align: center;}"))
         return 0;
-    if (report->GetStartTime() && report->GetStopTime()) {
-        if (!WriteFormat("table.summary { width: %lupx; border: 1px solid #b0c0d0; background: #f4f4f4; "
-                         "margin-bottom: 10px; margin-left: auto; margin-right: auto; }",
-                         width) ||
-            !WriteString("table.summary td { padding: 4px 12px; text-align: left; font-size: 14px; }") ||
-            !WriteString("table.summary td.fname { width: 220px; font-weight: bold; color: #305070; }") ||
-            !WriteString("table.summary td.fvalue { font-weight: bold; color: #202020; }"))
+    for (const std::string& rule : TRV_ExportHtml::SummaryStyle()) {
+        if (!WriteString(rule))
             return 0;
-    } else if (!WriteString("table.summary { width: 600px; border: 1px solid #b0c0d0; background: #f4f4f4; "
-                            "margin-bottom: 10px; margin-left: auto; margin-right: auto; }") ||
-               !WriteString("table.summary td { padding: 2px 20px; text-align: left; font-size: 14px; }")) {
-        return 0;
     }
-    if (!WriteFormat("table.cat { width: %lupx; border: 1px solid #b0c0d0; background: #f4f4f4; margin-bottom: "
-                     "10px; margin-left: auto; margin-right: auto; }",
-                     width) ||
+    // The tables fill the window. Their columns take the width of their
+    // values; a name wraps rather than widen its table, and a table still
+    // wider than the window scrolls inside its box.
+    if (!WriteString("table.cat { width: 100%; border: 1px solid #b0c0d0; background: #f4f4f4; margin-bottom: "
+                     "10px; }") ||
         !WriteString("table.cat th { padding: 12px; color: #204060; background: #d8e8f8; text-align: left; "
                      "font-size: 14px; }") ||
         !WriteString("table.cat td { padding: 4px 12px; color: #202020; text-align: left; font-size: 14px; }") ||
-        !WriteFormat("table.dir { table-layout: fixed; width: %lupx; border: 1px solid #b0c0d0; background: "
-                     "#f4f4f4; margin-bottom: 10px; margin-left: auto; margin-right: auto; }",
-                     width) ||
-        !WriteString("table.dir th { padding: 12px; color: #204060; background: #d8e8f8; text-align: left; "
+        !WriteString("table.dir { width: 100%; border: 1px solid #b0c0d0; background: #f4f4f4; margin-bottom: "
+                     "10px; }") ||
+        !WriteString("table.dir th { padding: 12px 8px; color: #204060; background: #d8e8f8; text-align: left; "
                      "font-size: 14px; }") ||
-        !WriteString("table.dir td { padding: 4px 12px; color: #202020; text-align: left; font-size: 14px; }") ||
-        !WriteString("table.dir td.dname { white-space: nowrap; overflow: hidden; text-overflow: ellipsis; }") ||
-        !WriteString("table.dir td.fname { white-space: nowrap; overflow: hidden; text-overflow: ellipsis; }") ||
-        !WriteString("table.dir td.uname { white-space: nowrap; overflow: hidden; text-overflow: ellipsis; }"))
+        !WriteString("table.dir td { padding: 4px 8px; color: #202020; text-align: left; font-size: 14px; "
+                     "white-space: nowrap; }") ||
+        !WriteString("table.dir td.dname { white-space: normal; overflow-wrap: anywhere; }") ||
+        !WriteString("table.dir td.fname { white-space: normal; overflow-wrap: anywhere; }") ||
+        !WriteString("table.dir td.uname { white-space: normal; overflow-wrap: anywhere; }") ||
+        !WriteString("table.dir td.pname { white-space: normal; overflow-wrap: anywhere; }"))
         return 0;
     if (!WriteString("tr.er td { background: #fbfbfb; }") || !WriteString("tr.fr td { padding-top: 12px; }") ||
         !WriteString("tr.lr td { padding-bottom: 12px; }") ||
@@ -355,71 +338,67 @@ int TRV_SizeExporterHtml::AddHtmlHeader(TRV_SizeReport* report)
 
 int TRV_SizeExporterHtml::ExportSummary(TRV_SizeReport* report)
 {
-    if (!WriteFormat("<div class='caption'>%s</div>",
-                     Html(TRV_FormatString("%s - %s", report->GetCommandName(), report->GetReportTitle())).c_str()) ||
-        !WriteFormat("<table class='summary' %s>", kTableAttributes))
-        return 0;
+    // The caption is the report title alone: the command has its own row,
+    // and the default title already names the analysis.
+    const std::string caption = report->GetReportTitle() ? report->GetReportTitle() : "";
+    const std::string inputs = TRV_ExportHeader::InputList(report->GetInputs(), report->GetInputDescription());
     if (!report->GetStartTime() || !report->GetStopTime()) {
-        TRV_ConfigObj* results = report->GetResults();
-        int first = 1;
-        for (uint32_t i = 0; i < results->GetFieldCount(); ++i) {
-            TRV_Field* field = nullptr;
-            if (!results->GetFieldByIndex(i, &field) || !field)
-                continue;
-            const char* style = first ? " style='padding-top: 10px;'" : "";
-            first = 0;
-            if (!WriteFormat("<tr><td%s>%s</td><td%s>%s</td></tr>", style, Html(field->GetName()).c_str(), style,
-                             Html(field->GetValue()).c_str()))
-                return 0;
-        }
-        int filter = m_Reporter && m_Reporter->IsFilterActive();
-        return WriteFormat("<tr><td style='padding-bottom: 10px;'>File Filter Active</td><td style='padding-bottom: "
-                           "10px;'>%s</td></tr>",
-                           filter ? "<b>Yes</b>" : "No") &&
-               WriteString("</table>");
+        TRV_ExportHtml::Fields fields = TRV_ExportHtml::ResultFields(report);
+        const int filter = m_Reporter && m_Reporter->IsFilterActive();
+        fields.push_back({"File Filter Active", filter ? "Yes" : "No"});
+        return TRV_ExportHtml::WriteSummary(&m_Sink, caption, fields);
     }
     char start[TRV_MAX_NAME];
     char stop[TRV_MAX_NAME];
-    char inputs[TRV_MAX_PATH];
     char processTime[TRV_MAX_NAME];
     char totalSpace[TRV_MAX_NAME];
-    char resultSpace[TRV_MAX_NAME];
+    char processedSpace[TRV_MAX_NAME];
     TRV_FormatAbsTime(report->GetStartTime(), start, sizeof(start));
     TRV_FormatAbsTime(report->GetStopTime(), stop, sizeof(stop));
-    const uint32_t shortLength = m_Reporter && m_Reporter->GetReportMode() == TRV_SIZE_MODE_COMPACT_TREE ? 42 : 68;
-    TRV_BuildShortName(report->GetInputDescription(), shortLength, inputs, sizeof(inputs));
     const uint64_t startMs = report->GetStartTime() / 10000;
     const uint64_t stopMs = report->GetStopTime() / 10000;
     TRV_FormatTime(stopMs > startMs ? stopMs - startMs : 0, processTime, sizeof(processTime));
     TRV_FormatSize(report->GetTotalSpace(), totalSpace, sizeof(totalSpace));
-    TRV_FormatSize(report->GetResultSpace(), resultSpace, sizeof(resultSpace));
-    auto pair = [this](const char* rowClass, const char* name1, const std::string& value1, const char* name2,
-                       const std::string& value2) {
-        return WriteFormat("<tr%s><td class='fname'>%s</td><td class='fvalue'>%s</td><td class='fname'>%s</td><td "
-                           "class='fvalue'>%s</td></tr>",
-                           rowClass, name1, value1.c_str(), name2, value2.c_str());
-    };
-    if (!pair(" class='fr'", "Command:", Html(report->GetCommandName()), "Label:", Html(report->GetLabel())) ||
-        !pair("", "Start Time:", start, "Status:", Html(report->GetStatusString())) ||
-        !pair("", "Stop Time:", stop, "Report ID:", Html(report->GetGlobalId())) ||
-        !pair("", "Input Dirs:", Html(inputs), "Input Signature:", Html(report->GetInputSignature())))
-        return 0;
-    if (report->GetResultsSignature()[0] &&
-        !pair("", "User Name:", Html(report->GetUserName()), "Results Signature:",
-              Html(report->GetResultsSignature())))
-        return 0;
+    TRV_FormatSize(report->GetProcessedSpace(), processedSpace, sizeof(processedSpace));
+    auto text = [](const char* value) { return std::string(value ? value : ""); };
     const uint32_t totalDirs = report->GetTotalDirs();
     const uint32_t excluded = report->GetExcludedDirs();
-    return pair("", "Total Dirs:", std::to_string(totalDirs), "Processed Dirs:",
-                std::to_string(totalDirs >= excluded ? totalDirs - excluded : 0)) &&
-           pair("", "Total Files:", std::to_string(report->GetTotalFiles()), "Processed Files:",
-                std::to_string(report->GetResultFiles())) &&
-           pair("", "Total Space:", totalSpace, "Processed Space:", resultSpace) &&
-           pair("", "Process Time:", processTime, "Performance:",
-                TRV_FormatString("%.0f Files/Sec", report->GetFilesPerSec())) &&
-           pair(" class='lr'", "Host Name:", Html(report->GetHostName()), "Errors:",
-                std::to_string(report->GetErrorCount())) &&
-           WriteString("</table>");
+    TRV_ExportHtml::Fields fields = {
+        {"Command", text(report->GetCommandName())},
+        {"Label", text(report->GetLabel())},
+        {"Start Time", start},
+        {"Status", text(report->GetStatusString())},
+        {"Stop Time", stop},
+        {"Report ID", text(report->GetGlobalId())},
+        {"Total Dirs", std::to_string(totalDirs)},
+        {"Processed Dirs", std::to_string(totalDirs >= excluded ? totalDirs - excluded : 0)},
+        {"Total Files", std::to_string(report->GetTotalFiles())},
+        {"Processed Files", std::to_string(report->GetProcessedFiles())},
+        {"Total Space", totalSpace},
+        {"Processed Space", processedSpace},
+        {"Process Time", processTime},
+        {"Performance", TRV_FormatString("%.0f Files/Sec", report->GetFilesPerSec())},
+        {"Host Name", text(report->GetHostName())},
+        {"Errors", std::to_string(report->GetErrorCount())},
+    };
+    if (report->GetResultsSignature()[0]) {
+        fields.push_back({"User Name", text(report->GetUserName())});
+        fields.push_back({"Results Signature", text(report->GetResultsSignature())});
+    }
+    fields.push_back({"Input Dirs", inputs, 1});
+    fields.push_back({"Input Signature", text(report->GetInputSignature()), 1});
+    // The errors a run named in its results ("Error 1" ... "More Errors"),
+    // each on a row of its own.
+    TRV_ConfigObj* results = report->GetResults();
+    for (uint32_t i = 0; results && i < results->GetFieldCount(); ++i) {
+        TRV_Field* field = nullptr;
+        if (!results->GetFieldByIndex(i, &field) || !field || !field->GetName())
+            continue;
+        const std::string name = field->GetName();
+        if (name.rfind("Error ", 0) == 0 || name == "More Errors")
+            fields.push_back({name, text(field->GetValue()), 1});
+    }
+    return TRV_ExportHtml::WriteSummary(&m_Sink, caption, fields);
 }
 
 int TRV_SizeExporterHtml::ExportCategories(TRV_SizeReport* /*report*/)
@@ -428,7 +407,7 @@ int TRV_SizeExporterHtml::ExportCategories(TRV_SizeReport* /*report*/)
     if (!categories.Gather(TRV_CAT_SORT_SPACE, "Cannot alloc category list"))
         return 0;
     if (!WriteFormat("<div class='caption'>%s</div>", Html(categories.GetCaption()).c_str()) ||
-        !WriteFormat("<table class='cat' %s>", kTableAttributes) ||
+        !WriteString(TRV_ExportHtml::TableBoxOpen()) || !WriteFormat("<table class='cat' %s>", kTableAttributes) ||
         !WriteString("<tr><th>Category</th><th width='100px'>Files</th><th width='100px'>Size</th><th "
                      "width='100px'>Size (%)</th><th width='124px'></th></tr>"))
         return 0;
@@ -444,7 +423,7 @@ int TRV_SizeExporterHtml::ExportCategories(TRV_SizeReport* /*report*/)
                          categories.PercentText(category).c_str(), BarWidth(category->Space, catSpace)))
             return 0;
     }
-    return WriteString("</table>");
+    return WriteString("</table>") && WriteString(TRV_ExportHtml::TableBoxClose());
 }
 
 int TRV_SizeExporterHtml::AddHtmlTailer()
@@ -470,24 +449,20 @@ int TRV_SizeExporterHtml::ExportReportFlat(TRV_SizeReport* report)
     if (!report || !AddHtmlHeader(report) || !ExportSummary(report))
         return 0;
     int detailed = !m_Reporter || m_Reporter->GetReportMode() != TRV_SIZE_MODE_COMPACT_FLAT;
-    std::string root = TRV_SizeExportEntry::GetFullPath(TRV_SizeExportEntry::GetExportRoot(report));
+    std::string root = TRV_SizeExportWalk::GetLevelRootsText(report);
     int written = root.empty() ? WriteString("<div class='caption'>Disk Space Usage</div>")
                                : WriteFormat("<div class='caption'>Disk Space Usage - %s</div>", Html(root).c_str());
-    if (!written || !WriteFormat("<table class='dir' %s>", kTableAttributes))
+    if (!written || !WriteString(TRV_ExportHtml::TableBoxOpen()) ||
+        !WriteFormat("<table class='dir' %s>", kTableAttributes))
         return 0;
-    const unsigned long width = TRV_GetHtmlDateColWidth(GetDateFormat());
-    written = detailed ? WriteFormat("<tr><th width='40px'>Type</th><th width='80px'>Dirs</th><th "
-                                     "width='80px'>Files</th><th width='80px'>Size</th><th "
-                                     "width='%lupx'>Created</th><th width='%lupx'>Modified</th><th "
-                                     "width='%lupx'>Last Accessed</th><th>Owner</th><th>Name</th></tr>",
-                                     width, width, width)
-                       : WriteFormat("<tr><th width='40px'>Type</th><th width='80px'>Dirs</th><th "
-                                     "width='80px'>Files</th><th width='80px'>Size</th><th "
-                                     "width='%lupx'>Modified</th><th>Name</th></tr>",
-                                     width);
+    // The columns take the width of their values (see the style sheet).
+    written = detailed ? WriteString("<tr><th>Type</th><th>Dirs</th><th>Files</th><th>Size</th><th>Created</th><th>"
+                                     "Modified</th><th>Last Accessed</th><th>Owner</th><th>Name</th></tr>")
+                       : WriteString("<tr><th>Type</th><th>Dirs</th><th>Files</th><th>Size</th><th>Modified</th><th>"
+                                     "Name</th></tr>");
     if (!written)
         return 0;
     Tables tables(this, report, 1, detailed);
     TRV_SizeExportWalk walk(m_Reporter, report, &tables, TRV_SIZE_WALK_COUNT_EXAMINED);
-    return walk.Run() && WriteString("</table>") && AddHtmlTailer();
+    return walk.Run() && WriteString("</table>") && WriteString(TRV_ExportHtml::TableBoxClose()) && AddHtmlTailer();
 }

@@ -61,10 +61,6 @@ protected:
 
 private:
     class Tables;
-
-    // The pixel width of the summary, category and directory tables in a
-    // report mode: 1960 for modes 5 and 7, 1580 for 6, 1600 otherwise.
-    static uint32_t GetPageWidth(uint32_t reportMode);
     uint32_t GetMaxResults() const;
     uint32_t GetDateFormat() const;
 

@@ -17,6 +17,7 @@
 #include "docs/TRV_PdfPieChart.h"
 #include "docs/TRV_PdfTable.h"
 #include "docs/TRV_XlsWorkbook.h"
+#include "engine/TRV_ExportHtml.h"
 #include "engine/TRV_ExportSummary.h"
 #include "engine/TRV_ExportValueList.h"
 #include "records/TRV_Categories.h"
@@ -63,9 +64,7 @@ constexpr const char* kHtmlStyle[] = {
     "th { font-size: 12px; }",
     "a { color: #305070; font-weight: bold;}",
     "div.caption { width: 800px; font-size: 1.1em; font-weight: bold; margin-top: 30px; margin-bottom: 20px;}",
-    "table.summary { width: 360px; border: 1px solid #c0c0c0; background: #f0f0f0; margin-bottom: 10px;}",
-    "table.summary td { padding: 2px 20px; text-align: left;}",
-    "table.dir { width: 980px; border: 1px solid #c0c0c0; background: #f0f0f0; margin-bottom: 10px;}",
+    "table.dir { width: 100%; border: 1px solid #c0c0c0; background: #f0f0f0; margin-bottom: 10px;}",
     "table.dir th { padding: 10px 10px; color: #203040; background: #d0e0f0; text-align: left;}",
     "table.dir td { padding: 2px 10px; color: #202020; text-align: left; }",
     "tr.er td { background: #f8f8f8; }",
@@ -379,6 +378,10 @@ int TRV_SizeExporterSmr::ExportCharts(TRV_SizeReport* report, uint32_t limit, Wr
         uint64_t totalSpace = 0;
         uint64_t totalFiles = 0;
         if (ClassifySizeTree(report, root, chart->Mode, &space, &files, &totalSpace, &totalFiles) && space.Count()) {
+            // The shares are of the table's own total: a file may count in
+            // several categories (attributes) or in none.
+            totalSpace = TRV_ExportValueList::Sum(&space);
+            totalFiles = TRV_ExportValueList::Sum(&files);
             char title[TRV_MAX_PATH];
             snprintf(title, sizeof(title), "Disk Space Usage Per %s", chart->Name);
             if (!NormalizeValueList(&space, limit) ||
@@ -457,6 +460,8 @@ int TRV_SizeExporterSmr::ExportHeaderHtml(TRV_SizeReport* report)
     WriteString("<style type=\"text/css\"><!--");
     for (const char* rule : kHtmlStyle)
         WriteString(rule);
+    for (const std::string& rule : TRV_ExportHtml::SummaryStyle())
+        WriteString(rule.c_str());
     WriteString("--></style>");
     WriteString("</head>");
     WriteString("<body>");
@@ -474,19 +479,8 @@ int TRV_SizeExporterSmr::ExportHeaderHtml(TRV_SizeReport* report)
 
 int TRV_SizeExporterSmr::ExportSummaryHtml(TRV_SizeReport* report)
 {
-    if (!WriteFormat("<div class='caption'>%s</div>", Esc(report->GetReportTitle()).c_str()) ||
-        !WriteString("<table class='summary' border=0 margin=0 padding=0 cellpadding=0 cellspacing=0>"))
-        return 0;
-    int ok = ForEachResult(report, [&](const char* name, const char* value, uint32_t index, uint32_t count) {
-        const char* style = "";
-        if (index == 0)
-            style = " style='padding-top: 10px;'";
-        else if (index + 1 == count)
-            style = " style='padding-bottom: 10px;'";
-        return WriteFormat("<tr><td%s>%s</td><td%s>%s</td></tr>", style, Esc(name).c_str(), style,
-                           Esc(value).c_str());
-    });
-    return ok && WriteString("</table>");
+    // The summary table of every report page.
+    return HasSink() && TRV_ExportHtml::WriteSummaryTable(&m_Sink, report);
 }
 
 int TRV_SizeExporterSmr::ExportSizeTreeHtml(TRV_SizeReport* report)

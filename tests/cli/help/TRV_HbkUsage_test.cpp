@@ -36,8 +36,16 @@ const std::string kInputsBlock =
 const std::string kOptionsEnd =
     "-no_progress\n\n"
     "\tSuppress progress information.\n\n"
+    "-quiet\n\n"
+    "\tDoes not print the program's name and version first.\n\n"
+    "-debug\n\n"
+    "\tShows the details of error messages (where they arose and their\n"
+    "\terror numbers) and the program's debugging messages.\n\n"
     "-v\n\n"
     "\tShows Harbrook's major version, minor version and revision.\n\n";
+// What the help of a command that this build cannot run ends with.
+const std::string kNoEngine =
+    "\nThis command is not available: its engine is not built in this version of harbrook.\n\n";
 
 class HbkUsageTest : public ::testing::Test {
 protected:
@@ -58,13 +66,15 @@ protected:
 TEST_F(HbkUsageTest, CommandsWithoutUsageShowTheSyntaxLineOnly)
 {
     EXPECT_EQ(Help("list_commands"), "\nCommand Line Syntax:\n\n\nharbrook -list_commands \n");
-    EXPECT_EQ(Help("compress"), "\nCommand Line Syntax:\n\n\nharbrook -compress \n");
+    EXPECT_EQ(Help("compress"), "\nCommand Line Syntax:\n\n\nharbrook -compress \n" + kNoEngine);
     EXPECT_EQ(Help("rename_command"), "\nCommand Line Syntax:\n\n\nharbrook -rename_command <Command Name> -to <New Name>\n");
     // Hidden rows are found too.
     EXPECT_EQ(Help("execute_tests"),
-              "\nCommand Line Syntax:\n\n\nharbrook -execute_tests <XML Tests File Name> -setups <XML Setups FileName>\n");
-    EXPECT_EQ(Help("nosuch"), "Invalid command name - nosuch\n");
-    EXPECT_EQ(Help("Analyze"), "Invalid command name - Analyze\n");
+              "\nCommand Line Syntax:\n\n\nharbrook -execute_tests <XML Tests File Name> -setups <XML Setups FileName>\n"
+              "\nThis command is not available: the self-test suite is not built in this version of harbrook.\n\n");
+    EXPECT_EQ(Help("nosuch"), "Invalid command name - nosuch\nUse 'harbrook -help' for the list of commands.\n\n");
+    EXPECT_EQ(Help("Analyze"),
+              "Invalid command name - Analyze\nDid you mean '-analyze'?\n\nUse 'harbrook -help' for the list of commands.\n\n");
 }
 
 TEST_F(HbkUsageTest, ExecuteAndMonitorUsage)
@@ -74,6 +84,9 @@ TEST_F(HbkUsageTest, ExecuteAndMonitorUsage)
               "\n\nParameters:\n\n"
               "-execute <Command Name>\n\n"
               "\tSpecifies the name of the command to execute.\n\n"
+              "\tThe input and report options of the command's operation apply as\n"
+              "\twell: see harbrook -help analyze, -help duplicates, -help classify\n"
+              "\tand -help search.\n\n"
               "\nOptions:\n\n" +
                   kOptionsEnd);
     std::string monitor = Help("monitor");
@@ -92,7 +105,7 @@ TEST_F(HbkUsageTest, ExecuteAndMonitorUsage)
     EXPECT_NE(monitor.find("-batch\n\n\tEnables the batch report generation mode.\n"
                            "\tIn the batch mode Harbrook generates an individual report\n"
                            "\tfile for each input disk, directory or network share.\n\n" +
-                           kOptionsEnd),
+                           kOptionsEnd + kNoEngine),
               std::string::npos);
 }
 
@@ -110,20 +123,30 @@ TEST_F(HbkUsageTest, OptionBlocksFollowTheBlockOrder)
           "-retry_count <RetryCount>", "-copy_dacl\n", "-file_scanner <sequential or parallel>",
           "-workers <WorkingThreadCount>", "-file_delay <delay in milliseconds>", "-no_progress"},
          {"-wipe", "-save_html_report", "-exclude_dir", "-plugin"}},
+        // The commands that run show only the options their runners read.
         {"analyze",
-         {"-dir <Input Directory 1>", "-save_html_report", "-save_to_database", "-file_scanner", "-file_delay",
+         {"-dir <Input Directory 1>", "-save_html_report", "-save_pdf_report", "-save_xlsx_report",
+          "-save_to_database", "-levels", "-files_per_dir", "-scanners", "-file_delay",
           "-exclude_dir <Exclude Directory 1>", "-no_progress"},
-         {"-workers", "-signature_type", "-dest <Destination Directory>"}},
+         {"-workers", "-signature_type", "-dest <Destination Directory>", "-file_scanner", "-block_delay",
+          "-files_per_class", "-streams", "-save_json_report"}},
         {"search",
-         {"-dir <Input Directory 1>", "-save_html_report", "-save_input_list [ FileName ]", "-file_scanner",
-          "-workers", "-exclude_dir", "-no_progress"},
-         {"-signature_type", "-wipe"}},
+         {"-dir <Input Directory 1>", "-rules <XML Rules File>", "-search <File Name Pattern>", "-regex",
+          "-save_html_report", "-save_input_list [ FileName ]", "-streams", "-exclude_dir", "-no_progress"},
+         {"-signature_type", "-wipe", "-levels", "-files_per_dir", "-workers", "-file_scanner"}},
+        {"duplicates",
+         {"-signature_type <MD5 | SHA1 | SHA256 | SHA512 | BLAKE2S | BLAKE2B>", "-max_dup_set", "-save_html_report",
+          "-streams", "-file_delay", "-exclude_dir"},
+         {"-levels", "-workers", "-block_delay"}},
         {"sync",
          {"-source <Source Directory>\n\n-dest <Destination Directory>", "-sync_mode <SD | SUD | SAD | STW | STA>",
           "-copy_dacl", "-file_delay", "-no_progress"},
          {"-dir <Input Directory 1>", "-file_scanner"}},
         {"delete", {"-wipe\n\n\tInstructs to delete operations to physically wipe data on the disk.\n\n", "-confirm"}, {}},
-        {"classify", {"-plugin <Classification Plugin Name>", "-save_html_report"}, {"-workers"}},
+        {"classify",
+         {"-plugin <Classification Plugin Name>", "-exp_uns", "-save_html_report", "-save_json_report", "-levels",
+          "-files_per_class", "-streams"},
+         {"-workers", "-files_per_dir"}},
     };
     for (const Case& c : cases) {
         std::string help = Help(c.Name);
@@ -140,13 +163,13 @@ TEST_F(HbkUsageTest, OptionBlocksFollowTheBlockOrder)
     std::string copy = Help("copy");
     EXPECT_NE(copy.find("\n\nParameters:\n\n" + kInputsBlock + "-dest <Destination Directory>\n\n\nOptions:\n\n"),
               std::string::npos);
-    EXPECT_EQ(copy.substr(copy.size() - kOptionsEnd.size()), kOptionsEnd);
+    EXPECT_EQ(copy.substr(copy.size() - (kOptionsEnd + kNoEngine).size()), kOptionsEnd + kNoEngine);
     EXPECT_NE(Help("hash").find("-workers <WorkingThreadCount>\n\n"
                                 "\tHarbrook is optimized for Multi-Core and Multi-CPU computers and\n"
                                 "\tcapable of parallelizing workload to an unlimited number of CPUs.\n"
                                 "\tBy default Harbrook processes files with 1 thread.\n\n"),
               std::string::npos);
-    EXPECT_NE(Help("hash").find("-signature_type <MD5 | SHA1 | SHA256>\n\n"
+    EXPECT_NE(Help("hash").find("-signature_type <MD5 | SHA1 | SHA256 | SHA512 | BLAKE2S | BLAKE2B>\n\n"
                                 "\tSets the type of algorithm used to calculate signatures of files.\n"
                                 "\tBy default Harbrook uses the SHA256 algorithm.\n\n"),
               std::string::npos);
@@ -173,7 +196,8 @@ TEST_F(HbkUsageTest, SyntaxLines)
         {28, "<Directory>"},
         {34, "<QRP Report File Name>"},
         {121, "<Periodic Job Name>"},
-        {49, ""},
+        {49, "<Directory with XML command files>"},
+        {40, "<Plugin Name>"},
         {101, ""},
     };
     for (const Case& c : cases) {
@@ -194,7 +218,9 @@ TEST_F(HbkUsageTest, ListShowsTheVisibleRows)
     tool.ShowUsage();
     std::string output = GetCapturedStdout();
     ASSERT_EQ(output.rfind("Commands:\n\n", 0), 0u);
-    const std::string tail = "\nFor detailed command line usage type: harbrook -help <CommandName>\n\n";
+    const std::string tail = "\nFor detailed command line usage type: harbrook -help <CommandName>\n\n"
+                             "Every command also takes -quiet (no name and version first), -debug (the details\n"
+                             "of error messages) and -v (the version only).\n\n";
     ASSERT_GE(output.size(), tail.size());
     EXPECT_EQ(output.substr(output.size() - tail.size()), tail);
     std::istringstream lines(output);
@@ -207,7 +233,10 @@ TEST_F(HbkUsageTest, ListShowsTheVisibleRows)
     EXPECT_EQ(rows.size(), 94u);
     for (const char* hidden : {"harbrook -ssync_test ", "harbrook -server_batch_execute_test "})
         EXPECT_EQ(output.find(hidden), std::string::npos) << hidden;
-    for (const char* shown : {"harbrook -server_status \n", "harbrook -server_show_status \n",
+    // The commands that cannot run are marked.
+    for (const char* shown : {"harbrook -server_status   (not available in this version)\n",
+                              "harbrook -server_show_status   (not available in this version)\n",
+                              "harbrook -analyze -dir <Dir 1> [ ...  <Dir X> -file <File 1> ... <File X> ]\n",
                               "harbrook -export_plugin <Plugin Name> -xml <XML File Name>\n",
                               "harbrook -list_plugins \n", "harbrook -analyze -dir <Dir 1>"})
         EXPECT_NE(output.find(shown), std::string::npos) << shown;

@@ -52,10 +52,12 @@ TEST_F(HbkToolTest, ParseCommandLineFillsParamsAndInputs)
     };
     for (const Case& c : cases) {
         TRV_HbkTool tool;
-        ReportCapture reports;
+        CaptureStdout();
         EXPECT_EQ(ParseArgs(&tool, c.Args), c.Result) << c.Args[0];
+        std::string output = GetCapturedStdout();
         if (!c.Result) {
-            EXPECT_TRUE(reports.Contains("TRV_HbkTool::ParseCommandLine: Internal error (1125)"));
+            EXPECT_EQ(output.rfind("The argument '" + c.Args[0] + "' comes before the first option: ", 0), 0u)
+                << output;
             continue;
         }
         EXPECT_EQ(ParamsText(&tool), c.Params) << c.Args[0];
@@ -118,9 +120,12 @@ TEST_F(HbkToolTest, RunDispatchesAndAnswersUsageErrors)
         int Result;
         std::string Output;
     } cases[] = {
-        {{"-Analyze", "-quiet"}, 0, "Invalid command name - 'Analyze'\n\nUse 'harbrook -help' for command line syntax.\n\n"},
+        {{"-Analyze", "-quiet"},
+         0,
+         "Invalid command name - 'Analyze'\n\nDid you mean '-analyze'?\n\nUse 'harbrook -help' for command line syntax.\n\n"},
+        {{"-analyse", "-quiet"}, 0, "Invalid command name - 'analyse'\n\nDid you mean '-analyze'?\n\nUse 'harbrook -help' for command line syntax.\n\n"},
         {{"-dir", dir, "-quiet"}, 0, "Invalid command name - 'quiet'\n\nUse 'harbrook -help' for command line syntax.\n\n"},
-        {{"-help", "nosuch", "-quiet"}, 1, "Invalid command name - nosuch\n"},
+        {{"-help", "nosuch", "-quiet"}, 0, "Invalid command name - nosuch\nUse 'harbrook -help' for the list of commands.\n\n"},
         {{"-v", "-quiet"}, 1, ""},
         {{"-export_plugin", "-quiet"}, 0, "Plugin name is missing.\n"},
         {{"-hash", "-dir", dir, "-quiet"},
@@ -187,7 +192,7 @@ TEST_F(HbkToolTest, LoadInputListSortsLinesAndStopsAtAnInvalidOne)
         ASSERT_EQ(ParseArgs(&tool, {"-input_list", dir / "nothing.txt"}), 1);
         CaptureStdout();
         EXPECT_EQ(tool.LoadInputList(tool.GetContext()->GetInputDirs(), tool.GetContext()->GetInputFiles()), 0);
-        EXPECT_EQ(GetCapturedStdout(), "Unable to open input list file - " + (dir / "nothing.txt"));
+        EXPECT_EQ(GetCapturedStdout(), "Unable to open input list file - " + (dir / "nothing.txt") + "\n");
     }
 }
 

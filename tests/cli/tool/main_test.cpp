@@ -79,17 +79,21 @@ TEST_F(HarbrookProgramTest, UsageErrorsAndHelp)
         std::vector<std::string> Texts;
     } cases[] = {
         {{}, 1, {banner, "The command line is invalid.\n\nType 'harbrook -help' for the command line usage information.\n\n"}},
-        {{"-Analyze"}, 1, {"Invalid command name - 'Analyze'\n\nUse 'harbrook -help' for command line syntax.\n\n"}},
+        {{"-Analyze"},
+         1,
+         {"Invalid command name - 'Analyze'\n\nDid you mean '-analyze'?\n\nUse 'harbrook -help' for command line syntax.\n\n"}},
         {{"stray"}, 1, {"Invalid command line.", "Use 'harbrook -help' for command line syntax."}},
         {{"-input_list", m_Dir / "none.txt", "-analyze"}, 1, {"Unable to open input list file - " + (m_Dir / "none.txt")}},
         {{"-hash", "-dir", m_Dir.Path()}, 1, {"'-hash' is not available"}},
-        {{"-help", "nosuch"}, 0, {"Invalid command name - nosuch\n"}},
+        {{"-help", "nosuch"}, 1, {"Invalid command name - nosuch\n"}},
         {{"-help", "analyze"},
          0,
          {"\nCommand Line Syntax:\n\n\nharbrook -analyze -dir <Dir 1> [ ...  <Dir X> -file <File 1> ... <File X> ]\n"
           "\n\nParameters:\n\n-dir <Input Directory 1>",
           "-save_to_database\n\n", "-exclude_dir <Exclude Directory 1>"}},
-        {{"-help"}, 0, {"Commands:\n\nharbrook -classify ", "harbrook -server_show_space_monitor \n"}},
+        {{"-help"},
+         0,
+         {"Commands:\n\nharbrook -classify ", "harbrook -server_show_space_monitor   (not available in this version)\n"}},
     };
     for (const Case& c : cases) {
         ProgramResult result = Run(c.Args);
@@ -289,7 +293,9 @@ TEST_F(HarbrookProgramTest, ConfigurationFiles)
     std::ofstream(m_Dir / "conf/harbrook.qly") << "not a configuration";
     ProgramResult broken = Run({"-list_commands", "-quiet"});
     EXPECT_EQ(broken.ExitCode, 1) << broken.Output;
-    EXPECT_TRUE(Has(broken.Output, "Cannot load product configuration (ERR:")) << broken.Output;
+    // The reason, without the error number or the source position.
+    EXPECT_TRUE(Has(broken.Output, "Cannot load product configuration (")) << broken.Output;
+    EXPECT_FALSE(Has(broken.Output, "ERR") || Has(broken.Output, ".cpp:")) << broken.Output;
 }
 
 // Ctrl-C stops the analysis like Esc: the summary is still printed and the

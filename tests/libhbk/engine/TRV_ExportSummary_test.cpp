@@ -130,6 +130,59 @@ TEST_F(ExportSummaryCharts, StopRequests)
     }
 }
 
+// A file may count in several categories (attributes) or in none: the
+// shares of a table are of its own total, so that they add up to 100.
+TEST(ExportSummary, SharesAddUpToTheTableTotal)
+{
+    TRV_List<tagTRV_SUMMARY_REPORT_CHART*> charts;
+    TRV_SummaryCharts::Add(&charts, 16, "File Attribute", "Test");
+    TRV_ExportSummary::ChartRun run;
+    run.ClassName = "Test";
+    run.Limit = 20;
+    TRV_StringList lines;
+    TRV_ExportSink sink;
+    std::vector<uint64_t> bases;
+    const int done = sink.WithStringList(&lines, [&] {
+        return TRV_ExportSummary::ExportCharts(
+            &charts, run,
+            [](uint32_t, TRV_List<uint64_t>* space, TRV_List<uint64_t>* files, uint64_t* totalSpace,
+               uint64_t* totalFiles) {
+                // 100 bytes in 10 files, most of them with two attributes.
+                const char* names[] = {"Archive", "Read Only", "Hidden"};
+                const uint64_t sizes[] = {70, 50, 33};
+                for (int i = 0; i < 3; ++i) {
+                    space->AddItemToTail(sizes[i], names[i]);
+                    files->AddItemToTail(7 - 2 * i, names[i]);
+                }
+                *totalSpace = 100;
+                *totalFiles = 10;
+                return 1;
+            },
+            [&](const char* caption, const char* title, uint32_t kind, uint64_t base, TRV_List<uint64_t>* values) {
+                bases.push_back(base);
+                return TRV_ExportValueSection::WriteHtml(&sink, "dir", caption, title, kind, base, values);
+            });
+    });
+    TRV_SummaryCharts::Clear(&charts);
+    ASSERT_EQ(done, 1);
+    EXPECT_EQ(bases, (std::vector<uint64_t>{153, 15}));
+    // Every "NN.NN%" cell of each table adds up to 100 within rounding.
+    std::vector<double> sums;
+    for (auto* node = lines.GetHead(); node; node = node->m_Next) {
+        const std::string line = node->m_Item ? node->m_Item : "";
+        if (line.find("<table") != std::string::npos)
+            sums.push_back(0);
+        const size_t percent = line.find("%</td>");
+        if (percent == std::string::npos || sums.empty())
+            continue;
+        const size_t open = line.rfind("<td>", percent);
+        sums.back() += std::stod(line.substr(open + 4, percent - open - 4));
+    }
+    ASSERT_EQ(sums.size(), 2u);
+    for (double sum : sums)
+        EXPECT_NEAR(sum, 100.0, 0.1);
+}
+
 // One element per result field, the value cut to the limit when there is one.
 TEST(ExportSummary, XmlFieldsCutToTheLimit)
 {

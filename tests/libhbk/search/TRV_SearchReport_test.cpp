@@ -13,10 +13,13 @@
 #include "reportdb/TRV_SqlManager.h"
 #include "reportstore/TRV_HbkReportRegistry.h"
 #include "rules/TRV_SearchRule.h"
+#include "rules/TRV_SearchRuleFactory.h"
+#include "rules/TRV_SearchRuleList.h"
 #include "search/export/TRV_SearchReporter.h"
 #include "settings/TRV_SearchOperation.h"
 #include "support/ReportCapture.h"
 #include "support/TempDir.h"
+#include "support/XmlTestSupport.h"
 
 namespace {
 
@@ -186,6 +189,42 @@ TEST(TRV_SearchReport, OperationFormFillsTheHeader)
     EXPECT_EQ(Inputs(&report), "/srv/in=0\n");
     EXPECT_NE(report.GetDate()[0], '\0');
     EXPECT_EQ(Field(report.GetResults(), "Performance"), "67 Files/Sec");
+}
+
+// The report keeps the rules it searched with as one line (a nested list in
+// parentheses, joined by its logic), shows them in its summary and keeps
+// them in its file.
+TEST(TRV_SearchReport, RulesOfTheRunAreShownAndStored)
+{
+    TRV_SearchOperation operation(nullptr);
+    operation.SetName("Finder");
+    operation.GetInputs()->AddItemToTail(0u, "/srv/in");
+    TRV_SearchRuleFactory factory(nullptr, 1);
+    test_support::ParsedXml doc("<rules logic='OR'><extension>txt</extension>"
+                                "<rules logic='AND'><size op='GT'>Bytes(1000)</size><extension>log</extension></rules>"
+                                "</rules>");
+    ASSERT_TRUE(doc.Parsed());
+    ASSERT_EQ(operation.GetSearchRules()->ImportXml(doc.Root(), &factory), 1);
+    const std::string rules = TRV_SearchReport::DescribeRules(operation.GetSearchRules());
+    EXPECT_EQ(rules, "File Extension Equals: TXT OR (Files With Size More Than 1000 Bytes AND File Extension "
+                     "Equals: LOG)");
+
+    TRV_SearchReport report(nullptr, nullptr, nullptr);
+    ASSERT_EQ(report.UpdateResults(&operation, 1, 2, 3, 4, 5.0), 1);
+    EXPECT_EQ(report.GetSearchRules(), rules);
+    EXPECT_EQ(Field(report.GetResults(), "Search Rules"), rules);
+    TempDir dir;
+    const std::string path = dir / "rules.qrp";
+    uint32_t error = 0;
+    ASSERT_EQ(report.Save(path.c_str(), nullptr, nullptr, &error), 1);
+    TRV_SearchReport loaded(nullptr, nullptr, nullptr);
+    ASSERT_EQ(loaded.Load(path.c_str(), 0, nullptr, &error), 1);
+    EXPECT_EQ(Field(loaded.GetResults(), "Search Rules"), rules);
+    // A search without rules names none.
+    TRV_SearchOperation none(nullptr);
+    ASSERT_EQ(report.UpdateResults(&none, 1, 2, 3, 4, 5.0), 1);
+    TRV_Field* field = nullptr;
+    EXPECT_EQ(report.GetResults()->GetFieldByName("Search Rules", &field), 0);
 }
 
 TEST(TRV_SearchReport, NativeFileRoundTripsTheWholeReport)

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "libhbk/SizeTestSupport.h"
 #include "libhbk/classify/ClsExportTestSupport.h"
 
 using namespace cls_test;
@@ -57,7 +58,7 @@ for h in p.hrefs:
 
 TEST_F(ClsHtml, TextsAreEscapedAndLinksFindTheirTables)
 {
-    CategoryTable categories(3);
+    cls_test::CategoryTable categories(3);
     categories.AttachTo(&m_Setup.Reporter);
     const std::string html = Export("full.html");
     EXPECT_EQ(html.find("<b>bold</b>"), std::string::npos);
@@ -71,14 +72,33 @@ TEST_F(ClsHtml, TextsAreEscapedAndLinksFindTheirTables)
     EXPECT_NE(parsed.find("\nSub 'a'\\nline\n"), std::string::npos);
     EXPECT_NE(parsed.find("\n/srv/<dir> & \"co\"/=bad"), std::string::npos);
     EXPECT_NE(parsed.find("\nuser 1\n"), std::string::npos);
-    EXPECT_NE(html.find(">File Filter</td><td style='padding-bottom: 10px;'>Off</td>"), std::string::npos);
+    EXPECT_NE(html.find("<td class='fname'>File Filter:</td><td class='fvalue'>Off</td>"), std::string::npos);
+}
+
+// The page fits the window: every table 100% wide, the data tables in boxes
+// that scroll when needed, the summary laid out as on every report page.
+TEST_F(ClsHtml, TablesFitTheWindow)
+{
+    cls_test::CategoryTable categories(3);
+    categories.AttachTo(&m_Setup.Reporter);
+    const std::string html = Export("fit.html");
+    for (const char* table : {"table.summary {", "table.group {", "table.files {"}) {
+        const size_t at = html.find(table);
+        ASSERT_NE(at, std::string::npos) << table;
+        EXPECT_NE(html.substr(at, html.find('}', at) - at).find(" width: 100%;"), std::string::npos) << table;
+    }
+    const std::string path = m_Setup.Path("fit.html");
+    EXPECT_NE(XPath(path, "count(//table[@class='files'])", true), "0");
+    EXPECT_EQ(XPath(path, "count(//div[@class='tw']/table[@class='group' or @class='files'])", true),
+              XPath(path, "count(//table[@class='group' or @class='files'])", true));
+    EXPECT_EQ(XPath(path, "count(//table[@class='summary']//td[@class='fname'][.='Input Dirs:'])", true), "1");
 }
 
 // The page holds at most the row limit: five rows, then no more tables.
 TEST_F(ClsHtml, RowLimitEndsThePage)
 {
     m_Setup.User.SetHtmlReportsMaxResults(5);
-    CategoryTable categories(3);
+    cls_test::CategoryTable categories(3);
     categories.AttachTo(&m_Setup.Reporter);
     const std::string html = Export("limited.html");
     // Every table row (category, group, class, file) carries one bar.

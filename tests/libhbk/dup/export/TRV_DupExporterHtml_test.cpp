@@ -39,18 +39,20 @@ TEST_F(DupExporterHtmlTest, HostileTextsStayTextInBothModes)
         EXPECT_EQ(X(path, "count(//script)"), "0");
         EXPECT_EQ(X(path, "count(//b)"), "0");
         EXPECT_EQ(X(path, "string(/html/head/title)"), kDupTitle);
-        EXPECT_EQ(X(path, "string(//div[@class='caption'][1])"), kDupTitle);
-        // Result table (no start time): 14 fields and the filter row.
-        EXPECT_EQ(X(path, "count(//table[@class='summary']//tr)"), "15");
+        EXPECT_EQ(X(path, "string((//div[@class='caption'])[1])"), kDupTitle);
+        // Result table (no start time): 14 fields and the filter, two a row,
+        // the inputs on a row of their own.
+        EXPECT_EQ(X(path, "count(//table[@class='summary']//tr)"), "9");
         EXPECT_EQ(X(path, "string(//table[@class='summary']//tr[last()]/td[2])"), "Inactive");
         // Categories, then the set table with one row per set.
-        EXPECT_EQ(X(path, "count(//table[@class='dir'][1]//tr)"), "4");
-        EXPECT_EQ(X(path, "string(//table[@class='dir'][1]//tr[4]/td[1])"), "Text, <\"docs\"> & co");
-        EXPECT_EQ(X(path, "count(//table[@class='dir'][2]//tr)"), "5");
-        EXPECT_EQ(X(path, "string(//table[@class='dir'][2]//tr[5]/td[1])"),
+        EXPECT_EQ(X(path, "count((//table[@class='dir'])[1]//tr)"), "4");
+        EXPECT_EQ(X(path, "string((//table[@class='dir'])[1]//tr[4]/td[1])"), "Text, <\"docs\"> & co");
+        EXPECT_EQ(X(path, "count((//table[@class='dir'])[2]//tr)"), "5");
+        EXPECT_EQ(X(path, "string((//table[@class='dir'])[2]//tr[5]/td[1])"),
                   std::string("/srv/<dir> & co/") + kDupFormulaName);
-        // Bars measure a set's disk space against the report's duplicate space.
-        EXPECT_EQ(X(path, "string(//table[@class='dir'][2]//tr[2]/td[4]/div/@style)"), "width: 143px;");
+        // Bars measure a set's duplicate space (2 x 1000 bytes) against the
+        // report's (2092 bytes).
+        EXPECT_EQ(X(path, "string((//table[@class='dir'])[2]//tr[2]/td[6]/div/@style)"), "width: 95px;");
     }
 }
 
@@ -58,16 +60,16 @@ TEST_F(DupExporterHtmlTest, DetailedRowsLinkToOneFileTablePerSet)
 {
     const std::string path = Export(5, "detailed.html");
     EXPECT_EQ(X(path, "count(//table[@class='dir'])"), "5");
-    EXPECT_EQ(X(path, "count(//table[@class='dir'][1]//a[@href])"), "4");
-    EXPECT_EQ(X(path, "string(//table[@class='dir'][1]//tr[2]//a/@href)"), "#0");
+    EXPECT_EQ(X(path, "count((//table[@class='dir'])[1]//a[@href])"), "4");
+    EXPECT_EQ(X(path, "string((//table[@class='dir'])[1]//tr[2]//a/@href)"), "#0");
     EXPECT_EQ(X(path, "count(//div[@class='caption']/a[@name])"), "4");
     EXPECT_EQ(X(path, "string(//div[@class='caption']/a[@name='3'])"), std::string("/srv/<dir> & co/") + kDupFormulaName);
     // Files: 3 + 2 + 2 + 2 rows; one marker per set, on the first file of
     // the set without an original.
-    EXPECT_EQ(X(path, "count(//table[@class='dir'][position()>1]//tr[td])"), "9");
+    EXPECT_EQ(X(path, "count((//table[@class='dir'])[position()>1]//tr[td])"), "9");
     EXPECT_EQ(X(path, "count(//td[@class='org'])"), "4");
-    EXPECT_EQ(X(path, "string(//table[@class='dir'][4]//tr[2]/td[2])"), "/srv/a/bad\xEF\xBF\xBD\xEF\xBF\xBDutf8");
-    EXPECT_EQ(X(path, "count(//table[@class='dir'][4]//tr[2]/td[@class='org'])"), "1");
+    EXPECT_EQ(X(path, "string((//table[@class='dir'])[4]//tr[2]/td[2])"), "/srv/a/bad\xEF\xBF\xBD\xEF\xBF\xBDutf8");
+    EXPECT_EQ(X(path, "count((//table[@class='dir'])[4]//tr[2]/td[@class='org'])"), "1");
     // A compact report has no links.
     const std::string compact = Export(1, "compact.html");
     EXPECT_EQ(X(compact, "count(//a[starts-with(@href, '#')])"), "0");
@@ -80,12 +82,48 @@ TEST_F(DupExporterHtmlTest, StatusTableWhenTheRunHasTimes)
     m_Setup.Report.SetStopTime(DupTestTime(62));
     m_Setup.Report.SetGlobalId("id<1>");
     const std::string path = Export(1, "status.html");
-    EXPECT_EQ(X(path, "count(//table[@class='summary']//tr)"), "8");
+    // Seven rows of two pairs, then the inputs and the signature.
+    EXPECT_EQ(X(path, "count(//table[@class='summary']//tr)"), "9");
     EXPECT_EQ(X(path, "string(//table[@class='summary']//tr[2]/td[2])"), kDupCommand);
     EXPECT_EQ(X(path, "string(//table[@class='summary']//tr[2]/td[4])"), "id<1>");
-    EXPECT_EQ(X(path, "string(//table[@class='summary']//tr[4]/td[4])"), "4");
-    EXPECT_EQ(X(path, "string(//table[@class='summary']//tr[7]/td[2])"), "0:01:02.000");
-    EXPECT_NE(ReadWholeFile(path).find("table.summary { width: 1320px;"), std::string::npos);
+    EXPECT_EQ(X(path, "string(//table[@class='summary']//tr[5]/td[3])"), "Duplicate Sets:");
+    EXPECT_EQ(X(path, "string(//table[@class='summary']//tr[5]/td[4])"), "4");
+    EXPECT_EQ(X(path, "string(//table[@class='summary']//tr[4]/td[2])"), "0:01:02.000");
+    EXPECT_EQ(X(path, "string(//table[@class='summary']//tr[8]/td[2])"), "/srv/a;/srv/b/file");
+}
+
+// A set's "Duplicates" and "Duplicate Space" are what the summary's
+// "Duplicate Files" and "Duplicate Space" add up (one original per set left
+// out); its "Files" and "Disk Space" count the original too.
+TEST_F(DupExporterHtmlTest, SetFiguresAgreeWithTheSummary)
+{
+    m_Setup.Report.SetStartTime(DupTestTime(0));
+    m_Setup.Report.SetStopTime(DupTestTime(62));
+    for (uint32_t mode : {1u, 5u}) {
+        SCOPED_TRACE(mode);
+        const std::string path = Export(mode, "figures" + std::to_string(mode) + ".html");
+        const std::string sets = "(//table[@class='dir'])[1]";
+        EXPECT_EQ(X(path, "string(" + sets + "//tr[1]/th[2])"), "Files");
+        EXPECT_EQ(X(path, "string(" + sets + "//tr[1]/th[3])"), "Duplicates");
+        EXPECT_EQ(X(path, "string(" + sets + "//tr[1]/th[5])"), "Duplicate Space");
+        const std::string summaryFiles =
+            X(path, "string(//table[@class='summary']//td[.='Duplicate Files:']/following-sibling::td[1])");
+        EXPECT_EQ(summaryFiles, "5");
+        EXPECT_EQ(X(path, "sum(" + sets + "//tr[td]/td[3])"), summaryFiles);
+        EXPECT_EQ(X(path, "sum(" + sets + "//tr[td]/td[2]) - count(" + sets + "//tr[td])"), summaryFiles);
+        // 3 x 1000 bytes in the set, 2 x 1000 of them duplicates.
+        EXPECT_EQ(X(path, "string(" + sets + "//tr[2]/td[4])"), "2.93 KB");
+        EXPECT_EQ(X(path, "string(" + sets + "//tr[2]/td[5])"), "1.95 KB");
+        // The bars are shares of the summary's duplicate space.
+        const std::string bars = RunPython(
+            "import re,sys\n"
+            "html = open(sys.argv[1], encoding='utf-8').read()\n"
+            "table = html.split(\"<table class='dir'\")[1]\n"
+            "print(sum(int(w) for w in re.findall(r'width: (\\d+)px', table)))\n",
+            {path});
+        EXPECT_LE(std::stoi(bars), 100) << bars;
+        EXPECT_GE(std::stoi(bars), 97) << bars;
+    }
 }
 
 TEST_F(DupExporterHtmlTest, RowLimitCountsSetRowsAndFileRows)
@@ -111,7 +149,7 @@ TEST_F(DupExporterHtmlTest, RowLimitCountsSetRowsAndFileRows)
     }
     m_Setup.User.SetHtmlReportsMaxResults(100);
     const std::string path = Export(5, "limit.html");
-    EXPECT_EQ(X(path, "count(//table[@class='dir'][1]//tr[td])"), "60");
+    EXPECT_EQ(X(path, "count((//table[@class='dir'])[1]//tr[td])"), "60");
     EXPECT_EQ(X(path, "count(//table[@class='dir'])"), "15");
     EXPECT_EQ(m_Setup.Reporter.GetProgress(), 100u);
 }

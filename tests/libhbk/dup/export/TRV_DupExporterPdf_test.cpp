@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "libhbk/DupExportTestSupport.h"
 #include "support/ExportTestSupport.h"
@@ -61,8 +62,28 @@ TEST_F(DupExporterPdfTest, DocumentPropertiesAndHostileTexts)
         // Invalid bytes are drawn as replacement characters.
         EXPECT_TRUE(Has(text, "/srv/a/bad\xEF\xBF\xBD\xEF\xBF\xBDutf8"));
         // Detailed: a table per set, titled by its count and space.
-        EXPECT_EQ(Has(text, "3 Duplicate Files, 2.93 KB Disk Space"), mode == 5);
+        EXPECT_EQ(Has(text, "3 Files, 2.93 KB Disk Space"), mode == 5);
         EXPECT_EQ(Has(text, "/srv/c,comma/trail"), mode == 5);
+    }
+}
+
+// Every input is listed, one a row, however many there are; both summary
+// forms (with and without the run's times).
+TEST_F(DupExporterPdfTest, EveryInputIsListed)
+{
+    std::vector<std::string> inputs;
+    for (int i = 0; i < 12; ++i) {
+        inputs.push_back("/srv/input number " + std::to_string(i));
+        m_Setup.Report.GetInputs()->AddItemToTail(0u, inputs.back().c_str());
+    }
+    m_Setup.Report.UpdateResults();
+    for (int times : {0, 1}) {
+        SCOPED_TRACE(times);
+        m_Setup.Report.SetStartTime(times ? DupTestTime(0) : 0);
+        m_Setup.Report.SetStopTime(times ? DupTestTime(5) : 0);
+        const std::string text = Export(1, "inputs" + std::to_string(times) + ".pdf");
+        for (const std::string& input : inputs)
+            EXPECT_TRUE(Has(text, input + "\n")) << input << "\n" << text;
     }
 }
 
@@ -112,7 +133,7 @@ TEST_F(DupExporterPdfTest, PageLimitEndsTheDocument)
     const std::string text = Export(5, "limit.pdf");
     // The set table stops at the limit and no file table follows.
     EXPECT_LE(PdfPageCount(m_Path), 3);
-    EXPECT_FALSE(Has(text, "Duplicate Files, 200 Bytes Disk Space"));
+    EXPECT_FALSE(Has(text, "Files, 200 Bytes Disk Space"));
     EXPECT_FALSE(Has(text, "/data/f199_0"));
 }
 

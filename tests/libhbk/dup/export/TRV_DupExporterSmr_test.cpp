@@ -153,7 +153,10 @@ TEST_F(DupExporterSmrTest, XmlAndHtmlAreReadByTheirParsers)
     EXPECT_EQ(XPath(html, "count(//b)", true), "0");
     EXPECT_EQ(XPath(html, "string(/html/head/title)", true), kDupTitle);
     EXPECT_EQ(XPath(html, "count(//table[@class='dir'])", true), "9");
-    EXPECT_EQ(XPath(html, "count(//table[@class='summary']//tr)", true), "14");
+    // 14 result fields, two a row as on every report page, the inputs on a
+    // row of their own.
+    EXPECT_EQ(XPath(html, "count(//table[@class='summary']//tr)", true), "8");
+    EXPECT_EQ(XPath(html, "count(//table[@class='summary']//td[@class='fname'][. != ''])", true), "14");
     EXPECT_EQ(XPath(html, "string(//table[@class='dir'][2]//tr[21]/td[1])", true), "Other");
 }
 

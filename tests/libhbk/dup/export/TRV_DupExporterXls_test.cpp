@@ -49,7 +49,7 @@ TEST_F(DupExporterXlsTest, SheetsCellsAndHostileTexts)
 
     // Sets: caption, titles, one row per set with numbers.
     EXPECT_EQ(book.Text("Duplicate File Sets", 2, 1), "4 Duplicate File Sets:");
-    EXPECT_EQ(book.Text("Duplicate File Sets", 4, 2), "Duplicate Files");
+    EXPECT_EQ(book.Text("Duplicate File Sets", 4, 2), "Files");
     EXPECT_EQ(book.Text("Duplicate File Sets", 5, 1), paths[0]);
     EXPECT_EQ(book.Cell("Duplicate File Sets", 5, 4)->Type, 'n');
     EXPECT_EQ(book.Text("Duplicate File Sets", 5, 4), "3000");
@@ -57,7 +57,7 @@ TEST_F(DupExporterXlsTest, SheetsCellsAndHostileTexts)
     EXPECT_EQ(book.Text("Duplicate File Sets", 7, 1), "/srv/a/bad\xEF\xBF\xBD\xEF\xBF\xBDutf8");
 
     // Files: a block per set; "Yes" marks only an original, dates are dates.
-    EXPECT_EQ(book.Text("Duplicate Files", 2, 1), "Set #1 - 3 Duplicate Files, 2.93 KB Disk Space");
+    EXPECT_EQ(book.Text("Duplicate Files", 2, 1), "Set #1 - 3 Files, 2.93 KB Disk Space");
     EXPECT_EQ(book.Text("Duplicate Files", 5, 1), paths[0]);
     EXPECT_EQ(book.Text("Duplicate Files", 5, 2), "Yes");
     EXPECT_EQ(book.Text("Duplicate Files", 6, 2), "---");

@@ -92,8 +92,11 @@ TEST_F(DupExporterXmlTest, DetailedDocumentIsWellFormedAndHoldsEveryFile)
     // The layout: an empty line before every set and before the closing tag.
     const std::string text = ReadWholeFile(path);
     EXPECT_EQ(text.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- ", 0), 0u);
-    EXPECT_NE(text.find("\n<sets>\n\n\t<set id='0' duplicates='3' file-size='1000' disk-space='3000'>\n"),
+    // "duplicates" counts as the summary's "duplicate-files" does (the
+    // original left out), "files" every file of the set.
+    EXPECT_NE(text.find("\n<sets>\n\n\t<set id='0' duplicates='2' files='3' file-size='1000' disk-space='3000'>\n"),
               std::string::npos);
+    EXPECT_EQ(XPath(path, "sum(/report/sets/set/@duplicates)"), XPath(path, "string(/report/summary/duplicate-files)"));
     EXPECT_NE(text.find("\t</set>\n\n</sets>\n\n</report>\n"), std::string::npos);
 }
 

@@ -65,6 +65,22 @@ TEST_F(SearchExporterPdfTest, LayoutsAndRows)
     EXPECT_NE(info.find("Harbrook, Disk Space Analysis, File Classification, Duplicate Files Finder"), std::string::npos);
 }
 
+// The summary names the search's rules whole, over as many lines as they
+// take.
+TEST_F(SearchExporterPdfTest, SummaryListsTheRulesWhole)
+{
+    m_Setup.Report.SetSearchRules("File Extension Equals: GZ OR (Files With Size More Than 100000 Bytes AND File "
+                                  "Extension Equals: HTML)");
+    m_Setup.Report.UpdateResults();
+    const std::string path = m_Setup.Path("rules.pdf");
+    ASSERT_EQ(m_Setup.Export(6, 5, path, [](TRV_SearchReporter&) {}), TRV_STATUS_COMPLETED);
+    const std::string text = PdfText(path);
+    EXPECT_NE(text.find("Search Rules"), std::string::npos) << text;
+    EXPECT_NE(text.find("File Extension Equals: GZ OR (Files With Size More Than 100000 Bytes"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("AND File Extension Equals: HTML)"), std::string::npos) << text;
+}
+
 // A result limit below the count gives the "n of m" caption; an empty
 // report gives the summary table alone.
 TEST_F(SearchExporterPdfTest, LimitsAndEmptyReports)

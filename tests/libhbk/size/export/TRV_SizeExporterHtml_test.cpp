@@ -72,7 +72,7 @@ protected:
 };
 
 // Every layout gives a document the HTML parser reads without a complaint,
-// with a row per entry (15 in the whole tree) and every odd name escaped:
+// with a row per entry (11 in the two inputs) and every odd name escaped:
 // reading the document back gives the names as they are.
 TEST_F(SizeExporterHtmlTest, EveryLayoutIsWellFormedWithEveryNameEscaped)
 {
@@ -84,7 +84,7 @@ TEST_F(SizeExporterHtmlTest, EveryLayoutIsWellFormedWithEveryNameEscaped)
         std::string path = Export(mode, &result);
         ASSERT_EQ(result, 1);
         EXPECT_EQ(HtmlLint(path), "");
-        EXPECT_EQ(XPath(path, kEntryRows, true), "15");
+        EXPECT_EQ(XPath(path, kEntryRows, true), "11");
         std::string html = ReadText(path);
         EXPECT_EQ(CountOf(html, kEscapedMarkupName), 1u);
         EXPECT_EQ(html.find("<b>bold"), std::string::npos);
@@ -122,8 +122,8 @@ TEST_F(SizeExporterHtmlTest, RowsCapEndsTheRowsButNotTheDocument)
     EXPECT_EQ(XPath(flat, "count(//table[@class='dir']//tr[th])", true), "1");
     EXPECT_EQ(XPath(flat, kEntryRows, true), "0");
 
-    // Sorted by size, ascending: the root, "/", "/srv" (2 rows), then the
-    // smaller "/srv/other" reach five rows; "/srv/share" never opens.
+    // The inputs in their order, each sorted by size, ascending: five rows
+    // of "/srv/share"; "/srv/other" never opens.
     m_Setup.User.SetHtmlReportsMaxResults(5);
     for (uint32_t mode : {1u, 6u}) {
         std::string path = Export(mode);
@@ -132,9 +132,9 @@ TEST_F(SizeExporterHtmlTest, RowsCapEndsTheRowsButNotTheDocument)
         EXPECT_NE(ReadText(path).find("</footer>"), std::string::npos);
     }
     html = ReadText(Export(1));
-    EXPECT_EQ(CountOf(html, "<table class='dir'"), 4u);
-    EXPECT_NE(html.find("<a name='/srv/other'>/srv/other</a>"), std::string::npos);
-    EXPECT_EQ(html.find("<a name='/srv/share'>"), std::string::npos);
+    EXPECT_EQ(CountOf(html, "<table class='dir'"), 1u);
+    EXPECT_NE(html.find("<a name='/srv/share'>/srv/share</a>"), std::string::npos);
+    EXPECT_EQ(html.find("<a name='/srv/other'>"), std::string::npos);
 }
 
 // Sections at the last exported level show their subdirectories in grey;
@@ -159,20 +159,20 @@ TEST_F(SizeExporterHtmlTest, SubdirectoriesLinkToTheirSections)
 }
 
 // A report without start and stop times gets the results summary; one
-// with both gets the detailed summary of ten rows (nine without a results
-// signature).
+// with both gets the detailed summary: eight rows of two pairs (nine with a
+// results signature), then the inputs and the input signature on rows of
+// their own. The caption is the title, not doubled with the command name.
 TEST_F(SizeExporterHtmlTest, SummaryByTheReportTimes)
 {
     Report().SetReportTitle("Space <weekly>");
     Report().SetStartTime(0);
     std::string path = Export(1);
     std::string html = ReadText(path);
-    EXPECT_NE(html.find("table.summary { width: 600px;"), std::string::npos);
     EXPECT_NE(html.find("<title>Space &lt;weekly&gt;</title>"), std::string::npos);
-    EXPECT_NE(html.find("<tr><td style='padding-bottom: 10px;'>File Filter Active</td><td "
-                        "style='padding-bottom: 10px;'>No</td></tr>"),
-              std::string::npos);
-    EXPECT_EQ(XPath(path, "count(//table[@class='summary']//tr)", true),
+    EXPECT_EQ(XPath(path, "string((//div[@class='caption'])[1])", true), "Space <weekly>");
+    EXPECT_EQ(XPath(path, "string(//table[@class='summary']//tr[last()]/td[1])", true), "File Filter Active:");
+    EXPECT_EQ(XPath(path, "string(//table[@class='summary']//tr[last()]/td[2])", true), "No");
+    EXPECT_EQ(XPath(path, "count(//table[@class='summary']//td[@class='fname'][. != ''])", true),
               std::to_string(Report().GetResults()->GetFieldCount() + 1));
 
     Report().SetStartTime(133500000000000000ull);
@@ -180,13 +180,49 @@ TEST_F(SizeExporterHtmlTest, SummaryByTheReportTimes)
     path = Export(1);
     html = ReadText(path);
     EXPECT_EQ(HtmlLint(path), "");
-    EXPECT_EQ(html.find("width: 600px"), std::string::npos);
-    EXPECT_EQ(XPath(path, "count(//table[@class='summary']//tr)", true), "9");
+    EXPECT_EQ(XPath(path, "string((//div[@class='caption'])[1])", true), "Space <weekly>");
+    EXPECT_EQ(XPath(path, "count(//table[@class='summary']//tr)", true), "10");
     EXPECT_NE(html.find("<td class='fname'>Process Time:</td><td class='fvalue'>1:02:03.004</td>"), std::string::npos);
     EXPECT_NE(html.find("<td class='fname'>Command:</td><td class='fvalue'>Analyse, &quot;shares&quot;</td>"),
               std::string::npos);
     Report().SetResultsSignature("sig");
-    EXPECT_EQ(XPath(Export(1), "count(//table[@class='summary']//tr)", true), "10");
+    EXPECT_EQ(XPath(Export(1), "count(//table[@class='summary']//tr)", true), "11");
+}
+
+// The tables fit the window: 100% wide, no fixed page width, each data table
+// in a box that scrolls when the window is narrower than its columns; a
+// long input list is shown whole.
+TEST_F(SizeExporterHtmlTest, TablesFitTheWindowAndTheInputsStayWhole)
+{
+    UseCategories();
+    for (int i = 0; i < 30; ++i) {
+        const std::string input = "/srv/share/input directory number " + std::to_string(i);
+        Report().GetInputs()->AddItemToTail(0u, input.c_str());
+    }
+    std::string inputs;
+    for (auto* node = Report().GetInputs()->GetHead(); node; node = node->m_Next)
+        inputs += (inputs.empty() ? "" : ";") + std::string(node->m_Name);
+    Report().SetStartTime(133500000000000000ull);
+    Report().SetStopTime(133500000000000000ull + 10000);
+    for (uint32_t mode : {1u, 5u, 6u, 7u}) {
+        SCOPED_TRACE(mode);
+        const std::string path = Export(mode);
+        EXPECT_EQ(HtmlLint(path), "");
+        const std::string html = ReadText(path);
+        for (const char* table : {"table.summary {", "table.cat {", "table.dir {"}) {
+            const size_t at = html.find(table);
+            ASSERT_NE(at, std::string::npos) << table;
+            EXPECT_NE(html.substr(at, html.find('}', at) - at).find(" width: 100%;"), std::string::npos) << table;
+        }
+        // The directory columns take the width of their values.
+        const size_t dir = html.find("table.dir {");
+        EXPECT_EQ(html.substr(dir, html.find('}', dir) - dir).find("table-layout"), std::string::npos);
+        EXPECT_NE(XPath(path, "count(//table[@class='dir'])", true), "0");
+        EXPECT_EQ(XPath(path, "count(//div[@class='tw']/table[@class='dir' or @class='cat'])", true),
+                  XPath(path, "count(//table[@class='dir' or @class='cat'])", true));
+        EXPECT_EQ(XPath(path, "string(//table[@class='summary']//td[.='Input Dirs:']/following-sibling::td[1])", true),
+                  inputs);
+    }
 }
 
 // A path far longer than any fixed line buffer after escaping stays whole
@@ -210,7 +246,7 @@ TEST_F(SizeExporterHtmlTest, LongEscapedPathsStayWhole)
     EXPECT_NE(tree.find("<a name='" + escaped + "'>" + escaped + "</a></div>\n"), std::string::npos);
     std::string flat = Export(7);
     EXPECT_EQ(HtmlLint(flat), "");
-    EXPECT_NE(ReadText(flat).find("<td>" + escaped + "/last&lt;file&gt;</td></tr>\n"), std::string::npos);
+    EXPECT_NE(ReadText(flat).find("<td class='pname'>" + escaped + "/last&lt;file&gt;</td></tr>\n"), std::string::npos);
 }
 
 // One export, three sinks: the string list holds the lines of the file,
@@ -251,7 +287,7 @@ TEST_F(SizeExporterHtmlTest, TheReporterExportsHtml)
         std::string path = m_Setup.Dir / ("run" + std::to_string(mode) + ".html");
         ASSERT_EQ(RunExport(&m_Reporter, &Report(), TRV_REPORT_FORMAT_HTML, mode, path), TRV_SIZE_REPORTER_DONE);
         EXPECT_EQ(HtmlLint(path), "");
-        EXPECT_EQ(XPath(path, kEntryRows, true), "15");
+        EXPECT_EQ(XPath(path, kEntryRows, true), "11");
         TRV_StringList list;
         ASSERT_EQ(RunExport(&m_Reporter, &Report(), TRV_REPORT_FORMAT_HTML, mode, &list), TRV_SIZE_REPORTER_DONE);
         EXPECT_EQ(ListLines(&list).back(), "</html>");

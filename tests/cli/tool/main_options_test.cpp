@@ -1,0 +1,184 @@
+// The program's options as a user meets them: typos, missing values, bad
+// numbers and names are usage errors that name the option and exit with 1
+// before anything runs; the help of every command that runs shows the
+// options it takes, the names of the report files it generates and, for
+// the search, a rules file that works as shown.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/ProgramRunner.h"
+#include "support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class HarbrookOptionsTest : public ::testing::Test {
+protected:
+    HarbrookOptionsTest()
+    {
+        fs::create_directories(m_Dir / "conf");
+        fs::create_directories(m_Dir / "home");
+        m_Env = {{"XDG_CONFIG_HOME", m_Dir / "config"},
+                 {"HOME", m_Dir / "home"},
+                 {"HARBROOK_STATE_DIR", m_Dir / "state"},
+                 {"HARBROOK_CONF_DIR", m_Dir / "conf"}};
+        // Three levels below "/" at least: the temporary directory's own.
+        m_Tree = m_Dir / "tree";
+        for (const char* dir : {"a/b", "c"})
+            fs::create_directories(fs::path(m_Tree) / dir);
+        for (const char* file : {"a/one.txt", "a/b/two.log", "c/three.txt"})
+            std::ofstream(fs::path(m_Tree) / file) << file;
+    }
+
+    ProgramResult Run(const std::vector<std::string>& args)
+    {
+        ProgramRun run;
+        run.Args = args;
+        run.Env = m_Env;
+        return RunProgram(HBK_CLI_PROGRAM, run);
+    }
+
+    static bool Has(const std::string& output, const std::string& text)
+    {
+        return output.find(text) != std::string::npos;
+    }
+
+    TempDir m_Dir;
+    std::map<std::string, std::string> m_Env;
+    std::string m_Tree;
+};
+
+}  // namespace
+
+// Each fault names the option and stops the program with 1 before the
+// operation starts (no progress, no report file).
+TEST_F(HarbrookOptionsTest, UsageErrorsNameTheOptionAndExitWithOne)
+{
+    const std::string report = m_Dir / "report.html";
+    struct Case {
+        std::vector<std::string> Args;
+        std::vector<std::string> Texts;
+    } cases[] = {
+        {{"-analyze", "-dir", m_Tree, "-save_htm_report", report},
+         {"The command '-analyze' has no option '-save_htm_report'.\nDid you mean '-save_html_report'?\n",
+          "Use 'harbrook -help analyze' for the options of this command.\n"}},
+        {{"-analyze", "-dir", m_Tree, "-save_html_report", report, "-levels"},
+         {"The option '-levels' needs a value: -levels <Max Levels>\n"}},
+        {{"-analyze", "-dir", m_Tree, "-save_html_report", report, "-levels", "three"},
+         {"The option '-levels' takes a whole number of 1 or more, not 'three'.\n"}},
+        {{"-analyze", "-dir", m_Tree, "-save_html_report", report, "-levels", "0"}, {"not '0'"}},
+        {{"-duplicates", "-dir", m_Tree, "-signature_type", "SHA3"},
+         {"The option '-signature_type' takes one of MD5, SHA1, SHA256, SHA512, BLAKE2S, BLAKE2B, not 'SHA3'.\n"}},
+        // An option of another command.
+        {{"-search", "-dir", m_Tree, "-search", "*.txt", "-levels", "2"},
+         {"The command '-search' has no option '-levels'.\n"}},
+        {{"-analyze", m_Tree},
+         {"The command '-analyze' takes no value: '" + m_Tree + "'.\nInput directories follow -dir"}},
+        {{"-help", "nosuch"}, {"Invalid command name - nosuch\n"}},
+    };
+    for (const Case& c : cases) {
+        ProgramResult result = Run(c.Args);
+        EXPECT_EQ(result.ExitCode, 1) << c.Args[1] << "\n" << result.Output;
+        for (const std::string& text : c.Texts)
+            EXPECT_TRUE(Has(result.Output, text)) << text << "\n---\n" << result.Output;
+        EXPECT_FALSE(Has(result.Output, "Operation In Progress")) << result.Output;
+    }
+    EXPECT_FALSE(fs::exists(report));
+
+    // The same options, valid, run: a name of the list in any case, a
+    // positive number, and several directories to exclude.
+    ProgramResult valid = Run({"-duplicates", "-dir", m_Tree, "-signature_type", "md5", "-exclude_dir",
+                               m_Tree + "/a/b", m_Tree + "/c", "-quiet", "-no_progress"});
+    EXPECT_EQ(valid.ExitCode, 0) << valid.Output;
+    ProgramResult levels = Run({"-analyze", "-dir", m_Tree, "-levels", "2", "-exclude_dir", m_Tree + "/a/b",
+                                m_Tree + "/c", "-save_html_report", report, "-quiet"});
+    EXPECT_EQ(levels.ExitCode, 0) << levels.Output;
+    EXPECT_TRUE(Has(levels.Output, "Total Files        - 1\n")) << levels.Output;
+    EXPECT_TRUE(fs::is_regular_file(report)) << levels.Output;
+}
+
+// The help of each command that runs lists every report format it writes,
+// with the generated file names; a bare report option writes there.
+TEST_F(HarbrookOptionsTest, HelpOfEachEngineCommandListsItsReportFiles)
+{
+    const struct {
+        const char* Command;
+        const char* Word;
+    } commands[] = {
+        {"analyze", "Disk Space Analysis"},
+        {"duplicates", "Duplicate Files"},
+        {"classify", "File Classification"},
+        {"search", "File Search"},
+    };
+    for (const auto& command : commands) {
+        ProgramResult help = Run({"-help", command.Command, "-quiet"});
+        EXPECT_EQ(help.ExitCode, 0) << help.Output;
+        for (const char* option : {"-save_html_report [ ReportFileName ]", "-save_pdf_report [ ReportFileName ]",
+                                   "-save_xlsx_report [ ReportFileName ]", "-save_report [ ReportFileName ]",
+                                   "-save_to_database", "in your home directory"})
+            EXPECT_TRUE(Has(help.Output, option)) << command.Command << ": " << option;
+        EXPECT_TRUE(Has(help.Output, std::string("\tHarbrook ") + command.Word + " Report [DD-Mon-YYYY] [HHMMSS].xlsx\n"))
+            << help.Output;
+    }
+    ProgramResult bare = Run({"-analyze", "-dir", m_Tree, "-save_xlsx_report", "-quiet"});
+    ASSERT_EQ(bare.ExitCode, 0) << bare.Output;
+    const std::string saved = "Report Saved To:\n\n" + (m_Dir / "home/Harbrook Disk Space Analysis Report ");
+    EXPECT_TRUE(Has(bare.Output, saved)) << bare.Output;
+    int workbooks = 0;
+    for (const auto& entry : fs::directory_iterator(m_Dir / "home"))
+        workbooks += entry.path().extension() == ".xlsx" ? 1 : 0;
+    EXPECT_EQ(workbooks, 1);
+}
+
+// The rules example of "-help search", copied into a file, finds what it
+// says: the .log files larger than 10 MB.
+TEST_F(HarbrookOptionsTest, SearchHelpShowsARulesFileThatWorks)
+{
+    ProgramResult help = Run({"-help", "search", "-quiet"});
+    ASSERT_EQ(help.ExitCode, 0) << help.Output;
+    std::istringstream lines(help.Output);
+    std::string line;
+    std::string rules;
+    bool inside = false;
+    while (std::getline(lines, line)) {
+        inside = inside || line == "\t<rules logic=\"AND\">";
+        if (inside)
+            rules += line.substr(1) + "\n";
+        if (inside && line == "\t</rules>")
+            break;
+    }
+    ASSERT_NE(rules, "") << help.Output;
+    std::ofstream(m_Dir / "rules.xml") << rules;
+    fs::resize_file(fs::path(m_Tree) / "a/b/two.log", 11u << 20);
+    std::ofstream(fs::path(m_Tree) / "c/big.txt") << "x";
+    fs::resize_file(fs::path(m_Tree) / "c/big.txt", 11u << 20);
+
+    ProgramResult found = Run({"-search", "-dir", m_Tree, "-rules", m_Dir / "rules.xml", "-quiet"});
+    ASSERT_EQ(found.ExitCode, 0) << found.Output;
+    EXPECT_TRUE(Has(found.Output, "\nSearch Results:\n\n          Size  File\n")) << found.Output;
+    EXPECT_TRUE(Has(found.Output, "  " + m_Tree + "/a/b/two.log\n")) << found.Output;
+    EXPECT_FALSE(Has(found.Output, "big.txt")) << found.Output;
+}
+
+// Messages meant for users carry no class names, error numbers or source
+// positions; -debug shows them.
+TEST_F(HarbrookOptionsTest, DebugShowsWhatPlainMessagesLeaveOut)
+{
+    std::ofstream(m_Dir / "conf/harbrook.qly") << "not a configuration";
+    ProgramResult plain = Run({"-list_commands", "-quiet"});
+    EXPECT_EQ(plain.ExitCode, 1) << plain.Output;
+    EXPECT_TRUE(Has(plain.Output, "Cannot load product configuration (")) << plain.Output;
+    for (const char* detail : {"TRV_", "ERR", ".cpp:"})
+        EXPECT_FALSE(Has(plain.Output, detail)) << detail << "\n" << plain.Output;
+    ProgramResult debug = Run({"-list_commands", "-quiet", "-debug"});
+    EXPECT_EQ(debug.ExitCode, 1) << debug.Output;
+    EXPECT_TRUE(Has(debug.Output, "Cannot load product configuration (ERR:")) << debug.Output;
+    EXPECT_TRUE(Has(debug.Output, ".cpp:")) << debug.Output;
+}
