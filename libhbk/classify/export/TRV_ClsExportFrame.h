@@ -99,7 +99,7 @@ public:
     static std::string PercentText(double percent);
     // value / base x 100; 0 when either is 0.
     static double Share(uint64_t value, uint64_t base);
-    // A file time in a date format code ("" for an unset time).
+    // A file time in a date format code ("NA" for an unknown time).
     static std::string TimeText(uint64_t absTime, uint32_t dateFormat);
 
     // The file's directory and name joined by one separator; 0 (and the
