@@ -250,6 +250,16 @@ int TRV_HbkOptionTable::IsNumberOption(const char* name, uint64_t* minimum, uint
 
 std::string TRV_HbkOptionTable::Suggest(const std::string& typed) const
 {
+    std::vector<std::string> names;
+    for (const tagTRV_HBK_OPTION& option : m_Options) {
+        if (!option.Name.empty() && option.Name[0] != '-' && option.Name != "dir" && option.Name != "file")
+            names.push_back(option.Name);
+    }
+    return Closest(typed, names);
+}
+
+std::string TRV_HbkOptionTable::Closest(const std::string& typed, const std::vector<std::string>& names)
+{
     std::string name = typed;
     while (!name.empty() && name[0] == '-')
         name.erase(0, 1);
@@ -257,16 +267,15 @@ std::string TRV_HbkOptionTable::Suggest(const std::string& typed) const
     size_t bestDistance = std::string::npos;
     std::string prefixed;
     int prefixCount = 0;
-    for (const tagTRV_HBK_OPTION& option : m_Options) {
-        if (option.Name.empty() || option.Name[0] == '-' || option.Name == "dir" || option.Name == "file")
-            continue;
-        size_t distance = Distance(name, option.Name);
+    for (const std::string& candidate : names) {
+        // A name in another case is the closest of all.
+        size_t distance = Upper(candidate) == Upper(name) ? 0 : Distance(name, candidate);
         if (distance < bestDistance) {
             bestDistance = distance;
-            best = option.Name;
+            best = candidate;
         }
-        if (name.size() >= 3 && option.Name.compare(0, name.size(), name) == 0) {
-            prefixed = option.Name;
+        if (name.size() >= 3 && candidate.compare(0, name.size(), name) == 0) {
+            prefixed = candidate;
             ++prefixCount;
         }
     }

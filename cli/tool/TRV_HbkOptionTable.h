@@ -55,9 +55,13 @@ public:
     // The smallest number an option takes, for options with numbers;
     // 0 when the option takes no number.
     static int IsNumberOption(const char* name, uint64_t* minimum, uint64_t* maximum);
-    // The options of the table closest to a mistyped name ("" when none is
+    // The option of the table closest to a mistyped name ("" when none is
     // close).
     std::string Suggest(const std::string& name) const;
+    // The name of the list closest to a mistyped one (leading dashes aside):
+    // the same name in another case, else one at most two edits away, else
+    // the only one that begins with it; "" when none is close.
+    static std::string Closest(const std::string& typed, const std::vector<std::string>& names);
 
 private:
     std::string m_Command;

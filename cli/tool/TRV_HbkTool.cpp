@@ -189,6 +189,7 @@ int TRV_HbkTool::Run()
     TRV_HbkCmd* command = nullptr;
     if (!m_Commands.GetItem(m_CommandName.c_str(), &command) || !command) {
         printf("Invalid command name - '%s'\n\n", m_CommandName.c_str());
+        SuggestCommand(m_CommandName);
         printf("Use 'harbrook -help' for command line syntax.\n\n");
         return 0;
     }
@@ -219,6 +220,18 @@ int TRV_HbkTool::CheckOptions(const TRV_HbkCmd* command)
     }
     table.AddProgramOptions();
     return table.Check(&m_Params);
+}
+
+void TRV_HbkTool::SuggestCommand(const std::string& typed)
+{
+    std::vector<std::string> names;
+    for (auto* node = m_Commands.GetHead(); node; node = node->m_Next) {
+        if (!node->m_Item->IsHidden())
+            names.emplace_back(node->m_Item->GetName());
+    }
+    std::string closest = TRV_HbkOptionTable::Closest(typed, names);
+    if (!closest.empty())
+        printf("Did you mean '-%s'?\n\n", closest.c_str());
 }
 
 const char* TRV_HbkTool::GetUnavailableReason(const TRV_HbkCmd* command) const
@@ -427,6 +440,7 @@ int TRV_HbkTool::ShowUsage()
         return 1;
     }
     printf("Invalid command name - %s\n", value.c_str());
+    SuggestCommand(value);
     printf("Use 'harbrook -help' for the list of commands.\n\n");
     return 0;
 }
@@ -489,7 +503,9 @@ int TRV_HbkTool::ParseCommandLine(int argc, const char* const* argv)
             break;
         case Mode::None:
             TRV_REPORT(TRV_LEVEL_DEBUG, "TRV_HbkTool::ParseCommandLine: Internal error (1125)");
-            printf("The argument '%s' comes before the first option.\n", argument);
+            printf("The argument '%s' comes before the first option: a command line starts with a\n"
+                   "command, which begins with '-' as every option does (harbrook -analyze -dir DIR).\n",
+                   argument);
             return 0;
         }
     }
@@ -506,7 +522,7 @@ int TRV_HbkTool::LoadInputList(TRV_List<uint32_t>* directories, TRV_List<uint32_
     TRV_File file;
     uint32_t error = 0;
     if (!file.Open(name.c_str(), TRV_FILE_OPEN_READ, &error)) {
-        printf("Unable to open input list file - %s", name.c_str());
+        printf("Unable to open input list file - %s\n", name.c_str());
         return 0;
     }
     printf("Loading input list from - %s ...\n\n", name.c_str());

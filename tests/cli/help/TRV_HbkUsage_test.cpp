@@ -73,7 +73,8 @@ TEST_F(HbkUsageTest, CommandsWithoutUsageShowTheSyntaxLineOnly)
               "\nCommand Line Syntax:\n\n\nharbrook -execute_tests <XML Tests File Name> -setups <XML Setups FileName>\n"
               "\nThis command is not available: the self-test suite is not built in this version of harbrook.\n\n");
     EXPECT_EQ(Help("nosuch"), "Invalid command name - nosuch\nUse 'harbrook -help' for the list of commands.\n\n");
-    EXPECT_EQ(Help("Analyze"), "Invalid command name - Analyze\nUse 'harbrook -help' for the list of commands.\n\n");
+    EXPECT_EQ(Help("Analyze"),
+              "Invalid command name - Analyze\nDid you mean '-analyze'?\n\nUse 'harbrook -help' for the list of commands.\n\n");
 }
 
 TEST_F(HbkUsageTest, ExecuteAndMonitorUsage)

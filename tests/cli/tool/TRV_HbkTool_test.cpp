@@ -56,7 +56,8 @@ TEST_F(HbkToolTest, ParseCommandLineFillsParamsAndInputs)
         EXPECT_EQ(ParseArgs(&tool, c.Args), c.Result) << c.Args[0];
         std::string output = GetCapturedStdout();
         if (!c.Result) {
-            EXPECT_EQ(output, "The argument '" + c.Args[0] + "' comes before the first option.\n");
+            EXPECT_EQ(output.rfind("The argument '" + c.Args[0] + "' comes before the first option: ", 0), 0u)
+                << output;
             continue;
         }
         EXPECT_EQ(ParamsText(&tool), c.Params) << c.Args[0];
@@ -119,7 +120,10 @@ TEST_F(HbkToolTest, RunDispatchesAndAnswersUsageErrors)
         int Result;
         std::string Output;
     } cases[] = {
-        {{"-Analyze", "-quiet"}, 0, "Invalid command name - 'Analyze'\n\nUse 'harbrook -help' for command line syntax.\n\n"},
+        {{"-Analyze", "-quiet"},
+         0,
+         "Invalid command name - 'Analyze'\n\nDid you mean '-analyze'?\n\nUse 'harbrook -help' for command line syntax.\n\n"},
+        {{"-analyse", "-quiet"}, 0, "Invalid command name - 'analyse'\n\nDid you mean '-analyze'?\n\nUse 'harbrook -help' for command line syntax.\n\n"},
         {{"-dir", dir, "-quiet"}, 0, "Invalid command name - 'quiet'\n\nUse 'harbrook -help' for command line syntax.\n\n"},
         {{"-help", "nosuch", "-quiet"}, 0, "Invalid command name - nosuch\nUse 'harbrook -help' for the list of commands.\n\n"},
         {{"-v", "-quiet"}, 1, ""},
@@ -188,7 +192,7 @@ TEST_F(HbkToolTest, LoadInputListSortsLinesAndStopsAtAnInvalidOne)
         ASSERT_EQ(ParseArgs(&tool, {"-input_list", dir / "nothing.txt"}), 1);
         CaptureStdout();
         EXPECT_EQ(tool.LoadInputList(tool.GetContext()->GetInputDirs(), tool.GetContext()->GetInputFiles()), 0);
-        EXPECT_EQ(GetCapturedStdout(), "Unable to open input list file - " + (dir / "nothing.txt"));
+        EXPECT_EQ(GetCapturedStdout(), "Unable to open input list file - " + (dir / "nothing.txt") + "\n");
     }
 }
 

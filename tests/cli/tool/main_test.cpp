@@ -79,7 +79,9 @@ TEST_F(HarbrookProgramTest, UsageErrorsAndHelp)
         std::vector<std::string> Texts;
     } cases[] = {
         {{}, 1, {banner, "The command line is invalid.\n\nType 'harbrook -help' for the command line usage information.\n\n"}},
-        {{"-Analyze"}, 1, {"Invalid command name - 'Analyze'\n\nUse 'harbrook -help' for command line syntax.\n\n"}},
+        {{"-Analyze"},
+         1,
+         {"Invalid command name - 'Analyze'\n\nDid you mean '-analyze'?\n\nUse 'harbrook -help' for command line syntax.\n\n"}},
         {{"stray"}, 1, {"Invalid command line.", "Use 'harbrook -help' for command line syntax."}},
         {{"-input_list", m_Dir / "none.txt", "-analyze"}, 1, {"Unable to open input list file - " + (m_Dir / "none.txt")}},
         {{"-hash", "-dir", m_Dir.Path()}, 1, {"'-hash' is not available"}},
