@@ -8,6 +8,7 @@
 #include "commands/TRV_CommandGroup.h"
 #include "commands/TRV_CommandInfo.h"
 #include "commands/TRV_CommandList.h"
+#include "core/TRV_Errors.h"
 #include "core/TRV_Types.h"
 #include "fs/TRV_AbsolutePath.h"
 #include "fs/TRV_Dir.h"
@@ -155,7 +156,9 @@ int TRV_HbkCommandRunner::CmdBatchExecute()
     TRV_Dir listing;
     uint32_t error = 0;
     if (!listing.Parse(directory, "*.xml", &error)) {
-        printf("Cannot parse (ERR:%lu) directory - %s\n", static_cast<unsigned long>(error), directory);
+        char reason[TRV_MAX_NAME];
+        TRV_GetErrorDescr(error, reason, sizeof(reason));
+        printf("Cannot parse directory - %s (%s)\n", directory, reason);
         return 0;
     }
     std::vector<std::string> files;

@@ -4,6 +4,7 @@
 
 #include "cmdfiles/TRV_HbkCommandRunner.h"
 #include "config/TRV_HbkConfigUser.h"
+#include "core/TRV_Errors.h"
 #include "core/TRV_Types.h"
 #include "net/TRV_SmtpClient.h"
 #include "platform/TRV_ConsoleKeyboard.h"
@@ -76,7 +77,9 @@ int TRV_HbkActionCtrl::ExecuteCustomCommand(const std::vector<std::string>& argu
     TRV_Process process;
     uint32_t error = 0;
     if (arguments.empty() || !process.Execute(arguments, nullptr, 0, &error)) {
-        printf("Error Executing Custom Command (ERR:%lu) - %s\n\n", static_cast<unsigned long>(error), line.c_str());
+        char reason[TRV_MAX_NAME];
+        TRV_GetErrorDescr(error, reason, sizeof(reason));
+        printf("Error Executing Custom Command - %s (%s)\n\n", line.c_str(), reason);
         return 0;
     }
     printf("\nExecuting Custom Command - %s\n\n", line.c_str());
