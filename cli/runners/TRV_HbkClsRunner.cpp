@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@
 #include "reports/TRV_HbkPathHash.h"
 #include "reportstore/TRV_HbkReportFiles.h"
 #include "runners/TRV_HbkInputRunner.h"
+#include "runners/TRV_HbkReportTargets.h"
 #include "runners/TRV_HbkRunFrame.h"
 #include "runners/TRV_HbkSpaceRunner.h"
 #include "settings/TRV_ClsOperation.h"
@@ -52,12 +54,7 @@ constexpr uint32_t kDatabaseLevels = 1000000;
 // The JSON report format.
 constexpr uint32_t kFormatJson = 21;
 
-struct ReportOption {
-    const char* Name;
-    uint32_t Format;
-    uint32_t Capacity;
-};
-constexpr ReportOption kReportOptions[] = {
+constexpr TRV_HbkReportOption kReportOptions[] = {
     {"save_text_report", TRV_REPORT_FORMAT_TEXT, TRV_MAX_PATH},
     {"save_csv_report", TRV_REPORT_FORMAT_CSV, TRV_MAX_NAME},
     {"save_xml_report", TRV_REPORT_FORMAT_XML, TRV_MAX_NAME},
@@ -71,16 +68,6 @@ constexpr ReportOption kReportOptions[] = {
 uint32_t Decimal(const std::string& text)
 {
     return static_cast<uint32_t>(strtoul(text.c_str(), nullptr, 10));
-}
-
-bool EndsWithZip(const std::string& name)
-{
-    if (name.size() < 4)
-        return false;
-    std::string tail = name.substr(name.size() - 4);
-    for (char& c : tail)
-        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return tail == ".zip";
 }
 
 uint32_t WaitForReporter(TRV_ClsReporter* reporter)
@@ -183,19 +170,25 @@ int TRV_HbkClsRunner::ProcessClassify(TRV_HbkContext* context, TRV_ClsOperation*
     if (!manager->Init(dirs, files, inputsMode, operation) || !manager->StartProcess())
         return 0;
     TRV_HbkRunFrame frame(m_Tool);
-    frame.WaitForOperation(context, manager.get());
+    int result = frame.WaitForOperation(context, manager.get());
     manager->SetActionCtrl(nullptr);
 
     TRV_ClsReport* report = manager->GetClsReport();
     TRV_ClsOperation* settings = manager->GetClsOperation();
-    if (settings->GetProcessMode() == TRV_CLS_PROCESS_CLASSIFY && manager->GetTotalFiles()) {
-        if (!m_Tool->HasOption("no_results"))
+    if (settings->GetProcessMode() == TRV_CLS_PROCESS_CLASSIFY) {
+        // Inputs without files are a result too: the report and database
+        // row are written like any other.
+        if (!manager->GetTotalFiles())
+            printf("No files found.\n");
+        else if (!m_Tool->HasOption("no_results"))
             report->ShowClassificationResults();
         if (settings->GetSaveReport() && !manager->SaveReport())
             return 0;
-        SaveReportFile(report);
-        if (m_Tool->HasOption("save_to_database"))
-            SaveReportToDatabase(report);
+        uint32_t saved = 0;
+        if (!SaveReportFiles(report, TRV_HbkReportTargets::BatchInputName(m_Tool, dirs, files), &saved))
+            result = 0;
+        if (m_Tool->HasOption("save_to_database") && !SaveReportToDatabase(report))
+            result = 0;
     }
     const std::string unknown = m_Tool->GetOption("exp_uns", TRV_MAX_PATH);
     const std::string samples = m_Tool->GetOption("efs", TRV_MAX_PATH);
@@ -206,7 +199,7 @@ int TRV_HbkClsRunner::ProcessClassify(TRV_HbkContext* context, TRV_ClsOperation*
         ExportFileSamples(report->GetPathHash(), report->GetResultsModule(), samples.c_str());
     }
     fflush(stdout);
-    return 1;
+    return result;
 }
 
 void TRV_HbkClsRunner::CopyReportOptions(TRV_ClsReport* report, int /*native*/)
@@ -222,49 +215,48 @@ void TRV_HbkClsRunner::CopyReportOptions(TRV_ClsReport* report, int /*native*/)
         report->SetHostName(host.c_str());
 }
 
-int TRV_HbkClsRunner::SaveReportFile(TRV_ClsReport* report)
+int TRV_HbkClsRunner::SaveReportFiles(TRV_ClsReport* report, const std::string& batchInput, uint32_t* saved)
 {
-    if (report->GetTotalFiles() == 0)
-        return 0;
-    const ReportOption* option = nullptr;
-    for (const ReportOption& candidate : kReportOptions) {
-        if (m_Tool->HasOption(candidate.Name)) {
-            option = &candidate;
-            break;
-        }
+    int result = 1;
+    for (const TRV_HbkReportOption* option :
+         TRV_HbkReportTargets::Requested(m_Tool, kReportOptions, std::size(kReportOptions))) {
+        if (SaveReportFile(report, option, batchInput))
+            ++*saved;
+        else
+            result = 0;
     }
-    if (!option)
-        return 0;
+    return result;
+}
+
+int TRV_HbkClsRunner::SaveReportFile(TRV_ClsReport* report, const TRV_HbkReportOption* option,
+                                     const std::string& batchInput)
+{
     const int native = option->Format == TRV_REPORT_FORMAT_NATIVE;
     uint32_t levels = native ? 0xFFFFFFFFu : kDefaultLevels;
     uint32_t filesPerClass = native ? TRV_GetFilesPerLevel(report->GetTotalFiles()) : kDefaultFilesPerClass;
-    const std::string destination = m_Tool->GetOption(option->Name, option->Capacity);
     int generated = 0;
-    char fileName[TRV_MAX_PATH];
-    if (!TRV_HbkBuildReportFileName(option->Format, kReportWord, destination.empty() ? nullptr : destination.c_str(),
-                                    &generated, fileName, sizeof(fileName)))
+    std::string target;
+    if (!TRV_HbkReportTargets::BuildTarget(m_Tool, option, kReportWord, batchInput, &target, &generated))
         return 0;
     CopyReportOptions(report, native);
     if (m_Tool->HasOption("levels"))
         levels = Decimal(m_Tool->GetOption("levels", TRV_MAX_NAME));
     if (m_Tool->HasOption("files_per_class"))
         filesPerClass = Decimal(m_Tool->GetOption("files_per_class", TRV_MAX_NAME));
-    std::string target = fileName;
-    const int compress = m_Tool->HasOption("compress");
-    if (compress && !EndsWithZip(target))
-        target += ".zip";
     printf("\nSaving File Classification Report ...\n");
     fflush(stdout);
     TRV_ClsReporter reporter(m_Tool->GetConfig(), m_Tool->GetUserConfig(), m_Tool->GetParams());
-    reporter.SetCompress(compress);
+    reporter.SetCompress(m_Tool->HasOption("compress"));
     reporter.SetFilterActive(0);
     reporter.SetExportLevels(levels == 0 ? 1 : levels);
     reporter.SetFilesPerClass(filesPerClass);
     reporter.SetManageReports(generated);
-    if (!reporter.StartExport(report, option->Format, TRV_CLS_MODE_FULL_FILES, target.c_str()))
+    if (!reporter.StartExport(report, option->Format, TRV_CLS_MODE_FULL_FILES, target.c_str()) ||
+        WaitForReporter(&reporter) != TRV_CLS_REPORTER_DONE) {
+        TRV_HbkReportTargets::PrintFailure(target, nullptr);
         return 0;
-    if (WaitForReporter(&reporter) != TRV_CLS_REPORTER_DONE)
-        return 0;
+    }
+    TRV_HbkReportTargets::AddWritten(target);
     printf("\nFile Classification Report Saved To:\n\n%s\n\n", target.c_str());
     return 1;
 }
@@ -273,24 +265,9 @@ int TRV_HbkClsRunner::SaveReportToDatabase(TRV_ClsReport* report)
 {
     TRV_HbkConfigUser* user = m_Tool->GetUserConfig();
     TRV_SqlManager sql(m_Tool->GetConfig(), user, m_Tool->GetParams());
-    const char* configured = user->GetOdbcDataSource();
-    if (configured && *configured && !user->GetEnableOdbc()) {
-        printf("In order to enable database export, open the 'Options' dialog\n");
-        printf("and specify a valid ODBC data source, user name and password.\n");
+    std::string dataSource;
+    if (!TRV_HbkSpaceRunner::ConnectReportDatabase(m_Tool, &sql, &dataSource))
         return 0;
-    }
-    const std::string dataSource = TRV_HbkSpaceRunner::GetDataSource(m_Tool);
-    std::string password = user->GetOdbcPassword() ? user->GetOdbcPassword() : "";
-    const char* fromEnvironment = getenv(TRV_HBK_TOOL_ODBC_PASSWORD_ENV);
-    if (password.empty() && fromEnvironment)
-        password = fromEnvironment;
-    char errorText[TRV_MAX_PATH] = "";
-    if (dataSource.empty() ||
-        !sql.Connect(dataSource.c_str(), user->GetOdbcUser(), password.c_str(), errorText, sizeof(errorText))) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "Unable to connect to the specified ODBC data source.");
-        TRV_REPORT(TRV_LEVEL_ERROR, "%s", errorText);
-        return 0;
-    }
     uint32_t existing = 0;
     if (sql.IsReportExists(report->GetType(), report->GetDate(), report->GetTime(), report->GetHostName(),
                            &existing)) {
@@ -310,12 +287,14 @@ int TRV_HbkClsRunner::SaveReportToDatabase(TRV_ClsReport* report)
     reporter.SetFilterActive(0);
     reporter.SetExportLevels(levels == 0 ? 1 : levels);
     reporter.SetFilesPerClass(filesPerClass);
-    if (!reporter.StartProcess(&sql, report, TRV_NO_ID, TRV_CLS_SQL_SAVE))
+    if (!reporter.StartProcess(&sql, report, TRV_NO_ID, TRV_CLS_SQL_SAVE)) {
+        TRV_HbkSpaceRunner::PrintDatabaseFailure(dataSource, "the export cannot start");
         return 0;
+    }
     printf("\nExporting Report To the Database ...\n");
     fflush(stdout);
     if (WaitForReporter(&reporter) != TRV_CLS_REPORTER_DONE) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "%s", reporter.GetStatusString());
+        TRV_HbkSpaceRunner::PrintDatabaseFailure(dataSource, reporter.GetStatusString());
         return 0;
     }
     printf("\nExport Successfully Completed.\n\n");

@@ -8,12 +8,15 @@
 // files as class definitions ("exp_uns") or collects sample files per class
 // ("efs"). Bound to the tool; main thread.
 //
-// Results: 1 when the run reached the run frame (whatever its final
-// status); 0 for every failure before it, a failed engine report save, and
-// a failed batch or share run.
+// Results: 1 when the classification completed, with or without errors,
+// or was stopped by the user, and every report asked for was written; 0 for
+// every failure before the run, a classification that failed or was
+// aborted, a report file or database row that could not be written, a
+// failed engine report save, and a failed batch or share run.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "containers/TRV_List.h"
 
@@ -24,6 +27,7 @@ class TRV_Command;
 class TRV_HbkContext;
 class TRV_HbkPathHash;
 class TRV_HbkTool;
+struct TRV_HbkReportOption;
 
 class TRV_HbkClsRunner {
 public:
@@ -35,10 +39,12 @@ public:
     int ProcessClassify(TRV_HbkContext* context, TRV_ClsOperation* operation, TRV_List<uint32_t>* dirs,
                         TRV_List<uint32_t>* files, uint32_t inputsMode);
     int ApplyScanOptions(TRV_ClsOperation* operation);
-    // Saves the report in the format of the first report option given.
-    // 1 when a file was written.
-    int SaveReportFile(TRV_ClsReport* report);
-    // Exports the report into the report database. 1 when stored.
+    // Saves the report once for every report option given (batchInput: the
+    // input's name in a batch entry, else ""), counting the files written.
+    // 0 when one of them could not be written (its line printed).
+    int SaveReportFiles(TRV_ClsReport* report, const std::string& batchInput, uint32_t* saved);
+    // Exports the report into the report database. 1 when stored; 0 with
+    // the reason printed.
     int SaveReportToDatabase(TRV_ClsReport* report);
     // Writes one class definition per class of the "Unknown Files" group.
     int ExportUnknownClasses(TRV_ClsResultsModule* results, const char* fileName);
@@ -47,6 +53,7 @@ public:
 
 private:
     void CopyReportOptions(TRV_ClsReport* report, int native);
+    int SaveReportFile(TRV_ClsReport* report, const TRV_HbkReportOption* option, const std::string& batchInput);
 
     TRV_HbkTool* m_Tool;
 };

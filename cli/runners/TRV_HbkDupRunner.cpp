@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "reportdb/TRV_SqlManager.h"
 #include "reportstore/TRV_HbkReportFiles.h"
 #include "runners/TRV_HbkInputRunner.h"
+#include "runners/TRV_HbkReportTargets.h"
 #include "runners/TRV_HbkRunFrame.h"
 #include "runners/TRV_HbkSpaceRunner.h"
 #include "settings/TRV_DupOperation.h"
@@ -38,12 +40,7 @@ constexpr uint32_t kReporterPoll = 100;
 constexpr uint32_t kShortPath = 80;
 constexpr uint32_t kMaxThreads = 64;
 
-struct ReportOption {
-    const char* Name;
-    uint32_t Format;
-    uint32_t Capacity;
-};
-constexpr ReportOption kReportOptions[] = {
+constexpr TRV_HbkReportOption kReportOptions[] = {
     {"save_text_report", TRV_REPORT_FORMAT_TEXT, TRV_MAX_PATH},
     {"save_csv_report", TRV_REPORT_FORMAT_CSV, TRV_MAX_NAME},
     {"save_xml_report", TRV_REPORT_FORMAT_XML, TRV_MAX_NAME},
@@ -56,16 +53,6 @@ constexpr ReportOption kReportOptions[] = {
 uint32_t Decimal(const std::string& text)
 {
     return static_cast<uint32_t>(strtoul(text.c_str(), nullptr, 10));
-}
-
-bool EndsWithZip(const std::string& name)
-{
-    if (name.size() < 4)
-        return false;
-    std::string tail = name.substr(name.size() - 4);
-    for (char& c : tail)
-        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return tail == ".zip";
 }
 
 uint32_t WaitForReporter(TRV_DupReporter* reporter)
@@ -153,13 +140,12 @@ int TRV_HbkDupRunner::ProcessDuplicates(TRV_HbkContext* context, TRV_DupOperatio
     manager->SetActionCtrl(nullptr);
 
     TRV_DupReport* report = manager->GetDupReport();
-    if (!report->GetSetCount()) {
-        fflush(stdout);
-        return result;
-    }
     int suppress = 0;
     TRV_DupOperation* settings = manager->GetDupOperation();
-    if (settings->GetActionCount()) {
+    const int hasSets = report->GetSetCount() != 0;
+    if (!hasSets)
+        printf("No duplicate files found.\n");
+    if (hasSets && settings->GetActionCount()) {
         TRV_DupAnalyzer analyzer(m_Tool->GetConfig(), m_Tool->GetUserConfig(), m_Tool->GetParams());
         if (!analyzer.AnalyzeDuplicates(settings, report))
             result = 0;
@@ -178,16 +164,25 @@ int TRV_HbkDupRunner::ProcessDuplicates(TRV_HbkContext* context, TRV_DupOperatio
             printf("\nNo duplicate files removal actions selected.\n");
         }
     }
+    // A search without duplicates is a result too: its report (no sets) and
+    // database row are written like any other.
     if (settings->GetSaveReport()) {
-        manager->SaveReport();
+        if (!manager->SaveReport())
+            result = 0;
         suppress = 1;
-    } else if (SaveReportFile(report)) {
-        suppress = 1;
+    } else {
+        uint32_t saved = 0;
+        if (!SaveReportFiles(report, TRV_HbkReportTargets::BatchInputName(m_Tool, dirs, files), &saved))
+            result = 0;
+        if (saved)
+            suppress = 1;
     }
-    if (m_Tool->HasOption("save_to_database"))
-        SaveReportToDatabase(report);
-    else if (!suppress && !m_Tool->HasOption("no_results"))
+    if (m_Tool->HasOption("save_to_database")) {
+        if (!SaveReportToDatabase(report))
+            result = 0;
+    } else if (hasSets && !suppress && !m_Tool->HasOption("no_results")) {
         report->ShowDuplicates();
+    }
     fflush(stdout);
     return result;
 }
@@ -266,40 +261,39 @@ void TRV_HbkDupRunner::CopyReportOptions(TRV_DupReport* report)
         report->SetHostName(host.c_str());
 }
 
-int TRV_HbkDupRunner::SaveReportFile(TRV_DupReport* report)
+int TRV_HbkDupRunner::SaveReportFiles(TRV_DupReport* report, const std::string& batchInput, uint32_t* saved)
 {
-    if (report->GetTotalFiles() == 0)
-        return 0;
-    const ReportOption* option = nullptr;
-    for (const ReportOption& candidate : kReportOptions) {
-        if (m_Tool->HasOption(candidate.Name)) {
-            option = &candidate;
-            break;
-        }
+    int result = 1;
+    for (const TRV_HbkReportOption* option :
+         TRV_HbkReportTargets::Requested(m_Tool, kReportOptions, std::size(kReportOptions))) {
+        if (SaveReportFile(report, option, batchInput))
+            ++*saved;
+        else
+            result = 0;
     }
-    if (!option)
-        return 0;
-    const std::string destination = m_Tool->GetOption(option->Name, option->Capacity);
+    return result;
+}
+
+int TRV_HbkDupRunner::SaveReportFile(TRV_DupReport* report, const TRV_HbkReportOption* option,
+                                     const std::string& batchInput)
+{
     int generated = 0;
-    char fileName[TRV_MAX_PATH];
-    if (!TRV_HbkBuildReportFileName(option->Format, kReportWord, destination.empty() ? nullptr : destination.c_str(),
-                                    &generated, fileName, sizeof(fileName)))
+    std::string target;
+    if (!TRV_HbkReportTargets::BuildTarget(m_Tool, option, kReportWord, batchInput, &target, &generated))
         return 0;
     CopyReportOptions(report);
-    std::string target = fileName;
-    const int compress = m_Tool->HasOption("compress");
-    if (compress && !EndsWithZip(target))
-        target += ".zip";
     printf("\nSaving Duplicate Files Report ...\n");
     fflush(stdout);
     TRV_DupReporter reporter(m_Tool->GetConfig(), m_Tool->GetUserConfig(), m_Tool->GetParams());
-    reporter.SetCompress(compress);
+    reporter.SetCompress(m_Tool->HasOption("compress"));
     reporter.SetFilterActive(0);
     reporter.SetManageReports(generated);
-    if (!reporter.StartExport(report, option->Format, TRV_DUP_MODE_DETAILED, target.c_str()))
+    if (!reporter.StartExport(report, option->Format, TRV_DUP_MODE_DETAILED, target.c_str()) ||
+        WaitForReporter(&reporter) != TRV_DUP_REPORTER_DONE) {
+        TRV_HbkReportTargets::PrintFailure(target, nullptr);
         return 0;
-    if (WaitForReporter(&reporter) != TRV_DUP_REPORTER_DONE)
-        return 0;
+    }
+    TRV_HbkReportTargets::AddWritten(target);
     printf("\nDuplicate Files Report Saved To:\n\n%s\n\n", target.c_str());
     return 1;
 }
@@ -308,24 +302,9 @@ int TRV_HbkDupRunner::SaveReportToDatabase(TRV_DupReport* report)
 {
     TRV_HbkConfigUser* user = m_Tool->GetUserConfig();
     TRV_SqlManager sql(m_Tool->GetConfig(), user, m_Tool->GetParams());
-    const char* configured = user->GetOdbcDataSource();
-    if (configured && *configured && !user->GetEnableOdbc()) {
-        printf("In order to enable database export, open the 'Options' dialog\n");
-        printf("and specify a valid ODBC data source, user name and password.\n");
+    std::string dataSource;
+    if (!TRV_HbkSpaceRunner::ConnectReportDatabase(m_Tool, &sql, &dataSource))
         return 0;
-    }
-    const std::string dataSource = TRV_HbkSpaceRunner::GetDataSource(m_Tool);
-    std::string password = user->GetOdbcPassword() ? user->GetOdbcPassword() : "";
-    const char* fromEnvironment = getenv(TRV_HBK_TOOL_ODBC_PASSWORD_ENV);
-    if (password.empty() && fromEnvironment)
-        password = fromEnvironment;
-    char errorText[TRV_MAX_PATH] = "";
-    if (dataSource.empty() ||
-        !sql.Connect(dataSource.c_str(), user->GetOdbcUser(), password.c_str(), errorText, sizeof(errorText))) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "Unable to connect to the specified ODBC data source.");
-        TRV_REPORT(TRV_LEVEL_ERROR, "%s", errorText);
-        return 0;
-    }
     CopyReportOptions(report);
     uint32_t existing = 0;
     if (sql.IsReportExists(report->GetType(), report->GetDate(), report->GetTime(), report->GetHostName(),
@@ -337,12 +316,14 @@ int TRV_HbkDupRunner::SaveReportToDatabase(TRV_DupReport* report)
     reporter.SetManageReports(1);
     reporter.SetCompress(0);
     reporter.SetFilterActive(0);
-    if (!reporter.StartProcess(&sql, report, 0xFFFFFFFFu, TRV_DUP_SQL_SAVE))
+    if (!reporter.StartProcess(&sql, report, 0xFFFFFFFFu, TRV_DUP_SQL_SAVE)) {
+        TRV_HbkSpaceRunner::PrintDatabaseFailure(dataSource, "the export cannot start");
         return 0;
+    }
     printf("\nExporting Report To the Database ...\n");
     fflush(stdout);
     if (WaitForReporter(&reporter) != TRV_DUP_REPORTER_DONE) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "%s", reporter.GetStatusString());
+        TRV_HbkSpaceRunner::PrintDatabaseFailure(dataSource, reporter.GetStatusString());
         return 0;
     }
     printf("\nExport Successfully Completed.\n\n");

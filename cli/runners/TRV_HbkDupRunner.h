@@ -8,11 +8,15 @@
 // to the tool; main thread.
 //
 // Results: 1 when the search (and a removal, when one ran) completed, with
-// or without errors (the program then exits with 0); 0 for every failure
-// before the run, and for a search or removal that failed or was aborted.
+// or without errors, or was stopped by the user, and every report asked
+// for was written (the program then exits with 0); 0 for every failure
+// before the run, for a search or removal that failed or was aborted, and
+// for a report file or database row that could not be written. A search
+// without duplicates says so and still writes its reports.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "containers/TRV_List.h"
 
@@ -22,6 +26,7 @@ class TRV_DupOperation;
 class TRV_DupReport;
 class TRV_HbkContext;
 class TRV_HbkTool;
+struct TRV_HbkReportOption;
 
 class TRV_HbkDupRunner {
 public:
@@ -38,15 +43,18 @@ public:
     // Runs the removal actions in the run frame. 0 when they cannot start
     // or the removal failed.
     int RemoveDuplicates(TRV_HbkContext* context, TRV_DupReport* report);
-    // Saves the report in the format of the first report option given.
-    // 1 when a file was written.
-    int SaveReportFile(TRV_DupReport* report);
-    // Exports the report into the report database. 1 when stored.
+    // Saves the report once for every report option given (batchInput: the
+    // input's name in a batch entry, else ""), counting the files written.
+    // 0 when one of them could not be written (its line printed).
+    int SaveReportFiles(TRV_DupReport* report, const std::string& batchInput, uint32_t* saved);
+    // Exports the report into the report database. 1 when stored; 0 with
+    // the reason printed.
     int SaveReportToDatabase(TRV_DupReport* report);
     int ApplyScanOptions(TRV_DupOperation* operation);
 
 private:
     void CopyReportOptions(TRV_DupReport* report);
+    int SaveReportFile(TRV_DupReport* report, const TRV_HbkReportOption* option, const std::string& batchInput);
 
     TRV_HbkTool* m_Tool;
 };

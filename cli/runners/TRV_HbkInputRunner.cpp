@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "core/TRV_Errors.h"
 #include "core/TRV_Types.h"
+#include "fs/TRV_FileSystem.h"
 #include "settings/TRV_Operation.h"
 #include "text/TRV_Time.h"
 #include "tool/TRV_HbkContext.h"
@@ -14,7 +16,46 @@ namespace {
 
 constexpr uint32_t kBatchPause = 1000;
 
+std::string ErrorText(uint32_t error)
+{
+    char text[TRV_MAX_NAME];
+    TRV_GetErrorDescr(error, text, sizeof(text));
+    return text;
+}
+
 }  // namespace
+
+int TRV_HbkInputRunner::CheckInputs(const TRV_List<uint32_t>* dirs, const TRV_List<uint32_t>* files)
+{
+    for (auto* node = dirs ? dirs->GetHead() : nullptr; node; node = node->m_Next) {
+        const char* path = node->m_Name ? node->m_Name : "";
+        uint32_t error = 0;
+        if (!TRV_IsPathExists(path)) {
+            printf("Input directory does not exist - %s\n", path);
+            return 0;
+        }
+        if (!TRV_IsDirExists(path)) {
+            printf("Input is not a directory - %s (use -file for a file)\n", path);
+            return 0;
+        }
+        if (!TRV_CheckDirReadable(path, &error)) {
+            printf("Cannot read input directory - %s: %s\n", path, ErrorText(error).c_str());
+            return 0;
+        }
+    }
+    for (auto* node = files ? files->GetHead() : nullptr; node; node = node->m_Next) {
+        const char* path = node->m_Name ? node->m_Name : "";
+        if (!TRV_IsPathExists(path)) {
+            printf("Input file does not exist - %s\n", path);
+            return 0;
+        }
+        if (TRV_IsDirExists(path)) {
+            printf("Input is a directory - %s (use -dir for a directory)\n", path);
+            return 0;
+        }
+    }
+    return 1;
+}
 
 int TRV_HbkInputRunner::Run(TRV_HbkTool* tool, TRV_HbkContext* context, const TRV_List<uint32_t>* settingsInputs,
                             const Process& process, int logHostErrors)
@@ -44,11 +85,13 @@ int TRV_HbkInputRunner::Run(TRV_HbkTool* tool, TRV_HbkContext* context, const TR
             TRV_List<uint32_t> one;
             TRV_List<uint32_t> none;
             one.AddItemToTail(TRV_INPUT_DIRECTORY, directories[i].c_str());
-            if (!process(&one, &none))
+            if (!CheckInputs(&one, &none) || !process(&one, &none))
                 return 0;
         }
         return 1;
     }
+    if (!CheckInputs(context->GetInputDirs(), context->GetInputFiles()))
+        return 0;
     return process(context->GetInputDirs(), context->GetInputFiles());
 }
 

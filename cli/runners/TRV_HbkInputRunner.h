@@ -10,8 +10,12 @@
 // With logHostErrors, finding no host under "-network" is reported to the
 // error reporter instead of the console.
 //
-// Result: 0 as soon as the shares cannot be found or a run gives 0, else 1
-// (or the single run's result).
+// Every input directory and file of a run is checked first: one that does
+// not exist, is of the other kind, or (a directory) cannot be listed ends
+// the run with a plain message and 0.
+//
+// Result: 0 as soon as the shares cannot be found, an input is refused or
+// a run gives 0, else 1 (or the single run's result).
 #pragma once
 
 #include <cstdint>
@@ -29,6 +33,8 @@ public:
 
     static int Run(TRV_HbkTool* tool, TRV_HbkContext* context, const TRV_List<uint32_t>* settingsInputs,
                    const Process& process, int logHostErrors = 0);
+    // The input check; 0 with the message printed.
+    static int CheckInputs(const TRV_List<uint32_t>* dirs, const TRV_List<uint32_t>* files);
 
 private:
     static int RunOnShares(TRV_HbkTool* tool, TRV_HbkContext* context, const char* hosts, const Process& process);

@@ -42,6 +42,13 @@ void PrintOverwriteModes(const std::string& value)
     printf("RENAME - generate a unique file file.\n");
 }
 
+// Sets a summary field, replacing the one of that name a run before left.
+void SetField(TRV_ConfigObj* results, const char* name, const char* value)
+{
+    results->DeleteField(name);
+    results->AddField(name, value, 1);
+}
+
 }  // namespace
 
 int TRV_HbkRunFrame::ParseProcessOptions(TRV_ProcessOptions* options)
@@ -154,15 +161,22 @@ int TRV_HbkRunFrame::WaitForOperation(TRV_HbkContext* context, TRV_HbkProcessMan
         fputs(std::string(printed, '\b').c_str(), stdout);
     }
     manager->StopProcess(m_Aborted);
+    // The text StopProcess leaves is the final status; the engine's own
+    // figures line replaces it on the next refresh.
+    const std::string finalText = manager->GetStatusString();
     manager->UpdateStatusString();
     printf("%s\n\n", manager->GetStatusString().c_str());
     manager->UpdateCounters(context->GetCounters());
-    ShowStatus(manager);
     TRV_ProcessLog* log = manager->GetProcessLog();
-    if (log && log->GetOperationCount()) {
+    const uint32_t errors = log ? log->GetOperationCount() : 0;
+    AddStatusFields(manager->GetResults(), FinalStatusText(manager->GetProcessStatus(), finalText), errors);
+    ShowStatus(manager);
+    if (errors) {
         ShowErrors(log);
         if (m_Tool->GetUserConfig()->GetSaveProcessLogs())
             SaveProcessErrors(log);
+        // The report names the errors too (the console list is above).
+        AddErrorFields(manager->GetResults(), log);
     }
     printf("\n");
     fflush(stdout);
@@ -170,6 +184,52 @@ int TRV_HbkRunFrame::WaitForOperation(TRV_HbkContext* context, TRV_HbkProcessMan
     if (m_Aborted)
         return 1;
     return status == TRV_STATUS_FAILED || status == TRV_STATUS_ABORTED ? 0 : 1;
+}
+
+std::string TRV_HbkRunFrame::FinalStatusText(uint32_t status, const std::string& engineText)
+{
+    switch (status) {
+    case TRV_STATUS_COMPLETED:
+        return TRV_HBK_STATUS_COMPLETED;
+    case TRV_STATUS_COMPLETED_WITH_ERRORS:
+        return TRV_HBK_STATUS_COMPLETED_WITH_ERRORS;
+    case TRV_STATUS_CANCELED:
+        return std::string(TRV_HBK_STATUS_CANCELED) + TRV_HBK_PARTIAL_RESULTS;
+    case TRV_STATUS_ABORTED:
+        return engineText.empty() ? std::string("Operation Aborted") : engineText;
+    default:
+        return TRV_HBK_STATUS_FAILED;
+    }
+}
+
+void TRV_HbkRunFrame::AddStatusFields(TRV_ConfigObj* results, const std::string& status, uint32_t errors)
+{
+    if (!results)
+        return;
+    SetField(results, TRV_HBK_FIELD_STATUS, status.c_str());
+    if (errors)
+        SetField(results, TRV_HBK_FIELD_ERRORS, std::to_string(errors).c_str());
+}
+
+void TRV_HbkRunFrame::AddErrorFields(TRV_ConfigObj* results, TRV_ProcessLog* log)
+{
+    if (!results || !log)
+        return;
+    uint32_t number = 0;
+    for (auto* node = log->GetOperationList()->GetHead(); node; node = node->m_Next) {
+        TRV_ProcessOp* item = node->m_Item;
+        if (!item)
+            continue;
+        if (++number > TRV_HBK_NAMED_ERRORS) {
+            const uint32_t more = log->GetOperationCount() - TRV_HBK_NAMED_ERRORS;
+            SetField(results, "More Errors", (std::to_string(more) + " more in the process log").c_str());
+            break;
+        }
+        const std::string name = "Error " + std::to_string(number);
+        const std::string value = std::string(item->GetName() ? item->GetName() : "") + " - " +
+                                  (item->GetDescription() ? item->GetDescription() : "");
+        SetField(results, name.c_str(), value.c_str());
+    }
 }
 
 void TRV_HbkRunFrame::ShowStatus(TRV_HbkProcessManager* manager)

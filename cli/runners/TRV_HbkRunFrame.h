@@ -7,10 +7,15 @@
 // Results: ParseProcessOptions 0 only for an invalid overwrite mode.
 // WaitForOperation gives 1 when the operation completed (with or without
 // errors) or the user stopped it, and 0 when it failed or was aborted by
-// the engine, so that the program's exit code tells scripts about it.
+// the engine, so that the program's exit code tells scripts about it. The
+// summary it prints ends with the final status ("Operation Canceled
+// (partial results)" after Esc or Ctrl-C) and the number of errors, which
+// are then listed; the same lines go into the engine's results, which every
+// report saved afterwards carries.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class TRV_ConfigObj;
 class TRV_HbkContext;
@@ -21,6 +26,14 @@ class TRV_ProcessOptions;
 
 // Milliseconds between two passes of the run loop.
 constexpr uint32_t TRV_HBK_POLL_INTERVAL = 200;
+// The summary fields the frame adds to the engine's results (and so to the
+// report saved afterwards): the final status, the number of errors, and
+// the first errors by name.
+constexpr const char* TRV_HBK_FIELD_STATUS = "Status";
+constexpr const char* TRV_HBK_FIELD_ERRORS = "Errors";
+constexpr uint32_t TRV_HBK_NAMED_ERRORS = 10;
+constexpr const char* TRV_HBK_PARTIAL_RESULTS = " (partial results)";
+constexpr const char* TRV_HBK_STATUS_FAILED = "Operation Failed";
 
 class TRV_HbkRunFrame {
 public:
@@ -34,6 +47,13 @@ public:
     void SaveProcessErrors(TRV_ProcessLog* log);
     // Prints every field as "%-30s - %s".
     static void ShowResults(TRV_ConfigObj* object);
+    // The final status as the summary shows it, from the process status;
+    // engineText is the engine's own text for an aborted run.
+    static std::string FinalStatusText(uint32_t status, const std::string& engineText);
+    // "Status" and, with errors, "Errors" into the results.
+    static void AddStatusFields(TRV_ConfigObj* results, const std::string& status, uint32_t errors);
+    // "Error 1" ... "Error 10" ("PATH - reason") and "More Errors".
+    static void AddErrorFields(TRV_ConfigObj* results, TRV_ProcessLog* log);
     // 1 when the last WaitForOperation was ended by the user (Esc, Ctrl-C).
     int WasAborted() const { return m_Aborted; }
 

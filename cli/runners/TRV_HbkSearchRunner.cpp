@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "rules/TRV_SearchRuleList.h"
 #include "rules/kinds/TRV_SearchRuleName.h"
 #include "runners/TRV_HbkInputRunner.h"
+#include "runners/TRV_HbkReportTargets.h"
 #include "runners/TRV_HbkRunFrame.h"
 #include "runners/TRV_HbkSpaceRunner.h"
 #include "search/TRV_SearchActionsCtrl.h"
@@ -39,12 +41,7 @@ constexpr const char* kReportWord = "File Search";
 constexpr uint32_t kMaxThreads = 64;
 constexpr uint32_t kActionPoll = 100;
 
-struct ReportOption {
-    const char* Name;
-    uint32_t Format;
-    uint32_t Capacity;
-};
-constexpr ReportOption kReportOptions[] = {
+constexpr TRV_HbkReportOption kReportOptions[] = {
     {"save_text_report", TRV_REPORT_FORMAT_TEXT, TRV_MAX_PATH},
     {"save_input_list", TRV_REPORT_FORMAT_FILE_LIST, TRV_MAX_NAME},
     {"save_csv_report", TRV_REPORT_FORMAT_CSV, TRV_MAX_NAME},
@@ -58,16 +55,6 @@ constexpr ReportOption kReportOptions[] = {
 uint32_t Decimal(const std::string& text)
 {
     return static_cast<uint32_t>(strtoul(text.c_str(), nullptr, 10));
-}
-
-bool EndsWithZip(const std::string& name)
-{
-    if (name.size() < 4)
-        return false;
-    std::string tail = name.substr(name.size() - 4);
-    for (char& c : tail)
-        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return tail == ".zip";
 }
 
 // The "RULES" element of a parsed file: the document element itself or
@@ -207,7 +194,7 @@ int TRV_HbkSearchRunner::ProcessSearch(TRV_HbkContext* context, TRV_SearchOperat
     if (!engine->StartProcess())
         return 0;
     TRV_HbkRunFrame frame(m_Tool);
-    const int result = frame.WaitForOperation(context, engine.get());
+    int result = frame.WaitForOperation(context, engine.get());
 
     TRV_SearchReport* report = engine->GetSearchReport();
     int suppress = 0;
@@ -228,12 +215,21 @@ int TRV_HbkSearchRunner::ProcessSearch(TRV_HbkContext* context, TRV_SearchOperat
         actions.StopAll();
         suppress = 1;
     }
-    if (SaveReportFile(report))
+    if (!report->GetLiveResultCount())
+        printf("No matching files found.\n");
+    // A search without hits is a result too: its report (no results) and
+    // database row are written like any other.
+    uint32_t saved = 0;
+    if (!SaveReportFiles(report, TRV_HbkReportTargets::BatchInputName(m_Tool, dirs, files), &saved))
+        result = 0;
+    if (saved)
         suppress = 1;
-    if (m_Tool->HasOption("save_to_database"))
-        SaveReportToDatabase(report);
-    else if (!suppress && !m_Tool->HasOption("no_results"))
+    if (m_Tool->HasOption("save_to_database")) {
+        if (!SaveReportToDatabase(report))
+            result = 0;
+    } else if (!suppress && !m_Tool->HasOption("no_results")) {
         ShowSearchResults(report);
+    }
     engine->SetActionCtrl(nullptr);
     fflush(stdout);
     return result;
@@ -244,6 +240,7 @@ int TRV_HbkSearchRunner::ShowSearchResults(TRV_SearchReport* report)
     if (!report->GetLiveResultCount())
         return 1;
     printf("\nSearch Results:\n\n");
+    printf("%14s  %s\n", "Size", "File");
     for (uint32_t i = 0; i < report->GetResultCount(); ++i) {
         tagTRV_FILE_FIND_RESULT* r = nullptr;
         if (!report->GetResult(i, &r)) {
@@ -254,10 +251,12 @@ int TRV_HbkSearchRunner::ShowSearchResults(TRV_SearchReport* report)
         if (!r->Name || r->ResultId == TRV_SEARCH_RESULT_DELETED)
             continue;
         char full[TRV_MAX_PATH * 2];
+        char size[TRV_MAX_NAME];
+        TRV_FormatSize(r->Size, size, sizeof(size));
         if (report->GetPathHash()->BuildFullName(r->DirId, r->Name, full, sizeof(full)))
-            printf("%s\n", full);
+            printf("%14s  %s\n", size, full);
         else
-            printf("%s\n", r->Name);
+            printf("%14s  %s\n", size, r->Name);
     }
     fflush(stdout);
     return 1;
@@ -276,40 +275,39 @@ void TRV_HbkSearchRunner::CopyReportOptions(TRV_SearchReport* report)
         report->SetHostName(host.c_str());
 }
 
-int TRV_HbkSearchRunner::SaveReportFile(TRV_SearchReport* report)
+int TRV_HbkSearchRunner::SaveReportFiles(TRV_SearchReport* report, const std::string& batchInput, uint32_t* saved)
 {
-    if (report->GetLiveResultCount() == 0)
-        return 0;
-    const ReportOption* option = nullptr;
-    for (const ReportOption& candidate : kReportOptions) {
-        if (m_Tool->HasOption(candidate.Name)) {
-            option = &candidate;
-            break;
-        }
+    int result = 1;
+    for (const TRV_HbkReportOption* option :
+         TRV_HbkReportTargets::Requested(m_Tool, kReportOptions, std::size(kReportOptions))) {
+        if (SaveReportFile(report, option, batchInput))
+            ++*saved;
+        else
+            result = 0;
     }
-    if (!option)
-        return 0;
-    const std::string destination = m_Tool->GetOption(option->Name, option->Capacity);
+    return result;
+}
+
+int TRV_HbkSearchRunner::SaveReportFile(TRV_SearchReport* report, const TRV_HbkReportOption* option,
+                                        const std::string& batchInput)
+{
     int generated = 0;
-    char fileName[TRV_MAX_PATH];
-    if (!TRV_HbkBuildReportFileName(option->Format, kReportWord, destination.empty() ? nullptr : destination.c_str(),
-                                    &generated, fileName, sizeof(fileName)))
+    std::string target;
+    if (!TRV_HbkReportTargets::BuildTarget(m_Tool, option, kReportWord, batchInput, &target, &generated))
         return 0;
     CopyReportOptions(report);
-    std::string target = fileName;
-    const int compress = m_Tool->HasOption("compress");
-    if (compress && !EndsWithZip(target))
-        target += ".zip";
     printf("\nSaving File Search Report ...\n");
     fflush(stdout);
     TRV_SearchReporter reporter(m_Tool->GetConfig(), m_Tool->GetUserConfig(), m_Tool->GetParams());
-    reporter.SetCompress(compress);
+    reporter.SetCompress(m_Tool->HasOption("compress"));
     reporter.SetFilterActive(0);
     reporter.SetManageReports(generated);
-    if (!reporter.StartExport(report, option->Format, TRV_SEARCH_MODE_DETAILED, target.c_str()))
+    if (!reporter.StartExport(report, option->Format, TRV_SEARCH_MODE_DETAILED, target.c_str()) ||
+        reporter.WaitDone() != TRV_SEARCH_REPORTER_DONE) {
+        TRV_HbkReportTargets::PrintFailure(target, nullptr);
         return 0;
-    if (reporter.WaitDone() != TRV_SEARCH_REPORTER_DONE)
-        return 0;
+    }
+    TRV_HbkReportTargets::AddWritten(target);
     printf("\nFile Search Report Saved To:\n\n%s\n\n", target.c_str());
     return 1;
 }
@@ -318,24 +316,9 @@ int TRV_HbkSearchRunner::SaveReportToDatabase(TRV_SearchReport* report)
 {
     TRV_HbkConfigUser* user = m_Tool->GetUserConfig();
     TRV_SqlManager sql(m_Tool->GetConfig(), user, m_Tool->GetParams());
-    const char* configured = user->GetOdbcDataSource();
-    if (configured && *configured && !user->GetEnableOdbc()) {
-        printf("In order to enable database export, open the 'Options' dialog\n");
-        printf("and specify a valid ODBC data source, user name and password.\n");
+    std::string dataSource;
+    if (!TRV_HbkSpaceRunner::ConnectReportDatabase(m_Tool, &sql, &dataSource))
         return 0;
-    }
-    const std::string dataSource = TRV_HbkSpaceRunner::GetDataSource(m_Tool);
-    std::string password = user->GetOdbcPassword() ? user->GetOdbcPassword() : "";
-    const char* fromEnvironment = getenv(TRV_HBK_TOOL_ODBC_PASSWORD_ENV);
-    if (password.empty() && fromEnvironment)
-        password = fromEnvironment;
-    char errorText[TRV_MAX_PATH] = "";
-    if (dataSource.empty() ||
-        !sql.Connect(dataSource.c_str(), user->GetOdbcUser(), password.c_str(), errorText, sizeof(errorText))) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "Unable to connect to the specified ODBC data source.");
-        TRV_REPORT(TRV_LEVEL_ERROR, "%s", errorText);
-        return 0;
-    }
     CopyReportOptions(report);
     uint32_t existing = 0;
     if (sql.IsReportExists(report->GetType(), report->GetDate(), report->GetTime(), report->GetHostName(),
@@ -347,12 +330,14 @@ int TRV_HbkSearchRunner::SaveReportToDatabase(TRV_SearchReport* report)
     reporter.SetManageReports(1);
     reporter.SetCompress(0);
     reporter.SetFilterActive(0);
-    if (!reporter.StartProcess(&sql, report, TRV_INFINITE, TRV_SEARCH_SQL_SAVE))
+    if (!reporter.StartProcess(&sql, report, TRV_INFINITE, TRV_SEARCH_SQL_SAVE)) {
+        TRV_HbkSpaceRunner::PrintDatabaseFailure(dataSource, "the export cannot start");
         return 0;
+    }
     printf("\nExporting Report To the Database ...\n");
     fflush(stdout);
     if (reporter.WaitDone() != TRV_SEARCH_REPORTER_DONE) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "%s", reporter.GetStatusString());
+        TRV_HbkSpaceRunner::PrintDatabaseFailure(dataSource, reporter.GetStatusString());
         return 0;
     }
     printf("\nExport Successfully Completed.\n\n");

@@ -8,12 +8,16 @@
 // report into the report database and prints the results. Bound to the
 // tool; main thread.
 //
-// Results: 1 when the search completed, with or without errors (the
-// program then exits with 0); 0 for every failure before the run, and for a
-// search that failed or was aborted.
+// Results: 1 when the search completed, with or without errors, or was
+// stopped by the user, and every report asked for was written (the program
+// then exits with 0); 0 for every failure before the run, for a search that
+// failed or was aborted, and for a report file or database row that could
+// not be written. A search without hits says so and still writes its
+// reports.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "containers/TRV_List.h"
 
@@ -22,6 +26,7 @@ class TRV_HbkContext;
 class TRV_HbkTool;
 class TRV_SearchOperation;
 class TRV_SearchReport;
+struct TRV_HbkReportOption;
 
 class TRV_HbkSearchRunner {
 public:
@@ -32,13 +37,16 @@ public:
     int RunSearch(TRV_HbkContext* context, TRV_SearchOperation* operation);
     int ProcessSearch(TRV_HbkContext* context, TRV_SearchOperation* operation, TRV_List<uint32_t>* dirs,
                       TRV_List<uint32_t>* files, uint32_t inputsMode);
-    // "\nSearch Results:\n\n" and one full path per result; nothing without
-    // results. 0 when a result cannot be read.
+    // "\nSearch Results:\n\n", the column headings ("Size", "File") and one
+    // line per result (its size and full path); nothing without results. 0
+    // when a result cannot be read.
     int ShowSearchResults(TRV_SearchReport* report);
-    // Saves the report in the format of the first report option given.
-    // 1 when a file was written.
-    int SaveReportFile(TRV_SearchReport* report);
-    // Exports the report into the report database. 1 when stored.
+    // Saves the report once for every report option given (batchInput: the
+    // input's name in a batch entry, else ""), counting the files written.
+    // 0 when one of them could not be written (its line printed).
+    int SaveReportFiles(TRV_SearchReport* report, const std::string& batchInput, uint32_t* saved);
+    // Exports the report into the report database. 1 when stored; 0 with
+    // the reason printed.
     int SaveReportToDatabase(TRV_SearchReport* report);
     int ApplyScanOptions(TRV_SearchOperation* operation);
 
@@ -47,6 +55,7 @@ private:
     // when none is given or it cannot be read.
     int ReadRuleSource(TRV_SearchOperation* operation);
     void CopyReportOptions(TRV_SearchReport* report);
+    int SaveReportFile(TRV_SearchReport* report, const TRV_HbkReportOption* option, const std::string& batchInput);
 
     TRV_HbkTool* m_Tool;
 };

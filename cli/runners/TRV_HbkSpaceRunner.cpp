@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "reportdb/TRV_SqlManager.h"
 #include "reportstore/TRV_HbkReportFiles.h"
 #include "runners/TRV_HbkInputRunner.h"
+#include "runners/TRV_HbkReportTargets.h"
 #include "runners/TRV_HbkRunFrame.h"
 #include "settings/TRV_SizeOperation.h"
 #include "settings/actions/TRV_ReportAction.h"
@@ -38,14 +40,9 @@ namespace {
 constexpr const char* kReportWord = "Disk Space Analysis";
 constexpr uint32_t kReporterPoll = 100;
 
-// The report options in the order the first one present wins, with the
-// longest value each takes.
-struct ReportOption {
-    const char* Name;
-    uint32_t Format;
-    uint32_t Capacity;
-};
-constexpr ReportOption kReportOptions[] = {
+// The report options, each with the longest value it takes; every one
+// given writes its file.
+constexpr TRV_HbkReportOption kReportOptions[] = {
     {"save_text_report", TRV_REPORT_FORMAT_TEXT, TRV_MAX_PATH},
     {"save_csv_report", TRV_REPORT_FORMAT_CSV, TRV_MAX_NAME},
     {"save_xml_report", TRV_REPORT_FORMAT_XML, TRV_MAX_NAME},
@@ -58,16 +55,6 @@ constexpr ReportOption kReportOptions[] = {
 uint32_t Decimal(const std::string& text)
 {
     return static_cast<uint32_t>(strtoul(text.c_str(), nullptr, 10));
-}
-
-bool EndsWithZip(const std::string& name)
-{
-    if (name.size() < 4)
-        return false;
-    std::string tail = name.substr(name.size() - 4);
-    for (char& c : tail)
-        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return tail == ".zip";
 }
 
 // Waits for a reporter thread to leave the running state.
@@ -145,27 +132,34 @@ int TRV_HbkSpaceRunner::ProcessSpaceAnalysis(TRV_HbkContext* context, TRV_SizeOp
     int result = frame.WaitForOperation(context, manager.get());
 
     TRV_SizeReport* report = manager->GetSizeReport();
-    if (manager->GetTotalFiles() != 0) {
-        int executed = 0;
-        if (report->GetActionCount()) {
-            uint32_t mode = operation->GetActionList()->GetActionsMode();
-            if (mode == TRV_SIZE_ACTIONS_PREVIEW) {
-                ShowSpaceActions(report);
-            } else if (mode == TRV_SIZE_ACTIONS_EXECUTE) {
-                TRV_SizeActionCtrl sizeActions(m_Tool->GetConfig(), m_Tool->GetUserConfig(), m_Tool->GetParams());
-                uint32_t userCommands = 0;
-                if (!sizeActions.ExecuteActions(report, &actionCtrl, &userCommands)) {
-                    manager->SetProcessStatus(TRV_STATUS_FAILED);
-                    result = 0;
-                }
-                executed = 1;
+    const int hasFiles = manager->GetTotalFiles() != 0;
+    int executed = 0;
+    if (hasFiles && report->GetActionCount()) {
+        uint32_t mode = operation->GetActionList()->GetActionsMode();
+        if (mode == TRV_SIZE_ACTIONS_PREVIEW) {
+            ShowSpaceActions(report);
+        } else if (mode == TRV_SIZE_ACTIONS_EXECUTE) {
+            TRV_SizeActionCtrl sizeActions(m_Tool->GetConfig(), m_Tool->GetUserConfig(), m_Tool->GetParams());
+            uint32_t userCommands = 0;
+            if (!sizeActions.ExecuteActions(report, &actionCtrl, &userCommands)) {
+                manager->SetProcessStatus(TRV_STATUS_FAILED);
+                result = 0;
             }
+            executed = 1;
         }
-        int saved = SaveReportFile(report, operation);
-        if (m_Tool->HasOption("save_to_database"))
-            SaveReportToDatabase(report);
-        else if (!executed && !saved && !m_Tool->HasOption("no_results"))
-            ShowSpaceResults(report);
+    }
+    if (!hasFiles)
+        printf("No files found.\n");
+    // An empty analysis is a result too: its report and database row are
+    // written like any other.
+    uint32_t saved = 0;
+    if (!SaveReportFiles(report, operation, TRV_HbkReportTargets::BatchInputName(m_Tool, dirs, files), &saved))
+        result = 0;
+    if (m_Tool->HasOption("save_to_database")) {
+        if (!SaveReportToDatabase(report))
+            result = 0;
+    } else if (hasFiles && !executed && !saved && !m_Tool->HasOption("no_results")) {
+        ShowSpaceResults(report);
     }
     manager->SetActionCtrl(nullptr);
     fflush(stdout);
@@ -209,21 +203,24 @@ void TRV_HbkSpaceRunner::CopyReportOptions(TRV_SizeReport* report)
         report->SetHostName(host.c_str());
 }
 
-int TRV_HbkSpaceRunner::SaveReportFile(TRV_SizeReport* report, TRV_SizeOperation* operation)
+int TRV_HbkSpaceRunner::SaveReportFiles(TRV_SizeReport* report, TRV_SizeOperation* operation,
+                                        const std::string& batchInput, uint32_t* saved)
+{
+    int result = 1;
+    for (const TRV_HbkReportOption* option :
+         TRV_HbkReportTargets::Requested(m_Tool, kReportOptions, std::size(kReportOptions))) {
+        if (SaveReportFile(report, operation, option, batchInput))
+            ++*saved;
+        else
+            result = 0;
+    }
+    return result;
+}
+
+int TRV_HbkSpaceRunner::SaveReportFile(TRV_SizeReport* report, TRV_SizeOperation* operation,
+                                       const TRV_HbkReportOption* option, const std::string& batchInput)
 {
     uint32_t totalFiles = report->GetSizeTree()->GetTotalFiles();
-    if (totalFiles == 0)
-        return 0;
-    const ReportOption* option = nullptr;
-    for (const ReportOption& candidate : kReportOptions) {
-        if (m_Tool->HasOption(candidate.Name)) {
-            option = &candidate;
-            break;
-        }
-    }
-    if (!option)
-        return 0;
-    std::string destination = m_Tool->GetOption(option->Name, option->Capacity);
     const bool native = option->Format == TRV_REPORT_FORMAT_NATIVE;
     uint32_t levels = native ? 0xFFFFFFFFu : 3;
     uint32_t filesPerDir = native ? TRV_GetFilesPerLevel(totalFiles) : 20;
@@ -233,34 +230,74 @@ int TRV_HbkSpaceRunner::SaveReportFile(TRV_SizeReport* report, TRV_SizeOperation
         filesPerDir = operation->GetItemsPerLevel();
 
     int generated = 0;
-    char fileName[TRV_MAX_PATH];
-    if (!TRV_HbkBuildReportFileName(option->Format, kReportWord, destination.empty() ? nullptr : destination.c_str(),
-                                    &generated, fileName, sizeof(fileName)))
+    std::string target;
+    if (!TRV_HbkReportTargets::BuildTarget(m_Tool, option, kReportWord, batchInput, &target, &generated))
         return 0;
     CopyReportOptions(report);
     if (m_Tool->HasOption("levels"))
         levels = Decimal(m_Tool->GetOption("levels", TRV_MAX_NAME));
     if (m_Tool->HasOption("files_per_dir"))
         filesPerDir = Decimal(m_Tool->GetOption("files_per_dir", TRV_MAX_NAME));
-    std::string target = fileName;
-    const int compress = m_Tool->HasOption("compress");
-    if (compress && !EndsWithZip(target))
-        target += ".zip";
 
     printf("\nSaving Disk Space Analysis Report ...\n");
     fflush(stdout);
     TRV_SizeReporter reporter(m_Tool->GetConfig(), m_Tool->GetUserConfig(), m_Tool->GetParams());
-    reporter.SetCompress(compress);
+    reporter.SetCompress(m_Tool->HasOption("compress"));
     reporter.SetFilterActive(0);
     reporter.SetExportLevels(levels == 0 ? 1 : levels);
     reporter.SetFilesPerDir(filesPerDir);
     reporter.SetManageReports(generated);
-    if (!reporter.StartExport(report, option->Format, TRV_SIZE_MODE_DETAILED_TREE, target.c_str()))
+    if (!reporter.StartExport(report, option->Format, TRV_SIZE_MODE_DETAILED_TREE, target.c_str()) ||
+        WaitForReporter(&reporter) != TRV_SIZE_REPORTER_DONE) {
+        TRV_HbkReportTargets::PrintFailure(target, nullptr);
         return 0;
-    if (WaitForReporter(&reporter) != TRV_SIZE_REPORTER_DONE)
-        return 0;
+    }
+    TRV_HbkReportTargets::AddWritten(target);
     printf("\nDisk Space Analysis Report Saved To:\n\n%s\n\n", target.c_str());
     return 1;
+}
+
+int TRV_HbkSpaceRunner::ConnectReportDatabase(TRV_HbkTool* tool, TRV_SqlManager* sql, std::string* dataSource)
+{
+    TRV_HbkConfigUser* user = tool->GetUserConfig();
+    const char* configured = user->GetOdbcDataSource();
+    // A data source the user named counts only while enabled; without one
+    // the embedded SQLite database is used.
+    if (configured && *configured && !user->GetEnableOdbc()) {
+        printf("In order to enable database export, open the 'Options' dialog\n");
+        printf("and specify a valid ODBC data source, user name and password.\n");
+        return 0;
+    }
+    *dataSource = GetDataSource(tool);
+    std::string password = user->GetOdbcPassword() ? user->GetOdbcPassword() : "";
+    const char* fromEnvironment = getenv(TRV_HBK_TOOL_ODBC_PASSWORD_ENV);
+    if (password.empty() && fromEnvironment)
+        password = fromEnvironment;
+    if (dataSource->empty()) {
+        PrintDatabaseFailure(*dataSource, "no report database is configured");
+        return 0;
+    }
+    char errorText[TRV_MAX_PATH] = "";
+    // The failure's one line below carries the driver's text; the database
+    // layer's own report of it shows with -debug only.
+    const uint32_t level = TRV_GetReportLevel();
+    if (!tool->HasOption("debug") && level <= TRV_LEVEL_ERROR)
+        TRV_SetReportLevel(TRV_LEVEL_ERROR + 1);
+    const int connected =
+        sql->Connect(dataSource->c_str(), user->GetOdbcUser(), password.c_str(), errorText, sizeof(errorText));
+    TRV_SetReportLevel(level);
+    if (!connected) {
+        PrintDatabaseFailure(*dataSource, errorText);
+        return 0;
+    }
+    return 1;
+}
+
+void TRV_HbkSpaceRunner::PrintDatabaseFailure(const std::string& dataSource, const char* reason)
+{
+    printf("Cannot save the report to %s: %s\n", TRV_HbkReportTargets::DatabaseName(dataSource).c_str(),
+           reason && *reason ? reason : "the report database refused it");
+    fflush(stdout);
 }
 
 std::string TRV_HbkSpaceRunner::GetDataSource(TRV_HbkTool* tool)
@@ -285,26 +322,9 @@ int TRV_HbkSpaceRunner::SaveReportToDatabase(TRV_SizeReport* report)
 {
     TRV_HbkConfigUser* user = m_Tool->GetUserConfig();
     TRV_SqlManager sql(m_Tool->GetConfig(), user, m_Tool->GetParams());
-    const char* configured = user->GetOdbcDataSource();
-    // A data source the user named counts only while enabled; without one
-    // the embedded SQLite database is used.
-    if (configured && *configured && !user->GetEnableOdbc()) {
-        printf("In order to enable database export, open the 'Options' dialog\n");
-        printf("and specify a valid ODBC data source, user name and password.\n");
+    std::string dataSource;
+    if (!TRV_HbkSpaceRunner::ConnectReportDatabase(m_Tool, &sql, &dataSource))
         return 0;
-    }
-    std::string dataSource = GetDataSource(m_Tool);
-    std::string password = user->GetOdbcPassword() ? user->GetOdbcPassword() : "";
-    const char* fromEnvironment = getenv(TRV_HBK_TOOL_ODBC_PASSWORD_ENV);
-    if (password.empty() && fromEnvironment)
-        password = fromEnvironment;
-    char errorText[TRV_MAX_PATH] = "";
-    if (dataSource.empty() ||
-        !sql.Connect(dataSource.c_str(), user->GetOdbcUser(), password.c_str(), errorText, sizeof(errorText))) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "Unable to connect to the specified ODBC data source.");
-        TRV_REPORT(TRV_LEVEL_ERROR, "%s", errorText);
-        return 0;
-    }
     CopyReportOptions(report);
     uint32_t existing = 0;
     if (sql.IsReportExists(report->GetType(), report->GetDate(), report->GetTime(), report->GetHostName(),
@@ -325,12 +345,14 @@ int TRV_HbkSpaceRunner::SaveReportToDatabase(TRV_SizeReport* report)
     reporter.SetFilterActive(0);
     reporter.SetExportLevels(levels == 0 ? 1 : levels);
     reporter.SetFilesPerDir(filesPerDir == 0 ? 1 : filesPerDir);
-    if (!reporter.StartProcess(&sql, report, 0xFFFFFFFFu, TRV_SIZE_SQL_SAVE))
+    if (!reporter.StartProcess(&sql, report, 0xFFFFFFFFu, TRV_SIZE_SQL_SAVE)) {
+        PrintDatabaseFailure(dataSource, "the export cannot start");
         return 0;
+    }
     printf("\nExporting Report To the Database ...\n");
     fflush(stdout);
     if (WaitForReporter(&reporter) != TRV_SIZE_REPORTER_DONE) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "%s", reporter.GetStatusString());
+        PrintDatabaseFailure(dataSource, reporter.GetStatusString());
         return 0;
     }
     printf("\nExport Successfully Completed.\n\n");

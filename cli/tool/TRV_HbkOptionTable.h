@@ -52,8 +52,8 @@ public:
     // 1 when the command line is valid.
     int Check(TRV_ConfigObj* params) const;
 
-    // The smallest number an option takes, for options with numbers;
-    // 0 when the option takes no number.
+    // 1 when the option's value is a whole number, with the smallest and
+    // the largest its reader takes; 0 for a name or a path.
     static int IsNumberOption(const char* name, uint64_t* minimum, uint64_t* maximum);
     // The option of the table closest to a mistyped name ("" when none is
     // close).

@@ -2,7 +2,8 @@
 // whole run: the product and user configuration, "Params" (one field per
 // command-line option, in command-line order), the main run context and the
 // command table. Init loads the configurations, registers the commands and
-// parses the command line; Run dispatches the first option to its handler.
+// parses the command line; Run checks the options against the command's help
+// (TRV_HbkOptionTable) and dispatches the first option to its handler.
 // One command runs per start, on the main thread; the engines a command
 // starts run on their own threads and are only polled from here.
 //
@@ -12,7 +13,8 @@
 // handlers call.
 //
 // Output: the program's own lines go to standard output; failures of the
-// libraries go to the platform reporter (standard error).
+// libraries go to the platform reporter (standard error, in the plain form
+// of TRV_HbkReporterSink unless -debug is given).
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,6 @@
 #include "fs/TRV_FileSystem.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <pwd.h>
@@ -303,6 +304,36 @@ int TRV_IsDirExists(const char* path)
 {
     struct stat st {};
     return (path && *path && stat(path, &st) == 0 && S_ISDIR(st.st_mode)) ? 1 : 0;
+}
+
+int TRV_CheckDirReadable(const char* path, uint32_t* error)
+{
+    if (!path || !*path) {
+        SetError(error, TRV_ERR_INVALID_PARAM);
+        return 0;
+    }
+    const int fd = open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        SetOsError(error, errno);
+        return 0;
+    }
+    DIR* dir = fdopendir(fd);
+    if (!dir) {
+        const int osError = errno;
+        close(fd);
+        SetOsError(error, osError);
+        return 0;
+    }
+    errno = 0;
+    const bool listed = readdir(dir) != nullptr || errno == 0;
+    const int osError = errno;
+    closedir(dir);
+    if (!listed) {
+        SetOsError(error, osError);
+        return 0;
+    }
+    SetError(error, TRV_ERR_NONE);
+    return 1;
 }
 
 int TRV_CreateDirectory(const char* path, uint32_t* error, uint32_t mode)

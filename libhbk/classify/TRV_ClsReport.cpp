@@ -395,7 +395,9 @@ int TRV_ClsReport::Save(TRV_SqlManager* manager, TRV_ClsReporter* reporter)
 {
     if (!manager)
         return 0;
-    if (GetTotalFiles() == 0) {
+    // A report that holds no run (it has no date) has nothing to store; a
+    // run that found nothing is stored like any other.
+    if (!GetDate()[0]) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsReport::Save: unable to save an empty report");
         return 0;
     }

@@ -281,6 +281,7 @@ int TRV_DupReport::ShowDuplicates()
         printf("\nDuplicate Set %5ld : %" PRIu32 " Files, %s Disk Space; %" PRIu32 " Duplicate%s, %s Duplicate "
                "Space\n\n",
                number, count, size, copies, copies == 1 ? "" : "s", copiesSize);
+        printf("%3s : %s\n", "No.", "File");
         long fileNumber = 1;
         for (auto* fileNode = set->GetFileList()->GetHead(); fileNode; fileNode = fileNode->m_Next, ++fileNumber) {
             const TRV_DupFile* file = fileNode->m_Item;
@@ -622,7 +623,9 @@ int TRV_DupReport::Save(TRV_SqlManager* manager, TRV_DupReporter* reporter)
 {
     if (!manager)
         return 0;
-    if (GetTotalFiles() == 0 || m_Sets.Count() == 0) {
+    // A report that holds no run (it has no date) has nothing to store; a
+    // run that found nothing is stored like any other.
+    if (!GetDate()[0]) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DupReport::Save: unable to save an empty report");
         return 0;
     }

@@ -506,7 +506,9 @@ int TRV_SearchReport::Save(TRV_SqlManager* manager, TRV_SearchReporter* reporter
 {
     if (!manager)
         return 0;
-    if (m_FilePool.GetLiveResultCount() == 0) {
+    // A report that holds no run (it has no date) has nothing to store; a
+    // run that found nothing is stored like any other.
+    if (!GetDate()[0]) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchReport::Save: unable to save an empty report");
         return 0;
     }

@@ -531,7 +531,9 @@ int TRV_SizeReport::Save(TRV_SqlManager* manager, TRV_SizeReporter* reporter)
 {
     if (!manager)
         return 0;
-    if (GetTotalFiles() == 0) {
+    // A report that holds no run (it has no date) has nothing to store; a
+    // run that found nothing is stored like any other.
+    if (!GetDate()[0]) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeReport::Save: unable to save an empty report");
         return 0;
     }

@@ -603,6 +603,12 @@ void ShowLine(const char* name, uint32_t files, uint64_t size)
     printf("%-40s - %-14s %s\n", name ? name : "", filesText, sizeText);
 }
 
+// The column headings above the lines of ShowLine.
+void ShowHeader(const char* what)
+{
+    printf("%-40s   %-14s %s\n", what, "Files", "Space");
+}
+
 }  // namespace
 
 int TRV_ClsResultsModule::ShowClasses() const
@@ -624,6 +630,7 @@ int TRV_ClsResultsModule::ShowGroups()
     TRV_ClsResultsGroup* single = m_GroupList.Count() == 1 ? m_GroupList.GetHead()->m_Item : nullptr;
     if (single && single->GetGroupCount()) {
         single->SortGroupList(TRV_CLS_SORT_SIZE_DESC, 0);
+        ShowHeader("Group");
         for (auto* node = single->GetGroupList()->GetHead(); node; node = node->m_Next) {
             if (node->m_Item->GetFileCount())
                 ShowLine(node->m_Item->GetGroupName(), node->m_Item->GetFileCount(), node->m_Item->GetTotalSize());
@@ -634,6 +641,7 @@ int TRV_ClsResultsModule::ShowGroups()
         single->SortClassList(TRV_CLS_SORT_SIZE_DESC, 0);
         if (single->GetClassCount() > SHOW_TOP_CLASSES)
             printf("\nTop %" PRIu32 " File Classes:\n\n", SHOW_TOP_CLASSES);
+        ShowHeader("Class");
         uint32_t shown = 0;
         for (auto* node = single->GetClassList()->GetHead(); node && shown < SHOW_TOP_CLASSES;
              node = node->m_Next, ++shown) {
@@ -642,6 +650,7 @@ int TRV_ClsResultsModule::ShowGroups()
         }
         return 1;
     }
+    ShowHeader("Group");
     for (auto* node = m_GroupList.GetHead(); node; node = node->m_Next) {
         if (node->m_Item->GetFileCount())
             ShowLine(node->m_Item->GetGroupName(), node->m_Item->GetFileCount(), node->m_Item->GetTotalSize());

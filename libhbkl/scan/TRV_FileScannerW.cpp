@@ -154,6 +154,13 @@ int TRV_FileScannerW::HandleDirError(const char* path, uint32_t code, uint32_t* 
     const bool onPurpose = code == TRV_ERR_ACCESS_DENIED && IsSystemFolder(path);
     if (!gone && !onPurpose)
         m_Scanner->AddErrorDir();
+    // A directory that cannot be opened or listed leaves a gap in the
+    // results: it is an error of the run whatever "Show File Scanning
+    // Errors" says (that option still decides for single files).
+    if (code == TRV_ERR_ACCESS_DENIED && !onPurpose) {
+        AddLogEntry(path, code, nullptr);
+        return 1;
+    }
     return HandleScanError(path, code, outCode);
 }
 

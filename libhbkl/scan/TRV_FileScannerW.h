@@ -154,7 +154,8 @@ protected:
     int PrepareSubDir(const ScanDir& dir, const tagTRV_DIR_ITEM* item, std::string* path, int* verdict,
                       uint32_t* code);
     // A listing failure of a directory: counted as unreadable unless the
-    // directory is gone or skipped on purpose, then decided by the handler.
+    // directory is gone or skipped on purpose; a denied one is always
+    // logged, the others are decided by the handler.
     int HandleDirError(const char* path, uint32_t code, uint32_t* outCode);
     // 1 when the link at the path leads to a directory on its own path.
     static int IsLinkLoop(const char* path);

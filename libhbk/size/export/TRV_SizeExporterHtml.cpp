@@ -387,6 +387,17 @@ int TRV_SizeExporterHtml::ExportSummary(TRV_SizeReport* report)
     }
     fields.push_back({"Input Dirs", inputs, 1});
     fields.push_back({"Input Signature", text(report->GetInputSignature()), 1});
+    // The errors a run named in its results ("Error 1" ... "More Errors"),
+    // each on a row of its own.
+    TRV_ConfigObj* results = report->GetResults();
+    for (uint32_t i = 0; results && i < results->GetFieldCount(); ++i) {
+        TRV_Field* field = nullptr;
+        if (!results->GetFieldByIndex(i, &field) || !field || !field->GetName())
+            continue;
+        const std::string name = field->GetName();
+        if (name.rfind("Error ", 0) == 0 || name == "More Errors")
+            fields.push_back({name, text(field->GetValue()), 1});
+    }
     return TRV_ExportHtml::WriteSummary(&m_Sink, caption, fields);
 }
 

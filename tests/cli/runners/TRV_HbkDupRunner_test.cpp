@@ -79,8 +79,8 @@ protected:
 }  // namespace
 
 // The utility prints the sets, saves the report file and stores it in the
-// report database; inputs without duplicates print no sets; a search that
-// cannot run exits with 1.
+// report database; inputs without duplicates say so and still give their
+// report, with no set; a search that cannot run exits with 1.
 TEST_F(DupProgramTest, DuplicatesCommandPrintsSavesAndStores)
 {
     const std::string tree = MakeTree(m_Dir / "tree");
@@ -113,8 +113,12 @@ TEST_F(DupProgramTest, DuplicatesCommandPrintsSavesAndStores)
     Write(m_Dir / "none/y", "two");
     ProgramResult none = Run({"-duplicates", "-dir", m_Dir / "none", "-save_report", m_Dir / "none.qrp"});
     EXPECT_EQ(none.ExitCode, 0) << none.Output;
+    EXPECT_TRUE(Has(none.Output, "No duplicate files found.\n")) << none.Output;
     EXPECT_FALSE(Has(none.Output, "Duplicate File Sets")) << none.Output;
-    EXPECT_FALSE(fs::exists(m_Dir / "none.qrp"));
+    TRV_DupReport empty(nullptr, nullptr, nullptr);
+    ASSERT_EQ(empty.Load((m_Dir / "none.qrp").c_str(), 1, nullptr, &error), 1) << none.Output;
+    EXPECT_EQ(empty.GetSetCount(), 0u);
+    EXPECT_EQ(empty.GetTotalFiles(), 2u);
 
     ProgramResult missing = Run({"-duplicates", "-dir", m_Dir / "no such dir"});
     EXPECT_EQ(missing.ExitCode, 1) << missing.Output;

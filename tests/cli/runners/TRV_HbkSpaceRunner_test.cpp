@@ -56,49 +56,65 @@ private:
     std::unique_ptr<TRV_SizeManager> m_Manager;
 };
 
-// The first report option given picks the format; a directory gets a
-// generated name; "compress" appends ".zip" unless the name ends in it.
-TEST(HbkSpaceRunnerTest, SaveReportFileNamesAndFormats)
+// Every report option given writes its file; a directory gets a generated
+// name; "compress" appends ".zip" unless the name ends in it; a file that
+// cannot be created is named in one line and fails the save.
+TEST(HbkSpaceRunnerTest, SaveReportFilesNamesAndFormats)
 {
     struct Case {
         std::vector<std::string> Options;  // "@" stands for the temporary directory
-        std::string Expected;              // "" : a generated name in the directory
+        std::vector<std::string> Expected; // "" : a generated name in the directory
         int Result;
+        std::string Output;                // the whole output, when no file is written
     } cases[] = {
-        {{"-save_csv_report", "@/r.csv", "-save_text_report", "@/r.txt"}, "@/r.txt", 1},
-        {{"-save_csv_report", "@/r.csv"}, "@/r.csv", 1},
-        {{"-save_report", "@/r.txt", "-compress"}, "@/r.txt.zip", 1},
-        {{"-save_xml_report", "@/R.ZIP", "-compress"}, "@/R.ZIP", 1},
-        {{"-save_html_report", "@"}, "", 1},
-        {{"-title", "nothing to save"}, "-", 0},
+        {{"-save_csv_report", "@/r.csv", "-save_text_report", "@/r.txt"}, {"@/r.txt", "@/r.csv"}, 1, ""},
+        {{"-save_csv_report", "@/r.csv"}, {"@/r.csv"}, 1, ""},
+        {{"-save_report", "@/r.txt", "-compress"}, {"@/r.txt.zip"}, 1, ""},
+        {{"-save_xml_report", "@/R.ZIP", "-compress"}, {"@/R.ZIP"}, 1, ""},
+        {{"-save_html_report", "@"}, {""}, 1, ""},
+        {{"-title", "nothing to save"}, {}, 1, ""},
+        {{"-save_csv_report", "@/none/r.csv"}, {}, 0,
+         "Cannot save the report to @/none/r.csv: the directory @/none does not exist\n"},
     };
     for (Case& c : cases) {
         SpaceRunnerFixture fixture({});
         std::string dir = fixture.Dir().Path();
+        auto at = [&](const std::string& text) {
+            std::string out = text;
+            for (size_t i = out.find('@'); i != std::string::npos; i = out.find('@', i + dir.size()))
+                out.replace(i, 1, dir);
+            return out;
+        };
         std::vector<std::string> options;
-        for (std::string option : c.Options)
-            options.push_back(option[0] == '@' ? dir + option.substr(1) : option);
+        for (const std::string& option : c.Options)
+            options.push_back(at(option));
         ASSERT_EQ(ParseArgs(fixture.Tool(), options), 1);
         TRV_SizeOperation operation(fixture.Tool()->GetUserConfig());
         operation.InitDefaultOptions();
         CaptureStdout();
-        int result = TRV_HbkSpaceRunner(fixture.Tool()).SaveReportFile(fixture.Report(), &operation);
+        uint32_t saved = 0;
+        int result = TRV_HbkSpaceRunner(fixture.Tool()).SaveReportFiles(fixture.Report(), &operation, "", &saved);
         std::string output = GetCapturedStdout();
         EXPECT_EQ(result, c.Result) << c.Options[0] << "\n" << output;
-        if (!c.Result) {
-            EXPECT_EQ(output, "");
+        EXPECT_EQ(saved, c.Expected.size()) << c.Options[0] << "\n" << output;
+        if (c.Expected.empty()) {
+            EXPECT_EQ(output, at(c.Output));
             continue;
         }
-        std::string expected = c.Expected.empty() ? "" : dir + c.Expected.substr(1);
         const std::string marker = "Disk Space Analysis Report Saved To:\n\n";
-        size_t at = output.find(marker);
-        ASSERT_NE(at, std::string::npos) << output;
-        std::string path = output.substr(at + marker.size(), output.find('\n', at + marker.size()) - at - marker.size());
-        if (expected.empty())
-            EXPECT_EQ(path.rfind(dir + "/Harbrook Disk Space Analysis Report ", 0), 0u) << path;
-        else
-            EXPECT_EQ(path, expected);
-        EXPECT_TRUE(fs::is_regular_file(path)) << path;
+        size_t from = 0;
+        for (const std::string& expected : c.Expected) {
+            size_t found = output.find(marker, from);
+            ASSERT_NE(found, std::string::npos) << output;
+            found += marker.size();
+            std::string path = output.substr(found, output.find('\n', found) - found);
+            from = found;
+            if (expected.empty())
+                EXPECT_EQ(path.rfind(dir + "/Harbrook Disk Space Analysis Report ", 0), 0u) << path;
+            else
+                EXPECT_EQ(path, at(expected));
+            EXPECT_TRUE(fs::is_regular_file(path)) << path;
+        }
         EXPECT_EQ(output.rfind("\nSaving Disk Space Analysis Report ...\n", 0), 0u) << output;
     }
 }

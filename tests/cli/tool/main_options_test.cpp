@@ -162,7 +162,8 @@ TEST_F(HarbrookOptionsTest, SearchHelpShowsARulesFileThatWorks)
 
     ProgramResult found = Run({"-search", "-dir", m_Tree, "-rules", m_Dir / "rules.xml", "-quiet"});
     ASSERT_EQ(found.ExitCode, 0) << found.Output;
-    EXPECT_TRUE(Has(found.Output, "\nSearch Results:\n\n" + m_Tree + "/a/b/two.log\n")) << found.Output;
+    EXPECT_TRUE(Has(found.Output, "\nSearch Results:\n\n          Size  File\n")) << found.Output;
+    EXPECT_TRUE(Has(found.Output, "  " + m_Tree + "/a/b/two.log\n")) << found.Output;
     EXPECT_FALSE(Has(found.Output, "big.txt")) << found.Output;
 }
 

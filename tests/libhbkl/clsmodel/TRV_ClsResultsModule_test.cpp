@@ -392,6 +392,7 @@ TEST_F(TreeTest, SortingAndConsoleListings)
     testing::internal::CaptureStdout();
     m_Tree.ShowGroups();
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Group                                      Files          Space\n"
               "Top, \"one\"                               - 3 Files,       3.00 KB\n"
               "Second group                             - 1 Files,       1.00 MB\n");
 
@@ -402,7 +403,8 @@ TEST_F(TreeTest, SortingAndConsoleListings)
     testing::internal::CaptureStdout();
     one.ShowGroups();
     const std::string sub = "Sub 'a'\nline";
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), sub + std::string(40 - sub.size(), ' ') + " - 2 Files,       6.00 KB\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Group                                      Files          Space\n" + sub + std::string(40 - sub.size(), ' ') + " - 2 Files,       6.00 KB\n");
 
     // One top-level group that lists classes: the top 20 of them.
     TRV_ClsModule flat(nullptr, nullptr, nullptr);
@@ -416,8 +418,9 @@ TEST_F(TreeTest, SortingAndConsoleListings)
     testing::internal::CaptureStdout();
     many.ShowGroups();
     std::string text = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(text.substr(0, 26), "\nTop 20 File Classes:\n\nC21");
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 23);
+    EXPECT_EQ(text.substr(0, 23), "\nTop 20 File Classes:\n\n");
+    EXPECT_EQ(text.substr(23, 67), "Class                                      Files          Space\nC21");
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 24);
     EXPECT_EQ(text.find("C0 "), std::string::npos);
 }
 

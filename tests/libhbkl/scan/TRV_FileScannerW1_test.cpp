@@ -113,8 +113,8 @@ TEST(TRV_FileScannerW1, AnUnreadableRootFailsItsTask)
             return "the task did not fail with access denied";
         if (!produced.empty() || scanner.GetErrorTasks() != 1 || scanner.GetErrorDirs() != 1)
             return "wrong counts";
-        if (log.GetErrorCount() != 0)
-            return "logged without show scanning errors";
+        if (log.GetErrorCount() != 1)
+            return "an unreadable root is not logged";
         return "";
     });
     chmod(root.c_str(), 0755);

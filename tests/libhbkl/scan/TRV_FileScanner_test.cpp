@@ -786,9 +786,10 @@ TEST_F(FileScannerTest, DevicesFifosAndSocketsAreListedOnlyWhenAskedAndNeverOpen
     m_Config.AdvancedOptions.clear();
 }
 
-// Unreadable directories are counted even when no log entry is wanted, so
-// that an engine can end "completed with errors"; folders that only the
-// system reads are skipped silently.
+// Unreadable directories are counted and logged whatever the option that
+// shows other scanning errors, so that an engine ends "completed with
+// errors" naming them; folders that only the system reads are skipped
+// silently.
 TEST_F(FileScannerTest, UnreadableDirectoriesAreCounted)
 {
     const std::string in = m_Dir / "in";
@@ -824,9 +825,9 @@ TEST_F(FileScannerTest, UnreadableDirectoriesAreCounted)
                     return "wrong files" + where;
                 if (scanner.GetErrorDirs() != 1)
                     return "ErrorDirs " + std::to_string(scanner.GetErrorDirs()) + where;
-                if (log.GetErrorCount() != static_cast<uint32_t>(show))
+                if (log.GetErrorCount() != 1)
                     return "log entries " + std::to_string(log.GetErrorCount()) + where;
-                if (show) {
+                {
                     TRV_ProcessOp* entry = nullptr;
                     log.GetOperationList()->GetHeadItem(&entry);
                     if (entry->GetType() != TRV_SCAN_LOG_TYPE || entry->GetStatusCode() != TRV_ERR_ACCESS_DENIED ||
@@ -847,8 +848,8 @@ TEST_F(FileScannerTest, UnreadableDirectoriesAreCounted)
 }
 
 // A directory that can be read but not searched (r--) lists names whose
-// information cannot be read: the directory counts as an error instead of
-// passing for empty.
+// information cannot be read: the directory counts (and is logged) as an
+// error instead of passing for empty.
 TEST_F(FileScannerTest, EntriesThatCannotBeReadMakeTheirDirectoryAnError)
 {
     const std::string in = m_Dir / "in";
@@ -879,9 +880,9 @@ TEST_F(FileScannerTest, EntriesThatCannotBeReadMakeTheirDirectoryAnError)
                     return "wrong files" + where;
                 if (scanner.GetErrorDirs() != 1)
                     return "ErrorDirs " + std::to_string(scanner.GetErrorDirs()) + where;
-                if (log.GetErrorCount() != static_cast<uint32_t>(show))
+                if (log.GetErrorCount() != 1)
                     return "log entries " + std::to_string(log.GetErrorCount()) + where;
-                if (show) {
+                {
                     TRV_ProcessOp* entry = nullptr;
                     log.GetOperationList()->GetHeadItem(&entry);
                     if (entry->GetStatusCode() != TRV_ERR_ACCESS_DENIED ||

@@ -1,0 +1,281 @@
+// The program as a user runs it when things do not go to plan: reports that
+// cannot be written, inputs that are wrong or unreadable, directories it
+// may not read, runs without results and runs stopped with Ctrl-C. Each
+// case starts the real harbrook program with a private configuration,
+// state and home directory, on trees a few levels below "/".
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "cli/ProgramRunner.h"
+#include "support/CommandOutput.h"
+#include "support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kSetpriv = "/usr/bin/setpriv";
+
+class HarbrookFailuresTest : public ::testing::Test {
+protected:
+    HarbrookFailuresTest()
+    {
+        // Everyone may read the tree and write the private places, so that a
+        // run as an unprivileged user finds them as a user's own would be.
+        chmod(m_Dir.Path().c_str(), 0755);
+        for (const char* dir : {"conf", "config", "home", "state", "out"}) {
+            fs::create_directories(m_Dir / dir);
+            chmod((m_Dir / dir).c_str(), 0777);
+        }
+        m_Env = {{"XDG_CONFIG_HOME", m_Dir / "config"},
+                 {"HOME", m_Dir / "home"},
+                 {"HARBROOK_STATE_DIR", m_Dir / "state"},
+                 {"HARBROOK_CONF_DIR", m_Dir / "conf"}};
+    }
+
+    ProgramResult Run(const std::vector<std::string>& args, const std::string& interruptAfter = "")
+    {
+        ProgramRun run;
+        run.Args = args;
+        run.Env = m_Env;
+        run.InterruptAfter = interruptAfter;
+        return RunProgram(HBK_CLI_PROGRAM, run);
+    }
+
+    // The program as the user "nobody" (when the tests run as root).
+    ProgramResult RunUnprivileged(const std::vector<std::string>& args)
+    {
+        if (geteuid() != 0)
+            return Run(args);
+        ProgramRun run;
+        run.Args = {"--reuid=65534", "--regid=65534", "--clear-groups", HBK_CLI_PROGRAM};
+        run.Args.insert(run.Args.end(), args.begin(), args.end());
+        run.Env = m_Env;
+        return RunProgram(kSetpriv, run);
+    }
+
+    // Files of the given sizes under root, each path relative to it.
+    std::string MakeTree(const std::string& name, const std::vector<std::pair<std::string, std::string>>& files)
+    {
+        const std::string root = m_Dir / name;
+        fs::create_directories(root);
+        for (const auto& [path, content] : files) {
+            fs::create_directories((fs::path(root) / path).parent_path());
+            std::ofstream(fs::path(root) / path, std::ios::binary) << content;
+        }
+        return root;
+    }
+
+    // A tree of count one-byte files, ten per directory.
+    std::string MakeWideTree(const std::string& name, int count)
+    {
+        std::vector<std::pair<std::string, std::string>> files;
+        for (int i = 0; i < count; ++i)
+            files.push_back({"d" + std::to_string(i / 10) + "/f" + std::to_string(i) + ".txt",
+                             std::string(1, static_cast<char>('a' + i % 26))});
+        return MakeTree(name, files);
+    }
+
+    static bool Has(const std::string& output, const std::string& text)
+    {
+        return output.find(text) != std::string::npos;
+    }
+
+    static std::string Read(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+
+    TempDir m_Dir;
+    std::map<std::string, std::string> m_Env;
+};
+
+// A report file or database row that cannot be written is named in one
+// line and the program exits with 1; the other reports are still written.
+TEST_F(HarbrookFailuresTest, AReportThatCannotBeWrittenFailsTheRun)
+{
+    const std::string tree = MakeTree("tree", {{"a/one.txt", "1"}, {"b/two.txt", "22"}});
+    const std::string missing = m_Dir / "no such dir/r.csv";
+    const std::string html = m_Dir / "out/r.html";
+    ProgramResult result = Run({"-analyze", "-dir", tree, "-save_csv_report", missing, "-save_html_report", html,
+                                "-quiet"});
+    EXPECT_EQ(result.ExitCode, 1) << result.Output;
+    EXPECT_TRUE(Has(result.Output, "\nCannot save the report to " + missing + ": the directory " +
+                                       (m_Dir / "no such dir") + " does not exist\n"))
+        << result.Output;
+    EXPECT_FALSE(Has(result.Output, "ERR ")) << result.Output;
+    EXPECT_TRUE(fs::is_regular_file(html)) << result.Output;
+
+    // The report database in a place where no file can be made.
+    std::ofstream(m_Dir / "a file") << "x";
+    m_Env["HARBROOK_STATE_DIR"] = m_Dir / "a file/state";
+    ProgramResult database = Run({"-duplicates", "-dir", tree, "-save_to_database", "-quiet", "-no_results"});
+    EXPECT_EQ(database.ExitCode, 1) << database.Output;
+    EXPECT_TRUE(Has(database.Output, "\nCannot save the report to " + (m_Dir / "a file/state/harbrook_reports.db") +
+                                         ": "))
+        << database.Output;
+}
+
+// Inputs that do not exist, are of the other kind or cannot be read end
+// the command with a plain message and exit code 1, before any run.
+TEST_F(HarbrookFailuresTest, WrongInputsExitWithOne)
+{
+    const std::string tree = MakeTree("tree", {{"file.txt", "x"}});
+    const std::string file = tree + "/file.txt";
+    const std::string gone = m_Dir / "gone";
+    struct Case {
+        std::vector<std::string> Args;
+        std::string Message;
+    } cases[] = {
+        {{"-analyze", "-dir", file}, "Input is not a directory - " + file + " (use -file for a file)\n"},
+        {{"-analyze", "-dir", gone}, "Input directory does not exist - " + gone + "\n"},
+        {{"-duplicates", "-dir", tree, "-dir", gone}, "Input directory does not exist - " + gone + "\n"},
+        {{"-search", "*", "-file", tree}, "Input is a directory - " + tree + " (use -dir for a directory)\n"},
+        {{"-analyze", "-batch", "-dir", tree, "-dir", gone}, "Input directory does not exist - " + gone + "\n"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.Args;
+        args.push_back("-quiet");
+        ProgramResult result = Run(args);
+        EXPECT_EQ(result.ExitCode, 1) << c.Args[0] << "\n" << result.Output;
+        EXPECT_TRUE(Has(result.Output, c.Message)) << c.Message << "\n---\n" << result.Output;
+        EXPECT_FALSE(Has(result.Output, "ERR ")) << result.Output;
+    }
+}
+
+// Run as a user who may not read one directory of the tree: the input
+// directory itself refused with exit code 1; a directory inside the inputs
+// counted as an error, listed in the console and named in the report, and
+// the run "completed with errors" (exit code 0).
+TEST_F(HarbrookFailuresTest, UnreadableDirectoriesAreErrors)
+{
+    if (geteuid() == 0 && access(kSetpriv, X_OK) != 0)
+        GTEST_SKIP() << "setpriv is needed to run as another user";
+    const std::string tree =
+        MakeTree("tree", {{"open/one.txt", "1"}, {"locked/hidden.txt", "2"}, {"locked/deep/more.txt", "3"}});
+    const std::string locked = tree + "/locked";
+    chmod(locked.c_str(), 0);
+    const std::string report = m_Dir / "out/report.txt";
+    const std::string html = m_Dir / "out/report.html";
+    ProgramResult result = RunUnprivileged(
+        {"-analyze", "-dir", tree, "-save_text_report", report, "-save_html_report", html, "-quiet"});
+    ProgramResult input = RunUnprivileged({"-analyze", "-dir", locked, "-quiet"});
+    chmod(locked.c_str(), 0755);
+    if (Has(result.Output, "setpriv:"))
+        GTEST_SKIP() << result.Output;
+
+    EXPECT_EQ(result.ExitCode, 0) << result.Output;
+    EXPECT_TRUE(Has(result.Output, "Total Files        - 1\n")) << result.Output;
+    EXPECT_TRUE(Has(result.Output, "Status             - Operation Completed With Errors\n")) << result.Output;
+    EXPECT_TRUE(Has(result.Output, "Errors             - 1\n")) << result.Output;
+    EXPECT_TRUE(Has(result.Output, "\n\nErrors:\n\nAccess denied                    " + locked + "\n"))
+        << result.Output;
+    const std::string text = Read(report);
+    EXPECT_TRUE(Has(text, "Operation Completed With Errors")) << text;
+    EXPECT_TRUE(Has(text, locked + " - Access denied")) << text;
+    const std::string page = Read(html);
+    EXPECT_TRUE(Has(page, "Operation Completed With Errors")) << page;
+    EXPECT_TRUE(Has(page, locked + " - Access denied")) << page;
+
+    EXPECT_EQ(input.ExitCode, 1) << input.Output;
+    EXPECT_TRUE(Has(input.Output, "Cannot read input directory - " + locked + ": Access denied\n")) << input.Output;
+}
+
+// Every report option writes its own file; in a batch a fixed name gets the
+// name of each input, and no file of the run is written over.
+TEST_F(HarbrookFailuresTest, EveryReportOptionWritesItsFile)
+{
+    const std::string tree = MakeTree("tree", {{"a/one.txt", "1"}, {"b/two.txt", "22"}});
+    const std::string csv = m_Dir / "out/r.csv";
+    const std::string xml = m_Dir / "out/r.xml";
+    ProgramResult both = Run({"-analyze", "-dir", tree, "-save_csv_report", csv, "-save_xml_report", xml, "-quiet"});
+    ASSERT_EQ(both.ExitCode, 0) << both.Output;
+    EXPECT_EQ(CommandOutput("python3 -c \"import csv,sys; rows=list(csv.reader(open(sys.argv[1], newline='', "
+                            "encoding='utf-8-sig'))); print(any('" + tree + "' in c for r in rows for c in r))\" '" +
+                            csv + "'"),
+              "True\n");
+    EXPECT_EQ(CommandOutput("xmllint --noout '" + xml + "' 2>&1 && echo ok"), "ok\n");
+
+    const std::string one = MakeTree("x/data", {{"f.txt", "1"}});
+    const std::string two = MakeTree("y/data", {{"g.txt", "2"}});
+    const std::string three = MakeTree("z/other", {{"h.txt", "3"}});
+    const std::string batchName = m_Dir / "out/batch.txt";
+    ProgramResult batch = Run({"-analyze", "-batch", "-dir", one, "-dir", two, "-dir", three, "-save_text_report",
+                               batchName, "-quiet", "-no_progress"});
+    ASSERT_EQ(batch.ExitCode, 0) << batch.Output;
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {m_Dir / "out/batch_data.txt", one}, {m_Dir / "out/batch_data_2.txt", two}, {m_Dir / "out/batch_other.txt", three}};
+    for (const auto& [path, input] : expected) {
+        EXPECT_TRUE(Has(batch.Output, "Report Saved To:\n\n" + path + "\n")) << batch.Output;
+        EXPECT_TRUE(Has(Read(path), input)) << path;
+    }
+    EXPECT_FALSE(fs::exists(batchName));
+}
+
+// Runs without results still write the report and the database row they
+// were asked for, and say so in the console.
+TEST_F(HarbrookFailuresTest, EmptyResultsAreReported)
+{
+    const std::string unique = MakeTree("unique", {{"a/one.txt", "one"}, {"b/two.txt", "two"}});
+    const std::string csv = m_Dir / "out/dups.csv";
+    ProgramResult dups = Run({"-duplicates", "-dir", unique, "-save_csv_report", csv, "-save_to_database", "-quiet"});
+    ASSERT_EQ(dups.ExitCode, 0) << dups.Output;
+    EXPECT_TRUE(Has(dups.Output, "No duplicate files found.\n")) << dups.Output;
+    EXPECT_TRUE(Has(dups.Output, "Duplicate Files Report Saved To:\n\n" + csv + "\n")) << dups.Output;
+    EXPECT_TRUE(Has(dups.Output, "\nExport Successfully Completed.\n")) << dups.Output;
+    EXPECT_EQ(CommandOutput("python3 -c \"import csv,sys; rows=list(csv.reader(open(sys.argv[1], newline='', "
+                            "encoding='utf-8-sig'))); print(len(rows) > 0)\" '" + csv + "'"),
+              "True\n");
+    EXPECT_EQ(CommandOutput("python3 -c \"import sqlite3,sys; c=sqlite3.connect(sys.argv[1]); "
+                            "print(c.execute('select type, files from reports').fetchall())\" '" +
+                            (m_Dir / "state/harbrook_reports.db") + "'"),
+              "[(201, 0)]\n");
+
+    const std::string xml = m_Dir / "out/search.xml";
+    ProgramResult search = Run({"-search", "*.none", "-dir", unique, "-save_xml_report", xml, "-quiet"});
+    ASSERT_EQ(search.ExitCode, 0) << search.Output;
+    EXPECT_TRUE(Has(search.Output, "No matching files found.\n")) << search.Output;
+    EXPECT_EQ(CommandOutput("xmllint --noout '" + xml + "' 2>&1 && echo ok"), "ok\n");
+
+    fs::create_directories(m_Dir / "empty/dir");
+    const std::string text = m_Dir / "out/empty.txt";
+    ProgramResult empty = Run({"-analyze", "-dir", m_Dir / "empty/dir", "-save_text_report", text, "-quiet"});
+    ASSERT_EQ(empty.ExitCode, 0) << empty.Output;
+    EXPECT_TRUE(Has(empty.Output, "No files found.\n")) << empty.Output;
+    EXPECT_TRUE(Has(Read(text), "Total Files      0")) << Read(text);
+}
+
+// Ctrl-C stops every engine: the summary says the run was canceled and its
+// results are partial, a report saved from it says so too, exit code 0.
+TEST_F(HarbrookFailuresTest, CtrlCCancelsEveryEngine)
+{
+    const std::string tree = MakeWideTree("wide", 100);
+    const std::string canceled = "Status             - Operation Canceled (partial results)\n";
+    struct Case {
+        std::vector<std::string> Args;
+    } cases[] = {
+        {{"-analyze", "-save_text_report", m_Dir / "out/canceled.txt"}},
+        {{"-duplicates"}},
+        {{"-search", "*.txt"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.Args;
+        for (const std::string& more : {std::string("-dir"), tree, std::string("-file_delay"), std::string("100"),
+                                        std::string("-quiet")})
+            args.push_back(more);
+        ProgramResult result = Run(args, "Please Wait, Operation In Progress ...");
+        EXPECT_EQ(result.ExitCode, 0) << c.Args[0] << "\n" << result.Output;
+        EXPECT_TRUE(Has(result.Output, canceled)) << c.Args[0] << "\n" << result.Output;
+    }
+    EXPECT_TRUE(Has(Read(m_Dir / "out/canceled.txt"), "Operation Canceled (partial results)"));
+}
+
+}  // namespace
