@@ -2,8 +2,8 @@
 # Installs what is missing, builds the release tree and runs the main job:
 # the command-line utility's disk space analysis of a directory (the first
 # argument, else the current directory). It prints the summary and saves an
-# HTML report, whose path it prints, and stores the report in the SQLite
-# report database.
+# HTML report with the owners of the files, whose path it prints, and stores
+# the report in the SQLite report database.
 #
 # Embedded defaults: no product configuration needs to be installed; the
 # report files and the state (the SQLite report database) go under
@@ -16,4 +16,4 @@ bash scripts/build.sh build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHBK_BUIL
 export HARBROOK_STATE_DIR=${HARBROOK_STATE_DIR:-$PWD/build/state}
 reports="$HARBROOK_STATE_DIR/reports"
 mkdir -p -m 0700 "$HARBROOK_STATE_DIR" "$reports"
-exec build/release/bin/harbrook -analyze -dir "$target" -save_html_report "$reports" -save_to_database
+exec build/release/bin/harbrook -analyze -dir "$target" -show_users -save_html_report "$reports" -save_to_database

@@ -57,7 +57,9 @@ int TRV_XlsWorksheet::WriteAbsTime(uint32_t row, uint16_t column, uint64_t absTi
 {
     tagTRV_DATE date{};
     tagTRV_TIME time{};
-    if (absTime == 0 || !TRV_ConvertAbsTime(absTime, &date, &time) || date.Year < 1900 || date.Year > 9999)
+    if (absTime == 0)
+        return WriteString(row, column, TRV_UNKNOWN_TIME_TEXT, format);
+    if (!TRV_ConvertAbsTime(absTime, &date, &time) || date.Year < 1900 || date.Year > 9999)
         return WriteBlank(row, column, format);
     lxw_datetime value = {date.Year, date.Month, date.Day, time.Hour, time.Minute, static_cast<double>(time.Second)};
     return m_Workbook->Check(worksheet_write_datetime(Sheet(m_Worksheet), row, column, &value, FormatOf(format)));

@@ -23,8 +23,9 @@ public:
     int SetColumn(uint16_t first, uint16_t last, double width);
     int WriteString(uint32_t row, uint16_t column, const char* text, TRV_XlsFormat* format);
     int WriteNumber(uint32_t row, uint16_t column, double number, TRV_XlsFormat* format);
-    // A date-time cell of an absolute time (local time); a time of 0 or one
-    // Excel cannot show (before 1900) gives an empty cell in the format.
+    // A date-time cell of an absolute time (local time); the unknown time 0
+    // gives the text TRV_UNKNOWN_TIME_TEXT, a time Excel cannot show (before
+    // 1900) an empty cell, both in the format.
     int WriteAbsTime(uint32_t row, uint16_t column, uint64_t absTime, TRV_XlsFormat* format);
     int WriteBlank(uint32_t row, uint16_t column, TRV_XlsFormat* format);
     int InsertChart(uint32_t row, uint16_t column, TRV_XlsChart* chart, int32_t xOffset, int32_t yOffset,

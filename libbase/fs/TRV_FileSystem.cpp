@@ -96,8 +96,10 @@ void FillInfo(const struct statx& st, const char* name, tagTRV_FILE_INFO* info)
     info->SizeOnDisk = allocated;
     info->FileDate.ModificationDate = AbsTime(st.stx_mtime);
     info->FileDate.LastAccessDate = AbsTime(st.stx_atime);
-    info->FileDate.CreationDate =
-        (st.stx_mask & STATX_BTIME) ? AbsTime(st.stx_btime) : info->FileDate.ModificationDate;
+    // A birth time the file system does not keep (no STATX_BTIME, or a
+    // zero one) is unknown: 0, never another time in its place.
+    const bool birth = (st.stx_mask & STATX_BTIME) && (st.stx_btime.tv_sec != 0 || st.stx_btime.tv_nsec != 0);
+    info->FileDate.CreationDate = birth ? AbsTime(st.stx_btime) : 0;
     info->Attributes = attributes;
     info->HardLinks = st.stx_nlink;
     info->Uid = st.stx_uid;

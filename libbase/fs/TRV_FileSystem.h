@@ -10,13 +10,21 @@
 #include "fs/TRV_FileAttributes.h"
 
 // The three times of a file, absolute times (TRV_Time.h). The creation
-// time is the file system's birth time where it records one, else the
-// modification time (never the inode change time).
+// time is the file system's birth time where it records one, else 0
+// (unknown; never the modification or inode change time in its place).
 struct tagTRV_FILE_DATE {
     uint64_t CreationDate;
     uint64_t ModificationDate;
     uint64_t LastAccessDate;
 };
+
+// The creation time where known, else the modification time: the time that
+// rules and classifications by creation go by (a report shows an unknown
+// creation time as unknown).
+inline uint64_t TRV_GetCreationOrModification(uint64_t creation, uint64_t modification)
+{
+    return creation ? creation : modification;
+}
 
 // What TRV_GetFileInfo reads of a file.
 struct tagTRV_FILE_INFO {

@@ -46,6 +46,11 @@ int TRV_GetUserIdsFromName(const char* name, uint32_t* uid, uint32_t* gid, uint3
 // the error and changes nothing.
 int TRV_SetDirectoryOwner(const char* path, uint32_t uid, uint32_t gid, uint32_t* error = nullptr);
 
+// What every report shows for the owner of a file that has none known (no
+// owner recorded, or owners not collected); a known id the name service
+// does not resolve shows as its number.
+constexpr const char* TRV_UNKNOWN_OWNER_TEXT = "NA";
+
 // The name of the process's effective user.
 int TRV_GetUserName(char* buffer, uint32_t capacity);
 // The host name of this computer (gethostname).

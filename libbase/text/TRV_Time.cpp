@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 namespace {
@@ -286,6 +287,12 @@ int TRV_FormatDateTimeString(uint64_t absTime, uint32_t formatFlags, char* buffe
 {
     if (buffer && length > 0)
         buffer[0] = '\0';
+    if (absTime == 0) {
+        if (!buffer || length <= strlen(TRV_UNKNOWN_TIME_TEXT))
+            return 0;
+        snprintf(buffer, length, "%s", TRV_UNKNOWN_TIME_TEXT);
+        return 1;
+    }
     tagTRV_DATE_TIME dateTime{};
     if (!TRV_ConvertAbsTime(absTime, &dateTime.Date, &dateTime.Time))
         return 0;

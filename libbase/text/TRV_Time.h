@@ -19,6 +19,8 @@
 constexpr uint64_t TRV_ABS_TIME_TICKS_PER_SECOND = 10000000u;
 constexpr int64_t TRV_ABS_TIME_UNIX_EPOCH_SECONDS = 11644473600;  // 1601 -> 1970
 constexpr uint64_t TRV_ABS_TIME_UNIX_EPOCH = 116444736000000000u;  // 1970-01-01 as absolute time
+// What every report shows for an unknown time (absolute time 0).
+constexpr const char* TRV_UNKNOWN_TIME_TEXT = "NA";
 
 // Date format codes (the user setting "ReportsDateFormat" and the fixed
 // codes of writers). The low bits choose the form; the bit 1024 puts "/"
@@ -95,12 +97,14 @@ int TRV_FormatDateString(const tagTRV_DATE* date, uint32_t formatFlags, char* bu
 // day "HH:MM:SS".
 int TRV_FormatDateTimeString(const tagTRV_DATE_TIME* dateTime, uint32_t formatFlags,
                              char* buffer, uint32_t length);
-// The same for an absolute time, converted to local time first.
+// The same for an absolute time, converted to local time first; the time 0
+// (unknown, such as a birth time the file system does not keep) gives
+// TRV_UNKNOWN_TIME_TEXT.
 int TRV_FormatDateTimeString(uint64_t absTime, uint32_t formatFlags, char* buffer,
                              uint32_t length);
 
 // An absolute time as local "YYYY-MM-DD HH:MM:SS" (format code 3 and the
-// time of day).
+// time of day); TRV_UNKNOWN_TIME_TEXT for 0.
 int TRV_FormatAbsTime(uint64_t absTime, char* buffer, uint32_t length);
 
 // An absolute time split into a date text in a format code and a time

@@ -13,6 +13,7 @@
 #include "config/TRV_HbkConfigUser.h"
 #include "core/TRV_Reporter.h"
 #include "core/TRV_Types.h"
+#include "fs/TRV_FileSystem.h"
 #include "fs/TRV_FileTask.h"
 #include "fs/TRV_Path.h"
 #include "fs/TRV_Users.h"
@@ -489,7 +490,7 @@ uint64_t TRV_CategoryClassifier::GetFileTime(const tagTRV_CAT_FILE& file) const
                                                   : TRV_CLS_MODE_CTIME;
     switch (mode - first) {
     case 0:
-        return file.CreationTime;
+        return TRV_GetCreationOrModification(file.CreationTime, file.ModificationTime);
     case 2:
         return file.LastAccessTime;
     default:

@@ -573,7 +573,7 @@ int TRV_SizeManager::InsertDirectory(TRV_FileTask* task)
         TRV_SizeTree* node = nullptr;
         if (parent && parent->AddTreeHere(&m_SizeOperation, m_SizeReport.GetMemPool(), m_SizeReport.GetUserList(),
                                           slash + 1, task->GetDirDate(), task->GetDirAttributes(),
-                                          task->GetDirUserName(), &node)) {
+                                          task->GetDirUserName(), &node, task->GetScanRoot())) {
             RememberDirectory(path, node);
             return 1;
         }

@@ -305,6 +305,59 @@ int TRV_SizeReport::GetDirectory(const char* path, TRV_SizeTree** node)
     return m_SizeTree.GetDirectory(path, node);
 }
 
+void TRV_SizeReport::GetLevelRoots(TRV_SizeTree* from, std::vector<TRV_SizeTree*>* roots)
+{
+    roots->clear();
+    if (!from)
+        return;
+    auto isAtOrBelow = [](const TRV_SizeTree* node, const TRV_SizeTree* top) {
+        for (; node; node = node->GetParentTree()) {
+            if (node == top)
+                return true;
+        }
+        return false;
+    };
+    std::vector<TRV_SizeTree*> inputs;
+    for (auto* input = m_Inputs.GetHead(); input; input = input->m_Next) {
+        std::string path = input->m_Name ? input->m_Name : "";
+        if (input->m_Item == TRV_INPUT_FILE) {
+            const size_t slash = path.find_last_of('/');
+            path = slash == std::string::npos ? std::string() : path.substr(0, slash == 0 ? 1 : slash);
+        }
+        while (path.size() > 1 && path.back() == '/')
+            path.pop_back();
+        TRV_SizeTree* node = nullptr;
+        if (path.empty() || !m_SizeTree.FindDirectory(path.c_str(), &node) || !node)
+            continue;
+        if (isAtOrBelow(from, node)) {
+            // The document's tree lies inside this input.
+            roots->assign(1, from);
+            return;
+        }
+        if (isAtOrBelow(node, from))
+            inputs.push_back(node);
+    }
+    uint64_t filesBelowInputs = 0;
+    for (TRV_SizeTree* node : inputs) {
+        bool nested = false;
+        for (TRV_SizeTree* other : inputs)
+            nested = nested || (other != node && isAtOrBelow(node, other));
+        if (!nested && std::find(roots->begin(), roots->end(), node) == roots->end()) {
+            roots->push_back(node);
+            filesBelowInputs += node->GetTotalFiles();
+        }
+    }
+    // Files outside every input (a tree filled otherwise) would be lost to
+    // the document: then it counts from the top as a report without inputs.
+    if (!roots->empty() && filesBelowInputs >= from->GetTotalFiles())
+        return;
+    roots->clear();
+    TRV_SizeTree* node = from;
+    while (node->GetItemCount() == 1 && node->GetItemList()->SubTree)
+        node = node->GetItemList()->SubTree;
+    roots->push_back(node);
+}
+
 int TRV_SizeReport::Export(const char* fileName, uint32_t format, uint32_t exportMode, uint32_t* /*error*/)
 {
     TRV_SizeReporter reporter(GetConfig(), GetUserConfig(), GetParams());

@@ -91,6 +91,16 @@ public:
     int DeleteTreeItem(TRV_SizeTree* node, const char* name);
     int GetDirectory(const char* path, TRV_SizeTree** node);
     uint32_t CalcTotalDirs() const { return m_SizeTree.CalcTotalDirs(); }
+    // The nodes that the levels of a report document count from, at or
+    // below the node from (the report's export tree or its whole tree): the
+    // nodes of the report's inputs (an input file: its directory), outer
+    // ones only when inputs nest, in the order of the inputs; from itself
+    // when it lies inside an input. The directories above them are one
+    // heading (the full path of each), never levels. A report whose inputs
+    // are not in the tree (an old file) or do not hold all its files counts
+    // from the first node below from that holds a file or more than one
+    // entry.
+    void GetLevelRoots(TRV_SizeTree* from, std::vector<TRV_SizeTree*>* roots);
 
     // ---- report-database tables
     int Save(TRV_SqlManager* manager, TRV_SizeReporter* reporter);

@@ -9,6 +9,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "configobj/TRV_StringStor.h"
@@ -107,6 +108,32 @@ int NextComponent(const char* path, uint32_t* position, std::string* component)
     return 1;
 }
 
+// The generation below the root at which the report levels of a scan
+// start: the levels count from the scanned input, whose node lies this many
+// generations below the top node ("/" or "//host/share"): 0 for "/", 2 for
+// "/usr/share". 0 for no input.
+uint32_t InputGeneration(const char* scanRoot)
+{
+    if (!scanRoot || !*scanRoot)
+        return 0;
+    uint32_t position = 0;
+    uint32_t components = 0;
+    std::string component;
+    while (NextComponent(scanRoot, &position, &component) > 0)
+        ++components;
+    return components ? components - 1 : 0;
+}
+
+// The generation at which the report levels end for a scan of that input:
+// levels + the input's generation, saturated.
+uint32_t LevelLimit(const TRV_SizeOperation* operation, const char* scanRoot)
+{
+    const uint32_t levels = operation ? operation->GetReportLevels() : TRV_INFINITE;
+    if (levels >= TRV_SIZE_TREE_MAX_DEPTH)
+        return levels;  // beyond any path: no need to find the input
+    return levels + InputGeneration(scanRoot);
+}
+
 // The owner id of a name in the report's user list; 0 for an empty name or
 // one the list refuses.
 uint32_t OwnerId(TRV_UserList* users, const char* name, TRV_UserInfo** info = nullptr)
@@ -200,6 +227,27 @@ int TimestampOf(uint64_t absTime, tagTRV_SQL_TIMESTAMP* stamp)
         return 0;
     *stamp = {static_cast<int16_t>(date.Year), date.Month, date.Day, time.Hour, time.Minute, time.Second, 0};
     return 1;
+}
+
+// The nodes from `from` down to above the report's level roots (its
+// inputs): the heading of a stored tree, always written in full; the export
+// levels count from the level roots, which are level 1 as "/" is when the
+// input is "/".
+std::unordered_set<const TRV_SizeTree*> HeadingNodes(TRV_SizeReport* report, TRV_SizeTree* from)
+{
+    std::unordered_set<const TRV_SizeTree*> headings;
+    std::vector<TRV_SizeTree*> roots;
+    report->GetLevelRoots(from, &roots);
+    for (TRV_SizeTree* root : roots) {
+        if (root == from)
+            continue;
+        for (TRV_SizeTree* above = root->GetParentTree(); above; above = above->GetParentTree()) {
+            headings.insert(above);
+            if (above == from)
+                break;
+        }
+    }
+    return headings;
 }
 
 // A node builds its index of subdirectories from this many items on.
@@ -306,6 +354,7 @@ struct TRV_SizeTree::InsertArgs {
     TRV_MemPool* Pool;
     TRV_UserList* Users;
     const char* Path;
+    const char* ScanRoot;            // the input the levels count from
     const TRV_FileTask* Task;        // File
     const tagTRV_FILE_DATE* Dates;   // Tree
     uint32_t Attributes;             // Tree
@@ -511,7 +560,7 @@ int TRV_SizeTree::GetOrAddChild(TRV_MemPool* pool, const char* name, uint32_t at
 
 int TRV_SizeTree::Insert(InsertArgs& args, uint32_t position, uint32_t level)
 {
-    const uint32_t reportLevels = args.Operation ? args.Operation->GetReportLevels() : TRV_INFINITE;
+    const uint32_t reportLevels = LevelLimit(args.Operation, args.ScanRoot);
     TRV_SizeTree* node = this;
     std::string component;
     for (;; ++level) {
@@ -597,7 +646,8 @@ int TRV_SizeTree::AddFile(const TRV_SizeOperation* operation, TRV_MemPool* pool,
 {
     if (!task || !dirPath)
         return 0;
-    InsertArgs args{InsertKind::File, operation, pool, users, dirPath, task, nullptr, 0, 0, task->GetSizeOnDisk()};
+    InsertArgs args{InsertKind::File, operation, pool, users, dirPath, task->GetScanRoot(), task, nullptr, 0, 0,
+                    task->GetSizeOnDisk()};
     return Insert(args, position, level);
 }
 
@@ -608,8 +658,7 @@ int TRV_SizeTree::AddFileHere(const TRV_SizeOperation* operation, TRV_MemPool* p
         return 0;
     if (m_ParentTree && !m_ParentItem)
         return 0;
-    const uint32_t reportLevels = operation ? operation->GetReportLevels() : TRV_INFINITE;
-    if (m_Level >= reportLevels)
+    if (m_Level >= LevelLimit(operation, task->GetScanRoot()))
         return 0;
     const uint64_t size = task->GetSizeOnDisk();
     // The file's own item first: when it cannot be made nothing has changed
@@ -647,12 +696,11 @@ int TRV_SizeTree::AddFileHere(const TRV_SizeOperation* operation, TRV_MemPool* p
 
 int TRV_SizeTree::AddTreeHere(const TRV_SizeOperation* operation, TRV_MemPool* pool, TRV_UserList* users,
                               const char* name, const tagTRV_FILE_DATE* dates, uint32_t attributes,
-                              const char* ownerName, TRV_SizeTree** node)
+                              const char* ownerName, TRV_SizeTree** node, const char* scanRoot)
 {
     if (!pool || !name || !*name || strchr(name, kSeparator) || !node)
         return 0;
-    const uint32_t reportLevels = operation ? operation->GetReportLevels() : TRV_INFINITE;
-    if (m_Level >= reportLevels)
+    if (m_Level >= LevelLimit(operation, scanRoot))
         return 0;
     tagTRV_SIZE_LIST_ITEM* child = nullptr;
     if (!GetOrAddChild(pool, name, attributes, OwnerId(users, ownerName), dates, &child))
@@ -664,12 +712,12 @@ int TRV_SizeTree::AddTreeHere(const TRV_SizeOperation* operation, TRV_MemPool* p
 }
 
 int TRV_SizeTree::AddTree(const TRV_SizeOperation* operation, TRV_MemPool* pool, TRV_UserList* users,
-                          const char* /*scanRoot*/, const char* dirPath, const tagTRV_FILE_DATE* dates,
+                          const char* scanRoot, const char* dirPath, const tagTRV_FILE_DATE* dates,
                           uint32_t attributes, const char* ownerName, uint32_t position, uint32_t level)
 {
     if (!dirPath)
         return 0;
-    InsertArgs args{InsertKind::Tree, operation, pool, users, dirPath, nullptr, dates, attributes,
+    InsertArgs args{InsertKind::Tree, operation, pool, users, dirPath, scanRoot, nullptr, dates, attributes,
                     OwnerId(users, ownerName), 0};
     return Insert(args, position, level);
 }
@@ -679,7 +727,7 @@ int TRV_SizeTree::AddDir(const TRV_SizeOperation* operation, TRV_MemPool* pool, 
 {
     if (!dirPath)
         return 0;
-    InsertArgs args{InsertKind::Dir, operation, pool, users, dirPath, nullptr, nullptr, 0, 0, 0};
+    InsertArgs args{InsertKind::Dir, operation, pool, users, dirPath, nullptr, nullptr, nullptr, 0, 0, 0};
     return Insert(args, position, level);
 }
 
@@ -1106,6 +1154,10 @@ int TRV_SizeTree::WriteSection(TRV_SizeReport* report, TRV_StringStor* store, ui
     };
     std::vector<Frame> stack;
     LineBuilder line;
+    const std::unordered_set<const TRV_SizeTree*> headings = HeadingNodes(report, this);
+    auto levelOf = [&](const TRV_SizeTree* child, uint32_t parentLevel) {
+        return headings.count(child) ? parentLevel : parentLevel + 1;
+    };
     // A node's descriptor and item count; its items follow from its frame.
     auto open = [&](TRV_SizeTree* node, const tagTRV_SIZE_LIST_ITEM* nodeItem, uint32_t nodeLevel) {
         static const tagTRV_SIZE_LIST_ITEM kNone{};
@@ -1159,7 +1211,7 @@ int TRV_SizeTree::WriteSection(TRV_SizeReport* report, TRV_StringStor* store, ui
             continue;
         ++frame.Written;
         if (it->SubTree) {
-            if (!open(it->SubTree, it, frame.Level + 1))
+            if (!open(it->SubTree, it, levelOf(it->SubTree, frame.Level)))
                 return 0;
             continue;
         }
@@ -1226,6 +1278,7 @@ int TRV_SizeTree::WriteRows(TRV_SizeReport* report, TRV_SqlManager* manager, uin
         uint32_t Level;
     };
     std::vector<Frame> stack;
+    const std::unordered_set<const TRV_SizeTree*> headings = HeadingNodes(report, this);
     // A node's row (none for the root); its items follow from its frame.
     auto open = [&](TRV_SizeTree* node, const tagTRV_SIZE_LIST_ITEM* nodeItem, uint32_t nodeLevel,
                     uint32_t nodeParentId) {
@@ -1273,7 +1326,7 @@ int TRV_SizeTree::WriteRows(TRV_SizeReport* report, TRV_SqlManager* manager, uin
         ++frame.Written;
         const uint32_t id = frame.Id;
         if (it->SubTree) {
-            if (!open(it->SubTree, it, frame.Level + 1, id))
+            if (!open(it->SubTree, it, headings.count(it->SubTree) ? frame.Level : frame.Level + 1, id))
                 return 0;
             continue;
         }

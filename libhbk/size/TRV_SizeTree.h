@@ -13,6 +13,11 @@
 // /home/a/f lands in root -> "/" -> "home" -> "a". Names are compared byte
 // for byte (case-sensitive).
 //
+// The report levels of an analysis ("ReportLevels") count from the scanned
+// input (the file task's scan root), not from "/": a scan of /usr/share
+// with 2 levels keeps /usr/share and its subdirectories' structure, and
+// the directories above the input never count.
+//
 // Text form per node (version 3): "T <name>" ("T ROOT" for the root), the
 // descriptor "TreeId TotalDirs FileCount TotalFiles TotalSpace ActionCount
 // attrs uid ctime mtime atime", the item count, then per item a file line
@@ -105,9 +110,11 @@ public:
     // directory - without walking the path. 0 when the node cannot take it
     // so (the report levels end at this node, a name that is not one path
     // component, no memory), with nothing changed but the owner's entry in
-    // the user list; the caller then uses AddTree.
+    // the user list; the caller then uses AddTree. scanRoot: the input the
+    // directory was found under (the report levels count from it).
     int AddTreeHere(const TRV_SizeOperation* operation, TRV_MemPool* pool, TRV_UserList* users, const char* name,
-                    const tagTRV_FILE_DATE* dates, uint32_t attributes, const char* ownerName, TRV_SizeTree** node);
+                    const tagTRV_FILE_DATE* dates, uint32_t attributes, const char* ownerName, TRV_SizeTree** node,
+                    const char* scanRoot = nullptr);
 
     // ---- appending during loading (no counters propagate)
     int AddFile(TRV_MemPool* pool, const char* name, uint64_t size, uint32_t attributes, uint32_t userId,
@@ -151,6 +158,10 @@ public:
     // Console listing of the node's items sorted by the mode.
     int Show(uint32_t mode);
 
+    // The text form from this node. The report's export levels count from
+    // its level roots (TRV_SizeReport::GetLevelRoots: the inputs, level 1
+    // as "/" is for the input "/"); the nodes above them are always written
+    // with their items. The same holds for the rows below.
     int Serialize(TRV_SizeReport* report, TRV_StringStor* store, uint32_t level,
                   const tagTRV_SIZE_LIST_ITEM* item);
     int SerializeF(TRV_SizeReport* report, TRV_StringStor* store, uint32_t level,

@@ -130,7 +130,8 @@ int TRV_FileScannerW2::ProcessDirectoryTask(TRV_FileScanTask* task, uint32_t* co
     // listing: the directory counts as an error, the rest is scanned.
     if (listing.GetUnreadEntries() > 0 && !HandleDirError(path, listing.GetUnreadError(), code))
         return 0;
-    if (listing.GetDate().CreationDate == 0 && !listing.UpdateAttributes(&error))
+    // Times not read yet (a birth time alone may be 0: unknown).
+    if (listing.GetDate().ModificationDate == 0 && !listing.UpdateAttributes(&error))
         return HandleDirError(path, error, code);
     // A name that fills the path only raises the suspicion of a loop (a
     // bind mount of a directory above); real trees repeat names too. The

@@ -12,6 +12,7 @@
 #include "configobj/TRV_Field.h"
 #include "core/TRV_Types.h"
 #include "engine/TRV_ExportHtml.h"
+#include "fs/TRV_Users.h"
 #include "reports/TRV_HbkFileEx.h"
 #include "text/TRV_String.h"
 #include "text/TRV_Time.h"
@@ -289,7 +290,7 @@ int TRV_ClsExporterHtml::ExportFileList(TRV_ClsReport* report, TRV_ClsResultsCla
                 TRV_ClsExportFrame::TimeText(file->FileDate.CreationDate, dateFormat).c_str(),
                 TRV_ClsExportFrame::TimeText(file->FileDate.ModificationDate, dateFormat).c_str(),
                 TRV_ClsExportFrame::TimeText(file->FileDate.LastAccessDate, dateFormat).c_str(),
-                Html(owner ? owner : "---").c_str(), TRV_ClsExportFrame::SizeText(file->Size).c_str(),
+                Html(owner ? owner : TRV_UNKNOWN_OWNER_TEXT).c_str(), TRV_ClsExportFrame::SizeText(file->Size).c_str(),
                 TRV_ClsExportFrame::PercentText(share).c_str(), Bar(share).c_str()))
             return 0;
         Counted();

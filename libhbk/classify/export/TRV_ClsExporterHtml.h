@@ -4,7 +4,7 @@
 // one table per table of the walk (a group's caption is the target of the
 // links from the rows that name it) with a bar per row, and in mode 5 one
 // file table per exported class (path, created, modified, accessed, owner -
-// "---" unless the report shows users and knows the owner - size, percent,
+// "NA" unless the report shows users and knows the owner - size, percent,
 // bar). The whole page holds at most the user's "HtmlReportsMaxResults"
 // table rows: a table stops at the limit and no further table follows.
 // Every text taken from the report or the settings is HTML-escaped; link

@@ -34,7 +34,9 @@ std::string TimeText(uint64_t absTime)
 {
     char date[TRV_MAX_NAME] = {};
     char time[TRV_MAX_NAME] = {};
-    if (!absTime || !TRV_FormatAbsTimeEx2(absTime, kDateFormat, "/", date, sizeof(date), time, sizeof(time)))
+    if (!absTime)
+        return TRV_UNKNOWN_TIME_TEXT;
+    if (!TRV_FormatAbsTimeEx2(absTime, kDateFormat, "/", date, sizeof(date), time, sizeof(time)))
         return std::string();
     return std::string(date) + " " + time;
 }

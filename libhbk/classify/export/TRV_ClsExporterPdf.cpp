@@ -15,6 +15,7 @@
 #include "docs/TRV_PdfDocument.h"
 #include "docs/TRV_PdfPieChart.h"
 #include "docs/TRV_PdfTable.h"
+#include "fs/TRV_Users.h"
 #include "reports/TRV_HbkFileEx.h"
 #include "text/TRV_String.h"
 #include "text/TRV_Time.h"
@@ -285,7 +286,7 @@ int TRV_ClsExporterPdf::ExportFileList(TRV_ClsReport* report, TRV_ClsResultsClas
             return 0;
         }
         const char* owner = m_Frame->OwnerName(file);
-        const std::string fourth = users ? std::string(owner ? owner : "---")
+        const std::string fourth = users ? std::string(owner ? owner : TRV_UNKNOWN_OWNER_TEXT)
                                          : TRV_ClsExportFrame::TimeText(file->FileDate.LastAccessDate, dateFormat);
         if (!table.AddDataText(path.c_str()) ||
             !table.AddDataText(TRV_ClsExportFrame::TimeText(file->FileDate.CreationDate, dateFormat).c_str()) ||

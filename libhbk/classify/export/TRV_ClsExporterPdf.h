@@ -4,7 +4,7 @@
 // the reporter's category mode) with, while the filter is active, the table
 // of the selected categories, one "Category"/"Files"/"Size"/"Size (%)"
 // table per table of the walk, and in mode 5 one file table per exported
-// class (file, created, modified, owner - "---" when unknown - or last
+// class (file, created, modified, owner - "NA" when unknown - or last
 // accessed, size, percent). Group tables and file tables stop once the
 // document has reached the user's PDF page limit; the document is then
 // saved with what it holds. Never zipped. Built by the classification

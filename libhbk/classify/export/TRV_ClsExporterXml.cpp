@@ -52,6 +52,8 @@ std::string ElementName(const char* fieldName)
 
 std::string XmlDate(uint64_t absTime)
 {
+    if (absTime == 0)
+        return TRV_UNKNOWN_TIME_TEXT;
     tagTRV_DATE date{};
     tagTRV_TIME time{};
     TRV_ConvertAbsTime(absTime, &date, &time);

@@ -48,6 +48,8 @@ TRV_DupExporterXml::~TRV_DupExporterXml() = default;
 
 std::string TRV_DupExporterXml::FormatXmlDate(uint64_t absTime)
 {
+    if (absTime == 0)
+        return TRV_UNKNOWN_TIME_TEXT;
     tagTRV_DATE date{};
     tagTRV_TIME time{};
     TRV_ConvertAbsTime(absTime, &date, &time);

@@ -8,6 +8,7 @@
 #include "configobj/TRV_Field.h"
 #include "core/TRV_Types.h"
 #include "engine/TRV_ExportHtml.h"
+#include "fs/TRV_Users.h"
 #include "search/TRV_SearchReport.h"
 #include "search/export/TRV_SearchExportFrame.h"
 #include "search/export/TRV_SearchReporter.h"
@@ -142,7 +143,7 @@ int TRV_SearchExporterHtml::ExportResults(TRV_SearchReport* report, TRV_SearchEx
             row += "<td>" + Html(TRV_SearchExportFrame::DateText(r->AccessTime, dateFormat)) + "</td>";
             if (owners) {
                 const char* owner = frame->OwnerName(r);
-                row += "<td>" + Html(owner ? owner : "---") + "</td>";
+                row += "<td>" + Html(owner ? owner : TRV_UNKNOWN_OWNER_TEXT) + "</td>";
             }
         }
         row += "<td class='pname'>" + Html(frame->FullPath(r)) + "</td></tr>";

@@ -12,6 +12,7 @@
 #include "engine/TRV_ExportCategories.h"
 #include "engine/TRV_ExportSummary.h"
 #include "fs/TRV_FileSystem.h"
+#include "fs/TRV_Users.h"
 #include "search/TRV_SearchFilePool.h"
 #include "search/TRV_SearchReport.h"
 #include "search/export/TRV_SearchReporter.h"
@@ -25,7 +26,7 @@ constexpr const char* kSummarySheet = "Summary";
 constexpr const char* kResultsSheet = "Results";
 constexpr const char* kCategory = "File Search";
 constexpr uint32_t kDetailedMode = 5;
-constexpr const char* kNoOwner = "---";
+constexpr const char* kNoOwner = TRV_UNKNOWN_OWNER_TEXT;
 constexpr const char* kNotAvailable = "NA";
 
 }  // namespace

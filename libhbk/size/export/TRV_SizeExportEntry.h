@@ -10,22 +10,22 @@
 //   TotalSpace by the same test) x 100; 0 when either is 0.
 // Also: the path of an entry in the flat layouts (the directory's path,
 // "/" when it does not end in one, the name), the owner name shown in the
-// detailed columns (a placeholder when owners are hidden or unknown:
-// "NA" in CSV, text, XLSX and XML, "---" in HTML and PDF), the dates of the
-// entry rows and the export root. Static functions over a report that does
+// detailed columns (the one placeholder "NA" of every format when owners
+// are hidden or unknown), the dates of the entry rows ("NA" for an unknown
+// time) and the export root. Static functions over a report that does
 // not change while they run.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "fs/TRV_Users.h"
 #include "size/TRV_SizeTree.h"
 
 class TRV_SizeReport;
 
-// Owner placeholders.
-constexpr const char* TRV_SIZE_OWNER_NA = "NA";
-constexpr const char* TRV_SIZE_OWNER_DASHES = "---";
+// The owner placeholder of every format.
+constexpr const char* TRV_SIZE_OWNER_NA = TRV_UNKNOWN_OWNER_TEXT;
 // Date format flags of the CSV entry rows.
 constexpr uint32_t TRV_SIZE_EXPORT_DATE_FLAGS = 1027;
 

@@ -25,6 +25,7 @@ TRV_SizeExportWalk::TRV_SizeExportWalk(TRV_SizeReporter* reporter, TRV_SizeRepor
       m_CountRule(countRule),
       m_SubdirsFirst(subdirsFirst),
       m_FilterActive(reporter ? reporter->IsFilterActive() : 0),
+      m_Opened(0),
       m_ExportLevels(reporter ? reporter->GetExportLevels() : TRV_INFINITE),
       m_FilesPerDir(reporter ? reporter->GetFilesPerDir() : TRV_INFINITE),
       m_Root(TRV_SizeExportEntry::GetExportRoot(report)),
@@ -54,12 +55,41 @@ void TRV_SizeExportWalk::StepProgress()
     m_Reporter->SetProgress(static_cast<uint32_t>(share));
 }
 
+std::string TRV_SizeExportWalk::GetLevelRootsText(TRV_SizeReport* report)
+{
+    std::vector<TRV_SizeTree*> roots;
+    if (report)
+        report->GetLevelRoots(TRV_SizeExportEntry::GetExportRoot(report), &roots);
+    std::string text;
+    for (TRV_SizeTree* root : roots) {
+        std::string path = TRV_SizeExportEntry::GetFullPath(root);
+        if (path.empty())
+            continue;
+        if (!text.empty())
+            text += ", ";
+        text += path;
+    }
+    return text;
+}
+
 int TRV_SizeExportWalk::Run()
 {
     if (!m_Root || !m_Visitor)
         return 0;
-    m_TotalEntries = CountEntries(m_Root);
-    return WalkDirectory(m_Root, nullptr, 0) ? 1 : 0;
+    std::vector<TRV_SizeTree*> roots;
+    if (m_Report)
+        m_Report->GetLevelRoots(m_Root, &roots);
+    else
+        roots.push_back(m_Root);
+    m_TotalEntries = 0;
+    for (TRV_SizeTree* root : roots)
+        m_TotalEntries += CountEntries(root);
+    for (TRV_SizeTree* root : roots) {
+        int result = WalkDirectory(root, nullptr, 0);
+        if (result != 1)
+            return result ? 1 : 0;  // TRV_SIZE_WALK_END ends the whole walk with success
+    }
+    return 1;
 }
 
 int TRV_SizeExportWalk::ExportEntries(TRV_SizeTree* node, const char* path, uint32_t depth)
@@ -102,7 +132,9 @@ int TRV_SizeExportWalk::WalkDirectory(TRV_SizeTree* node, const tagTRV_SIZE_LIST
             return 1;
         directory->SortItems(m_Report ? m_Report->GetSortingMode() : 0, m_FilterActive);
         std::string path = TRV_SizeExportEntry::GetFullPath(directory);
+        m_Visitor->m_FirstDirectory = m_Opened++ == 0 ? 1 : 0;
         int result = m_Visitor->BeginDirectory(directory, item, level, path.c_str());
+        m_Visitor->m_FirstDirectory = 0;
         if (result != 1)
             return result;
         stack.push_back({directory, item, level, std::move(path), m_SubdirsFirst ? Step::SubdirsBefore : Step::Entries,

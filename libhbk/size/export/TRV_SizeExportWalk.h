@@ -5,13 +5,18 @@
 // thread; the report and tree must not change meanwhile.
 //
 // Run() starts at the export root (the report's export tree, else its whole
-// tree): total entries = the root's entry count plus CalcTotalItems of each
-// of its directory entries. Each directory at depth d (root 0):
+// tree) and walks from each of its level roots (TRV_SizeReport::
+// GetLevelRoots: the report's inputs), in turn: the directories above them
+// are not walked - a level root's section is headed by its full path - and
+// the levels count from each level root (depth 0). Total entries = the sum
+// over the level roots of their entry count plus CalcTotalItems of each of
+// their directory entries. Each directory at depth d:
 // 1. d >= the reporter's export levels: nothing, success (0xFFFFFFFF: all).
 // 2. Its entries are sorted (the report's sorting mode and the filter flag;
 //    a failing sort is ignored) and its full path is built.
-// 3. Visitor::BeginDirectory(node, its entry in the parent or null for the
-//    root, depth, path).
+// 3. Visitor::BeginDirectory(node, its entry in the parent or null for a
+//    level root, depth, path); IsFirstDirectory() tells the first call of
+//    the walk (where a category block goes).
 // 4. With subdirsFirst (the XML tree layout) the subdirectories whose file
 //    count is not 0 are walked here, in sorted order.
 // 5. Each entry in sorted order: processed + 1 and SetProgress(processed /
@@ -35,6 +40,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "size/export/TRV_SizeExportEntry.h"
 
@@ -53,12 +59,18 @@ public:
     class Visitor {
     public:
         virtual ~Visitor() = default;
+        // 1 during the walk's first BeginDirectory call.
+        int IsFirstDirectory() const { return m_FirstDirectory; }
         virtual int BeginDirectory(TRV_SizeTree* node, const tagTRV_SIZE_LIST_ITEM* parentItem, uint32_t depth,
                                    const char* path);
         virtual int ExportEntry(const tagTRV_SIZE_EXPORT_ENTRY& entry, const char* directoryPath,
                                 uint32_t depth) = 0;
         virtual int EndDirectory(TRV_SizeTree* node, const tagTRV_SIZE_LIST_ITEM* parentItem, uint32_t depth,
                                  const char* path);
+
+    private:
+        friend class TRV_SizeExportWalk;
+        int m_FirstDirectory = 0;
     };
 
     TRV_SizeExportWalk(TRV_SizeReporter* reporter, TRV_SizeReport* report, Visitor* visitor,
@@ -76,6 +88,9 @@ public:
     int Run();
 
     TRV_SizeTree* GetRoot() const { return m_Root; }
+    // The full paths of the export root's level roots, joined by ", " (the
+    // heading of a flat layout); "" for the unnamed root of a tree.
+    static std::string GetLevelRootsText(TRV_SizeReport* report);
     // The number of entries below a node (its entries and everything under
     // its directory entries): the progress total of an export from it.
     static uint32_t CountEntries(const TRV_SizeTree* root);
@@ -98,6 +113,7 @@ private:
     uint32_t m_CountRule;
     int m_SubdirsFirst;
     int m_FilterActive;
+    int m_Opened;  // directories begun so far
     uint32_t m_ExportLevels;
     uint32_t m_FilesPerDir;
     TRV_SizeTree* m_Root;

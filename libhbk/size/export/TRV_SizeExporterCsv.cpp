@@ -41,12 +41,12 @@ public:
     {
     }
 
-    int BeginDirectory(TRV_SizeTree* /*node*/, const tagTRV_SIZE_LIST_ITEM* /*parentItem*/, uint32_t depth,
+    int BeginDirectory(TRV_SizeTree* /*node*/, const tagTRV_SIZE_LIST_ITEM* /*parentItem*/, uint32_t /*depth*/,
                        const char* path) override
     {
         if (m_Flat)
             return 1;
-        if (depth == 0 && TRV_SizeExportCategories::HasCategories(m_Writer->m_Reporter))
+        if (IsFirstDirectory() && TRV_SizeExportCategories::HasCategories(m_Writer->m_Reporter))
             m_Writer->ExportCategories(m_Report);
         return m_Writer->WriteString("") && m_Writer->WriteString(m_Writer->Text(*path ? path : "Disk Space Usage")) &&
                m_Writer->WriteString("");
@@ -224,7 +224,7 @@ int TRV_SizeExporterCsv::ExportReportFlat(TRV_SizeReport* report)
     if (!report || !ExportHeader(report))
         return 0;
     int detailed = !m_Reporter || m_Reporter->GetReportMode() != TRV_SIZE_MODE_COMPACT_FLAT;
-    std::string root = TRV_SizeExportEntry::GetFullPath(TRV_SizeExportEntry::GetExportRoot(report));
+    std::string root = TRV_SizeExportWalk::GetLevelRootsText(report);
     std::string usage = root.empty() ? std::string("Disk Space Usage:") : "Disk Space Usage: " + root;
     if (!WriteString(Text(usage.c_str()).c_str()) || !WriteString("") ||
         !WriteString(detailed ? kColumnsDetailed : kColumnsCompact))

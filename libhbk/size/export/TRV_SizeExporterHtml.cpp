@@ -81,7 +81,7 @@ public:
     {
     }
 
-    int BeginDirectory(TRV_SizeTree* node, const tagTRV_SIZE_LIST_ITEM* /*parentItem*/, uint32_t depth,
+    int BeginDirectory(TRV_SizeTree* node, const tagTRV_SIZE_LIST_ITEM* /*parentItem*/, uint32_t /*depth*/,
                        const char* path) override
     {
         if (m_Writer->m_RowsWritten >= m_MaxResults)
@@ -89,7 +89,7 @@ public:
         if (m_Flat)
             return 1;
         // A category table that fails is abandoned; the export goes on.
-        if (depth == 0 && TRV_SizeExportCategories::HasCategories(m_Writer->m_Reporter))
+        if (IsFirstDirectory() && TRV_SizeExportCategories::HasCategories(m_Writer->m_Reporter))
             m_Writer->ExportCategories(m_Report);
         if (!CloseTable())
             return 0;
@@ -148,7 +148,7 @@ private:
 
     std::string Owner(const tagTRV_SIZE_LIST_ITEM* item) const
     {
-        return Html(TRV_SizeExportEntry::GetOwnerName(m_Report, item->UserId, TRV_SIZE_OWNER_DASHES));
+        return Html(TRV_SizeExportEntry::GetOwnerName(m_Report, item->UserId, TRV_SIZE_OWNER_NA));
     }
 
     int TreeRow(const tagTRV_SIZE_EXPORT_ENTRY& entry, uint32_t depth)
@@ -449,7 +449,7 @@ int TRV_SizeExporterHtml::ExportReportFlat(TRV_SizeReport* report)
     if (!report || !AddHtmlHeader(report) || !ExportSummary(report))
         return 0;
     int detailed = !m_Reporter || m_Reporter->GetReportMode() != TRV_SIZE_MODE_COMPACT_FLAT;
-    std::string root = TRV_SizeExportEntry::GetFullPath(TRV_SizeExportEntry::GetExportRoot(report));
+    std::string root = TRV_SizeExportWalk::GetLevelRootsText(report);
     int written = root.empty() ? WriteString("<div class='caption'>Disk Space Usage</div>")
                                : WriteFormat("<div class='caption'>Disk Space Usage - %s</div>", Html(root).c_str());
     if (!written || !WriteString(TRV_ExportHtml::TableBoxOpen()) ||

@@ -82,12 +82,12 @@ public:
     {
     }
 
-    int BeginDirectory(TRV_SizeTree* /*node*/, const tagTRV_SIZE_LIST_ITEM* /*parentItem*/, uint32_t depth,
+    int BeginDirectory(TRV_SizeTree* /*node*/, const tagTRV_SIZE_LIST_ITEM* /*parentItem*/, uint32_t /*depth*/,
                        const char* path) override
     {
         if (m_Writer->IsPageLimitReached(m_Document))
             return TRV_SIZE_WALK_END;
-        if (depth == 0 && TRV_SizeExportCategories::HasCategories(m_Writer->m_Reporter) &&
+        if (IsFirstDirectory() && TRV_SizeExportCategories::HasCategories(m_Writer->m_Reporter) &&
             !m_Writer->ExportCategories(m_Report, m_Document))
             return 0;
         if (!Finish())
@@ -119,7 +119,7 @@ public:
                  table->AddDataText(TRV_SizeExportEntry::FormatDate(item->ModificationDate, format).c_str());
             if (m_Report->GetShowUsers())
                 ok = ok && table->AddDataText(
-                               TRV_SizeExportEntry::GetOwnerName(m_Report, item->UserId, TRV_SIZE_OWNER_DASHES));
+                               TRV_SizeExportEntry::GetOwnerName(m_Report, item->UserId, TRV_SIZE_OWNER_NA));
             else
                 ok = ok && table->AddDataText(TRV_SizeExportEntry::FormatDate(item->LastAccessDate, format).c_str());
         } else {
@@ -185,7 +185,7 @@ public:
                  m_Table->AddDataText(TRV_SizeExportEntry::FormatDate(item->LastAccessDate, format).c_str());
             if (m_Report->GetShowUsers())
                 ok = ok && m_Table->AddDataText(
-                               TRV_SizeExportEntry::GetOwnerName(m_Report, item->UserId, TRV_SIZE_OWNER_DASHES));
+                               TRV_SizeExportEntry::GetOwnerName(m_Report, item->UserId, TRV_SIZE_OWNER_NA));
         } else {
             ok = ok && m_Table->AddDataText(TRV_SizeExportEntry::FormatDate(item->ModificationDate, format).c_str());
         }
@@ -272,7 +272,7 @@ int TRV_SizeExporterPdf::DoExportFlat(TRV_SizeReport* report, const char* path)
     TRV_PdfDocument document;
     if (!InitDocument(report, &document, 1, "DoExportFlat") || !ExportSummary(report, &document))
         return 0;
-    const std::string root = TRV_SizeExportEntry::GetFullPath(TRV_SizeExportEntry::GetExportRoot(report));
+    const std::string root = TRV_SizeExportWalk::GetLevelRootsText(report);
     const std::string title = root.empty() ? std::string("Disk Space Usage") : "Disk Space Usage - " + root;
     TRV_PdfTable table(&document, title.c_str(), 1);
     const uint32_t date = TRV_GetPdfDateColWidth(GetDateFormat());
@@ -337,9 +337,9 @@ int TRV_SizeExporterPdf::ExportStatusFrame(TRV_SizeReport* report, TRV_PdfDocume
         rows.push_back({{"User Name:", report->GetUserName()}, {"Results Signature:", report->GetResultsSignature()}});
     rows.push_back({{"Total Dirs:", number(report->GetTotalDirs())}, {"Processed Dirs:", number(processedDirs)}});
     rows.push_back(
-        {{"Total Files:", number(report->GetTotalFiles())}, {"Processed Files:", number(report->GetResultFiles())}});
+        {{"Total Files:", number(report->GetTotalFiles())}, {"Processed Files:", number(report->GetProcessedFiles())}});
     rows.push_back({{"Total Space:", SizeText(report->GetTotalSpace())},
-                    {"Processed Space:", SizeText(report->GetResultSpace())}});
+                    {"Processed Space:", SizeText(report->GetProcessedSpace())}});
     rows.push_back({{"Process Time:", processTime}, {"Performance:", performance}});
     rows.push_back({{"Host Name:", report->GetHostName()}, {"Errors:", number(report->GetErrorCount())}});
     for (const auto& [left, right] : rows) {

@@ -34,7 +34,7 @@ public:
     {
     }
 
-    int BeginDirectory(TRV_SizeTree* /*node*/, const tagTRV_SIZE_LIST_ITEM* /*parentItem*/, uint32_t depth,
+    int BeginDirectory(TRV_SizeTree* /*node*/, const tagTRV_SIZE_LIST_ITEM* /*parentItem*/, uint32_t /*depth*/,
                        const char* path) override
     {
         TRV_HbkConfigUser* user = m_Writer->m_Reporter ? m_Writer->m_Reporter->GetUserConfig() : nullptr;
@@ -42,7 +42,7 @@ public:
         if (m_Flat)
             return 1;
         // The category block's result does not end the export.
-        if (depth == 0 && TRV_SizeExportCategories::HasCategories(m_Writer->m_Reporter))
+        if (IsFirstDirectory() && TRV_SizeExportCategories::HasCategories(m_Writer->m_Reporter))
             m_Writer->ExportCategories(m_Report);
         return m_Writer->WriteString("") && m_Writer->WriteString(kSeparator) && m_Writer->WriteString("") &&
                m_Writer->WriteString(*path ? Plain(path) : std::string("Disk Space Usage")) &&
@@ -195,7 +195,7 @@ int TRV_SizeExporterText::ExportLayout(TRV_SizeReport* report, int flat)
     uint32_t mode = m_Reporter ? m_Reporter->GetReportMode() : 0;
     int detailed = flat ? mode != TRV_SIZE_MODE_COMPACT_FLAT : mode != TRV_SIZE_MODE_COMPACT_TREE;
     if (flat) {
-        std::string root = TRV_SizeExportEntry::GetFullPath(TRV_SizeExportEntry::GetExportRoot(report));
+        std::string root = TRV_SizeExportWalk::GetLevelRootsText(report);
         std::string usage = root.empty() ? std::string("Disk Space Usage:") : "Disk Space Usage: " + Plain(root.c_str());
         if (!WriteString(usage) || !WriteString(""))
             return 0;

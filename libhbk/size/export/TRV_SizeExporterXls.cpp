@@ -205,7 +205,7 @@ uint32_t TRV_SizeExporterXls::GetRowCap() const
 
 uint32_t TRV_SizeExporterXls::GetLevelLimit() const
 {
-    return std::min(m_Reporter->GetExportLevels(), kMaxLevels);
+    return m_Reporter->GetExportLevels();
 }
 
 uint32_t TRV_SizeExporterXls::GetEntryLimit() const
@@ -394,7 +394,7 @@ int TRV_SizeExporterXls::ExportReportFlat(TRV_SizeReport* report, TRV_XlsWorkboo
     if (!ExportSummary(report, sheet))
         return WriteFailed(workbook);
     const int detailed = m_Reporter->GetReportMode() == TRV_SIZE_MODE_DETAILED_FLAT;
-    const std::string root = TRV_SizeExportEntry::GetFullPath(TRV_SizeExportEntry::GetExportRoot(report));
+    const std::string root = TRV_SizeExportWalk::GetLevelRootsText(report);
     const std::string title = root.empty() ? std::string("Disk Space Usage") : "Disk Space Usage - " + root;
     if (!sheet->WriteString(m_Row, 1, title.c_str(), m_Formats.Heading))
         return WriteFailed(workbook);

@@ -1,8 +1,9 @@
 // TRV_SizeExporterXls: writes a disk space analysis report as an XLSX
 // workbook (report format 16). Tree layouts (report modes 1 and 5): a
 // "Summary" sheet with the report's results, the category table and its pie
-// chart, and a "Results" sheet with one block per directory (at most 5
-// levels and 100 entries per directory). Flat layouts (modes 6 and 7): one
+// chart, and a "Results" sheet with one block per directory (the
+// reporter's levels, as every format, and at most 100 entries per
+// directory). Flat layouts (modes 6 and 7): one
 // "Results" sheet with the summary and a table of every entry. Counts,
 // sizes and percents are numbers and times are date-times. A sheet stops at
 // the user's row limit (kept inside the format's 1,048,576 rows). Every
@@ -28,8 +29,7 @@ public:
     int DoExport(TRV_SizeReport* report, const char* path);
     int DoExportFlat(TRV_SizeReport* report, const char* path);
 
-    // The most directory levels and entries per directory a workbook shows.
-    static constexpr uint32_t kMaxLevels = 5;
+    // The most entries per directory a workbook shows.
     static constexpr uint32_t kMaxEntries = 100;
     // Rows a directory block may add after the cap test: heading, empty row,
     // column titles, one entry.

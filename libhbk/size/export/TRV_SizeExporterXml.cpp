@@ -57,7 +57,8 @@ public:
           m_Report(report),
           m_Flat(flat),
           m_Detailed(detailed),
-          m_Filter(writer->m_Reporter && writer->m_Reporter->IsFilterActive())
+          m_Filter(writer->m_Reporter && writer->m_Reporter->IsFilterActive()),
+          m_Levels(writer->m_Reporter ? writer->m_Reporter->GetExportLevels() : TRV_INFINITE)
     {
     }
 
@@ -66,11 +67,11 @@ public:
     {
         if (m_Flat)
             return 1;
-        const uint32_t dirs = node->GetTotalDirs();
-        const uint32_t files = TRV_SizeExportEntry::GetDirFiles(node, m_Filter);
-        const uint64_t space = TRV_SizeExportEntry::GetDirSpace(node, m_Filter);
         if (!parentItem) {
-            if (TRV_SizeExportCategories::HasCategories(m_Writer->m_Reporter)) {
+            const uint32_t dirs = node->GetTotalDirs();
+            const uint32_t files = TRV_SizeExportEntry::GetDirFiles(node, m_Filter);
+            const uint64_t space = TRV_SizeExportEntry::GetDirSpace(node, m_Filter);
+            if (IsFirstDirectory() && TRV_SizeExportCategories::HasCategories(m_Writer->m_Reporter)) {
                 m_Writer->ExportCategories(m_Report);
                 if (!m_Writer->WriteString(""))
                     return 0;
@@ -82,30 +83,19 @@ public:
                                               static_cast<unsigned long>(files), space,
                                               TRV_SizeExportEntry::Percent(space, space));
         }
-        const TRV_SizeTree* parent = node->GetParentTree();
-        const double percent =
-            TRV_SizeExportEntry::Percent(space, parent ? TRV_SizeExportEntry::GetDirSpace(parent, m_Filter) : 0);
-        std::string name = Xml(node->GetName());
-        std::string modified = TRV_SizeExporterXml::BuildDateTimeString(parentItem->ModificationDate);
-        if (!m_Detailed)
-            return m_Writer->WriteFormatLevel(depth, "<dir name='%s' dirs='%lu' files='%lu' size='%" PRIu64
-                                                     "' percent='%.2f' mdate='%s'>",
-                                              name.c_str(), static_cast<unsigned long>(dirs),
-                                              static_cast<unsigned long>(files), space, percent, modified.c_str());
-        return m_Writer->WriteFormatLevel(
-            depth,
-            "<dir name='%s' dirs='%lu' files='%lu' size='%" PRIu64
-            "' percent='%.2f' cdate='%s' mdate='%s' adate='%s' owner='%s'>",
-            name.c_str(), static_cast<unsigned long>(dirs), static_cast<unsigned long>(files), space, percent,
-            TRV_SizeExporterXml::BuildDateTimeString(parentItem->CreationDate).c_str(), modified.c_str(),
-            TRV_SizeExporterXml::BuildDateTimeString(parentItem->LastAccessDate).c_str(), Owner(parentItem).c_str());
+        return m_Writer->WriteFormatLevel(depth, "<dir %s>", DirAttributes(node, parentItem).c_str());
     }
 
     int ExportEntry(const tagTRV_SIZE_EXPORT_ENTRY& entry, const char* directoryPath, uint32_t depth) override
     {
         const tagTRV_SIZE_LIST_ITEM* item = entry.Item;
-        if (!m_Flat && entry.IsDir)
-            return 1;  // nested as its own element
+        if (!m_Flat && entry.IsDir) {
+            // Nested as its own element; one below the last level is an
+            // empty element with its figures.
+            if (depth + 1 < m_Levels)
+                return 1;
+            return m_Writer->WriteFormatLevel(depth + 1, "<dir %s/>", DirAttributes(item->SubTree, item).c_str());
+        }
         const uint32_t level = m_Flat ? 1 : depth + 1;
         const char* tag = entry.IsDir ? "dir" : "file";
         std::string text = Xml(m_Flat ? TRV_SizeExportEntry::BuildEntryPath(directoryPath, item->Name)
@@ -133,6 +123,29 @@ public:
     }
 
 private:
+    // The attributes of a subdirectory's element: name, figures, dates and
+    // owner of its entry in the parent.
+    std::string DirAttributes(const TRV_SizeTree* node, const tagTRV_SIZE_LIST_ITEM* item) const
+    {
+        const uint32_t dirs = node->GetTotalDirs();
+        const uint32_t files = TRV_SizeExportEntry::GetDirFiles(node, m_Filter);
+        const uint64_t space = TRV_SizeExportEntry::GetDirSpace(node, m_Filter);
+        const TRV_SizeTree* parent = node->GetParentTree();
+        const double percent =
+            TRV_SizeExportEntry::Percent(space, parent ? TRV_SizeExportEntry::GetDirSpace(parent, m_Filter) : 0);
+        std::string text = TRV_FormatString("name='%s' dirs='%lu' files='%lu' size='%" PRIu64 "' percent='%.2f'",
+                                            Xml(node->GetName()).c_str(), static_cast<unsigned long>(dirs),
+                                            static_cast<unsigned long>(files), space, percent);
+        const std::string modified = TRV_SizeExporterXml::BuildDateTimeString(item->ModificationDate);
+        if (!m_Detailed)
+            return text + " mdate='" + modified + "'";
+        return text + TRV_FormatString(" cdate='%s' mdate='%s' adate='%s' owner='%s'",
+                                       TRV_SizeExporterXml::BuildDateTimeString(item->CreationDate).c_str(),
+                                       modified.c_str(),
+                                       TRV_SizeExporterXml::BuildDateTimeString(item->LastAccessDate).c_str(),
+                                       Owner(item).c_str());
+    }
+
     std::string Owner(const tagTRV_SIZE_LIST_ITEM* item) const
     {
         return Xml(TRV_SizeExportEntry::GetOwnerName(m_Report, item->UserId, TRV_SIZE_OWNER_NA));
@@ -143,6 +156,7 @@ private:
     int m_Flat;
     int m_Detailed;
     int m_Filter;
+    uint32_t m_Levels;
 };
 
 TRV_SizeExporterXml::TRV_SizeExporterXml(TRV_SizeReporter* reporter) : m_Reporter(reporter)
@@ -173,6 +187,8 @@ int TRV_SizeExporterXml::WriteFormatLevel(uint32_t level, const char* format, ..
 
 std::string TRV_SizeExporterXml::BuildDateTimeString(uint64_t time)
 {
+    if (time == 0)
+        return TRV_UNKNOWN_TIME_TEXT;
     tagTRV_DATE date {};
     tagTRV_TIME clock {};
     if (!TRV_ConvertAbsTime(time, &date, &clock)) {
@@ -290,7 +306,7 @@ int TRV_SizeExporterXml::ExportReportFlat(TRV_SizeReport* report)
     if (!report || !ExportHeader(report))
         return 0;
     int detailed = !m_Reporter || m_Reporter->GetReportMode() != TRV_SIZE_MODE_COMPACT_FLAT;
-    std::string root = TRV_SizeExportEntry::GetFullPath(TRV_SizeExportEntry::GetExportRoot(report));
+    std::string root = TRV_SizeExportWalk::GetLevelRootsText(report);
     if (!WriteFormat("<data path='%s'>", Xml(root.empty() ? kNoRootName : root).c_str()))
         return 0;
     Elements elements(this, report, 1, detailed);

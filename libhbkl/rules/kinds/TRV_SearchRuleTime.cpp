@@ -8,6 +8,7 @@
 #include "common/TRV_HbkDateTime.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "core/TRV_Reporter.h"
+#include "fs/TRV_FileSystem.h"
 #include "fs/TRV_FileTask.h"
 #include "rules/TRV_SearchRuleFactory.h"
 #include "rules/kinds/TRV_RuleNumber.h"
@@ -342,7 +343,7 @@ int TRV_SearchRuleTime::DoProcess(TRV_FileTask* task, TRV_Event*, uint32_t searc
         t = dates->LastAccessDate;
         break;
     case TRV_RULE_TYPE_CTIME:
-        t = dates->CreationDate;
+        t = TRV_GetCreationOrModification(dates->CreationDate, dates->ModificationDate);
         break;
     case TRV_RULE_TYPE_MTIME:
         t = dates->ModificationDate;

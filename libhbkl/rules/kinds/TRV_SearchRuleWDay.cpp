@@ -7,6 +7,7 @@
 
 #include "configobj/TRV_ConfigObj.h"
 #include "core/TRV_Reporter.h"
+#include "fs/TRV_FileSystem.h"
 #include "fs/TRV_FileTask.h"
 #include "rules/TRV_SearchRuleFactory.h"
 #include "text/TRV_String.h"
@@ -26,7 +27,7 @@ int FileTimeOf(uint32_t type, const TRV_FileTask* task, uint64_t* time)
         *time = dates->LastAccessDate;
         return 1;
     case TRV_RULE_TYPE_CWDAY:
-        *time = dates->CreationDate;
+        *time = TRV_GetCreationOrModification(dates->CreationDate, dates->ModificationDate);
         return 1;
     case TRV_RULE_TYPE_MWDAY:
         *time = dates->ModificationDate;

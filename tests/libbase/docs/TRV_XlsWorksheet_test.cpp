@@ -46,9 +46,11 @@ TEST(TRV_XlsWorksheet, CellsKeepTheirTypes)
              clock.Minute, clock.Second);
     EXPECT_EQ(read.Cell("Cells", 0, 3)->Type, 'd');
     EXPECT_EQ(read.Text("Cells", 0, 3), expected);
-    EXPECT_EQ(read.Cell("Cells", 1, 3), nullptr) << "an unknown time is an empty cell";
+    ASSERT_NE(read.Cell("Cells", 1, 3), nullptr);
+    EXPECT_EQ(read.Cell("Cells", 1, 3)->Type, 's') << "an unknown time is the text NA";
+    EXPECT_EQ(read.Text("Cells", 1, 3), "NA");
     EXPECT_NE(ZipMember(path, "xl/worksheets/sheet1.xml").find("<c r=\"D2\" s="), std::string::npos)
-        << "the empty cell keeps its format";
+        << "the unknown time keeps its cell format";
     EXPECT_NEAR(read.ColumnWidths.at("Cells").at(0), 3, 1);
     EXPECT_NEAR(read.ColumnWidths.at("Cells").at(3), 20, 1);
 }

@@ -146,12 +146,12 @@ TEST_F(FileInfoTest, TimesAreAbsoluteTimes)
     tagTRV_FILE_INFO info = Info(path);
     EXPECT_EQ(info.FileDate.ModificationDate, TRV_UnixTimeToAbsTime(1000000000, 500000000));
     EXPECT_EQ(info.FileDate.LastAccessDate, TRV_UnixTimeToAbsTime(-315619200, 0));
-    // Creation is the birth time where recorded (just now), else the
-    // modification time; never the change time.
+    // Creation is the birth time where recorded (just now), else 0
+    // (unknown); never the modification or change time.
     uint64_t now = TRV_GetAbsTime();
     bool birth = info.FileDate.CreationDate > TRV_UnixTimeToAbsTime(1700000000, 0) &&
                  info.FileDate.CreationDate <= now;
-    EXPECT_TRUE(birth || info.FileDate.CreationDate == info.FileDate.ModificationDate);
+    EXPECT_TRUE(birth || info.FileDate.CreationDate == 0);
 }
 
 TEST_F(FileInfoTest, MissingPathFailsAndLeavesTheRecord)

@@ -195,6 +195,21 @@ TEST(FormatDate, DateTimeAndAbsoluteTimeTexts)
     EXPECT_STREQ(date, "2024/03/05");
 }
 
+// The time 0 is unknown (a birth time the file system does not keep): "NA"
+// in every date format, never 1601 or 1970.
+TEST(FormatDate, UnknownTimeIsNA)
+{
+    char buffer[64];
+    for (uint32_t code : {0u, 3u, 1027u, 6u}) {
+        ASSERT_EQ(TRV_FormatDateTimeString(uint64_t{0}, code, buffer, sizeof(buffer)), 1) << code;
+        EXPECT_STREQ(buffer, "NA") << code;
+    }
+    ASSERT_EQ(TRV_FormatAbsTime(0, buffer, sizeof(buffer)), 1);
+    EXPECT_STREQ(buffer, TRV_UNKNOWN_TIME_TEXT);
+    char small[2];
+    EXPECT_EQ(TRV_FormatDateTimeString(uint64_t{0}, 0, small, sizeof(small)), 0);
+}
+
 TEST(AbsTime, CalendarDayNumbers)
 {
     TimeZone zone("EST5EDT,M3.2.0,M11.1.0");

@@ -755,8 +755,9 @@ TEST_F(SizeReportActionsTest, SaveActionsWriteTheirFiles)
     }
 
     // The native file of the cut action: items down to the third level
-    // ("/tmp/hbk_test_..."), the two largest of each directory, the totals
-    // of everything.
+    // below the analysed directory (levels count from the input, not from
+    // "/": the directory, "skip", "skip/inner"), the two largest of each
+    // directory, the totals of everything.
     TRV_SizeReport cutReport(&m_Product, &m_User, nullptr);
     uint32_t error = 0;
     ASSERT_EQ(cutReport.Load((m_Out / "cut.qrp").c_str(), 1, nullptr, &error), 1) << error;
@@ -766,9 +767,12 @@ TEST_F(SizeReportActionsTest, SaveActionsWriteTheirFiles)
     EXPECT_EQ(top->GetTotalFiles(), static_cast<uint32_t>(kTree.size()));
     TRV_SizeTree* skip = nullptr;
     ASSERT_EQ(cutReport.GetSizeTree()->FindDirectory((m_Tree / "skip").c_str(), &skip), 1);
-    EXPECT_EQ(skip->GetItemCount(), 0u);
+    EXPECT_EQ(skip->GetItemCount(), 2u);
     EXPECT_EQ(skip->GetTotalFiles(), 2u);
     EXPECT_EQ(skip->GetTotalSpace(), 3000u);
+    TRV_SizeTree* inner = nullptr;
+    ASSERT_EQ(cutReport.GetSizeTree()->FindDirectory((m_Tree / "skip/inner").c_str(), &inner), 1);
+    EXPECT_EQ(inner->GetItemCount(), 1u);
     EXPECT_EQ(cutReport.GetSizeTree()->FindDirectory((m_Tree / "a b").c_str(), &skip), 0);
 
     // The filtered CSV holds the .txt files only.

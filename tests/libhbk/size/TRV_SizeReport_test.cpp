@@ -117,6 +117,53 @@ TEST(TRV_SizeReport, NativeFileRoundTripsTheWholeReport)
     EXPECT_EQ(Actions(&header), Actions(&report));
 }
 
+// The nodes the levels of a document count from: the inputs (an input
+// file's directory), outer ones of nested inputs, in input order; the
+// export tree itself inside an input; else, and when files lie outside
+// every input, the first node holding a file or more than one entry.
+TEST(TRV_SizeReport, LevelRootsAreTheInputs)
+{
+    struct Case {
+        const char* Name;
+        std::vector<std::pair<uint32_t, std::string>> Inputs;  // value 1: a file
+        const char* ExportTree;                                  // null: the whole tree
+        std::vector<std::string> Roots;
+    } cases[] = {
+        {"two inputs, a file's directory", {{0, "/srv/share"}, {1, "/srv/other/ lead"}}, nullptr,
+         {"/srv/share", "/srv/other"}},
+        {"input order, trailing slash", {{0, "/srv/other/"}, {0, "/srv/share"}}, nullptr, {"/srv/other", "/srv/share"}},
+        {"nested inputs", {{0, "/srv/share/a b"}, {0, "/srv/share"}, {0, "/srv/other"}}, nullptr,
+         {"/srv/share", "/srv/other"}},
+        {"export tree inside an input", {{0, "/srv/share"}, {0, "/srv/other"}}, "/srv/share/a b",
+         {"/srv/share/a b"}},
+        {"no inputs", {}, nullptr, {"/srv"}},
+        {"files outside the inputs", {{0, "/srv/share"}}, nullptr, {"/srv"}},
+        {"an input not in the tree", {{0, "/nowhere"}}, nullptr, {"/srv"}},
+    };
+    SizeExportSetup setup;
+    TRV_SizeReport& report = setup.Report;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        report.GetInputs()->Clear();
+        for (const auto& [kind, path] : c.Inputs)
+            report.GetInputs()->AddItemToTail(kind, path.c_str());
+        TRV_SizeTree* from = report.GetSizeTree();
+        if (c.ExportTree) {
+            ASSERT_EQ(report.GetDirectory(c.ExportTree, &from), 1);
+        }
+        std::vector<TRV_SizeTree*> roots;
+        report.GetLevelRoots(from, &roots);
+        std::vector<std::string> paths;
+        for (TRV_SizeTree* root : roots) {
+            char path[TRV_MAX_PATH] = "";
+            uint32_t length = 0;
+            root->BuildFullName(path, sizeof(path), &length);
+            paths.push_back(path);
+        }
+        EXPECT_EQ(paths, c.Roots);
+    }
+}
+
 TEST(TRV_SizeReport, BadFilesAreRefusedWithTheirMessages)
 {
     TempDir dir;

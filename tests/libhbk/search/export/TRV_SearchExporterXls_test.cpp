@@ -87,7 +87,7 @@ TEST_F(SearchExporterXlsTest, SheetsAndLayouts)
     EXPECT_EQ(book.Text("Results", 5, 8), "NA");
     EXPECT_EQ(book.Text("Results", 5, 9), "/srv/docs/plan.txt");
     EXPECT_EQ(book.Text("Results", 6, 1), "Dir");
-    EXPECT_EQ(book.Text("Results", 6, 6), "---");
+    EXPECT_EQ(book.Text("Results", 6, 6), "NA");
     EXPECT_EQ(book.Cell("Results", 7, 9)->Type, 's');
     EXPECT_EQ(book.Text("Results", 7, 9), "/srv/=cmd|' /C calc'!A0");
 

@@ -88,9 +88,12 @@ TEST_F(SizeBatchReporterTest, SmallModeLimitsLevels)
     AddList("All", "<rules><match/></rules>");
     ASSERT_EQ(RunBatch(TRV_SIZE_BATCH_SMALL), TRV_STATUS_COMPLETED);
     std::string text = ReadText(m_Setup.Dir / "Disk Analysis Report All.csv");
-    // Three levels: the root, "/" and "/srv" get sections, "/srv/share" does not.
-    EXPECT_NE(text.find("\n/srv\n"), std::string::npos);
-    EXPECT_EQ(text.find("\n/srv/share\n"), std::string::npos);
+    // Three levels from each input: "/srv/share", "a b" and "a b/x" get
+    // sections, the directories above the inputs none.
+    EXPECT_NE(text.find("\n/srv/share\n"), std::string::npos);
+    EXPECT_NE(text.find("\n/srv/share/a b/x\n"), std::string::npos);
+    EXPECT_NE(text.find("\n/srv/other\n"), std::string::npos);
+    EXPECT_EQ(text.find("\n/srv\n"), std::string::npos);
 }
 
 TEST_F(SizeBatchReporterTest, AListThatCannotBePreparedFailsTheRun)

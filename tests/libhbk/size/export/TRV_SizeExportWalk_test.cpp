@@ -177,17 +177,19 @@ TEST_F(SizeExportWalkTest, DeepestTreeIsWalkedToTheBottom)
     TRV_FileTask task;
     FillFileTask(&task, dir, "f", 5);
     ASSERT_EQ(deep.AddFile(&operation, &task), 1);
+    deep.GetInputs()->AddItemToTail(0u, "/");
     for (int subdirsFirst = 0; subdirsFirst <= 1; ++subdirsFirst) {
         Recorder recorder;
         TRV_SizeExportWalk walk(&m_Reporter, &deep, &recorder, TRV_SIZE_WALK_COUNT_EXAMINED, subdirsFirst);
         ASSERT_EQ(walk.Run(), 1);
-        // root, "/" and 2,046 directories: opened, one entry each, closed.
-        ASSERT_EQ(recorder.Calls.size(), 3u * (kDepth + 2));
-        EXPECT_EQ(recorder.Calls.front(), "< (root) d0");
-        EXPECT_EQ(recorder.Calls.back(), ">");
-        const std::string bottom = "<" + dir + " d" + std::to_string(kDepth + 1);
+        // From the input "/": "/" and 2,046 directories, opened, one entry
+        // each, closed.
+        ASSERT_EQ(recorder.Calls.size(), 3u * (kDepth + 1));
+        EXPECT_EQ(recorder.Calls.front(), "</ (root) d0");
+        EXPECT_EQ(recorder.Calls.back(), ">/");
+        const std::string bottom = "<" + dir + " d" + std::to_string(kDepth);
         EXPECT_NE(std::find(recorder.Calls.begin(), recorder.Calls.end(), bottom), recorder.Calls.end());
         EXPECT_NE(std::find(recorder.Calls.begin(), recorder.Calls.end(), "f"), recorder.Calls.end());
-        EXPECT_EQ(walk.GetProcessedEntries(), kDepth + 2);
+        EXPECT_EQ(walk.GetProcessedEntries(), kDepth + 1);
     }
 }

@@ -103,7 +103,9 @@ TEST_F(SizeExporterCsvTest, EveryLayoutKeepsOddNamesInTheirFields)
         EXPECT_EQ(rows[4], (std::vector<std::string>{"Command", "Analyse, \"shares\""}));
         EXPECT_EQ(rows[5], (std::vector<std::string>{"File Filter", "Off"}));
         Rows entries = EntryRows(rows);
-        ASSERT_EQ(entries.size(), 14u) << c.Mode;  // 6 directories and 8 files
+        // The entries of the two inputs, /srv/share and /srv/other (the
+        // directories above them are no entries): 2 directories and 8 files.
+        ASSERT_EQ(entries.size(), 10u) << c.Mode;
         for (const auto& row : entries)
             EXPECT_EQ(row.size(), c.Columns) << c.Mode << " " << row.back();
         std::vector<std::string> names = Names(rows);
@@ -133,17 +135,15 @@ TEST_F(SizeExporterCsvTest, FlatLayoutHasTheFixedColumnLineAndFullPaths)
     Rows rows = ExportFile(7, "flat.csv");
     std::string text = ReadText(m_Setup.Dir / "flat.csv");
     EXPECT_NE(text.find("\nFile Filter;Off\n"), std::string::npos);
-    EXPECT_NE(text.find("\nDisk Space Usage:\n\nType,Dirs,Files,Size,Created,Modified,Last Accessed,Owner,Name\n"),
-              std::string::npos);
+    EXPECT_NE(text.find("\nDisk Space Usage: /srv/share, /srv/other\n\nType,Dirs,Files,Size,Created,Modified,Last "
+                        "Accessed,Owner,Name\n"),
+              std::string::npos)
+        << text;
     EXPECT_NE(text.find("\"/srv/share/semi;colon\""), std::string::npos);
     std::vector<std::string> names = Names(rows);
-    // Directory after directory, each directory's entries by size, smallest first.
-    std::vector<std::string> expected = {"/",
-                                         "/srv",
-                                         "/srv/other",
-                                         "/srv/share",
-                                         "/srv/other/ lead",
-                                         "/srv/share/=cmd|' /C calc'!A0",
+    // Input after input, directory after directory, each directory's
+    // entries by size, smallest first.
+    std::vector<std::string> expected = {"/srv/share/=cmd|' /C calc'!A0",
                                          "/srv/share/semi;colon",
                                          "/srv/share/a b",
                                          "/srv/share/report.pdf",
@@ -151,7 +151,8 @@ TEST_F(SizeExporterCsvTest, FlatLayoutHasTheFixedColumnLineAndFullPaths)
                                          "/srv/share/a b/quote\"'s, comma",
                                          "/srv/share/a b/x",
                                          "/srv/share/a b/x/empty",
-                                         "/srv/share/a b/x/new\nline"};
+                                         "/srv/share/a b/x/new\nline",
+                                         "/srv/other/ lead"};
     EXPECT_EQ(names, expected);
     for (const auto& row : EntryRows(rows)) {
         if (row.back() == "/srv/share/a b") {
@@ -166,9 +167,12 @@ TEST_F(SizeExporterCsvTest, TreeLayoutWritesASectionPerDirectory)
 {
     Rows rows = ExportFile(1, "tree.csv");
     std::string text = ReadText(m_Setup.Dir / "tree.csv");
-    for (const char* heading : {"\nDisk Space Usage\n\n", "\n/\n\n", "\n/srv\n\n", "\n/srv/share/a b\n\n",
-                                "\n/srv/share/a b/x\n\n"})
+    // A section per directory of each input, none above them.
+    for (const char* heading : {"\n/srv/share\n\n", "\n/srv/share/a b\n\n", "\n/srv/share/a b/x\n\n",
+                                "\n/srv/other\n\n"})
         EXPECT_NE(text.find(std::string("\n") + heading), std::string::npos) << heading;
+    for (const char* heading : {"\nDisk Space Usage\n\n", "\n/\n\n", "\n/srv\n\n"})
+        EXPECT_EQ(text.find(std::string("\n") + heading), std::string::npos) << heading;
     EXPECT_EQ(text.find("Type,Dirs"), std::string::npos);
     for (const auto& row : EntryRows(rows)) {
         if (row.back() == "a b") {
@@ -214,12 +218,12 @@ TEST_F(SizeExporterCsvTest, FilterActiveExportsMatchesOnly)
     m_Reporter.SetFilterActive(1);
     m_Reporter.SetFilesPerDir(3);
     Rows rows = ExportFile(6, "filter.csv");
-    EXPECT_EQ(Names(rows), (std::vector<std::string>{"/", "/srv", "/srv/share", "/srv/share/a b",
-                                                      "/srv/share/report.pdf", "/srv/share/a b/with blank"}));
+    EXPECT_EQ(Names(rows), (std::vector<std::string>{"/srv/share/a b", "/srv/share/report.pdf",
+                                                      "/srv/share/a b/with blank"}));
     for (const auto& row : EntryRows(rows)) {
-        if (row.back() == "/srv") {
-            EXPECT_EQ(row[2], "2");
-            EXPECT_EQ(row[3], "4106");
+        if (row.back() == "/srv/share/a b") {
+            EXPECT_EQ(row[2], "1");
+            EXPECT_EQ(row[3], "10");
         }
     }
 }
@@ -304,7 +308,7 @@ TEST_F(SizeExporterCsvTest, CategoryBlockLeadsTheTreeLayout)
     EXPECT_EQ(rows[6], std::vector<std::string>{"Top 10 File Categories"});
     EXPECT_EQ(rows[7], (std::vector<std::string>{"cat11", "11 Files", "11.72 KB", "15.38%"}));
     EXPECT_EQ(rows[16], (std::vector<std::string>{"cat2", "2 Files", "2.93 KB", "3.85%"}));
-    EXPECT_EQ(rows[17], std::vector<std::string>{"Disk Space Usage"});
+    EXPECT_EQ(rows[17], std::vector<std::string>{"/srv/share"});
 
     // Sorted by size, the first category is last and cut off; one file is singular.
     m_Reporter.SetCatSpace(0);
@@ -317,7 +321,7 @@ TEST_F(SizeExporterCsvTest, CategoryBlockLeadsTheTreeLayout)
     TRV_NameHashTable<tagTRV_CLS_CATEGORY*> empty;
     m_Reporter.SetCategories(&empty);
     rows = ExportFile(5, "cats3.csv");
-    EXPECT_EQ(rows[6], std::vector<std::string>{"Disk Space Usage"});
+    EXPECT_EQ(rows[6], std::vector<std::string>{"/srv/share"});
     m_Reporter.SetCategories(nullptr);
 }
 

@@ -72,7 +72,7 @@ protected:
 };
 
 // Every layout gives a document the HTML parser reads without a complaint,
-// with a row per entry (15 in the whole tree) and every odd name escaped:
+// with a row per entry (11 in the two inputs) and every odd name escaped:
 // reading the document back gives the names as they are.
 TEST_F(SizeExporterHtmlTest, EveryLayoutIsWellFormedWithEveryNameEscaped)
 {
@@ -84,7 +84,7 @@ TEST_F(SizeExporterHtmlTest, EveryLayoutIsWellFormedWithEveryNameEscaped)
         std::string path = Export(mode, &result);
         ASSERT_EQ(result, 1);
         EXPECT_EQ(HtmlLint(path), "");
-        EXPECT_EQ(XPath(path, kEntryRows, true), "15");
+        EXPECT_EQ(XPath(path, kEntryRows, true), "11");
         std::string html = ReadText(path);
         EXPECT_EQ(CountOf(html, kEscapedMarkupName), 1u);
         EXPECT_EQ(html.find("<b>bold"), std::string::npos);
@@ -122,8 +122,8 @@ TEST_F(SizeExporterHtmlTest, RowsCapEndsTheRowsButNotTheDocument)
     EXPECT_EQ(XPath(flat, "count(//table[@class='dir']//tr[th])", true), "1");
     EXPECT_EQ(XPath(flat, kEntryRows, true), "0");
 
-    // Sorted by size, ascending: the root, "/", "/srv" (2 rows), then the
-    // smaller "/srv/other" reach five rows; "/srv/share" never opens.
+    // The inputs in their order, each sorted by size, ascending: five rows
+    // of "/srv/share"; "/srv/other" never opens.
     m_Setup.User.SetHtmlReportsMaxResults(5);
     for (uint32_t mode : {1u, 6u}) {
         std::string path = Export(mode);
@@ -132,9 +132,9 @@ TEST_F(SizeExporterHtmlTest, RowsCapEndsTheRowsButNotTheDocument)
         EXPECT_NE(ReadText(path).find("</footer>"), std::string::npos);
     }
     html = ReadText(Export(1));
-    EXPECT_EQ(CountOf(html, "<table class='dir'"), 4u);
-    EXPECT_NE(html.find("<a name='/srv/other'>/srv/other</a>"), std::string::npos);
-    EXPECT_EQ(html.find("<a name='/srv/share'>"), std::string::npos);
+    EXPECT_EQ(CountOf(html, "<table class='dir'"), 1u);
+    EXPECT_NE(html.find("<a name='/srv/share'>/srv/share</a>"), std::string::npos);
+    EXPECT_EQ(html.find("<a name='/srv/other'>"), std::string::npos);
 }
 
 // Sections at the last exported level show their subdirectories in grey;
@@ -287,7 +287,7 @@ TEST_F(SizeExporterHtmlTest, TheReporterExportsHtml)
         std::string path = m_Setup.Dir / ("run" + std::to_string(mode) + ".html");
         ASSERT_EQ(RunExport(&m_Reporter, &Report(), TRV_REPORT_FORMAT_HTML, mode, path), TRV_SIZE_REPORTER_DONE);
         EXPECT_EQ(HtmlLint(path), "");
-        EXPECT_EQ(XPath(path, kEntryRows, true), "15");
+        EXPECT_EQ(XPath(path, kEntryRows, true), "11");
         TRV_StringList list;
         ASSERT_EQ(RunExport(&m_Reporter, &Report(), TRV_REPORT_FORMAT_HTML, mode, &list), TRV_SIZE_REPORTER_DONE);
         EXPECT_EQ(ListLines(&list).back(), "</html>");

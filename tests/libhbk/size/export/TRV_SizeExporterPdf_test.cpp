@@ -41,9 +41,14 @@ std::string Squeeze(const std::string& text)
     return out;
 }
 
-// A report of count directories /data/dNN, each holding three files.
+// A report of count directories /data/dNN, each holding three files, and
+// nothing else; its input is /data, its entries sorted largest first.
 void FillWideReport(TRV_SizeReport* report, int count)
 {
+    ASSERT_EQ(report->ClearData(), 1);
+    report->SetSortingMode(0);
+    report->GetInputs()->Clear();
+    report->GetInputs()->AddItemToTail(0u, "/data");
     TRV_SizeOperation operation(nullptr);
     TRV_FileTask task;
     for (int d = 0; d < count; ++d) {
@@ -112,16 +117,19 @@ TEST_F(SizeExporterPdfTest, EveryLayoutWritesItsColumnsAndRows)
         EXPECT_TRUE(Has(text, m_Setup.Product.GetProductUrl())) << c.Mode;
         EXPECT_TRUE(Has(Squeeze(text), "\nCommand Analyse, \"shares\"\n")) << c.Mode;
         EXPECT_TRUE(Has(Squeeze(text), "\nFile Filter Off\n")) << c.Mode;
-        EXPECT_EQ(EntryLines(text).size(), 12u) << c.Mode << "\n" << text;  // 6 directories and 6 files
+        // The entries of the inputs /srv/share and /srv/other: 2 directories
+        // and 6 files.
+        EXPECT_EQ(EntryLines(text).size(), 8u) << c.Mode << "\n" << text;
 
         const std::string raw = RunTool({"pdftotext", m_Path, "-"});
         if (c.Paths) {
-            EXPECT_TRUE(Has(text, "Disk Space Usage\n")) << "the root's path is empty";
+            EXPECT_TRUE(Has(text, "Disk Space Usage - /srv/share, /srv/other\n")) << "the inputs head the table";
             EXPECT_TRUE(Has(raw, "/srv/share/a b/quote\"'s, comma")) << c.Mode;
             EXPECT_TRUE(Has(raw, "/srv/share/a b/x/new\xEF\xBF\xBDline")) << c.Mode;
         } else {
-            for (const char* title : {"Disk Space Usage\n", "\n/srv/share\n", "\n/srv/share/a b\n", "\n/srv/other\n"})
+            for (const char* title : {"\n/srv/share\n", "\n/srv/share/a b\n", "\n/srv/other\n"})
                 EXPECT_TRUE(Has(raw, title)) << c.Mode << " " << title;
+            EXPECT_FALSE(Has(raw, "\n/srv\n")) << "the directories above the inputs have no table";
             EXPECT_TRUE(Has(text, "quote\"'s, comma")) << c.Mode;
             EXPECT_FALSE(Has(raw, "/srv/share/a b/quote")) << "tree rows carry names";
         }
@@ -137,7 +145,7 @@ TEST_F(SizeExporterPdfTest, ShownOwnersReplaceTheLastAccessColumnInTheTree)
     EXPECT_FALSE(Has(text, "Last Accessed"));
     EXPECT_TRUE(Has(text, "alice"));
     EXPECT_TRUE(Has(text, "bob"));
-    EXPECT_TRUE(Has(text, "---")) << "an entry without a known owner";
+    EXPECT_TRUE(Has(text, "NA")) << "an entry without a known owner";
 
     ASSERT_EQ(Export(7, "owners-flat.pdf", &text), 1);
     EXPECT_TRUE(Has(Squeeze(text), "Last Accessed Owner Name")) << text;
@@ -219,12 +227,12 @@ TEST_F(SizeExporterPdfTest, LevelsAndEntriesPerDirectoryLimitTheTables)
     m_Reporter.SetFilesPerDir(1);
     std::string text;
     ASSERT_EQ(Export(1, "one-each.pdf", &text), 1);
-    EXPECT_EQ(EntryLines(text).size(), 7u) << "one entry examined per directory, every directory still shown";
+    EXPECT_EQ(EntryLines(text).size(), 4u) << "one entry examined per directory, every directory still shown";
 
     m_Reporter.SetFilesPerDir(0xFFFFFFFF);
     m_Reporter.SetExportLevels(2);
     ASSERT_EQ(Export(6, "two-levels.pdf", &text), 1);
-    EXPECT_EQ(EntryLines(text).size(), 2u) << "/ and /srv";
+    EXPECT_EQ(EntryLines(text).size(), 6u) << "the inputs' entries and those of /srv/share/a b";
 
     // With the filter on, a directory's unmatched first entry still counts.
     m_Reporter.SetExportLevels(0xFFFFFFFF);
@@ -284,7 +292,7 @@ TEST_F(SizeExporterPdfTest, ReporterDispatchesFormatSix)
         const std::string path = m_Setup.Dir / ("run" + std::to_string(mode) + ".pdf");
         EXPECT_EQ(RunExport(&m_Reporter, &Report(), TRV_REPORT_FORMAT_PDF, mode, path), TRV_SIZE_REPORTER_DONE);
         EXPECT_EQ(m_Reporter.GetProgress(), 100u);
-        EXPECT_EQ(EntryLines(PdfText(path)).size(), 12u) << mode;
+        EXPECT_EQ(EntryLines(PdfText(path)).size(), 8u) << mode;
     }
     ReportCapture capture;
     TRV_StringList list;

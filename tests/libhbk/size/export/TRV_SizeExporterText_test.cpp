@@ -71,8 +71,8 @@ protected:
     int m_Count = 0;
 };
 
-// Every layout writes the header and one line per entry with files (15 in
-// the whole tree), each on its own line whatever its name holds.
+// Every layout writes the header and one line per entry with files (11 in
+// the two inputs), each on its own line whatever its name holds.
 TEST_F(SizeExporterTextTest, EveryLayoutWritesOneLinePerEntry)
 {
     struct Case {
@@ -92,7 +92,7 @@ TEST_F(SizeExporterTextTest, EveryLayoutWritesOneLinePerEntry)
         EXPECT_EQ(lines[4], "Summary:");
         EXPECT_NE(std::find(lines.begin(), lines.end(), "File Filter      Off"), lines.end());
         Lines entries = EntryLines(lines);
-        EXPECT_EQ(entries.size(), 15u);
+        EXPECT_EQ(entries.size(), 11u);
         for (const std::string& line : entries) {
             EXPECT_NE(line.find(" Modified: "), std::string::npos) << line;
             EXPECT_EQ(line.find(" Last Modified: ") != std::string::npos, c.Detailed) << line;
@@ -112,12 +112,12 @@ TEST_F(SizeExporterTextTest, EveryLayoutWritesOneLinePerEntry)
                   1);
         EXPECT_EQ(std::find(lines.begin(), lines.end(), "line"), lines.end());
         if (c.Flat) {
-            EXPECT_NE(std::find(lines.begin(), lines.end(), "Disk Space Usage:"), lines.end());
+            EXPECT_NE(std::find(lines.begin(), lines.end(), "Disk Space Usage: /srv/share, /srv/other"), lines.end());
         } else {
             Lines sections = Sections(lines);
-            // Sorted by size, ascending: the smaller /srv/other first.
-            EXPECT_EQ(sections, (Lines{"Disk Space Usage", "/", "/srv", "/srv/other", "/srv/share", "/srv/share/a b",
-                                       "/srv/share/a b/x"}));
+            // The inputs in their order, each headed by its path (no section
+            // above them), its directories sorted by size.
+            EXPECT_EQ(sections, (Lines{"/srv/share", "/srv/share/a b", "/srv/share/a b/x", "/srv/other"}));
         }
     }
 }
@@ -257,7 +257,7 @@ TEST_F(SizeExporterTextTest, TheReporterExportsText)
     for (uint32_t mode : {5u, 6u}) {
         std::string path = m_Setup.Dir / ("run" + std::to_string(mode) + ".txt");
         ASSERT_EQ(RunExport(&m_Reporter, &Report(), TRV_REPORT_FORMAT_TEXT, mode, path), TRV_SIZE_REPORTER_DONE);
-        EXPECT_EQ(EntryLines(SplitLines(ReadText(path))).size(), 15u);
+        EXPECT_EQ(EntryLines(SplitLines(ReadText(path))).size(), 11u);
         TRV_StringList list;
         ASSERT_EQ(RunExport(&m_Reporter, &Report(), TRV_REPORT_FORMAT_TEXT, mode, &list), TRV_SIZE_REPORTER_DONE);
         EXPECT_EQ(ListLines(&list), SplitLines(ReadText(path)));

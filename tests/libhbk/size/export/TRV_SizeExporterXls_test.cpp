@@ -95,15 +95,17 @@ TEST_F(SizeExporterXlsTest, TreeLayoutsWriteSummaryAndResultsSheets)
         EXPECT_NEAR(book.ColumnWidths["Results"][2], 40, 1);
         EXPECT_NEAR(book.ColumnWidths["Results"][7], c.Mode == 5 ? 16 : 20, 1);
 
-        EXPECT_EQ(book.Text("Results", 2, 1), "Disk Space Analysis Results");
+        EXPECT_EQ(book.Text("Results", 2, 1), "/srv/share") << "the first input heads the first block";
         for (size_t i = 0; i < c.Titles.size(); ++i)
             EXPECT_EQ(book.Text("Results", 4, static_cast<int>(1 + i)), c.Titles[i]) << c.Mode;
-        // Five levels: the root, /, /srv, /srv/share and /srv/share/a b get
-        // blocks; /srv/share/a b/x is a row only.
-        EXPECT_EQ(book.RowsWith("Results", 1, "Type").size(), 6u) << "one block per directory";
-        EXPECT_TRUE(book.RowsWith("Results", 1, "/srv/share/a b/x").empty());
-        EXPECT_EQ(CountIn(book, "Results", 1, {c.DirType}), 6u) << c.Mode;
-        EXPECT_EQ(CountIn(book, "Results", 1, {"File"}), 4u) << c.Mode;
+        // Every level, as in the other formats: the inputs /srv/share and
+        // /srv/other and the directories below them get blocks, nothing
+        // above the inputs does.
+        EXPECT_EQ(book.RowsWith("Results", 1, "Type").size(), 4u) << "one block per directory";
+        EXPECT_FALSE(book.RowsWith("Results", 1, "/srv/share/a b/x").empty());
+        EXPECT_TRUE(book.RowsWith("Results", 1, "/srv").empty());
+        EXPECT_EQ(CountIn(book, "Results", 1, {c.DirType}), 2u) << c.Mode;
+        EXPECT_EQ(CountIn(book, "Results", 1, {"File"}), 6u) << c.Mode;
         const std::vector<int> quote = book.RowsWith("Results", 2, "quote\"'s, comma");
         ASSERT_EQ(quote.size(), 1u);
         const int row = quote[0];
@@ -154,14 +156,14 @@ TEST_F(SizeExporterXlsTest, FlatLayoutsWriteOneResultsSheet)
         EXPECT_EQ(book.SheetNames, std::vector<std::string>{"Results"});
         EXPECT_EQ(book.Text("Results", 2, 1), "Disk \"Usage\" & Gr\xC3\xB6\xC3\x9F" "e");
         EXPECT_EQ(book.Text("Results", 7, 2), "Off");
-        const std::vector<int> heading = book.RowsWith("Results", 1, "Disk Space Usage");
+        const std::vector<int> heading = book.RowsWith("Results", 1, "Disk Space Usage - /srv/share, /srv/other");
         ASSERT_EQ(heading.size(), 1u);
         for (size_t i = 0; i < c.Titles.size(); ++i)
             EXPECT_EQ(book.Text("Results", heading[0] + 2, static_cast<int>(1 + i)), c.Titles[i]) << c.Mode;
         EXPECT_NEAR(book.ColumnWidths["Results"][c.PathColumn], 80, 1);
-        EXPECT_EQ(CountIn(book, "Results", 1, {"Directory"}), 6u);
-        EXPECT_EQ(CountIn(book, "Results", 1, {"File"}), 4u) << "the files of the sixth level are left out";
-        EXPECT_EQ(LastRow(book, "Results"), heading[0] + 2 + 10) << "no empty rows between directories";
+        EXPECT_EQ(CountIn(book, "Results", 1, {"Directory"}), 2u) << "the inputs' subdirectories";
+        EXPECT_EQ(CountIn(book, "Results", 1, {"File"}), 6u);
+        EXPECT_EQ(LastRow(book, "Results"), heading[0] + 2 + 8) << "no empty rows between directories";
         const std::vector<int> quote = book.RowsWith("Results", c.PathColumn, "/srv/share/a b/quote\"'s, comma");
         ASSERT_EQ(quote.size(), 1u) << c.Mode;
         EXPECT_EQ(book.Text("Results", quote[0], 4), "20");
@@ -187,12 +189,19 @@ TEST_F(SizeExporterXlsTest, WorkbookCapsLevelsEntriesAndRows)
         FillFileTask(&task, "/wide", "w" + std::to_string(1000 + i), 10);
         ASSERT_EQ(Report().AddFile(&operation, &task), 1);
     }
-    m_Reporter.SetExportLevels(20);
+    Report().GetInputs()->AddItemToTail(0u, "/deep");
+    Report().GetInputs()->AddItemToTail(0u, "/wide");
+    // The reporter's levels, counted from each input as in every format.
+    m_Reporter.SetExportLevels(3);
     m_Reporter.SetFilesPerDir(1000);
     XlsxBook book;
     ASSERT_EQ(Export(1, "caps.xlsx", &book), 1);
-    EXPECT_EQ(book.RowsWith("Results", 1, "/deep/l1/l2").size(), 1u) << "depth 4 is the fifth level";
+    EXPECT_EQ(book.RowsWith("Results", 1, "/deep").size(), 1u) << "an input heads its block";
+    EXPECT_EQ(book.RowsWith("Results", 1, "/deep/l1/l2").size(), 1u) << "the third level below /deep";
     EXPECT_TRUE(book.RowsWith("Results", 1, "/deep/l1/l2/l3").empty());
+    m_Reporter.SetExportLevels(20);
+    ASSERT_EQ(Export(1, "deep.xlsx", &book), 1);
+    EXPECT_EQ(book.RowsWith("Results", 1, "/deep/l1/l2/l3/l4/l5/l6/l7").size(), 1u) << "no cap of its own";
     size_t wideRows = 0;
     for (const auto& [position, cell] : book.Sheets["Results"]) {
         if (position.second == 2 && cell.Value.rfind("w1", 0) == 0)
@@ -289,7 +298,7 @@ TEST_F(SizeExporterXlsTest, ReporterDispatchesFormatSixteen)
     for (uint32_t mode : {1u, 5u, 6u, 7u}) {
         const std::string path = m_Setup.Dir / ("run" + std::to_string(mode) + ".xlsx");
         EXPECT_EQ(RunExport(&m_Reporter, &Report(), TRV_REPORT_FORMAT_XLSX, mode, path), TRV_SIZE_REPORTER_DONE);
-        EXPECT_EQ(CountIn(ReadXlsx(path), "Results", 1, {"File"}), 4u) << mode;
+        EXPECT_EQ(CountIn(ReadXlsx(path), "Results", 1, {"File"}), 6u) << mode;
     }
     ReportCapture capture;
     TRV_StringList list;

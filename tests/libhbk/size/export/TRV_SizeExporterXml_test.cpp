@@ -63,7 +63,9 @@ TEST_F(SizeExporterXmlTest, EveryLayoutIsWellFormedAndGivesTheNamesBack)
         std::string path = Export(c.Mode, &result);
         ASSERT_EQ(result, 1);
         const bool flat = c.Mode >= 6;
-        EXPECT_EQ(XPath(path, c.Dirs), flat ? "6" : "7");
+        // Tree: the inputs /srv/share and /srv/other, "a b" and "x"; flat:
+        // the directory entries of the inputs, "a b" and "x".
+        EXPECT_EQ(XPath(path, c.Dirs), flat ? "2" : "4");
         EXPECT_EQ(XPath(path, c.Files), "9");
         EXPECT_EQ(XPath(path, "string(//file[contains(., 'bold')])"), std::string(c.Prefix) + kMarkupName);
         EXPECT_EQ(XPath(path, "string(//file[contains(., 'line')])"),
@@ -76,11 +78,12 @@ TEST_F(SizeExporterXmlTest, EveryLayoutIsWellFormedAndGivesTheNamesBack)
         EXPECT_EQ(XPath(path, "string(//file[contains(., 'bold')]/@mdate)"),
                   TRV_SizeExporterXml::BuildDateTimeString(133500000000000000ull + 10000000));
         if (flat) {
-            EXPECT_EQ(XPath(path, "string(/report/data/@path)"), "File System Root");
+            EXPECT_EQ(XPath(path, "string(/report/data/@path)"), "/srv/share, /srv/other");
             EXPECT_EQ(XPath(path, "string(/report/data/dir[. = '/srv/share/a b']/@files)"), "4");
         } else {
-            EXPECT_EQ(XPath(path, "string(/report/dir/@name)"), "File System Root");
-            EXPECT_EQ(XPath(path, "string(/report/dir/@percent)"), "100.00");
+            EXPECT_EQ(XPath(path, "string(/report/dir[1]/@name)"), "/srv/share");
+            EXPECT_EQ(XPath(path, "string(/report/dir[2]/@name)"), "/srv/other");
+            EXPECT_EQ(XPath(path, "string(/report/dir[1]/@percent)"), "100.00");
             EXPECT_EQ(XPath(path, "string(//dir[@name='a b']/@files)"), "4");
             EXPECT_EQ(XPath(path, "count(//dir[@name='a b']/dir[@name='x']/file)"), "2");
         }
@@ -107,7 +110,7 @@ TEST_F(SizeExporterXmlTest, SummaryTagsAndEscapedTexts)
     EXPECT_NE(text.find("\t<title>Shares &amp; &lt;homes&gt;</title>\n"), std::string::npos);
 }
 
-// Levels cut whole subtrees; files per directory limit the file elements
+// Levels cut subtrees to an empty element; files per directory limit the file elements
 // of the tree layout only (every subdirectory stays) and the exported
 // entries of the flat one.
 TEST_F(SizeExporterXmlTest, LevelsAndFilesPerDirectory)
@@ -116,7 +119,10 @@ TEST_F(SizeExporterXmlTest, LevelsAndFilesPerDirectory)
     m_Reporter.SetExportLevels(1);
     std::string path = Export(5);
     EXPECT_EQ(XPath(path, "string(/report/dir/@name)"), "/srv/share");
-    EXPECT_EQ(XPath(path, "count(/report/dir/dir)"), "0");
+    // One level: "a b" is an empty element with its figures.
+    EXPECT_EQ(XPath(path, "count(/report/dir/dir)"), "1");
+    EXPECT_EQ(XPath(path, "string(/report/dir/dir/@files)"), "4");
+    EXPECT_EQ(XPath(path, "count(/report/dir/dir/*)"), "0");
     EXPECT_EQ(XPath(path, "count(/report/dir/file)"), "4");
 
     m_Reporter.SetExportLevels(0);

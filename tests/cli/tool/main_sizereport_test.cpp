@@ -1,0 +1,336 @@
+// The disk space report as a user gets it from the real harbrook program:
+// an analysis of a tree several levels below "/" saved in every format,
+// each document read back with a real parser (Python's csv, html.parser
+// and ElementTree, pdftotext, openpyxl) and checked for what was analysed:
+// the tree's subdirectories and files down to the default depth, counted
+// from the tree and not from "/"; unknown birth times and owners shown as
+// unknown, known owners by name.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "cli/ProgramRunner.h"
+#include "fs/TRV_Users.h"
+#include "support/ExportTestSupport.h"
+#include "support/PythonRunner.h"
+#include "support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The tree, three levels of directories below the analysed one:
+//   top.txt, alpha/one.dat, alpha/inner/two.dat, alpha/inner/deep/four.dat,
+//   beta/three.dat
+// With the default three report levels the sections are the tree, alpha,
+// beta and alpha/inner; "deep" shows as an entry of inner, four.dat not.
+const char* const kShown[] = {"top.txt", "alpha", "beta", "one.dat", "inner", "two.dat", "deep", "three.dat"};
+
+class SizeReportProgramTest : public ::testing::Test {
+protected:
+    SizeReportProgramTest()
+    {
+        fs::create_directories(m_Dir / "home");
+        m_Env = {{"XDG_CONFIG_HOME", m_Dir / "config"},
+                 {"HOME", m_Dir / "home"},
+                 {"HARBROOK_STATE_DIR", m_Dir / "state"},
+                 {"HARBROOK_CONF_DIR", m_Dir / "conf"}};
+        fs::create_directories(m_Dir / "conf");
+        m_Tree = m_Dir / "data/projects/tree";
+        Write("top.txt", 4000);
+        Write("alpha/one.dat", 3000);
+        Write("alpha/inner/two.dat", 2000);
+        Write("alpha/inner/deep/four.dat", 1000);
+        Write("beta/three.dat", 500);
+        m_Out = m_Dir / "out";
+        fs::create_directories(m_Out);
+    }
+
+    void Write(const std::string& name, size_t size)
+    {
+        const fs::path path = fs::path(m_Tree) / name;
+        fs::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << std::string(size, 'x');
+    }
+
+    ProgramResult Run(const std::vector<std::string>& args)
+    {
+        ProgramRun run;
+        run.Args = args;
+        run.Env = m_Env;
+        return RunProgram(HBK_CLI_PROGRAM, run);
+    }
+
+    // Analyses the tree saving one report with the option; the file's path.
+    std::string Save(const std::string& option, const std::string& name, std::vector<std::string> extra = {})
+    {
+        const std::string path = m_Out + "/" + name;
+        std::vector<std::string> args = {"-analyze", "-dir", m_Tree, option, path};
+        args.insert(args.end(), extra.begin(), extra.end());
+        ProgramResult result = Run(args);
+        EXPECT_EQ(result.ExitCode, 0) << result.Output;
+        EXPECT_TRUE(fs::exists(path)) << result.Output;
+        return path;
+    }
+
+    static bool Has(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
+
+    // Checks that the names seen hold every entry the default depth shows and
+    // nothing below it.
+    static void ExpectTreeShown(const std::set<std::string>& names, const std::string& format)
+    {
+        SCOPED_TRACE(format);
+        for (const char* name : kShown)
+            EXPECT_TRUE(names.count(name)) << name;
+        EXPECT_FALSE(names.count("four.dat")) << "a fourth level is below the default depth";
+    }
+
+    TempDir m_Dir;
+    std::map<std::string, std::string> m_Env;
+    std::string m_Tree;
+    std::string m_Out;
+};
+
+TEST_F(SizeReportProgramTest, EveryFormatShowsTheAnalysedTree)
+{
+    // CSV, split by Python's csv module: one section per directory, headed
+    // by its full path (one field); the first is the tree itself, none
+    // above it. Entries carry the name in their last field.
+    {
+        const std::string csv = Save("-save_csv_report", "r.csv");
+        static const char kScript[] = R"PY(
+import csv, sys
+rows = list(csv.reader(open(sys.argv[1], newline='', encoding='utf-8')))
+start = next(i for i, r in enumerate(rows) if r and r[0] == 'File Filter')
+for r in rows[start + 1:]:
+    if len(r) == 1: print('S\t' + r[0])
+    elif len(r) > 5: print('E\t' + r[0] + '\t' + r[5] + '\t' + r[-1])
+)PY";
+        bool ok = false;
+        const std::string out = RunPython(kScript, {csv}, &ok);
+        ASSERT_TRUE(ok) << out;
+        std::vector<std::string> sections;
+        std::set<std::string> names;
+        size_t start = 0;
+        while (start < out.size()) {
+            const size_t end = out.find('\n', start);
+            const std::string line = out.substr(start, end - start);
+            start = end == std::string::npos ? out.size() : end + 1;
+            if (line.rfind("S\t", 0) == 0) {
+                sections.push_back(line.substr(2));
+            } else if (line.rfind("E\t", 0) == 0) {
+                const size_t second = line.find('\t', 2);
+                const size_t third = line.find('\t', second + 1);
+                const std::string created = line.substr(second + 1, third - second - 1);
+                names.insert(line.substr(third + 1));
+                // The detailed rows' creation time: the file system's birth
+                // time, or NA where it keeps none - never the epoch.
+                EXPECT_TRUE(created == "NA" || created.rfind("20", 0) == 0) << line;
+            }
+        }
+        const std::vector<std::string> expected = {m_Tree, m_Tree + "/alpha", m_Tree + "/alpha/inner",
+                                                   m_Tree + "/beta"};
+        EXPECT_EQ(std::set<std::string>(sections.begin(), sections.end()),
+                  std::set<std::string>(expected.begin(), expected.end()));
+        ASSERT_FALSE(sections.empty());
+        EXPECT_EQ(sections.front(), m_Tree);
+        ExpectTreeShown(names, "CSV");
+        EXPECT_FALSE(names.count("data")) << "the directories above the input are no entries";
+    }
+
+    // HTML: the text of the table cells and captions as html.parser reads
+    // them.
+    {
+        const std::string html = Save("-save_html_report", "r.html");
+        static const char kScript[] = R"PY(
+import sys
+from html.parser import HTMLParser
+class P(HTMLParser):
+    def __init__(self):
+        super().__init__(); self.stack = []; self.cell = None; self.caption = None
+    def handle_starttag(self, tag, attrs):
+        d = dict(attrs)
+        if tag == 'td': self.cell = ''
+        if tag == 'div' and d.get('class') == 'caption': self.caption = ''
+    def handle_endtag(self, tag):
+        if tag == 'td' and self.cell is not None: print('C\t' + self.cell.strip()); self.cell = None
+        if tag == 'div' and self.caption is not None: print('H\t' + self.caption.strip()); self.caption = None
+    def handle_data(self, data):
+        if self.cell is not None: self.cell += data
+        if self.caption is not None: self.caption += data
+P().feed(open(sys.argv[1], encoding='utf-8').read())
+)PY";
+        bool ok = false;
+        const std::string out = RunPython(kScript, {html}, &ok);
+        ASSERT_TRUE(ok) << out;
+        std::set<std::string> cells;
+        std::vector<std::string> captions;
+        size_t start = 0;
+        while (start < out.size()) {
+            const size_t end = out.find('\n', start);
+            const std::string line = out.substr(start, end - start);
+            start = end == std::string::npos ? out.size() : end + 1;
+            if (line.rfind("C\t", 0) == 0)
+                cells.insert(line.substr(2));
+            else if (line.rfind("H\t", 0) == 0)
+                captions.push_back(line.substr(2));
+        }
+        ExpectTreeShown(cells, "HTML");
+        EXPECT_TRUE(std::find(captions.begin(), captions.end(), m_Tree) != captions.end());
+        EXPECT_TRUE(std::find(captions.begin(), captions.end(), m_Tree + "/alpha/inner") != captions.end());
+        EXPECT_TRUE(std::find(captions.begin(), captions.end(), "File System") == captions.end());
+        EXPECT_TRUE(std::find(captions.begin(), captions.end(), "/") == captions.end());
+        // The summary's processed figures are the analysis's own.
+        EXPECT_TRUE(cells.count("Processed Files:"));
+        const std::string text = ReadWholeFile(html);
+        EXPECT_TRUE(Has(text, "Processed Files:</td><td class='fvalue'>5</td>")) << "five files processed";
+        EXPECT_TRUE(Has(text, "Processed Space:</td><td class='fvalue'>10.25 KB</td>")) << "10500 bytes";
+        EXPECT_FALSE(Has(text, "1970")) << "no birth time shows as the epoch";
+        // Owners were not collected: the one placeholder.
+        EXPECT_TRUE(Has(text, "<td class='uname'>NA</td>"));
+        EXPECT_FALSE(Has(text, "---"));
+    }
+
+    // Text.
+    {
+        const std::string text = ReadWholeFile(Save("-save_text_report", "r.txt"));
+        std::set<std::string> names;
+        for (const char* name : kShown) {
+            if (Has(text, std::string(" - ") + name + "\n"))
+                names.insert(name);
+        }
+        if (Has(text, " - four.dat\n"))
+            names.insert("four.dat");
+        ExpectTreeShown(names, "text");
+        EXPECT_TRUE(Has(text, "\n" + m_Tree + "\n"));
+        EXPECT_FALSE(Has(text, "\n/\n")) << "no section for the root";
+    }
+
+    // XML: nested dir elements and file elements, parsed by ElementTree.
+    {
+        const std::string xml = Save("-save_xml_report", "r.xml");
+        static const char kScript[] = R"PY(
+import sys, xml.etree.ElementTree as ET
+root = ET.parse(sys.argv[1]).getroot()
+for d in root.iter('dir'):
+    print('D\t' + d.get('name') + '\t' + (d.get('cdate') or '-'))
+for f in root.iter('file'):
+    print('F\t' + (f.text or '') + '\t' + (f.get('cdate') or '-'))
+)PY";
+        bool ok = false;
+        const std::string out = RunPython(kScript, {xml}, &ok);
+        ASSERT_TRUE(ok) << out;
+        std::set<std::string> names;
+        size_t start = 0;
+        while (start < out.size()) {
+            const size_t end = out.find('\n', start);
+            const std::string line = out.substr(start, end - start);
+            start = end == std::string::npos ? out.size() : end + 1;
+            if (line.size() < 2)
+                continue;
+            const size_t tab = line.find('\t', 2);
+            const std::string name = line.substr(2, tab - 2);
+            const std::string created = line.substr(tab + 1);
+            names.insert(name);
+            EXPECT_TRUE(created == "-" || created == "NA" || created.rfind("20", 0) == 0) << line;
+        }
+        ExpectTreeShown(names, "XML");
+        EXPECT_TRUE(names.count(m_Tree)) << "the top element is the analysed directory";
+    }
+
+    // PDF, as pdftotext lays it out.
+    {
+        const std::string text = PdfText(Save("-save_pdf_report", "r.pdf"));
+        std::set<std::string> names;
+        for (const char* name : kShown) {
+            if (Has(text, name))
+                names.insert(name);
+        }
+        if (Has(text, "four.dat"))
+            names.insert("four.dat");
+        ExpectTreeShown(names, "PDF");
+        EXPECT_TRUE(Has(text, m_Tree));
+        EXPECT_FALSE(Has(text, "1970"));
+    }
+
+    // XLSX, as openpyxl reads it: the "Results" sheet's name cells.
+    {
+        const XlsxBook book = ReadXlsx(Save("-save_xlsx_report", "r.xlsx"));
+        ASSERT_TRUE(book.Read);
+        std::set<std::string> names;
+        auto sheet = book.Sheets.find("Results");
+        ASSERT_NE(sheet, book.Sheets.end());
+        for (const auto& [position, cell] : sheet->second) {
+            if (position.second == 2)
+                names.insert(cell.Value);
+        }
+        ExpectTreeShown(names, "XLSX");
+        EXPECT_FALSE(book.RowsWith("Results", 1, m_Tree).empty()) << "a block headed by the analysed directory";
+        EXPECT_TRUE(book.RowsWith("Results", 1, "/").empty());
+    }
+}
+
+// Levels count from each input; the level option takes a positive number.
+TEST_F(SizeReportProgramTest, LevelsCountFromTheInputs)
+{
+    // One level: the tree's own section with its entries, nothing deeper.
+    const std::string text = ReadWholeFile(Save("-save_text_report", "one.txt", {"-levels", "1"}));
+    EXPECT_TRUE(Has(text, "\n" + m_Tree + "\n")) << text;
+    EXPECT_TRUE(Has(text, " - alpha\n")) << text;
+    EXPECT_FALSE(Has(text, "\n" + m_Tree + "/alpha\n")) << text;
+
+    // Two inputs: one section each, their common parent none.
+    const std::string other = m_Dir / "data/other";
+    fs::create_directories(other + "/sub");
+    std::ofstream(other + "/sub/five.dat") << "12345";
+    ProgramResult both = Run({"-analyze", "-dir", m_Tree + "/alpha", other, "-save_text_report", m_Out + "/two.txt"});
+    ASSERT_EQ(both.ExitCode, 0) << both.Output;
+    const std::string two = ReadWholeFile(m_Out + "/two.txt");
+    EXPECT_TRUE(Has(two, "\n" + m_Tree + "/alpha\n")) << two;
+    EXPECT_TRUE(Has(two, "\n" + other + "\n")) << two;
+    EXPECT_TRUE(Has(two, "\n" + other + "/sub\n")) << two;
+    EXPECT_FALSE(Has(two, "\n" + m_Dir.Path() + "/data\n")) << two;
+
+    for (const std::string value : {"0", "x", "-2", ""}) {
+        ProgramResult bad = Run({"-analyze", "-dir", m_Tree, "-levels", value, "-save_text_report", m_Out + "/bad.txt"});
+        EXPECT_EQ(bad.ExitCode, 1) << value << "\n" << bad.Output;
+        EXPECT_TRUE(Has(bad.Output, "-levels")) << bad.Output;
+        EXPECT_FALSE(fs::exists(m_Out + "/bad.txt"));
+    }
+}
+
+// Owners collected (-show_users) are shown by name, a uid without a name by
+// its number; one placeholder where none is known.
+TEST_F(SizeReportProgramTest, OwnersAreResolved)
+{
+    char self[256] = {};
+    ASSERT_EQ(TRV_GetUserNameFromId(geteuid(), self, sizeof(self)), 1);
+    const bool root = geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(lchown((m_Tree + "/beta/three.dat").c_str(), 54321, 54321), 0);
+    }
+    const std::string csv = Save("-save_csv_report", "owners.csv", {"-show_users"});
+    static const char kScript[] = R"PY(
+import csv, sys
+for r in csv.reader(open(sys.argv[1], newline='', encoding='utf-8')):
+    if len(r) > 8: print(r[-1] + '\t' + r[-2])
+)PY";
+    bool ok = false;
+    const std::string out = RunPython(kScript, {csv}, &ok);
+    ASSERT_TRUE(ok) << out;
+    EXPECT_TRUE(Has(out, "top.txt\t" + std::string(self) + "\n")) << out;
+    if (root) {
+        EXPECT_TRUE(Has(out, "three.dat\t54321\n")) << out;
+    }
+    const std::string html = ReadWholeFile(Save("-save_html_report", "owners.html", {"-show_users"}));
+    EXPECT_TRUE(Has(html, "<td class='uname'>" + std::string(self) + "</td>"));
+}
+
+}  // namespace
