@@ -32,8 +32,9 @@ TEST(ExportValueSection, SharesOfATableAddUpToAHundred)
         for (uint64_t value : c.Values) {
             const double share = TRV_ExportValueSection::RunningShare(&before, value, base);
             EXPECT_NEAR(share, TRV_ExportValueSection::Share(value, base), 0.01 + 1e-9);
-            if (!value)
+            if (!value) {
                 EXPECT_EQ(share, 0.0);
+            }
             sum += share;
         }
         EXPECT_EQ(before, base);
