@@ -1,6 +1,7 @@
 #include "engine/TRV_ExportValueSection.h"
 
 #include <cinttypes>
+#include <cmath>
 
 #include "core/TRV_Reporter.h"
 #include "core/TRV_Types.h"
@@ -36,6 +37,18 @@ double TRV_ExportValueSection::Share(uint64_t value, uint64_t base)
     return static_cast<double>(value) / static_cast<double>(base) * 100.0;
 }
 
+double TRV_ExportValueSection::RunningShare(uint64_t* before, uint64_t value, uint64_t base)
+{
+    const uint64_t from = *before;
+    *before += value;
+    if (!value || !base)
+        return 0.0;
+    auto hundredths = [base](uint64_t part) {
+        return std::llround(static_cast<long double>(part) * 10000.0L / static_cast<long double>(base));
+    };
+    return static_cast<double>(hundredths(from + value) - hundredths(from)) / 100.0;
+}
+
 std::string TRV_ExportValueSection::ValueText(uint64_t value, uint32_t kind)
 {
     if (kind == TRV_EXPORT_VALUES_SPACE) {
@@ -59,8 +72,9 @@ int TRV_ExportValueSection::WriteHtml(TRV_ExportSink* sink, const char* tableCla
                                             kind == TRV_EXPORT_VALUES_SPACE ? "Disk Space" : "File Count")))
         return 0;
     uint32_t index = 0;
+    uint64_t before = 0;
     for (auto* node = values->GetHead(); node; node = node->m_Next, ++index) {
-        const double share = Share(node->m_Item, base);
+        const double share = RunningShare(&before, node->m_Item, base);
         if (!sink->WriteString(TRV_FormatString(
                 "<tr%s><td>%s</td><td>%s</td><td>%s</td><td><div class='bar' style='width: %ldpx;'></div></td></tr>",
                 index % 2 == 0 ? " class='er'" : "", TRV_FormatHtmlString(Text(node->m_Name)).c_str(),
@@ -79,8 +93,9 @@ int TRV_ExportValueSection::WriteText(TRV_ExportSink* sink, int csv, const char*
     if (!sink->WriteString(csv ? TRV_CsvEscapeText(Text(caption), ',') : TRV_ExportHeader::Plain(caption)) ||
         !sink->WriteString(""))
         return 0;
+    uint64_t before = 0;
     for (auto* node = values->GetHead(); node; node = node->m_Next) {
-        const double share = Share(node->m_Item, base);
+        const double share = RunningShare(&before, node->m_Item, base);
         std::string label = Text(node->m_Name);
         if (csv && layout.CsvCommasAsBlanks) {
             for (char& c : label) {
@@ -104,10 +119,11 @@ int TRV_ExportValueSection::WriteXml(TRV_ExportSink* sink, const char* caption, 
 {
     if (!sink->WriteString("<categories description='" + TRV_FormatXmlString(Text(caption)) + "'>"))
         return 0;
+    uint64_t before = 0;
     for (auto* node = values->GetHead(); node; node = node->m_Next) {
         if (!sink->WriteString(TRV_FormatString("\t<category %s='%" PRIu64 "' percent='%.2f'>%s</category>",
                                                 kind == TRV_EXPORT_VALUES_SPACE ? "disk-space" : "file-count",
-                                                node->m_Item, Share(node->m_Item, base),
+                                                node->m_Item, RunningShare(&before, node->m_Item, base),
                                                 TRV_FormatXmlString(Text(node->m_Name)).c_str())))
             return 0;
     }
@@ -125,11 +141,12 @@ int TRV_ExportValueSection::WriteJson(TRV_ExportSink* sink, JsonState* state, co
         !sink->WriteString("\t\t\t\"data\": ["))
         return 0;
     ++state->Written;
+    uint64_t before = 0;
     for (auto* node = values->GetHead(); node; node = node->m_Next) {
         if (!sink->WriteString("\t\t\t\t{") ||
             !sink->WriteString("\t\t\t\t\t\"label\": \"" + TRV_FormatJsonValue(Text(node->m_Name)) + "\",") ||
             !sink->WriteFormat("\t\t\t\t\t\"value\": \"%" PRIu64 "\",", node->m_Item) ||
-            !sink->WriteFormat("\t\t\t\t\t\"percent\": \"%.2f\"", Share(node->m_Item, base)) ||
+            !sink->WriteFormat("\t\t\t\t\t\"percent\": \"%.2f\"", RunningShare(&before, node->m_Item, base)) ||
             !sink->WriteFormat("\t\t\t\t}%s", node->m_Next ? "," : ""))
             return 0;
     }
@@ -174,11 +191,12 @@ int TRV_ExportValueSection::WriteXls(TRV_XlsWorkbook* workbook, TRV_XlsWorksheet
     worksheet->WriteString(r, 3, "Percent", formats.ColumnTitle);
     ++r;
     const uint32_t first = r;
+    uint64_t before = 0;
     for (auto* node = values->GetHead(); node; node = node->m_Next) {
         const bool last = node->m_Next == nullptr;
         worksheet->WriteString(r, 1, node->m_Name, last ? formats.TextLast : formats.Text);
         worksheet->WriteNumber(r, 2, static_cast<double>(node->m_Item), last ? formats.NumberLast : formats.Number);
-        worksheet->WriteNumber(r, 3, Share(node->m_Item, base), last ? formats.DecimalLast : formats.Decimal);
+        worksheet->WriteNumber(r, 3, RunningShare(&before, node->m_Item, base), last ? formats.DecimalLast : formats.Decimal);
         ++r;
     }
     const uint32_t lastRow = r - 1;

@@ -56,6 +56,12 @@ struct tagTRV_EXPORT_TEXT_LAYOUT {
 class TRV_ExportValueSection {
 public:
     static double Share(uint64_t value, uint64_t base);
+    // The share of one row of a table, in percent rounded to hundredths so
+    // that the shares of the table's rows add up to the rounded share of
+    // their total (100.00 when they make up the base), however many rows
+    // there are: the rounded share of the rows up to this one minus that of
+    // the rows before it (*before, which grows by the value).
+    static double RunningShare(uint64_t* before, uint64_t value, uint64_t base);
     // The formatted size for space, "%llu File%s" for counts.
     static std::string ValueText(uint64_t value, uint32_t kind);
 

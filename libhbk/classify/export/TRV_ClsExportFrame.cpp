@@ -12,6 +12,7 @@
 #include "config/TRV_HbkConfigUser.h"
 #include "core/TRV_Reporter.h"
 #include "core/TRV_Types.h"
+#include "engine/TRV_ExportValueSection.h"
 #include "reports/TRV_HbkFileEx.h"
 #include "reports/TRV_HbkFilePool.h"
 #include "reports/TRV_HbkPathHash.h"
@@ -117,11 +118,16 @@ double TRV_ClsExportFrame::Share(uint64_t value, uint64_t base)
     return static_cast<double>(value) / static_cast<double>(base) * 100.0;
 }
 
+double TRV_ClsExportFrame::RowShare(const tagTRV_CLS_EXPORT_ROW& row)
+{
+    uint64_t before = row.Before;
+    return TRV_ExportValueSection::RunningShare(&before, row.Space, row.Base);
+}
+
 std::string TRV_ClsExportFrame::TimeText(uint64_t absTime, uint32_t dateFormat)
 {
     char text[TRV_MAX_NAME] = {};
-    if (absTime)
-        TRV_FormatDateTimeString(absTime, dateFormat, text, sizeof(text));
+    TRV_FormatDateTimeString(absTime, dateFormat, text, sizeof(text));  // "NA" for an unknown time
     return text;
 }
 
@@ -189,6 +195,7 @@ int TRV_ClsExportFrame::Rows(Visitor* visitor, TRV_List<TRV_ClsResultsGroup*>* g
                              TRV_List<TRV_ClsResultsClass*>* classes, uint64_t base, uint32_t level, int collect)
 {
     uint32_t index = 0;
+    uint64_t before = 0;
     for (auto* node = groups ? groups->GetHead() : nullptr; node; node = node->m_Next) {
         TRV_ClsResultsGroup* group = node->m_Item;
         if (!group || !Files(group))
@@ -196,7 +203,8 @@ int TRV_ClsExportFrame::Rows(Visitor* visitor, TRV_List<TRV_ClsResultsGroup*>* g
         if (IsStopRequested())
             return 0;
         const tagTRV_CLS_EXPORT_ROW row{group->GetGroupName(), Files(group), Space(group), base, group, nullptr,
-                                        index++};
+                                        index++, before};
+        before += row.Space;
         const int result = visitor->Row(row, level);
         if (result == TRV_CLS_WALK_FULL)
             return TRV_CLS_WALK_FULL;
@@ -209,7 +217,8 @@ int TRV_ClsExportFrame::Rows(Visitor* visitor, TRV_List<TRV_ClsResultsGroup*>* g
             continue;
         if (IsStopRequested())
             return 0;
-        const tagTRV_CLS_EXPORT_ROW row{cls->GetClassName(), Files(cls), Space(cls), base, nullptr, cls, index++};
+        const tagTRV_CLS_EXPORT_ROW row{cls->GetClassName(), Files(cls), Space(cls), base, nullptr, cls, index++, before};
+        before += row.Space;
         const int result = visitor->Row(row, level);
         if (!result)
             return 0;

@@ -53,6 +53,7 @@ struct tagTRV_CLS_EXPORT_ROW {
     TRV_ClsResultsGroup* Group;
     TRV_ClsResultsClass* Class;
     uint32_t Index;  // rows of this table written before
+    uint64_t Before;  // the space of those rows
 };
 
 class TRV_ClsExportFrame {
@@ -99,7 +100,10 @@ public:
     static std::string PercentText(double percent);
     // value / base x 100; 0 when either is 0.
     static double Share(uint64_t value, uint64_t base);
-    // A file time in a date format code ("" for an unset time).
+    // A row's share of its table, rounded so that the shares of the table's
+    // rows add up to 100.00 (TRV_ExportValueSection::RunningShare).
+    static double RowShare(const tagTRV_CLS_EXPORT_ROW& row);
+    // A file time in a date format code ("NA" for an unknown time).
     static std::string TimeText(uint64_t absTime, uint32_t dateFormat);
 
     // The file's directory and name joined by one separator; 0 (and the

@@ -123,7 +123,7 @@ int TRV_ClsExporterCsv::Row(const tagTRV_CLS_EXPORT_ROW& row, uint32_t)
 {
     return m_Sink.WriteString(Join({Text(row.Name), TRV_ClsExportFrame::FilesText(row.Files),
                                     TRV_ClsExportFrame::SizeText(row.Space),
-                                    TRV_ClsExportFrame::PercentText(TRV_ClsExportFrame::Share(row.Space, row.Base))}));
+                                    TRV_ClsExportFrame::PercentText(TRV_ClsExportFrame::RowShare(row))}));
 }
 
 int TRV_ClsExporterCsv::ExportFileLists(TRV_ClsReport* report)

@@ -233,7 +233,7 @@ int TRV_ClsExporterHtml::Row(const tagTRV_CLS_EXPORT_ROW& row, uint32_t level)
     } else if (row.Class && m_Frame->GetReportMode() == TRV_CLS_MODE_FULL_FILES && m_Frame->GetFilesPerClass()) {
         nameCell = "<td><a href='#" + ClassAnchor(row.Class) + "'>" + name + "</a></td>";
     }
-    const double share = TRV_ClsExportFrame::Share(row.Space, row.Base);
+    const double share = TRV_ClsExportFrame::RowShare(row);
     if (!m_Sink.WriteFormat("<tr%s>%s<td>%s</td><td>%s</td><td>%s</td><td>%s</td></tr>", Stripe(row.Index),
                             nameCell.c_str(), TRV_ClsExportFrame::FilesText(row.Files).c_str(),
                             TRV_ClsExportFrame::SizeText(row.Space).c_str(),

@@ -224,7 +224,7 @@ int TRV_ClsExporterPdf::Row(const tagTRV_CLS_EXPORT_ROW& row, uint32_t)
     }
     if (!m_Table->AddDataText(row.Name) || !m_Table->AddDataString("%lu", static_cast<unsigned long>(row.Files)) ||
         !m_Table->AddDataText(TRV_ClsExportFrame::SizeText(row.Space).c_str()) ||
-        !m_Table->AddDataProgress(68, TRV_ClsExportFrame::Share(row.Space, row.Base)) || !m_Table->CloseRow()) {
+        !m_Table->AddDataProgress(68, TRV_ClsExportFrame::RowShare(row)) || !m_Table->CloseRow()) {
         Fail(Method(), "Cannot close PDF table row.");
         return 0;
     }

@@ -114,7 +114,7 @@ int TRV_ClsExporterText::Row(const tagTRV_CLS_EXPORT_ROW& row, uint32_t)
     return m_Sink.WriteString(TRV_FormatString(
         "%-44s - %-18s %-14s %s", Plain(row.Name).c_str(), TRV_ClsExportFrame::FilesText(row.Files).c_str(),
         TRV_ClsExportFrame::SizeText(row.Space).c_str(),
-        TRV_ClsExportFrame::PercentText(TRV_ClsExportFrame::Share(row.Space, row.Base)).c_str()));
+        TRV_ClsExportFrame::PercentText(TRV_ClsExportFrame::RowShare(row)).c_str()));
 }
 
 int TRV_ClsExporterText::ExportFileLists(TRV_ClsReport* report)

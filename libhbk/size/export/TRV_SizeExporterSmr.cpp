@@ -20,6 +20,7 @@
 #include "engine/TRV_ExportHtml.h"
 #include "engine/TRV_ExportSummary.h"
 #include "engine/TRV_ExportValueList.h"
+#include "engine/TRV_ExportValueSection.h"
 #include "records/TRV_Categories.h"
 #include "settings/actions/TRV_ReportAction.h"
 #include "size/export/TRV_SizeExportEntry.h"
@@ -122,11 +123,6 @@ long BarWidth(double percent)
     return static_cast<long>(percent);
 }
 
-double ItemPercent(uint64_t value, uint64_t total)
-{
-    return value ? TRV_SizeExportEntry::Percent(value, total) : 0.0;
-}
-
 // The current date and time as "YYYY-MM-DD hh:mm:ss".
 std::string NowText()
 {
@@ -139,9 +135,12 @@ std::string NowText()
     return text;
 }
 
-// An absolute time as the XML dates show it: "YYYY/MM/DD hh:mm:ss".
+// An absolute time as the XML dates show it: "YYYY/MM/DD hh:mm:ss"; "NA"
+// for an unknown one.
 std::string XmlDate(uint64_t absTime)
 {
+    if (absTime == 0)
+        return TRV_UNKNOWN_TIME_TEXT;
     tagTRV_DATE date{};
     tagTRV_TIME time{};
     TRV_ConvertAbsTime(absTime, &date, &time);
@@ -518,8 +517,9 @@ int TRV_SizeExporterSmr::ExportChartHtml(const char* title, const char* name, TR
                      Esc(name).c_str(), kind == TRV_SMR_VALUE_SPACE ? "Disk Space" : "File Count"))
         return 0;
     uint32_t row = 0;
+    uint64_t before = 0;
     for (auto* item = values->GetHead(); item; item = item->m_Next, ++row) {
-        double percent = ItemPercent(item->m_Item, total);
+        double percent = TRV_ExportValueSection::RunningShare(&before, item->m_Item, total);
         if (!WriteFormat("<tr%s><td>%s</td><td>%s</td><td>%s</td><td>"
                          "<div class='bar' style='width: %ldpx;'></div></td></tr>",
                          row % 2 == 0 ? " class='er'" : "", Esc(item->m_Name).c_str(),
@@ -595,8 +595,9 @@ int TRV_SizeExporterSmr::ExportChartText(const char* title, TRV_List<uint64_t>* 
         return 0;
     if (!WriteString(format == TRV_REPORT_FORMAT_CSV ? CsvText(title).c_str() : title) || !WriteString(""))
         return 0;
+    uint64_t before = 0;
     for (auto* item = values->GetHead(); item; item = item->m_Next) {
-        double percent = ItemPercent(item->m_Item, total);
+        double percent = TRV_ExportValueSection::RunningShare(&before, item->m_Item, total);
         int ok;
         if (format == TRV_REPORT_FORMAT_TEXT) {
             ok = WriteFormat("%-42s %-18s %s", item->m_Name ? item->m_Name : "", ValueText(item->m_Item, kind).c_str(),
@@ -684,10 +685,11 @@ int TRV_SizeExporterSmr::ExportChartXml(const char* title, TRV_List<uint64_t>* v
 {
     if (!WriteFormat("<categories description='%s'>", Esc(title).c_str()))
         return 0;
+    uint64_t before = 0;
     for (auto* item = values->GetHead(); item; item = item->m_Next) {
         if (!WriteFormat("\t<category %s='%" PRIu64 "' percent='%.2f'>%s</category>",
                          kind == TRV_SMR_VALUE_SPACE ? "disk-space" : "file-count", item->m_Item,
-                         ItemPercent(item->m_Item, total), Esc(item->m_Name).c_str()))
+                         TRV_ExportValueSection::RunningShare(&before, item->m_Item, total), Esc(item->m_Name).c_str()))
             return 0;
     }
     return WriteString("</categories>") && WriteString("");
@@ -808,12 +810,13 @@ int TRV_SizeExporterSmr::ExportXls(TRV_SizeReport* report, TRV_XlsWorkbook* work
                                 return 0;
                             m_XlsRow += 1;
                             uint32_t first = m_XlsRow;
+                            uint64_t before = 0;
                             for (auto* item = values->GetHead(); item; item = item->m_Next) {
                                 bool last = item->m_Next == nullptr;
                                 if (!sheet->WriteString(m_XlsRow, 1, item->m_Name, last ? f->TextLast : f->Text) ||
                                     !sheet->WriteNumber(m_XlsRow, 2, static_cast<double>(item->m_Item),
                                                         last ? f->NumberLast : f->Number) ||
-                                    !sheet->WriteNumber(m_XlsRow, 3, ItemPercent(item->m_Item, total),
+                                    !sheet->WriteNumber(m_XlsRow, 3, TRV_ExportValueSection::RunningShare(&before, item->m_Item, total),
                                                         last ? f->DecimalLast : f->Decimal))
                                     return 0;
                                 m_XlsRow += 1;

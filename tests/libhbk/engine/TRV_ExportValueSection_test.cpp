@@ -1,0 +1,77 @@
+#include "engine/TRV_ExportValueSection.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "containers/TRV_List.h"
+#include "containers/TRV_StringList.h"
+#include "engine/TRV_ExportSink.h"
+
+// Rounded one by one, the shares of many small rows drift from 100; the
+// running rounding keeps every share within a hundredth of its value and
+// their sum at 100.00 exactly.
+TEST(ExportValueSection, SharesOfATableAddUpToAHundred)
+{
+    struct Case {
+        std::vector<uint64_t> Values;
+    } cases[] = {
+        {std::vector<uint64_t>(300, 1)},                     // 300 x 0.333...%
+        {{1, 1, 1}},                                         // 33.33 + 33.34 + 33.33
+        {{999997, 1, 1, 1}},                                 // tiny rows after a large one
+        {{5, 0, 7, 0, 11}},                                  // rows of nothing
+        {std::vector<uint64_t>(7, 1000000000000ull)},        // large values
+    };
+    for (const Case& c : cases) {
+        uint64_t base = 0;
+        for (uint64_t value : c.Values)
+            base += value;
+        uint64_t before = 0;
+        double sum = 0;
+        for (uint64_t value : c.Values) {
+            const double share = TRV_ExportValueSection::RunningShare(&before, value, base);
+            EXPECT_NEAR(share, TRV_ExportValueSection::Share(value, base), 0.01 + 1e-9);
+            if (!value) {
+                EXPECT_EQ(share, 0.0);
+            }
+            sum += share;
+        }
+        EXPECT_EQ(before, base);
+        EXPECT_NEAR(sum, 100.0, 1e-6) << c.Values.size();
+    }
+    uint64_t before = 0;
+    EXPECT_EQ(TRV_ExportValueSection::RunningShare(&before, 5, 0), 0.0);
+}
+
+// The written table: its "NN.NN%" cells add up to 100.00.
+TEST(ExportValueSection, WrittenPercentagesAddUpToAHundred)
+{
+    TRV_List<uint64_t> values;
+    uint64_t base = 0;
+    for (int i = 0; i < 250; ++i) {
+        const uint64_t value = 1 + static_cast<uint64_t>(i % 7);
+        values.AddItemToTail(value, ("item " + std::to_string(i)).c_str());
+        base += value;
+    }
+    TRV_StringList lines;
+    TRV_ExportSink sink;
+    ASSERT_EQ(sink.WithStringList(&lines, [&] {
+        return TRV_ExportValueSection::WriteHtml(&sink, "dir", "Caption", "Name", TRV_EXPORT_VALUES_FILES, base,
+                                                 &values);
+    }),
+              1);
+    double sum = 0;
+    int rows = 0;
+    for (auto* node = lines.GetHead(); node; node = node->m_Next) {
+        const std::string line = node->m_Item ? node->m_Item : "";
+        const size_t percent = line.find("%</td>");
+        if (percent == std::string::npos)
+            continue;
+        const size_t open = line.rfind("<td>", percent);
+        sum += std::stod(line.substr(open + 4, percent - open - 4));
+        ++rows;
+    }
+    EXPECT_EQ(rows, 250);
+    EXPECT_NEAR(sum, 100.0, 1e-6);
+}
