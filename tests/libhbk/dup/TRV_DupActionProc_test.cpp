@@ -113,20 +113,29 @@ TEST_F(DupActionProcTest, EachActionLeavesTheExpectedFiles)
         const char* Value;
         std::function<void(const std::string&)> Prepare;
         std::set<std::string> Expected;
+        // What the listing says of each copy: ORIGINAL and TARGET stand for
+        // the copy's original and the target directory.
+        std::string Done;
     };
     const Case cases[] = {
-        {1, "", nullptr, {"in/orig.txt", "in/a/dup.txt->in/orig.txt", "in/b/dup.txt->in/orig.txt", "in/s1", "in/s2->in/s1"}},
-        {2, "", nullptr, {"in/orig.txt", "in/s1"}},
+        {1, "", nullptr, {"in/orig.txt", "in/a/dup.txt->in/orig.txt", "in/b/dup.txt->in/orig.txt", "in/s1", "in/s2->in/s1"},
+         "Shortcut To: ORIGINAL"},
+        {2, "", nullptr, {"in/orig.txt", "in/s1"}, "Delete Duplicate"},
         {3, "target",
          [](const std::string& root) { Write(root + "/target/dup.txt", "someone else's"); },
-         {"in/orig.txt", "in/s1", "target/dup.txt", "target/dup Copy(1).txt", "target/dup Copy(2).txt", "target/s2"}},
+         {"in/orig.txt", "in/s1", "target/dup.txt", "target/dup Copy(1).txt", "target/dup Copy(2).txt", "target/s2"},
+         "Move To: TARGET"},
         {4, "",
          [](const std::string& root) { Write(root + "/in/a/dup.txt.gz", "not ours"); },
-         {"in/orig.txt", "in/s1", "in/a/dup.txt.gz", "in/a/dup.txt Copy(1).gz", "in/b/dup.txt.gz", "in/s2.gz"}},
+         {"in/orig.txt", "in/s1", "in/a/dup.txt.gz", "in/a/dup.txt Copy(1).gz", "in/b/dup.txt.gz", "in/s2.gz"},
+         "Compress Duplicate"},
         {5, "target", nullptr,
-         {"in/orig.txt", "in/s1", "target/dup.txt.gz", "target/dup.txt Copy(1).gz", "target/s2.gz"}},
-        {6, "", nullptr, {"in/orig.txt", "in/a/dup.txt", "in/b/dup.txt", "in/s1", "in/s2"}},
+         {"in/orig.txt", "in/s1", "target/dup.txt.gz", "target/dup.txt Copy(1).gz", "target/s2.gz"},
+         "Compress and Move To: TARGET"},
+        {6, "", nullptr, {"in/orig.txt", "in/a/dup.txt", "in/b/dup.txt", "in/s1", "in/s2"}, "Hard Link To: ORIGINAL"},
     };
+    const std::pair<const char*, const char*> copies[] = {
+        {"in/a/dup.txt", "in/orig.txt"}, {"in/b/dup.txt", "in/orig.txt"}, {"in/s2", "in/s1"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Action);
         fs::remove_all(m_Dir.Path());
@@ -145,6 +154,19 @@ TEST_F(DupActionProcTest, EachActionLeavesTheExpectedFiles)
         EXPECT_EQ(proc.GetFreedSpace(), 2u * m_Content.size() + 5u);
         EXPECT_EQ(proc.GetProgress(), 100u);
         EXPECT_EQ(Listing(m_Dir.Path()), c.Expected);
+        std::set<std::string> done;
+        for (const auto& [copy, original] : copies) {
+            std::string text = c.Done;
+            for (const auto& [word, path] : {std::pair<std::string, std::string>{"ORIGINAL", m_Dir / original},
+                                             std::pair<std::string, std::string>{"TARGET", m_Dir / "target"}}) {
+                const size_t at = text.find(word);
+                if (at != std::string::npos)
+                    text.replace(at, word.size(), path);
+            }
+            done.insert(m_Dir / copy + " - " + text);
+        }
+        const std::vector<std::string> listed = proc.GetDoneActions();
+        EXPECT_EQ(std::set<std::string>(listed.begin(), listed.end()), done);
         EXPECT_EQ(ReadWholeFile(m_Dir / "in/orig.txt"), m_Content);
         if (c.Action == 6) {
             struct stat a {}, b {};
