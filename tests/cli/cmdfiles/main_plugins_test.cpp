@@ -102,7 +102,7 @@ protected:
     std::map<std::string, std::string> m_Env;
 };
 
-TEST_F(HarbrookCommandsTest, PluginCommandsListExportImportUpdateAndDelete)
+TEST_F(HarbrookCommandsTest, ListPluginsShowsTheDefaultPlugins)
 {
     ProgramResult list = Run({"-list_plugins"});
     ASSERT_EQ(list.ExitCode, 0) << list.Output;
@@ -110,7 +110,12 @@ TEST_F(HarbrookCommandsTest, PluginCommandsListExportImportUpdateAndDelete)
     EXPECT_EQ(defaults.size(), 20u) << list.Output;
     EXPECT_EQ(defaults.front(), "Default File Classification Plugin");
     EXPECT_TRUE(Has(list.Output, std::string(kMusicPlugin) + "\n"));
+}
 
+// Each plug-in command with a missing, unknown or broken argument exits 1
+// saying why, and installs nothing.
+TEST_F(HarbrookCommandsTest, PluginCommandsRefuseWhatTheyCannotUse)
+{
     const std::string broken = WriteFile("broken.xml", "<plugin name='Broken'><version>1.0</version>");
     const std::string noClasses = WriteFile("empty.xml", "<plugin name='Empty'><version>1.0</version>"
                                                          "<harbrook>16.8.24</harbrook></plugin>");
@@ -134,6 +139,11 @@ TEST_F(HarbrookCommandsTest, PluginCommandsListExportImportUpdateAndDelete)
         EXPECT_TRUE(Has(result.Output, c.Text)) << c.Text << "\n---\n" << result.Output;
     }
     EXPECT_FALSE(fs::exists(m_Dir / "config/Harbrook/plugins/Broken.qly"));
+    EXPECT_EQ(Lines(Run({"-list_plugins"}).Output).size(), 20u);
+}
+
+TEST_F(HarbrookCommandsTest, PluginCommandsExportImportUpdateAndDelete)
+{
 
     // Export: a well-formed plug-in file that validates.
     const std::string exported = m_Dir / "music.xml";
