@@ -15,9 +15,21 @@
 #include "fs/TRV_Dir.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
+#include "classify/TRV_ClsReport.h"
+#include "clsmodel/TRV_ClsResultsClass.h"
+#include "clsmodel/TRV_ClsResultsModule.h"
+#include "dup/TRV_DupFile.h"
+#include "dup/TRV_DupReport.h"
+#include "dup/TRV_DupSet.h"
+#include "reports/TRV_HbkPathHash.h"
+#include "reports/TRV_HbkReportInfo.h"
 #include "reportstore/TRV_HbkReportFiles.h"
+#include "search/TRV_SearchFilePool.h"
+#include "search/TRV_SearchReport.h"
 #include "size/TRV_SizeClassifier.h"
 #include "size/TRV_SizeReport.h"
+#include "text/TRV_String.h"
+#include "text/TRV_Time.h"
 #include "tool/TRV_HbkTool.h"
 #include "xml/TRV_XmlExporter.h"
 #include "xml/TRV_XmlFile.h"
@@ -25,7 +37,25 @@
 
 namespace {
 
-constexpr uint32_t kReportTypeSize = 202;
+// Date and time of the search result lines.
+constexpr uint32_t kResultDateFormat = 1027;
+
+void StartStep(const char* name)
+{
+    printf("%-38s ... ", name);
+    fflush(stdout);
+}
+
+int EndStep(int ok)
+{
+    printf("%s\n", ok ? "Ok." : "Error.");
+    return ok ? 1 : 0;
+}
+
+const char* Plural(uint32_t count, const char* many)
+{
+    return count == 1 ? "" : many;
+}
 
 }  // namespace
 
@@ -315,6 +345,105 @@ int TRV_HbkCommandAdmin::ValidateReportSize(const char* path)
     return 1;
 }
 
+int TRV_HbkCommandAdmin::ValidateReportSearch(const char* path)
+{
+    StartStep("Loading Report File");
+    TRV_SearchReport report(m_Tool->GetConfig(), m_Tool->GetUserConfig(), m_Tool->GetParams());
+    uint32_t error = 0;
+    if (!report.IsObjectValid() || !report.Load(path, 1, nullptr, &error))
+        return EndStep(0);
+    printf("Ok.\n\n");
+
+    const uint32_t count = report.GetResultCount();
+    printf("%lu Search Result%s:\n\n", static_cast<unsigned long>(count), Plural(count, "s"));
+    for (uint32_t index = 0; index < count; ++index) {
+        tagTRV_FILE_FIND_RESULT* result = nullptr;
+        if (!report.GetResult(index, &result) || !result) {
+            printf("TRV_HbkTool::ValidateReportSearch: Cannot get search result - %lu\n",
+                   static_cast<unsigned long>(index));
+            return 0;
+        }
+        const char* directory = report.GetPathHash()->GetPath(result->DirId);
+        if (!directory || !*directory) {
+            printf("TRV_HbkTool::ValidateReportSearch: Invalid search result path - %lu\n",
+                   static_cast<unsigned long>(index));
+            return 0;
+        }
+        if (!result->Name || !*result->Name) {
+            printf("TRV_HbkTool::ValidateReportSearch: Invalid search result name - %lu\n",
+                   static_cast<unsigned long>(index));
+            printf("TRV_HbkTool::ValidateReportSearch: Full result path - %s\n", directory);
+            return 0;
+        }
+        char size[64] = {};
+        char created[TRV_MAX_NAME] = {};
+        char modified[TRV_MAX_NAME] = {};
+        char accessed[TRV_MAX_NAME] = {};
+        TRV_FormatSize(result->Size, size, sizeof(size));
+        TRV_FormatDateTimeString(result->CreationTime, kResultDateFormat, created, sizeof(created));
+        TRV_FormatDateTimeString(result->ModificationTime, kResultDateFormat, modified, sizeof(modified));
+        TRV_FormatDateTimeString(result->AccessTime, kResultDateFormat, accessed, sizeof(accessed));
+        char full[TRV_MAX_PATH] = {};
+        TRV_PathJoin(directory, result->Name, full, sizeof(full));
+        printf("%.10lu - %lu %-10s %s %s %s %s\n", static_cast<unsigned long>(index),
+               static_cast<unsigned long>(result->ResultType), size, created, modified, accessed, full);
+    }
+    return 1;
+}
+
+int TRV_HbkCommandAdmin::ValidateReportDup(const char* path)
+{
+    StartStep("Loading Report File");
+    TRV_DupReport report(m_Tool->GetConfig(), m_Tool->GetUserConfig(), m_Tool->GetParams());
+    uint32_t error = 0;
+    if (!report.IsObjectValid() || !report.Load(path, 1, nullptr, &error))
+        return EndStep(0);
+    EndStep(1);
+
+    // Every set lists its copies by full path.
+    StartStep("Checking Duplicate File Sets");
+    uint32_t files = 0;
+    for (auto* node = report.GetSetList()->GetHead(); node; node = node->m_Next) {
+        if (!node->m_Item)
+            return EndStep(0);
+        for (auto* file = node->m_Item->GetFileList()->GetHead(); file; file = file->m_Next) {
+            if (!file->m_Item || !file->m_Item->GetName() || !*file->m_Item->GetName())
+                return EndStep(0);
+            ++files;
+        }
+    }
+    EndStep(1);
+    const uint32_t sets = report.GetSetCount();
+    printf("\n%lu Duplicate File Set%s, %lu File%s\n", static_cast<unsigned long>(sets), Plural(sets, "s"),
+           static_cast<unsigned long>(files), Plural(files, "s"));
+    return 1;
+}
+
+int TRV_HbkCommandAdmin::ValidateReportCls(const char* path)
+{
+    StartStep("Loading Report File");
+    TRV_ClsReport report(m_Tool->GetConfig(), m_Tool->GetUserConfig(), m_Tool->GetParams());
+    uint32_t error = 0;
+    if (!report.IsObjectValid() || !report.Load(path, 1, nullptr, &error))
+        return EndStep(0);
+    EndStep(1);
+
+    // Every class is named and counts no more files than the report.
+    StartStep("Checking Classification Results");
+    const TRV_ClsResultsModule* results = report.GetResultsModule();
+    for (auto* node = results->GetClassList()->GetHead(); node; node = node->m_Next) {
+        const TRV_ClsResultsClass* cls = node->m_Item;
+        if (!cls || !cls->GetClassName() || !*cls->GetClassName() || cls->GetFileCount() > results->GetTotalFiles())
+            return EndStep(0);
+    }
+    EndStep(1);
+    const uint32_t classes = results->GetClassList()->Count();
+    const uint32_t files = results->GetTotalFiles();
+    printf("\n%lu Class%s, %lu File%s\n", static_cast<unsigned long>(classes), Plural(classes, "es"),
+           static_cast<unsigned long>(files), Plural(files, "s"));
+    return 1;
+}
+
 int TRV_HbkCommandAdmin::CmdValidateReport()
 {
     std::string path = m_Tool->GetOption("validate_report", TRV_MAX_PATH);
@@ -331,8 +460,18 @@ int TRV_HbkCommandAdmin::CmdValidateReport()
         printf("Cannot get report type from - %s\n", path.c_str());
         return 0;
     }
-    if (type == kReportTypeSize)
+    switch (type) {
+    case TRV_REPORT_TYPE_DISK_SPACE:
         return ValidateReportSize(path.c_str());
+    case TRV_REPORT_TYPE_SEARCH:
+        return ValidateReportSearch(path.c_str());
+    case TRV_REPORT_TYPE_DUPLICATES:
+        return ValidateReportDup(path.c_str());
+    case TRV_REPORT_TYPE_CLASSIFICATION:
+        return ValidateReportCls(path.c_str());
+    default:
+        break;
+    }
     printf("Unsupported report type - %lu\n", static_cast<unsigned long>(type));
     return 0;
 }

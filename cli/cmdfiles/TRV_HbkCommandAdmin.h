@@ -1,7 +1,8 @@
 // TRV_HbkCommandAdmin: the management commands of the command-line utility
 // - list, export, import, validate, rename and delete saved commands, export
 // and import the user configuration, show a classification plug-in and
-// validate a report file. Each is a handler of the command table reading
+// validate a report file of any type the engines write (duplicates, disk
+// space, classification, search). Each is a handler of the command table reading
 // its arguments from the tool's "Params". Command names that become file
 // names are one path component. Bound to the tool; main thread.
 //
@@ -34,7 +35,12 @@ public:
     int CmdValidateReport();
 
     int ExportCommandFile(TRV_CommandInfo* info, const char* path);
+    // Each loads a report file of its type, checks what it holds and
+    // prints every step ("%-38s ... " then "Ok." or "Error.").
     int ValidateReportSize(const char* path);
+    int ValidateReportSearch(const char* path);
+    int ValidateReportDup(const char* path);
+    int ValidateReportCls(const char* path);
 
     // The file name a command is exported under: the name with '/', '\'
     // and control characters replaced by '_' and leading dots dropped;

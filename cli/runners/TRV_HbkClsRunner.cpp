@@ -269,8 +269,9 @@ int TRV_HbkClsRunner::SaveReportToDatabase(TRV_ClsReport* report)
     if (!TRV_HbkSpaceRunner::ConnectReportDatabase(m_Tool, &sql, &dataSource))
         return 0;
     uint32_t existing = 0;
-    if (sql.IsReportExists(report->GetType(), report->GetDate(), report->GetTime(), report->GetHostName(),
-                           &existing)) {
+    // The same report is the same global id; another run that started in
+    // the same second is another report.
+    if (sql.IsReportExists(report->GetGlobalId(), &existing)) {
         printf("This report is already in the database.\n");
         return 0;
     }

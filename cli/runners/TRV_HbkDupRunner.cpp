@@ -244,6 +244,8 @@ int TRV_HbkDupRunner::RemoveDuplicates(TRV_HbkContext* context, TRV_DupReport* r
     TRV_HbkRunFrame frame(m_Tool);
     const int result = frame.WaitForOperation(context, &proc);
     printf("\n");
+    proc.ShowDoneActions();
+    printf("\n");
     fflush(stdout);
     return result;
 }
@@ -307,8 +309,9 @@ int TRV_HbkDupRunner::SaveReportToDatabase(TRV_DupReport* report)
         return 0;
     CopyReportOptions(report);
     uint32_t existing = 0;
-    if (sql.IsReportExists(report->GetType(), report->GetDate(), report->GetTime(), report->GetHostName(),
-                           &existing)) {
+    // The same report is the same global id; another run that started in
+    // the same second is another report.
+    if (sql.IsReportExists(report->GetGlobalId(), &existing)) {
         printf("This report is already in the database.\n");
         return 0;
     }

@@ -217,13 +217,21 @@ int TRV_HbkSearchRunner::ProcessSearch(TRV_HbkContext* context, TRV_SearchOperat
     }
     if (!report->GetLiveResultCount())
         printf("No matching files found.\n");
-    // A search without hits is a result too: its report (no results) and
-    // database row are written like any other.
-    uint32_t saved = 0;
-    if (!SaveReportFiles(report, TRV_HbkReportTargets::BatchInputName(m_Tool, dirs, files), &saved))
-        result = 0;
-    if (saved)
+    // A saved command's own report (its "report" element) is saved as the
+    // command says, as for duplicates. A search without hits is a result
+    // too: its report (no results) and database row are written like any
+    // other.
+    if (settings->GetSaveReport()) {
+        if (!engine->SaveReport())
+            result = 0;
         suppress = 1;
+    } else {
+        uint32_t saved = 0;
+        if (!SaveReportFiles(report, TRV_HbkReportTargets::BatchInputName(m_Tool, dirs, files), &saved))
+            result = 0;
+        if (saved)
+            suppress = 1;
+    }
     if (m_Tool->HasOption("save_to_database")) {
         if (!SaveReportToDatabase(report))
             result = 0;
@@ -321,8 +329,9 @@ int TRV_HbkSearchRunner::SaveReportToDatabase(TRV_SearchReport* report)
         return 0;
     CopyReportOptions(report);
     uint32_t existing = 0;
-    if (sql.IsReportExists(report->GetType(), report->GetDate(), report->GetTime(), report->GetHostName(),
-                           &existing)) {
+    // The same report is the same global id; another run that started in
+    // the same second is another report.
+    if (sql.IsReportExists(report->GetGlobalId(), &existing)) {
         printf("This report is already in the database.\n");
         return 0;
     }

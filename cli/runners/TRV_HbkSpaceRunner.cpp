@@ -327,8 +327,9 @@ int TRV_HbkSpaceRunner::SaveReportToDatabase(TRV_SizeReport* report)
         return 0;
     CopyReportOptions(report);
     uint32_t existing = 0;
-    if (sql.IsReportExists(report->GetType(), report->GetDate(), report->GetTime(), report->GetHostName(),
-                           &existing)) {
+    // The same report is the same global id; another run that started in
+    // the same second is another report.
+    if (sql.IsReportExists(report->GetGlobalId(), &existing)) {
         printf("This report is already in the database.\n");
         return 0;
     }

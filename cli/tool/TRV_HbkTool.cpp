@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cmdfiles/TRV_HbkCommandAdmin.h"
+#include "cmdfiles/TRV_HbkPluginAdmin.h"
 #include "cmdfiles/TRV_HbkCommandRunner.h"
 #include "common/TRV_HbkProduct.h"
 #include "configobj/TRV_Field.h"
@@ -314,12 +315,12 @@ int TRV_HbkTool::RegisterCommands()
         {"batch_execute", 49, 0, &T::CmdBatchExecute},
         {"show_plugin", 40, 0, &T::CmdShowPlugin},
         {"show_plugin_class_list", 41, 0, &T::CmdShowPluginClassList},
-        {"export_plugin", 14, 0, &T::CmdPluginNoOp},
-        {"validate_plugin", 15, 0, &T::CmdPluginNoOp},
-        {"import_plugin", 16, 0, &T::CmdPluginNoOp},
-        {"update_plugin", 17, 0, &T::CmdPluginNoOp},
-        {"delete_plugin", 18, 0, &T::CmdPluginNoOp},
-        {"list_plugins", 19, 0, &T::CmdPluginNoOp},
+        {"export_plugin", 14, 0, &T::CmdPlugin},
+        {"validate_plugin", 15, 0, &T::CmdPlugin},
+        {"import_plugin", 16, 0, &T::CmdPlugin},
+        {"update_plugin", 17, 0, &T::CmdPlugin},
+        {"delete_plugin", 18, 0, &T::CmdPlugin},
+        {"list_plugins", 19, 0, &T::CmdPlugin},
         {"export_config", 20, 0, &T::CmdExportConfig},
         {"import_config", 21, 0, &T::CmdImportConfig},
         {"list_commands", 22, 0, &T::CmdListCommands},
@@ -643,9 +644,9 @@ int TRV_HbkTool::CmdShowPluginClassList()
     return TRV_HbkCommandAdmin(this).CmdShowPlugin(1);
 }
 
-int TRV_HbkTool::CmdPluginNoOp()
+int TRV_HbkTool::CmdPlugin()
 {
-    return 1;
+    return TRV_HbkPluginAdmin(this).Run(GetCommandName());
 }
 
 int TRV_HbkTool::CmdValidateReport()

@@ -166,7 +166,7 @@ public:
     int CmdImportConfig();
     int CmdShowPlugin();
     int CmdShowPluginClassList();
-    int CmdPluginNoOp();
+    int CmdPlugin();
     int CmdValidateReport();
     // Commands whose engine or interface this build does not have.
     int CmdEngineNotBuilt();

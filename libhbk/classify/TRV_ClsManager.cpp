@@ -769,9 +769,10 @@ int TRV_ClsManager::SaveToDatabase()
         TRV_REPORT(TRV_LEVEL_ERROR, "%s", WithoutPassword(error.data(), user->GetOdbcPassword()).c_str());
         return 0;
     }
+    // The same report is the same global id; another run that ended in the
+    // same second is another report.
     uint32_t existing = 0;
-    if (sql.IsReportExists(TRV_REPORT_TYPE_CLASSIFICATION, m_Report.GetDate(), m_Report.GetTime(),
-                           m_Report.GetHostName(), &existing)) {
+    if (sql.IsReportExists(m_Report.GetGlobalId(), &existing)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "This report is already in the database.");
         return 0;
     }

@@ -96,6 +96,10 @@ int TRV_DupActionProc::ResetAll()
     for (auto* counter : {&m_FreedSpace, &m_ProcessTime, &m_TotalSpace})
         counter->store(0);
     m_FilesPerSec.store(0.0);
+    {
+        std::lock_guard<std::mutex> guard(m_DoneLock);
+        m_DoneActions.clear();
+    }
     m_SelectedFiles = 0;
     m_SelectedSpace = 0;
     m_MemPool.Reset();
@@ -423,6 +427,32 @@ int TRV_DupActionProc::ShowResults()
             printf("%-30s - %s\n", field->GetName(), value);
         else
             printf("%-30s\n", field->GetName());
+    }
+    fflush(stdout);
+    return 1;
+}
+
+void TRV_DupActionProc::AddDoneAction(const std::string& path, const std::string& text)
+{
+    std::lock_guard<std::mutex> guard(m_DoneLock);
+    m_DoneActions.push_back(path + " - " + text);
+}
+
+std::vector<std::string> TRV_DupActionProc::GetDoneActions()
+{
+    std::lock_guard<std::mutex> guard(m_DoneLock);
+    return m_DoneActions;
+}
+
+int TRV_DupActionProc::ShowDoneActions()
+{
+    const std::vector<std::string> done = GetDoneActions();
+    if (done.empty()) {
+        printf("No duplicate files removed.\n");
+    } else {
+        printf("Removed Duplicate Files:\n\n");
+        for (const std::string& line : done)
+            printf("%s\n", line.c_str());
     }
     fflush(stdout);
     return 1;

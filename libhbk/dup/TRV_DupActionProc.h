@@ -29,6 +29,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,9 @@ public:
     void AddTotalSpace(uint64_t bytes) { m_TotalSpace.fetch_add(bytes); }
     void AddDoneFile() { m_DoneFiles.fetch_add(1); }
     void AddErrorFile() { m_ErrorFiles.fetch_add(1); }
+    // Records a copy that was acted on: its path and what became of it
+    // ("Delete Duplicate", "Hard Link To: <original>" ...).
+    void AddDoneAction(const std::string& path, const std::string& text);
     // Logs the failure and, when aborting, ends the run with the code.
     void LogFailure(uint32_t code, const char* path, const char* message, int aborting);
 
@@ -105,6 +109,11 @@ public:
 
     // "%-30s - %s" per field of "Results" on the console.
     int ShowResults();
+    // The copies acted on, in the order they were done: "%s - %s\n" (path,
+    // what became of it) under "Removed Duplicate Files:", or "No duplicate
+    // files removed." when there is none.
+    int ShowDoneActions();
+    std::vector<std::string> GetDoneActions();
 
     tagTRV_DUP_ACTION_LIST* GetActionList() { return &m_ActionList; }
     TRV_HbkPathHash* GetPathHash() { return &m_PathHash; }
@@ -156,4 +165,6 @@ private:
     std::atomic<uint32_t> m_ErrorFiles{0};
     std::atomic<uint32_t> m_Submitted{0};
     std::atomic<uint32_t> m_Completed{0};
+    std::mutex m_DoneLock;
+    std::vector<std::string> m_DoneActions;  // "path - text", under m_DoneLock
 };

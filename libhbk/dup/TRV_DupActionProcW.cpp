@@ -219,38 +219,58 @@ int TRV_DupActionProcW::Perform(const tagTRV_DUP_ACTION* action)
     }
     if (!Verify(action, copy, original))
         return 0;
+    const char* destination = action->Destination ? action->Destination : "";
+    int done = 0;
+    std::string text;
     switch (action->ActionType) {
     case 1:
-        return ReplaceByLink(copy, original, 0) ? (m_Owner->AddFreedSpace(action->Size), 1) : 0;
+        done = ReplaceByLink(copy, original, 0);
+        text = "Shortcut To: " + original;
+        break;
     case 2:
-        return Delete(copy) ? (m_Owner->AddFreedSpace(action->Size), 1) : 0;
+        done = Delete(copy);
+        text = "Delete Duplicate";
+        break;
     case 3:
-        return Move(copy, action->Destination ? action->Destination : "", action->Name)
-                   ? (m_Owner->AddFreedSpace(action->Size), 1)
-                   : 0;
+        done = Move(copy, destination, action->Name);
+        text = std::string("Move To: ") + destination;
+        break;
     case 4:
-        return Compress(copy, copy + ".gz") ? (m_Owner->AddFreedSpace(action->Size), 1) : 0;
+        done = Compress(copy, copy + ".gz");
+        text = "Compress Duplicate";
+        break;
     case 5: {
-        const char* dir = action->Destination ? action->Destination : "";
         char target[TRV_MAX_PATH];
-        if (dir[0] != '/' || !TRV_PathJoin(dir, (std::string(action->Name) + ".gz").c_str(), target, sizeof(target))) {
-            m_Owner->LogFailure(TRV_ERR_INVALID_PARAM, dir, kCannotCreate, 0);
+        if (destination[0] != '/' ||
+            !TRV_PathJoin(destination, (std::string(action->Name) + ".gz").c_str(), target, sizeof(target))) {
+            m_Owner->LogFailure(TRV_ERR_INVALID_PARAM, destination, kCannotCreate, 0);
             return 0;
         }
-        return Compress(copy, target) ? (m_Owner->AddFreedSpace(action->Size), 1) : 0;
+        done = Compress(copy, target);
+        text = std::string("Compress and Move To: ") + destination;
+        break;
     }
     case 6: {
         tagTRV_FILE_INFO a{}, b{};
         uint32_t error = 0;
+        text = "Hard Link To: " + original;
         // Already one file under two names: nothing to free.
         if (TRV_GetFileInfo(copy.c_str(), 0, &a, &error) && TRV_GetFileInfo(original.c_str(), 0, &b, &error) &&
-            a.Device == b.Device && a.Inode == b.Inode)
+            a.Device == b.Device && a.Inode == b.Inode) {
+            m_Owner->AddDoneAction(copy, text);
             return 1;
-        return ReplaceByLink(copy, original, 1) ? (m_Owner->AddFreedSpace(action->Size), 1) : 0;
+        }
+        done = ReplaceByLink(copy, original, 1);
+        break;
     }
     default:
         return 0;
     }
+    if (!done)
+        return 0;
+    m_Owner->AddFreedSpace(action->Size);
+    m_Owner->AddDoneAction(copy, text);
+    return 1;
 }
 
 int TRV_DupActionProcW::FreeNumberedName(const std::string& wanted, std::string* target)

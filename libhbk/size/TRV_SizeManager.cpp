@@ -961,11 +961,7 @@ int TRV_SizeManager::ExecuteReportActionSave(TRV_HbkReportManager* reportManager
         // The report is there already when its global id is (two reports of
         // one host finished in the same second are told apart by it).
         uint32_t existing = 0;
-        const int exists = m_SizeReport.IsGlobalIdSet()
-                               ? sql.IsReportExists(m_SizeReport.GetGlobalId(), &existing)
-                               : sql.IsReportExists(TRV_REPORT_TYPE_DISK_SPACE, m_SizeReport.GetDate(),
-                                                    m_SizeReport.GetTime(), m_SizeReport.GetHostName(), &existing);
-        if (exists)
+        if (sql.IsReportExists(m_SizeReport.GetGlobalId(), &existing))
             return 1;
         if (!reporter.StartProcess(&sql, &m_SizeReport, 0, TRV_SIZE_SQL_SAVE))
             return 0;

@@ -5,6 +5,7 @@
 
 #include "commands/TRV_Command.h"
 #include "commands/TRV_CommandGroup.h"
+#include "commands/TRV_CommandInfo.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "core/TRV_Reporter.h"
 #include "settings/TRV_AttrOperation.h"
@@ -166,6 +167,14 @@ const SettingsRow kRows[] = {
      &MakeDefault<TRV_ZipOperation>, &Export<TRV_ZipOperation>, &Import<TRV_ZipOperation>},
 };
 
+// The types whose settings hold a report to save (format, mode, file and
+// title) and read it from a "report" element.
+bool TakesReportElement(uint32_t type)
+{
+    return type == TRV_CMD_SEARCH || type == TRV_CMD_CLASSIFY || type == TRV_CMD_DUPLICATES ||
+           type == TRV_CMD_HASH || type == TRV_CMD_MONITOR;
+}
+
 const SettingsRow* FindRow(uint32_t type)
 {
     for (const SettingsRow& row : kRows) {
@@ -204,5 +213,15 @@ int TRV_ImportCommandSettings(const TRV_ConfigObj* parameters, TRV_Command* comm
     const SettingsRow* row = command ? FindRow(command->GetType()) : nullptr;
     if (!row || !row->Import || !element)
         return 0;
+    // Only the settings that save a report of their own read a "report"
+    // element; any other would drop it without a word.
+    TRV_XmlElement* report = nullptr;
+    if (!TakesReportElement(row->Type) && element->GetElement("REPORT", &report)) {
+        TRV_REPORT(TRV_LEVEL_ERROR,
+                   "TRV_Command::ImportXml: A %s command has no report element; save its report with the "
+                   "report options of the command line - %s",
+                   TRV_CommandInfo::GetTypeDescrShort(row->Type), command->GetName());
+        return 0;
+    }
     return row->Import(parameters, command, element);
 }

@@ -115,9 +115,10 @@ int TRV_SqlManager::Connect(const char* dataSource, const char* user, const char
     m_TableSchemas.Clear();
     if (!InitTableSchemas(GetIdentityColumn(), GetDateTimeType()))
         return 0;
-    if (!IsTableExists(TRV_SQL_TABLE_REPORTS))
-        return InitDatabase();
-    return 1;
+    if (IsTableExists(TRV_SQL_TABLE_REPORTS))
+        return 1;
+    // Another program may have made the database in the meantime.
+    return InitDatabase() || IsTableExists(TRV_SQL_TABLE_REPORTS) ? 1 : 0;
 }
 
 int TRV_SqlManager::InitTableSchemas(const char* identityColumn, const char* dateTimeType)
@@ -229,21 +230,39 @@ int TRV_SqlManager::CreateTable(const char* table, const char* schema)
 
 int TRV_SqlManager::InitDatabase()
 {
+    // Made only where it is missing, never dropped first: another program
+    // may have made it (and stored reports) since the caller looked. The
+    // unit starts with the write, so that two programs making it at once
+    // never wait for each other; where the server knows "IF NOT EXISTS" the
+    // later one finds the table made, elsewhere it fails and the caller
+    // looks again.
+    const char* columns = GetTableSchema(TRV_SQL_SCHEMA_REPORTS);
+    if (!*columns)
+        return 0;
+    const uint32_t server = GetServerType();
+    const char* ifMissing =
+        server == TRV_SQL_SERVER_SQLITE || server == TRV_SQL_SERVER_POSTGRESQL ? "IF NOT EXISTS " : "";
+    // One row per global report id (reports without one are never taken
+    // for another).
+    std::string index = std::string("CREATE UNIQUE INDEX ") + ifMissing + INDEX_GLOBAL_ID + " ON " +
+                        TRV_SQL_TABLE_REPORTS + " (gid)";
+    if (server != TRV_SQL_SERVER_MYSQL)
+        index += " WHERE gid IS NOT NULL";
+    const std::string statements[] = {
+        std::string("CREATE TABLE ") + ifMissing + TRV_SQL_TABLE_REPORTS + " ( " + columns + " )",
+        index,
+    };
     int started = 0;
     if (!BeginWrite(&started))
         return 0;
-    int ok = CreateTable(TRV_SQL_TABLE_REPORTS, TRV_SQL_SCHEMA_REPORTS);
-    if (ok) {
-        // One row per global report id; reports without one are told apart
-        // by type, date, time and host in CreateReport.
-        std::string sql = std::string("CREATE UNIQUE INDEX ") + INDEX_GLOBAL_ID + " ON " + TRV_SQL_TABLE_REPORTS +
-                          " (gid)";
-        if (GetServerType() != TRV_SQL_SERVER_MYSQL)
-            sql += " WHERE gid IS NOT NULL";
+    int ok = 1;
+    for (const std::string& sql : statements) {
         ScopedStatement statement(this);
         ok = statement && ExecuteSqlStatement(statement.Id(), sql.c_str());
-        if (!ok)
+        if (!ok) {
             TRV_REPORT(TRV_LEVEL_ERROR, "Error executing SQL statement: %s", sql.c_str());
+            break;
+        }
     }
     return EndWrite(started, ok);
 }
@@ -317,8 +336,24 @@ int TRV_SqlManager::BeginWrite(int* started)
         *started = 0;
     if (IsInTransaction())
         return 1;
+    // SQLite: a unit that reads before it writes holds a read lock that
+    // another program's unit, waiting to commit, waits for, while this one
+    // waits for that one's write lock: both stand until the driver gives
+    // up. A unit that starts with a write waits for the write lock holding
+    // nothing, so units of two programs follow each other. The table is
+    // looked up before the unit, outside it.
+    const bool takeWriteLock = GetServerType() == TRV_SQL_SERVER_SQLITE && IsTableExists(TRV_SQL_TABLE_REPORTS);
     if (!BeginTransaction())
         return 0;
+    if (takeWriteLock) {
+        ScopedStatement statement(this);
+        const char* sql = "DELETE FROM reports WHERE 1 = 0";
+        if (!statement || !ExecuteSqlStatement(statement.Id(), sql)) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "Error executing SQL statement: %s", sql);
+            Rollback();
+            return 0;
+        }
+    }
     if (started)
         *started = 1;
     return 1;
@@ -401,10 +436,10 @@ int TRV_SqlManager::CreateReport(uint32_t type, const char* date, const char* ti
     int started = 0;
     if (!BeginWrite(&started))
         return 0;
+    // A report is known by its global id alone: two runs that started in
+    // the same second on one host are two reports.
     uint32_t existing = 0;
-    int exists = hasGlobalId ? IsReportExists(globalId, &existing)
-                             : IsReportExists(type, date, time, hostName, &existing);
-    if (exists) {
+    if (hasGlobalId && IsReportExists(globalId, &existing)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "Cannot add SQL report, the report is already in the database.");
         return EndWrite(started, 0);
     }

@@ -125,7 +125,8 @@ public:
     const char* GetTableSchema(const char* name) const;
     // Creates the table from a schema, dropping a table of that name first.
     int CreateTable(const char* table, const char* schema);
-    // Creates "reports" (with a unique index on its global ids).
+    // Creates "reports" (with a unique index on its global ids); fails when
+    // it exists already.
     int InitDatabase();
     // Drops every open statement; row-id counters 0, no current statement.
     int ResetState();
@@ -137,8 +138,9 @@ public:
     int IsReportExists(const char* globalId, uint32_t* id);
     // Adds a "reports" row with status 0 and gives its id (-1 on failure).
     // A report whose global id is stored already is refused ("Cannot add
-    // SQL report, the report is already in the database."); without a
-    // global id, one of the same type, date, time and host is refused.
+    // SQL report, the report is already in the database."); a report
+    // without a global id is always added (its start second names no
+    // report).
     int CreateReport(uint32_t type, const char* date, const char* time, const char* hostName, const char* userName,
                      const char* title, const char* label, uint32_t files, uint64_t space,
                      const char* inputDescription, const char* inputSignature, uint32_t* id,

@@ -123,8 +123,7 @@ double TRV_ClsExportFrame::Share(uint64_t value, uint64_t base)
 std::string TRV_ClsExportFrame::TimeText(uint64_t absTime, uint32_t dateFormat)
 {
     char text[TRV_MAX_NAME] = {};
-    if (absTime)
-        TRV_FormatDateTimeString(absTime, dateFormat, text, sizeof(text));
+    TRV_FormatDateTimeString(absTime, dateFormat, text, sizeof(text));  // "NA" for an unknown time
     return text;
 }
 

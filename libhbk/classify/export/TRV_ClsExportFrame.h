@@ -103,7 +103,7 @@ public:
     // A row's share of its table, rounded so that the shares of the table's
     // rows add up to 100.00 (TRV_ExportValueSection::Shares).
     static double RowShare(const tagTRV_CLS_EXPORT_ROW& row) { return row.Percent; }
-    // A file time in a date format code ("" for an unset time).
+    // A file time in a date format code ("NA" for an unknown time).
     static std::string TimeText(uint64_t absTime, uint32_t dateFormat);
 
     // The file's directory and name joined by one separator; 0 (and the

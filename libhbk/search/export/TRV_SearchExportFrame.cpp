@@ -108,8 +108,7 @@ const char* TRV_SearchExportFrame::TypeText(const tagTRV_FILE_FIND_RESULT* recor
 std::string TRV_SearchExportFrame::DateText(uint64_t absTime, uint32_t dateFormat)
 {
     char text[TRV_MAX_NAME] = {};
-    if (absTime)
-        TRV_FormatDateTimeString(absTime, dateFormat, text, sizeof(text));
+    TRV_FormatDateTimeString(absTime, dateFormat, text, sizeof(text));  // "NA" for an unknown time
     return text;
 }
 

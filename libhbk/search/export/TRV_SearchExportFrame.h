@@ -50,7 +50,7 @@ public:
     // owner; else null.
     const char* OwnerName(const tagTRV_FILE_FIND_RESULT* record) const;
     static const char* TypeText(const tagTRV_FILE_FIND_RESULT* record);
-    // A date in the date format code ("" for no date).
+    // A date in the date format code ("NA" for an unknown date).
     static std::string DateText(uint64_t absTime, uint32_t dateFormat);
     static std::string SizeText(uint64_t bytes);
     // The user's "ReportsDateFormat" (0 without a user configuration).

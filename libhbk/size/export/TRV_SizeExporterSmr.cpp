@@ -135,9 +135,12 @@ std::string NowText()
     return text;
 }
 
-// An absolute time as the XML dates show it: "YYYY/MM/DD hh:mm:ss".
+// An absolute time as the XML dates show it: "YYYY/MM/DD hh:mm:ss"; "NA"
+// for an unknown one.
 std::string XmlDate(uint64_t absTime)
 {
+    if (absTime == 0)
+        return TRV_UNKNOWN_TIME_TEXT;
     tagTRV_DATE date{};
     tagTRV_TIME time{};
     TRV_ConvertAbsTime(absTime, &date, &time);

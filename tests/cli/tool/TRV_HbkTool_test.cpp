@@ -104,9 +104,9 @@ TEST_F(HbkToolTest, RegisterCommandRefusesMissingAndDuplicateNames)
     TRV_HbkTool tool;
     ASSERT_EQ(tool.RegisterCommands(), 1);
     ReportCapture reports;
-    EXPECT_EQ(tool.RegisterCommand("", &TRV_HbkTool::CmdPluginNoOp, 1, 0), 0);
+    EXPECT_EQ(tool.RegisterCommand("", &TRV_HbkTool::CmdPlugin, 1, 0), 0);
     EXPECT_TRUE(reports.Contains("TRV_HbkTool::RegisterCommand: command name is missing."));
-    EXPECT_EQ(tool.RegisterCommand("analyze", &TRV_HbkTool::CmdPluginNoOp, 1, 0), 0);
+    EXPECT_EQ(tool.RegisterCommand("analyze", &TRV_HbkTool::CmdPlugin, 1, 0), 0);
     EXPECT_TRUE(reports.Contains("TRV_HbkTool::RegisterCommand: Duplicate command name - analyze"));
     EXPECT_EQ(tool.GetCommands()->Count(), 104u);
 }
@@ -127,7 +127,7 @@ TEST_F(HbkToolTest, RunDispatchesAndAnswersUsageErrors)
         {{"-dir", dir, "-quiet"}, 0, "Invalid command name - 'quiet'\n\nUse 'harbrook -help' for command line syntax.\n\n"},
         {{"-help", "nosuch", "-quiet"}, 0, "Invalid command name - nosuch\nUse 'harbrook -help' for the list of commands.\n\n"},
         {{"-v", "-quiet"}, 1, ""},
-        {{"-export_plugin", "-quiet"}, 1, ""},
+        {{"-export_plugin", "-quiet"}, 0, "Plugin name is missing.\n"},
         {{"-hash", "-dir", dir, "-quiet"},
          0,
          "The command '-hash' is not available: its engine is not built in this version of harbrook.\n\n"},

@@ -192,6 +192,28 @@ TEST_F(FileInfoTest, ExistenceTests)
     }
 }
 
+// A directory is readable when it opens and lists; anything else gives the
+// reason (the unreadable case runs as another user in the program's tests).
+TEST_F(FileInfoTest, CheckDirReadableGivesTheReason)
+{
+    std::string file = m_Dir.WriteFile("f", "x");
+    struct Case {
+        std::string Path;
+        int Result;
+        uint32_t Error;
+    } cases[] = {
+        {m_Dir.Path(), 1, TRV_ERR_NONE},
+        {m_Dir / "missing", 0, TRV_ERR_NOT_FOUND},
+        {file, 0, TRV_ERR_NOT_FOUND},
+        {"", 0, TRV_ERR_INVALID_PARAM},
+    };
+    for (const Case& c : cases) {
+        uint32_t error = 12345;
+        EXPECT_EQ(TRV_CheckDirReadable(c.Path.c_str(), &error), c.Result) << c.Path;
+        EXPECT_EQ(error, c.Error) << c.Path;
+    }
+}
+
 TEST_F(FileInfoTest, CreateDirectoryWithParentsAndModes)
 {
     std::string deep = m_Dir / "a/b//c";

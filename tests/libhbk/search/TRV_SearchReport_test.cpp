@@ -399,11 +399,18 @@ TEST_P(SearchReportSqlTest, EmptyAndForeignReportsAreRefused)
     // A save that fails half-way leaves no report behind.
     TRV_SearchReport report(nullptr, nullptr, nullptr);
     FillSearchReport(&report);
+    report.SetGlobalId("search-run-1");
     ASSERT_EQ(report.Save(m_Sql.get(), nullptr, &id), 1);
     TRV_SearchReport again(nullptr, nullptr, nullptr);
     FillSearchReport(&again);
-    EXPECT_EQ(again.Save(m_Sql.get(), nullptr, &id), 0);  // same type, date, time and host
+    again.SetGlobalId("search-run-1");
+    EXPECT_EQ(again.Save(m_Sql.get(), nullptr, &id), 0);  // the same report (its global id)
     EXPECT_EQ(Count("SELECT COUNT(*) FROM reports WHERE type = 208"), 1);
+    // Another run of the same second, host and type is another report.
+    TRV_SearchReport next(nullptr, nullptr, nullptr);
+    FillSearchReport(&next);
+    EXPECT_EQ(next.Save(m_Sql.get(), nullptr, &id), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM reports WHERE type = 208"), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, SearchReportSqlTest, ::testing::ValuesIn(SqlServers()), ParamName);

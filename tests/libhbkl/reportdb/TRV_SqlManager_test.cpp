@@ -229,19 +229,22 @@ TEST_P(SqlReportTest, TwoReportsOfTheSameSecondAndHostAreBothStored)
     EXPECT_EQ(ReportIds(m_Sql.get()).size(), 2u);
 }
 
-TEST_P(SqlReportTest, WithoutAGlobalIdTheSameTypeDateTimeAndHostIsRefused)
+TEST_P(SqlReportTest, WithoutAGlobalIdReportsOfTheSameSecondAreAllStored)
 {
+    // Type, date, time and host name no report: each save is a new row.
     uint32_t first = AddReport(202, "2024/03/05", "10:00:00", "host", "sig");
-    ReportCapture capture;
-    uint32_t id = 0;
-    EXPECT_EQ(m_Sql->CreateReport(202, "2024/03/05", "10:00:00", "host", "u", "t", "l", 1, 2, "d", "other", &id), 0);
-    EXPECT_TRUE(capture.Contains("Cannot add SQL report, the report is already in the database."));
+    uint32_t second = AddReport(202, "2024/03/05", "10:00:00", "host", "other");
+    EXPECT_NE(first, second);
+    EXPECT_EQ(ReportIds(m_Sql.get()), (std::vector<uint32_t>{first, second}));
+}
+
+// Making the database where another program made it meanwhile keeps what
+// that one stored.
+TEST_P(SqlReportTest, MakingTheDatabaseAgainKeepsItsReports)
+{
+    uint32_t first = AddReport(202, "2024/03/05", "10:00:00", "host", "sig", "", "A", "gid-a");
+    EXPECT_EQ(m_Sql->InitDatabase(), 1);
     EXPECT_EQ(ReportIds(m_Sql.get()), std::vector<uint32_t>{first});
-    // Another host, time or type is another report.
-    AddReport(202, "2024/03/05", "10:00:00", "host2", "sig");
-    AddReport(202, "2024/03/05", "10:00:01", "host", "sig");
-    AddReport(201, "2024/03/05", "10:00:00", "host", "sig");
-    EXPECT_EQ(ReportIds(m_Sql.get()).size(), 4u);
 }
 
 TEST_P(SqlReportTest, AnUnreadableReportDateIsRefused)

@@ -408,7 +408,7 @@ TEST(DupOperation, ImportsAHandWrittenCommand)
     TRV_XmlFile file;
     ASSERT_EQ(parser.LoadXmlFile(HBK_TEST_DATA_DIR "/xml/dup_command.xml", &file), 1);
     TRV_XmlElement* root = nullptr;
-    ASSERT_EQ(file.GetElement("DUP", &root), 1);
+    ASSERT_EQ(file.GetElement("DUPLICATES", &root), 1);
     TRV_DupOperation operation(nullptr);
     ASSERT_EQ(operation.ImportXml(root), 1);
     EXPECT_EQ(operation.GetSignatureType(), TRV_SIG_SHA1);

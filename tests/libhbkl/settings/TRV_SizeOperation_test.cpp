@@ -393,7 +393,7 @@ TEST(SizeOperation, ImportsAHandWrittenCommand)
     TRV_XmlFile file;
     ASSERT_EQ(parser.LoadXmlFile(HBK_TEST_DATA_DIR "/xml/size_command.xml", &file), 1);
     TRV_XmlElement* root = nullptr;
-    ASSERT_EQ(file.GetElement("SIZE", &root), 1);
+    ASSERT_EQ(file.GetElement("ANALYZE", &root), 1);
     TRV_SizeOperation operation(nullptr);
     ASSERT_EQ(operation.ImportXml(root), 1);
     EXPECT_STREQ(operation.GetReportTitle(), "Home & Shared Space");
