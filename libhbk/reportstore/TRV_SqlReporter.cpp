@@ -454,9 +454,16 @@ int TRV_SqlReporter::DoImportReport(const char* file, uint32_t* reportId, int* a
     uint32_t error = 0;
     if (!report->Load(file, 1, nullptr, &error))
         return 0;
+    // A file imported before is its global id stored already; another
+    // report of the same second and host is another report. Only a file
+    // without a global id (none of ours) is taken for the stored report of
+    // its type, date, time and host.
     uint32_t existing = TRV_NO_ID;
-    if ((report->IsGlobalIdSet() && m_SqlManager->IsReportExists(report->GetGlobalId(), &existing)) ||
-        m_SqlManager->IsReportExists(type, report->GetDate(), report->GetTime(), report->GetHostName(), &existing)) {
+    const int stored = report->IsGlobalIdSet()
+                           ? m_SqlManager->IsReportExists(report->GetGlobalId(), &existing)
+                           : m_SqlManager->IsReportExists(type, report->GetDate(), report->GetTime(),
+                                                          report->GetHostName(), &existing);
+    if (stored) {
         if (reportId)
             *reportId = existing;
         m_StageProgress.store(100);

@@ -585,7 +585,8 @@ int TRV_SqlManager::GetReportInfo(uint32_t id, TRV_SqlReportInfo* info)
     ScopedStatement statement(this);
     if (!statement)
         return 0;
-    std::string sql = std::string("SELECT ") + TRV_SQL_REPORTS_COLUMNS + " FROM reports WHERE id = ?";
+    std::string sql = "SELECT ";
+    sql.append(TRV_SQL_REPORTS_COLUMNS).append(" FROM reports WHERE id = ?");
     tagTRV_SQL_REPORT_DATA row{};
     if (!PrepareStatement(statement.Id(), sql.c_str()) || !BindParameter(statement.Id(), 1, id) ||
         !ExecutePrepared(statement.Id()) || !BindReportColumns(statement.Id(), &row)) {

@@ -27,7 +27,8 @@ int TRV_SqlReportList::Query(TRV_SqlManager* manager, uint32_t type, uint32_t st
         *rows = 0;
     if (!manager)
         return 0;
-    std::string sql = std::string("SELECT ") + TRV_SQL_REPORTS_COLUMNS + " FROM reports ";
+    std::string sql = "SELECT ";
+    sql.append(TRV_SQL_REPORTS_COLUMNS).append(" FROM reports ");
     if (type != TRV_SQL_ANY || status != TRV_SQL_ANY) {
         sql += "WHERE ";
         if (type != TRV_SQL_ANY)

@@ -33,13 +33,16 @@ struct Stored {
 
 class SqlReporterTest : public SqlReportTest {
 protected:
-    // Stores a filled disk space report of the host and time; its id.
-    uint32_t StoreReport(const char* host, const char* time)
+    // Stores a filled disk space report of the host and time (and global
+    // id, when given); its id.
+    uint32_t StoreReport(const char* host, const char* time, const char* globalId = nullptr)
     {
         TRV_SizeReport report(nullptr, nullptr, nullptr);
         FillReport(&report);
         report.SetHostName(host);
         report.SetTime(time);
+        if (globalId)
+            report.SetGlobalId(globalId);
         EXPECT_EQ(report.Save(m_Sql.get(), nullptr), 1);
         return report.GetReportId();
     }
@@ -217,6 +220,29 @@ TEST_P(SqlReporterTest, ImportingTheSameReportTwiceStoresItOnce)
     TRV_SqlReporter* again = NewReporter();
     ASSERT_EQ(Run(again, again->ImportReports(&files)), TRV_STATUS_COMPLETED);
     EXPECT_EQ(StoredIds().size(), 1u);
+}
+
+// Two runs of one host in the same second are two reports when their files
+// come back; each file imported again is still stored once.
+TEST_P(SqlReporterTest, ImportingTwoRunsOfOneSecondStoresBoth)
+{
+    TRV_List<uint32_t> ids;
+    ids.AddItemToTail(StoreReport("alpha", "10:00:00", "run-a"));
+    ids.AddItemToTail(StoreReport("alpha", "10:00:00", "run-b"));
+    TRV_SqlReporter* exporter = NewReporter();
+    ASSERT_EQ(Run(exporter, exporter->ExportReports(&ids, m_Dir.Path().c_str())), TRV_STATUS_COMPLETED);
+    TRV_List<uint32_t> files;
+    for (auto* node = ids.GetHead(); node; node = node->m_Next) {
+        char file[TRV_MAX_PATH];
+        ASSERT_EQ(TRV_SqlReporter::BuildReportFileName(m_Dir.Path().c_str(), node->m_Item, file, sizeof(file)), 1);
+        files.AddItemToTail(0u, file);
+        ASSERT_EQ(m_Sql->DeleteReport(node->m_Item), 1);
+    }
+    for (int round = 0; round < 2; ++round) {
+        TRV_SqlReporter* importer = NewReporter();
+        ASSERT_EQ(Run(importer, importer->ImportReports(&files)), TRV_STATUS_COMPLETED);
+        EXPECT_EQ(StoredIds().size(), 2u) << "round " << round;
+    }
 }
 
 TEST_P(SqlReporterTest, ABackupThatMissesAReportEndsWithErrors)
