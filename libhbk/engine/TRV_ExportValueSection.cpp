@@ -1,6 +1,7 @@
 #include "engine/TRV_ExportValueSection.h"
 
 #include <cinttypes>
+#include <algorithm>
 #include <cmath>
 
 #include "core/TRV_Reporter.h"
@@ -37,16 +38,44 @@ double TRV_ExportValueSection::Share(uint64_t value, uint64_t base)
     return static_cast<double>(value) / static_cast<double>(base) * 100.0;
 }
 
-double TRV_ExportValueSection::RunningShare(uint64_t* before, uint64_t value, uint64_t base)
+std::vector<double> TRV_ExportValueSection::Shares(const std::vector<uint64_t>& values, uint64_t base)
 {
-    const uint64_t from = *before;
-    *before += value;
-    if (!value || !base)
-        return 0.0;
-    auto hundredths = [base](uint64_t part) {
-        return std::llround(static_cast<long double>(part) * 10000.0L / static_cast<long double>(base));
-    };
-    return static_cast<double>(hundredths(from + value) - hundredths(from)) / 100.0;
+    std::vector<double> shares(values.size(), 0.0);
+    if (!base)
+        return shares;
+    // In hundredths of a percent.
+    std::vector<long long> units(values.size(), 0);
+    std::vector<long double> lost(values.size(), 0.0L);
+    long double exactSum = 0.0L;
+    long long unitSum = 0;
+    for (size_t i = 0; i < values.size(); ++i) {
+        const long double exact = static_cast<long double>(values[i]) * 10000.0L / static_cast<long double>(base);
+        units[i] = static_cast<long long>(std::floor(exact));
+        lost[i] = exact - static_cast<long double>(units[i]);
+        exactSum += exact;
+        unitSum += units[i];
+    }
+    long long missing = std::llround(exactSum) - unitSum;
+    std::vector<size_t> order(values.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&lost](size_t a, size_t b) { return lost[a] > lost[b]; });
+    for (size_t i = 0; i < order.size() && missing > 0; ++i, --missing) {
+        if (lost[order[i]] <= 0.0L)
+            break;
+        ++units[order[i]];
+    }
+    for (size_t i = 0; i < values.size(); ++i)
+        shares[i] = static_cast<double>(units[i]) / 100.0;
+    return shares;
+}
+
+std::vector<double> TRV_ExportValueSection::Shares(const TRV_List<uint64_t>* values, uint64_t base)
+{
+    std::vector<uint64_t> items;
+    for (auto* node = values ? values->GetHead() : nullptr; node; node = node->m_Next)
+        items.push_back(node->m_Item);
+    return Shares(items, base);
 }
 
 std::string TRV_ExportValueSection::ValueText(uint64_t value, uint32_t kind)
@@ -72,9 +101,10 @@ int TRV_ExportValueSection::WriteHtml(TRV_ExportSink* sink, const char* tableCla
                                             kind == TRV_EXPORT_VALUES_SPACE ? "Disk Space" : "File Count")))
         return 0;
     uint32_t index = 0;
-    uint64_t before = 0;
-    for (auto* node = values->GetHead(); node; node = node->m_Next, ++index) {
-        const double share = RunningShare(&before, node->m_Item, base);
+    const std::vector<double> shares = Shares(values, base);
+    size_t at = 0;
+    for (auto* node = values->GetHead(); node; node = node->m_Next, ++at, ++index) {
+        const double share = shares[at];
         if (!sink->WriteString(TRV_FormatString(
                 "<tr%s><td>%s</td><td>%s</td><td>%s</td><td><div class='bar' style='width: %ldpx;'></div></td></tr>",
                 index % 2 == 0 ? " class='er'" : "", TRV_FormatHtmlString(Text(node->m_Name)).c_str(),
@@ -93,9 +123,10 @@ int TRV_ExportValueSection::WriteText(TRV_ExportSink* sink, int csv, const char*
     if (!sink->WriteString(csv ? TRV_CsvEscapeText(Text(caption), ',') : TRV_ExportHeader::Plain(caption)) ||
         !sink->WriteString(""))
         return 0;
-    uint64_t before = 0;
-    for (auto* node = values->GetHead(); node; node = node->m_Next) {
-        const double share = RunningShare(&before, node->m_Item, base);
+    const std::vector<double> shares = Shares(values, base);
+    size_t at = 0;
+    for (auto* node = values->GetHead(); node; node = node->m_Next, ++at) {
+        const double share = shares[at];
         std::string label = Text(node->m_Name);
         if (csv && layout.CsvCommasAsBlanks) {
             for (char& c : label) {
@@ -119,11 +150,12 @@ int TRV_ExportValueSection::WriteXml(TRV_ExportSink* sink, const char* caption, 
 {
     if (!sink->WriteString("<categories description='" + TRV_FormatXmlString(Text(caption)) + "'>"))
         return 0;
-    uint64_t before = 0;
-    for (auto* node = values->GetHead(); node; node = node->m_Next) {
+    const std::vector<double> shares = Shares(values, base);
+    size_t at = 0;
+    for (auto* node = values->GetHead(); node; node = node->m_Next, ++at) {
         if (!sink->WriteString(TRV_FormatString("\t<category %s='%" PRIu64 "' percent='%.2f'>%s</category>",
                                                 kind == TRV_EXPORT_VALUES_SPACE ? "disk-space" : "file-count",
-                                                node->m_Item, RunningShare(&before, node->m_Item, base),
+                                                node->m_Item, shares[at],
                                                 TRV_FormatXmlString(Text(node->m_Name)).c_str())))
             return 0;
     }
@@ -141,12 +173,13 @@ int TRV_ExportValueSection::WriteJson(TRV_ExportSink* sink, JsonState* state, co
         !sink->WriteString("\t\t\t\"data\": ["))
         return 0;
     ++state->Written;
-    uint64_t before = 0;
-    for (auto* node = values->GetHead(); node; node = node->m_Next) {
+    const std::vector<double> shares = Shares(values, base);
+    size_t at = 0;
+    for (auto* node = values->GetHead(); node; node = node->m_Next, ++at) {
         if (!sink->WriteString("\t\t\t\t{") ||
             !sink->WriteString("\t\t\t\t\t\"label\": \"" + TRV_FormatJsonValue(Text(node->m_Name)) + "\",") ||
             !sink->WriteFormat("\t\t\t\t\t\"value\": \"%" PRIu64 "\",", node->m_Item) ||
-            !sink->WriteFormat("\t\t\t\t\t\"percent\": \"%.2f\"", RunningShare(&before, node->m_Item, base)) ||
+            !sink->WriteFormat("\t\t\t\t\t\"percent\": \"%.2f\"", shares[at]) ||
             !sink->WriteFormat("\t\t\t\t}%s", node->m_Next ? "," : ""))
             return 0;
     }
@@ -191,12 +224,13 @@ int TRV_ExportValueSection::WriteXls(TRV_XlsWorkbook* workbook, TRV_XlsWorksheet
     worksheet->WriteString(r, 3, "Percent", formats.ColumnTitle);
     ++r;
     const uint32_t first = r;
-    uint64_t before = 0;
-    for (auto* node = values->GetHead(); node; node = node->m_Next) {
+    const std::vector<double> shares = Shares(values, base);
+    size_t at = 0;
+    for (auto* node = values->GetHead(); node; node = node->m_Next, ++at) {
         const bool last = node->m_Next == nullptr;
         worksheet->WriteString(r, 1, node->m_Name, last ? formats.TextLast : formats.Text);
         worksheet->WriteNumber(r, 2, static_cast<double>(node->m_Item), last ? formats.NumberLast : formats.Number);
-        worksheet->WriteNumber(r, 3, RunningShare(&before, node->m_Item, base), last ? formats.DecimalLast : formats.Decimal);
+        worksheet->WriteNumber(r, 3, shares[at], last ? formats.DecimalLast : formats.Decimal);
         ++r;
     }
     const uint32_t lastRow = r - 1;

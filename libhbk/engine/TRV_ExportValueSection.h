@@ -34,6 +34,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "containers/TRV_List.h"
 #include "docs/TRV_XlsWorkbook.h"
@@ -56,12 +57,14 @@ struct tagTRV_EXPORT_TEXT_LAYOUT {
 class TRV_ExportValueSection {
 public:
     static double Share(uint64_t value, uint64_t base);
-    // The share of one row of a table, in percent rounded to hundredths so
-    // that the shares of the table's rows add up to the rounded share of
-    // their total (100.00 when they make up the base), however many rows
-    // there are: the rounded share of the rows up to this one minus that of
-    // the rows before it (*before, which grows by the value).
-    static double RunningShare(uint64_t* before, uint64_t value, uint64_t base);
+    // The shares of a table's rows in percent, rounded to hundredths so
+    // that they add up to the rounded share of their total (100.00 when the
+    // rows make up the base) however many rows there are: each share is
+    // rounded down, and the hundredths still missing go to the rows that
+    // lost the most (the earlier row on a tie). A share is never more than a
+    // hundredth off, and a row of nothing stays at 0.
+    static std::vector<double> Shares(const std::vector<uint64_t>& values, uint64_t base);
+    static std::vector<double> Shares(const TRV_List<uint64_t>* values, uint64_t base);
     // The formatted size for space, "%llu File%s" for counts.
     static std::string ValueText(uint64_t value, uint32_t kind);
 

@@ -1,5 +1,7 @@
 #include "classify/export/TRV_ClsExportFrame.h"
 
+#include <vector>
+
 #include <cinttypes>
 #include <cstdio>
 
@@ -118,12 +120,6 @@ double TRV_ClsExportFrame::Share(uint64_t value, uint64_t base)
     return static_cast<double>(value) / static_cast<double>(base) * 100.0;
 }
 
-double TRV_ClsExportFrame::RowShare(const tagTRV_CLS_EXPORT_ROW& row)
-{
-    uint64_t before = row.Before;
-    return TRV_ExportValueSection::RunningShare(&before, row.Space, row.Base);
-}
-
 std::string TRV_ClsExportFrame::TimeText(uint64_t absTime, uint32_t dateFormat)
 {
     char text[TRV_MAX_NAME] = {};
@@ -194,8 +190,18 @@ int TRV_ClsExportFrame::WalkReport(Visitor* visitor, int groupCategories)
 int TRV_ClsExportFrame::Rows(Visitor* visitor, TRV_List<TRV_ClsResultsGroup*>* groups,
                              TRV_List<TRV_ClsResultsClass*>* classes, uint64_t base, uint32_t level, int collect)
 {
+    // The shares of the table's rows, rounded together so that they add up.
+    std::vector<uint64_t> spaces;
+    for (auto* node = groups ? groups->GetHead() : nullptr; node; node = node->m_Next) {
+        if (node->m_Item && Files(node->m_Item))
+            spaces.push_back(Space(node->m_Item));
+    }
+    for (auto* node = classes ? classes->GetHead() : nullptr; node; node = node->m_Next) {
+        if (node->m_Item && Files(node->m_Item))
+            spaces.push_back(Space(node->m_Item));
+    }
+    const std::vector<double> shares = TRV_ExportValueSection::Shares(spaces, base);
     uint32_t index = 0;
-    uint64_t before = 0;
     for (auto* node = groups ? groups->GetHead() : nullptr; node; node = node->m_Next) {
         TRV_ClsResultsGroup* group = node->m_Item;
         if (!group || !Files(group))
@@ -203,8 +209,8 @@ int TRV_ClsExportFrame::Rows(Visitor* visitor, TRV_List<TRV_ClsResultsGroup*>* g
         if (IsStopRequested())
             return 0;
         const tagTRV_CLS_EXPORT_ROW row{group->GetGroupName(), Files(group), Space(group), base, group, nullptr,
-                                        index++, before};
-        before += row.Space;
+                                        index, shares[index]};
+        ++index;
         const int result = visitor->Row(row, level);
         if (result == TRV_CLS_WALK_FULL)
             return TRV_CLS_WALK_FULL;
@@ -217,8 +223,9 @@ int TRV_ClsExportFrame::Rows(Visitor* visitor, TRV_List<TRV_ClsResultsGroup*>* g
             continue;
         if (IsStopRequested())
             return 0;
-        const tagTRV_CLS_EXPORT_ROW row{cls->GetClassName(), Files(cls), Space(cls), base, nullptr, cls, index++, before};
-        before += row.Space;
+        const tagTRV_CLS_EXPORT_ROW row{cls->GetClassName(), Files(cls), Space(cls), base, nullptr, cls, index,
+                                        shares[index]};
+        ++index;
         const int result = visitor->Row(row, level);
         if (!result)
             return 0;

@@ -53,7 +53,7 @@ struct tagTRV_CLS_EXPORT_ROW {
     TRV_ClsResultsGroup* Group;
     TRV_ClsResultsClass* Class;
     uint32_t Index;  // rows of this table written before
-    uint64_t Before;  // the space of those rows
+    double Percent;  // its share of the table (TRV_ExportValueSection::Shares)
 };
 
 class TRV_ClsExportFrame {
@@ -101,8 +101,8 @@ public:
     // value / base x 100; 0 when either is 0.
     static double Share(uint64_t value, uint64_t base);
     // A row's share of its table, rounded so that the shares of the table's
-    // rows add up to 100.00 (TRV_ExportValueSection::RunningShare).
-    static double RowShare(const tagTRV_CLS_EXPORT_ROW& row);
+    // rows add up to 100.00 (TRV_ExportValueSection::Shares).
+    static double RowShare(const tagTRV_CLS_EXPORT_ROW& row) { return row.Percent; }
     // A file time in a date format code ("NA" for an unknown time).
     static std::string TimeText(uint64_t absTime, uint32_t dateFormat);
 

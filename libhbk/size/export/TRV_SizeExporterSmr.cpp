@@ -517,9 +517,10 @@ int TRV_SizeExporterSmr::ExportChartHtml(const char* title, const char* name, TR
                      Esc(name).c_str(), kind == TRV_SMR_VALUE_SPACE ? "Disk Space" : "File Count"))
         return 0;
     uint32_t row = 0;
-    uint64_t before = 0;
-    for (auto* item = values->GetHead(); item; item = item->m_Next, ++row) {
-        double percent = TRV_ExportValueSection::RunningShare(&before, item->m_Item, total);
+    const std::vector<double> shares = TRV_ExportValueSection::Shares(values, total);
+    size_t at = 0;
+    for (auto* item = values->GetHead(); item; item = item->m_Next, ++row, ++at) {
+        double percent = shares[at];
         if (!WriteFormat("<tr%s><td>%s</td><td>%s</td><td>%s</td><td>"
                          "<div class='bar' style='width: %ldpx;'></div></td></tr>",
                          row % 2 == 0 ? " class='er'" : "", Esc(item->m_Name).c_str(),
@@ -595,9 +596,10 @@ int TRV_SizeExporterSmr::ExportChartText(const char* title, TRV_List<uint64_t>* 
         return 0;
     if (!WriteString(format == TRV_REPORT_FORMAT_CSV ? CsvText(title).c_str() : title) || !WriteString(""))
         return 0;
-    uint64_t before = 0;
-    for (auto* item = values->GetHead(); item; item = item->m_Next) {
-        double percent = TRV_ExportValueSection::RunningShare(&before, item->m_Item, total);
+    const std::vector<double> shares = TRV_ExportValueSection::Shares(values, total);
+    size_t at = 0;
+    for (auto* item = values->GetHead(); item; item = item->m_Next, ++at) {
+        double percent = shares[at];
         int ok;
         if (format == TRV_REPORT_FORMAT_TEXT) {
             ok = WriteFormat("%-42s %-18s %s", item->m_Name ? item->m_Name : "", ValueText(item->m_Item, kind).c_str(),
@@ -685,11 +687,12 @@ int TRV_SizeExporterSmr::ExportChartXml(const char* title, TRV_List<uint64_t>* v
 {
     if (!WriteFormat("<categories description='%s'>", Esc(title).c_str()))
         return 0;
-    uint64_t before = 0;
-    for (auto* item = values->GetHead(); item; item = item->m_Next) {
+    const std::vector<double> shares = TRV_ExportValueSection::Shares(values, total);
+    size_t at = 0;
+    for (auto* item = values->GetHead(); item; item = item->m_Next, ++at) {
         if (!WriteFormat("\t<category %s='%" PRIu64 "' percent='%.2f'>%s</category>",
                          kind == TRV_SMR_VALUE_SPACE ? "disk-space" : "file-count", item->m_Item,
-                         TRV_ExportValueSection::RunningShare(&before, item->m_Item, total), Esc(item->m_Name).c_str()))
+                         shares[at], Esc(item->m_Name).c_str()))
             return 0;
     }
     return WriteString("</categories>") && WriteString("");
@@ -810,13 +813,14 @@ int TRV_SizeExporterSmr::ExportXls(TRV_SizeReport* report, TRV_XlsWorkbook* work
                                 return 0;
                             m_XlsRow += 1;
                             uint32_t first = m_XlsRow;
-                            uint64_t before = 0;
-                            for (auto* item = values->GetHead(); item; item = item->m_Next) {
+                            const std::vector<double> shares = TRV_ExportValueSection::Shares(values, total);
+                            size_t at = 0;
+                            for (auto* item = values->GetHead(); item; item = item->m_Next, ++at) {
                                 bool last = item->m_Next == nullptr;
                                 if (!sheet->WriteString(m_XlsRow, 1, item->m_Name, last ? f->TextLast : f->Text) ||
                                     !sheet->WriteNumber(m_XlsRow, 2, static_cast<double>(item->m_Item),
                                                         last ? f->NumberLast : f->Number) ||
-                                    !sheet->WriteNumber(m_XlsRow, 3, TRV_ExportValueSection::RunningShare(&before, item->m_Item, total),
+                                    !sheet->WriteNumber(m_XlsRow, 3, shares[at],
                                                         last ? f->DecimalLast : f->Decimal))
                                     return 0;
                                 m_XlsRow += 1;

@@ -302,12 +302,10 @@ TEST_F(DupExporterSmrClassifiedTest, CsvAndTextListsFoldIntoOther)
     };
     size_t at = find("Disk Space Usage Per File Extension");
     ASSERT_LT(at + 21, rows.size());
-    // Shares of the classifier's total, 2 x 100 x (1 + ... + 25) bytes,
-    // rounded so that the table's shares add up to 100.00 (1400 / 65000 is
-    // 2.1538%, shown as 2.16 where the running total rounds up).
+    // Shares of the classifier's total, 2 x 100 x (1 + ... + 25) bytes.
     EXPECT_EQ(rows[at + 1], (std::vector<std::string>{"X24 Files", "5000", "7.69"}));
     EXPECT_EQ(rows[at + 5], (std::vector<std::string>{kHostile, "4200", "6.46"}));
-    EXPECT_EQ(rows[at + 19], (std::vector<std::string>{"X6 Files", "1400", "2.16"}));
+    EXPECT_EQ(rows[at + 19], (std::vector<std::string>{"X6 Files", "1400", "2.15"}));
     EXPECT_EQ(rows[at + 20], (std::vector<std::string>{"Other", "4200", "6.46"}));
     EXPECT_EQ(rows[at + 21][0], "Number of Files Per File Extension");
     at = find("Number of Files Per File Extension");
