@@ -73,6 +73,11 @@ std::string TRV_HbkCommandAdmin::SafeFileName(const char* name)
 
 int TRV_HbkCommandAdmin::CmdListCommands()
 {
+    // An empty list says so rather than printing nothing.
+    if (!m_Tool->GetUserConfig()->GetCommandList()->GetHead()) {
+        printf("No saved commands.\n");
+        return 1;
+    }
     for (auto* node = m_Tool->GetUserConfig()->GetCommandList()->GetHead(); node; node = node->m_Next) {
         if (node->m_Item)
             printf("%s\n", node->m_Item->GetName());

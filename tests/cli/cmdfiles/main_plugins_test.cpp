@@ -253,6 +253,9 @@ TEST_F(HarbrookCommandsTest, EveryReportTheToolWritesValidates)
 TEST_F(HarbrookCommandsTest, CommandFilesValidateAndKeepOrRefuseTheirReport)
 {
     const std::string dir = HBK_TEST_DATA_DIR "/xml";
+    ProgramResult none = Run({"-list_commands"});
+    EXPECT_EQ(none.ExitCode, 0);
+    EXPECT_TRUE(Has(none.Output, "No saved commands.\n")) << none.Output;
     ProgramResult all = Run({"-validate_commands", dir});
     EXPECT_EQ(all.ExitCode, 0) << all.Output;
     EXPECT_FALSE(Has(all.Output, "error.")) << all.Output;
