@@ -364,20 +364,17 @@ int TRV_HbkCommandAdmin::ValidateReportSearch(const char* path)
     for (uint32_t index = 0; index < count; ++index) {
         tagTRV_FILE_FIND_RESULT* result = nullptr;
         if (!report.GetResult(index, &result) || !result) {
-            printf("TRV_HbkTool::ValidateReportSearch: Cannot get search result - %lu\n",
-                   static_cast<unsigned long>(index));
+            printf("Cannot get search result - %lu\n", static_cast<unsigned long>(index));
             return 0;
         }
         const char* directory = report.GetPathHash()->GetPath(result->DirId);
         if (!directory || !*directory) {
-            printf("TRV_HbkTool::ValidateReportSearch: Invalid search result path - %lu\n",
-                   static_cast<unsigned long>(index));
+            printf("Invalid search result path - %lu\n", static_cast<unsigned long>(index));
             return 0;
         }
         if (!result->Name || !*result->Name) {
-            printf("TRV_HbkTool::ValidateReportSearch: Invalid search result name - %lu\n",
-                   static_cast<unsigned long>(index));
-            printf("TRV_HbkTool::ValidateReportSearch: Full result path - %s\n", directory);
+            printf("Invalid search result name - %lu\n", static_cast<unsigned long>(index));
+            printf("Full result path - %s\n", directory);
             return 0;
         }
         char size[64] = {};
