@@ -119,6 +119,18 @@ TEST_F(HarbrookCommandsTest, PluginCommandsRefuseWhatTheyCannotUse)
     const std::string broken = WriteFile("broken.xml", "<plugin name='Broken'><version>1.0</version>");
     const std::string noClasses = WriteFile("empty.xml", "<plugin name='Empty'><version>1.0</version>"
                                                          "<harbrook>16.8.24</harbrook></plugin>");
+    // A plug-in's name becomes a file name: one that climbs out of the
+    // plug-ins directory is refused.
+    auto plugin = [](const std::string& name) {
+        return "<plugin name='" + name +
+               "'><version>1.0</version><harbrook>16.8.24</harbrook>"
+               "<class name='Text'><rules logic='OR'><extension>txt</extension></rules></class>"
+               "<group name='Documents'><class>Text</class></group></plugin>";
+    };
+    const std::string climbing = WriteFile("climbing.xml", plugin("../../climbing"));
+    const std::string good = WriteFile("good.xml", plugin("Text Files"));
+    ProgramResult valid = Run({"-validate_plugin", good});
+    EXPECT_EQ(valid.ExitCode, 0) << valid.Output;
     struct Case {
         std::vector<std::string> Args;
         std::string Text;
@@ -127,6 +139,7 @@ TEST_F(HarbrookCommandsTest, PluginCommandsRefuseWhatTheyCannotUse)
         {{"-import_plugin"}, "Plugin file name is missing."},
         {{"-import_plugin", broken}, "Invalid file classification plugin file - " + broken},
         {{"-validate_plugin", noClasses}, "Invalid file classification plugin file - " + noClasses},
+        {{"-import_plugin", climbing}, "Invalid file classification plugin file - " + climbing},
         {{"-export_plugin", "No Such Plugin", "-xml", m_Dir / "x.xml"}, "Invalid file classification plugin - No Such Plugin"},
         {{"-export_plugin", kMusicPlugin}, "XML File name is missing."},
         {{"-export_plugin", kMusicPlugin, "-xml", m_Dir / "no/dir/x.xml"}, "Cannot export plugin to - "},
@@ -138,7 +151,10 @@ TEST_F(HarbrookCommandsTest, PluginCommandsRefuseWhatTheyCannotUse)
         EXPECT_EQ(result.ExitCode, 1) << c.Args.front() << "\n" << result.Output;
         EXPECT_TRUE(Has(result.Output, c.Text)) << c.Text << "\n---\n" << result.Output;
     }
-    EXPECT_FALSE(fs::exists(m_Dir / "config/Harbrook/plugins/Broken.qly"));
+    // Nothing was installed, anywhere (the user configuration is the only
+    // configuration file).
+    for (const auto& entry : fs::recursive_directory_iterator(m_Dir.Path()))
+        EXPECT_TRUE(entry.path().extension() != ".qly" || entry.path().filename() == "harbrook.qly") << entry.path();
     EXPECT_EQ(Lines(Run({"-list_plugins"}).Output).size(), 20u);
 }
 
