@@ -135,12 +135,14 @@ TEST_F(HarbrookCommandsTest, PluginCommandsRefuseWhatTheyCannotUse)
         std::vector<std::string> Args;
         std::string Text;
     } failures[] = {
-        {{"-import_plugin", m_Dir / "missing.xml"}, "The specified plugin file does not exist - " + m_Dir / "missing.xml"},
+        {{"-import_plugin", m_Dir / "missing.xml"},
+         "The specified plugin file does not exist - " + m_Dir / "missing.xml"},
         {{"-import_plugin"}, "Plugin file name is missing."},
         {{"-import_plugin", broken}, "Invalid file classification plugin file - " + broken},
         {{"-validate_plugin", noClasses}, "Invalid file classification plugin file - " + noClasses},
         {{"-import_plugin", climbing}, "Invalid file classification plugin file - " + climbing},
-        {{"-export_plugin", "No Such Plugin", "-xml", m_Dir / "x.xml"}, "Invalid file classification plugin - No Such Plugin"},
+        {{"-export_plugin", "No Such Plugin", "-xml", m_Dir / "x.xml"},
+         "Invalid file classification plugin - No Such Plugin"},
         {{"-export_plugin", kMusicPlugin}, "XML File name is missing."},
         {{"-export_plugin", kMusicPlugin, "-xml", m_Dir / "no/dir/x.xml"}, "Cannot export plugin to - "},
         {{"-delete_plugin", "No Such Plugin"}, "Invalid file classification plugin - No Such Plugin"},
@@ -166,7 +168,8 @@ TEST_F(HarbrookCommandsTest, PluginCommandsExportImportUpdateAndDelete)
     ProgramResult exportRun = Run({"-export_plugin", kMusicPlugin, "-xml", exported});
     ASSERT_EQ(exportRun.ExitCode, 0) << exportRun.Output;
     EXPECT_TRUE(Has(exportRun.Output, std::string(kMusicPlugin) + " - exported to - " + exported + "\n"));
-    EXPECT_EQ(CommandOutput("xmllint --xpath 'string(/plugin/@name)' '" + exported + "'"), std::string(kMusicPlugin) + "\n");
+    EXPECT_EQ(CommandOutput("xmllint --xpath 'string(/plugin/@name)' '" + exported + "'"),
+              std::string(kMusicPlugin) + "\n");
     EXPECT_NE(CommandOutput("xmllint --xpath 'count(/plugin/class)' '" + exported + "'"), "0");
     ProgramResult validate = Run({"-validate_plugin", exported});
     EXPECT_EQ(validate.ExitCode, 0) << validate.Output;
@@ -218,7 +221,9 @@ TEST_F(HarbrookCommandsTest, EveryReportTheToolWritesValidates)
         std::string File;
         std::vector<std::string> Texts;
     } cases[] = {
-        {{"-analyze", "-dir", tree}, "size.qrp", {"Init Size Classifier", "Classifying Files                      ... Ok.\n"}},
+        {{"-analyze", "-dir", tree},
+         "size.qrp",
+         {"Init Size Classifier", "Classifying Files                      ... Ok.\n"}},
         {{"-duplicates", "-dir", tree},
          "dups.qrp",
          {"Checking Duplicate File Sets           ... Ok.\n", "1 Duplicate File Set, 2 Files\n"}},
@@ -294,7 +299,8 @@ TEST_F(HarbrookCommandsTest, CommandFilesValidateAndKeepOrRefuseTheirReport)
 
     const std::string analyze = WriteFile(
         "analyze.xml", "<analyze name='Space'>\n  <inputs mode='SAVED-LIST'><dir>" + tree +
-                           "</dir></inputs>\n  <report format='2'>" + (m_Dir / "space.csv") + "</report>\n</analyze>\n");
+                           "</dir></inputs>\n  <report format='2'>" + (m_Dir / "space.csv") +
+                           "</report>\n</analyze>\n");
     ProgramResult refused = Run({"-validate_command", "-xml", analyze});
     EXPECT_EQ(refused.ExitCode, 1) << refused.Output;
     EXPECT_TRUE(Has(refused.Output, "A Disk Space Analysis command has no report element")) << refused.Output;
@@ -363,7 +369,8 @@ TEST_P(HarbrookDatabaseTest, TwoRunsInOneSecondAreTwoReports)
         uint32_t statement = 0;
         uint32_t count = 0;
         ASSERT_EQ(sql.CreateSqlStatement(&statement), 1);
-        ASSERT_EQ(sql.ExecuteSqlStatement(statement, "SELECT COUNT(*) FROM reports WHERE type = 202 AND status = 1"), 1);
+        const char* query = "SELECT COUNT(*) FROM reports WHERE type = 202 AND status = 1";
+        ASSERT_EQ(sql.ExecuteSqlStatement(statement, query), 1);
         ASSERT_EQ(sql.BindResultColumn(statement, 1, &count), 1);
         ASSERT_EQ(sql.GetNextRowData(statement), 1);
         EXPECT_EQ(count, 2u);

@@ -118,7 +118,8 @@ TEST_F(DupActionProcTest, EachActionLeavesTheExpectedFiles)
         std::string Done;
     };
     const Case cases[] = {
-        {1, "", nullptr, {"in/orig.txt", "in/a/dup.txt->in/orig.txt", "in/b/dup.txt->in/orig.txt", "in/s1", "in/s2->in/s1"},
+        {1, "", nullptr,
+         {"in/orig.txt", "in/a/dup.txt->in/orig.txt", "in/b/dup.txt->in/orig.txt", "in/s1", "in/s2->in/s1"},
          "Shortcut To: ORIGINAL"},
         {2, "", nullptr, {"in/orig.txt", "in/s1"}, "Delete Duplicate"},
         {3, "target",
