@@ -1,12 +1,33 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the sanitizer test tree and runs every test.
+# Each step's CPU time goes to build/test/cost-steps.txt; scripts/cost-table.sh
+# prints it beside the build's and the test shards' own times.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # What the whole run cost in CPU time (every process it waited for), the
 # figure the test run's budget is kept in (README, "Build and test costs").
 # (times must run in this shell: in a pipeline it would report a subshell.)
 trap 'echo "CPU time of the test run (user sys; the script, then every process it waited for):"; times' EXIT
-bash scripts/deps.sh
+tree=build/test
+mkdir -p "$tree"
+steps=$tree/cost-steps.txt
+: >"$steps"
+# step NAME COMMAND...: runs the command and appends "NAME user sys wall"
+# (seconds) to the steps file: the difference of the shell's children times
+# before and after. (times writes to a file: in a pipeline or in $(...) it
+# would report a subshell.)
+step() {
+  local name=$1 start=$SECONDS
+  shift
+  times >"$tree/.times0"
+  "$@"
+  times >"$tree/.times1"
+  awk -v n="$name" -v w=$((SECONDS - start)) 'FNR == 2 { for (i = 1; i <= 2; i++) {
+      split($i, p, /[ms]/); t[FILENAME == ARGV[1], i] = p[1] * 60 + p[2] } }
+    END { printf "%s %.1f %.1f %d\n", n, t[0, 1] - t[1, 1], t[0, 2] - t[1, 2], w }' \
+    "$tree/.times0" "$tree/.times1" >>"$steps"
+}
+step install bash scripts/deps.sh
 # The compiler cache pays off from the second build of the same sources on.
 # Filling an empty one (a fresh CI machine) costs more than the build itself:
 # every miss preprocesses its file apart from the precompiled header, then
@@ -14,7 +35,13 @@ bash scripts/deps.sh
 if [ "$(ccache --print-stats 2>/dev/null | awk '$1 == "files_in_cache" { print $2 }')" = 0 ]; then
   export CCACHE_DISABLE=1
 fi
-bash scripts/build.sh build/test -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DHBK_SANITIZE=ON -DHBK_BUILD_TESTS=ON
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+step configure cmake -S . -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
+  -DHBK_SANITIZE=ON -DHBK_BUILD_TESTS=ON >/dev/null
+step build cmake --build "$tree" -j "$(nproc)"
+# A small quarantine: freed blocks are reused sooner, so a long test process
+# touches (and the kernel zeroes) fewer new pages of heap and shadow memory.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:quarantine_size_mb=16
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-bash scripts/with-postgres.sh ctest --test-dir build/test --output-on-failure -j "$(nproc)"
+export HBK_COST_STEPS=$PWD/$steps
+step tests bash scripts/with-postgres.sh ctest --test-dir "$tree" --output-on-failure -j "$(nproc)"
+bash scripts/cost-table.sh "$tree" || true

@@ -56,6 +56,14 @@ if ((!started)); then
   exit 1
 fi
 
+# The cluster's set-up cost (CPU seconds of initdb and pg_ctl, wall seconds),
+# for scripts/cost-table.sh.
+if [[ -n ${HBK_COST_STEPS:-} ]]; then
+  times >"$dir/times"
+  awk -v w=$SECONDS 'NR == 2 { for (i = 1; i <= 2; i++) { split($i, p, /[ms]/); t[i] = p[1] * 60 + p[2] }
+    printf "postgres %.1f %.1f %d\n", t[1], t[2], w }' "$dir/times" >>"$HBK_COST_STEPS"
+fi
+
 export HBK_TEST_PG_CONNECT="Driver=PostgreSQL Unicode;Server=127.0.0.1;Port=$port;Database=postgres;Uid=$pguser;"
 status=0
 "$@" || status=$?

@@ -11,7 +11,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-int64_t ElapsedMs(Clock::time_point start)
+int64_t QueueElapsedMs(Clock::time_point start)
 {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
 }
@@ -49,10 +49,10 @@ TEST(TRV_FastDataQueue, EmptyQueueWaitsRunOutAndAPushWakesAWait)
     int* item = nullptr;
     auto start = Clock::now();
     EXPECT_EQ(queue.PopItem(&item, 0), 0);
-    EXPECT_LT(ElapsedMs(start), 50);
+    EXPECT_LT(QueueElapsedMs(start), 50);
     start = Clock::now();
     EXPECT_EQ(queue.PopItem(&item, 100), 0);
-    EXPECT_GE(ElapsedMs(start), 99);
+    EXPECT_GE(QueueElapsedMs(start), 99);
 
     int value = 5;
     TRV_Semaphore started(0, 1);
@@ -62,7 +62,7 @@ TEST(TRV_FastDataQueue, EmptyQueueWaitsRunOutAndAPushWakesAWait)
         started.Release();
         auto begin = Clock::now();
         result = queue.PopItem(&item, 10000);
-        waited = ElapsedMs(begin);
+        waited = QueueElapsedMs(begin);
     });
     ASSERT_EQ(started.Wait(5000), TRV_WAIT_OBJECT);
     ASSERT_EQ(queue.PushItem(&value), 1);

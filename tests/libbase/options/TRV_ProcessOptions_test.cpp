@@ -57,7 +57,7 @@ std::vector<uint32_t> Values(const TRV_ProcessOptions& options)
 
 // Distinct values; flags 0 or 1 and an overwrite mode with a keyword, so
 // that the XML form carries them too.
-TRV_ProcessOptions Distinct()
+TRV_ProcessOptions DistinctProcessOptions()
 {
     TRV_ProcessOptions options;
     uint32_t value = 101;
@@ -72,7 +72,7 @@ TRV_ProcessOptions Distinct()
     return options;
 }
 
-std::string Lines(TRV_XmlExporter& exporter)
+std::string ProcessOptionsLines(TRV_XmlExporter& exporter)
 {
     std::string text;
     for (auto* node = exporter.GetStringList()->GetHead(); node; node = node->m_Next)
@@ -161,7 +161,7 @@ TEST(ProcessOptions, OverwriteModeNames)
 
 TEST(ProcessOptions, ConfigurationRoundTrip)
 {
-    TRV_ProcessOptions options = Distinct();
+    TRV_ProcessOptions options = DistinctProcessOptions();
     TRV_ConfigObj object("ProcessOptions", nullptr);
     object.AddField("Stale", "1", 0);
     ASSERT_EQ(options.Serialize(&object), 1);
@@ -189,7 +189,7 @@ TEST(ProcessOptions, DeserializeKeepsAbsentMembersAndRefusesBadValues)
 {
     TRV_ConfigObj partial;
     partial.AddField("StreamCount", static_cast<uint32_t>(8), 0);
-    TRV_ProcessOptions options = Distinct();
+    TRV_ProcessOptions options = DistinctProcessOptions();
     std::vector<uint32_t> before = Values(options);
     ASSERT_EQ(options.Deserialize(&partial), 1);
     before[1] = 8;
@@ -208,10 +208,10 @@ TEST(ProcessOptions, DeserializeKeepsAbsentMembersAndRefusesBadValues)
 
 TEST(ProcessOptions, XmlForm)
 {
-    TRV_ProcessOptions options = Distinct();
+    TRV_ProcessOptions options = DistinctProcessOptions();
     TRV_XmlExporter exporter("16.8.24");
     ASSERT_EQ(options.ExportXml(&exporter, 1, TRV_PROCESS_OPTIONS_XML_ALL), 1);
-    std::string text = Lines(exporter);
+    std::string text = ProcessOptionsLines(exporter);
     for (const char* line : {"  <process>\n", "    <overwrite-mode>IF-NEWER</overwrite-mode>\n",
                              "    <stream-count>102</stream-count>\n", "    <copy-meta-data>431</copy-meta-data>\n",
                              "    <do-wipe>yes</do-wipe>\n", "    <do-move>no</do-move>\n",
@@ -237,10 +237,10 @@ TEST(ProcessOptions, XmlForm)
 
 TEST(ProcessOptions, XmlFieldSelection)
 {
-    TRV_ProcessOptions options = Distinct();
+    TRV_ProcessOptions options = DistinctProcessOptions();
     TRV_XmlExporter exporter("16.8.24");
     ASSERT_EQ(options.ExportXml(&exporter, 0, (1u << 0) | (1u << 10)), 1);
-    std::string text = Lines(exporter);
+    std::string text = ProcessOptionsLines(exporter);
     std::string body = text.substr(text.find("<process>"));
     EXPECT_EQ(body, "<process>\n  <overwrite-mode>IF-NEWER</overwrite-mode>\n  <copy-meta-data>431</copy-meta-data>\n"
                     "</process>\n");
@@ -273,7 +273,7 @@ TEST(ProcessOptions, XmlImportFlags)
     ASSERT_NE(process, nullptr);
 
     // resetMissing 1: the absent members take the defaults.
-    TRV_ProcessOptions reset = Distinct();
+    TRV_ProcessOptions reset = DistinctProcessOptions();
     ASSERT_EQ(reset.ImportXml(process, 1, 1), 1);
     std::vector<uint32_t> expected = Values(TRV_ProcessOptions());
     expected[1] = 4;
@@ -281,9 +281,9 @@ TEST(ProcessOptions, XmlImportFlags)
     EXPECT_EQ(Values(reset), expected);
 
     // resetMissing 0: they keep their values.
-    TRV_ProcessOptions kept = Distinct();
+    TRV_ProcessOptions kept = DistinctProcessOptions();
     ASSERT_EQ(kept.ImportXml(process, 0, 1), 1);
-    expected = Values(Distinct());
+    expected = Values(DistinctProcessOptions());
     expected[1] = 4;
     expected[14] = 1;
     EXPECT_EQ(Values(kept), expected);
@@ -295,14 +295,14 @@ TEST(ProcessOptions, XmlImportFlags)
     TRV_XmlElement* badProcess = Parse(bad, &badFile);
     ASSERT_NE(badProcess, nullptr);
     ReportCapture capture;
-    TRV_ProcessOptions strict = Distinct();
+    TRV_ProcessOptions strict = DistinctProcessOptions();
     EXPECT_EQ(strict.ImportXml(badProcess, 1, 1), 0);
-    EXPECT_EQ(Values(strict), Values(Distinct()));
+    EXPECT_EQ(Values(strict), Values(DistinctProcessOptions()));
     EXPECT_TRUE(capture.Contains("TRV_ProcessOptions::ImportXml: invalid value of OVERWRITE-MODE"));
 
-    TRV_ProcessOptions lenient = Distinct();
+    TRV_ProcessOptions lenient = DistinctProcessOptions();
     EXPECT_EQ(lenient.ImportXml(badProcess, 0, 0), 1);
-    expected = Values(Distinct());
+    expected = Values(DistinctProcessOptions());
     expected[1] = 4;
     EXPECT_EQ(Values(lenient), expected);
 
@@ -310,8 +310,8 @@ TEST(ProcessOptions, XmlImportFlags)
     TRV_XmlFile emptyFile;
     TRV_XmlElement* none = Parse("<settings><other>1</other></settings>", &emptyFile);
     ASSERT_NE(none, nullptr);
-    TRV_ProcessOptions untouched = Distinct();
+    TRV_ProcessOptions untouched = DistinctProcessOptions();
     EXPECT_EQ(untouched.ImportXml(none, 0, 1), 1);
-    EXPECT_EQ(Values(untouched), Values(Distinct()));
+    EXPECT_EQ(Values(untouched), Values(DistinctProcessOptions()));
     EXPECT_EQ(untouched.ImportXml(nullptr, 1, 1), 0);
 }

@@ -12,7 +12,7 @@ namespace {
 
 const std::string kCommandFile = std::string(HBK_TEST_DATA_DIR) + "/xml/command.xml";
 
-TRV_XmlElement* Child(const TRV_XmlElement* element, const char* name)
+TRV_XmlElement* ParsedChild(const TRV_XmlElement* element, const char* name)
 {
     TRV_XmlElement* child = nullptr;
     return element->GetElement(name, &child) ? child : nullptr;
@@ -26,14 +26,14 @@ TEST(XmlParser, HandsOverUpperCaseNamesAndValuesAsWritten)
 
     EXPECT_STREQ(file.GetName(), "");
     ASSERT_EQ(file.Count(), 1u);
-    TRV_XmlElement* search = Child(&file, "SEARCH");
+    TRV_XmlElement* search = ParsedChild(&file, "SEARCH");
     ASSERT_NE(search, nullptr);
-    EXPECT_EQ(Child(&file, "search"), nullptr);
+    EXPECT_EQ(ParsedChild(&file, "search"), nullptr);
     EXPECT_STREQ(search->GetProperties()->GetField("NAME"), "Old Reports");
     EXPECT_STREQ(search->GetProperties()->GetField("MODE"), "Fast");
     EXPECT_EQ(search->GetProperties()->GetField("name"), nullptr);
 
-    TRV_XmlElement* inputs = Child(search, "INPUTS");
+    TRV_XmlElement* inputs = ParsedChild(search, "INPUTS");
     ASSERT_NE(inputs, nullptr);
     EXPECT_STREQ(inputs->GetProperties()->GetField("MODE"), "SAVED-LIST");
     // Repeated elements keep their order.
@@ -76,7 +76,7 @@ TEST(XmlParser, DuplicateElementsOnlyWhenAllowed)
     parser.SetAllowDuplicateElements(1);
     EXPECT_EQ(parser.GetAllowDuplicateElements(), 1);
     ASSERT_EQ(parser.LoadXmlText("<a><b>1</b><B>2</B></a>", &file), 1);
-    TRV_XmlElement* a = Child(&file, "A");
+    TRV_XmlElement* a = ParsedChild(&file, "A");
     ASSERT_NE(a, nullptr);
     char value[8];
     // The first wins.
@@ -140,7 +140,7 @@ TEST(XmlParser, BlindDoubleQuotesDropEnclosingQuotes)
         EXPECT_EQ(parser.GetEnableBlindDQ(), c.BlindDQ);
         TRV_XmlFile file;
         ASSERT_EQ(parser.LoadXmlText(text, &file), 1);
-        TRV_XmlElement* inputs = Child(&file, "INPUTS");
+        TRV_XmlElement* inputs = ParsedChild(&file, "INPUTS");
         ASSERT_NE(inputs, nullptr);
         EXPECT_STREQ(inputs->GetProperties()->GetField("MODE"), c.Mode);
         char value[32];
@@ -231,7 +231,7 @@ TEST(XmlParser, EntitiesOfADoctypeAreNotExpanded)
     TRV_XmlParser parser(1, 1);
     TRV_XmlFile file;
     ASSERT_EQ(parser.LoadXmlText(text.c_str(), &file), 1);
-    TRV_XmlElement* a = Child(&file, "A");
+    TRV_XmlElement* a = ParsedChild(&file, "A");
     ASSERT_NE(a, nullptr);
     std::string value = a->GetValue();
     EXPECT_EQ(value.find("boom"), std::string::npos);

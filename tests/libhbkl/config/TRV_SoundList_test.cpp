@@ -27,7 +27,7 @@ std::vector<uint32_t> Types(const TRV_SoundList& list)
     return types;
 }
 
-std::vector<std::string> ChildNames(const TRV_ConfigObj& object)
+std::vector<std::string> SoundListChildNames(const TRV_ConfigObj& object)
 {
     std::vector<std::string> names;
     for (const TRV_Field* field = object.GetFieldList()->GetHead(); field; field = field->GetNext())
@@ -114,7 +114,7 @@ TEST(SoundList, StoredFormReplacesTheObjectWithOneChildPerSound)
     TRV_ConfigObj object("SoundList", nullptr);
     object.AddField("Stale", "x", 0);
     ASSERT_EQ(list.Serialize(&object), 1);
-    EXPECT_EQ(ChildNames(object), (std::vector<std::string>{"3", "0"}));
+    EXPECT_EQ(SoundListChildNames(object), (std::vector<std::string>{"3", "0"}));
     EXPECT_STREQ(object.GetConfigObj("0")->GetField("FileName"), "/r/sounds/s.wav");
     EXPECT_EQ(list.Serialize(nullptr), 0);
 }

@@ -9,7 +9,7 @@
 
 namespace {
 
-std::vector<std::string> FieldNames(const TRV_ConfigObj& object)
+std::vector<std::string> SoundFieldNames(const TRV_ConfigObj& object)
 {
     std::vector<std::string> names;
     for (const TRV_Field* field = object.GetFieldList()->GetHead(); field; field = field->GetNext())
@@ -50,7 +50,7 @@ TEST(Sound, RoundTripsThroughAConfigurationObject)
         sound.SetDescription(c.description);
         TRV_ConfigObj object("S", nullptr);
         ASSERT_EQ(sound.Serialize(&object), 1);
-        EXPECT_EQ(FieldNames(object), (std::vector<std::string>{"Type", "Enabled", "FileName", "Description"}));
+        EXPECT_EQ(SoundFieldNames(object), (std::vector<std::string>{"Type", "Enabled", "FileName", "Description"}));
 
         TRV_Sound loaded;
         loaded.SetFileName("/old.wav");

@@ -18,7 +18,7 @@ using settings_test::Xml;
 
 namespace {
 
-constexpr const char* kPassword = "Sync-S3cret";
+constexpr const char* kSyncPassword = "Sync-S3cret";
 
 std::string Stored(const TRV_SsyncOperation& operation)
 {
@@ -46,7 +46,7 @@ void Fill(TRV_SsyncOperation* operation)
     operation->SetDestHost("mirror.example.org");
     operation->SetDestPort(9100);
     operation->SetDestUser("sync");
-    operation->SetDestPassword(kPassword);
+    operation->SetDestPassword(kSyncPassword);
     operation->SetDestDirectory("/srv/mirror");
     operation->SetSyncMode(3);
     operation->SetParseFlags(6);
@@ -127,13 +127,13 @@ TEST(SsyncOperation, StoredForm)
                          "SyncLogDirectory", "SyncLog", "SaveSyncErrorLog", "SyncErrorLogDirectory", "ErrorLog",
                          "ExecutePreSyncAction", "PreSyncAction", "ExecutePostSyncAction", "PostSyncAction"}));
     EXPECT_EQ(TRV_IsProtectedValue(object.GetField("DestPassword")), 1);
-    EXPECT_EQ(Text(&object).find(kPassword), std::string::npos);
+    EXPECT_EQ(Text(&object).find(kSyncPassword), std::string::npos);
     // The run's own name is not stored.
     EXPECT_EQ(Text(&object).find("Mirror run"), std::string::npos);
 
     TRV_SsyncOperation read(nullptr);
     ASSERT_EQ(read.Deserialize(&object), 1);
-    EXPECT_STREQ(read.GetDestPassword(), kPassword);
+    EXPECT_STREQ(read.GetDestPassword(), kSyncPassword);
     EXPECT_EQ(Comparable(read), Comparable(operation));
     EXPECT_EQ(read.GetTaskLogOptions()->GetHistory(), 5u);
     EXPECT_EQ(read.GetSyncLogOptions()->GetFormat(), 2u);
@@ -142,7 +142,7 @@ TEST(SsyncOperation, StoredForm)
 
     TRV_SsyncOperation copy(operation);
     EXPECT_STREQ(copy.GetCommandName(), "Mirror run");
-    EXPECT_STREQ(copy.GetDestPassword(), kPassword);
+    EXPECT_STREQ(copy.GetDestPassword(), kSyncPassword);
 
     ReportCapture capture;
     EXPECT_EQ(operation.Serialize(nullptr), 0);
@@ -186,7 +186,7 @@ TEST(SsyncOperation, FailedReadsLeaveTheSettingsUnchanged)
         EXPECT_EQ(operation.Deserialize(&object), 0) << c.Message;
         EXPECT_TRUE(capture.Contains(c.Message)) << c.Message;
         EXPECT_EQ(Comparable(operation), before) << c.Message;
-        EXPECT_STREQ(operation.GetDestPassword(), kPassword) << c.Message;
+        EXPECT_STREQ(operation.GetDestPassword(), kSyncPassword) << c.Message;
     }
 }
 
@@ -271,7 +271,7 @@ TEST(SsyncOperation, XmlImport)
         EXPECT_EQ(bad.ImportXml(nullptr, xml.Root()), 0) << c.Document;
         EXPECT_TRUE(capture.Contains(c.Message)) << c.Document;
         EXPECT_EQ(Comparable(bad), before) << c.Document;
-        EXPECT_STREQ(bad.GetDestPassword(), kPassword) << c.Document;
+        EXPECT_STREQ(bad.GetDestPassword(), kSyncPassword) << c.Document;
     }
     EXPECT_EQ(operation.ImportXml(nullptr, nullptr), 0);
 }
@@ -295,7 +295,7 @@ TEST(SsyncOperation, XmlExportAndBack)
                        "\n"
                        "  <process>\n";
     EXPECT_NE(document.find(head), std::string::npos) << document;
-    EXPECT_EQ(document.find(kPassword), std::string::npos);
+    EXPECT_EQ(document.find(kSyncPassword), std::string::npos);
     EXPECT_EQ(document.find("password"), std::string::npos);
     EXPECT_EQ(document.find("queue"), std::string::npos);
     size_t error = document.find("<error-log");

@@ -39,7 +39,7 @@ std::unique_ptr<TRV_SearchRuleCmd> MakeRule(const char* command, const char* out
 }
 
 // 1 once the process has ended, waiting at most the time.
-bool HasEnded(pid_t pid, int milliseconds)
+bool CommandHasEnded(pid_t pid, int milliseconds)
 {
     int fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
     if (fd < 0)
@@ -183,7 +183,7 @@ TEST(SearchRuleCmd, CommandsThatFail)
         EXPECT_EQ(result.Status, 100120u);
         EXPECT_STREQ(result.ErrorText, "Cannot Get Search Command Output (Operation stopped)");
         ASSERT_GT(child, 0);
-        EXPECT_TRUE(HasEnded(child, 5000));
+        EXPECT_TRUE(CommandHasEnded(child, 5000));
     }
 }
 
