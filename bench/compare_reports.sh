@@ -17,7 +17,7 @@
 # and the native .qrp file, and storing the report in a fresh SQLite report
 # database; the console output is compared too. Before comparing, the parts
 # that differ between two runs are masked: dates, times, durations, speeds,
-# report ids, the host and the temporary paths. PDFs are compared through
+# report ids and the host. PDFs are compared through
 # pdftotext, XLSX workbooks and .zip files through their unpacked files, the
 # .qrp files through their printable strings, the database through sqlite3's
 # dump of its tables. Exit code 0 when everything is identical, 1 when
@@ -45,9 +45,12 @@ for tool in pdftotext unzip sqlite3; do
     command -v "$tool" > /dev/null || { echo "$tool is needed" >&2; exit 2; }
 done
 
-# Paths in the reports have one fixed length, so that a saved reference made
-# from another working directory wraps its lines in the same places.
-work=$(mktemp -d "${TMPDIR:-/tmp}/hbkcmp.XXXXXXXX")
+# The reports show the paths, and some orders follow them, so every run uses
+# the same working directory; a lock keeps two runs on one machine apart.
+exec 9> /tmp/hbkcmp.lock
+flock 9
+work=/tmp/hbkcmp.WORKDIR0
+rm -rf "$work"; mkdir -p "$work"
 cleanup() {
     if [[ ${HBK_COMPARE_KEEP:-0} == 1 ]]; then echo "kept $work" >&2; else rm -rf "$work"; fi
 }
@@ -132,7 +135,8 @@ normalize() {
         file=$raw/$rel
         mkdir -p "$norm/$(dirname "$rel")"
         case $rel in
-            *.pdf) pdftotext -layout "$file" - 2> /dev/null | mask > "$norm/$rel.txt" ;;
+            *.pdf) # Runs of blanks shrink to one: the width of a masked date moves the rest of its line.
+                pdftotext -layout "$file" - 2> /dev/null | tr -s ' ' | mask > "$norm/$rel.txt" ;;
             *.xlsx|*.zip)
                 local unz=$work/unz; rm -rf "$unz"; mkdir -p "$unz"
                 unzip -q -o "$file" -d "$unz"
@@ -167,7 +171,6 @@ mask() {
         -e 's/\b[0-9a-f]{6,}…[0-9a-f]{6,}\b/GLOBALID/g' \
         -e 's/\b(FilesPerSec|ProcessTime)=[0-9.]+/\1=MASKED/g' \
         -e 's#[0-9]+([.,][0-9]+)? *Files/Sec#SPEED#gI' \
-        -e "s#$work#/tmp/hbkcmp.WORKDIR0#g" \
         -e "s#${host}#HOST#g" \
         -e 's/[0-9]{1,2}-(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec)-[0-9]{4}/DATE/g' \
         -e 's/(Mon|Tue|Wed|Thu|Fri|Sat|Sun)[a-z]*,? +(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec)[a-z]* +[0-9]{1,2},? +[0-9]{4}/DATE/g' \
