@@ -40,19 +40,10 @@ constexpr ReportOptionRow kReportOptions[] = {
 
 std::vector<const TRV_HbkReportOption*> TRV_HbkReportOutput::Requested() const
 {
-    std::vector<TRV_HbkReportOption> offered;
+    std::vector<const TRV_HbkReportOption*> given;
     for (const ReportOptionRow& row : kReportOptions) {
-        if (!row.Extra || (row.Extra & m_Texts.Extra))
-            offered.push_back(row.Option);
-    }
-    std::vector<const TRV_HbkReportOption*> given =
-        TRV_HbkReportTargets::Requested(m_Tool, offered.data(), offered.size());
-    // Point into the static table, not into the local copy.
-    for (const TRV_HbkReportOption*& option : given) {
-        for (const ReportOptionRow& row : kReportOptions) {
-            if (row.Option.Name == option->Name)
-                option = &row.Option;
-        }
+        if ((!row.Extra || (row.Extra & m_Texts.Extra)) && m_Tool->HasOption(row.Option.Name))
+            given.push_back(&row.Option);
     }
     return given;
 }
