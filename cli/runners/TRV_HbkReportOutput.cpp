@@ -137,7 +137,7 @@ int TRV_HbkReportOutput::ConnectReportDatabase(TRV_HbkTool* tool, TRV_SqlManager
     if (quiet) {
         shown = TRV_SetReportSink(TRV_ReportSink());
         TRV_SetReportSink([&shown](const tagTRV_REPORT_MESSAGE& message) {
-            if (message.Level < TRV_LEVEL_ERROR && shown)
+            if (message.Level == TRV_LEVEL_WARNING && shown)
                 shown(message);
         });
     }
