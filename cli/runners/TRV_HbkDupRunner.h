@@ -26,11 +26,14 @@ class TRV_DupOperation;
 class TRV_DupReport;
 class TRV_HbkContext;
 class TRV_HbkTool;
-struct TRV_HbkReportOption;
+struct TRV_HbkReportTexts;
 
 class TRV_HbkDupRunner {
 public:
     explicit TRV_HbkDupRunner(TRV_HbkTool* tool) : m_Tool(tool) {}
+
+    // The report word, messages and report mode of its reports.
+    static const TRV_HbkReportTexts kReportTexts;
 
     int CmdDuplicates();
     int LoadDuplicatesCommand(TRV_HbkContext* context, TRV_Command* command);
@@ -40,6 +43,10 @@ public:
     // The selected removal actions, one line per file. 0 when the list
     // cannot be built.
     int ShowDuplicateActions(TRV_DupReport* report);
+    // When the limit of duplicate sets left sets out, one line saying how
+    // many were kept of how many found, and what was done with them
+    // ("1000 of 2000 duplicate sets acted on: ...").
+    void ShowSetLimit(TRV_DupManager* manager, const char* done);
     // Runs the removal actions in the run frame. 0 when they cannot start
     // or the removal failed.
     int RemoveDuplicates(TRV_HbkContext* context, TRV_DupReport* report);
@@ -53,8 +60,5 @@ public:
     int ApplyScanOptions(TRV_DupOperation* operation);
 
 private:
-    void CopyReportOptions(TRV_DupReport* report);
-    int SaveReportFile(TRV_DupReport* report, const TRV_HbkReportOption* option, const std::string& batchInput);
-
     TRV_HbkTool* m_Tool;
 };
