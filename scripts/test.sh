@@ -17,15 +17,16 @@ steps=$tree/cost-steps.txt
 # before and after. (times writes to a file: in a pipeline or in $(...) it
 # would report a subshell.)
 step() {
-  local name=$1 start=$SECONDS
+  local name=$1 start=$SECONDS rc=0
   shift
   times >"$tree/.times0"
-  "$@"
+  "$@" || rc=$?
   times >"$tree/.times1"
   awk -v n="$name" -v w=$((SECONDS - start)) 'FNR == 2 { for (i = 1; i <= 2; i++) {
       split($i, p, /[ms]/); t[FILENAME == ARGV[1], i] = p[1] * 60 + p[2] } }
     END { printf "%s %.1f %.1f %d\n", n, t[0, 1] - t[1, 1], t[0, 2] - t[1, 2], w }' \
     "$tree/.times0" "$tree/.times1" >>"$steps"
+  return "$rc"
 }
 step install bash scripts/deps.sh
 # The compiler cache pays off from the second build of the same sources on.
@@ -43,5 +44,8 @@ step build cmake --build "$tree" -j "$(nproc)"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:quarantine_size_mb=16
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export HBK_COST_STEPS=$PWD/$steps
-step tests bash scripts/with-postgres.sh ctest --test-dir "$tree" --output-on-failure -j "$(nproc)"
+# The table is printed whether the tests pass or not, then their status returned.
+status=0
+step tests bash scripts/with-postgres.sh ctest --test-dir "$tree" --output-on-failure -j "$(nproc)" || status=$?
 bash scripts/cost-table.sh "$tree" || true
+exit "$status"
