@@ -15,24 +15,6 @@
 
 using namespace cls_test;
 
-namespace {
-
-// The lines of a stored file.
-std::vector<std::string> Lines(const std::string& path)
-{
-    std::vector<std::string> lines;
-    TRV_StringStor store;
-    uint32_t error = 0;
-    if (!store.Open(path.c_str(), &error))
-        return lines;
-    std::string line;
-    while (store.GetNextString(line))
-        lines.push_back(line);
-    return lines;
-}
-
-}  // namespace
-
 TEST(TRV_ClsReport, ResultsSummaryInOrder)
 {
     TRV_ClsReport report(nullptr, nullptr, nullptr);
@@ -81,7 +63,7 @@ TEST(TRV_ClsReport, NativeFileRoundTripsTheWholeReport)
 
     // The state object names the inputs per kind, each counted from 1.
     std::string state;
-    for (const std::string& line : Lines(path))
+    for (const std::string& line : StoredLines(path))
         state += line + "\n";
     for (const char* key : {"InputDir_1", "InputDir_2", "InputFile_1", "PluginName", "SortingMode"})
         EXPECT_NE(state.find(key), std::string::npos) << key;

@@ -30,20 +30,6 @@
 
 namespace {
 
-// The lines of a stored file.
-std::vector<std::string> StoredLines(const std::string& path)
-{
-    std::vector<std::string> lines;
-    TRV_StringStor store;
-    uint32_t error = 0;
-    if (!store.Open(path.c_str(), &error))
-        return lines;
-    std::string line;
-    while (store.GetNextString(line))
-        lines.push_back(line);
-    return lines;
-}
-
 // Writes the lines as a stored file; fromLine replaced by toLine, and none
 // from stopAt on.
 void WriteStoredLines(const std::string& path, const std::vector<std::string>& lines, const std::string& fromLine = "",
@@ -201,35 +187,36 @@ class ReportContract : public ::testing::Test {
 protected:
     using Report = typename Traits::Report;
 
-    // Runs body for every database server with a connected manager and the
-    // row count query; a server that is not there is left out.
-    template <class Body>
-    void ForEachServer(const Body& body)
+    // The database contract on a new database of the server (SQLite or
+    // PostgreSQL; the test is skipped where the server is not there).
+    void CheckDatabase(const std::string& server)
     {
-        for (const std::string& server : SqlServers()) {
-            SCOPED_TRACE(server);
-            ReportDatabase database;
-            bool skip = false;
-            const std::string connect = database.Create(server, &skip);
-            if (skip || connect.empty())
-                continue;
-            TRV_ConfigObj params("Params", nullptr);
-            TRV_SqlManager sql(nullptr, nullptr, &params);
-            char error[4096] = {};
-            ASSERT_EQ(sql.Connect(connect.c_str(), "", "", error, sizeof(error)), 1) << error;
-            auto count = [&sql](const std::string& query) {
-                uint32_t id = 0;
-                int64_t rows = -1;
-                EXPECT_EQ(sql.CreateSqlStatement(&id), 1);
-                EXPECT_EQ(sql.ExecuteSqlStatement(id, query.c_str()), 1) << query;
-                EXPECT_EQ(sql.BindResultColumn(id, 1, &rows), 1);
-                EXPECT_EQ(sql.GetNextRowData(id), 1);
-                sql.DeleteSqlStatement(id);
-                return rows;
-            };
-            body(&sql, count);
-        }
+        ReportDatabase database;
+        bool skip = false;
+        const std::string connect = database.Create(server, &skip);
+        if (skip || connect.empty())
+            return;
+        TRV_ConfigObj params("Params", nullptr);
+        TRV_SqlManager sql(nullptr, nullptr, &params);
+        char error[4096] = {};
+        ASSERT_EQ(sql.Connect(connect.c_str(), "", "", error, sizeof(error)), 1) << error;
+        CheckTables(&sql);
     }
+
+    // Rows of a query that gives one number.
+    static int64_t Count(TRV_SqlManager* sql, const std::string& query)
+    {
+        uint32_t id = 0;
+        int64_t rows = -1;
+        EXPECT_EQ(sql->CreateSqlStatement(&id), 1);
+        EXPECT_EQ(sql->ExecuteSqlStatement(id, query.c_str()), 1) << query;
+        EXPECT_EQ(sql->BindResultColumn(id, 1, &rows), 1);
+        EXPECT_EQ(sql->GetNextRowData(id), 1);
+        sql->DeleteSqlStatement(id);
+        return rows;
+    }
+
+    static void CheckTables(TRV_SqlManager* sql);
 
     TempDir m_Dir;
 };
@@ -331,44 +318,55 @@ TYPED_TEST_P(ReportContract, NativeFileRoundTripsTheReport)
     EXPECT_STREQ(loaded.GetReportTitle(), filled.Value.GetReportTitle());
 }
 
-TYPED_TEST_P(ReportContract, DatabaseRoundTripsTheReportAndRefusesEmptyAndForeignOnes)
+// The report saved to the database loads back whole; an empty report is not
+// saved, and a report of another type is not loaded.
+template <class Traits>
+void ReportContract<Traits>::CheckTables(TRV_SqlManager* sql)
 {
-    using Report = typename TypeParam::Report;
-    const std::string className = TypeParam::ClassName;
-    this->ForEachServer([&](TRV_SqlManager* sql, const auto& count) {
-        {
-            ReportCapture capture;
-            Report empty(nullptr, nullptr, nullptr);
-            EXPECT_EQ(TypeParam::SaveSql(empty, sql), 0);
-            EXPECT_TRUE(capture.Contains(className + "::Save: unable to save an empty report"));
-            EXPECT_EQ(count("SELECT COUNT(*) FROM reports"), 0);
-        }
-        typename TypeParam::Filled filled;
-        ASSERT_EQ(TypeParam::SaveSql(filled.Value, sql), 1);
-        const uint32_t id = filled.Value.GetReportId();
-        EXPECT_EQ(count("SELECT COUNT(*) FROM reports WHERE type = " + std::to_string(TypeParam::Type)), 1);
-        Report loaded(nullptr, nullptr, nullptr);
-        ASSERT_EQ(TypeParam::LoadSql(loaded, sql, id), 1);
-        EXPECT_EQ(loaded.GetReportId(), id);
-        EXPECT_EQ(TypeParam::SqlDump(loaded), TypeParam::SqlDump(filled.Value));
-        EXPECT_STREQ(loaded.GetCommandName(), filled.Value.GetCommandName());
-
-        // A report of another type.
-        uint32_t other = TRV_NO_ID;
-        ASSERT_EQ(sql->CreateReport(TypeParam::ForeignType, "2024/03/05", "10:00:00", "host", "user", "Title", "", 1,
-                                    2, "inputs", "sig", &other, nullptr),
-                  1);
-        ASSERT_EQ(sql->CloseReport(other), 1);
+    const std::string className = Traits::ClassName;
+    {
         ReportCapture capture;
-        Report foreign(nullptr, nullptr, nullptr);
-        EXPECT_EQ(TypeParam::LoadSql(foreign, sql, other), 0);
-        EXPECT_TRUE(capture.Contains(className + "::Load: invalid report type - " +
-                                     std::to_string(TypeParam::ForeignType)));
-    });
+        Report empty(nullptr, nullptr, nullptr);
+        EXPECT_EQ(Traits::SaveSql(empty, sql), 0);
+        EXPECT_TRUE(capture.Contains(className + "::Save: unable to save an empty report"));
+        EXPECT_EQ(Count(sql, "SELECT COUNT(*) FROM reports"), 0);
+    }
+    typename Traits::Filled filled;
+    ASSERT_EQ(Traits::SaveSql(filled.Value, sql), 1);
+    const uint32_t id = filled.Value.GetReportId();
+    EXPECT_EQ(Count(sql, "SELECT COUNT(*) FROM reports WHERE type = " + std::to_string(Traits::Type)), 1);
+    Report loaded(nullptr, nullptr, nullptr);
+    ASSERT_EQ(Traits::LoadSql(loaded, sql, id), 1);
+    EXPECT_EQ(loaded.GetReportId(), id);
+    EXPECT_EQ(Traits::SqlDump(loaded), Traits::SqlDump(filled.Value));
+    EXPECT_STREQ(loaded.GetCommandName(), filled.Value.GetCommandName());
+
+    // A report of another type.
+    uint32_t other = TRV_NO_ID;
+    ASSERT_EQ(sql->CreateReport(Traits::ForeignType, "2024/03/05", "10:00:00", "host", "user", "Title", "", 1, 2,
+                                "inputs", "sig", &other, nullptr),
+              1);
+    ASSERT_EQ(sql->CloseReport(other), 1);
+    ReportCapture capture;
+    Report foreign(nullptr, nullptr, nullptr);
+    EXPECT_EQ(Traits::LoadSql(foreign, sql, other), 0);
+    EXPECT_TRUE(
+        capture.Contains(className + "::Load: invalid report type - " + std::to_string(Traits::ForeignType)));
+}
+
+TYPED_TEST_P(ReportContract, SqliteDatabaseRoundTripsTheReport)
+{
+    this->CheckDatabase("SQLite");
+}
+
+TYPED_TEST_P(ReportContract, PostgresqlDatabaseRoundTripsTheReport)
+{
+    this->CheckDatabase("PostgreSQL");
 }
 
 REGISTER_TYPED_TEST_SUITE_P(ReportContract, ConstructionDefaultsAndRegistry, BadFilesAreRefusedWithTheirMessages,
-                            NativeFileRoundTripsTheReport, DatabaseRoundTripsTheReportAndRefusesEmptyAndForeignOnes);
+                            NativeFileRoundTripsTheReport, SqliteDatabaseRoundTripsTheReport,
+                            PostgresqlDatabaseRoundTripsTheReport);
 INSTANTIATE_TYPED_TEST_SUITE_P(Engines, ReportContract, ReportTypes, TraitsName);
 
 }  // namespace
