@@ -38,9 +38,11 @@ private:
 // A test that runs the real program as a user would, with its configuration
 // places in the test's own directory: "config" (the user configuration),
 // "home", "state" (reports and the report database) and an empty "conf".
-class ProgramTest : public ::testing::Test {
+// Base is the gtest fixture it extends (a parameterised one too).
+template <class Base = ::testing::Test>
+class ProgramTestOf : public Base {
 protected:
-    ProgramTest()
+    ProgramTestOf()
     {
         std::filesystem::create_directories(m_Dir / "conf");
         std::filesystem::create_directories(m_Dir / "home");
@@ -64,6 +66,7 @@ protected:
     TempDir m_Dir;
     std::map<std::string, std::string> m_Env;
 };
+using ProgramTest = ProgramTestOf<>;
 
 // Parses the arguments (the program name is added) into the tool.
 inline int ParseArgs(TRV_HbkTool* tool, const std::vector<std::string>& args)
