@@ -94,6 +94,34 @@ TEST_F(SearchProgramTest, RuleSourcesListTheMatchingFiles)
     }
 }
 
+// A limit of search results that cuts the search says so, with the files
+// searched and the matches kept; a search the limit did not cut says
+// nothing of it.
+TEST_F(SearchProgramTest, AResultLimitThatCutsTheSearchSaysSo)
+{
+    const std::string tree = m_Dir / "many";
+    for (int i = 0; i < 40; ++i)
+        Write(tree + "/d" + std::to_string(i % 4) + "/f" + std::to_string(i) + ".txt", "x");
+    for (const int limit : {3, 100}) {
+        SCOPED_TRACE(limit);
+        const std::string csv = m_Dir / "found.csv";
+        const std::string command = m_Dir.WriteFile(
+            "search.xml", "<search name='Text Files'>\n  <inputs mode='SAVED-LIST'><dir>" + tree +
+                              "</dir></inputs>\n  <max-search-result>" + std::to_string(limit) +
+                              "</max-search-result>\n  <report format='2' mode='1' title='Text Files'>" + csv +
+                              "</report>\n  <rules logic='OR'><extension>txt</extension></rules>\n</search>\n");
+        ProgramResult run = Run({"-execute", command});
+        ASSERT_EQ(run.ExitCode, 0) << run.Output;
+        const std::string said = "The limit of search results (3) stopped the search after ";
+        if (limit == 100) {
+            EXPECT_FALSE(Has(run.Output, "The limit of search results")) << run.Output;
+            continue;
+        }
+        ASSERT_TRUE(Has(run.Output, said)) << run.Output;
+        EXPECT_TRUE(Has(run.Output, " files: 3 matching files are kept, more may match.\n")) << run.Output;
+    }
+}
+
 TEST_F(SearchProgramTest, ReportsAreSavedAndStored)
 {
     const std::string tree = MakeTree(m_Dir / "tree");
