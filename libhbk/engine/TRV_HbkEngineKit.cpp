@@ -87,8 +87,7 @@ std::vector<std::string> TRV_HbkEngineKit::SplitExcludeDirs(const char* text)
         whole.pop_back();
     const size_t start = whole.find_first_not_of(" \t");
     whole = start == std::string::npos ? std::string() : whole.substr(start);
-    if (!whole.empty() && whole.find('"') == std::string::npos && whole.find_first_of(" \t") != std::string::npos &&
-        TRV_IsDirExists(whole.c_str())) {
+    if (!whole.empty() && TRV_IsDirExists(whole.c_str())) {
         paths.push_back(whole);
         return paths;
     }

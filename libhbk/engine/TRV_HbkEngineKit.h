@@ -46,8 +46,8 @@ public:
     // The paths of one "exclude_dir" value. Paths are separated by blanks;
     // a path in double quotes may hold blanks, and a double quote written
     // twice inside the quotes stands for one ("a ""b"" c" is the path
-    // a "b" c). A value without double quotes that names an existing
-    // directory as a whole is that one path, blanks and all.
+    // a "b" c). A value that names an existing directory as a whole is
+    // that one path, blanks and quotes and all.
     static std::vector<std::string> SplitExcludeDirs(const char* text);
     // 1 when params holds an "exclude_dir" parameter.
     static int HasExcludeParam(const TRV_ConfigObj* params);
