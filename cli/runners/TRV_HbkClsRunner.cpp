@@ -33,6 +33,7 @@
 #include "runners/TRV_HbkReportOutput.h"
 #include "runners/TRV_HbkReportTargets.h"
 #include "runners/TRV_HbkRunFrame.h"
+#include "runners/TRV_HbkRunnerSteps.h"
 #include "settings/TRV_ClsOperation.h"
 #include "text/TRV_String.h"
 #include "text/TRV_Time.h"
@@ -83,22 +84,17 @@ int TRV_HbkClsRunner::CmdClassify()
 
 int TRV_HbkClsRunner::LoadClassifyCommand(TRV_HbkContext* context, TRV_Command* command)
 {
-    TRV_ClsOperation operation(m_Tool->GetUserConfig());
-    if (!operation.Deserialize(command->GetData())) {
-        printf("Error loading classify command - %s\n", command->GetName());
-        return 0;
-    }
-    operation.SetCommandName(command->GetName());
-    return RunClassify(context, &operation);
+    return TRV_HbkRunnerSteps::LoadSavedCommand<TRV_ClsOperation>(
+        m_Tool, command, "classify", [&](TRV_ClsOperation* operation) { return RunClassify(context, operation); });
 }
 
 int TRV_HbkClsRunner::RunClassify(TRV_HbkContext* context, TRV_ClsOperation* operation)
 {
-    auto process = [&](TRV_List<uint32_t>* dirs, TRV_List<uint32_t>* files) {
-        return ProcessClassify(context, operation, dirs, files, context->GetInputsMode());
-    };
     // This runner reports a network without hosts in the error log.
-    return TRV_HbkInputRunner::Run(m_Tool, context, operation->GetInputs(), process, 1);
+    auto process = [&](TRV_List<uint32_t>* dirs, TRV_List<uint32_t>* files, uint32_t inputsMode) {
+        return ProcessClassify(context, operation, dirs, files, inputsMode);
+    };
+    return TRV_HbkRunnerSteps::RunOnInputs(m_Tool, context, operation, process, 1);
 }
 
 int TRV_HbkClsRunner::ApplyScanOptions(TRV_ClsOperation* operation)
@@ -113,10 +109,8 @@ int TRV_HbkClsRunner::ProcessClassify(TRV_HbkContext* context, TRV_ClsOperation*
                                       TRV_List<uint32_t>* dirs, TRV_List<uint32_t>* files, uint32_t inputsMode)
 {
     TRV_HbkActionCtrl actionCtrl(m_Tool);
-    if ((!dirs || !dirs->Count()) && (!files || !files->Count())) {
-        printf("No input directories or files specified.\n");
+    if (!TRV_HbkRunnerSteps::HasInputs(dirs, files))
         return 0;
-    }
     auto manager =
         std::make_unique<TRV_ClsManager>(m_Tool->GetConfig(), m_Tool->GetUserConfig(), m_Tool->GetParams());
     manager->SetActionCtrl(&actionCtrl);

@@ -1,6 +1,7 @@
 #include "runners/TRV_HbkDupRunner.h"
 
 #include <algorithm>
+#include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
@@ -25,6 +26,7 @@
 #include "runners/TRV_HbkReportOutput.h"
 #include "runners/TRV_HbkReportTargets.h"
 #include "runners/TRV_HbkRunFrame.h"
+#include "runners/TRV_HbkRunnerSteps.h"
 #include "settings/TRV_DupOperation.h"
 #include "settings/actions/TRV_DupActionList.h"
 #include "settings/actions/TRV_ReportAction.h"
@@ -65,21 +67,16 @@ int TRV_HbkDupRunner::CmdDuplicates()
 
 int TRV_HbkDupRunner::LoadDuplicatesCommand(TRV_HbkContext* context, TRV_Command* command)
 {
-    TRV_DupOperation operation(m_Tool->GetUserConfig());
-    if (!operation.Deserialize(command->GetData())) {
-        printf("Error loading duplicates command - %s\n", command->GetName());
-        return 0;
-    }
-    operation.SetCommandName(command->GetName());
-    return RunDuplicates(context, &operation);
+    return TRV_HbkRunnerSteps::LoadSavedCommand<TRV_DupOperation>(
+        m_Tool, command, "duplicates", [&](TRV_DupOperation* operation) { return RunDuplicates(context, operation); });
 }
 
 int TRV_HbkDupRunner::RunDuplicates(TRV_HbkContext* context, TRV_DupOperation* operation)
 {
-    auto process = [&](TRV_List<uint32_t>* dirs, TRV_List<uint32_t>* files) {
-        return ProcessDuplicates(context, operation, dirs, files, context->GetInputsMode());
+    auto process = [&](TRV_List<uint32_t>* dirs, TRV_List<uint32_t>* files, uint32_t inputsMode) {
+        return ProcessDuplicates(context, operation, dirs, files, inputsMode);
     };
-    return TRV_HbkInputRunner::Run(m_Tool, context, operation->GetInputs(), process);
+    return TRV_HbkRunnerSteps::RunOnInputs(m_Tool, context, operation, process);
 }
 
 int TRV_HbkDupRunner::ApplyScanOptions(TRV_DupOperation* operation)
@@ -94,10 +91,8 @@ int TRV_HbkDupRunner::ProcessDuplicates(TRV_HbkContext* context, TRV_DupOperatio
                                         TRV_List<uint32_t>* dirs, TRV_List<uint32_t>* files, uint32_t inputsMode)
 {
     TRV_HbkActionCtrl actionCtrl(m_Tool);
-    if ((!dirs || !dirs->Count()) && (!files || !files->Count())) {
-        printf("No input directories or files specified.\n");
+    if (!TRV_HbkRunnerSteps::HasInputs(dirs, files))
         return 0;
-    }
     auto manager =
         std::make_unique<TRV_DupManager>(m_Tool->GetConfig(), m_Tool->GetUserConfig(), m_Tool->GetParams());
     manager->SetActionCtrl(&actionCtrl);
@@ -115,6 +110,7 @@ int TRV_HbkDupRunner::ProcessDuplicates(TRV_HbkContext* context, TRV_DupOperatio
     int suppress = 0;
     TRV_DupOperation* settings = manager->GetDupOperation();
     const int hasSets = report->GetSetCount() != 0;
+    int limitShown = 0;
     if (!hasSets)
         printf("No duplicate files found.\n");
     if (hasSets && settings->GetActionCount()) {
@@ -130,12 +126,16 @@ int TRV_HbkDupRunner::ProcessDuplicates(TRV_HbkContext* context, TRV_DupOperatio
             if (mode == TRV_DUP_ACTIONS_EXECUTE || m_Tool->HasOption("execute_actions")) {
                 if (!RemoveDuplicates(context, report))
                     result = 0;
+                ShowSetLimit(manager.get(), "acted on");
+                limitShown = 1;
             }
             suppress = 1;
         } else {
             printf("\nNo duplicate files removal actions selected.\n");
         }
     }
+    if (!limitShown)
+        ShowSetLimit(manager.get(), "kept in the report");
     // A search without duplicates is a result too: its report (no sets) and
     // database row are written like any other.
     if (settings->GetSaveReport()) {
@@ -157,6 +157,17 @@ int TRV_HbkDupRunner::ProcessDuplicates(TRV_HbkContext* context, TRV_DupOperatio
     }
     fflush(stdout);
     return result;
+}
+
+void TRV_HbkDupRunner::ShowSetLimit(TRV_DupManager* manager, const char* done)
+{
+    const uint32_t kept = manager->GetDupReport()->GetSetCount();
+    const uint32_t found = manager->GetFoundSetCount();
+    if (found <= kept)
+        return;
+    printf("%" PRIu32 " of %" PRIu32 " duplicate sets %s: the limit of duplicate sets is %" PRIu32 ".\n", kept, found,
+           done, manager->GetMaxDupSet());
+    fflush(stdout);
 }
 
 int TRV_HbkDupRunner::ShowDuplicateActions(TRV_DupReport* report)

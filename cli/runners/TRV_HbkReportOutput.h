@@ -103,11 +103,16 @@ private:
 template <class Reporter>
 uint32_t TRV_HbkReportOutput::WaitForReporter(Reporter* reporter)
 {
-    constexpr uint32_t kPoll = 100;
-    while (reporter->GetProcessStatus() == TRV_HBK_REPORTER_RUNNING)
-        reporter->Wait(kPoll);
-    reporter->StopAll();
-    return reporter->GetProcessStatus();
+    // A reporter that knows how to wait for itself does.
+    if constexpr (requires { reporter->WaitDone(); }) {
+        return reporter->WaitDone();
+    } else {
+        constexpr uint32_t kPoll = 100;
+        while (reporter->GetProcessStatus() == TRV_HBK_REPORTER_RUNNING)
+            reporter->Wait(kPoll);
+        reporter->StopAll();
+        return reporter->GetProcessStatus();
+    }
 }
 
 template <class Reporter, class Report>

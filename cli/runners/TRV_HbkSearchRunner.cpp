@@ -22,6 +22,7 @@
 #include "runners/TRV_HbkReportOutput.h"
 #include "runners/TRV_HbkReportTargets.h"
 #include "runners/TRV_HbkRunFrame.h"
+#include "runners/TRV_HbkRunnerSteps.h"
 #include "search/TRV_SearchActionsCtrl.h"
 #include "search/TRV_SearchEngine.h"
 #include "search/TRV_SearchReport.h"
@@ -129,21 +130,16 @@ int TRV_HbkSearchRunner::CmdSearch()
 
 int TRV_HbkSearchRunner::LoadSearchCommand(TRV_HbkContext* context, TRV_Command* command)
 {
-    TRV_SearchOperation operation(m_Tool->GetUserConfig());
-    if (!operation.Deserialize(command->GetData())) {
-        printf("Error loading search command - %s\n", command->GetName());
-        return 0;
-    }
-    operation.SetCommandName(command->GetName());
-    return RunSearch(context, &operation);
+    return TRV_HbkRunnerSteps::LoadSavedCommand<TRV_SearchOperation>(
+        m_Tool, command, "search", [&](TRV_SearchOperation* operation) { return RunSearch(context, operation); });
 }
 
 int TRV_HbkSearchRunner::RunSearch(TRV_HbkContext* context, TRV_SearchOperation* operation)
 {
-    auto process = [&](TRV_List<uint32_t>* dirs, TRV_List<uint32_t>* files) {
-        return ProcessSearch(context, operation, dirs, files, context->GetInputsMode());
+    auto process = [&](TRV_List<uint32_t>* dirs, TRV_List<uint32_t>* files, uint32_t inputsMode) {
+        return ProcessSearch(context, operation, dirs, files, inputsMode);
     };
-    return TRV_HbkInputRunner::Run(m_Tool, context, operation->GetInputs(), process);
+    return TRV_HbkRunnerSteps::RunOnInputs(m_Tool, context, operation, process);
 }
 
 int TRV_HbkSearchRunner::ApplyScanOptions(TRV_SearchOperation* operation)
@@ -158,10 +154,8 @@ int TRV_HbkSearchRunner::ProcessSearch(TRV_HbkContext* context, TRV_SearchOperat
                                        TRV_List<uint32_t>* dirs, TRV_List<uint32_t>* files, uint32_t inputsMode)
 {
     TRV_HbkActionCtrl actionCtrl(m_Tool);
-    if ((!dirs || !dirs->Count()) && (!files || !files->Count())) {
-        printf("No input directories or files specified.\n");
+    if (!TRV_HbkRunnerSteps::HasInputs(dirs, files))
         return 0;
-    }
     ApplyScanOptions(operation);
     if (!operation->Init(m_Tool->GetConfig(), m_Tool->GetParams(), nullptr))
         return 0;

@@ -23,6 +23,7 @@
 #include "runners/TRV_HbkReportOutput.h"
 #include "runners/TRV_HbkReportTargets.h"
 #include "runners/TRV_HbkRunFrame.h"
+#include "runners/TRV_HbkRunnerSteps.h"
 #include "settings/TRV_SizeOperation.h"
 #include "settings/actions/TRV_ReportAction.h"
 #include "settings/actions/TRV_SizeActionList.h"
@@ -54,21 +55,16 @@ int TRV_HbkSpaceRunner::CmdSpaceAnalysis()
 
 int TRV_HbkSpaceRunner::LoadSpaceAnalysisCommand(TRV_HbkContext* context, TRV_Command* command)
 {
-    TRV_SizeOperation operation(m_Tool->GetUserConfig());
-    if (!operation.Deserialize(command->GetData())) {
-        printf("Error loading disk space analysis command - %s\n", command->GetName());
-        return 0;
-    }
-    operation.SetCommandName(command->GetName());
-    return RunSpaceAnalysis(context, &operation);
+    return TRV_HbkRunnerSteps::LoadSavedCommand<TRV_SizeOperation>(
+        m_Tool, command, "disk space analysis", [&](TRV_SizeOperation* operation) { return RunSpaceAnalysis(context, operation); });
 }
 
 int TRV_HbkSpaceRunner::RunSpaceAnalysis(TRV_HbkContext* context, TRV_SizeOperation* operation)
 {
-    auto process = [&](TRV_List<uint32_t>* dirs, TRV_List<uint32_t>* files) {
-        return ProcessSpaceAnalysis(context, operation, dirs, files, context->GetInputsMode());
+    auto process = [&](TRV_List<uint32_t>* dirs, TRV_List<uint32_t>* files, uint32_t inputsMode) {
+        return ProcessSpaceAnalysis(context, operation, dirs, files, inputsMode);
     };
-    return TRV_HbkInputRunner::Run(m_Tool, context, operation->GetInputs(), process);
+    return TRV_HbkRunnerSteps::RunOnInputs(m_Tool, context, operation, process);
 }
 
 int TRV_HbkSpaceRunner::ApplyScanOptions(TRV_SizeOperation* operation)
@@ -84,10 +80,8 @@ int TRV_HbkSpaceRunner::ProcessSpaceAnalysis(TRV_HbkContext* context, TRV_SizeOp
                                              uint32_t inputsMode)
 {
     TRV_HbkActionCtrl actionCtrl(m_Tool);
-    if ((!dirs || !dirs->Count()) && (!files || !files->Count())) {
-        printf("No input directories or files specified.\n");
+    if (!TRV_HbkRunnerSteps::HasInputs(dirs, files))
         return 0;
-    }
     auto manager = std::make_unique<TRV_SizeManager>(m_Tool->GetConfig(), m_Tool->GetUserConfig(),
                                                      m_Tool->GetParams());
     manager->SetActionCtrl(&actionCtrl);
