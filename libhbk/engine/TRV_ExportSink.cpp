@@ -56,7 +56,7 @@ int TRV_ExportSink::WriteString(const char* text)
         return m_Zip->WriteStringInZip(
             (m_EscapeBytes ? TRV_Utf8EscapeBytes(text) : std::string(Text(text))).c_str(), nullptr);
     if (m_StringList)
-        return m_StringList->AddString(Text(text));
+        return m_StringList->AddString(m_EscapeBytes ? TRV_Utf8EscapeBytes(text).c_str() : Text(text));
     return 1;
 }
 

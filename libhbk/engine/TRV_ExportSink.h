@@ -45,9 +45,10 @@ public:
     TRV_ExportSink();
     ~TRV_ExportSink();
 
-    // Plain-text writers: lines written to a file or archive have the bytes
-    // that are not UTF-8 (a Latin-1 file name) written with the report
-    // database's reversible escape (TRV_Utf8EscapeBytes), as CSV fields are.
+    // Plain-text writers: lines (to a file, an archive or the string list)
+    // have the bytes that are not UTF-8 (a Latin-1 file name) written with
+    // the report database's reversible escape (TRV_Utf8EscapeBytes), as CSV
+    // fields are.
     void SetEscapeBytes(int escape) { m_EscapeBytes = escape ? 1 : 0; }
     TRV_ExportSink(const TRV_ExportSink&) = delete;
     TRV_ExportSink& operator=(const TRV_ExportSink&) = delete;
