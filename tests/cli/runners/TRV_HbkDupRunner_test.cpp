@@ -124,6 +124,37 @@ TEST_F(DupProgramTest, DuplicatesCommandPrintsSavesAndStores)
     EXPECT_EQ(missing.ExitCode, 1) << missing.Output;
 }
 
+// A command without "<sets>" keeps the first 1000 sets and says how many it
+// acted on of how many it found; a search that finds fewer says nothing.
+TEST_F(DupProgramTest, ASetLimitThatCutsTheWorkSaysSo)
+{
+    const std::string tree = m_Dir / "pairs";
+    for (int i = 0; i < 2000; ++i) {
+        const std::string dir = tree + "/d" + std::to_string(i / 100);
+        const std::string content = "pair " + std::to_string(i);
+        Write(dir + "/a" + std::to_string(i), content, 10);
+        Write(dir + "/b" + std::to_string(i), content);
+    }
+    const std::string command = m_Dir.WriteFile(
+        "dups.xml", "<duplicates name='Clean Up'>\n  <inputs mode='SAVED-LIST'><dir>" + tree +
+                        "</dir></inputs>\n  <actions mode='EXECUTE'>\n    <action>\n"
+                        "      <original mode='MTIME'>NEWEST</original>\n      <do>DELETE</do>\n    </action>\n"
+                        "  </actions>\n</duplicates>\n");
+    ProgramResult run = Run({"-execute", command});
+    ASSERT_EQ(run.ExitCode, 0) << run.Output.substr(0, 2000);
+    EXPECT_TRUE(Has(run.Output, "\n1000 of 2000 duplicate sets acted on: the limit of duplicate sets is 1000.\n"))
+        << run.Output.substr(run.Output.size() > 2000 ? run.Output.size() - 2000 : 0);
+    size_t left = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(tree))
+        left += entry.is_regular_file() && entry.path().filename().string()[0] == 'a' ? 1 : 0;
+    EXPECT_EQ(left, 1000u);
+
+    ProgramResult few = Run({"-duplicates", "-dir", MakeTree(m_Dir / "tree"), "-no_results"});
+    ASSERT_EQ(few.ExitCode, 0) << few.Output;
+    EXPECT_FALSE(Has(few.Output, "duplicate sets kept")) << few.Output;
+    EXPECT_FALSE(Has(few.Output, "duplicate sets acted on")) << few.Output;
+}
+
 // Removal actions of the settings: previewed in SELECT mode, carried out
 // with "execute_actions" (after the preview); originals always stay.
 TEST(HbkDupRunnerTest, ActionsArePreviewedAndExecuted)

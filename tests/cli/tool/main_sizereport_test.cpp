@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -384,3 +385,32 @@ TEST_F(SizeReportProgramTest, ReportTextsReadCleanly)
     EXPECT_FALSE(Has(plain, latin1));
     EXPECT_TRUE(Has(plain, utf8));
 }
+
+namespace {
+
+// A directory with more entries than a report shows of one (20 unless the
+// user changes it) says how many it shows of how many, below its table in
+// HTML and its list in text; a directory that shows all says nothing.
+TEST_F(SizeReportProgramTest, ADirectoryTableCutByTheEntryLimitSaysSo)
+{
+    for (int i = 0; i < 25; ++i)
+        Write("many/f" + std::to_string(i) + ".dat", static_cast<size_t>(100 + i));
+    const std::string html = Save("-save_html_report", "cut.html");
+    const std::string page = ReadWholeFile(html);
+    const size_t caption = page.find(m_Tree + "/many</a>");
+    ASSERT_NE(caption, std::string::npos) << page;
+    const size_t note = page.find("<p>20 of 25 entries</p>", caption);
+    ASSERT_NE(note, std::string::npos) << page;
+    EXPECT_LT(page.find("</table>", caption), note);
+    EXPECT_EQ(page.find("entries</p>", note + 20), std::string::npos) << "only one directory is cut";
+
+    const std::string text = ReadWholeFile(Save("-save_text_report", "cut.txt"));
+    const size_t section = text.find("\n" + m_Tree + "/many\n");
+    ASSERT_NE(section, std::string::npos) << text;
+    const size_t line = text.find("\n20 of 25 entries\n", section);
+    ASSERT_NE(line, std::string::npos) << text;
+    const std::regex cut("\n[0-9]+ of [0-9]+ entries\n");
+    EXPECT_EQ(std::distance(std::sregex_iterator(text.begin(), text.end(), cut), std::sregex_iterator()), 1) << text;
+}
+
+}  // namespace

@@ -75,6 +75,22 @@ TEST_F(ClsHtml, TextsAreEscapedAndLinksFindTheirTables)
     EXPECT_NE(html.find("<td class='fname'>File Filter:</td><td class='fvalue'>Off</td>"), std::string::npos);
 }
 
+// A class of two groups has a file table under each: every id on the page is
+// still unique (xmllint finds nothing), and every link finds its table.
+TEST_F(ClsHtml, IdsAreUniqueWithClassesOfSeveralGroups)
+{
+    cls_test::CategoryTable categories(3);
+    categories.AttachTo(&m_Setup.Reporter);
+    const std::string html = Export("ids.html");
+    const std::string caption = ">Class, 1 &quot;x&quot; - ";
+    const size_t first = html.find(caption);
+    ASSERT_NE(first, std::string::npos) << html;
+    EXPECT_NE(html.find(caption, first + 1), std::string::npos) << "the class has a table under each group";
+    EXPECT_EQ(XmlLint(m_Setup.Path("ids.html"), true), "");
+    const std::string parsed = Parse("ids.html");
+    EXPECT_EQ(parsed.substr(parsed.find("LINKS")), "LINKS\n");
+}
+
 // The page fits the window: every table 100% wide, the data tables in boxes
 // that scroll when needed, the summary laid out as on every report page.
 TEST_F(ClsHtml, TablesFitTheWindow)
