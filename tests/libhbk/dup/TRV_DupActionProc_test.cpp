@@ -384,18 +384,19 @@ TEST_F(DupActionProcTest, CancelOfAPausedRun)
     EXPECT_TRUE(fs::exists(m_Dir / "in/s1"));
 }
 
-// A move (into a tmpfs, another file system, where the test may mount one)
-// and a hard-link run killed (SIGKILL) at several moments: every duplicate
-// is whole at its place or, moved, whole in the target; nothing stands cut
-// short under a name, the originals are untouched.
-TEST_F(DupActionProcTest, KilledMovesAndLinksLeaveNoTruncatedFile)
+// A move (into a tmpfs, another file system, where the test may mount one),
+// a compression and a hard-link run killed (SIGKILL) at several moments:
+// every duplicate is whole at its place or, moved or compressed, whole in
+// its new place; nothing stands cut short under a name, the originals are
+// untouched.
+TEST_F(DupActionProcTest, KilledMovesCompressionsAndLinksLeaveNoTruncatedFile)
 {
     TmpfsMount tmpfs;
     std::string big(3u << 20, '\0');
     for (size_t i = 0; i < big.size(); ++i)
         big[i] = static_cast<char>(i * 7 + i / 4093);
     int round = 0;
-    for (int32_t action : {3, 6}) {
+    for (int32_t action : {3, 4, 6}) {
         for (uint32_t killAfter : {1u, 3u}) {
             SCOPED_TRACE(std::to_string(action) + " killed after change " + std::to_string(killAfter));
             fs::remove_all(m_Dir.Path());
@@ -443,6 +444,17 @@ TEST_F(DupActionProcTest, KilledMovesAndLinksLeaveNoTruncatedFile)
                     movedSmall += data == "small";
                 }
             }
+            // Compressed copies: every archive under a name is whole.
+            size_t zipped = 0;
+            for (const char* dir : {"in", "in/a", "in/b"}) {
+                for (const auto& entry : fs::directory_iterator(m_Dir / dir)) {
+                    const std::string path = entry.path().string();
+                    if (path.size() < 3 || path.compare(path.size() - 3, 3, ".gz") != 0)
+                        continue;
+                    EXPECT_EQ(CommandOutput("gzip -t '" + path + "' 2>&1 && echo whole"), "whole\n") << path;
+                    ++zipped;
+                }
+            }
             size_t missingBig = 0;
             for (const char* copy : {"in/a/dup.txt", "in/b/dup.txt"}) {
                 if (fs::exists(m_Dir / copy)) {
@@ -455,8 +467,8 @@ TEST_F(DupActionProcTest, KilledMovesAndLinksLeaveNoTruncatedFile)
             if (missingSmall == 0) {
                 EXPECT_EQ(Slurp(m_Dir / "in/s2"), "small");
             }
-            EXPECT_GE(movedBig, missingBig);
-            EXPECT_GE(movedSmall, missingSmall);
+            EXPECT_GE(movedBig + zipped, missingBig + missingSmall);
+            EXPECT_GE(movedSmall + zipped, missingSmall);
         }
     }
 }
