@@ -11,6 +11,7 @@
 #include "cli/ProgramRunner.h"
 #include "search/TRV_SearchReport.h"
 #include "support/CommandOutput.h"
+#include "support/CsvRows.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -38,29 +39,7 @@ std::string MakeTree(const std::string& root)
     return root;
 }
 
-class SearchProgramTest : public ::testing::Test {
-protected:
-    SearchProgramTest()
-    {
-        fs::create_directories(m_Dir / "conf");
-        fs::create_directories(m_Dir / "home");
-        m_Env = {{"XDG_CONFIG_HOME", m_Dir / "config"},
-                 {"HOME", m_Dir / "home"},
-                 {"HARBROOK_STATE_DIR", m_Dir / "state"},
-                 {"HARBROOK_CONF_DIR", m_Dir / "conf"}};
-    }
-
-    ProgramResult Run(const std::vector<std::string>& args)
-    {
-        ProgramRun run;
-        run.Args = args;
-        run.Env = m_Env;
-        return RunProgram(HBK_CLI_PROGRAM, run);
-    }
-
-    TempDir m_Dir;
-    std::map<std::string, std::string> m_Env;
-};
+class SearchProgramTest : public ProgramTest {};
 
 }  // namespace
 
@@ -144,10 +123,10 @@ TEST_F(SearchProgramTest, ReportsAreSavedAndStored)
     const std::string csv = m_Dir / "found.csv";
     ProgramResult exported = Run({"-search", "-dir", tree, "-search", "*.txt", "-save_csv_report", csv});
     ASSERT_EQ(exported.ExitCode, 0) << exported.Output;
-    const std::string parsed =
-        CommandOutput("python3 -c \"import csv,sys; rows=list(csv.reader(open(sys.argv[1], newline=''))); "
-                      "print(sum(1 for r in rows if r and r[0] == 'File'))\" '" + csv + "'");
-    EXPECT_EQ(parsed, "3\n");
+    int files = 0;
+    for (const std::vector<std::string>& row : ReadCsvRows(csv))
+        files += !row.empty() && row[0] == "File";
+    EXPECT_EQ(files, 3);
 
     const std::string list = m_Dir / "list.txt";
     ProgramResult listed = Run({"-search", "-dir", tree, "-search", "*.jpg", "-save_input_list", list});
