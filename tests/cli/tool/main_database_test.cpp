@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "cli/CliTestSupport.h"
 #include "cli/ProgramRunner.h"
 #include "libhbkl/ReportTestSupport.h"
 #include "sql/TRV_SqlInterface.h"
@@ -86,24 +87,12 @@ private:
     bool m_Open = false;
 };
 
-class HarbrookDatabaseKillTest : public ::testing::TestWithParam<std::string> {
+class HarbrookDatabaseKillTest : public ProgramTestOf<::testing::TestWithParam<std::string>> {
 protected:
     HarbrookDatabaseKillTest()
     {
-        for (const char* dir : {"conf", "config", "home", "state"})
+        for (const char* dir : {"config", "state"})
             fs::create_directories(m_Dir / dir);
-        m_Env = {{"XDG_CONFIG_HOME", m_Dir / "config"},
-                 {"HOME", m_Dir / "home"},
-                 {"HARBROOK_STATE_DIR", m_Dir / "state"},
-                 {"HARBROOK_CONF_DIR", m_Dir / "conf"}};
-    }
-
-    ProgramResult Run(const std::vector<std::string>& args)
-    {
-        ProgramRun run;
-        run.Args = args;
-        run.Env = m_Env;
-        return RunProgram(HBK_CLI_PROGRAM, run);
     }
 
     // Starts the program with its output going to a file; its process id,
@@ -168,9 +157,6 @@ protected:
         }
         return root;
     }
-
-    TempDir m_Dir;
-    std::map<std::string, std::string> m_Env;
 };
 
 // A report row committed ahead of its tables shows as a row still being

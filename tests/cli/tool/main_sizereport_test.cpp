@@ -17,12 +17,15 @@
 #include <string>
 #include <vector>
 
+#include "cli/CliTestSupport.h"
 #include "cli/ProgramRunner.h"
 #include "fs/TRV_Users.h"
 #include "support/CommandOutput.h"
+#include "support/CsvRows.h"
 #include "support/ExportTestSupport.h"
 #include "support/PythonRunner.h"
 #include "support/TempDir.h"
+#include "text/TRV_Utf8.h"
 
 namespace {
 
@@ -35,16 +38,10 @@ namespace fs = std::filesystem;
 // beta and alpha/inner; "deep" shows as an entry of inner, four.dat not.
 const char* const kShown[] = {"top.txt", "alpha", "beta", "one.dat", "inner", "two.dat", "deep", "three.dat"};
 
-class SizeReportProgramTest : public ::testing::Test {
+class SizeReportProgramTest : public ProgramTest {
 protected:
     SizeReportProgramTest()
     {
-        fs::create_directories(m_Dir / "home");
-        m_Env = {{"XDG_CONFIG_HOME", m_Dir / "config"},
-                 {"HOME", m_Dir / "home"},
-                 {"HARBROOK_STATE_DIR", m_Dir / "state"},
-                 {"HARBROOK_CONF_DIR", m_Dir / "conf"}};
-        fs::create_directories(m_Dir / "conf");
         m_Tree = m_Dir / "data/projects/tree";
         Write("top.txt", 4000);
         Write("alpha/one.dat", 3000);
@@ -60,14 +57,6 @@ protected:
         const fs::path path = fs::path(m_Tree) / name;
         fs::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary) << std::string(size, 'x');
-    }
-
-    ProgramResult Run(const std::vector<std::string>& args)
-    {
-        ProgramRun run;
-        run.Args = args;
-        run.Env = m_Env;
-        return RunProgram(HBK_CLI_PROGRAM, run);
     }
 
     // Analyses the tree saving one report with the option; the file's path.
@@ -94,8 +83,6 @@ protected:
         EXPECT_FALSE(names.count("four.dat")) << "a fourth level is below the default depth";
     }
 
-    TempDir m_Dir;
-    std::map<std::string, std::string> m_Env;
     std::string m_Tree;
     std::string m_Out;
 };
@@ -107,34 +94,24 @@ TEST_F(SizeReportProgramTest, EveryFormatShowsTheAnalysedTree)
     // above it. Entries carry the name in their last field.
     {
         const std::string csv = Save("-save_csv_report", "r.csv");
-        static const char kScript[] = R"PY(
-import csv, sys
-rows = list(csv.reader(open(sys.argv[1], newline='', encoding='utf-8')))
-start = next(i for i, r in enumerate(rows) if r and r[0] == 'File Filter')
-for r in rows[start + 1:]:
-    if len(r) == 1: print('S\t' + r[0])
-    elif len(r) > 5: print('E\t' + r[0] + '\t' + r[5] + '\t' + r[-1])
-)PY";
         bool ok = false;
-        const std::string out = RunPython(kScript, {csv}, &ok);
-        ASSERT_TRUE(ok) << out;
+        const CsvTable rows = ReadCsvRows(csv, {}, &ok);
+        ASSERT_TRUE(ok);
+        size_t start = 0;
+        while (start < rows.size() && (rows[start].empty() || rows[start][0] != "File Filter"))
+            ++start;
+        ASSERT_LT(start, rows.size());
         std::vector<std::string> sections;
         std::set<std::string> names;
-        size_t start = 0;
-        while (start < out.size()) {
-            const size_t end = out.find('\n', start);
-            const std::string line = out.substr(start, end - start);
-            start = end == std::string::npos ? out.size() : end + 1;
-            if (line.rfind("S\t", 0) == 0) {
-                sections.push_back(line.substr(2));
-            } else if (line.rfind("E\t", 0) == 0) {
-                const size_t second = line.find('\t', 2);
-                const size_t third = line.find('\t', second + 1);
-                const std::string created = line.substr(second + 1, third - second - 1);
-                names.insert(line.substr(third + 1));
+        for (size_t i = start + 1; i < rows.size(); ++i) {
+            const std::vector<std::string>& row = rows[i];
+            if (row.size() == 1) {
+                sections.push_back(row[0]);
+            } else if (row.size() > 5) {
+                names.insert(row.back());
                 // The detailed rows' creation time: the file system's birth
                 // time, or NA where it keeps none - never the epoch.
-                EXPECT_TRUE(created == "NA" || created.rfind("20", 0) == 0) << line;
+                EXPECT_TRUE(row[5] == "NA" || row[5].rfind("20", 0) == 0) << row[0];
             }
         }
         const std::vector<std::string> expected = {m_Tree, m_Tree + "/alpha", m_Tree + "/alpha/inner",
@@ -319,13 +296,12 @@ TEST_F(SizeReportProgramTest, OwnersAreResolved)
         ASSERT_EQ(lchown((m_Tree + "/beta/three.dat").c_str(), 54321, 54321), 0);
     }
     const std::string csv = Save("-save_csv_report", "owners.csv", {"-show_users"});
-    static const char kScript[] = R"PY(
-import csv, sys
-for r in csv.reader(open(sys.argv[1], newline='', encoding='utf-8')):
-    if len(r) > 8: print(r[-1] + '\t' + r[-2])
-)PY";
     bool ok = false;
-    const std::string out = RunPython(kScript, {csv}, &ok);
+    std::string out;
+    for (const std::vector<std::string>& row : ReadCsvRows(csv, {}, &ok)) {
+        if (row.size() > 8)
+            out += row[row.size() - 1] + "\t" + row[row.size() - 2] + "\n";
+    }
     ASSERT_TRUE(ok) << out;
     EXPECT_TRUE(Has(out, "top.txt\t" + std::string(self) + "\n")) << out;
     if (root) {
@@ -337,11 +313,60 @@ for r in csv.reader(open(sys.argv[1], newline='', encoding='utf-8')):
 
 }  // namespace
 
+// The texts of the report files: pdftotext reads the PDF's text map without
+// a warning and finds the names in it; a name that is not UTF-8 goes into
+// the CSV and text files with the report database's reversible escape (the
+// files are valid UTF-8, and unescaping gives the name's bytes back).
+TEST_F(SizeReportProgramTest, ReportTextsReadCleanly)
+{
+    const std::string latin1 = "caf\xE9.dat";
+    const std::string utf8 = "h\xC3\xA4us\xC3\xA9r.dat";
+    Write(latin1, 700);
+    Write(utf8, 600);
+
+    const std::string pdf = Save("-save_pdf_report", "texts.pdf");
+    const std::string warnings = CommandOutput("pdftotext -enc UTF-8 '" + pdf + "' /dev/null 2>&1");
+    EXPECT_EQ(warnings, "");
+    const std::string text = PdfText(pdf);
+    EXPECT_TRUE(Has(text, utf8)) << text;
+    EXPECT_TRUE(Has(text, "top.txt"));
+
+    const std::string escaped = TRV_Utf8EscapeBytes(latin1.c_str());
+    ASSERT_NE(escaped, latin1);
+    bool ok = false;
+    // Python reads the CSV as strict UTF-8 and gives back every field.
+    std::string fields;
+    for (const std::vector<std::string>& row : ReadCsvRows(Save("-save_csv_report", "texts.csv"),
+                                                           {.StrictUtf8 = true}, &ok)) {
+        for (const std::string& cell : row)
+            fields += cell + "\n";
+    }
+    ASSERT_TRUE(ok) << fields;
+    std::string back;
+    for (size_t start = 0; start < fields.size();) {
+        const size_t end = fields.find('\n', start);
+        std::string cell = fields.substr(start, end - start);
+        start = end == std::string::npos ? fields.size() : end + 1;
+        if (cell.find(escaped) == std::string::npos)
+            continue;
+        TRV_Utf8UnescapeBytes(cell.data());
+        back = cell.c_str();
+    }
+    EXPECT_TRUE(Has(back, latin1)) << fields;
+    EXPECT_TRUE(Has(fields, utf8));
+
+    const std::string plain = ReadWholeFile(Save("-save_text_report", "texts.txt"));
+    EXPECT_TRUE(Has(plain, escaped));
+    EXPECT_FALSE(Has(plain, latin1));
+    EXPECT_TRUE(Has(plain, utf8));
+}
+
 namespace {
 
 // A directory with more entries than a report shows of one (20 unless the
 // user changes it) says how many it shows of how many, below its table in
-// HTML and its list in text; a directory that shows all says nothing.
+// HTML, its list in text and its block in XLSX; a directory that shows all
+// says nothing.
 TEST_F(SizeReportProgramTest, ADirectoryTableCutByTheEntryLimitSaysSo)
 {
     for (int i = 0; i < 25; ++i)
@@ -362,6 +387,16 @@ TEST_F(SizeReportProgramTest, ADirectoryTableCutByTheEntryLimitSaysSo)
     ASSERT_NE(line, std::string::npos) << text;
     const std::regex cut("\n[0-9]+ of [0-9]+ entries\n");
     EXPECT_EQ(std::distance(std::sregex_iterator(text.begin(), text.end(), cut), std::sregex_iterator()), 1) << text;
+
+    // XLSX: the row below the directory's block.
+    const XlsxBook book = ReadXlsx(Save("-save_xlsx_report", "cut.xlsx"));
+    ASSERT_TRUE(book.Read);
+    const std::vector<int> heading = book.RowsWith("Results", 1, m_Tree + "/many");
+    const std::vector<int> noted = book.RowsWith("Results", 1, "20 of 25 entries");
+    ASSERT_EQ(heading.size(), 1u);
+    ASSERT_EQ(noted.size(), 1u);
+    // Heading, an empty row, the column titles and the 20 entries above it.
+    EXPECT_EQ(noted[0], heading[0] + 23);
 }
 
 }  // namespace

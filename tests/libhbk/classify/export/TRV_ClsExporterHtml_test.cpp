@@ -58,7 +58,7 @@ for h in p.hrefs:
 
 TEST_F(ClsHtml, TextsAreEscapedAndLinksFindTheirTables)
 {
-    cls_test::CategoryTable categories(3);
+    cls_test::ClsCategoryTable categories(3);
     categories.AttachTo(&m_Setup.Reporter);
     const std::string html = Export("full.html");
     EXPECT_EQ(html.find("<b>bold</b>"), std::string::npos);
@@ -79,7 +79,7 @@ TEST_F(ClsHtml, TextsAreEscapedAndLinksFindTheirTables)
 // still unique (xmllint finds nothing), and every link finds its table.
 TEST_F(ClsHtml, IdsAreUniqueWithClassesOfSeveralGroups)
 {
-    cls_test::CategoryTable categories(3);
+    cls_test::ClsCategoryTable categories(3);
     categories.AttachTo(&m_Setup.Reporter);
     const std::string html = Export("ids.html");
     const std::string caption = ">Class, 1 &quot;x&quot; - ";
@@ -95,7 +95,7 @@ TEST_F(ClsHtml, IdsAreUniqueWithClassesOfSeveralGroups)
 // that scroll when needed, the summary laid out as on every report page.
 TEST_F(ClsHtml, TablesFitTheWindow)
 {
-    cls_test::CategoryTable categories(3);
+    cls_test::ClsCategoryTable categories(3);
     categories.AttachTo(&m_Setup.Reporter);
     const std::string html = Export("fit.html");
     for (const char* table : {"table.summary {", "table.group {", "table.files {"}) {
@@ -114,7 +114,7 @@ TEST_F(ClsHtml, TablesFitTheWindow)
 TEST_F(ClsHtml, RowLimitEndsThePage)
 {
     m_Setup.User.SetHtmlReportsMaxResults(5);
-    cls_test::CategoryTable categories(3);
+    cls_test::ClsCategoryTable categories(3);
     categories.AttachTo(&m_Setup.Reporter);
     const std::string html = Export("limited.html");
     // Every table row (category, group, class, file) carries one bar.

@@ -8,6 +8,7 @@
 #include "containers/TRV_StringList.h"
 #include "libhbk/DupExportTestSupport.h"
 #include "support/ReportCapture.h"
+#include "text/TRV_Utf8.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ protected:
         m_Setup.User.SetCsvReportsDelimiter(static_cast<unsigned char>(delimiter));
         const std::string path = m_Setup.Path(name);
         EXPECT_EQ(m_Setup.Run(2, mode, path), TRV_DUP_REPORTER_DONE);
-        return ParseCsvBytes(path, delimiter);
+        return ReadCsvRows(path, {.Delimiter = delimiter, .SkipEmptyRows = true});
     }
 
     // The row index of the first row whose first field is the text.
@@ -38,7 +39,10 @@ protected:
 
 TEST_F(DupExporterCsvTest, EveryDelimiterKeepsHostileNamesInTheirFields)
 {
-    const std::vector<std::string> paths = AllDupPaths(m_Setup.Report);
+    // Names that are not UTF-8 are written with the reversible escape.
+    std::vector<std::string> paths = AllDupPaths(m_Setup.Report);
+    for (std::string& path : paths)
+        path = TRV_Utf8EscapeBytes(path.c_str());
     for (char delimiter : {',', ';', '\t', ':'}) {
         SCOPED_TRACE(std::string("delimiter ") + delimiter);
         // Compact: the column line, then number, files, bytes, original.

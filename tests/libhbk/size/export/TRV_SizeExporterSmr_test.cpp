@@ -135,7 +135,7 @@ TEST_F(SizeExporterSmrTest, TableStartsBelowSingleDirectoriesChartsCoverTheRoot)
     ASSERT_EQ(withUsers.DoExport(&m_Setup.Report, TRV_REPORT_FORMAT_TEXT, &list), 1);
     EXPECT_EQ(withUsers.Modes.back(), 3u);
     EXPECT_EQ(withUsers.GetCharts()->Count(), 10u);
-    EXPECT_STREQ(withUsers.GetCharts()->GetTail()->m_Item->Name, "User Name");
+    EXPECT_STREQ(withUsers.GetCharts()->GetTail()->m_Item->Title, "User Name");
 
     // An export tree is covered itself.
     TRV_SizeTree* other = nullptr;
@@ -224,7 +224,7 @@ TEST_F(SizeExporterSmrTest, CsvIsQuotedPerRfc4180)
     ChartedSmr writer(&m_Reporter);
     writer.Extensions = 4;
     std::string csv = Export(&writer, TRV_REPORT_FORMAT_CSV, "summary.csv");
-    std::vector<std::vector<std::string>> rows = ParseCsvWithPython(csv);
+    std::vector<std::vector<std::string>> rows = ReadCsvRows(csv);
     auto find = [&](const std::string& first, size_t column = 0) -> const std::vector<std::string>* {
         for (const auto& row : rows) {
             if (row.size() > column && row[column] == first)
