@@ -43,5 +43,5 @@ fi
 costs=$tree/Testing/Temporary/CTestCostData.txt
 if [[ -s $costs ]]; then
   echo "Test shards (wall seconds of the last run):"
-  awk '/^---/ { exit } NF == 3 { printf "  %-16s %8.1f\n", $1, $3; s += $3 } END { printf "  %-16s %8.1f\n", "sum", s }' "$costs"
+  awk '/^---/ { exit } NF == 3 { printf "  %-24s %8.1f\n", $1, $3; s += $3 } END { printf "  %-24s %8.1f\n", "sum", s }' "$costs"
 fi
