@@ -19,6 +19,7 @@
 #include "fs/TRV_Path.h"
 #include "fs/TRV_Privileges.h"
 #include "reportdb/TRV_SqlManager.h"
+#include "reportdb/TRV_SqlUserSource.h"
 #include "reportstore/TRV_HbkReportFiles.h"
 #include "rules/TRV_SearchRuleList.h"
 #include "settings/actions/TRV_ReportAction.h"
@@ -49,17 +50,6 @@ constexpr const char* kStatusIcons[TRV_CLS_STATUS_LINES] = {
     "time_16px.png",        "ram_disk_16px.png",   "lock_center_16px.png",
     "file_attr_16px.png",   "hard_disk_16px.png",  "file_action_16px.png",
 };
-
-std::string WithoutPassword(const char* text, const char* password)
-{
-    std::string out = text ? text : "";
-    if (!password || !*password)
-        return out;
-    const std::string secret = password;
-    for (size_t at; (at = out.find(secret)) != std::string::npos;)
-        out.replace(at, secret.size(), "****");
-    return out;
-}
 
 uint32_t WaitForReporter(TRV_ClsReporter* reporter)
 {
@@ -756,19 +746,9 @@ int TRV_ClsManager::SaveReport(uint32_t format, uint32_t mode, const char* targe
 int TRV_ClsManager::SaveToDatabase()
 {
     TRV_HbkConfigUser* user = GetUserConfig();
-    if (!user || !user->GetEnableOdbc()) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "The ODBC database interface is disabled.");
-        TRV_REPORT(TRV_LEVEL_ERROR, "Open the options dialog and specify an ODBC data source.");
-        return 0;
-    }
     TRV_SqlManager sql(GetConfig(), user, GetProfile());
-    std::vector<char> error(TRV_MAX_PATH, '\0');
-    if (!sql.Connect(user->GetOdbcDataSource(), user->GetOdbcUser(), user->GetOdbcPassword(), error.data(),
-                     static_cast<uint32_t>(error.size()))) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "Unable to connect to the specified ODBC data source.");
-        TRV_REPORT(TRV_LEVEL_ERROR, "%s", WithoutPassword(error.data(), user->GetOdbcPassword()).c_str());
+    if (!TRV_SqlOpenUserSource(&sql, user))
         return 0;
-    }
     // The same report is the same global id; another run that ended in the
     // same second is another report.
     uint32_t existing = 0;

@@ -17,6 +17,7 @@
 #include "fs/TRV_Privileges.h"
 #include "fs/TRV_Users.h"
 #include "reportdb/TRV_SqlManager.h"
+#include "reportdb/TRV_SqlUserSource.h"
 #include "reports/TRV_UserList.h"
 #include "reportstore/TRV_HbkReportFiles.h"
 #include "rules/TRV_SearchRule.h"
@@ -79,18 +80,6 @@ bool IsCommonError(uint32_t error)
                error == TRV_TranslateOsError(ENAMETOOLONG) || error == TRV_TranslateOsError(EBUSY) ||
                error == TRV_TranslateOsError(ETXTBSY);
     }
-}
-
-// A connection error text without the password it may repeat.
-std::string WithoutPassword(const char* text, const char* password)
-{
-    std::string out = text ? text : "";
-    if (!password || !*password)
-        return out;
-    const std::string secret = password;
-    for (size_t at; (at = out.find(secret)) != std::string::npos;)
-        out.replace(at, secret.size(), "****");
-    return out;
 }
 
 }  // namespace
@@ -734,19 +723,9 @@ int TRV_SearchEngine::SaveReport(uint32_t format, uint32_t mode, const char* tar
 int TRV_SearchEngine::SaveToDatabase()
 {
     TRV_HbkConfigUser* user = GetUserConfig();
-    if (!user || !user->GetEnableOdbc()) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "The ODBC database interface is disabled.");
-        TRV_REPORT(TRV_LEVEL_ERROR, "Open the options dialog and specify an ODBC data source.");
-        return 0;
-    }
     TRV_SqlManager sql(GetConfig(), user, GetProfile());
-    std::vector<char> error(TRV_MAX_PATH, '\0');
-    if (!sql.Connect(user->GetOdbcDataSource(), user->GetOdbcUser(), user->GetOdbcPassword(), error.data(),
-                     static_cast<uint32_t>(error.size()))) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "Unable to connect to the specified ODBC data source.");
-        TRV_REPORT(TRV_LEVEL_ERROR, "%s", WithoutPassword(error.data(), user->GetOdbcPassword()).c_str());
+    if (!TRV_SqlOpenUserSource(&sql, user))
         return 0;
-    }
     // The same report is the same global id; another run that ended in the
     // same second is another report.
     uint32_t existing = 0;

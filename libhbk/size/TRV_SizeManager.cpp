@@ -21,6 +21,7 @@
 #include "fs/TRV_Users.h"
 #include "net/TRV_SmtpClient.h"
 #include "reportdb/TRV_SqlManager.h"
+#include "reportdb/TRV_SqlUserSource.h"
 #include "reports/TRV_UserList.h"
 #include "reportstore/TRV_HbkReportFiles.h"
 #include "reportstore/TRV_HbkReportManager.h"
@@ -841,19 +842,6 @@ void SetupMailReporter(TRV_SizeReporter* reporter, uint32_t levels)
     reporter->SetManageReports(0);
 }
 
-// The database's error text without the password, should the driver quote
-// the connection string.
-std::string WithoutPassword(const char* text, const char* password)
-{
-    std::string out = text ? text : "";
-    if (!password || !*password)
-        return out;
-    const std::string secret = password;
-    for (size_t at; (at = out.find(secret)) != std::string::npos;)
-        out.replace(at, secret.size(), "****");
-    return out;
-}
-
 }  // namespace
 
 int TRV_SizeManager::AddReport(TRV_HbkReportManager* reportManager, uint32_t* reportId, TRV_Event* stopEvent)
@@ -945,19 +933,9 @@ int TRV_SizeManager::ExecuteReportActionSave(TRV_HbkReportManager* reportManager
     TRV_HbkConfigUser* user = GetUserConfig();
     switch (action->GetReportFormat()) {
     case TRV_REPORT_FORMAT_ODBC: {
-        if (!user || !user->GetEnableOdbc()) {
-            TRV_REPORT(TRV_LEVEL_ERROR, "The ODBC database interface is disabled.");
-            TRV_REPORT(TRV_LEVEL_ERROR, "Open the options dialog and specify an ODBC data source.");
-            return 0;
-        }
         TRV_SqlManager sql(GetConfig(), user, GetProfile());
-        std::vector<char> error(TRV_MAX_PATH, '\0');
-        if (!sql.Connect(user->GetOdbcDataSource(), user->GetOdbcUser(), user->GetOdbcPassword(), error.data(),
-                         static_cast<uint32_t>(error.size()))) {
-            TRV_REPORT(TRV_LEVEL_ERROR, "Unable to connect to the specified ODBC data source.");
-            TRV_REPORT(TRV_LEVEL_ERROR, "%s", WithoutPassword(error.data(), user->GetOdbcPassword()).c_str());
+        if (!TRV_SqlOpenUserSource(&sql, user))
             return 0;
-        }
         // The report is there already when its global id is (two reports of
         // one host finished in the same second are told apart by it).
         uint32_t existing = 0;
