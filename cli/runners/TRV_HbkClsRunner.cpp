@@ -42,7 +42,6 @@
 namespace {
 
 constexpr const char* kReportWord = "File Classification";
-constexpr uint32_t kReporterPoll = 100;
 constexpr uint32_t kMaxThreads = 64;
 constexpr uint32_t kSamples = 5;
 constexpr uint64_t kMaxSampleSize = 31457280;
@@ -68,14 +67,6 @@ constexpr TRV_HbkReportOption kReportOptions[] = {
 uint32_t Decimal(const std::string& text)
 {
     return static_cast<uint32_t>(strtoul(text.c_str(), nullptr, 10));
-}
-
-uint32_t WaitForReporter(TRV_ClsReporter* reporter)
-{
-    while (reporter->GetProcessStatus() == TRV_CLS_REPORTER_RUNNING)
-        reporter->Wait(kReporterPoll);
-    reporter->StopAll();
-    return reporter->GetProcessStatus();
 }
 
 // Entries of a directory (every name but "." and ".."); -1 when it cannot
@@ -252,7 +243,7 @@ int TRV_HbkClsRunner::SaveReportFile(TRV_ClsReport* report, const TRV_HbkReportO
     reporter.SetFilesPerClass(filesPerClass);
     reporter.SetManageReports(generated);
     if (!reporter.StartExport(report, option->Format, TRV_CLS_MODE_FULL_FILES, target.c_str()) ||
-        WaitForReporter(&reporter) != TRV_CLS_REPORTER_DONE) {
+        reporter.WaitDone() != TRV_CLS_REPORTER_DONE) {
         TRV_HbkReportTargets::PrintFailure(target, nullptr);
         return 0;
     }
@@ -294,7 +285,7 @@ int TRV_HbkClsRunner::SaveReportToDatabase(TRV_ClsReport* report)
     }
     printf("\nExporting Report To the Database ...\n");
     fflush(stdout);
-    if (WaitForReporter(&reporter) != TRV_CLS_REPORTER_DONE) {
+    if (reporter.WaitDone() != TRV_CLS_REPORTER_DONE) {
         TRV_HbkSpaceRunner::PrintDatabaseFailure(dataSource, reporter.GetStatusString());
         return 0;
     }

@@ -36,7 +36,6 @@
 namespace {
 
 constexpr const char* kReportWord = "Duplicate Files";
-constexpr uint32_t kReporterPoll = 100;
 constexpr uint32_t kShortPath = 80;
 constexpr uint32_t kMaxThreads = 64;
 
@@ -53,14 +52,6 @@ constexpr TRV_HbkReportOption kReportOptions[] = {
 uint32_t Decimal(const std::string& text)
 {
     return static_cast<uint32_t>(strtoul(text.c_str(), nullptr, 10));
-}
-
-uint32_t WaitForReporter(TRV_DupReporter* reporter)
-{
-    while (reporter->GetProcessStatus() == TRV_DUP_REPORTER_RUNNING)
-        reporter->Wait(kReporterPoll);
-    reporter->StopAll();
-    return reporter->GetProcessStatus();
 }
 
 std::string Join(const char* dir, const char* name)
@@ -291,7 +282,7 @@ int TRV_HbkDupRunner::SaveReportFile(TRV_DupReport* report, const TRV_HbkReportO
     reporter.SetFilterActive(0);
     reporter.SetManageReports(generated);
     if (!reporter.StartExport(report, option->Format, TRV_DUP_MODE_DETAILED, target.c_str()) ||
-        WaitForReporter(&reporter) != TRV_DUP_REPORTER_DONE) {
+        reporter.WaitDone() != TRV_DUP_REPORTER_DONE) {
         TRV_HbkReportTargets::PrintFailure(target, nullptr);
         return 0;
     }
@@ -325,7 +316,7 @@ int TRV_HbkDupRunner::SaveReportToDatabase(TRV_DupReport* report)
     }
     printf("\nExporting Report To the Database ...\n");
     fflush(stdout);
-    if (WaitForReporter(&reporter) != TRV_DUP_REPORTER_DONE) {
+    if (reporter.WaitDone() != TRV_DUP_REPORTER_DONE) {
         TRV_HbkSpaceRunner::PrintDatabaseFailure(dataSource, reporter.GetStatusString());
         return 0;
     }

@@ -38,7 +38,6 @@
 namespace {
 
 constexpr const char* kReportWord = "Disk Space Analysis";
-constexpr uint32_t kReporterPoll = 100;
 
 // The report options, each with the longest value it takes; every one
 // given writes its file.
@@ -55,15 +54,6 @@ constexpr TRV_HbkReportOption kReportOptions[] = {
 uint32_t Decimal(const std::string& text)
 {
     return static_cast<uint32_t>(strtoul(text.c_str(), nullptr, 10));
-}
-
-// Waits for a reporter thread to leave the running state.
-uint32_t WaitForReporter(TRV_SizeReporter* reporter)
-{
-    while (reporter->GetProcessStatus() == TRV_SIZE_REPORTER_RUNNING)
-        reporter->Wait(kReporterPoll);
-    reporter->StopAll();
-    return reporter->GetProcessStatus();
 }
 
 }  // namespace
@@ -248,7 +238,7 @@ int TRV_HbkSpaceRunner::SaveReportFile(TRV_SizeReport* report, TRV_SizeOperation
     reporter.SetFilesPerDir(filesPerDir);
     reporter.SetManageReports(generated);
     if (!reporter.StartExport(report, option->Format, TRV_SIZE_MODE_DETAILED_TREE, target.c_str()) ||
-        WaitForReporter(&reporter) != TRV_SIZE_REPORTER_DONE) {
+        reporter.WaitDone() != TRV_SIZE_REPORTER_DONE) {
         TRV_HbkReportTargets::PrintFailure(target, nullptr);
         return 0;
     }
@@ -352,7 +342,7 @@ int TRV_HbkSpaceRunner::SaveReportToDatabase(TRV_SizeReport* report)
     }
     printf("\nExporting Report To the Database ...\n");
     fflush(stdout);
-    if (WaitForReporter(&reporter) != TRV_SIZE_REPORTER_DONE) {
+    if (reporter.WaitDone() != TRV_SIZE_REPORTER_DONE) {
         PrintDatabaseFailure(dataSource, reporter.GetStatusString());
         return 0;
     }

@@ -822,15 +822,6 @@ constexpr uint32_t kReporterPoll = 100;
 constexpr const char* kReportBaseName = "Disk Space Analysis";
 constexpr const char* kCheckEmailSettings = "Please, open the options dialog and verify e-mail account settings.";
 
-// Waits for a started reporter and stops it; 1 when it finished with status 1.
-int FinishReporter(TRV_SizeReporter* reporter)
-{
-    while (reporter->GetProcessStatus() == TRV_SIZE_REPORTER_RUNNING)
-        reporter->Wait(kReporterPoll);
-    reporter->StopAll();
-    return reporter->GetProcessStatus() == TRV_SIZE_REPORTER_DONE ? 1 : 0;
-}
-
 // A reporter for an e-mail body or attachment: no compression, no filter,
 // the given levels and files per directory, no pruning of report files.
 void SetupMailReporter(TRV_SizeReporter* reporter, uint32_t levels)
@@ -943,7 +934,7 @@ int TRV_SizeManager::ExecuteReportActionSave(TRV_HbkReportManager* reportManager
             return 1;
         if (!reporter.StartProcess(&sql, &m_SizeReport, 0, TRV_SIZE_SQL_SAVE))
             return 0;
-        return FinishReporter(&reporter);
+        return reporter.WaitDone() == TRV_SIZE_REPORTER_DONE ? 1 : 0;
     }
     case TRV_REPORT_FORMAT_REPORT_STORE: {
         uint32_t id = TRV_NO_ID;
@@ -961,7 +952,7 @@ int TRV_SizeManager::ExecuteReportActionSave(TRV_HbkReportManager* reportManager
         if (!reporter.StartExport(&m_SizeReport, action->GetReportFormat(), action->GetReportMode(),
                                   fileName.data()))
             return 0;
-        return FinishReporter(&reporter);
+        return reporter.WaitDone() == TRV_SIZE_REPORTER_DONE ? 1 : 0;
     }
     }
 }
@@ -1027,7 +1018,8 @@ int TRV_SizeManager::ExecuteReportActionSendInline(TRV_ReportAction* action, con
     SetupMailReporter(&reporter, 3);
     TRV_StringList body;
     const uint32_t format = action->GetReportFormat();
-    if (!reporter.StartExport(&m_SizeReport, format, TRV_SIZE_MODE_SUMMARY, &body) || !FinishReporter(&reporter))
+    if (!reporter.StartExport(&m_SizeReport, format, TRV_SIZE_MODE_SUMMARY, &body) ||
+        reporter.WaitDone() != TRV_SIZE_REPORTER_DONE)
         return 0;
     const uint32_t bodyFormat = format == TRV_REPORT_FORMAT_TEXT || format == TRV_REPORT_FORMAT_CSV ||
                                         format == TRV_REPORT_FORMAT_XML
@@ -1065,7 +1057,7 @@ int TRV_SizeManager::ExecuteReportActionSendAttachment(TRV_ReportAction* action,
     TRV_SizeReporter reporter(GetConfig(), GetUserConfig(), GetProfile());
     SetupMailReporter(&reporter, 2);
     int result = reporter.StartExport(&m_SizeReport, TRV_REPORT_FORMAT_HTML, TRV_SIZE_MODE_DETAILED_TREE, &body) &&
-                 FinishReporter(&reporter);
+                 reporter.WaitDone() == TRV_SIZE_REPORTER_DONE;
     std::vector<char> fileName(TRV_MAX_PATH, '\0');
     bool exported = false;
     if (result) {
@@ -1081,7 +1073,7 @@ int TRV_SizeManager::ExecuteReportActionSendAttachment(TRV_ReportAction* action,
         TRV_SizeReporter fileReporter(GetConfig(), GetUserConfig(), GetProfile());
         SetupMailReporter(&fileReporter, 3);
         exported = fileReporter.StartExport(&m_SizeReport, format, TRV_SIZE_MODE_SUMMARY, fileName.data());
-        result = exported && FinishReporter(&fileReporter);
+        result = exported && fileReporter.WaitDone() == TRV_SIZE_REPORTER_DONE;
     }
     if (result)
         result = SendReportMail(action, subject, &body, TRV_SMTP_BODY_HTML, fileName.data(), format);
