@@ -15,11 +15,11 @@
 #include "configobj/TRV_ConfigObj.h"
 #include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
+#include "engine/TRV_HbkReportSave.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
 #include "fs/TRV_Privileges.h"
 #include "reportdb/TRV_SqlManager.h"
-#include "reportdb/TRV_SqlUserSource.h"
 #include "reportstore/TRV_HbkReportFiles.h"
 #include "rules/TRV_SearchRuleList.h"
 #include "settings/actions/TRV_ReportAction.h"
@@ -33,7 +33,6 @@ namespace {
 constexpr uint32_t kLoopWait = 10;
 // Process time and rate are refreshed at most this often (microseconds).
 constexpr uint64_t kRateInterval = 100000;
-constexpr uint32_t kReporterPoll = 100;
 constexpr uint32_t kMaxComponent = 255;
 constexpr const char* kUnknownOwner = "Unknown";
 constexpr const char* kParamExcludeDir = "exclude_dir";
@@ -51,12 +50,11 @@ constexpr const char* kStatusIcons[TRV_CLS_STATUS_LINES] = {
     "file_attr_16px.png",   "hard_disk_16px.png",  "file_action_16px.png",
 };
 
-uint32_t WaitForReporter(TRV_ClsReporter* reporter)
+// The levels and files per class of the report the operation asks for.
+void SetWriterLimits(TRV_ClsReporter* reporter, const TRV_ClsOperation& operation)
 {
-    while (reporter->GetProcessStatus() == TRV_CLS_REPORTER_RUNNING)
-        reporter->Wait(kReporterPoll);
-    reporter->StopAll();
-    return reporter->GetProcessStatus();
+    reporter->SetExportLevels(operation.GetReportLevels());
+    reporter->SetFilesPerClass(operation.GetFilesPerClass());
 }
 
 }  // namespace
@@ -727,48 +725,14 @@ int TRV_ClsManager::SaveReport()
 
 int TRV_ClsManager::SaveReport(uint32_t format, uint32_t mode, const char* target)
 {
-    char fileName[TRV_MAX_PATH];
-    int generated = 0;
-    if (!TRV_HbkBuildReportFileName(format, TRV_CLS_MANAGER_OPERATION, target && *target ? target : nullptr,
-                                    &generated, fileName, sizeof(fileName)))
-        return 0;
-    TRV_ClsReporter reporter(GetConfig(), GetUserConfig(), GetProfile());
-    reporter.SetCompress(0);
-    reporter.SetFilterActive(0);
-    reporter.SetExportLevels(m_Operation.GetReportLevels());
-    reporter.SetFilesPerClass(m_Operation.GetFilesPerClass());
-    reporter.SetManageReports(generated);
-    if (!reporter.StartExport(&m_Report, format, mode, fileName))
-        return 0;
-    return WaitForReporter(&reporter) == TRV_CLS_REPORTER_DONE ? 1 : 0;
+    return TRV_HbkSaveReportFile<TRV_ClsReporter>(*this, &m_Report, format, mode, target, TRV_CLS_MANAGER_OPERATION,
+                                                  [this](TRV_ClsReporter& reporter) { SetWriterLimits(&reporter, m_Operation); });
 }
 
 int TRV_ClsManager::SaveToDatabase()
 {
-    TRV_HbkConfigUser* user = GetUserConfig();
-    TRV_SqlManager sql(GetConfig(), user, GetProfile());
-    if (!TRV_SqlOpenUserSource(&sql, user))
-        return 0;
-    // The same report is the same global id; another run that ended in the
-    // same second is another report.
-    uint32_t existing = 0;
-    if (sql.IsReportExists(m_Report.GetGlobalId(), &existing)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "This report is already in the database.");
-        return 0;
-    }
-    TRV_ClsReporter reporter(GetConfig(), user, GetProfile());
-    reporter.SetCompress(0);
-    reporter.SetFilterActive(0);
-    reporter.SetExportLevels(m_Operation.GetReportLevels());
-    reporter.SetFilesPerClass(m_Operation.GetFilesPerClass());
-    reporter.SetManageReports(1);
-    if (!reporter.StartProcess(&sql, &m_Report, TRV_NO_ID, TRV_CLS_SQL_SAVE))
-        return 0;
-    if (WaitForReporter(&reporter) != TRV_CLS_REPORTER_DONE) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "%s", reporter.GetStatusString());
-        return 0;
-    }
-    return 1;
+    return TRV_HbkSaveReportToDatabase<TRV_ClsReporter>(
+        *this, &m_Report, [this](TRV_ClsReporter& reporter) { SetWriterLimits(&reporter, m_Operation); });
 }
 
 int TRV_ClsManager::CopyStringEx(const char* text, char* buffer, uint32_t size) const

@@ -12,12 +12,12 @@
 #include "configobj/TRV_ConfigObj.h"
 #include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
+#include "engine/TRV_HbkReportSave.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
 #include "fs/TRV_Privileges.h"
 #include "fs/TRV_Users.h"
 #include "reportdb/TRV_SqlManager.h"
-#include "reportdb/TRV_SqlUserSource.h"
 #include "reports/TRV_UserList.h"
 #include "reportstore/TRV_HbkReportFiles.h"
 #include "rules/TRV_SearchRule.h"
@@ -707,41 +707,10 @@ int TRV_SearchEngine::SaveReport()
 
 int TRV_SearchEngine::SaveReport(uint32_t format, uint32_t mode, const char* target)
 {
-    char fileName[TRV_MAX_PATH];
-    int generated = 0;
-    if (!TRV_HbkBuildReportFileName(format, TRV_SEARCH_REPORT_KIND, target, &generated, fileName, sizeof(fileName)))
-        return 0;
-    TRV_SearchReporter reporter(GetConfig(), GetUserConfig(), GetProfile());
-    reporter.SetCompress(0);
-    reporter.SetFilterActive(0);
-    reporter.SetManageReports(generated);
-    if (!reporter.StartExport(&m_Report, format, mode, fileName))
-        return 0;
-    return reporter.WaitDone() == TRV_SEARCH_REPORTER_DONE ? 1 : 0;
+    return TRV_HbkSaveReportFile<TRV_SearchReporter>(*this, &m_Report, format, mode, target, TRV_SEARCH_REPORT_KIND);
 }
 
 int TRV_SearchEngine::SaveToDatabase()
 {
-    TRV_HbkConfigUser* user = GetUserConfig();
-    TRV_SqlManager sql(GetConfig(), user, GetProfile());
-    if (!TRV_SqlOpenUserSource(&sql, user))
-        return 0;
-    // The same report is the same global id; another run that ended in the
-    // same second is another report.
-    uint32_t existing = 0;
-    if (sql.IsReportExists(m_Report.GetGlobalId(), &existing)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "This report is already in the database.");
-        return 0;
-    }
-    TRV_SearchReporter reporter(GetConfig(), user, GetProfile());
-    reporter.SetCompress(0);
-    reporter.SetFilterActive(0);
-    reporter.SetManageReports(1);
-    if (!reporter.StartProcess(&sql, &m_Report, TRV_INFINITE, TRV_SEARCH_SQL_SAVE))
-        return 0;
-    if (reporter.WaitDone() != TRV_SEARCH_REPORTER_DONE) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "%s", reporter.GetStatusString());
-        return 0;
-    }
-    return 1;
+    return TRV_HbkSaveReportToDatabase<TRV_SearchReporter>(*this, &m_Report);
 }
