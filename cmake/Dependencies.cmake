@@ -14,5 +14,5 @@ find_library(HBK_HPDF_LIB hpdf REQUIRED)
 find_path(HBK_HPDF_INCLUDE hpdf.h REQUIRED)
 
 set(HBK_BASE_PRIVATE_LIBS
-  OpenSSL::Crypto ZLIB::ZLIB pugixml::pugixml ODBC::ODBC PkgConfig::PCRE2 ${HBK_ACL_LIB}
+  OpenSSL::SSL OpenSSL::Crypto ZLIB::ZLIB pugixml::pugixml ODBC::ODBC PkgConfig::PCRE2 ${HBK_ACL_LIB}
   PkgConfig::MINIZIP PkgConfig::XLSXWRITER PkgConfig::CURL ${HBK_HPDF_LIB})

@@ -15,77 +15,40 @@
 #include "fs/TRV_DirEntry.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
-#include "runners/TRV_HbkClsRunner.h"
-#include "runners/TRV_HbkDupRunner.h"
-#include "runners/TRV_HbkSearchRunner.h"
-#include "runners/TRV_HbkSpaceRunner.h"
+#include "tool/TRV_HbkCommandTable.h"
 #include "tool/TRV_HbkContext.h"
 #include "tool/TRV_HbkTool.h"
 
-namespace {
-
-// Names of the command types this build has no runner for.
-const char* EngineName(uint32_t type)
-{
-    switch (type) {
-    case 0: return "File Search";
-    case 1: return "File Organizing";
-    case 2: return "File Classification";
-    case 4: return "Duplicate Files Search";
-    case 5: return "Hash Signatures";
-    case 6: return "File Copy";
-    case 7: return "File Move";
-    case 8: return "File Delete";
-    case 9: return "File Synchronization";
-    case 10: return "Disk Change Monitoring";
-    case 14: return "File Integrity Monitoring";
-    case 17: return "Change File Attributes";
-    case 18: return "Secure File Copy";
-    case 19: return "Secure File Sync";
-    case 22: return "Compare Directories";
-    case 24: return "Compression Preview";
-    case 25: return "File Compression";
-    default: return nullptr;
-    }
-}
-
-}  // namespace
-
 int TRV_HbkCommandRunner::RunsWithoutInputs(uint32_t type)
 {
-    return type == 9 || type == 19 || type == 21 || type == 22 || type == 23 ? 1 : 0;
+    const TRV_HbkCommandSpec* row = TRV_HbkCommandTable::FindBySavedType(type);
+    return row && (row->Flags & TRV_HBK_CMD_NO_INPUTS) ? 1 : 0;
 }
 
 int TRV_HbkCommandRunner::ExecuteCommand(TRV_HbkContext* context, TRV_Command* command)
 {
     const uint32_t type = command->GetType();
+    const TRV_HbkCommandSpec* row = TRV_HbkCommandTable::FindBySavedType(type);
+    const uint32_t flags = row ? row->Flags : 0;
     context->SetInputsMode(command->GetInputsMode());
     const uint32_t mode = command->GetInputsMode();
     if (!context->GetInputDirs()->Count() && !context->GetInputFiles()->Count() && (mode == 0 || mode == 3)) {
         if (!command->GetInputs(context->GetInputDirs(), context->GetInputFiles()))
             return 0;
     }
-    if (!RunsWithoutInputs(type) && !context->GetInputDirs()->Count() && !context->GetInputFiles()->Count()) {
-        const bool networkInputs = (type == 2 || type == 3 || type == 4) && m_Tool->HasOption("server");
+    if (!(flags & TRV_HBK_CMD_NO_INPUTS) && !context->GetInputDirs()->Count() &&
+        !context->GetInputFiles()->Count()) {
+        const bool networkInputs = (flags & TRV_HBK_CMD_NETWORK_INPUTS) && m_Tool->HasOption("server");
         if (!networkInputs) {
             printf("No inputs specified for command - %s\n", command->GetName());
             return 0;
         }
     }
-    if (type == 3)
-        return TRV_HbkSpaceRunner(m_Tool).LoadSpaceAnalysisCommand(context, command);
-    if (type == 4)
-        return TRV_HbkDupRunner(m_Tool).LoadDuplicatesCommand(context, command);
-    if (type == 2)
-        return TRV_HbkClsRunner(m_Tool).LoadClassifyCommand(context, command);
-    if (type == 0)
-        return TRV_HbkSearchRunner(m_Tool).LoadSearchCommand(context, command);
-    if (type == 21)
-        return ExecuteCommandGroup(context, command);
-    const char* engine = EngineName(type);
-    if (engine) {
+    if (row && row->Load)
+        return row->Load(m_Tool, context, command);
+    if (row && (flags & TRV_HBK_CMD_NOT_BUILT)) {
         printf("Command '%s' (%s) cannot run: its engine is not built in this version of harbrook.\n",
-               command->GetName(), engine);
+               command->GetName(), TRV_CommandInfo::GetTypeDescrShort(type));
         return 0;
     }
     printf("Unsupported command type - %ld\n", static_cast<long>(type));

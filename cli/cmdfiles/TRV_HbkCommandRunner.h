@@ -2,7 +2,7 @@
 // by name from the user's command list or from an XML command file
 // ("-execute"), every XML command file of a directory ("-batch_execute"),
 // command groups member by member, and the dispatch by command type to the
-// runners. Every command of a batch or group starts from the inputs the
+// loaders of the command table (TRV_HbkCommandTable). Every command of a batch or group starts from the inputs the
 // command line gave, not from those the command before it loaded. Bound to
 // the tool; main thread.
 //
@@ -31,8 +31,8 @@ public:
     int CmdExecute();
     int CmdBatchExecute();
 
-    // 1 for the types that run without inputs (sync, secure sync, group,
-    // compare, real-time sync).
+    // 1 for the types that run without inputs (the command table's rows
+    // that say so: sync, secure sync, group, compare, real-time sync).
     static int RunsWithoutInputs(uint32_t type);
 
 private:

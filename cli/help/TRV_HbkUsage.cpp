@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tool/TRV_HbkCmd.h"
+#include "tool/TRV_HbkCommandTable.h"
 
 namespace {
 
@@ -69,22 +70,17 @@ const char* const kOptionsLast[] = {
     "\tShows Harbrook's major version, minor version and revision.\n\n",
 };
 
-// Ids of the commands whose runners are built, and what their generated
-// report file names call them.
+// Ids of the commands whose runners are built (the options some of them
+// alone take).
 constexpr uint32_t kClassify = 0;
 constexpr uint32_t kAnalyze = 1;
 constexpr uint32_t kDuplicates = 2;
 constexpr uint32_t kSearch = 10;
 
+// What the command's generated report file names call it.
 const char* ReportWord(uint32_t id)
 {
-    switch (id) {
-    case kClassify: return "File Classification";
-    case kAnalyze: return "Disk Space Analysis";
-    case kDuplicates: return "Duplicate Files";
-    case kSearch: return "File Search";
-    default: return "[Operation]";
-    }
+    return TRV_HbkCommandTable::ReportWord(id);
 }
 
 // How an entry's lines are written: as they are, with the default thread

@@ -30,9 +30,10 @@
 #include "reports/TRV_HbkPathHash.h"
 #include "reportstore/TRV_HbkReportFiles.h"
 #include "runners/TRV_HbkInputRunner.h"
+#include "runners/TRV_HbkReportOutput.h"
 #include "runners/TRV_HbkReportTargets.h"
 #include "runners/TRV_HbkRunFrame.h"
-#include "runners/TRV_HbkSpaceRunner.h"
+#include "runners/TRV_HbkRunnerSteps.h"
 #include "settings/TRV_ClsOperation.h"
 #include "text/TRV_String.h"
 #include "text/TRV_Time.h"
@@ -41,8 +42,6 @@
 
 namespace {
 
-constexpr const char* kReportWord = "File Classification";
-constexpr uint32_t kMaxThreads = 64;
 constexpr uint32_t kSamples = 5;
 constexpr uint64_t kMaxSampleSize = 31457280;
 // Default levels and files per class of the formats other than the
@@ -50,24 +49,6 @@ constexpr uint64_t kMaxSampleSize = 31457280;
 constexpr uint32_t kDefaultLevels = 3;
 constexpr uint32_t kDefaultFilesPerClass = 20;
 constexpr uint32_t kDatabaseLevels = 1000000;
-// The JSON report format.
-constexpr uint32_t kFormatJson = 21;
-
-constexpr TRV_HbkReportOption kReportOptions[] = {
-    {"save_text_report", TRV_REPORT_FORMAT_TEXT, TRV_MAX_PATH},
-    {"save_csv_report", TRV_REPORT_FORMAT_CSV, TRV_MAX_NAME},
-    {"save_xml_report", TRV_REPORT_FORMAT_XML, TRV_MAX_NAME},
-    {"save_pdf_report", TRV_REPORT_FORMAT_PDF, TRV_MAX_NAME},
-    {"save_xlsx_report", TRV_REPORT_FORMAT_XLSX, TRV_MAX_NAME},
-    {"save_html_report", TRV_REPORT_FORMAT_HTML, TRV_MAX_NAME},
-    {"save_json_report", kFormatJson, TRV_MAX_NAME},
-    {"save_report", TRV_REPORT_FORMAT_NATIVE, TRV_MAX_NAME},
-};
-
-uint32_t Decimal(const std::string& text)
-{
-    return static_cast<uint32_t>(strtoul(text.c_str(), nullptr, 10));
-}
 
 // Entries of a directory (every name but "." and ".."); -1 when it cannot
 // be listed.
@@ -82,6 +63,14 @@ long CountEntries(const std::string& directory)
 
 }  // namespace
 
+const TRV_HbkReportTexts TRV_HbkClsRunner::kReportTexts = {
+    "File Classification",
+    "\nSaving File Classification Report ...\n",
+    "\nFile Classification Report Saved To:\n\n%s\n\n",
+    TRV_CLS_MODE_FULL_FILES,
+    TRV_HBK_REPORT_JSON,
+};
+
 int TRV_HbkClsRunner::CmdClassify()
 {
     TRV_ClsOperation operation(m_Tool->GetUserConfig());
@@ -89,40 +78,28 @@ int TRV_HbkClsRunner::CmdClassify()
     const std::string plugin = m_Tool->GetOption("plugin", TRV_MAX_NAME);
     if (!plugin.empty())
         operation.SetPluginName(plugin.c_str());
-    operation.SetCommandName(kReportWord);
+    operation.SetCommandName(kReportTexts.Word);
     return RunClassify(m_Tool->GetContext(), &operation);
 }
 
 int TRV_HbkClsRunner::LoadClassifyCommand(TRV_HbkContext* context, TRV_Command* command)
 {
-    TRV_ClsOperation operation(m_Tool->GetUserConfig());
-    if (!operation.Deserialize(command->GetData())) {
-        printf("Error loading classify command - %s\n", command->GetName());
-        return 0;
-    }
-    operation.SetCommandName(command->GetName());
-    return RunClassify(context, &operation);
+    return TRV_HbkRunnerSteps::LoadSavedCommand<TRV_ClsOperation>(
+        m_Tool, command, "classify", [&](TRV_ClsOperation* operation) { return RunClassify(context, operation); });
 }
 
 int TRV_HbkClsRunner::RunClassify(TRV_HbkContext* context, TRV_ClsOperation* operation)
 {
-    auto process = [&](TRV_List<uint32_t>* dirs, TRV_List<uint32_t>* files) {
-        return ProcessClassify(context, operation, dirs, files, context->GetInputsMode());
-    };
     // This runner reports a network without hosts in the error log.
-    return TRV_HbkInputRunner::Run(m_Tool, context, operation->GetInputs(), process, 1);
+    auto process = [&](TRV_List<uint32_t>* dirs, TRV_List<uint32_t>* files, uint32_t inputsMode) {
+        return ProcessClassify(context, operation, dirs, files, inputsMode);
+    };
+    return TRV_HbkRunnerSteps::RunOnInputs(m_Tool, context, operation, process, 1);
 }
 
 int TRV_HbkClsRunner::ApplyScanOptions(TRV_ClsOperation* operation)
 {
-    if (m_Tool->HasOption("scanners")) {
-        const uint32_t value = Decimal(m_Tool->GetOption("scanners", TRV_MAX_NAME));
-        operation->GetProcessOptions()->SetDirScanThreads(value == 0 ? 1 : std::min<uint32_t>(value, 32));
-    }
-    if (m_Tool->HasOption("streams")) {
-        const uint32_t value = Decimal(m_Tool->GetOption("streams", TRV_MAX_NAME));
-        operation->GetProcessOptions()->SetStreamCount(value == 0 ? 1 : std::min<uint32_t>(value, kMaxThreads));
-    }
+    TRV_HbkRunFrame(m_Tool).ParseScanOptions(operation->GetProcessOptions(), 1);
     if (m_Tool->HasOption("show_users"))
         operation->SetProcessUserNames(1);
     return 1;
@@ -132,10 +109,8 @@ int TRV_HbkClsRunner::ProcessClassify(TRV_HbkContext* context, TRV_ClsOperation*
                                       TRV_List<uint32_t>* dirs, TRV_List<uint32_t>* files, uint32_t inputsMode)
 {
     TRV_HbkActionCtrl actionCtrl(m_Tool);
-    if ((!dirs || !dirs->Count()) && (!files || !files->Count())) {
-        printf("No input directories or files specified.\n");
+    if (!TRV_HbkRunnerSteps::HasInputs(dirs, files))
         return 0;
-    }
     auto manager =
         std::make_unique<TRV_ClsManager>(m_Tool->GetConfig(), m_Tool->GetUserConfig(), m_Tool->GetParams());
     manager->SetActionCtrl(&actionCtrl);
@@ -193,104 +168,28 @@ int TRV_HbkClsRunner::ProcessClassify(TRV_HbkContext* context, TRV_ClsOperation*
     return result;
 }
 
-void TRV_HbkClsRunner::CopyReportOptions(TRV_ClsReport* report, int /*native*/)
-{
-    const std::string title = m_Tool->GetOption("title", TRV_MAX_NAME);
-    const std::string label = m_Tool->GetOption("label", TRV_MAX_NAME);
-    const std::string host = m_Tool->GetOption("host", TRV_MAX_NAME);
-    if (!title.empty())
-        report->SetReportTitle(title.c_str());
-    if (!label.empty())
-        report->SetLabel(label.c_str());
-    if (!host.empty())
-        report->SetHostName(host.c_str());
-}
-
 int TRV_HbkClsRunner::SaveReportFiles(TRV_ClsReport* report, const std::string& batchInput, uint32_t* saved)
 {
-    int result = 1;
-    for (const TRV_HbkReportOption* option :
-         TRV_HbkReportTargets::Requested(m_Tool, kReportOptions, std::size(kReportOptions))) {
-        if (SaveReportFile(report, option, batchInput))
-            ++*saved;
-        else
-            result = 0;
-    }
-    return result;
-}
-
-int TRV_HbkClsRunner::SaveReportFile(TRV_ClsReport* report, const TRV_HbkReportOption* option,
-                                     const std::string& batchInput)
-{
-    const int native = option->Format == TRV_REPORT_FORMAT_NATIVE;
-    uint32_t levels = native ? 0xFFFFFFFFu : kDefaultLevels;
-    uint32_t filesPerClass = native ? TRV_GetFilesPerLevel(report->GetTotalFiles()) : kDefaultFilesPerClass;
-    int generated = 0;
-    std::string target;
-    if (!TRV_HbkReportTargets::BuildTarget(m_Tool, option, kReportWord, batchInput, &target, &generated))
-        return 0;
-    CopyReportOptions(report, native);
-    if (m_Tool->HasOption("levels"))
-        levels = Decimal(m_Tool->GetOption("levels", TRV_MAX_NAME));
-    if (m_Tool->HasOption("files_per_class"))
-        filesPerClass = Decimal(m_Tool->GetOption("files_per_class", TRV_MAX_NAME));
-    printf("\nSaving File Classification Report ...\n");
-    fflush(stdout);
-    TRV_ClsReporter reporter(m_Tool->GetConfig(), m_Tool->GetUserConfig(), m_Tool->GetParams());
-    reporter.SetCompress(m_Tool->HasOption("compress"));
-    reporter.SetFilterActive(0);
-    reporter.SetExportLevels(levels == 0 ? 1 : levels);
-    reporter.SetFilesPerClass(filesPerClass);
-    reporter.SetManageReports(generated);
-    if (!reporter.StartExport(report, option->Format, TRV_CLS_MODE_FULL_FILES, target.c_str()) ||
-        reporter.WaitDone() != TRV_CLS_REPORTER_DONE) {
-        TRV_HbkReportTargets::PrintFailure(target, nullptr);
-        return 0;
-    }
-    TRV_HbkReportTargets::AddWritten(target);
-    printf("\nFile Classification Report Saved To:\n\n%s\n\n", target.c_str());
-    return 1;
+    TRV_HbkReportOutput output(m_Tool, kReportTexts);
+    auto levels = [&](TRV_ClsReporter& reporter, bool native) {
+        const uint32_t levels = output.NumberOption("levels", native ? 0xFFFFFFFFu : kDefaultLevels);
+        reporter.SetExportLevels(levels == 0 ? 1 : levels);
+        reporter.SetFilesPerClass(output.NumberOption(
+            "files_per_class", native ? TRV_GetFilesPerLevel(report->GetTotalFiles()) : kDefaultFilesPerClass));
+    };
+    return output.SaveReportFiles<TRV_ClsReporter>(report, batchInput, saved, levels);
 }
 
 int TRV_HbkClsRunner::SaveReportToDatabase(TRV_ClsReport* report)
 {
-    TRV_HbkConfigUser* user = m_Tool->GetUserConfig();
-    TRV_SqlManager sql(m_Tool->GetConfig(), user, m_Tool->GetParams());
-    std::string dataSource;
-    if (!TRV_HbkSpaceRunner::ConnectReportDatabase(m_Tool, &sql, &dataSource))
-        return 0;
-    uint32_t existing = 0;
-    // The same report is the same global id; another run that started in
-    // the same second is another report.
-    if (sql.IsReportExists(report->GetGlobalId(), &existing)) {
-        printf("This report is already in the database.\n");
-        return 0;
-    }
-    CopyReportOptions(report, 0);
-    uint32_t levels = kDatabaseLevels;
-    uint32_t filesPerClass = TRV_GetFilesPerLevel(report->GetTotalFiles());
-    if (m_Tool->HasOption("levels"))
-        levels = Decimal(m_Tool->GetOption("levels", TRV_MAX_NAME));
-    if (m_Tool->HasOption("files_per_class"))
-        filesPerClass = Decimal(m_Tool->GetOption("files_per_class", TRV_MAX_NAME));
-    TRV_ClsReporter reporter(m_Tool->GetConfig(), user, m_Tool->GetParams());
-    reporter.SetManageReports(1);
-    reporter.SetCompress(0);
-    reporter.SetFilterActive(0);
-    reporter.SetExportLevels(levels == 0 ? 1 : levels);
-    reporter.SetFilesPerClass(filesPerClass);
-    if (!reporter.StartProcess(&sql, report, TRV_NO_ID, TRV_CLS_SQL_SAVE)) {
-        TRV_HbkSpaceRunner::PrintDatabaseFailure(dataSource, "the export cannot start");
-        return 0;
-    }
-    printf("\nExporting Report To the Database ...\n");
-    fflush(stdout);
-    if (reporter.WaitDone() != TRV_CLS_REPORTER_DONE) {
-        TRV_HbkSpaceRunner::PrintDatabaseFailure(dataSource, reporter.GetStatusString());
-        return 0;
-    }
-    printf("\nExport Successfully Completed.\n\n");
-    return 1;
+    TRV_HbkReportOutput output(m_Tool, kReportTexts);
+    auto levels = [&](TRV_ClsReporter& reporter) {
+        const uint32_t levels = output.NumberOption("levels", kDatabaseLevels);
+        reporter.SetExportLevels(levels == 0 ? 1 : levels);
+        const uint32_t filesPerClass = TRV_GetFilesPerLevel(report->GetTotalFiles());
+        reporter.SetFilesPerClass(output.NumberOption("files_per_class", filesPerClass));
+    };
+    return output.SaveReportToDatabase<TRV_ClsReporter>(report, levels);
 }
 
 int TRV_HbkClsRunner::ExportUnknownClasses(TRV_ClsResultsModule* results, const char* fileName)

@@ -27,11 +27,14 @@ class TRV_Command;
 class TRV_HbkContext;
 class TRV_HbkPathHash;
 class TRV_HbkTool;
-struct TRV_HbkReportOption;
+struct TRV_HbkReportTexts;
 
 class TRV_HbkClsRunner {
 public:
     explicit TRV_HbkClsRunner(TRV_HbkTool* tool) : m_Tool(tool) {}
+
+    // The report word, messages and report mode of its reports.
+    static const TRV_HbkReportTexts kReportTexts;
 
     int CmdClassify();
     int LoadClassifyCommand(TRV_HbkContext* context, TRV_Command* command);
@@ -52,8 +55,5 @@ public:
     int ExportFileSamples(const TRV_HbkPathHash* paths, TRV_ClsResultsModule* results, const char* directory);
 
 private:
-    void CopyReportOptions(TRV_ClsReport* report, int native);
-    int SaveReportFile(TRV_ClsReport* report, const TRV_HbkReportOption* option, const std::string& batchInput);
-
     TRV_HbkTool* m_Tool;
 };

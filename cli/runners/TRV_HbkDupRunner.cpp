@@ -22,9 +22,10 @@
 #include "reportdb/TRV_SqlManager.h"
 #include "reportstore/TRV_HbkReportFiles.h"
 #include "runners/TRV_HbkInputRunner.h"
+#include "runners/TRV_HbkReportOutput.h"
 #include "runners/TRV_HbkReportTargets.h"
 #include "runners/TRV_HbkRunFrame.h"
-#include "runners/TRV_HbkSpaceRunner.h"
+#include "runners/TRV_HbkRunnerSteps.h"
 #include "settings/TRV_DupOperation.h"
 #include "settings/actions/TRV_DupActionList.h"
 #include "settings/actions/TRV_ReportAction.h"
@@ -35,24 +36,7 @@
 
 namespace {
 
-constexpr const char* kReportWord = "Duplicate Files";
 constexpr uint32_t kShortPath = 80;
-constexpr uint32_t kMaxThreads = 64;
-
-constexpr TRV_HbkReportOption kReportOptions[] = {
-    {"save_text_report", TRV_REPORT_FORMAT_TEXT, TRV_MAX_PATH},
-    {"save_csv_report", TRV_REPORT_FORMAT_CSV, TRV_MAX_NAME},
-    {"save_xml_report", TRV_REPORT_FORMAT_XML, TRV_MAX_NAME},
-    {"save_pdf_report", TRV_REPORT_FORMAT_PDF, TRV_MAX_NAME},
-    {"save_xlsx_report", TRV_REPORT_FORMAT_XLSX, TRV_MAX_NAME},
-    {"save_html_report", TRV_REPORT_FORMAT_HTML, TRV_MAX_NAME},
-    {"save_report", TRV_REPORT_FORMAT_NATIVE, TRV_MAX_NAME},
-};
-
-uint32_t Decimal(const std::string& text)
-{
-    return static_cast<uint32_t>(strtoul(text.c_str(), nullptr, 10));
-}
 
 std::string Join(const char* dir, const char* name)
 {
@@ -64,43 +48,39 @@ std::string Join(const char* dir, const char* name)
 
 }  // namespace
 
+const TRV_HbkReportTexts TRV_HbkDupRunner::kReportTexts = {
+    "Duplicate Files",
+    "\nSaving Duplicate Files Report ...\n",
+    "\nDuplicate Files Report Saved To:\n\n%s\n\n",
+    TRV_DUP_MODE_DETAILED,
+    0,
+};
+
 int TRV_HbkDupRunner::CmdDuplicates()
 {
     TRV_DupOperation operation(m_Tool->GetUserConfig());
     operation.InitDefaultOptions();
-    operation.SetCommandName(kReportWord);
+    operation.SetCommandName(kReportTexts.Word);
     return RunDuplicates(m_Tool->GetContext(), &operation);
 }
 
 int TRV_HbkDupRunner::LoadDuplicatesCommand(TRV_HbkContext* context, TRV_Command* command)
 {
-    TRV_DupOperation operation(m_Tool->GetUserConfig());
-    if (!operation.Deserialize(command->GetData())) {
-        printf("Error loading duplicates command - %s\n", command->GetName());
-        return 0;
-    }
-    operation.SetCommandName(command->GetName());
-    return RunDuplicates(context, &operation);
+    return TRV_HbkRunnerSteps::LoadSavedCommand<TRV_DupOperation>(
+        m_Tool, command, "duplicates", [&](TRV_DupOperation* operation) { return RunDuplicates(context, operation); });
 }
 
 int TRV_HbkDupRunner::RunDuplicates(TRV_HbkContext* context, TRV_DupOperation* operation)
 {
-    auto process = [&](TRV_List<uint32_t>* dirs, TRV_List<uint32_t>* files) {
-        return ProcessDuplicates(context, operation, dirs, files, context->GetInputsMode());
+    auto process = [&](TRV_List<uint32_t>* dirs, TRV_List<uint32_t>* files, uint32_t inputsMode) {
+        return ProcessDuplicates(context, operation, dirs, files, inputsMode);
     };
-    return TRV_HbkInputRunner::Run(m_Tool, context, operation->GetInputs(), process);
+    return TRV_HbkRunnerSteps::RunOnInputs(m_Tool, context, operation, process);
 }
 
 int TRV_HbkDupRunner::ApplyScanOptions(TRV_DupOperation* operation)
 {
-    if (m_Tool->HasOption("scanners")) {
-        const uint32_t value = Decimal(m_Tool->GetOption("scanners", TRV_MAX_NAME));
-        operation->GetProcessOptions()->SetDirScanThreads(value == 0 ? 1 : std::min<uint32_t>(value, 32));
-    }
-    if (m_Tool->HasOption("streams")) {
-        const uint32_t value = Decimal(m_Tool->GetOption("streams", TRV_MAX_NAME));
-        operation->GetProcessOptions()->SetStreamCount(value == 0 ? 1 : std::min<uint32_t>(value, kMaxThreads));
-    }
+    TRV_HbkRunFrame(m_Tool).ParseScanOptions(operation->GetProcessOptions(), 1);
     if (m_Tool->HasOption("show_users"))
         operation->SetProcessUserNames(1);
     return 1;
@@ -110,20 +90,15 @@ int TRV_HbkDupRunner::ProcessDuplicates(TRV_HbkContext* context, TRV_DupOperatio
                                         TRV_List<uint32_t>* dirs, TRV_List<uint32_t>* files, uint32_t inputsMode)
 {
     TRV_HbkActionCtrl actionCtrl(m_Tool);
-    if ((!dirs || !dirs->Count()) && (!files || !files->Count())) {
-        printf("No input directories or files specified.\n");
+    if (!TRV_HbkRunnerSteps::HasInputs(dirs, files))
         return 0;
-    }
     auto manager =
         std::make_unique<TRV_DupManager>(m_Tool->GetConfig(), m_Tool->GetUserConfig(), m_Tool->GetParams());
     manager->SetActionCtrl(&actionCtrl);
     ApplyScanOptions(operation);
     if (!manager->Init(operation, dirs, files, inputsMode))
         return 0;
-    if (m_Tool->HasOption("file_delay")) {
-        const uint32_t delay = Decimal(m_Tool->GetOption("file_delay", TRV_MAX_NAME));
-        manager->GetFileScanner()->SetFileDelay(std::min<uint32_t>(delay, 100));
-    }
+    TRV_HbkRunFrame(m_Tool).ApplyFileDelay(manager->GetFileScanner());
     if (!manager->StartProcess())
         return 0;
     TRV_HbkRunFrame frame(m_Tool);
@@ -241,85 +216,12 @@ int TRV_HbkDupRunner::RemoveDuplicates(TRV_HbkContext* context, TRV_DupReport* r
     return result;
 }
 
-void TRV_HbkDupRunner::CopyReportOptions(TRV_DupReport* report)
-{
-    const std::string title = m_Tool->GetOption("title", TRV_MAX_NAME);
-    const std::string label = m_Tool->GetOption("label", TRV_MAX_NAME);
-    const std::string host = m_Tool->GetOption("host", TRV_MAX_NAME);
-    if (!title.empty())
-        report->SetReportTitle(title.c_str());
-    if (!label.empty())
-        report->SetLabel(label.c_str());
-    if (!host.empty())
-        report->SetHostName(host.c_str());
-}
-
 int TRV_HbkDupRunner::SaveReportFiles(TRV_DupReport* report, const std::string& batchInput, uint32_t* saved)
 {
-    int result = 1;
-    for (const TRV_HbkReportOption* option :
-         TRV_HbkReportTargets::Requested(m_Tool, kReportOptions, std::size(kReportOptions))) {
-        if (SaveReportFile(report, option, batchInput))
-            ++*saved;
-        else
-            result = 0;
-    }
-    return result;
-}
-
-int TRV_HbkDupRunner::SaveReportFile(TRV_DupReport* report, const TRV_HbkReportOption* option,
-                                     const std::string& batchInput)
-{
-    int generated = 0;
-    std::string target;
-    if (!TRV_HbkReportTargets::BuildTarget(m_Tool, option, kReportWord, batchInput, &target, &generated))
-        return 0;
-    CopyReportOptions(report);
-    printf("\nSaving Duplicate Files Report ...\n");
-    fflush(stdout);
-    TRV_DupReporter reporter(m_Tool->GetConfig(), m_Tool->GetUserConfig(), m_Tool->GetParams());
-    reporter.SetCompress(m_Tool->HasOption("compress"));
-    reporter.SetFilterActive(0);
-    reporter.SetManageReports(generated);
-    if (!reporter.StartExport(report, option->Format, TRV_DUP_MODE_DETAILED, target.c_str()) ||
-        reporter.WaitDone() != TRV_DUP_REPORTER_DONE) {
-        TRV_HbkReportTargets::PrintFailure(target, nullptr);
-        return 0;
-    }
-    TRV_HbkReportTargets::AddWritten(target);
-    printf("\nDuplicate Files Report Saved To:\n\n%s\n\n", target.c_str());
-    return 1;
+    return TRV_HbkReportOutput(m_Tool, kReportTexts).SaveReportFiles<TRV_DupReporter>(report, batchInput, saved);
 }
 
 int TRV_HbkDupRunner::SaveReportToDatabase(TRV_DupReport* report)
 {
-    TRV_HbkConfigUser* user = m_Tool->GetUserConfig();
-    TRV_SqlManager sql(m_Tool->GetConfig(), user, m_Tool->GetParams());
-    std::string dataSource;
-    if (!TRV_HbkSpaceRunner::ConnectReportDatabase(m_Tool, &sql, &dataSource))
-        return 0;
-    CopyReportOptions(report);
-    uint32_t existing = 0;
-    // The same report is the same global id; another run that started in
-    // the same second is another report.
-    if (sql.IsReportExists(report->GetGlobalId(), &existing)) {
-        printf("This report is already in the database.\n");
-        return 0;
-    }
-    TRV_DupReporter reporter(m_Tool->GetConfig(), user, m_Tool->GetParams());
-    reporter.SetManageReports(1);
-    reporter.SetCompress(0);
-    reporter.SetFilterActive(0);
-    if (!reporter.StartProcess(&sql, report, 0xFFFFFFFFu, TRV_DUP_SQL_SAVE)) {
-        TRV_HbkSpaceRunner::PrintDatabaseFailure(dataSource, "the export cannot start");
-        return 0;
-    }
-    printf("\nExporting Report To the Database ...\n");
-    fflush(stdout);
-    if (reporter.WaitDone() != TRV_DUP_REPORTER_DONE) {
-        TRV_HbkSpaceRunner::PrintDatabaseFailure(dataSource, reporter.GetStatusString());
-        return 0;
-    }
-    printf("\nExport Successfully Completed.\n\n");
-    return 1;
+    return TRV_HbkReportOutput(m_Tool, kReportTexts).SaveReportToDatabase<TRV_DupReporter>(report);
 }

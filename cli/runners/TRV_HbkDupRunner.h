@@ -26,11 +26,14 @@ class TRV_DupOperation;
 class TRV_DupReport;
 class TRV_HbkContext;
 class TRV_HbkTool;
-struct TRV_HbkReportOption;
+struct TRV_HbkReportTexts;
 
 class TRV_HbkDupRunner {
 public:
     explicit TRV_HbkDupRunner(TRV_HbkTool* tool) : m_Tool(tool) {}
+
+    // The report word, messages and report mode of its reports.
+    static const TRV_HbkReportTexts kReportTexts;
 
     int CmdDuplicates();
     int LoadDuplicatesCommand(TRV_HbkContext* context, TRV_Command* command);
@@ -53,8 +56,5 @@ public:
     int ApplyScanOptions(TRV_DupOperation* operation);
 
 private:
-    void CopyReportOptions(TRV_DupReport* report);
-    int SaveReportFile(TRV_DupReport* report, const TRV_HbkReportOption* option, const std::string& batchInput);
-
     TRV_HbkTool* m_Tool;
 };

@@ -15,6 +15,7 @@
 #include "logs/TRV_ProcessOp.h"
 #include "options/TRV_ProcessOptions.h"
 #include "platform/TRV_ConsoleKeyboard.h"
+#include "scan/TRV_FileScanner.h"
 #include "text/TRV_DateTime.h"
 #include "text/TRV_Time.h"
 #include "tool/TRV_HbkContext.h"
@@ -63,12 +64,12 @@ int TRV_HbkRunFrame::ParseProcessOptions(TRV_ProcessOptions* options)
     for (const char* name : {"stream_count", "worker_count", "streams", "workers", "threads"}) {
         if (tool->HasOption(name)) {
             uint32_t value = Number(tool, name);
-            options->SetStreamCount(value == 0 || value > 32 ? 1 : value);
+            options->SetStreamCount(value == 0 || value > TRV_HBK_MAX_STREAMS ? 1 : value);
             break;
         }
     }
     if (tool->HasOption("file_delay"))
-        options->SetFileDelay(std::min<uint32_t>(Number(tool, "file_delay"), 100));
+        options->SetFileDelay(std::min<uint32_t>(Number(tool, "file_delay"), TRV_HBK_MAX_FILE_DELAY));
     if (tool->HasOption("block_delay"))
         options->SetBlockDelay(std::min<uint32_t>(Number(tool, "block_delay"), 100));
     if (tool->HasOption("retry_count"))
@@ -93,7 +94,7 @@ int TRV_HbkRunFrame::ParseProcessOptions(TRV_ProcessOptions* options)
                                                               : nullptr;
     if (scanThreads) {
         uint32_t value = Number(tool, scanThreads);
-        if (value >= 1 && value <= 32)
+        if (value >= 1 && value <= TRV_HBK_MAX_SCANNERS)
             options->SetDirScanThreads(value);
     }
     if (tool->HasOption("overwrite")) {
@@ -124,6 +125,24 @@ int TRV_HbkRunFrame::ParseProcessOptions(TRV_ProcessOptions* options)
             options->SetCopyMetaData(options->GetCopyMetaData() | item.Bits);
     }
     return 1;
+}
+
+void TRV_HbkRunFrame::ParseScanOptions(TRV_ProcessOptions* options, int streams)
+{
+    if (m_Tool->HasOption("scanners")) {
+        const uint32_t value = Number(m_Tool, "scanners");
+        options->SetDirScanThreads(value == 0 ? 1 : std::min(value, TRV_HBK_MAX_SCANNERS));
+    }
+    if (streams && m_Tool->HasOption("streams")) {
+        const uint32_t value = Number(m_Tool, "streams");
+        options->SetStreamCount(value == 0 ? 1 : std::min(value, TRV_HBK_MAX_ANALYSIS_STREAMS));
+    }
+}
+
+void TRV_HbkRunFrame::ApplyFileDelay(TRV_FileScanner* scanner)
+{
+    if (m_Tool->HasOption("file_delay"))
+        scanner->SetFileDelay(std::min(Number(m_Tool, "file_delay"), TRV_HBK_MAX_FILE_DELAY));
 }
 
 int TRV_HbkRunFrame::WaitForOperation(TRV_HbkContext* context, TRV_HbkProcessManager* manager)

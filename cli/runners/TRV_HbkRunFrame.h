@@ -18,6 +18,7 @@
 #include <string>
 
 class TRV_ConfigObj;
+class TRV_FileScanner;
 class TRV_HbkContext;
 class TRV_HbkProcessManager;
 class TRV_HbkTool;
@@ -34,12 +35,25 @@ constexpr const char* TRV_HBK_FIELD_ERRORS = "Errors";
 constexpr uint32_t TRV_HBK_NAMED_ERRORS = 10;
 constexpr const char* TRV_HBK_PARTIAL_RESULTS = " (partial results)";
 constexpr const char* TRV_HBK_STATUS_FAILED = "Operation Failed";
+// The bounds of the thread and delay options: scanner threads, the worker
+// threads of the process options (a larger value there means 1), the
+// worker threads of the analysis runners (a larger value means the bound,
+// as their help says) and the delay after each file, in milliseconds.
+constexpr uint32_t TRV_HBK_MAX_SCANNERS = 32;
+constexpr uint32_t TRV_HBK_MAX_STREAMS = 32;
+constexpr uint32_t TRV_HBK_MAX_ANALYSIS_STREAMS = 64;
+constexpr uint32_t TRV_HBK_MAX_FILE_DELAY = 100;
 
 class TRV_HbkRunFrame {
 public:
     explicit TRV_HbkRunFrame(TRV_HbkTool* tool) : m_Tool(tool) {}
 
     int ParseProcessOptions(TRV_ProcessOptions* options);
+    // The thread options of the analysis runners: "scanners" and, with
+    // streams, "streams" (0 counts as 1, a larger value as the bound).
+    void ParseScanOptions(TRV_ProcessOptions* options, int streams);
+    // "file_delay" onto an engine's file scanner (at most the bound).
+    void ApplyFileDelay(TRV_FileScanner* scanner);
     int WaitForOperation(TRV_HbkContext* context, TRV_HbkProcessManager* manager);
     void ShowStatus(TRV_HbkProcessManager* manager);
     void ShowErrors(TRV_ProcessLog* log);

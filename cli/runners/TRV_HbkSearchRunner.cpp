@@ -19,9 +19,10 @@
 #include "rules/TRV_SearchRuleList.h"
 #include "rules/kinds/TRV_SearchRuleName.h"
 #include "runners/TRV_HbkInputRunner.h"
+#include "runners/TRV_HbkReportOutput.h"
 #include "runners/TRV_HbkReportTargets.h"
 #include "runners/TRV_HbkRunFrame.h"
-#include "runners/TRV_HbkSpaceRunner.h"
+#include "runners/TRV_HbkRunnerSteps.h"
 #include "search/TRV_SearchActionsCtrl.h"
 #include "search/TRV_SearchEngine.h"
 #include "search/TRV_SearchReport.h"
@@ -37,25 +38,7 @@
 
 namespace {
 
-constexpr const char* kReportWord = "File Search";
-constexpr uint32_t kMaxThreads = 64;
 constexpr uint32_t kActionPoll = 100;
-
-constexpr TRV_HbkReportOption kReportOptions[] = {
-    {"save_text_report", TRV_REPORT_FORMAT_TEXT, TRV_MAX_PATH},
-    {"save_input_list", TRV_REPORT_FORMAT_FILE_LIST, TRV_MAX_NAME},
-    {"save_csv_report", TRV_REPORT_FORMAT_CSV, TRV_MAX_NAME},
-    {"save_xml_report", TRV_REPORT_FORMAT_XML, TRV_MAX_NAME},
-    {"save_pdf_report", TRV_REPORT_FORMAT_PDF, TRV_MAX_NAME},
-    {"save_xlsx_report", TRV_REPORT_FORMAT_XLSX, TRV_MAX_NAME},
-    {"save_html_report", TRV_REPORT_FORMAT_HTML, TRV_MAX_NAME},
-    {"save_report", TRV_REPORT_FORMAT_NATIVE, TRV_MAX_NAME},
-};
-
-uint32_t Decimal(const std::string& text)
-{
-    return static_cast<uint32_t>(strtoul(text.c_str(), nullptr, 10));
-}
 
 // The "RULES" element of a parsed file: the document element itself or
 // one of its children.
@@ -72,6 +55,14 @@ TRV_XmlElement* FindRules(TRV_XmlFile* file)
 }
 
 }  // namespace
+
+const TRV_HbkReportTexts TRV_HbkSearchRunner::kReportTexts = {
+    "File Search",
+    "\nSaving File Search Report ...\n",
+    "\nFile Search Report Saved To:\n\n%s\n\n",
+    TRV_SEARCH_MODE_DETAILED,
+    TRV_HBK_REPORT_INPUT_LIST,
+};
 
 int TRV_HbkSearchRunner::ReadRuleSource(TRV_SearchOperation* operation)
 {
@@ -131,7 +122,7 @@ int TRV_HbkSearchRunner::ReadRuleSource(TRV_SearchOperation* operation)
 int TRV_HbkSearchRunner::CmdSearch()
 {
     TRV_SearchOperation operation(m_Tool->GetUserConfig());
-    operation.SetCommandName(kReportWord);
+    operation.SetCommandName(kReportTexts.Word);
     if (!ReadRuleSource(&operation))
         return 0;
     return RunSearch(m_Tool->GetContext(), &operation);
@@ -139,33 +130,21 @@ int TRV_HbkSearchRunner::CmdSearch()
 
 int TRV_HbkSearchRunner::LoadSearchCommand(TRV_HbkContext* context, TRV_Command* command)
 {
-    TRV_SearchOperation operation(m_Tool->GetUserConfig());
-    if (!operation.Deserialize(command->GetData())) {
-        printf("Error loading search command - %s\n", command->GetName());
-        return 0;
-    }
-    operation.SetCommandName(command->GetName());
-    return RunSearch(context, &operation);
+    return TRV_HbkRunnerSteps::LoadSavedCommand<TRV_SearchOperation>(
+        m_Tool, command, "search", [&](TRV_SearchOperation* operation) { return RunSearch(context, operation); });
 }
 
 int TRV_HbkSearchRunner::RunSearch(TRV_HbkContext* context, TRV_SearchOperation* operation)
 {
-    auto process = [&](TRV_List<uint32_t>* dirs, TRV_List<uint32_t>* files) {
-        return ProcessSearch(context, operation, dirs, files, context->GetInputsMode());
+    auto process = [&](TRV_List<uint32_t>* dirs, TRV_List<uint32_t>* files, uint32_t inputsMode) {
+        return ProcessSearch(context, operation, dirs, files, inputsMode);
     };
-    return TRV_HbkInputRunner::Run(m_Tool, context, operation->GetInputs(), process);
+    return TRV_HbkRunnerSteps::RunOnInputs(m_Tool, context, operation, process);
 }
 
 int TRV_HbkSearchRunner::ApplyScanOptions(TRV_SearchOperation* operation)
 {
-    if (m_Tool->HasOption("scanners")) {
-        const uint32_t value = Decimal(m_Tool->GetOption("scanners", TRV_MAX_NAME));
-        operation->GetProcessOptions()->SetDirScanThreads(value == 0 ? 1 : std::min<uint32_t>(value, 32));
-    }
-    if (m_Tool->HasOption("streams")) {
-        const uint32_t value = Decimal(m_Tool->GetOption("streams", TRV_MAX_NAME));
-        operation->GetProcessOptions()->SetStreamCount(value == 0 ? 1 : std::min<uint32_t>(value, kMaxThreads));
-    }
+    TRV_HbkRunFrame(m_Tool).ParseScanOptions(operation->GetProcessOptions(), 1);
     if (m_Tool->HasOption("show_users"))
         operation->AddSearchFlags(TRV_SEARCH_FLAG_USER_NAMES);
     return 1;
@@ -175,10 +154,8 @@ int TRV_HbkSearchRunner::ProcessSearch(TRV_HbkContext* context, TRV_SearchOperat
                                        TRV_List<uint32_t>* dirs, TRV_List<uint32_t>* files, uint32_t inputsMode)
 {
     TRV_HbkActionCtrl actionCtrl(m_Tool);
-    if ((!dirs || !dirs->Count()) && (!files || !files->Count())) {
-        printf("No input directories or files specified.\n");
+    if (!TRV_HbkRunnerSteps::HasInputs(dirs, files))
         return 0;
-    }
     ApplyScanOptions(operation);
     if (!operation->Init(m_Tool->GetConfig(), m_Tool->GetParams(), nullptr))
         return 0;
@@ -187,10 +164,7 @@ int TRV_HbkSearchRunner::ProcessSearch(TRV_HbkContext* context, TRV_SearchOperat
     engine->SetActionCtrl(&actionCtrl);
     if (!engine->Init(operation, dirs, files, inputsMode, nullptr))
         return 0;
-    if (m_Tool->HasOption("file_delay")) {
-        const uint32_t delay = Decimal(m_Tool->GetOption("file_delay", TRV_MAX_NAME));
-        engine->GetFileScanner()->SetFileDelay(std::min<uint32_t>(delay, 100));
-    }
+    TRV_HbkRunFrame(m_Tool).ApplyFileDelay(engine->GetFileScanner());
     if (!engine->StartProcess())
         return 0;
     TRV_HbkRunFrame frame(m_Tool);
@@ -270,85 +244,12 @@ int TRV_HbkSearchRunner::ShowSearchResults(TRV_SearchReport* report)
     return 1;
 }
 
-void TRV_HbkSearchRunner::CopyReportOptions(TRV_SearchReport* report)
-{
-    const std::string title = m_Tool->GetOption("title", TRV_MAX_NAME);
-    const std::string label = m_Tool->GetOption("label", TRV_MAX_NAME);
-    const std::string host = m_Tool->GetOption("host", TRV_MAX_NAME);
-    if (!title.empty())
-        report->SetReportTitle(title.c_str());
-    if (!label.empty())
-        report->SetLabel(label.c_str());
-    if (!host.empty())
-        report->SetHostName(host.c_str());
-}
-
 int TRV_HbkSearchRunner::SaveReportFiles(TRV_SearchReport* report, const std::string& batchInput, uint32_t* saved)
 {
-    int result = 1;
-    for (const TRV_HbkReportOption* option :
-         TRV_HbkReportTargets::Requested(m_Tool, kReportOptions, std::size(kReportOptions))) {
-        if (SaveReportFile(report, option, batchInput))
-            ++*saved;
-        else
-            result = 0;
-    }
-    return result;
-}
-
-int TRV_HbkSearchRunner::SaveReportFile(TRV_SearchReport* report, const TRV_HbkReportOption* option,
-                                        const std::string& batchInput)
-{
-    int generated = 0;
-    std::string target;
-    if (!TRV_HbkReportTargets::BuildTarget(m_Tool, option, kReportWord, batchInput, &target, &generated))
-        return 0;
-    CopyReportOptions(report);
-    printf("\nSaving File Search Report ...\n");
-    fflush(stdout);
-    TRV_SearchReporter reporter(m_Tool->GetConfig(), m_Tool->GetUserConfig(), m_Tool->GetParams());
-    reporter.SetCompress(m_Tool->HasOption("compress"));
-    reporter.SetFilterActive(0);
-    reporter.SetManageReports(generated);
-    if (!reporter.StartExport(report, option->Format, TRV_SEARCH_MODE_DETAILED, target.c_str()) ||
-        reporter.WaitDone() != TRV_SEARCH_REPORTER_DONE) {
-        TRV_HbkReportTargets::PrintFailure(target, nullptr);
-        return 0;
-    }
-    TRV_HbkReportTargets::AddWritten(target);
-    printf("\nFile Search Report Saved To:\n\n%s\n\n", target.c_str());
-    return 1;
+    return TRV_HbkReportOutput(m_Tool, kReportTexts).SaveReportFiles<TRV_SearchReporter>(report, batchInput, saved);
 }
 
 int TRV_HbkSearchRunner::SaveReportToDatabase(TRV_SearchReport* report)
 {
-    TRV_HbkConfigUser* user = m_Tool->GetUserConfig();
-    TRV_SqlManager sql(m_Tool->GetConfig(), user, m_Tool->GetParams());
-    std::string dataSource;
-    if (!TRV_HbkSpaceRunner::ConnectReportDatabase(m_Tool, &sql, &dataSource))
-        return 0;
-    CopyReportOptions(report);
-    uint32_t existing = 0;
-    // The same report is the same global id; another run that started in
-    // the same second is another report.
-    if (sql.IsReportExists(report->GetGlobalId(), &existing)) {
-        printf("This report is already in the database.\n");
-        return 0;
-    }
-    TRV_SearchReporter reporter(m_Tool->GetConfig(), user, m_Tool->GetParams());
-    reporter.SetManageReports(1);
-    reporter.SetCompress(0);
-    reporter.SetFilterActive(0);
-    if (!reporter.StartProcess(&sql, report, TRV_INFINITE, TRV_SEARCH_SQL_SAVE)) {
-        TRV_HbkSpaceRunner::PrintDatabaseFailure(dataSource, "the export cannot start");
-        return 0;
-    }
-    printf("\nExporting Report To the Database ...\n");
-    fflush(stdout);
-    if (reporter.WaitDone() != TRV_SEARCH_REPORTER_DONE) {
-        TRV_HbkSpaceRunner::PrintDatabaseFailure(dataSource, reporter.GetStatusString());
-        return 0;
-    }
-    printf("\nExport Successfully Completed.\n\n");
-    return 1;
+    return TRV_HbkReportOutput(m_Tool, kReportTexts).SaveReportToDatabase<TRV_SearchReporter>(report);
 }

@@ -24,13 +24,16 @@
 class TRV_Command;
 class TRV_HbkContext;
 class TRV_HbkTool;
+struct TRV_HbkReportTexts;
 class TRV_SearchOperation;
 class TRV_SearchReport;
-struct TRV_HbkReportOption;
 
 class TRV_HbkSearchRunner {
 public:
     explicit TRV_HbkSearchRunner(TRV_HbkTool* tool) : m_Tool(tool) {}
+
+    // The report word, messages and report mode of its reports.
+    static const TRV_HbkReportTexts kReportTexts;
 
     int CmdSearch();
     int LoadSearchCommand(TRV_HbkContext* context, TRV_Command* command);
@@ -54,8 +57,6 @@ private:
     // The rule source of the command line into the settings; 0 (printed)
     // when none is given or it cannot be read.
     int ReadRuleSource(TRV_SearchOperation* operation);
-    void CopyReportOptions(TRV_SearchReport* report);
-    int SaveReportFile(TRV_SearchReport* report, const TRV_HbkReportOption* option, const std::string& batchInput);
 
     TRV_HbkTool* m_Tool;
 };

@@ -21,11 +21,10 @@
 class TRV_Command;
 class TRV_HbkContext;
 class TRV_HbkTool;
+struct TRV_HbkReportTexts;
 class TRV_SizeManager;
 class TRV_SizeOperation;
 class TRV_SizeReport;
-class TRV_SqlManager;
-struct TRV_HbkReportOption;
 
 // The settings' unset report levels and items per level.
 constexpr uint32_t TRV_HBK_SIZE_UNSET_LEVELS = 1000000;
@@ -33,6 +32,9 @@ constexpr uint32_t TRV_HBK_SIZE_UNSET_LEVELS = 1000000;
 class TRV_HbkSpaceRunner {
 public:
     explicit TRV_HbkSpaceRunner(TRV_HbkTool* tool) : m_Tool(tool) {}
+
+    // The report word, messages and report mode of its reports.
+    static const TRV_HbkReportTexts kReportTexts;
 
     int CmdSpaceAnalysis();
     int LoadSpaceAnalysisCommand(TRV_HbkContext* context, TRV_Command* command);
@@ -51,20 +53,6 @@ public:
     int SaveReportToDatabase(TRV_SizeReport* report);
     int ApplyScanOptions(TRV_SizeOperation* operation);
 
-    // The report database the user configuration names; without one, the
-    // embedded SQLite file in the state directory ($HARBROOK_STATE_DIR) or,
-    // without that, in the user's configuration directory.
-    static std::string GetDataSource(TRV_HbkTool* tool);
-    // Connects the manager to that report database; 0 with the reason
-    // printed (in one line) when it is switched off or cannot be reached.
-    static int ConnectReportDatabase(TRV_HbkTool* tool, TRV_SqlManager* sql, std::string* dataSource);
-    // "Cannot save the report to DATABASE: REASON".
-    static void PrintDatabaseFailure(const std::string& dataSource, const char* reason);
-
 private:
-    void CopyReportOptions(TRV_SizeReport* report);
-    int SaveReportFile(TRV_SizeReport* report, TRV_SizeOperation* operation, const TRV_HbkReportOption* option,
-                       const std::string& batchInput);
-
     TRV_HbkTool* m_Tool;
 };

@@ -21,6 +21,7 @@
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
 #include "help/TRV_HbkUsage.h"
+#include "tool/TRV_HbkCommandTable.h"
 #include "tool/TRV_HbkOptionTable.h"
 #include "net/TRV_ShareMounts.h"
 #include "process/TRV_ProcessId.h"
@@ -40,12 +41,6 @@ constexpr const char* kServerNotBuilt = "the server interface is not built";
 constexpr const char* kSelfTestNotBuilt = "the self-test suite is not built";
 // The list of commands marks those that cannot run.
 constexpr const char* kUnavailableMark = "  (not available in this version)";
-
-// The commands that run saved commands, and the operations a saved command
-// of this build may run (analyze, duplicates, classify, search).
-constexpr uint32_t kExecuteId = 13;
-constexpr uint32_t kBatchExecuteId = 49;
-constexpr uint32_t kSavedCommandIds[] = {1, 2, 0, 10};
 
 constexpr const char* kExcludeDirOption = "exclude_dir";
 
@@ -71,14 +66,6 @@ std::string JoinExcludeDirs(const std::vector<std::string>& paths)
     }
     return value;
 }
-
-// One row of the command table.
-struct CommandRow {
-    const char* Name;
-    uint32_t Id;
-    int Hidden;
-    TRV_HbkCmdHandler Handler;
-};
 
 }  // namespace
 
@@ -210,13 +197,14 @@ int TRV_HbkTool::CheckOptions(const TRV_HbkCmd* command)
 {
     TRV_HbkOptionTable table;
     table.AddCommand(command);
-    // A saved command runs one of these operations, with their options.
-    if (command->GetId() == kExecuteId || command->GetId() == kBatchExecuteId) {
+    // A saved command runs one of the operations that load saved
+    // commands, with their options.
+    const TRV_HbkCommandSpec* row = TRV_HbkCommandTable::FindByName(command->GetName());
+    if (row && (row->Flags & TRV_HBK_CMD_RUNS_SAVED)) {
         for (auto* node = m_Commands.GetHead(); node; node = node->m_Next) {
-            for (uint32_t id : kSavedCommandIds) {
-                if (node->m_Item->GetId() == id)
-                    table.AddCommand(node->m_Item);
-            }
+            const TRV_HbkCommandSpec* operation = TRV_HbkCommandTable::FindByName(node->m_Item->GetName());
+            if (operation && operation->Load)
+                table.AddCommand(node->m_Item);
         }
     }
     table.AddProgramOptions();
@@ -289,118 +277,11 @@ int TRV_HbkTool::RegisterCommand(const char* name, TRV_HbkCmdHandler handler, ui
 int TRV_HbkTool::RegisterCommands()
 {
     ClearCommands();
-    using T = TRV_HbkTool;
-    const TRV_HbkCmdHandler engine = &T::CmdEngineNotBuilt;
-    const TRV_HbkCmdHandler server = &T::CmdServerNotBuilt;
-    const TRV_HbkCmdHandler selfTest = &T::CmdSelfTestNotBuilt;
-    const CommandRow rows[] = {
-        {"classify", 0, 0, &T::CmdClassify},
-        {"analyze", 1, 0, &T::CmdSpaceAnalysis},
-        {"duplicates", 2, 0, &T::CmdDuplicates},
-        {"attributes", 33, 0, engine},
-        {"scopy", 35, 0, engine},
-        {"ssync", 37, 0, engine},
-        {"ssync_test", 38, 1, selfTest},
-        {"hash", 5, 0, engine},
-        {"perf", 39, 0, engine},
-        {"fim_update", 3, 0, engine},
-        {"fim_verify", 4, 0, engine},
-        {"sync", 6, 0, engine},
-        {"copy", 7, 0, engine},
-        {"move", 8, 0, engine},
-        {"delete", 9, 0, engine},
-        {"search", 10, 0, &T::CmdSearch},
-        {"monitor", 12, 0, engine},
-        {"execute", 13, 0, &T::CmdExecute},
-        {"batch_execute", 49, 0, &T::CmdBatchExecute},
-        {"show_plugin", 40, 0, &T::CmdShowPlugin},
-        {"show_plugin_class_list", 41, 0, &T::CmdShowPluginClassList},
-        {"export_plugin", 14, 0, &T::CmdPlugin},
-        {"validate_plugin", 15, 0, &T::CmdPlugin},
-        {"import_plugin", 16, 0, &T::CmdPlugin},
-        {"update_plugin", 17, 0, &T::CmdPlugin},
-        {"delete_plugin", 18, 0, &T::CmdPlugin},
-        {"list_plugins", 19, 0, &T::CmdPlugin},
-        {"export_config", 20, 0, &T::CmdExportConfig},
-        {"import_config", 21, 0, &T::CmdImportConfig},
-        {"list_commands", 22, 0, &T::CmdListCommands},
-        {"export_command", 23, 0, &T::CmdExportCommand},
-        {"export_commands", 24, 0, &T::CmdExportCommands},
-        {"import_command", 25, 0, &T::CmdImportCommand},
-        {"validate_command", 27, 0, &T::CmdValidateCommand},
-        {"validate_commands", 28, 0, &T::CmdValidateCommands},
-        {"rename_command", 29, 0, &T::CmdRenameCommand},
-        {"delete_command", 30, 0, &T::CmdDeleteCommand},
-        {"validate_report", 34, 0, &T::CmdValidateReport},
-        {"execute_tests", 32, 1, selfTest},
-        {"sync_test", 42, 1, selfTest},
-        {"sync_test_ex", 43, 1, selfTest},
-        {"copy_test", 44, 1, selfTest},
-        {"copy_test_ex", 45, 1, selfTest},
-        {"compare", 46, 0, engine},
-        {"compare_test", 47, 1, selfTest},
-        {"rtsync", 48, 0, engine},
-        {"compress", 52, 0, engine},
-        {"scan_dups", 54, 0, engine},
-        {"server_execute_tests", 100, 1, selfTest},
-        {"server_api_tests", 118, 1, selfTest},
-        {"server_status", 101, 0, server},
-        {"server_show_status", 101, 0, server},
-        {"server_show_commands", 102, 0, server},
-        {"server_export_commands", 103, 0, server},
-        {"server_export_command", 104, 0, server},
-        {"server_import_commands", 105, 0, server},
-        {"server_import_command", 106, 0, server},
-        {"server_rename_command", 107, 0, server},
-        {"server_delete_command", 108, 0, server},
-        {"server_execute", 109, 0, server},
-        {"server_show_tasks", 110, 0, server},
-        {"server_task_status", 111, 0, server},
-        {"server_pause_task", 112, 0, server},
-        {"server_resume_task", 113, 0, server},
-        {"server_stop_task", 114, 0, server},
-        {"server_stop_all", 115, 0, server},
-        {"server_delete_task", 116, 0, server},
-        {"server_delete_all", 117, 0, server},
-        {"server_show_periodic_jobs", 119, 0, server},
-        {"server_enable_periodic_job", 120, 0, server},
-        {"server_disable_periodic_job", 121, 0, server},
-        {"server_enable_all_jobs", 122, 0, server},
-        {"server_disable_all_jobs", 123, 0, server},
-        {"server_delete_periodic_job", 124, 0, server},
-        {"server_delete_all_jobs", 125, 0, server},
-        {"server_batch_execute", 126, 0, server},
-        {"server_batch_execute_test", 127, 1, server},
-        {"server_map_network_share", 128, 0, server},
-        {"server_analyze_hosts", 129, 0, server},
-        {"server_analyze_users", 130, 0, server},
-        {"server_export_config", 131, 0, server},
-        {"server_import_config", 132, 0, server},
-        {"server_set_read_only_mode", 133, 0, server},
-        {"server_check_client_permissions", 134, 0, server},
-        {"server_show_reports", 135, 0, server},
-        {"server_export_reports", 136, 0, server},
-        {"server_import_reports", 137, 0, server},
-        {"server_send_reports", 138, 0, server},
-        {"server_delete_report", 154, 0, server},
-        {"server_delete_reports", 139, 0, server},
-        {"server_delete_old_reports", 155, 0, server},
-        {"server_archive_reports", 156, 0, server},
-        {"server_archive_old_reports", 157, 0, server},
-        {"server_show_users", 140, 0, server},
-        {"server_add_user", 141, 0, server},
-        {"server_delete_user", 142, 0, server},
-        {"server_delete_all_users", 143, 0, server},
-        {"server_tika_status", 147, 0, server},
-        {"server_tika_services", 148, 0, server},
-        {"server_tika_clients", 149, 0, server},
-        {"server_tika_requests", 150, 0, server},
-        {"server_show_space_monitors", 151, 0, server},
-        {"server_show_space_monitors_status", 152, 0, server},
-        {"server_show_space_monitor", 153, 0, server},
-    };
-    for (const CommandRow& row : rows) {
-        if (!RegisterCommand(row.Name, row.Handler, row.Id, row.Hidden))
+    for (const TRV_HbkCommandSpec& row : TRV_HbkCommandTable::Rows()) {
+        if (!row.Name)
+            continue;
+        if (!RegisterCommand(row.Name, TRV_HbkCommandTable::HandlerOf(row), row.CliId,
+                             (row.Flags & TRV_HBK_CMD_HIDDEN) ? 1 : 0))
             return 0;
     }
     return 1;
@@ -652,6 +533,12 @@ int TRV_HbkTool::CmdPlugin()
 int TRV_HbkTool::CmdValidateReport()
 {
     return TRV_HbkCommandAdmin(this).CmdValidateReport();
+}
+
+int TRV_HbkTool::CmdRunFunction()
+{
+    const TRV_HbkCommandSpec* row = TRV_HbkCommandTable::FindByName(m_CommandName.c_str());
+    return row && row->Run ? row->Run(this) : 0;
 }
 
 int TRV_HbkTool::CmdEngineNotBuilt()

@@ -7,8 +7,8 @@
 // One command runs per start, on the main thread; the engines a command
 // starts run on their own threads and are only polled from here.
 //
-// The handlers are members (the table binds them by member pointer); each
-// area's work lives in its own class (help texts, the run frame, the disk
+// The handlers are members (the command table, TRV_HbkCommandTable, binds
+// them by member pointer); each area's work lives in its own class (help texts, the run frame, the disk
 // space runner, command files and configuration commands), which the
 // handlers call.
 //
@@ -168,6 +168,8 @@ public:
     int CmdShowPluginClassList();
     int CmdPlugin();
     int CmdValidateReport();
+    // A command whose table row gives a plain function runs it.
+    int CmdRunFunction();
     // Commands whose engine or interface this build does not have.
     int CmdEngineNotBuilt();
     int CmdServerNotBuilt();

@@ -59,6 +59,35 @@ TEST_F(HbkRunFrameTest, ParseProcessOptionsAppliesTheBounds)
     }
 }
 
+// The analysis runners' thread options: 0 counts as 1, a larger value as
+// the bound (32 scanners, 64 workers as their help says); "streams" only
+// where the runner has workers.
+TEST_F(HbkRunFrameTest, ScanOptionsOfTheAnalysisRunnersAreBounded)
+{
+    struct Case {
+        std::vector<std::string> Args;
+        int Streams;
+        uint32_t Scanners;
+        uint32_t Workers;
+    } cases[] = {
+        {{"-scanners", "0", "-streams", "0"}, 1, 1, 1},
+        {{"-scanners", "33", "-streams", "65"}, 1, 32, 64},
+        {{"-scanners", "5", "-streams", "40"}, 1, 5, 40},
+        {{"-scanners", "5", "-streams", "40"}, 0, 5, 7},
+        {{"-workers", "40"}, 1, 2, 7},
+    };
+    for (const Case& c : cases) {
+        TRV_HbkTool tool;
+        ASSERT_EQ(ParseArgs(&tool, c.Args), 1);
+        TRV_ProcessOptions options;
+        options.SetDirScanThreads(2);
+        options.SetStreamCount(7);
+        TRV_HbkRunFrame(&tool).ParseScanOptions(&options, c.Streams);
+        EXPECT_EQ(options.GetDirScanThreads(), c.Scanners) << c.Args[0] << " " << c.Args[1];
+        EXPECT_EQ(options.GetStreamCount(), c.Workers) << c.Args[2 % c.Args.size()];
+    }
+}
+
 TEST_F(HbkRunFrameTest, AnInvalidOverwriteModeFailsWithTheModes)
 {
     const std::string modes =

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "fuzz/targets/ConfigTextTarget.h"
+#include "fuzz/targets/NetMessageTarget.h"
 #include "fuzz/targets/XmlTarget.h"
 #include "support/FuzzReplay.h"
 
@@ -17,4 +18,9 @@ TEST(FuzzReplay, ConfigText)
 TEST(FuzzReplay, Xml)
 {
     ReplayFuzzCorpus("xml", hbk_fuzz::FuzzXml);
+}
+
+TEST(FuzzReplay, NetMessage)
+{
+    ReplayFuzzCorpus("net_message", hbk_fuzz::FuzzNetMessage);
 }

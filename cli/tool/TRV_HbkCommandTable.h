@@ -1,0 +1,65 @@
+// TRV_HbkCommandTable: every command of the command-line utility in one
+// row - its command-line name and id, the type of the saved command it runs
+// (a command-file entry of that type runs it too), what it needs, its
+// handler and its command-file loader. The tool registers its commands
+// from here, the command files dispatch saved commands by type from here,
+// and the help takes the report word of a command from here; nothing else
+// names every command. Static data, read on the main thread.
+//
+// Adding a command: one row here and its runner class (see README,
+// "Adding an operation").
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "tool/TRV_HbkCmd.h"
+
+class TRV_Command;
+class TRV_HbkContext;
+class TRV_HbkTool;
+struct TRV_HbkReportTexts;
+
+// What a command needs or is.
+constexpr uint32_t TRV_HBK_CMD_HIDDEN = 0x1;          // not in the list of commands
+constexpr uint32_t TRV_HBK_CMD_NETWORK_INPUTS = 0x2;  // a saved one without inputs runs on "-server"
+constexpr uint32_t TRV_HBK_CMD_NO_INPUTS = 0x4;       // a saved one runs without inputs
+constexpr uint32_t TRV_HBK_CMD_NOT_BUILT = 0x8;       // its engine is not built
+constexpr uint32_t TRV_HBK_CMD_NO_SERVER = 0x10;      // the server interface is not built
+constexpr uint32_t TRV_HBK_CMD_NO_SELF_TEST = 0x20;   // the self-test suite is not built
+constexpr uint32_t TRV_HBK_CMD_RUNS_SAVED = 0x40;     // runs saved commands (takes their options)
+// No command-line id, or no saved command type.
+constexpr uint32_t TRV_HBK_CMD_NONE = 0xFFFFFFFFu;
+
+// A handler given as a plain function of the tool (for a command whose
+// handler is no member of the tool).
+using TRV_HbkCmdRun = int (*)(TRV_HbkTool* tool);
+// Runs a saved command of the row's type with the context's inputs.
+using TRV_HbkCmdLoader = int (*)(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* command);
+
+struct TRV_HbkCommandSpec {
+    const char* Name;            // command-line name without the dash; null: saved commands only
+    uint32_t CliId;              // selects the syntax and usage of its help
+    uint32_t SavedType;          // the saved command type it runs
+    uint32_t Flags;              // TRV_HBK_CMD_*
+    TRV_HbkCmdHandler Handler;   // the tool's handler, or null
+    TRV_HbkCmdRun Run;           // else this function
+    TRV_HbkCmdLoader Load;       // the command-file loader, or null
+    const TRV_HbkReportTexts* Texts;  // the runner's report texts, or null
+};
+
+class TRV_HbkCommandTable {
+public:
+    // Every row, in the order of the list of commands.
+    static std::span<const TRV_HbkCommandSpec> Rows();
+    // The row of a command-line name, id or saved type (the first one); null
+    // when there is none.
+    static const TRV_HbkCommandSpec* FindByName(const char* name);
+    static const TRV_HbkCommandSpec* FindByCliId(uint32_t id);
+    static const TRV_HbkCommandSpec* FindBySavedType(uint32_t type);
+    // The handler the tool registers for the row: its own, the table's
+    // runner for a plain function, or the one that says what is not built.
+    static TRV_HbkCmdHandler HandlerOf(const TRV_HbkCommandSpec& row);
+    // The word a command's reports are called by; "[Operation]" without one.
+    static const char* ReportWord(uint32_t cliId);
+};

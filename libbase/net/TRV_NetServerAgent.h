@@ -1,0 +1,70 @@
+// One client connection of a command server, served on its own thread: the
+// TLS handshake, the greeting (protocol version, login mode, the server's
+// times and a random login nonce), then one reply per request in order, each
+// carrying its request's sequence number. A frame that is too large, cut
+// short or malformed is reported and ends this connection only. The
+// connection also carries the transport's file operations, allowed only after
+// a login, only on names the server handed to this connection and only inside
+// the reports directory. Made and destroyed by its TRV_VirtualCmdServer; the
+// login state and handed names are set by the server's handlers on this
+// connection's thread and read from it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+
+#include "net/TRV_NetSocket.h"
+#include "threads/TRV_ThreadObj.h"
+
+class TRV_NetMessage;
+class TRV_VirtualCmdServer;
+
+class TRV_NetServerAgent : public TRV_ThreadObj {
+public:
+    TRV_NetServerAgent(TRV_VirtualCmdServer* server, std::unique_ptr<TRV_NetSocket> socket, uint32_t id);
+    ~TRV_NetServerAgent() override;
+
+    uint32_t GetId() const { return m_Id; }
+    uint64_t GetServerConnectTime() const { return m_ConnectTime; }
+    // The random text announced to this connection in the greeting; a
+    // login proof is bound to it.
+    const std::string& GetLoginNonce() const { return m_Nonce; }
+
+    // Set by the login handler once the server accepted a user.
+    void SetLoggedIn(uint32_t loggedIn, uint32_t permissions);
+    uint32_t IsLoggedIn() const;
+    uint32_t GetPermissions() const;
+    // A report path the server gave to this connection: the only paths its
+    // file operations may touch.
+    void AddTransferName(const char* path);
+    int IsTransferName(const char* path) const;
+
+    uint32_t ThreadFunc() override;
+    // Wakes the thread out of a blocked read so that it ends (any thread).
+    void StopConnection();
+    int IsFinished() const { return m_Finished.load(); }
+
+private:
+    int SendFrame(const std::string& frame);
+    int HandleFileOperation(uint32_t sequence, const TRV_NetMessage& request);
+    int Download(uint32_t sequence, const TRV_NetMessage& request, TRV_NetMessage* reply, uint32_t* error);
+    int Upload(uint32_t sequence, const TRV_NetMessage& request, TRV_NetMessage* reply, uint32_t* error);
+    int OtherFileOperation(const TRV_NetMessage& request, TRV_NetMessage* reply, uint32_t* error);
+    // The path below the reports directory of a handed name, or 0 with an
+    // error (no login, not handed, outside the directory).
+    int CheckTransferPath(const char* path, uint32_t permission, std::string* relative, uint32_t* error) const;
+
+    TRV_VirtualCmdServer* m_Server;
+    std::unique_ptr<TRV_NetSocket> m_Socket;
+    const uint32_t m_Id;
+    uint64_t m_ConnectTime = 0;
+    std::string m_Nonce;
+    mutable std::mutex m_Lock;
+    uint32_t m_LoggedIn = 0;
+    uint32_t m_Permissions = 0;
+    std::set<std::string> m_TransferNames;
+    std::atomic<int> m_Finished{0};
+};

@@ -1,0 +1,52 @@
+// Settings of the remote interface's transport, kept in the server's and the
+// client's configuration: TLS on or off (on by default), the server's key and
+// certificate files (made at the server's first start when missing, the key
+// with mode 0600), how a client verifies the server (a CA file, or the
+// certificate's pinned SHA-256 fingerprint, else the system's CA store), the
+// largest message a reader accepts, the address a server listens on and the
+// reports directory whose files the transport may transfer. A plain value
+// class; each thread uses its own copy.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class TRV_ConfigObj;
+
+class TRV_NetSettings {
+public:
+    TRV_NetSettings();
+
+    // Reads the fields present in the object ("TlsEnabled",
+    // "TlsCertificateFile", "TlsKeyFile", "TlsCaFile", "TlsFingerprint",
+    // "MaxMessageSize", "BindAddress", "ReportsDirectory"); absent ones keep
+    // their values. 0 when a present field does not read as its type.
+    int Load(const TRV_ConfigObj* object);
+    // Writes every field into the object.
+    int Save(TRV_ConfigObj* object) const;
+
+    // Makes the server's key and self-signed certificate when either file is
+    // missing: a P-256 key written with mode 0600 and a certificate for the
+    // host name, "localhost" and 127.0.0.1 valid for ten years. 1 when both
+    // exist afterwards; 0 with an error report and error number otherwise.
+    int EnsureServerCredentials(uint32_t* error) const;
+
+    // The process's settings, used by servers and transports made without
+    // settings of their own (the server and client programs set them at
+    // start-up). Thread-safe.
+    static void SetDefaults(const TRV_NetSettings& settings);
+    static TRV_NetSettings GetDefaults();
+
+    // "AB:CD:..." (upper-case hex with colons) of the certificate file's
+    // SHA-256 fingerprint, or "" when it cannot be read.
+    static std::string GetCertificateFingerprint(const char* certificateFile);
+
+    uint32_t TlsEnabled;
+    std::string CertificateFile;
+    std::string KeyFile;
+    std::string CaFile;
+    std::string Fingerprint;
+    uint32_t MaxMessageSize;
+    std::string BindAddress;
+    std::string ReportsDirectory;
+};

@@ -1,0 +1,362 @@
+#include "net/TRV_NetSocket.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <mutex>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <openssl/err.h>
+#include <openssl/ssl.h>
+#include <openssl/x509v3.h>
+
+#include "core/TRV_Errors.h"
+#include "core/TRV_Reporter.h"
+#include "core/TRV_Types.h"
+#include "net/TRV_NetFrame.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct ContextFree {
+    void operator()(SSL_CTX* context) const { SSL_CTX_free(context); }
+};
+
+Clock::time_point Deadline(uint32_t timeout)
+{
+    return timeout == TRV_INFINITE ? Clock::time_point::max() : Clock::now() + std::chrono::milliseconds(timeout);
+}
+
+int Remaining(Clock::time_point deadline)
+{
+    if (deadline == Clock::time_point::max())
+        return -1;
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return left > 0 ? static_cast<int>(left) : 0;
+}
+
+// 1 ready, 0 time-out, -1 error.
+int PollFd(int fd, short events, Clock::time_point deadline)
+{
+    for (;;) {
+        pollfd entry = {fd, events, 0};
+        int ready = poll(&entry, 1, Remaining(deadline));
+        if (ready > 0)
+            return 1;
+        if (ready == 0)
+            return 0;
+        if (errno != EINTR)
+            return -1;
+    }
+}
+
+std::string LastTlsError()
+{
+    unsigned long code = ERR_get_error();
+    char text[256] = "unknown error";
+    if (code)
+        ERR_error_string_n(code, text, sizeof(text));
+    ERR_clear_error();
+    return text;
+}
+
+// Drives an SSL call that may want to read or write until it completes.
+template <typename Call>
+int RunTls(SSL* ssl, int fd, Clock::time_point deadline, Call call)
+{
+    for (;;) {
+        // SSL_get_error reads this thread's error queue: an entry left by an
+        // earlier, unrelated call would turn a plain "want more" into a failure.
+        ERR_clear_error();
+        int result = call();
+        if (result > 0)
+            return result;
+        int reason = SSL_get_error(ssl, result);
+        short events = reason == SSL_ERROR_WANT_READ ? POLLIN : reason == SSL_ERROR_WANT_WRITE ? POLLOUT : 0;
+        if (!events)
+            return reason == SSL_ERROR_ZERO_RETURN ? 0 : -3;
+        int ready = PollFd(fd, events, deadline);
+        if (ready <= 0)
+            return ready == 0 ? -1 : -3;
+    }
+}
+
+std::string NormalizeFingerprint(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c != ':' && c != ' ')
+            out += static_cast<char>(c >= 'a' && c <= 'f' ? c - 'a' + 'A' : c);
+    }
+    return out;
+}
+
+// TLS writes through the socket's plain write, which raises SIGPIPE when the
+// peer has gone; a closed connection is an error return here, never a signal
+// that ends the process.
+void IgnoreBrokenPipes()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { signal(SIGPIPE, SIG_IGN); });
+}
+
+}  // namespace
+
+std::shared_ptr<ssl_ctx_st> TRV_NetSocket::MakeServerContext(const TRV_NetSettings& settings, uint32_t* error)
+{
+    std::shared_ptr<SSL_CTX> context(SSL_CTX_new(TLS_server_method()), ContextFree());
+    if (!context || !SSL_CTX_set_min_proto_version(context.get(), TLS1_2_VERSION) ||
+        SSL_CTX_use_certificate_chain_file(context.get(), settings.CertificateFile.c_str()) != 1 ||
+        SSL_CTX_use_PrivateKey_file(context.get(), settings.KeyFile.c_str(), SSL_FILETYPE_PEM) != 1 ||
+        SSL_CTX_check_private_key(context.get()) != 1) {
+        TRV_REPORT(5, "Cannot use the TLS key %s and certificate %s: %s", settings.KeyFile.c_str(),
+                   settings.CertificateFile.c_str(), LastTlsError().c_str());
+        *error = TRV_ERR_INVALID;
+        return nullptr;
+    }
+    SSL_CTX_set_mode(context.get(), SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
+    return context;
+}
+
+std::shared_ptr<ssl_ctx_st> TRV_NetSocket::MakeClientContext(const TRV_NetSettings& settings, uint32_t* error)
+{
+    std::shared_ptr<SSL_CTX> context(SSL_CTX_new(TLS_client_method()), ContextFree());
+    int ok = context && SSL_CTX_set_min_proto_version(context.get(), TLS1_2_VERSION);
+    if (ok && settings.Fingerprint.empty()) {
+        ok = settings.CaFile.empty()
+                 ? SSL_CTX_set_default_verify_paths(context.get())
+                 : SSL_CTX_load_verify_locations(context.get(), settings.CaFile.c_str(), nullptr);
+        SSL_CTX_set_verify(context.get(), SSL_VERIFY_PEER, nullptr);
+    }
+    if (!ok) {
+        TRV_REPORT(5, "Cannot set up the TLS client: %s", LastTlsError().c_str());
+        *error = TRV_ERR_INVALID;
+        return nullptr;
+    }
+    SSL_CTX_set_mode(context.get(), SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
+    return context;
+}
+
+TRV_NetSocket::TRV_NetSocket(int fd, std::shared_ptr<ssl_ctx_st> context) : m_Fd(fd), m_Context(std::move(context))
+{
+    IgnoreBrokenPipes();
+    fcntl(m_Fd, F_SETFL, fcntl(m_Fd, F_GETFL) | O_NONBLOCK);
+    int one = 1;
+    setsockopt(m_Fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof(one));
+}
+
+TRV_NetSocket::~TRV_NetSocket()
+{
+    if (m_Ssl) {
+        SSL_shutdown(m_Ssl);
+        SSL_free(m_Ssl);
+    }
+    if (m_Fd >= 0)
+        close(m_Fd);
+}
+
+std::unique_ptr<TRV_NetSocket> TRV_NetSocket::Connect(const char* host, uint16_t port, uint32_t timeout,
+                                                      std::shared_ptr<ssl_ctx_st> context,
+                                                      const TRV_NetSettings& settings, uint32_t* error)
+{
+    Clock::time_point deadline = Deadline(timeout);
+    addrinfo hints = {};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    char service[8];
+    snprintf(service, sizeof(service), "%u", static_cast<unsigned>(port));
+    if (!host || !*host || getaddrinfo(host, service, &hints, &found) != 0) {
+        *error = TRV_ERR_NOT_FOUND;
+        return nullptr;
+    }
+    std::unique_ptr<TRV_NetSocket> socket;
+    *error = ECONNREFUSED;
+    for (addrinfo* address = found; address && !socket; address = address->ai_next) {
+        int fd = ::socket(address->ai_family, address->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (fd < 0) {
+            *error = static_cast<uint32_t>(errno);
+            continue;
+        }
+        int connected = ::connect(fd, address->ai_addr, address->ai_addrlen);
+        if (connected != 0 && errno == EINPROGRESS) {
+            int ready = PollFd(fd, POLLOUT, deadline);
+            int code = ready > 0 ? 0 : ETIMEDOUT;
+            socklen_t length = sizeof(code);
+            if (ready > 0)
+                getsockopt(fd, SOL_SOCKET, SO_ERROR, &code, &length);
+            connected = code == 0 ? 0 : (errno = code, -1);
+        }
+        if (connected != 0) {
+            *error = static_cast<uint32_t>(errno);
+            close(fd);
+            continue;
+        }
+        socket.reset(new TRV_NetSocket(fd, context));
+    }
+    freeaddrinfo(found);
+    if (!socket || !context)
+        return socket;
+
+    socket->m_Ssl = SSL_new(context.get());
+    if (!socket->m_Ssl || !SSL_set_fd(socket->m_Ssl, socket->m_Fd)) {
+        *error = TRV_ERR_NO_MEMORY;
+        return nullptr;
+    }
+    SSL_set_tlsext_host_name(socket->m_Ssl, host);
+    if (settings.Fingerprint.empty()) {
+        X509_VERIFY_PARAM* param = SSL_get0_param(socket->m_Ssl);
+        if (!X509_VERIFY_PARAM_set1_ip_asc(param, host))
+            X509_VERIFY_PARAM_set1_host(param, host, 0);
+    }
+    SSL* ssl = socket->m_Ssl;
+    if (RunTls(ssl, socket->m_Fd, deadline, [ssl] { return SSL_connect(ssl); }) <= 0) {
+        long verified = SSL_get_verify_result(ssl);
+        TRV_REPORT(5, "TLS handshake with %s:%u failed: %s", host, static_cast<unsigned>(port),
+                   verified != X509_V_OK ? X509_verify_cert_error_string(verified) : LastTlsError().c_str());
+        *error = TRV_ERR_LOGIN_REFUSED;
+        return nullptr;
+    }
+    if (!settings.Fingerprint.empty()) {
+        X509* peer = SSL_get1_peer_certificate(ssl);
+        unsigned char digest[EVP_MAX_MD_SIZE];
+        unsigned int length = 0;
+        std::string seen;
+        if (peer && X509_digest(peer, EVP_sha256(), digest, &length)) {
+            char hex[3];
+            for (unsigned int i = 0; i < length; ++i) {
+                snprintf(hex, sizeof(hex), "%02X", digest[i]);
+                seen += hex;
+            }
+        }
+        X509_free(peer);
+        if (seen.empty() || seen != NormalizeFingerprint(settings.Fingerprint)) {
+            TRV_REPORT(5, "The certificate of %s:%u does not match the pinned fingerprint", host,
+                       static_cast<unsigned>(port));
+            *error = TRV_ERR_LOGIN_REFUSED;
+            return nullptr;
+        }
+    }
+    return socket;
+}
+
+int TRV_NetSocket::Handshake(uint32_t timeout)
+{
+    if (!m_Context)
+        return 1;
+    m_Ssl = SSL_new(m_Context.get());
+    if (!m_Ssl || !SSL_set_fd(m_Ssl, m_Fd))
+        return 0;
+    SSL* ssl = m_Ssl;
+    if (RunTls(ssl, m_Fd, Deadline(timeout), [ssl] { return SSL_accept(ssl); }) <= 0) {
+        TRV_REPORT(4, "TLS handshake with a client failed: %s", LastTlsError().c_str());
+        return 0;
+    }
+    return 1;
+}
+
+std::string TRV_NetSocket::GetProtocolVersion() const
+{
+    return m_Ssl ? SSL_get_version(m_Ssl) : "";
+}
+
+int TRV_NetSocket::WriteAll(const void* data, size_t size)
+{
+    const char* bytes = static_cast<const char*>(data);
+    Clock::time_point deadline = Deadline(60000);
+    while (size) {
+        int chunk = static_cast<int>(size > (1u << 30) ? (1u << 30) : size);
+        int written;
+        if (m_Ssl) {
+            SSL* ssl = m_Ssl;
+            written = RunTls(ssl, m_Fd, deadline, [ssl, bytes, chunk] { return SSL_write(ssl, bytes, chunk); });
+            if (written <= 0)
+                return 0;
+        } else {
+            written = static_cast<int>(send(m_Fd, bytes, chunk, MSG_NOSIGNAL));
+            if (written < 0) {
+                if (errno == EINTR)
+                    continue;
+                if ((errno != EAGAIN && errno != EWOULDBLOCK) || PollFd(m_Fd, POLLOUT, deadline) <= 0)
+                    return 0;
+                continue;
+            }
+        }
+        bytes += written;
+        size -= static_cast<size_t>(written);
+    }
+    return 1;
+}
+
+int TRV_NetSocket::ReadExact(void* data, size_t size, uint32_t timeout, int allowCleanEnd)
+{
+    char* bytes = static_cast<char*>(data);
+    size_t done = 0;
+    Clock::time_point deadline = Deadline(timeout);
+    while (done < size) {
+        int chunk = static_cast<int>(size - done > (1u << 30) ? (1u << 30) : size - done);
+        int got;
+        if (m_Ssl) {
+            SSL* ssl = m_Ssl;
+            char* at = bytes + done;
+            got = RunTls(ssl, m_Fd, deadline, [ssl, at, chunk] { return SSL_read(ssl, at, chunk); });
+            if (got == -1)
+                return -1;
+            if (got < 0)
+                return done == 0 && allowCleanEnd ? 0 : -3;
+        } else {
+            got = static_cast<int>(recv(m_Fd, bytes + done, chunk, 0));
+            if (got < 0) {
+                if (errno == EINTR)
+                    continue;
+                if (errno != EAGAIN && errno != EWOULDBLOCK)
+                    return -3;
+                int ready = PollFd(m_Fd, POLLIN, deadline);
+                if (ready == 0)
+                    return -1;
+                if (ready < 0)
+                    return -3;
+                continue;
+            }
+        }
+        if (got == 0)
+            return done == 0 && allowCleanEnd ? 0 : -3;
+        done += static_cast<size_t>(got);
+    }
+    return 1;
+}
+
+int TRV_NetSocket::ReadFrame(std::string* payload, uint32_t maxSize, uint32_t timeout)
+{
+    uint8_t prefix[TRV_NET_FRAME_PREFIX];
+    int read = ReadExact(prefix, sizeof(prefix), timeout, 1);
+    if (read == 0)
+        return TRV_NET_READ_CLOSED;
+    if (read < 0)
+        return read == -1 ? TRV_NET_READ_TIMEOUT : TRV_NET_READ_BROKEN;
+    uint32_t length = TRV_NetDecodeLength(prefix);
+    if (length > maxSize)
+        return TRV_NET_READ_TOO_LARGE;
+    payload->resize(length);
+    // Once a frame has begun, its rest must follow promptly.
+    read = ReadExact(payload->data(), length, timeout == TRV_INFINITE ? 60000 : timeout, 0);
+    if (read < 0)
+        return read == -1 ? TRV_NET_READ_TIMEOUT : TRV_NET_READ_BROKEN;
+    return TRV_NET_READ_OK;
+}
+
+void TRV_NetSocket::Shutdown()
+{
+    if (m_Fd >= 0)
+        ::shutdown(m_Fd, SHUT_RDWR);
+}

@@ -1,0 +1,447 @@
+#include "net/TRV_NetTransport.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "configobj/TRV_ConfigObj.h"
+#include "core/TRV_Errors.h"
+#include "core/TRV_Reporter.h"
+#include "core/TRV_Types.h"
+#include "net/TRV_NetFrame.h"
+#include "net/TRV_NetMessage.h"
+#include "net/TRV_NetSocket.h"
+#include "text/TRV_Time.h"
+#include "threads/TRV_Event.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+uint32_t Left(Clock::time_point deadline)
+{
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return left > 0 ? static_cast<uint32_t>(left) : 0;
+}
+
+// A temporary file beside the destination, removed unless Keep renamed it
+// over the destination.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(const char* destination) : m_Destination(destination)
+    {
+        std::string pattern = m_Destination + ".partXXXXXX";
+        m_Path.assign(pattern.begin(), pattern.end());
+        m_Path.push_back('\0');
+        m_Fd = mkstemp(m_Path.data());
+    }
+    ~TemporaryFile()
+    {
+        if (m_Fd >= 0)
+            close(m_Fd);
+        if (!m_Kept && m_Fd != -2)
+            unlink(m_Path.data());
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    int Fd() const { return m_Fd; }
+    int Keep()
+    {
+        int ok = fsync(m_Fd) == 0 && fchmod(m_Fd, 0644) == 0;
+        ok = close(m_Fd) == 0 && ok;
+        m_Fd = -1;
+        if (ok && rename(m_Path.data(), m_Destination.c_str()) == 0)
+            m_Kept = 1;
+        return m_Kept;
+    }
+
+private:
+    std::string m_Destination;
+    std::vector<char> m_Path;
+    int m_Fd = -1;
+    int m_Kept = 0;
+};
+
+}  // namespace
+
+TRV_NetTransport::TRV_NetTransport() : TRV_NetTransport(TRV_NetSettings::GetDefaults()) {}
+
+TRV_NetTransport::TRV_NetTransport(const TRV_NetSettings& settings)
+    : m_Settings(settings), m_ClientStartTime(TRV_GetAbsTime())
+{
+    SetObjectValid(1);
+}
+
+TRV_NetTransport::TRV_NetTransport(const TRV_NetTransport& other)
+    : TRV_Object(other), m_Settings(other.m_Settings), m_ClientStartTime(other.m_ClientStartTime)
+{
+}
+
+TRV_NetTransport& TRV_NetTransport::operator=(const TRV_NetTransport& other)
+{
+    if (this != &other) {
+        Disconnect();
+        m_Settings = other.m_Settings;
+        m_ClientStartTime = other.m_ClientStartTime;
+    }
+    return *this;
+}
+
+TRV_NetTransport::~TRV_NetTransport() = default;
+
+int TRV_NetTransport::Connected() const
+{
+    return m_Socket ? 1 : 0;
+}
+
+void TRV_NetTransport::Disconnect()
+{
+    m_Socket.reset();
+}
+
+std::string TRV_NetTransport::GetProtocolVersion() const
+{
+    return m_Socket ? m_Socket->GetProtocolVersion() : std::string();
+}
+
+int TRV_NetTransport::Connect(const char* host, uint16_t port, uint32_t timeout, uint32_t* error)
+{
+    Disconnect();
+    Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeout);
+    if (m_Settings.TlsEnabled && !m_Context) {
+        m_Context = TRV_NetSocket::MakeClientContext(m_Settings, error);
+        if (!m_Context)
+            return 0;
+    }
+    m_ClientConnectTime = TRV_GetAbsTime();
+    m_Socket = TRV_NetSocket::Connect(host, port, timeout, m_Settings.TlsEnabled ? m_Context : nullptr,
+                                      m_Settings, error);
+    if (!m_Socket)
+        return 0;
+    TRV_NetMessage hello;
+    m_Sequence = 0;
+    if (!WaitForFrame(TRV_NET_FRAME_HELLO, Left(deadline), &hello, error) ||
+        strcmp(hello.GetCommandName(), "HELLO") != 0 || !hello.GetField("LoginMode", &m_LoginMode) ||
+        !hello.GetField("ServerStartTime", &m_ServerStartTime) ||
+        !hello.GetField("ServerConnectTime", &m_ServerConnectTime)) {
+        Disconnect();
+        if (!*error)
+            *error = TRV_ERR_INVALID;
+        return 0;
+    }
+    const char* text = hello.GetData()->GetField("Version");
+    m_ServerVersion = text ? text : "";
+    text = hello.GetData()->GetField("Nonce");
+    m_Nonce = text ? text : "";
+    return 1;
+}
+
+int TRV_NetTransport::SendMessageA(uint32_t, TRV_NetMessage* message, uint32_t* error)
+{
+    if (!m_Socket || !message) {
+        *error = m_Socket ? TRV_ERR_INVALID_PARAM : ENOTCONN;
+        return 0;
+    }
+    ++m_Sequence;
+    std::string frame;
+    TRV_NetEncodeMessage(&frame, m_Sequence, TRV_NET_FRAME_COMMAND, *message);
+    if (frame.size() - TRV_NET_FRAME_PREFIX > m_Settings.MaxMessageSize) {
+        *error = E2BIG;
+        return 0;
+    }
+    if (!m_Socket->WriteAll(frame.data(), frame.size())) {
+        *error = ECONNRESET;
+        Disconnect();
+        return 0;
+    }
+    return 1;
+}
+
+int TRV_NetTransport::WaitForMessage(uint32_t timeout, TRV_NetMessage* message, uint32_t* error)
+{
+    return WaitForFrame(TRV_NET_FRAME_COMMAND, timeout, message, error);
+}
+
+int TRV_NetTransport::WaitForFrame(uint32_t kind, uint32_t timeout, TRV_NetMessage* message, uint32_t* error)
+{
+    if (!m_Socket) {
+        *error = ENOTCONN;
+        return 0;
+    }
+    Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeout);
+    std::string payload;
+    for (;;) {
+        int read = m_Socket->ReadFrame(&payload, m_Settings.MaxMessageSize, Left(deadline));
+        if (read == TRV_NET_READ_TIMEOUT) {
+            *error = ETIMEDOUT;
+            return 0;
+        }
+        if (read != TRV_NET_READ_OK) {
+            TRV_REPORT(read == TRV_NET_READ_CLOSED ? 2 : 5, "The server closed the connection or sent a damaged "
+                       "message");
+            *error = ECONNRESET;
+            Disconnect();
+            return 0;
+        }
+        tagTRV_NET_FRAME_HEADER header;
+        TRV_NetMessage received;
+        if (!TRV_NetDecodeMessage(reinterpret_cast<const uint8_t*>(payload.data()), payload.size(), &header,
+                                  &received)) {
+            TRV_REPORT(5, "The server sent a malformed message");
+            *error = TRV_ERR_INVALID;
+            Disconnect();
+            return 0;
+        }
+        if (header.Sequence != m_Sequence || header.Kind != kind) {
+            TRV_REPORT(2, "A late reply (%u, %u) dropped", header.Sequence, m_Sequence);
+            continue;
+        }
+        *message = received;
+        return 1;
+    }
+}
+
+int TRV_NetTransport::SendFileOp(TRV_NetMessage* request, uint32_t* error)
+{
+    if (!m_Socket) {
+        *error = ENOTCONN;
+        return 0;
+    }
+    ++m_Sequence;
+    std::string frame;
+    TRV_NetEncodeMessage(&frame, m_Sequence, TRV_NET_FRAME_FILE_OP, *request);
+    if (!m_Socket->WriteAll(frame.data(), frame.size())) {
+        *error = ECONNRESET;
+        Disconnect();
+        return 0;
+    }
+    return 1;
+}
+
+int TRV_NetTransport::SimpleFileOperation(const char* name, const char* path, TRV_NetMessage* reply,
+                                          uint32_t* error)
+{
+    TRV_NetMessage request(name);
+    if (!path || !request.AddField("Path", path)) {
+        *error = TRV_ERR_INVALID_PARAM;
+        return 0;
+    }
+    if (!SendFileOp(&request, error) || !WaitForFrame(TRV_NET_FRAME_FILE_OP, 60000, reply, error))
+        return 0;
+    if (strcmp(reply->GetCommandName(), "OK") != 0) {
+        if (!reply->GetField("ErrorCode", error))
+            *error = TRV_ERR_INVALID;
+        return 0;
+    }
+    return 1;
+}
+
+int TRV_NetTransport::CreateDirectoryA(const char* path, uint32_t* error)
+{
+    TRV_NetMessage reply;
+    return SimpleFileOperation("CreateDirectoryA", path, &reply, error);
+}
+
+int TRV_NetTransport::DeleteDirectory(const char* path, uint32_t* error)
+{
+    TRV_NetMessage reply;
+    return SimpleFileOperation("DeleteDirectory", path, &reply, error);
+}
+
+int TRV_NetTransport::DeleteFileA(const char* path, uint32_t* error)
+{
+    TRV_NetMessage reply;
+    return SimpleFileOperation("DeleteFileA", path, &reply, error);
+}
+
+int TRV_NetTransport::IsDirectoryExists(const char* path, uint32_t* error)
+{
+    TRV_NetMessage reply;
+    uint32_t status = 0;
+    return SimpleFileOperation("IsDirectoryExists", path, &reply, error) && reply.GetField("Status", &status) &&
+           status == 1;
+}
+
+int TRV_NetTransport::ParseDirectory(const char* path, TRV_ConfigObj** entries, uint32_t* error)
+{
+    TRV_NetMessage reply;
+    uint32_t status = 0;
+    TRV_ConfigObj* found = nullptr;
+    if (!SimpleFileOperation("ParseDirectory", path, &reply, error) || !reply.GetField("Status", &status) ||
+        status != 1 || !reply.GetField("Entries", &found) || !found) {
+        if (!*error)
+            *error = TRV_ERR_NOT_FOUND;
+        return 0;
+    }
+    reply.RemoveField(found);
+    *entries = found;
+    return 1;
+}
+
+int TRV_NetTransport::DownloadFile(const char* source, const char* destination, uint32_t block, uint32_t,
+                                   uint32_t* error, TRV_Event* stopEvent, TRV_NetProgressCallback progress,
+                                   void* data)
+{
+    *error = 0;
+    TRV_NetMessage request("DownloadFile");
+    if (!source || !destination || !request.AddField("Source", source) || !request.AddField("BlockSize", block)) {
+        *error = TRV_ERR_INVALID_PARAM;
+        return 0;
+    }
+    TemporaryFile file(destination);
+    if (file.Fd() < 0) {
+        *error = static_cast<uint32_t>(errno);
+        return 0;
+    }
+    TRV_NetMessage reply;
+    uint64_t size = 0;
+    if (!SendFileOp(&request, error) || !WaitForFrame(TRV_NET_FRAME_FILE_OP, 60000, &reply, error))
+        return 0;
+    if (strcmp(reply.GetCommandName(), "OK") != 0 || !reply.GetField("Size", &size)) {
+        if (!reply.GetField("ErrorCode", error))
+            *error = TRV_ERR_INVALID;
+        return 0;
+    }
+    uint64_t received = 0;
+    uint32_t status = 0;
+    std::string payload;
+    for (;;) {
+        if (m_Socket->ReadFrame(&payload, m_Settings.MaxMessageSize, 60000) != TRV_NET_READ_OK) {
+            *error = ECONNRESET;
+            Disconnect();
+            return 0;
+        }
+        tagTRV_NET_FRAME_HEADER header;
+        std::string name;
+        const uint8_t* bytes = nullptr;
+        size_t count = 0;
+        if (!TRV_NetDecodeHeader(reinterpret_cast<const uint8_t*>(payload.data()), payload.size(), &header, &name,
+                                 &bytes, &count) ||
+            header.Sequence != m_Sequence ||
+            (header.Kind != TRV_NET_FRAME_DATA && header.Kind != TRV_NET_FRAME_DATA_END) ||
+            (header.Kind == TRV_NET_FRAME_DATA && received + count > size)) {
+            TRV_REPORT(5, "The server sent a malformed file transfer");
+            *error = TRV_ERR_INVALID;
+            Disconnect();
+            return 0;
+        }
+        if (header.Kind == TRV_NET_FRAME_DATA_END) {
+            if (count)
+                status = static_cast<uint32_t>(strtoul(std::string(reinterpret_cast<const char*>(bytes), count).c_str(),
+                                                       nullptr, 10));
+            break;
+        }
+        // A stop keeps reading to the end frame, so that the connection stays
+        // in step, but writes nothing more.
+        if (!status && stopEvent && stopEvent->Wait(0) == 1)
+            status = TRV_ERR_STOPPED;
+        for (size_t done = 0; done < count && !status;) {
+            ssize_t written = write(file.Fd(), bytes + done, count - done);
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0)
+                status = static_cast<uint32_t>(errno ? errno : EIO);
+            else
+                done += static_cast<size_t>(written);
+        }
+        received += count;
+        if (progress)
+            progress(received, size, data);
+    }
+    if (!status && received != size)
+        status = TRV_ERR_INVALID_FILE;
+    if (!status && !file.Keep())
+        status = static_cast<uint32_t>(errno ? errno : EIO);
+    *error = status;
+    return status == 0;
+}
+
+int TRV_NetTransport::UploadFile(const char* source, const char* destination, uint32_t block, uint32_t,
+                                 uint32_t* error, TRV_Event* stopEvent, TRV_NetProgressCallback progress, void* data)
+{
+    *error = 0;
+    int fd = source ? open(source, O_RDONLY | O_CLOEXEC) : -1;
+    struct stat info;
+    if (fd < 0 || fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        *error = fd < 0 ? static_cast<uint32_t>(errno) : TRV_ERR_INVALID_FILE;
+        if (fd >= 0)
+            close(fd);
+        return 0;
+    }
+    struct Closer {
+        int Fd;
+        ~Closer() { close(Fd); }
+    } closer{fd};
+    TRV_NetMessage request("UploadFile");
+    uint64_t size = static_cast<uint64_t>(info.st_size);
+    if (!destination || !request.AddField("Destination", destination) ||
+        !request.GetData()->AddField("Size", size, 0)) {
+        *error = TRV_ERR_INVALID_PARAM;
+        return 0;
+    }
+    TRV_NetMessage reply;
+    if (!SendFileOp(&request, error) || !WaitForFrame(TRV_NET_FRAME_FILE_OP, 60000, &reply, error))
+        return 0;
+    if (strcmp(reply.GetCommandName(), "OK") != 0) {
+        if (!reply.GetField("ErrorCode", error))
+            *error = TRV_ERR_INVALID;
+        return 0;
+    }
+    block = block < 1024 ? 1024 : block > 1024 * 1024 ? 1024 * 1024 : block;
+    std::string buffer(block, '\0');
+    std::string frame;
+    uint64_t sent = 0;
+    uint32_t status = 0;
+    while (sent < size) {
+        if (stopEvent && stopEvent->Wait(0) == 1) {
+            status = TRV_ERR_STOPPED;
+            break;
+        }
+        ssize_t got = read(fd, buffer.data(), size - sent < block ? size - sent : block);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            status = got < 0 ? static_cast<uint32_t>(errno) : TRV_ERR_INVALID_FILE;
+            break;
+        }
+        frame.clear();
+        TRV_NetEncodeData(&frame, m_Sequence, TRV_NET_FRAME_DATA, buffer.data(), static_cast<size_t>(got));
+        if (!m_Socket->WriteAll(frame.data(), frame.size())) {
+            *error = ECONNRESET;
+            Disconnect();
+            return 0;
+        }
+        sent += static_cast<uint64_t>(got);
+        if (progress)
+            progress(sent, size, data);
+    }
+    // A short upload still ends with the end frame: the server then finds it
+    // incomplete and drops it.
+    frame.clear();
+    TRV_NetEncodeData(&frame, m_Sequence, TRV_NET_FRAME_DATA_END, "", 0);
+    if (!m_Socket->WriteAll(frame.data(), frame.size())) {
+        *error = ECONNRESET;
+        Disconnect();
+        return 0;
+    }
+    if (!WaitForFrame(TRV_NET_FRAME_FILE_OP, 60000, &reply, error))
+        return 0;
+    if (status) {
+        *error = status;
+        return 0;
+    }
+    if (strcmp(reply.GetCommandName(), "OK") != 0) {
+        if (!reply.GetField("ErrorCode", error))
+            *error = TRV_ERR_INVALID;
+        return 0;
+    }
+    return 1;
+}

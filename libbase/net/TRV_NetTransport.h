@@ -1,0 +1,93 @@
+// The client end of the remote interface's connection: connects (TLS by
+// default, the server checked as the settings say), reads the server's
+// greeting (login mode, times, login nonce), sends requests and waits for
+// their replies, and runs the transport's file operations on the server's
+// report files. Every request carries a new sequence number and a reply is
+// taken only when it carries the same one, so a late reply to an earlier
+// request that timed out is dropped, never read as the answer to the next.
+// Owned by one client; one thread uses it at a time. Destroying it closes
+// the connection.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/TRV_Object.h"
+#include "net/TRV_NetSettings.h"
+
+class TRV_ConfigObj;
+class TRV_Event;
+class TRV_NetMessage;
+class TRV_NetSocket;
+struct ssl_ctx_st;
+
+// Progress of a file transfer: bytes done, bytes in all, the caller's data.
+using TRV_NetProgressCallback = void (*)(uint64_t done, uint64_t total, void* data);
+
+class TRV_NetTransport : public TRV_Object {
+public:
+    // With the process's transport settings (TRV_NetSettings::GetDefaults).
+    TRV_NetTransport();
+    explicit TRV_NetTransport(const TRV_NetSettings& settings);
+    // A copy has the settings but no connection.
+    TRV_NetTransport(const TRV_NetTransport& other);
+    TRV_NetTransport& operator=(const TRV_NetTransport& other);
+    ~TRV_NetTransport() override;
+
+    int Connect(const char* host, uint16_t port, uint32_t timeout, uint32_t* error);
+    int Connected() const;
+    void Disconnect();
+
+    // control: 0. Sends the message as a new request.
+    int SendMessageA(uint32_t control, TRV_NetMessage* message, uint32_t* error);
+    // Gives the message the name and body of the reply to the last request;
+    // 0 on time-out, a broken connection or a malformed reply.
+    int WaitForMessage(uint32_t timeout, TRV_NetMessage* message, uint32_t* error);
+
+    // Copies a report file of the server (a path the server handed to this
+    // connection) to a local file, through a temporary file renamed over the
+    // destination when complete. block: bytes per data frame (16384);
+    // option: 0 or 6 (kept for callers). Stop, progress and data may be null.
+    int DownloadFile(const char* source, const char* destination, uint32_t block, uint32_t option,
+                     uint32_t* error, TRV_Event* stopEvent, TRV_NetProgressCallback progress, void* data);
+    // Sends a local file to a server path handed to this connection; the
+    // server keeps it only when complete and valid.
+    int UploadFile(const char* source, const char* destination, uint32_t block, uint32_t option,
+                   uint32_t* error, TRV_Event* stopEvent, TRV_NetProgressCallback progress, void* data);
+    int CreateDirectoryA(const char* path, uint32_t* error);
+    int DeleteDirectory(const char* path, uint32_t* error);
+    int DeleteFileA(const char* path, uint32_t* error);
+    // 1 exists, 0 not (or refused).
+    int IsDirectoryExists(const char* path, uint32_t* error);
+    // The entry names of a server directory as "Name" fields of a new object.
+    int ParseDirectory(const char* path, TRV_ConfigObj** entries, uint32_t* error);
+
+    uint32_t GetServerLoginMode() const { return m_LoginMode; }
+    uint64_t GetServerStartTime() const { return m_ServerStartTime; }
+    uint64_t GetServerConnectTime() const { return m_ServerConnectTime; }
+    uint64_t GetClientStartTime() const { return m_ClientStartTime; }
+    uint64_t GetClientConnectTime() const { return m_ClientConnectTime; }
+    const std::string& GetServerVersion() const { return m_ServerVersion; }
+    const std::string& GetLoginNonce() const { return m_Nonce; }
+    // "TLSv1.3" and the like; "" without TLS or a connection.
+    std::string GetProtocolVersion() const;
+    const TRV_NetSettings& GetSettings() const { return m_Settings; }
+
+private:
+    int SimpleFileOperation(const char* name, const char* path, TRV_NetMessage* reply, uint32_t* error);
+    int SendFileOp(TRV_NetMessage* request, uint32_t* error);
+    int WaitForFrame(uint32_t kind, uint32_t timeout, TRV_NetMessage* message, uint32_t* error);
+
+    TRV_NetSettings m_Settings;
+    std::shared_ptr<ssl_ctx_st> m_Context;
+    std::unique_ptr<TRV_NetSocket> m_Socket;
+    uint32_t m_Sequence = 0;
+    uint32_t m_LoginMode = 0;
+    uint64_t m_ServerStartTime = 0;
+    uint64_t m_ServerConnectTime = 0;
+    uint64_t m_ClientStartTime = 0;
+    uint64_t m_ClientConnectTime = 0;
+    std::string m_ServerVersion;
+    std::string m_Nonce;
+};

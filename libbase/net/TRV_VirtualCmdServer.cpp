@@ -1,0 +1,197 @@
+#include "net/TRV_VirtualCmdServer.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "core/TRV_Errors.h"
+#include "core/TRV_Reporter.h"
+#include "net/TRV_NetServerAgent.h"
+#include "net/TRV_NetSocket.h"
+#include "text/TRV_Time.h"
+
+namespace {
+
+// Listens on the address (all addresses when empty) and port; the socket or
+// -1 with errno.
+int OpenListener(const std::string& address, uint16_t port, uint16_t* boundPort)
+{
+    sockaddr_in6 any6 = {};
+    sockaddr_in any4 = {};
+    int family = AF_INET6;
+    if (!address.empty() && inet_pton(AF_INET, address.c_str(), &any4.sin_addr) == 1)
+        family = AF_INET;
+    else if (!address.empty() && inet_pton(AF_INET6, address.c_str(), &any6.sin6_addr) != 1) {
+        errno = EINVAL;
+        return -1;
+    }
+    int fd = socket(family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0 && family == AF_INET6 && address.empty()) {
+        family = AF_INET;
+        any4.sin_addr.s_addr = htonl(INADDR_ANY);
+        fd = socket(family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    }
+    if (fd < 0)
+        return -1;
+    int one = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof(one));
+    int bound;
+    if (family == AF_INET6) {
+        int zero = 0;
+        setsockopt(fd, IPPROTO_IPV6, IPV6_V6ONLY, &zero, sizeof(zero));
+        any6.sin6_family = AF_INET6;
+        any6.sin6_port = htons(port);
+        bound = bind(fd, reinterpret_cast<sockaddr*>(&any6), sizeof(any6));
+    } else {
+        any4.sin_family = AF_INET;
+        any4.sin_port = htons(port);
+        bound = bind(fd, reinterpret_cast<sockaddr*>(&any4), sizeof(any4));
+    }
+    if (bound != 0 || listen(fd, 128) != 0) {
+        int code = errno;
+        close(fd);
+        errno = code;
+        return -1;
+    }
+    sockaddr_storage local = {};
+    socklen_t length = sizeof(local);
+    getsockname(fd, reinterpret_cast<sockaddr*>(&local), &length);
+    *boundPort = ntohs(local.ss_family == AF_INET6 ? reinterpret_cast<sockaddr_in6*>(&local)->sin6_port
+                                                    : reinterpret_cast<sockaddr_in*>(&local)->sin_port);
+    return fd;
+}
+
+}  // namespace
+
+TRV_VirtualCmdServer::TRV_VirtualCmdServer(const char* version, uint16_t port, uint32_t* error)
+    : TRV_VirtualCmdServer(version, port, TRV_NetSettings::GetDefaults(), error)
+{
+}
+
+TRV_VirtualCmdServer::TRV_VirtualCmdServer(const char* version, uint16_t port, const TRV_NetSettings& settings,
+                                           uint32_t* error)
+    : m_Version(version ? version : ""), m_Settings(settings), m_StartTime(TRV_GetAbsTime())
+{
+    uint32_t ignored = 0;
+    if (!error)
+        error = &ignored;
+    *error = 0;
+    if (m_Settings.TlsEnabled) {
+        if (!m_Settings.EnsureServerCredentials(error))
+            return;
+        m_Context = TRV_NetSocket::MakeServerContext(m_Settings, error);
+        if (!m_Context)
+            return;
+    }
+    if (!m_Settings.ReportsDirectory.empty()) {
+        m_ReportsDirFd = open(m_Settings.ReportsDirectory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (m_ReportsDirFd < 0)
+            TRV_REPORT(4, "Cannot open the reports directory %s: %s", m_Settings.ReportsDirectory.c_str(),
+                       strerror(errno));
+    }
+    m_ListenFd = OpenListener(m_Settings.BindAddress, port, &m_Port);
+    if (m_ListenFd < 0) {
+        *error = static_cast<uint32_t>(errno);
+        TRV_REPORT(5, "Cannot listen on port %u: %s", static_cast<unsigned>(port), strerror(errno));
+        return;
+    }
+    SetObjectValid(1);
+}
+
+TRV_VirtualCmdServer::~TRV_VirtualCmdServer()
+{
+    StopAll();
+    if (m_ReportsDirFd >= 0)
+        close(m_ReportsDirFd);
+}
+
+int TRV_VirtualCmdServer::ValidateUpload(const char*, const char*)
+{
+    return 1;
+}
+
+void TRV_VirtualCmdServer::OpenForConnections()
+{
+    m_Open.Set();
+}
+
+int TRV_VirtualCmdServer::WaitUntilOpen()
+{
+    for (;;) {
+        if (m_Closing.Wait(0) == 1)
+            return 0;
+        if (m_Open.Wait(100) == 1)
+            return m_Closing.Wait(0) != 1;
+    }
+}
+
+void TRV_VirtualCmdServer::StopAll()
+{
+    m_Closing.Set();
+    Unlock(__FILE__);
+    ReapAgents(1);
+    if (m_ListenFd >= 0) {
+        close(m_ListenFd);
+        m_ListenFd = -1;
+    }
+}
+
+uint32_t TRV_VirtualCmdServer::GetAgentCount() const
+{
+    std::lock_guard<std::mutex> guard(m_AgentsLock);
+    uint32_t count = 0;
+    for (TRV_NetServerAgent* agent : m_Agents)
+        count += agent->IsFinished() ? 0 : 1;
+    return count;
+}
+
+void TRV_VirtualCmdServer::ReapAgents(int all)
+{
+    std::vector<TRV_NetServerAgent*> ended;
+    {
+        std::lock_guard<std::mutex> guard(m_AgentsLock);
+        for (auto it = m_Agents.begin(); it != m_Agents.end();) {
+            if (all || (*it)->IsFinished()) {
+                ended.push_back(*it);
+                it = m_Agents.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    for (TRV_NetServerAgent* agent : ended)
+        agent->StopConnection();
+    for (TRV_NetServerAgent* agent : ended)
+        agent->Destroy();
+}
+
+uint32_t TRV_VirtualCmdServer::ThreadFunc()
+{
+    while (GetStopEvent()->Wait(0) != 1) {
+        pollfd entry = {m_ListenFd, POLLIN, 0};
+        int ready = poll(&entry, 1, 100);
+        ReapAgents(0);
+        if (ready <= 0)
+            continue;
+        int fd = accept4(m_ListenFd, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0)
+            continue;
+        std::unique_ptr<TRV_NetSocket> socket(new TRV_NetSocket(fd, m_Context));
+        auto* agent = new TRV_NetServerAgent(this, std::move(socket), m_NextId++);
+        uint32_t error = 0;
+        if (!agent->Lock("TRV_NetServerAgent", &error)) {
+            TRV_REPORT(5, "Cannot start a connection thread (error %u)", error);
+            agent->Destroy();
+            continue;
+        }
+        std::lock_guard<std::mutex> guard(m_AgentsLock);
+        m_Agents.push_back(agent);
+    }
+    return 1;
+}

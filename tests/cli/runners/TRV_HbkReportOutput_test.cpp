@@ -1,0 +1,100 @@
+#include "runners/TRV_HbkReportOutput.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli/CliTestSupport.h"
+#include "reports/TRV_HbkReportInfo.h"
+#include "tool/TRV_HbkTool.h"
+
+namespace {
+
+using testing::internal::CaptureStdout;
+using testing::internal::GetCapturedStdout;
+
+TRV_HbkReportTexts TextsWith(uint32_t extra)
+{
+    return {"Word", "\nSaving Word Report ...\n", "\nWord Report Saved To:\n\n%s\n\n", 5, extra};
+}
+
+std::vector<std::string> RequestedNames(const std::vector<std::string>& args, uint32_t extra)
+{
+    TRV_HbkTool tool;
+    EXPECT_EQ(ParseArgs(&tool, args), 1);
+    std::vector<std::string> names;
+    for (const TRV_HbkReportOption* option : TRV_HbkReportOutput(&tool, TextsWith(extra)).Requested())
+        names.emplace_back(option->Name);
+    return names;
+}
+
+// Every report option given writes its file, in one fixed order whatever the
+// command line's; the file list and the JSON report only for the runners
+// that offer them.
+TEST(HbkReportOutputTest, RequestedOptionsFollowTheFixedOrderAndTheRunnersFormats)
+{
+    CliEnvironment env;
+    const std::vector<std::string> all = {"-analyze",         "-save_report",     "a", "-save_json_report", "b",
+                                          "-save_input_list", "c",                "-save_text_report",  "d",
+                                          "-save_html_report", "e",               "-save_csv_report",   "f"};
+    struct Case {
+        uint32_t Extra;
+        std::vector<std::string> Names;
+    } cases[] = {
+        {0, {"save_text_report", "save_csv_report", "save_html_report", "save_report"}},
+        {TRV_HBK_REPORT_INPUT_LIST,
+         {"save_text_report", "save_input_list", "save_csv_report", "save_html_report", "save_report"}},
+        {TRV_HBK_REPORT_JSON,
+         {"save_text_report", "save_csv_report", "save_html_report", "save_json_report", "save_report"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RequestedNames(all, c.Extra), c.Names) << c.Extra;
+    EXPECT_TRUE(RequestedNames({"-analyze", "-title", "x"}, TRV_HBK_REPORT_JSON).empty());
+}
+
+// "title", "label" and "host" go into the report record when given; an
+// absent or empty one leaves the record's value; numbers read as decimals.
+TEST(HbkReportOutputTest, CopiesTheRecordOptionsAndReadsNumbers)
+{
+    CliEnvironment env;
+    TRV_HbkTool tool;
+    ASSERT_EQ(ParseArgs(&tool, {"-analyze", "-title", "Weekly", "-host", "", "-levels", "7", "-files_per_dir", "x"}),
+              1);
+    TRV_HbkReportInfo report;
+    report.SetLabel("kept label");
+    report.SetHostName("kept host");
+    TRV_HbkReportOutput output(&tool, TextsWith(0));
+    output.CopyReportOptions(&report);
+    EXPECT_STREQ(report.GetReportTitle(), "Weekly");
+    EXPECT_STREQ(report.GetLabel(), "kept label");
+    EXPECT_STREQ(report.GetHostName(), "kept host");
+    EXPECT_EQ(output.NumberOption("levels", 3), 7u);
+    EXPECT_EQ(output.NumberOption("files_per_dir", 20), 0u);
+    EXPECT_EQ(output.NumberOption("files_per_class", 20), 20u);
+}
+
+// Without a data source of its own the user gets the embedded database in
+// the state directory; a named data source that is switched off is refused
+// with the two lines that say how to enable it.
+TEST(HbkReportOutputTest, TheReportDatabaseIsTheStateFileUnlessOneIsNamed)
+{
+    CliEnvironment env;
+    TRV_HbkTool tool;
+    ASSERT_EQ(ParseArgs(&tool, {"-analyze"}), 1);
+    EXPECT_EQ(TRV_HbkReportOutput::GetDataSource(&tool),
+              "Driver=SQLite3;Database=" + env.Dir() / "state/harbrook_reports.db");
+
+    tool.GetUserConfig()->SetOdbcDataSource("Reports");
+    tool.GetUserConfig()->SetEnableOdbc(0);
+    EXPECT_EQ(TRV_HbkReportOutput::GetDataSource(&tool), "Reports");
+    TRV_SqlManager sql(tool.GetConfig(), tool.GetUserConfig(), tool.GetParams());
+    std::string dataSource;
+    CaptureStdout();
+    EXPECT_EQ(TRV_HbkReportOutput::ConnectReportDatabase(&tool, &sql, &dataSource), 0);
+    EXPECT_EQ(GetCapturedStdout(),
+              "In order to enable database export, open the 'Options' dialog\n"
+              "and specify a valid ODBC data source, user name and password.\n");
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+#include "tool/TRV_HbkCommandTable.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "cli/CliTestSupport.h"
+#include "cmdfiles/TRV_HbkCommandRunner.h"
+#include "commands/TRV_Command.h"
+#include "tool/TRV_HbkTool.h"
+
+namespace {
+
+using testing::internal::CaptureStdout;
+using testing::internal::GetCapturedStdout;
+
+// The two number spaces meet in one row each: the command-line id of a
+// command and the saved command type it runs.
+TEST(HbkCommandTableTest, EachSavedOperationIsOneRowWithBothIds)
+{
+    struct Case {
+        uint32_t SavedType;
+        const char* Name;
+        uint32_t CliId;
+        bool NetworkInputs;
+    } cases[] = {
+        {0, "search", 10, false},
+        {2, "classify", 0, true},
+        {3, "analyze", 1, true},
+        {4, "duplicates", 2, true},
+    };
+    for (const Case& c : cases) {
+        const TRV_HbkCommandSpec* row = TRV_HbkCommandTable::FindBySavedType(c.SavedType);
+        ASSERT_NE(row, nullptr) << c.Name;
+        EXPECT_STREQ(row->Name, c.Name);
+        EXPECT_EQ(row->CliId, c.CliId) << c.Name;
+        EXPECT_NE(row->Load, nullptr) << c.Name;
+        EXPECT_EQ((row->Flags & TRV_HBK_CMD_NETWORK_INPUTS) != 0, c.NetworkInputs) << c.Name;
+        EXPECT_EQ(TRV_HbkCommandTable::FindByCliId(c.CliId), row) << c.Name;
+        EXPECT_EQ(TRV_HbkCommandTable::FindByName(c.Name), row) << c.Name;
+    }
+    EXPECT_STREQ(TRV_HbkCommandTable::ReportWord(1), "Disk Space Analysis");
+    EXPECT_STREQ(TRV_HbkCommandTable::ReportWord(5), "[Operation]");
+}
+
+// Names are unique; a row runs something (its handler, its function, or
+// the line that says what is not built); saved command types appear once
+// but for the integrity monitor's two commands.
+TEST(HbkCommandTableTest, RowsAreConsistent)
+{
+    std::set<std::string> names;
+    std::vector<uint32_t> types;
+    for (const TRV_HbkCommandSpec& row : TRV_HbkCommandTable::Rows()) {
+        if (row.Name)
+            EXPECT_TRUE(names.insert(row.Name).second) << row.Name;
+        else
+            EXPECT_EQ(row.CliId, TRV_HBK_CMD_NONE);
+        EXPECT_NE(TRV_HbkCommandTable::HandlerOf(row), nullptr) << (row.Name ? row.Name : "");
+        if (row.SavedType != TRV_HBK_CMD_NONE)
+            types.push_back(row.SavedType);
+    }
+    std::multiset<uint32_t> counted(types.begin(), types.end());
+    for (uint32_t type : counted)
+        EXPECT_EQ(counted.count(type), type == 14 ? 2u : 1u) << type;
+    for (uint32_t type = 0; type < 30; ++type) {
+        const bool without = type == 9 || type == 19 || type == 21 || type == 22 || type == 23;
+        EXPECT_EQ(TRV_HbkCommandRunner::RunsWithoutInputs(type), without ? 1 : 0) << type;
+    }
+}
+
+// A saved command of a type this build has no engine for says so by the
+// type's name; a type nobody knows is unsupported; a saved search without
+// inputs fails even with -server, a saved analysis does not stop there.
+TEST(HbkCommandTableTest, SavedCommandsAreDispatchedByTheirRow)
+{
+    CliEnvironment env;
+    // Compare and real-time sync run without inputs.
+    const std::string notBuilt = ") cannot run: its engine is not built in this version of harbrook.\n";
+    const std::string dir = env.Dir().Path();
+    struct Case {
+        uint32_t Type;
+        std::vector<std::string> Args;
+        std::string Output;
+    } cases[] = {
+        {6, {"-execute", "x", "-dir", dir}, "Command 'saved' (File Copy" + notBuilt},
+        {22, {"-execute", "x"}, "Command 'saved' (Compare Directories" + notBuilt},
+        {23, {"-execute", "x"}, "Command 'saved' (Real-Time File Sync" + notBuilt},
+        {24, {"-execute", "x", "-dir", dir}, "Command 'saved' (Compression Preview" + notBuilt},
+        {11, {"-execute", "x", "-dir", dir}, "Unsupported command type - 11\n"},
+        {0, {"-execute", "x", "-server", "nohost.invalid"}, "No inputs specified for command - saved\n"},
+        {5, {"-execute", "x"}, "No inputs specified for command - saved\n"},
+    };
+    for (const Case& c : cases) {
+        TRV_HbkTool tool;
+        ASSERT_EQ(ParseArgs(&tool, c.Args), 1);
+        TRV_Command command(tool.GetUserConfig());
+        command.SetName("saved");
+        command.SetType(c.Type);
+        command.SetInputsMode(1);
+        CaptureStdout();
+        EXPECT_EQ(TRV_HbkCommandRunner(&tool).ExecuteCommand(tool.GetContext(), &command), 0) << c.Type;
+        EXPECT_EQ(GetCapturedStdout(), c.Output) << c.Type;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,345 @@
+#include "net/TRV_NetTransport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "configobj/TRV_ConfigObj.h"
+#include "net/TRV_NetFrame.h"
+#include "net/TRV_NetMessage.h"
+#include "net/TRV_NetSocket.h"
+#include "libbase/net/NetTestServer.h"
+#include "support/ReportCapture.h"
+#include "support/TempDir.h"
+
+using net_test::ClientSettings;
+using net_test::ServerSettings;
+using net_test::TestServer;
+
+namespace {
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+int Call(TRV_NetTransport& transport, TRV_NetMessage& request, TRV_NetMessage* reply, uint32_t timeout = 5000)
+{
+    uint32_t error = 0;
+    int a = transport.SendMessageA(0, &request, &error);
+    int b = a && transport.WaitForMessage(timeout, reply, &error);
+    return a && b && std::string(reply->GetCommandName()) == "OK";
+}
+
+int Echoes(TRV_NetTransport& transport)
+{
+    TRV_NetMessage request("Echo"), reply;
+    request.AddField("Text", "ping");
+    const char* text = nullptr;
+    int called = Call(transport, request, &reply);
+    text = reply.GetData()->GetField("Text");
+    return called && text && std::string(text) == "ping";
+}
+
+}  // namespace
+
+TEST(NetTransport, TlsRoundTripCarriesFieldsAndObjects)
+{
+    TempDir dir;
+    uint32_t error = 0;
+    TestServer server(ServerSettings(dir), &error);
+    ASSERT_TRUE(server.IsObjectValid()) << error;
+    struct stat info;
+    ASSERT_EQ(stat((dir / "server.key").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    TRV_NetTransport transport(ClientSettings(dir));
+    ASSERT_TRUE(transport.Connect("127.0.0.1", server.GetPort(), 3000, &error)) << error;
+    std::string version = transport.GetProtocolVersion();
+    EXPECT_TRUE(version == "TLSv1.2" || version == "TLSv1.3") << version;
+    EXPECT_EQ(transport.GetServerLoginMode(), 2u);
+    EXPECT_EQ(transport.GetLoginNonce().size(), 64u);
+    EXPECT_NE(transport.GetServerStartTime(), 0u);
+
+    TRV_NetMessage request("Echo"), reply;
+    request.AddField("Name", "a=b\nc");
+    request.AddField("Count", 4294967295u);
+    TRV_ConfigObj* nested = new TRV_ConfigObj("Inner", nullptr);
+    nested->AddField("Deep", "value", 0);
+    request.AddField(nested);
+    ASSERT_TRUE(Call(transport, request, &reply));
+    uint32_t count = 0;
+    EXPECT_STREQ(reply.GetData()->GetField("Name"), "a=b\nc");
+    EXPECT_TRUE(reply.GetField("Count", &count));
+    EXPECT_EQ(count, 4294967295u);
+    TRV_ConfigObj* inner = nullptr;
+    ASSERT_TRUE(reply.GetField("Inner", &inner));
+    EXPECT_STREQ(inner->GetField("Deep"), "value");
+    EXPECT_EQ(server.GetAgentCount(), 1u);
+
+    // A command the server does not know is answered "ERR".
+    TRV_NetMessage unknown("Nothing");
+    EXPECT_FALSE(Call(transport, unknown, &reply));
+    EXPECT_STREQ(reply.GetCommandName(), "ERR");
+
+    // A second start keeps the key made at the first.
+    std::string key = ReadAll(dir / "server.key");
+    TestServer again(ServerSettings(dir), &error);
+    EXPECT_TRUE(again.IsObjectValid());
+    EXPECT_EQ(ReadAll(dir / "server.key"), key);
+}
+
+TEST(NetTransport, OpensslClientSeesTlsOnThePort)
+{
+    TempDir dir;
+    uint32_t error = 0;
+    TestServer server(ServerSettings(dir), &error);
+    ASSERT_TRUE(server.IsObjectValid());
+    std::string command = "timeout 20 openssl s_client -connect 127.0.0.1:" + std::to_string(server.GetPort()) +
+                          " -CAfile " + (dir / "server.crt") + " -brief </dev/null 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char line[512];
+    while (fgets(line, sizeof(line), pipe))
+        output += line;
+    pclose(pipe);
+    EXPECT_TRUE(output.find("Protocol version: TLSv1.3") != std::string::npos ||
+                output.find("Protocol version: TLSv1.2") != std::string::npos)
+        << output;
+    EXPECT_NE(output.find("Verification: OK"), std::string::npos) << output;
+}
+
+TEST(NetTransport, ClientChecksTheServerByCaFileOrPinnedFingerprint)
+{
+    TempDir dir, other;
+    uint32_t error = 0;
+    TestServer server(ServerSettings(dir), &error);
+    ASSERT_TRUE(server.IsObjectValid());
+    TRV_NetSettings foreign = ServerSettings(other);
+    ASSERT_TRUE(foreign.EnsureServerCredentials(&error));
+    std::string pin = TRV_NetSettings::GetCertificateFingerprint((dir / "server.crt").c_str());
+    ASSERT_EQ(pin.size(), 95u);
+    std::string otherPin = TRV_NetSettings::GetCertificateFingerprint((other / "server.crt").c_str());
+
+    struct Case {
+        const char* What;
+        std::string CaFile;
+        std::string Fingerprint;
+        bool Connects;
+    } cases[] = {
+        {"the server's certificate as CA", dir / "server.crt", "", true},
+        {"another certificate as CA", other / "server.crt", "", false},
+        {"the pinned fingerprint", "", pin, true},
+        {"the fingerprint in lower case without colons", "", "", true},
+        {"another fingerprint", "", otherPin, false},
+    };
+    for (char c : pin) {
+        if (c != ':')
+            cases[3].Fingerprint += static_cast<char>(tolower(c));
+    }
+    ReportCapture capture;
+    for (const Case& c : cases) {
+        TRV_NetSettings settings;
+        settings.CaFile = c.CaFile;
+        settings.Fingerprint = c.Fingerprint;
+        TRV_NetTransport transport(settings);
+        EXPECT_EQ(transport.Connect("127.0.0.1", server.GetPort(), 3000, &error) == 1, c.Connects) << c.What;
+        if (c.Connects) {
+            EXPECT_TRUE(Echoes(transport)) << c.What;
+        }
+    }
+}
+
+TEST(NetTransport, ABadFrameClosesOnlyItsOwnConnection)
+{
+    TempDir dir;
+    uint32_t error = 0;
+    TRV_NetSettings settings = ServerSettings(dir);
+    settings.MaxMessageSize = 4096;
+    TestServer server(settings, &error);
+    ASSERT_TRUE(server.IsObjectValid());
+    TRV_NetTransport healthy(ClientSettings(dir));
+    ASSERT_TRUE(healthy.Connect("127.0.0.1", server.GetPort(), 3000, &error));
+
+    std::string valid;
+    TRV_NetMessage echo("Echo");
+    TRV_NetEncodeMessage(&valid, 1, TRV_NET_FRAME_COMMAND, echo);
+    struct Case {
+        const char* What;
+        std::string Bytes;
+        const char* Logged;
+    } cases[] = {
+        {"a length above the limit", std::string("\x00\x00\x10\x01", 4) + std::string(64, 'x'), "larger than"},
+        {"garbage", std::string("\x00\x00\x00\x14", 4) + std::string(20, '\x7f'), "malformed"},
+        {"a body that is no tree", "", "malformed"},
+        {"a frame cut short", std::string("\x00\x00\x01\x00", 4) + "short", "cut short"},
+    };
+    // A well-formed header with a body that is not a tree.
+    std::string damaged = valid.substr(TRV_NET_FRAME_PREFIX, TRV_NET_FRAME_HEADER + 4) + "Q junk\n";
+    uint32_t length = static_cast<uint32_t>(damaged.size());
+    cases[2].Bytes = std::string{static_cast<char>(length >> 24), static_cast<char>(length >> 16),
+                                 static_cast<char>(length >> 8), static_cast<char>(length)} + damaged;
+
+    TRV_NetSettings client = ClientSettings(dir);
+    auto context = TRV_NetSocket::MakeClientContext(client, &error);
+    for (const Case& c : cases) {
+        ReportCapture capture;
+        auto raw = TRV_NetSocket::Connect("127.0.0.1", server.GetPort(), 3000, context, client, &error);
+        ASSERT_TRUE(raw) << c.What;
+        std::string payload;
+        ASSERT_EQ(raw->ReadFrame(&payload, 1 << 20, 3000), TRV_NET_READ_OK) << c.What;
+        ASSERT_TRUE(raw->WriteAll(c.Bytes.data(), c.Bytes.size())) << c.What;
+        if (std::string(c.What) == "a frame cut short")
+            shutdown(raw->GetFd(), SHUT_WR);
+        int read = raw->ReadFrame(&payload, 1 << 20, 5000);
+        EXPECT_TRUE(read == TRV_NET_READ_CLOSED || read == TRV_NET_READ_BROKEN) << c.What << " " << read;
+        // The server reports from its connection thread, which may still be
+        // on its way when this end sees the connection go.
+        for (int i = 0; i < 500 && !capture.Contains(c.Logged); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_TRUE(capture.Contains(c.Logged)) << c.What;
+        EXPECT_TRUE(Echoes(healthy)) << c.What;
+    }
+}
+
+TEST(NetTransport, ALateReplyIsNotTakenForTheNextRequest)
+{
+    TempDir dir;
+    uint32_t error = 0;
+    TestServer server(ServerSettings(dir), &error);
+    ASSERT_TRUE(server.IsObjectValid());
+    TRV_NetTransport transport(ClientSettings(dir));
+    ASSERT_TRUE(transport.Connect("127.0.0.1", server.GetPort(), 3000, &error));
+
+    TRV_NetMessage slow("Sleep"), reply;
+    slow.AddField("Ms", 800u);
+    slow.AddField("Token", 1u);
+    EXPECT_FALSE(Call(transport, slow, &reply, 100));
+    TRV_NetMessage quick("Sleep");
+    quick.AddField("Ms", 0u);
+    quick.AddField("Token", 2u);
+    ASSERT_TRUE(Call(transport, quick, &reply, 5000));
+    uint32_t token = 0;
+    EXPECT_TRUE(reply.GetField("Token", &token));
+    EXPECT_EQ(token, 2u);
+}
+
+TEST(NetTransport, FileOperationsOnlyAfterLoginOnHandedNamesInsideTheReports)
+{
+    TempDir dir, outside;
+    std::string reports = dir / "reports";
+    ASSERT_EQ(mkdir(reports.c_str(), 0700), 0);
+    std::string report = reports + "/report_000001.qrp";
+    { std::ofstream(report) << "valid\nold content\n"; }
+    std::string secret = outside.WriteFile("secret.txt", "secret\n");
+    std::string link = reports + "/link.qrp";
+    ASSERT_EQ(symlink(secret.c_str(), link.c_str()), 0);
+    std::string escape = reports + "/../" + "reports/report_000001.qrp";
+
+    uint32_t error = 0;
+    TRV_NetSettings settings = ServerSettings(dir);
+    settings.ReportsDirectory = reports;
+    TestServer server(settings, &error);
+    ASSERT_TRUE(server.IsObjectValid());
+    TRV_NetTransport transport(ClientSettings(dir));
+    ASSERT_TRUE(transport.Connect("127.0.0.1", server.GetPort(), 3000, &error));
+    auto send = [&](const char* name, const char* field, const std::string& value, uint32_t number) {
+        TRV_NetMessage request(name), reply;
+        if (field)
+            request.AddField(field, value.c_str());
+        request.AddField("Permissions", number);
+        return Call(transport, request, &reply);
+    };
+    std::string copy = outside / "copy.qrp";
+    ReportCapture capture;
+
+    EXPECT_FALSE(transport.DownloadFile(report.c_str(), copy.c_str(), 16384, 0, &error, nullptr, nullptr, nullptr));
+    EXPECT_TRUE(capture.Contains("before login"));
+    ASSERT_TRUE(send("Login", nullptr, "", 3));
+    EXPECT_FALSE(transport.DownloadFile(report.c_str(), copy.c_str(), 16384, 0, &error, nullptr, nullptr, nullptr));
+    EXPECT_TRUE(capture.Contains("not handed"));
+    for (const std::string& path : {secret, link, escape}) {
+        ASSERT_TRUE(send("Hand", "Path", path, 0));
+        EXPECT_FALSE(transport.DownloadFile(path.c_str(), copy.c_str(), 16384, 0, &error, nullptr, nullptr, nullptr))
+            << path;
+    }
+    EXPECT_NE(access(copy.c_str(), F_OK), 0);
+
+    ASSERT_TRUE(send("Hand", "Path", report, 0));
+    ASSERT_TRUE(transport.DownloadFile(report.c_str(), copy.c_str(), 1024, 0, &error, nullptr, nullptr, nullptr))
+        << error;
+    EXPECT_EQ(ReadAll(copy), "valid\nold content\n");
+    EXPECT_TRUE(transport.IsDirectoryExists(reports.c_str(), &error) == 0);
+
+    // Uploads replace the report only when the whole file is valid.
+    std::string bigger = outside.WriteFile("new.qrp", "valid\n" + std::string(100000, 'n'));
+    std::string invalid = outside.WriteFile("bad.qrp", "broken\n");
+    EXPECT_FALSE(transport.UploadFile(invalid.c_str(), report.c_str(), 16384, 0, &error, nullptr, nullptr, nullptr));
+    EXPECT_EQ(ReadAll(report), "valid\nold content\n");
+    ASSERT_TRUE(transport.UploadFile(bigger.c_str(), report.c_str(), 4096, 0, &error, nullptr, nullptr, nullptr))
+        << error;
+    EXPECT_EQ(ReadAll(report), ReadAll(bigger));
+    int entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(reports))
+        entries += entry.path().filename().string()[0] == '.' ? 100 : 1;
+    EXPECT_EQ(entries, 2);  // the report and the link, no temporary left
+
+    // Without the upload permission nothing is written.
+    ASSERT_TRUE(send("Login", nullptr, "", 1));
+    ASSERT_TRUE(send("Hand", "Path", report, 0));
+    EXPECT_FALSE(transport.UploadFile(invalid.c_str(), report.c_str(), 16384, 0, &error, nullptr, nullptr, nullptr));
+    EXPECT_FALSE(transport.DeleteFileA(report.c_str(), &error));
+    EXPECT_EQ(ReadAll(report), ReadAll(bigger));
+    EXPECT_TRUE(Echoes(transport));
+}
+
+TEST(NetFrame, DecodeRefusesMalformedPayloads)
+{
+    TRV_NetMessage message("Echo");
+    message.AddField("Field", "value");
+    std::string frame;
+    TRV_NetEncodeMessage(&frame, 7, TRV_NET_FRAME_COMMAND, message);
+    std::string payload = frame.substr(TRV_NET_FRAME_PREFIX);
+    ASSERT_EQ(TRV_NetDecodeLength(reinterpret_cast<const uint8_t*>(frame.data())), payload.size());
+
+    std::string longName = payload;
+    longName[8] = 64;
+    std::string dataKind = payload;
+    dataKind[7] = TRV_NET_FRAME_DATA;
+    struct Case {
+        const char* What;
+        std::string Payload;
+        bool Decodes;
+    } cases[] = {
+        {"the whole payload", payload, true},
+        {"shorter than its header", payload.substr(0, 8), false},
+        {"a name running past the end", payload.substr(0, 11), false},
+        {"a name longer than 63", longName, false},
+        {"a data frame", dataKind, false},
+        {"a body cut short", payload.substr(0, payload.size() - 3), false},
+        {"a body with a zero byte", payload + std::string(1, '\0'), false},
+        {"trailing bytes after the tree", payload + "E\n", false},
+    };
+    for (const Case& c : cases) {
+        TRV_NetMessage decoded("Before");
+        tagTRV_NET_FRAME_HEADER header;
+        int ok = TRV_NetDecodeMessage(reinterpret_cast<const uint8_t*>(c.Payload.data()), c.Payload.size(),
+                                      &header, &decoded);
+        EXPECT_EQ(ok == 1, c.Decodes) << c.What;
+        if (c.Decodes) {
+            EXPECT_EQ(header.Sequence, 7u);
+            EXPECT_STREQ(decoded.GetCommandName(), "Echo");
+            EXPECT_STREQ(decoded.GetData()->GetField("Field"), "value");
+        } else {
+            EXPECT_STREQ(decoded.GetCommandName(), "Before") << c.What;
+        }
+    }
+}
