@@ -26,7 +26,6 @@ constexpr const char* kPluginName = "PluginName";
 constexpr const char* kSortingMode = "SortingMode";
 // Levels and files per class of Export (all), and its poll interval.
 constexpr uint32_t kExportAll = 100000000;
-constexpr uint32_t kExportPoll = 100;
 
 }  // namespace
 
@@ -166,10 +165,7 @@ int TRV_ClsReport::Export(const char* fileName, uint32_t format, uint32_t export
     reporter.SetManageReports(0);
     if (!reporter.StartExport(this, format, exportMode, fileName))
         return 0;
-    while (reporter.GetProcessStatus() == TRV_CLS_REPORTER_RUNNING)
-        reporter.Wait(kExportPoll);
-    reporter.StopAll();
-    return reporter.GetProcessStatus() == TRV_CLS_REPORTER_DONE ? 1 : 0;
+    return reporter.WaitDone() == TRV_CLS_REPORTER_DONE ? 1 : 0;
 }
 
 // ---- state object

@@ -32,7 +32,6 @@ constexpr const char* kDiskSpace = "DiskSpace";
 constexpr const char* kSelectedSpace = "SelectedSpace";
 constexpr const char* kSelectedFiles = "SelectedFiles";
 constexpr const char* kMaxDisplaySet = "MaxDisplaySet";
-constexpr uint32_t kExportPoll = 100;
 
 using SetTable = TRV_IdHashTable<TRV_DupSet*>;
 
@@ -518,10 +517,7 @@ int TRV_DupReport::Export(const char* fileName, uint32_t format, uint32_t export
     reporter.SetMaxSet(TRV_INFINITE);
     if (!reporter.StartExport(this, format, exportMode, fileName))
         return 0;
-    while (reporter.GetProcessStatus() == TRV_DUP_REPORTER_RUNNING)
-        reporter.Wait(kExportPoll);
-    reporter.StopAll();
-    return reporter.GetProcessStatus() == TRV_DUP_REPORTER_DONE ? 1 : 0;
+    return reporter.WaitDone() == TRV_DUP_REPORTER_DONE ? 1 : 0;
 }
 
 // ---- report-database tables

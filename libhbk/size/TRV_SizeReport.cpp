@@ -35,7 +35,6 @@ constexpr const char* kSortingMode = "SortingMode";
 constexpr const char* kRootLine = "T ROOT";
 // Levels and items per directory of Export (all), and its poll interval.
 constexpr uint32_t kExportAll = 10000000;
-constexpr uint32_t kExportPoll = 100;
 
 using DirHash = TRV_IdHashTable<TRV_SizeTree*>;
 
@@ -329,10 +328,7 @@ int TRV_SizeReport::Export(const char* fileName, uint32_t format, uint32_t expor
     reporter.SetManageReports(0);
     if (!reporter.StartExport(this, format, exportMode, fileName))
         return 0;
-    while (reporter.GetProcessStatus() == TRV_SIZE_REPORTER_RUNNING)
-        reporter.Wait(kExportPoll);
-    reporter.StopAll();
-    return reporter.GetProcessStatus() == TRV_SIZE_REPORTER_DONE ? 1 : 0;
+    return reporter.WaitDone() == TRV_SIZE_REPORTER_DONE ? 1 : 0;
 }
 
 // ---- native report file
