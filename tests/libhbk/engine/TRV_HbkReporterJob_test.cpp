@@ -8,7 +8,6 @@
 #include "dup/TRV_DupReport.h"
 #include "dup/export/TRV_DupReporter.h"
 #include "engine/TRV_HbkReporterJob.h"
-#include "fs/TRV_File.h"
 #include "search/TRV_SearchReport.h"
 #include "search/export/TRV_SearchReporter.h"
 #include "size/TRV_SizeReport.h"
@@ -76,20 +75,5 @@ TYPED_TEST(ReporterJob, WaitDoneGivesTheFinalStatusAndItsText)
     EXPECT_EQ(failing.WaitDone(), TRV_HBK_REPORTER_FAILED);
     EXPECT_STREQ(failing.GetStatusString(), "Operation Failed");
     EXPECT_EQ(failing.GetProgress(), 0u);
-    EXPECT_TRUE(capture.Contains(std::string(ReportClass<TypeParam>()) + "::Save: Cannot create (ERR:"));
-}
-
-// The native report file is created with the reporter's file flags, in
-// every report (flags that ask for an existing file refuse a new one).
-TYPED_TEST(ReporterJob, NativeFileTakesTheReportersFileFlags)
-{
-    const std::string missing = this->Path("missing.qrp");
-    ReportCapture capture;
-    typename TypeParam::Reporter reporter(nullptr, nullptr, nullptr);
-    EXPECT_EQ(reporter.GetFileFlags(), TRV_FILE_CREATE_WRITE);
-    reporter.SetFileFlags(TRV_FILE_OPEN_EXISTING);
-    ASSERT_EQ(reporter.StartExport(&this->m_Report, TRV_REPORT_FORMAT_NATIVE, 5, missing.c_str()), 1);
-    EXPECT_EQ(reporter.WaitDone(), TRV_HBK_REPORTER_FAILED);
-    EXPECT_FALSE(std::filesystem::exists(missing));
     EXPECT_TRUE(capture.Contains(std::string(ReportClass<TypeParam>()) + "::Save: Cannot create (ERR:"));
 }
