@@ -3,7 +3,7 @@
 #    folder, but a file name alone must still say which class it holds);
 #  - a header under a library's private/ folder is included only by that
 #    library's own files.
-set(_hbk_roots libbase libhbkl libhbk cli tests bench fuzz)
+set(_hbk_roots libbase libhbkl libhbk libhbki cli tests bench fuzz)
 set(_hbk_headers)
 set(_hbk_files)
 foreach(_root IN LISTS _hbk_roots)

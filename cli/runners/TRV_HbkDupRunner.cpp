@@ -1,6 +1,7 @@
 #include "runners/TRV_HbkDupRunner.h"
 
 #include <algorithm>
+#include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
@@ -109,6 +110,7 @@ int TRV_HbkDupRunner::ProcessDuplicates(TRV_HbkContext* context, TRV_DupOperatio
     int suppress = 0;
     TRV_DupOperation* settings = manager->GetDupOperation();
     const int hasSets = report->GetSetCount() != 0;
+    int limitShown = 0;
     if (!hasSets)
         printf("No duplicate files found.\n");
     if (hasSets && settings->GetActionCount()) {
@@ -124,12 +126,16 @@ int TRV_HbkDupRunner::ProcessDuplicates(TRV_HbkContext* context, TRV_DupOperatio
             if (mode == TRV_DUP_ACTIONS_EXECUTE || m_Tool->HasOption("execute_actions")) {
                 if (!RemoveDuplicates(context, report))
                     result = 0;
+                ShowSetLimit(manager.get(), "acted on");
+                limitShown = 1;
             }
             suppress = 1;
         } else {
             printf("\nNo duplicate files removal actions selected.\n");
         }
     }
+    if (!limitShown)
+        ShowSetLimit(manager.get(), "kept in the report");
     // A search without duplicates is a result too: its report (no sets) and
     // database row are written like any other.
     if (settings->GetSaveReport()) {
@@ -151,6 +157,17 @@ int TRV_HbkDupRunner::ProcessDuplicates(TRV_HbkContext* context, TRV_DupOperatio
     }
     fflush(stdout);
     return result;
+}
+
+void TRV_HbkDupRunner::ShowSetLimit(TRV_DupManager* manager, const char* done)
+{
+    const uint32_t kept = manager->GetDupReport()->GetSetCount();
+    const uint32_t found = manager->GetFoundSetCount();
+    if (found <= kept)
+        return;
+    printf("%" PRIu32 " of %" PRIu32 " duplicate sets %s: the limit of duplicate sets is %" PRIu32 ".\n", kept, found,
+           done, manager->GetMaxDupSet());
+    fflush(stdout);
 }
 
 int TRV_HbkDupRunner::ShowDuplicateActions(TRV_DupReport* report)

@@ -43,6 +43,10 @@ public:
     // The selected removal actions, one line per file. 0 when the list
     // cannot be built.
     int ShowDuplicateActions(TRV_DupReport* report);
+    // When the limit of duplicate sets left sets out, one line saying how
+    // many were kept of how many found, and what was done with them
+    // ("1000 of 2000 duplicate sets acted on: ...").
+    void ShowSetLimit(TRV_DupManager* manager, const char* done);
     // Runs the removal actions in the run frame. 0 when they cannot start
     // or the removal failed.
     int RemoveDuplicates(TRV_HbkContext* context, TRV_DupReport* report);

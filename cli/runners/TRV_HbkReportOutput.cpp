@@ -40,19 +40,10 @@ constexpr ReportOptionRow kReportOptions[] = {
 
 std::vector<const TRV_HbkReportOption*> TRV_HbkReportOutput::Requested() const
 {
-    std::vector<TRV_HbkReportOption> offered;
+    std::vector<const TRV_HbkReportOption*> given;
     for (const ReportOptionRow& row : kReportOptions) {
-        if (!row.Extra || (row.Extra & m_Texts.Extra))
-            offered.push_back(row.Option);
-    }
-    std::vector<const TRV_HbkReportOption*> given =
-        TRV_HbkReportTargets::Requested(m_Tool, offered.data(), offered.size());
-    // Point into the static table, not into the local copy.
-    for (const TRV_HbkReportOption*& option : given) {
-        for (const ReportOptionRow& row : kReportOptions) {
-            if (row.Option.Name == option->Name)
-                option = &row.Option;
-        }
+        if ((!row.Extra || (row.Extra & m_Texts.Extra)) && m_Tool->HasOption(row.Option.Name))
+            given.push_back(&row.Option);
     }
     return given;
 }
@@ -139,13 +130,21 @@ int TRV_HbkReportOutput::ConnectReportDatabase(TRV_HbkTool* tool, TRV_SqlManager
     }
     char errorText[TRV_MAX_PATH] = "";
     // The failure's one line below carries the driver's text; the database
-    // layer's own report of it shows with -debug only.
-    const uint32_t level = TRV_GetReportLevel();
-    if (!tool->HasOption("debug") && level <= TRV_LEVEL_ERROR)
-        TRV_SetReportLevel(TRV_LEVEL_ERROR + 1);
+    // layer's own report of it shows with -debug only. Its warnings (the
+    // incomplete reports it removed on opening) show.
+    const bool quiet = !tool->HasOption("debug") && TRV_GetReportLevel() <= TRV_LEVEL_ERROR;
+    TRV_ReportSink shown;
+    if (quiet) {
+        shown = TRV_SetReportSink(TRV_ReportSink());
+        TRV_SetReportSink([&shown](const tagTRV_REPORT_MESSAGE& message) {
+            if (message.Level == TRV_LEVEL_WARNING && shown)
+                shown(message);
+        });
+    }
     const int connected =
         sql->Connect(dataSource->c_str(), user->GetOdbcUser(), password.c_str(), errorText, sizeof(errorText));
-    TRV_SetReportLevel(level);
+    if (quiet)
+        TRV_SetReportSink(shown);
     if (!connected) {
         PrintDatabaseFailure(*dataSource, errorText);
         return 0;

@@ -66,16 +66,6 @@ std::string CreateFailure(const std::string& path)
 
 }  // namespace
 
-std::vector<const TRV_HbkReportOption*> TRV_HbkReportTargets::Requested(TRV_HbkTool* tool,
-                                                                        const TRV_HbkReportOption* table, size_t count)
-{
-    std::vector<const TRV_HbkReportOption*> options;
-    for (size_t i = 0; i < count; ++i)
-        if (tool->HasOption(table[i].Name))
-            options.push_back(&table[i]);
-    return options;
-}
-
 int TRV_HbkReportTargets::BuildTarget(TRV_HbkTool* tool, const TRV_HbkReportOption* option, const char* reportWord,
                                       const std::string& batchInput, std::string* path, int* generated)
 {

@@ -1,18 +1,17 @@
 // TRV_HbkReportTargets: where the report files of one run of the
 // command-line utility go. Every report option of the command line
 // ("-save_text_report", "-save_csv_report" ...) writes its own file; this
-// class finds the options given, builds each file's name (a generated name
-// for a directory or an empty value; in a batch the input's name added to a
-// fixed name; ".zip" with "-compress"), makes sure no file written earlier
-// in the same process is written over, and tells the user in one plain line
-// when a report cannot be saved. Used by the analysis runners on the main
+// class builds each file's name (a generated name for a directory or an
+// empty value; in a batch the input's name added to a fixed name; ".zip"
+// with "-compress"), makes sure no file written earlier in the same process
+// is written over, and tells the user in one plain line when a report
+// cannot be saved. Used by the analysis runners on the main
 // thread; the names written live as long as the process.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "containers/TRV_List.h"
 
@@ -28,11 +27,6 @@ struct TRV_HbkReportOption {
 
 class TRV_HbkReportTargets {
 public:
-    // The options of the table that the command line gives, in the table's
-    // order.
-    static std::vector<const TRV_HbkReportOption*> Requested(TRV_HbkTool* tool, const TRV_HbkReportOption* table,
-                                                             size_t count);
-
     // The file the option writes. batchInput is the name of the one input of
     // a batch entry ("" outside a batch). 0, with the failure line printed,
     // when no name can be built or the file cannot be created there.

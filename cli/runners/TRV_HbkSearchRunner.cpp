@@ -1,6 +1,7 @@
 #include "runners/TRV_HbkSearchRunner.h"
 
 #include <algorithm>
+#include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
@@ -191,6 +192,10 @@ int TRV_HbkSearchRunner::ProcessSearch(TRV_HbkContext* context, TRV_SearchOperat
     }
     if (!report->GetLiveResultCount())
         printf("No matching files found.\n");
+    if (engine->IsResultLimitReached())
+        printf("The limit of search results (%" PRIu32 ") stopped the search after %" PRIu32
+               " files: %" PRIu32 " matching files are kept, more may match.\n",
+               engine->GetMaxSearchResult(), engine->GetTotalFiles(), report->GetResultCount());
     // A saved command's own report (its "report" element) is saved as the
     // command says, as for duplicates. A search without hits is a result
     // too: its report (no results) and database row are written like any

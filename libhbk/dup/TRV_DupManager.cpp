@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cinttypes>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -360,6 +361,7 @@ int TRV_DupManager::ClearAll()
 {
     ClearWorkingData();
     m_Report.ClearData();
+    m_FoundSets = 0;
     return 1;
 }
 
@@ -950,6 +952,7 @@ int TRV_DupManager::BuildSetList(TRV_Event* stopEvent)
             return a.Signature->Size->Size > b.Signature->Size->Size;
         return memcmp(a.Signature->Bytes, b.Signature->Bytes, length) < 0;
     });
+    m_FoundSets = static_cast<uint32_t>(std::min<size_t>(candidates.size(), UINT32_MAX));
     if (candidates.size() > m_MaxDupSet)
         candidates.resize(m_MaxDupSet);
     TRV_HbkPathHash* reportPaths = m_Report.GetPathHash();

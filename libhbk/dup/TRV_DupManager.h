@@ -192,6 +192,9 @@ public:
     // The report's sets from the records (see the class comment). 1, or 0
     // when a set cannot be made (the sets made so far stay).
     int BuildSetList(TRV_Event* stopEvent);
+    // The duplicate sets the last BuildSetList found, before the limit of
+    // sets (GetMaxDupSet) cut them: more than the report's sets when it did.
+    uint32_t GetFoundSetCount() const { return m_FoundSets; }
     int DeleteSet(uint32_t setId) { return m_Report.DeleteSet(setId); }
     int RemoveSelectedSets() { return m_Report.RemoveSelectedSets(); }
     int UpdateSelectedCounters() { return m_Report.UpdateSelectedCounters(); }
@@ -281,6 +284,7 @@ private:
     uint32_t m_SignatureType = 0;
     uint32_t m_SignatureLength = 32;
     uint32_t m_MaxDupSet = TRV_DUP_DEFAULT_MAX_SETS;
+    uint32_t m_FoundSets = 0;
     uint64_t m_MinWastedSpace = 1;
     uint64_t m_MinLength = TRV_DUP_DEFAULT_MIN_LENGTH;
     uint32_t m_HeadLength = TRV_DUP_DEFAULT_HEAD_LENGTH;

@@ -579,20 +579,19 @@ int TRV_DupReport::Save(TRV_SqlManager* manager, TRV_DupReporter* reporter)
     manager->ResetState();
     uint32_t id = 0;
     int result = 0;
+    // The row and every table in one unit: a report appears whole or not
+    // at all, whenever the program stops.
     int started = 0;
-    if (manager->CreateReport(TRV_REPORT_TYPE_DUPLICATES, GetDate(), GetTime(), GetHostName(), GetUserName(),
+    if (manager->BeginWrite(&started) &&
+        manager->CreateReport(TRV_REPORT_TYPE_DUPLICATES, GetDate(), GetTime(), GetHostName(), GetUserName(),
                               GetReportTitle(), GetLabel(), m_DupFiles, m_DupSpace, GetInputDescription(),
                               GetInputSignature(), &id, IsGlobalIdSet() ? GetGlobalId() : nullptr)) {
         SetReportId(id);
-        result = manager->BeginWrite(&started) && WriteTables(manager);
-        result = manager->EndWrite(started, result);
-        if (result)
-            result = manager->CloseReport(id);
-        if (result)
-            SetSaved(1);
-        else
-            manager->CleanupReport(id);
+        result = WriteTables(manager);
     }
+    result = manager->FinishReport(id, started, result);
+    if (result)
+        SetSaved(1);
     m_Reporter = nullptr;
     return result;
 }

@@ -336,6 +336,7 @@ void TRV_SearchEngine::ResetCounters()
     for (auto* counter : {&m_TotalSpace, &m_ResultSpace, &m_ProcessTime})
         counter->store(0);
     m_FilesPerSec.store(0.0);
+    m_LimitReached.store(0);
     m_ResultsSignature[0] = '\0';
     m_PathDigests.clear();
 }
@@ -434,8 +435,11 @@ int TRV_SearchEngine::DoProcess()
             SetStopped(1);
             break;
         }
-        if (m_Report.GetResultCount() >= m_MaxSearchResult)
+        if (m_Report.GetResultCount() >= m_MaxSearchResult) {
+            if (!IsRunDone())
+                m_LimitReached.store(1);
             break;
+        }
         if (abortOnErrors && m_TotalErrors.load() > maxTotalErrors) {
             SetAborted(TRV_ERR_TOO_MANY_ERRORS);
             break;
@@ -500,6 +504,8 @@ int TRV_SearchEngine::ReleaseTask(TRV_FileTask* task, int evaluated, const tagTR
                     } catch (const std::bad_alloc&) {
                     }
                 }
+            } else if (addError == TRV_SEARCH_RESULT_LIMIT) {
+                m_LimitReached.store(1);
             }
         }
         Add(m_CompletedTasks, 1);

@@ -124,6 +124,10 @@ public:
     uint32_t GetTotalDirs() const { return m_TotalDirs.load(); }
     uint32_t GetExcludedDirs() const { return m_ExcludedDirs.load(); }
     uint32_t GetResultCount() const { return m_ResultCount.load(); }
+    // Whether the limit of search results cut the run: a match was refused
+    // at the limit, or the run stopped there with files still to search.
+    int IsResultLimitReached() const { return m_LimitReached.load(); }
+    uint32_t GetMaxSearchResult() const { return m_MaxSearchResult; }
     uint64_t GetResultSpace() const { return m_ResultSpace.load(); }
     double GetFilesPerSec() const { return m_FilesPerSec.load(); }
     uint32_t GetTotalErrors() const { return m_TotalErrors.load(); }
@@ -167,6 +171,7 @@ private:
     std::vector<std::array<uint8_t, 20>> m_PathDigests;
     uint32_t m_SearchFlags = 0;
     uint32_t m_MaxSearchResult = 0;
+    std::atomic<int> m_LimitReached{0};
     uint32_t m_PerformanceMode = TRV_HBK_NO_PERFORMANCE_MODE;
     std::atomic<uint32_t> m_SubmittedTasks{0};
     std::atomic<uint32_t> m_CompletedTasks{0};

@@ -502,23 +502,21 @@ int TRV_SearchReport::Save(TRV_SqlManager* manager, TRV_SearchReporter* reporter
     manager->ResetState();
     uint32_t id = 0;
     int result = 0;
-    if (manager->CreateReport(TRV_REPORT_TYPE_SEARCH, GetDate(), GetTime(), GetHostName(), GetUserName(),
+    // The row and every table in one unit: a report appears whole or not
+    // at all, whenever the program stops.
+    int started = 0;
+    if (manager->BeginWrite(&started) &&
+        manager->CreateReport(TRV_REPORT_TYPE_SEARCH, GetDate(), GetTime(), GetHostName(), GetUserName(),
                               GetReportTitle(), GetLabel(), m_FilePool.GetLiveResultCount(), m_ResultsSpace,
                               GetInputDescription(), GetInputSignature(), &id,
-                              IsGlobalIdSet() ? GetGlobalId() : nullptr)) {
-        int started = 0;
-        result = manager->BeginWrite(&started) && WriteTables(manager, id);
-        result = manager->EndWrite(started, result);
-        if (result)
-            result = manager->CloseReport(id);
-        if (result) {
-            SetReportId(id);
-            SetSaved(1);
-            if (reportId)
-                *reportId = id;
-        } else {
-            manager->CleanupReport(id);
-        }
+                              IsGlobalIdSet() ? GetGlobalId() : nullptr))
+        result = WriteTables(manager, id);
+    result = manager->FinishReport(id, started, result);
+    if (result) {
+        SetReportId(id);
+        SetSaved(1);
+        if (reportId)
+            *reportId = id;
     }
     m_Reporter = nullptr;
     return result;

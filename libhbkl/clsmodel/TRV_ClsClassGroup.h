@@ -135,6 +135,11 @@ public:
     TRV_List<TRV_ClsClassGroup*>* GetGroupList() { return &m_GroupList; }
     const TRV_List<TRV_ClsClassGroup*>* GetGroupList() const { return &m_GroupList; }
     uint32_t GetGroupCount() const { return m_GroupList.Count(); }
+    // Whether classification made the group (a year of the date modes, an
+    // access of the permissions mode): the plug-in's XML form leaves such
+    // groups out, as it leaves out the classes classification made.
+    int IsMadeByClassification() const { return m_MadeByClassification; }
+    void SetMadeByClassification(int made) { m_MadeByClassification = made ? 1 : 0; }
 
 private:
     // A new sub-group appended with the next id and named; null (reported
@@ -149,4 +154,5 @@ private:
     TRV_ClsModule* m_Module;
     TRV_List<TRV_ClsClass*> m_ClassList;
     TRV_List<TRV_ClsClassGroup*> m_GroupList;
+    int m_MadeByClassification = 0;
 };

@@ -644,8 +644,9 @@ int TRV_ClsModule::ExportXml(TRV_XmlExporter* exporter)
     }
     if (!exporter->AddString(0, "%s", ""))
         return 0;
+    // Groups that classification made are left out with their classes.
     for (auto* node = m_GroupList.GetHead(); node; node = node->m_Next) {
-        if (!node->m_Item->ExportXml(1, exporter))
+        if (!node->m_Item->IsMadeByClassification() && !node->m_Item->ExportXml(1, exporter))
             return 0;
     }
     return exporter->AddString(0, "%s", "") && exporter->AddEndElement(0, "plugin") ? 1 : 0;
@@ -932,9 +933,12 @@ TRV_ClsClassGroup* TRV_ClsModule::FindOrAddGroup(const char* name)
     char stored[TRV_CLS_GROUP_NAME_SIZE];
     TRV_StrnCpy(stored, name, sizeof(stored));
     TRV_ClsClassGroup* group = nullptr;
-    if (GetGroup(stored, &group) || AddGroup(stored, &group, 0))
+    if (GetGroup(stored, &group))
         return group;
-    return nullptr;
+    if (!AddGroup(stored, &group, 0))
+        return nullptr;
+    group->SetMadeByClassification(1);
+    return group;
 }
 
 int TRV_ClsModule::GenerateClassName(TRV_FileTask* task, TRV_ClsClassGroup** group, char* name, uint32_t size,

@@ -115,8 +115,12 @@ int TRV_SqlManager::Connect(const char* dataSource, const char* user, const char
     m_TableSchemas.Clear();
     if (!InitTableSchemas(GetIdentityColumn(), GetDateTimeType()))
         return 0;
-    if (IsTableExists(TRV_SQL_TABLE_REPORTS))
+    if (IsTableExists(TRV_SQL_TABLE_REPORTS)) {
+        // A database that cannot be tidied is still used: what is left
+        // stays listed as incomplete.
+        RemoveIncompleteReports();
         return 1;
+    }
     // Another program may have made the database in the meantime.
     return InitDatabase() || IsTableExists(TRV_SQL_TABLE_REPORTS) ? 1 : 0;
 }
@@ -657,6 +661,79 @@ int TRV_SqlManager::CleanupReport(uint32_t id)
     if (PrepareStatement(statement.Id(), "DELETE FROM reports WHERE id = ?") && BindParameter(statement.Id(), 1, id))
         ExecutePrepared(statement.Id());
     DropReportTables(id, 1);
+    return 1;
+}
+
+int TRV_SqlManager::FinishReport(uint32_t id, int started, int result)
+{
+    if (result)
+        result = CloseReport(id);
+    if (started)
+        return EndWrite(started, result);
+    if (!result && id != 0 && id != TRV_NO_ID)
+        CleanupReport(id);
+    return result;
+}
+
+namespace {
+
+// The ids of the "reports" rows still being written, oldest first.
+int ListIncompleteReports(TRV_SqlManager* sql, std::vector<uint32_t>* ids)
+{
+    ids->clear();
+    ScopedStatement statement(sql);
+    const char* query = "SELECT id FROM reports WHERE status = ? ORDER BY id";
+    uint32_t id = 0;
+    if (!statement || !sql->PrepareStatement(statement.Id(), query) ||
+        !sql->BindParameter(statement.Id(), 1, TRV_REPORT_STATUS_LOADING) || !sql->ExecutePrepared(statement.Id()) ||
+        !sql->BindResultColumn(statement.Id(), 1, &id)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot execute SQL statement - %s", query);
+        sql->ReportSqlErrors(statement.Id());
+        return 0;
+    }
+    while (sql->GetNextRowData(statement.Id()))
+        ids->push_back(id);
+    return 1;
+}
+
+}  // namespace
+
+int TRV_SqlManager::RemoveIncompleteReports(uint32_t* count)
+{
+    if (count)
+        *count = 0;
+    // Looked for outside a unit first: a database with nothing to remove
+    // (the usual case) is only read.
+    std::vector<uint32_t> ids;
+    if (!ListIncompleteReports(this, &ids))
+        return 0;
+    if (ids.empty())
+        return 1;
+    int started = 0;
+    if (!BeginWrite(&started))
+        return 0;
+    // Another program may have removed them meanwhile.
+    std::vector<TRV_SqlReportInfo> reports;
+    int ok = ListIncompleteReports(this, &ids);
+    for (size_t i = 0; ok && i < ids.size(); ++i) {
+        reports.emplace_back();
+        ok = GetReportInfo(ids[i], &reports.back()) && DeleteReport(&reports.back());
+    }
+    if (!EndWrite(started, ok)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot remove the incomplete reports from the report database");
+        return 0;
+    }
+    for (const TRV_SqlReportInfo& info : reports) {
+        TRV_REPORT(TRV_LEVEL_WARNING,
+                   "Removed an incomplete report from the report database: %s, %04u-%02u-%02u %02u:%02u:%02u, "
+                   "host %s (id %" PRIu32 ")",
+                   info.GetTypeDescription(), static_cast<unsigned>(info.GetDate().Year),
+                   static_cast<unsigned>(info.GetDate().Month), static_cast<unsigned>(info.GetDate().Day),
+                   static_cast<unsigned>(info.GetTime().Hour), static_cast<unsigned>(info.GetTime().Minute),
+                   static_cast<unsigned>(info.GetTime().Second), info.GetHostName(), info.GetReportId());
+    }
+    if (count)
+        *count = static_cast<uint32_t>(reports.size());
     return 1;
 }
 

@@ -12,13 +12,17 @@
 // suffix ("rp_12_props"); column names of user texts go through
 // BuildColumnName. A report with id N owns the tables "rp_N" + suffix.
 //
-// Report writers follow this protocol: ResetState; CreateReport (status 0,
-// the new id); SaveReportState and the engine's own tables (through
-// CreateTable and row inserts, sharing the current statement id);
-// CloseReport (status 1); on failure CleanupReport. A writer that opens a
-// transaction (BeginTransaction) around the whole protocol makes the report
-// appear at once or not at all; without one, each call that writes several
-// rows still writes them in one transaction of its own.
+// Report writers follow this protocol: ResetState; BeginWrite (one unit for
+// the whole report); CreateReport (status 0, the new id); SaveReportState and
+// the engine's own tables (through CreateTable and row inserts, sharing the
+// current statement id); FinishReport, which marks the row complete (status
+// 1) and commits, or on failure rolls the unit back. The report thus appears
+// at once or not at all: a program killed part-way leaves nothing of it.
+// Without such a unit each call that writes several rows still writes them in
+// one transaction of its own, and CleanupReport removes a failed write.
+//
+// Connect removes what an older program killed part-way could leave behind:
+// a "reports" row still being written (status 0) and its tables.
 #pragma once
 
 #include <cstdint>
@@ -90,8 +94,9 @@ public:
 
     // Connects (the interface's Connect), refuses a server other than
     // types 0 to 3 ("Unsupported SQL server type - %ld"), registers the
-    // schemas for the connected server and creates "reports" when the
-    // database has none.
+    // schemas for the connected server, creates "reports" when the
+    // database has none and removes the reports left incomplete
+    // (RemoveIncompleteReports).
     int Connect(const char* dataSource, const char* user, const char* password, char* errorText,
                 uint32_t capacity) override;
 
@@ -162,6 +167,19 @@ public:
     // deletes the row and drops the report's tables, ignoring errors. 0 only
     // when no statement can be created.
     int CleanupReport(uint32_t id);
+    // Ends the write of report id begun in a unit of BeginWrite: with result
+    // 1 marks it complete (CloseReport) and ends the unit (EndWrite); a
+    // failed write ends the unit rolled back, which takes the row and every
+    // table with it (inside a caller's unit CleanupReport removes them).
+    // Gives 1 when the report is stored.
+    int FinishReport(uint32_t id, int started, int result);
+    // Removes, in one unit, the rows of "reports" still being written
+    // (status 0) and their tables: reports that a program of an older
+    // version stopped part-way (a report being written now is in another
+    // program's open unit, which nobody else sees). Each removed report is
+    // named in a warning; the count removed goes out. 0 when the database
+    // cannot be read or a removal fails.
+    int RemoveIncompleteReports(uint32_t* count = nullptr);
     // Keeps the newest reports of the type, host (equal ignoring letter
     // case) and input signature up to the limit: the run parameter
     // "max_database_reports" when present and not 0, else the user's limit;

@@ -1,18 +1,21 @@
 // Helpers of the command-line utility's tests: a private environment for
 // the configuration files (the user configuration, the state directory and
 // an empty product configuration directory under one temporary directory),
-// and a tool whose "Params" and context come from an argument list.
+// in this process or for runs of the real program, and a tool whose
+// "Params" and context come from an argument list.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
-#include "support/TempDir.h"
+#include "cli/ProgramRunner.h"
 #include "configobj/TRV_Field.h"
+#include "support/TempDir.h"
 #include "tool/TRV_HbkTool.h"
 
 // Points the configuration places of this process at a temporary directory.
@@ -31,6 +34,39 @@ public:
 private:
     TempDir m_Dir;
 };
+
+// A test that runs the real program as a user would, with its configuration
+// places in the test's own directory: "config" (the user configuration),
+// "home", "state" (reports and the report database) and an empty "conf".
+// Base is the gtest fixture it extends (a parameterised one too).
+template <class Base = ::testing::Test>
+class ProgramTestOf : public Base {
+protected:
+    ProgramTestOf()
+    {
+        std::filesystem::create_directories(m_Dir / "conf");
+        std::filesystem::create_directories(m_Dir / "home");
+        m_Env = {{"XDG_CONFIG_HOME", m_Dir / "config"},
+                 {"HOME", m_Dir / "home"},
+                 {"HARBROOK_STATE_DIR", m_Dir / "state"},
+                 {"HARBROOK_CONF_DIR", m_Dir / "conf"}};
+    }
+
+    // Runs the program with the arguments; with interruptAfter, Ctrl-C is
+    // sent once that text was printed.
+    ProgramResult Run(const std::vector<std::string>& args, const std::string& interruptAfter = "")
+    {
+        ProgramRun run;
+        run.Args = args;
+        run.Env = m_Env;
+        run.InterruptAfter = interruptAfter;
+        return RunProgram(HBK_CLI_PROGRAM, run);
+    }
+
+    TempDir m_Dir;
+    std::map<std::string, std::string> m_Env;
+};
+using ProgramTest = ProgramTestOf<>;
 
 // Parses the arguments (the program name is added) into the tool.
 inline int ParseArgs(TRV_HbkTool* tool, const std::vector<std::string>& args)

@@ -17,9 +17,11 @@
 #include "containers/TRV_NameHashTable.h"
 #include "dup/TRV_DupReport.h"
 #include "dup/export/TRV_DupReporter.h"
+#include "libhbk/CategoryTable.h"
 #include "libhbk/DupTestSupport.h"
 #include "libhbk/SizeTestSupport.h"
 #include "records/TRV_Categories.h"
+#include "support/CsvRows.h"
 #include "support/PythonRunner.h"
 #include "support/TempDir.h"
 
@@ -105,65 +107,14 @@ inline std::vector<std::string> AllDupPaths(const TRV_DupReport& report)
     return paths;
 }
 
-// The rows of a CSV file as Python's csv module reads them (RFC 4180); bytes
-// that are not UTF-8 come back as they were written.
-inline std::vector<std::vector<std::string>> ParseCsvBytes(const std::string& path, char delimiter)
-{
-    const std::string script =
-        "import csv,sys\n"
-        "with open(sys.argv[1], newline='', encoding='utf-8', errors='surrogateescape') as f:\n"
-        "    data = f.read()\n"
-        "if data.startswith('\\ufeff'): data = data[1:]\n"
-        "import io\n"
-        "for row in csv.reader(io.StringIO(data, newline=''), delimiter=sys.argv[2]):\n"
-        "    print(' '.join(['x' + c.encode('utf-8', 'surrogateescape').hex() for c in row]))\n";
-    std::vector<std::vector<std::string>> rows;
-    std::istringstream lines(RunPython(script, {path, std::string(1, delimiter)}));
-    std::string line;
-    while (std::getline(lines, line)) {
-        std::vector<std::string> row;
-        std::istringstream fields(line);
-        std::string field;
-        while (fields >> field) {
-            std::string text;
-            for (size_t i = 1; i + 1 < field.size(); i += 2)
-                text.push_back(static_cast<char>(std::stoi(field.substr(i, 2), nullptr, 16)));
-            row.push_back(text);
-        }
-        if (!row.empty())
-            rows.push_back(row);
-    }
-    return rows;
-}
-
-// A category table of count categories named "cat<i>" (the first one
-// "Text, <\"docs\"> & co"), category i holding i files and 1000 x (i + 1)
-// bytes; the records live as long as the object.
-struct DupCategoryTable {
-    std::vector<tagTRV_CLS_CATEGORY> Records;
-    std::vector<std::string> Names;
-    TRV_NameHashTable<tagTRV_CLS_CATEGORY*> Table;
-    uint64_t Space = 0;
-
-    explicit DupCategoryTable(size_t count) : Records(count)
+// The duplicate writers' categories: count categories named "cat<i>" (the
+// first one hostile), category i holding i files and 1000 x (i + 1) bytes.
+struct DupCategoryTable : CategoryTable {
+    explicit DupCategoryTable(size_t count)
+        : CategoryTable(
+              count, [](size_t i) { return i == 0 ? std::string(kHostileCategory) : "cat" + std::to_string(i); },
+              [](size_t i) { return static_cast<uint32_t>(i); }, [](size_t i) { return 1000 * (i + 1); })
     {
-        Names.reserve(count);
-        for (size_t i = 0; i < count; ++i) {
-            Names.push_back(i == 0 ? "Text, <\"docs\"> & co" : "cat" + std::to_string(i));
-            Records[i] = {};
-            Records[i].Name = Names[i].data();
-            Records[i].Files = static_cast<uint32_t>(i);
-            Records[i].Space = 1000 * (i + 1);
-            Space += Records[i].Space;
-        }
-        for (auto& record : Records)
-            Table.AddItem(&record, record.Name);
     }
-
-    void AttachTo(TRV_DupReporter* reporter)
-    {
-        reporter->SetCategories(&Table);
-        reporter->SetCatSpace(Space);
-        reporter->SetCatMode(1);
-    }
+    void AttachTo(TRV_DupReporter* reporter) { CategoryTable::AttachTo(reporter, 1); }
 };

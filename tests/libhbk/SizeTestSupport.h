@@ -33,7 +33,9 @@
 #include "size/export/TRV_SizeReporter.h"
 #include "size/TRV_SizeReport.h"
 #include "size/TRV_SizeTree.h"
+#include "libhbk/CategoryTable.h"
 #include "support/CommandOutput.h"
+#include "support/CsvRows.h"
 #include "support/PythonRunner.h"
 #include "support/ReportCapture.h"
 #include "support/TempDir.h"
@@ -137,35 +139,6 @@ inline std::string ReadText(const std::string& path)
     return out.str();
 }
 
-// The rows of a CSV file as Python's csv module reads them (RFC 4180), with
-// the delimiter given. Python prints each field hex-encoded, so any text
-// comes back unchanged.
-inline std::vector<std::vector<std::string>> ParseCsvWithPython(const std::string& path, char delimiter = ',')
-{
-    std::string script =
-        "import csv,sys\n"
-        "with open(sys.argv[1], newline='', encoding='utf-8-sig') as f:\n"
-        "    for row in csv.reader(f, delimiter=sys.argv[2]):\n"
-        "        print(' '.join(['x' + c.encode().hex() for c in row]))\n";
-    std::vector<std::vector<std::string>> rows;
-    const std::string output = RunPython(script, {path, std::string(1, delimiter)});
-    std::istringstream lines(output);
-    std::string line;
-    while (std::getline(lines, line)) {
-        std::vector<std::string> row;
-        std::istringstream fields(line);
-        std::string field;
-        while (fields >> field) {
-            std::string text;
-            for (size_t i = 1; i + 1 < field.size(); i += 2)
-                text.push_back(static_cast<char>(std::stoi(field.substr(i, 2), nullptr, 16)));
-            row.push_back(text);
-        }
-        rows.push_back(row);
-    }
-    return rows;
-}
-
 // The lines of a text (without their "\n").
 inline std::vector<std::string> SplitLines(const std::string& text)
 {
@@ -198,27 +171,6 @@ inline void MarkMatches(TRV_SizeTree* node, const std::function<bool(const std::
     node->SetFilterFiles(files);
     node->SetFilterSpace(space);
 }
-
-// A category table of records named by names, with the given file counts
-// and sizes; the table borrows the records.
-struct CategoryTable {
-    std::vector<std::string> Names;
-    std::vector<tagTRV_CLS_CATEGORY> Records;
-    TRV_NameHashTable<tagTRV_CLS_CATEGORY*> Table;
-
-    CategoryTable(const std::vector<std::string>& names, const std::vector<uint32_t>& files,
-                  const std::vector<uint64_t>& spaces)
-        : Names(names), Records(names.size())
-    {
-        for (size_t i = 0; i < names.size(); ++i) {
-            Records[i].Name = Names[i].data();
-            Records[i].Files = files[i];
-            Records[i].Space = spaces[i];
-        }
-        for (auto& record : Records)
-            Table.AddItem(&record, record.Name);
-    }
-};
 
 // Configurations and a filled report for export tests.
 struct SizeExportSetup {

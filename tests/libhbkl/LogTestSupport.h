@@ -11,6 +11,7 @@
 
 #include "config/TRV_HbkConfigUserBase.h"
 #include "logs/TRV_CrashLog.h"
+#include "support/CsvRows.h"
 #include "support/PythonRunner.h"
 
 // The user configuration's accessors over plain members; texts are cut to
@@ -80,34 +81,3 @@ inline bool HavePython()
     return std::system("command -v python3 >/dev/null 2>&1") == 0;
 }
 
-// The rows of a CSV file as Python's csv module reads it (strict RFC 4180
-// quoting, comma delimiter). ok is false when Python refused the file.
-inline std::vector<std::vector<std::string>> ReadCsvWithPython(const std::string& path, bool* ok)
-{
-    // Each field goes back hex-encoded, fields separated by ',', rows by
-    // lines, so that any byte survives the trip.
-    static const char kScript[] =
-        "import csv,sys\n"
-        "with open(sys.argv[1], newline=\"\", encoding=\"utf-8\") as f:\n"
-        "    for row in csv.reader(f, strict=True):\n"
-        "        print(\",\".join(x.encode(\"utf-8\").hex() for x in row))\n";
-    std::vector<std::vector<std::string>> rows;
-    const std::string output = RunPython(kScript, {path}, ok);
-    std::istringstream lines(output);
-    std::string line;
-    while (std::getline(lines, line)) {
-        std::vector<std::string> row;
-        std::string field;
-        std::istringstream fields(line);
-        while (std::getline(fields, field, ',')) {
-            std::string text;
-            for (size_t i = 0; i + 1 < field.size(); i += 2)
-                text += static_cast<char>(std::stoi(field.substr(i, 2), nullptr, 16));
-            row.push_back(text);
-        }
-        if (!line.empty() && line.back() == ',')
-            row.push_back("");
-        rows.push_back(row);
-    }
-    return rows;
-}

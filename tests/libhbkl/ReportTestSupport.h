@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "configobj/TRV_StringStor.h"
 #include "reportdb/TRV_SqlManager.h"
 #include "reports/TRV_HbkReportInfo.h"
 #include "sql/TRV_SqlInterface.h"
@@ -237,4 +238,19 @@ inline std::vector<std::vector<std::string>> ReadCsvStrict(const std::string& te
     }
     *ok = true;
     return rows;
+}
+
+// The lines of a stored (report) file, as TRV_StringStor reads them; none
+// when it cannot be opened.
+inline std::vector<std::string> StoredLines(const std::string& path)
+{
+    std::vector<std::string> lines;
+    TRV_StringStor store;
+    uint32_t error = 0;
+    if (!store.Open(path.c_str(), &error))
+        return lines;
+    std::string line;
+    while (store.GetNextString(line))
+        lines.push_back(line);
+    return lines;
 }

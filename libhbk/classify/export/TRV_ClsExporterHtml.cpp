@@ -104,6 +104,7 @@ int TRV_ClsExporterHtml::ExportReport(TRV_ClsReport* report)
     TRV_ClsExportFrame frame(m_Reporter, report);
     m_Frame = &frame;
     m_Report = report;
+    m_FileTables.clear();
     int result = AddHtmlHeader(report) && ExportSummary(report) && frame.WalkReport(this, 1);
     if (result && frame.GetReportMode() == TRV_CLS_MODE_FULL_FILES)
         result = ExportFileLists(report);
@@ -264,8 +265,13 @@ int TRV_ClsExporterHtml::ExportFileList(TRV_ClsReport* report, TRV_ClsResultsCla
         return 1;
     const uint64_t base = m_Frame->Space(cls);
     const std::string name = Html(cls->GetClassName());
+    // Ids are unique in a page: a class's later tables get numbered ones.
+    const uint32_t table = ++m_FileTables[cls];
+    std::string anchor = ClassAnchor(cls);
+    if (table > 1)
+        anchor += TRV_FormatString(".%lu", static_cast<unsigned long>(table));
     if (!m_Sink.WriteFormat("<div class='caption'><a name='%s'>%s - %lu of %lu File%s</a></div>",
-                            ClassAnchor(cls).c_str(), name.c_str(), static_cast<unsigned long>(count),
+                            anchor.c_str(), name.c_str(), static_cast<unsigned long>(count),
                             static_cast<unsigned long>(available), available < 2 ? "" : "s") ||
         !m_Sink.WriteString(TRV_ExportHtml::TableBoxOpen()) ||
         !m_Sink.WriteString("<table class='files' border=0 margin=0 padding=0 cellpadding=0 cellspacing=0>") ||

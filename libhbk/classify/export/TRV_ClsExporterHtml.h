@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "classify/export/TRV_ClsExportFrame.h"
@@ -69,4 +70,7 @@ private:
     uint32_t m_MaxRows;
     int m_TableOpen;
     int m_InModule;
+    // File tables written per class: a class of several groups has a table
+    // under each, and only the first carries the anchor its rows link to.
+    std::map<const TRV_ClsResultsClass*, uint32_t> m_FileTables;
 };

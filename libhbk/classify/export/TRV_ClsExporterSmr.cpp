@@ -38,7 +38,6 @@ namespace {
 constexpr const char* kClass = "TRV_ClsExporterSmr";
 constexpr const char* kSheet = "Summary";
 constexpr const char* kCategoryTitle = "File Category";
-constexpr uint32_t kPollMs = 100;
 constexpr const char* kHtmlStyle[] = {
     "body { margin: 0; padding: 0; background-color: #FFFFFF; font-family: verdana, arial; font-size: 0.75em; }",
     "a { color: #305070; font-weight: bold;}",
@@ -80,26 +79,9 @@ struct Entry {
 
 }  // namespace
 
-TRV_ClsExporterSmr::TRV_ClsExporterSmr(TRV_ClsReporter* reporter)
-    : m_Config(reporter ? reporter->GetConfig() : nullptr),
-      m_UserConfig(reporter ? reporter->GetUserConfig() : nullptr),
-      m_Params(reporter ? reporter->GetParams() : nullptr),
-      m_Reporter(reporter),
-      m_Row(1),
-      m_Formats()
-{
-    m_Valid = 1;
-}
+TRV_ClsExporterSmr::TRV_ClsExporterSmr(TRV_ClsReporter* reporter) : TRV_SummaryWriter(reporter) {}
 
-TRV_ClsExporterSmr::~TRV_ClsExporterSmr()
-{
-    ClearCharts();
-}
-
-int TRV_ClsExporterSmr::IsStopRequested() const
-{
-    return m_Reporter ? m_Reporter->IsStopRequested() : 0;
-}
+TRV_ClsExporterSmr::~TRV_ClsExporterSmr() = default;
 
 // ---- charts
 
@@ -119,27 +101,10 @@ int TRV_ClsExporterSmr::InitCharts(TRV_ClsReport* report)
     return 1;
 }
 
-int TRV_ClsExporterSmr::AddChart(uint32_t mode, const char* title)
-{
-    return TRV_SummaryCharts::Add(&m_Charts, mode, title ? title : "", kClass);
-}
-
-void TRV_ClsExporterSmr::ClearCharts()
-{
-    TRV_SummaryCharts::Clear(&m_Charts);
-}
-
-int TRV_ClsExporterSmr::NormalizeValueList(TRV_List<uint64_t>* list, uint32_t limit)
-{
-    return TRV_ExportValueList::Fold(
-        list, limit, "TRV_ClsExporterSmr::NormalizeValueList: cannot add other category to the value list");
-}
-
 int TRV_ClsExporterSmr::ClassifyReport(TRV_ClsReport* report, uint32_t mode, TRV_List<uint64_t>* spaceList,
                                        TRV_List<uint64_t>* filesList, uint64_t* totalSpace, uint64_t* totalFiles)
 {
-    spaceList->Clear();
-    filesList->Clear();
+    ResetCategories(spaceList, filesList, totalSpace, totalFiles);
     TRV_ClsClassifier classifier(m_Config, m_UserConfig, m_Params, nullptr);
     if (!classifier.Init()) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsExporterSmr::ClassifyReport: cannot init classifier");
@@ -149,25 +114,9 @@ int TRV_ClsExporterSmr::ClassifyReport(TRV_ClsReport* report, uint32_t mode, TRV
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsExporterSmr::ClassifyReport: cannot start classification process");
         return 0;
     }
-    TRV_Event* stop = m_Reporter ? m_Reporter->GetStopEvent() : nullptr;
-    uint32_t status;
-    while ((status = classifier.GetProcessStatus()) == TRV_CLS_REPORTER_RUNNING) {
-        if (!stop) {
-            TRV_Sleep(kPollMs);
-        } else if (stop->Wait(kPollMs) == 1) {
-            // Stopped: the classifier's thread ends before it goes.
-            classifier.StopProcess();
-            return 0;
-        }
-    }
-    if (status != TRV_CLS_REPORTER_DONE)
-        return 0;
-    if (!TRV_ExportValueList::Fill(classifier.GetCatHash(), spaceList, filesList,
-                                   "TRV_ClsExporterSmr::ClassifyReport: cannot alloc category list"))
-        return 0;
-    *totalSpace = classifier.GetTotalSpace();
-    *totalFiles = classifier.GetTotalFiles();
-    return 1;
+    return WaitForClassifier(classifier) &&
+           TakeCategories(classifier, spaceList, filesList, totalSpace, totalFiles,
+                          "TRV_ClsExporterSmr::ClassifyReport: cannot alloc category list");
 }
 
 int TRV_ClsExporterSmr::ExportCategoryCharts(TRV_ClsReport* report, uint32_t limit, const SectionWriter& writer)
@@ -216,72 +165,6 @@ int TRV_ClsExporterSmr::ExportCategoryCharts(TRV_ClsReport* report, uint32_t lim
     return 1;
 }
 
-int TRV_ClsExporterSmr::ExportModeCharts(TRV_ClsReport* report, uint32_t limit, int stopOnFailure,
-                                         const SectionWriter& writer)
-{
-    TRV_ExportSummary::ChartRun run;
-    run.ClassName = kClass;
-    run.Limit = limit;
-    run.StopOnFailure = stopOnFailure;
-    run.StopAfterChart = 1;
-    run.Stopped = [this] { return IsStopRequested(); };
-    run.Progress = m_Reporter;
-    return TRV_ExportSummary::ExportCharts(
-        &m_Charts, run,
-        [&](uint32_t mode, TRV_List<uint64_t>* space, TRV_List<uint64_t>* files, uint64_t* totalSpace,
-            uint64_t* totalFiles) { return ClassifyReport(report, mode, space, files, totalSpace, totalFiles); },
-        writer);
-}
-
-// ---- entry point
-
-int TRV_ClsExporterSmr::DoExport(TRV_ClsReport* report, uint32_t format, const char* path)
-{
-    if (!report || !path)
-        return 0;
-    switch (format) {
-    case TRV_REPORT_FORMAT_HTML:
-    case TRV_REPORT_FORMAT_TEXT:
-    case TRV_REPORT_FORMAT_CSV:
-    case TRV_REPORT_FORMAT_XML:
-    case TRV_REPORT_FORMAT_JSON: {
-        const int utf8 = (format == TRV_REPORT_FORMAT_TEXT || format == TRV_REPORT_FORMAT_CSV) && m_UserConfig &&
-                         m_UserConfig->GetAdvancedOption("Add UTF-8 Header to Text and CSV Reports");
-        InitCharts(report);
-        return m_Sink.ExportPlain(path, TRV_FILE_CREATE_WRITE, utf8, kClass, "DoExport",
-                                  [&] { return ExportBody(report, format); });
-    }
-    case TRV_REPORT_FORMAT_PDF:
-        InitCharts(report);
-        return DoExportPdf(report, path);
-    case TRV_REPORT_FORMAT_XLSX:
-        InitCharts(report);
-        return DoExportWorkbook(report, path);
-    default:
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsExporterSmr::DoExport: invalid report format - %lu",
-                   static_cast<unsigned long>(format));
-        return 0;
-    }
-}
-
-int TRV_ClsExporterSmr::ExportBody(TRV_ClsReport* report, uint32_t format)
-{
-    switch (format) {
-    case TRV_REPORT_FORMAT_HTML:
-        return DoExportHtml(report);
-    case TRV_REPORT_FORMAT_TEXT:
-        return DoExportText(report, 0);
-    case TRV_REPORT_FORMAT_CSV:
-        return DoExportText(report, 1);
-    case TRV_REPORT_FORMAT_XML:
-        return DoExportXml(report);
-    case TRV_REPORT_FORMAT_JSON:
-        return DoExportJson(report);
-    default:
-        return 0;
-    }
-}
-
 // ---- HTML
 
 int TRV_ClsExporterSmr::DoExportHtml(TRV_ClsReport* report)
@@ -292,7 +175,7 @@ int TRV_ClsExporterSmr::DoExportHtml(TRV_ClsReport* report)
     };
     return AddHtmlHeader(report) && TRV_ExportHtml::WriteSummaryTable(&m_Sink, report) &&
            ExportCategoryCharts(report, TRV_CLS_SMR_LIMIT, writer) &&
-           ExportModeCharts(report, TRV_CLS_SMR_LIMIT, 1, writer) && TRV_ExportSummary::WriteHtmlTail(&m_Sink);
+           ExportCharts(report, TRV_CLS_SMR_LIMIT, 1, writer) && TRV_ExportSummary::WriteHtmlTail(&m_Sink);
 }
 
 int TRV_ClsExporterSmr::AddHtmlHeader(TRV_ClsReport* report)
@@ -302,14 +185,15 @@ int TRV_ClsExporterSmr::AddHtmlHeader(TRV_ClsReport* report)
 
 // ---- text and CSV
 
-int TRV_ClsExporterSmr::DoExportText(TRV_ClsReport* report, int csv)
+int TRV_ClsExporterSmr::DoExportText(TRV_ClsReport* report, uint32_t format)
 {
+    const int csv = format == TRV_REPORT_FORMAT_CSV;
     const SectionWriter writer = [this, csv](const char* caption, const char*, uint32_t kind, uint64_t base,
                                              TRV_List<uint64_t>* values) {
         return TRV_ExportValueSection::WriteText(&m_Sink, csv, caption, kind, base, values);
     };
     return ExportSummaryText(report, csv) && ExportCategoryCharts(report, TRV_CLS_SMR_LIMIT, writer) &&
-           ExportModeCharts(report, TRV_CLS_SMR_LIMIT, 1, writer);
+           ExportCharts(report, TRV_CLS_SMR_LIMIT, 1, writer);
 }
 
 int TRV_ClsExporterSmr::ExportSummaryText(TRV_ClsReport* report, int csv)
@@ -326,7 +210,7 @@ int TRV_ClsExporterSmr::DoExportXml(TRV_ClsReport* report)
         return TRV_ExportValueSection::WriteXml(&m_Sink, caption, kind, base, values);
     };
     return ExportSummaryXml(report) && ExportCategoryCharts(report, TRV_CLS_SMR_LIMIT, writer) &&
-           ExportModeCharts(report, TRV_CLS_SMR_LIMIT, 1, writer) && m_Sink.WriteString("</report>");
+           ExportCharts(report, TRV_CLS_SMR_LIMIT, 1, writer) && m_Sink.WriteString("</report>");
 }
 
 int TRV_ClsExporterSmr::ExportSummaryXml(TRV_ClsReport* report)
@@ -350,7 +234,7 @@ int TRV_ClsExporterSmr::DoExportJson(TRV_ClsReport* report)
     };
     return m_Sink.WriteString("{") && ExportSummaryJson(report) && m_Sink.WriteString("\t\"charts\": [") &&
            ExportCategoryCharts(report, TRV_CLS_SMR_LIMIT, writer) &&
-           ExportModeCharts(report, TRV_CLS_SMR_LIMIT, 1, writer) &&
+           ExportCharts(report, TRV_CLS_SMR_LIMIT, 1, writer) &&
            TRV_ExportValueSection::CloseJson(&m_Sink, &state) && m_Sink.WriteString("\t]") && m_Sink.WriteString("}");
 }
 
@@ -390,7 +274,7 @@ int TRV_ClsExporterSmr::DoExportPdf(TRV_ClsReport* report, const char* path)
             document->AddPage();
             // The charts are not folded, and a chart that fails does not stop
             // the document.
-            return ExportModeCharts(report, 0, 0,
+            return ExportCharts(report, 0, 0,
                                     [&](const char* caption, const char*, uint32_t kind, uint64_t,
                                         TRV_List<uint64_t>* values) {
                                         return TRV_ExportValueSection::AddPdfPieChart(
@@ -491,7 +375,7 @@ int TRV_ClsExporterSmr::DoExportXls(TRV_ClsReport* report, TRV_XlsWorkbook* work
                                                 values);
     };
     return ExportCategoryCharts(report, TRV_CLS_SMR_LIMIT_XLSX, writer) &&
-           ExportModeCharts(report, TRV_CLS_SMR_LIMIT_XLSX, 1, writer);
+           ExportCharts(report, TRV_CLS_SMR_LIMIT_XLSX, 1, writer);
 }
 
 int TRV_ClsExporterSmr::ExportSummaryXls(TRV_ClsReport* report, TRV_XlsWorksheet* worksheet)

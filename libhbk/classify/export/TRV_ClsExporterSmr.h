@@ -22,39 +22,33 @@
 #include <string>
 
 #include "containers/TRV_List.h"
-#include "core/TRV_Object.h"
 #include "docs/TRV_XlsWorkbook.h"
-#include "engine/TRV_ExportSink.h"
 #include "engine/TRV_ExportValueList.h"
 #include "engine/TRV_ExportValueSection.h"
+#include "engine/TRV_SummaryWriter.h"
+#include "reportstore/TRV_HbkReportFiles.h"
 
 class TRV_ClsReport;
 class TRV_ClsReporter;
-class TRV_ConfigObj;
-class TRV_HbkConfig;
-class TRV_HbkConfigUser;
 class TRV_PdfDocument;
 
 // Entries per list.
 constexpr uint32_t TRV_CLS_SMR_LIMIT = 20;
 constexpr uint32_t TRV_CLS_SMR_LIMIT_XLSX = 10;
 
-class TRV_ClsExporterSmr : public TRV_Object {
+class TRV_ClsExporterSmr : public TRV_SummaryWriter<TRV_ClsExporterSmr, TRV_ClsReport, TRV_ClsReporter> {
 public:
     explicit TRV_ClsExporterSmr(TRV_ClsReporter* reporter);
     ~TRV_ClsExporterSmr() override;
     TRV_ClsExporterSmr(const TRV_ClsExporterSmr&) = delete;
     TRV_ClsExporterSmr& operator=(const TRV_ClsExporterSmr&) = delete;
 
-    int DoExport(TRV_ClsReport* report, uint32_t format, const char* path);
+    struct Shape;
 
-    TRV_List<tagTRV_SUMMARY_REPORT_CHART*>* GetCharts() { return &m_Charts; }
+    // The chart list of the report's plug-in (see above).
     int InitCharts(TRV_ClsReport* report);
-    static int NormalizeValueList(TRV_List<uint64_t>* list, uint32_t limit);
 
 protected:
-    int AddChart(uint32_t mode, const char* title);
-    void ClearCharts();
     // The two lists of the mode (by space and by files, largest first) and
     // the classified totals. 0: the mode is left out.
     virtual int ClassifyReport(TRV_ClsReport* report, uint32_t mode, TRV_List<uint64_t>* spaceList,
@@ -64,13 +58,8 @@ protected:
     using SectionWriter = std::function<int(const char*, const char*, uint32_t, uint64_t, TRV_List<uint64_t>*)>;
     // The category charts of the plug-in results, folded to limit.
     int ExportCategoryCharts(TRV_ClsReport* report, uint32_t limit, const SectionWriter& writer);
-    // The mode charts, folded to limit (0: not folded); with
-    // stopOnFailure a failed section fails the export.
-    int ExportModeCharts(TRV_ClsReport* report, uint32_t limit, int stopOnFailure, const SectionWriter& writer);
-
-    int ExportBody(TRV_ClsReport* report, uint32_t format);
     int DoExportHtml(TRV_ClsReport* report);
-    int DoExportText(TRV_ClsReport* report, int csv);
+    int DoExportText(TRV_ClsReport* report, uint32_t format);
     int DoExportXml(TRV_ClsReport* report);
     int DoExportJson(TRV_ClsReport* report);
     int DoExportPdf(TRV_ClsReport* report, const char* path);
@@ -84,16 +73,20 @@ protected:
     int ExportGroupList(TRV_PdfDocument* document, TRV_ClsReport* report, uint32_t limit);
     int DoExportXls(TRV_ClsReport* report, TRV_XlsWorkbook* workbook);
     int ExportSummaryXls(TRV_ClsReport* report, TRV_XlsWorksheet* worksheet);
+};
 
-private:
-    int IsStopRequested() const;
-
-    TRV_HbkConfig* m_Config;
-    TRV_HbkConfigUser* m_UserConfig;
-    TRV_ConfigObj* m_Params;
-    TRV_ClsReporter* m_Reporter;
-    TRV_ExportSink m_Sink;
-    TRV_List<tagTRV_SUMMARY_REPORT_CHART*> m_Charts;
-    uint32_t m_Row;
-    tagTRV_XLS_REPORT_FORMATS m_Formats;
+// What the summary frame calls: a stop request is also looked at after each
+// chart (the export then ends with 0 and no file is left).
+struct TRV_ClsExporterSmr::Shape {
+    static constexpr const char* ClassName = "TRV_ClsExporterSmr";
+    static constexpr int StopAfterChart = 1;
+    static constexpr auto InitCharts = &TRV_ClsExporterSmr::InitCharts;
+    static constexpr auto ClassifyReport = &TRV_ClsExporterSmr::ClassifyReport;
+    static constexpr auto Html = &TRV_ClsExporterSmr::DoExportHtml;
+    static constexpr auto Text = &TRV_ClsExporterSmr::DoExportText;
+    static constexpr auto Xml = &TRV_ClsExporterSmr::DoExportXml;
+    static constexpr auto Json = &TRV_ClsExporterSmr::DoExportJson;
+    static constexpr uint32_t JsonFormat = TRV_REPORT_FORMAT_JSON;
+    static constexpr auto Pdf = &TRV_ClsExporterSmr::DoExportPdf;
+    static constexpr auto Workbook = &TRV_ClsExporterSmr::DoExportWorkbook;
 };

@@ -33,7 +33,6 @@ namespace {
 constexpr const char* kClass = "TRV_DupExporterSmr";
 constexpr uint32_t kShortPath = 80;
 constexpr const char* kSheet = "Summary";
-constexpr uint32_t kClassifyPollMs = 100;
 constexpr const char* kHtmlStyle[] = {
     "body { margin: 0; padding: 0; background-color: #FFFFFF; font-family: verdana, arial; font-size: 0.75em; }",
     "a { color: #305070; font-weight: bold;}",
@@ -128,46 +127,16 @@ TRV_DupExporterSmr::TopSets TRV_DupExporterSmr::ChooseSets(TRV_DupReport* report
     return top;
 }
 
-TRV_DupExporterSmr::TRV_DupExporterSmr(TRV_DupReporter* reporter)
-    : m_Config(reporter ? reporter->GetConfig() : nullptr),
-      m_UserConfig(reporter ? reporter->GetUserConfig() : nullptr),
-      m_Params(reporter ? reporter->GetParams() : nullptr),
-      m_Reporter(reporter),
-      m_Row(1),
-      m_Formats()
-{
-    m_Valid = 1;
-}
+TRV_DupExporterSmr::TRV_DupExporterSmr(TRV_DupReporter* reporter) : TRV_SummaryWriter(reporter) {}
 
-TRV_DupExporterSmr::~TRV_DupExporterSmr()
-{
-    ClearCharts();
-}
+TRV_DupExporterSmr::~TRV_DupExporterSmr() = default;
 
 // ---- charts
-
-int TRV_DupExporterSmr::InitCharts(TRV_DupReport* report)
-{
-    return TRV_SummaryCharts::Init(&m_Charts, report->GetShowUsers(), kClass);
-}
-
-int TRV_DupExporterSmr::AddChart(uint32_t mode, const char* title)
-{
-    return TRV_SummaryCharts::Add(&m_Charts, mode, title, kClass);
-}
-
-void TRV_DupExporterSmr::ClearCharts()
-{
-    TRV_SummaryCharts::Clear(&m_Charts);
-}
 
 int TRV_DupExporterSmr::ClassifyReport(TRV_DupReport* report, uint32_t mode, TRV_List<uint64_t>* spaceList,
                                        TRV_List<uint64_t>* filesList, uint64_t* totalSpace, uint64_t* totalFiles)
 {
-    spaceList->Clear();
-    filesList->Clear();
-    *totalSpace = 0;
-    *totalFiles = 0;
+    ResetCategories(spaceList, filesList, totalSpace, totalFiles);
     TRV_DupClassifier classifier(m_Config, m_UserConfig, m_Params, nullptr);
     if (!classifier.Init()) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DupExporterSmr::ClassifyReport: cannot init size classifier");
@@ -178,87 +147,9 @@ int TRV_DupExporterSmr::ClassifyReport(TRV_DupReport* report, uint32_t mode, TRV
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DupExporterSmr::ClassifyReport: cannot start classification process");
         return 0;
     }
-    // Waited for in steps, looking at the reporter's stop event between
-    // them: a stop request stops the classification and the mode is left out.
-    TRV_Event* stop = m_Reporter ? m_Reporter->GetStopEvent() : nullptr;
-    while (classifier.GetProcessStatus() == TRV_STATUS_RUNNING) {
-        if (stop && stop->Wait(0) == TRV_WAIT_OBJECT) {
-            classifier.StopProcess();
-            break;
-        }
-        classifier.Wait(kClassifyPollMs);
-    }
-    if (classifier.GetProcessStatus() != TRV_STATUS_COMPLETED)
-        return 0;
-    if (!TRV_ExportValueList::Fill(classifier.GetCatHash(), spaceList, filesList,
-                                   "TRV_DupExporterSmr::ClassifyReport: Cannot alloc category list"))
-        return 0;
-    *totalSpace = classifier.GetTotalSpace();
-    *totalFiles = classifier.GetTotalFiles();
-    return 1;
-}
-
-int TRV_DupExporterSmr::NormalizeValueList(TRV_List<uint64_t>* list, uint32_t limit)
-{
-    return TRV_ExportValueList::Fold(
-        list, limit, "TRV_DupExporterSmr::NormalizeValueList: cannot add other category to the value list");
-}
-
-int TRV_DupExporterSmr::ExportCharts(TRV_DupReport* report, uint32_t limit, int stopOnFailure,
-                                     const TRV_ExportSummary::Section& writer)
-{
-    TRV_ExportSummary::ChartRun run;
-    run.ClassName = kClass;
-    run.Limit = limit;
-    run.StopOnFailure = stopOnFailure;
-    TRV_Event* stop = m_Reporter ? m_Reporter->GetStopEvent() : nullptr;
-    run.Stopped = [stop] { return stop && stop->Wait(0) == 1; };
-    run.Progress = m_Reporter;
-    return TRV_ExportSummary::ExportCharts(
-        &m_Charts, run,
-        [&](uint32_t mode, TRV_List<uint64_t>* space, TRV_List<uint64_t>* files, uint64_t* totalSpace,
-            uint64_t* totalFiles) { return ClassifyReport(report, mode, space, files, totalSpace, totalFiles); },
-        writer);
-}
-
-// ---- entry points
-
-int TRV_DupExporterSmr::DoExport(TRV_DupReport* report, uint32_t format, const char* path)
-{
-    if (!report || !path)
-        return 0;
-    InitCharts(report);
-    const int utf8 = (format == TRV_REPORT_FORMAT_TEXT || format == TRV_REPORT_FORMAT_CSV) &&
-                     TRV_DupExportFrame(m_Reporter, report).UseUtf8Header();
-    return TRV_ExportSummary::ExportToFile(
-        &m_Sink, format, path, utf8, kClass, [&] { return ExportBody(report, format); },
-        [&] { return DoExportPdf(report, path); }, [&] { return DoExportWorkbook(report, path); });
-}
-
-int TRV_DupExporterSmr::DoExport(TRV_DupReport* report, uint32_t format, TRV_StringList* list)
-{
-    if (!report || !list)
-        return 0;
-    return TRV_ExportSummary::ExportToList(&m_Sink, format, list, kClass, [&] {
-        InitCharts(report);
-        return ExportBody(report, format);
-    });
-}
-
-int TRV_DupExporterSmr::ExportBody(TRV_DupReport* report, uint32_t format)
-{
-    switch (format) {
-    case TRV_REPORT_FORMAT_HTML:
-        return DoExportHtml(report);
-    case TRV_REPORT_FORMAT_TEXT:
-        return DoExportText(report, TRV_REPORT_FORMAT_TEXT);
-    case TRV_REPORT_FORMAT_CSV:
-        return DoExportText(report, TRV_REPORT_FORMAT_CSV);
-    case TRV_REPORT_FORMAT_XML:
-        return DoExportXml(report);
-    default:
-        return 0;
-    }
+    return WaitForClassifier(classifier) &&
+           TakeCategories(classifier, spaceList, filesList, totalSpace, totalFiles,
+                          "TRV_DupExporterSmr::ClassifyReport: Cannot alloc category list");
 }
 
 // ---- HTML

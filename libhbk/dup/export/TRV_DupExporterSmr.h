@@ -25,19 +25,14 @@
 #include <string>
 
 #include "containers/TRV_List.h"
-#include "core/TRV_Object.h"
 #include "core/TRV_Types.h"
 #include "docs/TRV_XlsWorkbook.h"
-#include "engine/TRV_ExportSink.h"
 #include "engine/TRV_ExportSummary.h"
 #include "engine/TRV_ExportValueList.h"
-#include "engine/TRV_SummaryCharts.h"
+#include "engine/TRV_SummaryWriter.h"
 
-class TRV_ConfigObj;
 class TRV_DupReport;
 class TRV_DupReporter;
-class TRV_HbkConfig;
-class TRV_HbkConfigUser;
 class TRV_PdfDocument;
 class TRV_StringList;
 class TRV_XlsWorksheet;
@@ -49,36 +44,22 @@ constexpr uint32_t TRV_DUP_SMR_SPACE = 3;
 constexpr uint32_t TRV_DUP_SMR_LIMIT = 20;
 constexpr uint32_t TRV_DUP_SMR_LIMIT_XLSX = 10;
 
-class TRV_DupExporterSmr : public TRV_Object {
+class TRV_DupExporterSmr : public TRV_SummaryWriter<TRV_DupExporterSmr, TRV_DupReport, TRV_DupReporter> {
 public:
     explicit TRV_DupExporterSmr(TRV_DupReporter* reporter);
     ~TRV_DupExporterSmr() override;
     TRV_DupExporterSmr(const TRV_DupExporterSmr&) = delete;
     TRV_DupExporterSmr& operator=(const TRV_DupExporterSmr&) = delete;
 
-    int DoExport(TRV_DupReport* report, uint32_t format, const char* path);
-    // Formats 0, 1, 2 and 5 into the string list, one line per string.
-    int DoExport(TRV_DupReport* report, uint32_t format, TRV_StringList* list);
-
-    int WriteString(const char* text) { return m_Sink.WriteString(text); }
-    int WriteString(const std::string& text) { return m_Sink.WriteString(text); }
-
-    TRV_List<tagTRV_SUMMARY_REPORT_CHART*>* GetCharts() { return &m_Charts; }
-
-    // Keeps the limit - 1 largest items and "Other" with the sum of the rest.
-    static int NormalizeValueList(TRV_List<uint64_t>* list, uint32_t limit);
+    struct Shape;
 
 protected:
-    int InitCharts(TRV_DupReport* report);
-    int AddChart(uint32_t mode, const char* title);
-    void ClearCharts();
     // The two category lists of the mode (by space and by file count,
     // largest first) over every file of the report, and the classified
     // totals. 0: the mode is left out.
     virtual int ClassifyReport(TRV_DupReport* report, uint32_t mode, TRV_List<uint64_t>* spaceList,
                                TRV_List<uint64_t>* filesList, uint64_t* totalSpace, uint64_t* totalFiles);
 
-    int ExportBody(TRV_DupReport* report, uint32_t format);
     int DoExportHtml(TRV_DupReport* report);
     int DoExportText(TRV_DupReport* report, uint32_t type);
     int DoExportXml(TRV_DupReport* report);
@@ -109,22 +90,19 @@ protected:
     int ExportValueListXls(TRV_XlsWorkbook* workbook, TRV_XlsWorksheet* worksheet, const char* caption,
                            const char* chartTitle, uint32_t type, uint64_t base, TRV_List<uint64_t>* values);
 
-    // The chart loop of every format: per mode that yields categories, the
-    // space list and the file list (folded to limit when limit is not 0)
-    // go to the writer (caption, chart title, type, base, values).
-    int ExportCharts(TRV_DupReport* report, uint32_t limit, int stopOnFailure,
-                     const TRV_ExportSummary::Section& writer);
-
 private:
     struct TopSets;
     TopSets ChooseSets(TRV_DupReport* report, uint32_t limit) const;
+};
 
-    TRV_ExportSink m_Sink;
-    TRV_HbkConfig* m_Config;
-    TRV_HbkConfigUser* m_UserConfig;
-    TRV_ConfigObj* m_Params;
-    TRV_DupReporter* m_Reporter;
-    TRV_List<tagTRV_SUMMARY_REPORT_CHART*> m_Charts;
-    uint32_t m_Row;
-    tagTRV_XLS_REPORT_FORMATS m_Formats;
+// What the summary frame calls.
+struct TRV_DupExporterSmr::Shape {
+    static constexpr const char* ClassName = "TRV_DupExporterSmr";
+    static constexpr int StopAfterChart = 0;
+    static constexpr auto ClassifyReport = &TRV_DupExporterSmr::ClassifyReport;
+    static constexpr auto Html = &TRV_DupExporterSmr::DoExportHtml;
+    static constexpr auto Text = &TRV_DupExporterSmr::DoExportText;
+    static constexpr auto Xml = &TRV_DupExporterSmr::DoExportXml;
+    static constexpr auto Pdf = &TRV_DupExporterSmr::DoExportPdf;
+    static constexpr auto Workbook = &TRV_DupExporterSmr::DoExportWorkbook;
 };

@@ -29,7 +29,6 @@ namespace {
 
 constexpr const char* kClass = "TRV_SearchExporterSmr";
 constexpr const char* kSheet = "Summary";
-constexpr const char* kUtf8Option = "Add UTF-8 Header to Text and CSV Reports";
 constexpr uint32_t kShortPath = 80;
 constexpr uint32_t kRuleLength = 79;
 constexpr const char* kHtmlStyle[] = {
@@ -82,21 +81,9 @@ struct TRV_SearchExporterSmr::Row {
     std::string Path;
 };
 
-TRV_SearchExporterSmr::TRV_SearchExporterSmr(TRV_SearchReporter* reporter)
-    : m_Config(reporter ? reporter->GetConfig() : nullptr),
-      m_UserConfig(reporter ? reporter->GetUserConfig() : nullptr),
-      m_Params(reporter ? reporter->GetParams() : nullptr),
-      m_Reporter(reporter),
-      m_Row(1),
-      m_Formats()
-{
-    m_Valid = 1;
-}
+TRV_SearchExporterSmr::TRV_SearchExporterSmr(TRV_SearchReporter* reporter) : TRV_SummaryWriter(reporter) {}
 
-TRV_SearchExporterSmr::~TRV_SearchExporterSmr()
-{
-    ClearCharts();
-}
+TRV_SearchExporterSmr::~TRV_SearchExporterSmr() = default;
 
 uint32_t TRV_SearchExporterSmr::GetDateFormat() const
 {
@@ -118,98 +105,22 @@ std::vector<TRV_SearchExporterSmr::Row> TRV_SearchExporterSmr::ChooseResults(TRV
 
 // ---- charts
 
-int TRV_SearchExporterSmr::InitCharts(TRV_SearchReport* report)
-{
-    return TRV_SummaryCharts::Init(&m_Charts, report->GetShowUsers(), kClass);
-}
-
-void TRV_SearchExporterSmr::ClearCharts()
-{
-    TRV_SummaryCharts::Clear(&m_Charts);
-}
-
 int TRV_SearchExporterSmr::ClassifyReport(TRV_SearchReport* report, uint32_t mode, TRV_List<uint64_t>* spaceList,
                                           TRV_List<uint64_t>* filesList, uint64_t* totalSpace, uint64_t* totalFiles)
 {
-    spaceList->Clear();
-    filesList->Clear();
+    ResetCategories(spaceList, filesList, totalSpace, totalFiles);
     TRV_SearchClassifier classifier(m_Config, m_UserConfig, m_Params, nullptr);
     if (!classifier.Init()) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchExporterSmr::ClassifyReport: cannot init search classifier");
         return 0;
     }
-    if (!classifier.DoClassify(report, mode, nullptr))
+    // One pass over every result on the classifier's thread, so that a stop
+    // request of the reporter ends it.
+    if (!classifier.StartProcess(report, mode, 1, 0))
         return 0;
-    if (!TRV_ExportValueList::Fill(classifier.GetCatHash(), spaceList, filesList,
-                                   "TRV_SearchExporterSmr::ClassifyReport: Cannot alloc category list"))
-        return 0;
-    if (!spaceList->Count())
-        return 1;
-    *totalSpace = classifier.GetTotalSpace();
-    *totalFiles = classifier.GetTotalFiles();
-    return 1;
-}
-
-int TRV_SearchExporterSmr::NormalizeValueList(TRV_List<uint64_t>* list, uint32_t limit)
-{
-    return TRV_ExportValueList::Fold(
-        list, limit, "TRV_SearchExporterSmr::NormalizeValueList: cannot add other category to the value list");
-}
-
-int TRV_SearchExporterSmr::ExportCharts(TRV_SearchReport* report, uint32_t limit, int stopOnFailure,
-                                        const TRV_ExportSummary::Section& writer)
-{
-    TRV_ExportSummary::ChartRun run;
-    run.ClassName = kClass;
-    run.Limit = limit;
-    run.StopOnFailure = stopOnFailure;
-    run.Stopped = [this] { return m_Reporter && m_Reporter->IsStopRequested(); };
-    run.Progress = m_Reporter;
-    return TRV_ExportSummary::ExportCharts(
-        &m_Charts, run,
-        [&](uint32_t mode, TRV_List<uint64_t>* space, TRV_List<uint64_t>* files, uint64_t* totalSpace,
-            uint64_t* totalFiles) { return ClassifyReport(report, mode, space, files, totalSpace, totalFiles); },
-        writer);
-}
-
-// ---- entry points
-
-int TRV_SearchExporterSmr::DoExport(TRV_SearchReport* report, uint32_t format, const char* path)
-{
-    if (!report || !path)
-        return 0;
-    InitCharts(report);
-    const int utf8 = (format == TRV_REPORT_FORMAT_TEXT || format == TRV_REPORT_FORMAT_CSV) && m_UserConfig &&
-                     m_UserConfig->GetAdvancedOption(kUtf8Option);
-    return TRV_ExportSummary::ExportToFile(
-        &m_Sink, format, path, utf8, kClass, [&] { return ExportBody(report, format); },
-        [&] { return DoExportPdf(report, path); }, [&] { return DoExportXls(report, path); });
-}
-
-int TRV_SearchExporterSmr::DoExport(TRV_SearchReport* report, uint32_t format, TRV_StringList* list)
-{
-    if (!report || !list)
-        return 0;
-    return TRV_ExportSummary::ExportToList(&m_Sink, format, list, kClass, [&] {
-        InitCharts(report);
-        return ExportBody(report, format);
-    });
-}
-
-int TRV_SearchExporterSmr::ExportBody(TRV_SearchReport* report, uint32_t format)
-{
-    switch (format) {
-    case TRV_REPORT_FORMAT_HTML:
-        return DoExportHtml(report);
-    case TRV_REPORT_FORMAT_TEXT:
-        return DoExportText(report, TRV_REPORT_FORMAT_TEXT);
-    case TRV_REPORT_FORMAT_CSV:
-        return DoExportText(report, TRV_REPORT_FORMAT_CSV);
-    case TRV_REPORT_FORMAT_XML:
-        return DoExportXml(report);
-    default:
-        return 0;
-    }
+    return WaitForClassifier(classifier) &&
+           TakeCategories(classifier, spaceList, filesList, totalSpace, totalFiles,
+                          "TRV_SearchExporterSmr::ClassifyReport: Cannot alloc category list");
 }
 
 // ---- HTML

@@ -21,16 +21,11 @@
 #include <vector>
 
 #include "containers/TRV_List.h"
-#include "core/TRV_Object.h"
 #include "core/TRV_Types.h"
 #include "docs/TRV_XlsWorkbook.h"
-#include "engine/TRV_ExportSink.h"
 #include "engine/TRV_ExportSummary.h"
-#include "engine/TRV_SummaryCharts.h"
+#include "engine/TRV_SummaryWriter.h"
 
-class TRV_ConfigObj;
-class TRV_HbkConfig;
-class TRV_HbkConfigUser;
 class TRV_PdfDocument;
 class TRV_SearchReport;
 class TRV_SearchReporter;
@@ -45,34 +40,23 @@ constexpr uint32_t TRV_SEARCH_SMR_RESULTS = 20;
 constexpr uint32_t TRV_SEARCH_SMR_LIMIT = 20;
 constexpr uint32_t TRV_SEARCH_SMR_LIMIT_XLSX = 10;
 
-class TRV_SearchExporterSmr : public TRV_Object {
+class TRV_SearchExporterSmr
+    : public TRV_SummaryWriter<TRV_SearchExporterSmr, TRV_SearchReport, TRV_SearchReporter> {
 public:
     explicit TRV_SearchExporterSmr(TRV_SearchReporter* reporter);
     ~TRV_SearchExporterSmr() override;
     TRV_SearchExporterSmr(const TRV_SearchExporterSmr&) = delete;
     TRV_SearchExporterSmr& operator=(const TRV_SearchExporterSmr&) = delete;
 
-    int DoExport(TRV_SearchReport* report, uint32_t format, const char* path);
-    // Formats 0, 1, 2 and 5 into the string list, one line per string.
-    int DoExport(TRV_SearchReport* report, uint32_t format, TRV_StringList* list);
-
-    int WriteString(const char* text) { return m_Sink.WriteString(text); }
-    int WriteString(const std::string& text) { return m_Sink.WriteString(text); }
-
-    TRV_List<tagTRV_SUMMARY_REPORT_CHART*>* GetCharts() { return &m_Charts; }
-    // Keeps the limit - 1 largest items and "Other" with the sum of the rest.
-    static int NormalizeValueList(TRV_List<uint64_t>* list, uint32_t limit);
+    struct Shape;
 
 protected:
-    int InitCharts(TRV_SearchReport* report);
-    void ClearCharts();
     // The two category lists of the mode (by space and by file count,
     // largest first) over every result of the report, and the classified
     // totals. 0: the chart is left out.
     int ClassifyReport(TRV_SearchReport* report, uint32_t mode, TRV_List<uint64_t>* spaceList,
                        TRV_List<uint64_t>* filesList, uint64_t* totalSpace, uint64_t* totalFiles);
 
-    int ExportBody(TRV_SearchReport* report, uint32_t format);
     int DoExportHtml(TRV_SearchReport* report);
     int DoExportText(TRV_SearchReport* report, uint32_t type);
     int DoExportXml(TRV_SearchReport* report);
@@ -103,25 +87,22 @@ protected:
     int ExportCategoriesXls(TRV_XlsWorkbook* workbook, TRV_XlsWorksheet* worksheet, const char* caption,
                             const char* chartName, uint32_t kind, uint64_t total, TRV_List<uint64_t>* values);
 
-    // The chart loop of every format: per chart that yields categories, the
-    // space list and the file list (folded to limit when limit is not 0) go
-    // to the writer (caption, chart name, kind, total, values).
-    int ExportCharts(TRV_SearchReport* report, uint32_t limit, int stopOnFailure,
-                     const TRV_ExportSummary::Section& writer);
-
 private:
     struct Row;
     // The results the summary lists (at most the limit, in index order,
     // named and not deleted; with filter only selected ones).
     std::vector<Row> ChooseResults(TRV_SearchReport* report, uint32_t limit, int filter) const;
     uint32_t GetDateFormat() const;
+};
 
-    TRV_ExportSink m_Sink;
-    TRV_HbkConfig* m_Config;
-    TRV_HbkConfigUser* m_UserConfig;
-    TRV_ConfigObj* m_Params;
-    TRV_SearchReporter* m_Reporter;
-    TRV_List<tagTRV_SUMMARY_REPORT_CHART*> m_Charts;
-    uint32_t m_Row;
-    tagTRV_XLS_REPORT_FORMATS m_Formats;
+// What the summary frame calls.
+struct TRV_SearchExporterSmr::Shape {
+    static constexpr const char* ClassName = "TRV_SearchExporterSmr";
+    static constexpr int StopAfterChart = 0;
+    static constexpr auto ClassifyReport = &TRV_SearchExporterSmr::ClassifyReport;
+    static constexpr auto Html = &TRV_SearchExporterSmr::DoExportHtml;
+    static constexpr auto Text = &TRV_SearchExporterSmr::DoExportText;
+    static constexpr auto Xml = &TRV_SearchExporterSmr::DoExportXml;
+    static constexpr auto Pdf = &TRV_SearchExporterSmr::DoExportPdf;
+    static constexpr auto Workbook = &TRV_SearchExporterSmr::DoExportXls;
 };

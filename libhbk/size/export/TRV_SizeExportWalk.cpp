@@ -17,6 +17,11 @@ int TRV_SizeExportWalk::Visitor::EndDirectory(TRV_SizeTree*, const tagTRV_SIZE_L
     return 1;
 }
 
+int TRV_SizeExportWalk::Visitor::EntriesCut(TRV_SizeTree*, const char*, uint32_t, uint32_t, uint32_t)
+{
+    return 1;
+}
+
 TRV_SizeExportWalk::TRV_SizeExportWalk(TRV_SizeReporter* reporter, TRV_SizeReport* report, Visitor* visitor,
                                        uint32_t countRule, int subdirsFirst)
     : m_Reporter(reporter),
@@ -95,7 +100,9 @@ int TRV_SizeExportWalk::Run()
 int TRV_SizeExportWalk::ExportEntries(TRV_SizeTree* node, const char* path, uint32_t depth)
 {
     uint32_t count = 0;
-    for (const tagTRV_SIZE_LIST_ITEM* item = node->GetItemList(); item; item = item->Next) {
+    uint32_t shown = 0;
+    const tagTRV_SIZE_LIST_ITEM* item = node->GetItemList();
+    for (; item; item = item->Next) {
         StepProgress();
         tagTRV_SIZE_EXPORT_ENTRY entry {};
         TRV_SizeExportEntry::Fill(node, item, m_FilterActive, &entry);
@@ -103,6 +110,7 @@ int TRV_SizeExportWalk::ExportEntries(TRV_SizeTree* node, const char* path, uint
             int result = m_Visitor->ExportEntry(entry, path, depth);
             if (result != 1)
                 return result;
+            ++shown;
         }
         if (m_CountRule == TRV_SIZE_WALK_COUNT_EXAMINED ||
             (entry.Files && (m_CountRule == TRV_SIZE_WALK_COUNT_EXPORTED || !entry.IsDir)))
@@ -110,7 +118,13 @@ int TRV_SizeExportWalk::ExportEntries(TRV_SizeTree* node, const char* path, uint
         if (count >= m_FilesPerDir)
             break;
     }
-    return 1;
+    // The entries the limit left out, when any of them would have shown.
+    uint32_t total = shown;
+    for (item = item ? item->Next : nullptr; item; item = item->Next) {
+        if (TRV_SizeExportEntry::GetFileCount(item, m_FilterActive))
+            ++total;
+    }
+    return total > shown ? m_Visitor->EntriesCut(node, path, depth, shown, total) : 1;
 }
 
 // 1 go on, 0 failed, TRV_SIZE_WALK_END stop with success.

@@ -28,7 +28,9 @@
 //        PDF, XLSX);
 //      TRV_SIZE_WALK_COUNT_FILES - exported file entries (XML tree);
 //    and the entries stop once it has reached the reporter's files per
-//    directory.
+//    directory. When entries with files are left then,
+//    Visitor::EntriesCut tells how many of them the directory shows and
+//    how many it has (its entries with files).
 // 6. Without subdirsFirst the subdirectories whose file count is not 0 are
 //    walked now (also those beyond the files-per-directory limit).
 // 7. Visitor::EndDirectory with the same arguments as BeginDirectory.
@@ -67,6 +69,9 @@ public:
                                 uint32_t depth) = 0;
         virtual int EndDirectory(TRV_SizeTree* node, const tagTRV_SIZE_LIST_ITEM* parentItem, uint32_t depth,
                                  const char* path);
+        // The files-per-directory limit left entries of the directory out:
+        // `shown` of its `total` entries with files went to ExportEntry.
+        virtual int EntriesCut(TRV_SizeTree* node, const char* path, uint32_t depth, uint32_t shown, uint32_t total);
 
     private:
         friend class TRV_SizeExportWalk;

@@ -126,13 +126,27 @@ public:
         return CloseTable();
     }
 
+    // A directory table cut by the entries per directory says so below it
+    // (the flat table mixes directories: it has no table to say it of).
+    int EntriesCut(TRV_SizeTree* /*node*/, const char* /*path*/, uint32_t /*depth*/, uint32_t shown,
+                   uint32_t total) override
+    {
+        if (!m_Flat && m_TableOpen)
+            m_CutNote = TRV_FormatString("<p>%lu of %lu entries</p>", static_cast<unsigned long>(shown),
+                                         static_cast<unsigned long>(total));
+        return 1;
+    }
+
     // Closes the directory table still open (after a walk ended by the cap).
     int CloseTable()
     {
         if (!m_TableOpen)
             return 1;
         m_TableOpen = 0;
-        return m_Writer->WriteString("</table>") && m_Writer->WriteString(TRV_ExportHtml::TableBoxClose());
+        std::string note;
+        note.swap(m_CutNote);
+        return m_Writer->WriteString("</table>") && m_Writer->WriteString(TRV_ExportHtml::TableBoxClose()) &&
+               (note.empty() || m_Writer->WriteString(note));
     }
 
 private:
@@ -206,6 +220,7 @@ private:
     uint32_t m_MaxResults;
     uint32_t m_DateFormat;
     int m_TableOpen = 0;
+    std::string m_CutNote;  // written below the table being written
 };
 
 TRV_SizeExporterHtml::TRV_SizeExporterHtml(TRV_SizeReporter* reporter)

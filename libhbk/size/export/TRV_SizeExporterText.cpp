@@ -74,6 +74,17 @@ public:
         return m_Writer->WriteString(line);
     }
 
+    // A directory's list cut by the entries per directory says so below
+    // it (the flat list mixes directories: it has no list to say it of).
+    int EntriesCut(TRV_SizeTree* /*node*/, const char* /*path*/, uint32_t /*depth*/, uint32_t shown,
+                   uint32_t total) override
+    {
+        if (m_Flat)
+            return 1;
+        return m_Writer->WriteString(TRV_FormatString("%lu of %lu entries", static_cast<unsigned long>(shown),
+                                                      static_cast<unsigned long>(total)));
+    }
+
 private:
     std::string Date(uint64_t time) const { return TRV_SizeExportEntry::FormatDate(time, m_DateFormat); }
 

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "cli/CliTestSupport.h"
 #include "cli/ProgramRunner.h"
 #include "libhbkl/ReportTestSupport.h"
 #include "reportdb/TRV_SqlManager.h"
@@ -26,26 +27,8 @@ namespace fs = std::filesystem;
 
 const char* const kMusicPlugin = "Music and Audio Files";
 
-class HarbrookCommandsTest : public ::testing::Test {
+class HarbrookCommandsTest : public ProgramTest {
 protected:
-    HarbrookCommandsTest()
-    {
-        fs::create_directories(m_Dir / "conf");
-        fs::create_directories(m_Dir / "home");
-        m_Env = {{"XDG_CONFIG_HOME", m_Dir / "config"},
-                 {"HOME", m_Dir / "home"},
-                 {"HARBROOK_STATE_DIR", m_Dir / "state"},
-                 {"HARBROOK_CONF_DIR", m_Dir / "conf"}};
-    }
-
-    ProgramResult Run(const std::vector<std::string>& args)
-    {
-        ProgramRun run;
-        run.Args = args;
-        run.Env = m_Env;
-        return RunProgram(HBK_CLI_PROGRAM, run);
-    }
-
     // Two copies of one text in two directories, two other files, three
     // levels below the test directory (itself well below "/").
     std::string MakeTree()
@@ -97,9 +80,6 @@ protected:
         }
         return lines;
     }
-
-    TempDir m_Dir;
-    std::map<std::string, std::string> m_Env;
 };
 
 TEST_F(HarbrookCommandsTest, ListPluginsShowsTheDefaultPlugins)

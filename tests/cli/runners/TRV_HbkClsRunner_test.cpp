@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "classify/TRV_ClsReport.h"
+#include "cli/CliTestSupport.h"
 #include "cli/ProgramRunner.h"
 #include "support/CommandOutput.h"
+#include "support/CsvRows.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -46,29 +48,7 @@ std::string MakeTree(const std::string& root)
     return root;
 }
 
-class ClsProgramTest : public ::testing::Test {
-protected:
-    ClsProgramTest()
-    {
-        fs::create_directories(m_Dir / "conf");
-        fs::create_directories(m_Dir / "home");
-        m_Env = {{"XDG_CONFIG_HOME", m_Dir / "config"},
-                 {"HOME", m_Dir / "home"},
-                 {"HARBROOK_STATE_DIR", m_Dir / "state"},
-                 {"HARBROOK_CONF_DIR", m_Dir / "conf"}};
-    }
-
-    ProgramResult Run(const std::vector<std::string>& args)
-    {
-        ProgramRun run;
-        run.Args = args;
-        run.Env = m_Env;
-        return RunProgram(HBK_CLI_PROGRAM, run);
-    }
-
-    TempDir m_Dir;
-    std::map<std::string, std::string> m_Env;
-};
+class ClsProgramTest : public ProgramTest {};
 
 }  // namespace
 
@@ -164,14 +144,22 @@ TEST_F(ClsProgramTest, EverySaveOptionWritesItsDocument)
         const char* Option;
         const char* File;
         const char* Check;  // a shell command given the file; prints "True" when it holds the class
+        std::string (*Read)(const std::string& file) = nullptr;  // in place of the command
     };
     const Case cases[] = {
         {"-save_html_report", "c.html",
          "python3 -c \"import html,html.parser,sys; t=open(sys.argv[1]).read(); html.parser.HTMLParser().feed(t); "
          "print('Documents, Books and Help Files' in html.unescape(t))\" '%s'"},
-        {"-save_csv_report", "c.csv",
-         "python3 -c \"import csv,sys; print(any('Documents, Books and Help Files' in f for r in "
-         "csv.reader(open(sys.argv[1], newline='')) for f in r))\" '%s'"},
+        {"-save_csv_report", "c.csv", nullptr,
+         [](const std::string& file) {
+             for (const std::vector<std::string>& row : ReadCsvRows(file)) {
+                 for (const std::string& field : row) {
+                     if (field.find("Documents, Books and Help Files") != std::string::npos)
+                         return std::string("True\n");
+                 }
+             }
+             return std::string("False\n");
+         }},
         {"-save_text_report", "c.txt", "grep -q 'Documents, Books and Help Files' '%s' && echo True"},
         {"-save_json_report", "c.json",
          "python3 -c \"import json,sys; print('Documents, Books and Help Files' in "
@@ -185,8 +173,9 @@ TEST_F(ClsProgramTest, EverySaveOptionWritesItsDocument)
         ProgramResult result = Run({"-classify", "-dir", tree, c.Option, target, "-no_results"});
         ASSERT_EQ(result.ExitCode, 0) << result.Output;
         EXPECT_TRUE(Has(result.Output, "File Classification Report Saved To:\n\n" + target)) << result.Output;
-        char command[1024];
-        snprintf(command, sizeof(command), c.Check, target.c_str());
-        EXPECT_EQ(CommandOutput(command), "True\n") << command;
+        char command[1024] = {};
+        if (c.Check)
+            snprintf(command, sizeof(command), c.Check, target.c_str());
+        EXPECT_EQ(c.Read ? c.Read(target) : CommandOutput(command), "True\n") << command;
     }
 }

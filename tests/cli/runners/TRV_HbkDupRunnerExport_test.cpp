@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "cli/CliTestSupport.h"
 #include "cli/ProgramRunner.h"
 #include "support/CommandOutput.h"
+#include "support/CsvRows.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -24,31 +26,14 @@ void WriteFile(const std::string& path, const std::string& content)
     std::ofstream(path, std::ios::binary) << content;
 }
 
-class DupExportProgramTest : public ::testing::Test {
+class DupExportProgramTest : public ProgramTest {
 protected:
     DupExportProgramTest()
     {
-        fs::create_directories(m_Dir / "conf");
-        fs::create_directories(m_Dir / "home");
-        m_Env = {{"XDG_CONFIG_HOME", m_Dir / "config"},
-                 {"HOME", m_Dir / "home"},
-                 {"HARBROOK_STATE_DIR", m_Dir / "state"},
-                 {"HARBROOK_CONF_DIR", m_Dir / "conf"}};
         const std::string copy(3000, 'c');
         WriteFile(m_Dir / "tree/a/=one<&>.dat", copy);
         WriteFile(m_Dir / "tree/b/two; \"x\".dat", copy);
     }
-
-    ProgramResult Run(const std::vector<std::string>& args)
-    {
-        ProgramRun run;
-        run.Args = args;
-        run.Env = m_Env;
-        return RunProgram(HBK_CLI_PROGRAM, run);
-    }
-
-    TempDir m_Dir;
-    std::map<std::string, std::string> m_Env;
 };
 
 }  // namespace
@@ -60,14 +45,19 @@ TEST_F(DupExportProgramTest, EverySaveOptionWritesItsDocument)
         const char* File;
         const char* Check;  // a shell command given the file; prints what is expected
         const char* Expected;
+        std::string (*Read)(const std::string& file) = nullptr;  // in place of the command
     };
     const Case cases[] = {
         {"-save_html_report", "d.html", "xmllint --html --xpath 'count(//table[@class=\"dir\"])' '%s' 2>/dev/null",
          "2\n"},
         {"-save_xml_report", "d.xml", "xmllint --xpath 'count(//set/file)' '%s'", "2\n"},
-        {"-save_csv_report", "d.csv",
-         "python3 -c \"import csv,sys; print(sum(1 for r in csv.reader(open(sys.argv[1])) if r and r[0].endswith('.dat')))\" '%s'",
-         "2\n"},
+        {"-save_csv_report", "d.csv", nullptr, "2\n",
+         [](const std::string& file) {
+             int count = 0;
+             for (const std::vector<std::string>& row : ReadCsvRows(file))
+                 count += !row.empty() && row[0].ends_with(".dat");
+             return std::to_string(count) + "\n";
+         }},
         {"-save_text_report", "d.txt", "grep -c '^Set 1 - 2 Files' '%s'", "1\n"},
         {"-save_pdf_report", "d.pdf", "pdftotext '%s' - 2>/dev/null | grep -c 'Duplicate File Set'", "1\n"},
         {"-save_xlsx_report", "d.xlsx", "unzip -Z1 '%s' | grep -c '^xl/worksheets/sheet'", "3\n"},
@@ -80,9 +70,10 @@ TEST_F(DupExportProgramTest, EverySaveOptionWritesItsDocument)
         ASSERT_EQ(result.ExitCode, 0) << result.Output;
         EXPECT_NE(result.Output.find("Duplicate Files Report Saved To:\n\n" + target), std::string::npos)
             << result.Output;
-        char command[1024];
-        snprintf(command, sizeof(command), c.Check, target.c_str());
-        EXPECT_EQ(CommandOutput(command), c.Expected) << command;
+        char command[1024] = {};
+        if (c.Check)
+            snprintf(command, sizeof(command), c.Check, target.c_str());
+        EXPECT_EQ(c.Read ? c.Read(target) : CommandOutput(command), c.Expected) << command;
     }
     // Compressed: one member named after the file.
     const std::string zip = m_Dir / "z.csv";

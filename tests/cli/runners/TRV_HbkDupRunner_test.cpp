@@ -52,29 +52,7 @@ std::string MakeTree(const std::string& root)
     return root;
 }
 
-class DupProgramTest : public ::testing::Test {
-protected:
-    DupProgramTest()
-    {
-        fs::create_directories(m_Dir / "conf");
-        fs::create_directories(m_Dir / "home");
-        m_Env = {{"XDG_CONFIG_HOME", m_Dir / "config"},
-                 {"HOME", m_Dir / "home"},
-                 {"HARBROOK_STATE_DIR", m_Dir / "state"},
-                 {"HARBROOK_CONF_DIR", m_Dir / "conf"}};
-    }
-
-    ProgramResult Run(const std::vector<std::string>& args)
-    {
-        ProgramRun run;
-        run.Args = args;
-        run.Env = m_Env;
-        return RunProgram(HBK_CLI_PROGRAM, run);
-    }
-
-    TempDir m_Dir;
-    std::map<std::string, std::string> m_Env;
-};
+class DupProgramTest : public ProgramTest {};
 
 }  // namespace
 
@@ -122,6 +100,37 @@ TEST_F(DupProgramTest, DuplicatesCommandPrintsSavesAndStores)
 
     ProgramResult missing = Run({"-duplicates", "-dir", m_Dir / "no such dir"});
     EXPECT_EQ(missing.ExitCode, 1) << missing.Output;
+}
+
+// A command without "<sets>" keeps the first 1000 sets and says how many it
+// acted on of how many it found; a search that finds fewer says nothing.
+TEST_F(DupProgramTest, ASetLimitThatCutsTheWorkSaysSo)
+{
+    const std::string tree = m_Dir / "pairs";
+    for (int i = 0; i < 2000; ++i) {
+        const std::string dir = tree + "/d" + std::to_string(i / 100);
+        const std::string content = "pair " + std::to_string(i);
+        Write(dir + "/a" + std::to_string(i), content, 10);
+        Write(dir + "/b" + std::to_string(i), content);
+    }
+    const std::string command = m_Dir.WriteFile(
+        "dups.xml", "<duplicates name='Clean Up'>\n  <inputs mode='SAVED-LIST'><dir>" + tree +
+                        "</dir></inputs>\n  <actions mode='EXECUTE'>\n    <action>\n"
+                        "      <original mode='MTIME'>NEWEST</original>\n      <do>DELETE</do>\n    </action>\n"
+                        "  </actions>\n</duplicates>\n");
+    ProgramResult run = Run({"-execute", command});
+    ASSERT_EQ(run.ExitCode, 0) << run.Output.substr(0, 2000);
+    EXPECT_TRUE(Has(run.Output, "\n1000 of 2000 duplicate sets acted on: the limit of duplicate sets is 1000.\n"))
+        << run.Output.substr(run.Output.size() > 2000 ? run.Output.size() - 2000 : 0);
+    size_t left = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(tree))
+        left += entry.is_regular_file() && entry.path().filename().string()[0] == 'a' ? 1 : 0;
+    EXPECT_EQ(left, 1000u);
+
+    ProgramResult few = Run({"-duplicates", "-dir", MakeTree(m_Dir / "tree"), "-no_results"});
+    ASSERT_EQ(few.ExitCode, 0) << few.Output;
+    EXPECT_FALSE(Has(few.Output, "duplicate sets kept")) << few.Output;
+    EXPECT_FALSE(Has(few.Output, "duplicate sets acted on")) << few.Output;
 }
 
 // Removal actions of the settings: previewed in SELECT mode, carried out

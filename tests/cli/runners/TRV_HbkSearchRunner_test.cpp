@@ -11,6 +11,7 @@
 #include "cli/ProgramRunner.h"
 #include "search/TRV_SearchReport.h"
 #include "support/CommandOutput.h"
+#include "support/CsvRows.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -38,29 +39,7 @@ std::string MakeTree(const std::string& root)
     return root;
 }
 
-class SearchProgramTest : public ::testing::Test {
-protected:
-    SearchProgramTest()
-    {
-        fs::create_directories(m_Dir / "conf");
-        fs::create_directories(m_Dir / "home");
-        m_Env = {{"XDG_CONFIG_HOME", m_Dir / "config"},
-                 {"HOME", m_Dir / "home"},
-                 {"HARBROOK_STATE_DIR", m_Dir / "state"},
-                 {"HARBROOK_CONF_DIR", m_Dir / "conf"}};
-    }
-
-    ProgramResult Run(const std::vector<std::string>& args)
-    {
-        ProgramRun run;
-        run.Args = args;
-        run.Env = m_Env;
-        return RunProgram(HBK_CLI_PROGRAM, run);
-    }
-
-    TempDir m_Dir;
-    std::map<std::string, std::string> m_Env;
-};
+class SearchProgramTest : public ProgramTest {};
 
 }  // namespace
 
@@ -94,6 +73,34 @@ TEST_F(SearchProgramTest, RuleSourcesListTheMatchingFiles)
     }
 }
 
+// A limit of search results that cuts the search says so, with the files
+// searched and the matches kept; a search the limit did not cut says
+// nothing of it.
+TEST_F(SearchProgramTest, AResultLimitThatCutsTheSearchSaysSo)
+{
+    const std::string tree = m_Dir / "many";
+    for (int i = 0; i < 40; ++i)
+        Write(tree + "/d" + std::to_string(i % 4) + "/f" + std::to_string(i) + ".txt", "x");
+    for (const int limit : {3, 100}) {
+        SCOPED_TRACE(limit);
+        const std::string csv = m_Dir / "found.csv";
+        const std::string command = m_Dir.WriteFile(
+            "search.xml", "<search name='Text Files'>\n  <inputs mode='SAVED-LIST'><dir>" + tree +
+                              "</dir></inputs>\n  <max-search-result>" + std::to_string(limit) +
+                              "</max-search-result>\n  <report format='2' mode='1' title='Text Files'>" + csv +
+                              "</report>\n  <rules logic='OR'><extension>txt</extension></rules>\n</search>\n");
+        ProgramResult run = Run({"-execute", command});
+        ASSERT_EQ(run.ExitCode, 0) << run.Output;
+        const std::string said = "The limit of search results (3) stopped the search after ";
+        if (limit == 100) {
+            EXPECT_FALSE(Has(run.Output, "The limit of search results")) << run.Output;
+            continue;
+        }
+        ASSERT_TRUE(Has(run.Output, said)) << run.Output;
+        EXPECT_TRUE(Has(run.Output, " files: 3 matching files are kept, more may match.\n")) << run.Output;
+    }
+}
+
 TEST_F(SearchProgramTest, ReportsAreSavedAndStored)
 {
     const std::string tree = MakeTree(m_Dir / "tree");
@@ -116,10 +123,10 @@ TEST_F(SearchProgramTest, ReportsAreSavedAndStored)
     const std::string csv = m_Dir / "found.csv";
     ProgramResult exported = Run({"-search", "-dir", tree, "-search", "*.txt", "-save_csv_report", csv});
     ASSERT_EQ(exported.ExitCode, 0) << exported.Output;
-    const std::string parsed =
-        CommandOutput("python3 -c \"import csv,sys; rows=list(csv.reader(open(sys.argv[1], newline=''))); "
-                      "print(sum(1 for r in rows if r and r[0] == 'File'))\" '" + csv + "'");
-    EXPECT_EQ(parsed, "3\n");
+    int files = 0;
+    for (const std::vector<std::string>& row : ReadCsvRows(csv))
+        files += !row.empty() && row[0] == "File";
+    EXPECT_EQ(files, 3);
 
     const std::string list = m_Dir / "list.txt";
     ProgramResult listed = Run({"-search", "-dir", tree, "-search", "*.jpg", "-save_input_list", list});

@@ -13,8 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "cli/CliTestSupport.h"
 #include "cli/ProgramRunner.h"
 #include "support/CommandOutput.h"
+#include "support/CsvRows.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -23,7 +25,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kSetpriv = "/usr/bin/setpriv";
 
-class HarbrookFailuresTest : public ::testing::Test {
+class HarbrookFailuresTest : public ProgramTest {
 protected:
     HarbrookFailuresTest()
     {
@@ -34,19 +36,6 @@ protected:
             fs::create_directories(m_Dir / dir);
             chmod((m_Dir / dir).c_str(), 0777);
         }
-        m_Env = {{"XDG_CONFIG_HOME", m_Dir / "config"},
-                 {"HOME", m_Dir / "home"},
-                 {"HARBROOK_STATE_DIR", m_Dir / "state"},
-                 {"HARBROOK_CONF_DIR", m_Dir / "conf"}};
-    }
-
-    ProgramResult Run(const std::vector<std::string>& args, const std::string& interruptAfter = "")
-    {
-        ProgramRun run;
-        run.Args = args;
-        run.Env = m_Env;
-        run.InterruptAfter = interruptAfter;
-        return RunProgram(HBK_CLI_PROGRAM, run);
     }
 
     // The program as the user "nobody" (when the tests run as root).
@@ -93,9 +82,6 @@ protected:
         std::ifstream in(path, std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
-
-    TempDir m_Dir;
-    std::map<std::string, std::string> m_Env;
 };
 
 // A report file or database row that cannot be written is named in one
@@ -198,10 +184,12 @@ TEST_F(HarbrookFailuresTest, EveryReportOptionWritesItsFile)
     const std::string xml = m_Dir / "out/r.xml";
     ProgramResult both = Run({"-analyze", "-dir", tree, "-save_csv_report", csv, "-save_xml_report", xml, "-quiet"});
     ASSERT_EQ(both.ExitCode, 0) << both.Output;
-    EXPECT_EQ(CommandOutput("python3 -c \"import csv,sys; rows=list(csv.reader(open(sys.argv[1], newline='', "
-                            "encoding='utf-8-sig'))); print(any('" + tree + "' in c for r in rows for c in r))\" '" +
-                            csv + "'"),
-              "True\n");
+    bool named = false;
+    for (const std::vector<std::string>& row : ReadCsvRows(csv)) {
+        for (const std::string& field : row)
+            named = named || field.find(tree) != std::string::npos;
+    }
+    EXPECT_TRUE(named);
     EXPECT_EQ(CommandOutput("xmllint --noout '" + xml + "' 2>&1 && echo ok"), "ok\n");
 
     const std::string one = MakeTree("x/data", {{"f.txt", "1"}});
@@ -231,9 +219,7 @@ TEST_F(HarbrookFailuresTest, EmptyResultsAreReported)
     EXPECT_TRUE(Has(dups.Output, "No duplicate files found.\n")) << dups.Output;
     EXPECT_TRUE(Has(dups.Output, "Duplicate Files Report Saved To:\n\n" + csv + "\n")) << dups.Output;
     EXPECT_TRUE(Has(dups.Output, "\nExport Successfully Completed.\n")) << dups.Output;
-    EXPECT_EQ(CommandOutput("python3 -c \"import csv,sys; rows=list(csv.reader(open(sys.argv[1], newline='', "
-                            "encoding='utf-8-sig'))); print(len(rows) > 0)\" '" + csv + "'"),
-              "True\n");
+    EXPECT_FALSE(ReadCsvRows(csv).empty());
     EXPECT_EQ(CommandOutput("python3 -c \"import sqlite3,sys; c=sqlite3.connect(sys.argv[1]); "
                             "print(c.execute('select type, files from reports').fetchall())\" '" +
                             (m_Dir / "state/harbrook_reports.db") + "'"),

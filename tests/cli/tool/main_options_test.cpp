@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/CliTestSupport.h"
 #include "cli/ProgramRunner.h"
 #include "support/TempDir.h"
 
@@ -19,16 +20,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class HarbrookOptionsTest : public ::testing::Test {
+class HarbrookOptionsTest : public ProgramTest {
 protected:
     HarbrookOptionsTest()
     {
-        fs::create_directories(m_Dir / "conf");
-        fs::create_directories(m_Dir / "home");
-        m_Env = {{"XDG_CONFIG_HOME", m_Dir / "config"},
-                 {"HOME", m_Dir / "home"},
-                 {"HARBROOK_STATE_DIR", m_Dir / "state"},
-                 {"HARBROOK_CONF_DIR", m_Dir / "conf"}};
         // Three levels below "/" at least: the temporary directory's own.
         m_Tree = m_Dir / "tree";
         for (const char* dir : {"a/b", "c"})
@@ -37,21 +32,11 @@ protected:
             std::ofstream(fs::path(m_Tree) / file) << file;
     }
 
-    ProgramResult Run(const std::vector<std::string>& args)
-    {
-        ProgramRun run;
-        run.Args = args;
-        run.Env = m_Env;
-        return RunProgram(HBK_CLI_PROGRAM, run);
-    }
-
     static bool Has(const std::string& output, const std::string& text)
     {
         return output.find(text) != std::string::npos;
     }
 
-    TempDir m_Dir;
-    std::map<std::string, std::string> m_Env;
     std::string m_Tree;
 };
 

@@ -12,12 +12,16 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "cli/CliTestSupport.h"
 #include "cli/ProgramRunner.h"
 #include "fs/TRV_Users.h"
+#include "support/CommandOutput.h"
+#include "support/CsvRows.h"
 #include "support/ExportTestSupport.h"
 #include "support/PythonRunner.h"
 #include "support/TempDir.h"
@@ -33,16 +37,10 @@ namespace fs = std::filesystem;
 // beta and alpha/inner; "deep" shows as an entry of inner, four.dat not.
 const char* const kShown[] = {"top.txt", "alpha", "beta", "one.dat", "inner", "two.dat", "deep", "three.dat"};
 
-class SizeReportProgramTest : public ::testing::Test {
+class SizeReportProgramTest : public ProgramTest {
 protected:
     SizeReportProgramTest()
     {
-        fs::create_directories(m_Dir / "home");
-        m_Env = {{"XDG_CONFIG_HOME", m_Dir / "config"},
-                 {"HOME", m_Dir / "home"},
-                 {"HARBROOK_STATE_DIR", m_Dir / "state"},
-                 {"HARBROOK_CONF_DIR", m_Dir / "conf"}};
-        fs::create_directories(m_Dir / "conf");
         m_Tree = m_Dir / "data/projects/tree";
         Write("top.txt", 4000);
         Write("alpha/one.dat", 3000);
@@ -58,14 +56,6 @@ protected:
         const fs::path path = fs::path(m_Tree) / name;
         fs::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary) << std::string(size, 'x');
-    }
-
-    ProgramResult Run(const std::vector<std::string>& args)
-    {
-        ProgramRun run;
-        run.Args = args;
-        run.Env = m_Env;
-        return RunProgram(HBK_CLI_PROGRAM, run);
     }
 
     // Analyses the tree saving one report with the option; the file's path.
@@ -92,8 +82,6 @@ protected:
         EXPECT_FALSE(names.count("four.dat")) << "a fourth level is below the default depth";
     }
 
-    TempDir m_Dir;
-    std::map<std::string, std::string> m_Env;
     std::string m_Tree;
     std::string m_Out;
 };
@@ -105,34 +93,24 @@ TEST_F(SizeReportProgramTest, EveryFormatShowsTheAnalysedTree)
     // above it. Entries carry the name in their last field.
     {
         const std::string csv = Save("-save_csv_report", "r.csv");
-        static const char kScript[] = R"PY(
-import csv, sys
-rows = list(csv.reader(open(sys.argv[1], newline='', encoding='utf-8')))
-start = next(i for i, r in enumerate(rows) if r and r[0] == 'File Filter')
-for r in rows[start + 1:]:
-    if len(r) == 1: print('S\t' + r[0])
-    elif len(r) > 5: print('E\t' + r[0] + '\t' + r[5] + '\t' + r[-1])
-)PY";
         bool ok = false;
-        const std::string out = RunPython(kScript, {csv}, &ok);
-        ASSERT_TRUE(ok) << out;
+        const CsvTable rows = ReadCsvRows(csv, {}, &ok);
+        ASSERT_TRUE(ok);
+        size_t start = 0;
+        while (start < rows.size() && (rows[start].empty() || rows[start][0] != "File Filter"))
+            ++start;
+        ASSERT_LT(start, rows.size());
         std::vector<std::string> sections;
         std::set<std::string> names;
-        size_t start = 0;
-        while (start < out.size()) {
-            const size_t end = out.find('\n', start);
-            const std::string line = out.substr(start, end - start);
-            start = end == std::string::npos ? out.size() : end + 1;
-            if (line.rfind("S\t", 0) == 0) {
-                sections.push_back(line.substr(2));
-            } else if (line.rfind("E\t", 0) == 0) {
-                const size_t second = line.find('\t', 2);
-                const size_t third = line.find('\t', second + 1);
-                const std::string created = line.substr(second + 1, third - second - 1);
-                names.insert(line.substr(third + 1));
+        for (size_t i = start + 1; i < rows.size(); ++i) {
+            const std::vector<std::string>& row = rows[i];
+            if (row.size() == 1) {
+                sections.push_back(row[0]);
+            } else if (row.size() > 5) {
+                names.insert(row.back());
                 // The detailed rows' creation time: the file system's birth
                 // time, or NA where it keeps none - never the epoch.
-                EXPECT_TRUE(created == "NA" || created.rfind("20", 0) == 0) << line;
+                EXPECT_TRUE(row[5] == "NA" || row[5].rfind("20", 0) == 0) << row[0];
             }
         }
         const std::vector<std::string> expected = {m_Tree, m_Tree + "/alpha", m_Tree + "/alpha/inner",
@@ -317,13 +295,12 @@ TEST_F(SizeReportProgramTest, OwnersAreResolved)
         ASSERT_EQ(lchown((m_Tree + "/beta/three.dat").c_str(), 54321, 54321), 0);
     }
     const std::string csv = Save("-save_csv_report", "owners.csv", {"-show_users"});
-    static const char kScript[] = R"PY(
-import csv, sys
-for r in csv.reader(open(sys.argv[1], newline='', encoding='utf-8')):
-    if len(r) > 8: print(r[-1] + '\t' + r[-2])
-)PY";
     bool ok = false;
-    const std::string out = RunPython(kScript, {csv}, &ok);
+    std::string out;
+    for (const std::vector<std::string>& row : ReadCsvRows(csv, {}, &ok)) {
+        if (row.size() > 8)
+            out += row[row.size() - 1] + "\t" + row[row.size() - 2] + "\n";
+    }
     ASSERT_TRUE(ok) << out;
     EXPECT_TRUE(Has(out, "top.txt\t" + std::string(self) + "\n")) << out;
     if (root) {
@@ -331,6 +308,35 @@ for r in csv.reader(open(sys.argv[1], newline='', encoding='utf-8')):
     }
     const std::string html = ReadWholeFile(Save("-save_html_report", "owners.html", {"-show_users"}));
     EXPECT_TRUE(Has(html, "<td class='uname'>" + std::string(self) + "</td>"));
+}
+
+}  // namespace
+
+namespace {
+
+// A directory with more entries than a report shows of one (20 unless the
+// user changes it) says how many it shows of how many, below its table in
+// HTML and its list in text; a directory that shows all says nothing.
+TEST_F(SizeReportProgramTest, ADirectoryTableCutByTheEntryLimitSaysSo)
+{
+    for (int i = 0; i < 25; ++i)
+        Write("many/f" + std::to_string(i) + ".dat", static_cast<size_t>(100 + i));
+    const std::string html = Save("-save_html_report", "cut.html");
+    const std::string page = ReadWholeFile(html);
+    const size_t caption = page.find(m_Tree + "/many</a>");
+    ASSERT_NE(caption, std::string::npos) << page;
+    const size_t note = page.find("<p>20 of 25 entries</p>", caption);
+    ASSERT_NE(note, std::string::npos) << page;
+    EXPECT_LT(page.find("</table>", caption), note);
+    EXPECT_EQ(page.find("entries</p>", note + 20), std::string::npos) << "only one directory is cut";
+
+    const std::string text = ReadWholeFile(Save("-save_text_report", "cut.txt"));
+    const size_t section = text.find("\n" + m_Tree + "/many\n");
+    ASSERT_NE(section, std::string::npos) << text;
+    const size_t line = text.find("\n20 of 25 entries\n", section);
+    ASSERT_NE(line, std::string::npos) << text;
+    const std::regex cut("\n[0-9]+ of [0-9]+ entries\n");
+    EXPECT_EQ(std::distance(std::sregex_iterator(text.begin(), text.end(), cut), std::sregex_iterator()), 1) << text;
 }
 
 }  // namespace

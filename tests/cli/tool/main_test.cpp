@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/CliTestSupport.h"
 #include "cli/ProgramRunner.h"
 #include "support/CommandOutput.h"
 #include "support/TempDir.h"
@@ -16,27 +17,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class HarbrookProgramTest : public ::testing::Test {
+class HarbrookProgramTest : public ProgramTest {
 protected:
-    HarbrookProgramTest()
-    {
-        fs::create_directories(m_Dir / "conf");
-        m_Env = {{"XDG_CONFIG_HOME", m_Dir / "config"},
-                 {"HOME", m_Dir / "home"},
-                 {"HARBROOK_STATE_DIR", m_Dir / "state"},
-                 {"HARBROOK_CONF_DIR", m_Dir / "conf"}};
-        fs::create_directories(m_Dir / "home");
-    }
-
-    ProgramResult Run(const std::vector<std::string>& args, const std::string& interruptAfter = "")
-    {
-        ProgramRun run;
-        run.Args = args;
-        run.Env = m_Env;
-        run.InterruptAfter = interruptAfter;
-        return RunProgram(HBK_CLI_PROGRAM, run);
-    }
-
     // A tree of count files of size bytes each (directories "d0", "d1" ...
     // hold ten files each).
     std::string MakeTree(const std::string& name, int count, size_t size)
@@ -65,9 +47,6 @@ protected:
         at += marker.size();
         return output.substr(at, output.find('\n', at) - at);
     }
-
-    TempDir m_Dir;
-    std::map<std::string, std::string> m_Env;
 };
 
 TEST_F(HarbrookProgramTest, UsageErrorsAndHelp)

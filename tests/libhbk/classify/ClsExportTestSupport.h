@@ -15,8 +15,10 @@
 #include "config/TRV_HbkConfigUser.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "containers/TRV_NameHashTable.h"
+#include "libhbk/CategoryTable.h"
 #include "libhbk/classify/ClsReportTestSupport.h"
 #include "records/TRV_Categories.h"
+#include "support/CsvRows.h"
 #include "support/ExportTestSupport.h"
 #include "support/PythonRunner.h"
 #include "support/TempDir.h"
@@ -29,35 +31,18 @@ constexpr const char* kHostileTitle = "Classes <b>bold</b> & \"quoted\" 'x', \\ 
 constexpr const char* kHostileFile = "=bad\xE9\x01 \"name\",;<i>.txt";
 constexpr const char* kHostileDir = "/srv/<dir> & \"co\"";
 
-// A category table: category i of n holds n - i files and 1000 x (n - i)
-// bytes, so the first one - whose name is hostile - is the largest.
-struct CategoryTable {
-    std::vector<tagTRV_CLS_CATEGORY> Records;
-    std::vector<std::string> Names;
-    TRV_NameHashTable<tagTRV_CLS_CATEGORY*> Table;
-    uint64_t Space = 0;
-
-    explicit CategoryTable(size_t count) : Records(count)
+// The classification writers' categories: category i of n holds n - i
+// files and 1000 x (n - i) bytes, so the first one - whose name is hostile -
+// is the largest.
+struct ClsCategoryTable : CategoryTable {
+    explicit ClsCategoryTable(size_t count)
+        : CategoryTable(
+              count, [](size_t i) { return i == 0 ? std::string(kHostileCategory) : "cat" + std::to_string(i); },
+              [count](size_t i) { return static_cast<uint32_t>(count - i); },
+              [count](size_t i) { return static_cast<uint64_t>(1000 * (count - i)); })
     {
-        Names.reserve(count);
-        for (size_t i = 0; i < count; ++i) {
-            Names.push_back(i == 0 ? "Text, <\"docs\"> & co" : "cat" + std::to_string(i));
-            Records[i] = {};
-            Records[i].Name = Names[i].data();
-            Records[i].Files = static_cast<uint32_t>(count - i);
-            Records[i].Space = 1000 * (count - i);
-            Space += Records[i].Space;
-        }
-        for (auto& record : Records)
-            Table.AddItem(&record, record.Name);
     }
-
-    void AttachTo(TRV_ClsReporter* reporter)
-    {
-        reporter->SetCategories(&Table);
-        reporter->SetCatSpace(Space);
-        reporter->SetCatMode(0);
-    }
+    void AttachTo(TRV_ClsReporter* reporter) { CategoryTable::AttachTo(reporter, 0); }
 };
 
 // A report of FillReport with a hostile title and one hostile file, sorted
@@ -120,29 +105,6 @@ if sys.argv[2]:
     print(json.dumps(eval(sys.argv[2]), ensure_ascii=False, sort_keys=True))
 )PY";
     return RunPython(kScript, {path, expression});
-}
-
-// The rows of a CSV file as Python's csv module reads them, one line per
-// row with the fields joined by '|'.
-inline std::vector<std::string> CsvRows(const std::string& path, char delimiter = ',')
-{
-    static const char kScript[] = R"PY(
-import sys, csv
-with open(sys.argv[1], newline='', encoding='utf-8', errors='replace') as f:
-    for row in csv.reader(f, delimiter=sys.argv[2]):
-        print('|'.join(c.replace('\n', '\\n') for c in row))
-)PY";
-    const std::string out = RunPython(kScript, {path, std::string(1, delimiter)});
-    std::vector<std::string> rows;
-    size_t start = 0;
-    while (start < out.size()) {
-        size_t end = out.find('\n', start);
-        if (end == std::string::npos)
-            end = out.size();
-        rows.push_back(out.substr(start, end - start));
-        start = end + 1;
-    }
-    return rows;
 }
 
 // xmllint's verdict on a file: empty when well-formed.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "libhbk/classify/ClsFilesTestSupport.h"
+#include "support/CsvRows.h"
 #include "support/PythonRunner.h"
 #include "support/TempDir.h"
 
@@ -212,12 +213,11 @@ TEST_F(ClsFileListWriters, CsvQuotesFields)
     EXPECT_NE(text.find(",1024,/srv/=SUM(1).csv\n"), std::string::npos) << text;
     EXPECT_EQ(text.find("alice"), std::string::npos);
     // Three lines, three fields each (date, size, path) once parsed.
-    EXPECT_EQ(PyCheck("import csv,sys\n"
-                                      "rows=list(csv.reader(open(sys.argv[1],newline='')))\n"
-                                      "assert len(rows)==3 and all(len(r)==3 for r in rows), rows\n"
-                                      "assert rows[1][2]=='/srv/a,b \"q\".txt', rows\n",
-                                      {path}),
-              0);
+    const CsvTable rows = ReadCsvRows(path);
+    ASSERT_EQ(rows.size(), 3u);
+    for (const std::vector<std::string>& row : rows)
+        EXPECT_EQ(row.size(), 3u);
+    EXPECT_EQ(rows[1][2], "/srv/a,b \"q\".txt");
 }
 
 // HTML: names escaped, the owner column widens the table.

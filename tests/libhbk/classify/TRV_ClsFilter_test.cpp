@@ -6,19 +6,14 @@
 
 #include "libhbk/StopRuleTestSupport.h"
 #include "libhbk/classify/ClsFilesTestSupport.h"
+#include "libhbkl/rules/RuleTestSupport.h"
 #include "support/XmlTestSupport.h"
 
 using namespace clsfiles_test;
 
 namespace {
 
-void ImportRules(TRV_SearchRuleList* list, const std::string& xml)
-{
-    TRV_SearchRuleFactory factory(nullptr, 1);
-    test_support::ParsedXml doc(xml);
-    ASSERT_TRUE(doc.Parsed());
-    ASSERT_EQ(list->ImportXml(doc.Root(), &factory), 1);
-}
+using rules_test::ImportRules;
 
 // "name:mark" of a class's files in pool order.
 std::string Marks(ClsFiles& files, const std::string& cls)

@@ -8,6 +8,7 @@
 
 #include "libhbk/StopRuleTestSupport.h"
 #include "libhbk/classify/ClsFilesTestSupport.h"
+#include "libhbkl/rules/RuleTestSupport.h"
 #include "search/TRV_SearchReport.h"
 #include "settings/TRV_SearchOperation.h"
 #include "support/XmlTestSupport.h"
@@ -16,13 +17,7 @@ using namespace clsfiles_test;
 
 namespace {
 
-void ImportRules(TRV_SearchRuleList* list, const std::string& xml)
-{
-    TRV_SearchRuleFactory factory(nullptr, 1);
-    test_support::ParsedXml doc(xml);
-    ASSERT_TRUE(doc.Parsed());
-    ASSERT_EQ(list->ImportXml(doc.Root(), &factory), 1);
-}
+using rules_test::ImportRules;
 
 class ClsFinderTest : public ::testing::Test {
 protected:

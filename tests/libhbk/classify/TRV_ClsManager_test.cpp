@@ -17,6 +17,8 @@
 
 #include "classify/export/TRV_ClsReporter.h"
 #include "clsmodel/TRV_ClsModule.h"
+#include "clsmodel/TRV_ClsModuleInfo.h"
+#include "clsmodel/TRV_ClsModuleList.h"
 #include "config/TRV_HbkConfig.h"
 #include "config/TRV_HbkConfigUser.h"
 #include "configobj/TRV_ConfigObj.h"
@@ -489,6 +491,89 @@ TEST_F(ClsManagerTest, CopyStringEx)
 // The run's report stored through the manager: as a report file and in the
 // report database (SQLite and PostgreSQL), each loading back equal; a second
 // store of the same report is refused.
+// The classes and groups of a plug-in, each group with its classes, in
+// order: what an import of its export must give back.
+Strings PluginShape(const TRV_ClsModule& module)
+{
+    Strings shape;
+    for (auto* node = module.GetClassList()->GetHead(); node; node = node->m_Next)
+        shape.push_back(std::string("class ") + node->m_Item->GetClassName());
+    std::vector<std::pair<std::string, const TRV_ClsClassGroup*>> pending;
+    for (auto* node = module.GetGroupList()->GetHead(); node; node = node->m_Next)
+        pending.emplace_back("", node->m_Item);
+    while (!pending.empty()) {
+        auto [parent, group] = pending.front();
+        pending.erase(pending.begin());
+        const std::string path = parent + "/" + group->GetGroupName();
+        std::string line = "group " + path + ":";
+        for (auto* node = group->GetClassList()->GetHead(); node; node = node->m_Next)
+            line += std::string(" ") + node->m_Item->GetClassName();
+        shape.push_back(line);
+        for (auto* node = group->GetGroupList()->GetHead(); node; node = node->m_Next)
+            pending.emplace_back(path, node->m_Item);
+    }
+    return shape;
+}
+
+// A user's plug-in exported after a classification run (the run's own copy
+// of it, as the one a program keeps after a run) imports with the classes
+// and groups it had before the run, whatever classes the run made.
+TEST_F(ClsManagerTest, APluginExportedAfterARunImportsAsItWas)
+{
+    Write("a/notes.txt", "text");
+    Write("a/letter.doc", "doc");
+    Write("b/song.mp3", "mp3");
+    Write("b/data.xyz", "xyz");
+    Write("c/none", "no extension");
+    const std::string unknown = PluginXml(
+        "Unknown Plug-in", ClassXml("Texts", "<extension>TXT</extension>") + GroupXml("Office", {"Texts"}) +
+                               "<group name='Unknown Files'></group>\n");
+    const std::string shared = m_Dir.WriteFile("unknown.xml", unknown);
+    struct Case {
+        std::string Name;
+        std::string File;
+    } cases[] = {
+        {"Test Plug-in", ""},
+        {"Unknown Plug-in", shared},
+        {"Extension-Based Classification Plugin", DefaultPluginFile("Extension-Based Classification Plugin")},
+        {"Modification Date Classification Plugin", DefaultPluginFile("Modification Date Classification Plugin")},
+        {"File Permissions Classification Plugin", DefaultPluginFile("File Permissions Classification Plugin")},
+        {"Default File Classification Plugin", DefaultPluginFile("Default File Classification Plugin")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (!c.File.empty()) {
+            TRV_ClsModule module(nullptr, nullptr, nullptr);
+            ASSERT_EQ(module.Load(c.File.c_str(), 0, 0), 1);
+            ASSERT_EQ(m_User.GetModuleList()->AddModule(&module), 1);
+        }
+        TRV_ClsModuleInfo* info = nullptr;
+        for (auto* node = m_User.GetModuleList()->GetHead(); node; node = node->m_Next) {
+            if (c.Name == node->m_Item->GetModuleName())
+                info = node->m_Item;
+        }
+        ASSERT_NE(info, nullptr);
+        TRV_ClsModule before(&m_Product, &m_User, &m_Params);
+        ASSERT_EQ(before.Load(info->GetFileName(), 1, 1), 1);
+
+        m_Operation.SetPluginName(c.Name.c_str());
+        TRV_ClsManager manager(&m_Product, &m_User, &m_Params);
+        TRV_List<uint32_t> dirs;
+        dirs.AddItemToTail(0u, m_Src.c_str());
+        ASSERT_EQ(manager.Init(&dirs, nullptr, 0, &m_Operation), 1);
+        ASSERT_EQ(manager.StartProcess(), 1);
+        ASSERT_EQ(manager.Wait(TRV_INFINITE), TRV_WAIT_OBJECT);
+        const std::string exported = m_Dir / "exported.xml";
+        ASSERT_EQ(manager.GetModule()->ExportXml(exported.c_str()), 1);
+        ASSERT_EQ(manager.StopProcess(0), 1);
+        ASSERT_GT(manager.GetTotalFiles(), 0u);
+        TRV_ClsModule imported(&m_Product, &m_User, &m_Params);
+        ASSERT_EQ(imported.Load(exported.c_str(), 1, 1), 1);
+        EXPECT_EQ(imported.GetClassList()->Count(), before.GetClassList()->Count());
+        EXPECT_EQ(PluginShape(imported), PluginShape(before));
+    }
+}
+
 class ClsManagerSqlTest : public SqlReportTest {};
 
 TEST_P(ClsManagerSqlTest, SavedReportsLoadBackEqual)

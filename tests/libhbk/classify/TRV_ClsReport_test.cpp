@@ -15,38 +15,6 @@
 
 using namespace cls_test;
 
-namespace {
-
-// The lines of a stored file.
-std::vector<std::string> Lines(const std::string& path)
-{
-    std::vector<std::string> lines;
-    TRV_StringStor store;
-    uint32_t error = 0;
-    if (!store.Open(path.c_str(), &error))
-        return lines;
-    std::string line;
-    while (store.GetNextString(line))
-        lines.push_back(line);
-    return lines;
-}
-
-}  // namespace
-
-TEST(TRV_ClsReport, ConstructionDefaults)
-{
-    TRV_ClsReport report(nullptr, nullptr, nullptr);
-    EXPECT_EQ(report.IsObjectValid(), 1u);
-    EXPECT_EQ(report.GetType(), 203u);
-    EXPECT_EQ(report.GetReportType(), 203u);
-    EXPECT_STREQ(report.GetReportTitle(), "File Classification Report");
-    EXPECT_EQ(report.GetExportLevels(), 0xFFFFFFFFu);
-    EXPECT_EQ(report.GetFilesPerClass(), 0xFFFFFFFFu);
-    EXPECT_EQ(report.GetExportGroup(), nullptr);
-    EXPECT_STREQ(report.GetPluginName(), "");
-    EXPECT_EQ(report.GetSortingMode(), 0u);
-}
-
 TEST(TRV_ClsReport, ResultsSummaryInOrder)
 {
     TRV_ClsReport report(nullptr, nullptr, nullptr);
@@ -95,7 +63,7 @@ TEST(TRV_ClsReport, NativeFileRoundTripsTheWholeReport)
 
     // The state object names the inputs per kind, each counted from 1.
     std::string state;
-    for (const std::string& line : Lines(path))
+    for (const std::string& line : StoredLines(path))
         state += line + "\n";
     for (const char* key : {"InputDir_1", "InputDir_2", "InputFile_1", "PluginName", "SortingMode"})
         EXPECT_NE(state.find(key), std::string::npos) << key;
@@ -137,63 +105,6 @@ TEST(TRV_ClsReport, ReporterLevelsBoundWhatIsSaved)
         ASSERT_EQ(loaded.Load(path.c_str(), 1, nullptr, &error), 1) << error;
         EXPECT_EQ(loaded.GetPathHash()->GetPathCount() > 0, c.Paths);
         EXPECT_EQ(loaded.GetResultsModule()->GetTotalFiles(), 12u);
-    }
-}
-
-TEST(TRV_ClsReport, BadFilesAreRefusedWithTheirMessages)
-{
-    TempDir dir;
-    uint32_t error = 0;
-    {
-        ReportCapture capture;
-        TRV_ClsReport loaded(nullptr, nullptr, nullptr);
-        EXPECT_EQ(loaded.Load((dir / "missing.qrp").c_str(), 1, nullptr, &error), 0);
-        EXPECT_NE(error, 0u);
-        EXPECT_TRUE(capture.Contains("TRV_ClsReport::Load: Cannot open (ERR:"));
-    }
-    {
-        // A disk space report's file.
-        const std::string other = dir / "other.qrp";
-        TRV_StringStor store;
-        ASSERT_EQ(store.Create(other.c_str(), &error), 1);
-        TRV_ConfigObj state("SizeState", nullptr);
-        state.AddField("FileType", 202u, 0);
-        ASSERT_EQ(state.Serialize(&store), 1);
-        ASSERT_EQ(store.Close(&error), 1);
-        ReportCapture capture;
-        TRV_ClsReport loaded(nullptr, nullptr, nullptr);
-        EXPECT_EQ(loaded.Load(other.c_str(), 1, nullptr, &error), 0);
-        EXPECT_EQ(error, 100139u);
-        EXPECT_TRUE(capture.Contains("TRV_ClsReport::Load: Cannot load results file (Invalid File Type)."));
-    }
-    {
-        // A file cut after its owners: the header loads, the data does not.
-        TRV_ClsReport report(nullptr, nullptr, nullptr);
-        ReportPlugin plugin;
-        FillReport(&report, &plugin);
-        const std::string good = dir / "good.qrp";
-        ASSERT_EQ(report.Save(good.c_str(), nullptr, nullptr, &error), 1);
-        std::vector<std::string> lines = Lines(good);
-        const std::string cut = dir / "cut.qrp";
-        TRV_StringStor store;
-        ASSERT_EQ(store.Create(cut.c_str(), &error), 1);
-        for (size_t i = 0; i < lines.size() && lines[i] != "SOH"; ++i)
-            store.WriteString("%s", lines[i].c_str());
-        ASSERT_EQ(store.Close(&error), 1);
-        ReportCapture capture;
-        TRV_ClsReport loaded(nullptr, nullptr, nullptr);
-        EXPECT_EQ(loaded.Load(cut.c_str(), 1, nullptr, &error), 0);
-        EXPECT_EQ(error, 100139u);
-        EXPECT_TRUE(capture.Contains("Error loading results file - " + cut));
-        TRV_ClsReport header(nullptr, nullptr, nullptr);
-        EXPECT_EQ(header.Load(cut.c_str(), 0, nullptr, &error), 1);
-    }
-    {
-        // A failed save leaves the file that was there.
-        TRV_ClsReport report(nullptr, nullptr, nullptr);
-        ReportCapture capture;
-        EXPECT_EQ(report.Save((dir / "no/such/dir.qrp").c_str(), nullptr, nullptr, &error), 0);
-        EXPECT_TRUE(capture.Contains("TRV_ClsReport::Save: Cannot create (ERR:"));
     }
 }
 
@@ -286,22 +197,6 @@ TEST_P(ClsReportSqlTest, ThroughTheReporterThread)
         loader.Wait(50);
     ASSERT_EQ(loader.GetProcessStatus(), TRV_CLS_REPORTER_DONE);
     EXPECT_EQ(ReportText(&loaded), ReportText(&report));
-}
-
-TEST_P(ClsReportSqlTest, EmptyAndForeignReportsAreRefused)
-{
-    {
-        ReportCapture capture;
-        TRV_ClsReport empty(nullptr, nullptr, nullptr);
-        EXPECT_EQ(empty.Save(m_Sql.get(), nullptr), 0);
-        EXPECT_TRUE(capture.Contains("TRV_ClsReport::Save: unable to save an empty report"));
-        EXPECT_EQ(Count("SELECT COUNT(*) FROM reports"), 0);
-    }
-    uint32_t other = AddReport(202, "2024/03/05", "10:00:00", "host", "sig");
-    ReportCapture capture;
-    TRV_ClsReport loaded(nullptr, nullptr, nullptr);
-    EXPECT_EQ(loaded.Load(m_Sql.get(), nullptr, other, 1), 0);
-    EXPECT_TRUE(capture.Contains("TRV_ClsReport::Load: invalid report type - 202"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, ClsReportSqlTest, ::testing::ValuesIn(SqlServers()), ParamName);

@@ -8,18 +8,12 @@
 #include "config/TRV_HbkConfig.h"
 #include "config/TRV_HbkConfigUser.h"
 #include "libhbk/dup/DupClassifyTestSupport.h"
+#include "libhbkl/rules/RuleTestSupport.h"
 #include "support/XmlTestSupport.h"
 
 namespace {
 
-// A rule list of the XML rules.
-void ImportRules(TRV_SearchRuleList* list, const std::string& xml)
-{
-    TRV_SearchRuleFactory factory(nullptr, 1);
-    test_support::ParsedXml doc(xml);
-    ASSERT_TRUE(doc.Parsed());
-    ASSERT_EQ(list->ImportXml(doc.Root(), &factory), 1);
-}
+using rules_test::ImportRules;
 
 std::string Flags(TRV_DupReport& report)
 {

@@ -53,21 +53,6 @@ public:
 
 }  // namespace
 
-TEST(TRV_DupReport, ConstructionDefaultsAndRegistry)
-{
-    TRV_DupReport report(nullptr, nullptr, nullptr);
-    EXPECT_EQ(report.IsObjectValid(), 1u);
-    EXPECT_EQ(report.GetType(), 201u);
-    EXPECT_EQ(report.GetReportType(), 201u);
-    EXPECT_STREQ(report.GetReportTitle(), "Duplicate Files Analysis Report");
-    EXPECT_EQ(report.GetMaxDisplaySet(), 10000u);
-    TRV_HbkReportCreator create = TRV_HbkFindReportCreator(201);
-    ASSERT_NE(create, nullptr);
-    std::unique_ptr<TRV_HbkReport> made(create(nullptr, nullptr, nullptr));
-    ASSERT_NE(made, nullptr);
-    EXPECT_EQ(made->GetType(), 201u);
-}
-
 TEST(TRV_DupReport, ResultsShowTheRunsFigures)
 {
     TRV_DupReport report(nullptr, nullptr, nullptr);
@@ -131,62 +116,27 @@ TEST(TRV_DupReport, NativeFileRoundTripsTheWholeReport)
     EXPECT_EQ(set->GetSetId(), 3u);
 }
 
-TEST(TRV_DupReport, BadFilesAreRefusedWithTheirMessages)
+// A file whose set count is 0 loads as a report without sets (the refused
+// files of every report type are in ReportContract_test).
+TEST(TRV_DupReport, AFileWithoutSetsLoadsEmpty)
 {
     TempDir dir;
     uint32_t error = 0;
-    {
-        ReportCapture capture;
-        TRV_DupReport report(nullptr, nullptr, nullptr);
-        EXPECT_EQ(report.Load((dir / "missing.qrp").c_str(), 1, nullptr, &error), 0);
-        EXPECT_TRUE(capture.Contains("TRV_DupReport::Load: Cannot open (ERR:"));
-        EXPECT_NE(error, 0u);
-    }
-    {
-        // A disk space report's state section.
-        const std::string path = dir / "size.qrp";
-        TRV_StringStor store;
-        ASSERT_EQ(store.Create(path.c_str(), &error), 1);
-        TRV_ConfigObj state("SizeState", nullptr);
-        state.AddField("FileType", 202u, 0);
-        state.Serialize(&store);
-        ASSERT_EQ(store.Close(&error), 1);
-        ReportCapture capture;
-        TRV_DupReport report(nullptr, nullptr, nullptr);
-        EXPECT_EQ(report.Load(path.c_str(), 1, nullptr, &error), 0);
-        EXPECT_EQ(error, 100139u);
-        EXPECT_TRUE(capture.Contains("Unable to load results file (Invalid File Type)."));
-    }
-    // A file cut inside the sets, and one with no sets at all.
     TRV_DupReport report(nullptr, nullptr, nullptr);
     FillDupReport(&report);
     const std::string whole = dir / "whole.qrp";
     ASSERT_EQ(report.Save(whole.c_str(), nullptr, nullptr, &error), 1);
-    std::string text = ReadWholeFile(whole);
-    for (const bool empty : {false, true}) {
-        size_t count = text.find("\n3\n");
-        ASSERT_NE(count, std::string::npos);
-        const std::string cut = empty ? text.substr(0, count) + "\n0\n" : text.substr(0, text.size() - 40);
-        const std::string path = dir / "cut.qrp";
-        {
-            std::ofstream out(path, std::ios::binary);
-            out << cut;
-        }
-        ReportCapture capture;
-        TRV_DupReport loaded(nullptr, nullptr, nullptr);
-        EXPECT_EQ(loaded.Load(path.c_str(), 1, nullptr, &error), empty ? 1 : 0);
-        if (!empty) {
-            EXPECT_EQ(error, 100139u);
-            EXPECT_TRUE(capture.Contains("Error results file - "));
-        } else {
-            EXPECT_EQ(loaded.GetSetCount(), 0u);
-        }
-    }
+    const std::string text = ReadWholeFile(whole);
+    const size_t count = text.find("\n3\n");
+    ASSERT_NE(count, std::string::npos);
+    const std::string path = dir / "empty.qrp";
     {
-        ReportCapture capture;
-        EXPECT_EQ(report.Save((dir / "no/such/dir.qrp").c_str(), nullptr, nullptr, &error), 0);
-        EXPECT_TRUE(capture.Contains("TRV_DupReport::Save: Cannot create (ERR:"));
+        std::ofstream out(path, std::ios::binary);
+        out << text.substr(0, count) + "\n0\n";
     }
+    TRV_DupReport loaded(nullptr, nullptr, nullptr);
+    EXPECT_EQ(loaded.Load(path.c_str(), 1, nullptr, &error), 1);
+    EXPECT_EQ(loaded.GetSetCount(), 0u);
 }
 
 TEST(TRV_DupReport, DeletingSetsKeepsTheCountersRight)
@@ -344,15 +294,10 @@ TEST_P(DupReportSqlTest, TablesRoundTripTheWholeReport)
     EXPECT_STREQ(loaded.GetCommandName(), "Find, \"dups\"");
 }
 
-TEST_P(DupReportSqlTest, EmptyReportOtherTypesAndOrphanRowsAreRefused)
+// Rows of a set that is not there are refused (the empty and foreign
+// reports of every report type are in ReportContract_test).
+TEST_P(DupReportSqlTest, OrphanRowsAreRefused)
 {
-    {
-        ReportCapture capture;
-        TRV_DupReport empty(nullptr, nullptr, nullptr);
-        EXPECT_EQ(empty.Save(m_Sql.get(), nullptr), 0);
-        EXPECT_TRUE(capture.Contains("TRV_DupReport::Save: unable to save an empty report"));
-        EXPECT_EQ(Count("SELECT COUNT(*) FROM reports"), 0);
-    }
     TRV_DupReport report(nullptr, nullptr, nullptr);
     FillDupReport(&report);
     ASSERT_EQ(report.Save(m_Sql.get(), nullptr), 1);
@@ -365,17 +310,10 @@ TEST_P(DupReportSqlTest, EmptyReportOtherTypesAndOrphanRowsAreRefused)
                                       id),
               1);
     m_Sql->DeleteSqlStatement(statement);
-    {
-        ReportCapture capture;
-        TRV_DupReport loaded(nullptr, nullptr, nullptr);
-        EXPECT_EQ(loaded.Load(m_Sql.get(), nullptr, id), 0);
-        EXPECT_TRUE(capture.Contains("Invalid dup set id - 99"));
-    }
-    const uint32_t other = AddReport(202, "2024/03/05", "10:00:00", "host", "sig");
     ReportCapture capture;
     TRV_DupReport loaded(nullptr, nullptr, nullptr);
-    EXPECT_EQ(loaded.Load(m_Sql.get(), nullptr, other), 0);
-    EXPECT_TRUE(capture.Contains("TRV_DupReport::Load: invalid report type - 202"));
+    EXPECT_EQ(loaded.Load(m_Sql.get(), nullptr, id), 0);
+    EXPECT_TRUE(capture.Contains("Invalid dup set id - 99"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, DupReportSqlTest, ::testing::ValuesIn(SqlServers()), ParamName);

@@ -6,19 +6,14 @@
 
 #include "libhbk/SearchViewTestSupport.h"
 #include "libhbk/StopRuleTestSupport.h"
+#include "libhbkl/rules/RuleTestSupport.h"
 #include "rules/TRV_SearchRuleFactory.h"
 #include "rules/TRV_SearchRuleList.h"
 #include "support/XmlTestSupport.h"
 
 namespace {
 
-void ImportRules(TRV_SearchRuleList* list, const std::string& xml)
-{
-    TRV_SearchRuleFactory factory(nullptr, 1);
-    test_support::ParsedXml doc(xml);
-    ASSERT_TRUE(doc.Parsed());
-    ASSERT_EQ(list->ImportXml(doc.Root(), &factory), 1);
-}
+using rules_test::ImportRules;
 
 // "S" for a selected record, "s" for the others, in index order.
 std::string Flags(TRV_SearchReport& report)

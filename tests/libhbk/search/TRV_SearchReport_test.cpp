@@ -56,22 +56,6 @@ std::string Inputs(TRV_SearchReport* report)
 
 }  // namespace
 
-TEST(TRV_SearchReport, ConstructionDefaultsAndRegistry)
-{
-    TRV_SearchReport report(nullptr, nullptr, nullptr);
-    EXPECT_EQ(report.IsObjectValid(), 1u);
-    EXPECT_EQ(report.GetType(), 208u);
-    EXPECT_EQ(report.GetReportType(), 208u);
-    EXPECT_STREQ(report.GetReportTitle(), "File Search Report");
-    EXPECT_EQ(report.GetMaxDisplayResult(), 100000u);
-    EXPECT_EQ(report.GetResultCount(), 0u);
-    TRV_HbkReportCreator create = TRV_HbkFindReportCreator(208);
-    ASSERT_NE(create, nullptr);
-    std::unique_ptr<TRV_HbkReport> made(create(nullptr, nullptr, nullptr));
-    ASSERT_NE(made, nullptr);
-    EXPECT_EQ(made->GetType(), 208u);
-}
-
 TEST(TRV_SearchReport, ResultLimitStopsAddingAndChangesNothing)
 {
     TRV_SearchReport report(nullptr, nullptr, nullptr);
@@ -277,49 +261,6 @@ TEST(TRV_SearchReport, NativeFileRoundTripsTheWholeReport)
     }
 }
 
-TEST(TRV_SearchReport, ForeignAndDamagedFilesAreRefused)
-{
-    TempDir dir;
-    const std::string path = dir / "other.qrp";
-    {
-        TRV_StringStor store;
-        uint32_t error = 0;
-        ASSERT_EQ(store.Create(path.c_str(), &error), 1);
-        TRV_ConfigObj state(TRV_SEARCH_REPORT_STATE, nullptr);
-        state.AddField("FileType", 202u, 0);
-        ASSERT_EQ(state.Serialize(&store), 1);
-        ASSERT_EQ(store.Close(&error), 1);
-    }
-    ReportCapture capture;
-    TRV_SearchReport report(nullptr, nullptr, nullptr);
-    uint32_t error = 0;
-    EXPECT_EQ(report.Load(path.c_str(), 1, nullptr, &error), 0);
-    EXPECT_EQ(error, 100139u);
-    EXPECT_TRUE(capture.Contains("Unable to load results file (Invalid File Type)."));
-
-    // A good file cut short in its results.
-    TRV_SearchReport full(nullptr, nullptr, nullptr);
-    FillSearchReport(&full);
-    const std::string good = dir / "good.qrp";
-    ASSERT_EQ(full.Save(good.c_str(), nullptr, nullptr, &error), 1);
-    std::string text;
-    {
-        std::ifstream in(good, std::ios::binary);
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    const std::string cut = dir / "cut.qrp";
-    {
-        std::ofstream out(cut, std::ios::binary);
-        out << text.substr(0, text.size() - 40);
-    }
-    EXPECT_EQ(report.Load(cut.c_str(), 1, nullptr, &error), 0);
-    EXPECT_EQ(error, 100139u);
-    EXPECT_TRUE(capture.Contains("Error loading results file - " + cut));
-
-    EXPECT_EQ(report.Load((dir / "missing.qrp").c_str(), 1, nullptr, &error), 0);
-    EXPECT_NE(error, 0u);
-}
-
 TEST(TRV_SearchReport, NativeExportThroughTheReporter)
 {
     TRV_SearchReport report(nullptr, nullptr, nullptr);
@@ -382,21 +323,13 @@ TEST_P(SearchReportSqlTest, TablesRoundTripTheResultRows)
     EXPECT_STREQ(loaded.GetCommandName(), report.GetCommandName());
 }
 
-TEST_P(SearchReportSqlTest, EmptyAndForeignReportsAreRefused)
+// A run is stored once: a second save of it (its global id) fails and
+// leaves nothing half-written; another run of the same second, host and
+// type is another report. (The empty and foreign reports of every report
+// type are in ReportContract_test.)
+TEST_P(SearchReportSqlTest, ARunIsStoredOnce)
 {
-    ReportCapture capture;
-    TRV_SearchReport empty(nullptr, nullptr, nullptr);
     uint32_t id = TRV_INFINITE;
-    EXPECT_EQ(empty.Save(m_Sql.get(), nullptr, &id), 0);
-    EXPECT_TRUE(capture.Contains("TRV_SearchReport::Save: unable to save an empty report"));
-    EXPECT_EQ(Count("SELECT COUNT(*) FROM reports"), 0);
-
-    const uint32_t other = AddReport(202, "2024/03/05", "10:00:00", "host", "sig");
-    TRV_SearchReport loaded(nullptr, nullptr, nullptr);
-    EXPECT_EQ(loaded.Load(m_Sql.get(), nullptr, other), 0);
-    EXPECT_TRUE(capture.Contains("TRV_SearchReport::Load: invalid report type - 202"));
-
-    // A save that fails half-way leaves no report behind.
     TRV_SearchReport report(nullptr, nullptr, nullptr);
     FillSearchReport(&report);
     report.SetGlobalId("search-run-1");
@@ -406,7 +339,6 @@ TEST_P(SearchReportSqlTest, EmptyAndForeignReportsAreRefused)
     again.SetGlobalId("search-run-1");
     EXPECT_EQ(again.Save(m_Sql.get(), nullptr, &id), 0);  // the same report (its global id)
     EXPECT_EQ(Count("SELECT COUNT(*) FROM reports WHERE type = 208"), 1);
-    // Another run of the same second, host and type is another report.
     TRV_SearchReport next(nullptr, nullptr, nullptr);
     FillSearchReport(&next);
     EXPECT_EQ(next.Save(m_Sql.get(), nullptr, &id), 1);

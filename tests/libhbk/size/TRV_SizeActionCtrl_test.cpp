@@ -305,7 +305,7 @@ TEST_F(SizeActionCtrlTest, SavedReportsAreWrittenWhereTheDestinationSays)
     EXPECT_EQ(m_Host.Actions, 5);
 
     // An explicit file name is kept when no other result names it.
-    std::vector<std::vector<std::string>> rows = ParseCsvWithPython(explicitFile);
+    std::vector<std::vector<std::string>> rows = ReadCsvRows(explicitFile);
     bool found = false;
     for (const auto& row : rows)
         found = found || (!row.empty() && row[0] == "/srv/share");

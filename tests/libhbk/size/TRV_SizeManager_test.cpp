@@ -249,7 +249,7 @@ TEST_F(SizeManagerTest, CountsAndTreeAgreeWithTheDisk)
         EXPECT_EQ(report->GetExcludedFiles(), seen.Files - passed.Files);
         EXPECT_EQ(report->GetTotalDirs(), c.Dirs);
         EXPECT_EQ(report->GetProcessStatus(), TRV_STATUS_COMPLETED);
-        EXPECT_STREQ(report->GetStatusString(), TRV_HBK_STATUS_COMPLETED);
+        EXPECT_STREQ(report->GetStatusString(), "Operation Successfully Completed");
         EXPECT_EQ(strlen(report->GetGlobalId()), 40u);
         ASSERT_EQ(report->GetInputs()->Count(), 1u);
         EXPECT_STREQ(report->GetInputs()->GetHead()->m_Name, m_Dir.Path().c_str());
@@ -378,12 +378,12 @@ TEST_F(SizeManagerTest, FileWithoutNameIsAnError)
     TRV_ProcessOp* item = manager.GetProcessLog()->GetOperationList()->GetHead()->m_Item;
     EXPECT_EQ(item->GetStatusCode(), TRV_ERR_GENERIC);
     EXPECT_STREQ(item->GetName(), (m_Dir / "in").c_str());
-    EXPECT_STREQ(item->GetDescription(), TRV_SIZE_MSG_NO_NAME);
+    EXPECT_STREQ(item->GetDescription(), "File Without Name Detected");
     ASSERT_EQ(manager.StartProcess(), 1);
     ASSERT_EQ(manager.Wait(TRV_INFINITE), TRV_WAIT_OBJECT);
     ASSERT_EQ(manager.StopProcess(0), 1);
     EXPECT_EQ(manager.GetProcessStatus(), TRV_STATUS_COMPLETED_WITH_ERRORS);
-    EXPECT_EQ(manager.GetStatusString(), TRV_HBK_STATUS_COMPLETED_WITH_ERRORS);
+    EXPECT_EQ(manager.GetStatusString(), "Operation Completed With Errors");
     EXPECT_EQ(manager.GetSizeReport()->GetErrorCount(), 1u);
     EXPECT_EQ(manager.GetProcessFiles(), 1u);
 }
@@ -444,7 +444,7 @@ TEST_F(SizeManagerTest, StatusRowsAndCounters)
     MakeTree(m_Dir.Path(), {{"in/a.txt", 2048}, {"in/b.txt", 0}});
     TRV_SizeManager manager(nullptr, &m_User, nullptr);
     EXPECT_EQ(manager.GetProgress(), 0xFFFFFFFFu);
-    EXPECT_EQ(manager.GetStatusString(), TRV_HBK_STATUS_PENDING);
+    EXPECT_EQ(manager.GetStatusString(), "Please Wait, Operation Is Pending ...");
     ASSERT_EQ(manager.GetStatusCount(), 9u);
     const char* names[] = {"Total Dirs",    "Total Files",    "Total Space",    "Process Time", "Performance",
                            "Excluded Dirs", "Excluded Files", "Excluded Space", "Errors"};
@@ -534,9 +534,9 @@ TEST_F(SizeManagerTest, PauseAndContinue)
     TRV_SizeManager manager(nullptr, &m_User, nullptr);
     ASSERT_EQ(manager.Init(&operation, &m_Dirs, nullptr, 0), 1);
     ASSERT_EQ(manager.StartProcess(), 1);
-    EXPECT_EQ(manager.GetStatusString(), TRV_SIZE_STATUS_RUNNING);
+    EXPECT_EQ(manager.GetStatusString(), "Scanning In Progress, Please Wait ...");
     ASSERT_EQ(manager.Pause(), 1);
-    EXPECT_EQ(manager.GetStatusString(), TRV_HBK_STATUS_PAUSED);
+    EXPECT_EQ(manager.GetStatusString(), "Paused, Press 'Continue' To Resume ...");
     EXPECT_EQ(manager.GetProcessStatus(), TRV_STATUS_RUNNING);
     // The engine takes at most the tasks already handed out before it stops
     // at the pause: the run cannot end while paused.
@@ -545,7 +545,7 @@ TEST_F(SizeManagerTest, PauseAndContinue)
     EXPECT_LE(manager.GetTotalFiles(), before + TRV_SIZE_MANAGER_TASKS);
     EXPECT_LT(manager.GetTotalFiles(), 400u);
     ASSERT_EQ(manager.Continue(), 1);
-    EXPECT_EQ(manager.GetStatusString(), TRV_SIZE_STATUS_RUNNING);
+    EXPECT_EQ(manager.GetStatusString(), "Scanning In Progress, Please Wait ...");
     ASSERT_EQ(manager.Wait(TRV_INFINITE), TRV_WAIT_OBJECT);
     ASSERT_EQ(manager.StopProcess(0), 1);
     EXPECT_EQ(manager.GetTotalFiles(), 400u);
@@ -573,7 +573,7 @@ TEST_F(SizeManagerTest, CancelEndsWithStatus17)
         }
         ASSERT_EQ(manager.StopProcess(1), 1);
         EXPECT_EQ(manager.GetProcessStatus(), TRV_STATUS_CANCELED);
-        EXPECT_EQ(manager.GetStatusString(), TRV_HBK_STATUS_CANCELED);
+        EXPECT_EQ(manager.GetStatusString(), "Operation Canceled");
         EXPECT_EQ(manager.IsStopInProgress(), 0);
         EXPECT_LT(manager.GetTotalFiles(), 300u);
         EXPECT_EQ(manager.GetSizeReport()->GetProcessStatus(), TRV_STATUS_CANCELED);

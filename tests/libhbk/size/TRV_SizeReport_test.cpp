@@ -55,18 +55,6 @@ std::string Inputs(TRV_SizeReport* report)
 
 }  // namespace
 
-TEST(TRV_SizeReport, ConstructionDefaults)
-{
-    TRV_SizeReport report(nullptr, nullptr, nullptr);
-    EXPECT_EQ(report.IsObjectValid(), 1u);
-    EXPECT_EQ(report.GetType(), 202u);
-    EXPECT_EQ(report.GetReportType(), 202u);
-    EXPECT_STREQ(report.GetReportTitle(), "Disk Space Analysis Report");
-    EXPECT_EQ(report.GetFilesPerDir(), 0xFFFFFFFFu);
-    EXPECT_EQ(report.GetExportLevels(), 0xFFFFFFFFu);
-    EXPECT_EQ(report.GetSortingMode(), 0u);
-}
-
 // The summary shows the run's figures in display form: a duration, not a
 // date, for the process time.
 TEST(TRV_SizeReport, ResultsShowTheRunsFigures)
@@ -161,67 +149,6 @@ TEST(TRV_SizeReport, LevelRootsAreTheInputs)
             paths.push_back(path);
         }
         EXPECT_EQ(paths, c.Roots);
-    }
-}
-
-TEST(TRV_SizeReport, BadFilesAreRefusedWithTheirMessages)
-{
-    TempDir dir;
-    TRV_SizeReport report(nullptr, nullptr, nullptr);
-    FillReport(&report);
-    const std::string good = dir / "good.qrp";
-    uint32_t error = 0;
-    ASSERT_EQ(report.Save(good.c_str(), nullptr, nullptr, &error), 1);
-
-    // Rewrite the file with the root line changed.
-    auto rewrite = [&](const std::string& out, const std::string& from, const std::string& to) {
-        TRV_StringStor in;
-        TRV_StringStor writer;
-        uint32_t e = 0;
-        EXPECT_EQ(in.Open(good.c_str(), &e), 1);
-        EXPECT_EQ(writer.Create(out.c_str(), &e), 1);
-        std::string line;
-        while (in.GetNextString(line))
-            writer.WriteString("%s", line == from ? to.c_str() : line.c_str());
-        EXPECT_EQ(writer.Close(&e), 1);
-    };
-    const std::string badRoot = dir / "badroot.qrp";
-    rewrite(badRoot, "T ROOT", "T ROOT ");
-    {
-        ReportCapture capture;
-        TRV_SizeReport loaded(nullptr, nullptr, nullptr);
-        EXPECT_EQ(loaded.Load(badRoot.c_str(), 1, nullptr, &error), 0);
-        EXPECT_EQ(error, 100139u);
-        EXPECT_TRUE(capture.Contains("TRV_SizeReport::Load: Error loading results file - " + badRoot));
-        TRV_SizeReport header(nullptr, nullptr, nullptr);
-        EXPECT_EQ(header.Load(badRoot.c_str(), 0, nullptr, &error), 1);
-    }
-    {
-        ReportCapture capture;
-        TRV_SizeReport loaded(nullptr, nullptr, nullptr);
-        EXPECT_EQ(loaded.Load((dir / "missing.qrp").c_str(), 1, nullptr, &error), 0);
-        EXPECT_NE(error, 0u);
-        EXPECT_TRUE(capture.Contains("TRV_SizeReport::Load: Cannot open (ERR:"));
-    }
-    {
-        // Another report type.
-        const std::string other = dir / "other.qrp";
-        TRV_StringStor store;
-        ASSERT_EQ(store.Create(other.c_str(), &error), 1);
-        TRV_ConfigObj state("DupState", nullptr);
-        state.AddField("FileType", 201u, 0);
-        ASSERT_EQ(state.Serialize(&store), 1);
-        ASSERT_EQ(store.Close(&error), 1);
-        ReportCapture capture;
-        TRV_SizeReport loaded(nullptr, nullptr, nullptr);
-        EXPECT_EQ(loaded.Load(other.c_str(), 1, nullptr, &error), 0);
-        EXPECT_EQ(error, 100139u);
-        EXPECT_TRUE(capture.Contains("TRV_SizeReport::Load: Unable to load results file (Invalid File Type)."));
-    }
-    {
-        ReportCapture capture;
-        EXPECT_EQ(report.Save((dir / "no/such/dir.qrp").c_str(), nullptr, nullptr, &error), 0);
-        EXPECT_TRUE(capture.Contains("TRV_SizeReport::Save: Cannot create (ERR:"));
     }
 }
 
@@ -327,15 +254,10 @@ TEST_P(SizeReportSqlTest, TablesRoundTripTheWholeReport)
     EXPECT_EQ(node->GetTotalFiles(), 2u);
 }
 
-TEST_P(SizeReportSqlTest, EmptyReportAndBrokenTablesAreRefused)
+// A directory row whose parent is not there is refused (the empty and
+// foreign reports of every report type are in ReportContract_test).
+TEST_P(SizeReportSqlTest, BrokenTablesAreRefused)
 {
-    {
-        ReportCapture capture;
-        TRV_SizeReport empty(nullptr, nullptr, nullptr);
-        EXPECT_EQ(empty.Save(m_Sql.get(), nullptr), 0);
-        EXPECT_TRUE(capture.Contains("TRV_SizeReport::Save: unable to save an empty report"));
-        EXPECT_EQ(Count("SELECT COUNT(*) FROM reports"), 0);
-    }
     TRV_SizeReport report(nullptr, nullptr, nullptr);
     FillReport(&report);
     ASSERT_EQ(report.Save(m_Sql.get(), nullptr), 1);
@@ -352,12 +274,6 @@ TEST_P(SizeReportSqlTest, EmptyReportAndBrokenTablesAreRefused)
     TRV_SizeReport loaded(nullptr, nullptr, nullptr);
     EXPECT_EQ(loaded.Load(m_Sql.get(), nullptr, id, 1), 0);
     EXPECT_TRUE(capture.Contains("TRV_SizeReport::LoadDirectories: invalid parent id - 99"));
-
-    // A report of another type.
-    uint32_t other = AddReport(201, "2024/03/05", "10:00:00", "host", "sig");
-    ReportCapture typeCapture;
-    EXPECT_EQ(loaded.Load(m_Sql.get(), nullptr, other, 1), 0);
-    EXPECT_TRUE(typeCapture.Contains("TRV_SizeReport::Load: invalid report type - 201"));
 }
 
 // The directories of a tree with their owners, total files and total space,

@@ -175,7 +175,7 @@ TEST_F(LogManagerTest, CsvFieldsReadBackWithPython)
     std::string path = m_Dir / ("harbrook_delete_log_" + Stamp("%.4d%.2d") + ".csv");
     EXPECT_STREQ(m_Log.GetFileName(), path.c_str());
     bool ok = false;
-    auto rows = ReadCsvWithPython(path, &ok);
+    auto rows = ReadCsvRows(path, {.Strict = true}, &ok);
     ASSERT_TRUE(ok) << ReadWholeFile(path);
     ASSERT_EQ(rows.size(), std::size(names));
     for (size_t i = 0; i < rows.size(); ++i) {

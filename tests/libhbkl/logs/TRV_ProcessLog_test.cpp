@@ -187,7 +187,7 @@ TEST_F(ProcessLogTest, CsvReportReadsBackWithPython)
     std::string path = dir / "errors.csv";
     ASSERT_EQ(m_Log.SaveCsvReport(path.c_str()), 1);
     bool ok = false;
-    auto parsed = ReadCsvWithPython(path, &ok);
+    auto parsed = ReadCsvRows(path, {.Strict = true}, &ok);
     ASSERT_TRUE(ok) << ReadWholeFile(path);
     ASSERT_EQ(parsed.size(), std::size(rows));
     for (size_t i = 0; i < parsed.size(); ++i) {

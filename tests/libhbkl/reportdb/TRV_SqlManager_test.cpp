@@ -372,6 +372,83 @@ TEST_P(SqlReportTest, AWholeReportWriteInOneTransactionLeavesNothingWhenRolledBa
     EXPECT_EQ(ReportIds(m_Sql.get()), std::vector<uint32_t>{id});
 }
 
+// A report written in one unit (BeginWrite .. FinishReport) is stored
+// complete, or leaves neither its row nor any table when the write fails.
+TEST_P(SqlReportTest, AReportWrittenInOneUnitIsStoredWholeOrNotAtAll)
+{
+    TRV_ConfigObj state("S", nullptr);
+    state.AddField("Version", "1", 0);
+    for (int result : {0, 1}) {
+        SCOPED_TRACE(result);
+        for (uint32_t i : ReportIds(m_Sql.get()))
+            ASSERT_EQ(m_Sql->DeleteReport(i), 1);
+        int started = 0;
+        ASSERT_EQ(m_Sql->BeginWrite(&started), 1);
+        EXPECT_EQ(started, 1);
+        uint32_t id = AddReport(202, "2024/03/05", "10:00:00", "host", "sig", "", "t", "gid-unit", 0);
+        ASSERT_EQ(m_Sql->SaveReportState(&state, id), 1);
+        ASSERT_EQ(m_Sql->CreateTable(("rp_" + std::to_string(id) + "_files").c_str(), "SizeFiles"), 1);
+        EXPECT_EQ(m_Sql->IsInTransaction(), 1);
+        EXPECT_EQ(m_Sql->FinishReport(id, started, result), result);
+        EXPECT_EQ(m_Sql->IsInTransaction(), 0);
+        std::vector<std::string> tables;
+        ASSERT_EQ(m_Sql->GetTableList("rp_", &tables), 1);
+        if (!result) {
+            EXPECT_TRUE(ReportIds(m_Sql.get()).empty());
+            EXPECT_TRUE(tables.empty());
+            continue;
+        }
+        ASSERT_EQ(ReportIds(m_Sql.get()), std::vector<uint32_t>{id});
+        TRV_SqlReportInfo info;
+        ASSERT_EQ(m_Sql->GetReportInfo(id, &info), 1);
+        EXPECT_EQ(info.GetReportStatus(), 1u);
+        EXPECT_EQ(tables.size(), 2u);
+    }
+    // Outside a unit of its own a failed write is removed all the same.
+    uint32_t id = AddReport(202, "2024/03/06", "10:00:00", "host", "sig", "", "t", nullptr, 0);
+    ASSERT_EQ(m_Sql->SaveReportState(&state, id), 1);
+    EXPECT_EQ(m_Sql->FinishReport(id, 0, 0), 0);
+    EXPECT_EQ(ReportIds(m_Sql.get()).size(), 1u);
+    EXPECT_EQ(m_Sql->IsTableExists(("rp_" + std::to_string(id) + "_props").c_str()), 0);
+}
+
+// What a program stopped in the middle of a save left (a row still being
+// written, some of its tables) is removed when the database is opened; the
+// complete reports and their tables stay.
+TEST_P(SqlReportTest, OpeningTheDatabaseRemovesReportsLeftIncomplete)
+{
+    TRV_ConfigObj state("S", nullptr);
+    state.AddField("Version", "1", 0);
+    uint32_t complete = AddReport(202, "2024/03/05", "10:00:00", "host", "sig", "", "t", "gid-a");
+    ASSERT_EQ(m_Sql->SaveReportState(&state, complete), 1);
+    uint32_t bare = AddReport(201, "2024/03/06", "11:00:00", "host", "sig", "", "t", "gid-b", 0);
+    uint32_t partial = AddReport(202, "2024/03/07", "12:30:45", "other", "sig", "", "t", "gid-c", 0);
+    ASSERT_EQ(m_Sql->SaveReportState(&state, partial), 1);
+    ASSERT_EQ(m_Sql->CreateTable(("rp_" + std::to_string(partial) + "_dirs").c_str(), "SizeDirs"), 1);
+
+    ReportCapture capture;
+    TRV_SqlManager reopened(nullptr, nullptr, &m_Params);
+    char error[4096] = {};
+    ASSERT_EQ(reopened.Connect(m_Connect.c_str(), "", "", error, sizeof(error)), 1) << error;
+    EXPECT_EQ(ReportIds(&reopened), std::vector<uint32_t>{complete});
+    std::vector<std::string> tables;
+    ASSERT_EQ(reopened.GetTableList("rp_", &tables), 1);
+    EXPECT_EQ(tables, std::vector<std::string>{"rp_" + std::to_string(complete) + "_props"});
+    EXPECT_TRUE(capture.Contains("Removed an incomplete report from the report database: Duplicate Files, "
+                                 "2024-03-06 11:00:00, host host (id " +
+                                 std::to_string(bare) + ")"));
+    EXPECT_TRUE(capture.Contains("Removed an incomplete report from the report database: Disk Space Analysis, "
+                                 "2024-03-07 12:30:45, host other (id " +
+                                 std::to_string(partial) + ")"));
+
+    // A database with nothing to remove is only read, and says nothing.
+    ReportCapture quiet;
+    uint32_t count = 99;
+    EXPECT_EQ(reopened.RemoveIncompleteReports(&count), 1);
+    EXPECT_EQ(count, 0u);
+    EXPECT_TRUE(quiet.Messages().empty());
+}
+
 TEST_P(SqlReportTest, CleanupReportRemovesAFailedWrite)
 {
     uint32_t id = AddReport(203, "2024/03/05", "10:00:00", "host", "sig", "", "t", nullptr, 0);

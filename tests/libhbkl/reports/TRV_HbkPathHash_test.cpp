@@ -20,19 +20,6 @@ const std::vector<std::string> kOddPaths = {
     "/data",                 "/",                 "/data/ünïcödé",
 };
 
-std::vector<std::string> ReadLines(const std::string& path)
-{
-    TRV_StringStor store;
-    uint32_t error = 0;
-    std::vector<std::string> lines;
-    if (!store.Open(path.c_str(), &error))
-        return lines;
-    std::string line;
-    while (store.GetNextString(line))
-        lines.push_back(line);
-    return lines;
-}
-
 std::string WriteLines(const TempDir& dir, const std::vector<std::string>& lines)
 {
     std::string path = dir / "hash.txt";
@@ -130,7 +117,7 @@ TEST(TRV_HbkPathHash, TextFormRoundTripsOddPaths)
     ASSERT_EQ(hash.Serialize(&out), 1);
     ASSERT_EQ(out.Close(&error), 1);
 
-    std::vector<std::string> lines = ReadLines(file);
+    std::vector<std::string> lines = StoredLines(file);
     ASSERT_EQ(lines.size(), kOddPaths.size() + 2);
     EXPECT_EQ(lines.front(), "SOH");
     EXPECT_EQ(lines.back(), "EOH");
@@ -188,7 +175,7 @@ TEST(TRV_HbkPathHash, StubAndConfigurationForms)
     ASSERT_EQ(out.Create(file.c_str(), &error), 1);
     ASSERT_EQ(hash.SerializeStub(&out), 1);
     ASSERT_EQ(out.Close(&error), 1);
-    EXPECT_EQ(ReadLines(file), (std::vector<std::string>{"SOH", "EOH"}));
+    EXPECT_EQ(StoredLines(file), (std::vector<std::string>{"SOH", "EOH"}));
 
     for (const std::string& path : kOddPaths)
         hash.GetPathId(path.c_str());

@@ -1,12 +1,17 @@
-// Test helpers for the rule classes: file tasks from paths, rule XML in and
-// out, and one evaluation of a rule.
+// Test helpers for the rule classes and their users: file tasks from paths,
+// rule XML in and out (a rule list from its XML text), and one evaluation of
+// a rule.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
 #include "fs/TRV_FileTask.h"
 #include "rules/TRV_SearchRule.h"
+#include "rules/TRV_SearchRuleFactory.h"
+#include "rules/TRV_SearchRuleList.h"
 #include "support/XmlTestSupport.h"
 #include "xml/TRV_XmlExporter.h"
 
@@ -28,6 +33,16 @@ inline std::unique_ptr<TRV_FileTask> MakeTask(const std::string& path, uint32_t 
 }
 
 using Xml = test_support::ParsedXml;
+
+// Fills the list from the rules of an XML text ("<rules logic=...>...");
+// a text that does not parse or import fails the test.
+inline void ImportRules(TRV_SearchRuleList* list, const std::string& xml)
+{
+    TRV_SearchRuleFactory factory(nullptr, 1);
+    test_support::ParsedXml doc(xml);
+    ASSERT_TRUE(doc.Parsed());
+    ASSERT_EQ(list->ImportXml(doc.Root(), &factory), 1);
+}
 
 // The lines a rule exports at level 0, joined by "\n" (without the
 // document's declaration and comment); "<failed>" when ExportXml gives 0.

@@ -24,7 +24,7 @@ protected:
     {
         TRV_ClsExporterCsv exporter(&m_Setup.Reporter);
         EXPECT_EQ(exporter.DoExport(&m_Setup.Report, m_Setup.Path(name).c_str()), 1);
-        return CsvRows(m_Setup.Path(name), delimiter);
+        return ReadCsvLines(m_Setup.Path(name), delimiter);
     }
 };
 
@@ -44,7 +44,7 @@ size_t IndexOf(const std::vector<std::string>& rows, const std::string& row)
 // walk's order and mode 5 lists each exported class's files.
 TEST_F(ClsCsv, HostileReportReadsBackFieldByField)
 {
-    CategoryTable categories(12);
+    ClsCategoryTable categories(12);
     categories.AttachTo(&m_Setup.Reporter);
     const auto rows = Export("full.csv");
     ASSERT_GT(rows.size(), 20u);

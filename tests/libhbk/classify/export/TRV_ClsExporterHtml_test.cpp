@@ -58,7 +58,7 @@ for h in p.hrefs:
 
 TEST_F(ClsHtml, TextsAreEscapedAndLinksFindTheirTables)
 {
-    cls_test::CategoryTable categories(3);
+    cls_test::ClsCategoryTable categories(3);
     categories.AttachTo(&m_Setup.Reporter);
     const std::string html = Export("full.html");
     EXPECT_EQ(html.find("<b>bold</b>"), std::string::npos);
@@ -75,11 +75,27 @@ TEST_F(ClsHtml, TextsAreEscapedAndLinksFindTheirTables)
     EXPECT_NE(html.find("<td class='fname'>File Filter:</td><td class='fvalue'>Off</td>"), std::string::npos);
 }
 
+// A class of two groups has a file table under each: every id on the page is
+// still unique (xmllint finds nothing), and every link finds its table.
+TEST_F(ClsHtml, IdsAreUniqueWithClassesOfSeveralGroups)
+{
+    cls_test::CategoryTable categories(3);
+    categories.AttachTo(&m_Setup.Reporter);
+    const std::string html = Export("ids.html");
+    const std::string caption = ">Class, 1 &quot;x&quot; - ";
+    const size_t first = html.find(caption);
+    ASSERT_NE(first, std::string::npos) << html;
+    EXPECT_NE(html.find(caption, first + 1), std::string::npos) << "the class has a table under each group";
+    EXPECT_EQ(XmlLint(m_Setup.Path("ids.html"), true), "");
+    const std::string parsed = Parse("ids.html");
+    EXPECT_EQ(parsed.substr(parsed.find("LINKS")), "LINKS\n");
+}
+
 // The page fits the window: every table 100% wide, the data tables in boxes
 // that scroll when needed, the summary laid out as on every report page.
 TEST_F(ClsHtml, TablesFitTheWindow)
 {
-    cls_test::CategoryTable categories(3);
+    cls_test::ClsCategoryTable categories(3);
     categories.AttachTo(&m_Setup.Reporter);
     const std::string html = Export("fit.html");
     for (const char* table : {"table.summary {", "table.group {", "table.files {"}) {
@@ -98,7 +114,7 @@ TEST_F(ClsHtml, TablesFitTheWindow)
 TEST_F(ClsHtml, RowLimitEndsThePage)
 {
     m_Setup.User.SetHtmlReportsMaxResults(5);
-    cls_test::CategoryTable categories(3);
+    cls_test::ClsCategoryTable categories(3);
     categories.AttachTo(&m_Setup.Reporter);
     const std::string html = Export("limited.html");
     // Every table row (category, group, class, file) carries one bar.

@@ -32,7 +32,7 @@ protected:
 // line breaks and markup, and a file name that is not UTF-8.
 TEST_F(ClsJson, HostileReportIsValidJson)
 {
-    CategoryTable categories(3);
+    ClsCategoryTable categories(3);
     categories.AttachTo(&m_Setup.Reporter);
     EXPECT_EQ(Export("full.json", "[doc['summary']['title'], doc['summary']['Command'], doc['categories'][0]]"),
               "OK\n[\"Classes <b>bold</b> & \\\"quoted\\\" 'x', \\\\ back\", \"Classify, \\\"shares\\\"\", "

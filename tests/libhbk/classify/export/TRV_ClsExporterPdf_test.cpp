@@ -29,7 +29,7 @@ protected:
 
 TEST_F(ClsPdf, TablesChartsAndFileLists)
 {
-    CategoryTable categories(3);
+    ClsCategoryTable categories(3);
     categories.AttachTo(&m_Setup.Reporter);
     const std::string text = Export("full.pdf");
     EXPECT_NE(text.find("Classes <b>bold</b> & \"quoted\""), std::string::npos);
@@ -50,7 +50,7 @@ TEST_F(ClsPdf, TablesChartsAndFileLists)
 TEST_F(ClsPdf, PageLimitStopsGroupTables)
 {
     m_Setup.User.SetPdfReportsMaxPage(1);
-    CategoryTable categories(3);
+    ClsCategoryTable categories(3);
     categories.AttachTo(&m_Setup.Reporter);
     const std::string text = Export("limited.pdf");
     EXPECT_NE(text.find("Test Plug-in"), std::string::npos);

@@ -107,7 +107,7 @@ TEST_F(ClsSmr, TextFormatsParse)
     EXPECT_NE(xml.find("<file-filter>off</file-filter>"), std::string::npos);
     EXPECT_NE(xml.find("<categories description='Disk Space Usage Per File Extension'>"), std::string::npos);
     Export(TRV_REPORT_FORMAT_CSV, "s.csv");
-    const auto rows = CsvRows(m_Setup.Path("s.csv"));
+    const auto rows = ReadCsvLines(m_Setup.Path("s.csv"));
     EXPECT_EQ(rows[2], kHostileTitle);
     bool tops = false;
     for (const std::string& row : rows)

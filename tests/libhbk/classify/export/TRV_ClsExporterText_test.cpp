@@ -27,7 +27,7 @@ protected:
 
 TEST_F(ClsText, BlocksCategoriesAndFileLines)
 {
-    CategoryTable categories(3);
+    ClsCategoryTable categories(3);
     categories.Records[1].Selected = 1;
     categories.AttachTo(&m_Setup.Reporter);
     m_Setup.Reporter.SetFilesPerClass(1);
@@ -49,7 +49,7 @@ TEST_F(ClsText, BlocksCategoriesAndFileLines)
 // users the owner piece is left out.
 TEST_F(ClsText, ExportGroupHasNoCategoryBlock)
 {
-    CategoryTable categories(3);
+    ClsCategoryTable categories(3);
     categories.AttachTo(&m_Setup.Reporter);
     m_Setup.Report.SetShowUsers(0);
     TRV_ClsResultsGroup* group = nullptr;

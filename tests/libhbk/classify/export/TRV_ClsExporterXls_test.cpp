@@ -33,7 +33,7 @@ protected:
 // reads them.
 TEST_F(ClsXls, SummarySheet)
 {
-    CategoryTable categories(12);
+    ClsCategoryTable categories(12);
     categories.AttachTo(&m_Setup.Reporter);
     const XlsxBook book = Export("full.xlsx");
     ASSERT_TRUE(book.Read);
@@ -62,7 +62,7 @@ TEST_F(ClsXls, SummarySheet)
 // One category: its row only, and no chart.
 TEST_F(ClsXls, OneCategoryHasNoChart)
 {
-    CategoryTable categories(1);
+    ClsCategoryTable categories(1);
     categories.AttachTo(&m_Setup.Reporter);
     const XlsxBook book = Export("one.xlsx");
     ASSERT_TRUE(book.Read);

@@ -20,7 +20,7 @@ protected:
         m_Setup.User.SetCsvReportsDelimiter(static_cast<unsigned char>(delimiter));
         const std::string path = m_Setup.Path(name);
         EXPECT_EQ(m_Setup.Run(2, mode, path), TRV_DUP_REPORTER_DONE);
-        return ParseCsvBytes(path, delimiter);
+        return ReadCsvRows(path, {.Delimiter = delimiter, .SkipEmptyRows = true});
     }
 
     // The row index of the first row whose first field is the text.

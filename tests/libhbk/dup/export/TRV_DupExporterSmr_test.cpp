@@ -99,7 +99,7 @@ TEST(DupExporterSmrFold, FoldingKeepsTheLargestAndOther)
 TEST_F(DupExporterSmrTest, CsvListsFoldIntoOtherAndKeepNamesInTheirFields)
 {
     const std::string path = Export(2, "summary.csv");
-    const auto rows = ParseCsvBytes(path, ',');
+    const auto rows = ReadCsvRows(path, {.Delimiter = ',', .SkipEmptyRows = true});
     auto find = [&](const std::string& first) {
         for (size_t i = 0; i < rows.size(); ++i) {
             if (rows[i][0] == first)
@@ -236,7 +236,7 @@ TEST_F(DupExporterSmrTest, TopSetLimitsPerFormat)
         set->InitManualSelect();
         set->SetDiskSpace(200);
     }
-    const auto rows = ParseCsvBytes(Export(2, "top.csv"), ',');
+    const auto rows = ReadCsvRows(Export(2, "top.csv"), {.Delimiter = ',', .SkipEmptyRows = true});
     size_t at = 0;
     while (at < rows.size() && rows[at][0] != "Top 20 Duplicate File Sets")
         ++at;
@@ -292,7 +292,7 @@ protected:
 
 TEST_F(DupExporterSmrClassifiedTest, CsvAndTextListsFoldIntoOther)
 {
-    const auto rows = ParseCsvBytes(Export(2, "summary.csv"), ',');
+    const auto rows = ReadCsvRows(Export(2, "summary.csv"), {.Delimiter = ',', .SkipEmptyRows = true});
     auto find = [&](const std::string& first) {
         for (size_t i = 0; i < rows.size(); ++i) {
             if (rows[i][0] == first)

@@ -106,7 +106,7 @@ TEST_F(SearchExporterSmrTest, SectionsWithAndWithoutOwnersAndPlugin)
     EXPECT_EQ(CountOf(text, "Disk Space Usage Per "), 11u);
 
     const std::string csv = Export(2, "owners.csv");
-    const auto rows = ParseCsvBytes(csv, ',');
+    const auto rows = ReadCsvRows(csv, {.Delimiter = ',', .SkipEmptyRows = true});
     size_t captions = 0;
     for (const auto& row : rows)
         captions += row.size() == 1 && row[0].rfind("Number of Files Per ", 0) == 0;
@@ -141,7 +141,7 @@ TEST_F(SearchExporterSmrTest, FoldingIntoOther)
     EXPECT_EQ(XPath(xml, "string(" + ext + "/category[20])"), "Other");
     EXPECT_EQ(XPath(xml, "string(" + ext + "/category[20]/@file-count)"), "22");  // 1 + 1 + 2 + ... + 6
 
-    const auto rows = ParseCsvBytes(Export(2, "fold.csv"), ',');
+    const auto rows = ReadCsvRows(Export(2, "fold.csv"), {.Delimiter = ',', .SkipEmptyRows = true});
     bool found = false;
     for (const auto& row : rows)
         found = found || (row.size() == 3 && row[0] == "A B Files" && row[1] == "25");

@@ -5,32 +5,20 @@
 #include <string>
 #include <vector>
 
+#include "libhbk/CategoryTable.h"
 #include "libhbk/SearchViewTestSupport.h"
 #include "support/ExportTestSupport.h"
 
 namespace {
 
 // count categories "cat<i>", category i holding i + 1 files and 100 x (i + 1)
-// bytes; the records live as long as the object.
-struct CategoryTable {
-    std::vector<tagTRV_CLS_CATEGORY> Records;
-    std::vector<std::string> Names;
-    TRV_NameHashTable<tagTRV_CLS_CATEGORY*> Table;
-    uint64_t Space = 0;
-
-    explicit CategoryTable(size_t count) : Records(count)
+// bytes.
+struct SearchCategoryTable : CategoryTable {
+    explicit SearchCategoryTable(size_t count)
+        : CategoryTable(
+              count, [](size_t i) { return "cat" + std::to_string(i); },
+              [](size_t i) { return static_cast<uint32_t>(i + 1); }, [](size_t i) { return 100 * (i + 1); })
     {
-        Names.reserve(count);
-        for (size_t i = 0; i < count; ++i) {
-            Names.push_back("cat" + std::to_string(i));
-            Records[i] = {};
-            Records[i].Name = Names[i].data();
-            Records[i].Files = static_cast<uint32_t>(i + 1);
-            Records[i].Space = 100 * (i + 1);
-            Space += Records[i].Space;
-        }
-        for (auto& record : Records)
-            Table.AddItem(&record, record.Name);
     }
 };
 
@@ -101,7 +89,7 @@ TEST_F(SearchExporterXlsTest, SheetsAndLayouts)
 // filter, one category without a chart; the row limit ends the results.
 TEST_F(SearchExporterXlsTest, CategoriesAndLimits)
 {
-    CategoryTable twelve(12);
+    SearchCategoryTable twelve(12);
     auto attach = [&](CategoryTable& table, int filter) {
         return [&table, filter](TRV_SearchReporter& r) {
             r.SetCategories(&table.Table);
@@ -124,7 +112,7 @@ TEST_F(SearchExporterXlsTest, CategoriesAndLimits)
     XlsxBook selected = Export(1, "selected.xlsx", attach(twelve, 1));
     EXPECT_EQ(selected.RowsWith("Summary", 1, "3 Selected File Categories").size(), 1u);
 
-    CategoryTable one(1);
+    SearchCategoryTable one(1);
     Export(1, "one.xlsx", attach(one, 0));
     EXPECT_EQ(ZipMember(m_Setup.Path("one.xlsx"), "xl/charts/chart1.xml"), "");
 

@@ -73,7 +73,8 @@ protected:
                                           : writer.DoExport(&Report(), path.c_str());
         if (result)
             *result = ok;
-        Rows rows = ParseCsvWithPython(path, static_cast<char>(m_Reporter.GetUserConfig()->GetCsvReportsDelimiter() & 0xFF));
+        const char delimiter = static_cast<char>(m_Reporter.GetUserConfig()->GetCsvReportsDelimiter() & 0xFF);
+        Rows rows = ReadCsvRows(path, {.Delimiter = delimiter});
         rows.erase(std::remove_if(rows.begin(), rows.end(), [](const auto& row) { return row.empty(); }), rows.end());
         return rows;
     }

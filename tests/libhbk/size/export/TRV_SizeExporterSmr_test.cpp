@@ -224,7 +224,7 @@ TEST_F(SizeExporterSmrTest, CsvIsQuotedPerRfc4180)
     ChartedSmr writer(&m_Reporter);
     writer.Extensions = 4;
     std::string csv = Export(&writer, TRV_REPORT_FORMAT_CSV, "summary.csv");
-    std::vector<std::vector<std::string>> rows = ParseCsvWithPython(csv);
+    std::vector<std::vector<std::string>> rows = ReadCsvRows(csv);
     auto find = [&](const std::string& first, size_t column = 0) -> const std::vector<std::string>* {
         for (const auto& row : rows) {
             if (row.size() > column && row[column] == first)

@@ -1,0 +1,24 @@
+// How the command server reaches the agents: the server program makes one
+// agent per client connection when it connects, finds it by the connection's
+// id for every request and releases it when the connection ends; it also
+// tells the login mode announced to connecting clients. Called from every
+// connection's thread at once: implementations keep their agent list
+// consistent under that. Outlives the server that uses it.
+#pragma once
+
+#include <cstdint>
+
+#include "core/TRV_Object.h"
+
+class TRV_HarbrookVirtual;
+class TRV_NetServerAgent;
+
+class TRV_HarbrookVirtualFactory : public TRV_Object {
+public:
+    // The new agent of the connection, or null.
+    virtual TRV_HarbrookVirtual* CreateAgent(TRV_NetServerAgent* connection) = 0;
+    // The agent of that connection id, or null.
+    virtual TRV_HarbrookVirtual* GetAgent(uint32_t connectionId) = 0;
+    virtual int ReleaseAgent(uint32_t connectionId) = 0;
+    virtual uint32_t GetLoginMode() = 0;
+};
