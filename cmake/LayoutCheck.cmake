@@ -2,7 +2,9 @@
 #  - no two headers of the project share a file name (an include names the
 #    folder, but a file name alone must still say which class it holds);
 #  - a header under a library's private/ folder is included only by that
-#    library's own files.
+#    library's own files;
+#  - an engine folder of libhbk includes no other engine's folder
+#    (EngineLayoutCheck.cmake).
 set(_hbk_roots libbase libhbkl libhbk libhbki cli tests bench fuzz)
 set(_hbk_headers)
 set(_hbk_files)
@@ -50,3 +52,6 @@ if(_hbk_leaks)
   list(JOIN _hbk_leaks "\n  " _msg)
   message(FATAL_ERROR "A private header is included outside its library:\n  ${_msg}")
 endif()
+
+include(${CMAKE_CURRENT_LIST_DIR}/EngineLayoutCheck.cmake)
+hbk_check_engine_layout(${CMAKE_CURRENT_SOURCE_DIR})

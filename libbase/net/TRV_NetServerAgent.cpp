@@ -152,6 +152,9 @@ uint32_t TRV_NetServerAgent::ThreadFunc()
     if (!m_Server->WaitUntilOpen() || !m_Socket->Handshake(kHandshakeTimeout))
         return 0;
 
+    // The connection event comes before the greeting: once a client has
+    // read the greeting, whatever the server keeps per connection exists.
+    m_Server->ConnectEvent(this);
     TRV_NetMessage hello("HELLO");
     hello.AddField("Version", m_Server->GetVersion());
     hello.AddField("LoginMode", m_Server->GetServerLoginMode());
@@ -161,10 +164,11 @@ uint32_t TRV_NetServerAgent::ThreadFunc()
     hello.AddField("ConnectionId", m_Id);
     std::string frame;
     TRV_NetEncodeMessage(&frame, 0, TRV_NET_FRAME_HELLO, hello);
-    if (!SendFrame(frame))
+    if (!SendFrame(frame)) {
+        m_Server->DisconnectEvent(this);
         return 0;
+    }
 
-    m_Server->ConnectEvent(this);
     const uint32_t maxSize = m_Server->GetSettings().MaxMessageSize;
     std::string payload;
     TRV_NetMessage request;

@@ -7,7 +7,7 @@
 #include "clsmodel/TRV_ClsResultsModule.h"
 #include "core/TRV_Reporter.h"
 #include "core/TRV_Types.h"
-#include "dup/TRV_DupFileTask.h"
+#include "engine/TRV_StoredFileTask.h"
 #include "fs/TRV_FileTask.h"
 #include "reports/TRV_HbkFilePool.h"
 #include "rules/TRV_SearchRule.h"
@@ -163,8 +163,8 @@ void TRV_ClsFilter::FilterFile(TRV_ClsResultsClass* cls, tagTRV_HBK_FILE_EX* fil
 {
     tagTRV_SEARCH_RESULT result{};
     int matched = 0;
-    if (TRV_DupFileTask::Fill(m_Task, m_PathHash, m_UserList, file) &&
-        TRV_DupFileTask::Match(m_RuleList, m_Task, GetStopEvent(), &result, &matched) && matched) {
+    if (TRV_StoredFileTask::Fill(m_Task, m_PathHash, m_UserList, file) &&
+        TRV_StoredFileTask::Match(m_RuleList, m_Task, GetStopEvent(), &result, &matched) && matched) {
         cls->AddFilterFiles(1);
         cls->AddFilterSpace(file->CountedSize);
         file->Filter = 1;

@@ -4,7 +4,7 @@
 // group and for the results module, so that the result window, the
 // top-files list and the preview processor can keep to them. It reads only
 // what the report stored (the file task of each entry is rebuilt from the
-// record, TRV_DupFileTask) and runs on its own thread; callers poll
+// record, TRV_StoredFileTask) and runs on its own thread; callers poll
 // GetProcessStatus and GetProgress.
 //
 // Status: 10 idle, 11 running, 1 completed (progress 100), 0 failed, 17

@@ -8,7 +8,7 @@
 #include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
 #include "core/TRV_Types.h"
-#include "dup/TRV_DupFileTask.h"
+#include "engine/TRV_StoredFileTask.h"
 #include "fs/TRV_FileTask.h"
 #include "reports/TRV_HbkFilePool.h"
 #include "reports/TRV_UserList.h"
@@ -193,10 +193,10 @@ int TRV_ClsFinder::SearchFile(const tagTRV_HBK_FILE_EX* file, uint32_t* error)
     int matched = 0;
     // A file whose directory the report lacks, or whose rules fail, is
     // not matched.
-    if (TRV_DupFileTask::Fill(m_Task, m_PathHash, m_UserList, file) &&
-        TRV_DupFileTask::Match(m_Operation->GetSearchRules(), m_Task, GetStopEvent(), &result, &matched) &&
+    if (TRV_StoredFileTask::Fill(m_Task, m_PathHash, m_UserList, file) &&
+        TRV_StoredFileTask::Match(m_Operation->GetSearchRules(), m_Task, GetStopEvent(), &result, &matched) &&
         matched) {
-        const char* owner = TRV_DupFileTask::GetOwnerName(m_UserList, file->UserId);
+        const char* owner = TRV_StoredFileTask::GetOwnerName(m_UserList, file->UserId);
         if (!m_Results->AddResult(m_Operation, m_Task, owner, &result, error))
             return 0;
     }

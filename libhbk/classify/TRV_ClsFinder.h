@@ -3,7 +3,7 @@
 // else the whole result tree - and adds every match to a search report, so
 // that a search inside classification results shows as a search report. It
 // reads only what the report stored (each entry's file task is rebuilt from
-// the record, TRV_DupFileTask; rules that read content open the file) and
+// the record, TRV_StoredFileTask; rules that read content open the file) and
 // runs on its own thread; callers poll the progress interface.
 //
 // Status: 10 idle, 11 running, 1 completed ("Search Operation Completed",

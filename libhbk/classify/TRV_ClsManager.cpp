@@ -15,6 +15,7 @@
 #include "configobj/TRV_ConfigObj.h"
 #include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
+#include "engine/TRV_HbkEngineKit.h"
 #include "engine/TRV_HbkReportSave.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
@@ -35,20 +36,7 @@ constexpr uint32_t kLoopWait = 10;
 constexpr uint64_t kRateInterval = 100000;
 constexpr uint32_t kMaxComponent = 255;
 constexpr const char* kUnknownOwner = "Unknown";
-constexpr const char* kParamExcludeDir = "exclude_dir";
 constexpr const char* kOptionAdminScan = "Request Admin Scanning Permissions";
-
-struct PerformanceMode {
-    uint32_t FileDelay;
-    uint32_t BlockDelay;
-};
-constexpr PerformanceMode kPerformanceModes[] = {{0, 0}, {1, 1}, {10, 20}};
-
-constexpr const char* kStatusIcons[TRV_CLS_STATUS_LINES] = {
-    "folder_16px.png",      "file_attr_16px.png",  "hard_disk_16px.png",
-    "time_16px.png",        "ram_disk_16px.png",   "lock_center_16px.png",
-    "file_attr_16px.png",   "hard_disk_16px.png",  "file_action_16px.png",
-};
 
 // The levels and files per class of the report the operation asks for.
 void SetWriterLimits(TRV_ClsReporter* reporter, const TRV_ClsOperation& operation)
@@ -138,13 +126,9 @@ int TRV_ClsManager::Init(const TRV_List<uint32_t>* inputDirs, const TRV_List<uin
     m_FileScanner.SetUpdateSizeOnDisk(m_Operation.GetDscMode() == 1 ? 1 : 0);
     if (!InitParamsInput(inputDirs, inputFiles, inputsMode))
         return 0;
-    std::string excludes;
-    if (GetProfile() && GetProfile()->GetField(kParamExcludeDir, &excludes)) {
-        if (!InitParamsExcludeDirs(GetProfile()))
-            return 0;
-    } else if (!InitProfileExcludeDirs(m_Operation.GetExcludeDirs())) {
+    if (TRV_HbkEngineKit::HasExcludeParam(GetProfile()) ? !InitParamsExcludeDirs(GetProfile())
+                                                        : !InitProfileExcludeDirs(m_Operation.GetExcludeDirs()))
         return 0;
-    }
     if (!InitPlugin())
         return 0;
     if (!m_Operation.GetSearchRules()->Init(GetConfig(), user, GetProfile(), nullptr)) {
@@ -197,61 +181,23 @@ int TRV_ClsManager::InitDestination()
 int TRV_ClsManager::InitParamsInput(const TRV_List<uint32_t>* inputDirs, const TRV_List<uint32_t>* inputFiles,
                                     uint32_t inputsMode)
 {
-    TRV_CommandInputs expanded(GetUserConfig());
-    if (inputDirs)
-        expanded.Init(inputDirs, inputsMode);
-    const uint32_t fileCount = inputFiles ? inputFiles->Count() : 0;
-    if (expanded.Count() == 0 && fileCount == 0) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "No input directories to classify.");
-        return 0;
-    }
     TRV_List<uint32_t> directories;
-    for (auto* node = expanded.GetHead(); node; node = node->m_Next) {
-        const char* path = node->m_Name ? node->m_Name : "";
-        if (!m_FileScanner.AddInputDirectory(path, inputsMode, nullptr) ||
-            !directories.AddItemToTail(TRV_INPUT_DIRECTORY, path))
-            return 0;
-    }
-    if (fileCount) {
-        TRV_List<unsigned long> files;
-        for (auto* node = inputFiles->GetHead(); node; node = node->m_Next) {
-            if (!files.AddItemToTail(node->m_Item, node->m_Name))
-                return 0;
-        }
-        if (!m_FileScanner.AddInputFiles(&files, inputsMode, nullptr))
-            return 0;
-    }
+    if (!TRV_HbkEngineKit::SetupInputs(GetUserConfig(), &m_FileScanner, inputDirs, inputFiles, inputsMode,
+                                       TRV_CLS_MSG_NO_INPUTS, &directories))
+        return 0;
     return m_Operation.SetInputs(&directories, inputFiles);
 }
 
 int TRV_ClsManager::InitParamsExcludeDirs(TRV_ConfigObj* params)
 {
-    std::string text;
-    if (!params || !params->GetField(kParamExcludeDir, &text))
-        return 1;
-    size_t at = 0;
-    while (at < text.size()) {
-        const size_t start = text.find_first_not_of(' ', at);
-        if (start == std::string::npos)
-            break;
-        size_t end = text.find(' ', start);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string path = text.substr(start, end - start);
-        at = end;
-        if (!TRV_IsDirExists(path.c_str())) {
-            TRV_REPORT(TRV_LEVEL_ERROR, "The specified exclude directory (%s) does not exist", path.c_str());
-            return 0;
-        }
-        if (!m_FileScanner.GetExcludeList()->AddExcludeDir(path.c_str()))
-            return 0;
-    }
-    return 1;
+    return TRV_HbkEngineKit::AddExcludeParams(params, &m_FileScanner);
 }
 
 int TRV_ClsManager::InitProfileExcludeDirs(TRV_ConfigObj* excludeDirs)
 {
-    return m_FileScanner.GetExcludeList()->SetExcludeList(excludeDirs);
+    // An entry the list refuses is left out; the others apply.
+    m_FileScanner.GetExcludeList()->SetExcludeList(excludeDirs);
+    return 1;
 }
 
 int TRV_ClsManager::InitPlugin()
@@ -356,17 +302,8 @@ int TRV_ClsManager::ResetAll()
 
 int TRV_ClsManager::SetPerformanceMode(uint32_t mode)
 {
-    if (mode >= sizeof(kPerformanceModes) / sizeof(kPerformanceModes[0])) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsManager::SetPerformanceMode: invalid performance mode - %ld",
-                   static_cast<long>(static_cast<int32_t>(mode)));
-        return 0;
-    }
-    TRV_ProcessOptions* options = m_Operation.GetProcessOptions();
-    options->SetFileDelay(kPerformanceModes[mode].FileDelay);
-    options->SetBlockDelay(kPerformanceModes[mode].BlockDelay);
-    options->SetPerfMode(mode);
-    m_FileScanner.SetFileDelay(kPerformanceModes[mode].FileDelay);
-    return 1;
+    return TRV_HbkEngineKit::ApplyPerformanceMode(TRV_HBK_PERFORMANCE_MODES, mode, "TRV_ClsManager",
+                                                  m_Operation.GetProcessOptions(), &m_FileScanner) != nullptr;
 }
 
 uint32_t TRV_ClsManager::GetPerformanceMode()
@@ -654,17 +591,15 @@ int TRV_ClsManager::StopProcess(int cancel)
 
 int TRV_ClsManager::Pause()
 {
-    m_PauseEvent.Reset();
+    PauseRun(&m_PauseEvent);
     m_Paused.store(1);
-    SetStatusString(TRV_HBK_STATUS_PAUSED);
     return 1;
 }
 
 int TRV_ClsManager::Continue()
 {
-    m_PauseEvent.Set();
+    ContinueRun(&m_PauseEvent, TRV_CLS_STATUS_RUNNING);
     m_Paused.store(0);
-    SetStatusString(TRV_CLS_STATUS_RUNNING);
     return 1;
 }
 
@@ -690,24 +625,19 @@ int TRV_ClsManager::GetStatusValue(uint32_t index, char* buffer, uint32_t size)
 
 const char* TRV_ClsManager::GetStatusIcon(uint32_t index)
 {
-    return index < TRV_CLS_STATUS_LINES ? kStatusIcons[index] : TRV_HBK_STATUS_ICON_DEFAULT;
+    return TRV_ClsStatusValues::GetStatusIcon(index);
 }
 
 // ---- state and reports
 
 int TRV_ClsManager::SaveState(const char* path)
 {
-    uint32_t error = 0;
-    if (!m_Report.Save(path, nullptr, nullptr, &error))
-        return 0;
-    return ClearState();
+    return SaveReportState(m_Report, path);
 }
 
 int TRV_ClsManager::LoadState(const char* path)
 {
-    ClearState();
-    uint32_t error = 0;
-    return m_Report.Load(path, 1, nullptr, &error);
+    return LoadReportState(m_Report, path);
 }
 
 int TRV_ClsManager::ClearState()

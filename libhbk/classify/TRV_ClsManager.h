@@ -52,6 +52,7 @@ constexpr uint32_t TRV_CLS_MANAGER_TASKS = 256;
 constexpr const char* TRV_CLS_MANAGER_OPERATION = "File Classification";
 constexpr const char* TRV_CLS_MANAGER_THREAD = "TRV_ClsManager::StartProcess";
 constexpr const char* TRV_CLS_STATUS_RUNNING = "Classification In Progress, Please Wait ...";
+constexpr const char* TRV_CLS_MSG_NO_INPUTS = "No input directories to classify.";
 constexpr const char* TRV_CLS_STATUS_START_FAILED = "Error Starting Scanning Process";
 constexpr const char* TRV_CLS_STATUS_IDLE = "Idle";
 

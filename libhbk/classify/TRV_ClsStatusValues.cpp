@@ -5,17 +5,31 @@
 
 #include "core/TRV_Types.h"
 #include "engine/TRV_HbkCounters.h"
+#include "engine/TRV_HbkStatusTable.h"
 #include "logs/TRV_ProcessLog.h"
 #include "text/TRV_String.h"
 #include "text/TRV_Time.h"
 
 namespace {
 
-constexpr const char* const kLineNames[TRV_CLS_STATUS_LINES] = {
-    "Total Dirs",    "Total Files",    "Total Space",    "Process Time", "Performance",
-    "Excluded Dirs", "Excluded Files", "Excluded Space", "Errors",
+using StatusRow = TRV_HbkStatusRow<const TRV_ClsStatusValues>;
+using Kind = TRV_HbkStatusKind;
+using Values = const TRV_ClsStatusValues;
+constexpr StatusRow kStatusRows[TRV_CLS_STATUS_LINES] = {
+    {"Total Dirs", "folder_16px.png", Kind::Count, [](Values& v) -> uint64_t { return v.GetTotalDirs(); }},
+    {"Total Files", "file_attr_16px.png", Kind::Count, [](Values& v) -> uint64_t { return v.GetTotalFiles(); }},
+    {"Total Space", "hard_disk_16px.png", Kind::Size, [](Values& v) { return v.GetTotalSpace(); }},
+    {"Process Time", "time_16px.png", Kind::Time, [](Values& v) { return v.GetProcessTime(); }},
+    {"Performance", "ram_disk_16px.png", Kind::Rate, nullptr, [](Values& v) { return v.GetFilesPerSec(); }},
+    {"Excluded Dirs", "lock_center_16px.png", Kind::Count,
+     [](Values& v) -> uint64_t { return v.GetExcludedDirs(); }},
+    {"Excluded Files", "file_attr_16px.png", Kind::Count,
+     [](Values& v) -> uint64_t { return v.GetExcludedFiles(); }},
+    {"Excluded Space", "hard_disk_16px.png", Kind::Size, [](Values& v) { return v.GetExcludedSpace(); }},
+    {"Errors", "file_action_16px.png", Kind::Count, [](Values& v) -> uint64_t { return v.GetLoggedErrors(); }},
 };
-// Name and value buffers of the status lines.
+constexpr TRV_HbkStatusTable<const TRV_ClsStatusValues> kStatusTable {kStatusRows};
+// Buffers of the one-line status text.
 constexpr uint32_t kStatusText = 260;
 
 }  // namespace
@@ -40,47 +54,22 @@ void TRV_ClsStatusValues::ResetAll()
 
 int TRV_ClsStatusValues::GetStatusInfo(uint32_t line, char* name, char* value)
 {
-    if (line >= TRV_CLS_STATUS_LINES || !name || !value)
-        return 0;
-    TRV_StrnCpy(name, kLineNames[line], kStatusText);
-    TRV_StrnCpy(value, "0", kStatusText);
-    return 1;
+    return kStatusTable.GetInfo(line, name, value);
 }
 
 int TRV_ClsStatusValues::GetStatusValue(uint32_t line, char* buffer, uint32_t length) const
 {
-    if (line >= TRV_CLS_STATUS_LINES || !buffer || !length)
-        return 0;
-    switch (line) {
-    case 0:
-        snprintf(buffer, length, "%" PRIu32, m_TotalDirs);
-        break;
-    case 1:
-        snprintf(buffer, length, "%" PRIu32, m_TotalFiles);
-        break;
-    case 2:
-        TRV_FormatSize(m_TotalSpace, buffer, length);
-        break;
-    case 3:
-        TRV_FormatTime(m_ProcessTime, buffer, length);
-        break;
-    case 4:
-        snprintf(buffer, length, "%.0f Files/Sec", m_FilesPerSec);
-        break;
-    case 5:
-        snprintf(buffer, length, "%" PRIu32, m_ExcludedDirs);
-        break;
-    case 6:
-        snprintf(buffer, length, "%" PRIu32, m_ExcludedFiles);
-        break;
-    case 7:
-        TRV_FormatSize(m_ExcludedSpace, buffer, length);
-        break;
-    default:
-        snprintf(buffer, length, "%" PRIu32, m_Log ? m_Log->GetErrorCount() : 0u);
-        break;
-    }
-    return 1;
+    return kStatusTable.GetValue(*this, line, buffer, length);
+}
+
+const char* TRV_ClsStatusValues::GetStatusIcon(uint32_t line)
+{
+    return kStatusTable.GetIcon(line);
+}
+
+uint32_t TRV_ClsStatusValues::GetLoggedErrors() const
+{
+    return m_Log ? m_Log->GetErrorCount() : 0u;
 }
 
 int TRV_ClsStatusValues::FormatStatusString(char* buffer, uint32_t length) const

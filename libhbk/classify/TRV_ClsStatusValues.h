@@ -39,6 +39,10 @@ public:
     // The value text of a line 0 to 8 into the buffer: 1. Any other line
     // writes nothing: 0.
     int GetStatusValue(uint32_t line, char* buffer, uint32_t length) const;
+    // The icon of a status line; the default icon for a line of 9 or above.
+    static const char* GetStatusIcon(uint32_t line);
+    // The process log's error count (the "Errors" line); 0 without a log.
+    uint32_t GetLoggedErrors() const;
     // "Total Files %ld, Total Space %s" into the buffer. 1.
     int FormatStatusString(char* buffer, uint32_t length) const;
     // Zeroes the record, then sets TotalSpace, TotalFiles, ErrorFiles,

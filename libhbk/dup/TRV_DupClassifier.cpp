@@ -2,7 +2,7 @@
 
 #include "core/TRV_Types.h"
 #include "dup/TRV_DupFile.h"
-#include "dup/TRV_DupFileTask.h"
+#include "engine/TRV_StoredFileTask.h"
 #include "dup/TRV_DupReport.h"
 #include "dup/TRV_DupSet.h"
 #include "reports/TRV_HbkPathHash.h"
@@ -128,5 +128,6 @@ const char* TRV_DupClassifier::GetRecordedOwner(const tagTRV_CAT_FILE& file)
 
 int TRV_DupClassifier::FillFileTask(const tagTRV_CAT_FILE& file, TRV_FileTask* task)
 {
-    return TRV_DupFileTask::Fill(task, m_PathHash, m_UserList, FileOf(file));
+    const TRV_DupFile* stored = FileOf(file);
+    return TRV_StoredFileTask::Fill(task, m_PathHash, m_UserList, stored->GetPathId(), stored->GetStoredFile());
 }

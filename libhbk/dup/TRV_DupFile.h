@@ -10,6 +10,7 @@
 
 #include "core/TRV_Object.h"
 #include "core/TRV_Types.h"
+#include "engine/TRV_StoredFileTask.h"
 #include "fs/TRV_FileSystem.h"
 
 class TRV_DupFile : public TRV_Object {
@@ -49,6 +50,12 @@ public:
     void SetUserId(uint32_t id) { m_UserId = id; }
     uint32_t GetAttributes() const { return m_Attributes; }
     void SetAttributes(uint32_t attributes) { m_Attributes = attributes; }
+    // What the rules see of the file (TRV_StoredFileTask).
+    TRV_StoredFile GetStoredFile() const
+    {
+        return {GetName(), m_FileSize, m_Date.CreationDate, m_Date.ModificationDate, m_Date.LastAccessDate,
+                m_Attributes, m_UserId};
+    }
 
 private:
     std::unique_ptr<char[]> m_Name;

@@ -3,7 +3,7 @@
 #include "core/TRV_Reporter.h"
 #include "core/TRV_Types.h"
 #include "dup/TRV_DupFile.h"
-#include "dup/TRV_DupFileTask.h"
+#include "engine/TRV_StoredFileTask.h"
 #include "dup/TRV_DupReport.h"
 #include "dup/TRV_DupSet.h"
 #include "fs/TRV_FileTask.h"
@@ -108,8 +108,8 @@ int TRV_DupFilter::Filter()
             TRV_DupFile* file = node->m_Item;
             tagTRV_SEARCH_RESULT result {};
             int matched = 0;
-            if (!TRV_DupFileTask::Fill(&task, m_PathHash, m_UserList, file) ||
-                !TRV_DupFileTask::Match(m_RuleList, &task, GetStopEvent(), &result, &matched))
+            if (!TRV_StoredFileTask::Fill(&task, m_PathHash, m_UserList, file->GetPathId(), file->GetStoredFile()) ||
+                !TRV_StoredFileTask::Match(m_RuleList, &task, GetStopEvent(), &result, &matched))
                 return 0;
             if (!matched)
                 continue;

@@ -4,7 +4,7 @@
 #include "core/TRV_Reporter.h"
 #include "core/TRV_Types.h"
 #include "dup/TRV_DupFile.h"
-#include "dup/TRV_DupFileTask.h"
+#include "engine/TRV_StoredFileTask.h"
 #include "dup/TRV_DupReport.h"
 #include "dup/TRV_DupSet.h"
 #include "fs/TRV_FileTask.h"
@@ -66,7 +66,7 @@ int TRV_DupFinder::StartSearch(TRV_DupReport* report, TRV_SearchOperation* opera
     m_ProcessTime = 0;
     m_FilesPerSec = 0.0;
     TRV_UserInfo* unknown = nullptr;
-    if (!searchReport->GetUserList()->AddUser(TRV_DUP_UNKNOWN_OWNER, &unknown))
+    if (!searchReport->GetUserList()->AddUser(TRV_HBK_UNKNOWN_OWNER, &unknown))
         return 0;
     if (!operation->Init(m_Config, m_Params, nullptr))
         return 0;
@@ -111,10 +111,10 @@ int TRV_DupFinder::Search()
             const TRV_DupFile* file = node->m_Item;
             tagTRV_SEARCH_RESULT result {};
             result.State = TRV_SEARCH_STATE_NO_MATCH;
-            if (TRV_DupFileTask::Fill(&task, m_PathHash, m_UserList, file) &&
+            if (TRV_StoredFileTask::Fill(&task, m_PathHash, m_UserList, file->GetPathId(), file->GetStoredFile()) &&
                 m_Operation->Evaluate(&task, stop, &result) && result.State == TRV_SEARCH_STATE_MATCH) {
                 uint32_t error = 0;
-                const char* owner = TRV_DupFileTask::GetOwnerName(m_UserList, file->GetUserId());
+                const char* owner = TRV_StoredFileTask::GetOwnerName(m_UserList, file->GetUserId());
                 if (!m_SearchReport->AddResult(m_Operation, &task, owner, &result, &error)) {
                     m_Error = error;
                     // The result limit ends the search with what it found.

@@ -19,6 +19,8 @@
 #include "digest/TRV_FileSig.h"
 #include "dup/TRV_DupHashWorker.h"
 #include "dup/export/TRV_DupReporter.h"
+#include "engine/TRV_HbkEngineKit.h"
+#include "engine/TRV_HbkStatusTable.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
 #include "fs/TRV_Privileges.h"
@@ -45,7 +47,6 @@ constexpr const char* kParamMinWastedSpace = "min_wasted_space";
 constexpr const char* kParamMinLength = "min_length";
 constexpr const char* kParamHeadLength = "l";
 constexpr const char* kParamSignatureType = "signature_type";
-constexpr const char* kParamExcludeDir = "exclude_dir";
 constexpr const char* kOptionAdminScan = "Request Admin Scanning Permissions";
 
 struct SignatureKind {
@@ -58,24 +59,30 @@ constexpr SignatureKind kSignatureKinds[] = {
     {TRV_SIG_BLAKE2S, "BLAKE2S", 32}, {TRV_SIG_BLAKE2B, "BLAKE2B", 64}, {TRV_SIG_SHA512, "SHA512", 64},
 };
 
-struct PerformanceMode {
-    uint32_t FileDelay;
-    uint32_t BlockDelay;
-};
-constexpr PerformanceMode kPerformanceModes[] = {{0, 0}, {5, 1}, {50, 20}};
+// The duplicates search reads every candidate whole, so its delays are
+// longer than those of the engines that read a file at most once.
+constexpr TRV_HbkPerformanceMode kPerformanceModes[] = {{0, 0}, {5, 1}, {50, 20}};
 
-struct StatusRow {
-    const char* Name;
-    const char* Icon;
-};
+using StatusRow = TRV_HbkStatusRow<TRV_DupManager>;
+using Kind = TRV_HbkStatusKind;
 constexpr StatusRow kStatusRows[] = {
-    {"Total Dirs", "folder_16px.png"},          {"Total Files", "file_attr_16px.png"},
-    {"Total Space", "hard_disk_16px.png"},      {"Processed Files", "file_attr_16px.png"},
-    {"Processed Space", "hard_disk_16px.png"},  {"Duplicate Files", "dup_files_16px.png"},
-    {"Duplicate Space", "duplicates_16px.png"}, {"Process Time", "time_16px.png"},
-    {"Performance", "ram_disk_16px.png"},       {"Errors", "file_action_16px.png"},
+    {"Total Dirs", "folder_16px.png", Kind::Count, [](TRV_DupManager& m) -> uint64_t { return m.GetTotalDirs(); }},
+    {"Total Files", "file_attr_16px.png", Kind::Count,
+     [](TRV_DupManager& m) -> uint64_t { return m.GetTotalFiles(); }},
+    {"Total Space", "hard_disk_16px.png", Kind::Size, [](TRV_DupManager& m) { return m.GetTotalSpace(); }},
+    {"Processed Files", "file_attr_16px.png", Kind::Count,
+     [](TRV_DupManager& m) -> uint64_t { return m.GetProcessedFiles(); }},
+    {"Processed Space", "hard_disk_16px.png", Kind::Size, [](TRV_DupManager& m) { return m.GetProcessedSpace(); }},
+    {"Duplicate Files", "dup_files_16px.png", Kind::Count,
+     [](TRV_DupManager& m) -> uint64_t { return m.GetDupFiles(); }},
+    {"Duplicate Space", "duplicates_16px.png", Kind::Size, [](TRV_DupManager& m) { return m.GetDupSpace(); }},
+    {"Process Time", "time_16px.png", Kind::Time, [](TRV_DupManager& m) { return m.GetProcessTime(); }},
+    {"Performance", "ram_disk_16px.png", Kind::Rate, nullptr,
+     [](TRV_DupManager& m) { return m.GetFilesPerSec(); }},
+    {"Errors", "file_action_16px.png", Kind::Count,
+     [](TRV_DupManager& m) -> uint64_t { return m.GetProcessLog()->GetErrorCount(); }},
 };
-constexpr uint32_t kStatusRowCount = sizeof(kStatusRows) / sizeof(kStatusRows[0]);
+constexpr TRV_HbkStatusTable<TRV_DupManager> kStatusTable {kStatusRows};
 
 template <typename T, typename V>
 void Add(std::atomic<T>& counter, V value)
@@ -248,59 +255,15 @@ int TRV_DupManager::Init(const TRV_DupOperation* operation, const TRV_List<uint3
 int TRV_DupManager::InitParamsInput(const TRV_List<uint32_t>* inputDirs, const TRV_List<uint32_t>* inputFiles,
                                     uint32_t flags)
 {
-    m_InputList.Clear();
-    TRV_CommandInputs expanded(GetUserConfig());
-    if (inputDirs)
-        expanded.Init(inputDirs, flags);
-    const uint32_t fileCount = inputFiles ? inputFiles->Count() : 0;
-    if (expanded.Count() == 0 && fileCount == 0) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "%s", TRV_DUP_MSG_NO_INPUTS);
+    if (!TRV_HbkEngineKit::SetupInputs(GetUserConfig(), &m_FileScanner, inputDirs, inputFiles, flags,
+                                       TRV_DUP_MSG_NO_INPUTS, &m_InputList))
         return 0;
-    }
-    for (auto* node = expanded.GetHead(); node; node = node->m_Next) {
-        const char* path = node->m_Name ? node->m_Name : "";
-        if (!m_FileScanner.AddInputDirectory(path, flags, nullptr) ||
-            !m_InputList.AddItemToTail(TRV_INPUT_DIRECTORY, path))
-            return 0;
-    }
-    if (fileCount) {
-        TRV_List<unsigned long> files;
-        for (auto* node = inputFiles->GetHead(); node; node = node->m_Next) {
-            if (!files.AddItemToTail(node->m_Item, node->m_Name))
-                return 0;
-        }
-        if (!m_FileScanner.AddInputFiles(&files, flags, nullptr))
-            return 0;
-    }
     return m_Operation.SetInputs(&m_InputList, inputFiles);
 }
 
 int TRV_DupManager::InitExcludeDirs()
 {
-    TRV_ConfigObj* profile = GetProfile();
-    std::string text;
-    if (!profile || !profile->GetField(kParamExcludeDir, &text)) {
-        m_FileScanner.GetExcludeList()->SetExcludeList(m_Operation.GetExcludeDirs());
-        return 1;
-    }
-    size_t at = 0;
-    while (at < text.size()) {
-        const size_t start = text.find_first_not_of(' ', at);
-        if (start == std::string::npos)
-            break;
-        size_t end = text.find(' ', start);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string path = text.substr(start, end - start);
-        at = end;
-        if (!TRV_IsDirExists(path.c_str())) {
-            TRV_REPORT(TRV_LEVEL_ERROR, TRV_DUP_MSG_NO_EXCLUDE_DIR, path.c_str());
-            return 0;
-        }
-        if (!m_FileScanner.GetExcludeList()->AddExcludeDir(path.c_str()))
-            return 0;
-    }
-    return 1;
+    return TRV_HbkEngineKit::InitExcludeDirs(GetProfile(), &m_FileScanner, m_Operation.GetExcludeDirs());
 }
 
 int TRV_DupManager::AllocTasks()
@@ -415,17 +378,11 @@ int TRV_DupManager::ResetAll()
 
 int TRV_DupManager::SetPerformanceMode(uint32_t mode)
 {
-    if (mode >= sizeof(kPerformanceModes) / sizeof(kPerformanceModes[0])) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DupManager::SetPerformanceMode: invalid performance mode - %ld",
-                   static_cast<long>(static_cast<int32_t>(mode)));
+    const TRV_HbkPerformanceMode* row = TRV_HbkEngineKit::ApplyPerformanceMode(
+        kPerformanceModes, mode, "TRV_DupManager", m_Operation.GetProcessOptions(), &m_FileScanner);
+    if (!row)
         return 0;
-    }
-    TRV_ProcessOptions* options = m_Operation.GetProcessOptions();
-    options->SetFileDelay(kPerformanceModes[mode].FileDelay);
-    options->SetBlockDelay(kPerformanceModes[mode].BlockDelay);
-    options->SetPerfMode(mode);
-    m_FileScanner.SetFileDelay(kPerformanceModes[mode].FileDelay);
-    m_BlockDelay = kPerformanceModes[mode].BlockDelay;
+    m_BlockDelay = row->BlockDelay;
     m_PerformanceMode = mode;
     return 1;
 }
@@ -1022,16 +979,12 @@ int TRV_DupManager::StopProcess(int cancel)
 
 int TRV_DupManager::Pause()
 {
-    m_PauseEvent.Reset();
-    SetStatusString(TRV_HBK_STATUS_PAUSED);
-    return 1;
+    return PauseRun(&m_PauseEvent);
 }
 
 int TRV_DupManager::Continue()
 {
-    m_PauseEvent.Set();
-    SetStatusString(TRV_DUP_STATUS_RUNNING);
-    return 1;
+    return ContinueRun(&m_PauseEvent, TRV_DUP_STATUS_RUNNING);
 }
 
 // ---- counters and status
@@ -1075,81 +1028,34 @@ int TRV_DupManager::BuildProgressString(char* buffer, uint32_t size)
 
 uint32_t TRV_DupManager::GetStatusCount()
 {
-    return kStatusRowCount;
+    return kStatusTable.GetCount();
 }
 
 int TRV_DupManager::GetStatusInfo(uint32_t index, char* name, char* value)
 {
-    if (index >= kStatusRowCount || !name || !value)
-        return 0;
-    TRV_StrnCpy(name, kStatusRows[index].Name, TRV_HBK_STATUS_TEXT);
-    TRV_StrnCpy(value, "0", TRV_HBK_STATUS_TEXT);
-    return 1;
+    return kStatusTable.GetInfo(index, name, value);
 }
 
 int TRV_DupManager::GetStatusValue(uint32_t index, char* buffer, uint32_t size)
 {
-    if (index >= kStatusRowCount || !buffer || !size)
-        return 0;
-    switch (index) {
-    case 0:
-        snprintf(buffer, size, "%" PRIu32, GetTotalDirs());
-        break;
-    case 1:
-        snprintf(buffer, size, "%" PRIu32, GetTotalFiles());
-        break;
-    case 2:
-        TRV_FormatSize(GetTotalSpace(), buffer, size);
-        break;
-    case 3:
-        snprintf(buffer, size, "%" PRIu32, GetProcessedFiles());
-        break;
-    case 4:
-        TRV_FormatSize(GetProcessedSpace(), buffer, size);
-        break;
-    case 5:
-        snprintf(buffer, size, "%" PRIu32, GetDupFiles());
-        break;
-    case 6:
-        TRV_FormatSize(GetDupSpace(), buffer, size);
-        break;
-    case 7:
-        TRV_FormatTime(GetProcessTime(), buffer, size);
-        break;
-    case 8:
-        snprintf(buffer, size, "%.0f Files/Sec", GetFilesPerSec());
-        break;
-    default:
-        snprintf(buffer, size, "%" PRIu32, m_ProcessLog.GetErrorCount());
-        break;
-    }
-    return 1;
+    return kStatusTable.GetValue(*this, index, buffer, size);
 }
 
 const char* TRV_DupManager::GetStatusIcon(uint32_t index)
 {
-    return index < kStatusRowCount ? kStatusRows[index].Icon : TRV_HBK_STATUS_ICON_DEFAULT;
+    return kStatusTable.GetIcon(index);
 }
 
 // ---- task state and saving
 
 int TRV_DupManager::SaveState(const char* path)
 {
-    uint32_t error = 0;
-    if (!m_Report.Save(path, nullptr, nullptr, &error))
-        return 0;
-    return ClearState();
+    return SaveReportState(m_Report, path);
 }
 
 int TRV_DupManager::LoadState(const char* path)
 {
-    ClearState();
-    uint32_t error = 0;
-    if (!m_Report.Load(path, 1, nullptr, &error)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "Error loading task state from - %s", path ? path : "");
-        return 0;
-    }
-    return 1;
+    return LoadReportState(m_Report, path);
 }
 
 int TRV_DupManager::ClearState()
@@ -1190,34 +1096,5 @@ int TRV_DupManager::SaveToDatabase()
 
 int TRV_DupManager::CopyStringEx(const char* text, char* buffer, uint32_t size) const
 {
-    if (!buffer || !size)
-        return 0;
-    buffer[0] = '\0';
-    const char* p = text ? text : "";
-    uint32_t used = 0;
-    for (;;) {
-        while (*p == ' ')
-            ++p;
-        if (!*p)
-            break;
-        const char* start = p;
-        while (*p && *p != ' ')
-            ++p;
-        std::string token(start, std::min<size_t>(static_cast<size_t>(p - start), TRV_MAX_NAME - 1));
-        if (token[0] == '$') {
-            char upper[TRV_MAX_NAME];
-            TRV_StrCopyToUpper(token.c_str(), upper, sizeof(upper));
-            if (strcmp(upper, "$COMMAND") == 0)
-                token = m_Operation.GetCommandName();
-        }
-        const uint32_t blank = used ? 1 : 0;
-        if (used + blank + token.size() + 1 > size)
-            break;
-        if (blank)
-            buffer[used++] = ' ';
-        memcpy(buffer + used, token.data(), token.size());
-        used += static_cast<uint32_t>(token.size());
-        buffer[used] = '\0';
-    }
-    return 1;
+    return ExpandCommandText(text, m_Operation.GetCommandName(), buffer, size);
 }

@@ -49,7 +49,6 @@ constexpr const char* TRV_DUP_MANAGER_THREAD = "TRV_DupManager::StartProcess";
 constexpr const char* TRV_DUP_STATUS_RUNNING = "Scanning In Progress, Please Wait ...";
 constexpr const char* TRV_DUP_STATUS_START_FAILED = "Cannot Start Process Thread";
 constexpr const char* TRV_DUP_MSG_NO_INPUTS = "No input directories to search.";
-constexpr const char* TRV_DUP_MSG_NO_EXCLUDE_DIR = "The specified exclude directory (%s) does not exist";
 constexpr const char* TRV_DUP_MSG_FILE_ACCESS = "File Access Error";
 constexpr const char* TRV_DUP_MSG_FILE_CHANGED = "File Changed During Search";
 // Process-log item type of file errors.

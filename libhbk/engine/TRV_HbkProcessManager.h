@@ -28,11 +28,13 @@
 
 #include "config/TRV_HbkConfigUser.h"
 #include "core/TRV_Errors.h"
+#include "core/TRV_Reporter.h"
 #include "core/TRV_Types.h"
 #include "engine/TRV_HbkCounters.h"
 #include "logs/TRV_CrashLog.h"
 #include "logs/TRV_ProcessLog.h"
 #include "text/TRV_String.h"
+#include "threads/TRV_Event.h"
 #include "threads/TRV_ThreadObj.h"
 
 class TRV_ActionCtrl;
@@ -274,6 +276,49 @@ protected:
 
     // The crash-log line that closes a run: the final status text.
     void LogStopOperation() { AddCrashLogLine(TRV_HBK_CRASH_LOG_STOP, GetStatusString().c_str()); }
+
+    // Pause and Continue of an engine whose threads wait on a pause event:
+    // the event reset with the paused text; the event set with the running
+    // text (UpdateStatusString for none). 1.
+    int PauseRun(TRV_Event* pauseEvent)
+    {
+        pauseEvent->Reset();
+        SetStatusString(TRV_HBK_STATUS_PAUSED);
+        return 1;
+    }
+    int ContinueRun(TRV_Event* pauseEvent, const char* runningText)
+    {
+        pauseEvent->Set();
+        if (runningText)
+            SetStatusString(runningText);
+        else
+            UpdateStatusString();
+        return 1;
+    }
+
+    // SaveState and LoadState of an engine whose state is its report: the
+    // report written to the file, then the engine's state cleared; the
+    // state cleared, then the report read back from the file (a failure is
+    // reported with the file's path).
+    template <class Report>
+    int SaveReportState(Report& report, const char* path)
+    {
+        uint32_t error = 0;
+        if (!report.Save(path, nullptr, nullptr, &error))
+            return 0;
+        return ClearState();
+    }
+    template <class Report>
+    int LoadReportState(Report& report, const char* path)
+    {
+        ClearState();
+        uint32_t error = 0;
+        if (!report.Load(path, 1, nullptr, &error)) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "Error loading task state from - %s", path ? path : "");
+            return 0;
+        }
+        return 1;
+    }
 
     // A report title or label with every word "$COMMAND" (any letter case)
     // replaced by the command name: words are separated by blanks and

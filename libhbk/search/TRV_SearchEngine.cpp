@@ -12,7 +12,9 @@
 #include "configobj/TRV_ConfigObj.h"
 #include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
+#include "engine/TRV_HbkEngineKit.h"
 #include "engine/TRV_HbkReportSave.h"
+#include "engine/TRV_HbkStatusTable.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
 #include "fs/TRV_Privileges.h"
@@ -32,31 +34,30 @@ constexpr uint32_t kQueueWait = 100;
 // Process time and rate are refreshed at least this often (microseconds).
 constexpr uint64_t kRateInterval = 200000;
 constexpr const char* kUnknownOwner = "Unknown";
-constexpr const char* kParamExcludeDir = "exclude_dir";
 constexpr const char* kOptionAdminScan = "Request Admin Scanning Permissions";
 constexpr const char* kOptionAbortOnErrors = "Abort Operation if Too Many Errors";
 constexpr uint32_t kFlagShowUsers = 0x04;
 constexpr uint32_t kFlagLogCommonErrors = 0x20;
 constexpr uint32_t kFlagSignature = 0x40;
 
-struct PerformanceMode {
-    uint32_t FileDelay;
-    uint32_t BlockDelay;
-};
-constexpr PerformanceMode kPerformanceModes[] = {{0, 0}, {1, 1}, {10, 20}};
-
-struct StatusRow {
-    const char* Name;
-    const char* Icon;
-};
+using StatusRow = TRV_HbkStatusRow<TRV_SearchEngine>;
+using Kind = TRV_HbkStatusKind;
 constexpr StatusRow kStatusRows[] = {
-    {"Results", "select_16px.png"},         {"Disk Space", "hard_disk_16px.png"},
-    {"Total Dirs", "folder_16px.png"},      {"Total Files", "file_attr_16px.png"},
-    {"Total Space", "hard_disk_16px.png"},  {"Process Time", "time_16px.png"},
-    {"Performance", "ram_disk_16px.png"},   {"Excluded Dirs", "lock_center_16px.png"},
-    {"Errors", "file_action_16px.png"},
+    {"Results", "select_16px.png", Kind::Count, [](TRV_SearchEngine& e) -> uint64_t { return e.GetResultCount(); }},
+    {"Disk Space", "hard_disk_16px.png", Kind::Size, [](TRV_SearchEngine& e) { return e.GetResultSpace(); }},
+    {"Total Dirs", "folder_16px.png", Kind::Count, [](TRV_SearchEngine& e) -> uint64_t { return e.GetTotalDirs(); }},
+    {"Total Files", "file_attr_16px.png", Kind::Count,
+     [](TRV_SearchEngine& e) -> uint64_t { return e.GetTotalFiles(); }},
+    {"Total Space", "hard_disk_16px.png", Kind::Size, [](TRV_SearchEngine& e) { return e.GetTotalSpace(); }},
+    {"Process Time", "time_16px.png", Kind::Time, [](TRV_SearchEngine& e) { return e.GetProcessTime(); }},
+    {"Performance", "ram_disk_16px.png", Kind::Rate, nullptr,
+     [](TRV_SearchEngine& e) { return e.GetFilesPerSec(); }},
+    {"Excluded Dirs", "lock_center_16px.png", Kind::Count,
+     [](TRV_SearchEngine& e) -> uint64_t { return e.GetExcludedDirs(); }},
+    {"Errors", "file_action_16px.png", Kind::Count,
+     [](TRV_SearchEngine& e) -> uint64_t { return e.GetProcessLog()->GetErrorCount(); }},
 };
-constexpr uint32_t kStatusRowCount = sizeof(kStatusRows) / sizeof(kStatusRows[0]);
+constexpr TRV_HbkStatusTable<TRV_SearchEngine> kStatusTable {kStatusRows};
 
 template <typename T, typename V>
 void Add(std::atomic<T>& counter, V value)
@@ -183,54 +184,15 @@ int TRV_SearchEngine::Init(const TRV_SearchOperation* operation, const TRV_List<
 int TRV_SearchEngine::InitInputs(const TRV_List<uint32_t>* inputDirs, const TRV_List<uint32_t>* inputFiles,
                                  uint32_t inputsMode)
 {
-    m_InputList.Clear();
-    TRV_CommandInputs expanded(GetUserConfig());
-    if (inputDirs)
-        expanded.Init(inputDirs, inputsMode);
-    const uint32_t fileCount = inputFiles ? inputFiles->Count() : 0;
-    if (expanded.Count() == 0 && fileCount == 0) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "%s", TRV_SEARCH_MSG_NO_INPUTS);
+    if (!TRV_HbkEngineKit::SetupInputs(GetUserConfig(), &m_FileScanner, inputDirs, inputFiles, inputsMode,
+                                       TRV_SEARCH_MSG_NO_INPUTS, &m_InputList))
         return 0;
-    }
-    for (auto* node = expanded.GetHead(); node; node = node->m_Next) {
-        const char* path = node->m_Name ? node->m_Name : "";
-        if (!m_FileScanner.AddInputDirectory(path, inputsMode, nullptr) ||
-            !m_InputList.AddItemToTail(TRV_INPUT_DIRECTORY, path))
-            return 0;
-    }
-    if (fileCount) {
-        TRV_List<unsigned long> files;
-        for (auto* node = inputFiles->GetHead(); node; node = node->m_Next) {
-            if (!files.AddItemToTail(node->m_Item, node->m_Name))
-                return 0;
-        }
-        if (!m_FileScanner.AddInputFiles(&files, inputsMode, nullptr))
-            return 0;
-    }
     return m_Operation.SetInputs(&m_InputList, inputFiles);
 }
 
 int TRV_SearchEngine::InitExcludeDirs()
 {
-    TRV_ConfigObj* params = GetProfile();
-    std::string text;
-    if (!params || !params->GetField(kParamExcludeDir, &text)) {
-        m_FileScanner.GetExcludeList()->SetExcludeList(m_Operation.GetExcludeDirs());
-        return 1;
-    }
-    uint32_t position = 0;
-    char token[TRV_MAX_PATH];
-    while (TRV_GetToken1(text.c_str(), &position, token, sizeof(token))) {
-        if (!token[0])
-            continue;
-        if (!TRV_IsPathExists(token)) {
-            TRV_REPORT(TRV_LEVEL_ERROR, TRV_SEARCH_MSG_NO_EXCLUDE_DIR, token);
-            return 0;
-        }
-        if (!m_FileScanner.GetExcludeList()->AddExcludeDir(token))
-            return 0;
-    }
-    return 1;
+    return TRV_HbkEngineKit::InitExcludeDirs(GetProfile(), &m_FileScanner, m_Operation.GetExcludeDirs());
 }
 
 int TRV_SearchEngine::AllocTasks()
@@ -307,16 +269,9 @@ uint32_t TRV_SearchEngine::TakeTasks(TRV_FileTask** tasks, uint32_t maximum, uin
 
 int TRV_SearchEngine::SetPerformanceMode(uint32_t mode)
 {
-    if (mode >= sizeof(kPerformanceModes) / sizeof(kPerformanceModes[0])) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchEngine::SetPerformanceMode: invalid performance mode - %ld",
-                   static_cast<long>(static_cast<int32_t>(mode)));
+    if (!TRV_HbkEngineKit::ApplyPerformanceMode(TRV_HBK_PERFORMANCE_MODES, mode, "TRV_SearchEngine",
+                                                m_Operation.GetProcessOptions(), &m_FileScanner))
         return 0;
-    }
-    TRV_ProcessOptions* options = m_Operation.GetProcessOptions();
-    options->SetFileDelay(kPerformanceModes[mode].FileDelay);
-    options->SetBlockDelay(kPerformanceModes[mode].BlockDelay);
-    options->SetPerfMode(mode);
-    m_FileScanner.SetFileDelay(kPerformanceModes[mode].FileDelay);
     m_PerformanceMode = mode;
     return 1;
 }
@@ -558,16 +513,12 @@ int TRV_SearchEngine::StopProcess(int cancel)
 
 int TRV_SearchEngine::Pause()
 {
-    m_PauseEvent.Reset();
-    SetStatusString(TRV_HBK_STATUS_PAUSED);
-    return 1;
+    return PauseRun(&m_PauseEvent);
 }
 
 int TRV_SearchEngine::Continue()
 {
-    m_PauseEvent.Set();
-    UpdateStatusString();
-    return 1;
+    return ContinueRun(&m_PauseEvent, nullptr);
 }
 
 // ---- counters and status
@@ -616,57 +567,22 @@ int TRV_SearchEngine::BuildProgressString(char* buffer, uint32_t size)
 
 uint32_t TRV_SearchEngine::GetStatusCount()
 {
-    return kStatusRowCount;
+    return kStatusTable.GetCount();
 }
 
 int TRV_SearchEngine::GetStatusInfo(uint32_t index, char* name, char* value)
 {
-    if (index >= kStatusRowCount || !name || !value)
-        return 0;
-    TRV_StrnCpy(name, kStatusRows[index].Name, TRV_HBK_STATUS_TEXT);
-    TRV_StrnCpy(value, "0", TRV_HBK_STATUS_TEXT);
-    return 1;
+    return kStatusTable.GetInfo(index, name, value);
 }
 
 int TRV_SearchEngine::GetStatusValue(uint32_t index, char* buffer, uint32_t size)
 {
-    if (index >= kStatusRowCount || !buffer || !size)
-        return 0;
-    switch (index) {
-    case 0:
-        snprintf(buffer, size, "%" PRIu32, m_ResultCount.load());
-        break;
-    case 1:
-        TRV_FormatSize(m_ResultSpace.load(), buffer, size);
-        break;
-    case 2:
-        snprintf(buffer, size, "%" PRIu32, m_TotalDirs.load());
-        break;
-    case 3:
-        snprintf(buffer, size, "%" PRIu32, m_TotalFiles.load());
-        break;
-    case 4:
-        TRV_FormatSize(m_TotalSpace.load(), buffer, size);
-        break;
-    case 5:
-        TRV_FormatTime(m_ProcessTime.load(), buffer, size);
-        break;
-    case 6:
-        snprintf(buffer, size, "%.0f Files/Sec", m_FilesPerSec.load());
-        break;
-    case 7:
-        snprintf(buffer, size, "%" PRIu32, m_ExcludedDirs.load());
-        break;
-    default:
-        snprintf(buffer, size, "%" PRIu32, m_ProcessLog.GetErrorCount());
-        break;
-    }
-    return 1;
+    return kStatusTable.GetValue(*this, index, buffer, size);
 }
 
 const char* TRV_SearchEngine::GetStatusIcon(uint32_t index)
 {
-    return index < kStatusRowCount ? kStatusRows[index].Icon : TRV_HBK_STATUS_ICON_DEFAULT;
+    return kStatusTable.GetIcon(index);
 }
 
 int TRV_SearchEngine::UpdateCounters(tagTRV_HBK_COUNTERS* counters)
@@ -685,17 +601,12 @@ int TRV_SearchEngine::UpdateCounters(tagTRV_HBK_COUNTERS* counters)
 
 int TRV_SearchEngine::SaveState(const char* path)
 {
-    uint32_t error = 0;
-    if (!m_Report.Save(path, nullptr, nullptr, &error))
-        return 0;
-    return ClearState();
+    return SaveReportState(m_Report, path);
 }
 
 int TRV_SearchEngine::LoadState(const char* path)
 {
-    ClearState();
-    uint32_t error = 0;
-    return m_Report.Load(path, 1, nullptr, &error);
+    return LoadReportState(m_Report, path);
 }
 
 int TRV_SearchEngine::ClearState()

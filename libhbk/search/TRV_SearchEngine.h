@@ -52,7 +52,6 @@ constexpr const char* TRV_SEARCH_ENGINE_THREAD = "TRV_SearchEngine::StartProcess
 constexpr const char* TRV_SEARCH_STATUS_RUNNING = "Search In Progress, Please Wait ...";
 constexpr const char* TRV_SEARCH_STATUS_START_FAILED = "Unable to start process";
 constexpr const char* TRV_SEARCH_MSG_NO_INPUTS = "No input directories to search.";
-constexpr const char* TRV_SEARCH_MSG_NO_EXCLUDE_DIR = "The specified exclude directory (%s) does not exist";
 // Process-log operation code of the file search.
 constexpr uint32_t TRV_SEARCH_LOG_OPERATION = 15;
 

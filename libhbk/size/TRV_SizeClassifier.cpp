@@ -12,7 +12,7 @@
 #include "reports/TRV_UserList.h"
 #include "rules/TRV_SearchRule.h"
 #include "rules/TRV_SearchRuleList.h"
-#include "size/TRV_SizeFileTask.h"
+#include "engine/TRV_StoredFileTask.h"
 #include "size/TRV_SizeReport.h"
 #include "threads/TRV_Event.h"
 
@@ -156,7 +156,7 @@ const char* TRV_SizeClassifier::GetRecordedOwner(const tagTRV_CAT_FILE& file)
 
 int TRV_SizeClassifier::FillFileTask(const tagTRV_CAT_FILE& file, TRV_FileTask* task)
 {
-    return TRV_SizeFileTask::Fill(task, m_UserList, NodeOf(file), ItemOf(file));
+    return NodeOf(file)->FillFileTask(task, m_UserList, ItemOf(file));
 }
 
 int TRV_SizeClassifier::PassesEntryTest(const tagTRV_CAT_FILE& file)
@@ -167,7 +167,7 @@ int TRV_SizeClassifier::PassesEntryTest(const tagTRV_CAT_FILE& file)
     tagTRV_SEARCH_RESULT result {};
     int matched = 0;
     if (!FillFileTask(file, &task) ||
-        !TRV_SizeFileTask::Match(m_RuleList, &task, GetStopEvent(), &result, &matched))
+        !TRV_StoredFileTask::Match(m_RuleList, &task, GetStopEvent(), &result, &matched))
         return 0;
     return matched;
 }

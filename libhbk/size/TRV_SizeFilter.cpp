@@ -7,7 +7,7 @@
 #include "core/TRV_Types.h"
 #include "fs/TRV_FileTask.h"
 #include "rules/TRV_SearchRule.h"
-#include "size/TRV_SizeFileTask.h"
+#include "engine/TRV_StoredFileTask.h"
 #include "size/TRV_SizeReport.h"
 #include "threads/TRV_Event.h"
 
@@ -191,8 +191,8 @@ int TRV_SizeFilter::FilterFile(TRV_SizeTree* node, tagTRV_SIZE_LIST_ITEM* item)
 {
     int matched = 0;
     tagTRV_SEARCH_RESULT result {};
-    if (m_Task && TRV_SizeFileTask::Fill(m_Task, m_UserList, node, item))
-        TRV_SizeFileTask::Match(m_RuleList, m_Task, GetStopEvent(), &result, &matched);
+    if (m_Task && node->FillFileTask(m_Task, m_UserList, item))
+        TRV_StoredFileTask::Match(m_RuleList, m_Task, GetStopEvent(), &result, &matched);
     item->Match = matched;
     if (matched) {
         node->SetFilterFileCount(node->GetFilterFileCount() + 1);

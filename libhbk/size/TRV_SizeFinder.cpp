@@ -10,7 +10,7 @@
 #include "rules/TRV_SearchRule.h"
 #include "search/TRV_SearchReport.h"
 #include "settings/TRV_SearchOperation.h"
-#include "size/TRV_SizeFileTask.h"
+#include "engine/TRV_StoredFileTask.h"
 #include "size/TRV_SizeReport.h"
 #include "text/TRV_String.h"
 #include "text/TRV_Time.h"
@@ -98,7 +98,7 @@ int TRV_SizeFinder::StartSearch(TRV_SizeReport* report, TRV_List<TRV_SizeTree*>*
     m_Operation = operation;
     m_SearchReport = searchReport;
     TRV_UserInfo* unknown = nullptr;
-    if (!searchReport->GetUserList()->AddUser(TRV_SIZE_UNKNOWN_OWNER, &unknown) ||
+    if (!searchReport->GetUserList()->AddUser(TRV_HBK_UNKNOWN_OWNER, &unknown) ||
         !operation->Init(m_Config, m_Params, nullptr))
         return 0;
     m_TotalFiles = report->GetTotalFiles();
@@ -193,10 +193,10 @@ int TRV_SizeFinder::SearchFile(TRV_SizeTree* node, tagTRV_SIZE_LIST_ITEM* item, 
 {
     int matched = 0;
     tagTRV_SEARCH_RESULT result {};
-    if (m_Task && TRV_SizeFileTask::Fill(m_Task, m_UserList, node, item))
-        TRV_SizeFileTask::Match(m_Operation->GetSearchRules(), m_Task, GetStopEvent(), &result, &matched);
+    if (m_Task && node->FillFileTask(m_Task, m_UserList, item))
+        TRV_StoredFileTask::Match(m_Operation->GetSearchRules(), m_Task, GetStopEvent(), &result, &matched);
     if (matched) {
-        const char* owner = TRV_SizeFileTask::GetOwnerName(m_UserList, item->UserId);
+        const char* owner = TRV_StoredFileTask::GetOwnerName(m_UserList, item->UserId);
         uint32_t addError = 0;
         if (!m_SearchReport->AddResult(m_Operation, m_Task, owner, &result, &addError)) {
             *error = addError;

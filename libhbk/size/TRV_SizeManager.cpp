@@ -28,6 +28,8 @@
 #include "rules/TRV_SearchRuleList.h"
 #include "settings/actions/TRV_ReportAction.h"
 #include "size/export/TRV_SizeReporter.h"
+#include "engine/TRV_HbkEngineKit.h"
+#include "engine/TRV_HbkStatusTable.h"
 #include "size/TRV_SizeAnalyzer.h"
 #include "size/TRV_SizeFilter.h"
 #include "text/TRV_MailHeader.h"
@@ -49,81 +51,25 @@ constexpr const char* kUnknownOwner = "Unknown";
 // Length a directory path is cut to as the object name of a process-log item.
 constexpr uint32_t kLogObjectName = 250;
 
-struct PerformanceMode {
-    uint32_t FileDelay;
-    uint32_t BlockDelay;
-};
-constexpr PerformanceMode kPerformanceModes[] = {{0, 0}, {1, 1}, {10, 20}};
-
-struct StatusRow {
-    const char* Name;
-    const char* Icon;
-};
+using StatusRow = TRV_HbkStatusRow<TRV_SizeManager>;
+using Kind = TRV_HbkStatusKind;
 constexpr StatusRow kStatusRows[] = {
-    {"Total Dirs", "folder_16px.png"},          {"Total Files", "file_attr_16px.png"},
-    {"Total Space", "hard_disk_16px.png"},      {"Process Time", "time_16px.png"},
-    {"Performance", "ram_disk_16px.png"},       {"Excluded Dirs", "lock_center_16px.png"},
-    {"Excluded Files", "file_attr_16px.png"},   {"Excluded Space", "hard_disk_16px.png"},
-    {"Errors", "file_action_16px.png"},
+    {"Total Dirs", "folder_16px.png", Kind::Count, [](TRV_SizeManager& m) -> uint64_t { return m.GetTotalDirs(); }},
+    {"Total Files", "file_attr_16px.png", Kind::Count,
+     [](TRV_SizeManager& m) -> uint64_t { return m.GetTotalFiles(); }},
+    {"Total Space", "hard_disk_16px.png", Kind::Size, [](TRV_SizeManager& m) { return m.GetTotalSpace(); }},
+    {"Process Time", "time_16px.png", Kind::Time, [](TRV_SizeManager& m) { return m.GetProcessTime(); }},
+    {"Performance", "ram_disk_16px.png", Kind::Rate, nullptr,
+     [](TRV_SizeManager& m) { return m.GetFilesPerSec(); }},
+    {"Excluded Dirs", "lock_center_16px.png", Kind::Count,
+     [](TRV_SizeManager& m) -> uint64_t { return m.GetExcludedDirs(); }},
+    {"Excluded Files", "file_attr_16px.png", Kind::Count,
+     [](TRV_SizeManager& m) -> uint64_t { return m.GetExcludedFiles(); }},
+    {"Excluded Space", "hard_disk_16px.png", Kind::Size, [](TRV_SizeManager& m) { return m.GetExcludedSpace(); }},
+    {"Errors", "file_action_16px.png", Kind::Count,
+     [](TRV_SizeManager& m) -> uint64_t { return m.GetProcessLog()->GetErrorCount(); }},
 };
-constexpr uint32_t kStatusRowCount = sizeof(kStatusRows) / sizeof(kStatusRows[0]);
-
-// The next path of an "exclude_dir" text: paths are separated by blanks; a
-// path in double quotes may hold blanks, and a double quote written twice
-// inside the quotes stands for one ("a ""b"" c" is the path a "b" c).
-// Empty at the end of the text.
-std::string NextExcludePath(const char* text, size_t* position)
-{
-    size_t p = *position;
-    while (text[p] == ' ' || text[p] == '\t')
-        ++p;
-    std::string path;
-    if (text[p] == '"') {
-        ++p;
-        while (text[p]) {
-            if (text[p] == '"' && text[p + 1] == '"') {
-                path += '"';
-                p += 2;
-                continue;
-            }
-            if (text[p] == '"')
-                break;
-            path += text[p++];
-        }
-        if (text[p] == '"')
-            ++p;
-    } else {
-        while (text[p] && text[p] != ' ' && text[p] != '\t')
-            path += text[p++];
-    }
-    *position = p;
-    return path;
-}
-
-// The paths of one "exclude_dir" value. A value without double quotes that
-// names an existing directory as a whole is that one path, blanks and all;
-// otherwise the value is split as above.
-std::vector<std::string> ExcludePaths(const char* text)
-{
-    std::vector<std::string> paths;
-    std::string whole = text ? text : "";
-    while (!whole.empty() && (whole.back() == ' ' || whole.back() == '\t'))
-        whole.pop_back();
-    size_t start = whole.find_first_not_of(" \t");
-    whole = start == std::string::npos ? std::string() : whole.substr(start);
-    if (!whole.empty() && whole.find('"') == std::string::npos && whole.find_first_of(" \t") != std::string::npos &&
-        TRV_IsDirExists(whole.c_str())) {
-        paths.push_back(whole);
-        return paths;
-    }
-    size_t position = 0;
-    for (;;) {
-        std::string path = NextExcludePath(whole.c_str(), &position);
-        if (path.empty())
-            return paths;
-        paths.push_back(path);
-    }
-}
+constexpr TRV_HbkStatusTable<TRV_SizeManager> kStatusTable {kStatusRows};
 
 }  // namespace
 
@@ -202,17 +148,8 @@ int TRV_SizeManager::Init(const TRV_SizeOperation* operation, const TRV_List<uin
     if (!InitParamsInput(inputDirs, inputFiles, flags))
         return 0;
 
-    // "exclude_dir" may be given more than once; every value counts.
     TRV_ConfigObj* profile = GetProfile();
-    bool excludeParam = false;
-    for (TRV_Field* field = profile ? profile->GetFieldList()->GetHead() : nullptr; field; field = field->GetNext()) {
-        if (field->IsConfigObj() || !field->GetName() || strcmp(field->GetName(), TRV_SIZE_PARAM_EXCLUDE_DIR) != 0)
-            continue;
-        excludeParam = true;
-        if (!InitParamsExcludeDirs(field->GetValue()))
-            return 0;
-    }
-    if (!excludeParam && !InitExcludeDirs())
+    if (TRV_HbkEngineKit::HasExcludeParam(profile) ? !InitParamsExcludeDirs() : !InitExcludeDirs())
         return 0;
 
     m_RuleList = m_SizeOperation.GetSearchRules();
@@ -235,54 +172,22 @@ int TRV_SizeManager::Init(const TRV_SizeOperation* operation, const TRV_List<uin
 int TRV_SizeManager::InitParamsInput(const TRV_List<uint32_t>* inputDirs, const TRV_List<uint32_t>* inputFiles,
                                      uint32_t flags)
 {
-    m_InputList.Clear();
-    TRV_CommandInputs expanded(GetUserConfig());
-    if (inputDirs)
-        expanded.Init(inputDirs, flags);
-    const uint32_t fileCount = inputFiles ? inputFiles->Count() : 0;
-    if (expanded.Count() == 0 && fileCount == 0) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "%s", TRV_SIZE_MSG_NO_INPUTS);
+    if (!TRV_HbkEngineKit::SetupInputs(GetUserConfig(), &m_FileScanner, inputDirs, inputFiles, flags,
+                                       TRV_SIZE_MSG_NO_INPUTS, &m_InputList))
         return 0;
-    }
-    for (auto* node = expanded.GetHead(); node; node = node->m_Next) {
-        const char* path = node->m_Name ? node->m_Name : "";
-        if (!m_FileScanner.AddInputDirectory(path, flags, nullptr))
-            return 0;
-        if (!m_InputList.AddItemToTail(TRV_INPUT_DIRECTORY, path)) {
-            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeManager::InitParamsInput: cannot add input directory - %s", path);
-            return 0;
-        }
-    }
-    if (fileCount) {
-        TRV_List<unsigned long> files;
-        for (auto* node = inputFiles->GetHead(); node; node = node->m_Next) {
-            if (!files.AddItemToTail(node->m_Item, node->m_Name))
-                return 0;
-        }
-        if (!m_FileScanner.AddInputFiles(&files, flags, nullptr))
-            return 0;
-    }
     return m_SizeOperation.SetInputs(&m_InputList, inputFiles);
 }
 
 int TRV_SizeManager::InitExcludeDirs()
 {
-    // An entry the list refuses was reported by it; the others apply.
+    // An entry the list refuses is left out; the others apply.
     m_FileScanner.GetExcludeList()->SetExcludeList(m_SizeOperation.GetExcludeDirs());
     return 1;
 }
 
-int TRV_SizeManager::InitParamsExcludeDirs(const char* text)
+int TRV_SizeManager::InitParamsExcludeDirs()
 {
-    for (const std::string& path : ExcludePaths(text)) {
-        if (!TRV_IsDirExists(path.c_str())) {
-            TRV_REPORT(TRV_LEVEL_ERROR, TRV_SIZE_MSG_NO_EXCLUDE_DIR, path.c_str());
-            return 0;
-        }
-        if (!m_FileScanner.GetExcludeList()->AddExcludeDir(path.c_str()))
-            return 0;
-    }
-    return 1;
+    return TRV_HbkEngineKit::AddExcludeParams(GetProfile(), &m_FileScanner);
 }
 
 int TRV_SizeManager::AllocTasks()
@@ -401,17 +306,8 @@ int TRV_SizeManager::ResetAll()
 
 int TRV_SizeManager::SetPerformanceMode(uint32_t mode)
 {
-    if (mode >= sizeof(kPerformanceModes) / sizeof(kPerformanceModes[0])) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeManager::SetPerformanceMode: invalid performance mode - %" PRId32,
-                   static_cast<int32_t>(mode));
-        return 0;
-    }
-    TRV_ProcessOptions* options = m_SizeOperation.GetProcessOptions();
-    options->SetFileDelay(kPerformanceModes[mode].FileDelay);
-    options->SetBlockDelay(kPerformanceModes[mode].BlockDelay);
-    options->SetPerfMode(mode);
-    m_FileScanner.SetFileDelay(kPerformanceModes[mode].FileDelay);
-    return 1;
+    return TRV_HbkEngineKit::ApplyPerformanceMode(TRV_HBK_PERFORMANCE_MODES, mode, "TRV_SizeManager",
+                                                  m_SizeOperation.GetProcessOptions(), &m_FileScanner) != nullptr;
 }
 
 uint32_t TRV_SizeManager::GetPerformanceMode()
@@ -640,16 +536,12 @@ int TRV_SizeManager::ValidateFileTask(TRV_FileTask* task)
 
 int TRV_SizeManager::Pause()
 {
-    m_PauseEvent.Reset();
-    SetStatusString(TRV_HBK_STATUS_PAUSED);
-    return 1;
+    return PauseRun(&m_PauseEvent);
 }
 
 int TRV_SizeManager::Continue()
 {
-    m_PauseEvent.Set();
-    SetStatusString(TRV_SIZE_STATUS_RUNNING);
-    return 1;
+    return ContinueRun(&m_PauseEvent, TRV_SIZE_STATUS_RUNNING);
 }
 
 int TRV_SizeManager::StopProcess(int cancel)
@@ -700,74 +592,34 @@ int TRV_SizeManager::UpdateStatusString()
 
 uint32_t TRV_SizeManager::GetStatusCount()
 {
-    return kStatusRowCount;
+    return kStatusTable.GetCount();
 }
 
 int TRV_SizeManager::GetStatusInfo(uint32_t index, char* name, char* value)
 {
-    if (index >= kStatusRowCount || !name || !value)
-        return 0;
-    TRV_StrnCpy(name, kStatusRows[index].Name, TRV_HBK_STATUS_TEXT);
-    TRV_StrnCpy(value, "0", TRV_HBK_STATUS_TEXT);
-    return 1;
+    return kStatusTable.GetInfo(index, name, value);
 }
 
 int TRV_SizeManager::GetStatusValue(uint32_t index, char* buffer, uint32_t size)
 {
-    if (index >= kStatusRowCount || !buffer || !size)
-        return 0;
-    switch (index) {
-    case 0:
-        snprintf(buffer, size, "%" PRIu32, GetTotalDirs());
-        break;
-    case 1:
-        snprintf(buffer, size, "%" PRIu32, GetTotalFiles());
-        break;
-    case 2:
-        TRV_FormatSize(GetTotalSpace(), buffer, size);
-        break;
-    case 3:
-        TRV_FormatTime(GetProcessTime(), buffer, size);
-        break;
-    case 4:
-        snprintf(buffer, size, "%.0f Files/Sec", GetFilesPerSec());
-        break;
-    case 5:
-        snprintf(buffer, size, "%" PRIu32, GetExcludedDirs());
-        break;
-    case 6:
-        snprintf(buffer, size, "%" PRIu32, GetExcludedFiles());
-        break;
-    case 7:
-        TRV_FormatSize(GetExcludedSpace(), buffer, size);
-        break;
-    default:
-        snprintf(buffer, size, "%" PRIu32, m_ProcessLog.GetErrorCount());
-        break;
-    }
-    return 1;
+    return kStatusTable.GetValue(*this, index, buffer, size);
 }
 
 const char* TRV_SizeManager::GetStatusIcon(uint32_t index)
 {
-    return index < kStatusRowCount ? kStatusRows[index].Icon : TRV_HBK_STATUS_ICON_DEFAULT;
+    return kStatusTable.GetIcon(index);
 }
 
 // ---- report state
 
 int TRV_SizeManager::SaveState(const char* path)
 {
-    uint32_t error = 0;
-    if (!m_SizeReport.Save(path, nullptr, nullptr, &error))
-        return 0;
-    return ClearState();
+    return SaveReportState(m_SizeReport, path);
 }
 
 int TRV_SizeManager::LoadState(const char* path)
 {
-    ClearState();
-    uint32_t error = 0;
-    return m_SizeReport.Load(path, 1, nullptr, &error);
+    return LoadReportState(m_SizeReport, path);
 }
 
 int TRV_SizeManager::ClearState()
@@ -781,37 +633,7 @@ int TRV_SizeManager::ClearState()
 
 int TRV_SizeManager::CopyStringEx(const char* text, char* buffer, uint32_t size) const
 {
-    if (!buffer || !size)
-        return 0;
-    buffer[0] = '\0';
-    const char* p = text ? text : "";
-    uint32_t used = 0;
-    for (;;) {
-        while (*p == ' ')
-            ++p;
-        if (!*p)
-            break;
-        const char* start = p;
-        while (*p && *p != ' ')
-            ++p;
-        // Tokens are at most 259 characters, as the name buffers hold.
-        std::string token(start, std::min<size_t>(static_cast<size_t>(p - start), TRV_MAX_NAME - 1));
-        if (token[0] == '$') {
-            char upper[TRV_MAX_NAME];
-            TRV_StrCopyToUpper(token.c_str(), upper, sizeof(upper));
-            if (strcmp(upper, "$COMMAND") == 0)
-                token = m_SizeOperation.GetCommandName();
-        }
-        const uint32_t blank = used ? 1 : 0;
-        if (used + blank + token.size() + 1 > size)
-            break;
-        if (blank)
-            buffer[used++] = ' ';
-        memcpy(buffer + used, token.data(), token.size());
-        used += static_cast<uint32_t>(token.size());
-        buffer[used] = '\0';
-    }
-    return 1;
+    return ExpandCommandText(text, m_SizeOperation.GetCommandName(), buffer, size);
 }
 
 // ---- storing the report and its actions

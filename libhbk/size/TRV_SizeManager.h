@@ -48,7 +48,6 @@ constexpr const char* TRV_SIZE_MANAGER_THREAD = "TRV_SizeManager::StartProcess";
 constexpr const char* TRV_SIZE_STATUS_RUNNING = "Scanning In Progress, Please Wait ...";
 constexpr const char* TRV_SIZE_STATUS_START_FAILED = "Error Starting Scanning Process";
 constexpr const char* TRV_SIZE_MSG_NO_INPUTS = "No input directories to analyze.";
-constexpr const char* TRV_SIZE_MSG_NO_EXCLUDE_DIR = "The specified exclude directory (%s) does not exist";
 constexpr const char* TRV_SIZE_MSG_NO_TASK = "Cannot alloc TRV_FileTask";
 constexpr const char* TRV_SIZE_MSG_NO_NAME = "File Without Name Detected";
 constexpr const char* TRV_SIZE_MSG_INVALID_MODE = "TRV_SizeManager::SetPerformanceMode: invalid performance mode - %ld";
@@ -145,7 +144,7 @@ public:
 protected:
     int InitParamsInput(const TRV_List<uint32_t>* inputDirs, const TRV_List<uint32_t>* inputFiles, uint32_t flags);
     int InitExcludeDirs();
-    int InitParamsExcludeDirs(const char* text);
+    int InitParamsExcludeDirs();
     int ValidateFileTask(TRV_FileTask* task);
     int CheckSearchRules(TRV_FileTask* task);
     int AllocTasks();

@@ -15,6 +15,7 @@
 #include "configobj/TRV_StringStor.h"
 #include "containers/TRV_MemPool.h"
 #include "core/TRV_Reporter.h"
+#include "engine/TRV_StoredFileTask.h"
 #include "fs/TRV_DiskVolume.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_FileTask.h"
@@ -805,6 +806,19 @@ int TRV_SizeTree::JoinNames(char* buffer, uint32_t size, uint32_t* length) const
     if (!buffer || !size)
         return 0;
     return TRV_StrnCpy(buffer, path.c_str(), size);
+}
+
+int TRV_SizeTree::FillFileTask(TRV_FileTask* task, TRV_UserList* users, const tagTRV_SIZE_LIST_ITEM* item) const
+{
+    if (!task || !item)
+        return 0;
+    char directory[TRV_MAX_PATH];
+    uint32_t length = 0;
+    if (!BuildFullName(directory, sizeof(directory), &length))
+        return 0;
+    const TRV_StoredFile file {item->Name,         item->Size,       item->CreationDate, item->ModificationDate,
+                               item->LastAccessDate, item->Attributes, item->UserId};
+    return TRV_StoredFileTask::Fill(task, users, directory, file);
 }
 
 int TRV_SizeTree::BuildFullName(char* buffer, uint32_t size, uint32_t* length) const

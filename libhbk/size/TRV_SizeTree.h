@@ -127,6 +127,9 @@ public:
     // The names from the topmost named node down to this one joined by '/'
     // (never doubled after "/"); "" for the root. 0 when it does not fit.
     int BuildFullName(char* buffer, uint32_t size, uint32_t* length) const;
+    // The file task of one of this node's files as the rules see it
+    // (TRV_StoredFileTask): 0 when the path cannot be built.
+    int FillFileTask(TRV_FileTask* task, TRV_UserList* users, const tagTRV_SIZE_LIST_ITEM* item) const;
     // As BuildFullName (there are no bare drive names to complete here).
     int BuildFullNameEx(char* buffer, uint32_t size, uint32_t* length) const;
     // As BuildFullName, for links.

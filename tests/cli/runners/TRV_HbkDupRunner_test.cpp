@@ -174,3 +174,23 @@ TEST(HbkDupRunnerTest, ActionsArePreviewedAndExecuted)
         EXPECT_TRUE(fs::exists(tree + "/single"));
     }
 }
+
+// A directory with blanks and double quotes in its name is excluded as it
+// is, and in a list of several (where it is written in quotes, the quotes
+// doubled).
+TEST_F(DupProgramTest, ExcludedDirectoryWithBlanksAndQuotes)
+{
+    const std::string tree = MakeTree(m_Dir / "tree");
+    const std::string odd = tree + "/my \"odd\" dir";
+    Write(odd + "/four.dat", std::string(4000, 'b'));
+    for (const std::vector<std::string>& excludes :
+         {std::vector<std::string> {odd}, std::vector<std::string> {odd, tree + "/s"}}) {
+        std::vector<std::string> args = {"-duplicates", "-dir", tree, "-quiet", "-exclude_dir"};
+        args.insert(args.end(), excludes.begin(), excludes.end());
+        ProgramResult run = Run(args);
+        ASSERT_EQ(run.ExitCode, 0) << run.Output;
+        EXPECT_TRUE(Has(run.Output, "\nDuplicate Set     1 : 3 Files, ")) << run.Output;
+        EXPECT_FALSE(Has(run.Output, "four.dat")) << run.Output;
+        EXPECT_EQ(Has(run.Output, "small1"), excludes.size() == 1) << run.Output;
+    }
+}

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -263,7 +264,7 @@ public:
         if (RefuseAgents)
             return nullptr;
         auto& agent = m_Agents[connection->GetId()];
-        agent.reset(new TestAgent(&m_Calls, &m_CallsLock));
+        agent.reset(Make ? Make(connection, &m_Calls, &m_CallsLock) : new TestAgent(&m_Calls, &m_CallsLock));
         return agent.get();
     }
     TRV_HarbrookVirtual* GetAgent(uint32_t connectionId) override
@@ -277,7 +278,7 @@ public:
         std::lock_guard<std::mutex> guard(m_AgentsLock);
         return m_Agents.erase(connectionId) ? 1 : 0;
     }
-    uint32_t GetLoginMode() override { return 2; }
+    uint32_t GetLoginMode() override { return LoginMode; }
     // Makes every agent's operations fail from now on.
     void FailAll(int fail)
     {
@@ -298,6 +299,9 @@ public:
     }
 
     int RefuseAgents = 0;
+    uint32_t LoginMode = 2;
+    // Makes the agents of a test of its own kind (set before connecting).
+    std::function<TestAgent*(TRV_NetServerAgent*, std::vector<Call>*, std::mutex*)> Make;
 
 private:
     std::mutex m_AgentsLock;

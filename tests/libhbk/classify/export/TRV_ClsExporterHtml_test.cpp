@@ -79,7 +79,7 @@ TEST_F(ClsHtml, TextsAreEscapedAndLinksFindTheirTables)
 // still unique (xmllint finds nothing), and every link finds its table.
 TEST_F(ClsHtml, IdsAreUniqueWithClassesOfSeveralGroups)
 {
-    cls_test::CategoryTable categories(3);
+    cls_test::ClsCategoryTable categories(3);
     categories.AttachTo(&m_Setup.Reporter);
     const std::string html = Export("ids.html");
     const std::string caption = ">Class, 1 &quot;x&quot; - ";

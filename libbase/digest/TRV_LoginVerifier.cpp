@@ -1,0 +1,149 @@
+#include "digest/TRV_LoginVerifier.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
+#include <openssl/rand.h>
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+constexpr size_t kKeySize = 32;
+constexpr size_t kSaltSize = 16;
+
+std::string ToHex(const Bytes& bytes)
+{
+    std::string text;
+    char hex[3];
+    for (unsigned char b : bytes) {
+        snprintf(hex, sizeof(hex), "%02x", b);
+        text += hex;
+    }
+    return text;
+}
+
+int FromHex(const std::string& text, Bytes* bytes)
+{
+    if (text.size() % 2)
+        return 0;
+    bytes->clear();
+    for (size_t i = 0; i < text.size(); i += 2) {
+        unsigned value = 0;
+        for (size_t j = 0; j < 2; ++j) {
+            char c = text[i + j];
+            int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                                       : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+            if (digit < 0)
+                return 0;
+            value = value * 16 + static_cast<unsigned>(digit);
+        }
+        bytes->push_back(static_cast<unsigned char>(value));
+    }
+    return 1;
+}
+
+int Hmac(const Bytes& key, const void* data, size_t size, Bytes* out)
+{
+    unsigned int length = EVP_MAX_MD_SIZE;
+    out->resize(EVP_MAX_MD_SIZE);
+    if (!HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()), static_cast<const unsigned char*>(data), size,
+              out->data(), &length))
+        return 0;
+    out->resize(length);
+    return 1;
+}
+
+int Sha256(const Bytes& data, Bytes* out)
+{
+    unsigned int length = 0;
+    out->resize(EVP_MAX_MD_SIZE);
+    if (!EVP_Digest(data.data(), data.size(), out->data(), &length, EVP_sha256(), nullptr))
+        return 0;
+    out->resize(length);
+    return 1;
+}
+
+int ClientKey(const char* password, const Bytes& salt, uint32_t iterations, Bytes* salted, Bytes* client)
+{
+    salted->resize(kKeySize);
+    if (!password || iterations == 0 ||
+        PKCS5_PBKDF2_HMAC(password, static_cast<int>(strlen(password)), salt.data(), static_cast<int>(salt.size()),
+                          static_cast<int>(iterations), EVP_sha256(), static_cast<int>(kKeySize), salted->data()) != 1)
+        return 0;
+    return Hmac(*salted, "Client Key", 10, client);
+}
+
+}  // namespace
+
+std::string TRV_MakeLoginVerifier(const char* password, uint32_t iterations)
+{
+    Bytes salt(kSaltSize), salted, client, stored, server;
+    if (RAND_bytes(salt.data(), static_cast<int>(salt.size())) != 1 ||
+        !ClientKey(password, salt, iterations, &salted, &client) || !Sha256(client, &stored) ||
+        !Hmac(salted, "Server Key", 10, &server))
+        return std::string();
+    OPENSSL_cleanse(salted.data(), salted.size());
+    OPENSSL_cleanse(client.data(), client.size());
+    return "pbkdf2-sha256$" + std::to_string(iterations) + "$" + ToHex(salt) + "$" + ToHex(stored) + "$" +
+           ToHex(server);
+}
+
+int TRV_ParseLoginVerifier(const char* text, tagTRV_LOGIN_VERIFIER* verifier)
+{
+    std::string rest = text ? text : "";
+    std::vector<std::string> parts;
+    for (size_t start = 0;;) {
+        size_t end = rest.find('$', start);
+        parts.push_back(rest.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    Bytes check;
+    if (parts.size() != 5 || parts[0] != "pbkdf2-sha256" || parts[1].empty() ||
+        parts[1].find_first_not_of("0123456789") != std::string::npos || parts[1].size() > 9 ||
+        !FromHex(parts[2], &check) || check.empty() || !FromHex(parts[3], &check) || check.size() != kKeySize ||
+        !FromHex(parts[4], &check) || check.size() != kKeySize)
+        return 0;
+    verifier->Iterations = static_cast<uint32_t>(std::stoul(parts[1]));
+    verifier->Salt = parts[2];
+    verifier->StoredKey = parts[3];
+    verifier->ServerKey = parts[4];
+    return verifier->Iterations > 0;
+}
+
+std::string TRV_MakeLoginMessage(const char* userName, const char* nonce, const char* salt)
+{
+    return std::string(userName ? userName : "") + "," + (nonce ? nonce : "") + "," + (salt ? salt : "");
+}
+
+std::string TRV_MakeLoginProof(const char* password, const char* salt, uint32_t iterations, const char* message)
+{
+    Bytes saltBytes, salted, client, stored, signature;
+    if (!salt || !message || !FromHex(salt, &saltBytes) || !ClientKey(password, saltBytes, iterations, &salted, &client) ||
+        !Sha256(client, &stored) || !Hmac(stored, message, strlen(message), &signature) ||
+        signature.size() != client.size())
+        return std::string();
+    for (size_t i = 0; i < client.size(); ++i)
+        client[i] ^= signature[i];
+    OPENSSL_cleanse(salted.data(), salted.size());
+    return ToHex(client);
+}
+
+int TRV_CheckLoginProof(const tagTRV_LOGIN_VERIFIER& verifier, const char* message, const char* proof)
+{
+    Bytes stored, proofBytes, signature, hashed;
+    if (!message || !proof || !FromHex(verifier.StoredKey, &stored) || !FromHex(proof, &proofBytes) ||
+        proofBytes.size() != kKeySize || !Hmac(stored, message, strlen(message), &signature) ||
+        signature.size() != kKeySize)
+        return 0;
+    for (size_t i = 0; i < kKeySize; ++i)
+        proofBytes[i] ^= signature[i];
+    return Sha256(proofBytes, &hashed) && hashed.size() == stored.size() &&
+           CRYPTO_memcmp(hashed.data(), stored.data(), stored.size()) == 0;
+}

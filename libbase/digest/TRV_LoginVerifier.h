@@ -1,0 +1,39 @@
+// Password logins without the password or an equivalent of it on the wire
+// or on disk. An account keeps a verifier: PBKDF2-HMAC-SHA256 of the
+// password with a random salt, reduced to a stored key and a server key
+// (the SCRAM-SHA-256 construction, RFC 5802/7677):
+//   salted = PBKDF2(password, salt, iterations); client = HMAC(salted,
+//   "Client Key"); stored = SHA-256(client); server = HMAC(salted, "Server Key")
+// written as "pbkdf2-sha256$<iterations>$<salt hex>$<stored hex>$<server hex>".
+// A client proves the password for one login by the proof
+//   client XOR HMAC(stored, message)
+// over a message that holds the user name and the server's random nonce of
+// that connection, so a proof is good for that connection only. The server
+// recovers client from the proof and compares its hash with the stored key.
+// Pure functions, thread-safe.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+constexpr uint32_t TRV_LOGIN_DEFAULT_ITERATIONS = 600000;
+
+struct tagTRV_LOGIN_VERIFIER {
+    uint32_t Iterations = 0;
+    std::string Salt;       // hex
+    std::string StoredKey;  // hex
+    std::string ServerKey;  // hex
+};
+
+// A new verifier of the password with a fresh random salt; "" when the
+// random source or the hash fails.
+std::string TRV_MakeLoginVerifier(const char* password, uint32_t iterations = TRV_LOGIN_DEFAULT_ITERATIONS);
+// Reads a verifier text; 0 when it is not one.
+int TRV_ParseLoginVerifier(const char* text, tagTRV_LOGIN_VERIFIER* verifier);
+// The message a proof covers: user name, nonce and salt joined by ",".
+std::string TRV_MakeLoginMessage(const char* userName, const char* nonce, const char* salt);
+// The client's proof (hex) of the password for that message, with the salt
+// and iterations the server gave; "" on failure.
+std::string TRV_MakeLoginProof(const char* password, const char* salt, uint32_t iterations, const char* message);
+// 1 when the proof is the password's for that message.
+int TRV_CheckLoginProof(const tagTRV_LOGIN_VERIFIER& verifier, const char* message, const char* proof);

@@ -1,0 +1,73 @@
+// TRV_HbkEngineKit: the set-up steps every engine manager runs the same way
+// on its scanner - the input directories and files of a run, the excluded
+// directories, the delays of a performance mode. Static functions, called on
+// the thread that initializes or tunes the engine; the scanner and the
+// lists are the engine's own.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "containers/TRV_List.h"
+
+class TRV_ConfigObj;
+class TRV_FileScanner;
+class TRV_HbkConfigUser;
+class TRV_ProcessOptions;
+
+// "The specified exclude directory (%s) does not exist".
+constexpr const char* TRV_HBK_MSG_NO_EXCLUDE_DIR = "The specified exclude directory (%s) does not exist";
+// The run parameter of the excluded directories.
+constexpr const char* TRV_HBK_PARAM_EXCLUDE_DIR = "exclude_dir";
+
+// The delays of one performance mode (milliseconds after each file, and
+// after each block an engine reads).
+struct TRV_HbkPerformanceMode {
+    uint32_t FileDelay;
+    uint32_t BlockDelay;
+};
+// The modes of the engines that read files at most once per file (disk
+// space analysis, classification, search): full speed, low, lowest.
+constexpr TRV_HbkPerformanceMode TRV_HBK_PERFORMANCE_MODES[] = {{0, 0}, {1, 1}, {10, 20}};
+
+class TRV_HbkEngineKit {
+public:
+    // The run's inputs on the scanner: the input directories expanded
+    // (bookmarks, network locations, the input mode's flags) and added one
+    // by one, also to inputList (cleared first, TRV_INPUT_DIRECTORY items),
+    // then the input files. 0 when there is no input at all (noInputsText
+    // reported) or the scanner refuses one.
+    static int SetupInputs(TRV_HbkConfigUser* userConfig, TRV_FileScanner* scanner,
+                           const TRV_List<uint32_t>* inputDirs, const TRV_List<uint32_t>* inputFiles, uint32_t flags,
+                           const char* noInputsText, TRV_List<uint32_t>* inputList);
+
+    // The paths of one "exclude_dir" value. Paths are separated by blanks;
+    // a path in double quotes may hold blanks, and a double quote written
+    // twice inside the quotes stands for one ("a ""b"" c" is the path
+    // a "b" c). A value that names an existing directory as a whole is
+    // that one path, blanks and quotes and all.
+    static std::vector<std::string> SplitExcludeDirs(const char* text);
+    // 1 when params holds an "exclude_dir" parameter.
+    static int HasExcludeParam(const TRV_ConfigObj* params);
+    // Every "exclude_dir" parameter of params (it may be given more than
+    // once) on the scanner's exclude list: each path must be an existing
+    // directory, else TRV_HBK_MSG_NO_EXCLUDE_DIR is reported and the
+    // result is 0.
+    static int AddExcludeParams(const TRV_ConfigObj* params, TRV_FileScanner* scanner);
+    // The excluded directories of a run: the "exclude_dir" parameters when
+    // there is one (AddExcludeParams), otherwise the settings' list (an
+    // entry the list refuses - empty, or too long for a path - is left
+    // out).
+    static int InitExcludeDirs(const TRV_ConfigObj* params, TRV_FileScanner* scanner,
+                               const TRV_ConfigObj* settingsExcludes);
+
+    // The delays of a mode of the table into the options (with the mode
+    // itself) and the scanner's file delay: the mode's row, or null for a
+    // mode outside the table ("<className>::SetPerformanceMode: invalid
+    // performance mode - N" reported, nothing changed).
+    static const TRV_HbkPerformanceMode* ApplyPerformanceMode(std::span<const TRV_HbkPerformanceMode> modes,
+                                                              uint32_t mode, const char* className,
+                                                              TRV_ProcessOptions* options, TRV_FileScanner* scanner);
+};

@@ -1,0 +1,5 @@
+#include "engine/SharedPiece.h"
+#include "reportstore/ReportList.h"
+#include "rules/RuleList.h"
+#include "search/SearchReport.h"
+#include "dup/DupSet.h"

@@ -1,0 +1,1 @@
+#include "size/SizeReport.h"
