@@ -10,9 +10,6 @@
 
 namespace {
 
-// The inputs, with optional file lists (S1) and directories only (S4).
-constexpr const char* kS1 = "-dir <Dir 1> [ ...  <Dir X> -file <File 1> ... <File X> ]";
-constexpr const char* kS4 = "-dir <Dir 1> [ ...  <Dir X> ]";
 // Threads the -workers text names.
 constexpr long kDefaultWorkers = 1;
 
@@ -366,168 +363,44 @@ void AddLines(TRV_HbkCmd* command, const char* const (&lines)[N])
         command->AddUsageLine("%s", line);
 }
 
-// What a usage block holds, by command id: the inputs block, the
-// destination line, further parameter lines (SD, MON, EXE, BEX, the search
-// rules) and the options bit set.
-struct UsageRow {
-    uint32_t Id;
-    bool Inputs;
-    bool Dest;
-    std::vector<const char*> Extra;
-    uint32_t Options;
-};
-
-template <size_t N>
-std::vector<const char*> Lines(const char* const (&lines)[N])
-{
-    return std::vector<const char*>(lines, lines + N);
-}
-
-template <size_t N, size_t M>
-std::vector<const char*> Lines(const char* const (&first)[N], const char* const (&second)[M])
-{
-    std::vector<const char*> lines(first, first + N);
-    lines.insert(lines.end(), second, second + M);
-    return lines;
-}
-
-const std::vector<UsageRow>& UsageRows()
-{
-    static const std::vector<UsageRow> rows = {
-        {kClassify, true, false, {}, 0x2B},
-        {kAnalyze, true, false, {}, 0x20B},
-        {kDuplicates, true, false, {}, 0x21F},
-        {33, true, false, {}, 0x21A},   // attributes
-        {35, false, false, {}, 0x218},  // scopy
-        {5, true, false, {}, 0x1F},     // hash
-        {3, true, false, {}, 0x1E},     // fim_update
-        {4, false, false, {}, 0x11},    // fim_verify
-        {6, false, false, Lines(kSourceDestLines), 0xE10},  // sync
-        {7, true, true, {}, 0x6D2},     // copy
-        {8, true, true, {}, 0x6D2},     // move
-        {9, true, false, {}, 0x112},    // delete
-        {kSearch, true, false, Lines(kSearchRulesLines), 0x101B},
-        {12, false, false, Lines(kMonitorLines), 0x1},  // monitor
-        {13, false, false, Lines(kExecuteLines, kSavedOptionsLines), 0x0},       // execute
-        {49, false, false, Lines(kBatchExecuteLines, kSavedOptionsLines), 0x0},  // batch_execute
-    };
-    return rows;
-}
-
 }  // namespace
 
 void TRV_HbkUsage::BuildCommandSyntax(TRV_HbkCmd* command)
 {
     if (!command)
         return;
-    switch (command->GetId()) {
-    case 0:   // classify
-    case 1:   // analyze
-    case 2:   // duplicates
-    case 33:  // attributes
-    case 5:   // hash
-    case 9:   // delete
-        command->SetSyntax("%s", kS1);
-        break;
-    case 35:  // scopy
-        command->SetSyntax("%s -server <Harbrook Server> -dest <Destination Directory>", kS4);
-        break;
-    case 39:
-        command->SetSyntax("-dir <Test Directory>");
-        break;
-    case 3:
-        command->SetSyntax("<FIM Command Name> %s", kS1);
-        break;
-    case 4:
-        command->SetSyntax("<FIM Command Name>");
-        break;
-    case 6:
-        command->SetSyntax("-source <Source Directory> -dest <Destination Directory>");
-        break;
-    case 7:  // copy
-    case 8:  // move
-        command->SetSyntax("%s -dest <Destination Directory>", kS1);
-        break;
-    case 10:
-        command->SetSyntax("-rules <XML Rules> %s", kS1);
-        break;
-    case 12:
-        command->SetSyntax("%s", kS4);
-        break;
-    case 13:
-    case 30:
-        command->SetSyntax("<Command Name>");
-        break;
-    case 14:
-        command->SetSyntax("<Plugin Name> -xml <XML File Name>");
-        break;
-    case 15:
-    case 16:
-    case 17:
-        command->SetSyntax("<Plugin File Name>");
-        break;
-    case 18:
-        command->SetSyntax("<Plugin Name>");
-        break;
-    case 20:
-    case 21:
-    case 25:
-    case 27:
-        command->SetSyntax("-xml <XML File Name>");
-        break;
-    case 23:
-        command->SetSyntax("<Command Name> -xml <XML File Name>");
-        break;
-    case 24:
-        command->SetSyntax("-dest <Destination Directory>");
-        break;
-    case 28:
-        command->SetSyntax("<Directory>");
-        break;
-    case 29:
-        command->SetSyntax("<Command Name> -to <New Name>");
-        break;
-    case 34:
-        command->SetSyntax("<QRP Report File Name>");
-        break;
-    case 40:  // show_plugin
-    case 41:  // show_plugin_class_list
-        command->SetSyntax("<Plugin Name>");
-        break;
-    case 49:  // batch_execute
-        command->SetSyntax("<Directory with XML command files>");
-        break;
-    case 32:
-        command->SetSyntax("<XML Tests File Name> -setups <XML Setups FileName>");
-        break;
-    case 120:
-    case 121:
-    case 124:
-        command->SetSyntax("<Periodic Job Name>");
-        break;
-    default:
-        command->SetSyntax("%s", "");
-        break;
-    }
+    const TRV_HbkCommandSpec* row = TRV_HbkCommandTable::FindByCliId(command->GetId());
+    command->SetSyntax("%s", row ? row->Syntax : "");
 }
 
 void TRV_HbkUsage::BuildCommandUsage(TRV_HbkCmd* command)
 {
     if (!command)
         return;
-    for (const UsageRow& row : UsageRows()) {
-        if (row.Id != command->GetId())
-            continue;
-        command->AddUsageLine("%s", "\n\nParameters:\n\n");
-        if (row.Inputs)
-            AddInputsUsage(command);
-        if (row.Dest)
-            AddLines(command, kDestLines);
-        for (const char* line : row.Extra)
-            command->AddUsageLine("%s", line);
-        AddOptionsUsage(command, row.Options);
+    const TRV_HbkCommandSpec* row = TRV_HbkCommandTable::FindByCliId(command->GetId());
+    if (!row || !(row->Usage & TRV_HBK_USAGE_BLOCK))
         return;
+    const uint32_t usage = row->Usage;
+    command->AddUsageLine("%s", "\n\nParameters:\n\n");
+    if (usage & TRV_HBK_USAGE_INPUTS)
+        AddInputsUsage(command);
+    if (usage & TRV_HBK_USAGE_DEST)
+        AddLines(command, kDestLines);
+    if (usage & TRV_HBK_USAGE_SOURCE_DEST)
+        AddLines(command, kSourceDestLines);
+    if (usage & TRV_HBK_USAGE_SEARCH_RULES)
+        AddLines(command, kSearchRulesLines);
+    if (usage & TRV_HBK_USAGE_MONITOR)
+        AddLines(command, kMonitorLines);
+    if (usage & TRV_HBK_USAGE_EXECUTE) {
+        AddLines(command, kExecuteLines);
+        AddLines(command, kSavedOptionsLines);
     }
+    if (usage & TRV_HBK_USAGE_BATCH_EXECUTE) {
+        AddLines(command, kBatchExecuteLines);
+        AddLines(command, kSavedOptionsLines);
+    }
+    AddOptionsUsage(command, usage & TRV_HBK_USAGE_OPTIONS);
 }
 
 void TRV_HbkUsage::AddInputsUsage(TRV_HbkCmd* command)

@@ -1,9 +1,10 @@
 // TRV_HbkCommandTable: every command of the command-line utility in one
 // row - its command-line name and id, the type of the saved command it runs
 // (a command-file entry of that type runs it too), what it needs, its
-// handler and its command-file loader. The tool registers its commands
-// from here, the command files dispatch saved commands by type from here,
-// and the help takes the report word of a command from here; nothing else
+// handler, its command-file loader and its help (syntax line and usage
+// block). The tool registers its commands from here, the command files
+// dispatch saved commands by type from here, and the help takes a
+// command's syntax, usage block and report word from here; nothing else
 // names every command. Static data, read on the main thread.
 //
 // Adding a command: one row here and its runner class (see README,
@@ -38,14 +39,16 @@ using TRV_HbkCmdRun = int (*)(TRV_HbkTool* tool);
 using TRV_HbkCmdLoader = int (*)(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* command);
 
 struct TRV_HbkCommandSpec {
-    const char* Name;            // command-line name without the dash; null: saved commands only
-    uint32_t CliId;              // selects the syntax and usage of its help
-    uint32_t SavedType;          // the saved command type it runs
-    uint32_t Flags;              // TRV_HBK_CMD_*
-    TRV_HbkCmdHandler Handler;   // the tool's handler, or null
-    TRV_HbkCmdRun Run;           // else this function
-    TRV_HbkCmdLoader Load;       // the command-file loader, or null
-    const TRV_HbkReportTexts* Texts;  // the runner's report texts, or null
+    const char* Name = nullptr;          // command-line name without the dash; null: saved commands only
+    uint32_t CliId = TRV_HBK_CMD_NONE;   // the command-line id
+    uint32_t SavedType = TRV_HBK_CMD_NONE;  // the saved command type it runs
+    uint32_t Flags = 0;                  // TRV_HBK_CMD_*
+    TRV_HbkCmdHandler Handler = nullptr;  // the tool's handler, or null
+    TRV_HbkCmdRun Run = nullptr;         // else this function
+    TRV_HbkCmdLoader Load = nullptr;     // the command-file loader, or null
+    const TRV_HbkReportTexts* Texts = nullptr;  // the runner's report texts, or null
+    const char* Syntax = "";             // the help's syntax line
+    uint32_t Usage = 0;                  // the help's usage block (TRV_HBK_USAGE_* and option bits)
 };
 
 class TRV_HbkCommandTable {

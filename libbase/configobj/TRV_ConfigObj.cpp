@@ -727,9 +727,11 @@ int TRV_ConfigObj::ReplaceValues(const std::vector<TRV_Field*>& fields, const st
 
 int TRV_ConfigObj::Encrypt(const char* key)
 {
+    // New secrets only with the installation's own key, never the built-in.
     std::string installation;
     if (!key) {
-        installation = TRV_GetDck();
+        if (!TRV_GetStoreDck(installation))
+            return 0;
         key = installation.c_str();
     }
     std::vector<TRV_Field*> fields;

@@ -148,6 +148,20 @@ std::string TRV_GetDck()
     return key.empty() ? std::string(TRV_DCK_DEFAULT) : key;
 }
 
+int TRV_GetStoreDck(std::string& key)
+{
+    const char* named = getenv(TRV_DCK_FILE_ENV);
+    const std::string path = (named && *named) ? std::string(named) : TRV_GetDckFile();
+    key = ReadKeyFile(path.c_str(), 1);
+    if (!key.empty())
+        return 1;
+    TRV_REPORT(TRV_LEVEL_ERROR,
+               "Cannot store a new secret: the installation key file cannot be read or created - %s (the built-in "
+               "key only reads secrets stored before)",
+               path.c_str());
+    return 0;
+}
+
 int TRV_CreateDckFile(const char* path)
 {
     if (!path || !*path)
@@ -215,8 +229,16 @@ int TRV_ProtectValue(const char* clear, std::string& stored, const char* key)
     if (!clear)
         clear = "";
     size_t length = strlen(clear);
+    std::string installation;
+    if (!key) {
+        if (!TRV_GetStoreDck(installation))
+            return 0;
+        key = installation.c_str();
+    }
     unsigned char aesKey[kKeySize];
-    if (!DeriveKey(key, kValueLabel, aesKey))
+    const int derived = DeriveKey(key, kValueLabel, aesKey);
+    OPENSSL_cleanse(installation.data(), installation.size());
+    if (!derived)
         return 0;
     std::string sealed(kNonceSize + length + kTagSize, '\0');
     unsigned char* nonce = reinterpret_cast<unsigned char*>(sealed.data());

@@ -28,6 +28,12 @@ constexpr const char* TRV_PROTECTED_PREFIX = "{HBK-AES256GCM}";
 // refused with an error report and the built-in default is used.
 std::string TRV_GetDck();
 
+// The installation key for protecting a new value: the key file's only.
+// When no key file can be read, 0 with an error report that names the key
+// file: a new secret is never stored with the built-in key, which only
+// reads what was written before.
+int TRV_GetStoreDck(std::string& key);
+
 // The key file this process uses when HARBROOK_KEY_FILE is not set (null or
 // empty: /etc/harbrook/key again). The product sets it at start-up: the
 // service's under the product configuration directory, a user's beside the
@@ -43,8 +49,9 @@ std::string TRV_GetDckFile();
 // (reported) when it cannot be made.
 int TRV_CreateDckFile(const char* path);
 
-// Protects a value (null: the empty text) with the key (null: TRV_GetDck());
-// 1, or 0 when the cipher fails.
+// Protects a value (null: the empty text) with the key (null: the
+// installation key of TRV_GetStoreDck); 1, or 0 when the cipher fails or,
+// with a null key, no key file can be read.
 int TRV_ProtectValue(const char* clear, std::string& stored, const char* key = nullptr);
 
 // Gives the clear text of a stored value. A value without the prefix is clear

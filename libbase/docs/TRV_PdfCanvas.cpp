@@ -1,6 +1,8 @@
 #include "docs/private/TRV_PdfCanvas.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -35,6 +37,46 @@ std::string BasicPlaneOnly(std::string text)
         out += text[i++];
     }
     return out;
+}
+
+// The text map (ToUnicode) of a font under libharu's UTF-8 encoder. The
+// encoder's codes are the characters' own code points of the basic plane
+// (two bytes each, the surrogates unused), and libharu hands readers its
+// encoding map, written with "begincidrange", as the text map, which
+// readers reject ("Invalid 'begincidrange' operator in ToUnicode CMap").
+// This one maps every code to its character with "beginbfrange", one range
+// per high byte (a range must not cross one), at most 100 a block.
+int ReplaceTextMap(HPDF_Doc doc, HPDF_Font font)
+{
+    HPDF_Dict map = HPDF_DictStream_New(doc->mmgr, doc->xref);
+    if (!map)
+        return 0;
+    map->filter = HPDF_STREAM_FILTER_FLATE_DECODE;
+    std::vector<unsigned> highBytes;
+    for (unsigned high = 0; high < 256; ++high) {
+        if (high < 0xD8 || high > 0xDF)
+            highBytes.push_back(high);
+    }
+    std::string text =
+        "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+        "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+        "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+        "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+    for (size_t first = 0; first < highBytes.size(); first += 100) {
+        const size_t count = std::min<size_t>(100, highBytes.size() - first);
+        text += std::to_string(count) + " beginbfrange\n";
+        for (size_t i = first; i < first + count; ++i) {
+            char line[32];
+            snprintf(line, sizeof(line), "<%02X00> <%02XFF> <%02X00>\n", highBytes[i], highBytes[i], highBytes[i]);
+            text += line;
+        }
+        text += "endbfrange\n";
+    }
+    text += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+    if (HPDF_Stream_Write(map->stream, reinterpret_cast<const HPDF_BYTE*>(text.data()),
+                          static_cast<HPDF_UINT>(text.size())) != HPDF_OK)
+        return 0;
+    return HPDF_Dict_Add(font, "ToUnicode", map) == HPDF_OK;
 }
 
 }  // namespace
@@ -84,6 +126,10 @@ int TRV_PdfCanvas::Open(uint32_t layout, const char* title, const char* creator,
         if (captionName)
             m_CaptionFont = HPDF_GetFont(m_Doc, captionName, "UTF-8");
     }
+    if (m_Font && !ReplaceTextMap(m_Doc, m_Font))
+        m_Font = nullptr;
+    if (m_CaptionFont && m_CaptionFont != m_Font && !ReplaceTextMap(m_Doc, m_CaptionFont))
+        m_CaptionFont = nullptr;
     if (!m_Font || !m_CaptionFont || Failed()) {
         TRV_REPORT(5, "TRV_PdfCanvas::Open: cannot load fonts - %s, %s", fontFile, captionFontFile);
         return 0;

@@ -1,8 +1,10 @@
 // Moving one file to a new name without ever replacing an entry that is
 // already there: a rename within a file system, and across file systems a
-// copy into a new file followed by the removal of the old name. Either the
-// file ends up under the new name only, or (on any failure) under the old
-// name only. Plain functions; thread-safe.
+// verified copy (TRV_SafeCopy: a temporary file renamed to the new name only
+// when complete) followed by the removal of the old name. Either the file
+// ends up under the new name only, or (on any failure, a kill included)
+// under the old name with nothing cut short at the new one. Plain
+// functions; thread-safe.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +16,8 @@
 // at the new one.
 int TRV_MoveFile(const char* path, const char* newPath, uint32_t* error = nullptr);
 
-// Copies a regular file into a new file newPath (created exclusively with
-// the source's permission bits, flushed to disk). A symbolic link at either
-// end is refused. On failure nothing is left at newPath; 0 with the error.
+// Copies a regular file into a new file newPath (through TRV_SafeCopy: the
+// source's permission bits and times, flushed to disk, never over an
+// existing entry). A symbolic link as the source is refused. On failure
+// nothing is left at newPath; 0 with the error.
 int TRV_CopyFileNew(const char* path, const char* newPath, uint32_t* error = nullptr);

@@ -41,13 +41,23 @@ TRV_GZFileEx::~TRV_GZFileEx()
 
 int TRV_GZFileEx::Create(const char* path, const char* originalName, uint32_t* error, uint32_t mode)
 {
+    return Start(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode, originalName, error);
+}
+
+int TRV_GZFileEx::OpenEmpty(const char* path, const char* originalName, uint32_t* error)
+{
+    return Start(path, O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0, originalName, error);
+}
+
+int TRV_GZFileEx::Start(const char* path, int flags, uint32_t mode, const char* originalName, uint32_t* error)
+{
     if (!path || !*path || m_State) {
         if (error)
             *error = TRV_ERR_INVALID_PARAM;
         return 0;
     }
     auto state = std::make_unique<State>();
-    state->Fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    state->Fd = open(path, flags, mode);
     if (state->Fd < 0) {
         if (error)
             *error = errno == EEXIST ? TRV_ERR_ALREADY_EXISTS : TRV_TranslateOsError(errno);

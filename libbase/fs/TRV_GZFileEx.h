@@ -19,6 +19,10 @@ public:
     // (its last path component only; null for none). 0 with the error, and
     // TRV_ERR_ALREADY_EXISTS for an existing entry.
     int Create(const char* path, const char* originalName, uint32_t* error, uint32_t mode = 0600);
+    // Writes into an empty regular file the caller made (the temporary file
+    // of a TRV_SafeCopy, which gives it its name when complete); no link is
+    // followed. 0 with the error.
+    int OpenEmpty(const char* path, const char* originalName, uint32_t* error);
     // Compresses and writes the bytes. 0 with the error.
     int Write(const void* data, uint32_t length, uint32_t* error);
     // Ends the stream, flushes it to disk and closes the file. 0 with the
@@ -27,6 +31,7 @@ public:
 
 private:
     struct State;
+    int Start(const char* path, int flags, uint32_t mode, const char* originalName, uint32_t* error);
     int Flush(int finish, uint32_t* error);
     std::unique_ptr<State> m_State;
 };

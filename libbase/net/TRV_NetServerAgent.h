@@ -36,6 +36,9 @@ public:
     // Set by the login handler once the server accepted a user.
     void SetLoggedIn(uint32_t loggedIn, uint32_t permissions);
     uint32_t IsLoggedIn() const;
+    // 1 when the client proved itself by a certificate the server's client
+    // CA signed (mutual TLS).
+    int IsCertificateVerified() const { return m_Socket ? m_Socket->IsPeerVerified() : 0; }
     uint32_t GetPermissions() const;
     // A report path the server gave to this connection: the only paths its
     // file operations may touch.

@@ -115,6 +115,9 @@ int TRV_NetSettings::Load(const TRV_ConfigObj* object)
     readNumber("MaxMessageSize", &MaxMessageSize);
     readText("BindAddress", &BindAddress);
     readText("ReportsDirectory", &ReportsDirectory);
+    readText("TlsClientCaFile", &ClientCaFile);
+    readText("TlsClientCertificateFile", &ClientCertificateFile);
+    readText("TlsClientKeyFile", &ClientKeyFile);
     return ok;
 }
 
@@ -129,7 +132,10 @@ int TRV_NetSettings::Save(TRV_ConfigObj* object) const
            object->AddField("TlsFingerprint", Fingerprint.c_str(), 1) &&
            object->AddField("MaxMessageSize", MaxMessageSize, 1) &&
            object->AddField("BindAddress", BindAddress.c_str(), 1) &&
-           object->AddField("ReportsDirectory", ReportsDirectory.c_str(), 1);
+           object->AddField("ReportsDirectory", ReportsDirectory.c_str(), 1) &&
+           object->AddField("TlsClientCaFile", ClientCaFile.c_str(), 1) &&
+           object->AddField("TlsClientCertificateFile", ClientCertificateFile.c_str(), 1) &&
+           object->AddField("TlsClientKeyFile", ClientKeyFile.c_str(), 1);
 }
 
 int TRV_NetSettings::EnsureServerCredentials(uint32_t* error) const

@@ -19,7 +19,8 @@ public:
 
     // Reads the fields present in the object ("TlsEnabled",
     // "TlsCertificateFile", "TlsKeyFile", "TlsCaFile", "TlsFingerprint",
-    // "MaxMessageSize", "BindAddress", "ReportsDirectory"); absent ones keep
+    // "MaxMessageSize", "BindAddress", "ReportsDirectory", "TlsClientCaFile",
+    // "TlsClientCertificateFile", "TlsClientKeyFile"); absent ones keep
     // their values. 0 when a present field does not read as its type.
     int Load(const TRV_ConfigObj* object);
     // Writes every field into the object.
@@ -49,4 +50,10 @@ public:
     uint32_t MaxMessageSize;
     std::string BindAddress;
     std::string ReportsDirectory;
+    // Mutual TLS: a server with a client CA file asks connecting clients for
+    // a certificate and marks the connections whose certificate it signed;
+    // a client with a certificate and key presents them.
+    std::string ClientCaFile;
+    std::string ClientCertificateFile;
+    std::string ClientKeyFile;
 };

@@ -124,6 +124,15 @@ std::shared_ptr<ssl_ctx_st> TRV_NetSocket::MakeServerContext(const TRV_NetSettin
         *error = TRV_ERR_INVALID;
         return nullptr;
     }
+    if (!settings.ClientCaFile.empty()) {
+        if (SSL_CTX_load_verify_locations(context.get(), settings.ClientCaFile.c_str(), nullptr) != 1) {
+            TRV_REPORT(5, "Cannot use the client CA file %s: %s", settings.ClientCaFile.c_str(), LastTlsError().c_str());
+            *error = TRV_ERR_INVALID;
+            return nullptr;
+        }
+        // Asked for, not required: the connection is marked when it verifies.
+        SSL_CTX_set_verify(context.get(), SSL_VERIFY_PEER, [](int, X509_STORE_CTX*) { return 1; });
+    }
     SSL_CTX_set_mode(context.get(), SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
     return context;
 }
@@ -138,6 +147,9 @@ std::shared_ptr<ssl_ctx_st> TRV_NetSocket::MakeClientContext(const TRV_NetSettin
                  : SSL_CTX_load_verify_locations(context.get(), settings.CaFile.c_str(), nullptr);
         SSL_CTX_set_verify(context.get(), SSL_VERIFY_PEER, nullptr);
     }
+    if (ok && !settings.ClientCertificateFile.empty())
+        ok = SSL_CTX_use_certificate_chain_file(context.get(), settings.ClientCertificateFile.c_str()) == 1 &&
+             SSL_CTX_use_PrivateKey_file(context.get(), settings.ClientKeyFile.c_str(), SSL_FILETYPE_PEM) == 1;
     if (!ok) {
         TRV_REPORT(5, "Cannot set up the TLS client: %s", LastTlsError().c_str());
         *error = TRV_ERR_INVALID;
@@ -263,6 +275,16 @@ int TRV_NetSocket::Handshake(uint32_t timeout)
         return 0;
     }
     return 1;
+}
+
+int TRV_NetSocket::IsPeerVerified() const
+{
+    if (!m_Ssl)
+        return 0;
+    X509* peer = SSL_get1_peer_certificate(m_Ssl);
+    int verified = peer && SSL_get_verify_result(m_Ssl) == X509_V_OK;
+    X509_free(peer);
+    return verified;
 }
 
 std::string TRV_NetSocket::GetProtocolVersion() const

@@ -53,6 +53,8 @@ public:
     // Wakes a reader blocked on this socket (any thread).
     void Shutdown();
     int GetFd() const { return m_Fd; }
+    // 1 when the peer presented a certificate that verified.
+    int IsPeerVerified() const;
     // "TLSv1.3" and the like, or "" without TLS.
     std::string GetProtocolVersion() const;
 

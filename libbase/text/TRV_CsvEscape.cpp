@@ -2,10 +2,17 @@
 
 #include <cstring>
 
-void TRV_CsvAppend(std::string& line, const char* text, char delimiter)
+#include "text/TRV_Utf8.h"
+
+void TRV_CsvAppend(std::string& line, const char* raw, char delimiter)
 {
-    if (!text)
+    if (!raw)
         return;
+    // A name that is not UTF-8 is written with the report database's
+    // reversible escape, so that the file is valid UTF-8 and the bytes can
+    // be had back.
+    const std::string escaped = TRV_Utf8EscapeBytes(raw);
+    const char* text = escaped.c_str();
     const char specials[] = {delimiter, '"', '\r', '\n', '\0'};
     if (!strpbrk(text, specials)) {
         line += text;

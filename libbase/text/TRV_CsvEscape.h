@@ -8,7 +8,10 @@
 
 // The text as one CSV field: unchanged when it holds none of the delimiter,
 // '"', CR or LF; otherwise wrapped in double quotes with every inner '"'
-// doubled. A null text gives "".
+// doubled. Bytes that are not UTF-8 (a Latin-1 file name) are first written
+// with the reversible escape of TRV_Utf8EscapeBytes (U+F780 ... U+F7FF, the
+// report database's), so that every field is valid UTF-8 and
+// TRV_Utf8UnescapeBytes gives the name's bytes back. A null text gives "".
 std::string TRV_CsvEscape(const char* text, char delimiter = ',');
 
 // Appends the field form of the text to a line.

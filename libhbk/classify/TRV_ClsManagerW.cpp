@@ -23,6 +23,7 @@
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_FileTask.h"
 #include "fs/TRV_Path.h"
+#include "fs/TRV_SafeCopy.h"
 #include "logs/TRV_ProcessLog.h"
 #include "options/TRV_ProcessOptions.h"
 #include "process/TRV_CommandLine.h"
@@ -441,8 +442,20 @@ int TRV_ClsManagerW::BuildClassDir(TRV_ClsClassGroup* group, TRV_ClsClass* cls, 
     return 1;
 }
 
+int TRV_ClsManagerW::PrepareClassDir(TRV_ClsClassGroup* group, TRV_ClsClass* cls, std::string* directory)
+{
+    BuildClassDir(group, cls, directory);
+    DestLock lock(m_DestReady);
+    uint32_t error = 0;
+    if (!m_Manager->ValidateDestPath(directory->c_str(), &error)) {
+        ReportWorkerError("Cannot Create Destination Directory", directory->c_str(), error, 1);
+        return 0;
+    }
+    return 1;
+}
+
 int TRV_ClsManagerW::BuildDestFileName(TRV_FileTask* task, TRV_ClsClassGroup* group, TRV_ClsClass* cls,
-                                       Claim claim, std::string* destination)
+                                       Claim claim, std::string* destination, TRV_SafeCopy* copy)
 {
     std::string directory;
     BuildClassDir(group, cls, &directory);
@@ -468,11 +481,10 @@ int TRV_ClsManagerW::BuildDestFileName(TRV_FileTask* task, TRV_ClsClassGroup* gr
     for (uint32_t n = 1;; ++n) {
         int claimed = 0;
         switch (claim) {
-        case Claim::File: {
-            TRV_RawFile file;
-            claimed = file.CreateNew(candidate.c_str(), &error);
+        case Claim::File:
+            // The finished copy takes the name; never over an existing entry.
+            claimed = copy->Commit(candidate.c_str(), 0, &error);
             break;
-        }
         case Claim::Link:
             claimed = TRV_CreateSymbolicLink(task->GetFullName(), candidate.c_str(), &error);
             break;
@@ -486,7 +498,7 @@ int TRV_ClsManagerW::BuildDestFileName(TRV_FileTask* task, TRV_ClsClassGroup* gr
         }
         if (error != TRV_ERR_ALREADY_EXISTS) {
             if (claim == Claim::File)
-                ReportWorkerError("Cannot Create File", candidate.c_str(), error, 1);
+                ReportWorkerError("Error Writing File", candidate.c_str(), error, 1);
             else if (claim == Claim::Link)
                 ReportWorkerError("Error Creating Link File", candidate.c_str(), error, 1);
             else
@@ -504,7 +516,7 @@ int TRV_ClsManagerW::BuildDestFileName(TRV_FileTask* task, TRV_ClsClassGroup* gr
 int TRV_ClsManagerW::DoLinkFile(TRV_FileTask* task, TRV_ClsClassGroup* group, TRV_ClsClass* cls)
 {
     std::string destination;
-    return BuildDestFileName(task, group, cls, Claim::Link, &destination);
+    return BuildDestFileName(task, group, cls, Claim::Link, &destination, nullptr);
 }
 
 // ---- copies
@@ -513,11 +525,8 @@ int TRV_ClsManagerW::DoCopyFile(uint32_t jobId, TRV_FileTask* task, TRV_ClsClass
                                 int verify, std::string* destination)
 {
     if (task->IsLinkFile())
-        return BuildDestFileName(task, group, cls, Claim::LinkCopy, destination);
-    if (!BuildDestFileName(task, group, cls, Claim::File, destination))
-        return 0;
+        return BuildDestFileName(task, group, cls, Claim::LinkCopy, destination, nullptr);
     const char* source = task->GetFullName();
-    const char* target = destination->c_str();
     tagTRV_FILE_INFO before{};
     uint32_t error = 0;
     TRV_RawFile input;
@@ -525,14 +534,37 @@ int TRV_ClsManagerW::DoCopyFile(uint32_t jobId, TRV_FileTask* task, TRV_ClsClass
     if (!TRV_GetFileInfo(source, TRV_FILE_INFO_FOLLOW_LINKS, &before, &error) ||
         !input.OpenRead(source, 0, &error) || !input.GetSize(&size, &error)) {
         ReportWorkerError("Cannot Open File", source, error, 0);
-        TRV_DeleteFile(target);
         return 0;
     }
+    // The content goes to a temporary file in the class directory, which
+    // takes the file's name only when complete.
+    std::string directory;
+    if (!PrepareClassDir(group, cls, &directory))
+        return 0;
+    std::string name;
+    TRV_ClsManager::BuildDestComponent(task->GetFileName(), &name);
+    TRV_SafeCopy copy;
+    if (!copy.Create((directory + "/" + name).c_str(), &error)) {
+        ReportWorkerError("Cannot Create File", (directory + "/" + name).c_str(), error, 1);
+        return 0;
+    }
+    const char* target = copy.GetTempPath();
     uint32_t crc = 0;
+    int copied = 0;
     // The kind of copy follows the size the file has now, not the one the
     // scan saw.
-    const int copied = size < TRV_CLS_LARGE_FILE ? DoSmallCopy(&input, source, target, size, &crc)
-                                                 : DoDbCopy(&input, source, target, size, jobId, &crc);
+    if (size < TRV_CLS_LARGE_FILE) {
+        auto going = [this](uint64_t) { return IsStopSet() ? 0 : 1; };
+        copied = copy.CopyFrom(source, &error, going);
+        if (!copied && error != TRV_ERR_STOPPED)
+            ReportWorkerError("Error Writing File", target, error, 1);
+    } else {
+        copied = copy.SetSource(source, &error) ? DoDbCopy(&input, source, target, size, jobId, &crc) : 0;
+        if (!copied && error)
+            ReportWorkerError("Cannot Open File", source, error, 0);
+        if (copied && verify && !VerifyCopy(source, target, size, crc, before))
+            return 0;
+    }
     input.Close();
     if (!copied)
         return 0;
@@ -541,59 +573,15 @@ int TRV_ClsManagerW::DoCopyFile(uint32_t jobId, TRV_FileTask* task, TRV_ClsClass
         ReportWorkerError("Cannot Copy Meta Data", target, error, 1);
         return 0;
     }
-    if (verify && !VerifyCopy(source, target, size, crc, before))
-        return 0;
-    return 1;
-}
-
-int TRV_ClsManagerW::DoSmallCopy(TRV_RawFile* input, const char* source, const char* destination, uint64_t size,
-                                 uint32_t* crc)
-{
-    TRV_RawFile output;
-    uint32_t error = 0;
-    if (!output.OpenWrite(destination, 0, &error)) {
-        ReportWorkerError("Cannot Create File", destination, error, 1);
-        TRV_DeleteFile(destination);
-        return 0;
-    }
-    uint8_t* data = m_OwnBuffer.GetDataBuffer();
-    const uint32_t length = m_OwnBuffer.GetBufferLength();
-    uint64_t position = 0;
-    while (position < size) {
-        const uint32_t want = static_cast<uint32_t>(std::min<uint64_t>(size - position, length));
-        uint32_t got = 0;
-        if (!input->ReadAt(data, want, position, &got, &error)) {
-            ReportWorkerError("Error Reading File", source, error, 0);
-            output.Close();
-            TRV_DeleteFile(destination);
+    if (verify && size < TRV_CLS_LARGE_FILE) {
+        // The small copy is checked by the copy routine: the source
+        // unchanged, the copy of the same content.
+        if (!copy.Verify(&error)) {
+            ReportWorkerError("Copy Verification Failed", source, error ? error : TRV_ERR_VERIFY_FAILED, 0);
             return 0;
         }
-        if (got == 0)
-            break;
-        *crc = TRV_CalcBufferCrc(*crc, data, got);
-        if (!output.WriteAt(data, got, position, &error)) {
-            ReportWorkerError("Error Writing File", destination, error, 1);
-            output.Close();
-            TRV_DeleteFile(destination);
-            return 0;
-        }
-        position += got;
-        if (got < want)
-            break;
     }
-    // A file that shrank while it was copied is not a copy of it.
-    if (position != size) {
-        ReportWorkerError("Error Reading File", source, TRV_ERR_VERIFY_DIFFERENT, 0);
-        output.Close();
-        TRV_DeleteFile(destination);
-        return 0;
-    }
-    if (!output.Close(&error)) {
-        ReportWorkerError("Error Writing File", destination, error, 1);
-        TRV_DeleteFile(destination);
-        return 0;
-    }
-    return 1;
+    return BuildDestFileName(task, group, cls, Claim::File, destination, &copy);
 }
 
 TRV_CopyBuffer* TRV_ClsManagerW::TakeFreeBuffer(int* stopped)

@@ -4,10 +4,12 @@
 // class and group (see TRV_ClsManager); its write thread writes the blocks
 // of large copies while the process thread reads ahead.
 //
-// Copies: a file below 1 MiB is copied by the process thread through its
-// own 256 KiB buffer; a larger one is a job of 256 KiB blocks (4 in flight)
-// that the write thread writes. A destination that cannot be completed is
-// deleted, never left half written. A move deletes its source only after
+// Copies (TRV_SafeCopy): the content goes to a temporary file in the class
+// directory, which takes its final name only when complete, so that a stop,
+// a failure or a kill never leaves a file cut short under a copy's name. A
+// file below 1 MiB is copied by the copy routine (a reflink or a kernel copy
+// where the file system can); a larger one is a job of 256 KiB blocks (4 in
+// flight) that the write thread writes into the temporary file. A move deletes its source only after
 // every copy of the file was made and verified (same size, same content,
 // source unchanged meanwhile), and leaves its link once, to the first copy;
 // a move that fails removes the copies it made and keeps the source.
@@ -42,6 +44,7 @@ class TRV_ClsModule;
 class TRV_ClsOperation;
 class TRV_FileTask;
 class TRV_ProcessLog;
+class TRV_SafeCopy;
 
 // Files of this size and larger are copied in blocks by the write thread.
 constexpr uint64_t TRV_CLS_LARGE_FILE = 1048576;
@@ -92,11 +95,13 @@ private:
     int DoActions(TRV_FileTask* task, TRV_List<TRV_ClsClass*>* classes);
     // The class directory of a class in a group (root, group path, class).
     int BuildClassDir(TRV_ClsClassGroup* group, TRV_ClsClass* cls, std::string* directory);
+    // The class directory, created and checked under the destination lock.
+    int PrepareClassDir(TRV_ClsClassGroup* group, TRV_ClsClass* cls, std::string* directory);
     // Picks the first free name for the file in the class directory and
-    // claims it (an empty file, the link, or the copied link) under the
-    // destination lock. 1 with the name.
+    // claims it (the finished copy takes it, or the link, or the copied
+    // link is made there) under the destination lock. 1 with the name.
     int BuildDestFileName(TRV_FileTask* task, TRV_ClsClassGroup* group, TRV_ClsClass* cls, Claim claim,
-                          std::string* destination);
+                          std::string* destination, TRV_SafeCopy* copy);
     int DoLinkFile(TRV_FileTask* task, TRV_ClsClassGroup* group, TRV_ClsClass* cls);
     // A copy into the class directory; with verify (moves) the copy is
     // checked against the source. 1 with the destination name.
@@ -105,9 +110,9 @@ private:
     int DoExecute(TRV_FileTask* task, TRV_ClsClassGroup* group, TRV_ClsClass* cls);
     // Deletes the source of a move and, in mode 4, links to the first copy.
     int FinishMove(TRV_FileTask* task, const std::vector<std::string>& copies);
-    // The copies of the content from the open source; crc: the CRC-32 of
-    // what was read. A destination not completed is deleted.
-    int DoSmallCopy(TRV_RawFile* input, const char* source, const char* destination, uint64_t size, uint32_t* crc);
+    // The block copy of a large file from the open source into the
+    // temporary file; crc: the CRC-32 of what was read. A destination not
+    // completed is deleted.
     int DoDbCopy(TRV_RawFile* input, const char* source, const char* destination, uint64_t size, uint32_t jobId,
                  uint32_t* crc);
     // The source unchanged since before the copy, the copy of its size and

@@ -20,6 +20,7 @@
 #include "fs/TRV_FileMetaData.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
+#include "fs/TRV_SafeCopy.h"
 #include "options/TRV_ProcessOptions.h"
 #include "reports/TRV_HbkPathHash.h"
 #include "settings/TRV_ClsOperation.h"
@@ -312,10 +313,8 @@ int TRV_ClsPreviewProcW::BuildDestDirectory(tagTRV_CLS_PREVIEW_TASK* task, char*
     return 1;
 }
 
-int TRV_ClsPreviewProcW::BuildDestFileName(tagTRV_CLS_PREVIEW_TASK* task, char* directory, uint32_t size,
-                                           Reserve reserve, int zipName)
+int TRV_ClsPreviewProcW::PrepareDestDirectory(tagTRV_CLS_PREVIEW_TASK* task, char* directory, uint32_t size)
 {
-    task->DestPath[0] = '\0';
     DestLock lock(m_DestLock);
     if (!task->SourcePath[0] && !BuildSourcePath(task, "Cannot Open File"))
         return 0;
@@ -328,6 +327,16 @@ int TRV_ClsPreviewProcW::BuildDestFileName(tagTRV_CLS_PREVIEW_TASK* task, char* 
         ReportWorkerError("Cannot Create Destination Directory", directory, error, 1);
         return 0;
     }
+    return 1;
+}
+
+int TRV_ClsPreviewProcW::BuildDestFileName(tagTRV_CLS_PREVIEW_TASK* task, char* directory, uint32_t size,
+                                           Reserve reserve, int zipName, TRV_SafeCopy* copy)
+{
+    task->DestPath[0] = '\0';
+    if (!PrepareDestDirectory(task, directory, size))
+        return 0;
+    DestLock lock(m_DestLock);
     const char* name = task->File->FileName;
     std::string first = reserve == Reserve::Link ? std::string(name) + ".lnk"
                                                  : (zipName ? std::string(name) + ".zip" : std::string(name));
@@ -340,6 +349,7 @@ int TRV_ClsPreviewProcW::BuildDestFileName(tagTRV_CLS_PREVIEW_TASK* task, char* 
         TRV_SplitFileName(first.c_str(), nullptr, 0, base, sizeof(base), extension, sizeof(extension));
     }
     char candidate[TRV_MAX_PATH];
+    uint32_t error = 0;
     for (uint32_t number = 0; number <= TRV_CLS_UNIQUE_NAME_LIMIT; ++number) {
         std::string leaf = number == 0 ? first
                                        : std::string(base) + "_cls(" + std::to_string(number) + ")" +
@@ -350,18 +360,10 @@ int TRV_ClsPreviewProcW::BuildDestFileName(tagTRV_CLS_PREVIEW_TASK* task, char* 
         }
         if (TRV_IsPathExists(candidate))
             continue;
-        int made = 0;
-        if (reserve == Reserve::Link) {
-            made = TRV_CreateSymbolicLink(task->SourcePath, candidate, &error);
-        } else {
-            const int fd = open(candidate, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-            if (fd >= 0) {
-                close(fd);
-                made = 1;
-            } else {
-                error = errno == EEXIST ? TRV_ERR_ALREADY_EXISTS : TRV_TranslateOsError(errno);
-            }
-        }
+        // A link is made where nothing is; a finished copy takes the name
+        // where nothing is (never over an existing entry).
+        const int made = reserve == Reserve::Link ? TRV_CreateSymbolicLink(task->SourcePath, candidate, &error)
+                                                  : copy->Commit(candidate, 0, &error);
         if (made) {
             TRV_StrnCpy(task->DestPath, candidate, sizeof(task->DestPath));
             return 1;
@@ -416,58 +418,72 @@ int TRV_ClsPreviewProcW::DoCopyTask(tagTRV_CLS_PREVIEW_TASK* task)
         ReportWorkerError("Cannot Open File", task->SourcePath, TRV_ERR_ACTION_FAILED, 0);
         return 0;
     }
+    // The content goes to a temporary file in the class directory, which
+    // takes its final name only when complete (and, for a move, verified).
     char directory[TRV_MAX_PATH];
-    if (!BuildDestFileName(task, directory, sizeof(directory), Reserve::File, zip))
+    if (!PrepareDestDirectory(task, directory, sizeof(directory)))
         return 0;
-    const char* destination = task->DestPath;
+    const std::string first = zip ? std::string(task->File->FileName) + ".zip" : std::string(task->File->FileName);
+    char firstPath[TRV_MAX_PATH];
+    TRV_SafeCopy copy;
+    if (!TRV_PathJoin(directory, first.c_str(), firstPath, sizeof(firstPath)) || !copy.Create(firstPath, &error)) {
+        ReportWorkerError("Cannot Create File", firstPath, TRV_ERR_CANNOT_CREATE, 1);
+        return 0;
+    }
+    const char* destination = copy.GetTempPath();
     uint32_t crc = 0;
     uint64_t zipped = 0;
     int copied = 0;
     if (zip) {
+        copy.SetMode(0644);
         copied = DoZipCopy(task->SourcePath, destination, &crc, &zipped, "DoZipCopy");
     } else if (task->File->Size >= TRV_CLS_BLOCK_COPY_SIZE) {
         m_WriteDone.Reset();
         m_WriteError.Reset();
-        copied = DoDbCopy(task->SourcePath, destination, m_ActionCount, options);
+        copied = copy.SetSource(task->SourcePath, &error) &&
+                 DoDbCopy(task->SourcePath, destination, m_ActionCount, options);
     } else {
-        copied = DoSmallCopy(task->SourcePath, destination);
+        copied = DoSmallCopy(task->SourcePath, &copy);
     }
-    if (!copied) {
-        // The name was ours: nothing partial stays.
-        TRV_DeleteFile(destination);
+    if (!copied)
         return 0;
-    }
     if (options->GetCopyMetaData() && !TRV_CopyFileMetaData(task->SourcePath, destination,
                                                             options->GetCopyMetaData(), &error)) {
         ReportWorkerError("Cannot Copy Meta Data", destination, error, 1);
         return 0;
     }
-    if (mode != TRV_CLS_PREVIEW_MOVE && mode != TRV_CLS_PREVIEW_MOVE_AND_LINK)
-        return 1;
-    // The source goes only when the copy holds what it holds now.
+    const int move = mode == TRV_CLS_PREVIEW_MOVE || mode == TRV_CLS_PREVIEW_MOVE_AND_LINK;
     tagTRV_FILE_INFO after{};
-    int verified = TRV_GetFileInfo(task->SourcePath, 0, &after, &error) && after.Size == before.Size &&
-                   after.FileDate.ModificationDate == before.FileDate.ModificationDate &&
-                   after.Inode == before.Inode;
-    if (verified && zip) {
-        std::string member;
-        verified = ZipMemberName(task->SourcePath, &member) && zipped == after.Size &&
-                   TRV_ZipFile::VerifyMember(destination, member.c_str(), zipped, crc, &error);
-    } else if (verified) {
-        verified = SameContent(task->SourcePath, destination, &error);
+    if (move) {
+        // The source goes only when the copy holds what it holds now.
+        int verified = TRV_GetFileInfo(task->SourcePath, 0, &after, &error) && after.Size == before.Size &&
+                       after.FileDate.ModificationDate == before.FileDate.ModificationDate &&
+                       after.Inode == before.Inode;
+        if (verified && zip) {
+            std::string member;
+            verified = ZipMemberName(task->SourcePath, &member) && zipped == after.Size &&
+                       TRV_ZipFile::VerifyMember(destination, member.c_str(), zipped, crc, &error);
+        } else if (verified) {
+            verified = SameContent(task->SourcePath, destination, &error);
+        }
+        if (!verified) {
+            ReportWorkerError("Copy Verification Failed, Source Kept", task->SourcePath,
+                              error ? error : TRV_ERR_VERIFY_DIFFERENT, 0);
+            return 0;
+        }
     }
-    if (!verified) {
-        ReportWorkerError("Copy Verification Failed, Source Kept", task->SourcePath,
-                          error ? error : TRV_ERR_VERIFY_DIFFERENT, 0);
+    if (!BuildDestFileName(task, directory, sizeof(directory), Reserve::File, zip, &copy))
         return 0;
-    }
+    if (!move)
+        return 1;
+    const char* copyPath = task->DestPath;
     if (!TRV_HbkDeleteFile(task->SourcePath, after.Attributes, options, GetStopEvent(), &error)) {
         ReportWorkerError("Error Deleting Source File", task->SourcePath, error, 0);
         return 0;
     }
     if (mode == TRV_CLS_PREVIEW_MOVE_AND_LINK) {
         const std::string link = std::string(task->SourcePath) + ".lnk";
-        if (!TRV_CreateSymbolicLink(destination, link.c_str(), &error)) {
+        if (!TRV_CreateSymbolicLink(copyPath, link.c_str(), &error)) {
             ReportWorkerError("Error Creating Link File", link.c_str(), error, 1);
             return 0;
         }
@@ -502,40 +518,19 @@ int TRV_ClsPreviewProcW::SameContent(const char* first, const char* second, uint
     }
 }
 
-int TRV_ClsPreviewProcW::DoSmallCopy(const char* source, const char* destination)
+int TRV_ClsPreviewProcW::DoSmallCopy(const char* source, TRV_SafeCopy* copy)
 {
-    TRV_File in;
-    TRV_File out;
-    uint32_t error = 0;
-    if (!in.Open(source, TRV_FILE_OPEN_READ_ONLY, &error)) {
-        ReportWorkerError("Cannot Open File", source, TRV_ERR_ACTION_FAILED, 0);
-        return 0;
-    }
-    if (!out.Open(destination, TRV_FILE_OPEN_EXISTING, &error)) {
-        ReportWorkerError("Cannot Create File", destination, TRV_ERR_CANNOT_CREATE, 1);
-        return 0;
-    }
-    uint8_t* data = m_OwnBuffer.GetDataBuffer();
+    uint64_t counted = 0;
     // To the end of the file, whatever size the report recorded.
-    for (;;) {
-        uint32_t got = 0;
-        if (!in.Read(data, TRV_CLS_COPY_BUFFER, &got, &error)) {
-            ReportWorkerError("Error Reading File", source, error, 0);
-            return 0;
-        }
-        if (got == 0)
-            break;
-        uint32_t written = 0;
-        if (!out.Write(data, got, &written, &error)) {
-            ReportWorkerError("Error Writing File", destination, error, 1);
-            return 0;
-        }
-        m_Processor->AddProcessSpace(written);
-        if (IsStopSet())
-            return 0;
-    }
-    if (!out.Flush() || !out.Close()) {
-        ReportWorkerError("Error Writing File", destination, TRV_ERR_ACTION_FAILED, 1);
+    auto progress = [&](uint64_t copied) {
+        m_Processor->AddProcessSpace(copied - counted);
+        counted = copied;
+        return IsStopSet() ? 0 : 1;
+    };
+    uint32_t error = 0;
+    if (!copy->CopyFrom(source, &error, progress)) {
+        if (error != TRV_ERR_STOPPED)
+            ReportWorkerError("Error Writing File", copy->GetTarget(), error, 1);
         return 0;
     }
     return 1;
@@ -798,27 +793,27 @@ int TRV_ClsPreviewProcW::DoCompressTask(tagTRV_CLS_PREVIEW_TASK* task)
         ReportWorkerError("Cannot Access File", task->SourcePath, error ? error : TRV_ERR_INVALID_PARAM, 0);
         return 0;
     }
-    if (snprintf(task->DestPath, sizeof(task->DestPath), "%s.zip", task->SourcePath) >=
-        static_cast<int>(sizeof(task->DestPath))) {
+    char archive[TRV_MAX_PATH];
+    if (snprintf(archive, sizeof(archive), "%s.zip", task->SourcePath) >= static_cast<int>(sizeof(archive))) {
         task->DestPath[0] = '\0';
         ReportWorkerError("Cannot Create ZIP Archive", task->SourcePath, TRV_ERR_PATH_TOO_LONG, 0);
         return 0;
     }
-    // The archive's name is taken exclusively: an existing file of that
-    // name is never replaced.
-    const int fd = open(task->DestPath, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        ReportWorkerError("Cannot Create ZIP Archive", task->DestPath,
-                          errno == EEXIST ? TRV_ERR_ALREADY_EXISTS : TRV_TranslateOsError(errno), 0);
+    // The archive is written under a temporary name and takes its name only
+    // when complete and verified; an existing file of that name is never
+    // replaced.
+    TRV_SafeCopy copy;
+    if (TRV_IsPathExists(archive) || !copy.Create(archive, &error)) {
+        ReportWorkerError("Cannot Create ZIP Archive", archive,
+                          TRV_IsPathExists(archive) ? TRV_ERR_ALREADY_EXISTS : error, 0);
         return 0;
     }
-    close(fd);
+    copy.SetMode(0644);
+    TRV_StrnCpy(task->DestPath, copy.GetTempPath(), sizeof(task->DestPath));
     uint32_t crc = 0;
     uint64_t size = 0;
-    if (!DoZipCopy(task->SourcePath, task->DestPath, &crc, &size, "DoCompressTask")) {
-        TRV_DeleteFile(task->DestPath);
+    if (!DoZipCopy(task->SourcePath, task->DestPath, &crc, &size, "DoCompressTask"))
         return 0;
-    }
     // The file goes only when the archive holds what the file holds now.
     std::string member;
     ZipMemberName(task->SourcePath, &member);
@@ -828,7 +823,6 @@ int TRV_ClsPreviewProcW::DoCompressTask(tagTRV_CLS_PREVIEW_TASK* task)
                          after.FileDate.ModificationDate == before.FileDate.ModificationDate &&
                          TRV_ZipFile::VerifyMember(task->DestPath, member.c_str(), size, crc, &error);
     if (!verified) {
-        TRV_DeleteFile(task->DestPath);
         ReportWorkerError("Compressed File Verification Failed, File Kept", task->SourcePath,
                           error ? error : TRV_ERR_VERIFY_DIFFERENT, 0);
         return 0;
@@ -836,6 +830,11 @@ int TRV_ClsPreviewProcW::DoCompressTask(tagTRV_CLS_PREVIEW_TASK* task)
     if (options->GetCopyMetaData() &&
         !TRV_CopyFileMetaData(task->SourcePath, task->DestPath, options->GetCopyMetaData(), &error))
         ReportWorkerError("Cannot Copy File Meta Data", task->SourcePath, error, 1);
+    if (!copy.Commit(archive, options->GetCopyMetaData() ? TRV_SAFE_COPY_KEEP_META : 0, &error)) {
+        ReportWorkerError("Cannot Create ZIP Archive", archive, error, 0);
+        return 0;
+    }
+    TRV_StrnCpy(task->DestPath, archive, sizeof(task->DestPath));
     if (!TRV_HbkDeleteFile(task->SourcePath, after.Attributes, options, GetStopEvent(), &error)) {
         ReportWorkerError("Cannot Delete File", task->SourcePath, error, 0);
         return 0;

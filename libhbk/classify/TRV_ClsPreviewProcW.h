@@ -2,17 +2,21 @@
 // (TRV_ClsPreviewProc, whose class comment states the guarantees). It takes
 // tasks from the processor's task ring and carries out the run's action on
 // each file: a symbolic link in the destination tree, a copy (small files
-// directly, files of 1 MiB or more through its write thread with four
-// aligned 256 KiB blocks, or into a ZIP archive), a move or move-and-link
-// (the copy verified before the source goes), a deletion, or an in-place
-// ZIP archive. Every failure goes to the processor's process log; failures
-// that must end the run set the processor's abort event.
+// by the copy routine, files of 1 MiB or more through its write thread with
+// four aligned 256 KiB blocks, or into a ZIP archive), a move or
+// move-and-link (the copy verified before the source goes), a deletion, or
+// an in-place ZIP archive. Copies and archives are written to a temporary
+// file beside their destination (TRV_SafeCopy) that takes the final name
+// only when complete, so nothing cut short ever stands under a final name.
+// Every failure goes to the processor's process log; failures that must end
+// the run set the processor's abort event.
 //
 // Destination names: "<root>/<group>/.../<class>/<name>", then
 // "<base>_cls(n).<ext>" for n = 1 to 999999; links "<name>.lnk" and
-// "<name>_cls(n).lnk". A name is taken by creating it exclusively under
-// the processor's destination lock, so two workers (or another program)
-// never get one name, and nothing existing is replaced.
+// "<name>_cls(n).lnk". A name is taken by renaming the finished copy to it
+// (or creating the link) where nothing is, under the processor's
+// destination lock, so two workers (or another program) never get one name,
+// and nothing existing is replaced.
 //
 // Threads: the worker thread and its write thread share two 64-slot rings
 // of copy blocks and three events. Made, started, stopped and deleted by
@@ -33,6 +37,7 @@
 class TRV_File;
 class TRV_HbkPathHash;
 class TRV_ProcessOptions;
+class TRV_SafeCopy;
 
 // Files of this size or more go through the block copy.
 constexpr uint64_t TRV_CLS_BLOCK_COPY_SIZE = 0x100000;
@@ -85,12 +90,14 @@ private:
     // The task's source path into task->SourcePath; 0 (logged) when the
     // name is no single name or the directory is unknown.
     int BuildSourcePath(tagTRV_CLS_PREVIEW_TASK* task, const char* message);
-    // The destination directory, then the first free name created there
-    // (an empty file, or the link to the source), into task->DestPath.
+    // The destination directory, created and checked under the lock.
+    int PrepareDestDirectory(tagTRV_CLS_PREVIEW_TASK* task, char* directory, uint32_t size);
+    // The destination directory, then the first free name taken there (by
+    // the finished copy, or by the link to the source), into task->DestPath.
     int BuildDestFileName(tagTRV_CLS_PREVIEW_TASK* task, char* directory, uint32_t size, Reserve reserve,
-                          int zipName);
+                          int zipName, TRV_SafeCopy* copy = nullptr);
     int BuildDestDirectory(tagTRV_CLS_PREVIEW_TASK* task, char* directory, uint32_t size);
-    int DoSmallCopy(const char* source, const char* destination);
+    int DoSmallCopy(const char* source, TRV_SafeCopy* copy);
     int DoDbCopy(const char* source, const char* destination, uint32_t jobId, const TRV_ProcessOptions* options);
     int DoZipCopy(const char* source, const char* archive, uint32_t* crc, uint64_t* size, const char* prefix);
     // 1 when the two files hold the same bytes.

@@ -13,6 +13,7 @@
 #include "fs/TRV_FileMove.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_GZFileEx.h"
+#include "fs/TRV_SafeCopy.h"
 #include "fs/TRV_Path.h"
 #include "threads/TRV_Event.h"
 
@@ -388,24 +389,19 @@ int TRV_DupActionProcW::Compress(const std::string& copy, const std::string& wan
         m_Owner->LogFailure(error, copy.c_str(), kCannotOpen, 0);
         return 0;
     }
+    // The archive is written under a temporary name beside the wanted one
+    // and takes its name only when complete: a stop, a failure or a kill
+    // never leaves an archive cut short under its name.
+    TRV_SafeCopy archive;
     TRV_GZFileEx gz;
-    std::string target;
-    int created = 0;
-    for (int attempt = 0; attempt < kNameRetries && !created; ++attempt) {
-        if (!FreeNumberedName(wanted, &target))
-            break;
-        created = gz.Create(target.c_str(), copy.c_str(), &error, info.Mode & 0777);
-        if (!created && error != TRV_ERR_ALREADY_EXISTS)
-            break;
-    }
-    if (!created) {
-        m_Owner->LogFailure(TRV_ERR_CANNOT_CREATE, target.empty() ? wanted.c_str() : target.c_str(), kCannotCreate,
-                            1);
+    if (!archive.Create(wanted.c_str(), &error) || !gz.OpenEmpty(archive.GetTempPath(), copy.c_str(), &error)) {
+        m_Owner->LogFailure(TRV_ERR_CANNOT_CREATE, wanted.c_str(), kCannotCreate, 1);
         return 0;
     }
+    archive.SetMode(info.Mode & 0777);
     auto giveUp = [&](uint32_t code, const std::string& path, const char* message, int aborting) {
         gz.Close(nullptr);
-        TRV_DeleteFile(target.c_str());
+        archive.Abort();
         if (message)
             m_Owner->LogFailure(code, path.c_str(), message, aborting);
         return 0;
@@ -419,15 +415,27 @@ int TRV_DupActionProcW::Compress(const std::string& copy, const std::string& wan
         if (got == 0)
             return giveUp(TRV_ERR_VERIFY_DIFFERENT, copy, kChanged, 0);
         if (!gz.Write(m_Buffer.data(), got, &error))
-            return giveUp(error, target, kWriteError, 1);
+            return giveUp(error, wanted, kWriteError, 1);
         done += got;
         if (GetStopEvent()->Wait(0) == TRV_WAIT_OBJECT)
-            return giveUp(TRV_ERR_STOP_REQUESTED, target, nullptr, 0);
+            return giveUp(TRV_ERR_STOP_REQUESTED, wanted, nullptr, 0);
     }
     source.Close();
-    if (!gz.Close(&error)) {
-        TRV_DeleteFile(target.c_str());
-        m_Owner->LogFailure(error, target.c_str(), kWriteError, 1);
+    if (!gz.Close(&error))
+        return giveUp(error, wanted, kWriteError, 1);
+    std::string target;
+    int named = 0;
+    for (int attempt = 0; attempt < kNameRetries && !named; ++attempt) {
+        if (!FreeNumberedName(wanted, &target))
+            break;
+        named = archive.Commit(target.c_str(), 0, &error);
+        if (!named && error != TRV_ERR_ALREADY_EXISTS)
+            break;
+    }
+    if (!named) {
+        archive.Abort();
+        m_Owner->LogFailure(TRV_ERR_CANNOT_CREATE, target.empty() ? wanted.c_str() : target.c_str(), kCannotCreate,
+                            1);
         return 0;
     }
     // The compressed copy is complete: only now does the copy go. When it

@@ -13,6 +13,7 @@
 #include "fs/TRV_AtomicFile.h"
 #include "fs/TRV_Path.h"
 #include "fs/TRV_ReplaceFile.h"
+#include "text/TRV_Utf8.h"
 
 namespace {
 
@@ -47,14 +48,15 @@ int TRV_ExportSink::WriteString(const char* text)
 {
     if (m_File) {
         uint32_t error = 0;
-        std::string line = Text(text);
+        std::string line = m_EscapeBytes ? TRV_Utf8EscapeBytes(text) : std::string(Text(text));
         line.push_back('\n');
         return m_File->Write(line, &error);
     }
     if (m_Zip)
-        return m_Zip->WriteStringInZip(Text(text), nullptr);
+        return m_Zip->WriteStringInZip(
+            (m_EscapeBytes ? TRV_Utf8EscapeBytes(text) : std::string(Text(text))).c_str(), nullptr);
     if (m_StringList)
-        return m_StringList->AddString(Text(text));
+        return m_StringList->AddString(m_EscapeBytes ? TRV_Utf8EscapeBytes(text).c_str() : Text(text));
     return 1;
 }
 

@@ -44,6 +44,12 @@ class TRV_ExportSink {
 public:
     TRV_ExportSink();
     ~TRV_ExportSink();
+
+    // Plain-text writers: lines (to a file, an archive or the string list)
+    // have the bytes that are not UTF-8 (a Latin-1 file name) written with
+    // the report database's reversible escape (TRV_Utf8EscapeBytes), as CSV
+    // fields are.
+    void SetEscapeBytes(int escape) { m_EscapeBytes = escape ? 1 : 0; }
     TRV_ExportSink(const TRV_ExportSink&) = delete;
     TRV_ExportSink& operator=(const TRV_ExportSink&) = delete;
 
@@ -81,6 +87,7 @@ public:
     static std::string ZipMemberName(const char* path);
 
 private:
+    int m_EscapeBytes = 0;
     TRV_AtomicFile* m_File;
     TRV_ZipFile* m_Zip;
     TRV_StringList* m_StringList;

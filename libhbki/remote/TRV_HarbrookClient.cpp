@@ -7,74 +7,8 @@
 #include "configobj/TRV_ConfigObj.h"
 #include "core/TRV_Errors.h"
 #include "remote/TRV_HarbrookProtocol.h"
+#include "remote/private/TRV_RemoteCall.h"
 
-namespace {
-
-constexpr uint32_t kTextCapacity = 260;
-
-// Inputs: texts and numbers as fields, objects linked under the field's name.
-int PutInput(TRV_NetMessage& request, const char* name, const char* value, std::vector<TRV_ConfigObj*>*)
-{
-    return request.AddField(name, value ? value : "");
-}
-int PutInput(TRV_NetMessage& request, const char* name, uint32_t value, std::vector<TRV_ConfigObj*>*)
-{
-    return request.AddField(name, value);
-}
-int PutInput(TRV_NetMessage& request, const char* name, TRV_ConfigObj* object, std::vector<TRV_ConfigObj*>* linked)
-{
-    if (!object || object->GetOwner() || !object->SetName(name) || !request.AddField(object))
-        return 0;
-    linked->push_back(object);
-    return 1;
-}
-template <typename T>
-int PutInput(TRV_NetMessage&, const char*, T*, std::vector<TRV_ConfigObj*>*)
-{
-    return 1;
-}
-
-// Results: read from the reply; objects are kept aside until every field
-// was there.
-using Pending = std::vector<std::pair<TRV_ConfigObj**, TRV_ConfigObj*>>;
-int GetOutput(TRV_NetMessage& reply, const char* name, uint32_t* value, Pending*)
-{
-    return value && reply.GetField(name, value);
-}
-int GetOutput(TRV_NetMessage& reply, const char* name, uint64_t* value, Pending*)
-{
-    return value && reply.GetField(name, value);
-}
-int GetOutput(TRV_NetMessage& reply, const char* name, double* value, Pending*)
-{
-    return value && reply.GetField(name, value);
-}
-int GetOutput(TRV_NetMessage& reply, const char* name, char* value, Pending*)
-{
-    return value && reply.GetField(name, value, kTextCapacity);
-}
-int GetOutput(TRV_NetMessage& reply, const char* name, TRV_ConfigObj** object, Pending* pending)
-{
-    TRV_ConfigObj* found = nullptr;
-    if (!object || !reply.GetField(name, &found) || !found)
-        return 0;
-    pending->emplace_back(object, found);
-    return 1;
-}
-int GetOutput(TRV_NetMessage&, const char*, const char*, Pending*)
-{
-    return 1;
-}
-int GetOutput(TRV_NetMessage&, const char*, uint32_t, Pending*)
-{
-    return 1;
-}
-int GetOutput(TRV_NetMessage&, const char*, TRV_ConfigObj*, Pending*)
-{
-    return 1;
-}
-
-}  // namespace
 
 TRV_HarbrookClient::TRV_HarbrookClient()
 {
@@ -128,42 +62,8 @@ int TRV_HarbrookClient::Connect(const char* host, uint16_t port, uint32_t timeou
 template <typename... A>
 int TRV_HarbrookClient::Invoke(uint32_t operation, A... args)
 {
-    const tagTRV_HBK_OPERATION& op = TRV_GetHbkOperation(operation);
-    static_assert(sizeof...(A) < 16, "operation with too many fields");
-    m_Request.Init(op.WireName);
-    m_Reply.Init("ERR");
-    std::vector<TRV_ConfigObj*> linked;
-    // The caller's objects leave the request on every path.
-    struct Unlinker {
-        TRV_NetMessage& Request;
-        std::vector<TRV_ConfigObj*>& Linked;
-        ~Unlinker()
-        {
-            for (TRV_ConfigObj* object : Linked)
-                Request.RemoveField(object);
-        }
-    } unlinker{m_Request, linked};
-
-    uint32_t index = 0;
-    int ok = 1;
-    ((ok = ok && PutInput(m_Request, op.Fields[index++].Name, args, &linked)), ...);
-    if (!ok || index != op.FieldCount)
-        return 0;
-    if (!m_Transport.SendMessageA(0, &m_Request, &m_LastStatusCode) ||
-        !m_Transport.WaitForMessage(m_ReplyTimeout, &m_Reply, &m_LastStatusCode))
-        return 0;
-    if (strcmp(m_Reply.GetCommandName(), "ERR") == 0)
-        return 0;
-    Pending pending;
-    index = 0;
-    ((ok = ok && GetOutput(m_Reply, op.Fields[index++].Name, args, &pending)), ...);
-    if (!ok)
-        return 0;
-    for (auto& [out, object] : pending) {
-        m_Reply.RemoveField(object);
-        *out = object;
-    }
-    return 1;
+    return hbk_remote::Invoke(m_Transport, m_Request, m_Reply, m_ReplyTimeout, &m_LastStatusCode,
+                              TRV_GetHbkOperation(operation), args...);
 }
 
 int TRV_HarbrookClient::IsCommandSupported(const char* command, uint32_t* status)

@@ -8,95 +8,10 @@
 #include "configobj/TRV_ConfigObj.h"
 #include "core/TRV_Types.h"
 #include "remote/TRV_HarbrookProtocol.h"
+#include "remote/private/TRV_RemoteCall.h"
 #include "remote/TRV_HarbrookVirtual.h"
 #include "remote/TRV_HarbrookVirtualFactory.h"
 
-namespace {
-
-constexpr uint32_t kTextCapacity = 260;
-
-// One argument of a handler's call: where its input is read into, or where
-// the agent writes its result, and how it reaches the reply.
-template <typename T>
-struct Slot;
-
-template <>
-struct Slot<const char*> {
-    std::string Text;
-    int Read(const TRV_NetMessage& request, const char* name, uint32_t capacity)
-    {
-        std::string buffer(capacity, '\0');
-        if (!request.GetField(name, buffer.data(), capacity))
-            return 0;
-        Text = buffer.c_str();
-        return 1;
-    }
-    const char* Arg() { return Text.c_str(); }
-    int Write(TRV_NetMessage&, const char*) { return 1; }
-};
-
-template <>
-struct Slot<uint32_t> {
-    uint32_t Value = 0;
-    int Read(const TRV_NetMessage& request, const char* name, uint32_t) { return request.GetField(name, &Value); }
-    uint32_t Arg() { return Value; }
-    int Write(TRV_NetMessage&, const char*) { return 1; }
-};
-
-template <>
-struct Slot<TRV_ConfigObj*> {
-    TRV_ConfigObj* Object = nullptr;
-    int Read(const TRV_NetMessage& request, const char* name, uint32_t)
-    {
-        return request.GetField(name, &Object) && Object;
-    }
-    TRV_ConfigObj* Arg() { return Object; }
-    int Write(TRV_NetMessage&, const char*) { return 1; }
-};
-
-template <typename V>
-struct NumberOut {
-    V Value = 0;
-    int Read(const TRV_NetMessage&, const char*, uint32_t) { return 1; }
-    V* Arg() { return &Value; }
-    int Write(TRV_NetMessage& reply, const char* name) { return reply.GetData()->AddField(name, Value, 0); }
-};
-template <>
-struct Slot<uint32_t*> : NumberOut<uint32_t> {};
-template <>
-struct Slot<uint64_t*> : NumberOut<uint64_t> {};
-template <>
-struct Slot<double*> : NumberOut<double> {};
-
-template <>
-struct Slot<char*> {
-    char Text[kTextCapacity] = {};
-    int Read(const TRV_NetMessage&, const char*, uint32_t) { return 1; }
-    char* Arg() { return Text; }
-    int Write(TRV_NetMessage& reply, const char* name) { return reply.AddField(name, Text); }
-};
-
-// An object the agent made for this call: the reply owns it once added, the
-// slot deletes it otherwise.
-template <>
-struct Slot<TRV_ConfigObj**> {
-    TRV_ConfigObj* Object = nullptr;
-    Slot() = default;
-    Slot(const Slot&) = delete;
-    Slot& operator=(const Slot&) = delete;
-    ~Slot() { delete Object; }
-    int Read(const TRV_NetMessage&, const char*, uint32_t) { return 1; }
-    TRV_ConfigObj** Arg() { return &Object; }
-    int Write(TRV_NetMessage& reply, const char* name)
-    {
-        if (!Object || !Object->SetName(name) || !reply.AddField(Object))
-            return 0;
-        Object = nullptr;
-        return 1;
-    }
-};
-
-}  // namespace
 
 TRV_HarbrookServer::TRV_HarbrookServer(TRV_HarbrookVirtualFactory* factory, uint16_t port, uint32_t* error)
     : TRV_HarbrookServer(factory, port, TRV_NetSettings::GetDefaults(), error)
@@ -324,37 +239,9 @@ template <typename... A>
 int TRV_HarbrookServer::Serve(uint32_t operation, TRV_NetServerAgent* connection, TRV_NetMessage* request,
                               TRV_NetMessage* reply, int (TRV_HarbrookVirtual::*call)(A...))
 {
-    const tagTRV_HBK_OPERATION& op = TRV_GetHbkOperation(operation);
-    std::tuple<Slot<A>...> slots;
-    int ok = 1;
-    std::apply(
-        [&](auto&... slot) {
-            uint32_t index = 0;
-            ((ok = ok && slot.Read(*request, op.Fields[index].Name,
-                                   operation == TRV_HBK_OP_GetDirectory && !strcmp(op.Fields[index].Name, "Path")
-                                       ? TRV_MAX_PATH
-                                       : kTextCapacity),
-              ++index),
-             ...);
-        },
-        slots);
-    if (!ok)
-        return 0;
-    TRV_HarbrookVirtual* agent = m_Factory ? m_Factory->GetAgent(connection->GetId()) : nullptr;
-    if (!agent)
-        return 0;
-    if (!std::apply([&](auto&... slot) { return (agent->*call)(slot.Arg()...); }, slots))
-        return 0;
-    std::apply(
-        [&](auto&... slot) {
-            uint32_t index = 0;
-            ((ok = ok && slot.Write(*reply, op.Fields[index].Name), ++index), ...);
-        },
-        slots);
-    if (!ok)
-        return 0;
-    reply->SetCommandName("OK");
-    return 1;
+    auto findAgent = [&]() { return m_Factory ? m_Factory->GetAgent(connection->GetId()) : nullptr; };
+    return hbk_remote::Serve(TRV_GetHbkOperation(operation), operation == TRV_HBK_OP_GetDirectory ? "Path" : nullptr,
+                             request, reply, findAgent, call);
 }
 
 int TRV_HarbrookServer::IsCommandSupported(TRV_NetServerAgent* agent, TRV_NetMessage* request, TRV_NetMessage* reply)

@@ -26,6 +26,7 @@ TRV_ClsExporterText::TRV_ClsExporterText(TRV_ClsReporter* reporter)
     : m_Reporter(reporter), m_Frame(nullptr), m_Report(nullptr)
 {
     m_Valid = 1;
+    m_Sink.SetEscapeBytes(1);
 }
 
 TRV_ClsExporterText::~TRV_ClsExporterText() = default;

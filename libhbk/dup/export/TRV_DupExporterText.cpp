@@ -36,6 +36,7 @@ std::string SizeText(uint64_t bytes)
 TRV_DupExporterText::TRV_DupExporterText(TRV_DupReporter* reporter) : m_Reporter(reporter)
 {
     m_Valid = 1;
+    m_Sink.SetEscapeBytes(1);
 }
 
 TRV_DupExporterText::~TRV_DupExporterText() = default;

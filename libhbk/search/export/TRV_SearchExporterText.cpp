@@ -8,6 +8,7 @@
 TRV_SearchExporterText::TRV_SearchExporterText(TRV_SearchReporter* reporter)
     : TRV_SearchExporter(reporter, "TRV_SearchExporterText")
 {
+    m_Sink.SetEscapeBytes(1);
 }
 
 int TRV_SearchExporterText::ExportSummary(TRV_SearchReport* /*report*/, TRV_SearchExportFrame* frame)

@@ -98,6 +98,7 @@ private:
 TRV_SizeExporterText::TRV_SizeExporterText(TRV_SizeReporter* reporter) : m_Reporter(reporter)
 {
     m_Valid = 1;
+    m_Sink.SetEscapeBytes(1);
 }
 
 TRV_SizeExporterText::~TRV_SizeExporterText() = default;

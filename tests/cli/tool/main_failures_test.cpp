@@ -265,3 +265,44 @@ TEST_F(HarbrookFailuresTest, CtrlCCancelsEveryEngine)
 }
 
 }  // namespace
+
+// A new secret (a password in an imported configuration) is refused, with a
+// message naming the key file, when the installation key file cannot be
+// read: one with unsafe permissions, and one the user may not read (run as
+// "nobody" when the tests run as root). The built-in key is never used for
+// it, and nothing of the password is stored.
+TEST_F(HarbrookFailuresTest, NewSecretsNeedAReadableKeyFile)
+{
+    const std::string config = m_Dir / "out/config.xml";
+    std::ofstream(config) << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config>\n"
+                             "  <product>Harbrook</product>\n  <version>16.8.24</version>\n"
+                             "  <email>\n    <enable>no</enable>\n    <server>mail.example</server>\n"
+                             "    <port>25</port>\n    <user>me</user>\n    <password>hunter2</password>\n"
+                             "    <address></address>\n  </email>\n</config>\n";
+    chmod(config.c_str(), 0644);
+    struct Case {
+        const char* Label;
+        mode_t Mode;
+        bool Unprivileged;
+    } cases[] = {{"unsafe permissions", 0644, false}, {"not the user's", 0600, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Label);
+        if (c.Unprivileged && (geteuid() != 0 || access(kSetpriv, X_OK) != 0))
+            continue;
+        const std::string key = m_Dir / (std::string("conf/key-") + (c.Unprivileged ? "root" : "open"));
+        std::ofstream(key) << "0123456789abcdef0123456789abcdef\n";
+        chmod(key.c_str(), c.Mode);
+        m_Env["HARBROOK_KEY_FILE"] = key;
+        // A configuration of the case's own, which the user may write.
+        const std::string userConfig = m_Dir / (std::string("config-") + (c.Unprivileged ? "nobody" : "root"));
+        fs::create_directories(userConfig);
+        chmod(userConfig.c_str(), 0777);
+        m_Env["XDG_CONFIG_HOME"] = userConfig;
+        const std::vector<std::string> args = {"-import_config", "-xml", config};
+        const ProgramResult result = c.Unprivileged ? RunUnprivileged(args) : Run(args);
+        EXPECT_EQ(result.ExitCode, 1) << result.Output;
+        const std::string message = "Cannot store a new secret: the installation key file cannot be read or created - ";
+        EXPECT_NE(result.Output.find(message + key), std::string::npos) << result.Output;
+        EXPECT_EQ(CommandOutput("grep -rl hunter2 '" + userConfig + "' '" + (m_Dir / "conf") + "'"), "");
+    }
+}

@@ -25,6 +25,7 @@
 #include "support/ExportTestSupport.h"
 #include "support/PythonRunner.h"
 #include "support/TempDir.h"
+#include "text/TRV_Utf8.h"
 
 namespace {
 
@@ -311,6 +312,54 @@ TEST_F(SizeReportProgramTest, OwnersAreResolved)
 }
 
 }  // namespace
+
+// The texts of the report files: pdftotext reads the PDF's text map without
+// a warning and finds the names in it; a name that is not UTF-8 goes into
+// the CSV and text files with the report database's reversible escape (the
+// files are valid UTF-8, and unescaping gives the name's bytes back).
+TEST_F(SizeReportProgramTest, ReportTextsReadCleanly)
+{
+    const std::string latin1 = "caf\xE9.dat";
+    const std::string utf8 = "h\xC3\xA4us\xC3\xA9r.dat";
+    Write(latin1, 700);
+    Write(utf8, 600);
+
+    const std::string pdf = Save("-save_pdf_report", "texts.pdf");
+    const std::string warnings = CommandOutput("pdftotext -enc UTF-8 '" + pdf + "' /dev/null 2>&1");
+    EXPECT_EQ(warnings, "");
+    const std::string text = PdfText(pdf);
+    EXPECT_TRUE(Has(text, utf8)) << text;
+    EXPECT_TRUE(Has(text, "top.txt"));
+
+    const std::string escaped = TRV_Utf8EscapeBytes(latin1.c_str());
+    ASSERT_NE(escaped, latin1);
+    bool ok = false;
+    // Python reads the CSV as strict UTF-8 and gives back every field.
+    const std::string fields =
+        RunPython("import csv,sys\n"
+                  "with open(sys.argv[1], encoding='utf-8', errors='strict', newline='') as f:\n"
+                  "    for row in csv.reader(f):\n"
+                  "        for cell in row: print(cell)\n",
+                  {Save("-save_csv_report", "texts.csv")}, &ok);
+    ASSERT_TRUE(ok) << fields;
+    std::string back;
+    for (size_t start = 0; start < fields.size();) {
+        const size_t end = fields.find('\n', start);
+        std::string cell = fields.substr(start, end - start);
+        start = end == std::string::npos ? fields.size() : end + 1;
+        if (cell.find(escaped) == std::string::npos)
+            continue;
+        TRV_Utf8UnescapeBytes(cell.data());
+        back = cell.c_str();
+    }
+    EXPECT_TRUE(Has(back, latin1)) << fields;
+    EXPECT_TRUE(Has(fields, utf8));
+
+    const std::string plain = ReadWholeFile(Save("-save_text_report", "texts.txt"));
+    EXPECT_TRUE(Has(plain, escaped));
+    EXPECT_FALSE(Has(plain, latin1));
+    EXPECT_TRUE(Has(plain, utf8));
+}
 
 namespace {
 

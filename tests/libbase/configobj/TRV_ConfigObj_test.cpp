@@ -603,7 +603,6 @@ TEST_F(ConfigFileTest, MissingFileGivesTheSystemError)
 
 TEST_F(ConfigFileTest, NullKeyMeansTheInstallationKey)
 {
-    unsetenv("HARBROOK_KEY_FILE");
     ASSERT_EQ(m_Saved.Save(m_Path.c_str(), nullptr, nullptr), 1);
     TRV_ConfigObj loaded("T", nullptr);
     EXPECT_EQ(loaded.Load(m_Path.c_str(), TRV_GetDck().c_str(), nullptr), 1);

@@ -12,10 +12,33 @@
 
 namespace {
 
-// Points HARBROOK_KEY_FILE at a key file while it lives.
-struct KeyFileSetting {
-    KeyFileSetting(const std::string& path) { setenv("HARBROOK_KEY_FILE", path.c_str(), 1); }
-    ~KeyFileSetting() { unsetenv("HARBROOK_KEY_FILE"); }
+// Points HARBROOK_KEY_FILE at a key file (none: unset) while it lives.
+class KeyFileSetting {
+public:
+    explicit KeyFileSetting(const char* path)
+    {
+        const char* old = getenv("HARBROOK_KEY_FILE");
+        m_Had = old != nullptr;
+        m_Old = old ? old : "";
+        if (path)
+            setenv("HARBROOK_KEY_FILE", path, 1);
+        else
+            unsetenv("HARBROOK_KEY_FILE");
+    }
+    explicit KeyFileSetting(const std::string& path) : KeyFileSetting(path.c_str()) {}
+    ~KeyFileSetting()
+    {
+        if (m_Had)
+            setenv("HARBROOK_KEY_FILE", m_Old.c_str(), 1);
+        else
+            unsetenv("HARBROOK_KEY_FILE");
+    }
+    KeyFileSetting(const KeyFileSetting&) = delete;
+    KeyFileSetting& operator=(const KeyFileSetting&) = delete;
+
+private:
+    bool m_Had = false;
+    std::string m_Old;
 };
 
 std::string WriteKeyFile(const TempDir& dir, const std::string& content, mode_t mode)
@@ -97,16 +120,42 @@ TEST(Protect, WrongKeyOrDamageIsRefused)
 
 TEST(Protect, NullKeyIsTheInstallationKey)
 {
-    unsetenv("HARBROOK_KEY_FILE");
+    TempDir dir;
+    KeyFileSetting setting(WriteKeyFile(dir, "installation secret\n", 0600));
     std::string stored, back;
     ASSERT_EQ(TRV_ProtectValue("v", stored), 1);
-    ASSERT_EQ(TRV_UnprotectValue(stored.c_str(), back, TRV_GetDck().c_str()), 1);
+    ASSERT_EQ(TRV_UnprotectValue(stored.c_str(), back, "installation secret"), 1);
     EXPECT_EQ(back, "v");
+    EXPECT_EQ(TRV_UnprotectValue(stored.c_str(), back, TRV_DCK_DEFAULT), 0);
+}
+
+// Without a key file that can be read, a new secret is refused with a
+// message naming the key file, never protected with the built-in key;
+// what the built-in key protected before is still read.
+TEST(Protect, NewSecretsAreRefusedWithoutAKeyFile)
+{
+    TempDir dir;
+    std::string legacy;
+    ASSERT_EQ(TRV_ProtectValue("old secret", legacy, TRV_DCK_DEFAULT), 1);
+    const std::string unsafe = WriteKeyFile(dir, "k\n", 0644);
+    for (const std::string& path : {std::string("/dev/null/key"), dir / "missing", unsafe}) {
+        SCOPED_TRACE(path);
+        KeyFileSetting setting(path);
+        ReportCapture capture;
+        std::string stored = "untouched";
+        EXPECT_EQ(TRV_ProtectValue("new secret", stored), 0);
+        EXPECT_EQ(stored, "untouched");
+        EXPECT_TRUE(capture.Contains("Cannot store a new secret: the installation key file cannot be read or "
+                                     "created - " + path));
+        std::string clear;
+        EXPECT_EQ(TRV_UnprotectValue(legacy.c_str(), clear), 1);
+        EXPECT_EQ(clear, "old secret");
+    }
 }
 
 TEST(Protect, DefaultKeyWithoutAKeyFile)
 {
-    unsetenv("HARBROOK_KEY_FILE");
+    KeyFileSetting none(nullptr);
     if (access(TRV_DCK_FILE, F_OK) == 0)
         GTEST_SKIP() << "this machine has an installation key file";
     ReportCapture capture;

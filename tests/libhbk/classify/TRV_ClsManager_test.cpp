@@ -1,6 +1,7 @@
 #include "classify/TRV_ClsManager.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,11 +23,13 @@
 #include "config/TRV_HbkConfig.h"
 #include "config/TRV_HbkConfigUser.h"
 #include "configobj/TRV_ConfigObj.h"
+#include "fs/TRV_AtomicFile.h"
 #include "libhbk/classify/ClsReportTestSupport.h"
 #include "libhbkl/ReportTestSupport.h"
 #include "libhbkl/clsmodel/ClsTestSupport.h"
 #include "reportdb/TRV_SqlManager.h"
 #include "settings/TRV_ClsOperation.h"
+#include "support/KillTestSupport.h"
 #include "support/ReportCapture.h"
 #include "support/TempDir.h"
 
@@ -388,13 +391,13 @@ TEST_F(ClsManagerTest, StopDuringALargeCopyLeavesNoPartialFile)
     dirs.AddItemToTail(0u, m_Src.c_str());
     ASSERT_EQ(manager.Init(&dirs, nullptr, 0, &m_Operation), 1);
     ASSERT_EQ(manager.StartProcess(), 1);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!fs::exists(m_Dest + "/Office/Docs/big.doc") && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // Stopped once the copy has written some blocks into its temporary file.
+    fs::create_directories(m_Dest + "/Office/Docs");
+    ChangeWatch watch({m_Dest + "/Office/Docs"});
+    ASSERT_TRUE(watch.WaitChanges(4, 0));
     ASSERT_EQ(manager.StopProcess(1), 1);
     EXPECT_EQ(manager.GetProcessStatus(), TRV_STATUS_CANCELED);
-    EXPECT_FALSE(fs::exists(m_Dest + "/Office/Docs/big.doc"));
+    EXPECT_EQ(Tree(m_Dest), Strings{});
     EXPECT_EQ(Read(m_Src + "/big.doc"), data);
 }
 
@@ -635,3 +638,56 @@ TEST_P(ClsManagerSqlTest, SavedReportsLoadBackEqual)
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, ClsManagerSqlTest, ::testing::ValuesIn(SqlServers()), ParamName);
+
+// A copy or move run killed (SIGKILL) at any moment of its copies, large
+// (block copies) and small: every file is whole in its source or whole under
+// its name in the destination, never cut short under a final name; the
+// temporaries of the killed run go with the next copy once stale.
+TEST_F(ClsManagerTest, KilledCopiesAndMovesLeaveNoTruncatedFile)
+{
+    std::map<std::string, std::string> contents;
+    const size_t sizes[] = {6 * 262144 + 5, 1000, 5 * 262144, 70000, 7 * 262144 + 1, 1};
+    for (size_t i = 0; i < std::size(sizes); ++i)
+        contents["f" + std::to_string(i) + ".doc"] = Content(sizes[i], static_cast<char>(i + 1));
+    const std::string classDir = m_Dest + "/Office/Docs";
+    // Performance mode 2: 20 ms after every block of a large copy.
+    m_Operation.GetProcessOptions()->SetPerfMode(2);
+    for (uint32_t mode : {TRV_CLS_PROCESS_COPY, TRV_CLS_PROCESS_MOVE}) {
+        for (uint32_t killAfter : {1u, 3u, 8u, 20u}) {
+            SCOPED_TRACE(std::to_string(mode) + " killed after change " + std::to_string(killAfter));
+            fs::remove_all(m_Src);
+            fs::remove_all(m_Dest);
+            for (const auto& [name, data] : contents)
+                Write(name, data);
+            fs::create_directories(classDir);
+            SetMode(mode, m_Dest);
+            ChangeWatch watch({classDir, m_Src});
+            const pid_t child = StartChild([this]() { return Run() == TRV_STATUS_COMPLETED ? 1 : 0; });
+            ASSERT_GT(child, 0);
+            watch.WaitChanges(killAfter, child);
+            KillChild(child);
+            std::vector<std::string> temps;
+            for (const auto& entry : fs::directory_iterator(classDir)) {
+                const std::string name = entry.path().filename().string();
+                if (name.find(".hbk-tmp-") != std::string::npos) {
+                    temps.push_back(entry.path().string());
+                    continue;
+                }
+                ASSERT_TRUE(contents.count(name)) << name;
+                EXPECT_EQ(Read(entry.path().string()), contents[name]) << name << " cut short";
+            }
+            for (const auto& [name, data] : contents) {
+                const bool copied = fs::exists(classDir + "/" + name);
+                if (fs::exists(m_Src + "/" + name)) {
+                    EXPECT_EQ(Read(m_Src + "/" + name), data) << name;
+                } else {
+                    EXPECT_TRUE(copied) << name << " lost";
+                }
+            }
+            const struct timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+            for (const std::string& temp : temps)
+                ASSERT_EQ(utimensat(AT_FDCWD, temp.c_str(), old, AT_SYMLINK_NOFOLLOW), 0);
+            EXPECT_EQ(TRV_AtomicFile::RemoveStaleTemps(classDir), temps.size());
+        }
+    }
+}

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "dup/TRV_DupManager.h"
 #include "settings/TRV_DupOperation.h"
 #include "support/CommandOutput.h"
+#include "support/KillTestSupport.h"
 #include "support/ReportCapture.h"
 #include "support/TempDir.h"
 
@@ -45,6 +47,15 @@ std::set<std::string> Listing(const std::string& root)
         out.insert(rel);
     }
     return out;
+}
+
+// The whole file at once (the large files of the kill test).
+std::string Slurp(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 class DupActionProcTest : public ::testing::Test {
@@ -371,4 +382,93 @@ TEST_F(DupActionProcTest, CancelOfAPausedRun)
     EXPECT_EQ(proc.GetStatusString(), "Operation Canceled");
     EXPECT_TRUE(fs::exists(m_Dir / "in/orig.txt"));
     EXPECT_TRUE(fs::exists(m_Dir / "in/s1"));
+}
+
+// A move (into a tmpfs, another file system, where the test may mount one),
+// a compression and a hard-link run killed (SIGKILL) at several moments:
+// every duplicate is whole at its place or, moved or compressed, whole in
+// its new place; nothing stands cut short under a name, the originals are
+// untouched.
+TEST_F(DupActionProcTest, KilledMovesCompressionsAndLinksLeaveNoTruncatedFile)
+{
+    TmpfsMount tmpfs;
+    std::string big(3u << 20, '\0');
+    for (size_t i = 0; i < big.size(); ++i)
+        big[i] = static_cast<char>(i * 7 + i / 4093);
+    int round = 0;
+    for (int32_t action : {3, 4, 6}) {
+        for (uint32_t killAfter : {1u, 3u}) {
+            SCOPED_TRACE(std::to_string(action) + " killed after change " + std::to_string(killAfter));
+            fs::remove_all(m_Dir.Path());
+            fs::create_directories(m_Dir.Path());
+            Write(m_Dir / "in/orig.txt", big);
+            Write(m_Dir / "in/a/dup.txt", big);
+            Write(m_Dir / "in/b/dup.txt", big);
+            Write(m_Dir / "in/s1", "small");
+            Write(m_Dir / "in/s2", "small");
+            const auto old = fs::file_time_type::clock::now() - std::chrono::hours(48);
+            fs::last_write_time(m_Dir / "in/orig.txt", old);
+            fs::last_write_time(m_Dir / "in/s1", old);
+            std::string target;
+            if (action == 3) {
+                target = (tmpfs.Path().empty() ? m_Dir.Path() : tmpfs.Path()) + "/target" + std::to_string(++round);
+                fs::create_directories(target);
+            }
+            TRV_DupManager manager(nullptr, &m_User, &m_Params);
+            Search(&manager, action, target);
+            std::vector<std::string> watched = {m_Dir / "in", m_Dir / "in/a", m_Dir / "in/b"};
+            if (!target.empty())
+                watched.push_back(target);
+            ChangeWatch watch(watched);
+            TRV_DupReport* report = manager.GetDupReport();
+            const pid_t child = StartChild([&]() {
+                TRV_DupActionProc proc(nullptr, &m_User, &m_Params);
+                Execute(report, &proc);
+                return 1;
+            });
+            ASSERT_GT(child, 0);
+            watch.WaitChanges(killAfter, child);
+            KillChild(child);
+            EXPECT_EQ(Slurp(m_Dir / "in/orig.txt"), big);
+            EXPECT_EQ(Slurp(m_Dir / "in/s1"), "small");
+            size_t movedBig = 0;
+            size_t movedSmall = 0;
+            if (!target.empty()) {
+                for (const auto& entry : fs::directory_iterator(target)) {
+                    const std::string name = entry.path().filename().string();
+                    if (name.find(".hbk-tmp-") != std::string::npos)
+                        continue;
+                    const std::string data = Slurp(entry.path().string());
+                    EXPECT_TRUE(data == big || data == "small") << name << " cut short";
+                    movedBig += data == big;
+                    movedSmall += data == "small";
+                }
+            }
+            // Compressed copies: every archive under a name is whole.
+            size_t zipped = 0;
+            for (const char* dir : {"in", "in/a", "in/b"}) {
+                for (const auto& entry : fs::directory_iterator(m_Dir / dir)) {
+                    const std::string path = entry.path().string();
+                    if (path.size() < 3 || path.compare(path.size() - 3, 3, ".gz") != 0)
+                        continue;
+                    EXPECT_EQ(CommandOutput("gzip -t '" + path + "' 2>&1 && echo whole"), "whole\n") << path;
+                    ++zipped;
+                }
+            }
+            size_t missingBig = 0;
+            for (const char* copy : {"in/a/dup.txt", "in/b/dup.txt"}) {
+                if (fs::exists(m_Dir / copy)) {
+                    EXPECT_EQ(Slurp(m_Dir / copy), big) << copy;
+                } else {
+                    ++missingBig;
+                }
+            }
+            const size_t missingSmall = fs::exists(m_Dir / "in/s2") ? 0 : 1;
+            if (missingSmall == 0) {
+                EXPECT_EQ(Slurp(m_Dir / "in/s2"), "small");
+            }
+            EXPECT_GE(movedBig + zipped, missingBig + missingSmall);
+            EXPECT_GE(movedSmall + zipped, missingSmall);
+        }
+    }
 }

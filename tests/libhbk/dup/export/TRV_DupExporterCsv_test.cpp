@@ -8,6 +8,7 @@
 #include "containers/TRV_StringList.h"
 #include "libhbk/DupExportTestSupport.h"
 #include "support/ReportCapture.h"
+#include "text/TRV_Utf8.h"
 
 namespace {
 
@@ -38,7 +39,10 @@ protected:
 
 TEST_F(DupExporterCsvTest, EveryDelimiterKeepsHostileNamesInTheirFields)
 {
-    const std::vector<std::string> paths = AllDupPaths(m_Setup.Report);
+    // Names that are not UTF-8 are written with the reversible escape.
+    std::vector<std::string> paths = AllDupPaths(m_Setup.Report);
+    for (std::string& path : paths)
+        path = TRV_Utf8EscapeBytes(path.c_str());
     for (char delimiter : {',', ';', '\t', ':'}) {
         SCOPED_TRACE(std::string("delimiter ") + delimiter);
         // Compact: the column line, then number, files, bytes, original.

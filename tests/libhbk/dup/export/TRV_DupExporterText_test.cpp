@@ -8,6 +8,7 @@
 #include "containers/TRV_StringList.h"
 #include "engine/TRV_ExportHeader.h"
 #include "libhbk/DupExportTestSupport.h"
+#include "text/TRV_Utf8.h"
 
 namespace {
 
@@ -53,18 +54,18 @@ TEST_F(DupExporterTextTest, HostileNamesStayOnTheirLines)
     }
     std::vector<std::string> expected;
     for (const std::string& path : paths)
-        expected.push_back(TRV_ExportHeader::Plain(path.c_str()));
+        expected.push_back(TRV_Utf8EscapeBytes(TRV_ExportHeader::Plain(path.c_str()).c_str()));
     EXPECT_EQ(written, expected);
     EXPECT_NE(Find(lines, "/srv/b/with blank/new\\nline\\\\back"), lines.size());
-    // Bytes that are not UTF-8 are kept as they are.
-    EXPECT_NE(Find(lines, "/srv/a/bad\xff\xfeutf8"), lines.size());
+    // Bytes that are not UTF-8 are written with the reversible escape.
+    EXPECT_NE(Find(lines, "/srv/a/bad\xef\x9f\xbf\xef\x9f\xbeutf8"), lines.size());
 
     // Compact: one line per set with the file that stands for it.
     lines = Export(1, "compact.txt");
     at = Find(lines, "4 Duplicate File Sets:");
     ASSERT_LT(at + 5, lines.size());
     EXPECT_EQ(lines[at + 2], "Set 1   - 3   Files, 2.93 KB    Disk Space, Original File - /srv/a/plain.txt");
-    EXPECT_EQ(lines[at + 4], "Set 3   - 2   Files, 154 Bytes  Disk Space, Original File - /srv/a/bad\xff\xfeutf8");
+    EXPECT_EQ(lines[at + 4], "Set 3   - 2   Files, 154 Bytes  Disk Space, Original File - /srv/a/bad\xef\x9f\xbf\xef\x9f\xbeutf8");
     EXPECT_EQ(lines.size(), at + 6);
 }
 

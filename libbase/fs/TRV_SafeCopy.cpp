@@ -1,0 +1,447 @@
+#include "fs/TRV_SafeCopy.h"
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <vector>
+
+#include "core/TRV_Errors.h"
+#include "core/TRV_Types.h"
+#include "fs/TRV_AtomicFile.h"
+#include "fs/TRV_FileSystem.h"
+
+namespace {
+
+// One step of a kernel copy or of a buffered copy.
+constexpr size_t kStep = 8u << 20;
+constexpr size_t kBufferSize = 1u << 20;
+
+void SetError(uint32_t* error, uint32_t value)
+{
+    if (error)
+        *error = value;
+}
+
+std::string DirectoryOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    if (slash == 0)
+        return "/";
+    return path.substr(0, slash);
+}
+
+std::string BaseNameOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+void SyncDirectory(const std::string& dir)
+{
+    const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        fsync(fd);
+        close(fd);
+    }
+}
+
+class FdCloser {
+public:
+    explicit FdCloser(int fd) : m_Fd(fd) {}
+    ~FdCloser()
+    {
+        if (m_Fd >= 0)
+            close(m_Fd);
+    }
+    FdCloser(const FdCloser&) = delete;
+    FdCloser& operator=(const FdCloser&) = delete;
+
+private:
+    int m_Fd;
+};
+
+int WriteAll(int fd, const char* data, size_t length, int* osError)
+{
+    while (length > 0) {
+        const ssize_t written = write(fd, data, length);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            *osError = errno;
+            return 0;
+        }
+        data += written;
+        length -= static_cast<size_t>(written);
+    }
+    return 1;
+}
+
+// Reads up to length bytes (fewer only at the end of the file).
+int ReadFull(int fd, char* data, size_t length, size_t* got, int* osError)
+{
+    *got = 0;
+    while (*got < length) {
+        const ssize_t n = read(fd, data + *got, length - *got);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            *osError = errno;
+            return 0;
+        }
+        if (n == 0)
+            break;
+        *got += static_cast<size_t>(n);
+    }
+    return 1;
+}
+
+}  // namespace
+
+TRV_SafeCopy::TRV_SafeCopy()
+{
+    SetObjectValid(1);
+}
+
+TRV_SafeCopy::~TRV_SafeCopy()
+{
+    Abort();
+}
+
+int TRV_SafeCopy::Fail(int osError, uint32_t* error)
+{
+    SetError(error, osError == EEXIST ? TRV_ERR_ALREADY_EXISTS : TRV_TranslateOsError(osError));
+    return 0;
+}
+
+int TRV_SafeCopy::Create(const char* target, uint32_t* error)
+{
+    Abort();
+    m_HaveSource = 0;
+    m_HaveMode = 0;
+    if (!target || !*target || target[strlen(target) - 1] == '/') {
+        SetError(error, TRV_ERR_INVALID_PARAM);
+        return 0;
+    }
+    m_Target = target;
+    m_Directory = DirectoryOf(m_Target);
+    const std::string name = BaseNameOf(m_Target);
+    std::string temp = TRV_AtomicFile::TempPrefix(m_Directory, name);
+    if (temp.empty() || m_Target.size() >= TRV_MAX_PATH || name.size() > NAME_MAX) {
+        SetError(error, TRV_ERR_PATH_TOO_LONG);
+        return 0;
+    }
+    temp += "XXXXXX";
+    TRV_AtomicFile::RemoveStaleTemps(m_Directory);
+    // mkostemp creates with O_CREAT | O_EXCL (a planted link is never
+    // followed) and mode 0600.
+    const int fd = mkostemp(temp.data(), O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return Fail(errno, error);
+    m_Fd = fd;
+    m_TempPath = temp;
+    SetError(error, TRV_ERR_NONE);
+    return 1;
+}
+
+int TRV_SafeCopy::TakeSource(int sourceFd, const char* source, uint32_t* error)
+{
+    struct stat st {};
+    if (fstat(sourceFd, &st) != 0)
+        return Fail(errno, error);
+    if (!S_ISREG(st.st_mode)) {
+        SetError(error, TRV_ERR_INVALID_PARAM);
+        return 0;
+    }
+    m_Source = source;
+    m_HaveSource = 1;
+    m_SourceSize = static_cast<uint64_t>(st.st_size);
+    m_SourceMode = st.st_mode & 07777;
+    m_SourceInode = st.st_ino;
+    m_SourceDevice = st.st_dev;
+    m_SourceAtimeSec = st.st_atim.tv_sec;
+    m_SourceAtimeNsec = st.st_atim.tv_nsec;
+    m_SourceMtimeSec = st.st_mtim.tv_sec;
+    m_SourceMtimeNsec = st.st_mtim.tv_nsec;
+    return 1;
+}
+
+int TRV_SafeCopy::SetSource(const char* source, uint32_t* error)
+{
+    if (!source || !*source) {
+        SetError(error, TRV_ERR_INVALID_PARAM);
+        return 0;
+    }
+    const int fd = open(source, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return Fail(errno, error);
+    FdCloser guard(fd);
+    if (!TakeSource(fd, source, error))
+        return 0;
+    SetError(error, TRV_ERR_NONE);
+    return 1;
+}
+
+int TRV_SafeCopy::CopyFrom(const char* source, uint32_t* error, const Progress& progress, uint64_t* copied)
+{
+    if (copied)
+        *copied = 0;
+    if (m_Fd < 0 || !source || !*source) {
+        SetError(error, m_Fd < 0 ? TRV_ERR_INVALID : TRV_ERR_INVALID_PARAM);
+        return 0;
+    }
+    const int from = open(source, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (from < 0)
+        return Fail(errno, error);
+    FdCloser guard(from);
+    if (!TakeSource(from, source, error))
+        return 0;
+    auto failWith = [&](uint32_t code) {
+        // What was written so far goes; the temporary file stays ours.
+        if (ftruncate(m_Fd, 0) == 0)
+            lseek(m_Fd, 0, SEEK_SET);
+        SetError(error, code);
+        return 0;
+    };
+    if (lseek(m_Fd, 0, SEEK_SET) != 0 || ftruncate(m_Fd, 0) != 0)
+        return Fail(errno, error);
+    uint64_t done = 0;
+    // A reflink shares the blocks: instant, and no space taken.
+    if (m_SourceSize > 0 && ioctl(m_Fd, FICLONE, from) == 0) {
+        done = m_SourceSize;
+        if (lseek(m_Fd, 0, SEEK_END) < 0)
+            return failWith(TRV_TranslateOsError(errno));
+        if (progress && !progress(done))
+            return failWith(TRV_ERR_STOPPED);
+    } else {
+        bool kernel = true;
+        std::vector<char> buffer;
+        for (;;) {
+            size_t moved = 0;
+            if (kernel) {
+                const ssize_t n = copy_file_range(from, nullptr, m_Fd, nullptr, kStep, 0);
+                if (n < 0) {
+                    if (errno == EINTR)
+                        continue;
+                    if (done != 0 || (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP &&
+                                      errno != EBADF && errno != EPERM))
+                        return failWith(TRV_TranslateOsError(errno));
+                    kernel = false;  // nothing copied yet: the plain way
+                    buffer.resize(kBufferSize);
+                    continue;
+                }
+                if (n == 0)
+                    break;
+                moved = static_cast<size_t>(n);
+            } else {
+                size_t step = 0;
+                int osError = 0;
+                while (step < kStep) {
+                    size_t got = 0;
+                    if (!ReadFull(from, buffer.data(), buffer.size(), &got, &osError))
+                        return failWith(TRV_TranslateOsError(osError));
+                    if (got == 0)
+                        break;
+                    if (!WriteAll(m_Fd, buffer.data(), got, &osError))
+                        return failWith(TRV_TranslateOsError(osError));
+                    step += got;
+                }
+                if (step == 0)
+                    break;
+                moved = step;
+            }
+            done += moved;
+            if (progress && !progress(done))
+                return failWith(TRV_ERR_STOPPED);
+        }
+    }
+    if (copied)
+        *copied = done;
+    SetError(error, TRV_ERR_NONE);
+    return 1;
+}
+
+int TRV_SafeCopy::SameContent(uint32_t* error) const
+{
+    const int a = open(m_Source.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (a < 0) {
+        SetError(error, TRV_TranslateOsError(errno));
+        return 0;
+    }
+    FdCloser guardA(a);
+    const int b = open(m_TempPath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (b < 0) {
+        SetError(error, TRV_TranslateOsError(errno));
+        return 0;
+    }
+    FdCloser guardB(b);
+    std::vector<char> first(kBufferSize);
+    std::vector<char> second(kBufferSize);
+    for (;;) {
+        size_t gotA = 0;
+        size_t gotB = 0;
+        int osError = 0;
+        if (!ReadFull(a, first.data(), first.size(), &gotA, &osError) ||
+            !ReadFull(b, second.data(), second.size(), &gotB, &osError)) {
+            SetError(error, TRV_TranslateOsError(osError));
+            return 0;
+        }
+        if (gotA != gotB || memcmp(first.data(), second.data(), gotA) != 0) {
+            SetError(error, TRV_ERR_VERIFY_DIFFERENT);
+            return 0;
+        }
+        if (gotA == 0)
+            return 1;
+    }
+}
+
+int TRV_SafeCopy::Verify(uint32_t* error) const
+{
+    if (m_Fd < 0 || !m_HaveSource) {
+        SetError(error, TRV_ERR_INVALID);
+        return 0;
+    }
+    struct stat now {};
+    if (lstat(m_Source.c_str(), &now) != 0 || !S_ISREG(now.st_mode) ||
+        static_cast<uint64_t>(now.st_size) != m_SourceSize || now.st_ino != m_SourceInode ||
+        now.st_dev != m_SourceDevice || now.st_mtim.tv_sec != m_SourceMtimeSec ||
+        now.st_mtim.tv_nsec != m_SourceMtimeNsec) {
+        SetError(error, TRV_ERR_VERIFY_DIFFERENT);
+        return 0;
+    }
+    if (!SameContent(error))
+        return 0;
+    SetError(error, TRV_ERR_NONE);
+    return 1;
+}
+
+int TRV_SafeCopy::Commit(const char* target, uint32_t flags, uint32_t* error)
+{
+    if (m_Fd < 0) {
+        SetError(error, TRV_ERR_INVALID);
+        return 0;
+    }
+    std::string name = target && *target ? std::string(target) : m_Target;
+    if (DirectoryOf(name) != m_Directory || name.size() >= TRV_MAX_PATH) {
+        SetError(error, TRV_ERR_INVALID_PARAM);
+        return 0;
+    }
+    auto giveUp = [&](uint32_t code) {
+        Abort();
+        SetError(error, code);
+        return 0;
+    };
+    struct stat written {};
+    if (fstat(m_Fd, &written) != 0)
+        return giveUp(TRV_TranslateOsError(errno));
+    if (m_HaveSource) {
+        // The copy holds as many bytes as the source had, and the source
+        // has not changed since.
+        if (static_cast<uint64_t>(written.st_size) != m_SourceSize)
+            return giveUp(TRV_ERR_VERIFY_DIFFERENT);
+        uint32_t verifyError = 0;
+        if ((flags & TRV_SAFE_COPY_VERIFY) && !Verify(&verifyError))
+            return giveUp(verifyError);
+        if (!(flags & TRV_SAFE_COPY_KEEP_META)) {
+            const struct timespec times[2] = {{m_SourceAtimeSec, m_SourceAtimeNsec},
+                                              {m_SourceMtimeSec, m_SourceMtimeNsec}};
+            if (fchmod(m_Fd, static_cast<mode_t>(m_SourceMode)) != 0 || futimens(m_Fd, times) != 0)
+                return giveUp(TRV_TranslateOsError(errno));
+        }
+    } else if (m_HaveMode && !(flags & TRV_SAFE_COPY_KEEP_META) && fchmod(m_Fd, static_cast<mode_t>(m_Mode)) != 0) {
+        return giveUp(TRV_TranslateOsError(errno));
+    }
+    if (fsync(m_Fd) != 0)
+        return giveUp(TRV_TranslateOsError(errno));
+    if (flags & TRV_SAFE_COPY_REPLACE) {
+        struct stat old {};
+        if (lstat(name.c_str(), &old) == 0 && !S_ISREG(old.st_mode))
+            return giveUp(TRV_ERR_ALREADY_EXISTS);  // never over a directory, link or device
+        if (rename(m_TempPath.c_str(), name.c_str()) != 0)
+            return giveUp(TRV_TranslateOsError(errno));
+    } else {
+        uint32_t renameError = 0;
+        if (!TRV_RenameFile(m_TempPath.c_str(), name.c_str(), &renameError)) {
+            if (renameError == TRV_ERR_ALREADY_EXISTS) {
+                SetError(error, renameError);  // kept for another name
+                return 0;
+            }
+            return giveUp(renameError);
+        }
+    }
+    close(m_Fd);
+    m_Fd = -1;
+    m_TempPath.clear();
+    m_Target = name;
+    SyncDirectory(m_Directory);
+    SetError(error, TRV_ERR_NONE);
+    return 1;
+}
+
+void TRV_SafeCopy::Abort()
+{
+    if (m_Fd >= 0) {
+        close(m_Fd);
+        m_Fd = -1;
+    }
+    if (!m_TempPath.empty()) {
+        unlink(m_TempPath.c_str());
+        m_TempPath.clear();
+    }
+}
+
+int TRV_SafeCopy::CopyFile(const char* source, const char* target, uint32_t flags, uint32_t* error,
+                           const Progress& progress)
+{
+    TRV_SafeCopy copy;
+    return copy.Create(target, error) && copy.CopyFrom(source, error, progress) && copy.Commit(nullptr, flags, error);
+}
+
+int TRV_SafeCopy::MoveFile(const char* source, const char* target, uint32_t flags, uint32_t* error,
+                           const Progress& progress)
+{
+    if (!source || !*source || !target || !*target) {
+        SetError(error, TRV_ERR_INVALID_PARAM);
+        return 0;
+    }
+    uint32_t renameError = 0;
+    int renamed = 0;
+    if (flags & TRV_SAFE_COPY_REPLACE) {
+        renamed = rename(source, target) == 0;
+        if (!renamed)
+            renameError = TRV_TranslateOsError(errno);
+    } else {
+        renamed = TRV_RenameFile(source, target, &renameError);
+    }
+    if (renamed) {
+        SetError(error, TRV_ERR_NONE);
+        return 1;
+    }
+    if (renameError != TRV_TranslateOsError(EXDEV)) {
+        SetError(error, renameError);
+        return 0;
+    }
+    // Another file system: the copy is complete under its name before the
+    // source goes.
+    TRV_SafeCopy copy;
+    if (!copy.Create(target, error) || !copy.CopyFrom(source, error, progress) ||
+        !copy.Commit(nullptr, flags | TRV_SAFE_COPY_VERIFY, error))
+        return 0;
+    if (unlink(source) != 0) {
+        // The source must not survive beside its copy: the copy goes again.
+        const int osError = errno;
+        unlink(target);
+        SetError(error, TRV_TranslateOsError(osError));
+        return 0;
+    }
+    SyncDirectory(DirectoryOf(source));
+    SetError(error, TRV_ERR_NONE);
+    return 1;
+}

@@ -1,0 +1,132 @@
+// The one way this system copies or moves a file's content to another name.
+// Every engine that copies or moves files (classification and its preview,
+// the duplicate actions, the platform's file move, and the sync, copy,
+// organizing and compression engines) goes through it, so that a copy
+// interrupted at any moment, a kill included, leaves the destination
+// absent, as it was, or complete: never cut short under its final name.
+//
+// How: the content goes to a temporary file created beside the target (same
+// directory, so the final rename never crosses a file system; opened with
+// O_EXCL and no link followed, mode 0600 until done, named as the atomic
+// writer names its temporaries so that the temporaries of a killed process
+// are removed the same way, see TRV_AtomicFile::RemoveStaleTemps). The
+// content is shared with a reflink (FICLONE) where the file system can,
+// else copied in the kernel (copy_file_range), else read and written. An
+// engine with a block pipeline of its own writes into GetTempPath()
+// instead. Commit then checks what was written (its size, and with
+// TRV_SAFE_COPY_VERIFY the content against the source, which must not have
+// changed meanwhile), gives the copy the source's permission bits and times,
+// syncs it to disk and only then renames it to the target: without
+// TRV_SAFE_COPY_REPLACE an existing target is never replaced (error
+// TRV_ERR_ALREADY_EXISTS, the temporary file stays so that the caller can
+// commit it under another name of the same directory). A move removes its
+// source only after the commit.
+//
+// One object holds one temporary file and is used by one thread at a time;
+// destroyed (or aborted) before Commit it removes its temporary file.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "core/TRV_Object.h"
+
+// Commit renames over an existing target (a regular file).
+constexpr uint32_t TRV_SAFE_COPY_REPLACE = 0x1;
+// Commit compares the copy with the source, and refuses when the source
+// changed (size, modification time, inode) since the copy began.
+constexpr uint32_t TRV_SAFE_COPY_VERIFY = 0x2;
+// Commit leaves the permission bits and times of the temporary file as
+// they are (the caller sets its own).
+constexpr uint32_t TRV_SAFE_COPY_KEEP_META = 0x4;
+
+class TRV_SafeCopy : public TRV_Object {
+public:
+    // Told the bytes copied so far after every step of the copy (at most
+    // 8 MiB); 0 stops the copy (error TRV_ERR_STOPPED).
+    using Progress = std::function<int(uint64_t copied)>;
+
+    TRV_SafeCopy();
+    TRV_SafeCopy(const TRV_SafeCopy&) = delete;
+    TRV_SafeCopy& operator=(const TRV_SafeCopy&) = delete;
+    ~TRV_SafeCopy() override;
+
+    // Creates the temporary file for a target path (in the target's
+    // directory, which must exist); 1, or 0 with an error number.
+    int Create(const char* target, uint32_t* error);
+
+    // Copies the whole content of the source (a regular file, no link
+    // followed) into the temporary file and remembers the source for
+    // Commit; 1, or 0 with an error number (the temporary file is then
+    // emptied, still ours). copied: the bytes copied.
+    int CopyFrom(const char* source, uint32_t* error, const Progress& progress = Progress(),
+                 uint64_t* copied = nullptr);
+
+    // For a caller that wrote the content itself (into GetTempPath()): the
+    // source whose size, permission bits and times Commit checks and
+    // applies, taken now. 1, or 0 with an error number.
+    int SetSource(const char* source, uint32_t* error);
+
+    // The source unchanged since the copy began (size, modification time,
+    // inode) and the copy of the same content; 1, or 0 with an error number
+    // (TRV_ERR_VERIFY_DIFFERENT when they differ). Commit does this with
+    // TRV_SAFE_COPY_VERIFY.
+    int Verify(uint32_t* error) const;
+
+    // For content that is no copy of a source (an archive made of it): the
+    // permission bits Commit gives the file (else it stays 0600).
+    void SetMode(uint32_t mode) { m_Mode = mode & 07777; m_HaveMode = 1; }
+
+    // Checks, sets, syncs and renames the temporary file to the target
+    // (nullptr: the one given to Create; another name must be in the same
+    // directory). 1, or 0 with an error number: with TRV_ERR_ALREADY_EXISTS
+    // (no replace) the temporary file stays for another name, on any other
+    // failure it is removed and the target is as it was.
+    int Commit(const char* target, uint32_t flags, uint32_t* error);
+
+    // Removes the temporary file; the target is left as it was.
+    void Abort();
+
+    int IsOpen() const { return m_Fd >= 0; }
+    const char* GetTempPath() const { return m_TempPath.c_str(); }
+    // The name the copy got (after Commit).
+    const char* GetTarget() const { return m_Target.c_str(); }
+    // The size of the source when the copy began.
+    uint64_t GetSourceSize() const { return m_SourceSize; }
+
+    // A whole copy: source to target with the flags above. 1, or 0 with an
+    // error number (nothing left at the target, an existing target kept).
+    static int CopyFile(const char* source, const char* target, uint32_t flags, uint32_t* error,
+                        const Progress& progress = Progress());
+
+    // Moves a regular file: a rename where it can (never over an existing
+    // entry unless TRV_SAFE_COPY_REPLACE), else (another file system) a
+    // verified copy committed as above and then the removal of the source.
+    // 1, or 0 with an error number; on failure the source keeps its name and
+    // content and nothing new is left at the target.
+    static int MoveFile(const char* source, const char* target, uint32_t flags, uint32_t* error,
+                        const Progress& progress = Progress());
+
+private:
+    int Fail(int osError, uint32_t* error);
+    int TakeSource(int sourceFd, const char* source, uint32_t* error);
+    int SameContent(uint32_t* error) const;
+
+    std::string m_Target;
+    std::string m_Directory;
+    std::string m_TempPath;
+    std::string m_Source;
+    int m_Fd = -1;
+    int m_HaveSource = 0;
+    int m_HaveMode = 0;
+    uint32_t m_Mode = 0;
+    uint64_t m_SourceSize = 0;
+    uint32_t m_SourceMode = 0;
+    uint64_t m_SourceInode = 0;
+    uint64_t m_SourceDevice = 0;
+    int64_t m_SourceAtimeSec = 0;
+    int64_t m_SourceAtimeNsec = 0;
+    int64_t m_SourceMtimeSec = 0;
+    int64_t m_SourceMtimeNsec = 0;
+};

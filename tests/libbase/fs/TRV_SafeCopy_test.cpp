@@ -1,0 +1,240 @@
+#include "fs/TRV_SafeCopy.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/TRV_Errors.h"
+#include "support/KillTestSupport.h"
+#include "support/TempDir.h"
+
+namespace {
+
+std::string Content(size_t n, char seed)
+{
+    std::string data(n, '\0');
+    for (size_t i = 0; i < n; ++i)
+        data[i] = static_cast<char>(seed + i * 31 + i / 4099);
+    return data;
+}
+
+// The whole file at once (large files in the kill test).
+std::string Slurp(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool Exists(const std::string& path)
+{
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0;
+}
+
+// The names of the directory that are temporaries of a copy.
+std::vector<std::string> Temps(const TempDir& dir)
+{
+    std::vector<std::string> names;
+    for (const std::string& name : dir.Entries()) {
+        if (name.find(".hbk-tmp-") != std::string::npos)
+            names.push_back(name);
+    }
+    return names;
+}
+
+pid_t DeadPid()
+{
+    const pid_t pid = fork();
+    if (pid == 0)
+        _exit(0);
+    waitpid(pid, nullptr, 0);
+    return pid;
+}
+
+}  // namespace
+
+// Content at sizes around the copy steps, the permission bits and times of
+// the source, no temporary left; an existing target is kept unless the
+// caller asks to replace it.
+TEST(TRV_SafeCopy, CopiesContentModeAndTimes)
+{
+    TempDir dir;
+    for (size_t size : {size_t{0}, size_t{1}, size_t{1048579}, size_t{(8u << 20) + 7}}) {
+        SCOPED_TRACE(size);
+        const std::string data = Content(size, static_cast<char>(size % 13));
+        const std::string source = dir.WriteFile("source", data);
+        ASSERT_EQ(chmod(source.c_str(), 0640), 0);
+        const struct timespec times[2] = {{1000000000, 5}, {1200000000, 123456789}};
+        ASSERT_EQ(utimensat(AT_FDCWD, source.c_str(), times, 0), 0);
+        const std::string target = dir / "target";
+        uint32_t error = 0;
+        unlink(target.c_str());
+        ASSERT_EQ(TRV_SafeCopy::CopyFile(source.c_str(), target.c_str(), TRV_SAFE_COPY_VERIFY, &error), 1) << error;
+        EXPECT_EQ(ReadWholeFile(target), data);
+        struct stat st {};
+        ASSERT_EQ(stat(target.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0640u);
+        EXPECT_EQ(st.st_mtim.tv_sec, 1200000000);
+        EXPECT_EQ(st.st_mtim.tv_nsec, 123456789);
+        EXPECT_TRUE(Temps(dir).empty());
+    }
+    const std::string other = dir.WriteFile("other", "other");
+    uint32_t error = 0;
+    EXPECT_EQ(TRV_SafeCopy::CopyFile(other.c_str(), (dir / "target").c_str(), 0, &error), 0);
+    EXPECT_EQ(error, TRV_ERR_ALREADY_EXISTS);
+    EXPECT_EQ(ReadWholeFile(dir / "target"), Content((8u << 20) + 7, static_cast<char>(((8u << 20) + 7) % 13)));
+    EXPECT_EQ(TRV_SafeCopy::CopyFile(other.c_str(), (dir / "target").c_str(), TRV_SAFE_COPY_REPLACE, &error), 1);
+    EXPECT_EQ(ReadWholeFile(dir / "target"), "other");
+    EXPECT_TRUE(Temps(dir).empty());
+}
+
+// A commit refused by an existing name keeps the finished copy for another
+// name; one in another directory is refused.
+TEST(TRV_SafeCopy, CommitUnderAnotherName)
+{
+    TempDir dir;
+    const std::string source = dir.WriteFile("a.txt", "alpha");
+    dir.WriteFile("copy.txt", "taken");
+    TRV_SafeCopy copy;
+    uint32_t error = 0;
+    ASSERT_EQ(copy.Create((dir / "copy.txt").c_str(), &error), 1);
+    ASSERT_EQ(copy.CopyFrom(source.c_str(), &error), 1);
+    EXPECT_EQ(copy.Commit(nullptr, 0, &error), 0);
+    EXPECT_EQ(error, TRV_ERR_ALREADY_EXISTS);
+    EXPECT_EQ(copy.Commit("/elsewhere/copy(1).txt", 0, &error), 0);
+    EXPECT_EQ(error, TRV_ERR_INVALID_PARAM);
+    ASSERT_EQ(copy.Commit((dir / "copy(1).txt").c_str(), 0, &error), 1);
+    EXPECT_EQ(ReadWholeFile(dir / "copy.txt"), "taken");
+    EXPECT_EQ(ReadWholeFile(dir / "copy(1).txt"), "alpha");
+    EXPECT_STREQ(copy.GetTarget(), (dir / "copy(1).txt").c_str());
+    EXPECT_TRUE(Temps(dir).empty());
+}
+
+// Failures leave nothing at the target and the source as it was: a stop,
+// a source changed after the copy, a link as the source, a missing
+// directory.
+TEST(TRV_SafeCopy, FailuresLeaveNothing)
+{
+    TempDir dir;
+    const std::string data = Content(3u << 20, 3);
+    const std::string source = dir.WriteFile("source", data);
+    const std::string target = dir / "target";
+    uint32_t error = 0;
+    auto stop = [](uint64_t) { return 0; };
+    EXPECT_EQ(TRV_SafeCopy::CopyFile(source.c_str(), target.c_str(), 0, &error, stop), 0);
+    EXPECT_EQ(error, TRV_ERR_STOPPED);
+    EXPECT_FALSE(Exists(target));
+
+    {
+        TRV_SafeCopy copy;
+        ASSERT_EQ(copy.Create(target.c_str(), &error), 1);
+        ASSERT_EQ(copy.CopyFrom(source.c_str(), &error), 1);
+        dir.WriteFile("source", data + "x");
+        EXPECT_EQ(copy.Commit(nullptr, TRV_SAFE_COPY_VERIFY, &error), 0);
+        EXPECT_EQ(error, TRV_ERR_VERIFY_DIFFERENT);
+        EXPECT_FALSE(Exists(target));
+    }
+    ASSERT_EQ(symlink(source.c_str(), (dir / "link").c_str()), 0);
+    EXPECT_EQ(TRV_SafeCopy::CopyFile((dir / "link").c_str(), target.c_str(), 0, &error), 0);
+    EXPECT_EQ(TRV_SafeCopy::CopyFile(source.c_str(), (dir / "none/target").c_str(), 0, &error), 0);
+    EXPECT_EQ(TRV_SafeCopy::MoveFile((dir / "none/source").c_str(), target.c_str(), 0, &error), 0);
+    EXPECT_FALSE(Exists(target));
+    EXPECT_EQ(ReadWholeFile(source), data + "x");
+    EXPECT_TRUE(Temps(dir).empty());
+}
+
+// The temporaries of a dead process are removed by the next copy into the
+// directory once a minute old; a fresh one, one of a live process and other
+// names stay.
+TEST(TRV_SafeCopy, StaleTemporariesOfDeadProcessesGo)
+{
+    TempDir dir;
+    const std::string dead = std::to_string(DeadPid());
+    const std::string live = std::to_string(getppid());
+    const std::string old = dir.WriteFile(".a.hbk-tmp-" + dead + "-abc123", "x");
+    const std::string fresh = dir.WriteFile(".b.hbk-tmp-" + dead + "-abc123", "x");
+    const std::string alive = dir.WriteFile(".c.hbk-tmp-" + live + "-abc123", "x");
+    const std::string mine = dir.WriteFile(".d.hbk-tmp-" + dead + "-abc", "x");
+    const struct timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
+    for (const std::string& path : {old, alive, mine})
+        ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    const std::string source = dir.WriteFile("source", "s");
+    uint32_t error = 0;
+    ASSERT_EQ(TRV_SafeCopy::CopyFile(source.c_str(), (dir / "target").c_str(), 0, &error), 1);
+    EXPECT_FALSE(Exists(old));
+    EXPECT_TRUE(Exists(fresh));
+    EXPECT_TRUE(Exists(alive));
+    EXPECT_TRUE(Exists(mine));
+}
+
+// A move to another file system (a tmpfs) killed at every step of its copy
+// and right after the copy took its name: the source is whole, and the
+// target is absent or whole, never cut short.
+TEST(TRV_SafeCopy, MoveToAnotherFileSystemSurvivesAKill)
+{
+    TmpfsMount tmpfs;
+    if (tmpfs.Path().empty())
+        GTEST_SKIP() << "mounting a tmpfs needs root";
+    TempDir dir;
+    const std::string data = Content((17u << 20) + 11, 9);
+    const std::string target = tmpfs.Path() + "/moved";
+    // Kill points: after the n-th step of the copy (a step is at most
+    // 8 MiB), 0 = when the copy took its name.
+    for (int killAt : {1, 2, 0}) {
+        SCOPED_TRACE(killAt);
+        const std::string source = dir.WriteFile("source", data);
+        unlink(target.c_str());
+        int ready[2];
+        int go[2];
+        ASSERT_EQ(pipe(ready), 0);
+        ASSERT_EQ(pipe(go), 0);
+        ChangeWatch watch({tmpfs.Path()});
+        const pid_t child = StartChild([&]() {
+            auto step = [&](uint64_t) {
+                if (killAt == 0)
+                    return 1;
+                char c = 's';
+                if (write(ready[1], &c, 1) != 1 || read(go[0], &c, 1) != 1)
+                    return 0;
+                return 1;
+            };
+            uint32_t error = 0;
+            return TRV_SafeCopy::MoveFile(source.c_str(), target.c_str(), 0, &error, step);
+        });
+        ASSERT_GT(child, 0);
+        close(ready[1]);
+        close(go[0]);
+        char c = 0;
+        for (int n = 1; n <= killAt; ++n) {
+            ASSERT_EQ(read(ready[0], &c, 1), 1);
+            if (n < killAt) {
+                ASSERT_EQ(write(go[1], "g", 1), 1);
+            }
+        }
+        // Else killed as soon as the copy has its name.
+        while (killAt == 0 && !Exists(target) && watch.WaitChanges(watch.Seen() + 1, child)) {
+        }
+        KillChild(child);
+        close(ready[0]);
+        close(go[1]);
+        const bool moved = Exists(target);
+        if (moved) {
+            EXPECT_EQ(Slurp(target), data);
+        }
+        if (Exists(source)) {
+            EXPECT_EQ(Slurp(source), data);
+        } else {
+            EXPECT_TRUE(moved);
+        }
+        EXPECT_EQ(moved, killAt == 0);
+    }
+}
