@@ -365,7 +365,8 @@ namespace {
 
 // A directory with more entries than a report shows of one (20 unless the
 // user changes it) says how many it shows of how many, below its table in
-// HTML and its list in text; a directory that shows all says nothing.
+// HTML, its list in text and its block in XLSX; a directory that shows all
+// says nothing.
 TEST_F(SizeReportProgramTest, ADirectoryTableCutByTheEntryLimitSaysSo)
 {
     for (int i = 0; i < 25; ++i)
@@ -386,6 +387,16 @@ TEST_F(SizeReportProgramTest, ADirectoryTableCutByTheEntryLimitSaysSo)
     ASSERT_NE(line, std::string::npos) << text;
     const std::regex cut("\n[0-9]+ of [0-9]+ entries\n");
     EXPECT_EQ(std::distance(std::sregex_iterator(text.begin(), text.end(), cut), std::sregex_iterator()), 1) << text;
+
+    // XLSX: the row below the directory's block.
+    const XlsxBook book = ReadXlsx(Save("-save_xlsx_report", "cut.xlsx"));
+    ASSERT_TRUE(book.Read);
+    const std::vector<int> heading = book.RowsWith("Results", 1, m_Tree + "/many");
+    const std::vector<int> noted = book.RowsWith("Results", 1, "20 of 25 entries");
+    ASSERT_EQ(heading.size(), 1u);
+    ASSERT_EQ(noted.size(), 1u);
+    // Heading, an empty row, the column titles and the 20 entries above it.
+    EXPECT_EQ(noted[0], heading[0] + 23);
 }
 
 }  // namespace
