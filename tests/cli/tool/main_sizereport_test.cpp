@@ -335,12 +335,12 @@ TEST_F(SizeReportProgramTest, ReportTextsReadCleanly)
     ASSERT_NE(escaped, latin1);
     bool ok = false;
     // Python reads the CSV as strict UTF-8 and gives back every field.
-    const std::string fields =
-        RunPython("import csv,sys\n"
-                  "with open(sys.argv[1], encoding='utf-8', errors='strict', newline='') as f:\n"
-                  "    for row in csv.reader(f):\n"
-                  "        for cell in row: print(cell)\n",
-                  {Save("-save_csv_report", "texts.csv")}, &ok);
+    std::string fields;
+    for (const std::vector<std::string>& row : ReadCsvRows(Save("-save_csv_report", "texts.csv"),
+                                                           {.StrictUtf8 = true}, &ok)) {
+        for (const std::string& cell : row)
+            fields += cell + "\n";
+    }
     ASSERT_TRUE(ok) << fields;
     std::string back;
     for (size_t start = 0; start < fields.size();) {
