@@ -167,16 +167,12 @@ uint32_t TRV_ClsPreviewProc::ThreadFunc()
 
 int TRV_ClsPreviewProc::Pause()
 {
-    m_PauseEvent.Reset();
-    SetStatusString(TRV_HBK_STATUS_PAUSED);
-    return 1;
+    return PauseRun(&m_PauseEvent);
 }
 
 int TRV_ClsPreviewProc::Continue()
 {
-    m_PauseEvent.Set();
-    SetStatusString(TRV_CLS_PREVIEW_RUNNING);
-    return 1;
+    return ContinueRun(&m_PauseEvent, TRV_CLS_PREVIEW_RUNNING);
 }
 
 int TRV_ClsPreviewProc::RemovesFiles() const

@@ -8,6 +8,8 @@
 #include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
 #include "dup/TRV_DupActionProcW.h"
+#include "engine/TRV_HbkEngineKit.h"
+#include "engine/TRV_HbkStatusTable.h"
 #include "fs/TRV_Path.h"
 #include "settings/TRV_Operation.h"
 #include "text/TRV_String.h"
@@ -18,22 +20,23 @@ namespace {
 constexpr uint32_t kPoll = 100;
 constexpr uint64_t kRateInterval = 200000;  // microseconds
 constexpr uint32_t kLogItem = 2;
-constexpr uint32_t kModeDelays[] = {0, 5, 50};
-constexpr uint32_t kModeBlockDelays[] = {0, 1, 20};
+// The delays of the duplicates search's modes.
+constexpr TRV_HbkPerformanceMode kPerformanceModes[] = {{0, 0}, {5, 1}, {50, 20}};
 constexpr const char* kThreadName = "TRV_DupActionProc::StartProcess";
 
-struct StatusRow {
-    const char* Name;
-    const char* Icon;
-};
+using StatusRow = TRV_HbkStatusRow<TRV_DupActionProc>;
+using Kind = TRV_HbkStatusKind;
 constexpr StatusRow kStatusRows[] = {
-    {"Total Files", "file_attr_16px.png"},
-    {"Freed Space", "hard_disk_16px.png"},
-    {"Process Time", "time_16px.png"},
-    {"Performance", "ram_disk_16px.png"},
-    {"Errors", "file_action_16px.png"},
+    {"Total Files", "file_attr_16px.png", Kind::Count,
+     [](TRV_DupActionProc& p) -> uint64_t { return p.GetTotalFiles(); }},
+    {"Freed Space", "hard_disk_16px.png", Kind::Size, [](TRV_DupActionProc& p) { return p.GetFreedSpace(); }},
+    {"Process Time", "time_16px.png", Kind::Time, [](TRV_DupActionProc& p) { return p.GetProcessTime(); }},
+    {"Performance", "ram_disk_16px.png", Kind::Rate, nullptr,
+     [](TRV_DupActionProc& p) { return p.GetFilesPerSec(); }},
+    {"Errors", "file_action_16px.png", Kind::Count,
+     [](TRV_DupActionProc& p) -> uint64_t { return p.GetProcessLog()->GetErrorCount(); }},
 };
-constexpr uint32_t kStatusRowCount = sizeof(kStatusRows) / sizeof(kStatusRows[0]);
+constexpr TRV_HbkStatusTable<TRV_DupActionProc> kStatusTable {kStatusRows};
 
 // 1 when a component of the path is "." or "..".
 int HasDotComponent(const char* path)
@@ -165,14 +168,9 @@ int TRV_DupActionProc::IsInsideInputs(const char* path) const
 
 int TRV_DupActionProc::SetPerformanceMode(uint32_t mode)
 {
-    if (mode >= sizeof(kModeDelays) / sizeof(kModeDelays[0])) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DupActionProc::SetPerformanceMode: invalid performance mode - %ld",
-                   static_cast<long>(static_cast<int32_t>(mode)));
+    if (!TRV_HbkEngineKit::ApplyPerformanceMode(kPerformanceModes, mode, "TRV_DupActionProc", &m_ProcessOptions,
+                                                nullptr))
         return 0;
-    }
-    m_ProcessOptions.SetFileDelay(kModeDelays[mode]);
-    m_ProcessOptions.SetBlockDelay(kModeBlockDelays[mode]);
-    m_ProcessOptions.SetPerfMode(mode);
     m_PerformanceMode = mode;
     return 1;
 }
@@ -340,16 +338,12 @@ int TRV_DupActionProc::StopProcess(int cancel)
 
 int TRV_DupActionProc::Pause()
 {
-    m_PauseEvent.Reset();
-    SetStatusString(TRV_HBK_STATUS_PAUSED);
-    return 1;
+    return PauseRun(&m_PauseEvent);
 }
 
 int TRV_DupActionProc::Continue()
 {
-    m_PauseEvent.Set();
-    SetStatusString(TRV_DUP_ACTIONS_RUNNING);
-    return 1;
+    return ContinueRun(&m_PauseEvent, TRV_DUP_ACTIONS_RUNNING);
 }
 
 int TRV_DupActionProc::UpdateStatusString()
@@ -375,45 +369,22 @@ int TRV_DupActionProc::BuildProgressString(char* buffer, uint32_t size)
 
 uint32_t TRV_DupActionProc::GetStatusCount()
 {
-    return kStatusRowCount;
+    return kStatusTable.GetCount();
 }
 
 int TRV_DupActionProc::GetStatusInfo(uint32_t index, char* name, char* value)
 {
-    if (index >= kStatusRowCount || !name || !value)
-        return 0;
-    TRV_StrnCpy(name, kStatusRows[index].Name, TRV_HBK_STATUS_TEXT);
-    TRV_StrnCpy(value, "0", TRV_HBK_STATUS_TEXT);
-    return 1;
+    return kStatusTable.GetInfo(index, name, value);
 }
 
 int TRV_DupActionProc::GetStatusValue(uint32_t index, char* buffer, uint32_t size)
 {
-    if (index >= kStatusRowCount || !buffer || !size)
-        return 0;
-    switch (index) {
-    case 0:
-        snprintf(buffer, size, "%" PRIu32, GetTotalFiles());
-        break;
-    case 1:
-        TRV_FormatSize(GetFreedSpace(), buffer, size);
-        break;
-    case 2:
-        TRV_FormatTime(GetProcessTime(), buffer, size);
-        break;
-    case 3:
-        snprintf(buffer, size, "%.0f Files/Sec", m_FilesPerSec.load());
-        break;
-    default:
-        snprintf(buffer, size, "%" PRIu32, m_ProcessLog.GetErrorCount());
-        break;
-    }
-    return 1;
+    return kStatusTable.GetValue(*this, index, buffer, size);
 }
 
 const char* TRV_DupActionProc::GetStatusIcon(uint32_t index)
 {
-    return index < kStatusRowCount ? kStatusRows[index].Icon : TRV_HBK_STATUS_ICON_DEFAULT;
+    return kStatusTable.GetIcon(index);
 }
 
 int TRV_DupActionProc::ShowResults()

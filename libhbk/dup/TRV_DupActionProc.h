@@ -122,6 +122,7 @@ public:
     TRV_ProcessOptions* GetProcessOptions() { return &m_ProcessOptions; }
     uint32_t GetDoneFiles() const { return m_DoneFiles.load(); }
     uint64_t GetFreedSpace() const { return m_FreedSpace.load(); }
+    double GetFilesPerSec() const { return m_FilesPerSec.load(); }
     uint32_t GetSelectedFiles() const { return m_SelectedFiles; }
     uint64_t GetSelectedSpace() const { return m_SelectedSpace; }
 

@@ -158,6 +158,7 @@ const TRV_HbkPerformanceMode* TRV_HbkEngineKit::ApplyPerformanceMode(std::span<c
     options->SetFileDelay(row.FileDelay);
     options->SetBlockDelay(row.BlockDelay);
     options->SetPerfMode(mode);
-    scanner->SetFileDelay(row.FileDelay);
+    if (scanner)
+        scanner->SetFileDelay(row.FileDelay);
     return &row;
 }

@@ -64,7 +64,8 @@ public:
                                const TRV_ConfigObj* settingsExcludes);
 
     // The delays of a mode of the table into the options (with the mode
-    // itself) and the scanner's file delay: the mode's row, or null for a
+    // itself) and the scanner's file delay (when there is a scanner): the
+    // mode's row, or null for a
     // mode outside the table ("<className>::SetPerformanceMode: invalid
     // performance mode - N" reported, nothing changed).
     static const TRV_HbkPerformanceMode* ApplyPerformanceMode(std::span<const TRV_HbkPerformanceMode> modes,

@@ -78,9 +78,8 @@ public:
     int DoExport(Report* report, uint32_t format, const char* path)
     {
         using Shape = typename Writer::Shape;
-        if (!report || !path)
+        if (!report || !path || !FillCharts(report))
             return 0;
-        FillCharts(report);
         const int utf8 = (format == TRV_REPORT_FORMAT_TEXT || format == TRV_REPORT_FORMAT_CSV) && m_UserConfig &&
                          m_UserConfig->GetAdvancedOption("Add UTF-8 Header to Text and CSV Reports");
         if constexpr (HasJson())
@@ -97,10 +96,8 @@ public:
     {
         if (!report || !list)
             return 0;
-        return TRV_ExportSummary::ExportToList(&m_Sink, format, list, Writer::Shape::ClassName, [&] {
-            FillCharts(report);
-            return ExportBody(report, format);
-        });
+        return TRV_ExportSummary::ExportToList(&m_Sink, format, list, Writer::Shape::ClassName,
+                                               [&] { return FillCharts(report) && ExportBody(report, format); });
     }
 
     int WriteString(const char* text) { return m_Sink.WriteString(text); }
@@ -227,11 +224,11 @@ private:
     static constexpr bool HasJson() { return requires { Writer::Shape::Json; }; }
 
     Writer* Self() { return static_cast<Writer*>(this); }
-    void FillCharts(Report* report)
+    int FillCharts(Report* report)
     {
         if constexpr (requires { Writer::Shape::InitCharts; })
-            (Self()->*Writer::Shape::InitCharts)(report);
+            return (Self()->*Writer::Shape::InitCharts)(report);
         else
-            InitCharts(report);
+            return InitCharts(report);
     }
 };

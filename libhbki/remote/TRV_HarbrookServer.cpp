@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "configobj/TRV_ConfigObj.h"
+#include "core/TRV_Reporter.h"
 #include "core/TRV_Types.h"
 #include "remote/TRV_HarbrookProtocol.h"
 #include "remote/private/TRV_RemoteCall.h"
@@ -259,6 +260,11 @@ int TRV_HarbrookServer::LoginEx2(TRV_NetServerAgent* agent, TRV_NetMessage* requ
     // A new login replaces the connection's state: logged out until the
     // agent accepted the user.
     agent->SetLoggedIn(0, 0);
+    // Mode 0 would take the client's word for its user: never over the network.
+    if (GetLoginMode() == 0) {
+        TRV_REPORT(5, "Login mode 0 (no check) is refused over the network");
+        return 0;
+    }
     if (!Serve(TRV_HBK_OP_LoginEx2, agent, request, reply, &TRV_HarbrookVirtual::LoginEx2))
         return 0;
     TRV_ConfigObj* results = nullptr;

@@ -17,6 +17,8 @@ struct CsvReadOptions {
     bool Strict = false;
     // Rows without a field (blank lines) are left out.
     bool SkipEmptyRows = false;
+    // Bytes that are not UTF-8 are an error (ok false), not read as they are.
+    bool StrictUtf8 = false;
 };
 
 using CsvTable = std::vector<std::vector<std::string>>;
@@ -26,14 +28,17 @@ inline CsvTable ReadCsvRows(const std::string& path, const CsvReadOptions& optio
 {
     static const char kScript[] =
         "import csv,io,sys\n"
-        "with open(sys.argv[1], newline='', encoding='utf-8', errors='surrogateescape') as f:\n"
+        "with open(sys.argv[1], newline='', encoding='utf-8', errors=sys.argv[4]) as f:\n"
         "    data = f.read()\n"
         "if data.startswith('\\ufeff'): data = data[1:]\n"
         "for row in csv.reader(io.StringIO(data, newline=''), delimiter=sys.argv[2], strict=sys.argv[3] == '1'):\n"
         "    print(' '.join(['x' + c.encode('utf-8', 'surrogateescape').hex() for c in row]))\n";
     CsvTable rows;
     const std::string output =
-        RunPython(kScript, {path, std::string(1, options.Delimiter), options.Strict ? "1" : "0"}, ok);
+        RunPython(kScript,
+                  {path, std::string(1, options.Delimiter), options.Strict ? "1" : "0",
+                   options.StrictUtf8 ? "strict" : "surrogateescape"},
+                  ok);
     std::istringstream lines(output);
     std::string line;
     while (std::getline(lines, line)) {

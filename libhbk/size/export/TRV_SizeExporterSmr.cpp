@@ -37,13 +37,7 @@
 
 namespace {
 
-constexpr const char* kClass = "TRV_SizeExporterSmr";
 constexpr const char* kNoCaption = "Disk Space Analysis Results";
-// The fixed open flags of summary files (the reporter's file flags do not
-// apply to them).
-// Milliseconds between two looks at a running chart classification.
-constexpr uint32_t kClassifyPollMs = 100;
-
 
 struct ChartDef {
     uint32_t Mode;
@@ -209,48 +203,11 @@ int ForEachResult(TRV_SizeReport* report, Function&& function)
 
 }  // namespace
 
-TRV_SizeExporterSmr::TRV_SizeExporterSmr(TRV_SizeReporter* reporter)
-    : m_Config(reporter ? reporter->GetConfig() : nullptr),
-      m_UserConfig(reporter ? reporter->GetUserConfig() : nullptr),
-      m_Params(reporter ? reporter->GetParams() : nullptr),
-      m_Reporter(reporter),
-      m_XlsRow(0)
-{
-    SetObjectValid(1);
-}
+TRV_SizeExporterSmr::TRV_SizeExporterSmr(TRV_SizeReporter* reporter) : TRV_SummaryWriter(reporter) {}
 
-TRV_SizeExporterSmr::~TRV_SizeExporterSmr()
-{
-    ClearCharts();
-}
+TRV_SizeExporterSmr::~TRV_SizeExporterSmr() = default;
 
-// ---- entry points and sinks
-
-int TRV_SizeExporterSmr::DoExport(TRV_SizeReport* report, uint32_t format, const char* path)
-{
-    if (!report || !path)
-        return 0;
-    if (!BuildChartList(report))
-        return 0;
-    return TRV_ExportSummary::ExportToFile(
-        &m_Sink, format, path, UseUtf8Header(format), kClass, [&] { return ExportBody(report, format); },
-        [&] { return DoExportPdf(report, path); }, [&] { return DoExportXls(report, path); });
-}
-
-int TRV_SizeExporterSmr::DoExport(TRV_SizeReport* report, uint32_t format, TRV_StringList* list)
-{
-    if (!report || !list)
-        return 0;
-    return TRV_ExportSummary::ExportToList(&m_Sink, format, list, kClass,
-                                           [&] { return BuildChartList(report) && ExportBody(report, format); });
-}
-
-int TRV_SizeExporterSmr::UseUtf8Header(uint32_t format) const
-{
-    if (format != TRV_REPORT_FORMAT_TEXT && format != TRV_REPORT_FORMAT_CSV)
-        return 0;
-    return m_UserConfig && m_UserConfig->GetAdvancedOption(TRV_CSV_UTF8_OPTION) ? 1 : 0;
-}
+// ---- sinks
 
 int TRV_SizeExporterSmr::HasSink() const
 {
@@ -290,27 +247,6 @@ int TRV_SizeExporterSmr::BuildChartList(TRV_SizeReport* report)
     return 1;
 }
 
-int TRV_SizeExporterSmr::AddChart(uint32_t mode, const char* name)
-{
-    auto* chart = new (std::nothrow) tagTRV_SMR_CHART{};
-    if (!chart)
-        return 0;
-    chart->Mode = mode;
-    TRV_StrnCpy(chart->Name, name ? name : "", sizeof(chart->Name));
-    if (!m_Charts.AddItemToTail(chart)) {
-        delete chart;
-        return 0;
-    }
-    return 1;
-}
-
-void TRV_SizeExporterSmr::ClearCharts()
-{
-    for (auto* node = m_Charts.GetHead(); node; node = node->m_Next)
-        delete node->m_Item;
-    m_Charts.Clear();
-}
-
 int TRV_SizeExporterSmr::ClassifySizeTree(TRV_SizeReport* report, TRV_SizeTree* node, uint32_t mode,
                                           TRV_List<uint64_t>* spaceList, TRV_List<uint64_t>* filesList,
                                           uint64_t* totalSpace, uint64_t* totalFiles)
@@ -326,20 +262,7 @@ int TRV_SizeExporterSmr::ClassifySizeTree(TRV_SizeReport* report, TRV_SizeTree* 
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeExporterSmr::ClassifySizeTree: cannot start classification process");
         return 0;
     }
-    // The classifier's thread is waited for in steps, looking at the
-    // reporter's stop event between them: a stop request stops the
-    // classification, and a finished one is taken at once.
-    TRV_Event* stop = m_Reporter ? m_Reporter->GetStopEvent() : nullptr;
-    while (classifier.GetProcessStatus() == TRV_STATUS_RUNNING) {
-        if (stop && stop->Wait(0) == TRV_WAIT_OBJECT) {
-            classifier.StopProcess();
-            break;
-        }
-        classifier.Wait(kClassifyPollMs);
-    }
-    if (classifier.GetProcessStatus() != TRV_STATUS_COMPLETED)
-        return 0;
-    if (!FillValueLists(classifier.GetCatHash(), spaceList, filesList))
+    if (!WaitForClassifier(classifier) || !FillValueLists(classifier.GetCatHash(), spaceList, filesList))
         return 0;
     *totalSpace = classifier.GetTotalSpace();
     *totalFiles = classifier.GetTotalFiles();
@@ -353,49 +276,10 @@ int TRV_SizeExporterSmr::FillValueLists(TRV_NameHashTable<tagTRV_CLS_CATEGORY*>*
                                      "TRV_SizeExporterSmr::ClassifySizeTree: Cannot alloc category list");
 }
 
-int TRV_SizeExporterSmr::NormalizeValueList(TRV_List<uint64_t>* list, uint32_t limit)
+int TRV_SizeExporterSmr::ClassifyReport(TRV_SizeReport* report, uint32_t mode, TRV_List<uint64_t>* spaceList,
+                                        TRV_List<uint64_t>* filesList, uint64_t* totalSpace, uint64_t* totalFiles)
 {
-    return TRV_ExportValueList::Fold(
-        list, limit, "TRV_SizeExporterSmr::NormalizeValueList: cannot add other category to the value list");
-}
-
-template <class Writer>
-int TRV_SizeExporterSmr::ExportCharts(TRV_SizeReport* report, uint32_t limit, Writer&& writer)
-{
-    TRV_SizeTree* root = GetSummaryRoot(report);
-    uint32_t total = m_Charts.Count();
-    uint32_t done = 0;
-    TRV_Event* stop = m_Reporter ? m_Reporter->GetStopEvent() : nullptr;
-    for (auto* node = m_Charts.GetHead(); node; node = node->m_Next) {
-        // A stop request ends the export before the next chart; the reporter
-        // then reports the run as canceled and keeps no partial file.
-        if (stop && stop->Wait(0) == 1)
-            return 0;
-        const tagTRV_SMR_CHART* chart = node->m_Item;
-        TRV_List<uint64_t> space;
-        TRV_List<uint64_t> files;
-        uint64_t totalSpace = 0;
-        uint64_t totalFiles = 0;
-        if (ClassifySizeTree(report, root, chart->Mode, &space, &files, &totalSpace, &totalFiles) && space.Count()) {
-            // The shares are of the table's own total: a file may count in
-            // several categories (attributes) or in none.
-            totalSpace = TRV_ExportValueList::Sum(&space);
-            totalFiles = TRV_ExportValueList::Sum(&files);
-            char title[TRV_MAX_PATH];
-            snprintf(title, sizeof(title), "Disk Space Usage Per %s", chart->Name);
-            if (!NormalizeValueList(&space, limit) ||
-                !writer(title, chart->Name, &space, TRV_SMR_VALUE_SPACE, totalSpace))
-                return 0;
-            snprintf(title, sizeof(title), "Number of Files Per %s", chart->Name);
-            if (!NormalizeValueList(&files, limit) ||
-                !writer(title, chart->Name, &files, TRV_SMR_VALUE_FILES, totalFiles))
-                return 0;
-        }
-        done += 1;
-        if (m_Reporter)
-            m_Reporter->SetProgress(static_cast<uint32_t>(static_cast<double>(done) / total * 100.0));
-    }
-    return 1;
+    return ClassifySizeTree(report, GetSummaryRoot(report), mode, spaceList, filesList, totalSpace, totalFiles);
 }
 
 // ---- the covered directory
@@ -421,31 +305,32 @@ std::string TRV_SizeExporterSmr::GetTableCaption(TRV_SizeTree* node)
 
 // ---- stream formats
 
-int TRV_SizeExporterSmr::ExportBody(TRV_SizeReport* report, uint32_t format)
+int TRV_SizeExporterSmr::DoExportHtml(TRV_SizeReport* report)
 {
-    switch (format) {
-    case TRV_REPORT_FORMAT_HTML:
-        return ExportHeaderHtml(report) && ExportSummaryHtml(report) && ExportSizeTreeHtml(report) &&
-               ExportCharts(report, TRV_SMR_MAX_CHART_ITEMS,
-                            [&](const char* title, const char* name, TRV_List<uint64_t>* values, uint32_t kind,
-                                uint64_t total) { return ExportChartHtml(title, name, values, kind, total); }) &&
-               WriteString("</center>") && WriteString("</body>") && WriteString("</html>");
-    case TRV_REPORT_FORMAT_TEXT:
-    case TRV_REPORT_FORMAT_CSV:
-        return ExportSummaryText(report, format) && ExportSizeTreeText(report, format) &&
-               ExportCharts(report, TRV_SMR_MAX_CHART_ITEMS,
-                            [&](const char* title, const char*, TRV_List<uint64_t>* values, uint32_t kind,
-                                uint64_t total) { return ExportChartText(title, values, kind, total, format); });
-    case TRV_REPORT_FORMAT_XML:
-        return ExportSummaryXml(report) && ExportSizeTreeXml(report) &&
-               ExportCharts(report, TRV_SMR_MAX_CHART_ITEMS,
-                            [&](const char* title, const char*, TRV_List<uint64_t>* values, uint32_t kind,
-                                uint64_t total) { return ExportChartXml(title, values, kind, total); }) &&
-               WriteString("</report>");
-    default:
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeExporterSmr::DoExport: invalid report format - %" PRIu32, format);
-        return 0;
-    }
+    return ExportHeaderHtml(report) && ExportSummaryHtml(report) && ExportSizeTreeHtml(report) &&
+           ExportCharts(report, TRV_SMR_MAX_CHART_ITEMS, 1,
+                        [&](const char* title, const char* name, uint32_t kind, uint64_t total,
+                            TRV_List<uint64_t>* values) { return ExportChartHtml(title, name, values, kind, total); }) &&
+           WriteString("</center>") && WriteString("</body>") && WriteString("</html>");
+}
+
+int TRV_SizeExporterSmr::DoExportText(TRV_SizeReport* report, uint32_t format)
+{
+    return ExportSummaryText(report, format) && ExportSizeTreeText(report, format) &&
+           ExportCharts(report, TRV_SMR_MAX_CHART_ITEMS, 1,
+                        [&](const char* title, const char*, uint32_t kind, uint64_t total, TRV_List<uint64_t>* values) {
+                            return ExportChartText(title, values, kind, total, format);
+                        });
+}
+
+int TRV_SizeExporterSmr::DoExportXml(TRV_SizeReport* report)
+{
+    return ExportSummaryXml(report) && ExportSizeTreeXml(report) &&
+           ExportCharts(report, TRV_SMR_MAX_CHART_ITEMS, 1,
+                        [&](const char* title, const char*, uint32_t kind, uint64_t total, TRV_List<uint64_t>* values) {
+                            return ExportChartXml(title, values, kind, total);
+                        }) &&
+           WriteString("</report>");
 }
 
 // ---- HTML
@@ -753,80 +638,80 @@ int TRV_SizeExporterSmr::ExportXls(TRV_SizeReport* report, TRV_XlsWorkbook* work
     if (!sheet->WriteString(0, 1, stamp.c_str(), f->Title) || !sheet->WriteString(0, 2, generator.c_str(), f->Title) ||
         !sheet->SetColumn(0, 0, 3) || !sheet->SetColumn(1, 1, 52) || !sheet->SetColumn(2, 4, 24))
         return 0;
-    m_XlsRow = 2;
+    m_Row = 2;
 
     // Summary fields.
-    if (!sheet->WriteString(m_XlsRow, 1, report->GetReportTitle(), f->Heading))
+    if (!sheet->WriteString(m_Row, 1, report->GetReportTitle(), f->Heading))
         return 0;
-    m_XlsRow += 2;
-    if (!sheet->WriteString(m_XlsRow, 1, "Status", f->ColumnTitle) ||
-        !sheet->WriteString(m_XlsRow, 2, "Value", f->ColumnTitle))
+    m_Row += 2;
+    if (!sheet->WriteString(m_Row, 1, "Status", f->ColumnTitle) ||
+        !sheet->WriteString(m_Row, 2, "Value", f->ColumnTitle))
         return 0;
-    m_XlsRow += 1;
+    m_Row += 1;
     int ok = ForEachResult(report, [&](const char* name, const char* value, uint32_t, uint32_t) {
-        int written = sheet->WriteString(m_XlsRow, 1, name, f->Text) && sheet->WriteString(m_XlsRow, 2, value, f->Text);
-        m_XlsRow += 1;
+        int written = sheet->WriteString(m_Row, 1, name, f->Text) && sheet->WriteString(m_Row, 2, value, f->Text);
+        m_Row += 1;
         return written;
     });
     int filter = m_Reporter ? m_Reporter->IsFilterActive() : 0;
-    if (!ok || !sheet->WriteString(m_XlsRow, 1, "File Filter", f->TextLast) ||
-        !sheet->WriteString(m_XlsRow, 2, filter ? "On" : "Off", f->TextLast))
+    if (!ok || !sheet->WriteString(m_Row, 1, "File Filter", f->TextLast) ||
+        !sheet->WriteString(m_Row, 2, filter ? "On" : "Off", f->TextLast))
         return 0;
-    m_XlsRow += 2;
+    m_Row += 2;
 
     // The directory table.
     TRV_SizeTree* node = GetTableNode(report);
-    if (!node || !sheet->WriteString(m_XlsRow, 1, GetTableCaption(node).c_str(), f->Heading))
+    if (!node || !sheet->WriteString(m_Row, 1, GetTableCaption(node).c_str(), f->Heading))
         return 0;
-    m_XlsRow += 2;
+    m_Row += 2;
     const char* columns[] = {"Name", "Dirs", "Files", "Disk Space"};
     for (uint16_t c = 0; c < 4; ++c) {
-        if (!sheet->WriteString(m_XlsRow, static_cast<uint16_t>(c + 1), columns[c], f->ColumnTitle))
+        if (!sheet->WriteString(m_Row, static_cast<uint16_t>(c + 1), columns[c], f->ColumnTitle))
             return 0;
     }
-    m_XlsRow += 1;
+    m_Row += 1;
     std::vector<tagTRV_SIZE_EXPORT_ENTRY> entries = TableEntries(report, node, filter);
     for (size_t i = 0; i < entries.size(); ++i) {
         const tagTRV_SIZE_EXPORT_ENTRY& entry = entries[i];
         bool last = i + 1 == entries.size();
-        if (!sheet->WriteString(m_XlsRow, 1, entry.Item->Name, last ? f->TextLast : f->Text) ||
-            !sheet->WriteNumber(m_XlsRow, 2, entry.Dirs, last ? f->NumberLast : f->Number) ||
-            !sheet->WriteNumber(m_XlsRow, 3, entry.Files, last ? f->NumberLast : f->Number) ||
-            !sheet->WriteNumber(m_XlsRow, 4, static_cast<double>(entry.Space), last ? f->NumberLast : f->Number))
+        if (!sheet->WriteString(m_Row, 1, entry.Item->Name, last ? f->TextLast : f->Text) ||
+            !sheet->WriteNumber(m_Row, 2, entry.Dirs, last ? f->NumberLast : f->Number) ||
+            !sheet->WriteNumber(m_Row, 3, entry.Files, last ? f->NumberLast : f->Number) ||
+            !sheet->WriteNumber(m_Row, 4, static_cast<double>(entry.Space), last ? f->NumberLast : f->Number))
             return 0;
-        m_XlsRow += 1;
+        m_Row += 1;
     }
-    m_XlsRow += 1;
+    m_Row += 1;
 
     // The charts: a table of each, and a pie of its percents.
-    return ExportCharts(report, TRV_SMR_MAX_CHART_ITEMS_XLSX,
-                        [&](const char* title, const char* name, TRV_List<uint64_t>* values, uint32_t kind,
-                            uint64_t total) {
-                            if (!sheet->WriteString(m_XlsRow, 1, title, f->Heading))
+    return ExportCharts(report, TRV_SMR_MAX_CHART_ITEMS_XLSX, 1,
+                        [&](const char* title, const char* name, uint32_t kind, uint64_t total,
+                            TRV_List<uint64_t>* values) {
+                            if (!sheet->WriteString(m_Row, 1, title, f->Heading))
                                 return 0;
-                            m_XlsRow += 2;
-                            if (!sheet->WriteString(m_XlsRow, 1, name, f->ColumnTitle) ||
-                                !sheet->WriteString(m_XlsRow, 2,
+                            m_Row += 2;
+                            if (!sheet->WriteString(m_Row, 1, name, f->ColumnTitle) ||
+                                !sheet->WriteString(m_Row, 2,
                                                     kind == TRV_SMR_VALUE_SPACE ? "Disk Space" : "File Count",
                                                     f->ColumnTitle) ||
-                                !sheet->WriteString(m_XlsRow, 3, "Percent", f->ColumnTitle))
+                                !sheet->WriteString(m_Row, 3, "Percent", f->ColumnTitle))
                                 return 0;
-                            m_XlsRow += 1;
-                            uint32_t first = m_XlsRow;
+                            m_Row += 1;
+                            uint32_t first = m_Row;
                             const std::vector<double> shares = TRV_ExportValueSection::Shares(values, total);
                             size_t at = 0;
                             for (auto* item = values->GetHead(); item; item = item->m_Next, ++at) {
                                 bool last = item->m_Next == nullptr;
-                                if (!sheet->WriteString(m_XlsRow, 1, item->m_Name, last ? f->TextLast : f->Text) ||
-                                    !sheet->WriteNumber(m_XlsRow, 2, static_cast<double>(item->m_Item),
+                                if (!sheet->WriteString(m_Row, 1, item->m_Name, last ? f->TextLast : f->Text) ||
+                                    !sheet->WriteNumber(m_Row, 2, static_cast<double>(item->m_Item),
                                                         last ? f->NumberLast : f->Number) ||
-                                    !sheet->WriteNumber(m_XlsRow, 3, shares[at],
+                                    !sheet->WriteNumber(m_Row, 3, shares[at],
                                                         last ? f->DecimalLast : f->Decimal))
                                     return 0;
-                                m_XlsRow += 1;
+                                m_Row += 1;
                             }
                             if (values->Count() < 2) {
-                                m_XlsRow += 1;
+                                m_Row += 1;
                                 return 1;
                             }
                             TRV_XlsChart* chart = workbook->AddPieChart();
@@ -834,10 +719,10 @@ int TRV_SizeExporterSmr::ExportXls(TRV_SizeReport* report, TRV_XlsWorkbook* work
                                 return 0;
                             chart->SetTitle(title);
                             chart->SetStyle(10);
-                            if (!chart->AddSeries(kXlsSheet, first, m_XlsRow - 1, 1, 3, title) ||
-                                !sheet->InsertChart(m_XlsRow + 1, 1, chart, 0, 0, 1.49, 1.112))
+                            if (!chart->AddSeries(kXlsSheet, first, m_Row - 1, 1, 3, title) ||
+                                !sheet->InsertChart(m_Row + 1, 1, chart, 0, 0, 1.49, 1.112))
                                 return 0;
-                            m_XlsRow += kXlsChartRows;
+                            m_Row += kXlsChartRows;
                             return 1;
                         });
 }
@@ -864,8 +749,8 @@ int TRV_SizeExporterSmr::DoExportPdf(TRV_SizeReport* report, const char* path)
     if (!ExportSummaryPdf(report, &document) || !ExportSizeTreePdf(report, &document) || !document.AddPage())
         return 0;
     // The pies show every category: no folding here.
-    if (!ExportCharts(report, 0,
-                      [&](const char* title, const char*, TRV_List<uint64_t>* values, uint32_t kind, uint64_t) {
+    if (!ExportCharts(report, 0, 1,
+                      [&](const char* title, const char*, uint32_t kind, uint64_t, TRV_List<uint64_t>* values) {
                           return AddPieChartPdf(&document, title, values, kind);
                       }))
         return 0;

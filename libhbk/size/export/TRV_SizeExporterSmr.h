@@ -19,9 +19,8 @@
 
 #include "containers/TRV_List.h"
 #include "containers/TRV_NameHashTable.h"
-#include "core/TRV_Object.h"
 #include "core/TRV_Types.h"
-#include "engine/TRV_ExportSink.h"
+#include "engine/TRV_SummaryWriter.h"
 #include "records/TRV_Categories.h"
 
 class TRV_ConfigObj;
@@ -37,12 +36,6 @@ class TRV_XlsWorksheet;
 struct tagTRV_XLS_REPORT_FORMATS;
 struct tagTRV_SIZE_LIST_ITEM;
 
-// One chart of the summary: a classification mode and its display name.
-struct tagTRV_SMR_CHART {
-    uint32_t Mode;
-    char Name[TRV_MAX_NAME];
-};
-
 // Value kinds of a chart.
 constexpr uint32_t TRV_SMR_VALUE_FILES = 1;
 constexpr uint32_t TRV_SMR_VALUE_SPACE = 3;
@@ -51,31 +44,22 @@ constexpr uint32_t TRV_SMR_MAX_ROWS = 20;
 constexpr uint32_t TRV_SMR_MAX_CHART_ITEMS = 20;
 constexpr uint32_t TRV_SMR_MAX_CHART_ITEMS_XLSX = 10;
 
-class TRV_SizeExporterSmr : public TRV_Object {
+class TRV_SizeExporterSmr : public TRV_SummaryWriter<TRV_SizeExporterSmr, TRV_SizeReport, TRV_SizeReporter> {
 public:
     explicit TRV_SizeExporterSmr(TRV_SizeReporter* reporter);
     ~TRV_SizeExporterSmr() override;
     TRV_SizeExporterSmr(const TRV_SizeExporterSmr&) = delete;
     TRV_SizeExporterSmr& operator=(const TRV_SizeExporterSmr&) = delete;
 
-    // Writes the summary into a file: formats 0 HTML, 1 text, 2 CSV, 5 XML,
-    // 6 PDF, 16 XLSX. The file replaces an older one only when the whole
-    // summary was written.
-    int DoExport(TRV_SizeReport* report, uint32_t format, const char* path);
-    // Writes the summary into the string list, one line per string:
-    // formats 0, 1, 2 and 5.
-    int DoExport(TRV_SizeReport* report, uint32_t format, TRV_StringList* list);
+    struct Shape;
 
     // One line to the string list or the file; 0 with neither.
     int WriteString(const char* text);
     int WriteFormat(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
-    TRV_List<tagTRV_SMR_CHART*>* GetCharts() { return &m_Charts; }
-
 protected:
+    // The chart list (see above), cleared first.
     int BuildChartList(TRV_SizeReport* report);
-    int AddChart(uint32_t mode, const char* name);
-    void ClearCharts();
     // Classifies the files below the node by the mode into the two lists
     // (largest first): (total size, name) and (file count, name), with the
     // classified space and files as totals, through a size classifier with
@@ -88,11 +72,14 @@ protected:
     // by file count, largest first.
     static int FillValueLists(TRV_NameHashTable<tagTRV_CLS_CATEGORY*>* categories, TRV_List<uint64_t>* spaceList,
                               TRV_List<uint64_t>* filesList);
-    // Folds the smallest items into "Other" so that at most limit remain.
-    int NormalizeValueList(TRV_List<uint64_t>* list, uint32_t limit);
+    // The classification of the chart loop: the summary's directory.
+    int ClassifyReport(TRV_SizeReport* report, uint32_t mode, TRV_List<uint64_t>* spaceList,
+                       TRV_List<uint64_t>* filesList, uint64_t* totalSpace, uint64_t* totalFiles);
 
-    // The body of a stream format (0, 1, 2, 5).
-    int ExportBody(TRV_SizeReport* report, uint32_t format);
+    // The bodies of the stream formats.
+    int DoExportHtml(TRV_SizeReport* report);
+    int DoExportText(TRV_SizeReport* report, uint32_t format);
+    int DoExportXml(TRV_SizeReport* report);
 
     int ExportHeaderHtml(TRV_SizeReport* report);
     int ExportSummaryHtml(TRV_SizeReport* report);
@@ -118,12 +105,6 @@ protected:
     int ExportSizeTreePdf(TRV_SizeReport* report, TRV_PdfDocument* document);
     int AddPieChartPdf(TRV_PdfDocument* document, const char* title, TRV_List<uint64_t>* values, uint32_t kind);
 
-    // The chart loop shared by every format: for each chart the two value
-    // lists, folded to the limit, go to the writer (title, display name,
-    // values, value kind, total).
-    template <class Writer>
-    int ExportCharts(TRV_SizeReport* report, uint32_t limit, Writer&& writer);
-
     // The node the summary covers (the export tree, else the whole tree),
     // and the first node below it that holds more than one entry or a file.
     static TRV_SizeTree* GetSummaryRoot(TRV_SizeReport* report);
@@ -132,15 +113,20 @@ protected:
     static std::string GetTableCaption(TRV_SizeTree* node);
 
 private:
-    int UseUtf8Header(uint32_t format) const;
     // 1 when a file or string list is open; else 0 with a report.
     int HasSink() const;
+};
 
-    TRV_ExportSink m_Sink;
-    TRV_HbkConfig* m_Config;
-    TRV_HbkConfigUser* m_UserConfig;
-    TRV_ConfigObj* m_Params;
-    TRV_SizeReporter* m_Reporter;
-    TRV_List<tagTRV_SMR_CHART*> m_Charts;
-    uint32_t m_XlsRow;
+// What the summary frame calls: a chart that cannot be written ends every
+// format, the PDF too.
+struct TRV_SizeExporterSmr::Shape {
+    static constexpr const char* ClassName = "TRV_SizeExporterSmr";
+    static constexpr int StopAfterChart = 0;
+    static constexpr auto InitCharts = &TRV_SizeExporterSmr::BuildChartList;
+    static constexpr auto ClassifyReport = &TRV_SizeExporterSmr::ClassifyReport;
+    static constexpr auto Html = &TRV_SizeExporterSmr::DoExportHtml;
+    static constexpr auto Text = &TRV_SizeExporterSmr::DoExportText;
+    static constexpr auto Xml = &TRV_SizeExporterSmr::DoExportXml;
+    static constexpr auto Pdf = &TRV_SizeExporterSmr::DoExportPdf;
+    static constexpr auto Workbook = &TRV_SizeExporterSmr::DoExportXls;
 };

@@ -17,6 +17,7 @@
 #include "size/export/TRV_SizeExportWalk.h"
 #include "size/export/TRV_SizeReporter.h"
 #include "size/TRV_SizeReport.h"
+#include "text/TRV_String.h"
 #include "text/TRV_Time.h"
 
 namespace {
@@ -122,6 +123,21 @@ public:
             ok = ok && m_Sheet->WriteAbsTime(row, 7, item->ModificationDate, date);
         }
         if (!ok)
+            return m_Writer->WriteFailed(m_Workbook);
+        ++row;
+        return row >= m_Writer->GetRowCap() ? TRV_SIZE_WALK_END : 1;
+    }
+
+    // A block cut by the entries per directory says so in the row below it.
+    int EntriesCut(TRV_SizeTree* /*node*/, const char* /*path*/, uint32_t /*depth*/, uint32_t shown,
+                   uint32_t total) override
+    {
+        uint32_t& row = m_Writer->m_Row;
+        if (!m_BlockOpen || row >= m_Writer->GetRowCap())
+            return 1;
+        const std::string note = TRV_FormatString("%lu of %lu entries", static_cast<unsigned long>(shown),
+                                                  static_cast<unsigned long>(total));
+        if (!m_Sheet->WriteString(row, 1, note.c_str(), m_Writer->m_Formats.Text))
             return m_Writer->WriteFailed(m_Workbook);
         ++row;
         return row >= m_Writer->GetRowCap() ? TRV_SIZE_WALK_END : 1;

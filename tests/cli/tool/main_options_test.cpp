@@ -32,11 +32,6 @@ protected:
             std::ofstream(fs::path(m_Tree) / file) << file;
     }
 
-    static bool Has(const std::string& output, const std::string& text)
-    {
-        return output.find(text) != std::string::npos;
-    }
-
     std::string m_Tree;
 };
 

@@ -71,8 +71,6 @@ protected:
         return path;
     }
 
-    static bool Has(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
-
     // Checks that the names seen hold every entry the default depth shows and
     // nothing below it.
     static void ExpectTreeShown(const std::set<std::string>& names, const std::string& format)
@@ -335,12 +333,12 @@ TEST_F(SizeReportProgramTest, ReportTextsReadCleanly)
     ASSERT_NE(escaped, latin1);
     bool ok = false;
     // Python reads the CSV as strict UTF-8 and gives back every field.
-    const std::string fields =
-        RunPython("import csv,sys\n"
-                  "with open(sys.argv[1], encoding='utf-8', errors='strict', newline='') as f:\n"
-                  "    for row in csv.reader(f):\n"
-                  "        for cell in row: print(cell)\n",
-                  {Save("-save_csv_report", "texts.csv")}, &ok);
+    std::string fields;
+    for (const std::vector<std::string>& row : ReadCsvRows(Save("-save_csv_report", "texts.csv"),
+                                                           {.StrictUtf8 = true}, &ok)) {
+        for (const std::string& cell : row)
+            fields += cell + "\n";
+    }
     ASSERT_TRUE(ok) << fields;
     std::string back;
     for (size_t start = 0; start < fields.size();) {
@@ -365,7 +363,8 @@ namespace {
 
 // A directory with more entries than a report shows of one (20 unless the
 // user changes it) says how many it shows of how many, below its table in
-// HTML and its list in text; a directory that shows all says nothing.
+// HTML, its list in text and its block in XLSX; a directory that shows all
+// says nothing.
 TEST_F(SizeReportProgramTest, ADirectoryTableCutByTheEntryLimitSaysSo)
 {
     for (int i = 0; i < 25; ++i)
@@ -386,6 +385,16 @@ TEST_F(SizeReportProgramTest, ADirectoryTableCutByTheEntryLimitSaysSo)
     ASSERT_NE(line, std::string::npos) << text;
     const std::regex cut("\n[0-9]+ of [0-9]+ entries\n");
     EXPECT_EQ(std::distance(std::sregex_iterator(text.begin(), text.end(), cut), std::sregex_iterator()), 1) << text;
+
+    // XLSX: the row below the directory's block.
+    const XlsxBook book = ReadXlsx(Save("-save_xlsx_report", "cut.xlsx"));
+    ASSERT_TRUE(book.Read);
+    const std::vector<int> heading = book.RowsWith("Results", 1, m_Tree + "/many");
+    const std::vector<int> noted = book.RowsWith("Results", 1, "20 of 25 entries");
+    ASSERT_EQ(heading.size(), 1u);
+    ASSERT_EQ(noted.size(), 1u);
+    // Heading, an empty row, the column titles and the 20 entries above it.
+    EXPECT_EQ(noted[0], heading[0] + 23);
 }
 
 }  // namespace

@@ -488,3 +488,17 @@ TEST_F(RemoteFixture, ClientBeforeAndAfterConnect)
     EXPECT_STREQ(Client->GetName(), "127.0.0.1");
     EXPECT_FALSE(client.Connect(std::string(32, 'h').c_str(), 1, 1000, &error));
 }
+
+TEST_F(RemoteFixture, AServerWithoutLoginCheckRefusesEveryLogin)
+{
+    Factory.LoginMode = 0;
+    ASSERT_TRUE(Connect());
+    ReportCapture capture;
+    TRV_ConfigObj data("LoginData", nullptr);
+    data.AddField("UserName", "anyone", 1);
+    TRV_ConfigObj* results = nullptr;
+    EXPECT_FALSE(Client->LoginEx2(&data, &results));
+    EXPECT_EQ(results, nullptr);
+    EXPECT_TRUE(capture.Contains("Login mode 0 (no check) is refused over the network"));
+    EXPECT_TRUE(Factory.Calls().empty());
+}

@@ -135,7 +135,7 @@ TEST_F(SizeExporterSmrTest, TableStartsBelowSingleDirectoriesChartsCoverTheRoot)
     ASSERT_EQ(withUsers.DoExport(&m_Setup.Report, TRV_REPORT_FORMAT_TEXT, &list), 1);
     EXPECT_EQ(withUsers.Modes.back(), 3u);
     EXPECT_EQ(withUsers.GetCharts()->Count(), 10u);
-    EXPECT_STREQ(withUsers.GetCharts()->GetTail()->m_Item->Name, "User Name");
+    EXPECT_STREQ(withUsers.GetCharts()->GetTail()->m_Item->Title, "User Name");
 
     // An export tree is covered itself.
     TRV_SizeTree* other = nullptr;

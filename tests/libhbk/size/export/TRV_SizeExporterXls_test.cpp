@@ -239,7 +239,10 @@ TEST_F(SizeExporterXlsTest, FilteredDirectoryWithoutMatchesKeepsItsTitles)
     const std::vector<int> block = book.RowsWith("Results", 1, "/srv/share/a b");
     ASSERT_EQ(block.size(), 1u);
     EXPECT_EQ(book.Text("Results", block[0] + 2, 1), "Type");
-    EXPECT_TRUE(book.Text("Results", block[0] + 3, 1).empty()) << "its first entry did not match and the limit is 1";
+    // Its first entry did not match and the limit is 1: no entry row, the
+    // block says what the limit left out.
+    EXPECT_EQ(book.Text("Results", block[0] + 3, 1), "0 of 2 entries");
+    EXPECT_TRUE(book.Text("Results", block[0] + 3, 2).empty());
 }
 
 TEST_F(SizeExporterXlsTest, CategoryTableFollowsTheReportSortingAndGetsAChart)
