@@ -61,6 +61,7 @@ int TRV_HbkDupRunner::CmdDuplicates()
 {
     TRV_DupOperation operation(m_Tool->GetUserConfig());
     operation.InitDefaultOptions();
+    TRV_HbkRunFrame::ApplyMachineDefaults(operation.GetProcessOptions());
     operation.SetCommandName(kReportTexts.Word);
     return RunDuplicates(m_Tool->GetContext(), &operation);
 }

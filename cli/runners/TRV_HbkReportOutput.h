@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/TRV_HbkReporterJob.h"
 #include "reportdb/TRV_SqlManager.h"
 #include "runners/TRV_HbkReportTargets.h"
 #include "settings/actions/TRV_ReportAction.h"
@@ -30,12 +31,7 @@ class TRV_HbkReportInfo;
 constexpr uint32_t TRV_HBK_REPORT_INPUT_LIST = 0x1;  // "save_input_list"
 constexpr uint32_t TRV_HBK_REPORT_JSON = 0x2;        // "save_json_report"
 
-// A reporter's status while it works and once it is done.
-constexpr uint32_t TRV_HBK_REPORTER_RUNNING = 11;
-constexpr uint32_t TRV_HBK_REPORTER_DONE = 1;
-// The reporter's operation that exports a report into the database, and
-// the report id of a report new to it.
-constexpr uint32_t TRV_HBK_REPORTER_SQL_SAVE = 16;
+// The report id of a report new to the database.
 constexpr uint32_t TRV_HBK_NEW_DATABASE_REPORT = 0xFFFFFFFFu;
 
 // What one runner's reports are called, and how its reporter writes them.
@@ -60,11 +56,6 @@ public:
     // The option's value as a decimal number; fallback when it is absent.
     uint32_t NumberOption(const char* name, uint32_t fallback) const;
     static uint32_t Decimal(const std::string& text);
-
-    // Waits for a reporter to leave the running state and stops it; its
-    // final status.
-    template <class Reporter>
-    static uint32_t WaitForReporter(Reporter* reporter);
 
     // Saves the report once for every report option given (batchInput: the
     // input's name in a batch entry, else ""), counting the files written.
@@ -100,21 +91,6 @@ private:
     TRV_HbkReportTexts m_Texts;
 };
 
-template <class Reporter>
-uint32_t TRV_HbkReportOutput::WaitForReporter(Reporter* reporter)
-{
-    // A reporter that knows how to wait for itself does.
-    if constexpr (requires { reporter->WaitDone(); }) {
-        return reporter->WaitDone();
-    } else {
-        constexpr uint32_t kPoll = 100;
-        while (reporter->GetProcessStatus() == TRV_HBK_REPORTER_RUNNING)
-            reporter->Wait(kPoll);
-        reporter->StopAll();
-        return reporter->GetProcessStatus();
-    }
-}
-
 template <class Reporter, class Report>
 int TRV_HbkReportOutput::SaveReportFiles(Report* report, const std::string& batchInput, uint32_t* saved,
                                          const std::function<void(Reporter&, bool native)>& configure)
@@ -138,7 +114,7 @@ int TRV_HbkReportOutput::SaveReportFiles(Report* report, const std::string& batc
         reporter.SetManageReports(generated);
         uint32_t status = 0;
         if (reporter.StartExport(report, option->Format, m_Texts.FileMode, target.c_str()))
-            status = WaitForReporter(&reporter);
+            status = reporter.WaitDone();
         if (FinishFile(status, target))
             ++*saved;
         else
@@ -166,6 +142,6 @@ int TRV_HbkReportOutput::SaveReportToDatabase(Report* report, const std::functio
     }
     printf("\nExporting Report To the Database ...\n");
     fflush(stdout);
-    const uint32_t status = WaitForReporter(&reporter);
+    const uint32_t status = reporter.WaitDone();
     return FinishDatabase(status, dataSource, reporter.GetStatusString());
 }

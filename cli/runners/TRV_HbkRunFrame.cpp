@@ -15,6 +15,7 @@
 #include "logs/TRV_ProcessOp.h"
 #include "options/TRV_ProcessOptions.h"
 #include "platform/TRV_ConsoleKeyboard.h"
+#include "process/TRV_CpuCount.h"
 #include "scan/TRV_FileScanner.h"
 #include "text/TRV_DateTime.h"
 #include "text/TRV_Time.h"
@@ -133,10 +134,31 @@ void TRV_HbkRunFrame::ParseScanOptions(TRV_ProcessOptions* options, int streams)
         const uint32_t value = Number(m_Tool, "scanners");
         options->SetDirScanThreads(value == 0 ? 1 : std::min(value, TRV_HBK_MAX_SCANNERS));
     }
-    if (streams && m_Tool->HasOption("streams")) {
-        const uint32_t value = Number(m_Tool, "streams");
+    if (m_Tool->HasOption("scan_mode")) {
+        const uint32_t value = Number(m_Tool, "scan_mode");
+        if (value <= TRV_SCAN_MODE_PERFORMANCE)
+            options->SetDirScanMode(value);
+    }
+    const char* workers = m_Tool->HasOption("streams")   ? "streams"
+                          : m_Tool->HasOption("workers") ? "workers"
+                                                         : nullptr;
+    if (streams && workers) {
+        const uint32_t value = Number(m_Tool, workers);
         options->SetStreamCount(value == 0 ? 1 : std::min(value, TRV_HBK_MAX_ANALYSIS_STREAMS));
     }
+}
+
+void TRV_HbkRunFrame::ApplyMachineDefaults(TRV_ProcessOptions* options, uint32_t processors)
+{
+    const uint32_t count = std::max<uint32_t>(processors, 1);
+    options->SetDirScanThreads(std::min(count, TRV_HBK_MAX_SCANNERS));
+    options->SetStreamCount(std::min(count, TRV_HBK_MAX_ANALYSIS_STREAMS));
+    options->SetDirScanMode(TRV_SCAN_MODE_PERFORMANCE);
+}
+
+void TRV_HbkRunFrame::ApplyMachineDefaults(TRV_ProcessOptions* options)
+{
+    ApplyMachineDefaults(options, TRV_GetOnlineCpuCount());
 }
 
 void TRV_HbkRunFrame::ApplyFileDelay(TRV_FileScanner* scanner)

@@ -49,9 +49,17 @@ public:
     explicit TRV_HbkRunFrame(TRV_HbkTool* tool) : m_Tool(tool) {}
 
     int ParseProcessOptions(TRV_ProcessOptions* options);
-    // The thread options of the analysis runners: "scanners" and, with
-    // streams, "streams" (0 counts as 1, a larger value as the bound).
+    // The thread options of the analysis runners: "scanners", "scan_mode"
+    // (0 or 1) and, with streams, "streams" or else "workers" (0 counts as
+    // 1, a larger value as the bound).
     void ParseScanOptions(TRV_ProcessOptions* options, int streams);
+    // The settings a new analysis takes from the machine: one scanner and
+    // one worker per processor (within the bounds above) and the scan mode
+    // that shares every directory among the scanners. A saved command keeps
+    // its own.
+    static void ApplyMachineDefaults(TRV_ProcessOptions* options, uint32_t processors);
+    // The same with the processors online.
+    static void ApplyMachineDefaults(TRV_ProcessOptions* options);
     // "file_delay" onto an engine's file scanner (at most the bound).
     void ApplyFileDelay(TRV_FileScanner* scanner);
     int WaitForOperation(TRV_HbkContext* context, TRV_HbkProcessManager* manager);

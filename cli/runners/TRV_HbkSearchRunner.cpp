@@ -123,6 +123,7 @@ int TRV_HbkSearchRunner::ReadRuleSource(TRV_SearchOperation* operation)
 int TRV_HbkSearchRunner::CmdSearch()
 {
     TRV_SearchOperation operation(m_Tool->GetUserConfig());
+    TRV_HbkRunFrame::ApplyMachineDefaults(operation.GetProcessOptions());
     operation.SetCommandName(kReportTexts.Word);
     if (!ReadRuleSource(&operation))
         return 0;

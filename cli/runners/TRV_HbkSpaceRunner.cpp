@@ -49,6 +49,7 @@ int TRV_HbkSpaceRunner::CmdSpaceAnalysis()
 {
     TRV_SizeOperation operation(m_Tool->GetUserConfig());
     operation.InitDefaultOptions();
+    TRV_HbkRunFrame::ApplyMachineDefaults(operation.GetProcessOptions());
     operation.SetCommandName(kReportTexts.Word);
     return RunSpaceAnalysis(m_Tool->GetContext(), &operation);
 }

@@ -23,8 +23,8 @@ constexpr uint64_t kMax32 = std::numeric_limits<uint32_t>::max();
 constexpr uint64_t kMax64 = std::numeric_limits<uint64_t>::max();
 constexpr NumberOption kNumberOptions[] = {
     {"levels", 1, kMax32},           {"files_per_dir", 0, kMax32},   {"files_per_class", 0, kMax32},
-    {"file_delay", 0, kMax32},       {"block_delay", 0, kMax32},     {"workers", 0, kMax32},
-    {"streams", 0, kMax32},          {"scanners", 0, kMax32},        {"retry_count", 0, kMax32},
+    {"file_delay", 0, kMax32},       {"block_delay", 0, kMax32},     {"workers", 1, 64},
+    {"streams", 1, 64},              {"scanners", 1, 32},            {"retry_count", 0, kMax32},
     {"retry_delay", 0, kMax32},      {"max_pending_task", 0, kMax32}, {"max_dup_set", 0, kMax32},
     {"min_wasted_space", 0, kMax64}, {"min_length", 0, kMax64},      {"l", 0, kMax32},
     {"max_database_reports", 0, kMax32},
@@ -330,8 +330,13 @@ int TRV_HbkOptionTable::Check(TRV_ConfigObj* params) const
         if (IsNumberOption(name.c_str(), &minimum, &maximum)) {
             uint64_t number = 0;
             if (!ParseNumber(value, maximum, &number) || number < minimum) {
-                printf("The option '-%s' takes a whole number of %llu or more, not '%s'.\n", name.c_str(),
-                       static_cast<unsigned long long>(minimum), value.c_str());
+                if (maximum < kMax32)
+                    printf("The option '-%s' takes a whole number from %llu to %llu, not '%s'.\n", name.c_str(),
+                           static_cast<unsigned long long>(minimum), static_cast<unsigned long long>(maximum),
+                           value.c_str());
+                else
+                    printf("The option '-%s' takes a whole number of %llu or more, not '%s'.\n", name.c_str(),
+                           static_cast<unsigned long long>(minimum), value.c_str());
                 valid = 0;
             }
             continue;

@@ -16,6 +16,7 @@
 #include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
 #include "engine/TRV_HbkEngineKit.h"
+#include "engine/TRV_HbkReportSave.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
 #include "fs/TRV_Privileges.h"
@@ -33,28 +34,15 @@ namespace {
 constexpr uint32_t kLoopWait = 10;
 // Process time and rate are refreshed at most this often (microseconds).
 constexpr uint64_t kRateInterval = 100000;
-constexpr uint32_t kReporterPoll = 100;
 constexpr uint32_t kMaxComponent = 255;
 constexpr const char* kUnknownOwner = "Unknown";
 constexpr const char* kOptionAdminScan = "Request Admin Scanning Permissions";
 
-std::string WithoutPassword(const char* text, const char* password)
+// The levels and files per class of the report the operation asks for.
+void SetWriterLimits(TRV_ClsReporter* reporter, const TRV_ClsOperation& operation)
 {
-    std::string out = text ? text : "";
-    if (!password || !*password)
-        return out;
-    const std::string secret = password;
-    for (size_t at; (at = out.find(secret)) != std::string::npos;)
-        out.replace(at, secret.size(), "****");
-    return out;
-}
-
-uint32_t WaitForReporter(TRV_ClsReporter* reporter)
-{
-    while (reporter->GetProcessStatus() == TRV_CLS_REPORTER_RUNNING)
-        reporter->Wait(kReporterPoll);
-    reporter->StopAll();
-    return reporter->GetProcessStatus();
+    reporter->SetExportLevels(operation.GetReportLevels());
+    reporter->SetFilesPerClass(operation.GetFilesPerClass());
 }
 
 }  // namespace
@@ -667,58 +655,14 @@ int TRV_ClsManager::SaveReport()
 
 int TRV_ClsManager::SaveReport(uint32_t format, uint32_t mode, const char* target)
 {
-    char fileName[TRV_MAX_PATH];
-    int generated = 0;
-    if (!TRV_HbkBuildReportFileName(format, TRV_CLS_MANAGER_OPERATION, target && *target ? target : nullptr,
-                                    &generated, fileName, sizeof(fileName)))
-        return 0;
-    TRV_ClsReporter reporter(GetConfig(), GetUserConfig(), GetProfile());
-    reporter.SetCompress(0);
-    reporter.SetFilterActive(0);
-    reporter.SetExportLevels(m_Operation.GetReportLevels());
-    reporter.SetFilesPerClass(m_Operation.GetFilesPerClass());
-    reporter.SetManageReports(generated);
-    if (!reporter.StartExport(&m_Report, format, mode, fileName))
-        return 0;
-    return WaitForReporter(&reporter) == TRV_CLS_REPORTER_DONE ? 1 : 0;
+    return TRV_HbkSaveReportFile<TRV_ClsReporter>(*this, &m_Report, format, mode, target, TRV_CLS_MANAGER_OPERATION,
+                                                  [this](TRV_ClsReporter& reporter) { SetWriterLimits(&reporter, m_Operation); });
 }
 
 int TRV_ClsManager::SaveToDatabase()
 {
-    TRV_HbkConfigUser* user = GetUserConfig();
-    if (!user || !user->GetEnableOdbc()) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "The ODBC database interface is disabled.");
-        TRV_REPORT(TRV_LEVEL_ERROR, "Open the options dialog and specify an ODBC data source.");
-        return 0;
-    }
-    TRV_SqlManager sql(GetConfig(), user, GetProfile());
-    std::vector<char> error(TRV_MAX_PATH, '\0');
-    if (!sql.Connect(user->GetOdbcDataSource(), user->GetOdbcUser(), user->GetOdbcPassword(), error.data(),
-                     static_cast<uint32_t>(error.size()))) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "Unable to connect to the specified ODBC data source.");
-        TRV_REPORT(TRV_LEVEL_ERROR, "%s", WithoutPassword(error.data(), user->GetOdbcPassword()).c_str());
-        return 0;
-    }
-    // The same report is the same global id; another run that ended in the
-    // same second is another report.
-    uint32_t existing = 0;
-    if (sql.IsReportExists(m_Report.GetGlobalId(), &existing)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "This report is already in the database.");
-        return 0;
-    }
-    TRV_ClsReporter reporter(GetConfig(), user, GetProfile());
-    reporter.SetCompress(0);
-    reporter.SetFilterActive(0);
-    reporter.SetExportLevels(m_Operation.GetReportLevels());
-    reporter.SetFilesPerClass(m_Operation.GetFilesPerClass());
-    reporter.SetManageReports(1);
-    if (!reporter.StartProcess(&sql, &m_Report, TRV_NO_ID, TRV_CLS_SQL_SAVE))
-        return 0;
-    if (WaitForReporter(&reporter) != TRV_CLS_REPORTER_DONE) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "%s", reporter.GetStatusString());
-        return 0;
-    }
-    return 1;
+    return TRV_HbkSaveReportToDatabase<TRV_ClsReporter>(
+        *this, &m_Report, [this](TRV_ClsReporter& reporter) { SetWriterLimits(&reporter, m_Operation); });
 }
 
 int TRV_ClsManager::CopyStringEx(const char* text, char* buffer, uint32_t size) const

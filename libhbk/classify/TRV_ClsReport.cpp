@@ -14,6 +14,7 @@
 #include "settings/TRV_ClsOperation.h"
 #include "core/TRV_Reporter.h"
 #include "reportdb/TRV_SqlManager.h"
+#include "reports/TRV_HbkReportFrame.h"
 #include "reportdb/TRV_SqlReportInfo.h"
 #include "text/TRV_String.h"
 #include "text/TRV_Time.h"
@@ -25,7 +26,6 @@ constexpr const char* kPluginName = "PluginName";
 constexpr const char* kSortingMode = "SortingMode";
 // Levels and files per class of Export (all), and its poll interval.
 constexpr uint32_t kExportAll = 100000000;
-constexpr uint32_t kExportPoll = 100;
 
 }  // namespace
 
@@ -100,57 +100,18 @@ int TRV_ClsReport::UpdateResults(TRV_ClsManager* manager)
     if (!manager)
         return 0;
     const TRV_ClsOperation* operation = manager->GetClsOperation();
-    m_Inputs.Clear();
-    const uint64_t now = TRV_GetAbsTime();
-    SetAbsTime(now);
-    tagTRV_DATE today{};
-    tagTRV_TIME time{};
-    TRV_ConvertAbsTime(now, &today, &time);
-
     SetTotalSpace(manager->GetTotalSpace());
     SetTotalFiles(manager->GetTotalFiles());
     SetFilesPerSec(manager->GetFilesPerSec());
     SetProcessTime(manager->GetProcessTime());
 
-    char text[TRV_MAX_NAME];
-    manager->CopyStringEx(operation->GetReportTitle(), text, sizeof(text));
-    SetReportTitle(text);
-    if (operation->GetReportLabel()[0]) {
-        manager->CopyStringEx(operation->GetReportLabel(), text, sizeof(text));
-        SetLabel(text);
-    } else {
-        SetLabel(operation->GetCommandName());
-    }
-    SetCommandName(operation->GetCommandName());
-    SetCommandId(operation->GetCommandId());
-    char userName[TRV_MAX_NAME] = {};
-    TRV_GetUserName(userName, sizeof(userName));
-    SetUserName(userName);
+    TRV_HbkStampReport(this, *operation, TRV_REPORT_TYPE_CLASSIFICATION, operation->GetReportTitle(),
+                       operation->GetReportLabel(), operation->GetProcessUserNames(), &m_Inputs,
+                       [manager](const char* text, char* buffer, uint32_t size) {
+                           return manager->CopyStringEx(text, buffer, size);
+                       });
     SetPluginName(m_Results.GetModuleName());
-
-    char hostName[TRV_MAX_NAME] = {};
-    char signature[TRV_MAX_NAME] = {};
-    operation->GetInputsHostName(hostName, sizeof(hostName));
-    SetHostName(hostName);
-    operation->GetInputs(&m_Inputs);
-    operation->BuildInputDescription(text, sizeof(text));
-    SetInputDescription(text);
-    operation->BuildInputSignature(signature, sizeof(signature));
-    SetInputSignature(signature);
-
-    char date[TRV_REPORT_SHORT_TEXT] = {};
-    char clock[TRV_REPORT_SHORT_TEXT] = {};
-    TRV_HbkFormatDateString(&today, TRV_REPORT_DATE_FORMAT, date, sizeof(date));
-    TRV_HbkBuildTimeString(&time, clock, sizeof(clock));
-    SetDate(date);
-    SetTime(clock);
-    SetShowUsers(operation->GetProcessUserNames());
     m_SortingMode = operation->GetSortingMode();
-
-    char globalId[TRV_REPORT_SHORT_TEXT] = {};
-    if (operation->BuildGlobalReportId(now, TRV_REPORT_TYPE_CLASSIFICATION, GetHostName(), GetUserName(),
-                                       GetInputSignature(), globalId, sizeof(globalId)))
-        SetGlobalId(globalId);
     return UpdateResults();
 }
 
@@ -204,10 +165,7 @@ int TRV_ClsReport::Export(const char* fileName, uint32_t format, uint32_t export
     reporter.SetManageReports(0);
     if (!reporter.StartExport(this, format, exportMode, fileName))
         return 0;
-    while (reporter.GetProcessStatus() == TRV_CLS_REPORTER_RUNNING)
-        reporter.Wait(kExportPoll);
-    reporter.StopAll();
-    return reporter.GetProcessStatus() == TRV_CLS_REPORTER_DONE ? 1 : 0;
+    return reporter.WaitDone() == TRV_CLS_REPORTER_DONE ? 1 : 0;
 }
 
 // ---- state object
@@ -278,28 +236,11 @@ int TRV_ClsReport::Save(const char* fileName, void* reporter, TRV_ProgressObj* p
 {
     auto* clsReporter = static_cast<TRV_ClsReporter*>(reporter);
     BeginPass(clsReporter, progress);
-    uint32_t fileError = 0;
-    int result = 0;
-    TRV_StringStor store;
-    if (clsReporter)
-        store.SetWriteFileFlags(clsReporter->GetFileFlags());
-    if (!store.Create(fileName, &fileError)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsReport::Save: Cannot create (ERR:%" PRIu32 ") report file - %s",
-                   fileError, fileName ? fileName : "");
-        if (error)
-            *error = fileError;
-    } else if (!WriteFile(&store)) {
-        if (error)
-            *error = TRV_CLS_REPORT_WRITE_ERROR;
-    } else if (!store.Close(&fileError)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsReport::Save: Cannot close (ERR:%" PRIu32 ") report file - %s",
-                   fileError, fileName);
-        if (error)
-            *error = fileError;
-    } else {
+    const int result = TRV_HbkSaveReportStore(
+        fileName, clsReporter ? clsReporter->GetFileFlags() : TRV_STRINGSTOR_WRITE_FLAGS, "TRV_ClsReport",
+        TRV_CLS_REPORT_WRITE_ERROR, [this](TRV_StringStor* store) { return WriteFile(store); }, error);
+    if (result)
         SetSaved(1);
-        result = 1;
-    }
     EndPass();
     return result;
 }

@@ -15,6 +15,7 @@
 #include "configobj/TRV_Field.h"
 #include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
+#include "engine/TRV_HbkReportSave.h"
 #include "digest/TRV_FileSig.h"
 #include "dup/TRV_DupHashWorker.h"
 #include "dup/export/TRV_DupReporter.h"
@@ -39,7 +40,6 @@ namespace {
 constexpr uint32_t kQueueWait = 10;
 // Process time and rate are refreshed at least this often (microseconds).
 constexpr uint64_t kRateInterval = 200000;
-constexpr uint32_t kReporterPoll = 100;
 constexpr const char* kUnknownOwner = "Unknown";
 constexpr const char* kReportBaseName = "Duplicate Files";
 constexpr const char* kParamMaxDupSet = "max_dup_set";
@@ -100,17 +100,6 @@ int SignatureProgress(uint64_t done, uint64_t total, uint64_t block, void* user1
     if (delay)
         TRV_Sleep(delay);
     return 1;
-}
-
-std::string WithoutPassword(const char* text, const char* password)
-{
-    std::string out = text ? text : "";
-    if (!password || !*password)
-        return out;
-    const std::string secret = password;
-    for (size_t at; (at = out.find(secret)) != std::string::npos;)
-        out.replace(at, secret.size(), "****");
-    return out;
 }
 
 }  // namespace
@@ -1097,57 +1086,12 @@ int TRV_DupManager::SaveReport()
 
 int TRV_DupManager::SaveReport(uint32_t format, uint32_t mode, const char* target)
 {
-    char fileName[TRV_MAX_PATH];
-    int generated = 0;
-    if (!TRV_HbkBuildReportFileName(format, kReportBaseName, target, &generated, fileName, sizeof(fileName)))
-        return 0;
-    TRV_DupReporter reporter(GetConfig(), GetUserConfig(), GetProfile());
-    reporter.SetManageReports(generated);
-    if (!reporter.StartExport(&m_Report, format, mode, fileName))
-        return 0;
-    while (reporter.GetProcessStatus() == TRV_DUP_REPORTER_RUNNING)
-        reporter.Wait(kReporterPoll);
-    reporter.StopAll();
-    return reporter.GetProcessStatus() == TRV_DUP_REPORTER_DONE ? 1 : 0;
+    return TRV_HbkSaveReportFile<TRV_DupReporter>(*this, &m_Report, format, mode, target, kReportBaseName);
 }
 
 int TRV_DupManager::SaveToDatabase()
 {
-    TRV_HbkConfigUser* user = GetUserConfig();
-    if (!user || !user->GetEnableOdbc()) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "The ODBC database interface is disabled.");
-        TRV_REPORT(TRV_LEVEL_ERROR, "Open the options dialog and specify an ODBC data source.");
-        return 0;
-    }
-    TRV_SqlManager sql(GetConfig(), user, GetProfile());
-    std::vector<char> error(TRV_MAX_PATH, '\0');
-    if (!sql.Connect(user->GetOdbcDataSource(), user->GetOdbcUser(), user->GetOdbcPassword(), error.data(),
-                     static_cast<uint32_t>(error.size()))) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "Unable to connect to the specified ODBC data source.");
-        TRV_REPORT(TRV_LEVEL_ERROR, "%s", WithoutPassword(error.data(), user->GetOdbcPassword()).c_str());
-        return 0;
-    }
-    // The same report is the same global id; another run that ended in the
-    // same second is another report.
-    uint32_t existing = 0;
-    if (sql.IsReportExists(m_Report.GetGlobalId(), &existing)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "This report is already in the database.");
-        return 0;
-    }
-    TRV_DupReporter reporter(GetConfig(), user, GetProfile());
-    reporter.SetCompress(0);
-    reporter.SetFilterActive(0);
-    reporter.SetManageReports(1);
-    if (!reporter.StartProcess(&sql, &m_Report, TRV_NO_ID, TRV_DUP_SQL_SAVE))
-        return 0;
-    while (reporter.GetProcessStatus() == TRV_DUP_REPORTER_RUNNING)
-        reporter.Wait(kReporterPoll);
-    reporter.StopAll();
-    if (reporter.GetProcessStatus() != TRV_DUP_REPORTER_DONE) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "%s", reporter.GetStatusString());
-        return 0;
-    }
-    return 1;
+    return TRV_HbkSaveReportToDatabase<TRV_DupReporter>(*this, &m_Report);
 }
 
 int TRV_DupManager::CopyStringEx(const char* text, char* buffer, uint32_t size) const

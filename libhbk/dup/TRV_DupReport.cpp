@@ -19,6 +19,7 @@
 #include "fs/TRV_Users.h"
 #include "fs/TRV_Path.h"
 #include "reportdb/TRV_SqlManager.h"
+#include "reports/TRV_HbkReportFrame.h"
 #include "text/TRV_String.h"
 #include "text/TRV_Time.h"
 #include "threads/TRV_ProgressObj.h"
@@ -31,7 +32,6 @@ constexpr const char* kDiskSpace = "DiskSpace";
 constexpr const char* kSelectedSpace = "SelectedSpace";
 constexpr const char* kSelectedFiles = "SelectedFiles";
 constexpr const char* kMaxDisplaySet = "MaxDisplaySet";
-constexpr uint32_t kExportPoll = 100;
 
 using SetTable = TRV_IdHashTable<TRV_DupSet*>;
 
@@ -335,13 +335,6 @@ int TRV_DupReport::UpdateResults(TRV_DupManager* manager)
     if (!manager)
         return 0;
     const TRV_DupOperation* operation = manager->GetDupOperation();
-    m_Inputs.Clear();
-    const uint64_t now = TRV_GetAbsTime();
-    SetAbsTime(now);
-    tagTRV_DATE today{};
-    tagTRV_TIME time{};
-    TRV_ConvertAbsTime(now, &today, &time);
-
     SetTotalDirs(manager->GetTotalDirs());
     SetTotalFiles(manager->GetTotalFiles());
     SetTotalSpace(manager->GetTotalSpace());
@@ -360,41 +353,11 @@ int TRV_DupReport::UpdateResults(TRV_DupManager* manager)
     SetProcessStatus(manager->GetProcessStatus());
     SetStatusString(manager->GetStatusString().c_str());
 
-    char text[TRV_MAX_NAME];
-    manager->CopyStringEx(operation->GetReportTitle(), text, sizeof(text));
-    SetReportTitle(text);
-    SetCommandId(operation->GetCommandId());
-    SetCommandName(operation->GetCommandName());
-    if (operation->GetReportLabel()[0]) {
-        manager->CopyStringEx(operation->GetReportLabel(), text, sizeof(text));
-        SetLabel(text);
-    } else {
-        SetLabel(operation->GetCommandName());
-    }
-    SetShowUsers(operation->GetProcessUserNames());
-
-    char date[TRV_REPORT_SHORT_TEXT] = {};
-    char clock[TRV_REPORT_SHORT_TEXT] = {};
-    TRV_HbkFormatDateString(&today, TRV_REPORT_DATE_FORMAT, date, sizeof(date));
-    TRV_HbkBuildTimeString(&time, clock, sizeof(clock));
-    SetDate(date);
-    SetTime(clock);
-    char userName[TRV_MAX_NAME] = {};
-    char hostName[TRV_MAX_NAME] = {};
-    char signature[TRV_MAX_NAME] = {};
-    TRV_GetUserName(userName, sizeof(userName));
-    SetUserName(userName);
-    operation->GetInputsHostName(hostName, sizeof(hostName));
-    SetHostName(hostName);
-    operation->GetInputs(&m_Inputs);
-    operation->BuildInputDescription(text, sizeof(text));
-    SetInputDescription(text);
-    operation->BuildInputSignature(signature, sizeof(signature));
-    SetInputSignature(signature);
-    char globalId[TRV_REPORT_SHORT_TEXT] = {};
-    if (operation->BuildGlobalReportId(now, TRV_REPORT_TYPE_DUPLICATES, GetHostName(), GetUserName(),
-                                       GetInputSignature(), globalId, sizeof(globalId)))
-        SetGlobalId(globalId);
+    TRV_HbkStampReport(this, *operation, TRV_REPORT_TYPE_DUPLICATES, operation->GetReportTitle(),
+                       operation->GetReportLabel(), operation->GetProcessUserNames(), &m_Inputs,
+                       [manager](const char* text, char* buffer, uint32_t size) {
+                           return manager->CopyStringEx(text, buffer, size);
+                       });
     return UpdateResults();
 }
 
@@ -451,28 +414,11 @@ int TRV_DupReport::Save(const char* fileName, void* reporter, TRV_ProgressObj* p
     m_ProgressTotal = CalcCurrentDupFileCount();
     m_Reporter = static_cast<TRV_DupReporter*>(reporter);
     m_Progress = progress;
-    uint32_t fileError = 0;
-    int result = 0;
-    TRV_StringStor store;
-    if (m_Reporter)
-        store.SetWriteFileFlags(m_Reporter->GetFileFlags());
-    if (!store.Create(fileName, &fileError)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DupReport::Save: Cannot create (ERR:%" PRIu32 ") report file - %s",
-                   fileError, fileName ? fileName : "");
-        if (error)
-            *error = fileError;
-    } else if (!WriteFile(&store)) {
-        if (error)
-            *error = TRV_DUP_REPORT_WRITE_ERROR;
-    } else if (!store.Close(&fileError)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DupReport::Save: Cannot close (ERR:%" PRIu32 ") report file - %s",
-                   fileError, fileName);
-        if (error)
-            *error = fileError;
-    } else {
+    const int result = TRV_HbkSaveReportStore(
+        fileName, m_Reporter ? m_Reporter->GetFileFlags() : TRV_STRINGSTOR_WRITE_FLAGS, "TRV_DupReport",
+        TRV_DUP_REPORT_WRITE_ERROR, [this](TRV_StringStor* store) { return WriteFile(store); }, error);
+    if (result)
         SetSaved(1);
-        result = 1;
-    }
     m_Reporter = nullptr;
     m_Progress = nullptr;
     return result;
@@ -571,10 +517,7 @@ int TRV_DupReport::Export(const char* fileName, uint32_t format, uint32_t export
     reporter.SetMaxSet(TRV_INFINITE);
     if (!reporter.StartExport(this, format, exportMode, fileName))
         return 0;
-    while (reporter.GetProcessStatus() == TRV_DUP_REPORTER_RUNNING)
-        reporter.Wait(kExportPoll);
-    reporter.StopAll();
-    return reporter.GetProcessStatus() == TRV_DUP_REPORTER_DONE ? 1 : 0;
+    return reporter.WaitDone() == TRV_DUP_REPORTER_DONE ? 1 : 0;
 }
 
 // ---- report-database tables

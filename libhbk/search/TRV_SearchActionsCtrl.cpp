@@ -15,6 +15,7 @@
 #include "fs/TRV_Path.h"
 #include "process/TRV_CommandLine.h"
 #include "reportdb/TRV_SqlManager.h"
+#include "reportdb/TRV_SqlUserSource.h"
 #include "reportdb/TRV_SqlReportInfo.h"
 #include "search/TRV_SearchEngine.h"
 #include "search/TRV_SearchReport.h"
@@ -62,17 +63,6 @@ const ReportKind* FindKind(uint32_t type)
 uint32_t Smaller(uint32_t a, uint32_t b)
 {
     return a < b ? a : b;
-}
-
-std::string WithoutPassword(const char* text, const char* password)
-{
-    std::string out = text ? text : "";
-    if (!password || !*password)
-        return out;
-    const std::string secret = password;
-    for (size_t at; (at = out.find(secret)) != std::string::npos;)
-        out.replace(at, secret.size(), "****");
-    return out;
 }
 
 }  // namespace
@@ -472,13 +462,8 @@ int TRV_SearchActionsCtrl::DoExportToDatabase(TRV_SearchActionResult* record)
         return 0;
     }
     TRV_SqlManager sql(m_Config, m_UserConfig, m_Params);
-    std::vector<char> error(TRV_MAX_PATH, '\0');
-    if (!sql.Connect(m_UserConfig->GetOdbcDataSource(), m_UserConfig->GetOdbcUser(), m_UserConfig->GetOdbcPassword(),
-                     error.data(), static_cast<uint32_t>(error.size()))) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "Unable to connect to the specified ODBC data source.");
-        TRV_REPORT(TRV_LEVEL_ERROR, "%s", WithoutPassword(error.data(), m_UserConfig->GetOdbcPassword()).c_str());
+    if (!TRV_SqlConnectUserSource(&sql, m_UserConfig))
         return 0;
-    }
     // The same report (its global id) stored before is not stored twice; a
     // report of another run that finished in the same second is.
     uint32_t existing = 0;

@@ -13,6 +13,7 @@
 #include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
 #include "engine/TRV_HbkEngineKit.h"
+#include "engine/TRV_HbkReportSave.h"
 #include "engine/TRV_HbkStatusTable.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
@@ -80,18 +81,6 @@ bool IsCommonError(uint32_t error)
                error == TRV_TranslateOsError(ENAMETOOLONG) || error == TRV_TranslateOsError(EBUSY) ||
                error == TRV_TranslateOsError(ETXTBSY);
     }
-}
-
-// A connection error text without the password it may repeat.
-std::string WithoutPassword(const char* text, const char* password)
-{
-    std::string out = text ? text : "";
-    if (!password || !*password)
-        return out;
-    const std::string secret = password;
-    for (size_t at; (at = out.find(secret)) != std::string::npos;)
-        out.replace(at, secret.size(), "****");
-    return out;
 }
 
 }  // namespace
@@ -635,51 +624,10 @@ int TRV_SearchEngine::SaveReport()
 
 int TRV_SearchEngine::SaveReport(uint32_t format, uint32_t mode, const char* target)
 {
-    char fileName[TRV_MAX_PATH];
-    int generated = 0;
-    if (!TRV_HbkBuildReportFileName(format, TRV_SEARCH_REPORT_KIND, target, &generated, fileName, sizeof(fileName)))
-        return 0;
-    TRV_SearchReporter reporter(GetConfig(), GetUserConfig(), GetProfile());
-    reporter.SetCompress(0);
-    reporter.SetFilterActive(0);
-    reporter.SetManageReports(generated);
-    if (!reporter.StartExport(&m_Report, format, mode, fileName))
-        return 0;
-    return reporter.WaitDone() == TRV_SEARCH_REPORTER_DONE ? 1 : 0;
+    return TRV_HbkSaveReportFile<TRV_SearchReporter>(*this, &m_Report, format, mode, target, TRV_SEARCH_REPORT_KIND);
 }
 
 int TRV_SearchEngine::SaveToDatabase()
 {
-    TRV_HbkConfigUser* user = GetUserConfig();
-    if (!user || !user->GetEnableOdbc()) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "The ODBC database interface is disabled.");
-        TRV_REPORT(TRV_LEVEL_ERROR, "Open the options dialog and specify an ODBC data source.");
-        return 0;
-    }
-    TRV_SqlManager sql(GetConfig(), user, GetProfile());
-    std::vector<char> error(TRV_MAX_PATH, '\0');
-    if (!sql.Connect(user->GetOdbcDataSource(), user->GetOdbcUser(), user->GetOdbcPassword(), error.data(),
-                     static_cast<uint32_t>(error.size()))) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "Unable to connect to the specified ODBC data source.");
-        TRV_REPORT(TRV_LEVEL_ERROR, "%s", WithoutPassword(error.data(), user->GetOdbcPassword()).c_str());
-        return 0;
-    }
-    // The same report is the same global id; another run that ended in the
-    // same second is another report.
-    uint32_t existing = 0;
-    if (sql.IsReportExists(m_Report.GetGlobalId(), &existing)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "This report is already in the database.");
-        return 0;
-    }
-    TRV_SearchReporter reporter(GetConfig(), user, GetProfile());
-    reporter.SetCompress(0);
-    reporter.SetFilterActive(0);
-    reporter.SetManageReports(1);
-    if (!reporter.StartProcess(&sql, &m_Report, TRV_INFINITE, TRV_SEARCH_SQL_SAVE))
-        return 0;
-    if (reporter.WaitDone() != TRV_SEARCH_REPORTER_DONE) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "%s", reporter.GetStatusString());
-        return 0;
-    }
-    return 1;
+    return TRV_HbkSaveReportToDatabase<TRV_SearchReporter>(*this, &m_Report);
 }

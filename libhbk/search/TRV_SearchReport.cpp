@@ -18,6 +18,7 @@
 #include "fs/TRV_FileTask.h"
 #include "fs/TRV_Users.h"
 #include "reportdb/TRV_SqlManager.h"
+#include "reports/TRV_HbkReportFrame.h"
 #include "reports/TRV_UserInfo.h"
 #include "reportstore/TRV_HbkReportFiles.h"
 #include "rules/TRV_SearchRuleList.h"
@@ -398,28 +399,11 @@ int TRV_SearchReport::Save(const char* fileName, void* reporter, TRV_ProgressObj
     m_ProcessedResults = 0;
     m_Reporter = static_cast<TRV_SearchReporter*>(reporter);
     m_Progress = progress;
-    uint32_t fileError = 0;
-    int result = 0;
-    TRV_StringStor store;
-    if (m_Reporter)
-        store.SetWriteFileFlags(m_Reporter->GetFileFlags());
-    if (!store.Create(fileName, &fileError)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchReport::Save: Cannot create (ERR:%" PRIu32 ") report file - %s",
-                   fileError, fileName ? fileName : "");
-        if (error)
-            *error = fileError;
-    } else if (!WriteFile(&store)) {
-        if (error)
-            *error = TRV_SEARCH_REPORT_WRITE_ERROR;
-    } else if (!store.Close(&fileError)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchReport::Save: Cannot close (ERR:%" PRIu32 ") report file - %s",
-                   fileError, fileName);
-        if (error)
-            *error = fileError;
-    } else {
+    const int result = TRV_HbkSaveReportStore(
+        fileName, m_Reporter ? m_Reporter->GetFileFlags() : TRV_STRINGSTOR_WRITE_FLAGS, "TRV_SearchReport",
+        TRV_SEARCH_REPORT_WRITE_ERROR, [this](TRV_StringStor* store) { return WriteFile(store); }, error);
+    if (result)
         SetSaved(1);
-        result = 1;
-    }
     m_Reporter = nullptr;
     m_Progress = nullptr;
     return result;

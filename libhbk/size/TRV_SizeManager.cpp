@@ -21,6 +21,7 @@
 #include "fs/TRV_Users.h"
 #include "net/TRV_SmtpClient.h"
 #include "reportdb/TRV_SqlManager.h"
+#include "reportdb/TRV_SqlUserSource.h"
 #include "reports/TRV_UserList.h"
 #include "reportstore/TRV_HbkReportFiles.h"
 #include "reportstore/TRV_HbkReportManager.h"
@@ -643,15 +644,6 @@ constexpr uint32_t kReporterPoll = 100;
 constexpr const char* kReportBaseName = "Disk Space Analysis";
 constexpr const char* kCheckEmailSettings = "Please, open the options dialog and verify e-mail account settings.";
 
-// Waits for a started reporter and stops it; 1 when it finished with status 1.
-int FinishReporter(TRV_SizeReporter* reporter)
-{
-    while (reporter->GetProcessStatus() == TRV_SIZE_REPORTER_RUNNING)
-        reporter->Wait(kReporterPoll);
-    reporter->StopAll();
-    return reporter->GetProcessStatus() == TRV_SIZE_REPORTER_DONE ? 1 : 0;
-}
-
 // A reporter for an e-mail body or attachment: no compression, no filter,
 // the given levels and files per directory, no pruning of report files.
 void SetupMailReporter(TRV_SizeReporter* reporter, uint32_t levels)
@@ -661,19 +653,6 @@ void SetupMailReporter(TRV_SizeReporter* reporter, uint32_t levels)
     reporter->SetExportLevels(levels);
     reporter->SetFilesPerDir(100);
     reporter->SetManageReports(0);
-}
-
-// The database's error text without the password, should the driver quote
-// the connection string.
-std::string WithoutPassword(const char* text, const char* password)
-{
-    std::string out = text ? text : "";
-    if (!password || !*password)
-        return out;
-    const std::string secret = password;
-    for (size_t at; (at = out.find(secret)) != std::string::npos;)
-        out.replace(at, secret.size(), "****");
-    return out;
 }
 
 }  // namespace
@@ -767,19 +746,9 @@ int TRV_SizeManager::ExecuteReportActionSave(TRV_HbkReportManager* reportManager
     TRV_HbkConfigUser* user = GetUserConfig();
     switch (action->GetReportFormat()) {
     case TRV_REPORT_FORMAT_ODBC: {
-        if (!user || !user->GetEnableOdbc()) {
-            TRV_REPORT(TRV_LEVEL_ERROR, "The ODBC database interface is disabled.");
-            TRV_REPORT(TRV_LEVEL_ERROR, "Open the options dialog and specify an ODBC data source.");
-            return 0;
-        }
         TRV_SqlManager sql(GetConfig(), user, GetProfile());
-        std::vector<char> error(TRV_MAX_PATH, '\0');
-        if (!sql.Connect(user->GetOdbcDataSource(), user->GetOdbcUser(), user->GetOdbcPassword(), error.data(),
-                         static_cast<uint32_t>(error.size()))) {
-            TRV_REPORT(TRV_LEVEL_ERROR, "Unable to connect to the specified ODBC data source.");
-            TRV_REPORT(TRV_LEVEL_ERROR, "%s", WithoutPassword(error.data(), user->GetOdbcPassword()).c_str());
+        if (!TRV_SqlOpenUserSource(&sql, user))
             return 0;
-        }
         // The report is there already when its global id is (two reports of
         // one host finished in the same second are told apart by it).
         uint32_t existing = 0;
@@ -787,7 +756,7 @@ int TRV_SizeManager::ExecuteReportActionSave(TRV_HbkReportManager* reportManager
             return 1;
         if (!reporter.StartProcess(&sql, &m_SizeReport, 0, TRV_SIZE_SQL_SAVE))
             return 0;
-        return FinishReporter(&reporter);
+        return reporter.WaitDone() == TRV_SIZE_REPORTER_DONE ? 1 : 0;
     }
     case TRV_REPORT_FORMAT_REPORT_STORE: {
         uint32_t id = TRV_NO_ID;
@@ -805,7 +774,7 @@ int TRV_SizeManager::ExecuteReportActionSave(TRV_HbkReportManager* reportManager
         if (!reporter.StartExport(&m_SizeReport, action->GetReportFormat(), action->GetReportMode(),
                                   fileName.data()))
             return 0;
-        return FinishReporter(&reporter);
+        return reporter.WaitDone() == TRV_SIZE_REPORTER_DONE ? 1 : 0;
     }
     }
 }
@@ -871,7 +840,8 @@ int TRV_SizeManager::ExecuteReportActionSendInline(TRV_ReportAction* action, con
     SetupMailReporter(&reporter, 3);
     TRV_StringList body;
     const uint32_t format = action->GetReportFormat();
-    if (!reporter.StartExport(&m_SizeReport, format, TRV_SIZE_MODE_SUMMARY, &body) || !FinishReporter(&reporter))
+    if (!reporter.StartExport(&m_SizeReport, format, TRV_SIZE_MODE_SUMMARY, &body) ||
+        reporter.WaitDone() != TRV_SIZE_REPORTER_DONE)
         return 0;
     const uint32_t bodyFormat = format == TRV_REPORT_FORMAT_TEXT || format == TRV_REPORT_FORMAT_CSV ||
                                         format == TRV_REPORT_FORMAT_XML
@@ -909,7 +879,7 @@ int TRV_SizeManager::ExecuteReportActionSendAttachment(TRV_ReportAction* action,
     TRV_SizeReporter reporter(GetConfig(), GetUserConfig(), GetProfile());
     SetupMailReporter(&reporter, 2);
     int result = reporter.StartExport(&m_SizeReport, TRV_REPORT_FORMAT_HTML, TRV_SIZE_MODE_DETAILED_TREE, &body) &&
-                 FinishReporter(&reporter);
+                 reporter.WaitDone() == TRV_SIZE_REPORTER_DONE;
     std::vector<char> fileName(TRV_MAX_PATH, '\0');
     bool exported = false;
     if (result) {
@@ -925,7 +895,7 @@ int TRV_SizeManager::ExecuteReportActionSendAttachment(TRV_ReportAction* action,
         TRV_SizeReporter fileReporter(GetConfig(), GetUserConfig(), GetProfile());
         SetupMailReporter(&fileReporter, 3);
         exported = fileReporter.StartExport(&m_SizeReport, format, TRV_SIZE_MODE_SUMMARY, fileName.data());
-        result = exported && FinishReporter(&fileReporter);
+        result = exported && fileReporter.WaitDone() == TRV_SIZE_REPORTER_DONE;
     }
     if (result)
         result = SendReportMail(action, subject, &body, TRV_SMTP_BODY_HTML, fileName.data(), format);

@@ -19,6 +19,7 @@
 #include "fs/TRV_FileTask.h"
 #include "fs/TRV_Users.h"
 #include "reportdb/TRV_SqlManager.h"
+#include "reports/TRV_HbkReportFrame.h"
 #include "reportdb/TRV_SqlReportInfo.h"
 #include "settings/actions/TRV_SizeAction.h"
 #include "settings/TRV_SizeOperation.h"
@@ -34,7 +35,6 @@ constexpr const char* kSortingMode = "SortingMode";
 constexpr const char* kRootLine = "T ROOT";
 // Levels and items per directory of Export (all), and its poll interval.
 constexpr uint32_t kExportAll = 10000000;
-constexpr uint32_t kExportPoll = 100;
 
 using DirHash = TRV_IdHashTable<TRV_SizeTree*>;
 
@@ -215,13 +215,6 @@ int TRV_SizeReport::UpdateResults(TRV_SizeManager* manager)
     if (!manager)
         return 0;
     const TRV_SizeOperation* operation = manager->GetSizeOperation();
-    m_Inputs.Clear();
-    const uint64_t now = TRV_GetAbsTime();
-    SetAbsTime(now);
-    tagTRV_DATE today{};
-    tagTRV_TIME time{};
-    TRV_ConvertAbsTime(now, &today, &time);
-
     SetTotalDirs(manager->GetTotalDirs());
     SetTotalFiles(manager->GetTotalFiles());
     SetTotalSpace(manager->GetTotalSpace());
@@ -238,45 +231,12 @@ int TRV_SizeReport::UpdateResults(TRV_SizeManager* manager)
     SetProcessStatus(manager->GetProcessStatus());
     SetStatusString(manager->GetStatusString().c_str());
 
-    char text[TRV_MAX_NAME];
-    manager->CopyStringEx(operation->GetReportTitle(), text, sizeof(text));
-    SetReportTitle(text);
-    SetCommandId(operation->GetCommandId());
-    SetCommandName(operation->GetCommandName());
-    if (operation->GetReportLabel()[0]) {
-        manager->CopyStringEx(operation->GetReportLabel(), text, sizeof(text));
-        SetLabel(text);
-    } else {
-        SetLabel(operation->GetCommandName());
-    }
-
-    char userName[TRV_MAX_NAME] = {};
-    char hostName[TRV_MAX_NAME] = {};
-    char signature[TRV_MAX_NAME] = {};
-    TRV_GetUserName(userName, sizeof(userName));
-    SetUserName(userName);
-    operation->GetInputsHostName(hostName, sizeof(hostName));
-    SetHostName(hostName);
-    operation->GetInputs(&m_Inputs);
-    operation->BuildInputDescription(text, sizeof(text));
-    SetInputDescription(text);
-    operation->BuildInputSignature(signature, sizeof(signature));
-    SetInputSignature(signature);
-
-    char date[TRV_REPORT_SHORT_TEXT] = {};
-    char clock[TRV_REPORT_SHORT_TEXT] = {};
-    TRV_HbkFormatDateString(&today, TRV_REPORT_DATE_FORMAT, date, sizeof(date));
-    TRV_HbkBuildTimeString(&time, clock, sizeof(clock));
-    SetDate(date);
-    SetTime(clock);
-
-    SetShowUsers(operation->GetProcessUserNames());
+    TRV_HbkStampReport(this, *operation, TRV_REPORT_TYPE_DISK_SPACE, operation->GetReportTitle(),
+                       operation->GetReportLabel(), operation->GetProcessUserNames(), &m_Inputs,
+                       [manager](const char* text, char* buffer, uint32_t size) {
+                           return manager->CopyStringEx(text, buffer, size);
+                       });
     m_SortingMode = operation->GetSortingMode();
-
-    char globalId[TRV_REPORT_SHORT_TEXT] = {};
-    if (operation->BuildGlobalReportId(now, TRV_REPORT_TYPE_DISK_SPACE, GetHostName(), GetUserName(),
-                                       GetInputSignature(), globalId, sizeof(globalId)))
-        SetGlobalId(globalId);
     return UpdateResults();
 }
 
@@ -368,10 +328,7 @@ int TRV_SizeReport::Export(const char* fileName, uint32_t format, uint32_t expor
     reporter.SetManageReports(0);
     if (!reporter.StartExport(this, format, exportMode, fileName))
         return 0;
-    while (reporter.GetProcessStatus() == TRV_SIZE_REPORTER_RUNNING)
-        reporter.Wait(kExportPoll);
-    reporter.StopAll();
-    return reporter.GetProcessStatus() == TRV_SIZE_REPORTER_DONE ? 1 : 0;
+    return reporter.WaitDone() == TRV_SIZE_REPORTER_DONE ? 1 : 0;
 }
 
 // ---- native report file
@@ -423,26 +380,12 @@ int TRV_SizeReport::Save(const char* fileName, void* reporter, TRV_ProgressObj* 
     m_Progress = progress;
     m_ExportLevels = m_Reporter ? m_Reporter->GetExportLevels() : TRV_INFINITE;
     m_FilesPerDir = m_Reporter ? m_Reporter->GetFilesPerDir() : TRV_INFINITE;
-    uint32_t fileError = 0;
-    int result = 0;
-    TRV_StringStor store;
-    if (!store.Create(fileName, &fileError)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeReport::Save: Cannot create (ERR:%" PRIu32 ") report file - %s",
-                   fileError, fileName ? fileName : "");
-        if (error)
-            *error = fileError;
-    } else if (!WriteFile(&store)) {
-        if (error)
-            *error = TRV_SIZE_REPORT_WRITE_ERROR;
-    } else if (!store.Close(&fileError)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeReport::Save: Cannot close (ERR:%" PRIu32 ") report file - %s",
-                   fileError, fileName);
-        if (error)
-            *error = fileError;
-    } else {
+    // The reporter's file flags, as every report's native file takes them.
+    const int result = TRV_HbkSaveReportStore(
+        fileName, m_Reporter ? m_Reporter->GetFileFlags() : TRV_STRINGSTOR_WRITE_FLAGS, "TRV_SizeReport",
+        TRV_SIZE_REPORT_WRITE_ERROR, [this](TRV_StringStor* store) { return WriteFile(store); }, error);
+    if (result)
         SetSaved(1);
-        result = 1;
-    }
     m_Reporter = nullptr;
     m_Progress = nullptr;
     return result;

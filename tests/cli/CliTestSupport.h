@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -67,6 +68,19 @@ protected:
     std::map<std::string, std::string> m_Env;
 };
 using ProgramTest = ProgramTestOf<>;
+
+// Whether the program's output holds the text.
+inline bool Has(const std::string& output, const std::string& text)
+{
+    return output.find(text) != std::string::npos;
+}
+
+// Writes a file with its directories.
+inline void WriteFile(const std::string& path, const std::string& content)
+{
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << content;
+}
 
 // Parses the arguments (the program name is added) into the tool.
 inline int ParseArgs(TRV_HbkTool* tool, const std::vector<std::string>& args)

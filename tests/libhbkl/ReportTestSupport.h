@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +21,7 @@
 #include "reportdb/TRV_SqlManager.h"
 #include "reports/TRV_HbkReportInfo.h"
 #include "sql/TRV_SqlInterface.h"
+#include "threads/TRV_ProgressObj.h"
 #include "support/SqlTestSupport.h"
 #include "support/TempDir.h"
 
@@ -254,3 +256,20 @@ inline std::vector<std::string> StoredLines(const std::string& path)
         lines.push_back(line);
     return lines;
 }
+
+// A progress sink that remembers the largest value it was given.
+class MaxProgress : public TRV_ProgressObj {
+public:
+    uint32_t GetProgress() override { return m_Last; }
+    void SetProgress(uint32_t progress) override
+    {
+        m_Last = progress;
+        m_Max = std::max(m_Max, progress);
+        ++m_Calls;
+    }
+    uint32_t GetProcessStatus() override { return 11; }
+    const char* GetStatusString() override { return ""; }
+    uint32_t m_Last = 0;
+    uint32_t m_Max = 0;
+    uint32_t m_Calls = 0;
+};

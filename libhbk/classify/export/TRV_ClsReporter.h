@@ -16,22 +16,12 @@
 // report format - %lu".
 #pragma once
 
-#include <atomic>
+#include <cinttypes>
 #include <cstdint>
 
-#include "containers/TRV_List.h"
-#include "containers/TRV_NameHashTable.h"
-#include "core/TRV_Types.h"
-#include "records/TRV_Categories.h"
-#include "settings/actions/TRV_ReportAction.h"
-#include "threads/TRV_ProgressObj.h"
-#include "threads/TRV_ThreadObj.h"
+#include "engine/TRV_HbkReporterJob.h"
 
 class TRV_ClsReport;
-class TRV_ConfigObj;
-class TRV_HbkConfig;
-class TRV_HbkConfigUser;
-class TRV_SqlManager;
 
 // Report modes.
 constexpr uint32_t TRV_CLS_MODE_SUMMARY = 0;
@@ -39,136 +29,74 @@ constexpr uint32_t TRV_CLS_MODE_FULL = 1;
 constexpr uint32_t TRV_CLS_MODE_FULL_FILES = 5;
 
 // SQL operations of StartProcess.
-constexpr uint32_t TRV_CLS_SQL_SAVE = 16;
-constexpr uint32_t TRV_CLS_SQL_LOAD = 8;
+constexpr uint32_t TRV_CLS_SQL_SAVE = TRV_HBK_REPORTER_SQL_SAVE;
+constexpr uint32_t TRV_CLS_SQL_LOAD = TRV_HBK_REPORTER_SQL_LOAD;
 
-// Process status codes (and 17, TRV_STATUS_CANCELED, when StopAll ended a
-// running export).
-constexpr uint32_t TRV_CLS_REPORTER_FAILED = 0;
-constexpr uint32_t TRV_CLS_REPORTER_DONE = 1;
-constexpr uint32_t TRV_CLS_REPORTER_IDLE = 10;
-constexpr uint32_t TRV_CLS_REPORTER_RUNNING = 11;
+// The process status codes callers name (all of them: TRV_HBK_REPORTER_*
+// and 17, TRV_STATUS_CANCELED).
+constexpr uint32_t TRV_CLS_REPORTER_DONE = TRV_HBK_REPORTER_DONE;
+constexpr uint32_t TRV_CLS_REPORTER_RUNNING = TRV_HBK_REPORTER_RUNNING;
 
 constexpr const char* TRV_CLS_REPORTER_TEXT_EXPORTING = "Export In Progress, Please Wait ...";
-constexpr const char* TRV_CLS_REPORTER_TEXT_SUCCESS = "Operation Successfully Completed";
-constexpr const char* TRV_CLS_REPORTER_TEXT_FAILED = "Operation Failed";
-constexpr const char* TRV_CLS_REPORTER_TEXT_CANCELED = "Operation Canceled";
 
-class TRV_ClsReporter : public TRV_ProgressObj, public TRV_ThreadObj {
+class TRV_ClsReporter : public TRV_HbkReporterJob<TRV_ClsReporter, TRV_ClsReport> {
+    using Base = TRV_HbkReporterJob<TRV_ClsReporter, TRV_ClsReport>;
+    friend Base;
+
 public:
-    TRV_ClsReporter(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* params);
+    // One start per reporter.
+    static constexpr TRV_HbkReporterTexts kJobTexts = {
+        TRV_CLS_REPORTER_TEXT_EXPORTING,
+        "TRV_ClsReporter::StartExport",
+        "TRV_ClsReporter::StartProcess",
+        "TRV_ClsReporter::StartExport: export manager is already running.",
+        "TRV_ClsReporter::StartExport: export manager is already running.",
+        "Cannot start update thread",
+        "Cannot start update thread",
+        "TRV_ClsReporter::ThreadFunc: invalid report mode - %" PRIu32,
+        "TRV_ClsReporter::DoProcessSql: SQL manager is not set",
+        TRV_REPORT_TYPE_CLASSIFICATION,
+        1,
+        0,
+    };
+
+    TRV_ClsReporter(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* params)
+        : Base(config, userConfig, params)
+    {
+    }
     // Stops a running export first.
-    ~TRV_ClsReporter() override;
+    ~TRV_ClsReporter() override { StopAll(); }
     TRV_ClsReporter(const TRV_ClsReporter&) = delete;
     TRV_ClsReporter& operator=(const TRV_ClsReporter&) = delete;
 
-    // ---- starting and stopping
-    // Writes the report into the file. 0 when an export is already running
-    // or the thread cannot start.
-    int StartExport(TRV_ClsReport* report, uint32_t format, uint32_t mode, const char* fileName);
-    // Saves the report into (TRV_CLS_SQL_SAVE) or loads it from
-    // (TRV_CLS_SQL_LOAD, with the report id) the report database.
-    int StartProcess(TRV_SqlManager* manager, TRV_ClsReport* report, uint32_t reportId, uint32_t sqlMode);
-    // Stops a running thread and waits for it. 1.
-    int StopAll();
-    // 1 when the owner asked the running export to stop (writers test it
-    // between groups, classes and files).
-    int IsStopRequested();
-
-    // ---- TRV_ThreadObj
-    uint32_t ThreadFunc() override;
-    void Destroy() override { TRV_ThreadObj::Destroy(); }
-
-    // ---- TRV_ProgressObj
-    uint32_t GetProgress() override { return m_Progress; }
-    void SetProgress(uint32_t progress) override { m_Progress = progress; }
-    uint32_t GetProcessStatus() override { return m_ProcessStatus; }
-    void SetProcessStatus(uint32_t status) override { m_ProcessStatus = status; }
-    const char* GetStatusString() override { return m_StatusString; }
-    void SetStatusString(const char* text) override;
-    virtual const char* GetOperationName() { return m_OperationName; }
-
-    // The categories of a category summary: all with showAll; the
-    // selected ones when the filter is active; else at most the first ten
-    // of the sorted array; and the caption ("Top 10 File Categories",
-    // "1 File Category", "3 Selected File Categories"). 1.
-    int FillExpCats(tagTRV_CLS_CATEGORY** categories, uint32_t count, TRV_List<tagTRV_CLS_CATEGORY*>* list,
-                    char* title, uint32_t titleLength, int showAll);
-
+    // Writes the report into the file (there is no string-list output).
+    int StartExport(TRV_ClsReport* report, uint32_t format, uint32_t mode, const char* fileName)
+    {
+        return Base::StartExport(report, format, mode, fileName);
+    }
+    virtual const char* GetOperationName() { return Base::GetOperationName(); }
     // 1 when the format writes selected totals (0, 1, 2, 5, 6, 16).
-    int IsFilterSupported() const;
-
-    // ---- settings and accessors
-    TRV_HbkConfig* GetConfig() const { return m_Config; }
-    TRV_HbkConfigUser* GetUserConfig() const { return m_UserConfig; }
-    TRV_ConfigObj* GetParams() const { return m_Params; }
-    int GetManageReports() const { return m_ManageReports; }
-    void SetManageReports(int manage) { m_ManageReports = manage; }
-    uint32_t GetReportFormat() const { return m_ReportFormat; }
-    uint32_t GetReportMode() const { return m_ReportMode; }
+    using Base::IsFilterSupported;
     // Set by the starts; for writers driven without a thread (tests).
-    void SetReportFormat(uint32_t format) { m_ReportFormat = format; }
-    void SetReportMode(uint32_t mode) { m_ReportMode = mode; }
-    const char* GetFileName() const { return m_FileName; }
-    uint32_t GetFileFlags() const { return m_FileFlags; }
-    void SetFileFlags(uint32_t flags) { m_FileFlags = flags; }
-    TRV_SqlManager* GetSqlManager() const { return m_SqlManager; }
-    uint32_t GetSqlMode() const { return m_SqlMode; }
-    uint32_t GetReportId() const { return m_ReportId; }
-    TRV_ClsReport* GetReport() const { return m_Report; }
-    int GetCompress() const { return m_Compress; }
-    void SetCompress(int compress) { m_Compress = compress; }
-    int IsFilterActive() const { return m_FilterActive; }
-    void SetFilterActive(int active) { m_FilterActive = active; }
+    using Base::SetReportFormat;
+    using Base::SetReportMode;
+    using Base::GetSqlManager;
+    uint32_t GetSqlMode() const { return GetSqlOperation(); }
+
+    // ---- settings of the classification writers
     uint32_t GetExportLevels() const { return m_ExportLevels; }
     void SetExportLevels(uint32_t levels) { m_ExportLevels = levels; }
     uint32_t GetFilesPerClass() const { return m_FilesPerClass; }
     void SetFilesPerClass(uint32_t files) { m_FilesPerClass = files; }
-    TRV_NameHashTable<tagTRV_CLS_CATEGORY*>* GetCategories() const { return m_Categories; }
-    void SetCategories(TRV_NameHashTable<tagTRV_CLS_CATEGORY*>* categories) { m_Categories = categories; }
-    uint64_t GetCatSpace() const { return m_CatSpace; }
-    void SetCatSpace(uint64_t space) { m_CatSpace = space; }
-    uint32_t GetCatFiles() const { return m_CatFiles; }
-    void SetCatFiles(uint32_t files) { m_CatFiles = files; }
-    uint32_t GetCatMode() const { return m_CatMode; }
-    void SetCatMode(uint32_t mode) { m_CatMode = mode; }
 
 protected:
     int DoProcessSummary();
     int DoProcessFull();
-    int DoProcessSql();
-    // Deletes the oldest generated report files of the output's extension
-    // in the output's directory beyond the user's limit; names that are not
-    // the product's generated report names are never touched.
-    int ManageReportFiles();
+    // With the filter active, a document export shows the selected totals.
+    int RunJob();
+    int LoadSql();
 
 private:
-    int Prepare(TRV_ClsReport* report, uint32_t format, uint32_t mode);
-    int Start(const char* threadName);
-    int DoProcess();
-
-    TRV_HbkConfig* m_Config;
-    TRV_HbkConfigUser* m_UserConfig;
-    TRV_ConfigObj* m_Params;
-    int m_ManageReports;
-    std::atomic<uint32_t> m_Progress;
-    std::atomic<uint32_t> m_ProcessStatus;
-    char m_StatusString[TRV_MAX_NAME];
-    char m_OperationName[TRV_MAX_NAME];
-    uint32_t m_ReportFormat;
-    uint32_t m_ReportMode;
-    char m_FileName[TRV_MAX_PATH];
-    uint32_t m_FileFlags;
-    TRV_ClsReport* m_Report;
-    TRV_SqlManager* m_SqlManager;
-    uint32_t m_SqlMode;
-    uint32_t m_ReportId;
-    int m_Compress;
-    int m_FilterActive;
-    uint32_t m_ExportLevels;
-    uint32_t m_FilesPerClass;
-    TRV_NameHashTable<tagTRV_CLS_CATEGORY*>* m_Categories;
-    uint64_t m_CatSpace;
-    uint32_t m_CatFiles;
-    uint32_t m_CatMode;
+    uint32_t m_ExportLevels = TRV_INFINITE;
+    uint32_t m_FilesPerClass = TRV_INFINITE;
 };

@@ -20,23 +20,12 @@
 // failed job leaves a previous file of the target's name as it was.
 #pragma once
 
-#include <atomic>
+#include <cinttypes>
 #include <cstdint>
 
-#include "containers/TRV_List.h"
-#include "containers/TRV_NameHashTable.h"
-#include "core/TRV_Types.h"
-#include "records/TRV_Categories.h"
-#include "settings/actions/TRV_ReportAction.h"
-#include "threads/TRV_ProgressObj.h"
-#include "threads/TRV_ThreadObj.h"
+#include "engine/TRV_HbkReporterJob.h"
 
-class TRV_ConfigObj;
 class TRV_DupReport;
-class TRV_HbkConfig;
-class TRV_HbkConfigUser;
-class TRV_SqlManager;
-class TRV_StringList;
 
 // Report modes.
 constexpr uint32_t TRV_DUP_MODE_SUMMARY = 0;
@@ -44,93 +33,59 @@ constexpr uint32_t TRV_DUP_MODE_COMPACT = 1;
 constexpr uint32_t TRV_DUP_MODE_DETAILED = 5;
 
 // SQL operations of StartProcess.
-constexpr uint32_t TRV_DUP_SQL_SAVE = 16;
-constexpr uint32_t TRV_DUP_SQL_LOAD = 8;
+constexpr uint32_t TRV_DUP_SQL_SAVE = TRV_HBK_REPORTER_SQL_SAVE;
+constexpr uint32_t TRV_DUP_SQL_LOAD = TRV_HBK_REPORTER_SQL_LOAD;
 
-// Process status codes (and 17, TRV_STATUS_CANCELED, when StopAll ended a
-// running job).
-constexpr uint32_t TRV_DUP_REPORTER_FAILED = 0;
-constexpr uint32_t TRV_DUP_REPORTER_DONE = 1;
-constexpr uint32_t TRV_DUP_REPORTER_IDLE = 10;
-constexpr uint32_t TRV_DUP_REPORTER_RUNNING = 11;
+// The process status codes callers name (all of them: TRV_HBK_REPORTER_*
+// and 17, TRV_STATUS_CANCELED).
+constexpr uint32_t TRV_DUP_REPORTER_FAILED = TRV_HBK_REPORTER_FAILED;
+constexpr uint32_t TRV_DUP_REPORTER_DONE = TRV_HBK_REPORTER_DONE;
+constexpr uint32_t TRV_DUP_REPORTER_RUNNING = TRV_HBK_REPORTER_RUNNING;
 
 // Sets the writers take unless told otherwise.
 constexpr uint32_t TRV_DUP_REPORTER_MAX_SETS = 1000;
 
 constexpr const char* TRV_DUP_REPORTER_TEXT_EXPORTING = "Exporting Report, Please Wait ...";
-constexpr const char* TRV_DUP_REPORTER_TEXT_SUCCESS = "Operation Successfully Completed";
-constexpr const char* TRV_DUP_REPORTER_TEXT_FAILED = "Operation Failed";
-constexpr const char* TRV_DUP_REPORTER_TEXT_CANCELED = "Operation Canceled";
 
-class TRV_DupReporter : public TRV_ProgressObj, public TRV_ThreadObj {
+class TRV_DupReporter : public TRV_HbkReporterJob<TRV_DupReporter, TRV_DupReport> {
+    using Base = TRV_HbkReporterJob<TRV_DupReporter, TRV_DupReport>;
+    friend Base;
+
 public:
-    TRV_DupReporter(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* params);
+    static constexpr TRV_HbkReporterTexts kJobTexts = {
+        TRV_DUP_REPORTER_TEXT_EXPORTING,
+        "TRV_DupReporter::StartExport",
+        "TRV_DupReporter::StartProcess",
+        "TRV_DupReporter::StartExport: export manager is already running.",
+        "TRV_DupReporter::StartExport: export manager is already running.",
+        "Cannot start update thread",
+        "Cannot start update thread",
+        "TRV_DupReporter::ThreadFunc: invalid report mode - %" PRIu32,
+        "TRV_DupReporter::DoProcessSql: SQL manager is not set",
+        TRV_REPORT_TYPE_DUPLICATES,
+        0,
+        0,
+    };
+
+    TRV_DupReporter(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* params)
+        : Base(config, userConfig, params)
+    {
+    }
     // Stops a running job first.
-    ~TRV_DupReporter() override;
+    ~TRV_DupReporter() override { StopAll(); }
     TRV_DupReporter(const TRV_DupReporter&) = delete;
     TRV_DupReporter& operator=(const TRV_DupReporter&) = delete;
 
-    // Writes the report into the file in the format and mode. 0 when a job
-    // runs already or the thread cannot start.
-    int StartExport(TRV_DupReport* report, uint32_t format, uint32_t mode, const char* fileName);
-    // Writes the report into the string list (an e-mail body): formats 0,
-    // 1 and 2, and the summary (mode 0) also in 5; the list is emptied
-    // first. Another format fails with "no writer for report format".
-    int StartExport(TRV_DupReport* report, uint32_t format, uint32_t mode, TRV_StringList* list);
-    // Saves the report into (TRV_DUP_SQL_SAVE) or loads it from
-    // (TRV_DUP_SQL_LOAD, the report id) the report database.
-    int StartProcess(TRV_SqlManager* manager, TRV_DupReport* report, uint32_t reportId, uint32_t sqlOperation);
-    // Stops a running thread and waits for it. 1.
-    int StopAll();
+    // StartExport into a file or into a string list (an e-mail body):
+    // formats 0, 1 and 2, and the summary (mode 0) also in 5; another
+    // format fails with "no writer for report format". StartProcess saves
+    // (TRV_DUP_SQL_SAVE) or loads (TRV_DUP_SQL_LOAD) a stored report.
+    using Base::GetSqlManager;
+    using Base::GetSqlOperation;
+    using Base::GetStringList;
+    virtual const char* GetOperationName() { return Base::GetOperationName(); }
 
-    // ---- TRV_ThreadObj
-    uint32_t ThreadFunc() override;
-    void Destroy() override { TRV_ThreadObj::Destroy(); }
-
-    // ---- TRV_ProgressObj
-    uint32_t GetProgress() override { return m_Progress; }
-    void SetProgress(uint32_t progress) override { m_Progress = progress; }
-    uint32_t GetProcessStatus() override { return m_ProcessStatus; }
-    void SetProcessStatus(uint32_t status) override { m_ProcessStatus = status; }
-    const char* GetStatusString() override { return m_StatusString; }
-    void SetStatusString(const char* text) override;
-    virtual const char* GetOperationName() { return m_OperationName; }
-
-    // The category section of the writers: fills list with the categories
-    // to show (all with showAll; the selected ones when the filter is
-    // active; else at most the first ten) and writes the caption ("Top 10
-    // File Categories", "1 File Category", "3 Selected File Categories"). 1.
-    int FillExpCats(tagTRV_CLS_CATEGORY** categories, uint32_t count, TRV_List<tagTRV_CLS_CATEGORY*>* list,
-                    char* title, uint32_t titleLength, int showAll);
-
-    // ---- settings
-    TRV_HbkConfig* GetConfig() const { return m_Config; }
-    TRV_HbkConfigUser* GetUserConfig() const { return m_UserConfig; }
-    TRV_ConfigObj* GetParams() const { return m_Params; }
-    int GetManageReports() const { return m_ManageReports; }
-    void SetManageReports(int manage) { m_ManageReports = manage; }
-    uint32_t GetReportFormat() const { return m_ReportFormat; }
-    uint32_t GetReportMode() const { return m_ReportMode; }
-    const char* GetFileName() const { return m_FileName; }
-    uint32_t GetFileFlags() const { return m_FileFlags; }
-    void SetFileFlags(uint32_t flags) { m_FileFlags = flags; }
-    TRV_StringList* GetStringList() const { return m_StringList; }
-    TRV_SqlManager* GetSqlManager() const { return m_SqlManager; }
-    uint32_t GetSqlOperation() const { return m_SqlOperation; }
-    uint32_t GetReportId() const { return m_ReportId; }
-    TRV_DupReport* GetReport() const { return m_Report; }
-    int GetCompress() const { return m_Compress; }
-    void SetCompress(int compress) { m_Compress = compress; }
-    int IsFilterActive() const { return m_FilterActive; }
-    void SetFilterActive(int active) { m_FilterActive = active; }
-    TRV_NameHashTable<tagTRV_CLS_CATEGORY*>* GetCategories() const { return m_Categories; }
-    void SetCategories(TRV_NameHashTable<tagTRV_CLS_CATEGORY*>* categories) { m_Categories = categories; }
-    uint64_t GetCatSpace() const { return m_CatSpace; }
-    void SetCatSpace(uint64_t space) { m_CatSpace = space; }
-    uint32_t GetCatFiles() const { return m_CatFiles; }
-    void SetCatFiles(uint32_t files) { m_CatFiles = files; }
-    uint32_t GetCatMode() const { return m_CatMode; }
-    void SetCatMode(uint32_t mode) { m_CatMode = mode; }
+    // ---- settings of the duplicate writers
     uint32_t GetMaxSet() const { return m_MaxSet; }
     void SetMaxSet(uint32_t sets) { m_MaxSet = sets; }
     uint32_t GetFilteredSets() const { return m_FilteredSets; }
@@ -141,43 +96,13 @@ public:
 protected:
     int DoProcessSummary();
     int DoProcessFull();
-    int DoProcessSql();
-    // Deletes the oldest generated report files of the target's extension in
-    // its directory beyond the user's limit; a name the user chose is never
-    // touched.
-    int ManageReportFiles();
 
 private:
-    int Prepare(TRV_DupReport* report, uint32_t format, uint32_t mode);
-    int Start(const char* threadName);
     // The format's compact/detailed writer: 1 or 0, -1 when there is none.
     int RunWriter();
     // The summary writer of the format: 1 or 0, -1 when there is none.
     int RunSummaryWriter();
 
-    TRV_HbkConfig* m_Config;
-    TRV_HbkConfigUser* m_UserConfig;
-    TRV_ConfigObj* m_Params;
-    int m_ManageReports = 0;
-    std::atomic<uint32_t> m_Progress{0};
-    std::atomic<uint32_t> m_ProcessStatus{TRV_DUP_REPORTER_IDLE};
-    char m_StatusString[TRV_MAX_NAME] = {};
-    char m_OperationName[TRV_MAX_NAME] = {};
-    uint32_t m_ReportFormat = TRV_INFINITE;
-    uint32_t m_ReportMode = TRV_INFINITE;
-    char m_FileName[TRV_MAX_PATH] = {};
-    uint32_t m_FileFlags;
-    TRV_StringList* m_StringList = nullptr;
-    TRV_SqlManager* m_SqlManager = nullptr;
-    uint32_t m_SqlOperation = TRV_INFINITE;
-    uint32_t m_ReportId = TRV_INFINITE;
-    TRV_DupReport* m_Report = nullptr;
-    int m_Compress = 0;
-    int m_FilterActive = 0;
-    TRV_NameHashTable<tagTRV_CLS_CATEGORY*>* m_Categories = nullptr;
-    uint64_t m_CatSpace = 0;
-    uint32_t m_CatFiles = 0;
-    uint32_t m_CatMode = TRV_INFINITE;
     uint32_t m_MaxSet = TRV_DUP_REPORTER_MAX_SETS;
     uint32_t m_FilteredSets = 0;
     uint64_t m_MaxFilteredSpace = 0;

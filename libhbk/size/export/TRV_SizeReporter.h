@@ -23,23 +23,12 @@
 // previous file of that name as it was.
 #pragma once
 
-#include <atomic>
+#include <cinttypes>
 #include <cstdint>
 
-#include "containers/TRV_List.h"
-#include "containers/TRV_NameHashTable.h"
-#include "core/TRV_Types.h"
-#include "records/TRV_Categories.h"
-#include "settings/actions/TRV_ReportAction.h"
-#include "threads/TRV_ProgressObj.h"
-#include "threads/TRV_ThreadObj.h"
+#include "engine/TRV_HbkReporterJob.h"
 
-class TRV_ConfigObj;
-class TRV_HbkConfig;
-class TRV_HbkConfigUser;
 class TRV_SizeReport;
-class TRV_SqlManager;
-class TRV_StringList;
 
 // Report formats: TRV_REPORT_FORMAT_* of TRV_ReportAction.h.
 
@@ -51,145 +40,91 @@ constexpr uint32_t TRV_SIZE_MODE_COMPACT_FLAT = 6;
 constexpr uint32_t TRV_SIZE_MODE_DETAILED_FLAT = 7;
 
 // SQL operations of StartProcess.
-constexpr uint32_t TRV_SIZE_SQL_SAVE = 16;
-constexpr uint32_t TRV_SIZE_SQL_LOAD = 8;
+constexpr uint32_t TRV_SIZE_SQL_SAVE = TRV_HBK_REPORTER_SQL_SAVE;
+constexpr uint32_t TRV_SIZE_SQL_LOAD = TRV_HBK_REPORTER_SQL_LOAD;
 
 // Process status codes of the reporters (and 17, TRV_STATUS_CANCELED, when
 // StopAll ended a running export).
-constexpr uint32_t TRV_SIZE_REPORTER_FAILED = 0;
-constexpr uint32_t TRV_SIZE_REPORTER_DONE = 1;
-constexpr uint32_t TRV_SIZE_REPORTER_IDLE = 10;
-constexpr uint32_t TRV_SIZE_REPORTER_RUNNING = 11;
+constexpr uint32_t TRV_SIZE_REPORTER_FAILED = TRV_HBK_REPORTER_FAILED;
+constexpr uint32_t TRV_SIZE_REPORTER_DONE = TRV_HBK_REPORTER_DONE;
+constexpr uint32_t TRV_SIZE_REPORTER_IDLE = TRV_HBK_REPORTER_IDLE;
+constexpr uint32_t TRV_SIZE_REPORTER_RUNNING = TRV_HBK_REPORTER_RUNNING;
 
 // Status texts.
 constexpr const char* TRV_SIZE_REPORTER_TEXT_EXPORTING = "Exporting Report, Please Wait ...";
-constexpr const char* TRV_SIZE_REPORTER_TEXT_SUCCESS = "Operation Successfully Completed";
-constexpr const char* TRV_SIZE_REPORTER_TEXT_FAILED = "Operation Failed";
-constexpr const char* TRV_SIZE_REPORTER_TEXT_CANCELED = "Operation Canceled";
+constexpr const char* TRV_SIZE_REPORTER_TEXT_SUCCESS = TRV_HBK_REPORTER_TEXT_SUCCESS;
+constexpr const char* TRV_SIZE_REPORTER_TEXT_FAILED = TRV_HBK_REPORTER_TEXT_FAILED;
+constexpr const char* TRV_SIZE_REPORTER_TEXT_CANCELED = TRV_HBK_REPORTER_TEXT_CANCELED;
 
-class TRV_SizeReporter : public TRV_ProgressObj, public TRV_ThreadObj {
+class TRV_SizeReporter : public TRV_HbkReporterJob<TRV_SizeReporter, TRV_SizeReport> {
+    using Base = TRV_HbkReporterJob<TRV_SizeReporter, TRV_SizeReport>;
+    friend Base;
+
 public:
-    TRV_SizeReporter(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* params);
+    static constexpr TRV_HbkReporterTexts kJobTexts = {
+        TRV_SIZE_REPORTER_TEXT_EXPORTING,
+        "TRV_SizeReporter::StartExport",
+        "TRV_SizeReporter::StartProcess",
+        "TRV_SizeReporter::StartExport: export manager is already running.",
+        "TRV_SizeReporter::StartExport: export manager is already running.",
+        "TRV_SizeReporter::StartExport: Cannot start process thread",
+        "TRV_SizeReporter::StartProcess: Cannot start process thread",
+        "TRV_SizeReporter: invalid report mode - %" PRIu32,
+        "TRV_SizeReporter::DoProcessSql: SQL manager is not set",
+        TRV_REPORT_TYPE_DISK_SPACE,
+        0,
+        0,
+    };
+
+    TRV_SizeReporter(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* params)
+        : Base(config, userConfig, params)
+    {
+    }
     // Copies every setting; the copy is idle and has no thread.
-    TRV_SizeReporter(const TRV_SizeReporter& other);
+    TRV_SizeReporter(const TRV_SizeReporter& other) : Base(other) { CopySettings(other); }
     TRV_SizeReporter& operator=(const TRV_SizeReporter& other);
     // Stops a running export first.
-    ~TRV_SizeReporter() override;
+    ~TRV_SizeReporter() override { StopAll(); }
 
-    // ---- starting and stopping
-    // Exports the report into the file. Format 3 is always written in mode 5.
-    // 0 when an export is already running or the thread cannot start.
-    int StartExport(TRV_SizeReport* report, uint32_t format, uint32_t mode, const char* fileName);
-    // Exports the report into the string list (formats 0, 1 and 2, and the
-    // summary in any format); the list is emptied first.
-    int StartExport(TRV_SizeReport* report, uint32_t format, uint32_t mode, TRV_StringList* list);
-    // Saves the report into (TRV_SIZE_SQL_SAVE) or loads it from
-    // (TRV_SIZE_SQL_LOAD, with the report id) the report database.
-    int StartProcess(TRV_SqlManager* manager, TRV_SizeReport* report, uint32_t reportId, uint32_t sqlOperation);
-    // Stops a running thread and waits for it. 1.
-    int StopAll();
-
-    // ---- TRV_ThreadObj
-    uint32_t ThreadFunc() override;
-    void Destroy() override { TRV_ThreadObj::Destroy(); }
-
-    // ---- TRV_ProgressObj
-    uint32_t GetProgress() override { return m_Progress; }
-    void SetProgress(uint32_t progress) override { m_Progress = progress; }
-    uint32_t GetProcessStatus() override { return m_ProcessStatus; }
-    void SetProcessStatus(uint32_t status) override { m_ProcessStatus = status; }
-    const char* GetStatusString() override { return m_StatusString; }
-    void SetStatusString(const char* text) override;
-    virtual const char* GetOperationName() { return m_OperationName; }
-
-    // The category section of the tree layouts: fills list with the
-    // categories to show (all with showAll; the selected ones when the
-    // filter is active; else at most the first ten of the sorted array) and
-    // writes the caption ("Top 10 File Categories", "1 File Category",
-    // "3 Selected File Categories"). 1.
-    int FillExpCats(tagTRV_CLS_CATEGORY** categories, uint32_t count, TRV_List<tagTRV_CLS_CATEGORY*>* list,
-                    char* title, uint32_t titleLength, int showAll);
-
+    // Exports the report into the file; format 3 is always written in mode
+    // 5. Into a string list: formats 0, 1 and 2, and the summary in any
+    // format.
+    using Base::StartExport;
+    int StartExport(TRV_SizeReport* report, uint32_t format, uint32_t mode, const char* fileName)
+    {
+        return Base::StartExport(report, format, format == TRV_REPORT_FORMAT_NATIVE ? TRV_SIZE_MODE_DETAILED_TREE : mode,
+                                 fileName);
+    }
+    virtual const char* GetOperationName() { return Base::GetOperationName(); }
     // 1 when the format can show filtered figures (0, 1, 2, 5, 6, 16).
-    int IsFilterSupported() const;
-
-    // ---- settings and accessors
-    TRV_HbkConfig* GetConfig() const { return m_Config; }
-    TRV_HbkConfigUser* GetUserConfig() const { return m_UserConfig; }
-    TRV_ConfigObj* GetParams() const { return m_Params; }
-    int GetManageReports() const { return m_ManageReports; }
-    void SetManageReports(int manage) { m_ManageReports = manage; }
-    uint32_t GetReportFormat() const { return m_ReportFormat; }
-    uint32_t GetReportMode() const { return m_ReportMode; }
+    using Base::IsFilterSupported;
     // Set by the starts; for writers driven without a thread (tests).
-    void SetReportFormat(uint32_t format) { m_ReportFormat = format; }
-    void SetReportMode(uint32_t mode) { m_ReportMode = mode; }
-    const char* GetFileName() const { return m_FileName; }
-    uint32_t GetFileFlags() const { return m_FileFlags; }
-    void SetFileFlags(uint32_t flags) { m_FileFlags = flags; }
-    TRV_StringList* GetStringList() const { return m_StringList; }
-    TRV_SqlManager* GetSqlManager() const { return m_SqlManager; }
-    uint32_t GetSqlOperation() const { return m_SqlOperation; }
-    uint32_t GetReportId() const { return m_ReportId; }
-    TRV_SizeReport* GetReport() const { return m_Report; }
-    int GetCompress() const { return m_Compress; }
-    void SetCompress(int compress) { m_Compress = compress; }
-    int IsFilterActive() const { return m_FilterActive; }
-    void SetFilterActive(int active) { m_FilterActive = active; }
+    using Base::SetReportFormat;
+    using Base::SetReportMode;
+    using Base::GetSqlManager;
+    using Base::GetSqlOperation;
+    using Base::GetStringList;
+
+    // ---- settings of the disk space writers
     uint32_t GetExportLevels() const { return m_ExportLevels; }
     void SetExportLevels(uint32_t levels) { m_ExportLevels = levels; }
     uint32_t GetFilesPerDir() const { return m_FilesPerDir; }
     void SetFilesPerDir(uint32_t files) { m_FilesPerDir = files; }
-    TRV_NameHashTable<tagTRV_CLS_CATEGORY*>* GetCategories() const { return m_Categories; }
-    void SetCategories(TRV_NameHashTable<tagTRV_CLS_CATEGORY*>* categories) { m_Categories = categories; }
-    uint64_t GetCatSpace() const { return m_CatSpace; }
-    void SetCatSpace(uint64_t space) { m_CatSpace = space; }
-    uint32_t GetCatFiles() const { return m_CatFiles; }
-    void SetCatFiles(uint32_t files) { m_CatFiles = files; }
-    uint32_t GetCatMode() const { return m_CatMode; }
-    void SetCatMode(uint32_t mode) { m_CatMode = mode; }
 
 protected:
     int DoProcessSummary();
     int DoProcessFull();
     int DoProcessFlat();
-    int DoProcessSql();
-    // Deletes the oldest generated report files of the output's extension
-    // in the output's directory beyond the user's limit; names that are not
-    // the product's generated report names are never touched.
-    int ManageReportFiles();
+    // With the filter active, a document export shows the filtered totals.
+    int RunJob();
+    // The layouts of the modes: 1 and 5 trees, 6 and 7 flat lists.
+    int DoProcess();
+    int LoadSql();
 
 private:
-    // The running test and the settings every start shares.
-    int Prepare(TRV_SizeReport* report, uint32_t format, uint32_t mode);
-    int Start(const char* threadName, const char* methodName);
-    int DoProcess();
     int DoExportFormat(int flat);
     void CopySettings(const TRV_SizeReporter& other);
 
-    TRV_HbkConfig* m_Config;
-    TRV_HbkConfigUser* m_UserConfig;
-    TRV_ConfigObj* m_Params;
-    int m_ManageReports;
-    std::atomic<uint32_t> m_Progress;
-    std::atomic<uint32_t> m_ProcessStatus;
-    char m_StatusString[TRV_MAX_NAME];
-    char m_OperationName[TRV_MAX_NAME];
-    uint32_t m_ReportFormat;
-    uint32_t m_ReportMode;
-    char m_FileName[TRV_MAX_PATH];
-    uint32_t m_FileFlags;
-    TRV_StringList* m_StringList;
-    TRV_SqlManager* m_SqlManager;
-    uint32_t m_SqlOperation;
-    uint32_t m_ReportId;
-    TRV_SizeReport* m_Report;
-    int m_Compress;
-    int m_FilterActive;
-    uint32_t m_ExportLevels;
-    uint32_t m_FilesPerDir;
-    TRV_NameHashTable<tagTRV_CLS_CATEGORY*>* m_Categories;
-    uint64_t m_CatSpace;
-    uint32_t m_CatFiles;
-    uint32_t m_CatMode;
+    uint32_t m_ExportLevels = TRV_INFINITE;
+    uint32_t m_FilesPerDir = TRV_INFINITE;
 };

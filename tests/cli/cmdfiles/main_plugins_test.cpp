@@ -63,11 +63,6 @@ protected:
         return text.str();
     }
 
-    static bool Has(const std::string& output, const std::string& text)
-    {
-        return output.find(text) != std::string::npos;
-    }
-
     // The lines a listing printed after the program's banner.
     static std::vector<std::string> Lines(const std::string& output)
     {

@@ -133,11 +133,11 @@ TEST_F(HbkUsageTest, OptionBlocksFollowTheBlockOrder)
         {"search",
          {"-dir <Input Directory 1>", "-rules <XML Rules File>", "-search <File Name Pattern>", "-regex",
           "-save_html_report", "-save_input_list [ FileName ]", "-streams", "-exclude_dir", "-no_progress"},
-         {"-signature_type", "-wipe", "-levels", "-files_per_dir", "-workers", "-file_scanner"}},
+         {"-signature_type", "-wipe", "-levels", "-files_per_dir", "-file_scanner"}},
         {"duplicates",
          {"-signature_type <MD5 | SHA1 | SHA256 | SHA512 | BLAKE2S | BLAKE2B>", "-max_dup_set", "-save_html_report",
           "-streams", "-file_delay", "-exclude_dir"},
-         {"-levels", "-workers", "-block_delay"}},
+         {"-levels", "-block_delay"}},
         {"sync",
          {"-source <Source Directory>\n\n-dest <Destination Directory>", "-sync_mode <SD | SUD | SAD | STW | STA>",
           "-copy_dacl", "-file_delay", "-no_progress"},
@@ -146,7 +146,7 @@ TEST_F(HbkUsageTest, OptionBlocksFollowTheBlockOrder)
         {"classify",
          {"-plugin <Classification Plugin Name>", "-exp_uns", "-save_html_report", "-save_json_report", "-levels",
           "-files_per_class", "-streams"},
-         {"-workers", "-files_per_dir"}},
+         {"-files_per_dir"}},
     };
     for (const Case& c : cases) {
         std::string help = Help(c.Name);

@@ -19,17 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void Write(const std::string& path, const std::string& content)
-{
-    fs::create_directories(fs::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << content;
-}
-
-bool Has(const std::string& output, const std::string& text)
-{
-    return output.find(text) != std::string::npos;
-}
-
 std::string Read(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -39,12 +28,12 @@ std::string Read(const std::string& path)
 // Three documents, a picture and two files of an extension no class knows.
 std::string MakeTree(const std::string& root)
 {
-    Write(root + "/docs/a.txt", "alpha");
-    Write(root + "/docs/b.doc", "beta");
-    Write(root + "/docs/c, \"q\".pdf", "gamma");
-    Write(root + "/pics/p.jpg", std::string(3000, 'p'));
-    Write(root + "/odd/x.zzq", "x");
-    Write(root + "/odd/y.zzq", "y");
+    WriteFile(root + "/docs/a.txt", "alpha");
+    WriteFile(root + "/docs/b.doc", "beta");
+    WriteFile(root + "/docs/c, \"q\".pdf", "gamma");
+    WriteFile(root + "/pics/p.jpg", std::string(3000, 'p'));
+    WriteFile(root + "/odd/x.zzq", "x");
+    WriteFile(root + "/odd/y.zzq", "y");
     return root;
 }
 
@@ -127,7 +116,7 @@ TEST_F(ClsProgramTest, UnknownClassesAndFileSamples)
 
     const std::string samples = m_Dir / "samples";
     fs::create_directories(samples);
-    Write(samples + "/Text Files/a.txt", "kept");
+    WriteFile(samples + "/Text Files/a.txt", "kept");
     ProgramResult copied = Run({"-classify", "-dir", tree, "-efs", samples});
     ASSERT_EQ(copied.ExitCode, 0) << copied.Output;
     EXPECT_TRUE(Has(copied.Output, "\nExporting File Samples:\n\n")) << copied.Output;

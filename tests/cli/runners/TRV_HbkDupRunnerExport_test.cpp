@@ -20,12 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void WriteFile(const std::string& path, const std::string& content)
-{
-    fs::create_directories(fs::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << content;
-}
-
 class DupExportProgramTest : public ProgramTest {
 protected:
     DupExportProgramTest()

@@ -33,11 +33,6 @@ void Write(const std::string& path, const std::string& content, int hoursOld = 0
         fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(hoursOld));
 }
 
-bool Has(const std::string& output, const std::string& text)
-{
-    return output.find(text) != std::string::npos;
-}
-
 // Two sets: three copies of a 4000-byte file (a/one.dat the oldest) and two
 // of a small one; one file without a twin.
 std::string MakeTree(const std::string& root)

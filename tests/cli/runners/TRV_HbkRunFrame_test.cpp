@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/CliTestSupport.h"
 #include "options/TRV_ProcessOptions.h"
+#include "process/TRV_CpuCount.h"
 #include "tool/TRV_HbkTool.h"
 
 namespace {
@@ -74,7 +77,9 @@ TEST_F(HbkRunFrameTest, ScanOptionsOfTheAnalysisRunnersAreBounded)
         {{"-scanners", "33", "-streams", "65"}, 1, 32, 64},
         {{"-scanners", "5", "-streams", "40"}, 1, 5, 40},
         {{"-scanners", "5", "-streams", "40"}, 0, 5, 7},
-        {{"-workers", "40"}, 1, 2, 7},
+        {{"-workers", "40"}, 1, 2, 40},
+        {{"-workers", "40"}, 0, 2, 7},
+        {{"-workers", "40", "-streams", "3"}, 1, 2, 3},
     };
     for (const Case& c : cases) {
         TRV_HbkTool tool;
@@ -86,6 +91,41 @@ TEST_F(HbkRunFrameTest, ScanOptionsOfTheAnalysisRunnersAreBounded)
         EXPECT_EQ(options.GetDirScanThreads(), c.Scanners) << c.Args[0] << " " << c.Args[1];
         EXPECT_EQ(options.GetStreamCount(), c.Workers) << c.Args[2 % c.Args.size()];
     }
+}
+
+// The scan mode of the analysis runners: 0 or 1, any other value leaves it.
+TEST_F(HbkRunFrameTest, ScanModeOfTheAnalysisRunners)
+{
+    for (const auto& [value, expected] : {std::pair{"0", 0u}, {"1", 1u}, {"2", 1u}}) {
+        TRV_HbkTool tool;
+        ASSERT_EQ(ParseArgs(&tool, {"-scan_mode", value}), 1);
+        TRV_ProcessOptions options;
+        options.SetDirScanMode(1);
+        TRV_HbkRunFrame(&tool).ParseScanOptions(&options, 0);
+        EXPECT_EQ(options.GetDirScanMode(), expected) << value;
+    }
+}
+
+// A new analysis takes one scanner and one worker per processor, within
+// the bounds of the options, and the high performance scan mode.
+TEST_F(HbkRunFrameTest, MachineDefaultsFollowTheProcessorCount)
+{
+    struct Case {
+        uint32_t Processors;
+        uint32_t Scanners;
+        uint32_t Workers;
+    } cases[] = {{0, 1, 1}, {1, 1, 1}, {8, 8, 8}, {48, 32, 48}, {200, 32, 64}};
+    for (const Case& c : cases) {
+        TRV_ProcessOptions options;
+        TRV_HbkRunFrame::ApplyMachineDefaults(&options, c.Processors);
+        EXPECT_EQ(options.GetDirScanThreads(), c.Scanners) << c.Processors;
+        EXPECT_EQ(options.GetStreamCount(), c.Workers) << c.Processors;
+        EXPECT_EQ(options.GetDirScanMode(), 1u) << c.Processors;
+    }
+    TRV_ProcessOptions options;
+    TRV_HbkRunFrame::ApplyMachineDefaults(&options);
+    EXPECT_EQ(options.GetDirScanThreads(), std::min(TRV_GetOnlineCpuCount(), 32u));
+    EXPECT_GE(options.GetDirScanThreads(), 1u);
 }
 
 TEST_F(HbkRunFrameTest, AnInvalidOverwriteModeFailsWithTheModes)

@@ -18,24 +18,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void Write(const std::string& path, const std::string& content)
-{
-    fs::create_directories(fs::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << content;
-}
-
-bool Has(const std::string& output, const std::string& text)
-{
-    return output.find(text) != std::string::npos;
-}
-
 std::string MakeTree(const std::string& root)
 {
-    Write(root + "/a/one.txt", "one");
-    Write(root + "/a/two.log", std::string(5000, 'x'));
-    Write(root + "/b c/three, \"x\".txt", "three");
-    Write(root + "/b c/Four.TXT", "four");
-    Write(root + "/img/photo.jpg", "jpg");
+    WriteFile(root + "/a/one.txt", "one");
+    WriteFile(root + "/a/two.log", std::string(5000, 'x'));
+    WriteFile(root + "/b c/three, \"x\".txt", "three");
+    WriteFile(root + "/b c/Four.TXT", "four");
+    WriteFile(root + "/img/photo.jpg", "jpg");
     return root;
 }
 
@@ -47,7 +36,7 @@ class SearchProgramTest : public ProgramTest {};
 TEST_F(SearchProgramTest, RuleSourcesListTheMatchingFiles)
 {
     const std::string tree = MakeTree(m_Dir / "tree");
-    Write(m_Dir / "rules.xml", "<rules logic='OR'><extension>jpg</extension><size op='GT'>Bytes(1000)</size></rules>");
+    WriteFile(m_Dir / "rules.xml", "<rules logic='OR'><extension>jpg</extension><size op='GT'>Bytes(1000)</size></rules>");
     struct Case {
         std::vector<std::string> Options;
         std::vector<std::string> Found;
@@ -80,7 +69,7 @@ TEST_F(SearchProgramTest, AResultLimitThatCutsTheSearchSaysSo)
 {
     const std::string tree = m_Dir / "many";
     for (int i = 0; i < 40; ++i)
-        Write(tree + "/d" + std::to_string(i % 4) + "/f" + std::to_string(i) + ".txt", "x");
+        WriteFile(tree + "/d" + std::to_string(i % 4) + "/f" + std::to_string(i) + ".txt", "x");
     for (const int limit : {3, 100}) {
         SCOPED_TRACE(limit);
         const std::string csv = m_Dir / "found.csv";
@@ -139,8 +128,8 @@ TEST_F(SearchProgramTest, ReportsAreSavedAndStored)
 TEST_F(SearchProgramTest, BadCommandLinesExitWithOne)
 {
     const std::string tree = MakeTree(m_Dir / "tree");
-    Write(m_Dir / "norules.xml", "<other/>");
-    Write(m_Dir / "broken.xml", "<rules><extension>");
+    WriteFile(m_Dir / "norules.xml", "<other/>");
+    WriteFile(m_Dir / "broken.xml", "<rules><extension>");
     struct Case {
         std::vector<std::string> Args;
         const char* Message;

@@ -108,7 +108,7 @@ TEST_F(HbkOptionTableTest, CheckNamesEveryFault)
         {{"-analyze", "-levels"}, 0, {"The option '-levels' needs a value: -levels <Max Levels>\n"}},
         {{"-analyze", "-levels", "0"}, 0, {"The option '-levels' takes a whole number of 1 or more, not '0'.\n"}},
         {{"-analyze", "-levels", "3x"}, 0, {"not '3x'"}},
-        {{"-analyze", "-scanners", "99999999999"}, 0, {"-scanners' takes a whole number of 0 or more"}},
+        {{"-analyze", "-scanners", "99999999999"}, 0, {"-scanners' takes a whole number from 1 to 32"}},
         {{"-duplicates", "-min_wasted_space", "99999999999"}, 1, {}},
         {{"-duplicates", "-signature_type", "SHA3"},
          0,

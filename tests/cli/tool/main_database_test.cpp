@@ -31,11 +31,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool Has(const std::string& output, const std::string& text)
-{
-    return output.find(text) != std::string::npos;
-}
-
 // A plain connection: it sees the database as the killed program left it
 // (the report database's own connection would tidy it first).
 class DatabaseView {

@@ -72,11 +72,6 @@ protected:
         return MakeTree(name, files);
     }
 
-    static bool Has(const std::string& output, const std::string& text)
-    {
-        return output.find(text) != std::string::npos;
-    }
-
     static std::string Read(const std::string& path)
     {
         std::ifstream in(path, std::ios::binary);

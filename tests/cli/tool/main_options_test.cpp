@@ -32,11 +32,6 @@ protected:
             std::ofstream(fs::path(m_Tree) / file) << file;
     }
 
-    static bool Has(const std::string& output, const std::string& text)
-    {
-        return output.find(text) != std::string::npos;
-    }
-
     std::string m_Tree;
 };
 
@@ -120,6 +115,53 @@ TEST_F(HarbrookOptionsTest, HelpOfEachEngineCommandListsItsReportFiles)
     for (const auto& entry : fs::directory_iterator(m_Dir / "home"))
         workbooks += entry.path().extension() == ".xlsx" ? 1 : 0;
     EXPECT_EQ(workbooks, 1);
+}
+
+// The thread and scan mode options: in the help of the commands whose
+// runners read them, refused out of their bounds, and taken within them.
+TEST_F(HarbrookOptionsTest, ThreadOptionsAreInTheHelpAndBounded)
+{
+    const struct {
+        const char* Command;
+        bool Workers;
+    } commands[] = {{"analyze", false}, {"classify", true}, {"duplicates", true}, {"search", true}};
+    for (const auto& command : commands) {
+        ProgramResult help = Run({"-help", command.Command, "-quiet"});
+        EXPECT_EQ(help.ExitCode, 0) << help.Output;
+        EXPECT_TRUE(Has(help.Output, "-scanners <Scanner Thread Count>")) << command.Command;
+        EXPECT_TRUE(Has(help.Output, "-scan_mode <0 | 1>")) << command.Command;
+        EXPECT_EQ(Has(help.Output, "-streams <Worker Thread Count>"), command.Workers) << command.Command;
+        EXPECT_EQ(Has(help.Output, "-workers <Worker Thread Count>"), command.Workers) << command.Command;
+    }
+    struct Case {
+        std::vector<std::string> Args;
+        std::string Text;
+    } cases[] = {
+        {{"-analyze", "-scanners", "0"}, "The option '-scanners' takes a whole number from 1 to 32, not '0'.\n"},
+        {{"-search", "-scanners", "33"}, "'-scanners' takes a whole number from 1 to 32, not '33'"},
+        {{"-duplicates", "-streams", "65"}, "The option '-streams' takes a whole number from 1 to 64, not '65'.\n"},
+        {{"-classify", "-workers", "many"}, "'-workers' takes a whole number from 1 to 64, not 'many'"},
+        {{"-search", "-workers", "0"}, "The option '-workers' takes a whole number from 1 to 64, not '0'.\n"},
+        {{"-analyze", "-scan_mode", "2"}, "The option '-scan_mode' takes one of 0, 1, not '2'.\n"},
+        {{"-analyze", "-streams", "4"}, "The command '-analyze' has no option '-streams'.\n"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.Args;
+        args.insert(args.begin() + 1, {"-dir", m_Tree});
+        if (args[0] == "-search")
+            args.insert(args.end(), {"-search", "*.txt"});
+        ProgramResult result = Run(args);
+        EXPECT_EQ(result.ExitCode, 1) << c.Args[1] << "\n" << result.Output;
+        EXPECT_TRUE(Has(result.Output, c.Text)) << c.Text << "\n---\n" << result.Output;
+        EXPECT_FALSE(Has(result.Output, "Operation In Progress")) << result.Output;
+    }
+    // The bounds themselves run, in either scan mode, with the same result.
+    for (const char* mode : {"0", "1"}) {
+        ProgramResult run = Run({"-search", "-dir", m_Tree, "-search", "*.txt", "-scanners", "32", "-workers", "64",
+                                 "-scan_mode", mode, "-quiet", "-no_progress"});
+        EXPECT_EQ(run.ExitCode, 0) << run.Output;
+        EXPECT_TRUE(Has(run.Output, "one.txt") && Has(run.Output, "three.txt")) << run.Output;
+    }
 }
 
 // The rules example of "-help search", copied into a file, finds what it

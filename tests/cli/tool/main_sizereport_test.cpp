@@ -71,8 +71,6 @@ protected:
         return path;
     }
 
-    static bool Has(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
-
     // Checks that the names seen hold every entry the default depth shows and
     // nothing below it.
     static void ExpectTreeShown(const std::set<std::string>& names, const std::string& format)

@@ -32,11 +32,6 @@ protected:
         return root;
     }
 
-    static bool Has(const std::string& output, const std::string& text)
-    {
-        return output.find(text) != std::string::npos;
-    }
-
     // The path printed after a "Saved To:" line.
     static std::string SavedPath(const std::string& output)
     {

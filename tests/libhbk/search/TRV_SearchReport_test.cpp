@@ -23,23 +23,6 @@
 
 namespace {
 
-// A progress sink that remembers the largest value it was given.
-class MaxProgress : public TRV_ProgressObj {
-public:
-    uint32_t GetProgress() override { return m_Last; }
-    void SetProgress(uint32_t progress) override
-    {
-        m_Last = progress;
-        m_Max = std::max(m_Max, progress);
-        ++m_Calls;
-    }
-    uint32_t GetProcessStatus() override { return 11; }
-    const char* GetStatusString() override { return ""; }
-    uint32_t m_Last = 0;
-    uint32_t m_Max = 0;
-    uint32_t m_Calls = 0;
-};
-
 std::string Field(const TRV_ConfigObj* object, const char* name)
 {
     std::string value;

@@ -1,0 +1,37 @@
+// The parts every engine's report shares around its own figures: the stamp
+// of a run (date and time, title and label, command, user, host, inputs,
+// input signature, global id) and the frame of a native report file
+// (create, the report's body, close, with the failure texts once). Free
+// functions; the caller's thread, one report at a time.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "containers/TRV_List.h"
+
+class TRV_HbkReportInfo;
+class TRV_Operation;
+class TRV_StringStor;
+
+// Expands "$COMMAND" in a report title or label into buffer (the engine's
+// ExpandCommandText).
+using TRV_HbkExpandText = std::function<int(const char* text, char* buffer, uint32_t size)>;
+
+// Stamps the report with the run of the operation: the report time (now)
+// and its date and time texts, the title (expanded), the label (expanded,
+// the command name when the operation has none), command id and name, the
+// show-users flag, user, the inputs' host, the inputs (copied into inputs),
+// their description and signature, and the global id of the report type.
+// 1.
+int TRV_HbkStampReport(TRV_HbkReportInfo* report, const TRV_Operation& operation, uint32_t reportType,
+                       const char* title, const char* label, int32_t showUsers, TRV_List<uint32_t>* inputs,
+                       const TRV_HbkExpandText& expand);
+
+// Writes a native report file: creates it with the write flags, lets body
+// write the report, closes it. Failures log "<className>::Save: Cannot
+// create (ERR:%lu) report file - <file>" or "... Cannot close ..." and set
+// *error to the store's code; a failed body sets *error to writeError.
+// 1 when the file is complete.
+int TRV_HbkSaveReportStore(const char* fileName, uint32_t flags, const char* className, uint32_t writeError,
+                           const std::function<int(TRV_StringStor*)>& body, uint32_t* error);
