@@ -50,6 +50,14 @@ protected:
         return RunProgram(kSetpriv, run);
     }
 
+    // Whether the run could not start as the other user: setpriv itself
+    // failed, or the build tree lies where that user cannot reach the
+    // program's libraries (a checkout under a private home directory).
+    static bool CouldNotRunUnprivileged(const ProgramResult& result)
+    {
+        return Has(result.Output, "setpriv:") || Has(result.Output, "error while loading shared libraries");
+    }
+
     // Files of the given sizes under root, each path relative to it.
     std::string MakeTree(const std::string& name, const std::vector<std::pair<std::string, std::string>>& files)
     {
@@ -150,7 +158,7 @@ TEST_F(HarbrookFailuresTest, UnreadableDirectoriesAreErrors)
         {"-analyze", "-dir", tree, "-save_text_report", report, "-save_html_report", html, "-quiet"});
     ProgramResult input = RunUnprivileged({"-analyze", "-dir", locked, "-quiet"});
     chmod(locked.c_str(), 0755);
-    if (Has(result.Output, "setpriv:"))
+    if (CouldNotRunUnprivileged(result))
         GTEST_SKIP() << result.Output;
 
     EXPECT_EQ(result.ExitCode, 0) << result.Output;
@@ -295,6 +303,8 @@ TEST_F(HarbrookFailuresTest, NewSecretsNeedAReadableKeyFile)
         m_Env["XDG_CONFIG_HOME"] = userConfig;
         const std::vector<std::string> args = {"-import_config", "-xml", config};
         const ProgramResult result = c.Unprivileged ? RunUnprivileged(args) : Run(args);
+        if (c.Unprivileged && CouldNotRunUnprivileged(result))
+            continue;
         EXPECT_EQ(result.ExitCode, 1) << result.Output;
         const std::string message = "Cannot store a new secret: the installation key file cannot be read or created - ";
         EXPECT_NE(result.Output.find(message + key), std::string::npos) << result.Output;
