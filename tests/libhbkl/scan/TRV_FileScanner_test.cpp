@@ -1,6 +1,7 @@
 #include "scan/TRV_FileScanner.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
