@@ -308,6 +308,23 @@ int TRV_IsDirExists(const char* path)
     return (path && *path && stat(path, &st) == 0 && S_ISDIR(st.st_mode)) ? 1 : 0;
 }
 
+int TRV_WriteFdAll(int fd, const void* data, size_t length, int* osError)
+{
+    const char* bytes = static_cast<const char*>(data);
+    while (length > 0) {
+        const ssize_t written = write(fd, bytes, length);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            *osError = errno ? errno : EIO;
+            return 0;
+        }
+        bytes += written;
+        length -= static_cast<size_t>(written);
+    }
+    return 1;
+}
+
 int TRV_CheckDirReadable(const char* path, uint32_t* error)
 {
     if (!path || !*path) {

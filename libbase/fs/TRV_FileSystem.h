@@ -101,6 +101,9 @@ int TRV_IsDirExists(const char* path);
 // 1 when the directory can be opened and its listing read; 0 with the
 // error number (access denied, not found, not a directory, I/O error).
 int TRV_CheckDirReadable(const char* path, uint32_t* error);
+// Writes all length bytes to the descriptor, going on after interrupted or
+// short writes; 0 with the error number in *osError when a write fails.
+int TRV_WriteFdAll(int fd, const void* data, size_t length, int* osError);
 
 // Permission modes for TRV_CreateDirectory: the default lets the umask
 // decide; the private mode keeps the directory to its owner.

@@ -68,22 +68,6 @@ private:
     int m_Fd;
 };
 
-int WriteAll(int fd, const char* data, size_t length, int* osError)
-{
-    while (length > 0) {
-        const ssize_t written = write(fd, data, length);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            *osError = errno;
-            return 0;
-        }
-        data += written;
-        length -= static_cast<size_t>(written);
-    }
-    return 1;
-}
-
 // Reads up to length bytes (fewer only at the end of the file).
 int ReadFull(int fd, char* data, size_t length, size_t* got, int* osError)
 {
@@ -249,7 +233,7 @@ int TRV_SafeCopy::CopyFrom(const char* source, uint32_t* error, const Progress& 
                         return failWith(TRV_TranslateOsError(osError));
                     if (got == 0)
                         break;
-                    if (!WriteAll(m_Fd, buffer.data(), got, &osError))
+                    if (!TRV_WriteFdAll(m_Fd, buffer.data(), got, &osError))
                         return failWith(TRV_TranslateOsError(osError));
                     step += got;
                 }

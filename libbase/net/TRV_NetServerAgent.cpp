@@ -17,6 +17,7 @@
 #include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
 #include "core/TRV_Types.h"
+#include "fs/TRV_FileSystem.h"
 #include "net/TRV_NetFrame.h"
 #include "net/TRV_NetMessage.h"
 #include "net/TRV_VirtualCmdServer.h"
@@ -365,15 +366,9 @@ int TRV_NetServerAgent::Upload(uint32_t sequence, const TRV_NetMessage& request,
             ended = 1;
             break;
         }
-        for (size_t done = 0; done < dataSize && !status;) {
-            ssize_t written = write(file.Get(), data + done, dataSize - done);
-            if (written < 0 && errno == EINTR)
-                continue;
-            if (written <= 0)
-                status = static_cast<uint32_t>(errno ? errno : EIO);
-            else
-                done += static_cast<size_t>(written);
-        }
+        int osError = 0;
+        if (!status && !TRV_WriteFdAll(file.Get(), data, dataSize, &osError))
+            status = static_cast<uint32_t>(osError);
         received += dataSize;
     }
     if (!status && (received != size || fsync(file.Get()) != 0))

@@ -14,6 +14,7 @@
 #include "configobj/TRV_ConfigObj.h"
 #include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
+#include "fs/TRV_FileSystem.h"
 #include "core/TRV_Types.h"
 #include "net/TRV_NetFrame.h"
 #include "net/TRV_NetMessage.h"
@@ -343,15 +344,9 @@ int TRV_NetTransport::DownloadFile(const char* source, const char* destination, 
         // in step, but writes nothing more.
         if (!status && stopEvent && stopEvent->Wait(0) == 1)
             status = TRV_ERR_STOPPED;
-        for (size_t done = 0; done < count && !status;) {
-            ssize_t written = write(file.Fd(), bytes + done, count - done);
-            if (written < 0 && errno == EINTR)
-                continue;
-            if (written <= 0)
-                status = static_cast<uint32_t>(errno ? errno : EIO);
-            else
-                done += static_cast<size_t>(written);
-        }
+        int osError = 0;
+        if (!status && !TRV_WriteFdAll(file.Fd(), bytes, count, &osError))
+            status = static_cast<uint32_t>(osError);
         received += count;
         if (progress)
             progress(received, size, data);

@@ -19,16 +19,7 @@ TRV_HbkServiceClient::TRV_HbkServiceClient(const TRV_NetSettings& settings) : m_
 
 int TRV_HbkServiceClient::Connect(const char* host, uint16_t port, uint32_t timeout, uint32_t* error)
 {
-    if (!host || strlen(host) >= sizeof(m_HostName)) {
-        *error = TRV_ERR_INVALID_PARAM;
-        return 0;
-    }
-    if (!m_Transport.Connect(host, port, timeout, error))
-        return 0;
-    m_Port = port;
-    snprintf(m_HostName, sizeof(m_HostName), "%s", host);
-    snprintf(m_FullName, sizeof(m_FullName), "%s:%u", host, static_cast<unsigned>(port));
-    return 1;
+    return hbk_remote::ConnectClient(m_Transport, host, port, timeout, error, m_HostName, m_FullName, &m_Port);
 }
 
 template <typename... A>

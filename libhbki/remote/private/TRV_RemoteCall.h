@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <tuple>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "configobj/TRV_ConfigObj.h"
+#include "core/TRV_Errors.h"
 #include "core/TRV_Types.h"
 #include "net/TRV_NetMessage.h"
 #include "net/TRV_NetTransport.h"
@@ -23,6 +25,25 @@
 namespace hbk_remote {
 
 constexpr uint32_t kTextCapacity = 260;
+
+// A client's connect: the transport first; only then the host, port and
+// "%s:%u" full name it keeps (names unchanged on failure). A host that does
+// not fit its buffer is refused with TRV_ERR_INVALID_PARAM.
+template <size_t HostSize, size_t FullSize>
+int ConnectClient(TRV_NetTransport& transport, const char* host, uint16_t port, uint32_t timeout, uint32_t* error,
+                  char (&hostName)[HostSize], char (&fullName)[FullSize], uint16_t* keptPort)
+{
+    if (!host || strlen(host) >= HostSize) {
+        *error = TRV_ERR_INVALID_PARAM;
+        return 0;
+    }
+    if (!transport.Connect(host, port, timeout, error))
+        return 0;
+    *keptPort = port;
+    snprintf(hostName, HostSize, "%s", host);
+    snprintf(fullName, FullSize, "%s:%u", host, static_cast<unsigned>(port));
+    return 1;
+}
 
 
 // Inputs: texts and numbers as fields, objects linked under the field's name.
