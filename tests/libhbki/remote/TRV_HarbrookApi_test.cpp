@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "configobj/TRV_ConfigObj.h"
 #include "core/TRV_Reporter.h"
-#include "fs/TRV_FileSystem.h"
 #include "net/TRV_NetSettings.h"
 #include "cli/ProgramRunner.h"
 #include "libhbki/remote/CommandServerAgent.h"
@@ -368,9 +369,21 @@ TEST_F(ApiFixture, TheConfigurationTravelsAsXml)
 
 TEST_F(ApiFixture, ReportsAreSavedOnlyForFinishedCommandsWithResults)
 {
+    // The downloaded copies go to a temporary directory of this test.
+    std::string temp = Dir / "tmp";
+    ASSERT_EQ(mkdir(temp.c_str(), 0700), 0);
+    const char* oldTemp = getenv("TMPDIR");
+    std::string keptTemp = oldTemp ? oldTemp : "";
+    setenv("TMPDIR", temp.c_str(), 1);
+    struct RestoreTemp {
+        std::string Value;
+        bool Set;
+        ~RestoreTemp() { Set ? setenv("TMPDIR", Value.c_str(), 1) : unsetenv("TMPDIR"); }
+    } restore{keptTemp, oldTemp != nullptr};
+
     uint32_t id = OpenWithCommand();
     ReportCapture capture;
-    std::string report = Dir / "saved.html";
+    std::string report = Dir / "saved.xml";
     EXPECT_EQ(TRV_HarbrookSaveReport(id, kApiCommand, report.c_str(), 0), 316);
     EXPECT_TRUE(capture.Contains("Home Directories - command is not active"));
 
@@ -391,21 +404,14 @@ TEST_F(ApiFixture, ReportsAreSavedOnlyForFinishedCommandsWithResults)
     ASSERT_EQ(TRV_HarbrookWaitCommand(id, kApiCommand, 10000, &state), 0);
     ASSERT_EQ(state, 4);
     // Without a title parameter the report keeps its own.
-    ASSERT_EQ(TRV_HarbrookSaveReport(id, kApiCommand, report.c_str(), 1), 0);
+    ASSERT_EQ(TRV_HarbrookSaveReport(id, kApiCommand, report.c_str(), 5), 0);
     EXPECT_NE(ReadApiFile(report).find("Own Title"), std::string::npos);
     ASSERT_EQ(TRV_HarbrookSetParam(id, 0, "Given Title"), 0);
-    ASSERT_EQ(TRV_HarbrookSaveReport(id, kApiCommand, report.c_str(), 1), 0);
+    ASSERT_EQ(TRV_HarbrookSaveReport(id, kApiCommand, report.c_str(), 5), 0);
     EXPECT_NE(ReadApiFile(report).find("Given Title"), std::string::npos);
 
     // The downloaded copies are gone.
-    std::vector<std::string> left;
-    char temp[4096];
-    ASSERT_TRUE(TRV_GetTempDir(temp, sizeof(temp)));
-    for (const auto& entry : std::filesystem::directory_iterator(temp)) {
-        if (entry.path().filename().string().rfind("harbrook_task_", 0) == 0)
-            left.push_back(entry.path());
-    }
-    EXPECT_TRUE(left.empty());
+    EXPECT_TRUE(std::filesystem::is_empty(temp));
 
     // Into the report database once; the second time it is there already.
     std::string dsn = "Driver=SQLite3;Database=" + (Dir / "reports.db");

@@ -88,12 +88,16 @@ public:
     }
     int GetUserConfig(TRV_ConfigObj** config) override
     {
+        if (Fail)
+            return 0;
         std::lock_guard<std::mutex> guard(m_Store->Lock);
         *config = m_Store->Config->Clone();
         return 1;
     }
     int SetUserConfig(TRV_ConfigObj* config, uint32_t) override
     {
+        if (Fail)
+            return 0;
         std::lock_guard<std::mutex> guard(m_Store->Lock);
         return m_Store->Config->SetContent(config);
     }
@@ -115,6 +119,8 @@ public:
     }
     int GetCommand(const char* name, TRV_ConfigObj** command) override
     {
+        if (Fail)
+            return 0;
         std::lock_guard<std::mutex> guard(m_Store->Lock);
         for (auto& [stored, object] : m_Store->Commands) {
             if (stored == name) {
@@ -126,6 +132,8 @@ public:
     }
     int SaveCommand(const char* name, TRV_ConfigObj* command) override
     {
+        if (Fail)
+            return 0;
         std::lock_guard<std::mutex> guard(m_Store->Lock);
         m_Store->Commands.emplace_back(name, std::unique_ptr<TRV_ConfigObj>(command->Clone()));
         return 1;
@@ -135,6 +143,8 @@ public:
     int GetDirectory(const char* path, const char*, uint32_t, uint32_t, uint32_t, uint32_t* status,
                      TRV_ConfigObj** directory) override
     {
+        if (Fail)
+            return 0;
         std::string asked = path;
         *status = asked == "/two" ? 2 : 1;
         auto* object = new TRV_ConfigObj("Directory", nullptr);
