@@ -150,7 +150,7 @@ int TRV_SmartInterface::Run(const std::vector<std::string>& arguments, std::stri
     if (error == TRV_ERR_NOT_FOUND)
         *failure = "smartctl (smartmontools) is not installed";
     else if (error == TRV_ERR_PROCESS_TIMEOUT)
-        *failure = "smartctl did not answer within " + std::to_string(m_Timeout / 1000) + " seconds";
+        *failure = "smartctl did not answer within " + std::to_string((m_Timeout + 999) / 1000) + " seconds";
     else
         *failure = "smartctl cannot be run (error " + std::to_string(error) + ")";
     return 0;

@@ -287,7 +287,9 @@ private:
     }
     void Record(const char* operation, const char* argument)
     {
-        Operations.push_back(std::string(operation) + "(" + (argument ? argument : "") + ")");
+        std::string text = operation;
+        text.append("(").append(argument ? argument : "").append(")");
+        Operations.push_back(text);
     }
 
     SyncStore* m_Store;

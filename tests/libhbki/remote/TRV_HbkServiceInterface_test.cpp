@@ -49,7 +49,9 @@ public:
     {
         if (m_Broken)
             return 0;
-        std::ifstream in(std::string(HBK_TEST_DATA_DIR) + "/smartctl/sda.json");
+        std::string path = HBK_TEST_DATA_DIR;
+        path += "/smartctl/sda.json";
+        std::ifstream in(path);
         std::stringstream text;
         text << in.rdbuf();
         TRV_SmartReport report;
