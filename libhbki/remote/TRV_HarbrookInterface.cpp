@@ -9,14 +9,12 @@
 #include "digest/TRV_LoginVerifier.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Users.h"
+#include "remote/TRV_HbkBackupSecrets.h"
 #include "reports/TRV_HbkReport.h"
 
 namespace {
 
 constexpr uint32_t kAllSections = 0xFFFFFFFF;
-// Stored secrets of the user configuration: never written to a backup; a
-// restore keeps the server's own values of them.
-const char* const kSecretFields[] = {"EmailPassword", "OdbcPassword"};
 
 std::unique_ptr<TRV_ConfigObj> Own(TRV_ConfigObj* object)
 {
@@ -159,7 +157,7 @@ int TRV_HarbrookInterface::SnapshotCommands(TRV_ConfigObj* list)
     return 1;
 }
 
-int TRV_HarbrookInterface::BackupServerConfiguration(const char* filePath)
+int TRV_HarbrookInterface::BackupServerConfiguration(const char* filePath, const char* passphrase)
 {
     uint32_t productType = 0;
     char version[260] = {}, host[260] = {};
@@ -176,9 +174,10 @@ int TRV_HarbrookInterface::BackupServerConfiguration(const char* filePath)
         TRV_REPORT(5, "TRV_HarbrookInterface::BackupServerConfiguration: cannot get server configuration object");
         return 0;
     }
-    for (const char* secret : kSecretFields)
-        while (config->DeleteField(secret)) {
-        }
+    if (!TRV_HbkBackupSecrets::Seal(&root, config, passphrase)) {
+        delete config;
+        return 0;
+    }
     if (!config->SetName("UserConfig") || !root.AddField(config, 0)) {
         delete config;
         return 0;
@@ -229,7 +228,7 @@ int TRV_HarbrookInterface::ApplyBackup(TRV_ConfigObj* userConfig, TRV_ConfigObj*
     return 1;
 }
 
-int TRV_HarbrookInterface::RestoreServerConfiguration(const char* filePath)
+int TRV_HarbrookInterface::RestoreServerConfiguration(const char* filePath, const char* passphrase)
 {
     uint32_t productType = 0;
     char version[260] = {}, host[260] = {};
@@ -263,6 +262,9 @@ int TRV_HarbrookInterface::RestoreServerConfiguration(const char* filePath)
         }
     }
 
+    if (!TRV_HbkBackupSecrets::Open(&root, userConfig, passphrase))
+        return 0;
+
     // What the server holds now, to put back when the restore fails half-way.
     TRV_ConfigObj* current = nullptr;
     if (!GetUserConfig(&current)) {
@@ -273,7 +275,11 @@ int TRV_HarbrookInterface::RestoreServerConfiguration(const char* filePath)
     TRV_ConfigObj previousCommands("CommandList", nullptr);
     if (!SnapshotCommands(&previousCommands))
         return 0;
-    for (const char* secret : kSecretFields) {
+    // Secrets the backup does not bring stay the server's.
+    uint32_t secretCount = 0;
+    const char* const* secrets = TRV_HbkBackupSecrets::GetSecretFields(&secretCount);
+    for (uint32_t i = 0; i < secretCount; ++i) {
+        const char* secret = secrets[i];
         const char* value = previousConfig->GetField(secret);
         if (value && !userConfig->IsFieldExists(secret))
             userConfig->AddField(secret, value, 1);

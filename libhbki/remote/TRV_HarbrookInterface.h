@@ -29,13 +29,16 @@ public:
     int Login(const char* userName, const char* password, uint32_t* loginStatus, uint32_t* clientUserId,
               uint32_t* permissions);
 
-    // The server's product identity, user configuration (without its stored
-    // secrets) and saved commands into one sealed file, written only once
-    // everything was received.
-    int BackupServerConfiguration(const char* filePath);
-    // Checks the whole file first; then replaces the server's configuration
-    // and commands, putting the previous ones back when any step fails.
-    int RestoreServerConfiguration(const char* filePath);
+    // The server's product identity, user configuration and saved commands
+    // into one sealed file, written only once everything was received. The
+    // configuration's stored secrets are left out, or, with an operator
+    // passphrase, kept sealed under it (TRV_HbkBackupSecrets).
+    int BackupServerConfiguration(const char* filePath, const char* passphrase = nullptr);
+    // Checks the whole file first (with the passphrase, its secrets too);
+    // then replaces the server's configuration and commands, putting the
+    // previous ones back when any step fails. Secrets the file does not
+    // bring stay the server's.
+    int RestoreServerConfiguration(const char* filePath, const char* passphrase = nullptr);
     // Downloads a stored report into a private temporary directory and loads
     // it into the report; the copy is removed on every path.
     int GetReport(uint32_t reportId, TRV_HbkReport* report);
