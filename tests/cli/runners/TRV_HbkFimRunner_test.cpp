@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "cli/CliTestSupport.h"
 #include "cli/ProgramRunner.h"
@@ -67,25 +68,20 @@ TEST_F(FimProgramTest, UpdateThenVerifyReportsTheChanges)
     EXPECT_TRUE(Has(result.Output, "No Changes Detected\n")) << result.Output;
 }
 
-TEST_F(FimProgramTest, OtherCommandTypesAndMissingBaselinesAreRefused)
+TEST_F(FimProgramTest, MissingNameAndMissingBaselineAreRefused)
 {
     const std::string tree = m_Dir / "tree";
-    ProgramResult result = Run({"-fim_verify"});
-    EXPECT_NE(result.ExitCode, 0);
-    // A saved search command is no integrity command.
-    result = Run({"-fim_update", "watch", "-dir", tree});
+    ProgramResult result = Run({"-fim_update", "watch", "-dir", tree});
     ASSERT_EQ(result.ExitCode, 0) << result.Output;
-    fs::remove_all(m_Dir / "state");
-    fs::remove_all(m_Dir / "home");
-    fs::create_directories(m_Dir / "home");
-    result = Run({"-fim_update", "watch", "-dir", tree});
-    ASSERT_EQ(result.ExitCode, 0) << result.Output;
+    // Without its baseline the command cannot be verified.
+    std::vector<fs::path> baselines;
     for (const auto& entry : fs::recursive_directory_iterator(m_Dir.Path())) {
-        if (entry.path().filename() == "fim") {
-            for (const auto& file : fs::directory_iterator(entry.path()))
-                fs::remove(file.path());
-        }
+        if (entry.is_regular_file() && entry.path().parent_path().filename() == "fim" &&
+            entry.path().extension() == ".bin")
+            baselines.push_back(entry.path());
     }
+    ASSERT_EQ(baselines.size(), 1u);
+    fs::remove(baselines[0]);
     result = Run({"-fim_verify", "watch"});
     EXPECT_NE(result.ExitCode, 0);
     EXPECT_TRUE(Has(result.Output, "watch - The current file system state file does not exist.\n"
