@@ -22,6 +22,16 @@
 
 namespace {
 
+// A copy of an input list: the paths are the nodes' names.
+void CopyInputs(const TRV_List<uint32_t>* source, TRV_List<uint32_t>* destination)
+{
+    destination->Clear();
+    for (auto* node = source->GetHead(); node; node = node->m_Next) {
+        if (node->m_Name)
+            destination->AddItemToTail(node->m_Item, node->m_Name);
+    }
+}
+
 int HasAnyInput(const TRV_List<uint32_t>* dirs, const TRV_List<uint32_t>* files)
 {
     return (dirs && dirs->Count()) || (files && files->Count());
@@ -75,8 +85,8 @@ int TRV_HbkFimRunner::CmdFimUpdate()
     TRV_HbkContext* context = m_Tool->GetContext();
     TRV_List<uint32_t> dirs;
     TRV_List<uint32_t> files;
-    TRV_CopyList(context->GetInputDirs(), &dirs);
-    TRV_CopyList(context->GetInputFiles(), &files);
+    CopyInputs(context->GetInputDirs(), &dirs);
+    CopyInputs(context->GetInputFiles(), &files);
     TRV_FimOperation operation(user);
     TRV_Command command(user);
     TRV_CommandInfo* info = nullptr;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <sys/stat.h>
 
 #include "configobj/TRV_ConfigObj.h"
 #include "configobj/TRV_Field.h"
@@ -57,7 +58,7 @@ void FormatOwner(uint32_t uid, uint32_t gid, char* buffer, uint32_t size)
         snprintf(user, sizeof(user), "%" PRIu32, uid);
     if (!TRV_GetGroupNameFromId(gid, group, sizeof(group)) || !*group)
         snprintf(group, sizeof(group), "%" PRIu32, gid);
-    snprintf(buffer, size, "%s:%s", user, group);
+    TRV_StrnCpy(buffer, TRV_FormatString("%s:%s", user, group).c_str(), size);
 }
 
 void FormatChangeTime(uint64_t absTime, char* buffer, uint32_t size)
@@ -477,7 +478,9 @@ int TRV_FimManager::ProcessTask(uint32_t /*worker*/, TRV_FileTask* task)
     }
     ExamineFile(task->GetFullName(), item, &reason);
     uint32_t error = 0;
-    if (reason == kFound && item->Size && !SignFile(task, item, &error)) {
+    // A symbolic link is recorded as itself: its target is not read.
+    const bool link = S_ISLNK(item->Attributes);
+    if (reason == kFound && item->Size && !link && !SignFile(task, item, &error)) {
         // A stop ends the calculation: that is no fault of the file.
         if (GetStopEvent()->Wait(0) == TRV_WAIT_OBJECT) {
             task->SetStatus(TRV_STATUS_FAILED);
@@ -569,8 +572,10 @@ int TRV_FimManager::CompareTask(TRV_FileTask* task)
         ok &= AddChange(t.Type, expected.Path, size, text);
     }
     if ((flags & TRV_FIM_MONITOR_OWNER) && strcmp(expected.Owner, actual.Owner) != 0) {
-        snprintf(text, sizeof(text), "File Owner Changed: Expected %s, Actual %s", expected.Owner, actual.Owner);
-        ok &= AddChange(TRV_FIM_CHANGE_OWNER, expected.Path, size, text);
+        // The report keeps the description within its column.
+        const std::string owner =
+            TRV_FormatString("File Owner Changed: Expected %s, Actual %s", expected.Owner, actual.Owner);
+        ok &= AddChange(TRV_FIM_CHANGE_OWNER, expected.Path, size, owner.c_str());
     }
     if ((flags & TRV_FIM_MONITOR_ATTRIBUTES) && expected.Attributes != actual.Attributes) {
         snprintf(text, sizeof(text), "File Attributes Changed: Expected %o, Actual %o", expected.Attributes,
