@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -51,6 +52,7 @@ TEST_F(FimProgramTest, UpdateThenVerifyReportsTheChanges)
 
     fs::remove(m_Dir / "tree/a.txt");
     WriteFile(m_Dir / "tree/sub/b.txt", "BETA!");
+    fs::last_write_time(m_Dir / "tree/sub/b.txt", fs::file_time_type::clock::now() - std::chrono::hours(1));
     // Other directories on the command line do not change what is verified.
     result = Run({"-fim_verify", "watch", "-dir", m_Dir / "conf"});
     ASSERT_EQ(result.ExitCode, 0) << result.Output;

@@ -151,6 +151,7 @@ TEST_F(FimManagerTest, EveryChangeOfTheTreeIsReportedExactly)
          [](const std::string& r) {
              std::ofstream(r + "/b.txt", std::ios::binary | std::ios::app) << "more";
              chmod((r + "/b.txt").c_str(), 0600);
+             SetMTime(r + "/b.txt", {1000000000, 0});
          },
          {{TRV_FIM_CHANGE_CONTENTS, "b.txt"}, {TRV_FIM_CHANGE_MODIFICATION, "b.txt"},
           {TRV_FIM_CHANGE_ATTRIBUTES, "b.txt"}},
@@ -161,7 +162,10 @@ TEST_F(FimManagerTest, EveryChangeOfTheTreeIsReportedExactly)
             SCOPED_TRACE(std::string(c.What) + ", streams " + std::to_string(streams));
             if ((c.NeedsRoot && !root) || (c.NeedsUser && root))
                 continue;
-            TearDown();
+            // A fresh tree and baseline for every case.
+            fs::remove_all(m_Root);
+            fs::remove_all(m_Dir / "data");
+            m_Dirs.Clear();
             SetUp();
             ASSERT_EQ(Run(TRV_FIM_MODE_UPDATE, nullptr, streams), TRV_STATUS_COMPLETED) << m_LastText;
             FimChanges none;
