@@ -468,26 +468,22 @@ int TRV_HarbrookCtrl::TakeTaskId(const TRV_TaskRef& task, uint32_t* taskId)
     return 1;
 }
 
-namespace {
-
-// The common tail of a submission: a new server action controller, the
-// task manager's start, the task id. The controller passes to the task
-// when the task manager accepts it; otherwise it is deleted here.
-template <class Start>
-int Submit(TRV_HarbrookCtrl* controller, const char* noCtrlMessage, Start start, TRV_TaskRef* task)
+int TRV_HarbrookCtrl::SubmitTask(const char* noCtrlMessage,
+                                 const std::function<int(TRV_ActionCtrl*, TRV_TaskRef*)>& start, uint32_t* taskId)
 {
-    std::unique_ptr<TRV_ServerActionCtrl> actionCtrl(new (std::nothrow) TRV_ServerActionCtrl(controller));
+    // The action controller passes to the task when the task manager
+    // accepts it; otherwise it is deleted here.
+    std::unique_ptr<TRV_ServerActionCtrl> actionCtrl(new (std::nothrow) TRV_ServerActionCtrl(this));
     if (!actionCtrl || !actionCtrl->IsObjectValid()) {
         TRV_REPORT(5, "%s", noCtrlMessage);
         return 0;
     }
-    if (!start(actionCtrl.get(), task))
+    TRV_TaskRef task;
+    if (!start(actionCtrl.get(), &task))
         return 0;
     actionCtrl.release();
-    return 1;
+    return TakeTaskId(task, taskId);
 }
-
-}  // namespace
 
 int TRV_HarbrookCtrl::ExecuteCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs,
                                      TRV_List<uint32_t>* inputFiles, uint32_t startMode, uint32_t commandGroupId,
@@ -537,17 +533,13 @@ int TRV_HarbrookCtrl::ExecuteSearchCommand(TRV_Command* command, TRV_List<uint32
     settings.SetCommandName(command->GetName());
     if (rules && rules->GetRuleCount() && !settings.GetSearchRules()->SetContent(&m_UserConfig, rules))
         return 0;
-    TRV_TaskRef task;
-    const uint32_t mode = command->GetInputsMode();
-    if (!Submit(
-            this, kNoActionCtrl,
-            [&](TRV_ActionCtrl* ctrl, TRV_TaskRef* out) {
-                return m_TaskManager.DoSearch(&settings, inputDirs, inputFiles, mode, command->GetName(), out,
-                                              startMode, commandGroupId, 0, ctrl);
-            },
-            &task))
-        return 0;
-    return TakeTaskId(task, taskId);
+    return SubmitTask(
+        kNoActionCtrl,
+        [&](TRV_ActionCtrl* ctrl, TRV_TaskRef* out) {
+            return m_TaskManager.DoSearch(&settings, inputDirs, inputFiles, command->GetInputsMode(),
+                                          command->GetName(), out, startMode, commandGroupId, 0, ctrl);
+        },
+        taskId);
 }
 
 int TRV_HarbrookCtrl::ExecuteClsCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs,
@@ -559,17 +551,13 @@ int TRV_HarbrookCtrl::ExecuteClsCommand(TRV_Command* command, TRV_List<uint32_t>
     settings.SetCommandName(command->GetName());
     if (pluginName)
         settings.SetPluginName(pluginName);
-    TRV_TaskRef task;
-    const uint32_t mode = command->GetInputsMode();
-    if (!Submit(
-            this, kNoActionCtrl,
-            [&](TRV_ActionCtrl* ctrl, TRV_TaskRef* out) {
-                return m_TaskManager.DoClassify(inputDirs, inputFiles, mode, &settings, command->GetName(), out,
-                                                startMode, commandGroupId, 0, ctrl);
-            },
-            &task))
-        return 0;
-    return TakeTaskId(task, taskId);
+    return SubmitTask(
+        kNoActionCtrl,
+        [&](TRV_ActionCtrl* ctrl, TRV_TaskRef* out) {
+            return m_TaskManager.DoClassify(inputDirs, inputFiles, command->GetInputsMode(), &settings,
+                                            command->GetName(), out, startMode, commandGroupId, 0, ctrl);
+        },
+        taskId);
 }
 
 int TRV_HarbrookCtrl::ExecuteSizeCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs,
@@ -580,17 +568,13 @@ int TRV_HarbrookCtrl::ExecuteSizeCommand(TRV_Command* command, TRV_List<uint32_t
     ReadSettingsOrDefaults(command, &settings);
     settings.SetCommandId(command->GetId());
     settings.SetCommandName(command->GetName());
-    TRV_TaskRef task;
-    const uint32_t mode = command->GetInputsMode();
-    if (!Submit(
-            this, kNoActionCtrl,
-            [&](TRV_ActionCtrl* ctrl, TRV_TaskRef* out) {
-                return m_TaskManager.DoAnalyze(&settings, inputDirs, inputFiles, mode, command->GetName(), out,
-                                               startMode, commandGroupId, 0, ctrl);
-            },
-            &task))
-        return 0;
-    return TakeTaskId(task, taskId);
+    return SubmitTask(
+        kNoActionCtrl,
+        [&](TRV_ActionCtrl* ctrl, TRV_TaskRef* out) {
+            return m_TaskManager.DoAnalyze(&settings, inputDirs, inputFiles, command->GetInputsMode(),
+                                           command->GetName(), out, startMode, commandGroupId, 0, ctrl);
+        },
+        taskId);
 }
 
 int TRV_HarbrookCtrl::ExecuteDupCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs,
@@ -600,17 +584,13 @@ int TRV_HarbrookCtrl::ExecuteDupCommand(TRV_Command* command, TRV_List<uint32_t>
     TRV_DupOperation settings(&m_UserConfig);
     ReadSettingsOrDefaults(command, &settings);
     settings.SetCommandName(command->GetName());
-    TRV_TaskRef task;
-    const uint32_t mode = command->GetInputsMode();
-    if (!Submit(
-            this, kNoActionCtrl,
-            [&](TRV_ActionCtrl* ctrl, TRV_TaskRef* out) {
-                return m_TaskManager.DoDuplicates(&settings, inputDirs, inputFiles, mode, command->GetName(), out,
-                                                  startMode, commandGroupId, 0, ctrl);
-            },
-            &task))
-        return 0;
-    return TakeTaskId(task, taskId);
+    return SubmitTask(
+        kNoActionCtrl,
+        [&](TRV_ActionCtrl* ctrl, TRV_TaskRef* out) {
+            return m_TaskManager.DoDuplicates(&settings, inputDirs, inputFiles, command->GetInputsMode(),
+                                              command->GetName(), out, startMode, commandGroupId, 0, ctrl);
+        },
+        taskId);
 }
 
 int TRV_HarbrookCtrl::ExecuteHsmCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs,
@@ -709,7 +689,8 @@ int TRV_HarbrookCtrl::StartSyncPreviewProc(uint32_t previewTaskId, uint32_t, uin
         TRV_REPORT(5, "Invalid sync preview task id - %ld", static_cast<long>(previewTaskId));
         return 0;
     }
-    TRV_REPORT(5, "TRV_HarbrookCtrl::StartSyncPreviewProc: the synchronization engine is not available in this version");
+    TRV_REPORT(5,
+               "TRV_HarbrookCtrl::StartSyncPreviewProc: the synchronization engine is not available in this version");
     return 0;
 }
 

@@ -20,6 +20,7 @@
 #include <atomic>
 #include <cstdarg>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -32,6 +33,7 @@
 #include "tasks/TRV_TaskManager.h"
 #include "threads/TRV_ThreadObj.h"
 
+class TRV_ActionCtrl;
 class TRV_Command;
 class TRV_HarbrookFact;
 class TRV_HarbrookServer;
@@ -149,6 +151,10 @@ private:
     // Waits for the task's Ready event in bounded steps while the task
     // manager runs, then gives its id.
     int TakeTaskId(const TRV_TaskRef& task, uint32_t* taskId);
+    // A new server action controller, the start the function makes with it
+    // (the task manager's Do operation of the type) and the task's id.
+    int SubmitTask(const char* noCtrlMessage, const std::function<int(TRV_ActionCtrl*, TRV_TaskRef*)>& start,
+                   uint32_t* taskId);
     // Submits a loaded command of a type without its own operation here
     // through the task manager (which refuses types it cannot run).
     int SubmitToTaskManager(TRV_Command* command, TRV_List<uint32_t>* inputDirs, TRV_List<uint32_t>* inputFiles,

@@ -28,9 +28,9 @@
 #include "config/TRV_HbkConfig.h"
 #include "config/TRV_HbkConfigUser.h"
 #include "configobj/TRV_ConfigObj.h"
+#include "support/SpawnProgram.h"
 #include "support/TempDir.h"
 
-extern char** environ;
 
 namespace server_test {
 
@@ -171,44 +171,7 @@ public:
     ServerProcess(const std::vector<std::string>& args, const std::map<std::string, std::string>& extraEnv,
                   const std::vector<std::string>& removeEnv = {"NOTIFY_SOCKET", "INVOCATION_ID"})
     {
-        int out[2];
-        if (pipe(out) != 0)
-            return;
-        std::vector<std::string> argvText{HBK_SERVER_PROGRAM};
-        argvText.insert(argvText.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (std::string& word : argvText)
-            argv.push_back(word.data());
-        argv.push_back(nullptr);
-        std::map<std::string, std::string> env;
-        for (char** item = environ; *item; ++item) {
-            const char* eq = strchr(*item, '=');
-            if (eq)
-                env[std::string(*item, static_cast<size_t>(eq - *item))] = eq + 1;
-        }
-        for (const std::string& name : removeEnv)
-            env.erase(name);
-        for (const auto& [key, value] : extraEnv)
-            env[key] = value;
-        std::vector<std::string> envText;
-        for (const auto& [key, value] : env)
-            envText.push_back(key + "=" + value);
-        std::vector<char*> envp;
-        for (std::string& item : envText)
-            envp.push_back(item.data());
-        envp.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 2);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        posix_spawn_file_actions_addclose(&actions, out[1]);
-        if (posix_spawn(&m_Pid, argvText[0].c_str(), &actions, nullptr, argv.data(), envp.data()) != 0)
-            m_Pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
-        m_Out = out[0];
+        m_Pid = SpawnCapturing(HBK_SERVER_PROGRAM, args, extraEnv, removeEnv, &m_Out);
     }
     ~ServerProcess()
     {

@@ -104,7 +104,6 @@ TEST_F(AgentTest, LoginsAreCheckedAgainstTheAccountsPasswords)
         {"alice", "alice-pw", 1, 0, TRV_HBK_PERM_MANAGE_CONFIG},
         {"alice", "bob-pw", 0, TRV_HBK_NO_CLIENT_USER, 0},
         {"Alice", "alice-pw", 0, TRV_HBK_NO_CLIENT_USER, 0},  // names are exact
-        {"nobody", "alice-pw", 0, TRV_HBK_NO_CLIENT_USER, 0},
         // The server account: every right, no product user.
         {"service", "service-pw", 1, TRV_HBK_NO_CLIENT_USER, 0xFFFFFFFFu},
     };

@@ -133,11 +133,24 @@ TEST_F(HbkServerProgram, TheDaemonSaysReadyOnlyOnceItServesAndStopsOnSigterm)
     EXPECT_TRUE(Listening(m_Port));
     EXPECT_TRUE(std::filesystem::exists(m_Places.DaemonConfigDir() + "/server.crt"));
 
+    // SIGHUP restarts it, SIGUSR1 pauses (nothing served) and SIGUSR2 starts
+    // it again; each start says ready again.
+    server.Signal(SIGHUP);
+    EXPECT_NE(manager.Receive(60000).find("READY=1"), std::string::npos);
+    server.Signal(SIGUSR1);
+    EXPECT_NE(manager.Receive(60000).find("STATUS=Paused"), std::string::npos);
+    EXPECT_FALSE(Listening(m_Port));
+    server.Signal(SIGUSR2);
+    EXPECT_NE(manager.Receive(60000).find("READY=1"), std::string::npos);
+    EXPECT_TRUE(Listening(m_Port));
+
     server.Signal(SIGTERM);
     EXPECT_NE(manager.Receive(60000).find("STOPPING=1"), std::string::npos);
     EXPECT_EQ(server.Finish(), 0) << server.Output;
-    // The journal (standard error) got the start-up lines.
+    // The journal (standard error) got the start-up lines and the restart.
     EXPECT_NE(server.Output.find("Harbrook Initialization Completed"), std::string::npos) << server.Output;
+    EXPECT_NE(server.Output.find("------------ SERVER RESTART COMMAND ------------"), std::string::npos)
+        << server.Output;
 }
 
 TEST_F(HbkServerProgram, ADaemonThatCannotStartExitsWithItsCodeAndNeverSaysReady)
