@@ -5,8 +5,8 @@
 #include "config/TRV_HbkConfigUser.h"
 #include "core/TRV_Reporter.h"
 #include "core/TRV_Types.h"
-#include "net/TRV_SmtpClient.h"
 #include "process/TRV_Process.h"
+#include "settings/actions/TRV_ActionMail.h"
 #include "tasks/TRV_Task.h"
 #include "tasks/TRV_TaskManager.h"
 #include "text/TRV_Time.h"
@@ -56,25 +56,18 @@ int TRV_TaskActionCtrl::Send(TRV_HbkConfigUser* userConfig, const char* recipien
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TaskActionCtrl: an SMTP login needs a secure connection (TLS or SSL)");
         return 0;
     }
-    TRV_SmtpClient smtp;
+    uint32_t step = 0;
     uint32_t error = 0;
-    if (!smtp.Connect(server, userConfig->GetEmailServerPort(), userConfig->GetEmailAccount(),
-                      userConfig->GetEmailPassword(), userConfig->GetEmailLogin(),
-                      userConfig->GetEmailSecureConnect(), userConfig->GetEmailConnectMode(), &error)) {
+    if (TRV_SendActionMail(userConfig, recipients, subject, body, bodyFormat, attachmentPath, attachmentFormat, &step,
+                           &error))
+        return 1;
+    if (step == TRV_ACTION_MAIL_CONNECT)
         TRV_REPORT(TRV_LEVEL_ERROR, "Cannot connect to the SMTP Server - %s:%lu (ERR:%lu)", server ? server : "", port,
                    static_cast<unsigned long>(error));
-        return 0;
-    }
-    const int sent =
-        attachmentPath ? smtp.SendMessage(userConfig->GetEmailAddress(), recipients, subject, body, bodyFormat,
-                                          attachmentPath, attachmentFormat, &error)
-                       : smtp.SendMessage(userConfig->GetEmailAddress(), recipients, subject, body, bodyFormat, &error);
-    if (!sent) {
+    else
         TRV_REPORT(TRV_LEVEL_ERROR, "Cannot send E-Mail notification to - %s (ERR:%lu)", recipients ? recipients : "",
                    static_cast<unsigned long>(error));
-        return 0;
-    }
-    return 1;
+    return 0;
 }
 
 int TRV_TaskActionCtrl::SendNotification(TRV_HbkConfigUser* userConfig, const char* recipients, const char* subject,

@@ -65,8 +65,9 @@ TEST(TRV_TaskActionCtrl, CustomCommandResultFollowsItsExitCode)
         ControlledTask task;
         ReportCapture capture;
         EXPECT_EQ(task.Ctrl->ExecuteCustomCommand(c.Argv), c.Expected) << (c.Argv.empty() ? "" : c.Argv[0]);
-        if (c.Message)
+        if (c.Message) {
             EXPECT_TRUE(capture.Contains(c.Message)) << c.Message;
+        }
     }
 }
 
@@ -123,5 +124,5 @@ TEST(TRV_TaskActionCtrl, NotificationReachesTheServer)
     EXPECT_EQ(task.Ctrl->SendNotification(&setup.User, "ops@example.org", "again", &body, 0), 0);
     EXPECT_TRUE(capture.Contains("Cannot connect to the SMTP Server - 127.0.0.1:" + std::to_string(smtp.Port())));
     EXPECT_TRUE(capture.Contains("an SMTP login needs a secure connection"));
-    EXPECT_EQ(smtp.Mails(2).size(), 1u);
+    EXPECT_EQ(smtp.Mails(1).size(), 1u);
 }

@@ -86,7 +86,7 @@ TEST(TRV_TaskManagerCommands, PeriodicJobRunsTwoSavedAnalyses)
     trigger->SetEnabled(1);
     tagTRV_DATE date{};
     tagTRV_TIME time{};
-    ASSERT_EQ(TRV_ConvertAbsTime(TRV_GetAbsTime() + 1 * TRV_ABS_TIME_TICKS_PER_SECOND, &date, &time), 1);
+    ASSERT_EQ(TRV_ConvertAbsTime(TRV_GetAbsTime() + 2 * TRV_ABS_TIME_TICKS_PER_SECOND, &date, &time), 1);
     trigger->SetDate(date);
     trigger->SetTime(time);
     ASSERT_EQ(run.Setup.User.GetJobList()->AddJob(job), 1);
@@ -121,7 +121,6 @@ TEST(TRV_TaskManagerCommands, ExecuteCommandRefusals)
     CommandRun run;
     run.AddCommand("Space", 3);
     run.AddCommand("Sync", 9);
-    run.AddCommand("Odd", 99);
     run.AddCommand("Asks Inputs", 3, 1);
     const std::string file = run.Setup.Dir / "command.qly";
     std::ofstream(file) << "not a command";
@@ -139,7 +138,6 @@ TEST(TRV_TaskManagerCommands, ExecuteCommandRefusals)
         {file, 1, "Cannot load command file - " + file},
         {"Asks Inputs", 0, "No inputs specified for command - Asks Inputs"},
         {"Sync", 0, "Command 'Sync' (sync) cannot run: its engine is not built"},
-        {"Odd", 0, "TRV_TaskManager::ExecuteCommand: Unsupported command type - 99"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -149,6 +147,16 @@ TEST(TRV_TaskManagerCommands, ExecuteCommandRefusals)
         EXPECT_FALSE(task);
         EXPECT_TRUE(capture.Contains(c.Message)) << c.Message;
     }
+    // A loaded command of a type no executor knows.
+    TRV_Command odd(&run.Setup.User);
+    odd.SetName("Odd");
+    odd.SetType(99);
+    odd.AddInputDir(run.Tree.c_str());
+    ReportCapture capture;
+    TRV_TaskRef oddTask;
+    EXPECT_EQ(run.Manager.ExecuteCommand(&odd, "Odd", nullptr, nullptr, 0, TRV_NO_ID, 0, &oddTask), 0);
+    EXPECT_TRUE(capture.Contains("TRV_TaskManager::ExecuteCommand: Unsupported command type - 99"));
+
     // A running command is not started twice: success without a task.
     run.Info("Space")->SetRunning(1);
     TRV_TaskRef task;

@@ -53,6 +53,8 @@ TEST(TRV_TaskManagerStop, CanceledTaskNotifiesAndLogs)
     setup.User.SetEmailServer("127.0.0.1");
     setup.User.SetEmailServerPort(smtp.Port());
     setup.User.SetEmailAddress("harbrook@example.org");
+    setup.User.SetEmailSecureConnect(0);
+    setup.User.SetEmailLogin(0);
     setup.User.SetEnableEmail(1);
     setup.User.SetSendStatusNotifications(1);
     setup.User.SetStatusNotificationsAddress("ops@example.org");
@@ -66,7 +68,8 @@ TEST(TRV_TaskManagerStop, CanceledTaskNotifiesAndLogs)
     ASSERT_EQ(StartScripted(&manager, new ScriptedEngine(&setup.User), "Weekly", &task), 1);
     ASSERT_TRUE(WaitUntil([&] { return task->GetStatus() == TRV_TASK_STATUS_RUNNING; }));
     ASSERT_EQ(manager.StopTask(task->GetTaskId()), 1);
-    ASSERT_TRUE(WaitUntil([&] { return task->GetStatus() == TRV_TASK_STATUS_CANCELED; }));
+    ASSERT_EQ(manager.WaitTaskReady(task, 10000), 1);
+    EXPECT_EQ(task->GetStatus(), TRV_TASK_STATUS_CANCELED);
     std::vector<std::string> mails = smtp.Mails(1);
     ASSERT_EQ(mails.size(), 1u);
     EXPECT_NE(mails[0].find("Subject: Harbrook Status Notification: Weekly - Operation Canceled"), std::string::npos)

@@ -50,9 +50,23 @@ struct QueueRun {
         TRV_TaskRef task;
         EXPECT_EQ(StartScripted(&Manager, engine ? engine : Engine(), name, &task, type), 1) << name;
         EXPECT_TRUE(task);
-        if (task)
+        if (task) {
             EXPECT_EQ(Manager.WaitTaskReady(task, 5000), 1) << name;
+        }
         return task;
+    }
+
+    // Starts the manager and a task whose engine start waits at the closed
+    // gate: the manager thread takes no command until the gate opens.
+    TRV_TaskRef HoldManagerThread(Gate* gate)
+    {
+        gate->Close();
+        ScriptedEngine* blocking = Engine();
+        blocking->OnStart = [gate] { gate->Pass(); };
+        TRV_TaskRef first;
+        if (!Manager.Init(1) || !StartScripted(&Manager, blocking, "Blocking", &first) || !gate->WaitForWaiter())
+            return TRV_TaskRef();
+        return first;
     }
 
     bool WaitStatus(const TRV_TaskRef& task, uint32_t status)
@@ -70,13 +84,8 @@ const QueueCase kQueueCases[] = {
     {"the 257th command waiting for the manager thread is refused; the 256 before it run in order",
      [](QueueRun& run) {
          Gate gate;
-         gate.Close();
-         ScriptedEngine* blocking = run.Engine();
-         blocking->OnStart = [&] { gate.Pass(); };
-         ASSERT_EQ(run.Manager.Init(1), 1);
-         TRV_TaskRef first;
-         ASSERT_EQ(StartScripted(&run.Manager, blocking, "Blocking", &first), 1);
-         ASSERT_TRUE(gate.WaitForWaiter());
+         TRV_TaskRef first = run.HoldManagerThread(&gate);
+         ASSERT_TRUE(first);
          ReportCapture capture;
          for (uint32_t i = 0; i < 256; ++i)
              ASSERT_EQ(run.Manager.StopTask(1000 + i), 1) << i;
@@ -248,6 +257,7 @@ const QueueCase kQueueCases[] = {
          ScriptedEngine* newEngine = run.Engine();
          TRV_TaskRef old = run.Start("Old", TRV_TASK_TYPE_ANALYZE, oldEngine);
          TRV_TaskRef recent = run.Start("Recent", TRV_TASK_TYPE_ANALYZE, newEngine);
+         ASSERT_TRUE(run.WaitStatus(recent, TRV_TASK_STATUS_RUNNING));
          oldEngine->Finish(TRV_STATUS_COMPLETED);
          newEngine->Finish(TRV_STATUS_COMPLETED);
          ASSERT_TRUE(run.WaitStatus(recent, TRV_TASK_STATUS_COMPLETED));
@@ -272,13 +282,8 @@ const QueueCase kQueueCases[] = {
     {"commands dropped at shut-down answer their task data",
      [](QueueRun& run) {
          Gate gate;
-         gate.Close();
-         ScriptedEngine* blocking = run.Engine();
-         blocking->OnStart = [&] { gate.Pass(); };
-         ASSERT_EQ(run.Manager.Init(1), 1);
-         TRV_TaskRef first;
-         ASSERT_EQ(StartScripted(&run.Manager, blocking, "Blocking", &first), 1);
-         ASSERT_TRUE(gate.WaitForWaiter());
+         TRV_TaskRef first = run.HoldManagerThread(&gate);
+         ASSERT_TRUE(first);
          TRV_TaskData data;
          ASSERT_EQ(run.Manager.SendCommand(8, TRV_NO_ID, nullptr, &data, 0), 1);
          ScriptedEngine* queuedEngine = run.Engine();
@@ -314,6 +319,7 @@ TEST(TRV_TaskManager, LoadFromManyThreads)
 {
     constexpr int kThreads = 64;
     constexpr int kPerThread = 2000 / kThreads + 1;
+    ReportCapture quiet;
     TaskSetup setup(5000, 8);
     TRV_TaskManager manager(&setup.Product, &setup.User, &setup.Params, nullptr, nullptr);
     ASSERT_EQ(manager.Init(1), 1);
