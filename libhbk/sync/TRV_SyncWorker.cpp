@@ -32,19 +32,23 @@ constexpr uint32_t kOpSync = 10;  // process-log operation "SYNC"
 constexpr uint32_t kDirectUnit = 4096;
 constexpr uint32_t kSecurityFlags = TRV_SYNC_META_OWNER | TRV_SYNC_META_DACL | TRV_SYNC_META_SACL;
 
-// The temporary file of one copy attempt beside its target: the
-// fault-tolerant mode's "<target>.hbkftc", else the safe copy's own
-// temporary. Removed unless committed.
+// The temporary file of one copy attempt beside its target: "<target>.hbkftc"
+// (a temporary a killed run left there goes first; the scanner leaves such
+// names alone in the fault-tolerant mode and removes them with the rest
+// elsewhere), or, for the routines that start from the kernel's copy or a
+// clone of the old file, the safe copy's own temporary. Removed unless
+// committed. No file is synced to disk per copy: a killed run leaves every
+// target old or new all the same.
 class SyncTarget {
 public:
-    SyncTarget(const std::string& target, int faultTolerant) : m_Target(target), m_FaultTolerant(faultTolerant) {}
+    SyncTarget(const std::string& target, int safeCopy) : m_Target(target), m_SafeCopy(safeCopy) {}
     ~SyncTarget() { Abort(); }
     SyncTarget(const SyncTarget&) = delete;
     SyncTarget& operator=(const SyncTarget&) = delete;
 
     int Create(uint32_t* error)
     {
-        if (!m_FaultTolerant) {
+        if (m_SafeCopy) {
             if (!m_Copy.Create(m_Target.c_str(), error))
                 return 0;
             m_Temp = m_Copy.GetTempPath();
@@ -52,7 +56,11 @@ public:
             return 1;
         }
         m_Temp = m_Target + "." + TRV_SYNC_TEMP_EXTENSION;
-        // A temporary a killed run left goes first (a link as a link).
+        if (m_Temp.size() >= TRV_MAX_PATH || strlen(TRV_GetFileName(m_Temp.c_str())) > TRV_SYNC_MAX_NAME) {
+            if (error)
+                *error = TRV_ERR_PATH_TOO_LONG;
+            return 0;
+        }
         if (TRV_IsPathExists(m_Temp.c_str()))
             TRV_DeleteFile(m_Temp.c_str(), nullptr);
         TRV_RawFile file;
@@ -65,25 +73,24 @@ public:
     // The safe copy checks the copy's size against this source at the end.
     int SetSource(const std::string& source, uint32_t* error)
     {
-        return m_FaultTolerant ? 1 : m_Copy.SetSource(source.c_str(), error);
+        return m_SafeCopy ? m_Copy.SetSource(source.c_str(), error) : 1;
     }
     // The old target's content as the start of the temporary (a reflink
     // where the file system allows).
-    int CloneTarget(uint32_t* error)
+    int CloneTarget(uint32_t* error) { return m_SafeCopy ? m_Copy.CopyFrom(m_Target.c_str(), error) : 0; }
+    // The source's content by the kernel's copy, the progress told per step.
+    int CopyFrom(const std::string& source, uint32_t* error, const TRV_SafeCopy::Progress& progress,
+                 uint64_t* copied)
     {
-        if (m_FaultTolerant)
-            return 0;
-        return m_Copy.CopyFrom(m_Target.c_str(), error);
+        return m_SafeCopy ? m_Copy.CopyFrom(source.c_str(), error, progress, copied) : 0;
     }
     int Commit(uint32_t* error)
     {
         if (!m_Open)
             return 0;
         int result = 0;
-        if (m_FaultTolerant) {
+        if (!m_SafeCopy) {
             result = TRV_CommitReplacement(m_Temp, m_Target.c_str(), error);
-            if (!result && error && *error == TRV_ERR_ALREADY_EXISTS)
-                result = TRV_CommitReplacement(m_Temp, m_Target.c_str(), error);
         } else {
             result = m_Copy.Commit(nullptr, TRV_SAFE_COPY_REPLACE | TRV_SAFE_COPY_KEEP_META, error);
         }
@@ -94,7 +101,7 @@ public:
     {
         if (!m_Open)
             return;
-        if (m_FaultTolerant)
+        if (!m_SafeCopy)
             TRV_AbandonReplacement(m_Temp);
         else
             m_Copy.Abort();
@@ -104,7 +111,7 @@ public:
 
 private:
     std::string m_Target;
-    int m_FaultTolerant;
+    int m_SafeCopy;
     TRV_SafeCopy m_Copy;
     std::string m_Temp;
     int m_Open = 0;
@@ -439,8 +446,7 @@ int TRV_SyncWorker::Complete(const std::string& from, const std::string& to, con
     return 1;
 }
 
-int TRV_SyncWorker::CopyBlocks(const std::string& from, const std::string& to, int faultTolerant, int direct,
-                               uint64_t* bytes)
+int TRV_SyncWorker::CopyBlocks(const std::string& from, const std::string& to, int direct, uint64_t* bytes)
 {
     uint32_t error = 0;
     tagTRV_FILE_INFO source{};
@@ -448,7 +454,7 @@ int TRV_SyncWorker::CopyBlocks(const std::string& from, const std::string& to, i
         ReportFileError("Cannot Get File Date", from, error);
         return 0;
     }
-    SyncTarget target(to, faultTolerant);
+    SyncTarget target(to, 0);
     TRV_RawFile in;
     if (!in.OpenRead(from.c_str(), direct, &error)) {
         ReportFileError("Cannot Open File", from, error);
@@ -546,17 +552,17 @@ int TRV_SyncWorker::CopyBlocks(const std::string& from, const std::string& to, i
 
 int TRV_SyncWorker::CopyFileBuffered(const std::string& from, const std::string& to, uint64_t* bytes)
 {
-    return CopyBlocks(from, to, 0, 0, bytes);
+    return CopyBlocks(from, to, 0, bytes);
 }
 
 int TRV_SyncWorker::CopyFileUnbuffered(const std::string& from, const std::string& to, uint64_t* bytes)
 {
-    return CopyBlocks(from, to, 0, 1, bytes);
+    return CopyBlocks(from, to, 1, bytes);
 }
 
 int TRV_SyncWorker::CopyFileTemp(const std::string& from, const std::string& to, uint64_t* bytes)
 {
-    return CopyBlocks(from, to, 1, 0, bytes);
+    return CopyBlocks(from, to, 0, bytes);
 }
 
 int TRV_SyncWorker::CopyFileBitLevel(const std::string& from, const std::string& to, uint64_t* bytes)
@@ -579,7 +585,7 @@ int TRV_SyncWorker::CopyFileBitLevel(const std::string& from, const std::string&
     }
     // The update patches a clone of the old file; the old file itself is
     // only read.
-    SyncTarget target(to, 0);
+    SyncTarget target(to, 1);
     if (!target.Create(&error)) {
         ReportFileError("Cannot Create File", to, error);
         return 0;
@@ -661,13 +667,13 @@ int TRV_SyncWorker::CopyFileSystem(const std::string& from, const std::string& t
     // event and the block delay are looked at.
     uint64_t transferred = 0;
     uint64_t copied = 0;
-    TRV_SafeCopy copy;
-    if (!copy.Create(to.c_str(), &error)) {
+    SyncTarget target(to, 1);
+    if (!target.Create(&error)) {
         ReportFileError("Cannot Create File", to, error);
         return 0;
     }
-    const int ok = copy.CopyFrom(
-        from.c_str(), &error,
+    const int ok = target.CopyFrom(
+        from, &error,
         [&](uint64_t done) {
             if (done > transferred) {
                 m_Manager->AddSyncSpace(done - transferred);
@@ -681,9 +687,9 @@ int TRV_SyncWorker::CopyFileSystem(const std::string& from, const std::string& t
             ReportFileError("Cannot Copy File", from, error);
         return 0;
     }
-    if (!Complete(from, to, copy.GetTempPath(), source, std::string(), m_Verify && transferred, 1, copied))
+    if (!Complete(from, to, target.GetTemp(), source, std::string(), m_Verify && transferred, 1, copied))
         return 0;
-    if (!copy.Commit(nullptr, TRV_SAFE_COPY_REPLACE | TRV_SAFE_COPY_KEEP_META, &error)) {
+    if (!target.Commit(&error)) {
         ReportFileError("Cannot Copy File", from, error);
         return 0;
     }

@@ -7,10 +7,10 @@
 // bits, owner and ACLs, retry failed copies, and hand each action back to
 // the manager (ReleaseAction).
 //
-// Every routine writes into a temporary file beside its target (the
-// fault-tolerant mode's "<name>.hbkftc", the others the safe copy's
-// temporary; a bit-level update starts from a clone of the old file) and
-// renames it over the target only when complete and verified. A failed
+// Every routine writes into a temporary file beside its target
+// ("<name>.hbkftc"; the kernel's copy and a bit-level update, which starts
+// from a clone of the old file, use the safe copy's temporary) and renames
+// it over the target only when complete and verified. A failed
 // read of the source, a stop, a kill at any moment leave the old file as it
 // was and no temporary of this attempt behind. A failure that concerns
 // only metadata (times, attributes, owner, ACLs, the source's access time)
@@ -76,7 +76,7 @@ public:
     static uint64_t CalcLargeFileThreshold(uint32_t bufferSize);
 
 private:
-    int CopyBlocks(const std::string& from, const std::string& to, int faultTolerant, int direct, uint64_t* bytes);
+    int CopyBlocks(const std::string& from, const std::string& to, int direct, uint64_t* bytes);
     // Verification, metadata and the rename of a finished temporary file.
     int Complete(const std::string& from, const std::string& to, const std::string& temp,
                  const tagTRV_FILE_INFO& source, const std::string& sourceSignature, int verifyDest,

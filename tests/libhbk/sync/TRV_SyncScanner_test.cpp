@@ -140,6 +140,7 @@ TEST_P(SyncModeTest, PlanAndResultFollowTheMode)
         std::vector<std::string> names;
         for (const auto& entry : ListSyncTree(d))
             names.push_back(entry.substr(0, entry.find('=')));
+        std::sort(names.begin(), names.end());
         const std::vector<std::string> expected = {"dstnew.txt",     "dstnew.txt.gz", "near.txt",   "near.txt.gz",
                                                    "only-src.txt.gz", "photo.zip",    "same.txt",   "same.txt.gz",
                                                    "srcnew.txt",      "srcnew.txt.gz", "sub/",      "sub/f.txt.gz"};

@@ -130,11 +130,11 @@ TEST(SyncWorkerCopy, BitLevelWritesOnlyChangedBlocks)
     struct stat st {};
     ASSERT_EQ(stat((d + "/f.bin").c_str(), &st), 0);
     EXPECT_EQ(st.st_mtim.tv_sec, kSyncBaseSeconds + 20);
-    // One changed block, and a shorter file.
+    // One changed block, and a shorter file (cut, nothing written).
     content[2 * TRV_SYNC_BIT_LEVEL_BLOCK + 5] = 'y';
     content.resize(content.size() - 50);
     WriteSyncFile(s + "/f.bin", content, 40 * 10000000);
-    EXPECT_EQ(run(), TRV_SYNC_BIT_LEVEL_BLOCK + 50u);
+    EXPECT_EQ(run(), uint64_t{TRV_SYNC_BIT_LEVEL_BLOCK});
     EXPECT_EQ(ReadSyncFile(d + "/f.bin"), content);
 }
 
