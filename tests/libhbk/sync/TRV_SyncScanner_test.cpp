@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../SyncTestSupport.h"
+#include "../FileSyncTestSupport.h"
 #include "rules/TRV_SearchRule.h"
 #include "rules/TRV_SearchRuleFactory.h"
 #include "rules/TRV_SearchRuleList.h"

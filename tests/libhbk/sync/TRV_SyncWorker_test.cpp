@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "../SyncTestSupport.h"
+#include "../FileSyncTestSupport.h"
 #include "support/KillTestSupport.h"
 #include "support/TempDir.h"
 
