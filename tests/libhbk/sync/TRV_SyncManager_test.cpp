@@ -243,3 +243,32 @@ TEST(SyncManagerFigures, SizeOnDiskProgressAndSettings)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SyncDirectoryTimes, RestoredAfterTheFilesWentInOnlyWhenAsked)
+{
+    for (uint32_t flags : {4u, 4u | 0x100u}) {
+        TempDir tmp;
+        const std::string s = tmp / "S";
+        const std::string d = tmp / "D";
+        WriteSyncFile(s + "/sub/a.txt", "a");
+        WriteSyncFile(s + "/sub/b.txt", "b");
+        const int64_t subSeconds = kSyncBaseSeconds + 50;
+        struct timespec times[2] = {{subSeconds, 0}, {subSeconds, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, (s + "/sub").c_str(), times, 0), 0);
+        SyncFixture fixture(tmp / "state");
+        TRV_SyncManager manager(fixture.Product(), fixture.User(), fixture.Params());
+        auto operation = fixture.Operation(s, d, TRV_SYNC_MODE_SD, TRV_SYNC_PROCESS_STREAM);
+        operation->GetProcessOptions()->SetCopyMetaData(flags);
+        ASSERT_EQ(fixture.Run(&manager, operation.get()), TRV_STATUS_COMPLETED);
+        struct stat st {};
+        ASSERT_EQ(stat((d + "/sub").c_str(), &st), 0);
+        if (flags & 0x100)
+            EXPECT_EQ(st.st_mtim.tv_sec, subSeconds);
+        else
+            EXPECT_NE(st.st_mtim.tv_sec, subSeconds);
+    }
+}
+
+}  // namespace
