@@ -391,15 +391,17 @@ int TRV_FileScanner::StartScanWorkers()
             StopScanWorkers();
             return 0;
         }
-        if (!worker->Start()) {
+        if (!m_Workers.AddItemToTail(worker)) {
             worker->Destroy();
+            TRV_REPORT(TRV_LEVEL_ERROR, TRV_MSG_SCAN_NO_WORKER);
             StopScanWorkers();
             return 0;
         }
-        if (!m_Workers.AddItemToTail(worker)) {
-            worker->Stop();
-            worker->Destroy();
-            TRV_REPORT(TRV_LEVEL_ERROR, TRV_MSG_SCAN_NO_WORKER);
+    }
+    // Every worker is listed before the first starts: the list is read
+    // (GetFileTaskCount, from the task callback too) while workers run.
+    for (auto* node = m_Workers.GetHead(); node; node = node->m_Next) {
+        if (!node->m_Item->Start()) {
             StopScanWorkers();
             return 0;
         }
