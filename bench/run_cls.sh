@@ -75,8 +75,8 @@ find "$tree" >/dev/null
 "$size" "$tree" --threads 8 >/dev/null
 
 # ---- the real program
-sorted_csv() {  # csv -> its rows without the heading, sorted
-    tail -n +2 "$1" | LC_ALL=C sort
+sorted_csv() {  # csv -> its rows without the heading and the run's date, time and speed, sorted
+    tail -n +2 "$1" | grep -Ev '^(Date|Time|Performance|Process Time),' | LC_ALL=C sort
 }
 echo "== checking the classification's results"
 "$HARBROOK" -classify -dir "$tree" -no_progress -scanners 1 -workers 1 -files_per_class 1000000 \

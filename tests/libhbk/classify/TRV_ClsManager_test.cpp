@@ -739,7 +739,8 @@ Strings ResultsOf(TRV_ClsReport* report)
 TEST_F(ClsManagerTest, ResultsAreTheSameAtOneAndManyWorkers)
 {
     const std::string nested =
-        PluginXml("Nested Plug-in", kPluginBody + GroupXml("Top", {"Docs"}, GroupXml("Middle", {}, GroupXml("Low", {"Texts", "."}))));
+        PluginXml("Nested Plug-in",
+                  kPluginBody + GroupXml("Top", {"Docs"}, GroupXml("Middle", {".."}, GroupXml("Low", {"Texts", "."}))));
     const std::string path = m_Dir.WriteFile("nested.xml", nested);
     TRV_ClsModule module(nullptr, nullptr, nullptr);
     ASSERT_EQ(module.Load(path.c_str(), 0, 0), 1);
@@ -770,7 +771,8 @@ TEST_F(ClsManagerTest, ResultsAreTheSameAtOneAndManyWorkers)
             EXPECT_EQ(results, expected) << workers << " workers";
     }
     // Texts and "." files count in Low and, through it, in Middle and Top;
-    // documents in Top directly: 103 files of each kind.
+    // ".." files in Middle and Top, documents in Top directly: 103 files of
+    // each kind.
     auto counted = [&](const std::string& group) {
         for (const std::string& line : expected) {
             if (line.rfind("group " + group + " ", 0) == 0 && line.find(" lists ") == std::string::npos)
@@ -779,7 +781,7 @@ TEST_F(ClsManagerTest, ResultsAreTheSameAtOneAndManyWorkers)
         return std::string("none");
     };
     EXPECT_EQ(counted("Top/Middle/Low"), "206");
-    EXPECT_EQ(counted("Top/Middle"), "206");
-    EXPECT_EQ(counted("Top"), "309");
+    EXPECT_EQ(counted("Top/Middle"), "309");
+    EXPECT_EQ(counted("Top"), "412");
     EXPECT_EQ(counted("Office"), "206");
 }
