@@ -200,7 +200,8 @@ int TRV_SmartInterface::ParseDisk(const std::string& text, TRV_SmartDiskInfo* di
     std::string firmware = Text(document, "firmware_version");
     if (firmware.empty())
         firmware = Text(document, "scsi_revision");
-    disk->SetVendorId(VendorOf(family + " " + Text(document, "scsi_vendor"), model));
+    family.append(" ").append(Text(document, "scsi_vendor"));
+    disk->SetVendorId(VendorOf(family, model));
     disk->SetModelNumber(model.c_str());
     disk->SetFirmwareRevision(firmware.c_str());
     disk->SetSerialNumber(Text(document, "serial_number").c_str());
