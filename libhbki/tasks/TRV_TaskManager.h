@@ -29,7 +29,9 @@
 //   event set, so no caller waits on a stopped manager. Callers wait in
 //   bounded steps (WaitTaskData, WaitTaskReady).
 // - The user configuration's lists (saved commands, periodic jobs, counters)
-//   are read and changed under the configuration's own lock.
+//   are read and changed under the configuration's own lock
+//   (TRV_HbkConfigUser::GetLock), taken for short steps only: callers must
+//   not hold that lock while they call the task manager.
 #pragma once
 
 #include <atomic>
@@ -86,12 +88,6 @@ constexpr uint32_t TRV_TASK_EVENT_REPORT = 2;
 // Kinds of task notification.
 constexpr const char* TRV_TASK_NOTIFY_ERROR = "Error";
 constexpr const char* TRV_TASK_NOTIFY_STATUS = "Status";
-
-// Inputs modes of a command.
-constexpr uint32_t TRV_INPUTS_SAVED_LIST = 0;
-constexpr uint32_t TRV_INPUTS_USER_PARAMS = 1;
-constexpr uint32_t TRV_INPUTS_CURRENT_DIR = 2;
-constexpr uint32_t TRV_INPUTS_FD_LIST = 3;
 
 // What ExecuteCommand by name may run: saved commands only (callers that
 // pass on a name from outside: web and remote clients), or also the path of
