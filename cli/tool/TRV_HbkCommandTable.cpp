@@ -8,6 +8,7 @@
 #include "runners/TRV_HbkReportOutput.h"
 #include "runners/TRV_HbkSearchRunner.h"
 #include "runners/TRV_HbkSpaceRunner.h"
+#include "runners/TRV_HbkSyncRunner.h"
 #include "help/TRV_HbkUsage.h"
 #include "tool/TRV_HbkTool.h"
 
@@ -34,6 +35,11 @@ int LoadClassify(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* comman
 int LoadSearch(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* command)
 {
     return TRV_HbkSearchRunner(tool).LoadSearchCommand(context, command);
+}
+
+int LoadSync(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* command)
+{
+    return TRV_HbkSyncRunner(tool).ExecuteSyncCommand(context, command);
 }
 
 int LoadGroup(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* command)
@@ -83,7 +89,7 @@ constexpr TRV_HbkCommandSpec kRows[] = {
      .Usage = INPUTS | 0x1E},
     {.Name = "fim_verify", .CliId = 4, .SavedType = 14, .Flags = ENGINE, .Syntax = "<FIM Command Name>",
      .Usage = OPTIONS | 0x11},
-    {.Name = "sync", .CliId = 6, .SavedType = 9, .Flags = ENGINE | NO_INPUTS,
+    {.Name = "sync", .CliId = 6, .SavedType = 9, .Flags = NO_INPUTS, .Handler = &T::CmdSync, .Load = LoadSync,
      .Syntax = "-source <Source Directory> -dest <Destination Directory>", .Usage = SOURCE_DEST | 0xE10},
     {.Name = "copy", .CliId = 7, .SavedType = 6, .Flags = ENGINE, .Syntax = S1 " -dest <Destination Directory>",
      .Usage = INPUTS_DEST | 0x6D2},

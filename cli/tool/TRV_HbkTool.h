@@ -152,6 +152,7 @@ public:
     int CmdDuplicates();
     int CmdClassify();
     int CmdSearch();
+    int CmdSync();
     int CmdExecute();
     int CmdBatchExecute();
     int CmdListCommands();

@@ -633,7 +633,9 @@ int TRV_ApiServer::WaitCommand(const char* commandName, uint32_t timeout, int32_
     return TRV_HARBROOK_API_OK;
 }
 
-int TRV_ApiServer::PauseCommand(const char* commandName)
+template <typename Operation>
+int TRV_ApiServer::ControlCommand(const char* commandName, uint32_t neededStatus, const char* refusal,
+                                  Operation operation)
 {
     if (IsEmpty(commandName))
         return InvalidParameter();
@@ -644,50 +646,33 @@ int TRV_ApiServer::PauseCommand(const char* commandName)
         TRV_REPORT(5, "%s - command is not active", commandName);
         return TRV_HARBROOK_API_COMMAND_STATE;
     }
-    if (status.ProcessStatus != kStatusRunning) {
-        TRV_REPORT(5, "%s - command is not running", commandName);
+    if (neededStatus ? status.ProcessStatus != neededStatus : !IsActive(status.ProcessStatus)) {
+        TRV_REPORT(5, refusal, commandName);
         return TRV_HARBROOK_API_COMMAND_STATE;
     }
-    if (!m_Interface->PauseCommand(commandName))
+    if (!operation())
         return CommunicationError();
     return TRV_HARBROOK_API_OK;
+}
+
+int TRV_ApiServer::PauseCommand(const char* commandName)
+{
+    return ControlCommand(commandName, kStatusRunning, "%s - command is not running",
+                          [&] { return m_Interface->PauseCommand(commandName); });
 }
 
 int TRV_ApiServer::ResumeCommand(const char* commandName)
 {
-    if (IsEmpty(commandName))
-        return InvalidParameter();
-    CommandStatus status;
-    if (int code = CheckCommandStatus(commandName, nullptr, &status))
-        return code;
-    if (status.TaskId == TRV_NO_ID) {
-        TRV_REPORT(5, "%s - command is not active", commandName);
-        return TRV_HARBROOK_API_COMMAND_STATE;
-    }
-    if (status.ProcessStatus != kStatusPaused) {
-        TRV_REPORT(5, "%s - command is not paused", commandName);
-        return TRV_HARBROOK_API_COMMAND_STATE;
-    }
-    uint32_t taskId = TRV_NO_ID;
-    if (!m_Interface->StartCommand(commandName, 1, &taskId))
-        return CommunicationError();
-    return TRV_HARBROOK_API_OK;
+    return ControlCommand(commandName, kStatusPaused, "%s - command is not paused", [&] {
+        uint32_t taskId = TRV_NO_ID;
+        return m_Interface->StartCommand(commandName, 1, &taskId);
+    });
 }
 
 int TRV_ApiServer::StopCommand(const char* commandName)
 {
-    if (IsEmpty(commandName))
-        return InvalidParameter();
-    CommandStatus status;
-    if (int code = CheckCommandStatus(commandName, nullptr, &status))
-        return code;
-    if (status.TaskId == TRV_NO_ID || !IsActive(status.ProcessStatus)) {
-        TRV_REPORT(5, "%s - command is not active", commandName);
-        return TRV_HARBROOK_API_COMMAND_STATE;
-    }
-    if (!m_Interface->StopCommand(commandName, kStopWait))
-        return CommunicationError();
-    return TRV_HARBROOK_API_OK;
+    return ControlCommand(commandName, 0, "%s - command is not active",
+                          [&] { return m_Interface->StopCommand(commandName, kStopWait); });
 }
 
 int TRV_ApiServer::StopAll()

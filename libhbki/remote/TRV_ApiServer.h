@@ -96,6 +96,10 @@ private:
     int ReadStatus(const char* commandName, CommandStatus* status);
     // The login check, the existence check and the status read.
     int CheckCommandStatus(const char* commandName, uint32_t* commandType, CommandStatus* status);
+    // Pause, resume and stop: the task must have neededStatus (0: any of
+    // waiting, running and paused), else refusal (one %s, the name).
+    template <typename Operation>
+    int ControlCommand(const char* commandName, uint32_t neededStatus, const char* refusal, Operation operation);
     int CopyOrRename(const char* commandName, const char* newName,
                      int (TRV_HarbrookInterface::*operation)(const char*, const char*));
     int CommunicationError();

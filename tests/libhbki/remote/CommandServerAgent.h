@@ -340,6 +340,20 @@ public:
         return 0;
     }
 
+    // The report of a finished task by its id; any other id names the file
+    // "broken.qrp" of the reports directory.
+    int GetReportFileName(uint32_t reportId, char* fileName) override
+    {
+        std::lock_guard<std::mutex> guard(m_State->Lock);
+        std::string name = m_State->ReportsDir + "/broken.qrp";
+        for (auto& [command, task] : m_State->Tasks) {
+            if (task.Id == reportId && !task.ReportFile.empty())
+                name = task.ReportFile;
+        }
+        snprintf(fileName, 260, "%s", name.c_str());
+        return 1;
+    }
+
 private:
     int CopyOrRename(const char* name, const char* newName, int rename)
     {

@@ -13,6 +13,8 @@
 #include "configobj/TRV_ConfigObj.h"
 #include "core/TRV_Reporter.h"
 #include "net/TRV_NetSettings.h"
+#include "remote/TRV_HarbrookInterface.h"
+#include "size/TRV_SizeReport.h"
 #include "cli/ProgramRunner.h"
 #include "libhbki/remote/CommandServerAgent.h"
 #include "libhbki/remote/RemoteTestSupport.h"
@@ -35,6 +37,24 @@ std::string ReadApiFile(const std::string& path)
     out << in.rdbuf();
     return out.str();
 }
+
+// Points TMPDIR at a new directory of the test while it lives.
+class ApiTempDirEnv {
+public:
+    explicit ApiTempDirEnv(const std::string& path)
+    {
+        EXPECT_EQ(mkdir(path.c_str(), 0700), 0);
+        const char* old = getenv("TMPDIR");
+        m_Set = old != nullptr;
+        m_Old = old ? old : "";
+        setenv("TMPDIR", path.c_str(), 1);
+    }
+    ~ApiTempDirEnv() { m_Set ? setenv("TMPDIR", m_Old.c_str(), 1) : unsetenv("TMPDIR"); }
+
+private:
+    bool m_Set;
+    std::string m_Old;
+};
 
 struct ErrorRecords {
     std::vector<std::string> Messages;
@@ -371,15 +391,7 @@ TEST_F(ApiFixture, ReportsAreSavedOnlyForFinishedCommandsWithResults)
 {
     // The downloaded copies go to a temporary directory of this test.
     std::string temp = Dir / "tmp";
-    ASSERT_EQ(mkdir(temp.c_str(), 0700), 0);
-    const char* oldTemp = getenv("TMPDIR");
-    std::string keptTemp = oldTemp ? oldTemp : "";
-    setenv("TMPDIR", temp.c_str(), 1);
-    struct RestoreTemp {
-        std::string Value;
-        bool Set;
-        ~RestoreTemp() { Set ? setenv("TMPDIR", Value.c_str(), 1) : unsetenv("TMPDIR"); }
-    } restore{keptTemp, oldTemp != nullptr};
+    ApiTempDirEnv tempEnv(temp);
 
     uint32_t id = OpenWithCommand();
     ReportCapture capture;
@@ -421,4 +433,28 @@ TEST_F(ApiFixture, ReportsAreSavedOnlyForFinishedCommandsWithResults)
     std::string badDsn = "Driver=NoSuchDriver;Database=x";
     EXPECT_EQ(TRV_HarbrookSaveToDatabase(id, kApiCommand, badDsn.c_str(), "user", "pass"), 317);
     EXPECT_TRUE(capture.Contains("Unable to connect to the specified ODBC data source."));
+}
+
+TEST_F(ApiFixture, TheInterfaceLoadsAStoredReportAndKeepsNoCopy)
+{
+    std::string temp = Dir / "tmp";
+    ApiTempDirEnv tempEnv(temp);
+    uint32_t id = OpenWithCommand();
+    int32_t state = 0;
+    ASSERT_EQ(TRV_HarbrookStartCommand(id, kApiCommand, 0), 0);
+    ASSERT_EQ(TRV_HarbrookWaitCommand(id, kApiCommand, 10000, &state), 0);
+    std::ofstream(Dir / "broken.qrp") << "not a report";
+
+    TRV_HarbrookInterface remote(ClientSettings);
+    uint32_t error = 0, status = 0, user = 0, permissions = 0;
+    ASSERT_TRUE(remote.Connect("127.0.0.1", Port(), 3000, &error));
+    ASSERT_TRUE(remote.Login("alice", State.Password.c_str(), &status, &user, &permissions));
+    TRV_SizeReport report(nullptr, nullptr, nullptr);
+    ASSERT_EQ(remote.GetReport(1, &report), 1);
+    EXPECT_EQ(report.GetTotalFiles(), 3u);
+    EXPECT_STREQ(report.GetHostName(), "server-host");
+    ReportCapture capture;
+    EXPECT_EQ(remote.GetReport(2, &report), 0);
+    EXPECT_TRUE(capture.Contains("TRV_HarbrookInterface::GetReport: cannot load report file"));
+    EXPECT_TRUE(std::filesystem::is_empty(temp));
 }
