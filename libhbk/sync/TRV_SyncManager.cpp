@@ -808,14 +808,13 @@ int TRV_SyncManager::ExecuteActionCommand(const char* commandLine, uint32_t* err
     return 1;
 }
 
-int TRV_SyncManager::RunPreSyncCommand()
+int TRV_SyncManager::RunSyncCommand(int execute, const char* commandLine, const char* when)
 {
-    if (!m_Operation.GetExecutePreSyncAction())
+    if (!execute)
         return 1;
     uint32_t error = 0;
-    if (!ExecuteActionCommand(m_Operation.GetPreSyncAction(), &error)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot execute pre-sync action (ERR:%" PRIu32 ") - %s", error,
-                   m_Operation.GetPreSyncAction());
+    if (!ExecuteActionCommand(commandLine, &error)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot execute %s-sync action (ERR:%" PRIu32 ") - %s", when, error, commandLine);
         m_Failed = 1;
         SetAborted(error);
         return 0;
@@ -823,19 +822,14 @@ int TRV_SyncManager::RunPreSyncCommand()
     return 1;
 }
 
+int TRV_SyncManager::RunPreSyncCommand()
+{
+    return RunSyncCommand(m_Operation.GetExecutePreSyncAction(), m_Operation.GetPreSyncAction(), "pre");
+}
+
 int TRV_SyncManager::RunPostSyncCommand()
 {
-    if (!m_Operation.GetExecutePostSyncAction())
-        return 1;
-    uint32_t error = 0;
-    if (!ExecuteActionCommand(m_Operation.GetPostSyncAction(), &error)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot execute post-sync action (ERR:%" PRIu32 ") - %s", error,
-                   m_Operation.GetPostSyncAction());
-        m_Failed = 1;
-        SetAborted(error);
-        return 0;
-    }
-    return 1;
+    return RunSyncCommand(m_Operation.GetExecutePostSyncAction(), m_Operation.GetPostSyncAction(), "post");
 }
 
 // ---- the manager's own actions

@@ -156,6 +156,8 @@ private:
     int StartWorkers();
     int StopWorkers();
     int ExecuteActionCommand(const char* commandLine, uint32_t* error);
+    // The command line before or after the run (when: "pre", "post").
+    int RunSyncCommand(int execute, const char* commandLine, const char* when);
     int RunPreSyncCommand();
     int RunPostSyncCommand();
     // The manager's own actions; 0 ends the procedure.

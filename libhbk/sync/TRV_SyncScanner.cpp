@@ -361,6 +361,19 @@ void TRV_SyncScanner::Record(const tagTRV_SYNC_CONTEXT* context, const std::stri
         m_State->Record(context->Pair, Relative(context, name), directory);
 }
 
+tagTRV_SYNC_CONTEXT TRV_SyncScanner::Child(tagTRV_SYNC_CONTEXT* context, const char* name) const
+{
+    return tagTRV_SYNC_CONTEXT{context,
+                               context->Depth + 1,
+                               context->Pair,
+                               context->Reversed,
+                               Join(context->SourcePath, name),
+                               Join(context->DestPath, name),
+                               Relative(context, name),
+                               0,
+                               context->InDeletedTree};
+}
+
 void TRV_SyncScanner::RecordDirectory(const tagTRV_SYNC_CONTEXT* context)
 {
     if (m_SyncMode == TRV_SYNC_MODE_STW && m_State && !context->Relative.empty())
@@ -533,21 +546,12 @@ int TRV_SyncScanner::SourceSubdir(tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR
 {
     if (!m_Recursive)
         return 1;
-    tagTRV_SYNC_CONTEXT child{context,
-                              context->Depth + 1,
-                              context->Pair,
-                              context->Reversed,
-                              Join(context->SourcePath, item->Name),
-                              Join(context->DestPath, item->Name),
-                              Relative(context, item->Name),
-                              0,
-                              0};
+    tagTRV_SYNC_CONTEXT child = Child(context, item->Name);
     if (IsSkippedDir(child.SourcePath, item, device))
         return 1;
-    if (child.SourcePath.size() >= TRV_SYNC_MAX_PATH || child.DestPath.size() >= TRV_SYNC_MAX_PATH) {
-        const std::string& longPath = child.SourcePath.size() >= TRV_SYNC_MAX_PATH ? child.SourcePath : child.DestPath;
-        return HandleDirError(longPath, TRV_ERR_DIR_TOO_LONG, error);
-    }
+    if (child.SourcePath.size() >= TRV_SYNC_MAX_PATH || child.DestPath.size() >= TRV_SYNC_MAX_PATH)
+        return HandleDirError(child.SourcePath.size() >= TRV_SYNC_MAX_PATH ? child.SourcePath : child.DestPath,
+                              TRV_ERR_DIR_TOO_LONG, error);
     if (m_ExcludeList.IsDirExcluded(child.SourcePath.c_str()))
         return 1;
     uint32_t childError = 0;
@@ -623,19 +627,10 @@ int TRV_SyncScanner::DestSubdir(tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_I
                         item->Size, 0, item->ModificationDate, 0, 0, error);
         return 1;
     }
-    tagTRV_SYNC_CONTEXT child{context,
-                              context->Depth + 1,
-                              context->Pair,
-                              context->Reversed,
-                              Join(context->SourcePath, item->Name),
-                              Join(context->DestPath, item->Name),
-                              Relative(context, item->Name),
-                              0,
-                              0};
-    if (child.SourcePath.size() >= TRV_SYNC_MAX_PATH || child.DestPath.size() >= TRV_SYNC_MAX_PATH) {
-        const std::string& longPath = child.SourcePath.size() >= TRV_SYNC_MAX_PATH ? child.SourcePath : child.DestPath;
-        return HandleDirError(longPath, TRV_ERR_DIR_TOO_LONG, error);
-    }
+    tagTRV_SYNC_CONTEXT child = Child(context, item->Name);
+    if (child.SourcePath.size() >= TRV_SYNC_MAX_PATH || child.DestPath.size() >= TRV_SYNC_MAX_PATH)
+        return HandleDirError(child.SourcePath.size() >= TRV_SYNC_MAX_PATH ? child.SourcePath : child.DestPath,
+                              TRV_ERR_DIR_TOO_LONG, error);
     if (m_ExcludeList.IsDirExcluded(child.DestPath.c_str()))
         return 1;
     uint32_t childError = 0;
@@ -727,15 +722,7 @@ int TRV_SyncScanner::CopyDirectoryTree(tagTRV_SYNC_CONTEXT* context, uint32_t* e
             return 0;
     }
     for (const tagTRV_DIR_ITEM* item = listing->GetDirList()->First; item; item = item->Next) {
-        tagTRV_SYNC_CONTEXT child{context,
-                                  context->Depth + 1,
-                                  context->Pair,
-                                  context->Reversed,
-                                  Join(from, item->Name),
-                                  Join(to, item->Name),
-                                  Relative(context, item->Name),
-                                  0,
-                                  0};
+        tagTRV_SYNC_CONTEXT child = Child(context, item->Name);
         if (IsSkippedDir(child.SourcePath, item, device))
             continue;
         uint32_t childError = 0;
@@ -826,15 +813,8 @@ int TRV_SyncScanner::DeleteDirectoryTree(tagTRV_SYNC_CONTEXT* context, int* kept
                 return 0;
             continue;
         }
-        tagTRV_SYNC_CONTEXT child{context,
-                                  context->Depth + 1,
-                                  context->Pair,
-                                  context->Reversed,
-                                  Join(context->SourcePath, item->Name),
-                                  Join(path, item->Name),
-                                  Relative(context, item->Name),
-                                  0,
-                                  1};
+        tagTRV_SYNC_CONTEXT child = Child(context, item->Name);
+        child.InDeletedTree = 1;
         if (item->Device != device && TRV_IsPseudoFileSystem(child.DestPath.c_str())) {
             *kept = 1;
             continue;

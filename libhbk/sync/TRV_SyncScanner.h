@@ -95,6 +95,8 @@ private:
     void Record(const tagTRV_SYNC_CONTEXT* context, const std::string& name, int directory);
     void RecordDirectory(const tagTRV_SYNC_CONTEXT* context);
     std::string Relative(const tagTRV_SYNC_CONTEXT* context, const std::string& name) const;
+    // The context of a subdirectory of both sides.
+    tagTRV_SYNC_CONTEXT Child(tagTRV_SYNC_CONTEXT* context, const char* name) const;
 
 protected:
     TRV_SyncManager* m_Manager;

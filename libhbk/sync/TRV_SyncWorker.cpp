@@ -446,6 +446,33 @@ int TRV_SyncWorker::Complete(const std::string& from, const std::string& to, con
     return 1;
 }
 
+int TRV_SyncWorker::PumpBlocks(TRV_RawFile* in, const std::string& from, const std::string& to, uint64_t size,
+                               int direct, uint64_t* position, const BlockWriter& write)
+{
+    uint8_t* buffer = m_Buffer.GetDataBuffer();
+    const uint32_t capacity = m_Buffer.GetBufferLength();
+    while (*position < size) {
+        const uint32_t block = static_cast<uint32_t>(std::min<uint64_t>(size - *position, capacity));
+        if (direct && block % kDirectUnit)
+            return 1;
+        uint32_t got = 0;
+        uint32_t error = 0;
+        if (!in->ReadAt(buffer, block, *position, &got, &error) || got != block) {
+            ReportFileError("Error Reading File", from, got != block && !error ? TRV_ERR_INVALID_FILE : error);
+            return 0;
+        }
+        if (!write(buffer, got, *position, &error)) {
+            ReportFileError("Error Writing File", to, error);
+            return 0;
+        }
+        m_Manager->AddSyncSpace(got);
+        *position += got;
+        if (!Throttle())
+            return 0;
+    }
+    return 1;
+}
+
 int TRV_SyncWorker::CopyBlocks(const std::string& from, const std::string& to, int direct, uint64_t* bytes)
 {
     uint32_t error = 0;
@@ -479,31 +506,16 @@ int TRV_SyncWorker::CopyBlocks(const std::string& from, const std::string& to, i
         ReportFileError("Cannot Calc Dest File Signature", to, TRV_ERR_INVALID);
         return 0;
     }
-    uint8_t* buffer = m_Buffer.GetDataBuffer();
-    const uint32_t capacity = m_Buffer.GetBufferLength();
     uint64_t position = 0;
-    // Unbuffered: whole multiples of 4096 only; the tail goes through the
-    // cache below.
-    while (position < size) {
-        const uint32_t block = static_cast<uint32_t>(std::min<uint64_t>(size - position, capacity));
-        if (direct && block % kDirectUnit)
-            break;
-        uint32_t got = 0;
-        if (!in.ReadAt(buffer, block, position, &got, &error) || got != block) {
-            ReportFileError("Error Reading File", from, got != block && !error ? TRV_ERR_INVALID_FILE : error);
-            return 0;
-        }
+    auto write = [&](const uint8_t* data, uint32_t length, uint64_t at, uint32_t* writeError) {
         if (m_Verify && size)
-            digest.Update(buffer, got);
-        if (!out.WriteAt(buffer, got, position, &error)) {
-            ReportFileError("Error Writing File", to, error);
-            return 0;
-        }
-        m_Manager->AddSyncSpace(got);
-        position += got;
-        if (!Throttle())
-            return 0;
-    }
+            digest.Update(data, length);
+        return out.WriteAt(data, length, at, writeError);
+    };
+    // Unbuffered: whole multiples of 4096 only; the tail goes through the
+    // cache.
+    if (!PumpBlocks(&in, from, to, size, direct, &position, write))
+        return 0;
     if (position < size) {
         in.Close();
         out.Close();
@@ -515,24 +527,8 @@ int TRV_SyncWorker::CopyBlocks(const std::string& from, const std::string& to, i
             ReportFileError("Cannot Create File", to, error);
             return 0;
         }
-        while (position < size) {
-            const uint32_t block = static_cast<uint32_t>(std::min<uint64_t>(size - position, capacity));
-            uint32_t got = 0;
-            if (!in.ReadAt(buffer, block, position, &got, &error) || got != block) {
-                ReportFileError("Error Reading File", from, got != block && !error ? TRV_ERR_INVALID_FILE : error);
-                return 0;
-            }
-            if (m_Verify)
-                digest.Update(buffer, got);
-            if (!out.WriteAt(buffer, got, position, &error)) {
-                ReportFileError("Error Writing File", to, error);
-                return 0;
-            }
-            m_Manager->AddSyncSpace(got);
-            position += got;
-            if (!Throttle())
-                return 0;
-        }
+        if (!PumpBlocks(&in, from, to, size, 0, &position, write))
+            return 0;
     }
     in.Close();
     if (!out.Close(&error)) {
@@ -717,25 +713,12 @@ int TRV_SyncWorker::CopyFileCompressed(const std::string& from, const std::strin
         ReportFileError("Cannot Create File", to, error);
         return 0;
     }
-    uint8_t* buffer = m_Buffer.GetDataBuffer();
-    const uint32_t capacity = m_Buffer.GetBufferLength();
     uint64_t position = 0;
-    while (position < size) {
-        const uint32_t block = static_cast<uint32_t>(std::min<uint64_t>(size - position, capacity));
-        uint32_t got = 0;
-        if (!in.ReadAt(buffer, block, position, &got, &error) || got != block) {
-            ReportFileError("Error Reading File", from, got != block && !error ? TRV_ERR_INVALID_FILE : error);
-            return 0;
-        }
-        if (!gz.Write(buffer, got, &error)) {
-            ReportFileError("Error Writing File", to, error);
-            return 0;
-        }
-        m_Manager->AddSyncSpace(got);
-        position += got;
-        if (!Throttle())
-            return 0;
-    }
+    if (!PumpBlocks(&in, from, to, size, 0, &position,
+                    [&](const uint8_t* data, uint32_t length, uint64_t, uint32_t* writeError) {
+                        return gz.Write(data, length, writeError);
+                    }))
+        return 0;
     in.Close();
     if (!gz.Close(&error)) {
         ReportFileError("Error Writing File", to, error);
