@@ -37,3 +37,53 @@ stop_load() {
     done
     HBK_LOAD_PIDS=()
 }
+
+# "min median" of the numbers in a file, one a line.
+min_median() {
+    sort -g "$1" | awk '{v[NR]=$1} END {if (NR == 0) {print "0 0"; exit}
+        m = (NR % 2) ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2; printf "%.3f %.3f\n", v[1], m}'
+}
+
+# The ratio a / b with two decimals, "-" when b is 0.
+ratio() {
+    awk -v a="$1" -v b="$2" 'BEGIN{ if (b > 0) printf "%.2f", a / b; else printf "-" }'
+}
+
+# Cold-cache rounds drop the page, dentry and inode caches before each run;
+# only root may. can_drop_caches says whether this process can.
+can_drop_caches() {
+    [ -w /proc/sys/vm/drop_caches ]
+}
+drop_caches() {
+    sync
+    echo 3 > /proc/sys/vm/drop_caches
+}
+
+# The real harbrook program of the release tree (build/release; made as a
+# Release tree when absent, an existing one keeps its build type), built
+# first with the other targets named; its configuration, state and home kept
+# under DIR so that a benchmark neither reads nor changes the user's. Sets
+# HARBROOK.
+#   use_harbrook DIR [more targets]
+use_harbrook() {
+    local dir=$1
+    shift
+    if [ -f build/release/CMakeCache.txt ]; then
+        cmake -S . -B build/release -DHBK_BUILD_BENCH=ON >/dev/null
+    else
+        cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DHBK_BUILD_BENCH=ON >/dev/null
+    fi
+    cmake --build build/release -j "${HBK_JOBS:-3}" --target harbrook "$@" >/dev/null
+    HARBROOK=$(pwd)/build/release/bin/harbrook
+    [ -x "$HARBROOK" ] || HARBROOK=$(find "$(pwd)/build/release" -name harbrook -type f -perm -u+x | head -1)
+    export XDG_CONFIG_HOME=$dir/config HOME=$dir/home HARBROOK_STATE_DIR=$dir/state HARBROOK_CONF_DIR=$dir/conf
+    mkdir -p "$XDG_CONFIG_HOME" "$HOME" "$HARBROOK_STATE_DIR" "$HARBROOK_CONF_DIR"
+}
+
+# The figures of a harbrook summary: "FILES SPACE" from its "Total Files"
+# and "Total Space" lines (the space as printed, blanks dropped: "476.74MB").
+harbrook_totals() {
+    awk -F' - ' '/^Total Files +- / && f == "" {f = $2; gsub(/[^0-9]/, "", f)}
+                 /^Total Space +- / && s == "" {s = $2; gsub(/ /, "", s)}
+                 END {print f, s}' "$1"
+}

@@ -9,6 +9,7 @@
 #include "runners/TRV_HbkReportOutput.h"
 #include "runners/TRV_HbkSearchRunner.h"
 #include "runners/TRV_HbkSpaceRunner.h"
+#include "runners/TRV_HbkSyncRunner.h"
 #include "help/TRV_HbkUsage.h"
 #include "tool/TRV_HbkTool.h"
 
@@ -40,6 +41,11 @@ int LoadSearch(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* command)
 int LoadFim(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* command)
 {
     return TRV_HbkFimRunner(tool).LoadFimCommand(context, command);
+}
+
+int LoadSync(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* command)
+{
+    return TRV_HbkSyncRunner(tool).ExecuteSyncCommand(context, command);
 }
 
 int LoadGroup(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* command)
@@ -91,7 +97,7 @@ constexpr TRV_HbkCommandSpec kRows[] = {
     {.Name = "fim_verify", .CliId = 4, .SavedType = 14, .Handler = &T::CmdFimVerify, .Load = LoadFim,
      .Syntax = "<FIM Command Name>",
      .Usage = OPTIONS | 0x11},
-    {.Name = "sync", .CliId = 6, .SavedType = 9, .Flags = ENGINE | NO_INPUTS,
+    {.Name = "sync", .CliId = 6, .SavedType = 9, .Flags = NO_INPUTS, .Handler = &T::CmdSync, .Load = LoadSync,
      .Syntax = "-source <Source Directory> -dest <Destination Directory>", .Usage = SOURCE_DEST | 0xE10},
     {.Name = "copy", .CliId = 7, .SavedType = 6, .Flags = ENGINE, .Syntax = S1 " -dest <Destination Directory>",
      .Usage = INPUTS_DEST | 0x6D2},

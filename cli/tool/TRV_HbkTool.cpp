@@ -31,6 +31,7 @@
 #include "runners/TRV_HbkFimRunner.h"
 #include "runners/TRV_HbkSearchRunner.h"
 #include "runners/TRV_HbkSpaceRunner.h"
+#include "runners/TRV_HbkSyncRunner.h"
 
 namespace {
 
@@ -464,6 +465,11 @@ int TRV_HbkTool::CmdClassify()
 int TRV_HbkTool::CmdSearch()
 {
     return TRV_HbkSearchRunner(this).CmdSearch();
+}
+
+int TRV_HbkTool::CmdSync()
+{
+    return TRV_HbkSyncRunner(this).CmdSync();
 }
 
 int TRV_HbkTool::CmdExecute()
