@@ -5,6 +5,7 @@
 #include "cmdfiles/TRV_HbkCommandRunner.h"
 #include "runners/TRV_HbkClsRunner.h"
 #include "runners/TRV_HbkDupRunner.h"
+#include "runners/TRV_HbkFimRunner.h"
 #include "runners/TRV_HbkReportOutput.h"
 #include "runners/TRV_HbkSearchRunner.h"
 #include "runners/TRV_HbkSpaceRunner.h"
@@ -35,6 +36,11 @@ int LoadClassify(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* comman
 int LoadSearch(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* command)
 {
     return TRV_HbkSearchRunner(tool).LoadSearchCommand(context, command);
+}
+
+int LoadFim(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* command)
+{
+    return TRV_HbkFimRunner(tool).LoadFimCommand(context, command);
 }
 
 int LoadSync(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* command)
@@ -85,9 +91,11 @@ constexpr TRV_HbkCommandSpec kRows[] = {
     {.Name = "ssync_test", .CliId = 38, .Flags = SELF_TEST},
     {.Name = "hash", .CliId = 5, .SavedType = 5, .Flags = ENGINE, .Syntax = S1, .Usage = INPUTS | 0x1F},
     {.Name = "perf", .CliId = 39, .Flags = ENGINE, .Syntax = "-dir <Test Directory>"},
-    {.Name = "fim_update", .CliId = 3, .SavedType = 14, .Flags = ENGINE, .Syntax = "<FIM Command Name> " S1,
+    {.Name = "fim_update", .CliId = 3, .SavedType = 14, .Handler = &T::CmdFimUpdate, .Load = LoadFim,
+     .Syntax = "<FIM Command Name> " S1,
      .Usage = INPUTS | 0x1E},
-    {.Name = "fim_verify", .CliId = 4, .SavedType = 14, .Flags = ENGINE, .Syntax = "<FIM Command Name>",
+    {.Name = "fim_verify", .CliId = 4, .SavedType = 14, .Handler = &T::CmdFimVerify, .Load = LoadFim,
+     .Syntax = "<FIM Command Name>",
      .Usage = OPTIONS | 0x11},
     {.Name = "sync", .CliId = 6, .SavedType = 9, .Flags = NO_INPUTS, .Handler = &T::CmdSync, .Load = LoadSync,
      .Syntax = "-source <Source Directory> -dest <Destination Directory>", .Usage = SOURCE_DEST | 0xE10},

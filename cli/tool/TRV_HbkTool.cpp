@@ -28,6 +28,7 @@
 #include "text/TRV_Time.h"
 #include "runners/TRV_HbkClsRunner.h"
 #include "runners/TRV_HbkDupRunner.h"
+#include "runners/TRV_HbkFimRunner.h"
 #include "runners/TRV_HbkSearchRunner.h"
 #include "runners/TRV_HbkSpaceRunner.h"
 #include "runners/TRV_HbkSyncRunner.h"
@@ -444,6 +445,16 @@ int TRV_HbkTool::CmdSpaceAnalysis()
 int TRV_HbkTool::CmdDuplicates()
 {
     return TRV_HbkDupRunner(this).CmdDuplicates();
+}
+
+int TRV_HbkTool::CmdFimUpdate()
+{
+    return TRV_HbkFimRunner(this).CmdFimUpdate();
+}
+
+int TRV_HbkTool::CmdFimVerify()
+{
+    return TRV_HbkFimRunner(this).CmdFimVerify();
 }
 
 int TRV_HbkTool::CmdClassify()

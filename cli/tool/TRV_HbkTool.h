@@ -152,6 +152,8 @@ public:
     int CmdDuplicates();
     int CmdClassify();
     int CmdSearch();
+    int CmdFimUpdate();
+    int CmdFimVerify();
     int CmdSync();
     int CmdExecute();
     int CmdBatchExecute();
