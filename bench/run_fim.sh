@@ -77,7 +77,9 @@ measure() {
     local out
     out=$(mktemp "${TMPDIR:-/tmp}/hbk_time.XXXXXX")
     /usr/bin/time -o "$out" -f "%e %M" "$@" > /dev/null 2>&1 || true
-    awk '{ printf "%8.2f s %8.1f MB\n", $1, $2 / 1024 }' "$out"
+    # The last line: a tool that reports changes exits non-zero, and time
+    # says so on a line of its own first.
+    tail -1 "$out" | awk '{ printf "%8.2f s %8.1f MB\n", $1, $2 / 1024 }'
     rm -f "$out"
 }
 drop() {
