@@ -37,3 +37,47 @@ stop_load() {
     done
     HBK_LOAD_PIDS=()
 }
+
+# "min median" of the numbers in a file, one a line.
+min_median() {
+    sort -g "$1" | awk '{v[NR]=$1} END {if (NR == 0) {print "0 0"; exit}
+        m = (NR % 2) ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2; printf "%.3f %.3f\n", v[1], m}'
+}
+
+# The ratio a / b with two decimals, "-" when b is 0.
+ratio() {
+    awk -v a="$1" -v b="$2" 'BEGIN{ if (b > 0) printf "%.2f", a / b; else printf "-" }'
+}
+
+# Cold-cache rounds drop the page, dentry and inode caches before each run;
+# only root may. can_drop_caches says whether this process can.
+can_drop_caches() {
+    [ -w /proc/sys/vm/drop_caches ]
+}
+drop_caches() {
+    sync
+    echo 3 > /proc/sys/vm/drop_caches
+}
+
+# The real harbrook program of a Release tree (build/release), built first;
+# its configuration, state and home kept under DIR so that a benchmark
+# neither reads nor changes the user's. Sets HARBROOK.
+#   use_harbrook DIR [more targets]
+use_harbrook() {
+    local dir=$1
+    shift
+    cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DHBK_BUILD_BENCH=ON >/dev/null
+    cmake --build build/release -j "${HBK_JOBS:-3}" --target harbrook "$@" >/dev/null
+    HARBROOK=$(pwd)/build/release/bin/harbrook
+    [ -x "$HARBROOK" ] || HARBROOK=$(find "$(pwd)/build/release" -name harbrook -type f -perm -u+x | head -1)
+    export XDG_CONFIG_HOME=$dir/config HOME=$dir/home HARBROOK_STATE_DIR=$dir/state HARBROOK_CONF_DIR=$dir/conf
+    mkdir -p "$XDG_CONFIG_HOME" "$HOME" "$HARBROOK_STATE_DIR" "$HARBROOK_CONF_DIR"
+}
+
+# The figures of a harbrook summary: "FILES BYTES" of the "Total Files" and
+# "Total Space" lines (spaces and thousands separators dropped) of the file.
+harbrook_totals() {
+    awk '/Total Files/ && !f {gsub(/[^0-9]/, "", $0); f = $0}
+         /Total Space/ && !s {line = $0; sub(/.*\(/, "", line); gsub(/[^0-9]/, "", line); s = line}
+         END {print f, s}' "$1"
+}

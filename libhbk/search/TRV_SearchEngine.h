@@ -123,8 +123,8 @@ public:
     uint32_t GetTotalDirs() const { return m_TotalDirs.load(); }
     uint32_t GetExcludedDirs() const { return m_ExcludedDirs.load(); }
     uint32_t GetResultCount() const { return m_ResultCount.load(); }
-    // Whether the limit of search results cut the run: a match was refused
-    // at the limit, or the run stopped there with files still to search.
+    // Whether the limit of search results cut the report: a match was
+    // refused at the limit (the search went on and counted it).
     int IsResultLimitReached() const { return m_LimitReached.load(); }
     uint32_t GetMaxSearchResult() const { return m_MaxSearchResult; }
     uint64_t GetResultSpace() const { return m_ResultSpace.load(); }
