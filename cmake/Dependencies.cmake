@@ -3,6 +3,7 @@ find_package(Threads REQUIRED)
 find_package(OpenSSL 3 REQUIRED)
 find_package(ZLIB REQUIRED)
 find_package(pugixml REQUIRED)
+find_package(nlohmann_json 3 REQUIRED)
 find_package(ODBC REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(PCRE2 REQUIRED IMPORTED_TARGET libpcre2-8)
@@ -14,5 +15,5 @@ find_library(HBK_HPDF_LIB hpdf REQUIRED)
 find_path(HBK_HPDF_INCLUDE hpdf.h REQUIRED)
 
 set(HBK_BASE_PRIVATE_LIBS
-  OpenSSL::SSL OpenSSL::Crypto ZLIB::ZLIB pugixml::pugixml ODBC::ODBC PkgConfig::PCRE2 ${HBK_ACL_LIB}
+  OpenSSL::SSL OpenSSL::Crypto ZLIB::ZLIB pugixml::pugixml nlohmann_json::nlohmann_json ODBC::ODBC PkgConfig::PCRE2 ${HBK_ACL_LIB}
   PkgConfig::MINIZIP PkgConfig::XLSXWRITER PkgConfig::CURL ${HBK_HPDF_LIB})

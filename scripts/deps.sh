@@ -4,12 +4,12 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache mold pkg-config python3
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libssl-dev zlib1g-dev libpugixml-dev libpcre2-dev libacl1-dev
+  libssl-dev zlib1g-dev libpugixml-dev nlohmann-json3-dev libpcre2-dev libacl1-dev
   unixodbc unixodbc-dev libsqliteodbc sqlite3 libsqlite3-dev
   postgresql odbc-postgresql
   libxml2-utils acl
   libhpdf-dev fonts-dejavu-core libxlsxwriter-dev libminizip-dev libcurl4-openssl-dev
-  poppler-utils python3-openpyxl unzip
+  poppler-utils python3-openpyxl python3-aiosmtpd unzip
   systemd
 )
 missing=()

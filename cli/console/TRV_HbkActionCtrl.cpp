@@ -6,9 +6,9 @@
 #include "config/TRV_HbkConfigUser.h"
 #include "core/TRV_Errors.h"
 #include "core/TRV_Types.h"
-#include "net/TRV_SmtpClient.h"
 #include "platform/TRV_ConsoleKeyboard.h"
 #include "process/TRV_Process.h"
+#include "settings/actions/TRV_ActionMail.h"
 #include "text/TRV_Time.h"
 #include "threads/TRV_ProgressObj.h"
 #include "tool/TRV_HbkTool.h"
@@ -26,21 +26,14 @@ int TRV_HbkActionCtrl::Send(TRV_HbkConfigUser* userConfig, const char* recipient
     printf("\nSending E-Mail Notification To: %s\n", recipients ? recipients : "");
     if (!userConfig)
         return 0;
-    TRV_SmtpClient smtp;
+    uint32_t step = 0;
     uint32_t error = 0;
-    int ok = 0;
-    if (!smtp.Connect(userConfig->GetEmailServer(), userConfig->GetEmailServerPort(), userConfig->GetEmailAccount(),
-                      userConfig->GetEmailPassword(), userConfig->GetEmailLogin(),
-                      userConfig->GetEmailSecureConnect(), userConfig->GetEmailConnectMode(), &error)) {
+    const int ok = TRV_SendActionMail(userConfig, recipients, subject, body, bodyFormat, attachmentPath,
+                                      attachmentFormat, &step, &error);
+    if (!ok && step == TRV_ACTION_MAIL_CONNECT)
         printf("Unable to connect to the specified E-Mail server.\n");
-    } else {
-        ok = attachmentPath ? smtp.SendMessage(userConfig->GetEmailAddress(), recipients, subject, body, bodyFormat,
-                                               attachmentPath, attachmentFormat, &error)
-                            : smtp.SendMessage(userConfig->GetEmailAddress(), recipients, subject, body, bodyFormat,
-                                               &error);
-        if (!ok)
-            printf("Unable to send e-mail notification to - %s\n", recipients ? recipients : "");
-    }
+    else if (!ok)
+        printf("Unable to send e-mail notification to - %s\n", recipients ? recipients : "");
     if (!ok) {
         printf("Please, open the options dialog and verify e-mail account settings.\n");
         return 0;

@@ -22,6 +22,7 @@ namespace {
 constexpr size_t kKeySize = 32;
 constexpr size_t kNonceSize = 12;
 constexpr size_t kTagSize = 16;
+constexpr size_t kSaltSize = 16;
 
 // Each use of the installation key gets its own derived key.
 constexpr const char* kValueLabel = "harbrook value protection 1";
@@ -115,6 +116,74 @@ int Base64Decode(const char* text, std::string& out)
     size_t padding = (text[length - 1] == '=') + (text[length - 2] == '=');
     out.resize(static_cast<size_t>(written) - padding);
     return 1;
+}
+
+// AES-256-GCM with a random nonce over the bytes, the label authenticated
+// with them: nonce | cipher text | tag.
+int GcmSeal(const unsigned char key[kKeySize], const char* label, const char* clear, size_t length,
+            std::string* sealed)
+{
+    sealed->assign(kNonceSize + length + kTagSize, '\0');
+    unsigned char* nonce = reinterpret_cast<unsigned char*>(sealed->data());
+    unsigned char* cipher = nonce + kNonceSize;
+    unsigned char* tag = cipher + length;
+    int ok = 0;
+    int outLength = 0;
+    int finalLength = 0;
+    const unsigned char* aad = reinterpret_cast<const unsigned char*>(label);
+    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+    if (ctx && RAND_bytes(nonce, kNonceSize) == 1 &&
+        EVP_EncryptInit_ex(ctx, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
+        EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_IVLEN, static_cast<int>(kNonceSize), nullptr) == 1 &&
+        EVP_EncryptInit_ex(ctx, nullptr, nullptr, key, nonce) == 1 &&
+        EVP_EncryptUpdate(ctx, nullptr, &outLength, aad, static_cast<int>(strlen(label))) == 1 &&
+        EVP_EncryptUpdate(ctx, cipher, &outLength, reinterpret_cast<const unsigned char*>(clear),
+                          static_cast<int>(length)) == 1 &&
+        EVP_EncryptFinal_ex(ctx, cipher + outLength, &finalLength) == 1 &&
+        EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_GET_TAG, static_cast<int>(kTagSize), tag) == 1)
+        ok = 1;
+    EVP_CIPHER_CTX_free(ctx);
+    return ok;
+}
+
+// Opens what GcmSeal made with the same key and label; 0 when it does not
+// authenticate.
+int GcmOpen(const unsigned char key[kKeySize], const char* label, std::string& sealed, std::string* clear)
+{
+    if (sealed.size() < kNonceSize + kTagSize)
+        return 0;
+    size_t length = sealed.size() - kNonceSize - kTagSize;
+    unsigned char* nonce = reinterpret_cast<unsigned char*>(sealed.data());
+    unsigned char* cipher = nonce + kNonceSize;
+    unsigned char* tag = cipher + length;
+    clear->assign(length, '\0');
+    int ok = 0;
+    int outLength = 0;
+    int finalLength = 0;
+    unsigned char last[16];
+    const unsigned char* aad = reinterpret_cast<const unsigned char*>(label);
+    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+    if (ctx && EVP_DecryptInit_ex(ctx, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
+        EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_IVLEN, static_cast<int>(kNonceSize), nullptr) == 1 &&
+        EVP_DecryptInit_ex(ctx, nullptr, nullptr, key, nonce) == 1 &&
+        EVP_DecryptUpdate(ctx, nullptr, &outLength, aad, static_cast<int>(strlen(label))) == 1 &&
+        EVP_DecryptUpdate(ctx, reinterpret_cast<unsigned char*>(clear->data()), &outLength, cipher,
+                          static_cast<int>(length)) == 1 &&
+        EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_TAG, static_cast<int>(kTagSize), tag) == 1 &&
+        EVP_DecryptFinal_ex(ctx, last, &finalLength) == 1)
+        ok = 1;
+    EVP_CIPHER_CTX_free(ctx);
+    if (!ok)
+        OPENSSL_cleanse(clear->data(), clear->size());
+    return ok;
+}
+
+// The key of a passphrase: PBKDF2-HMAC-SHA256 with the salt.
+int PassphraseKey(const char* passphrase, const unsigned char salt[kSaltSize], uint32_t iterations,
+                  unsigned char key[kKeySize])
+{
+    return PKCS5_PBKDF2_HMAC(passphrase, static_cast<int>(strlen(passphrase)), salt, static_cast<int>(kSaltSize),
+                             static_cast<int>(iterations), EVP_sha256(), static_cast<int>(kKeySize), key) == 1;
 }
 
 }  // namespace
@@ -228,7 +297,6 @@ int TRV_ProtectValue(const char* clear, std::string& stored, const char* key)
 {
     if (!clear)
         clear = "";
-    size_t length = strlen(clear);
     std::string installation;
     if (!key) {
         if (!TRV_GetStoreDck(installation))
@@ -240,30 +308,12 @@ int TRV_ProtectValue(const char* clear, std::string& stored, const char* key)
     OPENSSL_cleanse(installation.data(), installation.size());
     if (!derived)
         return 0;
-    std::string sealed(kNonceSize + length + kTagSize, '\0');
-    unsigned char* nonce = reinterpret_cast<unsigned char*>(sealed.data());
-    unsigned char* cipher = nonce + kNonceSize;
-    unsigned char* tag = cipher + length;
-    int ok = 0;
-    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
-    int outLength = 0;
-    int finalLength = 0;
-    const unsigned char* prefix = reinterpret_cast<const unsigned char*>(TRV_PROTECTED_PREFIX);
-    if (ctx && RAND_bytes(nonce, kNonceSize) == 1 &&
-        EVP_EncryptInit_ex(ctx, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
-        EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_IVLEN, static_cast<int>(kNonceSize), nullptr) == 1 &&
-        EVP_EncryptInit_ex(ctx, nullptr, nullptr, aesKey, nonce) == 1 &&
-        EVP_EncryptUpdate(ctx, nullptr, &outLength, prefix, static_cast<int>(strlen(TRV_PROTECTED_PREFIX))) == 1 &&
-        EVP_EncryptUpdate(ctx, cipher, &outLength, reinterpret_cast<const unsigned char*>(clear),
-                          static_cast<int>(length)) == 1 &&
-        EVP_EncryptFinal_ex(ctx, cipher + outLength, &finalLength) == 1 &&
-        EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_GET_TAG, static_cast<int>(kTagSize), tag) == 1) {
+    std::string sealed;
+    int ok = GcmSeal(aesKey, TRV_PROTECTED_PREFIX, clear, strlen(clear), &sealed);
+    OPENSSL_cleanse(aesKey, sizeof(aesKey));
+    if (ok)
         stored = std::string(TRV_PROTECTED_PREFIX) +
                  Base64Encode(reinterpret_cast<const unsigned char*>(sealed.data()), sealed.size());
-        ok = 1;
-    }
-    EVP_CIPHER_CTX_free(ctx);
-    OPENSSL_cleanse(aesKey, sizeof(aesKey));
     return ok;
 }
 
@@ -286,38 +336,69 @@ int TRV_UnprotectValue(const char* stored, std::string& clear, const char* key)
         return ok;
     }
     std::string sealed;
-    if (!Base64Decode(stored + strlen(TRV_PROTECTED_PREFIX), sealed) || sealed.size() < kNonceSize + kTagSize)
+    if (!Base64Decode(stored + strlen(TRV_PROTECTED_PREFIX), sealed))
         return 0;
-    size_t length = sealed.size() - kNonceSize - kTagSize;
-    unsigned char* nonce = reinterpret_cast<unsigned char*>(sealed.data());
-    unsigned char* cipher = nonce + kNonceSize;
-    unsigned char* tag = cipher + length;
     unsigned char aesKey[kKeySize];
     if (!DeriveKey(key, kValueLabel, aesKey))
         return 0;
-    std::string plain(length, '\0');
-    int ok = 0;
-    int outLength = 0;
-    int finalLength = 0;
-    unsigned char last[16];
-    const unsigned char* prefix = reinterpret_cast<const unsigned char*>(TRV_PROTECTED_PREFIX);
-    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
-    if (ctx && EVP_DecryptInit_ex(ctx, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
-        EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_IVLEN, static_cast<int>(kNonceSize), nullptr) == 1 &&
-        EVP_DecryptInit_ex(ctx, nullptr, nullptr, aesKey, nonce) == 1 &&
-        EVP_DecryptUpdate(ctx, nullptr, &outLength, prefix, static_cast<int>(strlen(TRV_PROTECTED_PREFIX))) == 1 &&
-        EVP_DecryptUpdate(ctx, reinterpret_cast<unsigned char*>(plain.data()), &outLength, cipher,
-                          static_cast<int>(length)) == 1 &&
-        EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_TAG, static_cast<int>(kTagSize), tag) == 1 &&
-        EVP_DecryptFinal_ex(ctx, last, &finalLength) == 1) {
-        // A zero byte cannot stand in a C text: such a value was not ours.
-        if (memchr(plain.data(), '\0', plain.size()) == nullptr) {
-            clear = plain;
-            ok = 1;
-        }
-    }
-    EVP_CIPHER_CTX_free(ctx);
+    std::string plain;
+    int ok = GcmOpen(aesKey, TRV_PROTECTED_PREFIX, sealed, &plain);
     OPENSSL_cleanse(aesKey, sizeof(aesKey));
+    // A zero byte cannot stand in a C text: such a value was not ours.
+    if (ok && memchr(plain.data(), '\0', plain.size()) == nullptr)
+        clear = plain;
+    else
+        ok = 0;
+    OPENSSL_cleanse(plain.data(), plain.size());
+    return ok;
+}
+
+int TRV_SealWithPassphrase(const char* passphrase, const std::string& clear, std::string& sealed,
+                           uint32_t iterations)
+{
+    if (!passphrase || !*passphrase || iterations == 0)
+        return 0;
+    unsigned char salt[kSaltSize];
+    unsigned char aesKey[kKeySize];
+    if (RAND_bytes(salt, sizeof(salt)) != 1 || !PassphraseKey(passphrase, salt, iterations, aesKey))
+        return 0;
+    std::string box;
+    int ok = GcmSeal(aesKey, TRV_PASSPHRASE_PREFIX, clear.data(), clear.size(), &box);
+    OPENSSL_cleanse(aesKey, sizeof(aesKey));
+    if (ok)
+        sealed = std::string(TRV_PASSPHRASE_PREFIX) + std::to_string(iterations) + "$" + Base64Encode(salt, sizeof(salt)) +
+                 "$" + Base64Encode(reinterpret_cast<const unsigned char*>(box.data()), box.size());
+    return ok;
+}
+
+int TRV_OpenWithPassphrase(const char* passphrase, const char* sealed, std::string& clear)
+{
+    const size_t prefix = strlen(TRV_PASSPHRASE_PREFIX);
+    if (!passphrase || !sealed || strncmp(sealed, TRV_PASSPHRASE_PREFIX, prefix) != 0)
+        return 0;
+    std::string text(sealed + prefix);
+    size_t first = text.find('$');
+    size_t second = first == std::string::npos ? first : text.find('$', first + 1);
+    if (second == std::string::npos || first == 0 || first > 9)
+        return 0;
+    std::string count = text.substr(0, first);
+    if (count.find_first_not_of("0123456789") != std::string::npos)
+        return 0;
+    unsigned long iterations = std::stoul(count);
+    std::string salt, box;
+    if (iterations == 0 || iterations > TRV_PASSPHRASE_MAX_ITERATIONS ||
+        !Base64Decode(text.substr(first + 1, second - first - 1).c_str(), salt) || salt.size() != kSaltSize ||
+        !Base64Decode(text.c_str() + second + 1, box))
+        return 0;
+    unsigned char aesKey[kKeySize];
+    if (!PassphraseKey(passphrase, reinterpret_cast<const unsigned char*>(salt.data()),
+                       static_cast<uint32_t>(iterations), aesKey))
+        return 0;
+    std::string plain;
+    int ok = GcmOpen(aesKey, TRV_PASSPHRASE_PREFIX, box, &plain);
+    OPENSSL_cleanse(aesKey, sizeof(aesKey));
+    if (ok)
+        clear.swap(plain);
     OPENSSL_cleanse(plain.data(), plain.size());
     return ok;
 }

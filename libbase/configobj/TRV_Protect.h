@@ -64,6 +64,24 @@ int TRV_UnprotectValue(const char* stored, std::string& clear, const char* key =
 // 1 when the text carries the protected-value prefix.
 int TRV_IsProtectedValue(const char* text);
 
+// Prefix of a text sealed with an operator's passphrase, and the work
+// factor of its key: "{HBK-PASSPHRASE-AES256GCM}<iterations>$<salt>$<box>"
+// (base64), the key PBKDF2-HMAC-SHA256 of the passphrase with a random
+// 16-byte salt, the box AES-256-GCM with a random nonce. Such a text can be
+// opened on any installation by whoever knows the passphrase.
+constexpr const char* TRV_PASSPHRASE_PREFIX = "{HBK-PASSPHRASE-AES256GCM}";
+constexpr uint32_t TRV_PASSPHRASE_ITERATIONS = 600000;
+// More than this is not a text we wrote (and would stall the reader).
+constexpr uint32_t TRV_PASSPHRASE_MAX_ITERATIONS = 10000000;
+
+// Seals the bytes under the passphrase; 1, or 0 for an empty passphrase or
+// when the random source or the cipher fails.
+int TRV_SealWithPassphrase(const char* passphrase, const std::string& clear, std::string& sealed,
+                           uint32_t iterations = TRV_PASSPHRASE_ITERATIONS);
+// Opens a sealed text; 0 (clear untouched) for a text that is not one, a
+// wrong passphrase or a text changed after sealing.
+int TRV_OpenWithPassphrase(const char* passphrase, const char* sealed, std::string& clear);
+
 // The integrity seal of a file's bytes under the key (null: TRV_GetDck()):
 // 64 lower-case hex digits; 1, or 0 when the digest fails.
 int TRV_CalcFileSeal(const char* key, const void* data, size_t length, std::string& seal);

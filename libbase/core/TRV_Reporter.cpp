@@ -57,8 +57,14 @@ void TRV_Reporter::operator()(uint32_t level, const char* format, ...) const
     if (g_sink) {
         g_sink(message);
     } else {
-        fprintf(stderr, "%s %s (%s:%d)\n", TRV_GetReportLevelTag(level), text, message.File, m_Line);
+        TRV_WriteReportDefault(message);
     }
+}
+
+void TRV_WriteReportDefault(const tagTRV_REPORT_MESSAGE& message)
+{
+    fprintf(stderr, "%s %s (%s:%d)\n", TRV_GetReportLevelTag(message.Level), message.Text, message.File,
+            message.Line);
 }
 
 TRV_ReportSink TRV_SetReportSink(TRV_ReportSink sink)

@@ -42,6 +42,10 @@ TRV_Reporter TRV_GetReportFunction(const char* file, int line);
 // it); gives the previous sink so that a caller can put it back.
 TRV_ReportSink TRV_SetReportSink(TRV_ReportSink sink);
 
+// Writes the message as the reporter does without a sink: the level's tag,
+// the text and the source position on standard error.
+void TRV_WriteReportDefault(const tagTRV_REPORT_MESSAGE& message);
+
 // Messages below this level are dropped before formatting (default 3).
 void TRV_SetReportLevel(uint32_t level);
 uint32_t TRV_GetReportLevel();

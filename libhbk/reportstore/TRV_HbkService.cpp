@@ -13,7 +13,7 @@
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
 #include "fs/TRV_Users.h"
-#include "process/TRV_Process.h"
+#include "process/TRV_RunProgram.h"
 
 namespace {
 
@@ -29,15 +29,6 @@ void SetError(uint32_t* error, uint32_t value)
         *error = value;
 }
 
-int CollectOutput(const char* data, uint32_t length, void* callbackData, void*)
-{
-    auto* output = static_cast<std::string*>(callbackData);
-    if (output->size() + length > kOutputLimit)
-        return 0;
-    output->append(data, length);
-    return 1;
-}
-
 // Runs the program with the arguments and waits for it. 1 when it ran to
 // its end (its exit code and standard output given); 0 with the error when
 // it could not be run.
@@ -46,22 +37,7 @@ int RunProgram(const std::string& program, const std::vector<std::string>& argum
 {
     std::vector<std::string> argv{program};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    TRV_Process process;
-    std::string text;
-    uint64_t count = 0;
-    if (!process.Execute(argv, nullptr, TRV_PROCESS_FLAG_READ_OUTPUT, error) ||
-        !process.ReadOutput(4096, 100, kTimeout, &CollectOutput, &text, nullptr, nullptr, &count, error))
-        return 0;
-    process.Wait(TRV_INFINITE);
-    int32_t code = -1;
-    if (!process.GetExitCode(&code)) {
-        SetError(error, TRV_ERR_INVALID);
-        return 0;
-    }
-    *exitCode = code;
-    if (output)
-        *output = text;
-    return 1;
+    return TRV_RunProgram(argv, kTimeout, kOutputLimit, exitCode, output, error);
 }
 
 int RunSystemctl(const std::vector<std::string>& arguments, int32_t* exitCode, std::string* output,

@@ -1,48 +1,89 @@
 #include "remote/TRV_HarbrookInterface.h"
 
+#include <cinttypes>
 #include <cstring>
 #include <memory>
 #include <string>
 
+#include "clsmodel/TRV_ClsModule.h"
+#include "clsmodel/TRV_ClsModuleList.h"
+#include "commands/TRV_Command.h"
+#include "commands/TRV_CommandList.h"
+#include "config/TRV_ExportProfiles.h"
+#include "config/TRV_HbkConfig.h"
+#include "config/TRV_HbkConfigUser.h"
+#include "config/TRV_HbkUserList.h"
 #include "configobj/TRV_ConfigObj.h"
+#include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
 #include "digest/TRV_LoginVerifier.h"
+#include "engine/TRV_HbkCounters.h"
+#include "fs/TRV_Directory.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Users.h"
+#include "jobs/TRV_Job.h"
+#include "jobs/TRV_JobList.h"
+#include "logs/TRV_HbkLog.h"
+#include "logs/TRV_ProcessLog.h"
+#include "monitors/TRV_SmartReport.h"
+#include "monitors/TRV_SpaceMon.h"
+#include "monitors/TRV_SpaceMonList.h"
+#include "net/TRV_NetShareList.h"
+#include "remote/TRV_HbkBackupSecrets.h"
 #include "reports/TRV_HbkReport.h"
+#include "reports/TRV_HbkReportIndex.h"
+#include "reports/TRV_HbkReportInfo.h"
+#include "reportstore/TRV_HbkReportView.h"
+#include "remote/private/TRV_PrivateTempFile.h"
 
 namespace {
 
 constexpr uint32_t kAllSections = 0xFFFFFFFF;
-// Stored secrets of the user configuration: never written to a backup; a
-// restore keeps the server's own values of them.
-const char* const kSecretFields[] = {"EmailPassword", "OdbcPassword"};
 
 std::unique_ptr<TRV_ConfigObj> Own(TRV_ConfigObj* object)
 {
     return std::unique_ptr<TRV_ConfigObj>(object);
 }
 
-// Removes a temporary directory and what it holds on every path.
-class PrivateTempDir {
-public:
-    PrivateTempDir() { m_Made = TRV_MakeTempDir("harbrook_report_", m_Path, sizeof(m_Path)); }
-    ~PrivateTempDir()
-    {
-        if (m_Made) {
-            TRV_DeleteFile(File().c_str());
-            TRV_RemoveDirectory(m_Path);
-        }
+// A remote call that hands over one object, read into the caller's record:
+// callFailed reports a failed call, readFailed a record that cannot read
+// the object; the object is destroyed on every path.
+template <typename Call, typename Read, typename CallFailed, typename ReadFailed>
+int Receive(Call call, Read read, CallFailed callFailed, ReadFailed readFailed)
+{
+    TRV_ConfigObj* received = nullptr;
+    if (!call(&received)) {
+        delete received;
+        callFailed();
+        return 0;
     }
-    PrivateTempDir(const PrivateTempDir&) = delete;
-    PrivateTempDir& operator=(const PrivateTempDir&) = delete;
-    int IsMade() const { return m_Made; }
-    std::string File() const { return std::string(m_Path) + "/report.qrp"; }
+    std::unique_ptr<TRV_ConfigObj> object = Own(received);
+    if (!object || !read(object.get())) {
+        readFailed();
+        return 0;
+    }
+    return 1;
+}
 
-private:
-    char m_Path[TRV_MAX_PATH] = {};
-    int m_Made = 0;
-};
+// The caller's record serialised into a fresh object, handed to a remote
+// call: writeFailed reports a record that cannot be written, callFailed a
+// failed call.
+template <typename Write, typename Call, typename WriteFailed, typename CallFailed>
+int Send(Write write, Call call, WriteFailed writeFailed, CallFailed callFailed)
+{
+    TRV_ConfigObj object("Object", nullptr);
+    if (!write(&object)) {
+        writeFailed();
+        return 0;
+    }
+    if (!call(&object)) {
+        callFailed();
+        return 0;
+    }
+    return 1;
+}
+
+void Quiet() {}
 
 }  // namespace
 
@@ -159,7 +200,7 @@ int TRV_HarbrookInterface::SnapshotCommands(TRV_ConfigObj* list)
     return 1;
 }
 
-int TRV_HarbrookInterface::BackupServerConfiguration(const char* filePath)
+int TRV_HarbrookInterface::BackupServerConfiguration(const char* filePath, const char* passphrase)
 {
     uint32_t productType = 0;
     char version[260] = {}, host[260] = {};
@@ -176,9 +217,10 @@ int TRV_HarbrookInterface::BackupServerConfiguration(const char* filePath)
         TRV_REPORT(5, "TRV_HarbrookInterface::BackupServerConfiguration: cannot get server configuration object");
         return 0;
     }
-    for (const char* secret : kSecretFields)
-        while (config->DeleteField(secret)) {
-        }
+    if (!TRV_HbkBackupSecrets::Seal(&root, config, passphrase)) {
+        delete config;
+        return 0;
+    }
     if (!config->SetName("UserConfig") || !root.AddField(config, 0)) {
         delete config;
         return 0;
@@ -229,7 +271,7 @@ int TRV_HarbrookInterface::ApplyBackup(TRV_ConfigObj* userConfig, TRV_ConfigObj*
     return 1;
 }
 
-int TRV_HarbrookInterface::RestoreServerConfiguration(const char* filePath)
+int TRV_HarbrookInterface::RestoreServerConfiguration(const char* filePath, const char* passphrase)
 {
     uint32_t productType = 0;
     char version[260] = {}, host[260] = {};
@@ -263,6 +305,9 @@ int TRV_HarbrookInterface::RestoreServerConfiguration(const char* filePath)
         }
     }
 
+    if (!TRV_HbkBackupSecrets::Open(&root, userConfig, passphrase))
+        return 0;
+
     // What the server holds now, to put back when the restore fails half-way.
     TRV_ConfigObj* current = nullptr;
     if (!GetUserConfig(&current)) {
@@ -273,7 +318,11 @@ int TRV_HarbrookInterface::RestoreServerConfiguration(const char* filePath)
     TRV_ConfigObj previousCommands("CommandList", nullptr);
     if (!SnapshotCommands(&previousCommands))
         return 0;
-    for (const char* secret : kSecretFields) {
+    // Secrets the backup does not bring stay the server's.
+    uint32_t secretCount = 0;
+    const char* const* secrets = TRV_HbkBackupSecrets::GetSecretFields(&secretCount);
+    for (uint32_t i = 0; i < secretCount; ++i) {
+        const char* secret = secrets[i];
         const char* value = previousConfig->GetField(secret);
         if (value && !userConfig->IsFieldExists(secret))
             userConfig->AddField(secret, value, 1);
@@ -293,12 +342,12 @@ int TRV_HarbrookInterface::GetReport(uint32_t reportId, TRV_HbkReport* report)
         TRV_REPORT(5, "TRV_HarbrookInterface::GetReport: cannot get report info - %u", reportId);
         return 0;
     }
-    PrivateTempDir dir;
-    if (!dir.IsMade()) {
+    TRV_PrivateTempFile temp("harbrook_report_", std::to_string(reportId) + ".qrp");
+    if (!temp.IsMade()) {
         TRV_REPORT(5, "TRV_HarbrookInterface::GetReport: cannot access temp directory");
         return 0;
     }
-    std::string local = dir.File();
+    const std::string& local = temp.GetPath();
     uint32_t error = 0;
     if (!GetNetTransport()->DownloadFile(remote, local.c_str(), 16384, 0, &error, nullptr, nullptr, nullptr)) {
         TRV_REPORT(5, "TRV_HarbrookInterface::GetReport: cannot download report file - %s", remote);
@@ -325,4 +374,314 @@ int TRV_HarbrookInterface::StartCommandEx(const char* commandName, TRV_List<uint
     if (!fill(inputDirs, &dirs) || !fill(inputFiles, &files))
         return 0;
     return TRV_HarbrookClient::StartCommandEx(commandName, &dirs, &files, startMode, taskId);
+}
+
+int TRV_HarbrookInterface::GetDirectory(const char* path, const char* filter, uint32_t flags, uint32_t level,
+                                        uint32_t updateAttributes, uint32_t* statusCode, TRV_Directory* directory)
+{
+    uint32_t status = 0;
+    TRV_ConfigObj* received = nullptr;
+    int ok = TRV_HarbrookClient::GetDirectory(path, filter, flags, level, updateAttributes, &status, &received);
+    std::unique_ptr<TRV_ConfigObj> object = Own(received);
+    // Without a reply no status code was read: it stays 0.
+    *statusCode = status;
+    if (!ok || status != 1 || !object)
+        return 0;
+    if (!directory->Deserialize(object.get())) {
+        *statusCode = TRV_ERR_INVALID;
+        return 0;
+    }
+    return 1;
+}
+
+int TRV_HarbrookInterface::GetTaskResults(uint32_t taskId, tagTRV_HBK_COUNTERS* counters, TRV_ConfigObj* results)
+{
+    TRV_ConfigObj* receivedCounters = nullptr;
+    TRV_ConfigObj* receivedResults = nullptr;
+    int ok = TRV_HarbrookClient::GetTaskResults(taskId, &receivedCounters, &receivedResults);
+    std::unique_ptr<TRV_ConfigObj> countersObject = Own(receivedCounters);
+    std::unique_ptr<TRV_ConfigObj> resultsObject = Own(receivedResults);
+    if (!ok || !countersObject || !resultsObject)
+        return 0;
+    TRV_HbkDeserializeCounters(counters, countersObject.get());
+    return results->SetContent(resultsObject.get());
+}
+
+// ---- records received
+
+int TRV_HarbrookInterface::GetProductConfig(TRV_HbkConfig* config)
+{
+    return Receive([&](TRV_ConfigObj** object) { return TRV_HarbrookClient::GetProductConfig(object); },
+                   [&](TRV_ConfigObj* object) { return config->Deserialize(object); },
+                   [] { TRV_REPORT(5, "TRV_HarbrookInterface::GetProductConfig: Cannot get config object."); },
+                   [] { TRV_REPORT(5, "TRV_HarbrookInterface::GetProductConfig: Cannot deserialize config object."); });
+}
+
+int TRV_HarbrookInterface::GetUserConfig(uint32_t checkPluginFiles, TRV_HbkConfigUser* config)
+{
+    return Receive([&](TRV_ConfigObj** object) { return TRV_HarbrookClient::GetUserConfig(object); },
+                   [&](TRV_ConfigObj* object) {
+                       return config->Deserialize(static_cast<int>(checkPluginFiles), object, 0xFFFFFFFF);
+                   },
+                   [] { TRV_REPORT(5, "TRV_HarbrookInterface::GetUserConfig: Cannot get config object."); },
+                   [] { TRV_REPORT(5, "TRV_HarbrookInterface::GetUserConfig: Cannot deserialize config object."); });
+}
+
+int TRV_HarbrookInterface::GetModuleList(uint32_t fileCheck, TRV_ClsModuleList* list)
+{
+    return Receive([&](TRV_ConfigObj** object) { return TRV_HarbrookClient::GetModuleList(object); },
+                   [&](TRV_ConfigObj* object) { return list->Deserialize(static_cast<int>(fileCheck), object); },
+                   [] { TRV_REPORT(5, "Error receiving server plugins"); },
+                   [] { TRV_REPORT(5, "Error deserializing plugin list"); });
+}
+
+int TRV_HarbrookInterface::GetModule(const char* moduleName, TRV_ClsModule* module)
+{
+    return Receive([&](TRV_ConfigObj** object) { return TRV_HarbrookClient::GetModule(moduleName, object); },
+                   [&](TRV_ConfigObj* object) { return module->Deserialize(object); },
+                   [&] { TRV_REPORT(5, "Error receiving plugin - %s", moduleName); },
+                   [&] { TRV_REPORT(5, "Error deserializing plugin - %s", moduleName); });
+}
+
+int TRV_HarbrookInterface::GetCommandList(TRV_CommandList* list)
+{
+    return Receive([&](TRV_ConfigObj** object) { return TRV_HarbrookClient::GetCommandList(object); },
+                   [&](TRV_ConfigObj* object) { return list->Deserialize(object); },
+                   [] { TRV_REPORT(5, "Error receiving Command list object."); },
+                   [] { TRV_REPORT(5, "Error deserializing Command list object."); });
+}
+
+int TRV_HarbrookInterface::GetCommand(const char* commandName, TRV_Command* command)
+{
+    return Receive([&](TRV_ConfigObj** object) { return TRV_HarbrookClient::GetCommand(commandName, object); },
+                   [&](TRV_ConfigObj* object) { return command->Deserialize(object); },
+                   [&] { TRV_REPORT(5, "Error accessing command - %s", commandName); },
+                   [&] { TRV_REPORT(5, "Error deserializing command - %s", commandName); });
+}
+
+int TRV_HarbrookInterface::GetCommandByIndex(uint32_t commandIndex, TRV_Command* command)
+{
+    return Receive(
+        [&](TRV_ConfigObj** object) { return TRV_HarbrookClient::GetCommandByIndex(commandIndex, object); },
+        [&](TRV_ConfigObj* object) { return command->Deserialize(object); },
+        [&] { TRV_REPORT(5, "Error accessing command by index - %" PRId32, static_cast<int32_t>(commandIndex)); },
+        [&] { TRV_REPORT(5, "Error deserializing command by index - %" PRId32, static_cast<int32_t>(commandIndex)); });
+}
+
+int TRV_HarbrookInterface::GetDebugLog(uint32_t lastMessageId, uint32_t count, uint32_t* sessionId, TRV_HbkLog* log)
+{
+    return Receive(
+        [&](TRV_ConfigObj** object) { return TRV_HarbrookClient::GetDebugLog(lastMessageId, count, sessionId, object); },
+        [&](TRV_ConfigObj* object) { return log->Deserialize(object); },
+        [] { TRV_REPORT(5, "Cannot access remote debug log"); }, Quiet);
+}
+
+int TRV_HarbrookInterface::GetTaskProcessLog(uint32_t taskId, TRV_ProcessLog* log)
+{
+    return Receive([&](TRV_ConfigObj** object) { return TRV_HarbrookClient::GetTaskProcessLog(taskId, object); },
+                   [&](TRV_ConfigObj* object) { return log->Deserialize(object); }, Quiet, Quiet);
+}
+
+int TRV_HarbrookInterface::GetJobA(uint32_t jobId, TRV_Job* job)
+{
+    return Receive([&](TRV_ConfigObj** object) { return TRV_HarbrookClient::GetJobA(jobId, object); },
+                   [&](TRV_ConfigObj* object) { return job->Deserialize(object); },
+                   [&] { TRV_REPORT(5, "Error accessing job - %" PRId32, static_cast<int32_t>(jobId)); },
+                   [&] { TRV_REPORT(5, "Error deserializing job - %" PRId32, static_cast<int32_t>(jobId)); });
+}
+
+int TRV_HarbrookInterface::GetJobList(TRV_JobList* list)
+{
+    return Receive([&](TRV_ConfigObj** object) { return TRV_HarbrookClient::GetJobList(object); },
+                   [&](TRV_ConfigObj* object) { return list->Deserialize(object); },
+                   [] { TRV_REPORT(5, "Error accessing job list."); },
+                   [] { TRV_REPORT(5, "Error deserializing job list"); });
+}
+
+int TRV_HarbrookInterface::GetSmartReport(TRV_SmartReport* report)
+{
+    return Receive([&](TRV_ConfigObj** object) { return GetSmartReportObj(object); },
+                   [&](TRV_ConfigObj* object) { return report->Deserialize(object); },
+                   [] { TRV_REPORT(5, "TRV_HarbrookInterface::GetSmartReport: Cannot get SMART report object"); },
+                   Quiet);
+}
+
+int TRV_HarbrookInterface::GetReportIndex(TRV_HbkReportIndex* index)
+{
+    return Receive([&](TRV_ConfigObj** object) { return GetReportIndexObj(object); },
+                   [&](TRV_ConfigObj* object) { return index->Deserialize(object); },
+                   [] { TRV_REPORT(5, "TRV_HarbrookInterface::GetReportIndex: cannot get report index"); },
+                   [] { TRV_REPORT(5, "TRV_HarbrookInterface::GetReportIndex: cannot deserialize report index"); });
+}
+
+int TRV_HarbrookInterface::GetReportInfo(uint32_t reportId, TRV_HbkReportInfo* info)
+{
+    return Receive(
+        [&](TRV_ConfigObj** object) { return GetReportInfoObj(reportId, object); },
+        [&](TRV_ConfigObj* object) { return info->Deserialize(object); },
+        [] { TRV_REPORT(5, "TRV_HarbrookInterface::GetReportInfo: cannot get report info object"); },
+        [] { TRV_REPORT(5, "TRV_HarbrookInterface::GetReportInfo: cannot deserialize report info object"); });
+}
+
+int TRV_HarbrookInterface::GetReportView(uint32_t viewId, TRV_HbkReportView* view)
+{
+    return Receive(
+        [&](TRV_ConfigObj** object) { return GetReportViewObj(viewId, object); },
+        [&](TRV_ConfigObj* object) { return view->Deserialize(object); },
+        [&] { TRV_REPORT(5, "TRV_HarbrookInterface::GetReportView: cannot get report view - %" PRIu32, viewId); },
+        [&] {
+            TRV_REPORT(5, "TRV_HarbrookInterface::GetReportView: cannot deserialize report view - %" PRIu32, viewId);
+        });
+}
+
+int TRV_HarbrookInterface::GetNetShareList(TRV_NetShareList* list)
+{
+    return Receive(
+        [&](TRV_ConfigObj** object) { return TRV_HarbrookClient::GetNetShareList(object); },
+        [&](TRV_ConfigObj* object) { return list->Deserialize(object); },
+        [] { TRV_REPORT(5, "TRV_HarbrookInterface::GetNetShareList: cannot get network shares config object"); },
+        [] {
+            TRV_REPORT(5, "TRV_HarbrookInterface::GetNetShareList: cannot deserialize network shares config object");
+        });
+}
+
+int TRV_HarbrookInterface::GetExportProfiles(TRV_ExportProfiles* profiles)
+{
+    return Receive(
+        [&](TRV_ConfigObj** object) { return TRV_HarbrookClient::GetExportProfiles(object); },
+        [&](TRV_ConfigObj* object) { return profiles->Deserialize(object); },
+        [] { TRV_REPORT(5, "TRV_HarbrookInterface::GetExportProfiles: cannot get export profiles config object"); },
+        [] {
+            TRV_REPORT(5,
+                       "TRV_HarbrookInterface::GetExportProfiles: cannot deserialize export profiles config object");
+        });
+}
+
+int TRV_HarbrookInterface::GetSpaceMonitorList(TRV_SpaceMonList* list, uint32_t runTimeData)
+{
+    return Receive([&](TRV_ConfigObj** object) { return GetSpaceMonitorListObj(object, runTimeData); },
+                   [&](TRV_ConfigObj* object) { return list->Deserialize(object, static_cast<int>(runTimeData)); },
+                   [] { TRV_REPORT(5, "TRV_HarbrookInterface::GetSpaceMonList: cannot get space monitor list"); },
+                   [] { TRV_REPORT(5, "TRV_HarbrookInterface::GetSpaceMonList: cannot deserialize space mon list"); });
+}
+
+int TRV_HarbrookInterface::GetSpaceMonitor(uint32_t monitorId, TRV_SpaceMon* monitor, uint32_t runTimeData)
+{
+    return Receive(
+        [&](TRV_ConfigObj** object) { return GetSpaceMonitorObj(monitorId, object, runTimeData); },
+        [&](TRV_ConfigObj* object) { return monitor->Deserialize(object, static_cast<int>(runTimeData)); },
+        [&] {
+            TRV_REPORT(5, "TRV_HarbrookInterface::GetSpaceMonitor: cannot get space monitor - %" PRIu32, monitorId);
+        },
+        [&] {
+            TRV_REPORT(5, "TRV_HarbrookInterface::GetSpaceMonitor: cannot deserialize space monitor - %" PRIu32,
+                       monitorId);
+        });
+}
+
+int TRV_HarbrookInterface::GetUserList(TRV_HbkUserList* list)
+{
+    return Receive([&](TRV_ConfigObj** object) { return GetUserListObj(object); },
+                   [&](TRV_ConfigObj* object) { return list->Deserialize(object); },
+                   [] { TRV_REPORT(5, "TRV_HarbrookInterface::GetUserList: cannot get user list"); },
+                   [] { TRV_REPORT(5, "TRV_HarbrookInterface::GetUserList: cannot deserialize user list"); });
+}
+
+// ---- records sent
+
+int TRV_HarbrookInterface::SetProductConfig(const TRV_HbkConfig* config)
+{
+    return Send([&](TRV_ConfigObj* object) { return config->Serialize(object); },
+                [&](TRV_ConfigObj* object) { return TRV_HarbrookClient::SetProductConfig(object); },
+                [] { TRV_REPORT(5, "Unable to serialize configuration."); },
+                [] { TRV_REPORT(5, "Error saving configuration."); });
+}
+
+int TRV_HarbrookInterface::SetUserConfig(const TRV_HbkConfigUser* config, uint32_t sections)
+{
+    return Send(
+        [&](TRV_ConfigObj* object) { return config->Serialize(object); },
+        [&](TRV_ConfigObj* object) { return TRV_HarbrookClient::SetUserConfig(object, sections); },
+        [] { TRV_REPORT(5, "TRV_HarbrookInterface::SetUserConfig: Cannot serialize user configuration."); },
+        [] { TRV_REPORT(5, "TRV_HarbrookInterface::SetUserConfig: Cannot set user configuration."); });
+}
+
+int TRV_HarbrookInterface::ImportCommand(const TRV_Command* command)
+{
+    return Send([&](TRV_ConfigObj* object) { return command->Serialize(object); },
+                [&](TRV_ConfigObj* object) { return TRV_HarbrookClient::ImportCommand(object); }, Quiet, Quiet);
+}
+
+int TRV_HarbrookInterface::AddCommand(const TRV_Command* command, uint32_t commandId)
+{
+    return Send([&](TRV_ConfigObj* object) { return command->Serialize(object); },
+                [&](TRV_ConfigObj* object) { return TRV_HarbrookClient::AddCommand(object, commandId); }, Quiet,
+                Quiet);
+}
+
+int TRV_HarbrookInterface::SaveCommand(const char* commandName, const TRV_Command* command)
+{
+    return Send([&](TRV_ConfigObj* object) { return command->Serialize(object); },
+                [&](TRV_ConfigObj* object) { return TRV_HarbrookClient::SaveCommand(commandName, object); },
+                [] { TRV_REPORT(5, "Unable to serialize command object."); },
+                [&] { TRV_REPORT(5, "Error saving command - %s", commandName); });
+}
+
+int TRV_HarbrookInterface::StartCommandObj(const TRV_Command* command, uint32_t startMode, uint32_t* taskId)
+{
+    return Send([&](TRV_ConfigObj* object) { return command->Serialize(object); },
+                [&](TRV_ConfigObj* object) { return TRV_HarbrookClient::StartCommandObj(object, startMode, taskId); },
+                Quiet, Quiet);
+}
+
+int TRV_HarbrookInterface::AddJobA(const char* jobName, const TRV_Job* job)
+{
+    return Send([&](TRV_ConfigObj* object) { return job->Serialize(object); },
+                [&](TRV_ConfigObj* object) { return TRV_HarbrookClient::AddJobA(jobName, object); }, Quiet, Quiet);
+}
+
+int TRV_HarbrookInterface::UpdateJob(uint32_t jobId, const TRV_Job* job)
+{
+    return Send([&](TRV_ConfigObj* object) { return job->Serialize(object); },
+                [&](TRV_ConfigObj* object) { return TRV_HarbrookClient::UpdateJob(jobId, object); }, Quiet, Quiet);
+}
+
+int TRV_HarbrookInterface::SetNetShareList(const TRV_NetShareList* list)
+{
+    return Send(
+        [&](TRV_ConfigObj* object) { return list->Serialize(object); },
+        [&](TRV_ConfigObj* object) { return TRV_HarbrookClient::SetNetShareList(object); },
+        [] { TRV_REPORT(5, "TRV_HarbrookInterface::SetNetShareList: cannot serialize network shares list object"); },
+        [] { TRV_REPORT(5, "TRV_HarbrookInterface::SetNetShareList: cannot set network shares list object"); });
+}
+
+int TRV_HarbrookInterface::SetExportProfiles(const TRV_ExportProfiles* profiles)
+{
+    return Send(
+        [&](TRV_ConfigObj* object) { return profiles->Serialize(object); },
+        [&](TRV_ConfigObj* object) { return TRV_HarbrookClient::SetExportProfiles(object); },
+        [] { TRV_REPORT(5, "TRV_HarbrookInterface::SetExportProfiles: cannot serialize export profiles object"); },
+        [] { TRV_REPORT(5, "TRV_HarbrookInterface::SetExportProfiles: cannot set export profiles object"); });
+}
+
+int TRV_HarbrookInterface::AddSpaceMonitor(const TRV_SpaceMon* monitor)
+{
+    return Send([&](TRV_ConfigObj* object) { return monitor->Serialize(object, 0); },
+                [&](TRV_ConfigObj* object) { return AddSpaceMonitorObj(object); },
+                [] { TRV_REPORT(5, "TRV_HarbrookInterface::AddSpaceMonitor: cannot serialize space monitor"); },
+                [] { TRV_REPORT(5, "TRV_HarbrookInterface::AddSpaceMonitor: cannot add space monitor"); });
+}
+
+int TRV_HarbrookInterface::SetSpaceMonitor(uint32_t monitorId, const TRV_SpaceMon* monitor)
+{
+    return Send(
+        [&](TRV_ConfigObj* object) { return monitor->Serialize(object, 0); },
+        [&](TRV_ConfigObj* object) { return SetSpaceMonitorObj(monitorId, object); },
+        [&] {
+            TRV_REPORT(5, "TRV_HarbrookInterface::SetSpaceMonitor: cannot serialize space monitor - %" PRIu32,
+                       monitorId);
+        },
+        [&] {
+            TRV_REPORT(5, "TRV_HarbrookInterface::SetSpaceMonitor: cannot set space monitor - %" PRIu32, monitorId);
+        });
 }

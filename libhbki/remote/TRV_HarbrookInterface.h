@@ -17,7 +17,28 @@
 #include "containers/TRV_List.h"
 #include "remote/TRV_HarbrookClient.h"
 
+class TRV_ClsModule;
+class TRV_ClsModuleList;
+class TRV_Command;
+class TRV_CommandList;
+class TRV_Directory;
+class TRV_ExportProfiles;
+class TRV_HbkConfig;
+class TRV_HbkConfigUser;
+class TRV_HbkLog;
 class TRV_HbkReport;
+class TRV_HbkReportIndex;
+class TRV_HbkReportInfo;
+class TRV_HbkReportView;
+class TRV_HbkUserList;
+class TRV_Job;
+class TRV_JobList;
+class TRV_NetShareList;
+class TRV_ProcessLog;
+class TRV_SmartReport;
+class TRV_SpaceMon;
+class TRV_SpaceMonList;
+struct tagTRV_HBK_COUNTERS;
 
 constexpr uint32_t TRV_HBK_BACKUP_FILE_TYPE = 1010;
 
@@ -25,17 +46,23 @@ class TRV_HarbrookInterface : public TRV_HarbrookClient {
 public:
     TRV_HarbrookInterface();
     explicit TRV_HarbrookInterface(const TRV_NetSettings& settings);
+    TRV_HarbrookInterface(const TRV_HarbrookInterface& other) = default;
+    TRV_HarbrookInterface& operator=(const TRV_HarbrookInterface& other) = default;
+    ~TRV_HarbrookInterface() override = default;
 
     int Login(const char* userName, const char* password, uint32_t* loginStatus, uint32_t* clientUserId,
               uint32_t* permissions);
 
-    // The server's product identity, user configuration (without its stored
-    // secrets) and saved commands into one sealed file, written only once
-    // everything was received.
-    int BackupServerConfiguration(const char* filePath);
-    // Checks the whole file first; then replaces the server's configuration
-    // and commands, putting the previous ones back when any step fails.
-    int RestoreServerConfiguration(const char* filePath);
+    // The server's product identity, user configuration and saved commands
+    // into one sealed file, written only once everything was received. The
+    // configuration's stored secrets are left out, or, with an operator
+    // passphrase, kept sealed under it (TRV_HbkBackupSecrets).
+    int BackupServerConfiguration(const char* filePath, const char* passphrase = nullptr);
+    // Checks the whole file first (with the passphrase, its secrets too);
+    // then replaces the server's configuration and commands, putting the
+    // previous ones back when any step fails. Secrets the file does not
+    // bring stay the server's.
+    int RestoreServerConfiguration(const char* filePath, const char* passphrase = nullptr);
     // Downloads a stored report into a private temporary directory and loads
     // it into the report; the copy is removed on every path.
     int GetReport(uint32_t reportId, TRV_HbkReport* report);
@@ -43,6 +70,77 @@ public:
     int StartCommandEx(const char* commandName, TRV_List<uint32_t>* inputDirs, TRV_List<uint32_t>* inputFiles,
                        uint32_t startMode, uint32_t* taskId);
     using TRV_HarbrookClient::StartCommandEx;
+
+    // The server's status code goes to *statusCode (0 when no reply was
+    // read; 100138 when the listing cannot be read); nothing is reported.
+    int GetDirectory(const char* path, const char* filter, uint32_t flags, uint32_t level, uint32_t updateAttributes,
+                     uint32_t* statusCode, TRV_Directory* directory);
+    using TRV_HarbrookClient::GetDirectory;
+    // The task's counters and a copy of its engine's results object.
+    int GetTaskResults(uint32_t taskId, tagTRV_HBK_COUNTERS* counters, TRV_ConfigObj* results);
+    using TRV_HarbrookClient::GetTaskResults;
+
+    // ---- records received: the reply's object read into the caller's
+    // record; the object is destroyed on every path.
+    int GetProductConfig(TRV_HbkConfig* config);
+    using TRV_HarbrookClient::GetProductConfig;
+    int GetUserConfig(uint32_t checkPluginFiles, TRV_HbkConfigUser* config);
+    using TRV_HarbrookClient::GetUserConfig;
+    int GetModuleList(uint32_t fileCheck, TRV_ClsModuleList* list);
+    using TRV_HarbrookClient::GetModuleList;
+    int GetModule(const char* moduleName, TRV_ClsModule* module);
+    using TRV_HarbrookClient::GetModule;
+    int GetCommandList(TRV_CommandList* list);
+    using TRV_HarbrookClient::GetCommandList;
+    int GetCommand(const char* commandName, TRV_Command* command);
+    using TRV_HarbrookClient::GetCommand;
+    int GetCommandByIndex(uint32_t commandIndex, TRV_Command* command);
+    using TRV_HarbrookClient::GetCommandByIndex;
+    int GetDebugLog(uint32_t lastMessageId, uint32_t count, uint32_t* sessionId, TRV_HbkLog* log);
+    using TRV_HarbrookClient::GetDebugLog;
+    int GetTaskProcessLog(uint32_t taskId, TRV_ProcessLog* log);
+    using TRV_HarbrookClient::GetTaskProcessLog;
+    int GetJobA(uint32_t jobId, TRV_Job* job);
+    using TRV_HarbrookClient::GetJobA;
+    int GetJobList(TRV_JobList* list);
+    using TRV_HarbrookClient::GetJobList;
+    int GetSmartReport(TRV_SmartReport* report);
+    int GetReportIndex(TRV_HbkReportIndex* index);
+    int GetReportInfo(uint32_t reportId, TRV_HbkReportInfo* info);
+    using TRV_HarbrookClient::GetReportInfo;
+    int GetReportView(uint32_t viewId, TRV_HbkReportView* view);
+    int GetNetShareList(TRV_NetShareList* list);
+    using TRV_HarbrookClient::GetNetShareList;
+    int GetExportProfiles(TRV_ExportProfiles* profiles);
+    using TRV_HarbrookClient::GetExportProfiles;
+    int GetSpaceMonitorList(TRV_SpaceMonList* list, uint32_t runTimeData);
+    int GetSpaceMonitor(uint32_t monitorId, TRV_SpaceMon* monitor, uint32_t runTimeData);
+    int GetUserList(TRV_HbkUserList* list);
+
+    // ---- records sent: the caller's record serialised into an object of
+    // the call; the remote operation's out-arguments pass through.
+    int SetProductConfig(const TRV_HbkConfig* config);
+    using TRV_HarbrookClient::SetProductConfig;
+    int SetUserConfig(const TRV_HbkConfigUser* config, uint32_t sections);
+    using TRV_HarbrookClient::SetUserConfig;
+    int ImportCommand(const TRV_Command* command);
+    using TRV_HarbrookClient::ImportCommand;
+    int AddCommand(const TRV_Command* command, uint32_t commandId);
+    using TRV_HarbrookClient::AddCommand;
+    int SaveCommand(const char* commandName, const TRV_Command* command);
+    using TRV_HarbrookClient::SaveCommand;
+    int StartCommandObj(const TRV_Command* command, uint32_t startMode, uint32_t* taskId);
+    using TRV_HarbrookClient::StartCommandObj;
+    int AddJobA(const char* jobName, const TRV_Job* job);
+    using TRV_HarbrookClient::AddJobA;
+    int UpdateJob(uint32_t jobId, const TRV_Job* job);
+    using TRV_HarbrookClient::UpdateJob;
+    int SetNetShareList(const TRV_NetShareList* list);
+    using TRV_HarbrookClient::SetNetShareList;
+    int SetExportProfiles(const TRV_ExportProfiles* profiles);
+    using TRV_HarbrookClient::SetExportProfiles;
+    int AddSpaceMonitor(const TRV_SpaceMon* monitor);
+    int SetSpaceMonitor(uint32_t monitorId, const TRV_SpaceMon* monitor);
 
 private:
     int SnapshotCommands(TRV_ConfigObj* list);

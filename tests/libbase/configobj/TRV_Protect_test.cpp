@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
@@ -219,4 +220,40 @@ TEST(Protect, FileSealDependsOnKeyAndEveryByte)
     EXPECT_NE(a, c);
     ASSERT_EQ(TRV_CalcFileSeal("key", "contenT", 7, d), 1);
     EXPECT_NE(a, d);
+}
+
+TEST(Protect, APassphraseSealsAndOnlyThatPassphraseOpens)
+{
+    const std::string clear = std::string("O Secrets\nF1 EmailPassword=p\xC3\xA4ss\nE\n") + std::string(1, '\0') + "x";
+    std::string sealed, again;
+    ASSERT_TRUE(TRV_SealWithPassphrase("correct horse", clear, sealed, 1000));
+    ASSERT_TRUE(TRV_SealWithPassphrase("correct horse", clear, again, 1000));
+    EXPECT_EQ(sealed.rfind(TRV_PASSPHRASE_PREFIX, 0), 0u);
+    EXPECT_EQ(sealed.find("EmailPassword"), std::string::npos);
+    // A fresh salt and nonce each time.
+    EXPECT_NE(sealed, again);
+
+    std::string opened;
+    ASSERT_TRUE(TRV_OpenWithPassphrase("correct horse", sealed.c_str(), opened));
+    EXPECT_EQ(opened, clear);
+
+    std::string tampered = sealed;
+    tampered[tampered.size() - 3] = tampered[tampered.size() - 3] == 'A' ? 'B' : 'A';
+    struct Case {
+        const char* What;
+        const char* Passphrase;
+        std::string Text;
+    } refused[] = {{"a wrong passphrase", "correct horse ", sealed},
+                   {"an empty passphrase", "", sealed},
+                   {"a changed box", "correct horse", tampered},
+                   {"a changed work factor", "correct horse", TRV_PASSPHRASE_PREFIX + std::string("1001") +
+                                                                   sealed.substr(strlen(TRV_PASSPHRASE_PREFIX) + 4)},
+                   {"a cut text", "correct horse", sealed.substr(0, sealed.size() / 2)},
+                   {"a protected value", "correct horse", "{HBK-AES256GCM}AAAA"}};
+    for (const Case& c : refused) {
+        std::string out = "untouched";
+        EXPECT_FALSE(TRV_OpenWithPassphrase(c.Passphrase, c.Text.c_str(), out)) << c.What;
+        EXPECT_EQ(out, "untouched") << c.What;
+    }
+    EXPECT_FALSE(TRV_SealWithPassphrase("", clear, sealed, 1000));
 }

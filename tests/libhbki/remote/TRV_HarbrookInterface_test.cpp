@@ -3,14 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "commands/TRV_Command.h"
+#include "config/TRV_HbkConfig.h"
+#include "config/TRV_HbkConfigUser.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "digest/TRV_LoginVerifier.h"
+#include "engine/TRV_HbkCounters.h"
+#include "fs/TRV_Directory.h"
+#include "jobs/TRV_Job.h"
+#include "libhbki/remote/CommandServerAgent.h"
 #include "net/TRV_NetServerAgent.h"
 #include "libhbki/remote/RemoteTestSupport.h"
 #include "libhbki/remote/TestAgent.h"
@@ -32,6 +40,7 @@ struct Store {
     std::unique_ptr<TRV_ConfigObj> Config;
     std::vector<std::pair<std::string, std::unique_ptr<TRV_ConfigObj>>> Commands;
     std::string FailImportOf;
+    std::string ListedDir;
 
     Store()
     {
@@ -67,24 +76,7 @@ public:
 
     int LoginEx2(TRV_ConfigObj* data, TRV_ConfigObj** results) override
     {
-        tagTRV_LOGIN_VERIFIER verifier;
-        TRV_ParseLoginVerifier(m_Store->Verifier.c_str(), &verifier);
-        const char* user = data->GetField("UserName");
-        const char* proof = data->GetField("AuthSig");
-        auto* out = new TRV_ConfigObj("LoginResults", nullptr);
-        if (!proof) {
-            out->AddField("LoginStatus", 0u, 1);
-            out->AddField("Salt", verifier.Salt.c_str(), 1);
-            out->AddField("Iterations", verifier.Iterations, 1);
-        } else {
-            std::string message =
-                TRV_MakeLoginMessage(user, m_Connection->GetLoginNonce().c_str(), verifier.Salt.c_str());
-            uint32_t ok = user && std::string(user) == "alice" && TRV_CheckLoginProof(verifier, message.c_str(), proof);
-            out->AddField("LoginStatus", ok, 1);
-            out->AddField("ClientUserId", ok ? 5u : 0u, 1);
-            out->AddField("Permissions", ok ? 7u : 0u, 1);
-        }
-        *results = out;
+        *results = remote_test::AnswerProofLogin(m_Store->Verifier, m_Connection, data, 5, 7);
         return 1;
     }
     int GetServerInfo(uint32_t* type, char* version, char* host) override
@@ -96,12 +88,16 @@ public:
     }
     int GetUserConfig(TRV_ConfigObj** config) override
     {
+        if (Fail)
+            return 0;
         std::lock_guard<std::mutex> guard(m_Store->Lock);
         *config = m_Store->Config->Clone();
         return 1;
     }
     int SetUserConfig(TRV_ConfigObj* config, uint32_t) override
     {
+        if (Fail)
+            return 0;
         std::lock_guard<std::mutex> guard(m_Store->Lock);
         return m_Store->Config->SetContent(config);
     }
@@ -123,6 +119,8 @@ public:
     }
     int GetCommand(const char* name, TRV_ConfigObj** command) override
     {
+        if (Fail)
+            return 0;
         std::lock_guard<std::mutex> guard(m_Store->Lock);
         for (auto& [stored, object] : m_Store->Commands) {
             if (stored == name) {
@@ -131,6 +129,46 @@ public:
             }
         }
         return 0;
+    }
+    int SaveCommand(const char* name, TRV_ConfigObj* command) override
+    {
+        if (Fail)
+            return 0;
+        std::lock_guard<std::mutex> guard(m_Store->Lock);
+        m_Store->Commands.emplace_back(name, std::unique_ptr<TRV_ConfigObj>(command->Clone()));
+        return 1;
+    }
+    // "/two" is answered with status 2; "/bad" with a listing whose entry
+    // has no name; anything else with a listing of the store's directory.
+    int GetDirectory(const char* path, const char*, uint32_t, uint32_t, uint32_t, uint32_t* status,
+                     TRV_ConfigObj** directory) override
+    {
+        if (Fail)
+            return 0;
+        std::string asked = path;
+        *status = asked == "/two" ? 2 : 1;
+        auto* object = new TRV_ConfigObj("Directory", nullptr);
+        if (asked == "/bad") {
+            object->AddConfigObj("FileList")->AddConfigObj("Item")->AddField("Size", 5u, 1);
+        } else {
+            TRV_Directory listing;
+            uint32_t error = 0;
+            listing.Parse(m_Store->ListedDir.c_str(), "*", TRV_DIR_PARSE_DEFAULT, 0, 0, &error);
+            listing.Serialize(object);
+        }
+        *directory = object;
+        return 1;
+    }
+    int GetTaskResults(uint32_t, TRV_ConfigObj** counters, TRV_ConfigObj** results) override
+    {
+        tagTRV_HBK_COUNTERS values = {};
+        values.TotalFiles = 12;
+        values.DupSets = 3;
+        *counters = new TRV_ConfigObj("Counters", nullptr);
+        TRV_HbkSerializeCounters(&values, *counters);
+        *results = new TRV_ConfigObj("Results", nullptr);
+        (*results)->AddField("Total Files", "12", 1);
+        return 1;
     }
     int DeleteAllCommands() override
     {
@@ -335,4 +373,94 @@ TEST_F(InterfaceFixture, ABadBackupChangesNothing)
     EXPECT_FALSE(Interface->RestoreServerConfiguration(backup.c_str()));
     Data.FailImportOf.clear();
     EXPECT_EQ(Data.Describe(), changed);
+}
+
+TEST_F(InterfaceFixture, ADirectoryListingArrivesAsARecordOrAsTheServersStatus)
+{
+    ASSERT_TRUE(Open());
+    Data.ListedDir = Dir.Path();
+    std::ofstream(Dir / "listed.txt") << "x";
+    struct Case {
+        const char* Path;
+        int Result;
+        uint32_t Status;
+    } cases[] = {{"/any", 1, 1}, {"/two", 0, 2}, {"/bad", 0, 100138}};
+    for (const Case& c : cases) {
+        TRV_Directory directory;
+        uint32_t status = 7;
+        EXPECT_EQ(Interface->GetDirectory(c.Path, "*", 0, 0, 0, &status, &directory), c.Result) << c.Path;
+        EXPECT_EQ(status, c.Status) << c.Path;
+        if (c.Result) {
+            EXPECT_TRUE(directory.IsFileExists("listed.txt"));
+        }
+    }
+    Factory.FailAll(1);
+    TRV_Directory directory;
+    uint32_t status = 7;
+    EXPECT_EQ(Interface->GetDirectory("/any", "*", 0, 0, 0, &status, &directory), 0);
+    EXPECT_EQ(status, 0u);
+}
+
+TEST_F(InterfaceFixture, TaskResultsArriveAsCountersAndACopyOfTheResults)
+{
+    ASSERT_TRUE(Open());
+    tagTRV_HBK_COUNTERS counters = {};
+    counters.ErrorFiles = 99;
+    TRV_ConfigObj results("Mine", nullptr);
+    ASSERT_EQ(Interface->GetTaskResults(4, &counters, &results), 1);
+    EXPECT_EQ(counters.TotalFiles, 12u);
+    EXPECT_EQ(counters.DupSets, 3u);
+    EXPECT_EQ(counters.ErrorFiles, 0u);
+    EXPECT_STREQ(results.GetField("Total Files"), "12");
+}
+
+TEST_F(InterfaceFixture, TypedRecordsTravelBothWays)
+{
+    ASSERT_TRUE(Open());
+    TRV_ConfigObj profile("Params", nullptr);
+    TRV_HbkConfig config(23);
+    TRV_HbkConfigUser user(&config, &profile);
+    TRV_Command sent(&user);
+    ASSERT_TRUE(sent.LoadXml(&profile, (std::string(HBK_TEST_DATA_DIR) + "/xml/size_command.xml").c_str(), 10));
+    ASSERT_EQ(Interface->SaveCommand("Home Directories", &sent), 1);
+    TRV_Command received(&user);
+    ASSERT_EQ(Interface->GetCommand("Home Directories", &received), 1);
+    EXPECT_STREQ(received.GetName(), "Home Directories");
+    EXPECT_EQ(received.GetType(), sent.GetType());
+}
+
+TEST_F(InterfaceFixture, EachWrapperReportsItsOwnFailure)
+{
+    ASSERT_TRUE(Open());
+    TRV_ConfigObj profile("Params", nullptr);
+    TRV_HbkConfig config(23);
+    TRV_HbkConfigUser user(&config, &profile);
+    TRV_Command command(&user);
+    TRV_Job job;
+    {
+        // The stored command object is no saved command.
+        ReportCapture capture;
+        EXPECT_EQ(Interface->GetCommand("Scan", &command), 0);
+        EXPECT_TRUE(capture.Contains("Error deserializing command - Scan"));
+    }
+    Factory.FailAll(1);
+    struct Case {
+        const char* Message;
+        std::function<int()> Call;
+    } cases[] = {
+        {"Error accessing command - Scan", [&] { return Interface->GetCommand("Scan", &command); }},
+        {"Error accessing job - 7", [&] { return Interface->GetJobA(7, &job); }},
+        {"TRV_HarbrookInterface::GetProductConfig: Cannot get config object.",
+         [&] { return Interface->GetProductConfig(&config); }},
+        {"TRV_HarbrookInterface::GetUserConfig: Cannot get config object.",
+         [&] { return Interface->GetUserConfig(0, &user); }},
+        {"Error saving command - Scan", [&] { return Interface->SaveCommand("Scan", &command); }},
+        {"TRV_HarbrookInterface::SetUserConfig: Cannot set user configuration.",
+         [&] { return Interface->SetUserConfig(&user, 1); }},
+    };
+    for (const Case& c : cases) {
+        ReportCapture capture;
+        EXPECT_EQ(c.Call(), 0) << c.Message;
+        EXPECT_TRUE(capture.Contains(c.Message)) << c.Message;
+    }
 }

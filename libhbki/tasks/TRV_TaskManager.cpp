@@ -1,0 +1,1551 @@
+#include "tasks/TRV_TaskManager.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "classify/TRV_ClsManager.h"
+#include "commands/TRV_Command.h"
+#include "commands/TRV_CommandGroup.h"
+#include "commands/TRV_CommandInfo.h"
+#include "commands/TRV_CommandList.h"
+#include "common/TRV_HbkProduct.h"
+#include "config/TRV_HbkConfig.h"
+#include "config/TRV_HbkConfigUser.h"
+#include "core/TRV_Reporter.h"
+#include "core/TRV_SystemLog.h"
+#include "dup/TRV_DupActionProc.h"
+#include "dup/TRV_DupAnalyzer.h"
+#include "dup/TRV_DupManager.h"
+#include "dup/TRV_DupReport.h"
+#include "engine/TRV_HbkProcessManager.h"
+#include "fs/TRV_FileSystem.h"
+#include "jobs/TRV_Job.h"
+#include "jobs/TRV_JobList.h"
+#include "process/TRV_MemoryStatus.h"
+#include "search/TRV_SearchActionsCtrl.h"
+#include "search/TRV_SearchEngine.h"
+#include "search/TRV_SearchReport.h"
+#include "settings/TRV_ClsOperation.h"
+#include "settings/TRV_DupOperation.h"
+#include "settings/TRV_SearchOperation.h"
+#include "settings/TRV_SizeOperation.h"
+#include "settings/actions/TRV_ActionCtrl.h"
+#include "settings/actions/TRV_SizeActionList.h"
+#include "size/TRV_SizeActionCtrl.h"
+#include "size/TRV_SizeManager.h"
+#include "size/TRV_SizeReport.h"
+#include "tasks/TRV_TaskLog.h"
+#include "tasks/TRV_TaskNotification.h"
+#include "text/TRV_String.h"
+#include "text/TRV_Time.h"
+
+namespace {
+
+// Waits of the manager thread for a command: idle, and while tasks run or
+// wait; the memory guard and the batch steps run about once a second.
+constexpr uint32_t kQueueWait = 100;
+constexpr uint32_t kBusyQueueWait = 10;
+constexpr uint64_t kSlowStepUs = 1000000;
+constexpr uint64_t kMegabyte = 1048576;
+constexpr const char* kSaveRunningTasksOption = "Save Running Tasks Before Shutdown";
+constexpr const char* kEventLogErrorsOption = "Send Errors to the System Event Log";
+constexpr const char* kEventLogWarningsOption = "Send Warnings to the System Event Log";
+constexpr const char* kDuplicatesProcessName = "Duplicates Process";
+
+int IsRunningStatus(uint32_t status)
+{
+    return status == TRV_TASK_STATUS_RUNNING || status == TRV_TASK_STATUS_PAUSED ? 1 : 0;
+}
+
+int IsActiveStatus(uint32_t status)
+{
+    return status == TRV_TASK_STATUS_IDLE || status == TRV_TASK_STATUS_PENDING || IsRunningStatus(status) ? 1 : 0;
+}
+
+int IsFailedStatus(uint32_t status)
+{
+    return status == TRV_TASK_STATUS_FAILED || status == TRV_TASK_STATUS_ABORTED ? 1 : 0;
+}
+
+int IsCompletedStatus(uint32_t status)
+{
+    return status == TRV_TASK_STATUS_COMPLETED || status == TRV_TASK_STATUS_CANCELED ||
+                   status == TRV_TASK_STATUS_COMPLETED_WITH_ERRORS || status == TRV_TASK_STATUS_CHANGES_DETECTED
+               ? 1
+               : 0;
+}
+
+// Lowers a counter that is above 0.
+void Lower(std::atomic<uint32_t>& counter)
+{
+    uint32_t value = counter.load();
+    while (value > 0 && !counter.compare_exchange_weak(value, value - 1)) {
+    }
+}
+
+// The advanced option's value as a number (0 when it is not set).
+int AdvancedNumber(TRV_HbkConfigUser* userConfig, const char* name)
+{
+    return userConfig ? userConfig->GetAdvancedOption(name) : 0;
+}
+
+} // namespace
+
+TRV_TaskManager::TRV_TaskManager(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* profile,
+                                 TRV_HbkReportManager* reportManager, TRV_BatchCommandList* batchCommands)
+    : m_Config(config),
+      m_UserConfig(userConfig),
+      m_Profile(profile),
+      m_ReportManager(reportManager),
+      m_Queue(TRV_TASK_QUEUE_SIZE),
+      m_BatchCommands(batchCommands)
+{
+    SetObjectValid(TRV_ThreadObj::IsObjectValid() && m_Queue.GetLock() && m_Queue.GetReady() ? 1 : 0);
+}
+
+TRV_TaskManager::~TRV_TaskManager()
+{
+    StopAll();
+}
+
+// ---------------------------------------------------------------- start-up and shut-down
+
+int TRV_TaskManager::Init(int periodicJobsOff)
+{
+    if (GetThreadStatus() == TRV_STATUS_RUNNING)
+        return 1;
+    m_PeriodicJobsOff = periodicJobsOff;
+    std::lock_guard<std::mutex> gate(m_QueueGate);
+    uint32_t error = 0;
+    if (!IsObjectValid() || !Lock("TRV_TaskManager::Init", &error)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot start task manager.");
+        return 0;
+    }
+    m_Accepting.store(1);
+    return 1;
+}
+
+int TRV_TaskManager::StopAll()
+{
+    const int save = AdvancedNumber(m_UserConfig, kSaveRunningTasksOption) ? 1 : 0;
+    {
+        // From here no command enters the queue.
+        std::lock_guard<std::mutex> gate(m_QueueGate);
+        m_Accepting.store(0);
+    }
+    if (GetThreadStatus() == TRV_STATUS_RUNNING)
+        Unlock(__FILE__);
+    // The manager thread has ended: this thread deletes the tasks.
+    for (;;) {
+        TRV_Task* task = nullptr;
+        if (!m_TaskList.GetHeadItem(&task))
+            break;
+        DoDeleteTask(task, save);
+    }
+    DrainQueue();
+    return 1;
+}
+
+void TRV_TaskManager::DrainQueue()
+{
+    tagTRV_TASK_CMD* command = nullptr;
+    while (m_Queue.PopItem(&command, 0) && command) {
+        if (command->TaskData) {
+            // Answered, so that no caller waits for a command that will
+            // never be carried out.
+            command->TaskData->SetStatus(0);
+            command->TaskData->GetReady()->Set();
+        }
+        if (TRV_Task* task = command->Task) {
+            if (command->OpCode == TRV_TASK_CMD_START) {
+                task->SetStatus(TRV_TASK_STATUS_CANCELED);
+                task->SetStatusString("Canceled");
+            }
+            task->GetReady()->Set();
+            task->Release();
+        }
+        delete command;
+        command = nullptr;
+    }
+}
+
+// ---------------------------------------------------------------- the queue
+
+int TRV_TaskManager::SendCommand(uint32_t opCode, uint32_t id, TRV_Task* task, TRV_TaskData* taskData,
+                                 int resetReady)
+{
+    std::lock_guard<std::mutex> gate(m_QueueGate);
+    if (!m_Accepting.load()) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TaskManager::SendCommand: Task manager is not running.");
+        return 0;
+    }
+    auto* command = new (std::nothrow) tagTRV_TASK_CMD{opCode, id, task, taskData};
+    if (!command) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TaskManager::SendCommand: Cannot alloc command object");
+        return 0;
+    }
+    if (resetReady && !task) {
+        std::shared_lock<std::shared_mutex> lock(m_ListLock);
+        TRV_Task* listed = nullptr;
+        if (FindTaskLocked(id, &listed))
+            listed->GetReady()->Reset();
+    }
+    if (task)
+        task->AddRef();
+    if (!m_Queue.PushItem(command)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TaskManager: command queue overflow");
+        if (task)
+            task->Release();
+        delete command;
+        return 0;
+    }
+    return 1;
+}
+
+int TRV_TaskManager::StopTask(uint32_t taskId)
+{
+    return SendCommand(TRV_TASK_CMD_STOP, taskId, nullptr, nullptr, 1);
+}
+
+int TRV_TaskManager::PauseTask(uint32_t taskId)
+{
+    return SendCommand(TRV_TASK_CMD_PAUSE, taskId, nullptr, nullptr, 1);
+}
+
+int TRV_TaskManager::ContinueTask(uint32_t taskId)
+{
+    return SendCommand(TRV_TASK_CMD_CONTINUE, taskId, nullptr, nullptr, 1);
+}
+
+int TRV_TaskManager::DeleteTask(uint32_t taskId)
+{
+    return SendCommand(TRV_TASK_CMD_DELETE, taskId, nullptr, nullptr, 1);
+}
+
+int TRV_TaskManager::StopAllTasks()
+{
+    return SendCommand(TRV_TASK_CMD_STOP_ALL, TRV_NO_ID, nullptr, nullptr, 1);
+}
+
+int TRV_TaskManager::StartBatchCommand(uint32_t batchCommandId, TRV_TaskData* taskData)
+{
+    if (!m_BatchCommands) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TaskManager::StartBatchCommand: batch command list is not set");
+        return 0;
+    }
+    return SendCommand(TRV_TASK_CMD_START_BATCH, batchCommandId, nullptr, taskData, 0);
+}
+
+int TRV_TaskManager::StopBatchCommand(uint32_t batchCommandId, TRV_TaskData* taskData)
+{
+    if (!m_BatchCommands) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TaskManager::StopBatchCommand: batch command list is not set");
+        return 0;
+    }
+    return SendCommand(TRV_TASK_CMD_STOP_BATCH, batchCommandId, nullptr, taskData, 0);
+}
+
+int TRV_TaskManager::WaitTaskData(TRV_TaskData* taskData, uint32_t milliseconds)
+{
+    if (!taskData)
+        return 0;
+    const uint64_t start = TRV_GetTickCountUs();
+    for (;;) {
+        if (taskData->Wait(kQueueWait) == 1)
+            return 1;
+        if (milliseconds != TRV_INFINITE && (TRV_GetTickCountUs() - start) / 1000 >= milliseconds)
+            return 0;
+    }
+}
+
+int TRV_TaskManager::WaitTaskReady(const TRV_TaskRef& task, uint32_t milliseconds)
+{
+    if (!task)
+        return 0;
+    const uint64_t start = TRV_GetTickCountUs();
+    for (;;) {
+        if (task->GetReady()->Wait(kQueueWait) == 1)
+            return 1;
+        if (milliseconds != TRV_INFINITE && (TRV_GetTickCountUs() - start) / 1000 >= milliseconds)
+            return 0;
+    }
+}
+
+// ---------------------------------------------------------------- readers
+
+int TRV_TaskManager::FindTaskLocked(uint32_t taskId, TRV_Task** task) const
+{
+    TRV_Task* found = nullptr;
+    if (!m_TaskList.GetItem(taskId, &found) || !found)
+        return 0;
+    if (task)
+        *task = found;
+    return 1;
+}
+
+int TRV_TaskManager::GetTask(uint32_t taskId, TRV_TaskRef* task) const
+{
+    if (task)
+        task->Reset(nullptr);
+    std::shared_lock<std::shared_mutex> lock(m_ListLock);
+    TRV_Task* found = nullptr;
+    if (!FindTaskLocked(taskId, &found))
+        return 0;
+    if (task)
+        task->Reset(found);
+    return 1;
+}
+
+void TRV_TaskManager::ForEachTask(const std::function<void(TRV_Task*)>& function) const
+{
+    std::shared_lock<std::shared_mutex> lock(m_ListLock);
+    for (auto* node = m_TaskList.GetHead(); node; node = node->m_Next)
+        function(node->m_Item);
+}
+
+int TRV_TaskManager::SerializeTasks(uint32_t n, TRV_ConfigObj* parent) const
+{
+    std::shared_lock<std::shared_mutex> lock(m_ListLock);
+    return m_TaskList.Serialize(n, parent);
+}
+
+uint32_t TRV_TaskManager::GetTaskCount() const
+{
+    std::shared_lock<std::shared_mutex> lock(m_ListLock);
+    return m_TaskList.Count();
+}
+
+int TRV_TaskManager::BuildStatusString(uint32_t* iconCode, char* buffer, uint32_t size) const
+{
+    if (!buffer || !size)
+        return 0;
+    uint32_t icon = 3;
+    buffer[0] = '\0';
+    const uint32_t count = GetTaskCount();
+    if (!count) {
+        TRV_StrnCpy(buffer, "No Active Tasks", size);
+    } else {
+        std::string line;
+        auto append = [&](uint32_t value, const char* word) {
+            if (!value)
+                return;
+            char part[64];
+            snprintf(part, sizeof(part), "%s%ld %s", line.empty() ? "" : ", ", static_cast<long>(value), word);
+            line += part;
+        };
+        const uint32_t running = GetRunningTaskCount();
+        const uint32_t completed = GetCompletedTaskCount();
+        const uint32_t failed = GetErrorTaskCount();
+        append(running, "Running");
+        append(completed, "Completed");
+        append(GetPendingTaskCount(), "Pending");
+        append(failed, "Failed");
+        if (running || completed)
+            icon = 1;
+        if (failed)
+            icon = 5;
+        line += count > 1 ? " Tasks" : " Task";
+        TRV_StrnCpy(buffer, line.c_str(), size);
+    }
+    if (iconCode)
+        *iconCode = icon;
+    return 1;
+}
+
+void TRV_TaskManager::SetTaskProcessCallback(TRV_TaskProcessCallback callback, void* userData)
+{
+    std::lock_guard<std::mutex> lock(m_CallbackLock);
+    m_ProcessCallback = callback;
+    m_ProcessCallbackData = userData;
+}
+
+void TRV_TaskManager::CallProcessCallback(uint32_t taskId, uint32_t event, uint32_t value)
+{
+    TRV_TaskProcessCallback callback = nullptr;
+    void* data = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(m_CallbackLock);
+        callback = m_ProcessCallback;
+        data = m_ProcessCallbackData;
+    }
+    if (callback)
+        callback(taskId, event, value, data);
+}
+
+// ---------------------------------------------------------------- the manager thread
+
+uint32_t TRV_TaskManager::ThreadFunc()
+{
+    TRV_Event* stop = GetStopEvent();
+    if (stop->Wait(0) == 1)
+        return 1;
+    uint64_t lastSlowStep = 0;
+    for (uint64_t pass = 0;; ++pass) {
+        // While tasks run or wait the thread looks at them often, so that a
+        // finished task frees its place at once; idle, it sleeps longer.
+        const int busy = m_RunningTasks.load() > 0 || m_PendingTasks.load() > 0;
+        tagTRV_TASK_CMD* command = nullptr;
+        if (m_Queue.PopItem(&command, busy ? kBusyQueueWait : kQueueWait) && command)
+            CarryOut(command);
+        const uint64_t now = TRV_GetTickCountUs();
+        const int slowStep = pass == 0 || now - lastSlowStep >= kSlowStepUs;
+        if (slowStep)
+            lastSlowStep = now;
+        if (m_RunningTasks.load() > 0) {
+            CheckRunningTasks();
+            if (slowStep)
+                CheckFreeMemory();
+        }
+        while (m_PendingTasks.load() > 0 && ActiveLimitAllows() && StartNextTask()) {
+        }
+        if (!m_PeriodicJobsOff)
+            CheckPeriodicJobs();
+        if (slowStep)
+            ManageBatchTasks();
+        if (stop->Wait(0) == 1)
+            break;
+    }
+    return 1;
+}
+
+int TRV_TaskManager::ActiveLimitAllows() const
+{
+    uint32_t limit = 1;
+    if (m_UserConfig) {
+        std::lock_guard<std::mutex> lock(m_UserConfig->GetLock());
+        limit = m_UserConfig->GetMaxActiveTasks();
+    }
+    return m_RunningTasks.load() < limit ? 1 : 0;
+}
+
+int TRV_TaskManager::CarryOut(tagTRV_TASK_CMD* command)
+{
+    if (command->TaskData)
+        command->TaskData->SetStatus(TRV_STATUS_RUNNING);
+    int result = 0;
+    switch (command->OpCode) {
+    case TRV_TASK_CMD_STOP:
+        result = DoStopTask(command->Id);
+        break;
+    case TRV_TASK_CMD_START:
+        result = DoStartTask(command->Task);
+        break;
+    case TRV_TASK_CMD_PAUSE:
+        result = DoPauseTask(command->Id);
+        break;
+    case TRV_TASK_CMD_CONTINUE:
+        result = DoContinueTask(command->Id);
+        break;
+    case TRV_TASK_CMD_DELETE:
+        result = DoDeleteTask(command->Id, 0);
+        break;
+    case TRV_TASK_CMD_STOP_ALL:
+        result = DoStopAllTasks();
+        break;
+    case TRV_TASK_CMD_START_BATCH:
+        result = DoStartBatchCommand(command->Id, command->TaskData);
+        break;
+    case TRV_TASK_CMD_STOP_BATCH:
+        result = DoStopBatchCommand(command->Id, command->TaskData);
+        break;
+    default:
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TaskManager::ThreadFunc: Unsupported OpCode - %lu",
+                   static_cast<unsigned long>(command->OpCode));
+        break;
+    }
+    if (command->TaskData) {
+        command->TaskData->SetStatus(result ? 1 : 0);
+        command->TaskData->GetReady()->Set();
+    }
+    if (command->Task)
+        command->Task->Release();
+    delete command;
+    m_CommandCount.fetch_add(1);
+    return result;
+}
+
+void TRV_TaskManager::AddToList(TRV_Task* task)
+{
+    std::unique_lock<std::shared_mutex> lock(m_ListLock);
+    uint32_t id = TRV_NO_ID;
+    task->AddRef();
+    if (!m_TaskList.AddItemToTail(task, &id)) {
+        task->Release();
+        return;
+    }
+    task->SetTaskId(id);
+}
+
+void TRV_TaskManager::UnlinkFromList(TRV_Task* task)
+{
+    std::unique_lock<std::shared_mutex> lock(m_ListLock);
+    for (auto* node = m_TaskList.GetHead(); node; node = node->m_Next) {
+        if (node->m_Item == task) {
+            m_TaskList.DeleteListItem(node);
+            return;
+        }
+    }
+}
+
+int TRV_TaskManager::DoStartTask(TRV_Task* task)
+{
+    if (!task)
+        return 0;
+    AddToList(task);
+    if (task->IsUserCommand() && m_UserConfig) {
+        const std::string name = task->GetCommandName();
+        std::lock_guard<std::mutex> lock(m_UserConfig->GetLock());
+        TRV_CommandInfo* info = nullptr;
+        if (m_UserConfig->GetCommandList()->GetCommandInfo(name.c_str(), &info) && info)
+            info->SetTaskId(task->GetTaskId());
+    }
+    const uint32_t running = m_RunningTasks.load();
+    if (task->GetStartMode() != 1 && running > 0 && running != m_RunningMonitors.load()) {
+        task->SetStatus(TRV_TASK_STATUS_PENDING);
+        task->SetStatusString("Pending");
+        m_PendingTasks.fetch_add(1);
+    } else {
+        DoStartTask(task, 0);
+    }
+    task->GetReady()->Set();
+    m_TasksStatus.fetch_add(1);
+    return 1;
+}
+
+int TRV_TaskManager::DoStartTask(TRV_Task* task, int /*fromPending*/)
+{
+    // The counters follow the status the task leaves, whatever the caller.
+    const uint32_t previous = task->GetStatus();
+    task->SetStartTime(TRV_GetAbsTime());
+    TRV_HbkProcessManager* engine = task->GetProcessManager();
+    const int started = engine && engine->StartProcess() ? 1 : 0;
+    task->SetStatus(started ? TRV_TASK_STATUS_RUNNING : TRV_TASK_STATUS_FAILED);
+    task->SetStatusString(started ? "Running" : "Error");
+    const std::string name = task->GetCommandName();
+    if (task->IsUserCommand() && m_UserConfig) {
+        std::lock_guard<std::mutex> lock(m_UserConfig->GetLock());
+        TRV_CommandInfo* info = nullptr;
+        if (m_UserConfig->GetCommandList()->GetCommandInfo(name.c_str(), &info) && info) {
+            if (started)
+                info->UpdateStartDateTime();
+            else
+                info->SetRunning(0);
+        }
+    }
+    if (previous == TRV_TASK_STATUS_PENDING)
+        Lower(m_PendingTasks);
+    if (started) {
+        m_RunningTasks.fetch_add(1);
+        if (task->GetTaskType() == TRV_TASK_TYPE_MONITOR)
+            m_RunningMonitors.fetch_add(1);
+    } else {
+        m_FailedTasks.fetch_add(1);
+    }
+    TRV_REPORT(TRV_LEVEL_INFO, "%s: %s", started ? "Start Command" : "Cannot Start", name.c_str());
+    CallProcessCallback(task->GetTaskId(), TRV_TASK_EVENT_START, task->GetStatus());
+    m_TasksStatus.fetch_add(1);
+    return 1;
+}
+
+int TRV_TaskManager::DoPauseTask(TRV_Task* task)
+{
+    if (task->GetStatus() == TRV_TASK_STATUS_RUNNING) {
+        if (TRV_HbkProcessManager* engine = task->GetProcessManager())
+            engine->Pause();
+        task->SetStatus(TRV_TASK_STATUS_PAUSED);
+        task->SetStatusString("Paused");
+    }
+    task->GetReady()->Set();
+    m_TasksStatus.fetch_add(1);
+    return 1;
+}
+
+int TRV_TaskManager::DoPauseTask(uint32_t taskId)
+{
+    TRV_Task* task = nullptr;
+    if (!FindTaskLocked(taskId, &task)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TaskManager::DoPauseTask: Invalid task id - %ld", static_cast<long>(taskId));
+        return 0;
+    }
+    return DoPauseTask(task);
+}
+
+int TRV_TaskManager::DoContinueTask(uint32_t taskId)
+{
+    TRV_Task* task = nullptr;
+    if (!FindTaskLocked(taskId, &task)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TaskManager::DoContinueTask: Invalid task id - %ld",
+                   static_cast<long>(taskId));
+        return 0;
+    }
+    const uint32_t status = task->GetStatus();
+    if (status == TRV_TASK_STATUS_IDLE || status == TRV_TASK_STATUS_PENDING) {
+        DoStartTask(task, 1);
+    } else if (status == TRV_TASK_STATUS_PAUSED) {
+        if (TRV_HbkProcessManager* engine = task->GetProcessManager())
+            engine->Continue();
+        task->SetStatus(TRV_TASK_STATUS_RUNNING);
+        task->SetStatusString("Running");
+    } else {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TaskManager::DoContinueTask: Invalid task status - %ld",
+                   static_cast<long>(status));
+        task->GetReady()->Set();
+        return 0;
+    }
+    task->GetReady()->Set();
+    m_TasksStatus.fetch_add(1);
+    return 1;
+}
+
+void TRV_TaskManager::LeaveCounters(TRV_Task* task, uint32_t previousStatus)
+{
+    (void)task;
+    if (previousStatus == TRV_TASK_STATUS_PENDING)
+        Lower(m_PendingTasks);
+    else if (IsFailedStatus(previousStatus))
+        Lower(m_FailedTasks);
+    else if (IsCompletedStatus(previousStatus))
+        Lower(m_CompletedTasks);
+}
+
+int TRV_TaskManager::DoDeleteTask(TRV_Task* task, int saveReport)
+{
+    if (!task)
+        return 0;
+    // Held until the end: readers may hold the task too.
+    TRV_TaskRef hold(task);
+    UnlinkFromList(task);
+    if (IsRunningStatus(task->GetStatus()))
+        DoStopTask(task, 1, saveReport);
+    LeaveCounters(task, task->GetStatus());
+    task->GetReady()->Set();
+    // The list's reference; the engine goes with the last one.
+    task->Release();
+    m_TasksStatus.fetch_add(1);
+    return 1;
+}
+
+int TRV_TaskManager::DoDeleteTask(uint32_t taskId, int saveReport)
+{
+    TRV_Task* task = nullptr;
+    if (!FindTaskLocked(taskId, &task)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TaskManager::DoDeleteTask: Invalid task id - %ld", static_cast<long>(taskId));
+        return 0;
+    }
+    return DoDeleteTask(task, saveReport);
+}
+
+int TRV_TaskManager::DoStopAllTasks()
+{
+    for (auto* node = m_TaskList.GetHead(); node; node = node->m_Next) {
+        if (IsActiveStatus(node->m_Item->GetStatus())) {
+            DoStopTask(node->m_Item, 1, 1);
+            m_CommandCount.fetch_add(1);
+        }
+    }
+    return 1;
+}
+
+int TRV_TaskManager::DoPauseAllTasks()
+{
+    for (auto* node = m_TaskList.GetHead(); node; node = node->m_Next) {
+        if (IsRunningStatus(node->m_Item->GetStatus())) {
+            DoPauseTask(node->m_Item);
+            m_CommandCount.fetch_add(1);
+        }
+    }
+    return 1;
+}
+
+// ---------------------------------------------------------------- stopping
+
+int TRV_TaskManager::DoStopTask(uint32_t taskId)
+{
+    TRV_Task* task = nullptr;
+    if (!FindTaskLocked(taskId, &task)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TaskManager::DoStopTask: Invalid task id - %ld", static_cast<long>(taskId));
+        return 0;
+    }
+    if (IsRunningStatus(task->GetStatus()))
+        DoStopTask(task, 1, 1);
+    else
+        task->GetReady()->Set();
+    return 1;
+}
+
+int TRV_TaskManager::DoStopTask(TRV_Task* task, int cancel, int saveReport)
+{
+    const uint32_t previous = task->GetStatus();
+    if (!IsActiveStatus(previous)) {
+        task->GetReady()->Set();
+        return 1;
+    }
+    const uint32_t type = task->GetTaskType();
+    const int effective = type == TRV_TASK_TYPE_MONITOR || type == TRV_TASK_TYPE_RTSYNC ? 0 : cancel;
+    task->GetReady()->Reset();
+    TRV_HbkProcessManager* engine = task->GetProcessManager();
+    // An engine that never started (a pending or idle task) has nothing to
+    // stop.
+    if (engine && IsRunningStatus(previous))
+        engine->StopProcess(effective);
+    else if (engine && effective)
+        engine->SetProcessStatus(TRV_STATUS_CANCELED);
+    const uint32_t totalFiles = engine ? engine->GetTotalFiles() : 0;
+    const uint64_t totalSpace = engine ? engine->GetTotalSpace() : 0;
+    if (m_UserConfig) {
+        std::lock_guard<std::mutex> lock(m_UserConfig->GetLock());
+        m_UserConfig->AddTotalFiles(totalFiles);
+        m_UserConfig->AddTotalSpace(totalSpace);
+    }
+    TRV_ProcessLog* log = engine ? engine->GetProcessLog() : nullptr;
+    task->SetErrorCount(log ? log->GetErrorCount() : 0);
+
+    if (engine && IsRunningStatus(previous)) {
+        switch (type) {
+        case TRV_TASK_TYPE_SEARCH:
+            DoStopSearchTask(task, effective);
+            break;
+        case TRV_TASK_TYPE_CLASSIFY:
+            DoStopClassifyTask(task, effective);
+            break;
+        case TRV_TASK_TYPE_ANALYZE:
+            DoStopAnalyzeTask(task, effective);
+            break;
+        case TRV_TASK_TYPE_DUPLICATES:
+            DoStopDuplicatesTask(task, effective);
+            break;
+        case TRV_TASK_TYPE_MONITOR:
+            task->SetShowResults(1);
+            task->SetResultCount(totalFiles);
+            break;
+        default:
+            break;
+        }
+    }
+
+    uint32_t reportId = TRV_NO_ID;
+    if (saveReport && engine && IsRunningStatus(previous)) {
+        if (task->AddReport(m_ReportManager, &reportId, GetStopEvent()) && reportId != TRV_NO_ID)
+            CallProcessCallback(task->GetTaskId(), TRV_TASK_EVENT_REPORT, reportId);
+    }
+    const int hasErrors = task->GetErrorCount() > 0 ? 1 : 0;
+    int saveProcessLogs = 0;
+    int sendErrors = 0;
+    int sendStatus = 0;
+    std::string errorAddress;
+    std::string statusAddress;
+    if (m_UserConfig) {
+        std::lock_guard<std::mutex> lock(m_UserConfig->GetLock());
+        saveProcessLogs = m_UserConfig->GetSaveProcessLogs();
+        sendErrors = m_UserConfig->GetSendErrorNotifications();
+        sendStatus = m_UserConfig->GetSendStatusNotifications();
+        errorAddress = m_UserConfig->GetErrorNotificationsAddress();
+        statusAddress = m_UserConfig->GetStatusNotificationsAddress();
+    }
+    if (hasErrors && saveProcessLogs)
+        SaveProcessLog(task);
+
+    // The status the notification, the logs and the counters describe.
+    const uint32_t engineStatus = engine ? engine->GetProcessStatus() : TRV_TASK_STATUS_FAILED;
+    const uint32_t status = effective ? TRV_TASK_STATUS_CANCELED : engineStatus;
+    if (hasErrors && sendErrors) {
+        if (!engine || !engine->GetSendErrorNotifications())
+            SendTaskNotification(task, TRV_TASK_NOTIFY_ERROR, errorAddress.c_str());
+    } else if (sendStatus && (!engine || !engine->GetSendStatusNotifications())) {
+        SendTaskNotification(task, TRV_TASK_NOTIFY_STATUS, statusAddress.c_str());
+    }
+    task->SetStatus(status);
+    if (effective) {
+        task->SetStatusString("Canceled");
+    } else if (IsFailedStatus(engineStatus)) {
+        task->SetStatusString("Failed");
+    } else if (engineStatus == TRV_TASK_STATUS_COMPLETED || engineStatus == TRV_TASK_STATUS_COMPLETED_WITH_ERRORS ||
+               engineStatus == TRV_TASK_STATUS_CHANGES_DETECTED) {
+        task->SetStatusString("Completed");
+    } else if (engineStatus == TRV_TASK_STATUS_CANCELED) {
+        task->SetStatusString("Canceled");
+    } else {
+        task->SetStatusString("Invalid Status");
+    }
+    if (m_UserConfig && m_UserConfig->GetSaveTasksLogs())
+        SaveTasksLog(task);
+
+    // The counters leave the status the task had and count the one it ends
+    // with.
+    if (IsRunningStatus(previous)) {
+        Lower(m_RunningTasks);
+        if (type == TRV_TASK_TYPE_MONITOR)
+            Lower(m_RunningMonitors);
+    } else if (previous == TRV_TASK_STATUS_PENDING) {
+        Lower(m_PendingTasks);
+    }
+    if (IsFailedStatus(status))
+        m_FailedTasks.fetch_add(1);
+    else if (IsCompletedStatus(status))
+        m_CompletedTasks.fetch_add(1);
+
+    if (IsFailedStatus(status) && AdvancedNumber(m_UserConfig, kEventLogErrorsOption))
+        SendErrorToEventLog(task);
+    else if (hasErrors && AdvancedNumber(m_UserConfig, kEventLogWarningsOption))
+        SendWarningToEventLog(task);
+
+    const std::string name = task->GetCommandName();
+    if (task->IsTopLevelCommand() && task->IsUserCommand() && m_UserConfig) {
+        std::lock_guard<std::mutex> lock(m_UserConfig->GetLock());
+        TRV_CommandInfo* info = nullptr;
+        if (m_UserConfig->GetCommandList()->GetCommandInfo(name.c_str(), &info) && info) {
+            info->SetRunning(0);
+            info->SetTotalFiles(totalFiles);
+            info->SetTotalSpace(totalSpace);
+            info->SetReportId(reportId);
+        }
+    }
+    task->GetReady()->Set();
+    CallProcessCallback(task->GetTaskId(), TRV_TASK_EVENT_STOP, status);
+    m_TasksStatus.fetch_add(1);
+    TRV_REPORT(TRV_LEVEL_INFO, "Stop Command: %s", name.c_str());
+    return 1;
+}
+
+int TRV_TaskManager::DoStopSearchTask(TRV_Task* task, int cancel)
+{
+    auto* engine = dynamic_cast<TRV_SearchEngine*>(task->GetProcessManager());
+    if (!engine)
+        return 0;
+    TRV_SearchOperation* settings = engine->GetSearchOperation();
+    const uint32_t count = engine->GetResultCount();
+    int result = 1;
+    if (!cancel) {
+        if (count > 0 && settings->GetSaveReport())
+            engine->SaveReport();
+        if (settings->GetTriggeredActions(count)) {
+            TRV_SearchActionsCtrl actions(m_Config, m_UserConfig, m_Profile, engine->GetActionCtrl());
+            uint32_t userCommands = 0;
+            if (!actions.StartProcess() || !actions.ExecuteActions(engine, &userCommands)) {
+                engine->SetProcessStatus(TRV_STATUS_FAILED);
+                result = 0;
+            } else {
+                task->SetStartedCommands(userCommands > 0 ? 1 : 0);
+                while (actions.GetActiveActions())
+                    TRV_Sleep(100);
+            }
+            actions.StopAll();
+        }
+    }
+    task->SetShowResults(1);
+    task->SetResultCount(count);
+    engine->GetSearchReport()->SetChanged(1);
+    if (m_UserConfig) {
+        std::lock_guard<std::mutex> lock(m_UserConfig->GetLock());
+        m_UserConfig->GetInputStats()->Update(settings->GetInputs(), engine->GetTotalFiles(), engine->GetTotalSpace());
+    }
+    return result;
+}
+
+int TRV_TaskManager::DoStopClassifyTask(TRV_Task* task, int cancel)
+{
+    auto* engine = dynamic_cast<TRV_ClsManager*>(task->GetProcessManager());
+    if (!engine)
+        return 0;
+    TRV_ClsOperation* settings = engine->GetClsOperation();
+    const uint32_t files = engine->GetTotalFiles();
+    int result = 1;
+    if (!cancel && settings->GetProcessMode() == 0 && files > 0 && settings->GetSaveReport())
+        result = engine->SaveReport();
+    task->SetShowResults(settings->GetProcessMode() == 0 && files > 0 ? 1 : 0);
+    task->SetResultCount(files);
+    if (m_UserConfig) {
+        std::lock_guard<std::mutex> lock(m_UserConfig->GetLock());
+        m_UserConfig->GetInputStats()->Update(settings->GetInputs(), files, engine->GetTotalSpace());
+    }
+    return result;
+}
+
+int TRV_TaskManager::DoStopAnalyzeTask(TRV_Task* task, int cancel)
+{
+    auto* engine = dynamic_cast<TRV_SizeManager*>(task->GetProcessManager());
+    if (!engine)
+        return 0;
+    TRV_SizeOperation* settings = engine->GetSizeOperation();
+    TRV_SizeReport* report = engine->GetSizeReport();
+    int result = 1;
+    if (!cancel && settings->GetActionList()->GetActionsMode() == TRV_SIZE_ACTIONS_EXECUTE &&
+        report->GetActionCount()) {
+        TRV_SizeActionCtrl actions(m_Config, m_UserConfig, m_Profile);
+        uint32_t userCommands = 0;
+        if (!actions.ExecuteActions(report, engine->GetActionCtrl(), &userCommands)) {
+            engine->SetProcessStatus(TRV_STATUS_FAILED);
+            result = 0;
+        }
+        task->SetStartedCommands(userCommands > 0 ? 1 : 0);
+    }
+    const uint32_t files = engine->GetTotalFiles();
+    task->SetShowResults(files > 0 ? 1 : 0);
+    task->SetResultCount(files);
+    if (m_UserConfig) {
+        std::lock_guard<std::mutex> lock(m_UserConfig->GetLock());
+        m_UserConfig->GetInputStats()->Update(settings->GetInputs(), files, engine->GetTotalSpace());
+    }
+    return result;
+}
+
+int TRV_TaskManager::DoStopDuplicatesTask(TRV_Task* task, int cancel)
+{
+    auto* engine = dynamic_cast<TRV_DupManager*>(task->GetProcessManager());
+    if (!engine)
+        return 0;
+    TRV_DupOperation* settings = engine->GetDupOperation();
+    TRV_DupReport* report = engine->GetDupReport();
+    int result = 1;
+    if (!cancel) {
+        if (report->GetSetCount() && settings->GetSaveReport())
+            engine->SaveReport();
+        if (settings->GetActionCount() > 0) {
+            TRV_DupAnalyzer analyzer(m_Config, m_UserConfig, m_Profile);
+            analyzer.AnalyzeDuplicates(settings, report);
+            report->UpdateSelectedCounters();
+            if (engine->GetSelectedActionCount() > 0 && settings->GetActionsMode() == 1) {
+                TRV_TaskRef removal;
+                if (!DoDupProc(engine, settings, kDuplicatesProcessName, &removal, 0, TRV_NO_ID, 0, nullptr)) {
+                    result = 0;
+                } else {
+                    task->SetStartedCommands(1);
+                    report->RemoveSelectedSets();
+                    report->UpdateSelectedCounters();
+                }
+            }
+        }
+    }
+    task->SetShowResults(1);
+    task->SetResultCount(report->GetSetCount());
+    if (m_UserConfig) {
+        std::lock_guard<std::mutex> lock(m_UserConfig->GetLock());
+        m_UserConfig->GetInputStats()->Update(settings->GetInputs(), engine->GetTotalFiles(), engine->GetTotalSpace());
+    }
+    return result;
+}
+
+int TRV_TaskManager::CheckRunningTasks()
+{
+    for (auto* node = m_TaskList.GetHead(); node; node = node->m_Next) {
+        TRV_Task* task = node->m_Item;
+        const uint32_t status = task->GetStatus();
+        if (task->GetTaskType() == TRV_TASK_TYPE_MONITOR && status == TRV_TASK_STATUS_RUNNING)
+            CheckRunningMonitor(task);
+        TRV_HbkProcessManager* engine = task->GetProcessManager();
+        if (IsRunningStatus(task->GetStatus()) && engine && engine->GetProcessStatus() != TRV_STATUS_RUNNING) {
+            DoStopTask(task, 0, 1);
+            m_CommandCount.fetch_add(1);
+        }
+    }
+    return 1;
+}
+
+int TRV_TaskManager::CheckRunningMonitor(TRV_Task* task)
+{
+    TRV_HbkProcessManager* engine = task->GetProcessManager();
+    if (!engine || !engine->IsActionRequired())
+        return 1;
+    task->ExecuteEventCallback(0);
+    DoPauseTask(task->GetTaskId());
+    engine->ExecuteAction();
+    engine->ResetAll();
+    DoContinueTask(task->GetTaskId());
+    task->ExecuteEventCallback(1);
+    return 1;
+}
+
+// ---------------------------------------------------------------- limits, pending tasks, periodic jobs
+
+int TRV_TaskManager::GetTaskForDelete(uint32_t* taskId) const
+{
+    std::shared_lock<std::shared_mutex> lock(m_ListLock);
+    for (auto* node = m_TaskList.GetHead(); node; node = node->m_Next) {
+        TRV_Task* task = node->m_Item;
+        if (!IsActiveStatus(task->GetStatus()) && !task->IsVisible()) {
+            if (taskId)
+                *taskId = task->GetTaskId();
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int TRV_TaskManager::StartTask(uint32_t taskType, TRV_HbkProcessManager* manager, const char* commandName,
+                               uint32_t startMode, uint32_t commandGroupId, int direct, TRV_ActionCtrl* actionCtrl,
+                               TRV_TaskRef* out, uint32_t replacedTaskId)
+{
+    if (out)
+        out->Reset(nullptr);
+    if (!manager)
+        return 0;
+    uint32_t maxTasks = 0;
+    if (m_UserConfig) {
+        std::lock_guard<std::mutex> lock(m_UserConfig->GetLock());
+        maxTasks = m_UserConfig->GetMaxTaskCount();
+    }
+    if (GetTaskCount() >= maxTasks) {
+        uint32_t oldest = TRV_NO_ID;
+        if (!GetTaskForDelete(&oldest)) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "You have reached the maximum number of active tasks.");
+            TRV_REPORT(TRV_LEVEL_ERROR, "Open the 'Options' dialog and increase the limit or close");
+            TRV_REPORT(TRV_LEVEL_ERROR, "one of the currently active tasks and try again.");
+            return 0;
+        }
+        if (!(direct ? DoDeleteTask(oldest, 0) : DeleteTask(oldest)))
+            return 0;
+    }
+    auto* task = new (std::nothrow) TRV_Task(this);
+    if (!task || !task->IsObjectValid()) {
+        if (task)
+            task->Release();
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TaskManager::StartTask: Cannot create task object");
+        return 0;
+    }
+    task->SetTaskType(taskType);
+    task->SetProcessManager(manager);
+    task->SetStartMode(startMode);
+    task->SetCommandGroupId(commandGroupId);
+    task->SetStopEvent(GetStopEvent());
+    const int named = commandName && *commandName ? 1 : 0;
+    if (named) {
+        task->SetCommandName(commandName);
+        task->SetUserCommand(1);
+    }
+    if (!task->Init(actionCtrl)) {
+        task->Release();
+        return 0;
+    }
+    if (replacedTaskId != TRV_NO_ID) {
+        if (direct)
+            DoDeleteTask(replacedTaskId, 0);
+        else
+            DeleteTask(replacedTaskId);
+    }
+    // The running mark is set before the start is handed over, so that a
+    // start that fails at once clears it for good.
+    auto mark = [&](int32_t running) {
+        if (!named || commandGroupId != TRV_NO_ID || !m_UserConfig)
+            return;
+        std::lock_guard<std::mutex> lock(m_UserConfig->GetLock());
+        TRV_CommandInfo* info = nullptr;
+        if (m_UserConfig->GetCommandList()->GetCommandInfo(commandName, &info) && info)
+            info->SetRunning(running);
+    };
+    mark(1);
+    task->SetOwnsProcessManager(1);
+    if (direct) {
+        DoStartTask(task);
+    } else if (!SendCommand(TRV_TASK_CMD_START, TRV_NO_ID, task, nullptr, 0)) {
+        mark(0);
+        // The engine stays the caller's.
+        task->SetOwnsProcessManager(0);
+        manager->SetActionCtrl(nullptr);
+        task->Release();
+        return 0;
+    }
+    if (m_UserConfig) {
+        std::lock_guard<std::mutex> lock(m_UserConfig->GetLock());
+        m_UserConfig->AddTotalTasks();
+        m_UserConfig->UpdateTasksStats(taskType);
+    }
+    if (out)
+        out->Reset(task);
+    task->Release();
+    return 1;
+}
+
+int TRV_TaskManager::DoDupProc(TRV_DupManager* search, TRV_DupOperation* operation, const char* name,
+                               TRV_TaskRef* task, uint32_t startMode, uint32_t commandGroupId, int direct,
+                               TRV_ActionCtrl* actionCtrl)
+{
+    (void)operation;
+    if (task)
+        task->Reset(nullptr);
+    if (!search || !search->GetDupReport()->GetSelectedFiles()) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "No selected duplicate files found.");
+        return 0;
+    }
+    auto* removal = new (std::nothrow) TRV_DupActionProc(m_Config, m_UserConfig, m_Profile);
+    if (!removal)
+        return 0;
+    if (!removal->IsObjectValid() || !removal->Init(search->GetDupReport()) ||
+        !StartTask(TRV_TASK_TYPE_DUPLICATES_REMOVAL, removal, name, startMode, commandGroupId, direct, actionCtrl,
+                   task, TRV_NO_ID)) {
+        removal->Destroy();
+        return 0;
+    }
+    return 1;
+}
+
+int TRV_TaskManager::StartNextTask()
+{
+    TRV_Task* next = nullptr;
+    for (auto* node = m_TaskList.GetHead(); node; node = node->m_Next) {
+        TRV_Task* task = node->m_Item;
+        if (task->GetStatus() == TRV_TASK_STATUS_PENDING && (!next || task->GetPriority() > next->GetPriority()))
+            next = task;
+    }
+    if (!next)
+        return 0;
+    m_CommandCount.fetch_add(1);
+    DoStartTask(next, 1);
+    return 1;
+}
+
+int TRV_TaskManager::CheckFreeMemory()
+{
+    uint32_t minimum = 0;
+    int check = 0;
+    if (m_UserConfig) {
+        std::lock_guard<std::mutex> lock(m_UserConfig->GetLock());
+        check = m_UserConfig->GetCheckFreeMemory();
+        minimum = m_UserConfig->GetMinFreeMemory();
+    }
+    if (!check)
+        return 0;
+    tagTRV_MEMORY_STATUS memory{};
+    if (!TRV_GetMemoryStatus(&memory))
+        return 0;
+    if (memory.AvailPhys >= static_cast<uint64_t>(minimum) * kMegabyte)
+        return 0;
+    TRV_REPORT(TRV_LEVEL_ERROR, "Not enough system memory (less than %lu MB)", static_cast<unsigned long>(minimum));
+    TRV_REPORT(TRV_LEVEL_ERROR, "Canceling all running tasks ...");
+    DoStopAllTasks();
+    return 1;
+}
+
+int TRV_TaskManager::CheckPeriodicJobs()
+{
+    if (!m_UserConfig)
+        return 0;
+    const uint64_t now = TRV_GetAbsTime();
+    if (!now)
+        return 0;
+    struct ReadyJob {
+        std::string Name;
+        uint32_t Priority;
+        uint32_t ExecMode;
+        std::vector<uint32_t> Commands;
+    };
+    std::vector<ReadyJob> ready;
+    {
+        std::lock_guard<std::mutex> lock(m_UserConfig->GetLock());
+        TRV_JobList* jobs = m_UserConfig->GetJobList();
+        for (auto* node = jobs->GetHead(); node; node = node->m_Next) {
+            TRV_Job* job = node->m_Item;
+            if (!job || !job->IsEnabled() || !job->IsReady(now))
+                continue;
+            ReadyJob entry{job->GetJobName(), job->GetPriority(), job->GetExecMode(), {}};
+            for (auto* command = job->GetCommands()->GetHead(); command; command = command->m_Next)
+                entry.Commands.push_back(command->m_Item);
+            job->Start(now);
+            ready.push_back(std::move(entry));
+        }
+    }
+    uint32_t visited = 0;
+    for (const ReadyJob& job : ready) {
+        TRV_REPORT(TRV_LEVEL_INFO, "Trigger Periodic Job: %s", job.Name.c_str());
+        for (uint32_t commandId : job.Commands) {
+            std::string name;
+            int skip = 1;
+            {
+                std::lock_guard<std::mutex> lock(m_UserConfig->GetLock());
+                TRV_CommandInfo* info = nullptr;
+                if (m_UserConfig->GetCommandList()->GetCommandInfo(commandId, &info) && info && !info->IsRunning()) {
+                    name = info->GetName();
+                    skip = 0;
+                }
+            }
+            if (!skip) {
+                const uint32_t startMode = job.ExecMode == 1 || (job.Priority == 2 && visited == 0) ? 1 : 0;
+                TRV_TaskRef started;
+                if (!ExecuteCommand(name.c_str(), nullptr, nullptr, startMode, TRV_NO_ID, 1, &started,
+                                    TRV_TASK_ALLOW_COMMAND_FILES))
+                    TRV_REPORT(TRV_LEVEL_ERROR, "%s - cannot start command - %s", job.Name.c_str(), name.c_str());
+                else if (started)
+                    started->SetPriority(job.Priority);
+            }
+            ++visited;
+        }
+    }
+    return 1;
+}
+
+int TRV_TaskManager::ManageBatchTasks()
+{
+    // Batch commands run as ordinary tasks once the server has them; without
+    // a batch command list there is nothing to drive.
+    return m_BatchCommands ? 1 : 0;
+}
+
+int TRV_TaskManager::DoStartBatchCommand(uint32_t batchCommandId, TRV_TaskData* /*taskData*/)
+{
+    TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TaskManager::DoStartBatchCommand: batch commands are not available - %lu",
+               static_cast<unsigned long>(batchCommandId));
+    return 0;
+}
+
+int TRV_TaskManager::DoStopBatchCommand(uint32_t batchCommandId, TRV_TaskData* /*taskData*/)
+{
+    TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TaskManager::DoStopBatchCommand: batch commands are not available - %lu",
+               static_cast<unsigned long>(batchCommandId));
+    return 0;
+}
+
+// ---------------------------------------------------------------- running commands
+
+int TRV_TaskManager::ExecuteCommand(const char* name, TRV_List<uint32_t>* inputDirs, TRV_List<uint32_t>* inputFiles,
+                                    uint32_t startMode, uint32_t commandGroupId, int direct, TRV_TaskRef* task,
+                                    int allowCommandFiles)
+{
+    if (task)
+        task->Reset(nullptr);
+    const char* text = name ? name : "";
+    TRV_Command command(m_UserConfig);
+    int found = 0;
+    if (m_UserConfig && *text) {
+        std::lock_guard<std::mutex> lock(m_UserConfig->GetLock());
+        TRV_CommandList* list = m_UserConfig->GetCommandList();
+        TRV_CommandInfo* info = nullptr;
+        if (list->GetCommandInfo(text, &info) && info) {
+            // Already running as a top-level task: nothing more to start.
+            if (info->IsRunning())
+                return 1;
+            if (!list->LoadCommand(info, &command))
+                return 0;
+            found = 1;
+        }
+    }
+    if (!found) {
+        if (allowCommandFiles == TRV_TASK_ALLOW_COMMAND_FILES && *text && TRV_IsFileExists(text)) {
+            if (!command.Load(m_Profile, text)) {
+                TRV_REPORT(TRV_LEVEL_ERROR, "Cannot load command file - %s", text);
+                return 0;
+            }
+        } else {
+            TRV_REPORT(TRV_LEVEL_ERROR, "Invalid command name - %s", text);
+            return 0;
+        }
+    }
+    return ExecuteCommand(&command, text, inputDirs, inputFiles, startMode, commandGroupId, direct, task);
+}
+
+int TRV_TaskManager::ExecuteCommand(TRV_Command* command, const char* name, TRV_List<uint32_t>* inputDirs,
+                                    TRV_List<uint32_t>* inputFiles, uint32_t startMode, uint32_t commandGroupId,
+                                    int direct, TRV_TaskRef* task)
+{
+    if (task)
+        task->Reset(nullptr);
+    if (!command)
+        return 0;
+    const char* text = name ? name : command->GetName();
+    TRV_List<uint32_t> savedDirs;
+    TRV_List<uint32_t> savedFiles;
+    const uint32_t mode = command->GetInputsMode();
+    if (mode == TRV_INPUTS_SAVED_LIST || mode == TRV_INPUTS_FD_LIST) {
+        if (!command->GetInputs(&savedDirs, &savedFiles))
+            return 0;
+        inputDirs = &savedDirs;
+        inputFiles = &savedFiles;
+    } else if (!inputDirs || !inputFiles) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "No inputs specified for command - %s", text);
+        return 0;
+    }
+    const uint32_t type = command->GetType();
+    switch (type) {
+    case TRV_TASK_TYPE_SEARCH:
+        return ExecuteSearchCommand(command, inputDirs, inputFiles, startMode, commandGroupId, direct, task);
+    case TRV_TASK_TYPE_CLASSIFY:
+        return ExecuteClsCommand(command, inputDirs, inputFiles, startMode, commandGroupId, direct, task);
+    case TRV_TASK_TYPE_ANALYZE:
+        return ExecuteSizeCommand(command, inputDirs, inputFiles, startMode, commandGroupId, direct, task);
+    case TRV_TASK_TYPE_DUPLICATES:
+        return ExecuteDupCommand(command, inputDirs, inputFiles, startMode, commandGroupId, direct, task);
+    case TRV_TASK_TYPE_GROUP:
+        return ExecuteCommandGroup(command, inputDirs, inputFiles, startMode, direct);
+    case TRV_TASK_TYPE_ORGANIZE:
+    case TRV_TASK_TYPE_HASH:
+    case TRV_TASK_TYPE_COPY:
+    case TRV_TASK_TYPE_MOVE:
+    case TRV_TASK_TYPE_DELETE:
+    case TRV_TASK_TYPE_SYNC:
+    case TRV_TASK_TYPE_MONITOR:
+    case TRV_TASK_TYPE_FIM:
+    case TRV_TASK_TYPE_ATTRIBUTES:
+    case TRV_TASK_TYPE_SCOPY:
+    case TRV_TASK_TYPE_SSYNC:
+    case TRV_TASK_TYPE_PERF:
+    case TRV_TASK_TYPE_COMPARE:
+    case TRV_TASK_TYPE_RTSYNC:
+    case TRV_TASK_TYPE_PZIP:
+    case TRV_TASK_TYPE_ZIP:
+        TRV_REPORT(TRV_LEVEL_ERROR,
+                   "TRV_TaskManager::ExecuteCommand: Command '%s' (%s) cannot run: its engine is not built in this "
+                   "version of the server.",
+                   text, TRV_CommandInfo::GetTypeName(type));
+        return 0;
+    default:
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TaskManager::ExecuteCommand: Unsupported command type - %ld",
+                   static_cast<long>(type));
+        return 0;
+    }
+}
+
+int TRV_TaskManager::ExecuteCommandGroup(TRV_Command* command, TRV_List<uint32_t>* inputDirs,
+                                         TRV_List<uint32_t>* inputFiles, uint32_t startMode, int direct)
+{
+    TRV_CommandGroup group(m_UserConfig);
+    if (!group.Deserialize(command->GetData())) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Error loading command group - %s", command->GetName());
+        return 0;
+    }
+    uint32_t count = 0;
+    return DoExecuteCommandGroup(&group, inputDirs, inputFiles, command->GetName(), startMode, command->GetId(),
+                                 direct, &count);
+}
+
+int TRV_TaskManager::DoExecuteCommandGroup(TRV_CommandGroup* group, TRV_List<uint32_t>* inputDirs,
+                                           TRV_List<uint32_t>* inputFiles, const char* /*name*/, uint32_t startMode,
+                                           uint32_t groupCommandId, int direct, uint32_t* count)
+{
+    if (!group)
+        return 0;
+    uint32_t started = 0;
+    for (auto* node = group->GetHead(); node; node = node->m_Next) {
+        TRV_Command* member = node->m_Item;
+        if (!member)
+            return 0;
+        const uint32_t mode = member->GetInputsMode();
+        const int external = mode == TRV_INPUTS_USER_PARAMS || mode == TRV_INPUTS_CURRENT_DIR;
+        TRV_TaskRef memberTask;
+        if (!ExecuteCommand(member, member->GetName(), external ? inputDirs : nullptr,
+                            external ? inputFiles : nullptr, startMode, groupCommandId, direct, &memberTask))
+            return 0;
+        ++started;
+    }
+    if (count)
+        *count = started;
+    return 1;
+}
+
+int TRV_TaskManager::ExecuteSearchCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs,
+                                          TRV_List<uint32_t>* inputFiles, uint32_t startMode,
+                                          uint32_t commandGroupId, int direct, TRV_TaskRef* task)
+{
+    TRV_SearchOperation settings(m_UserConfig);
+    if (!settings.Deserialize(command->GetData())) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Error loading search command - %s", command->GetName());
+        return 0;
+    }
+    settings.SetCommandName(command->GetName());
+    return DoSearch(&settings, inputDirs, inputFiles, command->GetInputsMode(), command->GetName(), task, startMode,
+                    commandGroupId, direct, nullptr);
+}
+
+int TRV_TaskManager::ExecuteClsCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs,
+                                       TRV_List<uint32_t>* inputFiles, uint32_t startMode, uint32_t commandGroupId,
+                                       int direct, TRV_TaskRef* task)
+{
+    TRV_ClsOperation settings(m_UserConfig);
+    if (!settings.Deserialize(command->GetData()))
+        settings.InitDefaultOptions();
+    settings.SetCommandName(command->GetName());
+    return DoClassify(inputDirs, inputFiles, command->GetInputsMode(), &settings, command->GetName(), task, startMode,
+                      commandGroupId, direct, nullptr);
+}
+
+int TRV_TaskManager::ExecuteSizeCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs,
+                                        TRV_List<uint32_t>* inputFiles, uint32_t startMode, uint32_t commandGroupId,
+                                        int direct, TRV_TaskRef* task)
+{
+    TRV_SizeOperation settings(m_UserConfig);
+    if (!settings.Deserialize(command->GetData()))
+        settings.InitDefaultOptions();
+    settings.SetCommandId(command->GetId());
+    settings.SetCommandName(command->GetName());
+    return DoAnalyze(&settings, inputDirs, inputFiles, command->GetInputsMode(), command->GetName(), task, startMode,
+                     commandGroupId, direct, nullptr);
+}
+
+int TRV_TaskManager::ExecuteDupCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs,
+                                       TRV_List<uint32_t>* inputFiles, uint32_t startMode, uint32_t commandGroupId,
+                                       int direct, TRV_TaskRef* task)
+{
+    TRV_DupOperation settings(m_UserConfig);
+    if (!settings.Deserialize(command->GetData()))
+        settings.InitDefaultOptions();
+    settings.SetCommandName(command->GetName());
+    return DoDuplicates(&settings, inputDirs, inputFiles, command->GetInputsMode(), command->GetName(), task,
+                        startMode, commandGroupId, direct, nullptr);
+}
+
+namespace {
+
+// The common shape of a Do operation: the engine built on the three
+// configurations, its Init, then StartTask; the engine is destroyed when
+// either fails.
+template <class Engine, class InitStep>
+int StartEngine(TRV_TaskManager* manager, uint32_t type, InitStep init, const char* name, TRV_TaskRef* task,
+                uint32_t startMode, uint32_t commandGroupId, int direct, TRV_ActionCtrl* actionCtrl)
+{
+    if (task)
+        task->Reset(nullptr);
+    auto* engine = new (std::nothrow) Engine(manager->GetConfig(), manager->GetUserConfig(), manager->GetProfile());
+    if (!engine)
+        return 0;
+    if (!engine->IsObjectValid() || !init(engine) ||
+        !manager->StartTask(type, engine, name, startMode, commandGroupId, direct, actionCtrl, task, TRV_NO_ID)) {
+        engine->Destroy();
+        return 0;
+    }
+    return 1;
+}
+
+} // namespace
+
+int TRV_TaskManager::DoSearch(TRV_SearchOperation* operation, TRV_List<uint32_t>* inputDirs,
+                              TRV_List<uint32_t>* inputFiles, uint32_t inputsMode, const char* name,
+                              TRV_TaskRef* task, uint32_t startMode, uint32_t commandGroupId, int direct,
+                              TRV_ActionCtrl* actionCtrl)
+{
+    auto init = [&](TRV_SearchEngine* engine) {
+        return engine->Init(operation, inputDirs, inputFiles, inputsMode, GetTikaManager());
+    };
+    return StartEngine<TRV_SearchEngine>(this, TRV_TASK_TYPE_SEARCH, init, name, task, startMode, commandGroupId,
+                                         direct, actionCtrl);
+}
+
+int TRV_TaskManager::DoClassify(TRV_List<uint32_t>* inputDirs, TRV_List<uint32_t>* inputFiles, uint32_t inputsMode,
+                                TRV_ClsOperation* operation, const char* name, TRV_TaskRef* task, uint32_t startMode,
+                                uint32_t commandGroupId, int direct, TRV_ActionCtrl* actionCtrl)
+{
+    auto init = [&](TRV_ClsManager* engine) { return engine->Init(inputDirs, inputFiles, inputsMode, operation); };
+    return StartEngine<TRV_ClsManager>(this, TRV_TASK_TYPE_CLASSIFY, init, name, task, startMode, commandGroupId,
+                                       direct, actionCtrl);
+}
+
+int TRV_TaskManager::DoAnalyze(TRV_SizeOperation* operation, TRV_List<uint32_t>* inputDirs,
+                               TRV_List<uint32_t>* inputFiles, uint32_t inputsMode, const char* name,
+                               TRV_TaskRef* task, uint32_t startMode, uint32_t commandGroupId, int direct,
+                               TRV_ActionCtrl* actionCtrl)
+{
+    auto init = [&](TRV_SizeManager* engine) { return engine->Init(operation, inputDirs, inputFiles, inputsMode); };
+    return StartEngine<TRV_SizeManager>(this, TRV_TASK_TYPE_ANALYZE, init, name, task, startMode, commandGroupId,
+                                        direct, actionCtrl);
+}
+
+int TRV_TaskManager::DoDuplicates(TRV_DupOperation* operation, TRV_List<uint32_t>* inputDirs,
+                                  TRV_List<uint32_t>* inputFiles, uint32_t inputsMode, const char* name,
+                                  TRV_TaskRef* task, uint32_t startMode, uint32_t commandGroupId, int direct,
+                                  TRV_ActionCtrl* actionCtrl)
+{
+    auto init = [&](TRV_DupManager* engine) { return engine->Init(operation, inputDirs, inputFiles, inputsMode); };
+    return StartEngine<TRV_DupManager>(this, TRV_TASK_TYPE_DUPLICATES, init, name, task, startMode, commandGroupId,
+                                       direct, actionCtrl);
+}
+
+// ---------------------------------------------------------------- records of a stopping task
+
+int TRV_TaskManager::SaveProcessLog(TRV_Task* task)
+{
+    return TRV_TaskLog(m_Config, m_UserConfig).SaveProcessLog(task);
+}
+
+int TRV_TaskManager::SaveTasksLog(TRV_Task* task)
+{
+    return TRV_TaskLog(m_Config, m_UserConfig).SaveTasksLog(task);
+}
+
+namespace {
+
+int WriteEventLogEntry(TRV_HbkConfig* config, TRV_Task* task, uint32_t offset, uint32_t level, const char* format)
+{
+    const uint32_t productType = config ? config->GetProductType() : 0;
+    const char* source = TRV_HbkGetProductName(productType);
+    char text[TRV_MAX_NAME * 2];
+    snprintf(text, sizeof(text), format, task->GetCommandName().c_str());
+    return TRV_SystemLog(source ? source : "", productType * 200 + offset, level, text);
+}
+
+} // namespace
+
+int TRV_TaskManager::SendErrorToEventLog(TRV_Task* task)
+{
+    return WriteEventLogEntry(m_Config, task, 0, TRV_LEVEL_ERROR, "Harbrook Operation Failed: %s");
+}
+
+int TRV_TaskManager::SendWarningToEventLog(TRV_Task* task)
+{
+    return WriteEventLogEntry(m_Config, task, 1, TRV_LEVEL_WARNING, "Harbrook Operation Completed With Errors: %s");
+}
+
+int TRV_TaskManager::SendTaskNotification(TRV_Task* task, const char* kind, const char* recipients)
+{
+    TRV_HbkProcessManager* engine = task->GetProcessManager();
+    TRV_ProcessLog* log = engine ? engine->GetProcessLog() : nullptr;
+    if (!m_UserConfig || !m_UserConfig->GetEnableEmail() || !task->GetActionCtrl())
+        return 1;
+    const std::string name = task->GetCommandName();
+    const uint32_t status = engine ? engine->GetProcessStatus() : TRV_TASK_STATUS_FAILED;
+    const char* titleFormat = "%s - Successfully Completed";
+    switch (status) {
+    case TRV_TASK_STATUS_FAILED:
+        titleFormat = "%s - Operation Failed";
+        break;
+    case TRV_TASK_STATUS_CANCELED:
+        titleFormat = "%s - Operation Canceled";
+        break;
+    case TRV_TASK_STATUS_COMPLETED_WITH_ERRORS:
+        titleFormat = "%s - Completed With Errors";
+        break;
+    case TRV_TASK_STATUS_CHANGES_DETECTED:
+        titleFormat = "%s - Completed With Changes";
+        break;
+    case TRV_TASK_STATUS_ABORTED:
+        titleFormat = "%s - Operation Aborted";
+        break;
+    default:
+        break;
+    }
+    char title[TRV_MAX_NAME * 2];
+    snprintf(title, sizeof(title), titleFormat, name.c_str());
+    char subject[TRV_MAX_NAME * 3];
+    snprintf(subject, sizeof(subject), "Harbrook %s Notification: %s", kind ? kind : "", title);
+    uint32_t icon = 3;
+    switch (status) {
+    case TRV_TASK_STATUS_FAILED:
+    case TRV_TASK_STATUS_ABORTED:
+        icon = 5;
+        break;
+    case TRV_TASK_STATUS_COMPLETED:
+        icon = 1;
+        break;
+    case TRV_TASK_STATUS_RUNNING:
+    case TRV_TASK_STATUS_PAUSED:
+    case TRV_TASK_STATUS_CANCELED:
+    case TRV_TASK_STATUS_COMPLETED_WITH_ERRORS:
+    case TRV_TASK_STATUS_CHANGES_DETECTED:
+        icon = 4;
+        break;
+    default:
+        break;
+    }
+    TRV_TaskNotification notification;
+    if (!notification.Open(title, 0, icon))
+        return 0;
+    if (TRV_ConfigObj* results = engine ? engine->GetResults() : nullptr)
+        notification.AddSummary(results);
+    if (log && log->GetErrorCount() > 0) {
+        char errorsTitle[TRV_MAX_NAME];
+        snprintf(errorsTitle, sizeof(errorsTitle), "%s Errors", task->GetTaskTypeDescription());
+        if (!log->ExportReport(errorsTitle, 0, notification.GetText()))
+            return 0;
+    }
+    if (!notification.Close())
+        return 0;
+    return task->GetActionCtrl()->SendNotification(m_UserConfig, recipients, subject, notification.GetText(), 0);
+}

@@ -1,0 +1,317 @@
+// TRV_TaskManager: runs every operation of the server as a task. The server
+// controller makes one at start-up and keeps it for its whole run. It owns
+// the task list and one thread, the manager thread; every change of a task's
+// status happens on that thread. Other threads (agents, the controller, the
+// web interface, action controllers) queue commands in its command queue of
+// 256; the manager thread takes one per pass of its loop, carries it out,
+// and between commands watches the running tasks, starts pending ones by
+// priority while fewer than "MaxActiveTasks" run, cancels everything when
+// physical memory runs low, and triggers the user's periodic jobs.
+//
+// When a task stops, the manager stores its report, writes its error log,
+// task log and system-log entry and sends its notification, as the user
+// configuration asks.
+//
+// Calling order: construct, Init, then requests from any thread, then StopAll
+// (the destructor calls it).
+//
+// Threads and lifetimes:
+// - The task list is guarded by a reader-writer lock: the manager thread
+//   takes it exclusively to add, unlink or delete tasks; readers on other
+//   threads take it shared (GetTask, ForEachTask, SerializeTasks,
+//   BuildStatusString). Tasks are counted: a TRV_TaskRef that GetTask,
+//   StartTask or ExecuteCommand hands out keeps its task readable after the
+//   manager deleted it.
+// - The counters are atomics and change on the manager thread only, each
+//   following the task's previous status.
+// - A command accepted by SendCommand is either carried out or, at
+//   shut-down, dropped with its task data answered 0 and its task's Ready
+//   event set, so no caller waits on a stopped manager. Callers wait in
+//   bounded steps (WaitTaskData, WaitTaskReady).
+// - The user configuration's lists (saved commands, periodic jobs, counters)
+//   are read and changed under the configuration's own lock
+//   (TRV_HbkConfigUser::GetLock), taken for short steps only: callers must
+//   not hold that lock while they call the task manager.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <shared_mutex>
+#include <string>
+
+#include "containers/TRV_FastDataQueue.h"
+#include "containers/TRV_List.h"
+#include "tasks/TRV_Task.h"
+#include "tasks/TRV_TaskData.h"
+#include "tasks/TRV_TaskList.h"
+#include "tasks/TRV_TaskRef.h"
+#include "threads/TRV_ThreadObj.h"
+
+class TRV_ActionCtrl;
+class TRV_BatchCommandList;
+class TRV_ClsOperation;
+class TRV_Command;
+class TRV_CommandGroup;
+class TRV_ConfigObj;
+class TRV_DupManager;
+class TRV_DupOperation;
+class TRV_HbkConfig;
+class TRV_HbkConfigUser;
+class TRV_HbkProcessManager;
+class TRV_HbkReportManager;
+class TRV_SearchOperation;
+class TRV_SizeOperation;
+class TRV_TikaClientManager;
+
+// Opcodes of the command queue.
+constexpr uint32_t TRV_TASK_CMD_STOP = 0;
+constexpr uint32_t TRV_TASK_CMD_START = 1;
+constexpr uint32_t TRV_TASK_CMD_PAUSE = 2;
+constexpr uint32_t TRV_TASK_CMD_CONTINUE = 3;
+constexpr uint32_t TRV_TASK_CMD_DELETE = 4;
+constexpr uint32_t TRV_TASK_CMD_STOP_ALL = 5;
+constexpr uint32_t TRV_TASK_CMD_START_BATCH = 6;
+constexpr uint32_t TRV_TASK_CMD_STOP_BATCH = 7;
+
+// Capacity of the command queue.
+constexpr uint32_t TRV_TASK_QUEUE_SIZE = 256;
+
+// Events of the task process callback: a task started (value: its new
+// status), stopped (value: its final status), its report stored (value:
+// the report id).
+constexpr uint32_t TRV_TASK_EVENT_START = 0;
+constexpr uint32_t TRV_TASK_EVENT_STOP = 1;
+constexpr uint32_t TRV_TASK_EVENT_REPORT = 2;
+
+// Kinds of task notification.
+constexpr const char* TRV_TASK_NOTIFY_ERROR = "Error";
+constexpr const char* TRV_TASK_NOTIFY_STATUS = "Status";
+
+// What ExecuteCommand by name may run: saved commands only (callers that
+// pass on a name from outside: web and remote clients), or also the path of
+// a command file (the local utility and stored settings).
+constexpr int TRV_TASK_SAVED_COMMANDS_ONLY = 0;
+constexpr int TRV_TASK_ALLOW_COMMAND_FILES = 1;
+
+using TRV_TaskProcessCallback = int (*)(uint32_t taskId, uint32_t event, uint32_t value, void* userData);
+
+// One queued command; made by the sender, freed by the manager thread.
+struct tagTRV_TASK_CMD {
+    uint32_t OpCode;
+    uint32_t Id;
+    TRV_Task* Task;         // the new task of a start (the command holds a reference)
+    TRV_TaskData* TaskData; // the caller's reply slot, or null
+};
+
+class TRV_TaskManager : public TRV_ThreadObj {
+public:
+    // The configurations, the profile, the report manager and the batch
+    // command list (null: no batch commands) are not owned.
+    TRV_TaskManager(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* profile,
+                    TRV_HbkReportManager* reportManager, TRV_BatchCommandList* batchCommands);
+    ~TRV_TaskManager() override;
+
+    TRV_TaskManager(const TRV_TaskManager&) = delete;
+    TRV_TaskManager& operator=(const TRV_TaskManager&) = delete;
+
+    // Starts the manager thread (1 also when it runs already); "Cannot start
+    // task manager." and 0 when it cannot. periodicJobsOff 1 switches the
+    // periodic jobs off (the server passes 0).
+    int Init(int periodicJobsOff);
+    // Shut-down: stops the thread, deletes every task (running ones
+    // canceled, their reports stored when the advanced option "Save Running
+    // Tasks Before Shutdown" is on) and drops the queued commands. 1.
+    int StopAll();
+    // 1 while commands are accepted (between Init and StopAll).
+    int IsRunning() const { return m_Accepting.load() ? 1 : 0; }
+
+    // ---- requests from any thread: 1 when queued
+    int StopTask(uint32_t taskId);
+    int PauseTask(uint32_t taskId);
+    int ContinueTask(uint32_t taskId);
+    int DeleteTask(uint32_t taskId);
+    int StopAllTasks();
+    int StartBatchCommand(uint32_t batchCommandId, TRV_TaskData* taskData);
+    int StopBatchCommand(uint32_t batchCommandId, TRV_TaskData* taskData);
+
+    // Waits for the answer to a queued command in bounded steps: 1 when
+    // answered, 0 when the time ran out (TRV_INFINITE: no limit).
+    int WaitTaskData(TRV_TaskData* taskData, uint32_t milliseconds);
+    // Waits until the manager has handled the last command about the task
+    // (its Ready event): 1, or 0 when the time ran out.
+    int WaitTaskReady(const TRV_TaskRef& task, uint32_t milliseconds);
+
+    // ---- readers from any thread
+    // The task with that id, held: 1, or 0 (out emptied) when there is none.
+    int GetTask(uint32_t taskId, TRV_TaskRef* task) const;
+    // Calls the function for every listed task, oldest first, under the
+    // shared lock (the function must not call back into the manager's
+    // writers).
+    void ForEachTask(const std::function<void(TRV_Task*)>& function) const;
+    // TRV_TaskList::Serialize of the list under the shared lock.
+    int SerializeTasks(uint32_t n, TRV_ConfigObj* parent) const;
+    // "No Active Tasks", or "2 Running, 1 Failed Tasks" and so on, with the
+    // icon code (3, 1 for running or completed, 5 for failed). 1.
+    int BuildStatusString(uint32_t* iconCode, char* buffer, uint32_t size) const;
+
+    uint32_t GetTasksStatus() const { return m_TasksStatus.load(); }
+    uint32_t GetPendingTaskCount() const { return m_PendingTasks.load(); }
+    uint32_t GetRunningTaskCount() const { return m_RunningTasks.load(); }
+    uint32_t GetCompletedTaskCount() const { return m_CompletedTasks.load(); }
+    uint32_t GetErrorTaskCount() const { return m_FailedTasks.load(); }
+    uint32_t GetRunningMonitorCount() const { return m_RunningMonitors.load(); }
+    uint32_t GetCommandCount() const { return m_CommandCount.load(); }
+    uint32_t GetTaskCount() const;
+    void UpdateTasksStatus() { m_TasksStatus.fetch_add(1); }
+
+    void SetTaskProcessCallback(TRV_TaskProcessCallback callback, void* userData);
+    TRV_TikaClientManager* GetTikaManager() const { return m_TikaManager.load(); }
+    void SetTikaManager(TRV_TikaClientManager* manager) { m_TikaManager.store(manager); }
+    TRV_HbkConfig* GetConfig() const { return m_Config; }
+    TRV_HbkConfigUser* GetUserConfig() const { return m_UserConfig; }
+    TRV_ConfigObj* GetProfile() const { return m_Profile; }
+    TRV_HbkReportManager* GetReportManager() const { return m_ReportManager; }
+
+    // ---- creating tasks
+    // Wraps a prepared engine manager into a task and hands it to the
+    // manager thread (direct 1: the caller is the manager thread and the
+    // task starts now). Makes room under "MaxTaskCount" by deleting the
+    // oldest finished task that is not visible. On success the engine
+    // belongs to the task and *task holds it; on 0 the engine stays the
+    // caller's and *task is empty. replacedTaskId (0xFFFFFFFF for none) is
+    // deleted once the new task is accepted.
+    int StartTask(uint32_t taskType, TRV_HbkProcessManager* manager, const char* commandName, uint32_t startMode,
+                  uint32_t commandGroupId, int direct, TRV_ActionCtrl* actionCtrl, TRV_TaskRef* task,
+                  uint32_t replacedTaskId);
+    // A duplicates removal task (type 11) for the files selected in a
+    // finished duplicates search ("No selected duplicate files found." when
+    // none is).
+    int DoDupProc(TRV_DupManager* search, TRV_DupOperation* operation, const char* name, TRV_TaskRef* task,
+                  uint32_t startMode, uint32_t commandGroupId, int direct, TRV_ActionCtrl* actionCtrl);
+
+    // ---- running commands
+    // Runs a saved command by its exact name, or, with
+    // TRV_TASK_ALLOW_COMMAND_FILES, a command file by path. A saved command
+    // already running as a top-level task is not started again: 1 with *task
+    // empty. Inputs modes 0 and 3 take the command's saved inputs, 1 and 2
+    // the caller's lists, which must both be given.
+    int ExecuteCommand(const char* name, TRV_List<uint32_t>* inputDirs, TRV_List<uint32_t>* inputFiles,
+                       uint32_t startMode, uint32_t commandGroupId, int direct, TRV_TaskRef* task,
+                       int allowCommandFiles = TRV_TASK_SAVED_COMMANDS_ONLY);
+    // Runs a loaded command (the name is used in messages).
+    int ExecuteCommand(TRV_Command* command, const char* name, TRV_List<uint32_t>* inputDirs,
+                       TRV_List<uint32_t>* inputFiles, uint32_t startMode, uint32_t commandGroupId, int direct,
+                       TRV_TaskRef* task);
+    // Starts every member of a command group ("group command id" as their
+    // command group id); the first member that fails ends the call with 0.
+    // *count receives the number started.
+    int DoExecuteCommandGroup(TRV_CommandGroup* group, TRV_List<uint32_t>* inputDirs,
+                              TRV_List<uint32_t>* inputFiles, const char* name, uint32_t startMode,
+                              uint32_t groupCommandId, int direct, uint32_t* count);
+
+    // Do operations of the engines: build the engine, Init it with copies of
+    // the settings and lists (the caller keeps its own), StartTask it. The
+    // action controller (null: the task makes its own) belongs to the task
+    // once it is accepted.
+    int DoSearch(TRV_SearchOperation* operation, TRV_List<uint32_t>* inputDirs, TRV_List<uint32_t>* inputFiles,
+                 uint32_t inputsMode, const char* name, TRV_TaskRef* task, uint32_t startMode,
+                 uint32_t commandGroupId, int direct, TRV_ActionCtrl* actionCtrl);
+    int DoClassify(TRV_List<uint32_t>* inputDirs, TRV_List<uint32_t>* inputFiles, uint32_t inputsMode,
+                   TRV_ClsOperation* operation, const char* name, TRV_TaskRef* task, uint32_t startMode,
+                   uint32_t commandGroupId, int direct, TRV_ActionCtrl* actionCtrl);
+    int DoAnalyze(TRV_SizeOperation* operation, TRV_List<uint32_t>* inputDirs, TRV_List<uint32_t>* inputFiles,
+                  uint32_t inputsMode, const char* name, TRV_TaskRef* task, uint32_t startMode,
+                  uint32_t commandGroupId, int direct, TRV_ActionCtrl* actionCtrl);
+    int DoDuplicates(TRV_DupOperation* operation, TRV_List<uint32_t>* inputDirs, TRV_List<uint32_t>* inputFiles,
+                     uint32_t inputsMode, const char* name, TRV_TaskRef* task, uint32_t startMode,
+                     uint32_t commandGroupId, int direct, TRV_ActionCtrl* actionCtrl);
+
+    uint32_t ThreadFunc() override;
+
+protected:
+    // The only way into the queue, from any thread.
+    int SendCommand(uint32_t opCode, uint32_t id, TRV_Task* task, TRV_TaskData* taskData, int resetReady);
+
+    // ---- on the manager thread
+    int CarryOut(tagTRV_TASK_CMD* command);
+    int DoStartTask(TRV_Task* task);
+    int DoStartTask(TRV_Task* task, int fromPending);
+    int DoPauseTask(TRV_Task* task);
+    int DoPauseTask(uint32_t taskId);
+    int DoContinueTask(uint32_t taskId);
+    int DoDeleteTask(TRV_Task* task, int saveReport);
+    int DoDeleteTask(uint32_t taskId, int saveReport);
+    int DoStopAllTasks();
+    int DoPauseAllTasks();
+    int DoStopTask(TRV_Task* task, int cancel, int saveReport);
+    int DoStopTask(uint32_t taskId);
+    int DoStopSearchTask(TRV_Task* task, int cancel);
+    int DoStopClassifyTask(TRV_Task* task, int cancel);
+    int DoStopAnalyzeTask(TRV_Task* task, int cancel);
+    int DoStopDuplicatesTask(TRV_Task* task, int cancel);
+    int CheckRunningTasks();
+    int CheckRunningMonitor(TRV_Task* task);
+    int GetTaskForDelete(uint32_t* taskId) const;
+    int StartNextTask();
+    int CheckFreeMemory();
+    int CheckPeriodicJobs();
+    int ManageBatchTasks();
+    int DoStartBatchCommand(uint32_t batchCommandId, TRV_TaskData* taskData);
+    int DoStopBatchCommand(uint32_t batchCommandId, TRV_TaskData* taskData);
+
+    // ---- executors of the command types with an engine
+    int ExecuteCommandGroup(TRV_Command* command, TRV_List<uint32_t>* inputDirs, TRV_List<uint32_t>* inputFiles,
+                            uint32_t startMode, int direct);
+    int ExecuteSearchCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs, TRV_List<uint32_t>* inputFiles,
+                             uint32_t startMode, uint32_t commandGroupId, int direct, TRV_TaskRef* task);
+    int ExecuteClsCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs, TRV_List<uint32_t>* inputFiles,
+                          uint32_t startMode, uint32_t commandGroupId, int direct, TRV_TaskRef* task);
+    int ExecuteSizeCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs, TRV_List<uint32_t>* inputFiles,
+                           uint32_t startMode, uint32_t commandGroupId, int direct, TRV_TaskRef* task);
+    int ExecuteDupCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs, TRV_List<uint32_t>* inputFiles,
+                          uint32_t startMode, uint32_t commandGroupId, int direct, TRV_TaskRef* task);
+
+    // ---- records of a stopping task (each 1 or 0; failures change nothing)
+    int SaveProcessLog(TRV_Task* task);
+    int SaveTasksLog(TRV_Task* task);
+    int SendErrorToEventLog(TRV_Task* task);
+    int SendWarningToEventLog(TRV_Task* task);
+    int SendTaskNotification(TRV_Task* task, const char* kind, const char* recipients);
+
+private:
+    int FindTaskLocked(uint32_t taskId, TRV_Task** task) const;
+    void AddToList(TRV_Task* task);
+    void UnlinkFromList(TRV_Task* task);
+    void LeaveCounters(TRV_Task* task, uint32_t previousStatus);
+    void CallProcessCallback(uint32_t taskId, uint32_t event, uint32_t value);
+    int ActiveLimitAllows() const;
+    void DrainQueue();
+
+    TRV_HbkConfig* m_Config;
+    TRV_HbkConfigUser* m_UserConfig;
+    TRV_ConfigObj* m_Profile;
+    TRV_HbkReportManager* m_ReportManager;
+    std::atomic<TRV_TikaClientManager*> m_TikaManager{nullptr};
+    int m_PeriodicJobsOff = 0;
+    TRV_FastDataQueue<tagTRV_TASK_CMD*> m_Queue;
+    // Held while a command is pushed and while the manager stops accepting,
+    // so no command lands in the queue after it has been drained.
+    std::mutex m_QueueGate;
+    std::atomic<int> m_Accepting{0};
+    std::atomic<uint32_t> m_TasksStatus{0};
+    std::atomic<uint32_t> m_PendingTasks{0};
+    std::atomic<uint32_t> m_RunningTasks{0};
+    std::atomic<uint32_t> m_CompletedTasks{0};
+    std::atomic<uint32_t> m_FailedTasks{0};
+    std::atomic<uint32_t> m_RunningMonitors{0};
+    std::atomic<uint32_t> m_CommandCount{0};
+    mutable std::shared_mutex m_ListLock;
+    TRV_TaskList m_TaskList;
+    std::mutex m_CallbackLock;
+    TRV_TaskProcessCallback m_ProcessCallback = nullptr;
+    void* m_ProcessCallbackData = nullptr;
+    TRV_BatchCommandList* m_BatchCommands;
+    uint32_t m_NextBatchTaskNumber = 0;
+};

@@ -1,0 +1,197 @@
+// The task manager running saved commands: by name, as a periodic job, as
+// a command group; the refusals of ExecuteCommand.
+#include "tasks/TRV_TaskManager.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "commands/TRV_Command.h"
+#include "commands/TRV_CommandGroup.h"
+#include "commands/TRV_CommandList.h"
+#include "jobs/TRV_Job.h"
+#include "jobs/TRV_JobTrigger.h"
+#include "libhbki/TaskTestSupport.h"
+#include "support/ReportCapture.h"
+#include "text/TRV_Time.h"
+
+using task_test::TaskSetup;
+using task_test::WaitUntil;
+
+namespace {
+
+// A small tree and saved commands over it.
+struct CommandRun {
+    TaskSetup Setup{100, 1};
+    TRV_TaskManager Manager{&Setup.Product, &Setup.User, &Setup.Params, nullptr, nullptr};
+    std::string Tree;
+
+    CommandRun()
+    {
+        Tree = Setup.Dir / "tree";
+        std::filesystem::create_directories(Tree + "/sub");
+        for (const char* name : {"a.txt", "b.log", "sub/c.dat"})
+            std::ofstream(Tree + "/" + name) << "content of " << name;
+    }
+
+    uint32_t AddCommand(const char* name, uint32_t type, uint32_t inputsMode = 0)
+    {
+        TRV_Command command(&Setup.User);
+        command.SetName(name);
+        command.SetType(type);
+        command.SetInputsMode(inputsMode);
+        command.AddInputDir(Tree.c_str());
+        TRV_CommandInfo* info = nullptr;
+        EXPECT_EQ(Setup.User.GetCommandList()->AddCommand(&command, TRV_NO_ID, &info, 0), 1) << name;
+        return info ? info->GetId() : TRV_NO_ID;
+    }
+
+    TRV_CommandInfo* Info(const char* name)
+    {
+        TRV_CommandInfo* info = nullptr;
+        Setup.User.GetCommandList()->GetCommandInfo(name, &info);
+        return info;
+    }
+
+    std::vector<TRV_TaskRef> Tasks()
+    {
+        std::vector<TRV_TaskRef> tasks;
+        Manager.ForEachTask([&](TRV_Task* task) { tasks.emplace_back(task); });
+        return tasks;
+    }
+};
+
+}  // namespace
+
+// A sequential job of normal priority over two saved disk space analyses:
+// the trigger fires once, the first command runs, the second waits as a
+// pending task and runs after it; both complete and free their commands.
+TEST(TRV_TaskManagerCommands, PeriodicJobRunsTwoSavedAnalyses)
+{
+    CommandRun run;
+    const uint32_t first = run.AddCommand("Space A", 3);
+    const uint32_t second = run.AddCommand("Space B", 3);
+    auto* job = new TRV_Job();
+    job->SetJobName("Nightly");
+    job->SetEnabled(1);
+    job->SetExecMode(0);
+    job->SetPriority(1);
+    job->AddCommand(first);
+    job->AddCommand(second);
+    TRV_JobTrigger* trigger = nullptr;
+    ASSERT_EQ(job->AddTrigger(&trigger), 1);
+    trigger->SetMode(TRV_TRIGGER_ONE_TIME);
+    trigger->SetEnabled(1);
+    tagTRV_DATE date{};
+    tagTRV_TIME time{};
+    ASSERT_EQ(TRV_ConvertAbsTime(TRV_GetAbsTime() + 2 * TRV_ABS_TIME_TICKS_PER_SECOND, &date, &time), 1);
+    trigger->SetDate(date);
+    trigger->SetTime(time);
+    ASSERT_EQ(run.Setup.User.GetJobList()->AddJob(job), 1);
+
+    ReportCapture capture;
+    ASSERT_EQ(run.Manager.Init(0), 1);
+    ASSERT_TRUE(WaitUntil([&] { return run.Manager.GetCompletedTaskCount() == 2; }, 20000))
+        << run.Manager.GetCompletedTaskCount();
+    EXPECT_TRUE(capture.Contains("Trigger Periodic Job: Nightly"));
+    std::vector<TRV_TaskRef> tasks = run.Tasks();
+    ASSERT_EQ(tasks.size(), 2u);
+    EXPECT_EQ(tasks[0]->GetCommandName(), "Space A");
+    EXPECT_EQ(tasks[1]->GetCommandName(), "Space B");
+    for (const TRV_TaskRef& task : tasks) {
+        EXPECT_EQ(task->GetStatus(), TRV_TASK_STATUS_COMPLETED) << task->GetCommandName();
+        EXPECT_EQ(task->GetResultCount(), 3u);
+        EXPECT_EQ(task->GetShowResults(), 1);
+    }
+    EXPECT_EQ(run.Info("Space A")->IsRunning(), 0);
+    EXPECT_EQ(run.Info("Space B")->IsRunning(), 0);
+    EXPECT_EQ(run.Info("Space B")->GetTaskId(), tasks[1]->GetTaskId());
+    // A one-time trigger fires once.
+    TRV_Sleep(300);
+    EXPECT_EQ(run.Manager.GetTaskCount(), 2u);
+    EXPECT_EQ(run.Setup.User.GetTotalTasks(), 2u);
+    EXPECT_EQ(run.Setup.User.GetTasksStats(3), 2u);
+    run.Manager.StopAll();
+}
+
+TEST(TRV_TaskManagerCommands, ExecuteCommandRefusals)
+{
+    CommandRun run;
+    run.AddCommand("Space", 3);
+    run.AddCommand("Sync", 9);
+    run.AddCommand("Asks Inputs", 3, 1);
+    const std::string file = run.Setup.Dir / "command.qly";
+    std::ofstream(file) << "not a command";
+    ASSERT_EQ(run.Manager.Init(1), 1);
+
+    struct Case {
+        std::string Name;
+        int AllowFiles;
+        std::string Message;
+    };
+    const Case cases[] = {
+        {"Nothing Here", 0, "Invalid command name - Nothing Here"},
+        {"space", 0, "Invalid command name - space"},
+        {file, 0, "Invalid command name - " + file},
+        {file, 1, "Cannot load command file - " + file},
+        {"Asks Inputs", 0, "No inputs specified for command - Asks Inputs"},
+        {"Sync", 0, "Command 'Sync' (sync) cannot run: its engine is not built"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ReportCapture capture;
+        TRV_TaskRef task;
+        EXPECT_EQ(run.Manager.ExecuteCommand(c.Name.c_str(), nullptr, nullptr, 0, TRV_NO_ID, 0, &task, c.AllowFiles), 0);
+        EXPECT_FALSE(task);
+        EXPECT_TRUE(capture.Contains(c.Message)) << c.Message;
+    }
+    // A loaded command of a type no executor knows.
+    TRV_Command odd(&run.Setup.User);
+    odd.SetName("Odd");
+    odd.SetType(99);
+    odd.AddInputDir(run.Tree.c_str());
+    ReportCapture capture;
+    TRV_TaskRef oddTask;
+    EXPECT_EQ(run.Manager.ExecuteCommand(&odd, "Odd", nullptr, nullptr, 0, TRV_NO_ID, 0, &oddTask), 0);
+    EXPECT_TRUE(capture.Contains("TRV_TaskManager::ExecuteCommand: Unsupported command type - 99"));
+
+    // A running command is not started twice: success without a task.
+    run.Info("Space")->SetRunning(1);
+    TRV_TaskRef task;
+    EXPECT_EQ(run.Manager.ExecuteCommand("Space", nullptr, nullptr, 0, TRV_NO_ID, 0, &task), 1);
+    EXPECT_FALSE(task);
+    EXPECT_EQ(run.Manager.GetTaskCount(), 0u);
+    run.Manager.StopAll();
+}
+
+// A group starts its members as tasks of the group (not top-level).
+TEST(TRV_TaskManagerCommands, CommandGroupStartsItsMembers)
+{
+    CommandRun run;
+    TRV_Command groupCommand(&run.Setup.User);
+    groupCommand.SetName("Both");
+    groupCommand.SetType(21);
+    TRV_CommandGroup group(&run.Setup.User);
+    for (const char* name : {"Member A", "Member B"}) {
+        TRV_Command* member = nullptr;
+        ASSERT_EQ(group.AddCommand(name, 3, &member), 1);
+        member->SetInputsMode(0);
+        member->AddInputDir(run.Tree.c_str());
+    }
+    ASSERT_EQ(group.Serialize(groupCommand.GetData()), 1);
+    TRV_CommandInfo* info = nullptr;
+    ASSERT_EQ(run.Setup.User.GetCommandList()->AddCommand(&groupCommand, TRV_NO_ID, &info, 0), 1);
+    const uint32_t groupId = info->GetId();
+    ASSERT_EQ(run.Manager.Init(1), 1);
+    TRV_TaskRef none;
+    ASSERT_EQ(run.Manager.ExecuteCommand("Both", nullptr, nullptr, 0, TRV_NO_ID, 0, &none), 1);
+    EXPECT_FALSE(none);
+    ASSERT_TRUE(WaitUntil([&] { return run.Manager.GetCompletedTaskCount() == 2; }, 20000));
+    for (const TRV_TaskRef& task : run.Tasks()) {
+        EXPECT_EQ(task->GetCommandGroupId(), groupId);
+        EXPECT_EQ(task->IsTopLevelCommand(), 0);
+    }
+    run.Manager.StopAll();
+}

@@ -1,0 +1,366 @@
+#include "tasks/TRV_TaskManager.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "libhbki/TaskTestSupport.h"
+#include "support/ReportCapture.h"
+#include "tasks/TRV_TaskData.h"
+
+using task_test::Gate;
+using task_test::IsFinal;
+using task_test::ScriptedEngine;
+using task_test::StartScripted;
+using task_test::TaskSetup;
+using task_test::WaitUntil;
+
+namespace {
+
+// The task manager with its queue open to the test.
+class ProbeTaskManager : public TRV_TaskManager {
+public:
+    using TRV_TaskManager::SendCommand;
+    using TRV_TaskManager::TRV_TaskManager;
+};
+
+struct QueueRun {
+    TaskSetup Setup;
+    ProbeTaskManager Manager;
+    std::vector<ScriptedEngine*> Engines;  // owned by their tasks once started
+
+    explicit QueueRun(uint32_t maxTasks = 100, uint32_t maxActive = 1)
+        : Setup(maxTasks, maxActive), Manager(&Setup.Product, &Setup.User, &Setup.Params, nullptr, nullptr)
+    {
+    }
+
+    ScriptedEngine* Engine()
+    {
+        Engines.push_back(new ScriptedEngine(&Setup.User));
+        return Engines.back();
+    }
+
+    // Starts an engine as a task and waits until the manager has handled it.
+    TRV_TaskRef Start(const char* name, uint32_t type = TRV_TASK_TYPE_ANALYZE, ScriptedEngine* engine = nullptr)
+    {
+        TRV_TaskRef task;
+        EXPECT_EQ(StartScripted(&Manager, engine ? engine : Engine(), name, &task, type), 1) << name;
+        EXPECT_TRUE(task);
+        if (task) {
+            EXPECT_EQ(Manager.WaitTaskReady(task, 5000), 1) << name;
+        }
+        return task;
+    }
+
+    // Starts the manager and a task whose engine start waits at the closed
+    // gate: the manager thread takes no command until the gate opens.
+    TRV_TaskRef HoldManagerThread(Gate* gate)
+    {
+        gate->Close();
+        ScriptedEngine* blocking = Engine();
+        blocking->OnStart = [gate] { gate->Pass(); };
+        TRV_TaskRef first;
+        if (!Manager.Init(1) || !StartScripted(&Manager, blocking, "Blocking", &first) || !gate->WaitForWaiter())
+            return TRV_TaskRef();
+        return first;
+    }
+
+    bool WaitStatus(const TRV_TaskRef& task, uint32_t status)
+    {
+        return WaitUntil([&] { return task->GetStatus() == status; });
+    }
+};
+
+struct QueueCase {
+    const char* Name;
+    std::function<void(QueueRun&)> Run;
+};
+
+const QueueCase kQueueCases[] = {
+    {"the 257th command waiting for the manager thread is refused; the 256 before it run in order",
+     [](QueueRun& run) {
+         Gate gate;
+         TRV_TaskRef first = run.HoldManagerThread(&gate);
+         ASSERT_TRUE(first);
+         ReportCapture capture;
+         for (uint32_t i = 0; i < 256; ++i)
+             ASSERT_EQ(run.Manager.StopTask(1000 + i), 1) << i;
+         EXPECT_EQ(run.Manager.StopTask(5000), 0);
+         EXPECT_TRUE(capture.Contains("TRV_TaskManager: command queue overflow"));
+         gate.Open();
+         ASSERT_TRUE(WaitUntil([&] { return run.Manager.GetCommandCount() >= 257; }));
+         std::vector<std::string> order;
+         for (const auto& message : capture.Messages()) {
+             if (message.Text.find("DoStopTask: Invalid task id - ") != std::string::npos)
+                 order.push_back(message.Text.substr(message.Text.rfind(' ') + 1));
+         }
+         ASSERT_EQ(order.size(), 256u);
+         for (uint32_t i = 0; i < 256; ++i)
+             EXPECT_EQ(order[i], std::to_string(1000 + i));
+         EXPECT_EQ(first->GetStatus(), TRV_TASK_STATUS_RUNNING);
+     }},
+    {"requests before Init and after StopAll are refused",
+     [](QueueRun& run) {
+         ReportCapture capture;
+         EXPECT_EQ(run.Manager.StopTask(1), 0);
+         ASSERT_EQ(run.Manager.Init(1), 1);
+         EXPECT_EQ(run.Manager.StopTask(1), 1);
+         run.Manager.StopAll();
+         EXPECT_EQ(run.Manager.StopTask(1), 0);
+         TRV_TaskRef task;
+         ScriptedEngine* engine = run.Engine();
+         EXPECT_EQ(StartScripted(&run.Manager, engine, "Late", &task), 0);
+         EXPECT_FALSE(task);
+         engine->Destroy();  // a refused start leaves the engine to its caller
+         size_t refused = 0;
+         for (const auto& message : capture.Messages())
+             refused += message.Text == "TRV_TaskManager::SendCommand: Task manager is not running." ? 1 : 0;
+         EXPECT_EQ(refused, 3u);
+     }},
+    {"a pending task of priority 2 starts before an older one of priority 1",
+     [](QueueRun& run) {
+         ASSERT_EQ(run.Manager.Init(1), 1);
+         ScriptedEngine* runningEngine = run.Engine();
+         TRV_TaskRef running = run.Start("Running", TRV_TASK_TYPE_ANALYZE, runningEngine);
+         TRV_TaskRef older = run.Start("Older");
+         TRV_TaskRef newer = run.Start("Newer");
+         EXPECT_EQ(older->GetStatus(), TRV_TASK_STATUS_PENDING);
+         EXPECT_EQ(newer->GetStatus(), TRV_TASK_STATUS_PENDING);
+         newer->SetPriority(2);
+         runningEngine->Finish(TRV_STATUS_COMPLETED);
+         ASSERT_TRUE(run.WaitStatus(newer, TRV_TASK_STATUS_RUNNING));
+         EXPECT_EQ(older->GetStatus(), TRV_TASK_STATUS_PENDING);
+         EXPECT_EQ(running->GetStatus(), TRV_TASK_STATUS_COMPLETED);
+         EXPECT_EQ(run.Manager.GetRunningTaskCount(), 1u);
+         EXPECT_EQ(run.Manager.GetPendingTaskCount(), 1u);
+     }},
+    {"stop all and delete leave the pending and running counts right",
+     [](QueueRun& run) {
+         ASSERT_EQ(run.Manager.Init(1), 1);
+         TRV_TaskRef running = run.Start("Running");
+         TRV_TaskRef first = run.Start("First");
+         TRV_TaskRef second = run.Start("Second");
+         EXPECT_EQ(run.Manager.GetRunningTaskCount(), 1u);
+         EXPECT_EQ(run.Manager.GetPendingTaskCount(), 2u);
+         ASSERT_EQ(run.Manager.StopAllTasks(), 1);
+         ASSERT_TRUE(run.WaitStatus(second, TRV_TASK_STATUS_CANCELED));
+         EXPECT_EQ(run.Manager.GetRunningTaskCount(), 0u);
+         EXPECT_EQ(run.Manager.GetPendingTaskCount(), 0u);
+         EXPECT_EQ(run.Manager.GetCompletedTaskCount(), 3u);
+         EXPECT_EQ(running->GetStatusString(), "Canceled");
+         ASSERT_EQ(run.Manager.DeleteTask(first->GetTaskId()), 1);
+         ASSERT_TRUE(WaitUntil([&] { return run.Manager.GetTaskCount() == 2; }));
+         EXPECT_EQ(run.Manager.GetCompletedTaskCount(), 2u);
+         char line[128];
+         uint32_t icon = 0;
+         ASSERT_EQ(run.Manager.BuildStatusString(&icon, line, sizeof(line)), 1);
+         EXPECT_STREQ(line, "2 Completed Tasks");
+         EXPECT_EQ(icon, 1u);
+         // The deleted task stays readable through its hold.
+         EXPECT_EQ(first->GetCommandName(), "First");
+     }},
+    {"deleting a pending task lowers the pending count",
+     [](QueueRun& run) {
+         ASSERT_EQ(run.Manager.Init(1), 1);
+         TRV_TaskRef running = run.Start("Running");
+         TRV_TaskRef pending = run.Start("Pending");
+         ASSERT_EQ(run.Manager.GetPendingTaskCount(), 1u);
+         char line[128];
+         uint32_t icon = 0;
+         run.Manager.BuildStatusString(&icon, line, sizeof(line));
+         EXPECT_STREQ(line, "1 Running, 1 Pending Tasks");
+         ASSERT_EQ(run.Manager.DeleteTask(pending->GetTaskId()), 1);
+         ASSERT_TRUE(WaitUntil([&] { return run.Manager.GetTaskCount() == 1; }));
+         EXPECT_EQ(run.Manager.GetPendingTaskCount(), 0u);
+         EXPECT_EQ(run.Manager.GetRunningTaskCount(), 1u);
+     }},
+    {"the low-memory guard cancels every task",
+     [](QueueRun& run) {
+         run.Setup.User.SetCheckFreeMemory(1);
+         run.Setup.User.SetMinFreeMemory(0xFFFFFFFFu);
+         ReportCapture capture;
+         ASSERT_EQ(run.Manager.Init(1), 1);
+         TRV_TaskRef running = run.Start("Running");
+         TRV_TaskRef pending = run.Start("Pending");
+         ASSERT_TRUE(run.WaitStatus(pending, TRV_TASK_STATUS_CANCELED));
+         EXPECT_EQ(running->GetStatus(), TRV_TASK_STATUS_CANCELED);
+         EXPECT_TRUE(capture.Contains("Not enough system memory (less than 4294967295 MB)"));
+         EXPECT_TRUE(capture.Contains("Canceling all running tasks ..."));
+         EXPECT_EQ(run.Manager.GetRunningTaskCount(), 0u);
+         EXPECT_EQ(run.Manager.GetPendingTaskCount(), 0u);
+     }},
+    {"a task beside a change monitor starts at once; beside an analysis it waits",
+     [](QueueRun& run) {
+         ASSERT_EQ(run.Manager.Init(1), 1);
+         TRV_TaskRef monitor = run.Start("Monitor", TRV_TASK_TYPE_MONITOR);
+         TRV_TaskRef analysis = run.Start("Analysis");
+         EXPECT_EQ(analysis->GetStatus(), TRV_TASK_STATUS_RUNNING);
+         TRV_TaskRef waiting = run.Start("Waiting");
+         EXPECT_EQ(waiting->GetStatus(), TRV_TASK_STATUS_PENDING);
+         // A monitor is never canceled: it ends with its engine's status.
+         ASSERT_EQ(run.Manager.StopTask(monitor->GetTaskId()), 1);
+         ASSERT_TRUE(run.WaitStatus(monitor, TRV_TASK_STATUS_COMPLETED));
+         EXPECT_EQ(run.Manager.GetRunningMonitorCount(), 0u);
+     }},
+    {"an engine that does not start fails its task",
+     [](QueueRun& run) {
+         ASSERT_EQ(run.Manager.Init(1), 1);
+         ScriptedEngine* engine = run.Engine();
+         engine->StartResult = 0;
+         ReportCapture capture;
+         TRV_TaskRef task = run.Start("Broken", TRV_TASK_TYPE_ANALYZE, engine);
+         EXPECT_EQ(task->GetStatus(), TRV_TASK_STATUS_FAILED);
+         EXPECT_EQ(task->GetStatusString(), "Error");
+         EXPECT_EQ(run.Manager.GetErrorTaskCount(), 1u);
+         EXPECT_TRUE(capture.Contains("Cannot Start: Broken"));
+         char line[128];
+         uint32_t icon = 0;
+         run.Manager.BuildStatusString(&icon, line, sizeof(line));
+         EXPECT_STREQ(line, "1 Failed Task");
+         EXPECT_EQ(icon, 5u);
+     }},
+    {"continuing a completed task is refused; a finished task with changes is deleted from the completed count",
+     [](QueueRun& run) {
+         ASSERT_EQ(run.Manager.Init(1), 1);
+         ScriptedEngine* engine = run.Engine();
+         TRV_TaskRef task = run.Start("Changes", TRV_TASK_TYPE_ANALYZE, engine);
+         engine->Finish(TRV_TASK_STATUS_CHANGES_DETECTED);
+         ASSERT_TRUE(run.WaitStatus(task, TRV_TASK_STATUS_CHANGES_DETECTED));
+         EXPECT_EQ(run.Manager.GetCompletedTaskCount(), 1u);
+         ReportCapture capture;
+         ASSERT_EQ(run.Manager.ContinueTask(task->GetTaskId()), 1);
+         ASSERT_TRUE(WaitUntil([&] { return capture.Contains("TRV_TaskManager::DoContinueTask: Invalid task status - 23"); }));
+         ASSERT_EQ(run.Manager.DeleteTask(task->GetTaskId()), 1);
+         ASSERT_TRUE(WaitUntil([&] { return run.Manager.GetTaskCount() == 0; }));
+         EXPECT_EQ(run.Manager.GetCompletedTaskCount(), 0u);
+     }},
+    {"an unknown opcode fails its task data",
+     [](QueueRun& run) {
+         ASSERT_EQ(run.Manager.Init(1), 1);
+         TRV_TaskData data;
+         ReportCapture capture;
+         ASSERT_EQ(run.Manager.SendCommand(8, TRV_NO_ID, nullptr, &data, 0), 1);
+         ASSERT_EQ(run.Manager.WaitTaskData(&data, 5000), 1);
+         EXPECT_EQ(data.GetStatus(), 0u);
+         EXPECT_TRUE(capture.Contains("TRV_TaskManager::ThreadFunc: Unsupported OpCode - 8"));
+     }},
+    {"a full list makes room by deleting its oldest finished task, and refuses when every task is active",
+     [](QueueRun& run) {
+         run.Setup.User.SetMaxTaskCount(2);
+         run.Setup.User.SetMaxActiveTasks(4);
+         ASSERT_EQ(run.Manager.Init(1), 1);
+         ScriptedEngine* oldEngine = run.Engine();
+         ScriptedEngine* newEngine = run.Engine();
+         TRV_TaskRef old = run.Start("Old", TRV_TASK_TYPE_ANALYZE, oldEngine);
+         TRV_TaskRef recent = run.Start("Recent", TRV_TASK_TYPE_ANALYZE, newEngine);
+         ASSERT_TRUE(run.WaitStatus(recent, TRV_TASK_STATUS_RUNNING));
+         oldEngine->Finish(TRV_STATUS_COMPLETED);
+         newEngine->Finish(TRV_STATUS_COMPLETED);
+         ASSERT_TRUE(run.WaitStatus(recent, TRV_TASK_STATUS_COMPLETED));
+         ASSERT_TRUE(run.WaitStatus(old, TRV_TASK_STATUS_COMPLETED));
+         recent->SetVisible(1);
+         TRV_TaskRef third = run.Start("Third");
+         ASSERT_TRUE(WaitUntil([&] { return run.Manager.GetTaskCount() == 2; }));
+         TRV_TaskRef found;
+         EXPECT_EQ(run.Manager.GetTask(old->GetTaskId(), &found), 0);
+         EXPECT_EQ(run.Manager.GetTask(recent->GetTaskId(), &found), 1);
+         // Now one visible finished task and one running: nothing to delete.
+         ReportCapture capture;
+         ScriptedEngine* refused = run.Engine();
+         TRV_TaskRef none;
+         EXPECT_EQ(StartScripted(&run.Manager, refused, "Refused", &none), 0);
+         EXPECT_FALSE(none);
+         refused->Destroy();
+         EXPECT_TRUE(capture.Contains("You have reached the maximum number of active tasks."));
+         EXPECT_TRUE(capture.Contains("Open the 'Options' dialog and increase the limit or close"));
+         EXPECT_TRUE(capture.Contains("one of the currently active tasks and try again."));
+     }},
+    {"commands dropped at shut-down answer their task data",
+     [](QueueRun& run) {
+         Gate gate;
+         TRV_TaskRef first = run.HoldManagerThread(&gate);
+         ASSERT_TRUE(first);
+         TRV_TaskData data;
+         ASSERT_EQ(run.Manager.SendCommand(8, TRV_NO_ID, nullptr, &data, 0), 1);
+         ScriptedEngine* queuedEngine = run.Engine();
+         TRV_TaskRef queued;
+         ASSERT_EQ(StartScripted(&run.Manager, queuedEngine, "Queued", &queued), 1);
+         std::thread stopper([&] { run.Manager.StopAll(); });
+         ASSERT_TRUE(WaitUntil([&] { return run.Manager.GetStopEvent()->Wait(0) == 1; }));
+         gate.Open();
+         stopper.join();
+         ASSERT_EQ(run.Manager.WaitTaskData(&data, 5000), 1);
+         EXPECT_EQ(data.GetStatus(), 0u);
+         EXPECT_EQ(run.Manager.WaitTaskReady(queued, 5000), 1);
+         EXPECT_EQ(queued->GetStatus(), TRV_TASK_STATUS_CANCELED);
+         EXPECT_EQ(run.Manager.GetTaskCount(), 0u);
+     }},
+};
+
+}  // namespace
+
+TEST(TRV_TaskManager, QueueCases)
+{
+    for (const QueueCase& c : kQueueCases) {
+        SCOPED_TRACE(c.Name);
+        QueueRun run;
+        c.Run(run);
+        run.Manager.StopAll();
+    }
+}
+
+// 2,000 tasks queued from 64 threads: every accepted task reaches a final
+// state, and the manager's counters add up to what the threads saw.
+TEST(TRV_TaskManager, LoadFromManyThreads)
+{
+    constexpr int kThreads = 64;
+    constexpr int kPerThread = 2000 / kThreads + 1;
+    ReportCapture quiet;
+    TaskSetup setup(5000, 8);
+    TRV_TaskManager manager(&setup.Product, &setup.User, &setup.Params, nullptr, nullptr);
+    ASSERT_EQ(manager.Init(1), 1);
+    std::vector<std::vector<TRV_TaskRef>> started(kThreads);
+    std::atomic<int> refused{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kPerThread && t * kPerThread + i < 2000; ++i) {
+                auto* engine = new ScriptedEngine(&setup.User, 1);
+                TRV_TaskRef task;
+                if (StartScripted(&manager, engine, nullptr, &task)) {
+                    started[t].push_back(task);
+                } else {
+                    engine->Destroy();
+                    ++refused;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    size_t accepted = 0;
+    for (const auto& list : started)
+        accepted += list.size();
+    EXPECT_EQ(accepted + static_cast<size_t>(refused.load()), 2000u);
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            return manager.GetCompletedTaskCount() + manager.GetErrorTaskCount() == accepted;
+        },
+        60000))
+        << manager.GetCompletedTaskCount() << " of " << accepted;
+    for (const auto& list : started) {
+        for (const TRV_TaskRef& task : list)
+            EXPECT_TRUE(IsFinal(task->GetStatus())) << task->GetStatus();
+    }
+    EXPECT_EQ(manager.GetTaskCount(), accepted);
+    EXPECT_EQ(manager.GetRunningTaskCount(), 0u);
+    EXPECT_EQ(manager.GetPendingTaskCount(), 0u);
+    EXPECT_EQ(manager.GetErrorTaskCount(), 0u);
+    EXPECT_EQ(setup.User.GetTotalTasks(), accepted);
+    manager.StopAll();
+}
