@@ -13,12 +13,15 @@
 # then R interleaved rounds run each tool once per round, with a hot cache
 # and, with --cold as root, with the caches dropped before every run ("cold
 # cache: unavailable" otherwise). Printed: the minimum and median wall time,
-# the peak memory and harbrook's median over each tool's. Builds harbrook
+# the median CPU time (user + system: the fairer figure on a busy machine),
+# the peak memory and harbrook's median wall time over each tool's. Builds harbrook
 # and bench_search in a Release tree (build/release).
 #
-#   bash bench/run_search.sh [--files N] [--threads T] [--rounds R] [--cold] [--keep]
+#   bash bench/run_search.sh [--files N] [--threads T] [--rounds R] [--cold] [--keep | --work DIR]
 # T (default: the online CPUs) is given to fd, rg and bench_search; harbrook
-# runs at its defaults. HBK_JOBS sets the build's parallel jobs (3 by
+# runs at its defaults. HARBROOK and BENCH_SEARCH name the programs to use
+# instead of building them. --work keeps the trees in DIR and uses those a
+# former run left there. HBK_JOBS sets the build's parallel jobs (3 by
 # default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -29,6 +32,7 @@ threads=$(nproc)
 rounds=5
 cold=0
 keep=0
+work=""
 while [ $# -gt 0 ]; do
     case $1 in
     --files) files=$2; shift 2 ;;
@@ -36,6 +40,7 @@ while [ $# -gt 0 ]; do
     --rounds) rounds=$2; shift 2 ;;
     --cold) cold=1; shift ;;
     --keep) keep=1; shift ;;
+    --work) work=$2; keep=1; shift 2 ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
     esac
 done
@@ -49,17 +54,32 @@ if [ ${#missing[@]} -gt 0 ]; then
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
 fi
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/hbk_search.XXXXXX")
+if [ -n "$work" ]; then
+    mkdir -p "$work"
+    work=$(cd "$work" && pwd)
+else
+    work=$(mktemp -d "${TMPDIR:-/tmp}/hbk_search.XXXXXX")
+fi
 if [ "$keep" = 1 ]; then
     trap 'echo "trees kept under $work"' EXIT
 else
     trap 'rm -rf "$work"' EXIT
 fi
-use_harbrook "$work" bench_search
-engine=$(find build/release -name bench_search -type f -perm -u+x | head -1)
+if [ -n "${HARBROOK:-}" ] && [ -n "${BENCH_SEARCH:-}" ]; then
+    export XDG_CONFIG_HOME=$work/config HOME=$work/home HARBROOK_STATE_DIR=$work/state HARBROOK_CONF_DIR=$work/conf
+    mkdir -p "$XDG_CONFIG_HOME" "$HOME" "$HARBROOK_STATE_DIR" "$HARBROOK_CONF_DIR"
+    engine=$BENCH_SEARCH
+else
+    use_harbrook "$work" bench_search
+    engine=$(find build/release -name bench_search -type f -perm -u+x | head -1)
+fi
 tree=$work/tree
 text=$work/text
 
+if [ -f "$work/generated.$files" ]; then
+    echo "Using the trees under $work"
+else
+rm -rf "$tree" "$text"
 echo "Generating $files files and about 1 GB of text under $work ..."
 python3 - "$tree" "$files" "$text" <<'PY'
 import os, random, sys
@@ -89,6 +109,8 @@ for i in range(1000):
             body = body[:mid] + b" zqxneedlezqx " + body[mid:]
         fh.write(body)
 PY
+touch "$work/generated.$files"
+fi
 
 rules=$work/rules
 mkdir -p "$rules"
@@ -202,30 +224,33 @@ for cache in hot cold; do
     echo "$cache cache, $rounds interleaved rounds, harbrook at its defaults, $threads threads for the others," \
         "load average:$(uptime | sed 's/.*load average://')"
     [ "$cache" = hot ] && { find "$tree" -type f > /dev/null; cat "$text"/*/* > /dev/null; }
-    printf "  %-10s %-9s %9s %9s %11s %13s\n" case tool "min s" "median s" "peak KB" "harbrook/tool"
+    printf "  %-10s %-9s %9s %9s %9s %11s %13s\n" case tool "min s" "median s" "cpu s" "peak KB" "harbrook/tool"
     for c in "${cases[@]}"; do
         IFS='|' read -r name _ <<< "$c"
         read -r pname oname <<< "$(peer_names "$name")"
         tools=(harbrook engine "$pname" "$oname")
-        for tool in "${tools[@]}"; do rm -f "$work/$name.$tool.wall" "$work/$name.$tool.rss"; done
+        for tool in "${tools[@]}"; do rm -f "$work/$name.$tool.wall" "$work/$name.$tool.cpu" "$work/$name.$tool.rss"; done
         for ((r = 0; r < rounds; r++)); do
             for tool in "${tools[@]}"; do
                 [ "$cache" = cold ] && drop_caches
                 cmd=$(command_of "$name" "$tool")
                 set -f
                 # shellcheck disable=SC2086
-                /usr/bin/time -o "$work/time" -f "%e %M" $cmd > /dev/null 2>&1 || true
+                /usr/bin/time -o "$work/time" -f "%e %M %U %S" $cmd > /dev/null 2>&1 || true
                 set +f
-                read -r t m < "$work/time"
+                read -r t m u k < "$work/time"
                 echo "$t" >> "$work/$name.$tool.wall"
+                awk -v u="$u" -v k="$k" 'BEGIN { printf "%.2f\n", u + k }' >> "$work/$name.$tool.cpu"
                 echo "$m" >> "$work/$name.$tool.rss"
             done
         done
         read -r _ hbmed <<< "$(min_median "$work/$name.harbrook.wall")"
         for tool in "${tools[@]}"; do
             read -r tmin tmed <<< "$(min_median "$work/$name.$tool.wall")"
+            read -r _ cmed <<< "$(min_median "$work/$name.$tool.cpu")"
             rss=$(sort -g "$work/$name.$tool.rss" | tail -1)
-            printf "  %-10s %-9s %9.2f %9.2f %11d %13s\n" "$name" "$tool" "$tmin" "$tmed" "$rss" "$(ratio "$hbmed" "$tmed")"
+            printf "  %-10s %-9s %9.2f %9.2f %9.2f %11d %13s\n" "$name" "$tool" "$tmin" "$tmed" "$cmed" "$rss" \
+                "$(ratio "$hbmed" "$tmed")"
         done
     done
 done

@@ -254,7 +254,13 @@ uint32_t TRV_SearchEngine::TakeTasks(TRV_FileTask** tasks, uint32_t maximum, uin
 {
     if (!maximum || m_FoundQueue.GetReady()->Wait(milliseconds) != TRV_WAIT_OBJECT)
         return 0;
-    const uint32_t count = 1 + m_FoundQueue.GetReady()->TakeAvailable(maximum - 1);
+    // At most a fair share of what is listed: a worker that took more would
+    // keep files that idle workers could search (long files each, in a
+    // content search).
+    const auto workers = static_cast<uint32_t>(m_Workers.empty() ? 1 : m_Workers.size());
+    uint32_t share = (m_FoundQueue.Count() + workers - 1) / workers;
+    share = share < 1 ? 1 : (share > maximum ? maximum : share);
+    const uint32_t count = 1 + m_FoundQueue.GetReady()->TakeAvailable(share - 1);
     TRV_Mutex* lock = m_FoundQueue.GetLock();
     lock->Lock(TRV_INFINITE);
     uint32_t taken = 0;

@@ -138,8 +138,9 @@ public:
     const char* GetResultsSignature() const { return m_ResultsSignature; }
     int IsResultsSignatureSet() const { return m_ResultsSignature[0] ? 1 : 0; }
     void SetResultsSignature(const char* text);
-    // Takes the next batch of listed tasks for a worker: up to maximum, after
-    // a wait of at most the time-out for the first. The count taken.
+    // Takes the next batch of listed tasks for a worker: up to maximum and
+    // to its share of the listed ones, after a wait of at most the time-out
+    // for the first. The count taken.
     uint32_t TakeTasks(TRV_FileTask** tasks, uint32_t maximum, uint32_t milliseconds);
     TRV_Event* GetPauseEvent() { return &m_PauseEvent; }
 

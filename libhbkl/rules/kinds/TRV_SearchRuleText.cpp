@@ -109,7 +109,7 @@ public:
     // out (GetAllocSize then tells how much was asked for).
     char* Reserve(size_t n)
     {
-        if (m_Capacity - m_Length >= n)
+        if (m_Buffer && m_Capacity - m_Length >= n)
             return m_Buffer.get() + m_Length;
         size_t capacity = m_Length + n + m_MaxCarry;
         std::unique_ptr<char[]> grown(new (std::nothrow) char[capacity]);
