@@ -2,11 +2,15 @@
 // per directory under ROOT, taken in turn) queued from T threads at once,
 // with "MaxActiveTasks" A. Prints the tasks per second from the first queue
 // to the last task's end, and the queue-to-start latency (median, p99): the
-// time from a task's StartTask call to its engine's start. With --smtp PORT
+// time from a prepared engine's StartTask call to its start. With --smtp PORT
 // every task sends a status notification to 127.0.0.1:PORT (run_tasks.sh
-// runs a server there that holds the first connection for seconds).
+// runs a server there that holds the first connection for seconds). A start
+// the full queue refuses is tried again after 2 ms (counted as "retries").
+// With --paced each thread queues its next task only when its last one has
+// ended, so with T = A every task finds a free place: the latency is then
+// the manager's own.
 //
-//   bench_tasks ROOT [--tasks N] [--threads T] [--active A] [--smtp PORT]
+//   bench_tasks ROOT [--tasks N] [--threads T] [--active A] [--smtp PORT] [--paced 1]
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -24,6 +28,7 @@
 #include "configobj/TRV_ConfigObj.h"
 #include "core/TRV_Reporter.h"
 #include "settings/TRV_SizeOperation.h"
+#include "size/TRV_SizeManager.h"
 #include "tasks/TRV_TaskManager.h"
 #include "text/TRV_Time.h"
 
@@ -53,6 +58,7 @@ int main(int argc, char** argv)
     int threads = 32;
     uint32_t active = 1;
     int smtpPort = 0;
+    int paced = 0;
     for (int i = 2; i + 1 < argc; i += 2) {
         if (!strcmp(argv[i], "--tasks"))
             tasks = atoi(argv[i + 1]);
@@ -62,6 +68,8 @@ int main(int argc, char** argv)
             active = static_cast<uint32_t>(atoi(argv[i + 1]));
         else if (!strcmp(argv[i], "--smtp"))
             smtpPort = atoi(argv[i + 1]);
+        else if (!strcmp(argv[i], "--paced"))
+            paced = atoi(argv[i + 1]);
     }
     std::vector<std::string> dirs;
     for (const auto& entry : std::filesystem::directory_iterator(root)) {
@@ -94,17 +102,14 @@ int main(int argc, char** argv)
         fprintf(stderr, "the task manager does not start\n");
         return 1;
     }
-    TRV_SizeOperation operation(&user);
-    operation.InitDefaultOptions();
-    operation.GetProcessOptions()->SetDirScanThreads(1);
-
     struct Queued {
         TRV_TaskRef Task;
         uint64_t QueuedAt;
     };
     std::vector<std::vector<Queued>> queued(static_cast<size_t>(threads));
     std::atomic<int> next{0};
-    std::atomic<int> refused{0};
+    std::atomic<int> retries{0};
+    std::atomic<int> failedInit{0};
     const auto start = Clock::now();
     std::vector<std::thread> workers;
     for (int t = 0; t < threads; ++t) {
@@ -116,12 +121,26 @@ int main(int argc, char** argv)
                 TRV_List<uint32_t> inputs;
                 TRV_List<uint32_t> files;
                 inputs.AddItemToTail(0u, dirs[static_cast<size_t>(i) % dirs.size()].c_str());
-                const uint64_t at = TRV_GetAbsTime();
+                // The engine is prepared as DoAnalyze prepares it; the clock
+                // starts when it is handed to the task manager.
+                auto* engine = new TRV_SizeManager(&product, &user, &params);
+                if (!engine->Init(&own, &inputs, &files, 0)) {
+                    engine->Destroy();
+                    ++failedInit;
+                    continue;
+                }
+                uint64_t at = TRV_GetAbsTime();
                 TRV_TaskRef task;
-                if (manager.DoAnalyze(&own, &inputs, &files, 0, nullptr, &task, 0, TRV_NO_ID, 0, nullptr))
-                    queued[static_cast<size_t>(t)].push_back({task, at});
-                else
-                    ++refused;
+                while (!manager.StartTask(TRV_TASK_TYPE_ANALYZE, engine, nullptr, 0, TRV_NO_ID, 0, nullptr, &task,
+                                          TRV_NO_ID)) {
+                    ++retries;
+                    TRV_Sleep(2);
+                    at = TRV_GetAbsTime();
+                }
+                queued[static_cast<size_t>(t)].push_back({task, at});
+                while (paced && (task->GetStatus() == TRV_TASK_STATUS_PENDING ||
+                                 task->GetStatus() == TRV_TASK_STATUS_IDLE || task->IsRunning()))
+                    TRV_Sleep(1);
             }
         });
     }
@@ -140,9 +159,11 @@ int main(int argc, char** argv)
             latencies.push_back(started > entry.QueuedAt ? static_cast<double>(started - entry.QueuedAt) / 1e4 : 0.0);
         }
     }
-    printf("active=%u tasks=%zu refused=%d failed=%u seconds=%.3f tasks_per_s=%.1f start_median_ms=%.1f "
+    if (failedInit.load())
+        fprintf(stderr, "%d engines did not prepare\n", failedInit.load());
+    printf("active=%u threads=%d tasks=%zu retries=%d failed=%u seconds=%.3f tasks_per_s=%.1f start_median_ms=%.1f "
            "start_p99_ms=%.1f\n",
-           active, accepted, refused.load(), manager.GetErrorTaskCount(), seconds,
+           active, threads, accepted, retries.load(), manager.GetErrorTaskCount(), seconds,
            static_cast<double>(accepted) / seconds, Percentile(latencies, 0.5), Percentile(latencies, 0.99));
     manager.StopAll();
     return 0;

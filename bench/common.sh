@@ -59,14 +59,20 @@ drop_caches() {
     echo 3 > /proc/sys/vm/drop_caches
 }
 
-# The real harbrook program of a Release tree (build/release), built first;
-# its configuration, state and home kept under DIR so that a benchmark
-# neither reads nor changes the user's. Sets HARBROOK.
+# The real harbrook program of the release tree (build/release; made as a
+# Release tree when absent, an existing one keeps its build type), built
+# first with the other targets named; its configuration, state and home kept
+# under DIR so that a benchmark neither reads nor changes the user's. Sets
+# HARBROOK.
 #   use_harbrook DIR [more targets]
 use_harbrook() {
     local dir=$1
     shift
-    cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DHBK_BUILD_BENCH=ON >/dev/null
+    if [ -f build/release/CMakeCache.txt ]; then
+        cmake -S . -B build/release -DHBK_BUILD_BENCH=ON >/dev/null
+    else
+        cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DHBK_BUILD_BENCH=ON >/dev/null
+    fi
     cmake --build build/release -j "${HBK_JOBS:-3}" --target harbrook "$@" >/dev/null
     HARBROOK=$(pwd)/build/release/bin/harbrook
     [ -x "$HARBROOK" ] || HARBROOK=$(find "$(pwd)/build/release" -name harbrook -type f -perm -u+x | head -1)
@@ -74,10 +80,10 @@ use_harbrook() {
     mkdir -p "$XDG_CONFIG_HOME" "$HOME" "$HARBROOK_STATE_DIR" "$HARBROOK_CONF_DIR"
 }
 
-# The figures of a harbrook summary: "FILES BYTES" of the "Total Files" and
-# "Total Space" lines (spaces and thousands separators dropped) of the file.
+# The figures of a harbrook summary: "FILES SPACE" from its "Total Files"
+# and "Total Space" lines (the space as printed, blanks dropped: "476.74MB").
 harbrook_totals() {
-    awk '/Total Files/ && !f {gsub(/[^0-9]/, "", $0); f = $0}
-         /Total Space/ && !s {line = $0; sub(/.*\(/, "", line); gsub(/[^0-9]/, "", line); s = line}
-         END {print f, s}' "$1"
+    awk -F' - ' '/^Total Files +- / && f == "" {f = $2; gsub(/[^0-9]/, "", f)}
+                 /^Total Space +- / && s == "" {s = $2; gsub(/ /, "", s)}
+                 END {print f, s}' "$1"
 }

@@ -1,15 +1,21 @@
 #!/usr/bin/env bash
 # File classification (record mode, the default plug-in) beside the disk
-# space analysis of the same tree in the same run: 200,000 files of varied
-# extensions in 20,000 directories under a temporary directory, the cache
-# warmed first; per engine the best of three runs (wall time, files per
-# second, peak resident memory from GNU time) and the ratio of the two
-# times. Both scan with 8 scanner threads in the high-performance scan mode;
-# the classification runs with the operation's default of 2 workers, and
-# once more with 4 for comparison. Builds bench_cls and bench_size in a
-# Release tree (build/release).
+# space analysis of the same tree in the same run: N files (200,000 by
+# default) of varied extensions, 10 per directory, under a temporary
+# directory, the cache warmed first.
 #
-#   bash bench/run_cls.sh [--keep] [--loaded]
+# First the real program: harbrook -classify beside harbrook -analyze at 1,
+# 4 and 8 workers (-scanners W for both, -workers W for the classification),
+# rounds interleaved, median wall times and their ratio. Before the rounds
+# the classification's results are checked: the same classes, counts, sizes
+# and files (the CSV report, sorted) at 1 worker and at every worker, and
+# the same total files as the analysis.
+# Then the engines alone (bench_cls, bench_size), best of three runs each:
+# both scan with 8 scanner threads in the high-performance scan mode; the
+# classification runs with 2 workers, and once more with 4.
+# Builds harbrook, bench_cls and bench_size in a Release tree (build/release).
+#
+#   bash bench/run_cls.sh [--files N] [--rounds R] [--keep] [--loaded]
 #   --keep leaves the tree for profiling; --loaded runs 8 CPU-bound
 #   processes beside the timed runs.
 set -euo pipefail
@@ -17,44 +23,46 @@ cd "$(dirname "$0")/.."
 . bench/common.sh
 keep=0
 loaded=0
-for arg in "$@"; do
-    case "$arg" in
-    --keep) keep=1 ;;
-    --loaded) loaded=1 ;;
-    *) echo "usage: $0 [--keep] [--loaded]" >&2; exit 2 ;;
+files=200000
+rounds=5
+while [ $# -gt 0 ]; do
+    case "$1" in
+    --keep) keep=1; shift ;;
+    --loaded) loaded=1; shift ;;
+    --files) files=$2; shift 2 ;;
+    --rounds) rounds=$2; shift 2 ;;
+    *) echo "usage: $0 [--files N] [--rounds R] [--keep] [--loaded]" >&2; exit 2 ;;
     esac
 done
 
 [ -x /usr/bin/time ] || { apt-get update -qq; DEBIAN_FRONTEND=noninteractive apt-get install -y -qq time; }
 
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DHBK_BUILD_BENCH=ON >/dev/null
-ninja -C build/release -j4 bench_cls bench_size >/dev/null
-cls=$(find build/release -name bench_cls -type f -perm -u+x | head -1)
-size=$(find build/release -name bench_size -type f -perm -u+x | head -1)
-
 tree=$(mktemp -d "${TMPDIR:-/tmp}/hbk_cls_bench.XXXXXX")
 report=$(mktemp -d "${TMPDIR:-/tmp}/hbk_cls_report.XXXXXX")
+use_harbrook "$report" bench_cls bench_size
+cls=$(find build/release -name bench_cls -type f -perm -u+x | head -1)
+size=$(find build/release -name bench_size -type f -perm -u+x | head -1)
 if [ "$keep" = 1 ]; then
     trap 'stop_load; rm -rf "$report"; echo "tree kept: $tree"' EXIT
 else
     trap 'stop_load; rm -rf "$tree" "$report"' EXIT
 fi
 
-echo "generating 200,000 files in 20,000 directories under $tree ..."
-python3 - "$tree" <<'PY'
+echo "generating $files files, 10 per directory, under $tree ..."
+python3 - "$tree" "$files" <<'PY'
 import os, sys
-root = sys.argv[1]
+root, wanted = sys.argv[1], int(sys.argv[2])
 files = 0
 block = b"x" * 65536
 exts = ("txt", "doc", "pdf", "jpg", "mp3", "zip", "cpp", "xml", "log", "dat", "png", "xlsx", "bin", "qzx")
-for t in range(100):
+for t in range((wanted + 1999) // 2000):
     top = os.path.join(root, "top_%03d" % t)
     os.mkdir(top)
     for s in range(200):
         d = top if s == 0 else os.path.join(top, "sub_%03d" % s)
         if s:
             os.mkdir(d)
-        for f in range(10):
+        for f in range(min(10, wanted - files)):
             size = (files * 7919) % 4096 if files % 10 else (files * 104729) % 61440
             with open(os.path.join(d, "file_%d.%s" % (f, exts[files % len(exts)])), "wb") as out:
                 out.write(block[:size])
@@ -65,6 +73,53 @@ PY
 echo "warming the cache ..."
 find "$tree" >/dev/null
 "$size" "$tree" --threads 8 >/dev/null
+
+# ---- the real program
+sorted_csv() {  # csv -> its rows without the heading and the run's date, time and speed, sorted
+    tail -n +2 "$1" | grep -Ev '^(Date|Time|Performance|Process Time),' | LC_ALL=C sort
+}
+echo "== checking the classification's results"
+"$HARBROOK" -classify -dir "$tree" -no_progress -scanners 1 -workers 1 -files_per_class 1000000 \
+    -save_csv_report "$report/one.csv" \
+    > "$report/one.out" 2>&1 || true
+"$HARBROOK" -classify -dir "$tree" -no_progress -files_per_class 1000000 -save_csv_report "$report/all.csv" \
+    > "$report/all.out" 2>&1 || true
+"$HARBROOK" -analyze -dir "$tree" -no_progress > "$report/analyze.out" 2>&1 || true
+if [ -s "$report/one.csv" ] && cmp -s <(sorted_csv "$report/one.csv") <(sorted_csv "$report/all.csv"); then
+    echo "  the CSV reports at 1 worker and at the default workers hold the same rows ($(($(wc -l < "$report/one.csv") - 1)))"
+else
+    echo "  CLASSIFICATION DIFFERS between 1 worker and the default workers:"
+    diff <(sorted_csv "$report/one.csv") <(sorted_csv "$report/all.csv") | head -5 | sed 's/^/    /'
+fi
+cls_files=$(harbrook_totals "$report/all.out" | cut -d' ' -f1)
+size_files=$(harbrook_totals "$report/analyze.out" | cut -d' ' -f1)
+if [ "$cls_files" = "$size_files" ] && [ "$cls_files" = "$files" ]; then
+    echo "  total files: $cls_files in the classification and in the analysis"
+else
+    echo "  TOTAL FILES DIFFER: classification $cls_files, analysis $size_files, generated $files"
+fi
+
+echo "== harbrook -classify beside harbrook -analyze, $rounds interleaved rounds, $([ "$loaded" = 1 ] && echo "8 CPU-bound processes beside" || echo "no added load")"
+[ "$loaded" = 1 ] && start_load 8
+echo "  load before the rounds:$(uptime | sed 's/.*load average//')"
+for round in $(seq "$rounds"); do
+    for w in 1 4 8; do
+        /usr/bin/time -o "$report/time.txt" -f "%e" "$HARBROOK" -analyze -dir "$tree" -no_progress -scanners "$w" \
+            >/dev/null 2>&1 || echo "  (analyze failed)" >&2
+        cat "$report/time.txt" >> "$report/analyze.$w"
+        /usr/bin/time -o "$report/time.txt" -f "%e" "$HARBROOK" -classify -dir "$tree" -no_progress -scanners "$w" \
+            -workers "$w" >/dev/null 2>&1 || echo "  (classify failed)" >&2
+        cat "$report/time.txt" >> "$report/classify.$w"
+    done
+done
+echo "  load after the rounds:$(uptime | sed 's/.*load average//')"
+stop_load
+printf "  %-8s %16s %16s %22s\n" workers "analyze median s" "classify median s" "classify/analyze"
+for w in 1 4 8; do
+    a=$(min_median "$report/analyze.$w" | cut -d' ' -f2)
+    c=$(min_median "$report/classify.$w" | cut -d' ' -f2)
+    printf "  %-8s %16.3f %16.3f %22s\n" "$w" "$a" "$c" "$(ratio "$c" "$a") (goal: within 1.3x)"
+done
 
 measure() {
     local name=$1
@@ -79,11 +134,11 @@ measure() {
         fi
     done
     printf "%-44s %8.2f s   %9.0f files/s   %8d kB peak RSS\n" "$name" "$best_wall" \
-        "$(awk -v w="$best_wall" 'BEGIN{print (w > 0 ? 200000 / w : 0)}')" "$best_rss" >&2
+        "$(awk -v w="$best_wall" -v n="$files" 'BEGIN{print (w > 0 ? n / w : 0)}')" "$best_rss" >&2
     echo "$best_wall"
 }
 
-echo "best of 3 runs each (wall time of the whole process, files per second, peak resident memory), $([ "$loaded" = 1 ] && echo "8 CPU-bound processes beside" || echo "no added load"), load average: $(cut -d' ' -f1-3 /proc/loadavg):"
+echo "== the engines alone: best of 3 runs each (wall time of the whole process, files per second, peak resident memory), $([ "$loaded" = 1 ] && echo "8 CPU-bound processes beside" || echo "no added load"), load average: $(cut -d' ' -f1-3 /proc/loadavg):"
 [ "$loaded" = 1 ] && start_load 8
 size_wall=$(measure "disk space analysis (bench_size, 8 threads)" "$size" "$tree" --threads 8)
 cls_wall=$(measure "classification (bench_cls, 8 threads, 2 workers)" "$cls" "$tree" --threads 8 --streams 2)

@@ -18,7 +18,7 @@ source bench/common.sh
 files=100000
 mb=1800
 threads=8
-rounds=1
+rounds=3
 cold=0
 keep=0
 while [ $# -gt 0 ]; do
@@ -43,20 +43,16 @@ if [ ${#missing[@]} -gt 0 ]; then
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
 fi
 
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DHBK_BUILD_BENCH=ON >/dev/null
-cmake --build build/release -j "${HBK_JOBS:-3}" --target harbrook dup_floor >/dev/null
-harbrook=$(find build/release -name harbrook -type f -perm -u+x | head -1)
-floor=$(find build/release -name dup_floor -type f -perm -u+x | head -1)
-
 work=$(mktemp -d "${TMPDIR:-/tmp}/hbk_dup.XXXXXX")
+use_harbrook "$work" dup_floor
+harbrook=$HARBROOK
+floor=$(find build/release -name dup_floor -type f -perm -u+x | head -1)
 if [ "$keep" = 1 ]; then
     trap 'echo "tree kept under $work"' EXIT
 else
     trap 'rm -rf "$work"' EXIT
 fi
 tree=$work/tree
-export XDG_CONFIG_HOME=$work/config HOME=$work/home HARBROOK_STATE_DIR=$work/state HARBROOK_CONF_DIR=$work/conf
-mkdir -p "$HOME" "$work/conf"
 
 echo "generating $files files (about $mb MB) ..."
 python3 - "$tree" "$files" "$mb" "$work/candidates.txt" <<'PY'
@@ -154,7 +150,7 @@ for s in sorted(sorted(x) for x in sets):
 PY
 }
 
-hb_args=(-duplicates -dir "$tree" -streams "$threads" -scanners 4 -no_progress -quiet -max_dup_set 1000000)
+hb_args=(-duplicates -dir "$tree" -no_progress -quiet -max_dup_set 1000000)
 run_tool() {  # name -> command line
     case $1 in
     harbrook) echo "$harbrook ${hb_args[*]}" ;;
@@ -167,7 +163,7 @@ run_tool() {  # name -> command line
 }
 
 echo "== checking that every tool finds the same sets"
-XDG_CONFIG_HOME=$work/config "$harbrook" "${hb_args[@]}" > "$work/harbrook.out" 2>&1 || true
+"$harbrook" "${hb_args[@]}" > "$work/harbrook.out" 2>&1 || true
 normalize harbrook "$work/harbrook.out" > "$work/harbrook.sets"
 jdupes -r -q "$tree" > "$work/jdupes.out" 2>/dev/null || true
 normalize blank "$work/jdupes.out" > "$work/jdupes.sets"
@@ -187,19 +183,15 @@ for tool in jdupes rdfind fdupes rmlint; do
     fi
 done
 
-drop_caches() {
-    sync
-    echo 3 > /proc/sys/vm/drop_caches
-}
 can_drop=0
-if [ "$cold" = 1 ] && [ -w /proc/sys/vm/drop_caches ]; then
+if [ "$cold" = 1 ] && can_drop_caches; then
     can_drop=1
 fi
 
 tools=(harbrook jdupes rdfind fdupes rmlint floor)
 for cache in hot cold; do
     [ "$cache" = cold ] && [ "$can_drop" = 0 ] && { echo "(cold cache skipped: needs --cold and root)"; continue; }
-    echo "== $cache cache, $rounds round(s), $threads threads for harbrook, rmlint and the floor"
+    echo "== $cache cache, $rounds round(s), harbrook at its defaults, $threads threads for rmlint and the floor, load:$(uptime | sed 's/.*load average//')"
     [ "$cache" = hot ] && find "$tree" -type f -exec cat {} + > /dev/null
     for round in $(seq "$rounds"); do
         for tool in "${tools[@]}"; do
@@ -211,12 +203,12 @@ for cache in hot cold; do
             echo "$rss" >> "$work/$cache.$tool.rss"
         done
     done
-    read -r hb < <(sort -g "$work/$cache.harbrook.wall" | head -1)
-    printf "  %-9s %9s %11s %14s\n" tool "min s" "peak kB" "harbrook/tool"
+    read -r hbmin hbmed <<< "$(min_median "$work/$cache.harbrook.wall")"
+    printf "  %-9s %9s %9s %11s %14s %14s\n" tool "min s" "median s" "peak kB" "harbrook/min" "harbrook/med"
     for tool in "${tools[@]}"; do
-        t=$(sort -g "$work/$cache.$tool.wall" | head -1)
+        read -r tmin tmed <<< "$(min_median "$work/$cache.$tool.wall")"
         rss=$(sort -g "$work/$cache.$tool.rss" | tail -1)
-        printf "  %-9s %9.2f %11d %14s\n" "$tool" "$t" "$rss" \
-            "$(awk -v a="$hb" -v b="$t" 'BEGIN{printf (b > 0 ? "%.2f" : "-"), a / b}')"
+        printf "  %-9s %9.2f %9.2f %11d %14s %14s\n" "$tool" "$tmin" "$tmed" "$rss" "$(ratio "$hbmin" "$tmin")" \
+            "$(ratio "$hbmed" "$tmed")"
     done
 done

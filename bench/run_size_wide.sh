@@ -1,16 +1,22 @@
 #!/usr/bin/env bash
 # Disk space analysis beside du -s, gdu and ncdu, the tools interleaved
-# round by round on the same hot-cache tree, min and median wall time and
-# the project's ratio to each peer printed per tree:
+# round by round on the same tree, min and median wall time and the ratio of
+# the real program (harbrook -analyze at its defaults) to each peer printed
+# per tree; the engine alone (bench_size) is timed beside them. Before the
+# rounds the program's totals (files and bytes) are checked against find's
+# and against its own run with one scanner thread: a wide directory read in
+# parts by every worker gives the same totals as one reader. Trees:
 #   wide-N   one directory holding N subdirectories (one file each) and N
 #            files (N = 40,000 and 400,000 by default);
 #   files-M  M files, 100 per directory, 100 directories per level
 #            (M = 100,000 and 1,000,000 by default).
-# With --loaded, 8 CPU-bound processes run beside the timed rounds.
-# Builds bench_size in a Release tree (build/release, bench target only).
+# With --loaded, 8 CPU-bound processes run beside the timed rounds. With
+# --cold (root only: the caches are dropped before every run) the rounds are
+# run once more from a cold cache (--cold-rounds, 3 by default).
+# Builds harbrook and bench_size in a Release tree (build/release).
 #
 #   bash bench/run_size_wide.sh [--rounds R] [--wide "40000 400000"] [--files "100000 1000000"]
-#                               [--threads T] [--keep] [--loaded] [--trees DIR]
+#                               [--threads T] [--keep] [--loaded] [--cold] [--cold-rounds R] [--trees DIR]
 # --trees DIR keeps the trees in DIR and uses those already there (wide-N,
 # files-M), so that a second run (say --loaded) does not generate them again.
 # HBK_JOBS sets the build's parallel jobs (3 by default).
@@ -23,6 +29,8 @@ file_sizes="100000 1000000"
 threads=8
 keep=0
 loaded=0
+cold=0
+cold_rounds=3
 trees=""
 while [ $# -gt 0 ]; do
     case $1 in
@@ -32,6 +40,8 @@ while [ $# -gt 0 ]; do
     --threads) threads=$2; shift 2 ;;
     --keep) keep=1; shift ;;
     --loaded) loaded=1; shift ;;
+    --cold) cold=1; shift ;;
+    --cold-rounds) cold_rounds=$2; shift 2 ;;
     --trees) trees=$2; shift 2 ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
     esac
@@ -47,13 +57,15 @@ if [ ${#missing[@]} -gt 0 ]; then
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
 fi
 
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DHBK_BUILD_BENCH=ON >/dev/null
-cmake --build build/release -j "${HBK_JOBS:-3}" --target bench_size >/dev/null
-bench=build/release/bench/bench_size
-[ -x "$bench" ] || bench=$(find build/release -name bench_size -type f -perm -u+x | head -1)
-
 source bench/common.sh
 work=$(mktemp -d "${TMPDIR:-/tmp}/hbk_size_wide.XXXXXX")
+use_harbrook "$work" bench_size
+bench=build/release/bench/bench_size
+[ -x "$bench" ] || bench=$(find build/release -name bench_size -type f -perm -u+x | head -1)
+if [ "$cold" = 1 ] && ! can_drop_caches; then
+    echo "(cold cache rounds skipped: dropping the caches needs root)"
+    cold=0
+fi
 if [ -n "$trees" ]; then
     mkdir -p "$trees"
     trees=$(cd "$trees" && pwd)
@@ -102,7 +114,8 @@ for d in range(dirs):
 PY
 }
 
-# name command... : one wall time in seconds (GNU time), appended to $work/<tree>.<name>
+# tree name command... : one wall time in seconds (GNU time), appended to
+# $work/<tree>.<name>.wall (and the peak memory to .rss)
 run_once() {
     local tree=$1 name=$2
     shift 2
@@ -112,41 +125,69 @@ run_once() {
     echo "$rss" >> "$work/$tree.$name.rss"
 }
 
-stats() {  # file -> "min median"
-    sort -g "$1" | awk '{v[NR]=$1} END {m = (NR % 2) ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2; printf "%.3f %.3f", v[1], m}'
+tool_command() {  # tool path -> the command line
+    case $1 in
+    harbrook) echo "$HARBROOK -analyze -dir $2 -no_progress" ;;
+    bench_size) echo "$bench $2 --threads $threads --runs 1" ;;
+    du) echo "du -s $2" ;;
+    gdu) echo "gdu --non-interactive --no-progress $2" ;;
+    ncdu) echo "ncdu -0 -o /dev/null $2" ;;
+    esac
 }
 
-bench_tree() {  # tree-name path file-count
-    local tree=$1 path=$2 count=$3
-    echo "== $tree ($count files), $rounds rounds, cache warmed, $([ "$loaded" = 1 ] && echo "8 CPU-bound processes beside" || echo "no added load")"
-    du -s "$path" >/dev/null
-    find "$path" >/dev/null
+# The program's totals: its files against find's, its files and space with
+# every scanner thread against one scanner thread.
+check_totals() {  # path
+    local path=$1 want one all
+    want=$(find "$path" -type f | wc -l)
+    "$HARBROOK" -analyze -dir "$path" -no_progress -scanners 1 > "$work/one.out" 2>&1 || true
+    "$HARBROOK" -analyze -dir "$path" -no_progress > "$work/all.out" 2>&1 || true
+    one=$(harbrook_totals "$work/one.out")
+    all=$(harbrook_totals "$work/all.out")
+    if [ "$all" = "$one" ] && [ "${all%% *}" = "$want" ]; then
+        echo "  totals checked: $all (files, space) with 1 and with every scanner thread; find: $want files"
+    else
+        echo "  TOTALS DIFFER: find $want files, harbrook (1 scanner thread) $one, harbrook (defaults) $all"
+    fi
+}
+
+bench_tree() {  # tree-name path file-count cache
+    local tree=$1 path=$2 count=$3 cache=$4 n=$rounds
+    [ "$cache" = cold ] && n=$cold_rounds
+    echo "== $tree ($count files), $n rounds, $cache cache, $([ "$loaded" = 1 ] && echo "8 CPU-bound processes beside" || echo "no added load")"
+    if [ "$cache" = hot ]; then
+        check_totals "$path"
+        du -s "$path" >/dev/null
+        find "$path" >/dev/null
+    fi
     [ "$loaded" = 1 ] && start_load 8
     echo "  load before the rounds:$(uptime | sed 's/.*load average//')"
-    local tools=(project du gdu ncdu)
-    for round in $(seq "$rounds"); do
+    local tools=(harbrook bench_size du gdu ncdu)
+    for round in $(seq "$n"); do
         for tool in "${tools[@]}"; do
-            case $tool in
-            project) run_once "$tree" project "$bench" "$path" --threads "$threads" --runs 1 ;;
-            du) run_once "$tree" du du -s "$path" ;;
-            gdu) run_once "$tree" gdu gdu --non-interactive --no-progress "$path" ;;
-            ncdu) run_once "$tree" ncdu ncdu -0 -o /dev/null "$path" ;;
-            esac
+            [ "$cache" = cold ] && drop_caches
+            # shellcheck disable=SC2046
+            run_once "$tree.$cache" "$tool" $(tool_command "$tool" "$path")
         done
     done
     echo "  load after the rounds:$(uptime | sed 's/.*load average//')"
     stop_load
     local pmin pmed
-    read -r pmin pmed <<< "$(stats "$work/$tree.project.wall")"
-    printf "  %-8s %9s %9s %11s %12s %12s\n" tool "min s" "median s" "peak kB" "project/min" "project/med"
+    read -r pmin pmed <<< "$(min_median "$work/$tree.$cache.harbrook.wall")"
+    printf "  %-10s %9s %9s %11s %13s %13s\n" tool "min s" "median s" "peak kB" "harbrook/min" "harbrook/med"
     for tool in "${tools[@]}"; do
         local tmin tmed rss
-        read -r tmin tmed <<< "$(stats "$work/$tree.$tool.wall")"
-        rss=$(sort -g "$work/$tree.$tool.rss" | tail -1)
-        printf "  %-8s %9.3f %9.3f %11d %12s %12s\n" "$tool" "$tmin" "$tmed" "$rss" \
-            "$(awk -v a="$pmin" -v b="$tmin" 'BEGIN{printf (b > 0 ? "%.2f" : "-"), a / b}')" \
-            "$(awk -v a="$pmed" -v b="$tmed" 'BEGIN{printf (b > 0 ? "%.2f" : "-"), a / b}')"
+        read -r tmin tmed <<< "$(min_median "$work/$tree.$cache.$tool.wall")"
+        rss=$(sort -g "$work/$tree.$cache.$tool.rss" | tail -1)
+        printf "  %-10s %9.3f %9.3f %11d %13s %13s\n" "$tool" "$tmin" "$tmed" "$rss" \
+            "$(ratio "$pmin" "$tmin")" "$(ratio "$pmed" "$tmed")"
     done
+}
+
+bench_caches() {  # tree-name path file-count
+    bench_tree "$1" "$2" "$3" hot
+    [ "$cold" = 1 ] && bench_tree "$1" "$2" "$3" cold
+    return 0
 }
 
 for n in $wide_sizes; do
@@ -154,7 +195,7 @@ for n in $wide_sizes; do
         echo "generating wide-$n ..."
         make_wide "$trees/wide-$n" "$n"
     fi
-    bench_tree "wide-$n" "$trees/wide-$n" $((2 * n))
+    bench_caches "wide-$n" "$trees/wide-$n" $((2 * n))
     [ "$keep" = 1 ] || rm -rf "$trees/wide-$n"
 done
 for m in $file_sizes; do
@@ -162,6 +203,6 @@ for m in $file_sizes; do
         echo "generating files-$m ..."
         make_files "$trees/files-$m" "$m"
     fi
-    bench_tree "files-$m" "$trees/files-$m" "$m"
+    bench_caches "files-$m" "$trees/files-$m" "$m"
     [ "$keep" = 1 ] || rm -rf "$trees/files-$m"
 done

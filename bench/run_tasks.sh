@@ -2,20 +2,26 @@
 # The task manager under a burst: 2,000 small disk space analyses (one per
 # directory of 20 files) queued from 32 threads with "MaxActiveTasks" 1, 4
 # and 8; tasks per second and the queue-to-start latency (median, p99) of
-# each, then the same with a slow SMTP server that holds the first task's
+# each (in a burst the latency is mostly the wait behind the tasks queued
+# before; paced, with as many threads as places, it is the manager's own),
+# then the burst with a slow SMTP server that holds the first task's
 # notification for 3 s (the others are refused at once). Beside each run,
 # the peer: `du -s` over the same directories through `xargs -P` with the
 # same parallelism. Builds bench_tasks in a Release tree (build/release).
 #
-#   bash bench/run_tasks.sh
+#   bash bench/run_tasks.sh   (BENCH_TASKS=path/to/bench_tasks skips the build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source bench/common.sh
 
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DHBK_BUILD_BENCH=ON >/dev/null
-cmake --build build/release -j "${HBK_JOBS:-3}" --target bench_tasks >/dev/null
-bench=build/release/bench/bench_tasks
-[ -x "$bench" ] || bench=$(find build/release -name bench_tasks -type f -perm -u+x | head -1)
+# BENCH_TASKS: a bench_tasks already built (no build step).
+bench=${BENCH_TASKS:-}
+if [ -z "$bench" ]; then
+    cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DHBK_BUILD_BENCH=ON >/dev/null
+    cmake --build build/release -j "${HBK_JOBS:-3}" --target bench_tasks >/dev/null
+    bench=build/release/bench/bench_tasks
+    [ -x "$bench" ] || bench=$(find build/release -name bench_tasks -type f -perm -u+x | head -1)
+fi
 
 tree=$(mktemp -d "${TMPDIR:-/tmp}/hbk_tasks_bench.XXXXXX")
 smtp_pid=""
@@ -62,11 +68,15 @@ smtp_pid=$!
 for _ in $(seq 100); do [ -s "$port_file" ] && break; sleep 0.05; done
 port=$(cat "$port_file")
 
-printf '%-34s %s\n' "run" "result"
+printf '%-40s %s\n' "run" "result"
 for active in 1 4 8; do
-    printf '%-34s %s\n' "harbrook MaxActiveTasks=$active" "$("$bench" "$tree" --tasks 2000 --threads 32 --active "$active")"
+    printf '%-40s %s\n' "harbrook burst, MaxActiveTasks=$active" \
+        "$("$bench" "$tree" --tasks 2000 --threads 32 --active "$active")"
+    printf '%-40s %s\n' "harbrook paced, MaxActiveTasks=$active" \
+        "$("$bench" "$tree" --tasks 2000 --threads "$active" --active "$active" --paced 1)"
     peer=$(seconds sh -c "ls -d '$tree'/dir_* | xargs -P $active -n 1 du -s")
-    printf '%-34s %s\n' "du -s | xargs -P $active" "seconds=$peer tasks_per_s=$(awk -v s="$peer" 'BEGIN { printf "%.1f", 2000 / s }')"
+    printf '%-40s %s\n' "du -s | xargs -P $active" \
+        "seconds=$peer tasks_per_s=$(awk -v s="$peer" 'BEGIN { printf "%.1f", 2000 / s }')"
 done
-printf '%-34s %s\n' "harbrook MaxActiveTasks=8, slow SMTP" \
+printf '%-40s %s\n' "harbrook burst, MaxActiveTasks=8, slow SMTP" \
     "$("$bench" "$tree" --tasks 2000 --threads 32 --active 8 --smtp "$port")"

@@ -73,6 +73,7 @@ constexpr uint32_t kClassify = 0;
 constexpr uint32_t kAnalyze = 1;
 constexpr uint32_t kDuplicates = 2;
 constexpr uint32_t kSearch = 10;
+constexpr uint32_t kSync = 6;
 
 // What the command's generated report file names call it.
 const char* ReportWord(uint32_t id)
@@ -173,6 +174,10 @@ const std::vector<OptionEntry>& OptionEntries()
           "\tFiles deleted in one location will be restored from the second location.\n",
           "\tAfter finishing the synchronization process both locations will be identical.\n",
           "\n"}},
+        {0, {kSync}, {}, Fill::None,
+         {"-buffer <Bytes>\n\n",
+          "\tSets the size of the copy buffer (4096 bytes or more; a smaller\n",
+          "\tvalue keeps the default of 262144).\n\n"}},
         {TRV_HBK_OPT_RETRY, {}, {}, Fill::None,
          {"-retry_count <RetryCount>\n\n",
           "\tInstructs the Harbrook copy engine to retry failed copy operations.\n",

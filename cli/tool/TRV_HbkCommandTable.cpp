@@ -5,9 +5,11 @@
 #include "cmdfiles/TRV_HbkCommandRunner.h"
 #include "runners/TRV_HbkClsRunner.h"
 #include "runners/TRV_HbkDupRunner.h"
+#include "runners/TRV_HbkFimRunner.h"
 #include "runners/TRV_HbkReportOutput.h"
 #include "runners/TRV_HbkSearchRunner.h"
 #include "runners/TRV_HbkSpaceRunner.h"
+#include "runners/TRV_HbkSyncRunner.h"
 #include "help/TRV_HbkUsage.h"
 #include "tool/TRV_HbkTool.h"
 
@@ -34,6 +36,16 @@ int LoadClassify(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* comman
 int LoadSearch(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* command)
 {
     return TRV_HbkSearchRunner(tool).LoadSearchCommand(context, command);
+}
+
+int LoadFim(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* command)
+{
+    return TRV_HbkFimRunner(tool).LoadFimCommand(context, command);
+}
+
+int LoadSync(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* command)
+{
+    return TRV_HbkSyncRunner(tool).ExecuteSyncCommand(context, command);
 }
 
 int LoadGroup(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* command)
@@ -79,11 +91,13 @@ constexpr TRV_HbkCommandSpec kRows[] = {
     {.Name = "ssync_test", .CliId = 38, .Flags = SELF_TEST},
     {.Name = "hash", .CliId = 5, .SavedType = 5, .Flags = ENGINE, .Syntax = S1, .Usage = INPUTS | 0x1F},
     {.Name = "perf", .CliId = 39, .Flags = ENGINE, .Syntax = "-dir <Test Directory>"},
-    {.Name = "fim_update", .CliId = 3, .SavedType = 14, .Flags = ENGINE, .Syntax = "<FIM Command Name> " S1,
+    {.Name = "fim_update", .CliId = 3, .SavedType = 14, .Handler = &T::CmdFimUpdate, .Load = LoadFim,
+     .Syntax = "<FIM Command Name> " S1,
      .Usage = INPUTS | 0x1E},
-    {.Name = "fim_verify", .CliId = 4, .SavedType = 14, .Flags = ENGINE, .Syntax = "<FIM Command Name>",
+    {.Name = "fim_verify", .CliId = 4, .SavedType = 14, .Handler = &T::CmdFimVerify, .Load = LoadFim,
+     .Syntax = "<FIM Command Name>",
      .Usage = OPTIONS | 0x11},
-    {.Name = "sync", .CliId = 6, .SavedType = 9, .Flags = ENGINE | NO_INPUTS,
+    {.Name = "sync", .CliId = 6, .SavedType = 9, .Flags = NO_INPUTS, .Handler = &T::CmdSync, .Load = LoadSync,
      .Syntax = "-source <Source Directory> -dest <Destination Directory>", .Usage = SOURCE_DEST | 0xE10},
     {.Name = "copy", .CliId = 7, .SavedType = 6, .Flags = ENGINE, .Syntax = S1 " -dest <Destination Directory>",
      .Usage = INPUTS_DEST | 0x6D2},

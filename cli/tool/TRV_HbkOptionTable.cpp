@@ -342,11 +342,16 @@ int TRV_HbkOptionTable::Check(TRV_ConfigObj* params) const
             continue;
         }
         if (!option->Choices.empty()) {
+            // Synchronization modes are case-sensitive: the runner refuses
+            // any other spelling with its own message.
+            const bool exactCase = name == "sync_mode";
             const std::string* match = nullptr;
             for (const std::string& choice : option->Choices) {
-                if (Upper(choice) == Upper(value))
+                if (exactCase ? choice == value : Upper(choice) == Upper(value))
                     match = &choice;
             }
+            if (!match && exactCase)
+                continue;
             if (!match) {
                 std::string list;
                 for (const std::string& choice : option->Choices)

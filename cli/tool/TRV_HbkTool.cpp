@@ -28,8 +28,10 @@
 #include "text/TRV_Time.h"
 #include "runners/TRV_HbkClsRunner.h"
 #include "runners/TRV_HbkDupRunner.h"
+#include "runners/TRV_HbkFimRunner.h"
 #include "runners/TRV_HbkSearchRunner.h"
 #include "runners/TRV_HbkSpaceRunner.h"
+#include "runners/TRV_HbkSyncRunner.h"
 
 namespace {
 
@@ -445,6 +447,16 @@ int TRV_HbkTool::CmdDuplicates()
     return TRV_HbkDupRunner(this).CmdDuplicates();
 }
 
+int TRV_HbkTool::CmdFimUpdate()
+{
+    return TRV_HbkFimRunner(this).CmdFimUpdate();
+}
+
+int TRV_HbkTool::CmdFimVerify()
+{
+    return TRV_HbkFimRunner(this).CmdFimVerify();
+}
+
 int TRV_HbkTool::CmdClassify()
 {
     return TRV_HbkClsRunner(this).CmdClassify();
@@ -453,6 +465,11 @@ int TRV_HbkTool::CmdClassify()
 int TRV_HbkTool::CmdSearch()
 {
     return TRV_HbkSearchRunner(this).CmdSearch();
+}
+
+int TRV_HbkTool::CmdSync()
+{
+    return TRV_HbkSyncRunner(this).CmdSync();
 }
 
 int TRV_HbkTool::CmdExecute()

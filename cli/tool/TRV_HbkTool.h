@@ -152,6 +152,9 @@ public:
     int CmdDuplicates();
     int CmdClassify();
     int CmdSearch();
+    int CmdFimUpdate();
+    int CmdFimVerify();
+    int CmdSync();
     int CmdExecute();
     int CmdBatchExecute();
     int CmdListCommands();

@@ -122,6 +122,9 @@ TRV_Directory& TRV_Directory::operator=(const TRV_Directory& other)
         SetObjectValid(0);
     m_UnreadEntries = other.m_UnreadEntries;
     m_UnreadError = other.m_UnreadError;
+    m_SplitAt = other.m_SplitAt;
+    m_RestNames = other.m_RestNames;
+    m_RestCount = other.m_RestCount;
     m_Signature = other.m_Signature;
     m_SignatureValid = other.m_SignatureValid;
     return *this;
@@ -224,6 +227,8 @@ int TRV_Directory::ClearAll()
     m_FileList = {nullptr, nullptr, 0};
     m_UnreadEntries = 0;
     m_UnreadError = 0;
+    m_RestNames.clear();
+    m_RestCount = 0;
     memset(&m_Signature, 0, sizeof(m_Signature));
     m_SignatureValid = 0;
     return 1;
@@ -277,6 +282,7 @@ int TRV_Directory::Parse(const char* path, const char* fileFilter, uint32_t pars
         m_Attributes = own.Attributes;
     }
     const bool everyName = strcmp(m_FileFilter, "*") == 0;
+    uint32_t names = 0;
     for (;;) {
         errno = 0;
         const char* name = dir.Next();
@@ -292,61 +298,114 @@ int TRV_Directory::Parse(const char* path, const char* fileFilter, uint32_t pars
             continue;
         if (name[0] == '.' && !(parseFlags & TRV_DIR_PARSE_HIDDEN))
             continue;
-        tagTRV_FILE_INFO info{};
-        uint32_t code = 0;
-        if (!TRV_GetFileInfoAt(dir.Fd(), name, 0, &info, &code)) {
-            if (code != TRV_ERR_NOT_FOUND) {  // not vanished: the listing misses it
-                if (m_UnreadEntries++ == 0)
-                    m_UnreadError = code;
-            }
+        if (m_SplitAt && names >= m_SplitAt) {
+            // A wide directory: the names past the first part are kept
+            // unread for the caller to hand out.
+            m_RestNames.append(name, strlen(name) + 1);
+            ++m_RestCount;
             continue;
         }
-        const bool link = (info.Attributes & TRV_FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-        bool isDir = (info.Attributes & TRV_FILE_ATTRIBUTE_DIRECTORY) != 0;
-        if (link) {
-            tagTRV_FILE_INFO target{};
-            isDir = TRV_GetFileInfoAt(dir.Fd(), name, TRV_FILE_INFO_FOLLOW_LINKS, &target, &code) &&
-                    (target.Attributes & TRV_FILE_ATTRIBUTE_DIRECTORY);
-        }
-        if (isDir) {
-            if (!(parseFlags & TRV_DIR_PARSE_DIRS))
-                continue;
-        } else {
-            if (!(parseFlags & TRV_DIR_PARSE_FILES))
-                continue;
-            if (!link && (info.Attributes & TRV_FILE_ATTRIBUTE_SYSTEM) && !(parseFlags & TRV_DIR_PARSE_SPECIAL))
-                continue;
-            if (!everyName && !TRV_MatchFileName(name, m_FileFilter))
-                continue;
-        }
-        uint32_t attributes = info.Attributes;
-        if (isDir)
-            attributes |= TRV_FILE_ATTRIBUTE_DIRECTORY;
-        if (!isDir && m_FileMatchCallback && !m_FileMatchCallback(this, name, attributes, m_FileMatchUserData))
-            continue;
-        tagTRV_DIR_ITEM* item = NewItem(name);
-        if (!item) {
+        ++names;
+        if (!AddEntry(dir.Fd(), name, everyName)) {
             ClearAll();
             return fail(TRV_ERR_NO_MEMORY);
         }
-        item->Attributes = attributes;
-        item->LinkFlag = link ? 1 : 0;
-        if (parseFlags & TRV_DIR_PARSE_DETAILS) {
-            item->Size = isDir ? 0 : info.Size;
-            item->CreationDate = info.FileDate.CreationDate;
-            item->ModificationDate = info.FileDate.ModificationDate;
-            item->LastAccessDate = info.FileDate.LastAccessDate;
-            item->HardLinks = info.HardLinks;
-            item->SizeOnDisk = isDir ? 0 : info.SizeOnDisk;
-        } else {
-            item->Attributes &= TRV_FILE_ATTRIBUTE_DIRECTORY | TRV_FILE_ATTRIBUTE_REPARSE_POINT;
-        }
-        item->Device = info.Device;
-        item->Inode = info.Inode;
-        Append(isDir ? m_DirList : m_FileList, item);
     }
     if (error)
         *error = 0;
+    return 1;
+}
+
+int TRV_Directory::ParseNames(const char* path, const char* fileFilter, uint32_t parseFlags, uint32_t depth,
+                              const char* names, size_t length, uint32_t* error)
+{
+    auto fail = [error](uint32_t code) {
+        if (error)
+            *error = code;
+        return 0;
+    };
+    ClearAll();
+    if (!IsObjectValid())
+        return fail(TRV_ERR_NO_MEMORY);
+    if (!path || !*path || (length && !names) || (length && names[length - 1] != '\0'))
+        return fail(TRV_ERR_INVALID_PARAM);
+    if (!SetFullPath(path))
+        return fail(TRV_ERR_DIR_TOO_LONG);
+    SetFileFilter(fileFilter && *fileFilter ? fileFilter : "*");
+    m_ParseFlags = parseFlags;
+    m_Depth = depth;
+    const int fd = open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return fail(TRV_TranslateOsError(errno));
+    const bool everyName = strcmp(m_FileFilter, "*") == 0;
+    for (size_t position = 0; position < length;) {
+        const char* name = names + position;
+        position += strlen(name) + 1;
+        if (!AddEntry(fd, name, everyName)) {
+            close(fd);
+            ClearAll();
+            return fail(TRV_ERR_NO_MEMORY);
+        }
+    }
+    close(fd);
+    if (error)
+        *error = 0;
+    return 1;
+}
+
+int TRV_Directory::AddEntry(int fd, const char* name, bool everyName)
+{
+    const uint32_t parseFlags = m_ParseFlags;
+    tagTRV_FILE_INFO info{};
+    uint32_t code = 0;
+    if (!TRV_GetFileInfoAt(fd, name, 0, &info, &code)) {
+        if (code != TRV_ERR_NOT_FOUND) {  // not vanished: the listing misses it
+            if (m_UnreadEntries++ == 0)
+                m_UnreadError = code;
+        }
+        return 1;
+    }
+    const bool link = (info.Attributes & TRV_FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    bool isDir = (info.Attributes & TRV_FILE_ATTRIBUTE_DIRECTORY) != 0;
+    if (link) {
+        tagTRV_FILE_INFO target{};
+        isDir = TRV_GetFileInfoAt(fd, name, TRV_FILE_INFO_FOLLOW_LINKS, &target, &code) &&
+                (target.Attributes & TRV_FILE_ATTRIBUTE_DIRECTORY);
+    }
+    if (isDir) {
+        if (!(parseFlags & TRV_DIR_PARSE_DIRS))
+            return 1;
+    } else {
+        if (!(parseFlags & TRV_DIR_PARSE_FILES))
+            return 1;
+        if (!link && (info.Attributes & TRV_FILE_ATTRIBUTE_SYSTEM) && !(parseFlags & TRV_DIR_PARSE_SPECIAL))
+            return 1;
+        if (!everyName && !TRV_MatchFileName(name, m_FileFilter))
+            return 1;
+    }
+    uint32_t attributes = info.Attributes;
+    if (isDir)
+        attributes |= TRV_FILE_ATTRIBUTE_DIRECTORY;
+    if (!isDir && m_FileMatchCallback && !m_FileMatchCallback(this, name, attributes, m_FileMatchUserData))
+        return 1;
+    tagTRV_DIR_ITEM* item = NewItem(name);
+    if (!item)
+        return 0;
+    item->Attributes = attributes;
+    item->LinkFlag = link ? 1 : 0;
+    if (parseFlags & TRV_DIR_PARSE_DETAILS) {
+        item->Size = isDir ? 0 : info.Size;
+        item->CreationDate = info.FileDate.CreationDate;
+        item->ModificationDate = info.FileDate.ModificationDate;
+        item->LastAccessDate = info.FileDate.LastAccessDate;
+        item->HardLinks = info.HardLinks;
+        item->SizeOnDisk = isDir ? 0 : info.SizeOnDisk;
+    } else {
+        item->Attributes &= TRV_FILE_ATTRIBUTE_DIRECTORY | TRV_FILE_ATTRIBUTE_REPARSE_POINT;
+    }
+    item->Device = info.Device;
+    item->Inode = info.Inode;
+    Append(isDir ? m_DirList : m_FileList, item);
     return 1;
 }
 

@@ -20,10 +20,17 @@
 // information cannot be read for another reason (a directory readable but
 // not searchable) is left out too, but counted: GetUnreadEntries and
 // GetUnreadError tell the caller that the listing is incomplete.
+//
+// A wide directory can be read in parts: with a split count set, Parse reads
+// the details of that many names and keeps the names after them unread
+// (GetRestNames, each name followed by a zero byte, in listing order); the
+// caller hands them out in parts, each listed with ParseNames, so that
+// several threads read the entries of one directory.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "containers/TRV_MemPool1.h"
 #include "core/TRV_Object.h"
@@ -90,6 +97,18 @@ public:
     // An entry that vanishes while listing is left out.
     int Parse(const char* path, const char* fileFilter, uint32_t parseFlags, uint32_t depth, uint32_t readOwn,
               uint32_t* error);
+    // Lists the named entries of the directory (names: each followed by a
+    // zero byte, length bytes in all), each as Parse lists it; the
+    // directory's own information stays as set. 1, or 0 with the error.
+    int ParseNames(const char* path, const char* fileFilter, uint32_t parseFlags, uint32_t depth, const char* names,
+                   size_t length, uint32_t* error);
+    // Parse reads the details of at most this many names and keeps the
+    // others (0: every name is read, the default).
+    void SetSplitAt(uint32_t count) { m_SplitAt = count; }
+    uint32_t GetSplitAt() const { return m_SplitAt; }
+    // The names the last Parse kept unread, each followed by a zero byte.
+    const std::string& GetRestNames() const { return m_RestNames; }
+    uint32_t GetRestCount() const { return m_RestCount; }
     // Computes the signature of the current listing; 0 when the digest fails.
     int CalcSignature();
     // 1 when this listing's signature (computed) equals the other one.
@@ -158,6 +177,10 @@ private:
     tagTRV_DIR_ITEM* NewItem(const char* name);
     static void Append(tagTRV_DIR_LIST& list, tagTRV_DIR_ITEM* item);
     int CopyItems(const TRV_Directory& other);
+    // Reads one entry of the open directory and adds it to its list when
+    // the flags and the filter take it; an entry that cannot be read is
+    // counted (unless it vanished). 0 only when memory runs out.
+    int AddEntry(int fd, const char* name, bool everyName);
 
     tagTRV_FILE_DATE m_Date = {0, 0, 0};
     uint32_t m_Attributes = 0;
@@ -172,6 +195,9 @@ private:
     tagTRV_DIR_LIST m_FileList = {nullptr, nullptr, 0};
     uint32_t m_UnreadEntries = 0;
     uint32_t m_UnreadError = 0;
+    uint32_t m_SplitAt = 0;
+    std::string m_RestNames;
+    uint32_t m_RestCount = 0;
     TRV_MemPool1 m_Pool;
     // The buffer the entries are read into, kept from listing to listing.
     std::unique_ptr<char[]> m_ReadBuffer;

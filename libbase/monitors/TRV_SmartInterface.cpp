@@ -197,9 +197,13 @@ int TRV_SmartInterface::ParseDisk(const std::string& text, TRV_SmartDiskInfo* di
     std::string model = Text(document, "model_name");
     if (model.empty())
         model = Text(document, "scsi_model_name");
+    std::string firmware = Text(document, "firmware_version");
+    if (firmware.empty())
+        firmware = Text(document, "scsi_revision");
+    family.append(" ").append(Text(document, "scsi_vendor"));
     disk->SetVendorId(VendorOf(family, model));
     disk->SetModelNumber(model.c_str());
-    disk->SetFirmwareRevision(Text(document, "firmware_version").c_str());
+    disk->SetFirmwareRevision(firmware.c_str());
     disk->SetSerialNumber(Text(document, "serial_number").c_str());
     if (const json* capacity = Child(document, "user_capacity"))
         disk->SetDiskSize(Number(*capacity, "bytes"));

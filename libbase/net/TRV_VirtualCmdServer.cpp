@@ -78,6 +78,8 @@ TRV_VirtualCmdServer::TRV_VirtualCmdServer(const char* version, uint16_t port, c
                                            uint32_t* error)
     : m_Version(version ? version : ""), m_Settings(settings), m_StartTime(TRV_GetAbsTime())
 {
+    // Valid only once it listens (the thread base starts out valid).
+    SetObjectValid(0);
     uint32_t ignored = 0;
     if (!error)
         error = &ignored;

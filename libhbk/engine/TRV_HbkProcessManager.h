@@ -320,6 +320,7 @@ protected:
         return 1;
     }
 
+public:
     // A report title or label with every word "$COMMAND" (any letter case)
     // replaced by the command name: words are separated by blanks and
     // joined by one blank; the first word that does not fit the buffer ends
@@ -359,6 +360,7 @@ protected:
         return 1;
     }
 
+protected:
     // Files per second of a run: 0 when no file was seen or no time passed.
     static double CalcFilesPerSec(uint32_t files, uint64_t milliseconds)
     {

@@ -213,7 +213,9 @@ int TRV_HbkInstallProduct(const char* installDir, const char* productSName, cons
     if (!GiveServiceDirectories("TRV_HbkInstallProduct", error))
         return 0;
     const std::string commandLine = TRV_HbkInstallCommandLine(config.GetRootDir(), program);
-    return TRV_HbkServiceRegister(service.c_str(), commandLine.c_str(), 1, error) &&
+    // The server tells systemd when its start-up has succeeded.
+    const int notifyReady = strcmp(program, "hbkserver") == 0 ? 1 : 0;
+    return TRV_HbkServiceRegister(service.c_str(), commandLine.c_str(), 1, notifyReady, error) &&
            TRV_HbkServiceStart(service.c_str(), error);
 }
 

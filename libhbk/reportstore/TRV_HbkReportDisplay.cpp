@@ -4,9 +4,9 @@
 #include <new>
 
 #include "core/TRV_Reporter.h"
-#include "dup/TRV_DupClassifier.h"
 #include "engine/TRV_CategoryClassifier.h"
-#include "size/TRV_SizeClassifier.h"
+#include "reports/TRV_HbkReportInfo.h"
+#include "reportstore/TRV_HbkReportRegistry.h"
 
 TRV_HbkReportDisplay::TRV_HbkReportDisplay(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig,
                                            TRV_ConfigObj* profile, TRV_SearchRuleSet* ruleSet, uint32_t reportId)
@@ -66,20 +66,20 @@ int TRV_HbkReportDisplay::GetCategories(TRV_CategoryClassifier* classifier, cons
 
 int TRV_HbkReportDisplay::GetCategories(TRV_DupReport* report, uint32_t sortMode, TRV_HbkCategories** categories)
 {
-    TRV_DupClassifier classifier(m_Config, m_UserConfig, m_Profile, nullptr);
-    auto run = [this, report](TRV_CategoryClassifier* c, uint32_t mode) {
-        return static_cast<TRV_DupClassifier*>(c)->DoClassify(report, mode, &m_MemPool);
-    };
-    return GetCategories(&classifier, run, sortMode, categories);
+    return GetCategories(TRV_REPORT_TYPE_DUPLICATES, report, sortMode, categories);
 }
 
 int TRV_HbkReportDisplay::GetCategories(TRV_SizeReport* report, uint32_t sortMode, TRV_HbkCategories** categories)
 {
-    TRV_SizeClassifier classifier(m_Config, m_UserConfig, m_Profile, m_RuleSet);
-    auto run = [report](TRV_CategoryClassifier* c, uint32_t mode) {
-        return static_cast<TRV_SizeClassifier*>(c)->DoClassify(report, mode, nullptr);
-    };
-    return GetCategories(&classifier, run, sortMode, categories);
+    return GetCategories(TRV_REPORT_TYPE_DISK_SPACE, report, sortMode, categories);
+}
+
+int TRV_HbkReportDisplay::GetCategories(uint32_t reportType, void* report, uint32_t sortMode,
+                                         TRV_HbkCategories** categories)
+{
+    const TRV_HbkReportHooks* hooks =
+        TRV_HbkNeedReportHook(reportType, &TRV_HbkReportHooks::Categories, "TRV_HbkReportDisplay::GetCategories");
+    return hooks ? hooks->Categories(this, report, sortMode, categories) : 0;
 }
 
 int TRV_HbkReportDisplay::ClearSelectedCategories()

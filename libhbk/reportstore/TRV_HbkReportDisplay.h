@@ -12,7 +12,9 @@
 // and cached: a later request of the same modes gets the same set, one with
 // another sort mode gets a set of its own in that order. The typed requests
 // (GetCategories of a duplicate or size report; the search report's comes
-// with its classifier) all go through the classifier form.
+// with its classifier) all go through the classifier form: the duplicate
+// and size engines register the classifier of their reports as a report
+// hook (TRV_HbkReportHooks::Categories).
 #pragma once
 
 #include <cstdint>
@@ -89,8 +91,12 @@ public:
     // Category sets in the order they were made.
     TRV_List<TRV_HbkCategories*>* GetCategoryCache() { return &m_Categories; }
     TRV_MemPool* GetMemPool() { return &m_MemPool; }
+    TRV_MemPool1* GetCategoryPool() { return &m_MemPool; }
 
 private:
+    // The typed requests: through the report type's classifier hook.
+    int GetCategories(uint32_t reportType, void* report, uint32_t sortMode, TRV_HbkCategories** categories);
+
     TRV_HbkConfig* m_Config;
     TRV_HbkConfigUser* m_UserConfig;
     TRV_ConfigObj* m_Profile;

@@ -208,6 +208,12 @@ std::string TRV_HbkServiceUnitName(const char* serviceName)
 std::string TRV_HbkServiceUnitText(const char* serviceName, const char* commandLine, int automaticStart,
                                    uint32_t* error)
 {
+    return TRV_HbkServiceUnitText(serviceName, commandLine, automaticStart, 0, error);
+}
+
+std::string TRV_HbkServiceUnitText(const char* serviceName, const char* commandLine, int automaticStart,
+                                   int notifyReady, uint32_t* error)
+{
     (void)automaticStart;
     if (!serviceName || !commandLine || !*commandLine || HasControlCharacter(serviceName) ||
         HasControlCharacter(commandLine) || TRV_HbkServiceUnitName(serviceName).empty()) {
@@ -227,7 +233,9 @@ std::string TRV_HbkServiceUnitText(const char* serviceName, const char* commandL
     text += "Wants=network-online.target\n";
     text += "After=network-online.target\n";
     text += "\n[Service]\n";
-    text += "Type=simple\n";
+    // A program that says when it is ready is started only once it did; a
+    // failed start then shows as a failed unit.
+    text += notifyReady ? "Type=notify\nNotifyAccess=main\n" : "Type=simple\n";
     text += "ExecStart=" + EscapeSpecifiers(commandLine) + "\n";
     if (!settings.User.empty() && !HasControlCharacter(settings.User.c_str()))
         text += "User=" + EscapeSpecifiers(settings.User.c_str()) + "\n";
@@ -302,11 +310,17 @@ int TRV_HbkServiceGiveDirectory(const char* directory, uint32_t* error)
 
 int TRV_HbkServiceRegister(const char* serviceName, const char* commandLine, int automaticStart, uint32_t* error)
 {
+    return TRV_HbkServiceRegister(serviceName, commandLine, automaticStart, 0, error);
+}
+
+int TRV_HbkServiceRegister(const char* serviceName, const char* commandLine, int automaticStart, int notifyReady,
+                           uint32_t* error)
+{
     SetError(error, 0);
     if (!Connect("TRV_HbkServiceRegister", serviceName, error))
         return 0;
     const std::string unit = TRV_HbkServiceUnitName(serviceName);
-    const std::string text = TRV_HbkServiceUnitText(serviceName, commandLine, automaticStart, error);
+    const std::string text = TRV_HbkServiceUnitText(serviceName, commandLine, automaticStart, notifyReady, error);
     const std::string file = unit.empty() ? "" : UnitFile(unit);
     uint32_t fileError = TRV_ERR_INVALID_PARAM;
     bool written = false;

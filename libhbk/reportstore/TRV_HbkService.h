@@ -48,6 +48,11 @@ std::string TRV_HbkServiceUnitName(const char* serviceName);
 // else of the system.
 std::string TRV_HbkServiceUnitText(const char* serviceName, const char* commandLine, int automaticStart,
                                    uint32_t* error);
+// The same for a program that tells systemd when it is ready (notifyReady
+// 1: Type=notify, the program's own "READY=1" ends the start; 0: the unit
+// counts as started once the program runs).
+std::string TRV_HbkServiceUnitText(const char* serviceName, const char* commandLine, int automaticStart,
+                                   int notifyReady, uint32_t* error);
 
 // Makes sure the service account exists: when the name service does not
 // know it, runs the account program as "<UserAdd> --system --no-create-home
@@ -64,6 +69,8 @@ int TRV_HbkServiceGiveDirectory(const char* directory, uint32_t* error);
 // 1 when the service's unit is ours afterwards (unchanged when it already
 // was); enabled when automatic start is non-zero.
 int TRV_HbkServiceRegister(const char* serviceName, const char* commandLine, int automaticStart, uint32_t* error);
+int TRV_HbkServiceRegister(const char* serviceName, const char* commandLine, int automaticStart, int notifyReady,
+                           uint32_t* error);
 // Stops, disables and removes the unit; 1 when it is gone (also when it
 // never was), 0 when it could not be stopped or removed.
 int TRV_HbkServiceUnregister(const char* serviceName, uint32_t* error);

@@ -1,20 +1,14 @@
 #include "reportstore/TRV_SqlDirList.h"
 
-#include <algorithm>
 #include <cinttypes>
-#include <memory>
-#include <utility>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "core/TRV_Reporter.h"
 #include "fs/TRV_AtomicFile.h"
-#include "reports/TRV_UserInfo.h"
-#include "reports/TRV_UserList.h"
-#include "size/TRV_SizeReport.h"
-#include "size/TRV_SizeTree.h"
+#include "reports/TRV_HbkReportInfo.h"
+#include "reportstore/TRV_HbkReportRegistry.h"
 
 TRV_SqlDirList::TRV_SqlDirList() = default;
 
@@ -124,34 +118,15 @@ int TRV_SqlDirList::ProcessReport(TRV_SizeReport* report)
 {
     if (!report)
         return 1;
-    TRV_UserList* users = report->GetUserList();
-    // Directories to visit with the owner id of the entry that leads to each.
-    std::vector<std::pair<const TRV_SizeTree*, uint32_t>> pending;
-    // The root is not a directory of its own: its subdirectories start the walk.
-    auto pushChildren = [&pending](const TRV_SizeTree* node) {
-        const size_t first = pending.size();
-        for (const tagTRV_SIZE_LIST_ITEM* item = node->GetItemList(); item; item = item->Next)
-            if (item->SubTree)
-                pending.emplace_back(item->SubTree, item->UserId);
-        std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(first), pending.end());  // list order
-    };
-    pushChildren(report->GetSizeTree());
-    auto path = std::make_unique<char[]>(TRV_MAX_PATH);
-    while (!pending.empty()) {
-        const auto [node, ownerId] = pending.back();
-        pending.pop_back();
-        uint32_t length = 0;
-        if (!node->BuildFullNameEx(path.get(), TRV_MAX_PATH, &length))
-            continue;
-        const char* owner = nullptr;
-        TRV_UserInfo* info = nullptr;
-        if (ownerId != 0 && users && users->GetUserInfo(ownerId, &info) && info)
-            owner = info->GetUserName();
-        if (!AddDir(report->GetHostName(), owner, path.get(), node->GetTotalSpace(), node->GetTotalFiles()))
-            continue;
-        pushChildren(node);
-    }
-    return 1;
+    const TRV_HbkReportHooks* hooks = TRV_HbkNeedReportHook(
+        TRV_REPORT_TYPE_DISK_SPACE, &TRV_HbkReportHooks::Directories, "TRV_SqlDirList::ProcessReport");
+    if (!hooks)
+        return 0;
+    // A directory that does not make the list leaves out its subdirectories.
+    return hooks->Directories(report, [this](const char* hostName, const char* ownerName, const char* path,
+                                             uint64_t space, uint32_t files) {
+        return AddDir(hostName, ownerName, path, space, files);
+    });
 }
 
 int TRV_SqlDirList::ProcessReportList(TRV_List<TRV_SizeReport*>* reports)

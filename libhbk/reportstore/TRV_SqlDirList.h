@@ -13,7 +13,6 @@
 #include "containers/TRV_List.h"
 
 class TRV_SizeReport;
-class TRV_SizeTree;
 
 // One entry: a single heap block holding the record and the texts it
 // points to, freed at once.
@@ -47,7 +46,8 @@ public:
     // equal size, except that one as large as the largest goes after it.
     int AddDir(const char* hostName, const char* userName, const char* path, uint64_t size, uint32_t files);
     // Adds the directories of the report's tree below its root; a
-    // directory refused ends its branch. 1.
+    // directory refused ends its branch (the walk is the disk space
+    // engine's report hook). 1; 0 (reported) without that hook.
     int ProcessReport(TRV_SizeReport* report);
     // ClearAll, then ProcessReport for each report in order. 1.
     int ProcessReportList(TRV_List<TRV_SizeReport*>* reports);

@@ -6,10 +6,12 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
-#include "classify/TRV_ClsReport.h"
 #include "core/TRV_Reporter.h"
 #include "reportdb/TRV_SqlManager.h"
+#include "reports/TRV_HbkReportInfo.h"
+#include "reportstore/TRV_HbkReportRegistry.h"
 #include "text/TRV_Time.h"
 
 TRV_SqlHistoryChart::TRV_SqlHistoryChart(uint32_t reportType, const char* hostName, const char* inputSignature,
@@ -31,8 +33,10 @@ TRV_SqlHistoryChart::~TRV_SqlHistoryChart()
 int TRV_SqlHistoryChart::ClearAll()
 {
     m_Reports.Clear();
-    for (auto* node = m_ClsReports.GetHead(); node; node = node->m_Next)
-        delete node->m_Item;
+    const TRV_HbkReportHooks* hooks =
+        m_ClsReports.Count() ? TRV_HbkFindReportHooks(TRV_REPORT_TYPE_CLASSIFICATION) : nullptr;
+    for (auto* node = m_ClsReports.GetHead(); node && hooks; node = node->m_Next)
+        hooks->Free(node->m_Item);
     m_ClsReports.Clear();
     for (auto* node = m_Categories.GetHead(); node; node = node->m_Next)
         delete node->m_Item;
@@ -80,16 +84,16 @@ int TRV_SqlHistoryChart::LoadClsReport(TRV_SqlManager* manager, const TRV_SqlRep
 {
     if (!manager)
         return 0;
-    auto report =
-        std::make_unique<TRV_ClsReport>(manager->GetConfig(), manager->GetUserConfig(), manager->GetParams());
-    if (!report->IsObjectValid()) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create CLS report object");
+    const TRV_HbkReportHooks* hooks = TRV_HbkNeedReportHook(
+        TRV_REPORT_TYPE_CLASSIFICATION, &TRV_HbkReportHooks::LoadForAnalysis, "TRV_SqlHistoryChart::LoadClsReport");
+    std::vector<void*> loaded;
+    if (!hooks || !hooks->LoadForAnalysis(manager->GetConfig(), manager->GetUserConfig(), manager->GetParams(),
+                                          manager, {row}, &loaded))
         return 0;
-    }
-    if (!report->Load(manager, nullptr, row->GetReportId(), 0))
-        return 0;
-    const int added = *report->GetPluginName() ? m_ClsReports.AddItemToTail(report.get(), report->GetPluginName())
-                                               : m_ClsReports.AddItemToTail(report.get());
+    std::unique_ptr<void, void (*)(void*)> report(loaded.front(), hooks->Free);
+    auto* typed = static_cast<TRV_ClsReport*>(report.get());
+    const char* plugin = hooks->GroupName ? hooks->GroupName(typed) : "";
+    const int added = *plugin ? m_ClsReports.AddItemToTail(typed, plugin) : m_ClsReports.AddItemToTail(typed);
     if (!added) {
         TRV_REPORT(TRV_LEVEL_ERROR, "Cannot add master CLS report");
         return 0;

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "classify/TRV_ClsReport.h"
 #include "core/TRV_Reporter.h"
 #include "reportdb/TRV_SqlManager.h"
+#include "reports/TRV_HbkReportInfo.h"
+#include "reportstore/TRV_HbkReportRegistry.h"
 #include "reportstore/TRV_SqlAnalyzer.h"
 #include "reportstore/TRV_SqlHistoryChart.h"
-#include "size/TRV_SizeReport.h"
 #include "text/TRV_String.h"
 
 namespace {
@@ -29,6 +29,19 @@ int AppendRecord(TRV_List<Record*>* list, Record* record, const char* name)
     if (added)
         record->Id = id;
     return added;
+}
+
+// Deletes the report objects of a type's list (made by its hooks) and
+// empties the list.
+template <typename Report>
+void FreeReports(uint32_t reportType, TRV_List<Report*>* list)
+{
+    if (list->Count() == 0)
+        return;
+    const TRV_HbkReportHooks* hooks = TRV_HbkFindReportHooks(reportType);
+    for (auto* node = list->GetHead(); node && hooks; node = node->m_Next)
+        hooks->Free(node->m_Item);
+    list->Clear();
 }
 
 void SetLoopProgress(TRV_SqlAnalyzer* analyzer, uint32_t done, uint32_t total)
@@ -89,17 +102,13 @@ int TRV_SqlReportListEx::ClearLabelList()
 
 int TRV_SqlReportListEx::ClearSizeReports()
 {
-    for (auto* node = m_SizeReports.GetHead(); node; node = node->m_Next)
-        delete node->m_Item;
-    m_SizeReports.Clear();
+    FreeReports(TRV_REPORT_TYPE_DISK_SPACE, &m_SizeReports);
     return 1;
 }
 
 int TRV_SqlReportListEx::ClearClsReports()
 {
-    for (auto* node = m_ClsReports.GetHead(); node; node = node->m_Next)
-        delete node->m_Item;
-    m_ClsReports.Clear();
+    FreeReports(TRV_REPORT_TYPE_CLASSIFICATION, &m_ClsReports);
     return 1;
 }
 
@@ -316,29 +325,27 @@ int TRV_SqlReportListEx::BuildSizeReportList(TRV_SqlAnalyzer* analyzer, uint32_t
     uint32_t total = 0;
     if (!CountInputs(&total))
         return 0;
+    const TRV_HbkReportHooks* hooks = TRV_HbkNeedReportHook(
+        TRV_REPORT_TYPE_DISK_SPACE, &TRV_HbkReportHooks::LoadForAnalysis, "TRV_SqlReportListEx::BuildSizeReportList");
+    if (!hooks)
+        return 0;
     // The directory trees of all the newest reports come in a few queries.
-    std::vector<std::unique_ptr<TRV_SizeReport>> owned;
-    std::vector<TRV_SizeReport*> reports;
     std::vector<const TRV_SqlReportInfo*> rows;
     for (auto* hostNode = m_Hosts.GetHead(); hostNode; hostNode = hostNode->m_Next) {
         for (auto* inputNode = hostNode->m_Item->GetInputList()->GetHead(); inputNode;
-             inputNode = inputNode->m_Next) {
-            owned.push_back(std::make_unique<TRV_SizeReport>(m_Config, m_UserConfig, m_Profile));
-            if (!owned.back()->IsObjectValid()) {
-                TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create SIZE report object");
-                return 0;
-            }
-            reports.push_back(owned.back().get());
+             inputNode = inputNode->m_Next)
             rows.push_back(inputNode->m_Item->GetReports()->GetHead()->m_Item);
-        }
     }
     TRV_SqlManager* manager = analyzer ? analyzer->GetSqlManager() : nullptr;
-    if (!TRV_SizeReport::LoadDirectoryTrees(manager, reports, rows))
+    std::vector<void*> reports;
+    if (!hooks->LoadForAnalysis(m_Config, m_UserConfig, m_Profile, manager, rows, &reports))
         return 0;
-    for (size_t i = 0; i < owned.size(); ++i) {
-        if (!m_SizeReports.AddItemToTail(owned[i].get(), rows[i]->GetReportId()))
+    for (size_t i = 0; i < reports.size(); ++i) {
+        if (!m_SizeReports.AddItemToTail(static_cast<TRV_SizeReport*>(reports[i]), rows[i]->GetReportId())) {
+            for (size_t j = i; j < reports.size(); ++j)
+                hooks->Free(reports[j]);
             return 0;
-        owned[i].release();
+        }
     }
     SetLoopProgress(analyzer, total, total);
     if (count)
@@ -369,19 +376,19 @@ int TRV_SqlReportListEx::BuildClsReportList(TRV_SqlAnalyzer* analyzer)
 
 int TRV_SqlReportListEx::ProcessClsReport(TRV_SqlManager* manager, const TRV_SqlReportInfo* row)
 {
-    auto report = std::make_unique<TRV_ClsReport>(m_Config, m_UserConfig, m_Profile);
-    if (!report->IsObjectValid()) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create CLS report object");
+    const TRV_HbkReportHooks* hooks = TRV_HbkNeedReportHook(
+        TRV_REPORT_TYPE_CLASSIFICATION, &TRV_HbkReportHooks::LoadForAnalysis, "TRV_SqlReportListEx::ProcessClsReport");
+    std::vector<void*> loaded;
+    if (!hooks || !hooks->LoadForAnalysis(m_Config, m_UserConfig, m_Profile, manager, {row}, &loaded))
         return 0;
-    }
-    // The classification results are what the analyses need; files stay in the database.
-    if (!manager || !report->Load(manager, nullptr, row->GetReportId(), 0))
-        return 0;
+    std::unique_ptr<void, void (*)(void*)> report(loaded.front(), hooks->Free);
+    auto* typed = static_cast<TRV_ClsReport*>(report.get());
+    // Reports of one plug-in are merged into the first one.
+    const char* plugin = hooks->GroupName ? hooks->GroupName(typed) : "";
     TRV_ClsReport* master = nullptr;
-    if (*report->GetPluginName() && m_ClsReports.GetItem(report->GetPluginName(), &master) && master)
-        return master->MergeReport(report.get());
-    const int added = *report->GetPluginName() ? m_ClsReports.AddItemToTail(report.get(), report->GetPluginName())
-                                               : m_ClsReports.AddItemToTail(report.get());
+    if (*plugin && m_ClsReports.GetItem(plugin, &master) && master)
+        return hooks->Merge(master, typed);
+    const int added = *plugin ? m_ClsReports.AddItemToTail(typed, plugin) : m_ClsReports.AddItemToTail(typed);
     if (!added) {
         TRV_REPORT(TRV_LEVEL_ERROR, "Cannot add master CLS report");
         return 0;

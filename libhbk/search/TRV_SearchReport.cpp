@@ -303,6 +303,11 @@ void TRV_SearchReport::FillRunHeader(const TRV_SearchOperation* operation)
     SetTime(clock);
     TRV_GetUserName(text, sizeof(text));
     SetUserName(text);
+    FillSearchSettings(operation);
+}
+
+void TRV_SearchReport::FillSearchSettings(const TRV_SearchOperation* operation)
+{
     SetShowUsers((operation->GetSearchFlags() & kShowUsersFlag) ? 1 : 0);
     m_SearchFlags = operation->GetSearchFlags();
     m_MaxDisplayResult = operation->GetMaxDisplayResult();
@@ -315,7 +320,6 @@ int TRV_SearchReport::UpdateResults(TRV_SearchEngine* engine)
         return 1;
     const TRV_SearchOperation* operation = engine->GetSearchOperation();
     m_Inputs.Clear();
-    SetAbsTime(TRV_GetAbsTime());
     m_SearchedDirs = engine->GetTotalDirs();
     SetTotalDirs(engine->GetTotalDirs());
     SetExcludedDirs(engine->GetExcludedDirs());
@@ -334,17 +338,17 @@ int TRV_SearchReport::UpdateResults(TRV_SearchEngine* engine)
     snprintf(text, sizeof(text), "Results: %" PRIu32 " File%s, %s", GetResultFiles(),
              GetResultFiles() == 1 ? "" : "s", size);
     SetDataString(text);
-    SetReportTitle(operation->GetReportTitle());
-    SetLabel(operation->GetReportLabel());
-    SetCommandName(operation->GetCommandName());
-    FillRunHeader(operation);
-    operation->GetInputsHostName(text, sizeof(text));
-    SetHostName(text);
+    // The header every engine's report shares: time, title and label,
+    // command, user, host, inputs and the global id of this run.
+    TRV_HbkStampReport(this, *operation, TRV_REPORT_TYPE_SEARCH, operation->GetReportTitle(),
+                       operation->GetReportLabel(), (operation->GetSearchFlags() & kShowUsersFlag) ? 1 : 0,
+                       &m_Inputs, [operation](const char* title, char* buffer, uint32_t size) {
+                           return TRV_HbkProcessManager::ExpandCommandText(title, operation->GetCommandName(),
+                                                                           buffer, size);
+                       });
+    FillSearchSettings(operation);
     if ((m_SearchFlags & 0x40) && engine->IsResultsSignatureSet())
         SetResultsSignature(engine->GetResultsSignature());
-    // A global id tells this run's report from another that finished in
-    // the same second on the same host.
-    BuildGlobalReportId();
     return UpdateResults();
 }
 

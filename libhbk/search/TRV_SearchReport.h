@@ -157,8 +157,11 @@ private:
     int WriteFile(TRV_StringStor* store);
     int ReadFile(TRV_StringStor* store, int full, const char* fileName, uint32_t* error);
     int WriteTables(TRV_SqlManager* manager, uint32_t id);
-    // Date, time, inputs, their description and signature, the user.
+    // Date, time, inputs, their description and signature, the user, then
+    // FillSearchSettings (the header of results found by another component).
     void FillRunHeader(const TRV_SearchOperation* operation);
+    // The show-users flag, search flags, display limit and rules line.
+    void FillSearchSettings(const TRV_SearchOperation* operation);
 
     uint64_t m_ResultsSpace;
     uint32_t m_ProcessedResults;

@@ -3,8 +3,9 @@
 // caller's error callback. Made by TRV_HarbrookInit, destroyed by
 // TRV_HarbrookFree; its relay is registered with the reporter for its whole
 // life and taken off before the destructor returns, so that it is never
-// called on a destroyed object. The API functions call it from one thread at
-// a time; the relay runs on whichever thread reports.
+// called on a destroyed object (it puts back the sink it found, so a sink a
+// host program installs after it goes before it). The API functions call it
+// from one thread at a time; the relay runs on whichever thread reports.
 #pragma once
 
 #include <cstdint>

@@ -14,32 +14,21 @@ void TRV_CfgSyncItem::SetObjectName(const char* name)
 
 int TRV_CfgSyncItem::BuildDescription(char* buffer, uint32_t capacity) const
 {
+    // By type; the first two name the command or job.
+    static const char* const kTexts[] = {"Sync Command: ",
+                                         "Sync Periodic Job: ",
+                                         "Sync Server Configuration Options",
+                                         "Sync E-Mail Configuration Options",
+                                         "Sync Database Configuration Options",
+                                         "Delete Unknown Commands",
+                                         "Delete Unknown Periodic Jobs"};
     if (!buffer || !capacity)
         return 0;
-    switch (m_Type) {
-    case TRV_CFG_SYNC_COMMAND:
-        snprintf(buffer, capacity, "Sync Command: %s", m_ObjectName);
-        return 1;
-    case TRV_CFG_SYNC_PERIODIC_JOB:
-        snprintf(buffer, capacity, "Sync Periodic Job: %s", m_ObjectName);
-        return 1;
-    case TRV_CFG_SYNC_OPTIONS_SERVER:
-        snprintf(buffer, capacity, "Sync Server Configuration Options");
-        return 1;
-    case TRV_CFG_SYNC_OPTIONS_EMAIL:
-        snprintf(buffer, capacity, "Sync E-Mail Configuration Options");
-        return 1;
-    case TRV_CFG_SYNC_OPTIONS_DATABASE:
-        snprintf(buffer, capacity, "Sync Database Configuration Options");
-        return 1;
-    case TRV_CFG_SYNC_DEL_COMMANDS:
-        snprintf(buffer, capacity, "Delete Unknown Commands");
-        return 1;
-    case TRV_CFG_SYNC_DEL_PERIODIC_JOBS:
-        snprintf(buffer, capacity, "Delete Unknown Periodic Jobs");
-        return 1;
-    default:
+    if (m_Type >= sizeof(kTexts) / sizeof(kTexts[0])) {
         snprintf(buffer, capacity, "Invalid Config Sync Item Type - %" PRIu32, m_Type);
         return 0;
     }
+    const int named = m_Type == TRV_CFG_SYNC_COMMAND || m_Type == TRV_CFG_SYNC_PERIODIC_JOB;
+    snprintf(buffer, capacity, "%s%s", kTexts[m_Type], named ? m_ObjectName : "");
+    return 1;
 }

@@ -28,8 +28,8 @@ constexpr uint32_t kMessageSize = 4096;
 // Section flags of SetUserConfig: the scalar settings and "AdvancedOptions".
 constexpr uint32_t kOptionSections = 1;
 
-const char* const kEmailFields[] = {"EnableEmail",  "EmailServer",      "EmailServerPort",
-                                    "EmailAccount", "EmailPassword",    "EmailAddress",
+const char* const kEmailFields[] = {"EnableEmail",  "EmailServer",  "EmailServerPort",
+                                    "EmailAccount", "EmailPassword", "EmailAddress",
                                     "EmailConnectMode", "EmailSecureConnect", "EmailLogin"};
 const char* const kDatabaseFields[] = {"EnableOdbc", "OdbcDataSource", "OdbcUser", "OdbcPassword"};
 

@@ -59,10 +59,13 @@ const char* const* TRV_HbkBackupSecrets::GetSecretFields(uint32_t* count)
 int TRV_HbkBackupSecrets::Seal(TRV_ConfigObj* root, TRV_ConfigObj* userConfig, const char* passphrase)
 {
     TRV_ConfigObj secrets(kSecretsField, nullptr);
+    const int sealing = passphrase && *passphrase;
     for (const char* name : kSecretFields) {
         const char* value = userConfig->GetField(name);
-        if (passphrase && *passphrase && value && *value && strcmp(value, TRV_PASSWORD_UNCHANGED_MARKER) != 0 &&
-            !secrets.AddField(name, value, 1))
+        const int withheld = value && strcmp(value, TRV_PASSWORD_UNCHANGED_MARKER) == 0;
+        if (sealing && withheld)
+            TRV_REPORT(4, "TRV_HbkBackupSecrets::Seal: the server did not hand out %s: it is not in the backup", name);
+        if (sealing && value && *value && !withheld && !secrets.AddField(name, value, 1))
             return 0;
         while (userConfig->DeleteField(name)) {
         }

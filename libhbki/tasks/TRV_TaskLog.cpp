@@ -144,7 +144,12 @@ std::vector<TRV_TaskLog::Row> TRV_TaskLog::BuildRecord(TRV_Task* task) const
                 rows.push_back({field->GetName() ? field->GetName() : "", field->GetValue() ? field->GetValue() : "", 0});
         }
     }
-    if (m_UserConfig && m_UserConfig->GetAdvancedOption(kAddMemoryOption)) {
+    int addMemory = 0;
+    if (m_UserConfig) {
+        std::lock_guard<std::mutex> lock(m_UserConfig->GetLock());
+        addMemory = m_UserConfig->GetAdvancedOption(kAddMemoryOption);
+    }
+    if (addMemory) {
         uint64_t resident = 0;
         uint64_t virtualSize = 0;
         tagTRV_MEMORY_STATUS memory{};
@@ -167,9 +172,13 @@ int TRV_TaskLog::SaveProcessLog(TRV_Task* task)
     if (!log || !m_UserConfig)
         return 0;
     char directory[TRV_MAX_PATH] = {};
-    const char* configured = m_UserConfig->GetProcessLogsDirectory();
-    if (configured && *configured && TRV_IsDirExists(configured))
-        TRV_StrnCpy(directory, configured, sizeof(directory));
+    std::string configured;
+    {
+        std::lock_guard<std::mutex> lock(m_UserConfig->GetLock());
+        configured = m_UserConfig->GetProcessLogsDirectory() ? m_UserConfig->GetProcessLogsDirectory() : "";
+    }
+    if (!configured.empty() && TRV_IsDirExists(configured.c_str()))
+        TRV_StrnCpy(directory, configured.c_str(), sizeof(directory));
     else if (!TRV_GetUserDir(directory, sizeof(directory)) && !TRV_GetSystemDisk(directory, sizeof(directory)))
         return 0;
     const Stamp now = Now();
@@ -187,13 +196,20 @@ int TRV_TaskLog::SaveTasksLog(TRV_Task* task)
 {
     if (!task || !m_UserConfig)
         return 0;
-    const char* directory = m_UserConfig->GetTasksLogsDirectory();
-    if (!directory || !*directory || !TRV_IsDirExists(directory)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TaskManager::SaveTasksLog: invalid tasks logs directory - %s",
-                   directory ? directory : "");
+    std::string configured;
+    uint32_t mode = 0;
+    uint32_t keep = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_UserConfig->GetLock());
+        configured = m_UserConfig->GetTasksLogsDirectory() ? m_UserConfig->GetTasksLogsDirectory() : "";
+        mode = m_UserConfig->GetTasksLogsMode();
+        keep = m_UserConfig->GetMaxReportFiles();
+    }
+    const char* directory = configured.c_str();
+    if (!*directory || !TRV_IsDirExists(directory)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TaskManager::SaveTasksLog: invalid tasks logs directory - %s", directory);
         return 0;
     }
-    const uint32_t mode = m_UserConfig->GetTasksLogsMode();
     const Stamp now = Now();
     std::string name;
     const char* extension = "txt";
@@ -221,12 +237,11 @@ int TRV_TaskLog::SaveTasksLog(TRV_Task* task)
                                                   : SaveTasksLogText(task, path.c_str(), mode);
     if (!written)
         return 0;
-    return PruneTasksLogs(directory, extension);
+    return PruneTasksLogs(directory, extension, keep);
 }
 
-int TRV_TaskLog::PruneTasksLogs(const char* directory, const char* extension)
+int TRV_TaskLog::PruneTasksLogs(const char* directory, const char* extension, uint32_t keep)
 {
-    const uint32_t keep = m_UserConfig->GetMaxReportFiles();
     TRV_FileList files;
     const std::string mask = std::string("harbrook_*.") + extension;
     if (!files.Update(directory, mask.c_str()))
@@ -310,8 +325,14 @@ int TRV_TaskLog::SaveTasksLogPdf(TRV_Task* task, const char* path)
     document.SetHeaderRight(date);
     document.SetFooterLeft(productText.c_str());
     document.SetFooterRight(url);
-    if (!document.Init(0, heading.c_str(), creator.c_str(), kPdfKeywords, m_UserConfig->GetDefaultFont(),
-                       m_UserConfig->GetCaptionFont())) {
+    std::string font;
+    std::string captionFont;
+    {
+        std::lock_guard<std::mutex> lock(m_UserConfig->GetLock());
+        font = m_UserConfig->GetDefaultFont() ? m_UserConfig->GetDefaultFont() : "";
+        captionFont = m_UserConfig->GetCaptionFont() ? m_UserConfig->GetCaptionFont() : "";
+    }
+    if (!document.Init(0, heading.c_str(), creator.c_str(), kPdfKeywords, font.c_str(), captionFont.c_str())) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TaskManager::SaveTasksLogPdf: Cannot init PDF document.");
         return 0;
     }

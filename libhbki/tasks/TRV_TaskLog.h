@@ -61,7 +61,7 @@ public:
     static std::string DescriptionName(const char* description);
 
 private:
-    int PruneTasksLogs(const char* directory, const char* extension);
+    int PruneTasksLogs(const char* directory, const char* extension, uint32_t keep);
 
     TRV_HbkConfig* m_Config;
     TRV_HbkConfigUser* m_UserConfig;

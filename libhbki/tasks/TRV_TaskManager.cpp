@@ -86,10 +86,14 @@ void Lower(std::atomic<uint32_t>& counter)
     }
 }
 
-// The advanced option's value as a number (0 when it is not set).
+// The advanced option's value as a number (0 when it is not set), read
+// under the configuration's lock.
 int AdvancedNumber(TRV_HbkConfigUser* userConfig, const char* name)
 {
-    return userConfig ? userConfig->GetAdvancedOption(name) : 0;
+    if (!userConfig)
+        return 0;
+    std::lock_guard<std::mutex> lock(userConfig->GetLock());
+    return userConfig->GetAdvancedOption(name);
 }
 
 } // namespace
@@ -733,6 +737,7 @@ int TRV_TaskManager::DoStopTask(TRV_Task* task, int cancel, int saveReport)
     }
     const int hasErrors = task->GetErrorCount() > 0 ? 1 : 0;
     int saveProcessLogs = 0;
+    int saveTasksLogs = 0;
     int sendErrors = 0;
     int sendStatus = 0;
     std::string errorAddress;
@@ -740,6 +745,7 @@ int TRV_TaskManager::DoStopTask(TRV_Task* task, int cancel, int saveReport)
     if (m_UserConfig) {
         std::lock_guard<std::mutex> lock(m_UserConfig->GetLock());
         saveProcessLogs = m_UserConfig->GetSaveProcessLogs();
+        saveTasksLogs = m_UserConfig->GetSaveTasksLogs();
         sendErrors = m_UserConfig->GetSendErrorNotifications();
         sendStatus = m_UserConfig->GetSendStatusNotifications();
         errorAddress = m_UserConfig->GetErrorNotificationsAddress();
@@ -770,7 +776,7 @@ int TRV_TaskManager::DoStopTask(TRV_Task* task, int cancel, int saveReport)
     } else {
         task->SetStatusString("Invalid Status");
     }
-    if (m_UserConfig && m_UserConfig->GetSaveTasksLogs())
+    if (saveTasksLogs)
         SaveTasksLog(task);
 
     // The counters leave the status the task had and count the one it ends
@@ -1487,7 +1493,12 @@ int TRV_TaskManager::SendTaskNotification(TRV_Task* task, const char* kind, cons
 {
     TRV_HbkProcessManager* engine = task->GetProcessManager();
     TRV_ProcessLog* log = engine ? engine->GetProcessLog() : nullptr;
-    if (!m_UserConfig || !m_UserConfig->GetEnableEmail() || !task->GetActionCtrl())
+    int enabled = 0;
+    if (m_UserConfig) {
+        std::lock_guard<std::mutex> lock(m_UserConfig->GetLock());
+        enabled = m_UserConfig->GetEnableEmail();
+    }
+    if (!enabled || !task->GetActionCtrl())
         return 1;
     const std::string name = task->GetCommandName();
     const uint32_t status = engine ? engine->GetProcessStatus() : TRV_TASK_STATUS_FAILED;

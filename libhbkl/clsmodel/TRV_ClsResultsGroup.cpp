@@ -320,6 +320,18 @@ int TRV_ClsResultsGroup::Update(const TRV_ClsResultsClass* cls, const TRV_FileTa
 {
     if (!cls || !task)
         return 0;
+    std::vector<TRV_ClsResultsGroup*> groups;
+    GetCountingGroups(cls, &groups);
+    for (TRV_ClsResultsGroup* group : groups)
+        group->CountFile(task->GetSizeOnDisk());
+    // A sub-group that counts the file makes this group count it too.
+    return groups.empty() ? 0 : 1;
+}
+
+void TRV_ClsResultsGroup::GetCountingGroups(const TRV_ClsResultsClass* cls, std::vector<TRV_ClsResultsGroup*>* groups)
+{
+    if (!cls || !groups)
+        return;
     // Each group is finished after its sub-groups, so it knows whether one
     // below it counted the file.
     struct Frame {
@@ -328,7 +340,6 @@ int TRV_ClsResultsGroup::Update(const TRV_ClsResultsClass* cls, const TRV_FileTa
         bool Counted;
     };
     std::vector<Frame> stack{{this, m_GroupList.GetHead(), false}};
-    bool counted = false;
     while (!stack.empty()) {
         Frame& frame = stack.back();
         if (frame.Next) {
@@ -338,16 +349,14 @@ int TRV_ClsResultsGroup::Update(const TRV_ClsResultsClass* cls, const TRV_FileTa
             continue;
         }
         TRV_ClsResultsGroup* group = frame.Group;
-        counted = frame.Counted || group->m_ClassList.GetListItem(ClassNameOf(cls));
+        const bool counted = frame.Counted || group->m_ClassList.GetListItem(ClassNameOf(cls));
         stack.pop_back();
         if (!counted)
             continue;
-        ++group->m_FileCount;
-        group->m_TotalSize += task->GetSizeOnDisk();
+        groups->push_back(group);
         if (!stack.empty())
             stack.back().Counted = true;
     }
-    return counted ? 1 : 0;
 }
 
 int TRV_ClsResultsGroup::RemoveFile(int filterMatched, const tagTRV_HBK_FILE_EX* entry)

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "containers/TRV_List.h"
 #include "core/TRV_Object.h"
@@ -86,6 +87,15 @@ public:
     // Counts the file (its size on disk) when a sub-group counted it or,
     // failing that, when this group lists the class; 1 when counted.
     int Update(const TRV_ClsResultsClass* cls, const TRV_FileTask* task);
+    // The groups, this one and those below it, that count a file of the
+    // class (as Update does), appended each after its sub-groups.
+    void GetCountingGroups(const TRV_ClsResultsClass* cls, std::vector<TRV_ClsResultsGroup*>* groups);
+    // Counts one file of that size on disk.
+    void CountFile(uint64_t size)
+    {
+        ++m_FileCount;
+        m_TotalSize += size;
+    }
     // Takes a removed file off this group, its parents and the module.
     int RemoveFile(int filterMatched, const tagTRV_HBK_FILE_EX* entry);
     // Adds the other group's counts, merges its sub-groups by name and lists

@@ -167,12 +167,44 @@ uint32_t TRV_ClsResultsModule::AddFiles(uint32_t filesPerClass, TRV_ClsModule* p
 {
     if (!files || !count)
         return 0;
+    // A batch holds few distinct classes: each is found by name, and the
+    // groups that count its files are found, once per batch rather than
+    // once per file, so that the add lock is held briefly. Adding a class
+    // changes only which groups count that class.
+    struct Known {
+        const TRV_ClsClass* pluginClass;
+        TRV_ClsResultsClass* cls;
+        std::vector<TRV_ClsResultsGroup*> groups;
+    };
+    std::vector<Known> known;
     AddLock lock(this);
     for (uint32_t i = 0; i < count; ++i) {
-        if (!files[i].pluginClass || !files[i].task ||
-            !AddFileLocked(filesPerClass, plugin, files[i].pluginClass, memPool, pathHash, users, files[i].task,
-                           nullptr))
+        const TRV_FileTask* task = files[i].task;
+        if (!files[i].pluginClass || !task)
             return i;
+        Known* entry = nullptr;
+        for (Known& candidate : known) {
+            if (candidate.pluginClass == files[i].pluginClass) {
+                entry = &candidate;
+                break;
+            }
+        }
+        if (!entry) {
+            TRV_ClsResultsClass* cls = nullptr;
+            if (!AddClass(plugin, files[i].pluginClass, &cls))
+                return i;
+            known.push_back({files[i].pluginClass, cls, {}});
+            entry = &known.back();
+            for (auto* node = m_GroupList.GetHead(); node; node = node->m_Next)
+                node->m_Item->GetCountingGroups(cls, &entry->groups);
+        }
+        if (!entry->cls->AddFile(filesPerClass, memPool, pathHash, users, task))
+            return i;
+        const uint64_t size = task->GetSizeOnDisk();
+        for (TRV_ClsResultsGroup* group : entry->groups)
+            group->CountFile(size);
+        ++m_TotalFiles;
+        m_TotalSpace += size;
     }
     return count;
 }

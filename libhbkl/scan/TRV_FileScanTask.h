@@ -1,17 +1,27 @@
 // One unit of work of the file scanner: a directory to walk (a root
 // directory task), the single files of an input (a files task), or, in the
 // high-performance scan mode, one directory found below a root (a sub-task,
-// which points at its root task). The scanner owns the root tasks in its
+// which points at its root task; a part task is a sub-task too: a share of
+// the entries of one wide directory, listed by name). The scanner owns the root tasks in its
 // task list and the sub-tasks while they wait in its queue; a worker holds a
 // task while it processes it. The pending count of a root task is changed
 // only under the scanner's lock.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
+#include <string>
 
 #include "containers/TRV_List.h"
 #include "core/TRV_Object.h"
 #include "fs/TRV_FileSystem.h"
+
+// What the parts of one wide directory share: whether a part already
+// counted the directory as incompletely read.
+struct TRV_ScanPartShare {
+    std::atomic<int> UnreadCounted{0};
+};
 
 class TRV_FileScanTask : public TRV_Object {
 public:
@@ -65,6 +75,20 @@ public:
     uint32_t GetDirAttributes() const { return m_DirAttributes; }
     const tagTRV_FILE_DATE& GetDirDate() const { return m_DirDate; }
 
+    // A part task: the names of the directory's entries it lists (each
+    // followed by a zero byte), whether they end the directory's listing,
+    // and the state its directory's parts share.
+    void SetPart(std::string names, int lastPart, std::shared_ptr<TRV_ScanPartShare> share)
+    {
+        m_PartNames = std::move(names);
+        m_LastPart = lastPart;
+        m_PartShare = std::move(share);
+    }
+    int IsLastPart() const { return m_LastPart; }
+    int IsPartTask() const { return m_PartShare != nullptr; }
+    const std::string& GetPartNames() const { return m_PartNames; }
+    TRV_ScanPartShare* GetPartShare() const { return m_PartShare.get(); }
+
     // Sub-tasks of a root that were created and not yet released.
     uint32_t GetPendingSubTasks() const { return m_PendingSubTasks; }
     void AddPendingSubTask() { ++m_PendingSubTasks; }
@@ -88,4 +112,7 @@ private:
     int32_t m_HasDirInfo = 0;
     tagTRV_FILE_DATE m_DirDate = {0, 0, 0};
     tagTRV_FILE_SYSTEM_INFO* m_FileSystemInfo = nullptr;
+    std::string m_PartNames;
+    int32_t m_LastPart = 0;
+    std::shared_ptr<TRV_ScanPartShare> m_PartShare;
 };

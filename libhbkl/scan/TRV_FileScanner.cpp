@@ -391,15 +391,17 @@ int TRV_FileScanner::StartScanWorkers()
             StopScanWorkers();
             return 0;
         }
-        if (!worker->Start()) {
+        if (!m_Workers.AddItemToTail(worker)) {
             worker->Destroy();
+            TRV_REPORT(TRV_LEVEL_ERROR, TRV_MSG_SCAN_NO_WORKER);
             StopScanWorkers();
             return 0;
         }
-        if (!m_Workers.AddItemToTail(worker)) {
-            worker->Stop();
-            worker->Destroy();
-            TRV_REPORT(TRV_LEVEL_ERROR, TRV_MSG_SCAN_NO_WORKER);
+    }
+    // Every worker is listed before the first starts: the list is read
+    // (GetFileTaskCount, from the task callback too) while workers run.
+    for (auto* node = m_Workers.GetHead(); node; node = node->m_Next) {
+        if (!node->m_Item->Start()) {
             StopScanWorkers();
             return 0;
         }
@@ -613,6 +615,35 @@ int TRV_FileScanner::AddSubTask(TRV_FileScanTask* task, const char* path, uint32
     }
     if (date)
         sub->SetDirInfo(attributes, *date);
+    return QueueSubTask(root, sub, error);
+}
+
+int TRV_FileScanner::AddPartTask(TRV_FileScanTask* task, std::string names, int lastPart,
+                                 const std::shared_ptr<TRV_ScanPartShare>& share, uint32_t attributes,
+                                 const tagTRV_FILE_DATE& date, uint32_t* error)
+{
+    if (!task || !task->GetPath() || !share) {
+        if (error)
+            *error = TRV_ERR_INVALID_PARAM;
+        return 0;
+    }
+    // A part lists entries of the task's own directory, at its depth.
+    TRV_FileScanTask* root = task->IsRootTask() ? task : task->GetParent();
+    auto* part = new (std::nothrow) TRV_FileScanTask(task->GetPath(), root, task->GetDepth());
+    if (!part || !part->IsObjectValid()) {
+        delete part;
+        if (error)
+            *error = TRV_ERR_NO_MEMORY;
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_FileScanner::AddPartTask: cannot create part task object");
+        return 0;
+    }
+    part->SetDirInfo(attributes, date);
+    part->SetPart(std::move(names), lastPart, share);
+    return QueueSubTask(root, part, error);
+}
+
+int TRV_FileScanner::QueueSubTask(TRV_FileScanTask* root, TRV_FileScanTask* sub, uint32_t* error)
+{
     {
         ScopedLock lock(m_Lock);
         root->AddPendingSubTask();

@@ -19,6 +19,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -123,6 +125,13 @@ public:
     // them (the worker then reads them no more).
     int AddSubTask(TRV_FileScanTask* task, const char* path, uint32_t* error, const tagTRV_FILE_DATE* date = nullptr,
                    uint32_t attributes = 0);
+    // Mode 1: queues a part of a wide directory (the task's own directory):
+    // the names of the entries it lists, each followed by a zero byte,
+    // whether they end the listing, and the directory's times and
+    // attributes. 0 with 100137 (reported) when it cannot be made.
+    int AddPartTask(TRV_FileScanTask* task, std::string names, int lastPart,
+                    const std::shared_ptr<TRV_ScanPartShare>& share,
+                    uint32_t attributes, const tagTRV_FILE_DATE& date, uint32_t* error);
     // Mode 0: records a processed root task.
     int FinishScanTask(TRV_FileScanTask* task, int ok, uint32_t code);
     // Mode 1: records a processed task; a sub-task is deleted here. A root
@@ -226,6 +235,9 @@ private:
     void UpdateProgress();
     void CallTaskCallback(TRV_FileScanTask* task, uint32_t event);
     void DrainSubTaskQueue();
+    // Counts a new sub-task of the root and queues it (deleted when it
+    // cannot be queued). 1, or 0 with 100137 (reported).
+    int QueueSubTask(TRV_FileScanTask* root, TRV_FileScanTask* sub, uint32_t* error);
     // The inputs that are disks below another input (IsNestedInputRoot).
     void FindNestedInputRoots();
 

@@ -343,7 +343,7 @@ void TRV_FileScannerW::FillFileTask(TRV_FileTask* task, const ScanDir& dir, cons
     task->SetAttributes(item->Attributes);
     task->SetLinkFile(item->LinkFlag ? 1 : 0);
     task->SetHardLinks(item->HardLinks ? item->HardLinks : 1);
-    task->SetLastFileInDirectory(last ? 1 : 0);
+    task->SetLastFileInDirectory(last && dir.EndsListing ? 1 : 0);
     task->SetDirAttributes(dir.Attributes);
     task->SetDirDate(dir.Date);
     uint64_t sizeOnDisk = item->Size;

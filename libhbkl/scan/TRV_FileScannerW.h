@@ -45,6 +45,10 @@ constexpr uint32_t TRV_SCAN_WAIT_STEP = 100;
 // delay): one lock of each queue and one wake-up of the engine per batch
 // rather than per file.
 constexpr uint32_t TRV_SCAN_BATCH = 32;
+// A directory with more entries than this is read in parts by every worker
+// (high-performance mode, more than one thread), each part this many names.
+constexpr uint32_t TRV_SCAN_WIDE_DIR = 4096;
+constexpr uint32_t TRV_SCAN_PART_NAMES = 4096;
 // Recursion thresholds of the high-performance mode: a directory at this
 // depth or deeper whose name occurs this often in its own path.
 constexpr uint32_t TRV_SCAN_RECURSION_DEPTH = 3;
@@ -101,6 +105,9 @@ protected:
         const char* ScanRoot = nullptr;
         const tagTRV_FILE_SYSTEM_INFO* FileSystemInfo = nullptr;
         char UserName[TRV_MAX_NAME] = {};
+        // 0 when other parts of a wide directory's listing follow: no file
+        // of this part is the directory's last.
+        int EndsListing = 1;
     };
 
     int DoStart(const char* callerName);

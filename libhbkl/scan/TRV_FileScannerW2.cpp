@@ -14,8 +14,14 @@ TRV_FileScannerW2::TRV_FileScannerW2(TRV_FastDataQueue<TRV_FileTask*>* inputQueu
     : TRV_FileScannerW(inputQueue, outputQueue, scanner)
 {
     m_Listing.reset(new (std::nothrow) TRV_Directory());
-    if (!m_Listing || !m_Listing->IsObjectValid())
+    if (!m_Listing || !m_Listing->IsObjectValid()) {
         SetObjectValid(0);
+        return;
+    }
+    // A wide directory is read in parts by every worker; a directory's
+    // completion task must follow all its files, so it keeps one reader.
+    if (scanner && scanner->GetDirScanThreads() > 1 && !m_SubmitDirsComp)
+        m_Listing->SetSplitAt(TRV_SCAN_WIDE_DIR);
 }
 
 TRV_FileScannerW2::~TRV_FileScannerW2()
@@ -66,6 +72,8 @@ uint32_t TRV_FileScannerW2::ThreadFunc()
 
 int TRV_FileScannerW2::ProcessTask(TRV_FileScanTask* task, uint32_t* code)
 {
+    if (task->IsPartTask())
+        return ProcessPartTask(task, code);
     if (task->GetPath() && task->GetPath()[0] && !task->GetFileList())
         return ProcessDirectoryTask(task, code);
     if (task->GetFileList() && task->GetFileList()->Count() > 0)
@@ -126,6 +134,14 @@ int TRV_FileScannerW2::ProcessDirectoryTask(TRV_FileScanTask* task, uint32_t* co
     }
     if (!listing.Parse(path, "*", m_Scanner->GetParseDirFlags(), task->GetDepth(), readOwn, &error))
         return HandleDirError(path, error, code);
+    // The names past the first part of a wide directory go to the other
+    // workers in parts (queued below, once the directory is known to be
+    // scanned); they share one count of the directory as an error.
+    std::shared_ptr<TRV_ScanPartShare> share;
+    if (listing.GetRestCount() > 0) {
+        share = std::make_shared<TRV_ScanPartShare>();
+        share->UnreadCounted.store(listing.GetUnreadEntries() > 0 ? 1 : 0);
+    }
     // Entries whose information could not be read are missing from the
     // listing: the directory counts as an error, the rest is scanned.
     if (listing.GetUnreadEntries() > 0 && !HandleDirError(path, listing.GetUnreadError(), code))
@@ -137,7 +153,8 @@ int TRV_FileScannerW2::ProcessDirectoryTask(TRV_FileScanTask* task, uint32_t* co
     // bind mount of a directory above); real trees repeat names too. The
     // directory is given up only when it is one of the directories above
     // it, and then counted (and logged as a followed link loop is).
-    if (m_DetectRecursion && listing.GetDirList()->Count > 0 && task->GetDepth() >= m_RecursionDepth &&
+    if (m_DetectRecursion && (listing.GetDirList()->Count > 0 || listing.GetRestCount() > 0) &&
+        task->GetDepth() >= m_RecursionDepth &&
         IsRecursivePath(path, m_RecursionRepeat) && IsLinkLoop(path)) {
         m_Scanner->AddExcludedDir();
         return HandleScanError(path, TRV_ERR_RECURSIVE_LINK, code);
@@ -145,8 +162,70 @@ int TRV_FileScannerW2::ProcessDirectoryTask(TRV_FileScanTask* task, uint32_t* co
     ScanDir dir;
     InitScanDir(&dir, listing.GetFullPath(), listing.GetAttributes(), listing.GetDate(), task->GetRootPath(),
                 task->GetRootFileSystemInfo());
+    // The entry task goes out before any part is queued: an engine sees a
+    // directory before its files.
     if (m_SubmitDirs && !ProduceDirTask(dir, TRV_FILE_TASK_DIR_ENTER, code))
         return 0;
+    if (share) {
+        if (!QueueParts(task, listing, share, code))
+            return 0;
+        dir.EndsListing = 0;
+    }
+    return ProduceEntries(task, dir, listing, code);
+}
+
+int TRV_FileScannerW2::QueueParts(TRV_FileScanTask* task, const TRV_Directory& listing,
+                                  const std::shared_ptr<TRV_ScanPartShare>& share, uint32_t* code)
+{
+    const std::string& rest = listing.GetRestNames();
+    size_t start = 0;
+    while (start < rest.size()) {
+        size_t end = start;
+        for (uint32_t names = 0; names < TRV_SCAN_PART_NAMES && end < rest.size(); ++names)
+            end = rest.find('\0', end) + 1;
+        uint32_t error = 0;
+        if (!m_Scanner->AddPartTask(task, rest.substr(start, end - start), end == rest.size() ? 1 : 0, share,
+                                    listing.GetAttributes(), listing.GetDate(), &error)) {
+            *code = error;
+            return 0;
+        }
+        start = end;
+    }
+    return 1;
+}
+
+int TRV_FileScannerW2::ProcessPartTask(TRV_FileScanTask* task, uint32_t* code)
+{
+    const char* path = task->GetPath();
+    if (!WaitFileDelay(code))
+        return 0;
+    TRV_Directory& listing = *m_Listing;
+    listing.SetAttributes(task->GetDirAttributes());
+    listing.SetDate(task->GetDirDate());
+    uint32_t error = 0;
+    const std::string& names = task->GetPartNames();
+    if (!listing.ParseNames(path, "*", m_Scanner->GetParseDirFlags(), task->GetDepth(), names.data(), names.size(),
+                            &error)) {
+        // The directory went away or became unreadable after its first
+        // part: counted once, as an unreadable directory is.
+        if (task->GetPartShare()->UnreadCounted.exchange(1))
+            return 1;
+        return HandleDirError(path, error, code);
+    }
+    if (listing.GetUnreadEntries() > 0 && !task->GetPartShare()->UnreadCounted.exchange(1) &&
+        !HandleDirError(path, listing.GetUnreadError(), code))
+        return 0;
+    ScanDir dir;
+    InitScanDir(&dir, listing.GetFullPath(), listing.GetAttributes(), listing.GetDate(), task->GetRootPath(),
+                task->GetRootFileSystemInfo());
+    dir.EndsListing = task->IsLastPart();
+    return ProduceEntries(task, dir, listing, code);
+}
+
+int TRV_FileScannerW2::ProduceEntries(TRV_FileScanTask* task, const ScanDir& dir, const TRV_Directory& listing,
+                                      uint32_t* code)
+{
+    uint32_t error = 0;
     std::string childPath;
     for (const tagTRV_DIR_ITEM* item = listing.GetDirList()->First; item; item = item->Next) {
         int verdict = 1;

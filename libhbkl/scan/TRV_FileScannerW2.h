@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "scan/TRV_FileScanTask.h"
 #include "scan/TRV_FileScannerW.h"
 
 class TRV_FileScannerW2 : public TRV_FileScannerW {
@@ -34,8 +35,19 @@ protected:
     // One directory: its entry task, a queued task per subdirectory, its
     // files and its completion task. 1, or 0 with the code that ends it.
     int ProcessDirectoryTask(TRV_FileScanTask* task, uint32_t* code);
+    // One part of a wide directory: its entries listed by name, then as a
+    // directory's (ProduceEntries).
+    int ProcessPartTask(TRV_FileScanTask* task, uint32_t* code);
 
 private:
+    // The names a wide directory's listing kept unread, queued in parts of
+    // TRV_SCAN_PART_NAMES names for every worker.
+    int QueueParts(TRV_FileScanTask* task, const TRV_Directory& listing,
+                   const std::shared_ptr<TRV_ScanPartShare>& share, uint32_t* code);
+    // The listed entries: a queued task per subdirectory, the files, and
+    // the completion task.
+    int ProduceEntries(TRV_FileScanTask* task, const ScanDir& dir, const TRV_Directory& listing, uint32_t* code);
+
     uint32_t m_RecursionDepth = TRV_SCAN_RECURSION_DEPTH;
     uint32_t m_RecursionRepeat = TRV_SCAN_RECURSION_REPEAT;
     // Reused for every directory, so that a steady scan allocates nothing

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <set>
@@ -207,4 +208,56 @@ TEST(TRV_Directory, DateTimeValueTakesATextApartFromItsEnd)
     char big[] = "999999";
     EXPECT_EQ(TRV_Directory::GetDateTimeValue(big, 0), 65535);
     EXPECT_EQ(TRV_Directory::GetDateTimeValue(nullptr, 0), 0);
+}
+
+// A listing split after a few names keeps the others unread, in listing
+// order; listing those by name gives the entries a whole listing has, with
+// the same details, the filter and the flags applied as Parse applies them.
+TEST(TRV_Directory, ASplitListingReadsTheRestByName)
+{
+    TempDir dir;
+    Populate(dir);
+    const uint32_t flags = TRV_DIR_PARSE_DEFAULT | TRV_DIR_PARSE_SPECIAL;
+    TRV_Directory whole;
+    ASSERT_EQ(whole.Parse(dir.Path().c_str(), "*", flags, 0, 1, nullptr), 1);
+    EXPECT_EQ(whole.GetRestCount(), 0u);
+    for (uint32_t splitAt : {1u, 3u, 100u}) {
+        TRV_Directory first;
+        first.SetSplitAt(splitAt);
+        ASSERT_EQ(first.Parse(dir.Path().c_str(), "*", flags, 0, 1, nullptr), 1);
+        const uint32_t listed = first.GetDirList()->Count + first.GetFileList()->Count;
+        EXPECT_EQ(listed, std::min(splitAt, 8u)) << splitAt;
+        EXPECT_EQ(listed + first.GetRestCount(), 8u) << splitAt;
+        const std::string& rest = first.GetRestNames();
+        TRV_Directory part;
+        ASSERT_EQ(part.ParseNames(dir.Path().c_str(), "*", flags, 0, rest.data(), rest.size(), nullptr), 1);
+        std::set<std::string> dirs = Names(first.GetDirList());
+        std::set<std::string> files = Names(first.GetFileList());
+        for (const std::string& name : Names(part.GetDirList()))
+            EXPECT_TRUE(dirs.insert(name).second) << name;
+        for (const std::string& name : Names(part.GetFileList()))
+            EXPECT_TRUE(files.insert(name).second) << name;
+        EXPECT_EQ(dirs, Names(whole.GetDirList())) << splitAt;
+        EXPECT_EQ(files, Names(whole.GetFileList())) << splitAt;
+        tagTRV_DIR_ITEM* item = nullptr;
+        if (part.GetFile("a.txt", &item) || first.GetFile("a.txt", &item)) {
+            EXPECT_EQ(item->Size, 5u);
+        }
+        if (part.GetDir("link-dir", &item) || first.GetDir("link-dir", &item)) {
+            EXPECT_EQ(item->LinkFlag, 1u);
+        }
+    }
+    // A name that vanished is left out; a filter applies to the files.
+    const std::string names = std::string("a.txt") + '\0' + "gone" + '\0' + "b.log" + '\0' + "sub" + '\0';
+    TRV_Directory part;
+    ASSERT_EQ(part.ParseNames(dir.Path().c_str(), "*.txt", flags, 0, names.data(), names.size(), nullptr), 1);
+    EXPECT_EQ(Names(part.GetFileList()), (std::set<std::string>{"a.txt"}));
+    EXPECT_EQ(Names(part.GetDirList()), (std::set<std::string>{"sub"}));
+    EXPECT_EQ(part.GetUnreadEntries(), 0u);
+    // Names not ended by a zero byte, and a missing directory, are refused.
+    uint32_t error = 0;
+    EXPECT_EQ(part.ParseNames(dir.Path().c_str(), "*", flags, 0, "a.txt", 5, &error), 0);
+    EXPECT_EQ(error, TRV_ERR_INVALID_PARAM);
+    EXPECT_EQ(part.ParseNames((dir / "none").c_str(), "*", flags, 0, names.data(), names.size(), &error), 0);
+    EXPECT_EQ(error, TRV_ERR_NOT_FOUND);
 }

@@ -20,6 +20,9 @@
 #include "clsmodel/TRV_ClsModule.h"
 #include "clsmodel/TRV_ClsModuleInfo.h"
 #include "clsmodel/TRV_ClsModuleList.h"
+#include "clsmodel/TRV_ClsResultsClass.h"
+#include "clsmodel/TRV_ClsResultsGroup.h"
+#include "clsmodel/TRV_ClsResultsModule.h"
 #include "config/TRV_HbkConfig.h"
 #include "config/TRV_HbkConfigUser.h"
 #include "configobj/TRV_ConfigObj.h"
@@ -28,6 +31,8 @@
 #include "libhbkl/ReportTestSupport.h"
 #include "libhbkl/clsmodel/ClsTestSupport.h"
 #include "reportdb/TRV_SqlManager.h"
+#include "reports/TRV_HbkFilePool.h"
+#include "reports/TRV_HbkPathHash.h"
 #include "settings/TRV_ClsOperation.h"
 #include "support/KillTestSupport.h"
 #include "support/ReportCapture.h"
@@ -690,4 +695,93 @@ TEST_F(ClsManagerTest, KilledCopiesAndMovesLeaveNoTruncatedFile)
             EXPECT_EQ(TRV_AtomicFile::RemoveStaleTemps(classDir), temps.size());
         }
     }
+}
+
+namespace {
+
+// Every count of a run's result tree, and each class's files (directory,
+// name, size), as sorted text: what the reports are written from.
+Strings ResultsOf(TRV_ClsReport* report)
+{
+    Strings out;
+    TRV_ClsResultsModule* results = report->GetResultsModule();
+    out.push_back("total " + std::to_string(results->GetTotalFiles()) + " " + std::to_string(results->GetTotalSpace()));
+    std::vector<std::pair<std::string, TRV_ClsResultsGroup*>> groups;
+    for (auto* node = results->GetGroupList()->GetHead(); node; node = node->m_Next)
+        groups.emplace_back(node->m_Item->GetGroupName(), node->m_Item);
+    while (!groups.empty()) {
+        auto [path, group] = groups.back();
+        groups.pop_back();
+        out.push_back("group " + path + " " + std::to_string(group->GetFileCount()) + " " +
+                      std::to_string(group->GetTotalSize()));
+        for (auto* node = group->GetClassList()->GetHead(); node; node = node->m_Next)
+            out.push_back("group " + path + " lists " + node->m_Item->GetClassName());
+        for (auto* node = group->GetGroupList()->GetHead(); node; node = node->m_Next)
+            groups.emplace_back(path + "/" + node->m_Item->GetGroupName(), node->m_Item);
+    }
+    for (auto* node = results->GetClassList()->GetHead(); node; node = node->m_Next) {
+        TRV_ClsResultsClass* cls = node->m_Item;
+        out.push_back("class " + std::string(cls->GetClassName()) + " " + std::to_string(cls->GetFileCount()) + " " +
+                      std::to_string(cls->GetTotalSize()));
+        for (auto* file = cls->GetFilePool()->GetFileList()->GetHead(); file; file = file->m_Next)
+            out.push_back("file " + std::string(cls->GetClassName()) + " " +
+                          report->GetPathHash()->GetPath(file->m_Item->PathId) + "/" + file->m_Item->FileName + " " +
+                          std::to_string(file->m_Item->Size));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+}  // namespace
+
+// One worker and one scanner thread, or several of each: the same classes,
+// groups (nested ones too), counts, sizes and files.
+TEST_F(ClsManagerTest, ResultsAreTheSameAtOneAndManyWorkers)
+{
+    const std::string nested =
+        PluginXml("Nested Plug-in",
+                  kPluginBody + GroupXml("Top", {"Docs"}, GroupXml("Middle", {".."}, GroupXml("Low", {"Texts", "."}))));
+    const std::string path = m_Dir.WriteFile("nested.xml", nested);
+    TRV_ClsModule module(nullptr, nullptr, nullptr);
+    ASSERT_EQ(module.Load(path.c_str(), 0, 0), 1);
+    ASSERT_EQ(m_User.GetModuleList()->AddModule(&module), 1);
+    m_Operation.SetPluginName("Nested Plug-in");
+    const char* extensions[] = {"txt", "doc", "up", "odd", "bin", "zzq", ""};
+    uint32_t files = 0;
+    for (int d = 0; d < 12; ++d) {
+        for (int f = 0; f < 60; ++f, ++files) {
+            const char* extension = extensions[files % 7];
+            Write("d" + std::to_string(d % 4) + "/s" + std::to_string(d) + "/f" + std::to_string(f) +
+                      (*extension ? std::string(".") + extension : ""),
+                  std::string(files % 97, 'x'));
+        }
+    }
+    Strings expected;
+    for (uint32_t workers : {1u, 4u}) {
+        m_Operation.GetProcessOptions()->SetStreamCount(workers);
+        m_Operation.GetProcessOptions()->SetDirScanThreads(workers);
+        m_Operation.GetProcessOptions()->SetDirScanMode(1);
+        TRV_ClsManager manager(&m_Product, &m_User, &m_Params);
+        ASSERT_EQ(Run(&manager), TRV_STATUS_COMPLETED) << workers;
+        EXPECT_EQ(manager.GetTotalFiles(), files);
+        const Strings results = ResultsOf(manager.GetClsReport());
+        if (expected.empty())
+            expected = results;
+        else
+            EXPECT_EQ(results, expected) << workers << " workers";
+    }
+    // Texts and "." files count in Low and, through it, in Middle and Top;
+    // ".." files in Middle and Top, documents in Top directly: 103 files of
+    // each kind.
+    auto counted = [&](const std::string& group) {
+        for (const std::string& line : expected) {
+            if (line.rfind("group " + group + " ", 0) == 0 && line.find(" lists ") == std::string::npos)
+                return line.substr(line.find(' ', 6) + 1, line.rfind(' ') - line.find(' ', 6) - 1);
+        }
+        return std::string("none");
+    };
+    EXPECT_EQ(counted("Top/Middle/Low"), "206");
+    EXPECT_EQ(counted("Top/Middle"), "309");
+    EXPECT_EQ(counted("Top"), "412");
+    EXPECT_EQ(counted("Office"), "206");
 }

@@ -77,8 +77,11 @@ TEST_F(InstallTest, EachProductTypeGetsItsServiceAndTheConfigurationPointsAtTheI
         uint32_t type;
         const char* unit;
         const char* program;
-    } cases[] = {{20, "harbrook-service", "hbkagent"}, {22, "harbrook-service", "hbkagent"},
-                 {23, "harbrook", "hbkserver"}, {24, "harbrook", "hbkserver"}};
+        const char* serviceType;  // the server says when it is ready
+    } cases[] = {{20, "harbrook-service", "hbkagent", "Type=simple\n"},
+                 {22, "harbrook-service", "hbkagent", "Type=simple\n"},
+                 {23, "harbrook", "hbkserver", "Type=notify\nNotifyAccess=main\n"},
+                 {24, "harbrook", "hbkserver", "Type=notify\nNotifyAccess=main\n"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
         ShipConfig(c.type);
@@ -86,6 +89,7 @@ TEST_F(InstallTest, EachProductTypeGetsItsServiceAndTheConfigurationPointsAtTheI
         ASSERT_EQ(TRV_HbkInstallProduct(m_Install.c_str(), "harbrook", "", "", &error), 1) << error;
         EXPECT_NE(Unit(c.unit).find("ExecStart=\"" + m_Install + "/bin/" + c.program + "\"\n"), std::string::npos)
             << Unit(c.unit);
+        EXPECT_NE(Unit(c.unit).find(c.serviceType), std::string::npos) << Unit(c.unit);
         EXPECT_NE(Log().find("enable -- " + std::string(c.unit) + ".service"), std::string::npos);
         EXPECT_NE(Log().find("start --no-block -- " + std::string(c.unit) + ".service"), std::string::npos);
         ExpectVerified(c.unit);

@@ -269,3 +269,22 @@ TEST_F(CfgSyncTest, AStoppedSyncIsCanceledNotCompleted)
     EXPECT_TRUE(B->Store.Commands.empty());
     EXPECT_EQ(manager->GetProgress(), 25u);
 }
+
+TEST_F(CfgSyncTest, PasswordsAreNotSentOverAnUnencryptedLink)
+{
+    ServerSettings.TlsEnabled = 0;
+    ClientSettings.TlsEnabled = 0;
+    A.reset(new SyncTarget("alpha", "127.0.0.1", 0, ServerSettings));
+    ASSERT_TRUE(A->Server->IsObjectValid());
+    A->Store.Config.AddField("EmailPassword", "{HBK-UNCHANGED}", 1);
+    auto manager = Manager();
+    Select(manager.get(), {TRV_CFG_SYNC_OPTIONS_EMAIL});
+
+    Run(manager.get(), "127.0.0.1", A->Server->GetPort());
+    EXPECT_EQ(Messages(manager.get()),
+              std::vector<std::string>{
+                  "EmailPassword not sent: the connection to Harbrook Server @ alpha is not encrypted"});
+    EXPECT_EQ(manager->GetProcessStatus(), 22u);
+    EXPECT_EQ(A->Store.Field("EmailServer"), "smtp.example.org");
+    EXPECT_EQ(A->Store.Field("EmailPassword"), "{HBK-UNCHANGED}");
+}

@@ -502,3 +502,15 @@ TEST_F(RemoteFixture, AServerWithoutLoginCheckRefusesEveryLogin)
     EXPECT_TRUE(capture.Contains("Login mode 0 (no check) is refused over the network"));
     EXPECT_TRUE(Factory.Calls().empty());
 }
+
+TEST_F(RemoteFixture, ASecondServerOnATakenPortIsNotValid)
+{
+    ASSERT_TRUE(Connect());
+    uint32_t error = 0;
+    RecordingServer second(&Factory, Server->GetPort(), ServerSettings, &error);
+    EXPECT_FALSE(second.IsObjectValid());
+    EXPECT_NE(error, 0u);
+    // The first one still serves.
+    uint32_t status = 0;
+    EXPECT_TRUE(Client->GetStatus(&status));
+}

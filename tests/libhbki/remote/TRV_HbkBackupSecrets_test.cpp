@@ -50,7 +50,11 @@ TEST(HbkBackupSecrets, SealedOnlyWithAPassphraseAndOpenedOnlyWithIt)
     // With one, only the secrets that hold a value are sealed.
     TRV_ConfigObj root("Backup", nullptr);
     auto sealed = config();
-    ASSERT_TRUE(TRV_HbkBackupSecrets::Seal(&root, sealed.get(), "operator phrase"));
+    {
+        ReportCapture capture;
+        ASSERT_TRUE(TRV_HbkBackupSecrets::Seal(&root, sealed.get(), "operator phrase"));
+        EXPECT_TRUE(capture.Contains("the server did not hand out OdbcPassword"));
+    }
     EXPECT_EQ(FieldOf(*sealed, "EmailPassword"), "(none)");
     EXPECT_EQ(FieldOf(root, "Secrets").find("mail secret"), std::string::npos);
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -174,6 +175,88 @@ TEST(TRV_FileScannerW2, SizesOnDiskUseTheRootsFileSystem)
     // Without details the listing gives no size; the size on disk is the
     // size in whole blocks.
     EXPECT_EQ(produced[0].SizeOnDisk, TRV_GetSizeOnDisk(produced[0].Size, root->GetFileSystemInfo()));
+}
+
+// A directory wider than one part is read by every worker: each entry comes
+// once, its entry task before any of its files, its subdirectories are
+// scanned, one file is the directory's last, and its files carry its own
+// times. An unreadable wide directory counts once as an error however many
+// parts found it so.
+TEST(TRV_FileScannerW2, AWideDirectoryIsReadInPartsByEveryWorker)
+{
+    MemoryTempDir dir;
+    chmod(dir.Path().c_str(), 0755);
+    const std::string wide = dir / "wide";
+    MakeDir(wide);
+    std::multiset<std::string> files;
+    const uint32_t count = 2 * TRV_SCAN_PART_NAMES + 100;
+    for (uint32_t i = 0; i < count; ++i) {
+        const std::string file = wide + "/f" + std::to_string(i);
+        MakeFile(file);
+        files.insert(file);
+    }
+    for (int i = 0; i < 3; ++i) {
+        const std::string sub = wide + "/s" + std::to_string(i);
+        MakeDir(sub);
+        MakeFile(sub + "/inner");
+        files.insert(sub + "/inner");
+    }
+    tagTRV_FILE_INFO own{};
+    ASSERT_EQ(TRV_GetFileInfo(wide.c_str(), TRV_FILE_INFO_FOLLOW_LINKS, &own, nullptr), 1);
+    UserConfigStub config;
+    TRV_FileScanner scanner(&config, nullptr);
+    scanner.SetDirScanMode(TRV_SCAN_MODE_PERFORMANCE);
+    scanner.SetDirScanThreads(4);
+    scanner.SetSubmitDirs(1);
+    scanner.AddInputDirectory(wide.c_str(), 0, nullptr);
+    ScanEngine engine(256);
+    std::vector<ProducedTask> produced;
+    ASSERT_EQ(engine.Run(scanner, &produced), TRV_STATUS_COMPLETED);
+    EXPECT_EQ(FileNames(produced), files);
+    EXPECT_EQ(scanner.GetTotalDirs(), 4u);
+    EXPECT_EQ(scanner.GetErrorDirs(), 0u);
+    EXPECT_GE(scanner.GetTotalSubTasks(), 3u + 2u);  // the subdirectories and the parts
+    bool entered = false;
+    uint32_t enters = 0;
+    uint32_t last = 0;
+    for (const ProducedTask& p : produced) {
+        if (p.Type == TRV_FILE_TASK_DIR_ENTER) {
+            entered = entered || p.DirName == wide;
+            ++enters;
+            continue;
+        }
+        EXPECT_TRUE(entered) << p.FullName << " before its directory";
+        if (p.DirName != wide)
+            continue;
+        last += p.Last ? 1 : 0;
+        EXPECT_EQ(p.DirDate.ModificationDate, own.FileDate.ModificationDate);
+        EXPECT_EQ(p.DirAttributes, own.Attributes);
+    }
+    EXPECT_EQ(enters, 4u);
+    EXPECT_EQ(last, 1u);
+
+    // Readable but not searchable: no entry's details can be read.
+    chmod(wide.c_str(), 0644);
+    std::string result = RunUnprivileged([&]() -> std::string {
+        UserConfigStub lockedConfig;
+        TRV_FileScanner locked(&lockedConfig, nullptr);
+        locked.SetDirScanMode(TRV_SCAN_MODE_PERFORMANCE);
+        locked.SetDirScanThreads(4);
+        locked.AddInputDirectory(dir.Path().c_str(), 0, nullptr);
+        ScanEngine lockedEngine;
+        std::vector<ProducedTask> none;
+        if (lockedEngine.Run(locked, &none) != TRV_STATUS_COMPLETED)
+            return "the scan did not complete";
+        if (!FileNames(none).empty())
+            return "files listed";
+        if (locked.GetErrorDirs() != 1)
+            return "error directories: " + std::to_string(locked.GetErrorDirs());
+        return "";
+    });
+    chmod(wide.c_str(), 0755);
+    if (result == "SKIP")
+        GTEST_SKIP() << "cannot drop privileges here";
+    EXPECT_EQ(result, "");
 }
 
 }  // namespace

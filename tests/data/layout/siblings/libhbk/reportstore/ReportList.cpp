@@ -1,1 +1,2 @@
-#include "size/SizeReport.h"
+#include "engine/SharedPiece.h"
+#include "reportstore/ReportRegistry.h"

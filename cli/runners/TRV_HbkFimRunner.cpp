@@ -1,0 +1,214 @@
+#include "runners/TRV_HbkFimRunner.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "commands/TRV_Command.h"
+#include "commands/TRV_CommandInfo.h"
+#include "commands/TRV_CommandList.h"
+#include "config/TRV_HbkConfigUser.h"
+#include "console/TRV_HbkActionCtrl.h"
+#include "core/TRV_Types.h"
+#include "fs/TRV_FileSystem.h"
+#include "integrity/TRV_FimManager.h"
+#include "platform/TRV_ConsoleKeyboard.h"
+#include "runners/TRV_HbkRunFrame.h"
+#include "runners/TRV_HbkRunnerSteps.h"
+#include "settings/TRV_FimOperation.h"
+#include "text/TRV_Time.h"
+#include "tool/TRV_HbkContext.h"
+#include "tool/TRV_HbkTool.h"
+
+namespace {
+
+// A copy of an input list: the paths are the nodes' names.
+void CopyInputs(const TRV_List<uint32_t>* source, TRV_List<uint32_t>* destination)
+{
+    destination->Clear();
+    for (auto* node = source->GetHead(); node; node = node->m_Next) {
+        if (node->m_Name)
+            destination->AddItemToTail(node->m_Item, node->m_Name);
+    }
+}
+
+int HasAnyInput(const TRV_List<uint32_t>* dirs, const TRV_List<uint32_t>* files)
+{
+    return (dirs && dirs->Count()) || (files && files->Count());
+}
+
+}  // namespace
+
+void TRV_HbkFimRunner::WaitForFim(TRV_FimManager* manager)
+{
+    const bool quietProgress = !TRV_ConsoleKeyboard::IsOutputTerminal();
+    int cancel = 0;
+    size_t printed = 0;
+    while (manager->GetProcessStatus() == TRV_STATUS_RUNNING) {
+        if (!quietProgress) {
+            manager->UpdateStatusString();
+            const std::string line = manager->GetStatusString();
+            fputs(line.c_str(), stdout);
+            fflush(stdout);
+            printed = line.size();
+        }
+        if (manager->Wait(TRV_HBK_POLL_INTERVAL) == 0)
+            TRV_Sleep(TRV_HBK_POLL_INTERVAL);
+        if (!quietProgress) {
+            fputs(std::string(printed, '\b').c_str(), stdout);
+            fflush(stdout);
+        }
+        if (TRV_ConsoleKeyboard::KbHit() && TRV_ConsoleKeyboard::GetChar() == TRV_KEY_ESC) {
+            cancel = 1;
+            break;
+        }
+    }
+    if (!quietProgress && printed) {
+        fputs(std::string(printed, ' ').c_str(), stdout);
+        fputs(std::string(printed, '\b').c_str(), stdout);
+    }
+    manager->StopProcess(cancel);
+    manager->UpdateStatusString();
+    printf("%s\n\n", manager->GetStatusString().c_str());
+    fflush(stdout);
+}
+
+int TRV_HbkFimRunner::CmdFimUpdate()
+{
+    const std::string name = m_Tool->GetOption("fim_update", TRV_MAX_NAME);
+    if (name.empty()) {
+        printf("No command name specified.\n");
+        return 0;
+    }
+    TRV_HbkConfigUser* user = m_Tool->GetUserConfig();
+    TRV_CommandList* list = user->GetCommandList();
+    TRV_HbkContext* context = m_Tool->GetContext();
+    TRV_List<uint32_t> dirs;
+    TRV_List<uint32_t> files;
+    CopyInputs(context->GetInputDirs(), &dirs);
+    CopyInputs(context->GetInputFiles(), &files);
+    TRV_FimOperation operation(user);
+    TRV_Command command(user);
+    TRV_CommandInfo* info = nullptr;
+    if (list->GetCommandInfo(name.c_str(), &info)) {
+        if (info->GetType() != TRV_CMD_FIM) {
+            printf("%s - is not a file integrity monitoring command.\n", name.c_str());
+            return 0;
+        }
+        if (!list->LoadCommand(info, &command) || !operation.Deserialize(command.GetData()))
+            return 0;
+        if (HasAnyInput(&dirs, &files)) {
+            if (!command.SetInputs(&dirs, &files) || !list->SaveCommand(&command))
+                return 0;
+        } else if (!command.GetInputs(&dirs, &files)) {
+            return 0;
+        }
+        if (!user->SaveConfig())
+            return 0;
+    } else {
+        if (!HasAnyInput(&dirs, &files)) {
+            printf("No input directories or files specified.\n");
+            return 0;
+        }
+        operation.InitDefaultOptions();
+        if (!command.SetName(name.c_str()) || !command.SetInputs(&dirs, &files))
+            return 0;
+        command.SetType(TRV_CMD_FIM);
+        command.SetInputsMode(0);
+        if (!operation.Serialize(command.GetData()) || !list->AddCommand(&command, TRV_NO_ID, &info, 1) ||
+            !user->SaveConfig())
+            return 0;
+    }
+    operation.SetCommandName(name.c_str());
+
+    auto manager = std::make_unique<TRV_FimManager>(m_Tool->GetConfig(), user, m_Tool->GetParams());
+    if (!manager->Init(command.GetId(), &operation, &dirs, &files, context->GetInputsMode(), TRV_FIM_MODE_UPDATE) ||
+        !manager->StartProcess())
+        return 0;
+    WaitForFim(manager.get());
+    const uint32_t status = manager->GetProcessStatus();
+    if (status == TRV_STATUS_COMPLETED || status == TRV_STATUS_COMPLETED_WITH_ERRORS) {
+        // The command remembers when its baseline was taken.
+        operation.UpdateSignDate();
+        if (operation.Serialize(command.GetData()))
+            list->SaveCommand(&command);
+    }
+    manager->ShowResults(stdout);
+    fflush(stdout);
+    return 1;
+}
+
+int TRV_HbkFimRunner::CmdFimVerify()
+{
+    const std::string name = m_Tool->GetOption("fim_verify", TRV_MAX_NAME);
+    if (name.empty()) {
+        printf("No command name specified.\n");
+        return 0;
+    }
+    TRV_HbkConfigUser* user = m_Tool->GetUserConfig();
+    TRV_CommandList* list = user->GetCommandList();
+    TRV_CommandInfo* info = nullptr;
+    if (!list->GetCommandInfo(name.c_str(), &info)) {
+        printf("Invalid signature command name - %s\n", name.c_str());
+        return 0;
+    }
+    if (info->GetType() != TRV_CMD_FIM) {
+        printf("%s - is not a file integrity monitoring command.\n", name.c_str());
+        return 0;
+    }
+    TRV_Command command(user);
+    TRV_FimOperation operation(user);
+    char dataFile[TRV_MAX_PATH];
+    if (!list->LoadCommand(info, &command) || !operation.Deserialize(command.GetData()) ||
+        !TRV_FimOperation::BuildDataFileName(user, command.GetId(), dataFile, sizeof(dataFile)))
+        return 0;
+    if (!TRV_IsFileExists(dataFile)) {
+        printf("%s - The current file system state file does not exist.\n", name.c_str());
+        printf("Use the '-fim_update <Command Name>' option to update the file system state.\n");
+        return 0;
+    }
+    TRV_List<uint32_t> dirs;
+    TRV_List<uint32_t> files;
+    if (!command.GetInputs(&dirs, &files))
+        return 0;
+    if (!HasAnyInput(&dirs, &files)) {
+        printf("No input directories or files specified.\n");
+        return 0;
+    }
+    operation.SetCommandName(name.c_str());
+    return ProcessFimVerify(m_Tool->GetContext(), command.GetId(), &operation, &dirs, &files);
+}
+
+int TRV_HbkFimRunner::LoadFimCommand(TRV_HbkContext* context, TRV_Command* command)
+{
+    TRV_FimOperation operation(m_Tool->GetUserConfig());
+    if (!operation.Deserialize(command->GetData())) {
+        printf("Error loading FIM command - %s\n", command->GetName());
+        return 0;
+    }
+    operation.SetCommandName(command->GetName());
+    TRV_List<uint32_t> dirs;
+    TRV_List<uint32_t> files;
+    if (!command->GetInputs(&dirs, &files))
+        return 0;
+    return ProcessFimVerify(context, command->GetId(), &operation, &dirs, &files);
+}
+
+int TRV_HbkFimRunner::ProcessFimVerify(TRV_HbkContext* context, uint32_t commandId, TRV_FimOperation* operation,
+                                       TRV_List<uint32_t>* dirs, TRV_List<uint32_t>* files)
+{
+    TRV_HbkActionCtrl actionCtrl(m_Tool);
+    if (!TRV_HbkRunnerSteps::HasInputs(dirs, files))
+        return 0;
+    auto manager =
+        std::make_unique<TRV_FimManager>(m_Tool->GetConfig(), m_Tool->GetUserConfig(), m_Tool->GetParams());
+    manager->SetActionCtrl(&actionCtrl);
+    if (!manager->Init(commandId, operation, dirs, files, context->GetInputsMode(), TRV_FIM_MODE_VERIFY) ||
+        !manager->StartProcess())
+        return 0;
+    WaitForFim(manager.get());
+    manager->SetActionCtrl(nullptr);
+    manager->ShowResults(stdout);
+    fflush(stdout);
+    return 1;
+}

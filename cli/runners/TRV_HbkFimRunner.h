@@ -1,0 +1,36 @@
+// TRV_HbkFimRunner: the file integrity monitoring commands of the utility.
+// "fim_update NAME" creates the saved integrity command NAME when needed
+// (with the command line's inputs) and records the state of its files;
+// "fim_verify NAME" verifies the files of the saved command against that
+// state and prints the changes. A saved integrity command run from a
+// command file is verified the same way. Both follow the engine with their
+// own progress line (Esc cancels) and print no run summary. Main thread.
+#pragma once
+
+#include <cstdint>
+
+#include "containers/TRV_List.h"
+
+class TRV_Command;
+class TRV_FimManager;
+class TRV_FimOperation;
+class TRV_HbkContext;
+class TRV_HbkTool;
+
+class TRV_HbkFimRunner {
+public:
+    explicit TRV_HbkFimRunner(TRV_HbkTool* tool) : m_Tool(tool) {}
+
+    int CmdFimUpdate();
+    int CmdFimVerify();
+    int LoadFimCommand(TRV_HbkContext* context, TRV_Command* command);
+    int ProcessFimVerify(TRV_HbkContext* context, uint32_t commandId, TRV_FimOperation* operation,
+                         TRV_List<uint32_t>* dirs, TRV_List<uint32_t>* files);
+
+private:
+    // Follows the running engine until it ends or Esc is pressed, stops it
+    // and prints its final status.
+    void WaitForFim(TRV_FimManager* manager);
+
+    TRV_HbkTool* m_Tool;
+};

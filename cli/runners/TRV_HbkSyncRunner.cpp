@@ -1,0 +1,117 @@
+#include "runners/TRV_HbkSyncRunner.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "commands/TRV_Command.h"
+#include "console/TRV_HbkActionCtrl.h"
+#include "core/TRV_Types.h"
+#include "fs/TRV_Path.h"
+#include "runners/TRV_HbkRunFrame.h"
+#include "runners/TRV_HbkRunnerSteps.h"
+#include "settings/TRV_SyncOperation.h"
+#include "sync/TRV_SyncManager.h"
+#include "tool/TRV_HbkContext.h"
+#include "tool/TRV_HbkTool.h"
+
+namespace {
+
+constexpr const char* kSyncName = "File Synchronization";
+constexpr uint32_t kMinBuffer = 4096;
+
+struct SyncModeText {
+    const char* Text;
+    uint32_t Mode;
+};
+constexpr SyncModeText kSyncModes[] = {{"SD", TRV_SYNC_MODE_SD},
+                                       {"SUD", TRV_SYNC_MODE_SUD},
+                                       {"SAD", TRV_SYNC_MODE_SAD},
+                                       {"STW", TRV_SYNC_MODE_STW},
+                                       {"STA", TRV_SYNC_MODE_STA}};
+
+}  // namespace
+
+int TRV_HbkSyncRunner::ParseSyncMode(const char* text, uint32_t* mode)
+{
+    for (const SyncModeText& known : kSyncModes) {
+        if (text && strcmp(text, known.Text) == 0) {
+            *mode = known.Mode;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int TRV_HbkSyncRunner::CmdSync()
+{
+    TRV_SyncOperation operation(m_Tool->GetUserConfig());
+    if (!m_Tool->HasOption("source")) {
+        printf("Source directory is missing.\n");
+        return 0;
+    }
+    std::string source = m_Tool->GetOption("source", TRV_MAX_PATH);
+    if (source.empty()) {
+        printf("Source directory is missing.\n");
+        return 0;
+    }
+    char normal[TRV_MAX_PATH];
+    TRV_NormalizePath(source.c_str(), normal, sizeof(normal), 1);
+    operation.SetSourceDir(normal);
+    if (!m_Tool->HasOption("dest")) {
+        printf("Destination directory is missing.\n");
+        return 0;
+    }
+    const std::string dest = m_Tool->GetOption("dest", TRV_MAX_PATH);
+    if (dest.empty()) {
+        printf("Destination directory is missing.\n");
+        return 0;
+    }
+    operation.SetDestDir(dest.c_str());
+    const std::string mode = m_Tool->GetOption("sync_mode", TRV_MAX_NAME);
+    if (!mode.empty()) {
+        uint32_t syncMode = 0;
+        if (!ParseSyncMode(mode.c_str(), &syncMode)) {
+            printf("Invalid file synchronization mode - %s\n", mode.c_str());
+            return 0;
+        }
+        operation.SetSyncMode(syncMode);
+    }
+    // A new command shares its directories among the machine's processors.
+    TRV_HbkRunFrame::ApplyMachineDefaults(operation.GetProcessOptions());
+    if (!TRV_HbkRunFrame(m_Tool).ParseProcessOptions(operation.GetProcessOptions()))
+        return 0;
+    if (m_Tool->HasOption("buffer")) {
+        const std::string buffer = m_Tool->GetOption("buffer", TRV_MAX_NAME);
+        const unsigned long value = strtoul(buffer.c_str(), nullptr, 10);
+        if (value >= kMinBuffer && value <= 0xFFFFFFFFul)
+            operation.SetBufferSize(static_cast<uint32_t>(value));
+    }
+    return RunSync(m_Tool->GetContext(), &operation, kSyncName);
+}
+
+int TRV_HbkSyncRunner::ExecuteSyncCommand(TRV_HbkContext* context, TRV_Command* command)
+{
+    TRV_SyncOperation operation(m_Tool->GetUserConfig());
+    if (!operation.Deserialize(command->GetData())) {
+        printf("Error loading sync command - %s\n", command->GetName());
+        return 0;
+    }
+    return RunSync(context, &operation, command->GetName());
+}
+
+int TRV_HbkSyncRunner::RunSync(TRV_HbkContext* context, TRV_SyncOperation* operation, const char* name)
+{
+    // Stream synchronization, whatever a saved command was stored with.
+    operation->SetProcessMode(TRV_SYNC_PROCESS_STREAM);
+    TRV_HbkActionCtrl actionCtrl(m_Tool);
+    auto manager =
+        std::make_unique<TRV_SyncManager>(m_Tool->GetConfig(), m_Tool->GetUserConfig(), m_Tool->GetParams());
+    manager->SetActionCtrl(&actionCtrl);
+    if (!manager->Init(operation, name, 1) || !manager->StartProcess())
+        return 0;
+    TRV_HbkRunFrame frame(m_Tool);
+    return frame.WaitForOperation(context, manager.get());
+}

@@ -1,0 +1,748 @@
+#include "service/TRV_HarbrookCtrl.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "agents/TRV_HarbrookFact.h"
+#include "commands/TRV_Command.h"
+#include "commands/TRV_CommandGroup.h"
+#include "commands/TRV_CommandList.h"
+#include "common/TRV_HbkProduct.h"
+#include "core/TRV_Errors.h"
+#include "core/TRV_Reporter.h"
+#include "core/TRV_SystemLog.h"
+#include "fs/TRV_FileSystem.h"
+#include "fs/TRV_Path.h"
+#include "fs/TRV_Users.h"
+#include "net/TRV_NetSettings.h"
+#include "net/TRV_NetShareList.h"
+#include "platform/TRV_ConsoleKeyboard.h"
+#include "platform/TRV_ServiceSignals.h"
+#include "remote/TRV_HarbrookServer.h"
+#include "rules/TRV_SearchRuleList.h"
+#include "service/TRV_ServerActionCtrl.h"
+#include "settings/TRV_AttrOperation.h"
+#include "settings/TRV_ClsOperation.h"
+#include "settings/TRV_CmpOperation.h"
+#include "settings/TRV_CopyOperation.h"
+#include "settings/TRV_DelOperation.h"
+#include "settings/TRV_DupOperation.h"
+#include "settings/TRV_FimOperation.h"
+#include "settings/TRV_HashOperation.h"
+#include "settings/TRV_HsmOperation.h"
+#include "settings/TRV_MonOperation.h"
+#include "settings/TRV_PZipOperation.h"
+#include "settings/TRV_RtsOperation.h"
+#include "settings/TRV_ScopyOperation.h"
+#include "settings/TRV_SearchOperation.h"
+#include "settings/TRV_SizeOperation.h"
+#include "settings/TRV_SsyncOperation.h"
+#include "settings/TRV_SyncOperation.h"
+#include "settings/TRV_ZipOperation.h"
+#include "tasks/TRV_TaskRef.h"
+#include "text/TRV_String.h"
+
+namespace {
+
+constexpr const char* kNoActionCtrl = "Cannot create server action controller";
+// How long one step of a wait for a queued task lasts (ms); the wait goes
+// on while the task manager runs.
+constexpr uint32_t kReadyStep = 100;
+
+// Command types as the controller executes them.
+constexpr uint32_t kTypeSearch = 0;
+constexpr uint32_t kTypeOrganize = 1;
+constexpr uint32_t kTypeClassify = 2;
+constexpr uint32_t kTypeAnalyze = 3;
+constexpr uint32_t kTypeDuplicates = 4;
+constexpr uint32_t kTypeSync = 9;
+constexpr uint32_t kTypeMonitor = 10;
+constexpr uint32_t kTypeIntegrity = 14;
+constexpr uint32_t kTypeSecureSync = 19;
+constexpr uint32_t kTypeGroup = 21;
+constexpr uint32_t kTypeCompare = 22;
+constexpr uint32_t kTypeRealTimeSync = 23;
+
+// Reads a type's settings from the command; 1 when they read.
+using SettingsReader = std::function<int(TRV_HbkConfigUser*, TRV_ConfigObj*)>;
+
+template <class Settings>
+SettingsReader ReaderOf()
+{
+    return [](TRV_HbkConfigUser* userConfig, TRV_ConfigObj* data) {
+        Settings settings(userConfig);
+        return settings.Deserialize(data);
+    };
+}
+
+// The command types whose engines this server does not run yet: how their
+// settings are read and the message when they do not (null: the type falls
+// back to its defaults).
+struct OtherType {
+    uint32_t Type;
+    const char* LoadMessage;
+    SettingsReader Read;
+};
+
+const OtherType* FindOtherType(uint32_t type)
+{
+    static const OtherType kTypes[] = {
+        {kTypeOrganize, "TRV_HarbrookCtrl::ExecuteHsmCommand: Cannot load organize command - %s",
+         ReaderOf<TRV_HsmOperation>()},
+        {5, "Error loading hash command - %s", ReaderOf<TRV_HashOperation>()},
+        {6, "Error loading copy/move command - %s", ReaderOf<TRV_CopyOperation>()},
+        {7, "Error loading copy/move command - %s", ReaderOf<TRV_CopyOperation>()},
+        {8, nullptr, ReaderOf<TRV_DelOperation>()},
+        {kTypeSync, "Error loading sync command - %s", ReaderOf<TRV_SyncOperation>()},
+        {kTypeMonitor, "Error loading monitor command - %s", ReaderOf<TRV_MonOperation>()},
+        {kTypeIntegrity, "Error loading sig command - %s", ReaderOf<TRV_FimOperation>()},
+        {17, "Error loading attributes command - %s", ReaderOf<TRV_AttrOperation>()},
+        {18, "TRV_HarbrookCtrl::ExecuteScopyCommand: Error loading SCOPY command - %s",
+         ReaderOf<TRV_ScopyOperation>()},
+        {kTypeSecureSync, "TRV_HarbrookCtrl::ExecuteSsyncCommand: Error loading SSYNC command - %s",
+         ReaderOf<TRV_SsyncOperation>()},
+        {kTypeCompare, "TRV_HarbrookCtrl::ExecuteCmpCommand: Error loading compare command - %s",
+         ReaderOf<TRV_CmpOperation>()},
+        {kTypeRealTimeSync, "Error loading real-time sync command - %s", ReaderOf<TRV_RtsOperation>()},
+        {24, "TRV_HarbrookCtrl::ExecutePZipCommand: Cannot load PZIP command - %s", ReaderOf<TRV_PZipOperation>()},
+        {25, "TRV_HarbrookCtrl::ExecuteZipCommand: Cannot load ZIP command - %s", ReaderOf<TRV_ZipOperation>()},
+    };
+    for (const OtherType& entry : kTypes) {
+        if (entry.Type == type)
+            return &entry;
+    }
+    return nullptr;
+}
+
+// Types that run without inputs of their own.
+bool TakesNoInputs(uint32_t type)
+{
+    return type == kTypeSync || type == kTypeSecureSync || type == kTypeGroup || type == kTypeCompare ||
+           type == kTypeRealTimeSync;
+}
+
+// Reads a type's settings from the command; settings that do not read are
+// refused with the type's load message.
+template <class Settings>
+int ReadSettings(TRV_Command* command, Settings* settings, const char* loadMessage)
+{
+    if (settings->Deserialize(command->GetData()))
+        return 1;
+    TRV_REPORT(5, loadMessage, command->GetName());
+    return 0;
+}
+
+// The same for the types that fall back to their defaults.
+template <class Settings>
+void ReadSettingsOrDefaults(TRV_Command* command, Settings* settings)
+{
+    if (!settings->Deserialize(command->GetData()))
+        settings->InitDefaultOptions();
+}
+
+}  // namespace
+
+TRV_HarbrookCtrl::TRV_HarbrookCtrl()
+    : m_Config(TRV_HBK_SERVER_PRODUCT_TYPE),
+      m_Params("Params", nullptr),
+      m_UserConfig(&m_Config, &m_Params),
+      m_ReportManager(&m_Config, &m_UserConfig, &m_Params),
+      m_TaskManager(&m_Config, &m_UserConfig, &m_Params, &m_ReportManager, nullptr),
+      m_MessageLog(&m_UserConfig, 500, 0)
+{
+    m_TaskManager.SetTaskProcessCallback(&TRV_HarbrookCtrl::TaskProcessCallback, this);
+    SetObjectValid(m_UserConfig.IsObjectValid() && m_MessageLog.IsObjectValid() ? 1 : 0);
+}
+
+TRV_HarbrookCtrl::~TRV_HarbrookCtrl()
+{
+    // The thread's body uses the members: it must end before they go.
+    Unlock(__FILE__);
+    StopAll();
+}
+
+void TRV_HarbrookCtrl::SetStartedCallback(void (*callback)(void*), void* userData)
+{
+    m_StartedCallback = callback;
+    m_StartedUserData = userData;
+}
+
+// ---- command line and configurations
+
+int TRV_HarbrookCtrl::ParseCommandLine(int argc, const char* const* argv)
+{
+    std::string current;
+    for (int i = 1; i < argc; ++i) {
+        const char* word = argv[i] ? argv[i] : "";
+        if (word[0] == '-') {
+            const char* name = word + 1;
+            if (!m_Params.IsFieldExists(name))
+                m_Params.AddField(name, "", 1);
+            if (!m_Params.IsFieldExists(name)) {
+                printf("Internal error 1123.\n");
+                return 0;
+            }
+            current = name;
+            continue;
+        }
+        if (current.empty())
+            return 0;
+        const char* old = m_Params.GetField(current.c_str());
+        std::string value = old && *old ? std::string(old) + " " + word : std::string(word);
+        if (value.size() >= TRV_HBK_PARAM_VALUE_SIZE) {
+            TRV_REPORT(5, "Command line option value too long - %s", current.c_str());
+            return 0;
+        }
+        m_Params.DeleteField(current.c_str());
+        m_Params.AddField(current.c_str(), value.c_str(), 1);
+    }
+    return 1;
+}
+
+int TRV_HarbrookCtrl::Init(int argc, const char* const* argv)
+{
+    if (!TRV_GetHostName(m_HostName, sizeof(m_HostName)))
+        m_HostName[0] = '\0';
+    if (!ParseCommandLine(argc, argv))
+        return 0;
+    if (m_Params.IsFieldExists("console"))
+        m_Console = 1;
+
+    char baseName[260];
+    TRV_StrnCpy(baseName, TRV_HBK_CONFIG_BASE_NAME, sizeof(baseName));
+    if (m_Params.IsFieldExists("conf_name"))
+        m_Params.GetField("conf_name", baseName, sizeof(baseName));
+    uint32_t error = TRV_ERR_NOT_FOUND;
+    if (!m_Config.Init(baseName) || !m_Config.LoadConfig(&error)) {
+        TRV_REPORT(5, "Cannot load product configuration (ERR:%lu)", static_cast<unsigned long>(error));
+        return 0;
+    }
+
+    // A daemon keeps its configuration in the service's state directory.
+    if (!m_Console)
+        m_UserConfig.SetServiceAccount(1);
+    if (!m_UserConfig.Init(nullptr)) {
+        TRV_REPORT(5, "Unable to load user configuration file.");
+        return 0;
+    }
+    if (!m_UserConfig.LoadConfig()) {
+        TRV_REPORT(4, "User configuration file is corrupted.\nReseting the current user profile to the default "
+                      "configuration.");
+        if (!m_UserConfig.Init(nullptr) || !m_UserConfig.InitDefConfig() || !m_UserConfig.SaveConfig()) {
+            TRV_REPORT(5, "Unable to reset user configuration file.");
+            return 0;
+        }
+    }
+
+    // The control port's TLS key and certificate live beside the user
+    // configuration (made at the first start); the address it listens on
+    // may be narrowed by the environment (loopback for tests).
+    TRV_NetSettings settings = TRV_NetSettings::GetDefaults();
+    char directory[TRV_MAX_PATH];
+    char path[TRV_MAX_PATH];
+    if (TRV_GetDirName(m_UserConfig.GetConfigFileName(), directory, sizeof(directory))) {
+        if (TRV_PathJoin(directory, "server.crt", path, sizeof(path)))
+            settings.CertificateFile = path;
+        if (TRV_PathJoin(directory, "server.key", path, sizeof(path)))
+            settings.KeyFile = path;
+    }
+    const char* bindAddress = getenv("HARBROOK_BIND_ADDRESS");
+    settings.BindAddress = bindAddress ? bindAddress : "";
+    TRV_NetSettings::SetDefaults(settings);
+    return 1;
+}
+
+// ---- thread and run
+
+int TRV_HarbrookCtrl::StartProcess()
+{
+    if (m_ProcessStatus.load() != 10) {
+        TRV_REPORT(5, "TRV_HarbrookCtrl::StartProcess: already running");
+        return 0;
+    }
+    m_ProcessStatus.store(11);
+    uint32_t error = 0;
+    if (!Lock("TRV_HarbrookCtrl::StartProcess", &error)) {
+        m_ProcessStatus.store(0);
+        return 0;
+    }
+    return 1;
+}
+
+int TRV_HarbrookCtrl::StopProcess()
+{
+    // Also joins a thread that ended on its own, so that the next start is
+    // accepted.
+    Unlock(__FILE__);
+    m_ProcessStatus.store(10);
+    return 1;
+}
+
+uint32_t TRV_HarbrookCtrl::ThreadFunc()
+{
+    const int result = Run();
+    m_ProcessStatus.store(result ? 1 : 0);
+    return result ? 0 : 1;
+}
+
+void TRV_HarbrookCtrl::ReportFatal(const char* format, ...)
+{
+    char text[TRV_ERROR_DESCR_TEXT];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(text, sizeof(text), format, args);
+    va_end(args);
+    if (m_Console)
+        TRV_REPORT(5, "%s", text);
+    else
+        LogSystemEvent(5, "%s", text);
+}
+
+uint16_t TRV_HarbrookCtrl::PortOption(const char* name, uint16_t fallback)
+{
+    uint16_t port = fallback;
+    if (m_Params.IsFieldExists(name))
+        m_Params.GetField(name, &port);
+    return port;
+}
+
+int TRV_HarbrookCtrl::DoStartServer()
+{
+    const uint16_t port = PortOption("control_port", m_UserConfig.GetControlPort());
+
+    if (!m_ReportManager.Init()) {
+        ReportFatal("Cannot initialize report manager.");
+        return 0;
+    }
+    if (!m_TaskManager.Init(0)) {
+        ReportFatal("Cannot start task manager.");
+        return 0;
+    }
+    m_Factory = new TRV_HarbrookFact(&m_Config, &m_UserConfig, &m_MessageLog, this);
+    if (!m_Factory->IsObjectValid()) {
+        ReportFatal("Cannot create server factory");
+        return 0;
+    }
+    uint32_t error = 0;
+    m_CmdServer = new TRV_HarbrookServer(m_Factory, port, &error);
+    if (!m_CmdServer->IsObjectValid()) {
+        ReportFatal(TRV_MSG_CTRL_PORT, static_cast<unsigned long>(port));
+        return 0;
+    }
+    m_Factory->SetCmdServer(m_CmdServer);
+    m_Port.store(m_CmdServer->GetPort());
+    TRV_REPORT(3, TRV_MSG_CTRL_STARTED, m_Config.GetProductName(), TRV_HBK_PRODUCT_VERSION, m_HostName,
+               static_cast<long>(m_CmdServer->GetPort()));
+
+    if (m_UserConfig.GetEnableWebServer())
+        StartWebServer();
+    {
+        std::lock_guard<std::mutex> guard(m_UserConfig.GetLock());
+        m_UserConfig.GetNetShares()->SetSharesStatus(10);
+    }
+    TRV_REPORT(3, TRV_MSG_CTRL_COMPLETED, m_Config.GetProductName());
+    StartAutoCommands();
+    if (m_StartedCallback)
+        m_StartedCallback(m_StartedUserData);
+    return 1;
+}
+
+int TRV_HarbrookCtrl::StartWebServer()
+{
+    const uint16_t port = PortOption("web_server_port", m_UserConfig.GetWebServerPort());
+    StopWebServer();
+    // This build carries no web interface.
+    TRV_REPORT(5, "Cannot start %s web server on port - %lu", m_Config.GetProductName(),
+               static_cast<unsigned long>(port));
+    return 1;
+}
+
+int TRV_HarbrookCtrl::StopWebServer()
+{
+    return 1;
+}
+
+int TRV_HarbrookCtrl::StopAll()
+{
+    StopWebServer();
+    delete m_CmdServer;
+    m_CmdServer = nullptr;
+    m_Port.store(0);
+    delete m_Factory;
+    m_Factory = nullptr;
+    m_TaskManager.StopAll();
+    m_ReportManager.ClearAll();
+    return 1;
+}
+
+int TRV_HarbrookCtrl::Run()
+{
+    if (!DoStartServer()) {
+        StopAll();
+        return 0;
+    }
+    auto stopRequested = [this]() {
+        return m_Factory && m_Factory->GetStopEvent()->Wait(TRV_HBK_CTRL_POLL) == 1;
+    };
+    if (!stopRequested()) {
+        for (;;) {
+            if (GetStopEvent() && GetStopEvent()->Wait(0) == 1)
+                break;
+            if (m_Console) {
+                // Esc (or Ctrl-C) at the console, or a stop signal.
+                bool leave = false;
+                while (!leave && TRV_ConsoleKeyboard::KbHit())
+                    leave = TRV_ConsoleKeyboard::GetChar() == TRV_KEY_ESC;
+                const uint32_t signal = TRV_ServiceSignals::Take();
+                if (signal == TRV_SERVICE_SIGNAL_STOP)
+                    leave = true;
+                else if (signal == TRV_SERVICE_SIGNAL_RESTART)
+                    RequestRestart();
+                if (leave)
+                    break;
+            }
+            if (m_RestartRequest.exchange(0)) {
+                TRV_REPORT(4, "%s", TRV_MSG_CTRL_RESTART);
+                if (GetStopEvent() && GetStopEvent()->Wait(1000) == 1)
+                    break;
+                StopAll();
+                if (!DoStartServer()) {
+                    StopAll();
+                    return 0;
+                }
+            }
+            if (m_WebStartRequest.exchange(0))
+                StartWebServer();
+            if (m_WebStopRequest.exchange(0))
+                StopWebServer();
+            if (stopRequested())
+                break;
+        }
+    }
+    StopAll();
+    if (!m_UserConfig.SaveConfig())
+        TRV_REPORT(5, "Cannot save the user configuration - %s", m_UserConfig.GetConfigFileName());
+    return 1;
+}
+
+// ---- system log and task events
+
+int TRV_HarbrookCtrl::LogSystemEvent(uint32_t level, const char* format, ...)
+{
+    char text[1024];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(text, sizeof(text), format, args);
+    va_end(args);
+    const uint32_t productType = m_Config.GetProductType();
+    return TRV_SystemLog(TRV_HbkGetProductName(productType), 200 * productType, level, text);
+}
+
+int TRV_HarbrookCtrl::TaskProcessCallback(uint32_t, uint32_t, uint32_t, void*)
+{
+    // A stored report would be queued for the report uploader here; this
+    // server has no uploader.
+    return 1;
+}
+
+// ---- command execution
+
+int TRV_HarbrookCtrl::TakeTaskId(const TRV_TaskRef& task, uint32_t* taskId)
+{
+    if (!taskId)
+        return 1;
+    // The manager answers every queued start, also when it stops meanwhile;
+    // the steps only keep the wait from outliving a manager that is gone.
+    while (!m_TaskManager.WaitTaskReady(task, kReadyStep)) {
+        if (!m_TaskManager.IsRunning())
+            return 0;
+    }
+    if (!task || task->GetTaskId() == TRV_NO_ID)
+        return 0;
+    *taskId = task->GetTaskId();
+    return 1;
+}
+
+int TRV_HarbrookCtrl::SubmitTask(const char* noCtrlMessage,
+                                 const std::function<int(TRV_ActionCtrl*, TRV_TaskRef*)>& start, uint32_t* taskId)
+{
+    // The action controller passes to the task when the task manager
+    // accepts it; otherwise it is deleted here.
+    std::unique_ptr<TRV_ServerActionCtrl> actionCtrl(new (std::nothrow) TRV_ServerActionCtrl(this));
+    if (!actionCtrl || !actionCtrl->IsObjectValid()) {
+        TRV_REPORT(5, "%s", noCtrlMessage);
+        return 0;
+    }
+    TRV_TaskRef task;
+    if (!start(actionCtrl.get(), &task))
+        return 0;
+    actionCtrl.release();
+    return TakeTaskId(task, taskId);
+}
+
+int TRV_HarbrookCtrl::ExecuteCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs,
+                                     TRV_List<uint32_t>* inputFiles, uint32_t startMode, uint32_t commandGroupId,
+                                     uint32_t* taskId)
+{
+    if (!command)
+        return 0;
+    TRV_List<uint32_t> ownDirs;
+    TRV_List<uint32_t> ownFiles;
+    if (!inputDirs || !inputFiles) {
+        if (!command->GetInputs(&ownDirs, &ownFiles))
+            return 0;
+        inputDirs = &ownDirs;
+        inputFiles = &ownFiles;
+    }
+    const uint32_t type = command->GetType();
+    if (!TakesNoInputs(type) && inputDirs->Count() == 0 && inputFiles->Count() == 0) {
+        TRV_REPORT(5, "No inputs specified for command - %s", command->GetName());
+        return 0;
+    }
+    switch (type) {
+    case kTypeSearch:
+        return ExecuteSearchCommand(command, inputDirs, inputFiles, nullptr, startMode, commandGroupId, taskId);
+    case kTypeClassify:
+        return ExecuteClsCommand(command, inputDirs, inputFiles, nullptr, startMode, commandGroupId, taskId);
+    case kTypeAnalyze:
+        return ExecuteSizeCommand(command, inputDirs, inputFiles, startMode, commandGroupId, taskId);
+    case kTypeDuplicates:
+        return ExecuteDupCommand(command, inputDirs, inputFiles, startMode, commandGroupId, taskId);
+    case kTypeGroup:
+        return ExecuteCommandGroup(command, startMode, taskId);
+    default:
+        if (FindOtherType(type))
+            return ExecuteOtherCommand(command, inputDirs, inputFiles, startMode, commandGroupId, taskId);
+        TRV_REPORT(5, "TRV_HarbrookCtrl::ExecuteCommand: Unsupported command type - %ld", static_cast<long>(type));
+        return 0;
+    }
+}
+
+int TRV_HarbrookCtrl::ExecuteSearchCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs,
+                                           TRV_List<uint32_t>* inputFiles, const TRV_SearchRuleList* rules,
+                                           uint32_t startMode, uint32_t commandGroupId, uint32_t* taskId)
+{
+    TRV_SearchOperation settings(&m_UserConfig);
+    if (!ReadSettings(command, &settings, "Error loading search command - %s"))
+        return 0;
+    settings.SetCommandName(command->GetName());
+    if (rules && rules->GetRuleCount() && !settings.GetSearchRules()->SetContent(&m_UserConfig, rules))
+        return 0;
+    return SubmitTask(
+        kNoActionCtrl,
+        [&](TRV_ActionCtrl* ctrl, TRV_TaskRef* out) {
+            return m_TaskManager.DoSearch(&settings, inputDirs, inputFiles, command->GetInputsMode(),
+                                          command->GetName(), out, startMode, commandGroupId, 0, ctrl);
+        },
+        taskId);
+}
+
+int TRV_HarbrookCtrl::ExecuteClsCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs,
+                                        TRV_List<uint32_t>* inputFiles, const char* pluginName, uint32_t startMode,
+                                        uint32_t commandGroupId, uint32_t* taskId)
+{
+    TRV_ClsOperation settings(&m_UserConfig);
+    ReadSettingsOrDefaults(command, &settings);
+    settings.SetCommandName(command->GetName());
+    if (pluginName)
+        settings.SetPluginName(pluginName);
+    return SubmitTask(
+        kNoActionCtrl,
+        [&](TRV_ActionCtrl* ctrl, TRV_TaskRef* out) {
+            return m_TaskManager.DoClassify(inputDirs, inputFiles, command->GetInputsMode(), &settings,
+                                            command->GetName(), out, startMode, commandGroupId, 0, ctrl);
+        },
+        taskId);
+}
+
+int TRV_HarbrookCtrl::ExecuteSizeCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs,
+                                         TRV_List<uint32_t>* inputFiles, uint32_t startMode, uint32_t commandGroupId,
+                                         uint32_t* taskId)
+{
+    TRV_SizeOperation settings(&m_UserConfig);
+    ReadSettingsOrDefaults(command, &settings);
+    settings.SetCommandId(command->GetId());
+    settings.SetCommandName(command->GetName());
+    return SubmitTask(
+        kNoActionCtrl,
+        [&](TRV_ActionCtrl* ctrl, TRV_TaskRef* out) {
+            return m_TaskManager.DoAnalyze(&settings, inputDirs, inputFiles, command->GetInputsMode(),
+                                           command->GetName(), out, startMode, commandGroupId, 0, ctrl);
+        },
+        taskId);
+}
+
+int TRV_HarbrookCtrl::ExecuteDupCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs,
+                                        TRV_List<uint32_t>* inputFiles, uint32_t startMode, uint32_t commandGroupId,
+                                        uint32_t* taskId)
+{
+    TRV_DupOperation settings(&m_UserConfig);
+    ReadSettingsOrDefaults(command, &settings);
+    settings.SetCommandName(command->GetName());
+    return SubmitTask(
+        kNoActionCtrl,
+        [&](TRV_ActionCtrl* ctrl, TRV_TaskRef* out) {
+            return m_TaskManager.DoDuplicates(&settings, inputDirs, inputFiles, command->GetInputsMode(),
+                                              command->GetName(), out, startMode, commandGroupId, 0, ctrl);
+        },
+        taskId);
+}
+
+int TRV_HarbrookCtrl::ExecuteHsmCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs,
+                                        TRV_List<uint32_t>* inputFiles, uint32_t startMode, uint32_t commandGroupId,
+                                        uint32_t* taskId)
+{
+    return ExecuteOtherCommand(command, inputDirs, inputFiles, startMode, commandGroupId, taskId);
+}
+
+int TRV_HarbrookCtrl::ExecuteOtherCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs,
+                                          TRV_List<uint32_t>* inputFiles, uint32_t startMode,
+                                          uint32_t commandGroupId, uint32_t* taskId)
+{
+    const OtherType* entry = FindOtherType(command->GetType());
+    if (!entry)
+        return 0;
+    if (!entry->Read(&m_UserConfig, command->GetData()) && entry->LoadMessage) {
+        TRV_REPORT(5, entry->LoadMessage, command->GetName());
+        return 0;
+    }
+    return SubmitToTaskManager(command, inputDirs, inputFiles, startMode, commandGroupId, taskId);
+}
+
+int TRV_HarbrookCtrl::SubmitToTaskManager(TRV_Command* command, TRV_List<uint32_t>* inputDirs,
+                                          TRV_List<uint32_t>* inputFiles, uint32_t startMode,
+                                          uint32_t commandGroupId, uint32_t* taskId)
+{
+    TRV_TaskRef task;
+    if (!m_TaskManager.ExecuteCommand(command, command->GetName(), inputDirs, inputFiles, startMode, commandGroupId,
+                                      0, &task))
+        return 0;
+    if (!task)
+        return 1;
+    return TakeTaskId(task, taskId);
+}
+
+int TRV_HarbrookCtrl::ExecuteCommandGroup(TRV_Command* command, uint32_t startMode, uint32_t* taskId)
+{
+    TRV_CommandGroup group(&m_UserConfig);
+    if (!group.Deserialize(command->GetData())) {
+        TRV_REPORT(5, "TRV_HarbrookCtrl::ExecuteCommandGroup: Cannot load command group - %s", command->GetName());
+        return 0;
+    }
+    for (auto* node = group.GetHead(); node; node = node->m_Next) {
+        if (!ExecuteCommand(node->m_Item, nullptr, nullptr, startMode, command->GetId(), taskId))
+            return 0;
+    }
+    return 1;
+}
+
+int TRV_HarbrookCtrl::ExecuteCommandByName(const char* name, TRV_List<uint32_t>* inputDirs,
+                                           TRV_List<uint32_t>* inputFiles, uint32_t startMode,
+                                           uint32_t commandGroupId, uint32_t* taskId, int allowCommandFiles)
+{
+    if (!name)
+        return 0;
+    TRV_Command command(&m_UserConfig);
+    bool loaded = false;
+    bool found = false;
+    {
+        std::lock_guard<std::mutex> guard(m_UserConfig.GetLock());
+        TRV_CommandInfo* info = nullptr;
+        if (m_UserConfig.GetCommandList()->GetCommandInfo(name, &info) && info) {
+            found = true;
+            loaded = m_UserConfig.GetCommandList()->LoadCommand(info, &command) == 1;
+        }
+    }
+    if (found)
+        return loaded ? ExecuteCommand(&command, inputDirs, inputFiles, startMode, commandGroupId, taskId) : 0;
+    // A command file by its path: for local callers only; a client's text
+    // names saved commands.
+    if (allowCommandFiles == TRV_TASK_ALLOW_COMMAND_FILES && TRV_IsFileExists(name)) {
+        if (!command.LoadXml(&m_Params, name, TRV_COMMAND_XML_LOAD_FLAGS))
+            return 0;
+        return ExecuteCommand(&command, inputDirs, inputFiles, startMode, commandGroupId, taskId);
+    }
+    TRV_REPORT(5, "Invalid command name - %s", name);
+    return 0;
+}
+
+int TRV_HarbrookCtrl::StartHsmPreviewProc(uint32_t previewTaskId, uint32_t, uint32_t, uint32_t*)
+{
+    TRV_TaskRef preview;
+    if (!m_TaskManager.GetTask(previewTaskId, &preview) || preview->GetTaskType() != kTypeOrganize) {
+        TRV_REPORT(5, "Invalid organize preview task id - %ld", static_cast<long>(previewTaskId));
+        return 0;
+    }
+    TRV_REPORT(5, "TRV_HarbrookCtrl::StartHsmPreviewProc: the organizing engine is not available in this version");
+    return 0;
+}
+
+int TRV_HarbrookCtrl::StartSyncPreviewProc(uint32_t previewTaskId, uint32_t, uint32_t, uint32_t*)
+{
+    TRV_TaskRef preview;
+    if (!m_TaskManager.GetTask(previewTaskId, &preview) || preview->GetTaskType() != kTypeSync) {
+        TRV_REPORT(5, "Invalid sync preview task id - %ld", static_cast<long>(previewTaskId));
+        return 0;
+    }
+    TRV_REPORT(5,
+               "TRV_HarbrookCtrl::StartSyncPreviewProc: the synchronization engine is not available in this version");
+    return 0;
+}
+
+int TRV_HarbrookCtrl::StartFimUpdate(TRV_Command* command, uint32_t* taskId)
+{
+    if (!command)
+        return 0;
+    TRV_List<uint32_t> dirs;
+    TRV_List<uint32_t> files;
+    if (!command->GetInputs(&dirs, &files))
+        return 0;
+    if (dirs.Count() == 0 && files.Count() == 0) {
+        TRV_REPORT(5, "No inputs specified for command - %s\n", command->GetName());
+        return 0;
+    }
+    TRV_FimOperation settings(&m_UserConfig);
+    if (!settings.Deserialize(command->GetData())) {
+        TRV_REPORT(5, "Error loading sig command - %s", command->GetName());
+        return 0;
+    }
+    settings.UpdateSignDate();
+    return SubmitToTaskManager(command, &dirs, &files, 1, TRV_NO_ID, taskId);
+}
+
+int TRV_HarbrookCtrl::StartAutoCommands()
+{
+    std::vector<std::unique_ptr<TRV_Command>> commands;
+    {
+        std::lock_guard<std::mutex> guard(m_UserConfig.GetLock());
+        TRV_CommandList* list = m_UserConfig.GetCommandList();
+        for (auto* node = list->GetHead(); node; node = node->m_Next) {
+            const uint32_t type = node->m_Item ? node->m_Item->GetType() : TRV_NO_ID;
+            if (type != kTypeMonitor && type != kTypeRealTimeSync)
+                continue;
+            auto command = std::make_unique<TRV_Command>(&m_UserConfig);
+            if (!list->LoadCommand(node->m_Item, command.get()))
+                continue;
+            int autoStart = 0;
+            if (type == kTypeMonitor) {
+                TRV_MonOperation settings(&m_UserConfig);
+                autoStart = settings.Deserialize(command->GetData()) && settings.GetAutoStart();
+            } else {
+                TRV_RtsOperation settings(&m_UserConfig);
+                autoStart = settings.Deserialize(command->GetData()) && settings.GetAutoStart();
+            }
+            if (autoStart)
+                commands.push_back(std::move(command));
+        }
+    }
+    for (auto& command : commands) {
+        uint32_t unused = 0;
+        ExecuteCommand(command.get(), nullptr, nullptr, 1, TRV_NO_ID, &unused);
+    }
+    return 1;
+}

@@ -1,0 +1,180 @@
+// TRV_HarbrookCtrl: the top object of the server program. It owns the
+// product and user configurations, the command-line parameters ("Params"),
+// the message log that receives every message of the process, the report
+// manager and the task manager for its whole life, and while the server
+// runs the agent factory and the command server on the control port. Init
+// turns the command line and the configuration files into objects,
+// DoStartServer brings the parts up in their order, Run keeps the server
+// running (a loop that wakes every 100 ms for stop, restart and web-server
+// requests) and StopAll takes everything down in the reverse order; the
+// user configuration is saved when a run ends normally.
+//
+// Threads: in console mode Run executes on the program's main thread; as a
+// daemon on the controller's own thread (StartProcess / StopProcess from
+// the main thread). Agents on the connections' threads read its parts and
+// raise the request flags, which are atomics that only Run clears. The
+// command operations (ExecuteCommand and the others) run on their caller's
+// thread and submit through the task manager's queue.
+#pragma once
+
+#include <atomic>
+#include <cstdarg>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "config/TRV_HbkConfig.h"
+#include "config/TRV_HbkConfigUser.h"
+#include "configobj/TRV_ConfigObj.h"
+#include "containers/TRV_List.h"
+#include "logs/TRV_HbkLog.h"
+#include "reportstore/TRV_HbkReportManager.h"
+#include "tasks/TRV_TaskManager.h"
+#include "threads/TRV_ThreadObj.h"
+
+class TRV_ActionCtrl;
+class TRV_Command;
+class TRV_HarbrookFact;
+class TRV_HarbrookServer;
+class TRV_SearchRuleList;
+class TRV_TaskRef;
+
+// Product type of the server.
+constexpr uint32_t TRV_HBK_SERVER_PRODUCT_TYPE = 23;
+// Messages of the controller kept as constants so that callers and tests
+// name them once.
+constexpr const char* TRV_MSG_CTRL_STARTED = "%s v%s Started on - %s:%ld";
+constexpr const char* TRV_MSG_CTRL_COMPLETED = "%s Initialization Completed";
+constexpr const char* TRV_MSG_CTRL_PORT = "Cannot start server on port - %lu";
+constexpr const char* TRV_MSG_CTRL_RESTART = "------------ SERVER RESTART COMMAND ------------";
+// The longest value of one command-line option (the words of an option
+// joined by blanks); longer values are refused.
+constexpr uint32_t TRV_HBK_PARAM_VALUE_SIZE = 1040;
+// The main loop's wait (ms).
+constexpr uint32_t TRV_HBK_CTRL_POLL = 100;
+
+class TRV_HarbrookCtrl : public TRV_ThreadObj {
+public:
+    TRV_HarbrookCtrl();
+    ~TRV_HarbrookCtrl() override;
+    TRV_HarbrookCtrl(const TRV_HarbrookCtrl&) = delete;
+    TRV_HarbrookCtrl& operator=(const TRV_HarbrookCtrl&) = delete;
+
+    // ---- life cycle
+    // Parses the command line and loads the configurations.
+    int Init(int argc, const char* const* argv);
+    int ParseCommandLine(int argc, const char* const* argv);
+    // Starts the controller thread, which runs Run (daemon mode).
+    int StartProcess();
+    // Stops the controller thread when it runs (the run shuts down in order
+    // and saves the user configuration) and leaves the controller idle. 1.
+    int StopProcess();
+    uint32_t ThreadFunc() override;
+    // Start-up, main loop and shut-down; 1 when the run ended normally.
+    int Run();
+    int DoStartServer();
+    int StopAll();
+    // Web interface: this build has none, so a start reports that it cannot
+    // start on its port; both give 1.
+    int StartWebServer();
+    int StopWebServer();
+
+    // ---- requests of agents and signals (served by Run within 100 ms)
+    void RequestRestart() { m_RestartRequest.store(1); }
+    void RequestWebServerStart() { m_WebStartRequest.store(1); }
+    void RequestWebServerStop() { m_WebStopRequest.store(1); }
+    // Called once start-up succeeded (each start and restart); the daemon
+    // tells the service manager it is ready.
+    void SetStartedCallback(void (*callback)(void* userData), void* userData);
+
+    // ---- system log and task events
+    // Writes the formatted text to the system log under the product's name
+    // with the event id 200 times the product type.
+    int LogSystemEvent(uint32_t level, const char* format, ...) __attribute__((format(printf, 3, 4)));
+    static int TaskProcessCallback(uint32_t taskId, uint32_t event, uint32_t value, void* userData);
+
+    // ---- command execution (caller's thread)
+    int ExecuteCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs, TRV_List<uint32_t>* inputFiles,
+                       uint32_t startMode, uint32_t commandGroupId, uint32_t* taskId);
+    // Saved commands by exact name; the path of an XML command file only
+    // when allowCommandFiles is set (local callers, never a client's text).
+    int ExecuteCommandByName(const char* name, TRV_List<uint32_t>* inputDirs, TRV_List<uint32_t>* inputFiles,
+                             uint32_t startMode, uint32_t commandGroupId, uint32_t* taskId,
+                             int allowCommandFiles = TRV_TASK_SAVED_COMMANDS_ONLY);
+    int ExecuteCommandGroup(TRV_Command* command, uint32_t startMode, uint32_t* taskId);
+    int StartHsmPreviewProc(uint32_t previewTaskId, uint32_t startMode, uint32_t commandGroupId, uint32_t* taskId);
+    int StartSyncPreviewProc(uint32_t previewTaskId, uint32_t startMode, uint32_t commandGroupId, uint32_t* taskId);
+    int StartFimUpdate(TRV_Command* command, uint32_t* taskId);
+    int StartAutoCommands();
+
+    // ---- per command type (the optional caller values of the types that
+    // take them; ExecuteCommand passes none)
+    int ExecuteSearchCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs, TRV_List<uint32_t>* inputFiles,
+                             const TRV_SearchRuleList* rules, uint32_t startMode, uint32_t commandGroupId,
+                             uint32_t* taskId);
+    int ExecuteHsmCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs, TRV_List<uint32_t>* inputFiles,
+                          uint32_t startMode, uint32_t commandGroupId, uint32_t* taskId);
+    int ExecuteClsCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs, TRV_List<uint32_t>* inputFiles,
+                          const char* pluginName, uint32_t startMode, uint32_t commandGroupId, uint32_t* taskId);
+    int ExecuteSizeCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs, TRV_List<uint32_t>* inputFiles,
+                           uint32_t startMode, uint32_t commandGroupId, uint32_t* taskId);
+    int ExecuteDupCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs, TRV_List<uint32_t>* inputFiles,
+                          uint32_t startMode, uint32_t commandGroupId, uint32_t* taskId);
+    // Every type whose engine this server does not run yet: its settings are
+    // read (with the type's load message), then the task manager refuses it
+    // with its process-log message.
+    int ExecuteOtherCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs, TRV_List<uint32_t>* inputFiles,
+                            uint32_t startMode, uint32_t commandGroupId, uint32_t* taskId);
+
+    // ---- parts (owned for the controller's life)
+    TRV_HbkConfig* GetConfig() { return &m_Config; }
+    TRV_HbkConfigUser* GetUserConfig() { return &m_UserConfig; }
+    TRV_ConfigObj* GetParams() { return &m_Params; }
+    TRV_HbkLog* GetMessageLog() { return &m_MessageLog; }
+    TRV_HbkReportManager* GetReportManager() { return &m_ReportManager; }
+    TRV_TaskManager* GetTaskManager() { return &m_TaskManager; }
+    TRV_HarbrookFact* GetFactory() const { return m_Factory; }
+    TRV_HarbrookServer* GetCmdServer() const { return m_CmdServer; }
+    int IsConsole() const { return m_Console; }
+    const char* GetHostName() const { return m_HostName; }
+    // 10 idle, 11 running, 1 finished, 0 failed.
+    uint32_t GetProcessStatus() const { return m_ProcessStatus.load(); }
+    // The port the command server listens on (0 while stopped).
+    uint16_t GetControlPort() const { return m_Port.load(); }
+
+private:
+    // Fatal start-up message: the console's reporter, else the system log.
+    void ReportFatal(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // A 16-bit number option of "Params" in place of the default.
+    uint16_t PortOption(const char* name, uint16_t fallback);
+    // Waits for the task's Ready event in bounded steps while the task
+    // manager runs, then gives its id.
+    int TakeTaskId(const TRV_TaskRef& task, uint32_t* taskId);
+    // A new server action controller, the start the function makes with it
+    // (the task manager's Do operation of the type) and the task's id.
+    int SubmitTask(const char* noCtrlMessage, const std::function<int(TRV_ActionCtrl*, TRV_TaskRef*)>& start,
+                   uint32_t* taskId);
+    // Submits a loaded command of a type without its own operation here
+    // through the task manager (which refuses types it cannot run).
+    int SubmitToTaskManager(TRV_Command* command, TRV_List<uint32_t>* inputDirs, TRV_List<uint32_t>* inputFiles,
+                            uint32_t startMode, uint32_t commandGroupId, uint32_t* taskId);
+
+    TRV_HbkConfig m_Config;
+    TRV_ConfigObj m_Params;
+    TRV_HbkConfigUser m_UserConfig;
+    TRV_HbkReportManager m_ReportManager;
+    TRV_TaskManager m_TaskManager;
+    int m_Console = 0;
+    std::atomic<int> m_RestartRequest{0};
+    std::atomic<int> m_WebStartRequest{0};
+    std::atomic<int> m_WebStopRequest{0};
+    char m_HostName[260] = {};
+    TRV_HbkLog m_MessageLog;
+    std::atomic<uint32_t> m_ProcessStatus{10};
+    std::atomic<uint16_t> m_Port{0};
+    TRV_HarbrookFact* m_Factory = nullptr;
+    TRV_HarbrookServer* m_CmdServer = nullptr;
+    void (*m_StartedCallback)(void*) = nullptr;
+    void* m_StartedUserData = nullptr;
+};

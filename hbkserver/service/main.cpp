@@ -1,0 +1,180 @@
+// hbkserver: the server program. "-console" as the first argument runs it in
+// the foreground, printing every message, until Esc, Ctrl-C, SIGTERM or a
+// client's stop; otherwise it is the daemon of the "Harbrook Server" systemd
+// unit (Type=notify): it tells the service manager it is ready only once
+// the server has started, stops in order on SIGTERM, restarts on SIGHUP,
+// pauses on SIGUSR1 and continues on SIGUSR2. Exit codes: 0 for a normal
+// end, 1 for a failure, 101 to 104 when the daemon's controller cannot be
+// created, set up or started.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <new>
+
+#include "core/TRV_ErrorDescr.h"
+#include "core/TRV_Reporter.h"
+#include "core/TRV_Types.h"
+#include "platform/TRV_ConsoleKeyboard.h"
+#include "platform/TRV_ServiceNotify.h"
+#include "platform/TRV_ServiceSignals.h"
+#include "service/TRV_HarbrookCtrl.h"
+#include "text/TRV_String.h"
+#include "text/TRV_Time.h"
+
+namespace {
+
+// Exit codes of the daemon's start.
+constexpr int kExitAlreadyExists = 101;
+constexpr int kExitCannotCreate = 102;
+constexpr int kExitCannotInit = 103;
+constexpr int kExitCannotStart = 104;
+
+std::mutex g_OutputLock;
+// The daemon's one controller.
+TRV_HarbrookCtrl* g_Controller = nullptr;
+thread_local bool t_InSink = false;
+
+// Files the message into the controller's log; gives the record.
+void LogMessage(TRV_HarbrookCtrl* controller, const tagTRV_REPORT_MESSAGE& message, tagTRV_ERROR_DESCR* record)
+{
+    memset(record, 0, sizeof(*record));
+    record->Level = message.Level;
+    TRV_FormatAbsTimeEx2(TRV_GetAbsTime(), TRV_DATE_FORMAT_YYYY_MM_DD, nullptr, record->Date, sizeof(record->Date),
+                         record->Time, sizeof(record->Time));
+    TRV_StrnCpy(record->Message, message.Text ? message.Text : "", sizeof(record->Message));
+    // The log may report its own trouble: that report is printed, not
+    // filed again.
+    if (!t_InSink && controller) {
+        t_InSink = true;
+        controller->GetMessageLog()->AddMessage(record, TRV_NO_ID, 1);
+        t_InSink = false;
+    }
+}
+
+void ConsoleMessageCallback(TRV_HarbrookCtrl* controller, const tagTRV_REPORT_MESSAGE& message)
+{
+    tagTRV_ERROR_DESCR record;
+    LogMessage(controller, message, &record);
+    std::lock_guard<std::mutex> guard(g_OutputLock);
+    printf("%s %s %s %s\n", TRV_HbkLog::GetLevelTag(message.Level), record.Date, record.Time,
+           message.Text ? message.Text : "");
+    fflush(stdout);
+}
+
+// The daemon's messages: the message log, and the journal (standard error)
+// from the information level up.
+void ServiceMessageCallback(TRV_HarbrookCtrl* controller, const tagTRV_REPORT_MESSAGE& message)
+{
+    tagTRV_ERROR_DESCR record;
+    LogMessage(controller, message, &record);
+    if (message.Level < 3)
+        return;
+    std::lock_guard<std::mutex> guard(g_OutputLock);
+    fprintf(stderr, "%s %s\n", TRV_HbkLog::GetLevelTag(message.Level), message.Text ? message.Text : "");
+    fflush(stderr);
+}
+
+int ConsoleMain(int argc, char** argv)
+{
+    if (argc < 1) {
+        printf("Invalid command line\n");
+        return 0;
+    }
+    TRV_HarbrookCtrl* controller = new (std::nothrow) TRV_HarbrookCtrl();
+    if (!controller) {
+        printf("Cannot create Harbrook server\n");
+        return 0;
+    }
+    TRV_SetReportLevel(2);
+    TRV_SetReportSink(
+        [controller](const tagTRV_REPORT_MESSAGE& message) { ConsoleMessageCallback(controller, message); });
+    // SIGTERM and SIGHUP become requests the run takes; Ctrl-C arrives as
+    // the Esc key.
+    TRV_ServiceSignals::Install();
+    TRV_ConsoleKeyboard::Install();
+    int result = controller->Init(argc, argv);
+    if (result)
+        result = controller->Run();
+    TRV_ConsoleKeyboard::Restore();
+    TRV_SetReportSink(TRV_ReportSink());
+    delete controller;
+    return result;
+}
+
+void NotifyReady(void*)
+{
+    uint32_t error = 0;
+    TRV_ServiceNotify::Notify("READY=1\nSTATUS=Running", &error);
+}
+
+// The daemon: the controller runs on its own thread; this thread serves the
+// service manager's signals and watches the run end.
+int RunService(int argc, char** argv)
+{
+    // Started by hand, outside a service manager, without "-console".
+    if (!getenv("NOTIFY_SOCKET") && !getenv("INVOCATION_ID"))
+        return 1;
+    if (g_Controller)
+        return kExitAlreadyExists;
+    TRV_ServiceSignals::Install();
+    TRV_HarbrookCtrl* controller = new (std::nothrow) TRV_HarbrookCtrl();
+    if (!controller)
+        return kExitCannotCreate;
+    g_Controller = controller;
+    TRV_SetReportSink(
+        [controller](const tagTRV_REPORT_MESSAGE& message) { ServiceMessageCallback(controller, message); });
+    auto leave = [controller](int code) {
+        TRV_SetReportSink(TRV_ReportSink());
+        g_Controller = nullptr;
+        delete controller;
+        return code;
+    };
+    if (!controller->IsObjectValid())
+        return leave(kExitCannotCreate);
+    if (!controller->Init(argc, argv))
+        return leave(kExitCannotInit);
+    controller->SetStartedCallback(&NotifyReady, nullptr);
+    if (!controller->StartProcess())
+        return leave(kExitCannotStart);
+    uint32_t error = 0;
+    for (;;) {
+        TRV_ServiceSignals::Wait(TRV_HBK_CTRL_POLL);
+        switch (TRV_ServiceSignals::Take()) {
+        case TRV_SERVICE_SIGNAL_STOP:
+            TRV_ServiceNotify::Notify("STOPPING=1", &error);
+            controller->StopProcess();
+            return leave(0);
+        case TRV_SERVICE_SIGNAL_PAUSE:
+            controller->StopProcess();
+            TRV_ServiceNotify::Notify("STATUS=Paused", &error);
+            break;
+        case TRV_SERVICE_SIGNAL_CONTINUE:
+            if (controller->GetProcessStatus() == 10)
+                controller->StartProcess();
+            break;
+        case TRV_SERVICE_SIGNAL_RESTART:
+            controller->RequestRestart();
+            break;
+        default:
+            break;
+        }
+        // The run ended on its own: a client stopped the server (0), or the
+        // start-up failed (1, so that the service manager shows it).
+        const uint32_t status = controller->GetProcessStatus();
+        if (status == 1 || status == 0) {
+            TRV_ServiceNotify::Notify("STOPPING=1", &error);
+            controller->StopProcess();
+            return leave(status == 1 ? 0 : 1);
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc > 1 && strcmp(argv[1], "-console") == 0)
+        return ConsoleMain(argc, argv) ? 0 : 1;
+    return RunService(argc, argv);
+}

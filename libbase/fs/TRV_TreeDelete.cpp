@@ -1,0 +1,113 @@
+#include "fs/TRV_TreeDelete.h"
+
+#include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "core/TRV_Errors.h"
+
+namespace {
+
+void SetError(uint32_t* error, uint32_t value)
+{
+    if (error)
+        *error = value;
+}
+
+// No "." or ".." component, no empty one, no trailing "/" (the root "/"
+// itself excepted).
+bool IsNormalised(const char* path)
+{
+    if (!path || path[0] != '/')
+        return false;
+    if (strcmp(path, "/") == 0)
+        return true;
+    const char* p = path + 1;
+    for (;;) {
+        const char* end = strchr(p, '/');
+        const size_t length = end ? static_cast<size_t>(end - p) : strlen(p);
+        if (length == 0 || (length == 1 && p[0] == '.') || (length == 2 && p[0] == '.' && p[1] == '.'))
+            return false;
+        if (!end)
+            return true;
+        p = end + 1;
+    }
+}
+
+}  // namespace
+
+int TRV_IsPathInTree(const char* root, const char* path)
+{
+    if (!IsNormalised(root) || !IsNormalised(path))
+        return 0;
+    const size_t rootLength = strlen(root);
+    if (strcmp(root, "/") == 0)
+        return 1;
+    if (strncmp(path, root, rootLength) != 0)
+        return 0;
+    return path[rootLength] == '\0' || path[rootLength] == '/' ? 1 : 0;
+}
+
+int TRV_DeleteInTree(const char* root, const char* path, int directory, uint32_t* error)
+{
+    if (!TRV_IsPathInTree(root, path) || strcmp(root, path) == 0) {
+        SetError(error, TRV_ERR_INVALID_PARAM);
+        return 0;
+    }
+    const size_t rootLength = strcmp(root, "/") == 0 ? 0 : strlen(root);
+    std::string rest(path + rootLength + 1);
+    int fd = open(root, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        SetError(error, TRV_TranslateOsError(errno));
+        return 0;
+    }
+    size_t start = 0;
+    for (;;) {
+        const size_t slash = rest.find('/', start);
+        if (slash == std::string::npos)
+            break;
+        const std::string part = rest.substr(start, slash - start);
+        const int next = openat(fd, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int openError = errno;
+        close(fd);
+        if (next < 0) {
+            SetError(error, TRV_TranslateOsError(openError == ELOOP ? ENOTDIR : openError));
+            return 0;
+        }
+        fd = next;
+        start = slash + 1;
+    }
+    const int result = unlinkat(fd, rest.c_str() + start, directory ? AT_REMOVEDIR : 0);
+    const int removeError = errno;
+    close(fd);
+    if (result != 0) {
+        SetError(error, TRV_TranslateOsError(removeError));
+        return 0;
+    }
+    SetError(error, TRV_ERR_NONE);
+    return 1;
+}
+
+int TRV_IsPseudoFileSystem(const char* path)
+{
+    struct statfs info {};
+    if (!path || statfs(path, &info) != 0)
+        return 0;
+    static constexpr unsigned long kPseudo[] = {PROC_SUPER_MAGIC, SYSFS_MAGIC,      DEVPTS_SUPER_MAGIC,
+                                                CGROUP_SUPER_MAGIC, CGROUP2_SUPER_MAGIC, DEBUGFS_MAGIC,
+                                                TRACEFS_MAGIC,    SECURITYFS_MAGIC, PSTOREFS_MAGIC,
+                                                BPF_FS_MAGIC,     0x62656570UL /* configfs */,
+                                                0x65735543UL /* fusectl */, 0x19800202UL /* mqueue */,
+                                                HUGETLBFS_MAGIC,  EFIVARFS_MAGIC,   0x1373UL /* devfs */};
+    const unsigned long type = static_cast<unsigned long>(info.f_type);
+    for (unsigned long magic : kPseudo) {
+        if (type == magic)
+            return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,28 @@
+// Removal of one entry inside a directory tree without ever leaving the
+// tree: the walk from the tree's root to the entry's directory opens each
+// component relative to the one before (openat, no link followed), so a
+// link planted or swapped in on the way cannot redirect the removal, and
+// the entry itself is removed by name relative to its directory
+// (unlinkat): a link is removed as a link, never its target. The engines
+// that delete inside a destination tree (synchronization) use it. Plain
+// functions; any thread.
+#pragma once
+
+#include <cstdint>
+
+// 1 when path is root or lies below it, both normalised (no "." or ".."
+// components, no empty component, no trailing "/").
+int TRV_IsPathInTree(const char* root, const char* path);
+
+// Removes the entry path (a file, link, FIFO ... or, with directory set,
+// an empty directory) that lies strictly below root. 1 when removed; 0
+// with the error number: TRV_ERR_INVALID_PARAM for a path outside the
+// tree or not normalised, the system's error otherwise (a component on the
+// way that is a link: not a directory).
+int TRV_DeleteInTree(const char* root, const char* path, int directory, uint32_t* error);
+
+// 1 when the directory is the root of a pseudo file system (proc, sysfs,
+// devtmpfs, devpts, cgroup, debugfs, tracefs, securityfs, pstore, bpf,
+// configfs, fusectl, mqueue, hugetlbfs, efivarfs): the tree walkers do not
+// enter them. 0 otherwise, also when the test cannot be made.
+int TRV_IsPseudoFileSystem(const char* path);

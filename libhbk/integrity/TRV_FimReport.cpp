@@ -1,0 +1,273 @@
+#include "integrity/TRV_FimReport.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "configobj/TRV_ConfigObj.h"
+#include "configobj/TRV_StringStor.h"
+#include "core/TRV_Reporter.h"
+#include "integrity/TRV_FimManager.h"
+#include "reports/TRV_HbkReportFrame.h"
+#include "settings/TRV_FimOperation.h"
+#include "text/TRV_String.h"
+#include "text/TRV_Time.h"
+
+namespace {
+
+constexpr const char* kDefaultTitle = "File System Verification Report";
+constexpr const char* kProcessMode = "ProcessMode";
+constexpr const char* kChangedFiles = "ChangedFiles";
+constexpr const char* kChangedSpace = "ChangedSpace";
+
+}  // namespace
+
+TRV_FimReport::TRV_FimReport(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* params)
+    : TRV_HbkReport(config, userConfig, params, TRV_REPORT_TYPE_INTEGRITY), m_ProcessMode(TRV_FIM_MODE_VERIFY),
+      m_ChangedFiles(0), m_ChangedSpace(0)
+{
+    SetReportTitle(kDefaultTitle);
+}
+
+TRV_FimReport::~TRV_FimReport()
+{
+    ClearData();
+}
+
+void TRV_FimReport::ClearData()
+{
+    for (auto* node = m_Changes.GetHead(); node; node = node->m_Next)
+        delete node->m_Item;
+    m_Changes.Clear();
+}
+
+int TRV_FimReport::ClearAll()
+{
+    GetResults()->Clear();
+    m_Inputs.Clear();
+    SetTotalFiles(0);
+    SetTotalSpace(0);
+    m_ChangedFiles.store(0);
+    m_ChangedSpace = 0;
+    SetProcessTime(0);
+    SetFilesPerSec(0);
+    SetLoaded(0);
+    ClearData();
+    return 1;
+}
+
+int TRV_FimReport::AddChange(uint32_t type, const char* description, const char* fileName)
+{
+    auto* change = new (std::nothrow) TRV_FimChange();
+    if (!change) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create change object");
+        return 0;
+    }
+    change->SetType(type);
+    change->SetFileName(fileName);
+    if (fileName && *fileName)
+        change->SetDescription(description);
+    change->SetId(m_Changes.Count());
+    if (!m_Changes.AddItemToTail(change)) {
+        delete change;
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create change object");
+        return 0;
+    }
+    return 1;
+}
+
+int TRV_FimReport::AddChange(const TRV_FimOperation* operation, uint32_t type, const char* fileName, uint64_t size,
+                             const char* description)
+{
+    if (operation && operation->GetUseMaxChange() && m_ChangedFiles.load() >= operation->GetMaxChange())
+        return 1;
+    if (!AddChange(type, description, fileName))
+        return 0;
+    m_ChangedFiles.fetch_add(1);
+    m_ChangedSpace += size;
+    return 1;
+}
+
+int TRV_FimReport::UpdateResults(TRV_FimManager* manager)
+{
+    if (!manager)
+        return 0;
+    const TRV_FimOperation* operation = manager->GetFimOperation();
+    SetTotalFiles(manager->GetProcessFiles());
+    SetTotalSpace(manager->GetProcessSpace());
+    SetFilesPerSec(manager->GetFilesPerSec());
+    SetProcessTime(manager->GetProcessTime());
+    m_ProcessMode = manager->GetProcessMode();
+    TRV_HbkStampReport(this, *operation, TRV_REPORT_TYPE_INTEGRITY, operation->GetReportTitle(),
+                       operation->GetCommandName(), 0, &m_Inputs,
+                       [manager](const char* text, char* buffer, uint32_t size) {
+                           return manager->ExpandText(text, buffer, size);
+                       });
+    return UpdateResults();
+}
+
+int TRV_FimReport::UpdateResults()
+{
+    TRV_ConfigObj* results = GetResults();
+    results->Clear();
+    char text[TRV_MAX_NAME];
+    results->AddField("Date", GetDate(), 0);
+    results->AddField("Time", GetTime(), 0);
+    results->AddField("Process Mode", m_ProcessMode == TRV_FIM_MODE_UPDATE ? "Update" : "Verify", 1);
+    snprintf(text, sizeof(text), "%" PRIu32, GetTotalFiles());
+    results->AddField("Total Files", text, 1);
+    TRV_FormatSize(GetTotalSpace(), text, sizeof(text));
+    results->AddField("Total Space", text, 1);
+    if (m_ProcessMode != TRV_FIM_MODE_UPDATE) {
+        snprintf(text, sizeof(text), "%" PRIu32, m_ChangedFiles.load());
+        results->AddField("Changed Files", text, 1);
+        TRV_FormatSize(m_ChangedSpace, text, sizeof(text));
+        results->AddField("Changed Space", text, 1);
+    }
+    snprintf(text, sizeof(text), "%.1f Files/Sec", GetFilesPerSec());
+    results->AddField("Performance", text, 1);
+    TRV_FormatTime(GetProcessTime(), text, sizeof(text));
+    results->AddField("Process Time", text, 1);
+    return 1;
+}
+
+int TRV_FimReport::SerializeReportState(TRV_ConfigObj* state) const
+{
+    return TRV_HbkReportInfo::SerializeReportState(state, TRV_REPORT_TYPE_INTEGRITY, TRV_FIM_REPORT_VERSION,
+                                                   &m_Inputs) &&
+           state->AddField(kProcessMode, m_ProcessMode, 0) && state->AddField(kChangedFiles, m_ChangedFiles.load(), 0) &&
+           state->AddField(kChangedSpace, m_ChangedSpace, 0);
+}
+
+int TRV_FimReport::DeserializeReportState(const TRV_ConfigObj* state)
+{
+    uint32_t fileType = 0;
+    char version[TRV_MAX_NAME] = {};
+    if (!TRV_HbkReportInfo::DeserializeReportState(state, &fileType, version, &m_Inputs))
+        return 0;
+    if (fileType != TRV_REPORT_TYPE_INTEGRITY) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_FimReport::DeserializeReportState: invalid file type - %" PRIu32, fileType);
+        return 0;
+    }
+    uint32_t mode = TRV_FIM_MODE_VERIFY;
+    uint32_t files = 0;
+    uint64_t space = 0;
+    state->GetField(kProcessMode, &mode);
+    state->GetField(kChangedFiles, &files);
+    state->GetField(kChangedSpace, &space);
+    m_ProcessMode = mode;
+    m_ChangedFiles.store(files);
+    m_ChangedSpace = space;
+    return 1;
+}
+
+int TRV_FimReport::SerializeChangeList(TRV_StringStor* store) const
+{
+    if (!store->WriteString("%" PRIu32, m_Changes.Count()))
+        return 0;
+    for (auto* node = m_Changes.GetHead(); node; node = node->m_Next) {
+        const TRV_FimChange* change = node->m_Item;
+        if (!store->WriteString("%" PRIu32 " '%s' %s", change->GetType(), change->GetDescription(),
+                                change->GetFileName()))
+            return 0;
+    }
+    return 1;
+}
+
+int TRV_FimReport::DeserializeChangeList(TRV_StringStor* store)
+{
+    ClearData();
+    const char* line = nullptr;
+    if (!store->GetNextString(&line) || !line || !*line || strspn(line, "0123456789") != strlen(line))
+        return 0;
+    const uint64_t count = strtoull(line, nullptr, 10);
+    for (uint64_t i = 0; i < count; ++i) {
+        if (!store->GetNextString(&line) || !line)
+            return 0;
+        const char* p = line;
+        char* end = nullptr;
+        const unsigned long type = strtoul(p, &end, 10);
+        if (end == p)
+            return 0;
+        p = end;
+        while (*p == ' ' || *p == '\t' || *p == '\'')
+            ++p;
+        // The description ends at the first quote followed by a blank.
+        const char* close = strstr(p, "' ");
+        if (!close)
+            return 0;
+        std::string description(p, static_cast<size_t>(close - p));
+        p = close;
+        while (*p == ' ' || *p == '\t' || *p == '\'')
+            ++p;
+        if (!AddChange(static_cast<uint32_t>(type), description.c_str(), p))
+            return 0;
+    }
+    return 1;
+}
+
+int TRV_FimReport::Save(const char* fileName, void* /*reporter*/, TRV_ProgressObj* /*progress*/, uint32_t* error)
+{
+    const int result = TRV_HbkSaveReportStore(
+        fileName, TRV_STRINGSTOR_WRITE_FLAGS, "TRV_FimReport", TRV_FIM_REPORT_WRITE_ERROR,
+        [this](TRV_StringStor* store) {
+            TRV_ConfigObj state(TRV_FIM_REPORT_STATE, nullptr);
+            return SerializeReportState(&state) && state.Serialize(store) && SerializeChangeList(store);
+        },
+        error);
+    if (result)
+        SetSaved(1);
+    return result;
+}
+
+int TRV_FimReport::ReadFile(TRV_StringStor* store, int loadChanges, const char* fileName, uint32_t* error)
+{
+    TRV_ConfigObj state(TRV_FIM_REPORT_STATE, nullptr);
+    *error = TRV_FIM_REPORT_READ_ERROR;
+    if (!state.Deserialize(store))
+        return 0;
+    uint32_t fileType = 0;
+    if (!state.GetField("FileType", &fileType) || fileType != TRV_REPORT_TYPE_INTEGRITY) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Unable to load results file (Invalid File Type).");
+        return 0;
+    }
+    if (!DeserializeReportState(&state)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Error loading results file - %s", fileName);
+        return 0;
+    }
+    if (loadChanges && !DeserializeChangeList(store)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Error loading results file - %s", fileName);
+        return 0;
+    }
+    return 1;
+}
+
+int TRV_FimReport::Load(const char* fileName, int loadChanges, TRV_ProgressObj* /*progress*/, uint32_t* error)
+{
+    ClearAll();
+    uint32_t fileError = 0;
+    TRV_StringStor store;
+    if (!store.Open(fileName, &fileError)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_FimReport::Load: Cannot open (ERR:%" PRIu32 ") report file - %s", fileError,
+                   fileName ? fileName : "");
+    } else if (!ReadFile(&store, loadChanges, fileName, &fileError)) {
+    } else if (!store.Close(&fileError)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_FimReport::Load: Cannot close (ERR:%" PRIu32 ") report file - %s", fileError,
+                   fileName);
+    } else {
+        UpdateResults();
+        SetLoaded(1);
+        return 1;
+    }
+    if (error)
+        *error = fileError;
+    return 0;
+}
+
+int TRV_FimReport::Export(const char* /*fileName*/, uint32_t /*format*/, uint32_t /*exportMode*/,
+                          uint32_t* /*error*/)
+{
+    return 1;
+}

@@ -1,0 +1,137 @@
+#include "sync/TRV_SyncDirTime.h"
+
+#include "core/TRV_Errors.h"
+#include "core/TRV_Reporter.h"
+#include "core/TRV_Types.h"
+#include "fs/TRV_FileMetaData.h"
+#include "sync/TRV_SyncReport.h"
+#include "sync/TRV_SyncTypes.h"
+#include "text/TRV_Time.h"
+#include "threads/TRV_Event.h"
+
+namespace {
+
+constexpr uint64_t kQuietTime = 5000000;  // half a second in 100 ns units
+constexpr uint32_t kMaxPerPass = 100;     // a pass stops once more are taken
+constexpr uint32_t kPassInterval = 100;
+
+}  // namespace
+
+TRV_SyncDirTime::TRV_SyncDirTime() = default;
+
+TRV_SyncDirTime::~TRV_SyncDirTime()
+{
+    if (m_Status == TRV_STATUS_RUNNING)
+        StopAll();
+    ClearAll();
+}
+
+int TRV_SyncDirTime::StartProcess(TRV_SyncReport* report)
+{
+    if (m_Status == TRV_STATUS_RUNNING) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SyncDirTime::StartProcess: already running");
+        return 0;
+    }
+    ClearAll();
+    m_MaxPending = 0;
+    m_Restored = 0;
+    m_Report = report;
+    m_Status = TRV_STATUS_RUNNING;
+    uint32_t error = 0;
+    if (!Lock("TRV_SyncDirTime::StartProcess", &error)) {
+        m_Status = 0;
+        return 0;
+    }
+    return 1;
+}
+
+int TRV_SyncDirTime::SyncDirsTime(uint32_t sourceDirId, uint32_t destDirId)
+{
+    if (m_Status != TRV_STATUS_RUNNING)
+        return 0;
+    const uint64_t now = TRV_GetAbsTime();
+    std::lock_guard<std::mutex> lock(m_Lock);
+    for (tagTRV_SYNC_DT_DIR& dir : m_Pending) {
+        if (dir.DestDirId == destDirId) {
+            dir.LastTouch = now;
+            return 1;
+        }
+    }
+    m_Pending.push_front({sourceDirId, destDirId, now});
+    if (m_Pending.size() > m_MaxPending)
+        m_MaxPending = static_cast<uint32_t>(m_Pending.size());
+    return 1;
+}
+
+int TRV_SyncDirTime::StopAll()
+{
+    if (m_Status != TRV_STATUS_RUNNING)
+        return 0;
+    Unlock(__FILE__);
+    m_Status = TRV_STATUS_COMPLETED;
+    return 1;
+}
+
+int TRV_SyncDirTime::FlushAll()
+{
+    std::list<tagTRV_SYNC_DT_DIR> all;
+    {
+        std::lock_guard<std::mutex> lock(m_Lock);
+        all = m_Pending;
+    }
+    return DoSyncDirTime(all);
+}
+
+int TRV_SyncDirTime::ClearAll()
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    m_Pending.clear();
+    return 1;
+}
+
+int TRV_SyncDirTime::ProcessPendingDirectories()
+{
+    const uint64_t now = TRV_GetAbsTime();
+    std::list<tagTRV_SYNC_DT_DIR> quiet;
+    {
+        std::lock_guard<std::mutex> lock(m_Lock);
+        uint32_t taken = 0;
+        for (auto it = m_Pending.begin(); it != m_Pending.end() && taken <= kMaxPerPass;) {
+            if (now - it->LastTouch > kQuietTime) {
+                auto next = std::next(it);
+                quiet.splice(quiet.end(), m_Pending, it);
+                ++taken;
+                it = next;
+            } else {
+                ++it;
+            }
+        }
+    }
+    return DoSyncDirTime(quiet);
+}
+
+int TRV_SyncDirTime::DoSyncDirTime(std::list<tagTRV_SYNC_DT_DIR>& list)
+{
+    for (const tagTRV_SYNC_DT_DIR& dir : list) {
+        std::string source;
+        std::string dest;
+        if (!m_Report || !m_Report->GetPath(dir.SourceDirId, &source) || !m_Report->GetPath(dir.DestDirId, &dest))
+            continue;
+        uint32_t error = 0;
+        if (DoSyncDirTime(source.c_str(), dest.c_str(), &error))
+            ++m_Restored;
+    }
+    return 1;
+}
+
+int TRV_SyncDirTime::DoSyncDirTime(const char* source, const char* dest, uint32_t* error)
+{
+    return TRV_CopyFileMetaData(source, dest, TRV_SYNC_META_TIMES, error);
+}
+
+uint32_t TRV_SyncDirTime::ThreadFunc()
+{
+    while (GetStopEvent()->Wait(kPassInterval) != 1)
+        ProcessPendingDirectories();
+    return 1;
+}

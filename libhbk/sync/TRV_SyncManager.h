@@ -1,0 +1,212 @@
+// TRV_SyncManager: the engine manager of file synchronization. Its host
+// (the task manager, the command-line utility) constructs it, gives it a
+// copy of the operation with Init, optionally loads a stored preview
+// (LoadState), starts it and polls it; StopProcess settles the final
+// status and the report's results.
+//
+// The manager's thread runs one of three procedures by the process mode:
+// a preview scan (0) plans the run into the report's action list; a
+// preview sync (1) carries out the selected actions of a loaded preview; a
+// stream sync (2) scans and carries out at once. File copies go to the
+// workers (TRV_SyncWorker); directory creations and deletions are the
+// manager's own. Three queues of 256 action records connect the scanner,
+// the manager and the workers; in a stream sync the records circulate
+// through the free queue, so a slow copy throttles the scan.
+//
+// Safety: the source and destination trees must not be the same or nested
+// (canonical paths); deletions go through TRV_DeleteInTree relative to
+// their pair's destination root and never follow a link; a replayed
+// preview is checked action by action against the operation's current
+// pairs (directories inside their roots, plain file names); an unknown
+// directory id fails its action and never becomes a path. The two-way mode
+// keeps a state file per command (TRV_SyncPairState) so that an item only
+// found on the destination side is deleted only when the last completed
+// run saw it on both sides.
+//
+// Threads: the host's (set-up, polling, stop), the manager's own, the
+// scanner's (and its scan workers), the workers, the directory time
+// restorer. Counters are atomics or behind the counters lock; the report's
+// pool and path hash behind the report's lock.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "configobj/TRV_ConfigObj.h"
+#include "containers/TRV_FastDataQueue.h"
+#include "engine/TRV_HbkProcessManager.h"
+#include "settings/TRV_SyncOperation.h"
+#include "sync/TRV_SyncDirTime.h"
+#include "sync/TRV_SyncPairState.h"
+#include "sync/TRV_SyncReport.h"
+#include "sync/TRV_SyncTypes.h"
+#include "threads/TRV_Event.h"
+
+class TRV_HbkReportManager;
+class TRV_SyncScanner;
+class TRV_SyncWorker;
+
+constexpr uint32_t TRV_SYNC_QUEUE_CAPACITY = 256;
+
+class TRV_SyncManager : public TRV_HbkProcessManager {
+public:
+    TRV_SyncManager(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* profile);
+    ~TRV_SyncManager() override;
+    TRV_SyncManager(const TRV_SyncManager&) = delete;
+    TRV_SyncManager& operator=(const TRV_SyncManager&) = delete;
+
+    // ---- set-up
+    // Prepares one run of the operation under the command name; 0
+    // (reported) when the name is empty or the pairs are not valid.
+    int Init(const TRV_SyncOperation* operation, const char* commandName, int clearReport);
+    // Builds and checks the pairs ("SyncDirs").
+    int ValidateSyncOperation();
+    int ResetAll() override { return ResetAll(1); }
+    int ResetAll(int clearReport);
+    // The stored preview of the report manager (process modes 0 and 1).
+    int LoadState(TRV_HbkReportManager* reportManager, uint32_t reportId);
+    // A preview scan's report to the report manager, then the report
+    // cleared.
+    int SaveState(TRV_HbkReportManager* reportManager, uint32_t* error);
+    // The same with a native report file (".qrp").
+    int SaveState(const char* path) override;
+    int LoadState(const char* path) override;
+    int ClearState() override;
+    int SetPerformanceMode(uint32_t mode) override;
+    uint32_t GetPerformanceMode() override { return m_PerformanceMode; }
+
+    // ---- running
+    int StartProcess() override;
+    int StopProcess(int cancel) override;
+    int Pause() override;
+    int Continue() override;
+    uint32_t ThreadFunc() override;
+
+    // ---- for scanners and workers (any thread)
+    // A record for the scan: from the pool (preview scan, with back
+    // pressure), from the free queue (stream sync), none in a preview sync.
+    int GetAction(tagTRV_SYNC_ACTION** action, uint32_t timeout);
+    int PushScanAction(tagTRV_SYNC_ACTION* action);
+    int PopWorkerAction(tagTRV_SYNC_ACTION** action, uint32_t timeout);
+    // A worker returns a copy action it carried out (or failed).
+    int ReleaseAction(tagTRV_SYNC_ACTION* action, int ok, uint64_t bytes, double seconds, double rate);
+    void AddSyncSpace(uint64_t bytes);
+    // Ends the run as aborted with the error (too many errors, a full disk).
+    void AbortRun(uint32_t errorCode);
+    static uint64_t CalcFileSizeOnDisk(uint64_t clusterSize, uint64_t size);
+    // 1 when the action may be carried out for the operation's current
+    // pairs: its directories inside their pair's roots, its name a plain
+    // file name. A stored preview is checked with it before any action.
+    int IsActionInPairs(const tagTRV_SYNC_ACTION* action);
+
+    // ---- accessors
+    TRV_Event* GetPauseEvent() { return &m_PauseEvent; }
+    TRV_Event* GetAbortEvent() { return &m_AbortEvent; }
+    TRV_SyncReport* GetSyncReport() { return &m_Report; }
+    TRV_HbkReport* GetReport() override { return &m_Report; }
+    TRV_SyncOperation* GetSyncOperation() { return &m_Operation; }
+    TRV_ConfigObj* GetSyncDirs() { return &m_SyncDirs; }
+    const std::vector<std::pair<std::string, std::string>>& GetPairs() const { return m_Pairs; }
+    TRV_SyncPairState* GetPairState() { return m_UseState ? &m_PairState : nullptr; }
+    uint32_t GetProcessMode() const { return m_ProcessMode; }
+    static const char* GetProcessModeName(uint32_t mode);
+    double GetFilesPerSec() const { return m_FilesPerSec; }
+    double GetMBPerSec() const { return m_MBPerSec; }
+    uint64_t GetDestSizeOnDisk() const { return m_DestSizeOnDisk; }
+    uint32_t GetConsErrors() const { return m_ConsErrors.load(); }
+    uint32_t GetMaxPendingScans() const { return m_MaxPendingScans; }
+    uint32_t GetSubmitted() const { return m_Submitted; }
+
+    // ---- status for pollers
+    uint32_t GetErrorFiles() override { return m_ErrorFiles.load(); }
+    uint32_t GetErrorFiles() const { return m_ErrorFiles.load(); }
+    uint32_t GetTotalFiles() override;
+    uint64_t GetTotalSpace() override;
+    uint32_t GetProcessFiles() override { return GetSyncFiles(); }
+    uint64_t GetProcessSpace() override { return GetSyncSpace(); }
+    uint32_t GetSyncFiles();
+    uint64_t GetSyncSpace();
+    uint64_t GetProcessTime() override { return m_ProcessTime; }
+    uint32_t GetProgress() override { return m_Progress.load(); }
+    int IsProgressReported() override { return m_ProcessMode == TRV_SYNC_PROCESS_REVIEWED ? 1 : 0; }
+    TRV_ConfigObj* GetResults() override { return m_Report.GetResults(); }
+    TRV_ProcessLog* GetProcessLog() override { return &m_ProcessLog; }
+    int UpdateCounters(tagTRV_HBK_COUNTERS* counters) override;
+    int UpdateStatusString() override;
+    int BuildProgressString(char* buffer, uint32_t size) override;
+    uint32_t GetStatusCount() override { return 6; }
+    int GetStatusInfo(uint32_t index, char* name, char* value) override;
+    int GetStatusValue(uint32_t index, char* buffer, uint32_t size) override;
+    const char* GetStatusIcon(uint32_t index) override;
+
+private:
+    int AddSyncPair(const std::string& source, const std::string& dest);
+    int CheckOverlap(const std::string& source, const std::string& dest);
+    int CreateDestination(const std::string& dest);
+    int DoPreviewScan();
+    int DoPreviewProc();
+    int DoStreamProc();
+    TRV_SyncScanner* CreateSyncScanner();
+    int FillOutputQueue(uint32_t count);
+    int StartWorkers();
+    int StopWorkers();
+    int ExecuteActionCommand(const char* commandLine, uint32_t* error);
+    // The command line before or after the run (when: "pre", "post").
+    int RunSyncCommand(int execute, const char* commandLine, const char* when);
+    int RunPreSyncCommand();
+    int RunPostSyncCommand();
+    // The manager's own actions; 0 ends the procedure.
+    int CreateDirectory(const tagTRV_SYNC_ACTION* action, int stream, const char* procedure);
+    int DeleteFile(const tagTRV_SYNC_ACTION* action);
+    int DeleteDirectory(const tagTRV_SYNC_ACTION* action, const char* procedure);
+    // The destination root of the pair that holds the path, or "".
+    std::string FindDestRoot(const std::string& path) const;
+    void UpdateRates(uint64_t* mark, int progress, int megabytes);
+    void FinalRates(uint64_t mark, int megabytes);
+    // The pause, then the stop (with the file delay) and the abort.
+    int LoopGate(int waitStop, int testAbort);
+    void Drain(uint64_t* mark, int progress);
+    void AddDirTime(const std::string& from, const std::string& to);
+    void LoadPairState();
+    void SavePairState();
+
+    TRV_SyncOperation m_Operation;
+    TRV_SyncReport m_Report;
+    TRV_ProcessLog m_ProcessLog;
+    TRV_Event m_PauseEvent;
+    TRV_Event m_AbortEvent;
+    std::mutex m_CountersLock;
+    TRV_FastDataQueue<tagTRV_SYNC_ACTION*> m_ActionQueue;
+    TRV_FastDataQueue<tagTRV_SYNC_ACTION*> m_WorkerQueue;
+    TRV_FastDataQueue<tagTRV_SYNC_ACTION*> m_FreeQueue;
+    std::vector<std::unique_ptr<TRV_SyncWorker>> m_Workers;
+    TRV_SyncDirTime m_DirTime;
+    TRV_ConfigObj m_SyncDirs;
+    std::vector<std::pair<std::string, std::string>> m_Pairs;
+    TRV_SyncPairState m_PairState;
+    int m_UseState = 0;
+    uint32_t m_ProcessMode = 0xFFFFFFFFu;
+    uint32_t m_PerformanceMode = 0;
+    int m_Failed = 0;
+    int m_AbortOnCritical = 0;
+    int m_DirTimes = 0;
+    std::atomic<uint32_t> m_Progress{0};
+    std::atomic<uint32_t> m_ErrorFiles{0};
+    std::atomic<uint32_t> m_ConsErrors{0};
+    std::atomic<uint32_t> m_SyncFiles{0};
+    std::atomic<uint64_t> m_SyncSpace{0};
+    std::atomic<uint32_t> m_Released{0};
+    std::atomic<uint32_t> m_NextActionId{0};
+    uint32_t m_Submitted = 0;
+    uint32_t m_MaxPendingScans = 0;
+    std::atomic<uint64_t> m_ProcessTime{0};
+    double m_FilesPerSec = 0.0;
+    double m_MBPerSec = 0.0;
+    uint64_t m_DestSizeOnDisk = 0;
+    uint64_t m_ClusterSize = 0;
+};

@@ -1,0 +1,135 @@
+#include "sync/TRV_SyncPairState.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+
+#include "configobj/TRV_StringStor.h"
+#include "core/TRV_Errors.h"
+#include "core/TRV_Types.h"
+#include "digest/TRV_Signature.h"
+#include "fs/TRV_AtomicFile.h"
+#include "fs/TRV_FileSystem.h"
+
+namespace {
+
+constexpr const char* kStateDirectory = "sync";
+
+}  // namespace
+
+std::string TRV_SyncPairState::BuildFileName(const char* dataDirectory, const char* commandName,
+                                             const std::vector<std::pair<std::string, std::string>>& pairs)
+{
+    std::string key = commandName ? commandName : "";
+    for (const auto& pair : pairs) {
+        key.push_back('\0');
+        key += pair.first;
+        key.push_back('\0');
+        key += pair.second;
+    }
+    uint8_t digest[TRV_SIG_MAX_LENGTH];
+    uint32_t length = 0;
+    char text[2 * TRV_SIG_MAX_LENGTH + 1];
+    if (!TRV_CalcBufferSignature(0, key.data(), key.size(), digest, &length) ||
+        !TRV_FormatSignature(digest, length, text, sizeof(text)))
+        return std::string();
+    return std::string(dataDirectory ? dataDirectory : "") + "/" + kStateDirectory + "/" + text + ".state";
+}
+
+std::string TRV_SyncPairState::Escape(const std::string& path)
+{
+    std::string out;
+    out.reserve(path.size());
+    for (char c : path) {
+        if (c == '%')
+            out += "%25";
+        else if (c == '\n')
+            out += "%0A";
+        else if (c == '\r')
+            out += "%0D";
+        else
+            out.push_back(c);
+    }
+    return out;
+}
+
+std::string TRV_SyncPairState::Unescape(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size()) {
+            const std::string hex = text.substr(i + 1, 2);
+            out.push_back(static_cast<char>(strtol(hex.c_str(), nullptr, 16)));
+            i += 2;
+        } else {
+            out.push_back(text[i]);
+        }
+    }
+    return out;
+}
+
+std::string TRV_SyncPairState::Key(uint32_t pair, const std::string& relative, int directory)
+{
+    return std::to_string(pair) + (directory ? " D " : " F ") + relative;
+}
+
+int TRV_SyncPairState::Load(const std::string& fileName)
+{
+    m_FileName = fileName;
+    m_HasState = 0;
+    m_Last.clear();
+    m_Now.clear();
+    if (fileName.empty() || !TRV_IsPathExists(fileName.c_str()))
+        return 1;
+    TRV_StringStor store;
+    uint32_t error = 0;
+    if (!store.Open(fileName.c_str(), &error))
+        return 0;
+    std::string line;
+    while (store.GetNextString(line)) {
+        const size_t first = line.find(' ');
+        if (first == std::string::npos || first + 3 > line.size())
+            continue;
+        const uint32_t pair = static_cast<uint32_t>(strtoul(line.substr(0, first).c_str(), nullptr, 10));
+        const int directory = line[first + 1] == 'D';
+        m_Last.insert(Key(pair, Unescape(line.substr(first + 3)), directory));
+    }
+    store.Close(&error);
+    m_HasState = 1;
+    return 1;
+}
+
+int TRV_SyncPairState::Contains(uint32_t pair, const std::string& relative, int directory) const
+{
+    return m_Last.count(Key(pair, relative, directory)) ? 1 : 0;
+}
+
+void TRV_SyncPairState::Record(uint32_t pair, const std::string& relative, int directory)
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    m_Now.insert(Key(pair, relative, directory));
+}
+
+int TRV_SyncPairState::Save(uint32_t* error)
+{
+    if (m_FileName.empty()) {
+        if (error)
+            *error = TRV_ERR_INVALID_PARAM;
+        return 0;
+    }
+    const size_t slash = m_FileName.rfind('/');
+    if (slash != std::string::npos && !TRV_CreateDirectory(m_FileName.substr(0, slash).c_str(), error))
+        return 0;
+    TRV_AtomicFile file;
+    if (!file.Create(m_FileName.c_str(), error))
+        return 0;
+    std::lock_guard<std::mutex> lock(m_Lock);
+    for (const std::string& key : m_Now) {
+        const size_t first = key.find(' ');
+        std::string line = key.substr(0, first + 3) + Escape(key.substr(first + 3)) + "\n";
+        if (!file.Write(line, error))
+            return 0;
+    }
+    return file.Commit(error);
+}

@@ -1,0 +1,839 @@
+#include "sync/TRV_SyncScanner.h"
+
+#include <algorithm>
+#include <cinttypes>
+#include <cstring>
+#include <memory>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "config/TRV_HbkConfigUser.h"
+#include "core/TRV_Errors.h"
+#include "core/TRV_Reporter.h"
+#include "engine/TRV_StoredFileTask.h"
+#include "fs/TRV_CompressedFile.h"
+#include "fs/TRV_Directory.h"
+#include "fs/TRV_FileSystem.h"
+#include "fs/TRV_FileTask.h"
+#include "fs/TRV_Path.h"
+#include "fs/TRV_TreeDelete.h"
+#include "logs/TRV_CrashLog.h"
+#include "logs/TRV_ProcessLog.h"
+#include "rules/TRV_SearchRuleList.h"
+#include "settings/TRV_SyncOperation.h"
+#include "sync/TRV_SyncManager.h"
+#include "sync/TRV_SyncPairState.h"
+#include "sync/TRV_SyncReport.h"
+#include "threads/TRV_Event.h"
+
+namespace {
+
+constexpr uint32_t kOpScan = 11;  // process-log operation "SCAN"
+constexpr uint64_t kTicksPerSecond = 10000000;
+
+thread_local TRV_Event* t_StopEvent = nullptr;
+
+// Listings reused by nesting level on each thread: a listing stays alive
+// while the subdirectories it names are compared.
+struct ListingStack {
+    std::vector<std::unique_ptr<TRV_Directory>> Items;
+    size_t Used = 0;
+};
+thread_local ListingStack t_Listings;
+
+class ListingLease {
+public:
+    ListingLease()
+    {
+        if (t_Listings.Used == t_Listings.Items.size())
+            t_Listings.Items.push_back(std::make_unique<TRV_Directory>());
+        m_Listing = t_Listings.Items[t_Listings.Used++].get();
+    }
+    ~ListingLease() { --t_Listings.Used; }
+    ListingLease(const ListingLease&) = delete;
+    ListingLease& operator=(const ListingLease&) = delete;
+    TRV_Directory* Get() const { return m_Listing; }
+
+private:
+    TRV_Directory* m_Listing;
+};
+
+using NameMap = std::unordered_map<std::string_view, const tagTRV_DIR_ITEM*>;
+
+void MapNames(const tagTRV_DIR_LIST* list, NameMap* names)
+{
+    names->reserve(list->Count);
+    for (const tagTRV_DIR_ITEM* item = list->First; item; item = item->Next)
+        names->emplace(std::string_view(item->Name, item->NameLength), item);
+}
+
+const tagTRV_DIR_ITEM* FindName(const NameMap& names, std::string_view name)
+{
+    auto it = names.find(name);
+    return it == names.end() ? nullptr : it->second;
+}
+
+std::string Join(const std::string& directory, const char* name)
+{
+    std::string path = directory;
+    if (path.empty() || path.back() != '/')
+        path.push_back('/');
+    path += name;
+    return path;
+}
+
+uint64_t WholeSeconds(uint64_t a, uint64_t b)
+{
+    return (a > b ? a - b : b - a) / kTicksPerSecond;
+}
+
+}  // namespace
+
+TRV_SyncScanner::TRV_SyncScanner(TRV_SyncManager* manager, TRV_SyncOperation* operation, TRV_SyncReport* report)
+    : m_Manager(manager),
+      m_Operation(operation),
+      m_Report(report),
+      m_ProcessLog(manager->GetProcessLog()),
+      m_State(manager->GetPairState()),
+      m_SyncMode(operation->GetSyncMode()),
+      m_CopyMode(operation->GetCopyMode()),
+      m_FileDelay(operation->GetProcessOptions()->GetFileDelay()),
+      m_Recursive(operation->GetRecursive() ? 1 : 0),
+      m_HasRules(operation->GetRuleCount() ? 1 : 0)
+{
+    TRV_HbkConfigUser* user = manager->GetUserConfig();
+    m_AbortOnCritical = user && user->GetAdvancedOption("Abort Operation on Critical Errors") ? 1 : 0;
+    m_FollowLinks = user && user->GetAdvancedOption("Process Directory Links and Junctions") ? 1 : 0;
+    m_CrashLog = user && user->GetAdvancedOption("Enable Crash Log File") ? 1 : 0;
+    m_ParseFlags = TRV_DIR_PARSE_FILES | TRV_DIR_PARSE_DIRS | TRV_DIR_PARSE_DETAILS | TRV_DIR_PARSE_HIDDEN;
+    if (user && user->GetAdvancedOption("Copy, Sync System Files and Directories"))
+        m_ParseFlags |= TRV_DIR_PARSE_SPECIAL;
+}
+
+TRV_SyncScanner::~TRV_SyncScanner()
+{
+    StopAll();
+}
+
+int TRV_SyncScanner::Start()
+{
+    if (m_Status == TRV_STATUS_RUNNING) {
+        TRV_REPORT(TRV_LEVEL_WARNING, "TRV_SyncScanner::Start: Already running");
+        return 0;
+    }
+    m_ExcludeList.SetExcludeList(m_Operation->GetExcludeDirs());
+    m_Failed = 0;
+    m_Status = TRV_STATUS_RUNNING;
+    uint32_t error = 0;
+    if (!Lock("TRV_SyncScanner::Start", &error)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot start sync process thread");
+        m_Status = TRV_STATUS_FAILED;
+        return 0;
+    }
+    return 1;
+}
+
+int TRV_SyncScanner::StopAll()
+{
+    Unlock(__FILE__);
+    if (m_Status == TRV_STATUS_RUNNING)
+        m_Status = TRV_STATUS_IDLE;
+    return 1;
+}
+
+void TRV_SyncScanner::SetThreadStopEvent(TRV_Event* stopEvent)
+{
+    t_StopEvent = stopEvent;
+}
+
+TRV_Event* TRV_SyncScanner::GetCurrentStopEvent()
+{
+    return t_StopEvent ? t_StopEvent : GetStopEvent();
+}
+
+uint32_t TRV_SyncScanner::ThreadFunc()
+{
+    t_StopEvent = GetStopEvent();
+    uint32_t error = 0;
+    if (!DoProcess(&error)) {
+        if (m_LastError == 0xFFFFFFFFu || error == TRV_ERR_STOP_REQUESTED)
+            m_LastError = error;
+        m_Failed = 1;
+        m_Status = TRV_STATUS_FAILED;
+        return 0;
+    }
+    tagTRV_SYNC_ACTION* action = nullptr;
+    while (GetStopEvent()->Wait(0) != 1) {
+        if (m_Manager->GetAction(&action, 100))
+            break;
+    }
+    if (!action)
+        return 0;
+    action->ActionType = TRV_SYNC_ACTION_CANCEL;
+    if (!m_Manager->PushScanAction(action))
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SyncScanner::DoProcess: output queue push error");
+    m_Status = TRV_STATUS_COMPLETED;
+    return 1;
+}
+
+int TRV_SyncScanner::DoProcess(uint32_t* error)
+{
+    const auto& pairs = m_Manager->GetPairs();
+    for (uint32_t i = 0; i < pairs.size(); ++i) {
+        if (GetStopEvent()->Wait(0) == 1)
+            return 1;
+        if (!ProcessSyncPair(i, pairs[i].first, pairs[i].second, error))
+            return 0;
+    }
+    return 1;
+}
+
+int TRV_SyncScanner::ProcessSyncPair(uint32_t pair, const std::string& source, const std::string& dest,
+                                     uint32_t* error)
+{
+    tagTRV_SYNC_CONTEXT root{nullptr, 0, pair, 0, source, dest, "", 0, 0};
+    return ProcessDirectories(&root, error);
+}
+
+int TRV_SyncScanner::ProcessDirectories(tagTRV_SYNC_CONTEXT* context, uint32_t* error)
+{
+    return CompareDirectories(context, error);
+}
+
+// ---- helpers
+
+int TRV_SyncScanner::StopWait(uint32_t* error)
+{
+    m_Manager->GetPauseEvent()->Wait(TRV_INFINITE);
+    if (GetCurrentStopEvent()->Wait(m_FileDelay) == 1) {
+        *error = TRV_ERR_STOP_REQUESTED;
+        return 0;
+    }
+    return 1;
+}
+
+int TRV_SyncScanner::HandleDirError(const std::string& path, uint32_t code, uint32_t* error)
+{
+    char description[TRV_MAX_NAME];
+    switch (code) {
+    case TRV_ERR_ACCESS_DENIED:
+        if (path.find("System Volume Information") != std::string::npos ||
+            strcmp(TRV_GetFileName(path.c_str()), "lost+found") == 0)
+            return 1;
+        TRV_GetErrorDescr(code, description, sizeof(description));
+        m_ProcessLog->AddError(kOpScan, code, path.c_str(), "Cannot Parse Directory (%s)", description);
+        return 1;
+    case TRV_ERR_NOT_FOUND:
+        return 1;
+    case TRV_ERR_RECURSIVE_DIR:
+    case TRV_ERR_RECURSIVE_LINK: {
+        m_LastError = code;
+        TRV_GetErrorDescr(code, description, sizeof(description));
+        // The short form of a long path: its first 247 bytes and "...".
+        std::string shortPath(path, 0, std::min<size_t>(path.size(), 250));
+        if (path.size() > 250) {
+            shortPath.resize(247);
+            shortPath.append(3, '.');
+        }
+        m_ProcessLog->AddError(kOpScan, code, shortPath.c_str(), "Cannot Parse Directory (%s)", description);
+        *error = TRV_ERR_CRITICAL;
+        return 0;
+    }
+    case TRV_ERR_CRITICAL:
+    case TRV_ERR_STOP_REQUESTED:
+        *error = code;
+        return 0;
+    default:
+        m_LastError = code;
+        TRV_GetErrorDescr(code, description, sizeof(description));
+        m_ProcessLog->AddError(kOpScan, code, path.c_str(), "Cannot Parse Directory (%s)", description);
+        *error = TRV_ERR_CRITICAL;
+        return m_AbortOnCritical ? 0 : 1;
+    }
+}
+
+int TRV_SyncScanner::Emit(int32_t type, const std::string& fromDir, const std::string& toDir, const char* name,
+                          int32_t sourceId, uint64_t sourceSize, uint64_t destSize, uint64_t sourceTime,
+                          uint64_t destTime, int32_t compress, int32_t destExists, uint32_t* error)
+{
+    tagTRV_SYNC_ACTION* action = nullptr;
+    while (!action) {
+        if (GetCurrentStopEvent()->Wait(0) == 1 || GetStopEvent()->Wait(0) == 1) {
+            *error = TRV_ERR_STOP_REQUESTED;
+            return 0;
+        }
+        m_Manager->GetAction(&action, 100);
+    }
+    action->ActionType = type;
+    action->Selected = 1;
+    action->SourceDirId = sourceId == -1 ? -1 : static_cast<int32_t>(m_Report->GetPathId(fromDir.c_str()));
+    action->DestDirId = static_cast<int32_t>(m_Report->GetPathId(toDir.c_str()));
+    action->Compress = compress;
+    action->DestExists = destExists;
+    action->SourceSize = sourceSize;
+    action->DestSize = destSize;
+    action->SourceTime = sourceTime;
+    action->DestTime = destTime;
+    if (name) {
+        action->FileName = m_Report->CopyName(name, "TRV_SyncScanner::SourceDirCallback");
+        if (!action->FileName) {
+            *error = TRV_ERR_NO_MEMORY;
+            return 0;
+        }
+    }
+    if (!m_Manager->PushScanAction(action)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SyncScanner::ProcessDirectories: output queue push error");
+        *error = TRV_ERR_NO_MEMORY;
+        return 0;
+    }
+    return 1;
+}
+
+int TRV_SyncScanner::IsFileMatching(const std::string& directory, const tagTRV_DIR_ITEM* item)
+{
+    thread_local std::unique_ptr<TRV_FileTask> task;
+    if (!task)
+        task = std::make_unique<TRV_FileTask>();
+    const TRV_StoredFile file{item->Name,
+                              item->Size,
+                              item->CreationDate,
+                              item->ModificationDate,
+                              item->LastAccessDate,
+                              item->Attributes,
+                              0};
+    if (!TRV_StoredFileTask::Fill(task.get(), nullptr, directory.c_str(), file))
+        return 0;
+    tagTRV_SEARCH_RESULT result{};
+    int matched = 0;
+    if (!TRV_StoredFileTask::Match(m_Operation->GetSearchRules(), task.get(), GetCurrentStopEvent(), &result,
+                                   &matched))
+        return 0;
+    return matched;
+}
+
+int TRV_SyncScanner::IsTempFile(const char* name) const
+{
+    if (m_CopyMode != TRV_SYNC_COPY_FAULT_TOLERANT)
+        return 0;
+    const char* extension = TRV_GetExtension(name);
+    return extension && strcmp(extension, TRV_SYNC_TEMP_EXTENSION) == 0 ? 1 : 0;
+}
+
+int TRV_SyncScanner::WantsCompress(const tagTRV_DIR_ITEM* item) const
+{
+    return m_SyncMode >= TRV_SYNC_MODE_CSD && m_SyncMode <= TRV_SYNC_MODE_CSAD && !item->LinkFlag &&
+                   !TRV_IsCompressedFile(item->Name)
+               ? 1
+               : 0;
+}
+
+int TRV_SyncScanner::ListDirectory(const std::string& path, uint32_t depth, TRV_Directory* listing,
+                                   uint32_t* error)
+{
+    uint32_t parseError = 0;
+    if (!listing->Parse(path.c_str(), "*", m_ParseFlags, depth, 0, &parseError)) {
+        *error = parseError ? parseError : TRV_ERR_ACCESS_DENIED;
+        return 0;
+    }
+    listing->Sort();
+    return 1;
+}
+
+int TRV_SyncScanner::IsSkippedDir(const std::string& path, const tagTRV_DIR_ITEM* item, uint64_t parentDevice)
+{
+    if (item->LinkFlag && !m_FollowLinks)
+        return 1;
+    // A mount point: pseudo file systems are never entered.
+    if (item->Device != parentDevice && TRV_IsPseudoFileSystem(path.c_str()))
+        return 1;
+    return 0;
+}
+
+std::string TRV_SyncScanner::Relative(const tagTRV_SYNC_CONTEXT* context, const std::string& name) const
+{
+    return context->Relative.empty() ? name : context->Relative + "/" + name;
+}
+
+void TRV_SyncScanner::Record(const tagTRV_SYNC_CONTEXT* context, const std::string& name, int directory)
+{
+    if (m_SyncMode == TRV_SYNC_MODE_STW && m_State)
+        m_State->Record(context->Pair, Relative(context, name), directory);
+}
+
+tagTRV_SYNC_CONTEXT TRV_SyncScanner::Child(tagTRV_SYNC_CONTEXT* context, const char* name) const
+{
+    return tagTRV_SYNC_CONTEXT{context,
+                               context->Depth + 1,
+                               context->Pair,
+                               context->Reversed,
+                               Join(context->SourcePath, name),
+                               Join(context->DestPath, name),
+                               Relative(context, name),
+                               0,
+                               context->InDeletedTree};
+}
+
+void TRV_SyncScanner::RecordDirectory(const tagTRV_SYNC_CONTEXT* context)
+{
+    if (m_SyncMode == TRV_SYNC_MODE_STW && m_State && !context->Relative.empty())
+        m_State->Record(context->Pair, context->Relative, 1);
+}
+
+// ---- the comparison of one directory pair
+
+int TRV_SyncScanner::CompareDirectories(tagTRV_SYNC_CONTEXT* context, uint32_t* error)
+{
+    if (context->SourcePath.size() >= TRV_SYNC_MAX_PATH)
+        return HandleDirError(context->SourcePath, TRV_ERR_DIR_TOO_LONG, error) || !m_AbortOnCritical;
+    if (context->DestPath.size() >= TRV_SYNC_MAX_PATH)
+        return HandleDirError(context->DestPath, TRV_ERR_DIR_TOO_LONG, error) || !m_AbortOnCritical;
+    if (TRV_IsDirExists(context->DestPath.c_str())) {
+        ListingLease sourceLease;
+        ListingLease destLease;
+        TRV_Directory* source = sourceLease.Get();
+        TRV_Directory* dest = destLease.Get();
+        uint32_t listError = 0;
+        if (m_CrashLog)
+            m_Manager->GetUserConfig()->GetCrashLog()->AddMessage(0, "%-20s %s", "Process Source Dir:",
+                                                                  context->SourcePath.c_str());
+        if (!ListDirectory(context->SourcePath, context->Depth, source, &listError))
+            return HandleDirError(context->SourcePath, listError, error);
+        if (m_CrashLog)
+            m_Manager->GetUserConfig()->GetCrashLog()->AddMessage(0, "%-20s %s", "Process Dest Dir:",
+                                                                  context->DestPath.c_str());
+        if (!ListDirectory(context->DestPath, context->Depth, dest, &listError))
+            return HandleDirError(context->DestPath, listError, error);
+        tagTRV_FILE_INFO own{};
+        uint32_t infoError = 0;
+        const uint64_t device =
+            TRV_GetFileInfo(context->SourcePath.c_str(), 0, &own, &infoError) ? own.Device : 0;
+        NameMap destFiles;
+        NameMap destDirs;
+        NameMap sourceFiles;
+        NameMap sourceDirs;
+        MapNames(dest->GetFileList(), &destFiles);
+        MapNames(dest->GetDirList(), &destDirs);
+        MapNames(source->GetFileList(), &sourceFiles);
+        MapNames(source->GetDirList(), &sourceDirs);
+        for (const tagTRV_DIR_ITEM* item = source->GetFileList()->First; item; item = item->Next) {
+            const tagTRV_DIR_ITEM* found = FindName(destFiles, std::string_view(item->Name, item->NameLength));
+            if (!SourceFile(context, item, found, error))
+                return 0;
+        }
+        (void)destDirs;
+        RecordDirectory(context);
+        for (const tagTRV_DIR_ITEM* item = source->GetDirList()->First; item; item = item->Next) {
+            if (!SourceSubdir(context, item, device, error))
+                return 0;
+        }
+        for (const tagTRV_DIR_ITEM* item = dest->GetFileList()->First; item; item = item->Next) {
+            std::string_view name(item->Name, item->NameLength);
+            int known = FindName(sourceFiles, name) != nullptr;
+            if (!known && m_SyncMode >= TRV_SYNC_MODE_CSD && m_SyncMode <= TRV_SYNC_MODE_CSAD &&
+                name.size() > 3 && name.substr(name.size() - 3) == ".gz")
+                known = FindName(sourceFiles, name.substr(0, name.size() - 3)) != nullptr;
+            if (known || IsTempFile(item->Name))
+                continue;
+            if (!DestFile(context, item, source, error))
+                return 0;
+        }
+        for (const tagTRV_DIR_ITEM* item = dest->GetDirList()->First; item; item = item->Next) {
+            if (FindName(sourceDirs, std::string_view(item->Name, item->NameLength)))
+                continue;
+            if (!DestSubdir(context, item, source, error))
+                return 0;
+        }
+    } else {
+        uint32_t copyError = 0;
+        if (!CopyDirectoryTree(context, &copyError)) {
+            if (copyError == TRV_ERR_STOP_REQUESTED) {
+                *error = copyError;
+                return 0;
+            }
+            if (!HandleDirError(context->SourcePath, copyError, error))
+                return 0;
+        }
+    }
+    return StopWait(error);
+}
+
+int TRV_SyncScanner::SourceFile(tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_ITEM* item,
+                                const tagTRV_DIR_ITEM* dest, uint32_t* error)
+{
+    if (IsTempFile(item->Name))
+        return 1;
+    // A link to a file is not copied as its target's content.
+    if (item->LinkFlag)
+        return 1;
+    if (m_HasRules && !IsFileMatching(context->SourcePath, item)) {
+        if (GetCurrentStopEvent()->Wait(0) == 1) {
+            *error = TRV_ERR_STOP_REQUESTED;
+            return 0;
+        }
+        return 1;
+    }
+    const int compress = WantsCompress(item);
+    std::string destName = item->Name;
+    if (compress)
+        destName += ".gz";
+    if (context->DestPath.size() + 1 + destName.size() >= TRV_SYNC_MAX_PATH || destName.size() > TRV_SYNC_MAX_NAME) {
+        if (!HandleDirError(Join(context->DestPath, destName.c_str()), TRV_ERR_PATH_TOO_LONG, error))
+            return 0;
+        return 1;
+    }
+    // The destination copy: the plain name from the listing, the ".gz"
+    // name looked up on disk.
+    int destExists = 0;
+    uint64_t destSize = 0;
+    uint64_t destTime = 0;
+    if (compress) {
+        tagTRV_FILE_INFO info{};
+        uint32_t infoError = 0;
+        if (TRV_GetFileInfo(Join(context->DestPath, destName.c_str()).c_str(), 0, &info, &infoError) &&
+            !(info.Attributes & 0x10)) {
+            destExists = 1;
+            destSize = info.Size;
+            destTime = info.FileDate.ModificationDate;
+        }
+    } else if (dest) {
+        destExists = 1;
+        destSize = dest->Size;
+        destTime = dest->ModificationDate;
+    }
+    int32_t type = -1;
+    if (!destExists) {
+        type = TRV_SYNC_ACTION_COPY_TO_DEST;
+    } else {
+        const uint64_t seconds = WholeSeconds(item->ModificationDate, destTime);
+        const bool sourceNewer = item->ModificationDate > destTime && seconds > TRV_SYNC_TIME_SECONDS;
+        const bool destNewer = destTime > item->ModificationDate && seconds > TRV_SYNC_TIME_SECONDS;
+        switch (m_SyncMode) {
+        case TRV_SYNC_MODE_SD:
+        case TRV_SYNC_MODE_CSD:
+            if (seconds > TRV_SYNC_TIME_SECONDS)
+                type = TRV_SYNC_ACTION_COPY_TO_DEST;
+            break;
+        case TRV_SYNC_MODE_SUD:
+        case TRV_SYNC_MODE_SAD:
+        case TRV_SYNC_MODE_CSUD:
+        case TRV_SYNC_MODE_CSAD:
+            if (sourceNewer)
+                type = TRV_SYNC_ACTION_COPY_TO_DEST;
+            break;
+        case TRV_SYNC_MODE_STW:
+        case TRV_SYNC_MODE_STA:
+            if (sourceNewer)
+                type = TRV_SYNC_ACTION_COPY_TO_DEST;
+            else if (destNewer)
+                type = TRV_SYNC_ACTION_COPY_TO_SRC;
+            break;
+        default:
+            break;
+        }
+    }
+    if (type != -1 &&
+        !Emit(type, context->SourcePath, context->DestPath, item->Name, 0, item->Size, destSize,
+              item->ModificationDate, destTime, compress, destExists, error))
+        return 0;
+    Record(context, item->Name, 0);
+    m_Report->AddTotals(item->Size);
+    return StopWait(error);
+}
+
+int TRV_SyncScanner::SourceSubdir(tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_ITEM* item, uint64_t device,
+                                  uint32_t* error)
+{
+    if (!m_Recursive)
+        return 1;
+    tagTRV_SYNC_CONTEXT child = Child(context, item->Name);
+    if (IsSkippedDir(child.SourcePath, item, device))
+        return 1;
+    if (child.SourcePath.size() >= TRV_SYNC_MAX_PATH || child.DestPath.size() >= TRV_SYNC_MAX_PATH)
+        return HandleDirError(child.SourcePath.size() >= TRV_SYNC_MAX_PATH ? child.SourcePath : child.DestPath,
+                              TRV_ERR_DIR_TOO_LONG, error);
+    if (m_ExcludeList.IsDirExcluded(child.SourcePath.c_str()))
+        return 1;
+    uint32_t childError = 0;
+    if (!ProcessDirectories(&child, &childError)) {
+        if (childError == TRV_ERR_STOP_REQUESTED || childError == TRV_ERR_CRITICAL || childError == TRV_ERR_NO_MEMORY) {
+            *error = childError;
+            return 0;
+        }
+        return HandleDirError(child.SourcePath, childError, error);
+    }
+    return 1;
+}
+
+int TRV_SyncScanner::DestFile(tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_ITEM* item,
+                              const TRV_Directory* /*source*/, uint32_t* error)
+{
+    if (context->SourcePath.size() + 1 + item->NameLength >= TRV_SYNC_MAX_PATH) {
+        if (!HandleDirError(Join(context->SourcePath, item->Name), TRV_ERR_PATH_TOO_LONG, error))
+            return 0;
+        return 1;
+    }
+    if (m_HasRules && !IsFileMatching(context->DestPath, item)) {
+        if (GetCurrentStopEvent()->Wait(0) == 1) {
+            *error = TRV_ERR_STOP_REQUESTED;
+            return 0;
+        }
+        return 1;
+    }
+    m_Report->AddTotals(item->Size);
+    int32_t type = -1;
+    switch (m_SyncMode) {
+    case TRV_SYNC_MODE_STA:
+        type = item->LinkFlag ? -1 : TRV_SYNC_ACTION_COPY_TO_SRC;
+        break;
+    case TRV_SYNC_MODE_STW:
+        // Deleted on the source since the last completed run: deleted
+        // here too; never seen on both sides: new here, copied across.
+        if (m_State && m_State->Contains(context->Pair, Relative(context, item->Name), 0))
+            type = TRV_SYNC_ACTION_DELETE_DEST_FILE;
+        else
+            type = item->LinkFlag ? -1 : TRV_SYNC_ACTION_COPY_TO_SRC;
+        break;
+    case TRV_SYNC_MODE_SD:
+    case TRV_SYNC_MODE_SUD:
+    case TRV_SYNC_MODE_CSD:
+    case TRV_SYNC_MODE_CSUD:
+        type = TRV_SYNC_ACTION_DELETE_DEST_FILE;
+        break;
+    default:
+        break;
+    }
+    if (type != -1) {
+        if (!Emit(type, context->SourcePath, context->DestPath, item->Name, 0, 0, item->Size, 0,
+                  item->ModificationDate, 0, 0, error))
+            return 0;
+        if (type == TRV_SYNC_ACTION_COPY_TO_SRC)
+            Record(context, item->Name, 0);
+    }
+    return StopWait(error);
+}
+
+int TRV_SyncScanner::DestSubdir(tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_ITEM* item,
+                                const TRV_Directory* /*source*/, uint32_t* error)
+{
+    if (!m_Recursive)
+        return 1;
+    if (item->LinkFlag && !m_FollowLinks) {
+        // A link in the destination that stands where the source has
+        // nothing: removed as a link by the modes that delete.
+        if (m_SyncMode == TRV_SYNC_MODE_SD || m_SyncMode == TRV_SYNC_MODE_SUD || m_SyncMode == TRV_SYNC_MODE_CSD ||
+            m_SyncMode == TRV_SYNC_MODE_CSUD)
+            return Emit(TRV_SYNC_ACTION_DELETE_DEST_FILE, context->SourcePath, context->DestPath, item->Name, 0, 0,
+                        item->Size, 0, item->ModificationDate, 0, 0, error);
+        return 1;
+    }
+    tagTRV_SYNC_CONTEXT child = Child(context, item->Name);
+    if (child.SourcePath.size() >= TRV_SYNC_MAX_PATH || child.DestPath.size() >= TRV_SYNC_MAX_PATH)
+        return HandleDirError(child.SourcePath.size() >= TRV_SYNC_MAX_PATH ? child.SourcePath : child.DestPath,
+                              TRV_ERR_DIR_TOO_LONG, error);
+    if (m_ExcludeList.IsDirExcluded(child.DestPath.c_str()))
+        return 1;
+    uint32_t childError = 0;
+    int result = 1;
+    switch (m_SyncMode) {
+    case TRV_SYNC_MODE_STA: {
+        tagTRV_SYNC_CONTEXT back = child;
+        back.SourcePath = child.DestPath;
+        back.DestPath = child.SourcePath;
+        back.Reversed = !context->Reversed;
+        result = CopyDirectoryTree(&back, &childError);
+        break;
+    }
+    case TRV_SYNC_MODE_STW:
+        if (m_State && m_State->Contains(context->Pair, child.Relative, 1)) {
+            int kept = 0;
+            child.InDeletedTree = 1;
+            result = DeleteDirectoryTree(&child, &kept, &childError);
+        } else {
+            tagTRV_SYNC_CONTEXT back = child;
+            back.SourcePath = child.DestPath;
+            back.DestPath = child.SourcePath;
+            back.Reversed = !context->Reversed;
+            result = CopyDirectoryTree(&back, &childError);
+        }
+        break;
+    case TRV_SYNC_MODE_SD:
+    case TRV_SYNC_MODE_SUD:
+    case TRV_SYNC_MODE_CSD:
+    case TRV_SYNC_MODE_CSUD: {
+        int kept = 0;
+        child.InDeletedTree = 1;
+        result = DeleteDirectoryTree(&child, &kept, &childError);
+        break;
+    }
+    default:
+        break;
+    }
+    if (!result) {
+        if (childError == TRV_ERR_STOP_REQUESTED || childError == TRV_ERR_NO_MEMORY) {
+            *error = childError;
+            return 0;
+        }
+        return HandleDirError(child.DestPath, childError, error);
+    }
+    return StopWait(error);
+}
+
+int TRV_SyncScanner::CopyDirectoryTree(tagTRV_SYNC_CONTEXT* context, uint32_t* error)
+{
+    const std::string& from = context->SourcePath;
+    const std::string& to = context->DestPath;
+    if (from.size() >= TRV_SYNC_MAX_PATH || to.size() >= TRV_SYNC_MAX_PATH)
+        return HandleDirError(from.size() >= TRV_SYNC_MAX_PATH ? from : to, TRV_ERR_DIR_TOO_LONG, error);
+    if (m_CrashLog)
+        m_Manager->GetUserConfig()->GetCrashLog()->AddMessage(0, "%-20s %s", "Copy Directory Tree:", from.c_str());
+    if (m_ExcludeList.IsDirExcluded(from.c_str()) || m_ExcludeList.IsDirExcluded(to.c_str()))
+        return 1;
+    if (!Emit(TRV_SYNC_ACTION_CREATE_DEST_DIR, from, to, nullptr, 0, 0, 0, 0, 0, 0, 0, error))
+        return 0;
+    RecordDirectory(context);
+    ListingLease lease;
+    TRV_Directory* listing = lease.Get();
+    uint32_t listError = 0;
+    if (!ListDirectory(from, context->Depth, listing, &listError))
+        return HandleDirError(from, listError, error);
+    tagTRV_FILE_INFO own{};
+    uint32_t infoError = 0;
+    const uint64_t device = TRV_GetFileInfo(from.c_str(), 0, &own, &infoError) ? own.Device : 0;
+    for (const tagTRV_DIR_ITEM* item = listing->GetFileList()->First; item; item = item->Next) {
+        if (IsTempFile(item->Name) || item->LinkFlag)
+            continue;
+        if (m_HasRules && !IsFileMatching(from, item))
+            continue;
+        const int compress = context->Reversed ? 0 : WantsCompress(item);
+        const size_t nameLength = item->NameLength + (compress ? 3 : 0);
+        if (from.size() + 1 + item->NameLength >= TRV_SYNC_MAX_PATH || to.size() + 1 + nameLength >= TRV_SYNC_MAX_PATH ||
+            nameLength > TRV_SYNC_MAX_NAME) {
+            if (!HandleDirError(Join(to, item->Name), TRV_ERR_PATH_TOO_LONG, error))
+                return 0;
+            continue;
+        }
+        if (!Emit(TRV_SYNC_ACTION_COPY_TO_DEST, from, to, item->Name, 0, item->Size, 0, item->ModificationDate, 0,
+                  compress, 0, error))
+            return 0;
+        Record(context, item->Name, 0);
+        m_Report->AddTotals(item->Size);
+        if (!StopWait(error))
+            return 0;
+    }
+    for (const tagTRV_DIR_ITEM* item = listing->GetDirList()->First; item; item = item->Next) {
+        tagTRV_SYNC_CONTEXT child = Child(context, item->Name);
+        if (IsSkippedDir(child.SourcePath, item, device))
+            continue;
+        uint32_t childError = 0;
+        if (!CopyDirectoryTree(&child, &childError)) {
+            if (childError == TRV_ERR_STOP_REQUESTED || childError == TRV_ERR_NO_MEMORY) {
+                *error = childError;
+                return 0;
+            }
+            if (!HandleDirError(child.SourcePath, childError, error))
+                return 0;
+        }
+    }
+    return StopWait(error);
+}
+
+int TRV_SyncScanner::EnsureSourceDir(tagTRV_SYNC_CONTEXT* context, uint32_t* error)
+{
+    if (context->SourceMade || !context->InDeletedTree)
+        return 1;
+    if (context->Parent && !EnsureSourceDir(context->Parent, error))
+        return 0;
+    context->SourceMade = 1;
+    return Emit(TRV_SYNC_ACTION_CREATE_DEST_DIR, context->DestPath, context->SourcePath, nullptr, 0, 0, 0, 0, 0, 0,
+                0, error);
+}
+
+int TRV_SyncScanner::DeleteDirectoryTree(tagTRV_SYNC_CONTEXT* context, int* kept, uint32_t* error)
+{
+    const std::string& path = context->DestPath;
+    if (path.size() >= TRV_SYNC_MAX_PATH) {
+        *kept = 1;
+        return HandleDirError(path, TRV_ERR_DIR_TOO_LONG, error);
+    }
+    if (m_ExcludeList.IsDirExcluded(path.c_str())) {
+        *kept = 1;
+        return 1;
+    }
+    if (m_CrashLog)
+        m_Manager->GetUserConfig()->GetCrashLog()->AddMessage(0, "%-20s %s", "Delete Directory Tree:", path.c_str());
+    ListingLease lease;
+    TRV_Directory* listing = lease.Get();
+    uint32_t listError = 0;
+    if (!ListDirectory(path, context->Depth, listing, &listError)) {
+        *kept = 1;
+        return HandleDirError(path, listError, error);
+    }
+    tagTRV_FILE_INFO own{};
+    uint32_t infoError = 0;
+    const uint64_t device = TRV_GetFileInfo(path.c_str(), 0, &own, &infoError) ? own.Device : 0;
+    const bool twoWay = m_SyncMode == TRV_SYNC_MODE_STW;
+    for (const tagTRV_DIR_ITEM* item = listing->GetFileList()->First; item; item = item->Next) {
+        if (path.size() + 1 + item->NameLength >= TRV_SYNC_MAX_PATH) {
+            *kept = 1;
+            if (!HandleDirError(Join(path, item->Name), TRV_ERR_PATH_TOO_LONG, error))
+                return 0;
+            continue;
+        }
+        // A file the rules do not select stays, and its directory with it.
+        if (m_HasRules && !IsFileMatching(path, item)) {
+            *kept = 1;
+            continue;
+        }
+        if (twoWay && !(m_State && m_State->Contains(context->Pair, Relative(context, item->Name), 0))) {
+            // New on the destination since the last run: copied across.
+            *kept = 1;
+            if (item->LinkFlag)
+                continue;
+            if (!EnsureSourceDir(context, error) ||
+                !Emit(TRV_SYNC_ACTION_COPY_TO_DEST, path, context->SourcePath, item->Name, 0, item->Size, 0,
+                      item->ModificationDate, 0, 0, 0, error))
+                return 0;
+            Record(context, item->Name, 0);
+            m_Report->AddTotals(item->Size);
+            continue;
+        }
+        if (!Emit(TRV_SYNC_ACTION_DELETE_DEST_FILE, std::string(), path, item->Name, -1, 0, item->Size, 0,
+                  item->ModificationDate, 0, 0, error))
+            return 0;
+        m_Report->AddTotals(item->Size);
+        if (!StopWait(error))
+            return 0;
+    }
+    for (const tagTRV_DIR_ITEM* item = listing->GetDirList()->First; item; item = item->Next) {
+        if (item->LinkFlag) {
+            // Removed as a link, never followed.
+            if (!Emit(TRV_SYNC_ACTION_DELETE_DEST_FILE, std::string(), path, item->Name, -1, 0, 0, 0,
+                      item->ModificationDate, 0, 0, error))
+                return 0;
+            continue;
+        }
+        tagTRV_SYNC_CONTEXT child = Child(context, item->Name);
+        child.InDeletedTree = 1;
+        if (item->Device != device && TRV_IsPseudoFileSystem(child.DestPath.c_str())) {
+            *kept = 1;
+            continue;
+        }
+        int childKept = 0;
+        uint32_t childError = 0;
+        if (!DeleteDirectoryTree(&child, &childKept, &childError)) {
+            if (childError == TRV_ERR_STOP_REQUESTED || childError == TRV_ERR_NO_MEMORY) {
+                *error = childError;
+                return 0;
+            }
+            childKept = 1;
+            if (!HandleDirError(child.DestPath, childError, error))
+                return 0;
+        }
+        if (childKept)
+            *kept = 1;
+    }
+    if (!*kept && !Emit(TRV_SYNC_ACTION_DELETE_DEST_DIR, std::string(), path, nullptr, -1, 0, 0, 0, 0, 0, 0, error))
+        return 0;
+    return StopWait(error);
+}

@@ -1,0 +1,120 @@
+// TRV_SyncScanner: the thread that compares each synchronization pair's
+// source tree with its destination tree and turns the differences into
+// actions (TRV_SyncTypes.h) on the manager's action queue: file copies
+// either way, directory creations, file deletions and tree deletions, as
+// the sync mode asks; after the last pair an end marker (type 0). This is
+// the sequential scanner: one thread walks every pair; the parallel
+// scanner (TRV_SyncScannerHP) keeps every comparison here and only hands
+// subdirectory pairs to its workers through the virtual
+// ProcessDirectories.
+//
+// Rules that keep data safe: a file the operation's rules do not select is
+// neither copied nor deleted, also inside a destination-only tree (its
+// directory is then kept); links are never followed into a tree that is
+// deleted; pseudo file systems (proc, sysfs ...) are never entered. In the
+// two-way mode an item found only on the destination side is deleted only
+// when the last completed run left it on both sides (TRV_SyncPairState);
+// otherwise it is copied into the source like a new file.
+//
+// Threads: the scanner's thread (and the parallel scanner's workers) run
+// the comparisons; what they share is the manager's (GetAction, the action
+// queue, the report's pool and path hash, the process log, the pair state),
+// each guarded there.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+#include "core/TRV_Types.h"
+#include "fs/TRV_ExcludeList.h"
+#include "sync/TRV_SyncTypes.h"
+#include "threads/TRV_ThreadObj.h"
+
+class TRV_Directory;
+class TRV_SyncManager;
+class TRV_SyncOperation;
+class TRV_SyncPairState;
+class TRV_SyncReport;
+class TRV_ProcessLog;
+struct tagTRV_DIR_ITEM;
+
+class TRV_SyncScanner : public TRV_ThreadObj {
+public:
+    TRV_SyncScanner(TRV_SyncManager* manager, TRV_SyncOperation* operation, TRV_SyncReport* report);
+    ~TRV_SyncScanner() override;
+
+    int Start();
+    int StopAll();
+    uint32_t GetStatus() const { return m_Status; }
+    int IsFailed() const { return m_Failed; }
+    uint32_t GetLastError() const { return m_LastError; }
+    virtual uint32_t GetMaxPendingScans() { return 0; }
+
+    uint32_t ThreadFunc() override;
+    virtual int DoProcess(uint32_t* error);
+    // Compares one directory pair (the parallel scanner schedules it).
+    virtual int ProcessDirectories(tagTRV_SYNC_CONTEXT* context, uint32_t* error);
+
+protected:
+    int ProcessSyncPair(uint32_t pair, const std::string& source, const std::string& dest, uint32_t* error);
+    // The comparison of one pair, inline (sequential).
+    int CompareDirectories(tagTRV_SYNC_CONTEXT* context, uint32_t* error);
+    // The stop event of the thread now running the comparison (the
+    // scanner's, or a scan worker's once it called SetThreadStopEvent).
+    TRV_Event* GetCurrentStopEvent();
+
+public:
+    static void SetThreadStopEvent(TRV_Event* stopEvent);
+
+private:
+    int SourceFile(tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_ITEM* item, const tagTRV_DIR_ITEM* dest,
+                   uint32_t* error);
+    int SourceSubdir(tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_ITEM* item, uint64_t device, uint32_t* error);
+    int DestFile(tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_ITEM* item, const TRV_Directory* source,
+                 uint32_t* error);
+    int DestSubdir(tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_ITEM* item, const TRV_Directory* source,
+                   uint32_t* error);
+    int CopyDirectoryTree(tagTRV_SYNC_CONTEXT* context, uint32_t* error);
+    // Deletes a destination-only tree (context: DestPath the tree,
+    // SourcePath its source-side counterpart). *kept: something in it stays.
+    int DeleteDirectoryTree(tagTRV_SYNC_CONTEXT* context, int* kept, uint32_t* error);
+    // The two-way copy back of a destination-only item inside a deleted
+    // tree needs its source-side directories first.
+    int EnsureSourceDir(tagTRV_SYNC_CONTEXT* context, uint32_t* error);
+    int HandleDirError(const std::string& path, uint32_t code, uint32_t* error);
+    int Emit(int32_t type, const std::string& fromDir, const std::string& toDir, const char* name, int32_t sourceId,
+             uint64_t sourceSize, uint64_t destSize, uint64_t sourceTime, uint64_t destTime, int32_t compress,
+             int32_t destExists, uint32_t* error);
+    int IsFileMatching(const std::string& directory, const tagTRV_DIR_ITEM* item);
+    int IsTempFile(const char* name) const;
+    int WantsCompress(const tagTRV_DIR_ITEM* item) const;
+    int StopWait(uint32_t* error);
+    int ListDirectory(const std::string& path, uint32_t depth, TRV_Directory* listing, uint32_t* error);
+    int IsSkippedDir(const std::string& path, const tagTRV_DIR_ITEM* item, uint64_t parentDevice);
+    void Record(const tagTRV_SYNC_CONTEXT* context, const std::string& name, int directory);
+    void RecordDirectory(const tagTRV_SYNC_CONTEXT* context);
+    std::string Relative(const tagTRV_SYNC_CONTEXT* context, const std::string& name) const;
+    // The context of a subdirectory of both sides.
+    tagTRV_SYNC_CONTEXT Child(tagTRV_SYNC_CONTEXT* context, const char* name) const;
+
+protected:
+    TRV_SyncManager* m_Manager;
+    TRV_SyncOperation* m_Operation;
+    TRV_SyncReport* m_Report;
+    TRV_ProcessLog* m_ProcessLog;
+    TRV_SyncPairState* m_State;
+    TRV_ExcludeList m_ExcludeList;
+    uint32_t m_SyncMode;
+    uint32_t m_CopyMode;
+    uint32_t m_ParseFlags;
+    uint32_t m_FileDelay;
+    int m_Recursive;
+    int m_HasRules;
+    int m_AbortOnCritical;
+    int m_FollowLinks;
+    int m_CrashLog;
+    std::atomic<int> m_Failed{0};
+    std::atomic<uint32_t> m_LastError{0xFFFFFFFFu};
+    std::atomic<uint32_t> m_Status{TRV_STATUS_IDLE};
+};

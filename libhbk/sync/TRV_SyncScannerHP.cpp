@@ -1,0 +1,167 @@
+#include "sync/TRV_SyncScannerHP.h"
+
+#include <chrono>
+
+#include "core/TRV_Errors.h"
+#include "core/TRV_Reporter.h"
+#include "settings/TRV_SyncOperation.h"
+#include "sync/TRV_SyncManager.h"
+#include "sync/TRV_SyncScannerHPW.h"
+#include "threads/TRV_Event.h"
+
+namespace {
+
+constexpr auto kQueueWait = std::chrono::milliseconds(100);
+
+}  // namespace
+
+TRV_SyncScannerHP::TRV_SyncScannerHP(TRV_SyncManager* manager, TRV_SyncOperation* operation, TRV_SyncReport* report)
+    : TRV_SyncScanner(manager, operation, report)
+{
+}
+
+TRV_SyncScannerHP::~TRV_SyncScannerHP()
+{
+    StopAll();
+    StopScanWorkers();
+    ClearScanQueue();
+}
+
+int TRV_SyncScannerHP::DoProcess(uint32_t* error)
+{
+    if (!StartScanWorkers()) {
+        StopScanWorkers();
+        return 0;
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_Lock);
+        m_ScanFailed = 0;
+        m_ScanError = 0;
+    }
+    const auto& pairs = m_Manager->GetPairs();
+    for (uint32_t i = 0; i < pairs.size(); ++i) {
+        if (GetStopEvent()->Wait(0) == 1)
+            break;
+        if (!ProcessSyncPair(i, pairs[i].first, pairs[i].second, error) ||
+            !ProcessPendingScans(GetStopEvent(), error)) {
+            StopScanWorkers();
+            ClearScanQueue();
+            return 0;
+        }
+    }
+    StopScanWorkers();
+    ClearScanQueue();
+    if (GetStopEvent()->Wait(0) == 1) {
+        *error = TRV_ERR_STOP_REQUESTED;
+        return 0;
+    }
+    return 1;
+}
+
+int TRV_SyncScannerHP::ProcessDirectories(tagTRV_SYNC_CONTEXT* context, uint32_t* /*error*/)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_Lock);
+        m_Queue.push_back(
+            {context->Depth, context->Pair, context->Reversed, context->SourcePath, context->DestPath, context->Relative});
+        ++m_Submitted;
+        if (m_Submitted - m_Completed > m_MaxPending)
+            m_MaxPending = m_Submitted - m_Completed;
+    }
+    m_Ready.notify_one();
+    return 1;
+}
+
+int TRV_SyncScannerHP::ProcessPendingScans(TRV_Event* stopEvent, uint32_t* error)
+{
+    if (stopEvent->Wait(0) == 1)
+        return 1;
+    for (;;) {
+        tagTRV_SYNC_REQUEST request;
+        bool taken = false;
+        {
+            std::unique_lock<std::mutex> lock(m_Lock);
+            if (m_ScanFailed) {
+                *error = m_ScanError;
+                return 0;
+            }
+            if (m_Queue.empty())
+                m_Ready.wait_for(lock, kQueueWait, [this] { return !m_Queue.empty() || m_ScanFailed; });
+            if (!m_Queue.empty()) {
+                request = std::move(m_Queue.front());
+                m_Queue.pop_front();
+                taken = true;
+            }
+        }
+        if (taken) {
+            tagTRV_SYNC_CONTEXT context{nullptr,         request.Depth,  request.Pair, request.Reversed,
+                                        request.SourcePath, request.DestPath, request.Relative, 0, 0};
+            uint32_t compareError = 0;
+            const int ok = CompareDirectories(&context, &compareError);
+            std::lock_guard<std::mutex> lock(m_Lock);
+            ++m_Completed;
+            if (!ok) {
+                // A comparison that must end the scan ends it for every
+                // thread.
+                if (!m_ScanFailed) {
+                    m_ScanFailed = 1;
+                    m_ScanError = compareError;
+                }
+                m_Ready.notify_all();
+                *error = compareError;
+                return 0;
+            }
+        }
+        {
+            std::lock_guard<std::mutex> lock(m_Lock);
+            if (m_ScanFailed) {
+                *error = m_ScanError;
+                return 0;
+            }
+            if (m_Completed >= m_Submitted && m_Queue.empty())
+                return 1;
+        }
+        if (stopEvent->Wait(0) == 1)
+            return 1;
+    }
+}
+
+int TRV_SyncScannerHP::StartScanWorkers()
+{
+    const uint32_t count = m_Operation->GetProcessOptions()->GetDirScanThreads();
+    for (uint32_t i = 0; i < count; ++i) {
+        auto worker = std::make_unique<TRV_SyncScannerHPW>(this);
+        if (!worker->StartProcess()) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SyncScannerHP::StartScanWorkers: cannot create scan worker");
+            return 0;
+        }
+        m_Workers.push_back(std::move(worker));
+    }
+    return 1;
+}
+
+int TRV_SyncScannerHP::StopScanWorkers()
+{
+    for (auto& worker : m_Workers)
+        worker->GetStopEvent()->Set();
+    m_Ready.notify_all();
+    for (auto& worker : m_Workers)
+        worker->StopAll();
+    m_Workers.clear();
+    return 1;
+}
+
+int TRV_SyncScannerHP::ClearScanQueue()
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    m_Queue.clear();
+    m_Submitted = 0;
+    m_Completed = 0;
+    return 1;
+}
+
+uint32_t TRV_SyncScannerHP::GetMaxPendingScans()
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    return m_MaxPending;
+}

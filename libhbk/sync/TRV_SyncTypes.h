@@ -1,0 +1,110 @@
+// The vocabulary of a synchronization run shared by its manager, scanners,
+// workers, directory time restorer and report: the action record that
+// travels scanner -> manager -> workers, the action list of a preview, the
+// scanner's view of one directory pair and the parallel scanner's scan
+// request, and the codes of action types, process modes and errors.
+//
+// An action names its directories by path id (the report's path hash) and
+// carries the file name alone. For the copy types 1 and 4 SourceDirId is
+// always the side copied from and DestDirId the side copied to; type 2
+// copies from the DestDirId side to the SourceDirId side. Records and their
+// names live in the report's memory pool.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Action types.
+constexpr int32_t TRV_SYNC_ACTION_FREE = -1;        // free or freshly handed out
+constexpr int32_t TRV_SYNC_ACTION_CANCEL = 0;       // end marker
+constexpr int32_t TRV_SYNC_ACTION_COPY_TO_DEST = 1; // update or create the destination file
+constexpr int32_t TRV_SYNC_ACTION_COPY_TO_SRC = 2;  // update or create the source file
+constexpr int32_t TRV_SYNC_ACTION_CREATE_SRC_DIR = 3;
+constexpr int32_t TRV_SYNC_ACTION_CREATE_DEST_DIR = 4;
+constexpr int32_t TRV_SYNC_ACTION_DELETE_SRC_FILE = 5;  // never produced, refused when carried out
+constexpr int32_t TRV_SYNC_ACTION_DELETE_DEST_FILE = 6;
+constexpr int32_t TRV_SYNC_ACTION_UNUSED = 7;           // never produced, refused when carried out
+constexpr int32_t TRV_SYNC_ACTION_DELETE_DEST_DIR = 8;
+
+// Process modes' names.
+constexpr const char* TRV_SYNC_PROCESS_NAMES[] = {"Preview Scan", "Preview Sync", "Stream Sync"};
+constexpr const char* TRV_SYNC_PROCESS_INVALID = "INV";
+
+// Error numbers of the engine (besides core/TRV_Errors.h).
+constexpr uint32_t TRV_SYNC_MAX_PATH = 4096;  // a path of this length or more is refused
+constexpr uint32_t TRV_SYNC_MAX_NAME = 255;   // longest file name
+// The extension of the temporaries of the fault-tolerant copy mode.
+constexpr const char* TRV_SYNC_TEMP_EXTENSION = "hbkftc";
+// Copy modes.
+constexpr uint32_t TRV_SYNC_COPY_ACTIVE = 0;
+constexpr uint32_t TRV_SYNC_COPY_BUFFERED = 1;
+constexpr uint32_t TRV_SYNC_COPY_FAULT_TOLERANT = 2;
+constexpr uint32_t TRV_SYNC_COPY_SYSTEM = 3;
+// Copy-metadata flags the engine reads.
+constexpr uint32_t TRV_SYNC_META_ATTRIBUTES = 0x1;
+constexpr uint32_t TRV_SYNC_META_OWNER = 0x2;
+constexpr uint32_t TRV_SYNC_META_TIMES = 0x4;
+constexpr uint32_t TRV_SYNC_META_DACL = 0x8;
+constexpr uint32_t TRV_SYNC_META_DIRECTORY = 0x10;
+constexpr uint32_t TRV_SYNC_META_SACL = 0x20;
+constexpr uint32_t TRV_SYNC_META_VERIFY = 0x80;
+constexpr uint32_t TRV_SYNC_META_DIR_TIMES = 0x100;
+constexpr uint32_t TRV_SYNC_META_BIT_LEVEL = 0x800;
+constexpr uint32_t TRV_SYNC_META_WRITE_THROUGH = 0x80000;
+constexpr uint32_t TRV_SYNC_META_NO_BUFFERING = 0x100000;
+constexpr uint32_t TRV_SYNC_META_KEEP_ACCESS = 0x200000;
+// Two file times closer than this (100 ns units, whole seconds counted)
+// are equal.
+constexpr uint64_t TRV_SYNC_TIME_SECONDS = 2;
+
+struct tagTRV_SYNC_ACTION {
+    uint32_t ActionId;
+    int32_t ActionType;
+    int32_t Selected;
+    int32_t SourceDirId;
+    int32_t DestDirId;
+    int32_t Compress;
+    int32_t DestExists;
+    int32_t Reserved;
+    char* FileName;
+    uint64_t SourceSize;
+    uint64_t DestSize;
+    uint64_t SourceTime;
+    uint64_t DestTime;
+    tagTRV_SYNC_ACTION* Next;
+};
+
+struct tagTRV_SYNC_LIST {
+    tagTRV_SYNC_ACTION* Head;
+    tagTRV_SYNC_ACTION* Tail;
+    uint32_t Count;
+};
+
+// One directory pair being compared. For a tree copied back from the
+// destination into the source SourcePath is the destination-side
+// directory. Pair is the index of the synchronization pair it belongs to;
+// Reversed is 1 while SourcePath lies on the destination side.
+struct tagTRV_SYNC_CONTEXT {
+    tagTRV_SYNC_CONTEXT* Parent;
+    uint32_t Depth;
+    uint32_t Pair;
+    int32_t Reversed;
+    std::string SourcePath;
+    std::string DestPath;
+    // The directory's path below its pair's roots ("" at the roots).
+    std::string Relative;
+    // Inside a destination-only tree being deleted: 1 once the source-side
+    // counterpart has been asked for (a two-way copy back needs it).
+    int32_t SourceMade;
+    int32_t InDeletedTree;
+};
+
+// One directory pair waiting in the parallel scanner's queue.
+struct tagTRV_SYNC_REQUEST {
+    uint32_t Depth;
+    uint32_t Pair;
+    int32_t Reversed;
+    std::string SourcePath;
+    std::string DestPath;
+    std::string Relative;
+};

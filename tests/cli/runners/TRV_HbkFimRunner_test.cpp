@@ -1,0 +1,92 @@
+// The integrity commands as a user runs them: -fim_update creates the saved
+// command and its baseline, -fim_verify reports the changes since.
+#include "runners/TRV_HbkFimRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cli/CliTestSupport.h"
+#include "cli/ProgramRunner.h"
+#include "support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class FimProgramTest : public ProgramTest {
+protected:
+    FimProgramTest()
+    {
+        WriteFile(m_Dir / "tree/a.txt", "alpha");
+        WriteFile(m_Dir / "tree/sub/b.txt", "beta");
+        WriteFile(m_Dir / "tree/empty", "");
+    }
+};
+
+}  // namespace
+
+TEST_F(FimProgramTest, UpdateThenVerifyReportsTheChanges)
+{
+    const std::string tree = m_Dir / "tree";
+    ProgramResult result = Run({"-fim_verify", "watch"});
+    EXPECT_NE(result.ExitCode, 0);
+    EXPECT_TRUE(Has(result.Output, "Invalid signature command name - watch")) << result.Output;
+
+    result = Run({"-fim_update", "watch"});
+    EXPECT_NE(result.ExitCode, 0);
+    EXPECT_TRUE(Has(result.Output, "No input directories or files specified.")) << result.Output;
+
+    result = Run({"-fim_update", "watch", "-dir", tree});
+    ASSERT_EQ(result.ExitCode, 0) << result.Output;
+    EXPECT_TRUE(Has(result.Output, "Operation Successfully Completed\n")) << result.Output;
+    EXPECT_TRUE(Has(result.Output, "Process Mode")) << result.Output;
+
+    result = Run({"-fim_verify", "watch"});
+    ASSERT_EQ(result.ExitCode, 0) << result.Output;
+    EXPECT_TRUE(Has(result.Output, "Verification Successfully Completed\n")) << result.Output;
+    EXPECT_TRUE(Has(result.Output, "No Changes Detected\n")) << result.Output;
+
+    fs::remove(m_Dir / "tree/a.txt");
+    WriteFile(m_Dir / "tree/sub/b.txt", "BETA!");
+    fs::last_write_time(m_Dir / "tree/sub/b.txt", fs::file_time_type::clock::now() - std::chrono::hours(1));
+    // Other directories on the command line do not change what is verified.
+    result = Run({"-fim_verify", "watch", "-dir", m_Dir / "conf"});
+    ASSERT_EQ(result.ExitCode, 0) << result.Output;
+    EXPECT_TRUE(Has(result.Output, "Verification Completed, 3 Changes Detected\n")) << result.Output;
+    EXPECT_TRUE(Has(result.Output, "File is Missing " + tree + "/a.txt\n")) << result.Output;
+    EXPECT_TRUE(Has(result.Output, "File Size and Contents Changed: Expected File Size 4, Actual 5 " + tree +
+                                       "/sub/b.txt\n"))
+        << result.Output;
+    EXPECT_TRUE(Has(result.Output, "Last Modification Date Changed: ")) << result.Output;
+
+    // Updating again takes the tree as it is now.
+    result = Run({"-fim_update", "watch"});
+    ASSERT_EQ(result.ExitCode, 0) << result.Output;
+    result = Run({"-fim_verify", "watch"});
+    EXPECT_TRUE(Has(result.Output, "No Changes Detected\n")) << result.Output;
+}
+
+TEST_F(FimProgramTest, MissingNameAndMissingBaselineAreRefused)
+{
+    const std::string tree = m_Dir / "tree";
+    ProgramResult result = Run({"-fim_update", "watch", "-dir", tree});
+    ASSERT_EQ(result.ExitCode, 0) << result.Output;
+    // Without its baseline the command cannot be verified.
+    std::vector<fs::path> baselines;
+    for (const auto& entry : fs::recursive_directory_iterator(m_Dir.Path())) {
+        if (entry.is_regular_file() && entry.path().parent_path().filename() == "fim" &&
+            entry.path().extension() == ".bin")
+            baselines.push_back(entry.path());
+    }
+    ASSERT_EQ(baselines.size(), 1u);
+    fs::remove(baselines[0]);
+    result = Run({"-fim_verify", "watch"});
+    EXPECT_NE(result.ExitCode, 0);
+    EXPECT_TRUE(Has(result.Output, "watch - The current file system state file does not exist.\n"
+                                   "Use the '-fim_update <Command Name>' option to update the file system state.\n"))
+        << result.Output;
+}

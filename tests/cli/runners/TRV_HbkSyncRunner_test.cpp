@@ -1,0 +1,87 @@
+#include "runners/TRV_HbkSyncRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "cli/CliTestSupport.h"
+#include "cli/ProgramRunner.h"
+#include "support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class SyncProgramTest : public ProgramTest {};
+
+TEST(SyncModeTexts, CaseSensitive)
+{
+    uint32_t mode = 99;
+    EXPECT_TRUE(TRV_HbkSyncRunner::ParseSyncMode("STA", &mode));
+    EXPECT_EQ(mode, 4u);
+    EXPECT_TRUE(TRV_HbkSyncRunner::ParseSyncMode("SD", &mode));
+    EXPECT_EQ(mode, 0u);
+    EXPECT_FALSE(TRV_HbkSyncRunner::ParseSyncMode("sta", &mode));
+    EXPECT_FALSE(TRV_HbkSyncRunner::ParseSyncMode("CSD", &mode));
+}
+
+}  // namespace
+
+// The destination follows the source; a second run has nothing to do; the
+// update mode keeps a file only the destination has.
+TEST_F(SyncProgramTest, SyncMakesTheDestinationFollowTheSource)
+{
+    TempDir tmp;
+    const std::string s = tmp / "src";
+    const std::string d = tmp / "dst";
+    WriteFile(s + "/a.txt", "alpha");
+    WriteFile(s + "/sub/b.txt", "beta");
+    ProgramResult first = Run({"-sync", "-source", s, "-dest", d});
+    EXPECT_EQ(first.ExitCode, 0) << first.Output;
+    EXPECT_EQ(ReadText(d + "/a.txt"), "alpha");
+    EXPECT_EQ(ReadText(d + "/sub/b.txt"), "beta");
+    EXPECT_TRUE(Has(first.Output, "Sync Files")) << first.Output;
+
+    WriteFile(d + "/extra.txt", "extra");
+    ProgramResult update = Run({"-sync", "-source", s, "-dest", d, "-sync_mode", "SAD", "-buffer", "65536"});
+    EXPECT_EQ(update.ExitCode, 0) << update.Output;
+    EXPECT_TRUE(fs::exists(d + "/extra.txt"));
+    ProgramResult mirror = Run({"-sync", "-source", s, "-dest", d, "-sync_mode", "SD"});
+    EXPECT_EQ(mirror.ExitCode, 0) << mirror.Output;
+    EXPECT_FALSE(fs::exists(d + "/extra.txt"));
+}
+
+TEST_F(SyncProgramTest, RefusalsExitWithOne)
+{
+    TempDir tmp;
+    const std::string s = tmp / "src";
+    WriteFile(s + "/a.txt", "alpha");
+    struct Case {
+        std::vector<std::string> Args;
+        std::string Text;
+    };
+    const std::vector<Case> cases = {
+        {{"-sync", "-source", s, "-dest", tmp / "d", "-sync_mode", "sta"},
+         "Invalid file synchronization mode - sta"},
+        {{"-sync", "-dest", tmp / "d"}, "Source directory is missing."},
+        {{"-sync", "-source", s}, "Destination directory is missing."},
+        {{"-sync", "-source", s, "-dest", s + "/inner"}, "same or nested"},
+        {{"-sync", "-source", tmp.Path(), "-dest", s}, "same or nested"},
+        {{"-sync", "-source", tmp / "missing", "-dest", tmp / "d"}, "Source directory does not exist"},
+    };
+    for (const Case& c : cases) {
+        ProgramResult result = Run(c.Args);
+        EXPECT_EQ(result.ExitCode, 1) << result.Output;
+        EXPECT_TRUE(Has(result.Output, c.Text)) << c.Text << "\n" << result.Output;
+    }
+    EXPECT_FALSE(fs::exists(s + "/inner"));
+    EXPECT_FALSE(fs::exists(tmp / "d"));
+}

@@ -1,0 +1,2 @@
+// Shared by every engine.
+int SharedPiece() { return 1; }

@@ -1,0 +1,3 @@
+#include "engine/SharedPiece.h"
+#include "reportstore/ReportRegistry.h"
+#include "size/SizeReport.h"

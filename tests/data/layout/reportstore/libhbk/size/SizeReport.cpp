@@ -1,0 +1,2 @@
+#include "engine/SharedPiece.h"
+#include "reportstore/ReportRegistry.h"

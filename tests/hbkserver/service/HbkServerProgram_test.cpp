@@ -1,0 +1,209 @@
+// The server program end to end: the real hbkserver on a loopback port with
+// TLS and checked logins, in the console and as a systemd daemon whose
+// notification socket the test holds.
+#include <gtest/gtest.h>
+
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "config/TRV_HbkUser.h"
+#include "config/TRV_HbkUserList.h"
+#include "fs/TRV_Users.h"
+#include "hbkserver/ServerTestSupport.h"
+#include "net/TRV_NetSettings.h"
+#include "remote/TRV_HarbrookInterface.h"
+
+using namespace server_test;
+
+namespace {
+
+class HbkServerProgram : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_Places.WriteProductConfig();
+        m_Port = FreePort();
+        ASSERT_NE(m_Port, 0);
+    }
+
+    // A product user who may manage the server, in the user configuration
+    // of the console or of the daemon.
+    void AddAdmin(bool daemon)
+    {
+        m_Places.EditUserConfig(daemon, [](TRV_HbkConfigUser* user) {
+            TRV_HbkUser* added = nullptr;
+            ASSERT_EQ(user->GetUserList()->AddUser("alice", "s3cret", 32, &added), 1);
+        });
+    }
+
+    // Logs in over TLS (the server's own certificate as the CA) and asks the
+    // server to stop; false when a step fails.
+    bool LoginAndStop(const std::string& configDir, const char* password, uint32_t* status)
+    {
+        TRV_NetSettings settings;
+        settings.CaFile = configDir + "/server.crt";
+        TRV_HarbrookInterface client(settings);
+        uint32_t error = 0;
+        if (client.Connect("127.0.0.1", m_Port, 10000, &error) != 1)
+            return false;
+        uint32_t userId = 0;
+        uint32_t permissions = 0;
+        if (!client.Login("alice", password, status, &userId, &permissions))
+            return false;
+        return *status != 1 || client.StopServer() == 1;
+    }
+
+    std::vector<std::string> ConsoleArgs() const
+    {
+        return {"-console", "-control_port", std::to_string(m_Port)};
+    }
+
+    ServerPlaces m_Places;
+    uint16_t m_Port = 0;
+};
+
+TEST_F(HbkServerProgram, ConsoleStartsInOrderRefusesASecondServerAndStopsOnSigterm)
+{
+    ServerProcess server(ConsoleArgs(), m_Places.Env);
+    ASSERT_TRUE(server.Started());
+    ASSERT_TRUE(server.WaitFor("Harbrook Initialization Completed\n")) << server.Output;
+
+    char host[260] = {};
+    TRV_GetHostName(host, sizeof(host));
+    const std::string started = "Harbrook v16.8.24 Started on - " + std::string(host) + ":" + std::to_string(m_Port);
+    const size_t startedAt = server.Output.find(started);
+    ASSERT_NE(startedAt, std::string::npos) << server.Output;
+    EXPECT_LT(startedAt, server.Output.find("Harbrook Initialization Completed"));
+    // Every message as "<tag> <date> <time> <text>".
+    const size_t lineStart = server.Output.rfind('\n', startedAt);
+    EXPECT_EQ(server.Output.substr(lineStart == std::string::npos ? 0 : lineStart + 1, 4), " I  ") << server.Output;
+
+    // A second server on the same port fails with its message and exit code 1.
+    ServerProcess second(ConsoleArgs(), m_Places.Env);
+    EXPECT_EQ(second.Finish(), 1);
+    EXPECT_NE(second.Output.find("Cannot start server on port - " + std::to_string(m_Port)), std::string::npos)
+        << second.Output;
+    EXPECT_TRUE(Listening(m_Port));
+
+    // SIGTERM stops in order and saves the user configuration.
+    const std::string configFile = m_Places.ConsoleConfigDir() + "/harbrook.qly";
+    ASSERT_TRUE(std::filesystem::remove(configFile));
+    server.Signal(SIGTERM);
+    EXPECT_EQ(server.Finish(), 0) << server.Output;
+    EXPECT_TRUE(std::filesystem::exists(configFile));
+    EXPECT_FALSE(Listening(m_Port));
+}
+
+TEST_F(HbkServerProgram, OnlyAProvenPasswordLogsInAndAnAdministratorCanStopTheServer)
+{
+    AddAdmin(false);
+    ServerProcess server(ConsoleArgs(), m_Places.Env);
+    ASSERT_TRUE(server.WaitFor("Initialization Completed")) << server.Output;
+
+    uint32_t status = 7;
+    ASSERT_TRUE(LoginAndStop(m_Places.ConsoleConfigDir(), "wrong", &status)) << server.Output;
+    EXPECT_EQ(status, 0u);
+    EXPECT_TRUE(server.WaitFor("User authentication failed.")) << server.Output;
+
+    ASSERT_TRUE(LoginAndStop(m_Places.ConsoleConfigDir(), "s3cret", &status)) << server.Output;
+    EXPECT_EQ(status, 1u);
+    EXPECT_EQ(server.Finish(), 0) << server.Output;
+    EXPECT_NE(server.Output.find("Connect: alice@"), std::string::npos) << server.Output;
+    // The password is in no message.
+    EXPECT_EQ(server.Output.find("s3cret"), std::string::npos);
+}
+
+TEST_F(HbkServerProgram, TheDaemonSaysReadyOnlyOnceItServesAndStopsOnSigterm)
+{
+    AddAdmin(true);
+    NotifySocket manager(m_Places.Dir() / "notify");
+    auto env = m_Places.Env;
+    env["NOTIFY_SOCKET"] = manager.Path;
+    ServerProcess server({"-control_port", std::to_string(m_Port)}, env);
+    ASSERT_TRUE(server.Started());
+
+    std::string message = manager.Receive(60000);
+    ASSERT_NE(message.find("READY=1"), std::string::npos) << message << server.Output;
+    // Ready means serving.
+    EXPECT_TRUE(Listening(m_Port));
+    EXPECT_TRUE(std::filesystem::exists(m_Places.DaemonConfigDir() + "/server.crt"));
+
+    // SIGHUP restarts it, SIGUSR1 pauses (nothing served) and SIGUSR2 starts
+    // it again; each start says ready again.
+    server.Signal(SIGHUP);
+    EXPECT_NE(manager.Receive(60000).find("READY=1"), std::string::npos);
+    server.Signal(SIGUSR1);
+    EXPECT_NE(manager.Receive(60000).find("STATUS=Paused"), std::string::npos);
+    EXPECT_FALSE(Listening(m_Port));
+    server.Signal(SIGUSR2);
+    EXPECT_NE(manager.Receive(60000).find("READY=1"), std::string::npos);
+    EXPECT_TRUE(Listening(m_Port));
+
+    server.Signal(SIGTERM);
+    EXPECT_NE(manager.Receive(60000).find("STOPPING=1"), std::string::npos);
+    EXPECT_EQ(server.Finish(), 0) << server.Output;
+    // The journal (standard error) got the start-up lines and the restart.
+    EXPECT_NE(server.Output.find("Harbrook Initialization Completed"), std::string::npos) << server.Output;
+    EXPECT_NE(server.Output.find("------------ SERVER RESTART COMMAND ------------"), std::string::npos)
+        << server.Output;
+}
+
+TEST_F(HbkServerProgram, ADaemonThatCannotStartExitsWithItsCodeAndNeverSaysReady)
+{
+    struct Case {
+        const char* Name;
+        bool RemoveProductConfig;
+        bool HoldPort;
+        int ExitCode;
+    } cases[] = {
+        {"no product configuration", true, false, 103},
+        {"control port taken", false, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (c.RemoveProductConfig)
+            std::filesystem::remove(m_Places.Dir() / "conf/harbrook.qly");
+        int holder = -1;
+        if (c.HoldPort) {
+            holder = socket(AF_INET, SOCK_STREAM, 0);
+            int one = 1;
+            setsockopt(holder, SOL_SOCKET, SO_REUSEADDR, &one, sizeof(one));
+            struct sockaddr_in address = {};
+            address.sin_family = AF_INET;
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            address.sin_port = htons(m_Port);
+            ASSERT_EQ(bind(holder, reinterpret_cast<struct sockaddr*>(&address), sizeof(address)), 0);
+            ASSERT_EQ(listen(holder, 1), 0);
+        }
+        NotifySocket manager(m_Places.Dir() / ("notify-" + std::to_string(c.ExitCode)));
+        auto env = m_Places.Env;
+        env["NOTIFY_SOCKET"] = manager.Path;
+        ServerProcess server({"-control_port", std::to_string(m_Port)}, env);
+        EXPECT_EQ(server.Finish(), c.ExitCode) << server.Output;
+        std::string message;
+        for (std::string got; !(got = manager.Receive(0)).empty();)
+            message += got;
+        EXPECT_EQ(message.find("READY=1"), std::string::npos) << message;
+        if (holder >= 0)
+            close(holder);
+        m_Places.WriteProductConfig();
+    }
+}
+
+TEST_F(HbkServerProgram, WithoutAServiceManagerOnlyAnExactFirstConsoleOptionRuns)
+{
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"-Console"}, std::vector<std::string>{"-control_port", "1", "-console"},
+          std::vector<std::string>{}}) {
+        ServerProcess server(args, m_Places.Env);
+        EXPECT_EQ(server.Finish(), 1);
+        EXPECT_EQ(server.Output, "");
+    }
+}
+
+}  // namespace

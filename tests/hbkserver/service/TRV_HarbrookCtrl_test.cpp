@@ -1,0 +1,295 @@
+// The server controller in this process: its command line, its
+// configurations, the fatal start-up messages of a daemon, and saved
+// commands turned into tasks.
+#include "service/TRV_HarbrookCtrl.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "commands/TRV_Command.h"
+#include "commands/TRV_CommandGroup.h"
+#include "commands/TRV_CommandList.h"
+#include "core/TRV_SystemLog.h"
+#include "hbkserver/ServerTestSupport.h"
+#include "support/ReportCapture.h"
+#include "tasks/TRV_TaskRef.h"
+
+using namespace server_test;
+
+namespace {
+
+bool WaitForCondition(const std::function<bool()>& condition, int milliseconds = 20000)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+// A controller initialised in this process on a private set of places.
+class ControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_Places.WriteProductConfig();
+        for (const auto& [name, value] : m_Places.Env)
+            m_Set.emplace_back(new ScopedVariable(name.c_str(), value));
+        m_Tree = m_Places.Dir() / "tree";
+        std::filesystem::create_directories(m_Tree + "/sub");
+        for (const char* name : {"a.txt", "sub/b.dat"})
+            std::ofstream(m_Tree + "/" + name) << "content of " << name;
+    }
+    void TearDown() override
+    {
+        m_Controller.reset();
+        m_Set.clear();
+    }
+
+    int Init(std::vector<const char*> args)
+    {
+        m_Controller = std::make_unique<TRV_HarbrookCtrl>();
+        args.insert(args.begin(), "hbkserver");
+        return m_Controller->Init(static_cast<int>(args.size()), args.data());
+    }
+
+    // A command of the type over the tree (or without inputs).
+    std::unique_ptr<TRV_Command> MakeCommand(const char* name, uint32_t type, bool inputs = true)
+    {
+        auto command = std::make_unique<TRV_Command>(m_Controller->GetUserConfig());
+        command->SetName(name);
+        command->SetType(type);
+        if (inputs)
+            command->AddInputDir(m_Tree.c_str());
+        return command;
+    }
+
+    ServerPlaces m_Places;
+    std::vector<std::unique_ptr<ScopedVariable>> m_Set;
+    std::string m_Tree;
+    std::unique_ptr<TRV_HarbrookCtrl> m_Controller;
+};
+
+TEST(HarbrookCtrlCommandLine, OptionsAndTheirWordsFillParams)
+{
+    static const std::string kLongValue(1100, 'x');
+    struct Case {
+        std::vector<const char*> Args;
+        int Result;
+        std::vector<std::pair<const char*, const char*>> Fields;
+    } cases[] = {
+        {{"-console", "-control_port", "9000"}, 1, {{"console", ""}, {"control_port", "9000"}}},
+        // Words are joined by blanks; an option given twice keeps one field.
+        {{"-conf_name", "a", "b", "-conf_name", "c"}, 1, {{"conf_name", "a b c"}}},
+        // A value word after "-console" is its value and nothing else.
+        {{"-console", "9000"}, 1, {{"console", "9000"}}},
+        // Any other option is kept without effect.
+        {{"-whatever"}, 1, {{"whatever", ""}}},
+        // A value word before any option fails.
+        {{"stray", "-console"}, 0, {}},
+        // A value longer than the option buffer is refused, not cut.
+        {{"-conf_name", kLongValue.c_str()}, 0, {}},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.Args.size() > 1 ? c.Args[1] : "");
+        TRV_HarbrookCtrl controller;
+        c.Args.insert(c.Args.begin(), "hbkserver");
+        ReportCapture capture;
+        EXPECT_EQ(controller.ParseCommandLine(static_cast<int>(c.Args.size()), c.Args.data()), c.Result)
+            << c.Args[1];
+        for (const auto& [name, value] : c.Fields) {
+            const char* field = controller.GetParams()->GetField(name);
+            ASSERT_NE(field, nullptr) << name;
+            EXPECT_STREQ(field, value) << name;
+        }
+    }
+}
+
+TEST_F(ControllerTest, ConfigurationsLoadOrFailWithTheirMessages)
+{
+    {
+        ReportCapture capture;
+        ASSERT_EQ(Init({"-console", "-conf_name", "missing"}), 0);
+        EXPECT_TRUE(capture.Contains("Cannot load product configuration (ERR:100113)"));
+    }
+    ASSERT_EQ(Init({"-console"}), 1);
+    EXPECT_EQ(m_Controller->IsConsole(), 1);
+    const std::string userFile = m_Controller->GetUserConfig()->GetConfigFileName();
+    m_Controller.reset();
+
+    // A damaged user configuration is set aside and replaced by defaults.
+    std::ofstream(userFile, std::ios::trunc) << "not a configuration";
+    ReportCapture capture;
+    ASSERT_EQ(Init({"-console"}), 1);
+    EXPECT_TRUE(capture.Contains("User configuration file is corrupted.\nReseting the current user profile to the "
+                                 "default configuration."));
+}
+
+// A daemon's fatal start-up message goes to the system log (as text, under
+// the product's name, with the event id 200 times the product type); the
+// run fails and everything is stopped.
+TEST_F(ControllerTest, ADaemonsFatalStartUpMessageGoesToTheSystemLog)
+{
+    struct Entry {
+        std::string Source;
+        uint32_t EventId;
+        uint32_t Level;
+        std::string Text;
+    };
+    static std::mutex lock;
+    static std::vector<Entry> entries;
+    entries.clear();
+    TRV_SetSystemLogSink([](const char* source, uint32_t eventId, uint32_t level, const char* text) {
+        std::lock_guard<std::mutex> guard(lock);
+        entries.push_back({source, eventId, level, text});
+        return 1;
+    });
+    const uint16_t port = FreePort();
+    const std::string portText = std::to_string(port);
+    TRV_HarbrookCtrl holder;
+    std::vector<const char*> args = {"hbkserver", "-control_port", portText.c_str()};
+    ASSERT_EQ(holder.Init(static_cast<int>(args.size()), args.data()), 1);
+    ASSERT_EQ(holder.StartProcess(), 1);
+    ASSERT_TRUE(WaitForCondition([&] { return holder.GetControlPort() == port; }));
+
+    ASSERT_EQ(Init({"-control_port", portText.c_str()}), 1);
+    EXPECT_EQ(m_Controller->Run(), 0);
+    EXPECT_EQ(m_Controller->GetCmdServer(), nullptr);
+    EXPECT_EQ(m_Controller->GetTaskManager()->IsRunning(), 0);
+    holder.StopProcess();
+    TRV_SetSystemLogSink(nullptr);
+    std::lock_guard<std::mutex> guard(lock);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].Source, "Harbrook");
+    EXPECT_EQ(entries[0].EventId, 4600u);
+    EXPECT_EQ(entries[0].Level, 5u);
+    EXPECT_EQ(entries[0].Text, "Cannot start server on port - " + portText);
+}
+
+TEST_F(ControllerTest, SavedCommandsBecomeTasksOrAreRefusedWithTheirMessage)
+{
+    ASSERT_EQ(Init({"-console"}), 1);
+    TRV_TaskManager* manager = m_Controller->GetTaskManager();
+    ASSERT_EQ(manager->Init(1), 1);
+    struct Case {
+        const char* Name;
+        uint32_t Type;
+        bool Inputs;
+        int Result;
+        const char* Message;
+    } cases[] = {
+        {"Space", 3, true, 1, nullptr},
+        {"Dups", 4, true, 1, nullptr},
+        {"Find nothing", 0, false, 0, "No inputs specified for command - Find nothing"},
+        {"Odd", 11, true, 0, "TRV_HarbrookCtrl::ExecuteCommand: Unsupported command type - 11"},
+        // A type that runs without inputs, whose engine this server lacks.
+        {"Mirror", 9, false, 0, "cannot run: its engine is not built"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto command = MakeCommand(c.Name, c.Type, c.Inputs);
+        ReportCapture capture;
+        uint32_t taskId = TRV_NO_ID;
+        EXPECT_EQ(m_Controller->ExecuteCommand(command.get(), nullptr, nullptr, 1, TRV_NO_ID, &taskId), c.Result);
+        if (c.Message) {
+            EXPECT_TRUE(capture.Contains(c.Message));
+        }
+        if (!c.Result)
+            continue;
+        // The task was taken up and carries the server's action controller.
+        TRV_TaskRef task;
+        ASSERT_EQ(manager->GetTask(taskId, &task), 1);
+        EXPECT_EQ(task->GetCommandName(), c.Name);
+        EXPECT_TRUE(WaitForCondition([&] { return task->GetStatus() == TRV_TASK_STATUS_COMPLETED; }));
+    }
+    manager->StopAll();
+}
+
+// Members run with their own inputs as tasks of the group; the first that
+// fails ends the walk, those before it keep running.
+TEST_F(ControllerTest, AGroupStartsItsMembersUpToTheFirstThatFails)
+{
+    ASSERT_EQ(Init({"-console"}), 1);
+    TRV_TaskManager* manager = m_Controller->GetTaskManager();
+    ASSERT_EQ(manager->Init(1), 1);
+    struct Case {
+        std::vector<std::pair<const char*, uint32_t>> Members;
+        int Result;
+        uint32_t Started;
+    } cases[] = {
+        {{{"A", 3}, {"B", 3}}, 1, 2},
+        {{{"C", 3}, {"D", 3}, {"E", 0}}, 0, 2},  // E: a search without inputs
+        {{}, 1, 0},
+    };
+    uint32_t before = 0;
+    for (const Case& c : cases) {
+        auto groupCommand = MakeCommand("Group", 21, false);
+        groupCommand->SetId(77);
+        TRV_CommandGroup group(m_Controller->GetUserConfig());
+        for (const auto& [name, type] : c.Members) {
+            TRV_Command* member = nullptr;
+            ASSERT_EQ(group.AddCommand(name, type, &member), 1);
+            if (type != 0)
+                member->AddInputDir(m_Tree.c_str());
+        }
+        ASSERT_EQ(group.Serialize(groupCommand->GetData()), 1);
+        ReportCapture capture;
+        uint32_t taskId = 12345;
+        EXPECT_EQ(m_Controller->ExecuteCommand(groupCommand.get(), nullptr, nullptr, 1, TRV_NO_ID, &taskId),
+                  c.Result);
+        EXPECT_EQ(manager->GetTaskCount(), before + c.Started);
+        before += c.Started;
+        if (c.Started == 0) {
+            EXPECT_EQ(taskId, 12345u);  // untouched
+            continue;
+        }
+        // The id is that of the last member started, a task of the group.
+        TRV_TaskRef task;
+        ASSERT_EQ(manager->GetTask(taskId, &task), 1);
+        EXPECT_EQ(task->GetCommandName(), c.Members[c.Started - 1].first);
+        EXPECT_EQ(task->GetCommandGroupId(), 77u);
+    }
+    manager->StopAll();
+}
+
+TEST_F(ControllerTest, ByNameOnlySavedCommandsUnlessCommandFilesAreAllowed)
+{
+    ASSERT_EQ(Init({"-console"}), 1);
+    TRV_TaskManager* manager = m_Controller->GetTaskManager();
+    ASSERT_EQ(manager->Init(1), 1);
+    auto saved = MakeCommand("Weekly", 3);
+    TRV_CommandInfo* info = nullptr;
+    ASSERT_EQ(m_Controller->GetUserConfig()->GetCommandList()->AddCommand(saved.get(), TRV_NO_ID, &info, 0), 1);
+    const std::string file = m_Places.Dir() / "command.xml";
+    ASSERT_EQ(MakeCommand("From file", 3)->ExportXml(file.c_str(), TRV_COMMAND_XML_SAVE_FLAGS), 1);
+
+    uint32_t taskId = TRV_NO_ID;
+    EXPECT_EQ(m_Controller->ExecuteCommandByName("Weekly", nullptr, nullptr, 1, TRV_NO_ID, &taskId), 1);
+    {
+        // Names are exact; a client's text never names a file.
+        ReportCapture capture;
+        EXPECT_EQ(m_Controller->ExecuteCommandByName("weekly", nullptr, nullptr, 1, TRV_NO_ID, &taskId), 0);
+        EXPECT_EQ(m_Controller->ExecuteCommandByName(file.c_str(), nullptr, nullptr, 1, TRV_NO_ID, &taskId), 0);
+        EXPECT_TRUE(capture.Contains("Invalid command name - weekly"));
+        EXPECT_TRUE(capture.Contains("Invalid command name - " + file));
+    }
+    EXPECT_EQ(m_Controller->ExecuteCommandByName(file.c_str(), nullptr, nullptr, 1, TRV_NO_ID, &taskId,
+                                                 TRV_TASK_ALLOW_COMMAND_FILES),
+              1);
+    TRV_TaskRef task;
+    ASSERT_EQ(manager->GetTask(taskId, &task), 1);
+    EXPECT_EQ(task->GetCommandName(), "From file");
+    manager->StopAll();
+}
+
+}  // namespace

@@ -1,0 +1,78 @@
+#include "fs/TRV_TreeDelete.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "core/TRV_Errors.h"
+#include "fs/TRV_FileTimes.h"
+#include "support/TempDir.h"
+#include "text/TRV_Time.h"
+
+namespace {
+
+TEST(TreeDeleteTest, PathInTreeByWholeComponents)
+{
+    struct Case {
+        const char* Root;
+        const char* Path;
+        int Inside;
+    };
+    const Case cases[] = {{"/d", "/d", 1},           {"/d", "/d/x", 1},    {"/d", "/dx", 0},
+                          {"/d", "/d/../x", 0},      {"/d", "/d/./x", 0},  {"/d", "/d//x", 0},
+                          {"/", "/anything", 1},     {"/d/", "/d/x", 0},   {"/d", "relative", 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(TRV_IsPathInTree(c.Root, c.Path), c.Inside) << c.Root << " " << c.Path;
+}
+
+TEST(TreeDeleteTest, RemovesInsideAndNeverThroughALink)
+{
+    TempDir tmp;
+    const std::string root = tmp / "root";
+    const std::string outside = tmp / "outside";
+    std::filesystem::create_directories(root + "/dir");
+    std::filesystem::create_directories(outside);
+    tmp.WriteFile("root/dir/file", "x");
+    tmp.WriteFile("outside/file", "precious");
+    std::filesystem::create_directory_symlink(outside, root + "/link");
+    uint32_t error = 0;
+    // A component that is a link is not walked through.
+    EXPECT_FALSE(TRV_DeleteInTree(root.c_str(), (root + "/link/file").c_str(), 0, &error));
+    EXPECT_TRUE(std::filesystem::exists(outside + "/file"));
+    // The link itself goes as a link.
+    EXPECT_TRUE(TRV_DeleteInTree(root.c_str(), (root + "/link").c_str(), 0, &error));
+    EXPECT_TRUE(std::filesystem::exists(outside + "/file"));
+    EXPECT_FALSE(std::filesystem::is_symlink(root + "/link"));
+    // Outside the tree, the root itself, a path not normalised: refused.
+    EXPECT_FALSE(TRV_DeleteInTree(root.c_str(), (outside + "/file").c_str(), 0, &error));
+    EXPECT_EQ(error, TRV_ERR_INVALID_PARAM);
+    EXPECT_FALSE(TRV_DeleteInTree(root.c_str(), root.c_str(), 1, &error));
+    EXPECT_FALSE(TRV_DeleteInTree(root.c_str(), (root + "/dir/../../outside/file").c_str(), 0, &error));
+    EXPECT_TRUE(std::filesystem::exists(outside + "/file"));
+    // A directory with entries stays; emptied, it goes.
+    EXPECT_FALSE(TRV_DeleteInTree(root.c_str(), (root + "/dir").c_str(), 1, &error));
+    EXPECT_TRUE(TRV_DeleteInTree(root.c_str(), (root + "/dir/file").c_str(), 0, &error));
+    EXPECT_TRUE(TRV_DeleteInTree(root.c_str(), (root + "/dir").c_str(), 1, &error));
+    EXPECT_FALSE(std::filesystem::exists(root + "/dir"));
+}
+
+TEST(TreeDeleteTest, PseudoFileSystemsAndFileTimes)
+{
+    EXPECT_EQ(TRV_IsPseudoFileSystem("/proc"), 1);
+    EXPECT_EQ(TRV_IsPseudoFileSystem("/sys"), 1);
+    TempDir tmp;
+    EXPECT_EQ(TRV_IsPseudoFileSystem(tmp.Path().c_str()), 0);
+    const std::string file = tmp.WriteFile("f", "x");
+    const uint64_t when = TRV_UnixTimeToAbsTime(1700000000, 123456700);
+    ASSERT_TRUE(TRV_SetFileTimes(file.c_str(), when, when));
+    struct stat st {};
+    ASSERT_EQ(stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mtim.tv_sec, 1700000000);
+    EXPECT_EQ(st.st_mtim.tv_nsec, 123456700);
+    uint32_t error = 0;
+    EXPECT_FALSE(TRV_SetFileTimes((tmp / "missing").c_str(), when, when, &error));
+    EXPECT_EQ(error, TRV_ERR_NOT_FOUND);
+}
+
+}  // namespace

@@ -1,0 +1,274 @@
+// A preview stored as a report file, read back and carried out for a
+// selection; stored plans that name anything outside the pairs; the
+// checks of the pairs before anything runs.
+#include "sync/TRV_SyncManager.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "../FileSyncTestSupport.h"
+#include "support/TempDir.h"
+
+namespace {
+
+// A preview of S into D stored at path; its actions described.
+std::vector<std::string> StorePreview(SyncFixture* fixture, const std::string& s, const std::string& d,
+                                      const std::string& path)
+{
+    TRV_SyncManager manager(fixture->Product(), fixture->User(), fixture->Params());
+    auto operation = fixture->Operation(s, d, TRV_SYNC_MODE_SD, TRV_SYNC_PROCESS_PREVIEW);
+    EXPECT_EQ(fixture->Run(&manager, operation.get()), TRV_STATUS_COMPLETED);
+    std::vector<std::string> actions = DescribeSyncActions(manager.GetSyncReport(), s, d);
+    uint32_t error = 0;
+    EXPECT_TRUE(manager.GetSyncReport()->Save(path.c_str(), nullptr, nullptr, &error)) << error;
+    return actions;
+}
+
+// A manager in preview-sync mode with the stored preview loaded.
+std::unique_ptr<TRV_SyncManager> LoadPreview(SyncFixture* fixture, const std::string& s, const std::string& d,
+                                             const std::string& path)
+{
+    auto manager = std::make_unique<TRV_SyncManager>(fixture->Product(), fixture->User(), fixture->Params());
+    auto operation = fixture->Operation(s, d, TRV_SYNC_MODE_SD, TRV_SYNC_PROCESS_REVIEWED);
+    EXPECT_TRUE(manager->Init(operation.get(), "Sync Test", 1));
+    EXPECT_TRUE(manager->LoadState(path.c_str()));
+    return manager;
+}
+
+void MakePreviewTrees(const std::string& s, const std::string& d)
+{
+    WriteSyncFile(s + "/a.txt", "a");
+    WriteSyncFile(s + "/b with blank.txt", "b");
+    WriteSyncFile(s + "/sub/c.txt", "c");
+    WriteSyncFile(d + "/old.txt", "old");
+}
+
+TEST(SyncPreview, StoredReloadedAndOnlyTheSelectionCarriedOut)
+{
+    TempDir tmp;
+    const std::string s = tmp / "S";
+    const std::string d = tmp / "D";
+    MakePreviewTrees(s, d);
+    SyncFixture fixture(tmp / "state");
+    const std::string qrp = tmp / "plan.qrp";
+    const std::vector<std::string> planned = StorePreview(&fixture, s, d, qrp);
+    const std::vector<std::string> expected = {"1 S D a.txt", "1 S D b with blank.txt", "4 S/sub D/sub *",
+                                               "1 S/sub D/sub c.txt", "6 S D old.txt"};
+    ASSERT_EQ(planned, expected);
+
+    auto manager = LoadPreview(&fixture, s, d, qrp);
+    TRV_SyncReport* report = manager->GetSyncReport();
+    EXPECT_EQ(DescribeSyncActions(report, s, d), planned);
+    EXPECT_EQ(report->GetSelectedFiles(), 4u);
+    EXPECT_EQ(report->GetSelectedDirs(), 1u);
+    // Unselect the blank-named file and the deletion.
+    for (tagTRV_SYNC_ACTION* a = report->GetActionList()->Head; a; a = a->Next) {
+        if (a->FileName && (strcmp(a->FileName, "b with blank.txt") == 0 || strcmp(a->FileName, "old.txt") == 0))
+            a->Selected = 0;
+    }
+    ASSERT_EQ(SyncFixture::Start(manager.get()), TRV_STATUS_COMPLETED) << manager->GetStatusString();
+    const std::vector<std::string> tree = {"a.txt=a", "old.txt=old", "sub/", "sub/c.txt=c"};
+    EXPECT_EQ(ListSyncTree(d), tree);
+    EXPECT_EQ(manager->GetProgress(), 100u);
+    EXPECT_EQ(manager->GetSyncFiles(), 2u);
+    // The stored plan itself is intact after the run.
+    EXPECT_EQ(DescribeSyncActions(report, s, d), planned);
+}
+
+TEST(SyncPreview, EmptyAndUnselectedPlansCarryOutNothing)
+{
+    TempDir tmp;
+    const std::string s = tmp / "S";
+    const std::string d = tmp / "D";
+    MakePreviewTrees(s, d);
+    SyncFixture fixture(tmp / "state");
+    const std::string qrp = tmp / "plan.qrp";
+    StorePreview(&fixture, s, d, qrp);
+    auto manager = LoadPreview(&fixture, s, d, qrp);
+    for (tagTRV_SYNC_ACTION* a = manager->GetSyncReport()->GetActionList()->Head; a; a = a->Next)
+        a->Selected = 0;
+    ASSERT_EQ(SyncFixture::Start(manager.get()), TRV_STATUS_COMPLETED);
+    const std::vector<std::string> untouched = {"old.txt=old"};
+    EXPECT_EQ(ListSyncTree(d), untouched);
+}
+
+// Edits of a stored plan: each must be refused before anything is done.
+struct Tamper {
+    const char* Name;
+    std::function<std::string(const std::string& text, const std::string& d, const std::string& outside)> Edit;
+};
+
+std::string ReplaceAll(std::string text, const std::string& from, const std::string& to)
+{
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+class SyncTamperTest : public ::testing::TestWithParam<Tamper> {};
+
+TEST_P(SyncTamperTest, PlanNamingAnythingOutsideThePairsChangesNothing)
+{
+    TempDir tmp;
+    const std::string s = tmp / "S";
+    const std::string d = tmp / "D";
+    const std::string outside = tmp / "outside";
+    MakePreviewTrees(s, d);
+    WriteSyncFile(outside + "/old.txt", "precious");
+    WriteSyncFile(outside + "/a.txt", "precious-a");
+    WriteSyncFile(tmp / "x.txt", "x");
+    SyncFixture fixture(tmp / "state");
+    const std::string qrp = tmp / "plan.qrp";
+    StorePreview(&fixture, s, d, qrp);
+    const std::string text = ReadSyncFile(qrp);
+    const std::string edited = GetParam().Edit(text, d, outside);
+    ASSERT_NE(edited, text);
+    {
+        std::ofstream out(qrp, std::ios::binary | std::ios::trunc);
+        out << edited;
+    }
+    const std::vector<std::string> before = ListSyncTree(tmp.Path());
+    auto manager = std::make_unique<TRV_SyncManager>(fixture.Product(), fixture.User(), fixture.Params());
+    auto operation = fixture.Operation(s, d, TRV_SYNC_MODE_SD, TRV_SYNC_PROCESS_REVIEWED);
+    ASSERT_TRUE(manager->Init(operation.get(), "Sync Test", 1));
+    if (manager->LoadState(qrp.c_str())) {
+        const uint32_t status = SyncFixture::Start(manager.get());
+        EXPECT_NE(status, TRV_STATUS_COMPLETED);
+        EXPECT_NE(status, TRV_STATUS_COMPLETED_WITH_ERRORS);
+    }
+    std::vector<std::string> after = ListSyncTree(tmp.Path());
+    EXPECT_EQ(after, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, SyncTamperTest,
+    ::testing::Values(
+        Tamper{"DestOutside",
+               [](const std::string& text, const std::string& d, const std::string& outside) {
+                   return ReplaceAll(text, " " + d + "\n", " " + outside + "\n");
+               }},
+        Tamper{"NameWithSlash",
+               [](const std::string& text, const std::string&, const std::string&) {
+                   return ReplaceAll(text, " old.txt\n", " ../x.txt\n");
+               }},
+        Tamper{"NameDotDot",
+               [](const std::string& text, const std::string&, const std::string&) {
+                   return ReplaceAll(text, " old.txt\n", " ..\n");
+               }},
+        Tamper{"UnknownDirectoryId",
+               [](const std::string& text, const std::string&, const std::string&) {
+                   // The deletion's directory id (the last line) becomes 999.
+                   const size_t line = text.rfind("\n", text.size() - 2) + 1;
+                   std::string last = text.substr(line);
+                   size_t at = 0;
+                   for (int i = 0; i < 4; ++i)
+                       at = last.find(' ', at) + 1;
+                   const size_t end = last.find(' ', at);
+                   return text.substr(0, line) + last.substr(0, at) + "999" + last.substr(end);
+               }}),
+    [](const ::testing::TestParamInfo<Tamper>& info) { return std::string(info.param.Name); });
+
+TEST(SyncPairs, SameOrNestedTreesAreRefused)
+{
+    TempDir tmp;
+    const std::string s = tmp / "S";
+    WriteSyncFile(s + "/a.txt", "a");
+    std::filesystem::create_directory_symlink(s, tmp / "alias");
+    SyncFixture fixture(tmp / "state");
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {s, s}, {s, s + "/inner"}, {s + "/..", s}, {tmp / "alias", s}, {s, tmp / "alias/inner"}};
+    for (const auto& c : cases) {
+        TRV_SyncManager manager(fixture.Product(), fixture.User(), fixture.Params());
+        auto operation = fixture.Operation(c.first, c.second, TRV_SYNC_MODE_SD, TRV_SYNC_PROCESS_STREAM);
+        EXPECT_FALSE(manager.Init(operation.get(), "Sync Test", 1)) << c.first << " -> " << c.second;
+    }
+    const std::vector<std::string> tree = {"a.txt=a"};
+    EXPECT_EQ(ListSyncTree(s), tree);
+}
+
+TEST(SyncPairs, SourceListsMapToSubdirectories)
+{
+    TempDir tmp;
+    WriteSyncFile(tmp / "one/data/a.txt", "a");
+    WriteSyncFile(tmp / "two/data/b.txt", "b");
+    WriteSyncFile(tmp / "two/more/c.txt", "c");
+    SyncFixture fixture(tmp / "state");
+    struct Case {
+        std::string Sources;
+        bool Valid;
+        std::vector<std::string> Dests;
+    };
+    const std::string d = tmp / "D";
+    const std::vector<Case> cases = {
+        {tmp / "one/data" + ";", true, {d + "/data"}},
+        {tmp / "one/data" + ";" + tmp / "two/more", true, {d + "/data", d + "/more"}},
+        {tmp / "one/data" + ";" + tmp / "two/data", false, {}},   // same last component
+        {tmp / "one/data" + ";" + tmp / "one/data", false, {}},   // same source twice
+        {tmp / "one/data" + ";" + tmp / "missing", false, {}},
+        {tmp / "one/data" + ";" + std::string(5000, 'x'), false, {}},  // too long: refused, not cut
+    };
+    for (const Case& c : cases) {
+        TRV_SyncManager manager(fixture.Product(), fixture.User(), fixture.Params());
+        auto operation = fixture.Operation(c.Sources, d, TRV_SYNC_MODE_SD, TRV_SYNC_PROCESS_PREVIEW);
+        EXPECT_EQ(manager.Init(operation.get(), "Sync Test", 1) ? true : false, c.Valid) << c.Sources;
+        if (!c.Valid)
+            continue;
+        std::vector<std::string> dests;
+        for (const auto& pair : manager.GetPairs())
+            dests.push_back(pair.second);
+        EXPECT_EQ(dests, c.Dests);
+    }
+}
+
+TEST(SyncManagerFigures, SizeOnDiskProgressAndSettings)
+{
+    EXPECT_EQ(TRV_SyncManager::CalcFileSizeOnDisk(4096, 4097), 8192u);
+    EXPECT_EQ(TRV_SyncManager::CalcFileSizeOnDisk(4096, 100), 4096u);
+    EXPECT_EQ(TRV_SyncManager::CalcFileSizeOnDisk(4096, 4096), 4096u);
+    EXPECT_EQ(TRV_SyncManager::CalcFileSizeOnDisk(0, 100), 100u);
+    TempDir tmp;
+    SyncFixture fixture(tmp / "state");
+    TRV_SyncManager manager(fixture.Product(), fixture.User(), fixture.Params());
+    auto operation = fixture.Operation(tmp / "S", tmp / "D", 0, TRV_SYNC_PROCESS_STREAM);
+    EXPECT_FALSE(manager.Init(operation.get(), "", 1));
+    EXPECT_TRUE(manager.SetPerformanceMode(2));
+    EXPECT_FALSE(manager.SetPerformanceMode(3));
+    EXPECT_EQ(manager.GetPerformanceMode(), 2u);
+    EXPECT_STREQ(TRV_SyncManager::GetProcessModeName(1), "Preview Sync");
+    EXPECT_STREQ(TRV_SyncManager::GetProcessModeName(7), "INV");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SyncDirectoryTimes, RestoredAfterTheFilesWentInOnlyWhenAsked)
+{
+    for (uint32_t flags : {4u, 4u | 0x100u}) {
+        TempDir tmp;
+        const std::string s = tmp / "S";
+        const std::string d = tmp / "D";
+        WriteSyncFile(s + "/sub/a.txt", "a");
+        WriteSyncFile(s + "/sub/b.txt", "b");
+        const int64_t subSeconds = kSyncBaseSeconds + 50;
+        struct timespec times[2] = {{subSeconds, 0}, {subSeconds, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, (s + "/sub").c_str(), times, 0), 0);
+        SyncFixture fixture(tmp / "state");
+        TRV_SyncManager manager(fixture.Product(), fixture.User(), fixture.Params());
+        auto operation = fixture.Operation(s, d, TRV_SYNC_MODE_SD, TRV_SYNC_PROCESS_STREAM);
+        operation->GetProcessOptions()->SetCopyMetaData(flags);
+        ASSERT_EQ(fixture.Run(&manager, operation.get()), TRV_STATUS_COMPLETED);
+        struct stat st {};
+        ASSERT_EQ(stat((d + "/sub").c_str(), &st), 0);
+        if (flags & 0x100)
+            EXPECT_EQ(st.st_mtim.tv_sec, subSeconds);
+        else
+            EXPECT_NE(st.st_mtim.tv_sec, subSeconds);
+    }
+}
+
+}  // namespace

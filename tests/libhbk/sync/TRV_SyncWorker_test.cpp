@@ -1,0 +1,181 @@
+// The copy routines: a source that cannot be read leaves the old copy in
+// every copy mode, a bit-level update writes only the blocks that differ,
+// and a run killed during large copies leaves every file old or new.
+#include "sync/TRV_SyncWorker.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "../FileSyncTestSupport.h"
+#include "support/KillTestSupport.h"
+#include "support/TempDir.h"
+
+namespace {
+
+struct CopyCase {
+    const char* Name;
+    uint32_t CopyMode;
+    uint32_t MetaData;
+    uint32_t SyncMode;
+};
+
+class SyncUnreadableTest : public ::testing::TestWithParam<CopyCase> {};
+
+// The plan is made while the source is readable; then the source file
+// becomes a directory, which no copy routine can read.
+TEST_P(SyncUnreadableTest, OldCopyStaysAndNoTemporaryIsLeft)
+{
+    const CopyCase& c = GetParam();
+    TempDir tmp;
+    const std::string s = tmp / "S";
+    const std::string d = tmp / "D";
+    const bool compressed = c.SyncMode >= TRV_SYNC_MODE_CSD;
+    const std::string target = d + (compressed ? "/data.txt.gz" : "/data.txt");
+    WriteSyncFile(s + "/data.txt", std::string(300000, 'n'), 100 * 10000000);
+    WriteSyncFile(target, "old content");
+    SyncFixture fixture(tmp / "state");
+    const std::string qrp = tmp / "plan.qrp";
+    {
+        TRV_SyncManager manager(fixture.Product(), fixture.User(), fixture.Params());
+        auto operation = fixture.Operation(s, d, c.SyncMode, TRV_SYNC_PROCESS_PREVIEW);
+        ASSERT_EQ(fixture.Run(&manager, operation.get()), TRV_STATUS_COMPLETED);
+        ASSERT_EQ(manager.GetSyncReport()->GetActionList()->Count, 1u);
+        uint32_t error = 0;
+        ASSERT_TRUE(manager.GetSyncReport()->Save(qrp.c_str(), nullptr, nullptr, &error));
+    }
+    std::filesystem::remove(s + "/data.txt");
+    std::filesystem::create_directories(s + "/data.txt");
+    TRV_SyncManager manager(fixture.Product(), fixture.User(), fixture.Params());
+    auto operation = fixture.Operation(s, d, c.SyncMode, TRV_SYNC_PROCESS_REVIEWED);
+    operation->SetCopyMode(c.CopyMode);
+    operation->GetProcessOptions()->SetCopyMetaData(c.MetaData);
+    operation->SetRetryCount(1);
+    ASSERT_TRUE(manager.Init(operation.get(), "Sync Test", 1));
+    ASSERT_TRUE(manager.LoadState(qrp.c_str()));
+    EXPECT_EQ(SyncFixture::Start(&manager), TRV_STATUS_COMPLETED_WITH_ERRORS);
+    EXPECT_EQ(manager.GetErrorFiles(), 1u);
+    EXPECT_EQ(ReadSyncFile(target), "old content");
+    const std::vector<std::string> left = {std::filesystem::path(target).filename().string() + "=old content"};
+    EXPECT_EQ(ListSyncTree(d), left);
+}
+
+INSTANTIATE_TEST_SUITE_P(CopyModes, SyncUnreadableTest,
+                         ::testing::Values(CopyCase{"Active", TRV_SYNC_COPY_ACTIVE, 4, TRV_SYNC_MODE_SD},
+                                           CopyCase{"BitLevel", TRV_SYNC_COPY_ACTIVE, 4 | 0x800, TRV_SYNC_MODE_SD},
+                                           CopyCase{"Buffered", TRV_SYNC_COPY_BUFFERED, 4, TRV_SYNC_MODE_SD},
+                                           CopyCase{"FaultTolerant", TRV_SYNC_COPY_FAULT_TOLERANT, 4,
+                                                    TRV_SYNC_MODE_SD},
+                                           CopyCase{"System", TRV_SYNC_COPY_SYSTEM, 4, TRV_SYNC_MODE_SD},
+                                           CopyCase{"Verified", TRV_SYNC_COPY_BUFFERED, 4 | 0x80, TRV_SYNC_MODE_SD},
+                                           CopyCase{"Compressed", TRV_SYNC_COPY_ACTIVE, 4, TRV_SYNC_MODE_CSD}),
+                         [](const ::testing::TestParamInfo<CopyCase>& info) { return std::string(info.param.Name); });
+
+// Every copy mode writes the same bytes, times and permission bits.
+TEST(SyncWorkerCopy, EveryModeCopiesContentTimesAndMode)
+{
+    for (uint32_t mode : {TRV_SYNC_COPY_ACTIVE, TRV_SYNC_COPY_BUFFERED, TRV_SYNC_COPY_FAULT_TOLERANT,
+                          TRV_SYNC_COPY_SYSTEM}) {
+        TempDir tmp;
+        const std::string s = tmp / "S";
+        const std::string d = tmp / "D";
+        std::string big(2200000, 'b');
+        big[2199999] = 'e';
+        WriteSyncFile(s + "/big.bin", big, 5 * 10000000);
+        WriteSyncFile(s + "/small.txt", "small", 7 * 10000000);
+        chmod((s + "/small.txt").c_str(), 0640);
+        SyncFixture fixture(tmp / "state");
+        TRV_SyncManager manager(fixture.Product(), fixture.User(), fixture.Params());
+        auto operation = fixture.Operation(s, d, TRV_SYNC_MODE_SD, TRV_SYNC_PROCESS_STREAM);
+        operation->SetCopyMode(mode);
+        operation->GetProcessOptions()->SetCopyMetaData(4 | 0x80);
+        ASSERT_EQ(fixture.Run(&manager, operation.get()), TRV_STATUS_COMPLETED) << mode;
+        EXPECT_EQ(ReadSyncFile(d + "/big.bin"), big) << mode;
+        struct stat small {};
+        ASSERT_EQ(stat((d + "/small.txt").c_str(), &small), 0);
+        EXPECT_EQ(small.st_mode & 07777, 0640u) << mode;
+        EXPECT_EQ(small.st_mtim.tv_sec, kSyncBaseSeconds + 7) << mode;
+        const std::vector<std::string> names = {"big.bin", "small.txt"};
+        std::vector<std::string> listed;
+        for (const auto& entry : std::filesystem::directory_iterator(d))
+            listed.push_back(entry.path().filename().string());
+        std::sort(listed.begin(), listed.end());
+        EXPECT_EQ(listed, names) << mode;
+        EXPECT_EQ(manager.GetSyncFiles(), 2u);
+    }
+}
+
+TEST(SyncWorkerCopy, BitLevelWritesOnlyChangedBlocks)
+{
+    TempDir tmp;
+    const std::string s = tmp / "S";
+    const std::string d = tmp / "D";
+    std::string content(5 * TRV_SYNC_BIT_LEVEL_BLOCK + 100, 'x');
+    WriteSyncFile(s + "/f.bin", content, 20 * 10000000);
+    WriteSyncFile(d + "/f.bin", content);
+    SyncFixture fixture(tmp / "state");
+    auto run = [&]() {
+        TRV_SyncManager manager(fixture.Product(), fixture.User(), fixture.Params());
+        auto operation = fixture.Operation(s, d, TRV_SYNC_MODE_SD, TRV_SYNC_PROCESS_STREAM);
+        operation->SetCopyMode(TRV_SYNC_COPY_ACTIVE);
+        operation->GetProcessOptions()->SetCopyMetaData(4 | 0x800 | 0x80);
+        EXPECT_EQ(fixture.Run(&manager, operation.get()), TRV_STATUS_COMPLETED);
+        return manager.GetSyncSpace();
+    };
+    // Identical content, older time: nothing written, the time carried.
+    EXPECT_EQ(run(), 0u);
+    struct stat st {};
+    ASSERT_EQ(stat((d + "/f.bin").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mtim.tv_sec, kSyncBaseSeconds + 20);
+    // One changed block, and a shorter file (cut, nothing written).
+    content[2 * TRV_SYNC_BIT_LEVEL_BLOCK + 5] = 'y';
+    content.resize(content.size() - 50);
+    WriteSyncFile(s + "/f.bin", content, 40 * 10000000);
+    EXPECT_EQ(run(), uint64_t{TRV_SYNC_BIT_LEVEL_BLOCK});
+    EXPECT_EQ(ReadSyncFile(d + "/f.bin"), content);
+}
+
+TEST(SyncWorkerCopy, LargeFileThresholds)
+{
+    EXPECT_EQ(TRV_SyncWorker::CalcLargeFileThreshold(262144), 2097152u);
+    EXPECT_EQ(TRV_SyncWorker::CalcLargeFileThreshold(1048576), 6291456u);
+    EXPECT_EQ(TRV_SyncWorker::CalcLargeFileThreshold(4194304), 8388608u);
+    EXPECT_EQ(TRV_SyncWorker::CalcLargeFileThreshold(65536), 2097152u);
+}
+
+// A stream sync killed while it copies large files: each destination file
+// is its old version or its new one, byte for byte.
+TEST(SyncKill, KilledDuringLargeCopiesLeavesOldOrNew)
+{
+    TempDir tmp;
+    const std::string s = tmp / "S";
+    const std::string d = tmp / "D";
+    constexpr size_t kSize = 8u << 20;
+    std::vector<std::string> names = {"a.bin", "b.bin", "c.bin"};
+    for (const std::string& name : names) {
+        WriteSyncFile(s + "/" + name, std::string(kSize, 'N'), 100 * 10000000);
+        WriteSyncFile(d + "/" + name, std::string(kSize / 2, 'O'));
+    }
+    SyncFixture fixture(tmp / "state");
+    ChangeWatch watch({d});
+    const pid_t child = StartChild([&]() {
+        TRV_SyncManager manager(fixture.Product(), fixture.User(), fixture.Params());
+        auto operation = fixture.Operation(s, d, TRV_SYNC_MODE_SD, TRV_SYNC_PROCESS_STREAM);
+        operation->SetCopyMode(TRV_SYNC_COPY_BUFFERED);
+        operation->GetProcessOptions()->SetPerfMode(2);  // slow blocks: the kill lands mid-copy
+        return fixture.Run(&manager, operation.get()) == TRV_STATUS_COMPLETED ? 1 : 0;
+    });
+    ASSERT_GT(child, 0);
+    watch.WaitChanges(6, child);
+    KillChild(child);
+    for (const std::string& name : names) {
+        const std::string content = ReadSyncFile(d + "/" + name);
+        EXPECT_TRUE(content == std::string(kSize, 'N') || content == std::string(kSize / 2, 'O'))
+            << name << " has " << content.size() << " bytes";
+    }
+}
+
+}  // namespace
