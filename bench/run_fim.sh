@@ -102,7 +102,7 @@ baseline() {
 baseline
 
 # ---- the digests of the baseline against sha256sum
-data=$(find "$work/state" "$HOME" "$XDG_CONFIG_HOME" -path '*/fim/*.bin' 2>/dev/null | head -1)
+data=$( (find "$work" -path '*/fim/*.bin' -not -path "$tree/*" 2>/dev/null || true) | head -1)
 python3 - "$data" "$tree" <<'PY'
 import hashlib, os, sys
 data, tree = sys.argv[1], sys.argv[2]

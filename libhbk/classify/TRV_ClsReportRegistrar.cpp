@@ -41,15 +41,8 @@ int MergeClsReport(void* into, const void* report)
     return static_cast<TRV_ClsReport*>(into)->MergeReport(static_cast<const TRV_ClsReport*>(report));
 }
 
-TRV_HbkReportHooks ClsReportHooks()
-{
-    TRV_HbkReportHooks hooks;
-    hooks.LoadForAnalysis = &ClsReportsForAnalysis;
-    hooks.GroupName = &ClsReportPlugin;
-    hooks.Merge = &MergeClsReport;
-    return hooks;
-}
-
-const TRV_HbkReportRegistrar<TRV_ClsReport> kClsReportRegistrar(TRV_REPORT_TYPE_CLASSIFICATION, ClsReportHooks());
+const TRV_HbkReportRegistrar<TRV_ClsReport> kClsReportRegistrar(
+    TRV_REPORT_TYPE_CLASSIFICATION,
+    {.LoadForAnalysis = &ClsReportsForAnalysis, .GroupName = &ClsReportPlugin, .Merge = &MergeClsReport});
 
 }  // namespace

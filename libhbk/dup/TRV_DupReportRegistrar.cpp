@@ -20,13 +20,7 @@ int DupReportCategories(TRV_HbkReportDisplay* display, void* report, uint32_t so
     return display->GetCategories(&classifier, run, sortMode, categories);
 }
 
-TRV_HbkReportHooks DupReportHooks()
-{
-    TRV_HbkReportHooks hooks;
-    hooks.Categories = &DupReportCategories;
-    return hooks;
-}
-
-const TRV_HbkReportRegistrar<TRV_DupReport> kDupReportRegistrar(TRV_REPORT_TYPE_DUPLICATES, DupReportHooks());
+const TRV_HbkReportRegistrar<TRV_DupReport> kDupReportRegistrar(TRV_REPORT_TYPE_DUPLICATES,
+                                                                {.Categories = &DupReportCategories});
 
 }  // namespace

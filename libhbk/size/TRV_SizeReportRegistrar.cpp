@@ -89,15 +89,9 @@ int SizeReportsForAnalysis(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig,
     return 1;
 }
 
-TRV_HbkReportHooks SizeReportHooks()
-{
-    TRV_HbkReportHooks hooks;
-    hooks.Categories = &SizeReportCategories;
-    hooks.Directories = &SizeReportDirectories;
-    hooks.LoadForAnalysis = &SizeReportsForAnalysis;
-    return hooks;
-}
-
-const TRV_HbkReportRegistrar<TRV_SizeReport> kSizeReportRegistrar(TRV_REPORT_TYPE_DISK_SPACE, SizeReportHooks());
+const TRV_HbkReportRegistrar<TRV_SizeReport> kSizeReportRegistrar(
+    TRV_REPORT_TYPE_DISK_SPACE, {.Categories = &SizeReportCategories,
+                                 .Directories = &SizeReportDirectories,
+                                 .LoadForAnalysis = &SizeReportsForAnalysis});
 
 }  // namespace
