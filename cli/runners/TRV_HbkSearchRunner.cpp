@@ -193,10 +193,6 @@ int TRV_HbkSearchRunner::ProcessSearch(TRV_HbkContext* context, TRV_SearchOperat
     }
     if (!report->GetLiveResultCount())
         printf("No matching files found.\n");
-    if (engine->IsResultLimitReached())
-        printf("The limit of search results (%" PRIu32 ") stopped the search after %" PRIu32
-               " files: %" PRIu32 " matching files are kept, more may match.\n",
-               engine->GetMaxSearchResult(), engine->GetTotalFiles(), report->GetResultCount());
     // A saved command's own report (its "report" element) is saved as the
     // command says, as for duplicates. A search without hits is a result
     // too: its report (no results) and database row are written like any
@@ -218,6 +214,11 @@ int TRV_HbkSearchRunner::ProcessSearch(TRV_HbkContext* context, TRV_SearchOperat
     } else if (!suppress && !m_Tool->HasOption("no_results")) {
         ShowSearchResults(report);
     }
+    // Last, under the listing: the search counted every match, the report
+    // kept only the limit.
+    if (engine->IsResultLimitReached())
+        printf("\n%" PRIu32 " of %" PRIu32 " results shown: the limit of search results is %" PRIu32 ".\n",
+               report->GetLiveResultCount(), engine->GetResultCount(), engine->GetMaxSearchResult());
     engine->SetActionCtrl(nullptr);
     fflush(stdout);
     return result;

@@ -5,10 +5,15 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define TRV_PATTERN_AVX2 1
+#endif
 
 // Both searches filter candidate positions by the pattern's first and last
-// bytes, sixteen positions at a time, and compare the bytes between only
-// for the positions that pass: on text, few positions pass both tests.
+// bytes, thirty-two positions at a time where the processor has AVX2 (else
+// sixteen), and compare the bytes between only for the positions that pass:
+// on text, few positions pass both tests.
 
 namespace {
 
@@ -40,6 +45,42 @@ inline bool EqualBytes(const unsigned char* a, const unsigned char* b, size_t le
     return true;
 }
 
+#if defined(TRV_PATTERN_AVX2)
+// The filter over positions [*at, end) in blocks of 32: 1 with the match in
+// *position, else 0 with *at at the first position not looked at.
+__attribute__((target("avx2"))) int FindAvx2(const unsigned char* data, size_t* at, size_t end,
+                                              const unsigned char* pat, size_t patternLength, unsigned char first,
+                                              unsigned char lastByte, unsigned char firstBits,
+                                              unsigned char lastBits, bool noCase, size_t* position)
+{
+    const size_t last = patternLength - 1;
+    const __m256i firstVec = _mm256_set1_epi8(static_cast<char>(first));
+    const __m256i lastVec = _mm256_set1_epi8(static_cast<char>(lastByte));
+    const __m256i firstFold = _mm256_set1_epi8(static_cast<char>(firstBits));
+    const __m256i lastFold = _mm256_set1_epi8(static_cast<char>(lastBits));
+    size_t i = *at;
+    for (; i + 32 <= end; i += 32) {
+        __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i));
+        __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i + last));
+        __m256i eq = _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_or_si256(a, firstFold), firstVec),
+                                      _mm256_cmpeq_epi8(_mm256_or_si256(b, lastFold), lastVec));
+        unsigned mask = static_cast<unsigned>(_mm256_movemask_epi8(eq));
+        while (mask) {
+            size_t hit = i + static_cast<size_t>(__builtin_ctz(mask));
+            if (patternLength <= 2 || EqualBytes(data + hit + 1, pat + 1, patternLength - 2, noCase)) {
+                *position = hit;
+                return 1;
+            }
+            mask &= mask - 1;
+        }
+    }
+    *at = i;
+    return 0;
+}
+
+const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+#endif
+
 int Find(const char* buffer, size_t length, const char* pattern, size_t patternLength, size_t* position,
          bool noCase)
 {
@@ -65,6 +106,16 @@ int Find(const char* buffer, size_t length, const char* pattern, size_t patternL
         return 1;
     }
 
+#if defined(TRV_PATTERN_AVX2)
+    if (kHasAvx2 && end >= 32) {
+        size_t hit = 0;
+        if (FindAvx2(data, &i, end, pat, patternLength, first, lastByte, firstBits, lastBits, noCase, &hit)) {
+            if (position)
+                *position = hit;
+            return 1;
+        }
+    }
+#endif
 #if defined(__SSE2__)
     const __m128i firstVec = _mm_set1_epi8(static_cast<char>(first));
     const __m128i lastVec = _mm_set1_epi8(static_cast<char>(lastByte));

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "text/TRV_PatternSearch.h"
 #include "text/TRV_String.h"
 
 namespace {
@@ -14,28 +15,54 @@ namespace {
 // match's place, and PCRE2 reports a match that has more groups than pairs
 // as a success too.
 constexpr uint32_t kOffsetPairs = 10;
+// The JIT stack of a matching thread: it starts small and grows up to the
+// maximum (the default, on the machine stack, is 32 KiB, which an
+// expression that backtracks much over a long block can exceed).
+constexpr size_t kJitStackStart = 32 * 1024;
+constexpr size_t kJitStackMax = 8 * 1024 * 1024;
+// Characters that make an expression more than plain text.
+constexpr char kSpecial[] = "\\^$.[]|()?*+{}";
 
-// The calling thread's match data, made on first use and released when the
-// thread ends.
-class ThreadMatchData {
+// One PCRE2 object of the calling thread, made on first use and released
+// when the thread ends.
+template <typename T, T* (*Make)(), void (*Release)(T*)>
+class ThreadOwned {
 public:
-    ~ThreadMatchData()
+    ~ThreadOwned()
     {
-        if (m_Data)
-            pcre2_match_data_free(m_Data);
+        if (m_Object)
+            Release(m_Object);
     }
-    pcre2_match_data* Get()
+    T* Get()
     {
-        if (!m_Data)
-            m_Data = pcre2_match_data_create(kOffsetPairs, nullptr);
-        return m_Data;
+        if (!m_Object)
+            m_Object = Make();
+        return m_Object;
     }
 
 private:
-    pcre2_match_data* m_Data = nullptr;
+    T* m_Object = nullptr;
 };
 
-thread_local ThreadMatchData t_MatchData;
+pcre2_match_data* MakeMatchData()
+{
+    return pcre2_match_data_create(kOffsetPairs, nullptr);
+}
+
+pcre2_jit_stack* MakeJitStack()
+{
+    return pcre2_jit_stack_create(kJitStackStart, kJitStackMax, nullptr);
+}
+
+thread_local ThreadOwned<pcre2_match_data, MakeMatchData, pcre2_match_data_free> t_MatchData;
+thread_local ThreadOwned<pcre2_jit_stack, MakeJitStack, pcre2_jit_stack_free> t_JitStack;
+
+// PCRE2 asks for the JIT stack of each match: the matching thread's own
+// (none when it cannot be made: the 32 KiB on the machine stack).
+pcre2_jit_stack* JitStack(void*)
+{
+    return t_JitStack.Get();
+}
 
 pcre2_code* Code(void* code)
 {
@@ -50,6 +77,7 @@ TRV_Regex::TRV_Regex()
     if (!context)
         return;
     m_MatchContext = context;
+    pcre2_jit_stack_assign(context, JitStack, nullptr);
     SetLimits(TRV_REGEX_MATCH_LIMIT, TRV_REGEX_DEPTH_LIMIT);
     SetObjectValid(1);
 }
@@ -67,6 +95,19 @@ void TRV_Regex::Free()
         pcre2_code_free(Code(m_Code));
     m_Code = nullptr;
     m_MaxLookbehind = 0;
+    m_Jit = false;
+    m_Literal.clear();
+}
+
+int TRV_Regex::IsLiteralPattern(const char* pattern, size_t length)
+{
+    if (!pattern || length == 0)
+        return 0;
+    for (size_t i = 0; i < length; ++i) {
+        if (pattern[i] && strchr(kSpecial, pattern[i]))
+            return 0;
+    }
+    return 1;
 }
 
 void TRV_Regex::SetLimits(uint32_t matchLimit, uint32_t depthLimit)
@@ -106,7 +147,9 @@ int TRV_Regex::Compile(const char* pattern, size_t length, char* errorText, uint
     }
     // The JIT makes matching several times faster; without it (unsupported
     // platform, no executable memory) the interpreter does the same work.
-    pcre2_jit_compile(code, PCRE2_JIT_COMPLETE | PCRE2_JIT_PARTIAL_SOFT);
+    m_Jit = pcre2_jit_compile(code, PCRE2_JIT_COMPLETE | PCRE2_JIT_PARTIAL_SOFT) == 0;
+    if (IsLiteralPattern(pattern, length))
+        m_Literal.assign(pattern, length);
     uint32_t lookbehind = 0;
     if (pcre2_pattern_info(code, PCRE2_INFO_MAXLOOKBEHIND, &lookbehind) == 0)
         m_MaxLookbehind = lookbehind;
@@ -142,14 +185,19 @@ int TRV_Regex::Find(const char* subject, size_t length, size_t startOffset, uint
     }
     if (startOffset > length)
         return TRV_REGEX_NO_MATCH;
+    if (!m_Literal.empty())
+        return FindLiteral(subject, length, startOffset, options, matchStart, matchEnd);
     uint32_t flags = 0;
     if (options & TRV_REGEX_NOT_BOL)
         flags |= PCRE2_NOTBOL;
     if (options & TRV_REGEX_PARTIAL_END)
         flags |= PCRE2_PARTIAL_SOFT;
     static const char kEmpty[] = "";
-    int rc = pcre2_match(Code(m_Code), reinterpret_cast<PCRE2_SPTR>(subject ? subject : kEmpty), length,
-                         startOffset, flags, data, static_cast<pcre2_match_context*>(m_MatchContext));
+    const auto* text = reinterpret_cast<PCRE2_SPTR>(subject ? subject : kEmpty);
+    auto* context = static_cast<pcre2_match_context*>(m_MatchContext);
+    // The JIT entry skips the interpreter's checks of each call.
+    int rc = m_Jit ? pcre2_jit_match(Code(m_Code), text, length, startOffset, flags, data, context)
+                   : pcre2_match(Code(m_Code), text, length, startOffset, flags, data, context);
     if (rc >= 0 || rc == PCRE2_ERROR_PARTIAL) {
         PCRE2_SIZE* offsets = pcre2_get_ovector_pointer(data);
         if (matchStart)
@@ -163,6 +211,36 @@ int TRV_Regex::Find(const char* subject, size_t length, size_t startOffset, uint
     if (errorCode)
         *errorCode = rc;
     return TRV_REGEX_ERROR;
+}
+
+int TRV_Regex::FindLiteral(const char* subject, size_t length, size_t startOffset, uint32_t options,
+                           size_t* matchStart, size_t* matchEnd) const
+{
+    const size_t size = m_Literal.size();
+    size_t position = 0;
+    if (subject && TRV_FindPattern(subject + startOffset, length - startOffset, m_Literal.data(), size, &position)) {
+        if (matchStart)
+            *matchStart = startOffset + position;
+        if (matchEnd)
+            *matchEnd = startOffset + position + size;
+        return TRV_REGEX_MATCH;
+    }
+    if (!(options & TRV_REGEX_PARTIAL_END) || !subject)
+        return TRV_REGEX_NO_MATCH;
+    // The earliest place from which the rest of the subject begins the text.
+    size_t from = length >= size ? length - size + 1 : 0;
+    if (from < startOffset)
+        from = startOffset;
+    for (; from < length; ++from) {
+        if (memcmp(subject + from, m_Literal.data(), length - from) == 0) {
+            if (matchStart)
+                *matchStart = from;
+            if (matchEnd)
+                *matchEnd = length;
+            return TRV_REGEX_PARTIAL;
+        }
+    }
+    return TRV_REGEX_NO_MATCH;
 }
 
 void TRV_Regex::GetErrorMessage(int errorCode, char* buffer, uint32_t capacity)

@@ -3,15 +3,21 @@
 // at once. Match answers whether a text matches; Find tells where the first
 // match lies from a start offset and, for data that arrives in blocks (such
 // as a program's output), whether the block's end cuts one off (a partial
-// match) so that the caller can keep those bytes for the next block. Each matching thread uses its own match data, made on its first
-// match and kept for the thread's life, so matching neither locks nor
-// allocates. Match and depth limits stop a pathological expression: such a
-// match is an error, not a no-match. Owned by the rule or pattern that
-// compiled it; compile (and set limits) before sharing it. Not copyable.
+// match) so that the caller can keep those bytes for the next block.
+// An expression without any special character is plain text: it is found
+// with the byte-pattern search (the same bytes, the same case), never by
+// PCRE2. Any other is compiled by the PCRE2 JIT where the platform has it
+// (the interpreter does the same work otherwise). Each matching thread uses
+// its own match data and JIT stack, made on its first match and kept for
+// the thread's life, so matching neither locks nor allocates. Match and
+// depth limits stop a pathological expression: such a match is an error,
+// not a no-match. Owned by the rule or pattern that compiled it; compile
+// (and set limits) before sharing it. Not copyable.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "core/TRV_Object.h"
 
@@ -49,6 +55,11 @@ public:
     // The same for a pattern of the given length (it may hold zero bytes).
     int Compile(const char* pattern, size_t length, char* errorText = nullptr, uint32_t capacity = 0);
     int IsCompiled() const { return m_Code ? 1 : 0; }
+    // Whether the expression is plain text, searched without PCRE2.
+    int IsLiteral() const { return m_Literal.empty() ? 0 : 1; }
+    // Whether an expression of length bytes holds no special character
+    // (and is not empty).
+    static int IsLiteralPattern(const char* pattern, size_t length);
     // Releases the expression.
     void Free();
 
@@ -78,7 +89,13 @@ public:
     static void GetErrorMessage(int errorCode, char* buffer, uint32_t capacity);
 
 private:
+    int FindLiteral(const char* subject, size_t length, size_t startOffset, uint32_t options, size_t* matchStart,
+                    size_t* matchEnd) const;
+
     void* m_Code = nullptr;          // pcre2_code_8
     void* m_MatchContext = nullptr;  // pcre2_match_context_8
     uint32_t m_MaxLookbehind = 0;
+    bool m_Jit = false;
+    // The expression's text when it is plain text.
+    std::string m_Literal;
 };

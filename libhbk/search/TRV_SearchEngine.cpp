@@ -254,7 +254,13 @@ uint32_t TRV_SearchEngine::TakeTasks(TRV_FileTask** tasks, uint32_t maximum, uin
 {
     if (!maximum || m_FoundQueue.GetReady()->Wait(milliseconds) != TRV_WAIT_OBJECT)
         return 0;
-    const uint32_t count = 1 + m_FoundQueue.GetReady()->TakeAvailable(maximum - 1);
+    // At most a fair share of what is listed: a worker that took more would
+    // keep files that idle workers could search (long files each, in a
+    // content search).
+    const auto workers = static_cast<uint32_t>(m_Workers.empty() ? 1 : m_Workers.size());
+    uint32_t share = (m_FoundQueue.Count() + workers - 1) / workers;
+    share = share < 1 ? 1 : (share > maximum ? maximum : share);
+    const uint32_t count = 1 + m_FoundQueue.GetReady()->TakeAvailable(share - 1);
     TRV_Mutex* lock = m_FoundQueue.GetLock();
     lock->Lock(TRV_INFINITE);
     uint32_t taken = 0;
@@ -390,11 +396,6 @@ int TRV_SearchEngine::DoProcess()
             SetStopped(1);
             break;
         }
-        if (m_Report.GetResultCount() >= m_MaxSearchResult) {
-            if (!IsRunDone())
-                m_LimitReached.store(1);
-            break;
-        }
         if (abortOnErrors && m_TotalErrors.load() > maxTotalErrors) {
             SetAborted(TRV_ERR_TOO_MANY_ERRORS);
             break;
@@ -447,12 +448,14 @@ int TRV_SearchEngine::ReleaseTask(TRV_FileTask* task, int evaluated, const tagTR
             Add(m_ConsErrors, 1);
         }
         if (matched && !excluded) {
+            // Every match counts, also one beyond the limit of search
+            // results: the limit cuts what the report keeps, never the
+            // search. Only the kept results are signed, so that the
+            // signature describes the stored report.
+            Add(m_ResultCount, 1);
+            Add(m_ResultSpace, task->GetSize());
             uint32_t addError = 0;
-            // Only results the report took count (and sign): the counters
-            // and the signature agree with the stored report.
             if (m_Report.AddResult(&m_Operation, task, owner, result, &addError)) {
-                Add(m_ResultCount, 1);
-                Add(m_ResultSpace, task->GetSize());
                 if (m_SearchFlags & kFlagSignature) {
                     try {
                         m_PathDigests.push_back(digest);
@@ -461,6 +464,12 @@ int TRV_SearchEngine::ReleaseTask(TRV_FileTask* task, int evaluated, const tagTR
                 }
             } else if (addError == TRV_SEARCH_RESULT_LIMIT) {
                 m_LimitReached.store(1);
+            } else {
+                // A match the report could not store is lost: the run says so.
+                m_ProcessLog.AddError(TRV_SEARCH_LOG_OPERATION, addError ? addError : TRV_ERR_NO_MEMORY,
+                                      task->GetFullName(), "%s", "Cannot store the search result");
+                Add(m_TotalErrors, 1);
+                Add(m_ConsErrors, 1);
             }
         }
         Add(m_CompletedTasks, 1);
@@ -548,7 +557,9 @@ int TRV_SearchEngine::UpdateStatusString()
     default:
         break;
     }
-    const uint32_t results = m_Report.GetLiveResultCount();
+    // Past the limit of search results, every match the run found (the
+    // report keeps only the limit).
+    const uint32_t results = m_LimitReached.load() ? m_ResultCount.load() : m_Report.GetLiveResultCount();
     FormatStatusString("%s%" PRIu32 " Total Files, %" PRIu32 " Result%s", prefix, m_TotalFiles.load(), results,
                        results == 1 ? "" : "s");
     return 1;

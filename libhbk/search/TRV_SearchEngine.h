@@ -123,8 +123,8 @@ public:
     uint32_t GetTotalDirs() const { return m_TotalDirs.load(); }
     uint32_t GetExcludedDirs() const { return m_ExcludedDirs.load(); }
     uint32_t GetResultCount() const { return m_ResultCount.load(); }
-    // Whether the limit of search results cut the run: a match was refused
-    // at the limit, or the run stopped there with files still to search.
+    // Whether the limit of search results cut the report: a match was
+    // refused at the limit (the search went on and counted it).
     int IsResultLimitReached() const { return m_LimitReached.load(); }
     uint32_t GetMaxSearchResult() const { return m_MaxSearchResult; }
     uint64_t GetResultSpace() const { return m_ResultSpace.load(); }
@@ -138,8 +138,9 @@ public:
     const char* GetResultsSignature() const { return m_ResultsSignature; }
     int IsResultsSignatureSet() const { return m_ResultsSignature[0] ? 1 : 0; }
     void SetResultsSignature(const char* text);
-    // Takes the next batch of listed tasks for a worker: up to maximum, after
-    // a wait of at most the time-out for the first. The count taken.
+    // Takes the next batch of listed tasks for a worker: up to maximum and
+    // to its share of the listed ones, after a wait of at most the time-out
+    // for the first. The count taken.
     uint32_t TakeTasks(TRV_FileTask** tasks, uint32_t maximum, uint32_t milliseconds);
     TRV_Event* GetPauseEvent() { return &m_PauseEvent; }
 

@@ -32,6 +32,8 @@
 namespace {
 
 constexpr const char* kResultCount = "ResultCount";
+constexpr const char* kFoundResults = "FoundResults";
+constexpr const char* kFoundSpace = "FoundSpace";
 constexpr const char* kResultsSpace = "ResultsSpace";
 constexpr const char* kSearchFlags = "SearchFlags";
 constexpr const char* kMaxDisplayResult = "MaxDisplayResult";
@@ -64,6 +66,8 @@ TRV_SearchReport::TRV_SearchReport(TRV_HbkConfig* config, TRV_HbkConfigUser* use
       m_SearchFlags(0),
       m_MaxDisplayResult(TRV_SEARCH_REPORT_MAX_DISPLAY),
       m_SearchedDirs(0),
+      m_FoundResults(0),
+      m_FoundSpace(0),
       m_Progress(nullptr),
       m_Reporter(nullptr)
 {
@@ -99,6 +103,8 @@ int TRV_SearchReport::ClearAll()
     SetShowUsers(0);
     m_SearchFlags = 0;
     m_SearchRules.clear();
+    m_FoundResults = 0;
+    m_FoundSpace = 0;
     m_ProcessedResults = 0;
     m_UserList.ClearAll();
     return ClearData();
@@ -196,9 +202,16 @@ int TRV_SearchReport::UpdateResults()
     char text[TRV_MAX_NAME];
     results->AddField("Date", GetDate(), 0);
     results->AddField("Time", GetTime(), 0);
-    snprintf(text, sizeof(text), "%" PRIu32, m_FilePool.GetLiveResultCount());
+    const uint32_t kept = m_FilePool.GetLiveResultCount();
+    snprintf(text, sizeof(text), "%" PRIu32, m_FoundResults > kept ? m_FoundResults : kept);
     results->AddField("Results", text, 1);
-    TRV_FormatSize(m_ResultsSpace, text, sizeof(text));
+    // The limit of search results kept fewer than the search found.
+    if (m_FoundResults > kept) {
+        snprintf(text, sizeof(text), "%" PRIu32 " of %" PRIu32 ", the limit of search results", kept,
+                 m_FoundResults);
+        results->AddField("Results Shown", text, 1);
+    }
+    TRV_FormatSize(m_FoundResults > kept ? m_FoundSpace : m_ResultsSpace, text, sizeof(text));
     results->AddField("Disk Space", text, 1);
     snprintf(text, sizeof(text), "%" PRIu32, GetTotalFiles());
     results->AddField("Total Files", text, 1);
@@ -314,6 +327,8 @@ int TRV_SearchReport::UpdateResults(TRV_SearchEngine* engine)
     SetTotalSpace(engine->GetTotalSpace());
     SetResultFiles(m_FilePool.GetLiveResultCount());
     SetResultSpace(m_ResultsSpace);
+    m_FoundResults = engine->IsResultLimitReached() ? engine->GetResultCount() : 0;
+    m_FoundSpace = engine->IsResultLimitReached() ? engine->GetResultSpace() : 0;
     SetProcessTime(engine->GetProcessTime());
     SetFilesPerSec(engine->GetFilesPerSec());
     SetErrorCount(engine->GetProcessLog()->GetErrorCount());
@@ -367,6 +382,8 @@ int TRV_SearchReport::SerializeReportState(TRV_ConfigObj* state) const
            state->AddField(kResultCount, m_FilePool.GetLiveResultCount(), 0) &&
            state->AddField(kResultsSpace, m_ResultsSpace, 0) && state->AddField(kSearchFlags, m_SearchFlags, 0) &&
            state->AddField(kMaxDisplayResult, m_MaxDisplayResult, 0) &&
+           (m_FoundResults == 0 ||
+            (state->AddField(kFoundResults, m_FoundResults, 0) && state->AddField(kFoundSpace, m_FoundSpace, 0))) &&
            (m_SearchRules.empty() || state->AddField(kSearchRules, m_SearchRules.c_str(), 0));
 }
 
@@ -385,6 +402,10 @@ int TRV_SearchReport::DeserializeReportState(const TRV_ConfigObj* state)
     state->GetField(kResultsSpace, &m_ResultsSpace);
     state->GetField(kSearchFlags, &m_SearchFlags);
     state->GetField(kMaxDisplayResult, &m_MaxDisplayResult);
+    m_FoundResults = 0;
+    m_FoundSpace = 0;
+    state->GetField(kFoundResults, &m_FoundResults);
+    state->GetField(kFoundSpace, &m_FoundSpace);
     state->GetField(kSearchRules, &m_SearchRules);
     return 1;
 }

@@ -11,7 +11,9 @@
 //
 // Native report file (".qrp"), in order: the state object "SearchState"
 // (the header, "FileType" 208, "Version" "3.0", the inputs, "ResultCount",
-// "ResultsSpace", "SearchFlags", "MaxDisplayResult"), the owners, the
+// "ResultsSpace", "SearchFlags", "MaxDisplayResult", and "FoundResults"
+// and "FoundSpace" when the limit of search results kept fewer results than
+// the search found), the owners, the
 // directories and the results (TRV_SearchFilePool). Tables "rp_<id>" +
 // "_props", "_users" ("UserList"), "_dirs" ("PathHash") and "_results"
 // ("SearchResults"), every value bound. Configuration-object form (Clone):
@@ -136,6 +138,11 @@ public:
     uint32_t GetSearchedDirs() const { return m_SearchedDirs; }
     void SetSearchedDirs(uint32_t count) { m_SearchedDirs = count; }
     uint32_t GetProcessedResults() const { return m_ProcessedResults; }
+    // The matches the search found, and their size, when the limit of
+    // search results kept fewer (0 otherwise): "Results" and "Disk Space"
+    // give them, "Results Shown" the part kept.
+    uint32_t GetFoundResults() const { return m_FoundResults; }
+    uint64_t GetFoundSpace() const { return m_FoundSpace; }
     // The rules the search ran with, as one line ("File Name Matches: '*.txt'
     // OR (A AND B)"); the "Search Rules" of the summary, stored with the
     // report. Empty for a report stored before it was kept.
@@ -161,6 +168,8 @@ private:
     uint32_t m_SearchFlags;
     uint32_t m_MaxDisplayResult;
     uint32_t m_SearchedDirs;
+    uint32_t m_FoundResults;
+    uint64_t m_FoundSpace;
     std::string m_SearchRules;
     TRV_List<uint32_t> m_Inputs;
     TRV_SearchFilePool m_FilePool;

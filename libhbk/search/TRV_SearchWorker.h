@@ -13,7 +13,7 @@ class TRV_Event;
 class TRV_SearchEngine;
 class TRV_SearchOperation;
 
-// Tasks a worker takes at once.
+// Tasks a worker takes at once at the most.
 constexpr uint32_t TRV_SEARCH_WORKER_BATCH = 16;
 
 class TRV_SearchWorker : public TRV_ThreadObj {

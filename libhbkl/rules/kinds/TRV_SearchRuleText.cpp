@@ -37,6 +37,20 @@ constexpr uint32_t kMaxContextLength = 250;
 // expression match that began further back is given up.
 constexpr size_t kMaxRegexCarry = TRV_TEXT_CHUNK_SIZE;
 
+// A window at most this large is kept for the thread's next search.
+constexpr size_t kKeptWindow = 4 * TRV_TEXT_CHUNK_SIZE;
+
+// The calling thread's content window, kept between searches: a search
+// borrows it, so that each file neither allocates nor faults in a fresh
+// buffer. A search that finds it borrowed (none does on one thread today)
+// makes its own.
+struct ThreadWindow {
+    std::unique_ptr<char[]> Buffer;
+    size_t Capacity = 0;
+    bool Borrowed = false;
+};
+thread_local ThreadWindow t_Window;
+
 bool IsRegexOperator(uint32_t op)
 {
     return op == TRV_RULE_OP_REGEX || op == TRV_RULE_OP_REGEX_FILE;
@@ -65,6 +79,7 @@ public:
           m_WantContext(wantContext),
           m_MaxCarry(valueLength - 1 + before)
     {
+        Borrow();
     }
     // Search of a compiled expression.
     ContentSearch(const TRV_Regex* regex, uint32_t before, uint32_t after, bool wantContext)
@@ -75,13 +90,26 @@ public:
           m_Lookbehind(regex->GetMaxLookbehind()),
           m_MaxCarry(kMaxRegexCarry)
     {
+        Borrow();
     }
+    ~ContentSearch()
+    {
+        if (!m_Borrowed)
+            return;
+        if (m_Capacity <= kKeptWindow) {
+            t_Window.Buffer = std::move(m_Buffer);
+            t_Window.Capacity = m_Capacity;
+        }
+        t_Window.Borrowed = false;
+    }
+    ContentSearch(const ContentSearch&) = delete;
+    ContentSearch& operator=(const ContentSearch&) = delete;
 
     // Room for n more bytes at the window's end; null when memory runs
     // out (GetAllocSize then tells how much was asked for).
     char* Reserve(size_t n)
     {
-        if (m_Capacity - m_Length >= n)
+        if (m_Buffer && m_Capacity - m_Length >= n)
             return m_Buffer.get() + m_Length;
         size_t capacity = m_Length + n + m_MaxCarry;
         std::unique_ptr<char[]> grown(new (std::nothrow) char[capacity]);
@@ -127,6 +155,17 @@ public:
     int GetRegexError() const { return m_RegexError; }
 
 private:
+    void Borrow()
+    {
+        if (t_Window.Borrowed)
+            return;
+        t_Window.Borrowed = true;
+        m_Borrowed = true;
+        m_Buffer = std::move(t_Window.Buffer);
+        m_Capacity = m_Buffer ? t_Window.Capacity : 0;
+        t_Window.Capacity = 0;
+    }
+
     int Search(bool last)
     {
         const char* data = m_Buffer.get();
@@ -213,6 +252,7 @@ private:
 
     std::unique_ptr<char[]> m_Buffer;
     size_t m_Capacity = 0;
+    bool m_Borrowed = false;
     size_t m_Length = 0;      // bytes in the window
     uint64_t m_Base = 0;      // position of the window's first byte in the content
     size_t m_SearchFrom = 0;  // where the next search starts in the window

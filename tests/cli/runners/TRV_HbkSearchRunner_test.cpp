@@ -62,31 +62,42 @@ TEST_F(SearchProgramTest, RuleSourcesListTheMatchingFiles)
     }
 }
 
-// A limit of search results that cuts the search says so, with the files
-// searched and the matches kept; a search the limit did not cut says
-// nothing of it.
-TEST_F(SearchProgramTest, AResultLimitThatCutsTheSearchSaysSo)
+// The limit of search results cuts what the report keeps, never the
+// search: every match is counted, and the run says how many of them are
+// shown. A search the limit did not cut says nothing of it.
+TEST_F(SearchProgramTest, AResultLimitKeepsResultsButCountsEveryMatch)
 {
     const std::string tree = m_Dir / "many";
     for (int i = 0; i < 40; ++i)
         WriteFile(tree + "/d" + std::to_string(i % 4) + "/f" + std::to_string(i) + ".txt", "x");
-    for (const int limit : {3, 100}) {
-        SCOPED_TRACE(limit);
-        const std::string csv = m_Dir / "found.csv";
+    WriteFile(tree + "/d0/other.log", "x");
+    struct Case {
+        int Limit;
+        int Kept;
+    };
+    for (const Case c : {Case{3, 3}, Case{40, 40}, Case{100, 40}}) {
+        SCOPED_TRACE(c.Limit);
+        const std::string csv = m_Dir / ("found" + std::to_string(c.Limit) + ".csv");
         const std::string command = m_Dir.WriteFile(
             "search.xml", "<search name='Text Files'>\n  <inputs mode='SAVED-LIST'><dir>" + tree +
-                              "</dir></inputs>\n  <max-search-result>" + std::to_string(limit) +
+                              "</dir></inputs>\n  <max-search-result>" + std::to_string(c.Limit) +
                               "</max-search-result>\n  <report format='2' mode='1' title='Text Files'>" + csv +
                               "</report>\n  <rules logic='OR'><extension>txt</extension></rules>\n</search>\n");
         ProgramResult run = Run({"-execute", command});
         ASSERT_EQ(run.ExitCode, 0) << run.Output;
-        const std::string said = "The limit of search results (3) stopped the search after ";
-        if (limit == 100) {
-            EXPECT_FALSE(Has(run.Output, "The limit of search results")) << run.Output;
+        // The search went through every file and counted every match.
+        EXPECT_TRUE(Has(run.Output, "Search Completed: 41 Total Files, 40 Results\n")) << run.Output;
+        EXPECT_TRUE(Has(run.Output, "\nResults            - 40\n")) << run.Output;
+        int rows = 0;
+        for (const std::vector<std::string>& row : ReadCsvRows(csv))
+            rows += !row.empty() && row[0] == "File";
+        EXPECT_EQ(rows, c.Kept);
+        if (c.Kept == 40) {
+            EXPECT_FALSE(Has(run.Output, "limit of search results")) << run.Output;
             continue;
         }
-        ASSERT_TRUE(Has(run.Output, said)) << run.Output;
-        EXPECT_TRUE(Has(run.Output, " files: 3 matching files are kept, more may match.\n")) << run.Output;
+        EXPECT_TRUE(Has(run.Output, "\nResults Shown      - 3 of 40, the limit of search results\n")) << run.Output;
+        EXPECT_TRUE(Has(run.Output, "3 of 40 results shown: the limit of search results is 3.\n")) << run.Output;
     }
 }
 

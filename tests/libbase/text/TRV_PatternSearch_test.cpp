@@ -82,13 +82,13 @@ TEST(PatternSearch, CasesTable)
 }
 
 // Random data over a small alphabet against the plain search, every
-// length around the 16-byte blocks of the fast path.
+// length around the 16- and 32-byte blocks of the fast paths.
 TEST(PatternSearch, AgreesWithPlainSearch)
 {
     std::mt19937 random(7);
     const char alphabet[] = {'a', 'A', 'b', 'B', '\0', '@', '`'};
     for (int round = 0; round < 3000; ++round) {
-        std::string data(random() % 70, ' ');
+        std::string data(random() % 140, ' ');
         for (char& c : data)
             c = alphabet[random() % sizeof(alphabet)];
         std::string pattern(1 + random() % 5, ' ');

@@ -156,3 +156,79 @@ TEST(Regex, FindErrorsAndLimits)
     EXPECT_EQ(regex.Find(subject.data(), subject.size(), 0, 0, &start, nullptr, &code), TRV_REGEX_ERROR);
     EXPECT_NE(code, 0);
 }
+
+// Plain text is found by the byte search: the same answers as PCRE2 gives
+// for the same expression (case and all), partial matches at a block's end
+// included. "a\\.b" is PCRE2's own form of the same text.
+TEST(Regex, PlainTextAnswersAsTheExpressionWould)
+{
+    struct Case {
+        const char* Literal;
+        const char* Expression;  // the same text through PCRE2
+        std::string Subject;
+        size_t From;
+        uint32_t Options;
+    };
+    const Case cases[] = {
+        {"needle", "(?:needle)", "hay needle hay", 0, 0},
+        {"needle", "(?:needle)", "hay Needle hay", 0, 0},
+        {"needle", "(?:needle)", "NEEDLE", 0, 0},
+        {"needle", "(?:needle)", "needle at start, needle later", 1, 0},
+        {"needle", "(?:needle)", "cut off at the end: need", 0, TRV_REGEX_PARTIAL_END},
+        {"needle", "(?:needle)", "cut off at the end: need", 0, 0},
+        {"needle", "(?:needle)", "nee, then n", 0, TRV_REGEX_PARTIAL_END},
+        {"needle", "(?:needle)", "no part of it here", 0, TRV_REGEX_PARTIAL_END},
+        {"aab", "(?:aab)", "xaaab", 0, 0},
+        {"aab", "(?:aab)", "xaaaa", 0, TRV_REGEX_PARTIAL_END},
+        {"x", "(?:x)", "", 0, TRV_REGEX_PARTIAL_END},
+        {"a b", "(?:a b)", "a  b a b", 0, 0},
+        {"tab\there", "(?:tab\there)", "a tab\there", 0, 0},
+        {"a\\.b", "a\\.b", "a.b axb", 0, 0},
+        {"dots.are.special", "dots.are.special", "dotsXareYspecial", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Literal) + " on '" + c.Subject + "'");
+        TRV_Regex plain;
+        TRV_Regex pcre;
+        ASSERT_EQ(plain.Compile(c.Literal), 1);
+        ASSERT_EQ(pcre.Compile(c.Expression), 1);
+        EXPECT_EQ(plain.IsLiteral(), TRV_Regex::IsLiteralPattern(c.Literal, strlen(c.Literal)));
+        EXPECT_EQ(pcre.IsLiteral(), 0);
+        Found a = Search(plain, c.Subject, c.From, c.Options);
+        Found b = Search(pcre, c.Subject, c.From, c.Options);
+        EXPECT_EQ(a.Result, b.Result);
+        EXPECT_EQ(a.Start, b.Start);
+        if (a.Result == TRV_REGEX_MATCH)
+            EXPECT_EQ(a.End, b.End);
+    }
+    // What makes an expression more than plain text.
+    for (const char* special : {"a.b", "a*", "a+", "a?", "^a", "a$", "[a]", "a{2}", "(a)", "a|b", "a\\d", "a]", "}"})
+        EXPECT_EQ(TRV_Regex::IsLiteralPattern(special, strlen(special)), 0) << special;
+    for (const char* plain : {"a", "hello world", "a-b_c,d;e:f\"g'h", "#no comment", "caf\xC3\xA9"})
+        EXPECT_EQ(TRV_Regex::IsLiteralPattern(plain, strlen(plain)), 1) << plain;
+    EXPECT_EQ(TRV_Regex::IsLiteralPattern("", 0), 0);
+    // Zero bytes are plain text too.
+    TRV_Regex zero;
+    ASSERT_EQ(zero.Compile("a\0b", 3), 1);
+    EXPECT_EQ(zero.IsLiteral(), 1);
+    EXPECT_EQ(zero.Match("xa\0b", 4), TRV_REGEX_MATCH);
+    EXPECT_EQ(zero.Match("xab", 3), TRV_REGEX_NO_MATCH);
+}
+
+// A long subject that backtracks a lot needs more than PCRE2's default JIT
+// stack: each thread's own larger stack serves it.
+TEST(Regex, DeepJitMatchesOnEveryThread)
+{
+    TRV_Regex regex;
+    ASSERT_EQ(regex.Compile("^(?:a|b)*c"), 1);
+    regex.SetLimits(100000000, 100000000);
+    const std::string subject = std::string(20000, 'a') + "c";
+    std::vector<std::thread> threads;
+    std::vector<int> results(4, 0);
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] { results[t] = regex.Match(subject.data(), subject.size()); });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (int t = 0; t < 4; ++t)
+        EXPECT_EQ(results[t], TRV_REGEX_MATCH) << t;
+}

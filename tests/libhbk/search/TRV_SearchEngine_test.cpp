@@ -167,20 +167,55 @@ TEST_F(SearchEngineTest, TheReportHeaderDescribesTheRun)
     EXPECT_STREQ(again.GetResultsSignature(), engine.GetResultsSignature());
 }
 
-TEST_F(SearchEngineTest, TheResultLimitStopsTheRun)
+// The limit of search results cuts what the report keeps, not the search:
+// every item is still searched and every match counted; the report's
+// summary says how many it shows of how many, in every stored form.
+TEST_F(SearchEngineTest, TheResultLimitKeepsResultsButTheSearchGoesOn)
 {
-    TRV_SearchOperation operation(&m_User);
-    operation.SetMaxSearchResult(3);
-    TRV_SearchEngine engine(&m_Product, &m_User, &m_Params);
-    EXPECT_EQ(Run(&engine, operation), TRV_STATUS_COMPLETED);
-    EXPECT_EQ(engine.GetSearchReport()->GetResultCount(), 3u);
-    EXPECT_EQ(engine.GetResultCount(), 3u);
+    TRV_SearchOperation all(&m_User);
+    all.GetProcessOptions()->SetStreamCount(4);
+    TRV_SearchEngine unlimited(&m_Product, &m_User, &m_Params);
+    ASSERT_EQ(Run(&unlimited, all), TRV_STATUS_COMPLETED);
+    const uint32_t matches = unlimited.GetResultCount();
+    ASSERT_GT(matches, 3u);
+    EXPECT_EQ(unlimited.IsResultLimitReached(), 0);
+    EXPECT_EQ(unlimited.GetSearchReport()->GetFoundResults(), 0u);
 
-    TRV_SearchOperation none(&m_User);
-    none.SetMaxSearchResult(0);
-    TRV_SearchEngine nothing(&m_Product, &m_User, &m_Params);
-    EXPECT_EQ(Run(&nothing, none), TRV_STATUS_COMPLETED);
-    EXPECT_EQ(nothing.GetSearchReport()->GetResultCount(), 0u);
+    TempDir saved;
+    for (const uint32_t limit : {3u, 0u}) {
+        SCOPED_TRACE(limit);
+        TRV_SearchOperation operation(all);
+        operation.SetMaxSearchResult(limit);
+        TRV_SearchEngine engine(&m_Product, &m_User, &m_Params);
+        EXPECT_EQ(Run(&engine, operation), TRV_STATUS_COMPLETED);
+        TRV_SearchReport* report = engine.GetSearchReport();
+        EXPECT_EQ(report->GetResultCount(), limit);
+        EXPECT_EQ(engine.GetResultCount(), matches);
+        EXPECT_EQ(engine.GetResultSpace(), unlimited.GetResultSpace());
+        EXPECT_EQ(engine.GetTotalFiles(), 10u);
+        EXPECT_EQ(engine.IsResultLimitReached(), 1);
+        EXPECT_EQ(engine.GetStatusString(),
+                  "Search Completed: 10 Total Files, " + std::to_string(matches) + " Results");
+        const std::string shown = std::to_string(limit) + " of " + std::to_string(matches) +
+                                  ", the limit of search results";
+        EXPECT_STREQ(report->GetResults()->GetField("Results"), std::to_string(matches).c_str());
+        EXPECT_STREQ(report->GetResults()->GetField("Results Shown"), shown.c_str());
+
+        // The native file and the configuration-object form keep the count.
+        const std::string file = saved / ("limited" + std::to_string(limit) + ".qrp");
+        uint32_t error = 0;
+        ASSERT_EQ(report->Save(file.c_str(), nullptr, nullptr, &error), 1);
+        TRV_SearchReport loaded(&m_Product, &m_User, &m_Params);
+        ASSERT_EQ(loaded.Load(file.c_str(), 1, nullptr, &error), 1);
+        EXPECT_EQ(loaded.GetFoundResults(), matches);
+        EXPECT_EQ(loaded.GetFoundSpace(), engine.GetResultSpace());
+        EXPECT_STREQ(loaded.GetResults()->GetField("Disk Space"), report->GetResults()->GetField("Disk Space"));
+        EXPECT_STREQ(loaded.GetResults()->GetField("Results Shown"), shown.c_str());
+        TRV_SearchReport* copy = report->Clone();
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->GetFoundResults(), matches);
+        copy->Destroy();
+    }
 }
 
 TEST_F(SearchEngineTest, ExcludedDirectoriesAndMissingInputs)

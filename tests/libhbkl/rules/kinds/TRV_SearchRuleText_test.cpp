@@ -479,6 +479,55 @@ TEST_F(SearchRuleTextTest, ExpressionSearchOfFileBytes)
     }
 }
 
+// A plain text searched as "Contains", as an expression without special
+// characters (found by the byte search) and as the same text through PCRE2
+// gives the same answer at the same position: case, chunk edges and binary
+// content included.
+TEST_F(SearchRuleTextTest, PlainTextAndExpressionsAgree)
+{
+    struct Case {
+        const char* Name;
+        std::string Value;
+        std::string Content;
+    };
+    const std::string binary("\x7f" "ELF\0\0\x01needle\0\xff\xfe", 16);
+    const Case cases[] = {
+        {"found", "needle", Content(1000, {{300, "needle"}})},
+        {"other case", "needle", Content(1000, {{300, "NEEDLE"}, {600, "Needle"}})},
+        {"across the chunk edge", "needle", Content(kChunk + 100, {{kChunk - 2, "needle"}})},
+        {"cut by the end", "needle", Content(200, {{196, "need"}})},
+        {"binary content", "needle", binary},
+        {"binary, not there", "needle!", binary},
+        {"with blanks", "two words", Content(kChunk * 2, {{kChunk + 7, "two  words two words"}})},
+        {"one byte", "q", Content(kChunk + 1, {{kChunk, "q"}})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::string path = Write("file.bin", c.Content);
+        auto task = FileTask(path, c.Content.size());
+        auto plain = Prepared(TRV_RULE_OP_CS, c.Value);
+        auto literal = Prepared(TRV_RULE_OP_REGEX, c.Value);
+        auto expression = Prepared(TRV_RULE_OP_REGEX, "(?:" + c.Value + ")");
+        Result a = Search(*plain, task.get());
+        Result b = Search(*literal, task.get());
+        Result d = Search(*expression, task.get());
+        ASSERT_EQ(a.Returned, 1);
+        ASSERT_EQ(b.Returned, 1);
+        ASSERT_EQ(d.Returned, 1);
+        const size_t at = c.Content.find(c.Value);
+        EXPECT_EQ(a.Matched(), at != std::string::npos);
+        EXPECT_EQ(b.Matched(), a.Matched());
+        EXPECT_EQ(d.Matched(), a.Matched());
+        if (!a.Matched())
+            continue;
+        const std::string position = "At Position: " + std::to_string(at) + " (";
+        EXPECT_NE(std::string(a.Record.MatchData).find("Text " + position), std::string::npos) << a.Record.MatchData;
+        EXPECT_NE(std::string(b.Record.MatchData).find("RegEx Match " + position), std::string::npos)
+            << b.Record.MatchData;
+        EXPECT_STREQ(b.Record.MatchData, d.Record.MatchData);
+    }
+}
+
 TEST_F(SearchRuleTextTest, ExpressionFromAFile)
 {
     std::string expression = Write("ids.rgx", "ID-[0-9]{3}");
