@@ -198,8 +198,9 @@ TEST(Regex, PlainTextAnswersAsTheExpressionWould)
         Found b = Search(pcre, c.Subject, c.From, c.Options);
         EXPECT_EQ(a.Result, b.Result);
         EXPECT_EQ(a.Start, b.Start);
-        if (a.Result == TRV_REGEX_MATCH)
+        if (a.Result == TRV_REGEX_MATCH) {
             EXPECT_EQ(a.End, b.End);
+        }
     }
     // What makes an expression more than plain text.
     for (const char* special : {"a.b", "a*", "a+", "a?", "^a", "a$", "[a]", "a{2}", "(a)", "a|b", "a\\d", "a]", "}"})
