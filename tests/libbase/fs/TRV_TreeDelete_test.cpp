@@ -60,7 +60,10 @@ TEST(TreeDeleteTest, RemovesInsideAndNeverThroughALink)
 TEST(TreeDeleteTest, PseudoFileSystemsAndFileTimes)
 {
     EXPECT_EQ(TRV_IsPseudoFileSystem("/proc"), 1);
-    EXPECT_EQ(TRV_IsPseudoFileSystem("/sys"), 1);
+    // A container or chroot may leave /sys an empty directory of the root file system.
+    if (std::filesystem::exists("/sys/kernel")) {
+        EXPECT_EQ(TRV_IsPseudoFileSystem("/sys"), 1);
+    }
     TempDir tmp;
     EXPECT_EQ(TRV_IsPseudoFileSystem(tmp.Path().c_str()), 0);
     const std::string file = tmp.WriteFile("f", "x");
