@@ -42,32 +42,7 @@ int HasAnyInput(const TRV_List<uint32_t>* dirs, const TRV_List<uint32_t>* files)
 void TRV_HbkFimRunner::WaitForFim(TRV_FimManager* manager)
 {
     const bool quietProgress = !TRV_ConsoleKeyboard::IsOutputTerminal();
-    int cancel = 0;
-    size_t printed = 0;
-    while (manager->GetProcessStatus() == TRV_STATUS_RUNNING) {
-        if (!quietProgress) {
-            manager->UpdateStatusString();
-            const std::string line = manager->GetStatusString();
-            fputs(line.c_str(), stdout);
-            fflush(stdout);
-            printed = line.size();
-        }
-        if (manager->Wait(TRV_HBK_POLL_INTERVAL) == 0)
-            TRV_Sleep(TRV_HBK_POLL_INTERVAL);
-        if (!quietProgress) {
-            fputs(std::string(printed, '\b').c_str(), stdout);
-            fflush(stdout);
-        }
-        if (TRV_ConsoleKeyboard::KbHit() && TRV_ConsoleKeyboard::GetChar() == TRV_KEY_ESC) {
-            cancel = 1;
-            break;
-        }
-    }
-    if (!quietProgress && printed) {
-        fputs(std::string(printed, ' ').c_str(), stdout);
-        fputs(std::string(printed, '\b').c_str(), stdout);
-    }
-    manager->StopProcess(cancel);
+    TRV_HbkRunFrame::WatchProgress(manager, quietProgress);
     manager->UpdateStatusString();
     printf("%s\n\n", manager->GetStatusString().c_str());
     fflush(stdout);

@@ -167,15 +167,9 @@ void TRV_HbkRunFrame::ApplyFileDelay(TRV_FileScanner* scanner)
         scanner->SetFileDelay(std::min(Number(m_Tool, "file_delay"), TRV_HBK_MAX_FILE_DELAY));
 }
 
-int TRV_HbkRunFrame::WaitForOperation(TRV_HbkContext* context, TRV_HbkProcessManager* manager)
+int TRV_HbkRunFrame::WatchProgress(TRV_HbkProcessManager* manager, bool quietProgress)
 {
-    // The progress line is redrawn only on a terminal; elsewhere (a pipe, a
-    // file) the output holds the wait line instead.
-    const bool quietProgress = m_Tool->HasOption("no_progress") || !TRV_ConsoleKeyboard::IsOutputTerminal();
-    if (quietProgress)
-        printf("Please Wait, Operation In Progress ...\n\n");
-    fflush(stdout);
-    m_Aborted = 0;
+    int aborted = 0;
     size_t printed = 0;
     while (manager->GetProcessStatus() == TRV_STATUS_RUNNING) {
         if (!quietProgress) {
@@ -193,7 +187,7 @@ int TRV_HbkRunFrame::WaitForOperation(TRV_HbkContext* context, TRV_HbkProcessMan
             fflush(stdout);
         }
         if (TRV_ConsoleKeyboard::KbHit() && TRV_ConsoleKeyboard::GetChar() == TRV_KEY_ESC) {
-            m_Aborted = 1;
+            aborted = 1;
             break;
         }
     }
@@ -201,7 +195,19 @@ int TRV_HbkRunFrame::WaitForOperation(TRV_HbkContext* context, TRV_HbkProcessMan
         fputs(std::string(printed, ' ').c_str(), stdout);
         fputs(std::string(printed, '\b').c_str(), stdout);
     }
-    manager->StopProcess(m_Aborted);
+    manager->StopProcess(aborted);
+    return aborted;
+}
+
+int TRV_HbkRunFrame::WaitForOperation(TRV_HbkContext* context, TRV_HbkProcessManager* manager)
+{
+    // The progress line is redrawn only on a terminal; elsewhere (a pipe, a
+    // file) the output holds the wait line instead.
+    const bool quietProgress = m_Tool->HasOption("no_progress") || !TRV_ConsoleKeyboard::IsOutputTerminal();
+    if (quietProgress)
+        printf("Please Wait, Operation In Progress ...\n\n");
+    fflush(stdout);
+    m_Aborted = WatchProgress(manager, quietProgress);
     // The text StopProcess leaves is the final status; the engine's own
     // figures line replaces it on the next refresh.
     const std::string finalText = manager->GetStatusString();

@@ -63,6 +63,10 @@ public:
     // "file_delay" onto an engine's file scanner (at most the bound).
     void ApplyFileDelay(TRV_FileScanner* scanner);
     int WaitForOperation(TRV_HbkContext* context, TRV_HbkProcessManager* manager);
+    // Redraws the engine's progress line (unless quietProgress) until the
+    // engine ends or the user presses Esc, clears the line and stops the
+    // engine; 1 when the user ended it.
+    static int WatchProgress(TRV_HbkProcessManager* manager, bool quietProgress);
     void ShowStatus(TRV_HbkProcessManager* manager);
     void ShowErrors(TRV_ProcessLog* log);
     // Writes the error file; the path written, or "" (not checked further).
