@@ -6,6 +6,7 @@
 #include "runners/TRV_HbkClsRunner.h"
 #include "runners/TRV_HbkDupRunner.h"
 #include "runners/TRV_HbkFimRunner.h"
+#include "runners/TRV_HbkMonRunner.h"
 #include "runners/TRV_HbkReportOutput.h"
 #include "runners/TRV_HbkSearchRunner.h"
 #include "runners/TRV_HbkSpaceRunner.h"
@@ -41,6 +42,11 @@ int LoadSearch(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* command)
 int LoadFim(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* command)
 {
     return TRV_HbkFimRunner(tool).LoadFimCommand(context, command);
+}
+
+int LoadMonitor(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* command)
+{
+    return TRV_HbkMonRunner(tool).LoadMonitorCommand(context, command);
 }
 
 int LoadSync(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* command)
@@ -106,7 +112,8 @@ constexpr TRV_HbkCommandSpec kRows[] = {
     {.Name = "delete", .CliId = 9, .SavedType = 8, .Flags = ENGINE, .Syntax = S1, .Usage = INPUTS | 0x112},
     {.Name = "search", .CliId = 10, .SavedType = 0, .Handler = &T::CmdSearch, .Load = LoadSearch,
      .Texts = &TRV_HbkSearchRunner::kReportTexts, .Syntax = "-rules <XML Rules> " S1, .Usage = INPUTS_RULES | 0x101B},
-    {.Name = "monitor", .CliId = 12, .SavedType = 10, .Flags = ENGINE, .Syntax = S4, .Usage = MONITOR | 0x1},
+    {.Name = "monitor", .CliId = 12, .SavedType = 10, .Handler = &T::CmdMonitor, .Load = LoadMonitor,
+     .Texts = &TRV_HbkMonRunner::kReportTexts, .Syntax = S4, .Usage = MONITOR | 0x1},
     {.Name = "execute", .CliId = 13, .Flags = SAVED, .Handler = &T::CmdExecute, .Syntax = "<Command Name>",
      .Usage = EXECUTE},
     {.Name = "batch_execute", .CliId = 49, .Flags = SAVED, .Handler = &T::CmdBatchExecute,
