@@ -987,9 +987,8 @@ int TRV_MonReport::BuildChangeRateChart(TRV_LineChart* chart, const char* title)
     snprintf(text, sizeof(text), "%.0f", chart->GetTotalValue());
     legend->AddField("Total", text, 0);
     TRV_FormatAbsTimeEx2(TRV_GetAbsTime(), dateFormat, nullptr, date, sizeof(date), clock, sizeof(clock));
-    char footer[4 * TRV_MAX_NAME];
-    snprintf(footer, sizeof(footer), "Date: %s | Time: %s | Host: %s | Title: %s", date, clock, GetHostName(),
-             GetReportTitle());
-    chart->SetFooter(footer);
+    const std::string footer = std::string("Date: ") + date + " | Time: " + clock + " | Host: " + GetHostName() +
+                               " | Title: " + GetReportTitle();
+    chart->SetFooter(footer.c_str());
     return 1;
 }
