@@ -211,7 +211,9 @@ int TRV_HbkServerRunner::ConnectToServer(std::unique_ptr<TRV_HarbrookInterface>*
     }
     uint32_t status = 0, userId = 0, permissions = 0;
     if (!client->Login(user.c_str(), password.c_str(), &status, &userId, &permissions) || status != 1) {
-        ShowServerDebugLog(client.get());
+        // The server's log is for logged-in clients only: its reason is
+        // the failed login.
+        printf("User authentication failed.\n");
         return 0;
     }
     uint32_t productType = 0;

@@ -518,6 +518,10 @@ int TRV_HarbrookAgent::SetProductConfig(TRV_ConfigObj* config)
         return 0;
     // Only switches, ports and texts from a client: the directories the
     // server serves and writes and the update source change locally only.
+    if (!config) {
+        TRV_REPORT(5, "Cannot deserialize configuration object");
+        return 0;
+    }
     TRV_ConfigObj copy(*config);
     for (const char* key : {"RootDir", "HttpdDir", "WebDirectory", "UpdateServerName", "UpdatePortNumber",
                             "UpdateResourceName"})
@@ -2960,13 +2964,11 @@ int TRV_HarbrookAgent::BuildCommandsStatusList(TRV_ConfigObj* object)
 
 int TRV_HarbrookAgent::SerializeUserForClient(const TRV_HbkUser* user, TRV_ConfigObj* object)
 {
-    if (!user->Serialize(object))
-        return 0;
-    // The password stays on the server: the marker stands in its place.
-    TRV_Field* password = nullptr;
-    if (object->GetFieldByName("Password", &password) && password)
-        return password->SetValue(user->GetPassword()[0] ? TRV_PASSWORD_UNCHANGED_MARKER : "");
-    return 1;
+    // The keys of a stored user, but the password stays on the server: the
+    // marker stands in its place.
+    return object->AddField("UserId", user->GetUserId(), 1) && object->AddField("UserName", user->GetUserName(), 1) &&
+           object->AddField("Password", user->GetPassword()[0] ? TRV_PASSWORD_UNCHANGED_MARKER : "", 1) &&
+           object->AddField("Permissions", user->GetPermissions(), 1);
 }
 
 int TRV_HarbrookAgent::SetProductSwitch(void (TRV_HbkConfig::*setter)(int32_t), uint32_t value)
