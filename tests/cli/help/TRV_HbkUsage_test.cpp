@@ -195,10 +195,12 @@ TEST_F(HbkUsageTest, SyntaxLines)
         {24, "-dest <Destination Directory>"},
         {28, "<Directory>"},
         {34, "<QRP Report File Name>"},
-        {121, "<Periodic Job Name>"},
+        {121, "<Periodic Job Name> [ -host <Server Host> -port <Control Port> -user <User Name> -password <Password> "
+              "-nvc ]"},
         {49, "<Directory with XML command files>"},
         {40, "<Plugin Name>"},
-        {101, ""},
+        {101, "[ -host <Server Host> -port <Control Port> -user <User Name> -password <Password> -nvc ]"},
+        {155, ""},
     };
     for (const Case& c : cases) {
         TRV_HbkCmd command;
