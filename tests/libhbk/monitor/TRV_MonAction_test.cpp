@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "MonTestSupport.h"
-#include "RecordingActionCtrl.h"
+#include "libhbk/MonTestSupport.h"
+#include "libhbk/RecordingActionCtrl.h"
 #include "reportdb/TRV_SqlManager.h"
 #include "settings/TRV_MonOperation.h"
 #include "settings/actions/TRV_ReportAction.h"

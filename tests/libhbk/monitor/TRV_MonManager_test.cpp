@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "MonTestSupport.h"
-#include "RecordingActionCtrl.h"
+#include "libhbk/MonTestSupport.h"
+#include "libhbk/RecordingActionCtrl.h"
 #include "monitors/TRV_FileSystemMonitor.h"
 #include "support/ReportCapture.h"
 #include "support/TempDir.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "MonTestSupport.h"
+#include "libhbk/MonTestSupport.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "monitor/export/TRV_MonReporter.h"
 #include "records/TRV_LineChart.h"
