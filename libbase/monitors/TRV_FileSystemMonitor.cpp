@@ -67,8 +67,10 @@ uint32_t TRV_FileSystemMonitor::BuildEventMask(uint32_t flags)
                     IN_ONLYDIR | IN_EXCL_UNLINK;
     if (flags & (TRV_FSMON_ATTRIBUTES | TRV_FSMON_SECURITY))
         mask |= IN_ATTRIB;
+    // A write session ends when the notifications pause (or a second
+    // later): IN_CLOSE_WRITE would double the events of every new file.
     if (flags & (TRV_FSMON_SIZE | TRV_FSMON_LAST_WRITE))
-        mask |= IN_MODIFY | IN_CLOSE_WRITE;
+        mask |= IN_MODIFY;
     if (flags & TRV_FSMON_LAST_ACCESS)
         mask |= IN_ACCESS;
     return mask;
@@ -388,10 +390,6 @@ void TRV_FileSystemMonitor::HandleEvents(const char* buffer, size_t length)
             }
             continue;
         }
-        if (mask & IN_CLOSE_WRITE) {
-            m_Written.erase(path);
-            continue;
-        }
         if (mask & IN_ATTRIB) {
             Report(TRV_FSMON_MODIFIED, path, isDirectory, now);
         } else if ((mask & IN_ACCESS) && !isDirectory) {
@@ -532,6 +530,7 @@ uint32_t TRV_FileSystemMonitor::ThreadFunc()
             FlushPending();
             m_Scanned.clear();
             m_Accessed.clear();
+            m_Written.clear();
             if (m_RescanPending) {
                 m_RescanPending = false;
                 WatchTree(m_Root, false);

@@ -17,7 +17,8 @@
 // (create, delete, rename of files), 0x2 directory names (the same for
 // directories), 0x4 attributes and 0x100 security (chmod, chown, extended
 // attributes: modified), 0x8 size and 0x10 last write (a write: one
-// modified change per write session, not one per write call), 0x20 last
+// modified change per burst of writes - until the notifications pause, or a
+// second - not one per write call), 0x20 last
 // access (a read of a file: modified, once until the notifications pause;
 // reading a directory is no change), 0x40 creation (creates).
 //
@@ -178,7 +179,8 @@ private:
     std::unordered_map<int, std::string> m_Paths;  // watch -> directory path
     std::unordered_map<std::string, int> m_Watches;  // directory path -> watch
     // Files being written: the time of their last modified change (one a
-    // second while a write session lasts).
+    // second while a burst of writes lasts; emptied when the notifications
+    // pause).
     std::unordered_map<std::string, uint64_t> m_Written;
     // Items reported by the reading of a new directory whose own creation
     // notification may still be queued.
