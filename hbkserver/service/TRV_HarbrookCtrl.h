@@ -30,6 +30,7 @@
 #include "containers/TRV_List.h"
 #include "logs/TRV_HbkLog.h"
 #include "reportstore/TRV_HbkReportManager.h"
+#include "tasks/TRV_BatchCommandList.h"
 #include "tasks/TRV_TaskManager.h"
 #include "threads/TRV_ThreadObj.h"
 
@@ -134,6 +135,7 @@ public:
     TRV_HbkLog* GetMessageLog() { return &m_MessageLog; }
     TRV_HbkReportManager* GetReportManager() { return &m_ReportManager; }
     TRV_TaskManager* GetTaskManager() { return &m_TaskManager; }
+    TRV_BatchCommandList* GetBatchCommands() { return &m_BatchCommands; }
     TRV_HarbrookFact* GetFactory() const { return m_Factory; }
     TRV_HarbrookServer* GetCmdServer() const { return m_CmdServer; }
     int IsConsole() const { return m_Console; }
@@ -164,6 +166,9 @@ private:
     TRV_ConfigObj m_Params;
     TRV_HbkConfigUser m_UserConfig;
     TRV_HbkReportManager m_ReportManager;
+    // The batch commands of the run (memory only); before the task manager,
+    // which refers to it.
+    TRV_BatchCommandList m_BatchCommands;
     TRV_TaskManager m_TaskManager;
     int m_Console = 0;
     std::atomic<int> m_RestartRequest{0};
