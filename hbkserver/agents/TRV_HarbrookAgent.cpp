@@ -296,7 +296,7 @@ int TRV_HarbrookAgent::LoginEx2(TRV_ConfigObj* loginData, TRV_ConfigObj** loginR
         std::string password;
         if (!FindAccount(userName.c_str(), &clientUserId, &permissions, &password) || password.empty())
             password = TRV_MakeLoginVerifier(m_Connection->GetLoginNonce().c_str(), 1);
-        m_LoginVerifier = TRV_MakeLoginVerifier(password.c_str());
+        m_LoginVerifier = TRV_MakeLoginVerifier(password.c_str(), m_LoginIterations);
         m_LoginUserName = userName;
         tagTRV_LOGIN_VERIFIER verifier;
         if (m_LoginVerifier.empty() || !TRV_ParseLoginVerifier(m_LoginVerifier.c_str(), &verifier)) {
