@@ -155,6 +155,9 @@ public:
     int CmdFimUpdate();
     int CmdFimVerify();
     int CmdSync();
+    int CmdAttributes();
+    int CmdBenchmark();
+    int CmdSignatureScan();
     int CmdExecute();
     int CmdBatchExecute();
     int CmdListCommands();
