@@ -154,7 +154,11 @@ public:
     int CmdSearch();
     int CmdFimUpdate();
     int CmdFimVerify();
+    int CmdMonitor();
     int CmdSync();
+    int CmdAttributes();
+    int CmdBenchmark();
+    int CmdSignatureScan();
     int CmdExecute();
     int CmdBatchExecute();
     int CmdListCommands();
