@@ -135,7 +135,6 @@ uint32_t TRV_ReportSender::ThreadFunc()
 {
     TRV_Event* stop = GetStopEvent();
     while (stop->Wait(0) != TRV_WAIT_OBJECT) {
-        m_Wake.Wait(kWakeWait);
         TRV_ReportTask* task = nullptr;
         const uint64_t now = TRV_GetTickCountUs();
         {
@@ -147,8 +146,11 @@ uint32_t TRV_ReportSender::ThreadFunc()
                 }
             }
         }
-        if (!task)
+        if (!task) {
+            // Nothing due: sleep until a report is queued or a retry is due.
+            m_Wake.Wait(kWakeWait);
             continue;
+        }
         const int done = ProcessTask(task);
         std::lock_guard<std::mutex> lock(m_QueueLock);
         if (done) {
