@@ -562,18 +562,28 @@ int TRV_HarbrookAgent::SetUserConfig(TRV_ConfigObj* config, uint32_t flags)
     if (!Allow(TRV_HBK_PERM_RESTORE_CONFIG))
         return 0;
     const uint32_t permissions = GetClientPermissions();
-    std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
-    if (!config || !m_UserConfig->DeserializeFromClient(0, config, flags, permissions)) {
-        TRV_REPORT(5, "Cannot deserialize configuration object");
-        return 0;
+    int sendReports = 0;
+    {
+        std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
+        if (!config || !m_UserConfig->DeserializeFromClient(0, config, flags, permissions)) {
+            TRV_REPORT(5, "Cannot deserialize configuration object");
+            return 0;
+        }
+        if (!SaveUserConfigLocked()) {
+            TRV_REPORT(5, "Cannot save product configuration file.");
+            return 0;
+        }
+        if (m_UserConfig->GetAdvancedOption("Enable Crash Log File") > 0)
+            m_UserConfig->GetCrashLog()->Init(m_UserConfig->GetProductType(), m_Config->GetRootDir(),
+                                              m_UserConfig->GetAdvancedOptions(), m_UserConfig->IsServiceAccount());
+        sendReports = m_UserConfig->GetSendReports();
     }
-    if (!SaveUserConfigLocked()) {
-        TRV_REPORT(5, "Cannot save product configuration file.");
-        return 0;
-    }
-    if (m_UserConfig->GetAdvancedOption("Enable Crash Log File") > 0)
-        m_UserConfig->GetCrashLog()->Init(m_UserConfig->GetProductType(), m_Config->GetRootDir(),
-                                          m_UserConfig->GetAdvancedOptions(), m_UserConfig->IsServiceAccount());
+    // Report upload follows the saved switch at once (outside the
+    // configuration's lock: stopping waits for the uploader's thread).
+    if (m_Controller && sendReports)
+        m_Controller->DoStartReportSender();
+    else if (m_Controller)
+        m_Controller->DoStopReportSender();
     TRV_REPORT(3, "Set Harbrook Configuration (%s)", m_ClientUserName.c_str());
     return 1;
 }

@@ -50,6 +50,7 @@
 #include "threads/TRV_ThreadObj.h"
 
 class TRV_ActionCtrl;
+class TRV_AttrOperation;
 class TRV_BatchCommandList;
 class TRV_BatchTask;
 class TRV_ClsOperation;
@@ -63,6 +64,7 @@ class TRV_HbkConfigUser;
 class TRV_HbkProcessManager;
 class TRV_HbkReportManager;
 class TRV_SearchOperation;
+class TRV_PerfOperation;
 class TRV_SizeOperation;
 class TRV_TikaClientManager;
 
@@ -228,6 +230,11 @@ public:
     int DoDuplicates(TRV_DupOperation* operation, TRV_List<uint32_t>* inputDirs, TRV_List<uint32_t>* inputFiles,
                      uint32_t inputsMode, const char* name, TRV_TaskRef* task, uint32_t startMode,
                      uint32_t commandGroupId, int direct, TRV_ActionCtrl* actionCtrl);
+    int DoAttributes(TRV_AttrOperation* operation, TRV_List<uint32_t>* inputDirs, TRV_List<uint32_t>* inputFiles,
+                     uint32_t inputsMode, const char* name, TRV_TaskRef* task, uint32_t startMode,
+                     uint32_t commandGroupId, int direct, TRV_ActionCtrl* actionCtrl);
+    int DoBenchmark(TRV_PerfOperation* operation, const char* name, TRV_TaskRef* task, uint32_t startMode,
+                    uint32_t commandGroupId, int direct, TRV_ActionCtrl* actionCtrl);
 
     uint32_t ThreadFunc() override;
 
@@ -273,6 +280,10 @@ protected:
                           uint32_t startMode, uint32_t commandGroupId, int direct, TRV_TaskRef* task);
     int ExecuteSizeCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs, TRV_List<uint32_t>* inputFiles,
                            uint32_t startMode, uint32_t commandGroupId, int direct, TRV_TaskRef* task);
+    int ExecuteAttrCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs, TRV_List<uint32_t>* inputFiles,
+                           uint32_t startMode, uint32_t commandGroupId, int direct, TRV_TaskRef* task);
+    int ExecutePerfCommand(TRV_Command* command, uint32_t startMode, uint32_t commandGroupId, int direct,
+                           TRV_TaskRef* task);
     int ExecuteDupCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs, TRV_List<uint32_t>* inputFiles,
                           uint32_t startMode, uint32_t commandGroupId, int direct, TRV_TaskRef* task);
 
