@@ -6,8 +6,8 @@
 #   COPY-TO without and with verification, beside `cp -a` and `rsync -a` of
 #   the same tree (the organized trees, joined, are first checked equal to
 #   the source: same paths, same content);
-#   MOVE-TO within one file system, beside `mv` of the same files into the
-#   same ten destinations (one `mv` per extension and directory).
+#   MOVE-TO within one file system, beside `mv` of the same files into ten
+#   destinations (one `mv -t` per batch of files of an extension).
 # Prints wall seconds and peak memory (MiB) of each. Peer tools come from
 # the distribution (coreutils, rsync, GNU time), installed here when missing.
 #
@@ -103,16 +103,22 @@ rsync_a=$(wall_peak rsync -a "$work/src/" "$work/rsync/"); row "rsync -a" "$rsyn
 rm -rf "$work/rsync"; sync
 
 move=$(wall_peak "$bin" -execute "$(command_file move MOVE-TO 0)"); row "harbrook MOVE-TO (one file system)" "$move"
-# The files back, then the same moves by mv: one mv per extension and
-# directory into the same mirrored destinations.
+# The files back, then the same renames by mv: per extension, every file
+# into its destination (one mv per batch of files, as xargs gives them;
+# the destination flat, as mv keeps no tree).
 (for k in 0 1 2 3 4 5 6 7 8 9; do cp -al "$work/out/move/e$k/src/." "$work/src/"; done)
 rm -rf "$work/out"; sync
 mv_script="$work/mv.sh"
-(cd "$work/src" && for d in d*/s*; do for k in 0 1 2 3 4 5 6 7 8 9; do
-    echo "mkdir -p '$work/out/mv/e$k/src/$d' && mv '$work/src/$d/'*.e$k '$work/out/mv/e$k/src/$d/'"
-done; done) > "$mv_script"
-mv_run=$(wall_peak bash "$mv_script"); row "mv (same moves)" "$mv_run"
-check_equal "$work/out/mv"
+{
+    echo "set -e"
+    for k in 0 1 2 3 4 5 6 7 8 9; do
+        echo "mkdir -p '$work/out/mv/e$k' && find '$work/src' -type f -name '*.e$k' -print0 | xargs -0 -r mv -t '$work/out/mv/e$k'"
+    done
+} > "$mv_script"
+mv_run=$(wall_peak bash "$mv_script"); row "mv (same renames)" "$mv_run"
+# Same contents moved (names are flat here).
+(cd "$work/out/mv" && find . -type f -exec md5sum {} + | awk '{ print $1 }' | sort) > "$work/mv.sum"
+awk '{ print $1 }' "$work/src.sum" | sort | cmp -s - "$work/mv.sum" || { echo "mv moved other files"; exit 1; }
 
 echo
 echo "COPY-TO / cp -a:    $(ratio "${copy%% *}" "${cp_a%% *}")  (goal 1.2)"

@@ -14,8 +14,12 @@
 #include "fs/TRV_FileMetaData.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_GZFileEx.h"
+#include "fs/TRV_Privileges.h"
+#include "fs/TRV_Path.h"
 #include "fs/TRV_RawFile.h"
 #include "fs/TRV_SafeCopy.h"
+#include "logs/TRV_ProcessLog.h"
+#include "logs/TRV_ProcessOp.h"
 #include "options/TRV_ProcessOptions.h"
 #include "organize/TRV_HsmDestTable.h"
 #include "process/TRV_CommandLine.h"
@@ -81,6 +85,24 @@ const TRV_HsmCommand* TRV_HsmActionRunner::FindCommand(TRV_HsmOperation* operati
             return command;
     }
     return nullptr;
+}
+
+int TRV_HsmActionRunner::ElevatePermissions(TRV_HsmOperation* operation, TRV_ProcessLog* processLog)
+{
+    constexpr uint32_t kPrivileged = TRV_COPY_META_OWNER | TRV_COPY_META_DACL | TRV_COPY_META_SACL;
+    uint32_t flags = 0;
+    for (auto* node = operation->GetCommandList()->GetHead(); node; node = node->m_Next) {
+        const uint32_t metaData = node->m_Item->GetProcessOptions()->GetCopyMetaData();
+        if (metaData & kPrivileged)
+            flags |= metaData;
+    }
+    uint32_t error = 0;
+    if (flags && !TRV_EnableBackupPrivileges(&error) && processLog) {
+        char description[TRV_MAX_NAME] = {};
+        TRV_GetErrorDescr(error, description, sizeof(description));
+        processLog->AddError(TRV_PROCESS_OP_SYNC, error, "NA", "Cannot Enable Backup Privileges (%s)", description);
+    }
+    return 1;
 }
 
 int TRV_HsmActionRunner::IsStopped() const
@@ -171,7 +193,7 @@ int TRV_HsmActionRunner::PrepareDestination(const tagTRV_HSM_SOURCE& source, con
 }
 
 int TRV_HsmActionRunner::CopyContent(const tagTRV_HSM_SOURCE& source, const TRV_HsmCommand* command, int gzip,
-                                     int replace, int numbered, std::string* destination,
+                                     int replace, int numbered, int removesSource, std::string* destination,
                                      tagTRV_HSM_OUTCOME* outcome)
 {
     const TRV_ProcessOptions* options = command->GetProcessOptions();
@@ -184,6 +206,9 @@ int TRV_HsmActionRunner::CopyContent(const tagTRV_HSM_SOURCE& source, const TRV_
     if (!input.OpenRead(source.FullName.c_str(), 0, &error))
         return Fail(outcome, error, openMessage, source.FullName, 0);
     TRV_SafeCopy copy;
+    char directory[TRV_MAX_PATH] = {};
+    if (m_Context.DestTable && TRV_GetDirName(destination->c_str(), directory, sizeof(directory)))
+        copy.SetRemoveStaleTemps(m_Context.DestTable->IsFirstWrite(directory));
     if (!copy.Create(destination->c_str(), &error))
         return Fail(outcome, error, createMessage, *destination, 1);
     uint64_t told = 0;
@@ -234,6 +259,10 @@ int TRV_HsmActionRunner::CopyContent(const tagTRV_HSM_SOURCE& source, const TRV_
     uint32_t flags = replace ? TRV_SAFE_COPY_REPLACE : 0;
     if (!gzip && m_Context.AllowVerify && options->GetDoVerify())
         flags |= TRV_SAFE_COPY_VERIFY;
+    // A copy whose source stays and that replaces nothing needs no flush to
+    // disk before its rename; a move or a replacement keeps it.
+    if (!removesSource && !TRV_IsPathExists(destination->c_str()))
+        flags |= TRV_SAFE_COPY_NO_SYNC;
     for (uint32_t attempt = 0;; ++attempt) {
         if (copy.Commit(destination->c_str(), flags, &error))
             break;
@@ -332,7 +361,7 @@ int TRV_HsmActionRunner::DoCopyAction(const tagTRV_HSM_SOURCE& source, const TRV
         // Another file system (or a refused rename): the move goes on as a
         // copy.
     }
-    if (!CopyContent(source, command, 0, replace, numbered, &destination, outcome))
+    if (!CopyContent(source, command, 0, replace, numbered, moving, &destination, outcome))
         return 0;
     return FinishMove(source, command, moving, link, destination, "Cannot Delete File", outcome);
 }
@@ -391,7 +420,7 @@ int TRV_HsmActionRunner::DoCompressAction(const tagTRV_HSM_SOURCE& source, const
     }
     // Beside the source; an existing "name.gz" is never replaced.
     std::string destination = source.FullName + ".gz";
-    if (!CopyContent(source, command, 1, 0, 0, &destination, outcome))
+    if (!CopyContent(source, command, 1, 0, 0, 1, &destination, outcome))
         return 0;
     return FinishMove(source, command, 1, 0, destination, "Cannot Delete Source File", outcome);
 }
@@ -409,7 +438,8 @@ int TRV_HsmActionRunner::DoCompressedCopyAction(const tagTRV_HSM_SOURCE& source,
         return prepared == 2 ? 1 : 0;
     const uint32_t mode = command->GetProcessOptions()->GetOverwriteMode();
     const int replace = mode == TRV_OVERWRITE_ALWAYS || mode == TRV_OVERWRITE_IF_NEWER;
-    if (!CopyContent(source, command, 1, replace, mode == TRV_OVERWRITE_GEN_NAME, &destination, outcome))
+    if (!CopyContent(source, command, 1, replace, mode == TRV_OVERWRITE_GEN_NAME,
+                     type == TRV_HSM_ACTION_COMPRESSED_MOVE, &destination, outcome))
         return 0;
     return FinishMove(source, command, type == TRV_HSM_ACTION_COMPRESSED_MOVE, 0, destination,
                       "Cannot Delete Source File", outcome);

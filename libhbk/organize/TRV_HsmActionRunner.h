@@ -72,6 +72,11 @@ public:
     // The first command of the operation whose rules match the scanned
     // file (only that one acts on it); null when none does.
     static const TRV_HsmCommand* FindCommand(TRV_HsmOperation* operation, TRV_FileTask* task, TRV_Event* stopEvent);
+    // When a rule copies owners, permissions or auditing data, the
+    // capability to do so is made effective where the process holds it;
+    // otherwise the process log gets "Cannot Enable Backup Privileges (%s)"
+    // (operation 10, "NA") and the run goes on. 1.
+    static int ElevatePermissions(TRV_HsmOperation* operation, TRV_ProcessLog* processLog);
 
 private:
     int DoCopyAction(const tagTRV_HSM_SOURCE& source, const TRV_HsmCommand* command, uint32_t type,
@@ -91,7 +96,7 @@ private:
     // The content copy (plain, or gzip) into a temporary file committed as
     // the destination; numbered names move on to the next free number.
     int CopyContent(const tagTRV_HSM_SOURCE& source, const TRV_HsmCommand* command, int gzip, int replace,
-                    int numbered, std::string* destination, tagTRV_HSM_OUTCOME* outcome);
+                    int numbered, int removesSource, std::string* destination, tagTRV_HSM_OUTCOME* outcome);
     // The metadata, the removal of a moved source and the link, after the
     // content reached the destination (written: this action made it).
     int FinishMove(const tagTRV_HSM_SOURCE& source, const TRV_HsmCommand* command, int moving, int link,

@@ -13,6 +13,7 @@
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Privileges.h"
 #include "logs/TRV_ProcessOp.h"
+#include "organize/TRV_HsmActionRunner.h"
 #include "organize/TRV_HsmLogManager.h"
 #include "organize/TRV_HsmStatusRows.h"
 #include "organize/TRV_HsmWorker.h"
@@ -28,8 +29,6 @@ constexpr uint64_t kRateInterval = 50000;
 constexpr const char* kThreadName = "TRV_HsmEngine::StartProcess";
 // Date format of the "Results".
 constexpr uint32_t kDateFormat = 1027;
-// Metadata that needs the backup capability: owner, permissions, auditing.
-constexpr uint32_t kPrivilegedMetaData = TRV_COPY_META_OWNER | TRV_COPY_META_DACL | TRV_COPY_META_SACL;
 
 // The delays of the organizing performance modes: full speed, medium, low.
 constexpr TRV_HbkPerformanceMode kPerformanceModes[] = {{0, 0}, {5, 1}, {50, 20}};
@@ -45,15 +44,11 @@ TRV_HsmEngine::TRV_HsmEngine(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfi
       m_FileScanner(userConfig, &m_ProcessLog),
       m_Results("Results", nullptr),
       m_RunEvent(1, 1),
-      m_AbortEvent(1, 0),
-      m_FreePool(TRV_HSM_ENGINE_TASKS),
-      m_ScanQueue(TRV_HSM_ENGINE_TASKS),
-      m_ProcessQueue(TRV_HSM_ENGINE_TASKS)
+      m_AbortEvent(1, 0)
 {
     SetObjectValid(TRV_HbkProcessManager::IsObjectValid() && m_Operation.IsObjectValid() &&
                            m_ProcessLog.IsObjectValid() && m_FileScanner.IsObjectValid() && m_RunEvent.IsObjectValid() &&
-                           m_AbortEvent.IsObjectValid() && m_FreePool.IsObjectValid() && m_ScanQueue.IsObjectValid() &&
-                           m_ProcessQueue.IsObjectValid()
+                           m_AbortEvent.IsObjectValid()
                        ? 1
                        : 0);
 }
@@ -69,35 +64,6 @@ TRV_HsmEngine::~TRV_HsmEngine()
 
 // ---- preparing a run
 
-int TRV_HsmEngine::ValidateOperationList()
-{
-    if (m_Operation.GetCommandCount() == 0) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "%s", TRV_HSM_MSG_NO_COMMANDS);
-        return 0;
-    }
-    for (auto* node = m_Operation.GetCommandList()->GetHead(); node; node = node->m_Next)
-        if (!node->m_Item || !node->m_Item->Validate())
-            return 0;
-    return 1;
-}
-
-int TRV_HsmEngine::ElevatePermissions()
-{
-    uint32_t flags = 0;
-    for (auto* node = m_Operation.GetCommandList()->GetHead(); node; node = node->m_Next) {
-        const uint32_t metaData = node->m_Item->GetProcessOptions()->GetCopyMetaData();
-        if (metaData & kPrivilegedMetaData)
-            flags |= metaData;
-    }
-    uint32_t error = 0;
-    if (flags && !TRV_EnableBackupPrivileges(&error)) {
-        char description[TRV_MAX_NAME] = {};
-        TRV_GetErrorDescr(error, description, sizeof(description));
-        m_ProcessLog.AddError(TRV_PROCESS_OP_SYNC, error, "NA", "Cannot Enable Backup Privileges (%s)", description);
-    }
-    return 1;
-}
-
 int TRV_HsmEngine::Init(const TRV_HsmOperation* operation, const TRV_List<uint32_t>* inputDirs,
                         const TRV_List<uint32_t>* inputFiles, uint32_t flags, const char* commandName)
 {
@@ -108,86 +74,24 @@ int TRV_HsmEngine::Init(const TRV_HsmOperation* operation, const TRV_List<uint32
         return 0;
     }
     m_Operation.SetCommandName(commandName ? commandName : operation->GetCommandName());
-    if (!ValidateOperationList())
+    if (!TRV_HsmTaskPool::PrepareCommands(&m_Operation, GetConfig(), GetProfile(), "Unable to init HSM command - %s"))
         return 0;
-    for (auto* node = m_Operation.GetCommandList()->GetHead(); node; node = node->m_Next) {
-        if (!node->m_Item->Init(GetConfig(), GetProfile())) {
-            TRV_REPORT(TRV_LEVEL_ERROR, "Unable to init HSM command - %s", node->m_Item->GetName());
-            return 0;
-        }
-    }
     if (m_Operation.GetSaveProcessLog() && !m_HsmLog.Init(GetUserConfig(), &m_Operation))
         return 0;
     const TRV_ProcessOptions* options = m_Operation.GetProcessOptions();
-    m_FileScanner.SetParams(GetProfile());
-    m_FileScanner.SetDirScanThreads(options->GetDirScanThreads());
-    m_FileScanner.SetMaxInputList(options->GetMaxInputList());
-    if (inputDirs) {
-        for (auto* node = inputDirs->GetHead(); node; node = node->m_Next) {
-            const char* path = node->m_Name ? node->m_Name : "";
-            if (!TRV_IsDirExists(path)) {
-                TRV_REPORT(TRV_LEVEL_ERROR, TRV_HSM_MSG_NO_INPUT_DIR, path);
-                return 0;
-            }
-        }
-    }
-    if (!TRV_HbkEngineKit::SetupInputs(GetUserConfig(), &m_FileScanner, inputDirs, inputFiles, flags,
-                                       "No input directories or files specified.", &m_InputList))
+    if (!TRV_HsmTaskPool::PrepareScanner(&m_FileScanner, &m_Operation, GetConfig(), GetUserConfig(), GetProfile(),
+                                         inputDirs, inputFiles, flags, &m_InputList, &m_HasRules))
         return 0;
-    if (!TRV_HbkEngineKit::InitExcludeDirs(GetProfile(), &m_FileScanner, m_Operation.GetExcludeDirs()))
-        return 0;
-    TRV_SearchRuleList* rules = m_Operation.GetSearchRules();
-    if (!rules->Init(GetConfig(), GetUserConfig(), GetProfile(), nullptr))
-        return 0;
-    m_HasRules = rules->GetRuleCount() > 0 ? 1 : 0;
-    ElevatePermissions();
+    TRV_HsmActionRunner::ElevatePermissions(&m_Operation, &m_ProcessLog);
     SetPerformanceMode(options->GetPerfMode());
-    m_FileScanner.SetInputQueue(&m_FreePool);
-    m_FileScanner.SetOutputQueue(&m_ScanQueue);
-    if (!AllocTasks()) {
-        ReleaseTasks();
+    if (!m_Pool.Alloc(&m_FileScanner))
         return 0;
-    }
     if (!InitWorkers()) {
         ReleaseWorkers();
-        ReleaseTasks();
+        m_Pool.Release();
         return 0;
     }
     return 1;
-}
-
-int TRV_HsmEngine::AllocTasks()
-{
-    ReleaseTasks();
-    if (!m_FreePool.Setup(TRV_HSM_ENGINE_TASKS) || !m_ScanQueue.Setup(TRV_HSM_ENGINE_TASKS) ||
-        !m_ProcessQueue.Setup(TRV_HSM_ENGINE_TASKS))
-        return 0;
-    for (uint32_t id = 0; id < TRV_HSM_ENGINE_TASKS; ++id) {
-        auto task = std::unique_ptr<TRV_FileTask>(new (std::nothrow) TRV_FileTask(TRV_FILE_TASK_SCAN));
-        if (!task || !task->IsObjectValid()) {
-            TRV_REPORT(TRV_LEVEL_ERROR, "Cannot alloc TRV_FileTask");
-            return 0;
-        }
-        task->SetId(id);
-        if (!m_FreePool.PushItem(task.get()))
-            return 0;
-        m_Tasks.push_back(std::move(task));
-    }
-    return 1;
-}
-
-void TRV_HsmEngine::ReleaseTasks()
-{
-    // The queues hold pointers into m_Tasks (and cancel tasks of their own,
-    // which no longer circulate once the workers are gone).
-    TRV_FileTask* task = nullptr;
-    for (auto* queue : {&m_ScanQueue, &m_ProcessQueue, &m_FreePool}) {
-        while (queue->PopItem(&task, 0)) {
-            if (task && task->GetTaskType() == TRV_FILE_TASK_CANCEL)
-                delete task;
-        }
-    }
-    m_Tasks.clear();
 }
 
 int TRV_HsmEngine::InitWorkers()
@@ -197,7 +101,7 @@ int TRV_HsmEngine::InitWorkers()
     const uint32_t streams = m_Operation.GetProcessOptions()->GetStreamCount() ? m_Operation.GetProcessOptions()->GetStreamCount() : 1;
     for (uint32_t i = 0; i < streams; ++i) {
         auto worker = std::unique_ptr<TRV_HsmWorker>(
-            new (std::nothrow) TRV_HsmWorker(this, &m_ProcessQueue, &m_ProcessLog, &m_RunEvent, &m_Operation));
+            new (std::nothrow) TRV_HsmWorker(this, m_Pool.Work(), &m_ProcessLog, &m_RunEvent, &m_Operation));
         if (!worker || !worker->IsObjectValid() || !worker->Start()) {
             TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create copy worker");
             return 0;
@@ -211,15 +115,9 @@ int TRV_HsmEngine::InitWorkers()
 int TRV_HsmEngine::ReleaseWorkers()
 {
     for (auto& worker : m_Workers) {
-        if (worker->GetStatus() != TRV_HSM_WORKER_RUNNING)
-            continue;
-        auto* cancel = new (std::nothrow) TRV_FileTask(TRV_FILE_TASK_CANCEL);
-        if (!cancel || !m_ProcessQueue.PushItem(cancel)) {
-            delete cancel;
-            // The workers still end: Stop sets their stop events.
-            TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create cancel task");
+        // The workers end also without: Stop sets their stop events.
+        if (worker->GetStatus() == TRV_HSM_WORKER_RUNNING && !m_Pool.PushCancel())
             break;
-        }
     }
     for (auto& worker : m_Workers)
         worker->Stop();
@@ -327,11 +225,11 @@ int TRV_HsmEngine::CheckSearchRules(TRV_FileTask* task)
 
 int TRV_HsmEngine::GetNextTask(TRV_FileTask** task)
 {
-    if (!m_ScanQueue.PopItem(task, kQueueWait) || !*task)
+    if (!m_Pool.Scanned()->PopItem(task, kQueueWait) || !*task)
         return 0;
     if (m_HasRules && (*task)->GetTaskType() == TRV_FILE_TASK_SCAN && !CheckSearchRules(*task)) {
         // Not one of the operation's files: counted nowhere.
-        m_FreePool.PushItem(*task);
+        m_Pool.Free()->PushItem(*task);
         return 0;
     }
     return 1;
@@ -346,27 +244,21 @@ void TRV_HsmEngine::UpdateProcessTime(uint64_t* mark)
     m_Performance.store(CalcFilesPerSec(m_TotalFiles.load(), m_ProcessTime.load()));
 }
 
-int TRV_HsmEngine::IsRunDone()
-{
-    return m_FileScanner.GetProcessStatus() != TRV_STATUS_RUNNING && m_ProcessQueue.Count() == 0 &&
-           m_ScanQueue.Count() == 0 && m_FreePool.Count() >= TRV_HSM_ENGINE_TASKS;
-}
-
 int TRV_HsmEngine::DoProcess()
 {
     if (!m_FileScanner.StartProcess())
         return 0;
     uint64_t mark = TRV_GetTickCountUs();
     TRV_Event* stopEvent = GetStopEvent();
-    while (!IsRunDone()) {
+    while (!m_Pool.IsDone(m_FileScanner.GetProcessStatus())) {
         TRV_FileTask* task = nullptr;
         if (GetNextTask(&task)) {
             if (task->GetTaskType() == TRV_FILE_TASK_SCAN) {
-                m_ProcessQueue.PushItem(task);
+                m_Pool.Work()->PushItem(task);
             } else {
                 TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HsmEngine::DoProcess: Invalid task type - %ld",
                            static_cast<long>(task->GetTaskType()));
-                m_FreePool.PushItem(task);
+                m_Pool.Free()->PushItem(task);
             }
         }
         if (TRV_GetTickCountUs() - mark >= kRateInterval)
@@ -430,7 +322,7 @@ int TRV_HsmEngine::ReleaseTask(int processed, TRV_FileTask* task)
             m_AbortEvent.Set();
         }
     }
-    m_FreePool.PushItem(task);
+    m_Pool.Free()->PushItem(task);
     return 1;
 }
 
@@ -478,7 +370,7 @@ void TRV_HsmEngine::ShowResults()
 int TRV_HsmEngine::ClearWorkingData()
 {
     ReleaseWorkers();
-    ReleaseTasks();
+    m_Pool.Release();
     m_DestTable.Clear();
     m_FileScanner.ClearWorkingData();
     return 1;

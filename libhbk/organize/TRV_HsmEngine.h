@@ -26,19 +26,19 @@
 #include <vector>
 
 #include "configobj/TRV_ConfigObj.h"
-#include "containers/TRV_FastDataQueue.h"
 #include "engine/TRV_HbkProcessManager.h"
 #include "fs/TRV_FileTask.h"
 #include "logs/TRV_ProcessLog.h"
 #include "organize/TRV_HsmDestTable.h"
 #include "organize/TRV_HsmLog.h"
+#include "organize/TRV_HsmTaskPool.h"
 #include "scan/TRV_FileScanner.h"
 #include "settings/TRV_HsmOperation.h"
 #include "threads/TRV_Event.h"
 
 class TRV_HsmWorker;
 
-constexpr uint32_t TRV_HSM_ENGINE_TASKS = 64;
+constexpr uint32_t TRV_HSM_ENGINE_TASKS = TRV_HSM_POOL_TASKS;
 constexpr const char* TRV_HSM_OPERATION_NAME = "File Organizing";
 constexpr const char* TRV_HSM_STATUS_RUNNING = "Operation In Progress, Please Wait ...";
 constexpr const char* TRV_HSM_STATUS_START_FAILED = "Unable to start process";
@@ -111,17 +111,12 @@ public:
     void ShowResults();
 
 private:
-    int ValidateOperationList();
-    int ElevatePermissions();
     int CheckSearchRules(TRV_FileTask* task);
-    int AllocTasks();
-    void ReleaseTasks();
     int InitWorkers();
     int ReleaseWorkers();
     int GetNextTask(TRV_FileTask** task);
     void FillResults();
     void UpdateProcessTime(uint64_t* mark);
-    int IsRunDone();
 
     TRV_HsmOperation m_Operation;
     TRV_ProcessLog m_ProcessLog;
@@ -132,10 +127,7 @@ private:
     TRV_Event m_RunEvent;
     TRV_Event m_AbortEvent;
     std::mutex m_CountersLock;
-    TRV_FastDataQueue<TRV_FileTask*> m_FreePool;
-    TRV_FastDataQueue<TRV_FileTask*> m_ScanQueue;
-    TRV_FastDataQueue<TRV_FileTask*> m_ProcessQueue;
-    std::vector<std::unique_ptr<TRV_FileTask>> m_Tasks;
+    TRV_HsmTaskPool m_Pool;
     std::vector<std::unique_ptr<TRV_HsmWorker>> m_Workers;
     TRV_List<uint32_t> m_InputList;
     int m_HasRules = 0;

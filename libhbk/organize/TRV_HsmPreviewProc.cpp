@@ -13,6 +13,7 @@
 #include "fs/TRV_Path.h"
 #include "fs/TRV_Privileges.h"
 #include "logs/TRV_ProcessOp.h"
+#include "organize/TRV_HsmActionRunner.h"
 #include "organize/TRV_HsmEngine.h"
 #include "organize/TRV_HsmLogManager.h"
 #include "organize/TRV_HsmPreviewProcW.h"
@@ -28,7 +29,6 @@ constexpr uint32_t kQueueWait = 100;
 constexpr uint64_t kRateInterval = 200000;
 constexpr const char* kThreadName = "TRV_HsmPreviewProc::StartProcess";
 constexpr uint32_t kDateFormat = 1027;
-constexpr uint32_t kPrivilegedMetaData = TRV_COPY_META_OWNER | TRV_COPY_META_DACL | TRV_COPY_META_SACL;
 constexpr TRV_HbkPerformanceMode kProcModes[] = {{0, 0}, {5, 1}, {50, 20}};
 
 constexpr const auto& kStatusTable = TRV_HsmStatusRows<TRV_HsmPreviewProc>::kTable;
@@ -67,23 +67,6 @@ TRV_HsmPreviewProc::~TRV_HsmPreviewProc()
     StopWorkers();
 }
 
-int TRV_HsmPreviewProc::ElevatePermissions()
-{
-    uint32_t flags = 0;
-    for (auto* node = m_Operation.GetCommandList()->GetHead(); node; node = node->m_Next) {
-        const uint32_t metaData = node->m_Item->GetProcessOptions()->GetCopyMetaData();
-        if (metaData & kPrivilegedMetaData)
-            flags |= metaData;
-    }
-    uint32_t error = 0;
-    if (flags && !TRV_EnableBackupPrivileges(&error)) {
-        char description[TRV_MAX_NAME] = {};
-        TRV_GetErrorDescr(error, description, sizeof(description));
-        m_ProcessLog.AddError(TRV_PROCESS_OP_SYNC, error, "NA", "Cannot Enable Backup Privileges (%s)", description);
-    }
-    return 1;
-}
-
 int TRV_HsmPreviewProc::Init(const TRV_HsmOperation* operation, const char* name)
 {
     ResetAll();
@@ -107,7 +90,7 @@ int TRV_HsmPreviewProc::Init(const TRV_HsmOperation* operation, const char* name
     if (m_Operation.GetSaveProcessLog() && !m_HsmLog.Init(GetUserConfig(), &m_Operation))
         return 0;
     SetPerformanceMode(m_Operation.GetProcessOptions()->GetPerfMode());
-    return ElevatePermissions();
+    return TRV_HsmActionRunner::ElevatePermissions(&m_Operation, &m_ProcessLog);
 }
 
 int TRV_HsmPreviewProc::LoadState(TRV_HbkReportManager* reportManager, uint32_t reportId)

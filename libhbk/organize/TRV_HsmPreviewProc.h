@@ -112,7 +112,6 @@ public:
     double GetFilesPerSec() const { return m_FilesPerSec.load(); }
 
 private:
-    int ElevatePermissions();
     int StartWorkers();
     void StopWorkers();
     void UpdateRate(uint64_t* mark);

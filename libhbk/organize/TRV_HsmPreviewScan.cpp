@@ -33,10 +33,7 @@ TRV_HsmPreviewScan::TRV_HsmPreviewScan(TRV_HbkConfig* config, TRV_HbkConfigUser*
       m_ProcessLog(userConfig),
       m_FileScanner(userConfig, &m_ProcessLog),
       m_Report(config, userConfig, params),
-      m_PauseEvent(1, 1),
-      m_ScanQueue(TRV_HSM_ENGINE_TASKS),
-      m_WorkerQueue(TRV_HSM_ENGINE_TASKS),
-      m_FreePool(TRV_HSM_ENGINE_TASKS)
+      m_PauseEvent(1, 1)
 {
     SetObjectValid(TRV_HbkProcessManager::IsObjectValid() && m_Operation.IsObjectValid() &&
                            m_ProcessLog.IsObjectValid() && m_FileScanner.IsObjectValid() && m_Report.IsObjectValid() &&
@@ -62,83 +59,19 @@ int TRV_HsmPreviewScan::Init(const TRV_HsmOperation* operation, const TRV_List<u
         return 0;
     m_Operation.SetCommandName(operation->GetCommandName());
     m_Operation.SetInputs(operation->GetInputs());
-    if (m_Operation.GetCommandCount() == 0) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "%s", TRV_HSM_MSG_NO_COMMANDS);
+    if (!TRV_HsmTaskPool::PrepareCommands(&m_Operation, GetConfig(), GetProfile(),
+                                          "TRV_HsmPreviewScan::Init: Cannot init HSM command - %s") ||
+        !TRV_HsmTaskPool::PrepareScanner(&m_FileScanner, &m_Operation, GetConfig(), GetUserConfig(), GetProfile(),
+                                         inputDirs, inputFiles, inputsMode, &m_InputList, &m_HasRules))
         return 0;
-    }
-    for (auto* node = m_Operation.GetCommandList()->GetHead(); node; node = node->m_Next)
-        if (!node->m_Item->Validate())
-            return 0;
-    for (auto* node = m_Operation.GetCommandList()->GetHead(); node; node = node->m_Next) {
-        if (!node->m_Item->Init(GetConfig(), GetProfile())) {
-            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HsmPreviewScan::Init: Cannot init HSM command - %s",
-                       node->m_Item->GetName());
-            return 0;
-        }
-    }
-    const TRV_ProcessOptions* options = m_Operation.GetProcessOptions();
-    m_FileScanner.SetParams(GetProfile());
-    m_FileScanner.SetDirScanThreads(options->GetDirScanThreads());
-    m_FileScanner.SetMaxInputList(options->GetMaxInputList());
-    if (inputDirs) {
-        for (auto* node = inputDirs->GetHead(); node; node = node->m_Next) {
-            if (!TRV_IsDirExists(node->m_Name ? node->m_Name : "")) {
-                TRV_REPORT(TRV_LEVEL_ERROR, TRV_HSM_MSG_NO_INPUT_DIR, node->m_Name ? node->m_Name : "");
-                return 0;
-            }
-        }
-    }
-    if (!TRV_HbkEngineKit::SetupInputs(GetUserConfig(), &m_FileScanner, inputDirs, inputFiles, inputsMode,
-                                       "No input directories or files specified.", &m_InputList) ||
-        !TRV_HbkEngineKit::InitExcludeDirs(GetProfile(), &m_FileScanner, m_Operation.GetExcludeDirs()))
+    if (!m_Pool.Alloc(&m_FileScanner))
         return 0;
-    if (!m_Operation.GetSearchRules()->Init(GetConfig(), GetUserConfig(), GetProfile(), nullptr))
-        return 0;
-    m_HasRules = m_Operation.GetSearchRules()->GetRuleCount() > 0 ? 1 : 0;
-    m_FileScanner.SetInputQueue(&m_FreePool);
-    m_FileScanner.SetOutputQueue(&m_ScanQueue);
-    if (!AllocTasks()) {
-        ReleaseTasks();
-        return 0;
-    }
     if (!StartWorkers()) {
         ReleaseWorkers();
-        ReleaseTasks();
+        m_Pool.Release();
         return 0;
     }
     return 1;
-}
-
-int TRV_HsmPreviewScan::AllocTasks()
-{
-    ReleaseTasks();
-    if (!m_FreePool.Setup(TRV_HSM_ENGINE_TASKS) || !m_ScanQueue.Setup(TRV_HSM_ENGINE_TASKS) ||
-        !m_WorkerQueue.Setup(TRV_HSM_ENGINE_TASKS))
-        return 0;
-    for (uint32_t id = 0; id < TRV_HSM_ENGINE_TASKS; ++id) {
-        auto task = std::unique_ptr<TRV_FileTask>(new (std::nothrow) TRV_FileTask(TRV_FILE_TASK_SCAN));
-        if (!task || !task->IsObjectValid()) {
-            TRV_REPORT(TRV_LEVEL_ERROR, "Cannot alloc TRV_FileTask");
-            return 0;
-        }
-        task->SetId(id);
-        if (!m_FreePool.PushItem(task.get()))
-            return 0;
-        m_Tasks.push_back(std::move(task));
-    }
-    return 1;
-}
-
-void TRV_HsmPreviewScan::ReleaseTasks()
-{
-    TRV_FileTask* task = nullptr;
-    for (auto* queue : {&m_ScanQueue, &m_WorkerQueue, &m_FreePool}) {
-        while (queue->PopItem(&task, 0)) {
-            if (task && task->GetTaskType() == TRV_FILE_TASK_CANCEL)
-                delete task;
-        }
-    }
-    m_Tasks.clear();
 }
 
 int TRV_HsmPreviewScan::StartWorkers()
@@ -159,14 +92,8 @@ int TRV_HsmPreviewScan::StartWorkers()
 void TRV_HsmPreviewScan::ReleaseWorkers()
 {
     for (auto& worker : m_Workers) {
-        if (worker->GetStatus() != TRV_STATUS_RUNNING)
-            continue;
-        auto* cancel = new (std::nothrow) TRV_FileTask(TRV_FILE_TASK_CANCEL);
-        if (!cancel || !m_WorkerQueue.PushItem(cancel)) {
-            delete cancel;
-            TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create cancel task");
+        if (worker->GetStatus() == TRV_STATUS_RUNNING && !m_Pool.PushCancel())
             break;
-        }
     }
     for (auto& worker : m_Workers)
         worker->Stop();
@@ -203,7 +130,7 @@ int TRV_HsmPreviewScan::ClearState()
 int TRV_HsmPreviewScan::ClearWorkingData()
 {
     ReleaseWorkers();
-    ReleaseTasks();
+    m_Pool.Release();
     m_FileScanner.ClearWorkingData();
     return 1;
 }
@@ -319,18 +246,17 @@ int TRV_HsmPreviewScan::DoProcess()
         return 0;
     uint64_t mark = TRV_GetTickCountUs();
     TRV_Event* stopEvent = GetStopEvent();
-    while (m_FileScanner.GetProcessStatus() == TRV_STATUS_RUNNING || m_WorkerQueue.Count() ||
-           m_ScanQueue.Count() || m_FreePool.Count() < TRV_HSM_ENGINE_TASKS) {
+    while (!m_Pool.IsDone(m_FileScanner.GetProcessStatus())) {
         TRV_FileTask* task = nullptr;
-        if (m_ScanQueue.PopItem(&task, kQueueWait) && task) {
+        if (m_Pool.Scanned()->PopItem(&task, kQueueWait) && task) {
             if (task->GetTaskType() != TRV_FILE_TASK_SCAN) {
                 TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HsmPreviewScan::DoProcess: Invalid task type - %ld",
                            static_cast<long>(task->GetTaskType()));
-                m_FreePool.PushItem(task);
+                m_Pool.Free()->PushItem(task);
             } else if (m_HasRules && !CheckRules(m_Operation.GetSearchRules(), task)) {
-                m_FreePool.PushItem(task);
+                m_Pool.Free()->PushItem(task);
             } else {
-                m_WorkerQueue.PushItem(task);
+                m_Pool.Work()->PushItem(task);
             }
         }
         if (TRV_GetTickCountUs() - mark >= kRateInterval)
@@ -370,7 +296,7 @@ int TRV_HsmPreviewScan::ReleaseTask(TRV_FileTask* task, const TRV_HsmCommand* co
         if (command)
             m_Report.AddProcessFile(task->GetSize());
     }
-    m_FreePool.PushItem(task);
+    m_Pool.Free()->PushItem(task);
     return 1;
 }
 

@@ -18,11 +18,11 @@
 #include <mutex>
 #include <vector>
 
-#include "containers/TRV_FastDataQueue.h"
 #include "engine/TRV_HbkProcessManager.h"
 #include "fs/TRV_FileTask.h"
 #include "logs/TRV_ProcessLog.h"
 #include "organize/TRV_HsmReport.h"
+#include "organize/TRV_HsmTaskPool.h"
 #include "scan/TRV_FileScanner.h"
 #include "settings/TRV_HsmOperation.h"
 #include "threads/TRV_Event.h"
@@ -91,8 +91,6 @@ public:
 
 private:
     int CheckRules(const TRV_SearchRuleList* rules, TRV_FileTask* task);
-    int AllocTasks();
-    void ReleaseTasks();
     int StartWorkers();
     void ReleaseWorkers();
     void UpdateProcessTime(uint64_t* mark);
@@ -105,10 +103,7 @@ private:
     TRV_HsmReport m_Report;
     TRV_Event m_PauseEvent;
     std::mutex m_CountersLock;
-    TRV_FastDataQueue<TRV_FileTask*> m_ScanQueue;
-    TRV_FastDataQueue<TRV_FileTask*> m_WorkerQueue;
-    TRV_FastDataQueue<TRV_FileTask*> m_FreePool;
-    std::vector<std::unique_ptr<TRV_FileTask>> m_Tasks;
+    TRV_HsmTaskPool m_Pool;
     std::vector<std::unique_ptr<TRV_HsmPreviewScanW>> m_Workers;
     TRV_List<uint32_t> m_InputList;
     int m_HasRules = 0;

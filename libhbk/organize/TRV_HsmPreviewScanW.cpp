@@ -53,7 +53,7 @@ uint32_t TRV_HsmPreviewScanW::ThreadFunc()
     TRV_Event* stop = GetStopEvent();
     while (stop->Wait(0) != TRV_WAIT_OBJECT) {
         TRV_FileTask* task = nullptr;
-        if (!m_Scan->m_WorkerQueue.PopItem(&task, kQueueWait) || !task)
+        if (!m_Scan->m_Pool.Work()->PopItem(&task, kQueueWait) || !task)
             continue;
         if (task->GetTaskType() == TRV_FILE_TASK_CANCEL) {
             delete task;
