@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "config/TRV_HbkConfig.h"
@@ -29,7 +30,9 @@
 #include "configobj/TRV_ConfigObj.h"
 #include "containers/TRV_List.h"
 #include "logs/TRV_HbkLog.h"
+#include "monitor/TRV_ReportSender.h"
 #include "reportstore/TRV_HbkReportManager.h"
+#include "tasks/TRV_BatchCommandList.h"
 #include "tasks/TRV_TaskManager.h"
 #include "threads/TRV_ThreadObj.h"
 
@@ -134,6 +137,13 @@ public:
     TRV_HbkLog* GetMessageLog() { return &m_MessageLog; }
     TRV_HbkReportManager* GetReportManager() { return &m_ReportManager; }
     TRV_TaskManager* GetTaskManager() { return &m_TaskManager; }
+    TRV_BatchCommandList* GetBatchCommands() { return &m_BatchCommands; }
+    // The report uploader ("SendReports"): started at start-up and by a
+    // saved user configuration that switches it on, stopped when it is
+    // switched off and at shut-down. Null while it does not run.
+    int DoStartReportSender();
+    int DoStopReportSender();
+    TRV_ReportSender* GetReportSender() const { return m_ReportSender.get(); }
     TRV_HarbrookFact* GetFactory() const { return m_Factory; }
     TRV_HarbrookServer* GetCmdServer() const { return m_CmdServer; }
     int IsConsole() const { return m_Console; }
@@ -164,6 +174,9 @@ private:
     TRV_ConfigObj m_Params;
     TRV_HbkConfigUser m_UserConfig;
     TRV_HbkReportManager m_ReportManager;
+    // The batch commands of the run (memory only); before the task manager,
+    // which refers to it.
+    TRV_BatchCommandList m_BatchCommands;
     TRV_TaskManager m_TaskManager;
     int m_Console = 0;
     std::atomic<int> m_RestartRequest{0};
@@ -175,6 +188,8 @@ private:
     std::atomic<uint16_t> m_Port{0};
     TRV_HarbrookFact* m_Factory = nullptr;
     TRV_HarbrookServer* m_CmdServer = nullptr;
+    std::mutex m_ReportSenderLock;
+    std::unique_ptr<TRV_ReportSender> m_ReportSender;
     void (*m_StartedCallback)(void*) = nullptr;
     void* m_StartedUserData = nullptr;
 };

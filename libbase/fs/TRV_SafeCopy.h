@@ -40,6 +40,11 @@ constexpr uint32_t TRV_SAFE_COPY_VERIFY = 0x2;
 // Commit leaves the permission bits and times of the temporary file as
 // they are (the caller sets its own).
 constexpr uint32_t TRV_SAFE_COPY_KEEP_META = 0x4;
+// Commit renames without flushing the copy and its directory to disk first:
+// for bulk copies whose source stays (a stop or kill still never leaves a
+// file cut short under its name; only a crash of the machine may leave the
+// new name empty). Moves and replacements keep the flush.
+constexpr uint32_t TRV_SAFE_COPY_NO_SYNC = 0x8;
 
 class TRV_SafeCopy : public TRV_Object {
 public:
@@ -55,6 +60,11 @@ public:
     // Creates the temporary file for a target path (in the target's
     // directory, which must exist); 1, or 0 with an error number.
     int Create(const char* target, uint32_t* error);
+    // Whether Create first removes the stale temporaries of the target's
+    // directory (on by default). A caller that copies many files into one
+    // directory turns it off after its first copy there, so that the
+    // directory is not read again for every file.
+    void SetRemoveStaleTemps(int remove) { m_RemoveStale = remove ? 1 : 0; }
 
     // Copies the whole content of the source (a regular file, no link
     // followed) into the temporary file and remembers the source for
@@ -120,6 +130,7 @@ private:
     int m_Fd = -1;
     int m_HaveSource = 0;
     int m_HaveMode = 0;
+    int m_RemoveStale = 1;
     uint32_t m_Mode = 0;
     uint64_t m_SourceSize = 0;
     uint32_t m_SourceMode = 0;

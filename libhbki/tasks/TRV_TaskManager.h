@@ -50,7 +50,9 @@
 #include "threads/TRV_ThreadObj.h"
 
 class TRV_ActionCtrl;
+class TRV_AttrOperation;
 class TRV_BatchCommandList;
+class TRV_BatchTask;
 class TRV_ClsOperation;
 class TRV_Command;
 class TRV_CommandGroup;
@@ -62,6 +64,7 @@ class TRV_HbkConfigUser;
 class TRV_HbkProcessManager;
 class TRV_HbkReportManager;
 class TRV_SearchOperation;
+class TRV_PerfOperation;
 class TRV_SizeOperation;
 class TRV_TikaClientManager;
 
@@ -227,6 +230,11 @@ public:
     int DoDuplicates(TRV_DupOperation* operation, TRV_List<uint32_t>* inputDirs, TRV_List<uint32_t>* inputFiles,
                      uint32_t inputsMode, const char* name, TRV_TaskRef* task, uint32_t startMode,
                      uint32_t commandGroupId, int direct, TRV_ActionCtrl* actionCtrl);
+    int DoAttributes(TRV_AttrOperation* operation, TRV_List<uint32_t>* inputDirs, TRV_List<uint32_t>* inputFiles,
+                     uint32_t inputsMode, const char* name, TRV_TaskRef* task, uint32_t startMode,
+                     uint32_t commandGroupId, int direct, TRV_ActionCtrl* actionCtrl);
+    int DoBenchmark(TRV_PerfOperation* operation, const char* name, TRV_TaskRef* task, uint32_t startMode,
+                    uint32_t commandGroupId, int direct, TRV_ActionCtrl* actionCtrl);
 
     uint32_t ThreadFunc() override;
 
@@ -258,6 +266,8 @@ protected:
     int CheckFreeMemory();
     int CheckPeriodicJobs();
     int ManageBatchTasks();
+    int ManageActiveTasks();
+    int ManagePendingTasks();
     int DoStartBatchCommand(uint32_t batchCommandId, TRV_TaskData* taskData);
     int DoStopBatchCommand(uint32_t batchCommandId, TRV_TaskData* taskData);
 
@@ -270,6 +280,10 @@ protected:
                           uint32_t startMode, uint32_t commandGroupId, int direct, TRV_TaskRef* task);
     int ExecuteSizeCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs, TRV_List<uint32_t>* inputFiles,
                            uint32_t startMode, uint32_t commandGroupId, int direct, TRV_TaskRef* task);
+    int ExecuteAttrCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs, TRV_List<uint32_t>* inputFiles,
+                           uint32_t startMode, uint32_t commandGroupId, int direct, TRV_TaskRef* task);
+    int ExecutePerfCommand(TRV_Command* command, uint32_t startMode, uint32_t commandGroupId, int direct,
+                           TRV_TaskRef* task);
     int ExecuteDupCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs, TRV_List<uint32_t>* inputFiles,
                           uint32_t startMode, uint32_t commandGroupId, int direct, TRV_TaskRef* task);
 
@@ -314,4 +328,9 @@ private:
     void* m_ProcessCallbackData = nullptr;
     TRV_BatchCommandList* m_BatchCommands;
     uint32_t m_NextBatchTaskNumber = 0;
+    // Batch tasks waiting for their start and those running, in order; the
+    // items refer to tasks the batch commands own (manager thread only,
+    // under the batch command list's lock).
+    TRV_List<TRV_BatchTask*> m_PendingBatch;
+    TRV_List<TRV_BatchTask*> m_ActiveBatch;
 };
