@@ -108,6 +108,33 @@ TEST(SyncWorkerCopy, EveryModeCopiesContentTimesAndMode)
     }
 }
 
+// Every verify mode (CRC64 too) checks a copy that went unbuffered with
+// write-through: a large file with an unaligned tail, and a small one.
+TEST(SyncWorkerCopy, EveryVerifyModeWithWriteThrough)
+{
+    TempDir tmp;
+    const std::string s = tmp / "S";
+    std::string big(2200000 + 123, 'v');
+    for (size_t i = 0; i < big.size(); i += 4093)
+        big[i] = static_cast<char>('a' + i % 26);
+    WriteSyncFile(s + "/big.bin", big, 5 * 10000000);
+    WriteSyncFile(s + "/small.txt", "small", 7 * 10000000);
+    for (uint32_t verifyMode = 0; verifyMode <= 7; ++verifyMode) {
+        SCOPED_TRACE(verifyMode);
+        const std::string d = tmp / ("D" + std::to_string(verifyMode));
+        SyncFixture fixture(tmp / "state");
+        TRV_SyncManager manager(fixture.Product(), fixture.User(), fixture.Params());
+        auto operation = fixture.Operation(s, d, TRV_SYNC_MODE_SD, TRV_SYNC_PROCESS_STREAM);
+        operation->SetCopyMode(TRV_SYNC_COPY_ACTIVE);
+        operation->SetVerifyMode(verifyMode);
+        operation->GetProcessOptions()->SetCopyMetaData(4 | 0x80 | 0x80000);
+        ASSERT_EQ(fixture.Run(&manager, operation.get()), TRV_STATUS_COMPLETED);
+        EXPECT_EQ(manager.GetErrorFiles(), 0u);
+        EXPECT_EQ(ReadSyncFile(d + "/big.bin"), big);
+        EXPECT_EQ(ReadSyncFile(d + "/small.txt"), "small");
+    }
+}
+
 TEST(SyncWorkerCopy, BitLevelWritesOnlyChangedBlocks)
 {
     TempDir tmp;
