@@ -55,6 +55,7 @@ TEST(TRV_RawFile, DirectAndWriteThroughAsTheFileSystemAllows)
     ASSERT_TRUE(probe.OpenRead(path.c_str(), 0, &error));
     EXPECT_EQ(probe.IsDirect(), 0);
     EXPECT_EQ(probe.GetDirectAlign(), 1u);
+    probe.Close();
 
     TRV_RawFile file;
     ASSERT_TRUE(file.OpenWrite(path.c_str(), TRV_RAW_DIRECT | TRV_RAW_WRITE_THROUGH, &error));
