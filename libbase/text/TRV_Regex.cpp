@@ -243,7 +243,7 @@ int TRV_Regex::Compile(const char* pattern, size_t length, char* errorText, uint
     }
     int errorCode = 0;
     PCRE2_SIZE errorOffset = 0;
-    pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern), length, 0, &errorCode,
+    pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern), length, m_Caseless ? PCRE2_CASELESS : 0, &errorCode,
                                      &errorOffset, nullptr);
     if (!code) {
         if (errorText && capacity > 0) {
@@ -256,9 +256,10 @@ int TRV_Regex::Compile(const char* pattern, size_t length, char* errorText, uint
     // The JIT makes matching several times faster; without it (unsupported
     // platform, no executable memory) the interpreter does the same work.
     m_Jit = pcre2_jit_compile(code, PCRE2_JIT_COMPLETE | PCRE2_JIT_PARTIAL_SOFT) == 0;
-    if (IsLiteralPattern(pattern, length)) {
+    // Caseless matching is PCRE2's alone: the byte search tells case apart.
+    if (!m_Caseless && IsLiteralPattern(pattern, length)) {
         m_Literal.assign(pattern, length);
-    } else {
+    } else if (!m_Caseless) {
         bool prefix = false;
         m_Required = RequiredLiteral(pattern, length, &prefix);
         m_RequiredPrefix = prefix;

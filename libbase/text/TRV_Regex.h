@@ -68,6 +68,10 @@ public:
     static int IsLiteralPattern(const char* pattern, size_t length);
     // Releases the expression.
     void Free();
+    // Letter case ignored (PCRE2 caseless matching) by the expressions
+    // compiled from now on; such an expression is never a plain-text search.
+    void SetCaseless(int caseless) { m_Caseless = caseless ? 1 : 0; }
+    int GetCaseless() const { return m_Caseless; }
 
     // Limits of each match; set before the expression is shared.
     void SetLimits(uint32_t matchLimit, uint32_t depthLimit);
@@ -104,8 +108,10 @@ private:
     bool m_Jit = false;
     // The expression's text when it is plain text.
     std::string m_Literal;
-    // Otherwise the plain text every match holds (may be empty), and
-    // whether every match starts with it.
+    // Otherwise the plain text every match holds (may be empty; always
+    // empty for a caseless expression), and whether every match starts
+    // with it.
     std::string m_Required;
     bool m_RequiredPrefix = false;
+    int m_Caseless = 0;
 };

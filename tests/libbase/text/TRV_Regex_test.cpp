@@ -235,6 +235,13 @@ TEST(Regex, RequiredTextAnswersAsTheExpressionWould)
         ASSERT_EQ(regex.Compile(t.Expression), 1) << t.Expression;
         EXPECT_EQ(regex.GetRequiredText(), t.Required) << t.Expression;
     }
+    // The byte search tells case apart: a caseless expression goes to
+    // PCRE2 whole.
+    TRV_Regex caseless;
+    caseless.SetCaseless(1);
+    ASSERT_EQ(caseless.Compile("zqx[a-z]+zqx"), 1);
+    EXPECT_TRUE(caseless.GetRequiredText().empty());
+    EXPECT_EQ(caseless.Match("hay ZQXneedleZqx hay"), TRV_REGEX_MATCH);
     struct Case {
         const char* Expression;
         std::string Subject;
