@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "cmdfiles/TRV_HbkCommandRunner.h"
+#include "runners/TRV_HbkAttrRunner.h"
 #include "runners/TRV_HbkClsRunner.h"
 #include "runners/TRV_HbkDupRunner.h"
 #include "runners/TRV_HbkFimRunner.h"
@@ -55,6 +56,11 @@ int LoadSync(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* command)
     return TRV_HbkSyncRunner(tool).ExecuteSyncCommand(context, command);
 }
 
+int LoadAttributes(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* command)
+{
+    return TRV_HbkAttrRunner(tool).ExecuteAttributesCommand(context, command);
+}
+
 int LoadGroup(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* command)
 {
     return TRV_HbkCommandRunner(tool).ExecuteCommandGroup(context, command);
@@ -99,13 +105,14 @@ constexpr TRV_HbkCommandSpec kRows[] = {
      .Load = LoadSpaceAnalysis, .Texts = &TRV_HbkSpaceRunner::kReportTexts, .Syntax = S1, .Usage = INPUTS | 0x20B},
     {.Name = "duplicates", .CliId = 2, .SavedType = 4, .Flags = NETWORK, .Handler = &T::CmdDuplicates,
      .Load = LoadDuplicates, .Texts = &TRV_HbkDupRunner::kReportTexts, .Syntax = S1, .Usage = INPUTS | 0x21F},
-    {.Name = "attributes", .CliId = 33, .SavedType = 17, .Flags = ENGINE, .Syntax = S1, .Usage = INPUTS | 0x21A},
+    {.Name = "attributes", .CliId = 33, .SavedType = 17, .Flags = NETWORK, .Handler = &T::CmdAttributes,
+     .Load = LoadAttributes, .Syntax = S1, .Usage = INPUTS | 0x21A},
     {.Name = "scopy", .CliId = 35, .SavedType = 18, .Flags = ENGINE,
      .Syntax = S4 " -server <Harbrook Server> -dest <Destination Directory>", .Usage = OPTIONS | 0x218},
     {.Name = "ssync", .CliId = 37, .SavedType = 19, .Flags = ENGINE | NO_INPUTS},
     {.Name = "ssync_test", .CliId = 38, .Flags = SELF_TEST},
     {.Name = "hash", .CliId = 5, .SavedType = 5, .Flags = ENGINE, .Syntax = S1, .Usage = INPUTS | 0x1F},
-    {.Name = "perf", .CliId = 39, .Flags = ENGINE, .Syntax = "-dir <Test Directory>"},
+    {.Name = "perf", .CliId = 39, .Handler = &T::CmdBenchmark, .Syntax = "-dir <Test Directory>"},
     {.Name = "fim_update", .CliId = 3, .SavedType = 14, .Handler = &T::CmdFimUpdate, .Load = LoadFim,
      .Syntax = "<FIM Command Name> " S1,
      .Usage = INPUTS | 0x1E},
@@ -158,7 +165,8 @@ constexpr TRV_HbkCommandSpec kRows[] = {
     {.Name = "compare_test", .CliId = 47, .Flags = SELF_TEST},
     {.Name = "rtsync", .CliId = 48, .SavedType = 23, .Flags = ENGINE | NO_INPUTS},
     {.Name = "compress", .CliId = 52, .SavedType = 25, .Flags = ENGINE},
-    {.Name = "scan_dups", .CliId = 54, .Flags = ENGINE},
+    {.Name = "scan_dups", .CliId = 54, .Handler = &T::CmdSignatureScan, .Syntax = S1 " -data <Data Directory>",
+     .Usage = INPUTS | 0x21E},
     {.Name = "server_execute_tests", .CliId = 100, .Flags = SELF_TEST},
     {.Name = "server_api_tests", .CliId = 118, .Flags = SELF_TEST},
     {.Name = "server_status", .CliId = 101, .Run = RunServer, .Syntax = "" SRV},

@@ -156,6 +156,9 @@ public:
     int CmdFimVerify();
     int CmdMonitor();
     int CmdSync();
+    int CmdAttributes();
+    int CmdBenchmark();
+    int CmdSignatureScan();
     int CmdExecute();
     int CmdBatchExecute();
     int CmdListCommands();

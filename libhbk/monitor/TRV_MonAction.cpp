@@ -279,9 +279,11 @@ int TRV_MonAction::SendEmailReport()
     tagTRV_TIME clock{};
     TRV_GetCurrentDate(&date);
     TRV_GetCurrentTime(&clock);
-    char fileName[TRV_MAX_PATH];
-    snprintf(fileName, sizeof(fileName), "%s/disk_monitoring_report_%.4u%.2u%.2u_%.2u%.2u%.2u.%s", directory,
-             date.Year, date.Month, date.Day, clock.Hour, clock.Minute, clock.Second, extension);
+    char leaf[TRV_MAX_NAME];
+    snprintf(leaf, sizeof(leaf), "disk_monitoring_report_%.4u%.2u%.2u_%.2u%.2u%.2u.%s", date.Year, date.Month,
+             date.Day, clock.Hour, clock.Minute, clock.Second, extension);
+    const std::string path = std::string(directory) + "/" + leaf;
+    const char* fileName = path.c_str();
     TRV_MonReporter reporter(m_Config, m_UserConfig, m_Params);
     reporter.SetCompress(0);
     reporter.SetMaxChange(m_Operation->GetTriggerChanges());

@@ -105,8 +105,9 @@ TEST_F(HbkUsageTest, ExecuteAndMonitorUsage)
     EXPECT_NE(monitor.find("-batch\n\n\tEnables the batch report generation mode.\n"
                            "\tIn the batch mode Harbrook generates an individual report\n"
                            "\tfile for each input disk, directory or network share.\n\n" +
-                           kOptionsEnd + kNoEngine),
+                           kOptionsEnd),
               std::string::npos);
+    EXPECT_EQ(monitor.find(kNoEngine), std::string::npos);
 }
 
 // The blocks of a usage come in the options block's own order, whatever

@@ -1,6 +1,7 @@
 #include "monitors/TRV_FileSystemMonitor.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -147,6 +148,55 @@ TEST(TRV_FileSystemMonitor, NewDirectoryFilledAtOnceIsWatchedAndItsItemsReported
     EXPECT_EQ(changes[5], FsChange(TRV_FSMON_RENAMED, root + "/p"));
     EXPECT_EQ(changes[6], FsChange(TRV_FSMON_RENAMED_TO, root + "/r"));
     EXPECT_EQ(changes[7], FsChange(TRV_FSMON_CREATED, root + "/r/q/after.txt"));
+}
+
+// A callback that holds the monitor's thread at its first change until the
+// test lets it go.
+struct FsHeldSink {
+    static int OnChange(tagTRV_FSMON_CHANGE*, void* context)
+    {
+        auto* sink = static_cast<FsHeldSink*>(context);
+        std::unique_lock<std::mutex> lock(sink->Lock);
+        sink->Open.wait(lock, [&] { return sink->Released; });
+        return 1;
+    }
+    static void OnNotice(uint32_t kind, const char* message, void* context)
+    {
+        auto* sink = static_cast<FsHeldSink*>(context);
+        std::lock_guard<std::mutex> lock(sink->Lock);
+        sink->Notices.emplace_back(kind, message);
+    }
+    std::mutex Lock;
+    std::condition_variable Open;
+    bool Released = false;
+    std::vector<FsChange> Notices;
+};
+
+TEST(TRV_FileSystemMonitor, QueueOverflowIsANoticeNotASilentGap)
+{
+    const int64_t queued = TRV_FileSystemMonitor::ReadInotifyLimit("max_queued_events");
+    if (queued < 0 || queued > 50000)
+        GTEST_SKIP() << "inotify queue limit " << queued;
+    TempDir dir;
+    FsHeldSink sink;
+    TRV_FileSystemMonitor monitor(dir.Path().c_str(), kFsAllFlags, 1, nullptr);
+    ASSERT_EQ(monitor.Start(&FsHeldSink::OnChange, &sink, &FsHeldSink::OnNotice), 1);
+    // More creations than the kernel queues while the thread is held.
+    for (int64_t i = 0; i <= queued; ++i) {
+        const std::string path = dir / ("n" + std::to_string(i));
+        close(open(path.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600));
+    }
+    {
+        std::lock_guard<std::mutex> lock(sink.Lock);
+        sink.Released = true;
+    }
+    sink.Open.notify_all();
+    monitor.StopAll();
+    EXPECT_GE(monitor.GetOverflows(), 1u);
+    std::lock_guard<std::mutex> lock(sink.Lock);
+    ASSERT_FALSE(sink.Notices.empty());
+    EXPECT_EQ(sink.Notices[0].first, TRV_FSMON_NOTICE_OVERFLOW);
+    EXPECT_NE(sink.Notices[0].second.find("changes were lost"), std::string::npos) << sink.Notices[0].second;
 }
 
 TEST(TRV_FileSystemMonitor, DetectFlagsChooseTheNotifications)

@@ -12,6 +12,7 @@
 #include "settings/TRV_MonOperation.h"
 #include "settings/actions/TRV_ReportAction.h"
 #include "support/ReportCapture.h"
+#include "libhbkl/ReportTestSupport.h"
 #include "support/SqlTestSupport.h"
 #include "support/TempDir.h"
 
@@ -138,14 +139,11 @@ class MonActionSqlTest : public MonActionTest, public ::testing::WithParamInterf
 
 TEST_P(MonActionSqlTest, UserTableGetsBoundRowsAndRefusesHostileNames)
 {
-    std::string connect;
-    if (GetParam() == "PostgreSQL") {
-        GetTestPgConnect(&connect);
-        if (connect.empty())
-            return;
-    } else {
-        connect = "Driver=SQLite3;Database=" + (m_Dir / "user.db");
-    }
+    ReportDatabase database;
+    bool skip = false;
+    const std::string connect = database.Create(GetParam(), &skip);
+    if (connect.empty())
+        return;
     UseDatabase(connect);
     m_Report.AddChange("/data/it's", "quote'd \"name\".txt", "o'neil", TRV_MON_DELETED, 0, 0, 133000000000000000ull,
                        nullptr);

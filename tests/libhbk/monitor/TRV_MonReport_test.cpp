@@ -13,6 +13,7 @@
 #include "records/TRV_LineChart.h"
 #include "reportdb/TRV_SqlManager.h"
 #include "support/ReportCapture.h"
+#include "libhbkl/ReportTestSupport.h"
 #include "support/SqlTestSupport.h"
 #include "support/TempDir.h"
 
@@ -218,14 +219,11 @@ class MonReportSqlTest : public MonReportTest, public ::testing::WithParamInterf
 
 TEST_P(MonReportSqlTest, DatabaseRoundTripKeepsEveryChange)
 {
-    std::string connect;
-    if (GetParam() == "PostgreSQL") {
-        GetTestPgConnect(&connect);
-        if (connect.empty())
-            return;
-    } else {
-        connect = "Driver=SQLite3;Database=" + (m_Dir / "reports.db");
-    }
+    ReportDatabase database;
+    bool skip = false;
+    const std::string connect = database.Create(GetParam(), &skip);
+    if (connect.empty())
+        return;
     TRV_SqlManager sql(&m_Config.Product, &m_Config.User, &m_Config.Params);
     char error[1024] = "";
     ASSERT_EQ(sql.Connect(connect.c_str(), "", "", error, sizeof(error)), 1) << error;
