@@ -8,6 +8,7 @@
 #include "runners/TRV_HbkDupRunner.h"
 #include "runners/TRV_HbkFimRunner.h"
 #include "runners/TRV_HbkMonRunner.h"
+#include "runners/TRV_HbkOrganizeRunner.h"
 #include "runners/TRV_HbkReportOutput.h"
 #include "runners/TRV_HbkSearchRunner.h"
 #include "runners/TRV_HbkServerRunner.h"
@@ -54,6 +55,11 @@ int LoadMonitor(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* command
 int LoadSync(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* command)
 {
     return TRV_HbkSyncRunner(tool).ExecuteSyncCommand(context, command);
+}
+
+int LoadOrganize(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* command)
+{
+    return TRV_HbkOrganizeRunner(tool).ExecuteOrganizeCommand(context, command);
 }
 
 int LoadAttributes(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* command)
@@ -223,7 +229,7 @@ constexpr TRV_HbkCommandSpec kRows[] = {
     {.Name = "server_show_space_monitors", .CliId = 151, .Run = RunServer, .Syntax = "" SRV},
     {.Name = "server_show_space_monitors_status", .CliId = 152, .Run = RunServer, .Syntax = "" SRV},
     {.Name = "server_show_space_monitor", .CliId = 153, .Run = RunServer, .Syntax = "[ <Monitor ID> ] " SRV},
-    {.SavedType = 1, .Flags = ENGINE},               // organize
+    {.SavedType = 1, .Load = LoadOrganize},          // organize
     {.SavedType = 21, .Flags = NO_INPUTS, .Load = LoadGroup},         // command group
     {.SavedType = 24, .Flags = ENGINE},              // compression preview
 };
