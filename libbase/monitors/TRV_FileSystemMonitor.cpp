@@ -167,34 +167,45 @@ void TRV_FileSystemMonitor::WatchTree(const std::string& top, bool reportItems)
     while (!stack.empty()) {
         std::string dir = std::move(stack.back());
         stack.pop_back();
-        const int wd = AddWatch(dir);
+        // A new directory is watched before it is read, so that nothing
+        // made in it goes unseen. A tree watched at the start (or again
+        // after an overflow) is read first: reading a watched directory is
+        // itself a notification, and a whole tree of them would overflow
+        // the kernel's queue.
+        int wd = reportItems ? AddWatch(dir) : -1;
+        // A directory watched already (a rescan) is read with its reads
+        // left out of its watch; AddWatch below restores them.
+        const uint32_t mask = BuildEventMask(m_Flags);
+        if (!reportItems && (mask & IN_ACCESS) && m_Watches.count(dir))
+            inotify_add_watch(m_Fd, dir.c_str(), mask & ~static_cast<uint32_t>(IN_ACCESS));
+        std::vector<std::pair<std::string, bool>> entries;
+        const bool list = m_Recursive || (reportItems && dir == top);
+        const int fd = list ? open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW) : -1;
+        if (DIR* listing = fd >= 0 ? fdopendir(fd) : nullptr) {
+            while (dirent* entry = readdir(listing)) {
+                const char* name = entry->d_name;
+                if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
+                    continue;
+                bool isDirectory = entry->d_type == DT_DIR;
+                if (entry->d_type == DT_UNKNOWN) {
+                    struct stat st;
+                    isDirectory = fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+                }
+                entries.emplace_back(name, isDirectory);
+            }
+            closedir(listing);
+        } else if (fd >= 0) {
+            close(fd);
+        }
+        if (!reportItems)
+            wd = AddWatch(dir);
         if (first) {
             first = false;
             if (wd < 0 && !reportItems && dir == m_Root)
                 return;
         }
-        if (!m_Recursive && dir != top)
-            continue;
-        if (!m_Recursive && !reportItems)
-            continue;
-        const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
-        if (fd < 0)
-            continue;
-        DIR* listing = fdopendir(fd);
-        if (!listing) {
-            close(fd);
-            continue;
-        }
-        while (dirent* entry = readdir(listing)) {
-            const char* name = entry->d_name;
-            if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
-                continue;
-            bool isDirectory = entry->d_type == DT_DIR;
-            if (entry->d_type == DT_UNKNOWN) {
-                struct stat st;
-                isDirectory = fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
-            }
-            std::string child = JoinPath(dir, name);
+        for (auto& [name, isDirectory] : entries) {
+            std::string child = JoinPath(dir, name.c_str());
             if (reportItems && Wants(isDirectory, TRV_FSMON_FILE_NAME | TRV_FSMON_CREATION)) {
                 if (m_Scanned.size() >= kMaxScanned)
                     m_Scanned.clear();
@@ -204,7 +215,6 @@ void TRV_FileSystemMonitor::WatchTree(const std::string& top, bool reportItems)
             if (isDirectory && m_Recursive)
                 stack.push_back(std::move(child));
         }
-        closedir(listing);
     }
     const uint32_t missed = m_Unwatched.load() - unwatchedBefore;
     if (missed > 1)
