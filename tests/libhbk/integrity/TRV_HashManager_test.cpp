@@ -97,7 +97,10 @@ TEST_F(HashManagerTest, EveryFileGetsTheDigestOfItsType)
 {
     for (uint32_t type : {TRV_SIG_SHA256, TRV_SIG_SHA1, TRV_SIG_MD5, TRV_SIG_BLAKE2S, TRV_SIG_BLAKE2B, TRV_SIG_SHA512}) {
         SCOPED_TRACE(TRV_GetSignatureName(type));
-        m_Operation.SetSignatureType(type);
+        // The settings hold SHA-256, SHA-1, MD5 and SHA-512; the run's
+        // parameter names any type the engine offers.
+        m_Params.Clear();
+        m_Params.AddField("signature_type", TRV_GetSignatureName(type), 0);
         TRV_HashManager manager(&m_Product, &m_User, &m_Params);
         const auto records = Run(&manager);
         EXPECT_EQ(manager.GetProcessStatus(), TRV_STATUS_COMPLETED) << manager.GetStatusString();
@@ -106,13 +109,13 @@ TEST_F(HashManagerTest, EveryFileGetsTheDigestOfItsType)
             EXPECT_EQ(records.at(m_Root + "/" + name), HashTreeDigest(type, content)) << name;
         EXPECT_EQ(manager.GetTotalFiles(), m_Files.size());
     }
-    // The profile's keyword replaces the settings' type; CRC32 is refused.
-    m_Operation.SetSignatureType(TRV_SIG_SHA256);
+    // The keyword in any case; CRC32 is refused.
+    m_Params.Clear();
     m_Params.AddField("signature_type", "md5", 0);
     TRV_HashManager md5(&m_Product, &m_User, &m_Params);
     EXPECT_EQ(Run(&md5).at(m_Root + "/empty"), HashTreeDigest(TRV_SIG_MD5, ""));
     m_Params.Clear();
-    m_Operation.SetSignatureType(TRV_SIG_CRC32);
+    m_Params.AddField("signature_type", "CRC32", 0);
     TRV_HashManager crc(&m_Product, &m_User, &m_Params);
     EXPECT_EQ(crc.Init(&m_Operation, &m_Dirs, nullptr, 0), 0);
 }
