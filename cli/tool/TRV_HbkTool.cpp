@@ -30,6 +30,7 @@
 #include "runners/TRV_HbkDupRunner.h"
 #include "runners/TRV_HbkFimRunner.h"
 #include "runners/TRV_HbkHashRunner.h"
+#include "runners/TRV_HbkMonRunner.h"
 #include "runners/TRV_HbkSearchRunner.h"
 #include "runners/TRV_HbkSpaceRunner.h"
 #include "runners/TRV_HbkSyncRunner.h"
@@ -461,6 +462,11 @@ int TRV_HbkTool::CmdFimVerify()
 int TRV_HbkTool::CmdHash()
 {
     return TRV_HbkHashRunner(this).CmdHash();
+}
+
+int TRV_HbkTool::CmdMonitor()
+{
+    return TRV_HbkMonRunner(this).CmdMonitor();
 }
 
 int TRV_HbkTool::CmdClassify()

@@ -155,6 +155,7 @@ public:
     int CmdFimUpdate();
     int CmdFimVerify();
     int CmdHash();
+    int CmdMonitor();
     int CmdSync();
     int CmdExecute();
     int CmdBatchExecute();
