@@ -18,7 +18,7 @@
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_FileTask.h"
 #include "fs/TRV_Users.h"
-#include "engine/TRV_HbkTaskWorker.h"
+#include "engine/TRV_HbkTaskWorkers.h"
 #include "rules/TRV_SearchRuleList.h"
 #include "text/TRV_DateTime.h"
 #include "text/TRV_String.h"
@@ -235,29 +235,14 @@ void TRV_FimManager::ReleaseTasks()
 
 int TRV_FimManager::StartWorkers(uint32_t count)
 {
-    StopWorkers();
-    for (uint32_t i = 0; i < count; ++i) {
-        auto worker = std::make_unique<TRV_HbkTaskWorker>(
-            [this](uint32_t number, TRV_FileTask* task) { ProcessTask(number, task); }, i, &m_ProcessQueue,
-            &m_SignedQueue, &m_PauseEvent);
-        uint32_t error = 0;
-        if (!worker->IsObjectValid() || !worker->Lock("TRV_FimManager::StartWorkers", &error))
-            return 0;
-        m_Workers.push_back(std::move(worker));
-    }
-    return 1;
+    return m_Workers.Start(
+        count, [this](uint32_t number, TRV_FileTask* task) { ProcessTask(number, task); }, &m_ProcessQueue,
+        &m_SignedQueue, &m_PauseEvent, "TRV_FimManager::StartWorkers");
 }
 
 void TRV_FimManager::StopWorkers()
 {
-    for (auto& worker : m_Workers) {
-        if (worker->GetStopEvent())
-            worker->GetStopEvent()->Set();
-        m_ProcessQueue.PushItem(nullptr);
-    }
-    for (auto& worker : m_Workers)
-        worker->Unlock(__FILE__);
-    m_Workers.clear();
+    m_Workers.Stop();
 }
 
 int TRV_FimManager::SetPerformanceMode(uint32_t mode)

@@ -10,7 +10,7 @@
 #include "digest/TRV_FileSig.h"
 #include "engine/TRV_HbkEngineKit.h"
 #include "engine/TRV_HbkStatusTable.h"
-#include "engine/TRV_HbkTaskWorker.h"
+#include "engine/TRV_HbkTaskWorkers.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_FileTask.h"
 #include "settings/TRV_FimOperation.h"
@@ -175,29 +175,14 @@ int TRV_HashManager::SetPerformanceMode(uint32_t mode)
 
 int TRV_HashManager::StartWorkers(uint32_t count)
 {
-    StopWorkers();
-    for (uint32_t i = 0; i < count; ++i) {
-        auto worker = std::make_unique<TRV_HbkTaskWorker>(
-            [this](uint32_t number, TRV_FileTask* task) { ProcessTask(number, task); }, i, &m_ProcessQueue,
-            &m_OutputQueue, &m_PauseEvent);
-        uint32_t error = 0;
-        if (!worker->IsObjectValid() || !worker->Lock("TRV_HashManager::StartWorkers", &error))
-            return 0;
-        m_Workers.push_back(std::move(worker));
-    }
-    return 1;
+    return m_Workers.Start(
+        count, [this](uint32_t number, TRV_FileTask* task) { ProcessTask(number, task); }, &m_ProcessQueue,
+        &m_OutputQueue, &m_PauseEvent, "TRV_HashManager::StartWorkers");
 }
 
 void TRV_HashManager::StopWorkers()
 {
-    for (auto& worker : m_Workers) {
-        if (worker->GetStopEvent())
-            worker->GetStopEvent()->Set();
-        m_ProcessQueue.PushItem(nullptr);
-    }
-    for (auto& worker : m_Workers)
-        worker->Unlock(__FILE__);
-    m_Workers.clear();
+    m_Workers.Stop();
 }
 
 int TRV_HashManager::StartProcess()

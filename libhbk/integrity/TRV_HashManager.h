@@ -17,6 +17,7 @@
 #include "containers/TRV_FastDataQueue.h"
 #include "engine/TRV_HbkProcessManager.h"
 #include "engine/TRV_HbkTaskPool.h"
+#include "engine/TRV_HbkTaskWorkers.h"
 #include "integrity/TRV_HashReport.h"
 #include "logs/TRV_ProcessLog.h"
 #include "scan/TRV_FileScanner.h"
@@ -25,7 +26,6 @@
 #include "threads/TRV_Event.h"
 
 class TRV_FileTask;
-class TRV_HbkTaskWorker;
 
 constexpr uint32_t TRV_HASH_MANAGER_TASKS = 64;
 
@@ -100,7 +100,7 @@ private:
     TRV_FastDataQueue<TRV_FileTask*> m_ProcessQueue;
     TRV_FastDataQueue<TRV_FileTask*> m_OutputQueue;
     TRV_HbkTaskPool m_TaskPool{&m_FreeQueue, {&m_ProcessQueue, &m_OutputQueue}};
-    std::vector<std::unique_ptr<TRV_HbkTaskWorker>> m_Workers;
+    TRV_HbkTaskWorkers m_Workers;
     TRV_List<uint32_t> m_InputList;
     uint32_t m_SignatureType;
     uint32_t m_PerformanceMode;
