@@ -3,11 +3,13 @@
 #include <cstring>
 
 #include "cmdfiles/TRV_HbkCommandRunner.h"
+#include "runners/TRV_HbkAttrRunner.h"
 #include "runners/TRV_HbkClsRunner.h"
 #include "runners/TRV_HbkDupRunner.h"
 #include "runners/TRV_HbkFimRunner.h"
 #include "runners/TRV_HbkHashRunner.h"
 #include "runners/TRV_HbkMonRunner.h"
+#include "runners/TRV_HbkOrganizeRunner.h"
 #include "runners/TRV_HbkReportOutput.h"
 #include "runners/TRV_HbkSearchRunner.h"
 #include "runners/TRV_HbkServerRunner.h"
@@ -61,6 +63,16 @@ int LoadSync(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* command)
     return TRV_HbkSyncRunner(tool).ExecuteSyncCommand(context, command);
 }
 
+int LoadOrganize(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* command)
+{
+    return TRV_HbkOrganizeRunner(tool).ExecuteOrganizeCommand(context, command);
+}
+
+int LoadAttributes(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* command)
+{
+    return TRV_HbkAttrRunner(tool).ExecuteAttributesCommand(context, command);
+}
+
 int LoadGroup(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* command)
 {
     return TRV_HbkCommandRunner(tool).ExecuteCommandGroup(context, command);
@@ -105,14 +117,15 @@ constexpr TRV_HbkCommandSpec kRows[] = {
      .Load = LoadSpaceAnalysis, .Texts = &TRV_HbkSpaceRunner::kReportTexts, .Syntax = S1, .Usage = INPUTS | 0x20B},
     {.Name = "duplicates", .CliId = 2, .SavedType = 4, .Flags = NETWORK, .Handler = &T::CmdDuplicates,
      .Load = LoadDuplicates, .Texts = &TRV_HbkDupRunner::kReportTexts, .Syntax = S1, .Usage = INPUTS | 0x21F},
-    {.Name = "attributes", .CliId = 33, .SavedType = 17, .Flags = ENGINE, .Syntax = S1, .Usage = INPUTS | 0x21A},
+    {.Name = "attributes", .CliId = 33, .SavedType = 17, .Flags = NETWORK, .Handler = &T::CmdAttributes,
+     .Load = LoadAttributes, .Syntax = S1, .Usage = INPUTS | 0x21A},
     {.Name = "scopy", .CliId = 35, .SavedType = 18, .Flags = ENGINE,
      .Syntax = S4 " -server <Harbrook Server> -dest <Destination Directory>", .Usage = OPTIONS | 0x218},
     {.Name = "ssync", .CliId = 37, .SavedType = 19, .Flags = ENGINE | NO_INPUTS},
     {.Name = "ssync_test", .CliId = 38, .Flags = SELF_TEST},
     {.Name = "hash", .CliId = 5, .SavedType = 5, .Handler = &T::CmdHash, .Load = LoadHash,
      .Texts = &TRV_HbkHashRunner::kReportTexts, .Syntax = S1, .Usage = INPUTS | 0x1F},
-    {.Name = "perf", .CliId = 39, .Flags = ENGINE, .Syntax = "-dir <Test Directory>"},
+    {.Name = "perf", .CliId = 39, .Handler = &T::CmdBenchmark, .Syntax = "-dir <Test Directory>"},
     {.Name = "fim_update", .CliId = 3, .SavedType = 14, .Handler = &T::CmdFimUpdate, .Load = LoadFim,
      .Syntax = "<FIM Command Name> " S1,
      .Usage = INPUTS | 0x1E},
@@ -165,7 +178,8 @@ constexpr TRV_HbkCommandSpec kRows[] = {
     {.Name = "compare_test", .CliId = 47, .Flags = SELF_TEST},
     {.Name = "rtsync", .CliId = 48, .SavedType = 23, .Flags = ENGINE | NO_INPUTS},
     {.Name = "compress", .CliId = 52, .SavedType = 25, .Flags = ENGINE},
-    {.Name = "scan_dups", .CliId = 54, .Flags = ENGINE},
+    {.Name = "scan_dups", .CliId = 54, .Handler = &T::CmdSignatureScan, .Syntax = S1 " -data <Data Directory>",
+     .Usage = INPUTS | 0x21E},
     {.Name = "server_execute_tests", .CliId = 100, .Flags = SELF_TEST},
     {.Name = "server_api_tests", .CliId = 118, .Flags = SELF_TEST},
     {.Name = "server_status", .CliId = 101, .Run = RunServer, .Syntax = "" SRV},
@@ -222,7 +236,7 @@ constexpr TRV_HbkCommandSpec kRows[] = {
     {.Name = "server_show_space_monitors", .CliId = 151, .Run = RunServer, .Syntax = "" SRV},
     {.Name = "server_show_space_monitors_status", .CliId = 152, .Run = RunServer, .Syntax = "" SRV},
     {.Name = "server_show_space_monitor", .CliId = 153, .Run = RunServer, .Syntax = "[ <Monitor ID> ] " SRV},
-    {.SavedType = 1, .Flags = ENGINE},               // organize
+    {.SavedType = 1, .Load = LoadOrganize},          // organize
     {.SavedType = 21, .Flags = NO_INPUTS, .Load = LoadGroup},         // command group
     {.SavedType = 24, .Flags = ENGINE},              // compression preview
 };

@@ -26,12 +26,15 @@
 #include "net/TRV_ShareMounts.h"
 #include "process/TRV_ProcessId.h"
 #include "text/TRV_Time.h"
+#include "runners/TRV_HbkAttrRunner.h"
 #include "runners/TRV_HbkClsRunner.h"
 #include "runners/TRV_HbkDupRunner.h"
 #include "runners/TRV_HbkFimRunner.h"
 #include "runners/TRV_HbkHashRunner.h"
 #include "runners/TRV_HbkMonRunner.h"
+#include "runners/TRV_HbkPerfRunner.h"
 #include "runners/TRV_HbkSearchRunner.h"
+#include "runners/TRV_HbkSigScanRunner.h"
 #include "runners/TRV_HbkSpaceRunner.h"
 #include "runners/TRV_HbkSyncRunner.h"
 
@@ -482,6 +485,21 @@ int TRV_HbkTool::CmdSearch()
 int TRV_HbkTool::CmdSync()
 {
     return TRV_HbkSyncRunner(this).CmdSync();
+}
+
+int TRV_HbkTool::CmdAttributes()
+{
+    return TRV_HbkAttrRunner(this).CmdAttributes();
+}
+
+int TRV_HbkTool::CmdBenchmark()
+{
+    return TRV_HbkPerfRunner(this).CmdBenchmark();
+}
+
+int TRV_HbkTool::CmdSignatureScan()
+{
+    return TRV_HbkSigScanRunner(this).CmdSignatureScan();
 }
 
 int TRV_HbkTool::CmdExecute()

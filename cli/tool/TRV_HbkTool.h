@@ -157,6 +157,9 @@ public:
     int CmdHash();
     int CmdMonitor();
     int CmdSync();
+    int CmdAttributes();
+    int CmdBenchmark();
+    int CmdSignatureScan();
     int CmdExecute();
     int CmdBatchExecute();
     int CmdListCommands();
