@@ -34,6 +34,8 @@ protected:
     void SetUp() override
     {
         TRV_HbkConfigUser* user = m_Controller.GetUserConfig();
+        // Saved command files and reports inside the test's directory.
+        user->SetDataDirectory(m_Dir.Path().c_str());
         TRV_HbkUser* added = nullptr;
         ASSERT_EQ(user->GetUserList()->AddUser("alice", "alice-pw", 0x3FFF, &added), 1);
         m_Factory = std::make_unique<TRV_HarbrookFact>(m_Controller.GetConfig(), user, m_Controller.GetMessageLog(),
