@@ -155,6 +155,7 @@ public:
     int CmdFimUpdate();
     int CmdFimVerify();
     int CmdSync();
+    int CmdCopy();
     int CmdExecute();
     int CmdBatchExecute();
     int CmdListCommands();
