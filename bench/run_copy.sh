@@ -104,7 +104,8 @@ for tree in small large; do
     echo "== $tree tree ($(du -sh "$src" | cut -f1)), $( [ "$cold" = 1 ] && echo cold || echo hot ) cache"
     out=$work/out_$tree
     rm -rf "$out"; mkdir -p "$out"
-    measure "cp -a" cp -a "$src" "$out/cp"; cp_one=$LAST
+    mkdir -p "$out/cp" "$out/c1" "$out/c2"
+    measure "cp -a" cp -a "$src" "$out/cp/"; cp_one=$LAST
     check "$src" "$out/cp/$tree"; rm -rf "$out/cp"
     measure "rsync -a" rsync -a "$src" "$out/rs/"
     check "$src" "$out/rs/$tree"; rm -rf "$out/rs"
@@ -112,7 +113,8 @@ for tree in small large; do
     check "$src" "$out/h/$tree"; rm -rf "$out/h"
     measure "harbrook -copy -verify" "$harbrook" -copy -dir "$src" -dest "$out/hv" -verify -no_progress; hv_one=$LAST
     check "$src" "$out/hv/$tree"; rm -rf "$out/hv"
-    measure "cp -a, two destinations" sh -c "cp -a '$src' '$out/c1' && cp -a '$src' '$out/c2'"; cp_two=$LAST
+    measure "cp -a, two destinations" sh -c "cp -a '$src' '$out/c1/' && cp -a '$src' '$out/c2/'"; cp_two=$LAST
+    check "$src" "$out/c2/$tree"
     rm -rf "$out/c1" "$out/c2"
     measure "rsync -a, two destinations" sh -c "rsync -a '$src' '$out/r1/' && rsync -a '$src' '$out/r2/'"
     rm -rf "$out/r1" "$out/r2"

@@ -257,8 +257,23 @@ int TRV_CopyWorker::DoFileCopy(TRV_CopyTask* task, const std::string& dest, uint
     for (uint32_t attempt = 0;; ++attempt) {
         const uint64_t started = TRV_GetTickCountUs();
         task->SetProcessStatus(TRV_STATUS_IDLE);
-        const int ok = zip ? CopyFileZip(source, dest, bytes)
-                           : CopyByMode(source, dest, task->GetFileSize(), TRV_IsPathExists(dest.c_str()), bytes);
+        int ok = 0;
+        if (zip) {
+            ok = CopyFileZip(source, dest, bytes);
+        } else if (m_CopyMode == TRV_SYNC_COPY_ACTIVE && task->GetFileSize() >= GetLargeFileThreshold()) {
+            // A large file: unbuffered when asked for; verified, through the
+            // cache with the source signed as it is read (one read of each
+            // side); otherwise the kernel's copy, blocks shared where the
+            // file system can.
+            if (m_Flags & TRV_SYNC_META_NO_BUFFERING)
+                ok = CopyFileUnbuffered(source, dest, bytes);
+            else if (IsVerifying())
+                ok = CopyFileBuffered(source, dest, bytes);
+            else
+                ok = CopyFileSystem(source, dest, bytes);
+        } else {
+            ok = CopyByMode(source, dest, task->GetFileSize(), TRV_IsPathExists(dest.c_str()), bytes);
+        }
         if (ok) {
             const double seconds = static_cast<double>(TRV_GetTickCountUs() - started) / 1000000.0;
             task->SetProcessTime(seconds);

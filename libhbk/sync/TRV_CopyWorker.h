@@ -4,7 +4,9 @@
 // target, GEN-NAME gives the copy the first free "name_copy(N).ext"), moves
 // the file by a rename where the move has one destination on the same file
 // system, or copies it with the shared copy routines (TRV_CopyRoutines:
-// the copy mode's routine, or a ZIP archive for compressed copies;
+// the copy mode's routine - in the active mode a large file goes through
+// the kernel's copy, unbuffered only when "Disable Buffering For Large
+// Files" asks for it - or a ZIP archive for compressed copies;
 // verification, metadata, a temporary renamed into place only when
 // complete), retries a failed copy, and hands the task back to the manager
 // (ReleaseTask) with its outcome. A move's copies are always verified. A

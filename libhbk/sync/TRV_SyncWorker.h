@@ -21,6 +21,9 @@
 class TRV_SyncManager;
 class TRV_SyncOperation;
 
+// The block of a bit-level update.
+constexpr uint32_t TRV_SYNC_BIT_LEVEL_BLOCK = TRV_COPY_BIT_LEVEL_BLOCK;
+
 class TRV_SyncWorker : public TRV_CopyRoutines {
 public:
     TRV_SyncWorker(TRV_SyncManager* manager, TRV_SyncOperation* operation);

@@ -38,20 +38,20 @@ std::unique_ptr<TRV_CopyOperation> CopyOperation(SyncFixture* fixture, const std
     return operation;
 }
 
-TRV_List<uint32_t> CopyInputList(const std::vector<std::string>& paths)
+void CopyInputList(const std::vector<std::string>& paths, TRV_List<uint32_t>* list)
 {
-    TRV_List<uint32_t> list;
     for (const std::string& path : paths)
-        list.AddItemToTail(0, path.c_str());
-    return list;
+        list->AddItemToTail(0, path.c_str());
 }
 
 // Init, start, wait, stop: the final status (1000 when Init failed).
 uint32_t RunCopyManager(TRV_CopyManager* manager, const TRV_CopyOperation* operation,
                         const std::vector<std::string>& dirs, const std::vector<std::string>& files = {})
 {
-    TRV_List<uint32_t> dirList = CopyInputList(dirs);
-    TRV_List<uint32_t> fileList = CopyInputList(files);
+    TRV_List<uint32_t> dirList;
+    TRV_List<uint32_t> fileList;
+    CopyInputList(dirs, &dirList);
+    CopyInputList(files, &fileList);
     if (!manager->Init(operation, &dirList, &fileList))
         return 1000;
     if (!manager->StartProcess())
@@ -202,7 +202,8 @@ TEST(CopyManagerMove, OneFailingDestinationKeepsTheSource)
 }
 
 // A file the mover cannot read stays with its directory; the readable one
-// moves. Run as an unprivileged user (root reads everything).
+// moves. Two destinations: a rename (one destination) needs no read access.
+// Run as an unprivileged user (root reads everything).
 TEST(CopyManagerMove, UnreadableFileStaysWithItsDirectory)
 {
     TempDir tmp;
@@ -211,7 +212,8 @@ TEST(CopyManagerMove, UnreadableFileStaysWithItsDirectory)
     WriteSyncFile(s + "/in/secret.txt", "secret");
     std::filesystem::create_directories(tmp / "D");
     chmod(tmp.Path().c_str(), 0755);
-    for (const std::string& dir : {s, s + "/in", tmp / "D"})
+    std::filesystem::create_directories(tmp / "E");
+    for (const std::string& dir : {s, s + "/in", tmp / "D", tmp / "E"})
         chmod(dir.c_str(), 0777);
     chmod((s + "/in/secret.txt").c_str(), 0);
     const bool root = geteuid() == 0;
@@ -222,7 +224,7 @@ TEST(CopyManagerMove, UnreadableFileStaysWithItsDirectory)
             return 0;
         SyncFixture fixture(tmp / "D/.state");
         TRV_CopyManager manager(fixture.Product(), fixture.User(), fixture.Params());
-        auto operation = CopyOperation(&fixture, {tmp / "D"}, TRV_OVERWRITE_ALWAYS, 1);
+        auto operation = CopyOperation(&fixture, {tmp / "D", tmp / "E"}, TRV_OVERWRITE_ALWAYS, 1);
         return RunCopyManager(&manager, operation.get(), {s + "/in"}) == TRV_STATUS_COMPLETED_WITH_ERRORS ? 1 : 0;
     });
     int status = 0;
@@ -231,6 +233,7 @@ TEST(CopyManagerMove, UnreadableFileStaysWithItsDirectory)
     chmod((s + "/in/secret.txt").c_str(), 0644);
     EXPECT_EQ(ListSyncTree(s), (std::vector<std::string>{"in/", "in/secret.txt=secret"}));
     EXPECT_EQ(ReadSyncFile(tmp / "D/in/a.txt"), "alpha");
+    EXPECT_EQ(ReadSyncFile(tmp / "E/in/a.txt"), "alpha");
     EXPECT_FALSE(std::filesystem::exists(tmp / "D/in/secret.txt"));
 }
 
