@@ -37,7 +37,7 @@ if [ "$(ccache --print-stats 2>/dev/null | awk '$1 == "files_in_cache" { print $
   export CCACHE_DISABLE=1
 fi
 step configure cmake -S . -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
-  -DHBK_SANITIZE=ON -DHBK_BUILD_TESTS=ON >/dev/null
+  -DHBK_SANITIZE=ON -DHBK_BUILD_TESTS=ON -DHBK_UNITY=ON >/dev/null
 step build cmake --build "$tree" -j "$(nproc)"
 # A small quarantine: freed blocks are reused sooner, so a long test process
 # touches (and the kernel zeroes) fewer new pages of heap and shadow memory.

@@ -74,6 +74,8 @@ constexpr uint32_t kAnalyze = 1;
 constexpr uint32_t kDuplicates = 2;
 constexpr uint32_t kSearch = 10;
 constexpr uint32_t kSync = 6;
+constexpr uint32_t kAttributes = 33;
+constexpr uint32_t kScanDups = 54;
 
 // What the command's generated report file names call it.
 const char* ReportWord(uint32_t id)
@@ -312,6 +314,16 @@ const std::vector<OptionEntry>& OptionEntries()
         {TRV_HBK_OPT_EXCLUDE, {}, {}, Fill::None,
          {"-exclude_dir <Exclude Directory 1> [ ... <Exclude Directory X> ]\n\n",
           "\tSpecifies the list of directories to be excluded from processing.\n\n"}},
+        {0, {kAttributes}, {}, Fill::None,
+         {"-set <Attribute Names>\n\n",
+          "\tThe attributes to switch on, separated by blanks (READONLY, HIDDEN,\n",
+          "\tSYSTEM, ARCHIVE ...). Only READONLY can be changed on this system;\n",
+          "\tany other is reported as an error for each file.\n\n",
+          "-reset <Attribute Names>\n\n",
+          "\tThe attributes to switch off, in the same form.\n\n"}},
+        {0, {kScanDups}, {}, Fill::None,
+         {"-data <Data Directory>\n\n",
+          "\tThe data directory of the signature scan (required; it must exist).\n\n"}},
     };
     return entries;
 }

@@ -3,12 +3,15 @@
 #include <cstring>
 
 #include "cmdfiles/TRV_HbkCommandRunner.h"
+#include "runners/TRV_HbkAttrRunner.h"
 #include "runners/TRV_HbkClsRunner.h"
 #include "runners/TRV_HbkCopyRunner.h"
 #include "runners/TRV_HbkDupRunner.h"
 #include "runners/TRV_HbkFimRunner.h"
+#include "runners/TRV_HbkMonRunner.h"
 #include "runners/TRV_HbkReportOutput.h"
 #include "runners/TRV_HbkSearchRunner.h"
+#include "runners/TRV_HbkServerRunner.h"
 #include "runners/TRV_HbkSpaceRunner.h"
 #include "runners/TRV_HbkSyncRunner.h"
 #include "help/TRV_HbkUsage.h"
@@ -44,6 +47,11 @@ int LoadFim(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* command)
     return TRV_HbkFimRunner(tool).LoadFimCommand(context, command);
 }
 
+int LoadMonitor(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* command)
+{
+    return TRV_HbkMonRunner(tool).LoadMonitorCommand(context, command);
+}
+
 int LoadSync(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* command)
 {
     return TRV_HbkSyncRunner(tool).ExecuteSyncCommand(context, command);
@@ -54,9 +62,20 @@ int LoadCopy(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* command)
     return TRV_HbkCopyRunner(tool).ExecuteCopyCommand(context, command);
 }
 
+int LoadAttributes(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* command)
+{
+    return TRV_HbkAttrRunner(tool).ExecuteAttributesCommand(context, command);
+}
+
 int LoadGroup(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* command)
 {
     return TRV_HbkCommandRunner(tool).ExecuteCommandGroup(context, command);
+}
+
+// The server administration commands.
+int RunServer(TRV_HbkTool* tool)
+{
+    return TRV_HbkServerRunner(tool).Run(tool->GetCommandName());
 }
 
 constexpr uint32_t HIDDEN = TRV_HBK_CMD_HIDDEN;
@@ -70,6 +89,8 @@ constexpr uint32_t SAVED = TRV_HBK_CMD_RUNS_SAVED;
 // The syntax of the inputs: directories and files (S1), directories (S4).
 #define S1 "-dir <Dir 1> [ ...  <Dir X> -file <File 1> ... <File X> ]"
 #define S4 "-dir <Dir 1> [ ...  <Dir X> ]"
+// The connection options of the server commands.
+#define SRV "[ -host <Server Host> -port <Control Port> -user <User Name> -password <Password> -nvc ]"
 
 // The usage blocks: the parameter lines, then the options of the bits.
 constexpr uint32_t OPTIONS = TRV_HBK_USAGE_BLOCK;
@@ -90,13 +111,14 @@ constexpr TRV_HbkCommandSpec kRows[] = {
      .Load = LoadSpaceAnalysis, .Texts = &TRV_HbkSpaceRunner::kReportTexts, .Syntax = S1, .Usage = INPUTS | 0x20B},
     {.Name = "duplicates", .CliId = 2, .SavedType = 4, .Flags = NETWORK, .Handler = &T::CmdDuplicates,
      .Load = LoadDuplicates, .Texts = &TRV_HbkDupRunner::kReportTexts, .Syntax = S1, .Usage = INPUTS | 0x21F},
-    {.Name = "attributes", .CliId = 33, .SavedType = 17, .Flags = ENGINE, .Syntax = S1, .Usage = INPUTS | 0x21A},
+    {.Name = "attributes", .CliId = 33, .SavedType = 17, .Flags = NETWORK, .Handler = &T::CmdAttributes,
+     .Load = LoadAttributes, .Syntax = S1, .Usage = INPUTS | 0x21A},
     {.Name = "scopy", .CliId = 35, .SavedType = 18, .Flags = ENGINE,
      .Syntax = S4 " -server <Harbrook Server> -dest <Destination Directory>", .Usage = OPTIONS | 0x218},
     {.Name = "ssync", .CliId = 37, .SavedType = 19, .Flags = ENGINE | NO_INPUTS},
     {.Name = "ssync_test", .CliId = 38, .Flags = SELF_TEST},
     {.Name = "hash", .CliId = 5, .SavedType = 5, .Flags = ENGINE, .Syntax = S1, .Usage = INPUTS | 0x1F},
-    {.Name = "perf", .CliId = 39, .Flags = ENGINE, .Syntax = "-dir <Test Directory>"},
+    {.Name = "perf", .CliId = 39, .Handler = &T::CmdBenchmark, .Syntax = "-dir <Test Directory>"},
     {.Name = "fim_update", .CliId = 3, .SavedType = 14, .Handler = &T::CmdFimUpdate, .Load = LoadFim,
      .Syntax = "<FIM Command Name> " S1,
      .Usage = INPUTS | 0x1E},
@@ -112,7 +134,8 @@ constexpr TRV_HbkCommandSpec kRows[] = {
     {.Name = "delete", .CliId = 9, .SavedType = 8, .Flags = ENGINE, .Syntax = S1, .Usage = INPUTS | 0x112},
     {.Name = "search", .CliId = 10, .SavedType = 0, .Handler = &T::CmdSearch, .Load = LoadSearch,
      .Texts = &TRV_HbkSearchRunner::kReportTexts, .Syntax = "-rules <XML Rules> " S1, .Usage = INPUTS_RULES | 0x101B},
-    {.Name = "monitor", .CliId = 12, .SavedType = 10, .Flags = ENGINE, .Syntax = S4, .Usage = MONITOR | 0x1},
+    {.Name = "monitor", .CliId = 12, .SavedType = 10, .Handler = &T::CmdMonitor, .Load = LoadMonitor,
+     .Texts = &TRV_HbkMonRunner::kReportTexts, .Syntax = S4, .Usage = MONITOR | 0x1},
     {.Name = "execute", .CliId = 13, .Flags = SAVED, .Handler = &T::CmdExecute, .Syntax = "<Command Name>",
      .Usage = EXECUTE},
     {.Name = "batch_execute", .CliId = 49, .Flags = SAVED, .Handler = &T::CmdBatchExecute,
@@ -148,43 +171,44 @@ constexpr TRV_HbkCommandSpec kRows[] = {
     {.Name = "compare_test", .CliId = 47, .Flags = SELF_TEST},
     {.Name = "rtsync", .CliId = 48, .SavedType = 23, .Flags = ENGINE | NO_INPUTS},
     {.Name = "compress", .CliId = 52, .SavedType = 25, .Flags = ENGINE},
-    {.Name = "scan_dups", .CliId = 54, .Flags = ENGINE},
+    {.Name = "scan_dups", .CliId = 54, .Handler = &T::CmdSignatureScan, .Syntax = S1 " -data <Data Directory>",
+     .Usage = INPUTS | 0x21E},
     {.Name = "server_execute_tests", .CliId = 100, .Flags = SELF_TEST},
     {.Name = "server_api_tests", .CliId = 118, .Flags = SELF_TEST},
-    {.Name = "server_status", .CliId = 101, .Flags = SERVER},
-    {.Name = "server_show_status", .CliId = 101, .Flags = SERVER},
-    {.Name = "server_show_commands", .CliId = 102, .Flags = SERVER},
-    {.Name = "server_export_commands", .CliId = 103, .Flags = SERVER},
-    {.Name = "server_export_command", .CliId = 104, .Flags = SERVER},
-    {.Name = "server_import_commands", .CliId = 105, .Flags = SERVER},
-    {.Name = "server_import_command", .CliId = 106, .Flags = SERVER},
-    {.Name = "server_rename_command", .CliId = 107, .Flags = SERVER},
-    {.Name = "server_delete_command", .CliId = 108, .Flags = SERVER},
+    {.Name = "server_status", .CliId = 101, .Run = RunServer, .Syntax = "" SRV},
+    {.Name = "server_show_status", .CliId = 101, .Run = RunServer, .Syntax = "" SRV},
+    {.Name = "server_show_commands", .CliId = 102, .Run = RunServer, .Syntax = "" SRV},
+    {.Name = "server_export_commands", .CliId = 103, .Run = RunServer, .Syntax = "-dest <Destination Directory> " SRV},
+    {.Name = "server_export_command", .CliId = 104, .Run = RunServer, .Syntax = "<Command Name> -xml <XML File Name> " SRV},
+    {.Name = "server_import_commands", .CliId = 105, .Run = RunServer, .Syntax = "-source <Commands Directory> " SRV},
+    {.Name = "server_import_command", .CliId = 106, .Run = RunServer, .Syntax = "-xml <XML File Name> " SRV},
+    {.Name = "server_rename_command", .CliId = 107, .Run = RunServer, .Syntax = "<Command Name> -to <New Command Name> " SRV},
+    {.Name = "server_delete_command", .CliId = 108, .Run = RunServer, .Syntax = "<Command Name> [ -id <Command ID> ] " SRV},
     {.Name = "server_execute", .CliId = 109, .Flags = SERVER},
-    {.Name = "server_show_tasks", .CliId = 110, .Flags = SERVER},
-    {.Name = "server_task_status", .CliId = 111, .Flags = SERVER},
-    {.Name = "server_pause_task", .CliId = 112, .Flags = SERVER},
-    {.Name = "server_resume_task", .CliId = 113, .Flags = SERVER},
-    {.Name = "server_stop_task", .CliId = 114, .Flags = SERVER},
-    {.Name = "server_stop_all", .CliId = 115, .Flags = SERVER},
-    {.Name = "server_delete_task", .CliId = 116, .Flags = SERVER},
-    {.Name = "server_delete_all", .CliId = 117, .Flags = SERVER},
-    {.Name = "server_show_periodic_jobs", .CliId = 119, .Flags = SERVER},
-    {.Name = "server_enable_periodic_job", .CliId = 120, .Flags = SERVER, .Syntax = "<Periodic Job Name>"},
-    {.Name = "server_disable_periodic_job", .CliId = 121, .Flags = SERVER, .Syntax = "<Periodic Job Name>"},
-    {.Name = "server_enable_all_jobs", .CliId = 122, .Flags = SERVER},
-    {.Name = "server_disable_all_jobs", .CliId = 123, .Flags = SERVER},
-    {.Name = "server_delete_periodic_job", .CliId = 124, .Flags = SERVER, .Syntax = "<Periodic Job Name>"},
-    {.Name = "server_delete_all_jobs", .CliId = 125, .Flags = SERVER},
+    {.Name = "server_show_tasks", .CliId = 110, .Run = RunServer, .Syntax = "" SRV},
+    {.Name = "server_task_status", .CliId = 111, .Run = RunServer, .Syntax = "-task <Task ID> " SRV},
+    {.Name = "server_pause_task", .CliId = 112, .Run = RunServer, .Syntax = "-task <Task ID> " SRV},
+    {.Name = "server_resume_task", .CliId = 113, .Run = RunServer, .Syntax = "-task <Task ID> " SRV},
+    {.Name = "server_stop_task", .CliId = 114, .Run = RunServer, .Syntax = "-task <Task ID> " SRV},
+    {.Name = "server_stop_all", .CliId = 115, .Run = RunServer, .Syntax = "" SRV},
+    {.Name = "server_delete_task", .CliId = 116, .Run = RunServer, .Syntax = "-task <Task ID> " SRV},
+    {.Name = "server_delete_all", .CliId = 117, .Run = RunServer, .Syntax = "" SRV},
+    {.Name = "server_show_periodic_jobs", .CliId = 119, .Run = RunServer, .Syntax = "" SRV},
+    {.Name = "server_enable_periodic_job", .CliId = 120, .Run = RunServer, .Syntax = "<Periodic Job Name> " SRV},
+    {.Name = "server_disable_periodic_job", .CliId = 121, .Run = RunServer, .Syntax = "<Periodic Job Name> " SRV},
+    {.Name = "server_enable_all_jobs", .CliId = 122, .Run = RunServer, .Syntax = "" SRV},
+    {.Name = "server_disable_all_jobs", .CliId = 123, .Run = RunServer, .Syntax = "" SRV},
+    {.Name = "server_delete_periodic_job", .CliId = 124, .Run = RunServer, .Syntax = "<Periodic Job Name> " SRV},
+    {.Name = "server_delete_all_jobs", .CliId = 125, .Run = RunServer, .Syntax = "" SRV},
     {.Name = "server_batch_execute", .CliId = 126, .Flags = SERVER},
     {.Name = "server_batch_execute_test", .CliId = 127, .Flags = SERVER | HIDDEN},
-    {.Name = "server_map_network_share", .CliId = 128, .Flags = SERVER},
+    {.Name = "server_map_network_share", .CliId = 128, .Run = RunServer, .Syntax = "-share_name <Network Share> [ -drive_letter <Mount Name> -share_user <User Name> -share_password <Password> ] " SRV},
     {.Name = "server_analyze_hosts", .CliId = 129, .Flags = SERVER},
     {.Name = "server_analyze_users", .CliId = 130, .Flags = SERVER},
-    {.Name = "server_export_config", .CliId = 131, .Flags = SERVER},
-    {.Name = "server_import_config", .CliId = 132, .Flags = SERVER},
-    {.Name = "server_set_read_only_mode", .CliId = 133, .Flags = SERVER},
-    {.Name = "server_check_client_permissions", .CliId = 134, .Flags = SERVER},
+    {.Name = "server_export_config", .CliId = 131, .Run = RunServer, .Syntax = "" SRV},
+    {.Name = "server_import_config", .CliId = 132, .Run = RunServer, .Syntax = "<Configuration File> " SRV},
+    {.Name = "server_set_read_only_mode", .CliId = 133, .Run = RunServer, .Syntax = "<0 | 1> " SRV},
+    {.Name = "server_check_client_permissions", .CliId = 134, .Run = RunServer, .Syntax = "[ -reports <0 | 1> -operations <0 | 1> ] " SRV},
     {.Name = "server_show_reports", .CliId = 135, .Flags = SERVER},
     {.Name = "server_export_reports", .CliId = 136, .Flags = SERVER},
     {.Name = "server_import_reports", .CliId = 137, .Flags = SERVER},
@@ -194,17 +218,17 @@ constexpr TRV_HbkCommandSpec kRows[] = {
     {.Name = "server_delete_old_reports", .CliId = 155, .Flags = SERVER},
     {.Name = "server_archive_reports", .CliId = 156, .Flags = SERVER},
     {.Name = "server_archive_old_reports", .CliId = 157, .Flags = SERVER},
-    {.Name = "server_show_users", .CliId = 140, .Flags = SERVER},
-    {.Name = "server_add_user", .CliId = 141, .Flags = SERVER},
-    {.Name = "server_delete_user", .CliId = 142, .Flags = SERVER},
-    {.Name = "server_delete_all_users", .CliId = 143, .Flags = SERVER},
-    {.Name = "server_tika_status", .CliId = 147, .Flags = SERVER},
-    {.Name = "server_tika_services", .CliId = 148, .Flags = SERVER},
-    {.Name = "server_tika_clients", .CliId = 149, .Flags = SERVER},
-    {.Name = "server_tika_requests", .CliId = 150, .Flags = SERVER},
-    {.Name = "server_show_space_monitors", .CliId = 151, .Flags = SERVER},
-    {.Name = "server_show_space_monitors_status", .CliId = 152, .Flags = SERVER},
-    {.Name = "server_show_space_monitor", .CliId = 153, .Flags = SERVER},
+    {.Name = "server_show_users", .CliId = 140, .Run = RunServer, .Syntax = "" SRV},
+    {.Name = "server_add_user", .CliId = 141, .Run = RunServer, .Syntax = "-user_name <User Name> -user_password <Password> " SRV},
+    {.Name = "server_delete_user", .CliId = 142, .Run = RunServer, .Syntax = "-user_name <User Name> " SRV},
+    {.Name = "server_delete_all_users", .CliId = 143, .Run = RunServer, .Syntax = "" SRV},
+    {.Name = "server_tika_status", .CliId = 147, .Run = RunServer, .Syntax = "" SRV},
+    {.Name = "server_tika_services", .CliId = 148, .Run = RunServer, .Syntax = "" SRV},
+    {.Name = "server_tika_clients", .CliId = 149, .Run = RunServer, .Syntax = "" SRV},
+    {.Name = "server_tika_requests", .CliId = 150, .Run = RunServer, .Syntax = "" SRV},
+    {.Name = "server_show_space_monitors", .CliId = 151, .Run = RunServer, .Syntax = "" SRV},
+    {.Name = "server_show_space_monitors_status", .CliId = 152, .Run = RunServer, .Syntax = "" SRV},
+    {.Name = "server_show_space_monitor", .CliId = 153, .Run = RunServer, .Syntax = "[ <Monitor ID> ] " SRV},
     {.SavedType = 1, .Flags = ENGINE},               // organize
     {.SavedType = 21, .Flags = NO_INPUTS, .Load = LoadGroup},         // command group
     {.SavedType = 24, .Flags = ENGINE},              // compression preview
@@ -212,6 +236,7 @@ constexpr TRV_HbkCommandSpec kRows[] = {
 
 #undef S1
 #undef S4
+#undef SRV
 
 }  // namespace
 

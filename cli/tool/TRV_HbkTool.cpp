@@ -26,10 +26,14 @@
 #include "net/TRV_ShareMounts.h"
 #include "process/TRV_ProcessId.h"
 #include "text/TRV_Time.h"
+#include "runners/TRV_HbkAttrRunner.h"
 #include "runners/TRV_HbkClsRunner.h"
 #include "runners/TRV_HbkDupRunner.h"
 #include "runners/TRV_HbkFimRunner.h"
+#include "runners/TRV_HbkMonRunner.h"
+#include "runners/TRV_HbkPerfRunner.h"
 #include "runners/TRV_HbkSearchRunner.h"
+#include "runners/TRV_HbkSigScanRunner.h"
 #include "runners/TRV_HbkSpaceRunner.h"
 #include "runners/TRV_HbkCopyRunner.h"
 #include "runners/TRV_HbkSyncRunner.h"
@@ -458,6 +462,11 @@ int TRV_HbkTool::CmdFimVerify()
     return TRV_HbkFimRunner(this).CmdFimVerify();
 }
 
+int TRV_HbkTool::CmdMonitor()
+{
+    return TRV_HbkMonRunner(this).CmdMonitor();
+}
+
 int TRV_HbkTool::CmdClassify()
 {
     return TRV_HbkClsRunner(this).CmdClassify();
@@ -476,6 +485,21 @@ int TRV_HbkTool::CmdSync()
 int TRV_HbkTool::CmdCopy()
 {
     return TRV_HbkCopyRunner(this).CmdCopy();
+}
+
+int TRV_HbkTool::CmdAttributes()
+{
+    return TRV_HbkAttrRunner(this).CmdAttributes();
+}
+
+int TRV_HbkTool::CmdBenchmark()
+{
+    return TRV_HbkPerfRunner(this).CmdBenchmark();
+}
+
+int TRV_HbkTool::CmdSignatureScan()
+{
+    return TRV_HbkSigScanRunner(this).CmdSignatureScan();
 }
 
 int TRV_HbkTool::CmdExecute()

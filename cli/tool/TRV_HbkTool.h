@@ -154,8 +154,12 @@ public:
     int CmdSearch();
     int CmdFimUpdate();
     int CmdFimVerify();
+    int CmdMonitor();
     int CmdSync();
     int CmdCopy();
+    int CmdAttributes();
+    int CmdBenchmark();
+    int CmdSignatureScan();
     int CmdExecute();
     int CmdBatchExecute();
     int CmdListCommands();

@@ -1,18 +1,51 @@
 #include "agents/TRV_HarbrookAgent.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <chrono>
 #include <cinttypes>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "agents/TRV_HarbrookFact.h"
+#include "classify/TRV_ClsManager.h"
+#include "commands/TRV_Command.h"
+#include "commands/TRV_CommandInfo.h"
+#include "commands/TRV_CommandList.h"
+#include "common/TRV_HbkProduct.h"
 #include "common/TRV_HbkSecurityDescr.h"
+#include "dup/TRV_DupManager.h"
+#include "engine/TRV_HbkCounters.h"
+#include "engine/TRV_HbkProcessManager.h"
+#include "integrity/TRV_FimManager.h"
+#include "logs/TRV_HbkLog.h"
+#include "logs/TRV_ProcessLog.h"
+#include "reports/TRV_HbkReportIndex.h"
+#include "reports/TRV_HbkReportInfo.h"
+#include "reportstore/TRV_HbkReportManager.h"
+#include "sync/TRV_SyncManager.h"
+#include "tasks/TRV_TaskManager.h"
+#include "tasks/TRV_TaskRef.h"
 #include "config/TRV_HbkConfig.h"
 #include "config/TRV_HbkConfigUser.h"
 #include "config/TRV_HbkUser.h"
 #include "config/TRV_HbkUserList.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "core/TRV_Reporter.h"
+#include "configobj/TRV_PasswordField.h"
+#include "configobj/TRV_Protect.h"
 #include "digest/TRV_LoginVerifier.h"
+#include "fs/TRV_Directory.h"
+#include "fs/TRV_FileSystem.h"
+#include "fs/TRV_Path.h"
+#include "jobs/TRV_Job.h"
+#include "jobs/TRV_JobTrigger.h"
+#include "monitors/TRV_SpaceMon.h"
 #include "fs/TRV_Users.h"
 #include "net/TRV_NetServerAgent.h"
 #include "service/TRV_HarbrookCtrl.h"
@@ -23,6 +56,38 @@ namespace {
 
 constexpr uint32_t kAllPermissions = 0xFFFFFFFFu;
 constexpr uint32_t kTextCapacity = 260;
+
+// The item at a position of a list (0 when there is none).
+template <class T>
+int ItemAt(const TRV_List<T>* list, uint32_t position, T* item)
+{
+    auto* node = list->GetListItemByPos(position);
+    if (!node)
+        return 0;
+    *item = node->m_Item;
+    return 1;
+}
+
+// The process mode a task's client shows: that of the classification or
+// synchronization settings, the actions mode of a duplicates search, the
+// integrity monitor's mode; 4294967295 for every other type.
+uint32_t ProcessModeOf(uint32_t taskType, TRV_HbkProcessManager* manager)
+{
+    if (taskType == 2) {
+        if (auto* cls = dynamic_cast<TRV_ClsManager*>(manager))
+            return cls->GetClsOperation()->GetProcessMode();
+    } else if (taskType == 9) {
+        if (auto* sync = dynamic_cast<TRV_SyncManager*>(manager))
+            return sync->GetProcessMode();
+    } else if (taskType == 4) {
+        if (auto* dup = dynamic_cast<TRV_DupManager*>(manager))
+            return dup->GetDupOperation()->GetActionsMode();
+    } else if (taskType == 14) {
+        if (auto* fim = dynamic_cast<TRV_FimManager*>(manager))
+            return fim->GetProcessMode();
+    }
+    return TRV_NO_ID;
+}
 
 void Fail(const char* first, const char* second)
 {
@@ -79,9 +144,9 @@ int TRV_HarbrookAgent::CheckPermission(uint32_t permission)
     return 0;
 }
 
-int TRV_HarbrookAgent::NotAvailable(const char* operation)
+int TRV_HarbrookAgent::NotAvailable(const char* operation, uint32_t permission)
 {
-    if (!CheckLogin())
+    if (!Allow(permission))
         return 0;
     TRV_REPORT(5, "TRV_HarbrookAgent::%s: not available in this version", operation);
     return 0;
@@ -124,6 +189,9 @@ int TRV_HarbrookAgent::GetServerInfo(uint32_t* serverProductType, char* serverPr
 
 int TRV_HarbrookAgent::GetServiceInfo(char* hostName, char* userName)
 {
+    // The account the server runs under is not for strangers.
+    if (!Allow())
+        return 0;
     if (!TRV_GetHostName(hostName, kTextCapacity)) {
         TRV_REPORT(5, "TRV_HarbrookAgent::GetServiceInfo: cannot get service host name");
         return 0;
@@ -273,100 +341,304 @@ int TRV_HarbrookAgent::LoginEx2(TRV_ConfigObj* loginData, TRV_ConfigObj** loginR
     return 1;
 }
 
-int TRV_HarbrookAgent::GetStatusObj(TRV_ConfigObj**)
+int TRV_HarbrookAgent::GetStatusObj(TRV_ConfigObj** statusObj)
 {
-    return NotAvailable("GetStatusObj");
+    // The number of connected clients is not for strangers.
+    if (!Allow())
+        return 0;
+    auto object = std::make_unique<TRV_ConfigObj>("", nullptr);
+    TRV_HarbrookFact* factory = m_Controller->GetFactory();
+    const uint32_t count = factory ? factory->GetAgentCount() : 0;
+    if (!object->AddField("Server::AgentCount", count, 1))
+        return 0;
+    *statusObj = object.release();
+    return 1;
 }
 
-int TRV_HarbrookAgent::CalcMemUsage(TRV_ConfigObj**)
+int TRV_HarbrookAgent::CalcMemUsage(TRV_ConfigObj** memUsageObj)
 {
-    return NotAvailable("CalcMemUsage");
+    auto object = std::make_unique<TRV_ConfigObj>("", nullptr);
+    if (!object->AddField("TotalMemUsage", static_cast<uint64_t>(0), 1))
+        return 0;
+    *memUsageObj = object.release();
+    return 1;
 }
 
-int TRV_HarbrookAgent::GetDebugLog(uint32_t, uint32_t, uint32_t*, TRV_ConfigObj**)
+int TRV_HarbrookAgent::GetDebugLog(uint32_t lastMessageId, uint32_t count, uint32_t* sessionId,
+                                   TRV_ConfigObj** debugLogObj)
 {
-    return NotAvailable("GetDebugLog");
+    if (!Allow())
+        return 0;
+    auto object = std::make_unique<TRV_ConfigObj>("DebugLog", nullptr);
+    if (!object->IsObjectValid()) {
+        TRV_REPORT(5, "Cannot create debug log object");
+        return 0;
+    }
+    if (!m_ServerLog->Serialize(object.get(), count, lastMessageId)) {
+        TRV_REPORT(5, "Cannot serialize debug log.");
+        return 0;
+    }
+    *sessionId = m_ServerLog->GetSessionId();
+    *debugLogObj = object.release();
+    return 1;
 }
 
 int TRV_HarbrookAgent::ClearDebugLog()
 {
-    return NotAvailable("ClearDebugLog");
+    if (!Allow(TRV_HBK_PERM_MANAGE_CONFIG))
+        return 0;
+    m_ServerLog->Clear();
+    TRV_REPORT(3, "Clear Debug Log");
+    return 1;
 }
 
-int TRV_HarbrookAgent::GetServerStatus(uint32_t*, uint32_t*, uint32_t*, uint32_t*, uint32_t*, uint32_t*, uint32_t*, uint32_t*, uint32_t*, uint32_t*, char*)
+int TRV_HarbrookAgent::GetServerStatus(uint32_t* status, uint32_t* commandCount, uint32_t* tasksStatus,
+                                       uint32_t* totalTasks, uint32_t* runningTasks, uint32_t* completedTasks,
+                                       uint32_t* errorTasks, uint32_t* activeJobs, uint32_t* lastMessageId,
+                                       uint32_t* statusCode, char* statusString)
 {
-    return NotAvailable("GetServerStatus");
+    if (!Allow())
+        return 0;
+    TRV_TaskManager* tasks = m_Controller->GetTaskManager();
+    *status = 1;
+    {
+        std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
+        *commandCount = m_UserConfig->GetCommandList()->Count();
+        *activeJobs = m_UserConfig->GetJobList()->GetActiveJobs();
+    }
+    *tasksStatus = tasks->GetTasksStatus();
+    *totalTasks = tasks->GetTaskCount();
+    *runningTasks = tasks->GetRunningTaskCount();
+    *completedTasks = tasks->GetCompletedTaskCount();
+    *errorTasks = tasks->GetErrorTaskCount();
+    *lastMessageId = m_ServerLog->GetLastMessageId();
+    *statusCode = 0;
+    statusString[0] = '\0';
+    tasks->BuildStatusString(statusCode, statusString, kTextCapacity);
+    return 1;
 }
 
-int TRV_HarbrookAgent::GetServerStatusEx(TRV_ConfigObj**, TRV_ConfigObj**, TRV_ConfigObj**)
+int TRV_HarbrookAgent::GetServerStatusEx(TRV_ConfigObj** serverStatusObj, TRV_ConfigObj** commandsStatusObj,
+                                         TRV_ConfigObj** monitorsStatusObj)
 {
-    return NotAvailable("GetServerStatusEx");
+    if (!Allow())
+        return 0;
+    TRV_TaskManager* tasks = m_Controller->GetTaskManager();
+    uint32_t iconCode = 0;
+    char statusText[kTextCapacity] = {};
+    tasks->BuildStatusString(&iconCode, statusText, sizeof(statusText));
+    auto server = std::make_unique<TRV_ConfigObj>("ServerStatus", nullptr);
+    if (!server->IsObjectValid()) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::GetServerStatusEx: Cannot create status object");
+        return 0;
+    }
+    uint32_t commandCount = 0, activeJobs = 0, commandsStatusId = 0, monitorsStatusId = 0;
+    {
+        std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
+        commandCount = m_UserConfig->GetCommandList()->Count();
+        activeJobs = m_UserConfig->GetJobList()->GetActiveJobs();
+        commandsStatusId = m_UserConfig->GetCommandList()->GetCommandsStatus();
+        monitorsStatusId = m_UserConfig->GetSpaceMonitors()->GetMonitorsStatus();
+    }
+    int ok = server->AddField("CommandCount", commandCount, 1) &&
+             server->AddField("TasksStatus", tasks->GetTasksStatus(), 1) &&
+             server->AddField("TotalTasks", tasks->GetTaskCount(), 1) &&
+             server->AddField("RunningTasks", tasks->GetRunningTaskCount(), 1) &&
+             server->AddField("PendingTasks", tasks->GetPendingTaskCount(), 1) &&
+             server->AddField("CompletedTasks", tasks->GetCompletedTaskCount(), 1) &&
+             server->AddField("ErrorTasks", tasks->GetErrorTaskCount(), 1) &&
+             server->AddField("Reports", m_Controller->GetReportManager()->GetReportCount(), 1) &&
+             server->AddField("ActiveJobs", activeJobs, 1) &&
+             server->AddField("LastMessageId", m_ServerLog->GetLastMessageId(), 1) &&
+             server->AddField("CommandsStatusId", commandsStatusId, 1) &&
+             server->AddField("MonitorsStatusId", monitorsStatusId, 1) &&
+             server->AddField("StatusCode", iconCode, 1) && server->AddField("StatusString", statusText, 1);
+    if (!ok)
+        return 0;
+    // This server has no system monitor: the "Sys..." fields are left out.
+    auto commands = std::make_unique<TRV_ConfigObj>("CommandsStatus", nullptr);
+    if (!BuildCommandsStatusList(commands.get()))
+        return 0;
+    auto monitors = std::make_unique<TRV_ConfigObj>("MonitorsStatus", nullptr);
+    {
+        std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
+        if (!m_UserConfig->GetSpaceMonitors()->BuildStatusList(monitors.get()))
+            return 0;
+    }
+    *serverStatusObj = server.release();
+    *commandsStatusObj = commands.release();
+    *monitorsStatusObj = monitors.release();
+    return 1;
 }
 
 int TRV_HarbrookAgent::UpdateTasksStatus()
 {
-    return NotAvailable("UpdateTasksStatus");
+    if (!Allow())
+        return 0;
+    m_Controller->GetTaskManager()->UpdateTasksStatus();
+    return 1;
 }
 
-int TRV_HarbrookAgent::EnableFileTransfers(const char*, uint32_t*)
+int TRV_HarbrookAgent::EnableFileTransfers(const char*, uint32_t* status)
 {
-    return NotAvailable("EnableFileTransfers");
+    if (!Allow(TRV_HBK_PERM_MANAGE_CONFIG))
+        return 0;
+    std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
+    const char* value = m_UserConfig->GetAdvancedOptions()->GetField("Enable Server-To-Server File Transfers");
+    *status = value && strtoul(value, nullptr, 10) != 0 ? 1 : 0;
+    return 1;
 }
 
 int TRV_HarbrookAgent::ResetTasksStatistics()
 {
-    return NotAvailable("ResetTasksStatistics");
+    if (!Allow(TRV_HBK_PERM_MANAGE_CONFIG))
+        return 0;
+    std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
+    m_UserConfig->SetTotalFiles(0);
+    m_UserConfig->SetTotalSpace(0);
+    return 1;
 }
 
-int TRV_HarbrookAgent::GetProductConfig(TRV_ConfigObj**)
+int TRV_HarbrookAgent::GetProductConfig(TRV_ConfigObj** config)
 {
-    return NotAvailable("GetProductConfig");
+    if (!Allow())
+        return 0;
+    auto object = std::make_unique<TRV_ConfigObj>("Config", nullptr);
+    if (!object->IsObjectValid() || !m_Config->Serialize(object.get())) {
+        TRV_REPORT(5, "Cannot create config object");
+        return 0;
+    }
+    *config = object.release();
+    return 1;
 }
 
-int TRV_HarbrookAgent::SetProductConfig(TRV_ConfigObj*)
+int TRV_HarbrookAgent::SetProductConfig(TRV_ConfigObj* config)
 {
-    return NotAvailable("SetProductConfig");
+    if (!Allow(TRV_HBK_PERM_MANAGE_CONFIG))
+        return 0;
+    // Only switches, ports and texts from a client: the directories the
+    // server serves and writes and the update source change locally only.
+    if (!config) {
+        TRV_REPORT(5, "Cannot deserialize configuration object");
+        return 0;
+    }
+    TRV_ConfigObj copy(*config);
+    for (const char* key : {"RootDir", "HttpdDir", "WebDirectory", "UpdateServerName", "UpdatePortNumber",
+                            "UpdateResourceName"})
+        while (copy.DeleteField(key)) {
+        }
+    if (!m_Config->DeserializeFromClient(&copy, GetClientPermissions())) {
+        TRV_REPORT(5, "Cannot deserialize configuration object");
+        return 0;
+    }
+    uint32_t error = 0;
+    if (!m_Config->SaveConfig(&error)) {
+        TRV_REPORT(5, "Cannot save product configuration (ERR:%lu)", static_cast<unsigned long>(error));
+        return 0;
+    }
+    TRV_REPORT(3, "Set Product Configuration (%s)", m_ClientUserName.c_str());
+    return 1;
 }
 
-int TRV_HarbrookAgent::GetUserConfig(TRV_ConfigObj**)
+int TRV_HarbrookAgent::GetUserConfig(TRV_ConfigObj** config)
 {
-    return NotAvailable("GetUserConfig");
+    if (!Allow(TRV_HBK_PERM_BACKUP_CONFIG, TRV_HBK_PERM_MANAGE_CONFIG))
+        return 0;
+    auto object = std::make_unique<TRV_ConfigObj>("UserConfig", nullptr);
+    std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
+    // Without secrets: every password travels as the "unchanged" marker.
+    if (!object->IsObjectValid() || !m_UserConfig->Serialize(object.get(), 0)) {
+        TRV_REPORT(5, "Cannot create config object");
+        return 0;
+    }
+    *config = object.release();
+    return 1;
 }
 
-int TRV_HarbrookAgent::SetUserConfig(TRV_ConfigObj*, uint32_t)
+int TRV_HarbrookAgent::SetUserConfig(TRV_ConfigObj* config, uint32_t flags)
 {
-    return NotAvailable("SetUserConfig");
+    if (!Allow(TRV_HBK_PERM_RESTORE_CONFIG))
+        return 0;
+    const uint32_t permissions = GetClientPermissions();
+    std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
+    if (!config || !m_UserConfig->DeserializeFromClient(0, config, flags, permissions)) {
+        TRV_REPORT(5, "Cannot deserialize configuration object");
+        return 0;
+    }
+    if (!SaveUserConfigLocked()) {
+        TRV_REPORT(5, "Cannot save product configuration file.");
+        return 0;
+    }
+    if (m_UserConfig->GetAdvancedOption("Enable Crash Log File") > 0)
+        m_UserConfig->GetCrashLog()->Init(m_UserConfig->GetProductType(), m_Config->GetRootDir(),
+                                          m_UserConfig->GetAdvancedOptions(), m_UserConfig->IsServiceAccount());
+    TRV_REPORT(3, "Set Harbrook Configuration (%s)", m_ClientUserName.c_str());
+    return 1;
 }
 
 int TRV_HarbrookAgent::ResetUserConfig()
 {
-    return NotAvailable("ResetUserConfig");
+    if (!Allow(TRV_HBK_PERM_RESTORE_CONFIG))
+        return 0;
+    std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
+    const int result = m_UserConfig->ResetConfig();
+    TRV_REPORT(3, "Reset Harbrook Configuration (%s)", m_ClientUserName.c_str());
+    return result;
 }
 
-int TRV_HarbrookAgent::SetReadOnlyMode(uint32_t)
+int TRV_HarbrookAgent::SetReadOnlyMode(uint32_t enable)
 {
-    return NotAvailable("SetReadOnlyMode");
+    return SetProductSwitch(&TRV_HbkConfig::SetReadOnlyMode, enable);
 }
 
-int TRV_HarbrookAgent::CheckClientRepsPermissions(uint32_t)
+int TRV_HarbrookAgent::CheckClientRepsPermissions(uint32_t enable)
 {
-    return NotAvailable("CheckClientRepsPermissions");
+    return SetProductSwitch(&TRV_HbkConfig::SetCheckClientRepsPermissions, enable);
 }
 
-int TRV_HarbrookAgent::CheckClientOpsPermissions(uint32_t)
+int TRV_HarbrookAgent::CheckClientOpsPermissions(uint32_t enable)
 {
-    return NotAvailable("CheckClientOpsPermissions");
+    return SetProductSwitch(&TRV_HbkConfig::SetCheckClientOpsPermissions, enable);
 }
 
-int TRV_HarbrookAgent::GetTikaConfig(uint32_t*, uint32_t*, uint32_t*, char*, char*, uint32_t*)
+int TRV_HarbrookAgent::GetTikaConfig(uint32_t* mode, uint32_t* timeout, uint32_t* pendingRequests, char* javaOptions,
+                                     char* fileExtensions, uint32_t* showParseErrors)
 {
-    return NotAvailable("GetTikaConfig");
+    if (!Allow())
+        return 0;
+    std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
+    TRV_TikaConfigHbk* tika = m_UserConfig->GetTikaConfig();
+    *mode = tika->GetMode();
+    *timeout = tika->GetNetworkTimeout();
+    *pendingRequests = tika->GetMaxPendingRequests();
+    TRV_StrnCpy(javaOptions, tika->GetJavaOptions(), kTextCapacity);
+    TRV_StrnCpy(fileExtensions, tika->GetFileExtensions(), kTextCapacity);
+    *showParseErrors = static_cast<uint32_t>(tika->GetShowParseErrors());
+    return 1;
 }
 
-int TRV_HarbrookAgent::SetTikaConfig(uint32_t, uint32_t, uint32_t, const char*, const char*, uint32_t)
+int TRV_HarbrookAgent::SetTikaConfig(uint32_t mode, uint32_t timeout, uint32_t pendingRequests,
+                                     const char* javaOptions, const char* fileExtensions, uint32_t showParseErrors)
 {
-    return NotAvailable("SetTikaConfig");
+    if (!Allow(TRV_HBK_PERM_MANAGE_CONFIG))
+        return 0;
+    std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
+    TRV_TikaConfigHbk* tika = m_UserConfig->GetTikaConfig();
+    tika->SetMode(mode);
+    tika->SetNetworkTimeout(timeout);
+    tika->SetMaxPendingRequests(pendingRequests);
+    tika->SetJavaOptions(javaOptions);
+    tika->SetFileExtensions(fileExtensions);
+    tika->SetShowParseErrors(showParseErrors ? 1 : 0);
+    if (!SaveUserConfigLocked()) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::SetTikaConfig: Cannot save product configuration file.");
+        return 0;
+    }
+    TRV_REPORT(3, "Set Tika Configuration (%s)", m_ClientUserName.c_str());
+    return 1;
 }
+
+// ---- space monitors
 
 int TRV_HarbrookAgent::GetTikaServices(TRV_ConfigObj**)
 {
@@ -380,7 +652,7 @@ int TRV_HarbrookAgent::IsTikaServiceExists(const char*, uint32_t*)
 
 int TRV_HarbrookAgent::AddTikaService(TRV_ConfigObj*, uint32_t*, uint32_t*)
 {
-    return NotAvailable("AddTikaService");
+    return NotAvailable("AddTikaService", TRV_HBK_PERM_MANAGE_CONFIG);
 }
 
 int TRV_HarbrookAgent::GetTikaService(uint32_t, TRV_ConfigObj**)
@@ -390,17 +662,17 @@ int TRV_HarbrookAgent::GetTikaService(uint32_t, TRV_ConfigObj**)
 
 int TRV_HarbrookAgent::SetTikaService(uint32_t, TRV_ConfigObj*, uint32_t*)
 {
-    return NotAvailable("SetTikaService");
+    return NotAvailable("SetTikaService", TRV_HBK_PERM_MANAGE_CONFIG);
 }
 
 int TRV_HarbrookAgent::RestartTikaServers(uint32_t)
 {
-    return NotAvailable("RestartTikaServers");
+    return NotAvailable("RestartTikaServers", TRV_HBK_PERM_MANAGE_CONFIG);
 }
 
 int TRV_HarbrookAgent::DeleteTikaService(uint32_t)
 {
-    return NotAvailable("DeleteTikaService");
+    return NotAvailable("DeleteTikaService", TRV_HBK_PERM_MANAGE_CONFIG);
 }
 
 int TRV_HarbrookAgent::GetTikaStatus(TRV_ConfigObj**)
@@ -425,27 +697,46 @@ int TRV_HarbrookAgent::GetTikaStatusEx(TRV_ConfigObj**, TRV_ConfigObj**)
 
 int TRV_HarbrookAgent::Suspend()
 {
-    return NotAvailable("Suspend");
+    if (!Allow(TRV_HBK_PERM_MANAGE_CONFIG, TRV_HBK_PERM_EXECUTE_COMMANDS))
+        return 0;
+    DeleteAllTasks();
+    {
+        std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
+        if (!SaveUserConfigLocked()) {
+            TRV_REPORT(5, "Error saving user configuration.");
+            return 0;
+        }
+    }
+    TRV_REPORT(3, "%s Suspended", TRV_HbkGetProductName(m_Config->GetProductType()));
+    return 1;
 }
 
 int TRV_HarbrookAgent::StartWebServer()
 {
-    return NotAvailable("StartWebServer");
+    if (!Allow(TRV_HBK_PERM_MANAGE_CONFIG))
+        return 0;
+    m_Controller->RequestWebServerStart();
+    return 1;
 }
 
 int TRV_HarbrookAgent::StopWebServer()
 {
-    return NotAvailable("StopWebServer");
+    if (!Allow(TRV_HBK_PERM_MANAGE_CONFIG))
+        return 0;
+    m_Controller->RequestWebServerStop();
+    return 1;
 }
+
+// ---- saved commands
 
 int TRV_HarbrookAgent::ConnectNetworkDrive(const char*, const char*, const char*, const char*, uint32_t*, uint32_t*)
 {
-    return NotAvailable("ConnectNetworkDrive");
+    return NotAvailable("ConnectNetworkDrive", TRV_HBK_PERM_MANAGE_CONFIG);
 }
 
 int TRV_HarbrookAgent::DisconnectNetworkDrive(const char*, uint32_t, uint32_t*, uint32_t*)
 {
-    return NotAvailable("DisconnectNetworkDrive");
+    return NotAvailable("DisconnectNetworkDrive", TRV_HBK_PERM_MANAGE_CONFIG);
 }
 
 int TRV_HarbrookAgent::GetAvailableDiskLetters(TRV_ConfigObj**)
@@ -453,39 +744,88 @@ int TRV_HarbrookAgent::GetAvailableDiskLetters(TRV_ConfigObj**)
     return NotAvailable("GetAvailableDiskLetters");
 }
 
-int TRV_HarbrookAgent::GetNetShareList(TRV_ConfigObj**)
+int TRV_HarbrookAgent::GetNetShareList(TRV_ConfigObj** netShareListObj)
 {
-    return NotAvailable("GetNetShareList");
+    if (!Allow())
+        return 0;
+    auto object = std::make_unique<TRV_ConfigObj>("NetShares", nullptr);
+    if (!object->IsObjectValid()) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::GetNetShareList: cannot create network shares config object");
+        return 0;
+    }
+    std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
+    if (!m_UserConfig->GetNetShares()->Serialize(object.get(), 0)) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::GetNetShareList: cannot serialize network shares");
+        return 0;
+    }
+    *netShareListObj = object.release();
+    return 1;
 }
 
-int TRV_HarbrookAgent::SetNetShareList(TRV_ConfigObj*)
+int TRV_HarbrookAgent::SetNetShareList(TRV_ConfigObj* netShareListObj)
 {
-    return NotAvailable("SetNetShareList");
+    if (!Allow(TRV_HBK_PERM_MANAGE_CONFIG))
+        return 0;
+    std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
+    if (!netShareListObj || !m_UserConfig->GetNetShares()->Deserialize(netShareListObj)) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::SetNetShareList: cannot deserialize net share list");
+        return 0;
+    }
+    return SaveUserConfigLocked();
 }
 
-int TRV_HarbrookAgent::GetExportProfiles(TRV_ConfigObj**)
+int TRV_HarbrookAgent::GetExportProfiles(TRV_ConfigObj** exportProfilesObj)
 {
-    return NotAvailable("GetExportProfiles");
+    if (!Allow())
+        return 0;
+    auto object = std::make_unique<TRV_ConfigObj>("ExportProfiles", nullptr);
+    if (!object->IsObjectValid()) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::GetExportProfiles: cannot create export profiles config object");
+        return 0;
+    }
+    std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
+    if (!m_UserConfig->GetExportProfiles()->Serialize(object.get())) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::GetExportProfiles: cannot serialize export profiles");
+        return 0;
+    }
+    *exportProfilesObj = object.release();
+    return 1;
 }
 
-int TRV_HarbrookAgent::SetExportProfiles(TRV_ConfigObj*)
+int TRV_HarbrookAgent::SetExportProfiles(TRV_ConfigObj* exportProfilesObj)
 {
-    return NotAvailable("SetExportProfiles");
+    if (!Allow(TRV_HBK_PERM_MANAGE_CONFIG))
+        return 0;
+    std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
+    if (!exportProfilesObj || !m_UserConfig->GetExportProfiles()->Deserialize(exportProfilesObj)) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::SetExportProfiles: cannot deserialize export profiles");
+        return 0;
+    }
+    return SaveUserConfigLocked();
 }
 
-int TRV_HarbrookAgent::GetModuleList(TRV_ConfigObj**)
+int TRV_HarbrookAgent::GetModuleList(TRV_ConfigObj** moduleListObj)
 {
-    return NotAvailable("GetModuleList");
+    if (!Allow())
+        return 0;
+    auto object = std::make_unique<TRV_ConfigObj>("ModuleList", nullptr);
+    std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
+    if (!m_UserConfig->GetModuleList()->Serialize(object.get())) {
+        TRV_REPORT(5, "Cannot serialize module list");
+        return 0;
+    }
+    *moduleListObj = object.release();
+    return 1;
 }
 
 int TRV_HarbrookAgent::AddModule(TRV_ConfigObj*)
 {
-    return NotAvailable("AddModule");
+    return NotAvailable("AddModule", TRV_HBK_PERM_MANAGE_CONFIG);
 }
 
 int TRV_HarbrookAgent::UpdateModule(TRV_ConfigObj*)
 {
-    return NotAvailable("UpdateModule");
+    return NotAvailable("UpdateModule", TRV_HBK_PERM_MANAGE_CONFIG);
 }
 
 int TRV_HarbrookAgent::GetModule(const char*, TRV_ConfigObj**)
@@ -495,7 +835,7 @@ int TRV_HarbrookAgent::GetModule(const char*, TRV_ConfigObj**)
 
 int TRV_HarbrookAgent::DeleteModule(const char*)
 {
-    return NotAvailable("DeleteModule");
+    return NotAvailable("DeleteModule", TRV_HBK_PERM_MANAGE_CONFIG);
 }
 
 int TRV_HarbrookAgent::GetDiskVolumeList(TRV_ConfigObj**)
@@ -503,349 +843,1319 @@ int TRV_HarbrookAgent::GetDiskVolumeList(TRV_ConfigObj**)
     return NotAvailable("GetDiskVolumeList");
 }
 
-int TRV_HarbrookAgent::GetDirectory(const char*, const char*, uint32_t, uint32_t, uint32_t, uint32_t*, TRV_ConfigObj**)
+int TRV_HarbrookAgent::GetDirectory(const char* path, const char* filter, uint32_t flags, uint32_t level,
+                                    uint32_t updateAttributes, uint32_t* statusCode, TRV_ConfigObj** directoryObj)
 {
-    return NotAvailable("GetDirectory");
+    if (!CheckLogin())
+        return 0;
+    // Browsing the server's disks is for those who may set up commands.
+    const uint32_t permissions = GetClientPermissions();
+    if (!(permissions & (TRV_HBK_PERM_ADD_COMMANDS | TRV_HBK_PERM_MANAGE_COMMANDS | TRV_HBK_PERM_EXECUTE_COMMANDS)) &&
+        !CheckPermission(TRV_HBK_PERM_MANAGE_COMMANDS))
+        return 0;
+    *statusCode = 10;
+    auto object = std::make_unique<TRV_ConfigObj>("Directory", nullptr);
+    if (!object->IsObjectValid()) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::GetDirectory: cannot create directory config object");
+        *statusCode = 100137;
+        return 0;
+    }
+    std::string canonical;
+    if (!IsBrowsablePath(path, &canonical)) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::GetDirectory: the path is outside the directories of this server - %s",
+                   path ? path : "");
+        *statusCode = EACCES;
+        return 0;
+    }
+    TRV_Directory directory;
+    uint32_t error = 0;
+    if (!directory.Parse(canonical.c_str(), filter, flags, level, updateAttributes, &error)) {
+        *statusCode = error;
+        *directoryObj = object.release();
+        return 1;
+    }
+    if (!directory.Serialize(object.get())) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::GetDirectory: cannot serialize directory object");
+        *statusCode = 100138;
+        return 0;
+    }
+    *statusCode = 1;
+    *directoryObj = object.release();
+    return 1;
 }
 
-int TRV_HarbrookAgent::IsJobExists(const char*, uint32_t*)
+// ---- text extraction (settings only: this server runs no extraction
+// service of its own)
+
+int TRV_HarbrookAgent::IsJobExists(const char* jobName, uint32_t* status)
 {
-    return NotAvailable("IsJobExists");
+    if (!Allow())
+        return 0;
+    std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
+    *status = m_UserConfig->GetJobList()->IsJobExists(jobName) ? 1 : 0;
+    return 1;
 }
 
-int TRV_HarbrookAgent::AddJobA(const char*, TRV_ConfigObj*)
+int TRV_HarbrookAgent::AddJobA(const char* jobName, TRV_ConfigObj* jobObj)
 {
-    return NotAvailable("AddJobA");
+    if (!Allow(TRV_HBK_PERM_ADD_JOBS))
+        return 0;
+    std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
+    auto job = std::make_unique<TRV_Job>();
+    if (!jobName || !job->SetJobName(jobName) || !m_UserConfig->GetJobList()->AddJob(job.get())) {
+        TRV_REPORT(5, "Cannot add job object");
+        return 0;
+    }
+    TRV_Job* added = job.release();
+    const uint32_t id = added->GetJobId();
+    if (!jobObj || !added->Deserialize(jobObj)) {
+        m_UserConfig->GetJobList()->DeleteJob(id);
+        return 0;
+    }
+    added->SetJobId(id);
+    added->Reset();
+    if (!SaveUserConfigLocked()) {
+        TRV_REPORT(5, "Unable to save job list.");
+        return 0;
+    }
+    TRV_REPORT(3, "Add Periodic Job: %s", added->GetJobName());
+    return 1;
 }
 
-int TRV_HarbrookAgent::GetJobA(uint32_t, TRV_ConfigObj**)
+int TRV_HarbrookAgent::GetJobA(uint32_t jobId, TRV_ConfigObj** jobObj)
 {
-    return NotAvailable("GetJobA");
+    if (!Allow())
+        return 0;
+    std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
+    TRV_Job* job = nullptr;
+    if (!m_UserConfig->GetJobList()->GetJob(jobId, &job) || !job) {
+        TRV_REPORT(5, "Invalid job id - %ld", static_cast<long>(static_cast<int32_t>(jobId)));
+        return 0;
+    }
+    auto object = std::make_unique<TRV_ConfigObj>("Job", nullptr);
+    if (!object->IsObjectValid()) {
+        TRV_REPORT(5, "Cannot create job object");
+        return 0;
+    }
+    if (!job->Serialize(object.get()))
+        return 0;
+    *jobObj = object.release();
+    return 1;
 }
 
-int TRV_HarbrookAgent::GetJobList(TRV_ConfigObj**)
+int TRV_HarbrookAgent::GetJobList(TRV_ConfigObj** jobListObj)
 {
-    return NotAvailable("GetJobList");
+    if (!Allow())
+        return 0;
+    auto object = std::make_unique<TRV_ConfigObj>("JobList", nullptr);
+    if (!object->IsObjectValid()) {
+        TRV_REPORT(5, "Cannot create job list object");
+        return 0;
+    }
+    std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
+    if (!m_UserConfig->GetJobList()->Serialize(object.get()))
+        return 0;
+    *jobListObj = object.release();
+    return 1;
 }
 
-int TRV_HarbrookAgent::UpdateJob(uint32_t, TRV_ConfigObj*)
+int TRV_HarbrookAgent::UpdateJob(uint32_t jobId, TRV_ConfigObj* jobObj)
 {
-    return NotAvailable("UpdateJob");
+    if (!Allow(TRV_HBK_PERM_MANAGE_JOBS))
+        return 0;
+    std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
+    TRV_Job* job = nullptr;
+    if (!m_UserConfig->GetJobList()->GetJob(jobId, &job) || !job) {
+        TRV_REPORT(5, "Invalid job id - %ld", static_cast<long>(static_cast<int32_t>(jobId)));
+        return 0;
+    }
+    const std::string name = job->GetJobName();
+    if (!jobObj || !job->Deserialize(jobObj))
+        return 0;
+    // The list finds jobs by the name of their node: the name stays.
+    job->SetJobName(name.c_str());
+    job->SetJobId(jobId);
+    job->Reset();
+    if (!SaveUserConfigLocked()) {
+        TRV_REPORT(5, "Unable to save job list.");
+        return 0;
+    }
+    TRV_REPORT(3, "Save Periodic Job: %s", job->GetJobName());
+    return 1;
 }
 
-int TRV_HarbrookAgent::EnableJob(uint32_t, uint32_t)
+int TRV_HarbrookAgent::EnableJob(uint32_t jobId, uint32_t status)
 {
-    return NotAvailable("EnableJob");
+    if (!Allow(TRV_HBK_PERM_MANAGE_JOBS))
+        return 0;
+    std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
+    TRV_Job* job = nullptr;
+    if (!m_UserConfig->GetJobList()->GetJob(jobId, &job) || !job) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::EnableJob: invalid job id - %lu", static_cast<unsigned long>(jobId));
+        return 0;
+    }
+    job->SetEnabled(status ? 1 : 0);
+    if (!SaveUserConfigLocked())
+        return 0;
+    TRV_REPORT(3, "%s Periodic Job: %s", status ? "Enable" : "Disable", job->GetJobName());
+    return 1;
 }
 
-int TRV_HarbrookAgent::EnableJobByName(const char*, uint32_t)
+int TRV_HarbrookAgent::EnableJobByName(const char* jobName, uint32_t status)
 {
-    return NotAvailable("EnableJobByName");
+    if (!Allow(TRV_HBK_PERM_MANAGE_JOBS))
+        return 0;
+    std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
+    TRV_Job* job = nullptr;
+    if (!m_UserConfig->GetJobList()->GetJob(jobName, &job) || !job) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::EnableJobByName: invalid job name - %s", jobName);
+        return 0;
+    }
+    job->SetEnabled(status ? 1 : 0);
+    if (!SaveUserConfigLocked())
+        return 0;
+    TRV_REPORT(3, "%s Periodic Job: %s", status ? "Enable" : "Disable", job->GetJobName());
+    return 1;
 }
 
-int TRV_HarbrookAgent::EnableAllJobs(uint32_t, uint32_t*)
+int TRV_HarbrookAgent::EnableAllJobs(uint32_t status, uint32_t* jobCount)
 {
-    return NotAvailable("EnableAllJobs");
+    if (!Allow(TRV_HBK_PERM_MANAGE_JOBS))
+        return 0;
+    *jobCount = 0;
+    std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
+    TRV_JobList* jobs = m_UserConfig->GetJobList();
+    if (!jobs->Count())
+        return 1;
+    *jobCount = jobs->Count();
+    if (status)
+        jobs->EnableAll();
+    else
+        jobs->DisableAll();
+    if (!SaveUserConfigLocked())
+        return 0;
+    TRV_REPORT(3, "%s All Periodic Jobs", status ? "Enable" : "Disable");
+    return 1;
 }
 
-int TRV_HarbrookAgent::DeleteJob(uint32_t)
+int TRV_HarbrookAgent::DeleteJob(uint32_t jobId)
 {
-    return NotAvailable("DeleteJob");
+    if (!Allow(TRV_HBK_PERM_DELETE_JOBS))
+        return 0;
+    std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
+    if (!m_UserConfig->GetJobList()->DeleteJob(jobId))
+        return 0;
+    if (!SaveUserConfigLocked()) {
+        TRV_REPORT(5, "Unable to save job list.");
+        return 0;
+    }
+    TRV_REPORT(3, "Delete Periodic Job: %lu", static_cast<unsigned long>(jobId));
+    return 1;
 }
 
-int TRV_HarbrookAgent::DeleteJobByName(const char*)
+int TRV_HarbrookAgent::DeleteJobByName(const char* jobName)
 {
-    return NotAvailable("DeleteJobByName");
+    if (!Allow(TRV_HBK_PERM_DELETE_JOBS))
+        return 0;
+    std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
+    TRV_Job* job = nullptr;
+    if (!m_UserConfig->GetJobList()->GetJob(jobName, &job) || !job) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::DeleteJobByName: invalid job name - %s", jobName);
+        return 0;
+    }
+    if (!m_UserConfig->GetJobList()->DeleteJob(job->GetJobId()))
+        return 0;
+    if (!SaveUserConfigLocked()) {
+        TRV_REPORT(5, "Cannot save product configuration file");
+        return 0;
+    }
+    TRV_REPORT(3, "Delete Periodic Job: %s", jobName);
+    return 1;
 }
 
-int TRV_HarbrookAgent::DeleteAllJobs(uint32_t*)
+int TRV_HarbrookAgent::DeleteAllJobs(uint32_t* jobCount)
 {
-    return NotAvailable("DeleteAllJobs");
+    if (!Allow(TRV_HBK_PERM_DELETE_JOBS))
+        return 0;
+    *jobCount = 0;
+    std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
+    TRV_JobList* jobs = m_UserConfig->GetJobList();
+    if (!jobs->Count())
+        return 1;
+    *jobCount = jobs->Count();
+    jobs->ClearAll();
+    if (!SaveUserConfigLocked()) {
+        TRV_REPORT(5, "Unable to save periodic job list.");
+        return 0;
+    }
+    TRV_REPORT(3, "Delete All Periodic Jobs");
+    return 1;
 }
 
-int TRV_HarbrookAgent::ScheduleCommand(const char*, uint32_t, uint32_t)
+int TRV_HarbrookAgent::ScheduleCommand(const char* commandName, uint32_t timeUnits, uint32_t timeValue)
 {
-    return NotAvailable("ScheduleCommand");
+    if (!UnscheduleCommand(commandName))
+        return 0;
+    TRV_CommandInfo info;
+    if (!FindCommand(commandName, &info, "TRV_HarbrookAgent::ScheduleCommand: invalid command name - %s"))
+        return 0;
+    std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
+    auto job = std::make_unique<TRV_Job>();
+    if (!job->SetJobName(commandName) || !m_UserConfig->GetJobList()->AddJob(job.get())) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::ScheduleCommand: Cannot add periodic job for command - %s", commandName);
+        return 0;
+    }
+    TRV_Job* added = job.release();
+    added->AddCommand(info.GetId());
+    TRV_JobTrigger* trigger = nullptr;
+    if (!added->AddTrigger(&trigger) || !trigger) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::ScheduleCommand: Cannot add periodic job trigger for command - %s",
+                   commandName);
+        return 0;
+    }
+    trigger->SetMode(0);
+    trigger->SetTimeUnits(timeUnits);
+    trigger->SetTimeValue(timeValue);
+    trigger->SetEnabled(1);
+    added->SetEnabled(1);
+    added->Reset();
+    if (!SaveUserConfigLocked()) {
+        TRV_REPORT(5, "Cannot save product configuration file");
+        return 0;
+    }
+    TRV_REPORT(3, "Schedule Command: %s", commandName);
+    return 1;
 }
 
-int TRV_HarbrookAgent::UnscheduleCommand(const char*)
+int TRV_HarbrookAgent::UnscheduleCommand(const char* commandName)
 {
-    return NotAvailable("UnscheduleCommand");
+    if (!Allow(TRV_HBK_PERM_MANAGE_JOBS))
+        return 0;
+    TRV_CommandInfo info;
+    if (!FindCommand(commandName, &info, "TRV_HarbrookAgent::UnscheduleCommand: invalid command name - %s"))
+        return 0;
+    std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
+    TRV_JobList* jobs = m_UserConfig->GetJobList();
+    jobs->DeleteCommand(info.GetId());
+    TRV_Job* job = nullptr;
+    if (jobs->GetJob(commandName, &job) && job)
+        jobs->DeleteJob(job->GetJobId());
+    if (!SaveUserConfigLocked()) {
+        TRV_REPORT(5, "Unable to save product configuration file.");
+        return 0;
+    }
+    TRV_REPORT(3, "Unschedule Command: %s", commandName);
+    return 1;
 }
 
-int TRV_HarbrookAgent::ImportCommand(TRV_ConfigObj*)
+int TRV_HarbrookAgent::ImportCommand(TRV_ConfigObj* commandObj)
 {
-    return NotAvailable("ImportCommand");
+    if (!Allow(TRV_HBK_PERM_ADD_COMMANDS))
+        return 0;
+    TRV_Command command(m_UserConfig);
+    if (!commandObj || !command.Deserialize(commandObj))
+        return 0;
+    std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
+    if (!m_UserConfig->GetCommandList()->ImportCommand(&command))
+        return 0;
+    TRV_REPORT(3, "Import Command: %s", command.GetName());
+    return 1;
 }
 
-int TRV_HarbrookAgent::AddCommand(TRV_ConfigObj*, uint32_t)
+int TRV_HarbrookAgent::AddCommand(TRV_ConfigObj* commandObj, uint32_t commandId)
 {
-    return NotAvailable("AddCommand");
+    if (!Allow(TRV_HBK_PERM_ADD_COMMANDS))
+        return 0;
+    TRV_Command command(m_UserConfig);
+    if (!commandObj || !command.Deserialize(commandObj))
+        return 0;
+    std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
+    TRV_CommandInfo* info = nullptr;
+    if (!m_UserConfig->GetCommandList()->AddCommand(&command, commandId, &info, 1))
+        return 0;
+    TRV_REPORT(3, "Add Command: %s", command.GetName());
+    return 1;
 }
 
-int TRV_HarbrookAgent::GetCommand(const char*, TRV_ConfigObj**)
+int TRV_HarbrookAgent::GetCommand(const char* commandName, TRV_ConfigObj** commandObj)
 {
-    return NotAvailable("GetCommand");
+    if (!Allow())
+        return 0;
+    TRV_CommandInfo info;
+    if (!FindCommand(commandName, &info))
+        return 0;
+    TRV_Command command(m_UserConfig);
+    if (!LoadCommand(info, &command))
+        return 0;
+    auto object = std::make_unique<TRV_ConfigObj>("Command", nullptr);
+    if (!command.Serialize(object.get()))
+        return 0;
+    *commandObj = object.release();
+    return 1;
 }
 
-int TRV_HarbrookAgent::SaveCommand(const char*, TRV_ConfigObj*)
+int TRV_HarbrookAgent::SaveCommand(const char* commandName, TRV_ConfigObj* commandObj)
 {
-    return NotAvailable("SaveCommand");
+    if (!Allow(TRV_HBK_PERM_MANAGE_COMMANDS))
+        return 0;
+    TRV_Command command(m_UserConfig);
+    if (!commandObj || !command.Deserialize(commandObj)) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::SaveCommand: Cannot deserialize command - %s", commandName);
+        return 0;
+    }
+    std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
+    TRV_CommandInfo* info = nullptr;
+    if (!m_UserConfig->GetCommandList()->GetCommandInfo(commandName, &info) || !info) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::SaveCommand: Invalid command name - %s", commandName);
+        return 0;
+    }
+    // The entry keeps its name and id whatever the object carries.
+    command.SetName(commandName);
+    command.SetId(info->GetId());
+    if (!m_UserConfig->GetCommandList()->SaveCommand(&command)) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::SaveCommand: Cannot save command - %s", commandName);
+        return 0;
+    }
+    if (!SaveUserConfigLocked()) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::SaveCommand: Cannot save product configuration file");
+        return 0;
+    }
+    TRV_REPORT(3, "Save Command: %s", commandName);
+    return 1;
 }
 
-int TRV_HarbrookAgent::DeleteCommand(const char*)
+int TRV_HarbrookAgent::DeleteCommand(const char* commandName)
 {
-    return NotAvailable("DeleteCommand");
+    if (!Allow(TRV_HBK_PERM_DELETE_COMMANDS))
+        return 0;
+    TRV_CommandInfo info;
+    if (!FindCommand(commandName, &info, "TRV_HarbrookAgent::DeleteCommand: invalid command name - %s"))
+        return 0;
+    if (!DeleteCommandEntry(info))
+        return 0;
+    TRV_REPORT(3, "Delete Command: %s", commandName);
+    return 1;
 }
 
-int TRV_HarbrookAgent::DeleteCommandEx(uint32_t)
+int TRV_HarbrookAgent::DeleteCommandEx(uint32_t commandId)
 {
-    return NotAvailable("DeleteCommandEx");
+    if (!Allow(TRV_HBK_PERM_DELETE_COMMANDS))
+        return 0;
+    TRV_CommandInfo info;
+    {
+        std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
+        TRV_CommandInfo* found = nullptr;
+        if (!m_UserConfig->GetCommandList()->GetCommandInfo(commandId, &found) || !found) {
+            TRV_REPORT(5, "TRV_HarbrookAgent::DeleteCommandEx: invalid command ID - %lu",
+                       static_cast<unsigned long>(commandId));
+            return 0;
+        }
+        info = *found;
+    }
+    if (!DeleteCommandEntry(info))
+        return 0;
+    TRV_REPORT(3, "Delete Command: %lu", static_cast<unsigned long>(commandId));
+    return 1;
 }
 
 int TRV_HarbrookAgent::DeleteAllCommands()
 {
-    return NotAvailable("DeleteAllCommands");
+    if (!Allow(TRV_HBK_PERM_DELETE_COMMANDS))
+        return 0;
+    std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
+    // A failure is reported as one (the list saves the configuration itself).
+    if (!m_UserConfig->GetCommandList()->DeleteAllCommands())
+        return 0;
+    TRV_REPORT(3, "Delete All Commands");
+    return 1;
 }
 
-int TRV_HarbrookAgent::IsCommandExists(const char*, uint32_t*, uint32_t*, uint32_t*)
+int TRV_HarbrookAgent::IsCommandExists(const char* commandName, uint32_t* status, uint32_t* commandType,
+                                       uint32_t* commandId)
 {
-    return NotAvailable("IsCommandExists");
+    if (!Allow())
+        return 0;
+    std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
+    TRV_CommandInfo* info = nullptr;
+    if (m_UserConfig->GetCommandList()->GetCommandInfo(commandName, &info) && info) {
+        *status = 1;
+        *commandType = info->GetType();
+        *commandId = info->GetId();
+    } else {
+        *status = 0;
+        *commandType = TRV_NO_ID;
+        *commandId = TRV_NO_ID;
+    }
+    return 1;
 }
 
-int TRV_HarbrookAgent::GetCommandCount(uint32_t*)
+int TRV_HarbrookAgent::GetCommandCount(uint32_t* commandCount)
 {
-    return NotAvailable("GetCommandCount");
+    if (!Allow())
+        return 0;
+    std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
+    *commandCount = m_UserConfig->GetCommandList()->Count();
+    return 1;
 }
 
-int TRV_HarbrookAgent::GetCommandList(TRV_ConfigObj**)
+int TRV_HarbrookAgent::GetCommandList(TRV_ConfigObj** commandListObj)
 {
-    return NotAvailable("GetCommandList");
+    if (!Allow())
+        return 0;
+    auto object = std::make_unique<TRV_ConfigObj>("CommandList", nullptr);
+    std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
+    if (!m_UserConfig->GetCommandList()->Serialize(object.get()))
+        return 0;
+    *commandListObj = object.release();
+    return 1;
 }
 
-int TRV_HarbrookAgent::IsCommandIndexValid(uint32_t, uint32_t*)
+int TRV_HarbrookAgent::IsCommandIndexValid(uint32_t commandIndex, uint32_t* status)
 {
-    return NotAvailable("IsCommandIndexValid");
+    if (!Allow())
+        return 0;
+    std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
+    *status = commandIndex < m_UserConfig->GetCommandList()->Count() ? 1 : 0;
+    return 1;
 }
 
-int TRV_HarbrookAgent::GetCommandByIndex(uint32_t, TRV_ConfigObj**)
+int TRV_HarbrookAgent::GetCommandByIndex(uint32_t commandIndex, TRV_ConfigObj** commandObj)
 {
-    return NotAvailable("GetCommandByIndex");
+    if (!Allow())
+        return 0;
+    std::string name;
+    {
+        std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
+        TRV_CommandInfo* info = nullptr;
+        if (commandIndex < m_UserConfig->GetCommandList()->Count() &&
+            ItemAt(m_UserConfig->GetCommandList(), commandIndex, &info) && info)
+            name = info->GetName();
+    }
+    if (name.empty()) {
+        TRV_REPORT(5, "Invalid command index - %ld", static_cast<long>(commandIndex));
+        return 0;
+    }
+    return GetCommand(name.c_str(), commandObj);
 }
 
-int TRV_HarbrookAgent::GetCommandInfoByIndex(uint32_t, uint32_t*, uint32_t*, char*)
+int TRV_HarbrookAgent::GetCommandInfoByIndex(uint32_t commandIndex, uint32_t* commandId, uint32_t* commandType,
+                                             char* commandName)
 {
-    return NotAvailable("GetCommandInfoByIndex");
+    if (!Allow())
+        return 0;
+    std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
+    TRV_CommandInfo* info = nullptr;
+    if (commandIndex >= m_UserConfig->GetCommandList()->Count() ||
+        !ItemAt(m_UserConfig->GetCommandList(), commandIndex, &info) || !info) {
+        TRV_REPORT(5, "Invalid command index - %ld", static_cast<long>(commandIndex));
+        return 0;
+    }
+    *commandId = info->GetId();
+    *commandType = info->GetType();
+    TRV_StrnCpy(commandName, info->GetName(), kTextCapacity);
+    return 1;
 }
 
-int TRV_HarbrookAgent::RenameCommand(const char*, const char*)
+int TRV_HarbrookAgent::RenameCommand(const char* commandName, const char* newName)
 {
-    return NotAvailable("RenameCommand");
+    if (!Allow(TRV_HBK_PERM_MANAGE_COMMANDS))
+        return 0;
+    TRV_CommandInfo info;
+    if (!FindCommand(commandName, &info))
+        return 0;
+    std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
+    if (!m_UserConfig->GetCommandList()->RenameCommand(commandName, newName))
+        return 0;
+    TRV_REPORT(3, "Rename Command: '%s' to '%s'", commandName, newName);
+    return 1;
 }
 
-int TRV_HarbrookAgent::CopyCommand(const char*, const char*)
+int TRV_HarbrookAgent::CopyCommand(const char* commandName, const char* copyName)
 {
-    return NotAvailable("CopyCommand");
+    if (!Allow(TRV_HBK_PERM_MANAGE_COMMANDS))
+        return 0;
+    TRV_CommandInfo info;
+    if (!FindCommand(commandName, &info))
+        return 0;
+    std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
+    if (m_UserConfig->GetCommandList()->IsCommandExists(copyName)) {
+        TRV_REPORT(5, "%s - copy command already exists.", copyName);
+        return 0;
+    }
+    if (!m_UserConfig->GetCommandList()->CopyCommand(commandName, copyName) || !SaveUserConfigLocked())
+        return 0;
+    TRV_REPORT(3, "Copy Command: '%s' to '%s'", commandName, copyName);
+    return 1;
 }
 
-int TRV_HarbrookAgent::MoveCommandUp(const char*)
+int TRV_HarbrookAgent::MoveCommandUp(const char* commandName)
 {
-    return NotAvailable("MoveCommandUp");
+    if (!Allow(TRV_HBK_PERM_MANAGE_COMMANDS))
+        return 0;
+    TRV_CommandInfo info;
+    if (!FindCommand(commandName, &info))
+        return 0;
+    std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
+    return m_UserConfig->GetCommandList()->MoveCommandUp(commandName);
 }
 
-int TRV_HarbrookAgent::MoveCommandDown(const char*)
+int TRV_HarbrookAgent::MoveCommandDown(const char* commandName)
 {
-    return NotAvailable("MoveCommandDown");
+    if (!Allow(TRV_HBK_PERM_MANAGE_COMMANDS))
+        return 0;
+    TRV_CommandInfo info;
+    if (!FindCommand(commandName, &info))
+        return 0;
+    std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
+    return m_UserConfig->GetCommandList()->MoveCommandDown(commandName);
 }
 
-int TRV_HarbrookAgent::StartCommand(const char*, uint32_t, uint32_t*)
+int TRV_HarbrookAgent::StartCommand(const char* commandName, uint32_t startMode, uint32_t* taskId)
 {
-    return NotAvailable("StartCommand");
+    if (!Allow(TRV_HBK_PERM_EXECUTE_COMMANDS))
+        return 0;
+    TRV_CommandInfo info;
+    if (!FindCommand(commandName, &info))
+        return 0;
+    TRV_TaskRef task;
+    if (FindCommandTask(info.GetTaskId(), &task)) {
+        const uint32_t status = task->GetStatus();
+        if (status == 11) {
+            *taskId = task->GetTaskId();
+            return 1;
+        }
+        if (status == 12 || status == 10 || status == 14) {
+            if (!m_Controller->GetTaskManager()->ContinueTask(task->GetTaskId()))
+                return 0;
+            TRV_REPORT(3, "Resume Command: %s", commandName);
+            *taskId = task->GetTaskId();
+            return 1;
+        }
+    }
+    TRV_Command command(m_UserConfig);
+    if (!LoadCommand(info, &command))
+        return 0;
+    return m_Controller->ExecuteCommand(&command, nullptr, nullptr, startMode, TRV_NO_ID, taskId) ? 1 : 0;
 }
 
-int TRV_HarbrookAgent::StartCommandEx(const char*, TRV_ConfigObj*, TRV_ConfigObj*, uint32_t, uint32_t*)
+int TRV_HarbrookAgent::StartCommandEx(const char* commandName, TRV_ConfigObj* iDirs, TRV_ConfigObj* iFiles,
+                                      uint32_t startMode, uint32_t* taskId)
 {
-    return NotAvailable("StartCommandEx");
+    // Other inputs than the saved ones change what the command acts on: that
+    // is the right to change commands as well as to run them.
+    if (!Allow(TRV_HBK_PERM_EXECUTE_COMMANDS, TRV_HBK_PERM_MANAGE_COMMANDS))
+        return 0;
+    TRV_CommandInfo info;
+    if (!FindCommand(commandName, &info))
+        return 0;
+    TRV_Command command(m_UserConfig);
+    if (!LoadCommand(info, &command))
+        return 0;
+    TRV_List<uint32_t> dirs;
+    TRV_List<uint32_t> files;
+    auto collect = [](TRV_ConfigObj* object, TRV_List<uint32_t>* list) {
+        for (uint32_t index = 0; object && index < object->GetFieldCount(); ++index) {
+            TRV_Field* field = nullptr;
+            if (object->GetFieldByIndex(index, &field) && field && field->GetName()[0])
+                list->AddItemToTail(0u, field->GetName());
+        }
+    };
+    collect(iDirs, &dirs);
+    collect(iFiles, &files);
+    return m_Controller->ExecuteCommand(&command, &dirs, &files, startMode, TRV_NO_ID, taskId) ? 1 : 0;
 }
 
-int TRV_HarbrookAgent::StartCommandObj(TRV_ConfigObj*, uint32_t, uint32_t*)
+int TRV_HarbrookAgent::StartCommandObj(TRV_ConfigObj* commandObj, uint32_t startMode, uint32_t* taskId)
 {
-    return NotAvailable("StartCommandObj");
+    // An unsaved command from the client: the right to add commands too.
+    if (!Allow(TRV_HBK_PERM_EXECUTE_COMMANDS, TRV_HBK_PERM_ADD_COMMANDS))
+        return 0;
+    TRV_Command command(m_UserConfig);
+    if (!commandObj || !command.Deserialize(commandObj))
+        return 0;
+    return m_Controller->ExecuteCommand(&command, nullptr, nullptr, startMode, TRV_NO_ID, taskId) ? 1 : 0;
 }
 
-int TRV_HarbrookAgent::PauseCommand(const char*)
+int TRV_HarbrookAgent::PauseCommand(const char* commandName)
 {
-    return NotAvailable("PauseCommand");
+    if (!Allow(TRV_HBK_PERM_EXECUTE_COMMANDS))
+        return 0;
+    TRV_CommandInfo info;
+    if (!FindCommand(commandName, &info))
+        return 0;
+    TRV_TaskRef task;
+    if (!FindCommandTask(info.GetTaskId(), &task) || task->GetStatus() != 11)
+        return 1;
+    if (!m_Controller->GetTaskManager()->PauseTask(task->GetTaskId()))
+        return 0;
+    TRV_REPORT(3, "Pause Command: %s", commandName);
+    return 1;
 }
 
-int TRV_HarbrookAgent::StopCommand(const char*, uint32_t)
+int TRV_HarbrookAgent::StopCommand(const char* commandName, uint32_t /*wait*/)
 {
-    return NotAvailable("StopCommand");
+    if (!Allow(TRV_HBK_PERM_EXECUTE_COMMANDS))
+        return 0;
+    TRV_CommandInfo info;
+    if (!FindCommand(commandName, &info))
+        return 0;
+    TRV_TaskRef task;
+    if (!FindCommandTask(info.GetTaskId(), &task))
+        return 1;
+    const uint32_t status = task->GetStatus();
+    if (status != 11 && status != 12)
+        return 1;
+    if (!m_Controller->GetTaskManager()->StopTask(task->GetTaskId()))
+        return 0;
+    // Bounded: a stop that never lands (the task manager going down) must
+    // not hold this connection for ever.
+    for (uint32_t waited = 0; task->IsRunning(); waited += 100) {
+        if (waited >= TRV_HBK_AGENT_STOP_WAIT) {
+            TRV_REPORT(5, "TRV_HarbrookAgent::StopCommand: the task did not stop in time - %s", commandName);
+            return 0;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return 1;
 }
 
-int TRV_HarbrookAgent::GetCommandStatusList(TRV_ConfigObj**)
+int TRV_HarbrookAgent::GetCommandStatusList(TRV_ConfigObj** commandStatusList)
 {
-    return NotAvailable("GetCommandStatusList");
+    if (!Allow())
+        return 0;
+    auto object = std::make_unique<TRV_ConfigObj>("CommandList", nullptr);
+    if (!BuildCommandsStatusList(object.get()))
+        return 0;
+    *commandStatusList = object.release();
+    return 1;
 }
 
-int TRV_HarbrookAgent::GetCommandsStatus(uint32_t*, uint32_t*, uint32_t*, uint32_t*, uint32_t*)
+int TRV_HarbrookAgent::GetCommandsStatus(uint32_t* serverStatus, uint32_t* totalCommands, uint32_t* runningCommands,
+                                         uint32_t* completedCommands, uint32_t* errorCommands)
 {
-    return NotAvailable("GetCommandsStatus");
+    if (!Allow())
+        return 0;
+    std::vector<uint32_t> taskIds;
+    {
+        std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
+        TRV_CommandList* list = m_UserConfig->GetCommandList();
+        *totalCommands = list->Count();
+        for (uint32_t index = 0; index < list->Count(); ++index) {
+            TRV_CommandInfo* info = nullptr;
+            if (ItemAt(list, index, &info) && info)
+                taskIds.push_back(info->GetTaskId());
+        }
+    }
+    *serverStatus = 1;
+    *runningCommands = *completedCommands = *errorCommands = 0;
+    for (uint32_t taskId : taskIds) {
+        TRV_TaskRef task;
+        if (!FindCommandTask(taskId, &task))
+            continue;
+        switch (task->GetStatus()) {
+        case 10:
+        case 11:
+        case 12:
+        case 14:
+            ++*runningCommands;
+            break;
+        case 1:
+        case 17:
+        case 22:
+        case 23:
+            ++*completedCommands;
+            break;
+        case 0:
+        case 24:
+            ++*errorCommands;
+            break;
+        default:
+            break;
+        }
+    }
+    return 1;
 }
 
-int TRV_HarbrookAgent::GetCommandInfo(uint32_t, char*, uint32_t*, uint32_t*, uint32_t*, uint32_t*)
+int TRV_HarbrookAgent::GetCommandInfo(uint32_t commandId, char* commandName, uint32_t* commandType,
+                                      uint32_t* inputsMode, uint32_t* status, uint32_t* taskId)
 {
-    return NotAvailable("GetCommandInfo");
+    if (!Allow())
+        return 0;
+    TRV_CommandInfo info;
+    {
+        std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
+        TRV_CommandInfo* found = nullptr;
+        if (!m_UserConfig->GetCommandList()->GetCommandInfo(commandId, &found) || !found) {
+            TRV_REPORT(5, "Invalid command id - %ld", static_cast<long>(static_cast<int32_t>(commandId)));
+            return 0;
+        }
+        info = *found;
+    }
+    TRV_StrnCpy(commandName, info.GetName(), kTextCapacity);
+    *commandType = info.GetType();
+    *inputsMode = info.GetInputsMode();
+    TRV_TaskRef task;
+    if (FindCommandTask(info.GetTaskId(), &task)) {
+        *status = task->GetStatus();
+        *taskId = task->GetTaskId();
+    } else {
+        *status = 10;
+        *taskId = TRV_NO_ID;
+    }
+    return 1;
 }
 
-int TRV_HarbrookAgent::GetCommandStatus(const char*, uint32_t*, uint32_t*, uint32_t*, uint32_t*, uint32_t*, uint32_t*, uint64_t*, uint32_t*, uint64_t*)
+int TRV_HarbrookAgent::GetCommandStatus(const char* commandName, uint32_t* commandType, uint32_t* status,
+                                        uint32_t* taskId, uint32_t* errorCount, uint32_t* progress,
+                                        uint32_t* fileCount, uint64_t* totalSpace, uint32_t* processFiles,
+                                        uint64_t* processSpace)
 {
-    return NotAvailable("GetCommandStatus");
+    if (!Allow())
+        return 0;
+    TRV_CommandInfo info;
+    if (!FindCommand(commandName, &info))
+        return 0;
+    *commandType = info.GetType();
+    *status = 10;
+    *taskId = TRV_NO_ID;
+    *errorCount = *progress = *fileCount = *processFiles = 0;
+    *totalSpace = *processSpace = 0;
+    TRV_TaskRef task;
+    if (!FindCommandTask(info.GetTaskId(), &task))
+        return 1;
+    *status = task->GetStatus();
+    *taskId = task->GetTaskId();
+    if (TRV_HbkProcessManager* manager = task->GetProcessManager()) {
+        TRV_ProcessLog* log = manager->GetProcessLog();
+        *errorCount = log ? log->GetErrorCount() : 0;
+        *progress = manager->GetProgress();
+        *fileCount = manager->GetTotalFiles();
+        *totalSpace = manager->GetTotalSpace();
+        *processFiles = manager->GetProcessFiles();
+        *processSpace = manager->GetProcessSpace();
+    }
+    return 1;
 }
 
-int TRV_HarbrookAgent::StartSyncPreviewProc(uint32_t, uint32_t*)
+int TRV_HarbrookAgent::StartSyncPreviewProc(uint32_t previewTaskId, uint32_t* procTaskId)
 {
-    return NotAvailable("StartSyncPreviewProc");
+    if (!Allow(TRV_HBK_PERM_EXECUTE_COMMANDS))
+        return 0;
+    return m_Controller->StartSyncPreviewProc(previewTaskId, 1, TRV_NO_ID, procTaskId);
 }
 
-int TRV_HarbrookAgent::StartHsmPreviewProc(uint32_t, uint32_t*)
+int TRV_HarbrookAgent::StartHsmPreviewProc(uint32_t previewTaskId, uint32_t* procTaskId)
 {
-    return NotAvailable("StartHsmPreviewProc");
+    if (!Allow(TRV_HBK_PERM_EXECUTE_COMMANDS))
+        return 0;
+    return m_Controller->StartHsmPreviewProc(previewTaskId, 1, TRV_NO_ID, procTaskId);
 }
 
-int TRV_HarbrookAgent::StartFimUpdate(const char*, uint32_t*)
+int TRV_HarbrookAgent::StartFimUpdate(const char* commandName, uint32_t* taskId)
 {
-    return NotAvailable("StartFimUpdate");
+    if (!Allow(TRV_HBK_PERM_EXECUTE_COMMANDS))
+        return 0;
+    TRV_CommandInfo info;
+    if (!FindCommand(commandName, &info))
+        return 0;
+    if (info.GetType() != 14) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::StartFimUpdate: Invalid command type - %ld", static_cast<long>(info.GetType()));
+        return 0;
+    }
+    TRV_TaskRef task;
+    if (FindCommandTask(info.GetTaskId(), &task) && task->GetStatus() == 11) {
+        TRV_REPORT(5, "%s - command is already running", commandName);
+        return 1;
+    }
+    TRV_Command command(m_UserConfig);
+    if (!LoadCommand(info, &command))
+        return 0;
+    return m_Controller->StartFimUpdate(&command, taskId);
 }
 
 int TRV_HarbrookAgent::CheckFimStateValid(const char*, uint32_t*)
 {
-    return NotAvailable("CheckFimStateValid");
+    return NotAvailable("CheckFimStateValid", TRV_HBK_PERM_EXECUTE_COMMANDS);
 }
 
-int TRV_HarbrookAgent::GetTasksStatus(uint32_t*, uint32_t*, uint32_t*)
+int TRV_HarbrookAgent::GetTasksStatus(uint32_t* totalTasks, uint32_t* runningTasks, uint32_t* errorTasks)
 {
-    return NotAvailable("GetTasksStatus");
+    if (!Allow())
+        return 0;
+    TRV_TaskManager* tasks = m_Controller->GetTaskManager();
+    *totalTasks = tasks->GetTaskCount();
+    *runningTasks = tasks->GetRunningTaskCount();
+    *errorTasks = tasks->GetErrorTaskCount();
+    return 1;
 }
 
-int TRV_HarbrookAgent::GetTaskList(uint32_t, TRV_ConfigObj**)
+int TRV_HarbrookAgent::GetTaskList(uint32_t taskCount, TRV_ConfigObj** taskList)
 {
-    return NotAvailable("GetTaskList");
+    if (!Allow())
+        return 0;
+    std::vector<TRV_TaskRef> listed;
+    m_Controller->GetTaskManager()->ForEachTask([&](TRV_Task* task) { listed.emplace_back(task); });
+    auto object = std::make_unique<TRV_ConfigObj>("TaskList", nullptr);
+    uint32_t added = 0;
+    for (auto it = listed.rbegin(); it != listed.rend() && added < taskCount; ++it, ++added) {
+        TRV_Task* task = it->Get();
+        char name[32];
+        snprintf(name, sizeof(name), "%ld", static_cast<long>(task->GetTaskId()));
+        std::string description = task->GetTaskDescription();
+        if (description.empty())
+            description = task->GetTaskTypeDescription();
+        char status[kTextCapacity] = {};
+        task->GetStatusString(status, sizeof(status));
+        char progress[kTextCapacity] = {};
+        uint32_t errors = 0;
+        uint64_t processTime = 0;
+        if (TRV_HbkProcessManager* manager = task->GetProcessManager()) {
+            manager->BuildProgressString(progress, sizeof(progress));
+            TRV_ProcessLog* log = manager->GetProcessLog();
+            errors = log ? log->GetErrorCount() : 0;
+            processTime = manager->GetProcessTime();
+        }
+        TRV_ConfigObj* child = object->AddConfigObj(name);
+        const int ok = child && child->AddField("Id", task->GetTaskId(), 1) &&
+                       child->AddField("Stat", task->GetStatus(), 1) &&
+                       child->AddField("Type", task->GetTaskType(), 1) &&
+                       child->AddField("Descr", description.c_str(), 1) && child->AddField("Status", status, 1) &&
+                       child->AddField("StartTime", task->GetStartTime(), 1) &&
+                       child->AddField("Progress", progress, 1) && child->AddField("Errors", errors, 1) &&
+                       child->AddField("ProcessTime", processTime, 1);
+        if (!ok) {
+            TRV_REPORT(5, "Cannot create task status object");
+            return 0;
+        }
+    }
+    *taskList = object.release();
+    return 1;
 }
 
-int TRV_HarbrookAgent::GetRunningTasks(TRV_ConfigObj**)
+int TRV_HarbrookAgent::GetRunningTasks(TRV_ConfigObj** taskList)
 {
-    return NotAvailable("GetRunningTasks");
+    if (!Allow())
+        return 0;
+    std::vector<TRV_TaskRef> listed;
+    m_Controller->GetTaskManager()->ForEachTask([&](TRV_Task* task) {
+        if (task->GetStatus() == 11 || task->GetStatus() == 12)
+            listed.emplace_back(task);
+    });
+    auto object = std::make_unique<TRV_ConfigObj>("TaskList", nullptr);
+    for (auto it = listed.rbegin(); it != listed.rend(); ++it) {
+        TRV_Task* task = it->Get();
+        char name[32];
+        snprintf(name, sizeof(name), "%ld", static_cast<long>(task->GetTaskId()));
+        char progress[kTextCapacity] = {};
+        uint32_t errors = 0;
+        uint64_t processTime = 0;
+        if (TRV_HbkProcessManager* manager = task->GetProcessManager()) {
+            manager->BuildProgressString(progress, sizeof(progress));
+            TRV_ProcessLog* log = manager->GetProcessLog();
+            errors = log ? log->GetErrorCount() : 0;
+            processTime = manager->GetProcessTime();
+        }
+        TRV_ConfigObj* child = object->AddConfigObj(name);
+        if (!child || !child->AddField("Id", task->GetTaskId(), 1) || !child->AddField("Progress", progress, 1) ||
+            !child->AddField("Errors", errors, 1) || !child->AddField("ProcessTime", processTime, 1)) {
+            TRV_REPORT(5, "Cannot create task status object");
+            return 0;
+        }
+    }
+    *taskList = object.release();
+    return 1;
 }
 
-int TRV_HarbrookAgent::GetTaskInfo(uint32_t, uint32_t*, char*, uint32_t*, uint32_t*)
+int TRV_HarbrookAgent::GetTaskInfo(uint32_t taskId, uint32_t* taskType, char* commandName, uint32_t* progressReported,
+                                   uint32_t* perfMode)
 {
-    return NotAvailable("GetTaskInfo");
+    if (!Allow())
+        return 0;
+    TRV_TaskRef task;
+    if (!FindTask(taskId, &task))
+        return 0;
+    *taskType = task->GetTaskType();
+    TRV_StrnCpy(commandName, task->GetTaskDescription().c_str(), kTextCapacity);
+    TRV_HbkProcessManager* manager = task->GetProcessManager();
+    *progressReported = manager ? static_cast<uint32_t>(manager->IsProgressReported()) : 0;
+    *perfMode = manager ? manager->GetPerformanceMode() : TRV_NO_ID;
+    return 1;
 }
 
-int TRV_HarbrookAgent::GetTaskStatus(uint32_t, uint32_t*, uint32_t*, char*, char*, uint32_t*, uint64_t*, uint32_t*, uint32_t*)
+int TRV_HarbrookAgent::GetTaskStatus(uint32_t taskId, uint32_t* taskType, uint32_t* status, char* statusString,
+                                     char* progressString, uint32_t* totalFiles, uint64_t* totalSpace,
+                                     uint32_t* processErrors, uint32_t* processMode)
 {
-    return NotAvailable("GetTaskStatus");
+    if (!Allow())
+        return 0;
+    TRV_TaskRef task;
+    if (!FindTask(taskId, &task))
+        return 0;
+    *taskType = task->GetTaskType();
+    *status = task->GetStatus();
+    task->GetStatusString(statusString, kTextCapacity);
+    progressString[0] = '\0';
+    *totalFiles = 0;
+    *totalSpace = 0;
+    *processErrors = 0;
+    *processMode = TRV_NO_ID;
+    if (TRV_HbkProcessManager* manager = task->GetProcessManager()) {
+        manager->UpdateStatusString();
+        manager->GetStatusString(progressString, kTextCapacity);
+        *totalFiles = manager->GetTotalFiles();
+        *totalSpace = manager->GetTotalSpace();
+        TRV_ProcessLog* log = manager->GetProcessLog();
+        *processErrors = log ? log->GetErrorCount() : 0;
+        *processMode = ProcessModeOf(task->GetTaskType(), manager);
+    }
+    return 1;
 }
 
-int TRV_HarbrookAgent::GetTaskStatusEx(uint32_t, uint32_t*, uint32_t*, char*, uint32_t*, char*, uint32_t*, uint32_t*, TRV_ConfigObj**)
+int TRV_HarbrookAgent::GetTaskStatusEx(uint32_t taskId, uint32_t* taskStatus, uint32_t* repStatus,
+                                       char* statusString, uint32_t* perfMode, char* progressString,
+                                       uint32_t* progress, uint32_t* errorCount, TRV_ConfigObj** statusListObj)
 {
-    return NotAvailable("GetTaskStatusEx");
+    if (!Allow())
+        return 0;
+    TRV_TaskRef task;
+    if (!FindTask(taskId, &task, 1)) {
+        *taskStatus = TRV_NO_ID;
+        return 0;
+    }
+    TRV_HbkProcessManager* manager = task->GetProcessManager();
+    if (manager)
+        manager->UpdateStatusString();
+    *taskStatus = task->GetStatus();
+    *repStatus = task->GetRepStatus();
+    TRV_StrnCpy(statusString, task->GetRepStatusString(), kTextCapacity);
+    *perfMode = manager ? manager->GetPerformanceMode() : TRV_NO_ID;
+    progressString[0] = '\0';
+    if (manager)
+        manager->GetStatusString(progressString, kTextCapacity);
+    *progress = manager ? manager->GetProgress() : 0;
+    TRV_ProcessLog* log = manager ? manager->GetProcessLog() : nullptr;
+    *errorCount = log ? log->GetErrorCount() : 0;
+    auto object = std::make_unique<TRV_ConfigObj>("StatusList", nullptr);
+    if (!object->IsObjectValid()) {
+        TRV_REPORT(5, "Cannot create task status list object");
+        return 0;
+    }
+    for (uint32_t index = 0; manager && index < manager->GetStatusCount(); ++index) {
+        char name[kTextCapacity] = {};
+        char value[kTextCapacity] = {};
+        if (!manager->GetStatusInfo(index, name, value) || !manager->GetStatusValue(index, value, sizeof(value)) ||
+            !object->AddField(name, value, 0))
+            return 0;
+    }
+    *statusListObj = object.release();
+    return 1;
 }
 
-int TRV_HarbrookAgent::GetTaskStatusList(uint32_t, TRV_ConfigObj**)
+int TRV_HarbrookAgent::GetTaskStatusList(uint32_t taskId, TRV_ConfigObj** statusList)
 {
-    return NotAvailable("GetTaskStatusList");
+    if (!Allow())
+        return 0;
+    TRV_TaskRef task;
+    if (!FindTask(taskId, &task))
+        return 0;
+    auto object = std::make_unique<TRV_ConfigObj>("StatusList", nullptr);
+    TRV_HbkProcessManager* manager = task->GetProcessManager();
+    for (uint32_t index = 0; manager && index < manager->GetStatusCount(); ++index) {
+        char name[kTextCapacity] = {};
+        char value[kTextCapacity] = {};
+        if (!manager->GetStatusInfo(index, name, value))
+            return 0;
+        if (!manager->GetStatusValue(index, value, sizeof(value))) {
+            TRV_REPORT(5, "TRV_HarbrookAgent::GetTaskStatusList: cannot get task status info - %lu",
+                       static_cast<unsigned long>(index));
+            return 0;
+        }
+        if (!object->AddField(name, value, 0))
+            return 0;
+    }
+    *statusList = object.release();
+    return 1;
 }
 
-int TRV_HarbrookAgent::GetTaskStatusLabels(uint32_t, TRV_ConfigObj**)
+int TRV_HarbrookAgent::GetTaskStatusLabels(uint32_t taskId, TRV_ConfigObj** statusList)
 {
-    return NotAvailable("GetTaskStatusLabels");
+    if (!Allow())
+        return 0;
+    TRV_TaskRef task;
+    if (!FindTask(taskId, &task))
+        return 0;
+    auto object = std::make_unique<TRV_ConfigObj>("StatusList", nullptr);
+    TRV_HbkProcessManager* manager = task->GetProcessManager();
+    for (uint32_t index = 0; manager && index < manager->GetStatusCount(); ++index) {
+        char name[kTextCapacity] = {};
+        char value[kTextCapacity] = {};
+        if (!manager->GetStatusInfo(index, name, value)) {
+            TRV_REPORT(5, "TRV_HarbrookAgent::GetTaskStatusLabels: cannot get task status info - %lu",
+                       static_cast<unsigned long>(index));
+            return 0;
+        }
+        const char* icon = manager->GetStatusIcon(index);
+        if (!object->AddField(name, icon ? icon : "", 0))
+            return 0;
+    }
+    *statusList = object.release();
+    return 1;
 }
 
-int TRV_HarbrookAgent::GetTaskReportInfo(uint32_t, uint32_t*, uint32_t*, uint32_t*, char*)
+int TRV_HarbrookAgent::GetTaskReportInfo(uint32_t taskId, uint32_t* reportId, uint32_t* reportStatus,
+                                         uint32_t* totalFiles, char* reportFileName)
 {
-    return NotAvailable("GetTaskReportInfo");
+    if (!Allow(TRV_HBK_PERM_VIEW_REPORTS))
+        return 0;
+    TRV_TaskRef task;
+    if (!FindTask(taskId, &task))
+        return 0;
+    *reportId = TRV_NO_ID;
+    *reportStatus = 0;
+    *totalFiles = 0;
+    reportFileName[0] = '\0';
+    TRV_HbkReportManager* reports = m_Controller->GetReportManager();
+    const uint32_t id = task->GetReportId();
+    if (id == TRV_NO_ID)
+        return 1;
+    std::lock_guard<std::recursive_mutex> guard(reports->GetLock());
+    TRV_HbkReportInfo* info = nullptr;
+    if (!reports->GetReportIndex()->GetReportInfo(id, &info) || !info)
+        return 1;
+    *reportId = id;
+    *reportStatus = 1;
+    *totalFiles = static_cast<uint32_t>(info->GetTotalFiles());
+    if (!reports->BuildReportFileName(id, reportFileName, kTextCapacity))
+        reportFileName[0] = '\0';
+    return 1;
 }
 
-int TRV_HarbrookAgent::GetTaskResults(uint32_t, TRV_ConfigObj**, TRV_ConfigObj**)
+int TRV_HarbrookAgent::GetTaskResults(uint32_t taskId, TRV_ConfigObj** counters, TRV_ConfigObj** results)
 {
-    return NotAvailable("GetTaskResults");
+    if (!Allow(TRV_HBK_PERM_VIEW_REPORTS))
+        return 0;
+    TRV_TaskRef task;
+    if (!FindTask(taskId, &task))
+        return 0;
+    const uint32_t status = task->GetStatus();
+    if (status == 10 || status == 11 || status == 12 || status == 14) {
+        TRV_REPORT(5, "Task %ld is still running", static_cast<long>(taskId));
+        return 0;
+    }
+    tagTRV_HBK_COUNTERS values{};
+    TRV_HbkProcessManager* manager = task->GetProcessManager();
+    if (manager)
+        manager->UpdateCounters(&values);
+    auto countersObj = std::make_unique<TRV_ConfigObj>("Counters", nullptr);
+    if (!countersObj->IsObjectValid() || !TRV_HbkSerializeCounters(&values, countersObj.get())) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::GetTaskResults: Cannot create counters object");
+        return 0;
+    }
+    TRV_ConfigObj* source = manager ? manager->GetResults() : nullptr;
+    std::unique_ptr<TRV_ConfigObj> copy(source ? source->Clone() : new (std::nothrow) TRV_ConfigObj("Results", nullptr));
+    if (!copy || !copy->IsObjectValid()) {
+        TRV_REPORT(5, "Cannot create results object");
+        return 0;
+    }
+    *counters = countersObj.release();
+    *results = copy.release();
+    return 1;
 }
 
-int TRV_HarbrookAgent::GetTaskProcessLog(uint32_t, TRV_ConfigObj**)
+int TRV_HarbrookAgent::GetTaskProcessLog(uint32_t taskId, TRV_ConfigObj** processLog)
 {
-    return NotAvailable("GetTaskProcessLog");
+    if (!Allow(TRV_HBK_PERM_VIEW_REPORTS))
+        return 0;
+    TRV_TaskRef task;
+    if (!FindTask(taskId, &task))
+        return 0;
+    auto object = std::make_unique<TRV_ConfigObj>("ProcessLog", nullptr);
+    if (!object->IsObjectValid()) {
+        TRV_REPORT(5, "Cannot create process log object");
+        return 0;
+    }
+    TRV_HbkProcessManager* manager = task->GetProcessManager();
+    TRV_ProcessLog* log = manager ? manager->GetProcessLog() : nullptr;
+    if (log && !log->Serialize(object.get())) {
+        TRV_REPORT(5, "Cannot serialize process log.");
+        return 0;
+    }
+    *processLog = object.release();
+    return 1;
 }
 
-int TRV_HarbrookAgent::GetTaskPerfMode(uint32_t, uint32_t*)
+int TRV_HarbrookAgent::GetTaskPerfMode(uint32_t taskId, uint32_t* perfMode)
 {
-    return NotAvailable("GetTaskPerfMode");
+    if (!Allow())
+        return 0;
+    TRV_TaskRef task;
+    if (!FindTask(taskId, &task))
+        return 0;
+    TRV_HbkProcessManager* manager = task->GetProcessManager();
+    *perfMode = manager ? manager->GetPerformanceMode() : TRV_NO_ID;
+    return 1;
 }
 
-int TRV_HarbrookAgent::SetTaskPerfMode(uint32_t, uint32_t)
+int TRV_HarbrookAgent::SetTaskPerfMode(uint32_t taskId, uint32_t perfMode)
 {
-    return NotAvailable("SetTaskPerfMode");
+    if (!Allow(TRV_HBK_PERM_EXECUTE_COMMANDS))
+        return 0;
+    TRV_TaskRef task;
+    if (!FindTask(taskId, &task))
+        return 0;
+    if (TRV_HbkProcessManager* manager = task->GetProcessManager())
+        manager->SetPerformanceMode(perfMode);
+    return 1;
 }
 
-int TRV_HarbrookAgent::LoadTaskState(uint32_t)
+int TRV_HarbrookAgent::LoadTaskState(uint32_t taskId)
 {
-    return NotAvailable("LoadTaskState");
+    if (!Allow(TRV_HBK_PERM_EXECUTE_COMMANDS))
+        return 0;
+    TRV_TaskRef task;
+    if (!FindTask(taskId, &task))
+        return 0;
+    return task->LoadReport(m_Controller->GetReportManager(), nullptr);
 }
 
-int TRV_HarbrookAgent::ClearTaskState(uint32_t)
+int TRV_HarbrookAgent::ClearTaskState(uint32_t taskId)
 {
-    return NotAvailable("ClearTaskState");
+    if (!Allow(TRV_HBK_PERM_EXECUTE_COMMANDS))
+        return 0;
+    TRV_TaskRef task;
+    if (!FindTask(taskId, &task))
+        return 0;
+    return task->ClearReport();
 }
 
-int TRV_HarbrookAgent::GetReportState(uint32_t, TRV_ConfigObj**)
+int TRV_HarbrookAgent::GetReportState(uint32_t taskId, TRV_ConfigObj** reportState)
 {
-    return NotAvailable("GetReportState");
+    if (!Allow(TRV_HBK_PERM_VIEW_REPORTS))
+        return 0;
+    TRV_TaskRef task;
+    if (!FindTask(taskId, &task))
+        return 0;
+    auto object = std::make_unique<TRV_ConfigObj>("ReportState", nullptr);
+    if (!object->IsObjectValid()) {
+        TRV_REPORT(5, "Cannot create report state object");
+        return 0;
+    }
+    // Only a disk change monitor has a report state, and this server runs
+    // none: every other task answers with the empty object.
+    if (task->GetTaskType() == 10) {
+        TRV_REPORT(5, "Cannot get report state from task - %ld", static_cast<long>(taskId));
+        return 0;
+    }
+    *reportState = object.release();
+    return 1;
 }
 
 int TRV_HarbrookAgent::StopAllTasks()
 {
-    return NotAvailable("StopAllTasks");
+    if (!Allow(TRV_HBK_PERM_EXECUTE_COMMANDS))
+        return 0;
+    std::vector<uint32_t> active;
+    m_Controller->GetTaskManager()->ForEachTask([&](TRV_Task* task) {
+        const uint32_t status = task->GetStatus();
+        if (status == 10 || status == 11 || status == 12 || status == 14)
+            active.push_back(task->GetTaskId());
+    });
+    for (uint32_t id : active)
+        m_Controller->GetTaskManager()->StopTask(id);
+    TRV_REPORT(3, "Stop All Commands");
+    return 1;
 }
 
-int TRV_HarbrookAgent::StopTask(uint32_t)
+int TRV_HarbrookAgent::StopTask(uint32_t taskId)
 {
-    return NotAvailable("StopTask");
+    if (!Allow(TRV_HBK_PERM_EXECUTE_COMMANDS))
+        return 0;
+    TRV_TaskRef task;
+    if (!FindTask(taskId, &task))
+        return 0;
+    const uint32_t status = task->GetStatus();
+    if (status != 11 && status != 12)
+        return 1;
+    return m_Controller->GetTaskManager()->StopTask(taskId);
 }
 
-int TRV_HarbrookAgent::PauseTask(uint32_t)
+int TRV_HarbrookAgent::PauseTask(uint32_t taskId)
 {
-    return NotAvailable("PauseTask");
+    if (!Allow(TRV_HBK_PERM_EXECUTE_COMMANDS))
+        return 0;
+    TRV_TaskRef task;
+    if (!FindTask(taskId, &task))
+        return 0;
+    if (task->GetStatus() != 11)
+        return 1;
+    return m_Controller->GetTaskManager()->PauseTask(taskId);
 }
 
-int TRV_HarbrookAgent::ContinueTask(uint32_t)
+int TRV_HarbrookAgent::ContinueTask(uint32_t taskId)
 {
-    return NotAvailable("ContinueTask");
+    if (!Allow(TRV_HBK_PERM_EXECUTE_COMMANDS))
+        return 0;
+    TRV_TaskRef task;
+    if (!FindTask(taskId, &task))
+        return 0;
+    const uint32_t status = task->GetStatus();
+    if (status != 10 && status != 12)
+        return 1;
+    return m_Controller->GetTaskManager()->ContinueTask(taskId);
 }
 
-int TRV_HarbrookAgent::DeleteTask(uint32_t)
+int TRV_HarbrookAgent::DeleteTask(uint32_t taskId)
 {
-    return NotAvailable("DeleteTask");
+    if (!Allow(TRV_HBK_PERM_EXECUTE_COMMANDS))
+        return 0;
+    return m_Controller->GetTaskManager()->DeleteTask(taskId);
 }
 
 int TRV_HarbrookAgent::DeleteAllTasks()
 {
-    return NotAvailable("DeleteAllTasks");
+    if (!Allow(TRV_HBK_PERM_EXECUTE_COMMANDS))
+        return 0;
+    std::vector<uint32_t> listed;
+    m_Controller->GetTaskManager()->ForEachTask([&](TRV_Task* task) { listed.push_back(task->GetTaskId()); });
+    for (uint32_t id : listed)
+        m_Controller->GetTaskManager()->DeleteTask(id);
+    TRV_REPORT(3, "Delete All Tasks");
+    return 1;
 }
 
-int TRV_HarbrookAgent::GetMonitorStatus(uint32_t, uint32_t*, uint32_t*, uint32_t*, uint32_t*, double*, uint32_t*, uint32_t*, uint32_t*)
+int TRV_HarbrookAgent::GetMonitorStatus(uint32_t taskId, uint32_t*, uint32_t*, uint32_t*, uint32_t*, double*,
+                                        uint32_t*, uint32_t*, uint32_t*)
 {
-    return NotAvailable("GetMonitorStatus");
+    if (!Allow())
+        return 0;
+    TRV_TaskRef task;
+    if (!FindTask(taskId, &task))
+        return 0;
+    // Disk change monitors do not run on this server: no task is of type 10.
+    TRV_REPORT(5, "Invalid task type - %ld", static_cast<long>(task->GetTaskType()));
+    return 0;
 }
 
-int TRV_HarbrookAgent::GetMonitorChanges(uint32_t, uint32_t, uint32_t, TRV_ConfigObj**)
+int TRV_HarbrookAgent::GetMonitorChanges(uint32_t taskId, uint32_t, uint32_t, TRV_ConfigObj**)
 {
-    return NotAvailable("GetMonitorChanges");
+    if (!Allow())
+        return 0;
+    TRV_TaskRef task;
+    if (!FindTask(taskId, &task))
+        return 0;
+    TRV_REPORT(5, "Invalid task type - %ld", static_cast<long>(task->GetTaskType()));
+    return 0;
 }
 
-int TRV_HarbrookAgent::ResetMonitor(uint32_t)
+int TRV_HarbrookAgent::ResetMonitor(uint32_t taskId)
 {
-    return NotAvailable("ResetMonitor");
+    if (!Allow(TRV_HBK_PERM_EXECUTE_COMMANDS))
+        return 0;
+    TRV_TaskRef task;
+    if (!FindTask(taskId, &task))
+        return 0;
+    TRV_REPORT(5, "Invalid task type - %ld", static_cast<long>(task->GetTaskType()));
+    return 0;
 }
 
 int TRV_HarbrookAgent::GetSmartReportObj(TRV_ConfigObj**)
@@ -853,79 +2163,260 @@ int TRV_HarbrookAgent::GetSmartReportObj(TRV_ConfigObj**)
     return NotAvailable("GetSmartReportObj");
 }
 
-int TRV_HarbrookAgent::GetReportIndexObj(TRV_ConfigObj**)
+int TRV_HarbrookAgent::GetReportIndexObj(TRV_ConfigObj** reportIndexObj)
 {
-    return NotAvailable("GetReportIndexObj");
+    if (!Allow(TRV_HBK_PERM_VIEW_REPORTS))
+        return 0;
+    auto object = std::make_unique<TRV_ConfigObj>("ReportIndex", nullptr);
+    if (!object->IsObjectValid()) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::GetReportIndexObj: cannot create report index config object");
+        return 0;
+    }
+    TRV_HbkReportManager* reports = m_Controller->GetReportManager();
+    std::lock_guard<std::recursive_mutex> guard(reports->GetLock());
+    if (!reports->GetReportIndex()->Serialize(object.get())) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::GetReportIndexObj: cannot serialize report index");
+        return 0;
+    }
+    *reportIndexObj = object.release();
+    return 1;
 }
 
-int TRV_HarbrookAgent::GetReportFileName(uint32_t, char*)
+int TRV_HarbrookAgent::GetReportFileName(uint32_t reportId, char* reportFileName)
 {
-    return NotAvailable("GetReportFileName");
+    if (!Allow(TRV_HBK_PERM_VIEW_REPORTS))
+        return 0;
+    TRV_HbkReportManager* reports = m_Controller->GetReportManager();
+    std::lock_guard<std::recursive_mutex> guard(reports->GetLock());
+    if (!reports->IsReportExists(reportId) || !reports->BuildReportFileName(reportId, reportFileName, 4096)) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::GetReportFileName: invalid report ID - %lu",
+                   static_cast<unsigned long>(reportId));
+        return 0;
+    }
+    return 1;
 }
 
-int TRV_HarbrookAgent::GetNextReportFileName(char*)
+int TRV_HarbrookAgent::GetNextReportFileName(char* reportFileName)
 {
-    return NotAvailable("GetNextReportFileName");
+    if (!Allow(TRV_HBK_PERM_MANAGE_REPORTS))
+        return 0;
+    if (!m_Controller->GetReportManager()->BuildTempReportFileName(m_AgentId, reportFileName, 4096))
+        return 0;
+    m_IssuedReportNames.insert(reportFileName);
+    return 1;
 }
 
-int TRV_HarbrookAgent::IsReportExists(uint32_t, const char*, const char*, const char*, const char*, const char*, uint32_t*)
+int TRV_HarbrookAgent::IsReportExists(uint32_t reportType, const char* date, const char* time, const char* hostName,
+                                      const char* label, const char* inputSignature, uint32_t* reportId)
 {
-    return NotAvailable("IsReportExists");
+    if (!Allow(TRV_HBK_PERM_VIEW_REPORTS))
+        return 0;
+    TRV_HbkReportManager* reports = m_Controller->GetReportManager();
+    std::lock_guard<std::recursive_mutex> guard(reports->GetLock());
+    uint32_t id = TRV_NO_ID;
+    if (!reports->GetReportIndex()->IsReportExists(reportType, date, time, hostName, label, inputSignature, &id))
+        id = TRV_NO_ID;
+    *reportId = id;
+    return 1;
 }
 
-int TRV_HarbrookAgent::GetReportInfo(uint32_t, uint32_t*, uint32_t*, char*, char*, uint32_t*)
+int TRV_HarbrookAgent::GetReportInfo(uint32_t reportId, uint32_t* reportType, uint32_t* status, char* date,
+                                     char* time, uint32_t* files)
 {
-    return NotAvailable("GetReportInfo");
+    if (!Allow(TRV_HBK_PERM_VIEW_REPORTS))
+        return 0;
+    *reportType = 0;
+    *status = 0;
+    date[0] = '\0';
+    time[0] = '\0';
+    *files = 0;
+    TRV_HbkReportManager* reports = m_Controller->GetReportManager();
+    std::lock_guard<std::recursive_mutex> guard(reports->GetLock());
+    TRV_HbkReportInfo* info = nullptr;
+    if (reports->GetReportIndex()->GetReportInfo(reportId, &info) && info) {
+        *status = 1;
+        *reportType = info->GetReportType();
+        TRV_StrnCpy(date, info->GetDate(), kTextCapacity);
+        TRV_StrnCpy(time, info->GetTime(), kTextCapacity);
+        *files = info->GetTotalFiles();
+    }
+    return 1;
 }
 
-int TRV_HarbrookAgent::GetReportInfoObj(uint32_t, TRV_ConfigObj**)
+int TRV_HarbrookAgent::GetReportInfoObj(uint32_t reportId, TRV_ConfigObj** reportInfoObj)
 {
-    return NotAvailable("GetReportInfoObj");
+    if (!Allow(TRV_HBK_PERM_VIEW_REPORTS))
+        return 0;
+    TRV_HbkReportManager* reports = m_Controller->GetReportManager();
+    std::lock_guard<std::recursive_mutex> guard(reports->GetLock());
+    TRV_HbkReportInfo* info = nullptr;
+    if (!reports->GetReportIndex()->GetReportInfo(reportId, &info) || !info) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::GetReportInfoObj: invalid report id - %lu", static_cast<unsigned long>(reportId));
+        return 0;
+    }
+    auto object = std::make_unique<TRV_ConfigObj>("ReportInfo", nullptr);
+    if (!object->IsObjectValid()) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::GetReportInfoObj: cannot create report info config object");
+        return 0;
+    }
+    if (!info->Serialize(object.get())) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::GetReportInfoObj: cannot serialize report info object");
+        return 0;
+    }
+    *reportInfoObj = object.release();
+    return 1;
 }
 
-int TRV_HarbrookAgent::SetReportLabel(uint32_t, const char*)
+int TRV_HarbrookAgent::SetReportLabel(uint32_t reportId, const char* reportLabel)
 {
-    return NotAvailable("SetReportLabel");
+    if (!Allow(TRV_HBK_PERM_MANAGE_REPORTS))
+        return 0;
+    return m_Controller->GetReportManager()->SetReportLabel(reportId, reportLabel);
 }
 
-int TRV_HarbrookAgent::ImportReport(const char*, uint32_t*, uint32_t*)
+int TRV_HarbrookAgent::ImportReport(const char* fileName, uint32_t* pStatus, uint32_t* pReportId)
 {
-    return NotAvailable("ImportReport");
+    if (!Allow(TRV_HBK_PERM_MANAGE_REPORTS))
+        return 0;
+    // Only a file this agent was given a name for, inside the reports
+    // directory, as a plain file: never a path the client chose.
+    std::string name = fileName ? fileName : "";
+    char directory[4096] = {};
+    char canonicalDir[4096] = {};
+    char canonicalFile[4096] = {};
+    uint32_t error = 0;
+    struct stat info {};
+    const bool issued = m_IssuedReportNames.count(name) > 0;
+    const bool confined = issued && m_UserConfig->BuildReportsDirName(directory, sizeof(directory)) &&
+                          TRV_GetCanonicalPath(directory, canonicalDir, sizeof(canonicalDir), &error) &&
+                          lstat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+                          TRV_GetCanonicalPath(name.c_str(), canonicalFile, sizeof(canonicalFile), &error) &&
+                          name == canonicalFile && TRV_IsPathInside(canonicalFile, canonicalDir) &&
+                          strcmp(canonicalFile, canonicalDir) != 0;
+    if (!confined) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::ImportReport: the file is not an uploaded report of this connection - %s",
+                   name.c_str());
+        return 0;
+    }
+    m_IssuedReportNames.erase(name);
+    uint32_t status = 0;
+    uint32_t reportId = TRV_NO_ID;
+    if (!m_Controller->GetReportManager()->ImportReport(canonicalFile, &status, &reportId)) {
+        *pStatus = status;
+        TRV_DeleteFile(canonicalFile);
+        return 0;
+    }
+    *pStatus = status;
+    *pReportId = reportId;
+    TRV_REPORT(3, "Import Report: %lu", static_cast<unsigned long>(reportId));
+    return 1;
 }
 
-int TRV_HarbrookAgent::DeleteReport(uint32_t)
+int TRV_HarbrookAgent::DeleteReport(uint32_t reportId)
 {
-    return NotAvailable("DeleteReport");
+    if (!Allow(TRV_HBK_PERM_DELETE_REPORTS))
+        return 0;
+    if (!m_Controller->GetReportManager()->DeleteReport(reportId, 1))
+        return 0;
+    TRV_REPORT(3, "Delete Report: %lu", static_cast<unsigned long>(reportId));
+    return 1;
 }
 
-int TRV_HarbrookAgent::AddReportView(uint32_t, uint32_t, uint32_t, uint32_t, const char*, uint32_t*)
+int TRV_HarbrookAgent::AddReportView(uint32_t reportType, uint32_t filterActive, uint32_t filterMode,
+                                     uint32_t filterOperator, const char* filterValue, uint32_t* viewId)
 {
-    return NotAvailable("AddReportView");
+    if (!Allow(TRV_HBK_PERM_VIEW_REPORTS))
+        return 0;
+    TRV_HbkReportView* view = nullptr;
+    if (!m_Controller->GetReportManager()->AddReportView(reportType, filterActive ? 1 : 0, filterMode, filterOperator,
+                                                         filterValue, &view) ||
+        !view) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::AddReportView: cannot add report view");
+        return 0;
+    }
+    *viewId = view->GetViewId();
+    return 1;
 }
 
-int TRV_HarbrookAgent::AddReportViewEx(uint32_t, TRV_ConfigObj*, uint32_t*)
+int TRV_HarbrookAgent::AddReportViewEx(uint32_t reportType, TRV_ConfigObj* reportList, uint32_t* viewId)
 {
-    return NotAvailable("AddReportViewEx");
+    if (!Allow(TRV_HBK_PERM_VIEW_REPORTS))
+        return 0;
+    TRV_HbkReportView* view = nullptr;
+    if (!reportList || !m_Controller->GetReportManager()->AddReportView(reportType, reportList, &view) || !view) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::AddReportViewEx: cannot add report view");
+        return 0;
+    }
+    *viewId = view->GetViewId();
+    return 1;
 }
 
-int TRV_HarbrookAgent::AnalyzeReports(uint32_t, uint32_t)
+int TRV_HarbrookAgent::AnalyzeReports(uint32_t viewId, uint32_t analysisMode)
 {
-    return NotAvailable("AnalyzeReports");
+    if (!Allow(TRV_HBK_PERM_VIEW_REPORTS))
+        return 0;
+    TRV_HbkReportView* view = nullptr;
+    if (!m_Controller->GetReportManager()->GetReportView(viewId, &view) || !view) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::AnalyzeReports: invalid report view id - %lu", static_cast<unsigned long>(viewId));
+        return 0;
+    }
+    if (!view->AnalyzeReports(analysisMode)) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::AnalyzeReports: cannot analyze report view - %lu",
+                   static_cast<unsigned long>(viewId));
+        return 0;
+    }
+    return 1;
 }
 
-int TRV_HarbrookAgent::GetReportViewObj(uint32_t, TRV_ConfigObj**)
+int TRV_HarbrookAgent::GetReportViewObj(uint32_t viewId, TRV_ConfigObj** viewObj)
 {
-    return NotAvailable("GetReportViewObj");
+    if (!Allow(TRV_HBK_PERM_VIEW_REPORTS))
+        return 0;
+    TRV_HbkReportView* view = nullptr;
+    if (!m_Controller->GetReportManager()->GetReportView(viewId, &view) || !view) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::GetReportViewObj: invalid report view id - %lu",
+                   static_cast<unsigned long>(viewId));
+        return 0;
+    }
+    auto object = std::make_unique<TRV_ConfigObj>("View", nullptr);
+    if (!object->IsObjectValid()) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::GetReportViewObj: cannot create report view config object");
+        return 0;
+    }
+    if (!view->Serialize(object.get())) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::GetReportViewObj: cannot serialize report view - %lu",
+                   static_cast<unsigned long>(viewId));
+        return 0;
+    }
+    *viewObj = object.release();
+    return 1;
 }
 
-int TRV_HarbrookAgent::DeleteReportView(uint32_t)
+int TRV_HarbrookAgent::DeleteReportView(uint32_t viewId)
 {
-    return NotAvailable("DeleteReportView");
+    if (!Allow(TRV_HBK_PERM_VIEW_REPORTS))
+        return 0;
+    return m_Controller->GetReportManager()->DeleteReportView(viewId);
 }
 
 int TRV_HarbrookAgent::SaveReportIndex()
 {
-    return NotAvailable("SaveReportIndex");
+    if (!Allow(TRV_HBK_PERM_MANAGE_REPORTS))
+        return 0;
+    TRV_HbkReportManager* reports = m_Controller->GetReportManager();
+    std::lock_guard<std::recursive_mutex> guard(reports->GetLock());
+    return reports->GetReportIndex()->Save();
+}
+
+// ---- product and user configuration
+
+uint32_t TRV_HarbrookAgent::GetClientPermissions()
+{
+    if (m_ClientUserId == TRV_HBK_NO_CLIENT_USER)
+        return kAllPermissions;
+    std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
+    TRV_HbkUser* user = nullptr;
+    return m_UserConfig->GetUserList()->GetUser(m_ClientUserId, &user) && user ? user->GetPermissions() : 0;
 }
 
 int TRV_HarbrookAgent::GetBatchCommandsIndex(TRV_ConfigObj**)
@@ -940,7 +2431,7 @@ int TRV_HarbrookAgent::IsBatchCommandExists(const char*, uint32_t*)
 
 int TRV_HarbrookAgent::AddBatchCommandObj(const char*, TRV_ConfigObj*)
 {
-    return NotAvailable("AddBatchCommandObj");
+    return NotAvailable("AddBatchCommandObj", TRV_HBK_PERM_ADD_COMMANDS);
 }
 
 int TRV_HarbrookAgent::GetBatchCommandObj(const char*, TRV_ConfigObj**)
@@ -950,17 +2441,17 @@ int TRV_HarbrookAgent::GetBatchCommandObj(const char*, TRV_ConfigObj**)
 
 int TRV_HarbrookAgent::SetBatchCommandObj(const char*, TRV_ConfigObj*)
 {
-    return NotAvailable("SetBatchCommandObj");
+    return NotAvailable("SetBatchCommandObj", TRV_HBK_PERM_MANAGE_COMMANDS);
 }
 
 int TRV_HarbrookAgent::StartBatchCommand(const char*, TRV_ConfigObj**)
 {
-    return NotAvailable("StartBatchCommand");
+    return NotAvailable("StartBatchCommand", TRV_HBK_PERM_EXECUTE_COMMANDS);
 }
 
 int TRV_HarbrookAgent::StopBatchCommand(const char*)
 {
-    return NotAvailable("StopBatchCommand");
+    return NotAvailable("StopBatchCommand", TRV_HBK_PERM_EXECUTE_COMMANDS);
 }
 
 int TRV_HarbrookAgent::GetBatchCommandTasks(const char*, TRV_ConfigObj**)
@@ -975,110 +2466,557 @@ int TRV_HarbrookAgent::GetBatchCommandStatus(const char*, uint32_t*, uint32_t*, 
 
 int TRV_HarbrookAgent::DeleteBatchCommand(const char*)
 {
-    return NotAvailable("DeleteBatchCommand");
+    return NotAvailable("DeleteBatchCommand", TRV_HBK_PERM_DELETE_COMMANDS);
 }
 
 int TRV_HarbrookAgent::DeleteAllBatchCommands()
 {
-    return NotAvailable("DeleteAllBatchCommands");
+    return NotAvailable("DeleteAllBatchCommands", TRV_HBK_PERM_DELETE_COMMANDS);
 }
 
-int TRV_HarbrookAgent::GetSpaceMonitorListObj(TRV_ConfigObj**, uint32_t)
+int TRV_HarbrookAgent::GetSpaceMonitorListObj(TRV_ConfigObj** spaceMonListObj, uint32_t addRunTimeData)
 {
-    return NotAvailable("GetSpaceMonitorListObj");
+    if (!Allow())
+        return 0;
+    auto object = std::make_unique<TRV_ConfigObj>("SpaceMonList", nullptr);
+    if (!object->IsObjectValid()) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::GetSpaceMonListObj: cannot create space monitor list config object");
+        return 0;
+    }
+    std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
+    if (!m_UserConfig->GetSpaceMonitors()->Serialize(object.get(), addRunTimeData ? 1 : 0)) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::GetSpaceMonListObj: cannot serialize space monitor list");
+        return 0;
+    }
+    *spaceMonListObj = object.release();
+    return 1;
 }
 
-int TRV_HarbrookAgent::GetSpaceMonitorsStatusObj(TRV_ConfigObj**)
+int TRV_HarbrookAgent::GetSpaceMonitorsStatusObj(TRV_ConfigObj** spaceMonitorsStatusObj)
 {
-    return NotAvailable("GetSpaceMonitorsStatusObj");
+    if (!Allow())
+        return 0;
+    auto object = std::make_unique<TRV_ConfigObj>("MonitorsStatus", nullptr);
+    std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
+    if (!m_UserConfig->GetSpaceMonitors()->BuildStatusList(object.get()))
+        return 0;
+    *spaceMonitorsStatusObj = object.release();
+    return 1;
 }
 
-int TRV_HarbrookAgent::AddSpaceMonitorObj(TRV_ConfigObj*)
+int TRV_HarbrookAgent::AddSpaceMonitorObj(TRV_ConfigObj* spaceMonObj)
 {
-    return NotAvailable("AddSpaceMonitorObj");
+    if (!Allow(TRV_HBK_PERM_MANAGE_CONFIG))
+        return 0;
+    std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
+    if (!spaceMonObj || !m_UserConfig->GetSpaceMonitors()->AddMonitor(spaceMonObj))
+        return 0;
+    m_UserConfig->GetSpaceMonitors()->UpdateMonitorsStatus();
+    return SaveUserConfigLocked();
 }
 
-int TRV_HarbrookAgent::SetSpaceMonitorObj(uint32_t, TRV_ConfigObj*)
+int TRV_HarbrookAgent::SetSpaceMonitorObj(uint32_t monitorId, TRV_ConfigObj* spaceMonObj)
 {
-    return NotAvailable("SetSpaceMonitorObj");
+    if (!Allow(TRV_HBK_PERM_MANAGE_CONFIG))
+        return 0;
+    std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
+    if (!spaceMonObj || !m_UserConfig->GetSpaceMonitors()->SetMonitor(monitorId, spaceMonObj))
+        return 0;
+    m_UserConfig->GetSpaceMonitors()->UpdateMonitorsStatus();
+    return SaveUserConfigLocked();
 }
 
-int TRV_HarbrookAgent::GetSpaceMonitorObj(uint32_t, TRV_ConfigObj**, uint32_t)
+int TRV_HarbrookAgent::GetSpaceMonitorObj(uint32_t monitorId, TRV_ConfigObj** spaceMonObj, uint32_t addRunTimeData)
 {
-    return NotAvailable("GetSpaceMonitorObj");
+    if (!Allow())
+        return 0;
+    std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
+    TRV_SpaceMon* monitor = nullptr;
+    if (!m_UserConfig->GetSpaceMonitors()->GetMonitor(monitorId, &monitor) || !monitor) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::GetSpaceMonitorObj: invalid monitor id - %lu",
+                   static_cast<unsigned long>(monitorId));
+        return 0;
+    }
+    auto object = std::make_unique<TRV_ConfigObj>("SpaceMon", nullptr);
+    if (!object->IsObjectValid()) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::GetSpaceMonitorObj: cannot create space monitor config object");
+        return 0;
+    }
+    if (!monitor->Serialize(object.get(), addRunTimeData ? 1 : 0)) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::GetSpaceMonitorObj: cannot serialize space monitor - %lu",
+                   static_cast<unsigned long>(monitorId));
+        return 0;
+    }
+    *spaceMonObj = object.release();
+    return 1;
 }
 
-int TRV_HarbrookAgent::MoveSpaceMonitorUp(uint32_t)
+int TRV_HarbrookAgent::MoveSpaceMonitorUp(uint32_t monitorId)
 {
-    return NotAvailable("MoveSpaceMonitorUp");
+    if (!Allow(TRV_HBK_PERM_MANAGE_CONFIG))
+        return 0;
+    std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
+    if (m_UserConfig->GetSpaceMonitors()->MoveItemUp(monitorId)) {
+        m_UserConfig->GetSpaceMonitors()->UpdateMonitorsStatus();
+        return SaveUserConfigLocked();
+    }
+    return 1;
 }
 
-int TRV_HarbrookAgent::MoveSpaceMonitorDown(uint32_t)
+int TRV_HarbrookAgent::MoveSpaceMonitorDown(uint32_t monitorId)
 {
-    return NotAvailable("MoveSpaceMonitorDown");
+    if (!Allow(TRV_HBK_PERM_MANAGE_CONFIG))
+        return 0;
+    std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
+    if (m_UserConfig->GetSpaceMonitors()->MoveItemDown(monitorId)) {
+        m_UserConfig->GetSpaceMonitors()->UpdateMonitorsStatus();
+        return SaveUserConfigLocked();
+    }
+    return 1;
 }
 
-int TRV_HarbrookAgent::EnableSpaceMonitor(uint32_t, uint32_t)
+int TRV_HarbrookAgent::EnableSpaceMonitor(uint32_t monitorId, uint32_t enable)
 {
-    return NotAvailable("EnableSpaceMonitor");
+    if (!Allow(TRV_HBK_PERM_MANAGE_CONFIG))
+        return 0;
+    std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
+    TRV_SpaceMon* monitor = nullptr;
+    if (!m_UserConfig->GetSpaceMonitors()->GetMonitor(monitorId, &monitor) || !monitor)
+        return 1;
+    monitor->SetEnabled(enable ? 1 : 0);
+    if (!enable)
+        monitor->SetStatus(10);
+    m_UserConfig->GetSpaceMonitors()->UpdateMonitorsStatus();
+    return SaveUserConfigLocked();
 }
 
-int TRV_HarbrookAgent::EnableAllSpaceMonitors(uint32_t, uint32_t*)
+int TRV_HarbrookAgent::EnableAllSpaceMonitors(uint32_t enable, uint32_t* monitorCount)
 {
-    return NotAvailable("EnableAllSpaceMonitors");
+    if (!Allow(TRV_HBK_PERM_MANAGE_CONFIG))
+        return 0;
+    std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
+    TRV_SpaceMonList* monitors = m_UserConfig->GetSpaceMonitors();
+    for (auto* node = monitors->GetHead(); node; node = node->m_Next) {
+        node->m_Item->SetEnabled(enable ? 1 : 0);
+        if (!enable)
+            node->m_Item->SetStatus(10);
+    }
+    *monitorCount = monitors->Count();
+    monitors->UpdateMonitorsStatus();
+    return SaveUserConfigLocked();
 }
 
-int TRV_HarbrookAgent::DeleteSpaceMonitor(uint32_t)
+int TRV_HarbrookAgent::DeleteSpaceMonitor(uint32_t monitorId)
 {
-    return NotAvailable("DeleteSpaceMonitor");
+    if (!Allow(TRV_HBK_PERM_MANAGE_CONFIG))
+        return 0;
+    std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
+    if (m_UserConfig->GetSpaceMonitors()->DeleteMonitor(monitorId))
+        m_UserConfig->GetSpaceMonitors()->UpdateMonitorsStatus();
+    return SaveUserConfigLocked();
 }
 
 int TRV_HarbrookAgent::DeleteAllSpaceMonitors()
 {
-    return NotAvailable("DeleteAllSpaceMonitors");
+    if (!Allow(TRV_HBK_PERM_MANAGE_CONFIG))
+        return 0;
+    std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
+    m_UserConfig->GetSpaceMonitors()->ClearAll();
+    m_UserConfig->GetSpaceMonitors()->UpdateMonitorsStatus();
+    return SaveUserConfigLocked();
 }
 
-int TRV_HarbrookAgent::GetUserListObj(TRV_ConfigObj**)
+int TRV_HarbrookAgent::GetUserListObj(TRV_ConfigObj** userListObj)
 {
-    return NotAvailable("GetUserListObj");
+    if (!Allow(TRV_HBK_PERM_MANAGE_USERS))
+        return 0;
+    auto object = std::make_unique<TRV_ConfigObj>("UserList", nullptr);
+    if (!object->IsObjectValid()) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::GetUserListObj: cannot create user list config object");
+        return 0;
+    }
+    std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
+    TRV_HbkUserList* users = m_UserConfig->GetUserList();
+    for (uint32_t index = 0; index < users->Count(); ++index) {
+        TRV_HbkUser* user = nullptr;
+        if (!ItemAt<TRV_HbkUser*>(users, index, &user) || !user)
+            continue;
+        TRV_ConfigObj* child = object->AddConfigObj(user->GetUserName());
+        if (!child || !SerializeUserForClient(user, child)) {
+            TRV_REPORT(5, "TRV_HarbrookAgent::GetUserListObj: cannot serialize user list");
+            return 0;
+        }
+    }
+    *userListObj = object.release();
+    return 1;
 }
 
-int TRV_HarbrookAgent::IsUserExists(const char*, uint32_t*)
+int TRV_HarbrookAgent::IsUserExists(const char* userName, uint32_t* status)
 {
-    return NotAvailable("IsUserExists");
+    if (!Allow())
+        return 0;
+    std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
+    *status = m_UserConfig->GetUserList()->IsUserExists(userName) ? 1 : 0;
+    return 1;
 }
 
-int TRV_HarbrookAgent::AddUser(const char*, const char*, uint32_t, uint32_t*)
+int TRV_HarbrookAgent::AddUser(const char* userName, const char* password, uint32_t permissions, uint32_t* userId)
 {
-    return NotAvailable("AddUser");
+    if (!Allow(TRV_HBK_PERM_MANAGE_USERS))
+        return 0;
+    std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
+    TRV_HbkUserList* users = m_UserConfig->GetUserList();
+    TRV_HbkUser* user = nullptr;
+    // An existing name is refused: the caller would believe its password and
+    // rights were set.
+    if (users->GetUser(userName, &user) && user) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::AddUser: user already exists - %s", userName);
+        return 0;
+    }
+    if (!users->AddUser(userName, password, permissions, &user) || !user) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::AddUser: cannot add user - %s", userName);
+        return 0;
+    }
+    *userId = user->GetUserId();
+    if (!SaveUserConfigLocked()) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::AddUser: Cannot save product configuration file.");
+        return 0;
+    }
+    TRV_REPORT(3, "Add User: %s", userName);
+    return 1;
 }
 
-int TRV_HarbrookAgent::GetUserObj(const char*, TRV_ConfigObj**)
+int TRV_HarbrookAgent::GetUserObj(const char* userName, TRV_ConfigObj** userObj)
 {
-    return NotAvailable("GetUserObj");
+    if (!Allow(TRV_HBK_PERM_MANAGE_USERS))
+        return 0;
+    std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
+    TRV_HbkUser* user = nullptr;
+    if (!m_UserConfig->GetUserList()->GetUser(userName, &user) || !user) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::GetUserObj: invalid user name - %s", userName);
+        return 0;
+    }
+    auto object = std::make_unique<TRV_ConfigObj>("User", nullptr);
+    if (!object->IsObjectValid()) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::GetUserObj: cannot create user config object");
+        return 0;
+    }
+    if (!SerializeUserForClient(user, object.get())) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::GetUserObj: cannot serialize user - %s", userName);
+        return 0;
+    }
+    *userObj = object.release();
+    return 1;
 }
 
-int TRV_HarbrookAgent::SetUserObj(const char*, TRV_ConfigObj*)
+int TRV_HarbrookAgent::SetUserObj(const char* userName, TRV_ConfigObj* userObj)
 {
-    return NotAvailable("SetUserObj");
+    if (!Allow(TRV_HBK_PERM_MANAGE_USERS))
+        return 0;
+    std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
+    TRV_HbkUser* user = nullptr;
+    if (!m_UserConfig->GetUserList()->GetUser(userName, &user) || !user) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::SetUserObj: invalid user name - %s", userName);
+        return 0;
+    }
+    if (!userObj) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::SetUserObj: cannot deserialize user - %s", userName);
+        return 0;
+    }
+    TRV_ConfigObj copy(*userObj);
+    // The stored id stays (another id could take over another user's
+    // rights), and the marker keeps the stored password.
+    copy.DeleteField("UserId");
+    std::string password;
+    if (copy.GetField("Password", &password)) {
+        copy.DeleteField("Password");
+        if (password != TRV_PASSWORD_UNCHANGED_MARKER) {
+            std::string clear;
+            if (!TRV_UnprotectValue(password.c_str(), clear))
+                clear = password;
+            std::string stored;
+            if (!TRV_ProtectValue(clear.c_str(), stored) || !copy.AddField("Password", stored.c_str(), 1)) {
+                TRV_REPORT(5, "TRV_HarbrookAgent::SetUserObj: cannot deserialize user - %s", userName);
+                return 0;
+            }
+        }
+    }
+    TRV_HbkUser changed(*user);
+    if (!changed.Deserialize(&copy)) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::SetUserObj: cannot deserialize user - %s", userName);
+        return 0;
+    }
+    TRV_HbkUser* other = nullptr;
+    if (strcmp(changed.GetUserName(), userName) != 0 &&
+        (!changed.GetUserName()[0] || (m_UserConfig->GetUserList()->GetUser(changed.GetUserName(), &other) && other))) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::SetUserObj: invalid user name - %s", changed.GetUserName());
+        return 0;
+    }
+    *user = changed;
+    if (strcmp(user->GetUserName(), userName) != 0) {
+        // The list finds users by the name of their node.
+        m_UserConfig->GetUserList()->RenameItem(userName, user->GetUserName());
+    }
+    if (!SaveUserConfigLocked()) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::SetUserObj: Cannot save product configuration file.");
+        return 0;
+    }
+    TRV_REPORT(3, "Save User: %s", user->GetUserName());
+    return 1;
 }
 
-int TRV_HarbrookAgent::MoveUserUp(const char*)
+int TRV_HarbrookAgent::MoveUserUp(const char* userName)
 {
-    return NotAvailable("MoveUserUp");
+    if (!Allow(TRV_HBK_PERM_MANAGE_USERS))
+        return 0;
+    std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
+    if (m_UserConfig->GetUserList()->MoveItemUp(userName) && !SaveUserConfigLocked())
+        return 0;
+    return 1;
 }
 
-int TRV_HarbrookAgent::MoveUserDown(const char*)
+int TRV_HarbrookAgent::MoveUserDown(const char* userName)
 {
-    return NotAvailable("MoveUserDown");
+    if (!Allow(TRV_HBK_PERM_MANAGE_USERS))
+        return 0;
+    std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
+    if (m_UserConfig->GetUserList()->MoveItemDown(userName) && !SaveUserConfigLocked())
+        return 0;
+    return 1;
 }
 
-int TRV_HarbrookAgent::DeleteUser(const char*)
+int TRV_HarbrookAgent::DeleteUser(const char* userName)
 {
-    return NotAvailable("DeleteUser");
+    if (!Allow(TRV_HBK_PERM_MANAGE_USERS))
+        return 0;
+    std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
+    if (!m_UserConfig->GetUserList()->IsUserExists(userName))
+        return 1;
+    m_UserConfig->GetUserList()->DeleteUser(userName);
+    if (!SaveUserConfigLocked()) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::DeleteUser: Cannot save product configuration file.");
+        return 0;
+    }
+    TRV_REPORT(3, "Delete User: %s", userName);
+    return 1;
 }
 
 int TRV_HarbrookAgent::DeleteAllUsers()
 {
-    return NotAvailable("DeleteAllUsers");
+    if (!Allow(TRV_HBK_PERM_MANAGE_USERS))
+        return 0;
+    std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
+    m_UserConfig->GetUserList()->ClearAll();
+    if (!SaveUserConfigLocked()) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::DeleteAllUsers: Cannot save product configuration file.");
+        return 0;
+    }
+    TRV_REPORT(3, "Delete All Users");
+    return 1;
+}
+
+// ---- periodic jobs
+
+int TRV_HarbrookAgent::Allow(uint32_t permission, uint32_t second)
+{
+    if (!CheckLogin())
+        return 0;
+    if (permission && !CheckPermission(permission))
+        return 0;
+    if (second && !CheckPermission(second))
+        return 0;
+    return 1;
+}
+
+int TRV_HarbrookAgent::SaveUserConfigLocked()
+{
+    return m_UserConfig->SaveConfig();
+}
+
+int TRV_HarbrookAgent::FindTask(uint32_t taskId, TRV_TaskRef* task, int quiet)
+{
+    if (m_Controller->GetTaskManager()->GetTask(taskId, task) && *task)
+        return 1;
+    if (!quiet)
+        TRV_REPORT(5, "Invalid task id - %ld", static_cast<long>(static_cast<int32_t>(taskId)));
+    return 0;
+}
+
+int TRV_HarbrookAgent::FindCommandTask(uint32_t commandTaskId, TRV_TaskRef* task)
+{
+    if (commandTaskId == TRV_NO_ID)
+        return 0;
+    return FindTask(commandTaskId, task, 1);
+}
+
+int TRV_HarbrookAgent::FindCommand(const char* name, TRV_CommandInfo* info, const char* message)
+{
+    {
+        std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
+        TRV_CommandInfo* found = nullptr;
+        if (name && m_UserConfig->GetCommandList()->GetCommandInfo(name, &found) && found) {
+            *info = *found;
+            return 1;
+        }
+    }
+    TRV_REPORT(5, message ? message : "Invalid command name - %s", name ? name : "");
+    return 0;
+}
+
+int TRV_HarbrookAgent::LoadCommand(const TRV_CommandInfo& info, TRV_Command* command)
+{
+    int loaded = 0;
+    {
+        std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
+        TRV_CommandInfo* entry = nullptr;
+        if (m_UserConfig->GetCommandList()->GetCommandInfo(info.GetId(), &entry) && entry)
+            loaded = m_UserConfig->GetCommandList()->LoadCommand(entry, command);
+    }
+    if (!loaded)
+        TRV_REPORT(5, "Error loading command - %s", info.GetName());
+    return loaded;
+}
+
+const char* TRV_HarbrookAgent::GetCommandStatusText(uint32_t status)
+{
+    switch (status) {
+    case 0:
+    case 24:
+        return "Failed";
+    case 1:
+        return "Completed";
+    case 10:
+        return "Idle";
+    case 11:
+        return "Running";
+    case 12:
+        return "Paused";
+    case 14:
+        return "Pending";
+    case 17:
+        return "Canceled";
+    case 22:
+        return "Completed With Errors";
+    case 23:
+        return "Changes Detected";
+    default:
+        return "Invalid Status";
+    }
+}
+
+// ---- server status, control and the debug log
+
+int TRV_HarbrookAgent::DeleteCommandEntry(const TRV_CommandInfo& info)
+{
+    std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
+    m_UserConfig->GetJobList()->DeleteCommand(info.GetId());
+    // The list saves the user configuration itself once the entry is gone.
+    return m_UserConfig->GetCommandList()->DeleteCommand(info.GetId());
+}
+
+int TRV_HarbrookAgent::BuildCommandsStatusList(TRV_ConfigObj* object)
+{
+    std::vector<TRV_CommandInfo> commands;
+    {
+        std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
+        TRV_CommandList* list = m_UserConfig->GetCommandList();
+        for (uint32_t index = 0; index < list->Count(); ++index) {
+            TRV_CommandInfo* info = nullptr;
+            if (ItemAt(list, index, &info) && info)
+                commands.push_back(*info);
+        }
+    }
+    for (const TRV_CommandInfo& info : commands) {
+        char name[32];
+        snprintf(name, sizeof(name), "%lu", static_cast<unsigned long>(info.GetId()));
+        TRV_ConfigObj* child = object->AddConfigObj(name);
+        if (!child) {
+            TRV_REPORT(5, "TRV_HarbrookAgent::BuildCommandsStatusList: Cannot create command object");
+            return 0;
+        }
+        TRV_TaskRef task;
+        uint32_t status = 10;
+        uint64_t totalFiles = info.GetTotalFiles();
+        uint64_t totalSpace = info.GetTotalSpace();
+        if (FindCommandTask(info.GetTaskId(), &task)) {
+            status = task->GetStatus();
+            if (TRV_HbkProcessManager* manager = task->GetProcessManager()) {
+                totalFiles = manager->GetTotalFiles();
+                totalSpace = manager->GetTotalSpace();
+            }
+        }
+        const int ok = child->AddField("Id", info.GetId(), 1) && child->AddField("Name", info.GetName(), 1) &&
+                       child->AddField("Type", info.GetType(), 1) &&
+                       child->AddField("TaskId", task ? task->GetTaskId() : info.GetTaskId(), 1) &&
+                       child->AddField("StartDate", info.GetLastStartDate(), 1) &&
+                       child->AddField("StartTime", info.GetLastStartTime(), 1) &&
+                       child->AddField("StatusCode", status, 1) &&
+                       child->AddField("StatusString", GetCommandStatusText(status), 1) &&
+                       child->AddField("TotalFiles", static_cast<uint32_t>(totalFiles), 1) &&
+                       child->AddField("TotalSpace", totalSpace, 1);
+        if (!ok) {
+            TRV_REPORT(5, "TRV_HarbrookAgent::BuildCommandsStatusList: Cannot create command object");
+            return 0;
+        }
+    }
+    return 1;
+}
+
+int TRV_HarbrookAgent::SerializeUserForClient(const TRV_HbkUser* user, TRV_ConfigObj* object)
+{
+    // The keys of a stored user, but the password stays on the server: the
+    // marker stands in its place.
+    return object->AddField("UserId", user->GetUserId(), 1) && object->AddField("UserName", user->GetUserName(), 1) &&
+           object->AddField("Password", user->GetPassword()[0] ? TRV_PASSWORD_UNCHANGED_MARKER : "", 1) &&
+           object->AddField("Permissions", user->GetPermissions(), 1);
+}
+
+int TRV_HarbrookAgent::SetProductSwitch(void (TRV_HbkConfig::*setter)(int32_t), uint32_t value)
+{
+    if (!Allow(TRV_HBK_PERM_MANAGE_CONFIG))
+        return 0;
+    (m_Config->*setter)(value ? 1 : 0);
+    uint32_t error = 0;
+    if (!m_Config->SaveConfig(&error)) {
+        TRV_REPORT(5, "Cannot save product configuration (ERR:%lu)", static_cast<unsigned long>(error));
+        return 0;
+    }
+    return 1;
+}
+
+int TRV_HarbrookAgent::IsBrowsablePath(const char* path, std::string* canonical)
+{
+    char resolved[4096] = {};
+    uint32_t error = 0;
+    if (!path || !path[0] || !TRV_GetCanonicalPath(path, resolved, sizeof(resolved), &error))
+        return 0;
+    std::vector<std::string> roots;
+    {
+        std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
+        // The disks of the configuration and the inputs of the saved
+        // commands are what clients may look into.
+        TRV_DiskList* disks = m_UserConfig->GetDiskList();
+        for (auto* node = disks->GetHead(); node; node = node->m_Next)
+            roots.emplace_back(node->m_Name ? node->m_Name : "");
+        TRV_CommandList* commands = m_UserConfig->GetCommandList();
+        for (auto* node = commands->GetHead(); node; node = node->m_Next) {
+            TRV_Command command(m_UserConfig);
+            if (!node->m_Item || !commands->LoadCommand(node->m_Item, &command))
+                continue;
+            TRV_List<uint32_t> dirs, files;
+            command.GetInputs(&dirs, &files);
+            for (auto* dir = dirs.GetHead(); dir; dir = dir->m_Next)
+                roots.emplace_back(dir->m_Name ? dir->m_Name : "");
+        }
+    }
+    for (const std::string& root : roots) {
+        char rootResolved[4096] = {};
+        if (root.empty() || !TRV_GetCanonicalPath(root.c_str(), rootResolved, sizeof(rootResolved), &error))
+            continue;
+        if (TRV_IsPathInside(resolved, rootResolved)) {
+            *canonical = resolved;
+            return 1;
+        }
+    }
+    return 0;
 }

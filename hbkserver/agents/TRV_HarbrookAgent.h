@@ -1,12 +1,20 @@
 // TRV_HarbrookAgent: the server side of the remote interface for one client
-// connection. It checks the login and the permissions itself before any
-// work. This build answers the connection-level operations (version,
-// status, server and service information), the login (mode 2: a proof of
-// the password bound to the connection's nonce, checked against a salted
-// verifier of the product user's or the server account's password; the
-// password never travels) and the server's stop and restart; every other
-// operation is refused with "not available in this version" after the
-// login check.
+// connection. Every operation checks the login and the caller's permission
+// bits itself before any work, whatever the client's own switches say; the
+// operations open before a login are the version, status and server
+// information and the login itself. Logins prove the password of a product
+// user or of the server account bound to the connection's nonce (the
+// password never travels and is never sent back: user objects and the user
+// configuration carry the "unchanged" marker in its place, and a marker
+// that comes back keeps the stored secret).
+//
+// The agent works on the controller's objects: the saved commands, periodic
+// jobs, users, shares and space monitors of the user configuration (under
+// the configuration's lock, each change saved at once), the task manager
+// (through its queue, never while holding that lock), the report manager
+// and the server log. Paths a client names are confined: report imports to
+// the temporary names this agent was issued inside the reports directory,
+// directory listings to the configured roots.
 //
 // Made and deleted by the agent factory (TRV_HarbrookFact), one per
 // connection; called on that connection's thread only, one request at a
@@ -14,11 +22,16 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 
 #include "remote/TRV_HarbrookVirtual.h"
 
+class TRV_Command;
+class TRV_CommandInfo;
 class TRV_Event;
+class TRV_HbkUser;
+class TRV_TaskRef;
 class TRV_HarbrookCtrl;
 class TRV_HbkConfig;
 class TRV_HbkConfigUser;
@@ -27,7 +40,22 @@ class TRV_NetServerAgent;
 class TRV_VirtualCmdServer;
 
 // Permission bits of a product user (TRV_HbkUser) that this agent checks.
+constexpr uint32_t TRV_HBK_PERM_VIEW_REPORTS = 1;
+constexpr uint32_t TRV_HBK_PERM_MANAGE_REPORTS = 2;
+constexpr uint32_t TRV_HBK_PERM_DELETE_REPORTS = 4;
+constexpr uint32_t TRV_HBK_PERM_BACKUP_CONFIG = 8;
+constexpr uint32_t TRV_HBK_PERM_RESTORE_CONFIG = 16;
 constexpr uint32_t TRV_HBK_PERM_MANAGE_CONFIG = 32;
+constexpr uint32_t TRV_HBK_PERM_MANAGE_USERS = 64;
+constexpr uint32_t TRV_HBK_PERM_ADD_COMMANDS = 128;
+constexpr uint32_t TRV_HBK_PERM_MANAGE_COMMANDS = 256;
+constexpr uint32_t TRV_HBK_PERM_DELETE_COMMANDS = 512;
+constexpr uint32_t TRV_HBK_PERM_EXECUTE_COMMANDS = 1024;
+constexpr uint32_t TRV_HBK_PERM_ADD_JOBS = 2048;
+constexpr uint32_t TRV_HBK_PERM_MANAGE_JOBS = 4096;
+constexpr uint32_t TRV_HBK_PERM_DELETE_JOBS = 8192;
+// How long StopCommand waits for a task to leave the running state (ms).
+constexpr uint32_t TRV_HBK_AGENT_STOP_WAIT = 60000;
 // The client user id of a connection without a product user.
 constexpr uint32_t TRV_HBK_NO_CLIENT_USER = 0xFFFFFFFFu;
 
@@ -217,13 +245,44 @@ public:
     int DeleteUser(const char* userName) override;
     int DeleteAllUsers() override;
 
+    // Fills the object with one child per saved command (its id in
+    // decimal): "Id", "Name", "Type", "TaskId", "StartDate", "StartTime",
+    // "StatusCode", "StatusString", "TotalFiles", "TotalSpace".
+    int BuildCommandsStatusList(TRV_ConfigObj* object);
+    // "Failed", "Completed", "Idle" ... for a task status code.
+    static const char* GetCommandStatusText(uint32_t status);
+
 protected:
     int CheckLogin();
     int CheckPermission(uint32_t permission);
 
 private:
+    // The login check, then each permission bit given (0: none).
+    int Allow(uint32_t permission = 0, uint32_t second = 0);
     // The login check, then the refusal of an operation this build lacks.
-    int NotAvailable(const char* operation);
+    int NotAvailable(const char* operation, uint32_t permission = 0);
+    // The task of that id ("Invalid task id - %ld" when there is none,
+    // unless quiet).
+    int FindTask(uint32_t taskId, TRV_TaskRef* task, int quiet = 0);
+    // The task of a saved command's latest start, when it is still listed.
+    int FindCommandTask(uint32_t commandTaskId, TRV_TaskRef* task);
+    // A copy of a saved command's entry by exact name (message: "Invalid
+    // command name - %s" unless another is given).
+    int FindCommand(const char* name, TRV_CommandInfo* info, const char* message = nullptr);
+    // Loads a saved command ("Error loading command - %s").
+    int LoadCommand(const TRV_CommandInfo& info, TRV_Command* command);
+    // Saves the user configuration; the caller holds its lock.
+    int SaveUserConfigLocked();
+    // Deletes one saved command by name or id, its id out of every job.
+    int DeleteCommandEntry(const TRV_CommandInfo& info);
+    // 1 when the path lies inside one of the directories a client may list.
+    int IsBrowsablePath(const char* path, std::string* canonical);
+    // The permission bits of the client (all for the server account).
+    uint32_t GetClientPermissions();
+    // Sets one switch of the product configuration and saves it.
+    int SetProductSwitch(void (TRV_HbkConfig::*setter)(int32_t), uint32_t value);
+    // The serialised user without its password (the marker in its place).
+    int SerializeUserForClient(const TRV_HbkUser* user, TRV_ConfigObj* object);
     // The account a login name stands for: a product user, else the server
     // account (every right, no product user). 0 for an unknown name.
     int FindAccount(const char* userName, uint32_t* clientUserId, uint32_t* permissions, std::string* password);
@@ -244,4 +303,7 @@ private:
     // proof) and the name it was made for.
     std::string m_LoginVerifier;
     std::string m_LoginUserName;
+    // The temporary report names issued to this agent (GetNextReportFileName),
+    // the only files ImportReport takes.
+    std::set<std::string> m_IssuedReportNames;
 };

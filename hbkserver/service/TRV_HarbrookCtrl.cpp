@@ -218,7 +218,23 @@ int TRV_HarbrookCtrl::Init(int argc, const char* const* argv)
     if (m_Params.IsFieldExists("conf_name"))
         m_Params.GetField("conf_name", baseName, sizeof(baseName));
     uint32_t error = TRV_ERR_NOT_FOUND;
-    if (!m_Config.Init(baseName) || !m_Config.LoadConfig(&error)) {
+    if (!m_Config.Init(baseName)) {
+        TRV_REPORT(5, "Cannot load product configuration (ERR:%lu)", static_cast<unsigned long>(error));
+        return 0;
+    }
+    // A server started by hand in a console on a computer without an
+    // installation writes the product's defaults at its first start (the
+    // daemon's configuration is the installation's to write). A file that
+    // exists is never replaced, whatever its state.
+    if (m_Console && !TRV_IsFileExists(m_Config.GetConfigFileName())) {
+        if (!m_Config.SaveConfig(&error)) {
+            TRV_REPORT(5, "Cannot create product configuration - %s (ERR:%lu)", m_Config.GetConfigFileName(),
+                       static_cast<unsigned long>(error));
+            return 0;
+        }
+        TRV_REPORT(4, "Created the default product configuration - %s", m_Config.GetConfigFileName());
+    }
+    if (!m_Config.LoadConfig(&error)) {
         TRV_REPORT(5, "Cannot load product configuration (ERR:%lu)", static_cast<unsigned long>(error));
         return 0;
     }

@@ -29,3 +29,44 @@ int TRV_SetFileModificationDate(const char* path, uint64_t modification, uint32_
         *error = TRV_ERR_NONE;
     return 1;
 }
+
+int TRV_SetFileDates(const char* path, const uint64_t* creation, const uint64_t* modification,
+                     const uint64_t* lastAccess, int /*directory*/, uint32_t* error)
+{
+    if (!path || !*path) {
+        if (error)
+            *error = TRV_ERR_INVALID_PARAM;
+        return 0;
+    }
+    timespec times[2] = {};
+    times[0].tv_nsec = UTIME_OMIT;
+    times[1].tv_nsec = UTIME_OMIT;
+    const uint64_t* values[2] = {lastAccess, modification};
+    for (int i = 0; i < 2; ++i) {
+        if (!values[i])
+            continue;
+        int64_t seconds = 0;
+        uint32_t nanoseconds = 0;
+        if (!TRV_AbsTimeToUnixTime(*values[i], &seconds, &nanoseconds)) {
+            if (error)
+                *error = TRV_ERR_INVALID_PARAM;
+            return 0;
+        }
+        times[i].tv_sec = static_cast<time_t>(seconds);
+        times[i].tv_nsec = static_cast<long>(nanoseconds);
+    }
+    if ((lastAccess || modification) && utimensat(AT_FDCWD, path, times, 0) != 0) {
+        if (error)
+            *error = TRV_TranslateOsError(errno);
+        return 0;
+    }
+    if (creation) {
+        // The birth time of a file is kept by the file system alone.
+        if (error)
+            *error = static_cast<uint32_t>(ENOTSUP);
+        return 0;
+    }
+    if (error)
+        *error = TRV_ERR_NONE;
+    return 1;
+}

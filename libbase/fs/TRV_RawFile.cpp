@@ -143,3 +143,22 @@ int TRV_RawFile::Close(uint32_t* error)
         return Fail(error, TRV_TranslateOsError(errno));
     return 1;
 }
+
+int TRV_RawFile::Sync(uint32_t* error)
+{
+    if (m_Fd < 0)
+        return Fail(error, TRV_ERR_INVALID_PARAM);
+    if (fdatasync(m_Fd) != 0)
+        return Fail(error, TRV_TranslateOsError(errno));
+    return 1;
+}
+
+int TRV_RawFile::DropCache(uint32_t* error)
+{
+    if (m_Fd < 0)
+        return Fail(error, TRV_ERR_INVALID_PARAM);
+    const int result = posix_fadvise(m_Fd, 0, 0, POSIX_FADV_DONTNEED);
+    if (result != 0 && result != ESPIPE && result != ENOSYS)
+        return Fail(error, TRV_TranslateOsError(result));
+    return 1;
+}

@@ -35,6 +35,12 @@ public:
     // Writes all length bytes at the position, or fails.
     int WriteAt(const void* buffer, uint32_t length, uint64_t position, uint32_t* error);
     int GetSize(uint64_t* size, uint32_t* error) const;
+    // Writes what the system still buffers of the file to the device.
+    int Sync(uint32_t* error);
+    // Lets the system drop the file's cached pages (after Sync for written
+    // ones): the next read comes from the device. 1 also where the system
+    // offers no such advice.
+    int DropCache(uint32_t* error);
     // 1 when the file was closed without an error (also when none was open).
     int Close(uint32_t* error = nullptr);
 

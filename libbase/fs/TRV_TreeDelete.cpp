@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <linux/magic.h>
+#include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
@@ -53,7 +54,13 @@ int TRV_IsPathInTree(const char* root, const char* path)
     return path[rootLength] == '\0' || path[rootLength] == '/' ? 1 : 0;
 }
 
-int TRV_DeleteInTree(const char* root, const char* path, int directory, uint32_t* error)
+namespace {
+
+// The walk of both removals: opens each directory below the root without
+// following a link, lets check look at the entry (0 refuses with its
+// error), then removes it.
+int RemoveInTree(const char* root, const char* path, int directory, int rootNoFollow,
+                 const tagTRV_TREE_FILE_CHECK* check, uint32_t* error)
 {
     if (!TRV_IsPathInTree(root, path) || strcmp(root, path) == 0) {
         SetError(error, TRV_ERR_INVALID_PARAM);
@@ -61,7 +68,7 @@ int TRV_DeleteInTree(const char* root, const char* path, int directory, uint32_t
     }
     const size_t rootLength = strcmp(root, "/") == 0 ? 0 : strlen(root);
     std::string rest(path + rootLength + 1);
-    int fd = open(root, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int fd = open(root, O_RDONLY | O_DIRECTORY | O_CLOEXEC | (rootNoFollow ? O_NOFOLLOW : 0));
     if (fd < 0) {
         SetError(error, TRV_TranslateOsError(errno));
         return 0;
@@ -82,7 +89,28 @@ int TRV_DeleteInTree(const char* root, const char* path, int directory, uint32_t
         fd = next;
         start = slash + 1;
     }
-    const int result = unlinkat(fd, rest.c_str() + start, directory ? AT_REMOVEDIR : 0);
+    const char* name = rest.c_str() + start;
+    if (check) {
+        struct stat entry {};
+        struct stat parent {};
+        uint32_t refusal = TRV_ERR_NONE;
+        if (fstatat(fd, name, &entry, AT_SYMLINK_NOFOLLOW) != 0 || fstat(fd, &parent) != 0)
+            refusal = TRV_TranslateOsError(errno);
+        else if (S_ISDIR(entry.st_mode) ||
+                 ((check->Device || check->Inode) &&
+                  (static_cast<uint64_t>(entry.st_dev) != check->Device ||
+                   static_cast<uint64_t>(entry.st_ino) != check->Inode)) ||
+                 (S_ISREG(entry.st_mode) && static_cast<uint64_t>(entry.st_size) != check->Size))
+            refusal = TRV_ERR_INVALID_FILE;
+        else if ((parent.st_mode & S_ISVTX) && entry.st_uid != geteuid())
+            refusal = static_cast<uint32_t>(EPERM);
+        if (refusal != TRV_ERR_NONE) {
+            close(fd);
+            SetError(error, refusal);
+            return 0;
+        }
+    }
+    const int result = unlinkat(fd, name, directory ? AT_REMOVEDIR : 0);
     const int removeError = errno;
     close(fd);
     if (result != 0) {
@@ -91,6 +119,23 @@ int TRV_DeleteInTree(const char* root, const char* path, int directory, uint32_t
     }
     SetError(error, TRV_ERR_NONE);
     return 1;
+}
+
+}  // namespace
+
+int TRV_DeleteInTree(const char* root, const char* path, int directory, uint32_t* error)
+{
+    return RemoveInTree(root, path, directory, 0, nullptr, error);
+}
+
+int TRV_DeleteScannedInTree(const char* root, const char* path, const tagTRV_TREE_FILE_CHECK* check,
+                            uint32_t* error)
+{
+    if (!check) {
+        SetError(error, TRV_ERR_INVALID_PARAM);
+        return 0;
+    }
+    return RemoveInTree(root, path, 0, 1, check, error);
 }
 
 int TRV_IsPseudoFileSystem(const char* path)

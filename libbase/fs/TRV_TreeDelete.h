@@ -21,6 +21,26 @@ int TRV_IsPathInTree(const char* root, const char* path);
 // way that is a link: not a directory).
 int TRV_DeleteInTree(const char* root, const char* path, int directory, uint32_t* error);
 
+// What a file found by a scan was, for a removal that happens later
+// (TRV_DeleteScannedInTree): its device and inode (0 and 0: not checked)
+// and size.
+struct tagTRV_TREE_FILE_CHECK {
+    uint64_t Device;
+    uint64_t Inode;
+    uint64_t Size;
+};
+
+// Removes a file found earlier by a scan of the tree, as TRV_DeleteInTree
+// does, and only when it is still that file: the root itself is opened
+// without following a link, the entry must still have the device, inode
+// and (for a regular file) the size the scan saw, and an entry of a
+// directory with the sticky bit (/tmp) must belong to the process's own
+// user. A directory is never removed. 1 when removed; 0 with the error
+// number (TRV_ERR_INVALID_FILE when the entry is not the scanned file,
+// the system's EPERM for another user's file in a sticky directory).
+int TRV_DeleteScannedInTree(const char* root, const char* path, const tagTRV_TREE_FILE_CHECK* check,
+                            uint32_t* error);
+
 // 1 when the directory is the root of a pseudo file system (proc, sysfs,
 // devtmpfs, devpts, cgroup, debugfs, tracefs, securityfs, pstore, bpf,
 // configfs, fusectl, mqueue, hugetlbfs, efivarfs): the tree walkers do not

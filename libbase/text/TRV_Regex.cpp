@@ -135,7 +135,7 @@ int TRV_Regex::Compile(const char* pattern, size_t length, char* errorText, uint
     }
     int errorCode = 0;
     PCRE2_SIZE errorOffset = 0;
-    pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern), length, 0, &errorCode,
+    pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern), length, m_Caseless ? PCRE2_CASELESS : 0, &errorCode,
                                      &errorOffset, nullptr);
     if (!code) {
         if (errorText && capacity > 0) {
@@ -148,7 +148,7 @@ int TRV_Regex::Compile(const char* pattern, size_t length, char* errorText, uint
     // The JIT makes matching several times faster; without it (unsupported
     // platform, no executable memory) the interpreter does the same work.
     m_Jit = pcre2_jit_compile(code, PCRE2_JIT_COMPLETE | PCRE2_JIT_PARTIAL_SOFT) == 0;
-    if (IsLiteralPattern(pattern, length))
+    if (!m_Caseless && IsLiteralPattern(pattern, length))
         m_Literal.assign(pattern, length);
     uint32_t lookbehind = 0;
     if (pcre2_pattern_info(code, PCRE2_INFO_MAXLOOKBEHIND, &lookbehind) == 0)

@@ -62,6 +62,10 @@ public:
     static int IsLiteralPattern(const char* pattern, size_t length);
     // Releases the expression.
     void Free();
+    // Letter case ignored (PCRE2 caseless matching) by the expressions
+    // compiled from now on; such an expression is never a plain-text search.
+    void SetCaseless(int caseless) { m_Caseless = caseless ? 1 : 0; }
+    int GetCaseless() const { return m_Caseless; }
 
     // Limits of each match; set before the expression is shared.
     void SetLimits(uint32_t matchLimit, uint32_t depthLimit);
@@ -98,4 +102,5 @@ private:
     bool m_Jit = false;
     // The expression's text when it is plain text.
     std::string m_Literal;
+    int m_Caseless = 0;
 };

@@ -136,13 +136,13 @@ TRV_ClsPreviewProcW::~TRV_ClsPreviewProcW()
 
 int TRV_ClsPreviewProcW::InitCopyBuffers()
 {
-    if (!m_OwnBuffer.Init(TRV_CLS_COPY_BUFFER)) {
+    if (!m_OwnBuffer.Init(TRV_CLS_PREVIEW_COPY_BUFFER)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create TRV_CopyBuffer");
         return 0;
     }
-    for (uint32_t i = 0; i < TRV_CLS_COPY_BUFFERS; ++i) {
+    for (uint32_t i = 0; i < TRV_CLS_PREVIEW_COPY_BUFFERS; ++i) {
         auto block = std::make_unique<TRV_CopyBuffer>();
-        if (!block->Init(TRV_CLS_COPY_BUFFER) || !m_FreeBuffers.PushItem(block.get())) {
+        if (!block->Init(TRV_CLS_PREVIEW_COPY_BUFFER) || !m_FreeBuffers.PushItem(block.get())) {
             TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create TRV_CopyBuffer");
             return 0;
         }
@@ -497,13 +497,13 @@ int TRV_ClsPreviewProcW::SameContent(const char* first, const char* second, uint
     TRV_File b;
     if (!a.Open(first, TRV_FILE_OPEN_READ_ONLY, error) || !b.Open(second, TRV_FILE_OPEN_READ_ONLY, error))
         return 0;
-    std::vector<char> other(TRV_CLS_COPY_BUFFER);
+    std::vector<char> other(TRV_CLS_PREVIEW_COPY_BUFFER);
     uint8_t* mine = m_OwnBuffer.GetDataBuffer();
     for (;;) {
         uint32_t got = 0;
         uint32_t gotOther = 0;
-        if (!a.Read(mine, TRV_CLS_COPY_BUFFER, &got, error) ||
-            !b.Read(other.data(), TRV_CLS_COPY_BUFFER, &gotOther, error))
+        if (!a.Read(mine, TRV_CLS_PREVIEW_COPY_BUFFER, &got, error) ||
+            !b.Read(other.data(), TRV_CLS_PREVIEW_COPY_BUFFER, &gotOther, error))
             return 0;
         if (got != gotOther || memcmp(mine, other.data(), got) != 0) {
             *error = TRV_ERR_VERIFY_DIFFERENT;
@@ -597,7 +597,7 @@ int TRV_ClsPreviewProcW::DoDbCopy(const char* source, const char* destination, u
         }
         queued = 1;
         first = 0;
-        if (got < TRV_CLS_COPY_BUFFER)
+        if (got < TRV_CLS_PREVIEW_COPY_BUFFER)
             break;
         TRV_Event* stop = GetStopEvent();
         if ((options->GetBlockDelay() && stop->Wait(options->GetBlockDelay()) == TRV_WAIT_OBJECT) || IsStopSet() ||

@@ -41,8 +41,8 @@ class TRV_SafeCopy;
 
 // Files of this size or more go through the block copy.
 constexpr uint64_t TRV_CLS_BLOCK_COPY_SIZE = 0x100000;
-constexpr uint32_t TRV_CLS_COPY_BUFFER = 0x40000;
-constexpr uint32_t TRV_CLS_COPY_BUFFERS = 4;
+constexpr uint32_t TRV_CLS_PREVIEW_COPY_BUFFER = 0x40000;
+constexpr uint32_t TRV_CLS_PREVIEW_COPY_BUFFERS = 4;
 constexpr uint32_t TRV_CLS_WRITE_QUEUE = 64;
 // The highest number of a unique name.
 constexpr uint32_t TRV_CLS_UNIQUE_NAME_LIMIT = 999999;

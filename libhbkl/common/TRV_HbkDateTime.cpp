@@ -171,3 +171,13 @@ int TRV_HbkGetMonthSName(uint32_t month, char* buffer, uint32_t length)
         return 0;
     return TRV_StrnCpy(buffer, kMonthNames[month - 1], length);
 }
+
+int TRV_HbkGetNowTexts(uint32_t dateFormat, char* date, uint32_t dateLength, char* time, uint32_t timeLength)
+{
+    tagTRV_DATE today{};
+    tagTRV_TIME now{};
+    if (!TRV_ConvertAbsTime(TRV_GetAbsTime(), &today, &now))
+        return 0;
+    return TRV_HbkFormatDateString(&today, dateFormat, date, dateLength) &&
+           TRV_HbkBuildTimeString(&now, time, timeLength);
+}

@@ -43,3 +43,7 @@ int TRV_HbkBuildDateTimeString(uint64_t absTime, uint32_t formatFlags, char* buf
                                uint32_t length);
 // "Jan" ... "Dec" for 1 to 12; for any other month 0 and an empty buffer.
 int TRV_HbkGetMonthSName(uint32_t month, char* buffer, uint32_t length);
+// The current local date in a date format (1027 "YYYY/MM/DD" in results
+// and reports) and the current time as "HH:MM:SS": the "Date" and "Time"
+// fields of a run's results.
+int TRV_HbkGetNowTexts(uint32_t dateFormat, char* date, uint32_t dateLength, char* time, uint32_t timeLength);

@@ -4,6 +4,7 @@
 
 #include "common/TRV_HbkDateTime.h"
 #include "configobj/TRV_StringStor.h"
+#include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
 #include "fs/TRV_Users.h"
 #include "reports/TRV_HbkReportInfo.h"
@@ -85,4 +86,26 @@ int TRV_HbkSaveReportStore(const char* fileName, uint32_t flags, const char* cla
         return 0;
     }
     return 1;
+}
+
+int TRV_HbkLoadReportStore(const char* fileName, const char* className,
+                           const std::function<int(TRV_StringStor*, uint32_t* error)>& body, uint32_t* error)
+{
+    const char* name = fileName ? fileName : "";
+    uint32_t fileError = 0;
+    TRV_StringStor store;
+    int result = 0;
+    if (!store.Open(fileName, &fileError)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "%s::Load: Cannot open (ERR:%" PRIu32 ") report file - %s", className, fileError,
+                   name);
+    } else if (!body(&store, &fileError)) {
+    } else if (!store.Close(&fileError)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "%s::Load: Cannot close (ERR:%" PRIu32 ") report file - %s", className, fileError,
+                   name);
+    } else {
+        result = 1;
+    }
+    if (error)
+        *error = result ? TRV_ERR_NONE : fileError;
+    return result;
 }

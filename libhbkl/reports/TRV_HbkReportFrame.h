@@ -35,3 +35,11 @@ int TRV_HbkStampReport(TRV_HbkReportInfo* report, const TRV_Operation& operation
 // 1 when the file is complete.
 int TRV_HbkSaveReportStore(const char* fileName, uint32_t flags, const char* className, uint32_t writeError,
                            const std::function<int(TRV_StringStor*)>& body, uint32_t* error);
+
+// Reads a native report file: opens it, lets body read the report (the
+// body reports its own failures and gives 0 with its error code), closes
+// it. Failures log "<className>::Load: Cannot open (ERR:%lu) report file -
+// <file>" or "... Cannot close ..." with the store's code. *error gets the
+// code of the failure. 1 when the file was read whole.
+int TRV_HbkLoadReportStore(const char* fileName, const char* className,
+                           const std::function<int(TRV_StringStor*, uint32_t* error)>& body, uint32_t* error);

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -55,12 +56,15 @@ protected:
 
     // Runs the program with the arguments; with interruptAfter, Ctrl-C is
     // sent once that text was printed.
-    ProgramResult Run(const std::vector<std::string>& args, const std::string& interruptAfter = "")
+    // beforeInterrupt runs once the text was printed, before the signal.
+    ProgramResult Run(const std::vector<std::string>& args, const std::string& interruptAfter = "",
+                      const std::function<void()>& beforeInterrupt = {})
     {
         ProgramRun run;
         run.Args = args;
         run.Env = m_Env;
         run.InterruptAfter = interruptAfter;
+        run.BeforeInterrupt = beforeInterrupt;
         return RunProgram(HBK_CLI_PROGRAM, run);
     }
 

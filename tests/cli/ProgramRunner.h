@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@ struct ProgramRun {
     std::vector<std::string> Args;              // without the program
     std::map<std::string, std::string> Env;     // added to (or replacing in) the environment
     std::string InterruptAfter;                 // send SIGINT once the output holds this
+    std::function<void()> BeforeInterrupt;      // runs then, before the signal
     int TimeoutSeconds = 60;
 };
 
@@ -53,6 +55,8 @@ inline ProgramResult RunProgram(const std::string& program, const ProgramRun& ru
         }
         if (!interrupted && !run.InterruptAfter.empty() &&
             result.Output.find(run.InterruptAfter) != std::string::npos) {
+            if (run.BeforeInterrupt)
+                run.BeforeInterrupt();
             kill(pid, SIGINT);
             interrupted = true;
         }

@@ -105,8 +105,9 @@ TEST_F(HbkUsageTest, ExecuteAndMonitorUsage)
     EXPECT_NE(monitor.find("-batch\n\n\tEnables the batch report generation mode.\n"
                            "\tIn the batch mode Harbrook generates an individual report\n"
                            "\tfile for each input disk, directory or network share.\n\n" +
-                           kOptionsEnd + kNoEngine),
+                           kOptionsEnd),
               std::string::npos);
+    EXPECT_EQ(monitor.find(kNoEngine), std::string::npos);
 }
 
 // The blocks of a usage come in the options block's own order, whatever
@@ -195,10 +196,12 @@ TEST_F(HbkUsageTest, SyntaxLines)
         {24, "-dest <Destination Directory>"},
         {28, "<Directory>"},
         {34, "<QRP Report File Name>"},
-        {121, "<Periodic Job Name>"},
+        {121, "<Periodic Job Name> [ -host <Server Host> -port <Control Port> -user <User Name> -password <Password> "
+              "-nvc ]"},
         {49, "<Directory with XML command files>"},
         {40, "<Plugin Name>"},
-        {101, ""},
+        {101, "[ -host <Server Host> -port <Control Port> -user <User Name> -password <Password> -nvc ]"},
+        {155, ""},
     };
     for (const Case& c : cases) {
         TRV_HbkCmd command;
@@ -234,8 +237,9 @@ TEST_F(HbkUsageTest, ListShowsTheVisibleRows)
     for (const char* hidden : {"harbrook -ssync_test ", "harbrook -server_batch_execute_test "})
         EXPECT_EQ(output.find(hidden), std::string::npos) << hidden;
     // The commands that cannot run are marked.
-    for (const char* shown : {"harbrook -server_status   (not available in this version)\n",
-                              "harbrook -server_show_status   (not available in this version)\n",
+    for (const char* shown : {"harbrook -server_archive_reports   (not available in this version)\n",
+                              "harbrook -server_status [ -host <Server Host> -port <Control Port> -user <User Name> "
+                              "-password <Password> -nvc ]\n",
                               "harbrook -analyze -dir <Dir 1> [ ...  <Dir X> -file <File 1> ... <File X> ]\n",
                               "harbrook -export_plugin <Plugin Name> -xml <XML File Name>\n",
                               "harbrook -list_plugins \n", "harbrook -analyze -dir <Dir 1>"})

@@ -132,9 +132,9 @@ TEST_F(HbkToolTest, RunDispatchesAndAnswersUsageErrors)
          0,
          "The command '-hash' is not available: its engine is not built in this version of harbrook.\n\n"},
         {{"-duplicates", "-quiet"}, 0, "No input directories or files specified.\n"},
-        {{"-server_status", "-quiet"},
+        {{"-server_archive_old_reports", "-quiet"},
          0,
-         "The command '-server_status' is not available: the server interface is not built in this version of "
+         "The command '-server_archive_old_reports' is not available: the server interface is not built in this version of "
          "harbrook.\n\n"},
         {{"-execute", "-quiet"}, 0, "No user-defined command specified.\n"},
         {{"-batch_execute", "-quiet"}, 0, "Please, specify a directory containing XML command files.\n"},

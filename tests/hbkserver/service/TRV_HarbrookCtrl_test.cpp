@@ -118,9 +118,24 @@ TEST(HarbrookCtrlCommandLine, OptionsAndTheirWordsFillParams)
 TEST_F(ControllerTest, ConfigurationsLoadOrFailWithTheirMessages)
 {
     {
+        // A console server writes the defaults when there is no file yet.
         ReportCapture capture;
-        ASSERT_EQ(Init({"-console", "-conf_name", "missing"}), 0);
-        EXPECT_TRUE(capture.Contains("Cannot load product configuration (ERR:100113)"));
+        ASSERT_EQ(Init({"-console", "-conf_name", "missing"}), 1);
+        EXPECT_TRUE(capture.Contains("Created the default product configuration - " +
+                                     (m_Places.Dir() / "conf/missing.qly")));
+        EXPECT_EQ(m_Controller->GetConfig()->GetProductType(), TRV_HBK_SERVER_PRODUCT_TYPE);
+        m_Controller.reset();
+    }
+    {
+        // A file that does not load is never replaced.
+        const std::string damaged = m_Places.Dir().WriteFile("conf/damaged.qly", "not a configuration");
+        ReportCapture capture;
+        ASSERT_EQ(Init({"-console", "-conf_name", "damaged"}), 0);
+        EXPECT_TRUE(capture.Contains("Cannot load product configuration (ERR:"));
+        std::ifstream in(damaged);
+        std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(content, "not a configuration");
+        m_Controller.reset();
     }
     ASSERT_EQ(Init({"-console"}), 1);
     EXPECT_EQ(m_Controller->IsConsole(), 1);

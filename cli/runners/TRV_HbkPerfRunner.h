@@ -1,0 +1,21 @@
+// TRV_HbkPerfRunner: the disk benchmark command of the utility ("perf"):
+// the twelve default tests on the first input directory, run in the run
+// frame, then the results printed. The environment variable
+// HARBROOK_PERF_TEST_TIME (milliseconds) shortens every test for test
+// runs; without it each test takes about five seconds. Main thread.
+#pragma once
+
+class TRV_HbkContext;
+class TRV_HbkTool;
+class TRV_PerfOperation;
+
+class TRV_HbkPerfRunner {
+public:
+    explicit TRV_HbkPerfRunner(TRV_HbkTool* tool) : m_Tool(tool) {}
+
+    int CmdBenchmark();
+    int ProcessBenchmark(TRV_HbkContext* context, TRV_PerfOperation* operation);
+
+private:
+    TRV_HbkTool* m_Tool;
+};

@@ -1,0 +1,521 @@
+#include "monitors/TRV_FileSystemMonitor.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cinttypes>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "core/TRV_Reporter.h"
+#include "text/TRV_Time.h"
+
+namespace {
+
+// Room for many events per read: a busy tree sends thousands at once.
+constexpr size_t kReadBuffer = 512 * 1024;
+// Milliseconds between two looks at the stop event while nothing happens.
+constexpr int kPollInterval = 100;
+// Milliseconds a rename's first half waits for its second half.
+constexpr int kRenameWait = 2;
+// A file written again this long after its last modified change gives a new
+// one (100 ns units: one second).
+constexpr uint64_t kWriteSession = 10000000ull;
+// Items reported by the reading of a new directory, remembered until the
+// kernel's queue is empty, so that the notification of the same creation
+// is not reported again; past this size the memory is dropped.
+constexpr size_t kMaxScanned = 100000;
+
+std::string JoinPath(const std::string& dir, const char* name)
+{
+    if (!dir.empty() && dir.back() == '/')
+        return dir + name;
+    return dir + "/" + name;
+}
+
+bool IsUnder(const std::string& path, const std::string& dir)
+{
+    return path.size() > dir.size() && path.compare(0, dir.size(), dir) == 0 &&
+           (dir.back() == '/' || path[dir.size()] == '/');
+}
+
+}  // namespace
+
+TRV_FileSystemMonitor::TRV_FileSystemMonitor(const char* path, uint32_t flags, int recursive, TRV_Event* pauseEvent)
+    : m_Root(path ? path : ""), m_Flags(flags), m_Recursive(recursive), m_PauseEvent(pauseEvent)
+{
+    while (m_Root.size() > 1 && m_Root.back() == '/')
+        m_Root.pop_back();
+    SetObjectValid(TRV_ThreadObj::IsObjectValid() && !m_Root.empty());
+}
+
+TRV_FileSystemMonitor::~TRV_FileSystemMonitor()
+{
+    StopAll();
+}
+
+uint32_t TRV_FileSystemMonitor::BuildEventMask(uint32_t flags)
+{
+    // Names are always followed: the watches of the tree depend on them.
+    uint32_t mask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF |
+                    IN_ONLYDIR | IN_EXCL_UNLINK;
+    if (flags & (TRV_FSMON_ATTRIBUTES | TRV_FSMON_SECURITY))
+        mask |= IN_ATTRIB;
+    if (flags & (TRV_FSMON_SIZE | TRV_FSMON_LAST_WRITE))
+        mask |= IN_MODIFY | IN_CLOSE_WRITE;
+    if (flags & TRV_FSMON_LAST_ACCESS)
+        mask |= IN_ACCESS;
+    return mask;
+}
+
+int64_t TRV_FileSystemMonitor::ReadInotifyLimit(const char* name)
+{
+    char path[128];
+    snprintf(path, sizeof(path), "/proc/sys/fs/inotify/%s", name);
+    FILE* file = fopen(path, "re");
+    if (!file)
+        return -1;
+    long long value = -1;
+    if (fscanf(file, "%lld", &value) != 1)
+        value = -1;
+    fclose(file);
+    return value;
+}
+
+void TRV_FileSystemMonitor::Notice(uint32_t kind, const char* format, ...)
+{
+    char text[2 * TRV_MAX_PATH];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(text, sizeof(text), format, args);
+    va_end(args);
+    TRV_REPORT(kind == TRV_FSMON_NOTICE_WATCH ? TRV_LEVEL_WARNING : TRV_LEVEL_ERROR, "%s", text);
+    if (m_Notice)
+        m_Notice(kind, text, m_Context);
+}
+
+bool TRV_FileSystemMonitor::Wants(bool isDirectory, uint32_t nameFlag) const
+{
+    return (m_Flags & (isDirectory ? TRV_FSMON_DIR_NAME : nameFlag)) != 0;
+}
+
+int TRV_FileSystemMonitor::AddWatch(const std::string& path)
+{
+    const int wd = inotify_add_watch(m_Fd, path.c_str(), BuildEventMask(m_Flags));
+    if (wd < 0) {
+        const int error = errno;
+        m_Unwatched.fetch_add(1);
+        if (error == ENOSPC) {
+            if (!m_LimitReported) {
+                m_LimitReported = true;
+                Notice(TRV_FSMON_NOTICE_LIMIT,
+                       "Directory not watched - %s: the system's limit of inotify watches is reached "
+                       "(fs.inotify.max_user_watches = %" PRId64
+                       "). Raise it as root with 'sysctl fs.inotify.max_user_watches=<number>' (and in "
+                       "/etc/sysctl.conf to keep it); changes in unwatched directories are not seen.",
+                       path.c_str(), ReadInotifyLimit("max_user_watches"));
+            }
+        } else if (error != ENOENT && error != ENOTDIR) {
+            Notice(TRV_FSMON_NOTICE_WATCH, "Cannot watch directory (%s) - %s", strerror(error), path.c_str());
+        } else {
+            // Gone before its watch was made: nothing is left unwatched.
+            m_Unwatched.fetch_sub(1);
+        }
+        return -1;
+    }
+    auto found = m_Paths.find(wd);
+    if (found != m_Paths.end()) {
+        // The same directory under another path (a rename seen late).
+        if (found->second != path) {
+            m_Watches.erase(found->second);
+            found->second = path;
+            m_Watches[path] = wd;
+        }
+        return wd;
+    }
+    m_Paths.emplace(wd, path);
+    m_Watches[path] = wd;
+    m_WatchCount.store(static_cast<uint32_t>(m_Paths.size()));
+    return wd;
+}
+
+void TRV_FileSystemMonitor::RemoveWatch(int wd)
+{
+    auto found = m_Paths.find(wd);
+    if (found == m_Paths.end())
+        return;
+    auto watch = m_Watches.find(found->second);
+    if (watch != m_Watches.end() && watch->second == wd)
+        m_Watches.erase(watch);
+    m_Paths.erase(found);
+    m_WatchCount.store(static_cast<uint32_t>(m_Paths.size()));
+}
+
+void TRV_FileSystemMonitor::WatchTree(const std::string& top, bool reportItems)
+{
+    const uint32_t unwatchedBefore = m_Unwatched.load();
+    std::vector<std::string> stack{top};
+    bool first = true;
+    while (!stack.empty()) {
+        std::string dir = std::move(stack.back());
+        stack.pop_back();
+        const int wd = AddWatch(dir);
+        if (first) {
+            first = false;
+            if (wd < 0 && !reportItems && dir == m_Root)
+                return;
+        }
+        if (!m_Recursive && dir != top)
+            continue;
+        if (!m_Recursive && !reportItems)
+            continue;
+        const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0)
+            continue;
+        DIR* listing = fdopendir(fd);
+        if (!listing) {
+            close(fd);
+            continue;
+        }
+        while (dirent* entry = readdir(listing)) {
+            const char* name = entry->d_name;
+            if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
+                continue;
+            bool isDirectory = entry->d_type == DT_DIR;
+            if (entry->d_type == DT_UNKNOWN) {
+                struct stat st;
+                isDirectory = fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+            }
+            std::string child = JoinPath(dir, name);
+            if (reportItems && Wants(isDirectory, TRV_FSMON_FILE_NAME | TRV_FSMON_CREATION)) {
+                if (m_Scanned.size() >= kMaxScanned)
+                    m_Scanned.clear();
+                m_Scanned.insert(child);
+                Report(TRV_FSMON_CREATED, child, isDirectory, TRV_GetAbsTime());
+            }
+            if (isDirectory && m_Recursive)
+                stack.push_back(std::move(child));
+        }
+        closedir(listing);
+    }
+    const uint32_t missed = m_Unwatched.load() - unwatchedBefore;
+    if (missed > 1)
+        Notice(TRV_FSMON_NOTICE_LIMIT, "%" PRIu32 " directories below %s are not watched.", missed, top.c_str());
+}
+
+void TRV_FileSystemMonitor::RemoveTree(const std::string& path)
+{
+    std::vector<int> gone;
+    for (const auto& [wd, dir] : m_Paths) {
+        if (dir == path || IsUnder(dir, path))
+            gone.push_back(wd);
+    }
+    for (int wd : gone) {
+        inotify_rm_watch(m_Fd, wd);
+        RemoveWatch(wd);
+    }
+}
+
+void TRV_FileSystemMonitor::RenameTree(const std::string& from, const std::string& to)
+{
+    std::vector<std::pair<int, std::string>> moved;
+    for (const auto& [wd, dir] : m_Paths) {
+        if (dir == from || IsUnder(dir, from))
+            moved.emplace_back(wd, to + dir.substr(from.size()));
+    }
+    for (auto& [wd, path] : moved) {
+        auto found = m_Paths.find(wd);
+        auto watch = m_Watches.find(found->second);
+        if (watch != m_Watches.end() && watch->second == wd)
+            m_Watches.erase(watch);
+        found->second = path;
+        m_Watches[path] = wd;
+    }
+}
+
+void TRV_FileSystemMonitor::Report(uint32_t type, const std::string& path, bool isDirectory, uint64_t time)
+{
+    if (!m_Callback)
+        return;
+    tagTRV_FSMON_CHANGE change{type, time, path.c_str(), isDirectory ? 1u : 0u};
+    m_Callback(&change, m_Context);
+}
+
+void TRV_FileSystemMonitor::FlushPending()
+{
+    if (!m_Pending.Valid)
+        return;
+    // Moved out of the watched tree: deleted here.
+    m_Pending.Valid = false;
+    if (m_Pending.IsDirectory)
+        RemoveTree(m_Pending.Path);
+    m_Written.erase(m_Pending.Path);
+    if (Wants(m_Pending.IsDirectory, TRV_FSMON_FILE_NAME))
+        Report(TRV_FSMON_DELETED, m_Pending.Path, m_Pending.IsDirectory, m_Pending.Time);
+}
+
+void TRV_FileSystemMonitor::HandleEvents(const char* buffer, size_t length)
+{
+    size_t offset = 0;
+    while (offset + sizeof(inotify_event) <= length) {
+        const auto* event = reinterpret_cast<const inotify_event*>(buffer + offset);
+        offset += sizeof(inotify_event) + event->len;
+        const uint32_t mask = event->mask;
+        const uint64_t now = TRV_GetAbsTime();
+        if (mask & IN_Q_OVERFLOW) {
+            FlushPending();
+            m_Written.clear();
+            m_Scanned.clear();
+            const uint32_t count = m_Overflows.fetch_add(1) + 1;
+            Notice(TRV_FSMON_NOTICE_OVERFLOW,
+                   "Change notifications of %s overflowed (%" PRIu32
+                   "): changes were lost; the directories are read again (fs.inotify.max_queued_events = %" PRId64
+                   ").",
+                   m_Root.c_str(), count, ReadInotifyLimit("max_queued_events"));
+            WatchTree(m_Root, false);
+            continue;
+        }
+        if (mask & IN_IGNORED) {
+            RemoveWatch(event->wd);
+            if (event->wd == m_RootWd)
+                m_RootWd = -2;
+            continue;
+        }
+        const bool isDirectory = (mask & IN_ISDIR) != 0;
+        auto dir = m_Paths.find(event->wd);
+        if (dir == m_Paths.end())
+            continue;
+        if (mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT)) {
+            if (event->wd == m_RootWd)
+                m_RootWd = -2;
+            continue;
+        }
+        if (event->len == 0 || event->name[0] == '\0') {
+            // The directory itself; its parent's watch reports it by name,
+            // except for the top directory.
+            if (event->wd == m_RootWd && (mask & IN_ATTRIB)) {
+                FlushPending();
+                Report(TRV_FSMON_MODIFIED, dir->second, true, now);
+            }
+            continue;
+        }
+        std::string path = JoinPath(dir->second, event->name);
+        if (mask & IN_MOVED_TO) {
+            if (m_Pending.Valid && m_Pending.Cookie == event->cookie) {
+                m_Pending.Valid = false;
+                if (isDirectory)
+                    RenameTree(m_Pending.Path, path);
+                m_Written.erase(m_Pending.Path);
+                if (Wants(isDirectory, TRV_FSMON_FILE_NAME)) {
+                    Report(TRV_FSMON_RENAMED, m_Pending.Path, isDirectory, m_Pending.Time);
+                    Report(TRV_FSMON_RENAMED_TO, path, isDirectory, now);
+                }
+                continue;
+            }
+            FlushPending();
+            // Moved in from outside the watched tree: created here.
+            if (Wants(isDirectory, TRV_FSMON_FILE_NAME | TRV_FSMON_CREATION))
+                Report(TRV_FSMON_CREATED, path, isDirectory, now);
+            if (isDirectory && m_Recursive)
+                WatchTree(path, false);
+            continue;
+        }
+        FlushPending();
+        if (mask & IN_MOVED_FROM) {
+            m_Pending.Valid = true;
+            m_Pending.Cookie = event->cookie;
+            m_Pending.IsDirectory = isDirectory;
+            m_Pending.Path = std::move(path);
+            m_Pending.Time = now;
+            continue;
+        }
+        if (mask & IN_CREATE) {
+            if (m_Scanned.erase(path)) {
+                // Already reported by the reading of its new directory.
+            } else if (Wants(isDirectory, TRV_FSMON_FILE_NAME | TRV_FSMON_CREATION)) {
+                Report(TRV_FSMON_CREATED, path, isDirectory, now);
+            }
+            if (isDirectory && m_Recursive) {
+                WatchTree(path, true);
+            } else if (!isDirectory) {
+                // The first writes of a new file belong to its creation.
+                m_Written[path] = now;
+            }
+            continue;
+        }
+        if (mask & IN_DELETE) {
+            m_Written.erase(path);
+            if (Wants(isDirectory, TRV_FSMON_FILE_NAME))
+                Report(TRV_FSMON_DELETED, path, isDirectory, now);
+            continue;
+        }
+        if (mask & IN_MODIFY) {
+            auto written = m_Written.find(path);
+            if (written == m_Written.end()) {
+                m_Written.emplace(path, now);
+                Report(TRV_FSMON_MODIFIED, path, isDirectory, now);
+            } else if (now - written->second >= kWriteSession) {
+                written->second = now;
+                Report(TRV_FSMON_MODIFIED, path, isDirectory, now);
+            }
+            continue;
+        }
+        if (mask & IN_CLOSE_WRITE) {
+            m_Written.erase(path);
+            continue;
+        }
+        if (mask & IN_ATTRIB) {
+            Report(TRV_FSMON_MODIFIED, path, isDirectory, now);
+        } else if ((mask & IN_ACCESS) && !isDirectory) {
+            // A read: one change per file until the queue runs empty (a
+            // directory listed, this monitor's own reading included, is
+            // no change).
+            if (m_Accessed.size() >= kMaxScanned)
+                m_Accessed.clear();
+            if (m_Accessed.insert(path).second)
+                Report(TRV_FSMON_MODIFIED, path, isDirectory, now);
+        }
+    }
+}
+
+int TRV_FileSystemMonitor::ReadEvents()
+{
+    for (;;) {
+        const ssize_t got = read(m_Fd, m_Buffer.data(), m_Buffer.size());
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            if (errno != EAGAIN)
+                return 0;
+            if (!m_Pending.Valid)
+                return 1;
+            // A rename's first half ends the buffer: give its second half
+            // a moment to arrive.
+            pollfd wait{m_Fd, POLLIN, 0};
+            if (poll(&wait, 1, kRenameWait) > 0)
+                continue;
+            FlushPending();
+            return 1;
+        }
+        if (got == 0)
+            return 1;
+        HandleEvents(m_Buffer.data(), static_cast<size_t>(got));
+        if (m_RootWd == -2)
+            return 1;
+    }
+}
+
+int TRV_FileSystemMonitor::Start(TRV_FSMON_CALLBACK callback, void* context, TRV_FSMON_NOTICE notice)
+{
+    if (!IsObjectValid() || m_Status.load() == TRV_STATUS_RUNNING)
+        return 0;
+    m_Callback = callback;
+    m_Context = context;
+    m_Notice = notice;
+    m_Fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (m_Fd < 0) {
+        const int error = errno;
+        m_Unwatched.store(1);
+        if (error == EMFILE)
+            Notice(TRV_FSMON_NOTICE_LIMIT,
+                   "Directory not watched - %s: the system's limit of inotify instances is reached "
+                   "(fs.inotify.max_user_instances = %" PRId64
+                   "). Raise it as root with 'sysctl fs.inotify.max_user_instances=<number>' (and in "
+                   "/etc/sysctl.conf to keep it), or stop other programs that watch files.",
+                   m_Root.c_str(), ReadInotifyLimit("max_user_instances"));
+        else
+            Notice(TRV_FSMON_NOTICE_WATCH, "Cannot watch directory (%s) - %s", strerror(error), m_Root.c_str());
+        m_Status.store(TRV_STATUS_FAILED);
+        return 0;
+    }
+    m_Buffer.resize(kReadBuffer);
+    m_Unwatched.store(0);
+    m_LimitReported = false;
+    WatchTree(m_Root, false);
+    auto root = m_Watches.find(m_Root);
+    if (root == m_Watches.end()) {
+        close(m_Fd);
+        m_Fd = -1;
+        m_Paths.clear();
+        m_Watches.clear();
+        m_Status.store(TRV_STATUS_FAILED);
+        return 0;
+    }
+    m_RootWd = root->second;
+    m_Status.store(TRV_STATUS_RUNNING);
+    uint32_t error = 0;
+    if (!Lock("TRV_FileSystemMonitor::Start", &error)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_FileSystemMonitor::Start: Cannot start process thread (ERR:%" PRIu32 ")",
+                   error);
+        StopAll();
+        m_Status.store(TRV_STATUS_FAILED);
+        return 0;
+    }
+    return 1;
+}
+
+int TRV_FileSystemMonitor::StopAll()
+{
+    Unlock(__FILE__);
+    if (m_Fd >= 0) {
+        close(m_Fd);
+        m_Fd = -1;
+    }
+    m_Paths.clear();
+    m_Watches.clear();
+    m_Written.clear();
+    m_Scanned.clear();
+    m_Accessed.clear();
+    m_Pending.Valid = false;
+    m_WatchCount.store(0);
+    if (m_Status.load() == TRV_STATUS_RUNNING)
+        m_Status.store(TRV_STATUS_COMPLETED);
+    return 1;
+}
+
+uint32_t TRV_FileSystemMonitor::ThreadFunc()
+{
+    TRV_Event* stop = GetStopEvent();
+    while (stop->Wait(0) != 1) {
+        pollfd ready{m_Fd, POLLIN, 0};
+        const int result = poll(&ready, 1, kPollInterval);
+        if (result < 0) {
+            if (errno == EINTR)
+                continue;
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_FileSystemMonitor: cannot read change notifications (%s) - %s",
+                       strerror(errno), m_Root.c_str());
+            m_Status.store(TRV_STATUS_FAILED);
+            return 0;
+        }
+        if (result == 0) {
+            // The queue is empty: every creation found by reading a new
+            // directory has had its notification.
+            FlushPending();
+            m_Scanned.clear();
+            m_Accessed.clear();
+            continue;
+        }
+        if (!ReadEvents()) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_FileSystemMonitor: cannot read change notifications (%s) - %s",
+                       strerror(errno), m_Root.c_str());
+            m_Status.store(TRV_STATUS_FAILED);
+            return 0;
+        }
+        if (m_RootWd == -2) {
+            FlushPending();
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_FileSystemMonitor: the watched directory is gone - %s", m_Root.c_str());
+            m_Status.store(TRV_STATUS_FAILED);
+            return 0;
+        }
+    }
+    // What the kernel queued before the stop is still reported.
+    ReadEvents();
+    FlushPending();
+    return 1;
+}

@@ -1,0 +1,172 @@
+// TRV_FileSystemMonitor: the change notifications of one directory (and,
+// when recursive, of every directory below it) through inotify. Each
+// notification reaches the owner's callback, on the monitor's own thread,
+// as a change of one item: created, deleted, modified, renamed (the old
+// name) or renamed to (the new name), with the time it was received and the
+// item's full path.
+//
+// inotify watches single directories, so the monitor adds one watch per
+// directory: at the start for the whole tree, and later for each directory
+// created or moved into it. A directory created with files already in it
+// (mkdir -p, an unpacked archive) is read once its watch exists and the
+// items found are reported as created, so nothing made before the watch
+// existed is missed. A directory renamed within the tree keeps its watches
+// under its new path; one moved out of the tree loses them.
+//
+// The detect flags are those of the saved monitor commands: 0x1 file names
+// (create, delete, rename of files), 0x2 directory names (the same for
+// directories), 0x4 attributes and 0x100 security (chmod, chown, extended
+// attributes: modified), 0x8 size and 0x10 last write (a write: one
+// modified change per write session, not one per write call), 0x20 last
+// access (a read of a file: modified, once until the notifications pause;
+// reading a directory is no change), 0x40 creation (creates).
+//
+// A rename reported by the kernel as two halves joined by a cookie gives a
+// renamed change followed by a renamed-to change. A half whose partner lies
+// outside the watched tree gives deleted (moved out) or created (moved in).
+//
+// Limits of the system are reported, never passed over in silence: when
+// the kernel's queue of one instance overflows (changes were lost) the
+// notice callback hears of it and the tree is read again for directories
+// whose watch is missing; when the watch limit (fs.inotify.max_user_watches)
+// or the instance limit (fs.inotify.max_user_instances) is reached, a
+// message names the limit, its value, the directory left unwatched and how
+// to raise it, and the monitor goes on with what it watches
+// (GetUnwatchedDirs counts what it could not).
+//
+// Threads: Start and StopAll belong to the owner's thread; the callbacks run
+// on the monitor's thread; the counters may be read from any thread.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "threads/TRV_ThreadObj.h"
+
+class TRV_Event;
+
+// Change types.
+constexpr uint32_t TRV_FSMON_CREATED = 0;
+constexpr uint32_t TRV_FSMON_DELETED = 1;
+constexpr uint32_t TRV_FSMON_MODIFIED = 2;
+constexpr uint32_t TRV_FSMON_RENAMED = 3;
+constexpr uint32_t TRV_FSMON_RENAMED_TO = 4;
+
+// Detect flags.
+constexpr uint32_t TRV_FSMON_FILE_NAME = 0x1;
+constexpr uint32_t TRV_FSMON_DIR_NAME = 0x2;
+constexpr uint32_t TRV_FSMON_ATTRIBUTES = 0x4;
+constexpr uint32_t TRV_FSMON_SIZE = 0x8;
+constexpr uint32_t TRV_FSMON_LAST_WRITE = 0x10;
+constexpr uint32_t TRV_FSMON_LAST_ACCESS = 0x20;
+constexpr uint32_t TRV_FSMON_CREATION = 0x40;
+constexpr uint32_t TRV_FSMON_SECURITY = 0x100;
+
+// Kinds of notice.
+constexpr uint32_t TRV_FSMON_NOTICE_OVERFLOW = 1;   // the kernel dropped changes
+constexpr uint32_t TRV_FSMON_NOTICE_LIMIT = 2;      // a directory is not watched (a system limit)
+constexpr uint32_t TRV_FSMON_NOTICE_WATCH = 3;      // a directory cannot be watched (another reason)
+
+// One change as the callback receives it; the path is valid during the call.
+struct tagTRV_FSMON_CHANGE {
+    uint32_t ChangeType;
+    uint64_t ChangeTime;  // 100 ns since 1601 (TRV_GetAbsTime), when received
+    const char* Path;     // full path of the item
+    uint32_t IsDirectory;
+};
+
+// Gives 1 when the change was taken (the monitor ignores the result).
+using TRV_FSMON_CALLBACK = int (*)(tagTRV_FSMON_CHANGE* change, void* context);
+// A notice of a kind above with its message.
+using TRV_FSMON_NOTICE = void (*)(uint32_t kind, const char* message, void* context);
+
+class TRV_FileSystemMonitor : public TRV_ThreadObj {
+public:
+    // The pause event is kept for the owner (changes are still read while
+    // paused, so that the kernel's queue does not overflow; the owner's
+    // callback ignores them).
+    TRV_FileSystemMonitor(const char* path, uint32_t flags, int recursive, TRV_Event* pauseEvent);
+    ~TRV_FileSystemMonitor() override;
+
+    // Watches the tree (every watch exists when Start returns) and starts
+    // the thread. 0 (reported) when the directory cannot be watched at all
+    // or the thread cannot start.
+    int Start(TRV_FSMON_CALLBACK callback, void* context, TRV_FSMON_NOTICE notice = nullptr);
+    // Stops the thread and removes every watch. 1.
+    int StopAll();
+    uint32_t ThreadFunc() override;
+
+    // 10 idle, 11 running, 1 stopped, 0 failed (the watched directory went
+    // away, or the notifications cannot be read).
+    uint32_t GetProcessStatus() const { return m_Status.load(); }
+    const char* GetPath() const { return m_Root.c_str(); }
+    uint32_t GetWatchCount() const { return m_WatchCount.load(); }
+    // Directories left unwatched because of a system limit or an error.
+    uint32_t GetUnwatchedDirs() const { return m_Unwatched.load(); }
+    // Queue overflows seen (each one lost changes).
+    uint32_t GetOverflows() const { return m_Overflows.load(); }
+    // The inotify event mask the detect flags select.
+    static uint32_t BuildEventMask(uint32_t flags);
+
+    // The limit's value from /proc/sys/fs/inotify/<name>; -1 when unreadable.
+    static int64_t ReadInotifyLimit(const char* name);
+
+private:
+    struct Pending {
+        bool Valid = false;
+        uint32_t Cookie = 0;
+        bool IsDirectory = false;
+        std::string Path;
+        uint64_t Time = 0;
+    };
+
+    // Adds a watch for the directory and, when recursive, for each
+    // directory below it; with reportItems every item found below the
+    // directory is reported as created.
+    void WatchTree(const std::string& path, bool reportItems);
+    int AddWatch(const std::string& path);
+    void RemoveWatch(int wd);
+    // Removes the watches of the directory and below (moved out).
+    void RemoveTree(const std::string& path);
+    // Rewrites the paths of the directory and below (renamed within).
+    void RenameTree(const std::string& from, const std::string& to);
+    void Report(uint32_t type, const std::string& path, bool isDirectory, uint64_t time);
+    void Notice(uint32_t kind, const char* format, ...) __attribute__((format(printf, 3, 4)));
+    // Handles a buffer of events.
+    void HandleEvents(const char* buffer, size_t length);
+    void FlushPending();
+    bool Wants(bool isDirectory, uint32_t nameFlag) const;
+    int ReadEvents();
+
+    std::string m_Root;
+    uint32_t m_Flags;
+    int m_Recursive;
+    TRV_Event* m_PauseEvent;
+    int m_Fd = -1;
+    TRV_FSMON_CALLBACK m_Callback = nullptr;
+    TRV_FSMON_NOTICE m_Notice = nullptr;
+    void* m_Context = nullptr;
+    std::atomic<uint32_t> m_Status{TRV_STATUS_IDLE};
+    std::atomic<uint32_t> m_WatchCount{0};
+    std::atomic<uint32_t> m_Unwatched{0};
+    std::atomic<uint32_t> m_Overflows{0};
+    int m_RootWd = -1;
+    bool m_LimitReported = false;
+    std::unordered_map<int, std::string> m_Paths;  // watch -> directory path
+    std::unordered_map<std::string, int> m_Watches;  // directory path -> watch
+    // Files being written: the time of their last modified change (one a
+    // second while a write session lasts).
+    std::unordered_map<std::string, uint64_t> m_Written;
+    // Items reported by the reading of a new directory whose own creation
+    // notification may still be queued.
+    std::unordered_set<std::string> m_Scanned;
+    // Files read since the queue was last empty (one modified change each).
+    std::unordered_set<std::string> m_Accessed;
+    Pending m_Pending;
+    std::vector<char> m_Buffer;
+};

@@ -1,0 +1,80 @@
+#include "runners/TRV_HbkPerfRunner.h"
+
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+
+#include <filesystem>
+#include <string>
+
+#include "cli/CliTestSupport.h"
+#include "cli/ProgramRunner.h"
+#include "support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class PerfProgramTest : public ProgramTest {
+protected:
+    PerfProgramTest() { m_Env["HARBROOK_PERF_TEST_TIME"] = "20"; }
+};
+
+size_t CountFigures(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
+}  // namespace
+
+// The twelve default tests run on the first directory; the test folder and
+// its file are gone afterwards, and a second directory is not touched.
+TEST_F(PerfProgramTest, RunsTheTwelveTestsAndLeavesNoTestFile)
+{
+    TempDir tmp;
+    fs::create_directories(tmp / "disk");
+    fs::create_directories(tmp / "other");
+    ProgramResult result = Run({"-perf", "-dir", tmp / "disk", "-dir", tmp / "other"});
+    EXPECT_EQ(result.ExitCode, 0) << result.Output;
+    ASSERT_TRUE(Has(result.Output, "Performance Results:")) << result.Output;
+    const std::string figures = result.Output.substr(result.Output.find("Performance Results:"));
+    EXPECT_EQ(CountFigures(figures, " MB/Sec\n"), 12u) << figures;
+    EXPECT_TRUE(Has(figures, "Random Read Test - 1 KB Data Blocks")) << figures;
+    EXPECT_TRUE(fs::is_empty(tmp / "disk"));
+    EXPECT_TRUE(fs::is_empty(tmp / "other"));
+}
+
+TEST_F(PerfProgramTest, RefusalsExitWithOne)
+{
+    ProgramResult none = Run({"-perf"});
+    EXPECT_EQ(none.ExitCode, 1) << none.Output;
+    EXPECT_TRUE(Has(none.Output, "Please, specify a test directory.")) << none.Output;
+
+    // A folder of the benchmark's name already there (left over, or a link
+    // planted by someone else) is never used or removed.
+    TempDir tmp;
+    fs::create_directories(tmp / "disk/__HARBROOK_PERF_TEST__/keep");
+    ProgramResult existing = Run({"-perf", "-dir", tmp / "disk"});
+    EXPECT_EQ(existing.ExitCode, 1) << existing.Output;
+    EXPECT_TRUE(Has(existing.Output, "Cannot create performance test directory")) << existing.Output;
+    EXPECT_TRUE(fs::exists(tmp / "disk/__HARBROOK_PERF_TEST__/keep"));
+}
+
+// A file system with less than 800 MiB free is refused before the test
+// folder is made (needs the right to mount a small tmpfs).
+TEST_F(PerfProgramTest, TooSmallFileSystemIsRefused)
+{
+    TempDir tmp;
+    const std::string mountPoint = tmp / "small";
+    fs::create_directories(mountPoint);
+    if (mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=16m") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here";
+    ProgramResult result = Run({"-perf", "-dir", mountPoint});
+    const bool empty = fs::is_empty(mountPoint);
+    umount(mountPoint.c_str());
+    EXPECT_EQ(result.ExitCode, 1) << result.Output;
+    EXPECT_TRUE(Has(result.Output, "Not enough free disk space to perform the performance test.")) << result.Output;
+    EXPECT_TRUE(empty);
+}

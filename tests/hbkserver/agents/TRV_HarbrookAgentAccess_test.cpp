@@ -1,0 +1,317 @@
+// Every operation of the agents behind the command server: refused before a
+// login with "Harbrook Server authentication failed.", refused to a user who
+// lacks one of the permission bits it needs (whatever else that user
+// holds), let through with the bits; client-named paths confined.
+#include "agents/TRV_HarbrookAgent.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "agents/TRV_HarbrookFact.h"
+#include "common/TRV_HbkSecurityDescr.h"
+#include "config/TRV_HbkUser.h"
+#include "config/TRV_HbkUserList.h"
+#include "configobj/TRV_ConfigObj.h"
+#include "net/TRV_NetSettings.h"
+#include "remote/TRV_HarbrookInterface.h"
+#include "remote/TRV_HarbrookServer.h"
+#include "service/TRV_HarbrookCtrl.h"
+#include "support/ReportCapture.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using Client = TRV_HarbrookInterface;
+using Call = std::function<int(Client*)>;
+
+constexpr uint32_t kAllBits = 0x3FFF;
+
+struct AccessRow {
+    const char* Name;
+    std::vector<uint32_t> Bits;  // every bit the operation needs (none: the login alone)
+    Call Run;
+};
+
+// A fresh request object (the caller keeps it).
+TRV_ConfigObj* Obj()
+{
+    static TRV_ConfigObj object("Request", nullptr);
+    return &object;
+}
+
+std::vector<AccessRow> AccessRows()
+{
+    uint32_t u = 0, u3 = 0, u4 = 0;
+    static char t1[4096], t2[4096], t3[4096];
+    static TRV_ConfigObj* out = nullptr;
+    static TRV_ConfigObj* out2 = nullptr;
+    static TRV_ConfigObj* out3 = nullptr;
+    auto drop = [](int result) {
+        delete out;
+        delete out2;
+        delete out3;
+        out = out2 = out3 = nullptr;
+        return result;
+    };
+    return {
+        // ---- the login alone
+        {"GetDebugLog", {}, [=](Client* c) mutable { return drop(c->GetDebugLog(0, 1, &u, &out)); }},
+        {"GetServerStatus", {}, [=](Client* c) mutable { return c->GetServerStatus(&u, &u, &u, &u, &u, &u, &u, &u, &u, &u, t1); }},
+        {"GetServerStatusEx", {}, [=](Client* c) mutable { return drop(c->GetServerStatusEx(&out, &out2, &out3)); }},
+        {"GetStatusObj", {}, [=](Client* c) mutable { return drop(c->GetStatusObj(&out)); }},
+        {"GetServiceInfo", {}, [=](Client* c) mutable { return c->GetServiceInfo(t1, t2); }},
+        {"UpdateTasksStatus", {}, [](Client* c) { return c->UpdateTasksStatus(); }},
+        {"GetProductConfig", {}, [=](Client* c) mutable { return drop(c->GetProductConfig(&out)); }},
+        {"GetCommandCount", {}, [=](Client* c) mutable { return c->GetCommandCount(&u); }},
+        {"GetCommandList", {}, [=](Client* c) mutable { return drop(c->GetCommandList(&out)); }},
+        {"IsCommandExists", {}, [=](Client* c) mutable { return c->IsCommandExists("Docs", &u, &u3, &u4); }},
+        {"GetCommandStatusList", {}, [=](Client* c) mutable { return drop(c->GetCommandStatusList(&out)); }},
+        {"GetCommandsStatus", {}, [=](Client* c) mutable { return c->GetCommandsStatus(&u, &u, &u, &u, &u); }},
+        {"GetTasksStatus", {}, [=](Client* c) mutable { return c->GetTasksStatus(&u, &u3, &u4); }},
+        {"GetTaskList", {}, [=](Client* c) mutable { return drop(c->GetTaskList(5, &out)); }},
+        {"GetRunningTasks", {}, [=](Client* c) mutable { return drop(c->GetRunningTasks(&out)); }},
+        {"GetJobList", {}, [=](Client* c) mutable { return drop(c->GetJobList(&out)); }},
+        {"IsJobExists", {}, [=](Client* c) mutable { return c->IsJobExists("Nightly", &u); }},
+        {"IsUserExists", {}, [=](Client* c) mutable { return c->IsUserExists("alice", &u); }},
+        {"GetSpaceMonitorListObj", {}, [=](Client* c) mutable { return drop(c->GetSpaceMonitorListObj(&out, 0)); }},
+        {"GetNetShareList", {}, [=](Client* c) mutable { return drop(c->GetNetShareList(&out)); }},
+        {"GetExportProfiles", {}, [=](Client* c) mutable { return drop(c->GetExportProfiles(&out)); }},
+        {"GetModuleList", {}, [=](Client* c) mutable { return drop(c->GetModuleList(&out)); }},
+        {"GetTikaConfig", {}, [=](Client* c) mutable { return c->GetTikaConfig(&u, &u, &u, t1, t2, &u); }},
+        // ---- view reports (1)
+        {"GetReportIndexObj", {1}, [=](Client* c) mutable { return drop(c->GetReportIndexObj(&out)); }},
+        {"GetReportInfo", {1}, [=](Client* c) mutable { return c->GetReportInfo(7, &u, &u3, t1, t2, &u4); }},
+        {"IsReportExists", {1}, [=](Client* c) mutable { return c->IsReportExists(3, "", "", "", "", "", &u); }},
+        {"AddReportView", {1}, [=](Client* c) mutable { return c->AddReportView(3, 0, 0, 0, "", &u); }},
+        {"GetReportViewObj", {1}, [=](Client* c) mutable { return drop(c->GetReportViewObj(1, &out)); }},
+        {"GetTaskResults", {1}, [=](Client* c) mutable { return drop(c->GetTaskResults(99, &out, &out2)); }},
+        {"GetTaskProcessLog", {1}, [=](Client* c) mutable { return drop(c->GetTaskProcessLog(99, &out)); }},
+        // ---- manage reports (2), delete reports (4)
+        {"SetReportLabel", {2}, [](Client* c) { return c->SetReportLabel(7, "x"); }},
+        {"GetNextReportFileName", {2}, [=](Client* c) mutable { return c->GetNextReportFileName(t3); }},
+        {"ImportReport", {2}, [=](Client* c) mutable { return c->ImportReport("/etc/passwd", &u, &u3); }},
+        {"SaveReportIndex", {2}, [](Client* c) { return c->SaveReportIndex(); }},
+        {"DeleteReport", {4}, [](Client* c) { return c->DeleteReport(7); }},
+        // ---- backup and manage configuration (8, 32)
+        {"GetUserConfig", {8, 32}, [=](Client* c) mutable { return drop(c->GetUserConfig(&out)); }},
+        {"ClearDebugLog", {32}, [](Client* c) { return c->ClearDebugLog(); }},
+        {"ResetTasksStatistics", {32}, [](Client* c) { return c->ResetTasksStatistics(); }},
+        {"StartWebServer", {32}, [](Client* c) { return c->StartWebServer(); }},
+        {"StopWebServer", {32}, [](Client* c) { return c->StopWebServer(); }},
+        {"RestartServer", {32}, [](Client* c) { return c->RestartServer(); }},
+        {"SetProductConfig", {32}, [](Client* c) { return c->SetProductConfig(Obj()); }},
+        {"SetReadOnlyMode", {32}, [](Client* c) { return c->SetReadOnlyMode(0); }},
+        {"CheckClientRepsPermissions", {32}, [](Client* c) { return c->CheckClientRepsPermissions(1); }},
+        {"CheckClientOpsPermissions", {32}, [](Client* c) { return c->CheckClientOpsPermissions(1); }},
+        {"EnableFileTransfers", {32}, [=](Client* c) mutable { return c->EnableFileTransfers("h", &u); }},
+        {"SetTikaConfig", {32}, [](Client* c) { return c->SetTikaConfig(0, 1000, 10, "", "", 0); }},
+        {"RestartTikaServers", {32}, [](Client* c) { return c->RestartTikaServers(1); }},
+        {"DeleteTikaService", {32}, [](Client* c) { return c->DeleteTikaService(1); }},
+        {"ConnectNetworkDrive", {32}, [=](Client* c) mutable { return c->ConnectNetworkDrive("", "//h/s", "", "", &u, &u3); }},
+        {"DeleteModule", {32}, [](Client* c) { return c->DeleteModule("None"); }},
+        {"EnableSpaceMonitor", {32}, [](Client* c) { return c->EnableSpaceMonitor(99, 1); }},
+        {"DeleteSpaceMonitor", {32}, [](Client* c) { return c->DeleteSpaceMonitor(99); }},
+        {"SetExportProfiles", {32}, [](Client* c) { return c->SetExportProfiles(Obj()); }},
+        // ---- users (64)
+        {"GetUserListObj", {64}, [=](Client* c) mutable { return drop(c->GetUserListObj(&out)); }},
+        {"GetUserObj", {64}, [=](Client* c) mutable { return drop(c->GetUserObj("alice", &out)); }},
+        {"AddUser", {64}, [=](Client* c) mutable { return c->AddUser("carol", "pw", 1, &u); }},
+        {"MoveUserDown", {64}, [](Client* c) { return c->MoveUserDown("nobody"); }},
+        {"DeleteUser", {64}, [](Client* c) { return c->DeleteUser("carol"); }},
+        // ---- commands (128, 256, 512, 1024)
+        {"ImportCommand", {128}, [](Client* c) { return c->ImportCommand(Obj()); }},
+        {"AddCommand", {128}, [](Client* c) { return c->AddCommand(Obj(), 0xFFFFFFFFu); }},
+        {"StartCommandObj", {1024, 128}, [=](Client* c) mutable { return c->StartCommandObj(Obj(), 0, &u); }},
+        {"SaveCommand", {256}, [](Client* c) { return c->SaveCommand("Nope", Obj()); }},
+        {"RenameCommand", {256}, [](Client* c) { return c->RenameCommand("Nope", "Nope2"); }},
+        {"CopyCommand", {256}, [](Client* c) { return c->CopyCommand("Nope", "Nope2"); }},
+        {"MoveCommandUp", {256}, [](Client* c) { return c->MoveCommandUp("Nope"); }},
+        {"StartCommandEx", {1024, 256}, [=](Client* c) mutable {
+             TRV_ConfigObj dirs("InputDirs", nullptr), files("InputFiles", nullptr);
+             return c->StartCommandEx("Nope", &dirs, &files, 0, &u);
+         }},
+        {"DeleteCommand", {512}, [](Client* c) { return c->DeleteCommand("Nope"); }},
+        {"DeleteCommandEx", {512}, [](Client* c) { return c->DeleteCommandEx(999); }},
+        {"StartCommand", {1024}, [=](Client* c) mutable { return c->StartCommand("Nope", 0, &u); }},
+        {"PauseCommand", {1024}, [](Client* c) { return c->PauseCommand("Nope"); }},
+        {"StopCommand", {1024}, [](Client* c) { return c->StopCommand("Nope", 0); }},
+        {"StartFimUpdate", {1024}, [=](Client* c) mutable { return c->StartFimUpdate("Nope", &u); }},
+        {"StopTask", {1024}, [](Client* c) { return c->StopTask(99); }},
+        {"PauseTask", {1024}, [](Client* c) { return c->PauseTask(99); }},
+        {"ContinueTask", {1024}, [](Client* c) { return c->ContinueTask(99); }},
+        {"DeleteTask", {1024}, [](Client* c) { return c->DeleteTask(99); }},
+        {"SetTaskPerfMode", {1024}, [](Client* c) { return c->SetTaskPerfMode(99, 1); }},
+        {"LoadTaskState", {1024}, [](Client* c) { return c->LoadTaskState(99); }},
+        {"StopAllTasks", {1024}, [](Client* c) { return c->StopAllTasks(); }},
+        {"StartBatchCommand", {1024}, [=](Client* c) mutable { return drop(c->StartBatchCommand("Nope", &out)); }},
+        {"AddBatchCommandObj", {128}, [](Client* c) { return c->AddBatchCommandObj("Nope", Obj()); }},
+        {"SetBatchCommandObj", {256}, [](Client* c) { return c->SetBatchCommandObj("Nope", Obj()); }},
+        {"DeleteBatchCommand", {512}, [](Client* c) { return c->DeleteBatchCommand("Nope"); }},
+        // ---- periodic jobs (2048, 4096, 8192)
+        {"AddJobA", {2048}, [](Client* c) { return c->AddJobA("Nightly2", Obj()); }},
+        {"EnableJob", {4096}, [](Client* c) { return c->EnableJob(999, 1); }},
+        {"EnableJobByName", {4096}, [](Client* c) { return c->EnableJobByName("Nope", 1); }},
+        {"EnableAllJobs", {4096}, [=](Client* c) mutable { return c->EnableAllJobs(1, &u); }},
+        {"UnscheduleCommand", {4096}, [](Client* c) { return c->UnscheduleCommand("Nope"); }},
+        {"DeleteJob", {8192}, [](Client* c) { return c->DeleteJob(999); }},
+        {"DeleteJobByName", {8192}, [](Client* c) { return c->DeleteJobByName("Nope"); }},
+        // ---- restore configuration (16) and server control (32, Suspend also 1024)
+        {"SetUserConfig", {16}, [](Client* c) { return c->SetUserConfig(Obj(), 0); }},
+        {"Suspend", {32, 1024}, [](Client* c) { return c->Suspend(); }},
+        {"StopServer", {32}, [](Client* c) { return c->StopServer(); }},
+    };
+}
+
+class AgentAccessTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TRV_HbkConfigUser* user = m_Controller.GetUserConfig();
+        TRV_HbkUser* added = nullptr;
+        ASSERT_EQ(user->GetUserList()->AddUser("alice", "alice-pw", kAllBits, &added), 1);
+        for (uint32_t bit = 1; bit <= 8192; bit <<= 1)
+            ASSERT_EQ(user->GetUserList()->AddUser(("no" + std::to_string(bit)).c_str(), "pw", kAllBits & ~bit, &added), 1);
+        m_Factory = std::make_unique<TRV_HarbrookFact>(m_Controller.GetConfig(), user, m_Controller.GetMessageLog(),
+                                                       &m_Controller);
+        TRV_NetSettings settings;
+        settings.CertificateFile = m_Dir / "server.crt";
+        settings.KeyFile = m_Dir / "server.key";
+        settings.BindAddress = "127.0.0.1";
+        uint32_t error = 0;
+        m_Server = std::make_unique<TRV_HarbrookServer>(m_Factory.get(), 0, settings, &error);
+        ASSERT_TRUE(m_Server->IsObjectValid()) << error;
+        m_Factory->SetCmdServer(m_Server.get());
+    }
+    void TearDown() override
+    {
+        m_Server.reset();
+        m_Factory.reset();
+    }
+
+    std::unique_ptr<Client> Connect(const char* user = nullptr, const char* password = nullptr)
+    {
+        TRV_NetSettings settings;
+        settings.CaFile = m_Dir / "server.crt";
+        auto client = std::make_unique<Client>(settings);
+        uint32_t error = 0;
+        EXPECT_EQ(client->Connect("127.0.0.1", m_Server->GetPort(), 10000, &error), 1) << error;
+        if (user) {
+            uint32_t status = 0, id = 0, permissions = 0;
+            EXPECT_EQ(client->Login(user, password, &status, &id, &permissions), 1);
+            EXPECT_EQ(status, 1u) << user;
+        }
+        return client;
+    }
+
+    TempDir m_Dir;
+    TRV_HarbrookCtrl m_Controller;
+    std::unique_ptr<TRV_HarbrookFact> m_Factory;
+    std::unique_ptr<TRV_HarbrookServer> m_Server;
+};
+
+TEST_F(AgentAccessTest, EveryOperationChecksTheLoginAndItsPermissionBits)
+{
+    const std::vector<AccessRow> rows = AccessRows();
+    auto stranger = Connect();
+    std::map<uint32_t, std::unique_ptr<Client>> without;
+    for (uint32_t bit = 1; bit <= 8192; bit <<= 1)
+        without[bit] = Connect(("no" + std::to_string(bit)).c_str(), "pw");
+    auto alice = Connect("alice", "alice-pw");
+    for (const AccessRow& row : rows) {
+        SCOPED_TRACE(row.Name);
+        {
+            ReportCapture capture;
+            EXPECT_EQ(row.Run(stranger.get()), 0);
+            EXPECT_TRUE(capture.Contains("Harbrook Server authentication failed."));
+        }
+        for (uint32_t bit : row.Bits) {
+            ReportCapture capture;
+            EXPECT_EQ(row.Run(without[bit].get()), 0) << "without " << bit;
+            EXPECT_TRUE(capture.Contains(std::string("Permission to '") + TRV_GetUserPermissionName(bit) +
+                                         "' has been denied."))
+                << "without " << bit;
+        }
+        ReportCapture capture;
+        row.Run(alice.get());
+        EXPECT_FALSE(capture.Contains("has been denied")) << row.Name;
+        EXPECT_FALSE(capture.Contains("authentication failed")) << row.Name;
+    }
+}
+
+TEST_F(AgentAccessTest, UserPasswordsNeverLeaveTheServerAndAMarkerKeepsThem)
+{
+    auto alice = Connect("alice", "alice-pw");
+    TRV_ConfigObj* list = nullptr;
+    ASSERT_EQ(alice->GetUserListObj(&list), 1);
+    std::unique_ptr<TRV_ConfigObj> owned(list);
+    ASSERT_NE(list->GetConfigObj("alice"), nullptr);
+    TRV_ConfigObj copy(*list->GetConfigObj("alice"));
+    TRV_ConfigObj* entry = &copy;
+    EXPECT_STREQ(entry->GetField("Password"), "{HBK-UNCHANGED}");
+    // Sent back with the marker and another id: the password and id stay.
+    TRV_HbkUser* held = nullptr;
+    ASSERT_EQ(m_Controller.GetUserConfig()->GetUserList()->GetUser("alice", &held), 1);
+    const uint32_t id = held->GetUserId();
+    entry->DeleteField("UserId");
+    entry->AddField("UserId", id + 5, 1);
+    entry->DeleteField("Permissions");
+    entry->AddField("Permissions", kAllBits, 1);
+    ASSERT_EQ(alice->SetUserObj("alice", entry), 1);
+    EXPECT_EQ(held->GetUserId(), id);
+    EXPECT_EQ(held->CheckPassword("alice-pw"), 1);
+    auto again = Connect("alice", "alice-pw");
+    // An existing name is not added again as if it were new.
+    uint32_t userId = 0;
+    ReportCapture capture;
+    EXPECT_EQ(again->AddUser("alice", "other", 1, &userId), 0);
+    EXPECT_EQ(held->CheckPassword("alice-pw"), 1);
+}
+
+TEST_F(AgentAccessTest, ClientNamedPathsStayInsideTheServersDirectories)
+{
+    auto alice = Connect("alice", "alice-pw");
+    char reports[4096] = {};
+    ASSERT_EQ(m_Controller.GetUserConfig()->BuildReportsDirName(reports, sizeof(reports)), 1);
+    std::filesystem::create_directories(reports);
+    const std::string outside = m_Dir.WriteFile("outside.qrp", "not a report");
+    const std::string link = std::string(reports) + "/temp_report_link.qrp";
+    symlink(outside.c_str(), link.c_str());
+    // A name issued to another connection.
+    auto other = Connect("alice", "alice-pw");
+    char otherName[4096] = {};
+    ASSERT_EQ(other->GetNextReportFileName(otherName), 1);
+    { std::ofstream(otherName) << "x"; }
+    const std::string dotdot = std::string(reports) + "/../outside.qrp";
+    for (const std::string& path : {outside, dotdot, link, std::string(otherName), std::string("/etc/passwd")}) {
+        SCOPED_TRACE(path);
+        uint32_t status = 0, id = 0;
+        ReportCapture capture;
+        EXPECT_EQ(alice->ImportReport(path.c_str(), &status, &id), 0);
+        EXPECT_TRUE(capture.Contains("not an uploaded report of this connection"));
+    }
+    EXPECT_TRUE(std::filesystem::exists(outside));
+    EXPECT_TRUE(std::filesystem::exists(otherName));
+
+    // Directory listings only below the configured disks and command inputs.
+    for (const std::string& path : {std::string("/"), std::string("/etc"), m_Dir.Path() + "/../",
+                                    std::string(reports) + "/../../.."}) {
+        SCOPED_TRACE(path);
+        uint32_t code = 0;
+        TRV_ConfigObj* listing = nullptr;
+        ReportCapture capture;
+        EXPECT_EQ(alice->GetDirectory(path.c_str(), "*", 0, 0, 0, &code, &listing), 0);
+        delete listing;
+        EXPECT_TRUE(capture.Contains("outside the directories of this server"));
+    }
+}
+
+}  // namespace

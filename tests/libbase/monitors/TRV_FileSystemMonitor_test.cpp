@@ -1,0 +1,254 @@
+#include "monitors/TRV_FileSystemMonitor.h"
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using FsChange = std::pair<uint32_t, std::string>;
+
+// Every detect flag.
+constexpr uint32_t kFsAllFlags = 0x17F;
+
+// Collects the changes and notices of a monitor; waits for a count of them.
+class FsChangeSink {
+public:
+    static int OnChange(tagTRV_FSMON_CHANGE* change, void* context)
+    {
+        auto* sink = static_cast<FsChangeSink*>(context);
+        std::lock_guard<std::mutex> lock(sink->m_Lock);
+        sink->m_Changes.emplace_back(change->ChangeType, change->Path);
+        sink->m_Ready.notify_all();
+        return 1;
+    }
+    static void OnNotice(uint32_t kind, const char* message, void* context)
+    {
+        auto* sink = static_cast<FsChangeSink*>(context);
+        std::lock_guard<std::mutex> lock(sink->m_Lock);
+        sink->m_Notices.emplace_back(kind, message);
+    }
+    // The changes once there are count of them (or after 5 seconds).
+    std::vector<FsChange> WaitFor(size_t count)
+    {
+        std::unique_lock<std::mutex> lock(m_Lock);
+        m_Ready.wait_for(lock, std::chrono::seconds(5), [&] { return m_Changes.size() >= count; });
+        return m_Changes;
+    }
+    std::vector<FsChange> Notices()
+    {
+        std::lock_guard<std::mutex> lock(m_Lock);
+        return m_Notices;
+    }
+
+private:
+    std::mutex m_Lock;
+    std::condition_variable m_Ready;
+    std::vector<FsChange> m_Changes;
+    std::vector<FsChange> m_Notices;
+};
+
+void WriteFsFile(const std::string& path, const std::string& content)
+{
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+TEST(TRV_FileSystemMonitor, ReportsEachKindOfChangeOnceWithItsType)
+{
+    TempDir dir;
+    const std::string root = dir / "tree";
+    fs::create_directories(root + "/a");
+    fs::create_directories(root + "/b");
+    WriteFsFile(root + "/old.txt", "x");
+    WriteFsFile(root + "/a/moved.txt", "y");
+    WriteFsFile(root + "/gone.txt", "z");
+    WriteFsFile(dir / "outside.txt", "o");
+    FsChangeSink sink;
+    TRV_FileSystemMonitor monitor(root.c_str(), kFsAllFlags, 1, nullptr);
+    ASSERT_EQ(monitor.Start(&FsChangeSink::OnChange, &sink, &FsChangeSink::OnNotice), 1);
+    EXPECT_EQ(monitor.GetWatchCount(), 3u);
+
+    WriteFsFile(root + "/new.txt", "hello");          // created (its first writes belong to it)
+    chmod((root + "/old.txt").c_str(), 0600);          // modified (attributes)
+    fs::rename(root + "/old.txt", root + "/renamed.txt");  // renamed, renamed to
+    fs::rename(root + "/a/moved.txt", root + "/b/moved.txt");
+    fs::remove(root + "/gone.txt");                    // deleted
+    fs::rename(dir / "outside.txt", root + "/inside.txt");  // moved in: created
+    const std::vector<FsChange> expected = {
+        {TRV_FSMON_CREATED, root + "/new.txt"},          {TRV_FSMON_MODIFIED, root + "/old.txt"},
+        {TRV_FSMON_RENAMED, root + "/old.txt"},          {TRV_FSMON_RENAMED_TO, root + "/renamed.txt"},
+        {TRV_FSMON_RENAMED, root + "/a/moved.txt"},      {TRV_FSMON_RENAMED_TO, root + "/b/moved.txt"},
+        {TRV_FSMON_DELETED, root + "/gone.txt"},         {TRV_FSMON_CREATED, root + "/inside.txt"},
+    };
+    EXPECT_EQ(sink.WaitFor(expected.size()), expected);
+
+    // A file written later gives one modified change for the write.
+    {
+        std::ofstream out(root + "/renamed.txt", std::ios::app);
+        out << "more";
+        out.flush();
+        out << "and more";
+    }
+    auto changes = sink.WaitFor(expected.size() + 1);
+    ASSERT_EQ(changes.size(), expected.size() + 1);
+    EXPECT_EQ(changes.back(), FsChange(TRV_FSMON_MODIFIED, root + "/renamed.txt"));
+    monitor.StopAll();
+    EXPECT_EQ(monitor.GetProcessStatus(), TRV_STATUS_COMPLETED);
+}
+
+TEST(TRV_FileSystemMonitor, NewDirectoryFilledAtOnceIsWatchedAndItsItemsReported)
+{
+    TempDir dir;
+    const std::string root = dir / "tree";
+    fs::create_directories(root);
+    FsChangeSink sink;
+    TRV_FileSystemMonitor monitor(root.c_str(), kFsAllFlags, 1, nullptr);
+    ASSERT_EQ(monitor.Start(&FsChangeSink::OnChange, &sink, nullptr), 1);
+    // Made elsewhere and moved in whole: its contents were never created
+    // under the watch. mkdir -p then fill: items may precede the watch.
+    fs::create_directories(root + "/p/q");
+    WriteFsFile(root + "/p/q/deep.txt", "d");
+    WriteFsFile(root + "/p/top.txt", "t");
+    auto changes = sink.WaitFor(4);
+    std::vector<std::string> created;
+    for (const auto& [type, path] : changes) {
+        EXPECT_EQ(type, TRV_FSMON_CREATED) << path;
+        created.push_back(path);
+    }
+    std::sort(created.begin(), created.end());
+    EXPECT_EQ(created, (std::vector<std::string>{root + "/p", root + "/p/q", root + "/p/q/deep.txt",
+                                                 root + "/p/top.txt"}));
+    // The new directories are watched: a later change inside is seen.
+    fs::remove(root + "/p/q/deep.txt");
+    changes = sink.WaitFor(5);
+    ASSERT_EQ(changes.size(), 5u);
+    EXPECT_EQ(changes.back(), FsChange(TRV_FSMON_DELETED, root + "/p/q/deep.txt"));
+    // A directory renamed within the tree keeps its watch under the new path.
+    fs::rename(root + "/p", root + "/r");
+    WriteFsFile(root + "/r/q/after.txt", "a");
+    changes = sink.WaitFor(8);
+    ASSERT_EQ(changes.size(), 8u);
+    EXPECT_EQ(changes[5], FsChange(TRV_FSMON_RENAMED, root + "/p"));
+    EXPECT_EQ(changes[6], FsChange(TRV_FSMON_RENAMED_TO, root + "/r"));
+    EXPECT_EQ(changes[7], FsChange(TRV_FSMON_CREATED, root + "/r/q/after.txt"));
+}
+
+// A callback that holds the monitor's thread at its first change until the
+// test lets it go.
+struct FsHeldSink {
+    static int OnChange(tagTRV_FSMON_CHANGE*, void* context)
+    {
+        auto* sink = static_cast<FsHeldSink*>(context);
+        std::unique_lock<std::mutex> lock(sink->Lock);
+        sink->Open.wait(lock, [&] { return sink->Released; });
+        return 1;
+    }
+    static void OnNotice(uint32_t kind, const char* message, void* context)
+    {
+        auto* sink = static_cast<FsHeldSink*>(context);
+        std::lock_guard<std::mutex> lock(sink->Lock);
+        sink->Notices.emplace_back(kind, message);
+    }
+    std::mutex Lock;
+    std::condition_variable Open;
+    bool Released = false;
+    std::vector<FsChange> Notices;
+};
+
+TEST(TRV_FileSystemMonitor, QueueOverflowIsANoticeNotASilentGap)
+{
+    const int64_t queued = TRV_FileSystemMonitor::ReadInotifyLimit("max_queued_events");
+    if (queued < 0 || queued > 50000)
+        GTEST_SKIP() << "inotify queue limit " << queued;
+    TempDir dir;
+    FsHeldSink sink;
+    TRV_FileSystemMonitor monitor(dir.Path().c_str(), kFsAllFlags, 1, nullptr);
+    ASSERT_EQ(monitor.Start(&FsHeldSink::OnChange, &sink, &FsHeldSink::OnNotice), 1);
+    // More creations than the kernel queues while the thread is held.
+    for (int64_t i = 0; i <= queued; ++i) {
+        const std::string path = dir / ("n" + std::to_string(i));
+        close(open(path.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600));
+    }
+    {
+        std::lock_guard<std::mutex> lock(sink.Lock);
+        sink.Released = true;
+    }
+    sink.Open.notify_all();
+    monitor.StopAll();
+    EXPECT_GE(monitor.GetOverflows(), 1u);
+    std::lock_guard<std::mutex> lock(sink.Lock);
+    ASSERT_FALSE(sink.Notices.empty());
+    EXPECT_EQ(sink.Notices[0].first, TRV_FSMON_NOTICE_OVERFLOW);
+    EXPECT_NE(sink.Notices[0].second.find("changes were lost"), std::string::npos) << sink.Notices[0].second;
+}
+
+TEST(TRV_FileSystemMonitor, DetectFlagsChooseTheNotifications)
+{
+    struct Case {
+        uint32_t Flags;
+        uint32_t Present;
+        uint32_t Absent;
+    };
+    const Case cases[] = {
+        {TRV_FSMON_FILE_NAME, IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO, IN_ATTRIB | IN_MODIFY | IN_ACCESS},
+        {TRV_FSMON_ATTRIBUTES, IN_ATTRIB, IN_MODIFY | IN_ACCESS},
+        {TRV_FSMON_SECURITY, IN_ATTRIB, IN_MODIFY},
+        {TRV_FSMON_SIZE, IN_MODIFY | IN_CLOSE_WRITE, IN_ATTRIB},
+        {TRV_FSMON_LAST_WRITE, IN_MODIFY | IN_CLOSE_WRITE, IN_ACCESS},
+        {TRV_FSMON_LAST_ACCESS, IN_ACCESS, IN_MODIFY},
+        {TRV_FSMON_CREATION, IN_CREATE, IN_ATTRIB},
+    };
+    for (const Case& c : cases) {
+        const uint32_t mask = TRV_FileSystemMonitor::BuildEventMask(c.Flags);
+        EXPECT_EQ(mask & c.Present, c.Present) << c.Flags;
+        EXPECT_EQ(mask & c.Absent, 0u) << c.Flags;
+    }
+}
+
+TEST(TRV_FileSystemMonitor, InstanceLimitReachedIsNamedWithItsValueAndRemedy)
+{
+    const int64_t limit = TRV_FileSystemMonitor::ReadInotifyLimit("max_user_instances");
+    if (limit < 0 || limit > 4096)
+        GTEST_SKIP() << "inotify instance limit " << limit;
+    TempDir dir;
+    std::vector<int> held;
+    for (int64_t i = 0; i <= limit; ++i) {
+        const int fd = inotify_init1(IN_CLOEXEC);
+        if (fd < 0)
+            break;
+        held.push_back(fd);
+    }
+    FsChangeSink sink;
+    TRV_FileSystemMonitor monitor(dir.Path().c_str(), kFsAllFlags, 1, nullptr);
+    const int started = monitor.Start(&FsChangeSink::OnChange, &sink, &FsChangeSink::OnNotice);
+    for (int fd : held)
+        close(fd);
+    EXPECT_EQ(started, 0);
+    EXPECT_EQ(monitor.GetUnwatchedDirs(), 1u);
+    const auto notices = sink.Notices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].first, TRV_FSMON_NOTICE_LIMIT);
+    EXPECT_NE(notices[0].second.find("fs.inotify.max_user_instances = " + std::to_string(limit)), std::string::npos)
+        << notices[0].second;
+    EXPECT_NE(notices[0].second.find(dir.Path()), std::string::npos);
+    EXPECT_NE(notices[0].second.find("sysctl fs.inotify.max_user_instances="), std::string::npos);
+}
+
+}  // namespace
