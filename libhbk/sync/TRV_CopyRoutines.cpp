@@ -36,7 +36,12 @@ constexpr uint32_t kSecurityFlags = TRV_SYNC_META_OWNER | TRV_SYNC_META_DACL | T
 // target old or new all the same.
 class CopyTarget {
 public:
-    CopyTarget(const std::string& target, int safeCopy) : m_Target(target), m_SafeCopy(safeCopy) {}
+    // tag: "" for "<target>.hbkftc", else "<target>.<tag>.hbkftc" (a worker
+    // of its own, so that copies that run at once never share one).
+    CopyTarget(const std::string& target, int safeCopy, const std::string& tag = std::string())
+        : m_Target(target), m_SafeCopy(safeCopy), m_Tag(tag)
+    {
+    }
     ~CopyTarget() { Abort(); }
     CopyTarget(const CopyTarget&) = delete;
     CopyTarget& operator=(const CopyTarget&) = delete;
@@ -50,7 +55,7 @@ public:
             m_Open = 1;
             return 1;
         }
-        m_Temp = m_Target + "." + TRV_SYNC_TEMP_EXTENSION;
+        m_Temp = m_Target + "." + (m_Tag.empty() ? std::string() : m_Tag + ".") + TRV_SYNC_TEMP_EXTENSION;
         if (m_Temp.size() >= TRV_MAX_PATH || strlen(TRV_GetFileName(m_Temp.c_str())) > TRV_SYNC_MAX_NAME) {
             if (error)
                 *error = TRV_ERR_PATH_TOO_LONG;
@@ -117,6 +122,7 @@ public:
 private:
     std::string m_Target;
     int m_SafeCopy;
+    std::string m_Tag;
     TRV_SafeCopy m_Copy;
     std::string m_Temp;
     int m_Open = 0;
@@ -388,7 +394,7 @@ int TRV_CopyRoutines::CopyBlocks(const std::string& from, const std::string& to,
         ReportFileError("Cannot Get File Date", from, error, 0);
         return 0;
     }
-    CopyTarget target(to, 0);
+    CopyTarget target(to, 0, m_TempTag);
     TRV_RawFile in;
     if (!in.OpenRead(from.c_str(), direct, &error)) {
         ReportFileError("Cannot Open File", from, error, 0);
@@ -613,7 +619,7 @@ int TRV_CopyRoutines::CopyFileCompressed(const std::string& from, const std::str
         ReportFileError("Cannot Open File", from, error, 0);
         return 0;
     }
-    CopyTarget target(to, 0);
+    CopyTarget target(to, 0, m_TempTag);
     TRV_GZFileEx gz;
     if (!target.Create(&error) || !gz.OpenEmpty(target.GetTemp().c_str(), TRV_GetFileName(from.c_str()), &error)) {
         ReportFileError("Cannot Create File", to, error, 1);
@@ -667,7 +673,8 @@ int TRV_CopyRoutines::CopyFileZip(const std::string& from, const std::string& to
     // With unique names the archive is finished under a temporary name and
     // then given a free one; otherwise the archive replaces the target when
     // complete.
-    const std::string path = m_NextName ? to + "." + TRV_SYNC_TEMP_EXTENSION : to;
+    const std::string path =
+        m_NextName ? to + "." + (m_TempTag.empty() ? std::string() : m_TempTag + ".") + TRV_SYNC_TEMP_EXTENSION : to;
     TRV_ZipFile zip(TRV_ZIP_DEFAULT_LEVEL, TRV_ZIP_DEFAULT_BUFFER, 0);
     if (!zip.Create(path.c_str(), &error)) {
         ReportFileError("Cannot Create ZIP Archive", to, error, 1);

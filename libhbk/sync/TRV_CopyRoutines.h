@@ -90,6 +90,10 @@ public:
     // copy got is GetCommittedName() afterwards.
     void SetUniqueNames(NextName next) { m_NextName = std::move(next); }
     const std::string& GetCommittedName() const { return m_Committed; }
+    // The temporaries of this object's copies: "<target>.<tag>.hbkftc" with
+    // a tag, "<target>.hbkftc" without (an engine whose copies never share
+    // a target).
+    void SetTempTag(const std::string& tag) { m_TempTag = tag; }
     // Verification forced on (a move verifies every copy before the source
     // goes) or left to the flags.
     void ForceVerify(int force) { m_Verify = force || (m_Flags & kVerifyFlag) ? 1 : 0; }
@@ -149,4 +153,5 @@ private:
     uint32_t m_BlockDelay;
     NextName m_NextName;
     std::string m_Committed;
+    std::string m_TempTag;
 };

@@ -11,6 +11,7 @@
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
 #include "options/TRV_ProcessOptions.h"
+#include "process/TRV_ProcessId.h"
 #include "settings/TRV_CopyOperation.h"
 #include "sync/TRV_CopyManager.h"
 #include "sync/TRV_CopyTask.h"
@@ -57,6 +58,14 @@ TRV_CopyWorker::TRV_CopyWorker(TRV_CopyManager* manager)
 TRV_CopyWorker::~TRV_CopyWorker()
 {
     Stop();
+}
+
+void TRV_CopyWorker::SetWorkerIndex(int index)
+{
+    m_WorkerIndex = index;
+    // Two inputs may hold files of one name for one target: each worker
+    // writes temporaries of its own.
+    SetTempTag(std::to_string(TRV_GetCurrentProcessId()) + "-" + std::to_string(index));
 }
 
 int TRV_CopyWorker::Start()

@@ -33,7 +33,8 @@ public:
     ~TRV_CopyWorker() override;
 
     int GetWorkerIndex() const { return m_WorkerIndex; }
-    void SetWorkerIndex(int index) { m_WorkerIndex = index; }
+    // The index also names the worker's temporaries.
+    void SetWorkerIndex(int index);
     uint32_t GetStatus() const { return m_Status; }
 
     int Start();
