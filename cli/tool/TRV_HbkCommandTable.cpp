@@ -9,6 +9,7 @@
 #include "runners/TRV_HbkDupRunner.h"
 #include "runners/TRV_HbkFimRunner.h"
 #include "runners/TRV_HbkMonRunner.h"
+#include "runners/TRV_HbkOrganizeRunner.h"
 #include "runners/TRV_HbkReportOutput.h"
 #include "runners/TRV_HbkSearchRunner.h"
 #include "runners/TRV_HbkServerRunner.h"
@@ -60,6 +61,11 @@ int LoadSync(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* command)
 int LoadCopy(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* command)
 {
     return TRV_HbkCopyRunner(tool).ExecuteCopyCommand(context, command);
+}
+
+int LoadOrganize(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* command)
+{
+    return TRV_HbkOrganizeRunner(tool).ExecuteOrganizeCommand(context, command);
 }
 
 int LoadAttributes(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* command)
@@ -229,7 +235,7 @@ constexpr TRV_HbkCommandSpec kRows[] = {
     {.Name = "server_show_space_monitors", .CliId = 151, .Run = RunServer, .Syntax = "" SRV},
     {.Name = "server_show_space_monitors_status", .CliId = 152, .Run = RunServer, .Syntax = "" SRV},
     {.Name = "server_show_space_monitor", .CliId = 153, .Run = RunServer, .Syntax = "[ <Monitor ID> ] " SRV},
-    {.SavedType = 1, .Flags = ENGINE},               // organize
+    {.SavedType = 1, .Load = LoadOrganize},          // organize
     {.SavedType = 21, .Flags = NO_INPUTS, .Load = LoadGroup},         // command group
     {.SavedType = 24, .Flags = ENGINE},              // compression preview
 };

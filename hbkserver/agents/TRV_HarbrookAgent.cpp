@@ -573,6 +573,11 @@ int TRV_HarbrookAgent::SetUserConfig(TRV_ConfigObj* config, uint32_t flags)
         m_UserConfig->GetCrashLog()->Init(m_UserConfig->GetProductType(), m_Config->GetRootDir(),
                                           m_UserConfig->GetAdvancedOptions(), m_UserConfig->IsServiceAccount());
     TRV_REPORT(3, "Set Harbrook Configuration (%s)", m_ClientUserName.c_str());
+    // Report upload follows the saved switch at once.
+    if (m_Controller && m_UserConfig->GetSendReports())
+        m_Controller->DoStartReportSender();
+    else if (m_Controller)
+        m_Controller->DoStopReportSender();
     return 1;
 }
 

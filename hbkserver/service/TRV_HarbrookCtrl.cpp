@@ -345,7 +345,13 @@ int TRV_HarbrookCtrl::DoStartServer()
         return 0;
     }
     uint32_t error = 0;
-    m_CmdServer = new TRV_HarbrookServer(m_Factory, port, &error);
+    // File transfers of logged-in clients (report uploads and downloads)
+    // stay inside the reports directory.
+    TRV_NetSettings netSettings = TRV_NetSettings::GetDefaults();
+    char reports[TRV_MAX_PATH] = {};
+    if (m_UserConfig.BuildReportsDirName(reports, sizeof(reports)) && TRV_CreateDirectory(reports))
+        netSettings.ReportsDirectory = reports;
+    m_CmdServer = new TRV_HarbrookServer(m_Factory, port, netSettings, &error);
     if (!m_CmdServer->IsObjectValid()) {
         ReportFatal(TRV_MSG_CTRL_PORT, static_cast<unsigned long>(port));
         return 0;
@@ -361,6 +367,8 @@ int TRV_HarbrookCtrl::DoStartServer()
         std::lock_guard<std::mutex> guard(m_UserConfig.GetLock());
         m_UserConfig.GetNetShares()->SetSharesStatus(10);
     }
+    if (m_UserConfig.GetSendReports())
+        DoStartReportSender();
     TRV_REPORT(3, TRV_MSG_CTRL_COMPLETED, m_Config.GetProductName());
     StartAutoCommands();
     if (m_StartedCallback)
@@ -383,6 +391,36 @@ int TRV_HarbrookCtrl::StopWebServer()
     return 1;
 }
 
+int TRV_HarbrookCtrl::DoStartReportSender()
+{
+    std::lock_guard<std::mutex> lock(m_ReportSenderLock);
+    if (m_ReportSender)
+        return 1;
+    auto sender = std::make_unique<TRV_ReportSender>(&m_Config, &m_UserConfig, &m_ReportManager);
+    if (!sender->IsObjectValid()) {
+        TRV_REPORT(5, "TRV_HarbrookCtrl::DoStartReportSender: cannot create report sender");
+        return 0;
+    }
+    if (!sender->StartProcess()) {
+        TRV_REPORT(5, "TRV_HarbrookCtrl::DoStartReportSender: cannot start report sender");
+        return 0;
+    }
+    m_ReportSender = std::move(sender);
+    TRV_REPORT(3, "Report uploader started");
+    return 1;
+}
+
+int TRV_HarbrookCtrl::DoStopReportSender()
+{
+    std::lock_guard<std::mutex> lock(m_ReportSenderLock);
+    if (!m_ReportSender)
+        return 1;
+    m_ReportSender->StopProcess();
+    m_ReportSender.reset();
+    TRV_REPORT(3, "Report uploader stopped");
+    return 1;
+}
+
 int TRV_HarbrookCtrl::StopAll()
 {
     StopWebServer();
@@ -392,6 +430,9 @@ int TRV_HarbrookCtrl::StopAll()
     delete m_Factory;
     m_Factory = nullptr;
     m_TaskManager.StopAll();
+    // After the tasks: the reports they stored while stopping are queued
+    // (and kept) before the uploader goes.
+    DoStopReportSender();
     m_ReportManager.ClearAll();
     return 1;
 }
@@ -459,10 +500,15 @@ int TRV_HarbrookCtrl::LogSystemEvent(uint32_t level, const char* format, ...)
     return TRV_SystemLog(TRV_HbkGetProductName(productType), 200 * productType, level, text);
 }
 
-int TRV_HarbrookCtrl::TaskProcessCallback(uint32_t, uint32_t, uint32_t, void*)
+int TRV_HarbrookCtrl::TaskProcessCallback(uint32_t, uint32_t event, uint32_t value, void* userData)
 {
-    // A stored report would be queued for the report uploader here; this
-    // server has no uploader.
+    auto* ctrl = static_cast<TRV_HarbrookCtrl*>(userData);
+    if (!ctrl || event != TRV_TASK_EVENT_REPORT)
+        return 1;
+    // A stored report goes to the central server when upload is on.
+    std::lock_guard<std::mutex> lock(ctrl->m_ReportSenderLock);
+    if (ctrl->m_ReportSender && ctrl->m_UserConfig.GetSendReports())
+        ctrl->m_ReportSender->SendReport(value, ctrl->m_UserConfig.GetSendReportsServer());
     return 1;
 }
 

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "config/TRV_HbkConfig.h"
@@ -29,6 +30,7 @@
 #include "configobj/TRV_ConfigObj.h"
 #include "containers/TRV_List.h"
 #include "logs/TRV_HbkLog.h"
+#include "monitor/TRV_ReportSender.h"
 #include "reportstore/TRV_HbkReportManager.h"
 #include "tasks/TRV_TaskManager.h"
 #include "threads/TRV_ThreadObj.h"
@@ -134,6 +136,12 @@ public:
     TRV_HbkLog* GetMessageLog() { return &m_MessageLog; }
     TRV_HbkReportManager* GetReportManager() { return &m_ReportManager; }
     TRV_TaskManager* GetTaskManager() { return &m_TaskManager; }
+    // The report uploader ("SendReports"): started at start-up and by a
+    // saved user configuration that switches it on, stopped when it is
+    // switched off and at shut-down. Null while it does not run.
+    int DoStartReportSender();
+    int DoStopReportSender();
+    TRV_ReportSender* GetReportSender() const { return m_ReportSender.get(); }
     TRV_HarbrookFact* GetFactory() const { return m_Factory; }
     TRV_HarbrookServer* GetCmdServer() const { return m_CmdServer; }
     int IsConsole() const { return m_Console; }
@@ -175,6 +183,8 @@ private:
     std::atomic<uint16_t> m_Port{0};
     TRV_HarbrookFact* m_Factory = nullptr;
     TRV_HarbrookServer* m_CmdServer = nullptr;
+    std::mutex m_ReportSenderLock;
+    std::unique_ptr<TRV_ReportSender> m_ReportSender;
     void (*m_StartedCallback)(void*) = nullptr;
     void* m_StartedUserData = nullptr;
 };

@@ -342,7 +342,7 @@ int TRV_SafeCopy::Commit(const char* target, uint32_t flags, uint32_t* error)
     } else if (m_HaveMode && !(flags & TRV_SAFE_COPY_KEEP_META) && fchmod(m_Fd, static_cast<mode_t>(m_Mode)) != 0) {
         return giveUp(TRV_TranslateOsError(errno));
     }
-    if (fsync(m_Fd) != 0)
+    if (!(flags & TRV_SAFE_COPY_NO_SYNC) && fsync(m_Fd) != 0)
         return giveUp(TRV_TranslateOsError(errno));
     if (flags & TRV_SAFE_COPY_REPLACE) {
         struct stat old {};
@@ -364,7 +364,8 @@ int TRV_SafeCopy::Commit(const char* target, uint32_t flags, uint32_t* error)
     m_Fd = -1;
     m_TempPath.clear();
     m_Target = name;
-    SyncDirectory(m_Directory);
+    if (!(flags & TRV_SAFE_COPY_NO_SYNC))
+        SyncDirectory(m_Directory);
     SetError(error, TRV_ERR_NONE);
     return 1;
 }

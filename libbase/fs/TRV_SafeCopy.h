@@ -40,6 +40,11 @@ constexpr uint32_t TRV_SAFE_COPY_VERIFY = 0x2;
 // Commit leaves the permission bits and times of the temporary file as
 // they are (the caller sets its own).
 constexpr uint32_t TRV_SAFE_COPY_KEEP_META = 0x4;
+// Commit renames without flushing the copy and its directory to disk first:
+// for bulk copies whose source stays (a stop or kill still never leaves a
+// file cut short under its name; only a crash of the machine may leave the
+// new name empty). Moves and replacements keep the flush.
+constexpr uint32_t TRV_SAFE_COPY_NO_SYNC = 0x8;
 
 class TRV_SafeCopy : public TRV_Object {
 public:

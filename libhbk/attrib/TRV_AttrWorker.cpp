@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr uint32_t kAttrQueueWait = 100;
+constexpr uint32_t kAttrWorkerQueueWait = 100;
 constexpr uint32_t kWorkerIdle = 10;
 constexpr uint32_t kWorkerRunning = 11;
 constexpr uint32_t kWorkerEnded = 1;
@@ -68,7 +68,7 @@ uint32_t TRV_AttrWorker::ThreadFunc()
     TRV_Event* stop = GetStopEvent();
     while (stop->Wait(0) != TRV_WAIT_OBJECT) {
         TRV_FileTask* task = nullptr;
-        if (!m_Queue->PopItem(&task, kAttrQueueWait) || !task)
+        if (!m_Queue->PopItem(&task, kAttrWorkerQueueWait) || !task)
             continue;
         int ok = 1;
         switch (task->GetTaskType()) {

@@ -161,6 +161,30 @@ public:
     }
     virtual const char* GetStatusIcon(uint32_t /*index*/) { return TRV_HBK_STATUS_ICON_DEFAULT; }
 
+    // The word for a status code in logs: 0 and 24 "Failed", 1
+    // "Completed", 10 "Idle", 11 "Running", 17 "Canceled", 22 "Completed
+    // With Errors", any other "Invalid Status".
+    static const char* GetProcessStatusName(uint32_t status)
+    {
+        switch (status) {
+        case TRV_STATUS_FAILED:
+        case TRV_STATUS_ABORTED:
+            return "Failed";
+        case TRV_STATUS_COMPLETED:
+            return "Completed";
+        case TRV_STATUS_IDLE:
+            return "Idle";
+        case TRV_STATUS_RUNNING:
+            return "Running";
+        case TRV_STATUS_CANCELED:
+            return "Canceled";
+        case TRV_STATUS_COMPLETED_WITH_ERRORS:
+            return "Completed With Errors";
+        default:
+            return "Invalid Status";
+        }
+    }
+
     // ---- state shared by every engine
     TRV_HbkConfig* GetConfig() const { return m_Config; }
     TRV_HbkConfigUser* GetUserConfig() const { return m_UserConfig; }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "attrib/TRV_AttrManager.h"
 #include "classify/TRV_ClsManager.h"
 #include "commands/TRV_Command.h"
 #include "commands/TRV_CommandGroup.h"
@@ -25,12 +26,15 @@
 #include "jobs/TRV_Job.h"
 #include "jobs/TRV_JobList.h"
 #include "process/TRV_MemoryStatus.h"
+#include "perf/TRV_PerfManager.h"
 #include "search/TRV_SearchActionsCtrl.h"
 #include "search/TRV_SearchEngine.h"
 #include "search/TRV_SearchReport.h"
+#include "settings/TRV_AttrOperation.h"
 #include "settings/TRV_ClsOperation.h"
 #include "settings/TRV_DupOperation.h"
 #include "settings/TRV_SearchOperation.h"
+#include "settings/TRV_PerfOperation.h"
 #include "settings/TRV_SizeOperation.h"
 #include "settings/actions/TRV_ActionCtrl.h"
 #include "settings/actions/TRV_SizeActionList.h"
@@ -1273,6 +1277,10 @@ int TRV_TaskManager::ExecuteCommand(TRV_Command* command, const char* name, TRV_
         return ExecuteDupCommand(command, inputDirs, inputFiles, startMode, commandGroupId, direct, task);
     case TRV_TASK_TYPE_GROUP:
         return ExecuteCommandGroup(command, inputDirs, inputFiles, startMode, direct);
+    case TRV_TASK_TYPE_ATTRIBUTES:
+        return ExecuteAttrCommand(command, inputDirs, inputFiles, startMode, commandGroupId, direct, task);
+    case TRV_TASK_TYPE_PERF:
+        return ExecutePerfCommand(command, startMode, commandGroupId, direct, task);
     case TRV_TASK_TYPE_ORGANIZE:
     case TRV_TASK_TYPE_HASH:
     case TRV_TASK_TYPE_COPY:
@@ -1281,10 +1289,8 @@ int TRV_TaskManager::ExecuteCommand(TRV_Command* command, const char* name, TRV_
     case TRV_TASK_TYPE_SYNC:
     case TRV_TASK_TYPE_MONITOR:
     case TRV_TASK_TYPE_FIM:
-    case TRV_TASK_TYPE_ATTRIBUTES:
     case TRV_TASK_TYPE_SCOPY:
     case TRV_TASK_TYPE_SSYNC:
-    case TRV_TASK_TYPE_PERF:
     case TRV_TASK_TYPE_COMPARE:
     case TRV_TASK_TYPE_RTSYNC:
     case TRV_TASK_TYPE_PZIP:
@@ -1377,6 +1383,32 @@ int TRV_TaskManager::ExecuteSizeCommand(TRV_Command* command, TRV_List<uint32_t>
                      commandGroupId, direct, nullptr);
 }
 
+int TRV_TaskManager::ExecuteAttrCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs,
+                                        TRV_List<uint32_t>* inputFiles, uint32_t startMode, uint32_t commandGroupId,
+                                        int direct, TRV_TaskRef* task)
+{
+    TRV_AttrOperation settings(m_UserConfig);
+    if (!settings.Deserialize(command->GetData())) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Error loading attributes command - %s", command->GetName());
+        return 0;
+    }
+    settings.SetCommandName(command->GetName());
+    return DoAttributes(&settings, inputDirs, inputFiles, command->GetInputsMode(), command->GetName(), task,
+                        startMode, commandGroupId, direct, nullptr);
+}
+
+int TRV_TaskManager::ExecutePerfCommand(TRV_Command* command, uint32_t startMode, uint32_t commandGroupId, int direct,
+                                        TRV_TaskRef* task)
+{
+    TRV_PerfOperation settings(m_UserConfig);
+    if (!settings.Deserialize(command->GetData())) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Error loading benchmark command - %s", command->GetName());
+        return 0;
+    }
+    settings.SetCommandName(command->GetName());
+    return DoBenchmark(&settings, command->GetName(), task, startMode, commandGroupId, direct, nullptr);
+}
+
 int TRV_TaskManager::ExecuteDupCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs,
                                        TRV_List<uint32_t>* inputFiles, uint32_t startMode, uint32_t commandGroupId,
                                        int direct, TRV_TaskRef* task)
@@ -1452,6 +1484,24 @@ int TRV_TaskManager::DoDuplicates(TRV_DupOperation* operation, TRV_List<uint32_t
     auto init = [&](TRV_DupManager* engine) { return engine->Init(operation, inputDirs, inputFiles, inputsMode); };
     return StartEngine<TRV_DupManager>(this, TRV_TASK_TYPE_DUPLICATES, init, name, task, startMode, commandGroupId,
                                        direct, actionCtrl);
+}
+
+int TRV_TaskManager::DoAttributes(TRV_AttrOperation* operation, TRV_List<uint32_t>* inputDirs,
+                                  TRV_List<uint32_t>* inputFiles, uint32_t inputsMode, const char* name,
+                                  TRV_TaskRef* task, uint32_t startMode, uint32_t commandGroupId, int direct,
+                                  TRV_ActionCtrl* actionCtrl)
+{
+    auto init = [&](TRV_AttrManager* engine) { return engine->Init(operation, inputDirs, inputFiles, inputsMode); };
+    return StartEngine<TRV_AttrManager>(this, TRV_TASK_TYPE_ATTRIBUTES, init, name, task, startMode, commandGroupId,
+                                        direct, actionCtrl);
+}
+
+int TRV_TaskManager::DoBenchmark(TRV_PerfOperation* operation, const char* name, TRV_TaskRef* task,
+                                 uint32_t startMode, uint32_t commandGroupId, int direct, TRV_ActionCtrl* actionCtrl)
+{
+    auto init = [&](TRV_PerfManager* engine) { return engine->Init(operation); };
+    return StartEngine<TRV_PerfManager>(this, TRV_TASK_TYPE_PERF, init, name, task, startMode, commandGroupId,
+                                        direct, actionCtrl);
 }
 
 // ---------------------------------------------------------------- records of a stopping task

@@ -51,6 +51,7 @@
 
 class TRV_ActionCtrl;
 class TRV_BatchCommandList;
+class TRV_AttrOperation;
 class TRV_ClsOperation;
 class TRV_Command;
 class TRV_CommandGroup;
@@ -62,6 +63,7 @@ class TRV_HbkConfigUser;
 class TRV_HbkProcessManager;
 class TRV_HbkReportManager;
 class TRV_SearchOperation;
+class TRV_PerfOperation;
 class TRV_SizeOperation;
 class TRV_TikaClientManager;
 
@@ -227,6 +229,11 @@ public:
     int DoDuplicates(TRV_DupOperation* operation, TRV_List<uint32_t>* inputDirs, TRV_List<uint32_t>* inputFiles,
                      uint32_t inputsMode, const char* name, TRV_TaskRef* task, uint32_t startMode,
                      uint32_t commandGroupId, int direct, TRV_ActionCtrl* actionCtrl);
+    int DoAttributes(TRV_AttrOperation* operation, TRV_List<uint32_t>* inputDirs, TRV_List<uint32_t>* inputFiles,
+                     uint32_t inputsMode, const char* name, TRV_TaskRef* task, uint32_t startMode,
+                     uint32_t commandGroupId, int direct, TRV_ActionCtrl* actionCtrl);
+    int DoBenchmark(TRV_PerfOperation* operation, const char* name, TRV_TaskRef* task, uint32_t startMode,
+                    uint32_t commandGroupId, int direct, TRV_ActionCtrl* actionCtrl);
 
     uint32_t ThreadFunc() override;
 
@@ -270,6 +277,10 @@ protected:
                           uint32_t startMode, uint32_t commandGroupId, int direct, TRV_TaskRef* task);
     int ExecuteSizeCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs, TRV_List<uint32_t>* inputFiles,
                            uint32_t startMode, uint32_t commandGroupId, int direct, TRV_TaskRef* task);
+    int ExecuteAttrCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs, TRV_List<uint32_t>* inputFiles,
+                           uint32_t startMode, uint32_t commandGroupId, int direct, TRV_TaskRef* task);
+    int ExecutePerfCommand(TRV_Command* command, uint32_t startMode, uint32_t commandGroupId, int direct,
+                           TRV_TaskRef* task);
     int ExecuteDupCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs, TRV_List<uint32_t>* inputFiles,
                           uint32_t startMode, uint32_t commandGroupId, int direct, TRV_TaskRef* task);
 

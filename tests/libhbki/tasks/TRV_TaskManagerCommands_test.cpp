@@ -3,6 +3,7 @@
 #include "tasks/TRV_TaskManager.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <string>
@@ -10,10 +11,13 @@
 
 #include "commands/TRV_Command.h"
 #include "commands/TRV_CommandGroup.h"
+#include "commands/TRV_CommandInfo.h"
 #include "commands/TRV_CommandList.h"
+#include "fs/TRV_FileAttributes.h"
 #include "jobs/TRV_Job.h"
 #include "jobs/TRV_JobTrigger.h"
 #include "libhbki/TaskTestSupport.h"
+#include "settings/TRV_AttrOperation.h"
 #include "support/ReportCapture.h"
 #include "text/TRV_Time.h"
 
@@ -192,6 +196,37 @@ TEST(TRV_TaskManagerCommands, CommandGroupStartsItsMembers)
     for (const TRV_TaskRef& task : run.Tasks()) {
         EXPECT_EQ(task->GetCommandGroupId(), groupId);
         EXPECT_EQ(task->IsTopLevelCommand(), 0);
+    }
+    run.Manager.StopAll();
+}
+
+// A saved attribute change runs as a task of its own type on the saved
+// inputs: every file loses its write permissions.
+TEST(TRV_TaskManagerCommands, SavedAttributeChangeRunsAsATask)
+{
+    CommandRun run;
+    TRV_AttrOperation operation(&run.Setup.User);
+    operation.SetSetAttributes(TRV_FILE_ATTRIBUTE_READONLY);
+    TRV_Command command(&run.Setup.User);
+    command.SetName("Lock Files");
+    command.SetType(TRV_CMD_ATTRIBUTES);
+    command.SetInputsMode(0);
+    command.AddInputDir(run.Tree.c_str());
+    ASSERT_EQ(operation.Serialize(command.GetData()), 1);
+    TRV_CommandInfo* info = nullptr;
+    ASSERT_EQ(run.Setup.User.GetCommandList()->AddCommand(&command, TRV_NO_ID, &info, 0), 1);
+
+    ASSERT_EQ(run.Manager.Init(0), 1);
+    TRV_TaskRef task;
+    ASSERT_EQ(run.Manager.ExecuteCommand("Lock Files", nullptr, nullptr, 0, TRV_NO_ID, 0, &task), 1);
+    ASSERT_TRUE(WaitUntil([&] { return run.Manager.GetCompletedTaskCount() == 1; }, 20000));
+    std::vector<TRV_TaskRef> tasks = run.Tasks();
+    ASSERT_EQ(tasks.size(), 1u);
+    EXPECT_EQ(tasks[0]->GetStatus(), TRV_TASK_STATUS_COMPLETED);
+    for (const char* name : {"a.txt", "b.log", "sub/c.dat"}) {
+        struct stat info {};
+        ASSERT_EQ(stat((run.Tree + "/" + name).c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0222, 0u) << name;
     }
     run.Manager.StopAll();
 }

@@ -1,0 +1,46 @@
+#include "runners/TRV_HbkOrganizeRunner.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "commands/TRV_Command.h"
+#include "console/TRV_HbkActionCtrl.h"
+#include "organize/TRV_HsmEngine.h"
+#include "runners/TRV_HbkRunFrame.h"
+#include "runners/TRV_HbkRunnerSteps.h"
+#include "settings/TRV_HsmOperation.h"
+#include "tool/TRV_HbkContext.h"
+#include "tool/TRV_HbkTool.h"
+
+int TRV_HbkOrganizeRunner::ExecuteOrganizeCommand(TRV_HbkContext* context, TRV_Command* command)
+{
+    TRV_HsmOperation operation(m_Tool->GetUserConfig());
+    if (!operation.Deserialize(command->GetData())) {
+        printf("Error loading organize command - %s\n", command->GetName());
+        return 0;
+    }
+    for (auto* node = operation.GetCommandList()->GetHead(); node; node = node->m_Next) {
+        if (!node->m_Item->Init(m_Tool->GetConfig(), m_Tool->GetParams())) {
+            printf("Unable to init HSM operation - %s\n", node->m_Item->GetName());
+            return 0;
+        }
+    }
+    operation.SetCommandName(command->GetName());
+    return RunOrganize(context, &operation, command->GetName());
+}
+
+int TRV_HbkOrganizeRunner::RunOrganize(TRV_HbkContext* context, TRV_HsmOperation* operation, const char* name)
+{
+    auto process = [&](TRV_List<uint32_t>* dirs, TRV_List<uint32_t>* files, uint32_t inputsMode) {
+        if (!TRV_HbkRunnerSteps::HasInputs(dirs, files))
+            return 0;
+        TRV_HbkActionCtrl actionCtrl(m_Tool);
+        auto engine =
+            std::make_unique<TRV_HsmEngine>(m_Tool->GetConfig(), m_Tool->GetUserConfig(), m_Tool->GetParams());
+        engine->SetActionCtrl(&actionCtrl);
+        if (!engine->Init(operation, dirs, files, inputsMode, name) || !engine->StartProcess())
+            return 0;
+        return TRV_HbkRunFrame(m_Tool).WaitForOperation(context, engine.get());
+    };
+    return TRV_HbkRunnerSteps::RunOnInputs(m_Tool, context, operation, process);
+}

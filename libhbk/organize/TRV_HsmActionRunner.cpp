@@ -1,0 +1,442 @@
+#include "organize/TRV_HsmActionRunner.h"
+
+#include <cerrno>
+#include <memory>
+#include <vector>
+
+#include "core/TRV_Errors.h"
+#include "core/TRV_Reporter.h"
+#include "core/TRV_Types.h"
+#include "engine/TRV_HbkFileDelete.h"
+#include "fs/TRV_AbsolutePath.h"
+#include "fs/TRV_CompressedFile.h"
+#include "fs/TRV_FileLink.h"
+#include "fs/TRV_FileMetaData.h"
+#include "fs/TRV_FileSystem.h"
+#include "fs/TRV_GZFileEx.h"
+#include "fs/TRV_Privileges.h"
+#include "fs/TRV_RawFile.h"
+#include "fs/TRV_SafeCopy.h"
+#include "logs/TRV_ProcessLog.h"
+#include "logs/TRV_ProcessOp.h"
+#include "options/TRV_ProcessOptions.h"
+#include "organize/TRV_HsmDestTable.h"
+#include "process/TRV_CommandLine.h"
+#include "process/TRV_Process.h"
+#include "rules/TRV_SearchRule.h"
+#include "settings/TRV_HsmCommand.h"
+#include "settings/TRV_HsmOperation.h"
+#include "text/TRV_String.h"
+#include "threads/TRV_Event.h"
+
+namespace {
+
+// The metadata bits TRV_CopyFileMetaData takes (attributes, owner, times,
+// permissions, auditing).
+constexpr uint32_t kMetaDataBits = TRV_COPY_META_ATTRIBUTES | TRV_COPY_META_OWNER | TRV_COPY_META_FILE_TIMES |
+                                   TRV_COPY_META_DACL | TRV_COPY_META_SACL;
+// Rounds of the wait for a program.
+constexpr uint32_t kProcessWait = 100;
+// Numbered names tried again when another writer took the chosen one first.
+constexpr uint32_t kNameRetries = 64;
+
+bool IsMoving(uint32_t type)
+{
+    return type == TRV_HSM_ACTION_MOVE_TO || type == TRV_HSM_ACTION_MOVE_AND_LINK;
+}
+
+}  // namespace
+
+int TRV_HsmActionRunner::Fail(tagTRV_HSM_OUTCOME* outcome, uint32_t code, const char* message,
+                              const std::string& object, int destError)
+{
+    char description[TRV_MAX_NAME] = {};
+    TRV_GetErrorDescr(code, description, sizeof(description));
+    outcome->StatusCode = code;
+    outcome->Description = TRV_FormatString("%s (%s)", message, description);
+    outcome->ErrorObject = object;
+    outcome->DestError = destError;
+    return 0;
+}
+
+int TRV_HsmActionRunner::FailText(tagTRV_HSM_OUTCOME* outcome, uint32_t code, const char* text,
+                                  const std::string& object, int destError)
+{
+    outcome->StatusCode = code;
+    outcome->Description = text;
+    outcome->ErrorObject = object;
+    outcome->DestError = destError;
+    return 0;
+}
+
+const TRV_HsmCommand* TRV_HsmActionRunner::FindCommand(TRV_HsmOperation* operation, TRV_FileTask* task,
+                                                       TRV_Event* stopEvent)
+{
+    for (auto* node = operation->GetCommandList()->GetHead(); node; node = node->m_Next) {
+        TRV_HsmCommand* command = node->m_Item;
+        if (!command)
+            continue;
+        tagTRV_SEARCH_RESULT result{};
+        result.State = TRV_SEARCH_STATE_NO_MATCH;
+        result.Status = TRV_STATUS_IDLE;
+        if (command->GetSearchRules()->DoProcess(task, stopEvent, 0, &result) &&
+            result.State == TRV_SEARCH_STATE_MATCH)
+            return command;
+    }
+    return nullptr;
+}
+
+int TRV_HsmActionRunner::ElevatePermissions(TRV_HsmOperation* operation, TRV_ProcessLog* processLog)
+{
+    constexpr uint32_t kPrivileged = TRV_COPY_META_OWNER | TRV_COPY_META_DACL | TRV_COPY_META_SACL;
+    uint32_t flags = 0;
+    for (auto* node = operation->GetCommandList()->GetHead(); node; node = node->m_Next) {
+        const uint32_t metaData = node->m_Item->GetProcessOptions()->GetCopyMetaData();
+        if (metaData & kPrivileged)
+            flags |= metaData;
+    }
+    uint32_t error = 0;
+    if (flags && !TRV_EnableBackupPrivileges(&error) && processLog) {
+        char description[TRV_MAX_NAME] = {};
+        TRV_GetErrorDescr(error, description, sizeof(description));
+        processLog->AddError(TRV_PROCESS_OP_SYNC, error, "NA", "Cannot Enable Backup Privileges (%s)", description);
+    }
+    return 1;
+}
+
+int TRV_HsmActionRunner::IsStopped() const
+{
+    return m_Context.StopEvent && m_Context.StopEvent->Wait(0) == TRV_WAIT_OBJECT ? 1 : 0;
+}
+
+int TRV_HsmActionRunner::BlockDelay(const TRV_ProcessOptions* options)
+{
+    const uint32_t delay = options ? options->GetBlockDelay() : 0;
+    if (!m_Context.StopEvent)
+        return 1;
+    return m_Context.StopEvent->Wait(delay) == TRV_WAIT_OBJECT ? 0 : 1;
+}
+
+int TRV_HsmActionRunner::Run(const tagTRV_HSM_SOURCE& source, const TRV_HsmCommand* command,
+                             tagTRV_HSM_OUTCOME* outcome)
+{
+    *outcome = tagTRV_HSM_OUTCOME();
+    const uint32_t type = command->GetActionType();
+    switch (type) {
+    case TRV_HSM_ACTION_COPY_TO:
+    case TRV_HSM_ACTION_MOVE_TO:
+    case TRV_HSM_ACTION_MOVE_AND_LINK:
+        return DoCopyAction(source, command, type, outcome);
+    case TRV_HSM_ACTION_DELETE:
+        return DoDeleteAction(source, command, outcome);
+    case TRV_HSM_ACTION_EXECUTE:
+        return DoExecuteAction(source, command, outcome);
+    case TRV_HSM_ACTION_COMPRESS:
+        return DoCompressAction(source, command, outcome);
+    case TRV_HSM_ACTION_COMPRESSED_COPY:
+    case TRV_HSM_ACTION_COMPRESSED_MOVE:
+        return DoCompressedCopyAction(source, command, type, outcome);
+    default: {
+        // The file is failed and handed back: the run goes on and ends.
+        TRV_REPORT(TRV_LEVEL_ERROR, "%s::ThreadFunc: Invalid HSM Action Type - %ld", m_Context.ClassName,
+                   static_cast<long>(type));
+        return FailText(outcome, TRV_ERR_INVALID_PARAM,
+                        TRV_FormatString("Invalid HSM Action Type - %ld", static_cast<long>(type)).c_str(),
+                        source.FullName, 0);
+    }
+    }
+}
+
+int TRV_HsmActionRunner::PrepareDestination(const tagTRV_HSM_SOURCE& source, const TRV_HsmCommand* command,
+                                            const char* suffix, std::string* destination,
+                                            tagTRV_HSM_OUTCOME* outcome)
+{
+    const TRV_ProcessOptions* options = command->GetProcessOptions();
+    const uint32_t mode = options->GetOverwriteMode();
+    const char* actionDir = command->GetActionValue();
+    if (mode == TRV_OVERWRITE_GEN_NAME) {
+        // Flat: every file lands in the action directory itself, which the
+        // command's validation made.
+        *destination = TRV_HsmDestNames::FlatDestFileName(actionDir, source.FileName, suffix);
+        if (*destination == source.FullName || TRV_IsPathExists(destination->c_str())) {
+            if (!TRV_HsmDestNames::GenerateUniqueDestName(destination)) {
+                TRV_REPORT(TRV_LEVEL_ERROR, "%s::DoCopyAction: error generating unique dest name.",
+                           m_Context.ClassName);
+                return FailText(outcome, TRV_ERR_ALREADY_EXISTS, "Cannot Generate Unique Destination File Name",
+                                source.FullName, 1);
+            }
+        }
+        return 1;
+    }
+    std::string built;
+    const std::string caller = std::string(m_Context.ClassName) + "::BuildDestFileName";
+    if (!TRV_HsmDestNames::BuildDestFileName(source, actionDir, caller.c_str(), &built))
+        return FailText(outcome, TRV_ERR_INVALID_PARAM, "Source And Destination File Names Are Equal",
+                        source.FullName, 0);
+    *destination = built + (suffix ? suffix : "");
+    if (*destination == source.FullName)
+        return FailText(outcome, TRV_ERR_INVALID_PARAM, "Source And Destination File Names Are Equal",
+                        source.FullName, 0);
+    if ((mode == TRV_OVERWRITE_SKIP || mode == TRV_OVERWRITE_IF_NEWER) && TRV_IsPathExists(destination->c_str())) {
+        if (mode == TRV_OVERWRITE_SKIP ||
+            !TRV_HsmDestNames::IsSourceNewer(source.FullName.c_str(), destination->c_str())) {
+            AddSpace(source.Size);
+            return 2;
+        }
+    }
+    uint32_t error = 0;
+    if (!m_Context.DestTable ||
+        !m_Context.DestTable->ValidateDestPath(actionDir, *destination, m_Context.ProcessLog, &error))
+        return Fail(outcome, error ? error : TRV_ERR_INVALID_PARAM, "Cannot Create Directory", source.FullName, 0);
+    return 1;
+}
+
+int TRV_HsmActionRunner::CopyContent(const tagTRV_HSM_SOURCE& source, const TRV_HsmCommand* command, int gzip,
+                                     int replace, int numbered, int removesSource, std::string* destination,
+                                     tagTRV_HSM_OUTCOME* outcome)
+{
+    const TRV_ProcessOptions* options = command->GetProcessOptions();
+    const char* openMessage = gzip ? "Cannot Open Source File" : "Cannot Open File";
+    const char* readMessage = gzip ? "Cannot Read Source File" : "Cannot Read File";
+    const char* createMessage = gzip ? "Cannot Create Dest File" : "Cannot Create File";
+    const char* writeMessage = gzip ? "Cannot Write Dest File" : "Cannot Write File";
+    uint32_t error = 0;
+    TRV_RawFile input;
+    if (!input.OpenRead(source.FullName.c_str(), 0, &error))
+        return Fail(outcome, error, openMessage, source.FullName, 0);
+    TRV_SafeCopy copy;
+    if (!copy.Create(destination->c_str(), &error))
+        return Fail(outcome, error, createMessage, *destination, 1);
+    uint64_t told = 0;
+    if (gzip) {
+        tagTRV_FILE_INFO info{};
+        if (TRV_GetFileInfo(source.FullName.c_str(), TRV_FILE_INFO_FOLLOW_LINKS, &info, &error))
+            copy.SetMode(info.Mode);
+        TRV_GZFileEx writer;
+        if (!writer.OpenEmpty(copy.GetTempPath(), source.FileName.c_str(), &error))
+            return Fail(outcome, error, createMessage, *destination, 1);
+        std::vector<uint8_t> buffer(TRV_HSM_BUFFER_SIZE);
+        uint64_t position = 0;
+        for (;;) {
+            uint32_t count = 0;
+            if (!input.ReadAt(buffer.data(), TRV_HSM_BUFFER_SIZE, position, &count, &error))
+                return Fail(outcome, error, readMessage, source.FullName, 0);
+            if (count == 0)
+                break;
+            if (!writer.Write(buffer.data(), count, &error))
+                return Fail(outcome, error, writeMessage, *destination, 1);
+            position += count;
+            AddSpace(count);
+            if (!BlockDelay(options))
+                return FailText(outcome, TRV_ERR_STOPPED, "Operation Canceled", source.FullName, 0);
+            if (count < TRV_HSM_BUFFER_SIZE)
+                break;
+        }
+        if (!writer.Close(&error))
+            return Fail(outcome, error, writeMessage, *destination, 1);
+    } else {
+        input.Close();
+        auto progress = [&](uint64_t copied) {
+            AddSpace(copied - told);
+            told = copied;
+            return BlockDelay(options);
+        };
+        if (!copy.CopyFrom(source.FullName.c_str(), &error, progress)) {
+            if (error == TRV_ERR_STOPPED)
+                return FailText(outcome, error, "Operation Canceled", source.FullName, 0);
+            // Out of space or a failing destination is the destination's;
+            // anything else the source's.
+            if (error == TRV_ERR_DISK_FULL || error == TRV_TranslateOsError(EIO) ||
+                error == TRV_TranslateOsError(EDQUOT) || error == TRV_TranslateOsError(EROFS))
+                return Fail(outcome, error, writeMessage, *destination, 1);
+            return Fail(outcome, error, readMessage, source.FullName, 0);
+        }
+    }
+    uint32_t flags = replace ? TRV_SAFE_COPY_REPLACE : 0;
+    if (!gzip && m_Context.AllowVerify && options->GetDoVerify())
+        flags |= TRV_SAFE_COPY_VERIFY;
+    // A copy whose source stays and that replaces nothing needs no flush to
+    // disk before its rename; a move or a replacement keeps it.
+    if (!removesSource && !TRV_IsPathExists(destination->c_str()))
+        flags |= TRV_SAFE_COPY_NO_SYNC;
+    for (uint32_t attempt = 0;; ++attempt) {
+        if (copy.Commit(destination->c_str(), flags, &error))
+            break;
+        if (error == TRV_ERR_ALREADY_EXISTS && numbered && attempt < kNameRetries &&
+            TRV_HsmDestNames::GenerateUniqueDestName(destination))
+            continue;  // another writer took the name: the next number
+        if (error == TRV_ERR_VERIFY_DIFFERENT)
+            return FailText(outcome, error, "Verification Error", *destination, 1);
+        if (error == TRV_ERR_ALREADY_EXISTS)
+            return Fail(outcome, error, createMessage, *destination, 1);
+        return Fail(outcome, error, writeMessage, *destination, 1);
+    }
+    outcome->Destination = *destination;
+    return 1;
+}
+
+void TRV_HsmActionRunner::RemoveWritten(const tagTRV_HSM_SOURCE& source, const std::string& destination)
+{
+    if (!destination.empty() && TRV_IsPathExists(source.FullName.c_str()))
+        TRV_DeleteFile(destination.c_str());
+}
+
+int TRV_HsmActionRunner::CopyMetaData(const tagTRV_HSM_SOURCE& source, const TRV_HsmCommand* command,
+                                      const std::string& destination, tagTRV_HSM_OUTCOME* outcome)
+{
+    const uint32_t flags = command->GetProcessOptions()->GetCopyMetaData() & kMetaDataBits;
+    if (!flags)
+        return 1;
+    uint32_t error = 0;
+    if (TRV_CopyFileMetaData(source.FullName.c_str(), destination.c_str(), flags, &error))
+        return 1;
+    return Fail(outcome, error, "Cannot Copy Meta Data", destination, 1);
+}
+
+int TRV_HsmActionRunner::CreateLink(const tagTRV_HSM_SOURCE& source, const std::string& destination,
+                                    tagTRV_HSM_OUTCOME* outcome)
+{
+    char absolute[TRV_MAX_PATH] = {};
+    const char* target = TRV_GetAbsolutePath(destination.c_str(), absolute, sizeof(absolute)) ? absolute
+                                                                                             : destination.c_str();
+    uint32_t error = 0;
+    if (TRV_CreateSymbolicLink(target, source.FullName.c_str(), &error))
+        return 1;
+    return Fail(outcome, error, "Cannot Create Link File", source.FullName, 1);
+}
+
+int TRV_HsmActionRunner::FinishMove(const tagTRV_HSM_SOURCE& source, const TRV_HsmCommand* command, int moving,
+                                    int link, const std::string& destination, const char* deleteMessage,
+                                    tagTRV_HSM_OUTCOME* outcome)
+{
+    if (!CopyMetaData(source, command, destination, outcome)) {
+        RemoveWritten(source, destination);
+        return 0;
+    }
+    if (!moving)
+        return 1;
+    uint32_t error = 0;
+    if (!TRV_HbkDeleteFile(source.FullName.c_str(), source.Attributes, command->GetProcessOptions(),
+                           m_Context.StopEvent, &error)) {
+        // The file would be there twice: the copy goes again.
+        RemoveWritten(source, destination);
+        return Fail(outcome, error, deleteMessage, source.FullName, 0);
+    }
+    return link ? CreateLink(source, destination, outcome) : 1;
+}
+
+int TRV_HsmActionRunner::DoCopyAction(const tagTRV_HSM_SOURCE& source, const TRV_HsmCommand* command, uint32_t type,
+                                      tagTRV_HSM_OUTCOME* outcome)
+{
+    std::string destination;
+    const int prepared = PrepareDestination(source, command, nullptr, &destination, outcome);
+    if (prepared != 1)
+        return prepared == 2 ? 1 : 0;
+    const uint32_t mode = command->GetProcessOptions()->GetOverwriteMode();
+    const int numbered = mode == TRV_OVERWRITE_GEN_NAME;
+    const int replace = mode == TRV_OVERWRITE_ALWAYS || mode == TRV_OVERWRITE_IF_NEWER;
+    const int moving = IsMoving(type);
+    const int link = type == TRV_HSM_ACTION_MOVE_AND_LINK;
+    if (moving) {
+        // A rename where source and destination share a file system; a
+        // numbered name is never renamed over.
+        uint32_t error = 0;
+        for (uint32_t attempt = 0; attempt <= kNameRetries; ++attempt) {
+            const int renamed = replace ? TRV_RenameOver(source.FullName.c_str(), destination.c_str(), &error)
+                                        : TRV_RenameFile(source.FullName.c_str(), destination.c_str(), &error);
+            if (renamed) {
+                // A rename keeps the file's own metadata.
+                AddSpace(source.Size);
+                outcome->Destination = destination;
+                return link ? CreateLink(source, destination, outcome) : 1;
+            }
+            if (!(error == TRV_ERR_ALREADY_EXISTS && numbered &&
+                  TRV_HsmDestNames::GenerateUniqueDestName(&destination)))
+                break;
+        }
+        // Another file system (or a refused rename): the move goes on as a
+        // copy.
+    }
+    if (!CopyContent(source, command, 0, replace, numbered, moving, &destination, outcome))
+        return 0;
+    return FinishMove(source, command, moving, link, destination, "Cannot Delete File", outcome);
+}
+
+int TRV_HsmActionRunner::DoDeleteAction(const tagTRV_HSM_SOURCE& source, const TRV_HsmCommand* command,
+                                        tagTRV_HSM_OUTCOME* outcome)
+{
+    uint32_t error = 0;
+    if (!TRV_HbkDeleteFile(source.FullName.c_str(), source.Attributes, command->GetProcessOptions(),
+                           m_Context.StopEvent, &error))
+        return Fail(outcome, error, "Cannot Delete File", source.FullName, 0);
+    AddSpace(source.Size);
+    return 1;
+}
+
+int TRV_HsmActionRunner::DoExecuteAction(const tagTRV_HSM_SOURCE& source, const TRV_HsmCommand* command,
+                                         tagTRV_HSM_OUTCOME* outcome)
+{
+    std::vector<std::string> argv;
+    char reason[TRV_MAX_NAME] = {};
+    const int split = TRV_SplitCommandLine(command->GetActionValue(), &argv, reason, sizeof(reason));
+    argv.push_back(source.FullName);
+    const std::string commandLine = TRV_JoinCommandLine(argv);
+    const std::string& object = m_Context.ExecuteErrorNamesCommand ? commandLine : source.FullName;
+    if (!split || argv.size() < 2)
+        return Fail(outcome, TRV_ERR_INVALID_PARAM, "Cannot Execute Command", object, 0);
+    TRV_Process process;
+    uint32_t error = 0;
+    if (!process.Execute(argv, nullptr, 0, &error))
+        return Fail(outcome, error, "Cannot Execute Command", object, 0);
+    while (process.Wait(kProcessWait) == TRV_WAIT_TIMEOUT) {
+        if (IsStopped()) {
+            process.Terminate();
+            return FailText(outcome, TRV_ERR_STOPPED, "Operation Canceled", object, 0);
+        }
+    }
+    int32_t status = 0;
+    if (!process.GetExitCode(&status))
+        return Fail(outcome, TRV_ERR_GENERIC, "Cannot Execute Command", object, 0);
+    if (status != 0) {
+        outcome->StatusCode = TRV_ERR_GENERIC;
+        outcome->Description = TRV_FormatString("Command Failed (exit status %d)", status);
+        outcome->ErrorObject = object;
+        return 0;
+    }
+    AddSpace(source.Size);
+    return 1;
+}
+
+int TRV_HsmActionRunner::DoCompressAction(const tagTRV_HSM_SOURCE& source, const TRV_HsmCommand* command,
+                                          tagTRV_HSM_OUTCOME* outcome)
+{
+    if (TRV_IsCompressedFile(source.FileName.c_str())) {
+        AddSpace(source.Size);
+        return 1;
+    }
+    // Beside the source; an existing "name.gz" is never replaced.
+    std::string destination = source.FullName + ".gz";
+    if (!CopyContent(source, command, 1, 0, 0, 1, &destination, outcome))
+        return 0;
+    return FinishMove(source, command, 1, 0, destination, "Cannot Delete Source File", outcome);
+}
+
+int TRV_HsmActionRunner::DoCompressedCopyAction(const tagTRV_HSM_SOURCE& source, const TRV_HsmCommand* command,
+                                                uint32_t type, tagTRV_HSM_OUTCOME* outcome)
+{
+    if (TRV_IsCompressedFile(source.FileName.c_str()))
+        return DoCopyAction(source, command,
+                            type == TRV_HSM_ACTION_COMPRESSED_COPY ? TRV_HSM_ACTION_COPY_TO : TRV_HSM_ACTION_MOVE_TO,
+                            outcome);
+    std::string destination;
+    const int prepared = PrepareDestination(source, command, ".gz", &destination, outcome);
+    if (prepared != 1)
+        return prepared == 2 ? 1 : 0;
+    const uint32_t mode = command->GetProcessOptions()->GetOverwriteMode();
+    const int replace = mode == TRV_OVERWRITE_ALWAYS || mode == TRV_OVERWRITE_IF_NEWER;
+    if (!CopyContent(source, command, 1, replace, mode == TRV_OVERWRITE_GEN_NAME,
+                     type == TRV_HSM_ACTION_COMPRESSED_MOVE, &destination, outcome))
+        return 0;
+    return FinishMove(source, command, type == TRV_HSM_ACTION_COMPRESSED_MOVE, 0, destination,
+                      "Cannot Delete Source File", outcome);
+}

@@ -1,0 +1,46 @@
+// TRV_HsmDestTable: the destination directories an organizing run has
+// already checked or created, so that each is made once per run and not once
+// per file: 256 buckets chosen by the 8-bit sum of the name's bytes, names
+// compared byte for byte. ValidateDestPath makes the directory of a
+// destination file ready - every missing component below the action
+// directory created - and registers it. Owned by the organizing engine or the
+// preview execution; its workers call it from their threads (the table has
+// its own lock; two workers making one directory at once is harmless).
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class TRV_ProcessLog;
+
+constexpr uint32_t TRV_HSM_DEST_BUCKETS = 256;
+
+class TRV_HsmDestTable {
+public:
+    TRV_HsmDestTable() = default;
+    TRV_HsmDestTable(const TRV_HsmDestTable&) = delete;
+    TRV_HsmDestTable& operator=(const TRV_HsmDestTable&) = delete;
+
+    // 1 when the directory of destFile exists (made when needed) and is
+    // registered. A directory that cannot be made adds a process-log entry
+    // (operation 5, the path, "Cannot Create Directory (%s)") and gives 0
+    // with its error; one that cannot be registered, the entry "Cannot
+    // Register Destination Directory" with 100137.
+    int ValidateDestPath(const char* actionDir, const std::string& destFile, TRV_ProcessLog* processLog,
+                         uint32_t* error);
+    // 1 when the directory is registered.
+    int IsRegistered(const std::string& directory);
+    // The number of bucket lists made and of names held.
+    uint32_t GetBucketCount();
+    uint32_t GetNameCount();
+    void Clear();
+
+    static uint8_t BucketOf(const std::string& name);
+
+private:
+    std::mutex m_Lock;
+    std::vector<std::vector<std::string>> m_Buckets = std::vector<std::vector<std::string>>(TRV_HSM_DEST_BUCKETS);
+    uint32_t m_BucketCount = 0;
+};
