@@ -13,7 +13,11 @@
 # Then the engines alone (bench_cls, bench_size), best of three runs each:
 # both scan with 8 scanner threads in the high-performance scan mode; the
 # classification runs with 2 workers, and once more with 4.
-# Builds harbrook, bench_cls and bench_size in a Release tree (build/release).
+# Builds harbrook, bench_cls and bench_size in a Release tree (build/release);
+# HARBROOK names another harbrook to time instead (BENCH_CLS and BENCH_SIZE
+# the engine programs; without them the engine part is left out). Besides
+# the median wall times the median CPU times (user + system) are printed:
+# the fairer figure on a busy machine.
 #
 #   bash bench/run_cls.sh [--files N] [--rounds R] [--keep] [--loaded]
 #   --keep leaves the tree for profiling; --loaded runs 8 CPU-bound
@@ -39,9 +43,16 @@ done
 
 tree=$(mktemp -d "${TMPDIR:-/tmp}/hbk_cls_bench.XXXXXX")
 report=$(mktemp -d "${TMPDIR:-/tmp}/hbk_cls_report.XXXXXX")
-use_harbrook "$report" bench_cls bench_size
-cls=$(find build/release -name bench_cls -type f -perm -u+x | head -1)
-size=$(find build/release -name bench_size -type f -perm -u+x | head -1)
+if [ -n "${HARBROOK:-}" ]; then
+    export XDG_CONFIG_HOME=$report/config HOME=$report/home HARBROOK_STATE_DIR=$report/state HARBROOK_CONF_DIR=$report/conf
+    mkdir -p "$XDG_CONFIG_HOME" "$HOME" "$HARBROOK_STATE_DIR" "$HARBROOK_CONF_DIR"
+    cls=${BENCH_CLS:-}
+    size=${BENCH_SIZE:-}
+else
+    use_harbrook "$report" bench_cls bench_size
+    cls=$(find build/release -name bench_cls -type f -perm -u+x | head -1)
+    size=$(find build/release -name bench_size -type f -perm -u+x | head -1)
+fi
 if [ "$keep" = 1 ]; then
     trap 'stop_load; rm -rf "$report"; echo "tree kept: $tree"' EXIT
 else
@@ -72,7 +83,7 @@ PY
 
 echo "warming the cache ..."
 find "$tree" >/dev/null
-"$size" "$tree" --threads 8 >/dev/null
+"$HARBROOK" -analyze -dir "$tree" -no_progress >/dev/null 2>&1 || true
 
 # ---- the real program
 sorted_csv() {  # csv -> its rows without the heading and the run's date, time and speed, sorted
@@ -104,22 +115,32 @@ echo "== harbrook -classify beside harbrook -analyze, $rounds interleaved rounds
 echo "  load before the rounds:$(uptime | sed 's/.*load average//')"
 for round in $(seq "$rounds"); do
     for w in 1 4 8; do
-        /usr/bin/time -o "$report/time.txt" -f "%e" "$HARBROOK" -analyze -dir "$tree" -no_progress -scanners "$w" \
-            >/dev/null 2>&1 || echo "  (analyze failed)" >&2
-        cat "$report/time.txt" >> "$report/analyze.$w"
-        /usr/bin/time -o "$report/time.txt" -f "%e" "$HARBROOK" -classify -dir "$tree" -no_progress -scanners "$w" \
-            -workers "$w" >/dev/null 2>&1 || echo "  (classify failed)" >&2
-        cat "$report/time.txt" >> "$report/classify.$w"
+        /usr/bin/time -o "$report/time.txt" -f "%e %U %S" "$HARBROOK" -analyze -dir "$tree" -no_progress \
+            -scanners "$w" >/dev/null 2>&1 || echo "  (analyze failed)" >&2
+        cut -d' ' -f1 "$report/time.txt" >> "$report/analyze.$w"
+        awk '{print $2 + $3}' "$report/time.txt" >> "$report/analyze_cpu.$w"
+        /usr/bin/time -o "$report/time.txt" -f "%e %U %S" "$HARBROOK" -classify -dir "$tree" -no_progress \
+            -scanners "$w" -workers "$w" >/dev/null 2>&1 || echo "  (classify failed)" >&2
+        cut -d' ' -f1 "$report/time.txt" >> "$report/classify.$w"
+        awk '{print $2 + $3}' "$report/time.txt" >> "$report/classify_cpu.$w"
     done
 done
 echo "  load after the rounds:$(uptime | sed 's/.*load average//')"
 stop_load
-printf "  %-8s %16s %16s %22s\n" workers "analyze median s" "classify median s" "classify/analyze"
+printf "  %-8s %16s %16s %22s %14s %14s %10s\n" workers "analyze median s" "classify median s" "classify/analyze" \
+    "analyze CPU s" "classify CPU s" "CPU ratio"
 for w in 1 4 8; do
     a=$(min_median "$report/analyze.$w" | cut -d' ' -f2)
     c=$(min_median "$report/classify.$w" | cut -d' ' -f2)
-    printf "  %-8s %16.3f %16.3f %22s\n" "$w" "$a" "$c" "$(ratio "$c" "$a") (goal: within 1.3x)"
+    ac=$(min_median "$report/analyze_cpu.$w" | cut -d' ' -f2)
+    cc=$(min_median "$report/classify_cpu.$w" | cut -d' ' -f2)
+    printf "  %-8s %16.3f %16.3f %22s %14.3f %14.3f %10s\n" "$w" "$a" "$c" "$(ratio "$c" "$a") (goal: within 1.3x)" \
+        "$ac" "$cc" "$(ratio "$cc" "$ac")"
 done
+if [ -z "$cls" ] || [ -z "$size" ]; then
+    echo "engines alone: left out (BENCH_CLS and BENCH_SIZE not given)"
+    exit 0
+fi
 
 measure() {
     local name=$1

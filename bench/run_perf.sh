@@ -28,7 +28,7 @@ echo "harbrook -perf on $dir ($seconds_per_test s per test) ..."
 if [ "$seconds_per_test" -lt 5 ]; then
     export HARBROOK_PERF_TEST_TIME=$((seconds_per_test * 1000))
 fi
-"$HARBROOK" -nologo -perf -dir "$dir" > "$work/harbrook.txt"
+"$HARBROOK" -perf -dir "$dir" -quiet > "$work/harbrook.txt"
 unset HARBROOK_PERF_TEST_TIME
 
 # fio over its own 200 MiB file, laid out once.

@@ -61,7 +61,7 @@ cat "$tree"/large/* > /dev/null
 sha_xargs() { find "$tree" -type f -print0 | xargs -0 -P "$threads" -n 2000 sha256sum; }
 hashdeep_run() { hashdeep -c sha256 -r -j "$threads" "$tree"; }
 rhash_run() { rhash --sha256 -r "$tree"; }
-harbrook_run() { "$HARBROOK" -nologo -scan_dups -dir "$tree" -data "$work/data" -workers "$threads" -scanners 2; }
+harbrook_run() { "$HARBROOK" -scan_dups -dir "$tree" -data "$work/data" -workers "$threads" -quiet; }
 
 echo "checking that the peers agree ..."
 sha_xargs | awk '{ print $1, $2 }' | sort > "$work/sha.txt"

@@ -29,6 +29,8 @@
 #include "reports/TRV_HbkReportInfo.h"
 #include "reportstore/TRV_HbkReportManager.h"
 #include "sync/TRV_SyncManager.h"
+#include "tasks/TRV_BatchCommandList.h"
+#include "tasks/TRV_TaskData.h"
 #include "tasks/TRV_TaskManager.h"
 #include "tasks/TRV_TaskRef.h"
 #include "config/TRV_HbkConfig.h"
@@ -294,7 +296,7 @@ int TRV_HarbrookAgent::LoginEx2(TRV_ConfigObj* loginData, TRV_ConfigObj** loginR
         std::string password;
         if (!FindAccount(userName.c_str(), &clientUserId, &permissions, &password) || password.empty())
             password = TRV_MakeLoginVerifier(m_Connection->GetLoginNonce().c_str(), 1);
-        m_LoginVerifier = TRV_MakeLoginVerifier(password.c_str());
+        m_LoginVerifier = TRV_MakeLoginVerifier(password.c_str(), m_LoginIterations);
         m_LoginUserName = userName;
         tagTRV_LOGIN_VERIFIER verifier;
         if (m_LoginVerifier.empty() || !TRV_ParseLoginVerifier(m_LoginVerifier.c_str(), &verifier)) {
@@ -560,24 +562,29 @@ int TRV_HarbrookAgent::SetUserConfig(TRV_ConfigObj* config, uint32_t flags)
     if (!Allow(TRV_HBK_PERM_RESTORE_CONFIG))
         return 0;
     const uint32_t permissions = GetClientPermissions();
-    std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
-    if (!config || !m_UserConfig->DeserializeFromClient(0, config, flags, permissions)) {
-        TRV_REPORT(5, "Cannot deserialize configuration object");
-        return 0;
+    int sendReports = 0;
+    {
+        std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
+        if (!config || !m_UserConfig->DeserializeFromClient(0, config, flags, permissions)) {
+            TRV_REPORT(5, "Cannot deserialize configuration object");
+            return 0;
+        }
+        if (!SaveUserConfigLocked()) {
+            TRV_REPORT(5, "Cannot save product configuration file.");
+            return 0;
+        }
+        if (m_UserConfig->GetAdvancedOption("Enable Crash Log File") > 0)
+            m_UserConfig->GetCrashLog()->Init(m_UserConfig->GetProductType(), m_Config->GetRootDir(),
+                                              m_UserConfig->GetAdvancedOptions(), m_UserConfig->IsServiceAccount());
+        sendReports = m_UserConfig->GetSendReports();
     }
-    if (!SaveUserConfigLocked()) {
-        TRV_REPORT(5, "Cannot save product configuration file.");
-        return 0;
-    }
-    if (m_UserConfig->GetAdvancedOption("Enable Crash Log File") > 0)
-        m_UserConfig->GetCrashLog()->Init(m_UserConfig->GetProductType(), m_Config->GetRootDir(),
-                                          m_UserConfig->GetAdvancedOptions(), m_UserConfig->IsServiceAccount());
-    TRV_REPORT(3, "Set Harbrook Configuration (%s)", m_ClientUserName.c_str());
-    // Report upload follows the saved switch at once.
-    if (m_Controller && m_UserConfig->GetSendReports())
+    // Report upload follows the saved switch at once (outside the
+    // configuration's lock: stopping waits for the uploader's thread).
+    if (m_Controller && sendReports)
         m_Controller->DoStartReportSender();
     else if (m_Controller)
         m_Controller->DoStopReportSender();
+    TRV_REPORT(3, "Set Harbrook Configuration (%s)", m_ClientUserName.c_str());
     return 1;
 }
 
@@ -2424,59 +2431,249 @@ uint32_t TRV_HarbrookAgent::GetClientPermissions()
     return m_UserConfig->GetUserList()->GetUser(m_ClientUserId, &user) && user ? user->GetPermissions() : 0;
 }
 
-int TRV_HarbrookAgent::GetBatchCommandsIndex(TRV_ConfigObj**)
+int TRV_HarbrookAgent::GetBatchCommandsIndex(TRV_ConfigObj** batchCommandsIndex)
 {
-    return NotAvailable("GetBatchCommandsIndex");
+    if (!Allow())
+        return 0;
+    auto object = std::make_unique<TRV_ConfigObj>("BatchCommands", nullptr);
+    if (!object->IsObjectValid()) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::GetBatchCommandsIndex: cannot create batch commands index object");
+        return 0;
+    }
+    TRV_BatchCommandList* batches = m_Controller->GetBatchCommands();
+    std::lock_guard<std::recursive_mutex> guard(batches->GetLock());
+    if (!batches->GetCommandsInfo(object.get()))
+        return 0;
+    *batchCommandsIndex = object.release();
+    return 1;
 }
 
-int TRV_HarbrookAgent::IsBatchCommandExists(const char*, uint32_t*)
+int TRV_HarbrookAgent::IsBatchCommandExists(const char* commandName, uint32_t* status)
 {
-    return NotAvailable("IsBatchCommandExists");
+    if (!Allow())
+        return 0;
+    TRV_BatchCommandList* batches = m_Controller->GetBatchCommands();
+    std::lock_guard<std::recursive_mutex> guard(batches->GetLock());
+    *status = batches->IsCommandExists(commandName) ? 1 : 0;
+    return 1;
 }
 
-int TRV_HarbrookAgent::AddBatchCommandObj(const char*, TRV_ConfigObj*)
+int TRV_HarbrookAgent::AddBatchCommandObj(const char* commandName, TRV_ConfigObj* batchCommand)
 {
-    return NotAvailable("AddBatchCommandObj", TRV_HBK_PERM_ADD_COMMANDS);
+    if (!Allow(TRV_HBK_PERM_ADD_COMMANDS))
+        return 0;
+    TRV_BatchCommandList* batches = m_Controller->GetBatchCommands();
+    std::lock_guard<std::recursive_mutex> guard(batches->GetLock());
+    TRV_BatchCommand* command = nullptr;
+    if (!batches->AddCommand(commandName, &command) || !command) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::AddBatchCommandObj: cannot add batch command - %s", commandName);
+        return 0;
+    }
+    const uint32_t id = command->GetCommandId();
+    if (!batchCommand || !command->Deserialize(batchCommand)) {
+        // The empty command goes again, so that a retry is not a duplicate.
+        batches->DeleteCommand(id);
+        TRV_REPORT(5, "TRV_HarbrookAgent::AddBatchCommandObj: cannot update batch command - %s", commandName);
+        return 0;
+    }
+    command->SetCommandId(id);
+    command->SetCommandName(commandName);
+    TRV_REPORT(3, "Add Batch Command: %s", commandName);
+    return 1;
 }
 
-int TRV_HarbrookAgent::GetBatchCommandObj(const char*, TRV_ConfigObj**)
+int TRV_HarbrookAgent::GetBatchCommandObj(const char* commandName, TRV_ConfigObj** batchCommand)
 {
-    return NotAvailable("GetBatchCommandObj");
+    if (!Allow())
+        return 0;
+    TRV_BatchCommandList* batches = m_Controller->GetBatchCommands();
+    std::lock_guard<std::recursive_mutex> guard(batches->GetLock());
+    TRV_BatchCommand* command = nullptr;
+    if (!batches->GetCommand(commandName, &command) || !command) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::GetBatchCommandObj: invalid batch command name - %s", commandName);
+        return 0;
+    }
+    auto object = std::make_unique<TRV_ConfigObj>("BatchCommand", nullptr);
+    if (!object->IsObjectValid()) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::GetBatchCommandObj: cannot create batch command config object");
+        return 0;
+    }
+    if (!command->Serialize(object.get())) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::GetBatchCommandObj: cannot serialize batch command - %s", commandName);
+        return 0;
+    }
+    *batchCommand = object.release();
+    return 1;
 }
 
-int TRV_HarbrookAgent::SetBatchCommandObj(const char*, TRV_ConfigObj*)
+int TRV_HarbrookAgent::SetBatchCommandObj(const char* commandName, TRV_ConfigObj* batchCommand)
 {
-    return NotAvailable("SetBatchCommandObj", TRV_HBK_PERM_MANAGE_COMMANDS);
+    if (!Allow(TRV_HBK_PERM_MANAGE_COMMANDS))
+        return 0;
+    TRV_BatchCommandList* batches = m_Controller->GetBatchCommands();
+    std::lock_guard<std::recursive_mutex> guard(batches->GetLock());
+    TRV_BatchCommand* command = nullptr;
+    if (!batches->GetCommand(commandName, &command) || !command) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::SetBatchCommandObj: invalid batch command name - %s", commandName);
+        return 0;
+    }
+    // The tasks of a running batch command are in the task manager's lists.
+    if (command->GetProcessStatus() == 11) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::SetBatchCommandObj: the batch command is running - %s", commandName);
+        return 0;
+    }
+    TRV_BatchCommand changed(*command);
+    if (!batchCommand || !changed.Deserialize(batchCommand)) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::SetBatchCommandObj: cannot deserialize batch command - %s", commandName);
+        return 0;
+    }
+    const uint32_t id = command->GetCommandId();
+    if (!command->Deserialize(batchCommand))
+        return 0;
+    command->SetCommandId(id);
+    command->SetCommandName(commandName);
+    TRV_REPORT(3, "Save Batch Command: %s", commandName);
+    return 1;
 }
 
-int TRV_HarbrookAgent::StartBatchCommand(const char*, TRV_ConfigObj**)
+int TRV_HarbrookAgent::StartBatchCommand(const char* commandName, TRV_ConfigObj** taskListObj)
 {
-    return NotAvailable("StartBatchCommand", TRV_HBK_PERM_EXECUTE_COMMANDS);
+    if (!Allow(TRV_HBK_PERM_EXECUTE_COMMANDS))
+        return 0;
+    uint32_t id = TRV_NO_ID;
+    {
+        TRV_BatchCommandList* batches = m_Controller->GetBatchCommands();
+        std::lock_guard<std::recursive_mutex> guard(batches->GetLock());
+        TRV_BatchCommand* command = nullptr;
+        if (!batches->GetCommand(commandName, &command) || !command) {
+            TRV_REPORT(5, "TRV_HarbrookAgent::StartBatchCommand: Invalid batch command name - %s", commandName);
+            return 0;
+        }
+        id = command->GetCommandId();
+    }
+    auto object = std::make_unique<TRV_ConfigObj>("TaskList", nullptr);
+    if (!object->IsObjectValid()) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::StartBatchCommand: cannot create task list object");
+        return 0;
+    }
+    TRV_TaskData data;
+    data.SetOutput(object.get());
+    TRV_TaskManager* tasks = m_Controller->GetTaskManager();
+    if (!tasks->StartBatchCommand(id, &data) || !tasks->WaitTaskData(&data, TRV_INFINITE) || data.GetStatus() != 1) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::StartBatchCommand: Cannot start batch command - %s", commandName);
+        return 0;
+    }
+    TRV_REPORT(3, "Start Batch Command: %s", commandName);
+    *taskListObj = object.release();
+    return 1;
 }
 
-int TRV_HarbrookAgent::StopBatchCommand(const char*)
+int TRV_HarbrookAgent::StopBatchCommand(const char* commandName)
 {
-    return NotAvailable("StopBatchCommand", TRV_HBK_PERM_EXECUTE_COMMANDS);
+    if (!Allow(TRV_HBK_PERM_EXECUTE_COMMANDS))
+        return 0;
+    uint32_t id = TRV_NO_ID;
+    {
+        TRV_BatchCommandList* batches = m_Controller->GetBatchCommands();
+        std::lock_guard<std::recursive_mutex> guard(batches->GetLock());
+        TRV_BatchCommand* command = nullptr;
+        if (!batches->GetCommand(commandName, &command) || !command) {
+            TRV_REPORT(5, "TRV_HarbrookAgent::StopBatchCommand: Invalid batch command name - %s", commandName);
+            return 0;
+        }
+        id = command->GetCommandId();
+    }
+    TRV_TaskData data;
+    TRV_TaskManager* tasks = m_Controller->GetTaskManager();
+    if (!tasks->StopBatchCommand(id, &data) || !tasks->WaitTaskData(&data, TRV_INFINITE) || data.GetStatus() != 1) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::StopBatchCommand: Cannot stop batch command - %s", commandName);
+        return 0;
+    }
+    TRV_REPORT(3, "Stop Batch Command: %s", commandName);
+    return 1;
 }
 
-int TRV_HarbrookAgent::GetBatchCommandTasks(const char*, TRV_ConfigObj**)
+int TRV_HarbrookAgent::GetBatchCommandTasks(const char* commandName, TRV_ConfigObj** taskListObj)
 {
-    return NotAvailable("GetBatchCommandTasks");
+    if (!Allow())
+        return 0;
+    TRV_BatchCommandList* batches = m_Controller->GetBatchCommands();
+    std::lock_guard<std::recursive_mutex> guard(batches->GetLock());
+    TRV_BatchCommand* command = nullptr;
+    if (!batches->GetCommand(commandName, &command) || !command) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::GetBatchCommandTasks: Invalid batch command name - %s", commandName);
+        return 0;
+    }
+    auto object = std::make_unique<TRV_ConfigObj>("TaskList", nullptr);
+    if (!object->IsObjectValid()) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::GetBatchCommandTasks: cannot create task list object");
+        return 0;
+    }
+    if (!command->GetTaskList()->Serialize(object.get(), 0)) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::GetBatchCommandTasks: cannot serialize batch command tasks for - %s",
+                   commandName);
+        return 0;
+    }
+    *taskListObj = object.release();
+    return 1;
 }
 
-int TRV_HarbrookAgent::GetBatchCommandStatus(const char*, uint32_t*, uint32_t*, uint32_t*, uint32_t*, uint32_t*, uint32_t*, uint32_t*)
+int TRV_HarbrookAgent::GetBatchCommandStatus(const char* commandName, uint32_t* sessionId, uint32_t* processStatus,
+                                             uint32_t* tasksStatus, uint32_t* submittedTasks, uint32_t* runningTasks,
+                                             uint32_t* completedTasks, uint32_t* errorTasks)
 {
-    return NotAvailable("GetBatchCommandStatus");
+    if (!Allow())
+        return 0;
+    TRV_BatchCommandList* batches = m_Controller->GetBatchCommands();
+    std::lock_guard<std::recursive_mutex> guard(batches->GetLock());
+    TRV_BatchCommand* command = nullptr;
+    if (!batches->GetCommand(commandName, &command) || !command) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::GetBatchCommandStatus: invalid batch command name - %s", commandName);
+        return 0;
+    }
+    *sessionId = command->GetSessionId();
+    *processStatus = command->GetProcessStatus();
+    *tasksStatus = command->GetTasksStatus();
+    *submittedTasks = command->GetSubmittedTasks();
+    *runningTasks = command->GetRunningTasks();
+    *completedTasks = command->GetCompletedTasks();
+    *errorTasks = command->GetErrorTasks();
+    return 1;
 }
 
-int TRV_HarbrookAgent::DeleteBatchCommand(const char*)
+int TRV_HarbrookAgent::DeleteBatchCommand(const char* commandName)
 {
-    return NotAvailable("DeleteBatchCommand", TRV_HBK_PERM_DELETE_COMMANDS);
+    if (!Allow(TRV_HBK_PERM_DELETE_COMMANDS))
+        return 0;
+    TRV_BatchCommandList* batches = m_Controller->GetBatchCommands();
+    std::lock_guard<std::recursive_mutex> guard(batches->GetLock());
+    TRV_BatchCommand* command = nullptr;
+    if (batches->GetCommand(commandName, &command) && command && command->GetProcessStatus() == 11) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::DeleteBatchCommand: the batch command is running - %s", commandName);
+        return 0;
+    }
+    if (!batches->DeleteCommand(commandName))
+        return 0;
+    TRV_REPORT(3, "Delete Batch Command: %s", commandName);
+    return 1;
 }
 
 int TRV_HarbrookAgent::DeleteAllBatchCommands()
 {
-    return NotAvailable("DeleteAllBatchCommands", TRV_HBK_PERM_DELETE_COMMANDS);
+    if (!Allow(TRV_HBK_PERM_DELETE_COMMANDS))
+        return 0;
+    TRV_BatchCommandList* batches = m_Controller->GetBatchCommands();
+    std::lock_guard<std::recursive_mutex> guard(batches->GetLock());
+    for (auto* node = batches->GetHead(); node; node = node->m_Next) {
+        if (node->m_Item->GetProcessStatus() == 11) {
+            TRV_REPORT(5, "TRV_HarbrookAgent::DeleteAllBatchCommands: the batch command is running - %s",
+                       node->m_Item->GetCommandName());
+            return 0;
+        }
+    }
+    batches->ClearAll();
+    TRV_REPORT(3, "Delete All Batch Commands");
+    return 1;
 }
 
 int TRV_HarbrookAgent::GetSpaceMonitorListObj(TRV_ConfigObj** spaceMonListObj, uint32_t addRunTimeData)

@@ -25,6 +25,7 @@
 #include <set>
 #include <string>
 
+#include "digest/TRV_LoginVerifier.h"
 #include "remote/TRV_HarbrookVirtual.h"
 
 class TRV_Command;
@@ -70,6 +71,8 @@ public:
     void SetAgentId(uint32_t id) { m_AgentId = id; }
     uint32_t GetClientUserId() const { return m_ClientUserId; }
     int IsLoggedIn() const { return m_LoggedIn; }
+    // The cost of the password verifiers of this connection's logins.
+    void SetLoginIterations(uint32_t iterations) { m_LoginIterations = iterations; }
 
     int IsLocalInterface() override { return 1; }
     int IsCommandSupported(const char* command, uint32_t* status) override;
@@ -306,4 +309,5 @@ private:
     // The temporary report names issued to this agent (GetNextReportFileName),
     // the only files ImportReport takes.
     std::set<std::string> m_IssuedReportNames;
+    uint32_t m_LoginIterations = TRV_LOGIN_DEFAULT_ITERATIONS;
 };

@@ -34,6 +34,7 @@ TRV_HarbrookVirtual* TRV_HarbrookFact::CreateAgent(TRV_NetServerAgent* connectio
         return nullptr;
     }
     agent->SetAgentId(connection->GetId());
+    agent->SetLoginIterations(m_LoginIterations);
     TRV_HarbrookAgent* made = agent.get();
     std::lock_guard<std::mutex> guard(m_AgentsLock);
     m_Agents[connection->GetId()] = std::move(agent);

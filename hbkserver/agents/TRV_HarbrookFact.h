@@ -16,6 +16,7 @@
 #include <memory>
 #include <mutex>
 
+#include "digest/TRV_LoginVerifier.h"
 #include "remote/TRV_HarbrookVirtualFactory.h"
 
 class TRV_Event;
@@ -48,6 +49,9 @@ public:
     TRV_Event* GetStopEvent() const { return m_StopEvent.get(); }
     void SetCmdServer(TRV_VirtualCmdServer* server) { m_Server = server; }
     uint32_t GetAgentCount();
+    // The cost of the password verifiers the agents make at a login (the
+    // login's default; tests of many logins make it cheaper).
+    void SetLoginIterations(uint32_t iterations) { m_LoginIterations = iterations; }
 
 private:
     std::unique_ptr<TRV_Event> m_StopEvent;
@@ -58,4 +62,5 @@ private:
     TRV_HbkConfigUser* m_UserConfig;
     TRV_HbkLog* m_ServerLog;
     TRV_HarbrookCtrl* m_Controller;
+    uint32_t m_LoginIterations = TRV_LOGIN_DEFAULT_ITERATIONS;
 };

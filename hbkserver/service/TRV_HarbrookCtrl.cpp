@@ -152,7 +152,7 @@ TRV_HarbrookCtrl::TRV_HarbrookCtrl()
       m_Params("Params", nullptr),
       m_UserConfig(&m_Config, &m_Params),
       m_ReportManager(&m_Config, &m_UserConfig, &m_Params),
-      m_TaskManager(&m_Config, &m_UserConfig, &m_Params, &m_ReportManager, nullptr),
+      m_TaskManager(&m_Config, &m_UserConfig, &m_Params, &m_ReportManager, &m_BatchCommands),
       m_MessageLog(&m_UserConfig, 500, 0)
 {
     m_TaskManager.SetTaskProcessCallback(&TRV_HarbrookCtrl::TaskProcessCallback, this);

@@ -32,6 +32,7 @@
 #include "logs/TRV_HbkLog.h"
 #include "monitor/TRV_ReportSender.h"
 #include "reportstore/TRV_HbkReportManager.h"
+#include "tasks/TRV_BatchCommandList.h"
 #include "tasks/TRV_TaskManager.h"
 #include "threads/TRV_ThreadObj.h"
 
@@ -136,6 +137,7 @@ public:
     TRV_HbkLog* GetMessageLog() { return &m_MessageLog; }
     TRV_HbkReportManager* GetReportManager() { return &m_ReportManager; }
     TRV_TaskManager* GetTaskManager() { return &m_TaskManager; }
+    TRV_BatchCommandList* GetBatchCommands() { return &m_BatchCommands; }
     // The report uploader ("SendReports"): started at start-up and by a
     // saved user configuration that switches it on, stopped when it is
     // switched off and at shut-down. Null while it does not run.
@@ -172,6 +174,9 @@ private:
     TRV_ConfigObj m_Params;
     TRV_HbkConfigUser m_UserConfig;
     TRV_HbkReportManager m_ReportManager;
+    // The batch commands of the run (memory only); before the task manager,
+    // which refers to it.
+    TRV_BatchCommandList m_BatchCommands;
     TRV_TaskManager m_TaskManager;
     int m_Console = 0;
     std::atomic<int> m_RestartRequest{0};

@@ -51,6 +51,11 @@ int TRV_Digest::Init(uint32_t type)
         m_Started = true;
         return 1;
     }
+    if (type == TRV_SIG_CRC64) {
+        m_Crc64 = 0;
+        m_Started = true;
+        return 1;
+    }
     const EVP_MD* algorithm = GetAlgorithm(type);
     if (!algorithm || !m_Context)
         return 0;
@@ -70,6 +75,10 @@ int TRV_Digest::Update(const void* data, size_t length)
         m_Crc = TRV_CalcBufferCrc(m_Crc, data, length);
         return 1;
     }
+    if (m_Type == TRV_SIG_CRC64) {
+        m_Crc64 = TRV_CalcBufferCrc64(m_Crc64, data, length);
+        return 1;
+    }
     return EVP_DigestUpdate(static_cast<EVP_MD_CTX*>(m_Context), data, length) == 1 ? 1 : 0;
 }
 
@@ -85,6 +94,13 @@ int TRV_Digest::Finish(uint8_t* digest, uint32_t* length)
         digest[3] = static_cast<uint8_t>(m_Crc);
         if (length)
             *length = 4;
+        return 1;
+    }
+    if (m_Type == TRV_SIG_CRC64) {
+        for (int i = 0; i < 8; ++i)
+            digest[i] = static_cast<uint8_t>(m_Crc64 >> (56 - 8 * i));
+        if (length)
+            *length = 8;
         return 1;
     }
     unsigned int size = 0;

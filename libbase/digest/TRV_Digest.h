@@ -1,5 +1,5 @@
 // TRV_Digest: one running signature computation of a type of
-// TRV_Signature.h (OpenSSL EVP digests, zlib's CRC32). Init starts it,
+// TRV_Signature.h (OpenSSL EVP digests, zlib's CRC32, our CRC64). Init starts it,
 // Update adds data, Finish gives the digest; Init may start it again. One
 // object per computation and thread; not copyable.
 #pragma once
@@ -16,8 +16,8 @@ public:
     TRV_Digest(const TRV_Digest&) = delete;
     TRV_Digest& operator=(const TRV_Digest&) = delete;
 
-    // Starts a computation of the type; 0 for a type not computed here
-    // (CRC64, unknown codes) or when the digest cannot be set up.
+    // Starts a computation of the type; 0 for an unknown code or when the
+    // digest cannot be set up.
     int Init(uint32_t type);
     int Update(const void* data, size_t length);
     // The digest into digest (at least TRV_SIG_MAX_LENGTH bytes) and its
@@ -29,5 +29,6 @@ private:
     void* m_Context = nullptr;  // EVP_MD_CTX
     uint32_t m_Type = 0xFFFFFFFFu;
     uint32_t m_Crc = 0;
+    uint64_t m_Crc64 = 0;
     bool m_Started = false;
 };

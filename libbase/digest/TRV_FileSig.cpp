@@ -10,6 +10,7 @@
 #include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
 #include "core/TRV_Types.h"
+#include "digest/TRV_Signature.h"
 #include "fs/TRV_File.h"
 #include "fs/TRV_FileTask.h"
 #include "threads/TRV_Event.h"
@@ -138,8 +139,9 @@ int TRV_FileSig::Calc(TRV_FileTask* task, uint32_t type, bool digest, bool crc, 
     };
     if (!task)
         return fail(TRV_ERR_INVALID_PARAM);
-    const EVP_MD* md = digest ? DigestOf(type) : nullptr;
-    if (digest && !md)
+    const bool crc64 = digest && type == TRV_SIG_CRC64;
+    const EVP_MD* md = digest && !crc64 ? DigestOf(type) : nullptr;
+    if (digest && !md && !crc64)
         return fail(TRV_ERR_INVALID_PARAM);
     BlockLease lease(m_BlockSize);
     if (!lease.Data())
@@ -157,6 +159,7 @@ int TRV_FileSig::Calc(TRV_FileTask* task, uint32_t type, bool digest, bool crc, 
     file.GetFileSize(&total, &code);
     uint8_t* block = lease.Data();
     uLong crcValue = crc32(0L, Z_NULL, 0);
+    uint64_t crc64Value = 0;
     uint64_t done = 0;
     uint32_t blocks = 0;
     for (;;) {
@@ -172,6 +175,8 @@ int TRV_FileSig::Calc(TRV_FileTask* task, uint32_t type, bool digest, bool crc, 
             break;
         if (context && EVP_DigestUpdate(context, block, count) != 1)
             return fail(TRV_ERR_GENERIC);
+        if (crc64)
+            crc64Value = TRV_CalcBufferCrc64(crc64Value, block, count);
         if (crc)
             crcValue = crc32(crcValue, block, count);
         done += count;
@@ -188,6 +193,12 @@ int TRV_FileSig::Calc(TRV_FileTask* task, uint32_t type, bool digest, bool crc, 
         if (EVP_DigestFinal_ex(context, value, &length) != 1)
             return fail(TRV_ERR_GENERIC);
         task->SetSignature(value, length);
+    }
+    if (crc64) {
+        uint8_t value[8];
+        for (int i = 0; i < 8; ++i)
+            value[i] = static_cast<uint8_t>(crc64Value >> (56 - 8 * i));
+        task->SetSignature(value, sizeof(value));
     }
     if (crc)
         task->SetCrc(static_cast<uint32_t>(crcValue));

@@ -67,7 +67,7 @@ public:
     int CalcBlake2S(TRV_FileTask* task, uint32_t* error);
     int CalcBlake2B(TRV_FileTask* task, uint32_t* error);
     int CalcSHA512(TRV_FileTask* task, uint32_t* error);
-    // The digest of a signature type code (0, 1, 2, 5, 6, 7); 0 with 100119
+    // The digest of a signature type code (0, 1, 2, 3, 5, 6, 7); 0 with 100119
     // for another code.
     int CalcSignature(uint32_t type, TRV_FileTask* task, uint32_t* error);
     // CRC-32 (zlib) into the task's Crc.

@@ -25,7 +25,17 @@ TRV_RawFile::~TRV_RawFile()
     Close();
 }
 
-int TRV_RawFile::Open(const char* path, int flags, int direct, uint32_t* error)
+int TRV_RawFile::GetDirectIoAlignment(int fd, uint32_t* memoryAlign, uint32_t* offsetAlign)
+{
+    struct statx info {};
+    if (statx(fd, "", AT_EMPTY_PATH, STATX_DIOALIGN, &info) != 0 || !(info.stx_mask & STATX_DIOALIGN))
+        return 0;
+    *memoryAlign = info.stx_dio_mem_align;
+    *offsetAlign = info.stx_dio_offset_align;
+    return 1;
+}
+
+int TRV_RawFile::Open(const char* path, int flags, int mode, uint32_t* error)
 {
     Close();
     if (!path || !*path)
@@ -33,12 +43,32 @@ int TRV_RawFile::Open(const char* path, int flags, int direct, uint32_t* error)
     int fd = -1;
     uint32_t code = 0;
     m_Direct = 0;
-    if (direct) {
+    m_DirectAlign = TRV_RAW_DIRECT_MAX_ALIGN;
+    m_WriteThrough = (mode & TRV_RAW_WRITE_THROUGH) && (flags & O_ACCMODE) != O_RDONLY ? 1 : 0;
+    if (m_WriteThrough)
+        flags |= O_DSYNC;
+    if (mode & TRV_RAW_DIRECT) {
         fd = TRV_OpenRegularFile(path, flags | O_DIRECT, 0, m_NoFollow, &code);
-        if (fd >= 0)
+        if (fd >= 0) {
             m_Direct = 1;
-        else if (code != TRV_TranslateOsError(EINVAL))
+            uint32_t memoryAlign = 0;
+            uint32_t offsetAlign = 0;
+            if (GetDirectIoAlignment(fd, &memoryAlign, &offsetAlign)) {
+                // The file system told us: no unbuffered access at all, or
+                // more alignment than the caller's buffers have, means the
+                // buffered descriptor below.
+                if (!offsetAlign || !memoryAlign || offsetAlign > TRV_RAW_DIRECT_MAX_ALIGN ||
+                    memoryAlign > TRV_RAW_DIRECT_MAX_ALIGN || (offsetAlign & (offsetAlign - 1))) {
+                    close(fd);
+                    fd = -1;
+                    m_Direct = 0;
+                } else {
+                    m_DirectAlign = offsetAlign;
+                }
+            }
+        } else if (code != TRV_TranslateOsError(EINVAL)) {
             return Fail(error, code);
+        }
     }
     if (fd < 0)
         fd = TRV_OpenRegularFile(path, flags, 0, m_NoFollow, &code);
@@ -48,16 +78,16 @@ int TRV_RawFile::Open(const char* path, int flags, int direct, uint32_t* error)
     return 1;
 }
 
-int TRV_RawFile::OpenRead(const char* path, int direct, uint32_t* error)
+int TRV_RawFile::OpenRead(const char* path, int mode, uint32_t* error)
 {
     m_NoFollow = 0;
-    return Open(path, O_RDONLY, direct, error);
+    return Open(path, O_RDONLY, mode & TRV_RAW_DIRECT, error);
 }
 
-int TRV_RawFile::OpenWrite(const char* path, int direct, uint32_t* error)
+int TRV_RawFile::OpenWrite(const char* path, int mode, uint32_t* error)
 {
     m_NoFollow = TRV_OPEN_NO_FOLLOW;
-    return Open(path, O_WRONLY, direct, error);
+    return Open(path, O_WRONLY, mode, error);
 }
 
 int TRV_RawFile::CreateNew(const char* path, uint32_t* error)
@@ -70,6 +100,7 @@ int TRV_RawFile::CreateNew(const char* path, uint32_t* error)
         return Fail(error, errno == EEXIST ? TRV_ERR_ALREADY_EXISTS : TRV_TranslateOsError(errno));
     m_Fd = fd;
     m_Direct = 0;
+    m_WriteThrough = 0;
     return 1;
 }
 
@@ -93,7 +124,7 @@ int TRV_RawFile::ReadAt(void* buffer, uint32_t length, uint64_t position, uint32
         done += static_cast<uint32_t>(got);
         // An unbuffered read stops short only at the end of the file; the
         // rest of an unaligned tail cannot be read this way.
-        if (m_Direct && done % 4096)
+        if (m_Direct && done % m_DirectAlign)
             break;
     }
     if (count)
@@ -139,6 +170,7 @@ int TRV_RawFile::Close(uint32_t* error)
     const int result = close(m_Fd);
     m_Fd = -1;
     m_Direct = 0;
+    m_WriteThrough = 0;
     if (result != 0 && errno != EINTR)
         return Fail(error, TRV_TranslateOsError(errno));
     return 1;

@@ -123,7 +123,8 @@ int TRV_SafeCopy::Create(const char* target, uint32_t* error)
         return 0;
     }
     temp += "XXXXXX";
-    TRV_AtomicFile::RemoveStaleTemps(m_Directory);
+    if (m_RemoveStale)
+        TRV_AtomicFile::RemoveStaleTemps(m_Directory);
     // mkostemp creates with O_CREAT | O_EXCL (a planted link is never
     // followed) and mode 0600.
     const int fd = mkostemp(temp.data(), O_CLOEXEC | O_NOFOLLOW);

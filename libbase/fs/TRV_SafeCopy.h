@@ -60,6 +60,11 @@ public:
     // Creates the temporary file for a target path (in the target's
     // directory, which must exist); 1, or 0 with an error number.
     int Create(const char* target, uint32_t* error);
+    // Whether Create first removes the stale temporaries of the target's
+    // directory (on by default). A caller that copies many files into one
+    // directory turns it off after its first copy there, so that the
+    // directory is not read again for every file.
+    void SetRemoveStaleTemps(int remove) { m_RemoveStale = remove ? 1 : 0; }
 
     // Copies the whole content of the source (a regular file, no link
     // followed) into the temporary file and remembers the source for
@@ -125,6 +130,7 @@ private:
     int m_Fd = -1;
     int m_HaveSource = 0;
     int m_HaveMode = 0;
+    int m_RemoveStale = 1;
     uint32_t m_Mode = 0;
     uint64_t m_SourceSize = 0;
     uint32_t m_SourceMode = 0;

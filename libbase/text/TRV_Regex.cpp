@@ -3,8 +3,10 @@
 
 #include <pcre2.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "text/TRV_PatternSearch.h"
 #include "text/TRV_String.h"
@@ -69,6 +71,110 @@ pcre2_code* Code(void* code)
     return static_cast<pcre2_code*>(code);
 }
 
+// The longest run of plain bytes that every match of the expression holds,
+// read conservatively from the expression's top level: an expression with
+// an alternative ("|"), an option or group setting ("(?"), or quoting
+// ("\Q") has none, groups and classes are skipped whole, a byte followed
+// by "?", "*" or "{...}" is optional, and the scan ends at the first escape of
+// a letter or digit (whose length is not read here). *prefix tells whether
+// the run starts the expression (every match then starts with it). Runs
+// under two bytes are not worth a search of their own.
+std::string RequiredLiteral(const char* pattern, size_t length, bool* prefix)
+{
+    *prefix = false;
+    const std::string_view text(pattern, length);
+    if (text.find('|') != std::string_view::npos || text.find("(?") != std::string_view::npos ||
+        text.find("\\Q") != std::string_view::npos)
+        return std::string();
+    std::string best;
+    bool bestPrefix = false;
+    std::string run;
+    size_t runStart = 0;
+    auto endRun = [&]() {
+        if (run.size() > best.size()) {
+            best = run;
+            bestPrefix = runStart == 0;
+        }
+        run.clear();
+    };
+    size_t i = 0;
+    while (i < length) {
+        const char c = pattern[i];
+        if (c == '\\') {
+            if (i + 1 >= length)
+                break;
+            const unsigned char next = static_cast<unsigned char>(pattern[i + 1]);
+            if (isalnum(next))
+                break;
+            if (run.empty())
+                runStart = i;
+            run += static_cast<char>(next);
+            i += 2;
+        } else if (c == '?' || c == '*' || c == '{') {
+            if (!run.empty())
+                run.pop_back();
+            endRun();
+            // A counted repeat's numbers are not text of the match.
+            if (c == '{') {
+                i = text.find('}', i);
+                if (i == std::string_view::npos)
+                    break;
+            }
+            ++i;
+        } else if (c == '+') {
+            endRun();
+            ++i;
+        } else if (c == '(' || c == '[') {
+            endRun();
+            // Skip the group (nested groups, classes and escapes inside) or
+            // the class; an unclosed one ends the scan.
+            int depth = 0;
+            bool inClass = false;
+            size_t classStart = 0;
+            for (; i < length; ++i) {
+                const char d = pattern[i];
+                if (d == '\\') {
+                    ++i;
+                    continue;
+                }
+                if (inClass) {
+                    if (d == ']' && i > classStart + 1 && !(i == classStart + 2 && pattern[classStart + 1] == '^'))
+                        inClass = false;
+                    else if (d == '[' && i + 1 < length && pattern[i + 1] == ':')
+                        i = text.find(":]", i + 2) == std::string_view::npos ? length : text.find(":]", i + 2) + 1;
+                    if (!inClass && depth == 0)
+                        break;
+                    continue;
+                }
+                if (d == '[') {
+                    inClass = true;
+                    classStart = i;
+                } else if (d == '(') {
+                    ++depth;
+                } else if (d == ')' && --depth == 0) {
+                    break;
+                }
+            }
+            if (i >= length)
+                break;
+            ++i;
+        } else if (strchr(kSpecial, c) && c) {
+            endRun();
+            ++i;
+        } else {
+            if (run.empty())
+                runStart = i;
+            run += c;
+            ++i;
+        }
+    }
+    endRun();
+    if (best.size() < 2)
+        return std::string();
+    *prefix = bestPrefix;
+    return best;
+}
+
 }  // namespace
 
 TRV_Regex::TRV_Regex()
@@ -97,6 +203,8 @@ void TRV_Regex::Free()
     m_MaxLookbehind = 0;
     m_Jit = false;
     m_Literal.clear();
+    m_Required.clear();
+    m_RequiredPrefix = false;
 }
 
 int TRV_Regex::IsLiteralPattern(const char* pattern, size_t length)
@@ -148,8 +256,14 @@ int TRV_Regex::Compile(const char* pattern, size_t length, char* errorText, uint
     // The JIT makes matching several times faster; without it (unsupported
     // platform, no executable memory) the interpreter does the same work.
     m_Jit = pcre2_jit_compile(code, PCRE2_JIT_COMPLETE | PCRE2_JIT_PARTIAL_SOFT) == 0;
-    if (!m_Caseless && IsLiteralPattern(pattern, length))
+    // Caseless matching is PCRE2's alone: the byte search tells case apart.
+    if (!m_Caseless && IsLiteralPattern(pattern, length)) {
         m_Literal.assign(pattern, length);
+    } else if (!m_Caseless) {
+        bool prefix = false;
+        m_Required = RequiredLiteral(pattern, length, &prefix);
+        m_RequiredPrefix = prefix;
+    }
     uint32_t lookbehind = 0;
     if (pcre2_pattern_info(code, PCRE2_INFO_MAXLOOKBEHIND, &lookbehind) == 0)
         m_MaxLookbehind = lookbehind;
@@ -187,6 +301,24 @@ int TRV_Regex::Find(const char* subject, size_t length, size_t startOffset, uint
         return TRV_REGEX_NO_MATCH;
     if (!m_Literal.empty())
         return FindLiteral(subject, length, startOffset, options, matchStart, matchEnd);
+    if (!m_Required.empty() && subject) {
+        // The byte search rules out most of the subject before PCRE2 sees
+        // it. Every match holds the required text after startOffset: with
+        // none there, no match is possible; only a match cut off by the end
+        // may still begin, and only when the text starts the expression can
+        // that place be told (in its last bytes).
+        const size_t size = m_Required.size();
+        size_t position = 0;
+        if (TRV_FindPattern(subject + startOffset, length - startOffset, m_Required.data(), size, &position)) {
+            if (m_RequiredPrefix)
+                startOffset += position;
+        } else if (!(options & TRV_REGEX_PARTIAL_END)) {
+            return TRV_REGEX_NO_MATCH;
+        } else if (m_RequiredPrefix) {
+            if (length - startOffset >= size)
+                startOffset = length - (size - 1);
+        }
+    }
     uint32_t flags = 0;
     if (options & TRV_REGEX_NOT_BOL)
         flags |= PCRE2_NOTBOL;

@@ -7,7 +7,10 @@
 // An expression without any special character is plain text: it is found
 // with the byte-pattern search (the same bytes, the same case), never by
 // PCRE2. Any other is compiled by the PCRE2 JIT where the platform has it
-// (the interpreter does the same work otherwise). Each matching thread uses
+// (the interpreter does the same work otherwise); when every match must
+// hold a run of plain text, the byte-pattern search looks for that run
+// first, and PCRE2 runs only where it can match (from the run on, when the
+// expression starts with it). Each matching thread uses
 // its own match data and JIT stack, made on its first match and kept for
 // the thread's life, so matching neither locks nor allocates. Match and
 // depth limits stop a pathological expression: such a match is an error,
@@ -57,6 +60,9 @@ public:
     int IsCompiled() const { return m_Code ? 1 : 0; }
     // Whether the expression is plain text, searched without PCRE2.
     int IsLiteral() const { return m_Literal.empty() ? 0 : 1; }
+    // The plain text every match holds, searched before PCRE2 runs (empty
+    // when the expression has none to tell).
+    const std::string& GetRequiredText() const { return m_Required; }
     // Whether an expression of length bytes holds no special character
     // (and is not empty).
     static int IsLiteralPattern(const char* pattern, size_t length);
@@ -102,5 +108,10 @@ private:
     bool m_Jit = false;
     // The expression's text when it is plain text.
     std::string m_Literal;
+    // Otherwise the plain text every match holds (may be empty; always
+    // empty for a caseless expression), and whether every match starts
+    // with it.
+    std::string m_Required;
+    bool m_RequiredPrefix = false;
     int m_Caseless = 0;
 };

@@ -28,6 +28,7 @@
 #include "options/TRV_ProcessOptions.h"
 #include "process/TRV_CommandLine.h"
 #include "process/TRV_Process.h"
+#include "reports/TRV_HbkFilePool.h"
 #include "rules/TRV_SearchRuleList.h"
 #include "threads/TRV_Mutex.h"
 #include "threads/TRV_Semaphore.h"
@@ -104,6 +105,8 @@ TRV_ClsManagerW::TRV_ClsManagerW(TRV_ClsManager* manager)
     int valid = TRV_ThreadObj::IsObjectValid() && m_WriteQueue.IsObjectValid() && m_FreeQueue.IsObjectValid() &&
                 m_WriteDone.IsObjectValid() && m_WriteError.IsObjectValid() && m_WriterExit.IsObjectValid() &&
                 m_WriteThread->IsObjectValid();
+    if (m_ProcessMode == TRV_CLS_PROCESS_CLASSIFY)
+        m_EntryPool = manager->GetClsReport()->AddWorkerPool();
     if (valid && !InitCopyBuffers()) {
         TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create TRV_CopyBuffer");
         valid = 0;
@@ -304,8 +307,14 @@ int TRV_ClsManagerW::ProcessTask(TRV_FileTask* task, int* passedOut, int* okOut)
         }
         if (m_Classes.Count() && m_ProcessMode == TRV_CLS_PROCESS_CLASSIFY) {
             // Recorded with the rest of the batch (RecordBatch).
-            for (auto* node = m_Classes.GetHead(); node; node = node->m_Next)
-                m_Pending.push_back({node->m_Item, task});
+            const uint32_t filesPerClass = m_Operation->GetFilesPerClass();
+            for (auto* node = m_Classes.GetHead(); node; node = node->m_Next) {
+                TRV_ListItem<tagTRV_HBK_FILE_EX*>* entry = nullptr;
+                if (m_EntryPool && filesPerClass &&
+                    std::find(m_FullClasses.begin(), m_FullClasses.end(), node->m_Item) == m_FullClasses.end())
+                    entry = TRV_HbkFilePool::PrepareEntry(m_EntryPool, task);
+                m_Pending.push_back({node->m_Item, task, entry});
+            }
         } else if (m_Classes.Count()) {
             ok = DoActions(task, &m_Classes);
         }
@@ -325,7 +334,7 @@ int TRV_ClsManagerW::RecordBatch(TRV_ClsManager::FinishedTask* finished, uint32_
     const uint32_t pending = static_cast<uint32_t>(m_Pending.size());
     const uint32_t added = report->GetResultsModule()->AddFiles(
         m_Operation->GetFilesPerClass(), m_Module, m_Pending.data(), pending, report->GetMemPool(),
-        report->GetPathHash(), report->GetUserList());
+        report->GetPathHash(), report->GetUserList(), &m_FullClasses);
     int ok = 1;
     if (added < pending) {
         // A file the tree could not take fails the run; it and the files

@@ -154,6 +154,11 @@ private:
     TRV_List<TRV_ClsClass*> m_Classes;
     // Record mode: the classes of the batch's files, recorded together.
     std::vector<TRV_ClsResultsModule::BatchFile> m_Pending;
+    // The entries of recorded files are made here, outside the tree's add
+    // lock (the report's pool for this worker); classes known to keep no
+    // more files get none.
+    TRV_MemPool* m_EntryPool = nullptr;
+    std::vector<const TRV_ClsClass*> m_FullClasses;
     TRV_List<TRV_ClsClassGroup*> m_Groups;
 
     // The write thread's job (its own state).

@@ -63,7 +63,21 @@ int TRV_ClsReport::ClearData()
     m_Results.ClearAll();
     m_PathHash.ClearAll();
     m_UserList.ClearAll();
+    {
+        std::lock_guard<std::mutex> lock(m_WorkerPoolsLock);
+        m_WorkerPools.clear();
+    }
     return m_MemPool.Reset();
+}
+
+TRV_MemPool* TRV_ClsReport::AddWorkerPool()
+{
+    auto pool = std::make_unique<TRV_MemPool1>();
+    if (!pool->Init())
+        return nullptr;
+    std::lock_guard<std::mutex> lock(m_WorkerPoolsLock);
+    m_WorkerPools.push_back(std::move(pool));
+    return m_WorkerPools.back().get();
 }
 
 int TRV_ClsReport::ClearAll()

@@ -20,6 +20,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
 
 #include "clsmodel/TRV_ClsResultsModule.h"
 #include "containers/TRV_List.h"
@@ -90,6 +93,11 @@ public:
     TRV_List<uint32_t>* GetInputs() { return &m_Inputs; }
     TRV_HbkPathHash* GetPathHash() { return &m_PathHash; }
     TRV_MemPool* GetMemPool() { return &m_MemPool; }
+    // A memory pool of its own for one classification worker: the worker
+    // makes the file entries it records there before it takes the result
+    // tree's add lock. The report owns it; it goes with the report's data
+    // (ClearData). Null when memory runs out. Any thread.
+    TRV_MemPool* AddWorkerPool();
     TRV_ClsResultsModule* GetResultsModule() { return &m_Results; }
     const TRV_ClsResultsModule* GetResultsModule() const { return &m_Results; }
     TRV_ClsResultsGroup* GetExportGroup() const { return m_ExportGroup; }
@@ -123,6 +131,8 @@ private:
     TRV_ClsResultsModule m_Results;
     TRV_HbkPathHash m_PathHash;
     TRV_MemPool1 m_MemPool;
+    std::mutex m_WorkerPoolsLock;
+    std::vector<std::unique_ptr<TRV_MemPool1>> m_WorkerPools;
     TRV_UserList m_UserList;
     TRV_ClsResultsGroup* m_ExportGroup;
     char m_PluginName[TRV_MAX_NAME];

@@ -15,6 +15,7 @@
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_GZFileEx.h"
 #include "fs/TRV_Privileges.h"
+#include "fs/TRV_Path.h"
 #include "fs/TRV_RawFile.h"
 #include "fs/TRV_SafeCopy.h"
 #include "logs/TRV_ProcessLog.h"
@@ -205,6 +206,9 @@ int TRV_HsmActionRunner::CopyContent(const tagTRV_HSM_SOURCE& source, const TRV_
     if (!input.OpenRead(source.FullName.c_str(), 0, &error))
         return Fail(outcome, error, openMessage, source.FullName, 0);
     TRV_SafeCopy copy;
+    char directory[TRV_MAX_PATH] = {};
+    if (m_Context.DestTable && TRV_GetDirName(destination->c_str(), directory, sizeof(directory)))
+        copy.SetRemoveStaleTemps(m_Context.DestTable->IsFirstWrite(directory));
     if (!copy.Create(destination->c_str(), &error))
         return Fail(outcome, error, createMessage, *destination, 1);
     uint64_t told = 0;

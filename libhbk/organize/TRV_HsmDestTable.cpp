@@ -86,6 +86,16 @@ int TRV_HsmDestTable::ValidateDestPath(const char* actionDir, const std::string&
     return 1;
 }
 
+int TRV_HsmDestTable::IsFirstWrite(const std::string& directory)
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    try {
+        return m_Written.insert(directory).second ? 1 : 0;
+    } catch (const std::bad_alloc&) {
+        return 1;
+    }
+}
+
 uint32_t TRV_HsmDestTable::GetBucketCount()
 {
     std::lock_guard<std::mutex> lock(m_Lock);
@@ -107,4 +117,5 @@ void TRV_HsmDestTable::Clear()
     for (auto& bucket : m_Buckets)
         bucket.clear();
     m_BucketCount = 0;
+    m_Written.clear();
 }

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 class TRV_ProcessLog;
@@ -32,6 +33,9 @@ public:
                          uint32_t* error);
     // 1 when the directory is registered.
     int IsRegistered(const std::string& directory);
+    // 1 the first time a directory is named in this run (the stale
+    // temporaries of a killed writer are looked for there once), then 0.
+    int IsFirstWrite(const std::string& directory);
     // The number of bucket lists made and of names held.
     uint32_t GetBucketCount();
     uint32_t GetNameCount();
@@ -43,4 +47,5 @@ private:
     std::mutex m_Lock;
     std::vector<std::vector<std::string>> m_Buckets = std::vector<std::vector<std::string>>(TRV_HSM_DEST_BUCKETS);
     uint32_t m_BucketCount = 0;
+    std::unordered_set<std::string> m_Written;
 };

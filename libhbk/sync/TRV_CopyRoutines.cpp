@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr uint32_t kDirectUnit = 4096;
+constexpr uint32_t kDirectUnit = TRV_RAW_DIRECT_MAX_ALIGN;  // the copy buffer is a multiple of it
 constexpr uint32_t kSecurityFlags = TRV_SYNC_META_OWNER | TRV_SYNC_META_DACL | TRV_SYNC_META_SACL;
 
 // The temporary file of one copy attempt beside its target: "<target>.hbkftc"
@@ -360,13 +360,13 @@ int TRV_CopyRoutines::Complete(const std::string& from, const std::string& to, c
 }
 
 int TRV_CopyRoutines::PumpBlocks(TRV_RawFile* in, const std::string& from, const std::string& to, uint64_t size,
-                               int direct, uint64_t* position, const BlockWriter& write)
+                                 uint32_t unit, uint64_t* position, const BlockWriter& write)
 {
     uint8_t* buffer = m_Buffer.GetDataBuffer();
     const uint32_t capacity = m_Buffer.GetBufferLength();
     while (*position < size) {
         const uint32_t block = static_cast<uint32_t>(std::min<uint64_t>(size - *position, capacity));
-        if (direct && block % kDirectUnit)
+        if (block % unit)
             return 1;
         uint32_t got = 0;
         uint32_t error = 0;
@@ -396,7 +396,7 @@ int TRV_CopyRoutines::CopyBlocks(const std::string& from, const std::string& to,
     }
     CopyTarget target(to, 0, m_TempTag);
     TRV_RawFile in;
-    if (!in.OpenRead(from.c_str(), direct, &error)) {
+    if (!in.OpenRead(from.c_str(), direct ? TRV_RAW_DIRECT : 0, &error)) {
         ReportFileError("Cannot Open File", from, error, 0);
         return 0;
     }
@@ -409,8 +409,11 @@ int TRV_CopyRoutines::CopyBlocks(const std::string& from, const std::string& to,
         ReportFileError("Cannot Create File", to, error, 1);
         return 0;
     }
+    // Write-through goes with the unbuffered copy: the data of a large file
+    // is on the device, not in the cache, when the copy renames it.
+    const int writeThrough = direct && (m_Flags & TRV_SYNC_META_WRITE_THROUGH) ? TRV_RAW_WRITE_THROUGH : 0;
     TRV_RawFile out;
-    if (!out.OpenWrite(target.GetTemp().c_str(), direct, &error)) {
+    if (!out.OpenWrite(target.GetTemp().c_str(), (direct ? TRV_RAW_DIRECT : 0) | writeThrough, &error)) {
         ReportFileError("Cannot Create File", to, error, 1);
         return 0;
     }
@@ -425,9 +428,12 @@ int TRV_CopyRoutines::CopyBlocks(const std::string& from, const std::string& to,
             digest.Update(data, length);
         return out.WriteAt(data, length, at, writeError);
     };
-    // Unbuffered: whole multiples of 4096 only; the tail goes through the
-    // cache.
-    if (!PumpBlocks(&in, from, to, size, direct, &position, write))
+    // Unbuffered: whole multiples of the files' direct-I/O unit only (the
+    // kernel's alignment, 4096 where it does not tell); the tail goes
+    // through the cache. A file system without unbuffered access (tmpfs)
+    // gave buffered descriptors, and the whole file goes in one pass.
+    const uint32_t unit = std::max(in.GetDirectAlign(), out.GetDirectAlign());
+    if (!PumpBlocks(&in, from, to, size, unit, &position, write))
         return 0;
     if (position < size) {
         in.Close();
@@ -436,11 +442,11 @@ int TRV_CopyRoutines::CopyBlocks(const std::string& from, const std::string& to,
             ReportFileError("Cannot Open File", from, error, 0);
             return 0;
         }
-        if (!out.OpenWrite(target.GetTemp().c_str(), 0, &error)) {
+        if (!out.OpenWrite(target.GetTemp().c_str(), writeThrough, &error)) {
             ReportFileError("Cannot Create File", to, error, 1);
             return 0;
         }
-        if (!PumpBlocks(&in, from, to, size, 0, &position, write))
+        if (!PumpBlocks(&in, from, to, size, 1, &position, write))
             return 0;
     }
     in.Close();
@@ -626,7 +632,7 @@ int TRV_CopyRoutines::CopyFileCompressed(const std::string& from, const std::str
         return 0;
     }
     uint64_t position = 0;
-    if (!PumpBlocks(&in, from, to, size, 0, &position,
+    if (!PumpBlocks(&in, from, to, size, 1, &position,
                     [&](const uint8_t* data, uint32_t length, uint64_t, uint32_t* writeError) {
                         return gz.Write(data, length, writeError);
                     }))

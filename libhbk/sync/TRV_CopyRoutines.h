@@ -125,10 +125,10 @@ private:
     // Writes one block where it goes: 1, or 0 with the error number.
     using BlockWriter = std::function<int(const uint8_t* data, uint32_t length, uint64_t position, uint32_t* error)>;
     // Reads the source from *position to size in buffer-sized blocks and
-    // hands each to write (progress, block delay); with direct it stops
-    // before the first block that is not a whole multiple of 4096. 1, or 0
-    // (reported).
-    int PumpBlocks(TRV_RawFile* in, const std::string& from, const std::string& to, uint64_t size, int direct,
+    // hands each to write (progress, block delay); it stops before the
+    // first block that is not a whole multiple of unit (the direct-I/O
+    // unit; 1 for buffered files). 1, or 0 (reported).
+    int PumpBlocks(TRV_RawFile* in, const std::string& from, const std::string& to, uint64_t size, uint32_t unit,
                    uint64_t* position, const BlockWriter& write);
     int CopyBlocks(const std::string& from, const std::string& to, int direct, uint64_t* bytes);
     // Verification and metadata of a finished temporary file.

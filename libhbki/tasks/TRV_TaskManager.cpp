@@ -41,6 +41,7 @@
 #include "size/TRV_SizeActionCtrl.h"
 #include "size/TRV_SizeManager.h"
 #include "size/TRV_SizeReport.h"
+#include "tasks/TRV_BatchCommandList.h"
 #include "tasks/TRV_TaskLog.h"
 #include "settings/TRV_TaskNotification.h"
 #include "text/TRV_String.h"
@@ -1185,25 +1186,312 @@ int TRV_TaskManager::CheckPeriodicJobs()
     return 1;
 }
 
-int TRV_TaskManager::ManageBatchTasks()
+namespace {
+
+// Saved command types a batch command runs: search, classification, disk
+// space and duplicates.
+bool IsBatchAnalysis(uint32_t type)
 {
-    // Batch commands run as ordinary tasks once the server has them; without
-    // a batch command list there is nothing to drive.
-    return m_BatchCommands ? 1 : 0;
+    return type == 0 || type == 2 || type == 3 || type == 4;
 }
 
-int TRV_TaskManager::DoStartBatchCommand(uint32_t batchCommandId, TRV_TaskData* /*taskData*/)
+struct BatchRunItem {
+    uint32_t CommandId;
+    uint32_t GroupId;
+    std::string Name;
+};
+
+}  // namespace
+
+int TRV_TaskManager::ManageBatchTasks()
 {
-    TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TaskManager::DoStartBatchCommand: batch commands are not available - %lu",
-               static_cast<unsigned long>(batchCommandId));
-    return 0;
+    if (!m_BatchCommands)
+        return 0;
+    std::lock_guard<std::recursive_mutex> guard(m_BatchCommands->GetLock());
+    ManageActiveTasks();
+    ManagePendingTasks();
+    return 1;
+}
+
+int TRV_TaskManager::ManageActiveTasks()
+{
+    for (auto* node = m_ActiveBatch.GetHead(); node;) {
+        auto* next = node->m_Next;
+        TRV_BatchTask* batchTask = node->m_Item;
+        TRV_BatchCommand* command = nullptr;
+        m_BatchCommands->GetCommand(batchTask->GetBatchCommandId(), &command);
+        TRV_TaskRef task;
+        const uint32_t processTaskId = batchTask->GetProcessTaskId();
+        const int found = processTaskId != TRV_NO_ID && GetTask(processTaskId, &task) && task;
+        const uint32_t status = found ? task->GetStatus() : 0;
+        if (found && (status == 10 || status == 11 || status == 12 || status == 14)) {
+            node = next;
+            continue;
+        }
+        if (!found)
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TaskManager::ManageActiveTasks: invalid task id - %lu",
+                       static_cast<unsigned long>(processTaskId));
+        batchTask->SetProcessStatus(status);
+        if (found)
+            batchTask->SetReportId(task->GetReportId());
+        if (command) {
+            command->AddCompletedTask();
+            // A task that failed or was aborted counts as an error: a batch
+            // command is not completed while one of its scans failed.
+            if (!found || status == 0 || status == 24)
+                command->AddErrorTask();
+            command->DelRunningTask();
+            command->UpdateTasksStatus();
+            command->UpdateProcessStatus();
+        }
+        m_ActiveBatch.DeleteListItem(node);
+        if (batchTask->GetProcessCommandId() != TRV_NO_ID && m_UserConfig) {
+            std::lock_guard<std::mutex> lock(m_UserConfig->GetLock());
+            m_UserConfig->GetCommandList()->DeleteCommand(batchTask->GetProcessCommandId());
+        }
+        if (found)
+            DoDeleteTask(processTaskId, 0);
+        node = next;
+    }
+    return 1;
+}
+
+int TRV_TaskManager::ManagePendingTasks()
+{
+    const uint32_t limit = m_UserConfig && m_UserConfig->GetMaxBatchTasks() ? m_UserConfig->GetMaxBatchTasks() : 1;
+    if (!m_PendingBatch.GetHead() || m_ActiveBatch.Count() >= limit)
+        return 1;
+    TRV_BatchTask* batchTask = m_PendingBatch.GetHead()->m_Item;
+    m_PendingBatch.DeleteHeadItem();
+    m_ActiveBatch.AddItemToHead(batchTask, batchTask->GetBatchTaskId());
+    // Any failure below leaves status 0; the next check of the active list
+    // counts it as an error and removes the copy made so far.
+    batchTask->SetProcessStatus(0);
+    char copyName[TRV_MAX_PATH] = {};
+    std::vector<std::string> inputs;
+    for (auto* share = batchTask->GetShareList()->GetHead(); share; share = share->m_Next)
+        inputs.emplace_back(share->m_Name);
+    {
+        std::lock_guard<std::mutex> lock(m_UserConfig->GetLock());
+        TRV_CommandList* list = m_UserConfig->GetCommandList();
+        TRV_CommandInfo* info = nullptr;
+        if (batchTask->GetCommandGroupId() == TRV_NO_ID) {
+            if (!list->GetCommandInfo(batchTask->GetParentCommandId(), &info) || !info) {
+                TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TaskManager::ManagePendingTasks: invalid parent command id - %lu",
+                           static_cast<unsigned long>(batchTask->GetParentCommandId()));
+                return 0;
+            }
+            snprintf(copyName, sizeof(copyName), "%s - %s (%lu)", info->GetName(), batchTask->GetHostName(),
+                     static_cast<unsigned long>(batchTask->GetBatchTaskId()));
+            if (!list->CopyCommand(info->GetName(), copyName)) {
+                TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TaskManager::ManagePendingTasks: cannot copy command - %s", copyName);
+                return 0;
+            }
+        } else {
+            if (!list->GetCommandInfo(batchTask->GetCommandGroupId(), &info) || !info) {
+                TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TaskManager::ManagePendingTasks: invalid command group id - %lu",
+                           static_cast<unsigned long>(batchTask->GetCommandGroupId()));
+                return 0;
+            }
+            snprintf(copyName, sizeof(copyName), "%s - %s (%lu)", batchTask->GetParentCommandName(),
+                     batchTask->GetHostName(), static_cast<unsigned long>(batchTask->GetBatchTaskId()));
+            if (!list->CopyCommandFromGroup(info->GetName(), batchTask->GetParentCommandName(), copyName)) {
+                TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TaskManager::ManagePendingTasks: cannot copy sub command - %s",
+                           copyName);
+                return 0;
+            }
+        }
+        TRV_CommandInfo* copy = nullptr;
+        if (!list->GetCommandInfo(copyName, &copy) || !copy) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TaskManager::ManagePendingTasks: cannot get process command - %s", copyName);
+            return 0;
+        }
+        // Known at once, so that a later failure removes the copy.
+        batchTask->SetProcessCommandId(copy->GetId());
+        TRV_List<uint32_t> dirs;
+        TRV_List<uint32_t> files;
+        for (const std::string& path : inputs)
+            dirs.AddItemToTail(0u, path.c_str());
+        if (!list->SetCommandInputs(copyName, &dirs, &files, 0)) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TaskManager::ManagePendingTasks: cannot set input directories for command - %s",
+                       copyName);
+            return 0;
+        }
+    }
+    TRV_TaskRef task;
+    if (!ExecuteCommand(copyName, nullptr, nullptr, 1, TRV_NO_ID, 1, &task) || !task) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "%s - cannot start command - %s", batchTask->GetParentCommandName(), copyName);
+        return 0;
+    }
+    batchTask->SetProcessStatus(11);
+    batchTask->SetProcessTaskId(task->GetTaskId());
+    TRV_BatchCommand* command = nullptr;
+    if (m_BatchCommands->GetCommand(batchTask->GetBatchCommandId(), &command) && command) {
+        command->AddRunningTask();
+        command->UpdateTasksStatus();
+    }
+    return 1;
+}
+
+int TRV_TaskManager::DoStartBatchCommand(uint32_t batchCommandId, TRV_TaskData* taskData)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_BatchCommands->GetLock());
+    TRV_BatchCommand* batch = nullptr;
+    if (!m_BatchCommands->GetCommand(batchCommandId, &batch) || !batch) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TaskManager::DoStartBatchCommand: invalid batch command id - %lu",
+                   static_cast<unsigned long>(batchCommandId));
+        return 0;
+    }
+    // The tasks of a run in progress are still in the pending and active
+    // lists: a new start waits until it has ended or been stopped.
+    if (batch->GetProcessStatus() == 11) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TaskManager::DoStartBatchCommand: the batch command is already running - %s",
+                   batch->GetCommandName());
+        return 0;
+    }
+    batch->ClearTasks();
+
+    std::vector<BatchRunItem> items;
+    for (auto* node = batch->GetCommandList()->GetHead(); node; node = node->m_Next) {
+        TRV_Command group(m_UserConfig);
+        uint32_t type = 0, id = 0;
+        bool isGroup = false;
+        {
+            std::lock_guard<std::mutex> lock(m_UserConfig->GetLock());
+            TRV_CommandInfo* info = nullptr;
+            if (!m_UserConfig->GetCommandList()->GetCommandInfo(node->m_Name, &info) || !info) {
+                TRV_REPORT(TRV_LEVEL_ERROR, "%s - invalid command name - %s", batch->GetCommandName(), node->m_Name);
+                continue;
+            }
+            type = info->GetType();
+            id = info->GetId();
+            if (type == 21) {
+                isGroup = true;
+                if (!m_UserConfig->GetCommandList()->LoadCommand(info, &group)) {
+                    TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TaskManager::DoStartBatchCommand: cannot load command group - %s",
+                               node->m_Name);
+                    return 0;
+                }
+            }
+        }
+        if (IsBatchAnalysis(type)) {
+            items.push_back({id, TRV_NO_ID, node->m_Name});
+        } else if (isGroup) {
+            TRV_CommandGroup members(m_UserConfig);
+            if (!members.Deserialize(group.GetData())) {
+                TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TaskManager::DoStartBatchCommand: Cannot load command group - %s",
+                           node->m_Name);
+                return 0;
+            }
+            for (auto* member = members.GetHead(); member; member = member->m_Next) {
+                if (member->m_Item && IsBatchAnalysis(member->m_Item->GetType()))
+                    items.push_back({member->m_Item->GetId(), id, member->m_Item->GetName()});
+            }
+        }
+    }
+    if (items.empty()) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "No analysis commands in batch command - %s", batch->GetCommandName());
+        return 0;
+    }
+    const uint32_t mode = batch->GetProcessMode();
+    if (mode != 0 && mode != 1) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TaskManager::DoStartBatchCommand: invalid batch command process mode - %lu",
+                   static_cast<unsigned long>(mode));
+        return 0;
+    }
+    TRV_BatchTaskList* tasks = batch->GetTaskList();
+    auto addTask = [&](const BatchRunItem& item, const TRV_BatchHost* host, TRV_BatchTask** task) {
+        if (!tasks->AddTask(m_NextBatchTaskNumber, batch->GetCommandId(), item.GroupId, item.CommandId,
+                            item.Name.c_str(), host->GetHostId(), host->GetHostName(), task) ||
+            !*task) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TaskManager::DoStartBatchCommand: cannot add batch task object");
+            return 0;
+        }
+        ++m_NextBatchTaskNumber;
+        (*task)->SetProcessStatus(14);
+        return 1;
+    };
+    for (const BatchRunItem& item : items) {
+        for (auto* hostNode = batch->GetHostList()->GetHead(); hostNode; hostNode = hostNode->m_Next) {
+            const TRV_BatchHost* host = hostNode->m_Item;
+            if (mode == 0) {
+                TRV_BatchTask* task = nullptr;
+                if (!addTask(item, host, &task))
+                    return 0;
+                for (auto* share = host->GetShareList()->GetHead(); share; share = share->m_Next) {
+                    if (!task->AddShare(share->m_Name, nullptr))
+                        return 0;
+                }
+            } else {
+                for (auto* share = host->GetShareList()->GetHead(); share; share = share->m_Next) {
+                    TRV_BatchTask* task = nullptr;
+                    if (!addTask(item, host, &task) || !task->AddShare(share->m_Name, nullptr))
+                        return 0;
+                }
+            }
+        }
+    }
+    if (taskData && taskData->GetOutput() && !tasks->Serialize(taskData->GetOutput(), 0)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TaskManager::DoStartBatchCommand: cannot serialize batch tasks for - %s",
+                   batch->GetCommandName());
+        return 0;
+    }
+    if (!tasks->AddTasksToTail(&m_PendingBatch)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TaskManager::DoStartBatchCommand: cannot submit batch tasks for - %s",
+                   batch->GetCommandName());
+        return 0;
+    }
+    batch->SetSubmittedTasks(tasks->Count());
+    batch->SetRunningTasks(0);
+    batch->SetProcessStatus(tasks->Count() ? 11 : 10);
+    batch->UpdateSessionId();
+    batch->UpdateTasksStatus();
+    return 1;
 }
 
 int TRV_TaskManager::DoStopBatchCommand(uint32_t batchCommandId, TRV_TaskData* /*taskData*/)
 {
-    TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TaskManager::DoStopBatchCommand: batch commands are not available - %lu",
-               static_cast<unsigned long>(batchCommandId));
-    return 0;
+    std::lock_guard<std::recursive_mutex> guard(m_BatchCommands->GetLock());
+    TRV_BatchCommand* batch = nullptr;
+    if (!m_BatchCommands->GetCommand(batchCommandId, &batch) || !batch) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TaskManager::DoStopBatchCommand: invalid batch command id - %lu",
+                   static_cast<unsigned long>(batchCommandId));
+        return 0;
+    }
+    if (batch->GetProcessStatus() != 11)
+        return 1;
+    for (auto* node = m_PendingBatch.GetHead(); node;) {
+        auto* next = node->m_Next;
+        if (node->m_Item->GetBatchCommandId() == batchCommandId) {
+            node->m_Item->SetProcessStatus(17);
+            batch->AddCompletedTask();
+            m_PendingBatch.DeleteListItem(node);
+        }
+        node = next;
+    }
+    for (auto* node = m_ActiveBatch.GetHead(); node;) {
+        auto* next = node->m_Next;
+        TRV_BatchTask* batchTask = node->m_Item;
+        if (batchTask->GetBatchCommandId() == batchCommandId) {
+            m_ActiveBatch.DeleteListItem(node);
+            TRV_TaskRef task;
+            if (batchTask->GetProcessTaskId() != TRV_NO_ID && GetTask(batchTask->GetProcessTaskId(), &task) && task) {
+                DoStopTask(task.Get(), 1, 0);
+                DoDeleteTask(batchTask->GetProcessTaskId(), 0);
+            }
+            if (batchTask->GetProcessCommandId() != TRV_NO_ID) {
+                std::lock_guard<std::mutex> lock(m_UserConfig->GetLock());
+                m_UserConfig->GetCommandList()->DeleteCommand(batchTask->GetProcessCommandId());
+            }
+            batchTask->SetProcessStatus(17);
+            batch->AddCompletedTask();
+        }
+        node = next;
+    }
+    batch->UpdateTasksStatus();
+    batch->SetRunningTasks(0);
+    batch->SetProcessStatus(17);
+    return 1;
 }
 
 // ---------------------------------------------------------------- running commands

@@ -50,8 +50,9 @@
 #include "threads/TRV_ThreadObj.h"
 
 class TRV_ActionCtrl;
-class TRV_BatchCommandList;
 class TRV_AttrOperation;
+class TRV_BatchCommandList;
+class TRV_BatchTask;
 class TRV_ClsOperation;
 class TRV_Command;
 class TRV_CommandGroup;
@@ -265,6 +266,8 @@ protected:
     int CheckFreeMemory();
     int CheckPeriodicJobs();
     int ManageBatchTasks();
+    int ManageActiveTasks();
+    int ManagePendingTasks();
     int DoStartBatchCommand(uint32_t batchCommandId, TRV_TaskData* taskData);
     int DoStopBatchCommand(uint32_t batchCommandId, TRV_TaskData* taskData);
 
@@ -325,4 +328,9 @@ private:
     void* m_ProcessCallbackData = nullptr;
     TRV_BatchCommandList* m_BatchCommands;
     uint32_t m_NextBatchTaskNumber = 0;
+    // Batch tasks waiting for their start and those running, in order; the
+    // items refer to tasks the batch commands own (manager thread only,
+    // under the batch command list's lock).
+    TRV_List<TRV_BatchTask*> m_PendingBatch;
+    TRV_List<TRV_BatchTask*> m_ActiveBatch;
 };

@@ -157,13 +157,20 @@ int TRV_ClsResultsClass::ClearAll()
 }
 
 int TRV_ClsResultsClass::AddFile(uint32_t filesPerClass, TRV_MemPool* memPool, TRV_HbkPathHash* pathHash,
-                                 TRV_UserList* users, const TRV_FileTask* task)
+                                 TRV_UserList* users, const TRV_FileTask* task,
+                                 TRV_ListItem<tagTRV_HBK_FILE_EX*>* prepared)
 {
-    if (!task)
+    if (!task || (m_FileCount < filesPerClass && !m_FilePool)) {
+        if (prepared)
+            prepared->Destroy();
         return 0;
+    }
     if (m_FileCount < filesPerClass) {
-        if (!m_FilePool || !m_FilePool->AddFile(memPool, pathHash, users, task))
+        if (!(prepared ? m_FilePool->AddEntry(prepared, memPool, pathHash, users, task)
+                       : m_FilePool->AddFile(memPool, pathHash, users, task)))
             return 0;
+    } else if (prepared) {
+        prepared->Destroy();
     }
     ++m_FileCount;
     m_TotalSize += task->GetSizeOnDisk();

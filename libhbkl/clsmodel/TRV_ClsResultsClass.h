@@ -48,8 +48,11 @@ public:
     // filesPerClass files were counted, then counted in file count and
     // size on disk either way. 0 when it had to be kept and could not be:
     // nothing is counted then.
+    // A prepared item (TRV_HbkFilePool::PrepareEntry; may be null) is the
+    // one kept for the file; AddFile owns it whatever happens (destroyed
+    // when the class keeps no more files).
     int AddFile(uint32_t filesPerClass, TRV_MemPool* memPool, TRV_HbkPathHash* pathHash, TRV_UserList* users,
-                const TRV_FileTask* task);
+                const TRV_FileTask* task, TRV_ListItem<tagTRV_HBK_FILE_EX*>* prepared = nullptr);
     // The same with the files per class read from the classification
     // settings; 0 for null settings.
     int AddFile(const TRV_ClsOperation* operation, TRV_MemPool* memPool, TRV_HbkPathHash* pathHash,

@@ -163,10 +163,17 @@ int TRV_ClsResultsModule::AddFile(uint32_t filesPerClass, TRV_ClsModule* plugin,
 
 uint32_t TRV_ClsResultsModule::AddFiles(uint32_t filesPerClass, TRV_ClsModule* plugin, const BatchFile* files,
                                         uint32_t count, TRV_MemPool* memPool, TRV_HbkPathHash* pathHash,
-                                        TRV_UserList* users)
+                                        TRV_UserList* users, std::vector<const TRV_ClsClass*>* fullClasses)
 {
     if (!files || !count)
         return 0;
+    // The prepared items of the files from the one that failed on.
+    auto fail = [files, count](uint32_t from) {
+        for (uint32_t k = from; k < count; ++k) {
+            if (files[k].entry)
+                files[k].entry->Destroy();
+        }
+    };
     // A batch holds few distinct classes: each is found by name, and the
     // groups that count its files are found, once per batch rather than
     // once per file, so that the add lock is held briefly. Adding a class
@@ -175,13 +182,16 @@ uint32_t TRV_ClsResultsModule::AddFiles(uint32_t filesPerClass, TRV_ClsModule* p
         const TRV_ClsClass* pluginClass;
         TRV_ClsResultsClass* cls;
         std::vector<TRV_ClsResultsGroup*> groups;
+        bool full;
     };
     std::vector<Known> known;
     AddLock lock(this);
     for (uint32_t i = 0; i < count; ++i) {
         const TRV_FileTask* task = files[i].task;
-        if (!files[i].pluginClass || !task)
+        if (!files[i].pluginClass || !task) {
+            fail(i);
             return i;
+        }
         Known* entry = nullptr;
         for (Known& candidate : known) {
             if (candidate.pluginClass == files[i].pluginClass) {
@@ -191,15 +201,23 @@ uint32_t TRV_ClsResultsModule::AddFiles(uint32_t filesPerClass, TRV_ClsModule* p
         }
         if (!entry) {
             TRV_ClsResultsClass* cls = nullptr;
-            if (!AddClass(plugin, files[i].pluginClass, &cls))
+            if (!AddClass(plugin, files[i].pluginClass, &cls)) {
+                fail(i);
                 return i;
-            known.push_back({files[i].pluginClass, cls, {}});
+            }
+            known.push_back({files[i].pluginClass, cls, {}, false});
             entry = &known.back();
             for (auto* node = m_GroupList.GetHead(); node; node = node->m_Next)
                 node->m_Item->GetCountingGroups(cls, &entry->groups);
         }
-        if (!entry->cls->AddFile(filesPerClass, memPool, pathHash, users, task))
+        if (files[i].entry && entry->cls->GetFileCount() >= filesPerClass && !entry->full && fullClasses) {
+            entry->full = true;
+            fullClasses->push_back(files[i].pluginClass);
+        }
+        if (!entry->cls->AddFile(filesPerClass, memPool, pathHash, users, task, files[i].entry)) {
+            fail(i + 1);
             return i;
+        }
         const uint64_t size = task->GetSizeOnDisk();
         for (TRV_ClsResultsGroup* group : entry->groups)
             group->CountFile(size);

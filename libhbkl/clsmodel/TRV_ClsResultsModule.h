@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "clsmodel/TRV_ClsResultsClass.h"
 #include "clsmodel/TRV_ClsResultsGroup.h"
@@ -64,16 +65,26 @@ public:
     int AddFile(const TRV_ClsOperation* operation, TRV_ClsModule* plugin, TRV_ClsClass* pluginClass,
                 TRV_MemPool* memPool, TRV_HbkPathHash* pathHash, TRV_UserList* users, const TRV_FileTask* task,
                 TRV_ClsResultsGroup** group);
-    // One file of a batch and the plug-in class it was put into.
+    // One file of a batch, the plug-in class it was put into and, when the
+    // caller made it beforehand (TRV_HbkFilePool::PrepareEntry, its entry
+    // from a memory pool that lives as long as the tree's entries), the
+    // list item the class keeps for it.
     struct BatchFile {
         TRV_ClsClass* pluginClass;
         const TRV_FileTask* task;
+        TRV_ListItem<tagTRV_HBK_FILE_EX*>* entry = nullptr;
     };
     // AddFile for each file of a batch in turn, the add lock taken once for
-    // all of them (a worker that records many small files). The number of
-    // files added before the first one that failed: count when all were.
+    // all of them (a worker that records many small files): nothing is
+    // allocated under the lock for prepared items. The number of files
+    // added before the first one that failed: count when all were. The
+    // prepared items are the tree's or destroyed, whatever the result.
+    // Plug-in classes that kept no more files (a prepared item went
+    // unused) are added to fullClasses when given: files of such a class
+    // need no item from then on.
     uint32_t AddFiles(uint32_t filesPerClass, TRV_ClsModule* plugin, const BatchFile* files, uint32_t count,
-                      TRV_MemPool* memPool, TRV_HbkPathHash* pathHash, TRV_UserList* users);
+                      TRV_MemPool* memPool, TRV_HbkPathHash* pathHash, TRV_UserList* users,
+                      std::vector<const TRV_ClsClass*>* fullClasses = nullptr);
 
     // ---- building (one thread, or under the add lock from AddFile)
     // The result class named after the plug-in class, made and attached to

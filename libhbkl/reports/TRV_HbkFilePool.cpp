@@ -76,27 +76,59 @@ int TRV_HbkFilePool::AddFile(TRV_MemPool* memPool, TRV_HbkPathHash* pathHash, TR
     }
     if (!task)
         return 0;
-    uint32_t pathId = pathHash->GetPathId(task->GetDirName());
-    if (pathId == TRV_NO_ID)
-        return 0;
+    TRV_ListItem<tagTRV_HBK_FILE_EX*>* prepared = PrepareEntry(memPool, task);
+    return prepared ? AddEntry(prepared, memPool, pathHash, users, task) : 0;
+}
+
+TRV_ListItem<tagTRV_HBK_FILE_EX*>* TRV_HbkFilePool::PrepareEntry(TRV_MemPool* memPool, const TRV_FileTask* task)
+{
+    if (!memPool || !task)
+        return nullptr;
     tagTRV_HBK_FILE_EX* entry = NewEntry(memPool, task->GetFileName());
     if (!entry)
-        return 0;
-    entry->PathId = pathId;
+        return nullptr;
     entry->Size = task->GetSize();
     entry->CountedSize = task->GetSizeOnDisk();
     entry->Attributes = task->GetAttributes();
     entry->FileDate = *task->GetFileDate();
+    auto* item = new (std::nothrow) TRV_ListItem<tagTRV_HBK_FILE_EX*>(entry);
+    if (!item) {
+        ReleaseEntry(memPool, entry);
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot alloc %ld bytes of memory",
+                   static_cast<long>(sizeof(TRV_ListItem<tagTRV_HBK_FILE_EX*>)));
+    }
+    return item;
+}
+
+int TRV_HbkFilePool::AddEntry(TRV_ListItem<tagTRV_HBK_FILE_EX*>* prepared, TRV_MemPool* memPool,
+                              TRV_HbkPathHash* pathHash, TRV_UserList* users, const TRV_FileTask* task)
+{
+    if (!prepared)
+        return 0;
+    tagTRV_HBK_FILE_EX* entry = prepared->m_Item;
+    const uint32_t pathId = entry && memPool && pathHash && task ? pathHash->GetPathId(task->GetDirName()) : TRV_NO_ID;
+    if (pathId == TRV_NO_ID) {
+        prepared->Destroy();
+        return 0;
+    }
+    entry->PathId = pathId;
     TRV_UserInfo* user = nullptr;
     if (users && task->GetUserName()[0] && users->AddUser(task->GetUserName(), &user) && user) {
         entry->UserId = user->GetUserId();
         user->AddFile(entry->Size);
     }
-    if (!m_FileList.AddItemToHead(entry)) {
-        ReleaseEntry(memPool, entry);
-        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot alloc %ld bytes of memory",
-                   static_cast<long>(sizeof(TRV_ListItem<tagTRV_HBK_FILE_EX*>)));
-        return 0;
+    // The item was made beforehand: linking it allocates nothing (the
+    // first item of a list goes in the ordinary way).
+    if (TRV_ListItem<tagTRV_HBK_FILE_EX*>* head = m_FileList.GetHead()) {
+        m_FileList.InsertItemBefore(prepared, head);
+    } else {
+        prepared->Destroy();
+        if (!m_FileList.AddItemToHead(entry)) {
+            ReleaseEntry(memPool, entry);
+            TRV_REPORT(TRV_LEVEL_ERROR, "Cannot alloc %ld bytes of memory",
+                       static_cast<long>(sizeof(TRV_ListItem<tagTRV_HBK_FILE_EX*>)));
+            return 0;
+        }
     }
     if (m_FileList.Count() > m_Limit) {
         TRV_ListItem<tagTRV_HBK_FILE_EX*>* oldest = m_FileList.GetTail();

@@ -41,6 +41,17 @@ public:
     // owner's id (the owner's totals grow by the file). 0 (reported) without
     // a memory pool or path hash, or when memory runs out.
     int AddFile(TRV_MemPool* memPool, TRV_HbkPathHash* pathHash, TRV_UserList* users, const TRV_FileTask* task);
+    // AddFile in two steps. PrepareEntry makes the list item and a new
+    // entry from the task (name, attributes, size, times; no path id or
+    // owner yet) and touches nothing shared but the memory pool: a worker
+    // makes it, from a pool of its own, before it takes the tree's add lock
+    // (null when memory runs out, reported). AddEntry gives it the path id
+    // and owner and links it at the front; it owns the item whatever the
+    // result (a caller that does not add a prepared item destroys it). The
+    // memory pool of AddEntry receives the entry of an overflowing pool.
+    static TRV_ListItem<tagTRV_HBK_FILE_EX*>* PrepareEntry(TRV_MemPool* memPool, const TRV_FileTask* task);
+    int AddEntry(TRV_ListItem<tagTRV_HBK_FILE_EX*>* prepared, TRV_MemPool* memPool, TRV_HbkPathHash* pathHash,
+                 TRV_UserList* users, const TRV_FileTask* task);
     // Appends an entry of a stored report at the end; when the pool is full
     // nothing is added (1). Touches no path hash or user list.
     int AddFile(TRV_MemPool* memPool, uint32_t pathId, const char* name, uint64_t size, uint32_t attributes,

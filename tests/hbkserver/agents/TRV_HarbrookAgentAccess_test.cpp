@@ -176,6 +176,8 @@ protected:
     void SetUp() override
     {
         TRV_HbkConfigUser* user = m_Controller.GetUserConfig();
+        // Saved command files and reports inside the test's directory.
+        user->SetDataDirectory(m_Dir.Path().c_str());
         TRV_HbkUser* added = nullptr;
         ASSERT_EQ(user->GetUserList()->AddUser("alice", "alice-pw", kAllBits, &added), 1);
         for (uint32_t bit = 1; bit <= 8192; bit <<= 1)

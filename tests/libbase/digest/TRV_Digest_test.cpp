@@ -11,7 +11,7 @@ TEST(Digest, PiecesGiveTheDigestOfTheWhole)
     std::string data(100000, '\0');
     for (size_t i = 0; i < data.size(); ++i)
         data[i] = static_cast<char>(i * 31 + 7);
-    for (uint32_t type : {0u, 1u, 2u, 4u, 5u, 6u, 7u}) {
+    for (uint32_t type : {0u, 1u, 2u, 3u, 4u, 5u, 6u, 7u}) {
         SCOPED_TRACE(type);
         uint8_t whole[TRV_SIG_MAX_LENGTH];
         uint32_t wholeLength = 0;
@@ -33,10 +33,9 @@ TEST(Digest, PiecesGiveTheDigestOfTheWhole)
     }
 }
 
-TEST(Digest, RefusesTypesNotComputedHere)
+TEST(Digest, RefusesUnknownTypes)
 {
     TRV_Digest digest;
-    EXPECT_EQ(digest.Init(TRV_SIG_CRC64), 0);
     EXPECT_EQ(digest.Init(99), 0);
     EXPECT_EQ(digest.Update("x", 1), 0);
     uint8_t out[TRV_SIG_MAX_LENGTH];

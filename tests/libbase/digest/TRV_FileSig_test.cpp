@@ -58,6 +58,7 @@ TEST(TRV_FileSig, DigestsOfEveryType)
         {TRV_SIG_SHA256, "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
         {TRV_SIG_SHA1, "a9993e364706816aba3e25717850c26c9cd0d89d"},
         {TRV_SIG_MD5, "900150983cd24fb0d6963f7d28e17f72"},
+        {TRV_SIG_CRC64, "66501a349a0e0855"},
         {TRV_SIG_BLAKE2S, "508c5e8c327c14e2e1a72ba34eeb452f37458b209ed63a294d999b4c86675982"},
         {TRV_SIG_BLAKE2B,
          "ba80a53f981c4d0d6a2797b69f12f6e94c212f14685ac4b74b12bb6fdbffa2d17d87c5392aab792dc252d5de4533cc9518d38aa8dbf1925ab92386edd4009923"},
@@ -76,7 +77,7 @@ TEST(TRV_FileSig, DigestsOfEveryType)
     ASSERT_TRUE(sig.CalcCRC(task.get()));
     EXPECT_EQ(task->GetCrc(), 0x352441c2u);
     uint32_t error = 0;
-    EXPECT_FALSE(sig.CalcSignature(TRV_SIG_CRC64, task.get(), &error));
+    EXPECT_FALSE(sig.CalcSignature(99, task.get(), &error));
     EXPECT_EQ(error, TRV_ERR_INVALID_PARAM);
 }
 

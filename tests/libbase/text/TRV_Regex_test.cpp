@@ -216,6 +216,75 @@ TEST(Regex, PlainTextAnswersAsTheExpressionWould)
     EXPECT_EQ(zero.Match("xab", 3), TRV_REGEX_NO_MATCH);
 }
 
+// The plain text an expression's matches must hold is searched first; the
+// answers are those of the same expression without that help ("(?:)" in
+// front turns it off).
+TEST(Regex, RequiredTextAnswersAsTheExpressionWould)
+{
+    const struct {
+        const char* Expression;
+        const char* Required;
+    } texts[] = {
+        {"zqx[a-z]+zqx", "zqx"}, {"ab*cde", "cde"}, {"abc?", "ab"}, {"a{2,3}bc", "bc"}, {"\\.ab", ".ab"},
+        {"\\.abc", ".abc"},        {"x\\.ab", "x.ab"}, {"[]abc]xy", "xy"}, {"[^]a]zz(q|r)", ""}, {"a|bcd", ""},
+        {"(?i)abcd", ""},         {"ab\\d+cde", "ab"}, {"(ab)+cd[[:alpha:]]ef", "cd"}, {"^abc$", "abc"},
+        {"a.bc", "bc"},           {"\\Qabc\\E", ""},
+    };
+    for (const auto& t : texts) {
+        TRV_Regex regex;
+        ASSERT_EQ(regex.Compile(t.Expression), 1) << t.Expression;
+        EXPECT_EQ(regex.GetRequiredText(), t.Required) << t.Expression;
+    }
+    // The byte search tells case apart: a caseless expression goes to
+    // PCRE2 whole.
+    TRV_Regex caseless;
+    caseless.SetCaseless(1);
+    ASSERT_EQ(caseless.Compile("zqx[a-z]+zqx"), 1);
+    EXPECT_TRUE(caseless.GetRequiredText().empty());
+    EXPECT_EQ(caseless.Match("hay ZQXneedleZqx hay"), TRV_REGEX_MATCH);
+    struct Case {
+        const char* Expression;
+        std::string Subject;
+        size_t From;
+        uint32_t Options;
+    };
+    const Case cases[] = {
+        {"zqx[a-z]+zqx", "hay zqx zqxneedlezqx hay", 0, 0},
+        {"zqx[a-z]+zqx", "hay zqxneedlezqx hay", 5, 0},
+        {"zqx[a-z]+zqx", "hay zqxneedlezqx hay", 5, TRV_REGEX_NOT_BOL},
+        {"zqx[a-z]+zqx", "nothing here at all", 0, 0},
+        {"zqx[a-z]+zqx", "nothing here at all", 0, TRV_REGEX_PARTIAL_END},
+        {"zqx[a-z]+zqx", "cut at the end zq", 0, TRV_REGEX_PARTIAL_END},
+        {"zqx[a-z]+zqx", "cut at the end zqxnee", 0, TRV_REGEX_PARTIAL_END},
+        {"zqx[a-z]+zqx", "zq", 0, TRV_REGEX_PARTIAL_END},
+        {"zqx[a-z]+zqx", "zqx zqxab", 0, TRV_REGEX_PARTIAL_END},
+        {"[a-z]+zqx", "hay zqx", 0, 0},
+        {"[a-z]+zqx", "hay haystack", 0, TRV_REGEX_PARTIAL_END},
+        {"[a-z]+zqx", "hay haystack", 0, 0},
+        {"(?<=a)bcd", "abcd xbcd", 0, 0},
+        {"ab*cde", "abbbcde acde", 2, 0},
+        {"end$", "the end", 0, 0},
+        {"end$", "the end and more", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Expression) + " on '" + c.Subject + "' from " + std::to_string(c.From));
+        TRV_Regex helped;
+        TRV_Regex plain;
+        ASSERT_EQ(helped.Compile(c.Expression), 1);
+        ASSERT_EQ(plain.Compile((std::string("(?:)") + c.Expression).c_str()), 1);
+        EXPECT_TRUE(plain.GetRequiredText().empty());
+        Found a = Search(helped, c.Subject, c.From, c.Options);
+        Found b = Search(plain, c.Subject, c.From, c.Options);
+        EXPECT_EQ(a.Result, b.Result);
+        if (a.Result != TRV_REGEX_NO_MATCH) {
+            EXPECT_EQ(a.Start, b.Start);
+        }
+        if (a.Result == TRV_REGEX_MATCH) {
+            EXPECT_EQ(a.End, b.End);
+        }
+    }
+}
+
 // A long subject that backtracks a lot needs more than PCRE2's default JIT
 // stack: each thread's own larger stack serves it.
 TEST(Regex, DeepJitMatchesOnEveryThread)

@@ -16,7 +16,7 @@ TEST(TRV_HashSignature, DigestAsUpperCaseHexOfTheTypesLength)
         uint32_t Type;
         size_t Bytes;
     } cases[] = {{TRV_SIG_MD5, 16}, {TRV_SIG_SHA1, 20}, {TRV_SIG_SHA256, 32}, {TRV_SIG_SHA512, 64},
-                 {TRV_SIG_CRC64, 0}, {99, 0}};
+                 {TRV_SIG_CRC64, 8}, {99, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Type);
         char text[260];

@@ -108,6 +108,40 @@ TEST(SyncWorkerCopy, EveryModeCopiesContentTimesAndMode)
     }
 }
 
+// Every verify mode (CRC64 too) checks a copy; with CRC64 and SHA-256 a
+// large file goes unbuffered with write-through (an unaligned tail too).
+TEST(SyncWorkerCopy, EveryVerifyModeWithWriteThrough)
+{
+    TempDir tmp;
+    std::string big(2200000 + 123, 'v');
+    for (size_t i = 0; i < big.size(); i += 4093)
+        big[i] = static_cast<char>('a' + i % 26);
+    const std::string mid = big.substr(0, 300001);
+    WriteSyncFile(tmp / "S/mid.bin", mid, 5 * 10000000);
+    WriteSyncFile(tmp / "S/small.txt", "small", 7 * 10000000);
+    WriteSyncFile(tmp / "L/big.bin", big, 5 * 10000000);
+    for (uint32_t verifyMode = 0; verifyMode <= 7; ++verifyMode) {
+        SCOPED_TRACE(verifyMode);
+        const bool large = verifyMode == 0 || verifyMode == 3;
+        const std::string s = tmp / (large ? "L" : "S");
+        const std::string d = tmp / ("D" + std::to_string(verifyMode));
+        SyncFixture fixture(tmp / "state");
+        TRV_SyncManager manager(fixture.Product(), fixture.User(), fixture.Params());
+        auto operation = fixture.Operation(s, d, TRV_SYNC_MODE_SD, TRV_SYNC_PROCESS_STREAM);
+        operation->SetCopyMode(TRV_SYNC_COPY_ACTIVE);
+        operation->SetVerifyMode(verifyMode);
+        operation->GetProcessOptions()->SetCopyMetaData(4 | 0x80 | 0x80000);
+        ASSERT_EQ(fixture.Run(&manager, operation.get()), TRV_STATUS_COMPLETED);
+        EXPECT_EQ(manager.GetErrorFiles(), 0u);
+        if (large) {
+            EXPECT_EQ(ReadSyncFile(d + "/big.bin"), big);
+        } else {
+            EXPECT_EQ(ReadSyncFile(d + "/mid.bin"), mid);
+            EXPECT_EQ(ReadSyncFile(d + "/small.txt"), "small");
+        }
+    }
+}
+
 TEST(SyncWorkerCopy, BitLevelWritesOnlyChangedBlocks)
 {
     TempDir tmp;

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -444,6 +446,10 @@ FileSpec ConcurrentFile(int i)
 
 struct ClassifyRun {
     Stores S;
+    // The pools of the threads that prepare their entries (they live as
+    // long as the tree's entries).
+    std::vector<std::unique_ptr<TRV_MemPool1>> ThreadPools;
+    std::mutex ThreadPoolsLock;
     TRV_ClsModule Plugin{nullptr, nullptr, nullptr};
     TRV_ClsResultsModule Tree{nullptr};
 };
@@ -451,9 +457,11 @@ struct ClassifyRun {
 // Classifies files 0 .. count-1 with the plug-in file into the run's tree
 // from the given number of threads; false when any call failed. With a
 // batch size each thread records its files in batches of that many
-// (AddFiles), as the classification workers do.
+// (AddFiles), as the classification workers do; with prepare each thread
+// also makes the entries in a pool of its own before adding them, and
+// stops making them for classes the tree reports full.
 bool Classify(ClassifyRun& run, const std::string& pluginPath, int count, int threads, uint32_t filesPerClass,
-              uint32_t batch = 0)
+              uint32_t batch = 0, bool prepare = false)
 {
     if (run.Plugin.Load(pluginPath.c_str(), 1, 1) != 1)
         return false;
@@ -462,11 +470,19 @@ bool Classify(ClassifyRun& run, const std::string& pluginPath, int count, int th
     auto worker = [&]() {
         std::vector<std::unique_ptr<TRV_FileTask>> tasks;
         std::vector<TRV_ClsResultsModule::BatchFile> pending;
+        std::vector<const TRV_ClsClass*> full;
         TRV_List<TRV_ClsClass*> classes;
+        TRV_MemPool* pool = nullptr;
+        if (prepare) {
+            std::lock_guard<std::mutex> lock(run.ThreadPoolsLock);
+            run.ThreadPools.push_back(std::make_unique<TRV_MemPool1>());
+            pool = run.ThreadPools.back().get();
+            pool->Init();
+        }
         auto flush = [&] {
             if (!pending.empty() &&
                 run.Tree.AddFiles(filesPerClass, &run.Plugin, pending.data(), static_cast<uint32_t>(pending.size()),
-                                  &run.S.MemPool, &run.S.PathHash, &run.S.Users) != pending.size())
+                                  &run.S.MemPool, &run.S.PathHash, &run.S.Users, &full) != pending.size())
                 ok = false;
             pending.clear();
             tasks.clear();
@@ -479,8 +495,11 @@ bool Classify(ClassifyRun& run, const std::string& pluginPath, int count, int th
             if (!run.Plugin.DoClassify(task, nullptr, &classes))
                 ok = false;
             for (auto* n = classes.GetHead(); n; n = n->m_Next) {
+                TRV_ListItem<tagTRV_HBK_FILE_EX*>* entry = nullptr;
+                if (pool && batch && std::find(full.begin(), full.end(), n->m_Item) == full.end())
+                    entry = TRV_HbkFilePool::PrepareEntry(pool, task);
                 if (batch)
-                    pending.push_back({n->m_Item, task});
+                    pending.push_back({n->m_Item, task, entry});
                 else if (!run.Tree.AddFile(filesPerClass, &run.Plugin, n->m_Item, &run.S.MemPool, &run.S.PathHash,
                                            &run.S.Users, task, nullptr))
                     ok = false;
@@ -557,6 +576,22 @@ TEST_P(ConcurrentTreeTest, EightThreadsBuildTheOneThreadTree)
     // keeps its first files only; the owners count the kept files.
     ClassifyRun bounded;
     ASSERT_TRUE(Classify(bounded, plugin, kFiles, 8, 5));
+    // Entries made beforehand in each thread's own pool give the same
+    // trees, and a full class stops costing entries.
+    ClassifyRun prepared;
+    ASSERT_TRUE(Classify(prepared, plugin, kFiles, 8, 1000000, 16, true));
+    EXPECT_EQ(Snapshot(prepared.Tree, &prepared.S.PathHash, &prepared.S.Users, true, true),
+              Snapshot(single.Tree, &single.S.PathHash, &single.S.Users, true, true));
+    EXPECT_EQ(UsersText(prepared.S.Users), UsersText(single.S.Users));
+    EXPECT_EQ(prepared.S.MemPool.GetAllocatedLength(), 0u);
+    ClassifyRun preparedBounded;
+    ASSERT_TRUE(Classify(preparedBounded, plugin, kFiles, 8, 5, 16, true));
+    EXPECT_EQ(Snapshot(preparedBounded.Tree, nullptr, nullptr, false), Snapshot(single.Tree, nullptr, nullptr, false));
+    uint64_t made = 0;
+    for (const auto& pool : preparedBounded.ThreadPools)
+        made += pool->GetAllocatedLength();
+    // Each thread makes at most a batch of unused entries per class.
+    EXPECT_LT(made, uint64_t{8} * 16 * 256 * preparedBounded.Tree.GetClassList()->Count());
     EXPECT_EQ(Snapshot(bounded.Tree, nullptr, nullptr, false), Snapshot(single.Tree, nullptr, nullptr, false));
     uint32_t kept = 0;
     for (auto* n = bounded.Tree.GetClassList()->GetHead(); n; n = n->m_Next) {

@@ -1,0 +1,229 @@
+// The agents with a running task manager: batch commands make their batch
+// tasks in order and end with their counts; many clients log in at once,
+// start and follow tasks, and every task reaches a final state.
+#include "agents/TRV_HarbrookAgent.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "agents/TRV_HarbrookFact.h"
+#include "commands/TRV_CommandList.h"
+#include "config/TRV_HbkUserList.h"
+#include "configobj/TRV_ConfigObj.h"
+#include "net/TRV_NetSettings.h"
+#include "remote/TRV_HarbrookInterface.h"
+#include "remote/TRV_HarbrookServer.h"
+#include "service/TRV_HarbrookCtrl.h"
+#include "support/ReportCapture.h"
+#include "support/TempDir.h"
+#include "tasks/TRV_BatchCommand.h"
+#include "tasks/TRV_TaskManager.h"
+
+namespace {
+
+class AgentTasksTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TRV_HbkConfigUser* user = m_Controller.GetUserConfig();
+        // Saved command files and reports inside the test's directory.
+        user->SetDataDirectory(m_Dir.Path().c_str());
+        TRV_HbkUser* added = nullptr;
+        ASSERT_EQ(user->GetUserList()->AddUser("alice", "alice-pw", 0x3FFF, &added), 1);
+        m_Factory = std::make_unique<TRV_HarbrookFact>(m_Controller.GetConfig(), user, m_Controller.GetMessageLog(),
+                                                       &m_Controller);
+        TRV_NetSettings settings;
+        settings.CertificateFile = m_Dir / "server.crt";
+        settings.KeyFile = m_Dir / "server.key";
+        settings.BindAddress = "127.0.0.1";
+        uint32_t error = 0;
+        m_Server = std::make_unique<TRV_HarbrookServer>(m_Factory.get(), 0, settings, &error);
+        ASSERT_TRUE(m_Server->IsObjectValid()) << error;
+        m_Factory->SetCmdServer(m_Server.get());
+        // A hundred logins at once: cheap verifiers keep the test short.
+        m_Factory->SetLoginIterations(1000);
+        ASSERT_EQ(m_Controller.GetTaskManager()->Init(1), 1);
+        std::filesystem::create_directories(m_Dir / "tree/a");
+        m_Dir.WriteFile("tree/a/f.txt", "data");
+    }
+    void TearDown() override
+    {
+        m_Server.reset();
+        m_Factory.reset();
+        m_Controller.GetTaskManager()->StopAll();
+    }
+
+    std::unique_ptr<TRV_HarbrookInterface> Connect()
+    {
+        TRV_NetSettings settings;
+        settings.CaFile = m_Dir / "server.crt";
+        auto client = std::make_unique<TRV_HarbrookInterface>(settings);
+        uint32_t error = 0, status = 0, id = 0, permissions = 0;
+        EXPECT_EQ(client->Connect("127.0.0.1", m_Server->GetPort(), 10000, &error), 1) << error;
+        EXPECT_EQ(client->Login("alice", "alice-pw", &status, &id, &permissions), 1);
+        EXPECT_EQ(status, 1u);
+        return client;
+    }
+
+    // A saved command of the type over the test tree.
+    void AddCommand(const char* name, uint32_t type)
+    {
+        TRV_HbkConfigUser* user = m_Controller.GetUserConfig();
+        std::lock_guard<std::mutex> guard(user->GetLock());
+        uint32_t id = 0;
+        ASSERT_EQ(user->GetCommandList()->AddCommand(name, type, &id, 0), 1);
+        TRV_List<uint32_t> dirs, files;
+        dirs.AddItemToTail(0u, (m_Dir / "tree").c_str());
+        ASSERT_EQ(user->GetCommandList()->SetCommandInputs(name, &dirs, &files, 0), 1);
+    }
+
+    TempDir m_Dir;
+    TRV_HarbrookCtrl m_Controller;
+    std::unique_ptr<TRV_HarbrookFact> m_Factory;
+    std::unique_ptr<TRV_HarbrookServer> m_Server;
+};
+
+TEST_F(AgentTasksTest, ABatchOfTwoCommandsOverThreeHostsMakesSixTasksInOrder)
+{
+    AddCommand("Space", 3);
+    AddCommand("Dups", 4);
+    AddCommand("Copy", 6);
+    TRV_BatchCommand batch;
+    ASSERT_EQ(batch.AddCommand(3, 0, "Space"), 1);
+    ASSERT_EQ(batch.AddCommand(4, 1, "Dups"), 1);
+    ASSERT_EQ(batch.AddCommand(6, 2, "Copy"), 1);  // not an analysis: left out
+    for (const char* host : {"srv1", "srv2", "srv3"}) {
+        TRV_BatchHost* added = nullptr;
+        ASSERT_EQ(batch.AddHost(host, &added), 1);
+        added->AddShare((m_Dir / "tree").c_str());
+    }
+    TRV_ConfigObj object("BatchCommand", nullptr);
+    ASSERT_EQ(batch.Serialize(&object), 1);
+    auto client = Connect();
+    ASSERT_EQ(client->AddBatchCommandObj("Nightly", &object), 1);
+    {
+        // A failed add leaves nothing behind: a retry is no duplicate.
+        ReportCapture capture;
+        TRV_ConfigObj broken("BatchCommand", nullptr);
+        TRV_ConfigObj* commands = broken.AddConfigObj("CommandList");
+        commands->AddField("X", "not numbers", 0);
+        EXPECT_EQ(client->AddBatchCommandObj("Broken", &broken), 0);
+        uint32_t exists = 1;
+        ASSERT_EQ(client->IsBatchCommandExists("Broken", &exists), 1);
+        EXPECT_EQ(exists, 0u);
+    }
+
+    TRV_ConfigObj* tasks = nullptr;
+    ASSERT_EQ(client->StartBatchCommand("Nightly", &tasks), 1);
+    std::unique_ptr<TRV_ConfigObj> owned(tasks);
+    ASSERT_EQ(tasks->GetFieldCount(), 6u);
+    const char* expected[6][2] = {{"Space", "srv1"}, {"Space", "srv2"}, {"Space", "srv3"},
+                                  {"Dups", "srv1"},  {"Dups", "srv2"},  {"Dups", "srv3"}};
+    uint32_t firstId = 0;
+    for (uint32_t index = 0; index < 6; ++index) {
+        TRV_Field* field = nullptr;
+        ASSERT_EQ(tasks->GetFieldByIndex(index, &field), 1);
+        auto* task = static_cast<TRV_ConfigObj*>(field);
+        EXPECT_STREQ(task->GetField("ParentCommandName"), expected[index][0]) << index;
+        EXPECT_STREQ(task->GetField("HostName"), expected[index][1]) << index;
+        EXPECT_STREQ(task->GetField("ShareCount"), "1");
+        uint32_t id = 0;
+        task->GetField("BatchTaskId", &id);
+        if (index == 0)
+            firstId = id;
+        EXPECT_EQ(id, firstId + index);
+    }
+    {
+        // A running batch is neither started again nor replaced.
+        ReportCapture capture;
+        TRV_ConfigObj* again = nullptr;
+        EXPECT_EQ(client->StartBatchCommand("Nightly", &again), 0);
+        EXPECT_EQ(client->DeleteBatchCommand("Nightly"), 0);
+    }
+    // Every batch task runs its private copy and is counted once.
+    uint32_t session = 0, process = 11, changes = 0, submitted = 0, running = 0, completed = 0, errors = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(40);
+    while (process == 11 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        ASSERT_EQ(client->GetBatchCommandStatus("Nightly", &session, &process, &changes, &submitted, &running,
+                                                &completed, &errors),
+                  1);
+    }
+    EXPECT_EQ(submitted, 6u);
+    EXPECT_EQ(completed, 6u);
+    EXPECT_EQ(process, errors ? 22u : 1u);
+    // The private copies are gone.
+    uint32_t count = 0;
+    ASSERT_EQ(client->GetCommandCount(&count), 1);
+    EXPECT_EQ(count, 3u);
+    EXPECT_EQ(client->DeleteBatchCommand("Nightly"), 1);
+}
+
+TEST_F(AgentTasksTest, ManyClientsStartAndFollowTasksToTheirEnd)
+{
+    AddCommand("Space", 3);
+    m_Controller.GetUserConfig()->SetMaxActiveTasks(32);
+    m_Controller.GetUserConfig()->SetMaxTaskCount(1000);
+    // A hundred clients at once; each starts one task here (the full load of
+    // five each, 500 tasks, is bench/server_load.sh: HBK_LOAD_TASKS_EACH=5).
+    constexpr int kClients = 100;
+    const char* each = getenv("HBK_LOAD_TASKS_EACH");
+    const int kTasksEach = each && atoi(each) > 0 ? atoi(each) : 1;
+    std::atomic<int> started{0};
+    std::atomic<int> finished{0};
+    std::atomic<int> failures{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kClients; ++i) {
+        threads.emplace_back([&] {
+            auto client = Connect();
+            std::vector<uint32_t> ids;
+            for (int t = 0; t < kTasksEach; ++t) {
+                TRV_ConfigObj dirs("InputDirs", nullptr), files("InputFiles", nullptr);
+                dirs.AddField((m_Dir / "tree").c_str(), "", 0);
+                uint32_t id = 0;
+                if (client->StartCommandEx("Space", &dirs, &files, 1, &id) == 1) {
+                    ids.push_back(id);
+                    ++started;
+                } else {
+                    ++failures;
+                }
+            }
+            for (uint32_t id : ids) {
+                const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+                for (;;) {
+                    uint32_t type = 0, status = 0, files = 0, errors = 0, mode = 0;
+                    uint64_t space = 0;
+                    char text[260], progress[260];
+                    if (!client->GetTaskStatus(id, &type, &status, text, progress, &files, &space, &errors, &mode)) {
+                        ++failures;
+                        break;
+                    }
+                    if (status != 10 && status != 11 && status != 12 && status != 14) {
+                        ++finished;
+                        break;
+                    }
+                    if (std::chrono::steady_clock::now() > deadline) {
+                        ++failures;
+                        break;
+                    }
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(started.load(), kClients * kTasksEach);
+    EXPECT_EQ(finished.load(), kClients * kTasksEach);
+}
+
+}  // namespace
