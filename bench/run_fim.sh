@@ -3,13 +3,15 @@
 # tree: N files (100,000 by default, about 2 GB). Harbrook takes a baseline
 # (-fim_update) and verifies it (-fim_verify) after planted changes (bytes
 # tampered with size and time restored, files deleted, added, emptied, a
-# mode changed); beside it hashdeep (-r -c sha256, then its audit mode -a -k),
+# mode changed), at its default of one worker per processor and with one
+# worker; beside it hashdeep (-r -c sha256, then its audit mode -a -k),
 # aide (--init, --check with a rule set of size, times, owner, mode and
 # sha256), rhash (-r --sha256) and the floor: every file read and hashed
 # once on 8 threads (find | xargs -P8 sha256sum). First the digests of the
 # baseline are compared with sha256sum's and the changes Harbrook finds
 # with the planted ones. Prints wall time and peak memory of each run, hot
-# cache (and cold with --cold as root).
+# cache (and cold with --cold as root). Last, -hash beside sha256sum and
+# rhash, its listing checked against sha256sum's line for line first.
 #
 #   bash bench/run_fim.sh [--files N] [--mb MB] [--cold] [--keep]
 # HBK_JOBS sets the build's parallel jobs (3 by default).
@@ -95,6 +97,7 @@ EOF2
 baseline() {
     echo "== baseline"
     drop; printf "%-28s" "harbrook -fim_update";       measure "$harbrook" -fim_update bench -dir "$tree"
+    drop; printf "%-28s" "harbrook ... -workers 1";    measure "$harbrook" -fim_update bench1 -dir "$tree" -workers 1
     drop; printf "%-28s" "hashdeep -r -c sha256";      measure sh -c "hashdeep -r -c sha256 '$tree' > '$work/hashdeep.txt'"
     drop; printf "%-28s" "aide --init";                measure aide --init -c "$work/aide.conf"
     cp "$work/aide.db.new" "$work/aide.db" 2>/dev/null || true
@@ -163,3 +166,16 @@ if diff -q "$work/found.txt" "$work/planted.sorted" >/dev/null; then
 else
     echo "changed files differ from the planted ones:"; diff "$work/found.txt" "$work/planted.sorted" | head
 fi
+
+echo "== hash signatures"
+"$harbrook" -hash -dir "$tree" | awk -v root="$tree/" '$1 ~ /^[0-9]+$/ && index($0, root) { i = index($0, root); print tolower($2) "  " substr($0, i) }' | sort > "$work/hash.txt"
+find "$tree" -type f -print0 | xargs -0 -n256 sha256sum | sort > "$work/sha256sum.txt"
+if diff -q "$work/hash.txt" "$work/sha256sum.txt" >/dev/null; then
+    echo "digests: harbrook -hash equals sha256sum line for line ($(wc -l < "$work/hash.txt") files)"
+else
+    echo "digests differ from sha256sum:"; diff "$work/hash.txt" "$work/sha256sum.txt" | head
+fi
+drop; printf "%-28s" "harbrook -hash";              measure "$harbrook" -hash -dir "$tree" -no_results
+drop; printf "%-28s" "sha256sum (one process)";     measure sh -c "find '$tree' -type f -print0 | xargs -0 sha256sum"
+drop; printf "%-28s" "rhash -r --sha256";           measure rhash -r --sha256 "$tree"
+drop; printf "%-28s" "floor (xargs -P8 sha256sum)"; measure sh -c "find '$tree' -type f -print0 | xargs -0 -P8 -n256 sha256sum"

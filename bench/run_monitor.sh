@@ -86,9 +86,9 @@ now_ms() { date +%s%3N; }
 
 echo "inotifywait -m -r: watch set-up ..."
 start=$(now_ms)
-inotifywait -m -r -q -e create --format '%w%f' -o "$work/inotifywait.list" "$tree" 2>"$work/inotifywait.err" &
+inotifywait -m -r -e create --format '%w%f' -o "$work/inotifywait.list" "$tree" 2>"$work/inotifywait.err" &
 peers+=($!)
-# -q still writes "Watches established." (to stderr) once it watches.
+# It writes "Watches established." (to stderr) once it watches.
 until grep -q "Watches established" "$work/inotifywait.err" 2>/dev/null; do
     if ! kill -0 "${peers[0]}" 2>/dev/null; then cat "$work/inotifywait.err" >&2; exit 1; fi
     sleep 0.05

@@ -76,6 +76,7 @@ constexpr uint32_t kSearch = 10;
 constexpr uint32_t kSync = 6;
 constexpr uint32_t kAttributes = 33;
 constexpr uint32_t kScanDups = 54;
+constexpr uint32_t kHash = 5;
 
 // What the command's generated report file names call it.
 const char* ReportWord(uint32_t id)
@@ -224,8 +225,9 @@ const std::vector<OptionEntry>& OptionEntries()
           "\treport file that -validate_report checks. If no file name is\n",
           "\tspecified, Harbrook generates one in your home directory (or in\n",
           "\tthe directory given) according to the following template:\n",
-          "\tHarbrook %s Report [DD-Mon-YYYY] [HHMMSS].qrp\n\n",
-          "-save_to_database\n\n",
+          "\tHarbrook %s Report [DD-Mon-YYYY] [HHMMSS].qrp\n\n"}},
+        {TRV_HBK_OPT_REPORTS, {}, {kHash}, Fill::Word,
+         {"-save_to_database\n\n",
           "\tInstructs Harbrook to save results to the report database: the ODBC\n",
           "\tdata source of the user configuration, or else the SQLite file\n",
           "\tharbrook_reports.db in $HARBROOK_STATE_DIR (by default in your\n",
@@ -262,6 +264,9 @@ const std::vector<OptionEntry>& OptionEntries()
           "\tto its name unless the name already ends in \".zip\".\n\n",
           "-no_results\n\n",
           "\tDoes not print the results in the console.\n\n"}},
+        {0, {kHash}, {}, Fill::None,
+         {"-no_results\n\n",
+          "\tDoes not print the signatures in the console.\n\n"}},
         {TRV_HBK_OPT_INPUT_LIST, {}, {}, Fill::None,
          {"-save_input_list [ FileName ]\n\n",
           "\tInstructs Harbrook to save all search results to a plain text file.\n",

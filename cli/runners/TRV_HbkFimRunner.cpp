@@ -1,5 +1,6 @@
 #include "runners/TRV_HbkFimRunner.h"
 
+#include <cinttypes>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -10,9 +11,13 @@
 #include "config/TRV_HbkConfigUser.h"
 #include "console/TRV_HbkActionCtrl.h"
 #include "core/TRV_Types.h"
+#include "digest/TRV_FileSig.h"
 #include "fs/TRV_FileSystem.h"
+#include "integrity/TRV_FimActionCtrl.h"
 #include "integrity/TRV_FimManager.h"
+#include "integrity/export/TRV_FimReporter.h"
 #include "platform/TRV_ConsoleKeyboard.h"
+#include "runners/TRV_HbkReportOutput.h"
 #include "runners/TRV_HbkRunFrame.h"
 #include "runners/TRV_HbkRunnerSteps.h"
 #include "settings/TRV_FimOperation.h"
@@ -37,7 +42,25 @@ int HasAnyInput(const TRV_List<uint32_t>* dirs, const TRV_List<uint32_t>* files)
     return (dirs && dirs->Count()) || (files && files->Count());
 }
 
+// 1 when the command has an action that is switched on.
+int HasEnabledActions(const TRV_FimOperation* operation)
+{
+    for (auto* node = operation->GetActionList()->GetHead(); node; node = node->m_Next) {
+        if (node->m_Item->GetEnable())
+            return 1;
+    }
+    return 0;
+}
+
 }  // namespace
+
+const TRV_HbkReportTexts TRV_HbkFimRunner::kReportTexts = {
+    TRV_FIM_REPORT_FILE_KIND,
+    "\nSaving File Integrity Report ...\n",
+    "\nFile Integrity Report Saved To:\n\n%s\n\n",
+    5,
+    0,
+};
 
 void TRV_HbkFimRunner::WaitForFim(TRV_FimManager* manager)
 {
@@ -86,6 +109,8 @@ int TRV_HbkFimRunner::CmdFimUpdate()
             return 0;
         }
         operation.InitDefaultOptions();
+        // A new command signs with one worker per processor.
+        TRV_HbkRunFrame::ApplyMachineDefaults(operation.GetProcessOptions());
         if (!command.SetName(name.c_str()) || !command.SetInputs(&dirs, &files))
             return 0;
         command.SetType(TRV_CMD_FIM);
@@ -94,6 +119,18 @@ int TRV_HbkFimRunner::CmdFimUpdate()
             !user->SaveConfig())
             return 0;
     }
+    // The command line's signature type and workers; the command keeps them
+    // once its baseline is taken.
+    if (m_Tool->HasOption("signature_type")) {
+        const std::string typeName = m_Tool->GetOption("signature_type", TRV_MAX_NAME);
+        const uint32_t type = TRV_GetSignatureType(typeName.c_str());
+        if (!TRV_FimOperation::IsSignatureOffered(type)) {
+            printf("Invalid signature type - %s\n", typeName.c_str());
+            return 0;
+        }
+        operation.SetSignatureType(type);
+    }
+    TRV_HbkRunFrame(m_Tool).ParseScanOptions(operation.GetProcessOptions(), 1);
     operation.SetCommandName(name.c_str());
 
     auto manager = std::make_unique<TRV_FimManager>(m_Tool->GetConfig(), user, m_Tool->GetParams());
@@ -182,8 +219,32 @@ int TRV_HbkFimRunner::ProcessFimVerify(TRV_HbkContext* context, uint32_t command
         !manager->StartProcess())
         return 0;
     WaitForFim(manager.get());
+    TRV_FimReport* report = manager->GetFimReport();
+    int result = 1;
+    int actionsRan = 0;
+    if (report->GetChangedFiles() > 0 && HasEnabledActions(operation)) {
+        actionsRan = 1;
+        TRV_FimActionCtrl actions(m_Tool->GetConfig(), m_Tool->GetUserConfig(), m_Tool->GetParams());
+        uint32_t started = 0;
+        uint32_t failed = 0;
+        if (!actions.ExecuteActions(manager->GetFimOperation(), report, &actionCtrl, &started, &failed)) {
+            // A failed action fails the run.
+            manager->SetProcessStatus(TRV_STATUS_FAILED);
+            printf("%" PRIu32 " integrity action%s failed.\n", failed, failed == 1 ? "" : "s");
+            result = 0;
+        }
+    }
     manager->SetActionCtrl(nullptr);
-    manager->ShowResults(stdout);
+    TRV_HbkReportOutput output(m_Tool, kReportTexts);
+    uint32_t saved = 0;
+    if (report->GetChangeList()->Count() > 0 && !output.SaveReportFiles<TRV_FimReporter>(report, "", &saved))
+        result = 0;
+    if (m_Tool->HasOption("save_to_database")) {
+        if (!output.SaveReportToDatabase<TRV_FimReporter>(report))
+            result = 0;
+    } else if (!saved && !actionsRan) {
+        manager->ShowResults(stdout);
+    }
     fflush(stdout);
-    return 1;
+    return result;
 }

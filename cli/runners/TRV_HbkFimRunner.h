@@ -4,7 +4,10 @@
 // "fim_verify NAME" verifies the files of the saved command against that
 // state and prints the changes. A saved integrity command run from a
 // command file is verified the same way. Both follow the engine with their
-// own progress line (Esc cancels) and print no run summary. Main thread.
+// own progress line (Esc cancels) and print no run summary. A verification
+// that found changes runs the command's actions, then saves the report
+// files and the database row the command line asks for; without either it
+// prints the results. Main thread.
 #pragma once
 
 #include <cstdint>
@@ -16,10 +19,14 @@ class TRV_FimManager;
 class TRV_FimOperation;
 class TRV_HbkContext;
 class TRV_HbkTool;
+struct TRV_HbkReportTexts;
 
 class TRV_HbkFimRunner {
 public:
     explicit TRV_HbkFimRunner(TRV_HbkTool* tool) : m_Tool(tool) {}
+
+    // Report word "FIM"; report files and the database row.
+    static const TRV_HbkReportTexts kReportTexts;
 
     int CmdFimUpdate();
     int CmdFimVerify();

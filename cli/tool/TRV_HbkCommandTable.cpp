@@ -8,6 +8,7 @@
 #include "runners/TRV_HbkCopyRunner.h"
 #include "runners/TRV_HbkDupRunner.h"
 #include "runners/TRV_HbkFimRunner.h"
+#include "runners/TRV_HbkHashRunner.h"
 #include "runners/TRV_HbkMonRunner.h"
 #include "runners/TRV_HbkOrganizeRunner.h"
 #include "runners/TRV_HbkReportOutput.h"
@@ -46,6 +47,11 @@ int LoadSearch(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* command)
 int LoadFim(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* command)
 {
     return TRV_HbkFimRunner(tool).LoadFimCommand(context, command);
+}
+
+int LoadHash(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* command)
+{
+    return TRV_HbkHashRunner(tool).LoadHashCommand(context, command);
 }
 
 int LoadMonitor(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* command)
@@ -123,13 +129,14 @@ constexpr TRV_HbkCommandSpec kRows[] = {
      .Syntax = S4 " -server <Harbrook Server> -dest <Destination Directory>", .Usage = OPTIONS | 0x218},
     {.Name = "ssync", .CliId = 37, .SavedType = 19, .Flags = ENGINE | NO_INPUTS},
     {.Name = "ssync_test", .CliId = 38, .Flags = SELF_TEST},
-    {.Name = "hash", .CliId = 5, .SavedType = 5, .Flags = ENGINE, .Syntax = S1, .Usage = INPUTS | 0x1F},
+    {.Name = "hash", .CliId = 5, .SavedType = 5, .Handler = &T::CmdHash, .Load = LoadHash,
+     .Texts = &TRV_HbkHashRunner::kReportTexts, .Syntax = S1, .Usage = INPUTS | 0x1F},
     {.Name = "perf", .CliId = 39, .Handler = &T::CmdBenchmark, .Syntax = "-dir <Test Directory>"},
     {.Name = "fim_update", .CliId = 3, .SavedType = 14, .Handler = &T::CmdFimUpdate, .Load = LoadFim,
      .Syntax = "<FIM Command Name> " S1,
      .Usage = INPUTS | 0x1E},
     {.Name = "fim_verify", .CliId = 4, .SavedType = 14, .Handler = &T::CmdFimVerify, .Load = LoadFim,
-     .Syntax = "<FIM Command Name>",
+     .Texts = &TRV_HbkFimRunner::kReportTexts, .Syntax = "<FIM Command Name>",
      .Usage = OPTIONS | 0x11},
     {.Name = "sync", .CliId = 6, .SavedType = 9, .Flags = NO_INPUTS, .Handler = &T::CmdSync, .Load = LoadSync,
      .Syntax = "-source <Source Directory> -dest <Destination Directory>", .Usage = SOURCE_DEST | 0xE10},

@@ -30,6 +30,7 @@
 #include "runners/TRV_HbkClsRunner.h"
 #include "runners/TRV_HbkDupRunner.h"
 #include "runners/TRV_HbkFimRunner.h"
+#include "runners/TRV_HbkHashRunner.h"
 #include "runners/TRV_HbkMonRunner.h"
 #include "runners/TRV_HbkPerfRunner.h"
 #include "runners/TRV_HbkSearchRunner.h"
@@ -460,6 +461,11 @@ int TRV_HbkTool::CmdFimUpdate()
 int TRV_HbkTool::CmdFimVerify()
 {
     return TRV_HbkFimRunner(this).CmdFimVerify();
+}
+
+int TRV_HbkTool::CmdHash()
+{
+    return TRV_HbkHashRunner(this).CmdHash();
 }
 
 int TRV_HbkTool::CmdMonitor()

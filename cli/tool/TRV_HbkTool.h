@@ -154,6 +154,7 @@ public:
     int CmdSearch();
     int CmdFimUpdate();
     int CmdFimVerify();
+    int CmdHash();
     int CmdMonitor();
     int CmdSync();
     int CmdCopy();

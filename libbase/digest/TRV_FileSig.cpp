@@ -6,6 +6,7 @@
 #include <cinttypes>
 #include <memory>
 #include <new>
+#include <strings.h>
 
 #include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
@@ -108,6 +109,15 @@ const char* TRV_GetSignatureName(uint32_t type)
 const char* TRV_GetSignatureSName(uint32_t type)
 {
     return TRV_GetSignatureName(type);
+}
+
+uint32_t TRV_GetSignatureType(const char* name)
+{
+    for (uint32_t type = 0; name && type < sizeof(kSignatureNames) / sizeof(kSignatureNames[0]); ++type) {
+        if (strcasecmp(name, kSignatureNames[type]) == 0)
+            return type;
+    }
+    return 0xFFFFFFFFu;
 }
 
 TRV_FileSig::TRV_FileSig(TRV_Event* abortEvent, uint32_t blockSize, int showErrors, uint32_t progressBlocks)

@@ -30,6 +30,9 @@ constexpr uint32_t TRV_SIG_SHA512 = 7;
 // code. The long and the short name are the same keyword.
 const char* TRV_GetSignatureName(uint32_t type);
 const char* TRV_GetSignatureSName(uint32_t type);
+// The type of a keyword (any case: "sha256", "SHA256"); 0xFFFFFFFF for a
+// text that names none, or null.
+uint32_t TRV_GetSignatureType(const char* name);
 
 // Progress callback: bytes done, file size, bytes of the last block, and the
 // two user pointers; a result of 0 stops the calculation (100123).

@@ -67,8 +67,10 @@ uint32_t TRV_FileSystemMonitor::BuildEventMask(uint32_t flags)
                     IN_ONLYDIR | IN_EXCL_UNLINK;
     if (flags & (TRV_FSMON_ATTRIBUTES | TRV_FSMON_SECURITY))
         mask |= IN_ATTRIB;
+    // A write session ends when the notifications pause (or a second
+    // later): IN_CLOSE_WRITE would double the events of every new file.
     if (flags & (TRV_FSMON_SIZE | TRV_FSMON_LAST_WRITE))
-        mask |= IN_MODIFY | IN_CLOSE_WRITE;
+        mask |= IN_MODIFY;
     if (flags & TRV_FSMON_LAST_ACCESS)
         mask |= IN_ACCESS;
     return mask;
@@ -165,34 +167,45 @@ void TRV_FileSystemMonitor::WatchTree(const std::string& top, bool reportItems)
     while (!stack.empty()) {
         std::string dir = std::move(stack.back());
         stack.pop_back();
-        const int wd = AddWatch(dir);
+        // A new directory is watched before it is read, so that nothing
+        // made in it goes unseen. A tree watched at the start (or again
+        // after an overflow) is read first: reading a watched directory is
+        // itself a notification, and a whole tree of them would overflow
+        // the kernel's queue.
+        int wd = reportItems ? AddWatch(dir) : -1;
+        // A directory watched already (a rescan) is read with its reads
+        // left out of its watch; AddWatch below restores them.
+        const uint32_t mask = BuildEventMask(m_Flags);
+        if (!reportItems && (mask & IN_ACCESS) && m_Watches.count(dir))
+            inotify_add_watch(m_Fd, dir.c_str(), mask & ~static_cast<uint32_t>(IN_ACCESS));
+        std::vector<std::pair<std::string, bool>> entries;
+        const bool list = m_Recursive || (reportItems && dir == top);
+        const int fd = list ? open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW) : -1;
+        if (DIR* listing = fd >= 0 ? fdopendir(fd) : nullptr) {
+            while (dirent* entry = readdir(listing)) {
+                const char* name = entry->d_name;
+                if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
+                    continue;
+                bool isDirectory = entry->d_type == DT_DIR;
+                if (entry->d_type == DT_UNKNOWN) {
+                    struct stat st;
+                    isDirectory = fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+                }
+                entries.emplace_back(name, isDirectory);
+            }
+            closedir(listing);
+        } else if (fd >= 0) {
+            close(fd);
+        }
+        if (!reportItems)
+            wd = AddWatch(dir);
         if (first) {
             first = false;
             if (wd < 0 && !reportItems && dir == m_Root)
                 return;
         }
-        if (!m_Recursive && dir != top)
-            continue;
-        if (!m_Recursive && !reportItems)
-            continue;
-        const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
-        if (fd < 0)
-            continue;
-        DIR* listing = fdopendir(fd);
-        if (!listing) {
-            close(fd);
-            continue;
-        }
-        while (dirent* entry = readdir(listing)) {
-            const char* name = entry->d_name;
-            if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
-                continue;
-            bool isDirectory = entry->d_type == DT_DIR;
-            if (entry->d_type == DT_UNKNOWN) {
-                struct stat st;
-                isDirectory = fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
-            }
-            std::string child = JoinPath(dir, name);
+        for (auto& [name, isDirectory] : entries) {
+            std::string child = JoinPath(dir, name.c_str());
             if (reportItems && Wants(isDirectory, TRV_FSMON_FILE_NAME | TRV_FSMON_CREATION)) {
                 if (m_Scanned.size() >= kMaxScanned)
                     m_Scanned.clear();
@@ -202,7 +215,6 @@ void TRV_FileSystemMonitor::WatchTree(const std::string& top, bool reportItems)
             if (isDirectory && m_Recursive)
                 stack.push_back(std::move(child));
         }
-        closedir(listing);
     }
     const uint32_t missed = m_Unwatched.load() - unwatchedBefore;
     if (missed > 1)
@@ -243,8 +255,28 @@ void TRV_FileSystemMonitor::Report(uint32_t type, const std::string& path, bool 
 {
     if (!m_Callback)
         return;
-    tagTRV_FSMON_CHANGE change{type, time, path.c_str(), isDirectory ? 1u : 0u};
-    m_Callback(&change, m_Context);
+    std::lock_guard<std::mutex> lock(m_QueueLock);
+    m_Queue.push_back({type, time, path, isDirectory});
+    m_QueueReady.notify_one();
+}
+
+void TRV_FileSystemMonitor::Dispatch()
+{
+    std::deque<Queued> batch;
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> lock(m_QueueLock);
+            m_QueueReady.wait(lock, [&] { return !m_Queue.empty() || m_ReaderDone; });
+            if (m_Queue.empty())
+                return;
+            batch.swap(m_Queue);
+        }
+        for (const Queued& item : batch) {
+            tagTRV_FSMON_CHANGE change{item.Type, item.Time, item.Path.c_str(), item.IsDirectory ? 1u : 0u};
+            m_Callback(&change, m_Context);
+        }
+        batch.clear();
+    }
 }
 
 void TRV_FileSystemMonitor::FlushPending()
@@ -278,7 +310,9 @@ void TRV_FileSystemMonitor::HandleEvents(const char* buffer, size_t length)
                    "): changes were lost; the directories are read again (fs.inotify.max_queued_events = %" PRId64
                    ").",
                    m_Root.c_str(), count, ReadInotifyLimit("max_queued_events"));
-            WatchTree(m_Root, false);
+            // Read again once the notifications pause: reading the tree
+            // while they pour in would only overflow the queue again.
+            m_RescanPending = true;
             continue;
         }
         if (mask & IN_IGNORED) {
@@ -366,10 +400,6 @@ void TRV_FileSystemMonitor::HandleEvents(const char* buffer, size_t length)
             }
             continue;
         }
-        if (mask & IN_CLOSE_WRITE) {
-            m_Written.erase(path);
-            continue;
-        }
         if (mask & IN_ATTRIB) {
             Report(TRV_FSMON_MODIFIED, path, isDirectory, now);
         } else if ((mask & IN_ACCESS) && !isDirectory) {
@@ -449,6 +479,8 @@ int TRV_FileSystemMonitor::Start(TRV_FSMON_CALLBACK callback, void* context, TRV
     }
     m_RootWd = root->second;
     m_Status.store(TRV_STATUS_RUNNING);
+    m_ReaderDone = false;
+    m_Dispatcher = std::thread([this] { Dispatch(); });
     uint32_t error = 0;
     if (!Lock("TRV_FileSystemMonitor::Start", &error)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_FileSystemMonitor::Start: Cannot start process thread (ERR:%" PRIu32 ")",
@@ -463,6 +495,14 @@ int TRV_FileSystemMonitor::Start(TRV_FSMON_CALLBACK callback, void* context, TRV
 int TRV_FileSystemMonitor::StopAll()
 {
     Unlock(__FILE__);
+    // Every change read is handed to the callback before the stop ends.
+    {
+        std::lock_guard<std::mutex> lock(m_QueueLock);
+        m_ReaderDone = true;
+        m_QueueReady.notify_all();
+    }
+    if (m_Dispatcher.joinable())
+        m_Dispatcher.join();
     if (m_Fd >= 0) {
         close(m_Fd);
         m_Fd = -1;
@@ -473,6 +513,7 @@ int TRV_FileSystemMonitor::StopAll()
     m_Scanned.clear();
     m_Accessed.clear();
     m_Pending.Valid = false;
+    m_RescanPending = false;
     m_WatchCount.store(0);
     if (m_Status.load() == TRV_STATUS_RUNNING)
         m_Status.store(TRV_STATUS_COMPLETED);
@@ -499,6 +540,11 @@ uint32_t TRV_FileSystemMonitor::ThreadFunc()
             FlushPending();
             m_Scanned.clear();
             m_Accessed.clear();
+            m_Written.clear();
+            if (m_RescanPending) {
+                m_RescanPending = false;
+                WatchTree(m_Root, false);
+            }
             continue;
         }
         if (!ReadEvents()) {

@@ -17,7 +17,8 @@
 // (create, delete, rename of files), 0x2 directory names (the same for
 // directories), 0x4 attributes and 0x100 security (chmod, chown, extended
 // attributes: modified), 0x8 size and 0x10 last write (a write: one
-// modified change per write session, not one per write call), 0x20 last
+// modified change per burst of writes - until the notifications pause, or a
+// second - not one per write call), 0x20 last
 // access (a read of a file: modified, once until the notifications pause;
 // reading a directory is no change), 0x40 creation (creates).
 //
@@ -34,14 +35,21 @@
 // to raise it, and the monitor goes on with what it watches
 // (GetUnwatchedDirs counts what it could not).
 //
-// Threads: Start and StopAll belong to the owner's thread; the callbacks run
-// on the monitor's thread; the counters may be read from any thread.
+// Threads: Start and StopAll belong to the owner's thread. The monitor's
+// thread reads the notifications as soon as they come and queues the
+// changes; a second thread of the monitor hands them to the callback in
+// order, so a slow callback never makes the kernel's queue overflow. The
+// notices come from the reading thread; the counters may be read from any
+// thread. StopAll returns once every change read was handed over.
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -116,7 +124,17 @@ public:
     // The limit's value from /proc/sys/fs/inotify/<name>; -1 when unreadable.
     static int64_t ReadInotifyLimit(const char* name);
 
+protected:
+    // Handles a buffer of inotify events as read.
+    void HandleEvents(const char* buffer, size_t length);
+
 private:
+    struct Queued {
+        uint32_t Type;
+        uint64_t Time;
+        std::string Path;
+        bool IsDirectory;
+    };
     struct Pending {
         bool Valid = false;
         uint32_t Cookie = 0;
@@ -135,10 +153,11 @@ private:
     void RemoveTree(const std::string& path);
     // Rewrites the paths of the directory and below (renamed within).
     void RenameTree(const std::string& from, const std::string& to);
+    // Queues a change for the dispatching thread.
     void Report(uint32_t type, const std::string& path, bool isDirectory, uint64_t time);
+    // The dispatching thread: hands the queued changes to the callback.
+    void Dispatch();
     void Notice(uint32_t kind, const char* format, ...) __attribute__((format(printf, 3, 4)));
-    // Handles a buffer of events.
-    void HandleEvents(const char* buffer, size_t length);
     void FlushPending();
     bool Wants(bool isDirectory, uint32_t nameFlag) const;
     int ReadEvents();
@@ -160,7 +179,8 @@ private:
     std::unordered_map<int, std::string> m_Paths;  // watch -> directory path
     std::unordered_map<std::string, int> m_Watches;  // directory path -> watch
     // Files being written: the time of their last modified change (one a
-    // second while a write session lasts).
+    // second while a burst of writes lasts; emptied when the notifications
+    // pause).
     std::unordered_map<std::string, uint64_t> m_Written;
     // Items reported by the reading of a new directory whose own creation
     // notification may still be queued.
@@ -168,5 +188,14 @@ private:
     // Files read since the queue was last empty (one modified change each).
     std::unordered_set<std::string> m_Accessed;
     Pending m_Pending;
+    bool m_RescanPending = false;
     std::vector<char> m_Buffer;
+    // Changes read and not yet handed to the callback: the reading thread
+    // empties the kernel's queue at once, the dispatching thread calls the
+    // callback (which may examine each item) at its own pace.
+    std::mutex m_QueueLock;
+    std::condition_variable m_QueueReady;
+    std::deque<Queued> m_Queue;
+    bool m_ReaderDone = true;
+    std::thread m_Dispatcher;
 };

@@ -226,42 +226,18 @@ int TRV_ClsManager::InitPlugin()
 
 int TRV_ClsManager::AllocTasks()
 {
-    ReleaseTasks();
-    if (!m_FreeQueue.Setup(TRV_CLS_MANAGER_TASKS) || !m_ProcessQueue.Setup(TRV_CLS_MANAGER_TASKS))
-        return 0;
-    for (uint32_t id = 0; id < TRV_CLS_MANAGER_TASKS; ++id) {
-        auto* task = new (std::nothrow) TRV_FileTask(TRV_FILE_TASK_SCAN);
-        if (!task || !task->IsObjectValid()) {
-            delete task;
-            TRV_REPORT(TRV_LEVEL_ERROR, "Cannot alloc TRV_FileTask");
-            ReleaseTasks();
-            return 0;
-        }
-        task->SetId(id);
-        m_Tasks.emplace_back(task);
-        if (!m_FreeQueue.PushItem(task)) {
-            ReleaseTasks();
-            return 0;
-        }
-    }
-    return 1;
+    return m_TaskPool.Alloc(TRV_CLS_MANAGER_TASKS, "Cannot alloc TRV_FileTask");
 }
 
 void TRV_ClsManager::ReleaseTasks()
 {
-    // The task array owns the tasks; the queues only point at them.
-    ClearQueues();
-    TRV_FileTask* task = nullptr;
-    while (m_FreeQueue.PopItem(&task, 0)) {
-    }
-    m_Tasks.clear();
+    // The pool owns the tasks; the queues only point at them.
+    m_TaskPool.Release();
 }
 
 int TRV_ClsManager::ClearQueues()
 {
-    TRV_FileTask* task = nullptr;
-    while (m_ProcessQueue.PopItem(&task, 0)) {
-    }
+    TRV_HbkTaskPool::Drain(&m_ProcessQueue);
     return 1;
 }
 
@@ -397,7 +373,7 @@ int TRV_ClsManager::DoProcess()
         return 0;
     uint64_t mark = TRV_GetTickCountUs();
     TRV_Event* stopEvent = GetStopEvent();
-    const uint32_t taskCount = static_cast<uint32_t>(m_Tasks.size());
+    const uint32_t taskCount = m_TaskPool.Count();
     for (;;) {
         if (m_FileScanner.GetProcessStatus() != TRV_STATUS_RUNNING && m_ProcessQueue.Count() == 0 &&
             m_FreeQueue.Count() >= taskCount)

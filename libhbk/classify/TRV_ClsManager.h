@@ -39,6 +39,7 @@
 #include "containers/TRV_List.h"
 #include "containers/TRV_NameHashTable.h"
 #include "engine/TRV_HbkProcessManager.h"
+#include "engine/TRV_HbkTaskPool.h"
 #include "fs/TRV_FileTask.h"
 #include "logs/TRV_ProcessLog.h"
 #include "scan/TRV_FileScanner.h"
@@ -202,7 +203,7 @@ private:
     TRV_Event m_AbortEvent;
     TRV_FastDataQueue<TRV_FileTask*> m_FreeQueue;
     TRV_FastDataQueue<TRV_FileTask*> m_ProcessQueue;
-    std::vector<std::unique_ptr<TRV_FileTask>> m_Tasks;
+    TRV_HbkTaskPool m_TaskPool{&m_FreeQueue, {&m_ProcessQueue}};
     std::vector<std::unique_ptr<TRV_ClsManagerW>> m_Workers;
     // Destination directories made and checked during the run.
     TRV_NameHashTable<uint32_t> m_DestDirs;

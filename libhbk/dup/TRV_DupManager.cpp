@@ -268,44 +268,18 @@ int TRV_DupManager::InitExcludeDirs()
 
 int TRV_DupManager::AllocTasks()
 {
-    ReleaseTasks();
-    if (!m_FreeQueue.Setup(TRV_DUP_MANAGER_TASKS) || !m_ProcessQueue.Setup(TRV_DUP_MANAGER_TASKS) ||
-        !m_OutputQueue.Setup(TRV_DUP_MANAGER_TASKS))
-        return 0;
-    for (uint32_t id = 0; id < TRV_DUP_MANAGER_TASKS; ++id) {
-        auto* task = new (std::nothrow) TRV_FileTask(TRV_FILE_TASK_SCAN);
-        if (!task || !task->IsObjectValid()) {
-            delete task;
-            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DupManager::AllocTasks: Cannot alloc TRV_FileTask");
-            ReleaseTasks();
-            return 0;
-        }
-        task->SetId(id);
-        m_Tasks.emplace_back(task);
-        if (!m_FreeQueue.PushItem(task)) {
-            ReleaseTasks();
-            return 0;
-        }
-    }
-    return 1;
+    return m_TaskPool.Alloc(TRV_DUP_MANAGER_TASKS, "TRV_DupManager::AllocTasks: Cannot alloc TRV_FileTask");
 }
 
 void TRV_DupManager::ReleaseTasks()
 {
-    TRV_FileTask* task = nullptr;
-    for (auto* queue : {&m_FreeQueue, &m_ProcessQueue, &m_OutputQueue}) {
-        while (queue->PopItem(&task, 0)) {
-        }
-    }
-    m_Tasks.clear();
+    m_TaskPool.Release();
 }
 
 int TRV_DupManager::ClearQueues()
 {
     m_Pending.clear();
-    TRV_FileTask* task = nullptr;
-    while (m_ProcessQueue.PopItem(&task, 0)) {
-    }
+    TRV_HbkTaskPool::Drain(&m_ProcessQueue);
     return 1;
 }
 
@@ -434,7 +408,7 @@ int TRV_DupManager::DoProcess()
     uint64_t mark = TRV_GetTickCountUs();
     m_StartTime.store(TRV_GetAbsTime());
     TRV_Event* stopEvent = GetStopEvent();
-    const uint32_t taskCount = static_cast<uint32_t>(m_Tasks.size());
+    const uint32_t taskCount = m_TaskPool.Count();
     int result = 1;
     for (;;) {
         if (m_FileScanner.GetProcessStatus() != TRV_STATUS_RUNNING && m_ProcessQueue.Count() == 0 &&

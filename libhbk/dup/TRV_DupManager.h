@@ -32,6 +32,7 @@
 #include "containers/TRV_MemPool1.h"
 #include "dup/TRV_DupReport.h"
 #include "engine/TRV_HbkProcessManager.h"
+#include "engine/TRV_HbkTaskPool.h"
 #include "fs/TRV_FileTask.h"
 #include "logs/TRV_ProcessLog.h"
 #include "reports/TRV_HbkPathHash.h"
@@ -274,7 +275,7 @@ private:
     TRV_FastDataQueue<TRV_FileTask*> m_OutputQueue;
     std::deque<tagTRV_DUP_PENDING> m_Pending;
     std::unordered_map<uint64_t, tagTRV_DUP_SIZE*> m_Sizes;
-    std::vector<std::unique_ptr<TRV_FileTask>> m_Tasks;
+    TRV_HbkTaskPool m_TaskPool{&m_FreeQueue, {&m_ProcessQueue, &m_OutputQueue}};
     std::vector<std::unique_ptr<TRV_DupHashWorker>> m_Workers;
     TRV_SearchRuleList* m_RuleList = nullptr;
     TRV_List<uint32_t> m_InputList;

@@ -18,7 +18,7 @@
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_FileTask.h"
 #include "fs/TRV_Users.h"
-#include "integrity/TRV_FimSignWorker.h"
+#include "engine/TRV_HbkTaskWorkers.h"
 #include "rules/TRV_SearchRuleList.h"
 #include "text/TRV_DateTime.h"
 #include "text/TRV_String.h"
@@ -225,61 +225,24 @@ int TRV_FimManager::Init(uint32_t commandId, const TRV_FimOperation* operation, 
 
 int TRV_FimManager::AllocTasks()
 {
-    ReleaseTasks();
-    if (!m_FreeQueue.Setup(TRV_FIM_MANAGER_TASKS) || !m_ProcessQueue.Setup(TRV_FIM_MANAGER_TASKS) ||
-        !m_SignedQueue.Setup(TRV_FIM_MANAGER_TASKS))
-        return 0;
-    for (uint32_t id = 0; id < TRV_FIM_MANAGER_TASKS; ++id) {
-        auto* task = new (std::nothrow) TRV_FileTask(TRV_FILE_TASK_SCAN);
-        if (!task || !task->IsObjectValid()) {
-            delete task;
-            TRV_REPORT(TRV_LEVEL_ERROR, "Cannot alloc TRV_FileTask");
-            ReleaseTasks();
-            return 0;
-        }
-        task->SetId(id);
-        m_Tasks.emplace_back(task);
-        if (!m_FreeQueue.PushItem(task)) {
-            ReleaseTasks();
-            return 0;
-        }
-    }
-    return 1;
+    return m_TaskPool.Alloc(TRV_FIM_MANAGER_TASKS, "Cannot alloc TRV_FileTask");
 }
 
 void TRV_FimManager::ReleaseTasks()
 {
-    TRV_FileTask* task = nullptr;
-    for (auto* queue : {&m_FreeQueue, &m_ProcessQueue, &m_SignedQueue}) {
-        while (queue->PopItem(&task, 0)) {
-        }
-    }
-    m_Tasks.clear();
+    m_TaskPool.Release();
 }
 
 int TRV_FimManager::StartWorkers(uint32_t count)
 {
-    StopWorkers();
-    for (uint32_t i = 0; i < count; ++i) {
-        auto worker = std::make_unique<TRV_FimSignWorker>(this, i, &m_ProcessQueue, &m_SignedQueue, &m_PauseEvent);
-        uint32_t error = 0;
-        if (!worker->IsObjectValid() || !worker->Lock("TRV_FimSignWorker", &error))
-            return 0;
-        m_Workers.push_back(std::move(worker));
-    }
-    return 1;
+    return m_Workers.Start(
+        count, [this](uint32_t number, TRV_FileTask* task) { ProcessTask(number, task); }, &m_ProcessQueue,
+        &m_SignedQueue, &m_PauseEvent, "TRV_FimManager::StartWorkers");
 }
 
 void TRV_FimManager::StopWorkers()
 {
-    for (auto& worker : m_Workers) {
-        if (worker->GetStopEvent())
-            worker->GetStopEvent()->Set();
-        m_ProcessQueue.PushItem(nullptr);
-    }
-    for (auto& worker : m_Workers)
-        worker->Unlock(__FILE__);
-    m_Workers.clear();
+    m_Workers.Stop();
 }
 
 int TRV_FimManager::SetPerformanceMode(uint32_t mode)
@@ -537,17 +500,23 @@ int TRV_FimManager::CompareTask(TRV_FileTask* task)
     if (m_Reasons[id] == kNoAccess)
         return AddChange(TRV_FIM_CHANGE_NO_ACCESS, expected.Path, expected.Size, "Cannot Access File");
     // Every property that differs is a change of its own.
-    const uint64_t size = actual.Size;
+    // The file's size counts once in the changed space, with its first
+    // change.
+    uint64_t size = actual.Size;
     int ok = 1;
+    auto add = [&](uint32_t type, const char* description) {
+        ok &= AddChange(type, expected.Path, size, description);
+        size = 0;
+    };
     if ((flags & TRV_FIM_MONITOR_SIZE) && expected.Size != actual.Size) {
         snprintf(text, sizeof(text), "File Size and Contents Changed: Expected File Size %" PRIu64 ", Actual %" PRIu64,
                  expected.Size, actual.Size);
-        ok &= AddChange(TRV_FIM_CHANGE_CONTENTS, expected.Path, size, text);
+        add(TRV_FIM_CHANGE_CONTENTS, text);
     } else if ((flags & TRV_FIM_MONITOR_SIGNATURE) &&
                (expected.Unreadable || expected.SignatureLength != actual.SignatureLength ||
                 memcmp(expected.Signature, actual.Signature, actual.SignatureLength) != 0)) {
         // A file emptied since the baseline has no digest: that is a change too.
-        ok &= AddChange(TRV_FIM_CHANGE_CONTENTS, expected.Path, size, "File Contents Changed");
+        add(TRV_FIM_CHANGE_CONTENTS, "File Contents Changed");
     }
     const struct {
         uint32_t Flag;
@@ -569,18 +538,18 @@ int TRV_FimManager::CompareTask(TRV_FileTask* task)
         FormatChangeTime(t.Expected, before, sizeof(before));
         FormatChangeTime(t.Actual, after, sizeof(after));
         snprintf(text, sizeof(text), "%s: Expected %s, Actual %s", t.Name, before, after);
-        ok &= AddChange(t.Type, expected.Path, size, text);
+        add(t.Type, text);
     }
     if ((flags & TRV_FIM_MONITOR_OWNER) && strcmp(expected.Owner, actual.Owner) != 0) {
         // The report keeps the description within its column.
         const std::string owner =
             TRV_FormatString("File Owner Changed: Expected %s, Actual %s", expected.Owner, actual.Owner);
-        ok &= AddChange(TRV_FIM_CHANGE_OWNER, expected.Path, size, owner.c_str());
+        add(TRV_FIM_CHANGE_OWNER, owner.c_str());
     }
     if ((flags & TRV_FIM_MONITOR_ATTRIBUTES) && expected.Attributes != actual.Attributes) {
         snprintf(text, sizeof(text), "File Attributes Changed: Expected %o, Actual %o", expected.Attributes,
                  actual.Attributes);
-        ok &= AddChange(TRV_FIM_CHANGE_ATTRIBUTES, expected.Path, size, text);
+        add(TRV_FIM_CHANGE_ATTRIBUTES, text);
     }
     return ok;
 }

@@ -27,6 +27,8 @@
 #include "containers/TRV_FastDataQueue.h"
 #include "containers/TRV_List.h"
 #include "engine/TRV_HbkProcessManager.h"
+#include "engine/TRV_HbkTaskPool.h"
+#include "engine/TRV_HbkTaskWorkers.h"
 #include "integrity/TRV_FimItem.h"
 #include "integrity/TRV_FimReport.h"
 #include "integrity/TRV_FimStorage.h"
@@ -36,7 +38,6 @@
 #include "threads/TRV_Event.h"
 
 class TRV_FileTask;
-class TRV_FimSignWorker;
 
 // Tasks circulating in one run.
 constexpr uint32_t TRV_FIM_MANAGER_TASKS = 64;
@@ -128,11 +129,11 @@ private:
     TRV_FastDataQueue<TRV_FileTask*> m_FreeQueue;
     TRV_FastDataQueue<TRV_FileTask*> m_ProcessQueue;
     TRV_FastDataQueue<TRV_FileTask*> m_SignedQueue;
-    std::vector<std::unique_ptr<TRV_FileTask>> m_Tasks;
+    TRV_HbkTaskPool m_TaskPool{&m_FreeQueue, {&m_ProcessQueue, &m_SignedQueue}};
     std::vector<TRV_FimItem> m_Expected;  // by task id (verify)
     std::vector<TRV_FimItem> m_Actual;    // by task id
     std::vector<uint32_t> m_Reasons;      // by task id: 0 found, 1 missing, 2 cannot access
-    std::vector<std::unique_ptr<TRV_FimSignWorker>> m_Workers;
+    TRV_HbkTaskWorkers m_Workers;
     TRV_FimStorage m_Storage;
     std::string m_DataFile;
     TRV_List<uint32_t> m_InputList;

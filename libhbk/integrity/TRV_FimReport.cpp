@@ -2,6 +2,7 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <string>
@@ -10,10 +11,14 @@
 #include "configobj/TRV_StringStor.h"
 #include "core/TRV_Reporter.h"
 #include "integrity/TRV_FimManager.h"
+#include "sql/TRV_SqlIdentifier.h"
+#include "reportdb/TRV_SqlManager.h"
+#include "reportdb/TRV_SqlReportInfo.h"
 #include "reports/TRV_HbkReportFrame.h"
 #include "settings/TRV_FimOperation.h"
 #include "text/TRV_String.h"
 #include "text/TRV_Time.h"
+#include "threads/TRV_ProgressObj.h"
 
 namespace {
 
@@ -269,5 +274,127 @@ int TRV_FimReport::Load(const char* fileName, int loadChanges, TRV_ProgressObj* 
 int TRV_FimReport::Export(const char* /*fileName*/, uint32_t /*format*/, uint32_t /*exportMode*/,
                           uint32_t* /*error*/)
 {
+    return 1;
+}
+
+// ---- report database
+
+int TRV_FimReport::WriteTables(TRV_SqlManager* manager, uint32_t id, TRV_ProgressObj* reporter)
+{
+    TRV_ConfigObj state(TRV_FIM_REPORT_DB_STATE, nullptr);
+    char table[TRV_MAX_NAME];
+    if (!SerializeReportState(&state) || !manager->SaveReportState(&state, id) ||
+        !TRV_SqlManager::BuildTableName(id, TRV_SQL_SUFFIX_CHANGES, table, sizeof(table)) ||
+        !manager->CreateTable(table, TRV_SQL_SCHEMA_FIM_CHANGES))
+        return 0;
+    const std::string sql = std::string("INSERT INTO ") + table + " ( type, descr, fname ) VALUES ( ?, ?, ? )";
+    uint32_t statement = 0;
+    if (!manager->CreateSqlStatement(&statement))
+        return 0;
+    int ok = manager->PrepareStatement(statement, sql.c_str());
+    const uint32_t count = m_Changes.Count();
+    uint32_t rows = 0;
+    for (auto* node = m_Changes.GetHead(); ok && node; node = node->m_Next) {
+        const TRV_FimChange* change = node->m_Item;
+        ok = manager->BindParameter(statement, 1, change->GetType()) &&
+             manager->BindTextParameter(statement, 2, change->GetDescription(), TRV_SQL_TEXT_WIDTH) &&
+             manager->BindTextParameter(statement, 3, change->GetFileName(), TRV_SQL_PATH_WIDTH) &&
+             manager->ExecutePrepared(statement);
+        ++rows;
+        if (ok && reporter)
+            reporter->SetProgress(static_cast<uint32_t>(static_cast<uint64_t>(rows) * 100 / count));
+    }
+    if (!ok) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Error executing SQL statement: %s", sql.c_str());
+        manager->ReportSqlErrors(statement);
+    }
+    manager->DeleteSqlStatement(statement);
+    return ok;
+}
+
+int TRV_FimReport::Save(TRV_SqlManager* manager, TRV_ProgressObj* reporter)
+{
+    if (!manager)
+        return 0;
+    if (m_Changes.Count() == 0) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_FimReport::Save: unable to save an empty report");
+        return 0;
+    }
+    manager->ResetState();
+    uint32_t id = 0;
+    int result = 0;
+    // The row and its tables in one unit: the report appears whole or not
+    // at all.
+    int started = 0;
+    if (manager->BeginWrite(&started) &&
+        manager->CreateReport(TRV_REPORT_TYPE_INTEGRITY, GetDate(), GetTime(), GetHostName(), GetUserName(),
+                              GetReportTitle(), GetLabel(), m_Changes.Count(), m_ChangedSpace,
+                              GetInputDescription(), GetInputSignature(), &id,
+                              IsGlobalIdSet() ? GetGlobalId() : nullptr))
+        result = WriteTables(manager, id, reporter);
+    result = manager->FinishReport(id, started, result);
+    if (result) {
+        SetReportId(id);
+        SetSaved(1);
+    }
+    return result;
+}
+
+int TRV_FimReport::ReadChangeTable(TRV_SqlManager* manager, uint32_t id, TRV_ProgressObj* reporter)
+{
+    char table[TRV_MAX_NAME];
+    if (!TRV_SqlManager::BuildTableName(id, TRV_SQL_SUFFIX_CHANGES, table, sizeof(table)) ||
+        !TRV_SqlIsIdentifier(table))
+        return 0;
+    const std::string sql = std::string("SELECT id, type, descr, fname FROM ") + table + " ORDER BY id;";
+    uint32_t statement = 0;
+    if (!manager->CreateSqlStatement(&statement))
+        return 0;
+    uint32_t rowId = 0;
+    uint32_t type = 0;
+    char description[TRV_MAX_NAME] = {};
+    char fileName[TRV_MAX_PATH] = {};
+    int ok = manager->ExecuteSqlStatement(statement, sql.c_str());
+    if (!ok) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot execute SQL statement - %s", sql.c_str());
+        manager->ReportSqlErrors(statement);
+    } else {
+        ok = manager->BindResultColumn(statement, 1, &rowId) && manager->BindResultColumn(statement, 2, &type) &&
+             manager->BindResultColumn(statement, 3, description, sizeof(description)) &&
+             manager->BindResultColumn(statement, 4, fileName, sizeof(fileName));
+    }
+    const uint32_t expected = m_ChangedFiles.load();
+    uint32_t rows = 0;
+    while (ok && manager->GetNextRowData(statement)) {
+        ok = AddChange(type, description, fileName);
+        ++rows;
+        if (ok && reporter && expected)
+            reporter->SetProgress(static_cast<uint32_t>(static_cast<uint64_t>(std::min(rows, expected)) * 100 / expected));
+    }
+    manager->DeleteSqlStatement(statement);
+    return ok;
+}
+
+int TRV_FimReport::Load(TRV_SqlManager* manager, TRV_ProgressObj* reporter, uint32_t reportId)
+{
+    if (!manager)
+        return 0;
+    manager->ResetState();
+    TRV_SqlReportInfo info;
+    if (!manager->GetReportInfo(reportId, &info))
+        return 0;
+    if (info.GetReportType() != TRV_REPORT_TYPE_INTEGRITY) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_FimReport::Load: invalid report type - %" PRId32,
+                   static_cast<int32_t>(info.GetReportType()));
+        return 0;
+    }
+    ClearAll();
+    TRV_ConfigObj state(TRV_FIM_REPORT_DB_STATE, nullptr);
+    if (!manager->LoadReportState(&state, reportId) || !DeserializeReportState(&state) ||
+        !ReadChangeTable(manager, reportId, reporter))
+        return 0;
+    SetReportId(reportId);
+    UpdateResults();
+    SetLoaded(1);
     return 1;
 }

@@ -11,6 +11,12 @@
 // quotes and the file name to the end of the line. The reader ends a
 // description at the first quote followed by a blank, so descriptions that
 // quote an owner name read back whole.
+//
+// Report database: a row of type 209 (files: the number of changes, space:
+// the changed space), the state object "State" and the table
+// "rp_<id>_changes" (schema "FimChanges": type, descr, fname), written in
+// one unit with bound values; a description longer than its column is cut
+// to it.
 #pragma once
 
 #include <atomic>
@@ -22,6 +28,8 @@
 
 class TRV_FimManager;
 class TRV_FimOperation;
+class TRV_ProgressObj;
+class TRV_SqlManager;
 class TRV_StringStor;
 
 // Format version of the state object.
@@ -45,6 +53,12 @@ public:
 
     int Save(const char* fileName, void* reporter, TRV_ProgressObj* progress, uint32_t* error) override;
     int Load(const char* fileName, int loadChanges, TRV_ProgressObj* progress, uint32_t* error) override;
+    // Stores the report as a new database report (its id set); a report
+    // without changes is refused. The reporter (may be null) gets the share
+    // of rows written. 1, or 0 with nothing stored.
+    int Save(TRV_SqlManager* manager, TRV_ProgressObj* reporter);
+    // Loads the stored report of that id, which must be of type 209. 1 or 0.
+    int Load(TRV_SqlManager* manager, TRV_ProgressObj* reporter, uint32_t reportId);
     // Exports go through the integrity reporter; nothing to do here. 1.
     int Export(const char* fileName, uint32_t format, uint32_t exportMode, uint32_t* error) override;
     int ClearAll() override;
@@ -82,6 +96,8 @@ protected:
 
 private:
     int ReadFile(TRV_StringStor* store, int loadChanges, const char* fileName, uint32_t* error);
+    int WriteTables(TRV_SqlManager* manager, uint32_t id, TRV_ProgressObj* reporter);
+    int ReadChangeTable(TRV_SqlManager* manager, uint32_t id, TRV_ProgressObj* reporter);
 
     TRV_List<uint32_t> m_Inputs;
     TRV_List<TRV_FimChange*> m_Changes;

@@ -10,47 +10,13 @@
 #include "core/TRV_Reporter.h"
 #include "digest/TRV_FileSig.h"
 #include "text/TRV_DateTime.h"
+#include "text/TRV_LineEscape.h"
 #include "text/TRV_String.h"
 #include "text/TRV_Time.h"
 
 namespace {
 
 constexpr const char* kHeaderTag = "#HBKFIM";
-
-void AppendEscaped(std::string* out, const char* text, bool quote)
-{
-    for (const char* p = text; *p; ++p) {
-        switch (*p) {
-        case '\\': *out += "\\\\"; break;
-        case '\n': *out += "\\n"; break;
-        case '\r': *out += "\\r"; break;
-        case '\'':
-            *out += quote ? "\\'" : "'";
-            break;
-        default: *out += *p; break;
-        }
-    }
-}
-
-// Reads one unescaped character of the current format; false at a bad escape.
-bool TakeEscaped(const char** cursor, char* out)
-{
-    const char* p = *cursor;
-    if (*p != '\\') {
-        *out = *p;
-        *cursor = p + 1;
-        return true;
-    }
-    switch (p[1]) {
-    case '\\': *out = '\\'; break;
-    case 'n': *out = '\n'; break;
-    case 'r': *out = '\r'; break;
-    case '\'': *out = '\''; break;
-    default: return false;
-    }
-    *cursor = p + 2;
-    return true;
-}
 
 void SkipBlanks(const char** cursor)
 {
@@ -165,7 +131,7 @@ std::string TRV_FimStorage::FormatItem(const TRV_FimItem& item)
     snprintf(head, sizeof(head), "%" PRIu64 " %" PRIu32 " %" PRIu64 " %" PRIu64 " '", item.Size, item.Attributes,
              item.CreationTime, item.ModificationTime);
     std::string line(head);
-    AppendEscaped(&line, item.Owner[0] ? item.Owner : "NA", true);
+    TRV_LineEscape(&line, item.Owner[0] ? item.Owner : "NA", true);
     line += "' ";
     if (item.Unreadable) {
         line += "ERR";
@@ -179,7 +145,7 @@ std::string TRV_FimStorage::FormatItem(const TRV_FimItem& item)
         }
     }
     line += ' ';
-    AppendEscaped(&line, item.Path, false);
+    TRV_LineEscape(&line, item.Path, false);
     return line;
 }
 
@@ -354,7 +320,7 @@ int TRV_FimStorage::ParseItem(const char* line, uint32_t version, TRV_FimItem* i
             break;
         char c = 0;
         if (version >= 2) {
-            if (!TakeEscaped(&p, &c))
+            if (!TRV_LineUnescapeChar(&p, &c))
                 return fail("TRV_FimStorage::ReadItem: Cannot get file user name");
         } else {
             c = *p++;
@@ -394,7 +360,7 @@ int TRV_FimStorage::ParseItem(const char* line, uint32_t version, TRV_FimItem* i
     while (*p) {
         char c = 0;
         if (version >= 2) {
-            if (!TakeEscaped(&p, &c))
+            if (!TRV_LineUnescapeChar(&p, &c))
                 return fail("TRV_FimStorage::ReadItem: Cannot get file path");
         } else {
             c = *p++;

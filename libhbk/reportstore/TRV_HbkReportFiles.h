@@ -12,7 +12,7 @@
 // none, 212 TRV_ClupReport, 213 TRV_PerfReport, 214 TRV_CmpReport, 215
 // TRV_PZipReport, 216 TRV_SDupReport, 217 TRV_DelReport. The report manager
 // creates the classes registered with it (TRV_HbkReportRegistry.h): those
-// of 201-208, 214 and 217, each registered by its own engine.
+// of 201-209, 214 and 217, each registered by its own engine.
 //
 // Native report file (".qrp"): configuration objects in a line store
 // (TRV_StringStor); the first is the report's state object and always

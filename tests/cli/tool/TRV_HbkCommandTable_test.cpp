@@ -30,6 +30,7 @@ TEST(HbkCommandTableTest, EachSavedOperationIsOneRowWithBothIds)
         {2, "classify", 0, true},
         {3, "analyze", 1, true},
         {4, "duplicates", 2, true},
+        {5, "hash", 5, false},
     };
     for (const Case& c : cases) {
         const TRV_HbkCommandSpec* row = TRV_HbkCommandTable::FindBySavedType(c.SavedType);
@@ -42,7 +43,9 @@ TEST(HbkCommandTableTest, EachSavedOperationIsOneRowWithBothIds)
         EXPECT_EQ(TRV_HbkCommandTable::FindByName(c.Name), row) << c.Name;
     }
     EXPECT_STREQ(TRV_HbkCommandTable::ReportWord(1), "Disk Space Analysis");
-    EXPECT_STREQ(TRV_HbkCommandTable::ReportWord(5), "[Operation]");
+    EXPECT_STREQ(TRV_HbkCommandTable::ReportWord(5), "Hash Signatures");
+    // A command that writes no report.
+    EXPECT_STREQ(TRV_HbkCommandTable::ReportWord(7), "[Operation]");
 }
 
 // Names are unique; a row runs something (its handler, its function, or

@@ -150,53 +150,29 @@ TEST(TRV_FileSystemMonitor, NewDirectoryFilledAtOnceIsWatchedAndItsItemsReported
     EXPECT_EQ(changes[7], FsChange(TRV_FSMON_CREATED, root + "/r/q/after.txt"));
 }
 
-// A callback that holds the monitor's thread at its first change until the
-// test lets it go.
-struct FsHeldSink {
-    static int OnChange(tagTRV_FSMON_CHANGE*, void* context)
-    {
-        auto* sink = static_cast<FsHeldSink*>(context);
-        std::unique_lock<std::mutex> lock(sink->Lock);
-        sink->Open.wait(lock, [&] { return sink->Released; });
-        return 1;
-    }
-    static void OnNotice(uint32_t kind, const char* message, void* context)
-    {
-        auto* sink = static_cast<FsHeldSink*>(context);
-        std::lock_guard<std::mutex> lock(sink->Lock);
-        sink->Notices.emplace_back(kind, message);
-    }
-    std::mutex Lock;
-    std::condition_variable Open;
-    bool Released = false;
-    std::vector<FsChange> Notices;
+// A monitor fed with notifications by the test.
+class FsFedMonitor : public TRV_FileSystemMonitor {
+public:
+    using TRV_FileSystemMonitor::HandleEvents;
+    using TRV_FileSystemMonitor::TRV_FileSystemMonitor;
 };
 
 TEST(TRV_FileSystemMonitor, QueueOverflowIsANoticeNotASilentGap)
 {
-    const int64_t queued = TRV_FileSystemMonitor::ReadInotifyLimit("max_queued_events");
-    if (queued < 0 || queued > 50000)
-        GTEST_SKIP() << "inotify queue limit " << queued;
     TempDir dir;
-    FsHeldSink sink;
-    TRV_FileSystemMonitor monitor(dir.Path().c_str(), kFsAllFlags, 1, nullptr);
-    ASSERT_EQ(monitor.Start(&FsHeldSink::OnChange, &sink, &FsHeldSink::OnNotice), 1);
-    // More creations than the kernel queues while the thread is held.
-    for (int64_t i = 0; i <= queued; ++i) {
-        const std::string path = dir / ("n" + std::to_string(i));
-        close(open(path.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600));
-    }
-    {
-        std::lock_guard<std::mutex> lock(sink.Lock);
-        sink.Released = true;
-    }
-    sink.Open.notify_all();
+    FsChangeSink sink;
+    FsFedMonitor monitor(dir.Path().c_str(), kFsAllFlags, 1, nullptr);
+    ASSERT_EQ(monitor.Start(&FsChangeSink::OnChange, &sink, &FsChangeSink::OnNotice), 1);
     monitor.StopAll();
-    EXPECT_GE(monitor.GetOverflows(), 1u);
-    std::lock_guard<std::mutex> lock(sink.Lock);
-    ASSERT_FALSE(sink.Notices.empty());
-    EXPECT_EQ(sink.Notices[0].first, TRV_FSMON_NOTICE_OVERFLOW);
-    EXPECT_NE(sink.Notices[0].second.find("changes were lost"), std::string::npos) << sink.Notices[0].second;
+    inotify_event overflow{};
+    overflow.wd = -1;
+    overflow.mask = IN_Q_OVERFLOW;
+    monitor.HandleEvents(reinterpret_cast<const char*>(&overflow), sizeof(overflow));
+    EXPECT_EQ(monitor.GetOverflows(), 1u);
+    const auto notices = sink.Notices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].first, TRV_FSMON_NOTICE_OVERFLOW);
+    EXPECT_NE(notices[0].second.find("changes were lost"), std::string::npos) << notices[0].second;
 }
 
 TEST(TRV_FileSystemMonitor, DetectFlagsChooseTheNotifications)
@@ -210,8 +186,8 @@ TEST(TRV_FileSystemMonitor, DetectFlagsChooseTheNotifications)
         {TRV_FSMON_FILE_NAME, IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO, IN_ATTRIB | IN_MODIFY | IN_ACCESS},
         {TRV_FSMON_ATTRIBUTES, IN_ATTRIB, IN_MODIFY | IN_ACCESS},
         {TRV_FSMON_SECURITY, IN_ATTRIB, IN_MODIFY},
-        {TRV_FSMON_SIZE, IN_MODIFY | IN_CLOSE_WRITE, IN_ATTRIB},
-        {TRV_FSMON_LAST_WRITE, IN_MODIFY | IN_CLOSE_WRITE, IN_ACCESS},
+        {TRV_FSMON_SIZE, IN_MODIFY, IN_ATTRIB | IN_CLOSE_WRITE},
+        {TRV_FSMON_LAST_WRITE, IN_MODIFY, IN_ACCESS | IN_CLOSE_WRITE},
         {TRV_FSMON_LAST_ACCESS, IN_ACCESS, IN_MODIFY},
         {TRV_FSMON_CREATION, IN_CREATE, IN_ATTRIB},
     };

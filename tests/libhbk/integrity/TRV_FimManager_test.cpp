@@ -19,6 +19,7 @@
 #include "config/TRV_HbkConfigUser.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "digest/TRV_FileSig.h"
+#include "support/KillTestSupport.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -293,4 +294,48 @@ TEST_F(FimManagerTest, ReportRoundTripsThroughTheReportFile)
     ASSERT_EQ(summary.Load(qrp.c_str(), 0, nullptr, &error), 1);
     EXPECT_EQ(summary.GetChangeList()->Count(), 0u);
     EXPECT_EQ(summary.GetChangedFiles(), 2u);
+}
+
+// A file with several changed properties counts its size once in the
+// changed space; each changed file counts.
+TEST_F(FimManagerTest, ChangedSpaceCountsEachFileOnce)
+{
+    ASSERT_EQ(Run(TRV_FIM_MODE_UPDATE), TRV_STATUS_COMPLETED);
+    std::ofstream(m_Root + "/b.txt", std::ios::binary | std::ios::app) << "more";  // 8 bytes now
+    chmod((m_Root + "/b.txt").c_str(), 0600);
+    SetMTime(m_Root + "/b.txt", {1000000000, 0});
+    WriteTreeFile(m_Root + "/sub/c.txt", "CCCCCC");  // 6 bytes, contents only
+    TRV_FimManager manager(&m_Product, &m_User, &m_Params);
+    ASSERT_EQ(manager.Init(7, &m_Operation, &m_Dirs, nullptr, 0, TRV_FIM_MODE_VERIFY), 1);
+    ASSERT_EQ(manager.StartProcess(), 1);
+    ASSERT_EQ(manager.Wait(TRV_INFINITE), TRV_WAIT_OBJECT);
+    ASSERT_EQ(manager.StopProcess(0), 1);
+    EXPECT_GE(manager.GetChangedFiles(), 4u);
+    EXPECT_EQ(manager.GetFimReport()->GetChangedSpace(), 8u + 6u);
+}
+
+// An update killed while it writes leaves the previous baseline as it was.
+TEST_F(FimManagerTest, KilledUpdateLeavesThePreviousBaseline)
+{
+    ASSERT_EQ(Run(TRV_FIM_MODE_UPDATE), TRV_STATUS_COMPLETED);
+    std::ifstream first(DataFile(), std::ios::binary);
+    const std::string before((std::istreambuf_iterator<char>(first)), std::istreambuf_iterator<char>());
+    for (int i = 0; i < 40; ++i)
+        WriteTreeFile(m_Root + "/more/f" + std::to_string(i), "x");
+    // Low speed: a pause after every file keeps the update running.
+    m_Operation.GetProcessOptions()->SetPerfMode(2);
+    ChangeWatch watch({(m_Dir / "data/fim").c_str()});
+    const pid_t child = StartChild([this] {
+        TRV_FimManager manager(&m_Product, &m_User, &m_Params);
+        if (!manager.Init(7, &m_Operation, &m_Dirs, nullptr, 0, TRV_FIM_MODE_UPDATE) || !manager.StartProcess())
+            return 0;
+        manager.Wait(TRV_INFINITE);
+        return manager.StopProcess(0);
+    });
+    ASSERT_GT(child, 0);
+    // The new baseline is begun (its temporary file made): kill.
+    EXPECT_TRUE(watch.WaitChanges(1, child));
+    KillChild(child);
+    std::ifstream after(DataFile(), std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>()), before);
 }

@@ -10,9 +10,11 @@
 #include "libhbk/RecordingActionCtrl.h"
 #include "reportdb/TRV_SqlManager.h"
 #include "settings/TRV_MonOperation.h"
+#include "settings/actions/TRV_ActionMail.h"
 #include "settings/actions/TRV_ReportAction.h"
 #include "support/ReportCapture.h"
 #include "libhbkl/ReportTestSupport.h"
+#include "support/SmtpTestServer.h"
 #include "support/SqlTestSupport.h"
 #include "support/TempDir.h"
 
@@ -133,6 +135,42 @@ TEST_F(MonActionTest, AttachmentLivesInAPrivateDirectoryUntilSent)
     m_Host.FailMail = true;
     EXPECT_EQ(MakeAction()->SendEmailReport(), 0);
     EXPECT_FALSE(fs::exists(m_Host.Mails.back().AttachmentPath));
+}
+
+// A host that mails through the user's account, as every host does.
+class MailingActionCtrl : public RecordingActionCtrl {
+public:
+    int SendNotification(TRV_HbkConfigUser* user, const char* recipients, const char* subject, TRV_StringList* body,
+                         uint32_t bodyFormat, const char* attachmentPath, uint32_t attachmentFormat) override
+    {
+        uint32_t step = 0;
+        uint32_t error = 0;
+        return TRV_SendActionMail(user, recipients, subject, body, bodyFormat, attachmentPath, attachmentFormat,
+                                  &step, &error);
+    }
+};
+
+TEST_F(MonActionTest, MailedReportReachesALocalSmtpServer)
+{
+    SmtpTestServer server;
+    m_Config.User.SetEmailServer("127.0.0.1");
+    m_Config.User.SetEmailServerPort(server.Port());
+    m_Config.User.SetEmailLogin(0);
+    m_Config.User.SetEmailSecureConnect(0);
+    m_Config.User.SetEmailAddress("harbrook@example.com");
+    m_Config.User.SetEnableEmail(1);
+    m_Operation.SetEmailAddress("ops@example.org");
+    m_Operation.SetEmailSubject("Changes on the file server");
+    m_Operation.SetEmailFormat(TRV_REPORT_FORMAT_NATIVE);
+    MailingActionCtrl host;
+    StepMonAction action(&m_Config.Product, &m_Config.User, &m_Config.Params);
+    ASSERT_EQ(action.Init(&host, &m_Operation, &m_Report), 1);
+    ASSERT_EQ(action.SendEmailReport(), 1);
+    const std::vector<SmtpTestServer::Mail> mails = server.WaitForMails(1);
+    ASSERT_EQ(mails.size(), 1u);
+    EXPECT_EQ(SmtpTestServer::Header(mails[0].Data, "Subject"), "Changes on the file server");
+    EXPECT_NE(mails[0].Data.find("disk_monitoring_report_"), std::string::npos);
+    EXPECT_NE(mails[0].Data.find(".qrp"), std::string::npos);
 }
 
 class MonActionSqlTest : public MonActionTest, public ::testing::WithParamInterface<std::string> {};

@@ -15,6 +15,7 @@
 #include "configobj/TRV_ConfigObj.h"
 #include "configobj/TRV_StringStor.h"
 #include "dup/TRV_DupReport.h"
+#include "integrity/TRV_FimReport.h"
 #include "libhbk/DupTestSupport.h"
 #include "libhbk/SearchTestSupport.h"
 #include "libhbk/SizeTestSupport.h"
@@ -182,6 +183,67 @@ struct SizeTraits {
     static int LoadSql(Report& report, TRV_SqlManager* sql, uint32_t id) { return report.Load(sql, nullptr, id, 1); }
 };
 
+// An integrity report: a verification with changes of every kind, a name
+// with blanks and a description quoting an owner.
+void FillFimReport(TRV_FimReport* report)
+{
+    report->SetReportTitle("Integrity of /srv");
+    report->SetCommandName("nightly");
+    report->SetDate("2024/03/05");
+    report->SetTime("10:00:00");
+    report->SetHostName("fimhost");
+    report->SetProcessMode(TRV_FIM_MODE_VERIFY);
+    const struct {
+        uint32_t Type;
+        const char* Name;
+        const char* Description;
+    } changes[] = {
+        {TRV_FIM_CHANGE_MISSING, "/srv/a.txt", "File is Missing"},
+        {TRV_FIM_CHANGE_CONTENTS, "/srv/with blanks/b.txt", "File Size and Contents Changed: Expected File Size 4, Actual 5"},
+        {TRV_FIM_CHANGE_OWNER, "/srv/c", "File Owner Changed: Expected o'brien:staff, Actual root:root"},
+        {TRV_FIM_CHANGE_UNEXPECTED, "/srv/new", "Unexpected File Detected"},
+    };
+    for (const auto& change : changes)
+        report->AddChange(nullptr, change.Type, change.Name, 7, change.Description);
+    report->UpdateResults();
+}
+
+std::string DumpFimChanges(TRV_FimReport& report)
+{
+    std::string text = std::to_string(report.GetChangedFiles()) + " " + std::to_string(report.GetChangedSpace()) + "\n";
+    for (auto* node = report.GetChangeList()->GetHead(); node; node = node->m_Next)
+        text += std::to_string(node->m_Item->GetType()) + "|" + node->m_Item->GetDescription() + "|" +
+                node->m_Item->GetFileName() + "\n";
+    return text;
+}
+
+struct FimTraits {
+    using Report = TRV_FimReport;
+    static constexpr uint32_t Type = 209;
+    static constexpr const char* Title = "File System Verification Report";
+    static constexpr const char* ClassName = "TRV_FimReport";
+    static constexpr const char* ForeignState = "SizeState";
+    static constexpr uint32_t ForeignType = 202;
+    static constexpr const char* WrongTypeText = "Unable to load results file (Invalid File Type).";
+    static constexpr const char* DamagedText = "Error loading results file - ";
+
+    struct Filled {
+        Report Value{nullptr, nullptr, nullptr};
+        Filled() { FillFimReport(&Value); }
+    };
+    static void ExpectOwnDefaults(Report& report)
+    {
+        EXPECT_EQ(report.GetProcessMode(), TRV_FIM_MODE_VERIFY);
+        EXPECT_EQ(report.GetChangedFiles(), 0u);
+    }
+    static std::string Dump(Report& report) { return DumpFimChanges(report); }
+    static std::string SqlDump(Report& report) { return Dump(report); }
+    // A file cut inside its changes.
+    static void Damage(const std::string& good, const std::string& damaged) { WriteCutShort(good, damaged); }
+    static int SaveSql(Report& report, TRV_SqlManager* sql) { return report.Save(sql, nullptr); }
+    static int LoadSql(Report& report, TRV_SqlManager* sql, uint32_t id) { return report.Load(sql, nullptr, id); }
+};
+
 template <class Traits>
 class ReportContract : public ::testing::Test {
 protected:
@@ -221,7 +283,7 @@ protected:
     TempDir m_Dir;
 };
 
-using ReportTypes = ::testing::Types<DupTraits, SearchTraits, ClsTraits, SizeTraits>;
+using ReportTypes = ::testing::Types<DupTraits, SearchTraits, ClsTraits, SizeTraits, FimTraits>;
 
 class TraitsName {
 public:

@@ -187,7 +187,7 @@ TEST_F(ReportManagerTest, UnknownIdsAndTypesAreRefused)
     EXPECT_EQ(m_Manager->SetReportLabel(5, "y"), 0);
     EXPECT_TRUE(capture.Contains("TRV_HbkReportManager::SetReportLabel: Invalid report ID - 5"));
 
-    for (uint32_t type : {209u, 212u, 213u, 215u, 216u, 0u}) {
+    for (uint32_t type : {210u, 211u, 215u, 216u, 0u}) {
         EXPECT_EQ(m_Manager->CreateReportObject(type, &report), 0);
         EXPECT_EQ(report, nullptr);
         EXPECT_TRUE(capture.Contains("TRV_HbkReportManager::CreateReportObject: invalid report type - " +
@@ -363,8 +363,8 @@ TEST_F(ReportManagerTest, ImportRefusesWithoutTouchingAnything)
     } cases[] = {
         {"no FileType", writeState("untyped.qrp", 0, 0),
          "TRV_HbkReportManager::ImportReport: cannot get report type from file - "},
-        {"integrity report", writeState("fim.qrp", 1, 209),
-         "TRV_HbkReportManager::CreateReportObject: invalid report type - 209"},
+        {"attributes report", writeState("attr.qrp", 1, 211),
+         "TRV_HbkReportManager::CreateReportObject: invalid report type - 211"},
         {"compression preview", writeState("pzip.qrp", 1, 215),
          "TRV_HbkReportManager::CreateReportObject: invalid report type - 215"},
         {"truncated", truncated, "TRV_HbkReportManager::ImportReport: cannot load report file - "},

@@ -57,7 +57,7 @@ TEST(TRV_HbkReportRegistry, RegistrarOfThisProgram)
 
 TEST(TRV_HbkReportRegistry, UnknownTypesAndConflicts)
 {
-    for (uint32_t type : {0u, 209u, 212u, 215u, 216u, 0xFFFFFFFFu})
+    for (uint32_t type : {0u, 210u, 211u, 215u, 216u, 0xFFFFFFFFu})
         EXPECT_EQ(TRV_HbkFindReportCreator(type), nullptr) << type;
 
     const TRV_HbkReportCreator sizeCreator = TRV_HbkFindReportCreator(202);

@@ -1,0 +1,9 @@
+// Makes hash signatures reports (type 207) creatable by the report manager.
+#include "integrity/TRV_HashReport.h"
+#include "reportstore/TRV_HbkReportRegistry.h"
+
+namespace {
+
+const TRV_HbkReportRegistrar<TRV_HashReport> kHashReportRegistrar(TRV_REPORT_TYPE_HASH);
+
+}  // namespace
