@@ -98,18 +98,23 @@ int TRV_HbkRunFrame::ParseProcessOptions(TRV_ProcessOptions* options)
         if (value >= 1 && value <= TRV_HBK_MAX_SCANNERS)
             options->SetDirScanThreads(value);
     }
-    if (tool->HasOption("overwrite")) {
-        std::string value = tool->GetOption("overwrite", TRV_MAX_NAME);
+    // The help names the option "-overwrite_mode"; "-overwrite" is its
+    // older spelling. The modes go by their names too.
+    const char* overwrite = tool->HasOption("overwrite_mode") ? "overwrite_mode"
+                            : tool->HasOption("overwrite")    ? "overwrite"
+                                                              : nullptr;
+    if (overwrite) {
+        std::string value = tool->GetOption(overwrite, TRV_MAX_NAME);
         std::string upper;
         for (char c : value)
             upper += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-        if (upper == "ALWAYS")
+        if (upper == "ALWAYS" || upper == "OVERWRITE")
             options->SetOverwriteMode(0);
         else if (upper == "SKIP")
             options->SetOverwriteMode(1);
-        else if (upper == "RENAME")
+        else if (upper == "RENAME" || upper == "GEN-NAME")
             options->SetOverwriteMode(2);
-        else if (upper == "NEW" || upper == "NEWER")
+        else if (upper == "NEW" || upper == "NEWER" || upper == "IF-NEWER")
             options->SetOverwriteMode(3);
         else {
             PrintOverwriteModes(value);

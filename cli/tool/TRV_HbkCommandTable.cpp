@@ -5,6 +5,7 @@
 #include "cmdfiles/TRV_HbkCommandRunner.h"
 #include "runners/TRV_HbkAttrRunner.h"
 #include "runners/TRV_HbkClsRunner.h"
+#include "runners/TRV_HbkCopyRunner.h"
 #include "runners/TRV_HbkDupRunner.h"
 #include "runners/TRV_HbkFimRunner.h"
 #include "runners/TRV_HbkHashRunner.h"
@@ -61,6 +62,11 @@ int LoadMonitor(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* command
 int LoadSync(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* command)
 {
     return TRV_HbkSyncRunner(tool).ExecuteSyncCommand(context, command);
+}
+
+int LoadCopy(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* command)
+{
+    return TRV_HbkCopyRunner(tool).ExecuteCopyCommand(context, command);
 }
 
 int LoadOrganize(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* command)
@@ -134,10 +140,10 @@ constexpr TRV_HbkCommandSpec kRows[] = {
      .Usage = OPTIONS | 0x11},
     {.Name = "sync", .CliId = 6, .SavedType = 9, .Flags = NO_INPUTS, .Handler = &T::CmdSync, .Load = LoadSync,
      .Syntax = "-source <Source Directory> -dest <Destination Directory>", .Usage = SOURCE_DEST | 0xE10},
-    {.Name = "copy", .CliId = 7, .SavedType = 6, .Flags = ENGINE, .Syntax = S1 " -dest <Destination Directory>",
-     .Usage = INPUTS_DEST | 0x6D2},
-    {.Name = "move", .CliId = 8, .SavedType = 7, .Flags = ENGINE, .Syntax = S1 " -dest <Destination Directory>",
-     .Usage = INPUTS_DEST | 0x6D2},
+    {.Name = "copy", .CliId = 7, .SavedType = 6, .Handler = &T::CmdCopy, .Load = LoadCopy,
+     .Syntax = S1 " -dest <Destination Directory>", .Usage = INPUTS_DEST | 0x6D2},
+    {.Name = "move", .CliId = 8, .SavedType = 7, .Handler = &T::CmdCopy, .Load = LoadCopy,
+     .Syntax = S1 " -dest <Destination Directory>", .Usage = INPUTS_DEST | 0x6D2},
     {.Name = "delete", .CliId = 9, .SavedType = 8, .Flags = ENGINE, .Syntax = S1, .Usage = INPUTS | 0x112},
     {.Name = "search", .CliId = 10, .SavedType = 0, .Handler = &T::CmdSearch, .Load = LoadSearch,
      .Texts = &TRV_HbkSearchRunner::kReportTexts, .Syntax = "-rules <XML Rules> " S1, .Usage = INPUTS_RULES | 0x101B},

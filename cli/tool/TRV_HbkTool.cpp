@@ -36,6 +36,7 @@
 #include "runners/TRV_HbkSearchRunner.h"
 #include "runners/TRV_HbkSigScanRunner.h"
 #include "runners/TRV_HbkSpaceRunner.h"
+#include "runners/TRV_HbkCopyRunner.h"
 #include "runners/TRV_HbkSyncRunner.h"
 
 namespace {
@@ -485,6 +486,11 @@ int TRV_HbkTool::CmdSearch()
 int TRV_HbkTool::CmdSync()
 {
     return TRV_HbkSyncRunner(this).CmdSync();
+}
+
+int TRV_HbkTool::CmdCopy()
+{
+    return TRV_HbkCopyRunner(this).CmdCopy();
 }
 
 int TRV_HbkTool::CmdAttributes()

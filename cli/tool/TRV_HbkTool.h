@@ -157,6 +157,7 @@ public:
     int CmdHash();
     int CmdMonitor();
     int CmdSync();
+    int CmdCopy();
     int CmdAttributes();
     int CmdBenchmark();
     int CmdSignatureScan();

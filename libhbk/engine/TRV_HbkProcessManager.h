@@ -27,6 +27,8 @@
 #include <string>
 
 #include "config/TRV_HbkConfigUser.h"
+#include "configobj/TRV_ConfigObj.h"
+#include "configobj/TRV_Field.h"
 #include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
 #include "core/TRV_Types.h"
@@ -38,7 +40,6 @@
 #include "threads/TRV_ThreadObj.h"
 
 class TRV_ActionCtrl;
-class TRV_ConfigObj;
 class TRV_HbkConfig;
 class TRV_HbkReport;
 class TRV_HbkReportManager;
@@ -382,6 +383,22 @@ public:
             buffer[used] = '\0';
         }
         return 1;
+    }
+
+    // Prints each field of a results object as "%-30s - %s" (name and
+    // value), or "%-30s" alone when the value is empty.
+    static void ShowResultFields(const TRV_ConfigObj* results, FILE* stream)
+    {
+        for (uint32_t i = 0; results && i < results->GetFieldCount(); ++i) {
+            TRV_Field* field = nullptr;
+            if (!results->GetFieldByIndex(i, &field) || !field)
+                continue;
+            const char* value = field->GetValue();
+            if (!value || !*value)
+                fprintf(stream, "%-30s\n", field->GetName());
+            else
+                fprintf(stream, "%-30s - %s\n", field->GetName(), value);
+        }
     }
 
 protected:

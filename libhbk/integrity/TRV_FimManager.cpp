@@ -703,17 +703,7 @@ int TRV_FimManager::ClearState()
 
 void TRV_FimManager::ShowResults(FILE* stream)
 {
-    const TRV_ConfigObj* results = m_Report.GetResults();
-    for (uint32_t i = 0; i < results->GetFieldCount(); ++i) {
-        TRV_Field* field = nullptr;
-        if (!results->GetFieldByIndex(i, &field) || !field)
-            continue;
-        const char* value = field->GetValue();
-        if (!value || !*value)
-            fprintf(stream, "%-30s\n", field->GetName());
-        else
-            fprintf(stream, "%-30s - %s\n", field->GetName(), value);
-    }
+    ShowResultFields(m_Report.GetResults(), stream);
     fprintf(stream, "\n");
     if (m_Mode != TRV_FIM_MODE_VERIFY)
         return;

@@ -7,16 +7,16 @@
 #include "config/TRV_HbkConfigUser.h"
 #include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
+#include "engine/TRV_HbkActionCommand.h"
 #include "fs/TRV_FileMetaData.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
 #include "fs/TRV_Privileges.h"
 #include "fs/TRV_TreeDelete.h"
 #include "options/TRV_ProcessOptions.h"
-#include "process/TRV_CommandLine.h"
-#include "process/TRV_Process.h"
 #include "reportstore/TRV_HbkReportManager.h"
 #include "rules/TRV_SearchRuleList.h"
+#include "sync/TRV_SyncLogManager.h"
 #include "sync/TRV_SyncScanner.h"
 #include "sync/TRV_SyncScannerHP.h"
 #include "sync/TRV_SyncWorker.h"
@@ -152,6 +152,10 @@ int TRV_SyncManager::Init(const TRV_SyncOperation* operation, const char* comman
     }
     if (m_ProcessMode == TRV_SYNC_PROCESS_REVIEWED)
         m_Report.ResetPreviewCounters();
+    // The synchronization log of a run that changes files.
+    if (m_ProcessMode != TRV_SYNC_PROCESS_PREVIEW && m_Operation.GetSaveSyncLog() &&
+        !m_SyncLog.Init(GetUserConfig(), &m_Operation, &m_Report))
+        return 0;
     m_UseState = m_Operation.GetSyncMode() == TRV_SYNC_MODE_STW ? 1 : 0;
     if (m_UseState)
         LoadPairState();
@@ -622,6 +626,14 @@ int TRV_SyncManager::StopProcess(int cancel)
         m_Report.SetSyncCounters(m_SyncFiles.load(), m_SyncSpace.load());
     m_Report.UpdateResults(this);
     LogStopOperation();
+    if (m_ProcessMode != TRV_SYNC_PROCESS_PREVIEW) {
+        TRV_SyncLogManager logs(GetConfig(), GetUserConfig());
+        if (m_Operation.GetSaveSyncLog())
+            m_SyncLog.Flush(1);
+        logs.SaveTaskLog(this);
+        if (m_ProcessLog.GetErrorCount() > 0)
+            logs.SaveErrorLog(this);
+    }
     SetStopInProgress(0);
     return 1;
 }
@@ -708,9 +720,9 @@ void TRV_SyncManager::AddSyncSpace(uint64_t bytes)
     m_SyncSpace += bytes;
 }
 
-int TRV_SyncManager::ReleaseAction(tagTRV_SYNC_ACTION* action, int ok, uint64_t bytes, double /*seconds*/,
-                                   double /*rate*/)
+int TRV_SyncManager::ReleaseAction(tagTRV_SYNC_ACTION* action, int ok, uint64_t bytes, double seconds, double rate)
 {
+    LogAction(action, ok, seconds, rate);
     if (m_DirTimes && (action->DestExists == 0 || m_Operation.GetCopyMode() == TRV_SYNC_COPY_FAULT_TOLERANT)) {
         // The copy-to side's directory: DestDirId for type 1, SourceDirId
         // for type 2.
@@ -790,22 +802,7 @@ int TRV_SyncManager::StopWorkers()
 
 int TRV_SyncManager::ExecuteActionCommand(const char* commandLine, uint32_t* error)
 {
-    std::vector<std::string> words;
-    if (!commandLine || !*commandLine || !TRV_SplitCommandLine(commandLine, &words) || words.empty()) {
-        *error = TRV_ERR_INVALID;
-        return 0;
-    }
-    TRV_Process process;
-    if (!process.Execute(words, nullptr, 0, error))
-        return 0;
-    while (process.Wait(kQueueWait) != 1) {
-        if (GetStopEvent()->Wait(0) == 1) {
-            process.Terminate();
-            *error = TRV_ERR_STOPPED;
-            return 0;
-        }
-    }
-    return 1;
+    return TRV_HbkExecuteActionCommand(commandLine, GetStopEvent(), error);
 }
 
 int TRV_SyncManager::RunSyncCommand(int execute, const char* commandLine, const char* when)
@@ -929,8 +926,10 @@ int TRV_SyncManager::CreateDirectory(const tagTRV_SYNC_ACTION* action, int strea
         char description[TRV_MAX_NAME];
         TRV_GetErrorDescr(error, description, sizeof(description));
         m_ProcessLog.AddError(kOpSync, error, to.c_str(), "Cannot Create Directory (%s)", description);
+        LogAction(action, 0, 0.0, 0.0);
         return m_AbortOnCritical ? 0 : 1;
     }
+    LogAction(action, 1, 0.0, 0.0);
     const uint32_t flags = m_Operation.GetProcessOptions()->GetCopyMetaData() | TRV_SYNC_META_TIMES |
                            TRV_SYNC_META_DIRECTORY | TRV_SYNC_META_ATTRIBUTES;
     const uint32_t metaFlags = flags & (TRV_SYNC_META_ATTRIBUTES | TRV_SYNC_META_OWNER | TRV_SYNC_META_TIMES |
@@ -963,6 +962,7 @@ int TRV_SyncManager::DeleteFile(const tagTRV_SYNC_ACTION* action)
     } else {
         path = action->FileName ? action->FileName : "";
     }
+    LogAction(action, ok, 0.0, 0.0);
     if (ok) {
         m_Report.AddSyncItems();
         std::lock_guard<std::mutex> lock(m_CountersLock);
@@ -987,8 +987,11 @@ int TRV_SyncManager::DeleteDirectory(const tagTRV_SYNC_ACTION* action, const cha
     }
     uint32_t error = TRV_ERR_INVALID_PARAM;
     const std::string root = FindDestRoot(path);
-    if (!root.empty() && root != path && TRV_DeleteInTree(root.c_str(), path.c_str(), 1, &error))
+    if (!root.empty() && root != path && TRV_DeleteInTree(root.c_str(), path.c_str(), 1, &error)) {
+        LogAction(action, 1, 0.0, 0.0);
         return 1;
+    }
+    LogAction(action, 0, 0.0, 0.0);
     char description[TRV_MAX_NAME];
     TRV_GetErrorDescr(error, description, sizeof(description));
     m_ProcessLog.AddError(kOpSync, error, path.c_str(), "Cannot Delete Directory (%s)", description);
@@ -1297,4 +1300,10 @@ int TRV_SyncManager::DoStreamProc()
     if (!RunPostSyncCommand())
         return 0;
     return m_Failed ? 0 : 1;
+}
+
+void TRV_SyncManager::LogAction(const tagTRV_SYNC_ACTION* action, int ok, double seconds, double rate)
+{
+    if (m_ProcessMode != TRV_SYNC_PROCESS_PREVIEW && m_Operation.GetSaveSyncLog())
+        m_SyncLog.AddAction(action, seconds, rate, ok ? "READY" : "ERROR");
 }

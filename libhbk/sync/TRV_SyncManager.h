@@ -42,6 +42,7 @@
 #include "engine/TRV_HbkProcessManager.h"
 #include "settings/TRV_SyncOperation.h"
 #include "sync/TRV_SyncDirTime.h"
+#include "sync/TRV_SyncLog.h"
 #include "sync/TRV_SyncPairState.h"
 #include "sync/TRV_SyncReport.h"
 #include "sync/TRV_SyncTypes.h"
@@ -110,6 +111,7 @@ public:
     TRV_SyncReport* GetSyncReport() { return &m_Report; }
     TRV_HbkReport* GetReport() override { return &m_Report; }
     TRV_SyncOperation* GetSyncOperation() { return &m_Operation; }
+    TRV_SyncLog* GetSyncLog() { return &m_SyncLog; }
     TRV_ConfigObj* GetSyncDirs() { return &m_SyncDirs; }
     const std::vector<std::pair<std::string, std::string>>& GetPairs() const { return m_Pairs; }
     TRV_SyncPairState* GetPairState() { return m_UseState ? &m_PairState : nullptr; }
@@ -174,6 +176,8 @@ private:
     void AddDirTime(const std::string& from, const std::string& to);
     void LoadPairState();
     void SavePairState();
+    // The synchronization log's line of an action carried out.
+    void LogAction(const tagTRV_SYNC_ACTION* action, int ok, double seconds, double rate);
 
     TRV_SyncOperation m_Operation;
     TRV_SyncReport m_Report;
@@ -186,6 +190,7 @@ private:
     TRV_FastDataQueue<tagTRV_SYNC_ACTION*> m_FreeQueue;
     std::vector<std::unique_ptr<TRV_SyncWorker>> m_Workers;
     TRV_SyncDirTime m_DirTime;
+    TRV_SyncLog m_SyncLog;
     TRV_ConfigObj m_SyncDirs;
     std::vector<std::pair<std::string, std::string>> m_Pairs;
     TRV_SyncPairState m_PairState;

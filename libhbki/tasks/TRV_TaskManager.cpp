@@ -43,7 +43,7 @@
 #include "size/TRV_SizeReport.h"
 #include "tasks/TRV_BatchCommandList.h"
 #include "tasks/TRV_TaskLog.h"
-#include "tasks/TRV_TaskNotification.h"
+#include "settings/TRV_TaskNotification.h"
 #include "text/TRV_String.h"
 #include "text/TRV_Time.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "containers/TRV_StringList.h"
-#include "libhbki/SmtpCapture.h"
+#include "support/SmtpCapture.h"
 #include "libhbki/TaskTestSupport.h"
 #include "support/ReportCapture.h"
 #include "threads/TRV_Event.h"

@@ -10,7 +10,7 @@
 
 #include "common/TRV_HbkProduct.h"
 #include "core/TRV_SystemLog.h"
-#include "libhbki/SmtpCapture.h"
+#include "support/SmtpCapture.h"
 #include "libhbki/TaskTestSupport.h"
 #include "support/ReportCapture.h"
 

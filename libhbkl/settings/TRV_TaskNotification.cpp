@@ -1,4 +1,4 @@
-#include "tasks/TRV_TaskNotification.h"
+#include "settings/TRV_TaskNotification.h"
 
 #include <string>
 

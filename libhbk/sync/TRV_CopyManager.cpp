@@ -1,0 +1,944 @@
+#include "sync/TRV_CopyManager.h"
+
+#include <algorithm>
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "config/TRV_HbkConfigUser.h"
+#include "configobj/TRV_Field.h"
+#include "core/TRV_Errors.h"
+#include "core/TRV_Reporter.h"
+#include "engine/TRV_HbkActionCommand.h"
+#include "engine/TRV_HbkEngineKit.h"
+#include "engine/TRV_HbkFileDelete.h"
+#include "fs/TRV_FileMetaData.h"
+#include "fs/TRV_FileTask.h"
+#include "fs/TRV_Path.h"
+#include "fs/TRV_Privileges.h"
+#include "fs/TRV_Users.h"
+#include "options/TRV_ProcessOptions.h"
+#include "rules/TRV_SearchRuleList.h"
+#include "settings/TRV_TaskNotification.h"
+#include "settings/actions/TRV_ActionMail.h"
+#include "sync/TRV_CopyLogManager.h"
+#include "sync/TRV_CopyTask.h"
+#include "sync/TRV_CopyWorker.h"
+#include "sync/TRV_SyncTypes.h"
+#include "text/TRV_String.h"
+#include "text/TRV_Time.h"
+
+namespace {
+
+constexpr const char* kCopyThread = "TRV_CopyManager::StartProcess";
+constexpr const char* kCopyOperationName = "File Copy";
+constexpr const char* kRunningText = "Operation In Progress, Please Wait ...";
+constexpr uint32_t kOpCopy = 5;  // process-log operation "COPY"
+constexpr uint32_t kQueueWait = 100;
+constexpr uint64_t kRateInterval = 50000;  // microseconds
+constexpr TRV_HbkPerformanceMode kCopyPerformanceModes[] = {{0, 0}, {5, 1}, {50, 20}};
+constexpr uint32_t kSecurityFlags = TRV_COPY_META_OWNER | TRV_COPY_META_DACL | TRV_COPY_META_SACL;
+constexpr uint32_t kDirMetaFlags = TRV_COPY_META_ATTRIBUTES | kSecurityFlags;
+
+struct StatusRow {
+    const char* Name;
+    const char* Icon;
+};
+constexpr StatusRow kStatusRows[] = {
+    {"Total Dirs", "folder_16px.png"},      {"Total Files", "file_attr_16px.png"},
+    {"Total Space", "hard_disk_16px.png"},  {"Copied Files", "file_copy_16px.png"},
+    {"Copied Space", "hard_disk_16px.png"}, {"Process Time", "time_16px.png"},
+    {"Performance", "ram_disk_16px.png"},   {"Errors", "file_action_16px.png"},
+};
+
+std::string SizeText(uint64_t bytes)
+{
+    char text[64];
+    TRV_FormatSize(bytes, text, sizeof(text));
+    return text;
+}
+
+std::string TimeText(uint64_t milliseconds)
+{
+    char text[64];
+    TRV_FormatTime(milliseconds, text, sizeof(text));
+    return text;
+}
+
+}  // namespace
+
+TRV_CopyManager::TRV_CopyManager(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* profile)
+    : TRV_HbkProcessManager(config, userConfig, profile),
+      m_ProcessLog(userConfig),
+      m_Operation(userConfig),
+      m_FileScanner(userConfig, &m_ProcessLog),
+      m_Results("Results", nullptr),
+      m_PauseEvent(1, 1),
+      m_AbortEvent(1, 0),
+      m_ScannedTaskQueue(TRV_COPY_MANAGER_TASKS),
+      m_FreeTaskQueue(TRV_COPY_MANAGER_TASKS),
+      m_ProcessQueue(TRV_COPY_MANAGER_TASKS)
+{
+    m_AbortOnCritical = userConfig && userConfig->GetAdvancedOption("Abort Operation on Critical Errors") ? 1 : 0;
+    SetObjectValid(TRV_HbkProcessManager::IsObjectValid() && m_ProcessLog.IsObjectValid() &&
+                   m_Operation.IsObjectValid() && m_FileScanner.IsObjectValid() && m_PauseEvent.IsObjectValid() &&
+                   m_AbortEvent.IsObjectValid() && m_ScannedTaskQueue.IsObjectValid() &&
+                   m_FreeTaskQueue.IsObjectValid() && m_ProcessQueue.IsObjectValid());
+}
+
+TRV_CopyManager::~TRV_CopyManager()
+{
+    // The threads use the members: they end before the members go.
+    m_PauseEvent.Set();
+    Unlock(kCopyThread);
+    m_FileScanner.StopAll();
+    ClearAll();
+}
+
+int TRV_CopyManager::ResetAll()
+{
+    ResetProcessState();
+    m_DestDirs.clear();
+    m_AbortEvent.Reset();
+    m_Results.Clear();
+    m_ProcessLog.Clear();
+    for (auto* counter : {&m_TotalDirs, &m_TotalFiles, &m_ReadyFiles, &m_CopyFiles, &m_ErrorFiles, &m_ConsErrors})
+        counter->store(0);
+    for (auto* counter : {&m_TotalSpace, &m_ReadySpace, &m_CopySpace, &m_ProcessTime, &m_SizeOnDisk})
+        counter->store(0);
+    m_MBPerSec.store(0.0);
+    m_FilesPerSec.store(0.0);
+    m_Progress.store(-1);
+    m_TimeLimitReached.store(0);
+    m_CommandFailed.store(0);
+    m_ClusterSize = 0;
+    m_Finished = 0;
+    m_NextTaskId = 0;
+    m_PendingFileTasks.clear();
+    m_VisitedDirs.clear();
+    return 1;
+}
+
+void TRV_CopyManager::AddError(uint32_t error, const char* path, const char* format)
+{
+    char description[TRV_MAX_NAME];
+    TRV_GetErrorDescr(error, description, sizeof(description));
+    m_ProcessLog.AddError(kOpCopy, error, path, format, description);
+}
+
+int TRV_CopyManager::FailInit(uint32_t error, const char* path, const char* what, const char* status)
+{
+    TRV_REPORT(TRV_LEVEL_ERROR, "Cannot Start Copy Operation (%s) - %s", what, path);
+    m_ProcessLog.AddError(kOpCopy, error, path, "%s", what);
+    SetStatusString(status);
+    SetAborted(error);
+    SendNotifications();
+    return 0;
+}
+
+int TRV_CopyManager::Init(const TRV_CopyOperation* operation, const TRV_List<uint32_t>* dirs,
+                          const TRV_List<uint32_t>* files)
+{
+    ResetAll();
+    if (!operation || !m_Operation.SetContent(operation)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_CopyManager::Init: invalid file copy settings");
+        return 0;
+    }
+    m_Operation.SetCommandName(operation->GetCommandName());
+    TRV_ProcessOptions* options = m_Operation.GetProcessOptions();
+    m_Move = options->GetDoMove() ? 1 : 0;
+    for (auto* node = m_Operation.GetDestDirList()->GetHead(); node; node = node->m_Next) {
+        char normal[TRV_MAX_PATH];
+        if (!node->m_Name || !TRV_NormalizePath(node->m_Name, normal, sizeof(normal), 1))
+            continue;
+        if (!TRV_IsDirExists(normal)) {
+            uint32_t error = 0;
+            if (TRV_IsDiskRoot(normal))
+                return FailInit(TRV_ERR_NO_DEST_DISK, normal, "Destination Disk Does Not Exist",
+                                "Destination Disk Does Not Exist, Operation Aborted");
+            if (!TRV_CreateDirectory(normal, &error))
+                return FailInit(error, normal, "Cannot Create Destination Directory",
+                                "Cannot Create Destination Directory, Operation Aborted");
+        }
+        tagTRV_FILE_SYSTEM_INFO info{};
+        uint32_t error = 0;
+        if (TRV_GetFileSystemInfo(normal, &info, &error) && !m_ClusterSize)
+            m_ClusterSize = info.BlockSize;
+        m_DestDirs.push_back(normal);
+    }
+    if (m_DestDirs.empty()) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Destination directory is missing.");
+        return 0;
+    }
+    if (!m_ProcessQueue.Setup(TRV_COPY_MANAGER_TASKS * GetDestCount())) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_CopyManager::Init: cannot setup process queue");
+        return 0;
+    }
+    // The user's default rules and excluded directories where the command
+    // has none.
+    TRV_HbkConfigUser* user = GetUserConfig();
+    if (user && m_Operation.GetRuleCount() == 0 && user->GetRules()->GetRuleCount() > 0)
+        m_Operation.GetSearchRules()->SetContent(user, user->GetRules());
+    if (user && m_Operation.GetExcludeDirs()->GetFieldCount() == 0 && user->GetExcludeDirs()->GetFieldCount() > 0)
+        m_Operation.GetExcludeDirs()->SetContent(user->GetExcludeDirs());
+
+    ClearAll();
+    m_FileScanner.ClearAll();
+    m_FileScanner.SetParams(GetProfile());
+    m_FileScanner.SetDirScanThreads(options->GetDirScanThreads());
+    m_FileScanner.SetDirScanMode(options->GetDirScanMode());
+    if (!TRV_HbkEngineKit::InitExcludeDirs(GetProfile(), &m_FileScanner, m_Operation.GetExcludeDirs()))
+        return 0;
+    m_FileScanner.SetSubmitDirs(1);
+    for (auto* node = dirs ? dirs->GetHead() : nullptr; node; node = node->m_Next) {
+        if (node->m_Name && !TRV_IsDirExists(node->m_Name)) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "The specified input directory (%s) does not exist", node->m_Name);
+            return 0;
+        }
+    }
+    if (!TRV_HbkEngineKit::SetupInputs(user, &m_FileScanner, dirs, files, m_Operation.GetInputsMode(),
+                                       "No source directories or files specified.", &m_InputList))
+        return 0;
+    if (m_Operation.GetSaveCopyLog() && !m_CopyLog.Init(user, &m_Operation))
+        return 0;
+    if (options->GetCopyMetaData() & kSecurityFlags) {
+        uint32_t error = 0;
+        if (!TRV_EnableBackupPrivileges(&error))
+            AddError(error, "NA", "Cannot Enable Backup Privileges (%s)");
+    }
+    if (!SetPerformanceMode(options->GetPerfMode()))
+        return 0;
+    m_FileScanner.SetParseDirFlags(user && user->GetAdvancedOption("Copy, Sync System Files and Directories") ? 31
+                                                                                                              : 23);
+    m_FileScanner.SetInputQueue(&m_FreeTaskQueue);
+    m_FileScanner.SetOutputQueue(&m_ScannedTaskQueue);
+    if (!AllocTasks()) {
+        ReleaseTasks();
+        return 0;
+    }
+    if (!InitWorkers()) {
+        ReleaseWorkers();
+        ReleaseTasks();
+        return 0;
+    }
+    if (!m_Operation.GetSearchRules()->Init(GetConfig(), user, GetProfile(), nullptr)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_CopyManager::Init: cannot initialize file matching rules");
+        return 0;
+    }
+    m_RulesActive = m_Operation.GetRuleCount() > 0 ? 1 : 0;
+    return 1;
+}
+
+int TRV_CopyManager::AllocTasks()
+{
+    if (!m_FreeTaskQueue.Setup(TRV_COPY_MANAGER_TASKS) || !m_ScannedTaskQueue.Setup(TRV_COPY_MANAGER_TASKS))
+        return 0;
+    for (uint32_t id = 0; id < TRV_COPY_MANAGER_TASKS; ++id) {
+        auto* task = new (std::nothrow) TRV_FileTask(TRV_FILE_TASK_SCAN);
+        if (!task || !task->IsObjectValid()) {
+            delete task;
+            TRV_REPORT(TRV_LEVEL_ERROR, "Cannot alloc TRV_FileTask");
+            return 0;
+        }
+        task->SetId(id);
+        m_Tasks.emplace_back(task);
+        if (!m_FreeTaskQueue.PushItem(task))
+            return 0;
+    }
+    return 1;
+}
+
+int TRV_CopyManager::ClearQueues()
+{
+    TRV_CopyTask* copy = nullptr;
+    while (m_ProcessQueue.PopItem(&copy, 0)) {
+        if (copy)
+            copy->Destroy();
+    }
+    TRV_FileTask* task = nullptr;
+    while (m_FreeTaskQueue.PopItem(&task, 0)) {
+    }
+    while (m_ScannedTaskQueue.PopItem(&task, 0)) {
+    }
+    return 1;
+}
+
+int TRV_CopyManager::ReleaseTasks()
+{
+    ClearQueues();
+    std::lock_guard<std::mutex> lock(m_TaskListLock);
+    m_PendingFileTasks.clear();
+    m_Tasks.clear();
+    return 1;
+}
+
+int TRV_CopyManager::InitWorkers()
+{
+    const uint32_t streams = std::max<uint32_t>(m_Operation.GetProcessOptions()->GetStreamCount(), 1);
+    for (uint32_t i = 0; i < streams; ++i) {
+        auto worker = std::make_unique<TRV_CopyWorker>(this);
+        worker->SetWorkerIndex(static_cast<int>(i));
+        if (!worker->GetInitState() || !worker->Start()) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_CopyManager::InitWorkers: Cannot create copy worker - %" PRIu32, i);
+            return 0;
+        }
+        m_Workers.push_back(std::move(worker));
+    }
+    return 1;
+}
+
+int TRV_CopyManager::ReleaseWorkers()
+{
+    int result = 1;
+    for (auto& worker : m_Workers) {
+        if (worker->GetStatus() != TRV_STATUS_RUNNING)
+            continue;
+        auto* cancel = new (std::nothrow) TRV_CopyTask(TRV_COPY_TASK_CANCEL);
+        if (!cancel) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_CopyManager::ReleaseWorkers: Cannot create copy cancel task");
+            result = 0;
+            continue;
+        }
+        if (!m_ProcessQueue.PushItem(cancel))
+            cancel->Destroy();
+    }
+    for (auto& worker : m_Workers)
+        worker->Stop();
+    m_Workers.clear();
+    return result;
+}
+
+void TRV_CopyManager::ClearAll()
+{
+    ReleaseWorkers();
+    ReleaseTasks();
+    m_FileScanner.ClearWorkingData();
+}
+
+int TRV_CopyManager::SetPerformanceMode(uint32_t mode)
+{
+    const TRV_HbkPerformanceMode* row = TRV_HbkEngineKit::ApplyPerformanceMode(
+        kCopyPerformanceModes, mode, "TRV_CopyManager", m_Operation.GetProcessOptions(), &m_FileScanner);
+    if (!row)
+        return 0;
+    m_FileDelay = row->FileDelay;
+    m_PerformanceMode = mode;
+    return 1;
+}
+
+int TRV_CopyManager::IsProgressReported()
+{
+    return m_Operation.GetProcessOptions()->GetShowProgress() ? 1 : 0;
+}
+
+// ---- the run
+
+int TRV_CopyManager::StartProcess()
+{
+    m_PauseEvent.Set();
+    if (!StartProcessThread(kCopyThread, kCopyOperationName))
+        return 0;
+    SetStatusString(kRunningText);
+    return 1;
+}
+
+uint32_t TRV_CopyManager::ThreadFunc()
+{
+    const int result = DoProcess();
+    SetThreadResult(result);
+    return result ? 1 : 0;
+}
+
+int TRV_CopyManager::ExecuteActionCommand(const char* command, uint32_t* error)
+{
+    return TRV_HbkExecuteActionCommand(command, GetStopEvent(), error);
+}
+
+int TRV_CopyManager::RunCommand(int32_t execute, const char* command, const char* when)
+{
+    if (!execute)
+        return 1;
+    uint32_t error = 0;
+    if (!ExecuteActionCommand(command, &error)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot execute %s-copy command (ERR:%" PRIu32 ") - %s", when, error,
+                   command ? command : "");
+        m_CommandFailed.store(1);
+        SetAborted(error);
+        return 0;
+    }
+    return 1;
+}
+
+void TRV_CopyManager::UpdateRates(uint64_t* mark)
+{
+    const uint64_t now = TRV_GetTickCountUs();
+    const uint64_t elapsed = (now - *mark) / 1000;
+    *mark += elapsed * 1000;
+    const uint64_t total = m_ProcessTime.fetch_add(elapsed) + elapsed;
+    if (!total)
+        return;
+    const double seconds = static_cast<double>(total) / 1000.0;
+    m_FilesPerSec.store(static_cast<double>(m_ReadyFiles.load()) / seconds);
+    m_MBPerSec.store(static_cast<double>(m_CopySpace.load()) / 1048576.0 / seconds);
+    // The progress once the scanner has found every file: the bytes done
+    // of the bytes found (every destination counted).
+    const uint64_t found = m_TotalSpace.load();
+    if (IsProgressReported() && m_FileScanner.GetProcessStatus() != TRV_STATUS_RUNNING && found)
+        m_Progress.store(static_cast<int32_t>(std::min<uint64_t>(100, m_ReadySpace.load() * 100 / found)));
+}
+
+int TRV_CopyManager::DoProcess()
+{
+    if (!RunCommand(m_Operation.GetExecutePreCopyCommand(), m_Operation.GetPreCopyCommand(), "pre"))
+        return 0;
+    uint64_t limit = 0;
+    if (m_Operation.GetStopAfter())
+        limit = static_cast<uint64_t>(m_Operation.GetStopAfterTimeValue()) *
+                (m_Operation.GetStopAfterTimeUnits() == TRV_COPY_STOP_MINUTES ? 60000u : 3600000u);
+    if (!m_FileScanner.StartProcess()) {
+        // A run that never began fails (it is no success).
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_CopyManager::DoProcess: Cannot start the file scanner");
+        SetAborted(m_FileScanner.GetAbortStatusCode() != TRV_HBK_NO_ABORT_CODE ? m_FileScanner.GetAbortStatusCode()
+                                                                              : TRV_ERR_CRITICAL);
+        return 0;
+    }
+    uint64_t mark = TRV_GetTickCountUs();
+    TRV_Event* stopEvent = GetStopEvent();
+    for (;;) {
+        const uint32_t scannerStatus = m_FileScanner.GetProcessStatus();
+        if (scannerStatus != TRV_STATUS_RUNNING && m_ProcessQueue.Count() == 0 && m_ScannedTaskQueue.Count() == 0 &&
+            m_FreeTaskQueue.Count() >= TRV_COPY_MANAGER_TASKS)
+            break;
+        TRV_FileTask* task = nullptr;
+        if (GetNextTask(scannerStatus, &task)) {
+            switch (task->GetTaskType()) {
+            case TRV_FILE_TASK_SCAN: {
+                uint32_t error = 0;
+                if (!AddCopyTask(task, &error)) {
+                    m_FreeTaskQueue.PushItem(task);
+                    SetAborted(error);
+                    m_AbortEvent.Set();
+                }
+                break;
+            }
+            case TRV_FILE_TASK_DIR_ENTER: {
+                for (const std::string& dest : m_DestDirs) {
+                    uint32_t error = 0;
+                    if (!CreateDestDir(m_Operation.GetProcessOptions(), task, dest.c_str(), &error) &&
+                        m_AbortOnCritical) {
+                        SetAborted(error);
+                        m_AbortEvent.Set();
+                    }
+                    m_TotalDirs.fetch_add(1);
+                }
+                if (m_Move) {
+                    std::lock_guard<std::mutex> lock(m_TaskListLock);
+                    m_VisitedDirs.insert(task->GetFullName());
+                }
+                m_FreeTaskQueue.PushItem(task);
+                break;
+            }
+            default:
+                TRV_REPORT(TRV_LEVEL_ERROR, "TRV_CopyManager::DoProcess: Invalid task type - %" PRIu32,
+                           task->GetTaskType());
+                m_FreeTaskQueue.PushItem(task);
+                break;
+            }
+        }
+        if (TRV_GetTickCountUs() - mark >= kRateInterval) {
+            UpdateRates(&mark);
+            if (limit && m_ProcessTime.load() >= limit) {
+                m_TimeLimitReached.store(1);
+                break;
+            }
+        }
+        m_PauseEvent.Wait(TRV_INFINITE);
+        if (stopEvent->Wait(m_FileDelay) == TRV_WAIT_OBJECT) {
+            SetStopped(1);
+            break;
+        }
+        if (m_AbortEvent.Wait(0) == TRV_WAIT_OBJECT) {
+            if (!IsAborted())
+                SetAborted(TRV_ERR_STOP_REQUESTED);
+            break;
+        }
+    }
+    if (m_FileScanner.GetProcessStatus() == TRV_STATUS_FAILED)
+        SetAborted(m_FileScanner.GetAbortStatusCode());
+    UpdateRates(&mark);
+    if (!m_ProcessTime.load())
+        m_ProcessTime.store(1);
+    if (!m_TotalFiles.load()) {
+        m_FilesPerSec.store(0.0);
+        m_MBPerSec.store(0.0);
+    }
+    m_Progress.store(100);
+    if (!RunCommand(m_Operation.GetExecutePostCopyCommand(), m_Operation.GetPostCopyCommand(), "post"))
+        return 0;
+    return 1;
+}
+
+int TRV_CopyManager::GetNextTask(uint32_t /*scannerStatus*/, TRV_FileTask** task)
+{
+    TRV_FileTask* next = nullptr;
+    if (!m_ScannedTaskQueue.PopItem(&next, kQueueWait) || !next)
+        return 0;
+    if (next->GetTaskType() != TRV_FILE_TASK_SCAN || !m_RulesActive || CheckSearchRules(next)) {
+        *task = next;
+        return 1;
+    }
+    m_FreeTaskQueue.PushItem(next);
+    return 0;
+}
+
+int TRV_CopyManager::CheckSearchRules(TRV_FileTask* task)
+{
+    tagTRV_SEARCH_RESULT result{};
+    result.State = TRV_SEARCH_STATE_NO_MATCH;
+    result.Status = TRV_SEARCH_STATUS_IDLE;
+    if (m_Operation.GetSearchRules()->DoProcess(task, GetStopEvent(), 0, &result) &&
+        result.State == TRV_SEARCH_STATE_MATCH)
+        return 1;
+    m_TotalFiles.fetch_add(1);
+    m_TotalSpace.fetch_add(task->GetSize());
+    return 0;
+}
+
+int TRV_CopyManager::AddCopyTask(TRV_FileTask* task, uint32_t* error)
+{
+    uint32_t id = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_TaskListLock);
+        id = m_NextTaskId++;
+        Pending pending;
+        pending.Task = task;
+        pending.Remaining = GetDestCount();
+        m_PendingFileTasks[id] = pending;
+    }
+    const std::string root = task->GetScanRoot();
+    for (const std::string& dest : m_DestDirs) {
+        auto* copy = new (std::nothrow) TRV_CopyTask(TRV_COPY_TASK_FILE);
+        if (!copy) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_CopyManager::AddCopyTask: Cannot create copy task object");
+            *error = TRV_ERR_NO_MEMORY;
+            return 0;
+        }
+        copy->SetTaskId(id);
+        copy->SetFileSize(task->GetSize());
+        copy->SetScanRoot(root.c_str());
+        copy->SetScanRootLength(static_cast<uint32_t>(root.size()));
+        copy->SetDirectScan(task->IsDirectScan());
+        copy->SetSourceDirName(task->GetDirName());
+        copy->SetSourceFileName(task->GetFullName());
+        copy->SetDestDirectory(dest.c_str());
+        if (!m_ProcessQueue.PushItem(copy)) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_CopyManager::AddCopyTask: Process queue overflow");
+            copy->Destroy();
+            *error = TRV_ERR_NO_MEMORY;
+            return 0;
+        }
+        m_TotalFiles.fetch_add(1);
+        m_TotalSpace.fetch_add(task->GetSize());
+    }
+    return 1;
+}
+
+int TRV_CopyManager::CreateDestDir(TRV_ProcessOptions* options, TRV_FileTask* directory, const char* destRoot,
+                                   uint32_t* error)
+{
+    const std::string path = directory->GetFullName();
+    const std::string root = directory->GetScanRoot();
+    if (TRV_IsDiskRoot(path.c_str()) && path == root)
+        return 1;
+    char own[TRV_MAX_PATH] = "";
+    if (!TRV_GetSubDirName(root.c_str(), own, sizeof(own)))
+        own[0] = '\0';
+    std::string relative = own;
+    if (path.size() > root.size() && path.compare(0, root.size(), root) == 0) {
+        std::string below = path.substr(root.size());
+        if (!below.empty() && below[0] == '/')
+            below.erase(0, 1);
+        relative += (relative.empty() || below.empty() ? "" : "/") + below;
+    }
+    std::string dest = destRoot;
+    if (dest.size() > 1 && dest.back() == '/')
+        dest.pop_back();
+    if (!relative.empty())
+        dest += (dest == "/" ? "" : "/") + relative;
+    return CreateDestDir(options, path.c_str(), dest.c_str(), error);
+}
+
+int TRV_CopyManager::CreateDestDir(TRV_ProcessOptions* options, const char* source, const char* dest,
+                                   uint32_t* error)
+{
+    if (TRV_IsDirExists(dest))
+        return 1;
+    if (!TRV_CreateDirectory(dest, error)) {
+        AddError(*error, dest, "Cannot Create Directory (%s)");
+        return 0;
+    }
+    const uint32_t flags = options->GetCopyMetaData() & kDirMetaFlags;
+    if (flags && !TRV_CopyFileMetaData(source, dest, flags, error)) {
+        AddError(*error, dest, "Cannot Copy Directory Meta Data (%s)");
+        return 0;
+    }
+    return 1;
+}
+
+void TRV_CopyManager::AddSpace(uint64_t ready, uint64_t copied)
+{
+    m_ReadySpace.fetch_add(ready);
+    m_CopySpace.fetch_add(copied);
+}
+
+uint64_t TRV_CopyManager::CalcFileSizeOnDisk(uint64_t cluster, uint64_t size)
+{
+    if (!cluster || !size || cluster == size)
+        return size;
+    if (size < cluster)
+        return cluster;
+    return (size + cluster - 1) / cluster * cluster;
+}
+
+void TRV_CopyManager::DeleteSource(TRV_FileTask* task)
+{
+    uint32_t error = 0;
+    if (!TRV_HbkDeleteFile(task->GetFullName(), task->GetAttributes(), m_Operation.GetProcessOptions(),
+                           GetStopEvent(), &error))
+        AddError(error, task->GetFullName(), "Cannot Delete File (%s)");
+}
+
+int TRV_CopyManager::ReleaseTask(TRV_CopyTask* task)
+{
+    const uint32_t status = task->GetProcessStatus();
+    if (m_Operation.GetSaveCopyLog() && (status == TRV_STATUS_COMPLETED || status == TRV_STATUS_FAILED))
+        m_CopyLog.AddCopyTask(task);
+    TRV_FileTask* fileTask = nullptr;
+    int deleteSource = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_TaskListLock);
+        auto found = m_PendingFileTasks.find(task->GetTaskId());
+        if (found == m_PendingFileTasks.end()) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_CopyManager::ReleaseTask: invalid file task id - %" PRIu32,
+                       task->GetTaskId());
+            task->Destroy();
+            return 0;
+        }
+        Pending& pending = found->second;
+        if (pending.Remaining)
+            --pending.Remaining;
+        if (status == TRV_STATUS_FAILED) {
+            pending.Failed = 1;
+            if (task->GetStatusCode() != TRV_ERR_STOPPED) {
+                m_ProcessLog.AddError(kOpCopy, task->GetStatusCode(), task->GetErrorObjectName(), "%s",
+                                      task->GetErrorDescription());
+                const uint32_t errors = m_ErrorFiles.fetch_add(1) + 1;
+                const uint32_t consecutive = m_ConsErrors.fetch_add(1) + 1;
+                TRV_HbkConfigUser* user = GetUserConfig();
+                const int limits = user && user->GetAdvancedOption("Abort Operation if Too Many Errors");
+                if (task->GetStatusCode() == TRV_ERR_DISK_FULL) {
+                    SetAborted(TRV_ERR_DISK_FULL);
+                    m_AbortEvent.Set();
+                } else if (limits && errors > user->GetMaxTotalErrors()) {
+                    SetAborted(TRV_ERR_TOO_MANY_ERRORS);
+                    m_AbortEvent.Set();
+                } else if (limits && consecutive > user->GetMaxConsErrors()) {
+                    SetAborted(TRV_ERR_TOO_MANY_CONSEC);
+                    m_AbortEvent.Set();
+                }
+            }
+        } else {
+            if (status != TRV_STATUS_COMPLETED)
+                pending.Failed = 1;  // skipped: the source stays
+            m_ReadyFiles.fetch_add(1);
+            m_SizeOnDisk.fetch_add(CalcFileSizeOnDisk(m_ClusterSize, task->GetFileSize()));
+            m_ConsErrors.store(0);
+            if (status == TRV_STATUS_COMPLETED)
+                m_CopyFiles.fetch_add(1);
+        }
+        if (task->IsSourceMoved())
+            pending.SourceGone = 1;
+        if (pending.Remaining) {
+            task->Destroy();
+            return 1;
+        }
+        fileTask = pending.Task;
+        // A move removes its source only when every copy of it ended
+        // complete (and verified).
+        deleteSource = m_Move && !pending.Failed && !pending.SourceGone;
+        m_PendingFileTasks.erase(found);
+    }
+    task->Destroy();
+    if (deleteSource)
+        DeleteSource(fileTask);
+    m_FreeTaskQueue.PushItem(fileTask);
+    return 1;
+}
+
+void TRV_CopyManager::DeleteEmptiedDirectories()
+{
+    // Deepest first, so that a parent emptied by its children goes too. A
+    // directory that still holds something (a file that stayed, an
+    // excluded directory) was not emptied by this run and stays.
+    std::vector<std::string> directories(m_VisitedDirs.begin(), m_VisitedDirs.end());
+    std::sort(directories.begin(), directories.end(), [](const std::string& a, const std::string& b) {
+        const auto depth = [](const std::string& s) { return std::count(s.begin(), s.end(), '/'); };
+        return depth(a) != depth(b) ? depth(a) > depth(b) : a > b;
+    });
+    const uint32_t notEmpty = TRV_ERR_DIR_NOT_EMPTY;
+    uint32_t failed = 0;
+    for (const std::string& directory : directories) {
+        if (directory.empty() || directory == "/" || TRV_IsDiskRoot(directory.c_str()))
+            continue;
+        uint32_t error = 0;
+        if (!TRV_RemoveDirectory(directory.c_str(), &error) && error != notEmpty &&
+            error != TRV_ERR_ALREADY_EXISTS) {
+            ++failed;
+            AddError(error, directory.c_str(), "Cannot Delete Directory (%s)");
+        }
+    }
+    if (failed)
+        TRV_REPORT(TRV_LEVEL_ERROR, "Unable to delete %ld directories", static_cast<long>(failed));
+}
+
+int TRV_CopyManager::StopProcess(int cancel)
+{
+    if (m_Finished)
+        return 1;
+    SetStopInProgress(1);
+    m_PauseEvent.Set();
+    Unlock(kCopyThread);
+    m_FileScanner.StopAll();
+    ReleaseWorkers();
+    ClearQueues();
+    const bool failed = GetProcessStatus() == TRV_STATUS_FAILED;
+    const bool canceled = cancel || IsStopped();
+    // The cleanup of a move: only after a complete run without errors.
+    if (!canceled && !failed && m_Move && !IsAborted() && !m_RulesActive && !m_TimeLimitReached.load() &&
+        m_ErrorFiles.load() == 0)
+        DeleteEmptiedDirectories();
+
+    char date[64] = "";
+    tagTRV_DATE today{};
+    TRV_GetCurrentDate(&today);
+    TRV_FormatDateString(&today, 1027, date, sizeof(date));
+    char perf[128];
+    snprintf(perf, sizeof(perf), "%.0f Files/Sec, %.2f MB/Sec", m_FilesPerSec.load(), m_MBPerSec.load());
+    m_Results.Clear();
+    m_Results.AddField("Date", date, 1);
+    m_Results.AddField("Time", TRV_RunLog::TimeText().c_str(), 1);
+    m_Results.AddField("Total Dirs", std::to_string(m_TotalDirs.load()).c_str(), 1);
+    m_Results.AddField("Total Files", std::to_string(m_TotalFiles.load()).c_str(), 1);
+    m_Results.AddField("Total Space", SizeText(m_TotalSpace.load()).c_str(), 1);
+    m_Results.AddField("Copied Files", std::to_string(m_CopyFiles.load()).c_str(), 1);
+    m_Results.AddField("Copied Space", SizeText(m_CopySpace.load()).c_str(), 1);
+    m_Results.AddField("Size On Disk", SizeText(m_SizeOnDisk.load()).c_str(), 1);
+    m_Results.AddField("Process Mode", m_Move ? "Move" : "Copy", 1);
+    m_Results.AddField("Process Time", TimeText(m_ProcessTime.load()).c_str(), 1);
+    m_Results.AddField("Performance", perf, 1);
+    m_Results.AddField("Errors", std::to_string(m_ErrorFiles.load()).c_str(), 1);
+    ClearAll();
+
+    if (failed && !cancel && !IsAborted()) {
+        // A run that could not start its pipeline stays failed.
+        SetStatusString("Operation Failed");
+    } else if (failed && !cancel) {
+        SetFinalStatus(0);
+        SetProcessStatus(TRV_STATUS_ABORTED);
+    } else if (canceled) {
+        SetFinalStatus(1);
+    } else if (m_TimeLimitReached.load()) {
+        // Files may be left uncopied: never a plain success.
+        m_Results.AddField("Note", TRV_COPY_STATUS_TIME_LIMIT, 1);
+        SetProcessStatus(TRV_STATUS_COMPLETED_WITH_ERRORS);
+        SetStatusString(TRV_COPY_STATUS_TIME_LIMIT);
+    } else {
+        SetFinalStatus(0);
+    }
+    LogStopOperation();
+
+    if (m_Operation.GetSaveCopyLog())
+        m_CopyLog.Flush(1);
+    TRV_CopyLogManager logs(GetConfig(), GetUserConfig());
+    logs.SaveTaskLog(this);
+    if (m_ProcessLog.GetErrorCount() > 0)
+        logs.SaveErrorLog(this);
+    SendNotifications();
+    m_Finished = 1;
+    SetStopInProgress(0);
+    return 1;
+}
+
+int TRV_CopyManager::Pause()
+{
+    return PauseRun(&m_PauseEvent);
+}
+
+int TRV_CopyManager::Continue()
+{
+    return ContinueRun(&m_PauseEvent, kRunningText);
+}
+
+// ---- status
+
+int TRV_CopyManager::UpdateStatusString()
+{
+    FormatStatusString("Total: %s, Files: %" PRIu32 ", Perf: %.0f Files/Sec, %.2f MB/sec",
+                       SizeText(m_TotalSpace.load()).c_str(), m_TotalFiles.load(), m_FilesPerSec.load(),
+                       m_MBPerSec.load());
+    return 1;
+}
+
+int TRV_CopyManager::BuildProgressString(char* buffer, uint32_t size)
+{
+    if (!buffer || !size)
+        return 0;
+    const uint32_t total = m_TotalFiles.load();
+    const uint32_t copied = m_CopyFiles.load();
+    snprintf(buffer, size, "Total: %" PRIu32 " File%s, %s: %" PRIu32 " File%s, %s", total, total == 1 ? "" : "s",
+             m_Move ? "Moved" : "Copied", copied, copied == 1 ? "" : "s", SizeText(m_TotalSpace.load()).c_str());
+    return 1;
+}
+
+int TRV_CopyManager::GetStatusInfo(uint32_t index, char* name, char* value)
+{
+    if (index >= GetStatusCount() || !name || !value)
+        return 0;
+    TRV_StrnCpy(name, kStatusRows[index].Name, TRV_HBK_STATUS_TEXT);
+    TRV_StrnCpy(value, "0", TRV_HBK_STATUS_TEXT);
+    return 1;
+}
+
+int TRV_CopyManager::GetStatusValue(uint32_t index, char* buffer, uint32_t size)
+{
+    if (!buffer || !size)
+        return 0;
+    switch (index) {
+    case 0:
+        snprintf(buffer, size, "%" PRIu32, m_TotalDirs.load());
+        return 1;
+    case 1:
+        snprintf(buffer, size, "%" PRIu32, m_TotalFiles.load());
+        return 1;
+    case 2:
+        return TRV_FormatSize(m_TotalSpace.load(), buffer, size);
+    case 3:
+        snprintf(buffer, size, "%" PRIu32, m_CopyFiles.load());
+        return 1;
+    case 4:
+        return TRV_FormatSize(m_CopySpace.load(), buffer, size);
+    case 5:
+        return TRV_FormatTime(m_ProcessTime.load(), buffer, size);
+    case 6:
+        snprintf(buffer, size, "%.0f Files/Sec, %.1f MB/Sec", m_FilesPerSec.load(), m_MBPerSec.load());
+        return 1;
+    case 7:
+        snprintf(buffer, size, "%" PRIu32, m_ProcessLog.GetErrorCount());
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+const char* TRV_CopyManager::GetStatusIcon(uint32_t index)
+{
+    return index < GetStatusCount() ? kStatusRows[index].Icon : TRV_HBK_STATUS_ICON_DEFAULT;
+}
+
+const char* TRV_CopyManager::GetProcessStatusName(uint32_t status)
+{
+    return TRV_RunLogManager::GetProcessStatusName(status);
+}
+
+void TRV_CopyManager::ShowResults(FILE* stream)
+{
+    ShowResultFields(&m_Results, stream);
+}
+
+// ---- notifications
+
+int TRV_CopyManager::BuildSummary(TRV_ConfigObj* summary)
+{
+    char host[TRV_MAX_NAME] = "";
+    TRV_GetHostName(host, sizeof(host));
+    char perf[128];
+    snprintf(perf, sizeof(perf), "%.0f Files/Sec, %.2f MB/Sec", m_FilesPerSec.load(), m_MBPerSec.load());
+    summary->Clear();
+    return summary->AddField("Date", TRV_RunLog::DateText("/").c_str(), 0) &&
+           summary->AddField("Time", TRV_RunLog::TimeText().c_str(), 0) && summary->AddField("Host Name", host, 0) &&
+           summary->AddField("Copy Command", m_Operation.GetCommandName(), 0) &&
+           summary->AddField("Process Status", GetStatusString().c_str(), 0) &&
+           summary->AddField("Total Dirs", std::to_string(m_TotalDirs.load()).c_str(), 1) &&
+           summary->AddField("Total Files", std::to_string(m_TotalFiles.load()).c_str(), 1) &&
+           summary->AddField("Total Space", SizeText(m_TotalSpace.load()).c_str(), 1) &&
+           summary->AddField("Copied Files", std::to_string(m_CopyFiles.load()).c_str(), 1) &&
+           summary->AddField("Copied Space", SizeText(m_CopySpace.load()).c_str(), 1) &&
+           summary->AddField("Process Time", TimeText(m_ProcessTime.load()).c_str(), 1) &&
+           summary->AddField("Performance", perf, 1) &&
+           summary->AddField("Errors", std::to_string(m_ProcessLog.GetErrorCount()).c_str(), 0);
+}
+
+int TRV_CopyManager::SendNotifications()
+{
+    TRV_HbkConfigUser* user = GetUserConfig();
+    if (!user || !user->GetEnableEmail())
+        return 1;
+    const bool aborted = IsAborted() != 0;
+    if (!aborted && !m_Operation.GetSendStatusNotifications())
+        return 1;
+    const char* address = nullptr;
+    const TRV_EmailOptions* options = nullptr;
+    if (aborted && m_Operation.GetSendErrorNotifications()) {
+        address = m_Operation.GetErrorNotificationsAddress();
+        options = m_Operation.GetErrorNotificationsOptions();
+    } else if (m_Operation.GetSendStatusNotifications()) {
+        address = m_Operation.GetStatusNotificationsAddress();
+        options = m_Operation.GetStatusNotificationsOptions();
+    }
+    if (!address || !*address || !options)
+        return 1;
+    const std::string status = GetStatusString();
+    char subject[TRV_MAX_NAME * 2];
+    if (*options->GetSubject())
+        TRV_StrnCpy(subject, options->GetSubject(), sizeof(subject));
+    else if (aborted)
+        snprintf(subject, sizeof(subject), "Harbrook Error Notification: %s Failed", m_Operation.GetCommandName());
+    else
+        snprintf(subject, sizeof(subject), "Harbrook Status Notification: %s - %s", m_Operation.GetCommandName(),
+                 status.c_str());
+    if (!*subject)
+        return 1;
+    const uint32_t level = aborted ? 5 : (m_ProcessLog.GetErrorCount() ? 4 : 1);
+    const uint32_t format = options->GetFormat();
+    TRV_TaskNotification body;
+    if (!body.Open(status.c_str(), format, level))
+        return 0;
+    if (options->GetFlags() & 1) {
+        TRV_ConfigObj summary("Summary", nullptr);
+        if (!BuildSummary(&summary) || !body.AddSummary(&summary))
+            return 0;
+    }
+    if ((options->GetFlags() & 2) && m_ProcessLog.GetErrorCount() &&
+        !m_ProcessLog.ExportReport("File Copy Errors", format, body.GetText()))
+        return 0;
+    if (!body.Close())
+        return 0;
+    // A password never travels in clear: a login needs a secure connection.
+    if (user->GetEmailLogin() && !user->GetEmailSecureConnect()) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot connect to the specified SMTP server (ERR:%" PRIu32 ")",
+                   TRV_ERR_SECURE_CONNECT);
+        TRV_REPORT(TRV_LEVEL_ERROR, "Please, open the options dialog and verify e-mail account settings.");
+        return 0;
+    }
+    uint32_t step = 0;
+    uint32_t error = 0;
+    if (TRV_SendActionMail(user, address, subject, body.GetText(), format, nullptr, 0, &step, &error))
+        return 1;
+    if (step == TRV_ACTION_MAIL_CONNECT)
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot connect to the specified SMTP server (ERR:%" PRIu32 ")", error);
+    else
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot send e-mail notification (ERR:%" PRIu32 ") to - %s", error, address);
+    TRV_REPORT(TRV_LEVEL_ERROR, "Please, open the options dialog and verify e-mail account settings.");
+    return 0;
+}

@@ -1,0 +1,214 @@
+// TRV_CopyManager: the engine of the file copy and move operation. It copies
+// every file of the inputs that the operation's rules accept into each of
+// one or more destination directories, recreating the input directory's own
+// name and the tree below it, and for a move deletes each source file once
+// every copy of it ended complete and verified, then the source directories
+// that the run emptied.
+//
+// The manager's thread runs the process loop: a fixed pool of 64 file tasks
+// circulates between the scanner (free queue in, scanned queue out) and the
+// loop, which fans each accepted file out into one copy task per
+// destination on the process queue (64 entries per destination) for the
+// copy workers (TRV_CopyWorker), creates the destination directories of
+// the directory tasks, and keeps the rates. Workers hand every finished
+// copy back through ReleaseTask, which counts it, logs it, applies the
+// error limits and completes a move; a file task returns to the free queue
+// only after its last copy, so all 64 free means no copy is in progress.
+//
+// Safety: a move never removes a source before all its copies are done;
+// with one destination on the same file system it is a rename, across file
+// systems (or with several destinations) a verified copy followed by the
+// removal of the source; the cleanup of a move removes only directories
+// that this run visited and that are empty by then, deepest first, never a
+// file-system root or mount point; it is skipped after a stop, an abort, a
+// time limit, any error, or with rules. Commands before and after the copy
+// run from an argument vector without a shell. A run whose scanner cannot
+// start fails; a time limit ends the run with its own status text.
+//
+// Threads: the owner's (Init, start, stop, polling), the manager's own,
+// the scanner's and the workers'. Counters are atomics; the pending file
+// tasks and the move's bookkeeping are behind the task-list lock.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "configobj/TRV_ConfigObj.h"
+#include "containers/TRV_FastDataQueue.h"
+#include "containers/TRV_List.h"
+#include "engine/TRV_HbkProcessManager.h"
+#include "fs/TRV_FileSystem.h"
+#include "logs/TRV_ProcessLog.h"
+#include "scan/TRV_FileScanner.h"
+#include "settings/TRV_CopyOperation.h"
+#include "sync/TRV_CopyLog.h"
+#include "threads/TRV_Event.h"
+
+class TRV_CopyTask;
+class TRV_CopyWorker;
+class TRV_FileTask;
+class TRV_ProcessOptions;
+class TRV_SearchRuleList;
+
+// File tasks circulating in one run.
+constexpr uint32_t TRV_COPY_MANAGER_TASKS = 64;
+// Status text of a run that its time limit ended.
+constexpr const char* TRV_COPY_STATUS_TIME_LIMIT = "Operation Stopped, Time Limit Reached";
+
+class TRV_CopyManager : public TRV_HbkProcessManager {
+public:
+    TRV_CopyManager(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* profile);
+    ~TRV_CopyManager() override;
+    TRV_CopyManager(const TRV_CopyManager&) = delete;
+    TRV_CopyManager& operator=(const TRV_CopyManager&) = delete;
+
+    // ---- set-up and running
+    // Prepares a run of the operation (its own copy) on the inputs; files
+    // may be null. 1, or 0 (reported; a missing or uncreatable destination
+    // also sends the notifications).
+    int Init(const TRV_CopyOperation* operation, const TRV_List<uint32_t>* dirs, const TRV_List<uint32_t>* files);
+    int ResetAll() override;
+    int StartProcess() override;
+    int StopProcess(int cancel) override;
+    int Pause() override;
+    int Continue() override;
+    uint32_t ThreadFunc() override;
+    int SetPerformanceMode(uint32_t mode) override;
+    uint32_t GetPerformanceMode() override { return m_PerformanceMode; }
+
+    // ---- the process loop (manager's thread)
+    int DoProcess();
+    int AddCopyTask(TRV_FileTask* task, uint32_t* error);
+    int GetNextTask(uint32_t scannerStatus, TRV_FileTask** task);
+    int CheckSearchRules(TRV_FileTask* task);
+    // The destination directory of a directory task under one destination
+    // root, created when missing.
+    int CreateDestDir(TRV_ProcessOptions* options, TRV_FileTask* directory, const char* destRoot, uint32_t* error);
+    virtual int CreateDestDir(TRV_ProcessOptions* options, const char* source, const char* dest, uint32_t* error);
+    // Runs a command line without a shell, waiting for it in steps of
+    // 100 ms and ending it on a stop (100120); an empty one fails with
+    // 100138. 1, or 0 with the error.
+    int ExecuteActionCommand(const char* command, uint32_t* error);
+
+    // ---- for the workers (any thread)
+    // A finished copy task (READY, ERROR or skipped IDLE); deletes it.
+    int ReleaseTask(TRV_CopyTask* task);
+    void AddSpace(uint64_t ready, uint64_t copied);
+    TRV_FastDataQueue<TRV_CopyTask*>* GetProcessQueue() { return &m_ProcessQueue; }
+    TRV_Event* GetPauseEvent() { return &m_PauseEvent; }
+    TRV_Event* GetAbortEvent() { return &m_AbortEvent; }
+    TRV_CopyOperation* GetCopyOperation() { return &m_Operation; }
+    TRV_FileScanner* GetFileScanner() { return &m_FileScanner; }
+    uint32_t GetDestCount() const { return static_cast<uint32_t>(m_DestDirs.size()); }
+    const std::vector<std::string>& GetDestDirs() const { return m_DestDirs; }
+
+    // ---- notifications and results
+    int SendNotifications();
+    int GetSendErrorNotifications() override { return m_Operation.GetSendErrorNotifications(); }
+    int GetSendStatusNotifications() override { return m_Operation.GetSendStatusNotifications(); }
+    void ShowResults(FILE* stream);
+    // The summary object of the notifications.
+    int BuildSummary(TRV_ConfigObj* summary);
+    static uint64_t CalcFileSizeOnDisk(uint64_t cluster, uint64_t size);
+    // "Failed" for 0 and 24, "Completed" 1 ... (the task-log word).
+    static const char* GetProcessStatusName(uint32_t status);
+    int IsTimeLimitReached() const { return m_TimeLimitReached.load(); }
+
+    // ---- status for pollers
+    uint32_t GetTotalDirs() const { return m_TotalDirs.load(); }
+    uint32_t GetTotalFiles() override { return m_TotalFiles.load(); }
+    uint64_t GetTotalSpace() override { return m_TotalSpace.load(); }
+    uint32_t GetProcessFiles() override { return m_TotalFiles.load(); }
+    uint64_t GetProcessSpace() override { return m_TotalSpace.load(); }
+    uint32_t GetReadyFiles() const { return m_ReadyFiles.load(); }
+    uint64_t GetReadySpace() const { return m_ReadySpace.load(); }
+    uint32_t GetCopyFiles() const { return m_CopyFiles.load(); }
+    uint64_t GetCopySpace() const { return m_CopySpace.load(); }
+    uint32_t GetErrorFiles() override { return m_ErrorFiles.load(); }
+    uint64_t GetProcessTime() override { return m_ProcessTime.load(); }
+    uint64_t GetSizeOnDisk() const { return m_SizeOnDisk.load(); }
+    double GetMBPerSec() const { return m_MBPerSec.load(); }
+    double GetFilesPerSec() const { return m_FilesPerSec.load(); }
+    uint32_t GetProgress() override { return static_cast<uint32_t>(m_Progress.load()); }
+    void SetProgress(int32_t progress) { m_Progress.store(progress); }
+    int IsProgressReported() override;
+    int UpdateStatusString() override;
+    int BuildProgressString(char* buffer, uint32_t size) override;
+    TRV_ConfigObj* GetResults() override { return &m_Results; }
+    TRV_ProcessLog* GetProcessLog() override { return &m_ProcessLog; }
+    uint32_t GetStatusCount() override { return 8; }
+    int GetStatusInfo(uint32_t index, char* name, char* value) override;
+    int GetStatusValue(uint32_t index, char* buffer, uint32_t size) override;
+    const char* GetStatusIcon(uint32_t index) override;
+
+private:
+    struct Pending {
+        TRV_FileTask* Task = nullptr;
+        uint32_t Remaining = 0;
+        int Failed = 0;       // a copy ended in error or was skipped
+        int SourceGone = 0;   // moved by a rename
+    };
+
+    int AllocTasks();
+    int ReleaseTasks();
+    int ClearQueues();
+    int InitWorkers();
+    int ReleaseWorkers();
+    void ClearAll();
+    int FailInit(uint32_t error, const char* path, const char* what, const char* status);
+    int RunCommand(int32_t execute, const char* command, const char* when);
+    void UpdateRates(uint64_t* mark);
+    void DeleteSource(TRV_FileTask* task);
+    void DeleteEmptiedDirectories();
+    void AddError(uint32_t error, const char* path, const char* format);
+
+    TRV_ProcessLog m_ProcessLog;
+    TRV_CopyOperation m_Operation;
+    TRV_FileScanner m_FileScanner;
+    TRV_ConfigObj m_Results;
+    TRV_Event m_PauseEvent;
+    TRV_Event m_AbortEvent;
+    TRV_FastDataQueue<TRV_FileTask*> m_ScannedTaskQueue;
+    TRV_FastDataQueue<TRV_FileTask*> m_FreeTaskQueue;
+    TRV_FastDataQueue<TRV_CopyTask*> m_ProcessQueue;
+    std::vector<std::unique_ptr<TRV_FileTask>> m_Tasks;
+    std::vector<std::unique_ptr<TRV_CopyWorker>> m_Workers;
+    std::vector<std::string> m_DestDirs;
+    TRV_CopyLog m_CopyLog;
+    std::mutex m_TaskListLock;
+    std::unordered_map<uint32_t, Pending> m_PendingFileTasks;
+    uint32_t m_NextTaskId = 0;
+    // Source directories of a move that the run visited: the cleanup's
+    // candidates.
+    std::set<std::string> m_VisitedDirs;
+    TRV_List<uint32_t> m_InputList;
+    int m_AbortOnCritical = 0;
+    int m_RulesActive = 0;
+    int m_Move = 0;
+    int m_Finished = 0;
+    uint32_t m_PerformanceMode = 0;
+    uint32_t m_FileDelay = 0;
+    uint64_t m_ClusterSize = 0;
+    std::atomic<int> m_TimeLimitReached{0};
+    std::atomic<int> m_CommandFailed{0};
+    std::atomic<uint32_t> m_TotalDirs{0};
+    std::atomic<uint32_t> m_TotalFiles{0};
+    std::atomic<uint64_t> m_TotalSpace{0};
+    std::atomic<uint32_t> m_ReadyFiles{0};
+    std::atomic<uint64_t> m_ReadySpace{0};
+    std::atomic<uint32_t> m_CopyFiles{0};
+    std::atomic<uint64_t> m_CopySpace{0};
+    std::atomic<uint32_t> m_ErrorFiles{0};
+    std::atomic<uint32_t> m_ConsErrors{0};
+    std::atomic<uint64_t> m_ProcessTime{0};
+    std::atomic<uint64_t> m_SizeOnDisk{0};
+    std::atomic<double> m_MBPerSec{0.0};
+    std::atomic<double> m_FilesPerSec{0.0};
+    std::atomic<int32_t> m_Progress{-1};
+};

@@ -1,0 +1,157 @@
+// TRV_CopyRoutines: the file copy routines that the synchronization workers
+// and the copy workers share - buffered, unbuffered (O_DIRECT, with the
+// page cache where the file system refuses it) for large files, bit-level
+// (only changed blocks written), fault-tolerant, the kernel's copy
+// (copy_file_range, blocks shared where the file system can), gzip and ZIP
+// archives - with verification by signature, the carrying over of times,
+// permission bits, owner and ACLs, and the stop test and block delay
+// between blocks.
+//
+// Every routine writes into a temporary file beside its target
+// ("<name>.hbkftc"; the kernel's copy and a bit-level update, which starts
+// from a clone of the old file, use the safe copy's temporary) and gives it
+// the target's name only when complete and verified: replacing the target,
+// or, with unique names, under a name nobody holds (a rename that never
+// replaces; a name taken meanwhile asks for the next one). A failed read of
+// the source, a stop, a kill at any moment leave the old file as it was and
+// no temporary of this attempt behind. A failure that concerns only
+// metadata (times, attributes, owner, ACLs, the source's access time) keeps
+// the verified copy and is logged as a warning.
+//
+// The worker that derives says where copied bytes are counted and where a
+// failure goes (AddCopiedBytes, ReportFileError). One thread per object: the
+// worker's own; each object owns its buffers.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/TRV_Types.h"
+#include "fs/TRV_CopyBuffer.h"
+#include "threads/TRV_ThreadObj.h"
+
+class TRV_Digest;
+class TRV_ProcessLog;
+class TRV_RawFile;
+struct tagTRV_FILE_INFO;
+
+constexpr uint32_t TRV_COPY_BIT_LEVEL_BLOCK = 65536;
+constexpr uint32_t TRV_COPY_SIGNATURE_BLOCK = 262144;
+
+// What a worker's routines are set up with.
+struct tagTRV_COPY_ROUTINE_SETUP {
+    uint32_t OpTag;       // process-log operation of the warnings
+    uint32_t Flags;       // the copy-metadata word
+    uint32_t BlockDelay;  // milliseconds waited for a stop between blocks
+    uint32_t CopyMode;
+    uint32_t VerifyMode;
+    uint32_t BufferSize;
+};
+
+class TRV_CopyRoutines : public TRV_ThreadObj {
+public:
+    // A name for a copy whose chosen name was taken meanwhile: the next
+    // candidate, or "" when there is none.
+    using NextName = std::function<std::string(const std::string& taken)>;
+
+    TRV_CopyRoutines(TRV_ProcessLog* processLog, const tagTRV_COPY_ROUTINE_SETUP& setup);
+    ~TRV_CopyRoutines() override;
+    TRV_CopyRoutines(const TRV_CopyRoutines&) = delete;
+    TRV_CopyRoutines& operator=(const TRV_CopyRoutines&) = delete;
+
+    int GetInitState() const { return m_InitState; }
+    uint64_t GetLargeFileThreshold() const { return m_LargeFileThreshold; }
+    int InitBuffers();
+    int ReleaseBuffers();
+
+    // The copy routines: 1 with the bytes, or 0 (reported).
+    int CopyFileBuffered(const std::string& from, const std::string& to, uint64_t* bytes);
+    int CopyFileUnbuffered(const std::string& from, const std::string& to, uint64_t* bytes);
+    int CopyFileBitLevel(const std::string& from, const std::string& to, uint64_t* bytes);
+    int CopyFileTemp(const std::string& from, const std::string& to, uint64_t* bytes);
+    int CopyFileSystem(const std::string& from, const std::string& to, uint64_t* bytes);
+    int CopyFileCompressed(const std::string& from, const std::string& to, uint64_t* bytes);
+    // The source as the one member of a ZIP archive (the entry name is
+    // the source's path without its leading "/"); the archive is verified
+    // by reading the member back when verification is on.
+    int CopyFileZip(const std::string& from, const std::string& to, uint64_t* bytes);
+    // The copy mode's routine for a file of that size (active mode:
+    // buffered below the large-file threshold, unbuffered from it on; the
+    // bit-level update of an existing target when that flag is set).
+    int CopyByMode(const std::string& from, const std::string& to, uint64_t size, int targetExists,
+                   uint64_t* bytes);
+    // The verify-mode signature of a whole file as text.
+    int CalcFileSignature(const std::string& path, std::string* signature, uint32_t* error);
+
+    // Where the next copies go: with a function, under a name not held by
+    // anything (the target itself first), else over the target. The name a
+    // copy got is GetCommittedName() afterwards.
+    void SetUniqueNames(NextName next) { m_NextName = std::move(next); }
+    const std::string& GetCommittedName() const { return m_Committed; }
+    // The temporaries of this object's copies: "<target>.<tag>.hbkftc" with
+    // a tag, "<target>.hbkftc" without (an engine whose copies never share
+    // a target).
+    void SetTempTag(const std::string& tag) { m_TempTag = tag; }
+    // Verification forced on (a move verifies every copy before the source
+    // goes) or left to the flags.
+    void ForceVerify(int force) { m_Verify = force || (m_Flags & kVerifyFlag) ? 1 : 0; }
+    int IsVerifying() const { return m_Verify; }
+
+    // The large-file threshold of a buffer size.
+    static uint64_t CalcLargeFileThreshold(uint32_t bufferSize);
+
+protected:
+    // Bytes just written by a routine.
+    virtual void AddCopiedBytes(uint64_t bytes) = 0;
+    // A failed copy: message, the file it concerns, the error number, and
+    // whether the failure was on the destination's side.
+    virtual void ReportFileError(const char* message, const std::string& path, uint32_t error, int critical) = 0;
+    // A metadata failure that keeps the copy.
+    void AddWarning(const char* message, const std::string& path, uint32_t error);
+    // Waits the block delay; 0 when the run is stopped.
+    int Throttle();
+
+    TRV_ProcessLog* m_ProcessLog;
+    uint32_t m_OpTag;
+    uint32_t m_Flags;
+    uint32_t m_CopyMode;
+    uint32_t m_VerifyMode;
+    uint32_t m_BufferSize;
+
+private:
+    static constexpr uint32_t kVerifyFlag = 0x80;
+    // Writes one block where it goes: 1, or 0 with the error number.
+    using BlockWriter = std::function<int(const uint8_t* data, uint32_t length, uint64_t position, uint32_t* error)>;
+    // Reads the source from *position to size in buffer-sized blocks and
+    // hands each to write (progress, block delay); it stops before the
+    // first block that is not a whole multiple of unit (the direct-I/O
+    // unit; 1 for buffered files). 1, or 0 (reported).
+    int PumpBlocks(TRV_RawFile* in, const std::string& from, const std::string& to, uint64_t size, uint32_t unit,
+                   uint64_t* position, const BlockWriter& write);
+    int CopyBlocks(const std::string& from, const std::string& to, int direct, uint64_t* bytes);
+    // Verification and metadata of a finished temporary file.
+    int Complete(const std::string& from, const std::string& to, const std::string& temp,
+                 const tagTRV_FILE_INFO& source, const std::string& sourceSignature, int verifyDest,
+                 int verifySource, uint64_t size);
+    int StartDigest(TRV_Digest* digest, uint64_t size);
+    static std::string DigestText(TRV_Digest* digest);
+    // The finished file at temp gets its name (the target, or a unique
+    // one); 1, or 0 with the error number.
+    int CommitName(const std::string& to, const std::function<int(const std::string& name, uint32_t* error)>& rename,
+                   uint32_t* error);
+
+    int m_InitState = 0;
+    TRV_CopyBuffer m_Buffer;
+    std::vector<uint8_t> m_SourceBlock;
+    std::vector<uint8_t> m_DestBlock;
+    uint64_t m_LargeFileThreshold;
+    int m_Verify;
+    int m_CopySecurity;
+    int m_BitLevel;
+    uint32_t m_BlockDelay;
+    NextName m_NextName;
+    std::string m_Committed;
+    std::string m_TempTag;
+};

@@ -1,0 +1,312 @@
+#include "sync/TRV_CopyWorker.h"
+
+#include <cerrno>
+#include <cinttypes>
+#include <cstdio>
+#include <new>
+
+#include "core/TRV_Errors.h"
+#include "core/TRV_Reporter.h"
+#include "fs/TRV_FileAppend.h"
+#include "fs/TRV_FileSystem.h"
+#include "fs/TRV_Path.h"
+#include "options/TRV_ProcessOptions.h"
+#include "process/TRV_ProcessId.h"
+#include "settings/TRV_CopyOperation.h"
+#include "sync/TRV_CopyManager.h"
+#include "sync/TRV_CopyTask.h"
+#include "sync/TRV_SyncTypes.h"
+#include "text/TRV_Time.h"
+#include "threads/TRV_Event.h"
+
+namespace {
+
+constexpr uint32_t kOpCopy = 5;  // process-log operation "COPY"
+constexpr uint32_t kQueueWait = 100;
+constexpr long kMaxUnique = 999999;
+
+tagTRV_COPY_ROUTINE_SETUP CopySetup(TRV_CopyManager* manager)
+{
+    const TRV_CopyOperation* operation = manager->GetCopyOperation();
+    const TRV_ProcessOptions* options = operation->GetProcessOptions();
+    return {kOpCopy,
+            options->GetCopyMetaData(),
+            options->GetBlockDelay(),
+            operation->GetCopyMode(),
+            operation->GetVerifyMode(),
+            operation->GetBufferSize()};
+}
+
+std::string ParentOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return std::string();
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+}  // namespace
+
+TRV_CopyWorker::TRV_CopyWorker(TRV_CopyManager* manager)
+    : TRV_CopyRoutines(manager->GetProcessLog(), CopySetup(manager)),
+      m_Manager(manager),
+      m_Operation(manager->GetCopyOperation()),
+      m_Options(manager->GetCopyOperation()->GetProcessOptions())
+{
+}
+
+TRV_CopyWorker::~TRV_CopyWorker()
+{
+    Stop();
+}
+
+void TRV_CopyWorker::SetWorkerIndex(int index)
+{
+    m_WorkerIndex = index;
+    // Two inputs may hold files of one name for one target: each worker
+    // writes temporaries of its own.
+    SetTempTag(std::to_string(TRV_GetCurrentProcessId()) + "-" + std::to_string(index));
+}
+
+int TRV_CopyWorker::Start()
+{
+    if (m_Status == TRV_STATUS_RUNNING) {
+        TRV_REPORT(TRV_LEVEL_WARNING, "TRV_CopyWorker::Start: Already running");
+        return 0;
+    }
+    m_Status = TRV_STATUS_RUNNING;
+    uint32_t error = 0;
+    if (!Lock("TRV_CopyWorker::Start", &error)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot start copy worker thread");
+        m_Status = TRV_STATUS_IDLE;
+        return 0;
+    }
+    return 1;
+}
+
+int TRV_CopyWorker::Stop()
+{
+    Unlock(__FILE__);
+    if (m_Status == TRV_STATUS_RUNNING)
+        m_Status = TRV_STATUS_IDLE;
+    return 1;
+}
+
+uint32_t TRV_CopyWorker::ThreadFunc()
+{
+    TRV_Event* stop = GetStopEvent();
+    while (stop->Wait(0) != 1) {
+        TRV_CopyTask* task = nullptr;
+        if (!m_Manager->GetProcessQueue()->PopItem(&task, kQueueWait) || !task) {
+            m_Manager->GetPauseEvent()->Wait(TRV_INFINITE);
+            continue;
+        }
+        if (task->GetTaskType() == TRV_COPY_TASK_CANCEL) {
+            task->Destroy();
+            break;
+        }
+        ProcessTask(task);
+        m_Manager->ReleaseTask(task);
+        m_Manager->GetPauseEvent()->Wait(TRV_INFINITE);
+    }
+    m_Status = TRV_STATUS_COMPLETED;
+    return 1;
+}
+
+void TRV_CopyWorker::SetTaskError(TRV_CopyTask* task, const char* message, const char* object, uint32_t error,
+                                  int critical)
+{
+    char description[TRV_MAX_NAME];
+    TRV_GetErrorDescr(error, description, sizeof(description));
+    // The task keeps at most its field's size of it.
+    task->SetErrorDescription((std::string(message) + " (" + description + ")").c_str());
+    task->SetErrorObjectName(object);
+    task->SetStatusCode(error);
+    task->SetCriticalError(critical);
+    task->SetProcessStatus(TRV_STATUS_FAILED);
+}
+
+void TRV_CopyWorker::ReportFileError(const char* message, const std::string& path, uint32_t error, int critical)
+{
+    if (m_Current)
+        SetTaskError(m_Current, message, path.c_str(), error, critical);
+}
+
+void TRV_CopyWorker::AddCopiedBytes(uint64_t bytes)
+{
+    m_Manager->AddSpace(bytes, bytes);
+}
+
+int TRV_CopyWorker::IsSourceNewer(const char* source, const char* dest)
+{
+    tagTRV_FILE_INFO from{};
+    tagTRV_FILE_INFO to{};
+    uint32_t error = 0;
+    if (!TRV_GetFileInfo(source, 0, &from, &error) || !TRV_GetFileInfo(dest, 0, &to, &error))
+        return 0;
+    return from.FileDate.ModificationDate > to.FileDate.ModificationDate ? 1 : 0;
+}
+
+std::string TRV_CopyWorker::BuildUniqueFileName(const std::string& dest)
+{
+    const std::string directory = ParentOf(dest);
+    const std::string file = TRV_GetFileName(dest.c_str());
+    const size_t dot = file.rfind('.');
+    const bool hasExtension = dot != std::string::npos && dot > 0 && dot + 1 < file.size();
+    const std::string name = hasExtension ? file.substr(0, dot) : file;
+    const std::string extension = hasExtension ? file.substr(dot + 1) : std::string();
+    for (long n = 1; n < kMaxUnique; ++n) {
+        std::string candidate = directory + (directory == "/" ? "" : "/") + name + "_copy(" + std::to_string(n) + ")";
+        if (hasExtension)
+            candidate += "." + extension;
+        if (candidate.size() >= TRV_MAX_PATH)
+            return std::string();
+        if (!TRV_IsPathExists(candidate.c_str()))
+            return candidate;
+    }
+    return std::string();
+}
+
+int TRV_CopyWorker::MoveByRename(TRV_CopyTask* task, const std::string& dest, int replace, int unique)
+{
+    std::string name = dest;
+    for (;;) {
+        uint32_t error = 0;
+        const int moved = replace ? TRV_RenameFileOver(task->GetSourceFileName(), name.c_str(), &error)
+                                  : TRV_RenameFile(task->GetSourceFileName(), name.c_str(), &error);
+        if (moved) {
+            if (name != dest || unique)
+                task->SetDestFileName(name.c_str());
+            return 1;
+        }
+        // Another name for a unique copy; anything else (another file
+        // system among them) falls back to a copy.
+        if (!unique || error != TRV_ERR_ALREADY_EXISTS)
+            return 0;
+        name = BuildUniqueFileName(dest);
+        if (name.empty())
+            return 0;
+    }
+}
+
+void TRV_CopyWorker::ProcessTask(TRV_CopyTask* task)
+{
+    m_Current = task;
+    char built[TRV_MAX_PATH];
+    if (!task->BuildDestFileName(m_Operation, built, sizeof(built))) {
+        SetTaskError(task, "Cannot Create File", task->GetSourceFileName(), TRV_ERR_INVALID_PARAM, 1);
+        m_Current = nullptr;
+        return;
+    }
+    std::string dest = built;
+    // The directory task normally made it; a file that comes first makes
+    // it itself.
+    const std::string parent = ParentOf(dest);
+    uint32_t error = 0;
+    if (!parent.empty() && !TRV_IsDirExists(parent.c_str()) && !TRV_CreateDirectory(parent.c_str(), &error)) {
+        SetTaskError(task, "Cannot Create Directory", parent.c_str(), error, 1);
+        m_Current = nullptr;
+        return;
+    }
+    const uint32_t mode = m_Options->GetOverwriteMode();
+    const int exists = TRV_IsPathExists(dest.c_str());
+    if (exists && (mode == TRV_OVERWRITE_SKIP ||
+                   (mode == TRV_OVERWRITE_IF_NEWER && !IsSourceNewer(task->GetSourceFileName(), dest.c_str())))) {
+        m_Manager->AddSpace(task->GetFileSize(), 0);
+        m_Current = nullptr;
+        return;  // IDLE
+    }
+    const int unique = exists && mode == TRV_OVERWRITE_GEN_NAME;
+    if (unique) {
+        const std::string first = BuildUniqueFileName(dest);
+        if (first.empty()) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_CopyWorker::ThreadFunc: error generating unique dest file name.");
+            SetTaskError(task, "Cannot Create File", dest.c_str(), TRV_ERR_INVALID, 1);
+            m_Current = nullptr;
+            return;
+        }
+        dest = first;
+        const std::string original = built;
+        SetUniqueNames([original](const std::string&) { return BuildUniqueFileName(original); });
+    } else {
+        SetUniqueNames(nullptr);
+    }
+    const int zip = m_Options->IsCompressedCopy() && !task->IsCompressedFile();
+    const int move = m_Options->GetDoMove() ? 1 : 0;
+    if (move && !zip && m_Manager->GetDestCount() == 1 &&
+        MoveByRename(task, dest, exists && !unique, unique)) {
+        m_Manager->AddSpace(task->GetFileSize(), 0);
+        task->SetSourceMoved(1);
+        task->SetProcessStatus(TRV_STATUS_COMPLETED);
+        m_Current = nullptr;
+        return;
+    }
+    // A move removes its source only after a verified copy.
+    ForceVerify(move);
+    uint64_t bytes = 0;
+    if (DoFileCopy(task, dest, &bytes, &error)) {
+        if (unique || GetCommittedName() != dest)
+            task->SetDestFileName(GetCommittedName().c_str());
+        task->SetProcessStatus(TRV_STATUS_COMPLETED);
+    }
+    m_Current = nullptr;
+}
+
+int TRV_CopyWorker::DoFileCopy(TRV_CopyTask* task, const std::string& dest, uint64_t* bytes, uint32_t* error)
+{
+    *bytes = 0;
+    const int zip = m_Options->IsCompressedCopy() && !task->IsCompressedFile();
+    if (!zip && m_CopyMode > TRV_SYNC_COPY_SYSTEM) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_CopyWorker::DoFileCopy: invalid file copy mode - %" PRIu32, m_CopyMode);
+        SetTaskError(task, "Cannot Copy File", task->GetSourceFileName(), TRV_ERR_INVALID, 0);
+        *error = TRV_ERR_INVALID;
+        return 0;
+    }
+    const std::string source = task->GetSourceFileName();
+    for (uint32_t attempt = 0;; ++attempt) {
+        const uint64_t started = TRV_GetTickCountUs();
+        task->SetProcessStatus(TRV_STATUS_IDLE);
+        int ok = 0;
+        if (zip) {
+            ok = CopyFileZip(source, dest, bytes);
+        } else if (m_CopyMode == TRV_SYNC_COPY_ACTIVE && task->GetFileSize() >= GetLargeFileThreshold()) {
+            // A large file: unbuffered when asked for; verified, through the
+            // cache with the source signed as it is read (one read of each
+            // side); otherwise the kernel's copy, blocks shared where the
+            // file system can.
+            if (m_Flags & TRV_SYNC_META_NO_BUFFERING)
+                ok = CopyFileUnbuffered(source, dest, bytes);
+            else if (IsVerifying())
+                ok = CopyFileBuffered(source, dest, bytes);
+            else
+                ok = CopyFileSystem(source, dest, bytes);
+        } else {
+            ok = CopyByMode(source, dest, task->GetFileSize(), TRV_IsPathExists(dest.c_str()), bytes);
+        }
+        if (ok) {
+            const double seconds = static_cast<double>(TRV_GetTickCountUs() - started) / 1000000.0;
+            task->SetProcessTime(seconds);
+            task->SetPerformance(seconds > 0.0 && task->GetFileSize()
+                                     ? static_cast<double>(task->GetFileSize()) / 1048576.0 / seconds
+                                     : 0.0);
+            return 1;
+        }
+        // Every routine wrote only its own temporary file, removed by now:
+        // the old target (and the source) are as they were.
+        if (GetStopEvent()->Wait(0) == 1) {
+            SetTaskError(task, "Operation Stopped", dest.c_str(), TRV_ERR_STOPPED, 0);
+            *error = TRV_ERR_STOPPED;
+            return 0;
+        }
+        if (task->GetProcessStatus() != TRV_STATUS_FAILED)
+            SetTaskError(task, "Cannot Copy File", source.c_str(), TRV_ERR_GENERIC, 0);
+        *error = task->GetStatusCode();
+        if (attempt >= m_Operation->GetRetryCount())
+            return 0;
+        if (GetStopEvent()->Wait(m_Operation->GetRetryDelay()) == 1) {
+            SetTaskError(task, "Operation Stopped", dest.c_str(), TRV_ERR_STOPPED, 0);
+            *error = TRV_ERR_STOPPED;
+            return 0;
+        }
+    }
+}

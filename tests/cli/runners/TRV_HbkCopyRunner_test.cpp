@@ -1,0 +1,81 @@
+#include "runners/TRV_HbkCopyRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "cli/CliTestSupport.h"
+#include "cli/ProgramRunner.h"
+#include "support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadCopied(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class CopyProgramTest : public ProgramTest {};
+
+}  // namespace
+
+// -copy into two destinations given as one argument, then -move: each input
+// under its own name, the move's source gone with the directories it
+// emptied.
+TEST_F(CopyProgramTest, CopyToTwoDestinationsThenMove)
+{
+    TempDir tmp;
+    const std::string in = tmp / "in";
+    WriteFile(in + "/a.txt", "alpha");
+    WriteFile(in + "/sub/b.txt", "beta");
+    const std::string d1 = tmp / "d1";
+    const std::string d2 = tmp / "d2";
+    ProgramResult copy = Run({"-copy", "-dir", in, "-dest", d1 + ";" + d2});
+    EXPECT_EQ(copy.ExitCode, 0) << copy.Output;
+    EXPECT_TRUE(Has(copy.Output, "Operation Successfully Completed")) << copy.Output;
+    EXPECT_TRUE(Has(copy.Output, "Copied Files")) << copy.Output;
+    for (const std::string& d : {d1, d2}) {
+        EXPECT_EQ(ReadCopied(d + "/in/a.txt"), "alpha");
+        EXPECT_EQ(ReadCopied(d + "/in/sub/b.txt"), "beta");
+    }
+    const std::string d3 = tmp / "d3";
+    ProgramResult move = Run({"-move", "-dir", in, "-dest", d3, "-verify"});
+    EXPECT_EQ(move.ExitCode, 0) << move.Output;
+    EXPECT_TRUE(Has(move.Output, "Move")) << move.Output;
+    EXPECT_EQ(ReadCopied(d3 + "/in/sub/b.txt"), "beta");
+    EXPECT_FALSE(fs::exists(in));
+}
+
+TEST_F(CopyProgramTest, RefusalsExitWithOne)
+{
+    TempDir tmp;
+    const std::string in = tmp / "in";
+    WriteFile(in + "/a.txt", "alpha");
+    struct Case {
+        std::vector<std::string> Args;
+        std::string Text;
+    };
+    const std::vector<Case> cases = {
+        {{"-copy", "-dir", in}, "Destination directory is missing."},
+        {{"-copy", "-dir", in, "-dest", in}, "The destination directory is specified as an input."},
+        {{"-copy", "-dir", in, "-dest", in + "/inner/deeper"},
+         "The destination directory is located in a source directory."},
+        {{"-copy", "-dir", in, "-dest", tmp.Path()},
+         "One or more source directories located in the destination directory."},
+        {{"-copy", "-file", in + "/a.txt", "-dest", in},
+         "One or more source files located in the destination directory."},
+        {{"-move", "-dest", tmp / "d"}, "No source directories or files specified."},
+    };
+    for (const Case& c : cases) {
+        ProgramResult result = Run(c.Args);
+        EXPECT_EQ(result.ExitCode, 1) << result.Output;
+        EXPECT_TRUE(Has(result.Output, c.Text)) << c.Text << "\n" << result.Output;
+    }
+    EXPECT_FALSE(fs::exists(in + "/inner"));
+    EXPECT_EQ(ReadCopied(in + "/a.txt"), "alpha");
+}

@@ -1,0 +1,330 @@
+// The copy and move engine: the overwrite modes against existing, older and
+// newer targets, unique names, one and two destinations, moves that must
+// keep their source (an unreadable file, a failing destination), a move
+// across file systems, the cleanup of the directories a move emptied, and a
+// run killed with SIGKILL that leaves every target old or new.
+#include "sync/TRV_CopyManager.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "../FileSyncTestSupport.h"
+#include "options/TRV_ProcessOptions.h"
+#include "settings/TRV_CopyOperation.h"
+#include "support/KillTestSupport.h"
+#include "support/TempDir.h"
+
+namespace {
+
+constexpr int64_t kOlder = 10 * 10000000;   // 10 s after the base time
+constexpr int64_t kNewer = 100 * 10000000;  // 100 s after it
+
+std::unique_ptr<TRV_CopyOperation> CopyOperation(SyncFixture* fixture, const std::vector<std::string>& dests,
+                                                 uint32_t overwrite, int move = 0)
+{
+    auto operation = std::make_unique<TRV_CopyOperation>(fixture->User());
+    for (const std::string& dest : dests)
+        operation->AddDestDirectory(dest.c_str());
+    operation->GetProcessOptions()->SetOverwriteMode(overwrite);
+    operation->GetProcessOptions()->SetDoMove(move);
+    operation->GetProcessOptions()->SetStreamCount(2);
+    operation->SetCommandName("Copy Test");
+    return operation;
+}
+
+void CopyInputList(const std::vector<std::string>& paths, TRV_List<uint32_t>* list)
+{
+    for (const std::string& path : paths)
+        list->AddItemToTail(0, path.c_str());
+}
+
+// Init, start, wait, stop: the final status (1000 when Init failed).
+uint32_t RunCopyManager(TRV_CopyManager* manager, const TRV_CopyOperation* operation,
+                        const std::vector<std::string>& dirs, const std::vector<std::string>& files = {})
+{
+    TRV_List<uint32_t> dirList;
+    TRV_List<uint32_t> fileList;
+    CopyInputList(dirs, &dirList);
+    CopyInputList(files, &fileList);
+    if (!manager->Init(operation, &dirList, &fileList))
+        return 1000;
+    if (!manager->StartProcess())
+        return 1001;
+    manager->Wait(TRV_INFINITE);
+    manager->StopProcess(0);
+    return manager->GetProcessStatus();
+}
+
+struct OverwriteCase {
+    const char* Name;
+    uint32_t Mode;
+    int64_t SourceTime;                     // of in/a.txt ("new")
+    std::vector<std::string> Existing;      // "name=content" under D/in, older than nothing
+    std::vector<std::string> Expected;      // the tree of D
+};
+
+class CopyOverwriteTest : public ::testing::TestWithParam<OverwriteCase> {};
+
+TEST_P(CopyOverwriteTest, GivesExactlyTheExpectedTree)
+{
+    const OverwriteCase& c = GetParam();
+    TempDir tmp;
+    const std::string s = tmp / "S";
+    const std::string d = tmp / "D";
+    WriteSyncFile(s + "/in/a.txt", "new", c.SourceTime);
+    WriteSyncFile(s + "/in/README", "readme", c.SourceTime);
+    for (const std::string& entry : c.Existing) {
+        const size_t eq = entry.find('=');
+        WriteSyncFile(d + "/in/" + entry.substr(0, eq), entry.substr(eq + 1), (kOlder + kNewer) / 2);
+    }
+    std::filesystem::create_directories(d);
+    SyncFixture fixture(tmp / "state");
+    TRV_CopyManager manager(fixture.Product(), fixture.User(), fixture.Params());
+    auto operation = CopyOperation(&fixture, {d}, c.Mode);
+    EXPECT_EQ(RunCopyManager(&manager, operation.get(), {s + "/in"}), TRV_STATUS_COMPLETED);
+    EXPECT_EQ(ListSyncTree(d), c.Expected);
+    EXPECT_EQ(ListSyncTree(s), (std::vector<std::string>{"in/", "in/README=readme", "in/a.txt=new"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, CopyOverwriteTest,
+    ::testing::Values(
+        OverwriteCase{"AlwaysNoTarget", TRV_OVERWRITE_ALWAYS, kNewer, {}, {"in/", "in/README=readme", "in/a.txt=new"}},
+        OverwriteCase{"AlwaysOlderTarget", TRV_OVERWRITE_ALWAYS, kNewer, {"a.txt=old"},
+                      {"in/", "in/README=readme", "in/a.txt=new"}},
+        OverwriteCase{"AlwaysNewerTarget", TRV_OVERWRITE_ALWAYS, kOlder, {"a.txt=old"},
+                      {"in/", "in/README=readme", "in/a.txt=new"}},
+        OverwriteCase{"SkipExisting", TRV_OVERWRITE_SKIP, kNewer, {"a.txt=old"},
+                      {"in/", "in/README=readme", "in/a.txt=old"}},
+        OverwriteCase{"IfNewerOlderTarget", TRV_OVERWRITE_IF_NEWER, kNewer, {"a.txt=old"},
+                      {"in/", "in/README=readme", "in/a.txt=new"}},
+        OverwriteCase{"IfNewerNewerTarget", TRV_OVERWRITE_IF_NEWER, kOlder, {"a.txt=old"},
+                      {"in/", "in/README=readme", "in/a.txt=old"}},
+        OverwriteCase{"GenNameFirst", TRV_OVERWRITE_GEN_NAME, kNewer, {"a.txt=old", "README=old"},
+                      {"in/", "in/README=old", "in/README_copy(1)=readme", "in/a.txt=old", "in/a_copy(1).txt=new"}},
+        OverwriteCase{"GenNameSecond", TRV_OVERWRITE_GEN_NAME, kNewer, {"a.txt=old", "a_copy(1).txt=one"},
+                      {"in/", "in/README=readme", "in/a.txt=old", "in/a_copy(1).txt=one", "in/a_copy(2).txt=new"}}),
+    [](const ::testing::TestParamInfo<OverwriteCase>& info) { return std::string(info.param.Name); });
+
+// Two inputs of the same name into one destination with unique names: each
+// copy gets a name of its own, whatever the workers' order.
+TEST(CopyManagerNames, ConcurrentUniqueNamesNeverShareOne)
+{
+    TempDir tmp;
+    const std::string d = tmp / "D";
+    WriteSyncFile(tmp / "X/in/a.txt", "x");
+    WriteSyncFile(tmp / "Y/in/a.txt", "y");
+    WriteSyncFile(d + "/in/a.txt", "old");
+    SyncFixture fixture(tmp / "state");
+    TRV_CopyManager manager(fixture.Product(), fixture.User(), fixture.Params());
+    auto operation = CopyOperation(&fixture, {d}, TRV_OVERWRITE_GEN_NAME);
+    operation->GetProcessOptions()->SetStreamCount(4);
+    EXPECT_EQ(RunCopyManager(&manager, operation.get(), {tmp / "X/in", tmp / "Y/in"}), TRV_STATUS_COMPLETED);
+    const std::vector<std::string> tree = ListSyncTree(d);
+    ASSERT_EQ(tree.size(), 4u);
+    EXPECT_EQ(tree[1], "in/a.txt=old");
+    EXPECT_EQ(ReadSyncFile(d + "/in/a_copy(1).txt") + ReadSyncFile(d + "/in/a_copy(2).txt") == "xy" ||
+                  ReadSyncFile(d + "/in/a_copy(1).txt") + ReadSyncFile(d + "/in/a_copy(2).txt") == "yx",
+              true);
+}
+
+// Every file goes to both destinations and counts once per destination.
+TEST(CopyManagerDests, TwoDestinationsGetTheSameTree)
+{
+    TempDir tmp;
+    const std::string s = tmp / "S";
+    WriteSyncFile(s + "/in/a.txt", "alpha");
+    WriteSyncFile(s + "/in/sub/b.txt", "beta");
+    std::filesystem::create_directories(s + "/in/empty");
+    SyncFixture fixture(tmp / "state");
+    TRV_CopyManager manager(fixture.Product(), fixture.User(), fixture.Params());
+    auto operation = CopyOperation(&fixture, {tmp / "D1", tmp / "D2/deeper"}, TRV_OVERWRITE_ALWAYS);
+    operation->GetProcessOptions()->SetCopyMetaData(TRV_COPY_META_VERIFY | TRV_COPY_META_FILE_TIMES);
+    EXPECT_EQ(RunCopyManager(&manager, operation.get(), {s + "/in"}), TRV_STATUS_COMPLETED);
+    const std::vector<std::string> expected = {"in/", "in/a.txt=alpha", "in/empty/", "in/sub/", "in/sub/b.txt=beta"};
+    EXPECT_EQ(ListSyncTree(tmp / "D1"), expected);
+    EXPECT_EQ(ListSyncTree(tmp / "D2/deeper"), expected);
+    EXPECT_EQ(manager.GetTotalFiles(), 4u);
+    EXPECT_EQ(manager.GetCopyFiles(), 4u);
+    EXPECT_EQ(manager.GetTotalDirs(), 6u);
+    EXPECT_EQ(manager.GetCopySpace(), 18u);
+    EXPECT_EQ(manager.GetErrorFiles(), 0u);
+}
+
+// A move with one destination renames; the directories it emptied go, and
+// with two destinations the source goes only after both copies.
+TEST(CopyManagerMove, MovesRemoveSourcesAndTheDirectoriesTheyEmptied)
+{
+    for (int dests : {1, 2}) {
+        TempDir tmp;
+        const std::string s = tmp / "S";
+        WriteSyncFile(s + "/in/a.txt", "alpha");
+        WriteSyncFile(s + "/in/sub/b.txt", "beta");
+        WriteSyncFile(s + "/keep.txt", "keep");
+        SyncFixture fixture(tmp / "state");
+        TRV_CopyManager manager(fixture.Product(), fixture.User(), fixture.Params());
+        std::vector<std::string> targets = {tmp / "D1"};
+        if (dests == 2)
+            targets.push_back(tmp / "D2");
+        auto operation = CopyOperation(&fixture, targets, TRV_OVERWRITE_ALWAYS, 1);
+        EXPECT_EQ(RunCopyManager(&manager, operation.get(), {s + "/in"}), TRV_STATUS_COMPLETED) << dests;
+        for (const std::string& target : targets)
+            EXPECT_EQ(ListSyncTree(target), (std::vector<std::string>{"in/", "in/a.txt=alpha", "in/sub/",
+                                                                      "in/sub/b.txt=beta"}))
+                << dests;
+        EXPECT_EQ(ListSyncTree(s), (std::vector<std::string>{"keep.txt=keep"})) << dests;
+    }
+}
+
+// A move whose second destination cannot take the file keeps the source.
+TEST(CopyManagerMove, OneFailingDestinationKeepsTheSource)
+{
+    TempDir tmp;
+    const std::string s = tmp / "S";
+    WriteSyncFile(s + "/in/a.txt", "alpha");
+    WriteSyncFile(s + "/in/b.txt", "beta");
+    // A directory where the copy of a.txt would go.
+    std::filesystem::create_directories(tmp / "D2/in/a.txt/blocker");
+    SyncFixture fixture(tmp / "state");
+    TRV_CopyManager manager(fixture.Product(), fixture.User(), fixture.Params());
+    auto operation = CopyOperation(&fixture, {tmp / "D1", tmp / "D2"}, TRV_OVERWRITE_ALWAYS, 1);
+    EXPECT_EQ(RunCopyManager(&manager, operation.get(), {s + "/in"}), TRV_STATUS_COMPLETED_WITH_ERRORS);
+    EXPECT_EQ(manager.GetErrorFiles(), 1u);
+    EXPECT_EQ(ListSyncTree(s), (std::vector<std::string>{"in/", "in/a.txt=alpha"}));
+    EXPECT_EQ(ListSyncTree(tmp / "D1"), (std::vector<std::string>{"in/", "in/a.txt=alpha", "in/b.txt=beta"}));
+    EXPECT_EQ(ReadSyncFile(tmp / "D2/in/b.txt"), "beta");
+}
+
+// A file the mover cannot read stays with its directory; the readable one
+// moves. Two destinations: a rename (one destination) needs no read access.
+// Run as an unprivileged user (root reads everything).
+TEST(CopyManagerMove, UnreadableFileStaysWithItsDirectory)
+{
+    TempDir tmp;
+    const std::string s = tmp / "S";
+    WriteSyncFile(s + "/in/a.txt", "alpha");
+    WriteSyncFile(s + "/in/secret.txt", "secret");
+    std::filesystem::create_directories(tmp / "D");
+    chmod(tmp.Path().c_str(), 0755);
+    std::filesystem::create_directories(tmp / "E");
+    for (const std::string& dir : {s, s + "/in", tmp / "D", tmp / "E"})
+        chmod(dir.c_str(), 0777);
+    chmod((s + "/in/secret.txt").c_str(), 0);
+    const bool root = geteuid() == 0;
+    if (root)
+        chown((s + "/in/secret.txt").c_str(), 0, 0);
+    const pid_t child = StartChild([&]() {
+        if (root && (setgid(65534) != 0 || setuid(65534) != 0))
+            return 0;
+        SyncFixture fixture(tmp / "D/.state");
+        TRV_CopyManager manager(fixture.Product(), fixture.User(), fixture.Params());
+        auto operation = CopyOperation(&fixture, {tmp / "D", tmp / "E"}, TRV_OVERWRITE_ALWAYS, 1);
+        return RunCopyManager(&manager, operation.get(), {s + "/in"}) == TRV_STATUS_COMPLETED_WITH_ERRORS ? 1 : 0;
+    });
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    chmod((s + "/in/secret.txt").c_str(), 0644);
+    EXPECT_EQ(ListSyncTree(s), (std::vector<std::string>{"in/", "in/secret.txt=secret"}));
+    EXPECT_EQ(ReadSyncFile(tmp / "D/in/a.txt"), "alpha");
+    EXPECT_EQ(ReadSyncFile(tmp / "E/in/a.txt"), "alpha");
+    EXPECT_FALSE(std::filesystem::exists(tmp / "D/in/secret.txt"));
+}
+
+// tmpfs to disk: the rename fails across file systems, the file is copied,
+// verified and only then removed.
+TEST(CopyManagerMove, AcrossFileSystemsCopiesThenRemoves)
+{
+    TmpfsMount tmpfs;
+    if (tmpfs.Path().empty())
+        GTEST_SKIP() << "mounting a tmpfs needs root";
+    TempDir tmp;
+    WriteSyncFile(tmpfs.Path() + "/in/a.txt", std::string(300000, 'a'));
+    WriteSyncFile(tmpfs.Path() + "/in/sub/b.txt", "beta");
+    SyncFixture fixture(tmp / "state");
+    TRV_CopyManager manager(fixture.Product(), fixture.User(), fixture.Params());
+    auto operation = CopyOperation(&fixture, {tmp / "D"}, TRV_OVERWRITE_ALWAYS, 1);
+    EXPECT_EQ(RunCopyManager(&manager, operation.get(), {tmpfs.Path() + "/in"}), TRV_STATUS_COMPLETED);
+    EXPECT_EQ(ReadSyncFile(tmp / "D/in/a.txt"), std::string(300000, 'a'));
+    EXPECT_EQ(ReadSyncFile(tmp / "D/in/sub/b.txt"), "beta");
+    EXPECT_EQ(ListSyncTree(tmpfs.Path()), std::vector<std::string>{});
+}
+
+// Compressed copies: one ZIP archive per file; an archive kept as it is.
+TEST(CopyManagerZip, CompressedCopiesAreArchives)
+{
+    TempDir tmp;
+    const std::string s = tmp / "S";
+    WriteSyncFile(s + "/in/a.txt", std::string(10000, 'z'));
+    WriteSyncFile(s + "/in/b.zip", "PK-not-really");
+    SyncFixture fixture(tmp / "state");
+    TRV_CopyManager manager(fixture.Product(), fixture.User(), fixture.Params());
+    auto operation = CopyOperation(&fixture, {tmp / "D"}, TRV_OVERWRITE_ALWAYS);
+    operation->GetProcessOptions()->SetCompressedCopy(1);
+    operation->GetProcessOptions()->SetCopyMetaData(TRV_COPY_META_VERIFY);
+    EXPECT_EQ(RunCopyManager(&manager, operation.get(), {s + "/in"}), TRV_STATUS_COMPLETED);
+    const std::string archive = ReadSyncFile(tmp / "D/in/a.txt.zip");
+    EXPECT_EQ(archive.compare(0, 2, "PK"), 0);
+    EXPECT_LT(archive.size(), 1000u);
+    EXPECT_EQ(ReadSyncFile(tmp / "D/in/b.zip"), "PK-not-really");
+}
+
+// Refusals of Init: a destination that is a file; no inputs.
+TEST(CopyManagerInit, RefusesUnusableDestinationsAndMissingInputs)
+{
+    TempDir tmp;
+    WriteSyncFile(tmp / "S/in/a.txt", "a");
+    WriteSyncFile(tmp / "file", "f");
+    SyncFixture fixture(tmp / "state");
+    {
+        TRV_CopyManager manager(fixture.Product(), fixture.User(), fixture.Params());
+        auto operation = CopyOperation(&fixture, {tmp / "file/sub"}, TRV_OVERWRITE_ALWAYS);
+        EXPECT_EQ(RunCopyManager(&manager, operation.get(), {tmp / "S/in"}), 1000u);
+        EXPECT_EQ(manager.GetStatusString(), "Cannot Create Destination Directory, Operation Aborted");
+    }
+    {
+        TRV_CopyManager manager(fixture.Product(), fixture.User(), fixture.Params());
+        auto operation = CopyOperation(&fixture, {tmp / "D"}, TRV_OVERWRITE_ALWAYS);
+        EXPECT_EQ(RunCopyManager(&manager, operation.get(), {tmp / "missing"}), 1000u);
+    }
+}
+
+// Killed with SIGKILL in the middle of large copies over older files: every
+// target holds its old or its new content, never part of one.
+TEST(CopyManagerKill, KilledRunLeavesNoTruncatedTarget)
+{
+    TempDir tmp;
+    const std::string s = tmp / "S";
+    const std::string d = tmp / "D";
+    constexpr size_t kSize = 8u << 20;
+    const std::vector<std::string> names = {"a.bin", "b.bin", "c.bin"};
+    for (const std::string& name : names) {
+        WriteSyncFile(s + "/in/" + name, std::string(kSize, 'N'), kNewer);
+        WriteSyncFile(d + "/in/" + name, std::string(kSize / 2, 'O'));
+    }
+    SyncFixture fixture(tmp / "state");
+    ChangeWatch watch({d + "/in"});
+    const pid_t child = StartChild([&]() {
+        TRV_CopyManager manager(fixture.Product(), fixture.User(), fixture.Params());
+        auto operation = CopyOperation(&fixture, {d}, TRV_OVERWRITE_ALWAYS);
+        operation->SetCopyMode(TRV_COPY_MODE_BUFFERED);
+        operation->GetProcessOptions()->SetPerfMode(2);  // slow blocks: the kill lands mid-copy
+        return RunCopyManager(&manager, operation.get(), {s + "/in"}) == TRV_STATUS_COMPLETED ? 1 : 0;
+    });
+    ASSERT_GT(child, 0);
+    watch.WaitChanges(6, child);
+    KillChild(child);
+    for (const std::string& name : names) {
+        const std::string content = ReadSyncFile(d + "/in/" + name);
+        EXPECT_TRUE(content == std::string(kSize, 'N') || content == std::string(kSize / 2, 'O'))
+            << name << " has " << content.size() << " bytes";
+    }
+}
+
+}  // namespace
