@@ -25,7 +25,7 @@
 namespace {
 
 constexpr uint32_t kDirectUnit = TRV_RAW_DIRECT_MAX_ALIGN;  // the copy buffer is a multiple of it
-constexpr uint32_t kSecurityFlags = TRV_SYNC_META_OWNER | TRV_SYNC_META_DACL | TRV_SYNC_META_SACL;
+constexpr uint32_t kCopySecurityFlags = TRV_SYNC_META_OWNER | TRV_SYNC_META_DACL | TRV_SYNC_META_SACL;
 
 // The temporary file of one copy attempt beside its target: "<target>.hbkftc"
 // (a temporary a killed run left there goes first; the scanner leaves such
@@ -160,7 +160,7 @@ TRV_CopyRoutines::TRV_CopyRoutines(TRV_ProcessLog* processLog, const tagTRV_COPY
       m_BufferSize(setup.BufferSize),
       m_LargeFileThreshold(CalcLargeFileThreshold(setup.BufferSize)),
       m_Verify(setup.Flags & kVerifyFlag ? 1 : 0),
-      m_CopySecurity(setup.Flags & kSecurityFlags ? 1 : 0),
+      m_CopySecurity(setup.Flags & kCopySecurityFlags ? 1 : 0),
       m_BitLevel(setup.Flags & TRV_SYNC_META_BIT_LEVEL ? 1 : 0),
       m_BlockDelay(setup.BlockDelay)
 {
@@ -340,7 +340,7 @@ int TRV_CopyRoutines::Complete(const std::string& from, const std::string& to, c
             return 0;
         }
     }
-    if (m_CopySecurity && !TRV_CopyFileMetaData(from.c_str(), temp.c_str(), m_Flags & kSecurityFlags, &error)) {
+    if (m_CopySecurity && !TRV_CopyFileMetaData(from.c_str(), temp.c_str(), m_Flags & kCopySecurityFlags, &error)) {
         char description[TRV_MAX_NAME];
         TRV_GetErrorDescr(error, description, sizeof(description));
         m_ProcessLog->AddError(m_OpTag, error, from.c_str(), "Cannot Copy Security Attributes (%s)", description);
@@ -645,7 +645,7 @@ int TRV_CopyRoutines::CopyFileCompressed(const std::string& from, const std::str
     if ((m_Flags & TRV_SYNC_META_KEEP_ACCESS) &&
         !TRV_SetFileTimes(from.c_str(), source.FileDate.LastAccessDate, source.FileDate.ModificationDate, &error))
         AddWarning("Cannot Restore File Access Time", from, error);
-    const uint32_t metaFlags = (m_Flags & (kSecurityFlags | TRV_SYNC_META_TIMES)) | TRV_SYNC_META_ATTRIBUTES;
+    const uint32_t metaFlags = (m_Flags & (kCopySecurityFlags | TRV_SYNC_META_TIMES)) | TRV_SYNC_META_ATTRIBUTES;
     if (!TRV_CopyFileMetaData(from.c_str(), target.GetTemp().c_str(), metaFlags, &error)) {
         char description[TRV_MAX_NAME];
         TRV_GetErrorDescr(error, description, sizeof(description));
@@ -710,7 +710,7 @@ int TRV_CopyRoutines::CopyFileZip(const std::string& from, const std::string& to
         dropTemp();
         return 0;
     }
-    const uint32_t metaFlags = m_Flags & (kSecurityFlags | TRV_SYNC_META_TIMES | TRV_SYNC_META_ATTRIBUTES);
+    const uint32_t metaFlags = m_Flags & (kCopySecurityFlags | TRV_SYNC_META_TIMES | TRV_SYNC_META_ATTRIBUTES);
     if (metaFlags && !TRV_CopyFileMetaData(from.c_str(), path.c_str(), metaFlags, &error))
         AddWarning("Cannot Copy Meta Data", to, error);
     if (path != to) {

@@ -21,15 +21,15 @@
 
 namespace {
 
-constexpr uint32_t kOpCopy = 5;  // process-log operation "COPY"
-constexpr uint32_t kQueueWait = 100;
+constexpr uint32_t kWorkerOpCopy = 5;  // process-log operation "COPY"
+constexpr uint32_t kWorkerQueueWait = 100;
 constexpr long kMaxUnique = 999999;
 
 tagTRV_COPY_ROUTINE_SETUP CopySetup(TRV_CopyManager* manager)
 {
     const TRV_CopyOperation* operation = manager->GetCopyOperation();
     const TRV_ProcessOptions* options = operation->GetProcessOptions();
-    return {kOpCopy,
+    return {kWorkerOpCopy,
             options->GetCopyMetaData(),
             options->GetBlockDelay(),
             operation->GetCopyMode(),
@@ -97,7 +97,7 @@ uint32_t TRV_CopyWorker::ThreadFunc()
     TRV_Event* stop = GetStopEvent();
     while (stop->Wait(0) != 1) {
         TRV_CopyTask* task = nullptr;
-        if (!m_Manager->GetProcessQueue()->PopItem(&task, kQueueWait) || !task) {
+        if (!m_Manager->GetProcessQueue()->PopItem(&task, kWorkerQueueWait) || !task) {
             m_Manager->GetPauseEvent()->Wait(TRV_INFINITE);
             continue;
         }
