@@ -164,7 +164,8 @@ TEST_F(HbkUsageTest, OptionBlocksFollowTheBlockOrder)
     std::string copy = Help("copy");
     EXPECT_NE(copy.find("\n\nParameters:\n\n" + kInputsBlock + "-dest <Destination Directory>\n\n\nOptions:\n\n"),
               std::string::npos);
-    EXPECT_EQ(copy.substr(copy.size() - (kOptionsEnd + kNoEngine).size()), kOptionsEnd + kNoEngine);
+    EXPECT_EQ(copy.substr(copy.size() - kOptionsEnd.size()), kOptionsEnd);
+    EXPECT_EQ(copy.find(kNoEngine), std::string::npos);
     EXPECT_NE(Help("hash").find("-workers <WorkingThreadCount>\n\n"
                                 "\tHarbrook is optimized for Multi-Core and Multi-CPU computers and\n"
                                 "\tcapable of parallelizing workload to an unlimited number of CPUs.\n"

@@ -87,7 +87,6 @@ TEST(HbkCommandTableTest, SavedCommandsAreDispatchedByTheirRow)
         std::vector<std::string> Args;
         std::string Output;
     } cases[] = {
-        {6, {"-execute", "x", "-dir", dir}, "Command 'saved' (File Copy" + notBuilt},
         {22, {"-execute", "x"}, "Command 'saved' (Compare Directories" + notBuilt},
         {23, {"-execute", "x"}, "Command 'saved' (Real-Time File Sync" + notBuilt},
         {24, {"-execute", "x", "-dir", dir}, "Command 'saved' (Compression Preview" + notBuilt},

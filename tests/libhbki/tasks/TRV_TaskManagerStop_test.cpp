@@ -68,17 +68,21 @@ TEST(TRV_TaskManagerStop, CanceledTaskNotifiesAndLogs)
     ASSERT_EQ(StartScripted(&manager, new ScriptedEngine(&setup.User), "Weekly", &task), 1);
     ASSERT_TRUE(WaitUntil([&] { return task->GetStatus() == TRV_TASK_STATUS_RUNNING; }));
     ASSERT_EQ(manager.StopTask(task->GetTaskId()), 1);
-    ASSERT_EQ(manager.WaitTaskReady(task, 10000), 1);
-    EXPECT_EQ(task->GetStatus(), TRV_TASK_STATUS_CANCELED);
+    // The task's ready event may still be set by its start when the stop is
+    // sent, so the final status is waited for itself.
+    EXPECT_TRUE(WaitUntil([&] { return task->GetStatus() == TRV_TASK_STATUS_CANCELED; })) << task->GetStatus();
     std::vector<std::string> mails = smtp.Mails(1);
     ASSERT_EQ(mails.size(), 1u);
     EXPECT_NE(mails[0].find("Subject: Harbrook Status Notification: Weekly - Operation Canceled"), std::string::npos)
         << mails[0];
     EXPECT_NE(mails[0].find("X-Envelope-To: ops@example.org"), std::string::npos);
     size_t logFiles = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(logs))
-        logFiles += entry.path().filename().string().rfind("harbrook_disk_space_analysis_", 0) == 0 ? 1 : 0;
-    EXPECT_EQ(logFiles, 1u);
+    EXPECT_TRUE(WaitUntil([&] {
+        logFiles = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(logs))
+            logFiles += entry.path().filename().string().rfind("harbrook_disk_space_analysis_", 0) == 0 ? 1 : 0;
+        return logFiles == 1;
+    })) << logFiles;
     manager.StopAll();
 }
 
