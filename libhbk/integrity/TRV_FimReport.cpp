@@ -252,23 +252,16 @@ int TRV_FimReport::ReadFile(TRV_StringStor* store, int loadChanges, const char* 
 int TRV_FimReport::Load(const char* fileName, int loadChanges, TRV_ProgressObj* /*progress*/, uint32_t* error)
 {
     ClearAll();
-    uint32_t fileError = 0;
-    TRV_StringStor store;
-    if (!store.Open(fileName, &fileError)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_FimReport::Load: Cannot open (ERR:%" PRIu32 ") report file - %s", fileError,
-                   fileName ? fileName : "");
-    } else if (!ReadFile(&store, loadChanges, fileName, &fileError)) {
-    } else if (!store.Close(&fileError)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_FimReport::Load: Cannot close (ERR:%" PRIu32 ") report file - %s", fileError,
-                   fileName);
-    } else {
-        UpdateResults();
-        SetLoaded(1);
-        return 1;
-    }
-    if (error)
-        *error = fileError;
-    return 0;
+    if (!TRV_HbkLoadReportStore(
+            fileName, "TRV_FimReport",
+            [&](TRV_StringStor* store, uint32_t* readError) {
+                return ReadFile(store, loadChanges, fileName, readError);
+            },
+            error))
+        return 0;
+    UpdateResults();
+    SetLoaded(1);
+    return 1;
 }
 
 int TRV_FimReport::Export(const char* /*fileName*/, uint32_t /*format*/, uint32_t /*exportMode*/,

@@ -304,24 +304,18 @@ int TRV_HashReport::ReadFile(TRV_StringStor* store, int loadData, const char* fi
 
 int TRV_HashReport::Load(const char* fileName, int loadData, TRV_ProgressObj* /*progress*/, uint32_t* error)
 {
-    uint32_t fileError = 0;
-    TRV_StringStor store;
     if (!ClearData()) {
-        fileError = TRV_HASH_REPORT_READ_ERROR;
-    } else if (!store.Open(fileName, &fileError)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HashReport::Load: Cannot open (ERR:%" PRIu32 ") report file - %s", fileError,
-                   fileName ? fileName : "");
-    } else if (!ReadFile(&store, loadData, fileName, &fileError)) {
-    } else if (!store.Close(&fileError)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HashReport::Load: Cannot close (ERR:%" PRIu32 ") report file - %s",
-                   fileError, fileName);
-    } else {
-        SetLoaded(1);
-        return 1;
+        if (error)
+            *error = TRV_HASH_REPORT_READ_ERROR;
+        return 0;
     }
-    if (error)
-        *error = fileError;
-    return 0;
+    if (!TRV_HbkLoadReportStore(
+            fileName, "TRV_HashReport",
+            [&](TRV_StringStor* store, uint32_t* readError) { return ReadFile(store, loadData, fileName, readError); },
+            error))
+        return 0;
+    SetLoaded(1);
+    return 1;
 }
 
 int TRV_HashReport::Export(const char* fileName, uint32_t format, uint32_t exportMode, uint32_t* /*error*/)

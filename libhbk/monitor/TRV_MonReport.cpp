@@ -484,23 +484,13 @@ int TRV_MonReport::Load(const char* fileName, int /*loadData*/, TRV_ProgressObj*
 {
     ClearAll();
     m_Reporter = nullptr;
-    uint32_t fileError = 0;
-    TRV_StringStor store;
-    if (!store.Open(fileName, &fileError)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_MonReport::Load: Cannot open (ERR:%" PRIu32 ") report file - %s", fileError,
-                   fileName ? fileName : "");
-    } else if (!ReadFile(&store, fileName, &fileError)) {
-    } else if (!store.Close(&fileError)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_MonReport::Load: Cannot close (ERR:%" PRIu32 ") report file - %s", fileError,
-                   fileName);
-    } else {
-        UpdateResults();
-        SetLoaded(1);
-        return 1;
-    }
-    if (error)
-        *error = fileError;
-    return 0;
+    if (!TRV_HbkLoadReportStore(
+            fileName, "TRV_MonReport",
+            [&](TRV_StringStor* store, uint32_t* readError) { return ReadFile(store, fileName, readError); }, error))
+        return 0;
+    UpdateResults();
+    SetLoaded(1);
+    return 1;
 }
 
 int TRV_MonReport::Export(const char* fileName, uint32_t format, uint32_t exportMode, uint32_t* error)

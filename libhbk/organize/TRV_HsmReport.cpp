@@ -347,27 +347,15 @@ int TRV_HsmReport::ReadFile(TRV_StringStor* store, int full, const char* fileNam
 int TRV_HsmReport::Load(const char* fileName, int full, TRV_ProgressObj* /*progress*/, uint32_t* error)
 {
     ClearAll();
-    uint32_t fileError = 0;
-    TRV_StringStor store;
-    if (!store.Open(fileName, &fileError)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HsmReport::Load: Cannot open (ERR:%lu) report file - %s",
-                   static_cast<unsigned long>(fileError), fileName ? fileName : "");
-        if (error)
-            *error = fileError;
+    const int result = TRV_HbkLoadReportStore(
+        fileName, "TRV_HsmReport",
+        [&](TRV_StringStor* store, uint32_t* readError) {
+            *readError = TRV_ERR_INVALID_FILE;
+            return ReadFile(store, full, fileName ? fileName : "");
+        },
+        error);
+    if (!result)
         return 0;
-    }
-    if (!ReadFile(&store, full, fileName ? fileName : "")) {
-        if (error)
-            *error = TRV_ERR_INVALID_FILE;
-        return 0;
-    }
-    if (!store.Close(&fileError)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HsmReport::Load: Cannot close (ERR:%lu) report file - %s",
-                   static_cast<unsigned long>(fileError), fileName);
-        if (error)
-            *error = fileError;
-        return 0;
-    }
     UpdateResults();
     SetLoaded(1);
     return 1;

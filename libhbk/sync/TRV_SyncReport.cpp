@@ -369,28 +369,18 @@ int TRV_SyncReport::ReadFile(TRV_StringStor* store, int full, const char* fileNa
 int TRV_SyncReport::Load(const char* fileName, int full, TRV_ProgressObj* /*progress*/, uint32_t* error)
 {
     ClearAll();
-    uint32_t fileError = 0;
-    TRV_StringStor store;
-    if (!store.Open(fileName, &fileError)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SyncReport::Load: Cannot open (ERR:%" PRIu32 ") report file - %s",
-                   fileError, fileName ? fileName : "");
-        if (error)
-            *error = fileError;
+    const int result = TRV_HbkLoadReportStore(
+        fileName, "TRV_SyncReport",
+        [&](TRV_StringStor* store, uint32_t* readError) {
+            if (ReadFile(store, full, fileName ? fileName : ""))
+                return 1;
+            ClearAll();
+            *readError = TRV_ERR_INVALID_FILE;
+            return 0;
+        },
+        error);
+    if (!result)
         return 0;
-    }
-    if (!ReadFile(&store, full, fileName ? fileName : "")) {
-        ClearAll();
-        if (error)
-            *error = TRV_ERR_INVALID_FILE;
-        return 0;
-    }
-    if (!store.Close(&fileError)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SyncReport::Load: Cannot close (ERR:%" PRIu32 ") report file - %s",
-                   fileError, fileName);
-        if (error)
-            *error = fileError;
-        return 0;
-    }
     m_SizeOnDisk = 0;
     UpdateResults();
     SetLoaded(1);
