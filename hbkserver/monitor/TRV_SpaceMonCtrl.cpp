@@ -14,6 +14,7 @@
 #include "config/TRV_HbkConfigUser.h"
 #include "core/TRV_Reporter.h"
 #include "fs/TRV_DiskVolume.h"
+#include "fs/TRV_DiskVolumeList.h"
 #include "monitor/TRV_SpaceMonInputWorker.h"
 #include "monitor/TRV_SpaceMonOutputTask.h"
 #include "monitor/TRV_SpaceMonOutputWorker.h"
@@ -90,27 +91,24 @@ uint32_t TRV_SpaceMonCtrl::GetCompletedCount()
 
 int TRV_SpaceMonCtrl::CreateDefaultMonitors()
 {
-    TRV_List<tagTRV_DISK_VOLUME*> volumes;
-    if (!TRV_GetDiskVolumeList(&volumes))
+    TRV_DiskVolumeList volumes;
+    if (!volumes.Update())
         return 0;
-    {
-        std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
-        if (m_Monitors->Count() == 0) {
-            for (auto* node = volumes.GetHead(); node; node = node->m_Next) {
-                const tagTRV_DISK_VOLUME* volume = node->m_Item;
-                if (!volume || volume->Type != TRV_VOLUME_LOCAL)
-                    continue;
-                auto monitor = std::make_unique<TRV_SpaceMon>();
-                const std::string name = TRV_FormatString("Disk %s Monitor", volume->RootPath);
-                if (!monitor->SetName(name.c_str()) || !monitor->SetPath(volume->RootPath))
-                    continue;
-                if (m_Monitors->AddMonitor(monitor.get()))
-                    monitor.release();
-            }
-            m_Monitors->UpdateMonitorsStatus();
-        }
+    std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
+    if (m_Monitors->Count() != 0)
+        return 1;
+    for (auto* node = volumes.GetHead(); node; node = node->m_Next) {
+        const TRV_DiskVolume* volume = node->m_Item;
+        if (!volume || volume->GetType() != TRV_VOLUME_LOCAL)
+            continue;
+        auto monitor = std::make_unique<TRV_SpaceMon>();
+        const std::string name = TRV_FormatString("Disk %s Monitor", volume->GetPath());
+        if (!monitor->SetName(name.c_str()) || !monitor->SetPath(volume->GetPath()))
+            continue;
+        if (m_Monitors->AddMonitor(monitor.get()))
+            monitor.release();
     }
-    TRV_ClearVolumeList(&volumes);
+    m_Monitors->UpdateMonitorsStatus();
     return 1;
 }
 

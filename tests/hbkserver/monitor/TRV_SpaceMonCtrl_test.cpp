@@ -8,6 +8,7 @@
 
 #include "config/TRV_HbkConfig.h"
 #include "config/TRV_HbkConfigUser.h"
+#include "fs/TRV_DiskVolumeList.h"
 #include "monitor/TRV_SpaceMonInputWorker.h"
 #include "monitors/TRV_SpaceMon.h"
 #include "monitors/TRV_SpaceMonAction.h"
@@ -368,4 +369,34 @@ TEST_F(SpaceMonCtrlTest, RunningControllerChecksMonitors)
     }
     EXPECT_EQ(ctrl.StopAll(), 1);
     EXPECT_EQ(ctrl.GetProcessStatus(), 10u);
+}
+
+// With no monitors the first start adds one per local disk; with one it
+// adds none.
+TEST_F(SpaceMonCtrlTest, DefaultMonitorsForLocalDisks)
+{
+    TRV_DiskVolumeList volumes;
+    ASSERT_EQ(volumes.Update(), 1);
+    std::vector<std::string> expected;
+    for (auto* node = volumes.GetHead(); node; node = node->m_Next) {
+        if (node->m_Item->GetType() == TRV_VOLUME_LOCAL)
+            expected.push_back(std::string("Disk ") + node->m_Item->GetPath() + " Monitor");
+    }
+    {
+        TRV_SpaceMonCtrl ctrl(&m_Product, &m_User, nullptr);
+        ASSERT_EQ(ctrl.StartProcess(1, 1, 1), 1);
+        EXPECT_EQ(ctrl.StartProcess(1, 1, 1), 0);
+        ctrl.StopAll();
+    }
+    std::vector<std::string> names;
+    for (auto* node = m_User.GetSpaceMonitors()->GetHead(); node; node = node->m_Next)
+        names.emplace_back(node->m_Item->GetName());
+    EXPECT_EQ(names, expected);
+
+    m_User.GetSpaceMonitors()->ClearAll();
+    AddMonitor(m_Dir.Path());
+    TRV_SpaceMonCtrl again(&m_Product, &m_User, nullptr);
+    ASSERT_EQ(again.StartProcess(1, 1, 1), 1);
+    again.StopAll();
+    EXPECT_EQ(m_User.GetSpaceMonitors()->Count(), 1u);
 }
