@@ -43,6 +43,7 @@
 #include "clsmodel/TRV_ClsModuleList.h"
 #include "fs/TRV_DiskVolumeList.h"
 #include "monitors/TRV_SmartInterface.h"
+#include "monitors/TRV_SystemMonitor.h"
 #include "monitors/TRV_SmartReport.h"
 #include "settings/TRV_FimOperation.h"
 #include "core/TRV_Reporter.h"
@@ -464,7 +465,25 @@ int TRV_HarbrookAgent::GetServerStatusEx(TRV_ConfigObj** serverStatusObj, TRV_Co
              server->AddField("StatusCode", iconCode, 1) && server->AddField("StatusString", statusText, 1);
     if (!ok)
         return 0;
-    // This server has no system monitor: the "Sys..." fields are left out.
+    // The system figures only while the system monitor runs.
+    TRV_SystemMonitor* system = m_Controller->GetSystemMonitor();
+    if (system->GetProcessStatus() == 11) {
+        TRV_SystemMonitorReport* report = system->GetReport();
+        std::lock_guard<std::mutex> guard(report->GetLock());
+        const std::pair<const char*, TRV_SystemMonitorCounter*> series[] = {
+            {"CpuUsage", report->GetCpuUsage()},         {"MemUsage", report->GetMemoryUsage()},
+            {"MemFree", report->GetFreeMemory()},        {"DiskAct", report->GetDiskActivity()},
+            {"ReadAct", report->GetDiskReadActivity()},  {"WriteAct", report->GetDiskWriteActivity()},
+            {"DiskRate", report->GetDiskRate()},         {"ReadRate", report->GetDiskReadRate()},
+            {"WriteRate", report->GetDiskWriteRate()},   {"DiskIops", report->GetDiskIops()},
+            {"ReadIops", report->GetDiskReadIops()},     {"WriteIops", report->GetDiskWriteIops()},
+        };
+        ok = server->AddField("SysStatus", report->GetRepStatus(), 1);
+        for (const auto& [name, counter] : series)
+            ok = ok && server->AddField(name, counter->GetLastValue(), 1);
+        if (!ok)
+            return 0;
+    }
     auto commands = std::make_unique<TRV_ConfigObj>("CommandsStatus", nullptr);
     if (!BuildCommandsStatusList(commands.get()))
         return 0;

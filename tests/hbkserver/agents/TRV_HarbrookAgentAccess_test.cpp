@@ -22,6 +22,7 @@
 #include "clsmodel/TRV_ClsModuleList.h"
 #include "config/TRV_HbkConfig.h"
 #include "fs/TRV_DiskVolumeList.h"
+#include "monitors/TRV_SystemMonitor.h"
 #include "common/TRV_HbkSecurityDescr.h"
 #include "config/TRV_HbkUser.h"
 #include "config/TRV_HbkUserList.h"
@@ -402,6 +403,47 @@ TEST_F(AgentAccessTest, TheServersVolumesReachTheClient)
     char status[256] = {};
     EXPECT_EQ(volumes.BuildStatusString(status, sizeof(status)), 1);
     EXPECT_NE(std::string(status).find("Total Space"), std::string::npos) << status;
+}
+
+// The system figures travel with the server status only while the system
+// monitor runs.
+TEST_F(AgentAccessTest, TheServerStatusCarriesTheSystemFiguresWhileTheyAreSampled)
+{
+    auto alice = Connect("alice", "alice-pw");
+    auto status = [&] {
+        TRV_ConfigObj *server = nullptr, *commands = nullptr, *monitors = nullptr;
+        EXPECT_EQ(alice->GetServerStatusEx(&server, &commands, &monitors), 1);
+        delete commands;
+        delete monitors;
+        return std::unique_ptr<TRV_ConfigObj>(server);
+    };
+    const char* series[] = {"CpuUsage", "MemUsage", "MemFree",  "DiskAct",  "ReadAct",  "WriteAct",
+                            "DiskRate", "ReadRate", "WriteRate", "DiskIops", "ReadIops", "WriteIops"};
+    {
+        auto server = status();
+        ASSERT_TRUE(server);
+        EXPECT_EQ(server->GetField("SysStatus"), nullptr);
+        EXPECT_EQ(server->GetField("CpuUsage"), nullptr);
+    }
+    TRV_SystemMonitor* monitor = m_Controller.GetSystemMonitor();
+    monitor->SetInterval(20);
+    uint32_t error = 0;
+    ASSERT_EQ(monitor->StartProcess(0, "/", &error), 1) << error;
+    ASSERT_EQ(monitor->WaitForSamples(2, 5000), 1);
+    auto server = status();
+    monitor->StopProcess();
+    ASSERT_TRUE(server);
+    uint32_t sysStatus = 0;
+    EXPECT_EQ(server->GetField("SysStatus", &sysStatus), 1);
+    EXPECT_EQ(sysStatus, 4u);
+    for (const char* name : series) {
+        double value = -1.0;
+        EXPECT_EQ(server->GetField(name, &value), 1) << name;
+        EXPECT_GE(value, 0.0) << name;
+    }
+    double freeMemory = 0.0;
+    server->GetField("MemFree", &freeMemory);
+    EXPECT_GT(freeMemory, 0.0);
 }
 
 }  // namespace
