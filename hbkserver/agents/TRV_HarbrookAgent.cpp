@@ -42,6 +42,7 @@
 #include "clsmodel/TRV_ClsModuleInfo.h"
 #include "clsmodel/TRV_ClsModuleList.h"
 #include "fs/TRV_DiskVolumeList.h"
+#include "net/TRV_NetworkDrive.h"
 #include "monitors/TRV_SmartInterface.h"
 #include "monitors/TRV_SystemMonitor.h"
 #include "monitors/TRV_SmartReport.h"
@@ -767,19 +768,39 @@ int TRV_HarbrookAgent::StopWebServer()
 
 // ---- saved commands
 
-int TRV_HarbrookAgent::ConnectNetworkDrive(const char*, const char*, const char*, const char*, uint32_t*, uint32_t*)
+int TRV_HarbrookAgent::ConnectNetworkDrive(const char* localName, const char* remoteName, const char* userName,
+                                           const char* password, uint32_t* status, uint32_t* errorCode)
 {
-    return NotAvailable("ConnectNetworkDrive", TRV_HBK_PERM_MANAGE_CONFIG);
+    if (!Allow(TRV_HBK_PERM_MANAGE_CONFIG))
+        return 0;
+    uint32_t error = 0;
+    *status = TRV_ConnectNetworkDrive(localName, remoteName, userName, password, &error) ? 1 : 0;
+    *errorCode = *status ? 0 : error;
+    return 1;
 }
 
-int TRV_HarbrookAgent::DisconnectNetworkDrive(const char*, uint32_t, uint32_t*, uint32_t*)
+int TRV_HarbrookAgent::DisconnectNetworkDrive(const char* resourceName, uint32_t force, uint32_t* status,
+                                              uint32_t* errorCode)
 {
-    return NotAvailable("DisconnectNetworkDrive", TRV_HBK_PERM_MANAGE_CONFIG);
+    if (!Allow(TRV_HBK_PERM_MANAGE_CONFIG))
+        return 0;
+    uint32_t error = 0;
+    *status = TRV_DisconnectNetworkDrive(resourceName, force ? 1 : 0, &error) ? 1 : 0;
+    *errorCode = *status ? 0 : error;
+    return 1;
 }
 
-int TRV_HarbrookAgent::GetAvailableDiskLetters(TRV_ConfigObj**)
+int TRV_HarbrookAgent::GetAvailableDiskLetters(TRV_ConfigObj** letters)
 {
-    return NotAvailable("GetAvailableDiskLetters");
+    if (!Allow())
+        return 0;
+    auto object = std::make_unique<TRV_ConfigObj>("DiskLetters", nullptr);
+    if (!object->IsObjectValid() || !TRV_GetAvailableDiskLetters(object.get())) {
+        TRV_REPORT(5, "Cannot get available disk letters.");
+        return 0;
+    }
+    *letters = object.release();
+    return 1;
 }
 
 int TRV_HarbrookAgent::GetNetShareList(TRV_ConfigObj** netShareListObj)

@@ -371,6 +371,8 @@ int TRV_HarbrookCtrl::DoStartServer()
     {
         std::lock_guard<std::mutex> guard(m_UserConfig.GetLock());
         m_UserConfig.GetNetShares()->SetSharesStatus(10);
+        if (m_UserConfig.GetNetShares()->GetAutoConnectShareCount())
+            m_ShareCtrl.ConnectNetworkShares(m_UserConfig.GetNetShares(), 0);
     }
     if (m_UserConfig.GetSendReports())
         DoStartReportSender();
@@ -428,6 +430,7 @@ int TRV_HarbrookCtrl::DoStopReportSender()
 
 int TRV_HarbrookCtrl::StopAll()
 {
+    m_ShareCtrl.StopAll();
     StopWebServer();
     delete m_CmdServer;
     m_CmdServer = nullptr;

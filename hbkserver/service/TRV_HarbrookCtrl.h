@@ -26,6 +26,7 @@
 #include <string>
 
 #include "monitors/TRV_SystemMonitor.h"
+#include "net/TRV_NetShareCtrl.h"
 #include "config/TRV_HbkConfig.h"
 #include "config/TRV_HbkConfigUser.h"
 #include "configobj/TRV_ConfigObj.h"
@@ -182,6 +183,7 @@ private:
     TRV_BatchCommandList m_BatchCommands;
     TRV_TaskManager m_TaskManager;
     TRV_SystemMonitor m_SystemMonitor;
+    TRV_NetShareCtrl m_ShareCtrl{&m_UserConfig.GetLock()};
     int m_Console = 0;
     std::atomic<int> m_RestartRequest{0};
     std::atomic<int> m_WebStartRequest{0};
