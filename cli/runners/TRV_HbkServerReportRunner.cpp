@@ -15,8 +15,8 @@
 
 namespace {
 
-constexpr uint32_t kSpaceReports = 202;
-constexpr uint32_t kAnalyzeUsers = 1;
+constexpr uint32_t kReportSpaceReports = 202;
+constexpr uint32_t kReportAnalyzeUsers = 1;
 
 }  // namespace
 
@@ -56,7 +56,7 @@ int TRV_HbkServerReportRunner::CmdDeleteReport()
 
 int TRV_HbkServerReportRunner::CmdAnalyzeUsers()
 {
-    return AnalyzeReports(kAnalyzeUsers);
+    return AnalyzeReports(kReportAnalyzeUsers);
 }
 
 int TRV_HbkServerReportRunner::CmdAnalyzeHosts()
@@ -66,13 +66,13 @@ int TRV_HbkServerReportRunner::CmdAnalyzeHosts()
 
 int TRV_HbkServerReportRunner::AnalyzeReports(uint32_t analysisMode)
 {
-    const bool users = analysisMode == kAnalyzeUsers;
+    const bool users = analysisMode == kReportAnalyzeUsers;
     const std::string pdf = m_Tool->GetOption("save_pdf_report", TRV_MAX_PATH);
     std::unique_ptr<TRV_HarbrookInterface> connection;
     if (!m_Server.ConnectToServer(&connection))
         return 0;
     uint32_t viewId = 0;
-    if (!connection->AddReportView(kSpaceReports, 0, 0, 0, "", &viewId)) {
+    if (!connection->AddReportView(kReportSpaceReports, 0, 0, 0, "", &viewId)) {
         printf("Cannot create reports view.\n");
         return 0;
     }
@@ -81,7 +81,7 @@ int TRV_HbkServerReportRunner::AnalyzeReports(uint32_t analysisMode)
         connection->DeleteReportView(viewId);
         return 0;
     }
-    TRV_HbkReportView view(nullptr, kSpaceReports);
+    TRV_HbkReportView view(nullptr, kReportSpaceReports);
     if (!connection->GetReportView(viewId, &view)) {
         printf(users ? "Cannot get users analysis results.\n" : "Cannot get hosts analysis results.\n");
         connection->DeleteReportView(viewId);

@@ -37,39 +37,39 @@
 
 namespace {
 
-constexpr uint32_t kPoll = 200;
+constexpr uint32_t kTaskPoll = 200;
 // After Esc the task's end is read again at this pace (not in a tight loop).
-constexpr uint32_t kStopPoll = 100;
-constexpr uint32_t kTextSize = 260;
-constexpr uint32_t kDownloadBlock = 16384;
-constexpr uint32_t kTypeSearch = 0;
-constexpr uint32_t kTypeClassify = 2;
-constexpr uint32_t kTypeAnalyze = 3;
-constexpr uint32_t kTypeDuplicates = 4;
+constexpr uint32_t kTaskStopPoll = 100;
+constexpr uint32_t kTaskTextSize = 260;
+constexpr uint32_t kTaskDownloadBlock = 16384;
+constexpr uint32_t kTaskTypeSearch = 0;
+constexpr uint32_t kTaskTypeClassify = 2;
+constexpr uint32_t kTaskTypeAnalyze = 3;
+constexpr uint32_t kTaskTypeDuplicates = 4;
 
-bool IsActive(uint32_t status)
+bool TaskIsActive(uint32_t status)
 {
     return status == 10 || status == 11 || status == 12;
 }
 
-bool IsReportType(uint32_t type)
+bool TaskIsReportType(uint32_t type)
 {
-    return type == kTypeSearch || type == kTypeClassify || type == kTypeAnalyze || type == kTypeDuplicates;
+    return type == kTaskTypeSearch || type == kTaskTypeClassify || type == kTaskTypeAnalyze || type == kTaskTypeDuplicates;
 }
 
 // A batch task that will not change any more.
-bool IsBatchTaskDone(uint32_t status)
+bool TaskIsBatchTaskDone(uint32_t status)
 {
     return status == 0 || status == 1 || status == 17 || status == 22 || status == 24;
 }
 
-const char* Plural(uint64_t count)
+const char* TaskPlural(uint64_t count)
 {
     return count == 1 ? "" : "s";
 }
 
 // One Esc waiting at the console (other keys are consumed).
-bool EscPressed()
+bool TaskEscPressed()
 {
     bool esc = false;
     while (TRV_ConsoleKeyboard::KbHit()) {
@@ -79,7 +79,7 @@ bool EscPressed()
     return esc;
 }
 
-void Backspace(size_t count)
+void TaskBackspace(size_t count)
 {
     printf("%s", std::string(count, '\b').c_str());
 }
@@ -172,8 +172,8 @@ int TRV_HbkServerTaskRunner::ReadStatus(TRV_HarbrookInterface* connection, uint3
 {
     uint32_t type = 0, totalFiles = 0, mode = 0;
     uint64_t totalSpace = 0;
-    char statusText[kTextSize] = {};
-    char progressText[kTextSize] = {};
+    char statusText[kTaskTextSize] = {};
+    char progressText[kTaskTextSize] = {};
     if (!connection->GetTaskStatus(taskId, &type, status, statusText, progressText, &totalFiles, &totalSpace,
                                    processErrors, &mode))
         return 0;
@@ -194,14 +194,14 @@ int TRV_HbkServerTaskRunner::WaitForServerTask(TRV_HarbrookInterface* connection
         return readFailed();
     size_t shown = 0;
     bool esc = false;
-    while (IsActive(status)) {
+    while (TaskIsActive(status)) {
         const std::string line = progress + "    ";
         printf("%s", line.c_str());
         fflush(stdout);
         shown = line.size();
-        TRV_Sleep(kPoll);
-        Backspace(shown);
-        if (EscPressed()) {
+        TRV_Sleep(kTaskPoll);
+        TaskBackspace(shown);
+        if (TaskEscPressed()) {
             esc = true;
             break;
         }
@@ -211,15 +211,15 @@ int TRV_HbkServerTaskRunner::WaitForServerTask(TRV_HarbrookInterface* connection
     if (esc) {
         connection->StopTask(taskId);
         do {
-            TRV_Sleep(kStopPoll);
+            TRV_Sleep(kTaskStopPoll);
             if (!ReadStatus(connection, taskId, &status, &progress, &processErrors))
                 return readFailed();
-        } while (IsActive(status));
+        } while (TaskIsActive(status));
     }
     if (!ReadStatus(connection, taskId, &status, &progress, &processErrors))
         return readFailed();
     printf("%s", std::string(shown, ' ').c_str());
-    Backspace(shown);
+    TaskBackspace(shown);
     printf("%s\n\n", progress.c_str());
 
     TRV_ConfigObj results("Results", nullptr);
@@ -258,20 +258,20 @@ int TRV_HbkServerTaskRunner::ShowServerTaskReport(TRV_HarbrookInterface* connect
         printf("Cannot get task info for task - %ld\n", static_cast<long>(taskId));
         return 0;
     }
-    if (!IsReportType(type))
+    if (!TaskIsReportType(type))
         return 1;
     char local[TRV_MAX_PATH] = {};
     if (!DownloadTaskReport(connection, taskId, local))
         return 0;
     int result = 0;
     switch (type) {
-    case kTypeSearch:
+    case kTaskTypeSearch:
         result = ShowTaskReportSearch(connection, taskId, local);
         break;
-    case kTypeClassify:
+    case kTaskTypeClassify:
         result = ShowTaskReportCls(connection, taskId, local);
         break;
-    case kTypeAnalyze:
+    case kTaskTypeAnalyze:
         result = ShowTaskReportSize(connection, taskId, local);
         break;
     default:
@@ -300,7 +300,7 @@ int TRV_HbkServerTaskRunner::DownloadTaskReport(TRV_HarbrookInterface* connectio
         return 0;
     }
     uint32_t error = 0;
-    if (!connection->GetNetTransport()->DownloadFile(remote, local, kDownloadBlock, 0, &error, nullptr, nullptr,
+    if (!connection->GetNetTransport()->DownloadFile(remote, local, kTaskDownloadBlock, 0, &error, nullptr, nullptr,
                                                      nullptr)) {
         printf("Cannot download task results file.\n");
         return 0;
@@ -404,7 +404,7 @@ int TRV_HbkServerTaskRunner::CmdServerBatchExecute()
 int TRV_HbkServerTaskRunner::CmdServerBatchExecuteTest()
 {
     uint32_t runs = 1;
-    const std::string count = m_Tool->GetOption("i", kTextSize);
+    const std::string count = m_Tool->GetOption("i", kTaskTextSize);
     if (!count.empty())
         runs = static_cast<uint32_t>(strtoul(count.c_str(), nullptr, 10));
     std::unique_ptr<TRV_HarbrookInterface> connection;
@@ -447,7 +447,7 @@ int TRV_HbkServerTaskRunner::RunServerBatchCommand(TRV_HarbrookInterface* connec
         printf("Please, specify a Harbrook command name.\n");
         return 0;
     }
-    const std::string servers = m_Tool->GetOption("server", kTextSize);
+    const std::string servers = m_Tool->GetOption("server", kTaskTextSize);
     if (servers.empty()) {
         printf("Please, specify one or more servers to execute the command on.\n");
         return 0;
@@ -467,7 +467,7 @@ int TRV_HbkServerTaskRunner::RunServerBatchCommand(TRV_HarbrookInterface* connec
         if (!TRV_GetHostShareMounts(host.c_str(), &shares) || shares.empty())
             continue;
         printf("%lu - network share%s detected on - %s\n", static_cast<unsigned long>(shares.size()),
-               Plural(shares.size()), host.c_str());
+               TaskPlural(shares.size()), host.c_str());
         TRV_BatchHost* batchHost = nullptr;
         if (!batch.AddHost(host.c_str(), &batchHost) || !batchHost) {
             printf("Cannot add host '%s' to batch command.\n", host.c_str());
@@ -492,7 +492,7 @@ int TRV_HbkServerTaskRunner::RunServerBatchCommand(TRV_HarbrookInterface* connec
         printf("Invalid Harbrook command name - %s\n", commandName.c_str());
         return 0;
     }
-    if (!IsReportType(type)) {
+    if (!TaskIsReportType(type)) {
         printf("The specified command cannot be used in batch operations.\n");
         printf("Please, specify an analysis or search command to execute.\n");
         return 0;
@@ -501,8 +501,8 @@ int TRV_HbkServerTaskRunner::RunServerBatchCommand(TRV_HarbrookInterface* connec
         printf("Cannot add Harbrook command to the batch command.\n");
         return 0;
     }
-    char date[kTextSize] = {};
-    char time[kTextSize] = {};
+    char date[kTaskTextSize] = {};
+    char time[kTaskTextSize] = {};
     TRV_FormatAbsTimeEx2(TRV_GetAbsTime(), 3, "-", date, sizeof(date), time, sizeof(time));
     // "YYYY-MM-DD HHMMSS": no ':' in the name.
     std::string stamp = std::string(date) + " ";
@@ -530,7 +530,7 @@ int TRV_HbkServerTaskRunner::RunServerBatchCommand(TRV_HarbrookInterface* connec
     }
     delete startedObject;
     printf("%s - batch command started (%lu Task%s)\n", name.c_str(), static_cast<unsigned long>(started.Count()),
-           Plural(started.Count()));
+           TaskPlural(started.Count()));
     printf("\nPlease Wait, Operation In Progress ...\n\n");
     fflush(stdout);
 
@@ -565,7 +565,7 @@ int TRV_HbkServerTaskRunner::RunServerBatchCommand(TRV_HarbrookInterface* connec
                 if (!current) {
                     printf("Invalid batch task id - %lu\n", static_cast<unsigned long>(batchTaskId));
                     started.DeleteTask(batchTaskId);
-                } else if (IsBatchTaskDone(current->GetProcessStatus())) {
+                } else if (TaskIsBatchTaskDone(current->GetProcessStatus())) {
                     printf("%lu - Batch Task Completed\n", static_cast<unsigned long>(batchTaskId));
                     started.DeleteTask(batchTaskId);
                 }
@@ -575,8 +575,8 @@ int TRV_HbkServerTaskRunner::RunServerBatchCommand(TRV_HarbrookInterface* connec
         }
         if (processStatus != 11)
             break;
-        TRV_Sleep(kPoll);
-        if (EscPressed()) {
+        TRV_Sleep(kTaskPoll);
+        if (TaskEscPressed()) {
             *cancelled = true;
             break;
         }
