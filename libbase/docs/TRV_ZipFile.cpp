@@ -233,61 +233,7 @@ int TRV_ZipFile::Close(uint32_t* error)
 int TRV_ZipFile::AddFile(const char* sourcePath, const char* memberName, TRV_Event* stopEvent,
                          TRV_ZipProgressCallback progress, void* data, uint32_t* crc, uint64_t* size, uint32_t* error)
 {
-    SetError(error, TRV_ERR_NONE);
-    if (!m_Zip || !sourcePath || !memberName || !*memberName) {
-        SetError(error, TRV_ERR_INVALID_PARAM);
-        return 0;
-    }
-    FdGuard source{TRV_OpenRegularFile(sourcePath, O_RDONLY, 0, 0, error)};
-    if (source.Fd < 0)
-        return 0;
-    struct stat st {};
-    if (fstat(source.Fd, &st) != 0) {
-        SetError(error, TRV_TranslateOsError(errno));
-        return 0;
-    }
-    if (m_MemberOpen && !CloseFileInZip(error))
-        return 0;
-    zip_fileinfo info = FileInfoOf(st.st_mtime, static_cast<uint32_t>(st.st_mode));
-    if (zipOpenNewFileInZip4_64(static_cast<zipFile>(m_Zip), memberName, &info, nullptr, 0, nullptr, 0, nullptr,
-                                m_Level ? Z_DEFLATED : 0, m_Level, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY,
-                                nullptr, 0, 3 << 8, kUtf8NameFlag, 1) != ZIP_OK) {
-        SetError(error, TRV_ERR_COMPRESS);
-        return 0;
-    }
-    m_MemberOpen = 1;
-    std::string block(kFileBlock, '\0');
-    uLong sum = crc32(0L, Z_NULL, 0);
-    uint64_t total = 0;
-    for (;;) {
-        const ssize_t got = read(source.Fd, block.data(), block.size());
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            SetError(error, TRV_TranslateOsError(errno));
-            return 0;
-        }
-        if (got == 0)
-            break;
-        if (zipWriteInFileInZip(static_cast<zipFile>(m_Zip), block.data(), static_cast<unsigned>(got)) != ZIP_OK) {
-            SetError(error, TRV_ERR_COMPRESS);
-            return 0;
-        }
-        sum = crc32(sum, reinterpret_cast<const Bytef*>(block.data()), static_cast<uInt>(got));
-        total += static_cast<uint64_t>(got);
-        if ((progress && !progress(static_cast<uint64_t>(got), data)) ||
-            (stopEvent && stopEvent->Wait(0) == TRV_WAIT_OBJECT)) {
-            SetError(error, TRV_ERR_STOPPED);
-            return 0;
-        }
-    }
-    if (!CloseFileInZip(error))
-        return 0;
-    if (crc)
-        *crc = static_cast<uint32_t>(sum);
-    if (size)
-        *size = total;
-    return 1;
+    return AddFileEx(sourcePath, memberName, stopEvent, progress, data, crc, size, nullptr, error);
 }
 
 int TRV_ZipFile::VerifyMember(const char* archivePath, const char* memberName, uint64_t size, uint32_t crc,

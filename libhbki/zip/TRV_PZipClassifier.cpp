@@ -171,6 +171,11 @@ int TRV_PZipClassifier::FillFileTask(const tagTRV_CAT_FILE& file, TRV_FileTask* 
     return 1;
 }
 
+int TRV_PZipClassifier::AcceptsMode(uint32_t mode) const
+{
+    return IsNotClassified(mode) ? 0 : 1;
+}
+
 int TRV_PZipClassifier::ClassifyOwnMode(const tagTRV_CAT_FILE& file, int* handled)
 {
     const uint32_t mode = GetClsMode();

@@ -72,6 +72,9 @@ protected:
     int GetFileDir(const tagTRV_CAT_FILE& file, char* buffer, uint32_t size) override;
     const char* GetRecordedOwner(const tagTRV_CAT_FILE&) override { return nullptr; }
     int FillFileTask(const tagTRV_CAT_FILE& file, TRV_FileTask* task) override;
+    // The modes without categories here (days, attributes, hours) complete
+    // at once.
+    int AcceptsMode(uint32_t mode) const override;
     int ClassifyOwnMode(const tagTRV_CAT_FILE& file, int* handled) override;
     void CategoryCounted(tagTRV_CLS_CATEGORY* category, const tagTRV_CAT_FILE& file) override;
 

@@ -14,9 +14,9 @@
 namespace {
 
 // The progress record's states.
-constexpr uint32_t kProgressStart = 10;
-constexpr uint32_t kProgressRunning = 11;
-constexpr uint32_t kProgressDone = 1;
+constexpr uint32_t kPZipProgressStart = 10;
+constexpr uint32_t kPZipProgressRunning = 11;
+constexpr uint32_t kPZipProgressDone = 1;
 
 }  // namespace
 
@@ -63,7 +63,7 @@ int TRV_PZipWorker::DoProcess(TRV_FileTask* task, uint64_t* processed, uint64_t*
     *error = TRV_ERR_NONE;
     TRV_ZipProgressFunc callback = m_Manager->GetProgressCallback();
     void* userData = m_Manager->GetProgressUserData();
-    tagTRV_PZIP_PROGRESS_INFO progress{task->GetFullName(), task->GetSize(), 0, 0, kProgressStart, 0, 0};
+    tagTRV_PZIP_PROGRESS_INFO progress{task->GetFullName(), task->GetSize(), 0, 0, kPZipProgressStart, 0, 0};
     if (callback)
         callback(&progress, userData);
     TRV_File file;
@@ -100,7 +100,7 @@ int TRV_PZipWorker::DoProcess(TRV_FileTask* task, uint64_t* processed, uint64_t*
         m_Manager->AddProcessSpace(got, produced);
         progress.CompressedBytes += produced;
         if (callback && readTotal < task->GetSize()) {
-            progress.State = kProgressRunning;
+            progress.State = kPZipProgressRunning;
             progress.Percentage = static_cast<uint32_t>(readTotal * 100 / task->GetSize());
             callback(&progress, userData);
         }
@@ -111,7 +111,7 @@ int TRV_PZipWorker::DoProcess(TRV_FileTask* task, uint64_t* processed, uint64_t*
     }
     if (callback) {
         progress.Percentage = 100;
-        progress.State = kProgressDone;
+        progress.State = kPZipProgressDone;
         progress.ErrorCode = 0;
         callback(&progress, userData);
     }

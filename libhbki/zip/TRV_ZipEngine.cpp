@@ -20,7 +20,6 @@
 namespace {
 
 constexpr const char* kOptionAdminScan = "Request Admin Scanning Permissions";
-constexpr const char* kOptionAbortOnErrors = "Abort Operation if Too Many Errors";
 constexpr const char* kNoInputs = "No input directories to process.";
 constexpr uint32_t kScanQueueWait = 100;
 constexpr uint64_t kRateInterval = 50;  // milliseconds
@@ -415,13 +414,7 @@ int TRV_ZipEngine::ReleaseTask(TRV_FileTask* task, uint64_t compressedSize)
             errors = m_ErrorFiles.fetch_add(1) + 1;
             consecutive = ++m_ConsErrors;
         }
-        TRV_HbkConfigUser* user = GetUserConfig();
-        if (user && user->GetAdvancedOption(kOptionAbortOnErrors) && GetAbortCode() == TRV_HBK_NO_ABORT_CODE) {
-            if (errors > user->GetMaxTotalErrors())
-                SetAborted(TRV_ERR_TOO_MANY_ERRORS);
-            else if (consecutive > user->GetMaxConsErrors())
-                SetAborted(TRV_ERR_TOO_MANY_CONSEC);
-        }
+        CheckErrorLimits(errors, consecutive);
     }
     // The task's texts belong to this file only.
     task->SetErrorDescription("");
@@ -468,15 +461,7 @@ int TRV_ZipEngine::StopProcess(int cancel)
     FinishRun();
     FillResults();
     ClearWorkingData();
-    // A run whose scanner could not start is a failed run, not a success.
-    if (!cancel && threadStatus == TRV_STATUS_FAILED && !IsAborted()) {
-        SetProcessStatus(TRV_STATUS_FAILED);
-        SetStatusString("Operation Failed");
-    } else {
-        SetFinalStatus(cancel);
-    }
-    LogStopOperation();
-    SetStopInProgress(0);
+    FinishStop(cancel, threadStatus);
     return 1;
 }
 

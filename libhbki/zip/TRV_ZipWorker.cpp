@@ -13,10 +13,10 @@
 
 namespace {
 
-constexpr uint32_t kProgressStart = 10;
-constexpr uint32_t kProgressRunning = 11;
-constexpr uint32_t kProgressDone = 1;
-constexpr uint32_t kProgressFailed = 0;
+constexpr uint32_t kZipProgressStart = 10;
+constexpr uint32_t kZipProgressRunning = 11;
+constexpr uint32_t kZipProgressDone = 1;
+constexpr uint32_t kZipProgressFailed = 0;
 
 // What the archive writer's block callback needs: the engine's counters
 // and the progress record of the file.
@@ -33,7 +33,7 @@ int AddFileProgress(uint64_t bytes, void* data)
     progress->Done += bytes;
     TRV_ZipProgressFunc callback = progress->Manager->GetProgressCallback();
     if (callback && progress->Done < progress->Info->FileSize) {
-        progress->Info->State = kProgressRunning;
+        progress->Info->State = kZipProgressRunning;
         progress->Info->Percentage = static_cast<uint32_t>(progress->Done * 100 / progress->Info->FileSize);
         callback(progress->Info, progress->Manager->GetProgressUserData());
     }
@@ -88,7 +88,7 @@ int TRV_ZipWorker::DoProcess(TRV_FileTask* task, uint64_t* compressed, uint32_t*
     }
     const std::string member = m_Manager->MemberName(task);
     TRV_ZipProgressFunc callback = m_Manager->GetProgressCallback();
-    tagTRV_ZIP_PROGRESS_INFO info{source, task->GetSize(), 0, 0, kProgressStart, 0, 0};
+    tagTRV_ZIP_PROGRESS_INFO info{source, task->GetSize(), 0, 0, kZipProgressStart, 0, 0};
     if (callback)
         callback(&info, m_Manager->GetProgressUserData());
     ProgressData progress{m_Manager, &info, 0};
@@ -118,7 +118,7 @@ int TRV_ZipWorker::DoProcess(TRV_FileTask* task, uint64_t* compressed, uint32_t*
     if (callback) {
         info.ErrorCode = added ? 0 : *error;
         info.Percentage = added ? 100 : 0;
-        info.State = added ? kProgressDone : kProgressFailed;
+        info.State = added ? kZipProgressDone : kZipProgressFailed;
         callback(&info, m_Manager->GetProgressUserData());
     }
     if (added) {

@@ -51,7 +51,7 @@ TEST_F(ZipProgramTest, UsageErrors)
         {{"-compress", "-dir", tmp / "in", "-dest", tmp / "none/x.zip"},
          "The specified destination directory does not exist - " + tmp / "none"},
         {{"-compress", "-dest", tmp / "x.zip"}, "No input directories or files specified."},
-        {{"-compress", "-dir", tmp / "in", "-dest", tmp / "x.zip", "-dest_mode", "7"}, "Invalid destination mode - 7"},
+        {{"-compress", "-dir", tmp / "in", "-dest", tmp / "x.zip", "-dest_mode", "7"}, "The option '-dest_mode' takes one of 0, 1, 2, 3, 4, not '7'."},
         {{"-compress", "-dir", tmp / "in", "-dest", tmp / "x.zip", "-bogus"}, "bogus"},
     };
     for (const Case& c : cases) {

@@ -71,7 +71,7 @@ TEST_F(DupDisplayTest, PassesSetsUpToTheMaximum)
 // rules, StopProcess(1) clears them.
 TEST_F(DupDisplayTest, FilterMarksMatchingFiles)
 {
-    test_support::ParsedXml rules("<rules><name>comma*</name></rules>");
+    test_support::ParsedXml rules("<rules><name op='BW'>comma</name></rules>");
     TRV_SearchRuleFactory factory(nullptr, 1);
     ASSERT_EQ(m_Display.GetFilter()->ImportXml(rules.Root(), &factory), 1);
     const std::string third = std::to_string(m_Report.GetSetList()->GetTail()->m_Item->GetSetId()) + " ";
