@@ -13,10 +13,10 @@
 
 namespace {
 
-constexpr uint32_t kIdle = 10;
-constexpr uint32_t kRunning = 11;
-constexpr uint32_t kDone = 1;
-constexpr uint32_t kFailed = 0;
+constexpr uint32_t kDupDisplayIdle = 10;
+constexpr uint32_t kDupDisplayRunning = 11;
+constexpr uint32_t kDupDisplayDone = 1;
+constexpr uint32_t kDupDisplayFailed = 0;
 
 }  // namespace
 
@@ -33,7 +33,7 @@ TRV_DupDisplay::~TRV_DupDisplay()
 int TRV_DupDisplay::StartProcess(TRV_DupReport* report, int filterActive, uint32_t filterMode,
                                  uint32_t maxDisplaySets)
 {
-    if (m_ProcessStatus.load() == kRunning)
+    if (m_ProcessStatus.load() == kDupDisplayRunning)
         StopProcess(1);
     // The thread of a pass that ended by itself is joined first.
     Unlock(__FILE__);
@@ -47,15 +47,15 @@ int TRV_DupDisplay::StartProcess(TRV_DupReport* report, int filterActive, uint32
     m_SubmittedSets.store(0);
     if (m_FilterActive && !m_Filter.Init(m_Config, m_UserConfig, m_Params, nullptr)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DupDisplay::StartProcess: cannot initialize the display filter");
-        m_ProcessStatus.store(kFailed);
+        m_ProcessStatus.store(kDupDisplayFailed);
         return 0;
     }
-    m_ProcessStatus.store(kRunning);
+    m_ProcessStatus.store(kDupDisplayRunning);
     uint32_t error = 0;
     if (!Lock("TRV_DupDisplay::StartProcess", &error)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DupDisplay::StartProcess: cannot start process thread (ERR:%lu)",
                    static_cast<unsigned long>(error));
-        m_ProcessStatus.store(kFailed);
+        m_ProcessStatus.store(kDupDisplayFailed);
         return 0;
     }
     return 1;
@@ -63,8 +63,8 @@ int TRV_DupDisplay::StartProcess(TRV_DupReport* report, int filterActive, uint32
 
 int TRV_DupDisplay::StopProcess(int clearFilter)
 {
-    if (m_ProcessStatus.load() != kIdle) {
-        const int running = m_ProcessStatus.load() == kRunning;
+    if (m_ProcessStatus.load() != kDupDisplayIdle) {
+        const int running = m_ProcessStatus.load() == kDupDisplayRunning;
         Unlock(__FILE__);
         // A pass cut short is canceled; one that had ended keeps its status.
         if (running)
@@ -76,7 +76,7 @@ int TRV_DupDisplay::StopProcess(int clearFilter)
 
 int TRV_DupDisplay::ClearAll(int clearFilter)
 {
-    if (m_ProcessStatus.load() == kRunning)
+    if (m_ProcessStatus.load() == kDupDisplayRunning)
         StopProcess(1);
     Unlock(__FILE__);
     TRV_DupSet* set = nullptr;
@@ -107,11 +107,11 @@ uint32_t TRV_DupDisplay::ThreadFunc()
     const int result = ProcessDupSets();
     TRV_Event* stop = GetStopEvent();
     if (!result)
-        m_ProcessStatus.store(kFailed);
+        m_ProcessStatus.store(kDupDisplayFailed);
     else if (stop && stop->Wait(0) == TRV_WAIT_OBJECT)
         m_ProcessStatus.store(TRV_STATUS_CANCELED);
     else
-        m_ProcessStatus.store(kDone);
+        m_ProcessStatus.store(kDupDisplayDone);
     return result ? 1 : 0;
 }
 

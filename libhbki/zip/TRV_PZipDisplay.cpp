@@ -15,12 +15,12 @@
 
 namespace {
 
-constexpr uint32_t kIdle = 10;
-constexpr uint32_t kRunning = 11;
-constexpr uint32_t kStopped = 1;
-constexpr uint32_t kFailed = 0;
+constexpr uint32_t kPZipDisplayIdle = 10;
+constexpr uint32_t kPZipDisplayRunning = 11;
+constexpr uint32_t kPZipDisplayStopped = 1;
+constexpr uint32_t kPZipDisplayFailed = 0;
 // The most results one pass pushes.
-constexpr uint32_t kPassMaximum = 1000000;
+constexpr uint32_t kPZipDisplayPassMaximum = 1000000;
 
 }  // namespace
 
@@ -36,7 +36,7 @@ TRV_PZipDisplay::~TRV_PZipDisplay()
 
 int TRV_PZipDisplay::StartProcess(TRV_PZipReport* report, int filterActive, uint32_t filterMode)
 {
-    if (m_ProcessStatus.load() == kRunning)
+    if (m_ProcessStatus.load() == kPZipDisplayRunning)
         StopProcess(1);
     m_Report = report;
     m_ReadyResults.store(0);
@@ -46,16 +46,16 @@ int TRV_PZipDisplay::StartProcess(TRV_PZipReport* report, int filterActive, uint
     m_SavedSpace.store(0);
     m_FilterActive = filterActive;
     m_FilterMode = static_cast<int32_t>(filterMode);
-    m_MaxDisplay = kPassMaximum;
+    m_MaxDisplay = kPZipDisplayPassMaximum;
     if (m_FilterActive && filterMode != TRV_PZIP_DISPLAY_OWNER_MODE &&
         (!m_Filter.GetRuleCount() || !m_Filter.Init(m_Config, m_UserConfig, m_Params, nullptr)))
         return 0;
-    m_ProcessStatus.store(kRunning);
+    m_ProcessStatus.store(kPZipDisplayRunning);
     uint32_t error = 0;
     if (!Lock("TRV_PZipDisplay::StartProcess", &error)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_PZipDisplay::StartProcess: cannot start process thread (ERR:%lu)",
                    static_cast<unsigned long>(error));
-        m_ProcessStatus.store(kFailed);
+        m_ProcessStatus.store(kPZipDisplayFailed);
         return 0;
     }
     return 1;
@@ -63,9 +63,9 @@ int TRV_PZipDisplay::StartProcess(TRV_PZipReport* report, int filterActive, uint
 
 int TRV_PZipDisplay::StopProcess(int clearFilters)
 {
-    if (m_ProcessStatus.load() != kIdle) {
+    if (m_ProcessStatus.load() != kPZipDisplayIdle) {
         Unlock(__FILE__);
-        m_ProcessStatus.store(kStopped);
+        m_ProcessStatus.store(kPZipDisplayStopped);
         ClearAll(clearFilters);
     }
     return 1;
@@ -73,7 +73,7 @@ int TRV_PZipDisplay::StopProcess(int clearFilters)
 
 int TRV_PZipDisplay::ClearAll(int clearFilters)
 {
-    if (m_ProcessStatus.load() == kRunning)
+    if (m_ProcessStatus.load() == kPZipDisplayRunning)
         StopProcess(1);
     // A pass that ended by itself still has its thread to join.
     Unlock(__FILE__);
