@@ -83,6 +83,76 @@ struct FdGuard {
     }
 };
 
+
+// The archive library writes the ZIP64 end records only for archives whose
+// central directory starts beyond 4 GiB; an archive of more than 65535
+// entries below that needs them too, or readers stop at entry 65535. The
+// end record at the file's end (no comment) is replaced by the ZIP64 end
+// record, its locator and an end record that points to them. 1 when the
+// file was already right or is now.
+void PutLe(std::string& out, uint64_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+uint64_t GetLe(const unsigned char* in, int bytes)
+{
+    uint64_t value = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        value = (value << 8) | in[i];
+    return value;
+}
+
+int AddZip64EndRecords(const std::string& path, uint64_t entries)
+{
+    constexpr uint32_t kEndSignature = 0x06054b50;
+    constexpr uint32_t kLocatorSignature = 0x07064b50;
+    constexpr uint32_t kZip64EndSignature = 0x06064b50;
+    constexpr off_t kEndSize = 22;
+    constexpr off_t kLocatorSize = 20;
+    FdGuard file{open(path.c_str(), O_RDWR | O_CLOEXEC)};
+    if (file.Fd < 0)
+        return 0;
+    const off_t size = lseek(file.Fd, 0, SEEK_END);
+    unsigned char tail[kEndSize + kLocatorSize];
+    if (size < kEndSize + kLocatorSize ||
+        pread(file.Fd, tail, sizeof(tail), size - static_cast<off_t>(sizeof(tail))) != static_cast<ssize_t>(sizeof(tail)))
+        return 0;
+    const unsigned char* end = tail + kLocatorSize;
+    if (GetLe(end, 4) != kEndSignature)
+        return 0;
+    if (GetLe(tail, 4) == kLocatorSignature)
+        return 1;
+    const uint64_t directorySize = GetLe(end + 12, 4);
+    const uint64_t directoryOffset = GetLe(end + 16, 4);
+    const uint64_t zip64End = static_cast<uint64_t>(size - kEndSize);
+    std::string records;
+    PutLe(records, kZip64EndSignature, 4);
+    PutLe(records, 44, 8);  // the record's size after this field
+    PutLe(records, 45, 2);  // made by: version 4.5
+    PutLe(records, 45, 2);  // needed: version 4.5
+    PutLe(records, 0, 4);
+    PutLe(records, 0, 4);
+    PutLe(records, entries, 8);
+    PutLe(records, entries, 8);
+    PutLe(records, directorySize, 8);
+    PutLe(records, directoryOffset, 8);
+    PutLe(records, kLocatorSignature, 4);
+    PutLe(records, 0, 4);
+    PutLe(records, zip64End, 8);
+    PutLe(records, 1, 4);
+    PutLe(records, kEndSignature, 4);
+    PutLe(records, 0, 4);
+    PutLe(records, 0xFFFF, 2);
+    PutLe(records, 0xFFFF, 2);
+    PutLe(records, directorySize, 4);
+    PutLe(records, directoryOffset, 4);
+    PutLe(records, 0, 2);
+    return pwrite(file.Fd, records.data(), records.size(), static_cast<off_t>(zip64End)) ==
+           static_cast<ssize_t>(records.size());
+}
+
 }  // namespace
 
 TRV_ZipFile::TRV_ZipFile(int32_t level, uint32_t bufferSize, uint32_t flags)
@@ -105,6 +175,7 @@ void TRV_ZipFile::Abort()
         m_Zip = nullptr;
     }
     m_MemberOpen = 0;
+    m_Entries = 0;
     m_Buffer.clear();
     TRV_AbandonReplacement(m_TempPath);
     m_TempPath.clear();
@@ -148,6 +219,7 @@ int TRV_ZipFile::OpenFileInZip(const char* memberName, uint32_t* error)
         return 0;
     }
     m_MemberOpen = 1;
+    ++m_Entries;
     return 1;
 }
 
@@ -220,7 +292,7 @@ int TRV_ZipFile::Close(uint32_t* error)
     }
     int closed = zipClose(static_cast<zipFile>(m_Zip), nullptr);
     m_Zip = nullptr;
-    if (closed != ZIP_OK) {
+    if (closed != ZIP_OK || (m_Entries > 0xFFFF && !AddZip64EndRecords(m_TempPath, m_Entries))) {
         SetError(error, TRV_ERR_COMPRESS);
         Abort();
         return 0;
@@ -373,6 +445,7 @@ int TRV_ZipFile::AddDeflated(const char* memberName, const tagTRV_ZIP_DEFLATED& 
         SetError(error, TRV_ERR_COMPRESS);
         return 0;
     }
+    ++m_Entries;
     size_t done = 0;
     int ok = 1;
     while (ok && done < deflated.Data.size()) {
@@ -477,6 +550,7 @@ int TRV_ZipFile::AddFileEx(const char* sourcePath, const char* memberName, TRV_E
         SetError(error, TRV_ERR_COMPRESS);
         return 0;
     }
+    ++m_Entries;
     std::string block(kFileBlock, '\0');
     std::string output;
     uLong sum = crc32(0L, Z_NULL, 0);

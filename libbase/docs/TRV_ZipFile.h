@@ -119,6 +119,7 @@ private:
     uint32_t m_Flags;
     void* m_Zip = nullptr;  // zipFile of minizip
     int m_MemberOpen = 0;
+    uint64_t m_Entries = 0;
     std::string m_Path;
     std::string m_TempPath;
     std::string m_Buffer;

@@ -25,13 +25,13 @@
 #include "core/TRV_Types.h"
 #include "reports/TRV_HbkReport.h"
 #include "reports/TRV_UserList.h"
+#include "reportstore/TRV_HbkReportFiles.h"  // TRV_REPORT_TYPE_COMPRESSION_PREVIEW
 
 class TRV_FileTask;
 class TRV_PZipManager;
 class TRV_PZipOperation;
 class TRV_StringStor;
 
-constexpr uint32_t TRV_REPORT_TYPE_COMPRESSION_PREVIEW = 215;
 constexpr const char* TRV_PZIP_REPORT_TITLE = "Compression Preview";
 
 // One measured file: the fixed fields, then its path in the same block.

@@ -163,3 +163,20 @@ TEST(TRV_ZipFile, DeflatedMembersAndArchiveCheck)
     EXPECT_EQ(TRV_ZipFile::VerifyArchive(path.c_str(), nullptr, &error), 0);
     EXPECT_EQ(error, TRV_ERR_VERIFY_DIFFERENT);
 }
+
+// More than 65535 entries: the archive carries the ZIP64 end records, so
+// that unzip sees every entry.
+TEST(TRV_ZipFile, ManyEntriesUseZip64EndRecords)
+{
+    TempDir dir;
+    const std::string path = dir / "many.zip";
+    TRV_ZipFile zip(0, 0, 0);
+    uint32_t error = 0;
+    ASSERT_EQ(zip.Create(path.c_str(), &error), 1);
+    tagTRV_ZIP_DEFLATED empty;
+    for (int i = 0; i < 65537; ++i)
+        ASSERT_EQ(zip.AddDeflated(std::to_string(i).c_str(), empty, &error), 1) << i;
+    ASSERT_EQ(zip.Close(&error), 1);
+    EXPECT_EQ(CommandOutput("unzip -tq '" + path + "' >/dev/null 2>&1 && echo ok"), "ok\n");
+    EXPECT_EQ(CommandOutput("unzip -Z1 '" + path + "' | wc -l"), "65537\n");
+}
