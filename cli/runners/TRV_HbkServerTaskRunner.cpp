@@ -98,6 +98,26 @@ int TRV_HbkServerTaskRunner::HasReportFileOption() const
            m_Tool->HasOption("save_text_report") || m_Tool->HasOption("save_csv_report");
 }
 
+template <class Report, class Runner, class Show, class Save>
+int TRV_HbkServerTaskRunner::ShowLoadedReport(const char* localPath, Show show, Save save)
+{
+    Report report(m_Tool->GetConfig(), m_Tool->GetUserConfig(), m_Tool->GetParams());
+    uint32_t error = 0;
+    if (!report.Load(localPath, 1, nullptr, &error))
+        return 0;
+    Runner runner(m_Tool);
+    if (m_Tool->HasOption("show_results")) {
+        printf("\n");
+        show(&report, &runner);
+    }
+    uint32_t saved = 0;
+    if (HasReportFileOption())
+        save(&report, &runner, &saved);
+    if (m_Tool->HasOption("save_to_database"))
+        runner.SaveReportToDatabase(&report);
+    return 1;
+}
+
 // ---- server_execute
 
 int TRV_HbkServerTaskRunner::CmdServerExecute()
@@ -311,83 +331,43 @@ int TRV_HbkServerTaskRunner::DownloadTaskReport(TRV_HarbrookInterface* connectio
 
 int TRV_HbkServerTaskRunner::ShowTaskReportSearch(TRV_HarbrookInterface*, uint32_t, const char* localPath)
 {
-    TRV_SearchReport report(m_Tool->GetConfig(), m_Tool->GetUserConfig(), m_Tool->GetParams());
-    uint32_t error = 0;
-    if (!report.Load(localPath, 1, nullptr, &error))
-        return 0;
-    TRV_HbkSearchRunner runner(m_Tool);
-    if (m_Tool->HasOption("show_results")) {
-        printf("\n");
-        runner.ShowSearchResults(&report);
-    }
-    uint32_t saved = 0;
-    if (HasReportFileOption())
-        runner.SaveReportFiles(&report, "", &saved);
-    if (m_Tool->HasOption("save_to_database"))
-        runner.SaveReportToDatabase(&report);
-    return 1;
+    return ShowLoadedReport<TRV_SearchReport, TRV_HbkSearchRunner>(
+        localPath, [](TRV_SearchReport* report, TRV_HbkSearchRunner* runner) { runner->ShowSearchResults(report); },
+        [](TRV_SearchReport* report, TRV_HbkSearchRunner* runner, uint32_t* saved) {
+            runner->SaveReportFiles(report, "", saved);
+        });
 }
 
 int TRV_HbkServerTaskRunner::ShowTaskReportCls(TRV_HarbrookInterface*, uint32_t, const char* localPath)
 {
-    TRV_ClsReport report(m_Tool->GetConfig(), m_Tool->GetUserConfig(), m_Tool->GetParams());
-    uint32_t error = 0;
-    if (!report.Load(localPath, 1, nullptr, &error))
-        return 0;
-    TRV_HbkClsRunner runner(m_Tool);
-    if (m_Tool->HasOption("show_results")) {
-        printf("\n");
-        report.ShowClassificationResults();
-    }
-    uint32_t saved = 0;
-    if (HasReportFileOption())
-        runner.SaveReportFiles(&report, "", &saved);
-    if (m_Tool->HasOption("save_to_database"))
-        runner.SaveReportToDatabase(&report);
-    return 1;
+    return ShowLoadedReport<TRV_ClsReport, TRV_HbkClsRunner>(
+        localPath, [](TRV_ClsReport* report, TRV_HbkClsRunner*) { report->ShowClassificationResults(); },
+        [](TRV_ClsReport* report, TRV_HbkClsRunner* runner, uint32_t* saved) {
+            runner->SaveReportFiles(report, "", saved);
+        });
 }
 
 int TRV_HbkServerTaskRunner::ShowTaskReportSize(TRV_HarbrookInterface*, uint32_t, const char* localPath)
 {
-    TRV_SizeReport report(m_Tool->GetConfig(), m_Tool->GetUserConfig(), m_Tool->GetParams());
-    uint32_t error = 0;
-    if (!report.Load(localPath, 1, nullptr, &error))
-        return 0;
-    TRV_HbkSpaceRunner runner(m_Tool);
-    if (m_Tool->HasOption("show_results")) {
-        printf("\n");
-        runner.ShowSpaceResults(&report);
-    }
-    uint32_t saved = 0;
-    if (HasReportFileOption()) {
-        // No operation settings of the run here: the report's own levels.
-        TRV_SizeOperation unset(m_Tool->GetUserConfig());
-        unset.SetReportLevels(TRV_HBK_SIZE_UNSET_LEVELS);
-        unset.SetItemsPerLevel(TRV_HBK_SIZE_UNSET_LEVELS);
-        runner.SaveReportFiles(&report, &unset, "", &saved);
-    }
-    if (m_Tool->HasOption("save_to_database"))
-        runner.SaveReportToDatabase(&report);
-    return 1;
+    TRV_HbkTool* tool = m_Tool;
+    return ShowLoadedReport<TRV_SizeReport, TRV_HbkSpaceRunner>(
+        localPath, [](TRV_SizeReport* report, TRV_HbkSpaceRunner* runner) { runner->ShowSpaceResults(report); },
+        [tool](TRV_SizeReport* report, TRV_HbkSpaceRunner* runner, uint32_t* saved) {
+            // No operation settings of the run here: the report's own levels.
+            TRV_SizeOperation unset(tool->GetUserConfig());
+            unset.SetReportLevels(TRV_HBK_SIZE_UNSET_LEVELS);
+            unset.SetItemsPerLevel(TRV_HBK_SIZE_UNSET_LEVELS);
+            runner->SaveReportFiles(report, &unset, "", saved);
+        });
 }
 
 int TRV_HbkServerTaskRunner::ShowTaskReportDup(TRV_HarbrookInterface*, uint32_t, const char* localPath)
 {
-    TRV_DupReport report(m_Tool->GetConfig(), m_Tool->GetUserConfig(), m_Tool->GetParams());
-    uint32_t error = 0;
-    if (!report.Load(localPath, 1, nullptr, &error))
-        return 0;
-    TRV_HbkDupRunner runner(m_Tool);
-    if (m_Tool->HasOption("show_results")) {
-        printf("\n");
-        report.ShowDuplicates();
-    }
-    uint32_t saved = 0;
-    if (HasReportFileOption())
-        runner.SaveReportFiles(&report, "", &saved);
-    if (m_Tool->HasOption("save_to_database"))
-        runner.SaveReportToDatabase(&report);
-    return 1;
+    return ShowLoadedReport<TRV_DupReport, TRV_HbkDupRunner>(
+        localPath, [](TRV_DupReport* report, TRV_HbkDupRunner*) { report->ShowDuplicates(); },
+        [](TRV_DupReport* report, TRV_HbkDupRunner* runner, uint32_t* saved) {
+            runner->SaveReportFiles(report, "", saved);
+        });
 }
 
 // ---- batch commands

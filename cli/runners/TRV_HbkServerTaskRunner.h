@@ -56,6 +56,10 @@ private:
     // The batch command's status; 0 when the call fails.
     int ReadBatchStatus(TRV_HarbrookInterface* connection, const char* name, uint32_t* processStatus,
                         uint32_t* tasksStatus);
+    // Loads the downloaded report and shows, saves and exports it as the
+    // result options ask (the four report kinds differ only in these).
+    template <class Report, class Runner, class Show, class Save>
+    int ShowLoadedReport(const char* localPath, Show show, Save save);
     // Deletes a batch command sent to the server (a failure is printed).
     int DeleteBatch(TRV_HarbrookInterface* connection, const std::string& name);
 
