@@ -1,6 +1,7 @@
 #include "manager/TRV_TikaDataClientManager.h"
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
