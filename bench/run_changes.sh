@@ -70,7 +70,8 @@ for i, d in enumerate(removed):
             out.write(b"z" * (f * 97))
 PY
 store second
-find "$tree" -type f -printf '%b\n' | sort -rn | head -100 | awk '{ print $1 * 512 }' > "$work/expected_top.txt"
+find "$tree" -type f -printf '%s\n' | sort -rn > "$work/sizes.txt"
+head -100 "$work/sizes.txt" > "$work/expected_top.txt"
 
 echo "warming the cache ..."
 cat "$work"/*.qrp "$work"/*.du >/dev/null
@@ -90,7 +91,7 @@ peer_join() {
         awk -F "$tab" '$2 != $3' > "$work/out/du_changes.txt"
 }
 peer_top() {
-    sort -t "$tab" -k1,1 -rn "$work/second.du" | head -100 > "$work/out/du_top.txt"
+    (set +o pipefail; sort -t "$tab" -k1,1 -rn "$work/second.du" | head -100 > "$work/out/du_top.txt")
 }
 export -f peer_join peer_top
 export work tab

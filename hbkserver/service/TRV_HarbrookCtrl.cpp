@@ -378,6 +378,11 @@ int TRV_HarbrookCtrl::DoStartServer()
         DoStartReportSender();
     TRV_REPORT(3, TRV_MSG_CTRL_COMPLETED, m_Config.GetProductName());
     StartAutoCommands();
+    // Last: the disk space monitor (a failure leaves the server running
+    // without it; the controller reports why).
+    m_SpaceMonitor = std::make_unique<TRV_SpaceMonCtrl>(&m_Config, &m_UserConfig, this);
+    if (m_SpaceMonitor->IsObjectValid())
+        m_SpaceMonitor->StartProcess(1, 1, 1);
     if (m_StartedCallback)
         m_StartedCallback(m_StartedUserData);
     return 1;
@@ -430,6 +435,10 @@ int TRV_HarbrookCtrl::DoStopReportSender()
 
 int TRV_HarbrookCtrl::StopAll()
 {
+    if (m_SpaceMonitor) {
+        m_SpaceMonitor->StopAll();
+        m_SpaceMonitor.reset();
+    }
     m_ShareCtrl.StopAll();
     StopWebServer();
     delete m_CmdServer;

@@ -33,6 +33,7 @@
 #include "containers/TRV_List.h"
 #include "logs/TRV_HbkLog.h"
 #include "monitor/TRV_ReportSender.h"
+#include "monitor/TRV_SpaceMonCtrl.h"
 #include "reportstore/TRV_HbkReportManager.h"
 #include "tasks/TRV_BatchCommandList.h"
 #include "tasks/TRV_TaskManager.h"
@@ -148,6 +149,9 @@ public:
     int DoStartReportSender();
     int DoStopReportSender();
     TRV_ReportSender* GetReportSender() const { return m_ReportSender.get(); }
+    // The disk space monitor: started last at start-up, stopped first at
+    // shut-down. Null while the server does not run.
+    TRV_SpaceMonCtrl* GetSpaceMonitor() const { return m_SpaceMonitor.get(); }
     TRV_HarbrookFact* GetFactory() const { return m_Factory; }
     TRV_HarbrookServer* GetCmdServer() const { return m_CmdServer; }
     int IsConsole() const { return m_Console; }
@@ -196,6 +200,7 @@ private:
     TRV_HarbrookServer* m_CmdServer = nullptr;
     std::mutex m_ReportSenderLock;
     std::unique_ptr<TRV_ReportSender> m_ReportSender;
+    std::unique_ptr<TRV_SpaceMonCtrl> m_SpaceMonitor;
     void (*m_StartedCallback)(void*) = nullptr;
     void* m_StartedUserData = nullptr;
 };
