@@ -9,7 +9,7 @@
 
 namespace {
 
-bool EqualsNoCase(std::string_view a, const char* b)
+bool HeaderNameIs(std::string_view a, const char* b)
 {
     size_t n = strlen(b);
     if (a.size() != n)
@@ -20,7 +20,7 @@ bool EqualsNoCase(std::string_view a, const char* b)
     return true;
 }
 
-std::string_view Trim(std::string_view s)
+std::string_view TrimHeaderText(std::string_view s)
 {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
         s.remove_prefix(1);
@@ -55,7 +55,7 @@ int TRV_HttpParser::ParseHttpHeader(const char* data, uint32_t length, tagTRV_HT
     size_t end = text.find('\n');
     if (end == std::string_view::npos)
         return 0;
-    std::string_view status = Trim(text.substr(0, end));
+    std::string_view status = TrimHeaderText(text.substr(0, end));
     // "HTTP/1.1 200 OK"
     if (status.size() < 12 || status.substr(0, 5) != "HTTP/" || status[8] != ' ')
         return 0;
@@ -73,16 +73,16 @@ int TRV_HttpParser::ParseHttpHeader(const char* data, uint32_t length, tagTRV_HT
         end = text.find('\n', at);
         if (end == std::string_view::npos)
             end = text.size();
-        std::string_view line = Trim(text.substr(at, end - at));
+        std::string_view line = TrimHeaderText(text.substr(at, end - at));
         at = end + 1;
         if (line.empty())
             break;
         size_t colon = line.find(':');
         if (colon == std::string_view::npos || colon == 0)
             return 0;
-        std::string_view name = Trim(line.substr(0, colon));
-        std::string_view value = Trim(line.substr(colon + 1));
-        if (EqualsNoCase(name, "Content-Length")) {
+        std::string_view name = TrimHeaderText(line.substr(0, colon));
+        std::string_view value = TrimHeaderText(line.substr(colon + 1));
+        if (HeaderNameIs(name, "Content-Length")) {
             if (value.empty() || value.size() > 19)
                 return 0;
             uint64_t n = 0;
@@ -95,7 +95,7 @@ int TRV_HttpParser::ParseHttpHeader(const char* data, uint32_t length, tagTRV_HT
                 return 0;
             reply->HasContentLength = 1;
             reply->ContentLength = n;
-        } else if (EqualsNoCase(name, "Transfer-Encoding")) {
+        } else if (HeaderNameIs(name, "Transfer-Encoding")) {
             std::string copy(value);
             TRV_StrnCpy(reply->TransferEncoding, copy.c_str(), sizeof(reply->TransferEncoding));
         }

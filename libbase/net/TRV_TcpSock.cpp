@@ -17,7 +17,7 @@
 
 namespace {
 
-int SetError(uint32_t* error, int code)
+int FailTcp(uint32_t* error, int code)
 {
     if (error)
         *error = static_cast<uint32_t>(code);
@@ -25,7 +25,7 @@ int SetError(uint32_t* error, int code)
 }
 
 // Connects one address without blocking longer than the time.
-int ConnectAddress(const addrinfo* address, uint32_t timeout, int* fd)
+int ConnectTcpAddress(const addrinfo* address, uint32_t timeout, int* fd)
 {
     int s = socket(address->ai_family, address->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, address->ai_protocol);
     if (s < 0)
@@ -78,7 +78,7 @@ int TRV_TcpSock::Connect(const char* host, uint16_t port, uint32_t timeout, uint
 {
     Close();
     if (!host || !*host)
-        return SetError(error, EINVAL);
+        return FailTcp(error, EINVAL);
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
@@ -87,44 +87,44 @@ int TRV_TcpSock::Connect(const char* host, uint16_t port, uint32_t timeout, uint
     addrinfo* list = nullptr;
     int rc = getaddrinfo(host, service, &hints, &list);
     if (rc != 0)
-        return SetError(error, rc == EAI_SYSTEM ? errno : EHOSTUNREACH);
+        return FailTcp(error, rc == EAI_SYSTEM ? errno : EHOSTUNREACH);
     int code = EHOSTUNREACH;
     for (addrinfo* a = list; a; a = a->ai_next) {
         int fd = -1;
-        code = ConnectAddress(a, timeout, &fd);
+        code = ConnectTcpAddress(a, timeout, &fd);
         if (code == 0) {
             m_Fd = fd;
             break;
         }
     }
     freeaddrinfo(list);
-    return m_Fd >= 0 ? 1 : SetError(error, code);
+    return m_Fd >= 0 ? 1 : FailTcp(error, code);
 }
 
 int TRV_TcpSock::SetOption(uint32_t code, int value, uint32_t* error)
 {
     if (m_Fd < 0)
-        return SetError(error, ENOTCONN);
+        return FailTcp(error, ENOTCONN);
     if (code != TRV_TCP_OPTION_NODELAY)
-        return SetError(error, EINVAL);
+        return FailTcp(error, EINVAL);
     if (setsockopt(m_Fd, IPPROTO_TCP, TCP_NODELAY, &value, sizeof(value)) != 0)
-        return SetError(error, errno);
+        return FailTcp(error, errno);
     return 1;
 }
 
 int TRV_TcpSock::WaitReadable(uint32_t timeout, uint32_t* error)
 {
     if (m_Fd < 0)
-        return SetError(error, ENOTCONN);
+        return FailTcp(error, ENOTCONN);
     pollfd p{m_Fd, POLLIN, 0};
     int ready;
     do {
         ready = poll(&p, 1, static_cast<int>(timeout));
     } while (ready < 0 && errno == EINTR);
     if (ready < 0)
-        return SetError(error, errno);
+        return FailTcp(error, errno);
     if (ready == 0)
-        return SetError(error, ETIMEDOUT);
+        return FailTcp(error, ETIMEDOUT);
     return 1;
 }
 
@@ -133,17 +133,17 @@ int TRV_TcpSock::Receive(void* buffer, uint32_t capacity, uint32_t* received, ui
     if (received)
         *received = 0;
     if (m_Fd < 0)
-        return SetError(error, ENOTCONN);
+        return FailTcp(error, ENOTCONN);
     if (capacity == 0)
-        return SetError(error, EINVAL);
+        return FailTcp(error, EINVAL);
     ssize_t n;
     do {
         n = recv(m_Fd, buffer, capacity, 0);
     } while (n < 0 && errno == EINTR);
     if (n < 0)
-        return SetError(error, errno);
+        return FailTcp(error, errno);
     if (n == 0)
-        return SetError(error, ECONNRESET);
+        return FailTcp(error, ECONNRESET);
     if (received)
         *received = static_cast<uint32_t>(n);
     return 1;
@@ -154,7 +154,7 @@ int TRV_TcpSock::Send(const void* buffer, uint32_t length, uint32_t* sent, uint3
     if (sent)
         *sent = 0;
     if (m_Fd < 0)
-        return SetError(error, ENOTCONN);
+        return FailTcp(error, ENOTCONN);
     const char* at = static_cast<const char*>(buffer);
     uint32_t done = 0;
     while (done < length) {
@@ -162,7 +162,7 @@ int TRV_TcpSock::Send(const void* buffer, uint32_t length, uint32_t* sent, uint3
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            return SetError(error, n < 0 ? errno : ECONNRESET);
+            return FailTcp(error, n < 0 ? errno : ECONNRESET);
         done += static_cast<uint32_t>(n);
     }
     if (sent)

@@ -77,3 +77,10 @@ private:
     uint16_t m_Port = 0;
     bool m_Started = false;
 };
+
+// The one server of the test program, started at first use.
+inline TextServerProcess& SharedTextServer()
+{
+    static TextServerProcess server;
+    return server;
+}

@@ -92,7 +92,7 @@ void TRV_TikaDataClient::CopyFields(const TRV_TikaDataClient& other)
     m_ServiceId = other.m_ServiceId;
     m_ProcessStatus = other.m_ProcessStatus;
     m_ClientStatusCode = other.m_ClientStatusCode;
-    m_NumberOfUsers = other.m_NumberOfUsers;
+    m_NumberOfUsers.store(other.m_NumberOfUsers.load());
     m_TotalErrors = other.m_TotalErrors;
     m_TotalFiles = other.m_TotalFiles;
     m_SentData = other.m_SentData;

@@ -7,6 +7,7 @@
 // client has no lock of its own.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -68,13 +69,14 @@ public:
     void SetProcessStatus(uint32_t status) { m_ProcessStatus = status; }
     uint32_t GetClientStatusCode() const { return m_ClientStatusCode; }
     void SetClientStatusCode(uint32_t code) { m_ClientStatusCode = code; }
-    uint32_t GetNumberOfUsers() const { return m_NumberOfUsers; }
-    void SetNumberOfUsers(uint32_t users) { m_NumberOfUsers = users; }
+    uint32_t GetNumberOfUsers() const { return m_NumberOfUsers.load(); }
+    void SetNumberOfUsers(uint32_t users) { m_NumberOfUsers.store(users); }
     void AddUser() { m_NumberOfUsers++; }
     void DelUser()
     {
-        if (m_NumberOfUsers > 0)
-            m_NumberOfUsers--;
+        uint32_t users = m_NumberOfUsers.load();
+        while (users > 0 && !m_NumberOfUsers.compare_exchange_weak(users, users - 1)) {
+        }
     }
     int GetDoDelete() const { return m_DoDelete; }
     void SetDoDelete(int doDelete) { m_DoDelete = doDelete; }
@@ -112,7 +114,8 @@ private:
     uint32_t m_ServiceId = 0;
     uint32_t m_ProcessStatus = TRV_TIKA_STATUS_CREATED;
     uint32_t m_ClientStatusCode = 0;
-    uint32_t m_NumberOfUsers = 0;
+    // Written by the manager's workers, read by the lender.
+    std::atomic<uint32_t> m_NumberOfUsers{0};
     uint32_t m_TotalErrors = 0;
     uint32_t m_TotalFiles = 0;
     uint64_t m_SentData = 0;

@@ -332,7 +332,7 @@ TEST(TikaDataClient, VersionBodyLimit)
 // 422 for one it cannot read, and its version.
 TEST(TikaDataClient, JavaServerExtractsDocuments)
 {
-    TextServerProcess server;
+    TextServerProcess& server = SharedTextServer();
     if (!server.IsStarted())
         GTEST_SKIP() << "the Java text server is not built";
     TRV_TikaConfigHbk config;
