@@ -22,6 +22,7 @@
 
 #include "core/TRV_Reporter.h"
 #include "digest/TRV_SecureToken.h"
+#include "text/TRV_UrlEscape.h"
 
 namespace {
 
@@ -77,8 +78,9 @@ struct TRV_HttpServer::Connection {
     struct MHD_PostProcessor* Post = nullptr;
     uint64_t BodyBytes = 0;
     bool Started = false;
-    // The field the post processor is filling (its value arrives in parts).
-    std::string LastKey;
+    // A form body read whole (bounded by the server's limit).
+    bool UrlEncoded = false;
+    std::string Body;
     ~Connection()
     {
         if (Post)
@@ -127,6 +129,26 @@ enum MHD_Result OnPostField(void* cls, enum MHD_ValueKind, const char* key, cons
     return MHD_YES;
 }
 
+// The fields of an "application/x-www-form-urlencoded" body, in order; a
+// name without "=" is a field with an empty value.
+void AddFormFields(const std::string& body, TRV_HttpRequest* request)
+{
+    size_t at = 0;
+    while (at < body.size()) {
+        size_t end = body.find('&', at);
+        if (end == std::string::npos)
+            end = body.size();
+        const std::string pair = body.substr(at, end - at);
+        const size_t equal = pair.find('=');
+        const std::string name = TRV_UrlDecode(pair.substr(0, equal).c_str(), true);
+        const std::string value =
+            equal == std::string::npos ? std::string() : TRV_UrlDecode(pair.substr(equal + 1).c_str(), true);
+        if (!name.empty())
+            request->AddPostField(name, value);
+        at = end + 1;
+    }
+}
+
 enum MHD_Result OnRequest(void* cls, struct MHD_Connection* handle, const char*, const char* method, const char*,
                           const char* uploadData, size_t* uploadSize, void** context)
 {
@@ -156,8 +178,15 @@ enum MHD_Result OnRequest(void* cls, struct MHD_Connection* handle, const char*,
             request.SetClientAddress(address);
         }
         request.SetSecure(server->IsSecure());
-        if (request.GetMethod() == TRV_HTTP_POST)
-            connection->Post = MHD_create_post_processor(handle, 8192, OnPostField, connection);
+        if (request.GetMethod() == TRV_HTTP_POST) {
+            // Forms are read here, so that a field posted empty stays a
+            // field; multipart bodies go through the library's reader.
+            const std::string type = request.GetHeader("Content-Type");
+            if (type.rfind("application/x-www-form-urlencoded", 0) == 0)
+                connection->UrlEncoded = true;
+            else
+                connection->Post = MHD_create_post_processor(handle, 8192, OnPostField, connection);
+        }
         return MHD_YES;
     }
     if (*uploadSize > 0) {
@@ -165,12 +194,16 @@ enum MHD_Result OnRequest(void* cls, struct MHD_Connection* handle, const char*,
         if (connection->BodyBytes > server->GetSettings().MaxPostBytes) {
             if (!connection->Request.IsPostTooLarge())
                 connection->Request.SetPostTooLarge();
+        } else if (connection->UrlEncoded) {
+            connection->Body.append(uploadData, *uploadSize);
         } else if (connection->Post) {
             MHD_post_process(connection->Post, uploadData, *uploadSize);
         }
         *uploadSize = 0;
         return MHD_YES;
     }
+    if (connection->UrlEncoded && !connection->Request.IsPostTooLarge())
+        AddFormFields(connection->Body, &connection->Request);
     return server->Dispatch(connection) ? MHD_YES : MHD_NO;
 }
 

@@ -48,7 +48,7 @@ protected:
     {
         m_Places.WriteProductConfig();
         std::ofstream(m_Places.Dir() / "conf/web.conf") << "LoginFailures = 5\nLoginWindowSeconds = 60\n"
-                                                           "LoginBackoffSeconds = 2\n";
+                                                           "LoginBackoffSeconds = 1\n";
         m_Tree = m_Places.Dir() / "tree";
         std::filesystem::create_directories(m_Tree + "/sub");
         for (const char* name : {"a.txt", "sub/b.dat"})
@@ -246,7 +246,7 @@ TEST_F(WebServerTest, LoginsIssueSessionsWithCookiesAndBackOffAfterFailures)
     EXPECT_NE(LoginReply("alice", "wrong5").Body.find("incorrect."), std::string::npos);
     EXPECT_TRUE(capture.Contains("Web login refused without a check after repeated failures - user alice"));
     EXPECT_EQ(LoginReply("alice", "s3cret").Status, 200);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
     EXPECT_EQ(LoginReply("alice", "s3cret").Status, 303);
     for (const auto& message : capture.Messages())
         EXPECT_EQ(message.Text.find("wrong"), std::string::npos) << "no password in a message: " << message.Text;
@@ -337,7 +337,7 @@ TEST_F(WebServerTest, OutsideTextIsEscapedInPagesAndFeeds)
     std::ofstream(file) << feed.Body;
     EXPECT_EQ(CommandOutput("xmllint --noout '" + file + "' 2>&1 && echo ok"), "ok\n");
     const std::string count = CommandOutput("xmllint --xpath 'count(/commands/command)' '" + file + "'");
-    EXPECT_EQ(count, "2");
+    EXPECT_EQ(count.substr(0, count.find_last_not_of("\n") + 1), "2");
     const http_test::Reply one = Get("/command_status?sid=" + sid + "&cid=" + std::to_string(id), &session);
     std::ofstream(file) << one.Body;
     EXPECT_EQ(CommandOutput("xmllint --noout '" + file + "' 2>&1 && echo ok"), "ok\n") << one.Body;
@@ -399,7 +399,7 @@ TEST_F(WebServerTest, CommandsAreRunRenamedAndDeletedFromThePages)
         EXPECT_EQ(file.Status, 200);
         EXPECT_NE(file.Body.find("<html"), std::string::npos);
         EXPECT_EQ(file.Header("Content-Disposition").rfind("attachment", 0), 0u);
-        EXPECT_NE(Get("/" + link).Body.find("Session ID is missing."), std::string::npos);
+        EXPECT_NE(Get("/" + link).Body.find("Session ID is invalid."), std::string::npos) << "the link needs the cookie";
     }
     EXPECT_NE(Get("/wtask?sid=" + sid + "&wt=99", &session).Body.find("Invalid web task ID - 99"), std::string::npos);
 
@@ -513,7 +513,8 @@ TEST_F(WebServerTest, SettingsAreCheckedBeforeTheyAreStoredAndALoginChangeEndsSe
     const WebSession renewed{location.substr(13), cookie.substr(0, cookie.find(';'))};
     EXPECT_NE(Get("/status?sid=" + other.Id, &other).Body.find("Session ID is invalid."), std::string::npos);
     EXPECT_NE(Get("/status?sid=" + sid, &session).Body.find("Session ID is invalid."), std::string::npos);
-    EXPECT_NE(Get("/status?sid=" + renewed.Id, &renewed).Body.find("Harbrook Status"), std::string::npos);
+    // (The product's name is the OEM one by now.)
+    EXPECT_NE(Get("/status?sid=" + renewed.Id, &renewed).Body.find("id='commands_status'"), std::string::npos);
     EXPECT_EQ(Login("web", "pw1").Id.size(), 32u);
 
     // Logout ends the session.

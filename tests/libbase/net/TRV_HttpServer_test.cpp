@@ -33,7 +33,7 @@ public:
             reply->Page.AddString("<form><input type=hidden name='token' value='%s'></form>", token);
             return 1;
         }
-        if (url == "/post") {
+        if (url.rfind("/post", 0) == 0) {
             if (!ValidatePostToken(&data, ""))
                 return 1;
             std::string name;
