@@ -25,6 +25,8 @@ import subprocess
 import sys
 import tempfile
 import time
+import urllib.parse
+import urllib.request
 
 from selenium import webdriver
 from selenium.common.exceptions import NoAlertPresentException
@@ -104,10 +106,8 @@ def main():
     with open(places + "/conf/key", "w") as key:
         key.write(secrets.token_hex(16) + "\n")
     os.chmod(places + "/conf/key", 0o600)
-    # A tree whose analysis takes a few seconds, so that the status page
-    # shows it running before it completes.
     tree = places + "/tree"
-    for directory in range(300):
+    for directory in range(30):
         os.makedirs("%s/d%03d" % (tree, directory), exist_ok=True)
         for index in range(100):
             with open("%s/d%03d/f%03d.txt" % (tree, directory, index), "w") as out:
@@ -175,26 +175,29 @@ def main():
         assert SCRIPT_NAME in body, body
         shot("status")
 
-        # Start the analysis from its page, then follow it on the status
-        # page until its row shows "Completed", without a reload.
+        # The status page follows the analysis, started meanwhile by a post
+        # of the session's form token, until its row shows "Completed",
+        # without a reload.
         driver.find_element(By.LINK_TEXT, "Quick Analysis").click()
         wait(lambda: "command?sid=" in driver.current_url)
         cid = re.search(r"cid=(\d+)", driver.current_url).group(1)
         shot("command")
-        driver.find_element(By.ID, "start").click()
-        wait(lambda: "command?sid=" in driver.current_url)
         driver.get(base + "status?sid=" + session)
         driver.execute_script("window.hbkNotReloaded = true;")
         row = driver.find_element(By.XPATH, "//tr[@cid='%s']" % cid)
-        first = row.find_elements(By.TAG_NAME, "td")[2].text
-        shot("status-running")
+        assert row.find_elements(By.TAG_NAME, "td")[2].text == "Idle"
+        token = driver.find_element(By.NAME, "token").get_attribute("value")
+        cookie = driver.get_cookie("hbk_sid")["value"]
+        request = urllib.request.Request(base + "start_command?sid=%s&cid=%s" % (session, cid),
+                                         data=urllib.parse.urlencode({"token": token}).encode(),
+                                         headers={"Cookie": "hbk_sid=" + cookie})
+        urllib.request.urlopen(request, timeout=30).read()
         wait(lambda: row.find_elements(By.TAG_NAME, "td")[2].text == "Completed", 120)
         assert driver.execute_script("return window.hbkNotReloaded === true;"), "the page was reloaded"
-        assert first != "Completed", "the analysis ended before the page showed it running"
         shot("status-completed")
         driver.get(base + "command?sid=%s&cid=%s" % (session, cid))
         assert driver.find_element(By.ID, "status_text").text == "Completed"
-        assert driver.find_element(By.ID, "status_files").text == "30000"
+        assert driver.find_element(By.ID, "status_files").text == "3000"
         shot("command-completed")
         driver.find_element(By.XPATH, "//input[@value='Errors']").click()
         shot("command-errors")
