@@ -676,6 +676,13 @@ int TRV_HarbrookAgent::SetTikaConfig(uint32_t mode, uint32_t timeout, uint32_t p
         return 0;
     }
     TRV_REPORT(3, "Set Tika Configuration (%s)", m_ClientUserName.c_str());
+    // The client manager runs while services are configured.
+    if (TRV_TikaDataClientManager* manager = m_Controller->GetTikaManager()) {
+        if (tika->GetServiceCount() > 0 && manager->GetProcessStatus() != 11)
+            manager->StartProcess();
+        else if (tika->GetServiceCount() == 0 && manager->GetProcessStatus() == 11)
+            manager->StopAll();
+    }
     return 1;
 }
 

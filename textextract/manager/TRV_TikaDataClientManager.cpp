@@ -60,6 +60,9 @@ int TRV_TikaDataClientManager::StartProcess()
 {
     {
         std::lock_guard<std::recursive_mutex> lock(m_ServiceLock);
+        // A stopped manager takes the services as the settings hold them now.
+        if (m_ProcessStatus.load() != 11 && m_Config)
+            m_Services.Deserialize(m_Config->GetServices(), 0);
         if (m_Services.Count() == 0)
             return 1;
     }

@@ -34,7 +34,9 @@ constexpr uint32_t TRV_TIKA_CONNECT_TIMEOUT = 1000;
 class TRV_TikaDataClientManager : public TRV_TikaClientManager {
 public:
     // The settings stay the caller's and must outlive the manager; the
-    // services are read from them at start and by UpdateConfig.
+    // services are read from them by StartProcess of a stopped manager
+    // (the caller keeps the settings unchanged meanwhile) and by the
+    // service worker's updates.
     explicit TRV_TikaDataClientManager(TRV_TikaConfigHbk* config);
     ~TRV_TikaDataClientManager() override;
     TRV_TikaDataClientManager(const TRV_TikaDataClientManager&) = delete;
