@@ -77,6 +77,8 @@ constexpr uint32_t kSync = 6;
 constexpr uint32_t kAttributes = 33;
 constexpr uint32_t kScanDups = 54;
 constexpr uint32_t kHash = 5;
+constexpr uint32_t kFimVerify = 4;
+constexpr uint32_t kMonitor = 12;
 
 // What the command's generated report file names call it.
 const char* ReportWord(uint32_t id)
@@ -212,11 +214,14 @@ const std::vector<OptionEntry>& OptionEntries()
         {TRV_HBK_OPT_REPORTS, {}, {}, Fill::Word,
          {HBK_REPORT_OPTION("save_html_report", "an HTML file", "html"),
           HBK_REPORT_OPTION("save_csv_report", "a CSV file", "csv"),
-          HBK_REPORT_OPTION("save_text_report", "a text file", "txt"),
-          HBK_REPORT_OPTION("save_xml_report", "an XML file", "xml")}},
-        {TRV_HBK_OPT_REPORTS, {kClassify, kAnalyze, kDuplicates, kSearch}, {}, Fill::Word,
-         {HBK_REPORT_OPTION("save_pdf_report", "a PDF file", "pdf"),
-          HBK_REPORT_OPTION("save_xlsx_report", "an XLSX workbook", "xlsx")}},
+          HBK_REPORT_OPTION("save_text_report", "a text file", "txt")},
+         {kSync}},
+        {TRV_HBK_OPT_REPORTS, {}, {kHash}, Fill::Word,
+         {HBK_REPORT_OPTION("save_xml_report", "an XML file", "xml")}},
+        {TRV_HBK_OPT_REPORTS, {kClassify, kAnalyze, kDuplicates, kSearch, kMonitor, kFimVerify}, {}, Fill::Word,
+         {HBK_REPORT_OPTION("save_pdf_report", "a PDF file", "pdf")}},
+        {TRV_HBK_OPT_REPORTS, {kClassify, kAnalyze, kDuplicates, kSearch, kMonitor}, {}, Fill::Word,
+         {HBK_REPORT_OPTION("save_xlsx_report", "an XLSX workbook", "xlsx")}},
         {TRV_HBK_OPT_REPORTS, {kClassify}, {}, Fill::Word,
          {HBK_REPORT_OPTION("save_json_report", "a JSON file", "json")}},
         {TRV_HBK_OPT_REPORTS, {}, {}, Fill::Word,

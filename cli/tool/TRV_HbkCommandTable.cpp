@@ -139,7 +139,7 @@ constexpr TRV_HbkCommandSpec kRows[] = {
      .Texts = &TRV_HbkFimRunner::kReportTexts, .Syntax = "<FIM Command Name>",
      .Usage = OPTIONS | 0x11},
     {.Name = "sync", .CliId = 6, .SavedType = 9, .Flags = NO_INPUTS, .Handler = &T::CmdSync, .Load = LoadSync,
-     .Syntax = "-source <Source Directory> -dest <Destination Directory>", .Usage = SOURCE_DEST | 0xE10},
+     .Texts = &TRV_HbkSyncRunner::kReportTexts, .Syntax = "-source <Source Directory> -dest <Destination Directory>", .Usage = SOURCE_DEST | 0xE10},
     {.Name = "copy", .CliId = 7, .SavedType = 6, .Handler = &T::CmdCopy, .Load = LoadCopy,
      .Syntax = S1 " -dest <Destination Directory>", .Usage = INPUTS_DEST | 0x6D2},
     {.Name = "move", .CliId = 8, .SavedType = 7, .Handler = &T::CmdCopy, .Load = LoadCopy,

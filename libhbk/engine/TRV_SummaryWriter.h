@@ -24,6 +24,9 @@
 // supplies the traits record Writer::Shape:
 //   ClassName                     the writer's class, in every message
 //   StopAfterChart                looks at the stop request after each chart
+//   SpaceCaption, FilesCaption,   where present: the captions of the two
+//   FilesFirst, ClassifiedBase    sections, their order and the base of
+//                                 the shares (see TRV_ExportSummary::ChartRun)
 //   InitCharts                    the chart list (none: the standard charts)
 //   ClassifyReport                the two lists of one mode and their totals
 //   Html, Text, Xml               the line bodies
@@ -159,6 +162,12 @@ protected:
         run.StopAfterChart = Shape::StopAfterChart;
         run.Stopped = [this] { return IsStopRequested(); };
         run.Progress = m_Reporter;
+        if constexpr (requires { Shape::FilesCaption; }) {
+            run.SpaceCaption = Shape::SpaceCaption;
+            run.FilesCaption = Shape::FilesCaption;
+            run.FilesFirst = Shape::FilesFirst;
+            run.ClassifiedBase = Shape::ClassifiedBase;
+        }
         return TRV_ExportSummary::ExportCharts(
             &m_Charts, run,
             [&](uint32_t mode, TRV_List<uint64_t>* space, TRV_List<uint64_t>* files, uint64_t* totalSpace,
