@@ -43,11 +43,13 @@
 #include "containers/TRV_List.h"
 #include "core/TRV_Object.h"
 #include "core/TRV_Types.h"
+#include "docs/TRV_PdfDocument.h"
 #include "docs/TRV_XlsWorkbook.h"
 #include "engine/TRV_CategoryClassifier.h"
 #include "engine/TRV_ExportSink.h"
 #include "engine/TRV_ExportSummary.h"
 #include "engine/TRV_ExportValueList.h"
+#include "engine/TRV_ExportValueSection.h"
 #include "engine/TRV_SummaryCharts.h"
 #include "fs/TRV_File.h"
 #include "settings/actions/TRV_ReportAction.h"
@@ -175,6 +177,22 @@ protected:
                 return (Self()->*Shape::ClassifyReport)(report, mode, space, files, totalSpace, totalFiles);
             },
             writer);
+    }
+
+    // The PDF's chart pages: a new page, then a pie chart per section of
+    // every chart, not folded; a chart that cannot be drawn is reported
+    // ("<class>::AddPieChartPdf: cannot close PDF pie chart") and the
+    // document goes on.
+    int ExportPdfPieCharts(Report* report, TRV_PdfDocument* document)
+    {
+        const std::string message =
+            std::string(Writer::Shape::ClassName) + "::AddPieChartPdf: cannot close PDF pie chart";
+        document->AddPage();
+        return ExportCharts(report, 0, 0,
+                            [&](const char* caption, const char*, uint32_t kind, uint64_t, TRV_List<uint64_t>* values) {
+                                return TRV_ExportValueSection::AddPdfPieChart(document, caption, kind, values,
+                                                                              message.c_str());
+                            });
     }
 
     // 1 when the reporter was asked to stop.

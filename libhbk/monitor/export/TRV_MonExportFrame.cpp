@@ -5,6 +5,8 @@
 
 #include "common/TRV_HbkDateTime.h"
 #include "core/TRV_Types.h"
+#include "docs/TRV_PdfTable.h"
+#include "engine/TRV_ExportPdf.h"
 #include "engine/TRV_ExportSink.h"
 #include "engine/TRV_ReportExportFrame.h"
 #include "monitor/TRV_MonReport.h"
@@ -128,6 +130,37 @@ double TRV_MonExportFrame::FilesPercent(TRV_MonReporter* reporter, const tagTRV_
     if (!category->Files || !total)
         return 0.0;
     return static_cast<double>(category->Files) * 100.0 / static_cast<double>(total);
+}
+
+int TRV_MonExportFrame::WritePdfChanges(TRV_PdfDocument* document, TRV_MonReporter* reporter, TRV_MonReport* report,
+                                        const char* caption, uint32_t limit, const char* typeTitle, int withSize,
+                                        const tagTRV_PDF_TABLE_MESSAGES& messages)
+{
+    TRV_PdfTable table(document, caption, 1);
+    std::vector<tagTRV_PDF_COLUMN> columns = {{74, "Date"}, {60, "Time"}, {74, typeTitle}};
+    if (withSize)
+        columns.insert(columns.end(), {{74, "Size"}, {92, "Owner"}});
+    columns.push_back({0, "Name"});
+    if (!TRV_ExportPdf::MakeHeader(&table, columns, messages))
+        return 0;
+    const uint32_t dateFormat = reporter->GetDateFormatA();
+    if (!ForEachListedChange(reporter, report, limit,
+                             [&](const tagTRV_MONITOR_CHANGE* change, const std::string& fullName, uint32_t) {
+                                 if (!table.OpenRow())
+                                     return TRV_ExportPdf::Fail(messages.OpenRow);
+                                 if (!table.AddDataText(DateText(change, dateFormat).c_str()) ||
+                                     !table.AddDataText(TimeText(change).c_str()) ||
+                                     !table.AddDataText(TRV_MonReport::GetChangeDescription(change)) ||
+                                     (withSize && (!table.AddDataText(SizeText(change, "NA").c_str()) ||
+                                                   !table.AddDataText(OwnerText(change, "NA")))) ||
+                                     !table.AddDataText(fullName.c_str()) || !table.CloseRow())
+                                     return TRV_ExportPdf::Fail(messages.CloseRow);
+                                 return 1;
+                             }))
+        return 0;
+    if (!table.Close())
+        return TRV_ExportPdf::Fail(messages.Close);
+    return 1;
 }
 
 int TRV_MonExportFrame::WriteFile(TRV_ExportSink* sink, TRV_MonReporter* reporter, const char* path,

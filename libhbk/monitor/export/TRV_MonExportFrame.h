@@ -32,6 +32,8 @@
 
 class TRV_ExportSink;
 class TRV_MonReport;
+class TRV_PdfDocument;
+struct tagTRV_PDF_TABLE_MESSAGES;
 class TRV_MonReporter;
 struct tagTRV_HTML_PAGE_RULES;
 struct tagTRV_MONITOR_CHANGE;
@@ -65,6 +67,13 @@ public:
                                                                   int all = 0);
     // A category's files as a share of the reporter's category files.
     static double FilesPercent(TRV_MonReporter* reporter, const tagTRV_CLS_CATEGORY* category);
+
+    // The PDF table of the listed changes under the caption: "Date",
+    // "Time", typeTitle, with withSize "Size" and "Owner" ("NA" when
+    // unknown), and "Name". A failed step is reported with its message.
+    static int WritePdfChanges(TRV_PdfDocument* document, TRV_MonReporter* reporter, TRV_MonReport* report,
+                               const char* caption, uint32_t limit, const char* typeTitle, int withSize,
+                               const tagTRV_PDF_TABLE_MESSAGES& messages);
 
     // Runs the body with the output open (text: text or CSV).
     static int WriteFile(TRV_ExportSink* sink, TRV_MonReporter* reporter, const char* path, const char* className,

@@ -93,31 +93,7 @@ int TRV_MonExporterPdf::ExportResultList(TRV_MonReport* report, TRV_PdfDocument*
     static const tagTRV_PDF_TABLE_MESSAGES messages = MON_PDF_MESSAGES("ExportResultList");
     if (TRV_ExportCategories::HasCategories(m_Reporter->GetCategories()) && !ExportCategories(document))
         return 0;
-    const int detailed = m_Reporter->GetReportMode() == TRV_MON_MODE_DETAILED;
-    TRV_PdfTable table(document, "File System Changes", 1);
-    std::vector<tagTRV_PDF_COLUMN> columns = {{74, "Date"}, {60, "Time"}, {74, "Description"}};
-    if (detailed)
-        columns.insert(columns.end(), {{74, "Size"}, {92, "Owner"}});
-    columns.push_back({0, "Name"});
-    if (!TRV_ExportPdf::MakeHeader(&table, columns, messages))
-        return 0;
-    const uint32_t dateFormat = m_Reporter->GetDateFormatA();
-    if (!TRV_MonExportFrame::ForEachListedChange(
-            m_Reporter, report, m_Reporter->GetMaxChange(),
-            [&](const tagTRV_MONITOR_CHANGE* change, const std::string& fullName, uint32_t) {
-                if (!table.OpenRow())
-                    return TRV_ExportPdf::Fail(messages.OpenRow);
-                if (!table.AddDataText(TRV_MonExportFrame::DateText(change, dateFormat).c_str()) ||
-                    !table.AddDataText(TRV_MonExportFrame::TimeText(change).c_str()) ||
-                    !table.AddDataText(TRV_MonReport::GetChangeDescription(change)) ||
-                    (detailed && (!table.AddDataText(TRV_MonExportFrame::SizeText(change, "NA").c_str()) ||
-                                  !table.AddDataText(TRV_MonExportFrame::OwnerText(change, "NA")))) ||
-                    !table.AddDataText(fullName.c_str()) || !table.CloseRow())
-                    return TRV_ExportPdf::Fail(messages.CloseRow);
-                return 1;
-            }))
-        return 0;
-    if (!table.Close())
-        return TRV_ExportPdf::Fail(messages.Close);
-    return 1;
+    return TRV_MonExportFrame::WritePdfChanges(document, m_Reporter, report, "File System Changes",
+                                               m_Reporter->GetMaxChange(), "Description",
+                                               m_Reporter->GetReportMode() == TRV_MON_MODE_DETAILED, messages);
 }

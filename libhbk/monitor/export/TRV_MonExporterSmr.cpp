@@ -220,16 +220,7 @@ int TRV_MonExporterSmr::DoExportPdf(TRV_MonReport* report, const char* path)
             if (!TRV_ExportSummary::WritePdfSummary(document, report, 120, 200, kSmrClass) ||
                 !ExportResultsPdf(document, report))
                 return 0;
-            document->AddPage();
-            // The charts are not folded, and a chart that fails does not stop
-            // the document.
-            return ExportCharts(report, 0, 0,
-                                [&](const char* caption, const char*, uint32_t kind, uint64_t,
-                                    TRV_List<uint64_t>* values) {
-                                    return TRV_ExportValueSection::AddPdfPieChart(
-                                        document, caption, kind, values,
-                                        "TRV_MonExporterSmr::AddPieChartPdf: cannot close PDF pie chart");
-                                });
+            return ExportPdfPieCharts(report, document);
         });
 }
 
@@ -242,29 +233,9 @@ int TRV_MonExporterSmr::ExportResultsPdf(TRV_PdfDocument* document, TRV_MonRepor
         "TRV_MonExporterSmr::ExportResultsPdf: Cannot close PDF table row.",
         "TRV_MonExporterSmr::ExportResultsPdf: Cannot close PDF table.",
     };
-    TRV_PdfTable table(document, TRV_MonExportFrame::Caption(report, TRV_MON_SMR_CHANGES).c_str(), 1);
-    if (!TRV_ExportPdf::MakeHeader(
-            &table, {{74, "Date"}, {60, "Time"}, {74, "Operation"}, {74, "Size"}, {92, "Owner"}, {0, "Name"}}, messages))
-        return 0;
-    const uint32_t dateFormat = m_Reporter->GetDateFormatA();
-    if (!TRV_MonExportFrame::ForEachListedChange(
-            m_Reporter, report, TRV_MON_SMR_CHANGES,
-            [&](const tagTRV_MONITOR_CHANGE* change, const std::string& fullName, uint32_t) {
-                if (!table.OpenRow())
-                    return TRV_ExportPdf::Fail(messages.OpenRow);
-                if (!table.AddDataText(TRV_MonExportFrame::DateText(change, dateFormat).c_str()) ||
-                    !table.AddDataText(TRV_MonExportFrame::TimeText(change).c_str()) ||
-                    !table.AddDataText(TRV_MonReport::GetChangeDescription(change)) ||
-                    !table.AddDataText(TRV_MonExportFrame::SizeText(change, "NA").c_str()) ||
-                    !table.AddDataText(TRV_MonExportFrame::OwnerText(change, "NA")) ||
-                    !table.AddDataText(fullName.c_str()) || !table.CloseRow())
-                    return TRV_ExportPdf::Fail(messages.CloseRow);
-                return 1;
-            }))
-        return 0;
-    if (!table.Close())
-        return TRV_ExportPdf::Fail(messages.Close);
-    return 1;
+    return TRV_MonExportFrame::WritePdfChanges(document, m_Reporter, report,
+                                               TRV_MonExportFrame::Caption(report, TRV_MON_SMR_CHANGES).c_str(),
+                                               TRV_MON_SMR_CHANGES, "Operation", 1, messages);
 }
 
 // ---- XLSX

@@ -143,6 +143,27 @@ TEST_F(MonExportTest, HtmlAndXmlEscapeAndListTheChosenChanges)
     EXPECT_TRUE(capture.Contains("TRV_MonReporter::DoProcessFull: invalid report format - 6"));
 }
 
+// A real browser opens a page whose file names hold a script and runs
+// none of them (where chromium is installed).
+TEST_F(MonExportTest, BrowserRunsNoScriptOfAName)
+{
+    if (!fs::exists("/usr/bin/chromium"))
+        GTEST_SKIP() << "chromium is not installed";
+    m_Report.AddChange("/srv", "<script>document.title='PWNED'</script>.txt", "<img src=x onerror=alert(1)>", 0, 0, 1,
+                       MonExportTime(9), nullptr);
+    const std::string html = m_Dir / "b.html";
+    ASSERT_EQ(Export(TRV_REPORT_FORMAT_HTML, TRV_MON_MODE_DETAILED, html), TRV_HBK_REPORTER_DONE);
+    int status = 0;
+    const std::string dom = RunTool("timeout 30 chromium --headless --no-sandbox --disable-gpu --dump-dom 'file://" +
+                                        html + "' 2>/dev/null",
+                                    &status);
+    ASSERT_EQ(status, 0) << dom;
+    EXPECT_NE(dom.find("<title>Harbrook Disk Monitoring Report</title>"), std::string::npos) << dom;
+    EXPECT_EQ(dom.find("PWNED</title>"), std::string::npos);
+    EXPECT_EQ(dom.find("<img"), std::string::npos);
+    EXPECT_NE(dom.find("&lt;script&gt;document.title='PWNED'&lt;/script&gt;.txt"), std::string::npos) << dom;
+}
+
 TEST_F(MonExportTest, PdfAndXlsxHoldTheChanges)
 {
     const std::string pdf = m_Dir / "r.pdf";
