@@ -16,12 +16,10 @@
 #include <string>
 
 #include "engine/TRV_HbkReporterJob.h"
+#include "reportstore/TRV_HbkReportFiles.h"
 
 class TRV_HashReport;
 struct tagTRV_HASH_SIGNATURE;
-
-// The "Test" list: the sorted signature texts alone.
-constexpr uint32_t TRV_REPORT_FORMAT_HASH_TEST = 8;
 
 class TRV_HashReporter : public TRV_HbkReporterJob<TRV_HashReporter, TRV_HashReport> {
     using Base = TRV_HbkReporterJob<TRV_HashReporter, TRV_HashReport>;
