@@ -186,7 +186,7 @@ protected:
     int ExportPdfPieCharts(Report* report, TRV_PdfDocument* document)
     {
         const std::string message =
-            std::string(Writer::Shape::ClassName) + "::AddPieChartPdf: cannot close PDF pie chart";
+            TRV_FormatString("%s::AddPieChartPdf: cannot close PDF pie chart", Writer::Shape::ClassName);
         document->AddPage();
         return ExportCharts(report, 0, 0,
                             [&](const char* caption, const char*, uint32_t kind, uint64_t, TRV_List<uint64_t>* values) {
