@@ -15,7 +15,9 @@
 TRV_FimReporterText::TRV_FimReporterText(TRV_FimReporter* reporter, int csv)
     : m_Reporter(reporter), m_Csv(csv), m_ClassName(csv ? "TRV_FimReporterCsv" : "TRV_FimReporterText")
 {
-    m_Sink.SetEscapeBytes(1);
+    // Text lines get the reversible escape of bytes that are not UTF-8;
+    // CSV fields get it from the field form.
+    m_Sink.SetEscapeBytes(csv ? 0 : 1);
 }
 
 std::string TRV_FimReporterText::Field(const char* text) const

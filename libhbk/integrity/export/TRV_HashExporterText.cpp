@@ -10,7 +10,9 @@
 TRV_HashExporterText::TRV_HashExporterText(TRV_HashReporter* reporter, int csv)
     : m_Reporter(reporter), m_Csv(csv), m_ClassName(csv ? "TRV_HashExporterCsv" : "TRV_HashExporterText")
 {
-    m_Sink.SetEscapeBytes(1);
+    // Text lines get the reversible escape of bytes that are not UTF-8;
+    // CSV fields get it from the field form.
+    m_Sink.SetEscapeBytes(csv ? 0 : 1);
 }
 
 std::string TRV_HashExporterText::Field(const char* text) const

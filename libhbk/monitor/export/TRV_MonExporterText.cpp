@@ -33,7 +33,9 @@ TRV_MonExporterText::TRV_MonExporterText(TRV_MonReporter* reporter, int csv)
 {
     if (csv && reporter->GetUserConfig())
         m_Separator = TRV_CsvDelimiterOf(reporter->GetUserConfig()->GetCsvReportsDelimiter());
-    m_Sink.SetEscapeBytes(1);
+    // Text lines get the reversible escape of bytes that are not UTF-8;
+    // CSV fields get it from the field form.
+    m_Sink.SetEscapeBytes(csv ? 0 : 1);
 }
 
 std::string TRV_MonExporterText::Field(const char* text) const

@@ -9,7 +9,9 @@
 TRV_SyncExporterText::TRV_SyncExporterText(TRV_SyncExporter* exporter, int csv)
     : m_Exporter(exporter), m_Csv(csv), m_ClassName(csv ? "TRV_SyncExporterCsv" : "TRV_SyncExporterText")
 {
-    m_Sink.SetEscapeBytes(1);
+    // Text lines get the reversible escape of bytes that are not UTF-8;
+    // CSV fields get it from the field form.
+    m_Sink.SetEscapeBytes(csv ? 0 : 1);
 }
 
 std::string TRV_SyncExporterText::Field(const std::string& text) const

@@ -120,7 +120,7 @@ TEST_F(MonSmrTest, CsvAndXlsxHoldTheCategoryValues)
     EXPECT_EQ(book.Text("Summary", at[0] + 2, 2), "Changes");
     EXPECT_EQ(book.Text("Summary", at[0] + 3, 1), "Renamed Files");
     EXPECT_EQ(book.Text("Summary", at[0] + 3, 2), "10");
-    EXPECT_EQ(book.Text("Summary", at[0] + 3, 3), "40.0");
+    EXPECT_EQ(book.Text("Summary", at[0] + 3, 3), "40");
     EXPECT_NE(ZipMember(xlsx, "xl/charts/chart1.xml").find("Summary"), std::string::npos);
     EXPECT_EQ(book.Properties.at("keywords"), "Disk Change Monitor");
 

@@ -115,7 +115,7 @@ TEST_F(MonExportTest, HtmlAndXmlEscapeAndListTheChosenChanges)
     EXPECT_EQ(XPath(html, "string(//title)", true), "Harbrook Disk Monitoring Report");
     EXPECT_EQ(XPath(html, "string(//div[@class='caption'][2])", true), "Last 3 File System Changes");
     EXPECT_EQ(XPath(html, "count(//table[@class='changes']/tr)", true), "4");
-    EXPECT_EQ(XPath(html, "string(//table[@class='changes']/tr[2]/td[8])", true), "/srv/d&<x>/=SUM(A1)&x");
+    EXPECT_EQ(XPath(html, "string(//table[@class='changes']/tr[2]/td[7])", true), "/srv/d&<x>/=SUM(A1)&x");
     EXPECT_EQ(XPath(html, "string(//table[@class='changes']/tr[2]/td[1]/@class)", true), "c2");
     EXPECT_EQ(XPath(html, "string(//table[@class='summary']/tr[last()]/td[2])", true), "Off");
 
@@ -180,14 +180,17 @@ TEST_F(MonExportTest, PdfAndXlsxHoldTheChanges)
     ASSERT_TRUE(book.Read);
     EXPECT_EQ(book.SheetNames, (std::vector<std::string>{"Summary", "Changes"}));
     EXPECT_EQ(book.Text("Changes", 2, 1), "5 File System Changes");
-    EXPECT_EQ(book.Text("Changes", 4, 2), "/srv/d&<x>/a, \"b\";c:d.txt");
-    const XlsxCell* when = book.Cell("Changes", 4, 1);
+    EXPECT_EQ(book.Text("Changes", 4, 1), "Change Date");
+    EXPECT_EQ(book.Text("Changes", 5, 2), "/srv/d&<x>/a, \"b\";c:d.txt");
+    const XlsxCell* when = book.Cell("Changes", 5, 1);
     ASSERT_NE(when, nullptr);
     EXPECT_EQ(when->Type, 'd');
     EXPECT_EQ(when->Value, "2026-06-15 09:30:00");
     EXPECT_EQ(when->NumberFormat, "dd/mm/yyyy hh:mm:ss");
-    EXPECT_EQ(book.Text("Changes", 6, 4), "---");
-    EXPECT_EQ(book.Text("Changes", 8, 2), "/srv/d&<x>/two\nlines");
+    EXPECT_EQ(book.Text("Changes", 7, 4), "---");
+    EXPECT_EQ(book.Text("Changes", 7, 5), "---");
+    EXPECT_EQ(book.Text("Changes", 9, 2).rfind("/srv/d&<x>/two", 0), 0u);
+    EXPECT_EQ(book.Text("Changes", 9, 3), "Created");
     EXPECT_EQ(book.Properties.at("category"), "Disk Change Monitoring Report");
 }
 

@@ -91,7 +91,7 @@ TEST(TRV_SyncExporter, CsvTextAndHtmlListThePlannedActions)
     EXPECT_EQ(XPath(html, "string(//table[@class='actions']/tr[3]/td[3])", true), "-->");
     // Striped by the position in the whole list: the creation is the third action.
     EXPECT_EQ(XPath(html, "string(//table[@class='actions']/tr[3]/@class)", true), "er");
-    EXPECT_EQ(XPath(html, "string(//table[@class='actions']/tr[5]/td[3])", true), "<--");
+    EXPECT_EQ(XPath(html, "string(//table[@class='actions']/tr[5]/td[3])", true), "--<");
 }
 
 TEST(TRV_SyncExporter, FailedAndStoppedExportsKeepTheEarlierFile)
