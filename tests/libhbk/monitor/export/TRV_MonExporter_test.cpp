@@ -190,7 +190,7 @@ TEST_F(MonExportTest, PdfAndXlsxHoldTheChanges)
     EXPECT_EQ(book.Text("Changes", 7, 4), "---");
     EXPECT_EQ(book.Text("Changes", 7, 5), "---");
     EXPECT_EQ(book.Text("Changes", 9, 2).rfind("/srv/d&<x>/two", 0), 0u);
-    EXPECT_EQ(book.Text("Changes", 9, 3), "Created");
+    EXPECT_EQ(book.Text("Changes", 9, 3), "Renamed To");
     EXPECT_EQ(book.Properties.at("category"), "Disk Change Monitoring Report");
 }
 
