@@ -15,7 +15,8 @@
 #   number of files.
 #
 #   bash bench/run_exports.sh [--changes C] [--files F] [--keep]
-# HBK_JOBS sets the build's parallel jobs (3 by default).
+# HBK_JOBS sets the build's parallel jobs (3 by default); BENCH_EXPORTS
+# names a bench_exports program built elsewhere.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -31,18 +32,24 @@ while [ $# -gt 0 ]; do
     esac
 done
 
+# Debian's Python, where python3-openpyxl installs.
+py=/usr/bin/python3
 missing=()
 command -v rsync >/dev/null || missing+=(rsync)
 command -v xmllint >/dev/null || missing+=(libxml2-utils)
-python3 -c 'import openpyxl' 2>/dev/null || missing+=(python3-openpyxl)
+/usr/bin/python3 -c 'import openpyxl' 2>/dev/null || missing+=(python3-openpyxl)
 if [ ${#missing[@]} -gt 0 ]; then
     apt-get update -qq
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
 fi
 
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHBK_BUILD_BENCH=ON >/dev/null
-cmake --build build/release -j "${HBK_JOBS:-3}" --target bench_exports >/dev/null
-bench=$(find build/release -name bench_exports -type f -perm -u+x | head -1)
+# BENCH_EXPORTS names a bench_exports built elsewhere.
+bench=${BENCH_EXPORTS:-}
+if [ -z "$bench" ]; then
+    cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHBK_BUILD_BENCH=ON >/dev/null
+    cmake --build build/release -j "${HBK_JOBS:-3}" --target bench_exports >/dev/null
+    bench=$(find build/release -name bench_exports -type f -perm -u+x | head -1)
+fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/hbk_exports.XXXXXX")
 cleanup() { if [ "$keep" = 1 ]; then echo "kept under $work"; else rm -rf "$work"; fi; }
@@ -55,7 +62,7 @@ seconds() { local start=$1; echo "$(date +%s.%N) - $start" | bc; }
 echo "== change monitor report, $changes changes"
 "$bench" monitor "$changes" "$work/m" | tee "$work/m/times.txt"
 # The outputs first: every change a CSV row, both documents parse.
-python3 - "$work/m/m.csv" "$changes" <<'PY'
+"$py" - "$work/m/m.csv" "$changes" <<'PY'
 import csv, sys
 rows = [r for r in csv.reader(open(sys.argv[1], newline='', encoding='utf-8-sig'), strict=True) if r]
 changes = [r for r in rows if len(r) == 6]
@@ -67,22 +74,23 @@ xmllint --noout --stream "$work/m/m.xml"
 echo "xml: $(grep -c '<change>' "$work/m/m.xml") changes, well-formed"
 xmllint --html --noout "$work/m/m.html" 2>&1 | head -3
 start=$(date +%s.%N)
-python3 - "$work/m/peer.csv" "$changes" <<'PY'
+"$py" - "$work/m/peer.csv" "$changes" <<'PY'
 import csv, sys, time
 n = int(sys.argv[2])
 owners = ["alice", "bob, <admin>", "carol"]
 types = ["Created", "Deleted", "Modified", "Renamed", "Renamed To"]
 with open(sys.argv[1], "w", newline="", encoding="utf-8") as f:
     w = csv.writer(f)
+    base = time.time()
     for i in range(n):
         name = ("a, \"b\" <c> & d_%d.txt" if i % 7 == 0 else "file_%d.dat") % i
-        t = time.localtime()
+        t = time.localtime(base + i)
         w.writerow([time.strftime("%Y/%m/%d", t), time.strftime("%H:%M:%S", t), types[i % 5], "%d Bytes" % (1000 + i),
                     owners[i % 3], "/srv/data/d%03d/%s" % (i % 500, name)])
 PY
 echo "peer csv (python csv module) $(seconds "$start")"
 start=$(date +%s.%N)
-python3 - "$work/m/peer.xlsx" "$changes" <<'PY'
+"$py" - "$work/m/peer.xlsx" "$changes" <<'PY'
 import datetime, sys, openpyxl
 n = int(sys.argv[2])
 wb = openpyxl.Workbook(write_only=True)
@@ -96,7 +104,7 @@ PY
 echo "peer xlsx (openpyxl write-only) $(seconds "$start")"
 
 echo "== hash signatures, $files files"
-python3 - "$work/tree" "$files" <<'PY'
+"$py" - "$work/tree" "$files" <<'PY'
 import os, sys
 root, n = sys.argv[1], int(sys.argv[2])
 for i in range(n):
@@ -123,7 +131,7 @@ mkdir -p "$work/dest"
 start=$(date +%s.%N)
 rsync -a --dry-run -i "$work/tree/" "$work/dest/" > "$work/rsync.txt"
 echo "peer plan (rsync -a --dry-run -i) $(seconds "$start")"
-ours=$(python3 -c "
+ours=$("$py" -c "
 import csv, sys
 print(sum(1 for r in csv.reader(open(sys.argv[1], newline='', encoding='utf-8-sig')) if r and r[0] == 'Copy'))
 " "$work/p.csv")
