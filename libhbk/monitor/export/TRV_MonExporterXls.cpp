@@ -17,7 +17,7 @@ constexpr const char* kMonXlsChanges = "Changes";
 // The change times to the second, whatever the user's date format.
 constexpr const char* kMonXlsDateFormat = "dd/mm/yyyy hh:mm:ss";
 
-void SetColumns(TRV_XlsWorksheet* sheet, std::initializer_list<double> widths)
+void SetMonXlsColumns(TRV_XlsWorksheet* sheet, std::initializer_list<double> widths)
 {
     uint16_t column = 0;
     for (double width : widths) {
@@ -52,14 +52,14 @@ int TRV_MonExporterXls::ExportWorksheets(TRV_MonReport* report, TRV_XlsWorkbook*
     TRV_XlsWorksheet* summary = AddWorksheet(report, kMonXlsSummary, workbook);
     if (!summary)
         return 0;
-    SetColumns(summary, {3, 40, 20, 20, 20});
+    SetMonXlsColumns(summary, {3, 40, 20, 20, 20});
     TRV_ExportSummary::WriteXlsSummary(summary, m_Formats, &m_Row, report, m_Reporter->IsFilterActive());
     // The category block does not decide the export.
     ExportCategories(workbook, summary);
     TRV_XlsWorksheet* changes = AddWorksheet(report, kMonXlsChanges, workbook);
     if (!changes)
         return 0;
-    SetColumns(changes, {3, 24, 60, 20, 20, 20});
+    SetMonXlsColumns(changes, {3, 24, 60, 20, 20, 20});
     return ExportResultList(report, changes);
 }
 
