@@ -140,9 +140,9 @@ TEST_F(HbkUsageTest, OptionBlocksFollowTheBlockOrder)
           "-streams", "-file_delay", "-exclude_dir"},
          {"-levels", "-block_delay"}},
         {"sync",
-         {"-source <Source Directory>\n\n-dest <Destination Directory>", "-save_html_report", "-save_csv_report",
-          "-save_text_report", "Harbrook File Synchronization Report [DD-Mon-YYYY] [HHMMSS].txt",
-          "-sync_mode <SD | SUD | SAD | STW | STA>", "-copy_dacl", "-file_delay", "-no_progress"},
+         {"-source <Source Directory>\n\n-dest <Destination Directory>", "-sync_mode <SD | SUD | SAD | STW | STA>",
+          "-copy_dacl", "-save_html_report", "-save_csv_report", "-save_text_report",
+          "Harbrook File Synchronization Report [DD-Mon-YYYY] [HHMMSS].txt", "-file_delay", "-no_progress"},
          {"-dir <Input Directory 1>", "-file_scanner", "-save_xml_report", "-save_pdf_report", "-save_report "}},
         // The report formats each family's writers offer.
         {"monitor", {"-save_html_report", "-save_xml_report", "-save_pdf_report", "-save_xlsx_report"}, {}},
