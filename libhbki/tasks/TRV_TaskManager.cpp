@@ -34,8 +34,10 @@
 #include "settings/TRV_ClsOperation.h"
 #include "settings/TRV_DupOperation.h"
 #include "settings/TRV_SearchOperation.h"
+#include "settings/TRV_PZipOperation.h"
 #include "settings/TRV_PerfOperation.h"
 #include "settings/TRV_SizeOperation.h"
+#include "settings/TRV_ZipOperation.h"
 #include "settings/actions/TRV_ActionCtrl.h"
 #include "settings/actions/TRV_SizeActionList.h"
 #include "size/TRV_SizeActionCtrl.h"
@@ -46,6 +48,8 @@
 #include "settings/TRV_TaskNotification.h"
 #include "text/TRV_String.h"
 #include "text/TRV_Time.h"
+#include "zip/TRV_PZipManager.h"
+#include "zip/TRV_ZipManager.h"
 
 namespace {
 
@@ -173,15 +177,25 @@ void TRV_TaskManager::DrainQueue()
                 task->SetStatus(TRV_TASK_STATUS_CANCELED);
                 task->SetStatusString("Canceled");
             }
-            task->GetReady()->Set();
+            task->MarkReady();
             task->Release();
         }
+        EndWaited(command);
         delete command;
         command = nullptr;
     }
 }
 
 // ---------------------------------------------------------------- the queue
+
+void TRV_TaskManager::EndWaited(tagTRV_TASK_CMD* command)
+{
+    if (TRV_Task* waited = command->Waited) {
+        command->Waited = nullptr;
+        waited->EndCommand();
+        waited->Release();
+    }
+}
 
 int TRV_TaskManager::SendCommand(uint32_t opCode, uint32_t id, TRV_Task* task, TRV_TaskData* taskData,
                                  int resetReady)
@@ -199,8 +213,11 @@ int TRV_TaskManager::SendCommand(uint32_t opCode, uint32_t id, TRV_Task* task, T
     if (resetReady && !task) {
         std::shared_lock<std::shared_mutex> lock(m_ListLock);
         TRV_Task* listed = nullptr;
-        if (FindTaskLocked(id, &listed))
-            listed->GetReady()->Reset();
+        if (FindTaskLocked(id, &listed)) {
+            listed->AddRef();
+            listed->BeginCommand();
+            command->Waited = listed;
+        }
     }
     if (task)
         task->AddRef();
@@ -208,6 +225,7 @@ int TRV_TaskManager::SendCommand(uint32_t opCode, uint32_t id, TRV_Task* task, T
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TaskManager: command queue overflow");
         if (task)
             task->Release();
+        EndWaited(command);
         delete command;
         return 0;
     }
@@ -471,6 +489,7 @@ int TRV_TaskManager::CarryOut(tagTRV_TASK_CMD* command)
     }
     if (command->Task)
         command->Task->Release();
+    EndWaited(command);
     delete command;
     m_CommandCount.fetch_add(1);
     return result;
@@ -519,7 +538,7 @@ int TRV_TaskManager::DoStartTask(TRV_Task* task)
     } else {
         DoStartTask(task, 0);
     }
-    task->GetReady()->Set();
+    task->MarkReady();
     m_TasksStatus.fetch_add(1);
     return 1;
 }
@@ -567,7 +586,7 @@ int TRV_TaskManager::DoPauseTask(TRV_Task* task)
         task->SetStatus(TRV_TASK_STATUS_PAUSED);
         task->SetStatusString("Paused");
     }
-    task->GetReady()->Set();
+    task->MarkReady();
     m_TasksStatus.fetch_add(1);
     return 1;
 }
@@ -601,10 +620,10 @@ int TRV_TaskManager::DoContinueTask(uint32_t taskId)
     } else {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TaskManager::DoContinueTask: Invalid task status - %ld",
                    static_cast<long>(status));
-        task->GetReady()->Set();
+        task->MarkReady();
         return 0;
     }
-    task->GetReady()->Set();
+    task->MarkReady();
     m_TasksStatus.fetch_add(1);
     return 1;
 }
@@ -630,7 +649,7 @@ int TRV_TaskManager::DoDeleteTask(TRV_Task* task, int saveReport)
     if (IsRunningStatus(task->GetStatus()))
         DoStopTask(task, 1, saveReport);
     LeaveCounters(task, task->GetStatus());
-    task->GetReady()->Set();
+    task->MarkReady();
     // The list's reference; the engine goes with the last one.
     task->Release();
     m_TasksStatus.fetch_add(1);
@@ -681,7 +700,7 @@ int TRV_TaskManager::DoStopTask(uint32_t taskId)
     if (IsRunningStatus(task->GetStatus()))
         DoStopTask(task, 1, 1);
     else
-        task->GetReady()->Set();
+        task->MarkReady();
     return 1;
 }
 
@@ -689,7 +708,7 @@ int TRV_TaskManager::DoStopTask(TRV_Task* task, int cancel, int saveReport)
 {
     const uint32_t previous = task->GetStatus();
     if (!IsActiveStatus(previous)) {
-        task->GetReady()->Set();
+        task->MarkReady();
         return 1;
     }
     const uint32_t type = task->GetTaskType();
@@ -814,7 +833,7 @@ int TRV_TaskManager::DoStopTask(TRV_Task* task, int cancel, int saveReport)
             info->SetReportId(reportId);
         }
     }
-    task->GetReady()->Set();
+    task->MarkReady();
     CallProcessCallback(task->GetTaskId(), TRV_TASK_EVENT_STOP, status);
     m_TasksStatus.fetch_add(1);
     TRV_REPORT(TRV_LEVEL_INFO, "Stop Command: %s", name.c_str());
@@ -1569,6 +1588,10 @@ int TRV_TaskManager::ExecuteCommand(TRV_Command* command, const char* name, TRV_
         return ExecuteAttrCommand(command, inputDirs, inputFiles, startMode, commandGroupId, direct, task);
     case TRV_TASK_TYPE_PERF:
         return ExecutePerfCommand(command, startMode, commandGroupId, direct, task);
+    case TRV_TASK_TYPE_PZIP:
+        return ExecutePZipCommand(command, inputDirs, inputFiles, startMode, commandGroupId, direct, task);
+    case TRV_TASK_TYPE_ZIP:
+        return ExecuteZipCommand(command, inputDirs, inputFiles, startMode, commandGroupId, direct, task);
     case TRV_TASK_TYPE_ORGANIZE:
     case TRV_TASK_TYPE_HASH:
     case TRV_TASK_TYPE_COPY:
@@ -1581,8 +1604,6 @@ int TRV_TaskManager::ExecuteCommand(TRV_Command* command, const char* name, TRV_
     case TRV_TASK_TYPE_SSYNC:
     case TRV_TASK_TYPE_COMPARE:
     case TRV_TASK_TYPE_RTSYNC:
-    case TRV_TASK_TYPE_PZIP:
-    case TRV_TASK_TYPE_ZIP:
         TRV_REPORT(TRV_LEVEL_ERROR,
                    "TRV_TaskManager::ExecuteCommand: Command '%s' (%s) cannot run: its engine is not built in this "
                    "version of the server.",
@@ -1790,6 +1811,38 @@ int TRV_TaskManager::DoBenchmark(TRV_PerfOperation* operation, const char* name,
     auto init = [&](TRV_PerfManager* engine) { return engine->Init(operation); };
     return StartEngine<TRV_PerfManager>(this, TRV_TASK_TYPE_PERF, init, name, task, startMode, commandGroupId,
                                         direct, actionCtrl);
+}
+
+int TRV_TaskManager::ExecutePZipCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs,
+                                        TRV_List<uint32_t>* inputFiles, uint32_t startMode, uint32_t commandGroupId,
+                                        int direct, TRV_TaskRef* task)
+{
+    TRV_PZipOperation settings(m_UserConfig);
+    if (!settings.Deserialize(command->GetData())) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Error loading PZIP command - %s", command->GetName());
+        return 0;
+    }
+    settings.SetCommandName(command->GetName());
+    const uint32_t inputsMode = command->GetInputsMode();
+    auto init = [&](TRV_PZipManager* engine) { return engine->Init(inputDirs, inputFiles, inputsMode, &settings); };
+    return StartEngine<TRV_PZipManager>(this, TRV_TASK_TYPE_PZIP, init, command->GetName(), task, startMode,
+                                        commandGroupId, direct, nullptr);
+}
+
+int TRV_TaskManager::ExecuteZipCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs,
+                                       TRV_List<uint32_t>* inputFiles, uint32_t startMode, uint32_t commandGroupId,
+                                       int direct, TRV_TaskRef* task)
+{
+    TRV_ZipOperation settings(m_UserConfig);
+    if (!settings.Deserialize(command->GetData())) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot load ZIP command - %s", command->GetName());
+        return 0;
+    }
+    settings.SetCommandName(command->GetName());
+    const uint32_t inputsMode = command->GetInputsMode();
+    auto init = [&](TRV_ZipManager* engine) { return engine->Init(inputDirs, inputFiles, inputsMode, &settings); };
+    return StartEngine<TRV_ZipManager>(this, TRV_TASK_TYPE_ZIP, init, command->GetName(), task, startMode,
+                                       commandGroupId, direct, nullptr);
 }
 
 // ---------------------------------------------------------------- records of a stopping task
