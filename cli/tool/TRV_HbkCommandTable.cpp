@@ -12,6 +12,7 @@
 #include "runners/TRV_HbkMonRunner.h"
 #include "runners/TRV_HbkOrganizeRunner.h"
 #include "runners/TRV_HbkReportOutput.h"
+#include "runners/TRV_HbkRtsRunner.h"
 #include "runners/TRV_HbkSearchRunner.h"
 #include "runners/TRV_HbkServerRunner.h"
 #include "runners/TRV_HbkSpaceRunner.h"
@@ -24,6 +25,11 @@ namespace {
 using T = TRV_HbkTool;
 
 // The command-file loaders.
+int RunRtsync(TRV_HbkTool* tool)
+{
+    return TRV_HbkRtsRunner(tool).CmdRtsync();
+}
+
 int LoadSpaceAnalysis(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* command)
 {
     return TRV_HbkSpaceRunner(tool).LoadSpaceAnalysisCommand(context, command);
@@ -182,7 +188,8 @@ constexpr TRV_HbkCommandSpec kRows[] = {
     {.Name = "copy_test_ex", .CliId = 45, .Flags = SELF_TEST},
     {.Name = "compare", .CliId = 46, .SavedType = 22, .Flags = ENGINE | NO_INPUTS},
     {.Name = "compare_test", .CliId = 47, .Flags = SELF_TEST},
-    {.Name = "rtsync", .CliId = 48, .SavedType = 23, .Flags = ENGINE | NO_INPUTS},
+    {.Name = "rtsync", .CliId = 48, .SavedType = 23, .Flags = NO_INPUTS, .Run = RunRtsync,
+     .Syntax = "-source <Source Directory> -dest <Destination Directory>", .Usage = SOURCE_DEST},
     {.Name = "compress", .CliId = 52, .SavedType = 25, .Flags = ENGINE},
     {.Name = "scan_dups", .CliId = 54, .Handler = &T::CmdSignatureScan, .Syntax = S1 " -data <Data Directory>",
      .Usage = INPUTS | 0x21E},
