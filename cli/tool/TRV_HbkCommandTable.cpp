@@ -14,6 +14,7 @@
 #include "runners/TRV_HbkReportOutput.h"
 #include "runners/TRV_HbkRtsRunner.h"
 #include "runners/TRV_HbkSearchRunner.h"
+#include "runners/TRV_HbkSecureRunner.h"
 #include "runners/TRV_HbkServerRunner.h"
 #include "runners/TRV_HbkSpaceRunner.h"
 #include "runners/TRV_HbkSyncRunner.h"
@@ -25,6 +26,26 @@ namespace {
 using T = TRV_HbkTool;
 
 // The command-file loaders.
+int LoadScopy(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* command)
+{
+    return TRV_HbkSecureRunner(tool).ExecuteScopyCommand(context, command);
+}
+
+int LoadSsync(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* command)
+{
+    return TRV_HbkSecureRunner(tool).ExecuteSsyncCommand(context, command);
+}
+
+int RunScopy(TRV_HbkTool* tool)
+{
+    return TRV_HbkSecureRunner(tool).CmdScopy();
+}
+
+int RunSsync(TRV_HbkTool* tool)
+{
+    return TRV_HbkSecureRunner(tool).CmdSsync();
+}
+
 int RunRtsync(TRV_HbkTool* tool)
 {
     return TRV_HbkRtsRunner(tool).CmdRtsync();
@@ -131,9 +152,12 @@ constexpr TRV_HbkCommandSpec kRows[] = {
      .Load = LoadDuplicates, .Texts = &TRV_HbkDupRunner::kReportTexts, .Syntax = S1, .Usage = INPUTS | 0x21F},
     {.Name = "attributes", .CliId = 33, .SavedType = 17, .Flags = NETWORK, .Handler = &T::CmdAttributes,
      .Load = LoadAttributes, .Syntax = S1, .Usage = INPUTS | 0x21A},
-    {.Name = "scopy", .CliId = 35, .SavedType = 18, .Flags = ENGINE,
-     .Syntax = S4 " -server <Harbrook Server> -dest <Destination Directory>", .Usage = OPTIONS | 0x218},
-    {.Name = "ssync", .CliId = 37, .SavedType = 19, .Flags = ENGINE | NO_INPUTS},
+    {.Name = "scopy", .CliId = 35, .SavedType = 18, .Run = RunScopy, .Load = LoadScopy,
+     .Syntax = S4 " -server <Harbrook Server> -dest <Destination Directory>",
+     .Usage = OPTIONS | TRV_HBK_USAGE_DEST | 0x218},
+    {.Name = "ssync", .CliId = 37, .SavedType = 19, .Flags = NO_INPUTS, .Run = RunSsync, .Load = LoadSsync,
+     .Syntax = "-source <Source Directory> -server <Harbrook Server> -dest <Destination Directory>",
+     .Usage = SOURCE_DEST | 0xA18},
     {.Name = "ssync_test", .CliId = 38, .Flags = SELF_TEST},
     {.Name = "hash", .CliId = 5, .SavedType = 5, .Handler = &T::CmdHash, .Load = LoadHash,
      .Texts = &TRV_HbkHashRunner::kReportTexts, .Syntax = S1, .Usage = INPUTS | 0x1F},

@@ -586,22 +586,7 @@ void TRV_RtsManager::RescanDirectory(const std::string& source, const std::strin
 
 int TRV_RtsManager::DeleteDestTree(const char* path, uint32_t* error)
 {
-    TRV_Directory listing;
-    if (!listing.Parse(path, "*", kRescanParse, 0, 0, error))
-        return 0;
-    const std::string directory = path;
-    for (const tagTRV_DIR_ITEM* item = listing.GetFileList()->First; item; item = item->Next) {
-        const std::string entry = directory + "/" + item->Name;
-        if (!TRV_DeleteInTree(m_DestRoot.c_str(), entry.c_str(), 0, error))
-            return 0;
-    }
-    for (const tagTRV_DIR_ITEM* item = listing.GetDirList()->First; item; item = item->Next) {
-        const std::string entry = directory + "/" + item->Name;
-        if (item->LinkFlag ? !TRV_DeleteInTree(m_DestRoot.c_str(), entry.c_str(), 0, error)
-                           : !DeleteDestTree(entry.c_str(), error))
-            return 0;
-    }
-    return TRV_DeleteInTree(m_DestRoot.c_str(), path, 1, error);
+    return TRV_DeleteTreeInTree(m_DestRoot.c_str(), path, nullptr, error);
 }
 
 uint32_t TRV_RtsManager::GetPendingOperations() const
