@@ -193,8 +193,10 @@ int TRV_RtsManager::StartProcess()
         return 0;
     }
     SetProcessStatus(TRV_STATUS_RUNNING);
+    m_Started = 1;
     uint32_t error = 0;
     if (!Lock("TRV_RtsManager::StartProcess", &error)) {
+        m_Started = 0;
         SetProcessStatus(TRV_STATUS_FAILED);
         return 0;
     }
@@ -294,7 +296,8 @@ int TRV_RtsManager::DoProcess()
 int TRV_RtsManager::StopProcess(int)
 {
     TRV_RtsLogManager logManager(GetConfig(), GetUserConfig());
-    if (!IsRunning())
+    // Once per run: a run that ended on its own (a failure) is stopped too.
+    if (!m_Started.exchange(0))
         return 1;
     Unlock(__FILE__);
     // What was not carried out before the stop is logged as not

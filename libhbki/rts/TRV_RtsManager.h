@@ -169,5 +169,6 @@ private:
     std::atomic<uint32_t> m_ErrorFiles{0};
     std::atomic<uint32_t> m_ConsErrors{0};
     std::atomic<uint32_t> m_Unsynced{0};
+    std::atomic<int> m_Started{0};
     char m_ErrorText[TRV_MAX_NAME] = {};
 };

@@ -31,6 +31,11 @@ double SecondsSince(std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+int IsGone(uint32_t code)
+{
+    return code == ENOENT || code == TRV_ERR_NOT_FOUND;
+}
+
 int IsLink(const char* path)
 {
     tagTRV_FILE_INFO info{};
@@ -132,6 +137,7 @@ int TRV_RtsWorker::IsTransient(uint32_t code)
     case EACCES:
     case EPERM:
     case EROFS:
+    case TRV_ERR_ACCESS_DENIED:
     case TRV_ERR_RETRY_LATER:
     case TRV_ERR_VERIFY_DIFFERENT:
     case TRV_ERR_INVALID_FILE:
@@ -255,17 +261,28 @@ int TRV_RtsWorker::DoCopyFile(TRV_RtsAction* action, int* postpone, uint32_t* er
         return 0;
     TRV_SafeCopy copy;
     uint32_t code = 0;
+    // A directory's stale temporaries are looked for once per worker, not
+    // at every copy into it.
+    char directory[TRV_MAX_PATH] = {};
+    TRV_GetDirName(dest, directory, sizeof(directory));
+    const int seen = m_CleanedDirs.count(directory) != 0;
+    copy.SetRemoveStaleTemps(seen ? 0 : 1);
     if (!copy.Create(dest, &code)) {
-        if (code == TRV_ERR_DISK_FULL || code == ENOSPC)
+        if (code == ENOSPC)
             code = TRV_ERR_DISK_FULL;
-        if (IsTransient(code) || code == ENOENT)
+        if (IsTransient(code) || IsGone(code))
             return Retry(code, postpone, error);
         m_Engine->AddProcessError("Cannot Create File", dest, code, 0);
         return 0;
     }
+    if (!seen) {
+        if (m_CleanedDirs.size() > 4096)
+            m_CleanedDirs.clear();
+        m_CleanedDirs.insert(directory);
+    }
     TRV_Event* stop = GetStopEvent();
     if (!copy.CopyFrom(source, &code, [stop](uint64_t) { return stop->Wait(0) == 1 ? 0 : 1; }, written)) {
-        if (code == ENOENT)
+        if (IsGone(code))
             return 1;  // the source went away meanwhile
         if (code == TRV_ERR_STOPPED)
             return Retry(code, postpone, error);
@@ -276,9 +293,13 @@ int TRV_RtsWorker::DoCopyFile(TRV_RtsAction* action, int* postpone, uint32_t* er
     }
     // A source that changed or shrank while it was read fails this copy
     // (nothing cut short reaches the destination) and is tried again.
-    const uint32_t flags = TRV_SAFE_COPY_REPLACE | (m_VerifyFiles ? TRV_SAFE_COPY_VERIFY : 0);
+    // A new file is renamed without its own flush (the source stays, so a
+    // crash of the machine loses nothing that the next start's reading of
+    // the tree does not restore); a replacement is flushed first.
+    const uint32_t flags =
+        TRV_SAFE_COPY_REPLACE | TRV_SAFE_COPY_NO_SYNC | (m_VerifyFiles ? TRV_SAFE_COPY_VERIFY : 0);
     if (!copy.Commit(nullptr, flags, &code)) {
-        if (code == ENOENT && !TRV_IsFileExists(source))
+        if (IsGone(code) && !TRV_IsFileExists(source))
             return 1;
         if (IsTransient(code) || code == ENOSPC)
             return Retry(code == ENOSPC ? TRV_ERR_DISK_FULL : code, postpone, error);
@@ -305,7 +326,7 @@ int TRV_RtsWorker::DoBitLevelCopy(TRV_RtsAction* action, int* postpone, uint32_t
     uint32_t code = 0;
     uint64_t size = 0;
     if (!in.OpenRead(source, 0, &code) || !in.GetSize(&size, &code)) {
-        if (code == ENOENT)
+        if (IsGone(code))
             return 1;
         if (IsTransient(code))
             return Retry(code, postpone, error);
@@ -403,7 +424,7 @@ int TRV_RtsWorker::DoCopyLink(TRV_RtsAction* action, int* postpone, uint32_t* er
     TRV_DeleteFile(temporary.c_str());
     if (!TRV_CopyLinkFile(source, temporary.c_str(), &code) || !TRV_RenameOver(temporary.c_str(), dest, &code)) {
         TRV_DeleteFile(temporary.c_str());
-        if (code == ENOENT)
+        if (IsGone(code))
             return 1;
         if (IsTransient(code))
             return Retry(code, postpone, error);

@@ -15,6 +15,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "threads/TRV_ThreadObj.h"
@@ -65,6 +67,7 @@ private:
     uint32_t m_MetaDataFlags;
     uint32_t m_WorkerId = 0;
     uint32_t m_Status = 10;
+    std::unordered_set<std::string> m_CleanedDirs;
     std::vector<char> m_SourceBlock;
     std::vector<char> m_DestBlock;
 };

@@ -193,9 +193,9 @@ int TRV_ScopyManager::IsStopped()
 
 int TRV_ScopyManager::CreateDestDir(const std::string& remote)
 {
-    TRV_NetTransport* transport = m_DirTransfer.GetTransport();
-    uint32_t error = TRV_ERR_INVALID;
-    if (transport && (transport->CreateDirectoryA(remote.c_str(), &error) || error == TRV_ERR_REMOTE_EXISTS))
+    uint32_t error = 0;
+    int created = 0;
+    if (m_DirTransfer.CreateRemoteDirectory(remote, &created, &error))
         return 1;
     AddProcessError("Cannot Create Directory", remote.c_str(), error);
     m_ErrorFiles.fetch_add(1);
@@ -281,7 +281,11 @@ int TRV_ScopyManager::DoProcess()
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
     int walked = 1;
+    if (!m_InputFiles.empty() && !CreateDestDir(m_DestDirectory))
+        walked = 0;
     for (const std::string& input : m_InputDirs) {
+        if (!walked)
+            break;
         char name[TRV_MAX_PATH] = {};
         TRV_GetSubDirName(input.c_str(), name, sizeof(name));
         if (!CopyDirectory(input, name[0] ? JoinScopy(m_DestDirectory, name) : m_DestDirectory, 0)) {

@@ -1,5 +1,6 @@
 #include "rts/TRV_SecureTransfer.h"
 
+#include <cerrno>
 #include <cstdlib>
 
 #include "config/TRV_HbkConfigUser.h"
@@ -9,6 +10,7 @@
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
 #include "fs/TRV_Users.h"
+#include "net/TRV_NetTransport.h"
 #include "remote/TRV_HarbrookInterface.h"
 
 namespace {
@@ -82,6 +84,34 @@ int TRV_SecureTransfer::Connect(const char* className, const tagTRV_SECURE_DEST&
     m_Interface = std::move(connection);
     *error = 0;
     return 1;
+}
+
+int TRV_SecureTransfer::CreateRemoteDirectory(const std::string& path, int* created, uint32_t* error)
+{
+    *created = 0;
+    TRV_NetTransport* transport = GetTransport();
+    if (!transport) {
+        *error = TRV_ERR_INVALID;
+        return 0;
+    }
+    if (transport->CreateDirectoryA(path.c_str(), error)) {
+        *created = 1;
+        return 1;
+    }
+    if (*error == TRV_ERR_REMOTE_EXISTS)
+        return 1;
+    // A missing parent is made first, then the directory again.
+    const size_t slash = path.rfind('/');
+    if ((*error != ENOENT && *error != TRV_ERR_NOT_FOUND) || slash == std::string::npos || slash == 0)
+        return 0;
+    int parentCreated = 0;
+    if (!CreateRemoteDirectory(path.substr(0, slash), &parentCreated, error))
+        return 0;
+    if (transport->CreateDirectoryA(path.c_str(), error)) {
+        *created = 1;
+        return 1;
+    }
+    return *error == TRV_ERR_REMOTE_EXISTS;
 }
 
 void TRV_SecureTransfer::Disconnect()

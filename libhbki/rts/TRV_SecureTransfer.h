@@ -51,6 +51,11 @@ public:
     // beside the user's configuration (a server of this computer).
     static TRV_NetSettings ClientSettings(const TRV_HbkConfigUser* userConfig);
 
+    // Creates the remote directory and the parents it lacks. 1 when it
+    // exists afterwards (*created 1 when this call made it), 0 with the
+    // error.
+    int CreateRemoteDirectory(const std::string& path, int* created, uint32_t* error);
+
 private:
     std::unique_ptr<TRV_HarbrookInterface> m_Interface;
 };

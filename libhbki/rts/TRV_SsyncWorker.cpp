@@ -201,12 +201,13 @@ int TRV_SsyncWorker::DoUploadDirectory(uint32_t actionId, const std::string& loc
         return 0;
     }
     uint32_t error = 0;
-    if (transport->CreateDirectoryA(remote.c_str(), &error)) {
-        m_Engine->AddSyncDirs(1);
-    } else if (error != TRV_ERR_REMOTE_EXISTS) {
+    int created = 0;
+    if (!m_Transfer.CreateRemoteDirectory(remote, &created, &error)) {
         m_Engine->AddProcessError("Cannot Create Dest Directory", remote.c_str(), error);
         return 0;
     }
+    if (created)
+        m_Engine->AddSyncDirs(1);
     TRV_Directory listing;
     if (!listing.Parse(local.c_str(), "*", kWorkerParse, 0, 0, &error)) {
         m_Engine->AddProcessError("Cannot Parse Source Directory", local.c_str(), error);

@@ -52,7 +52,7 @@ std::vector<std::string> RtsTree(const std::string& root)
     std::error_code ec;
     for (auto it = fs::recursive_directory_iterator(root, ec); it != fs::recursive_directory_iterator();
          it.increment(ec)) {
-        const std::string rel = fs::relative(it->path(), root).string();
+        const std::string rel = it->path().string().substr(root.size() + 1);
         struct stat st {};
         lstat(it->path().c_str(), &st);
         if (S_ISLNK(st.st_mode))
@@ -66,13 +66,25 @@ std::vector<std::string> RtsTree(const std::string& root)
     return out;
 }
 
+// The relative names of a tree, sorted (cheap to compare while waiting).
+std::vector<std::string> RtsNames(const std::string& root)
+{
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(root, ec); it != fs::recursive_directory_iterator();
+         it.increment(ec))
+        out.push_back(it->path().string().substr(root.size() + 1));
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 // Waits until the two trees are equal (or the limit passes); the time it
 // took, or -1.
 double WaitForMirror(const std::string& source, const std::string& dest, std::chrono::milliseconds limit)
 {
     const auto start = std::chrono::steady_clock::now();
     while (std::chrono::steady_clock::now() - start < limit) {
-        if (RtsTree(source) == RtsTree(dest))
+        if (RtsNames(source) == RtsNames(dest) && RtsTree(source) == RtsTree(dest))
             return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::this_thread::sleep_for(20ms);
     }
@@ -82,7 +94,7 @@ double WaitForMirror(const std::string& source, const std::string& dest, std::ch
 // The configurations and one engine on a source and a destination.
 class RtsRun {
 public:
-    explicit RtsRun(const TempDir& dir, uint32_t threads = 2)
+    explicit RtsRun(const TempDir& dir, uint32_t threads = 4)
         : m_Product(23), m_Params("Params", nullptr), m_User(&m_Product, &m_Params), m_Operation(&m_User),
           Source(dir / "S"), Dest(dir / "D"), Logs(dir / "logs")
     {
