@@ -330,6 +330,11 @@ uint16_t TRV_HarbrookCtrl::PortOption(const char* name, uint16_t fallback)
 int TRV_HarbrookCtrl::DoStartServer()
 {
     const uint16_t port = PortOption("control_port", m_UserConfig.GetControlPort());
+    // The system disk is the root file system.
+    uint32_t monitorError = 0;
+    if (!m_SystemMonitor.StartProcess(0, "/", &monitorError))
+        TRV_REPORT(5, "TRV_HarbrookCtrl::DoStartServer: cannot start the system monitor (ERR:%lu)",
+                   static_cast<unsigned long>(monitorError));
 
     if (!m_ReportManager.Init()) {
         ReportFatal("Cannot initialize report manager.");
@@ -434,6 +439,7 @@ int TRV_HarbrookCtrl::StopAll()
     // (and kept) before the uploader goes.
     DoStopReportSender();
     m_ReportManager.ClearAll();
+    m_SystemMonitor.StopProcess();
     return 1;
 }
 

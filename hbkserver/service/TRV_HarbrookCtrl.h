@@ -25,6 +25,7 @@
 #include <mutex>
 #include <string>
 
+#include "monitors/TRV_SystemMonitor.h"
 #include "config/TRV_HbkConfig.h"
 #include "config/TRV_HbkConfigUser.h"
 #include "configobj/TRV_ConfigObj.h"
@@ -137,6 +138,8 @@ public:
     TRV_HbkLog* GetMessageLog() { return &m_MessageLog; }
     TRV_HbkReportManager* GetReportManager() { return &m_ReportManager; }
     TRV_TaskManager* GetTaskManager() { return &m_TaskManager; }
+    // CPU, memory and system-disk figures, sampled while the server runs.
+    TRV_SystemMonitor* GetSystemMonitor() { return &m_SystemMonitor; }
     TRV_BatchCommandList* GetBatchCommands() { return &m_BatchCommands; }
     // The report uploader ("SendReports"): started at start-up and by a
     // saved user configuration that switches it on, stopped when it is
@@ -178,6 +181,7 @@ private:
     // which refers to it.
     TRV_BatchCommandList m_BatchCommands;
     TRV_TaskManager m_TaskManager;
+    TRV_SystemMonitor m_SystemMonitor;
     int m_Console = 0;
     std::atomic<int> m_RestartRequest{0};
     std::atomic<int> m_WebStartRequest{0};
