@@ -16,7 +16,8 @@
 #     on loopback; every result `diff -r` equal to the source first.
 #
 #   bash bench/run_rtsync.sh [--changes N] [--burst B] [--files F] [--mb MB]
-# Installs lsyncd and rsync when missing. HBK_JOBS sets the build's jobs.
+# Installs lsyncd and rsync when missing. HBK_JOBS sets the build's jobs,
+# HBK_BUILD_TYPE the build type of build/release (Release).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source bench/common.sh
@@ -43,7 +44,7 @@ if [ ${#missing[@]} -gt 0 ]; then
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
 fi
 
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DHBK_BUILD_BENCH=ON >/dev/null
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE="${HBK_BUILD_TYPE:-Release}" -DHBK_BUILD_BENCH=ON >/dev/null
 cmake --build build/release -j "${HBK_JOBS:-3}" --target harbrook hbkserver secure_setup >/dev/null
 bin=$(dirname "$(find build/release -name harbrook -type f -perm -u+x | head -1)")
 harbrook=$bin/harbrook

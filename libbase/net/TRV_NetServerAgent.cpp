@@ -348,10 +348,13 @@ int TRV_NetServerAgent::Download(uint32_t sequence, const TRV_NetMessage& reques
     }
     reply->Init("OK");
     reply->GetData()->AddField("Size", static_cast<uint64_t>(info.st_size), 0);
-    reply->GetData()->AddField(
-        "ModificationTime",
-        TRV_UnixTimeToAbsTime(info.st_mtim.tv_sec, static_cast<uint32_t>(info.st_mtim.tv_nsec)), 0);
-    reply->GetData()->AddField("Mode", static_cast<uint32_t>(info.st_mode & 07777), 0);
+    if (granted) {
+        // A file of a granted tree arrives with its time and permission bits.
+        reply->GetData()->AddField(
+            "ModificationTime",
+            TRV_UnixTimeToAbsTime(info.st_mtim.tv_sec, static_cast<uint32_t>(info.st_mtim.tv_nsec)), 0);
+        reply->GetData()->AddField("Mode", static_cast<uint32_t>(info.st_mode & 07777), 0);
+    }
     std::string frame;
     TRV_NetEncodeMessage(&frame, sequence, TRV_NET_FRAME_FILE_OP, *reply);
     if (!SendFrame(frame))

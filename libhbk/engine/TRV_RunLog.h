@@ -1,9 +1,9 @@
 // TRV_RunLog: the per-item log of a synchronization or copy run (one line
 // per file copied, deleted or failed), the shared half of TRV_SyncLog,
-// TRV_CopyLog and the real-time and secure sync logs. Lines are formatted by the derived log, kept in memory and
-// appended to the run's log file in blocks (one write per block), and after
-// the final flush only the newest files of the log's own series remain, as
-// many as the history says.
+// TRV_CopyLog and the real-time and secure sync logs. Lines are formatted by
+// the derived log, kept in memory and appended to the run's log file in
+// blocks (one write per block), and after the final flush only the newest
+// files of the log's own series remain, as many as the history says.
 //
 // The file: "<directory>/<series>_<date part>.<extension>", where the
 // series is fixed by the derived log ("harbrook_copy_log",

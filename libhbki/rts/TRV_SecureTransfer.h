@@ -15,11 +15,16 @@
 #include <memory>
 #include <string>
 
+#include "engine/TRV_HbkEngineKit.h"
 #include "net/TRV_NetSettings.h"
 
 class TRV_HarbrookInterface;
 class TRV_HbkConfigUser;
 class TRV_NetTransport;
+
+// The delays of the secure engines' performance modes: full, medium and
+// low speed.
+constexpr TRV_HbkPerformanceMode TRV_SECURE_PERFORMANCE_MODES[] = {{0, 0}, {5, 1}, {50, 20}};
 
 // What a connection needs to know of its destination.
 struct tagTRV_SECURE_DEST {

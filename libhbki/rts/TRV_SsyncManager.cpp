@@ -173,17 +173,8 @@ int TRV_SsyncManager::Init(const TRV_SsyncOperation* operation, const char* comm
 
 int TRV_SsyncManager::SetPerformanceMode(uint32_t mode)
 {
-    static constexpr uint32_t kFileDelay[] = {0, 5, 50};
-    static constexpr uint32_t kBlockDelay[] = {0, 1, 20};
-    if (mode > 2) {
-        TRV_REPORT(5, "TRV_SsyncManager::SetPerformanceMode: invalid performance mode - %ld", static_cast<long>(mode));
-        return 0;
-    }
-    TRV_ProcessOptions* options = m_Operation.GetProcessOptions();
-    options->SetPerfMode(mode);
-    options->SetFileDelay(kFileDelay[mode]);
-    options->SetBlockDelay(kBlockDelay[mode]);
-    return 1;
+    return TRV_HbkEngineKit::ApplyPerformanceMode(TRV_SECURE_PERFORMANCE_MODES, mode, "TRV_SsyncManager",
+                                                  m_Operation.GetProcessOptions(), nullptr) != nullptr;
 }
 
 int TRV_SsyncManager::StartProcess()
