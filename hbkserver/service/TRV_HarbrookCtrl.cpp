@@ -344,6 +344,11 @@ int TRV_HarbrookCtrl::DoStartServer()
         ReportFatal("Cannot start task manager.");
         return 0;
     }
+    // Text extraction: the manager runs while services are configured.
+    m_TikaManager = std::make_unique<TRV_TikaDataClientManager>(m_UserConfig.GetTikaConfig());
+    if (!m_TikaManager->StartProcess())
+        TRV_REPORT(5, "TRV_HarbrookCtrl::DoStartServer: cannot start the Tika client manager");
+    m_TaskManager.SetTikaManager(m_TikaManager.get());
     m_Factory = new TRV_HarbrookFact(&m_Config, &m_UserConfig, &m_MessageLog, this);
     if (!m_Factory->IsObjectValid()) {
         ReportFatal("Cannot create server factory");
@@ -371,11 +376,18 @@ int TRV_HarbrookCtrl::DoStartServer()
     {
         std::lock_guard<std::mutex> guard(m_UserConfig.GetLock());
         m_UserConfig.GetNetShares()->SetSharesStatus(10);
+        if (m_UserConfig.GetNetShares()->GetAutoConnectShareCount())
+            m_ShareCtrl.ConnectNetworkShares(m_UserConfig.GetNetShares(), 0);
     }
     if (m_UserConfig.GetSendReports())
         DoStartReportSender();
     TRV_REPORT(3, TRV_MSG_CTRL_COMPLETED, m_Config.GetProductName());
     StartAutoCommands();
+    // Last: the disk space monitor (a failure leaves the server running
+    // without it; the controller reports why).
+    m_SpaceMonitor = std::make_unique<TRV_SpaceMonCtrl>(&m_Config, &m_UserConfig, this);
+    if (m_SpaceMonitor->IsObjectValid())
+        m_SpaceMonitor->StartProcess(1, 1, 1);
     if (m_StartedCallback)
         m_StartedCallback(m_StartedUserData);
     return 1;
@@ -428,6 +440,11 @@ int TRV_HarbrookCtrl::DoStopReportSender()
 
 int TRV_HarbrookCtrl::StopAll()
 {
+    if (m_SpaceMonitor) {
+        m_SpaceMonitor->StopAll();
+        m_SpaceMonitor.reset();
+    }
+    m_ShareCtrl.StopAll();
     StopWebServer();
     delete m_CmdServer;
     m_CmdServer = nullptr;
@@ -435,6 +452,8 @@ int TRV_HarbrookCtrl::StopAll()
     delete m_Factory;
     m_Factory = nullptr;
     m_TaskManager.StopAll();
+    m_TaskManager.SetTikaManager(nullptr);
+    m_TikaManager.reset();
     // After the tasks: the reports they stored while stopping are queued
     // (and kept) before the uploader goes.
     DoStopReportSender();

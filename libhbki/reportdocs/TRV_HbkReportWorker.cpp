@@ -10,6 +10,9 @@
 
 #include "classify/TRV_ClsFinder.h"
 #include "classify/TRV_ClsReport.h"
+#include "clsmodel/TRV_ClsResultsClass.h"
+#include "clsmodel/TRV_ClsResultsGroup.h"
+#include "clsmodel/TRV_ClsResultsModule.h"
 #include "containers/TRV_StringList.h"
 #include "core/TRV_Reporter.h"
 #include "dup/TRV_DupFile.h"
@@ -22,6 +25,8 @@
 #include "fs/TRV_Users.h"
 #include "reportdocs/TRV_SizeDirList.h"
 #include "reportdocs/TRV_SizeFileList.h"
+#include "reports/TRV_HbkFileEx.h"
+#include "reports/TRV_HbkFilePool.h"
 #include "reports/TRV_HbkPathHash.h"
 #include "reports/TRV_HbkReportIndex.h"
 #include "reports/TRV_UserInfo.h"
@@ -769,6 +774,8 @@ int TRV_HbkReportWorker::DoLoadUsers()
         return DoLoadUsersDup(static_cast<TRV_DupReport*>(m_Report));
     case TRV_REPORT_TYPE_DISK_SPACE:
         return DoLoadUsersSize(static_cast<TRV_SizeReport*>(m_Report));
+    case TRV_REPORT_TYPE_CLASSIFICATION:
+        return DoLoadUsersCls(static_cast<TRV_ClsReport*>(m_Report));
     case TRV_REPORT_TYPE_SEARCH:
         return DoLoadUsersSearch(static_cast<TRV_SearchReport*>(m_Report));
     default:
@@ -903,6 +910,44 @@ int TRV_HbkReportWorker::DoLoadUsersSearch(TRV_SearchReport* report)
     return LoadOwners("DoLoadUsersSearchSMP", &work, report, 0);
 }
 
+int TRV_HbkReportWorker::DoLoadUsersCls(TRV_ClsReport* report)
+{
+    // Every file record of every class, the classes of nested groups
+    // included; a record whose directory is unknown fails the loading.
+    std::vector<tagTRV_OWNER_WORK> work;
+    std::vector<TRV_ClsResultsClass*> classes;
+    TRV_ClsResultsModule* module = report->GetResultsModule();
+    for (auto* node = module->GetClassList()->GetHead(); node; node = node->m_Next)
+        classes.push_back(node->m_Item);
+    std::vector<TRV_ClsResultsGroup*> groups;
+    for (auto* node = module->GetGroupList()->GetHead(); node; node = node->m_Next)
+        groups.push_back(node->m_Item);
+    while (!groups.empty()) {
+        TRV_ClsResultsGroup* group = groups.back();
+        groups.pop_back();
+        for (auto* node = group->GetClassList()->GetHead(); node; node = node->m_Next)
+            classes.push_back(node->m_Item);
+        for (auto* node = group->GetGroupList()->GetHead(); node; node = node->m_Next)
+            groups.push_back(node->m_Item);
+    }
+    for (TRV_ClsResultsClass* cls : classes) {
+        TRV_HbkFilePool* pool = cls ? cls->GetFilePool() : nullptr;
+        for (auto* node = pool ? pool->GetFileList()->GetHead() : nullptr; node; node = node->m_Next) {
+            tagTRV_HBK_FILE_EX* file = node->m_Item;
+            const char* dir = report->GetPathHash()->GetPath(file->PathId);
+            if (!dir || !*dir) {
+                TRV_REPORT(TRV_LEVEL_ERROR,
+                           "TRV_HbkReportWorker::DoLoadUsersCls: Invalid path id - %" PRIu32 " for file - %s",
+                           file->PathId, file->FileName ? file->FileName : "");
+                return 0;
+            }
+            work.push_back({report, file});
+        }
+    }
+    m_TotalFiles = report->GetTotalFiles();
+    return LoadOwners("DoLoadUsersClsSMP", &work, report, 0);
+}
+
 int TRV_HbkReportWorker::LoadUsersProcessCallback(tagTRV_SMP_TASK* task)
 {
     auto* work = static_cast<tagTRV_OWNER_WORK*>(task->Item);
@@ -922,6 +967,20 @@ int TRV_HbkReportWorker::LoadUsersProcessCallback(tagTRV_SMP_TASK* task)
             RecordOwner(report, built ? path : nullptr, &userId, set->GetFileSize(), 1);
             file->SetUserId(userId);
         }
+        return 1;
+    }
+    case TRV_REPORT_TYPE_CLASSIFICATION: {
+        auto* report = static_cast<TRV_ClsReport*>(work->Report);
+        auto* file = static_cast<tagTRV_HBK_FILE_EX*>(work->Item);
+        const char* dir = report->GetPathHash()->GetPath(file->PathId);
+        if (!dir || !*dir) {
+            TRV_REPORT(TRV_LEVEL_ERROR,
+                       "TRV_HbkReportWorker::LoadUsersProcessCallbackCls: Invalid path id - %" PRIu32 " for file - %s",
+                       file->PathId, file->FileName ? file->FileName : "");
+            return 0;
+        }
+        const std::string path = JoinPath(dir, file->FileName);
+        RecordOwner(report, path.c_str(), &file->UserId, file->Size, 1);
         return 1;
     }
     case TRV_REPORT_TYPE_SEARCH: {

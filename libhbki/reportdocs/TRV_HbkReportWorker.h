@@ -10,7 +10,8 @@
 // done; a finished worker takes a new operation after StopAll (status 10).
 //
 // Owner loading (LoadUsers; also classification by owner) resolves the
-// owner of every file of a disk space, duplicates or search report with the
+// owner of every file of a disk space, duplicates, classification or search
+// report with the
 // file system, on the worker's thread for small reports and on two to eight
 // loader threads from 500 files; the report's owner list, owner totals and
 // items are updated under the worker's lock. The users-loaded flag is set
@@ -29,6 +30,7 @@
 #include "threads/TRV_ProgressObj.h"
 #include "threads/TRV_ThreadObj.h"
 
+class TRV_ClsReport;
 class TRV_ConfigObj;
 class TRV_DupReport;
 class TRV_HbkConfig;
@@ -152,6 +154,7 @@ protected:
     int DoLoadUsersSize(TRV_SizeReport* report);
     int DoLoadUsersDup(TRV_DupReport* report);
     int DoLoadUsersSearch(TRV_SearchReport* report);
+    int DoLoadUsersCls(TRV_ClsReport* report);
     int DoLoadUsersSizeDirect(TRV_SizeReport* report, TRV_SizeTree* node, int recurse);
     int DoLoadUsersSizeSMP(TRV_SizeReport* report);
 

@@ -27,32 +27,55 @@ const char* const kRunningText = "Operation In Progress, Please Wait ...";
 constexpr uint32_t kHashFrom = 16;
 
 // The items of one directory node by name: the first item of each name.
+// Two reports of one tree usually list a directory's items in the same
+// order, so a lookup first tries the item after the last one found; only a
+// miss builds the hash of the names (or, for a few items, searches them).
 class ChangeItemIndex {
 public:
-    explicit ChangeItemIndex(const TRV_SizeTree* node) : m_Node(node)
-    {
-        if (node->GetItemCount() <= kHashFrom)
-            return;
-        m_Items.reserve(node->GetItemCount());
-        for (tagTRV_SIZE_LIST_ITEM* item = node->GetItemList(); item; item = item->Next)
-            m_Items.emplace(std::string_view(item->Name ? item->Name : ""), item);
-    }
+    explicit ChangeItemIndex(const TRV_SizeTree* node) : m_Node(node), m_Cursor(node->GetItemList()) {}
 
-    tagTRV_SIZE_LIST_ITEM* Find(const char* name) const
+    tagTRV_SIZE_LIST_ITEM* Find(const char* name)
     {
         const std::string_view key(name ? name : "");
-        if (m_Node->GetItemCount() > kHashFrom) {
-            auto found = m_Items.find(key);
-            return found == m_Items.end() ? nullptr : found->second;
+        if (m_Cursor && key == std::string_view(m_Cursor->Name ? m_Cursor->Name : "")) {
+            tagTRV_SIZE_LIST_ITEM* found = m_Cursor;
+            m_Cursor = found->Next;
+            ++m_InOrder;
+            return found;
         }
-        for (tagTRV_SIZE_LIST_ITEM* item = m_Node->GetItemList(); item; item = item->Next)
-            if (key == std::string_view(item->Name ? item->Name : ""))
-                return item;
-        return nullptr;
+        tagTRV_SIZE_LIST_ITEM* found = nullptr;
+        if (m_Node->GetItemCount() > kHashFrom) {
+            found = Hashed(key);
+        } else {
+            for (tagTRV_SIZE_LIST_ITEM* item = m_Node->GetItemList(); item && !found; item = item->Next)
+                if (key == std::string_view(item->Name ? item->Name : ""))
+                    found = item;
+        }
+        if (found) {
+            m_Cursor = found->Next;
+            m_OutOfOrder = 1;
+        }
+        return found;
     }
+    // 1 when the lookups found every item, each once, in the node's order.
+    int FoundAllInOrder() const { return !m_OutOfOrder && m_InOrder == m_Node->GetItemCount() ? 1 : 0; }
 
 private:
+    tagTRV_SIZE_LIST_ITEM* Hashed(std::string_view key)
+    {
+        if (m_Items.empty()) {
+            m_Items.reserve(m_Node->GetItemCount());
+            for (tagTRV_SIZE_LIST_ITEM* item = m_Node->GetItemList(); item; item = item->Next)
+                m_Items.emplace(std::string_view(item->Name ? item->Name : ""), item);
+        }
+        auto found = m_Items.find(key);
+        return found == m_Items.end() ? nullptr : found->second;
+    }
+
     const TRV_SizeTree* m_Node;
+    tagTRV_SIZE_LIST_ITEM* m_Cursor;
+    uint32_t m_InOrder = 0;
+    int m_OutOfOrder = 0;
     std::unordered_map<std::string_view, tagTRV_SIZE_LIST_ITEM*> m_Items;
 };
 
@@ -250,34 +273,40 @@ int TRV_SizeChangeManager::DoCompare(TRV_SizeTree* first, TRV_SizeTree* second, 
             tagTRV_SIZE_LIST_ITEM* a = frame.Next;
             frame.Next = a->Next;
             tagTRV_SIZE_LIST_ITEM* b = frame.SecondItems.Find(a->Name);
-            const std::string path = ChildPath(frame.Path, a->Name);
+            // The path is made only for a change or a pair walked into.
+            std::string path;
+            auto named = [&]() -> const std::string& {
+                if (path.empty())
+                    path = ChildPath(frame.Path, a->Name);
+                return path;
+            };
             if (a->SubTree) {
                 if (b && b->SubTree) {
                     TRV_SizeTree* da = a->SubTree;
                     TRV_SizeTree* db = b->SubTree;
                     if ((flags & TRV_SIZE_CHANGE_FLAG_SPACE) && da->GetTotalSpace() != db->GetTotalSpace() &&
-                        !add(TRV_SIZE_CHANGE_DIR_SPACE, path, da->GetTotalSpace(), db->GetTotalSpace()))
+                        !add(TRV_SIZE_CHANGE_DIR_SPACE, named(), da->GetTotalSpace(), db->GetTotalSpace()))
                         break;
                     if ((flags & TRV_SIZE_CHANGE_FLAG_FILES) && da->GetTotalFiles() != db->GetTotalFiles() &&
-                        !add(TRV_SIZE_CHANGE_DIR_FILES, path, da->GetTotalFiles(), db->GetTotalFiles()))
+                        !add(TRV_SIZE_CHANGE_DIR_FILES, named(), da->GetTotalFiles(), db->GetTotalFiles()))
                         break;
                     if (stopEvent && stopEvent->Wait(0) == TRV_WAIT_OBJECT) {
                         *error = TRV_SIZE_CHANGE_STOPPED;
                         return 0;
                     }
-                    stack.emplace_back(da, db, path);  // frame is not used after this
+                    stack.emplace_back(da, db, named());  // frame is not used after this
                     descended = 1;
                 } else if ((flags & TRV_SIZE_CHANGE_FLAG_DELETED_DIRS) &&
-                           !add(TRV_SIZE_CHANGE_DELETED_DIR, path, a->SubTree->GetTotalSpace(),
+                           !add(TRV_SIZE_CHANGE_DELETED_DIR, named(), a->SubTree->GetTotalSpace(),
                                 a->SubTree->GetTotalFiles())) {
                     break;
                 }
             } else if (b && !b->SubTree) {
                 if ((flags & TRV_SIZE_CHANGE_FLAG_FILE_SIZE) && a->Size != b->Size &&
-                    !add(TRV_SIZE_CHANGE_FILE_SIZE, path, a->Size, b->Size))
+                    !add(TRV_SIZE_CHANGE_FILE_SIZE, named(), a->Size, b->Size))
                     break;
             } else if ((flags & TRV_SIZE_CHANGE_FLAG_DELETED_FILES) &&
-                       !add(TRV_SIZE_CHANGE_DELETED_FILE, path, a->Size, 1)) {
+                       !add(TRV_SIZE_CHANGE_DELETED_FILE, named(), a->Size, 1)) {
                 break;
             }
         }
@@ -290,8 +319,10 @@ int TRV_SizeChangeManager::DoCompare(TRV_SizeTree* first, TRV_SizeTree* second, 
         if (descended)
             continue;
         // Every item of the first node is done: the second node's new items.
-        if (flags & (TRV_SIZE_CHANGE_FLAG_NEW_DIRS | TRV_SIZE_CHANGE_FLAG_NEW_FILES)) {
-            const ChangeItemIndex firstItems(frame.First);
+        // Every item of the second node found by name: nothing is new.
+        const int allFound = frame.SecondItems.FoundAllInOrder();
+        if (!allFound && (flags & (TRV_SIZE_CHANGE_FLAG_NEW_DIRS | TRV_SIZE_CHANGE_FLAG_NEW_FILES))) {
+            ChangeItemIndex firstItems(frame.First);
             for (tagTRV_SIZE_LIST_ITEM* b = frame.Second->GetItemList(); b; b = b->Next) {
                 if (firstItems.Find(b->Name))
                     continue;

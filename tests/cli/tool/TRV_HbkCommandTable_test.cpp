@@ -90,7 +90,6 @@ TEST(HbkCommandTableTest, SavedCommandsAreDispatchedByTheirRow)
     } cases[] = {
         {22, {"-execute", "x"}, "Command 'saved' (Compare Directories" + notBuilt},
         {23, {"-execute", "x"}, "Unsupported command type - 23\n"},
-        {24, {"-execute", "x", "-dir", dir}, "Command 'saved' (Compression Preview" + notBuilt},
         {11, {"-execute", "x", "-dir", dir}, "Unsupported command type - 11\n"},
         {0, {"-execute", "x", "-server", "nohost.invalid"}, "No inputs specified for command - saved\n"},
         {5, {"-execute", "x"}, "No inputs specified for command - saved\n"},

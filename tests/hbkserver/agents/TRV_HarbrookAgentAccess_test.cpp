@@ -23,10 +23,12 @@
 #include "config/TRV_HbkConfig.h"
 #include "fs/TRV_DiskVolumeList.h"
 #include "monitors/TRV_SystemMonitor.h"
+#include "net/TRV_NetworkDrive.h"
 #include "common/TRV_HbkSecurityDescr.h"
 #include "config/TRV_HbkUser.h"
 #include "config/TRV_HbkUserList.h"
 #include "configobj/TRV_ConfigObj.h"
+#include "core/TRV_Errors.h"
 #include "net/TRV_NetSettings.h"
 #include "remote/TRV_HarbrookInterface.h"
 #include "remote/TRV_HarbrookServer.h"
@@ -95,6 +97,7 @@ std::vector<AccessRow> AccessRows()
         {"GetTikaConfig", {}, [=](Client* c) mutable { return c->GetTikaConfig(&u, &u, &u, t1, t2, &u); }},
         {"GetModule", {}, [=](Client* c) mutable { return drop(c->GetModule("None", &out)); }},
         {"GetDiskVolumeList", {}, [=](Client* c) mutable { return drop(c->GetDiskVolumeList(&out)); }},
+        {"GetAvailableDiskLetters", {}, [=](Client* c) mutable { return drop(c->GetAvailableDiskLetters(&out)); }},
         // ---- view reports (1)
         {"GetReportIndexObj", {1}, [=](Client* c) mutable { return drop(c->GetReportIndexObj(&out)); }},
         {"GetReportInfo", {1}, [=](Client* c) mutable { return c->GetReportInfo(7, &u, &u3, t1, t2, &u4); }},
@@ -125,6 +128,7 @@ std::vector<AccessRow> AccessRows()
         {"RestartTikaServers", {32}, [](Client* c) { return c->RestartTikaServers(1); }},
         {"DeleteTikaService", {32}, [](Client* c) { return c->DeleteTikaService(1); }},
         {"ConnectNetworkDrive", {32}, [=](Client* c) mutable { return c->ConnectNetworkDrive("", "//h/s", "", "", &u, &u3); }},
+        {"DisconnectNetworkDrive", {32}, [=](Client* c) mutable { return c->DisconnectNetworkDrive("H", 0, &u, &u3); }},
         {"DeleteModule", {32}, [](Client* c) { return c->DeleteModule("None"); }},
         {"AddModule", {32}, [](Client* c) { return c->AddModule(Obj()); }},
         {"UpdateModule", {32}, [](Client* c) { return c->UpdateModule(Obj()); }},
@@ -187,8 +191,11 @@ protected:
     void SetUp() override
     {
         TRV_HbkConfigUser* user = m_Controller.GetUserConfig();
-        // Saved command files and reports inside the test's directory.
+        // Saved command files, reports and network drives inside the test's
+        // directory.
         user->SetDataDirectory(m_Dir.Path().c_str());
+        TRV_SetNetworkDriveBase((m_Dir / "mnt").c_str());
+        TRV_SetNetworkMountProgram((m_Dir / "no-mount-program").c_str());
         TRV_HbkUser* added = nullptr;
         ASSERT_EQ(user->GetUserList()->AddUser("alice", "alice-pw", kAllBits, &added), 1);
         for (uint32_t bit = 1; bit <= 8192; bit <<= 1)
@@ -208,6 +215,8 @@ protected:
     {
         m_Server.reset();
         m_Factory.reset();
+        TRV_SetNetworkDriveBase(nullptr);
+        TRV_SetNetworkMountProgram(nullptr);
     }
 
     std::unique_ptr<Client> Connect(const char* user = nullptr, const char* password = nullptr)
@@ -444,6 +453,27 @@ TEST_F(AgentAccessTest, TheServerStatusCarriesTheSystemFiguresWhileTheyAreSample
     double freeMemory = 0.0;
     server->GetField("MemFree", &freeMemory);
     EXPECT_GT(freeMemory, 0.0);
+}
+
+// Network drives from a client: the outcome travels in the status and error
+// code, the call itself succeeds; free mount names are listed.
+TEST_F(AgentAccessTest, NetworkDrivesAnswerWithTheirStatusAndErrorCode)
+{
+    auto alice = Connect("alice", "alice-pw");
+    uint32_t status = 7, code = 0;
+    ASSERT_EQ(alice->ConnectNetworkDrive("H", "//files/-oexec", "", "", &status, &code), 1);
+    EXPECT_EQ(status, 0u);
+    EXPECT_EQ(code, TRV_ERR_INVALID_PARAM);
+    ASSERT_EQ(alice->ConnectNetworkDrive("H", "//files/share", "bob", "pw", &status, &code), 1);
+    EXPECT_EQ(status, 0u);
+    EXPECT_EQ(code, TRV_ERR_NOT_FOUND);  // no mount program here
+    ASSERT_EQ(alice->DisconnectNetworkDrive("H", 1, &status, &code), 1);
+    EXPECT_EQ(status, 0u);
+    EXPECT_EQ(code, TRV_ERR_NOT_FOUND);
+    TRV_ConfigObj* letters = nullptr;
+    ASSERT_EQ(alice->GetAvailableDiskLetters(&letters), 1);
+    std::unique_ptr<TRV_ConfigObj> owned(letters);
+    EXPECT_EQ(letters->GetFieldCount(), 26u);
 }
 
 }  // namespace
