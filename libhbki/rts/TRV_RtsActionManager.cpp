@@ -160,9 +160,19 @@ std::vector<std::string> TRV_RtsActionManager::BusyPaths(const TRV_RtsAction* ac
 
 int TRV_RtsActionManager::IsBusy(const TRV_RtsAction* action) const
 {
-    for (const std::string& path : BusyPaths(action))
-        if (m_Busy.count(path))
-            return 1;
+    // A path is busy while a worker has an action on it, on a directory
+    // above it or on anything below it (a tree's deletion and the deletion
+    // of its subdirectory never run at once).
+    auto within = [](const std::string& path, const std::string& directory) {
+        return path.size() > directory.size() && path.compare(0, directory.size(), directory) == 0 &&
+               path[directory.size()] == '/';
+    };
+    for (const std::string& path : BusyPaths(action)) {
+        for (const auto& [busy, count] : m_Busy) {
+            if (count && (path == busy || within(path, busy) || within(busy, path)))
+                return 1;
+        }
+    }
     return 0;
 }
 

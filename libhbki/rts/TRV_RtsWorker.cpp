@@ -196,7 +196,8 @@ int TRV_RtsWorker::ExecuteSyncAction(TRV_RtsAction* action, int* postpone, uint3
         if (!TRV_IsPathExists(action->DestName.c_str()) ||
             (TRV_IsDirExists(action->DestName.c_str()) && !IsLink(action->DestName.c_str())))
             return 1;
-        if (!TRV_DeleteInTree(root.c_str(), action->DestName.c_str(), 0, &code)) {
+        if (!TRV_DeleteInTree(root.c_str(), action->DestName.c_str(), 0, &code) &&
+            TRV_IsPathExists(action->DestName.c_str())) {
             m_Engine->AddProcessError("Cannot Delete File", action->DestName.c_str(), code, 0);
             return 0;
         }
@@ -216,7 +217,8 @@ int TRV_RtsWorker::ExecuteSyncAction(TRV_RtsAction* action, int* postpone, uint3
     case TRV_RTS_ACTION_DELETE_DIR:
         if (!TRV_IsPathExists(action->DestName.c_str()))
             return 1;
-        if (!m_Engine->DeleteDestTree(action->DestName.c_str(), &code)) {
+        // Gone meanwhile (another action removed the tree above it) is done.
+        if (!m_Engine->DeleteDestTree(action->DestName.c_str(), &code) && TRV_IsPathExists(action->DestName.c_str())) {
             m_Engine->AddProcessError("Cannot Delete Directory", action->DestName.c_str(), code, 0);
             return 0;
         }
