@@ -1,5 +1,6 @@
 #include "host/TRV_TikaServer.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
