@@ -6,16 +6,28 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 #include "commands/TRV_Command.h"
 #include "console/TRV_HbkActionCtrl.h"
 #include "core/TRV_Types.h"
 #include "fs/TRV_Path.h"
+#include "fs/TRV_FileSystem.h"
 #include "runners/TRV_HbkRunFrame.h"
 #include "runners/TRV_HbkRunnerSteps.h"
 #include "settings/TRV_SyncOperation.h"
 #include "sync/TRV_SyncManager.h"
+#include "sync/export/TRV_SyncExporter.h"
 #include "tool/TRV_HbkContext.h"
 #include "tool/TRV_HbkTool.h"
+
+const TRV_HbkReportTexts TRV_HbkSyncRunner::kReportTexts = {
+    "File Synchronization",
+    "\nSaving File Synchronization Plan ...\n",
+    "\nFile Synchronization Plan Saved To:\n\n%s\n",
+    0,
+    0,
+};
 
 namespace {
 
@@ -104,6 +116,8 @@ int TRV_HbkSyncRunner::ExecuteSyncCommand(TRV_HbkContext* context, TRV_Command* 
 
 int TRV_HbkSyncRunner::RunSync(TRV_HbkContext* context, TRV_SyncOperation* operation, const char* name)
 {
+    if (!TRV_HbkReportOutput(m_Tool, kReportTexts).Requested().empty())
+        return RunPlannedSync(context, operation, name);
     // Stream synchronization, whatever a saved command was stored with.
     operation->SetProcessMode(TRV_SYNC_PROCESS_STREAM);
     TRV_HbkActionCtrl actionCtrl(m_Tool);
@@ -113,5 +127,51 @@ int TRV_HbkSyncRunner::RunSync(TRV_HbkContext* context, TRV_SyncOperation* opera
     if (!manager->Init(operation, name, 1) || !manager->StartProcess())
         return 0;
     TRV_HbkRunFrame frame(m_Tool);
+    return frame.WaitForOperation(context, manager.get());
+}
+
+int TRV_HbkSyncRunner::RunPlannedSync(TRV_HbkContext* context, TRV_SyncOperation* operation, const char* name)
+{
+    TRV_HbkActionCtrl actionCtrl(m_Tool);
+    TRV_HbkRunFrame frame(m_Tool);
+    // The plan: a preview scan changes nothing.
+    operation->SetProcessMode(TRV_SYNC_PROCESS_PREVIEW);
+    auto planner =
+        std::make_unique<TRV_SyncManager>(m_Tool->GetConfig(), m_Tool->GetUserConfig(), m_Tool->GetParams());
+    planner->SetActionCtrl(&actionCtrl);
+    if (!planner->Init(operation, name, 1) || !planner->StartProcess())
+        return 0;
+    // A plan that was stopped or failed is not carried out.
+    const int planned = frame.WaitForOperation(context, planner.get());
+    if (!planned || frame.WasAborted())
+        return planned;
+    uint32_t saved = 0;
+    if (!TRV_HbkReportOutput(m_Tool, kReportTexts).SaveReportFiles<TRV_SyncExporter>(planner->GetSyncReport(), "",
+                                                                                      &saved))
+        return 0;
+    // The plan goes to the synchronization through a private report file,
+    // as a stored preview does.
+    char dir[TRV_MAX_PATH];
+    uint32_t error = 0;
+    if (!TRV_MakeTempDir("harbrook_sync_", dir, sizeof(dir), &error)) {
+        printf("Cannot create a temporary directory for the synchronization plan (error %u).\n", error);
+        return 0;
+    }
+    char plan[TRV_MAX_PATH];
+    TRV_PathJoin(dir, "plan.qrp", plan, sizeof(plan));
+    const int stored = planner->SaveState(plan);
+    planner->SetActionCtrl(nullptr);
+    planner.reset();
+    operation->SetProcessMode(TRV_SYNC_PROCESS_REVIEWED);
+    auto manager =
+        std::make_unique<TRV_SyncManager>(m_Tool->GetConfig(), m_Tool->GetUserConfig(), m_Tool->GetParams());
+    manager->SetActionCtrl(&actionCtrl);
+    const int loaded = stored && manager->Init(operation, name, 1) && manager->LoadState(plan);
+    TRV_DeleteFile(plan);
+    rmdir(dir);
+    if (!loaded || !manager->StartProcess())
+        return 0;
+    printf("\nCarrying Out the File Synchronization Plan ...\n\n");
+    fflush(stdout);
     return frame.WaitForOperation(context, manager.get());
 }

@@ -3,11 +3,17 @@
 // into a destination directory in one of the modes SD, SUD, SAD, STW and
 // STA, and the saved synchronization commands run through -execute (every
 // sync mode, run as a stream synchronization whatever process mode they
-// were saved with). Runs in the utility's run frame: progress, Esc/Ctrl-C,
-// the summary and the errors. Main thread.
+// were saved with). With a report option (-save_html_report,
+// -save_text_report, -save_csv_report) the run plans first: a preview scan
+// whose planned actions are written to the report files, then exactly
+// that plan carried out (a plan that cannot be written is not carried
+// out). Runs in the utility's run frame: progress, Esc/Ctrl-C, the summary
+// and the errors. Main thread.
 #pragma once
 
 #include <cstdint>
+
+#include "runners/TRV_HbkReportOutput.h"
 
 class TRV_Command;
 class TRV_HbkContext;
@@ -26,6 +32,12 @@ public:
     int ExecuteSyncCommand(TRV_HbkContext* context, TRV_Command* command);
     int RunSync(TRV_HbkContext* context, TRV_SyncOperation* operation, const char* name);
 
+    // The plan's report files.
+    static const TRV_HbkReportTexts kReportTexts;
+
 private:
+    // The preview scan, its report files, then the plan carried out.
+    int RunPlannedSync(TRV_HbkContext* context, TRV_SyncOperation* operation, const char* name);
+
     TRV_HbkTool* m_Tool;
 };

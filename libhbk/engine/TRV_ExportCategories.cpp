@@ -132,7 +132,7 @@ int TRV_ExportCategories::WriteXls(TRV_XlsWorkbook* workbook, TRV_XlsWorksheet* 
     }
     const uint32_t lastRow = *row - 1;
     ++*row;
-    if (listed > 1) {
+    if (listed > 1 && seriesColumn) {
         TRV_XlsChart* chart = workbook->AddPieChart();
         if (!chart)
             return 0;

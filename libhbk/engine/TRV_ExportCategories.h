@@ -65,7 +65,7 @@ public:
     // row, the column titles ("Category", filesTitle, "Size", "Size (%)"),
     // one row per chosen category (the last with the last-row formats), an
     // empty row and, from two categories on, a pie chart of seriesColumn
-    // (2 files, 3 size) three rows below the table. *row ends after the
+    // (2 files, 3 size; 0 none) three rows below the table. *row ends after the
     // empty row. 0 when the chart cannot be made.
     int WriteXls(TRV_XlsWorkbook* workbook, TRV_XlsWorksheet* worksheet, const char* sheetName,
                  const tagTRV_XLS_REPORT_FORMATS& formats, uint32_t* row, const char* filesTitle,

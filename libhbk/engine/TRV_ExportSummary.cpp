@@ -111,20 +111,25 @@ int TRV_ExportSummary::ExportCharts(const TRV_List<tagTRV_SUMMARY_REPORT_CHART*>
         uint64_t totalSpace = 0;
         uint64_t totalFiles = 0;
         if (classify(chart->Mode, &space, &files, &totalSpace, &totalFiles) && space.Count()) {
-            // The shares are of the table's own total (see Sum).
-            totalSpace = TRV_ExportValueList::Sum(&space);
-            totalFiles = TRV_ExportValueList::Sum(&files);
-            const std::string spaceCaption = TRV_FormatString("Disk Space Usage Per %s", chart->Title);
-            const std::string filesCaption = TRV_FormatString("Number of Files Per %s", chart->Title);
-            if (!TRV_ExportValueList::Fold(&space, run.Limit, foldMessage.c_str()))
-                return 0;
-            if (!section(spaceCaption.c_str(), chart->Title, TRV_EXPORT_VALUES_SPACE, totalSpace, &space) &&
-                run.StopOnFailure)
-                return 0;
-            if (!TRV_ExportValueList::Fold(&files, run.Limit, foldMessage.c_str()))
-                return 0;
-            if (!section(filesCaption.c_str(), chart->Title, TRV_EXPORT_VALUES_FILES, totalFiles, &files) &&
-                run.StopOnFailure)
+            if (!run.ClassifiedBase) {
+                // The shares are of the table's own total (see Sum).
+                totalSpace = TRV_ExportValueList::Sum(&space);
+                totalFiles = TRV_ExportValueList::Sum(&files);
+            }
+            const std::string spaceCaption = TRV_FormatString(run.SpaceCaption, chart->Title);
+            const std::string filesCaption = TRV_FormatString(run.FilesCaption, chart->Title);
+            auto write = [&](TRV_List<uint64_t>* values, const std::string& caption, uint32_t kind, uint64_t base) {
+                if (!TRV_ExportValueList::Fold(values, run.Limit, foldMessage.c_str()))
+                    return 0;
+                return section(caption.c_str(), chart->Title, kind, base, values) || !run.StopOnFailure ? 1 : 0;
+            };
+            const int written =
+                run.FilesFirst
+                    ? write(&files, filesCaption, TRV_EXPORT_VALUES_FILES, totalFiles) &&
+                          write(&space, spaceCaption, TRV_EXPORT_VALUES_SPACE, totalSpace)
+                    : write(&space, spaceCaption, TRV_EXPORT_VALUES_SPACE, totalSpace) &&
+                          write(&files, filesCaption, TRV_EXPORT_VALUES_FILES, totalFiles);
+            if (!written)
                 return 0;
         }
         if (run.StopAfterChart && stopped())

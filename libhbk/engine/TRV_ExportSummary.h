@@ -63,6 +63,14 @@ public:
         int StopAfterChart = 0;
         std::function<int()> Stopped;
         TRV_ProgressObj* Progress = nullptr;
+        // The captions (printf forms of the chart title), which section
+        // comes first, and the base of the percentages: the values' sum, or
+        // with ClassifiedBase the classifier's totals (a file counted in
+        // several categories then makes the shares add up past 100).
+        const char* SpaceCaption = "Disk Space Usage Per %s";
+        const char* FilesCaption = "Number of Files Per %s";
+        int FilesFirst = 0;
+        int ClassifiedBase = 0;
     };
     static int ExportCharts(const TRV_List<tagTRV_SUMMARY_REPORT_CHART*>* charts, const ChartRun& run,
                             const Classify& classify, const Section& section);

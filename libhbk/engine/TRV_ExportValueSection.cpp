@@ -214,13 +214,15 @@ int TRV_ExportValueSection::AddPdfPieChart(TRV_PdfDocument* document, const char
 int TRV_ExportValueSection::WriteXls(TRV_XlsWorkbook* workbook, TRV_XlsWorksheet* worksheet, const char* sheetName,
                                      const tagTRV_XLS_REPORT_FORMATS& formats, uint32_t* row, const char* caption,
                                      const char* columnTitle, uint32_t kind, uint64_t base,
-                                     const TRV_List<uint64_t>* values)
+                                     const TRV_List<uint64_t>* values, const char* valueTitle)
 {
     uint32_t r = *row;
     worksheet->WriteString(r, 1, caption, formats.Heading);
     r += 2;
     worksheet->WriteString(r, 1, columnTitle, formats.ColumnTitle);
-    worksheet->WriteString(r, 2, kind == TRV_EXPORT_VALUES_SPACE ? "Disk Space" : "File Count", formats.ColumnTitle);
+    if (!valueTitle)
+        valueTitle = kind == TRV_EXPORT_VALUES_SPACE ? "Disk Space" : "File Count";
+    worksheet->WriteString(r, 2, valueTitle, formats.ColumnTitle);
     worksheet->WriteString(r, 3, "Percent", formats.ColumnTitle);
     ++r;
     const uint32_t first = r;

@@ -90,8 +90,11 @@ public:
                               const TRV_List<uint64_t>* values, const char* failMessage);
 
     // Writes from *row on the worksheet named sheetName and moves *row to
-    // where the next section begins. 0 when the chart cannot be made.
+    // where the next section begins; valueTitle heads the value column
+    // ("Disk Space" or "File Count" when null). 0 when the chart cannot be
+    // made.
     static int WriteXls(TRV_XlsWorkbook* workbook, TRV_XlsWorksheet* worksheet, const char* sheetName,
                         const tagTRV_XLS_REPORT_FORMATS& formats, uint32_t* row, const char* caption,
-                        const char* columnTitle, uint32_t kind, uint64_t base, const TRV_List<uint64_t>* values);
+                        const char* columnTitle, uint32_t kind, uint64_t base, const TRV_List<uint64_t>* values,
+                        const char* valueTitle = nullptr);
 };

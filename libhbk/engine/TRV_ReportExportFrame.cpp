@@ -64,6 +64,15 @@ int TRV_ReportExportFrame::UseUtf8Header(const TRV_HbkConfigUser* userConfig)
     return userConfig && userConfig->GetAdvancedOption(TRV_EXPORT_UTF8_HEADER_OPTION) != 0 ? 1 : 0;
 }
 
+int TRV_ReportExportFrame::ExportDocument(TRV_ExportSink* sink, const char* path, int compress, uint32_t fileFlags,
+                                          const TRV_HbkConfigUser* userConfig, int text, const char* className,
+                                          const std::function<int()>& body)
+{
+    if (compress)
+        return sink->ExportZip(path, className, "DoExportZip", body);
+    return sink->ExportPlain(path, fileFlags, text ? UseUtf8Header(userConfig) : 0, className, "DoExportPlain", body);
+}
+
 // ---- HTML
 
 std::string TRV_ReportExportFrame::Html(const char* text)
@@ -136,7 +145,8 @@ int TRV_ReportExportFrame::WriteCompactPageHead(TRV_ExportSink* sink, const char
         TRV_FormatString("<title>%s</title>", Html(title).c_str()),
         "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">",
         "<style type=\"text/css\"><!--",
-        "body { margin: 0; padding: 0; background-color: #FFFFFF; font-family: verdana, arial; font-size: 0.75em; }",
+        "body { margin: 0; padding: 0; background-color: #FFFFFF; font-family: verdana, arial, sans-serif; "
+        "font-size: 0.75em; }",
         "td { font-size: 12px; }",
         "th { font-size: 12px; }",
         "a { color: #305070; font-weight: bold;}",
@@ -203,6 +213,25 @@ int TRV_ReportExportFrame::WriteCompactSummary(TRV_ExportSink* sink,
             return 0;
     }
     return WriteLines(sink, {"<tr><td></td><td></td></tr>", "</table>"});
+}
+
+int TRV_ReportExportFrame::WriteFilterSummary(TRV_ExportSink* sink,
+                                              const std::vector<std::pair<std::string, std::string>>& rows,
+                                              int filterActive)
+{
+    if (!sink || !sink->WriteString(TRV_FormatString("<table class='summary' %s>", kTableAttributes)))
+        return 0;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const char* style = i == 0 ? " style='padding-top: 10px;'" : "";
+        if (!sink->WriteString(TRV_FormatString("<tr><td%s>%s</td><td%s>%s</td></tr>", style,
+                                                Html(rows[i].first.c_str()).c_str(), style,
+                                                Html(rows[i].second.c_str()).c_str())))
+            return 0;
+    }
+    return WriteLines(sink, {TRV_FormatString("<tr><td style='padding-bottom: 10px;'>File Filter</td><td "
+                                              "style='padding-bottom: 10px;'>%s</td></tr>",
+                                              filterActive ? "<b>On</b>" : "Off"),
+                             "</table>"});
 }
 
 const char* TRV_ReportExportFrame::StatusBoxClass(uint32_t processStatus)
@@ -273,7 +302,7 @@ int TRV_ReportExportFrame::WriteXmlHead(TRV_ExportSink* sink, TRV_HbkConfig* con
                              "<report>", ""});
 }
 
-int TRV_ReportExportFrame::WriteXmlSummary(TRV_ExportSink* sink, TRV_HbkReportInfo* report)
+int TRV_ReportExportFrame::WriteXmlSummary(TRV_ExportSink* sink, TRV_HbkReportInfo* report, int filterState)
 {
     if (!sink || !report)
         return 0;
@@ -287,6 +316,9 @@ int TRV_ReportExportFrame::WriteXmlSummary(TRV_ExportSink* sink, TRV_HbkReportIn
                                                 TRV_FormatXmlString(row.second.c_str()).c_str(), element.c_str())))
             return 0;
     }
+    if (filterState >= 0 &&
+        !sink->WriteString(TRV_FormatString("\t<file-filter>%s</file-filter>", filterState ? "On" : "Off")))
+        return 0;
     return WriteLines(sink, {"</summary>", ""});
 }
 

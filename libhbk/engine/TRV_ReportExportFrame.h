@@ -59,6 +59,14 @@ public:
                                const Text& text, const FieldLine& fieldLine);
     // 1 when the user's option asks for the UTF-8 header.
     static int UseUtf8Header(const TRV_HbkConfigUser* userConfig);
+    // A line document into a file: a ZIP archive of one member with
+    // compress, else a plain file, the UTF-8 mark first when text (a text
+    // or CSV document) and the user's option asks for it. Messages name
+    // className ("DoExportZip", "DoExportPlain"). 1 when the body and the
+    // file succeeded; the file replaces the path only then.
+    static int ExportDocument(TRV_ExportSink* sink, const char* path, int compress, uint32_t fileFlags,
+                              const TRV_HbkConfigUser* userConfig, int text, const char* className,
+                              const std::function<int()>& body);
 
     // ---- HTML
     // "<!DOCTYPE html>" ... "</head>" of the status page (delete reports).
@@ -75,6 +83,12 @@ public:
     // 10px;'", then "<tr><td></td><td></td></tr>" and "</table>".
     static int WriteCompactSummary(TRV_ExportSink* sink, const std::vector<std::pair<std::string, std::string>>& rows,
                                    int firstPadded);
+    // The summary table with the filter row: one
+    // "<tr><td%s>%s</td><td%s>%s</td></tr>" per row (the first with
+    // " style='padding-top: 10px;'"), then "File Filter" with "<b>On</b>" or
+    // "Off" in a row padded below, and "</table>".
+    static int WriteFilterSummary(TRV_ExportSink* sink, const std::vector<std::pair<std::string, std::string>>& rows,
+                                  int filterActive);
     // The rows of the report's "Results" in order.
     static std::vector<std::pair<std::string, std::string>> ResultRows(TRV_HbkReportInfo* report);
     // The status box of the status page: the class by the process status
@@ -94,8 +108,9 @@ public:
     // an empty line.
     static int WriteXmlHead(TRV_ExportSink* sink, TRV_HbkConfig* config);
     // "<summary>", "\t<title>%s</title>", "\t<%s>%s</%s>" per field,
-    // "</summary>", an empty line.
-    static int WriteXmlSummary(TRV_ExportSink* sink, TRV_HbkReportInfo* report);
+    // "\t<file-filter>On</file-filter>" (or Off) with a filter state of 1
+    // (or 0; none with -1), "</summary>", an empty line.
+    static int WriteXmlSummary(TRV_ExportSink* sink, TRV_HbkReportInfo* report, int filterState = -1);
     static int WriteXmlTail(TRV_ExportSink* sink);
     // "<tabs>\"<key>\": {", one "\"name\": \"value\"" line per field one tab
     // deeper ("," but after the last), "<tabs>}" with "," when more follows.

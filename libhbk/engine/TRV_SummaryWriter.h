@@ -24,6 +24,9 @@
 // supplies the traits record Writer::Shape:
 //   ClassName                     the writer's class, in every message
 //   StopAfterChart                looks at the stop request after each chart
+//   SpaceCaption, FilesCaption,   where present: the captions of the two
+//   FilesFirst, ClassifiedBase    sections, their order and the base of
+//                                 the shares (see TRV_ExportSummary::ChartRun)
 //   InitCharts                    the chart list (none: the standard charts)
 //   ClassifyReport                the two lists of one mode and their totals
 //   Html, Text, Xml               the line bodies
@@ -40,11 +43,13 @@
 #include "containers/TRV_List.h"
 #include "core/TRV_Object.h"
 #include "core/TRV_Types.h"
+#include "docs/TRV_PdfDocument.h"
 #include "docs/TRV_XlsWorkbook.h"
 #include "engine/TRV_CategoryClassifier.h"
 #include "engine/TRV_ExportSink.h"
 #include "engine/TRV_ExportSummary.h"
 #include "engine/TRV_ExportValueList.h"
+#include "engine/TRV_ExportValueSection.h"
 #include "engine/TRV_SummaryCharts.h"
 #include "fs/TRV_File.h"
 #include "settings/actions/TRV_ReportAction.h"
@@ -159,6 +164,12 @@ protected:
         run.StopAfterChart = Shape::StopAfterChart;
         run.Stopped = [this] { return IsStopRequested(); };
         run.Progress = m_Reporter;
+        if constexpr (requires { Shape::FilesCaption; }) {
+            run.SpaceCaption = Shape::SpaceCaption;
+            run.FilesCaption = Shape::FilesCaption;
+            run.FilesFirst = Shape::FilesFirst;
+            run.ClassifiedBase = Shape::ClassifiedBase;
+        }
         return TRV_ExportSummary::ExportCharts(
             &m_Charts, run,
             [&](uint32_t mode, TRV_List<uint64_t>* space, TRV_List<uint64_t>* files, uint64_t* totalSpace,
@@ -166,6 +177,22 @@ protected:
                 return (Self()->*Shape::ClassifyReport)(report, mode, space, files, totalSpace, totalFiles);
             },
             writer);
+    }
+
+    // The PDF's chart pages: a new page, then a pie chart per section of
+    // every chart, not folded; a chart that cannot be drawn is reported
+    // ("<class>::AddPieChartPdf: cannot close PDF pie chart") and the
+    // document goes on.
+    int ExportPdfPieCharts(Report* report, TRV_PdfDocument* document)
+    {
+        const std::string message =
+            TRV_FormatString("%s::AddPieChartPdf: cannot close PDF pie chart", Writer::Shape::ClassName);
+        document->AddPage();
+        return ExportCharts(report, 0, 0,
+                            [&](const char* caption, const char*, uint32_t kind, uint64_t, TRV_List<uint64_t>* values) {
+                                return TRV_ExportValueSection::AddPdfPieChart(document, caption, kind, values,
+                                                                              message.c_str());
+                            });
     }
 
     // 1 when the reporter was asked to stop.

@@ -10,8 +10,11 @@
 #include "core/TRV_Reporter.h"
 #include "core/TRV_Types.h"
 #include "reports/TRV_HbkReportFrame.h"
+#include "reportstore/TRV_HbkReportFiles.h"
+#include "settings/actions/TRV_ReportAction.h"
 #include "settings/TRV_SyncOperation.h"
 #include "sync/TRV_SyncManager.h"
+#include "sync/export/TRV_SyncExporter.h"
 #include "text/TRV_String.h"
 #include "text/TRV_Time.h"
 
@@ -387,8 +390,17 @@ int TRV_SyncReport::Load(const char* fileName, int full, TRV_ProgressObj* /*prog
     return 1;
 }
 
-int TRV_SyncReport::Export(const char* /*fileName*/, uint32_t /*format*/, uint32_t /*exportMode*/,
-                           uint32_t* /*error*/)
+int TRV_SyncReport::Export(const char* fileName, uint32_t format, uint32_t /*exportMode*/, uint32_t* error)
 {
-    return 1;
+    char target[TRV_MAX_PATH];
+    int generated = 0;
+    if (!TRV_HbkBuildReportFileName(format, TRV_SYNC_REPORT_KIND, fileName, &generated, target, sizeof(target)))
+        return 0;
+    if (format == TRV_REPORT_FORMAT_NATIVE)
+        return Save(target, nullptr, nullptr, error);
+    TRV_SyncExporter exporter(GetConfig(), GetUserConfig(), GetParams());
+    exporter.SetManageReports(generated);
+    if (!exporter.StartExport(this, format, target))
+        return 0;
+    return exporter.WaitDone() == TRV_HBK_REPORTER_DONE ? 1 : 0;
 }

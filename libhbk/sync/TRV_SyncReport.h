@@ -49,7 +49,9 @@ public:
     int Save(const char* fileName, void* reporter, TRV_ProgressObj* progress, uint32_t* error) override;
     // full 0 reads only the state object.
     int Load(const char* fileName, int full, TRV_ProgressObj* progress, uint32_t* error) override;
-    // Exports are written by the synchronization exporters: 1, nothing done.
+    // Format 3 writes the native report file; 0 HTML, 1 text and 2 CSV go
+    // through the synchronization exporter (TRV_SyncExporter). A file name
+    // that is empty or a directory gets a generated name. 1 when written.
     int Export(const char* fileName, uint32_t format, uint32_t exportMode, uint32_t* error) override;
     // Empties the action list, the pool and the path hash; counters stay.
     int ClearAll() override;

@@ -271,16 +271,7 @@ int TRV_ClsExporterSmr::DoExportPdf(TRV_ClsReport* report, const char* path)
         [&](TRV_PdfDocument* document) {
             if (!ExportSummary(document, report) || !ExportGroupList(document, report, TRV_CLS_SMR_LIMIT))
                 return 0;
-            document->AddPage();
-            // The charts are not folded, and a chart that fails does not stop
-            // the document.
-            return ExportCharts(report, 0, 0,
-                                    [&](const char* caption, const char*, uint32_t kind, uint64_t,
-                                        TRV_List<uint64_t>* values) {
-                                        return TRV_ExportValueSection::AddPdfPieChart(
-                                            document, caption, kind, values,
-                                            "TRV_ClsExporterSmr::AddPieChartPdf: cannot close PDF pie chart");
-                                    });
+            return ExportPdfPieCharts(report, document);
         });
 }
 

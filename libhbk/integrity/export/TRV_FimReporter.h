@@ -9,10 +9,10 @@
 // the job runs. One job per reporter.
 //
 // Formats: 3 the native report file (the report's own Save), and the
-// document writers: 1 text (file or list); 0 HTML, 2 CSV, 5 XML and 6 PDF
-// when their writers are part of the build. A format without a writer, and
-// 3 or 6 into a string list, fail with "TRV_FimReporter: invalid report
-// type - %ld". Every file is written atomically: a failed job leaves a
+// document writers: 0 HTML, 1 text, 2 CSV and 5 XML (file or list), 6 PDF
+// (file). Any other format, and 3 or 6 into a string list, fail with
+// "TRV_FimReporter: invalid report type - %ld". A stop request ends the job
+// as canceled. Every file is written atomically: a failed job leaves a
 // previous file of the target's name as it was.
 #pragma once
 
@@ -81,6 +81,9 @@ private:
     static constexpr uint32_t kFullMode = 5;
     // The writer of the format: 1 or 0, -1 when there is none.
     int RunWriter();
+    // A writer that writes into a file or the string list.
+    template <class Writer>
+    int RunLineWriter();
 
     uint32_t m_MaxChange = TRV_INFINITE;
 };

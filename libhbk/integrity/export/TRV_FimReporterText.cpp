@@ -1,50 +1,41 @@
 #include "integrity/export/TRV_FimReporterText.h"
 
-#include <cinttypes>
-#include <cstdio>
-#include <string>
-
 #include "common/TRV_HbkProduct.h"
 #include "config/TRV_HbkConfig.h"
-#include "config/TRV_HbkConfigUser.h"
-#include "configobj/TRV_ConfigObj.h"
-#include "configobj/TRV_Field.h"
 #include "core/TRV_Reporter.h"
 #include "engine/TRV_ExportHeader.h"
+#include "engine/TRV_ReportExportFrame.h"
+#include "integrity/TRV_FimChange.h"
 #include "integrity/TRV_FimReport.h"
+#include "integrity/export/TRV_FimExportFrame.h"
 #include "integrity/export/TRV_FimReporter.h"
+#include "text/TRV_CsvEscape.h"
 #include "text/TRV_String.h"
 
-namespace {
-
-constexpr const char* kClass = "TRV_FimReporterText";
-constexpr const char* kUtf8Option = "Add UTF-8 Header to Text and CSV Reports";
-
-std::string Plain(const char* text)
+TRV_FimReporterText::TRV_FimReporterText(TRV_FimReporter* reporter, int csv)
+    : m_Reporter(reporter), m_Csv(csv), m_ClassName(csv ? "TRV_FimReporterCsv" : "TRV_FimReporterText")
 {
-    return TRV_ExportHeader::Plain(text);
+    // Text lines get the reversible escape of bytes that are not UTF-8;
+    // CSV fields get it from the field form.
+    m_Sink.SetEscapeBytes(csv ? 0 : 1);
 }
 
-std::string FieldLine(const char* name, const char* value)
+std::string TRV_FimReporterText::Field(const char* text) const
 {
-    return TRV_FormatString("%-20s %s", Plain(name).c_str(), Plain(value).c_str());
+    return m_Csv ? TRV_CsvEscapeText(text ? text : "") : TRV_ExportHeader::Plain(text);
 }
 
-}  // namespace
-
-TRV_FimReporterText::TRV_FimReporterText(TRV_FimReporter* reporter) : m_Reporter(reporter)
+std::string TRV_FimReporterText::Pair(const char* name, const char* value) const
 {
-    m_Sink.SetEscapeBytes(1);
+    if (m_Csv)
+        return Field(name) + "," + Field(value);
+    return TRV_FormatString("%-20s %s", Field(name).c_str(), Field(value).c_str());
 }
 
 int TRV_FimReporterText::DoExport(TRV_FimReport* report, const char* path)
 {
-    if (m_Reporter->GetCompress())
-        return m_Sink.ExportZip(path, kClass, "DoExportZip", [&] { return ExportReport(report); });
-    TRV_HbkConfigUser* user = m_Reporter->GetUserConfig();
-    const int utf8 = user && user->GetAdvancedOption(kUtf8Option) ? 1 : 0;
-    return m_Sink.ExportPlain(path, m_Reporter->GetFileFlags(), utf8, kClass, "DoExportPlain",
-                              [&] { return ExportReport(report); });
+    return TRV_FimExportFrame::WriteFile(&m_Sink, m_Reporter, path, m_ClassName, 1,
+                                         [&] { return ExportReport(report); });
 }
 
 int TRV_FimReporterText::DoExportList(TRV_FimReport* report, TRV_StringList* list)
@@ -61,16 +52,15 @@ int TRV_FimReporterText::ExportHeader(TRV_FimReport* report)
 {
     TRV_HbkConfig* config = m_Reporter->GetConfig();
     const char* product = TRV_HbkGetProductName(config ? config->GetProductType() : 0);
-    if (!m_Sink.WriteFormat("GENERATOR: %s v%s - %s", product, TRV_HBK_PRODUCT_VERSION,
-                            config ? config->GetProductUrl() : "") ||
-        !m_Sink.WriteString("") || !m_Sink.WriteString(Plain(report->GetReportTitle())) || !m_Sink.WriteString("") ||
+    const std::string generator = TRV_FormatString("GENERATOR: %s v%s - %s", product, TRV_HBK_PRODUCT_VERSION,
+                                                   config ? config->GetProductUrl() : "");
+    if (!m_Sink.WriteString(m_Csv ? Field(generator.c_str()) : generator) || !m_Sink.WriteString("") ||
+        !m_Sink.WriteString(Field(report->GetReportTitle())) || !m_Sink.WriteString("") ||
         !m_Sink.WriteString("Summary:") || !m_Sink.WriteString("") ||
-        !m_Sink.WriteString(FieldLine("Command Name", report->GetCommandName())))
+        !m_Sink.WriteString(Pair("Command Name", report->GetCommandName())))
         return 0;
-    TRV_ConfigObj* results = report->GetResults();
-    for (uint32_t i = 0; i < results->GetFieldCount(); ++i) {
-        TRV_Field* field = nullptr;
-        if (results->GetFieldByIndex(i, &field) && field && !m_Sink.WriteString(FieldLine(field->GetName(), field->GetValue())))
+    for (const auto& row : TRV_ReportExportFrame::ResultRows(report)) {
+        if (!m_Sink.WriteString(Pair(row.first.c_str(), row.second.c_str())))
             return 0;
     }
     return m_Sink.WriteString("");
@@ -78,24 +68,16 @@ int TRV_FimReporterText::ExportHeader(TRV_FimReport* report)
 
 int TRV_FimReporterText::ExportChangeList(TRV_FimReport* report)
 {
-    const uint32_t maxChange = m_Reporter->GetMaxChange();
-    const auto* changes = report->GetChangeList();
-    const uint32_t count = changes->Count();
-    const int cut = maxChange < report->GetChangedFiles();
-    if (!(cut ? m_Sink.WriteFormat("First %" PRIu32 " File System Changes:", maxChange)
-              : m_Sink.WriteString("File System Changes:")) ||
-        !m_Sink.WriteString(""))
+    const std::string heading = TRV_FimExportFrame::Heading(m_Reporter, report, ":");
+    if (!m_Sink.WriteString(m_Csv ? Field(heading.c_str()) : heading) || !m_Sink.WriteString(""))
         return 0;
-    uint32_t written = 0;
-    for (auto* node = changes->GetHead(); node && written < maxChange; node = node->m_Next) {
-        if (m_Reporter->IsStopRequested())
-            break;
-        if (!m_Sink.WriteString(Plain(node->m_Item->GetFileName()) + " " + Plain(node->m_Item->GetDescription()))) {
+    return TRV_FimExportFrame::ForEachChange(m_Reporter, report, 0, [&](const TRV_FimChange* change, uint32_t) {
+        const std::string line = m_Csv ? Field(change->GetFileName()) + "," + Field(change->GetDescription())
+                                       : Field(change->GetFileName()) + " " + Field(change->GetDescription());
+        if (!m_Sink.WriteString(line)) {
             TRV_REPORT(TRV_LEVEL_ERROR, "Error writing report file.");
             return 0;
         }
-        ++written;
-        m_Reporter->SetProgress(static_cast<uint32_t>(static_cast<uint64_t>(written) * 100 / count));
-    }
-    return 1;
+        return 1;
+    });
 }

@@ -13,10 +13,10 @@
 //
 // Formats: 0 HTML, 1 text, 2 CSV, 3 native report file, 4 report database,
 // 5 XML, 6 PDF, 16 XLSX; into a string list only 0, 1, 2 and 5. Modes: 0
-// summary, 1 compact, 5 detailed. A document format whose writer is not
-// part of this build answers "no writer for report format" and the job
-// fails. Every file is written atomically: a failed job leaves a file of the
-// target's name as it was.
+// summary (TRV_MonExporterSmr), 1 compact, 5 detailed (TRV_MonExporterHtml,
+// ...Text, ...Csv, ...Xml, ...Pdf, ...Xls). Every file is written
+// atomically: a failed job, or one stopped by StopAll (status 17,
+// canceled), leaves a file of the target's name as it was.
 #pragma once
 
 #include <cinttypes>
@@ -76,6 +76,10 @@ protected:
     int DoProcessFull();
 
 private:
+    // A line writer into the file or the string list.
+    template <class Writer>
+    int RunLineWriter();
+
     uint32_t m_MaxChange = TRV_MON_REPORTER_MAX_CHANGE;
     uint32_t m_FilteredChanges = 0;
     uint32_t m_DateFormat = 0;

@@ -66,7 +66,7 @@ protected:
 TEST_F(HbkUsageTest, CommandsWithoutUsageShowTheSyntaxLineOnly)
 {
     EXPECT_EQ(Help("list_commands"), "\nCommand Line Syntax:\n\n\nharbrook -list_commands \n");
-    EXPECT_EQ(Help("rtsync"), "\nCommand Line Syntax:\n\n\nharbrook -rtsync \n" + kNoEngine);
+    EXPECT_EQ(Help("compare"), "\nCommand Line Syntax:\n\n\nharbrook -compare \n" + kNoEngine);
     EXPECT_EQ(Help("rename_command"), "\nCommand Line Syntax:\n\n\nharbrook -rename_command <Command Name> -to <New Name>\n");
     // Hidden rows are found too.
     EXPECT_EQ(Help("execute_tests"),
@@ -141,8 +141,14 @@ TEST_F(HbkUsageTest, OptionBlocksFollowTheBlockOrder)
          {"-levels", "-block_delay"}},
         {"sync",
          {"-source <Source Directory>\n\n-dest <Destination Directory>", "-sync_mode <SD | SUD | SAD | STW | STA>",
-          "-copy_dacl", "-file_delay", "-no_progress"},
-         {"-dir <Input Directory 1>", "-file_scanner"}},
+          "-copy_dacl", "-save_html_report", "-save_csv_report", "-save_text_report",
+          "Harbrook File Synchronization Report [DD-Mon-YYYY] [HHMMSS].txt", "-file_delay", "-no_progress"},
+         {"-dir <Input Directory 1>", "-file_scanner", "-save_xml_report", "-save_pdf_report", "-save_report "}},
+        // The report formats each family's writers offer.
+        {"monitor", {"-save_html_report", "-save_xml_report", "-save_pdf_report", "-save_xlsx_report"}, {}},
+        {"fim_verify", {"-save_html_report", "-save_xml_report", "-save_pdf_report"}, {"-save_xlsx_report"}},
+        {"hash", {"-save_html_report", "-save_csv_report", "-save_text_report"},
+         {"-save_xml_report", "-save_pdf_report", "-save_xlsx_report"}},
         {"delete", {"-wipe\n\n\tInstructs to delete operations to physically wipe data on the disk.\n\n", "-confirm"}, {}},
         {"classify",
          {"-plugin <Classification Plugin Name>", "-exp_uns", "-save_html_report", "-save_json_report", "-levels",

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,16 @@ TEST_F(FimProgramTest, UpdateThenVerifyReportsTheChanges)
                                        "/sub/b.txt\n"))
         << result.Output;
     EXPECT_TRUE(Has(result.Output, "Last Modification Date Changed: ")) << result.Output;
+
+    // The report options write the changes in their formats.
+    result = Run({"-fim_verify", "watch", "-save_xml_report", m_Dir / "v.xml", "-save_pdf_report", m_Dir / "v.pdf"});
+    ASSERT_EQ(result.ExitCode, 0) << result.Output;
+    EXPECT_TRUE(Has(result.Output, "File Integrity Report Saved To:\n\n" + (m_Dir / "v.pdf"))) << result.Output;
+    std::ifstream xml(m_Dir / "v.xml");
+    const std::string document((std::istreambuf_iterator<char>(xml)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(Has(document, "<file>" + tree + "/a.txt</file><description>File is Missing</description>"))
+        << document;
+    EXPECT_TRUE(fs::exists(m_Dir / "v.pdf"));
 
     // Updating again takes the tree as it is now.
     result = Run({"-fim_update", "watch"});

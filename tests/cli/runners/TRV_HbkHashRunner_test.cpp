@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -95,9 +97,14 @@ TEST_F(HashProgramTest, ListingMatchesSha256sumAndTheReportIsSaved)
     EXPECT_TRUE(Has(all, "207")) << all;
 
     // Without listing, another type; an input that does not exist fails.
-    result = Run({"-hash", "-dir", root, "-signature_type", "MD5", "-no_results"});
+    const std::string csv = m_Dir / "hash.csv";
+    result = Run({"-hash", "-dir", root, "-signature_type", "MD5", "-no_results", "-save_csv_report", csv});
     ASSERT_EQ(result.ExitCode, 0) << result.Output;
     EXPECT_FALSE(Has(result.Output, root + "/a.txt")) << result.Output;
+    std::ifstream in(csv);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(Has(text, "\nMD5s:\n\n")) << text;
+    EXPECT_TRUE(Has(text, ",\"" + root + "/sub/b c.txt\"\n") || Has(text, "," + root + "/sub/b c.txt\n")) << text;
     result = Run({"-hash", "-dir", m_Dir / "missing"});
     EXPECT_NE(result.ExitCode, 0) << result.Output;
 }

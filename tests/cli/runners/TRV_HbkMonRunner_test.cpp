@@ -74,6 +74,30 @@ TEST_F(MonProgramTest, SavesTheReportInsteadOfListing)
     EXPECT_TRUE(Has(text, "x.txt")) << text;
 }
 
+// The document formats of the report options, each file whole.
+TEST_F(MonProgramTest, SavesEveryDocumentFormat)
+{
+    const std::string tree = m_Dir / "tree";
+    const std::string out = m_Dir / "out";
+    fs::create_directories(out);
+    ProgramResult result = Run({"-monitor", "-dir", tree, "-save_html_report", out + "/m.html", "-save_pdf_report",
+                                out + "/m.pdf", "-save_xlsx_report", out + "/m.xlsx", "-save_csv_report",
+                                out + "/m.csv"},
+                               kWatching, [&] { WriteFile(tree + "/<script>x</script>, &.txt", "x"); });
+    ASSERT_EQ(result.ExitCode, 0) << result.Output;
+    for (const char* name : {"m.html", "m.pdf", "m.xlsx", "m.csv"})
+        EXPECT_TRUE(Has(result.Output, "\nDisk Monitor Report Saved To:\n\n" + out + "/" + name + "\n"))
+            << result.Output;
+    std::ifstream in(out + "/m.csv");
+    const std::string csv((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(Has(csv, ",Created,")) << csv;
+    EXPECT_TRUE(Has(csv, "\"" + tree + "/<script>x</script>, &.txt\"\n")) << csv;
+    std::ifstream page(out + "/m.html");
+    const std::string html((std::istreambuf_iterator<char>(page)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(Has(html, "&lt;script&gt;x&lt;/script&gt;, &amp;.txt")) << html;
+    EXPECT_FALSE(Has(html, "<script>"));
+}
+
 TEST_F(MonProgramTest, SavedCommandRunsItsActionsAndGoesOn)
 {
     const std::string tree = m_Dir / "tree";

@@ -59,6 +59,29 @@ TEST_F(SyncProgramTest, SyncMakesTheDestinationFollowTheSource)
     EXPECT_FALSE(fs::exists(d + "/extra.txt"));
 }
 
+// With report options the run writes its plan first, then carries out
+// that plan.
+TEST_F(SyncProgramTest, ReportOptionsWriteThePlanThenSync)
+{
+    TempDir tmp;
+    const std::string s = tmp / "src";
+    const std::string d = tmp / "dst";
+    WriteFile(s + "/a, <b>&.txt", "alpha");
+    WriteFile(d + "/old.txt", "old");
+    const std::string csv = tmp / "plan.csv";
+    const std::string html = tmp / "plan.html";
+    ProgramResult result =
+        Run({"-sync", "-source", s, "-dest", d, "-sync_mode", "SD", "-save_csv_report", csv, "-save_html_report", html});
+    ASSERT_EQ(result.ExitCode, 0) << result.Output;
+    EXPECT_TRUE(Has(result.Output, "File Synchronization Plan Saved To:\n\n" + csv)) << result.Output;
+    const std::string plan = ReadText(csv);
+    EXPECT_TRUE(Has(plan, "Copy,\"" + s + "/a, <b>&.txt\",-->,\"" + d + "/a, <b>&.txt\"\n")) << plan;
+    EXPECT_TRUE(Has(plan, "Delete," + d + "/old.txt\n")) << plan;
+    EXPECT_TRUE(Has(ReadText(html), "&lt;b&gt;&amp;.txt"));
+    EXPECT_EQ(ReadText(d + "/a, <b>&.txt"), "alpha");
+    EXPECT_FALSE(fs::exists(d + "/old.txt"));
+}
+
 TEST_F(SyncProgramTest, RefusalsExitWithOne)
 {
     TempDir tmp;
