@@ -77,6 +77,8 @@ constexpr uint32_t kSync = 6;
 constexpr uint32_t kAttributes = 33;
 constexpr uint32_t kScanDups = 54;
 constexpr uint32_t kHash = 5;
+constexpr uint32_t kDelete = 9;
+constexpr uint32_t kCompare = 46;
 
 // What the command's generated report file names call it.
 const char* ReportWord(uint32_t id)
@@ -206,7 +208,11 @@ const std::vector<OptionEntry>& OptionEntries()
           "\tInstructs to copy files' DACL, SACL, ownership, times and attributes.\n\n"}},
         {TRV_HBK_OPT_WIPE, {}, {}, Fill::None,
          {"-wipe\n\n",
-          "\tInstructs to delete operations to physically wipe data on the disk.\n\n",
+          "\tInstructs to delete operations to physically wipe data on the disk.\n",
+          "\tOverwriting in place cannot reach copies that copy-on-write or\n",
+          "\tlog-structured file systems, journals, snapshots or the spare blocks\n",
+          "\tof flash devices keep; the summary says what applied where it ran, and\n",
+          "\ta file that cannot be overwritten in place is kept and reported.\n\n",
           "-confirm\n\n",
           "\tExplicitly confirms delete operation.\n\n"}},
         {TRV_HBK_OPT_REPORTS, {}, {}, Fill::Word,
@@ -214,10 +220,11 @@ const std::vector<OptionEntry>& OptionEntries()
           HBK_REPORT_OPTION("save_csv_report", "a CSV file", "csv"),
           HBK_REPORT_OPTION("save_text_report", "a text file", "txt"),
           HBK_REPORT_OPTION("save_xml_report", "an XML file", "xml")}},
-        {TRV_HBK_OPT_REPORTS, {kClassify, kAnalyze, kDuplicates, kSearch}, {}, Fill::Word,
-         {HBK_REPORT_OPTION("save_pdf_report", "a PDF file", "pdf"),
-          HBK_REPORT_OPTION("save_xlsx_report", "an XLSX workbook", "xlsx")}},
-        {TRV_HBK_OPT_REPORTS, {kClassify}, {}, Fill::Word,
+        {TRV_HBK_OPT_REPORTS, {kClassify, kAnalyze, kDuplicates, kSearch, kDelete, kCompare}, {}, Fill::Word,
+         {HBK_REPORT_OPTION("save_pdf_report", "a PDF file", "pdf")}},
+        {TRV_HBK_OPT_REPORTS, {kClassify, kAnalyze, kDuplicates, kSearch, kDelete}, {}, Fill::Word,
+         {HBK_REPORT_OPTION("save_xlsx_report", "an XLSX workbook", "xlsx")}},
+        {TRV_HBK_OPT_REPORTS, {kClassify, kDelete}, {}, Fill::Word,
          {HBK_REPORT_OPTION("save_json_report", "a JSON file", "json")}},
         {TRV_HBK_OPT_REPORTS, {}, {}, Fill::Word,
          {"-save_report [ ReportFileName ]\n\n",
@@ -226,7 +233,7 @@ const std::vector<OptionEntry>& OptionEntries()
           "\tspecified, Harbrook generates one in your home directory (or in\n",
           "\tthe directory given) according to the following template:\n",
           "\tHarbrook %s Report [DD-Mon-YYYY] [HHMMSS].qrp\n\n"}},
-        {TRV_HBK_OPT_REPORTS, {}, {kHash}, Fill::Word,
+        {TRV_HBK_OPT_REPORTS, {}, {kHash, kDelete}, Fill::Word,
          {"-save_to_database\n\n",
           "\tInstructs Harbrook to save results to the report database: the ODBC\n",
           "\tdata source of the user configuration, or else the SQLite file\n",
@@ -267,6 +274,16 @@ const std::vector<OptionEntry>& OptionEntries()
         {0, {kHash}, {}, Fill::None,
          {"-no_results\n\n",
           "\tDoes not print the signatures in the console.\n\n"}},
+        {0, {kCompare}, {}, Fill::None,
+         {"-flags <Compare Flags>\n\n",
+          "\tSets what is compared, as blank-separated keywords (\"ALL\" sets every one):\n",
+          "\tDIRS (missing destination directories), DEXT (extra subdirectories),\n",
+          "\tFEXT (extra files), SIZE, ATTRS, CDATE, MDATE, DIRCD, DIRMD, OWNER,\n",
+          "\tDATA (contents by signature), RDIRS (skip recursive directories),\n",
+          "\tFAERRS and DAERRS (unreadable files and directories as changes).\n",
+          "\tThe default is DIRS DEXT FEXT SIZE MDATE RDIRS FAERRS DAERRS.\n\n",
+          "-no_results\n\n",
+          "\tDoes not print the change list in the console.\n\n"}},
         {TRV_HBK_OPT_INPUT_LIST, {}, {}, Fill::None,
          {"-save_input_list [ FileName ]\n\n",
           "\tInstructs Harbrook to save all search results to a plain text file.\n",

@@ -87,7 +87,7 @@ TEST(HbkCommandTableTest, SavedCommandsAreDispatchedByTheirRow)
         std::vector<std::string> Args;
         std::string Output;
     } cases[] = {
-        {22, {"-execute", "x"}, "Command 'saved' (Compare Directories" + notBuilt},
+        {22, {"-execute", "x"}, "Source directory is missing.\n"},
         {23, {"-execute", "x"}, "Command 'saved' (Real-Time File Sync" + notBuilt},
         {24, {"-execute", "x", "-dir", dir}, "Command 'saved' (Compression Preview" + notBuilt},
         {11, {"-execute", "x", "-dir", dir}, "Unsupported command type - 11\n"},
