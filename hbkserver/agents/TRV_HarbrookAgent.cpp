@@ -38,6 +38,15 @@
 #include "config/TRV_HbkUser.h"
 #include "config/TRV_HbkUserList.h"
 #include "configobj/TRV_ConfigObj.h"
+#include "clsmodel/TRV_ClsModule.h"
+#include "clsmodel/TRV_ClsModuleInfo.h"
+#include "clsmodel/TRV_ClsModuleList.h"
+#include "fs/TRV_DiskVolumeList.h"
+#include "net/TRV_NetworkDrive.h"
+#include "monitors/TRV_SmartInterface.h"
+#include "monitors/TRV_SystemMonitor.h"
+#include "monitors/TRV_SmartReport.h"
+#include "settings/TRV_FimOperation.h"
 #include "core/TRV_Reporter.h"
 #include "configobj/TRV_PasswordField.h"
 #include "configobj/TRV_Protect.h"
@@ -457,7 +466,25 @@ int TRV_HarbrookAgent::GetServerStatusEx(TRV_ConfigObj** serverStatusObj, TRV_Co
              server->AddField("StatusCode", iconCode, 1) && server->AddField("StatusString", statusText, 1);
     if (!ok)
         return 0;
-    // This server has no system monitor: the "Sys..." fields are left out.
+    // The system figures only while the system monitor runs.
+    TRV_SystemMonitor* system = m_Controller->GetSystemMonitor();
+    if (system->GetProcessStatus() == 11) {
+        TRV_SystemMonitorReport* report = system->GetReport();
+        std::lock_guard<std::mutex> guard(report->GetLock());
+        const std::pair<const char*, TRV_SystemMonitorCounter*> series[] = {
+            {"CpuUsage", report->GetCpuUsage()},         {"MemUsage", report->GetMemoryUsage()},
+            {"MemFree", report->GetFreeMemory()},        {"DiskAct", report->GetDiskActivity()},
+            {"ReadAct", report->GetDiskReadActivity()},  {"WriteAct", report->GetDiskWriteActivity()},
+            {"DiskRate", report->GetDiskRate()},         {"ReadRate", report->GetDiskReadRate()},
+            {"WriteRate", report->GetDiskWriteRate()},   {"DiskIops", report->GetDiskIops()},
+            {"ReadIops", report->GetDiskReadIops()},     {"WriteIops", report->GetDiskWriteIops()},
+        };
+        ok = server->AddField("SysStatus", report->GetRepStatus(), 1);
+        for (const auto& [name, counter] : series)
+            ok = ok && server->AddField(name, counter->GetLastValue(), 1);
+        if (!ok)
+            return 0;
+    }
     auto commands = std::make_unique<TRV_ConfigObj>("CommandsStatus", nullptr);
     if (!BuildCommandsStatusList(commands.get()))
         return 0;
@@ -741,19 +768,39 @@ int TRV_HarbrookAgent::StopWebServer()
 
 // ---- saved commands
 
-int TRV_HarbrookAgent::ConnectNetworkDrive(const char*, const char*, const char*, const char*, uint32_t*, uint32_t*)
+int TRV_HarbrookAgent::ConnectNetworkDrive(const char* localName, const char* remoteName, const char* userName,
+                                           const char* password, uint32_t* status, uint32_t* errorCode)
 {
-    return NotAvailable("ConnectNetworkDrive", TRV_HBK_PERM_MANAGE_CONFIG);
+    if (!Allow(TRV_HBK_PERM_MANAGE_CONFIG))
+        return 0;
+    uint32_t error = 0;
+    *status = TRV_ConnectNetworkDrive(localName, remoteName, userName, password, &error) ? 1 : 0;
+    *errorCode = *status ? 0 : error;
+    return 1;
 }
 
-int TRV_HarbrookAgent::DisconnectNetworkDrive(const char*, uint32_t, uint32_t*, uint32_t*)
+int TRV_HarbrookAgent::DisconnectNetworkDrive(const char* resourceName, uint32_t force, uint32_t* status,
+                                              uint32_t* errorCode)
 {
-    return NotAvailable("DisconnectNetworkDrive", TRV_HBK_PERM_MANAGE_CONFIG);
+    if (!Allow(TRV_HBK_PERM_MANAGE_CONFIG))
+        return 0;
+    uint32_t error = 0;
+    *status = TRV_DisconnectNetworkDrive(resourceName, force ? 1 : 0, &error) ? 1 : 0;
+    *errorCode = *status ? 0 : error;
+    return 1;
 }
 
-int TRV_HarbrookAgent::GetAvailableDiskLetters(TRV_ConfigObj**)
+int TRV_HarbrookAgent::GetAvailableDiskLetters(TRV_ConfigObj** letters)
 {
-    return NotAvailable("GetAvailableDiskLetters");
+    if (!Allow())
+        return 0;
+    auto object = std::make_unique<TRV_ConfigObj>("DiskLetters", nullptr);
+    if (!object->IsObjectValid() || !TRV_GetAvailableDiskLetters(object.get())) {
+        TRV_REPORT(5, "Cannot get available disk letters.");
+        return 0;
+    }
+    *letters = object.release();
+    return 1;
 }
 
 int TRV_HarbrookAgent::GetNetShareList(TRV_ConfigObj** netShareListObj)
@@ -830,29 +877,117 @@ int TRV_HarbrookAgent::GetModuleList(TRV_ConfigObj** moduleListObj)
     return 1;
 }
 
-int TRV_HarbrookAgent::AddModule(TRV_ConfigObj*)
+int TRV_HarbrookAgent::ReadModule(TRV_ConfigObj* moduleObj, const char* invalidMessage,
+                                  std::unique_ptr<TRV_ClsModule>* module)
 {
-    return NotAvailable("AddModule", TRV_HBK_PERM_MANAGE_CONFIG);
+    auto read = std::make_unique<TRV_ClsModule>(m_Config, m_UserConfig, m_UserConfig->GetParams());
+    if (!moduleObj || !read->Deserialize(moduleObj))
+        return 0;
+    if (!read->Validate()) {
+        TRV_REPORT(5, invalidMessage, read->GetModuleName());
+        return 0;
+    }
+    // A plug-in whose rules run programs is refused here as it would be
+    // when its file is loaded, unless the product allows such plug-ins.
+    std::string runnable;
+    if (read->FindRunnableRule(&runnable) && !m_Config->GetAllowPluginCommands()) {
+        TRV_REPORT(5,
+                   "Plug-in %s refused: class %s runs a program or reads a rule file, which the setting "
+                   "\"AllowPluginCommands\" does not allow",
+                   read->GetModuleName(), runnable.c_str());
+        return 0;
+    }
+    *module = std::move(read);
+    return 1;
 }
 
-int TRV_HarbrookAgent::UpdateModule(TRV_ConfigObj*)
+int TRV_HarbrookAgent::AddModule(TRV_ConfigObj* moduleObj)
 {
-    return NotAvailable("UpdateModule", TRV_HBK_PERM_MANAGE_CONFIG);
+    if (!Allow(TRV_HBK_PERM_MANAGE_CONFIG))
+        return 0;
+    std::unique_ptr<TRV_ClsModule> module;
+    if (!ReadModule(moduleObj, "Error validating plugin - %s", &module))
+        return 0;
+    std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
+    return m_UserConfig->GetModuleList()->AddModule(m_Config, m_UserConfig, module.get());
 }
 
-int TRV_HarbrookAgent::GetModule(const char*, TRV_ConfigObj**)
+int TRV_HarbrookAgent::UpdateModule(TRV_ConfigObj* moduleObj)
 {
-    return NotAvailable("GetModule");
+    if (!Allow(TRV_HBK_PERM_MANAGE_CONFIG))
+        return 0;
+    std::unique_ptr<TRV_ClsModule> module;
+    if (!ReadModule(moduleObj, "TRV_HarbrookAgent::UpdateModule: Cannot validate plugin - %s", &module))
+        return 0;
+    std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
+    if (!m_UserConfig->GetModuleList()->SaveModule(m_Config, m_UserConfig, module.get()))
+        return 0;
+    if (SaveUserConfigLocked())
+        TRV_REPORT(3, "Update Plugin: %s", module->GetModuleName());
+    else
+        TRV_REPORT(5, "TRV_HarbrookAgent::UpdateModule: Cannot save product configuration file.");
+    return 1;
 }
 
-int TRV_HarbrookAgent::DeleteModule(const char*)
+int TRV_HarbrookAgent::GetModule(const char* moduleName, TRV_ConfigObj** moduleObj)
 {
-    return NotAvailable("DeleteModule", TRV_HBK_PERM_MANAGE_CONFIG);
+    if (!Allow())
+        return 0;
+    std::string fileName;
+    {
+        std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
+        TRV_ClsModuleInfo* info = nullptr;
+        if (!moduleName || !m_UserConfig->GetModuleList()->GetModule(moduleName, &info) || !info) {
+            TRV_REPORT(5, "TRV_HarbrookAgent::GetModule: Invalid module name - %s", moduleName ? moduleName : "");
+            return 0;
+        }
+        fileName = info->GetFileName() ? info->GetFileName() : "";
+    }
+    auto object = std::make_unique<TRV_ConfigObj>("Module", nullptr);
+    uint32_t error = 0;
+    // Plug-in files are read as the plug-in loader reads them.
+    if (!object->Load(fileName.c_str(), nullptr, &error)) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::GetModule: Cannot load plugin (ERR:%lu) - %s",
+                   static_cast<unsigned long>(error), moduleName);
+        return 0;
+    }
+    *moduleObj = object.release();
+    return 1;
 }
 
-int TRV_HarbrookAgent::GetDiskVolumeList(TRV_ConfigObj**)
+int TRV_HarbrookAgent::DeleteModule(const char* moduleName)
 {
-    return NotAvailable("GetDiskVolumeList");
+    if (!Allow(TRV_HBK_PERM_MANAGE_CONFIG))
+        return 0;
+    std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
+    if (!moduleName || !m_UserConfig->GetModuleList()->DeleteModule(moduleName))
+        return 0;
+    if (SaveUserConfigLocked())
+        TRV_REPORT(3, "Delete Plugin: %s", moduleName);
+    else
+        TRV_REPORT(5, "TRV_HarbrookAgent::DeleteModule: Cannot save product configuration file.");
+    return 1;
+}
+
+int TRV_HarbrookAgent::GetDiskVolumeList(TRV_ConfigObj** diskListObj)
+{
+    if (!Allow())
+        return 0;
+    TRV_DiskVolumeList volumes;
+    uint32_t error = 0;
+    if (!volumes.Update(&error))
+        return 0;
+    auto object = std::make_unique<TRV_ConfigObj>("DiskList", nullptr);
+    if (!object->IsObjectValid()) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::GetDiskVolumeList: cannot create disk volume list config object");
+        return 0;
+    }
+    if (!volumes.Serialize(object.get())) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::GetDiskVolumeList: cannot serialize disk volume list");
+        return 0;
+    }
+    *diskListObj = object.release();
+    return 1;
 }
 
 int TRV_HarbrookAgent::GetDirectory(const char* path, const char* filter, uint32_t flags, uint32_t level,
@@ -1685,9 +1820,31 @@ int TRV_HarbrookAgent::StartFimUpdate(const char* commandName, uint32_t* taskId)
     return m_Controller->StartFimUpdate(&command, taskId);
 }
 
-int TRV_HarbrookAgent::CheckFimStateValid(const char*, uint32_t*)
+int TRV_HarbrookAgent::CheckFimStateValid(const char* commandName, uint32_t* valid)
 {
-    return NotAvailable("CheckFimStateValid", TRV_HBK_PERM_EXECUTE_COMMANDS);
+    if (!Allow(TRV_HBK_PERM_EXECUTE_COMMANDS))
+        return 0;
+    TRV_CommandInfo info;
+    if (!FindCommand(commandName, &info))
+        return 0;
+    if (info.GetType() != 14) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::CheckFimStateValid: Invalid command type - %ld",
+                   static_cast<long>(info.GetType()));
+        return 0;
+    }
+    TRV_Command command(m_UserConfig);
+    if (!LoadCommand(info, &command))
+        return 0;
+    TRV_FimOperation settings(m_UserConfig);
+    if (!settings.Deserialize(command.GetData())) {
+        TRV_REPORT(5, "Error loading FIM command - %s", commandName);
+        return 0;
+    }
+    char dataFile[4096] = {};
+    if (!TRV_FimOperation::BuildDataFileName(m_UserConfig, info.GetId(), dataFile, sizeof(dataFile)))
+        return 0;
+    *valid = TRV_IsFileExists(dataFile) ? 1 : 0;
+    return 1;
 }
 
 int TRV_HarbrookAgent::GetTasksStatus(uint32_t* totalTasks, uint32_t* runningTasks, uint32_t* errorTasks)
@@ -2170,9 +2327,27 @@ int TRV_HarbrookAgent::ResetMonitor(uint32_t taskId)
     return 0;
 }
 
-int TRV_HarbrookAgent::GetSmartReportObj(TRV_ConfigObj**)
+int TRV_HarbrookAgent::GetSmartReportObj(TRV_ConfigObj** reportObj)
 {
-    return NotAvailable("GetSmartReportObj");
+    if (!Allow())
+        return 0;
+    TRV_SmartInterface smart;
+    TRV_SmartReport report;
+    if (!smart.GetSmartReport(&report)) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::GetSmartReportObj: Cannot read the disks' S.M.A.R.T. report");
+        return 0;
+    }
+    auto object = std::make_unique<TRV_ConfigObj>("SmartReport", nullptr);
+    if (!object->IsObjectValid()) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::GetSmartReportObj: Cannot create report object");
+        return 0;
+    }
+    if (!report.Serialize(object.get())) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::GetSmartReportObj: Cannot serialize report object");
+        return 0;
+    }
+    *reportObj = object.release();
+    return 1;
 }
 
 int TRV_HarbrookAgent::GetReportIndexObj(TRV_ConfigObj** reportIndexObj)

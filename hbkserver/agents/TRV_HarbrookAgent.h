@@ -22,12 +22,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 
 #include "digest/TRV_LoginVerifier.h"
 #include "remote/TRV_HarbrookVirtual.h"
 
+class TRV_ClsModule;
 class TRV_Command;
 class TRV_CommandInfo;
 class TRV_Event;
@@ -276,6 +278,9 @@ private:
     int LoadCommand(const TRV_CommandInfo& info, TRV_Command* command);
     // Saves the user configuration; the caller holds its lock.
     int SaveUserConfigLocked();
+    // A plug-in sent by a client, read and validated (the message names
+    // it when it is not valid); 0 when it cannot be used.
+    int ReadModule(TRV_ConfigObj* moduleObj, const char* invalidMessage, std::unique_ptr<TRV_ClsModule>* module);
     // Deletes one saved command by name or id, its id out of every job.
     int DeleteCommandEntry(const TRV_CommandInfo& info);
     // 1 when the path lies inside one of the directories a client may list.

@@ -330,6 +330,11 @@ uint16_t TRV_HarbrookCtrl::PortOption(const char* name, uint16_t fallback)
 int TRV_HarbrookCtrl::DoStartServer()
 {
     const uint16_t port = PortOption("control_port", m_UserConfig.GetControlPort());
+    // The system disk is the root file system.
+    uint32_t monitorError = 0;
+    if (!m_SystemMonitor.StartProcess(0, "/", &monitorError))
+        TRV_REPORT(5, "TRV_HarbrookCtrl::DoStartServer: cannot start the system monitor (ERR:%lu)",
+                   static_cast<unsigned long>(monitorError));
 
     if (!m_ReportManager.Init()) {
         ReportFatal("Cannot initialize report manager.");
@@ -366,11 +371,18 @@ int TRV_HarbrookCtrl::DoStartServer()
     {
         std::lock_guard<std::mutex> guard(m_UserConfig.GetLock());
         m_UserConfig.GetNetShares()->SetSharesStatus(10);
+        if (m_UserConfig.GetNetShares()->GetAutoConnectShareCount())
+            m_ShareCtrl.ConnectNetworkShares(m_UserConfig.GetNetShares(), 0);
     }
     if (m_UserConfig.GetSendReports())
         DoStartReportSender();
     TRV_REPORT(3, TRV_MSG_CTRL_COMPLETED, m_Config.GetProductName());
     StartAutoCommands();
+    // Last: the disk space monitor (a failure leaves the server running
+    // without it; the controller reports why).
+    m_SpaceMonitor = std::make_unique<TRV_SpaceMonCtrl>(&m_Config, &m_UserConfig, this);
+    if (m_SpaceMonitor->IsObjectValid())
+        m_SpaceMonitor->StartProcess(1, 1, 1);
     if (m_StartedCallback)
         m_StartedCallback(m_StartedUserData);
     return 1;
@@ -423,6 +435,11 @@ int TRV_HarbrookCtrl::DoStopReportSender()
 
 int TRV_HarbrookCtrl::StopAll()
 {
+    if (m_SpaceMonitor) {
+        m_SpaceMonitor->StopAll();
+        m_SpaceMonitor.reset();
+    }
+    m_ShareCtrl.StopAll();
     StopWebServer();
     delete m_CmdServer;
     m_CmdServer = nullptr;
@@ -434,6 +451,7 @@ int TRV_HarbrookCtrl::StopAll()
     // (and kept) before the uploader goes.
     DoStopReportSender();
     m_ReportManager.ClearAll();
+    m_SystemMonitor.StopProcess();
     return 1;
 }
 

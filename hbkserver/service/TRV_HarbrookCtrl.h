@@ -25,12 +25,15 @@
 #include <mutex>
 #include <string>
 
+#include "monitors/TRV_SystemMonitor.h"
+#include "net/TRV_NetShareCtrl.h"
 #include "config/TRV_HbkConfig.h"
 #include "config/TRV_HbkConfigUser.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "containers/TRV_List.h"
 #include "logs/TRV_HbkLog.h"
 #include "monitor/TRV_ReportSender.h"
+#include "monitor/TRV_SpaceMonCtrl.h"
 #include "reportstore/TRV_HbkReportManager.h"
 #include "tasks/TRV_BatchCommandList.h"
 #include "tasks/TRV_TaskManager.h"
@@ -137,6 +140,8 @@ public:
     TRV_HbkLog* GetMessageLog() { return &m_MessageLog; }
     TRV_HbkReportManager* GetReportManager() { return &m_ReportManager; }
     TRV_TaskManager* GetTaskManager() { return &m_TaskManager; }
+    // CPU, memory and system-disk figures, sampled while the server runs.
+    TRV_SystemMonitor* GetSystemMonitor() { return &m_SystemMonitor; }
     TRV_BatchCommandList* GetBatchCommands() { return &m_BatchCommands; }
     // The report uploader ("SendReports"): started at start-up and by a
     // saved user configuration that switches it on, stopped when it is
@@ -144,6 +149,9 @@ public:
     int DoStartReportSender();
     int DoStopReportSender();
     TRV_ReportSender* GetReportSender() const { return m_ReportSender.get(); }
+    // The disk space monitor: started last at start-up, stopped first at
+    // shut-down. Null while the server does not run.
+    TRV_SpaceMonCtrl* GetSpaceMonitor() const { return m_SpaceMonitor.get(); }
     TRV_HarbrookFact* GetFactory() const { return m_Factory; }
     TRV_HarbrookServer* GetCmdServer() const { return m_CmdServer; }
     int IsConsole() const { return m_Console; }
@@ -178,6 +186,8 @@ private:
     // which refers to it.
     TRV_BatchCommandList m_BatchCommands;
     TRV_TaskManager m_TaskManager;
+    TRV_SystemMonitor m_SystemMonitor;
+    TRV_NetShareCtrl m_ShareCtrl{&m_UserConfig.GetLock()};
     int m_Console = 0;
     std::atomic<int> m_RestartRequest{0};
     std::atomic<int> m_WebStartRequest{0};
@@ -190,6 +200,7 @@ private:
     TRV_HarbrookServer* m_CmdServer = nullptr;
     std::mutex m_ReportSenderLock;
     std::unique_ptr<TRV_ReportSender> m_ReportSender;
+    std::unique_ptr<TRV_SpaceMonCtrl> m_SpaceMonitor;
     void (*m_StartedCallback)(void*) = nullptr;
     void* m_StartedUserData = nullptr;
 };

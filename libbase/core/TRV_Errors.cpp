@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "fs/TRV_VolumeSpace.h"
+
 namespace {
 
 struct ErrorText {
@@ -53,6 +55,7 @@ constexpr ErrorText kErrors[] = {
     {TRV_ERR_TRUNCATED, "Text truncated"},
     {TRV_ERR_SERVER_ERROR, "Server error"},
     {TRV_ERR_PROCESS_TIMEOUT, "The process did not end in time"},
+    {TRV_ERR_VOLUME_TIMEOUT, "The volume did not answer in time"},
     {TRV_ERR_MAIL_SERVER, "The e-mail server refused the message"},
     {TRV_ERR_SECURE_CONNECT, "Cannot make a secure connection to the server"},
 };

@@ -17,6 +17,21 @@ constexpr uint32_t kBarFill = 0x4F81BD;
 constexpr float kBarHeight = 9.0f;
 constexpr float kBarTextSize = 6.5f;
 
+// The fill of a status marker.
+uint32_t StatusColor(uint32_t level)
+{
+    switch (level) {
+    case 3:
+        return 0x4F81BD;
+    case 4:
+        return 0xF0C000;
+    case 5:
+        return 0xC04040;
+    default:
+        return 0xA0A0A0;
+    }
+}
+
 }  // namespace
 
 TRV_PdfTable::TRV_PdfTable(TRV_PdfDocument* document, const char* title, uint32_t flags)
@@ -158,6 +173,11 @@ int TRV_PdfTable::AddDataProgress(uint32_t width, double percent)
     return AddCell({"", 1, static_cast<float>(width), std::min(percent, 100.0)});
 }
 
+int TRV_PdfTable::AddDataStatus(uint32_t level)
+{
+    return AddCell({"", 2, 0, static_cast<double>(level)});
+}
+
 int TRV_PdfTable::CloseRow()
 {
     if (m_State != State::Row)
@@ -179,6 +199,13 @@ int TRV_PdfTable::CloseRow()
         const float x = column.X + TRV_PDF_CELL_PADDING;
         if (!cell.Bar) {
             if (!canvas->DrawText(x, baseline, cell.Text.c_str(), canvas->m_Font, TRV_PDF_TEXT_SIZE, inner))
+                return Fail();
+            continue;
+        }
+        if (cell.Bar == 2) {
+            const float side = kBarHeight;
+            if (!canvas->FillRect(x, bottom + (TRV_PDF_ROW_HEIGHT - side) / 2, std::min(side, inner), side,
+                                  StatusColor(static_cast<uint32_t>(cell.Percent))))
                 return Fail();
             continue;
         }

@@ -40,6 +40,9 @@ public:
     // A bar of at most width points filled to percent (0-100), with the
     // percent written over it.
     int AddDataProgress(uint32_t width, double percent);
+    // A square marker coloured by a status level: 3 blue, 4 yellow, 5 red,
+    // any other grey.
+    int AddDataStatus(uint32_t level);
     // Draws the row (cells not given stay empty; more cells than columns
     // fail).
     int CloseRow();

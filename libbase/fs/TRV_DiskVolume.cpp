@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "configobj/TRV_ConfigObj.h"
 #include "core/TRV_Errors.h"
 #include "fs/TRV_Path.h"
 #include "text/TRV_String.h"
@@ -210,4 +211,138 @@ int TRV_ClearVolumeList(TRV_List<tagTRV_DISK_VOLUME*>* list)
         delete volume;
     }
     return list->Clear();
+}
+
+// ---------------------------------------------------------------- a volume
+
+TRV_DiskVolume::TRV_DiskVolume()
+{
+    SetObjectValid(1);
+}
+
+TRV_DiskVolume::TRV_DiskVolume(const TRV_DiskVolume& other) : TRV_Object()
+{
+    *this = other;
+    SetObjectValid(1);
+}
+
+TRV_DiskVolume& TRV_DiskVolume::operator=(const TRV_DiskVolume& other)
+{
+    if (this == &other)
+        return *this;
+    m_Type = other.m_Type;
+    m_Status = other.m_Status;
+    m_ReadOnly = other.m_ReadOnly;
+    m_Compressed = other.m_Compressed;
+    memcpy(m_Label, other.m_Label, sizeof(m_Label));
+    memcpy(m_Path, other.m_Path, sizeof(m_Path));
+    memcpy(m_FileSystem, other.m_FileSystem, sizeof(m_FileSystem));
+    memcpy(m_Description, other.m_Description, sizeof(m_Description));
+    memcpy(m_RemoteName, other.m_RemoteName, sizeof(m_RemoteName));
+    m_SerialNumber = other.m_SerialNumber;
+    m_MaxNameLength = other.m_MaxNameLength;
+    m_TotalDiskSpace = other.m_TotalDiskSpace;
+    m_FreeDiskSpace = other.m_FreeDiskSpace;
+    return *this;
+}
+
+void TRV_DiskVolume::SetLabel(const char* label)
+{
+    TRV_StrnCpy(m_Label, label ? label : "", sizeof(m_Label));
+}
+
+void TRV_DiskVolume::SetPath(const char* path)
+{
+    TRV_StrnCpy(m_Path, path ? path : "", sizeof(m_Path));
+}
+
+void TRV_DiskVolume::SetFileSystem(const char* fileSystem)
+{
+    TRV_StrnCpy(m_FileSystem, fileSystem ? fileSystem : "", sizeof(m_FileSystem));
+}
+
+void TRV_DiskVolume::SetDescription(const char* description)
+{
+    TRV_StrnCpy(m_Description, description ? description : "", sizeof(m_Description));
+}
+
+void TRV_DiskVolume::SetRemoteName(const char* remoteName)
+{
+    TRV_StrnCpy(m_RemoteName, remoteName ? remoteName : "", sizeof(m_RemoteName));
+}
+
+int TRV_DiskVolume::SetContent(const tagTRV_DISK_VOLUME* record)
+{
+    if (!record)
+        return 0;
+    m_Type = record->Type;
+    m_Status = record->Status;
+    m_Compressed = 0;
+    SetLabel(record->Label);
+    SetPath(record->RootPath);
+    m_TotalDiskSpace = record->Size;
+    m_FreeDiskSpace = record->FreeSize;
+    SetDescription(record->Type == TRV_VOLUME_NETWORK    ? "Network Drive"
+                   : record->Type == TRV_VOLUME_EXTERNAL ? "Removable Disk"
+                                                         : "Local Disk");
+    SetFileSystem("");
+    SetRemoteName("");
+    for (const tagTRV_MOUNT_ENTRY& mount : TRV_GetMountEntries()) {
+        if (mount.Point != record->RootPath)
+            continue;
+        SetFileSystem(mount.FsType.c_str());
+        if (record->Type == TRV_VOLUME_NETWORK)
+            SetRemoteName(mount.Source.c_str());
+    }
+    struct statvfs info {};
+    if (statvfs(record->RootPath, &info) == 0) {
+        m_ReadOnly = (info.f_flag & ST_RDONLY) ? 1 : 0;
+        m_MaxNameLength = static_cast<uint32_t>(info.f_namemax);
+        m_SerialNumber = static_cast<uint32_t>(info.f_fsid);
+    } else {
+        m_ReadOnly = 0;
+        m_MaxNameLength = 0;
+        m_SerialNumber = 0;
+    }
+    return 1;
+}
+
+int TRV_DiskVolume::Serialize(TRV_ConfigObj* object) const
+{
+    return object && object->AddField("Type", m_Type, 1) && object->AddField("Status", m_Status, 1) &&
+                   object->AddField("ReadOnly", static_cast<int32_t>(m_ReadOnly), 1) &&
+                   object->AddField("Compressed", static_cast<int32_t>(m_Compressed), 1) &&
+                   object->AddField("Label", m_Label, 1) && object->AddField("Path", m_Path, 1) &&
+                   object->AddField("FileSystem", m_FileSystem, 1) &&
+                   object->AddField("Description", m_Description, 1) &&
+                   object->AddField("RemoteName", m_RemoteName, 1) &&
+                   object->AddField("SerialNumber", m_SerialNumber, 1) &&
+                   object->AddField("MaxNameLength", m_MaxNameLength, 1) &&
+                   object->AddField("TotalDiskSpace", m_TotalDiskSpace, 1) &&
+                   object->AddField("FreeDiskSpace", m_FreeDiskSpace, 1)
+               ? 1
+               : 0;
+}
+
+int TRV_DiskVolume::Deserialize(const TRV_ConfigObj* object)
+{
+    TRV_DiskVolume read;
+    int32_t readOnly = 0;
+    int32_t compressed = 0;
+    if (!object || !object->GetField("Type", &read.m_Type) || !object->GetField("Status", &read.m_Status) ||
+        !object->GetField("ReadOnly", &readOnly) || !object->GetField("Compressed", &compressed) ||
+        !object->GetField("Label", read.m_Label, sizeof(read.m_Label)) ||
+        !object->GetField("Path", read.m_Path, sizeof(read.m_Path)) ||
+        !object->GetField("FileSystem", read.m_FileSystem, sizeof(read.m_FileSystem)) ||
+        !object->GetField("Description", read.m_Description, sizeof(read.m_Description)) ||
+        !object->GetField("RemoteName", read.m_RemoteName, sizeof(read.m_RemoteName)) ||
+        !object->GetField("SerialNumber", &read.m_SerialNumber) ||
+        !object->GetField("MaxNameLength", &read.m_MaxNameLength) ||
+        !object->GetField("TotalDiskSpace", &read.m_TotalDiskSpace) ||
+        !object->GetField("FreeDiskSpace", &read.m_FreeDiskSpace))
+        return 0;
+    read.m_ReadOnly = readOnly;
+    read.m_Compressed = compressed;
+    *this = read;
+    return 1;
 }

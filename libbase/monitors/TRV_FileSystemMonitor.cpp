@@ -210,7 +210,12 @@ void TRV_FileSystemMonitor::WatchTree(const std::string& top, bool reportItems)
                 if (m_Scanned.size() >= kMaxScanned)
                     m_Scanned.clear();
                 m_Scanned.insert(child);
-                Report(TRV_FSMON_CREATED, child, isDirectory, TRV_GetAbsTime());
+                const uint64_t now = TRV_GetAbsTime();
+                // Its first writes belong to its creation, also when its
+                // own creation came before the watch and only they follow.
+                if (!isDirectory)
+                    m_Written[child] = now;
+                Report(TRV_FSMON_CREATED, child, isDirectory, now);
             }
             if (isDirectory && m_Recursive)
                 stack.push_back(std::move(child));

@@ -19,6 +19,7 @@
 #include "digest/TRV_LoginVerifier.h"
 #include "engine/TRV_HbkCounters.h"
 #include "fs/TRV_Directory.h"
+#include "fs/TRV_DiskVolumeList.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Users.h"
 #include "jobs/TRV_Job.h"
@@ -496,6 +497,14 @@ int TRV_HarbrookInterface::GetJobList(TRV_JobList* list)
                    [&](TRV_ConfigObj* object) { return list->Deserialize(object); },
                    [] { TRV_REPORT(5, "Error accessing job list."); },
                    [] { TRV_REPORT(5, "Error deserializing job list"); });
+}
+
+int TRV_HarbrookInterface::GetDiskVolumeList(TRV_DiskVolumeList* list)
+{
+    return Receive([&](TRV_ConfigObj** object) { return TRV_HarbrookClient::GetDiskVolumeList(object); },
+                   [&](TRV_ConfigObj* object) { return list->Deserialize(object); },
+                   [] { TRV_REPORT(5, "TRV_HarbrookInterface::GetDiskVolumeList: Cannot get disk volume list"); },
+                   Quiet);
 }
 
 int TRV_HarbrookInterface::GetSmartReport(TRV_SmartReport* report)

@@ -36,6 +36,7 @@ class TRV_JobList;
 class TRV_NetShareList;
 class TRV_ProcessLog;
 class TRV_SmartReport;
+class TRV_DiskVolumeList;
 class TRV_SpaceMon;
 class TRV_SpaceMonList;
 struct tagTRV_HBK_COUNTERS;
@@ -89,6 +90,8 @@ public:
     int GetModuleList(uint32_t fileCheck, TRV_ClsModuleList* list);
     using TRV_HarbrookClient::GetModuleList;
     int GetModule(const char* moduleName, TRV_ClsModule* module);
+    int GetDiskVolumeList(TRV_DiskVolumeList* list);
+    using TRV_HarbrookClient::GetDiskVolumeList;
     using TRV_HarbrookClient::GetModule;
     int GetCommandList(TRV_CommandList* list);
     using TRV_HarbrookClient::GetCommandList;

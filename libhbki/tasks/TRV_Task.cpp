@@ -94,6 +94,27 @@ TRV_Task::~TRV_Task()
     delete m_Ready;
 }
 
+void TRV_Task::BeginCommand()
+{
+    std::lock_guard<std::mutex> lock(m_ReadyLock);
+    ++m_Outstanding;
+    m_Ready->Reset();
+}
+
+void TRV_Task::EndCommand()
+{
+    std::lock_guard<std::mutex> lock(m_ReadyLock);
+    if (m_Outstanding > 0 && --m_Outstanding == 0)
+        m_Ready->Set();
+}
+
+void TRV_Task::MarkReady()
+{
+    std::lock_guard<std::mutex> lock(m_ReadyLock);
+    if (m_Outstanding == 0)
+        m_Ready->Set();
+}
+
 void TRV_Task::Release()
 {
     if (m_References.fetch_sub(1) == 1)

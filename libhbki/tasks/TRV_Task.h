@@ -182,6 +182,12 @@ public:
     int32_t IsUserCommand() const { return m_UserCommand.load(); }
     void SetUserCommand(int32_t user) { m_UserCommand.store(user); }
     TRV_Event* GetReady() const { return m_Ready; }
+    // The ready event follows the commands sent for this task: a command
+    // sent while an earlier one is still being carried out keeps it reset
+    // until that command is carried out too.
+    void BeginCommand();
+    void EndCommand();
+    void MarkReady();
     TRV_Event* GetStopEvent() const { return m_StopEvent; }
     void SetStopEvent(TRV_Event* event) { m_StopEvent = event; }
 
@@ -223,6 +229,8 @@ private:
     std::atomic<int32_t> m_Visible{0};
     std::atomic<int32_t> m_UserCommand{0};
     TRV_Event* m_Ready = nullptr;
+    std::mutex m_ReadyLock;
+    uint32_t m_Outstanding = 0; // commands sent and not yet carried out
     TRV_Event* m_StopEvent = nullptr;
     mutable std::mutex m_TextLock;
     char m_CommandName[TRV_TASK_TEXT] = {};

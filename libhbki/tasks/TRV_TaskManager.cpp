@@ -173,15 +173,25 @@ void TRV_TaskManager::DrainQueue()
                 task->SetStatus(TRV_TASK_STATUS_CANCELED);
                 task->SetStatusString("Canceled");
             }
-            task->GetReady()->Set();
+            task->MarkReady();
             task->Release();
         }
+        EndWaited(command);
         delete command;
         command = nullptr;
     }
 }
 
 // ---------------------------------------------------------------- the queue
+
+void TRV_TaskManager::EndWaited(tagTRV_TASK_CMD* command)
+{
+    if (TRV_Task* waited = command->Waited) {
+        command->Waited = nullptr;
+        waited->EndCommand();
+        waited->Release();
+    }
+}
 
 int TRV_TaskManager::SendCommand(uint32_t opCode, uint32_t id, TRV_Task* task, TRV_TaskData* taskData,
                                  int resetReady)
@@ -199,8 +209,11 @@ int TRV_TaskManager::SendCommand(uint32_t opCode, uint32_t id, TRV_Task* task, T
     if (resetReady && !task) {
         std::shared_lock<std::shared_mutex> lock(m_ListLock);
         TRV_Task* listed = nullptr;
-        if (FindTaskLocked(id, &listed))
-            listed->GetReady()->Reset();
+        if (FindTaskLocked(id, &listed)) {
+            listed->AddRef();
+            listed->BeginCommand();
+            command->Waited = listed;
+        }
     }
     if (task)
         task->AddRef();
@@ -208,6 +221,7 @@ int TRV_TaskManager::SendCommand(uint32_t opCode, uint32_t id, TRV_Task* task, T
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TaskManager: command queue overflow");
         if (task)
             task->Release();
+        EndWaited(command);
         delete command;
         return 0;
     }
@@ -471,6 +485,7 @@ int TRV_TaskManager::CarryOut(tagTRV_TASK_CMD* command)
     }
     if (command->Task)
         command->Task->Release();
+    EndWaited(command);
     delete command;
     m_CommandCount.fetch_add(1);
     return result;
@@ -519,7 +534,7 @@ int TRV_TaskManager::DoStartTask(TRV_Task* task)
     } else {
         DoStartTask(task, 0);
     }
-    task->GetReady()->Set();
+    task->MarkReady();
     m_TasksStatus.fetch_add(1);
     return 1;
 }
@@ -567,7 +582,7 @@ int TRV_TaskManager::DoPauseTask(TRV_Task* task)
         task->SetStatus(TRV_TASK_STATUS_PAUSED);
         task->SetStatusString("Paused");
     }
-    task->GetReady()->Set();
+    task->MarkReady();
     m_TasksStatus.fetch_add(1);
     return 1;
 }
@@ -601,10 +616,10 @@ int TRV_TaskManager::DoContinueTask(uint32_t taskId)
     } else {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TaskManager::DoContinueTask: Invalid task status - %ld",
                    static_cast<long>(status));
-        task->GetReady()->Set();
+        task->MarkReady();
         return 0;
     }
-    task->GetReady()->Set();
+    task->MarkReady();
     m_TasksStatus.fetch_add(1);
     return 1;
 }
@@ -630,7 +645,7 @@ int TRV_TaskManager::DoDeleteTask(TRV_Task* task, int saveReport)
     if (IsRunningStatus(task->GetStatus()))
         DoStopTask(task, 1, saveReport);
     LeaveCounters(task, task->GetStatus());
-    task->GetReady()->Set();
+    task->MarkReady();
     // The list's reference; the engine goes with the last one.
     task->Release();
     m_TasksStatus.fetch_add(1);
@@ -681,7 +696,7 @@ int TRV_TaskManager::DoStopTask(uint32_t taskId)
     if (IsRunningStatus(task->GetStatus()))
         DoStopTask(task, 1, 1);
     else
-        task->GetReady()->Set();
+        task->MarkReady();
     return 1;
 }
 
@@ -689,7 +704,7 @@ int TRV_TaskManager::DoStopTask(TRV_Task* task, int cancel, int saveReport)
 {
     const uint32_t previous = task->GetStatus();
     if (!IsActiveStatus(previous)) {
-        task->GetReady()->Set();
+        task->MarkReady();
         return 1;
     }
     const uint32_t type = task->GetTaskType();
@@ -814,7 +829,7 @@ int TRV_TaskManager::DoStopTask(TRV_Task* task, int cancel, int saveReport)
             info->SetReportId(reportId);
         }
     }
-    task->GetReady()->Set();
+    task->MarkReady();
     CallProcessCallback(task->GetTaskId(), TRV_TASK_EVENT_STOP, status);
     m_TasksStatus.fetch_add(1);
     TRV_REPORT(TRV_LEVEL_INFO, "Stop Command: %s", name.c_str());

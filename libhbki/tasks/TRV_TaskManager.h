@@ -106,6 +106,7 @@ struct tagTRV_TASK_CMD {
     uint32_t Id;
     TRV_Task* Task;         // the new task of a start (the command holds a reference)
     TRV_TaskData* TaskData; // the caller's reply slot, or null
+    TRV_Task* Waited = nullptr; // the listed task whose ready event waits for this command (a reference)
 };
 
 class TRV_TaskManager : public TRV_ThreadObj {
@@ -302,6 +303,8 @@ private:
     void CallProcessCallback(uint32_t taskId, uint32_t event, uint32_t value);
     int ActiveLimitAllows() const;
     void DrainQueue();
+    // A command carried out or dropped no longer holds its task's ready event.
+    static void EndWaited(tagTRV_TASK_CMD* command);
 
     TRV_HbkConfig* m_Config;
     TRV_HbkConfigUser* m_UserConfig;

@@ -17,10 +17,18 @@
 #include <vector>
 
 #include "agents/TRV_HarbrookFact.h"
+#include "clsmodel/TRV_ClsModule.h"
+#include "clsmodel/TRV_ClsModuleInfo.h"
+#include "clsmodel/TRV_ClsModuleList.h"
+#include "config/TRV_HbkConfig.h"
+#include "fs/TRV_DiskVolumeList.h"
+#include "monitors/TRV_SystemMonitor.h"
+#include "net/TRV_NetworkDrive.h"
 #include "common/TRV_HbkSecurityDescr.h"
 #include "config/TRV_HbkUser.h"
 #include "config/TRV_HbkUserList.h"
 #include "configobj/TRV_ConfigObj.h"
+#include "core/TRV_Errors.h"
 #include "net/TRV_NetSettings.h"
 #include "remote/TRV_HarbrookInterface.h"
 #include "remote/TRV_HarbrookServer.h"
@@ -87,6 +95,9 @@ std::vector<AccessRow> AccessRows()
         {"GetExportProfiles", {}, [=](Client* c) mutable { return drop(c->GetExportProfiles(&out)); }},
         {"GetModuleList", {}, [=](Client* c) mutable { return drop(c->GetModuleList(&out)); }},
         {"GetTikaConfig", {}, [=](Client* c) mutable { return c->GetTikaConfig(&u, &u, &u, t1, t2, &u); }},
+        {"GetModule", {}, [=](Client* c) mutable { return drop(c->GetModule("None", &out)); }},
+        {"GetDiskVolumeList", {}, [=](Client* c) mutable { return drop(c->GetDiskVolumeList(&out)); }},
+        {"GetAvailableDiskLetters", {}, [=](Client* c) mutable { return drop(c->GetAvailableDiskLetters(&out)); }},
         // ---- view reports (1)
         {"GetReportIndexObj", {1}, [=](Client* c) mutable { return drop(c->GetReportIndexObj(&out)); }},
         {"GetReportInfo", {1}, [=](Client* c) mutable { return c->GetReportInfo(7, &u, &u3, t1, t2, &u4); }},
@@ -117,7 +128,10 @@ std::vector<AccessRow> AccessRows()
         {"RestartTikaServers", {32}, [](Client* c) { return c->RestartTikaServers(1); }},
         {"DeleteTikaService", {32}, [](Client* c) { return c->DeleteTikaService(1); }},
         {"ConnectNetworkDrive", {32}, [=](Client* c) mutable { return c->ConnectNetworkDrive("", "//h/s", "", "", &u, &u3); }},
+        {"DisconnectNetworkDrive", {32}, [=](Client* c) mutable { return c->DisconnectNetworkDrive("H", 0, &u, &u3); }},
         {"DeleteModule", {32}, [](Client* c) { return c->DeleteModule("None"); }},
+        {"AddModule", {32}, [](Client* c) { return c->AddModule(Obj()); }},
+        {"UpdateModule", {32}, [](Client* c) { return c->UpdateModule(Obj()); }},
         {"EnableSpaceMonitor", {32}, [](Client* c) { return c->EnableSpaceMonitor(99, 1); }},
         {"DeleteSpaceMonitor", {32}, [](Client* c) { return c->DeleteSpaceMonitor(99); }},
         {"SetExportProfiles", {32}, [](Client* c) { return c->SetExportProfiles(Obj()); }},
@@ -145,6 +159,7 @@ std::vector<AccessRow> AccessRows()
         {"PauseCommand", {1024}, [](Client* c) { return c->PauseCommand("Nope"); }},
         {"StopCommand", {1024}, [](Client* c) { return c->StopCommand("Nope", 0); }},
         {"StartFimUpdate", {1024}, [=](Client* c) mutable { return c->StartFimUpdate("Nope", &u); }},
+        {"CheckFimStateValid", {1024}, [=](Client* c) mutable { return c->CheckFimStateValid("Nope", &u); }},
         {"StopTask", {1024}, [](Client* c) { return c->StopTask(99); }},
         {"PauseTask", {1024}, [](Client* c) { return c->PauseTask(99); }},
         {"ContinueTask", {1024}, [](Client* c) { return c->ContinueTask(99); }},
@@ -176,8 +191,11 @@ protected:
     void SetUp() override
     {
         TRV_HbkConfigUser* user = m_Controller.GetUserConfig();
-        // Saved command files and reports inside the test's directory.
+        // Saved command files, reports and network drives inside the test's
+        // directory.
         user->SetDataDirectory(m_Dir.Path().c_str());
+        TRV_SetNetworkDriveBase((m_Dir / "mnt").c_str());
+        TRV_SetNetworkMountProgram((m_Dir / "no-mount-program").c_str());
         TRV_HbkUser* added = nullptr;
         ASSERT_EQ(user->GetUserList()->AddUser("alice", "alice-pw", kAllBits, &added), 1);
         for (uint32_t bit = 1; bit <= 8192; bit <<= 1)
@@ -197,6 +215,8 @@ protected:
     {
         m_Server.reset();
         m_Factory.reset();
+        TRV_SetNetworkDriveBase(nullptr);
+        TRV_SetNetworkMountProgram(nullptr);
     }
 
     std::unique_ptr<Client> Connect(const char* user = nullptr, const char* password = nullptr)
@@ -314,6 +334,146 @@ TEST_F(AgentAccessTest, ClientNamedPathsStayInsideTheServersDirectories)
         delete listing;
         EXPECT_TRUE(capture.Contains("outside the directories of this server"));
     }
+}
+
+// A plug-in travels as a configuration object: a client installs it (the
+// server writes it into its plug-ins directory), reads it back, updates and
+// deletes it; an invalid plug-in and one whose rules run programs are
+// refused while the product does not allow such plug-ins.
+TEST_F(AgentAccessTest, PluginsSentByClientsAreInstalledReadUpdatedAndDeleted)
+{
+    TRV_HbkConfigUser* user = m_Controller.GetUserConfig();
+    const std::string pluginDir = m_Dir / "plugins";
+    user->GetModuleList()->SetUserPluginDir(pluginDir.c_str());
+    TRV_HbkConfig allowing(23);
+    allowing.SetAllowPluginCommands(1);
+    auto plugin = [&](const char* name, const char* version, const char* rules) {
+        const std::string path = m_Dir.WriteFile(std::string("source-") + name + ".xml",
+                                                 std::string("<?xml version='1.0'?>\n<plugin name='") + name +
+                                                     "'>\n<version>" + version +
+                                                     "</version><harbrook>16.8.24</harbrook>\n"
+                                                     "<class name='Pictures'><rules logic='OR'>" +
+                                                     rules + "</rules></class>\n"
+                                                     "<group name='Media'><class>Pictures</class></group>\n"
+                                                     "</plugin>\n");
+        TRV_ClsModule module(&allowing, nullptr, nullptr);
+        EXPECT_EQ(module.Load(path.c_str(), 0, 0), 1);
+        auto object = std::make_unique<TRV_ConfigObj>("ModuleObj", nullptr);
+        EXPECT_EQ(module.Serialize(object.get()), 1);
+        return object;
+    };
+    auto alice = Connect("alice", "alice-pw");
+    ASSERT_EQ(alice->AddModule(plugin("Photos", "1.0", "<extension>JPG</extension>").get()), 1);
+    EXPECT_TRUE(std::filesystem::is_regular_file(pluginDir + "/Photos.qly"));
+    TRV_ClsModule fetched(nullptr, nullptr, nullptr);
+    ASSERT_EQ(alice->GetModule("Photos", &fetched), 1);
+    EXPECT_STREQ(fetched.GetModuleVersion(), "1.0");
+
+    ASSERT_EQ(alice->UpdateModule(plugin("Photos", "2.0", "<extension>PNG</extension>").get()), 1);
+    ASSERT_EQ(alice->GetModule("Photos", &fetched), 1);
+    EXPECT_STREQ(fetched.GetModuleVersion(), "2.0");
+    {
+        ReportCapture capture;
+        TRV_ClsModule missing(nullptr, nullptr, nullptr);
+        EXPECT_EQ(alice->GetModule("Nope", &missing), 0);
+    }
+    {
+        ReportCapture capture;
+        EXPECT_EQ(alice->AddModule(plugin("Runner", "1.0", "<cmd op='CS' output='PDF'>file -b</cmd>").get()), 0);
+        EXPECT_TRUE(capture.Contains("Plug-in Runner refused: class Pictures: CMD runs a program"));
+        EXPECT_FALSE(std::filesystem::exists(pluginDir + "/Runner.qly"));
+    }
+    {
+        ReportCapture capture;
+        TRV_ConfigObj empty("ModuleObj", nullptr);
+        EXPECT_EQ(alice->AddModule(&empty), 0);
+    }
+    ASSERT_EQ(alice->DeleteModule("Photos"), 1);
+    EXPECT_FALSE(std::filesystem::exists(pluginDir + "/Photos.qly"));
+    EXPECT_EQ(alice->DeleteModule("Photos"), 0);
+}
+
+// The server's volumes reach the client whole: the file system holding the
+// test's directory is among them with its figures.
+TEST_F(AgentAccessTest, TheServersVolumesReachTheClient)
+{
+    auto alice = Connect("alice", "alice-pw");
+    TRV_DiskVolumeList volumes;
+    ASSERT_EQ(alice->GetDiskVolumeList(&volumes), 1);
+    TRV_DiskVolumeList local;
+    ASSERT_EQ(local.Update(), 1);
+    ASSERT_EQ(volumes.Count(), local.Count());
+    TRV_DiskVolume* root = nullptr;
+    ASSERT_EQ(volumes.GetDiskVolume("/", &root), 1);
+    EXPECT_EQ(root->GetType(), 1u);
+    EXPECT_GT(root->GetTotalDiskSpace(), 0u);
+    EXPECT_GT(root->GetMaxNameLength(), 0u);
+    EXPECT_STRNE(root->GetFileSystem(), "");
+    char status[256] = {};
+    EXPECT_EQ(volumes.BuildStatusString(status, sizeof(status)), 1);
+    EXPECT_NE(std::string(status).find("Total Space"), std::string::npos) << status;
+}
+
+// The system figures travel with the server status only while the system
+// monitor runs.
+TEST_F(AgentAccessTest, TheServerStatusCarriesTheSystemFiguresWhileTheyAreSampled)
+{
+    auto alice = Connect("alice", "alice-pw");
+    auto status = [&] {
+        TRV_ConfigObj *server = nullptr, *commands = nullptr, *monitors = nullptr;
+        EXPECT_EQ(alice->GetServerStatusEx(&server, &commands, &monitors), 1);
+        delete commands;
+        delete monitors;
+        return std::unique_ptr<TRV_ConfigObj>(server);
+    };
+    const char* series[] = {"CpuUsage", "MemUsage", "MemFree",  "DiskAct",  "ReadAct",  "WriteAct",
+                            "DiskRate", "ReadRate", "WriteRate", "DiskIops", "ReadIops", "WriteIops"};
+    {
+        auto server = status();
+        ASSERT_TRUE(server);
+        EXPECT_EQ(server->GetField("SysStatus"), nullptr);
+        EXPECT_EQ(server->GetField("CpuUsage"), nullptr);
+    }
+    TRV_SystemMonitor* monitor = m_Controller.GetSystemMonitor();
+    monitor->SetInterval(20);
+    uint32_t error = 0;
+    ASSERT_EQ(monitor->StartProcess(0, "/", &error), 1) << error;
+    ASSERT_EQ(monitor->WaitForSamples(2, 5000), 1);
+    auto server = status();
+    monitor->StopProcess();
+    ASSERT_TRUE(server);
+    uint32_t sysStatus = 0;
+    EXPECT_EQ(server->GetField("SysStatus", &sysStatus), 1);
+    EXPECT_EQ(sysStatus, 4u);
+    for (const char* name : series) {
+        double value = -1.0;
+        EXPECT_EQ(server->GetField(name, &value), 1) << name;
+        EXPECT_GE(value, 0.0) << name;
+    }
+    double freeMemory = 0.0;
+    server->GetField("MemFree", &freeMemory);
+    EXPECT_GT(freeMemory, 0.0);
+}
+
+// Network drives from a client: the outcome travels in the status and error
+// code, the call itself succeeds; free mount names are listed.
+TEST_F(AgentAccessTest, NetworkDrivesAnswerWithTheirStatusAndErrorCode)
+{
+    auto alice = Connect("alice", "alice-pw");
+    uint32_t status = 7, code = 0;
+    ASSERT_EQ(alice->ConnectNetworkDrive("H", "//files/-oexec", "", "", &status, &code), 1);
+    EXPECT_EQ(status, 0u);
+    EXPECT_EQ(code, TRV_ERR_INVALID_PARAM);
+    ASSERT_EQ(alice->ConnectNetworkDrive("H", "//files/share", "bob", "pw", &status, &code), 1);
+    EXPECT_EQ(status, 0u);
+    EXPECT_EQ(code, TRV_ERR_NOT_FOUND);  // no mount program here
+    ASSERT_EQ(alice->DisconnectNetworkDrive("H", 1, &status, &code), 1);
+    EXPECT_EQ(status, 0u);
+    EXPECT_EQ(code, TRV_ERR_NOT_FOUND);
+    TRV_ConfigObj* letters = nullptr;
+    ASSERT_EQ(alice->GetAvailableDiskLetters(&letters), 1);
+    std::unique_ptr<TRV_ConfigObj> owned(letters);
+    EXPECT_EQ(letters->GetFieldCount(), 26u);
 }
 
 }  // namespace

@@ -9,12 +9,14 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "agents/TRV_HarbrookFact.h"
+#include "commands/TRV_CommandInfo.h"
 #include "commands/TRV_CommandList.h"
 #include "config/TRV_HbkUserList.h"
 #include "configobj/TRV_ConfigObj.h"
@@ -26,6 +28,7 @@
 #include "support/TempDir.h"
 #include "tasks/TRV_BatchCommand.h"
 #include "tasks/TRV_TaskManager.h"
+#include "settings/TRV_FimOperation.h"
 
 namespace {
 
@@ -224,6 +227,35 @@ TEST_F(AgentTasksTest, ManyClientsStartAndFollowTasksToTheirEnd)
     EXPECT_EQ(failures.load(), 0);
     EXPECT_EQ(started.load(), kClients * kTasksEach);
     EXPECT_EQ(finished.load(), kClients * kTasksEach);
+}
+
+// An integrity command's state is valid once its signature data file
+// exists; another type of command is refused.
+TEST_F(AgentTasksTest, AnIntegrityCommandsStateIsValidOnceItsSignatureFileExists)
+{
+    AddCommand("Watch", 14);
+    AddCommand("Space", 3);
+    auto client = Connect();
+    uint32_t valid = 7;
+    ASSERT_EQ(client->CheckFimStateValid("Watch", &valid), 1);
+    EXPECT_EQ(valid, 0u);
+    TRV_HbkConfigUser* user = m_Controller.GetUserConfig();
+    uint32_t id = 0;
+    {
+        std::lock_guard<std::mutex> guard(user->GetLock());
+        TRV_CommandInfo* info = nullptr;
+        ASSERT_EQ(user->GetCommandList()->GetCommandInfo("Watch", &info), 1);
+        id = info->GetId();
+    }
+    char dataFile[4096] = {};
+    ASSERT_EQ(TRV_FimOperation::BuildDataFileName(user, id, dataFile, sizeof(dataFile)), 1);
+    std::filesystem::create_directories(std::filesystem::path(dataFile).parent_path());
+    std::ofstream(dataFile) << "state";
+    ASSERT_EQ(client->CheckFimStateValid("Watch", &valid), 1);
+    EXPECT_EQ(valid, 1u);
+    ReportCapture capture;
+    EXPECT_EQ(client->CheckFimStateValid("Space", &valid), 0);
+    EXPECT_TRUE(capture.Contains("TRV_HarbrookAgent::CheckFimStateValid: Invalid command type - 3"));
 }
 
 }  // namespace

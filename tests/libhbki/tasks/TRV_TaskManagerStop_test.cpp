@@ -68,9 +68,10 @@ TEST(TRV_TaskManagerStop, CanceledTaskNotifiesAndLogs)
     ASSERT_EQ(StartScripted(&manager, new ScriptedEngine(&setup.User), "Weekly", &task), 1);
     ASSERT_TRUE(WaitUntil([&] { return task->GetStatus() == TRV_TASK_STATUS_RUNNING; }));
     ASSERT_EQ(manager.StopTask(task->GetTaskId()), 1);
-    // The task's ready event may still be set by its start when the stop is
-    // sent, so the final status is waited for itself.
-    EXPECT_TRUE(WaitUntil([&] { return task->GetStatus() == TRV_TASK_STATUS_CANCELED; })) << task->GetStatus();
+    // A stop sent as soon as the task runs (its start may not have set the
+    // ready event yet) is waited for itself.
+    ASSERT_EQ(manager.WaitTaskReady(task, 5000), 1);
+    EXPECT_EQ(task->GetStatus(), TRV_TASK_STATUS_CANCELED);
     std::vector<std::string> mails = smtp.Mails(1);
     ASSERT_EQ(mails.size(), 1u);
     EXPECT_NE(mails[0].find("Subject: Harbrook Status Notification: Weekly - Operation Canceled"), std::string::npos)

@@ -1,0 +1,1000 @@
+#include "reportdocs/TRV_HbkReportWorker.h"
+
+#include <cinttypes>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "classify/TRV_ClsFinder.h"
+#include "classify/TRV_ClsReport.h"
+#include "clsmodel/TRV_ClsResultsClass.h"
+#include "clsmodel/TRV_ClsResultsGroup.h"
+#include "clsmodel/TRV_ClsResultsModule.h"
+#include "containers/TRV_StringList.h"
+#include "core/TRV_Reporter.h"
+#include "dup/TRV_DupFile.h"
+#include "dup/TRV_DupFinder.h"
+#include "dup/TRV_DupReport.h"
+#include "dup/TRV_DupSet.h"
+#include "engine/TRV_StoredFileTask.h"
+#include "fs/TRV_FileSystem.h"
+#include "fs/TRV_Path.h"
+#include "fs/TRV_Users.h"
+#include "reportdocs/TRV_SizeDirList.h"
+#include "reportdocs/TRV_SizeFileList.h"
+#include "reports/TRV_HbkFileEx.h"
+#include "reports/TRV_HbkFilePool.h"
+#include "reports/TRV_HbkPathHash.h"
+#include "reports/TRV_HbkReportIndex.h"
+#include "reports/TRV_UserInfo.h"
+#include "reports/TRV_UserList.h"
+#include "reportstore/TRV_HbkReportFiles.h"
+#include "reportstore/TRV_HbkReportManager.h"
+#include "reportstore/TRV_HbkReportRegistry.h"
+#include "search/TRV_SearchFilePool.h"
+#include "search/TRV_SearchReport.h"
+#include "settings/TRV_SearchOperation.h"
+#include "size/TRV_SizeClassifier.h"
+#include "size/TRV_SizeFinder.h"
+#include "size/TRV_SizeReport.h"
+#include "size/TRV_SizeTree.h"
+#include "tasks/TRV_Task.h"
+#include "text/TRV_String.h"
+#include "text/TRV_Time.h"
+#include "threads/TRV_Event.h"
+#include "threads/TRV_SmpLoader.h"
+
+namespace {
+
+constexpr uint32_t kWorkerIdle = 10;
+constexpr uint32_t kWorkerRunning = 11;
+constexpr uint32_t kWorkerCompleted = 1;
+constexpr uint32_t kWorkerFailed = 0;
+constexpr uint32_t kWorkerCanceled = 17;
+
+int ForwardLoadUsers(tagTRV_SMP_TASK* task, void* context)
+{
+    return static_cast<TRV_HbkReportWorker*>(context)->LoadUsersProcessCallback(task);
+}
+
+// The loader threads for a report of that many files.
+uint32_t LoaderThreads(uint32_t files)
+{
+    if (files < 2000)
+        return 2;
+    if (files < 4000)
+        return 4;
+    return files < 6000 ? 6 : 8;
+}
+
+std::string JoinPath(const char* dir, const char* name)
+{
+    std::string path = dir ? dir : "";
+    if (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    if (path != "/")
+        path += '/';
+    return path + (name ? name : "");
+}
+
+std::string NodePathOf(const TRV_SizeTree* node)
+{
+    char buffer[TRV_MAX_PATH] = {};
+    uint32_t length = 0;
+    node->BuildFullNameEx(buffer, sizeof(buffer), &length);
+    return buffer;
+}
+
+// 1 when the global id is plain text of hexadecimal digits and dashes, as
+// this system writes them: nothing that could leave the export directory.
+int IsPlainGlobalId(const char* id)
+{
+    if (!id || !*id)
+        return 0;
+    for (const char* c = id; *c; ++c)
+        if (!((*c >= '0' && *c <= '9') || (*c >= 'a' && *c <= 'f') || (*c >= 'A' && *c <= 'F') || *c == '-'))
+            return 0;
+    return 1;
+}
+
+}  // namespace
+
+TRV_HbkReportWorker::TRV_HbkReportWorker(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* params,
+                                         TRV_HbkReportManager* manager)
+    : m_Config(config), m_UserConfig(userConfig), m_Params(params), m_Manager(manager)
+{
+    TRV_StrnCpy(m_StatusString, "Operation In Progress, Please Wait ...", sizeof(m_StatusString));
+}
+
+TRV_HbkReportWorker::~TRV_HbkReportWorker()
+{
+    StopAll();
+    Unlock(__FILE__);
+}
+
+int TRV_HbkReportWorker::SetStatusString(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    vsnprintf(m_StatusString, sizeof(m_StatusString), format, args);
+    va_end(args);
+    return 1;
+}
+
+void TRV_HbkReportWorker::SetStatusStringEx(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    vsnprintf(m_StageString, sizeof(m_StageString), format, args);
+    va_end(args);
+}
+
+int TRV_HbkReportWorker::ProgressCallback(uint64_t total, uint64_t done, uint64_t /*unused*/)
+{
+    m_Progress = total ? static_cast<uint32_t>(static_cast<double>(done) / static_cast<double>(total) * 100.0) : 0;
+    return 1;
+}
+
+uint32_t TRV_HbkReportWorker::GetRepStatus()
+{
+    switch (m_ProcessStatus) {
+    case kWorkerCompleted:
+        return 1;
+    case kWorkerIdle:
+        return 3;
+    case kWorkerRunning:
+        return 4;
+    default:
+        return 5;
+    }
+}
+
+int TRV_HbkReportWorker::IsStopped(uint32_t waitMs)
+{
+    return GetStopEvent()->Wait(waitMs) == TRV_WAIT_OBJECT;
+}
+
+// ---- starters
+
+int TRV_HbkReportWorker::StartProcess(uint32_t mode)
+{
+    // A run that StopAll canceled may be followed by a new one at once.
+    if (m_ProcessStatus != kWorkerIdle && m_ProcessStatus != kWorkerCanceled) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkReportWorker::StartProcess: already running.");
+        return 0;
+    }
+    Unlock(__FILE__);  // joins the thread of an earlier run
+    m_Mode = mode;
+    m_TotalFiles = 0;
+    m_TotalSpace = 0;
+    m_Progress = 0;
+    m_Canceled = 0;
+    m_StartTime = TRV_GetAbsTime();
+    m_ProcessStatus = kWorkerRunning;
+    uint32_t error = 0;
+    if (!Lock("TRV_HbkReportWorker::StartProcess", &error)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkReportWorker::StartProcess: Cannot start process thread");
+        SetStatusString("Error");
+        m_ProcessStatus = kWorkerFailed;
+        m_Progress = 0;
+        return 0;
+    }
+    return 1;
+}
+
+int TRV_HbkReportWorker::LoadReport(TRV_HbkReportInfo* info, TRV_HbkReport* report)
+{
+    if (!info || !report || !m_Manager)
+        return 0;
+    m_ReportInfo = info;
+    m_Report = report;
+    return StartProcess(TRV_WORKER_LOAD_REPORT);
+}
+
+int TRV_HbkReportWorker::ExportReports(TRV_List<TRV_HbkReportInfo*>* reports, uint32_t format, const char* directory)
+{
+    if (!reports || reports->Count() == 0) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkReportWorker::ExportReports: report list is invalid");
+        return 0;
+    }
+    if (!directory || !*directory || !TRV_IsDirExists(directory)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkReportWorker::ExportReports: reports directory is invalid");
+        return 0;
+    }
+    m_ReportList = reports;
+    m_ReportFormat = format;
+    TRV_StrnCpy(m_ExportDirectory, directory, sizeof(m_ExportDirectory));
+    return StartProcess(TRV_WORKER_EXPORT_REPORTS);
+}
+
+int TRV_HbkReportWorker::ImportReports(TRV_StringList* files)
+{
+    if (!files || files->Count() == 0) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkReportWorker::ImportReports: report file list is invalid");
+        return 0;
+    }
+    m_ReportFiles = files;
+    return StartProcess(TRV_WORKER_IMPORT_REPORTS);
+}
+
+int TRV_HbkReportWorker::DeleteReports(TRV_List<TRV_HbkReportInfo*>* reports)
+{
+    if (!reports || reports->Count() == 0) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkReportWorker::DeleteReports: report list is invalid");
+        return 0;
+    }
+    m_ReportList = reports;
+    return StartProcess(TRV_WORKER_DELETE_REPORTS);
+}
+
+int TRV_HbkReportWorker::BuildTopDirList(TRV_List<TRV_HbkReportInfo*>* reports, TRV_SizeDirList* dirs)
+{
+    if (!reports || reports->Count() == 0) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkReportWorker::BuildTopDirList: report list is invalid");
+        return 0;
+    }
+    if (!dirs) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkReportWorker::BuildTopDirList: dir list is invalid");
+        return 0;
+    }
+    m_ReportList = reports;
+    m_DirList = dirs;
+    return StartProcess(TRV_WORKER_TOP_DIRS);
+}
+
+int TRV_HbkReportWorker::BuildTopFileList(TRV_List<TRV_HbkReportInfo*>* reports, TRV_SizeFileList* files)
+{
+    if (!files) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkReportWorker::BuildTopFileList: file list is invalid");
+        return 0;
+    }
+    if (!reports || reports->Count() == 0) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkReportWorker::BuildTopFileList: report list is invalid");
+        return 0;
+    }
+    m_ReportList = reports;
+    m_FileList = files;
+    return StartProcess(TRV_WORKER_TOP_FILES);
+}
+
+int TRV_HbkReportWorker::ClassifyReports(TRV_List<TRV_HbkReportInfo*>* reports, TRV_SizeClassifier* classifier,
+                                         uint32_t mode)
+{
+    if (!reports || reports->Count() == 0) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkReportWorker::ClassifyReports: report list is invalid");
+        return 0;
+    }
+    if (!classifier) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkReportWorker::ClassifyReports: classifier is invalid");
+        return 0;
+    }
+    m_ReportList = reports;
+    m_Classifier = classifier;
+    m_ClassificationMode = mode;
+    return StartProcess(TRV_WORKER_CLASSIFY_REPORTS);
+}
+
+int TRV_HbkReportWorker::SearchFiles(TRV_List<TRV_HbkReportInfo*>* reports, TRV_SearchOperation* operation,
+                                     TRV_SearchReport* results)
+{
+    if (!reports || reports->Count() == 0) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkReportWorker::SearchFiles: report list is invalid");
+        return 0;
+    }
+    if (!operation || !results)
+        return 0;
+    m_ReportList = reports;
+    m_SearchOperation = operation;
+    m_SearchReport = results;
+    return StartProcess(TRV_WORKER_SEARCH_FILES);
+}
+
+int TRV_HbkReportWorker::LoadUsers(TRV_HbkReport* report)
+{
+    m_Report = report;
+    return StartProcess(TRV_WORKER_LOAD_USERS);
+}
+
+int TRV_HbkReportWorker::LoadTask(TRV_Task* task)
+{
+    m_Task = task;
+    return StartProcess(TRV_WORKER_LOAD_TASK);
+}
+
+int TRV_HbkReportWorker::StopAll()
+{
+    if (m_ProcessStatus == kWorkerRunning) {
+        m_Canceled = 1;
+        Unlock(__FILE__);  // the run ends canceled (17)
+        return 1;
+    }
+    Unlock(__FILE__);
+    m_ProcessStatus = kWorkerIdle;
+    return 1;
+}
+
+uint32_t TRV_HbkReportWorker::ThreadFunc()
+{
+    int done = 0;
+    switch (m_Mode) {
+    case TRV_WORKER_LOAD_REPORT:
+        done = DoLoadReport();
+        break;
+    case TRV_WORKER_EXPORT_REPORTS:
+        done = DoExportReports();
+        break;
+    case TRV_WORKER_IMPORT_REPORTS:
+        done = DoImportReports();
+        break;
+    case TRV_WORKER_DELETE_REPORTS:
+        done = DoDeleteReports();
+        break;
+    case TRV_WORKER_TOP_DIRS:
+        done = DoBuildTopDirList();
+        break;
+    case TRV_WORKER_TOP_FILES:
+        done = DoBuildTopFileList();
+        break;
+    case TRV_WORKER_CLASSIFY_REPORTS:
+        done = DoClassifyReports();
+        break;
+    case TRV_WORKER_SEARCH_FILES:
+        done = DoSearchFiles();
+        break;
+    case TRV_WORKER_LOAD_USERS:
+        done = DoLoadUsers();
+        break;
+    case TRV_WORKER_LOAD_TASK:
+        done = DoLoadTask();
+        break;
+    default:
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkReportWorker::ThreadFunc: unsupported process mode - %" PRId32,
+                   static_cast<int32_t>(m_Mode));
+        break;
+    }
+    if (done && IsStopped(0)) {
+        SetStatusString("Operation Canceled");
+        SetStatusStringEx("Canceled");
+        m_ProcessStatus = kWorkerCanceled;
+    } else if (done) {
+        m_Progress = 100;
+        SetStatusString("Operation Successfully Completed");
+        SetStatusStringEx("Completed");
+        m_ProcessStatus = kWorkerCompleted;
+    } else {
+        SetStatusString("Operation Failed");
+        SetStatusStringEx("Failed");
+        m_Progress = 0;
+        m_ProcessStatus = kWorkerFailed;
+    }
+    return done ? 1 : 0;
+}
+
+int TRV_HbkReportWorker::CreateReportObject(uint32_t reportType, TRV_HbkReport** report)
+{
+    *report = nullptr;
+    TRV_HbkReportCreator create = TRV_HbkFindReportCreator(reportType);
+    if (!create) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkReportWorker::CreateReportObject: invalid report type - %" PRIu32,
+                   reportType);
+        return 0;
+    }
+    TRV_HbkReport* made = create(m_Config, m_UserConfig, m_Params);
+    if (!made || !made->IsObjectValid()) {
+        delete made;
+        return 0;
+    }
+    *report = made;
+    return 1;
+}
+
+template <typename Work>
+int TRV_HbkReportWorker::ForEachReport(const char* statusFormat, int load, uint32_t onlyType, Work work)
+{
+    SetStatusStringEx("Processing Reports");
+    const uint32_t total = m_ReportList->Count();
+    uint32_t n = 0;
+    for (auto* node = m_ReportList->GetHead(); node; node = node->m_Next) {
+        ++n;
+        TRV_HbkReportInfo* info = node->m_Item;
+        SetStatusString(statusFormat, n, total);
+        if (info && (!onlyType || info->GetReportType() == onlyType)) {
+            m_TotalFiles += info->GetTotalFiles();
+            m_TotalSpace += info->GetTotalSpace();
+            TRV_HbkReport* report = nullptr;
+            if (load) {
+                if (!m_Manager->LoadReport(info->GetReportId(), 1, &report, nullptr) || !report) {
+                    TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkReportWorker: cannot load report - %" PRIu32,
+                               info->GetReportId());
+                    return 0;
+                }
+                SetStatusStringEx("Processing Report");
+            }
+            std::unique_ptr<TRV_HbkReport> owned(report);
+            if (!work(info, report))
+                return 0;
+        }
+        m_Progress = static_cast<uint32_t>(static_cast<uint64_t>(n) * 100 / total);
+        if (IsStopped(0))
+            break;
+    }
+    return 1;
+}
+
+// ---- modes 0 and 11
+
+int TRV_HbkReportWorker::DoLoadReport()
+{
+    SetStatusString("Please Wait, Loading Report File ...");
+    SetStatusStringEx("Loading Report");
+    m_TotalFiles += m_ReportInfo->GetTotalFiles();
+    m_TotalSpace += m_ReportInfo->GetTotalSpace();
+    if (!m_Manager->LoadReport(m_ReportInfo->GetReportId(), m_Report, this)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkReportWorker::DoLoadReport: Cannot load report - %" PRIu32,
+                   m_ReportInfo->GetReportId());
+        return 0;
+    }
+    ++m_ProcessedReports;
+    return 1;
+}
+
+int TRV_HbkReportWorker::DoLoadTask()
+{
+    SetStatusString("Please Wait, Loading Report File ...");
+    SetStatusStringEx("Loading Report");
+    if (!m_Task || !m_Task->LoadReport(m_Manager, this)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkReportWorker::DoLoadTask: Cannot load task report - %" PRIu32,
+                   m_Task ? m_Task->GetTaskId() : 0);
+        return 0;
+    }
+    ++m_ProcessedReports;
+    return 1;
+}
+
+// ---- mode 1
+
+const char* TRV_HbkReportWorker::FormatExtension(uint32_t format)
+{
+    switch (format) {
+    case 0:
+        return "html";
+    case 1:
+        return "txt";
+    case 2:
+        return "csv";
+    case 3:
+        return "qrp";
+    case 5:
+        return "xml";
+    case 6:
+        return "pdf";
+    case 16:
+        return "xlsx";
+    case 21:
+        return "json";
+    default:
+        return nullptr;
+    }
+}
+
+std::string TRV_HbkReportWorker::ExportFileName(const char* directory, const TRV_HbkReportInfo* info,
+                                                const char* extension)
+{
+    std::string name;
+    if (IsPlainGlobalId(info->GetGlobalId()))
+        name = TRV_FormatString("harbrook_report_%s.%s", info->GetGlobalId(), extension);
+    else
+        name = TRV_FormatString("harbrook_report_%.6" PRIu32 ".%s", info->GetReportId(), extension);
+    char path[TRV_MAX_PATH] = {};
+    TRV_NormalizePath((std::string(directory ? directory : "") + "/" + name).c_str(), path, sizeof(path), 0);
+    return path;
+}
+
+int TRV_HbkReportWorker::DoExportReports()
+{
+    return ForEachReport("Please Wait, Exporting Report %" PRIu32 " of %" PRIu32 " ...", 1, 0,
+                         [&](TRV_HbkReportInfo* info, TRV_HbkReport* report) {
+                             const char* extension = FormatExtension(m_ReportFormat);
+                             if (!extension) {
+                                 TRV_REPORT(TRV_LEVEL_ERROR,
+                                            "TRV_HbkReportWorker::DoExportReports: invalid report format - %" PRIu32,
+                                            m_ReportFormat);
+                                 return 0;
+                             }
+                             const std::string file = ExportFileName(m_ExportDirectory, info, extension);
+                             uint32_t error = 0;
+                             const int saved = m_ReportFormat == 3
+                                                   ? report->Save(file.c_str(), nullptr, nullptr, &error)
+                                                   : report->Export(file.c_str(), m_ReportFormat, 5, &error);
+                             if (!saved) {
+                                 TRV_REPORT(TRV_LEVEL_ERROR,
+                                            "TRV_HbkReportWorker::DoExportReports: cannot save report file (ERR:%" PRIu32
+                                            ") - %s",
+                                            error, file.c_str());
+                                 return 0;
+                             }
+                             ++m_ProcessedReports;
+                             return 1;
+                         });
+}
+
+// ---- mode 2
+
+int TRV_HbkReportWorker::DoImportReports()
+{
+    SetStatusStringEx("Processing Reports");
+    const uint32_t total = m_ReportFiles->Count();
+    uint32_t n = 0;
+    for (auto* node = m_ReportFiles->GetHead(); node; node = node->m_Next) {
+        ++n;
+        const char* file = node->m_Item;
+        SetStatusString("Please Wait, Importing Report %" PRIu32 " of %" PRIu32 " ...", n, total);
+        uint32_t type = 0;
+        if (!TRV_HbkGetReportType(file, &type)) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkReportWorker::DoImportReports: cannot read report type - %s", file);
+            return 0;
+        }
+        TRV_HbkReport* made = nullptr;
+        if (!CreateReportObject(type, &made))
+            return 0;
+        std::unique_ptr<TRV_HbkReport> report(made);
+        uint32_t status = 0;
+        if (!report->Load(file, 1, nullptr, &status)) {
+            // Not taken; the others go on.
+            m_StatusCode = status;
+            ++m_FailedReports;
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkReportWorker::DoImportReports: cannot load report file (ERR:%" PRIu32
+                       ") - %s", status, file);
+        } else {
+            int exists = 0;
+            {
+                std::lock_guard<std::recursive_mutex> guard(m_Manager->GetLock());
+                uint32_t id = 0;
+                exists = m_Manager->GetReportIndex()->IsReportExists(report.get(), &id);
+            }
+            if (exists) {
+                ++m_SkippedReports;
+            } else {
+                m_TotalFiles += report->GetTotalFiles();
+                m_TotalSpace += report->GetTotalSpace();
+                SetStatusStringEx("Importing Report File");
+                uint32_t id = 0;
+                if (!m_Manager->AddReport(report.get(), nullptr, &id)) {
+                    TRV_REPORT(TRV_LEVEL_ERROR,
+                               "TRV_HbkReportWorker::DoImportReports: cannot import report file (ERR:%" PRIu32 ") - %s",
+                               m_StatusCode, file);
+                    return 0;
+                }
+                ++m_ProcessedReports;
+            }
+        }
+        m_Progress = static_cast<uint32_t>(static_cast<uint64_t>(n) * 100 / total);
+        if (IsStopped(0))
+            break;
+    }
+    return 1;
+}
+
+// ---- mode 3
+
+int TRV_HbkReportWorker::DoDeleteReports()
+{
+    const int done = ForEachReport("Please Wait, Deleting Report %" PRIu32 " of %" PRIu32 " ...", 0, 0,
+                                   [&](TRV_HbkReportInfo* info, TRV_HbkReport*) {
+                                       SetStatusStringEx("Delete Report");
+                                       if (!m_Manager->DeleteReport(info->GetReportId(), 0)) {
+                                           TRV_REPORT(TRV_LEVEL_ERROR,
+                                                      "TRV_HbkReportWorker::DoDeleteReports: cannot delete report - "
+                                                      "%" PRIu32,
+                                                      info->GetReportId());
+                                           return 0;
+                                       }
+                                       ++m_ProcessedReports;
+                                       return 1;
+                                   });
+    // The reports deleted so far leave the index in every case.
+    std::lock_guard<std::recursive_mutex> guard(m_Manager->GetLock());
+    const int saved = m_Manager->GetReportIndex()->Save();
+    return done && saved ? 1 : 0;
+}
+
+// ---- modes 5, 6 and 7
+
+int TRV_HbkReportWorker::DoBuildTopDirList()
+{
+    return ForEachReport("Please Wait, Processing Report %" PRIu32 " of %" PRIu32 " ...", 1,
+                         TRV_REPORT_TYPE_DISK_SPACE, [&](TRV_HbkReportInfo*, TRV_HbkReport* report) {
+                             m_DirList->DoProcessReport(static_cast<TRV_SizeReport*>(report), nullptr);
+                             ++m_ProcessedReports;
+                             return 1;
+                         });
+}
+
+int TRV_HbkReportWorker::DoBuildTopFileList()
+{
+    return ForEachReport("Please Wait, Processing Report %" PRIu32 " of %" PRIu32 " ...", 1,
+                         TRV_REPORT_TYPE_DISK_SPACE, [&](TRV_HbkReportInfo*, TRV_HbkReport* report) {
+                             auto* size = static_cast<TRV_SizeReport*>(report);
+                             m_FileList->DoProcessReport(size, size->GetSizeTree(), 0, nullptr);
+                             ++m_ProcessedReports;
+                             return 1;
+                         });
+}
+
+int TRV_HbkReportWorker::DoClassifyReports()
+{
+    return ForEachReport(
+        "Please Wait, Processing Report %" PRIu32 " of %" PRIu32 " ...", 1, TRV_REPORT_TYPE_DISK_SPACE,
+        [&](TRV_HbkReportInfo* info, TRV_HbkReport* report) {
+            auto* size = static_cast<TRV_SizeReport*>(report);
+            if (m_ClassificationMode == 3 && !info->GetShowUsers() && !size->GetShowUsers()) {
+                m_ProcessedFiles = 0;
+                SetStatusStringEx("Scanning Files User Names");
+                if (!DoLoadUsersSize(size)) {
+                    TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkReportWorker::DoClassifyReports: cannot load owners - %" PRIu32,
+                               info->GetReportId());
+                    return 0;
+                }
+                if (IsStopped(0))
+                    return 1;
+            }
+            SetStatusStringEx("Classifying Files");
+            if (!m_Classifier->DoClassify(size, m_ClassificationMode, nullptr)) {
+                TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkReportWorker::DoClassifyReports: cannot classify report - %" PRIu32,
+                           info->GetReportId());
+                return 0;
+            }
+            ++m_ProcessedReports;
+            return 1;
+        });
+}
+
+// ---- mode 9
+
+int TRV_HbkReportWorker::DoSearchFiles()
+{
+    uint64_t processTime = 0;
+    const int done = ForEachReport("Please Wait, Processing Report %" PRIu32 " of %" PRIu32 " ...", 1, 0,
+                                   [&](TRV_HbkReportInfo*, TRV_HbkReport* report) {
+                                       switch (report->GetType()) {
+                                       case TRV_REPORT_TYPE_DUPLICATES:
+                                           DoSearchFilesDup(report, &processTime);
+                                           break;
+                                       case TRV_REPORT_TYPE_DISK_SPACE:
+                                           DoSearchFilesSize(report, &processTime);
+                                           break;
+                                       case TRV_REPORT_TYPE_CLASSIFICATION:
+                                           DoSearchFilesCls(report, &processTime);
+                                           break;
+                                       default:
+                                           break;  // nothing to search in it
+                                       }
+                                       return 1;
+                                   });
+    const double seconds = static_cast<double>(processTime) / 1000.0;
+    m_SearchReport->UpdateResults(m_SearchOperation, 0, m_TotalFiles, m_TotalSpace, processTime,
+                                  seconds > 0 ? m_TotalFiles / seconds : 0);
+    return done;
+}
+
+namespace {
+
+// Waits for a finder's thread, stopping it when the worker is stopped.
+template <typename Finder>
+void WaitForFinder(Finder* finder, TRV_Event* stop)
+{
+    while (finder->GetProcessStatus() == 11) {
+        if (stop->Wait(100) == TRV_WAIT_OBJECT)
+            break;
+    }
+    finder->StopAll();
+}
+
+}  // namespace
+
+int TRV_HbkReportWorker::DoSearchFilesDup(TRV_HbkReport* report, uint64_t* processTime)
+{
+    auto* dup = static_cast<TRV_DupReport*>(report);
+    TRV_DupFinder finder(m_Config, m_UserConfig, m_Params);
+    if (!finder.StartSearch(dup, m_SearchOperation, m_SearchReport))
+        return 0;
+    WaitForFinder(&finder, GetStopEvent());
+    m_SearchOperation->AddInputs(dup->GetInputs());
+    *processTime += finder.GetProcessTime();
+    return 1;
+}
+
+int TRV_HbkReportWorker::DoSearchFilesSize(TRV_HbkReport* report, uint64_t* processTime)
+{
+    auto* size = static_cast<TRV_SizeReport*>(report);
+    TRV_SizeFinder finder(m_Config, m_UserConfig, m_Params);
+    TRV_List<TRV_SizeTree*> nodes;
+    nodes.AddItemToTail(size->GetSizeTree());
+    if (!finder.StartSearch(size, &nodes, m_SearchOperation, m_SearchReport))
+        return 0;
+    WaitForFinder(&finder, GetStopEvent());
+    m_SearchOperation->AddInputs(size->GetInputs());
+    *processTime += finder.GetElapsedMs();
+    return 1;
+}
+
+int TRV_HbkReportWorker::DoSearchFilesCls(TRV_HbkReport* report, uint64_t* processTime)
+{
+    auto* cls = static_cast<TRV_ClsReport*>(report);
+    TRV_ClsFinder finder(m_Config, m_UserConfig, m_Params);
+    if (!finder.StartSearch(cls, nullptr, nullptr, m_SearchOperation, m_SearchReport))
+        return 0;
+    WaitForFinder(&finder, GetStopEvent());
+    m_SearchOperation->AddInputs(cls->GetInputs());
+    *processTime += finder.GetProcessTime();
+    return 1;
+}
+
+// ---- mode 10: owners
+
+void TRV_HbkReportWorker::PrepareUserList(TRV_HbkReport* report)
+{
+    // Owner id 0 stands for no owner: a list that is still empty gets its
+    // "Unknown" entry first, as an analysis starts it.
+    TRV_UserList* users = report ? report->GetUserList() : nullptr;
+    if (users && users->Count() == 0)
+        users->AddUser(TRV_HBK_UNKNOWN_OWNER, nullptr);
+}
+
+void TRV_HbkReportWorker::RecordOwner(TRV_HbkReport* report, const char* path, uint32_t* userId, uint64_t size,
+                                      int isFile)
+{
+    char owner[TRV_MAX_NAME] = {};
+    if (path && TRV_GetFileUser(path, owner, sizeof(owner)) && owner[0]) {
+        std::lock_guard<std::recursive_mutex> guard(m_UsersLock);
+        TRV_UserInfo* user = nullptr;
+        if (report->GetUserList()->AddUser(owner, &user) && user) {
+            *userId = user->GetUserId();
+            if (isFile)
+                user->AddFile(size);
+        }
+    }
+    if (isFile) {
+        const uint64_t processed = ++m_ProcessedFiles;
+        const uint32_t total = m_TotalFiles;
+        m_Progress = total ? static_cast<uint32_t>(processed * 100 / total) : 0;
+    }
+}
+
+int TRV_HbkReportWorker::DoLoadUsers()
+{
+    if (!m_Report)
+        return 0;
+    PrepareUserList(m_Report);
+    switch (m_Report->GetType()) {
+    case TRV_REPORT_TYPE_DUPLICATES:
+        return DoLoadUsersDup(static_cast<TRV_DupReport*>(m_Report));
+    case TRV_REPORT_TYPE_DISK_SPACE:
+        return DoLoadUsersSize(static_cast<TRV_SizeReport*>(m_Report));
+    case TRV_REPORT_TYPE_CLASSIFICATION:
+        return DoLoadUsersCls(static_cast<TRV_ClsReport*>(m_Report));
+    case TRV_REPORT_TYPE_SEARCH:
+        return DoLoadUsersSearch(static_cast<TRV_SearchReport*>(m_Report));
+    default:
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkReportWorker::DoLoadUsers: unsupported report type - %" PRIu32,
+                   m_Report->GetType());
+        return 0;
+    }
+}
+
+int TRV_HbkReportWorker::LoadOwners(const char* smpCaller, std::vector<tagTRV_OWNER_WORK>* work,
+                                    TRV_HbkReport* report, int smp)
+{
+    if (!smp && m_TotalFiles < TRV_WORKER_SMP_FILES) {
+        for (tagTRV_OWNER_WORK& item : *work) {
+            tagTRV_SMP_TASK task{&item};
+            LoadUsersProcessCallback(&task);
+            if (IsStopped(0))
+                return 1;  // a partial run leaves the flag unset
+        }
+        report->SetShowUsers(1);
+        return 1;
+    }
+    TRV_SmpLoader loader;
+    loader.SetThreadCount(LoaderThreads(m_TotalFiles));
+    if (!loader.StartProcess(ForwardLoadUsers, this)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkReportWorker::%s: cannot start SMP loader", smpCaller);
+        return 0;
+    }
+    for (tagTRV_OWNER_WORK& item : *work) {
+        uint32_t error = 0;
+        while (!loader.AddTask(&item, 100, &error)) {
+            if (error != TRV_SMP_QUEUE_FULL) {
+                TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkReportWorker::%s: cannot add task", smpCaller);
+                return 0;
+            }
+            if (IsStopped(0))
+                return 1;
+        }
+        if (IsStopped(0))
+            return 1;
+    }
+    while (loader.GetProcessStatus() == 11 && loader.GetFinishedTasks() < loader.GetAddedTasks()) {
+        if (IsStopped(20))
+            return 1;
+    }
+    report->SetShowUsers(1);
+    return 1;
+}
+
+int TRV_HbkReportWorker::DoLoadUsersSize(TRV_SizeReport* report)
+{
+    PrepareUserList(report);
+    m_TotalFiles = report->GetTotalFiles();
+    if (m_TotalFiles >= TRV_WORKER_SMP_FILES)
+        return DoLoadUsersSizeSMP(report);
+    if (!DoLoadUsersSizeDirect(report, report->GetSizeTree(), 1))
+        return 0;
+    if (!IsStopped(0))
+        report->SetShowUsers(1);  // a partial run leaves the flag unset
+    return 1;
+}
+
+int TRV_HbkReportWorker::DoLoadUsersSizeDirect(TRV_SizeReport* report, TRV_SizeTree* start, int recurse)
+{
+    // Each directory's items in order, a subdirectory's own items right
+    // after its item.
+    struct Position {
+        TRV_SizeTree* Node;
+        std::string Path;
+        tagTRV_SIZE_LIST_ITEM* Next;
+    };
+    std::vector<Position> stack;
+    stack.push_back({start, NodePathOf(start), start->GetItemList()});
+    while (!stack.empty()) {
+        Position& top = stack.back();
+        tagTRV_SIZE_LIST_ITEM* item = top.Next;
+        if (!item) {
+            stack.pop_back();
+            continue;
+        }
+        top.Next = item->Next;
+        const std::string path = JoinPath(top.Path.c_str(), item->Name);
+        RecordOwner(report, path.c_str(), &item->UserId, item->Size, item->SubTree ? 0 : 1);
+        if (recurse && IsStopped(0))
+            return 1;
+        if (recurse && item->SubTree)
+            stack.push_back({item->SubTree, path, item->SubTree->GetItemList()});  // top is not used after this
+    }
+    return 1;
+}
+
+int TRV_HbkReportWorker::DoLoadUsersSizeSMP(TRV_SizeReport* report)
+{
+    std::vector<tagTRV_OWNER_WORK> work;
+    // Every directory node, the root's items included, depth first.
+    std::vector<TRV_SizeTree*> stack{report->GetSizeTree()};
+    while (!stack.empty()) {
+        TRV_SizeTree* node = stack.back();
+        stack.pop_back();
+        work.push_back({report, node});
+        std::vector<TRV_SizeTree*> children;
+        for (tagTRV_SIZE_LIST_ITEM* item = node->GetItemList(); item; item = item->Next)
+            if (item->SubTree)
+                children.push_back(item->SubTree);
+        stack.insert(stack.end(), children.rbegin(), children.rend());
+    }
+    return LoadOwners("DoLoadUsersSizeSMP", &work, report, 1);
+}
+
+int TRV_HbkReportWorker::DoLoadUsersDup(TRV_DupReport* report)
+{
+    m_TotalFiles = report->CalcCurrentDupFileCount();
+    std::vector<tagTRV_OWNER_WORK> work;
+    for (auto* node = report->GetSetList()->GetHead(); node; node = node->m_Next)
+        work.push_back({report, node->m_Item});
+    return LoadOwners("DoLoadUsersDupSMP", &work, report, 0);
+}
+
+int TRV_HbkReportWorker::DoLoadUsersSearch(TRV_SearchReport* report)
+{
+    std::vector<tagTRV_OWNER_WORK> work;
+    for (uint32_t i = 0; i < report->GetResultCount(); ++i) {
+        tagTRV_FILE_FIND_RESULT* result = nullptr;
+        if (!report->GetResult(i, &result) || !result) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkReportWorker::DoLoadUsersSearch: cannot get result - %" PRIu32, i);
+            return 0;
+        }
+        if (result->Name && result->ResultId != TRV_SEARCH_RESULT_DELETED)
+            work.push_back({report, result});
+    }
+    m_TotalFiles = static_cast<uint32_t>(work.size());
+    return LoadOwners("DoLoadUsersSearchSMP", &work, report, 0);
+}
+
+int TRV_HbkReportWorker::DoLoadUsersCls(TRV_ClsReport* report)
+{
+    // Every file record of every class, the classes of nested groups
+    // included; a record whose directory is unknown fails the loading.
+    std::vector<tagTRV_OWNER_WORK> work;
+    std::vector<TRV_ClsResultsClass*> classes;
+    TRV_ClsResultsModule* module = report->GetResultsModule();
+    for (auto* node = module->GetClassList()->GetHead(); node; node = node->m_Next)
+        classes.push_back(node->m_Item);
+    std::vector<TRV_ClsResultsGroup*> groups;
+    for (auto* node = module->GetGroupList()->GetHead(); node; node = node->m_Next)
+        groups.push_back(node->m_Item);
+    while (!groups.empty()) {
+        TRV_ClsResultsGroup* group = groups.back();
+        groups.pop_back();
+        for (auto* node = group->GetClassList()->GetHead(); node; node = node->m_Next)
+            classes.push_back(node->m_Item);
+        for (auto* node = group->GetGroupList()->GetHead(); node; node = node->m_Next)
+            groups.push_back(node->m_Item);
+    }
+    for (TRV_ClsResultsClass* cls : classes) {
+        TRV_HbkFilePool* pool = cls ? cls->GetFilePool() : nullptr;
+        for (auto* node = pool ? pool->GetFileList()->GetHead() : nullptr; node; node = node->m_Next) {
+            tagTRV_HBK_FILE_EX* file = node->m_Item;
+            const char* dir = report->GetPathHash()->GetPath(file->PathId);
+            if (!dir || !*dir) {
+                TRV_REPORT(TRV_LEVEL_ERROR,
+                           "TRV_HbkReportWorker::DoLoadUsersCls: Invalid path id - %" PRIu32 " for file - %s",
+                           file->PathId, file->FileName ? file->FileName : "");
+                return 0;
+            }
+            work.push_back({report, file});
+        }
+    }
+    m_TotalFiles = report->GetTotalFiles();
+    return LoadOwners("DoLoadUsersClsSMP", &work, report, 0);
+}
+
+int TRV_HbkReportWorker::LoadUsersProcessCallback(tagTRV_SMP_TASK* task)
+{
+    auto* work = static_cast<tagTRV_OWNER_WORK*>(task->Item);
+    switch (work->Report->GetType()) {
+    case TRV_REPORT_TYPE_DISK_SPACE:
+        return DoLoadUsersSizeDirect(static_cast<TRV_SizeReport*>(work->Report),
+                                     static_cast<TRV_SizeTree*>(work->Item), 0);
+    case TRV_REPORT_TYPE_DUPLICATES: {
+        auto* report = static_cast<TRV_DupReport*>(work->Report);
+        auto* set = static_cast<TRV_DupSet*>(work->Item);
+        for (auto* node = set->GetFileList()->GetHead(); node; node = node->m_Next) {
+            TRV_DupFile* file = node->m_Item;
+            char path[TRV_MAX_PATH] = {};
+            const int built = report->GetPathHash()->BuildFullName(file->GetPathId(), file->GetName(), path,
+                                                                   sizeof(path));
+            uint32_t userId = file->GetUserId();
+            RecordOwner(report, built ? path : nullptr, &userId, set->GetFileSize(), 1);
+            file->SetUserId(userId);
+        }
+        return 1;
+    }
+    case TRV_REPORT_TYPE_CLASSIFICATION: {
+        auto* report = static_cast<TRV_ClsReport*>(work->Report);
+        auto* file = static_cast<tagTRV_HBK_FILE_EX*>(work->Item);
+        const char* dir = report->GetPathHash()->GetPath(file->PathId);
+        if (!dir || !*dir) {
+            TRV_REPORT(TRV_LEVEL_ERROR,
+                       "TRV_HbkReportWorker::LoadUsersProcessCallbackCls: Invalid path id - %" PRIu32 " for file - %s",
+                       file->PathId, file->FileName ? file->FileName : "");
+            return 0;
+        }
+        const std::string path = JoinPath(dir, file->FileName);
+        RecordOwner(report, path.c_str(), &file->UserId, file->Size, 1);
+        return 1;
+    }
+    case TRV_REPORT_TYPE_SEARCH: {
+        auto* report = static_cast<TRV_SearchReport*>(work->Report);
+        auto* result = static_cast<tagTRV_FILE_FIND_RESULT*>(work->Item);
+        const char* dir = report->GetPathHash()->GetPath(result->DirId);
+        const std::string path = dir && *dir ? JoinPath(dir, result->Name) : std::string();
+        // A result whose directory is unknown is counted without an owner.
+        RecordOwner(report, path.empty() ? nullptr : path.c_str(), &result->UserId, result->Size, 1);
+        return 1;
+    }
+    default:
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkReportWorker::LoadUsersProcessCallback: unsupported report type - %" PRIu32,
+                   work->Report->GetType());
+        return 0;
+    }
+}
