@@ -79,6 +79,7 @@ constexpr uint32_t kScanDups = 54;
 constexpr uint32_t kHash = 5;
 constexpr uint32_t kDelete = 9;
 constexpr uint32_t kCompare = 46;
+constexpr uint32_t kCompress = 52;
 
 // What the command's generated report file names call it.
 const char* ReportWord(uint32_t id)
@@ -343,6 +344,15 @@ const std::vector<OptionEntry>& OptionEntries()
           "\tany other is reported as an error for each file.\n\n",
           "-reset <Attribute Names>\n\n",
           "\tThe attributes to switch off, in the same form.\n\n"}},
+        {0, {kCompress}, {}, Fill::None,
+         {"-dest_mode <0 | 1 | 2 | 3 | 4>\n\n",
+          "\tHow files are grouped into archives: 0 one archive (the destination\n",
+          "\tfile, or \"Compressed Files <date> <time>.zip\" in the destination\n",
+          "\tdirectory), 1 one per creation year, 2 one per owner, 3 one per\n",
+          "\textension (\"<archive> (TXT).zip\"), 4 one beside each file.\n\n",
+          "-move\n\n",
+          "\tDeletes each file once the archive holding it has been closed and\n",
+          "\tevery entry of it read back and checked.\n\n"}},
         {0, {kScanDups}, {}, Fill::None,
          {"-data <Data Directory>\n\n",
           "\tThe data directory of the signature scan (required; it must exist).\n\n"}},

@@ -18,6 +18,7 @@
 #include "runners/TRV_HbkServerRunner.h"
 #include "runners/TRV_HbkSpaceRunner.h"
 #include "runners/TRV_HbkSyncRunner.h"
+#include "runners/TRV_HbkZipRunner.h"
 #include "help/TRV_HbkUsage.h"
 #include "tool/TRV_HbkTool.h"
 
@@ -89,6 +90,16 @@ int LoadOrganize(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* comman
 int LoadAttributes(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* command)
 {
     return TRV_HbkAttrRunner(tool).ExecuteAttributesCommand(context, command);
+}
+
+int LoadCompress(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* command)
+{
+    return TRV_HbkZipRunner(tool).ExecuteCompressCommand(context, command);
+}
+
+int LoadCompressionPreview(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* command)
+{
+    return TRV_HbkZipRunner(tool).LoadCompressionPreviewCommand(context, command);
 }
 
 int LoadGroup(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* command)
@@ -198,7 +209,8 @@ constexpr TRV_HbkCommandSpec kRows[] = {
      .Syntax = "-source <Source Directory> -dest <Destination Directory>", .Usage = SOURCE_DEST | 0x211},
     {.Name = "compare_test", .CliId = 47, .Flags = SELF_TEST},
     {.Name = "rtsync", .CliId = 48, .SavedType = 23, .Flags = ENGINE | NO_INPUTS},
-    {.Name = "compress", .CliId = 52, .SavedType = 25, .Flags = ENGINE},
+    {.Name = "compress", .CliId = 52, .SavedType = 25, .Handler = &T::CmdCompress, .Load = LoadCompress,
+     .Syntax = S1 " -dest <Destination File or Directory>", .Usage = INPUTS_DEST | 0x218},
     {.Name = "scan_dups", .CliId = 54, .Handler = &T::CmdSignatureScan, .Syntax = S1 " -data <Data Directory>",
      .Usage = INPUTS | 0x21E},
     {.Name = "server_execute_tests", .CliId = 100, .Flags = SELF_TEST},
@@ -259,7 +271,7 @@ constexpr TRV_HbkCommandSpec kRows[] = {
     {.Name = "server_show_space_monitor", .CliId = 153, .Run = RunServer, .Syntax = "[ <Monitor ID> ] " SRV},
     {.SavedType = 1, .Load = LoadOrganize},          // organize
     {.SavedType = 21, .Flags = NO_INPUTS, .Load = LoadGroup},         // command group
-    {.SavedType = 24, .Flags = ENGINE},              // compression preview
+    {.SavedType = 24, .Load = LoadCompressionPreview, .Texts = &TRV_HbkZipRunner::kPreviewTexts},  // compression preview
 };
 
 #undef S1

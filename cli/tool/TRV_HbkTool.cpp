@@ -35,6 +35,7 @@
 #include "runners/TRV_HbkPerfRunner.h"
 #include "runners/TRV_HbkSearchRunner.h"
 #include "runners/TRV_HbkSigScanRunner.h"
+#include "runners/TRV_HbkZipRunner.h"
 #include "runners/TRV_HbkSpaceRunner.h"
 #include "runners/TRV_HbkCompareRunner.h"
 #include "runners/TRV_HbkCopyRunner.h"
@@ -518,6 +519,11 @@ int TRV_HbkTool::CmdBenchmark()
 int TRV_HbkTool::CmdSignatureScan()
 {
     return TRV_HbkSigScanRunner(this).CmdSignatureScan();
+}
+
+int TRV_HbkTool::CmdCompress()
+{
+    return TRV_HbkZipRunner(this).CmdCompress();
 }
 
 int TRV_HbkTool::CmdExecute()

@@ -163,6 +163,7 @@ public:
     int CmdAttributes();
     int CmdBenchmark();
     int CmdSignatureScan();
+    int CmdCompress();
     int CmdExecute();
     int CmdBatchExecute();
     int CmdListCommands();

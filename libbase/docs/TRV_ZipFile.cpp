@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -46,6 +47,32 @@ zip_fileinfo NowFileInfo()
 
 constexpr size_t kFileBlock = 0x40000;
 
+// The member header of a file: its modification time and permission bits.
+zip_fileinfo FileInfoOf(time_t modification, uint32_t mode)
+{
+    zip_fileinfo info = NowFileInfo();
+    struct tm local {};
+    localtime_r(&modification, &local);
+    info.tmz_date.tm_sec = static_cast<uInt>(local.tm_sec);
+    info.tmz_date.tm_min = static_cast<uInt>(local.tm_min);
+    info.tmz_date.tm_hour = static_cast<uInt>(local.tm_hour);
+    info.tmz_date.tm_mday = static_cast<uInt>(local.tm_mday);
+    info.tmz_date.tm_mon = static_cast<uInt>(local.tm_mon);
+    info.tmz_date.tm_year = static_cast<uInt>(local.tm_year + 1900);
+    info.external_fa = static_cast<uLong>((mode & 07777) | S_IFREG) << 16;
+    return info;
+}
+
+// Ends a deflate stream when it goes out of scope.
+struct DeflateGuard {
+    z_stream* Stream;
+    ~DeflateGuard()
+    {
+        if (Stream)
+            deflateEnd(Stream);
+    }
+};
+
 // Closes a descriptor when it goes out of scope.
 struct FdGuard {
     int Fd;
@@ -55,6 +82,76 @@ struct FdGuard {
             close(Fd);
     }
 };
+
+
+// The archive library writes the ZIP64 end records only for archives whose
+// central directory starts beyond 4 GiB; an archive of more than 65535
+// entries below that needs them too, or readers stop at entry 65535. The
+// end record at the file's end (no comment) is replaced by the ZIP64 end
+// record, its locator and an end record that points to them. 1 when the
+// file was already right or is now.
+void PutLe(std::string& out, uint64_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+uint64_t GetLe(const unsigned char* in, int bytes)
+{
+    uint64_t value = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        value = (value << 8) | in[i];
+    return value;
+}
+
+int AddZip64EndRecords(const std::string& path, uint64_t entries)
+{
+    constexpr uint32_t kEndSignature = 0x06054b50;
+    constexpr uint32_t kLocatorSignature = 0x07064b50;
+    constexpr uint32_t kZip64EndSignature = 0x06064b50;
+    constexpr off_t kEndSize = 22;
+    constexpr off_t kLocatorSize = 20;
+    FdGuard file{open(path.c_str(), O_RDWR | O_CLOEXEC)};
+    if (file.Fd < 0)
+        return 0;
+    const off_t size = lseek(file.Fd, 0, SEEK_END);
+    unsigned char tail[kEndSize + kLocatorSize];
+    if (size < kEndSize + kLocatorSize ||
+        pread(file.Fd, tail, sizeof(tail), size - static_cast<off_t>(sizeof(tail))) != static_cast<ssize_t>(sizeof(tail)))
+        return 0;
+    const unsigned char* end = tail + kLocatorSize;
+    if (GetLe(end, 4) != kEndSignature)
+        return 0;
+    if (GetLe(tail, 4) == kLocatorSignature)
+        return 1;
+    const uint64_t directorySize = GetLe(end + 12, 4);
+    const uint64_t directoryOffset = GetLe(end + 16, 4);
+    const uint64_t zip64End = static_cast<uint64_t>(size - kEndSize);
+    std::string records;
+    PutLe(records, kZip64EndSignature, 4);
+    PutLe(records, 44, 8);  // the record's size after this field
+    PutLe(records, 45, 2);  // made by: version 4.5
+    PutLe(records, 45, 2);  // needed: version 4.5
+    PutLe(records, 0, 4);
+    PutLe(records, 0, 4);
+    PutLe(records, entries, 8);
+    PutLe(records, entries, 8);
+    PutLe(records, directorySize, 8);
+    PutLe(records, directoryOffset, 8);
+    PutLe(records, kLocatorSignature, 4);
+    PutLe(records, 0, 4);
+    PutLe(records, zip64End, 8);
+    PutLe(records, 1, 4);
+    PutLe(records, kEndSignature, 4);
+    PutLe(records, 0, 4);
+    PutLe(records, 0xFFFF, 2);
+    PutLe(records, 0xFFFF, 2);
+    PutLe(records, directorySize, 4);
+    PutLe(records, directoryOffset, 4);
+    PutLe(records, 0, 2);
+    return pwrite(file.Fd, records.data(), records.size(), static_cast<off_t>(zip64End)) ==
+           static_cast<ssize_t>(records.size());
+}
 
 }  // namespace
 
@@ -78,6 +175,7 @@ void TRV_ZipFile::Abort()
         m_Zip = nullptr;
     }
     m_MemberOpen = 0;
+    m_Entries = 0;
     m_Buffer.clear();
     TRV_AbandonReplacement(m_TempPath);
     m_TempPath.clear();
@@ -121,6 +219,7 @@ int TRV_ZipFile::OpenFileInZip(const char* memberName, uint32_t* error)
         return 0;
     }
     m_MemberOpen = 1;
+    ++m_Entries;
     return 1;
 }
 
@@ -193,7 +292,7 @@ int TRV_ZipFile::Close(uint32_t* error)
     }
     int closed = zipClose(static_cast<zipFile>(m_Zip), nullptr);
     m_Zip = nullptr;
-    if (closed != ZIP_OK) {
+    if (closed != ZIP_OK || (m_Entries > 0xFFFF && !AddZip64EndRecords(m_TempPath, m_Entries))) {
         SetError(error, TRV_ERR_COMPRESS);
         Abort();
         return 0;
@@ -206,70 +305,7 @@ int TRV_ZipFile::Close(uint32_t* error)
 int TRV_ZipFile::AddFile(const char* sourcePath, const char* memberName, TRV_Event* stopEvent,
                          TRV_ZipProgressCallback progress, void* data, uint32_t* crc, uint64_t* size, uint32_t* error)
 {
-    SetError(error, TRV_ERR_NONE);
-    if (!m_Zip || !sourcePath || !memberName || !*memberName) {
-        SetError(error, TRV_ERR_INVALID_PARAM);
-        return 0;
-    }
-    FdGuard source{TRV_OpenRegularFile(sourcePath, O_RDONLY, 0, 0, error)};
-    if (source.Fd < 0)
-        return 0;
-    struct stat st {};
-    if (fstat(source.Fd, &st) != 0) {
-        SetError(error, TRV_TranslateOsError(errno));
-        return 0;
-    }
-    if (m_MemberOpen && !CloseFileInZip(error))
-        return 0;
-    zip_fileinfo info = NowFileInfo();
-    struct tm local {};
-    localtime_r(&st.st_mtime, &local);
-    info.tmz_date.tm_sec = static_cast<uInt>(local.tm_sec);
-    info.tmz_date.tm_min = static_cast<uInt>(local.tm_min);
-    info.tmz_date.tm_hour = static_cast<uInt>(local.tm_hour);
-    info.tmz_date.tm_mday = static_cast<uInt>(local.tm_mday);
-    info.tmz_date.tm_mon = static_cast<uInt>(local.tm_mon);
-    info.tmz_date.tm_year = static_cast<uInt>(local.tm_year + 1900);
-    info.external_fa = static_cast<uLong>((st.st_mode & 07777) | S_IFREG) << 16;
-    if (zipOpenNewFileInZip4_64(static_cast<zipFile>(m_Zip), memberName, &info, nullptr, 0, nullptr, 0, nullptr,
-                                m_Level ? Z_DEFLATED : 0, m_Level, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY,
-                                nullptr, 0, 3 << 8, kUtf8NameFlag, 1) != ZIP_OK) {
-        SetError(error, TRV_ERR_COMPRESS);
-        return 0;
-    }
-    m_MemberOpen = 1;
-    std::string block(kFileBlock, '\0');
-    uLong sum = crc32(0L, Z_NULL, 0);
-    uint64_t total = 0;
-    for (;;) {
-        const ssize_t got = read(source.Fd, block.data(), block.size());
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            SetError(error, TRV_TranslateOsError(errno));
-            return 0;
-        }
-        if (got == 0)
-            break;
-        if (zipWriteInFileInZip(static_cast<zipFile>(m_Zip), block.data(), static_cast<unsigned>(got)) != ZIP_OK) {
-            SetError(error, TRV_ERR_COMPRESS);
-            return 0;
-        }
-        sum = crc32(sum, reinterpret_cast<const Bytef*>(block.data()), static_cast<uInt>(got));
-        total += static_cast<uint64_t>(got);
-        if ((progress && !progress(static_cast<uint64_t>(got), data)) ||
-            (stopEvent && stopEvent->Wait(0) == TRV_WAIT_OBJECT)) {
-            SetError(error, TRV_ERR_STOPPED);
-            return 0;
-        }
-    }
-    if (!CloseFileInZip(error))
-        return 0;
-    if (crc)
-        *crc = static_cast<uint32_t>(sum);
-    if (size)
-        *size = total;
-    return 1;
+    return AddFileEx(sourcePath, memberName, stopEvent, progress, data, crc, size, nullptr, error);
 }
 
 int TRV_ZipFile::VerifyMember(const char* archivePath, const char* memberName, uint64_t size, uint32_t crc,
@@ -310,5 +346,279 @@ int TRV_ZipFile::VerifyMember(const char* archivePath, const char* memberName, u
         SetError(error, TRV_ERR_VERIFY_DIFFERENT);
         return 0;
     }
+    return 1;
+}
+
+int TRV_ZipFile::DeflateFile(const char* sourcePath, int32_t level, TRV_Event* stopEvent,
+                             TRV_ZipProgressCallback progress, void* data, tagTRV_ZIP_DEFLATED* out, uint32_t* error)
+{
+    SetError(error, TRV_ERR_NONE);
+    if (!sourcePath || !out) {
+        SetError(error, TRV_ERR_INVALID_PARAM);
+        return 0;
+    }
+    level = level < 0 ? 0 : (level > 9 ? 9 : level);
+    FdGuard source{TRV_OpenRegularFile(sourcePath, O_RDONLY, 0, 0, error)};
+    if (source.Fd < 0)
+        return 0;
+    struct stat st {};
+    if (fstat(source.Fd, &st) != 0) {
+        SetError(error, TRV_TranslateOsError(errno));
+        return 0;
+    }
+    out->Data.clear();
+    out->Level = level;
+    out->ModificationTime = static_cast<int64_t>(st.st_mtime);
+    out->Mode = static_cast<uint32_t>(st.st_mode);
+    z_stream stream {};
+    DeflateGuard guard{nullptr};
+    if (level) {
+        if (deflateInit2(&stream, level, Z_DEFLATED, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY) != Z_OK) {
+            SetError(error, TRV_ERR_COMPRESS);
+            return 0;
+        }
+        guard.Stream = &stream;
+    }
+    std::string block(kFileBlock, '\0');
+    uLong sum = crc32(0L, Z_NULL, 0);
+    uint64_t total = 0;
+    for (;;) {
+        const ssize_t got = read(source.Fd, block.data(), block.size());
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            SetError(error, TRV_TranslateOsError(errno));
+            return 0;
+        }
+        const int finish = got == 0;
+        if (got > 0) {
+            sum = crc32(sum, reinterpret_cast<const Bytef*>(block.data()), static_cast<uInt>(got));
+            total += static_cast<uint64_t>(got);
+        }
+        if (!level) {
+            out->Data.append(block.data(), static_cast<size_t>(got));
+        } else {
+            stream.next_in = reinterpret_cast<Bytef*>(block.data());
+            stream.avail_in = static_cast<uInt>(got);
+            int result = Z_OK;
+            do {
+                const size_t used = out->Data.size();
+                const size_t room = deflateBound(&stream, stream.avail_in) + 64;
+                out->Data.resize(used + room);
+                stream.next_out = reinterpret_cast<Bytef*>(out->Data.data() + used);
+                stream.avail_out = static_cast<uInt>(room);
+                result = deflate(&stream, finish ? Z_FINISH : Z_NO_FLUSH);
+                out->Data.resize(used + room - stream.avail_out);
+                if (result == Z_STREAM_ERROR) {
+                    SetError(error, TRV_ERR_COMPRESS);
+                    return 0;
+                }
+            } while (stream.avail_in || (finish && result != Z_STREAM_END));
+        }
+        if (finish)
+            break;
+        if ((progress && !progress(static_cast<uint64_t>(got), data)) ||
+            (stopEvent && stopEvent->Wait(0) == TRV_WAIT_OBJECT)) {
+            SetError(error, TRV_ERR_STOPPED);
+            return 0;
+        }
+    }
+    out->Crc = static_cast<uint32_t>(sum);
+    out->Size = total;
+    return 1;
+}
+
+int TRV_ZipFile::AddDeflated(const char* memberName, const tagTRV_ZIP_DEFLATED& deflated, uint32_t* error)
+{
+    SetError(error, TRV_ERR_NONE);
+    if (!m_Zip || !memberName || !*memberName) {
+        SetError(error, TRV_ERR_INVALID_PARAM);
+        return 0;
+    }
+    if (m_MemberOpen && !CloseFileInZip(error))
+        return 0;
+    zip_fileinfo info = FileInfoOf(static_cast<time_t>(deflated.ModificationTime), deflated.Mode);
+    zipFile zip = static_cast<zipFile>(m_Zip);
+    if (zipOpenNewFileInZip4_64(zip, memberName, &info, nullptr, 0, nullptr, 0, nullptr,
+                                deflated.Level ? Z_DEFLATED : 0, deflated.Level, 1, -MAX_WBITS, DEF_MEM_LEVEL,
+                                Z_DEFAULT_STRATEGY, nullptr, 0, 3 << 8, kUtf8NameFlag, 1) != ZIP_OK) {
+        SetError(error, TRV_ERR_COMPRESS);
+        return 0;
+    }
+    ++m_Entries;
+    size_t done = 0;
+    int ok = 1;
+    while (ok && done < deflated.Data.size()) {
+        const size_t chunk = std::min<size_t>(deflated.Data.size() - done, 0x40000000u);
+        ok = zipWriteInFileInZip(zip, deflated.Data.data() + done, static_cast<unsigned>(chunk)) == ZIP_OK;
+        done += chunk;
+    }
+    if (zipCloseFileInZipRaw64(zip, deflated.Size, deflated.Crc) != ZIP_OK)
+        ok = 0;
+    if (!ok)
+        SetError(error, TRV_ERR_COMPRESS);
+    return ok;
+}
+
+int TRV_ZipFile::CompressBlock(const void* input, size_t inputLength, void* output, size_t* outputLength,
+                               int32_t level)
+{
+    if (!output || !outputLength || (!input && inputLength))
+        return 0;
+    uLongf produced = static_cast<uLongf>(*outputLength);
+    if (compress2(static_cast<Bytef*>(output), &produced, static_cast<const Bytef*>(input),
+                  static_cast<uLong>(inputLength), level) != Z_OK)
+        return 0;
+    *outputLength = static_cast<size_t>(produced);
+    return 1;
+}
+
+int TRV_ZipFile::VerifyArchive(const char* archivePath, const MemberCheck& member, uint32_t* error)
+{
+    SetError(error, TRV_ERR_NONE);
+    unzFile archive = archivePath ? unzOpen64(archivePath) : nullptr;
+    if (!archive) {
+        SetError(error, TRV_ERR_INVALID_FILE);
+        return 0;
+    }
+    int ok = 1;
+    std::string block(kFileBlock, '\0');
+    std::string name(TRV_MAX_PATH, '\0');
+    for (int step = unzGoToFirstFile(archive); step == UNZ_OK; step = unzGoToNextFile(archive)) {
+        unz_file_info64 info {};
+        if (unzGetCurrentFileInfo64(archive, &info, name.data(), static_cast<uLong>(name.size()), nullptr, 0, nullptr,
+                                    0) != UNZ_OK ||
+            unzOpenCurrentFile(archive) != UNZ_OK) {
+            ok = 0;
+            break;
+        }
+        uLong sum = crc32(0L, Z_NULL, 0);
+        uint64_t total = 0;
+        int got = 0;
+        while ((got = unzReadCurrentFile(archive, block.data(), static_cast<unsigned>(block.size()))) > 0) {
+            sum = crc32(sum, reinterpret_cast<const Bytef*>(block.data()), static_cast<uInt>(got));
+            total += static_cast<uint64_t>(got);
+        }
+        // The library compares the stored CRC when the member is closed.
+        if (unzCloseCurrentFile(archive) != UNZ_OK || got < 0 || total != info.uncompressed_size ||
+            static_cast<uint32_t>(sum) != static_cast<uint32_t>(info.crc)) {
+            ok = 0;
+            break;
+        }
+        if (member)
+            member(name.c_str(), total, static_cast<uint32_t>(sum));
+    }
+    unzClose(archive);
+    if (!ok)
+        SetError(error, TRV_ERR_VERIFY_DIFFERENT);
+    return ok;
+}
+
+int TRV_ZipFile::AddFileEx(const char* sourcePath, const char* memberName, TRV_Event* stopEvent,
+                           TRV_ZipProgressCallback progress, void* data, uint32_t* crc, uint64_t* size,
+                           uint64_t* compressed, uint32_t* error)
+{
+    SetError(error, TRV_ERR_NONE);
+    if (!m_Zip || !sourcePath || !memberName || !*memberName) {
+        SetError(error, TRV_ERR_INVALID_PARAM);
+        return 0;
+    }
+    FdGuard source{TRV_OpenRegularFile(sourcePath, O_RDONLY, 0, 0, error)};
+    if (source.Fd < 0)
+        return 0;
+    struct stat st {};
+    if (fstat(source.Fd, &st) != 0) {
+        SetError(error, TRV_TranslateOsError(errno));
+        return 0;
+    }
+    if (m_MemberOpen && !CloseFileInZip(error))
+        return 0;
+    z_stream stream {};
+    DeflateGuard guard{nullptr};
+    if (m_Level) {
+        if (deflateInit2(&stream, m_Level, Z_DEFLATED, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY) != Z_OK) {
+            SetError(error, TRV_ERR_COMPRESS);
+            return 0;
+        }
+        guard.Stream = &stream;
+    }
+    zipFile zip = static_cast<zipFile>(m_Zip);
+    zip_fileinfo info = FileInfoOf(st.st_mtime, static_cast<uint32_t>(st.st_mode));
+    if (zipOpenNewFileInZip4_64(zip, memberName, &info, nullptr, 0, nullptr, 0, nullptr, m_Level ? Z_DEFLATED : 0,
+                                m_Level, 1, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, 3 << 8,
+                                kUtf8NameFlag, 1) != ZIP_OK) {
+        SetError(error, TRV_ERR_COMPRESS);
+        return 0;
+    }
+    ++m_Entries;
+    std::string block(kFileBlock, '\0');
+    std::string output;
+    uLong sum = crc32(0L, Z_NULL, 0);
+    uint64_t total = 0;
+    uint64_t written = 0;
+    uint32_t failure = TRV_ERR_NONE;
+    // Writes what the compressor produced (or the bytes themselves at
+    // level 0); a failure is kept and ends the loop.
+    auto put = [&](const char* bytes, size_t length) {
+        if (length && zipWriteInFileInZip(zip, bytes, static_cast<unsigned>(length)) != ZIP_OK)
+            failure = TRV_ERR_COMPRESS;
+        written += length;
+    };
+    auto deflateBlock = [&](const char* bytes, size_t length, int flush) {
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes));
+        stream.avail_in = static_cast<uInt>(length);
+        int result = Z_OK;
+        do {
+            output.resize(deflateBound(&stream, stream.avail_in) + 64);
+            stream.next_out = reinterpret_cast<Bytef*>(output.data());
+            stream.avail_out = static_cast<uInt>(output.size());
+            result = deflate(&stream, flush);
+            if (result == Z_STREAM_ERROR) {
+                failure = TRV_ERR_COMPRESS;
+                return;
+            }
+            put(output.data(), output.size() - stream.avail_out);
+        } while (!failure && (stream.avail_in || (flush == Z_FINISH && result != Z_STREAM_END)));
+    };
+    for (;;) {
+        const ssize_t got = read(source.Fd, block.data(), block.size());
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            failure = TRV_TranslateOsError(errno);
+            break;
+        }
+        if (got == 0)
+            break;
+        sum = crc32(sum, reinterpret_cast<const Bytef*>(block.data()), static_cast<uInt>(got));
+        total += static_cast<uint64_t>(got);
+        if (m_Level)
+            deflateBlock(block.data(), static_cast<size_t>(got), Z_NO_FLUSH);
+        else
+            put(block.data(), static_cast<size_t>(got));
+        if (failure)
+            break;
+        if ((progress && !progress(static_cast<uint64_t>(got), data)) ||
+            (stopEvent && stopEvent->Wait(0) == TRV_WAIT_OBJECT)) {
+            failure = TRV_ERR_STOPPED;
+            break;
+        }
+    }
+    // The member is finished whatever happened, so that the archive stays
+    // readable; a failed member holds what was read before the failure.
+    if (m_Level && failure != TRV_ERR_COMPRESS)
+        deflateBlock("", 0, Z_FINISH);
+    if (zipCloseFileInZipRaw64(zip, total, sum) != ZIP_OK && !failure)
+        failure = TRV_ERR_COMPRESS;
+    if (failure) {
+        SetError(error, failure);
+        return 0;
+    }
+    if (crc)
+        *crc = static_cast<uint32_t>(sum);
+    if (size)
+        *size = total;
+    if (compressed)
+        *compressed = written;
     return 1;
 }

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "core/TRV_Object.h"
@@ -21,6 +22,19 @@ class TRV_Event;
 // Progress of TRV_ZipFile::AddFile: called with the bytes of each block
 // read from the source; 0 stops the member (the call then fails).
 using TRV_ZipProgressCallback = int (*)(uint64_t bytes, void* data);
+
+// A file deflated in memory (TRV_ZipFile::DeflateFile), ready to be stored
+// as a member by AddDeflated: the raw deflate stream (or the bytes
+// themselves at level 0), the CRC-32 and size of the source, and the
+// modification time and permission bits the member carries.
+struct tagTRV_ZIP_DEFLATED {
+    std::string Data;
+    uint32_t Crc = 0;
+    uint64_t Size = 0;
+    int64_t ModificationTime = 0;  // seconds since 1970
+    uint32_t Mode = 0;
+    int32_t Level = 0;
+};
 
 // Compression level and write buffer the report writers use.
 constexpr int32_t TRV_ZIP_DEFAULT_LEVEL = 6;
@@ -54,6 +68,32 @@ public:
     // CRC-32 and byte count of what was read. 1, or 0 with an error number.
     int AddFile(const char* sourcePath, const char* memberName, TRV_Event* stopEvent,
                 TRV_ZipProgressCallback progress, void* data, uint32_t* crc, uint64_t* size, uint32_t* error);
+    // AddFile that also gives the bytes the member's data took in the
+    // archive (*compressed, may be null).
+    int AddFileEx(const char* sourcePath, const char* memberName, TRV_Event* stopEvent,
+                  TRV_ZipProgressCallback progress, void* data, uint32_t* crc, uint64_t* size, uint64_t* compressed,
+                  uint32_t* error);
+    // Compresses a whole file into memory (in blocks, so a caller may run
+    // several at once on other threads and store them one by one with
+    // AddDeflated). The stop event and the progress callback as in AddFile.
+    // 1, or 0 with an error number.
+    static int DeflateFile(const char* sourcePath, int32_t level, TRV_Event* stopEvent,
+                           TRV_ZipProgressCallback progress, void* data, tagTRV_ZIP_DEFLATED* out, uint32_t* error);
+    // Stores a file deflated by DeflateFile as a member of that name. 1, or
+    // 0 with an error number.
+    int AddDeflated(const char* memberName, const tagTRV_ZIP_DEFLATED& deflated, uint32_t* error);
+    // One block compressed on its own as a complete zlib stream (the
+    // compress2 form): *outputLength gives the room and gets the length
+    // produced. 1, or 0 when the room is too small or the level invalid.
+    static int CompressBlock(const void* input, size_t inputLength, void* output, size_t* outputLength,
+                             int32_t level);
+    // Reads every member of a finished archive back and checks each one's
+    // CRC-32; member gets the name, size and CRC of each member read back
+    // whole. 1 when the archive opens and every member checks out, else 0
+    // with TRV_ERR_VERIFY_DIFFERENT (or TRV_ERR_INVALID_FILE when it does
+    // not open).
+    using MemberCheck = std::function<void(const char* name, uint64_t size, uint32_t crc)>;
+    static int VerifyArchive(const char* archivePath, const MemberCheck& member, uint32_t* error);
     // Reads the member back from a finished archive and checks it: it must
     // exist, decompress to exactly size bytes and match the CRC-32. 1, or 0
     // with TRV_ERR_VERIFY_DIFFERENT (or the error of opening).
@@ -79,6 +119,7 @@ private:
     uint32_t m_Flags;
     void* m_Zip = nullptr;  // zipFile of minizip
     int m_MemberOpen = 0;
+    uint64_t m_Entries = 0;
     std::string m_Path;
     std::string m_TempPath;
     std::string m_Buffer;

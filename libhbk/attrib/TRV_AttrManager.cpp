@@ -24,7 +24,6 @@ constexpr const char* kAttrThread = "TRV_AttrManager::StartProcess";
 constexpr const char* kAttrOperationName = "Attributes Change";
 constexpr const char* kAttrRunning = "Operation In Progress, Please Wait ...";
 constexpr const char* kOptionAdminScan = "Request Admin Scanning Permissions";
-constexpr const char* kOptionAbortOnErrors = "Abort Operation if Too Many Errors";
 constexpr uint32_t kAttrQueueWait = 100;
 constexpr uint64_t kAttrRateInterval = 50;  // milliseconds
 // Parse-directory flags of the scanner for this engine.
@@ -368,13 +367,7 @@ void TRV_AttrManager::ReleaseTask(TRV_FileTask* task)
             }
             consecutive = ++m_ConsErrors;
         }
-        TRV_HbkConfigUser* user = GetUserConfig();
-        if (user && user->GetAdvancedOption(kOptionAbortOnErrors) && GetAbortCode() == TRV_HBK_NO_ABORT_CODE) {
-            if (errors > user->GetMaxTotalErrors())
-                SetAborted(TRV_ERR_TOO_MANY_ERRORS);
-            else if (consecutive > user->GetMaxConsErrors())
-                SetAborted(TRV_ERR_TOO_MANY_CONSEC);
-        }
+        CheckErrorLimits(errors, consecutive);
     }
     m_FreeQueue.PushItem(task);
 }
@@ -409,15 +402,7 @@ int TRV_AttrManager::StopProcess(int cancel)
     ClearQueues();
     FillResults();
     ClearWorkingData();
-    // A run whose scanner could not start is a failed run, not a success.
-    if (!cancel && threadStatus == TRV_STATUS_FAILED && !IsAborted()) {
-        SetProcessStatus(TRV_STATUS_FAILED);
-        SetStatusString("Operation Failed");
-    } else {
-        SetFinalStatus(cancel);
-    }
-    LogStopOperation();
-    SetStopInProgress(0);
+    FinishStop(cancel, threadStatus);
     return 1;
 }
 

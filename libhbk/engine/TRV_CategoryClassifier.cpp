@@ -440,6 +440,7 @@ int TRV_CategoryClassifier::CountFile(const char* name, const tagTRV_CAT_FILE& f
         if (GetCategory(name, &category, withFirstFile ? &file : nullptr)) {
             category->Files += 1;
             category->Space += file.Size;
+            CategoryCounted(category, file);
         } else if (!skip) {
             return 0;
         }

@@ -198,6 +198,9 @@ protected:
     }
     // The entry test of the file-name length mode (1: the file takes part).
     virtual int PassesEntryTest(const tagTRV_CAT_FILE&) { return 1; }
+    // A file was just counted into the category (figures of the derived
+    // classifier's own beside the files and bytes).
+    virtual void CategoryCounted(tagTRV_CLS_CATEGORY*, const tagTRV_CAT_FILE&) {}
 
     // ---- the rules
     // Counts the file by the mode's rule. 0 ends the run.

@@ -302,6 +302,37 @@ protected:
     // The crash-log line that closes a run: the final status text.
     void LogStopOperation() { AddCrashLogLine(TRV_HBK_CRASH_LOG_STOP, GetStatusString().c_str()); }
 
+    // The end of StopProcess once the threads are down: a run whose thread
+    // ended failed (threadStatus 0: its scanner or workers could not start)
+    // is "Operation Failed", not a success; any other run gets the final
+    // status (SetFinalStatus). Then the crash-log line, and the stop is over.
+    void FinishStop(int cancel, uint32_t threadStatus)
+    {
+        if (!cancel && threadStatus == TRV_STATUS_FAILED && !IsAborted()) {
+            SetProcessStatus(TRV_STATUS_FAILED);
+            SetStatusString("Operation Failed");
+        } else {
+            SetFinalStatus(cancel);
+        }
+        LogStopOperation();
+        SetStopInProgress(0);
+    }
+
+    // The error limits of a run, with the user's option "Abort Operation if
+    // Too Many Errors" on: more failed files than MaxTotalErrors aborts it
+    // with 100130, else more consecutive failures than MaxConsErrors with
+    // 100131. An abort already set stays.
+    void CheckErrorLimits(uint32_t errors, uint32_t consecutive)
+    {
+        if (!m_UserConfig || !m_UserConfig->GetAdvancedOption("Abort Operation if Too Many Errors") ||
+            GetAbortCode() != TRV_HBK_NO_ABORT_CODE)
+            return;
+        if (errors > m_UserConfig->GetMaxTotalErrors())
+            SetAborted(TRV_ERR_TOO_MANY_ERRORS);
+        else if (consecutive > m_UserConfig->GetMaxConsErrors())
+            SetAborted(TRV_ERR_TOO_MANY_CONSEC);
+    }
+
     // Pause and Continue of an engine whose threads wait on a pause event:
     // the event reset with the paused text; the event set with the running
     // text (UpdateStatusString for none). 1.

@@ -369,15 +369,7 @@ int TRV_SDupManager::StopProcess(int cancel)
     const uint32_t threadStatus = GetProcessStatus();
     m_Report.UpdateResults(this);
     ClearWorkingData();
-    // A run whose scanner or workers could not start is a failed run.
-    if (!cancel && threadStatus == TRV_STATUS_FAILED && !IsAborted()) {
-        SetProcessStatus(TRV_STATUS_FAILED);
-        SetStatusString("Operation Failed");
-    } else {
-        SetFinalStatus(cancel);
-    }
-    LogStopOperation();
-    SetStopInProgress(0);
+    FinishStop(cancel, threadStatus);
     return 1;
 }
 

@@ -34,8 +34,10 @@
 #include "settings/TRV_ClsOperation.h"
 #include "settings/TRV_DupOperation.h"
 #include "settings/TRV_SearchOperation.h"
+#include "settings/TRV_PZipOperation.h"
 #include "settings/TRV_PerfOperation.h"
 #include "settings/TRV_SizeOperation.h"
+#include "settings/TRV_ZipOperation.h"
 #include "settings/actions/TRV_ActionCtrl.h"
 #include "settings/actions/TRV_SizeActionList.h"
 #include "size/TRV_SizeActionCtrl.h"
@@ -46,6 +48,8 @@
 #include "settings/TRV_TaskNotification.h"
 #include "text/TRV_String.h"
 #include "text/TRV_Time.h"
+#include "zip/TRV_PZipManager.h"
+#include "zip/TRV_ZipManager.h"
 
 namespace {
 
@@ -1584,6 +1588,10 @@ int TRV_TaskManager::ExecuteCommand(TRV_Command* command, const char* name, TRV_
         return ExecuteAttrCommand(command, inputDirs, inputFiles, startMode, commandGroupId, direct, task);
     case TRV_TASK_TYPE_PERF:
         return ExecutePerfCommand(command, startMode, commandGroupId, direct, task);
+    case TRV_TASK_TYPE_PZIP:
+        return ExecutePZipCommand(command, inputDirs, inputFiles, startMode, commandGroupId, direct, task);
+    case TRV_TASK_TYPE_ZIP:
+        return ExecuteZipCommand(command, inputDirs, inputFiles, startMode, commandGroupId, direct, task);
     case TRV_TASK_TYPE_ORGANIZE:
     case TRV_TASK_TYPE_HASH:
     case TRV_TASK_TYPE_COPY:
@@ -1596,8 +1604,6 @@ int TRV_TaskManager::ExecuteCommand(TRV_Command* command, const char* name, TRV_
     case TRV_TASK_TYPE_SSYNC:
     case TRV_TASK_TYPE_COMPARE:
     case TRV_TASK_TYPE_RTSYNC:
-    case TRV_TASK_TYPE_PZIP:
-    case TRV_TASK_TYPE_ZIP:
         TRV_REPORT(TRV_LEVEL_ERROR,
                    "TRV_TaskManager::ExecuteCommand: Command '%s' (%s) cannot run: its engine is not built in this "
                    "version of the server.",
@@ -1805,6 +1811,38 @@ int TRV_TaskManager::DoBenchmark(TRV_PerfOperation* operation, const char* name,
     auto init = [&](TRV_PerfManager* engine) { return engine->Init(operation); };
     return StartEngine<TRV_PerfManager>(this, TRV_TASK_TYPE_PERF, init, name, task, startMode, commandGroupId,
                                         direct, actionCtrl);
+}
+
+int TRV_TaskManager::ExecutePZipCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs,
+                                        TRV_List<uint32_t>* inputFiles, uint32_t startMode, uint32_t commandGroupId,
+                                        int direct, TRV_TaskRef* task)
+{
+    TRV_PZipOperation settings(m_UserConfig);
+    if (!settings.Deserialize(command->GetData())) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Error loading PZIP command - %s", command->GetName());
+        return 0;
+    }
+    settings.SetCommandName(command->GetName());
+    const uint32_t inputsMode = command->GetInputsMode();
+    auto init = [&](TRV_PZipManager* engine) { return engine->Init(inputDirs, inputFiles, inputsMode, &settings); };
+    return StartEngine<TRV_PZipManager>(this, TRV_TASK_TYPE_PZIP, init, command->GetName(), task, startMode,
+                                        commandGroupId, direct, nullptr);
+}
+
+int TRV_TaskManager::ExecuteZipCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs,
+                                       TRV_List<uint32_t>* inputFiles, uint32_t startMode, uint32_t commandGroupId,
+                                       int direct, TRV_TaskRef* task)
+{
+    TRV_ZipOperation settings(m_UserConfig);
+    if (!settings.Deserialize(command->GetData())) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot load ZIP command - %s", command->GetName());
+        return 0;
+    }
+    settings.SetCommandName(command->GetName());
+    const uint32_t inputsMode = command->GetInputsMode();
+    auto init = [&](TRV_ZipManager* engine) { return engine->Init(inputDirs, inputFiles, inputsMode, &settings); };
+    return StartEngine<TRV_ZipManager>(this, TRV_TASK_TYPE_ZIP, init, command->GetName(), task, startMode,
+                                       commandGroupId, direct, nullptr);
 }
 
 // ---------------------------------------------------------------- records of a stopping task

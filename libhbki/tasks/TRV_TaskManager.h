@@ -287,6 +287,11 @@ protected:
                            TRV_TaskRef* task);
     int ExecuteDupCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs, TRV_List<uint32_t>* inputFiles,
                           uint32_t startMode, uint32_t commandGroupId, int direct, TRV_TaskRef* task);
+    // Compression preview (type 24) and ZIP compression (type 25).
+    int ExecutePZipCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs, TRV_List<uint32_t>* inputFiles,
+                           uint32_t startMode, uint32_t commandGroupId, int direct, TRV_TaskRef* task);
+    int ExecuteZipCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs, TRV_List<uint32_t>* inputFiles,
+                          uint32_t startMode, uint32_t commandGroupId, int direct, TRV_TaskRef* task);
 
     // ---- records of a stopping task (each 1 or 0; failures change nothing)
     int SaveProcessLog(TRV_Task* task);

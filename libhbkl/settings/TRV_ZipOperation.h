@@ -18,6 +18,7 @@
 #include <cstdint>
 
 #include "core/TRV_Types.h"
+#include "docs/TRV_ZipFile.h"  // TRV_ZIP_DEFAULT_BUFFER, the writer's buffer (49152)
 #include "settings/TRV_Operation.h"
 #include "settings/TRV_PZipOperation.h"
 
@@ -33,7 +34,6 @@ constexpr uint32_t TRV_ZIP_DEST_PER_YEAR = 1;     // "<archive> (2024).zip"
 constexpr uint32_t TRV_ZIP_DEST_PER_OWNER = 2;    // "<archive> (owner).zip", "Unknown"
 constexpr uint32_t TRV_ZIP_DEST_PER_EXTENSION = 3;  // "<archive> (EXT).zip", "NOEXT"
 constexpr uint32_t TRV_ZIP_DEST_PER_FILE = 4;     // "<file>.zip" beside each file
-constexpr uint32_t TRV_ZIP_DEFAULT_BUFFER = 49152;
 
 class TRV_ZipOperation : public TRV_Operation {
 public:

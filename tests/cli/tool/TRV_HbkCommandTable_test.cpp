@@ -89,7 +89,6 @@ TEST(HbkCommandTableTest, SavedCommandsAreDispatchedByTheirRow)
     } cases[] = {
         {22, {"-execute", "x"}, "Source directory is missing.\n"},
         {23, {"-execute", "x"}, "Command 'saved' (Real-Time File Sync" + notBuilt},
-        {24, {"-execute", "x", "-dir", dir}, "Command 'saved' (Compression Preview" + notBuilt},
         {11, {"-execute", "x", "-dir", dir}, "Unsupported command type - 11\n"},
         {0, {"-execute", "x", "-server", "nohost.invalid"}, "No inputs specified for command - saved\n"},
         {5, {"-execute", "x"}, "No inputs specified for command - saved\n"},

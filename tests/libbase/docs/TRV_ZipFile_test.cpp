@@ -115,3 +115,68 @@ TEST(TRV_ZipFile, AddFileAndVerifyMember)
     EXPECT_EQ(error, TRV_ERR_STOPPED);
     EXPECT_EQ(stopped.AddFile((dir / "none").c_str(), "m", nullptr, nullptr, nullptr, &crc, &size, &error), 0);
 }
+
+// Files deflated in memory (also at level 0, stored) go in as members that
+// unzip reads back; the whole archive verifies member by member, and a
+// damaged byte fails it.
+TEST(TRV_ZipFile, DeflatedMembersAndArchiveCheck)
+{
+    TempDir dir;
+    const std::string text = dir.WriteFile("text.txt", std::string(300000, 'z'));
+    const std::string empty = dir.WriteFile("empty", "");
+    const std::string path = dir / "deflated.zip";
+    TRV_ZipFile zip(TRV_ZIP_DEFAULT_LEVEL, TRV_ZIP_DEFAULT_BUFFER, 0);
+    uint32_t error = 0;
+    ASSERT_EQ(zip.Create(path.c_str(), &error), 1);
+    for (int32_t level : {6, 0}) {
+        for (const std::string& source : {text, empty}) {
+            tagTRV_ZIP_DEFLATED deflated;
+            ASSERT_EQ(TRV_ZipFile::DeflateFile(source.c_str(), level, nullptr, nullptr, nullptr, &deflated, &error), 1);
+            const std::string member = std::to_string(level) + "/" + source.substr(source.rfind('/') + 1);
+            ASSERT_EQ(zip.AddDeflated(member.c_str(), deflated, &error), 1) << error;
+            if (level && source == text)
+                EXPECT_LT(deflated.Data.size(), 2000u);
+        }
+    }
+    uint64_t compressed = 0;
+    ASSERT_EQ(zip.AddFileEx(text.c_str(), "streamed", nullptr, nullptr, nullptr, nullptr, nullptr, &compressed, &error), 1);
+    EXPECT_LT(compressed, 2000u);
+    ASSERT_EQ(zip.Close(&error), 1);
+    EXPECT_EQ(CommandOutput("unzip -tq '" + path + "' >/dev/null && echo ok"), "ok\n");
+    EXPECT_EQ(CommandOutput("unzip -p '" + path + "' 0/text.txt | wc -c"), "300000\n");
+    std::string names;
+    ASSERT_EQ(TRV_ZipFile::VerifyArchive(
+                  path.c_str(), [&](const char* name, uint64_t, uint32_t) { names += std::string(name) + " "; }, &error),
+              1);
+    EXPECT_EQ(names, "6/text.txt 6/empty 0/text.txt 0/empty streamed ");
+
+    // One byte of the stored text changed: its CRC no longer matches.
+    std::FILE* file = std::fopen(path.c_str(), "r+b");
+    ASSERT_NE(file, nullptr);
+    std::string bytes(4096, '\0');
+    const size_t got = std::fread(bytes.data(), 1, bytes.size(), file);
+    const size_t at = std::string(bytes.data(), got).find("zzzzzzzz");
+    ASSERT_NE(at, std::string::npos);
+    std::fseek(file, static_cast<long>(at) + 4, SEEK_SET);
+    std::fputc('y', file);
+    std::fclose(file);
+    EXPECT_EQ(TRV_ZipFile::VerifyArchive(path.c_str(), nullptr, &error), 0);
+    EXPECT_EQ(error, TRV_ERR_VERIFY_DIFFERENT);
+}
+
+// More than 65535 entries: the archive carries the ZIP64 end records, so
+// that unzip sees every entry.
+TEST(TRV_ZipFile, ManyEntriesUseZip64EndRecords)
+{
+    TempDir dir;
+    const std::string path = dir / "many.zip";
+    TRV_ZipFile zip(0, 0, 0);
+    uint32_t error = 0;
+    ASSERT_EQ(zip.Create(path.c_str(), &error), 1);
+    tagTRV_ZIP_DEFLATED empty;
+    for (int i = 0; i < 65537; ++i)
+        ASSERT_EQ(zip.AddDeflated(std::to_string(i).c_str(), empty, &error), 1) << i;
+    ASSERT_EQ(zip.Close(&error), 1);
+    EXPECT_EQ(CommandOutput("unzip -tq '" + path + "' >/dev/null 2>&1 && echo ok"), "ok\n");
+    EXPECT_EQ(CommandOutput("unzip -Z1 '" + path + "' | wc -l"), "65537\n");
+}

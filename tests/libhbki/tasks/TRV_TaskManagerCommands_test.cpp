@@ -18,6 +18,8 @@
 #include "jobs/TRV_JobTrigger.h"
 #include "libhbki/TaskTestSupport.h"
 #include "settings/TRV_AttrOperation.h"
+#include "settings/TRV_PZipOperation.h"
+#include "settings/TRV_ZipOperation.h"
 #include "support/ReportCapture.h"
 #include "text/TRV_Time.h"
 
@@ -228,5 +230,43 @@ TEST(TRV_TaskManagerCommands, SavedAttributeChangeRunsAsATask)
         ASSERT_EQ(stat((run.Tree + "/" + name).c_str(), &info), 0);
         EXPECT_EQ(info.st_mode & 0222, 0u) << name;
     }
+    run.Manager.StopAll();
+}
+
+// A compression preview (type 24) and a ZIP compression (type 25) run as
+// tasks of their types; the archive holds the tree.
+TEST(TRV_TaskManagerCommands, CompressionCommandsRunAsTasks)
+{
+    CommandRun run;
+    ASSERT_EQ(run.Manager.Init(1), 1);
+    TRV_PZipOperation preview(&run.Setup.User);
+    TRV_ZipOperation zip(&run.Setup.User);
+    const std::string archive = run.Setup.Dir / "tree.zip";
+    zip.SetDestName(archive.c_str());
+    struct Case {
+        uint32_t Type;
+        const char* Name;
+        int (*Store)(void* operation, TRV_ConfigObj* data);
+        void* Operation;
+    };
+    const Case cases[] = {
+        {24, "Preview", [](void* o, TRV_ConfigObj* d) { return static_cast<TRV_PZipOperation*>(o)->Serialize(d); },
+         &preview},
+        {25, "Zip", [](void* o, TRV_ConfigObj* d) { return static_cast<TRV_ZipOperation*>(o)->Serialize(d); }, &zip},
+    };
+    for (const Case& c : cases) {
+        TRV_Command command(&run.Setup.User);
+        command.SetName(c.Name);
+        command.SetType(c.Type);
+        command.SetInputsMode(0);
+        command.AddInputDir(run.Tree.c_str());
+        ASSERT_EQ(c.Store(c.Operation, command.GetData()), 1);
+        TRV_TaskRef task;
+        ASSERT_EQ(run.Manager.ExecuteCommand(&command, c.Name, nullptr, nullptr, 0, TRV_NO_ID, 0, &task), 1) << c.Name;
+        ASSERT_TRUE(task);
+        EXPECT_EQ(task->GetTaskType(), c.Type);
+        ASSERT_TRUE(WaitUntil([&] { return task->GetStatus() == TRV_TASK_STATUS_COMPLETED; }, 20000)) << c.Name;
+    }
+    EXPECT_TRUE(std::filesystem::exists(archive));
     run.Manager.StopAll();
 }

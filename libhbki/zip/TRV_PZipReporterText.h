@@ -1,0 +1,26 @@
+// TRV_PZipReporterText: the text document of a compression preview report:
+// the header with the summary, the categories and one line per result.
+// Written as a plain file or as the one member of a ZIP archive (the
+// reporter's Compress). Made by the reporter for one export, on its thread.
+#pragma once
+
+#include "engine/TRV_ExportSink.h"
+
+class TRV_PZipReport;
+class TRV_PZipReporter;
+
+class TRV_PZipReporterText {
+public:
+    explicit TRV_PZipReporterText(TRV_PZipReporter* reporter) : m_Reporter(reporter) {}
+    TRV_PZipReporterText(const TRV_PZipReporterText&) = delete;
+    TRV_PZipReporterText& operator=(const TRV_PZipReporterText&) = delete;
+
+    // 1 when the whole document was written to the file name.
+    int DoExport(TRV_PZipReport* report, const char* fileName);
+
+private:
+    int WriteDocument(TRV_PZipReport* report);
+
+    TRV_PZipReporter* m_Reporter;
+    TRV_ExportSink m_Sink;
+};

@@ -1,0 +1,134 @@
+#include "zip/TRV_ZipWorker.h"
+
+#include <mutex>
+#include <string>
+
+#include "core/TRV_Errors.h"
+#include "docs/TRV_ZipFile.h"
+#include "fs/TRV_FileSystem.h"
+#include "fs/TRV_FileTask.h"
+#include "fs/TRV_Path.h"
+#include "settings/TRV_ZipOperation.h"
+#include "zip/TRV_ZipManager.h"
+
+namespace {
+
+constexpr uint32_t kZipProgressStart = 10;
+constexpr uint32_t kZipProgressRunning = 11;
+constexpr uint32_t kZipProgressDone = 1;
+constexpr uint32_t kZipProgressFailed = 0;
+
+// What the archive writer's block callback needs: the engine's counters
+// and the progress record of the file.
+struct ProgressData {
+    TRV_ZipManager* Manager;
+    tagTRV_ZIP_PROGRESS_INFO* Info;
+    uint64_t Done;
+};
+
+int AddFileProgress(uint64_t bytes, void* data)
+{
+    auto* progress = static_cast<ProgressData*>(data);
+    progress->Manager->AddProcessSpace(bytes, 0);
+    progress->Done += bytes;
+    TRV_ZipProgressFunc callback = progress->Manager->GetProgressCallback();
+    if (callback && progress->Done < progress->Info->FileSize) {
+        progress->Info->State = kZipProgressRunning;
+        progress->Info->Percentage = static_cast<uint32_t>(progress->Done * 100 / progress->Info->FileSize);
+        callback(progress->Info, progress->Manager->GetProgressUserData());
+    }
+    return 1;
+}
+
+}  // namespace
+
+TRV_ZipWorker::TRV_ZipWorker(TRV_ZipManager* manager, const TRV_ZipOperation* operation)
+    : TRV_ZipEngineWorker("TRV_ZipWorker", manager), m_Manager(manager), m_Operation(operation)
+{
+}
+
+TRV_ZipWorker::~TRV_ZipWorker()
+{
+    Stop();
+}
+
+int TRV_ZipWorker::ProcessTask(TRV_FileTask* task, uint64_t* compressedSize, uint32_t* error)
+{
+    return DoProcess(task, compressedSize, error);
+}
+
+int TRV_ZipWorker::DoProcess(TRV_FileTask* task, uint64_t* compressed, uint32_t* error)
+{
+    *error = TRV_ERR_NONE;
+    *compressed = 0;
+    const char* source = task->GetFullName();
+    tagTRV_ZIP_ARCHIVE* archive = nullptr;
+    if (!m_Manager->GetZipFile(task, &archive, error)) {
+        SetTaskError(task, "Cannot Create ZIP File", source, *error);
+        return 0;
+    }
+    const int move = m_Operation->IsMove();
+    if (move) {
+        char directory[TRV_MAX_PATH];
+        tagTRV_FILE_SYSTEM_INFO info{};
+        uint32_t code = 0;
+        if (!TRV_GetDirName(archive->Path.c_str(), directory, sizeof(directory)) ||
+            !TRV_GetFileSystemInfo(directory, &info, &code)) {
+            SetTaskError(task, "Cannot Get Disk Free Space", directory, code ? code : TRV_ERR_INVALID);
+            *error = code ? code : TRV_ERR_INVALID;
+            m_Manager->ReleaseZipFile(archive, task, 0);
+            return 0;
+        }
+        if (task->GetSize() >= info.FreeBlocks * info.BlockSize) {
+            SetTaskError(task, "Not Enough Disk Free Space", source, TRV_ERR_DISK_FULL);
+            *error = TRV_ERR_DISK_FULL;
+            m_Manager->ReleaseZipFile(archive, task, 0);
+            return 0;
+        }
+    }
+    const std::string member = m_Manager->MemberName(task);
+    TRV_ZipProgressFunc callback = m_Manager->GetProgressCallback();
+    tagTRV_ZIP_PROGRESS_INFO info{source, task->GetSize(), 0, 0, kZipProgressStart, 0, 0};
+    if (callback)
+        callback(&info, m_Manager->GetProgressUserData());
+    ProgressData progress{m_Manager, &info, 0};
+    uint32_t crc = 0;
+    uint64_t size = 0;
+    int added = 0;
+    if (archive->Shared && task->GetSize() <= TRV_ZIP_PARALLEL_LIMIT) {
+        tagTRV_ZIP_DEFLATED deflated;
+        added = TRV_ZipFile::DeflateFile(source, static_cast<int32_t>(m_Operation->GetZipLevel()), GetStopEvent(),
+                                         AddFileProgress, &progress, &deflated, error);
+        if (added) {
+            std::lock_guard<std::mutex> lock(archive->Ready);
+            added = archive->Zip->AddDeflated(member.c_str(), deflated, error);
+        }
+        crc = deflated.Crc;
+        size = deflated.Size;
+        *compressed = deflated.Data.size();
+    } else {
+        std::unique_lock<std::mutex> lock(archive->Ready, std::defer_lock);
+        if (archive->Shared)
+            lock.lock();
+        added = archive->Zip->AddFileEx(source, member.c_str(), GetStopEvent(), AddFileProgress, &progress, &crc,
+                                        &size, compressed, error);
+    }
+    if (!added && *error != TRV_ERR_STOPPED)
+        SetTaskError(task, "Cannot Compress File", source, *error);
+    if (callback) {
+        info.ErrorCode = added ? 0 : *error;
+        info.Percentage = added ? 100 : 0;
+        info.State = added ? kZipProgressDone : kZipProgressFailed;
+        callback(&info, m_Manager->GetProgressUserData());
+    }
+    if (added) {
+        m_Manager->AddProcessSpace(0, *compressed);
+        if (move) {
+            std::lock_guard<std::mutex> lock(archive->Ready);
+            archive->Moved.push_back({source, task->GetAttributes(), member, crc, size});
+        }
+    }
+    if (!m_Manager->ReleaseZipFile(archive, task, added))
+        return 0;
+    return added;
+}

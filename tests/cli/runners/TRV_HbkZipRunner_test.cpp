@@ -1,0 +1,63 @@
+#include "runners/TRV_HbkZipRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cli/CliTestSupport.h"
+#include "cli/ProgramRunner.h"
+#include "support/ExportTestSupport.h"
+#include "support/TempDir.h"
+
+namespace {
+
+class ZipProgramTest : public ProgramTest {};
+
+}  // namespace
+
+// "-compress" writes the archive the destination names, one per extension
+// with -dest_mode 3, and moves with -move; exit code 0.
+TEST_F(ZipProgramTest, CompressesIntoArchives)
+{
+    TempDir tmp;
+    WriteFile(tmp / "in/a.txt", std::string(2000, 'a'));
+    WriteFile(tmp / "in/sub/b.log", "bee");
+    std::filesystem::create_directories(tmp / "out");
+    ProgramResult result = Run({"-compress", "-dir", tmp / "in", "-dest", tmp / "out/all.zip"});
+    EXPECT_EQ(result.ExitCode, 0) << result.Output;
+    EXPECT_TRUE(Has(result.Output, "Operation Successfully Completed")) << result.Output;
+    EXPECT_EQ(RunTool({"unzip", "-Z1", tmp / "out/all.zip"}).size(), std::string("in/a.txt\nin/sub/b.log\n").size());
+
+    result = Run({"-compress", "-dir", tmp / "in", "-dest", tmp / "out/ext.zip", "-dest_mode", "3", "-move"});
+    EXPECT_EQ(result.ExitCode, 0) << result.Output;
+    EXPECT_EQ(RunTool({"unzip", "-Z1", tmp / "out/ext (TXT).zip"}), "in/a.txt\n");
+    EXPECT_EQ(RunTool({"unzip", "-Z1", tmp / "out/ext (LOG).zip"}), "in/sub/b.log\n");
+    EXPECT_FALSE(std::filesystem::exists(tmp / "in/a.txt"));
+}
+
+// Usage errors end with exit code 1 and write nothing.
+TEST_F(ZipProgramTest, UsageErrors)
+{
+    TempDir tmp;
+    WriteFile(tmp / "in/a.txt", "alpha");
+    struct Case {
+        std::vector<std::string> Args;
+        std::string Text;
+    };
+    const std::vector<Case> cases = {
+        {{"-compress", "-dir", tmp / "in"}, "Please, specify a destination file or directory."},
+        {{"-compress", "-dir", tmp / "in", "-dest", tmp / "none/x.zip"},
+         "The specified destination directory does not exist - " + tmp / "none"},
+        {{"-compress", "-dest", tmp / "x.zip"}, "No input directories or files specified."},
+        {{"-compress", "-dir", tmp / "in", "-dest", tmp / "x.zip", "-dest_mode", "7"}, "The option '-dest_mode' takes one of 0, 1, 2, 3, 4, not '7'."},
+        {{"-compress", "-dir", tmp / "in", "-dest", tmp / "x.zip", "-bogus"}, "bogus"},
+    };
+    for (const Case& c : cases) {
+        ProgramResult result = Run(c.Args);
+        EXPECT_EQ(result.ExitCode, 1) << result.Output;
+        EXPECT_TRUE(Has(result.Output, c.Text)) << c.Text << "\n" << result.Output;
+    }
+    EXPECT_FALSE(std::filesystem::exists(tmp / "x.zip"));
+}
