@@ -108,9 +108,7 @@ int TRV_HbkCompareRunner::RunCompare(TRV_HbkContext* context, TRV_CmpOperation* 
     TRV_CmpReport* report = manager->GetCmpReport();
     const uint32_t changes = report->GetTotalChanges();
     int actionsRan = 0;
-    int enabled = 0;
-    for (auto* node = manager->GetCmpOperation()->GetActionList()->GetHead(); node; node = node->m_Next)
-        enabled |= node->m_Item->GetEnable() ? 1 : 0;
+    const int enabled = manager->GetCmpOperation()->GetActionList()->GetEnabledActions() > 0;
     if (changes && enabled) {
         actionsRan = 1;
         TRV_CmpActionCtrl actions(m_Tool->GetConfig(), m_Tool->GetUserConfig(), m_Tool->GetParams());
