@@ -382,6 +382,47 @@ int TRV_CmpWorker::ProcessDestEntry(const tagTRV_CMP_ACTION* action, const tagTR
     return 1;
 }
 
+int TRV_CmpWorker::CompareMetadata(const tagTRV_DIR_ITEM* item, const tagTRV_FILE_INFO& info, uint32_t objectType,
+                                   const char* sourcePath, const char* destPath, int* changed)
+{
+    const bool dir = objectType == TRV_CMP_OBJECT_DIR;
+    const char* kind = dir ? "Directory" : "File";
+    auto add = [&](uint32_t type, const char* format, const auto&... values) {
+        if (!m_Changes->AddChange(m_Settings, type, objectType, destPath, format, kind, values...))
+            return 0;
+        ++m_Counters.Changes;
+        *changed = 1;
+        return 1;
+    };
+    char source[TRV_MAX_NAME] = {};
+    char dest[TRV_MAX_NAME] = {};
+    if (m_CompareFlags & TRV_CMP_ATTRS && item->Attributes != info.Attributes &&
+        !add(TRV_CMP_CHANGE_ATTRS, "%s Attributes are Different: Source %lu, Destination %lu",
+             static_cast<unsigned long>(item->Attributes), static_cast<unsigned long>(info.Attributes)))
+        return 0;
+    // A creation time the file system does not record is no difference.
+    if (m_CompareFlags & (dir ? TRV_CMP_DIRCD : TRV_CMP_CDATE) && item->CreationDate && info.FileDate.CreationDate &&
+        item->CreationDate != info.FileDate.CreationDate) {
+        DateText(item->CreationDate, source, sizeof(source));
+        DateText(info.FileDate.CreationDate, dest, sizeof(dest));
+        if (!add(TRV_CMP_CHANGE_CDATE, "%s Creation Date is Different: Source %s, Destination %s", source, dest))
+            return 0;
+    }
+    if (m_CompareFlags & (dir ? TRV_CMP_DIRMD : TRV_CMP_MDATE) &&
+        item->ModificationDate != info.FileDate.ModificationDate) {
+        DateText(item->ModificationDate, source, sizeof(source));
+        DateText(info.FileDate.ModificationDate, dest, sizeof(dest));
+        if (!add(TRV_CMP_CHANGE_MDATE, "%s Last Modification Date is Different: Source %s, Destination %s", source,
+                 dest))
+            return 0;
+    }
+    if (m_CompareFlags & TRV_CMP_OWNER && TRV_GetFileUser(sourcePath, source, kCmpOwnerText) &&
+        TRV_GetFileUser(destPath, dest, kCmpOwnerText) && strcmp(source, dest) != 0 &&
+        !add(TRV_CMP_CHANGE_OWNER, "%s Owner is Different: Source %s, Destination %s", source, dest))
+        return 0;
+    return 1;
+}
+
 int TRV_CmpWorker::CompareDir(const tagTRV_DIR_ITEM* item, const char* sourcePath, const char* destPath,
                               uint32_t* error)
 {
@@ -400,39 +441,10 @@ int TRV_CmpWorker::CompareDir(const tagTRV_DIR_ITEM* item, const char* sourcePat
         return 0;
     }
     int changed = 0;
-    auto add = [&](uint32_t type, const char* format, const auto&... values) {
-        if (!m_Changes->AddChange(m_Settings, type, TRV_CMP_OBJECT_DIR, destPath, format, values...))
-            return 0;
-        ++m_Counters.Changes;
-        changed = 1;
-        return 1;
-    };
-    char source[TRV_MAX_NAME] = {};
-    char dest[TRV_MAX_NAME] = {};
-    if (m_CompareFlags & TRV_CMP_ATTRS && item->Attributes != info.Attributes &&
-        !add(TRV_CMP_CHANGE_ATTRS, "Directory Attributes are Different: Source %lu, Destination %lu",
-             static_cast<unsigned long>(item->Attributes), static_cast<unsigned long>(info.Attributes)))
+    if (!CompareMetadata(item, info, TRV_CMP_OBJECT_DIR, sourcePath, destPath, &changed)) {
+        *error = TRV_ERR_NO_MEMORY;
         return 0;
-    // A creation time the file system does not record is no difference.
-    if (m_CompareFlags & TRV_CMP_DIRCD && item->CreationDate && info.FileDate.CreationDate &&
-        item->CreationDate != info.FileDate.CreationDate) {
-        DateText(item->CreationDate, source, sizeof(source));
-        DateText(info.FileDate.CreationDate, dest, sizeof(dest));
-        if (!add(TRV_CMP_CHANGE_CDATE, "Directory Creation Date is Different: Source %s, Destination %s", source,
-                 dest))
-            return 0;
     }
-    if (m_CompareFlags & TRV_CMP_DIRMD && item->ModificationDate != info.FileDate.ModificationDate) {
-        DateText(item->ModificationDate, source, sizeof(source));
-        DateText(info.FileDate.ModificationDate, dest, sizeof(dest));
-        if (!add(TRV_CMP_CHANGE_MDATE, "Directory Last Modification Date is Different: Source %s, Destination %s",
-                 source, dest))
-            return 0;
-    }
-    if (m_CompareFlags & TRV_CMP_OWNER && TRV_GetFileUser(sourcePath, source, kCmpOwnerText) &&
-        TRV_GetFileUser(destPath, dest, kCmpOwnerText) && strcmp(source, dest) != 0 &&
-        !add(TRV_CMP_CHANGE_OWNER, "Directory Owner is Different: Source %s, Destination %s", source, dest))
-        return 0;
     if (changed)
         ++m_Counters.ChangedDirs;
     return 1;
@@ -455,6 +467,10 @@ int TRV_CmpWorker::CompareFile(const tagTRV_DIR_ITEM* item, const char* sourcePa
         return 1;
     }
     int changed = 0;
+    if (!CompareMetadata(item, info, TRV_CMP_OBJECT_FILE, sourcePath, destPath, &changed)) {
+        *error = TRV_ERR_NO_MEMORY;
+        return 0;
+    }
     auto add = [&](uint32_t type, const char* format, const auto&... values) {
         if (!m_Changes->AddChange(m_Settings, type, TRV_CMP_OBJECT_FILE, destPath, format, values...)) {
             *error = TRV_ERR_NO_MEMORY;
@@ -464,30 +480,6 @@ int TRV_CmpWorker::CompareFile(const tagTRV_DIR_ITEM* item, const char* sourcePa
         changed = 1;
         return 1;
     };
-    char source[TRV_MAX_NAME] = {};
-    char dest[TRV_MAX_NAME] = {};
-    if (m_CompareFlags & TRV_CMP_ATTRS && item->Attributes != info.Attributes &&
-        !add(TRV_CMP_CHANGE_ATTRS, "File Attributes are Different: Source %lu, Destination %lu",
-             static_cast<unsigned long>(item->Attributes), static_cast<unsigned long>(info.Attributes)))
-        return 0;
-    if (m_CompareFlags & TRV_CMP_CDATE && item->CreationDate && info.FileDate.CreationDate &&
-        item->CreationDate != info.FileDate.CreationDate) {
-        DateText(item->CreationDate, source, sizeof(source));
-        DateText(info.FileDate.CreationDate, dest, sizeof(dest));
-        if (!add(TRV_CMP_CHANGE_CDATE, "File Creation Date is Different: Source %s, Destination %s", source, dest))
-            return 0;
-    }
-    if (m_CompareFlags & TRV_CMP_MDATE && item->ModificationDate != info.FileDate.ModificationDate) {
-        DateText(item->ModificationDate, source, sizeof(source));
-        DateText(info.FileDate.ModificationDate, dest, sizeof(dest));
-        if (!add(TRV_CMP_CHANGE_MDATE, "File Last Modification Date is Different: Source %s, Destination %s",
-                 source, dest))
-            return 0;
-    }
-    if (m_CompareFlags & TRV_CMP_OWNER && TRV_GetFileUser(sourcePath, source, kCmpOwnerText) &&
-        TRV_GetFileUser(destPath, dest, kCmpOwnerText) && strcmp(source, dest) != 0 &&
-        !add(TRV_CMP_CHANGE_OWNER, "File Owner is Different: Source %s, Destination %s", source, dest))
-        return 0;
     if (m_CompareFlags & TRV_CMP_SIZE && item->Size != info.Size) {
         if (!add(TRV_CMP_CHANGE_SIZE, "File Size is Different: Source %" PRIu64 ", Destination: %" PRIu64,
                  item->Size, info.Size))

@@ -32,6 +32,7 @@ class TRV_Event;
 class TRV_ProcessLog;
 struct tagTRV_CMP_ACTION;
 struct tagTRV_DIR_ITEM;
+struct tagTRV_FILE_INFO;
 
 // Compare flags (TRV_CmpOperation::GetCompareFlags).
 constexpr uint32_t TRV_CMP_DIRS = 0x0001;
@@ -105,6 +106,11 @@ private:
     int ProcessDestEntry(const tagTRV_CMP_ACTION* action, const tagTRV_DIR_ITEM* item, int isDir, uint32_t* error);
     int CompareDir(const tagTRV_DIR_ITEM* item, const char* sourcePath, const char* destPath, uint32_t* error);
     int CompareFile(const tagTRV_DIR_ITEM* item, const char* sourcePath, const char* destPath, uint32_t* error);
+    // The attribute, date and owner tests the flags ask for, common to
+    // files and directories; *changed set when one found a difference. 0
+    // when a change cannot be added.
+    int CompareMetadata(const tagTRV_DIR_ITEM* item, const tagTRV_FILE_INFO& info, uint32_t objectType,
+                        const char* sourcePath, const char* destPath, int* changed);
     int CompareContents(const char* sourcePath, const char* destPath, int* changed, uint32_t* error);
     int HandleDirError(const char* path, uint32_t code, uint32_t* error);
     int IsFileIncluded(const tagTRV_DIR_ITEM* item, const char* sourcePath);

@@ -6,7 +6,10 @@
 #include "compare/export/TRV_CmpReporterText.h"
 #include "compare/export/TRV_CmpReporterXml.h"
 #include "core/TRV_Reporter.h"
+#include "config/TRV_HbkConfig.h"
 #include "engine/TRV_ExportSink.h"
+#include "engine/TRV_ReportExportFrame.h"
+#include "text/TRV_String.h"
 
 namespace {
 
@@ -41,6 +44,33 @@ int TRV_CmpReporter::ForEachChange(int all,
         SetProgress(count ? static_cast<uint32_t>(static_cast<uint64_t>(index) * 100 / count) : 100);
     }
     return 1;
+}
+
+int TRV_CmpReporter::WriteTextLayout(TRV_ExportSink* sink, const std::function<std::string(const char*)>& text,
+                                     const std::function<std::string(const char* name, const char* value)>& fieldLine,
+                                     const std::function<int(const tagTRV_CMP_CHANGE*)>& changeLine)
+{
+    TRV_CmpReport* report = GetReport();
+    TRV_HbkConfig* config = GetConfig();
+    if (!sink->WriteFormat("GENERATOR: %s v%s - %s", config ? config->GetProductName() : "", TRV_HBK_PRODUCT_VERSION,
+                           config ? config->GetProductUrl() : "") ||
+        !sink->WriteString("") || !sink->WriteString(text(report->GetReportTitle())) || !sink->WriteString("") ||
+        !sink->WriteString("Summary:") || !sink->WriteString("") ||
+        !sink->WriteString(fieldLine("Command Name", report->GetCommandName())))
+        return 0;
+    for (const auto& row : TRV_ReportExportFrame::ResultRows(report))
+        if (!sink->WriteString(fieldLine(row.first.c_str(), row.second.c_str())))
+            return 0;
+    if (!sink->WriteString(""))
+        return 0;
+    if (!report->GetChangeCount())
+        return 1;
+    const std::string caption =
+        IsCut() ? TRV_FormatString("First %lu File System Changes:", static_cast<unsigned long>(m_MaxChange))
+                : std::string("File System Changes:");
+    if (!sink->WriteString(caption) || !sink->WriteString(""))
+        return 0;
+    return ForEachChange(0, [&](const tagTRV_CMP_CHANGE* change, uint32_t) { return changeLine(change); });
 }
 
 int TRV_CmpReporter::DoProcess()

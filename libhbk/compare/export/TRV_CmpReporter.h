@@ -12,9 +12,12 @@
 #include <cinttypes>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "compare/TRV_CmpReport.h"
 #include "engine/TRV_HbkReporterJob.h"
+
+class TRV_ExportSink;
 
 constexpr const char* TRV_CMP_REPORTER_TEXT_EXPORTING = "Export In Progress, Please Wait ...";
 
@@ -76,6 +79,14 @@ public:
     int ForEachChange(int all, const std::function<int(const tagTRV_CMP_CHANGE*, uint32_t index)>& visitor);
     // 1 when the max change cuts the list (the captions that name it).
     int IsCut() const;
+    // The text and CSV layout: "GENERATOR: %s v%s - %s", the title,
+    // "Summary:", the "Command Name" line and one line per result (the
+    // text of each through text, the pair through fieldLine), then, with
+    // changes, "File System Changes:" (or "First %lu File System
+    // Changes:") and changeLine for each listed change.
+    int WriteTextLayout(TRV_ExportSink* sink, const std::function<std::string(const char*)>& text,
+                        const std::function<std::string(const char* name, const char* value)>& fieldLine,
+                        const std::function<int(const tagTRV_CMP_CHANGE*)>& changeLine);
 
 protected:
     int DoProcess();

@@ -4,7 +4,6 @@
 
 #include "compare/TRV_CmpReport.h"
 #include "compare/export/TRV_CmpReporter.h"
-#include "config/TRV_HbkConfig.h"
 #include "core/TRV_Reporter.h"
 #include "engine/TRV_ExportHeader.h"
 #include "engine/TRV_ReportExportFrame.h"
@@ -19,41 +18,26 @@ std::string CmpPlain(const char* text)
 
 }  // namespace
 
-int TRV_CmpReporterText::WriteReport(TRV_CmpReport* report)
+int TRV_CmpReporterText::WriteReport(TRV_CmpReport* /*report*/)
 {
-    TRV_HbkConfig* config = m_Reporter->GetConfig();
-    if (!m_Sink.WriteFormat("GENERATOR: %s v%s - %s", config ? config->GetProductName() : "",
-                            TRV_HBK_PRODUCT_VERSION, config ? config->GetProductUrl() : "") ||
-        !m_Sink.WriteString("") || !m_Sink.WriteString(CmpPlain(report->GetReportTitle())) ||
-        !m_Sink.WriteString("") || !m_Sink.WriteString("Summary:") || !m_Sink.WriteString("") ||
-        !m_Sink.WriteFormat("%-20s %s", "Command Name", CmpPlain(report->GetCommandName()).c_str()))
-        return 0;
-    for (const auto& row : TRV_ReportExportFrame::ResultRows(report))
-        if (!m_Sink.WriteFormat("%-20s %s", CmpPlain(row.first.c_str()).c_str(), CmpPlain(row.second.c_str()).c_str()))
+    return m_Reporter->WriteTextLayout(
+        &m_Sink, CmpPlain,
+        [](const char* name, const char* value) {
+            return TRV_FormatString("%-20s %s", CmpPlain(name).c_str(), CmpPlain(value).c_str());
+        },
+        [&](const tagTRV_CMP_CHANGE* change) {
+            tagTRV_CMP_CHANGE plain = *change;
+            const std::string description = CmpPlain(change->Description);
+            const std::string name = CmpPlain(change->ObjectName);
+            plain.Description = const_cast<char*>(description.c_str());
+            plain.ObjectName = const_cast<char*>(name.c_str());
+            std::string line(description.size() + name.size() + 64, '\0');
+            TRV_CmpList::FormatChangeLine(&plain, line.data(), static_cast<uint32_t>(line.size()));
+            if (m_Sink.WriteString(line.c_str()))
+                return 1;
+            TRV_REPORT(TRV_LEVEL_ERROR, "Error writing report file.");
             return 0;
-    if (!m_Sink.WriteString(""))
-        return 0;
-    if (!report->GetChangeCount())
-        return 1;
-    const std::string caption = m_Reporter->IsCut()
-                                    ? TRV_FormatString("First %lu File System Changes:",
-                                                       static_cast<unsigned long>(m_Reporter->GetMaxChange()))
-                                    : std::string("File System Changes:");
-    if (!m_Sink.WriteString(caption) || !m_Sink.WriteString(""))
-        return 0;
-    return m_Reporter->ForEachChange(0, [&](const tagTRV_CMP_CHANGE* change, uint32_t) {
-        tagTRV_CMP_CHANGE plain = *change;
-        const std::string description = CmpPlain(change->Description);
-        const std::string name = CmpPlain(change->ObjectName);
-        plain.Description = const_cast<char*>(description.c_str());
-        plain.ObjectName = const_cast<char*>(name.c_str());
-        std::string line(description.size() + name.size() + 64, '\0');
-        TRV_CmpList::FormatChangeLine(&plain, line.data(), static_cast<uint32_t>(line.size()));
-        if (m_Sink.WriteString(line.c_str()))
-            return 1;
-        TRV_REPORT(TRV_LEVEL_ERROR, "Error writing report file.");
-        return 0;
-    });
+        });
 }
 
 int TRV_CmpReporterText::DoExport(TRV_CmpReport* report, const char* path)
