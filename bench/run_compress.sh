@@ -114,7 +114,7 @@ check() {
 measure() {
     local out
     out=$(mktemp "$work/time.XXXXXX")
-    /usr/bin/time -o "$out" -f "%e %M" "$@" > /dev/null 2>&1 || { cat "$out" >&2; exit 1; }
+    /usr/bin/time -o "$out" -f "%e %M" "$@" > "$out.log" 2>&1 || { tail -5 "$out.log" "$out" >&2; exit 1; }
     cat "$out"
 }
 

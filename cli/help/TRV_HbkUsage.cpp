@@ -80,6 +80,7 @@ constexpr uint32_t kHash = 5;
 constexpr uint32_t kDelete = 9;
 constexpr uint32_t kCompare = 46;
 constexpr uint32_t kCompress = 52;
+constexpr uint32_t kServerExecute = 109;
 
 // What the command's generated report file names call it.
 const char* ReportWord(uint32_t id)
@@ -356,6 +357,25 @@ const std::vector<OptionEntry>& OptionEntries()
         {0, {kScanDups}, {}, Fill::None,
          {"-data <Data Directory>\n\n",
           "\tThe data directory of the signature scan (required; it must exist).\n\n"}},
+        {0, {kServerExecute}, {}, Fill::None,
+         {"-dir <Input Directory 1> [ ... <Input Directory X> ]\n\n",
+          "\tRuns the saved command on these directories instead of its own inputs.\n\n",
+          "-file <Input File 1> [ ... <Input File X> ]\n\n",
+          "\tRuns the saved command on these files instead of its own inputs.\n\n",
+          "-wait\n\n",
+          "\tWaits for the task to end (Esc stops it) and prints its results.\n\n",
+          "-show_stats\n\n",
+          "\tThe same as -wait.\n\n",
+          "-show_results\n\n",
+          "\tWaits for the task and prints the results of its report.\n\n",
+          "-save_report [ ReportFileName ]\n\n",
+          "-save_html_report [ ReportFileName ]\n\n",
+          "-save_text_report [ ReportFileName ]\n\n",
+          "-save_csv_report [ ReportFileName ]\n\n",
+          "\tWaits for the task, downloads its report (search, classification,\n",
+          "\tdisk space analysis and duplicates) and saves it as a file.\n\n",
+          "-save_to_database\n\n",
+          "\tWaits for the task and stores its report in the report database.\n\n"}},
     };
     return entries;
 }

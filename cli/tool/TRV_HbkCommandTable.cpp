@@ -15,7 +15,9 @@
 #include "runners/TRV_HbkOrganizeRunner.h"
 #include "runners/TRV_HbkReportOutput.h"
 #include "runners/TRV_HbkSearchRunner.h"
+#include "runners/TRV_HbkServerReportRunner.h"
 #include "runners/TRV_HbkServerRunner.h"
+#include "runners/TRV_HbkServerTaskRunner.h"
 #include "runners/TRV_HbkSpaceRunner.h"
 #include "runners/TRV_HbkSyncRunner.h"
 #include "runners/TRV_HbkZipRunner.h"
@@ -111,6 +113,43 @@ int LoadGroup(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* command)
 int RunServer(TRV_HbkTool* tool)
 {
     return TRV_HbkServerRunner(tool).Run(tool->GetCommandName());
+}
+
+// The server task commands.
+int RunServerExecute(TRV_HbkTool* tool)
+{
+    return TRV_HbkServerTaskRunner(tool).CmdServerExecute();
+}
+
+int RunServerBatchExecute(TRV_HbkTool* tool)
+{
+    return TRV_HbkServerTaskRunner(tool).CmdServerBatchExecute();
+}
+
+int RunServerBatchExecuteTest(TRV_HbkTool* tool)
+{
+    return TRV_HbkServerTaskRunner(tool).CmdServerBatchExecuteTest();
+}
+
+// The server report commands.
+int RunShowReports(TRV_HbkTool* tool)
+{
+    return TRV_HbkServerReportRunner(tool).CmdShowReports();
+}
+
+int RunDeleteReport(TRV_HbkTool* tool)
+{
+    return TRV_HbkServerReportRunner(tool).CmdDeleteReport();
+}
+
+int RunAnalyzeUsers(TRV_HbkTool* tool)
+{
+    return TRV_HbkServerReportRunner(tool).CmdAnalyzeUsers();
+}
+
+int RunAnalyzeHosts(TRV_HbkTool* tool)
+{
+    return TRV_HbkServerReportRunner(tool).CmdAnalyzeHosts();
 }
 
 constexpr uint32_t HIDDEN = TRV_HBK_CMD_HIDDEN;
@@ -224,7 +263,8 @@ constexpr TRV_HbkCommandSpec kRows[] = {
     {.Name = "server_import_command", .CliId = 106, .Run = RunServer, .Syntax = "-xml <XML File Name> " SRV},
     {.Name = "server_rename_command", .CliId = 107, .Run = RunServer, .Syntax = "<Command Name> -to <New Command Name> " SRV},
     {.Name = "server_delete_command", .CliId = 108, .Run = RunServer, .Syntax = "<Command Name> [ -id <Command ID> ] " SRV},
-    {.Name = "server_execute", .CliId = 109, .Flags = SERVER},
+    {.Name = "server_execute", .CliId = 109, .Run = RunServerExecute,
+     .Syntax = "<Command Name or Command File> " SRV, .Usage = OPTIONS},
     {.Name = "server_show_tasks", .CliId = 110, .Run = RunServer, .Syntax = "" SRV},
     {.Name = "server_task_status", .CliId = 111, .Run = RunServer, .Syntax = "-task <Task ID> " SRV},
     {.Name = "server_pause_task", .CliId = 112, .Run = RunServer, .Syntax = "-task <Task ID> " SRV},
@@ -240,20 +280,24 @@ constexpr TRV_HbkCommandSpec kRows[] = {
     {.Name = "server_disable_all_jobs", .CliId = 123, .Run = RunServer, .Syntax = "" SRV},
     {.Name = "server_delete_periodic_job", .CliId = 124, .Run = RunServer, .Syntax = "<Periodic Job Name> " SRV},
     {.Name = "server_delete_all_jobs", .CliId = 125, .Run = RunServer, .Syntax = "" SRV},
-    {.Name = "server_batch_execute", .CliId = 126, .Flags = SERVER},
-    {.Name = "server_batch_execute_test", .CliId = 127, .Flags = SERVER | HIDDEN},
+    {.Name = "server_batch_execute", .CliId = 126, .Run = RunServerBatchExecute,
+     .Syntax = "-command <Command Name> -server <HostName1;HostName2;HostNameX> " SRV},
+    {.Name = "server_batch_execute_test", .CliId = 127, .Flags = HIDDEN, .Run = RunServerBatchExecuteTest,
+     .Syntax = "-command <Command Name> -server <HostName1;HostName2;HostNameX> [ -i <Runs> ] " SRV},
     {.Name = "server_map_network_share", .CliId = 128, .Run = RunServer, .Syntax = "-share_name <Network Share> [ -drive_letter <Mount Name> -share_user <User Name> -share_password <Password> ] " SRV},
-    {.Name = "server_analyze_hosts", .CliId = 129, .Flags = SERVER},
-    {.Name = "server_analyze_users", .CliId = 130, .Flags = SERVER},
+    {.Name = "server_analyze_hosts", .CliId = 129, .Run = RunAnalyzeHosts,
+     .Syntax = "[ -save_pdf_report <PDF File Name> ] " SRV},
+    {.Name = "server_analyze_users", .CliId = 130, .Run = RunAnalyzeUsers,
+     .Syntax = "[ -save_pdf_report <PDF File Name> ] " SRV},
     {.Name = "server_export_config", .CliId = 131, .Run = RunServer, .Syntax = "" SRV},
     {.Name = "server_import_config", .CliId = 132, .Run = RunServer, .Syntax = "<Configuration File> " SRV},
     {.Name = "server_set_read_only_mode", .CliId = 133, .Run = RunServer, .Syntax = "<0 | 1> " SRV},
     {.Name = "server_check_client_permissions", .CliId = 134, .Run = RunServer, .Syntax = "[ -reports <0 | 1> -operations <0 | 1> ] " SRV},
-    {.Name = "server_show_reports", .CliId = 135, .Flags = SERVER},
+    {.Name = "server_show_reports", .CliId = 135, .Run = RunShowReports, .Syntax = "" SRV},
     {.Name = "server_export_reports", .CliId = 136, .Flags = SERVER},
     {.Name = "server_import_reports", .CliId = 137, .Flags = SERVER},
     {.Name = "server_send_reports", .CliId = 138, .Flags = SERVER},
-    {.Name = "server_delete_report", .CliId = 154, .Flags = SERVER},
+    {.Name = "server_delete_report", .CliId = 154, .Run = RunDeleteReport, .Syntax = "-id <Report ID> " SRV},
     {.Name = "server_delete_reports", .CliId = 139, .Flags = SERVER},
     {.Name = "server_delete_old_reports", .CliId = 155, .Flags = SERVER},
     {.Name = "server_archive_reports", .CliId = 156, .Flags = SERVER},

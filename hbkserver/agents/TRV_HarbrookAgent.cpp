@@ -32,6 +32,8 @@
 #include "tasks/TRV_BatchCommandList.h"
 #include "tasks/TRV_TaskData.h"
 #include "tasks/TRV_TaskManager.h"
+#include "manager/TRV_TikaDataClientManager.h"
+#include "settings/TRV_TikaServiceList.h"
 #include "tasks/TRV_TaskRef.h"
 #include "config/TRV_HbkConfig.h"
 #include "config/TRV_HbkConfigUser.h"
@@ -679,14 +681,37 @@ int TRV_HarbrookAgent::SetTikaConfig(uint32_t mode, uint32_t timeout, uint32_t p
 
 // ---- space monitors
 
-int TRV_HarbrookAgent::GetTikaServices(TRV_ConfigObj**)
+int TRV_HarbrookAgent::GetTikaServices(TRV_ConfigObj** servicesObj)
 {
-    return NotAvailable("GetTikaServices");
+    if (!Allow())
+        return 0;
+    TRV_TikaServiceList services;
+    TRV_TikaDataClientManager* manager = m_Controller->GetTikaManager();
+    if (manager)
+        manager->GetServices(&services);
+    auto object = std::make_unique<TRV_ConfigObj>("TikaServices", nullptr);
+    if (!object->IsObjectValid()) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::GetTikaServices: Cannot create Tika services config object");
+        return 0;
+    }
+    if (!services.Serialize(object.get(), 1)) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::GetTikaServices: Cannot serialize Tika services");
+        return 0;
+    }
+    *servicesObj = object.release();
+    return 1;
 }
 
-int TRV_HarbrookAgent::IsTikaServiceExists(const char*, uint32_t*)
+int TRV_HarbrookAgent::IsTikaServiceExists(const char* hostName, uint32_t* status)
 {
-    return NotAvailable("IsTikaServiceExists");
+    if (!Allow())
+        return 0;
+    TRV_TikaServiceList services;
+    TRV_TikaDataClientManager* manager = m_Controller->GetTikaManager();
+    if (manager)
+        manager->GetServices(&services);
+    *status = static_cast<uint32_t>(services.IsServiceExists(hostName));
+    return 1;
 }
 
 int TRV_HarbrookAgent::AddTikaService(TRV_ConfigObj*, uint32_t*, uint32_t*)
@@ -694,9 +719,30 @@ int TRV_HarbrookAgent::AddTikaService(TRV_ConfigObj*, uint32_t*, uint32_t*)
     return NotAvailable("AddTikaService", TRV_HBK_PERM_MANAGE_CONFIG);
 }
 
-int TRV_HarbrookAgent::GetTikaService(uint32_t, TRV_ConfigObj**)
+int TRV_HarbrookAgent::GetTikaService(uint32_t serviceId, TRV_ConfigObj** serviceObj)
 {
-    return NotAvailable("GetTikaService");
+    if (!Allow())
+        return 0;
+    TRV_TikaServiceList services;
+    TRV_TikaDataClientManager* manager = m_Controller->GetTikaManager();
+    if (manager)
+        manager->GetServices(&services);
+    TRV_TikaService* service = nullptr;
+    if (!services.GetService(serviceId, &service)) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::GetTikaService: Invalid Tika service ID - %" PRIu32, serviceId);
+        return 0;
+    }
+    auto object = std::make_unique<TRV_ConfigObj>("TikaService", nullptr);
+    if (!object->IsObjectValid()) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::GetTikaService: Cannot create Tika service config object");
+        return 0;
+    }
+    if (!service->Serialize(object.get(), 1)) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::GetTikaService: Cannot serialize Tika service - %" PRIu32, serviceId);
+        return 0;
+    }
+    *serviceObj = object.release();
+    return 1;
 }
 
 int TRV_HarbrookAgent::SetTikaService(uint32_t, TRV_ConfigObj*, uint32_t*)
@@ -704,34 +750,106 @@ int TRV_HarbrookAgent::SetTikaService(uint32_t, TRV_ConfigObj*, uint32_t*)
     return NotAvailable("SetTikaService", TRV_HBK_PERM_MANAGE_CONFIG);
 }
 
-int TRV_HarbrookAgent::RestartTikaServers(uint32_t)
+int TRV_HarbrookAgent::RestartTikaServers(uint32_t serviceId)
 {
-    return NotAvailable("RestartTikaServers", TRV_HBK_PERM_MANAGE_CONFIG);
+    if (!Allow(TRV_HBK_PERM_MANAGE_CONFIG))
+        return 0;
+    TRV_TikaDataClientManager* manager = m_Controller->GetTikaManager();
+    TRV_TikaServiceList services;
+    TRV_TikaService* service = nullptr;
+    if (!manager || !manager->GetServices(&services) || !services.GetService(serviceId, &service)) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::RestartTikaServers: Invalid Tika service ID - %" PRIu32, serviceId);
+        return 0;
+    }
+    manager->RestartServers(serviceId);
+    return 1;
 }
 
-int TRV_HarbrookAgent::DeleteTikaService(uint32_t)
+int TRV_HarbrookAgent::DeleteTikaService(uint32_t serviceId)
 {
-    return NotAvailable("DeleteTikaService", TRV_HBK_PERM_MANAGE_CONFIG);
+    if (!Allow(TRV_HBK_PERM_MANAGE_CONFIG))
+        return 0;
+    TRV_TikaDataClientManager* manager = m_Controller->GetTikaManager();
+    TRV_TikaServiceList services;
+    TRV_TikaService* service = nullptr;
+    if (!manager || !manager->GetServices(&services) || !services.GetService(serviceId, &service)) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::DeleteTikaService: Invalid Tika service ID - %" PRIu32, serviceId);
+        return 0;
+    }
+    manager->DeleteService(serviceId);
+    return 1;
 }
 
-int TRV_HarbrookAgent::GetTikaStatus(TRV_ConfigObj**)
+// The manager's status of one kind in a new object of that name.
+int TRV_HarbrookAgent::TikaStatusObject(const char* name, int (TRV_TikaDataClientManager::*fill)(TRV_ConfigObj*),
+                                        TRV_ConfigObj** out)
 {
-    return NotAvailable("GetTikaStatus");
+    auto object = std::make_unique<TRV_ConfigObj>(name, nullptr);
+    TRV_TikaDataClientManager* manager = m_Controller->GetTikaManager();
+    if (!object->IsObjectValid() || (manager && !(manager->*fill)(object.get())))
+        return 0;
+    *out = object.release();
+    return 1;
 }
 
-int TRV_HarbrookAgent::GetTikaClients(TRV_ConfigObj**)
+int TRV_HarbrookAgent::GetTikaStatus(TRV_ConfigObj** status)
 {
-    return NotAvailable("GetTikaClients");
+    if (!Allow())
+        return 0;
+    if (!TikaStatusObject("TikaStatus", &TRV_TikaDataClientManager::GetStatus, status)) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::GetTikaStatus: Cannot create config object");
+        return 0;
+    }
+    return 1;
 }
 
-int TRV_HarbrookAgent::GetTikaRequests(TRV_ConfigObj**)
+int TRV_HarbrookAgent::GetTikaClients(TRV_ConfigObj** clients)
 {
-    return NotAvailable("GetTikaRequests");
+    if (!Allow())
+        return 0;
+    if (!TikaStatusObject("TikaClients", &TRV_TikaDataClientManager::GetClients, clients)) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::GetTikaClients: Cannot create config object");
+        return 0;
+    }
+    return 1;
 }
 
-int TRV_HarbrookAgent::GetTikaStatusEx(TRV_ConfigObj**, TRV_ConfigObj**)
+int TRV_HarbrookAgent::GetTikaRequests(TRV_ConfigObj** requests)
 {
-    return NotAvailable("GetTikaStatusEx");
+    if (!Allow())
+        return 0;
+    if (!TikaStatusObject("TikaRequests", &TRV_TikaDataClientManager::GetRequests, requests)) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::GetTikaRequests: Cannot create config object");
+        return 0;
+    }
+    return 1;
+}
+
+int TRV_HarbrookAgent::GetTikaStatusEx(TRV_ConfigObj** status, TRV_ConfigObj** servicesObj)
+{
+    if (!Allow())
+        return 0;
+    TRV_ConfigObj* statusObject = nullptr;
+    if (!TikaStatusObject("TikaStatus", &TRV_TikaDataClientManager::GetStatus, &statusObject)) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::GetTikaStatusEx: Cannot create status config object");
+        return 0;
+    }
+    std::unique_ptr<TRV_ConfigObj> held(statusObject);
+    TRV_TikaServiceList services;
+    if (TRV_TikaDataClientManager* manager = m_Controller->GetTikaManager())
+        manager->GetServices(&services);
+    auto object = std::make_unique<TRV_ConfigObj>("TikaServices", nullptr);
+    if (!object->IsObjectValid()) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::GetTikaStatusEx: Cannot create services config object");
+        return 0;
+    }
+    if (!services.Serialize(object.get(), 1)) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::GetTikaStatusEx: Cannot serialize Tika services");
+        return 0;
+    }
+    *status = held.release();
+    *servicesObj = object.release();
+    return 1;
 }
 
 int TRV_HarbrookAgent::Suspend()

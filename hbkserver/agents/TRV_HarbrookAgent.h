@@ -29,6 +29,7 @@
 #include "digest/TRV_LoginVerifier.h"
 #include "remote/TRV_HarbrookVirtual.h"
 
+class TRV_TikaDataClientManager;
 class TRV_ClsModule;
 class TRV_Command;
 class TRV_CommandInfo;
@@ -265,6 +266,8 @@ private:
     // The login check, then each permission bit given (0: none).
     int Allow(uint32_t permission = 0, uint32_t second = 0);
     // The login check, then the refusal of an operation this build lacks.
+    int TikaStatusObject(const char* name, int (TRV_TikaDataClientManager::*fill)(TRV_ConfigObj*),
+                         TRV_ConfigObj** out);
     int NotAvailable(const char* operation, uint32_t permission = 0);
     // The task of that id ("Invalid task id - %ld" when there is none,
     // unless quiet).

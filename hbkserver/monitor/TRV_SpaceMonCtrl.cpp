@@ -36,29 +36,29 @@
 
 namespace {
 
-constexpr uint32_t kIdle = 10;
-constexpr uint32_t kRunning = 11;
-constexpr uint32_t kFinished = 1;
-constexpr uint32_t kFailed = 0;
-constexpr uint32_t kLoopWait = 100;
-constexpr uint32_t kRecordQueue = 64;
+constexpr uint32_t kCtrlIdle = 10;
+constexpr uint32_t kCtrlRunning = 11;
+constexpr uint32_t kCtrlFinished = 1;
+constexpr uint32_t kCtrlFailed = 0;
+constexpr uint32_t kCtrlLoopWait = 100;
+constexpr uint32_t kCtrlRecordQueue = 64;
 // Volume calls of the input workers end after this long (ms).
-constexpr uint32_t kDefaultVolumeTimeout = 5000;
-constexpr uint32_t kTypeAnalyze = 3;
+constexpr uint32_t kCtrlDefaultVolumeTimeout = 5000;
+constexpr uint32_t kCtrlTypeAnalyze = 3;
 // The time rules' operator "today".
-constexpr uint32_t kOpToday = 14;
-constexpr double kGiB = 1073741824.0;
-constexpr double kMiB = 1048576.0;
+constexpr uint32_t kCtrlOpToday = 14;
+constexpr double kCtrlGiB = 1073741824.0;
+constexpr double kCtrlMiB = 1048576.0;
 
-uint64_t NowSeconds()
+uint64_t CtrlNowSeconds()
 {
     return TRV_GetAbsTime() / 10000000ULL;
 }
 
 // Task states in which a command's task is still its own: running, or
 // waiting to be continued.
-constexpr uint32_t kTaskRunning = 11;
-bool IsResumable(uint32_t status)
+constexpr uint32_t kCtrlTaskRunning = 11;
+bool CtrlIsResumable(uint32_t status)
 {
     return status == 10 || status == 12 || status == 14;
 }
@@ -67,11 +67,11 @@ bool IsResumable(uint32_t status)
 
 TRV_SpaceMonCtrl::TRV_SpaceMonCtrl(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_HarbrookCtrl* controller)
     : m_Config(config), m_UserConfig(userConfig), m_Controller(controller),
-      m_Monitors(userConfig ? userConfig->GetSpaceMonitors() : nullptr), m_ProcessStatus(kIdle),
+      m_Monitors(userConfig ? userConfig->GetSpaceMonitors() : nullptr), m_ProcessStatus(kCtrlIdle),
       m_LastMonitorsStatus(TRV_NO_ID), m_InputWorkerCount(1), m_OutputWorkerCount(1), m_Records(nullptr),
-      m_RecordCount(0), m_InputQueue(kRecordQueue), m_ResultQueue(kRecordQueue), m_InputWorkers(1),
+      m_RecordCount(0), m_InputQueue(kCtrlRecordQueue), m_ResultQueue(kCtrlRecordQueue), m_InputWorkers(1),
       m_OutputWorkers(1), m_OutputQueue(TRV_SPACEMON_OUTPUT_QUEUE), m_Submitted(0), m_Completed(0),
-      m_VolumeTimeout(kDefaultVolumeTimeout)
+      m_VolumeTimeout(kCtrlDefaultVolumeTimeout)
 {
     SetObjectValid(TRV_ThreadObj::IsObjectValid() && m_UserConfig && m_Monitors ? 1 : 0);
 }
@@ -114,7 +114,7 @@ int TRV_SpaceMonCtrl::CreateDefaultMonitors()
 
 int TRV_SpaceMonCtrl::StartProcess(int createDefaults, uint32_t inputWorkers, uint32_t outputWorkers)
 {
-    if (m_ProcessStatus.load() != kIdle) {
+    if (m_ProcessStatus.load() != kCtrlIdle) {
         TRV_REPORT(5, "TRV_SpaceMonCtrl::StartProcess: already running.");
         return 0;
     }
@@ -129,12 +129,12 @@ int TRV_SpaceMonCtrl::StartProcess(int createDefaults, uint32_t inputWorkers, ui
     }
     m_InputWorkerCount = inputWorkers ? inputWorkers : 1;
     m_OutputWorkerCount = outputWorkers ? outputWorkers : 1;
-    m_ProcessStatus.store(kRunning);
+    m_ProcessStatus.store(kCtrlRunning);
     uint32_t error = 0;
     if (!Lock("TRV_SpaceMonCtrl::StartProcess", &error)) {
         TRV_REPORT(5, "TRV_SpaceMonCtrl::StartProcess: Cannot start process thread (ERR:%lu)",
                    static_cast<unsigned long>(error));
-        m_ProcessStatus.store(kFailed);
+        m_ProcessStatus.store(kCtrlFailed);
         return 0;
     }
     return 1;
@@ -143,7 +143,7 @@ int TRV_SpaceMonCtrl::StartProcess(int createDefaults, uint32_t inputWorkers, ui
 int TRV_SpaceMonCtrl::StopAll()
 {
     Unlock(__FILE__);
-    m_ProcessStatus.store(kIdle);
+    m_ProcessStatus.store(kCtrlIdle);
     StopInputWorkers();
     StopOutputWorkers();
     ClearQueues();
@@ -153,7 +153,7 @@ int TRV_SpaceMonCtrl::StopAll()
 uint32_t TRV_SpaceMonCtrl::ThreadFunc()
 {
     TRV_Event* stop = GetStopEvent();
-    while (stop->Wait(kLoopWait) != 1) {
+    while (stop->Wait(kCtrlLoopWait) != 1) {
         uint32_t stamp = 0;
         {
             std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
@@ -162,11 +162,11 @@ uint32_t TRV_SpaceMonCtrl::ThreadFunc()
         if (stamp != m_LastMonitorsStatus) {
             m_LastMonitorsStatus = stamp;
             if (!RestartMonitors()) {
-                m_ProcessStatus.store(kFailed);
+                m_ProcessStatus.store(kCtrlFailed);
                 return 1;
             }
         }
-        const uint64_t now = NowSeconds();
+        const uint64_t now = CtrlNowSeconds();
         UpdateMonitors(now);
         ProcessMonitorUpdates(now);
         if (m_OutputQueue.Count() > 0 && m_OutputWorkers.Count() == 0) {
@@ -176,7 +176,7 @@ uint32_t TRV_SpaceMonCtrl::ThreadFunc()
             StopOutputWorkers();
         }
     }
-    m_ProcessStatus.store(kFinished);
+    m_ProcessStatus.store(kCtrlFinished);
     return 0;
 }
 
@@ -246,7 +246,7 @@ int TRV_SpaceMonCtrl::CheckAnalysisCommand(TRV_SpaceMon* monitor)
         return 1;
     }
     uint32_t id = TRV_NO_ID;
-    if (!commands->AddCommand(name.c_str(), kTypeAnalyze, &id, 1)) {
+    if (!commands->AddCommand(name.c_str(), kCtrlTypeAnalyze, &id, 1)) {
         TRV_REPORT(5, "TRV_SpaceMonCtrl::InitMonitors: cannot create analysis command for monitor - %s",
                    monitor->GetName());
         return 0;
@@ -423,10 +423,10 @@ TRV_SpaceMonAction* TRV_SpaceMonCtrl::CheckMonitorActions(TRV_SpaceMon* monitor)
             value = monitor->GetFreeSpacePercent();
             break;
         case TRV_SPACEMON_UNIT_GB:
-            value = static_cast<double>(monitor->GetFreeDiskSpace()) / kGiB;
+            value = static_cast<double>(monitor->GetFreeDiskSpace()) / kCtrlGiB;
             break;
         case TRV_SPACEMON_UNIT_MB:
-            value = static_cast<double>(monitor->GetFreeDiskSpace()) / kMiB;
+            value = static_cast<double>(monitor->GetFreeDiskSpace()) / kCtrlMiB;
             break;
         default:
             TRV_REPORT(5, "TRV_SpaceMonCtrl::CheckMonitorActions: invalid action condition units - %lu",
@@ -627,11 +627,11 @@ int TRV_SpaceMonCtrl::ResumeCommandTask(const char* name, int* handled)
     if (!m_Controller->GetTaskManager()->GetTask(taskId, &task) || !task)
         return 1;
     const uint32_t status = task->GetStatus();
-    if (status == kTaskRunning) {
+    if (status == kCtrlTaskRunning) {
         *handled = 1;
         return 1;
     }
-    if (!IsResumable(status))
+    if (!CtrlIsResumable(status))
         return 1;
     *handled = 1;
     if (!m_Controller->GetTaskManager()->ContinueTask(taskId))
@@ -677,7 +677,7 @@ int TRV_SpaceMonCtrl::ExecuteDefaultCommand(TRV_SpaceMon* monitor, TRV_SpaceMonA
         TRV_Command command(m_UserConfig);
         if (!command.SetName(name.c_str()))
             return 0;
-        command.SetType(kTypeAnalyze);
+        command.SetType(kCtrlTypeAnalyze);
         TRV_SizeOperation settings(m_UserConfig);
         settings.InitDefaultOptions();
         const std::string title = TRV_FormatString("Disk Space Monitor Report - %s", monitor->GetPath());
@@ -691,7 +691,7 @@ int TRV_SpaceMonCtrl::ExecuteDefaultCommand(TRV_SpaceMon* monitor, TRV_SpaceMonA
             if (!rules->AddRule(&factory, kind, &rule, TRV_RULE_APPEND, TRV_RULE_NEXT_ID) || !rule)
                 return 0;
             auto* time = static_cast<TRV_SearchRuleTime*>(rule);
-            time->SetOperator(kOpToday);
+            time->SetOperator(kCtrlOpToday);
             time->SetTime1(0);
             time->SetUnits(TRV_TIME_UNITS_DAYS);
         }

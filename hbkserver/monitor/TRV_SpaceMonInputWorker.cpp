@@ -9,12 +9,12 @@
 
 namespace {
 
-constexpr uint32_t kIdle = 10;
-constexpr uint32_t kRunning = 11;
-constexpr uint32_t kFailed = 0;
-constexpr uint32_t kQueueWait = 100;
+constexpr uint32_t kInputIdle = 10;
+constexpr uint32_t kInputRunning = 11;
+constexpr uint32_t kInputFailed = 0;
+constexpr uint32_t kInputQueueWait = 100;
 
-void ClearFigures(tagTRV_SPACE_MONITOR* record)
+void InputClearFigures(tagTRV_SPACE_MONITOR* record)
 {
     record->TotalSpace = 0;
     record->FreeSpace = 0;
@@ -22,7 +22,7 @@ void ClearFigures(tagTRV_SPACE_MONITOR* record)
     record->ReadOnly = 0;
 }
 
-double ElapsedMs(uint64_t startUs)
+double InputElapsedMs(uint64_t startUs)
 {
     return static_cast<double>(TRV_GetTickCountUs() - startUs) / 1000.0;
 }
@@ -30,7 +30,7 @@ double ElapsedMs(uint64_t startUs)
 }  // namespace
 
 TRV_SpaceMonInputWorker::TRV_SpaceMonInputWorker(TRV_SpaceMonCtrl* controller)
-    : m_Controller(controller), m_ProcessStatus(kIdle)
+    : m_Controller(controller), m_ProcessStatus(kInputIdle)
 {
     SetObjectValid(TRV_ThreadObj::IsObjectValid() && controller ? 1 : 0);
 }
@@ -42,16 +42,16 @@ TRV_SpaceMonInputWorker::~TRV_SpaceMonInputWorker()
 
 int TRV_SpaceMonInputWorker::StartProcess()
 {
-    if (m_ProcessStatus.load() != kIdle) {
+    if (m_ProcessStatus.load() != kInputIdle) {
         TRV_REPORT(5, "TRV_SpaceMonInputWorker::StartProcess: already running.");
         return 0;
     }
-    m_ProcessStatus.store(kRunning);
+    m_ProcessStatus.store(kInputRunning);
     uint32_t error = 0;
     if (!Lock("TRV_SpaceMonInputWorker::StartProcess", &error)) {
         TRV_REPORT(5, "TRV_SpaceMonInputWorker::StartProcess: Cannot start process thread (ERR:%lu)",
                    static_cast<unsigned long>(error));
-        m_ProcessStatus.store(kFailed);
+        m_ProcessStatus.store(kInputFailed);
         return 0;
     }
     return 1;
@@ -60,7 +60,7 @@ int TRV_SpaceMonInputWorker::StartProcess()
 int TRV_SpaceMonInputWorker::StopAll()
 {
     Unlock(__FILE__);
-    m_ProcessStatus.store(kIdle);
+    m_ProcessStatus.store(kInputIdle);
     return 1;
 }
 
@@ -77,9 +77,9 @@ void TRV_SpaceMonInputWorker::MeasureRecord(tagTRV_SPACE_MONITOR* record)
             record->ReadOnly = space.ReadOnly;
         } else {
             state = 0;
-            ClearFigures(record);
+            InputClearFigures(record);
         }
-        record->CheckDuration = ElapsedMs(start);
+        record->CheckDuration = InputElapsedMs(start);
     }
     if (state != 0) {
         const uint64_t start = TRV_GetTickCountUs();
@@ -91,9 +91,9 @@ void TRV_SpaceMonInputWorker::MeasureRecord(tagTRV_SPACE_MONITOR* record)
             state = 1;
         } else {
             state = 0;
-            ClearFigures(record);
+            InputClearFigures(record);
         }
-        record->CheckDuration = ElapsedMs(start);
+        record->CheckDuration = InputElapsedMs(start);
     }
     record->CheckTime = TRV_GetAbsTime() / 10000000ULL;
     // The controller looks at the state of records it does not hold.
@@ -109,7 +109,7 @@ uint32_t TRV_SpaceMonInputWorker::ThreadFunc()
     auto* results = m_Controller->GetResultQueue();
     while (stop->Wait(0) != 1) {
         tagTRV_SPACE_MONITOR* record = nullptr;
-        if (!input->PopItem(&record, kQueueWait) || !record)
+        if (!input->PopItem(&record, kInputQueueWait) || !record)
             continue;
         MeasureRecord(record);
         // A full result queue drops the record: it goes back to idle so

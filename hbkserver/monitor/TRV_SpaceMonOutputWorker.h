@@ -28,6 +28,7 @@ class TRV_SpaceMon;
 class TRV_SpaceMonAction;
 class TRV_SpaceMonCtrl;
 class TRV_SpaceMonOutputTask;
+class TRV_SizeChangeReport;
 class TRV_StringList;
 
 class TRV_SpaceMonOutputWorker : public TRV_ThreadObj {
@@ -47,17 +48,29 @@ public:
     // The summary object "Summary" of the notification (field name, text),
     // two rows named "Free Space:" included.
     int BuildSummary(const TRV_SpaceMon* monitor, const char* hostName, TRV_ConfigObj* summary);
-    // Format 1 gives the text body, every other the HTML body.
-    int BuildNotification(const TRV_ConfigObj* summary, const char* title, const char* trigger, uint32_t format,
-                          uint32_t severity, TRV_StringList* lines);
-    int BuildNotificationText(const TRV_ConfigObj* summary, const char* title, const char* trigger,
-                              uint32_t severity, TRV_StringList* lines);
-    int BuildNotificationHtml(const TRV_ConfigObj* summary, const char* title, const char* trigger,
-                              uint32_t severity, TRV_StringList* lines);
+    // Format 1 gives the text body, every other the HTML body (with the
+    // first 1000 changes of the delta report, when it holds any; the
+    // changes may be null).
+    int BuildNotification(const TRV_ConfigObj* summary, TRV_SizeChangeReport* changes, const char* title,
+                          const char* trigger, uint32_t format, uint32_t severity, TRV_StringList* lines);
+    int BuildNotificationText(const TRV_ConfigObj* summary, TRV_SizeChangeReport* changes, const char* title,
+                              const char* trigger, uint32_t severity, TRV_StringList* lines);
+    int BuildNotificationHtml(const TRV_ConfigObj* summary, TRV_SizeChangeReport* changes, const char* title,
+                              const char* trigger, uint32_t severity, TRV_StringList* lines);
+    // The disk usage delta of the monitor's analysis command: its newest
+    // report against the next older one whose total space differs by at
+    // least AnalyzeDeltaThreshold megabytes. 1 with the changes (none
+    // without two such reports), 0 when a report cannot be loaded (no
+    // mail then), -1 when the comparison fails or is stopped.
+    int BuildDeltaReport(const TRV_SpaceMon* monitor, TRV_SizeChangeReport* changes);
     int AddHtmlHeader(const char* title, TRV_StringList* lines);
     int AddHtmlTailer(TRV_StringList* lines);
     // Runs the user command line and waits for it (terminated on a stop).
     int ExecuteActionCommand(const char* commandLine);
+    // Sends the mail; with changes, the delta report goes along as a PDF
+    // file made in a private temporary directory, removed afterwards.
+    int SendMail(const char* address, const char* subject, const TRV_StringList* body, uint32_t format,
+                 TRV_SizeChangeReport* changes);
     // Waits until the analysis task has ended or is gone; 0 on a stop.
     int WaitForAnalysisTask(uint32_t taskId);
 

@@ -344,6 +344,11 @@ int TRV_HarbrookCtrl::DoStartServer()
         ReportFatal("Cannot start task manager.");
         return 0;
     }
+    // Text extraction: the manager runs while services are configured.
+    m_TikaManager = std::make_unique<TRV_TikaDataClientManager>(m_UserConfig.GetTikaConfig());
+    if (!m_TikaManager->StartProcess())
+        TRV_REPORT(5, "TRV_HarbrookCtrl::DoStartServer: cannot start the Tika client manager");
+    m_TaskManager.SetTikaManager(m_TikaManager.get());
     m_Factory = new TRV_HarbrookFact(&m_Config, &m_UserConfig, &m_MessageLog, this);
     if (!m_Factory->IsObjectValid()) {
         ReportFatal("Cannot create server factory");
@@ -447,6 +452,8 @@ int TRV_HarbrookCtrl::StopAll()
     delete m_Factory;
     m_Factory = nullptr;
     m_TaskManager.StopAll();
+    m_TaskManager.SetTikaManager(nullptr);
+    m_TikaManager.reset();
     // After the tasks: the reports they stored while stopping are queued
     // (and kept) before the uploader goes.
     DoStopReportSender();

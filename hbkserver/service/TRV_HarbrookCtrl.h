@@ -36,6 +36,7 @@
 #include "monitor/TRV_SpaceMonCtrl.h"
 #include "reportstore/TRV_HbkReportManager.h"
 #include "tasks/TRV_BatchCommandList.h"
+#include "manager/TRV_TikaDataClientManager.h"
 #include "tasks/TRV_TaskManager.h"
 #include "threads/TRV_ThreadObj.h"
 
@@ -140,6 +141,9 @@ public:
     TRV_HbkLog* GetMessageLog() { return &m_MessageLog; }
     TRV_HbkReportManager* GetReportManager() { return &m_ReportManager; }
     TRV_TaskManager* GetTaskManager() { return &m_TaskManager; }
+    // The text-extraction client manager of the text rules: made at
+    // start-up, gone at shut-down; null while the server does not run.
+    TRV_TikaDataClientManager* GetTikaManager() const { return m_TikaManager.get(); }
     // CPU, memory and system-disk figures, sampled while the server runs.
     TRV_SystemMonitor* GetSystemMonitor() { return &m_SystemMonitor; }
     TRV_BatchCommandList* GetBatchCommands() { return &m_BatchCommands; }
@@ -186,6 +190,7 @@ private:
     // which refers to it.
     TRV_BatchCommandList m_BatchCommands;
     TRV_TaskManager m_TaskManager;
+    std::unique_ptr<TRV_TikaDataClientManager> m_TikaManager;
     TRV_SystemMonitor m_SystemMonitor;
     TRV_NetShareCtrl m_ShareCtrl{&m_UserConfig.GetLock()};
     int m_Console = 0;

@@ -26,7 +26,7 @@ std::mutex g_DriveLock;
 std::string g_DriveBase = "/mnt/harbrook";
 std::string g_MountProgram = "mount.cifs";
 
-int Fail(uint32_t* error, uint32_t code)
+int DriveFail(uint32_t* error, uint32_t code)
 {
     if (error)
         *error = code;
@@ -171,17 +171,17 @@ int TRV_ConnectNetworkDrive(const char* localName, const char* remoteName, const
     std::string share;
     std::string point;
     if (!TRV_NormalizeShareName(remoteName, &share) || !TRV_GetNetworkDriveMountPoint(localName, share.c_str(), &point))
-        return Fail(error, TRV_ERR_INVALID_PARAM);
+        return DriveFail(error, TRV_ERR_INVALID_PARAM);
     const char* user = userName && *userName ? userName : nullptr;
     const char* secret = password && *password ? password : nullptr;
     if ((user && !IsCredential(user)) || (secret && !IsCredential(secret)))
-        return Fail(error, TRV_ERR_INVALID_PARAM);
+        return DriveFail(error, TRV_ERR_INVALID_PARAM);
     std::string existing;
     if (FindDriveMount(point, &existing))
-        return Fail(error, TRV_ERR_ALREADY_EXISTS);
+        return DriveFail(error, TRV_ERR_ALREADY_EXISTS);
     uint32_t made = 0;
     if (!TRV_CreateDirectory(point.c_str(), &made))
-        return Fail(error, made);
+        return DriveFail(error, made);
 
     // The credentials reach mount.cifs through a file only it reads.
     char tempDir[] = "/tmp/hbk-mount-XXXXXX";
@@ -189,7 +189,7 @@ int TRV_ConnectNetworkDrive(const char* localName, const char* remoteName, const
     std::string credentials;
     if (user || secret) {
         if (!mkdtemp(tempDir))
-            return Fail(error, TRV_TranslateOsError(errno));
+            return DriveFail(error, TRV_TranslateOsError(errno));
         credentials = std::string(tempDir) + "/credentials";
         const mode_t old = umask(077);
         bool written = false;
@@ -205,7 +205,7 @@ int TRV_ConnectNetworkDrive(const char* localName, const char* remoteName, const
         if (!written || chmod(credentials.c_str(), 0600) != 0) {
             unlink(credentials.c_str());
             rmdir(tempDir);
-            return Fail(error, TRV_ERR_CANNOT_CREATE);
+            return DriveFail(error, TRV_ERR_CANNOT_CREATE);
         }
         options = "credentials=" + credentials;
     }
@@ -223,11 +223,11 @@ int TRV_ConnectNetworkDrive(const char* localName, const char* remoteName, const
         rmdir(tempDir);
     }
     if (!ran)
-        return Fail(error, runError);
+        return DriveFail(error, runError);
     if (exitCode != 0) {
         TRV_REPORT(TRV_LEVEL_ERROR, "Cannot mount %s on %s (exit code %d): %s", share.c_str(), point.c_str(),
                    static_cast<int>(exitCode), output.c_str());
-        return Fail(error, TRV_ERR_ACTION_FAILED);
+        return DriveFail(error, TRV_ERR_ACTION_FAILED);
     }
     if (error)
         *error = 0;
@@ -237,15 +237,15 @@ int TRV_ConnectNetworkDrive(const char* localName, const char* remoteName, const
 int TRV_DisconnectNetworkDrive(const char* resourceName, int force, uint32_t* error)
 {
     if (!resourceName || !*resourceName)
-        return Fail(error, TRV_ERR_INVALID_PARAM);
+        return DriveFail(error, TRV_ERR_INVALID_PARAM);
     std::string name = resourceName;
     if (name.size() == 2 && name[1] == ':')
         name.pop_back();
     std::string point;
     if (!FindDriveMount(name, &point))
-        return Fail(error, TRV_ERR_NOT_FOUND);
+        return DriveFail(error, TRV_ERR_NOT_FOUND);
     if (umount2(point.c_str(), force ? MNT_DETACH : 0) != 0)
-        return Fail(error, TRV_TranslateOsError(errno));
+        return DriveFail(error, TRV_TranslateOsError(errno));
     if (error)
         *error = 0;
     return 1;

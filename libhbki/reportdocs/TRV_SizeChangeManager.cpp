@@ -1,6 +1,7 @@
 #include "reportdocs/TRV_SizeChangeManager.h"
 
 #include <cinttypes>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -36,13 +37,13 @@ public:
 
     tagTRV_SIZE_LIST_ITEM* Find(const char* name)
     {
-        const std::string_view key(name ? name : "");
-        if (m_Cursor && key == std::string_view(m_Cursor->Name ? m_Cursor->Name : "")) {
+        if (m_Cursor && strcmp(m_Cursor->Name ? m_Cursor->Name : "", name ? name : "") == 0) {
             tagTRV_SIZE_LIST_ITEM* found = m_Cursor;
             m_Cursor = found->Next;
             ++m_InOrder;
             return found;
         }
+        const std::string_view key(name ? name : "");
         tagTRV_SIZE_LIST_ITEM* found = nullptr;
         if (m_Node->GetItemCount() > kHashFrom) {
             found = Hashed(key);

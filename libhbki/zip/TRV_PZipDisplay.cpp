@@ -50,6 +50,7 @@ int TRV_PZipDisplay::StartProcess(TRV_PZipReport* report, int filterActive, uint
     if (m_FilterActive && filterMode != TRV_PZIP_DISPLAY_OWNER_MODE &&
         (!m_Filter.GetRuleCount() || !m_Filter.Init(m_Config, m_UserConfig, m_Params, nullptr)))
         return 0;
+    m_PassDone.store(0);
     m_ProcessStatus.store(kPZipDisplayRunning);
     uint32_t error = 0;
     if (!Lock("TRV_PZipDisplay::StartProcess", &error)) {
@@ -65,7 +66,10 @@ int TRV_PZipDisplay::StopProcess(int clearFilters)
 {
     if (m_ProcessStatus.load() != kPZipDisplayIdle) {
         Unlock(__FILE__);
-        m_ProcessStatus.store(kPZipDisplayStopped);
+        // A pass cut short by the stop is canceled, one that had ended
+        // stopped.
+        const int running = m_ProcessStatus.load() == kPZipDisplayRunning;
+        m_ProcessStatus.store(running && !m_PassDone.load() ? TRV_STATUS_CANCELED : kPZipDisplayStopped);
         ClearAll(clearFilters);
     }
     return 1;
@@ -147,10 +151,17 @@ uint32_t TRV_PZipDisplay::ThreadFunc()
             m_CompressedSpace.fetch_add(entry->CompressedSize);
             m_SavedSpace.fetch_add(entry->SavedSize);
         }
+        // The pass is over before its last count shows, so that a window
+        // that saw every entry counted stops a finished pass.
+        const bool last = !node->m_Next || m_SubmittedFiles.load() >= m_MaxDisplay;
+        if (last)
+            m_PassDone.store(1);
         m_ReadyResults.fetch_add(1);
-        if (m_SubmittedFiles.load() >= m_MaxDisplay)
+        if (last)
             break;
     }
+    if (!m_Report || !m_Report->GetFileCount())
+        m_PassDone.store(1);
     return 1;
 }
 

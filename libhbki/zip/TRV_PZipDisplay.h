@@ -5,7 +5,8 @@
 // names - marks each tested entry's FilterMatch, and pushes the kept ones
 // into the display queue, summing their file, compressed and saved sizes
 // for the window's status line. A pass ends at the end of the list, after
-// the maximum display results, or on a stop.
+// the maximum display results, or on a stop: StopProcess leaves a pass it
+// cut short canceled (17), one that had ended stopped (1).
 //
 // The entries stay the report's: the queue holds pointers only. Threads:
 // the pass writes the queue and the counters; the window's thread takes
@@ -78,6 +79,7 @@ private:
     std::atomic<uint32_t> m_ProcessStatus{10};
     TRV_PZipReport* m_Report = nullptr;
     TRV_DataQueue<tagTRV_PZIP_FILE*> m_Queue;
+    std::atomic<int> m_PassDone{0};
     std::atomic<uint32_t> m_ReadyResults{0};
     uint32_t m_MaxDisplay = TRV_PZIP_DISPLAY_MAX;
     std::atomic<uint32_t> m_SubmittedFiles{0};

@@ -145,11 +145,16 @@ TRV_TikaConfigHbk* TRV_TikaConfigHbk::Clone() const
 
 int TRV_TikaConfigHbk::MatchExtension(const char* extension) const
 {
-    if (!extension || !*extension)
+    return MatchExtensionList(m_FileExtensions, extension);
+}
+
+int TRV_TikaConfigHbk::MatchExtensionList(const char* extensions, const char* extension)
+{
+    if (!extensions || !extension || !*extension)
         return 0;
     uint32_t position = 0;
     char token[TRV_MAX_NAME];
-    while (TRV_GetToken1(m_FileExtensions, &position, token, sizeof(token))) {
+    while (TRV_GetToken1(extensions, &position, token, sizeof(token))) {
         if (TRV_StrCompareNoCase(token, extension))
             return 1;
     }

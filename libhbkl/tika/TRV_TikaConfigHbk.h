@@ -58,6 +58,8 @@ public:
     // go to text extraction: it is one of the blank-separated
     // FileExtensions.
     int MatchExtension(const char* extension) const;
+    // The same test against another blank-separated list (a service's own).
+    static int MatchExtensionList(const char* extensions, const char* extension);
 
     // "Disabled", "Enabled", "Optional"; "Error" for another value.
     const char* GetModeDescr() const;

@@ -62,7 +62,7 @@ TEST_F(SpaceMonOutputTest, TextBody)
     ASSERT_EQ(m_Worker.BuildSummary(&m_Monitor, "HOST", &summary), 1);
     ASSERT_EQ(summary.GetFieldCount(), 9u);
     TRV_StringList lines;
-    ASSERT_EQ(m_Worker.BuildNotification(&summary, "HOST - M Notification", "Free Space Below 30%", 1, 4, &lines), 1);
+    ASSERT_EQ(m_Worker.BuildNotification(&summary, nullptr, "HOST - M Notification", "Free Space Below 30%", 1, 4, &lines), 1);
     const std::string text = JoinLines(lines);
     EXPECT_EQ(text.rfind("HOST - M Notification\n\nFree Space Below 30%\n\nDate: ", 0), 0u) << text;
     EXPECT_NE(text.find("\nHost Name: HOST\n"), std::string::npos);
@@ -82,7 +82,7 @@ TEST_F(SpaceMonOutputTest, HtmlBodyEscapesAndMarksSeverity)
     for (uint32_t severity : {5u, 4u, 1u}) {
         SCOPED_TRACE(severity);
         TRV_StringList lines;
-        ASSERT_EQ(m_Worker.BuildNotification(&summary, "T <i>", "Free Space Below 30% & <now>", 0, severity, &lines),
+        ASSERT_EQ(m_Worker.BuildNotification(&summary, nullptr, "T <i>", "Free Space Below 30% & <now>", 0, severity, &lines),
                   1);
         const std::string html = JoinLines(lines);
         EXPECT_EQ(html.find("<script>"), std::string::npos);
@@ -102,7 +102,7 @@ TEST_F(SpaceMonOutputTest, HtmlBodyEscapesAndMarksSeverity)
     TRV_ConfigObj one("Summary", nullptr);
     one.AddField("Date:", "2026-12-18", 0);
     TRV_StringList lines;
-    ASSERT_EQ(m_Worker.BuildNotificationHtml(&one, "T", "x", 4, &lines), 1);
+    ASSERT_EQ(m_Worker.BuildNotificationHtml(&one, nullptr, "T", "x", 4, &lines), 1);
     const std::string html = JoinLines(lines);
     EXPECT_NE(html.find("<tr><td style='padding-top: 10px;'>Date:</td>"), std::string::npos);
     EXPECT_EQ(html.find("padding-bottom: 10px;'>"), std::string::npos);

@@ -17,6 +17,7 @@
 #include "support/ReportCapture.h"
 #include "support/SqlTestSupport.h"
 #include "support/TempDir.h"
+#include "threads/TRV_Event.h"
 
 namespace {
 
@@ -29,10 +30,18 @@ class LocalExportCtrl : public TRV_ExportCtrl {
 public:
     LocalExportCtrl() : TRV_ExportCtrl(nullptr, nullptr, nullptr, nullptr) {}
     std::map<uint32_t, std::vector<DocFile>> Files;
+    // A download that lasts until the controller is stopped.
+    bool Slow = false;
+    TRV_Event Loading{1, 0};
 
 protected:
     int LoadReport(TRV_HbkReportInfo* info, uint32_t level, TRV_SizeReport* report) override
     {
+        if (Slow) {
+            Loading.Set();
+            GetStopEvent()->Wait(10000);
+            return 0;
+        }
         if (level == 0)
             return TRV_ExportCtrl::LoadReport(info, level, report);
         auto found = Files.find(info->GetReportId());
@@ -175,6 +184,22 @@ TEST(ExportCtrl, DirectoryRowsTwoLevelsDownAndAMissingDirectoryFails)
     EXPECT_EQ(ctrl.StartProcess(&records.List, 2, &failing), 1);  // reusable after a failure
     while (ctrl.GetProcessStatus() == 11)
         ctrl.Wait(10);
+}
+
+TEST(ExportCtrl, AStoppedRunEndsCanceledAndTheControllerStartsAgain)
+{
+    ExportRecords records({{1, kPrimary, "alpha", "in", "A", 5, 0, 0}});
+    LocalExportCtrl ctrl;
+    ctrl.Slow = true;
+    TRV_ExportData data;
+    ASSERT_EQ(ctrl.StartProcess(&records.List, 1, &data), 1);
+    ASSERT_EQ(ctrl.Loading.Wait(10000), 1u);
+    EXPECT_EQ(ctrl.StopAll(), 1);
+    EXPECT_EQ(ctrl.GetProcessStatus(), 17u);
+    ctrl.Slow = false;
+    ctrl.Files[1] = {{"/srv/a", "f", 1}};
+    EXPECT_EQ(RunExport(&ctrl, &records, 1, &data), 1u);
+    EXPECT_EQ(data.Count(), 1u);
 }
 
 class ExportCtrlSqlTest : public SqlReportTest {};

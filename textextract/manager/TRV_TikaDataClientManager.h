@@ -1,0 +1,139 @@
+// TRV_TikaDataClientManager: the client side of text extraction inside the
+// server. It keeps data clients connected to the extraction servers of the
+// configured services, lends one to a caller that wants a document's text
+// (GetClient) and takes it back (ReleaseClient). No network work happens on
+// a caller's thread: three workers (TRV_TikaClientWorker) match queued
+// requests with free clients, take released clients back, and connect,
+// check and disconnect services; callers and workers meet only through
+// three bounded queues and each request's ready event.
+//
+// A service is reached on its data ports DataPort .. DataPort+NumOfServers-1
+// of its host: one data client per port. Services not connected are tried
+// again about every three seconds, connected ones checked every second.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+
+#include "containers/TRV_FastDataQueue.h"
+#include "manager/TRV_TikaClientWorker.h"
+#include "pool/TRV_TikaClientList.h"
+#include "pool/TRV_TikaRequestList.h"
+#include "settings/TRV_TikaServiceList.h"
+#include "tika/TRV_TikaClientManager.h"
+
+class TRV_ConfigObj;
+class TRV_TikaClientRequest;
+class TRV_TikaDataClient;
+class TRV_TikaServiceRequest;
+
+constexpr uint32_t TRV_TIKA_QUEUE_SIZE = 64;
+constexpr uint32_t TRV_TIKA_CONNECT_TIMEOUT = 1000;
+
+class TRV_TikaDataClientManager : public TRV_TikaClientManager {
+public:
+    // The settings stay the caller's and must outlive the manager; the
+    // services are read from them at start and by UpdateConfig.
+    explicit TRV_TikaDataClientManager(TRV_TikaConfigHbk* config);
+    ~TRV_TikaDataClientManager() override;
+    TRV_TikaDataClientManager(const TRV_TikaDataClientManager&) = delete;
+    TRV_TikaDataClientManager& operator=(const TRV_TikaDataClientManager&) = delete;
+
+    // ---- lifecycle
+    int StartProcess();
+    int StopAll();
+    int InitServiceList();
+    // Reads the services of the settings again and queues an update of
+    // each.
+    int UpdateConfig(uint32_t* error);
+    int ClearAll();
+
+    // ---- borrowers
+    TRV_TikaConfigHbk* GetTikaConfig() override { return m_Config; }
+    int GetClient(const char* extension, const char* poolName, TRV_Event* abortEvent, TRV_TikaClient** client,
+                  uint32_t* error) override;
+    int ReleaseClient(TRV_TikaClient* client, int success, uint32_t error) override;
+
+    // ---- service operations, queued for the service worker
+    int ConnectService(uint32_t serviceId, uint32_t* error);
+    int UpdateService(uint32_t serviceId);
+    int DisconnectService(uint32_t serviceId);
+    int RestartServers(uint32_t serviceId);
+    int DeleteService(uint32_t serviceId);
+    int ConnectClient(uint32_t serviceId, uint16_t port, uint32_t* error);
+    int DeleteClient(uint32_t clientId);
+
+    // ---- status
+    int GetStatus(TRV_ConfigObj* object);
+    int GetClients(TRV_ConfigObj* object) { return m_AllClients.GetStatus(object); }
+    int GetRequests(TRV_ConfigObj* object) { return m_Pending.GetStatus(object); }
+    // A copy of the services with their status fields.
+    int GetServices(TRV_TikaServiceList* services);
+    static int IsTikaError(uint32_t code) { return code >= 100185 && code <= 100190 ? 1 : 0; }
+
+    TRV_FastDataQueue<TRV_TikaDataClient*>* GetClientQueue() { return &m_ClientQueue; }
+    TRV_FastDataQueue<TRV_TikaClientRequest*>* GetRequestQueue() { return &m_RequestQueue; }
+    TRV_FastDataQueue<TRV_TikaServiceRequest*>* GetServiceQueue() { return &m_ServiceQueue; }
+    uint32_t GetProcessStatus() const { return m_ProcessStatus.load(); }
+    uint32_t GetStatusCode() const { return m_StatusCode; }
+    uint32_t GetPendingRequestCount() { return m_Pending.GetRequestCount(); }
+    uint32_t GetReadyClientCount() { return m_ReadyClients.GetNumOfClients(); }
+    uint32_t GetTotalErrors() const { return m_TotalErrors; }
+    uint32_t GetTotalFiles() const { return m_TotalFiles; }
+    uint64_t GetSentData() const { return m_SentData; }
+    uint64_t GetRecvData() const { return m_RecvData; }
+
+    // ---- work steps of the workers
+    int DoProcessClientRequest(TRV_TikaClientRequest* request);
+    int DoProcessPendingRequests();
+    int DoProcessClientRelease(TRV_TikaDataClient* client);
+    int DoDeleteClient(TRV_TikaDataClient* client);
+    int DoDeleteClient(uint32_t clientId);
+    int BuildServiceList(const char* extension, const char* poolName, TRV_List<uint32_t>* list);
+    int DoServiceRequest(TRV_TikaServiceRequest* request);
+    int DoConnectService(uint32_t serviceId, uint32_t* error);
+    int DoUpdateService(uint32_t serviceId, uint32_t* error);
+    int DoDisconnectService(uint32_t serviceId, uint32_t* error);
+    int DoDeleteService(uint32_t serviceId, uint32_t* error);
+    int DoConnectClient(uint32_t serviceId, uint16_t port, uint32_t* error);
+    int DoDeleteTikaClients(uint32_t serviceId);
+    int DoCheckConnectedServices(uint32_t* error);
+    int DoCheckDisconnectedServices(uint32_t* error);
+
+private:
+    int QueueServiceRequest(const char* name, uint32_t opCode, uint32_t serviceId, uint16_t port, uint32_t clientId,
+                            int checkId, uint32_t* error);
+    // Hands the client to the request, or takes both back when the waiter
+    // gave up meanwhile.
+    void AssignClient(TRV_TikaClientRequest* request, TRV_TikaDataClient* client);
+    void FailRequest(TRV_TikaClientRequest* request, uint32_t code);
+    int HasClientOnPort(uint32_t serviceId, uint16_t port);
+    // Connects the service's missing data clients; the number connected.
+    uint32_t ConnectMissingClients(TRV_TikaService* service);
+
+    TRV_TikaConfigHbk* m_Config;
+    // The configured services, read by the request worker and changed by
+    // the service worker, and the client lists' walks and changes: always
+    // under m_ServiceLock, so that a client is never deleted while another
+    // worker hands it out.
+    TRV_TikaServiceList m_Services;
+    std::recursive_mutex m_ServiceLock;
+    TRV_TikaClientWorker m_ServiceWorker{this, TRV_TIKA_WORKER_SERVICES};
+    TRV_TikaClientWorker m_RequestWorker{this, TRV_TIKA_WORKER_REQUESTS};
+    TRV_TikaClientWorker m_ClientWorker{this, TRV_TIKA_WORKER_CLIENTS};
+    TRV_TikaClientList m_AllClients;
+    TRV_TikaClientList m_ReadyClients;
+    TRV_TikaRequestList m_Pending;
+    TRV_FastDataQueue<TRV_TikaDataClient*> m_ClientQueue{TRV_TIKA_QUEUE_SIZE};
+    TRV_FastDataQueue<TRV_TikaClientRequest*> m_RequestQueue;
+    TRV_FastDataQueue<TRV_TikaServiceRequest*> m_ServiceQueue{TRV_TIKA_QUEUE_SIZE};
+    std::atomic<uint32_t> m_ProcessStatus{10};
+    uint32_t m_StatusCode = 0;
+    uint32_t m_ConnectTimeout = TRV_TIKA_CONNECT_TIMEOUT;
+    uint32_t m_NextClientId = 1;
+    uint32_t m_TotalErrors = 0;
+    uint32_t m_TotalFiles = 0;
+    uint64_t m_SentData = 0;
+    uint64_t m_RecvData = 0;
+};
