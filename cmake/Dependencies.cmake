@@ -11,9 +11,10 @@ find_library(HBK_ACL_LIB acl REQUIRED)
 pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
 pkg_check_modules(XLSXWRITER REQUIRED IMPORTED_TARGET xlsxwriter)
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
+pkg_check_modules(MICROHTTPD REQUIRED IMPORTED_TARGET libmicrohttpd)
 find_library(HBK_HPDF_LIB hpdf REQUIRED)
 find_path(HBK_HPDF_INCLUDE hpdf.h REQUIRED)
 
 set(HBK_BASE_PRIVATE_LIBS
   OpenSSL::SSL OpenSSL::Crypto ZLIB::ZLIB pugixml::pugixml nlohmann_json::nlohmann_json ODBC::ODBC PkgConfig::PCRE2 ${HBK_ACL_LIB}
-  PkgConfig::MINIZIP PkgConfig::XLSXWRITER PkgConfig::CURL ${HBK_HPDF_LIB})
+  PkgConfig::MINIZIP PkgConfig::XLSXWRITER PkgConfig::CURL PkgConfig::MICROHTTPD ${HBK_HPDF_LIB})

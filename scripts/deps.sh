@@ -8,7 +8,7 @@ packages=(
   unixodbc unixodbc-dev libsqliteodbc sqlite3 libsqlite3-dev
   postgresql odbc-postgresql
   libxml2-utils acl
-  libhpdf-dev fonts-dejavu-core libxlsxwriter-dev libminizip-dev libcurl4-openssl-dev
+  libhpdf-dev fonts-dejavu-core libxlsxwriter-dev libminizip-dev libcurl4-openssl-dev libmicrohttpd-dev
   poppler-utils python3-openpyxl python3-aiosmtpd unzip
   openjdk-17-jdk-headless
   systemd

@@ -79,6 +79,8 @@ constexpr uint32_t kScanDups = 54;
 constexpr uint32_t kHash = 5;
 constexpr uint32_t kDelete = 9;
 constexpr uint32_t kCompare = 46;
+constexpr uint32_t kScopy = 35;
+constexpr uint32_t kSsync = 37;
 constexpr uint32_t kCompress = 52;
 constexpr uint32_t kServerExecute = 109;
 
@@ -345,6 +347,42 @@ const std::vector<OptionEntry>& OptionEntries()
           "\tany other is reported as an error for each file.\n\n",
           "-reset <Attribute Names>\n\n",
           "\tThe attributes to switch off, in the same form.\n\n"}},
+        {0, {kScopy}, {}, Fill::None,
+         {"-dir <Dir 1> [ ... <Dir X> ]\n\n",
+          "\tThe directories to copy, each under its own name in the destination.\n\n",
+          "-file <File 1> [ ... <File X> ]\n\n",
+          "\tThe files to copy into the destination directory.\n\n",
+          "-overwrite_mode <OverwriteMode>\n\n",
+          "\tWhat to do with a file that exists at the destination: overwrite,\n",
+          "\tskip, new (a name of its own) or if-newer.\n\n",
+          "-time\n\n",
+          "\tKeeps the files' modification times (they are always kept).\n\n"}},
+        {0, {kScopy, kSsync}, {}, Fill::None,
+         {"-server <Harbrook Server>\n\n",
+          "\tThe host name of the destination Harbrook server.\n\n",
+          "-port <Port>\n\n",
+          "\tIts control port (8094 by default).\n\n",
+          "-user <User Name>\n\n",
+          "\tThe account on the destination server (the utility's server account\n",
+          "\tby default). It needs the \"Manage Configuration\" permission, and the\n",
+          "\tserver's option \"Enable Server-To-Server File Transfers\" must be on.\n\n",
+          "-password <Password | ->\n\n",
+          "\tIts password; \"-\" reads it without echo. Without this option the\n",
+          "\tpassword comes from $HARBROOK_SERVER_PASSWORD. A password given on the\n",
+          "\tcommand line is visible to other users in the process list.\n\n",
+          "-attr\n\n",
+          "\tKeeps the files' permission bits (they are always kept).\n\n",
+          "-verify\n\n",
+          "\tThe server keeps each file only when all of it arrived.\n\n",
+          "-compress\n\n",
+          "-encrypt\n\n",
+          "\tAccepted for saved commands: the transfer always runs over TLS.\n\n",
+          "-test\n\n",
+          "\tAfterwards compares the source with the destination as this computer\n",
+          "\tsees it (a destination on this computer).\n\n"}},
+        {0, {kSsync}, {}, Fill::None,
+         {"-preview\n\n",
+          "\tLists the actions without carrying any out.\n\n"}},
         {0, {kCompress}, {}, Fill::None,
          {"-dest_mode <0 | 1 | 2 | 3 | 4>\n\n",
           "\tHow files are grouped into archives: 0 one archive (the destination\n",

@@ -51,8 +51,9 @@ const char* Plural(uint64_t count)
     return count == 1 ? "" : "s";
 }
 
-// A password read from the terminal without echo.
-std::string PromptPassword()
+}  // namespace
+
+std::string TRV_HbkServerRunner::PromptPassword()
 {
     std::string password;
     if (!isatty(STDIN_FILENO))
@@ -74,6 +75,8 @@ std::string PromptPassword()
     fprintf(stderr, "\n");
     return password;
 }
+
+namespace {
 
 // The fields of an object, one "name: value" line each, children indented.
 void ShowObject(const TRV_ConfigObj* object, int depth)
@@ -175,7 +178,7 @@ int TRV_HbkServerRunner::ConnectToServer(std::unique_ptr<TRV_HarbrookInterface>*
         user = TRV_HBK_DEFAULT_ACCOUNT_NAME;
     std::string password = m_Tool->GetOption("password", kTextSize);
     if (password == "-") {
-        password = PromptPassword();
+        password = TRV_HbkServerRunner::PromptPassword();
     } else if (password.empty()) {
         const char* fromEnvironment = getenv("HARBROOK_SERVER_PASSWORD");
         password = fromEnvironment && *fromEnvironment ? fromEnvironment : TRV_HBK_DEFAULT_ACCOUNT_PASSWORD;
@@ -994,7 +997,7 @@ int TRV_HbkServerRunner::CmdMapNetworkShare()
     const std::string user = m_Tool->GetOption("share_user", kTextSize);
     std::string password = m_Tool->GetOption("share_password", kTextSize);
     if (password == "-")
-        password = PromptPassword();
+        password = TRV_HbkServerRunner::PromptPassword();
     std::unique_ptr<TRV_HarbrookInterface> server;
     if (!ConnectToServer(&server))
         return 0;
@@ -1039,7 +1042,7 @@ int TRV_HbkServerRunner::CmdAddUser()
     }
     std::string password = m_Tool->GetOption("user_password", kTextSize);
     if (password == "-")
-        password = PromptPassword();
+        password = TRV_HbkServerRunner::PromptPassword();
     if (password.empty()) {
         const char* fromEnvironment = getenv("HARBROOK_USER_PASSWORD");
         password = fromEnvironment ? fromEnvironment : "";

@@ -30,6 +30,9 @@ class TRV_HbkServerRunner {
 public:
     explicit TRV_HbkServerRunner(TRV_HbkTool* tool) : m_Tool(tool) {}
 
+    // A password read from the terminal without echo ("" without one).
+    static std::string PromptPassword();
+
     // Runs the server command of that name; 1 or 0.
     int Run(const char* command);
 

@@ -14,7 +14,9 @@
 #include "runners/TRV_HbkMonRunner.h"
 #include "runners/TRV_HbkOrganizeRunner.h"
 #include "runners/TRV_HbkReportOutput.h"
+#include "runners/TRV_HbkRtsRunner.h"
 #include "runners/TRV_HbkSearchRunner.h"
+#include "runners/TRV_HbkSecureRunner.h"
 #include "runners/TRV_HbkServerReportRunner.h"
 #include "runners/TRV_HbkServerRunner.h"
 #include "runners/TRV_HbkServerTaskRunner.h"
@@ -29,6 +31,31 @@ namespace {
 using T = TRV_HbkTool;
 
 // The command-file loaders.
+int LoadScopy(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* command)
+{
+    return TRV_HbkSecureRunner(tool).ExecuteScopyCommand(context, command);
+}
+
+int LoadSsync(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* command)
+{
+    return TRV_HbkSecureRunner(tool).ExecuteSsyncCommand(context, command);
+}
+
+int RunScopy(TRV_HbkTool* tool)
+{
+    return TRV_HbkSecureRunner(tool).CmdScopy();
+}
+
+int RunSsync(TRV_HbkTool* tool)
+{
+    return TRV_HbkSecureRunner(tool).CmdSsync();
+}
+
+int RunRtsync(TRV_HbkTool* tool)
+{
+    return TRV_HbkRtsRunner(tool).CmdRtsync();
+}
+
 int LoadSpaceAnalysis(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* command)
 {
     return TRV_HbkSpaceRunner(tool).LoadSpaceAnalysisCommand(context, command);
@@ -187,9 +214,12 @@ constexpr TRV_HbkCommandSpec kRows[] = {
      .Load = LoadDuplicates, .Texts = &TRV_HbkDupRunner::kReportTexts, .Syntax = S1, .Usage = INPUTS | 0x21F},
     {.Name = "attributes", .CliId = 33, .SavedType = 17, .Flags = NETWORK, .Handler = &T::CmdAttributes,
      .Load = LoadAttributes, .Syntax = S1, .Usage = INPUTS | 0x21A},
-    {.Name = "scopy", .CliId = 35, .SavedType = 18, .Flags = ENGINE,
-     .Syntax = S4 " -server <Harbrook Server> -dest <Destination Directory>", .Usage = OPTIONS | 0x218},
-    {.Name = "ssync", .CliId = 37, .SavedType = 19, .Flags = ENGINE | NO_INPUTS},
+    {.Name = "scopy", .CliId = 35, .SavedType = 18, .Run = RunScopy, .Load = LoadScopy,
+     .Syntax = S4 " -server <Harbrook Server> -dest <Destination Directory>",
+     .Usage = OPTIONS | TRV_HBK_USAGE_DEST | 0x218},
+    {.Name = "ssync", .CliId = 37, .SavedType = 19, .Flags = NO_INPUTS, .Run = RunSsync, .Load = LoadSsync,
+     .Syntax = "-source <Source Directory> -server <Harbrook Server> -dest <Destination Directory>",
+     .Usage = SOURCE_DEST | 0xA18},
     {.Name = "ssync_test", .CliId = 38, .Flags = SELF_TEST},
     {.Name = "hash", .CliId = 5, .SavedType = 5, .Handler = &T::CmdHash, .Load = LoadHash,
      .Texts = &TRV_HbkHashRunner::kReportTexts, .Syntax = S1, .Usage = INPUTS | 0x1F},
@@ -247,7 +277,8 @@ constexpr TRV_HbkCommandSpec kRows[] = {
      .Load = LoadCompare, .Texts = &TRV_HbkCompareRunner::kReportTexts,
      .Syntax = "-source <Source Directory> -dest <Destination Directory>", .Usage = SOURCE_DEST | 0x211},
     {.Name = "compare_test", .CliId = 47, .Flags = SELF_TEST},
-    {.Name = "rtsync", .CliId = 48, .SavedType = 23, .Flags = ENGINE | NO_INPUTS},
+    {.Name = "rtsync", .CliId = 48, .SavedType = 23, .Flags = NO_INPUTS, .Run = RunRtsync,
+     .Syntax = "-source <Source Directory> -dest <Destination Directory>", .Usage = SOURCE_DEST},
     {.Name = "compress", .CliId = 52, .SavedType = 25, .Handler = &T::CmdCompress, .Load = LoadCompress,
      .Syntax = S1 " -dest <Destination File or Directory>", .Usage = INPUTS_DEST | 0x218},
     {.Name = "scan_dups", .CliId = 54, .Handler = &T::CmdSignatureScan, .Syntax = S1 " -data <Data Directory>",

@@ -512,11 +512,24 @@ int TRV_HarbrookAgent::UpdateTasksStatus()
 
 int TRV_HarbrookAgent::EnableFileTransfers(const char*, uint32_t* status)
 {
+    // The claimed host name proves nothing: the grant goes by the logged-in
+    // user's permission and the server's own setting.
     if (!Allow(TRV_HBK_PERM_MANAGE_CONFIG))
         return 0;
-    std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
-    const char* value = m_UserConfig->GetAdvancedOptions()->GetField("Enable Server-To-Server File Transfers");
-    *status = value && strtoul(value, nullptr, 10) != 0 ? 1 : 0;
+    {
+        std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
+        const char* value = m_UserConfig->GetAdvancedOptions()->GetField("Enable Server-To-Server File Transfers");
+        *status = value && strtoul(value, nullptr, 10) != 0 ? 1 : 0;
+    }
+    if (*status != 1 || !m_Connection)
+        return 1;
+    // The connection's file operations may then reach the directory trees
+    // this server serves (its disks and its saved commands' inputs), and
+    // nothing else.
+    for (const std::string& root : GetBrowsableRoots())
+        m_Connection->AddTransferRoot(root.c_str());
+    TRV_REPORT(3, "File transfers enabled for %s (%u directory trees)", m_ClientUserName.c_str(),
+               m_Connection->GetTransferRootCount());
     return 1;
 }
 
@@ -3479,20 +3492,16 @@ int TRV_HarbrookAgent::SetProductSwitch(void (TRV_HbkConfig::*setter)(int32_t), 
     return 1;
 }
 
-int TRV_HarbrookAgent::IsBrowsablePath(const char* path, std::string* canonical)
+std::vector<std::string> TRV_HarbrookAgent::GetBrowsableRoots()
 {
-    char resolved[4096] = {};
-    uint32_t error = 0;
-    if (!path || !path[0] || !TRV_GetCanonicalPath(path, resolved, sizeof(resolved), &error))
-        return 0;
-    std::vector<std::string> roots;
+    std::vector<std::string> names;
     {
         std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
         // The disks of the configuration and the inputs of the saved
         // commands are what clients may look into.
         TRV_DiskList* disks = m_UserConfig->GetDiskList();
         for (auto* node = disks->GetHead(); node; node = node->m_Next)
-            roots.emplace_back(node->m_Name ? node->m_Name : "");
+            names.emplace_back(node->m_Name ? node->m_Name : "");
         TRV_CommandList* commands = m_UserConfig->GetCommandList();
         for (auto* node = commands->GetHead(); node; node = node->m_Next) {
             TRV_Command command(m_UserConfig);
@@ -3501,14 +3510,27 @@ int TRV_HarbrookAgent::IsBrowsablePath(const char* path, std::string* canonical)
             TRV_List<uint32_t> dirs, files;
             command.GetInputs(&dirs, &files);
             for (auto* dir = dirs.GetHead(); dir; dir = dir->m_Next)
-                roots.emplace_back(dir->m_Name ? dir->m_Name : "");
+                names.emplace_back(dir->m_Name ? dir->m_Name : "");
         }
     }
-    for (const std::string& root : roots) {
-        char rootResolved[4096] = {};
-        if (root.empty() || !TRV_GetCanonicalPath(root.c_str(), rootResolved, sizeof(rootResolved), &error))
-            continue;
-        if (TRV_IsPathInside(resolved, rootResolved)) {
+    std::vector<std::string> roots;
+    for (const std::string& name : names) {
+        char resolved[4096] = {};
+        uint32_t error = 0;
+        if (!name.empty() && TRV_GetCanonicalPath(name.c_str(), resolved, sizeof(resolved), &error))
+            roots.emplace_back(resolved);
+    }
+    return roots;
+}
+
+int TRV_HarbrookAgent::IsBrowsablePath(const char* path, std::string* canonical)
+{
+    char resolved[4096] = {};
+    uint32_t error = 0;
+    if (!path || !path[0] || !TRV_GetCanonicalPath(path, resolved, sizeof(resolved), &error))
+        return 0;
+    for (const std::string& root : GetBrowsableRoots()) {
+        if (TRV_IsPathInside(resolved, root.c_str())) {
             *canonical = resolved;
             return 1;
         }

@@ -25,6 +25,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "digest/TRV_LoginVerifier.h"
 #include "remote/TRV_HarbrookVirtual.h"
@@ -288,6 +289,9 @@ private:
     int DeleteCommandEntry(const TRV_CommandInfo& info);
     // 1 when the path lies inside one of the directories a client may list.
     int IsBrowsablePath(const char* path, std::string* canonical);
+    // The canonical directories clients may look into and, with file
+    // transfers enabled, transfer files in.
+    std::vector<std::string> GetBrowsableRoots();
     // The permission bits of the client (all for the server account).
     uint32_t GetClientPermissions();
     // Sets one switch of the product configuration and saves it.

@@ -26,6 +26,7 @@
 #include "remote/TRV_HarbrookServer.h"
 #include "rules/TRV_SearchRuleList.h"
 #include "service/TRV_ServerActionCtrl.h"
+#include "web/TRV_HbkWebSrv.h"
 #include "settings/TRV_AttrOperation.h"
 #include "settings/TRV_ClsOperation.h"
 #include "settings/TRV_CmpOperation.h"
@@ -371,7 +372,9 @@ int TRV_HarbrookCtrl::DoStartServer()
     TRV_REPORT(3, TRV_MSG_CTRL_STARTED, m_Config.GetProductName(), TRV_HBK_PRODUCT_VERSION, m_HostName,
                static_cast<long>(m_CmdServer->GetPort()));
 
-    if (m_UserConfig.GetEnableWebServer())
+    // The web interface runs when the user configuration enables it or the
+    // command line names its port.
+    if (m_UserConfig.GetEnableWebServer() || m_Params.IsFieldExists("web_server_port"))
         StartWebServer();
     {
         std::lock_guard<std::mutex> guard(m_UserConfig.GetLock());
@@ -397,14 +400,23 @@ int TRV_HarbrookCtrl::StartWebServer()
 {
     const uint16_t port = PortOption("web_server_port", m_UserConfig.GetWebServerPort());
     StopWebServer();
-    // This build carries no web interface.
-    TRV_REPORT(5, "Cannot start %s web server on port - %lu", m_Config.GetProductName(),
-               static_cast<unsigned long>(port));
+    auto server = std::make_unique<TRV_HbkWebSrv>(this);
+    uint32_t error = 0;
+    if (!server->IsObjectValid() || !server->RegisterPages() || !server->Start(port, &error)) {
+        TRV_REPORT(5, "Cannot start %s web server on port - %lu", m_Config.GetProductName(),
+                   static_cast<unsigned long>(port));
+        return 1;
+    }
+    const std::string& bind = server->GetWebSettings().BindAddress;
+    TRV_REPORT(3, "%s Web Interface Started on - %s:%ld", m_Config.GetProductName(),
+               bind.empty() || bind == "*" ? m_HostName : bind.c_str(), static_cast<long>(server->GetPort()));
+    m_WebServer = std::move(server);
     return 1;
 }
 
 int TRV_HarbrookCtrl::StopWebServer()
 {
+    m_WebServer.reset();
     return 1;
 }
 
@@ -493,6 +505,8 @@ int TRV_HarbrookCtrl::Run()
                 if (GetStopEvent() && GetStopEvent()->Wait(1000) == 1)
                     break;
                 StopAll();
+                if (!m_UserConfig.SaveConfig())
+                    TRV_REPORT(5, "Cannot save the user configuration - %s", m_UserConfig.GetConfigFileName());
                 if (!DoStartServer()) {
                     StopAll();
                     return 0;

@@ -44,6 +44,7 @@ class TRV_ActionCtrl;
 class TRV_Command;
 class TRV_HarbrookFact;
 class TRV_HarbrookServer;
+class TRV_HbkWebSrv;
 class TRV_SearchRuleList;
 class TRV_TaskRef;
 
@@ -82,8 +83,9 @@ public:
     int Run();
     int DoStartServer();
     int StopAll();
-    // Web interface: this build has none, so a start reports that it cannot
-    // start on its port; both give 1.
+    // The web interface: a start replaces a running one and listens on the
+    // web port ("web_server_port" overrides the user configuration's); a
+    // failure is reported and the server runs on without it. Both give 1.
     int StartWebServer();
     int StopWebServer();
 
@@ -158,6 +160,8 @@ public:
     TRV_SpaceMonCtrl* GetSpaceMonitor() const { return m_SpaceMonitor.get(); }
     TRV_HarbrookFact* GetFactory() const { return m_Factory; }
     TRV_HarbrookServer* GetCmdServer() const { return m_CmdServer; }
+    // The web interface while it runs, else null (the controller's thread).
+    TRV_HbkWebSrv* GetWebServer() const { return m_WebServer.get(); }
     int IsConsole() const { return m_Console; }
     const char* GetHostName() const { return m_HostName; }
     // 10 idle, 11 running, 1 finished, 0 failed.
@@ -203,6 +207,7 @@ private:
     std::atomic<uint16_t> m_Port{0};
     TRV_HarbrookFact* m_Factory = nullptr;
     TRV_HarbrookServer* m_CmdServer = nullptr;
+    std::unique_ptr<TRV_HbkWebSrv> m_WebServer;
     std::mutex m_ReportSenderLock;
     std::unique_ptr<TRV_ReportSender> m_ReportSender;
     std::unique_ptr<TRV_SpaceMonCtrl> m_SpaceMonitor;

@@ -84,6 +84,15 @@ int TRV_RawFile::OpenRead(const char* path, int mode, uint32_t* error)
     return Open(path, O_RDONLY, mode & TRV_RAW_DIRECT, error);
 }
 
+int TRV_RawFile::Truncate(uint64_t size, uint32_t* error)
+{
+    if (m_Fd < 0)
+        return Fail(error, TRV_ERR_INVALID);
+    if (ftruncate(m_Fd, static_cast<off_t>(size)) != 0)
+        return Fail(error, static_cast<uint32_t>(errno));
+    return 1;
+}
+
 int TRV_RawFile::OpenWrite(const char* path, int mode, uint32_t* error)
 {
     m_NoFollow = TRV_OPEN_NO_FOLLOW;

@@ -50,6 +50,8 @@ public:
     // Writes all length bytes at the position, or fails.
     int WriteAt(const void* buffer, uint32_t length, uint64_t position, uint32_t* error);
     int GetSize(uint64_t* size, uint32_t* error) const;
+    // Cuts or extends the file (opened for writing) to the size.
+    int Truncate(uint64_t size, uint32_t* error);
     // Writes what the system still buffers of the file to the device.
     int Sync(uint32_t* error);
     // Lets the system drop the file's cached pages (after Sync for written

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/TRV_Errors.h"
+#include "fs/TRV_Directory.h"
 
 namespace {
 
@@ -300,4 +301,35 @@ int TRV_DeleteDirectoryEx2(const char* path, uint32_t mode, tagTRV_DELETE_STATUS
     }
     ++st->Dirs;
     return 1;
+
+int TRV_DeleteTreeInTree(const char* root, const char* path, uint64_t* bytes, uint32_t* error)
+{
+    uint32_t ignored = 0;
+    if (!error)
+        error = &ignored;
+    if (!root || !path || !TRV_IsPathInTree(root, path) || !strcmp(root, path)) {
+        *error = TRV_ERR_INVALID_PARAM;
+        return 0;
+    }
+    TRV_Directory listing;
+    // Every entry, hidden names and special files too, without details.
+    if (!listing.Parse(path, "*", TRV_DIR_PARSE_FILES | TRV_DIR_PARSE_DIRS | TRV_DIR_PARSE_DETAILS |
+                                      TRV_DIR_PARSE_SPECIAL | TRV_DIR_PARSE_HIDDEN,
+                       0, 0, error))
+        return 0;
+    const std::string directory = path;
+    for (const tagTRV_DIR_ITEM* item = listing.GetFileList()->First; item; item = item->Next) {
+        const std::string entry = directory + "/" + item->Name;
+        if (!TRV_DeleteInTree(root, entry.c_str(), 0, error))
+            return 0;
+        if (bytes && !item->LinkFlag)
+            *bytes += item->Size;
+    }
+    for (const tagTRV_DIR_ITEM* item = listing.GetDirList()->First; item; item = item->Next) {
+        const std::string entry = directory + "/" + item->Name;
+        if (item->LinkFlag ? !TRV_DeleteInTree(root, entry.c_str(), 0, error)
+                           : !TRV_DeleteTreeInTree(root, entry.c_str(), bytes, error))
+            return 0;
+    }
+    return TRV_DeleteInTree(root, path, 1, error);
 }

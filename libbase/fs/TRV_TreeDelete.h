@@ -21,6 +21,12 @@ int TRV_IsPathInTree(const char* root, const char* path);
 // way that is a link: not a directory).
 int TRV_DeleteInTree(const char* root, const char* path, int directory, uint32_t* error);
 
+// Removes the directory path, strictly below root, with everything in it:
+// each entry by TRV_DeleteInTree (a link is removed as a link, never
+// followed). bytes (may be null) adds up the sizes of the files removed.
+// 1 when all is gone; 0 with the error of the first entry that stayed.
+int TRV_DeleteTreeInTree(const char* root, const char* path, uint64_t* bytes, uint32_t* error);
+
 // What a file found by a scan was, for a removal that happens later
 // (TRV_DeleteScannedInTree): its device and inode (0 and 0: not checked)
 // and size.

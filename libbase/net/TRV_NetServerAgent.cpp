@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -209,27 +210,88 @@ uint32_t TRV_NetServerAgent::ThreadFunc()
     return 1;
 }
 
-int TRV_NetServerAgent::CheckTransferPath(const char* path, uint32_t permission, std::string* relative,
-                                          uint32_t* error) const
+void TRV_NetServerAgent::AddTransferRoot(const char* root)
+{
+    if (!root || root[0] != '/')
+        return;
+    std::lock_guard<std::mutex> guard(m_Lock);
+    m_TransferRoots.insert(root);
+}
+
+uint32_t TRV_NetServerAgent::GetTransferRootCount() const
+{
+    std::lock_guard<std::mutex> guard(m_Lock);
+    return static_cast<uint32_t>(m_TransferRoots.size());
+}
+
+std::string TRV_NetServerAgent::FindTransferRoot(const std::string& path) const
+{
+    std::lock_guard<std::mutex> guard(m_Lock);
+    for (const std::string& root : m_TransferRoots) {
+        if (path == root)
+            return root;
+        const std::string prefix = root == "/" ? root : root + "/";
+        if (path.compare(0, prefix.size(), prefix) == 0)
+            return root;
+    }
+    return std::string();
+}
+
+int TRV_NetServerAgent::CheckTransferPath(const char* path, uint32_t permission, std::string* relative, int* baseFd,
+                                          int* granted, uint32_t* error) const
 {
     *error = TRV_ERR_ACCESS_DENIED;
+    *baseFd = -1;
+    *granted = 0;
     if (!IsLoggedIn()) {
         TRV_REPORT(5, "Connection %u: a file operation before login was refused", m_Id);
         return 0;
+    }
+    std::string name = path ? path : "";
+    // A granted tree: an absolute path in its plain form (no "." or ".."
+    // component, no empty one), resolved below the tree's root.
+    const std::string root = name.empty() ? std::string() : FindTransferRoot(name);
+    if (!root.empty()) {
+        bool plain = name[0] == '/' && name.find('\0') == std::string::npos;
+        for (size_t at = 1; plain && at <= name.size();) {
+            size_t next = name.find('/', at);
+            if (next == std::string::npos)
+                next = name.size();
+            const std::string part = name.substr(at, next - at);
+            if ((part.empty() && name != "/") || part == "." || part == "..")
+                plain = false;
+            at = next + 1;
+        }
+        if (!plain) {
+            TRV_REPORT(5, "Connection %u: a file operation on a path that is not plain was refused - %s", m_Id,
+                       name.c_str());
+            return 0;
+        }
+        const int fd = open(root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0) {
+            *error = static_cast<uint32_t>(errno);
+            return 0;
+        }
+        *relative = name.size() == root.size() ? "." : name.substr(root == "/" ? 1 : root.size() + 1);
+        *baseFd = fd;
+        *granted = 1;
+        *error = 0;
+        return 1;
     }
     if (permission && !(GetPermissions() & permission)) {
         TRV_REPORT(5, "Connection %u: a file operation without permission was refused", m_Id);
         return 0;
     }
-    const std::string& root = m_Server->GetSettings().ReportsDirectory;
-    std::string name = path ? path : "";
-    if (m_Server->GetReportsDirFd() < 0 || !IsTransferName(name.c_str()) || root.empty() ||
-        name.compare(0, root.size(), root) != 0 || name.size() <= root.size() + 1 || name[root.size()] != '/') {
+    const std::string& reports = m_Server->GetSettings().ReportsDirectory;
+    if (m_Server->GetReportsDirFd() < 0 || !IsTransferName(name.c_str()) || reports.empty() ||
+        name.compare(0, reports.size(), reports) != 0 || name.size() <= reports.size() + 1 ||
+        name[reports.size()] != '/') {
         TRV_REPORT(5, "Connection %u: a file operation on a path not handed to it was refused - %s", m_Id,
                    name.c_str());
         return 0;
     }
-    *relative = name.substr(root.size() + 1);
+    *relative = name.substr(reports.size() + 1);
+    *baseFd = m_Server->GetReportsDirFd();
     *error = 0;
     return 1;
 }
@@ -273,9 +335,12 @@ int TRV_NetServerAgent::Download(uint32_t sequence, const TRV_NetMessage& reques
     }
     request.GetField("BlockSize", &block);
     block = block < kMinBlock ? kMinBlock : block > kMaxBlock ? kMaxBlock : block;
-    if (!CheckTransferPath(source, kPermissionDownload, &relative, error))
+    int baseFd = -1;
+    int granted = 0;
+    if (!CheckTransferPath(source, kPermissionDownload, &relative, &baseFd, &granted, error))
         return 0;
-    FdCloser file(OpenBeneath(m_Server->GetReportsDirFd(), relative.c_str(), O_RDONLY, 0));
+    FdCloser base(granted ? baseFd : -1);
+    FdCloser file(OpenBeneath(baseFd, relative.c_str(), O_RDONLY, 0));
     struct stat info;
     if (file.Get() < 0 || fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
         *error = file.Get() < 0 ? static_cast<uint32_t>(errno) : TRV_ERR_INVALID_FILE;
@@ -283,6 +348,13 @@ int TRV_NetServerAgent::Download(uint32_t sequence, const TRV_NetMessage& reques
     }
     reply->Init("OK");
     reply->GetData()->AddField("Size", static_cast<uint64_t>(info.st_size), 0);
+    if (granted) {
+        // A file of a granted tree arrives with its time and permission bits.
+        reply->GetData()->AddField(
+            "ModificationTime",
+            TRV_UnixTimeToAbsTime(info.st_mtim.tv_sec, static_cast<uint32_t>(info.st_mtim.tv_nsec)), 0);
+        reply->GetData()->AddField("Mode", static_cast<uint32_t>(info.st_mode & 07777), 0);
+    }
     std::string frame;
     TRV_NetEncodeMessage(&frame, sequence, TRV_NET_FRAME_FILE_OP, *reply);
     if (!SendFrame(frame))
@@ -322,11 +394,50 @@ int TRV_NetServerAgent::Upload(uint32_t sequence, const TRV_NetMessage& request,
         *error = TRV_ERR_INVALID_PARAM;
         return 0;
     }
-    if (!CheckTransferPath(destination, kPermissionUpload, &relative, error))
+    int baseFd = -1;
+    int granted = 0;
+    if (!CheckTransferPath(destination, kPermissionUpload, &relative, &baseFd, &granted, error))
         return 0;
+    FdCloser root(granted ? baseFd : -1);
     std::string parent, base;
     SplitPath(relative, &parent, &base);
-    FdCloser dir(OpenBeneath(m_Server->GetReportsDirFd(), parent.c_str(), O_PATH | O_DIRECTORY, 0));
+    if (base == "." || base.empty()) {
+        *error = TRV_ERR_INVALID_PARAM;
+        return 0;
+    }
+    FdCloser dir(OpenBeneath(baseFd, parent.c_str(), O_PATH | O_DIRECTORY, 0));
+    // A granted tree keeps the sender's times and permission bits, and
+    // what the overwrite mode says of an existing file (0 replace, 1 keep,
+    // 2 another name, 3 replace an older one).
+    uint64_t modified = 0;
+    uint32_t mode = 0644;
+    uint32_t overwrite = 0;
+    request.GetField("ModificationTime", &modified);
+    request.GetField("Mode", &mode);
+    request.GetField("Overwrite", &overwrite);
+    if (granted && dir.Get() >= 0) {
+        struct stat existing;
+        if (fstatat(dir.Get(), base.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {
+            const uint64_t existingTime =
+                TRV_UnixTimeToAbsTime(existing.st_mtim.tv_sec, static_cast<uint32_t>(existing.st_mtim.tv_nsec));
+            if (!S_ISREG(existing.st_mode) || overwrite == 1 || (overwrite == 3 && existingTime >= modified)) {
+                *error = TRV_ERR_ALREADY_EXISTS;
+                return 0;
+            }
+            if (overwrite == 2) {
+                const size_t dot = base.rfind('.');
+                const std::string stem = dot == std::string::npos || dot == 0 ? base : base.substr(0, dot);
+                const std::string extension = dot == std::string::npos || dot == 0 ? "" : base.substr(dot);
+                for (uint32_t number = 1;; ++number) {
+                    const std::string other = stem + "_copy(" + std::to_string(number) + ")" + extension;
+                    if (fstatat(dir.Get(), other.c_str(), &existing, AT_SYMLINK_NOFOLLOW) != 0) {
+                        base = other;
+                        break;
+                    }
+                }
+            }
+        }
+    }
     std::string temporary = "." + base + ".upload-" + RandomHex(8);
     FdCloser file(dir.Get() < 0 ? -1
                                 : OpenBeneath(dir.Get(), temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600));
@@ -371,11 +482,22 @@ int TRV_NetServerAgent::Upload(uint32_t sequence, const TRV_NetMessage& request,
             status = static_cast<uint32_t>(osError);
         received += dataSize;
     }
+    if (!status && granted) {
+        struct timespec times[2];
+        int64_t seconds = 0;
+        uint32_t nanoseconds = 0;
+        TRV_AbsTimeToUnixTime(modified, &seconds, &nanoseconds);
+        times[0].tv_sec = times[1].tv_sec = static_cast<time_t>(seconds);
+        times[0].tv_nsec = times[1].tv_nsec = static_cast<long>(nanoseconds);
+        if (fchmod(file.Get(), static_cast<mode_t>(mode & 0777)) != 0 ||
+            (modified && futimens(file.Get(), times) != 0))
+            status = static_cast<uint32_t>(errno);
+    }
     if (!status && (received != size || fsync(file.Get()) != 0))
         status = TRV_ERR_INVALID_FILE;
-    const std::string& root = m_Server->GetSettings().ReportsDirectory;
-    std::string temporaryPath = root + "/" + (parent == "." ? "" : parent + "/") + temporary;
-    if (!status && !m_Server->ValidateUpload(temporaryPath.c_str(), destination))
+    const std::string& reports = m_Server->GetSettings().ReportsDirectory;
+    std::string temporaryPath = reports + "/" + (parent == "." ? "" : parent + "/") + temporary;
+    if (!status && !granted && !m_Server->ValidateUpload(temporaryPath.c_str(), destination))
         status = TRV_ERR_INVALID_FILE;
     if (!status && renameat(dir.Get(), temporary.c_str(), dir.Get(), base.c_str()) != 0)
         status = static_cast<uint32_t>(errno);
@@ -390,6 +512,43 @@ int TRV_NetServerAgent::Upload(uint32_t sequence, const TRV_NetMessage& request,
     reply->Init("OK");
     return 1;
 }
+
+namespace {
+
+// Removes the entry of the directory and, for a directory, everything below
+// it; no link followed (a link is removed as a link). The bytes of the
+// files removed are added up.
+int RemoveTreeAt(int dirFd, const char* name, uint64_t* bytes)
+{
+    struct stat info;
+    if (fstatat(dirFd, name, &info, AT_SYMLINK_NOFOLLOW) != 0)
+        return 0;
+    if (!S_ISDIR(info.st_mode)) {
+        if (unlinkat(dirFd, name, 0) != 0)
+            return 0;
+        *bytes += S_ISREG(info.st_mode) ? static_cast<uint64_t>(info.st_size) : 0;
+        return 1;
+    }
+    const int fd = openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    DIR* listing = fdopendir(fd);
+    if (!listing) {
+        close(fd);
+        return 0;
+    }
+    int ok = 1;
+    std::vector<std::string> names;
+    while (dirent* entry = readdir(listing))
+        if (strcmp(entry->d_name, ".") && strcmp(entry->d_name, ".."))
+            names.emplace_back(entry->d_name);
+    for (const std::string& child : names)
+        ok = RemoveTreeAt(dirfd(listing), child.c_str(), bytes) && ok;
+    closedir(listing);
+    return ok && unlinkat(dirFd, name, AT_REMOVEDIR) == 0;
+}
+
+}  // namespace
 
 int TRV_NetServerAgent::OtherFileOperation(const TRV_NetMessage& request, TRV_NetMessage* reply, uint32_t* error)
 {
@@ -408,24 +567,40 @@ int TRV_NetServerAgent::OtherFileOperation(const TRV_NetMessage& request, TRV_Ne
         *error = TRV_ERR_INVALID_PARAM;
         return 0;
     }
-    if (!CheckTransferPath(path, isQuery ? kPermissionDownload : kPermissionUpload, &relative, error))
+    int baseFd = -1;
+    int granted = 0;
+    if (!CheckTransferPath(path, isQuery ? kPermissionDownload : kPermissionUpload, &relative, &baseFd, &granted,
+                           error))
         return 0;
+    FdCloser root(granted ? baseFd : -1);
     std::string parent, base;
     SplitPath(relative, &parent, &base);
-    FdCloser dir(OpenBeneath(m_Server->GetReportsDirFd(), parent.c_str(), O_PATH | O_DIRECTORY, 0));
+    if (relative == ".") {
+        // The granted root itself: listed and tested, never created or
+        // removed.
+        if (!isQuery) {
+            *error = TRV_ERR_ACCESS_DENIED;
+            return 0;
+        }
+        parent = ".";
+        base = ".";
+    }
+    FdCloser dir(OpenBeneath(baseFd, parent.c_str(), O_PATH | O_DIRECTORY, 0));
     if (dir.Get() < 0) {
         *error = static_cast<uint32_t>(errno);
         return 0;
     }
     int done;
+    uint64_t bytes = 0;
     if (!strcmp(name, "DeleteFileA"))
         done = unlinkat(dir.Get(), base.c_str(), 0) == 0;
     else if (!strcmp(name, "DeleteDirectory"))
-        done = unlinkat(dir.Get(), base.c_str(), AT_REMOVEDIR) == 0;
+        done = granted ? RemoveTreeAt(dir.Get(), base.c_str(), &bytes) : unlinkat(dir.Get(), base.c_str(), AT_REMOVEDIR) == 0;
     else if (isCreate)
-        done = mkdirat(dir.Get(), base.c_str(), 0700) == 0;
+        done = mkdirat(dir.Get(), base.c_str(), granted ? 0755 : 0700) == 0;
     else {
-        FdCloser target(OpenBeneath(dir.Get(), base.c_str(), O_RDONLY | O_DIRECTORY, 0));
+        FdCloser target(base == "." ? OpenBeneath(baseFd, ".", O_RDONLY | O_DIRECTORY, 0)
+                                    : OpenBeneath(dir.Get(), base.c_str(), O_RDONLY | O_DIRECTORY, 0));
         done = target.Get() >= 0;
         reply->Init("OK");
         reply->AddField("Status", static_cast<uint32_t>(done));
@@ -433,25 +608,51 @@ int TRV_NetServerAgent::OtherFileOperation(const TRV_NetMessage& request, TRV_Ne
             int listFd = dup(target.Get());
             DIR* listing = listFd >= 0 ? fdopendir(listFd) : nullptr;
             TRV_ConfigObj* entries = new TRV_ConfigObj("Entries", nullptr);
+            // A granted tree's listing also gives each entry's kind (0 file,
+            // 1 directory, 2 link, 3 other), size and modification time.
+            TRV_ConfigObj* details = granted ? new TRV_ConfigObj("Details", nullptr) : nullptr;
             while (listing) {
                 dirent* entry = readdir(listing);
                 if (!entry)
                     break;
-                if (strcmp(entry->d_name, ".") && strcmp(entry->d_name, ".."))
-                    entries->AddField("Name", entry->d_name, 0);
+                if (!strcmp(entry->d_name, ".") || !strcmp(entry->d_name, ".."))
+                    continue;
+                entries->AddField("Name", entry->d_name, 0);
+                struct stat info;
+                if (!details || fstatat(dirfd(listing), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0)
+                    continue;
+                TRV_ConfigObj* item = details->AddConfigObj("Entry");
+                if (!item)
+                    continue;
+                const uint32_t kind = S_ISREG(info.st_mode) ? 0 : S_ISDIR(info.st_mode) ? 1 : S_ISLNK(info.st_mode) ? 2 : 3;
+                item->AddField("Name", entry->d_name, 0);
+                item->AddField("Type", kind, 0);
+                item->AddField("Size", static_cast<uint64_t>(S_ISREG(info.st_mode) ? info.st_size : 0), 0);
+                item->AddField("ModificationTime",
+                               TRV_UnixTimeToAbsTime(info.st_mtim.tv_sec, static_cast<uint32_t>(info.st_mtim.tv_nsec)),
+                               0);
             }
             if (listing)
                 closedir(listing);
             else if (listFd >= 0)
                 close(listFd);
             reply->AddField(entries);
+            if (details)
+                reply->AddField(details);
         }
         return 1;
     }
     if (!done) {
         *error = static_cast<uint32_t>(errno);
+        if (granted && isCreate && errno == EEXIST) {
+            struct stat info;
+            if (fstatat(dir.Get(), base.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode))
+                *error = TRV_ERR_REMOTE_EXISTS;
+        }
         return 0;
     }
     reply->Init("OK");
+    if (granted && !strcmp(name, "DeleteDirectory"))
+        reply->GetData()->AddField("Size", bytes, 0);
     return 1;
 }

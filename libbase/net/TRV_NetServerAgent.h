@@ -5,7 +5,8 @@
 // short or malformed is reported and ends this connection only. The
 // connection also carries the transport's file operations, allowed only after
 // a login, only on names the server handed to this connection and only inside
-// the reports directory. Made and destroyed by its TRV_VirtualCmdServer; the
+// the reports directory, or inside the directory trees granted to it for
+// server-to-server transfers. Made and destroyed by its TRV_VirtualCmdServer; the
 // login state and handed names are set by the server's handlers on this
 // connection's thread and read from it.
 #pragma once
@@ -44,6 +45,12 @@ public:
     // file operations may touch.
     void AddTransferName(const char* path);
     int IsTransferName(const char* path) const;
+    // A directory tree (canonical path) whose files this connection may
+    // list, send, receive and delete: granted by the server to a user whose
+    // permission allows server-to-server transfers. Never anything outside
+    // it, no link followed on the way.
+    void AddTransferRoot(const char* root);
+    uint32_t GetTransferRootCount() const;
 
     uint32_t ThreadFunc() override;
     // Wakes the thread out of a blocked read so that it ends (any thread).
@@ -58,7 +65,12 @@ private:
     int OtherFileOperation(const TRV_NetMessage& request, TRV_NetMessage* reply, uint32_t* error);
     // The path below the reports directory of a handed name, or 0 with an
     // error (no login, not handed, outside the directory).
-    int CheckTransferPath(const char* path, uint32_t permission, std::string* relative, uint32_t* error) const;
+    // For a granted tree: *baseFd is the tree's root, opened for the caller
+    // (who closes it), and *granted is 1.
+    int CheckTransferPath(const char* path, uint32_t permission, std::string* relative, int* baseFd, int* granted,
+                          uint32_t* error) const;
+    // The granted tree that holds the path, "" for none.
+    std::string FindTransferRoot(const std::string& path) const;
 
     TRV_VirtualCmdServer* m_Server;
     std::unique_ptr<TRV_NetSocket> m_Socket;
@@ -69,5 +81,6 @@ private:
     uint32_t m_LoggedIn = 0;
     uint32_t m_Permissions = 0;
     std::set<std::string> m_TransferNames;
+    std::set<std::string> m_TransferRoots;
     std::atomic<int> m_Finished{0};
 };

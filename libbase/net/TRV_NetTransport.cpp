@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "configobj/TRV_ConfigObj.h"
+#include "configobj/TRV_Field.h"
 #include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
 #include "fs/TRV_FileSystem.h"
@@ -54,9 +55,19 @@ public:
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
     int Fd() const { return m_Fd; }
-    int Keep()
+    int Keep(uint32_t mode = 0644, uint64_t modified = 0)
     {
-        int ok = fsync(m_Fd) == 0 && fchmod(m_Fd, 0644) == 0;
+        int ok = fchmod(m_Fd, static_cast<mode_t>(mode & 0777)) == 0;
+        if (ok && modified) {
+            int64_t seconds = 0;
+            uint32_t nanoseconds = 0;
+            TRV_AbsTimeToUnixTime(modified, &seconds, &nanoseconds);
+            struct timespec times[2];
+            times[0].tv_sec = times[1].tv_sec = static_cast<time_t>(seconds);
+            times[0].tv_nsec = times[1].tv_nsec = static_cast<long>(nanoseconds);
+            ok = futimens(m_Fd, times) == 0;
+        }
+        ok = ok && fsync(m_Fd) == 0;
         ok = close(m_Fd) == 0 && ok;
         m_Fd = -1;
         if (ok && rename(m_Path.data(), m_Destination.c_str()) == 0)
@@ -257,6 +268,55 @@ int TRV_NetTransport::DeleteDirectory(const char* path, uint32_t* error)
     return SimpleFileOperation("DeleteDirectory", path, &reply, error);
 }
 
+int TRV_NetTransport::DeleteDirectory(const char* path, uint64_t* bytes, uint32_t* error)
+{
+    TRV_NetMessage reply;
+    *bytes = 0;
+    if (!SimpleFileOperation("DeleteDirectory", path, &reply, error))
+        return 0;
+    reply.GetField("Size", bytes);
+    return 1;
+}
+
+int TRV_NetTransport::ListDirectory(const char* path, std::vector<tagTRV_NET_DIR_ENTRY>* entries, uint32_t* error)
+{
+    TRV_NetMessage reply;
+    uint32_t status = 0;
+    TRV_ConfigObj* details = nullptr;
+    entries->clear();
+    *error = 0;
+    if (!SimpleFileOperation("ParseDirectory", path, &reply, error) || !reply.GetField("Status", &status) ||
+        status != 1 || !reply.GetField("Details", &details) || !details) {
+        if (!*error)
+            *error = TRV_ERR_NOT_FOUND;
+        return 0;
+    }
+    for (uint32_t i = 0; i < details->GetFieldCount(); ++i) {
+        TRV_Field* field = nullptr;
+        if (!details->GetFieldByIndex(i, &field) || !field->IsConfigObj())
+            continue;
+        const TRV_ConfigObj* item = static_cast<TRV_ConfigObj*>(field);
+        tagTRV_NET_DIR_ENTRY entry;
+        char name[TRV_MAX_PATH] = {};
+        if (!item->GetField("Name", name, sizeof(name)) || !item->GetField("Type", &entry.Type)) {
+            *error = TRV_ERR_INVALID;
+            return 0;
+        }
+        entry.Name = name;
+        if (entry.Name.empty() || entry.Name == "." || entry.Name == ".." ||
+            entry.Name.find_first_of("/\\") != std::string::npos) {
+            TRV_REPORT(5, "The server named an entry that is not a plain name - %s", name);
+            entries->clear();
+            *error = TRV_ERR_INVALID;
+            return 0;
+        }
+        item->GetField("Size", &entry.Size);
+        item->GetField("ModificationTime", &entry.ModificationTime);
+        entries->push_back(std::move(entry));
+    }
+    return 1;
+}
+
 int TRV_NetTransport::DeleteFileA(const char* path, uint32_t* error)
 {
     TRV_NetMessage reply;
@@ -311,6 +371,10 @@ int TRV_NetTransport::DownloadFile(const char* source, const char* destination, 
             *error = TRV_ERR_INVALID;
         return 0;
     }
+    uint64_t modified = 0;
+    uint32_t mode = 0644;
+    reply.GetField("ModificationTime", &modified);
+    reply.GetField("Mode", &mode);
     uint64_t received = 0;
     uint32_t status = 0;
     std::string payload;
@@ -353,7 +417,7 @@ int TRV_NetTransport::DownloadFile(const char* source, const char* destination, 
     }
     if (!status && received != size)
         status = TRV_ERR_INVALID_FILE;
-    if (!status && !file.Keep())
+    if (!status && !file.Keep(mode, modified))
         status = static_cast<uint32_t>(errno ? errno : EIO);
     *error = status;
     return status == 0;
@@ -361,6 +425,13 @@ int TRV_NetTransport::DownloadFile(const char* source, const char* destination, 
 
 int TRV_NetTransport::UploadFile(const char* source, const char* destination, uint32_t block, uint32_t,
                                  uint32_t* error, TRV_Event* stopEvent, TRV_NetProgressCallback progress, void* data)
+{
+    return UploadFileEx(source, destination, block, 0, error, stopEvent, progress, data);
+}
+
+int TRV_NetTransport::UploadFileEx(const char* source, const char* destination, uint32_t block, uint32_t overwrite,
+                                   uint32_t* error, TRV_Event* stopEvent, TRV_NetProgressCallback progress,
+                                   void* data)
 {
     *error = 0;
     int fd = source ? open(source, O_RDONLY | O_CLOEXEC) : -1;
@@ -377,8 +448,13 @@ int TRV_NetTransport::UploadFile(const char* source, const char* destination, ui
     } closer{fd};
     TRV_NetMessage request("UploadFile");
     uint64_t size = static_cast<uint64_t>(info.st_size);
+    const uint64_t modified =
+        TRV_UnixTimeToAbsTime(info.st_mtim.tv_sec, static_cast<uint32_t>(info.st_mtim.tv_nsec));
     if (!destination || !request.AddField("Destination", destination) ||
-        !request.GetData()->AddField("Size", size, 0)) {
+        !request.GetData()->AddField("Size", size, 0) ||
+        !request.GetData()->AddField("ModificationTime", modified, 0) ||
+        !request.AddField("Mode", static_cast<uint32_t>(info.st_mode & 07777)) ||
+        !request.AddField("Overwrite", overwrite)) {
         *error = TRV_ERR_INVALID_PARAM;
         return 0;
     }

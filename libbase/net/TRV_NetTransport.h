@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/TRV_Object.h"
 #include "net/TRV_NetSettings.h"
@@ -21,6 +22,14 @@ class TRV_Event;
 class TRV_NetMessage;
 class TRV_NetSocket;
 struct ssl_ctx_st;
+
+// One entry of a listing of a directory in a tree granted for transfers.
+struct tagTRV_NET_DIR_ENTRY {
+    std::string Name;
+    uint32_t Type = 0;  // 0 file, 1 directory, 2 symbolic link, 3 other
+    uint64_t Size = 0;
+    uint64_t ModificationTime = 0;  // 100 ns since 1601
+};
 
 // Progress of a file transfer: bytes done, bytes in all, the caller's data.
 using TRV_NetProgressCallback = void (*)(uint64_t done, uint64_t total, void* data);
@@ -55,13 +64,27 @@ public:
     // server keeps it only when complete and valid.
     int UploadFile(const char* source, const char* destination, uint32_t block, uint32_t option,
                    uint32_t* error, TRV_Event* stopEvent, TRV_NetProgressCallback progress, void* data);
+    // The same into a tree granted for transfers, where the file keeps the
+    // source's modification time and permission bits, and an existing file
+    // is dealt with by the overwrite mode: 0 replaced, 1 kept (error
+    // 100128), 2 the new file under another name ("name_copy(N).ext"), 3
+    // replaced only when older (else 100128).
+    int UploadFileEx(const char* source, const char* destination, uint32_t block, uint32_t overwrite,
+                     uint32_t* error, TRV_Event* stopEvent, TRV_NetProgressCallback progress, void* data);
     int CreateDirectoryA(const char* path, uint32_t* error);
     int DeleteDirectory(const char* path, uint32_t* error);
+    // A whole tree of a granted directory; bytes: the sizes of its files.
+    int DeleteDirectory(const char* path, uint64_t* bytes, uint32_t* error);
     int DeleteFileA(const char* path, uint32_t* error);
     // 1 exists, 0 not (or refused).
     int IsDirectoryExists(const char* path, uint32_t* error);
     // The entry names of a server directory as "Name" fields of a new object.
     int ParseDirectory(const char* path, TRV_ConfigObj** entries, uint32_t* error);
+    // The entries of a directory in a granted tree with their kinds, sizes
+    // and times. A name that is not a plain name ("", ".", "..", one with
+    // "/" or "\") fails the whole listing (TRV_ERR_INVALID): nothing the
+    // server names may lead a caller's path out of its tree.
+    int ListDirectory(const char* path, std::vector<tagTRV_NET_DIR_ENTRY>* entries, uint32_t* error);
 
     uint32_t GetServerLoginMode() const { return m_LoginMode; }
     uint64_t GetServerStartTime() const { return m_ServerStartTime; }

@@ -265,7 +265,7 @@ size_t ReadUpload(char* buffer, size_t size, size_t count, void* data)
     return n;
 }
 
-int Fail(uint32_t* error, uint32_t code)
+int SmtpFail(uint32_t* error, uint32_t code)
 {
     if (error)
         *error = code;
@@ -344,7 +344,7 @@ int TRV_SmtpClient::Perform(void* handle, uint32_t* error, const char* what) con
     // password.
     TRV_REPORT(TRV_LEVEL_WARNING, "TRV_SmtpClient::%s: %s - %s", what, text[0] ? text : curl_easy_strerror(code),
                m_Url.c_str());
-    return Fail(error, MapCurlError(code));
+    return SmtpFail(error, MapCurlError(code));
 }
 
 int TRV_SmtpClient::Connect(const char* server, uint16_t port, const char* account, const char* password,
@@ -353,7 +353,7 @@ int TRV_SmtpClient::Connect(const char* server, uint16_t port, const char* accou
     Disconnect();
     if (!IsValidServer(server) || connectMode > TRV_SMTP_SSL) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SmtpClient::Connect: invalid SMTP server - %s", server ? server : "");
-        return Fail(error, TRV_ERR_INVALID_PARAM);
+        return SmtpFail(error, TRV_ERR_INVALID_PARAM);
     }
     const bool ssl = secureConnect && connectMode == TRV_SMTP_SSL;
     const uint16_t usedPort = port ? port : (ssl ? 465 : 25);
@@ -373,12 +373,12 @@ int TRV_SmtpClient::Connect(const char* server, uint16_t port, const char* accou
     CURL* curl = curl_easy_init();
     if (!curl) {
         Disconnect();
-        return Fail(error, TRV_ERR_NO_MEMORY);
+        return SmtpFail(error, TRV_ERR_NO_MEMORY);
     }
     // A connection that stops after the greeting, the secure connection
     // and the login: the server has accepted the account.
     int ok = SetupHandle(curl) && curl_easy_setopt(curl, CURLOPT_CONNECT_ONLY, 1L) == CURLE_OK;
-    ok = ok ? Perform(curl, error, "Connect") : Fail(error, TRV_ERR_INVALID);
+    ok = ok ? Perform(curl, error, "Connect") : SmtpFail(error, TRV_ERR_INVALID);
     curl_easy_cleanup(curl);
     if (!ok) {
         Disconnect();
@@ -423,21 +423,21 @@ int TRV_SmtpClient::BuildMessage(const char* from, const std::vector<std::string
 {
     std::vector<std::string> sender;
     if (!ParseRecipients(from, &sender) || sender.size() != 1 || recipients.empty())
-        return Fail(error, TRV_ERR_INVALID_PARAM);
+        return SmtpFail(error, TRV_ERR_INVALID_PARAM);
     std::string to;
     for (const std::string& address : recipients) {
         if (!IsValidAddress(address))
-            return Fail(error, TRV_ERR_INVALID_PARAM);
+            return SmtpFail(error, TRV_ERR_INVALID_PARAM);
         to += (to.empty() ? "" : ", ") + address;
     }
     std::string content;
     if (attachment && *attachment) {
         std::ifstream in(attachment, std::ios::binary);
         if (!in)
-            return Fail(error, TRV_ERR_NOT_FOUND);
+            return SmtpFail(error, TRV_ERR_NOT_FOUND);
         content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         if (in.bad())
-            return Fail(error, EIO);
+            return SmtpFail(error, EIO);
     }
     char host[TRV_MAX_NAME] = {};
     if (!TRV_GetHostName(host, sizeof(host)) || !IsValidServer(host))
@@ -483,14 +483,14 @@ int TRV_SmtpClient::SendMessage(const char* from, const char* to, const char* su
 {
     if (!m_Connected) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SmtpClient::SendMessage: not connected to an SMTP server");
-        return Fail(error, TRV_ERR_INVALID);
+        return SmtpFail(error, TRV_ERR_INVALID);
     }
     std::vector<std::string> recipients;
     std::vector<std::string> sender;
     if (!ParseRecipients(to, &recipients) || !ParseRecipients(from, &sender) || sender.size() != 1) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SmtpClient::SendMessage: invalid e-mail address - %s",
                    TRV_MailHeaderText(recipients.empty() ? to : from).c_str());
-        return Fail(error, TRV_ERR_INVALID_PARAM);
+        return SmtpFail(error, TRV_ERR_INVALID_PARAM);
     }
     std::string message;
     const std::string boundary = "=_hbk_" + RandomHex(16);
@@ -502,7 +502,7 @@ int TRV_SmtpClient::SendMessage(const char* from, const char* to, const char* su
     }
     CURL* curl = curl_easy_init();
     if (!curl)
-        return Fail(error, TRV_ERR_NO_MEMORY);
+        return SmtpFail(error, TRV_ERR_NO_MEMORY);
     struct curl_slist* rcpt = nullptr;
     int ok = 1;
     for (const std::string& address : recipients) {
@@ -521,7 +521,7 @@ int TRV_SmtpClient::SendMessage(const char* from, const char* to, const char* su
          curl_easy_setopt(curl, CURLOPT_READDATA, &upload) == CURLE_OK &&
          curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(message.size())) == CURLE_OK &&
          curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L) == CURLE_OK;
-    ok = ok ? Perform(curl, error, "SendMessage") : Fail(error, TRV_ERR_NO_MEMORY);
+    ok = ok ? Perform(curl, error, "SendMessage") : SmtpFail(error, TRV_ERR_NO_MEMORY);
     curl_slist_free_all(rcpt);
     curl_easy_cleanup(curl);
     if (ok && progress)

@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "sync/TRV_RunLog.h"
+#include "engine/TRV_RunLog.h"
 
 class TRV_CopyOperation;
 class TRV_CopyTask;

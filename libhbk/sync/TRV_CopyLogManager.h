@@ -4,7 +4,7 @@
 // stack by the copy manager at the end of a run.
 #pragma once
 
-#include "sync/TRV_RunLogManager.h"
+#include "engine/TRV_RunLogManager.h"
 
 class TRV_CopyManager;
 

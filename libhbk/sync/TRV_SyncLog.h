@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "sync/TRV_RunLog.h"
+#include "engine/TRV_RunLog.h"
 #include "sync/TRV_SyncTypes.h"
 
 class TRV_HbkConfigUser;

@@ -43,7 +43,7 @@
 #include "settings/TRV_SyncOperation.h"
 #include "sync/TRV_SyncDirTime.h"
 #include "sync/TRV_SyncLog.h"
-#include "sync/TRV_SyncPairState.h"
+#include "engine/TRV_SyncPairState.h"
 #include "sync/TRV_SyncReport.h"
 #include "sync/TRV_SyncTypes.h"
 #include "threads/TRV_Event.h"

@@ -23,7 +23,7 @@
 #include "rules/TRV_SearchRuleList.h"
 #include "settings/TRV_SyncOperation.h"
 #include "sync/TRV_SyncManager.h"
-#include "sync/TRV_SyncPairState.h"
+#include "engine/TRV_SyncPairState.h"
 #include "sync/TRV_SyncReport.h"
 #include "threads/TRV_Event.h"
 

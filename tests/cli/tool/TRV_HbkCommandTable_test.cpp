@@ -79,7 +79,8 @@ TEST(HbkCommandTableTest, RowsAreConsistent)
 TEST(HbkCommandTableTest, SavedCommandsAreDispatchedByTheirRow)
 {
     CliEnvironment env;
-    // Compare and real-time sync run without inputs.
+    // Compare runs without inputs; a saved real-time sync command is not
+    // run by the utility.
     const std::string notBuilt = ") cannot run: its engine is not built in this version of harbrook.\n";
     const std::string dir = env.Dir().Path();
     struct Case {
@@ -88,7 +89,7 @@ TEST(HbkCommandTableTest, SavedCommandsAreDispatchedByTheirRow)
         std::string Output;
     } cases[] = {
         {22, {"-execute", "x"}, "Source directory is missing.\n"},
-        {23, {"-execute", "x"}, "Command 'saved' (Real-Time File Sync" + notBuilt},
+        {23, {"-execute", "x"}, "Unsupported command type - 23\n"},
         {11, {"-execute", "x", "-dir", dir}, "Unsupported command type - 11\n"},
         {0, {"-execute", "x", "-server", "nohost.invalid"}, "No inputs specified for command - saved\n"},
         {5, {"-execute", "x"}, "No inputs specified for command - saved\n"},

@@ -1,4 +1,4 @@
-#include "sync/TRV_SyncPairState.h"
+#include "engine/TRV_SyncPairState.h"
 
 #include <cinttypes>
 #include <cstdio>

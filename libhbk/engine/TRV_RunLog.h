@@ -1,15 +1,16 @@
 // TRV_RunLog: the per-item log of a synchronization or copy run (one line
-// per file copied, deleted or failed), the shared half of TRV_SyncLog and
-// TRV_CopyLog. Lines are formatted by the derived log, kept in memory and
-// appended to the run's log file in blocks (one write per block), and after
-// the final flush only the newest files of the log's own series remain, as
-// many as the history says.
+// per file copied, deleted or failed), the shared half of TRV_SyncLog,
+// TRV_CopyLog and the real-time and secure sync logs. Lines are formatted by
+// the derived log, kept in memory and appended to the run's log file in
+// blocks (one write per block), and after the final flush only the newest
+// files of the log's own series remain, as many as the history says.
 //
 // The file: "<directory>/<series>_<date part>.<extension>", where the
 // series is fixed by the derived log ("harbrook_copy_log",
 // "harbrook_sync_log_<command>"), the date part follows the log mode (0
 // one file per run "YYYYMMDD_HHMMSS", 1 per hour "YYYYMMDD_HH", 2 per day
-// "YYYYMMDD", 3 per month "YYYYMM") and the extension the format. A
+// "YYYYMMDD", 3 per month "YYYYMM"; taken again at every block written, so
+// a long run moves on to the next period's file) and the extension the format. A
 // command's name enters a file name only reduced to [a-z0-9_-]; the
 // history deletes only files whose whole name is the series, "_", a
 // date-shaped part and the extension, so one command's series never holds
@@ -87,6 +88,9 @@ public:
     static std::string TimeText();
 
 private:
+    // Points m_LogFile at the series' file of the date part.
+    int BuildLogFile(const std::string& datePart);
+
     std::string m_ClassName;
     uint32_t m_FlushLines;
     std::mutex m_Lock;
@@ -97,5 +101,6 @@ private:
     std::string m_Series;
     uint32_t m_Format = 0;
     uint32_t m_History = 10;
+    uint32_t m_Mode = 0;
     int m_Prepared = 0;
 };

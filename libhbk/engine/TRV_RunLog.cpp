@@ -1,4 +1,4 @@
-#include "sync/TRV_RunLog.h"
+#include "engine/TRV_RunLog.h"
 
 #include <algorithm>
 #include <cinttypes>
@@ -149,14 +149,22 @@ int TRV_RunLog::Prepare(const char* directory, const TRV_LogOptions* options, co
         return 0;
     }
     m_Series = series;
+    m_Mode = options->GetMode();
+    if (!BuildLogFile(DatePart(m_Mode)))
+        return 0;
+    m_Prepared = 1;
+    return 1;
+}
+
+int TRV_RunLog::BuildLogFile(const std::string& datePart)
+{
     char path[TRV_MAX_PATH];
-    const std::string name = series + "_" + DatePart(options->GetMode()) + "." + Extension(m_Format);
+    const std::string name = m_Series + "_" + datePart + "." + Extension(m_Format);
     if (!TRV_PathJoin(m_LogDirectory.c_str(), name.c_str(), path, sizeof(path))) {
         TRV_REPORT(TRV_LEVEL_ERROR, "%s::Init: log file path too long - %s", m_ClassName.c_str(), name.c_str());
         return 0;
     }
     m_LogFile = path;
-    m_Prepared = 1;
     return 1;
 }
 
@@ -198,6 +206,10 @@ int TRV_RunLog::SaveLogFile()
         block += line;
         block += '\n';
     }
+    // A log of an hour, a day or a month follows the clock: a run that goes
+    // on past the end of its period writes on into the next period's file.
+    if (m_Mode != TRV_LOG_MODE_PER_RUN && !BuildLogFile(DatePart(m_Mode)))
+        return 0;
     uint32_t error = 0;
     if (!TRV_AppendToFile(m_LogFile.c_str(), block.data(), block.size(), &error)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "%s::SaveLogFile: Cannot write log file (ERR:%" PRIu32 ") - %s",

@@ -1,4 +1,4 @@
-#include "sync/TRV_RunLogManager.h"
+#include "engine/TRV_RunLogManager.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -11,7 +11,7 @@
 #include "logs/TRV_ProcessLog.h"
 #include "logs/TRV_ProcessOp.h"
 #include "options/TRV_LogOptions.h"
-#include "sync/TRV_RunLog.h"
+#include "engine/TRV_RunLog.h"
 #include "text/TRV_CsvEscape.h"
 #include "text/TRV_String.h"
 #include "text/TRV_Time.h"

@@ -3,7 +3,7 @@
 // error blocks, the history kept per series (another command's series and
 // other files untouched), and formats that cannot be written refused at
 // Init.
-#include "sync/TRV_RunLog.h"
+#include "engine/TRV_RunLog.h"
 
 #include <gtest/gtest.h>
 

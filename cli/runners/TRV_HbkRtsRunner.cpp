@@ -1,0 +1,56 @@
+#include "runners/TRV_HbkRtsRunner.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "core/TRV_Types.h"
+#include "fs/TRV_Path.h"
+#include "process/TRV_CpuCount.h"
+#include "rts/TRV_RtsManager.h"
+#include "runners/TRV_HbkRunFrame.h"
+#include "settings/TRV_RtsOperation.h"
+#include "tool/TRV_HbkContext.h"
+#include "tool/TRV_HbkTool.h"
+
+namespace {
+
+constexpr const char* kRtsName = "Real-Time File Sync";
+constexpr uint32_t kRtsStreamMode = 2;
+
+}  // namespace
+
+int TRV_HbkRtsRunner::CmdRtsync()
+{
+    TRV_RtsOperation operation(m_Tool->GetUserConfig());
+    const std::string source = m_Tool->HasOption("source") ? m_Tool->GetOption("source", TRV_MAX_PATH) : "";
+    if (source.empty()) {
+        printf("Source directory is missing.\n");
+        return 0;
+    }
+    char normal[TRV_MAX_PATH];
+    TRV_NormalizePath(source.c_str(), normal, sizeof(normal), 1);
+    operation.SetSourceDir(normal);
+    const std::string dest = m_Tool->HasOption("dest") ? m_Tool->GetOption("dest", TRV_MAX_PATH) : "";
+    if (dest.empty()) {
+        printf("Destination directory is missing.\n");
+        return 0;
+    }
+    operation.SetDestDir(dest.c_str());
+    // A new command copies with as many workers as the machine has
+    // processors (at most eight).
+    const uint32_t processors = TRV_GetOnlineCpuCount();
+    operation.SetSyncThreads(processors < 1 ? 1 : processors > 8 ? 8 : processors);
+    return RunRtsync(m_Tool->GetContext(), &operation, kRtsName);
+}
+
+int TRV_HbkRtsRunner::RunRtsync(TRV_HbkContext* context, TRV_RtsOperation* operation, const char* name)
+{
+    operation->SetProcessMode(kRtsStreamMode);
+    auto manager =
+        std::make_unique<TRV_RtsManager>(m_Tool->GetConfig(), m_Tool->GetUserConfig(), m_Tool->GetParams());
+    if (!manager->Init(operation, name) || !manager->StartProcess())
+        return 0;
+    TRV_HbkRunFrame frame(m_Tool);
+    return frame.WaitForOperation(context, manager.get());
+}

@@ -1,0 +1,256 @@
+// TRV_HbkWebSrv: the server's web interface. An HTTP server (the platform's
+// TRV_HttpServer) whose page table maps each path to a handler of this
+// class; HandleRequest parses the query, checks the session of the pages
+// that need one (the "sid" parameter and the session cookie must both name
+// a live session) and calls the handler, which builds an HTML page, an XML
+// feed or a download. The handlers live in several source files by page
+// family: this file's .cpp (dispatch, page table, frame, downloads, login,
+// operation load and save), TRV_HbkWebSrvStatus.cpp (status page, command
+// control, feeds), TRV_HbkWebSrvTools.cpp (settings, about, message
+// console, help), TRV_HbkWebSrvWebTasks.cpp (web tasks) and
+// TRV_HbkWebSrvCmds.cpp (add, edit routing, rename, delete commands).
+//
+// Owned by the server controller (TRV_HarbrookCtrl), which creates it when
+// the web interface is enabled, registers the pages and starts it, and
+// destroys it on a stop request and at shut-down. It points at the
+// controller's configurations, task manager, report manager and message
+// log, none of which it owns. The session table and the login back-off are
+// the process's (TRV_HbkWebSessions, TRV_HbkWebLoginGuard): they outlive a
+// restart of this object.
+//
+// Threads: handlers run on the HTTP server's connection threads, several at
+// once. The page table is filled before the server starts and only read
+// afterwards; the web task and temporary operation lists are guarded by
+// m_ListLock; the user configuration by its own lock (GetLock), taken for
+// short steps and never held across calls into the task manager.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+#include "containers/TRV_List.h"
+#include "net/TRV_HttpServer.h"
+#include "web/TRV_HbkWebLogin.h"
+#include "web/TRV_HbkWebSettings.h"
+
+class TRV_CommandInfo;
+class TRV_ConfigObj;
+class TRV_HarbrookCtrl;
+class TRV_HbkConfig;
+class TRV_HbkConfigUser;
+class TRV_HbkLog;
+class TRV_HbkReportManager;
+class TRV_Operation;
+class TRV_TaskManager;
+class TRV_TaskRef;
+class TRV_WebTask;
+class TRV_HbkWebSrv;
+
+using TRV_HbkWebHandler = int (TRV_HbkWebSrv::*)(tagTRV_HTTP_WEB_DATA* webData);
+
+// One page of the table.
+struct tagTRV_HBK_WEB_CMD {
+    char Name[260];
+    int SessionRequired;
+    TRV_HbkWebHandler Handler;
+};
+
+// The state of one saved command as the status pages show it.
+struct tagTRV_HBK_COMMAND_STATE {
+    int Active = 0;
+    uint32_t TaskId = 0xFFFFFFFF;
+    uint32_t Status = 10;
+    uint32_t IconStatus = 10;
+    uint32_t Errors = 0;
+    uint32_t Files = 0;
+    uint64_t Space = 0;
+    const char* Icon = "resources/idle_16px.png";
+    char StatusText[64] = "NA";
+};
+
+// Messages the tests and the controller name.
+constexpr const char* TRV_MSG_WEB_SESSION_MISSING = "Session ID is missing.";
+constexpr const char* TRV_MSG_WEB_SESSION_INVALID = "Session ID is invalid.";
+constexpr const char* TRV_MSG_WEB_LOGIN_FAILED = "The specified user name and/or password is incorrect.";
+constexpr const char* TRV_MSG_WEB_BAD_RESOURCE = "Invalid HTTP Resource Name";
+// The cookie that carries the session id beside the "sid" parameter.
+constexpr const char* TRV_HBK_WEB_SESSION_COOKIE = "hbk_sid";
+
+class TRV_HbkWebSrv : public TRV_HttpServer {
+public:
+    explicit TRV_HbkWebSrv(TRV_HarbrookCtrl* ctrl);
+    ~TRV_HbkWebSrv() override;
+    TRV_HbkWebSrv(const TRV_HbkWebSrv&) = delete;
+    TRV_HbkWebSrv& operator=(const TRV_HbkWebSrv&) = delete;
+
+    // Deletes the page records, the temporary operations and the web tasks
+    // (stopping the running ones). 1.
+    int ClearAll();
+    // Fills the host and account names and registers the page table; 0 at
+    // the first registration that fails.
+    int RegisterPages();
+    int RegisterPage(const char* name, TRV_HbkWebHandler handler, int sessionRequired);
+    // 1 when the path is in the page table (links to pages that are not are
+    // left out of the pages).
+    int IsPageRegistered(const char* name) const;
+    // 1 when the web interface has an editor for the command type.
+    int HasCommandEditor(uint32_t type) const;
+    // Reads the web settings (web.conf and the command line) and starts
+    // listening on the port; 1 or 0 (reported by the caller).
+    int Start(uint16_t port, uint32_t* error);
+    const TRV_HbkWebSettings& GetWebSettings() const { return m_Settings; }
+
+    int HandleRequest(TRV_HttpRequest* request, TRV_HttpReply* reply) override;
+    int AddPageHeader(tagTRV_HTTP_WEB_DATA* webData) override;
+    int AddPageFooter(tagTRV_HTTP_WEB_DATA* webData) override;
+
+    // ---- sessions (the process's table)
+    // Issues a session id into the buffer, sets the session cookie on the
+    // reply; 0 when no random bytes could be drawn.
+    int BuildSessionId(tagTRV_HTTP_WEB_DATA* webData, char* buffer, uint32_t size);
+    // 1 when the text is a live session id and the request's cookie names
+    // the same session.
+    int CheckSessionId(tagTRV_HTTP_WEB_DATA* webData, const char* sessionId);
+    int DropSessions();
+
+    // ---- downloads
+    int SendResource(tagTRV_HTTP_WEB_DATA* webData, const char* rest);
+    int SendReportFile(tagTRV_HTTP_WEB_DATA* webData, const char* rest);
+    // The directory of files the pages generate for download (a log or an
+    // error list): writable, served under "resources/" to a session only.
+    std::string GetGeneratedDir() const;
+    // A new file name "<prefix>_<suffix>-<random>.txt" in it (older files
+    // of the kind removed); "" when the directory cannot be made.
+    std::string MakeGeneratedFile(const char* suffix, std::string* fileName);
+
+    // ---- operation load and save of the command editors
+    int LoadOperation(const TRV_CommandInfo* info, TRV_Operation** operation);
+    int SaveOperation(const TRV_CommandInfo* info, TRV_Operation* operation);
+
+    // ---- web tasks
+    int AddWebTask(uint32_t taskType, TRV_WebTask** task);
+    // Runs the function with the task of the id (under the list's lock, so
+    // that the task is not deleted meanwhile); 0 when there is none.
+    template <class F>
+    int WithWebTask(uint32_t taskId, F function)
+    {
+        std::lock_guard<std::recursive_mutex> guard(m_ListLock);
+        TRV_WebTask* task = nullptr;
+        if (!m_WebTasks.GetItem(taskId, &task) || !task)
+            return 0;
+        function(task);
+        return 1;
+    }
+
+    // ---- state of the status pages
+    int GetCommandState(const TRV_CommandInfo* info, tagTRV_HBK_COMMAND_STATE* state);
+
+    // ---- parts
+    TRV_HbkConfig* GetConfig() const { return m_Config; }
+    TRV_HbkConfigUser* GetUserConfig() const { return m_UserConfig; }
+    TRV_HarbrookCtrl* GetCtrl() const { return m_Ctrl; }
+    const char* GetHostName() const { return m_HostName; }
+    int IsSystemAccount() const { return m_SystemAccount; }
+
+    // ---- page handlers (one per path of the page table)
+    int LoginPage(tagTRV_HTTP_WEB_DATA* webData);
+    int LogoutPage(tagTRV_HTTP_WEB_DATA* webData);
+    // Status pages, command control and feeds.
+    int StatusPage(tagTRV_HTTP_WEB_DATA* webData);
+    int CommandsFeed(tagTRV_HTTP_WEB_DATA* webData);
+    int CommandPage(tagTRV_HTTP_WEB_DATA* webData);
+    int CommandStatusFeed(tagTRV_HTTP_WEB_DATA* webData);
+    int StartCommand(tagTRV_HTTP_WEB_DATA* webData);
+    int StopCommand(tagTRV_HTTP_WEB_DATA* webData);
+    int StartAllCommands(tagTRV_HTTP_WEB_DATA* webData);
+    int StopAllCommands(tagTRV_HTTP_WEB_DATA* webData);
+    int CommandErrors(tagTRV_HTTP_WEB_DATA* webData);
+    int SaveCommandErrors(tagTRV_HTTP_WEB_DATA* webData);
+    // Settings.
+    int SettingsPage(tagTRV_HTTP_WEB_DATA* webData);
+    int ServerOptions(tagTRV_HTTP_WEB_DATA* webData);
+    int SetupPorts(tagTRV_HTTP_WEB_DATA* webData);
+    int SetupLogin(tagTRV_HTTP_WEB_DATA* webData);
+    int SetupSmtp(tagTRV_HTTP_WEB_DATA* webData);
+    int TestSmtp(tagTRV_HTTP_WEB_DATA* webData);
+    int SetupOdbc(tagTRV_HTTP_WEB_DATA* webData);
+    int TestOdbc(tagTRV_HTTP_WEB_DATA* webData);
+    int RestartServer(tagTRV_HTTP_WEB_DATA* webData);
+    // About, identity, message console, help.
+    int AboutPage(tagTRV_HTTP_WEB_DATA* webData);
+    int SetOemInfo(tagTRV_HTTP_WEB_DATA* webData);
+    int MessageConsole(tagTRV_HTTP_WEB_DATA* webData);
+    int SaveMessageLog(tagTRV_HTTP_WEB_DATA* webData);
+    int ClearMessageLog(tagTRV_HTTP_WEB_DATA* webData);
+    int HelpPage(tagTRV_HTTP_WEB_DATA* webData);
+    // Web tasks.
+    int WebTaskPage(tagTRV_HTTP_WEB_DATA* webData);
+    int WebTaskFeed(tagTRV_HTTP_WEB_DATA* webData);
+    // Command management.
+    int AddCommand(tagTRV_HTTP_WEB_DATA* webData);
+    int EditCommand(tagTRV_HTTP_WEB_DATA* webData);
+    int EditCommandOptions(tagTRV_HTTP_WEB_DATA* webData);
+    int RenameCommand(tagTRV_HTTP_WEB_DATA* webData);
+    int DeleteCommand(tagTRV_HTTP_WEB_DATA* webData);
+
+    // ---- helpers the page families share
+    // The hidden token field of a form of the scope.
+    int AddTokenField(tagTRV_HTTP_WEB_DATA* webData, const char* scope = "");
+    // A button whose click opens the address (escaped for the script
+    // string and the attribute).
+    void AddButton(tagTRV_HTTP_WEB_DATA* webData, const char* label, const char* address, const char* style = nullptr);
+    void AddBackButton(tagTRV_HTTP_WEB_DATA* webData, const char* label);
+    // A link that changes something: a small form that posts to the
+    // address with the token, shown as the given markup.
+    void AddPostLink(tagTRV_HTTP_WEB_DATA* webData, const char* address, const char* markup, const char* id);
+    // "cid" of the query: 1 with the command's information copied under
+    // the configuration's lock, else 0 (id is the number read, 0 when
+    // absent).
+    int FindCommand(tagTRV_HTTP_WEB_DATA* webData, uint32_t* id, TRV_CommandInfo* info);
+    // The task of the command's last run, held; 0 when there is none.
+    int FindCommandTask(uint32_t taskId, TRV_TaskRef* task);
+    // 1 for a task status the pages count as still running (10, 11, 12, 14).
+    static int IsRunningTaskStatus(uint32_t status)
+    {
+        return status == 10 || status == 11 || status == 12 || status == 14 ? 1 : 0;
+    }
+    // The row class of a list row by its place.
+    static const char* RowClass(uint32_t index, uint32_t count, const char* middle = "nr");
+    // The current local date and time "YYYY-MM-DD HH:MM:SS".
+    static std::string CurrentDateTime();
+    // A query parameter; 1 when present.
+    int GetUrlParam(tagTRV_HTTP_WEB_DATA* webData, const char* name, std::string* value);
+    int GetUrlNumber(tagTRV_HTTP_WEB_DATA* webData, const char* name, uint32_t* value);
+    // An XML reply of the text.
+    int SendXml(tagTRV_HTTP_WEB_DATA* webData, const std::string& xml);
+    // The session's escaped id for links.
+    static std::string Sid(const tagTRV_HTTP_WEB_DATA* webData);
+
+private:
+    // Answers the typed editors' routing (none built yet: "Unsupported
+    // command type").
+    int RouteCommandEditor(tagTRV_HTTP_WEB_DATA* webData, int options);
+    int CheckLogin(tagTRV_HTTP_WEB_DATA* webData, const std::string& name, const std::string& password);
+    // The session check of a request; 0 with the answer written.
+    int CheckRequestSession(tagTRV_HTTP_WEB_DATA* webData);
+    int StatusNeedsSession() const { return m_Settings.PublicStatusPage ? 0 : 1; }
+
+    TRV_HbkConfig* m_Config;
+    TRV_HbkConfigUser* m_UserConfig;
+    TRV_ConfigObj* m_Params;
+    TRV_HarbrookCtrl* m_Ctrl;
+    TRV_TaskManager* m_TaskManager;
+    TRV_HbkReportManager* m_ReportManager;
+    TRV_HbkLog* m_MessageLog;
+    std::recursive_mutex m_ListLock;
+    TRV_List<TRV_Operation*> m_TempCommands;
+    TRV_List<TRV_WebTask*> m_WebTasks;
+    TRV_List<tagTRV_HBK_WEB_CMD*> m_Pages;
+    std::string m_CssFile = "resources/harbrook.css";
+    char m_HostName[260] = {};
+    char m_AccountName[260] = {};
+    int m_SystemAccount = 0;
+    TRV_HbkWebSettings m_Settings;
+    TRV_HbkWebLogin m_WebLogin;
+};

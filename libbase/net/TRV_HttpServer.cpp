@@ -1,0 +1,533 @@
+#include "net/TRV_HttpServer.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <microhttpd.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cinttypes>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <sstream>
+
+#include "core/TRV_Reporter.h"
+#include "digest/TRV_SecureToken.h"
+#include "text/TRV_UrlEscape.h"
+
+namespace {
+
+// The key of the form tokens: one per process.
+const std::string& PostTokenKey()
+{
+    static const std::string key = [] {
+        std::string value = TRV_RandomHex(32);
+        return value.empty() ? std::string() : value;
+    }();
+    return key;
+}
+
+std::string TokenMac(const char* sessionId, const char* scope, const std::string& time)
+{
+    const std::string& key = PostTokenKey();
+    if (key.empty())
+        return std::string();
+    std::string data = sessionId ? sessionId : "";
+    data += '\n';
+    data += scope ? scope : "";
+    data += '\n';
+    data += time;
+    return TRV_HmacSha256Hex(key, data);
+}
+
+int ReadTextFile(const std::string& path, std::string* text)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return 0;
+    std::ostringstream out;
+    out << in.rdbuf();
+    *text = out.str();
+    return text->empty() ? 0 : 1;
+}
+
+void LogFromLibrary(void*, const char* format, va_list args)
+{
+    char text[512];
+    vsnprintf(text, sizeof(text), format, args);
+    const size_t length = strlen(text);
+    if (length && text[length - 1] == '\n')
+        text[length - 1] = '\0';
+    TRV_REPORT(2, "HTTP server: %s", text);
+}
+
+}  // namespace
+
+struct TRV_HttpServer::Connection {
+    struct MHD_Connection* Handle = nullptr;
+    TRV_HttpRequest Request;
+    struct MHD_PostProcessor* Post = nullptr;
+    uint64_t BodyBytes = 0;
+    bool Started = false;
+    // A form body read whole (bounded by the server's limit).
+    bool UrlEncoded = false;
+    std::string Body;
+    ~Connection()
+    {
+        if (Post)
+            MHD_destroy_post_processor(Post);
+    }
+};
+
+namespace {
+
+void* OnUri(void*, const char* uri, struct MHD_Connection*)
+{
+    auto* connection = new TRV_HttpServer::Connection();
+    connection->Request.SetUrl(uri ? uri : "");
+    return connection;
+}
+
+void OnCompleted(void*, struct MHD_Connection*, void** context, enum MHD_RequestTerminationCode)
+{
+    delete static_cast<TRV_HttpServer::Connection*>(*context);
+    *context = nullptr;
+}
+
+enum MHD_Result OnHeader(void* cls, enum MHD_ValueKind kind, const char* key, const char* value)
+{
+    auto* request = static_cast<TRV_HttpRequest*>(cls);
+    if (kind == MHD_HEADER_KIND)
+        request->AddHeader(key ? key : "", value ? value : "");
+    else if (kind == MHD_COOKIE_KIND)
+        request->AddCookie(key ? key : "", value ? value : "");
+    return MHD_YES;
+}
+
+enum MHD_Result OnPostField(void* cls, enum MHD_ValueKind, const char* key, const char* filename, const char*,
+                            const char*, const char* data, uint64_t offset, size_t size)
+{
+    auto* connection = static_cast<TRV_HttpServer::Connection*>(cls);
+    if (filename)
+        return MHD_YES;  // file parts are not taken
+    const std::string name = key ? key : "";
+    const std::string value(data ? data : "", data ? size : 0);
+    const TRV_HttpRequest::Fields& fields = connection->Request.GetPostData();
+    if (offset > 0 && !fields.empty() && fields.back().first == name)
+        connection->Request.ExtendLastPostField(value);
+    else
+        connection->Request.AddPostField(name, value);
+    return MHD_YES;
+}
+
+// The fields of an "application/x-www-form-urlencoded" body, in order; a
+// name without "=" is a field with an empty value.
+void AddFormFields(const std::string& body, TRV_HttpRequest* request)
+{
+    size_t at = 0;
+    while (at < body.size()) {
+        size_t end = body.find('&', at);
+        if (end == std::string::npos)
+            end = body.size();
+        const std::string pair = body.substr(at, end - at);
+        const size_t equal = pair.find('=');
+        const std::string name = TRV_UrlDecode(pair.substr(0, equal).c_str(), true);
+        const std::string value =
+            equal == std::string::npos ? std::string() : TRV_UrlDecode(pair.substr(equal + 1).c_str(), true);
+        if (!name.empty())
+            request->AddPostField(name, value);
+        at = end + 1;
+    }
+}
+
+enum MHD_Result OnRequest(void* cls, struct MHD_Connection* handle, const char*, const char* method, const char*,
+                          const char* uploadData, size_t* uploadSize, void** context)
+{
+    auto* server = static_cast<TRV_HttpServer*>(cls);
+    auto* connection = static_cast<TRV_HttpServer::Connection*>(*context);
+    if (!connection)
+        return MHD_NO;
+    if (!connection->Started) {
+        connection->Started = true;
+        connection->Handle = handle;
+        TRV_HttpRequest& request = connection->Request;
+        request.SetMethod(strcmp(method, MHD_HTTP_METHOD_GET) == 0 || strcmp(method, MHD_HTTP_METHOD_HEAD) == 0
+                              ? TRV_HTTP_GET
+                              : strcmp(method, MHD_HTTP_METHOD_POST) == 0 ? TRV_HTTP_POST : TRV_HTTP_OTHER);
+        MHD_get_connection_values(handle, MHD_HEADER_KIND, OnHeader, &request);
+        MHD_get_connection_values(handle, MHD_COOKIE_KIND, OnHeader, &request);
+        const union MHD_ConnectionInfo* info = MHD_get_connection_info(handle, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
+        if (info && info->client_addr) {
+            char address[INET6_ADDRSTRLEN] = {};
+            const struct sockaddr* peer = info->client_addr;
+            if (peer->sa_family == AF_INET)
+                inet_ntop(AF_INET, &reinterpret_cast<const struct sockaddr_in*>(peer)->sin_addr, address,
+                          sizeof(address));
+            else if (peer->sa_family == AF_INET6)
+                inet_ntop(AF_INET6, &reinterpret_cast<const struct sockaddr_in6*>(peer)->sin6_addr, address,
+                          sizeof(address));
+            request.SetClientAddress(address);
+        }
+        request.SetSecure(server->IsSecure());
+        if (request.GetMethod() == TRV_HTTP_POST) {
+            // Forms are read here, so that a field posted empty stays a
+            // field; multipart bodies go through the library's reader.
+            const std::string type = request.GetHeader("Content-Type");
+            if (type.rfind("application/x-www-form-urlencoded", 0) == 0)
+                connection->UrlEncoded = true;
+            else
+                connection->Post = MHD_create_post_processor(handle, 8192, OnPostField, connection);
+        }
+        return MHD_YES;
+    }
+    if (*uploadSize > 0) {
+        connection->BodyBytes += *uploadSize;
+        if (connection->BodyBytes > server->GetSettings().MaxPostBytes) {
+            if (!connection->Request.IsPostTooLarge())
+                connection->Request.SetPostTooLarge();
+        } else if (connection->UrlEncoded) {
+            connection->Body.append(uploadData, *uploadSize);
+        } else if (connection->Post) {
+            MHD_post_process(connection->Post, uploadData, *uploadSize);
+        }
+        *uploadSize = 0;
+        return MHD_YES;
+    }
+    if (connection->UrlEncoded && !connection->Request.IsPostTooLarge())
+        AddFormFields(connection->Body, &connection->Request);
+    return server->Dispatch(connection) ? MHD_YES : MHD_NO;
+}
+
+}  // namespace
+
+TRV_HttpServer::TRV_HttpServer(const char* version) : m_Version(version ? version : "")
+{
+    SetObjectValid(1);
+}
+
+TRV_HttpServer::~TRV_HttpServer()
+{
+    StopAll();
+}
+
+int TRV_HttpServer::StartProcess(uint16_t port, const tagTRV_HTTP_SETTINGS& settings, uint32_t* error)
+{
+    uint32_t localError = 0;
+    if (!error)
+        error = &localError;
+    *error = 0;
+    StopAll();
+    m_Settings = settings;
+    struct sockaddr_storage address;
+    memset(&address, 0, sizeof(address));
+    unsigned int flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_ERROR_LOG;
+    const std::string& bind = settings.BindAddress;
+    if (bind.empty() || bind == "*") {
+        auto* in6 = reinterpret_cast<struct sockaddr_in6*>(&address);
+        in6->sin6_family = AF_INET6;
+        in6->sin6_addr = in6addr_any;
+        in6->sin6_port = htons(port);
+        flags |= MHD_USE_DUAL_STACK;
+    } else if (bind.find(':') != std::string::npos) {
+        auto* in6 = reinterpret_cast<struct sockaddr_in6*>(&address);
+        in6->sin6_family = AF_INET6;
+        in6->sin6_port = htons(port);
+        if (inet_pton(AF_INET6, bind.c_str(), &in6->sin6_addr) != 1) {
+            *error = TRV_HTTP_ERR_ADDRESS;
+            TRV_REPORT(5, "Invalid web server address - %s", bind.c_str());
+            return 0;
+        }
+        flags |= MHD_USE_IPv6;
+    } else {
+        auto* in4 = reinterpret_cast<struct sockaddr_in*>(&address);
+        in4->sin_family = AF_INET;
+        in4->sin_port = htons(port);
+        if (inet_pton(AF_INET, bind.c_str(), &in4->sin_addr) != 1) {
+            *error = TRV_HTTP_ERR_ADDRESS;
+            TRV_REPORT(5, "Invalid web server address - %s", bind.c_str());
+            return 0;
+        }
+    }
+    m_Secure = 0;
+    m_CertPem.clear();
+    m_KeyPem.clear();
+    if (!settings.CertificateFile.empty() || !settings.KeyFile.empty()) {
+        if (!ReadTextFile(settings.CertificateFile, &m_CertPem) || !ReadTextFile(settings.KeyFile, &m_KeyPem)) {
+            *error = TRV_HTTP_ERR_TLS_FILES;
+            TRV_REPORT(5, "Cannot read the web server's certificate or key - %s, %s", settings.CertificateFile.c_str(),
+                       settings.KeyFile.c_str());
+            return 0;
+        }
+        flags |= MHD_USE_TLS;
+        m_Secure = 1;
+    }
+    struct MHD_Daemon* daemon = nullptr;
+    using UriCallback = void* (*)(void*, const char*, struct MHD_Connection*);
+    using LogCallback = void (*)(void*, const char*, va_list);
+    const UriCallback uriCallback = OnUri;
+    const LogCallback logCallback = LogFromLibrary;
+    if (m_Secure)
+        daemon = MHD_start_daemon(
+            flags, port, nullptr, nullptr, OnRequest, this, MHD_OPTION_EXTERNAL_LOGGER, logCallback, nullptr,
+            MHD_OPTION_SOCK_ADDR, &address,
+            MHD_OPTION_THREAD_POOL_SIZE, static_cast<unsigned int>(settings.Threads ? settings.Threads : 1),
+            MHD_OPTION_CONNECTION_LIMIT, static_cast<unsigned int>(settings.ConnectionLimit),
+            MHD_OPTION_CONNECTION_TIMEOUT, static_cast<unsigned int>(settings.ConnectionTimeout),
+            MHD_OPTION_URI_LOG_CALLBACK, uriCallback, nullptr, MHD_OPTION_NOTIFY_COMPLETED, OnCompleted, nullptr,
+            MHD_OPTION_HTTPS_MEM_KEY, m_KeyPem.c_str(),
+            MHD_OPTION_HTTPS_MEM_CERT, m_CertPem.c_str(), MHD_OPTION_END);
+    else
+        daemon = MHD_start_daemon(
+            flags, port, nullptr, nullptr, OnRequest, this, MHD_OPTION_EXTERNAL_LOGGER, logCallback, nullptr,
+            MHD_OPTION_SOCK_ADDR, &address,
+            MHD_OPTION_THREAD_POOL_SIZE, static_cast<unsigned int>(settings.Threads ? settings.Threads : 1),
+            MHD_OPTION_CONNECTION_LIMIT, static_cast<unsigned int>(settings.ConnectionLimit),
+            MHD_OPTION_CONNECTION_TIMEOUT, static_cast<unsigned int>(settings.ConnectionTimeout),
+            MHD_OPTION_URI_LOG_CALLBACK, uriCallback, nullptr, MHD_OPTION_NOTIFY_COMPLETED, OnCompleted, nullptr,
+            MHD_OPTION_END);
+    if (!daemon) {
+        *error = TRV_HTTP_ERR_START;
+        return 0;
+    }
+    m_Daemon = daemon;
+    const union MHD_DaemonInfo* info = MHD_get_daemon_info(daemon, MHD_DAEMON_INFO_BIND_PORT);
+    m_Port = info ? info->port : port;
+    return 1;
+}
+
+int TRV_HttpServer::StopAll()
+{
+    if (m_Daemon) {
+        MHD_stop_daemon(static_cast<struct MHD_Daemon*>(m_Daemon));
+        m_Daemon = nullptr;
+    }
+    m_Port = 0;
+    return 1;
+}
+
+int TRV_HttpServer::AddPageHeader(tagTRV_HTTP_WEB_DATA* webData)
+{
+    if (webData)
+        webData->HeaderAdded = 1;
+    return 1;
+}
+
+int TRV_HttpServer::AddPageFooter(tagTRV_HTTP_WEB_DATA*)
+{
+    return 1;
+}
+
+int TRV_HttpServer::Dispatch(Connection* connection)
+{
+    TRV_HttpReply reply;
+    int handled = 0;
+    try {
+        handled = HandleRequest(&connection->Request, &reply);
+    } catch (const std::exception& error) {
+        TRV_REPORT(5, "TRV_HttpServer::Dispatch: request failed - %s", error.what());
+        handled = 0;
+    }
+    struct MHD_Response* response = nullptr;
+    unsigned int status = reply.StatusCode ? reply.StatusCode : 200;
+    if (!handled) {
+        static const char kNotFound[] = "<!DOCTYPE html>\n<html><body><p>The requested page cannot be served.</p></body></html>\n";
+        response = MHD_create_response_from_buffer(sizeof(kNotFound) - 1, const_cast<char*>(kNotFound),
+                                                   MHD_RESPMEM_PERSISTENT);
+        MHD_add_response_header(response, "Content-Type", "text/html; charset=utf-8");
+        status = MHD_HTTP_NOT_FOUND;
+        reply.NoStore = 1;
+        reply.Headers.clear();
+    } else if (reply.ReplyKind == TRV_HTTP_REPLY_FILE) {
+        const int fd = open(reply.FileName.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat info;
+        if (fd < 0 || fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+            if (fd >= 0)
+                close(fd);
+            return MHD_queue_response(connection->Handle, MHD_HTTP_NOT_FOUND,
+                                      MHD_create_response_from_buffer(0, nullptr, MHD_RESPMEM_PERSISTENT)) == MHD_YES;
+        }
+        response = MHD_create_response_from_fd(static_cast<uint64_t>(info.st_size), fd);
+        if (!response) {
+            close(fd);
+            return 0;
+        }
+        MHD_add_response_header(response, "Content-Type", reply.FileContentType.c_str());
+        if (!reply.FileDisposition.empty())
+            MHD_add_response_header(response, "Content-Disposition", reply.FileDisposition.c_str());
+    } else if (reply.ReplyKind == TRV_HTTP_REPLY_DATA) {
+        const std::string& data = reply.Data.GetData();
+        response = MHD_create_response_from_buffer(data.size(), const_cast<char*>(data.data()), MHD_RESPMEM_MUST_COPY);
+        MHD_add_response_header(response, "Content-Type", reply.Data.GetContentType().c_str());
+        if (!reply.Data.GetContentDisposition().empty())
+            MHD_add_response_header(response, "Content-Disposition", reply.Data.GetContentDisposition().c_str());
+    } else if (!reply.Page.GetRedirect().empty()) {
+        response = MHD_create_response_from_buffer(0, nullptr, MHD_RESPMEM_PERSISTENT);
+        MHD_add_response_header(response, "Location", reply.Page.GetRedirect().c_str());
+        status = connection->Request.GetMethod() == TRV_HTTP_POST ? MHD_HTTP_SEE_OTHER : MHD_HTTP_FOUND;
+    } else {
+        const std::string html = reply.Page.Build();
+        response = MHD_create_response_from_buffer(html.size(), const_cast<char*>(html.data()), MHD_RESPMEM_MUST_COPY);
+        MHD_add_response_header(response, "Content-Type", "text/html; charset=utf-8");
+    }
+    if (!response)
+        return 0;
+    MHD_add_response_header(response, "X-Content-Type-Options", "nosniff");
+    MHD_add_response_header(response, "X-Frame-Options", "DENY");
+    MHD_add_response_header(response, "Content-Security-Policy", "frame-ancestors 'none'");
+    MHD_add_response_header(response, "Referrer-Policy", "no-referrer");
+    if (reply.NoStore)
+        MHD_add_response_header(response, "Cache-Control", "no-store");
+    for (const auto& [name, value] : reply.Headers)
+        MHD_add_response_header(response, name.c_str(), value.c_str());
+    const enum MHD_Result queued = MHD_queue_response(connection->Handle, status, response);
+    MHD_destroy_response(response);
+    return queued == MHD_YES ? 1 : 0;
+}
+
+int TRV_HttpServer::BuildPostToken(tagTRV_HTTP_WEB_DATA* webData, char* buffer, uint32_t size, const char* scope)
+{
+    if (!buffer || size == 0)
+        return 0;
+    buffer[0] = '\0';
+    char time[32];
+    snprintf(time, sizeof(time), "%" PRIx64, static_cast<uint64_t>(::time(nullptr)));
+    const std::string mac = TokenMac(webData ? webData->SessionId : "", scope, time);
+    if (mac.empty())
+        return 0;
+    const std::string token = std::string(time) + "." + mac;
+    if (token.size() + 1 > size)
+        return 0;
+    memcpy(buffer, token.c_str(), token.size() + 1);
+    return 1;
+}
+
+int TRV_HttpServer::IsSameOrigin(const TRV_HttpRequest* request)
+{
+    const std::string origin = request->GetHeader("Origin");
+    const std::string site = request->GetHeader("Sec-Fetch-Site");
+    if (!origin.empty() && origin != "null") {
+        const std::string expected = std::string(request->IsSecure() ? "https://" : "http://") +
+                                     request->GetHeader("Host");
+        return origin == expected ? 1 : 0;
+    }
+    // A page whose referrer policy is "no-referrer" posts with the origin
+    // "null": the browser's fetch metadata then tells where it came from.
+    if (origin == "null")
+        return site == "same-origin" ? 1 : 0;
+    return site.empty() || site == "same-origin" || site == "none" ? 1 : 0;
+}
+
+int TRV_HttpServer::ValidatePostToken(tagTRV_HTTP_WEB_DATA* webData, const char* scope)
+{
+    int valid = 0;
+    const TRV_HttpRequest* request = webData ? webData->Request : nullptr;
+    std::string token;
+    if (request && request->GetMethod() == TRV_HTTP_POST && IsSameOrigin(request) &&
+        request->GetPostField("token", &token)) {
+        const size_t dot = token.find('.');
+        if (dot != std::string::npos && dot > 0 && dot < 17) {
+            const std::string time = token.substr(0, dot);
+            char* end = nullptr;
+            const uint64_t issued = strtoull(time.c_str(), &end, 16);
+            const uint64_t now = static_cast<uint64_t>(::time(nullptr));
+            const std::string expected = TokenMac(webData->SessionId, scope, time);
+            if (end && *end == '\0' && issued <= now + 60 && now - std::min(now, issued) <= m_Settings.TokenLifetime &&
+                !expected.empty() && TRV_ConstantTimeEquals(expected, token.substr(dot + 1)))
+                valid = 1;
+        }
+    }
+    if (!valid && webData && webData->Reply) {
+        webData->Reply->StatusCode = 403;
+        AddErrorMessage(webData, 200, 1, "%s", "The form cannot be accepted: it is not valid for this session.");
+    }
+    return valid;
+}
+
+int TRV_HttpServer::AddBox(tagTRV_HTTP_WEB_DATA* webData, uint32_t margin, const char* boxClass, int back,
+                           const char* backAddress, const std::string& text)
+{
+    if (!webData || !webData->Reply)
+        return 0;
+    TRV_HttpPage& page = webData->Reply->Page;
+    // A box on a page of its own gets the frame; one the handler adds to
+    // its page leaves the frame to the handler.
+    const bool framed = !webData->HeaderAdded;
+    if (framed)
+        AddPageHeader(webData);
+    page.AddString("<div class='%s' style='margin-top: %upx; margin-bottom: 20px;'>", boxClass,
+                   static_cast<unsigned>(margin));
+    page.AddText(text);
+    page.AddString("</div>");
+    if (backAddress && *backAddress) {
+        std::string address;
+        for (const char* p = backAddress; *p; ++p)
+            if (*p == '\'' || *p == '"' || *p == '<' || *p == '>' || *p == '\\')
+                address += ' ';
+            else
+                address += *p;
+        page.AddString("<div class='toolbar'><input type='button' value='Close' onClick=\"window.location='%s';\"></div>",
+                       address.c_str());
+    } else if (back) {
+        page.AddString("<div class='toolbar'><input type='button' value='Back' onClick=\"history.go(-1);\"></div>");
+    }
+    if (framed)
+        AddPageFooter(webData);
+    return 1;
+}
+
+namespace {
+
+std::string FormatText(const char* format, va_list args)
+{
+    va_list copy;
+    va_copy(copy, args);
+    const int length = vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    if (length < 0)
+        return std::string();
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    vsnprintf(text.data(), text.size(), format, args);
+    text.resize(static_cast<size_t>(length));
+    return text;
+}
+
+}  // namespace
+
+int TRV_HttpServer::AddErrorMessage(tagTRV_HTTP_WEB_DATA* webData, uint32_t margin, int back, const char* format,
+                                    ...)
+{
+    va_list args;
+    va_start(args, format);
+    const std::string text = FormatText(format, args);
+    va_end(args);
+    return AddBox(webData, margin, "error_message", back, nullptr, text);
+}
+
+int TRV_HttpServer::AddInfoMessage(tagTRV_HTTP_WEB_DATA* webData, uint32_t margin, int back, const char* format,
+                                   ...)
+{
+    va_list args;
+    va_start(args, format);
+    const std::string text = FormatText(format, args);
+    va_end(args);
+    return AddBox(webData, margin, "info_message", back, nullptr, text);
+}
+
+int TRV_HttpServer::AddMessage(tagTRV_HTTP_WEB_DATA* webData, uint32_t margin, const char* boxClass,
+                               const char* backAddress, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    const std::string text = FormatText(format, args);
+    va_end(args);
+    return AddBox(webData, margin, boxClass, 0, backAddress, text);
+}

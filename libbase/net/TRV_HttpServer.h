@@ -1,0 +1,154 @@
+// TRV_HttpServer: the embedded web server of the platform layer (on
+// libmicrohttpd): it listens on one address and port, over TLS when a
+// certificate and key are given, runs a small pool of connection threads,
+// reads each request (URL, headers, cookies, form fields of a POST up to a
+// size limit) and hands it to the subclass's HandleRequest, which fills the
+// reply: an HTML page (TRV_HttpPage), data from memory (TRV_HttpData) or a
+// file sent from disk. Every reply carries "X-Content-Type-Options:
+// nosniff", "Referrer-Policy: no-referrer" and denies framing; dynamic
+// replies also "Cache-Control: no-store".
+//
+// Forms: BuildPostToken gives a token bound to the request's session id, a
+// scope and the time (HMAC-SHA256 under a key drawn once per process, so
+// tokens outlive a restart of the server object but not of the process);
+// ValidatePostToken accepts only a POST that carries a valid, unexpired
+// token and does not come from another origin.
+//
+// Threads: HandleRequest runs on the connection threads, several at once;
+// the subclass guards its own state. StartProcess and StopAll are called by
+// the owner's thread; StopAll (and the destructor of the subclass, which
+// must call it) waits for the running requests.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/TRV_Object.h"
+#include "net/TRV_HttpData.h"
+#include "net/TRV_HttpPage.h"
+#include "net/TRV_HttpRequest.h"
+
+class TRV_ConfigObj;
+
+// Reply kinds.
+constexpr uint32_t TRV_HTTP_REPLY_PAGE = 0;
+constexpr uint32_t TRV_HTTP_REPLY_DATA = 1;
+constexpr uint32_t TRV_HTTP_REPLY_FILE = 2;
+
+// What a handler fills in for one request.
+struct TRV_HttpReply {
+    uint32_t ReplyKind = TRV_HTTP_REPLY_PAGE;
+    TRV_HttpPage Page;
+    TRV_HttpData Data;
+    // Kind 2: the file's path, and what the browser is told of it.
+    std::string FileName;
+    std::string FileContentType = "application/octet-stream";
+    std::string FileDisposition;
+    int DynamicContent = 0;
+    // 0 lets public resources be cached; dynamic replies are never stored.
+    int NoStore = 1;
+    uint32_t StatusCode = 200;
+    std::vector<std::pair<std::string, std::string>> Headers;
+};
+
+// The per-request context handed to every page handler.
+struct tagTRV_HTTP_WEB_DATA {
+    TRV_HttpRequest* Request = nullptr;
+    TRV_HttpReply* Reply = nullptr;
+    TRV_ConfigObj* UrlParams = nullptr;
+    int SessionValid = 0;
+    char SessionId[260] = {};
+    // Set once the page's header was written (the message boxes add it
+    // when the handler has not).
+    int HeaderAdded = 0;
+};
+
+struct tagTRV_HTTP_SETTINGS {
+    // A numeric IPv4 or IPv6 address; "" or "*" listens on every address.
+    std::string BindAddress = "127.0.0.1";
+    // PEM files; both set: HTTPS.
+    std::string CertificateFile;
+    std::string KeyFile;
+    uint32_t Threads = 4;
+    uint32_t ConnectionLimit = 64;
+    uint32_t ConnectionTimeout = 30;
+    uint64_t MaxPostBytes = 1024 * 1024;
+    // Seconds a form token stays valid.
+    uint32_t TokenLifetime = 12 * 3600;
+};
+
+// Errors of StartProcess.
+constexpr uint32_t TRV_HTTP_ERR_ADDRESS = 1;
+constexpr uint32_t TRV_HTTP_ERR_TLS_FILES = 2;
+constexpr uint32_t TRV_HTTP_ERR_START = 3;
+
+class TRV_HttpServer : public TRV_Object {
+public:
+    explicit TRV_HttpServer(const char* version);
+    ~TRV_HttpServer() override;
+    TRV_HttpServer(const TRV_HttpServer&) = delete;
+    TRV_HttpServer& operator=(const TRV_HttpServer&) = delete;
+
+    // Listens on the port (0: any free port, see GetPort); 1, or 0 with the
+    // error (reported).
+    int StartProcess(uint16_t port, const tagTRV_HTTP_SETTINGS& settings, uint32_t* error);
+    // Stops listening and waits for the running requests. 1.
+    int StopAll();
+    // 11 while it listens, 10 otherwise.
+    uint32_t GetProcessStatus() const { return m_Daemon ? 11 : 10; }
+    uint16_t GetPort() const { return m_Port; }
+    int IsSecure() const { return m_Secure; }
+    const char* GetVersion() const { return m_Version.c_str(); }
+    const tagTRV_HTTP_SETTINGS& GetSettings() const { return m_Settings; }
+
+    // One request: 1 when the reply is filled, 0 to fail the request (the
+    // client gets "404 Not Found").
+    virtual int HandleRequest(TRV_HttpRequest* request, TRV_HttpReply* reply) = 0;
+    // The frame of pages; the message boxes call them when the handler has
+    // not written the header yet. Base: nothing, 1.
+    virtual int AddPageHeader(tagTRV_HTTP_WEB_DATA* webData);
+    virtual int AddPageFooter(tagTRV_HTTP_WEB_DATA* webData);
+
+    // ---- forms
+    // The token of the request's session for the scope ("" the pages'
+    // own); 0 when it does not fit the buffer.
+    int BuildPostToken(tagTRV_HTTP_WEB_DATA* webData, char* buffer, uint32_t size, const char* scope);
+    // 1 for a POST whose "token" field is the session's for the scope and
+    // not expired, from this server's origin. Otherwise 0, and the reply
+    // says that the form is not accepted (403).
+    int ValidatePostToken(tagTRV_HTTP_WEB_DATA* webData, const char* scope);
+    // 1 when the request does not come from a page of another origin
+    // (Origin, else Sec-Fetch-Site; a client that sends neither is not a
+    // browser's cross-site request).
+    static int IsSameOrigin(const TRV_HttpRequest* request);
+
+    // ---- message boxes: the header (when not written), the text in a box
+    // of the class at the top margin, a Back button (back) or a Close
+    // button to the address, the footer. The text is markup: callers escape
+    // every outside text they format in. 1.
+    int AddErrorMessage(tagTRV_HTTP_WEB_DATA* webData, uint32_t margin, int back, const char* format, ...)
+        __attribute__((format(printf, 5, 6)));
+    int AddInfoMessage(tagTRV_HTTP_WEB_DATA* webData, uint32_t margin, int back, const char* format, ...)
+        __attribute__((format(printf, 5, 6)));
+    int AddMessage(tagTRV_HTTP_WEB_DATA* webData, uint32_t margin, const char* boxClass, const char* backAddress,
+                   const char* format, ...) __attribute__((format(printf, 6, 7)));
+
+    // Called by the connection threads (libmicrohttpd's callbacks).
+    struct Connection;
+    int Dispatch(Connection* connection);
+
+private:
+    int AddBox(tagTRV_HTTP_WEB_DATA* webData, uint32_t margin, const char* boxClass, int back,
+               const char* backAddress, const std::string& text);
+
+    std::string m_Version;
+    tagTRV_HTTP_SETTINGS m_Settings;
+    void* m_Daemon = nullptr;
+    uint16_t m_Port = 0;
+    int m_Secure = 0;
+    std::string m_CertPem;
+    std::string m_KeyPem;
+};

@@ -1,0 +1,676 @@
+#include "rts/TRV_RtsManager.h"
+
+#include <chrono>
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+
+#include "common/TRV_HbkDateTime.h"
+#include "core/TRV_Errors.h"
+#include "core/TRV_Reporter.h"
+#include "core/TRV_Types.h"
+#include "fs/TRV_Directory.h"
+#include "fs/TRV_FileSystem.h"
+#include "fs/TRV_FileTask.h"
+#include "fs/TRV_Path.h"
+#include "fs/TRV_TreeDelete.h"
+#include "logs/TRV_ProcessOp.h"
+#include "rts/TRV_RtsLogManager.h"
+#include "rts/TRV_RtsWorker.h"
+#include "rules/TRV_SearchRuleList.h"
+#include "text/TRV_String.h"
+#include "text/TRV_Time.h"
+
+namespace {
+
+constexpr uint32_t kChangeWait = 100;
+constexpr uint64_t kRateInterval = 200;
+// Every entry with its details, hidden names, devices, FIFOs and sockets.
+constexpr uint32_t kRescanParse =
+    TRV_DIR_PARSE_FILES | TRV_DIR_PARSE_DIRS | TRV_DIR_PARSE_DETAILS | TRV_DIR_PARSE_SPECIAL | TRV_DIR_PARSE_HIDDEN;
+constexpr uint32_t kRescanDepthLimit = 4096;
+// Times of two files count as equal within this (100 ns units): file
+// systems keep times with different precision.
+constexpr uint64_t kTimeSlack = 20000000;
+
+int ReadProperties(const char* path, tagTRV_FILE_INFO* info)
+{
+    uint32_t error = 0;
+    return TRV_GetFileInfo(path, 0, info, &error);
+}
+
+int IsDirectory(const tagTRV_FILE_INFO& info)
+{
+    return (info.Attributes & TRV_FILE_ATTRIBUTE_DIRECTORY) && !(info.Attributes & TRV_FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+// A regular file or a symbolic link: what a copy action handles.
+int IsCopyable(const tagTRV_FILE_INFO& info)
+{
+    return (info.Attributes & TRV_FILE_ATTRIBUTE_REPARSE_POINT) ||
+           (!(info.Attributes & TRV_FILE_ATTRIBUTE_DIRECTORY) && !(info.Attributes & TRV_FILE_ATTRIBUTE_SYSTEM));
+}
+
+}  // namespace
+
+TRV_RtsManager::TRV_RtsManager(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* profile)
+    : TRV_HbkProcessManager(config, userConfig, profile),
+      m_Operation(userConfig),
+      m_Results("Results", nullptr),
+      m_ProcessLog(userConfig),
+      m_Monitor(config, userConfig, &m_ChangeQueue),
+      m_ActionManager(userConfig, this)
+{
+    SetProcessStatus(TRV_STATUS_IDLE);
+    ResetAll();
+    SetObjectValid(TRV_HbkProcessManager::IsObjectValid());
+}
+
+TRV_RtsManager::~TRV_RtsManager()
+{
+    StopProcess(1);
+    ClearAll();
+}
+
+int TRV_RtsManager::ResetAll()
+{
+    Reset();
+    m_ProcessFiles = 0;
+    m_ProcessSpace = 0;
+    m_ErrorFiles = 0;
+    m_ChangeRate = 0;
+    m_Unsynced = 0;
+    m_SyncSystemFiles = 0;
+    m_SyncHiddenFiles = 0;
+    m_Failure.clear();
+    SetStatusString("");
+    m_ProcessLog.Clear();
+    SetProcessStatus(TRV_STATUS_IDLE);
+    return 1;
+}
+
+int TRV_RtsManager::Reset()
+{
+    m_TotalActions = 0;
+    m_TotalDirs = 0;
+    m_SyncFiles = 0;
+    m_SyncSpace = 0;
+    m_ProcessTime = 0;
+    m_ConsErrors = 0;
+    m_ErrorText[0] = 0;
+    return 1;
+}
+
+int TRV_RtsManager::ClearAll()
+{
+    m_ChangeQueue.ClearAll();
+    m_ActionManager.ClearAll();
+    return 1;
+}
+
+int TRV_RtsManager::IsRunning() const
+{
+    const uint32_t status = GetProcessStatus();
+    return status == TRV_STATUS_RUNNING || status == 12;
+}
+
+int TRV_RtsManager::Init(const TRV_RtsOperation* operation, const char* commandName)
+{
+    if (IsRunning()) {
+        TRV_REPORT(5, "TRV_RtsManager::Init: already running");
+        return 0;
+    }
+    ResetAll();
+    ClearAll();
+    if (!operation || !m_Operation.SetContent(operation)) {
+        TRV_REPORT(5, "TRV_RtsManager::Init: cannot copy RTS operation");
+        SetProcessStatus(TRV_STATUS_FAILED);
+        return 0;
+    }
+    m_Operation.SetCommandName(commandName ? commandName : "");
+    const uint32_t flags = m_Operation.GetCopyMetaData();
+    m_SyncSystemFiles = (flags & TRV_RTS_FLAG_SYSTEM_FILES) ? 1 : 0;
+    m_SyncHiddenFiles = (flags & TRV_RTS_FLAG_HIDDEN_FILES) ? 1 : 0;
+    m_ActionManager.SetDebugLevel(0);
+    // Without a worker no action would ever run.
+    if (m_Operation.GetSyncThreads() == 0) {
+        TRV_REPORT(5, "TRV_RtsManager::Init: the number of sync threads (SyncThreads) must be at least 1");
+        SetProcessStatus(TRV_STATUS_FAILED);
+        return 0;
+    }
+    char source[TRV_MAX_PATH] = {};
+    char dest[TRV_MAX_PATH] = {};
+    uint32_t error = 0;
+    if (!m_Operation.GetSourceDir()[0] || !TRV_GetCanonicalPath(m_Operation.GetSourceDir(), source, sizeof(source),
+                                                                &error) || !TRV_IsDirExists(source)) {
+        TRV_REPORT(5, "The specified source directory (%s) does not exist", m_Operation.GetSourceDir());
+        SetProcessStatus(TRV_STATUS_FAILED);
+        return 0;
+    }
+    if (!m_Operation.GetDestDir()[0]) {
+        TRV_REPORT(5, "Destination directory is missing.");
+        SetProcessStatus(TRV_STATUS_FAILED);
+        return 0;
+    }
+    if (!TRV_IsDirExists(m_Operation.GetDestDir()) && !TRV_CreateDirectory(m_Operation.GetDestDir(), &error)) {
+        TRV_REPORT(5, "Cannot create the destination directory (ERR:%" PRIu32 ") - %s", error,
+                   m_Operation.GetDestDir());
+        SetProcessStatus(TRV_STATUS_FAILED);
+        return 0;
+    }
+    if (!TRV_GetCanonicalPath(m_Operation.GetDestDir(), dest, sizeof(dest), &error)) {
+        TRV_REPORT(5, "Cannot read the destination directory (ERR:%" PRIu32 ") - %s", error,
+                   m_Operation.GetDestDir());
+        SetProcessStatus(TRV_STATUS_FAILED);
+        return 0;
+    }
+    if (TRV_IsPathInside(source, dest) || TRV_IsPathInside(dest, source)) {
+        TRV_REPORT(5, "The source and destination directories are the same or one holds the other - %s, %s", source,
+                   dest);
+        SetProcessStatus(TRV_STATUS_FAILED);
+        return 0;
+    }
+    m_SourceRoot = source;
+    m_DestRoot = dest;
+    m_Operation.SetSourceDir(source);
+    m_Operation.SetDestDir(dest);
+    if (m_Operation.GetSaveSyncLog() && !m_SyncLog.Init(GetUserConfig(), &m_Operation)) {
+        TRV_REPORT(5, "TRV_RtsManager::Init: cannot init sync actions log");
+        return 0;
+    }
+    if (m_Operation.GetRuleCount() &&
+        !m_Operation.GetSearchRules()->Init(GetConfig(), GetUserConfig(), GetProfile(), nullptr)) {
+        TRV_REPORT(5, "TRV_RtsManager::Init: cannot init file matching rules");
+        return 0;
+    }
+    return 1;
+}
+
+int TRV_RtsManager::StartProcess()
+{
+    if (IsRunning()) {
+        TRV_REPORT(5, "TRV_RtsManager::StartProcess: already running");
+        return 0;
+    }
+    SetProcessStatus(TRV_STATUS_RUNNING);
+    m_Started = 1;
+    uint32_t error = 0;
+    if (!Lock("TRV_RtsManager::StartProcess", &error)) {
+        m_Started = 0;
+        SetProcessStatus(TRV_STATUS_FAILED);
+        return 0;
+    }
+    return 1;
+}
+
+uint32_t TRV_RtsManager::ThreadFunc()
+{
+    const int result = DoProcess();
+    SetProcessStatus(result ? TRV_STATUS_COMPLETED : TRV_STATUS_FAILED);
+    return result ? 1 : 0;
+}
+
+int TRV_RtsManager::StartWorkers()
+{
+    for (uint32_t i = 0; i < m_Operation.GetSyncThreads(); ++i) {
+        auto worker = std::make_unique<TRV_RtsWorker>(GetConfig(), GetUserConfig(), this);
+        if (!worker->IsObjectValid()) {
+            TRV_REPORT(5, "TRV_RtsManager::StartWorkers: Cannot create sync worker - %" PRIu32, i);
+            return 0;
+        }
+        worker->SetWorkerId(i);
+        if (!worker->StartProcess()) {
+            TRV_REPORT(5, "TRV_RtsManager::StartWorkers: Cannot start sync worker - %" PRIu32, i);
+            return 0;
+        }
+        m_Workers.push_back(std::move(worker));
+    }
+    return 1;
+}
+
+void TRV_RtsManager::StopWorkers()
+{
+    // The stop events first, then one wake-up for every waiting worker.
+    for (auto& worker : m_Workers)
+        worker->GetStopEvent()->Set();
+    m_ActionManager.WakeAll();
+    while (!m_Workers.empty()) {
+        m_Workers.front()->StopAll();
+        m_Workers.pop_front();
+    }
+}
+
+int TRV_RtsManager::DoProcess()
+{
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point counter = Clock::now();
+    if (!StartWorkers() || !m_ActionManager.StartProcess() || !m_Monitor.StartProcess(&m_Operation)) {
+        m_Failure = m_Monitor.GetFailure();
+        m_ActionManager.StopAll();
+        StopWorkers();
+        return 0;
+    }
+    // What changed while no run watched (and what an earlier stop left
+    // unsynced) is found by reading the tree once the watch is in place.
+    Rescan(0);
+    int result = 1;
+    while (GetStopEvent()->Wait(0) != 1) {
+        TRV_RtsChange* change = nullptr;
+        if (m_ChangeQueue.GetNextChange(kChangeWait, &change)) {
+            tagTRV_RTS_ACTION_DATA data;
+            if (EvaluateChange(change) && ProcessChange(change, &data))
+                AddSyncAction(&data);
+            m_ChangeQueue.ReleaseChange(change);
+        }
+        if (m_Monitor.TakeRescanRequests()) {
+            // The kernel dropped changes: the tree is read again, and what
+            // the destination holds beyond the source goes too.
+            TRV_REPORT(4, "Changes of the source directory were lost; reading the whole tree again - %s",
+                       m_SourceRoot.c_str());
+            Rescan(1);
+        }
+        const std::string failure = m_Monitor.GetFailure();
+        if (!failure.empty()) {
+            m_Failure = failure;
+            AddProcessError("The source directory is no longer watched completely", m_SourceRoot.c_str(),
+                            TRV_ERR_CRITICAL, 0);
+            result = 0;
+            break;
+        }
+        const uint64_t elapsed =
+            static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - counter).count());
+        if (elapsed >= kRateInterval) {
+            counter = Clock::now();
+            m_ProcessTime.fetch_add(elapsed);
+            const uint32_t changes = m_Monitor.GetTotalChanges();
+            const uint64_t time = m_ProcessTime.load();
+            m_ChangeRate = changes && time ? changes / (static_cast<double>(time) / 60000.0) : 0.0;
+        }
+    }
+    m_Monitor.StopAll();
+    m_ActionManager.StopAll();
+    StopWorkers();
+    return result;
+}
+
+int TRV_RtsManager::StopProcess(int)
+{
+    TRV_RtsLogManager logManager(GetConfig(), GetUserConfig());
+    // Once per run: a run that ended on its own (a failure) is stopped too.
+    if (!m_Started.exchange(0))
+        return 1;
+    Unlock(__FILE__);
+    // What was not carried out before the stop is logged as not
+    // synchronized; the next start reads the tree again and completes it.
+    m_Unsynced = m_ActionManager.ClearAll();
+    m_ChangeQueue.ClearAll();
+    if (m_Unsynced) {
+        TRV_REPORT(4, "%" PRIu32 " changes were not synchronized before the stop; the next start completes them",
+                   m_Unsynced.load());
+    }
+    UpdateResults();
+    if (GetProcessStatus() == TRV_STATUS_COMPLETED && m_ErrorFiles.load())
+        SetProcessStatus(TRV_STATUS_COMPLETED_WITH_ERRORS);
+    if (m_Operation.GetSaveSyncLog())
+        m_SyncLog.Flush(1);
+    if (m_Operation.GetSaveTaskLog())
+        logManager.SaveTaskLog(this);
+    if (m_ProcessLog.GetErrorCount() && m_Operation.GetSaveErrorLog())
+        logManager.SaveErrorLog(this);
+    if (!m_Failure.empty())
+        SetStatusString(m_Failure.c_str());
+    return 1;
+}
+
+void TRV_RtsManager::UpdateResults()
+{
+    m_Results.Clear();
+    char text[TRV_MAX_NAME];
+    char clock[TRV_MAX_NAME];
+    TRV_HbkGetNowTexts(1027, text, sizeof(text), clock, sizeof(clock));
+    m_Results.AddField("Date", text, 0);
+    m_Results.AddField("Time", clock, 0);
+    m_Results.AddField("Total Changes", m_Monitor.GetTotalChanges(), 1);
+    snprintf(text, sizeof(text), "%.0f CH/Min", m_ChangeRate.load());
+    m_Results.AddField("Change Rate", text, 1);
+    TRV_FormatTime(m_ProcessTime.load(), text, sizeof(text));
+    m_Results.AddField("Process Time", text, 1);
+    m_Results.AddField("Sync Files", m_SyncFiles.load(), 1);
+    TRV_FormatSize(m_SyncSpace.load(), text, sizeof(text));
+    m_Results.AddField("Sync Space", text, 1);
+    if (m_Unsynced.load())
+        m_Results.AddField("Not Synchronized", m_Unsynced.load(), 1);
+}
+
+int TRV_RtsManager::AddProcessError(const char* text, const char* path, uint32_t code, int)
+{
+    char description[TRV_MAX_NAME] = {};
+    TRV_GetErrorDescr(code, description, sizeof(description));
+    m_ProcessLog.AddError(TRV_PROCESS_OP_SYNC, code, path ? path : "", "%s (%s)", text ? text : "", description);
+    m_ErrorFiles.fetch_add(1);
+    if (code == TRV_ERR_DISK_FULL)
+        TRV_StrnCpy(m_ErrorText, description, sizeof(m_ErrorText));
+    return 1;
+}
+
+void TRV_RtsManager::ActionReleased(TRV_RtsAction* action)
+{
+    if (m_Operation.GetSaveSyncLog())
+        m_SyncLog.AddAction(action);
+    if (action->ActionStatus == TRV_STATUS_IDLE || action->ActionStatus == TRV_STATUS_PENDING) {
+        // Left unrun by the stop.
+        AddProcessError("Not Synchronized Before the Stop",
+                        action->DestName.empty() ? action->SourceName.c_str() : action->DestName.c_str(),
+                        TRV_ERR_STOPPED, 0);
+    }
+    if (action->ActionStatus != TRV_STATUS_FAILED)
+        m_ConsErrors = 0;
+    else
+        m_ConsErrors.fetch_add(1);
+}
+
+void TRV_RtsManager::ActionPostponed(TRV_RtsAction* action)
+{
+    if (m_Operation.GetSaveSyncLog())
+        m_SyncLog.AddAction(action);
+}
+
+std::string TRV_RtsManager::BuildDestName(const std::string& path, uint32_t rootLength) const
+{
+    std::string relative = path.size() > rootLength ? path.substr(rootLength) : std::string();
+    if (!relative.empty() && relative[0] == '/')
+        relative.erase(0, 1);
+    std::string dest = m_DestRoot;
+    if (dest.size() > 1 && dest.back() == '/')
+        dest.pop_back();
+    if (relative.empty())
+        return dest;
+    return dest == "/" ? dest + relative : dest + "/" + relative;
+}
+
+int TRV_RtsManager::SkipChange(uint32_t attributes) const
+{
+    return ((attributes & TRV_FILE_ATTRIBUTE_SYSTEM) && !(attributes & TRV_FILE_ATTRIBUTE_REPARSE_POINT) &&
+            !m_SyncSystemFiles) ||
+           ((attributes & TRV_FILE_ATTRIBUTE_HIDDEN) && !m_SyncHiddenFiles);
+}
+
+int TRV_RtsManager::EvaluateChange(const TRV_RtsChange* change)
+{
+    if (!m_Operation.GetRuleCount())
+        return 1;
+    TRV_FileTask task;
+    task.SetTaskType(1);
+    task.SetFullName(change->FullName.c_str());
+    task.SetFileName(TRV_GetFileName(change->FullName.c_str()));
+    char directory[TRV_MAX_PATH] = {};
+    TRV_GetDirName(change->FullName.c_str(), directory, sizeof(directory));
+    task.SetDirName(directory);
+    task.SetFileExt(TRV_GetExtension(change->FullName.c_str()));
+    if (change->ChangeType != TRV_RTS_CHANGE_REMOVED && change->ChangeType != TRV_RTS_CHANGE_RENAMED) {
+        tagTRV_FILE_INFO info{};
+        if (ReadProperties(change->FullName.c_str(), &info)) {
+            task.SetSize(info.Size);
+            task.SetFileDate(info.FileDate);
+            task.SetAttributes(info.Attributes);
+        }
+    }
+    tagTRV_SEARCH_RESULT result{};
+    result.State = TRV_SEARCH_STATE_NO_MATCH;
+    result.Status = TRV_SEARCH_STATUS_IDLE;
+    return m_Operation.GetSearchRules()->DoProcess(&task, GetStopEvent(), 0, &result) &&
+           result.State == TRV_SEARCH_STATE_MATCH;
+}
+
+int TRV_RtsManager::ProcessChange(const TRV_RtsChange* change, tagTRV_RTS_ACTION_DATA* data)
+{
+    tagTRV_FILE_INFO info{};
+    switch (change->ChangeType) {
+    case TRV_RTS_CHANGE_ADDED:
+    case TRV_RTS_CHANGE_MODIFIED:
+        if (!ReadProperties(change->FullName.c_str(), &info) || SkipChange(info.Attributes))
+            return 0;
+        if (IsDirectory(info)) {
+            if (change->ChangeType == TRV_RTS_CHANGE_MODIFIED)
+                return 0;
+            data->ActionType = TRV_RTS_ACTION_CREATE_DIR;
+            data->DestName = BuildDestName(change->FullName, change->RootLength);
+            return 1;
+        }
+        if (!IsCopyable(info))
+            return 0;
+        data->ActionType = TRV_RTS_ACTION_COPY_FILE;
+        data->SourceName = change->FullName;
+        data->DestName = BuildDestName(change->FullName, change->RootLength);
+        data->FileSize = info.Size;
+        return 1;
+    case TRV_RTS_CHANGE_REMOVED: {
+        const std::string dest = BuildDestName(change->FullName, change->RootLength);
+        if (!ReadProperties(dest.c_str(), &info) || SkipChange(info.Attributes))
+            return 0;
+        data->DestName = dest;
+        if (IsDirectory(info)) {
+            data->ActionType = TRV_RTS_ACTION_DELETE_DIR;
+        } else {
+            data->ActionType = TRV_RTS_ACTION_DELETE_FILE;
+            data->FileSize = info.Size;
+        }
+        return 1;
+    }
+    case TRV_RTS_CHANGE_RENAMED:
+        m_Monitor.SetRenameFrom(change->ChangeId, change->FullName);
+        return 0;
+    case TRV_RTS_CHANGE_RENAMED_TO: {
+        if (m_Monitor.GetRenameFromChangeId() != change->ChangeId - 1 ||
+            !ReadProperties(change->FullName.c_str(), &info) || SkipChange(info.Attributes))
+            return 0;
+        const std::string from = BuildDestName(m_Monitor.GetRenameFromFullName(), change->RootLength);
+        data->SourceName = from;
+        data->DestName = BuildDestName(change->FullName, change->RootLength);
+        if (IsDirectory(info)) {
+            data->ActionType = TRV_RTS_ACTION_RENAME_DIR;
+        } else {
+            data->ActionType = TRV_RTS_ACTION_RENAME_FILE;
+            data->NewSourceName = change->FullName;
+            data->FileSize = info.Size;
+            // The old name never reached the destination (an editor's
+            // temporary file saved over the real one): the new name is
+            // copied instead.
+            if (!TRV_IsPathExists(from.c_str())) {
+                data->ActionType = TRV_RTS_ACTION_COPY_FILE;
+                data->SourceName = change->FullName;
+                data->NewSourceName.clear();
+            }
+        }
+        return 1;
+    }
+    default:
+        return 0;
+    }
+}
+
+int TRV_RtsManager::AddSyncAction(const tagTRV_RTS_ACTION_DATA* data)
+{
+    if (!m_ActionManager.AddAction(data))
+        return 0;
+    m_TotalActions.fetch_add(1);
+    return 1;
+}
+
+int TRV_RtsManager::Rescan(int deletions)
+{
+    RescanDirectory(m_SourceRoot, m_DestRoot, deletions, 0);
+    return 1;
+}
+
+void TRV_RtsManager::RescanDirectory(const std::string& source, const std::string& dest, int deletions,
+                                     uint32_t depth)
+{
+    if (depth > kRescanDepthLimit || GetStopEvent()->Wait(0) == 1)
+        return;
+    TRV_Directory sourceList;
+    TRV_Directory destList;
+    uint32_t error = 0;
+    if (!sourceList.Parse(source.c_str(), "*", kRescanParse, 0, 0, &error)) {
+        AddProcessError("Cannot Parse Source Directory", source.c_str(), error, 0);
+        return;
+    }
+    const int haveDest = destList.Parse(dest.c_str(), "*", kRescanParse, 0, 0, &error);
+    auto child = [](const std::string& parent, const char* name) {
+        return parent == "/" ? parent + name : parent + "/" + name;
+    };
+    for (const tagTRV_DIR_ITEM* item = sourceList.GetFileList()->First; item; item = item->Next) {
+        if (SkipChange(item->Attributes))
+            continue;
+        const std::string from = child(source, item->Name);
+        if (m_Operation.GetRuleCount()) {
+            TRV_RtsChange change;
+            change.FullName = from;
+            change.ChangeType = TRV_RTS_CHANGE_MODIFIED;
+            if (!EvaluateChange(&change))
+                continue;
+        }
+        tagTRV_DIR_ITEM* other = nullptr;
+        if (haveDest && destList.GetFile(item->Name, &other) && other && other->Size == item->Size &&
+            other->LinkFlag == item->LinkFlag &&
+            (item->LinkFlag || (other->ModificationDate + kTimeSlack >= item->ModificationDate &&
+                                item->ModificationDate + kTimeSlack >= other->ModificationDate)))
+            continue;
+        tagTRV_RTS_ACTION_DATA data;
+        data.ActionType = TRV_RTS_ACTION_COPY_FILE;
+        data.SourceName = from;
+        data.DestName = child(dest, item->Name);
+        data.FileSize = item->Size;
+        AddSyncAction(&data);
+    }
+    for (const tagTRV_DIR_ITEM* item = sourceList.GetDirList()->First; item; item = item->Next) {
+        if (SkipChange(item->Attributes))
+            continue;
+        const std::string from = child(source, item->Name);
+        const std::string to = child(dest, item->Name);
+        if (item->LinkFlag) {
+            tagTRV_RTS_ACTION_DATA data;
+            data.ActionType = TRV_RTS_ACTION_COPY_FILE;
+            data.SourceName = from;
+            data.DestName = to;
+            AddSyncAction(&data);
+            continue;
+        }
+        if (m_Monitor.IsExcluded(from.c_str()))
+            continue;
+        if (!haveDest || !destList.IsDirExists(item->Name)) {
+            tagTRV_RTS_ACTION_DATA data;
+            data.ActionType = TRV_RTS_ACTION_CREATE_DIR;
+            data.DestName = to;
+            AddSyncAction(&data);
+        }
+        RescanDirectory(from, to, deletions, depth + 1);
+    }
+    if (!deletions || !haveDest)
+        return;
+    for (const tagTRV_DIR_ITEM* item = destList.GetFileList()->First; item; item = item->Next) {
+        if (sourceList.IsFileExists(item->Name) || SkipChange(item->Attributes))
+            continue;
+        tagTRV_RTS_ACTION_DATA data;
+        data.ActionType = TRV_RTS_ACTION_DELETE_FILE;
+        data.DestName = child(dest, item->Name);
+        data.FileSize = item->Size;
+        AddSyncAction(&data);
+    }
+    for (const tagTRV_DIR_ITEM* item = destList.GetDirList()->First; item; item = item->Next) {
+        if (sourceList.IsDirExists(item->Name) || SkipChange(item->Attributes))
+            continue;
+        tagTRV_RTS_ACTION_DATA data;
+        data.ActionType = item->LinkFlag ? TRV_RTS_ACTION_DELETE_FILE : TRV_RTS_ACTION_DELETE_DIR;
+        data.DestName = child(dest, item->Name);
+        AddSyncAction(&data);
+    }
+}
+
+int TRV_RtsManager::DeleteDestTree(const char* path, uint32_t* error)
+{
+    return TRV_DeleteTreeInTree(m_DestRoot.c_str(), path, nullptr, error);
+}
+
+uint32_t TRV_RtsManager::GetPendingOperations() const
+{
+    return m_ChangeQueue.GetPendingChanges() + m_ActionManager.GetPendingActions() +
+           m_ActionManager.GetPostponedActions();
+}
+
+int TRV_RtsManager::UpdateStatusString()
+{
+    char space[TRV_MAX_NAME];
+    char time[TRV_MAX_NAME];
+    TRV_FormatSize(m_SyncSpace.load(), space, sizeof(space));
+    TRV_FormatTime(m_ProcessTime.load(), time, sizeof(time));
+    FormatStatusString("Total: %" PRIu32 " Files, %s, Process Time: %s", m_SyncFiles.load(), space, time);
+    return 1;
+}
+
+int TRV_RtsManager::GetStatusInfo(uint32_t index, char* name, char* value)
+{
+    static constexpr const char* kLabels[] = {"Sync Files",   "Sync Space",   "Pending Files", "Disk Changes",
+                                              "Change Rate", "Process Time", "Sync Errors"};
+    if (index >= 7 || !name || !value)
+        return 0;
+    TRV_StrnCpy(name, kLabels[index], TRV_HBK_STATUS_TEXT);
+    TRV_StrnCpy(value, "0", TRV_HBK_STATUS_TEXT);
+    return 1;
+}
+
+int TRV_RtsManager::GetStatusValue(uint32_t index, char* buffer, uint32_t size)
+{
+    if (!buffer || !size)
+        return 0;
+    switch (index) {
+    case 0:
+        snprintf(buffer, size, "%" PRIu32, m_SyncFiles.load());
+        return 1;
+    case 1:
+        TRV_FormatSize(m_SyncSpace.load(), buffer, size);
+        return 1;
+    case 2:
+        snprintf(buffer, size, "%" PRIu32, GetPendingOperations());
+        return 1;
+    case 3:
+        snprintf(buffer, size, "%" PRIu32, m_Monitor.GetTotalChanges());
+        return 1;
+    case 4:
+        snprintf(buffer, size, "%.0f CH/Min", m_ChangeRate.load());
+        return 1;
+    case 5:
+        TRV_FormatTime(m_ProcessTime.load(), buffer, size);
+        return 1;
+    case 6:
+        snprintf(buffer, size, "%" PRIu32, m_ProcessLog.GetErrorCount());
+        return 1;
+    default:
+        TRV_StrnCpy(buffer, "NA", size);
+        return 0;
+    }
+}
+
+const char* TRV_RtsManager::GetStatusIcon(uint32_t index)
+{
+    static constexpr const char* kIcons[] = {"file_sync_16px.png", "hard_disk_16px.png", "file_pending_16px.png",
+                                             "file_sig_16px.png",  "file_inf_16px.png",  "time_16px.png",
+                                             "file_action_16px.png"};
+    return index < 7 ? kIcons[index] : TRV_HBK_STATUS_ICON_DEFAULT;
+}
+
+int TRV_RtsManager::GetStatusInfo(TRV_ConfigObj* status)
+{
+    if (!status)
+        return 0;
+    return status->AddField("MonitorStatus", m_Monitor.GetStatusString(), 0) &&
+           status->AddField("SyncThreads", GetWorkerCount(), 0) &&
+           status->AddField("TotalActions", m_TotalActions.load(), 0) &&
+           status->AddField("TotalDirs", m_TotalDirs.load(), 0) &&
+           status->AddField("TotalFiles", m_SyncFiles.load(), 0) &&
+           status->AddField("TotalSpace", m_SyncSpace.load(), 0) &&
+           status->AddField("PendingChanges", m_ChangeQueue.GetPendingChanges(), 0) &&
+           status->AddField("PendingActions", m_ActionManager.GetPendingActions(), 0) &&
+           status->AddField("PostponedActions", m_ActionManager.GetPostponedActions(), 0) &&
+           status->AddField("SyncErrors", m_ProcessLog.GetErrorCount(), 0);
+}

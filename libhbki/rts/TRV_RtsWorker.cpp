@@ -1,0 +1,438 @@
+#include "rts/TRV_RtsWorker.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <string>
+
+#include "core/TRV_Errors.h"
+#include "core/TRV_Reporter.h"
+#include "core/TRV_Types.h"
+#include "fs/TRV_FileLink.h"
+#include "fs/TRV_FileMetaData.h"
+#include "fs/TRV_FileSystem.h"
+#include "fs/TRV_Path.h"
+#include "fs/TRV_RawFile.h"
+#include "fs/TRV_SafeCopy.h"
+#include "fs/TRV_TreeDelete.h"
+#include "rts/TRV_RtsAction.h"
+#include "rts/TRV_RtsActionManager.h"
+#include "rts/TRV_RtsManager.h"
+#include "settings/TRV_RtsOperation.h"
+#include "threads/TRV_Event.h"
+
+namespace {
+
+// Metadata is always copied at least as the permission bits and times.
+constexpr uint32_t kMetaDataAlways = 0x4;
+
+double SecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+int IsGone(uint32_t code)
+{
+    return code == ENOENT || code == TRV_ERR_NOT_FOUND;
+}
+
+int IsLink(const char* path)
+{
+    tagTRV_FILE_INFO info{};
+    uint32_t error = 0;
+    return TRV_GetFileInfo(path, 0, &info, &error) && (info.Attributes & TRV_FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+}  // namespace
+
+TRV_RtsWorker::TRV_RtsWorker(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_RtsManager* engine)
+    : m_Config(config),
+      m_UserConfig(userConfig),
+      m_Engine(engine),
+      m_Operation(engine->GetRtsOperation()),
+      m_ActionManager(engine->GetActionManager())
+{
+    const uint32_t flags = m_Operation->GetCopyMetaData();
+    m_VerifyFiles = (flags & TRV_RTS_FLAG_VERIFY) ? 1 : 0;
+    m_BitLevelSync = (flags & TRV_RTS_FLAG_BIT_LEVEL) ? 1 : 0;
+    m_MetaDataFlags = flags | kMetaDataAlways;
+    if (m_BitLevelSync) {
+        m_SourceBlock.resize(TRV_RTS_BLOCK_SIZE);
+        m_DestBlock.resize(TRV_RTS_BLOCK_SIZE);
+    }
+    SetObjectValid(TRV_ThreadObj::IsObjectValid());
+}
+
+TRV_RtsWorker::~TRV_RtsWorker()
+{
+    StopAll();
+}
+
+int TRV_RtsWorker::StartProcess()
+{
+    if (m_Status == TRV_STATUS_RUNNING) {
+        TRV_REPORT(5, "TRV_RtsWorker::StartProcess: already running");
+        return 0;
+    }
+    m_Status = TRV_STATUS_RUNNING;
+    uint32_t error = 0;
+    if (!Lock("TRV_RtsWorker::StartProcess", &error)) {
+        m_Status = 0;
+        return 0;
+    }
+    return 1;
+}
+
+int TRV_RtsWorker::StopAll()
+{
+    if (m_Status == TRV_STATUS_RUNNING) {
+        Unlock(__FILE__);
+        m_Status = TRV_STATUS_IDLE;
+    }
+    return 1;
+}
+
+uint32_t TRV_RtsWorker::ThreadFunc()
+{
+    const uint32_t timeout = m_Operation->GetActionTimeout() ? m_Operation->GetActionTimeout() : 100;
+    while (GetStopEvent()->Wait(0) != 1) {
+        TRV_RtsAction* action = nullptr;
+        if (!m_ActionManager->GetNextAction(&action, timeout))
+            continue;
+        int postpone = 0;
+        uint32_t error = 0;
+        const int done = ExecuteSyncAction(action, &postpone, &error);
+        if (done || !postpone) {
+            action->ActionStatus = done ? TRV_STATUS_COMPLETED : TRV_STATUS_FAILED;
+            m_ActionManager->ReleaseAction(action);
+            continue;
+        }
+        if (action->RetryCount >= m_Operation->GetMaxRetryCount()) {
+            // The retries are used up: a failure like any other, logged.
+            m_Engine->AddProcessError("Cannot Synchronize File (retries exhausted)",
+                                      action->DestName.c_str(), error, 0);
+            action->ActionStatus = TRV_STATUS_FAILED;
+            m_ActionManager->ReleaseAction(action);
+            continue;
+        }
+        if (!m_ActionManager->PostponeAction(action, error)) {
+            // A newer action for the same destination supersedes this one.
+            action->ActionStatus = TRV_STATUS_FAILED;
+            m_Engine->AddProcessError("Cannot Synchronize File (superseded while postponed)",
+                                      action->DestName.c_str(), error, 0);
+            m_ActionManager->ReleaseAction(action);
+            continue;
+        }
+        m_Engine->ActionPostponed(action);
+    }
+    return 1;
+}
+
+int TRV_RtsWorker::IsTransient(uint32_t code)
+{
+    switch (code) {
+    case EBUSY:
+    case ETXTBSY:
+    case EAGAIN:
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case TRV_ERR_ACCESS_DENIED:
+    case TRV_ERR_RETRY_LATER:
+    case TRV_ERR_VERIFY_DIFFERENT:
+    case TRV_ERR_INVALID_FILE:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+int TRV_RtsWorker::Retry(uint32_t code, int* postpone, uint32_t* error)
+{
+    *postpone = 1;
+    *error = code;
+    return 0;
+}
+
+int TRV_RtsWorker::ExecuteSyncAction(TRV_RtsAction* action, int* postpone, uint32_t* error)
+{
+    const std::string root = m_Engine->GetDestRoot();
+    uint32_t code = 0;
+    switch (action->ActionType) {
+    case TRV_RTS_ACTION_COPY_FILE: {
+        if (IsLink(action->SourceName.c_str()))
+            return DoCopyLink(action, postpone, error);
+        const auto start = std::chrono::steady_clock::now();
+        uint64_t written = 0;
+        const int done = m_BitLevelSync && TRV_IsFileExists(action->DestName.c_str())
+                             ? DoBitLevelCopy(action, postpone, error, &written)
+                             : DoCopyFile(action, postpone, error, &written);
+        action->ProcessTime = SecondsSince(start);
+        action->TransferRate = written > 0 && action->ProcessTime > 0
+                                   ? static_cast<double>(written) / 1048576.0 / action->ProcessTime
+                                   : 0;
+        return done;
+    }
+    case TRV_RTS_ACTION_RENAME_FILE:
+    case TRV_RTS_ACTION_RENAME_DIR: {
+        const int isFile = action->ActionType == TRV_RTS_ACTION_RENAME_FILE;
+        if (!TRV_IsPathExists(action->SourceName.c_str()) ||
+            (isFile && TRV_IsDirExists(action->SourceName.c_str())))
+            return 1;
+        if (!ValidateDestDirectory(action, postpone, error))
+            return 0;
+        if (!TRV_RenameOver(action->SourceName.c_str(), action->DestName.c_str(), &code)) {
+            m_Engine->AddProcessError(isFile ? "Cannot Rename File" : "Cannot Rename Directory",
+                                      action->SourceName.c_str(), code, 0);
+            return 0;
+        }
+        if (isFile)
+            m_Engine->AddFiles(1);
+        else
+            m_Engine->AddDirs(1);
+        return 1;
+    }
+    case TRV_RTS_ACTION_DELETE_FILE:
+        if (!TRV_IsPathExists(action->DestName.c_str()) ||
+            (TRV_IsDirExists(action->DestName.c_str()) && !IsLink(action->DestName.c_str())))
+            return 1;
+        if (!TRV_DeleteInTree(root.c_str(), action->DestName.c_str(), 0, &code) &&
+            TRV_IsPathExists(action->DestName.c_str())) {
+            m_Engine->AddProcessError("Cannot Delete File", action->DestName.c_str(), code, 0);
+            return 0;
+        }
+        m_Engine->AddFiles(1);
+        return 1;
+    case TRV_RTS_ACTION_CREATE_DIR:
+        if (!ValidateDestDirectory(action, postpone, error))
+            return 0;
+        if (!TRV_CreateDirectory(action->DestName.c_str(), &code) && code != TRV_ERR_ALREADY_EXISTS) {
+            if (IsTransient(code))
+                return Retry(code, postpone, error);
+            m_Engine->AddProcessError("Cannot Create Directory", action->DestName.c_str(), code, 0);
+            return 0;
+        }
+        m_Engine->AddDirs(1);
+        return 1;
+    case TRV_RTS_ACTION_DELETE_DIR:
+        if (!TRV_IsPathExists(action->DestName.c_str()))
+            return 1;
+        // Gone meanwhile (another action removed the tree above it) is done.
+        if (!m_Engine->DeleteDestTree(action->DestName.c_str(), &code) && TRV_IsPathExists(action->DestName.c_str())) {
+            m_Engine->AddProcessError("Cannot Delete Directory", action->DestName.c_str(), code, 0);
+            return 0;
+        }
+        m_Engine->AddDirs(1);
+        return 1;
+    default:
+        return 1;
+    }
+}
+
+int TRV_RtsWorker::ValidateDestDirectory(TRV_RtsAction* action, int* postpone, uint32_t* error)
+{
+    char directory[TRV_MAX_PATH];
+    if (!TRV_GetDirName(action->DestName.c_str(), directory, sizeof(directory))) {
+        TRV_REPORT(5, "TRV_RtsWorker::ValidateDestDirectory: cannot get dir name for - %s", action->DestName.c_str());
+        return 0;
+    }
+    if (TRV_IsDirExists(directory))
+        return 1;
+    const std::string root = m_Engine->GetDestRoot();
+    if (!TRV_IsDirExists(root.c_str())) {
+        // The destination itself is gone (unmounted, removed): wait for it.
+        return Retry(TRV_ERR_NO_DEST_DISK, postpone, error);
+    }
+    uint32_t code = 0;
+    if (!TRV_CreateDirectory(directory, &code) && code != TRV_ERR_ALREADY_EXISTS) {
+        if (IsTransient(code))
+            return Retry(code, postpone, error);
+        m_Engine->AddProcessError("Cannot Create Destination Directory", directory, code, 0);
+        return 0;
+    }
+    return 1;
+}
+
+int TRV_RtsWorker::DoCopyFile(TRV_RtsAction* action, int* postpone, uint32_t* error, uint64_t* written)
+{
+    const char* source = action->SourceName.c_str();
+    const char* dest = action->DestName.c_str();
+    if (!TRV_IsFileExists(source))
+        return 1;
+    if (!ValidateDestDirectory(action, postpone, error))
+        return 0;
+    TRV_SafeCopy copy;
+    uint32_t code = 0;
+    // A directory's stale temporaries are looked for once per worker, not
+    // at every copy into it.
+    char directory[TRV_MAX_PATH] = {};
+    TRV_GetDirName(dest, directory, sizeof(directory));
+    const int seen = m_CleanedDirs.count(directory) != 0;
+    copy.SetRemoveStaleTemps(seen ? 0 : 1);
+    if (!copy.Create(dest, &code)) {
+        if (code == ENOSPC)
+            code = TRV_ERR_DISK_FULL;
+        if (IsTransient(code) || IsGone(code))
+            return Retry(code, postpone, error);
+        m_Engine->AddProcessError("Cannot Create File", dest, code, 0);
+        return 0;
+    }
+    if (!seen) {
+        if (m_CleanedDirs.size() > 4096)
+            m_CleanedDirs.clear();
+        m_CleanedDirs.insert(directory);
+    }
+    TRV_Event* stop = GetStopEvent();
+    if (!copy.CopyFrom(source, &code, [stop](uint64_t) { return stop->Wait(0) == 1 ? 0 : 1; }, written)) {
+        if (IsGone(code))
+            return 1;  // the source went away meanwhile
+        if (code == TRV_ERR_STOPPED)
+            return Retry(code, postpone, error);
+        if (IsTransient(code) || code == ENOSPC)
+            return Retry(code == ENOSPC ? TRV_ERR_DISK_FULL : code, postpone, error);
+        m_Engine->AddProcessError("Error Reading File", source, code, 0);
+        return 0;
+    }
+    // A source that changed or shrank while it was read fails this copy
+    // (nothing cut short reaches the destination) and is tried again.
+    // A new file is renamed without its own flush (the source stays, so a
+    // crash of the machine loses nothing that the next start's reading of
+    // the tree does not restore); a replacement is flushed first.
+    const uint32_t flags =
+        TRV_SAFE_COPY_REPLACE | TRV_SAFE_COPY_NO_SYNC | (m_VerifyFiles ? TRV_SAFE_COPY_VERIFY : 0);
+    if (!copy.Commit(nullptr, flags, &code)) {
+        if (IsGone(code) && !TRV_IsFileExists(source))
+            return 1;
+        if (IsTransient(code) || code == ENOSPC)
+            return Retry(code == ENOSPC ? TRV_ERR_DISK_FULL : code, postpone, error);
+        m_Engine->AddProcessError(m_VerifyFiles ? "Cannot Verify Destination File" : "Error Writing File", dest, code,
+                                  0);
+        return 0;
+    }
+    if ((m_MetaDataFlags & ~kMetaDataAlways & 0x2A) && !TRV_CopyFileMetaData(source, dest, m_MetaDataFlags, &code)) {
+        m_Engine->AddProcessError("Cannot Copy File Meta Data", source, code, 0);
+        return 0;
+    }
+    action->FileSize = copy.GetSourceSize();
+    m_Engine->AddFiles(1, copy.GetSourceSize());
+    return 1;
+}
+
+int TRV_RtsWorker::DoBitLevelCopy(TRV_RtsAction* action, int* postpone, uint32_t* error, uint64_t* written)
+{
+    const char* source = action->SourceName.c_str();
+    const char* dest = action->DestName.c_str();
+    if (!TRV_IsFileExists(source))
+        return 1;
+    TRV_RawFile in, out, current;
+    uint32_t code = 0;
+    uint64_t size = 0;
+    if (!in.OpenRead(source, 0, &code) || !in.GetSize(&size, &code)) {
+        if (IsGone(code))
+            return 1;
+        if (IsTransient(code))
+            return Retry(code, postpone, error);
+        m_Engine->AddProcessError("Cannot Open File", source, code, 0);
+        return 0;
+    }
+    if (!out.OpenWrite(dest, 0, &code) || !current.OpenRead(dest, 0, &code)) {
+        if (IsTransient(code))
+            return Retry(code, postpone, error);
+        m_Engine->AddProcessError("Cannot Open File", dest, code, 0);
+        return 0;
+    }
+    // From the first rewritten block on, a failure leaves a destination
+    // that is neither the old file nor the new one: reported as damaged.
+    int touched = 0;
+    auto damaged = [&](const char* text, const char* path) {
+        m_Engine->AddProcessError(touched ? "Destination File Damaged (bit-level copy failed)" : text, path, code, 0);
+        return 0;
+    };
+    uint64_t destSize = 0;
+    if (!current.GetSize(&destSize, &code))
+        return damaged("Cannot Open File", dest);
+    if (destSize != size) {
+        touched = 1;
+        if (!out.Truncate(size, &code))
+            return damaged("Cannot Set Dest File Length", dest);
+    }
+    uint64_t position = 0;
+    while (position < size) {
+        if (GetStopEvent()->Wait(0) == 1) {
+            code = TRV_ERR_STOPPED;
+            return damaged("Error Writing File", dest);
+        }
+        const uint32_t block = static_cast<uint32_t>(std::min<uint64_t>(TRV_RTS_BLOCK_SIZE, size - position));
+        uint32_t got = 0, have = 0;
+        if (!in.ReadAt(m_SourceBlock.data(), block, position, &got, &code) || got != block) {
+            if (!code)
+                code = TRV_ERR_INVALID_FILE;  // the source shrank: a short read fails the copy
+            return damaged("Error Reading File", source);
+        }
+        if (!current.ReadAt(m_DestBlock.data(), block, position, &have, &code))
+            return damaged("Error Reading File", dest);
+        if (have != block || memcmp(m_SourceBlock.data(), m_DestBlock.data(), block) != 0) {
+            touched = 1;
+            if (!out.WriteAt(m_SourceBlock.data(), block, position, &code))
+                return damaged("Error Writing File", dest);
+            *written += block;
+        }
+        position += block;
+    }
+    if (!out.Sync(&code) || !out.Close(&code))
+        return damaged("Error Writing File", dest);
+    current.Close();
+    in.Close();
+    if (m_VerifyFiles) {
+        // The verification of a copy in place: the whole content compared.
+        TRV_RawFile a, b;
+        uint64_t at = 0;
+        while (at < size) {
+            const uint32_t block = static_cast<uint32_t>(std::min<uint64_t>(TRV_RTS_BLOCK_SIZE, size - at));
+            uint32_t got = 0, have = 0;
+            if ((!a.IsOpen() && !a.OpenRead(source, 0, &code)) || (!b.IsOpen() && !b.OpenRead(dest, 0, &code)) ||
+                !a.ReadAt(m_SourceBlock.data(), block, at, &got, &code) ||
+                !b.ReadAt(m_DestBlock.data(), block, at, &have, &code) || got != block || have != block ||
+                memcmp(m_SourceBlock.data(), m_DestBlock.data(), block) != 0) {
+                if (!code)
+                    code = TRV_ERR_VERIFY_DIFFERENT;
+                m_Engine->AddProcessError("Cannot Verify Destination File", dest, code, 0);
+                return 0;
+            }
+            at += block;
+        }
+    }
+    if (!TRV_CopyFileMetaData(source, dest, m_MetaDataFlags, &code)) {
+        m_Engine->AddProcessError("Cannot Copy File Meta Data", source, code, 0);
+        return 0;
+    }
+    action->FileSize = size;
+    m_Engine->AddFiles(1, *written);
+    return 1;
+}
+
+int TRV_RtsWorker::DoCopyLink(TRV_RtsAction* action, int* postpone, uint32_t* error)
+{
+    const char* source = action->SourceName.c_str();
+    const char* dest = action->DestName.c_str();
+    if (!TRV_IsPathExists(source))
+        return 1;
+    if (!ValidateDestDirectory(action, postpone, error))
+        return 0;
+    // The link is made under a temporary name and renamed over the target,
+    // so that the name always holds the old entry or the new link.
+    const std::string temporary = std::string(dest) + ".hbk-link-" + std::to_string(m_WorkerId);
+    uint32_t code = 0;
+    TRV_DeleteFile(temporary.c_str());
+    if (!TRV_CopyLinkFile(source, temporary.c_str(), &code) || !TRV_RenameOver(temporary.c_str(), dest, &code)) {
+        TRV_DeleteFile(temporary.c_str());
+        if (IsGone(code))
+            return 1;
+        if (IsTransient(code))
+            return Retry(code, postpone, error);
+        m_Engine->AddProcessError("Cannot Copy Link File", source, code, 0);
+        return 0;
+    }
+    m_Engine->AddFiles(1);
+    return 1;
+}

@@ -1,0 +1,73 @@
+// TRV_RtsWorker: one worker thread of a real-time sync. Takes actions from
+// the engine's action manager and carries them out on the destination
+// tree: a file copy goes to a temporary file beside the target, flushed and
+// renamed over it only when complete (optionally verified against the
+// source, and given the source's permission bits, times, owner and ACL as
+// the operation's flags ask); a bit-level copy rewrites in place only the
+// blocks of an existing destination that differ, and reports the file as
+// damaged when it fails half-way; a link is copied as a link. Renames and
+// deletes stay inside the destination tree. A copy whose destination is
+// briefly unavailable (permission, read-only, busy) or whose source changed
+// while it was read is postponed; after the operation's retries it fails
+// with an error. Each outcome goes to the engine's counters and process log.
+//
+// Threads: its own; StartProcess and StopAll from the engine thread.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "threads/TRV_ThreadObj.h"
+
+class TRV_HbkConfig;
+class TRV_HbkConfigUser;
+class TRV_RtsAction;
+class TRV_RtsActionManager;
+class TRV_RtsManager;
+class TRV_RtsOperation;
+
+// The operation's flag bits the worker reads.
+constexpr uint32_t TRV_RTS_FLAG_VERIFY = 0x80;
+constexpr uint32_t TRV_RTS_FLAG_BIT_LEVEL = 0x800;
+constexpr uint32_t TRV_RTS_BLOCK_SIZE = 40960;
+
+class TRV_RtsWorker : public TRV_ThreadObj {
+public:
+    TRV_RtsWorker(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_RtsManager* engine);
+    ~TRV_RtsWorker() override;
+
+    int StartProcess();
+    int StopAll();
+    uint32_t ThreadFunc() override;
+    uint32_t GetWorkerId() const { return m_WorkerId; }
+    void SetWorkerId(uint32_t id) { m_WorkerId = id; }
+
+    // One action; 1 done, 0 failed (postpone set when a retry may help,
+    // with the error code).
+    int ExecuteSyncAction(TRV_RtsAction* action, int* postpone, uint32_t* error);
+
+private:
+    int DoCopyFile(TRV_RtsAction* action, int* postpone, uint32_t* error, uint64_t* written);
+    int DoBitLevelCopy(TRV_RtsAction* action, int* postpone, uint32_t* error, uint64_t* written);
+    int DoCopyLink(TRV_RtsAction* action, int* postpone, uint32_t* error);
+    int ValidateDestDirectory(TRV_RtsAction* action, int* postpone, uint32_t* error);
+    // A failure that waiting may cure: asks for a retry.
+    int Retry(uint32_t code, int* postpone, uint32_t* error);
+    static int IsTransient(uint32_t code);
+
+    TRV_HbkConfig* m_Config;
+    TRV_HbkConfigUser* m_UserConfig;
+    TRV_RtsManager* m_Engine;
+    const TRV_RtsOperation* m_Operation;
+    TRV_RtsActionManager* m_ActionManager;
+    int m_VerifyFiles;
+    int m_BitLevelSync;
+    uint32_t m_MetaDataFlags;
+    uint32_t m_WorkerId = 0;
+    uint32_t m_Status = 10;
+    std::unordered_set<std::string> m_CleanedDirs;
+    std::vector<char> m_SourceBlock;
+    std::vector<char> m_DestBlock;
+};

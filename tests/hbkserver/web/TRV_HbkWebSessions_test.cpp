@@ -1,0 +1,169 @@
+// The web interface's session table, login back-off, stored web login and
+// settings file, with their clocks in the test's hands.
+#include "web/TRV_HbkWebSessions.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include "configobj/TRV_ConfigObj.h"
+#include "support/TempDir.h"
+#include "web/TRV_HbkWebLogin.h"
+#include "web/TRV_HbkWebLoginGuard.h"
+#include "web/TRV_HbkWebSettings.h"
+
+namespace {
+
+// The table with a clock that the test moves (seconds and local day).
+struct SessionClock {
+    int64_t Seconds = 1000;
+    int64_t Day = 20000;
+
+    explicit SessionClock(TRV_HbkWebSessions& sessions)
+    {
+        sessions.DropAll();
+        sessions.SetClock([this] { return Seconds; }, [this] { return Day; });
+    }
+};
+
+}  // namespace
+
+TEST(TRV_HbkWebSessions, IdsEndByIdleAbsoluteAndDateAndTheTableIsCapped)
+{
+    TRV_HbkWebSessions& sessions = TRV_HbkWebSessions::Instance();
+    SessionClock clock(sessions);
+    sessions.Configure(60, 300, 3);
+    const std::string first = sessions.Issue();
+    const std::string second = sessions.Issue();
+    ASSERT_EQ(first.size(), 32u);
+    EXPECT_EQ(first.find_first_not_of("0123456789abcdef"), std::string::npos);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(sessions.Check(first), 1);
+    EXPECT_EQ(sessions.Check(second), 1);
+    std::string upper = first;
+    for (char& c : upper)
+        c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+    EXPECT_EQ(sessions.Check(upper), 0) << "ids are compared exactly";
+    EXPECT_EQ(sessions.Check(first.substr(0, 31)), 0);
+
+    // Idle: a use keeps an id alive, 61 idle seconds end it.
+    clock.Seconds += 50;
+    EXPECT_EQ(sessions.Check(first), 1);
+    clock.Seconds += 50;
+    EXPECT_EQ(sessions.Check(first), 1);
+    EXPECT_EQ(sessions.Check(second), 0);
+    // Absolute: used every minute, still over after 300 seconds.
+    for (int i = 0; i < 4; ++i) {
+        clock.Seconds += 50;
+        EXPECT_EQ(sessions.Check(first), 1);
+    }
+    clock.Seconds += 50;
+    EXPECT_EQ(sessions.Check(first), 0);
+
+    // A new local date ends every id.
+    const std::string third = sessions.Issue();
+    clock.Day += 1;
+    EXPECT_EQ(sessions.Check(third), 0);
+
+    // The cap pushes out the least recently used id.
+    const std::string a = sessions.Issue();
+    const std::string b = sessions.Issue();
+    const std::string c = sessions.Issue();
+    clock.Seconds += 1;
+    EXPECT_EQ(sessions.Check(a), 1);
+    sessions.Issue();
+    EXPECT_EQ(sessions.Count(), 3u);
+    EXPECT_EQ(sessions.Check(b), 0);
+    EXPECT_EQ(sessions.Check(a), 1);
+    EXPECT_EQ(sessions.Drop(a), 1);
+    EXPECT_EQ(sessions.Check(a), 0);
+    EXPECT_EQ(sessions.DropAll(), 1);
+    EXPECT_EQ(sessions.Check(c), 0);
+    sessions.SetClock(nullptr, nullptr);
+    sessions.Configure(1800, 12 * 3600, 256);
+}
+
+TEST(TRV_HbkWebLoginGuard, BacksOffAnAddressOrANameAfterRepeatedFailures)
+{
+    TRV_HbkWebLoginGuard& guard = TRV_HbkWebLoginGuard::Instance();
+    int64_t now = 5000;
+    guard.Clear();
+    guard.SetClock([&now] { return now; });
+    guard.Configure(5, 60, 30);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(guard.IsBlocked("10.0.0.1", "alice"), 0) << i;
+        guard.Failed("10.0.0.1", "alice");
+        now += 2;
+    }
+    // The sixth try waits, from that address for any name and for that
+    // name from any address.
+    EXPECT_EQ(guard.IsBlocked("10.0.0.1", "alice"), 1);
+    EXPECT_EQ(guard.IsBlocked("10.0.0.1", "bob"), 1);
+    EXPECT_EQ(guard.IsBlocked("10.0.0.2", "alice"), 1);
+    EXPECT_EQ(guard.IsBlocked("10.0.0.2", "bob"), 0);
+    now += 30;
+    EXPECT_EQ(guard.IsBlocked("10.0.0.1", "alice"), 0);
+    guard.Succeeded("10.0.0.1", "alice");
+    // Failures spread wider than the window never add up to a back-off.
+    for (int i = 0; i < 8; ++i) {
+        guard.Failed("10.0.0.3", "carol");
+        now += 20;
+    }
+    EXPECT_EQ(guard.IsBlocked("10.0.0.3", "carol"), 0);
+    guard.SetClock(nullptr);
+    guard.Clear();
+}
+
+TEST(TRV_HbkWebLogin, KeepsOnlyAVerifierAndChecksNameAndPassword)
+{
+    TempDir dir;
+    const std::string path = dir / "web_login";
+    TRV_HbkWebLogin login;
+    ASSERT_EQ(login.Load(path), 1);
+    EXPECT_EQ(login.IsSet(), 0);
+    EXPECT_EQ(login.Check("admin", "admin"), 0) << "no login on a new installation";
+    ASSERT_EQ(login.Set("webadmin", "Pa55 word"), 1);
+    struct stat info;
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    std::ifstream in(path);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.find("Pa55"), std::string::npos);
+    EXPECT_NE(text.find("pbkdf2-sha256$"), std::string::npos);
+
+    TRV_HbkWebLogin reloaded;
+    ASSERT_EQ(reloaded.Load(path), 1);
+    EXPECT_EQ(reloaded.Check("webadmin", "Pa55 word"), 1);
+    EXPECT_EQ(reloaded.Check("webadmin", "Pa55 Word"), 0);
+    EXPECT_EQ(reloaded.Check("WebAdmin", "Pa55 word"), 0);
+
+    std::ofstream(dir / "damaged") << "not a login\n";
+    TRV_HbkWebLogin damaged;
+    EXPECT_EQ(damaged.Load(dir / "damaged"), 0);
+    EXPECT_EQ(damaged.IsSet(), 0);
+}
+
+TEST(TRV_HbkWebSettings, ReadsTheFileThenTheCommandLine)
+{
+    TempDir dir;
+    std::ofstream(dir / "web.conf") << "# web interface\nBindAddress = 0.0.0.0\nPublicStatusPage = 1\n"
+                                       "SessionIdleMinutes = 5\nLoginFailures = 0\nMaxSessions = many\n"
+                                       "Unknown = 1\n";
+    TRV_ConfigObj params("Params", nullptr);
+    params.AddField("web_cert_file", "/etc/harbrook/web.crt", 1);
+    TRV_HbkWebSettings settings;
+    ASSERT_EQ(settings.Load((dir / "web.conf").c_str(), &params), 1);
+    EXPECT_EQ(settings.BindAddress, "0.0.0.0");
+    EXPECT_TRUE(settings.IsWideBind());
+    EXPECT_EQ(settings.PublicStatusPage, 1);
+    EXPECT_EQ(settings.SessionIdleMinutes, 5u);
+    EXPECT_EQ(settings.LoginFailures, 5u) << "out of range keeps the default";
+    EXPECT_EQ(settings.MaxSessions, 256u);
+    EXPECT_EQ(settings.CertificateFile, "/etc/harbrook/web.crt");
+    TRV_HbkWebSettings defaults;
+    EXPECT_EQ(defaults.Load((dir / "missing.conf").c_str(), nullptr), 1);
+    EXPECT_EQ(defaults.PublicStatusPage, 0);
+    EXPECT_FALSE(defaults.IsWideBind());
+}

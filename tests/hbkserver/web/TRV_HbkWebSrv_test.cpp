@@ -1,0 +1,526 @@
+// The web interface of a controller in this process, over HTTP on a
+// loopback port: requests and their exact answers, logins and sessions,
+// forms that change state only by a POST with the session's token from this
+// origin, escaping of outside text, commands run from the status page.
+#include "web/TRV_HbkWebSrv.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "commands/TRV_Command.h"
+#include "commands/TRV_CommandInfo.h"
+#include "commands/TRV_CommandList.h"
+#include "config/TRV_HbkUser.h"
+#include "config/TRV_HbkUserList.h"
+#include "hbkserver/ServerTestSupport.h"
+#include "logs/TRV_HbkLog.h"
+#include "service/TRV_HarbrookCtrl.h"
+#include "support/CommandOutput.h"
+#include "support/HttpTestClient.h"
+#include "support/ReportCapture.h"
+#include "web/TRV_HbkWebLoginGuard.h"
+#include "web/TRV_HbkWebSessions.h"
+#include "web/TRV_WebTaskReport.h"
+
+using namespace server_test;
+
+namespace {
+
+constexpr const char* kScriptName = "<img src=x onerror=alert(1)>";
+
+// A session of the test: its id and the cookie that goes with it.
+struct WebSession {
+    std::string Id;
+    std::string Cookie;
+};
+
+class WebServerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_Places.WriteProductConfig();
+        std::ofstream(m_Places.Dir() / "conf/web.conf") << "LoginFailures = 5\nLoginWindowSeconds = 60\n"
+                                                           "LoginBackoffSeconds = 1\n";
+        m_Tree = m_Places.Dir() / "tree";
+        std::filesystem::create_directories(m_Tree + "/sub");
+        for (const char* name : {"a.txt", "sub/b.dat"})
+            std::ofstream(m_Tree + "/" + name) << "content of " << name;
+        for (const auto& [name, value] : m_Places.Env)
+            m_Set.emplace_back(new ScopedVariable(name.c_str(), value));
+        TRV_HbkWebSessions::Instance().DropAll();
+        TRV_HbkWebLoginGuard::Instance().Clear();
+        m_ControlPort = FreePort();
+        m_Port = FreePort();
+        const std::string control = std::to_string(m_ControlPort);
+        const std::string web = std::to_string(m_Port);
+        std::vector<const char*> args = {"hbkserver", "-console", "-control_port", control.c_str(),
+                                         "-web_server_port", web.c_str()};
+        m_Ctrl = std::make_unique<TRV_HarbrookCtrl>();
+        ASSERT_EQ(m_Ctrl->Init(static_cast<int>(args.size()), args.data()), 1);
+        TRV_HbkConfigUser* user = m_Ctrl->GetUserConfig();
+        user->SetEnableWebServer(1);
+        TRV_HbkUser* added = nullptr;
+        ASSERT_EQ(user->GetUserList()->AddUser("alice", "s3cret", 0xFFFFFFFF, &added), 1);
+        ASSERT_EQ(m_Ctrl->DoStartServer(), 1);
+        ASSERT_NE(m_Ctrl->GetWebServer(), nullptr);
+        ASSERT_EQ(m_Ctrl->GetWebServer()->GetPort(), m_Port);
+    }
+
+    void TearDown() override
+    {
+        if (m_Ctrl)
+            m_Ctrl->StopAll();
+        m_Ctrl.reset();
+        m_Set.clear();
+    }
+
+    http_test::Reply Get(const std::string& target, const WebSession* session = nullptr)
+    {
+        std::vector<std::pair<std::string, std::string>> headers;
+        if (session)
+            headers.emplace_back("Cookie", session->Cookie);
+        return http_test::Request(m_Port, "GET", target, headers);
+    }
+
+    http_test::Reply Post(const std::string& target, std::vector<std::pair<std::string, std::string>> fields,
+                          const WebSession* session = nullptr,
+                          std::vector<std::pair<std::string, std::string>> headers = {})
+    {
+        if (session)
+            headers.emplace_back("Cookie", session->Cookie);
+        return http_test::Request(m_Port, "POST", target, headers, http_test::FormEncode(fields));
+    }
+
+    // The token of the form a page of the session shows.
+    std::string TokenOf(const std::string& page, const WebSession* session)
+    {
+        return http_test::FormToken(Get(page, session).Body);
+    }
+
+    http_test::Reply LoginReply(const std::string& name, const std::string& password)
+    {
+        const std::string token = TokenOf("/login", nullptr);
+        return Post("/login", {{"token", token}, {"username", name}, {"password", password}});
+    }
+
+    WebSession Login(const std::string& name = "alice", const std::string& password = "s3cret")
+    {
+        const http_test::Reply reply = LoginReply(name, password);
+        WebSession session;
+        const std::string location = reply.Header("Location");
+        if (location.rfind("status?sid=", 0) == 0)
+            session.Id = location.substr(11);
+        const std::string cookie = reply.Header("Set-Cookie");
+        session.Cookie = cookie.substr(0, cookie.find(';'));
+        return session;
+    }
+
+    uint32_t CommandCount()
+    {
+        std::lock_guard<std::mutex> guard(m_Ctrl->GetUserConfig()->GetLock());
+        return m_Ctrl->GetUserConfig()->GetCommandList()->Count();
+    }
+
+    uint32_t AddCommand(const char* name, uint32_t type)
+    {
+        TRV_Command command(m_Ctrl->GetUserConfig());
+        command.SetName(name);
+        command.SetType(type);
+        command.AddInputDir(m_Tree.c_str());
+        std::lock_guard<std::mutex> guard(m_Ctrl->GetUserConfig()->GetLock());
+        TRV_CommandInfo* info = nullptr;
+        EXPECT_EQ(m_Ctrl->GetUserConfig()->GetCommandList()->AddCommand(&command, TRV_NO_ID, &info, 1), 1);
+        return info ? info->GetId() : TRV_NO_ID;
+    }
+
+    ServerPlaces m_Places;
+    std::vector<std::unique_ptr<ScopedVariable>> m_Set;
+    std::string m_Tree;
+    uint16_t m_ControlPort = 0;
+    uint16_t m_Port = 0;
+    std::unique_ptr<TRV_HarbrookCtrl> m_Ctrl;
+};
+
+bool WaitUntil(const std::function<bool()>& condition, int milliseconds = 20000)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+}  // namespace
+
+TEST_F(WebServerTest, RequestsGetTheirExactAnswers)
+{
+    const WebSession session = Login();
+    ASSERT_EQ(session.Id.size(), 32u);
+    const std::string sid = session.Id;
+    const WebSession noCookie{sid, ""};
+    const WebSession otherCookie{sid, "hbk_sid=" + std::string(32, '0')};
+    struct {
+        std::string Target;
+        const WebSession* Session;
+        int Status;
+        std::string Text;
+    } const cases[] = {
+        {"/status", nullptr, 200, "Session ID is missing."},
+        {"/status?sid=", nullptr, 200, "Session ID is missing."},
+        {"/status?sid=" + std::string(32, '0'), nullptr, 200, "Session ID is invalid."},
+        {"/status?sid=" + sid, &noCookie, 200, "Session ID is invalid."},
+        {"/status?sid=" + sid, &otherCookie, 200, "Session ID is invalid."},
+        {"/STATUS?sid=" + sid, &session, 200, "Harbrook Status"},
+        {"/commands?sid=NA", nullptr, 200, "Session ID is invalid."},
+        {"/command_status?cid=0", nullptr, 200, "Session ID is missing."},
+        {"/resources/harbrook.css", nullptr, 200, "#header"},
+        {"/resources/..", nullptr, 200, "Invalid HTTP Resource Name"},
+        {"/resources/%2e%2e/harbrook.css", nullptr, 200, "Invalid HTTP Resource Name"},
+        {"/resources/.hidden.css", nullptr, 200, "Invalid HTTP Resource Name"},
+        {"/resources/a%00b.css", nullptr, 200, "Invalid HTTP Resource Name"},
+        {"/resources/missing.css", nullptr, 200, "Resource does not exist"},
+        {"/resources/log.txt", nullptr, 200, "Session ID is missing."},
+        {"/reports/report.html", nullptr, 200, "Session ID is missing."},
+        {"/reports/report.html?sid=" + sid, &session, 200, "Report file does not exist"},
+        {"/reports/..?sid=" + sid, &session, 200, "Invalid HTTP Resource Name"},
+        {"/command?sid=" + sid + "&cid=77", &session, 200, "Invalid command ID - 77"},
+        {"/edit_command?sid=" + sid, &session, 200, "Invalid command ID - 0"},
+        {"/set_oem_info?sid=" + sid, &session, 200, "The requested operation is not available."},
+        {"/no_such_page", nullptr, 404, ""},
+        // A URL of 260 characters is served, one of 261 is not.
+        {"/resources/harbrook.css?pad=" + std::string(232, 'a'), nullptr, 200, "#header"},
+        {"/resources/harbrook.css?pad=" + std::string(233, 'a'), nullptr, 404, ""},
+    };
+    for (const auto& c : cases) {
+        const http_test::Reply reply = Get(c.Target, c.Session);
+        EXPECT_EQ(reply.Status, c.Status) << c.Target;
+        EXPECT_NE(reply.Body.find(c.Text), std::string::npos) << c.Target << "\n" << reply.Body;
+        EXPECT_EQ(reply.Header("X-Content-Type-Options"), "nosniff") << c.Target;
+        EXPECT_EQ(reply.Header("Referrer-Policy"), "no-referrer") << c.Target;
+    }
+    EXPECT_EQ(Get("/resources/harbrook.css").Header("Content-Type"), "text/css");
+    EXPECT_EQ(Get("/status?sid=" + sid, &session).Header("Cache-Control"), "no-store");
+    EXPECT_NE(Get("/status?sid=" + sid, &session).Header("X-Frame-Options"), "");
+    // The bare path leads to the login while the status page is not public.
+    EXPECT_EQ(Get("/").Header("Location"), "login");
+}
+
+TEST_F(WebServerTest, LoginsIssueSessionsWithCookiesAndBackOffAfterFailures)
+{
+    ReportCapture capture;
+    const http_test::Reply wrong = LoginReply("alice", "wrong");
+    EXPECT_NE(wrong.Body.find("The specified user name and/or password is incorrect."), std::string::npos);
+    EXPECT_EQ(LoginReply("nobody", "s3cret").Body.find("incorrect."), wrong.Body.find("incorrect."));
+    EXPECT_NE(LoginReply("", "x").Body.find("User name is missing."), std::string::npos);
+    EXPECT_NE(LoginReply("alice", "").Body.find("Password is missing."), std::string::npos);
+    // The built-in server account is no web login.
+    EXPECT_NE(LoginReply("admin", "admin").Body.find("incorrect."), std::string::npos);
+
+    TRV_HbkWebLoginGuard::Instance().Clear();
+    const http_test::Reply good = LoginReply("alice", "s3cret");
+    EXPECT_EQ(good.Status, 303);
+    EXPECT_TRUE(std::regex_match(good.Header("Location"), std::regex("status\\?sid=[0-9a-f]{32}")))
+        << good.Header("Location");
+    const std::string cookie = good.Header("Set-Cookie");
+    EXPECT_NE(cookie.find("HttpOnly"), std::string::npos) << cookie;
+    EXPECT_NE(cookie.find("SameSite=Strict"), std::string::npos) << cookie;
+    EXPECT_NE(cookie.find("Path=/"), std::string::npos) << cookie;
+    EXPECT_EQ(cookie.find("Secure"), std::string::npos) << "no Secure flag over plain HTTP";
+    EXPECT_EQ(cookie.substr(8, 32), good.Header("Location").substr(11));
+
+    // Five wrong passwords within a minute; the sixth try is refused
+    // without a check, the right password too until the back-off passed.
+    for (int i = 0; i < 5; ++i)
+        EXPECT_NE(LoginReply("alice", "wrong" + std::to_string(i)).Body.find("incorrect."), std::string::npos);
+    EXPECT_FALSE(capture.Contains("refused without a check"));
+    EXPECT_NE(LoginReply("alice", "wrong5").Body.find("incorrect."), std::string::npos);
+    EXPECT_TRUE(capture.Contains("Web login refused without a check after repeated failures - user alice"));
+    EXPECT_EQ(LoginReply("alice", "s3cret").Status, 200);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    EXPECT_EQ(LoginReply("alice", "s3cret").Status, 303);
+    for (const auto& message : capture.Messages())
+        EXPECT_EQ(message.Text.find("wrong"), std::string::npos) << "no password in a message: " << message.Text;
+}
+
+TEST_F(WebServerTest, StateChangesNeedAPostWithTheTokenFromThisOrigin)
+{
+    const WebSession session = Login();
+    const std::string sid = session.Id;
+    const uint32_t commands = CommandCount();
+    const std::string token = TokenOf("/add_command?sid=" + sid, &session);
+    ASSERT_FALSE(token.empty());
+    const std::vector<std::pair<std::string, std::string>> fields = {{"command_name", "Forged"},
+                                                                       {"command_type", "3"}};
+    struct {
+        const char* Name;
+        std::string Method;
+        std::string Token;
+        std::vector<std::pair<std::string, std::string>> Headers;
+    } const refused[] = {
+        {"GET", "GET", token, {}},
+        {"no token", "POST", "", {}},
+        {"token of another session", "POST", "1." + std::string(64, '0'), {}},
+        {"another origin", "POST", token, {{"Origin", "http://evil.example"}}},
+        {"another site", "POST", token, {{"Origin", "null"}, {"Sec-Fetch-Site", "cross-site"}}},
+    };
+    for (const auto& c : refused) {
+        auto posted = fields;
+        if (!c.Token.empty())
+            posted.emplace_back("token", c.Token);
+        if (c.Method == "GET")
+            Get("/add_command?sid=" + sid + "&command_name=Forged&command_type=3&token=" + c.Token, &session);
+        else
+            Post("/add_command?sid=" + sid, posted, &session, c.Headers);
+        EXPECT_EQ(CommandCount(), commands) << c.Name;
+    }
+    // The same form from this origin adds the command.
+    auto posted = fields;
+    posted.emplace_back("token", token);
+    const http_test::Reply added = Post("/add_command?sid=" + sid, posted, &session,
+                                        {{"Origin", "http://127.0.0.1:" + std::to_string(m_Port)}});
+    EXPECT_EQ(added.Status, 303);
+    EXPECT_EQ(CommandCount(), commands + 1);
+
+    // GETs of the state-changing pages change nothing.
+    const uint32_t id = AddCommand("Quick", 3);
+    m_Ctrl->GetMessageLog()->PushMessage(5, "an error to keep");
+    const uint32_t errors = m_Ctrl->GetMessageLog()->GetErrorCount();
+    for (const std::string& target :
+         {"/start_command?sid=" + sid + "&cid=" + std::to_string(id), "/delete_command?sid=" + sid + "&cid=" +
+                                                                          std::to_string(id),
+          "/clear_message_log?sid=" + sid, "/start_all_commands?sid=" + sid, "/restart_server?sid=" + sid,
+          "/logout?sid=" + sid})
+        Get(target, &session);
+    EXPECT_EQ(CommandCount(), commands + 2);
+    EXPECT_EQ(m_Ctrl->GetMessageLog()->GetErrorCount(), errors);
+    TRV_CommandInfo* info = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(m_Ctrl->GetUserConfig()->GetLock());
+        ASSERT_EQ(m_Ctrl->GetUserConfig()->GetCommandList()->GetCommandInfo(id, &info), 1);
+        EXPECT_EQ(info->GetTaskId(), TRV_NO_ID) << "nothing started";
+    }
+    EXPECT_EQ(Get("/status?sid=" + sid, &session).Status, 200);
+    EXPECT_NE(Get("/status?sid=" + sid, &session).Body.find("Harbrook Status"), std::string::npos)
+        << "the session outlived the GET of logout";
+}
+
+TEST_F(WebServerTest, OutsideTextIsEscapedInPagesAndFeeds)
+{
+    const uint32_t id = AddCommand(kScriptName, 3);
+    AddCommand("Second", 3);
+    const WebSession session = Login();
+    const std::string sid = session.Id;
+    for (const std::string& target :
+         {"/status?sid=" + sid, "/command?sid=" + sid + "&cid=" + std::to_string(id),
+          "/start_all_commands?sid=" + sid, "/delete_command?sid=" + sid + "&cid=" + std::to_string(id),
+          "/rename_command?sid=" + sid + "&cid=" + std::to_string(id)}) {
+        const std::string body = Get(target, &session).Body;
+        EXPECT_EQ(body.find(kScriptName), std::string::npos) << target;
+        EXPECT_NE(body.find("&lt;img src=x onerror=alert(1)&gt;"), std::string::npos) << target;
+    }
+    // The feed: well-formed XML (xmllint), every command, the name escaped.
+    const http_test::Reply feed = Get("/commands?sid=" + sid, &session);
+    EXPECT_EQ(feed.Header("Content-Type"), "text/xml");
+    EXPECT_NE(feed.Body.find("ccount='2'"), std::string::npos) << feed.Body;
+    EXPECT_NE(feed.Body.find("name='&lt;img src=x onerror=alert(1)&gt;'"), std::string::npos) << feed.Body;
+    const std::string file = m_Places.Dir() / "feed.xml";
+    std::ofstream(file) << feed.Body;
+    EXPECT_EQ(CommandOutput("xmllint --noout '" + file + "' 2>&1 && echo ok"), "ok\n");
+    const std::string count = CommandOutput("xmllint --xpath 'count(/commands/command)' '" + file + "'");
+    EXPECT_EQ(count.substr(0, count.find_last_not_of("\n") + 1), "2");
+    const http_test::Reply one = Get("/command_status?sid=" + sid + "&cid=" + std::to_string(id), &session);
+    std::ofstream(file) << one.Body;
+    EXPECT_EQ(CommandOutput("xmllint --noout '" + file + "' 2>&1 && echo ok"), "ok\n") << one.Body;
+    EXPECT_NE(one.Body.find(">Idle</command>"), std::string::npos) << one.Body;
+}
+
+TEST_F(WebServerTest, CommandsAreRunRenamedAndDeletedFromThePages)
+{
+    const WebSession session = Login();
+    const std::string sid = session.Id;
+    const uint32_t id = AddCommand("Analyze Tree", 3);
+    const std::string cid = std::to_string(id);
+    const std::string token = TokenOf("/command?sid=" + sid + "&cid=" + cid, &session);
+    const http_test::Reply started = Post("/start_command?sid=" + sid + "&cid=" + cid, {{"token", token}}, &session);
+    EXPECT_EQ(started.Status, 303);
+    EXPECT_EQ(started.Header("Location"), "command?sid=" + sid + "&cid=" + cid);
+    EXPECT_TRUE(WaitUntil([&] {
+        return Get("/command_status?sid=" + sid + "&cid=" + cid, &session).Body.find("tstatus='1'") !=
+               std::string::npos;
+    }));
+    const std::string state = Get("/command_status?sid=" + sid + "&cid=" + cid, &session).Body;
+    EXPECT_NE(state.find("files='2'"), std::string::npos) << state;
+    EXPECT_NE(state.find(">Completed</command>"), std::string::npos) << state;
+
+    // A web task exports the run's report for download; one of a report
+    // that is not there fails.
+    uint32_t reportId = TRV_NO_ID;
+    {
+        std::lock_guard<std::mutex> guard(m_Ctrl->GetUserConfig()->GetLock());
+        TRV_CommandInfo* info = nullptr;
+        ASSERT_EQ(m_Ctrl->GetUserConfig()->GetCommandList()->GetCommandInfo(id, &info), 1);
+        reportId = info->GetReportId();
+    }
+    ASSERT_NE(reportId, TRV_NO_ID);
+    TRV_HbkWebSrv* web = m_Ctrl->GetWebServer();
+    struct {
+        uint32_t Report;
+        const char* Status;
+        const char* Text;
+    } const exports[] = {{reportId, "status='1'", "Download Report File"}, {4000000, "status='0'", "Operation Failed!"}};
+    for (const auto& c : exports) {
+        TRV_WebTask* task = nullptr;
+        ASSERT_EQ(web->AddWebTask(TRV_WEB_TASK_SAVE_FILE, &task), 1);
+        auto* exportTask = static_cast<TRV_WebTaskReport*>(task);
+        exportTask->ReportId = c.Report;
+        snprintf(exportTask->FileName, sizeof(exportTask->FileName), "web-export-%u.html", c.Report);
+        ASSERT_EQ(task->StartProcess(), 1);
+        const std::string feedTarget = "/wtask_status?sid=" + sid + "&wt=" + std::to_string(task->GetTaskId());
+        EXPECT_TRUE(WaitUntil([&] { return Get(feedTarget, &session).Body.find(c.Status) != std::string::npos; }));
+        const std::string feed = Get(feedTarget, &session).Body;
+        EXPECT_NE(feed.find(c.Text), std::string::npos) << feed;
+        const std::string page = Get("/wtask?sid=" + sid + "&wt=" + std::to_string(task->GetTaskId()), &session).Body;
+        EXPECT_NE(page.find(c.Text), std::string::npos) << page;
+        if (c.Report != reportId)
+            continue;
+        const std::string link = "reports/web-export-" + std::to_string(reportId) + ".html?sid=" + sid;
+        EXPECT_NE(feed.find("slink='" + link + "'"), std::string::npos) << feed;
+        const http_test::Reply file = Get("/" + link, &session);
+        EXPECT_EQ(file.Status, 200);
+        EXPECT_NE(file.Body.find("<html"), std::string::npos);
+        EXPECT_EQ(file.Header("Content-Disposition").rfind("attachment", 0), 0u);
+        EXPECT_NE(Get("/" + link).Body.find("Session ID is invalid."), std::string::npos) << "the link needs the cookie";
+    }
+    EXPECT_NE(Get("/wtask?sid=" + sid + "&wt=99", &session).Body.find("Invalid web task ID - 99"), std::string::npos);
+
+    // Rename: a clash, a bad name, then a new name.
+    AddCommand("Other", 3);
+    const std::string renameToken = TokenOf("/rename_command?sid=" + sid + "&cid=" + cid, &session);
+    struct {
+        const char* Name;
+        const char* Text;
+    } const renames[] = {
+        {"Other", "The specified command name is already in use."},
+        {"a/b", "The command name contains one or more special characters."},
+        {"", "Enter a new command name."},
+    };
+    for (const auto& c : renames)
+        EXPECT_NE(Post("/rename_command?sid=" + sid + "&cid=" + cid, {{"token", renameToken}, {"command_name", c.Name}},
+                       &session)
+                      .Body.find(c.Text),
+                  std::string::npos)
+            << c.Name;
+    EXPECT_EQ(Post("/rename_command?sid=" + sid + "&cid=" + cid, {{"token", renameToken}, {"command_name", "Renamed"}},
+                   &session)
+                  .Status,
+              303);
+    {
+        std::lock_guard<std::mutex> guard(m_Ctrl->GetUserConfig()->GetLock());
+        EXPECT_EQ(m_Ctrl->GetUserConfig()->GetCommandList()->IsCommandExists("Renamed"), 1);
+    }
+    // Delete: the finished task goes with the command.
+    const std::string deleteToken = TokenOf("/delete_command?sid=" + sid + "&cid=" + cid, &session);
+    EXPECT_EQ(Post("/delete_command?sid=" + sid + "&cid=" + cid, {{"token", deleteToken}}, &session).Status, 303);
+    {
+        std::lock_guard<std::mutex> guard(m_Ctrl->GetUserConfig()->GetLock());
+        EXPECT_EQ(m_Ctrl->GetUserConfig()->GetCommandList()->IsCommandExists("Renamed"), 0);
+    }
+    // Adding checks the name as renaming does.
+    const std::string addToken = TokenOf("/add_command?sid=" + sid, &session);
+    EXPECT_NE(Post("/add_command?sid=" + sid, {{"token", addToken}, {"command_name", "Other"}, {"command_type", "3"}},
+                   &session)
+                  .Body.find("Other - command already exists."),
+              std::string::npos);
+    EXPECT_NE(Post("/add_command?sid=" + sid, {{"token", addToken}, {"command_name", ".."}, {"command_type", "3"}},
+                   &session)
+                  .Body.find("special characters"),
+              std::string::npos);
+}
+
+TEST_F(WebServerTest, SettingsAreCheckedBeforeTheyAreStoredAndALoginChangeEndsSessions)
+{
+    const WebSession session = Login();
+    const WebSession other = Login();
+    const std::string sid = session.Id;
+    TRV_HbkConfigUser* user = m_Ctrl->GetUserConfig();
+    const uint16_t control = user->GetControlPort();
+    std::string token = TokenOf("/setup_ports?sid=" + sid, &session);
+    for (const char* bad : {"70000", "-1", "port"})
+        EXPECT_NE(Post("/setup_ports?sid=" + sid, {{"token", token}, {"control_port", bad}, {"web_server_port", "8080"}},
+                       &session)
+                      .Body.find("The port number is not valid"),
+                  std::string::npos)
+            << bad;
+    EXPECT_EQ(user->GetControlPort(), control);
+    EXPECT_EQ(Post("/setup_ports?sid=" + sid, {{"token", token}, {"control_port", "0"}, {"web_server_port", "8181"}},
+                   &session)
+                  .Header("Location"),
+              "restart_server?sid=" + sid);
+    EXPECT_EQ(user->GetControlPort(), m_Ctrl->GetConfig()->GetControlPort());
+    EXPECT_EQ(user->GetWebServerPort(), 8181);
+
+    // SMTP: nothing is stored when a later field is wrong; no login in clear.
+    token = TokenOf("/setup_smtp?sid=" + sid, &session);
+    const std::vector<std::pair<std::string, std::string>> smtp = {
+        {"token", token},           {"smtp_enable", "on"},        {"smtp_server", "mail.example"},
+        {"smtp_port", "587"},       {"smtp_login", "on"},         {"smtp_user", "mailer"},
+        {"smtp_password", "pw"},    {"smtp_connect_mode", "1"},   {"smtp_email_address", ""}};
+    EXPECT_NE(Post("/setup_smtp?sid=" + sid, smtp, &session).Body.find("The source E-Mail address is missing."),
+              std::string::npos);
+    EXPECT_STREQ(user->GetEmailServer(), "");
+    auto clear = smtp;
+    clear.back().second = "server@example.com";
+    EXPECT_NE(Post("/setup_smtp?sid=" + sid, clear, &session).Body.find("needs a secure connection"), std::string::npos);
+    EXPECT_EQ(user->GetEnableEmail(), 0);
+    clear.emplace_back("smtp_secure_connect", "on");
+    EXPECT_NE(Post("/setup_smtp?sid=" + sid, clear, &session).Body.find("Would you like to test the SMTP server now?"),
+              std::string::npos);
+    EXPECT_STREQ(user->GetEmailServer(), "mail.example");
+    EXPECT_EQ(user->GetEmailServerPort(), 587);
+    // The stored password never comes back in a page.
+    EXPECT_EQ(Get("/setup_smtp?sid=" + sid, &session).Body.find("value='pw'"), std::string::npos);
+
+    // The OEM address takes only web addresses (with an OEM identity).
+    m_Ctrl->GetConfig()->SetOemIdentity(1);
+    token = TokenOf("/set_oem_info?sid=" + sid, &session);
+    EXPECT_NE(Post("/set_oem_info?sid=" + sid, {{"token", token}, {"oem_vendor_url", "javascript:alert(1)"}}, &session)
+                  .Body.find("must begin with http:// or https://"),
+              std::string::npos);
+
+    // A new web login: every other session ends, this one goes on.
+    token = TokenOf("/setup_login?sid=" + sid, &session);
+    EXPECT_NE(Post("/setup_login?sid=" + sid,
+                   {{"token", token}, {"username", "web"}, {"password", "a"}, {"cpassword", "b"}}, &session)
+                  .Body.find("The specified passwords do not match."),
+              std::string::npos);
+    const http_test::Reply changed = Post(
+        "/setup_login?sid=" + sid, {{"token", token}, {"username", "web"}, {"password", "pw1"}, {"cpassword", "pw1"}},
+        &session);
+    ASSERT_EQ(changed.Status, 303);
+    const std::string location = changed.Header("Location");
+    ASSERT_EQ(location.rfind("settings?sid=", 0), 0u) << location;
+    const std::string cookie = changed.Header("Set-Cookie");
+    const WebSession renewed{location.substr(13), cookie.substr(0, cookie.find(';'))};
+    EXPECT_NE(Get("/status?sid=" + other.Id, &other).Body.find("Session ID is invalid."), std::string::npos);
+    EXPECT_NE(Get("/status?sid=" + sid, &session).Body.find("Session ID is invalid."), std::string::npos);
+    // (The product's name is the OEM one by now.)
+    EXPECT_NE(Get("/status?sid=" + renewed.Id, &renewed).Body.find("id='commands_status'"), std::string::npos);
+    EXPECT_EQ(Login("web", "pw1").Id.size(), 32u);
+
+    // Logout ends the session.
+    token = TokenOf("/status?sid=" + renewed.Id, &renewed);
+    const http_test::Reply out = Post("/logout?sid=" + renewed.Id, {{"token", token}}, &renewed);
+    EXPECT_EQ(out.Header("Location"), "/");
+    EXPECT_NE(out.Header("Set-Cookie").find("Max-Age=0"), std::string::npos);
+    EXPECT_NE(Get("/status?sid=" + renewed.Id, &renewed).Body.find("Session ID is invalid."), std::string::npos);
+}

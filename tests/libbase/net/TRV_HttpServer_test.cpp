@@ -1,0 +1,177 @@
+#include "net/TRV_HttpServer.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "net/TRV_NetSettings.h"
+#include "support/CommandOutput.h"
+#include "support/HttpTestClient.h"
+#include "support/TempDir.h"
+
+namespace {
+
+// Pages: "/page" (a form with the token of session "s1"), "/post" (checks
+// the token of session "s1" and echoes the field "name"), "/feed" (data),
+// "/file" (a file), anything else fails.
+class TestHttpServer : public TRV_HttpServer {
+public:
+    explicit TestHttpServer(std::string file) : TRV_HttpServer("1.0"), m_File(std::move(file)) {}
+    ~TestHttpServer() override { StopAll(); }
+
+    int HandleRequest(TRV_HttpRequest* request, TRV_HttpReply* reply) override
+    {
+        tagTRV_HTTP_WEB_DATA data;
+        data.Request = request;
+        data.Reply = reply;
+        snprintf(data.SessionId, sizeof(data.SessionId), "s1");
+        const std::string& url = request->GetUrl();
+        if (url.rfind("/page", 0) == 0) {
+            char token[260];
+            BuildPostToken(&data, token, sizeof(token), "");
+            reply->Page.OpenPage("Test <Page>");
+            reply->Page.AddString("<form><input type=hidden name='token' value='%s'></form>", token);
+            return 1;
+        }
+        if (url.rfind("/post", 0) == 0) {
+            if (!ValidatePostToken(&data, ""))
+                return 1;
+            std::string name;
+            request->GetPostField("name", &name);
+            if (name == "redirect")
+                return reply->Page.RedirectTo("page");
+            reply->Page.AddString("name=[%s] count=%zu", name.c_str(), request->GetPostValues("cid").size());
+            return 1;
+        }
+        if (url == "/feed") {
+            reply->ReplyKind = TRV_HTTP_REPLY_DATA;
+            reply->DynamicContent = 1;
+            return reply->Data.SetData("<feed/>", "text/xml");
+        }
+        if (url == "/file") {
+            reply->ReplyKind = TRV_HTTP_REPLY_FILE;
+            reply->FileName = m_File;
+            reply->FileDisposition = "attachment; filename=\"a.txt\"";
+            return 1;
+        }
+        return 0;
+    }
+
+private:
+    std::string m_File;
+};
+
+struct ServerFixture {
+    TempDir Dir;
+    std::unique_ptr<TestHttpServer> Server;
+    uint16_t Port = 0;
+
+    explicit ServerFixture(const tagTRV_HTTP_SETTINGS& settings = tagTRV_HTTP_SETTINGS())
+    {
+        std::ofstream(Dir / "a.txt") << "file body";
+        Server = std::make_unique<TestHttpServer>(Dir / "a.txt");
+        uint32_t error = 0;
+        EXPECT_EQ(Server->StartProcess(0, settings, &error), 1) << error;
+        Port = Server->GetPort();
+    }
+};
+
+}  // namespace
+
+TEST(TRV_HttpServer, ServesPagesDataFilesWithSecurityHeaders)
+{
+    ServerFixture fixture;
+    ASSERT_NE(fixture.Port, 0);
+    const http_test::Reply page = http_test::Request(fixture.Port, "GET", "/page");
+    EXPECT_EQ(page.Status, 200);
+    EXPECT_NE(page.Body.find("<title>Test &lt;Page&gt;</title>"), std::string::npos);
+    EXPECT_EQ(page.Header("X-Content-Type-Options"), "nosniff");
+    EXPECT_EQ(page.Header("Referrer-Policy"), "no-referrer");
+    EXPECT_EQ(page.Header("X-Frame-Options"), "DENY");
+    EXPECT_EQ(page.Header("Cache-Control"), "no-store");
+    const http_test::Reply feed = http_test::Request(fixture.Port, "GET", "/feed");
+    EXPECT_EQ(feed.Body, "<feed/>");
+    EXPECT_EQ(feed.Header("Content-Type"), "text/xml");
+    const http_test::Reply file = http_test::Request(fixture.Port, "GET", "/file");
+    EXPECT_EQ(file.Body, "file body");
+    EXPECT_EQ(file.Header("Content-Disposition"), "attachment; filename=\"a.txt\"");
+    EXPECT_EQ(http_test::Request(fixture.Port, "GET", "/nothing").Status, 404);
+}
+
+TEST(TRV_HttpServer, AcceptsOnlyTokenPostsOfThisOrigin)
+{
+    ServerFixture fixture;
+    const std::string token = http_test::FormToken(http_test::Request(fixture.Port, "GET", "/page").Body);
+    ASSERT_FALSE(token.empty());
+    const std::string origin = "http://127.0.0.1:" + std::to_string(fixture.Port);
+    struct {
+        const char* Name;
+        std::vector<std::pair<std::string, std::string>> Headers;
+        std::string Token;
+        int Status;
+    } const cases[] = {
+        {"no browser headers", {}, token, 200},
+        {"same origin", {{"Origin", origin}}, token, 200},
+        {"null origin from this site", {{"Origin", "null"}, {"Sec-Fetch-Site", "same-origin"}}, token, 200},
+        {"another origin", {{"Origin", "http://evil.example"}}, token, 403},
+        {"null origin from another site", {{"Origin", "null"}, {"Sec-Fetch-Site", "cross-site"}}, token, 403},
+        {"cross-site without origin", {{"Sec-Fetch-Site", "cross-site"}}, token, 403},
+        {"no token", {}, "", 403},
+        {"forged token", {}, "1." + std::string(64, 'a'), 403},
+        {"token cut short", {}, token.substr(0, token.size() - 1), 403},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::pair<std::string, std::string>> fields = {{"name", "a b&c"}, {"cid", "1"}, {"cid", "2"}};
+        if (!c.Token.empty())
+            fields.emplace_back("token", c.Token);
+        const http_test::Reply reply =
+            http_test::Request(fixture.Port, "POST", "/post", c.Headers, http_test::FormEncode(fields));
+        EXPECT_EQ(reply.Status, c.Status) << c.Name;
+        if (c.Status == 200)
+            EXPECT_NE(reply.Body.find("name=[a b&c] count=2"), std::string::npos) << c.Name;
+        else
+            EXPECT_NE(reply.Body.find("The form cannot be accepted"), std::string::npos) << c.Name;
+    }
+    // A GET never passes the check; a POST that redirects answers 303.
+    EXPECT_EQ(http_test::Request(fixture.Port, "GET", "/post?token=" + token).Status, 403);
+    const http_test::Reply redirect = http_test::Request(
+        fixture.Port, "POST", "/post", {}, http_test::FormEncode({{"name", "redirect"}, {"token", token}}));
+    EXPECT_EQ(redirect.Status, 303);
+    EXPECT_EQ(redirect.Header("Location"), "page");
+}
+
+TEST(TRV_HttpServer, DropsOversizedFormsAndServesHttps)
+{
+    tagTRV_HTTP_SETTINGS small;
+    small.MaxPostBytes = 64;
+    ServerFixture fixture(small);
+    const std::string token = http_test::FormToken(http_test::Request(fixture.Port, "GET", "/page").Body);
+    const http_test::Reply big = http_test::Request(
+        fixture.Port, "POST", "/post", {}, http_test::FormEncode({{"token", token}, {"name", std::string(200, 'x')}}));
+    EXPECT_EQ(big.Status, 403);
+
+    TempDir dir;
+    TRV_NetSettings credentials;
+    credentials.CertificateFile = dir / "web.crt";
+    credentials.KeyFile = dir / "web.key";
+    uint32_t error = 0;
+    ASSERT_EQ(credentials.EnsureServerCredentials(&error), 1) << error;
+    tagTRV_HTTP_SETTINGS tls;
+    tls.CertificateFile = credentials.CertificateFile;
+    tls.KeyFile = credentials.KeyFile;
+    TestHttpServer server(dir / "a.txt");
+    ASSERT_EQ(server.StartProcess(0, tls, &error), 1) << error;
+    EXPECT_EQ(server.IsSecure(), 1);
+    const std::string body = CommandOutput("curl -sk --max-time 10 https://127.0.0.1:" +
+                                           std::to_string(server.GetPort()) + "/feed");
+    EXPECT_EQ(body, "<feed/>");
+    // Plain HTTP on the TLS port gets no page.
+    EXPECT_EQ(http_test::Request(server.GetPort(), "GET", "/feed", {}, "", 3000).Body, "");
+
+    tagTRV_HTTP_SETTINGS missing;
+    missing.CertificateFile = dir / "none.crt";
+    missing.KeyFile = dir / "none.key";
+    TestHttpServer refused(dir / "a.txt");
+    EXPECT_EQ(refused.StartProcess(0, missing, &error), 0);
+    EXPECT_EQ(error, TRV_HTTP_ERR_TLS_FILES);
+}

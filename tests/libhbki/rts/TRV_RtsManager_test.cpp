@@ -1,0 +1,435 @@
+// The real-time sync on real trees: each change script leaves the
+// destination equal to the source; an unavailable destination postpones
+// and later completes; a stop with pending work logs it and the next start
+// completes the mirror; an overflow of the kernel's queue is answered by a
+// rescan; the action manager's merges; the sync log's lines.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "config/TRV_HbkConfig.h"
+#include "config/TRV_HbkConfigUser.h"
+#include "configobj/TRV_ConfigObj.h"
+#include "core/TRV_Types.h"
+#include "monitors/TRV_FileSystemMonitor.h"
+#include "rts/TRV_RtsManager.h"
+#include "settings/TRV_RtsOperation.h"
+#include "support/ReportCapture.h"
+#include "support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+void WriteRtsFile(const std::string& path, const std::string& content, std::ios::openmode mode = std::ios::trunc)
+{
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream out(path, std::ios::binary | mode);
+    out << content;
+}
+
+// "name/" for directories, "name -> target" for links, "name mode=content"
+// for files; sorted.
+std::vector<std::string> RtsTree(const std::string& root)
+{
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(root, ec); it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        const std::string rel = it->path().string().substr(root.size() + 1);
+        struct stat st {};
+        lstat(it->path().c_str(), &st);
+        if (S_ISLNK(st.st_mode))
+            out.push_back(rel + " -> " + fs::read_symlink(it->path(), ec).string());
+        else if (S_ISDIR(st.st_mode))
+            out.push_back(rel + "/");
+        else
+            out.push_back(rel + " " + std::to_string(st.st_mode & 07777) + "=" + ReadWholeFile(it->path()));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// The relative names of a tree, sorted (cheap to compare while waiting).
+std::vector<std::string> RtsNames(const std::string& root)
+{
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(root, ec); it != fs::recursive_directory_iterator();
+         it.increment(ec))
+        out.push_back(it->path().string().substr(root.size() + 1));
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// Waits until the two trees are equal (or the limit passes); the time it
+// took, or -1.
+double WaitForMirror(const std::string& source, const std::string& dest, std::chrono::milliseconds limit)
+{
+    const auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < limit) {
+        if (RtsNames(source) == RtsNames(dest) && RtsTree(source) == RtsTree(dest))
+            return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::this_thread::sleep_for(20ms);
+    }
+    return -1;
+}
+
+// The configurations and one engine on a source and a destination.
+class RtsRun {
+public:
+    explicit RtsRun(const TempDir& dir, uint32_t threads = 4)
+        : m_Product(23), m_Params("Params", nullptr), m_User(&m_Product, &m_Params), m_Operation(&m_User),
+          Source(dir / "S"), Dest(dir / "D"), Logs(dir / "logs")
+    {
+        m_User.SetDataDirectory((dir / "state").c_str());
+        fs::create_directories(Source);
+        fs::create_directories(Dest);
+        fs::create_directories(Logs);
+        m_Operation.SetSourceDir(Source.c_str());
+        m_Operation.SetDestDir(Dest.c_str());
+        m_Operation.SetSyncThreads(threads);
+        // Hidden and system items too, like a mirror should.
+        m_Operation.SetCopyMetaData(m_Operation.GetCopyMetaData() | TRV_RTS_FLAG_HIDDEN_FILES | 0x1);
+        m_Operation.SetSaveSyncLog(1);
+        m_Operation.SetSyncLogDirectory(Logs.c_str());
+        m_Operation.GetSyncLogOptions()->SetFormat(2);
+        m_Operation.SetSaveTaskLog(1);
+        m_Operation.SetTaskLogDirectory(Logs.c_str());
+        m_Operation.SetSaveErrorLog(1);
+        m_Operation.SetErrorLogDirectory(Logs.c_str());
+    }
+    TRV_RtsOperation* Operation() { return &m_Operation; }
+
+    TRV_RtsManager* Start()
+    {
+        m_Engine = std::make_unique<TRV_RtsManager>(&m_Product, &m_User, &m_Params);
+        if (!m_Engine->Init(&m_Operation, "Mirror Test") || !m_Engine->StartProcess())
+            return nullptr;
+        // The initial rescan and the watches are in place once the monitor
+        // is active.
+        for (int i = 0; i < 500 && strcmp(m_Engine->GetMonitor()->GetStatusString(), "Active") != 0; ++i)
+            std::this_thread::sleep_for(10ms);
+        return m_Engine.get();
+    }
+    uint32_t Stop()
+    {
+        m_Engine->StopProcess(1);
+        return m_Engine->GetProcessStatus();
+    }
+    TRV_RtsManager* Engine() { return m_Engine.get(); }
+    // An engine that is never started (its action manager alone).
+    std::unique_ptr<TRV_RtsManager> Idle()
+    {
+        auto engine = std::make_unique<TRV_RtsManager>(&m_Product, &m_User, &m_Params);
+        engine->Init(&m_Operation, "Idle");
+        return engine;
+    }
+    std::string LogText(const std::string& prefix) const
+    {
+        std::string text;
+        for (const auto& entry : fs::directory_iterator(Logs))
+            if (entry.path().filename().string().rfind(prefix, 0) == 0)
+                text += ReadWholeFile(entry.path());
+        return text;
+    }
+
+private:
+    TRV_HbkConfig m_Product;
+    TRV_ConfigObj m_Params;
+    TRV_HbkConfigUser m_User;
+    TRV_RtsOperation m_Operation;
+    std::unique_ptr<TRV_RtsManager> m_Engine;
+
+public:
+    const std::string Source;
+    const std::string Dest;
+    const std::string Logs;
+};
+
+struct RtsScript {
+    const char* Name;
+    std::function<void(const std::string&)> Before;  // the tree before the start
+    std::function<void(const std::string&)> Change;  // while running
+};
+
+class RtsScriptTest : public ::testing::TestWithParam<RtsScript> {};
+
+TEST_P(RtsScriptTest, LeavesTheMirrorEqual)
+{
+    TempDir dir;
+    RtsRun run(dir);
+    const RtsScript& script = GetParam();
+    if (script.Before)
+        script.Before(run.Source);
+    ASSERT_NE(run.Start(), nullptr);
+    ASSERT_GE(WaitForMirror(run.Source, run.Dest, 10s), 0) << "initial rescan";
+    script.Change(run.Source);
+    const double seconds = WaitForMirror(run.Source, run.Dest, 10s);
+    EXPECT_GE(seconds, 0) << script.Name;
+    RecordProperty("seconds", std::to_string(seconds));
+    EXPECT_EQ(run.Stop(), TRV_STATUS_COMPLETED) << run.Engine()->GetProcessLog()->GetErrorCount();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, RtsScriptTest,
+    ::testing::Values(
+        RtsScript{"nested_mkdir", nullptr, [](const std::string& s) { fs::create_directories(s + "/a/b/c/d"); }},
+        RtsScript{"write", nullptr, [](const std::string& s) { WriteRtsFile(s + "/new.txt", "hello"); }},
+        RtsScript{"append", [](const std::string& s) { WriteRtsFile(s + "/log.txt", "one\n"); },
+                  [](const std::string& s) { WriteRtsFile(s + "/log.txt", "two\n", std::ios::app); }},
+        RtsScript{"rename_across_directories",
+                  [](const std::string& s) {
+                      WriteRtsFile(s + "/x/file.txt", "moving");
+                      fs::create_directories(s + "/y");
+                  },
+                  [](const std::string& s) { fs::rename(s + "/x/file.txt", s + "/y/renamed.txt"); }},
+        RtsScript{"delete_tree",
+                  [](const std::string& s) {
+                      WriteRtsFile(s + "/t/u/v.txt", "v");
+                      WriteRtsFile(s + "/t/w.txt", "w");
+                  },
+                  [](const std::string& s) { fs::remove_all(s + "/t"); }},
+        RtsScript{"chmod", [](const std::string& s) { WriteRtsFile(s + "/script.sh", "#!/bin/sh\n"); },
+                  [](const std::string& s) { chmod((s + "/script.sh").c_str(), 0750); }},
+        RtsScript{"blanks_and_newline", nullptr,
+                  [](const std::string& s) {
+                      WriteRtsFile(s + "/with blanks/and\nnewline.txt", "odd");
+                      symlink("with blanks", (s + "/link to dir").c_str());
+                  }},
+        RtsScript{"five_thousand_files", nullptr,
+                  [](const std::string& s) {
+                      for (int i = 0; i < 5000; ++i)
+                          WriteRtsFile(s + "/burst/" + std::to_string(i % 10) + "/f" + std::to_string(i), "x");
+                  }}),
+    [](const ::testing::TestParamInfo<RtsScript>& info) { return std::string(info.param.Name); });
+
+// An overflow of the kernel's queue (changes lost) is answered by reading
+// the tree again, deletions included: what the destination got or lost
+// behind the watch's back is put right.
+TEST(RtsManager, OverflowRescansTheWholeTree)
+{
+    TempDir dir;
+    RtsRun run(dir);
+    WriteRtsFile(run.Source + "/keep.txt", "keep");
+    ASSERT_NE(run.Start(), nullptr);
+    ASSERT_GE(WaitForMirror(run.Source, run.Dest, 10s), 0);
+    WriteRtsFile(run.Dest + "/stray.txt", "not in the source");
+    fs::remove(run.Dest + "/keep.txt");
+    ReportCapture capture;
+    run.Engine()->GetMonitor()->DoProcessNotice(TRV_FSMON_NOTICE_OVERFLOW, "The queue overflowed: changes were lost");
+    EXPECT_GE(WaitForMirror(run.Source, run.Dest, 10s), 0);
+    EXPECT_EQ(run.Stop(), TRV_STATUS_COMPLETED);
+}
+
+// A directory left unwatched (a system limit) ends the run with the
+// message that names the limit: never a silently partial mirror.
+TEST(RtsManager, AnUnwatchedDirectoryEndsTheRun)
+{
+    TempDir dir;
+    RtsRun run(dir);
+    ASSERT_NE(run.Start(), nullptr);
+    ReportCapture capture;
+    run.Engine()->GetMonitor()->DoProcessNotice(
+        TRV_FSMON_NOTICE_LIMIT, "The limit fs.inotify.max_user_watches (8192) is reached: /x is not watched");
+    for (int i = 0; i < 300 && run.Engine()->GetProcessStatus() == TRV_STATUS_RUNNING; ++i)
+        std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(run.Stop(), TRV_STATUS_FAILED);
+    EXPECT_NE(run.Engine()->GetStatusString().find("max_user_watches"), std::string::npos);
+}
+
+// Setting the immutable flag makes a directory unwritable for root too.
+int SetImmutable(const std::string& path, bool on)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return 0;
+    int flags = 0;
+    int ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    ok = ok && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    close(fd);
+    return ok;
+}
+
+TEST(RtsManager, AnUnavailableDestinationPostponesThenCompletes)
+{
+    TempDir dir;
+    RtsRun run(dir);
+    fs::create_directories(run.Source + "/in");
+    ASSERT_NE(run.Start(), nullptr);
+    ASSERT_GE(WaitForMirror(run.Source, run.Dest, 10s), 0);
+    if (!SetImmutable(run.Dest + "/in", true))
+        GTEST_SKIP() << "the file system keeps no immutable flag here";
+    for (int i = 0; i < 50; ++i)
+        WriteRtsFile(run.Source + "/in/f" + std::to_string(i), std::to_string(i));
+    std::this_thread::sleep_for(2s);
+    EXPECT_GT(run.Engine()->GetActionManager()->GetPostponedActions(), 0u);
+    SetImmutable(run.Dest + "/in", false);
+    EXPECT_GE(WaitForMirror(run.Source, run.Dest, 10s), 0);
+    EXPECT_EQ(run.Stop(), TRV_STATUS_COMPLETED);
+    // The sync log shows the retries and then the copies.
+    const std::string log = run.LogText("harbrook_rtsync_actions_");
+    EXPECT_NE(log.find("PENDING, Copy File"), std::string::npos);
+    EXPECT_NE(log.find("READY, Copy File"), std::string::npos);
+}
+
+TEST(RtsManager, AStopWithPendingWorkLogsItAndTheNextStartCompletes)
+{
+    TempDir dir;
+    RtsRun run(dir, 1);
+    ASSERT_NE(run.Start(), nullptr);
+    if (!SetImmutable(run.Dest, true))
+        GTEST_SKIP() << "the file system keeps no immutable flag here";
+    for (int i = 0; i < 20; ++i)
+        WriteRtsFile(run.Source + "/p" + std::to_string(i), "pending");
+    for (int i = 0; i < 200 && run.Engine()->GetPendingOperations() == 0 &&
+                    run.Engine()->GetActionManager()->GetPostponedActions() == 0;
+         ++i)
+        std::this_thread::sleep_for(10ms);
+    const uint32_t status = run.Stop();
+    SetImmutable(run.Dest, false);
+    EXPECT_EQ(status, TRV_STATUS_COMPLETED_WITH_ERRORS);
+    EXPECT_GT(run.Engine()->GetUnsyncedActions(), 0u);
+    EXPECT_NE(run.LogText("harbrook_rtsync_errors_").find("Not Synchronized Before the Stop"), std::string::npos);
+    EXPECT_NE(RtsTree(run.Source), RtsTree(run.Dest));
+    ASSERT_NE(run.Start(), nullptr);
+    EXPECT_GE(WaitForMirror(run.Source, run.Dest, 10s), 0);
+    EXPECT_EQ(run.Stop(), TRV_STATUS_COMPLETED);
+}
+
+TEST(RtsManager, RefusesWhatCannotRun)
+{
+    TempDir dir;
+    struct Case {
+        const char* Name;
+        std::function<void(RtsRun&)> Set;
+        const char* Message;
+    };
+    const Case cases[] = {
+        {"no worker", [](RtsRun& r) { r.Operation()->SetSyncThreads(0); }, "SyncThreads"},
+        {"nested", [](RtsRun& r) { r.Operation()->SetDestDir((r.Source + "/inside").c_str()); }, "holds the other"},
+        {"no source", [](RtsRun& r) { r.Operation()->SetSourceDir((r.Source + "/missing").c_str()); }, "does not exist"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TempDir each;
+        RtsRun run(each);
+        c.Set(run);
+        ReportCapture capture;
+        EXPECT_EQ(run.Start(), nullptr);
+        EXPECT_TRUE(capture.Contains(c.Message));
+    }
+}
+
+// The merges of the action manager, one queue at a time.
+TEST(RtsActionManager, MergesQueuedActions)
+{
+    TempDir dir;
+    RtsRun run(dir);
+    auto engine = run.Idle();
+    TRV_RtsActionManager* manager = engine->GetActionManager();
+    auto data = [](int32_t type, const std::string& source, const std::string& dest, const std::string& next = "") {
+        tagTRV_RTS_ACTION_DATA d;
+        d.ActionType = type;
+        d.SourceName = source;
+        d.DestName = dest;
+        d.NewSourceName = next;
+        return d;
+    };
+    const auto copy = data(TRV_RTS_ACTION_COPY_FILE, "/s/a", "/d/a");
+    EXPECT_EQ(manager->AddAction(&copy), 1);
+    EXPECT_EQ(manager->AddAction(&copy), 0);  // the second copy of one file is dropped
+    const auto rename = data(TRV_RTS_ACTION_RENAME_FILE, "/d/a", "/d/b", "/s/b");
+    EXPECT_EQ(manager->AddAction(&rename), 0);  // merged: the copy writes the new name
+    TRV_RtsAction* action = nullptr;
+    ASSERT_EQ(manager->GetNextAction(&action, 0), 1);
+    EXPECT_EQ(action->ActionType, TRV_RTS_ACTION_COPY_FILE);
+    EXPECT_EQ(action->SourceName, "/s/b");
+    EXPECT_EQ(action->DestName, "/d/b");
+    // While a worker has it, a second action on the same path waits.
+    const auto again = data(TRV_RTS_ACTION_COPY_FILE, "/s/b", "/d/b");
+    EXPECT_EQ(manager->AddAction(&again), 1);
+    TRV_RtsAction* second = nullptr;
+    EXPECT_EQ(manager->GetNextAction(&second, 0), 0);
+    // A postponement is refused when a newer action for the path waits.
+    EXPECT_EQ(manager->PostponeAction(action, 16), 0);
+    action->ActionStatus = TRV_STATUS_FAILED;
+    manager->ReleaseAction(action);
+    ASSERT_EQ(manager->GetNextAction(&second, 0), 1);
+    const auto remove = data(TRV_RTS_ACTION_DELETE_FILE, "", "/d/c");
+    const auto copyC = data(TRV_RTS_ACTION_COPY_FILE, "/s/c", "/d/c");
+    EXPECT_EQ(manager->AddAction(&copyC), 1);
+    EXPECT_EQ(manager->AddAction(&remove), 0);  // the queued copy becomes the delete
+    TRV_RtsAction* third = nullptr;
+    ASSERT_EQ(manager->GetNextAction(&third, 0), 1);
+    EXPECT_EQ(third->ActionType, TRV_RTS_ACTION_DELETE_FILE);
+    second->ActionStatus = third->ActionStatus = TRV_STATUS_COMPLETED;
+    manager->ReleaseAction(second);
+    manager->ReleaseAction(third);
+}
+
+// A postponed copy waits its delay in seconds, growing with each retry up
+// to the maximum.
+TEST(RtsAction, RetryDelayGrowsInSeconds)
+{
+    TRV_RtsAction action;
+    action.Postpone(0, 2, 5, 16);
+    EXPECT_EQ(action.RetryTime, 20000000u);
+    action.Postpone(0, 2, 5, 16);
+    EXPECT_EQ(action.RetryTime, 40000000u);
+    action.Postpone(0, 2, 5, 16);
+    EXPECT_EQ(action.RetryTime, 50000000u);
+    EXPECT_EQ(action.RetryCount, 3u);
+    EXPECT_FALSE(action.IsRetryDue(49999999));
+    EXPECT_TRUE(action.IsRetryDue(50000000));
+}
+
+TEST(RtsLog, LinesInTextAndCsv)
+{
+    TRV_RtsAction copy;
+    copy.ActionId = 7;
+    copy.ActionType = TRV_RTS_ACTION_COPY_FILE;
+    copy.ActionStatus = 1;
+    copy.FileSize = 1234;
+    copy.ProcessTime = 0.5;
+    copy.TransferRate = 12.3456;
+    copy.SourceName = "/s/a, b";
+    copy.DestName = "/d/a, b";
+    const std::string text = TRV_RtsLog::BuildActionStringText(&copy);
+    EXPECT_EQ(text.substr(0, 9), "00000007 ");
+    EXPECT_NE(text.find("READY    Copy File"), std::string::npos) << text;
+    EXPECT_NE(text.find("0.50 Sec"), std::string::npos);
+    EXPECT_NE(text.find("12.35 MB/Sec"), std::string::npos);
+    EXPECT_NE(text.find("/s/a, b --> /d/a, b"), std::string::npos);
+    const std::string csv = TRV_RtsLog::BuildActionStringCsv(&copy);
+    EXPECT_NE(csv.find(", READY, Copy File, 1234, 0.500, 12.346, \"/s/a, b\", \"/d/a, b\""), std::string::npos)
+        << csv;
+    TRV_RtsAction remove;
+    remove.ActionType = TRV_RTS_ACTION_DELETE_FILE;
+    remove.ActionStatus = 0;
+    remove.FileSize = 1234;
+    remove.DestName = "/d/x";
+    EXPECT_NE(TRV_RtsLog::BuildActionStringCsv(&remove).find(", ERROR, Delete File, 1234, NA, NA, /d/x"),
+              std::string::npos);
+    remove.ActionType = 9;
+    EXPECT_EQ(TRV_RtsLog::BuildActionStringText(&remove), "");
+}
+
+}  // namespace

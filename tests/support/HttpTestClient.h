@@ -1,0 +1,160 @@
+// Test helper: a plain HTTP/1.1 client on a loopback port (one request per
+// connection, "Connection: close"), enough to send GETs and form POSTs with
+// chosen headers and cookies and to read the status, headers and body back.
+#pragma once
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace http_test {
+
+struct Reply {
+    int Status = 0;
+    std::vector<std::pair<std::string, std::string>> Headers;
+    std::string Body;
+
+    std::string Header(const std::string& name) const
+    {
+        for (const auto& [key, value] : Headers)
+            if (strcasecmp(key.c_str(), name.c_str()) == 0)
+                return value;
+        return std::string();
+    }
+};
+
+inline std::string FormEncode(const std::vector<std::pair<std::string, std::string>>& fields)
+{
+    std::string out;
+    static const char kHex[] = "0123456789ABCDEF";
+    for (const auto& [name, value] : fields) {
+        if (!out.empty())
+            out += '&';
+        for (const std::string* part : {&name, &value}) {
+            for (unsigned char c : *part) {
+                if (isalnum(c) || c == '-' || c == '_' || c == '.')
+                    out += static_cast<char>(c);
+                else {
+                    out += '%';
+                    out += kHex[c >> 4];
+                    out += kHex[c & 15];
+                }
+            }
+            if (part == &name)
+                out += '=';
+        }
+    }
+    return out;
+}
+
+// Sends the request and reads the whole reply (within timeoutMs).
+inline Reply Request(uint16_t port, const std::string& method, const std::string& target,
+                     const std::vector<std::pair<std::string, std::string>>& headers = {},
+                     const std::string& body = std::string(), int timeoutMs = 10000)
+{
+    Reply reply;
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    struct sockaddr_in address;
+    memset(&address, 0, sizeof(address));
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (fd < 0 || connect(fd, reinterpret_cast<struct sockaddr*>(&address), sizeof(address)) != 0) {
+        if (fd >= 0)
+            close(fd);
+        return reply;
+    }
+    std::string request = method + " " + target + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
+                          "\r\nConnection: close\r\n";
+    for (const auto& [name, value] : headers)
+        request += name + ": " + value + "\r\n";
+    if (method == "POST") {
+        bool typed = false;
+        for (const auto& header : headers)
+            typed = typed || strcasecmp(header.first.c_str(), "Content-Type") == 0;
+        if (!typed)
+            request += "Content-Type: application/x-www-form-urlencoded\r\n";
+        request += "Content-Length: " + std::to_string(body.size()) + "\r\n";
+    }
+    request += "\r\n" + body;
+    size_t sent = 0;
+    while (sent < request.size()) {
+        const ssize_t n = send(fd, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0)
+            break;
+        sent += static_cast<size_t>(n);
+    }
+    std::string raw;
+    char buffer[8192];
+    for (;;) {
+        struct pollfd waiting = {fd, POLLIN, 0};
+        if (poll(&waiting, 1, timeoutMs) <= 0)
+            break;
+        const ssize_t n = recv(fd, buffer, sizeof(buffer), 0);
+        if (n <= 0)
+            break;
+        raw.append(buffer, static_cast<size_t>(n));
+    }
+    close(fd);
+    const size_t end = raw.find("\r\n\r\n");
+    if (end == std::string::npos)
+        return reply;
+    const std::string head = raw.substr(0, end);
+    reply.Body = raw.substr(end + 4);
+    size_t line = head.find("\r\n");
+    const std::string status = head.substr(0, line);
+    if (status.size() > 12)
+        reply.Status = atoi(status.c_str() + 9);
+    while (line != std::string::npos) {
+        const size_t next = head.find("\r\n", line + 2);
+        const std::string text = head.substr(line + 2, next == std::string::npos ? std::string::npos : next - line - 2);
+        const size_t colon = text.find(':');
+        if (colon != std::string::npos) {
+            size_t start = colon + 1;
+            while (start < text.size() && text[start] == ' ')
+                ++start;
+            reply.Headers.emplace_back(text.substr(0, colon), text.substr(start));
+        }
+        line = next;
+    }
+    // Chunked bodies (the server sends files and pages with a length, but
+    // keep the reader honest).
+    if (reply.Header("Transfer-Encoding") == "chunked") {
+        std::string decoded;
+        size_t at = 0;
+        while (at < reply.Body.size()) {
+            const size_t eol = reply.Body.find("\r\n", at);
+            if (eol == std::string::npos)
+                break;
+            const size_t size = strtoul(reply.Body.substr(at, eol - at).c_str(), nullptr, 16);
+            if (size == 0)
+                break;
+            decoded += reply.Body.substr(eol + 2, size);
+            at = eol + 2 + size + 2;
+        }
+        reply.Body = decoded;
+    }
+    return reply;
+}
+
+// The value of the hidden "token" field of a page; "" when there is none.
+inline std::string FormToken(const std::string& page)
+{
+    const std::string marker = "name='token' value='";
+    const size_t at = page.find(marker);
+    if (at == std::string::npos)
+        return std::string();
+    const size_t end = page.find('\'', at + marker.size());
+    return page.substr(at + marker.size(), end - at - marker.size());
+}
+
+}  // namespace http_test
