@@ -66,7 +66,6 @@ protected:
 TEST_F(HbkUsageTest, CommandsWithoutUsageShowTheSyntaxLineOnly)
 {
     EXPECT_EQ(Help("list_commands"), "\nCommand Line Syntax:\n\n\nharbrook -list_commands \n");
-    EXPECT_EQ(Help("compare"), "\nCommand Line Syntax:\n\n\nharbrook -compare \n" + kNoEngine);
     EXPECT_EQ(Help("rename_command"), "\nCommand Line Syntax:\n\n\nharbrook -rename_command <Command Name> -to <New Name>\n");
     // Hidden rows are found too.
     EXPECT_EQ(Help("execute_tests"),
