@@ -5,7 +5,9 @@
 #include "cmdfiles/TRV_HbkCommandRunner.h"
 #include "runners/TRV_HbkAttrRunner.h"
 #include "runners/TRV_HbkClsRunner.h"
+#include "runners/TRV_HbkCompareRunner.h"
 #include "runners/TRV_HbkCopyRunner.h"
+#include "runners/TRV_HbkDeleteRunner.h"
 #include "runners/TRV_HbkDupRunner.h"
 #include "runners/TRV_HbkFimRunner.h"
 #include "runners/TRV_HbkHashRunner.h"
@@ -97,6 +99,16 @@ int LoadSync(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* command)
 int LoadCopy(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* command)
 {
     return TRV_HbkCopyRunner(tool).ExecuteCopyCommand(context, command);
+}
+
+int LoadCompare(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* command)
+{
+    return TRV_HbkCompareRunner(tool).ExecuteCompareCommand(context, command);
+}
+
+int LoadDelete(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* command)
+{
+    return TRV_HbkDeleteRunner(tool).ExecuteDeleteCommand(context, command);
 }
 
 int LoadOrganize(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* command)
@@ -224,7 +236,8 @@ constexpr TRV_HbkCommandSpec kRows[] = {
      .Syntax = S1 " -dest <Destination Directory>", .Usage = INPUTS_DEST | 0x6D2},
     {.Name = "move", .CliId = 8, .SavedType = 7, .Handler = &T::CmdCopy, .Load = LoadCopy,
      .Syntax = S1 " -dest <Destination Directory>", .Usage = INPUTS_DEST | 0x6D2},
-    {.Name = "delete", .CliId = 9, .SavedType = 8, .Flags = ENGINE, .Syntax = S1, .Usage = INPUTS | 0x112},
+    {.Name = "delete", .CliId = 9, .SavedType = 8, .Handler = &T::CmdDelete, .Load = LoadDelete,
+     .Texts = &TRV_HbkDeleteRunner::kReportTexts, .Syntax = S1, .Usage = INPUTS | 0x113},
     {.Name = "search", .CliId = 10, .SavedType = 0, .Handler = &T::CmdSearch, .Load = LoadSearch,
      .Texts = &TRV_HbkSearchRunner::kReportTexts, .Syntax = "-rules <XML Rules> " S1, .Usage = INPUTS_RULES | 0x101B},
     {.Name = "monitor", .CliId = 12, .SavedType = 10, .Handler = &T::CmdMonitor, .Load = LoadMonitor,
@@ -260,7 +273,9 @@ constexpr TRV_HbkCommandSpec kRows[] = {
     {.Name = "sync_test_ex", .CliId = 43, .Flags = SELF_TEST},
     {.Name = "copy_test", .CliId = 44, .Flags = SELF_TEST},
     {.Name = "copy_test_ex", .CliId = 45, .Flags = SELF_TEST},
-    {.Name = "compare", .CliId = 46, .SavedType = 22, .Flags = ENGINE | NO_INPUTS},
+    {.Name = "compare", .CliId = 46, .SavedType = 22, .Flags = NO_INPUTS, .Handler = &T::CmdCompare,
+     .Load = LoadCompare, .Texts = &TRV_HbkCompareRunner::kReportTexts,
+     .Syntax = "-source <Source Directory> -dest <Destination Directory>", .Usage = SOURCE_DEST | 0x211},
     {.Name = "compare_test", .CliId = 47, .Flags = SELF_TEST},
     {.Name = "rtsync", .CliId = 48, .SavedType = 23, .Flags = NO_INPUTS, .Run = RunRtsync,
      .Syntax = "-source <Source Directory> -dest <Destination Directory>", .Usage = SOURCE_DEST},

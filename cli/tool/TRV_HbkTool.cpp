@@ -37,7 +37,9 @@
 #include "runners/TRV_HbkSigScanRunner.h"
 #include "runners/TRV_HbkZipRunner.h"
 #include "runners/TRV_HbkSpaceRunner.h"
+#include "runners/TRV_HbkCompareRunner.h"
 #include "runners/TRV_HbkCopyRunner.h"
+#include "runners/TRV_HbkDeleteRunner.h"
 #include "runners/TRV_HbkSyncRunner.h"
 
 namespace {
@@ -492,6 +494,16 @@ int TRV_HbkTool::CmdSync()
 int TRV_HbkTool::CmdCopy()
 {
     return TRV_HbkCopyRunner(this).CmdCopy();
+}
+
+int TRV_HbkTool::CmdCompare()
+{
+    return TRV_HbkCompareRunner(this).CmdCompare();
+}
+
+int TRV_HbkTool::CmdDelete()
+{
+    return TRV_HbkDeleteRunner(this).CmdDelete();
 }
 
 int TRV_HbkTool::CmdAttributes()

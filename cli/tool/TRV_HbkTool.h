@@ -158,6 +158,8 @@ public:
     int CmdMonitor();
     int CmdSync();
     int CmdCopy();
+    int CmdCompare();
+    int CmdDelete();
     int CmdAttributes();
     int CmdBenchmark();
     int CmdSignatureScan();

@@ -158,3 +158,18 @@ int TRV_FileWiper::WipeFile(const char* path, uint32_t* error)
         code = TRV_TranslateOsError(errno);
     return code == TRV_ERR_NONE ? 1 : fail(code);
 }
+
+const char* TRV_GetWipeModeDescr(uint32_t wipeMode)
+{
+    switch (wipeMode) {
+    case TRV_WIPE_TWO_PASSES: return "2 Passes (Zeros, Ones)";
+    case TRV_WIPE_THREE_PASSES: return "3 Passes (Zeros, Ones, Random)";
+    case TRV_WIPE_FOUR_PASSES: return "4 Passes (Zeros, Ones, Zeros, Ones)";
+    case TRV_WIPE_FIVE_PASSES: return "5 Passes (Zeros, Ones, Zeros, Ones, Random)";
+    case TRV_WIPE_DOD: return "DoD 5220.22-M ECE (7 Passes)";
+    case TRV_WIPE_SCHNEIER: return "Bruce Schneier (7 Passes)";
+    case TRV_WIPE_GUTMANN: return "Peter Gutmann (35 Passes)";
+    case TRV_WIPE_RCMP: return "RCMP TSSIT OPS-II (7 Passes)";
+    default: return "1 Pass (Zeros)";
+    }
+}

@@ -52,3 +52,7 @@ private:
     const TRV_ProcessOptions* m_Options;
     TRV_Event* m_StopEvent;
 };
+
+// The name of a wipe mode for reports ("1 Pass (Zeros)", "DoD 5220.22-M
+// (7 Passes)" ...); a mode outside the table is named as mode 0.
+const char* TRV_GetWipeModeDescr(uint32_t wipeMode);

@@ -1,5 +1,6 @@
 #include "fs/TRV_TreeDelete.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <linux/magic.h>
 #include <sys/stat.h>
@@ -9,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/TRV_Errors.h"
 #include "fs/TRV_Directory.h"
@@ -156,6 +158,149 @@ int TRV_IsPseudoFileSystem(const char* path)
             return 1;
     }
     return 0;
+}
+
+namespace {
+
+struct DirTreeFrame {
+    int Fd;
+    std::string Name;  // the name in the parent (empty for the root)
+    DIR* Listing;
+    bool Kept;         // an entry below could not (or must not) be removed
+};
+
+void CloseDirTreeFrame(DirTreeFrame& frame)
+{
+    if (frame.Listing)
+        closedir(frame.Listing);  // closes Fd too
+    else if (frame.Fd >= 0)
+        close(frame.Fd);
+    frame.Listing = nullptr;
+    frame.Fd = -1;
+}
+
+void NoteDirTreeError(tagTRV_DELETE_STATUS* status, uint32_t code)
+{
+    if (!status->Error)
+        status->Error = code;
+}
+
+}  // namespace
+
+int TRV_DeleteDirectoryEx2(const char* path, uint32_t mode, tagTRV_DELETE_STATUS* status)
+{
+    tagTRV_DELETE_STATUS ignored{};
+    tagTRV_DELETE_STATUS* st = status ? status : &ignored;
+    *st = {};
+    if (!path || !*path) {
+        st->Error = TRV_ERR_INVALID_PARAM;
+        return 0;
+    }
+    const int rootFd = open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (rootFd < 0) {
+        st->Error = TRV_TranslateOsError(errno);
+        return 0;
+    }
+    struct stat rootStat {};
+    if (fstat(rootFd, &rootStat) != 0) {
+        st->Error = TRV_TranslateOsError(errno);
+        close(rootFd);
+        return 0;
+    }
+    // "/" or a mount point is emptied, never removed.
+    struct stat parentStat {};
+    const std::string parent = std::string(path) + "/..";
+    const bool diskRoot = strcmp(path, "/") == 0 ||
+                          (stat(parent.c_str(), &parentStat) == 0 && parentStat.st_dev != rootStat.st_dev);
+    const bool emptyOnly = mode == TRV_DELETE_DIR_EMPTY;
+    const bool keepRoot = mode == TRV_DELETE_DIR_CLEAR || diskRoot;
+
+    std::vector<DirTreeFrame> stack;
+    DIR* rootListing = fdopendir(rootFd);
+    if (!rootListing) {
+        st->Error = TRV_TranslateOsError(errno);
+        close(rootFd);
+        return 0;
+    }
+    stack.push_back({rootFd, "", rootListing, false});
+    while (!stack.empty()) {
+        DirTreeFrame& top = stack.back();
+        errno = 0;
+        struct dirent* entry = readdir(top.Listing);
+        if (!entry) {
+            if (errno)
+                NoteDirTreeError(st, TRV_TranslateOsError(errno)), top.Kept = true;
+            const bool kept = top.Kept;
+            const std::string name = top.Name;
+            CloseDirTreeFrame(top);
+            stack.pop_back();
+            if (stack.empty())
+                break;
+            DirTreeFrame& parentFrame = stack.back();
+            if (kept) {
+                parentFrame.Kept = true;
+            } else if (unlinkat(parentFrame.Fd, name.c_str(), AT_REMOVEDIR) == 0) {
+                ++st->Dirs;
+            } else {
+                NoteDirTreeError(st, errno == ENOTEMPTY || errno == EEXIST ? TRV_ERR_DIR_NOT_EMPTY
+                                                                           : TRV_TranslateOsError(errno));
+                parentFrame.Kept = true;
+            }
+            continue;
+        }
+        const char* name = entry->d_name;
+        if (strcmp(name, ".") == 0 || strcmp(name, "..") == 0)
+            continue;
+        struct stat entryStat {};
+        if (fstatat(top.Fd, name, &entryStat, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno != ENOENT)
+                NoteDirTreeError(st, TRV_TranslateOsError(errno)), top.Kept = true;
+            continue;
+        }
+        if (S_ISDIR(entryStat.st_mode)) {
+            if (entryStat.st_dev != rootStat.st_dev) {
+                // A file system mounted inside the tree is not ours to empty.
+                NoteDirTreeError(st, TRV_TranslateOsError(EBUSY));
+                top.Kept = true;
+                continue;
+            }
+            const int fd = openat(top.Fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            DIR* listing = fd >= 0 ? fdopendir(fd) : nullptr;
+            if (!listing) {
+                NoteDirTreeError(st, TRV_TranslateOsError(errno));
+                if (fd >= 0)
+                    close(fd);
+                top.Kept = true;
+                continue;
+            }
+            stack.push_back({fd, name, listing, false});
+            continue;
+        }
+        if (emptyOnly) {
+            NoteDirTreeError(st, TRV_ERR_DIR_NOT_EMPTY);
+            top.Kept = true;
+            continue;
+        }
+        // Files, links (the link itself), devices and the like.
+        if (unlinkat(top.Fd, name, 0) == 0) {
+            ++st->Files;
+            if (S_ISREG(entryStat.st_mode))
+                st->Space += static_cast<uint64_t>(entryStat.st_size);
+        } else if (errno != ENOENT) {
+            NoteDirTreeError(st, TRV_TranslateOsError(errno));
+            top.Kept = true;
+        }
+    }
+    if (st->Error)
+        return 0;
+    if (keepRoot)
+        return 1;
+    if (rmdir(path) != 0) {
+        st->Error = errno == ENOTEMPTY || errno == EEXIST ? TRV_ERR_DIR_NOT_EMPTY : TRV_TranslateOsError(errno);
+        return 0;
+    }
+    ++st->Dirs;
+    return 1;
 }
 
 int TRV_DeleteTreeInTree(const char* root, const char* path, uint64_t* bytes, uint32_t* error)

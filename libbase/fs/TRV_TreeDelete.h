@@ -52,3 +52,31 @@ int TRV_DeleteScannedInTree(const char* root, const char* path, const tagTRV_TRE
 // configfs, fusectl, mqueue, hugetlbfs, efivarfs): the tree walkers do not
 // enter them. 0 otherwise, also when the test cannot be made.
 int TRV_IsPseudoFileSystem(const char* path);
+
+// What a directory removal did: the directories, files and bytes removed,
+// and the error of the first entry that could not be removed (0 when
+// none).
+struct tagTRV_DELETE_STATUS {
+    uint32_t Error;
+    uint32_t Dirs;
+    uint32_t Files;
+    uint64_t Space;
+};
+
+// Directory removal modes.
+constexpr uint32_t TRV_DELETE_DIR_TREE = 0;   // the directory with everything in it
+constexpr uint32_t TRV_DELETE_DIR_CLEAR = 2;  // everything inside, the directory itself kept
+constexpr uint32_t TRV_DELETE_DIR_EMPTY = 4;  // only directories left empty, bottom-up, the directory too
+
+// Removes the directory path by the mode, walking with openat and unlinkat
+// from a directory opened without following links: a symbolic link met on
+// the way is removed as a link, never followed, so nothing outside the
+// tree is touched; a directory on another file system (a mount point
+// inside the tree) is emptied of nothing and kept (error EBUSY recorded).
+// A directory that is "/" or a mount point is never removed itself, only
+// emptied (mode TRV_DELETE_DIR_CLEAR is taken for TRV_DELETE_DIR_TREE).
+// With TRV_DELETE_DIR_EMPTY no file is removed: only directories that hold
+// nothing once their empty subdirectories are gone. The walk keeps its own
+// stack. 1 when everything the mode asks was removed; 0 with the status's
+// error (a directory still holding entries in mode 4 gives 100127).
+int TRV_DeleteDirectoryEx2(const char* path, uint32_t mode, tagTRV_DELETE_STATUS* status);

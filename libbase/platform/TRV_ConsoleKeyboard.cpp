@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -103,6 +104,29 @@ int TRV_ConsoleKeyboard::GetChar()
         return -1;
     unsigned char c = 0;
     return read(STDIN_FILENO, &c, 1) == 1 ? c : -1;
+}
+
+int TRV_ConsoleKeyboard::ReadKey()
+{
+    for (;;) {
+        int pending = g_Interrupts.load();
+        while (pending > 0) {
+            if (g_Interrupts.compare_exchange_weak(pending, pending - 1))
+                return TRV_KEY_ESC;
+        }
+        struct pollfd input = {STDIN_FILENO, POLLIN, 0};
+        const int ready = poll(&input, 1, 100);
+        if (ready < 0 && errno != EINTR)
+            return -1;
+        if (ready <= 0)
+            continue;
+        unsigned char c = 0;
+        const ssize_t got = read(STDIN_FILENO, &c, 1);
+        if (got == 1)
+            return c;
+        if (got == 0 || errno != EINTR)
+            return -1;
+    }
 }
 
 int TRV_ConsoleKeyboard::IsOutputTerminal()

@@ -29,6 +29,10 @@ public:
     // The waiting key: 27 for an interrupt, else the next byte of a
     // terminal; -1 when none is waiting.
     static int GetChar();
+    // Waits for one byte of standard input, terminal or not (a one-key
+    // answer): the byte, 27 for an interrupt, -1 at the end of the input
+    // or on a read error (an answer that never comes is no "yes").
+    static int ReadKey();
     // 1 when standard output is a terminal.
     static int IsOutputTerminal();
     // Forgets a pending interrupt (tests, and between operations).

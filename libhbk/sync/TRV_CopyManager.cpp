@@ -13,6 +13,7 @@
 #include "engine/TRV_HbkActionCommand.h"
 #include "engine/TRV_HbkEngineKit.h"
 #include "engine/TRV_HbkFileDelete.h"
+#include "engine/TRV_HbkRunNotification.h"
 #include "fs/TRV_FileMetaData.h"
 #include "fs/TRV_FileTask.h"
 #include "fs/TRV_Path.h"
@@ -20,8 +21,6 @@
 #include "fs/TRV_Users.h"
 #include "options/TRV_ProcessOptions.h"
 #include "rules/TRV_SearchRuleList.h"
-#include "settings/TRV_TaskNotification.h"
-#include "settings/actions/TRV_ActionMail.h"
 #include "sync/TRV_CopyLogManager.h"
 #include "sync/TRV_CopyTask.h"
 #include "sync/TRV_CopyWorker.h"
@@ -881,64 +880,12 @@ int TRV_CopyManager::BuildSummary(TRV_ConfigObj* summary)
 
 int TRV_CopyManager::SendNotifications()
 {
-    TRV_HbkConfigUser* user = GetUserConfig();
-    if (!user || !user->GetEnableEmail())
-        return 1;
-    const bool aborted = IsAborted() != 0;
-    if (!aborted && !m_Operation.GetSendStatusNotifications())
-        return 1;
-    const char* address = nullptr;
-    const TRV_EmailOptions* options = nullptr;
-    if (aborted && m_Operation.GetSendErrorNotifications()) {
-        address = m_Operation.GetErrorNotificationsAddress();
-        options = m_Operation.GetErrorNotificationsOptions();
-    } else if (m_Operation.GetSendStatusNotifications()) {
-        address = m_Operation.GetStatusNotificationsAddress();
-        options = m_Operation.GetStatusNotificationsOptions();
-    }
-    if (!address || !*address || !options)
-        return 1;
-    const std::string status = GetStatusString();
-    char subject[TRV_MAX_NAME * 2];
-    if (*options->GetSubject())
-        TRV_StrnCpy(subject, options->GetSubject(), sizeof(subject));
-    else if (aborted)
-        snprintf(subject, sizeof(subject), "Harbrook Error Notification: %s Failed", m_Operation.GetCommandName());
-    else
-        snprintf(subject, sizeof(subject), "Harbrook Status Notification: %s - %s", m_Operation.GetCommandName(),
-                 status.c_str());
-    if (!*subject)
-        return 1;
-    const uint32_t level = aborted ? 5 : (m_ProcessLog.GetErrorCount() ? 4 : 1);
-    const uint32_t format = options->GetFormat();
-    TRV_TaskNotification body;
-    if (!body.Open(status.c_str(), format, level))
-        return 0;
-    if (options->GetFlags() & 1) {
-        TRV_ConfigObj summary("Summary", nullptr);
-        if (!BuildSummary(&summary) || !body.AddSummary(&summary))
-            return 0;
-    }
-    if ((options->GetFlags() & 2) && m_ProcessLog.GetErrorCount() &&
-        !m_ProcessLog.ExportReport("File Copy Errors", format, body.GetText()))
-        return 0;
-    if (!body.Close())
-        return 0;
-    // A password never travels in clear: a login needs a secure connection.
-    if (user->GetEmailLogin() && !user->GetEmailSecureConnect()) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot connect to the specified SMTP server (ERR:%" PRIu32 ")",
-                   TRV_ERR_SECURE_CONNECT);
-        TRV_REPORT(TRV_LEVEL_ERROR, "Please, open the options dialog and verify e-mail account settings.");
-        return 0;
-    }
-    uint32_t step = 0;
-    uint32_t error = 0;
-    if (TRV_SendActionMail(user, address, subject, body.GetText(), format, nullptr, 0, &step, &error))
-        return 1;
-    if (step == TRV_ACTION_MAIL_CONNECT)
-        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot connect to the specified SMTP server (ERR:%" PRIu32 ")", error);
-    else
-        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot send e-mail notification (ERR:%" PRIu32 ") to - %s", error, address);
-    TRV_REPORT(TRV_LEVEL_ERROR, "Please, open the options dialog and verify e-mail account settings.");
-    return 0;
+    const tagTRV_HBK_RUN_NOTIFY notify = {
+        m_Operation.GetSendErrorNotifications(),  m_Operation.GetErrorNotificationsAddress(),
+        m_Operation.GetErrorNotificationsOptions(), m_Operation.GetSendStatusNotifications(),
+        m_Operation.GetStatusNotificationsAddress(), m_Operation.GetStatusNotificationsOptions(),
+    };
+    return TRV_HbkSendRunNotification(GetUserConfig(), notify, IsAborted(), m_Operation.GetCommandName(),
+                                      GetStatusString().c_str(), &m_ProcessLog, "File Copy Errors",
+                                      [this](TRV_ConfigObj* summary) { return BuildSummary(summary); });
 }

@@ -41,6 +41,11 @@
 #include "settings/actions/TRV_ActionCtrl.h"
 #include "settings/actions/TRV_SizeActionList.h"
 #include "size/TRV_SizeActionCtrl.h"
+#include "compare/TRV_CmpManager.h"
+#include "delete/TRV_DelManager.h"
+#include "settings/TRV_CmpOperation.h"
+#include "settings/TRV_DelOperation.h"
+#include "tasks/TRV_CmpActionCtrl.h"
 #include "size/TRV_SizeManager.h"
 #include "size/TRV_SizeReport.h"
 #include "tasks/TRV_BatchCommandList.h"
@@ -744,6 +749,9 @@ int TRV_TaskManager::DoStopTask(TRV_Task* task, int cancel, int saveReport)
             break;
         case TRV_TASK_TYPE_DUPLICATES:
             DoStopDuplicatesTask(task, effective);
+            break;
+        case TRV_TASK_TYPE_COMPARE:
+            DoStopCompareTask(task, effective);
             break;
         case TRV_TASK_TYPE_MONITOR:
             task->SetShowResults(1);
@@ -1592,17 +1600,19 @@ int TRV_TaskManager::ExecuteCommand(TRV_Command* command, const char* name, TRV_
         return ExecutePZipCommand(command, inputDirs, inputFiles, startMode, commandGroupId, direct, task);
     case TRV_TASK_TYPE_ZIP:
         return ExecuteZipCommand(command, inputDirs, inputFiles, startMode, commandGroupId, direct, task);
+    case TRV_TASK_TYPE_COMPARE:
+        return ExecuteCompareCommand(command, startMode, commandGroupId, direct, task);
+    case TRV_TASK_TYPE_DELETE:
+        return ExecuteDeleteCommand(command, inputDirs, inputFiles, startMode, commandGroupId, direct, task);
     case TRV_TASK_TYPE_ORGANIZE:
     case TRV_TASK_TYPE_HASH:
     case TRV_TASK_TYPE_COPY:
     case TRV_TASK_TYPE_MOVE:
-    case TRV_TASK_TYPE_DELETE:
     case TRV_TASK_TYPE_SYNC:
     case TRV_TASK_TYPE_MONITOR:
     case TRV_TASK_TYPE_FIM:
     case TRV_TASK_TYPE_SCOPY:
     case TRV_TASK_TYPE_SSYNC:
-    case TRV_TASK_TYPE_COMPARE:
     case TRV_TASK_TYPE_RTSYNC:
         TRV_REPORT(TRV_LEVEL_ERROR,
                    "TRV_TaskManager::ExecuteCommand: Command '%s' (%s) cannot run: its engine is not built in this "
@@ -1811,6 +1821,70 @@ int TRV_TaskManager::DoBenchmark(TRV_PerfOperation* operation, const char* name,
     auto init = [&](TRV_PerfManager* engine) { return engine->Init(operation); };
     return StartEngine<TRV_PerfManager>(this, TRV_TASK_TYPE_PERF, init, name, task, startMode, commandGroupId,
                                         direct, actionCtrl);
+}
+
+int TRV_TaskManager::DoCompare(TRV_CmpOperation* operation, const char* name, TRV_TaskRef* task, uint32_t startMode,
+                               uint32_t commandGroupId, int direct, TRV_ActionCtrl* actionCtrl)
+{
+    auto init = [&](TRV_CmpManager* engine) { return engine->Init(operation, name); };
+    return StartEngine<TRV_CmpManager>(this, TRV_TASK_TYPE_COMPARE, init, name, task, startMode, commandGroupId,
+                                       direct, actionCtrl);
+}
+
+int TRV_TaskManager::DoDelete(TRV_DelOperation* operation, TRV_List<uint32_t>* inputDirs,
+                              TRV_List<uint32_t>* inputFiles, const char* name, TRV_TaskRef* task, uint32_t startMode,
+                              uint32_t commandGroupId, int direct, TRV_ActionCtrl* actionCtrl)
+{
+    auto init = [&](TRV_DelManager* engine) { return engine->Init(operation, inputDirs, inputFiles); };
+    return StartEngine<TRV_DelManager>(this, TRV_TASK_TYPE_DELETE, init, name, task, startMode, commandGroupId, direct,
+                                       actionCtrl);
+}
+
+int TRV_TaskManager::ExecuteCompareCommand(TRV_Command* command, uint32_t startMode, uint32_t commandGroupId,
+                                           int direct, TRV_TaskRef* task)
+{
+    TRV_CmpOperation settings(m_UserConfig);
+    if (!settings.Deserialize(command->GetData())) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Error loading compare command - %s", command->GetName());
+        return 0;
+    }
+    return DoCompare(&settings, command->GetName(), task, startMode, commandGroupId, direct, nullptr);
+}
+
+int TRV_TaskManager::ExecuteDeleteCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs,
+                                          TRV_List<uint32_t>* inputFiles, uint32_t startMode,
+                                          uint32_t commandGroupId, int direct, TRV_TaskRef* task)
+{
+    TRV_DelOperation settings(m_UserConfig);
+    if (!settings.Deserialize(command->GetData()))
+        settings.InitDefaultOptions();
+    settings.SetCommandName(command->GetName());
+    settings.SetInputsMode(command->GetInputsMode());
+    return DoDelete(&settings, inputDirs, inputFiles, command->GetName(), task, startMode, commandGroupId, direct,
+                    nullptr);
+}
+
+int TRV_TaskManager::DoStopCompareTask(TRV_Task* task, int cancel)
+{
+    auto* engine = dynamic_cast<TRV_CmpManager*>(task->GetProcessManager());
+    if (!engine)
+        return 0;
+    TRV_CmpReport* report = engine->GetCmpReport();
+    const int enabled = engine->GetCmpOperation()->GetActionList()->GetEnabledActions() > 0;
+    int result = 1;
+    if (!cancel && enabled && report->GetTotalChanges() > 0) {
+        TRV_CmpActionCtrl actions(m_Config, m_UserConfig, m_Profile);
+        uint32_t userCommands = 0;
+        if (!actions.ExecuteActions(engine->GetCmpOperation(), report, engine->GetActionCtrl(), &userCommands)) {
+            engine->SetProcessStatus(TRV_STATUS_FAILED);
+            result = 0;
+        } else {
+            task->SetStartedCommands(userCommands > 0 ? 1 : 0);
+        }
+    }
+    task->SetShowResults(report->GetChangeCount() > 0 ? 1 : 0);
+    task->SetResultCount(report->GetChangeCount());
+    return result;
 }
 
 int TRV_TaskManager::ExecutePZipCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs,

@@ -51,6 +51,8 @@
 
 class TRV_ActionCtrl;
 class TRV_AttrOperation;
+class TRV_CmpOperation;
+class TRV_DelOperation;
 class TRV_BatchCommandList;
 class TRV_BatchTask;
 class TRV_ClsOperation;
@@ -236,6 +238,13 @@ public:
                      uint32_t commandGroupId, int direct, TRV_ActionCtrl* actionCtrl);
     int DoBenchmark(TRV_PerfOperation* operation, const char* name, TRV_TaskRef* task, uint32_t startMode,
                     uint32_t commandGroupId, int direct, TRV_ActionCtrl* actionCtrl);
+    // A directory compare (task type 22) under the command name.
+    int DoCompare(TRV_CmpOperation* operation, const char* name, TRV_TaskRef* task, uint32_t startMode,
+                  uint32_t commandGroupId, int direct, TRV_ActionCtrl* actionCtrl);
+    // A file delete (task type 8) of the inputs.
+    int DoDelete(TRV_DelOperation* operation, TRV_List<uint32_t>* inputDirs, TRV_List<uint32_t>* inputFiles,
+                 const char* name, TRV_TaskRef* task, uint32_t startMode, uint32_t commandGroupId, int direct,
+                 TRV_ActionCtrl* actionCtrl);
 
     uint32_t ThreadFunc() override;
 
@@ -260,6 +269,8 @@ protected:
     int DoStopClassifyTask(TRV_Task* task, int cancel);
     int DoStopAnalyzeTask(TRV_Task* task, int cancel);
     int DoStopDuplicatesTask(TRV_Task* task, int cancel);
+    // The compare command's post actions when the compare found changes.
+    int DoStopCompareTask(TRV_Task* task, int cancel);
     int CheckRunningTasks();
     int CheckRunningMonitor(TRV_Task* task);
     int GetTaskForDelete(uint32_t* taskId) const;
@@ -287,6 +298,10 @@ protected:
                            TRV_TaskRef* task);
     int ExecuteDupCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs, TRV_List<uint32_t>* inputFiles,
                           uint32_t startMode, uint32_t commandGroupId, int direct, TRV_TaskRef* task);
+    int ExecuteCompareCommand(TRV_Command* command, uint32_t startMode, uint32_t commandGroupId, int direct,
+                              TRV_TaskRef* task);
+    int ExecuteDeleteCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs, TRV_List<uint32_t>* inputFiles,
+                             uint32_t startMode, uint32_t commandGroupId, int direct, TRV_TaskRef* task);
     // Compression preview (type 24) and ZIP compression (type 25).
     int ExecutePZipCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs, TRV_List<uint32_t>* inputFiles,
                            uint32_t startMode, uint32_t commandGroupId, int direct, TRV_TaskRef* task);

@@ -66,7 +66,6 @@ protected:
 TEST_F(HbkUsageTest, CommandsWithoutUsageShowTheSyntaxLineOnly)
 {
     EXPECT_EQ(Help("list_commands"), "\nCommand Line Syntax:\n\n\nharbrook -list_commands \n");
-    EXPECT_EQ(Help("compare"), "\nCommand Line Syntax:\n\n\nharbrook -compare \n" + kNoEngine);
     EXPECT_EQ(Help("rename_command"), "\nCommand Line Syntax:\n\n\nharbrook -rename_command <Command Name> -to <New Name>\n");
     // Hidden rows are found too.
     EXPECT_EQ(Help("execute_tests"),
@@ -149,7 +148,14 @@ TEST_F(HbkUsageTest, OptionBlocksFollowTheBlockOrder)
         {"fim_verify", {"-save_html_report", "-save_xml_report", "-save_pdf_report"}, {"-save_xlsx_report"}},
         {"hash", {"-save_html_report", "-save_csv_report", "-save_text_report"},
          {"-save_xml_report", "-save_pdf_report", "-save_xlsx_report"}},
-        {"delete", {"-wipe\n\n\tInstructs to delete operations to physically wipe data on the disk.\n\n", "-confirm"}, {}},
+        {"delete",
+         {"-wipe\n\n\tInstructs to delete operations to physically wipe data on the disk.\n", "-confirm",
+          "-save_json_report"},
+         {"-save_to_database"}},
+        {"compare",
+         {"-source <Source Directory>\n\n-dest <Destination Directory>", "-save_pdf_report", "-flags <Compare Flags>",
+          "-no_results"},
+         {"-save_xlsx_report", "-dir <Input Directory 1>"}},
         {"classify",
          {"-plugin <Classification Plugin Name>", "-exp_uns", "-save_html_report", "-save_json_report", "-levels",
           "-files_per_class", "-streams"},

@@ -88,7 +88,7 @@ TEST(HbkCommandTableTest, SavedCommandsAreDispatchedByTheirRow)
         std::vector<std::string> Args;
         std::string Output;
     } cases[] = {
-        {22, {"-execute", "x"}, "Command 'saved' (Compare Directories" + notBuilt},
+        {22, {"-execute", "x"}, "Source directory is missing.\n"},
         {23, {"-execute", "x"}, "Unsupported command type - 23\n"},
         {11, {"-execute", "x", "-dir", dir}, "Unsupported command type - 11\n"},
         {0, {"-execute", "x", "-server", "nohost.invalid"}, "No inputs specified for command - saved\n"},

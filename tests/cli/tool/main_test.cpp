@@ -58,7 +58,6 @@ TEST_F(HarbrookProgramTest, UsageErrorsAndHelp)
          {"Invalid command name - 'Analyze'\n\nDid you mean '-analyze'?\n\nUse 'harbrook -help' for command line syntax.\n\n"}},
         {{"stray"}, 1, {"Invalid command line.", "Use 'harbrook -help' for command line syntax."}},
         {{"-input_list", m_Dir / "none.txt", "-analyze"}, 1, {"Unable to open input list file - " + (m_Dir / "none.txt")}},
-        {{"-delete", "-dir", m_Dir.Path()}, 1, {"'-delete' is not available"}},
         {{"-help", "nosuch"}, 1, {"Invalid command name - nosuch\n"}},
         {{"-help", "analyze"},
          0,

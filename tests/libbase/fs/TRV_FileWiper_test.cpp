@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "core/TRV_Errors.h"
+#include "fs/TRV_WipeCheck.h"
 #include "options/TRV_ProcessOptions.h"
 #include "support/TempDir.h"
 #include "threads/TRV_Event.h"
@@ -64,4 +67,41 @@ TEST(TRV_FileWiper, RefusesWhatIsNoRegularFileAndStops)
     EXPECT_EQ(stopped.WipeFile(target.c_str(), &error), 0);
     EXPECT_EQ(error, TRV_ERR_STOPPED);
     EXPECT_EQ(ReadWholeFile(target), "keep");
+}
+
+// What a wipe can promise is said per volume: copy-on-write and flash
+// devices are named, and a copy-on-write volume never counts as in place.
+TEST(TRV_FileWiper, VolumeTextsAreHonest)
+{
+    struct Case {
+        tagTRV_WIPE_VOLUME Volume;
+        std::vector<std::string> Texts;
+        int InPlace;
+    };
+    const Case cases[] = {
+        {{"btrfs", 0, 1, 0, 1, 0, TRV_WIPE_DEVICE_FLASH, "nvme0n1p2"},
+         {"Wiping on btrfs (nvme0n1p2) on a solid-state (flash) device", "copies on write",
+          "compressed files are never overwritten in place", "remaps blocks"},
+         0},
+        {{"ext2/ext3/ext4", 1, 0, 0, 0, 0, TRV_WIPE_DEVICE_ROTATIONAL, "sda1"},
+         {"on a rotating disk", "files are overwritten in place", "journal"},
+         1},
+        {{"f2fs", 0, 0, 1, 1, 0, TRV_WIPE_DEVICE_UNKNOWN, ""}, {"appends every write to a log"}, 0},
+        {{"tmpfs", 0, 0, 0, 0, 1, TRV_WIPE_DEVICE_UNKNOWN, ""}, {"lives in memory"}, 1},
+    };
+    TempDir tmp;
+    const std::string path = tmp / "f";
+    FILE* file = fopen(path.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    fputs("data", file);
+    fclose(file);
+    for (const Case& c : cases) {
+        const std::string text = TRV_DescribeWipeVolume(c.Volume);
+        for (const std::string& part : c.Texts)
+            EXPECT_NE(text.find(part), std::string::npos) << text;
+        std::string reason;
+        EXPECT_EQ(TRV_IsWipeInPlace(path.c_str(), c.Volume, &reason), c.InPlace) << c.Volume.FsType << " " << reason;
+    }
+    EXPECT_STREQ(TRV_GetWipeModeDescr(TRV_WIPE_GUTMANN), "Peter Gutmann (35 Passes)");
+    EXPECT_STREQ(TRV_GetWipeModeDescr(99), "1 Pass (Zeros)");
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "core/TRV_Errors.h"
@@ -76,6 +77,40 @@ TEST(TreeDeleteTest, PseudoFileSystemsAndFileTimes)
     uint32_t error = 0;
     EXPECT_FALSE(TRV_SetFileTimes((tmp / "missing").c_str(), when, when, &error));
     EXPECT_EQ(error, TRV_ERR_NOT_FOUND);
+}
+
+// The modes of a directory removal: the whole tree (a link inside removed as
+// a link, its target untouched), only what is empty, or everything inside
+// with the directory kept.
+TEST(TreeDeleteTest, DirectoryRemovalModes)
+{
+    TempDir tmp;
+    const std::string tree = tmp / "tree";
+    std::filesystem::create_directories(tree + "/a/b");
+    std::filesystem::create_directories(tree + "/empty/deeper");
+    std::filesystem::create_directories(tmp / "outside");
+    std::ofstream(tree + "/a/b/f") << "12345";
+    std::ofstream(tmp / "outside/keep") << "k";
+    std::filesystem::create_directory_symlink(tmp / "outside", tree + "/link");
+
+    tagTRV_DELETE_STATUS status{};
+    EXPECT_EQ(TRV_DeleteDirectoryEx2(tree.c_str(), TRV_DELETE_DIR_EMPTY, &status), 0);
+    EXPECT_EQ(status.Error, TRV_ERR_DIR_NOT_EMPTY);
+    EXPECT_EQ(status.Dirs, 2u);  // empty/deeper and empty
+    EXPECT_TRUE(std::filesystem::exists(tree + "/a/b/f"));
+    EXPECT_FALSE(std::filesystem::exists(tree + "/empty"));
+
+    EXPECT_EQ(TRV_DeleteDirectoryEx2(tree.c_str(), TRV_DELETE_DIR_CLEAR, &status), 1);
+    EXPECT_TRUE(std::filesystem::exists(tree));
+    EXPECT_TRUE(std::filesystem::is_empty(tree));
+    EXPECT_EQ(status.Files, 2u);  // the file and the link
+    EXPECT_EQ(status.Space, 5u);
+    EXPECT_TRUE(std::filesystem::exists(tmp / "outside/keep"));
+
+    EXPECT_EQ(TRV_DeleteDirectoryEx2(tree.c_str(), TRV_DELETE_DIR_TREE, &status), 1);
+    EXPECT_FALSE(std::filesystem::exists(tree));
+    EXPECT_EQ(TRV_DeleteDirectoryEx2(tree.c_str(), TRV_DELETE_DIR_TREE, &status), 0);
+    EXPECT_EQ(status.Error, TRV_ERR_NOT_FOUND);
 }
 
 }  // namespace

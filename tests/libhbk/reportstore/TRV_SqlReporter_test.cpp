@@ -248,12 +248,12 @@ TEST_P(SqlReporterTest, ImportingTwoRunsOfOneSecondStoresBoth)
 TEST_P(SqlReporterTest, ABackupThatMissesAReportEndsWithErrors)
 {
     const uint32_t size = StoreReport("alpha", "10:00:00");
-    const uint32_t compare = AddReport(214, "2024/03/05", "10:00:00", "alpha", "sig");
+    const uint32_t deleted = AddReport(217, "2024/03/05", "10:00:00", "alpha", "sig");
     ReportCapture capture;
     TRV_SqlReporter* backup = NewReporter();
     EXPECT_EQ(Run(backup, backup->BackupDatabase(m_Dir.Path().c_str())), TRV_STATUS_COMPLETED_WITH_ERRORS);
-    EXPECT_EQ(backup->GetFailedItems(), std::vector<uint32_t>{compare});
-    EXPECT_TRUE(capture.Contains("TRV_SqlReporter::DoExportReport: unsupported report type - 214"));
+    EXPECT_EQ(backup->GetFailedItems(), std::vector<uint32_t>{deleted});
+    EXPECT_TRUE(capture.Contains("TRV_SqlReporter::DoExportReport: unsupported report type - 217"));
     EXPECT_EQ(backup->GetRepStatus(), 5u);
     char file[TRV_MAX_PATH];
     ASSERT_EQ(TRV_SqlReporter::BuildReportFileName(m_Dir.Path().c_str(), size, file, sizeof(file)), 1);

@@ -18,6 +18,9 @@
 #include "jobs/TRV_JobTrigger.h"
 #include "libhbki/TaskTestSupport.h"
 #include "settings/TRV_AttrOperation.h"
+#include "settings/TRV_CmpOperation.h"
+#include "settings/TRV_DelOperation.h"
+#include "settings/actions/TRV_CmpAction.h"
 #include "settings/TRV_PZipOperation.h"
 #include "settings/TRV_ZipOperation.h"
 #include "support/ReportCapture.h"
@@ -268,5 +271,56 @@ TEST(TRV_TaskManagerCommands, CompressionCommandsRunAsTasks)
         ASSERT_TRUE(WaitUntil([&] { return task->GetStatus() == TRV_TASK_STATUS_COMPLETED; }, 20000)) << c.Name;
     }
     EXPECT_TRUE(std::filesystem::exists(archive));
+    run.Manager.StopAll();
+}
+
+// A saved compare (type 22) runs as a task and, having found changes, its
+// REPORT-CSV action writes the file it names; a saved delete (type 8)
+// removes its inputs.
+TEST(TRV_TaskManagerCommands, CompareAndDeleteCommandsRunAsTasks)
+{
+    CommandRun run;
+    ASSERT_EQ(run.Manager.Init(1), 1);
+    const std::string dest = run.Setup.Dir / "empty";
+    std::filesystem::create_directories(dest);
+    const std::string csv = run.Setup.Dir / "changes.csv";
+    TRV_CmpOperation compare(&run.Setup.User);
+    compare.SetSourceDir(run.Tree.c_str());
+    compare.SetDestDir(dest.c_str());
+    TRV_CmpAction* action = nullptr;
+    ASSERT_EQ(compare.GetActionList()->AddAction(&action), 1);
+    action->SetActionType(TRV_CMP_ACTION_REPORT_CSV);
+    action->SetActionValue(csv.c_str());
+    action->SetActionTrigger(1);
+    action->SetEnable(1);
+    TRV_DelOperation remove(&run.Setup.User);
+    remove.InitDefaultOptions();
+    struct Case {
+        uint32_t Type;
+        const char* Name;
+        int (*Store)(void* operation, TRV_ConfigObj* data);
+        void* Operation;
+    };
+    const Case cases[] = {
+        {22, "Compare", [](void* o, TRV_ConfigObj* d) { return static_cast<TRV_CmpOperation*>(o)->Serialize(d); },
+         &compare},
+        {8, "Delete", [](void* o, TRV_ConfigObj* d) { return static_cast<TRV_DelOperation*>(o)->Serialize(d); },
+         &remove},
+    };
+    for (const Case& c : cases) {
+        TRV_Command command(&run.Setup.User);
+        command.SetName(c.Name);
+        command.SetType(c.Type);
+        command.SetInputsMode(0);
+        command.AddInputDir(run.Tree.c_str());
+        ASSERT_EQ(c.Store(c.Operation, command.GetData()), 1);
+        TRV_TaskRef task;
+        ASSERT_EQ(run.Manager.ExecuteCommand(&command, c.Name, nullptr, nullptr, 0, TRV_NO_ID, 0, &task), 1) << c.Name;
+        ASSERT_TRUE(task);
+        EXPECT_EQ(task->GetTaskType(), c.Type);
+        ASSERT_TRUE(WaitUntil([&] { return task->GetStatus() == TRV_TASK_STATUS_COMPLETED; }, 20000)) << c.Name;
+    }
+    EXPECT_TRUE(std::filesystem::exists(csv));
+    EXPECT_FALSE(std::filesystem::exists(run.Tree));
     run.Manager.StopAll();
 }

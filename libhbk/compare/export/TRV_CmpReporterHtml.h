@@ -1,0 +1,27 @@
+// TRV_CmpReporterHtml: the compare report as an HTML page: the compact page with the change table's rules and one marker rule per change type, the summary table ("Command Name" first), then the change table with a coloured marker per change; every text is escaped.
+// Made on the reporter's thread for one export; the output is written
+// through a temporary file that replaces the target only when complete.
+#pragma once
+
+#include "core/TRV_Object.h"
+#include "engine/TRV_ExportSink.h"
+
+class TRV_CmpReport;
+class TRV_CmpReporter;
+class TRV_StringList;
+
+class TRV_CmpReporterHtml : public TRV_Object {
+public:
+    explicit TRV_CmpReporterHtml(TRV_CmpReporter* reporter) : m_Reporter(reporter) {}
+
+    // 1 when the whole file was written (and replaced the path).
+    int DoExport(TRV_CmpReport* report, const char* path);
+    // The lines into the list.
+    int DoExport(TRV_CmpReport* report, TRV_StringList* list);
+
+private:
+    int WriteReport(TRV_CmpReport* report);
+
+    TRV_CmpReporter* m_Reporter;
+    TRV_ExportSink m_Sink;
+};

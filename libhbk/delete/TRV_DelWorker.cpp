@@ -1,0 +1,152 @@
+#include "delete/TRV_DelWorker.h"
+
+#include <string>
+
+#include "core/TRV_Errors.h"
+#include "core/TRV_Reporter.h"
+#include "core/TRV_Types.h"
+#include "delete/TRV_DelManager.h"
+#include "fs/TRV_FileAttributes.h"
+#include "fs/TRV_FileSystem.h"
+#include "fs/TRV_FileTask.h"
+#include "fs/TRV_FileWiper.h"
+#include "fs/TRV_Path.h"
+#include "fs/TRV_TreeDelete.h"
+#include "fs/TRV_WipeCheck.h"
+#include "logs/TRV_ProcessLog.h"
+#include "options/TRV_ProcessOptions.h"
+#include "rules/TRV_SearchRuleList.h"
+#include "settings/TRV_DelOperation.h"
+#include "threads/TRV_Event.h"
+
+namespace {
+
+constexpr const char* kDelWorkerThread = "TRV_DelWorker::Start";
+constexpr uint32_t kDelTaskWait = 100;
+constexpr uint32_t kDelProtectionBits =
+    TRV_FILE_ATTRIBUTE_READONLY | TRV_FILE_ATTRIBUTE_HIDDEN | TRV_FILE_ATTRIBUTE_SYSTEM;
+
+std::string DelErrorText(uint32_t code)
+{
+    char text[TRV_MAX_NAME] = {};
+    TRV_GetErrorDescr(code, text, sizeof(text));
+    return text;
+}
+
+}  // namespace
+
+TRV_DelWorker::TRV_DelWorker(TRV_DelManager* manager, TRV_FastDataQueue<TRV_FileTask*>* input,
+                             TRV_ConfigObj* profile, TRV_ProcessLog* log, TRV_DelOperation* settings,
+                             TRV_Event* pauseEvent)
+    : m_Manager(manager),
+      m_Input(input),
+      m_Profile(profile),
+      m_ProcessLog(log),
+      m_Settings(settings),
+      m_Rules(settings ? settings->GetSearchRules() : nullptr),
+      m_PauseEvent(pauseEvent)
+{
+    SetObjectValid(TRV_ThreadObj::IsObjectValid() && manager && input && settings);
+}
+
+TRV_DelWorker::~TRV_DelWorker()
+{
+    Stop();
+}
+
+int TRV_DelWorker::Start(int number)
+{
+    if (GetThreadStatus() == TRV_STATUS_RUNNING) {
+        TRV_REPORT(TRV_LEVEL_WARNING, "TRV_DelWorker::Start: Already running");
+        return 0;
+    }
+    m_Number = number;
+    m_Status = 11;
+    uint32_t error = 0;
+    if (!Lock(kDelWorkerThread, &error)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot start file scanning thread");
+        m_Status = 10;
+        return 0;
+    }
+    return 1;
+}
+
+int TRV_DelWorker::Stop()
+{
+    if (GetThreadStatus() == TRV_STATUS_RUNNING)
+        m_Status = 10;
+    Unlock(kDelWorkerThread);
+    return 1;
+}
+
+int TRV_DelWorker::MatchRules(TRV_FileTask* task)
+{
+    tagTRV_SEARCH_RESULT result{};
+    result.State = TRV_SEARCH_STATE_NO_MATCH;
+    result.Status = TRV_SEARCH_STATUS_IDLE;
+    return m_Rules->DoProcess(task, GetStopEvent(), 0, &result) && result.State == TRV_SEARCH_STATE_MATCH;
+}
+
+int TRV_DelWorker::DeleteTaskFile(TRV_FileTask* task, uint32_t* error)
+{
+    const char* path = task->GetFullName();
+    const TRV_ProcessOptions* options = m_Settings->GetProcessOptions();
+    if (options->GetDoWipe()) {
+        // A file whose blocks a write does not reach in place is not wiped
+        // by overwriting it: it is kept and reported rather than called
+        // wiped.
+        const tagTRV_WIPE_VOLUME* volume = m_Manager->GetWipeVolume(path);
+        std::string reason;
+        if (!volume || !TRV_IsWipeInPlace(path, *volume, &reason)) {
+            m_ProcessLog->AddError(TRV_DEL_LOG_TYPE, TRV_ERR_ACTION_FAILED, path,
+                                   "Cannot Wipe File In Place (%s), File Not Deleted",
+                                   reason.empty() ? "unknown file system" : reason.c_str());
+            *error = TRV_ERR_ACTION_FAILED;
+            return -1;
+        }
+        if (task->GetAttributes() & kDelProtectionBits)
+            TRV_SetFileAttributes(path, task->GetAttributes() & ~kDelProtectionBits);
+        TRV_FileWiper wiper(options, GetStopEvent());
+        if (!wiper.WipeFile(path, error))
+            return 0;
+    }
+    // Removed relative to its input without following a link on the way,
+    // and only while it is still the file the scan found.
+    const tagTRV_TREE_FILE_CHECK check = {0, 0, task->GetSize()};
+    const char* root = task->GetScanRoot();
+    if (root && *root && strcmp(root, path) != 0 && TRV_IsPathInTree(root, path))
+        return TRV_DeleteScannedInTree(root, path, &check, error);
+    char directory[TRV_MAX_PATH] = {};
+    if (!TRV_GetDirName(path, directory, sizeof(directory)))
+        return TRV_DeleteFile(path, error);
+    return TRV_DeleteScannedInTree(directory, path, &check, error);
+}
+
+uint32_t TRV_DelWorker::ThreadFunc()
+{
+    TRV_Event* stop = GetStopEvent();
+    while (stop->Wait(0) != TRV_WAIT_OBJECT) {
+        TRV_FileTask* task = nullptr;
+        if (m_Input->PopItem(&task, kDelTaskWait) && task) {
+            const int matched = !m_Rules || !m_Rules->GetRuleCount() || MatchRules(task) ? 1 : 0;
+            int succeeded = 1;
+            if (matched) {
+                uint32_t error = 0;
+                const int result = DeleteTaskFile(task, &error);
+                if (result <= 0) {
+                    succeeded = 0;
+                    task->SetStatus(TRV_FILE_TASK_STATUS_FAILED);
+                    task->SetStatusCode(error);
+                    if (result == 0)
+                        m_ProcessLog->AddError(TRV_DEL_LOG_TYPE, error, task->GetFullName(),
+                                               "Cannot Delete File (%s)", DelErrorText(error).c_str());
+                }
+            }
+            m_Manager->ReleaseTask(task, matched, succeeded);
+        }
+        if (m_PauseEvent)
+            m_PauseEvent->Wait(TRV_INFINITE);
+    }
+    m_Status = 1;
+    return 1;
+}

@@ -1,0 +1,46 @@
+#include "runners/TRV_HbkCompareRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "cli/CliTestSupport.h"
+#include "cli/ProgramRunner.h"
+#include "support/TempDir.h"
+
+namespace {
+
+class CompareProgramTest : public ProgramTest {};
+
+}  // namespace
+
+// Differences are printed as the change list; an unknown flag and a missing
+// destination are usage errors.
+TEST_F(CompareProgramTest, PrintsChangesAndRefusesBadArguments)
+{
+    TempDir tmp;
+    WriteFile(tmp / "s/a.txt", "alpha");
+    WriteFile(tmp / "s/b.txt", "beta");
+    WriteFile(tmp / "d/b.txt", "betA");
+    std::filesystem::last_write_time(tmp / "d/b.txt", std::filesystem::last_write_time(tmp / "s/b.txt"));
+    ProgramResult result =
+        Run({"-compare", "-source", tmp / "s", "-dest", tmp / "d", "-flags", "DIRS FEXT SIZE DATA"});
+    EXPECT_EQ(result.ExitCode, 0) << result.Output;
+    EXPECT_TRUE(Has(result.Output, "2 - changes detected:")) << result.Output;
+    EXPECT_TRUE(Has(result.Output, "1 1 - Destination File Does Not Exist - " + (tmp / "d/a.txt"))) << result.Output;
+    EXPECT_TRUE(Has(result.Output, "8 1 - File Contents is Different - " + (tmp / "d/b.txt"))) << result.Output;
+
+    ProgramResult quiet = Run({"-compare", "-source", tmp / "s", "-dest", tmp / "d", "-no_results", "-save_csv_report",
+                               tmp / "r.csv"});
+    EXPECT_EQ(quiet.ExitCode, 0) << quiet.Output;
+    EXPECT_FALSE(Has(quiet.Output, "changes detected")) << quiet.Output;
+    EXPECT_TRUE(std::filesystem::exists(tmp / "r.csv"));
+
+    ProgramResult flag = Run({"-compare", "-source", tmp / "s", "-dest", tmp / "d", "-flags", "SIZE BOGUS"});
+    EXPECT_EQ(flag.ExitCode, 1);
+    EXPECT_TRUE(Has(flag.Output, "Invalid compare flag - BOGUS")) << flag.Output;
+    ProgramResult missing = Run({"-compare", "-source", tmp / "s"});
+    EXPECT_EQ(missing.ExitCode, 1);
+    EXPECT_TRUE(Has(missing.Output, "Destination directory is missing.")) << missing.Output;
+}
