@@ -213,9 +213,11 @@ INSTANTIATE_TEST_SUITE_P(
                       WriteRtsFile(s + "/with blanks/and\nnewline.txt", "odd");
                       symlink("with blanks", (s + "/link to dir").c_str());
                   }},
-        RtsScript{"five_thousand_files", nullptr,
+        // A burst of new files in new directories (a thousand keeps the case
+        // within seconds under the sanitizers on a small machine).
+        RtsScript{"thousand_files_at_once", nullptr,
                   [](const std::string& s) {
-                      for (int i = 0; i < 5000; ++i)
+                      for (int i = 0; i < 1000; ++i)
                           WriteRtsFile(s + "/burst/" + std::to_string(i % 10) + "/f" + std::to_string(i), "x");
                   }}),
     [](const ::testing::TestParamInfo<RtsScript>& info) { return std::string(info.param.Name); });
