@@ -9,7 +9,7 @@ packages=(
   postgresql odbc-postgresql
   libxml2-utils acl
   libhpdf-dev fonts-dejavu-core libxlsxwriter-dev libminizip-dev libcurl4-openssl-dev libmicrohttpd-dev
-  poppler-utils python3-openpyxl python3-aiosmtpd unzip
+  poppler-utils python3-openpyxl python3-aiosmtpd unzip curl
   openjdk-17-jdk-headless
   systemd
 )
