@@ -249,8 +249,7 @@ TEST_F(HbkUsageTest, ListShowsTheVisibleRows)
     EXPECT_EQ(rows.size(), 94u);
     for (const char* hidden : {"harbrook -ssync_test ", "harbrook -server_batch_execute_test "})
         EXPECT_EQ(output.find(hidden), std::string::npos) << hidden;
-    // The commands that cannot run are marked.
-    for (const char* shown : {"harbrook -server_archive_reports   (not available in this version)\n",
+    for (const char* shown : {"harbrook -server_archive_reports -reports_dir <Directory> [ -host <Server Host> ",
                               "harbrook -server_status [ -host <Server Host> -port <Control Port> -user <User Name> "
                               "-password <Password> -nvc ]\n",
                               "harbrook -analyze -dir <Dir 1> [ ...  <Dir X> -file <File 1> ... <File X> ]\n",
