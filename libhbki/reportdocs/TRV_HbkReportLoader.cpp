@@ -17,11 +17,19 @@
 #include "net/TRV_NetTransport.h"
 #include "remote/TRV_HarbrookInterface.h"
 #include "reportdocs/TRV_HbkOwnerLoader.h"
+#include "reportdocs/TRV_HbkReportFinder.h"
 #include "reportdocs/TRV_HbkReportWorker.h"
+#include "reportdocs/TRV_SizeChangeManager.h"
+#include "reportdocs/TRV_SizeDirList.h"
+#include "reportdocs/TRV_SizeFileList.h"
 #include "reports/TRV_HbkReport.h"
 #include "reports/TRV_HbkReportInfo.h"
 #include "reportstore/TRV_HbkReportFiles.h"
 #include "reportstore/TRV_HbkReportRegistry.h"
+#include "search/TRV_SearchReport.h"
+#include "settings/TRV_SearchOperation.h"
+#include "size/TRV_SizeClassifier.h"
+#include "size/TRV_SizeReport.h"
 #include "text/TRV_String.h"
 #include "text/TRV_Time.h"
 #include "threads/TRV_Event.h"
@@ -255,6 +263,86 @@ int TRV_HbkReportLoader::ArchiveReports(TRV_List<TRV_HbkReportInfo*>* reports, c
     return StartProcess(TRV_LOADER_ARCHIVE_REPORTS);
 }
 
+int TRV_HbkReportLoader::BuildTopDirList(TRV_List<TRV_HbkReportInfo*>* reports, TRV_SizeDirList* dirs)
+{
+    if (IsEmptyList(reports)) {
+        LoaderError("BuildTopDirList", "report list is invalid");
+        return 0;
+    }
+    if (!dirs) {
+        LoaderError("BuildTopDirList", "dir list is invalid");
+        return 0;
+    }
+    m_ReportList = reports;
+    m_DirList = dirs;
+    return StartProcess(TRV_LOADER_TOP_DIRS);
+}
+
+int TRV_HbkReportLoader::BuildTopFileList(TRV_List<TRV_HbkReportInfo*>* reports, TRV_SizeFileList* files)
+{
+    if (IsEmptyList(reports)) {
+        LoaderError("BuildTopFileList", "report list is invalid");
+        return 0;
+    }
+    if (!files) {
+        LoaderError("BuildTopFileList", "file list is invalid");
+        return 0;
+    }
+    m_ReportList = reports;
+    m_FileList = files;
+    return StartProcess(TRV_LOADER_TOP_FILES);
+}
+
+int TRV_HbkReportLoader::ClassifyReports(TRV_List<TRV_HbkReportInfo*>* reports, TRV_SizeClassifier* classifier,
+                                         uint32_t mode, TRV_SearchRuleList* rules)
+{
+    if (IsEmptyList(reports)) {
+        LoaderError("ClassifyReports", "report list is invalid");
+        return 0;
+    }
+    if (!classifier) {
+        LoaderError("ClassifyReports", "classifier is invalid");
+        return 0;
+    }
+    m_ReportList = reports;
+    m_Classifier = classifier;
+    m_ClassificationMode = mode;
+    m_RuleList = rules;
+    return StartProcess(TRV_LOADER_CLASSIFY_REPORTS);
+}
+
+int TRV_HbkReportLoader::SearchFiles(TRV_List<TRV_HbkReportInfo*>* reports, TRV_SearchOperation* operation,
+                                     TRV_SearchReport* results)
+{
+    if (IsEmptyList(reports)) {
+        LoaderError("SearchFiles", "report list is invalid");
+        return 0;
+    }
+    if (!operation || !results) {
+        LoaderError("SearchFiles", "search report is invalid");
+        return 0;
+    }
+    m_ReportList = reports;
+    m_SearchOperation = operation;
+    m_SearchReport = results;
+    return StartProcess(TRV_LOADER_SEARCH_FILES);
+}
+
+int TRV_HbkReportLoader::CompareReportsSize(TRV_List<TRV_HbkReportInfo*>* reports, TRV_SizeChangeReport* changes)
+{
+    if (!reports || reports->Count() != 2) {
+        LoaderError("CompareReportsSize", "report list is invalid");
+        return 0;
+    }
+    if (!changes) {
+        LoaderError("CompareReportsSize", "change report is invalid");
+        return 0;
+    }
+    m_ReportList = reports;
+    m_SizeChangeReport = changes;
+    return StartProcess(TRV_LOADER_COMPARE_SIZE);
+}
+
 int TRV_HbkReportLoader::StopAll()
 {
     if (m_ProcessStatus == kLoaderRunning) {
@@ -294,6 +382,21 @@ uint32_t TRV_HbkReportLoader::ThreadFunc()
     case TRV_LOADER_ARCHIVE_REPORTS:
         done = DoArchiveReports();
         break;
+    case TRV_LOADER_TOP_DIRS:
+        done = DoBuildTopDirList();
+        break;
+    case TRV_LOADER_TOP_FILES:
+        done = DoBuildTopFileList();
+        break;
+    case TRV_LOADER_CLASSIFY_REPORTS:
+        done = DoClassifyReports();
+        break;
+    case TRV_LOADER_SEARCH_FILES:
+        done = DoSearchFiles();
+        break;
+    case TRV_LOADER_COMPARE_SIZE:
+        done = DoCompareReportsSize();
+        break;
     default:
         LoaderError("ThreadFunc", "unsupported process mode - %" PRId32, static_cast<int32_t>(m_Mode));
         break;
@@ -303,7 +406,8 @@ uint32_t TRV_HbkReportLoader::ThreadFunc()
         TRV_DeleteDirectoryEx2(m_TempDir.c_str(), TRV_DELETE_DIR_TREE, &status);
         m_TempDir.clear();
     }
-    if (done && IsStopped()) {
+    // A stop ends a run canceled, also one whose transfer it broke off.
+    if (IsStopped()) {
         SetStatusString("Operation Canceled");
         SetStatusStringEx("Canceled");
         m_ProcessStatus = kLoaderCanceled;
@@ -386,8 +490,9 @@ int TRV_HbkReportLoader::FetchReport(TRV_HarbrookInterface* server, const char* 
                                                              withProgress ? ForwardTransferProgress : nullptr, this);
     m_StatusCode = error;
     if (!done) {
+        // The transfer renames its file over the local path only when
+        // complete: a failed one leaves nothing there.
         LoaderError(method, "Cannot download report file (ERR:%" PRIu32 ") - %s", error, local.c_str());
-        TRV_DeleteFile(local.c_str());
         return 0;
     }
     return 1;
@@ -407,6 +512,73 @@ int TRV_HbkReportLoader::LoadReportFile(const char* method, uint32_t type, const
         return 0;
     }
     *report = owned.release();
+    return 1;
+}
+
+int TRV_HbkReportLoader::FetchAndLoad(const char* method, const TRV_HbkReportInfo* info, const char* extension,
+                                      TRV_HbkReport* target, int withProgress)
+{
+    const std::string local = TempFileName(info->GetReportId(), extension);
+    if (!FetchReport(m_Server, method, info, local, withProgress))
+        return 0;
+    SetStatusStringEx("Loading Report File");
+    uint32_t error = 0;
+    const int loaded = target->Load(local.c_str(), 1, nullptr, &error);
+    TRV_DeleteFile(local.c_str());
+    if (!loaded) {
+        m_StatusCode = error;
+        LoaderError(method, "Cannot load report file (ERR:%" PRIu32 ") - %s", error, local.c_str());
+        return 0;
+    }
+    return 1;
+}
+
+template <typename Work>
+int TRV_HbkReportLoader::ForEachFetched(const char* method, const char* tempMessage, uint32_t onlyType, Work work)
+{
+    if (!*TempDir(method, tempMessage))
+        return 0;
+    SetStatusStringEx("Processing Reports");
+    const uint32_t total = m_ReportList->Count();
+    uint32_t n = 0;
+    for (auto* node = m_ReportList->GetHead(); node; node = node->m_Next) {
+        ++n;
+        TRV_HbkReportInfo* info = node->m_Item;
+        SetStatusString("Please Wait, Processing Report %" PRIu32 " of %" PRIu32 " ...", n, total);
+        if (!onlyType || info->GetReportType() == onlyType) {
+            AddTotals(info);
+            SetStatusStringEx("Downloading Report");
+            TRV_HbkReport* made = nullptr;
+            if (!CreateReportObject(info->GetReportType(), &made))
+                return 0;
+            std::unique_ptr<TRV_HbkReport> report(made);
+            if (!FetchAndLoad(method, info, "qrp", report.get(), 0))
+                return 0;
+            SetStatusStringEx("Processing Report");
+            if (!work(info, report.get()))
+                return 0;
+        }
+        if (NextReport(n, total))
+            break;
+    }
+    return 1;
+}
+
+int TRV_HbkReportLoader::OrderTwoReports(const char* method, uint32_t type, TRV_HbkReportInfo** first,
+                                         TRV_HbkReportInfo** second)
+{
+    TRV_HbkReportInfo* head = m_ReportList->GetHead()->m_Item;
+    TRV_HbkReportInfo* tail = m_ReportList->GetTail()->m_Item;
+    if (!head || !tail || head == tail)
+        return 0;
+    // Equal times: the last listed report counts as the older one.
+    const bool headFirst = head->GetAbsTime() < tail->GetAbsTime();
+    *first = headFirst ? head : tail;
+    *second = headFirst ? tail : head;
+    if ((*first)->GetReportType() != type || (*second)->GetReportType() != type) {
+        LoaderError(method, "invalid report type");
+        return 0;
+    }
     return 1;
 }
 
@@ -445,18 +617,8 @@ int TRV_HbkReportLoader::DoDownloadReport()
     AddTotals(m_ReportInfo);
     if (!*TempDir("DoDownloadReport", "cannot access temp directory"))
         return 0;
-    const std::string local = TempFileName(m_ReportInfo->GetReportId(), "qly");
-    if (!FetchReport(m_Server, "DoDownloadReport", m_ReportInfo, local, 1))
+    if (!FetchAndLoad("DoDownloadReport", m_ReportInfo, "qly", m_Report, 1))
         return 0;
-    SetStatusStringEx("Loading Report File");
-    uint32_t error = 0;
-    const int loaded = m_Report->Load(local.c_str(), 1, nullptr, &error);
-    TRV_DeleteFile(local.c_str());
-    if (!loaded) {
-        m_StatusCode = error;
-        LoaderError("DoDownloadReport", "Cannot load report file (ERR:%" PRIu32 ") - %s", error, local.c_str());
-        return 0;
-    }
     ++m_ProcessedReports;
     return 1;
 }
@@ -689,8 +851,10 @@ int TRV_HbkReportLoader::DoArchiveReports()
             LoaderError("DoArchiveReports", "cannot create archive file in - %s", m_Directory.c_str());
             return 0;
         }
-        if (!FetchReport(m_Server, "DoArchiveReports", info, partial, 1))
+        if (!FetchReport(m_Server, "DoArchiveReports", info, partial, 1)) {
+            TRV_DeleteFile(partial);
             return 0;
+        }
         uint32_t type = 0;
         TRV_HbkReport* loaded = nullptr;
         if (!TRV_HbkGetReportType(partial, &type) || type != info->GetReportType() ||
@@ -724,5 +888,127 @@ int TRV_HbkReportLoader::DoArchiveReports()
         if (NextReport(n, total))
             break;
     }
+    return 1;
+}
+
+// ---- modes 6 and 7
+
+int TRV_HbkReportLoader::DoBuildTopDirList()
+{
+    return ForEachFetched("DoBuildTopDirList", "cannot access temp directory", TRV_REPORT_TYPE_DISK_SPACE,
+                          [&](TRV_HbkReportInfo* info, TRV_HbkReport* report) {
+                              if (!m_DirList->DoProcessReport(static_cast<TRV_SizeReport*>(report), nullptr)) {
+                                  LoaderError("DoBuildTopDirList", "cannot process report - %" PRIu32,
+                                              info->GetReportId());
+                                  return 0;
+                              }
+                              ++m_ProcessedReports;
+                              return 1;
+                          });
+}
+
+int TRV_HbkReportLoader::DoBuildTopFileList()
+{
+    return ForEachFetched("DoBuildTopFileList", "cannot get temp directory", TRV_REPORT_TYPE_DISK_SPACE,
+                          [&](TRV_HbkReportInfo* info, TRV_HbkReport* report) {
+                              auto* size = static_cast<TRV_SizeReport*>(report);
+                              if (!m_FileList->DoProcessReport(size, size->GetSizeTree(), 0, nullptr)) {
+                                  LoaderError("DoBuildTopFileList", "cannot process report - %" PRIu32,
+                                              info->GetReportId());
+                                  return 0;
+                              }
+                              ++m_ProcessedReports;
+                              return 1;
+                          });
+}
+
+// ---- mode 9
+
+int TRV_HbkReportLoader::DoClassifyReports()
+{
+    return ForEachFetched(
+        "DoClassifyReports", "cannot get temp directory", TRV_REPORT_TYPE_DISK_SPACE,
+        [&](TRV_HbkReportInfo* info, TRV_HbkReport* report) {
+            auto* size = static_cast<TRV_SizeReport*>(report);
+            if (m_ClassificationMode == 3 && !size->GetShowUsers()) {
+                m_FilesHandled = 0;
+                SetStatusStringEx("Scanning Files User Names");
+                TRV_HbkOwnerLoader owners("TRV_HbkReportLoader", GetStopEvent(), &m_Progress, &m_TotalFiles,
+                                          &m_FilesHandled);
+                if (!owners.LoadUsersSize(size)) {
+                    LoaderError("DoClassifyReports", "cannot load owners - %" PRIu32, info->GetReportId());
+                    return 0;
+                }
+                if (IsStopped())
+                    return 1;  // not classified with part of its owners
+            }
+            SetStatusStringEx("Classifying Files");
+            if (!m_Classifier->DoClassify(size, m_ClassificationMode, m_RuleList)) {
+                LoaderError("DoClassifyReports", "cannot classify report - %" PRIu32, info->GetReportId());
+                return 0;
+            }
+            ++m_ProcessedReports;
+            return 1;
+        });
+}
+
+// ---- mode 11
+
+int TRV_HbkReportLoader::DoSearchFiles()
+{
+    uint64_t processTime = 0;
+    const int done = ForEachFetched("DoSearchFiles", "cannot get temp directory", 0,
+                                    [&](TRV_HbkReportInfo*, TRV_HbkReport* report) {
+                                        // A report of another type holds nothing to search.
+                                        TRV_HbkReportFinder::Search(m_Config, m_UserConfig, m_Params, report,
+                                                                    m_SearchOperation, m_SearchReport,
+                                                                    GetStopEvent(), &processTime);
+                                        ++m_ProcessedReports;
+                                        return 1;
+                                    });
+    // The figures so far, also after a stop.
+    m_SearchReport->UpdateResults(m_SearchOperation, 0, m_TotalFiles, m_TotalSpace, processTime,
+                                  TRV_HbkReportFinder::FilesPerSecond(m_TotalFiles, processTime));
+    return done;
+}
+
+// ---- mode 14
+
+int TRV_HbkReportLoader::DoCompareReportsSize()
+{
+    TRV_HbkReportInfo* first = nullptr;
+    TRV_HbkReportInfo* second = nullptr;
+    if (!OrderTwoReports("DoCompareReportsSize", TRV_REPORT_TYPE_DISK_SPACE, &first, &second))
+        return 0;
+    if (!*TempDir("DoCompareReportsSize", "cannot get temp directory"))
+        return 0;
+    AddTotals(first);
+    TRV_SizeReport older(m_Config, m_UserConfig, m_Params);
+    TRV_SizeReport newer(m_Config, m_UserConfig, m_Params);
+    SetStatusStringEx("Loading First Report");
+    if (!FetchAndLoad("DoCompareReportsSize", first, "qrp", &older, 0))
+        return 0;
+    if (IsStopped()) {
+        m_StatusCode = TRV_ERR_STOPPED;
+        return 0;
+    }
+    SetStatusStringEx("Loading Second Report");
+    if (!FetchAndLoad("DoCompareReportsSize", second, "qrp", &newer, 0))
+        return 0;
+    if (IsStopped()) {
+        m_StatusCode = TRV_ERR_STOPPED;
+        return 0;
+    }
+    SetStatusStringEx("Comparing Reports");
+    TRV_SizeChangeManager manager(m_Config, m_UserConfig, m_Params, this);
+    uint32_t error = 0;
+    if (!manager.DoCompare(&older, &newer, m_SizeChangeReport, GetStopEvent(), &error)) {
+        m_StatusCode = error;
+        m_Progress = 0;
+        return 0;
+    }
+    m_StatusCode = error;
+    m_ProcessedReports += 2;
+    m_Progress = 100;
     return 1;
 }

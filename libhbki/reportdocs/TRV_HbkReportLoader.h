@@ -37,6 +37,13 @@ class TRV_HbkConfig;
 class TRV_HbkConfigUser;
 class TRV_HbkReport;
 class TRV_HbkReportInfo;
+class TRV_SearchOperation;
+class TRV_SearchReport;
+class TRV_SearchRuleList;
+class TRV_SizeChangeReport;
+class TRV_SizeClassifier;
+class TRV_SizeDirList;
+class TRV_SizeFileList;
 
 // Operations (process modes) of the loader.
 constexpr uint32_t TRV_LOADER_DOWNLOAD_REPORT = 0;
@@ -44,8 +51,13 @@ constexpr uint32_t TRV_LOADER_SEND_REPORTS = 1;
 constexpr uint32_t TRV_LOADER_EXPORT_REPORTS = 2;
 constexpr uint32_t TRV_LOADER_IMPORT_REPORTS = 3;
 constexpr uint32_t TRV_LOADER_DELETE_REPORTS = 4;
+constexpr uint32_t TRV_LOADER_TOP_DIRS = 6;
+constexpr uint32_t TRV_LOADER_TOP_FILES = 7;
 constexpr uint32_t TRV_LOADER_SET_LABEL = 8;
+constexpr uint32_t TRV_LOADER_CLASSIFY_REPORTS = 9;
+constexpr uint32_t TRV_LOADER_SEARCH_FILES = 11;
 constexpr uint32_t TRV_LOADER_LOAD_USERS = 12;
+constexpr uint32_t TRV_LOADER_COMPARE_SIZE = 14;
 constexpr uint32_t TRV_LOADER_ARCHIVE_REPORTS = 15;
 
 class TRV_HbkReportLoader : public TRV_ThreadObj, public TRV_ProgressObj {
@@ -70,6 +82,22 @@ public:
     // The owners of the report's files, looked up on this machine.
     int LoadUsers(TRV_HbkReport* report);
     int ArchiveReports(TRV_List<TRV_HbkReportInfo*>* reports, const char* directory);
+
+    // ---- processing modes over the listed reports
+    // The disk space reports' directories or files merged into the list.
+    int BuildTopDirList(TRV_List<TRV_HbkReportInfo*>* reports, TRV_SizeDirList* dirs);
+    int BuildTopFileList(TRV_List<TRV_HbkReportInfo*>* reports, TRV_SizeFileList* files);
+    // The disk space reports' files added to the classifier's categories
+    // (mode 3, by owner: owners loaded first where the report has none).
+    int ClassifyReports(TRV_List<TRV_HbkReportInfo*>* reports, TRV_SizeClassifier* classifier, uint32_t mode,
+                        TRV_SearchRuleList* rules);
+    // The matches of the operation in the duplicates, disk space and
+    // classification reports, into the search report.
+    int SearchFiles(TRV_List<TRV_HbkReportInfo*>* reports, TRV_SearchOperation* operation,
+                    TRV_SearchReport* results);
+    // The changes between the two disk space reports of the list (the
+    // older one first, by time) into the change report.
+    int CompareReportsSize(TRV_List<TRV_HbkReportInfo*>* reports, TRV_SizeChangeReport* changes);
 
     // Stops a running operation (it ends canceled); then status 10. 1.
     int StopAll();
@@ -122,6 +150,11 @@ protected:
     int DoSetReportLabel();
     int DoLoadUsers();
     int DoArchiveReports();
+    int DoBuildTopDirList();
+    int DoBuildTopFileList();
+    int DoClassifyReports();
+    int DoSearchFiles();
+    int DoCompareReportsSize();
 
 private:
     // The run's private temporary directory, made on first use; "" (and
@@ -136,6 +169,18 @@ private:
                     const std::string& local, int withProgress);
     // Loads a local report file into a new report object of its type.
     int LoadReportFile(const char* method, uint32_t type, const char* path, TRV_HbkReport** report);
+    // Downloads a report into the run's temporary directory and loads it
+    // into the target; the temporary file is removed on every path.
+    int FetchAndLoad(const char* method, const TRV_HbkReportInfo* info, const char* extension,
+                     TRV_HbkReport* target, int withProgress);
+    // The common loop of the processing modes: for each listed report (of
+    // the type, when onlyType is not 0) fetched and loaded, the work; a
+    // false work fails the mode. The stop test after each report.
+    template <typename Work>
+    int ForEachFetched(const char* method, const char* tempMessage, uint32_t onlyType, Work work);
+    // The first (older) and second report of a two-report list; 0 when
+    // they are one report or not both of the type.
+    int OrderTwoReports(const char* method, uint32_t type, TRV_HbkReportInfo** first, TRV_HbkReportInfo** second);
     // Uploads a local report file to the server and imports it there.
     int UploadAndImport(TRV_HarbrookInterface* server, const char* method, const char* local);
     // Progress after the n-th report of total; 1 when a stop was asked for.
@@ -170,4 +215,12 @@ private:
     TRV_List<uint32_t>* m_ImportList = nullptr;
     TRV_HbkReport* m_Report = nullptr;
     TRV_HarbrookInterface* m_Destination = nullptr;
+    TRV_SizeDirList* m_DirList = nullptr;
+    TRV_SizeFileList* m_FileList = nullptr;
+    TRV_SizeClassifier* m_Classifier = nullptr;
+    uint32_t m_ClassificationMode = 0;
+    TRV_SearchRuleList* m_RuleList = nullptr;
+    TRV_SearchOperation* m_SearchOperation = nullptr;
+    TRV_SearchReport* m_SearchReport = nullptr;
+    TRV_SizeChangeReport* m_SizeChangeReport = nullptr;
 };

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "classify/TRV_ClsFinder.h"
 #include "classify/TRV_ClsReport.h"
 #include "clsmodel/TRV_ClsResultsClass.h"
 #include "clsmodel/TRV_ClsResultsGroup.h"
@@ -16,7 +15,6 @@
 #include "containers/TRV_StringList.h"
 #include "core/TRV_Reporter.h"
 #include "dup/TRV_DupFile.h"
-#include "dup/TRV_DupFinder.h"
 #include "dup/TRV_DupReport.h"
 #include "dup/TRV_DupSet.h"
 #include "engine/TRV_StoredFileTask.h"
@@ -24,6 +22,7 @@
 #include "fs/TRV_Path.h"
 #include "fs/TRV_Users.h"
 #include "reportdocs/TRV_HbkOwnerLoader.h"
+#include "reportdocs/TRV_HbkReportFinder.h"
 #include "reportdocs/TRV_SizeDirList.h"
 #include "reportdocs/TRV_SizeFileList.h"
 #include "reports/TRV_HbkFileEx.h"
@@ -39,7 +38,6 @@
 #include "search/TRV_SearchReport.h"
 #include "settings/TRV_SearchOperation.h"
 #include "size/TRV_SizeClassifier.h"
-#include "size/TRV_SizeFinder.h"
 #include "size/TRV_SizeReport.h"
 #include "size/TRV_SizeTree.h"
 #include "tasks/TRV_Task.h"
@@ -628,78 +626,15 @@ int TRV_HbkReportWorker::DoSearchFiles()
     uint64_t processTime = 0;
     const int done = ForEachReport("Please Wait, Processing Report %" PRIu32 " of %" PRIu32 " ...", 1, 0,
                                    [&](TRV_HbkReportInfo*, TRV_HbkReport* report) {
-                                       switch (report->GetType()) {
-                                       case TRV_REPORT_TYPE_DUPLICATES:
-                                           DoSearchFilesDup(report, &processTime);
-                                           break;
-                                       case TRV_REPORT_TYPE_DISK_SPACE:
-                                           DoSearchFilesSize(report, &processTime);
-                                           break;
-                                       case TRV_REPORT_TYPE_CLASSIFICATION:
-                                           DoSearchFilesCls(report, &processTime);
-                                           break;
-                                       default:
-                                           break;  // nothing to search in it
-                                       }
+                                       // A report of another type holds nothing to search.
+                                       TRV_HbkReportFinder::Search(m_Config, m_UserConfig, m_Params, report,
+                                                                   m_SearchOperation, m_SearchReport,
+                                                                   GetStopEvent(), &processTime);
                                        return 1;
                                    });
-    const double seconds = static_cast<double>(processTime) / 1000.0;
     m_SearchReport->UpdateResults(m_SearchOperation, 0, m_TotalFiles, m_TotalSpace, processTime,
-                                  seconds > 0 ? m_TotalFiles / seconds : 0);
+                                  TRV_HbkReportFinder::FilesPerSecond(m_TotalFiles, processTime));
     return done;
-}
-
-namespace {
-
-// Waits for a finder's thread, stopping it when the worker is stopped.
-template <typename Finder>
-void WaitForFinder(Finder* finder, TRV_Event* stop)
-{
-    while (finder->GetProcessStatus() == 11) {
-        if (stop->Wait(100) == TRV_WAIT_OBJECT)
-            break;
-    }
-    finder->StopAll();
-}
-
-}  // namespace
-
-int TRV_HbkReportWorker::DoSearchFilesDup(TRV_HbkReport* report, uint64_t* processTime)
-{
-    auto* dup = static_cast<TRV_DupReport*>(report);
-    TRV_DupFinder finder(m_Config, m_UserConfig, m_Params);
-    if (!finder.StartSearch(dup, m_SearchOperation, m_SearchReport))
-        return 0;
-    WaitForFinder(&finder, GetStopEvent());
-    m_SearchOperation->AddInputs(dup->GetInputs());
-    *processTime += finder.GetProcessTime();
-    return 1;
-}
-
-int TRV_HbkReportWorker::DoSearchFilesSize(TRV_HbkReport* report, uint64_t* processTime)
-{
-    auto* size = static_cast<TRV_SizeReport*>(report);
-    TRV_SizeFinder finder(m_Config, m_UserConfig, m_Params);
-    TRV_List<TRV_SizeTree*> nodes;
-    nodes.AddItemToTail(size->GetSizeTree());
-    if (!finder.StartSearch(size, &nodes, m_SearchOperation, m_SearchReport))
-        return 0;
-    WaitForFinder(&finder, GetStopEvent());
-    m_SearchOperation->AddInputs(size->GetInputs());
-    *processTime += finder.GetElapsedMs();
-    return 1;
-}
-
-int TRV_HbkReportWorker::DoSearchFilesCls(TRV_HbkReport* report, uint64_t* processTime)
-{
-    auto* cls = static_cast<TRV_ClsReport*>(report);
-    TRV_ClsFinder finder(m_Config, m_UserConfig, m_Params);
-    if (!finder.StartSearch(cls, nullptr, nullptr, m_SearchOperation, m_SearchReport))
-        return 0;
-    WaitForFinder(&finder, GetStopEvent());
-    m_SearchOperation->AddInputs(cls->GetInputs());
-    *processTime += finder.GetProcessTime();
-    return 1;
 }
 
 // ---- mode 10: owners

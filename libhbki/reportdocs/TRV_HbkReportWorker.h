@@ -139,9 +139,6 @@ protected:
     int DoBuildTopFileList();
     int DoClassifyReports();
     int DoSearchFiles();
-    int DoSearchFilesDup(TRV_HbkReport* report, uint64_t* processTime);
-    int DoSearchFilesSize(TRV_HbkReport* report, uint64_t* processTime);
-    int DoSearchFilesCls(TRV_HbkReport* report, uint64_t* processTime);
     int DoLoadTask();
 
     int DoLoadUsers();

@@ -214,7 +214,9 @@ TEST_F(HbkUsageTest, SyntaxLines)
         {49, "<Directory with XML command files>"},
         {40, "<Plugin Name>"},
         {101, "[ -host <Server Host> -port <Control Port> -user <User Name> -password <Password> -nvc ]"},
-        {155, ""},
+        {155, "[ -host <Server Host> -port <Control Port> -user <User Name> -password <Password> -nvc ]"},
+        {156, "-reports_dir <Directory> [ -host <Server Host> -port <Control Port> -user <User Name> -password "
+              "<Password> -nvc ]"},
     };
     for (const Case& c : cases) {
         TRV_HbkCmd command;

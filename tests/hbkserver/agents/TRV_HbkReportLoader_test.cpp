@@ -23,6 +23,10 @@
 #include "net/TRV_NetSettings.h"
 #include "remote/TRV_HarbrookInterface.h"
 #include "remote/TRV_HarbrookServer.h"
+#include "reportdocs/TRV_SizeChangeReport.h"
+#include "reportdocs/TRV_SizeDirList.h"
+#include "search/TRV_SearchReport.h"
+#include "settings/TRV_SearchOperation.h"
 #include "reports/TRV_HbkReportIndex.h"
 #include "reportstore/TRV_HbkReportManager.h"
 #include "service/TRV_HarbrookCtrl.h"
@@ -47,6 +51,10 @@ struct LoaderServer {
         settings.CertificateFile = Dir / "server.crt";
         settings.KeyFile = Dir / "server.key";
         settings.BindAddress = "127.0.0.1";
+        // Report files travel only inside the reports directory.
+        char reports[4096] = {};
+        EXPECT_EQ(user->BuildReportsDirName(reports, sizeof(reports)), 1);
+        settings.ReportsDirectory = reports;
         uint32_t error = 0;
         Server = std::make_unique<TRV_HarbrookServer>(Factory.get(), 0, settings, &error);
         EXPECT_TRUE(Server->IsObjectValid()) << error;
@@ -317,4 +325,35 @@ TEST_F(ReportLoaderServerTest, DownloadsOneReportRefusesBadStartsAndAStoppedRunE
     EXPECT_LT(stopped->GetProcessedReports(), 300u);
     EXPECT_EQ(stopped->StopAll(), 1);
     EXPECT_EQ(stopped->GetProcessStatus(), 10u);
+}
+
+TEST_F(ReportLoaderServerTest, TopListsSearchAndCompareOverFetchedReports)
+{
+    TRV_SizeDirList dirs(nullptr, nullptr, nullptr);
+    auto top = Loader();
+    ASSERT_EQ(top->BuildTopDirList(List({m_Plain, m_Unsafe, m_Third}), &dirs), 1);
+    EXPECT_EQ(FinishLoader(top.get()), 1u);
+    EXPECT_EQ(top->GetProcessedReports(), 3u);
+    EXPECT_EQ(dirs.GetProcessedReports(), 3u);
+    EXPECT_EQ(dirs.GetTotalSpace(), 450u);
+
+    TRV_SearchOperation operation(nullptr);
+    TRV_SearchReport results(nullptr, nullptr, nullptr);
+    auto search = Loader();
+    ASSERT_EQ(search->SearchFiles(List({m_Plain, m_Third}), &operation, &results), 1);
+    EXPECT_EQ(FinishLoader(search.get()), 1u);
+    EXPECT_EQ(search->GetProcessedReports(), 2u);
+    EXPECT_EQ(results.GetTotalFiles(), 4u);
+
+    // The same tree twice: no change; a list of three is refused.
+    TRV_SizeChangeReport changes(nullptr, nullptr, nullptr);
+    auto compare = Loader();
+    ASSERT_EQ(compare->CompareReportsSize(List({m_Third, m_Plain}), &changes), 1);
+    EXPECT_EQ(FinishLoader(compare.get()), 1u);
+    EXPECT_EQ(compare->GetProcessedReports(), 2u);
+    EXPECT_EQ(changes.GetChangeCount(), 0u);
+    ReportCapture capture;
+    auto refused = Loader();
+    EXPECT_EQ(refused->CompareReportsSize(List({m_Third, m_Plain, m_Unsafe}), &changes), 0);
+    EXPECT_TRUE(capture.Contains("CompareReportsSize: report list is invalid"));
 }
