@@ -283,13 +283,13 @@ TEST_F(SummaryFixture, EveryFormatReadBack)
              const std::string text = ReadWholeFile(path);
              test_support::ParsedXml xml(text);
              ASSERT_TRUE(xml.Parsed());
-             EXPECT_STREQ(xml.Root()->GetName(), "report");
+             EXPECT_STREQ(xml.Root()->GetName(), "REPORT");  // the parser's names are upper case
              EXPECT_EQ(CountOf(text, "<summary>"), 5u);  // the list and four sections
              EXPECT_NE(text.find("<title>Weekly &lt;Summary&gt; &amp; 100%</title>"), std::string::npos);
              EXPECT_NE(text.find("&lt;b&gt;&amp;&quot;x&quot;,y.txt"), std::string::npos);
              EXPECT_NE(text.find("\t<reports>5</reports>"), std::string::npos);
              ExpectInOrder(text, {"\n<servers>\n", "\n<reports>\n", "<dir", "<categories title=", "<sets>",
-                                  "<groups>", "<results>", "</report>"});
+                                  "<groups>", "<results>", "\n</report>"});
              EXPECT_EQ(RunTool({"xmllint", "--noout", path}), "");
          }},
         {TRV_REPORT_FORMAT_CSV, "summary.csv",
