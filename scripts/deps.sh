@@ -11,6 +11,7 @@ packages=(
   libhpdf-dev fonts-dejavu-core libxlsxwriter-dev libminizip-dev libcurl4-openssl-dev libmicrohttpd-dev
   poppler-utils python3-openpyxl python3-aiosmtpd unzip curl
   openjdk-17-jdk-headless
+  python3-pyftpdlib python3-openssl openssl
   systemd
 )
 missing=()
