@@ -12,6 +12,7 @@ packages=(
   poppler-utils python3-openpyxl python3-aiosmtpd unzip curl
   openjdk-17-jdk-headless
   qt6-base-dev qt6-qpa-plugins libgl-dev adwaita-icon-theme xvfb xauth
+  python3-pyftpdlib python3-openssl openssl
   systemd
 )
 missing=()
