@@ -9,15 +9,15 @@
 
 namespace {
 
-constexpr float kStandardHeight = 170.0f;
-constexpr float kAxisLabelWidth = 64.0f;
-constexpr float kXLabelHeight = 14.0f;
-constexpr float kLegendGap = 24.0f;
-constexpr float kLegendRow = 13.0f;
-constexpr uint32_t kGridLines = 5;
-constexpr uint32_t kLineColor = 0x4F81BD;
-constexpr uint32_t kGridColor = 0xD0D0D0;
-constexpr uint32_t kAxisColor = 0x808080;
+constexpr float kLinePlotHeight = 170.0f;
+constexpr float kLineAxisLabelWidth = 64.0f;
+constexpr float kLineXLabelHeight = 14.0f;
+constexpr float kLineLegendGap = 24.0f;
+constexpr float kLineLegendRow = 13.0f;
+constexpr uint32_t kLineGridLines = 5;
+constexpr uint32_t kLineStrokeColor = 0x4F81BD;
+constexpr uint32_t kLineGridColor = 0xD0D0D0;
+constexpr uint32_t kLineAxisColor = 0x808080;
 
 }  // namespace
 
@@ -63,9 +63,9 @@ int TRV_PdfLineChart::Close()
     if (!(high > low))
         high = low + 1;
 
-    const float plotHeight = kStandardHeight * static_cast<float>(m_HeightPercent) / 100.0f;
-    const float legendHeight = static_cast<float>(m_Legend.size()) * kLegendRow;
-    const float bodyHeight = std::max(plotHeight + kXLabelHeight, legendHeight);
+    const float plotHeight = kLinePlotHeight * static_cast<float>(m_HeightPercent) / 100.0f;
+    const float legendHeight = static_cast<float>(m_Legend.size()) * kLineLegendRow;
+    const float bodyHeight = std::max(plotHeight + kLineXLabelHeight, legendHeight);
     if (!canvas->EnsureSpace(TRV_PDF_TITLE_SIZE + 8 + bodyHeight))
         return 0;
     const float width = canvas->m_Right - canvas->m_Left;
@@ -75,23 +75,24 @@ int TRV_PdfLineChart::Close()
     canvas->m_Y -= TRV_PDF_TITLE_SIZE + 8;
 
     const float legendWidth = m_LegendWidth ? static_cast<float>(m_LegendWidth) : 0;
-    const float plotLeft = canvas->m_Left + kAxisLabelWidth;
-    const float plotRight = canvas->m_Right - (legendWidth > 0 ? legendWidth + kLegendGap : 0);
+    const float plotLeft = canvas->m_Left + kLineAxisLabelWidth;
+    const float plotRight = canvas->m_Right - (legendWidth > 0 ? legendWidth + kLineLegendGap : 0);
     const float plotTop = canvas->m_Y - 4;
     const float plotBottom = plotTop - plotHeight;
     const float plotWidth = std::max(plotRight - plotLeft, 40.0f);
 
-    // Grid lines with their value labels.
-    for (uint32_t line = 0; line <= kGridLines; ++line) {
-        const double value = low + (high - low) * line / kGridLines;
-        const float y = plotBottom + plotHeight * static_cast<float>(line) / kGridLines;
+    // Grid lines with their value labels (decimals for a narrow range).
+    const char* labelFormat = high - low < 2 * kLineGridLines ? "%.2f%s" : "%.0f%s";
+    for (uint32_t line = 0; line <= kLineGridLines; ++line) {
+        const double value = low + (high - low) * line / kLineGridLines;
+        const float y = plotBottom + plotHeight * static_cast<float>(line) / kLineGridLines;
         char label[64];
-        snprintf(label, sizeof(label), "%.0f%s", value, m_Suffix.c_str());
-        if (!canvas->DrawLine(plotLeft, y, plotLeft + plotWidth, y, line == 0 ? kAxisColor : kGridColor, 0.5f) ||
-            !canvas->DrawText(canvas->m_Left, y - 3, label, canvas->m_Font, TRV_PDF_TEXT_SIZE, kAxisLabelWidth - 6, 1))
+        snprintf(label, sizeof(label), labelFormat, value, m_Suffix.c_str());
+        if (!canvas->DrawLine(plotLeft, y, plotLeft + plotWidth, y, line == 0 ? kLineAxisColor : kLineGridColor, 0.5f) ||
+            !canvas->DrawText(canvas->m_Left, y - 3, label, canvas->m_Font, TRV_PDF_TEXT_SIZE, kLineAxisLabelWidth - 6, 1))
             return 0;
     }
-    if (!canvas->DrawLine(plotLeft, plotBottom, plotLeft, plotTop, kAxisColor, 0.5f))
+    if (!canvas->DrawLine(plotLeft, plotBottom, plotLeft, plotTop, kLineAxisColor, 0.5f))
         return 0;
 
     // The line, its points and the x labels (every n-th where they would
@@ -110,13 +111,13 @@ int TRV_PdfLineChart::Close()
         const double clamped = std::min(std::max(m_Points[i].Value, low), high);
         const float x = count > 1 ? plotLeft + step * static_cast<float>(i) : plotLeft + plotWidth / 2;
         const float y = plotBottom + plotHeight * static_cast<float>((clamped - low) / (high - low));
-        if (i > 0 && !canvas->DrawLine(previousX, previousY, x, y, kLineColor, 1.2f))
+        if (i > 0 && !canvas->DrawLine(previousX, previousY, x, y, kLineStrokeColor, 1.2f))
             return 0;
-        if (!canvas->FillRect(x - 1.5f, y - 1.5f, 3, 3, kLineColor))
+        if (!canvas->FillRect(x - 1.5f, y - 1.5f, 3, 3, kLineStrokeColor))
             return 0;
         if (i % labelEvery == 0) {
             const float labelWidth = widest;
-            if (!canvas->DrawText(x - labelWidth / 2, plotBottom - kXLabelHeight + 3, m_Points[i].Label.c_str(),
+            if (!canvas->DrawText(x - labelWidth / 2, plotBottom - kLineXLabelHeight + 3, m_Points[i].Label.c_str(),
                                   canvas->m_Font, TRV_PDF_TEXT_SIZE, 0))
                 return 0;
         }
@@ -126,16 +127,16 @@ int TRV_PdfLineChart::Close()
 
     // The legend beside the plot.
     if (legendWidth > 0) {
-        const float legendX = plotRight + kLegendGap;
+        const float legendX = plotRight + kLineLegendGap;
         float legendY = plotTop;
         for (const auto& field : m_Legend) {
-            const float baseline = legendY - kLegendRow + 3.5f;
+            const float baseline = legendY - kLineLegendRow + 3.5f;
             if (!canvas->DrawText(legendX, baseline, field.first.c_str(), canvas->m_CaptionFont, TRV_PDF_TEXT_SIZE,
                                   legendWidth * 0.4f) ||
                 !canvas->DrawText(legendX + legendWidth * 0.4f, baseline, field.second.c_str(), canvas->m_Font,
                                   TRV_PDF_TEXT_SIZE, legendWidth * 0.6f))
                 return 0;
-            legendY -= kLegendRow;
+            legendY -= kLineLegendRow;
         }
     }
     canvas->m_Y -= bodyHeight + TRV_PDF_BLOCK_SPACING;
