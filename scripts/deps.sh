@@ -12,6 +12,8 @@ packages=(
   poppler-utils python3-openpyxl python3-aiosmtpd unzip curl
   nodejs chromium chromium-driver python3-selenium
   openjdk-17-jdk-headless
+  qt6-base-dev qt6-qpa-plugins libgl-dev adwaita-icon-theme xvfb xauth
+  python3-pyftpdlib python3-openssl openssl
   systemd
 )
 missing=()
