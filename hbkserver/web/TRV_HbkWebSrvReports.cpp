@@ -49,12 +49,12 @@ namespace {
 
 // The export formats of the save form, in its order, with their extensions;
 // the native report file (3) is taken when posted.
-struct ReportFormat {
+struct ExportFormat {
     uint32_t Value;
     const char* Text;
     const char* Extension;
 };
-const ReportFormat kReportFormats[] = {{6, "PDF Report", "pdf"},  {0, "HTML Report", "html"},
+const ExportFormat kReportFormats[] = {{6, "PDF Report", "pdf"},  {0, "HTML Report", "html"},
                                        {1, "Text Report", "txt"}, {2, "CSV Report", "csv"},
                                        {5, "XML Report", "xml"},  {16, "Excel Report", "xlsx"},
                                        {3, nullptr, "qrp"}};
@@ -588,7 +588,7 @@ int TRV_HbkWebSrv::SaveReportOf(tagTRV_HTTP_WEB_DATA* webData, uint32_t reportId
         page.AddString("<input type='text' name='report_title' class='report_title' maxlength=128 value='%s'></td></tr>",
                        TRV_FormatHtmlString(reportTitle.c_str()).c_str());
         page.AddString("<tr><td>Report Format:</td><td><select name='report_format' class='report_format'>");
-        for (const ReportFormat& format : kReportFormats)
+        for (const ExportFormat& format : kReportFormats)
             if (format.Text)
                 page.AddString("<option value='%" PRIu32 "'>%s</option>", format.Value, format.Text);
         page.AddString("</select></td></tr>");
@@ -615,8 +615,8 @@ int TRV_HbkWebSrv::SaveReportOf(tagTRV_HTTP_WEB_DATA* webData, uint32_t reportId
         return 1;
     }
     formatValue = static_cast<uint32_t>(TRV_AtoUint64(formatText.c_str()));
-    const ReportFormat* format = nullptr;
-    for (const ReportFormat& candidate : kReportFormats)
+    const ExportFormat* format = nullptr;
+    for (const ExportFormat& candidate : kReportFormats)
         if (candidate.Value == formatValue)
             format = &candidate;
     if (!format) {

@@ -31,12 +31,12 @@ namespace {
 // browser cannot take in one table.
 constexpr uint32_t kRowsPerPage = 500;
 
-struct Column {
+struct ResultColumn {
     uint32_t Bit;
     const char* Heading;
     const char* Choice;
 };
-const Column kColumns[] = {
+const ResultColumn kColumns[] = {
     {1, "Name", "Search Result Name"},
     {2, "Directory", "Search Result Directory"},
     {4, "Size", "Search Result Size"},
@@ -162,7 +162,7 @@ int TRV_HbkWebSrv::ViewReportSearch(tagTRV_HTTP_WEB_DATA* webData, TRV_HbkReport
     page.AddString("<div class='search_results'>");
     page.AddString("<table border=0 padding=0 cellpadding=0 cellspacing=0 class='search_results'>");
     page.AddString("<tr>");
-    for (const Column& column : kColumns)
+    for (const ResultColumn& column : kColumns)
         if (columns & column.Bit)
             page.AddString("<th>%s</th>", column.Heading);
     page.AddString("</tr>");
@@ -180,7 +180,7 @@ int TRV_HbkWebSrv::ViewReportSearch(tagTRV_HTTP_WEB_DATA* webData, TRV_HbkReport
         if (matched++ < first)
             continue;
         std::string row = "<tr class='" + std::string(RowClass(written, rowsHere)) + "'>";
-        for (const Column& column : kColumns) {
+        for (const ResultColumn& column : kColumns) {
             if (!(columns & column.Bit))
                 continue;
             std::string text;
@@ -404,7 +404,7 @@ int TRV_HbkWebSrv::SelectSearchColumns(tagTRV_HTTP_WEB_DATA* webData)
     for (const std::string& value : webData->Request->GetPostValues("cols")) {
         uint64_t bit = 0;
         if (TRV_ParseUnsigned(value.c_str(), 0xFFFF, &bit))
-            for (const Column& column : kColumns)
+            for (const ResultColumn& column : kColumns)
                 if (column.Bit == bit)
                     mask |= column.Bit;
     }
