@@ -124,23 +124,8 @@ int TRV_HbkReportSummaryHtml::OpenTable(const char* caption, const char* tableCl
 
 int TRV_HbkReportSummaryHtml::AddSummary(const char* title, TRV_ConfigObj* fields)
 {
-    if (!OpenTable(title, "summary"))
-        return 0;
-    const uint32_t count = fields ? fields->GetFieldCount() : 0;
-    for (uint32_t i = 0; i < count; ++i) {
-        TRV_Field* field = nullptr;
-        if (!fields->GetFieldByIndex(i, &field) || !field)
-            continue;
-        const char* style = "";
-        if (i == 0)
-            style = " style='padding-top: 10px;'";
-        else if (i + 1 == count)
-            style = " style='padding-bottom: 10px;'";
-        if (!WriteStringEx("<tr><td%s>%s</td><td%s>%s</td></tr>", style, SummaryHtml(field->GetName()).c_str(), style,
-                           SummaryHtml(field->GetValue()).c_str()))
-            return 0;
-    }
-    return WriteString("</table>");
+    return WriteThroughSink(
+        [&](TRV_ExportSink* sink) { return TRV_ReportDocPage::WriteSummaryTable(sink, title, fields); });
 }
 
 int TRV_HbkReportSummaryHtml::AddHostsIndex(const char* title, TRV_HbkStats* stats)
