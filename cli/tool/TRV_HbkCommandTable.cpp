@@ -22,6 +22,7 @@
 #include "runners/TRV_HbkServerTaskRunner.h"
 #include "runners/TRV_HbkSpaceRunner.h"
 #include "runners/TRV_HbkSyncRunner.h"
+#include "runners/TRV_HbkTestRunner.h"
 #include "runners/TRV_HbkZipRunner.h"
 #include "help/TRV_HbkUsage.h"
 #include "tool/TRV_HbkTool.h"
@@ -49,6 +50,16 @@ int RunScopy(TRV_HbkTool* tool)
 int RunSsync(TRV_HbkTool* tool)
 {
     return TRV_HbkSecureRunner(tool).CmdSsync();
+}
+
+int RunExecuteTests(TRV_HbkTool* tool)
+{
+    return TRV_HbkTestRunner(tool).CmdExecuteTests();
+}
+
+int RunServerExecuteTests(TRV_HbkTool* tool)
+{
+    return TRV_HbkTestRunner(tool).CmdServerExecuteTests();
 }
 
 int RunRtsync(TRV_HbkTool* tool)
@@ -302,7 +313,7 @@ constexpr TRV_HbkCommandSpec kRows[] = {
     {.Name = "rename_command", .CliId = 29, .Handler = &T::CmdRenameCommand, .Syntax = "<Command Name> -to <New Name>"},
     {.Name = "delete_command", .CliId = 30, .Handler = &T::CmdDeleteCommand, .Syntax = "<Command Name>"},
     {.Name = "validate_report", .CliId = 34, .Handler = &T::CmdValidateReport, .Syntax = "<QRP Report File Name>"},
-    {.Name = "execute_tests", .CliId = 32, .Flags = SELF_TEST,
+    {.Name = "execute_tests", .CliId = 32, .Flags = HIDDEN | SAVED, .Run = RunExecuteTests,
      .Syntax = "<XML Tests File Name> -setups <XML Setups FileName>"},
     {.Name = "sync_test", .CliId = 42, .Flags = SELF_TEST},
     {.Name = "sync_test_ex", .CliId = 43, .Flags = SELF_TEST},
@@ -318,7 +329,7 @@ constexpr TRV_HbkCommandSpec kRows[] = {
      .Syntax = S1 " -dest <Destination File or Directory>", .Usage = INPUTS_DEST | 0x218},
     {.Name = "scan_dups", .CliId = 54, .Handler = &T::CmdSignatureScan, .Syntax = S1 " -data <Data Directory>",
      .Usage = INPUTS | 0x21E},
-    {.Name = "server_execute_tests", .CliId = 100, .Flags = SELF_TEST},
+    {.Name = "server_execute_tests", .CliId = 100, .Flags = HIDDEN | SAVED, .Run = RunServerExecuteTests},
     {.Name = "server_api_tests", .CliId = 118, .Flags = SELF_TEST},
     {.Name = "server_status", .CliId = 101, .Run = RunServer, .Syntax = "" SRV},
     {.Name = "server_show_status", .CliId = 101, .Run = RunServer, .Syntax = "" SRV},
