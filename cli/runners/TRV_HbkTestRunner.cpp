@@ -39,25 +39,25 @@ struct TestCounter {
     const char* Message;
 };
 
-using C = tagTRV_HBK_COUNTERS;
+using TestCounters = tagTRV_HBK_COUNTERS;
 
 constexpr TestCounter kTestCounters[] = {
-    {"TF", &C::TotalFiles, nullptr, "Total Files Error"},
-    {"TS", nullptr, &C::TotalSpace, "Total Space Error"},
-    {"MF", &C::MatchingFiles, nullptr, "Matching Files Error"},
-    {"EF", &C::ErrorFiles, nullptr, "Error Files"},
-    {"SF", &C::SyncFiles, nullptr, "Sync Files Error"},
-    {"UF", &C::UnknownFiles, nullptr, "Unknown Files Error"},
-    {"TC", &C::TotalClasses, nullptr, "Total Classes Error"},
-    {"DF", &C::DupFiles, nullptr, "Duplicate Files Error"},
-    {"DS", &C::DupSets, nullptr, "Duplicate Sets Error"},
-    {"WS", nullptr, &C::WastedSpace, "Dup Space Error"},
-    {"OF", &C::ProcessedFiles, nullptr, "Organized Files Error"},
-    {"OS", nullptr, &C::ProcessedSpace, "Organized Space Error"},
-    {"SLF", &C::SelectedFiles, nullptr, "Selected Files Error"},
-    {"SLS", nullptr, &C::SelectedSpace, "Selected Space Error"},
-    {"FS", nullptr, &C::FreedSpace, "Freed Space Error"},
-    {"AC", &C::ActionCount, nullptr, "Action Count Error"},
+    {"TF", &TestCounters::TotalFiles, nullptr, "Total Files Error"},
+    {"TS", nullptr, &TestCounters::TotalSpace, "Total Space Error"},
+    {"MF", &TestCounters::MatchingFiles, nullptr, "Matching Files Error"},
+    {"EF", &TestCounters::ErrorFiles, nullptr, "Error Files"},
+    {"SF", &TestCounters::SyncFiles, nullptr, "Sync Files Error"},
+    {"UF", &TestCounters::UnknownFiles, nullptr, "Unknown Files Error"},
+    {"TC", &TestCounters::TotalClasses, nullptr, "Total Classes Error"},
+    {"DF", &TestCounters::DupFiles, nullptr, "Duplicate Files Error"},
+    {"DS", &TestCounters::DupSets, nullptr, "Duplicate Sets Error"},
+    {"WS", nullptr, &TestCounters::WastedSpace, "Dup Space Error"},
+    {"OF", &TestCounters::ProcessedFiles, nullptr, "Organized Files Error"},
+    {"OS", nullptr, &TestCounters::ProcessedSpace, "Organized Space Error"},
+    {"SLF", &TestCounters::SelectedFiles, nullptr, "Selected Files Error"},
+    {"SLS", nullptr, &TestCounters::SelectedSpace, "Selected Space Error"},
+    {"FS", nullptr, &TestCounters::FreedSpace, "Freed Space Error"},
+    {"AC", &TestCounters::ActionCount, nullptr, "Action Count Error"},
 };
 
 const TestCounter* FindTestCounter(const char* name)

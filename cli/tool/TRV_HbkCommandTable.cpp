@@ -232,6 +232,8 @@ constexpr uint32_t ENGINE = TRV_HBK_CMD_NOT_BUILT;
 constexpr uint32_t SERVER = TRV_HBK_CMD_NO_SERVER;
 constexpr uint32_t SELF_TEST = TRV_HBK_CMD_NO_SELF_TEST | TRV_HBK_CMD_HIDDEN;
 constexpr uint32_t SAVED = TRV_HBK_CMD_RUNS_SAVED;
+// A built self-test command: hidden, its options its own.
+constexpr uint32_t TEST_RUN = TRV_HBK_CMD_HIDDEN | TRV_HBK_CMD_ANY_OPTIONS;
 
 // The syntax of the inputs: directories and files (S1), directories (S4).
 #define S1 "-dir <Dir 1> [ ...  <Dir X> -file <File 1> ... <File X> ]"
@@ -313,7 +315,7 @@ constexpr TRV_HbkCommandSpec kRows[] = {
     {.Name = "rename_command", .CliId = 29, .Handler = &T::CmdRenameCommand, .Syntax = "<Command Name> -to <New Name>"},
     {.Name = "delete_command", .CliId = 30, .Handler = &T::CmdDeleteCommand, .Syntax = "<Command Name>"},
     {.Name = "validate_report", .CliId = 34, .Handler = &T::CmdValidateReport, .Syntax = "<QRP Report File Name>"},
-    {.Name = "execute_tests", .CliId = 32, .Flags = HIDDEN | SAVED, .Run = RunExecuteTests,
+    {.Name = "execute_tests", .CliId = 32, .Flags = TEST_RUN, .Run = RunExecuteTests,
      .Syntax = "<XML Tests File Name> -setups <XML Setups FileName>"},
     {.Name = "sync_test", .CliId = 42, .Flags = SELF_TEST},
     {.Name = "sync_test_ex", .CliId = 43, .Flags = SELF_TEST},
@@ -329,7 +331,7 @@ constexpr TRV_HbkCommandSpec kRows[] = {
      .Syntax = S1 " -dest <Destination File or Directory>", .Usage = INPUTS_DEST | 0x218},
     {.Name = "scan_dups", .CliId = 54, .Handler = &T::CmdSignatureScan, .Syntax = S1 " -data <Data Directory>",
      .Usage = INPUTS | 0x21E},
-    {.Name = "server_execute_tests", .CliId = 100, .Flags = HIDDEN | SAVED, .Run = RunServerExecuteTests},
+    {.Name = "server_execute_tests", .CliId = 100, .Flags = TEST_RUN, .Run = RunServerExecuteTests},
     {.Name = "server_api_tests", .CliId = 118, .Flags = SELF_TEST},
     {.Name = "server_status", .CliId = 101, .Run = RunServer, .Syntax = "" SRV},
     {.Name = "server_show_status", .CliId = 101, .Run = RunServer, .Syntax = "" SRV},

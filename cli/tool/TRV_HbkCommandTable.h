@@ -29,6 +29,7 @@ constexpr uint32_t TRV_HBK_CMD_NOT_BUILT = 0x8;       // its engine is not built
 constexpr uint32_t TRV_HBK_CMD_NO_SERVER = 0x10;      // the server interface is not built
 constexpr uint32_t TRV_HBK_CMD_NO_SELF_TEST = 0x20;   // the self-test suite is not built
 constexpr uint32_t TRV_HBK_CMD_RUNS_SAVED = 0x40;     // runs saved commands (takes their options)
+constexpr uint32_t TRV_HBK_CMD_ANY_OPTIONS = 0x80;    // a self-test: reads its own options, ignores others
 // No command-line id, or no saved command type.
 constexpr uint32_t TRV_HBK_CMD_NONE = 0xFFFFFFFFu;
 

@@ -206,11 +206,15 @@ int TRV_HbkTool::Run()
 
 int TRV_HbkTool::CheckOptions(const TRV_HbkCmd* command)
 {
+    // A self-test reads the options it needs and passes the setup's on to
+    // the commands it runs.
+    const TRV_HbkCommandSpec* row = TRV_HbkCommandTable::FindByName(command->GetName());
+    if (row && (row->Flags & TRV_HBK_CMD_ANY_OPTIONS))
+        return 1;
     TRV_HbkOptionTable table;
     table.AddCommand(command);
     // A saved command runs one of the operations that load saved
     // commands, with their options.
-    const TRV_HbkCommandSpec* row = TRV_HbkCommandTable::FindByName(command->GetName());
     if (row && (row->Flags & TRV_HBK_CMD_RUNS_SAVED)) {
         for (auto* node = m_Commands.GetHead(); node; node = node->m_Next) {
             const TRV_HbkCommandSpec* operation = TRV_HbkCommandTable::FindByName(node->m_Item->GetName());

@@ -69,8 +69,7 @@ TEST_F(HbkUsageTest, CommandsWithoutUsageShowTheSyntaxLineOnly)
     EXPECT_EQ(Help("rename_command"), "\nCommand Line Syntax:\n\n\nharbrook -rename_command <Command Name> -to <New Name>\n");
     // Hidden rows are found too.
     EXPECT_EQ(Help("execute_tests"),
-              "\nCommand Line Syntax:\n\n\nharbrook -execute_tests <XML Tests File Name> -setups <XML Setups FileName>\n"
-              "\nThis command is not available: the self-test suite is not built in this version of harbrook.\n\n");
+              "\nCommand Line Syntax:\n\n\nharbrook -execute_tests <XML Tests File Name> -setups <XML Setups FileName>\n");
     EXPECT_EQ(Help("nosuch"), "Invalid command name - nosuch\nUse 'harbrook -help' for the list of commands.\n\n");
     EXPECT_EQ(Help("Analyze"),
               "Invalid command name - Analyze\nDid you mean '-analyze'?\n\nUse 'harbrook -help' for the list of commands.\n\n");
