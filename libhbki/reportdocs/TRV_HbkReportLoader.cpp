@@ -18,6 +18,7 @@
 #include "remote/TRV_HarbrookInterface.h"
 #include "reportdocs/TRV_HbkOwnerLoader.h"
 #include "reportdocs/TRV_HbkReportFinder.h"
+#include "reportdocs/TRV_HbkReportSummary.h"
 #include "reportdocs/TRV_HbkReportWorker.h"
 #include "reportdocs/TRV_SizeChangeManager.h"
 #include "reportdocs/TRV_SizeDirList.h"
@@ -263,6 +264,27 @@ int TRV_HbkReportLoader::ArchiveReports(TRV_List<TRV_HbkReportInfo*>* reports, c
     return StartProcess(TRV_LOADER_ARCHIVE_REPORTS);
 }
 
+int TRV_HbkReportLoader::SaveSummaryReport(TRV_List<TRV_HbkReportInfo*>* reports, const char* fileName,
+                                           const char* title, uint32_t format, uint32_t chartFlags,
+                                           uint32_t historyDays)
+{
+    if (IsEmptyList(reports)) {
+        LoaderError("SaveSummaryReport", "report list is invalid");
+        return 0;
+    }
+    if (!fileName || !*fileName) {
+        LoaderError("SaveSummaryReport", "report file name is invalid");
+        return 0;
+    }
+    m_ReportList = reports;
+    m_FileName = fileName;
+    m_Title = title ? title : "";
+    m_ReportFormat = format;
+    m_ChartFlags = chartFlags;
+    m_HistoryDays = historyDays;
+    return StartProcess(TRV_LOADER_SUMMARY_REPORT);
+}
+
 int TRV_HbkReportLoader::BuildTopDirList(TRV_List<TRV_HbkReportInfo*>* reports, TRV_SizeDirList* dirs)
 {
     if (IsEmptyList(reports)) {
@@ -381,6 +403,9 @@ uint32_t TRV_HbkReportLoader::ThreadFunc()
         break;
     case TRV_LOADER_ARCHIVE_REPORTS:
         done = DoArchiveReports();
+        break;
+    case TRV_LOADER_SUMMARY_REPORT:
+        done = DoSaveSummaryReport();
         break;
     case TRV_LOADER_TOP_DIRS:
         done = DoBuildTopDirList();
@@ -887,6 +912,50 @@ int TRV_HbkReportLoader::DoArchiveReports()
         ++m_ProcessedReports;
         if (NextReport(n, total))
             break;
+    }
+    return 1;
+}
+
+// ---- mode 5
+
+int TRV_HbkReportLoader::DoSaveSummaryReport()
+{
+    if (!TRV_HbkReportSummary::IsSummaryFormat(m_ReportFormat)) {
+        LoaderError("DoSaveSummaryReport", "invalid report format - %" PRIu32, m_ReportFormat);
+        return 0;
+    }
+    if (!*TempDir("DoSaveSummaryReport", "cannot access temp directory"))
+        return 0;
+    SetStatusStringEx("Processing Reports");
+    const uint32_t total = m_ReportList->Count();
+    uint32_t n = 0;
+    TRV_HbkSummaryJob job;
+    job.Format = m_ReportFormat;
+    job.FileName = m_FileName.c_str();
+    job.Title = m_Title.c_str();
+    job.ChartFlags = m_ChartFlags;
+    job.HistoryDays = m_HistoryDays;
+    job.Reports = m_ReportList;
+    job.LoadReport = [&](TRV_HbkReportInfo* info) -> TRV_HbkReport* {
+        ++n;
+        SetStatusString("Please Wait, Processing Report %" PRIu32 " of %" PRIu32 " ...", n, total);
+        AddTotals(info);
+        SetStatusStringEx("Downloading Report");
+        TRV_HbkReport* made = nullptr;
+        if (!CreateReportObject(info->GetReportType(), &made))
+            return nullptr;
+        std::unique_ptr<TRV_HbkReport> report(made);
+        if (!FetchAndLoad("DoSaveSummaryReport", info, "qrp", report.get(), 0))
+            return nullptr;
+        SetStatusStringEx("Processing Report");
+        ++m_ProcessedReports;
+        return report.release();  // the summary destroys it after its section
+    };
+    job.Progress = [&](uint32_t percent) { m_Progress = percent; };
+    if (TRV_HbkReportSummary::WriteSummary(m_Config, m_UserConfig, m_Params, GetStopEvent(), job) ==
+        TRV_SUMMARY_FAILED) {
+        LoaderError("DoSaveSummaryReport", "cannot save summary report file - %s", m_FileName.c_str());
+        return 0;
     }
     return 1;
 }

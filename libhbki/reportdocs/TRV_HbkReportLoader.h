@@ -51,6 +51,7 @@ constexpr uint32_t TRV_LOADER_SEND_REPORTS = 1;
 constexpr uint32_t TRV_LOADER_EXPORT_REPORTS = 2;
 constexpr uint32_t TRV_LOADER_IMPORT_REPORTS = 3;
 constexpr uint32_t TRV_LOADER_DELETE_REPORTS = 4;
+constexpr uint32_t TRV_LOADER_SUMMARY_REPORT = 5;
 constexpr uint32_t TRV_LOADER_TOP_DIRS = 6;
 constexpr uint32_t TRV_LOADER_TOP_FILES = 7;
 constexpr uint32_t TRV_LOADER_SET_LABEL = 8;
@@ -84,6 +85,12 @@ public:
     int ArchiveReports(TRV_List<TRV_HbkReportInfo*>* reports, const char* directory);
 
     // ---- processing modes over the listed reports
+    // The summary document of the reports (TRV_HbkReportSummary) in the
+    // format (0 HTML, 1 text, 2 CSV, 5 XML, 6 PDF, 16 XLSX), written under
+    // a temporary name and renamed when complete; a stop writes it with
+    // the reports done so far.
+    int SaveSummaryReport(TRV_List<TRV_HbkReportInfo*>* reports, const char* fileName, const char* title,
+                          uint32_t format, uint32_t chartFlags, uint32_t historyDays);
     // The disk space reports' directories or files merged into the list.
     int BuildTopDirList(TRV_List<TRV_HbkReportInfo*>* reports, TRV_SizeDirList* dirs);
     int BuildTopFileList(TRV_List<TRV_HbkReportInfo*>* reports, TRV_SizeFileList* files);
@@ -150,6 +157,7 @@ protected:
     int DoSetReportLabel();
     int DoLoadUsers();
     int DoArchiveReports();
+    int DoSaveSummaryReport();
     int DoBuildTopDirList();
     int DoBuildTopFileList();
     int DoClassifyReports();
@@ -209,6 +217,10 @@ private:
     uint32_t m_ReportFormat = 0;
     std::string m_Directory;
     std::string m_Label;
+    std::string m_FileName;
+    std::string m_Title;
+    uint32_t m_ChartFlags = 0;
+    uint32_t m_HistoryDays = 0;
     std::string m_TempDir;
     TRV_HbkReportInfo* m_ReportInfo = nullptr;
     TRV_List<TRV_HbkReportInfo*>* m_ReportList = nullptr;

@@ -23,6 +23,7 @@
 #include "fs/TRV_Users.h"
 #include "reportdocs/TRV_HbkOwnerLoader.h"
 #include "reportdocs/TRV_HbkReportFinder.h"
+#include "reportdocs/TRV_HbkReportSummary.h"
 #include "reportdocs/TRV_SizeDirList.h"
 #include "reportdocs/TRV_SizeFileList.h"
 #include "reports/TRV_HbkFileEx.h"
@@ -197,6 +198,27 @@ int TRV_HbkReportWorker::DeleteReports(TRV_List<TRV_HbkReportInfo*>* reports)
     return StartProcess(TRV_WORKER_DELETE_REPORTS);
 }
 
+int TRV_HbkReportWorker::SaveSummaryReport(TRV_List<TRV_HbkReportInfo*>* reports, const char* fileName,
+                                           const char* title, uint32_t format, uint32_t chartFlags,
+                                           uint32_t historyDays)
+{
+    if (!reports || reports->Count() == 0) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkReportWorker::SaveSummaryReport: report list is invalid");
+        return 0;
+    }
+    if (!fileName || !*fileName) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkReportWorker::SaveSummaryReport: report file name is invalid");
+        return 0;
+    }
+    m_ReportList = reports;
+    m_FileName = fileName;
+    m_Title = title ? title : "";
+    m_ReportFormat = format;
+    m_ChartFlags = chartFlags;
+    m_HistoryDays = historyDays;
+    return StartProcess(TRV_WORKER_SUMMARY_REPORT);
+}
+
 int TRV_HbkReportWorker::BuildTopDirList(TRV_List<TRV_HbkReportInfo*>* reports, TRV_SizeDirList* dirs)
 {
     if (!reports || reports->Count() == 0) {
@@ -298,6 +320,9 @@ uint32_t TRV_HbkReportWorker::ThreadFunc()
         break;
     case TRV_WORKER_DELETE_REPORTS:
         done = DoDeleteReports();
+        break;
+    case TRV_WORKER_SUMMARY_REPORT:
+        done = DoSaveSummaryReport();
         break;
     case TRV_WORKER_TOP_DIRS:
         done = DoBuildTopDirList();
@@ -566,6 +591,50 @@ int TRV_HbkReportWorker::DoDeleteReports()
     std::lock_guard<std::recursive_mutex> guard(m_Manager->GetLock());
     const int saved = m_Manager->GetReportIndex()->Save();
     return done && saved ? 1 : 0;
+}
+
+// ---- mode 4
+
+int TRV_HbkReportWorker::DoSaveSummaryReport()
+{
+    if (!TRV_HbkReportSummary::IsSummaryFormat(m_ReportFormat)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkReportWorker::DoSaveSummaryReport: invalid report format - %" PRIu32,
+                   m_ReportFormat);
+        return 0;
+    }
+    SetStatusStringEx("Processing Reports");
+    const uint32_t total = m_ReportList->Count();
+    uint32_t n = 0;
+    TRV_HbkSummaryJob job;
+    job.Format = m_ReportFormat;
+    job.FileName = m_FileName.c_str();
+    job.Title = m_Title.c_str();
+    job.ChartFlags = m_ChartFlags;
+    job.HistoryDays = m_HistoryDays;
+    job.Reports = m_ReportList;
+    job.LoadReport = [&](TRV_HbkReportInfo* info) -> TRV_HbkReport* {
+        ++n;
+        SetStatusString("Please Wait, Processing Report %" PRIu32 " of %" PRIu32 " ...", n, total);
+        m_TotalFiles += info->GetTotalFiles();
+        m_TotalSpace += info->GetTotalSpace();
+        TRV_HbkReport* report = nullptr;
+        if (!m_Manager->LoadReport(info->GetReportId(), 1, &report, nullptr) || !report) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkReportWorker::DoSaveSummaryReport: cannot load report - %" PRIu32,
+                       info->GetReportId());
+            return nullptr;
+        }
+        SetStatusStringEx("Processing Report");
+        ++m_ProcessedReports;
+        return report;  // the summary destroys it after its section
+    };
+    job.Progress = [&](uint32_t percent) { m_Progress = percent; };
+    if (TRV_HbkReportSummary::WriteSummary(m_Config, m_UserConfig, m_Params, GetStopEvent(), job) ==
+        TRV_SUMMARY_FAILED) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkReportWorker::DoSaveSummaryReport: cannot save summary report file - %s",
+                   m_FileName.c_str());
+        return 0;
+    }
+    return 1;
 }
 
 // ---- modes 5, 6 and 7

@@ -56,6 +56,7 @@ constexpr uint32_t TRV_WORKER_LOAD_REPORT = 0;
 constexpr uint32_t TRV_WORKER_EXPORT_REPORTS = 1;
 constexpr uint32_t TRV_WORKER_IMPORT_REPORTS = 2;
 constexpr uint32_t TRV_WORKER_DELETE_REPORTS = 3;
+constexpr uint32_t TRV_WORKER_SUMMARY_REPORT = 4;
 constexpr uint32_t TRV_WORKER_TOP_DIRS = 5;
 constexpr uint32_t TRV_WORKER_TOP_FILES = 6;
 constexpr uint32_t TRV_WORKER_CLASSIFY_REPORTS = 7;
@@ -78,6 +79,10 @@ public:
     int ExportReports(TRV_List<TRV_HbkReportInfo*>* reports, uint32_t format, const char* directory);
     int ImportReports(TRV_StringList* files);
     int DeleteReports(TRV_List<TRV_HbkReportInfo*>* reports);
+    // The summary document of the reports (TRV_HbkReportSummary): format 0
+    // HTML, 1 text, 2 CSV, 5 XML, 6 PDF, 16 XLSX.
+    int SaveSummaryReport(TRV_List<TRV_HbkReportInfo*>* reports, const char* fileName, const char* title,
+                          uint32_t format, uint32_t chartFlags, uint32_t historyDays);
     int BuildTopDirList(TRV_List<TRV_HbkReportInfo*>* reports, TRV_SizeDirList* dirs);
     int BuildTopFileList(TRV_List<TRV_HbkReportInfo*>* reports, TRV_SizeFileList* files);
     int ClassifyReports(TRV_List<TRV_HbkReportInfo*>* reports, TRV_SizeClassifier* classifier, uint32_t mode);
@@ -135,6 +140,7 @@ protected:
     int DoExportReports();
     int DoImportReports();
     int DoDeleteReports();
+    int DoSaveSummaryReport();
     int DoBuildTopDirList();
     int DoBuildTopFileList();
     int DoClassifyReports();
@@ -176,6 +182,10 @@ private:
     uint32_t m_Mode = 0xFFFFFFFF;
     uint32_t m_ReportFormat = 0;
     char m_ExportDirectory[TRV_MAX_PATH] = {};
+    std::string m_FileName;
+    std::string m_Title;
+    uint32_t m_ChartFlags = 0;
+    uint32_t m_HistoryDays = 0;
     TRV_Task* m_Task = nullptr;
     TRV_HbkReportInfo* m_ReportInfo = nullptr;
     TRV_List<TRV_HbkReportInfo*>* m_ReportList = nullptr;

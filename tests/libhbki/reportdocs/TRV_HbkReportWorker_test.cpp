@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -191,4 +192,26 @@ TEST_F(ReportWorkerTest, OwnersOfEveryItemOnOneThreadAndOnLoaderThreads)
     TRV_HbkReportWorker worker(nullptr, m_User.get(), nullptr, m_Manager.get());
     ASSERT_EQ(worker.LoadUsers(other), 1);
     EXPECT_EQ(Finish(&worker), 0u);
+}
+
+TEST_F(ReportWorkerTest, SummaryOfStoredReports)
+{
+    Store(0, "a");
+    Store(1, "b");
+    TRV_List<TRV_HbkReportInfo*> list;
+    list.AddItemToTail(Info(0));
+    list.AddItemToTail(Info(1));
+    const std::string file = m_Root / "summary.csv";
+    TRV_HbkReportWorker worker(nullptr, m_User.get(), nullptr, m_Manager.get());
+    ASSERT_EQ(worker.SaveSummaryReport(&list, file.c_str(), "Weekly", 2, 0xFFFFFFFF, 30), 1);
+    ASSERT_EQ(Finish(&worker), 1u);
+    EXPECT_EQ(worker.GetProcessedReports(), 2u);
+    std::ifstream in(file);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("Reports Included in the Summary"), std::string::npos) << text;
+
+    ReportCapture capture;
+    TRV_HbkReportWorker refused(nullptr, m_User.get(), nullptr, m_Manager.get());
+    EXPECT_EQ(refused.SaveSummaryReport(&list, "", "Weekly", 2, 0, 30), 0);
+    EXPECT_TRUE(capture.Contains("SaveSummaryReport: report file name is invalid"));
 }
