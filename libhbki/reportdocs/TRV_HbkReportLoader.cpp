@@ -37,11 +37,6 @@
 
 namespace {
 
-constexpr uint32_t kLoaderIdle = 10;
-constexpr uint32_t kLoaderRunning = 11;
-constexpr uint32_t kLoaderCompleted = 1;
-constexpr uint32_t kLoaderFailed = 0;
-constexpr uint32_t kLoaderCanceled = 17;
 constexpr uint32_t kNoReport = 0xFFFFFFFFu;
 constexpr uint32_t kNativeFormat = 3;
 // Transfer settings: bytes per data frame, transfer option.
@@ -55,18 +50,6 @@ void ForwardTransferProgress(uint64_t done, uint64_t total, void* data)
     static_cast<TRV_HbkReportLoader*>(data)->ProgressCallback(total, done, 0);
 }
 
-// Logs "TRV_HbkReportLoader::<method>: <text>" at the error level.
-void LoaderError(const char* method, const char* format, ...) __attribute__((format(printf, 2, 3)));
-void LoaderError(const char* method, const char* format, ...)
-{
-    char text[TRV_MAX_PATH + 512];
-    va_list args;
-    va_start(args, format);
-    vsnprintf(text, sizeof(text), format, args);
-    va_end(args);
-    TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkReportLoader::%s: %s", method, text);
-}
-
 int IsEmptyList(const TRV_List<TRV_HbkReportInfo*>* reports)
 {
     return !reports || reports->Count() == 0;
@@ -76,57 +59,14 @@ int IsEmptyList(const TRV_List<TRV_HbkReportInfo*>* reports)
 
 TRV_HbkReportLoader::TRV_HbkReportLoader(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* params,
                                          TRV_HarbrookInterface* server)
-    : m_Config(config), m_UserConfig(userConfig), m_Params(params), m_Server(server)
+    : TRV_HbkReportRun("TRV_HbkReportLoader", config, userConfig, params), m_Server(server)
 {
-    TRV_StrnCpy(m_StatusString, "Operation In Progress, Please Wait ...", sizeof(m_StatusString));
 }
 
 TRV_HbkReportLoader::~TRV_HbkReportLoader()
 {
     StopAll();
     Unlock(__FILE__);
-}
-
-int TRV_HbkReportLoader::SetStatusString(const char* format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    vsnprintf(m_StatusString, sizeof(m_StatusString), format, args);
-    va_end(args);
-    return 1;
-}
-
-void TRV_HbkReportLoader::SetStatusStringEx(const char* format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    vsnprintf(m_StageString, sizeof(m_StageString), format, args);
-    va_end(args);
-}
-
-int TRV_HbkReportLoader::ProgressCallback(uint64_t total, uint64_t done, uint64_t /*unused*/)
-{
-    m_Progress = total ? static_cast<uint32_t>(static_cast<double>(done) / static_cast<double>(total) * 100.0) : 0;
-    return 1;
-}
-
-uint32_t TRV_HbkReportLoader::GetRepStatus()
-{
-    switch (m_ProcessStatus) {
-    case kLoaderCompleted:
-        return 1;
-    case kLoaderIdle:
-        return 3;
-    case kLoaderRunning:
-        return 4;
-    default:
-        return 5;
-    }
-}
-
-int TRV_HbkReportLoader::IsStopped() const
-{
-    return GetStopEvent()->Wait(0) == TRV_WAIT_OBJECT;
 }
 
 std::string TRV_HbkReportLoader::ReportFileName(const char* directory, const TRV_HbkReportInfo* info,
@@ -137,35 +77,10 @@ std::string TRV_HbkReportLoader::ReportFileName(const char* directory, const TRV
 
 // ---- starting
 
-int TRV_HbkReportLoader::StartProcess(uint32_t mode)
-{
-    // A run that StopAll canceled may be followed by a new one at once.
-    if (m_ProcessStatus != kLoaderIdle && m_ProcessStatus != kLoaderCanceled) {
-        LoaderError("StartProcess", "already running.");
-        return 0;
-    }
-    Unlock(__FILE__);  // joins the thread of an earlier run
-    m_Mode = mode;
-    m_TotalFiles = 0;
-    m_TotalSpace = 0;
-    m_Progress = 0;
-    m_StartTime = TRV_GetAbsTime();
-    m_ProcessStatus = kLoaderRunning;
-    uint32_t error = 0;
-    if (!Lock("TRV_HbkReportLoader::StartProcess", &error)) {
-        LoaderError("StartProcess", "Cannot start process thread");
-        SetStatusString("Error");
-        m_ProcessStatus = kLoaderFailed;
-        m_Progress = 0;
-        return 0;
-    }
-    return 1;
-}
-
 int TRV_HbkReportLoader::DownloadReport(TRV_HbkReportInfo* info, TRV_HbkReport* report)
 {
     if (!info || !report || !m_Server) {
-        LoaderError("DownloadReport", "report is invalid");
+        ReportError("DownloadReport", "report is invalid");
         return 0;
     }
     m_ReportInfo = info;
@@ -176,11 +91,11 @@ int TRV_HbkReportLoader::DownloadReport(TRV_HbkReportInfo* info, TRV_HbkReport* 
 int TRV_HbkReportLoader::SendReports(TRV_List<TRV_HbkReportInfo*>* reports, TRV_HarbrookInterface* destination)
 {
     if (IsEmptyList(reports)) {
-        LoaderError("SendReports", "report list is invalid");
+        ReportError("SendReports", "report list is invalid");
         return 0;
     }
     if (!destination) {
-        LoaderError("SendReports", "destination server is invalid");
+        ReportError("SendReports", "destination server is invalid");
         return 0;
     }
     m_ReportList = reports;
@@ -191,11 +106,11 @@ int TRV_HbkReportLoader::SendReports(TRV_List<TRV_HbkReportInfo*>* reports, TRV_
 int TRV_HbkReportLoader::ExportReports(TRV_List<TRV_HbkReportInfo*>* reports, uint32_t format, const char* directory)
 {
     if (IsEmptyList(reports)) {
-        LoaderError("ExportReports", "report list is invalid");
+        ReportError("ExportReports", "report list is invalid");
         return 0;
     }
     if (!directory || !*directory || !TRV_IsDirExists(directory)) {
-        LoaderError("ExportReports", "reports directory is invalid");
+        ReportError("ExportReports", "reports directory is invalid");
         return 0;
     }
     m_ReportList = reports;
@@ -207,7 +122,7 @@ int TRV_HbkReportLoader::ExportReports(TRV_List<TRV_HbkReportInfo*>* reports, ui
 int TRV_HbkReportLoader::ImportReports(TRV_List<uint32_t>* files)
 {
     if (!files || files->Count() == 0) {
-        LoaderError("ImportReports", "report file list is invalid");
+        ReportError("ImportReports", "report file list is invalid");
         return 0;
     }
     m_ImportList = files;
@@ -217,7 +132,7 @@ int TRV_HbkReportLoader::ImportReports(TRV_List<uint32_t>* files)
 int TRV_HbkReportLoader::DeleteReports(TRV_List<TRV_HbkReportInfo*>* reports)
 {
     if (IsEmptyList(reports)) {
-        LoaderError("DeleteReports", "the report list is invalid");
+        ReportError("DeleteReports", "the report list is invalid");
         return 0;
     }
     m_ReportList = reports;
@@ -227,11 +142,11 @@ int TRV_HbkReportLoader::DeleteReports(TRV_List<TRV_HbkReportInfo*>* reports)
 int TRV_HbkReportLoader::SetReportLabel(TRV_List<TRV_HbkReportInfo*>* reports, const char* label)
 {
     if (IsEmptyList(reports)) {
-        LoaderError("SetReportLabel", "report list is invalid");
+        ReportError("SetReportLabel", "report list is invalid");
         return 0;
     }
     if (!label || !*label) {
-        LoaderError("SetReportLabel", "report label is invalid");
+        ReportError("SetReportLabel", "report label is invalid");
         return 0;
     }
     m_ReportList = reports;
@@ -242,7 +157,7 @@ int TRV_HbkReportLoader::SetReportLabel(TRV_List<TRV_HbkReportInfo*>* reports, c
 int TRV_HbkReportLoader::LoadUsers(TRV_HbkReport* report)
 {
     if (!report) {
-        LoaderError("LoadUsers", "report is invalid");
+        ReportError("LoadUsers", "report is invalid");
         return 0;
     }
     m_Report = report;
@@ -252,11 +167,11 @@ int TRV_HbkReportLoader::LoadUsers(TRV_HbkReport* report)
 int TRV_HbkReportLoader::ArchiveReports(TRV_List<TRV_HbkReportInfo*>* reports, const char* directory)
 {
     if (IsEmptyList(reports)) {
-        LoaderError("ArchiveReports", "the report list is invalid");
+        ReportError("ArchiveReports", "the report list is invalid");
         return 0;
     }
     if (!directory || !*directory || !TRV_IsDirExists(directory)) {
-        LoaderError("ArchiveReports", "the reports directory is invalid");
+        ReportError("ArchiveReports", "the reports directory is invalid");
         return 0;
     }
     m_ReportList = reports;
@@ -269,11 +184,11 @@ int TRV_HbkReportLoader::SaveSummaryReport(TRV_List<TRV_HbkReportInfo*>* reports
                                            uint32_t historyDays)
 {
     if (IsEmptyList(reports)) {
-        LoaderError("SaveSummaryReport", "report list is invalid");
+        ReportError("SaveSummaryReport", "report list is invalid");
         return 0;
     }
     if (!fileName || !*fileName) {
-        LoaderError("SaveSummaryReport", "report file name is invalid");
+        ReportError("SaveSummaryReport", "report file name is invalid");
         return 0;
     }
     m_ReportList = reports;
@@ -288,11 +203,11 @@ int TRV_HbkReportLoader::SaveSummaryReport(TRV_List<TRV_HbkReportInfo*>* reports
 int TRV_HbkReportLoader::BuildTopDirList(TRV_List<TRV_HbkReportInfo*>* reports, TRV_SizeDirList* dirs)
 {
     if (IsEmptyList(reports)) {
-        LoaderError("BuildTopDirList", "report list is invalid");
+        ReportError("BuildTopDirList", "report list is invalid");
         return 0;
     }
     if (!dirs) {
-        LoaderError("BuildTopDirList", "dir list is invalid");
+        ReportError("BuildTopDirList", "dir list is invalid");
         return 0;
     }
     m_ReportList = reports;
@@ -303,11 +218,11 @@ int TRV_HbkReportLoader::BuildTopDirList(TRV_List<TRV_HbkReportInfo*>* reports, 
 int TRV_HbkReportLoader::BuildTopFileList(TRV_List<TRV_HbkReportInfo*>* reports, TRV_SizeFileList* files)
 {
     if (IsEmptyList(reports)) {
-        LoaderError("BuildTopFileList", "report list is invalid");
+        ReportError("BuildTopFileList", "report list is invalid");
         return 0;
     }
     if (!files) {
-        LoaderError("BuildTopFileList", "file list is invalid");
+        ReportError("BuildTopFileList", "file list is invalid");
         return 0;
     }
     m_ReportList = reports;
@@ -319,11 +234,11 @@ int TRV_HbkReportLoader::ClassifyReports(TRV_List<TRV_HbkReportInfo*>* reports, 
                                          uint32_t mode, TRV_SearchRuleList* rules)
 {
     if (IsEmptyList(reports)) {
-        LoaderError("ClassifyReports", "report list is invalid");
+        ReportError("ClassifyReports", "report list is invalid");
         return 0;
     }
     if (!classifier) {
-        LoaderError("ClassifyReports", "classifier is invalid");
+        ReportError("ClassifyReports", "classifier is invalid");
         return 0;
     }
     m_ReportList = reports;
@@ -337,11 +252,11 @@ int TRV_HbkReportLoader::SearchFiles(TRV_List<TRV_HbkReportInfo*>* reports, TRV_
                                      TRV_SearchReport* results)
 {
     if (IsEmptyList(reports)) {
-        LoaderError("SearchFiles", "report list is invalid");
+        ReportError("SearchFiles", "report list is invalid");
         return 0;
     }
     if (!operation || !results) {
-        LoaderError("SearchFiles", "search report is invalid");
+        ReportError("SearchFiles", "search report is invalid");
         return 0;
     }
     m_ReportList = reports;
@@ -353,11 +268,11 @@ int TRV_HbkReportLoader::SearchFiles(TRV_List<TRV_HbkReportInfo*>* reports, TRV_
 int TRV_HbkReportLoader::CompareReportsSize(TRV_List<TRV_HbkReportInfo*>* reports, TRV_SizeChangeReport* changes)
 {
     if (!reports || reports->Count() != 2) {
-        LoaderError("CompareReportsSize", "report list is invalid");
+        ReportError("CompareReportsSize", "report list is invalid");
         return 0;
     }
     if (!changes) {
-        LoaderError("CompareReportsSize", "change report is invalid");
+        ReportError("CompareReportsSize", "change report is invalid");
         return 0;
     }
     m_ReportList = reports;
@@ -365,21 +280,10 @@ int TRV_HbkReportLoader::CompareReportsSize(TRV_List<TRV_HbkReportInfo*>* report
     return StartProcess(TRV_LOADER_COMPARE_SIZE);
 }
 
-int TRV_HbkReportLoader::StopAll()
-{
-    if (m_ProcessStatus == kLoaderRunning) {
-        Unlock(__FILE__);  // the run ends canceled (17)
-        return 1;
-    }
-    Unlock(__FILE__);
-    m_ProcessStatus = kLoaderIdle;
-    return 1;
-}
-
-uint32_t TRV_HbkReportLoader::ThreadFunc()
+int TRV_HbkReportLoader::RunMode(uint32_t mode)
 {
     int done = 0;
-    switch (m_Mode) {
+    switch (mode) {
     case TRV_LOADER_DOWNLOAD_REPORT:
         done = DoDownloadReport();
         break;
@@ -423,7 +327,7 @@ uint32_t TRV_HbkReportLoader::ThreadFunc()
         done = DoCompareReportsSize();
         break;
     default:
-        LoaderError("ThreadFunc", "unsupported process mode - %" PRId32, static_cast<int32_t>(m_Mode));
+        ReportError("ThreadFunc", "unsupported process mode - %" PRId32, static_cast<int32_t>(mode));
         break;
     }
     if (!m_TempDir.empty()) {
@@ -431,50 +335,17 @@ uint32_t TRV_HbkReportLoader::ThreadFunc()
         TRV_DeleteDirectoryEx2(m_TempDir.c_str(), TRV_DELETE_DIR_TREE, &status);
         m_TempDir.clear();
     }
-    // A stop ends a run canceled, also one whose transfer it broke off.
-    if (IsStopped()) {
-        SetStatusString("Operation Canceled");
-        SetStatusStringEx("Canceled");
-        m_ProcessStatus = kLoaderCanceled;
-    } else if (done) {
-        m_Progress = 100;
-        SetStatusString("Operation Successfully Completed");
-        SetStatusStringEx("Completed");
-        m_ProcessStatus = kLoaderCompleted;
-    } else {
-        SetStatusString("Operation Failed");
-        SetStatusStringEx("Failed");
-        m_Progress = 0;
-        m_ProcessStatus = kLoaderFailed;
-    }
-    return done ? 1 : 0;
+    return done;
 }
 
 // ---- shared steps
-
-int TRV_HbkReportLoader::CreateReportObject(uint32_t reportType, TRV_HbkReport** report)
-{
-    *report = nullptr;
-    TRV_HbkReportCreator create = TRV_HbkFindReportCreator(reportType);
-    if (!create) {
-        LoaderError("CreateReportObject", "invalid report type - %" PRIu32, reportType);
-        return 0;
-    }
-    TRV_HbkReport* made = create(m_Config, m_UserConfig, m_Params);
-    if (!made || !made->IsObjectValid()) {
-        delete made;
-        return 0;
-    }
-    *report = made;
-    return 1;
-}
 
 const char* TRV_HbkReportLoader::TempDir(const char* method, const char* message)
 {
     if (m_TempDir.empty()) {
         char made[TRV_MAX_PATH] = {};
         if (!TRV_MakeTempDir("harbrook_loader_", made, sizeof(made))) {
-            LoaderError(method, "%s", message);
+            ReportError(method, "%s", message);
             return "";
         }
         m_TempDir = made;
@@ -506,7 +377,7 @@ int TRV_HbkReportLoader::FetchReport(TRV_HarbrookInterface* server, const char* 
 {
     char remote[TRV_MAX_PATH] = {};
     if (!server->GetReportFileName(info->GetReportId(), remote)) {
-        LoaderError(method, "cannot get report info for - %" PRIu32, info->GetReportId());
+        ReportError(method, "cannot get report info for - %" PRIu32, info->GetReportId());
         return 0;
     }
     uint32_t error = 0;
@@ -517,7 +388,7 @@ int TRV_HbkReportLoader::FetchReport(TRV_HarbrookInterface* server, const char* 
     if (!done) {
         // The transfer renames its file over the local path only when
         // complete: a failed one leaves nothing there.
-        LoaderError(method, "Cannot download report file (ERR:%" PRIu32 ") - %s", error, local.c_str());
+        ReportError(method, "Cannot download report file (ERR:%" PRIu32 ") - %s", error, local.c_str());
         return 0;
     }
     return 1;
@@ -533,7 +404,7 @@ int TRV_HbkReportLoader::LoadReportFile(const char* method, uint32_t type, const
     uint32_t error = 0;
     if (!owned->Load(path, 1, nullptr, &error)) {
         m_StatusCode = error;
-        LoaderError(method, "Cannot load report file (ERR:%" PRIu32 ") - %s", error, path);
+        ReportError(method, "Cannot load report file (ERR:%" PRIu32 ") - %s", error, path);
         return 0;
     }
     *report = owned.release();
@@ -552,7 +423,7 @@ int TRV_HbkReportLoader::FetchAndLoad(const char* method, const TRV_HbkReportInf
     TRV_DeleteFile(local.c_str());
     if (!loaded) {
         m_StatusCode = error;
-        LoaderError(method, "Cannot load report file (ERR:%" PRIu32 ") - %s", error, local.c_str());
+        ReportError(method, "Cannot load report file (ERR:%" PRIu32 ") - %s", error, local.c_str());
         return 0;
     }
     return 1;
@@ -601,7 +472,7 @@ int TRV_HbkReportLoader::OrderTwoReports(const char* method, uint32_t type, TRV_
     *first = headFirst ? head : tail;
     *second = headFirst ? tail : head;
     if ((*first)->GetReportType() != type || (*second)->GetReportType() != type) {
-        LoaderError(method, "invalid report type");
+        ReportError(method, "invalid report type");
         return 0;
     }
     return 1;
@@ -611,7 +482,7 @@ int TRV_HbkReportLoader::UploadAndImport(TRV_HarbrookInterface* server, const ch
 {
     char remote[TRV_MAX_PATH] = {};
     if (!server->GetNextReportFileName(remote)) {
-        LoaderError(method, "cannot get remote report file name");
+        ReportError(method, "cannot get remote report file name");
         return 0;
     }
     SetStatusStringEx("Uploading Report");
@@ -619,7 +490,7 @@ int TRV_HbkReportLoader::UploadAndImport(TRV_HarbrookInterface* server, const ch
     if (!server->GetNetTransport()->UploadFile(local, remote, kTransferBlock, kTransferOption, &error, GetStopEvent(),
                                                ForwardTransferProgress, this)) {
         m_StatusCode = error;
-        LoaderError(method, "cannot upload report file (ERR:%" PRIu32 ") - %s", error, local);
+        ReportError(method, "cannot upload report file (ERR:%" PRIu32 ") - %s", error, local);
         return 0;
     }
     SetStatusStringEx("Importing Report File");
@@ -627,7 +498,7 @@ int TRV_HbkReportLoader::UploadAndImport(TRV_HarbrookInterface* server, const ch
     uint32_t id = 0;
     if (!server->ImportReport(remote, &status, &id)) {
         m_StatusCode = status;
-        LoaderError(method, "cannot import report file (ERR:%" PRIu32 ") - %s", status, local);
+        ReportError(method, "cannot import report file (ERR:%" PRIu32 ") - %s", status, local);
         return 0;
     }
     return 1;
@@ -665,7 +536,7 @@ int TRV_HbkReportLoader::DoSendReports()
         if (!m_Destination->IsReportExists(info->GetReportType(), info->GetDate(), info->GetTime(),
                                            info->GetHostName(), info->GetLabel(), info->GetInputSignature(),
                                            &existing)) {
-            LoaderError("DoSendReports", "cannot communicate with the destination Harbrook Server");
+            ReportError("DoSendReports", "cannot communicate with the destination Harbrook Server");
             return 0;
         }
         if (existing != kNoReport) {
@@ -713,7 +584,7 @@ int TRV_HbkReportLoader::DoExportReports()
                 return 0;
             uint32_t type = 0;
             if (!TRV_HbkGetReportType(local.c_str(), &type)) {
-                LoaderError("DoExportReports", "cannot get report type from file - %s", local.c_str());
+                ReportError("DoExportReports", "cannot get report type from file - %s", local.c_str());
                 TRV_DeleteFile(local.c_str());
                 return 0;
             }
@@ -725,7 +596,7 @@ int TRV_HbkReportLoader::DoExportReports()
             std::unique_ptr<TRV_HbkReport> report(made);
             const char* extension = TRV_HbkReportWorker::FormatExtension(m_ReportFormat);
             if (!extension) {
-                LoaderError("DoExportReports", "invalid report format - %" PRIu32, m_ReportFormat);
+                ReportError("DoExportReports", "invalid report format - %" PRIu32, m_ReportFormat);
                 return 0;
             }
             const std::string file = ReportFileName(m_Directory.c_str(), info, extension);
@@ -734,7 +605,7 @@ int TRV_HbkReportLoader::DoExportReports()
             // on success, so a failed export leaves no partial document.
             if (!report->Export(file.c_str(), m_ReportFormat, 5, &error)) {
                 m_StatusCode = error;
-                LoaderError("DoExportReports", "cannot export report file (ERR:%" PRIu32 ") - %s", error,
+                ReportError("DoExportReports", "cannot export report file (ERR:%" PRIu32 ") - %s", error,
                             file.c_str());
                 return 0;
             }
@@ -759,7 +630,7 @@ int TRV_HbkReportLoader::DoImportReports()
         SetStatusString("Please Wait, Importing Report %" PRIu32 " of %" PRIu32 " ...", n, total);
         uint32_t type = 0;
         if (!TRV_HbkGetReportType(file, &type)) {
-            LoaderError("DoImportReports", "cannot get report type from file - %s", file);
+            ReportError("DoImportReports", "cannot get report type from file - %s", file);
             return 0;
         }
         TRV_HbkReport* made = nullptr;
@@ -771,7 +642,7 @@ int TRV_HbkReportLoader::DoImportReports()
             uint32_t existing = kNoReport;
             if (!m_Server->IsReportExists(type, report->GetDate(), report->GetTime(), report->GetHostName(),
                                           report->GetLabel(), report->GetInputSignature(), &existing)) {
-                LoaderError("DoImportReports", "cannot communicate with the destination Harbrook Server");
+                ReportError("DoImportReports", "cannot communicate with the destination Harbrook Server");
                 return 0;
             }
             if (existing != kNoReport) {
@@ -807,7 +678,7 @@ int TRV_HbkReportLoader::DoDeleteReports()
         SetStatusString("Please Wait, Deleting Report %" PRIu32 " of %" PRIu32 " ...", n, total);
         SetStatusStringEx("Delete Report");
         if (!m_Server->DeleteReport(info->GetReportId())) {
-            LoaderError("DoDeleteReports", "cannot delete report - %" PRIu32, info->GetReportId());
+            ReportError("DoDeleteReports", "cannot delete report - %" PRIu32, info->GetReportId());
             return 0;
         }
         ++m_ProcessedReports;
@@ -829,7 +700,7 @@ int TRV_HbkReportLoader::DoSetReportLabel()
         AddTotals(info);
         SetStatusString("Please Wait, Processing Report %" PRIu32 " of %" PRIu32 " ...", n, total);
         if (!m_Server->SetReportLabel(info->GetReportId(), m_Label.c_str())) {
-            LoaderError("DoSetReportLabel", "cannot set report label for - %" PRIu32, info->GetReportId());
+            ReportError("DoSetReportLabel", "cannot set report label for - %" PRIu32, info->GetReportId());
             done = 0;
             break;
         }
@@ -839,7 +710,7 @@ int TRV_HbkReportLoader::DoSetReportLabel()
     }
     // The labels set so far are kept in every case.
     if (!m_Server->SaveReportIndex()) {
-        LoaderError("DoSetReportLabel", "cannot save report index");
+        ReportError("DoSetReportLabel", "cannot save report index");
         return 0;
     }
     return done;
@@ -873,7 +744,7 @@ int TRV_HbkReportLoader::DoArchiveReports()
         // then given its archive name without replacing an earlier one.
         char partial[TRV_MAX_PATH] = {};
         if (!TRV_MakeTempFile(m_Directory.c_str(), ".harbrook_archive_", partial, sizeof(partial))) {
-            LoaderError("DoArchiveReports", "cannot create archive file in - %s", m_Directory.c_str());
+            ReportError("DoArchiveReports", "cannot create archive file in - %s", m_Directory.c_str());
             return 0;
         }
         if (!FetchReport(m_Server, "DoArchiveReports", info, partial, 1)) {
@@ -884,7 +755,7 @@ int TRV_HbkReportLoader::DoArchiveReports()
         TRV_HbkReport* loaded = nullptr;
         if (!TRV_HbkGetReportType(partial, &type) || type != info->GetReportType() ||
             !LoadReportFile("DoArchiveReports", type, partial, &loaded)) {
-            LoaderError("DoArchiveReports", "invalid report file for - %" PRIu32, info->GetReportId());
+            ReportError("DoArchiveReports", "invalid report file for - %" PRIu32, info->GetReportId());
             TRV_DeleteFile(partial);
             return 0;
         }
@@ -899,14 +770,14 @@ int TRV_HbkReportLoader::DoArchiveReports()
                 error = TRV_ERR_NONE;
         }
         if (error != TRV_ERR_NONE) {
-            LoaderError("DoArchiveReports", "cannot create archive file (ERR:%" PRIu32 ") - %s", error,
+            ReportError("DoArchiveReports", "cannot create archive file (ERR:%" PRIu32 ") - %s", error,
                         archive.c_str());
             TRV_DeleteFile(partial);
             return 0;
         }
         if (!m_Server->DeleteReport(info->GetReportId())) {
             // The archived copy stays.
-            LoaderError("DoArchiveReports", "cannot delete report - %" PRIu32, info->GetReportId());
+            ReportError("DoArchiveReports", "cannot delete report - %" PRIu32, info->GetReportId());
             return 0;
         }
         ++m_ProcessedReports;
@@ -921,7 +792,7 @@ int TRV_HbkReportLoader::DoArchiveReports()
 int TRV_HbkReportLoader::DoSaveSummaryReport()
 {
     if (!TRV_HbkReportSummary::IsSummaryFormat(m_ReportFormat)) {
-        LoaderError("DoSaveSummaryReport", "invalid report format - %" PRIu32, m_ReportFormat);
+        ReportError("DoSaveSummaryReport", "invalid report format - %" PRIu32, m_ReportFormat);
         return 0;
     }
     if (!*TempDir("DoSaveSummaryReport", "cannot access temp directory"))
@@ -954,7 +825,7 @@ int TRV_HbkReportLoader::DoSaveSummaryReport()
     job.Progress = [&](uint32_t percent) { m_Progress = percent; };
     if (TRV_HbkReportSummary::WriteSummary(m_Config, m_UserConfig, m_Params, GetStopEvent(), job) ==
         TRV_SUMMARY_FAILED) {
-        LoaderError("DoSaveSummaryReport", "cannot save summary report file - %s", m_FileName.c_str());
+        ReportError("DoSaveSummaryReport", "cannot save summary report file - %s", m_FileName.c_str());
         return 0;
     }
     return 1;
@@ -967,7 +838,7 @@ int TRV_HbkReportLoader::DoBuildTopDirList()
     return ForEachFetched("DoBuildTopDirList", "cannot access temp directory", TRV_REPORT_TYPE_DISK_SPACE,
                           [&](TRV_HbkReportInfo* info, TRV_HbkReport* report) {
                               if (!m_DirList->DoProcessReport(static_cast<TRV_SizeReport*>(report), nullptr)) {
-                                  LoaderError("DoBuildTopDirList", "cannot process report - %" PRIu32,
+                                  ReportError("DoBuildTopDirList", "cannot process report - %" PRIu32,
                                               info->GetReportId());
                                   return 0;
                               }
@@ -982,7 +853,7 @@ int TRV_HbkReportLoader::DoBuildTopFileList()
                           [&](TRV_HbkReportInfo* info, TRV_HbkReport* report) {
                               auto* size = static_cast<TRV_SizeReport*>(report);
                               if (!m_FileList->DoProcessReport(size, size->GetSizeTree(), 0, nullptr)) {
-                                  LoaderError("DoBuildTopFileList", "cannot process report - %" PRIu32,
+                                  ReportError("DoBuildTopFileList", "cannot process report - %" PRIu32,
                                               info->GetReportId());
                                   return 0;
                               }
@@ -1005,7 +876,7 @@ int TRV_HbkReportLoader::DoClassifyReports()
                 TRV_HbkOwnerLoader owners("TRV_HbkReportLoader", GetStopEvent(), &m_Progress, &m_TotalFiles,
                                           &m_FilesHandled);
                 if (!owners.LoadUsersSize(size)) {
-                    LoaderError("DoClassifyReports", "cannot load owners - %" PRIu32, info->GetReportId());
+                    ReportError("DoClassifyReports", "cannot load owners - %" PRIu32, info->GetReportId());
                     return 0;
                 }
                 if (IsStopped())
@@ -1013,7 +884,7 @@ int TRV_HbkReportLoader::DoClassifyReports()
             }
             SetStatusStringEx("Classifying Files");
             if (!m_Classifier->DoClassify(size, m_ClassificationMode, m_RuleList)) {
-                LoaderError("DoClassifyReports", "cannot classify report - %" PRIu32, info->GetReportId());
+                ReportError("DoClassifyReports", "cannot classify report - %" PRIu32, info->GetReportId());
                 return 0;
             }
             ++m_ProcessedReports;

@@ -27,9 +27,7 @@
 #include <string>
 
 #include "containers/TRV_List.h"
-#include "core/TRV_Types.h"
-#include "threads/TRV_ProgressObj.h"
-#include "threads/TRV_ThreadObj.h"
+#include "reportdocs/TRV_HbkReportRun.h"
 
 class TRV_ConfigObj;
 class TRV_HarbrookInterface;
@@ -61,7 +59,7 @@ constexpr uint32_t TRV_LOADER_LOAD_USERS = 12;
 constexpr uint32_t TRV_LOADER_COMPARE_SIZE = 14;
 constexpr uint32_t TRV_LOADER_ARCHIVE_REPORTS = 15;
 
-class TRV_HbkReportLoader : public TRV_ThreadObj, public TRV_ProgressObj {
+class TRV_HbkReportLoader : public TRV_HbkReportRun {
 public:
     TRV_HbkReportLoader(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* params,
                         TRV_HarbrookInterface* server);
@@ -106,49 +104,13 @@ public:
     // older one first, by time) into the change report.
     int CompareReportsSize(TRV_List<TRV_HbkReportInfo*>* reports, TRV_SizeChangeReport* changes);
 
-    // Stops a running operation (it ends canceled); then status 10. 1.
-    int StopAll();
-    void Destroy() override { TRV_ThreadObj::Destroy(); }
-    uint32_t ThreadFunc() override;
-
-    // ---- TRV_ProgressObj
-    uint64_t GetStartTime() override { return m_StartTime; }
-    const char* GetStatusStringEx() override { return m_StageString; }
-    uint32_t GetTotalFiles() override { return m_TotalFiles; }
-    uint64_t GetTotalSpace() override { return m_TotalSpace; }
-    uint32_t GetProgress() override { return m_Progress; }
-    void SetProgress(uint32_t progress) override { m_Progress = progress; }
-    uint32_t GetProcessStatus() override { return m_ProcessStatus; }
-    void SetProcessStatus(uint32_t status) override { m_ProcessStatus = status; }
-    const char* GetStatusString() override { return m_StatusString; }
-    uint32_t GetRepStatus() override;
-    int IsReady() override { return m_ProcessStatus == 1 ? 1 : 0; }
-
-    // A status text before or during an operation ("Importing Reports ...").
-    int SetStatusString(const char* format, ...) __attribute__((format(printf, 2, 3)));
-    // Progress from a byte count: done / total in per cent (0 for a total
-    // of 0). 1.
-    int ProgressCallback(uint64_t total, uint64_t done, uint64_t unused);
-
-    uint32_t GetProcessedReports() const { return m_ProcessedReports; }
-    void SetProcessedReports(uint32_t count) { m_ProcessedReports = count; }
-    uint32_t GetSkippedReports() const { return m_SkippedReports; }
-    void SetSkippedReports(uint32_t count) { m_SkippedReports = count; }
-    uint32_t GetStatusCode() const { return m_StatusCode; }
-    void SetStatusCode(uint32_t code) { m_StatusCode = code; }
-    uint64_t GetFilesHandled() const { return m_FilesHandled; }
-    uint32_t GetProcessMode() const { return m_Mode; }
-
     // The name a report gets in a directory: "harbrook_report_<global
     // id>.<ext>" when the global id is a plain name, else
     // "harbrook_report_<id, six digits>.<ext>".
     static std::string ReportFileName(const char* directory, const TRV_HbkReportInfo* info, const char* extension);
 
 protected:
-    int StartProcess(uint32_t mode);
-    int CreateReportObject(uint32_t reportType, TRV_HbkReport** report);
-    void SetStatusStringEx(const char* format, ...) __attribute__((format(printf, 2, 3)));
-
+    int RunMode(uint32_t mode) override;
     int DoDownloadReport();
     int DoSendReports();
     int DoExportReports();
@@ -193,27 +155,10 @@ private:
     int UploadAndImport(TRV_HarbrookInterface* server, const char* method, const char* local);
     // Progress after the n-th report of total; 1 when a stop was asked for.
     int NextReport(uint32_t n, uint32_t total);
-    int IsStopped() const;
     void AddTotals(const TRV_HbkReportInfo* info);
 
-    TRV_HbkConfig* m_Config;
-    TRV_HbkConfigUser* m_UserConfig;
-    TRV_ConfigObj* m_Params;
     TRV_HarbrookInterface* m_Server;
 
-    std::atomic<uint32_t> m_Progress{0};
-    std::atomic<uint32_t> m_ProcessStatus{10};
-    std::atomic<uint32_t> m_ProcessedReports{0};
-    std::atomic<uint32_t> m_SkippedReports{0};
-    std::atomic<uint32_t> m_StatusCode{0};
-    char m_StatusString[TRV_MAX_NAME] = {};
-    char m_StageString[TRV_MAX_NAME] = {};
-    uint64_t m_StartTime = 0;
-    std::atomic<uint32_t> m_TotalFiles{0};
-    std::atomic<uint64_t> m_TotalSpace{0};
-    std::atomic<uint64_t> m_FilesHandled{0};
-
-    uint32_t m_Mode = 0xFFFFFFFF;
     uint32_t m_ReportFormat = 0;
     std::string m_Directory;
     std::string m_Label;

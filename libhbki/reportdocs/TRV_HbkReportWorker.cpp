@@ -49,11 +49,6 @@
 
 namespace {
 
-constexpr uint32_t kWorkerIdle = 10;
-constexpr uint32_t kWorkerRunning = 11;
-constexpr uint32_t kWorkerCompleted = 1;
-constexpr uint32_t kWorkerFailed = 0;
-constexpr uint32_t kWorkerCanceled = 17;
 
 // 1 when the global id is a plain file name ([A-Za-z0-9._-]+, not "." or
 // ".."): nothing that could leave the export directory.
@@ -72,9 +67,8 @@ int IsPlainGlobalId(const char* id)
 
 TRV_HbkReportWorker::TRV_HbkReportWorker(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* params,
                                          TRV_HbkReportManager* manager)
-    : m_Config(config), m_UserConfig(userConfig), m_Params(params), m_Manager(manager)
+    : TRV_HbkReportRun("TRV_HbkReportWorker", config, userConfig, params), m_Manager(manager)
 {
-    TRV_StrnCpy(m_StatusString, "Operation In Progress, Please Wait ...", sizeof(m_StatusString));
 }
 
 TRV_HbkReportWorker::~TRV_HbkReportWorker()
@@ -83,75 +77,7 @@ TRV_HbkReportWorker::~TRV_HbkReportWorker()
     Unlock(__FILE__);
 }
 
-int TRV_HbkReportWorker::SetStatusString(const char* format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    vsnprintf(m_StatusString, sizeof(m_StatusString), format, args);
-    va_end(args);
-    return 1;
-}
-
-void TRV_HbkReportWorker::SetStatusStringEx(const char* format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    vsnprintf(m_StageString, sizeof(m_StageString), format, args);
-    va_end(args);
-}
-
-int TRV_HbkReportWorker::ProgressCallback(uint64_t total, uint64_t done, uint64_t /*unused*/)
-{
-    m_Progress = total ? static_cast<uint32_t>(static_cast<double>(done) / static_cast<double>(total) * 100.0) : 0;
-    return 1;
-}
-
-uint32_t TRV_HbkReportWorker::GetRepStatus()
-{
-    switch (m_ProcessStatus) {
-    case kWorkerCompleted:
-        return 1;
-    case kWorkerIdle:
-        return 3;
-    case kWorkerRunning:
-        return 4;
-    default:
-        return 5;
-    }
-}
-
-int TRV_HbkReportWorker::IsStopped(uint32_t waitMs)
-{
-    return GetStopEvent()->Wait(waitMs) == TRV_WAIT_OBJECT;
-}
-
 // ---- starters
-
-int TRV_HbkReportWorker::StartProcess(uint32_t mode)
-{
-    // A run that StopAll canceled may be followed by a new one at once.
-    if (m_ProcessStatus != kWorkerIdle && m_ProcessStatus != kWorkerCanceled) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkReportWorker::StartProcess: already running.");
-        return 0;
-    }
-    Unlock(__FILE__);  // joins the thread of an earlier run
-    m_Mode = mode;
-    m_TotalFiles = 0;
-    m_TotalSpace = 0;
-    m_Progress = 0;
-    m_Canceled = 0;
-    m_StartTime = TRV_GetAbsTime();
-    m_ProcessStatus = kWorkerRunning;
-    uint32_t error = 0;
-    if (!Lock("TRV_HbkReportWorker::StartProcess", &error)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkReportWorker::StartProcess: Cannot start process thread");
-        SetStatusString("Error");
-        m_ProcessStatus = kWorkerFailed;
-        m_Progress = 0;
-        return 0;
-    }
-    return 1;
-}
 
 int TRV_HbkReportWorker::LoadReport(TRV_HbkReportInfo* info, TRV_HbkReport* report)
 {
@@ -293,22 +219,10 @@ int TRV_HbkReportWorker::LoadTask(TRV_Task* task)
     return StartProcess(TRV_WORKER_LOAD_TASK);
 }
 
-int TRV_HbkReportWorker::StopAll()
-{
-    if (m_ProcessStatus == kWorkerRunning) {
-        m_Canceled = 1;
-        Unlock(__FILE__);  // the run ends canceled (17)
-        return 1;
-    }
-    Unlock(__FILE__);
-    m_ProcessStatus = kWorkerIdle;
-    return 1;
-}
-
-uint32_t TRV_HbkReportWorker::ThreadFunc()
+int TRV_HbkReportWorker::RunMode(uint32_t mode)
 {
     int done = 0;
-    switch (m_Mode) {
+    switch (mode) {
     case TRV_WORKER_LOAD_REPORT:
         done = DoLoadReport();
         break;
@@ -344,43 +258,10 @@ uint32_t TRV_HbkReportWorker::ThreadFunc()
         break;
     default:
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkReportWorker::ThreadFunc: unsupported process mode - %" PRId32,
-                   static_cast<int32_t>(m_Mode));
+                   static_cast<int32_t>(mode));
         break;
     }
-    if (done && IsStopped(0)) {
-        SetStatusString("Operation Canceled");
-        SetStatusStringEx("Canceled");
-        m_ProcessStatus = kWorkerCanceled;
-    } else if (done) {
-        m_Progress = 100;
-        SetStatusString("Operation Successfully Completed");
-        SetStatusStringEx("Completed");
-        m_ProcessStatus = kWorkerCompleted;
-    } else {
-        SetStatusString("Operation Failed");
-        SetStatusStringEx("Failed");
-        m_Progress = 0;
-        m_ProcessStatus = kWorkerFailed;
-    }
-    return done ? 1 : 0;
-}
-
-int TRV_HbkReportWorker::CreateReportObject(uint32_t reportType, TRV_HbkReport** report)
-{
-    *report = nullptr;
-    TRV_HbkReportCreator create = TRV_HbkFindReportCreator(reportType);
-    if (!create) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkReportWorker::CreateReportObject: invalid report type - %" PRIu32,
-                   reportType);
-        return 0;
-    }
-    TRV_HbkReport* made = create(m_Config, m_UserConfig, m_Params);
-    if (!made || !made->IsObjectValid()) {
-        delete made;
-        return 0;
-    }
-    *report = made;
-    return 1;
+    return done;
 }
 
 template <typename Work>
@@ -557,7 +438,7 @@ int TRV_HbkReportWorker::DoImportReports()
                 if (!m_Manager->AddReport(report.get(), nullptr, &id)) {
                     TRV_REPORT(TRV_LEVEL_ERROR,
                                "TRV_HbkReportWorker::DoImportReports: cannot import report file (ERR:%" PRIu32 ") - %s",
-                               m_StatusCode, file);
+                               m_StatusCode.load(), file);
                     return 0;
                 }
                 ++m_ProcessedReports;
@@ -667,7 +548,7 @@ int TRV_HbkReportWorker::DoClassifyReports()
         [&](TRV_HbkReportInfo* info, TRV_HbkReport* report) {
             auto* size = static_cast<TRV_SizeReport*>(report);
             if (m_ClassificationMode == 3 && !info->GetShowUsers() && !size->GetShowUsers()) {
-                m_ProcessedFiles = 0;
+                m_FilesHandled = 0;
                 SetStatusStringEx("Scanning Files User Names");
                 if (!DoLoadUsersSize(size)) {
                     TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkReportWorker::DoClassifyReports: cannot load owners - %" PRIu32,
@@ -710,12 +591,12 @@ int TRV_HbkReportWorker::DoSearchFiles()
 
 int TRV_HbkReportWorker::DoLoadUsers()
 {
-    TRV_HbkOwnerLoader owners("TRV_HbkReportWorker", GetStopEvent(), &m_Progress, &m_TotalFiles, &m_ProcessedFiles);
+    TRV_HbkOwnerLoader owners("TRV_HbkReportWorker", GetStopEvent(), &m_Progress, &m_TotalFiles, &m_FilesHandled);
     return owners.LoadUsers(m_Report);
 }
 
 int TRV_HbkReportWorker::DoLoadUsersSize(TRV_SizeReport* report)
 {
-    TRV_HbkOwnerLoader owners("TRV_HbkReportWorker", GetStopEvent(), &m_Progress, &m_TotalFiles, &m_ProcessedFiles);
+    TRV_HbkOwnerLoader owners("TRV_HbkReportWorker", GetStopEvent(), &m_Progress, &m_TotalFiles, &m_FilesHandled);
     return owners.LoadUsersSize(report);
 }

@@ -27,8 +27,7 @@
 
 #include "containers/TRV_List.h"
 #include "core/TRV_Types.h"
-#include "threads/TRV_ProgressObj.h"
-#include "threads/TRV_ThreadObj.h"
+#include "reportdocs/TRV_HbkReportRun.h"
 
 class TRV_ClsReport;
 class TRV_ConfigObj;
@@ -65,7 +64,7 @@ constexpr uint32_t TRV_WORKER_LOAD_USERS = 10;
 constexpr uint32_t TRV_WORKER_LOAD_TASK = 11;
 
 
-class TRV_HbkReportWorker : public TRV_ThreadObj, public TRV_ProgressObj {
+class TRV_HbkReportWorker : public TRV_HbkReportRun {
 public:
     TRV_HbkReportWorker(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* params,
                         TRV_HbkReportManager* manager);
@@ -91,37 +90,7 @@ public:
     int LoadUsers(TRV_HbkReport* report);
     int LoadTask(TRV_Task* task);
 
-    // Stops a running operation (it ends canceled); then status 10. 1.
-    int StopAll();
-    void Destroy() override { TRV_ThreadObj::Destroy(); }
-    uint32_t ThreadFunc() override;
-
-    // ---- TRV_ProgressObj
-    uint64_t GetStartTime() override { return m_StartTime; }
-    const char* GetStatusStringEx() override { return m_StageString; }
-    uint32_t GetTotalFiles() override { return m_TotalFiles; }
-    uint64_t GetTotalSpace() override { return m_TotalSpace; }
-    uint32_t GetProgress() override { return m_Progress; }
-    void SetProgress(uint32_t progress) override { m_Progress = progress; }
-    uint32_t GetProcessStatus() override { return m_ProcessStatus; }
-    void SetProcessStatus(uint32_t status) override { m_ProcessStatus = status; }
-    const char* GetStatusString() override { return m_StatusString; }
-    uint32_t GetRepStatus() override;
-    int IsReady() override { return m_ProcessStatus == 1 ? 1 : 0; }
-
-    int SetStatusString(const char* format, ...) __attribute__((format(printf, 2, 3)));
-    // Progress from a byte count: done / total in per cent. 1.
-    int ProgressCallback(uint64_t total, uint64_t done, uint64_t unused);
-
-    uint32_t GetProcessedReports() const { return m_ProcessedReports; }
-    void SetProcessedReports(uint32_t count) { m_ProcessedReports = count; }
-    uint32_t GetSkippedReports() const { return m_SkippedReports; }
-    void SetSkippedReports(uint32_t count) { m_SkippedReports = count; }
     uint32_t GetFailedReports() const { return m_FailedReports; }
-    uint32_t GetStatusCode() const { return m_StatusCode; }
-    void SetStatusCode(uint32_t code) { m_StatusCode = code; }
-    uint64_t GetProcessedFiles() const { return m_ProcessedFiles; }
-    uint32_t GetMode() const { return m_Mode; }
 
     // The name an exported report gets in the directory: the report's
     // global id when it is a plain name ([A-Za-z0-9._-]+, not "." or ".."),
@@ -132,9 +101,7 @@ public:
     static const char* FormatExtension(uint32_t format);
 
 protected:
-    int StartProcess(uint32_t mode);
-    int CreateReportObject(uint32_t reportType, TRV_HbkReport** report);
-    void SetStatusStringEx(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    int RunMode(uint32_t mode) override;
 
     int DoLoadReport();
     int DoExportReports();
@@ -157,29 +124,10 @@ private:
     // operation as a failure.
     template <typename Work>
     int ForEachReport(const char* statusFormat, int load, uint32_t onlyType, Work work);
-    // 1 when a stop was asked for (waits up to the time).
-    int IsStopped(uint32_t waitMs);
 
-    TRV_HbkConfig* m_Config;
-    TRV_HbkConfigUser* m_UserConfig;
-    TRV_ConfigObj* m_Params;
     TRV_HbkReportManager* m_Manager;
-
-    std::atomic<uint32_t> m_Progress{0};
-    std::atomic<uint32_t> m_ProcessStatus{10};
-    std::atomic<uint32_t> m_ProcessedReports{0};
-    std::atomic<uint32_t> m_SkippedReports{0};
     std::atomic<uint32_t> m_FailedReports{0};
-    uint32_t m_StatusCode = 0;
-    char m_StatusString[TRV_MAX_NAME] = {};
-    char m_StageString[TRV_MAX_NAME] = {};
-    uint64_t m_StartTime = 0;
-    std::atomic<uint32_t> m_TotalFiles{0};
-    std::atomic<uint64_t> m_TotalSpace{0};
-    std::atomic<uint64_t> m_ProcessedFiles{0};
-    int m_Canceled = 0;
 
-    uint32_t m_Mode = 0xFFFFFFFF;
     uint32_t m_ReportFormat = 0;
     char m_ExportDirectory[TRV_MAX_PATH] = {};
     std::string m_FileName;
