@@ -191,12 +191,7 @@ int TRV_HbkReportLoader::SaveSummaryReport(TRV_List<TRV_HbkReportInfo*>* reports
         ReportError("SaveSummaryReport", "report file name is invalid");
         return 0;
     }
-    m_ReportList = reports;
-    m_FileName = fileName;
-    m_Title = title ? title : "";
-    m_ReportFormat = format;
-    m_ChartFlags = chartFlags;
-    m_HistoryDays = historyDays;
+    SetSummary(reports, fileName, title, format, chartFlags, historyDays);
     return StartProcess(TRV_LOADER_SUMMARY_REPORT);
 }
 
@@ -791,26 +786,11 @@ int TRV_HbkReportLoader::DoArchiveReports()
 
 int TRV_HbkReportLoader::DoSaveSummaryReport()
 {
-    if (!TRV_HbkReportSummary::IsSummaryFormat(m_ReportFormat)) {
-        ReportError("DoSaveSummaryReport", "invalid report format - %" PRIu32, m_ReportFormat);
-        return 0;
-    }
+    if (!TRV_HbkReportSummary::IsSummaryFormat(m_ReportFormat))
+        return SaveSummary("DoSaveSummaryReport", nullptr);  // fails with the format
     if (!*TempDir("DoSaveSummaryReport", "cannot access temp directory"))
         return 0;
-    SetStatusStringEx("Processing Reports");
-    const uint32_t total = m_ReportList->Count();
-    uint32_t n = 0;
-    TRV_HbkSummaryJob job;
-    job.Format = m_ReportFormat;
-    job.FileName = m_FileName.c_str();
-    job.Title = m_Title.c_str();
-    job.ChartFlags = m_ChartFlags;
-    job.HistoryDays = m_HistoryDays;
-    job.Reports = m_ReportList;
-    job.LoadReport = [&](TRV_HbkReportInfo* info) -> TRV_HbkReport* {
-        ++n;
-        SetStatusString("Please Wait, Processing Report %" PRIu32 " of %" PRIu32 " ...", n, total);
-        AddTotals(info);
+    return SaveSummary("DoSaveSummaryReport", [&](TRV_HbkReportInfo* info) -> TRV_HbkReport* {
         SetStatusStringEx("Downloading Report");
         TRV_HbkReport* made = nullptr;
         if (!CreateReportObject(info->GetReportType(), &made))
@@ -818,17 +798,8 @@ int TRV_HbkReportLoader::DoSaveSummaryReport()
         std::unique_ptr<TRV_HbkReport> report(made);
         if (!FetchAndLoad("DoSaveSummaryReport", info, "qrp", report.get(), 0))
             return nullptr;
-        SetStatusStringEx("Processing Report");
-        ++m_ProcessedReports;
-        return report.release();  // the summary destroys it after its section
-    };
-    job.Progress = [&](uint32_t percent) { m_Progress = percent; };
-    if (TRV_HbkReportSummary::WriteSummary(m_Config, m_UserConfig, m_Params, GetStopEvent(), job) ==
-        TRV_SUMMARY_FAILED) {
-        ReportError("DoSaveSummaryReport", "cannot save summary report file - %s", m_FileName.c_str());
-        return 0;
-    }
-    return 1;
+        return report.release();
+    });
 }
 
 // ---- modes 6 and 7

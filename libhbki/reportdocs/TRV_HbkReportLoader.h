@@ -159,16 +159,10 @@ private:
 
     TRV_HarbrookInterface* m_Server;
 
-    uint32_t m_ReportFormat = 0;
     std::string m_Directory;
     std::string m_Label;
-    std::string m_FileName;
-    std::string m_Title;
-    uint32_t m_ChartFlags = 0;
-    uint32_t m_HistoryDays = 0;
     std::string m_TempDir;
     TRV_HbkReportInfo* m_ReportInfo = nullptr;
-    TRV_List<TRV_HbkReportInfo*>* m_ReportList = nullptr;
     TRV_List<uint32_t>* m_ImportList = nullptr;
     TRV_HbkReport* m_Report = nullptr;
     TRV_HarbrookInterface* m_Destination = nullptr;

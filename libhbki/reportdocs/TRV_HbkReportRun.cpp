@@ -5,7 +5,9 @@
 #include <cstdio>
 
 #include "core/TRV_Reporter.h"
+#include "reportdocs/TRV_HbkReportSummary.h"
 #include "reports/TRV_HbkReport.h"
+#include "reports/TRV_HbkReportInfo.h"
 #include "reportstore/TRV_HbkReportRegistry.h"
 #include "text/TRV_String.h"
 #include "text/TRV_Time.h"
@@ -157,5 +159,53 @@ int TRV_HbkReportRun::CreateReportObject(uint32_t reportType, TRV_HbkReport** re
         return 0;
     }
     *report = made;
+    return 1;
+}
+
+void TRV_HbkReportRun::SetSummary(TRV_List<TRV_HbkReportInfo*>* reports, const char* fileName, const char* title,
+                                  uint32_t format, uint32_t chartFlags, uint32_t historyDays)
+{
+    m_ReportList = reports;
+    m_SummaryFile = fileName ? fileName : "";
+    m_SummaryTitle = title ? title : "";
+    m_ReportFormat = format;
+    m_ChartFlags = chartFlags;
+    m_HistoryDays = historyDays;
+}
+
+int TRV_HbkReportRun::SaveSummary(const char* method, const std::function<TRV_HbkReport*(TRV_HbkReportInfo*)>& load)
+{
+    if (!TRV_HbkReportSummary::IsSummaryFormat(m_ReportFormat)) {
+        ReportError(method, "invalid report format - %" PRIu32, m_ReportFormat);
+        return 0;
+    }
+    SetStatusStringEx("Processing Reports");
+    const uint32_t total = m_ReportList->Count();
+    uint32_t n = 0;
+    TRV_HbkSummaryJob job;
+    job.Format = m_ReportFormat;
+    job.FileName = m_SummaryFile.c_str();
+    job.Title = m_SummaryTitle.c_str();
+    job.ChartFlags = m_ChartFlags;
+    job.HistoryDays = m_HistoryDays;
+    job.Reports = m_ReportList;
+    job.LoadReport = [&](TRV_HbkReportInfo* info) -> TRV_HbkReport* {
+        ++n;
+        SetStatusString("Please Wait, Processing Report %" PRIu32 " of %" PRIu32 " ...", n, total);
+        m_TotalFiles += info->GetTotalFiles();
+        m_TotalSpace += info->GetTotalSpace();
+        TRV_HbkReport* report = load(info);
+        if (report) {
+            SetStatusStringEx("Processing Report");
+            ++m_ProcessedReports;
+        }
+        return report;
+    };
+    job.Progress = [&](uint32_t percent) { m_Progress = percent; };
+    if (TRV_HbkReportSummary::WriteSummary(m_Config, m_UserConfig, m_Params, GetStopEvent(), job) ==
+        TRV_SUMMARY_FAILED) {
+        ReportError(method, "cannot save summary report file - %s", m_SummaryFile.c_str());
+        return 0;
+    }
     return 1;
 }

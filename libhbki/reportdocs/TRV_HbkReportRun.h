@@ -16,7 +16,10 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
+
+#include "containers/TRV_List.h"
 
 #include "core/TRV_Types.h"
 #include "threads/TRV_ProgressObj.h"
@@ -26,6 +29,7 @@ class TRV_ConfigObj;
 class TRV_HbkConfig;
 class TRV_HbkConfigUser;
 class TRV_HbkReport;
+class TRV_HbkReportInfo;
 
 class TRV_HbkReportRun : public TRV_ThreadObj, public TRV_ProgressObj {
 public:
@@ -82,6 +86,14 @@ protected:
     void SetStatusStringEx(const char* format, ...) __attribute__((format(printf, 2, 3)));
     // 1 when a stop was asked for (waits up to the time).
     int IsStopped(uint32_t waitMs = 0) const;
+    // Keeps the settings of a summary document for SaveSummary.
+    void SetSummary(TRV_List<TRV_HbkReportInfo*>* reports, const char* fileName, const char* title, uint32_t format,
+                    uint32_t chartFlags, uint32_t historyDays);
+    // Writes the summary document of the kept reports (TRV_HbkReportSummary);
+    // load gives each loaded report (the summary destroys it), or null to
+    // fail. The status text, the processed reports and the progress follow
+    // the reports. 1, or 0 with the failure logged for the method.
+    int SaveSummary(const char* method, const std::function<TRV_HbkReport*(TRV_HbkReportInfo*)>& load);
     // Logs "<class>::<method>: <text>" at the error level.
     void ReportError(const char* method, const char* format, ...) const __attribute__((format(printf, 3, 4)));
 
@@ -98,8 +110,14 @@ protected:
     std::atomic<uint64_t> m_TotalSpace{0};
     std::atomic<uint64_t> m_FilesHandled{0};
     uint32_t m_Mode = 0xFFFFFFFF;
+    TRV_List<TRV_HbkReportInfo*>* m_ReportList = nullptr;
+    uint32_t m_ReportFormat = 0;
 
 private:
+    std::string m_SummaryFile;
+    std::string m_SummaryTitle;
+    uint32_t m_ChartFlags = 0;
+    uint32_t m_HistoryDays = 0;
     std::string m_ClassName;
     char m_StatusString[TRV_MAX_NAME] = {};
     char m_StageString[TRV_MAX_NAME] = {};

@@ -136,12 +136,7 @@ int TRV_HbkReportWorker::SaveSummaryReport(TRV_List<TRV_HbkReportInfo*>* reports
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkReportWorker::SaveSummaryReport: report file name is invalid");
         return 0;
     }
-    m_ReportList = reports;
-    m_FileName = fileName;
-    m_Title = title ? title : "";
-    m_ReportFormat = format;
-    m_ChartFlags = chartFlags;
-    m_HistoryDays = historyDays;
+    SetSummary(reports, fileName, title, format, chartFlags, historyDays);
     return StartProcess(TRV_WORKER_SUMMARY_REPORT);
 }
 
@@ -478,44 +473,14 @@ int TRV_HbkReportWorker::DoDeleteReports()
 
 int TRV_HbkReportWorker::DoSaveSummaryReport()
 {
-    if (!TRV_HbkReportSummary::IsSummaryFormat(m_ReportFormat)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkReportWorker::DoSaveSummaryReport: invalid report format - %" PRIu32,
-                   m_ReportFormat);
-        return 0;
-    }
-    SetStatusStringEx("Processing Reports");
-    const uint32_t total = m_ReportList->Count();
-    uint32_t n = 0;
-    TRV_HbkSummaryJob job;
-    job.Format = m_ReportFormat;
-    job.FileName = m_FileName.c_str();
-    job.Title = m_Title.c_str();
-    job.ChartFlags = m_ChartFlags;
-    job.HistoryDays = m_HistoryDays;
-    job.Reports = m_ReportList;
-    job.LoadReport = [&](TRV_HbkReportInfo* info) -> TRV_HbkReport* {
-        ++n;
-        SetStatusString("Please Wait, Processing Report %" PRIu32 " of %" PRIu32 " ...", n, total);
-        m_TotalFiles += info->GetTotalFiles();
-        m_TotalSpace += info->GetTotalSpace();
+    return SaveSummary("DoSaveSummaryReport", [&](TRV_HbkReportInfo* info) -> TRV_HbkReport* {
         TRV_HbkReport* report = nullptr;
         if (!m_Manager->LoadReport(info->GetReportId(), 1, &report, nullptr) || !report) {
-            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkReportWorker::DoSaveSummaryReport: cannot load report - %" PRIu32,
-                       info->GetReportId());
+            ReportError("DoSaveSummaryReport", "cannot load report - %" PRIu32, info->GetReportId());
             return nullptr;
         }
-        SetStatusStringEx("Processing Report");
-        ++m_ProcessedReports;
-        return report;  // the summary destroys it after its section
-    };
-    job.Progress = [&](uint32_t percent) { m_Progress = percent; };
-    if (TRV_HbkReportSummary::WriteSummary(m_Config, m_UserConfig, m_Params, GetStopEvent(), job) ==
-        TRV_SUMMARY_FAILED) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkReportWorker::DoSaveSummaryReport: cannot save summary report file - %s",
-                   m_FileName.c_str());
-        return 0;
-    }
-    return 1;
+        return report;
+    });
 }
 
 // ---- modes 5, 6 and 7

@@ -128,15 +128,9 @@ private:
     TRV_HbkReportManager* m_Manager;
     std::atomic<uint32_t> m_FailedReports{0};
 
-    uint32_t m_ReportFormat = 0;
     char m_ExportDirectory[TRV_MAX_PATH] = {};
-    std::string m_FileName;
-    std::string m_Title;
-    uint32_t m_ChartFlags = 0;
-    uint32_t m_HistoryDays = 0;
     TRV_Task* m_Task = nullptr;
     TRV_HbkReportInfo* m_ReportInfo = nullptr;
-    TRV_List<TRV_HbkReportInfo*>* m_ReportList = nullptr;
     TRV_StringList* m_ReportFiles = nullptr;
     TRV_HbkReport* m_Report = nullptr;
     TRV_SizeDirList* m_DirList = nullptr;
