@@ -2,6 +2,8 @@
 
 #include "common/TRV_HbkProduct.h"
 #include "config/TRV_HbkConfig.h"
+#include "configobj/TRV_ConfigObj.h"
+#include "configobj/TRV_Field.h"
 #include "core/TRV_Types.h"
 #include "engine/TRV_ExportSink.h"
 #include "engine/TRV_ReportExportFrame.h"
@@ -12,6 +14,21 @@ int TRV_ReportDocPage::WriteHtmlHead(TRV_ExportSink* sink, const char* title,
                                      const std::vector<std::string>& tableRules,
                                      const std::vector<std::string>& closingRules)
 {
+    std::vector<std::string> rules = {
+        "body { margin: 0; padding: 0; background-color: #FFFFFF; font-family: verdana, arial; font-size: 0.75em; }",
+        "a { color: #305070; font-weight: bold;}",
+        "div.caption { width: 800px; font-size: 1.1em; font-weight: bold; margin-top: 30px; margin-bottom: 20px;}",
+    };
+    rules.insert(rules.end(), tableRules.begin(), tableRules.end());
+    rules.push_back("tr.er td { background: #f8f8f8; }");
+    rules.push_back("tr.fr td { padding-top: 12px; }");
+    rules.push_back("tr.lr td { padding-bottom: 12px; }");
+    rules.insert(rules.end(), closingRules.begin(), closingRules.end());
+    return WriteStyledHead(sink, title, rules);
+}
+
+int TRV_ReportDocPage::WriteStyledHead(TRV_ExportSink* sink, const char* title, const std::vector<std::string>& rules)
+{
     if (!sink)
         return 0;
     std::vector<std::string> lines = {
@@ -21,21 +38,70 @@ int TRV_ReportDocPage::WriteHtmlHead(TRV_ExportSink* sink, const char* title,
         TRV_FormatString("<title>%s</title>", TRV_ReportExportFrame::Html(title).c_str()),
         "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">",
         "<style type=\"text/css\"><!--",
-        "body { margin: 0; padding: 0; background-color: #FFFFFF; font-family: verdana, arial; font-size: 0.75em; }",
-        "a { color: #305070; font-weight: bold;}",
-        "div.caption { width: 800px; font-size: 1.1em; font-weight: bold; margin-top: 30px; margin-bottom: 20px;}",
     };
-    lines.insert(lines.end(), tableRules.begin(), tableRules.end());
-    lines.push_back("tr.er td { background: #f8f8f8; }");
-    lines.push_back("tr.fr td { padding-top: 12px; }");
-    lines.push_back("tr.lr td { padding-bottom: 12px; }");
-    lines.insert(lines.end(), closingRules.begin(), closingRules.end());
+    lines.insert(lines.end(), rules.begin(), rules.end());
     lines.push_back("--></style>");
     lines.push_back("</head>");
     for (const std::string& line : lines)
         if (!sink->WriteString(line))
             return 0;
     return 1;
+}
+
+int TRV_ReportDocPage::WritePageHeader(TRV_ExportSink* sink, TRV_HbkConfig* config)
+{
+    return TRV_ReportExportFrame::WritePageHeader(sink, config, 1);
+}
+
+int TRV_ReportDocPage::WritePageTail(TRV_ExportSink* sink)
+{
+    return TRV_ReportExportFrame::WritePageTail(sink, 1);
+}
+
+int TRV_ReportDocPage::WriteSummaryTable(TRV_ExportSink* sink, const char* caption,
+                                         const std::vector<std::pair<std::string, std::string>>& rows)
+{
+    if (!sink ||
+        !sink->WriteFormat("<div class='caption'>%s</div>", TRV_ReportExportFrame::Html(caption).c_str()) ||
+        !sink->WriteString("<table class='summary' border=0 margin=0 padding=0 cellpadding=0 cellspacing=0>"))
+        return 0;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const char* style = "";
+        if (i == 0)
+            style = " style='padding-top: 10px;'";
+        else if (i + 1 == rows.size())
+            style = " style='padding-bottom: 10px;'";
+        if (!sink->WriteFormat("<tr><td%s>%s</td><td%s>%s</td></tr>", style,
+                               TRV_ReportExportFrame::Html(rows[i].first.c_str()).c_str(), style,
+                               TRV_ReportExportFrame::Html(rows[i].second.c_str()).c_str()))
+            return 0;
+    }
+    return sink->WriteString("</table>");
+}
+
+std::vector<std::pair<std::string, std::string>> TRV_ReportDocPage::FieldRows(TRV_ConfigObj* object)
+{
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (uint32_t i = 0; object && i < object->GetFieldCount(); ++i) {
+        TRV_Field* field = nullptr;
+        if (object->GetFieldByIndex(i, &field) && field)
+            rows.emplace_back(field->GetName() ? field->GetName() : "", field->GetValue() ? field->GetValue() : "");
+    }
+    return rows;
+}
+
+std::string TRV_ReportDocPage::SheetName(const char* source)
+{
+    std::string name(source ? source : "");
+    if (name.size() > 26)
+        name.resize(26);
+    for (char& c : name) {
+        const bool kept = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ' ||
+                          c == '-' || c == '_';
+        if (!kept)
+            c = '_';
+    }
+    return name;
 }
 
 std::string TRV_ReportDocPage::Now()
