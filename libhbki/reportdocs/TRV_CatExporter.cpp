@@ -29,20 +29,6 @@ using CategoryList = TRV_List<tagTRV_CLS_CATEGORY*>;
 
 constexpr uint32_t kCatTopCount = 10;
 
-std::string CatSizeText(uint64_t bytes)
-{
-    char text[64] = {};
-    TRV_FormatSize(bytes, text, sizeof(text));
-    return text;
-}
-
-std::string CatPercentText(double percent)
-{
-    char text[64] = {};
-    TRV_FormatPercent(percent, text, sizeof(text));
-    return text;
-}
-
 const char* CatName(const tagTRV_CLS_CATEGORY* category)
 {
     return category->Name ? category->Name : "";
@@ -178,7 +164,7 @@ int TRV_CatExporter::WriteText(TRV_ExportSink* sink, CategoryList* list, const c
     for (auto* node = list->GetHead(); node; node = node->m_Next) {
         const tagTRV_CLS_CATEGORY* category = node->m_Item;
         if (!sink->WriteFormat("%s %" PRIu32 " %s %s", CatName(category), category->Files,
-                               CatSizeText(category->Space).c_str(), CatPercentText(Share(category)).c_str()))
+                               TRV_ReportDocPage::SizeText(category->Space).c_str(), TRV_ReportDocPage::PercentText(Share(category)).c_str()))
             return 0;
     }
     return 1;
@@ -194,7 +180,7 @@ int TRV_CatExporter::WriteCsv(TRV_ExportSink* sink, CategoryList* list, const ch
         if (!sink->WriteFormat("%s%c%" PRIu32 "%c%" PRIu64 "%c%s",
                                TRV_CsvEscapeText(CatName(category), m_Separator).c_str(), m_Separator,
                                category->Files, m_Separator, category->Space, m_Separator,
-                               TRV_CsvEscape(CatPercentText(Share(category)).c_str(), m_Separator).c_str()))
+                               TRV_CsvEscape(TRV_ReportDocPage::PercentText(Share(category)).c_str(), m_Separator).c_str()))
             return 0;
     }
     return 1;
@@ -284,7 +270,7 @@ int TRV_CatExporter::WriteHtml(TRV_ExportSink* sink, CategoryList* list, const c
         if (!sink->WriteFormat("<tr%s><td>%s</td><td>%" PRIu32 "</td><td>%s</td><td>%s</td><td><div class='bar' "
                                "style='width: %ldpx;'></div></td></tr>",
                                TRV_ReportDocPage::RowClass(row), TRV_ReportExportFrame::Html(CatName(category)).c_str(),
-                               category->Files, CatSizeText(category->Space).c_str(), CatPercentText(share).c_str(),
+                               category->Files, TRV_ReportDocPage::SizeText(category->Space).c_str(), TRV_ReportDocPage::PercentText(share).c_str(),
                                static_cast<long>(share)))
             return 0;
     }
@@ -345,7 +331,7 @@ int TRV_CatExporter::ExportCategoriesPdfTable(TRV_PdfDocument* document, Categor
             return 0;
         }
         if (!table.AddDataText(CatName(category)) || !table.AddDataString("%" PRIu32, category->Files) ||
-            !table.AddDataText(CatSizeText(category->Space).c_str()) || !table.AddDataProgress(68, Share(category)) ||
+            !table.AddDataText(TRV_ReportDocPage::SizeText(category->Space).c_str()) || !table.AddDataProgress(68, Share(category)) ||
             !table.CloseRow()) {
             TRV_REPORT(TRV_LEVEL_ERROR, "TRV_CatExporter::ExportCategoriesPdfTable: Cannot close PDF table row.");
             return 0;

@@ -32,13 +32,6 @@ void FreeValues(ChartValueList* list)
     list->Clear();
 }
 
-std::string ChartPercentText(double percent)
-{
-    char text[64] = {};
-    TRV_FormatPercent(percent, text, sizeof(text));
-    return text;
-}
-
 const char* ChartProduct(TRV_HbkConfig* config)
 {
     const char* product = config ? config->GetProductName() : nullptr;
@@ -215,11 +208,7 @@ int TRV_ChartData::ClearAll()
 
 std::string TRV_ChartData::AmountText(uint64_t amount) const
 {
-    if (m_ChartMode)
-        return TRV_FormatString("%" PRIu64, amount);
-    char text[64] = {};
-    TRV_FormatSize(amount, text, sizeof(text));
-    return text;
+    return m_ChartMode ? TRV_FormatString("%" PRIu64, amount) : TRV_ReportDocPage::SizeText(amount);
 }
 
 int TRV_ChartData::SaveReport(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, const char* path,
@@ -286,7 +275,7 @@ int TRV_ChartData::WriteText(TRV_HbkConfig* /*config*/, TRV_ExportSink* sink)
         return 0;
     for (auto* node = m_ValueList.GetHead(); node; node = node->m_Next)
         if (!sink->WriteFormat("%-40s - %-12s - %s", node->m_Item->Name, AmountText(node->m_Item->Value).c_str(),
-                               ChartPercentText(node->m_Item->Percent).c_str()))
+                               TRV_ReportDocPage::PercentText(node->m_Item->Percent).c_str()))
             return 0;
     return 1;
 }
@@ -374,7 +363,7 @@ int TRV_ChartData::WriteHtml(TRV_HbkConfig* config, TRV_ExportSink* sink)
         if (!sink->WriteFormat("<tr%s><td>%s</td><td>%s</td><td>%s</td><td><div class='bar' style='width: "
                                "%lupx;'></div></td></tr>",
                                TRV_ReportDocPage::RowClass(row), TRV_ReportExportFrame::Html(value->Name).c_str(),
-                               AmountText(value->Value).c_str(), ChartPercentText(value->Percent).c_str(),
+                               AmountText(value->Value).c_str(), TRV_ReportDocPage::PercentText(value->Percent).c_str(),
                                static_cast<unsigned long>(value->Percent > 0 ? value->Percent : 0)))
             return 0;
     }
@@ -459,7 +448,7 @@ int TRV_ChartData::SaveReportExcel(TRV_HbkConfig* config, const char* path)
         TRV_XlsFormat* format = node->m_Next ? formats.Text : formats.TextLast;
         ok = sheet->WriteString(row, 1, node->m_Item->Name, format) && sheet->WriteBlank(row, 2, format) &&
              sheet->WriteString(row, 3, AmountText(node->m_Item->Value).c_str(), format) &&
-             sheet->WriteString(row, 4, ChartPercentText(node->m_Item->Percent).c_str(), format);
+             sheet->WriteString(row, 4, TRV_ReportDocPage::PercentText(node->m_Item->Percent).c_str(), format);
     }
     if (!ok)
         return 0;

@@ -35,13 +35,6 @@ const char* const kConsReportsCaption = "Disk Space Analysis Reports Included in
 const char* const kConsTableAttributes = "border=0 margin=0 padding=0 cellpadding=0 cellspacing=0";
 constexpr uint32_t kConsCommandLength = 34;
 
-std::string ConsSize(uint64_t bytes)
-{
-    char text[64] = {};
-    TRV_FormatSize(bytes, text, sizeof(text));
-    return text;
-}
-
 std::string ConsCount(uint64_t count)
 {
     return TRV_FormatString("%" PRIu64, count);
@@ -204,7 +197,7 @@ int TRV_HbkConsReport::BuildSummary(TRV_ConfigObj* summary, TRV_HbkStats* stats)
     if (TRV_GetUserName(name, sizeof(name)) && !summary->AddField("User Name", name, 0))
         return 0;
     return summary->AddField("Reports", m_ReportCount, 0) && summary->AddField("Servers", stats->GetHostCount(), 0) &&
-                   summary->AddField("Disk Space", ConsSize(m_TotalSpace).c_str(), 0) &&
+                   summary->AddField("Disk Space", TRV_ReportDocPage::SizeText(m_TotalSpace).c_str(), 0) &&
                    summary->AddField("Total Files", ConsCount(m_TotalFiles).c_str(), 0)
                ? 1
                : 0;
@@ -322,7 +315,7 @@ int TRV_HbkConsReport::SaveHostsHtml(TRV_ExportSink* sink, TRV_HbkStats* stats, 
                                "<td><div class='bar' style='width: %lupx;'></div></td></tr>",
                                TRV_ReportDocPage::RowClass(row), ConsHtml(host->GetHostName()).c_str(),
                                ConsHtml(LastReportText(last).c_str()).c_str(), host->GetReportCount(),
-                               ConsCount(host->GetTotalFiles()).c_str(), ConsSize(host->GetTotalSpace()).c_str(), share,
+                               ConsCount(host->GetTotalFiles()).c_str(), TRV_ReportDocPage::SizeText(host->GetTotalSpace()).c_str(), share,
                                '%', static_cast<unsigned long>(share)))
             return 0;
     }
@@ -344,7 +337,7 @@ int TRV_HbkConsReport::SaveReportsHtml(TRV_ExportSink* sink, const char* caption
                                ConsHtml(info->GetTime()).c_str(),
                                ConsHtml(ConsShortName(info->GetCommandName()).c_str()).c_str(),
                                ConsHtml(info->GetHostName()).c_str(), ConsCount(info->GetTotalFiles()).c_str(),
-                               ConsSize(info->GetTotalSpace()).c_str()))
+                               TRV_ReportDocPage::SizeText(info->GetTotalSpace()).c_str()))
             return 0;
     }
     return sink->WriteString("</table>");
@@ -365,7 +358,7 @@ int TRV_HbkConsReport::SaveCategoriesHtml(TRV_ExportSink* sink, TRV_SizeClassifi
         if (!sink->WriteFormat("<tr%s><td>%s</td><td>%s</td><td>%s</td><td>%.2f %c</td><td><div class='bar' "
                                "style='width: %lupx;'></div></td></tr>",
                                TRV_ReportDocPage::RowClass(row), ConsHtml(rows[row].Name.c_str()).c_str(),
-                               ConsCount(rows[row].Files).c_str(), ConsSize(rows[row].Space).c_str(), share, '%',
+                               ConsCount(rows[row].Files).c_str(), TRV_ReportDocPage::SizeText(rows[row].Space).c_str(), share, '%',
                                static_cast<unsigned long>(share)))
             return 0;
     }
@@ -444,7 +437,7 @@ int TRV_HbkConsReport::SaveReportIndexPdf(TRV_PdfDocument* document, TRV_HbkStat
         if (!hostTable.AddDataText(host->GetHostName()) || !hostTable.AddDataText(LastReportText(last).c_str()) ||
             !hostTable.AddDataString("%" PRIu32, host->GetReportCount()) ||
             !hostTable.AddDataText(ConsCount(host->GetTotalFiles()).c_str()) ||
-            !hostTable.AddDataText(ConsSize(host->GetTotalSpace()).c_str()) ||
+            !hostTable.AddDataText(TRV_ReportDocPage::SizeText(host->GetTotalSpace()).c_str()) ||
             !hostTable.AddDataProgress(68, Share(host->GetTotalSpace(), stats->GetTotalSpace())) ||
             !hostTable.CloseRow())
             return ConsFailed("TRV_HbkConsReport::SaveReportIndexPdf: Cannot close hosts table row.");
@@ -467,7 +460,7 @@ int TRV_HbkConsReport::SaveReportIndexPdf(TRV_PdfDocument* document, TRV_HbkStat
             !reports.AddDataText(ConsShortName(info->GetCommandName()).c_str()) ||
             !reports.AddDataText(info->GetHostName()) ||
             !reports.AddDataText(ConsCount(info->GetTotalFiles()).c_str()) ||
-            !reports.AddDataText(ConsSize(info->GetTotalSpace()).c_str()) || !reports.CloseRow())
+            !reports.AddDataText(TRV_ReportDocPage::SizeText(info->GetTotalSpace()).c_str()) || !reports.CloseRow())
             return ConsFailed("TRV_HbkConsReport::SaveReportIndexPdf: Cannot close reports table row.");
     }
     return reports.Close() ? 1 : ConsFailed("TRV_HbkConsReport::SaveReportIndexPdf: Cannot close reports table.");
@@ -503,7 +496,7 @@ int TRV_HbkConsReport::SaveCategoriesPdf(TRV_PdfDocument* document, TRV_SizeClas
         if (!values.OpenRow())
             return ConsFailed("TRV_HbkConsReport::SaveCategoriesPdfTable: Cannot open PDF table row.");
         if (!values.AddDataText(row.Name.c_str()) || !values.AddDataString("%" PRIu64, row.Files) ||
-            !values.AddDataText(ConsSize(row.Space).c_str()) ||
+            !values.AddDataText(TRV_ReportDocPage::SizeText(row.Space).c_str()) ||
             !values.AddDataProgress(68, Share(row.Space, classifier->GetTotalSpace())) || !values.CloseRow())
             return ConsFailed("TRV_HbkConsReport::SaveCategoriesPdfTable: Cannot close PDF table row.");
     }
@@ -624,7 +617,7 @@ int TRV_HbkConsReport::AddHostsExcel(const char* caption, TRV_HbkStats* stats)
             !m_Sheet->WriteString(row, 2, LastReportText(last).c_str(), text) ||
             !m_Sheet->WriteString(row, 3, TRV_FormatString("%" PRIu32, host->GetReportCount()).c_str(), text) ||
             !m_Sheet->WriteString(row, 4, ConsCount(host->GetTotalFiles()).c_str(), text) ||
-            !m_Sheet->WriteString(row, 5, ConsSize(host->GetTotalSpace()).c_str(), text) ||
+            !m_Sheet->WriteString(row, 5, TRV_ReportDocPage::SizeText(host->GetTotalSpace()).c_str(), text) ||
             !m_Sheet->WriteNumber(row, 6, Share(host->GetTotalSpace(), stats->GetTotalSpace()),
                                   lastRow ? m_Formats->DecimalLast : m_Formats->Decimal))
             return 0;
@@ -663,7 +656,7 @@ int TRV_HbkConsReport::AddReportsExcel(const char* caption)
             !m_Sheet->WriteString(row, 3, info->GetDate(), text) ||
             !m_Sheet->WriteString(row, 4, info->GetTime(), text) ||
             !m_Sheet->WriteString(row, 5, ConsCount(info->GetTotalFiles()).c_str(), text) ||
-            !m_Sheet->WriteString(row, 6, ConsSize(info->GetTotalSpace()).c_str(), text))
+            !m_Sheet->WriteString(row, 6, TRV_ReportDocPage::SizeText(info->GetTotalSpace()).c_str(), text))
             return 0;
     }
     m_Row = row + 1;
@@ -689,7 +682,7 @@ int TRV_HbkConsReport::AddCategoriesExcel(const char* sheetName, TRV_SizeClassif
         TRV_XlsFormat* text = lastRow ? m_Formats->TextLast : m_Formats->Text;
         if (!m_Sheet->WriteString(row, 1, rows[i].Name.c_str(), text) || !m_Sheet->WriteBlank(row, 2, text) ||
             !m_Sheet->WriteString(row, 3, ConsCount(rows[i].Files).c_str(), text) ||
-            !m_Sheet->WriteString(row, 4, ConsSize(rows[i].Space).c_str(), text) ||
+            !m_Sheet->WriteString(row, 4, TRV_ReportDocPage::SizeText(rows[i].Space).c_str(), text) ||
             !m_Sheet->WriteNumber(row, 5, Share(rows[i].Space, classifier->GetTotalSpace()),
                                   lastRow ? m_Formats->DecimalLast : m_Formats->Decimal))
             return 0;

@@ -111,6 +111,20 @@ std::string TRV_ReportDocPage::Now()
     return now;
 }
 
+std::string TRV_ReportDocPage::SizeText(uint64_t bytes)
+{
+    char text[64] = {};
+    TRV_FormatSize(bytes, text, sizeof(text));
+    return text;
+}
+
+std::string TRV_ReportDocPage::PercentText(double percent)
+{
+    char text[64] = {};
+    TRV_FormatPercent(percent, text, sizeof(text));
+    return text;
+}
+
 std::string TRV_ReportDocPage::Today()
 {
     char today[64] = {};

@@ -5,6 +5,7 @@
 // outside is escaped where it is written. Static functions; any thread.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,6 +43,10 @@ public:
     static std::string GeneratedByLine(TRV_HbkConfig* config);
     // The current date and time, "YYYY-MM-DD HH:MM:SS".
     static std::string Now();
+    // A byte count as a size text ("1.50 MB") and a share as a percent text
+    // ("12.50%").
+    static std::string SizeText(uint64_t bytes);
+    static std::string PercentText(double percent);
     // Today, "YYYY-MM-DD".
     static std::string Today();
     // The HTML row class of the n-th data row (from 0): " class='er'" on
