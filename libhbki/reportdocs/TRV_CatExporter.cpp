@@ -189,13 +189,10 @@ int TRV_CatExporter::WriteCsv(TRV_ExportSink* sink, CategoryList* list, const ch
 int TRV_CatExporter::WriteXml(TRV_ExportSink* sink, CategoryList* list, const char* /*caption*/,
                               const char* /*title*/)
 {
-    std::string comment = TRV_FormatString("%s v%s - %s", CatProduct(m_Config), TRV_HBK_PRODUCT_VERSION,
-                                           m_Config ? m_Config->GetProductUrl() : "");
-    // A comment cannot hold "--".
-    for (size_t at = comment.find("--"); at != std::string::npos; at = comment.find("--"))
-        comment.replace(at, 2, "- ");
+    const std::string comment = TRV_FormatString("%s v%s - %s", CatProduct(m_Config), TRV_HBK_PRODUCT_VERSION,
+                                                 m_Config ? m_Config->GetProductUrl() : "");
     if (!sink->WriteString("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") ||
-        !sink->WriteFormat("<!-- %s -->", TRV_FormatXmlString(comment.c_str()).c_str()) || !sink->WriteString("") ||
+        !sink->WriteFormat("<!-- %s -->", TRV_ReportDocPage::XmlComment(comment).c_str()) || !sink->WriteString("") ||
         !sink->WriteString("<categories>"))
         return 0;
     for (auto* node = list->GetHead(); node; node = node->m_Next) {

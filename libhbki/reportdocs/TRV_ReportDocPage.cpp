@@ -9,6 +9,7 @@
 #include "engine/TRV_ReportExportFrame.h"
 #include "text/TRV_String.h"
 #include "text/TRV_Time.h"
+#include "xml/TRV_XmlEscape.h"
 
 int TRV_ReportDocPage::WriteHtmlHead(TRV_ExportSink* sink, const char* title,
                                      const std::vector<std::string>& tableRules,
@@ -123,6 +124,18 @@ std::string TRV_ReportDocPage::PercentText(double percent)
     char text[64] = {};
     TRV_FormatPercent(percent, text, sizeof(text));
     return text;
+}
+
+std::string TRV_ReportDocPage::XmlComment(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c == '-' && !out.empty() && out.back() == '-')
+            out.push_back(' ');
+        out.push_back(c);
+    }
+    return TRV_FormatXmlString(out.c_str());
 }
 
 std::string TRV_ReportDocPage::Today()

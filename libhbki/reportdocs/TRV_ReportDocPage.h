@@ -47,6 +47,9 @@ public:
     // ("12.50%").
     static std::string SizeText(uint64_t bytes);
     static std::string PercentText(double percent);
+    // The text of an XML comment: "--", which a comment cannot hold, gets a
+    // blank between the two dashes; the rest is escaped.
+    static std::string XmlComment(const std::string& text);
     // Today, "YYYY-MM-DD".
     static std::string Today();
     // The HTML row class of the n-th data row (from 0): " class='er'" on

@@ -38,13 +38,10 @@ int TRV_SizeChangeReportXml::AddHeader(const char* /*title*/)
 {
     const char* product = m_Config ? m_Config->GetProductName() : "";
     const char* url = m_Config ? m_Config->GetProductUrl() : "";
-    // A comment cannot hold "--".
-    std::string comment = std::string(product ? product : "") + " v" + TRV_HBK_PRODUCT_VERSION + " - " +
-                          (url ? url : "");
-    for (size_t at = comment.find("--"); at != std::string::npos; at = comment.find("--"))
-        comment.replace(at, 2, "- ");
+    const std::string comment =
+        std::string(product ? product : "") + " v" + TRV_HBK_PRODUCT_VERSION + " - " + (url ? url : "");
     return WriteString("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") &&
-                   WriteStringEx("<!-- %s -->", ChangeXml(comment.c_str()).c_str()) && WriteString("") &&
+                   WriteStringEx("<!-- %s -->", TRV_ReportDocPage::XmlComment(comment).c_str()) && WriteString("") &&
                    WriteStringEx("<report date='%s'>", ChangeXml(TRV_ReportDocPage::Now().c_str()).c_str()) &&
                    WriteString("")
                ? 1
