@@ -294,7 +294,7 @@ int TRV_HbkConsReport::SaveHeaderHtml(TRV_ExportSink* sink, const char* title)
 
 int TRV_HbkConsReport::SaveSummaryHtml(TRV_ExportSink* sink, const char* title, TRV_ConfigObj* summary)
 {
-    return TRV_ReportDocPage::WriteSummaryTable(sink, title, TRV_ReportDocPage::FieldRows(summary));
+    return TRV_ReportDocPage::WriteSummaryTable(sink, title, summary);
 }
 
 int TRV_HbkConsReport::SaveHostsHtml(TRV_ExportSink* sink, TRV_HbkStats* stats, const char* caption)

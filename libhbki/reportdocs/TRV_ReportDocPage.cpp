@@ -59,22 +59,25 @@ int TRV_ReportDocPage::WritePageTail(TRV_ExportSink* sink)
     return TRV_ReportExportFrame::WritePageTail(sink, 1);
 }
 
-int TRV_ReportDocPage::WriteSummaryTable(TRV_ExportSink* sink, const char* caption,
-                                         const std::vector<std::pair<std::string, std::string>>& rows)
+int TRV_ReportDocPage::WriteSummaryTable(TRV_ExportSink* sink, const char* title, TRV_ConfigObj* fields)
 {
     if (!sink ||
-        !sink->WriteFormat("<div class='caption'>%s</div>", TRV_ReportExportFrame::Html(caption).c_str()) ||
+        !sink->WriteFormat("<div class='caption'>%s</div>", TRV_ReportExportFrame::Html(title).c_str()) ||
         !sink->WriteString("<table class='summary' border=0 margin=0 padding=0 cellpadding=0 cellspacing=0>"))
         return 0;
-    for (size_t i = 0; i < rows.size(); ++i) {
+    const uint32_t count = fields ? fields->GetFieldCount() : 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        TRV_Field* field = nullptr;
+        if (!fields->GetFieldByIndex(i, &field) || !field)
+            continue;
         const char* style = "";
         if (i == 0)
             style = " style='padding-top: 10px;'";
-        else if (i + 1 == rows.size())
+        else if (i + 1 == count)
             style = " style='padding-bottom: 10px;'";
         if (!sink->WriteFormat("<tr><td%s>%s</td><td%s>%s</td></tr>", style,
-                               TRV_ReportExportFrame::Html(rows[i].first.c_str()).c_str(), style,
-                               TRV_ReportExportFrame::Html(rows[i].second.c_str()).c_str()))
+                               TRV_ReportExportFrame::Html(field->GetName()).c_str(), style,
+                               TRV_ReportExportFrame::Html(field->GetValue()).c_str()))
             return 0;
     }
     return sink->WriteString("</table>");

@@ -76,7 +76,7 @@ int TRV_SizeChangeReportHtml::AddHtmlHeader(const char* title, uint32_t tableWid
 
 int TRV_SizeChangeReportHtml::AddSummary(const char* title, TRV_ConfigObj* results)
 {
-    return TRV_ReportDocPage::WriteSummaryTable(GetSink(), title, TRV_ReportDocPage::FieldRows(results));
+    return TRV_ReportDocPage::WriteSummaryTable(GetSink(), title, results);
 }
 
 int TRV_SizeChangeReportHtml::AddChangeList(TRV_ChangeDocument* report, uint32_t maxRows)
