@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -98,4 +100,26 @@ TEST_F(ClsBatchReporterTest, EmptySetsAndListsThatCannotBePrepared)
     EXPECT_TRUE(capture.Contains("TRV_ClsBatchReporter::DoSaveReports: cannot init CLS filter - Broken"));
     EXPECT_STREQ(m_Batch.GetStatusString(), "Operation Failed");
     EXPECT_EQ(ClsEntries(), std::vector<std::string>{"File Classification Report PDF.csv"});
+}
+
+// A stop during the second list's filter fails the batch and keeps the
+// first file.
+TEST_F(ClsBatchReporterTest, AStopDuringAListKeepsTheFilesBeforeIt)
+{
+    TempDir tools;
+    const std::string script = tools.WriteFile("slow.sh", "#!/bin/sh\nsleep 30\n");
+    ASSERT_EQ(chmod(script.c_str(), 0755), 0);
+    AddClsList("PDF", "<rules><extension>pdf</extension></rules>");
+    AddClsList("Slow", "<rules><cmd output='x'>" + script + "</cmd></rules>");
+    AddClsList("Last", "<rules><match/></rules>");
+    ASSERT_EQ(m_Batch.SaveReports(&m_Setup.Report, TRV_REPORT_FORMAT_CSV, TRV_CLS_BATCH_FULL, &m_Set,
+                                  m_Out.Path().c_str()),
+              1);
+    while (std::string(m_Batch.GetStatusString()) != "Please Wait, Exporting Report 2 of 3 ...")
+        m_Batch.Wait(10);
+    m_Batch.Unlock(__FILE__);
+    EXPECT_EQ(m_Batch.GetProcessStatus(), TRV_STATUS_FAILED);
+    EXPECT_EQ(ClsEntries(), std::vector<std::string>{"File Classification Report PDF.csv"});
+    m_Batch.StopAll();
+    EXPECT_EQ(m_Batch.GetProcessStatus(), TRV_STATUS_IDLE);
 }
