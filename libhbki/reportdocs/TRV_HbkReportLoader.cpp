@@ -16,6 +16,10 @@
 #include "fs/TRV_TreeDelete.h"
 #include "net/TRV_NetTransport.h"
 #include "remote/TRV_HarbrookInterface.h"
+#include "classify/TRV_ClsReport.h"
+#include "reportdocs/TRV_ClsChangeManager.h"
+#include "reportdocs/TRV_ClsChangeReport.h"
+#include "reportdocs/TRV_HbkConsReport.h"
 #include "reportdocs/TRV_HbkOwnerLoader.h"
 #include "reportdocs/TRV_HbkReportFinder.h"
 #include "reportdocs/TRV_HbkReportSummary.h"
@@ -243,6 +247,37 @@ int TRV_HbkReportLoader::ClassifyReports(TRV_List<TRV_HbkReportInfo*>* reports, 
     return StartProcess(TRV_LOADER_CLASSIFY_REPORTS);
 }
 
+int TRV_HbkReportLoader::SaveConsReport(TRV_List<TRV_HbkReportInfo*>* reports, TRV_List<uint32_t>* modes,
+                                        const char* fileName, uint32_t format, uint32_t maxCategories,
+                                        const char* title)
+{
+    if (IsEmptyList(reports)) {
+        ReportError("SaveConsReport", "report list is invalid");
+        return 0;
+    }
+    if (!fileName || !*fileName) {
+        ReportError("SaveConsReport", "report file name is invalid");
+        return 0;
+    }
+    SetConsolidated(reports, modes, fileName, format, maxCategories, title);
+    return StartProcess(TRV_LOADER_CONSOLIDATED_REPORT);
+}
+
+int TRV_HbkReportLoader::CompareReportsCls(TRV_List<TRV_HbkReportInfo*>* reports, TRV_ClsChangeReport* changes)
+{
+    if (!reports || reports->Count() != 2) {
+        ReportError("CompareReportsCls", "report list is invalid");
+        return 0;
+    }
+    if (!changes) {
+        ReportError("CompareReportsCls", "change report is invalid");
+        return 0;
+    }
+    m_ReportList = reports;
+    m_ClsChangeReport = changes;
+    return StartProcess(TRV_LOADER_COMPARE_CLS);
+}
+
 int TRV_HbkReportLoader::SearchFiles(TRV_List<TRV_HbkReportInfo*>* reports, TRV_SearchOperation* operation,
                                      TRV_SearchReport* results)
 {
@@ -315,8 +350,14 @@ int TRV_HbkReportLoader::RunMode(uint32_t mode)
     case TRV_LOADER_CLASSIFY_REPORTS:
         done = DoClassifyReports();
         break;
+    case TRV_LOADER_CONSOLIDATED_REPORT:
+        done = DoSaveConsReport();
+        break;
     case TRV_LOADER_SEARCH_FILES:
         done = DoSearchFiles();
+        break;
+    case TRV_LOADER_COMPARE_CLS:
+        done = DoCompareReportsCls();
         break;
     case TRV_LOADER_COMPARE_SIZE:
         done = DoCompareReportsSize();
@@ -863,6 +904,21 @@ int TRV_HbkReportLoader::DoClassifyReports()
         });
 }
 
+// ---- mode 10
+
+int TRV_HbkReportLoader::DoSaveConsReport()
+{
+    TRV_HbkConsReport cons(m_Config, m_UserConfig, m_Params);
+    PrepareConsolidated(&cons);
+    const int done = ForEachFetched("DoSaveConsReport", "cannot get temp directory", TRV_REPORT_TYPE_DISK_SPACE,
+                                    [&](TRV_HbkReportInfo* info, TRV_HbkReport* report) {
+                                        return ConsolidateReport("DoSaveConsReport", &cons, info,
+                                                                 static_cast<TRV_SizeReport*>(report));
+                                    });
+    // A stopped run saves what it has.
+    return done && SaveConsolidated("DoSaveConsReport", &cons) ? 1 : 0;
+}
+
 // ---- mode 11
 
 int TRV_HbkReportLoader::DoSearchFiles()
@@ -881,6 +937,47 @@ int TRV_HbkReportLoader::DoSearchFiles()
     m_SearchReport->UpdateResults(m_SearchOperation, 0, m_TotalFiles, m_TotalSpace, processTime,
                                   TRV_HbkReportFinder::FilesPerSecond(m_TotalFiles, processTime));
     return done;
+}
+
+// ---- mode 13
+
+int TRV_HbkReportLoader::DoCompareReportsCls()
+{
+    TRV_HbkReportInfo* first = nullptr;
+    TRV_HbkReportInfo* second = nullptr;
+    if (!OrderTwoReports("DoCompareReportsCls", TRV_REPORT_TYPE_CLASSIFICATION, &first, &second))
+        return 0;
+    if (!*TempDir("DoCompareReportsCls", "cannot get temp directory"))
+        return 0;
+    AddTotals(first);
+    TRV_ClsReport older(m_Config, m_UserConfig, m_Params);
+    TRV_ClsReport newer(m_Config, m_UserConfig, m_Params);
+    SetStatusStringEx("Processing First Report");
+    if (!FetchAndLoad("DoCompareReportsCls", first, "qrp", &older, 0))
+        return 0;
+    SetStatusStringEx("Processing Second Report");
+    m_Progress = 30;
+    if (IsStopped(100)) {
+        m_StatusCode = TRV_ERR_STOPPED;
+        return 0;
+    }
+    if (!FetchAndLoad("DoCompareReportsCls", second, "qrp", &newer, 0))
+        return 0;
+    SetStatusStringEx("Comparing Reports");
+    m_Progress = 60;
+    if (IsStopped(100)) {
+        m_StatusCode = TRV_ERR_STOPPED;
+        return 0;
+    }
+    TRV_ClsChangeManager manager(m_Config, m_UserConfig, m_Params);
+    uint32_t error = 0;
+    if (!manager.DoCompare(&older, &newer, m_ClsChangeReport, &error)) {
+        m_StatusCode = error;
+        return 0;
+    }
+    m_ProcessedReports += 2;
+    m_Progress = 100;
+    return 1;
 }
 
 // ---- mode 14

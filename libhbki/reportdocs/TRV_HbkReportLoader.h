@@ -30,6 +30,7 @@
 #include "reportdocs/TRV_HbkReportRun.h"
 
 class TRV_ConfigObj;
+class TRV_ClsChangeReport;
 class TRV_HarbrookInterface;
 class TRV_HbkConfig;
 class TRV_HbkConfigUser;
@@ -54,8 +55,10 @@ constexpr uint32_t TRV_LOADER_TOP_DIRS = 6;
 constexpr uint32_t TRV_LOADER_TOP_FILES = 7;
 constexpr uint32_t TRV_LOADER_SET_LABEL = 8;
 constexpr uint32_t TRV_LOADER_CLASSIFY_REPORTS = 9;
+constexpr uint32_t TRV_LOADER_CONSOLIDATED_REPORT = 10;
 constexpr uint32_t TRV_LOADER_SEARCH_FILES = 11;
 constexpr uint32_t TRV_LOADER_LOAD_USERS = 12;
+constexpr uint32_t TRV_LOADER_COMPARE_CLS = 13;
 constexpr uint32_t TRV_LOADER_COMPARE_SIZE = 14;
 constexpr uint32_t TRV_LOADER_ARCHIVE_REPORTS = 15;
 
@@ -96,6 +99,12 @@ public:
     // (mode 3, by owner: owners loaded first where the report has none).
     int ClassifyReports(TRV_List<TRV_HbkReportInfo*>* reports, TRV_SizeClassifier* classifier, uint32_t mode,
                         TRV_SearchRuleList* rules);
+    // The consolidated disk space report (TRV_HbkConsReport) of the disk
+    // space reports by each classification mode of the list (node items),
+    // at most maxCategories categories a mode, in the format (0 HTML, 6 PDF,
+    // 16 XLSX).
+    int SaveConsReport(TRV_List<TRV_HbkReportInfo*>* reports, TRV_List<uint32_t>* modes, const char* fileName,
+                       uint32_t format, uint32_t maxCategories, const char* title);
     // The matches of the operation in the duplicates, disk space and
     // classification reports, into the search report.
     int SearchFiles(TRV_List<TRV_HbkReportInfo*>* reports, TRV_SearchOperation* operation,
@@ -103,6 +112,8 @@ public:
     // The changes between the two disk space reports of the list (the
     // older one first, by time) into the change report.
     int CompareReportsSize(TRV_List<TRV_HbkReportInfo*>* reports, TRV_SizeChangeReport* changes);
+    // The same for two classification reports.
+    int CompareReportsCls(TRV_List<TRV_HbkReportInfo*>* reports, TRV_ClsChangeReport* changes);
 
     // The name a report gets in a directory: "harbrook_report_<global
     // id>.<ext>" when the global id is a plain name, else
@@ -123,7 +134,9 @@ protected:
     int DoBuildTopDirList();
     int DoBuildTopFileList();
     int DoClassifyReports();
+    int DoSaveConsReport();
     int DoSearchFiles();
+    int DoCompareReportsCls();
     int DoCompareReportsSize();
 
 private:
@@ -174,4 +187,5 @@ private:
     TRV_SearchOperation* m_SearchOperation = nullptr;
     TRV_SearchReport* m_SearchReport = nullptr;
     TRV_SizeChangeReport* m_SizeChangeReport = nullptr;
+    TRV_ClsChangeReport* m_ClsChangeReport = nullptr;
 };

@@ -5,6 +5,8 @@
 #include <cstdio>
 
 #include "core/TRV_Reporter.h"
+#include "common/TRV_HbkDescrTables.h"
+#include "reportdocs/TRV_HbkConsReport.h"
 #include "reportdocs/TRV_HbkReportSummary.h"
 #include "reports/TRV_HbkReport.h"
 #include "reports/TRV_HbkReportInfo.h"
@@ -205,6 +207,52 @@ int TRV_HbkReportRun::SaveSummary(const char* method, const std::function<TRV_Hb
     if (TRV_HbkReportSummary::WriteSummary(m_Config, m_UserConfig, m_Params, GetStopEvent(), job) ==
         TRV_SUMMARY_FAILED) {
         ReportError(method, "cannot save summary report file - %s", m_SummaryFile.c_str());
+        return 0;
+    }
+    return 1;
+}
+
+void TRV_HbkReportRun::SetConsolidated(TRV_List<TRV_HbkReportInfo*>* reports, TRV_List<uint32_t>* modes,
+                                       const char* fileName, uint32_t format, uint32_t maxCategories,
+                                       const char* title)
+{
+    SetSummary(reports, fileName, title, format, 0, 0);
+    m_ModeList = modes;
+    m_MaxCategories = maxCategories;
+}
+
+void TRV_HbkReportRun::PrepareConsolidated(TRV_HbkConsReport* cons)
+{
+    cons->SetReportTitle(m_SummaryTitle.c_str());
+    cons->SetMaxCategories(m_MaxCategories);
+    m_ConsSteps = 0;
+}
+
+int TRV_HbkReportRun::ConsolidateReport(const char* method, TRV_HbkConsReport* cons, TRV_HbkReportInfo* info,
+                                        TRV_SizeReport* report)
+{
+    const uint64_t steps = static_cast<uint64_t>(m_ReportList->Count()) * (m_ModeList ? m_ModeList->Count() : 0);
+    for (auto* node = m_ModeList ? m_ModeList->GetHead() : nullptr; node; node = node->m_Next) {
+        const uint32_t mode = node->m_Item;
+        SetStatusStringEx("Classifying Files By %s", TRV_HbkGetClsModeDescription(mode));
+        if (!cons->ProcessReport(info, report, mode)) {
+            ReportError(method, "Cannot process report %" PRIu32 ", mode %" PRIu32, info->GetReportId(), mode);
+            return 0;
+        }
+        ++m_ConsSteps;
+        m_Progress = static_cast<uint32_t>(static_cast<double>(m_ConsSteps) / static_cast<double>(steps) * 100.0);
+        if (IsStopped())
+            break;
+    }
+    ++m_ProcessedReports;
+    return 1;
+}
+
+int TRV_HbkReportRun::SaveConsolidated(const char* method, TRV_HbkConsReport* cons)
+{
+    SetStatusStringEx("Saving Report");
+    if (!cons->Save(m_SummaryFile.c_str(), m_ReportFormat)) {
+        ReportError(method, "cannot save report file - %s", m_SummaryFile.c_str());
         return 0;
     }
     return 1;

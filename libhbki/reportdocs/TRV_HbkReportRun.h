@@ -28,8 +28,10 @@
 class TRV_ConfigObj;
 class TRV_HbkConfig;
 class TRV_HbkConfigUser;
+class TRV_HbkConsReport;
 class TRV_HbkReport;
 class TRV_HbkReportInfo;
+class TRV_SizeReport;
 
 class TRV_HbkReportRun : public TRV_ThreadObj, public TRV_ProgressObj {
 public:
@@ -94,6 +96,17 @@ protected:
     // fail. The status text, the processed reports and the progress follow
     // the reports. 1, or 0 with the failure logged for the method.
     int SaveSummary(const char* method, const std::function<TRV_HbkReport*(TRV_HbkReportInfo*)>& load);
+    // Keeps the settings of a consolidated report (modes: classification
+    // mode numbers as node items; none: no classification).
+    void SetConsolidated(TRV_List<TRV_HbkReportInfo*>* reports, TRV_List<uint32_t>* modes, const char* fileName,
+                         uint32_t format, uint32_t maxCategories, const char* title);
+    // Gives the consolidated report its title and category limit.
+    void PrepareConsolidated(TRV_HbkConsReport* cons);
+    // Adds one disk space report by every kept mode; 0 (logged) when one
+    // cannot be added. A stop ends the modes of this report.
+    int ConsolidateReport(const char* method, TRV_HbkConsReport* cons, TRV_HbkReportInfo* info, TRV_SizeReport* report);
+    // Writes the consolidated report to the kept file; 0 (logged) on failure.
+    int SaveConsolidated(const char* method, TRV_HbkConsReport* cons);
     // Logs "<class>::<method>: <text>" at the error level.
     void ReportError(const char* method, const char* format, ...) const __attribute__((format(printf, 3, 4)));
 
@@ -114,6 +127,9 @@ protected:
     uint32_t m_ReportFormat = 0;
 
 private:
+    TRV_List<uint32_t>* m_ModeList = nullptr;
+    uint32_t m_MaxCategories = 45;
+    uint32_t m_ConsSteps = 0;
     std::string m_SummaryFile;
     std::string m_SummaryTitle;
     uint32_t m_ChartFlags = 0;

@@ -21,7 +21,11 @@
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
 #include "fs/TRV_Users.h"
+#include "common/TRV_HbkDescrTables.h"
+#include "reportdocs/TRV_ChartList.h"
+#include "reportdocs/TRV_HbkConsReport.h"
 #include "reportdocs/TRV_HbkOwnerLoader.h"
+#include "reportstore/TRV_HbkNames.h"
 #include "reportdocs/TRV_HbkReportFinder.h"
 #include "reportdocs/TRV_HbkReportSummary.h"
 #include "reportdocs/TRV_SizeDirList.h"
@@ -187,6 +191,34 @@ int TRV_HbkReportWorker::ClassifyReports(TRV_List<TRV_HbkReportInfo*>* reports, 
     return StartProcess(TRV_WORKER_CLASSIFY_REPORTS);
 }
 
+int TRV_HbkReportWorker::SaveConsReport(TRV_List<TRV_HbkReportInfo*>* reports, TRV_List<uint32_t>* modes,
+                                        const char* fileName, uint32_t format, uint32_t maxCategories,
+                                        const char* title)
+{
+    if (!reports || reports->Count() == 0) {
+        ReportError("SaveConsReport", "report list is invalid");
+        return 0;
+    }
+    if (!fileName || !*fileName) {
+        ReportError("SaveConsReport", "report file name is invalid");
+        return 0;
+    }
+    SetConsolidated(reports, modes, fileName, format, maxCategories, title);
+    return StartProcess(TRV_WORKER_CONSOLIDATED_REPORT);
+}
+
+int TRV_HbkReportWorker::BuildChartList(TRV_HbkReport* report, TRV_List<uint32_t>* modes, TRV_ChartList* charts)
+{
+    if (!report || !modes || !charts) {
+        ReportError("BuildChartList", "report or chart list is invalid");
+        return 0;
+    }
+    m_Report = report;
+    m_ChartModes = modes;
+    m_ChartList = charts;
+    return StartProcess(TRV_WORKER_CHART_LIST);
+}
+
 int TRV_HbkReportWorker::SearchFiles(TRV_List<TRV_HbkReportInfo*>* reports, TRV_SearchOperation* operation,
                                      TRV_SearchReport* results)
 {
@@ -242,8 +274,14 @@ int TRV_HbkReportWorker::RunMode(uint32_t mode)
     case TRV_WORKER_CLASSIFY_REPORTS:
         done = DoClassifyReports();
         break;
+    case TRV_WORKER_CONSOLIDATED_REPORT:
+        done = DoSaveConsReport();
+        break;
     case TRV_WORKER_SEARCH_FILES:
         done = DoSearchFiles();
+        break;
+    case TRV_WORKER_CHART_LIST:
+        done = DoBuildChartList();
         break;
     case TRV_WORKER_LOAD_USERS:
         done = DoLoadUsers();
@@ -534,6 +572,21 @@ int TRV_HbkReportWorker::DoClassifyReports()
         });
 }
 
+// ---- mode 8
+
+int TRV_HbkReportWorker::DoSaveConsReport()
+{
+    TRV_HbkConsReport cons(m_Config, m_UserConfig, m_Params);
+    PrepareConsolidated(&cons);
+    const int done = ForEachReport("Please Wait, Processing Report %" PRIu32 " of %" PRIu32 " ...", 1,
+                                   TRV_REPORT_TYPE_DISK_SPACE, [&](TRV_HbkReportInfo* info, TRV_HbkReport* report) {
+                                       return ConsolidateReport("DoSaveConsReport", &cons, info,
+                                                                static_cast<TRV_SizeReport*>(report));
+                                   });
+    // A stopped run saves what it has.
+    return done && SaveConsolidated("DoSaveConsReport", &cons) ? 1 : 0;
+}
+
 // ---- mode 9
 
 int TRV_HbkReportWorker::DoSearchFiles()
@@ -550,6 +603,75 @@ int TRV_HbkReportWorker::DoSearchFiles()
     m_SearchReport->UpdateResults(m_SearchOperation, 0, m_TotalFiles, m_TotalSpace, processTime,
                                   TRV_HbkReportFinder::FilesPerSecond(m_TotalFiles, processTime));
     return done;
+}
+
+// ---- mode 12
+
+int TRV_HbkReportWorker::DoBuildChartList()
+{
+    if (m_Report->GetType() != TRV_REPORT_TYPE_DISK_SPACE) {
+        ReportError("DoBuildChartList", "unsupported report type - %" PRIu32, m_Report->GetType());
+        return 0;
+    }
+    auto* report = static_cast<TRV_SizeReport*>(m_Report);
+    TRV_SizeClassifier classifier(m_Config, m_UserConfig, m_Params, nullptr);
+    if (!classifier.Init()) {
+        ReportError("DoBuildChartList", "cannot init classifier");
+        return 0;
+    }
+    m_TotalFiles = report->GetTotalFiles();
+    m_TotalSpace = report->GetTotalSpace();
+    tagTRV_DATE today{};
+    TRV_GetCurrentDate(&today);
+    const uint32_t count = m_ChartModes->Count();
+    uint32_t i = 0;
+    int ownersLoaded = 0;
+    for (auto* node = m_ChartModes->GetHead(); node; node = node->m_Next) {
+        ++i;
+        const uint32_t mode = node->m_Item;
+        classifier.ClearAll();
+        if (mode == 3 && !report->GetShowUsers()) {
+            SetStatusStringEx("Scanning Files User Names");
+            m_FilesHandled = 0;
+            // Failed owner loading fails the charts.
+            if (!DoLoadUsersSize(report))
+                return 0;
+            ownersLoaded = 1;
+            if (IsStopped())
+                return 1;
+        }
+        const char* description = TRV_HbkGetClsModeDescription(mode);
+        SetStatusStringEx("Classifying Files By %s", description);
+        const int shortNames = TRV_HbkGetClsModeChartType(mode) == 1;
+        classifier.SetBuildShortNames(shortNames);
+        classifier.SetPreBuildCategories(shortNames);
+        if (shortNames && mode >= 18 && mode <= 20) {
+            classifier.SetMinYear(today.Year - 15u);
+            classifier.SetMaxYear(today.Year);
+        }
+        if (!classifier.DoClassify(report, mode, nullptr)) {
+            ReportError("DoBuildChartList", "cannot classify report by %s", description);
+            return 0;
+        }
+        if (classifier.GetCatCount() > 0) {
+            const std::string space = TRV_FormatString("Disk Space Usage Per %s", description);
+            const std::string files = TRV_FormatString("Number of Files Per %s", description);
+            if (!m_ChartList->AddChart(mode, space.c_str(), report->GetDate(), report->GetTime(),
+                                       report->GetHostName(), space.c_str(), classifier.GetCatReport(), description, 0,
+                                       "Disk Space Usage") ||
+                !m_ChartList->AddChart(mode, files.c_str(), report->GetDate(), report->GetTime(),
+                                       report->GetHostName(), files.c_str(), classifier.GetCatReport(), description, 1,
+                                       "Number Of Files")) {
+                ReportError("DoBuildChartList", "cannot add chart - %s", description);
+                return 0;
+            }
+        }
+        if (!ownersLoaded)
+            m_Progress = static_cast<uint32_t>(static_cast<double>(i) / count * 100.0);
+        if (IsStopped(100))
+            break;
+    }
+    return 1;
 }
 
 // ---- mode 10: owners

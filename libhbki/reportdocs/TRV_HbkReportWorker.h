@@ -29,6 +29,7 @@
 #include "core/TRV_Types.h"
 #include "reportdocs/TRV_HbkReportRun.h"
 
+class TRV_ChartList;
 class TRV_ClsReport;
 class TRV_ConfigObj;
 class TRV_DupReport;
@@ -59,9 +60,11 @@ constexpr uint32_t TRV_WORKER_SUMMARY_REPORT = 4;
 constexpr uint32_t TRV_WORKER_TOP_DIRS = 5;
 constexpr uint32_t TRV_WORKER_TOP_FILES = 6;
 constexpr uint32_t TRV_WORKER_CLASSIFY_REPORTS = 7;
+constexpr uint32_t TRV_WORKER_CONSOLIDATED_REPORT = 8;
 constexpr uint32_t TRV_WORKER_SEARCH_FILES = 9;
 constexpr uint32_t TRV_WORKER_LOAD_USERS = 10;
 constexpr uint32_t TRV_WORKER_LOAD_TASK = 11;
+constexpr uint32_t TRV_WORKER_CHART_LIST = 12;
 
 
 class TRV_HbkReportWorker : public TRV_HbkReportRun {
@@ -85,8 +88,16 @@ public:
     int BuildTopDirList(TRV_List<TRV_HbkReportInfo*>* reports, TRV_SizeDirList* dirs);
     int BuildTopFileList(TRV_List<TRV_HbkReportInfo*>* reports, TRV_SizeFileList* files);
     int ClassifyReports(TRV_List<TRV_HbkReportInfo*>* reports, TRV_SizeClassifier* classifier, uint32_t mode);
+    // The consolidated disk space report (TRV_HbkConsReport) of the disk
+    // space reports by each classification mode of the list (node items).
+    int SaveConsReport(TRV_List<TRV_HbkReportInfo*>* reports, TRV_List<uint32_t>* modes, const char* fileName,
+                       uint32_t format, uint32_t maxCategories, const char* title);
     int SearchFiles(TRV_List<TRV_HbkReportInfo*>* reports, TRV_SearchOperation* operation,
                     TRV_SearchReport* results);
+    // Two pie charts (disk space, files) per classification mode of the
+    // list that gives categories, for a disk space report; owners are
+    // loaded first for mode 3 where the report has none.
+    int BuildChartList(TRV_HbkReport* report, TRV_List<uint32_t>* modes, TRV_ChartList* charts);
     int LoadUsers(TRV_HbkReport* report);
     int LoadTask(TRV_Task* task);
 
@@ -111,7 +122,9 @@ protected:
     int DoBuildTopDirList();
     int DoBuildTopFileList();
     int DoClassifyReports();
+    int DoSaveConsReport();
     int DoSearchFiles();
+    int DoBuildChartList();
     int DoLoadTask();
 
     int DoLoadUsers();
@@ -139,4 +152,6 @@ private:
     uint32_t m_ClassificationMode = 0;
     TRV_SearchOperation* m_SearchOperation = nullptr;
     TRV_SearchReport* m_SearchReport = nullptr;
+    TRV_List<uint32_t>* m_ChartModes = nullptr;
+    TRV_ChartList* m_ChartList = nullptr;
 };

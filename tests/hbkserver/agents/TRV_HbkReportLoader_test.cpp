@@ -23,6 +23,7 @@
 #include "net/TRV_NetSettings.h"
 #include "remote/TRV_HarbrookInterface.h"
 #include "remote/TRV_HarbrookServer.h"
+#include "reportdocs/TRV_ClsChangeReport.h"
 #include "reportdocs/TRV_SizeChangeReport.h"
 #include "reportdocs/TRV_SizeDirList.h"
 #include "search/TRV_SearchReport.h"
@@ -393,4 +394,28 @@ TEST_F(ReportLoaderServerTest, SummaryOfFetchedReportsAndAnUnknownFormat)
             ASSERT_NE(at, std::string::npos) << expected << "\n" << text;
         }
     }
+}
+
+TEST_F(ReportLoaderServerTest, ConsolidatedReportAndAClassificationCompareOfOtherReports)
+{
+    TRV_List<uint32_t> modes;
+    modes.AddItemToTail(0);
+    modes.AddItemToTail(2);
+    for (const char* name : {"cons.html", "cons.xlsx"}) {
+        SCOPED_TRACE(name);
+        const std::string file = m_Out / name;
+        auto loader = Loader();
+        ASSERT_EQ(loader->SaveConsReport(List({m_Plain, m_Unsafe, m_Third}), &modes, file.c_str(),
+                                         std::string(name).find("xlsx") != std::string::npos ? 16 : 0, 45, "All Disks"),
+                  1);
+        EXPECT_EQ(FinishLoader(loader.get()), 1u);
+        EXPECT_EQ(loader->GetProcessedReports(), 3u);
+        EXPECT_GT(std::filesystem::file_size(file), 0u);
+    }
+    TRV_ClsChangeReport changes(nullptr, nullptr, nullptr);
+    ReportCapture capture;
+    auto compare = Loader();
+    ASSERT_EQ(compare->CompareReportsCls(List({m_Plain, m_Third}), &changes), 1);
+    EXPECT_EQ(FinishLoader(compare.get()), 0u);
+    EXPECT_TRUE(capture.Contains("DoCompareReportsCls: invalid report type"));
 }
