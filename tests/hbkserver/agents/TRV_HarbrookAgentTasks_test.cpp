@@ -115,6 +115,8 @@ protected:
         TRV_Command command(user);
         ASSERT_EQ(user->GetCommandList()->LoadCommand(info, &command), 1);
         TRV_MonOperation settings(user);
+        // Every change but reads: a listing of the tree is no change.
+        settings.SetFlags(0x15F);
         ASSERT_EQ(settings.Serialize(command.GetData()), 1);
         ASSERT_EQ(user->GetCommandList()->SaveCommand(&command), 1);
     }
@@ -307,7 +309,8 @@ TEST_F(AgentTasksTest, AChangeMonitorTaskAnswersItsStatusAndChangesRemotely)
     ASSERT_TRUE(PollAgentTasks([&] { return monitor->IsWatching() != 0; }));
     EXPECT_EQ(m_Controller.GetTaskManager()->GetRunningMonitorCount(), 1u);
 
-    m_Dir.WriteFile("tree/a/new.txt", "changed");
+    // A new directory is one change (a file written is several).
+    std::filesystem::create_directory(m_Dir / "tree/a/new");
     uint32_t status = 0, session = 0, startId = 0, stopId = 0, submitted = 9, completed = 9, pending = 9;
     double rate = -1;
     ASSERT_TRUE(PollAgentTasks([&] {
@@ -323,7 +326,7 @@ TEST_F(AgentTasksTest, AChangeMonitorTaskAnswersItsStatusAndChangesRemotely)
     std::unique_ptr<TRV_ConfigObj> owned(changes);
     TRV_ConfigObj* list = changes->GetConfigObj("ChangeList");
     ASSERT_NE(list, nullptr);
-    const char* change = list->GetField("new.txt");
+    const char* change = list->GetField("new");
     ASSERT_NE(change, nullptr);
     EXPECT_EQ(std::string(change).rfind("0 ", 0), 0u) << change;  // created
 

@@ -356,6 +356,9 @@ TEST(TRV_TaskManagerCommands, ChangeMonitorRunsItsActionsAndKeepsItsExclusions)
     CommandRun run;
     std::filesystem::create_directories(run.Tree + "/skip");
     TRV_MonOperation settings(&run.Setup.User);
+    // Every change but reads: the monitor's own look into a new directory
+    // is no change.
+    settings.SetFlags(0x15F);
     settings.SetEnableActions(1);
     settings.SetTriggerChanges(2);
     settings.GetExcludeDirs()->AddField(("$BEGINS " + run.Tree + "/skip").c_str(), "", 0);
