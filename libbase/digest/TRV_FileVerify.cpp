@@ -17,11 +17,11 @@
 
 namespace {
 
-constexpr size_t kVerifyBlock = 1024 * 1024;
+constexpr size_t kFileVerifyBlock = 1024 * 1024;
 // A detached signature is a few hundred bytes (RSA 4096: 512).
-constexpr uint64_t kMaxSignatureBytes = 64 * 1024;
+constexpr uint64_t kMaxDetachedSignatureBytes = 64 * 1024;
 
-int VerifyFail(uint32_t* error, uint32_t code)
+int FileVerifyFail(uint32_t* error, uint32_t code)
 {
     if (error)
         *error = code;
@@ -30,7 +30,7 @@ int VerifyFail(uint32_t* error, uint32_t code)
 
 // Reads the whole file into data (at most limit bytes; a longer file is
 // refused as not ours).
-int ReadWhole(const char* path, uint64_t limit, std::string* data, uint32_t* error)
+int ReadWholeFile(const char* path, uint64_t limit, std::string* data, uint32_t* error)
 {
     TRV_File file;
     if (!file.Open(path, TRV_FILE_OPEN_READ_ONLY, error))
@@ -39,26 +39,26 @@ int ReadWhole(const char* path, uint64_t limit, std::string* data, uint32_t* err
     if (!file.GetFileSize(&size, error))
         return 0;
     if (size > limit)
-        return VerifyFail(error, TRV_ERR_INVALID_FILE);
+        return FileVerifyFail(error, TRV_ERR_INVALID_FILE);
     data->resize(size);
     uint64_t position = 0;
     while (position < size) {
         uint32_t done = 0;
         const uint64_t left = size - position;
-        if (!file.Read(data->data() + position, static_cast<uint32_t>(left < kVerifyBlock ? left : kVerifyBlock),
+        if (!file.Read(data->data() + position, static_cast<uint32_t>(left < kFileVerifyBlock ? left : kFileVerifyBlock),
                        &done, error))
             return 0;
         if (done == 0)
-            return VerifyFail(error, TRV_ERR_INVALID_FILE);
+            return FileVerifyFail(error, TRV_ERR_INVALID_FILE);
         position += done;
     }
     return 1;
 }
 
-struct KeyFree {
+struct VerifyKeyFree {
     void operator()(EVP_PKEY* key) const { EVP_PKEY_free(key); }
 };
-struct ContextFree {
+struct VerifyContextFree {
     void operator()(EVP_MD_CTX* context) const { EVP_MD_CTX_free(context); }
 };
 
@@ -67,18 +67,18 @@ struct ContextFree {
 int TRV_CalcFileSHA256(const char* path, char* buffer, uint32_t capacity, uint32_t* error, TRV_Event* abortEvent)
 {
     if (!path || !buffer || capacity < 2 * 32 + 1)
-        return VerifyFail(error, TRV_ERR_INVALID_PARAM);
+        return FileVerifyFail(error, TRV_ERR_INVALID_PARAM);
     buffer[0] = '\0';
     TRV_File file;
     if (!file.Open(path, TRV_FILE_OPEN_READ_ONLY, error))
         return 0;
     TRV_Digest digest;
     if (!digest.Init(TRV_SIG_SHA256))
-        return VerifyFail(error, TRV_ERR_NO_MEMORY);
-    std::vector<char> block(kVerifyBlock);
+        return FileVerifyFail(error, TRV_ERR_NO_MEMORY);
+    std::vector<char> block(kFileVerifyBlock);
     for (;;) {
         if (abortEvent && abortEvent->Wait(0) == 1)
-            return VerifyFail(error, TRV_ERR_STOP_REQUESTED);
+            return FileVerifyFail(error, TRV_ERR_STOP_REQUESTED);
         uint32_t done = 0;
         if (!file.Read(block.data(), static_cast<uint32_t>(block.size()), &done, error))
             return 0;
@@ -89,8 +89,8 @@ int TRV_CalcFileSHA256(const char* path, char* buffer, uint32_t capacity, uint32
     uint8_t value[TRV_SIG_MAX_LENGTH];
     uint32_t length = 0;
     if (!digest.Finish(value, &length))
-        return VerifyFail(error, TRV_ERR_NO_MEMORY);
-    return TRV_FormatSignature(value, length, buffer, capacity) ? 1 : VerifyFail(error, TRV_ERR_INVALID_PARAM);
+        return FileVerifyFail(error, TRV_ERR_NO_MEMORY);
+    return TRV_FormatSignature(value, length, buffer, capacity) ? 1 : FileVerifyFail(error, TRV_ERR_INVALID_PARAM);
 }
 
 int TRV_IsSameDigestText(const char* first, const char* second)
@@ -108,33 +108,33 @@ int TRV_VerifyFileSignature(const char* path, const char* signatureFile, const c
                             uint32_t* error)
 {
     if (!path || !signatureFile || !publicKeyFile || !*publicKeyFile)
-        return VerifyFail(error, TRV_ERR_INVALID_PARAM);
+        return FileVerifyFail(error, TRV_ERR_INVALID_PARAM);
     std::string pem;
     std::string signature;
-    if (!ReadWhole(publicKeyFile, kMaxSignatureBytes, &pem, error) ||
-        !ReadWhole(signatureFile, kMaxSignatureBytes, &signature, error))
+    if (!ReadWholeFile(publicKeyFile, kMaxDetachedSignatureBytes, &pem, error) ||
+        !ReadWholeFile(signatureFile, kMaxDetachedSignatureBytes, &signature, error))
         return 0;
     if (signature.empty())
-        return VerifyFail(error, TRV_ERR_VERIFY_DIFFERENT);
+        return FileVerifyFail(error, TRV_ERR_VERIFY_DIFFERENT);
     std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size())),
                                                   &BIO_free);
-    std::unique_ptr<EVP_PKEY, KeyFree> key(bio ? PEM_read_bio_PUBKEY(bio.get(), nullptr, nullptr, nullptr)
+    std::unique_ptr<EVP_PKEY, VerifyKeyFree> key(bio ? PEM_read_bio_PUBKEY(bio.get(), nullptr, nullptr, nullptr)
                                                : nullptr);
     if (!key)
-        return VerifyFail(error, TRV_ERR_INVALID_FILE);
-    std::unique_ptr<EVP_MD_CTX, ContextFree> context(EVP_MD_CTX_new());
+        return FileVerifyFail(error, TRV_ERR_INVALID_FILE);
+    std::unique_ptr<EVP_MD_CTX, VerifyContextFree> context(EVP_MD_CTX_new());
     if (!context)
-        return VerifyFail(error, TRV_ERR_NO_MEMORY);
+        return FileVerifyFail(error, TRV_ERR_NO_MEMORY);
     const int type = EVP_PKEY_get_base_id(key.get());
     const bool oneShot = type == EVP_PKEY_ED25519 || type == EVP_PKEY_ED448;
     if (EVP_DigestVerifyInit(context.get(), nullptr, oneShot ? nullptr : EVP_sha256(), nullptr, key.get()) != 1)
-        return VerifyFail(error, TRV_ERR_INVALID_FILE);
+        return FileVerifyFail(error, TRV_ERR_INVALID_FILE);
     const auto* sig = reinterpret_cast<const unsigned char*>(signature.data());
     int verified = 0;
     if (oneShot) {
         // EdDSA signs the message itself, which must be had whole.
         std::string data;
-        if (!ReadWhole(path, UINT64_MAX, &data, error))
+        if (!ReadWholeFile(path, UINT64_MAX, &data, error))
             return 0;
         verified = EVP_DigestVerify(context.get(), sig, signature.size(),
                                     reinterpret_cast<const unsigned char*>(data.data()), data.size());
@@ -142,7 +142,7 @@ int TRV_VerifyFileSignature(const char* path, const char* signatureFile, const c
         TRV_File file;
         if (!file.Open(path, TRV_FILE_OPEN_READ_ONLY, error))
             return 0;
-        std::vector<char> block(kVerifyBlock);
+        std::vector<char> block(kFileVerifyBlock);
         for (;;) {
             uint32_t done = 0;
             if (!file.Read(block.data(), static_cast<uint32_t>(block.size()), &done, error))
@@ -150,9 +150,9 @@ int TRV_VerifyFileSignature(const char* path, const char* signatureFile, const c
             if (done == 0)
                 break;
             if (EVP_DigestVerifyUpdate(context.get(), block.data(), done) != 1)
-                return VerifyFail(error, TRV_ERR_NO_MEMORY);
+                return FileVerifyFail(error, TRV_ERR_NO_MEMORY);
         }
         verified = EVP_DigestVerifyFinal(context.get(), sig, signature.size());
     }
-    return verified == 1 ? 1 : VerifyFail(error, TRV_ERR_VERIFY_DIFFERENT);
+    return verified == 1 ? 1 : FileVerifyFail(error, TRV_ERR_VERIFY_DIFFERENT);
 }

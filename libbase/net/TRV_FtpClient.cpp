@@ -16,14 +16,14 @@
 
 namespace {
 
-int FtpFail(uint32_t* error, uint32_t code)
+int FtpClientFail(uint32_t* error, uint32_t code)
 {
     if (error)
         *error = code;
     return 0;
 }
 
-bool IsPlainName(const char* name)
+bool IsPlainFtpName(const char* name)
 {
     return name && *name && !strchr(name, '/') && strcmp(name, ".") != 0 && strcmp(name, "..") != 0 &&
            !strpbrk(name, "\r\n");
@@ -31,7 +31,7 @@ bool IsPlainName(const char* name)
 
 // The path of a directory below another ("a/b" or "/a/b"), with "." and
 // empty components dropped; "" when it climbs with "..".
-bool JoinDirectory(const std::string& current, const char* directory, std::string* result)
+bool JoinFtpDirectory(const std::string& current, const char* directory, std::string* result)
 {
     std::string path = directory && directory[0] == '/' ? "" : current;
     std::string rest = directory ? directory : "";
@@ -53,16 +53,16 @@ bool JoinDirectory(const std::string& current, const char* directory, std::strin
     return !strpbrk(path.c_str(), "\r\n");
 }
 
-struct Upload {
+struct FtpUpload {
     TRV_File* File;
     tagTRV_FTP_PROGRESS* Progress;
     TRV_Event* StopEvent;
     std::chrono::steady_clock::time_point Start;
 };
 
-size_t ReadUpload(char* buffer, size_t size, size_t count, void* user)
+size_t FtpReadUpload(char* buffer, size_t size, size_t count, void* user)
 {
-    auto* upload = static_cast<Upload*>(user);
+    auto* upload = static_cast<FtpUpload*>(user);
     uint32_t done = 0;
     uint32_t error = 0;
     if (!upload->File->Read(buffer, static_cast<uint32_t>(size * count), &done, &error))
@@ -70,9 +70,9 @@ size_t ReadUpload(char* buffer, size_t size, size_t count, void* user)
     return done;
 }
 
-int UploadProgress(void* user, curl_off_t, curl_off_t, curl_off_t total, curl_off_t now)
+int FtpUploadProgress(void* user, curl_off_t, curl_off_t, curl_off_t total, curl_off_t now)
 {
-    auto* upload = static_cast<Upload*>(user);
+    auto* upload = static_cast<FtpUpload*>(user);
     if (upload->Progress && now >= 0) {
         upload->Progress->Bytes.store(static_cast<uint64_t>(now));
         if (total > 0)
@@ -85,7 +85,7 @@ int UploadProgress(void* user, curl_off_t, curl_off_t, curl_off_t total, curl_of
     return upload->StopEvent && upload->StopEvent->Wait(0) == 1 ? 1 : 0;
 }
 
-size_t WriteDownload(char* data, size_t size, size_t count, void* user)
+size_t FtpWriteDownload(char* data, size_t size, size_t count, void* user)
 {
     uint32_t written = 0;
     uint32_t error = 0;
@@ -94,23 +94,23 @@ size_t WriteDownload(char* data, size_t size, size_t count, void* user)
                : 0;
 }
 
-int StopProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+int FtpStopProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
     auto* event = static_cast<TRV_Event*>(user);
     return event && event->Wait(0) == 1 ? 1 : 0;
 }
 
 // A local temporary file, removed with the object.
-class LocalTemp {
+class FtpLocalTemp {
 public:
-    LocalTemp() { m_Made = TRV_MakeTempFile(nullptr, "hbk-ftp-", m_Path, sizeof(m_Path)) != 0; }
-    ~LocalTemp()
+    FtpLocalTemp() { m_Made = TRV_MakeTempFile(nullptr, "hbk-ftp-", m_Path, sizeof(m_Path)) != 0; }
+    ~FtpLocalTemp()
     {
         if (m_Made)
             TRV_DeleteFile(m_Path);
     }
-    LocalTemp(const LocalTemp&) = delete;
-    LocalTemp& operator=(const LocalTemp&) = delete;
+    FtpLocalTemp(const FtpLocalTemp&) = delete;
+    FtpLocalTemp& operator=(const FtpLocalTemp&) = delete;
     bool Made() const { return m_Made; }
     const char* Path() const { return m_Path; }
 
@@ -185,7 +185,7 @@ int TRV_FtpClient::Perform(const std::string& url, const char* step, uint32_t* e
 {
     CURL* curl = static_cast<CURL*>(m_Curl);
     if (!curl)
-        return FtpFail(error, TRV_ERR_NO_MEMORY);
+        return FtpClientFail(error, TRV_ERR_NO_MEMORY);
     curl_easy_reset(curl);
     const long timeout = static_cast<long>(m_ReplyTimeout);
     const long replySeconds = timeout >= 1000 ? timeout / 1000 : 1;
@@ -202,7 +202,7 @@ int TRV_FtpClient::Perform(const std::string& url, const char* step, uint32_t* e
               curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L) == CURLE_OK &&
               curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, replySeconds) == CURLE_OK &&
               curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L) == CURLE_OK &&
-              curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, StopProgress) == CURLE_OK &&
+              curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, FtpStopProgress) == CURLE_OK &&
               curl_easy_setopt(curl, CURLOPT_XFERINFODATA, m_StopEvent) == CURLE_OK &&
               (m_CaFile.empty() || curl_easy_setopt(curl, CURLOPT_CAINFO, m_CaFile.c_str()) == CURLE_OK) &&
               (!m_ActiveMode || curl_easy_setopt(curl, CURLOPT_FTPPORT, "-") == CURLE_OK) &&
@@ -210,7 +210,7 @@ int TRV_FtpClient::Perform(const std::string& url, const char* step, uint32_t* e
                curl_easy_setopt(curl, CURLOPT_UPLOAD_BUFFERSIZE, static_cast<long>(m_BlockSize)) == CURLE_OK) &&
               (!setup || setup(curl));
     if (!ok)
-        return FtpFail(error, TRV_ERR_INVALID_PARAM);
+        return FtpClientFail(error, TRV_ERR_INVALID_PARAM);
     SetStatusText(step);
     char text[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, text);
@@ -226,15 +226,15 @@ int TRV_FtpClient::Perform(const std::string& url, const char* step, uint32_t* e
     // The URL holds the host and path only; the login never reaches a report.
     TRV_REPORT(TRV_LEVEL_DEBUG, "TRV_FtpClient: %s: %s - %s", step, why.c_str(), url.c_str());
     if (code == CURLE_REMOTE_FILE_NOT_FOUND || code == CURLE_REMOTE_ACCESS_DENIED)
-        return FtpFail(error, reply ? static_cast<uint32_t>(reply) : TRV_FTP_NO_SUCH_FILE);
-    return FtpFail(error, TRV_CurlError(code, TRV_ERR_GENERIC));
+        return FtpClientFail(error, reply ? static_cast<uint32_t>(reply) : TRV_FTP_NO_SUCH_FILE);
+    return FtpClientFail(error, TRV_CurlError(code, TRV_ERR_GENERIC));
 }
 
 int TRV_FtpClient::Connect(const char* host, const char* user, const char* password, uint32_t* error)
 {
     Disconnect();
     if (!host || !*host || strpbrk(host, "/@?# \r\n"))
-        return FtpFail(error, TRV_ERR_INVALID_PARAM);
+        return FtpClientFail(error, TRV_ERR_INVALID_PARAM);
     m_Host = host;
     m_User = user ? user : "";
     m_Password = password ? password : "";
@@ -267,9 +267,9 @@ int TRV_FtpClient::SetRemoteDir(const char* directory, uint32_t* error)
 {
     std::string path;
     if (!m_Connected)
-        return FtpFail(error, TRV_ERR_INVALID);
-    if (!directory || !JoinDirectory(m_Directory, directory, &path))
-        return FtpFail(error, TRV_ERR_INVALID_PARAM);
+        return FtpClientFail(error, TRV_ERR_INVALID);
+    if (!directory || !JoinFtpDirectory(m_Directory, directory, &path))
+        return FtpClientFail(error, TRV_ERR_INVALID_PARAM);
     // A directory listing request changes into the directory, which must
     // exist, and lists nothing.
     if (!Perform(UrlOf(path, nullptr), "Changing directory", error, [](void* curl) {
@@ -283,9 +283,9 @@ int TRV_FtpClient::SetRemoteDir(const char* directory, uint32_t* error)
 int TRV_FtpClient::GetCurrentDir(char* buffer, uint32_t capacity, uint32_t* error) const
 {
     if (!m_Connected)
-        return FtpFail(error, TRV_ERR_INVALID);
+        return FtpClientFail(error, TRV_ERR_INVALID);
     if (!buffer || !TRV_StrnCpy(buffer, m_Directory.c_str(), capacity))
-        return FtpFail(error, TRV_ERR_INVALID_PARAM);
+        return FtpClientFail(error, TRV_ERR_INVALID_PARAM);
     return 1;
 }
 
@@ -293,9 +293,9 @@ int TRV_FtpClient::PutFile(const char* localFile, const char* remoteName, tagTRV
                            uint32_t* error)
 {
     if (!m_Connected)
-        return FtpFail(error, TRV_ERR_INVALID);
-    if (!localFile || !IsPlainName(remoteName))
-        return FtpFail(error, TRV_ERR_INVALID_PARAM);
+        return FtpClientFail(error, TRV_ERR_INVALID);
+    if (!localFile || !IsPlainFtpName(remoteName))
+        return FtpClientFail(error, TRV_ERR_INVALID_PARAM);
     TRV_File file;
     uint64_t size = 0;
     if (!file.Open(localFile, TRV_FILE_OPEN_READ_ONLY, error) || !file.GetFileSize(&size, error))
@@ -313,16 +313,16 @@ int TRV_FtpClient::PutFile(const char* localFile, const char* remoteName, tagTRV
     curl_slist* last = rename ? curl_slist_append(rename, to.c_str()) : nullptr;
     if (!last) {
         curl_slist_free_all(rename);
-        return FtpFail(error, TRV_ERR_NO_MEMORY);
+        return FtpClientFail(error, TRV_ERR_NO_MEMORY);
     }
-    Upload upload{&file, progress, m_StopEvent, std::chrono::steady_clock::now()};
+    FtpUpload upload{&file, progress, m_StopEvent, std::chrono::steady_clock::now()};
     const int ok = Perform(UrlOf(m_Directory, temporary.c_str()), "Uploading", error, [&](void* handle) {
         CURL* curl = static_cast<CURL*>(handle);
         return curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L) == CURLE_OK &&
-               curl_easy_setopt(curl, CURLOPT_READFUNCTION, ReadUpload) == CURLE_OK &&
+               curl_easy_setopt(curl, CURLOPT_READFUNCTION, FtpReadUpload) == CURLE_OK &&
                curl_easy_setopt(curl, CURLOPT_READDATA, &upload) == CURLE_OK &&
                curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(size)) == CURLE_OK &&
-               curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, UploadProgress) == CURLE_OK &&
+               curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, FtpUploadProgress) == CURLE_OK &&
                curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &upload) == CURLE_OK &&
                curl_easy_setopt(curl, CURLOPT_POSTQUOTE, rename) == CURLE_OK;
     });
@@ -338,9 +338,9 @@ int TRV_FtpClient::PutFile(const char* localFile, const char* remoteName, tagTRV
 
 int TRV_FtpClient::PutConfig(const char* remoteName, const char* key, const TRV_ConfigObj* object, uint32_t* error)
 {
-    LocalTemp local;
+    FtpLocalTemp local;
     if (!object || !local.Made())
-        return FtpFail(error, TRV_ERR_CANNOT_CREATE);
+        return FtpClientFail(error, TRV_ERR_CANNOT_CREATE);
     if (!object->Save(local.Path(), key, error))
         return 0;
     return PutFile(local.Path(), remoteName, nullptr, error);
@@ -349,16 +349,16 @@ int TRV_FtpClient::PutConfig(const char* remoteName, const char* key, const TRV_
 int TRV_FtpClient::GetConfig(const char* remoteName, const char* key, TRV_ConfigObj* object, uint32_t* error)
 {
     if (!m_Connected)
-        return FtpFail(error, TRV_ERR_INVALID);
-    if (!object || !IsPlainName(remoteName))
-        return FtpFail(error, TRV_ERR_INVALID_PARAM);
-    LocalTemp local;
+        return FtpClientFail(error, TRV_ERR_INVALID);
+    if (!object || !IsPlainFtpName(remoteName))
+        return FtpClientFail(error, TRV_ERR_INVALID_PARAM);
+    FtpLocalTemp local;
     TRV_File file;
     if (!local.Made() || !file.Open(local.Path(), TRV_FILE_CREATE_WRITE, error))
-        return FtpFail(error, error && *error ? *error : TRV_ERR_CANNOT_CREATE);
+        return FtpClientFail(error, error && *error ? *error : TRV_ERR_CANNOT_CREATE);
     const int ok = Perform(UrlOf(m_Directory, remoteName), "Downloading", error, [&](void* handle) {
         CURL* curl = static_cast<CURL*>(handle);
-        return curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteDownload) == CURLE_OK &&
+        return curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, FtpWriteDownload) == CURLE_OK &&
                curl_easy_setopt(curl, CURLOPT_WRITEDATA, &file) == CURLE_OK;
     });
     file.Close();

@@ -11,9 +11,9 @@
 
 namespace {
 
-constexpr uint64_t kMemoryBodyLimit = 1024 * 1024;
+constexpr uint64_t kHttpMemoryBodyLimit = 1024 * 1024;
 
-struct Transfer {
+struct HttpTransfer {
     TRV_HttpClientRequest* Request;
     TRV_Event* StopEvent;
     TRV_File* File;
@@ -22,9 +22,9 @@ struct Transfer {
     uint32_t Error = 0;
 };
 
-size_t WriteBody(char* data, size_t size, size_t count, void* user)
+size_t HttpWriteBody(char* data, size_t size, size_t count, void* user)
 {
-    auto* transfer = static_cast<Transfer*>(user);
+    auto* transfer = static_cast<HttpTransfer*>(user);
     const size_t length = size * count;
     if (transfer->MaxBytes && transfer->Received + length > transfer->MaxBytes) {
         transfer->Error = TRV_ERR_TRUNCATED;
@@ -42,9 +42,9 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user)
     return length;
 }
 
-int TransferProgress(void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t)
+int HttpTransferProgress(void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t)
 {
-    auto* transfer = static_cast<Transfer*>(user);
+    auto* transfer = static_cast<HttpTransfer*>(user);
     if (total > 0 && now >= 0)
         transfer->Request->SetProgress(static_cast<uint32_t>(now * 100 / total));
     // A stop ends the transfer at the next callback (curl calls it about
@@ -53,7 +53,7 @@ int TransferProgress(void* user, curl_off_t total, curl_off_t now, curl_off_t, c
 }
 
 // The host part of an absolute URL ("https://host:port/path" -> "host").
-std::string UrlHost(const std::string& url)
+std::string HttpUrlHost(const std::string& url)
 {
     const size_t start = url.find("://");
     if (start == std::string::npos)
@@ -63,7 +63,7 @@ std::string UrlHost(const std::string& url)
     return url.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
 }
 
-bool IsPlainHost(const char* server)
+bool IsPlainHttpHost(const char* server)
 {
     if (!server || !*server)
         return false;
@@ -109,12 +109,12 @@ void TRV_HttpClient::SetConnectMode(uint32_t mode, const char* proxyServer, uint
 std::string TRV_HttpClient::BuildUrl(const char* server, uint16_t port, const char* path, std::string* connectTo)
 {
     connectTo->clear();
-    if (!IsPlainHost(server) || !path)
+    if (!IsPlainHttpHost(server) || !path)
         return "";
     const std::string reached = std::string(server) + ":" + std::to_string(port ? port : 443);
     if (strncmp(path, "https://", 8) == 0) {
         // The site named by the URL, reached at the server.
-        if (UrlHost(path).empty())
+        if (HttpUrlHost(path).empty())
             return "";
         *connectTo = "::" + reached;
         return path;
@@ -188,7 +188,7 @@ uint32_t TRV_HttpClient::ThreadFunc()
 {
     TRV_HttpClientRequest* request = m_Request.get();
     TRV_File file;
-    Transfer transfer{request, GetStopEvent(), nullptr, m_MaxBytes};
+    HttpTransfer transfer{request, GetStopEvent(), nullptr, m_MaxBytes};
     uint32_t error = 0;
     if (!request->GetLocalFile().empty()) {
         if (!file.Open(request->GetLocalFile().c_str(), TRV_FILE_CREATE_WRITE, &error)) {
@@ -199,7 +199,7 @@ uint32_t TRV_HttpClient::ThreadFunc()
         }
         transfer.File = &file;
     } else if (!transfer.MaxBytes) {
-        transfer.MaxBytes = kMemoryBodyLimit;
+        transfer.MaxBytes = kHttpMemoryBodyLimit;
     }
 
     TRV_CurlHandle curl(curl_easy_init());
@@ -222,9 +222,9 @@ uint32_t TRV_HttpClient::ThreadFunc()
              curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, static_cast<long>(m_Timeout)) == CURLE_OK &&
              curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L) == CURLE_OK &&
              curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, static_cast<long>(m_Timeout)) == CURLE_OK &&
-             curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, WriteBody) == CURLE_OK &&
+             curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, HttpWriteBody) == CURLE_OK &&
              curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer) == CURLE_OK &&
-             curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, TransferProgress) == CURLE_OK &&
+             curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, HttpTransferProgress) == CURLE_OK &&
              curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &transfer) == CURLE_OK &&
              curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L) == CURLE_OK &&
              (!connectTo || curl_easy_setopt(handle, CURLOPT_CONNECT_TO, connectTo) == CURLE_OK) &&

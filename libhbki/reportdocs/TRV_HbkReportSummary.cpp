@@ -120,31 +120,6 @@ static const TRV_HbkReportSummary::ChartSpec kDupCharts[] = {
     {0x20000, 12, kFiles, "Number Of Duplicate Files Accessed During Last %u Days", 1},
 };
 
-// The classification section draws its category chart from the report's
-// own groups; the classifier charts leave out 0x4 and 0x8.
-static const TRV_HbkReportSummary::ChartSpec kClsCharts[] = {
-    {0x1, 0, kSpace, "Disk Space Usage Per Extension", 0},
-    {0x2, 0, kFiles, "Number Of Files Per Extension", 0},
-    {0x10, 18, kSpace, "Disk Space Usage Per Creation Year", 0},
-    {0x20, 18, kFiles, "Number Of Files Per Creation Year", 0},
-    {0x40, 19, kSpace, "Disk Space Usage Per Modification Year", 0},
-    {0x80, 19, kFiles, "Number Of Files Per Modification Year", 0},
-    {0x100, 20, kSpace, "Disk Space Usage Per Last Access Year", 0},
-    {0x200, 20, kFiles, "Number Of Files Per Last Access Year", 0},
-    {0x400, 3, kSpace, "Disk Space Usage Per User", 0},
-    {0x800, 3, kFiles, "Number Of Files Per User", 0},
-    {0x40000, 16, kSpace, "Disk Space Usage Per File Attribute", 0},
-    {0x80000, 16, kFiles, "Number Of Files Per File Attribute", 0},
-    {0x100000, 2, kSpace, "Disk Space Usage Per File Size", 0},
-    {0x200000, 2, kFiles, "Number Of Files Per File Size", 0},
-    {0x1000, 10, kSpace, "Created Disk Space During Last %u Days", 1},
-    {0x2000, 10, kFiles, "Number Of Created Files During Last %u Days", 1},
-    {0x4000, 11, kSpace, "Modified Disk Space During Last %u Days", 1},
-    {0x8000, 11, kFiles, "Number Of Modified Files During Last %u Days", 1},
-    {0x10000, 12, kSpace, "Accessed Disk Space During Last %u Days", 1},
-    {0x20000, 12, kFiles, "Number Of Accessed Files During Last %u Days", 1},
-};
-
 // Search sections draw the count chart of each pair first.
 static const TRV_HbkReportSummary::ChartSpec kSearchCharts[] = {
     {0x2, 0, kFiles, "Search Results Per Extension", 0},
@@ -418,12 +393,14 @@ int TRV_HbkReportSummary::HasLineCharts() const
     return 0;
 }
 
-void TRV_HbkReportSummary::AddCharts(const ChartSpec* charts, size_t count, int showUsers, const Classify& classify)
+void TRV_HbkReportSummary::AddCharts(const ChartSpec* charts, size_t count, uint32_t skippedFlags, int showUsers,
+                                     const Classify& classify)
 {
     TRV_List<uint64_t> list;
     for (size_t i = 0; i < count; ++i) {
         const ChartSpec& chart = charts[i];
-        if (!(m_ChartFlags & chart.Flag) || (chart.Mode == TRV_CLS_MODE_USER && !showUsers))
+        if (!(m_ChartFlags & chart.Flag) || (chart.Flag & skippedFlags) ||
+            (chart.Mode == TRV_CLS_MODE_USER && !showUsers))
             continue;
         if (chart.History && !HasLineCharts())
             continue;
@@ -451,7 +428,7 @@ int TRV_HbkReportSummary::AddReportSize(TRV_HbkReport* report)
         node = node->GetItemList()->SubTree;
     if (!AddSizeTree(size, node, TRV_SUMMARY_TOP_ENTRIES))
         return 0;
-    AddCharts(kSizeCharts, sizeof(kSizeCharts) / sizeof(kSizeCharts[0]), report->GetShowUsers(),
+    AddCharts(kSizeCharts, sizeof(kSizeCharts) / sizeof(kSizeCharts[0]), 0, report->GetShowUsers(),
               [&](uint32_t mode, uint32_t days, uint32_t kind, uint32_t sort, int keep, TRV_List<uint64_t>* list) {
                   return ClassifySizeTree(size, node, mode, days, kind, sort, keep, list);
               });
@@ -464,7 +441,7 @@ int TRV_HbkReportSummary::AddReportDup(TRV_HbkReport* report)
     if (!AddSummary(SectionTitle(report).c_str(), report->GetResults()) ||
         !AddDupSetList(dup, TRV_SUMMARY_TOP_ENTRIES))
         return 0;
-    AddCharts(kDupCharts, sizeof(kDupCharts) / sizeof(kDupCharts[0]), report->GetShowUsers(),
+    AddCharts(kDupCharts, sizeof(kDupCharts) / sizeof(kDupCharts[0]), 0, report->GetShowUsers(),
               [&](uint32_t mode, uint32_t days, uint32_t kind, uint32_t sort, int keep, TRV_List<uint64_t>* list) {
                   return ClassifyDupFiles(dup, mode, days, kind, sort, keep, list);
               });
@@ -504,7 +481,9 @@ int TRV_HbkReportSummary::AddReportCls(TRV_HbkReport* report)
             (categoryChart && !AddClassListPieChart(kCategoryChartTitle, kSpace, classes)))
             return 0;
     }
-    AddCharts(kClsCharts, sizeof(kClsCharts) / sizeof(kClsCharts[0]), report->GetShowUsers(),
+    // The category charts came from the report's own groups above.
+    AddCharts(kSizeCharts, sizeof(kSizeCharts) / sizeof(kSizeCharts[0]),
+              TRV_SUMMARY_CHART_CATEGORY_SPACE | TRV_SUMMARY_CHART_CATEGORY_FILES, report->GetShowUsers(),
               [&](uint32_t mode, uint32_t days, uint32_t kind, uint32_t sort, int keep, TRV_List<uint64_t>* list) {
                   return ClassifyClsModule(cls, mode, days, kind, sort, keep, list);
               });
@@ -517,11 +496,37 @@ int TRV_HbkReportSummary::AddReportSearch(TRV_HbkReport* report)
     if (!AddSummary(SectionTitle(report).c_str(), report->GetResults()) ||
         !AddSearchResults(search, TRV_SUMMARY_TOP_RESULTS))
         return 0;
-    AddCharts(kSearchCharts, sizeof(kSearchCharts) / sizeof(kSearchCharts[0]), report->GetShowUsers(),
+    AddCharts(kSearchCharts, sizeof(kSearchCharts) / sizeof(kSearchCharts[0]), 0, report->GetShowUsers(),
               [&](uint32_t mode, uint32_t days, uint32_t kind, uint32_t sort, int keep, TRV_List<uint64_t>* list) {
                   return ClassifySearchResults(search, mode, days, kind, sort, keep, list);
               });
     return 1;
+}
+
+int TRV_HbkReportSummary::AddClsGroupList(TRV_ClsReport* report, TRV_List<TRV_ClsResultsGroup*>* groups,
+                                          const char* title, uint32_t totalFiles, uint64_t totalSpace, uint32_t limit)
+{
+    std::vector<tagTRV_SUMMARY_CLS_ROW> rows;
+    for (auto* node = groups ? groups->GetHead() : nullptr; node && rows.size() < limit; node = node->m_Next) {
+        const TRV_ClsResultsGroup* group = node->m_Item;
+        if (group->GetFileCount())
+            rows.push_back({group->GetGroupName(), group->GetFileCount(), group->GetTotalSize(),
+                            Percent(group->GetTotalSize(), totalSpace)});
+    }
+    return AddClsTable(report, rows, title, totalFiles, totalSpace, 1);
+}
+
+int TRV_HbkReportSummary::AddClsClassList(TRV_ClsReport* report, TRV_List<TRV_ClsResultsClass*>* classes,
+                                          const char* title, uint32_t totalFiles, uint64_t totalSpace, uint32_t limit)
+{
+    std::vector<tagTRV_SUMMARY_CLS_ROW> rows;
+    for (auto* node = classes ? classes->GetHead() : nullptr; node && rows.size() < limit; node = node->m_Next) {
+        const TRV_ClsResultsClass* cls = node->m_Item;
+        if (cls->GetFileCount())
+            rows.push_back({cls->GetClassName(), cls->GetFileCount(), cls->GetTotalSize(),
+                            Percent(cls->GetTotalSize(), totalSpace)});
+    }
+    return AddClsTable(report, rows, title, totalFiles, totalSpace, 0);
 }
 
 int TRV_HbkReportSummary::AddGroupListPieChart(const char* title, uint32_t valueKind,

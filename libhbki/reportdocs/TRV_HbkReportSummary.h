@@ -151,6 +151,14 @@ struct tagTRV_SUMMARY_SIZE_ROW {
     double Percent;  // of the node's disk space
 };
 
+// One row of a category table: a classification group or class with files.
+struct tagTRV_SUMMARY_CLS_ROW {
+    const char* Name;
+    uint32_t Files;
+    uint64_t Space;
+    double Percent;  // of the total space given with the table
+};
+
 class TRV_HbkReportSummary : public TRV_Object {
 public:
     TRV_HbkReportSummary(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* profile,
@@ -220,10 +228,10 @@ protected:
     virtual int AddReportList(const char* title, TRV_List<TRV_HbkReportInfo*>* list) = 0;
     virtual int AddSizeTree(TRV_SizeReport* report, TRV_SizeTree* node, uint32_t limit) = 0;
     virtual int AddDupSetList(TRV_DupReport* report, uint32_t limit) = 0;
-    virtual int AddClsGroupList(TRV_ClsReport* report, TRV_List<TRV_ClsResultsGroup*>* groups, const char* title,
-                                uint32_t totalFiles, uint64_t totalSpace, uint32_t limit) = 0;
-    virtual int AddClsClassList(TRV_ClsReport* report, TRV_List<TRV_ClsResultsClass*>* classes, const char* title,
-                                uint32_t totalFiles, uint64_t totalSpace, uint32_t limit) = 0;
+    // The groups or classes with files, at most limit rows: the table
+    // (groups: 1 for a group list, 0 for a class list).
+    virtual int AddClsTable(TRV_ClsReport* report, const std::vector<tagTRV_SUMMARY_CLS_ROW>& rows, const char* title,
+                            uint32_t totalFiles, uint64_t totalSpace, int groups) = 0;
     virtual int AddSearchResults(TRV_SearchReport* report, uint32_t limit) = 0;
     // An empty list writes nothing (1).
     virtual int AddPieChart(const char* title, uint32_t valueKind, TRV_List<uint64_t>* list) = 0;
@@ -235,6 +243,12 @@ protected:
     // classification only there.
     virtual int HasLineCharts() const;
 
+    // The groups (classes) with files, at most limit of them, as the rows
+    // of AddClsTable.
+    int AddClsGroupList(TRV_ClsReport* report, TRV_List<TRV_ClsResultsGroup*>* groups, const char* title,
+                        uint32_t totalFiles, uint64_t totalSpace, uint32_t limit);
+    int AddClsClassList(TRV_ClsReport* report, TRV_List<TRV_ClsResultsClass*>* classes, const char* title,
+                        uint32_t totalFiles, uint64_t totalSpace, uint32_t limit);
     // The groups (classes) with files as a chart list, then AddPieChart.
     int AddGroupListPieChart(const char* title, uint32_t valueKind, TRV_List<TRV_ClsResultsGroup*>* groups);
     int AddClassListPieChart(const char* title, uint32_t valueKind, TRV_List<TRV_ClsResultsClass*>* classes);
@@ -295,9 +309,10 @@ protected:
 private:
     using Classify = std::function<int(uint32_t mode, uint32_t days, uint32_t valueKind, uint32_t sortMode,
                                        int keepEmpty, TRV_List<uint64_t>* list)>;
-    // Draws the charts of the table whose flag is set (user charts only
-    // with ShowUsers); a failed chart does not fail the section.
-    void AddCharts(const ChartSpec* charts, size_t count, int showUsers, const Classify& classify);
+    // Draws the charts of the table whose flag is set and not skipped (user
+    // charts only with ShowUsers); a failed chart does not fail the section.
+    void AddCharts(const ChartSpec* charts, size_t count, uint32_t skippedFlags, int showUsers,
+                   const Classify& classify);
     // Waits for a classifier running on its own thread, stopping it when
     // the abort event is set. 1 when it completed.
     int WaitForClassifier(TRV_CategoryClassifier& classifier);

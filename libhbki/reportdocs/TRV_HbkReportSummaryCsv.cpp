@@ -163,38 +163,15 @@ int TRV_HbkReportSummaryCsv::AddDupSetList(TRV_DupReport* report, uint32_t limit
     return WriteString("");
 }
 
-int TRV_HbkReportSummaryCsv::AddClsGroupList(TRV_ClsReport*, TRV_List<TRV_ClsResultsGroup*>* groups,
-                                             const char* title, uint32_t, uint64_t totalSpace, uint32_t limit)
+int TRV_HbkReportSummaryCsv::AddClsTable(TRV_ClsReport*, const std::vector<tagTRV_SUMMARY_CLS_ROW>& rows,
+                                         const char* title, uint32_t, uint64_t, int)
 {
     if (!AddTitle(title) || !AddColumnHeader({"Category", "File Count", "Disk Space", "Percent"}))
         return 0;
-    uint32_t rows = 0;
-    for (auto* node = groups->GetHead(); node && rows < limit; node = node->m_Next) {
-        const TRV_ClsResultsGroup* group = node->m_Item;
-        if (!group->GetFileCount())
-            continue;
-        if (!WriteStringEx("%s, %" PRIu32 ", %" PRIu64 ", %.2f", CsvReplaced(group->GetGroupName(), '.').c_str(),
-                           group->GetFileCount(), group->GetTotalSize(), Percent(group->GetTotalSize(), totalSpace)))
+    for (const tagTRV_SUMMARY_CLS_ROW& row : rows) {
+        if (!WriteStringEx("%s, %" PRIu32 ", %" PRIu64 ", %.2f", CsvReplaced(row.Name, '.').c_str(), row.Files,
+                           row.Space, row.Percent))
             return 0;
-        ++rows;
-    }
-    return WriteString("");
-}
-
-int TRV_HbkReportSummaryCsv::AddClsClassList(TRV_ClsReport*, TRV_List<TRV_ClsResultsClass*>* classes,
-                                             const char* title, uint32_t, uint64_t totalSpace, uint32_t limit)
-{
-    if (!AddTitle(title) || !AddColumnHeader({"Category", "File Count", "Disk Space", "Percent"}))
-        return 0;
-    uint32_t rows = 0;
-    for (auto* node = classes->GetHead(); node && rows < limit; node = node->m_Next) {
-        const TRV_ClsResultsClass* cls = node->m_Item;
-        if (!cls->GetFileCount())
-            continue;
-        if (!WriteStringEx("%s, %" PRIu32 ", %" PRIu64 ", %.2f", CsvReplaced(cls->GetClassName(), '.').c_str(),
-                           cls->GetFileCount(), cls->GetTotalSize(), Percent(cls->GetTotalSize(), totalSpace)))
-            return 0;
-        ++rows;
     }
     return WriteString("");
 }

@@ -316,30 +316,13 @@ int TRV_HbkReportSummaryExcel::AddCategoryTable(const char* caption, std::initia
     return 1;
 }
 
-int TRV_HbkReportSummaryExcel::AddClsGroupList(TRV_ClsReport*, TRV_List<TRV_ClsResultsGroup*>* groups,
-                                               const char* title, uint32_t, uint64_t totalSpace, uint32_t limit)
+int TRV_HbkReportSummaryExcel::AddClsTable(TRV_ClsReport*, const std::vector<tagTRV_SUMMARY_CLS_ROW>& rows,
+                                           const char* title, uint32_t, uint64_t, int)
 {
-    std::vector<CategoryRow> rows;
-    for (auto* node = groups->GetHead(); node && rows.size() < limit; node = node->m_Next) {
-        const TRV_ClsResultsGroup* group = node->m_Item;
-        if (group->GetFileCount())
-            rows.push_back({group->GetGroupName(), CountText(group->GetFileCount()), SizeText(group->GetTotalSize()),
-                            Percent(group->GetTotalSize(), totalSpace)});
-    }
-    return AddCategoryTable(title, {"Category", "Files", "Size", "Size (%)"}, rows);
-}
-
-int TRV_HbkReportSummaryExcel::AddClsClassList(TRV_ClsReport*, TRV_List<TRV_ClsResultsClass*>* classes,
-                                               const char* title, uint32_t, uint64_t totalSpace, uint32_t limit)
-{
-    std::vector<CategoryRow> rows;
-    for (auto* node = classes->GetHead(); node && rows.size() < limit; node = node->m_Next) {
-        const TRV_ClsResultsClass* cls = node->m_Item;
-        if (cls->GetFileCount())
-            rows.push_back({cls->GetClassName(), CountText(cls->GetFileCount()), SizeText(cls->GetTotalSize()),
-                            Percent(cls->GetTotalSize(), totalSpace)});
-    }
-    return AddCategoryTable(title, {"Category", "Files", "Size", "Size (%)"}, rows);
+    std::vector<CategoryRow> table;
+    for (const tagTRV_SUMMARY_CLS_ROW& row : rows)
+        table.push_back({row.Name ? row.Name : "", CountText(row.Files), SizeText(row.Space), row.Percent});
+    return AddCategoryTable(title, {"Category", "Files", "Size", "Size (%)"}, table);
 }
 
 int TRV_HbkReportSummaryExcel::AddSearchResults(TRV_SearchReport* report, uint32_t limit)

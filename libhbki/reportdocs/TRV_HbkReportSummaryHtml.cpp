@@ -124,23 +124,8 @@ int TRV_HbkReportSummaryHtml::OpenTable(const char* caption, const char* tableCl
 
 int TRV_HbkReportSummaryHtml::AddSummary(const char* title, TRV_ConfigObj* fields)
 {
-    if (!OpenTable(title, "summary"))
-        return 0;
-    const uint32_t count = fields ? fields->GetFieldCount() : 0;
-    for (uint32_t i = 0; i < count; ++i) {
-        TRV_Field* field = nullptr;
-        if (!fields->GetFieldByIndex(i, &field) || !field)
-            continue;
-        const char* style = "";
-        if (i == 0)
-            style = " style='padding-top: 10px;'";
-        else if (i + 1 == count)
-            style = " style='padding-bottom: 10px;'";
-        if (!WriteStringEx("<tr><td%s>%s</td><td%s>%s</td></tr>", style, SummaryHtml(field->GetName()).c_str(), style,
-                           SummaryHtml(field->GetValue()).c_str()))
-            return 0;
-    }
-    return WriteString("</table>");
+    return WriteThroughSink(
+        [&](TRV_ExportSink* sink) { return TRV_ReportDocPage::WriteSummaryTable(sink, title, fields); });
 }
 
 int TRV_HbkReportSummaryHtml::AddHostsIndex(const char* title, TRV_HbkStats* stats)
@@ -224,50 +209,20 @@ int TRV_HbkReportSummaryHtml::AddDupSetList(TRV_DupReport* report, uint32_t limi
     return WriteString("</table>");
 }
 
-int TRV_HbkReportSummaryHtml::AddCategoryRow(const char* name, uint32_t files, uint64_t space, uint64_t totalSpace,
-                                             int newline)
-{
-    const double percent = Percent(space, totalSpace);
-    return WriteStringEx("<tr><td>%s</td><td>%s</td><td>%s</td><td>%.2f %c</td>"
-                         "<td><div class='bar' style='width: %lupx;'></div></td></tr>%s",
-                         SummaryHtml(name).c_str(), CountText(files).c_str(), SizeText(space).c_str(), percent, '%',
-                         BarWidth(percent), newline ? "\n" : "");
-}
-
-int TRV_HbkReportSummaryHtml::AddClsGroupList(TRV_ClsReport*, TRV_List<TRV_ClsResultsGroup*>* groups,
-                                              const char* title, uint32_t, uint64_t totalSpace, uint32_t limit)
+int TRV_HbkReportSummaryHtml::AddClsTable(TRV_ClsReport*, const std::vector<tagTRV_SUMMARY_CLS_ROW>& rows,
+                                          const char* title, uint32_t, uint64_t, int groups)
 {
     if (!OpenTable(title, "classes") ||
         !WriteString("<tr><th>Category</th><th width=100>Files</th><th width=100>Size</th>"
                      "<th width=120>Size (%)</th><th width=120></th></tr>"))
         return 0;
-    uint32_t rows = 0;
-    for (auto* node = groups->GetHead(); node && rows < limit; node = node->m_Next) {
-        const TRV_ClsResultsGroup* group = node->m_Item;
-        if (!group->GetFileCount())
-            continue;
-        if (!AddCategoryRow(group->GetGroupName(), group->GetFileCount(), group->GetTotalSize(), totalSpace, 1))
+    for (const tagTRV_SUMMARY_CLS_ROW& row : rows) {
+        // Group rows end with a line break of their own.
+        if (!WriteStringEx("<tr><td>%s</td><td>%s</td><td>%s</td><td>%.2f %c</td>"
+                           "<td><div class='bar' style='width: %lupx;'></div></td></tr>%s",
+                           SummaryHtml(row.Name).c_str(), CountText(row.Files).c_str(), SizeText(row.Space).c_str(),
+                           row.Percent, '%', BarWidth(row.Percent), groups ? "\n" : ""))
             return 0;
-        ++rows;
-    }
-    return WriteString("</table>");
-}
-
-int TRV_HbkReportSummaryHtml::AddClsClassList(TRV_ClsReport*, TRV_List<TRV_ClsResultsClass*>* classes,
-                                              const char* title, uint32_t, uint64_t totalSpace, uint32_t limit)
-{
-    if (!OpenTable(title, "classes") ||
-        !WriteString("<tr><th>Category</th><th width=100>Files</th><th width=100>Size</th>"
-                     "<th width=120>Size (%)</th><th width=120></th></tr>"))
-        return 0;
-    uint32_t rows = 0;
-    for (auto* node = classes->GetHead(); node && rows < limit; node = node->m_Next) {
-        const TRV_ClsResultsClass* cls = node->m_Item;
-        if (!cls->GetFileCount())
-            continue;
-        if (!AddCategoryRow(cls->GetClassName(), cls->GetFileCount(), cls->GetTotalSize(), totalSpace, 0))
-            return 0;
-        ++rows;
     }
     return WriteString("</table>");
 }

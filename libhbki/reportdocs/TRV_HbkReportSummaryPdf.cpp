@@ -198,37 +198,16 @@ int TRV_HbkReportSummaryPdf::AddSizeTree(TRV_SizeReport* report, TRV_SizeTree* n
                          });
 }
 
-int TRV_HbkReportSummaryPdf::AddClsGroupList(TRV_ClsReport*, TRV_List<TRV_ClsResultsGroup*>* groups,
-                                             const char* title, uint32_t, uint64_t totalSpace, uint32_t limit)
+int TRV_HbkReportSummaryPdf::AddClsTable(TRV_ClsReport*, const std::vector<tagTRV_SUMMARY_CLS_ROW>& rows,
+                                         const char* title, uint32_t, uint64_t, int)
 {
-    std::vector<const TRV_ClsResultsGroup*> rows;
-    for (auto* node = groups->GetHead(); node && rows.size() < limit; node = node->m_Next)
-        if (node->m_Item->GetFileCount())
-            rows.push_back(node->m_Item);
-    return WritePdfTable(&m_Document, title, TRV_PDF_TABLE_REPEAT_HEADER, "AddClsGroupList", kDataTable,
+    return WritePdfTable(&m_Document, title, TRV_PDF_TABLE_REPEAT_HEADER, "AddClsTable", kDataTable,
                          {{0, "Category"}, {80, "Files"}, {80, "Size"}, {80, "Size (%)"}}, rows.size(),
                          [&](TRV_PdfTable& table, size_t i) {
-                             return table.AddDataText(rows[i]->GetGroupName()) &&
-                                    table.AddDataString("%" PRIu32, rows[i]->GetFileCount()) &&
-                                    table.AddDataText(SizeText(rows[i]->GetTotalSize()).c_str()) &&
-                                    table.AddDataProgress(kBarWidth, Percent(rows[i]->GetTotalSize(), totalSpace));
-                         });
-}
-
-int TRV_HbkReportSummaryPdf::AddClsClassList(TRV_ClsReport*, TRV_List<TRV_ClsResultsClass*>* classes,
-                                             const char* title, uint32_t, uint64_t totalSpace, uint32_t limit)
-{
-    std::vector<const TRV_ClsResultsClass*> rows;
-    for (auto* node = classes->GetHead(); node && rows.size() < limit; node = node->m_Next)
-        if (node->m_Item->GetFileCount())
-            rows.push_back(node->m_Item);
-    return WritePdfTable(&m_Document, title, TRV_PDF_TABLE_REPEAT_HEADER, "AddClsClassList", kDataTable,
-                         {{0, "Category"}, {80, "Files"}, {80, "Size"}, {80, "Size (%)"}}, rows.size(),
-                         [&](TRV_PdfTable& table, size_t i) {
-                             return table.AddDataText(rows[i]->GetClassName()) &&
-                                    table.AddDataString("%" PRIu32, rows[i]->GetFileCount()) &&
-                                    table.AddDataText(SizeText(rows[i]->GetTotalSize()).c_str()) &&
-                                    table.AddDataProgress(kBarWidth, Percent(rows[i]->GetTotalSize(), totalSpace));
+                             return table.AddDataText(rows[i].Name) &&
+                                    table.AddDataString("%" PRIu32, rows[i].Files) &&
+                                    table.AddDataText(SizeText(rows[i].Space).c_str()) &&
+                                    table.AddDataProgress(kBarWidth, rows[i].Percent);
                          });
 }
 

@@ -149,44 +149,16 @@ int TRV_HbkReportSummaryText::AddDupSetList(TRV_DupReport* report, uint32_t limi
     return WriteString("");
 }
 
-int TRV_HbkReportSummaryText::AddCategoryRow(const char* name, uint32_t files, uint64_t space, uint64_t totalSpace)
-{
-    return WriteStringEx("%-40s %-12s %-12s %-6.2f %c", name ? name : "", CountText(files).c_str(),
-                         SizeText(space).c_str(), Percent(space, totalSpace), '%');
-}
-
-int TRV_HbkReportSummaryText::AddClsGroupList(TRV_ClsReport*, TRV_List<TRV_ClsResultsGroup*>* groups,
-                                              const char* title, uint32_t, uint64_t totalSpace, uint32_t limit)
+int TRV_HbkReportSummaryText::AddClsTable(TRV_ClsReport*, const std::vector<tagTRV_SUMMARY_CLS_ROW>& rows,
+                                          const char* title, uint32_t, uint64_t, int)
 {
     if (!AddTitle(title) || !AddColumnHeader(TRV_FormatString("%-40s %-12s %-12s %s", "Category", "File Count",
                                                               "Disk Space", "Percent")))
         return 0;
-    uint32_t rows = 0;
-    for (auto* node = groups->GetHead(); node && rows < limit; node = node->m_Next) {
-        const TRV_ClsResultsGroup* group = node->m_Item;
-        if (!group->GetFileCount())
-            continue;
-        if (!AddCategoryRow(group->GetGroupName(), group->GetFileCount(), group->GetTotalSize(), totalSpace))
+    for (const tagTRV_SUMMARY_CLS_ROW& row : rows) {
+        if (!WriteStringEx("%-40s %-12s %-12s %-6.2f %c", row.Name ? row.Name : "", CountText(row.Files).c_str(),
+                           SizeText(row.Space).c_str(), row.Percent, '%'))
             return 0;
-        ++rows;
-    }
-    return WriteString("");
-}
-
-int TRV_HbkReportSummaryText::AddClsClassList(TRV_ClsReport*, TRV_List<TRV_ClsResultsClass*>* classes,
-                                              const char* title, uint32_t, uint64_t totalSpace, uint32_t limit)
-{
-    if (!AddTitle(title) || !AddColumnHeader(TRV_FormatString("%-40s %-12s %-12s %s", "Category", "File Count",
-                                                              "Disk Space", "Percent")))
-        return 0;
-    uint32_t rows = 0;
-    for (auto* node = classes->GetHead(); node && rows < limit; node = node->m_Next) {
-        const TRV_ClsResultsClass* cls = node->m_Item;
-        if (!cls->GetFileCount())
-            continue;
-        if (!AddCategoryRow(cls->GetClassName(), cls->GetFileCount(), cls->GetTotalSize(), totalSpace))
-            return 0;
-        ++rows;
     }
     return WriteString("");
 }

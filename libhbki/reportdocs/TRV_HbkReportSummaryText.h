@@ -29,16 +29,12 @@ protected:
     int AddReportList(const char* title, TRV_List<TRV_HbkReportInfo*>* list) override;
     int AddSizeTree(TRV_SizeReport* report, TRV_SizeTree* node, uint32_t limit) override;
     int AddDupSetList(TRV_DupReport* report, uint32_t limit) override;
-    int AddClsGroupList(TRV_ClsReport* report, TRV_List<TRV_ClsResultsGroup*>* groups, const char* title,
-                        uint32_t totalFiles, uint64_t totalSpace, uint32_t limit) override;
-    int AddClsClassList(TRV_ClsReport* report, TRV_List<TRV_ClsResultsClass*>* classes, const char* title,
-                        uint32_t totalFiles, uint64_t totalSpace, uint32_t limit) override;
+    int AddClsTable(TRV_ClsReport* report, const std::vector<tagTRV_SUMMARY_CLS_ROW>& rows, const char* title,
+                    uint32_t totalFiles, uint64_t totalSpace, int groups) override;
     int AddSearchResults(TRV_SearchReport* report, uint32_t limit) override;
     int AddPieChart(const char* title, uint32_t valueKind, TRV_List<uint64_t>* list) override;
 
 private:
     // The header line of a table and the empty line after it.
     int AddColumnHeader(const std::string& line);
-    // One category row; 0 when it cannot be written.
-    int AddCategoryRow(const char* name, uint32_t files, uint64_t space, uint64_t totalSpace);
 };

@@ -160,42 +160,18 @@ int TRV_HbkReportSummaryXml::AddDupSetList(TRV_DupReport* report, uint32_t limit
     return EndBlock("</sets>");
 }
 
-int TRV_HbkReportSummaryXml::AddClsGroupList(TRV_ClsReport*, TRV_List<TRV_ClsResultsGroup*>* groups, const char*,
-                                             uint32_t, uint64_t totalSpace, uint32_t limit)
+int TRV_HbkReportSummaryXml::AddClsTable(TRV_ClsReport*, const std::vector<tagTRV_SUMMARY_CLS_ROW>& rows, const char*,
+                                         uint32_t, uint64_t, int groups)
 {
-    if (!WriteString("<groups>"))
+    const char* element = groups ? "group" : "class";
+    if (!WriteStringEx("<%s>", groups ? "groups" : "classes"))
         return 0;
-    uint32_t rows = 0;
-    for (auto* node = groups->GetHead(); node && rows < limit; node = node->m_Next) {
-        const TRV_ClsResultsGroup* group = node->m_Item;
-        if (!group->GetFileCount())
-            continue;
-        if (!WriteStringEx("\t<group total-files='%" PRIu32 "' disk-space='%" PRIu64 "' percent='%.2f'>%s</group>",
-                           group->GetFileCount(), group->GetTotalSize(), Percent(group->GetTotalSize(), totalSpace),
-                           XmlCategoryName(group->GetGroupName()).c_str()))
+    for (const tagTRV_SUMMARY_CLS_ROW& row : rows) {
+        if (!WriteStringEx("\t<%s total-files='%" PRIu32 "' disk-space='%" PRIu64 "' percent='%.2f'>%s</%s>", element,
+                           row.Files, row.Space, row.Percent, XmlCategoryName(row.Name).c_str(), element))
             return 0;
-        ++rows;
     }
-    return EndBlock("</groups>");
-}
-
-int TRV_HbkReportSummaryXml::AddClsClassList(TRV_ClsReport*, TRV_List<TRV_ClsResultsClass*>* classes, const char*,
-                                             uint32_t, uint64_t totalSpace, uint32_t limit)
-{
-    if (!WriteString("<classes>"))
-        return 0;
-    uint32_t rows = 0;
-    for (auto* node = classes->GetHead(); node && rows < limit; node = node->m_Next) {
-        const TRV_ClsResultsClass* cls = node->m_Item;
-        if (!cls->GetFileCount())
-            continue;
-        if (!WriteStringEx("\t<class total-files='%" PRIu32 "' disk-space='%" PRIu64 "' percent='%.2f'>%s</class>",
-                           cls->GetFileCount(), cls->GetTotalSize(), Percent(cls->GetTotalSize(), totalSpace),
-                           XmlCategoryName(cls->GetClassName()).c_str()))
-            return 0;
-        ++rows;
-    }
-    return EndBlock("</classes>");
+    return EndBlock(groups ? "</groups>" : "</classes>");
 }
 
 int TRV_HbkReportSummaryXml::AddSearchResults(TRV_SearchReport* report, uint32_t limit)

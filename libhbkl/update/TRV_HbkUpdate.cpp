@@ -265,7 +265,7 @@ int TRV_HbkUpdate::BuildReleaseNotesUrl(const TRV_XmlFile* setupConfig)
 {
     char server[TRV_MAX_NAME] = {};
     GetSetupValue(setupConfig, "WEB_SERVER.NAME", server, sizeof(server));
-    snprintf(m_ReleaseNotesUrl, sizeof(m_ReleaseNotesUrl), "https://%s/news.html", server);
+    SetReleaseNotesUrl((std::string("https://") + server + "/news.html").c_str());
     return 1;
 }
 
@@ -273,7 +273,7 @@ int TRV_HbkUpdate::BuildRemoteDir(const TRV_XmlFile* setupConfig, uint32_t packa
 {
     char root[TRV_MAX_PATH] = {};
     GetSetupValue(setupConfig, "FTP_SERVER.ROOT", root, sizeof(root));
-    snprintf(m_RemoteDir, sizeof(m_RemoteDir), "%s/%s", root, GetPackageFolder(packageType));
+    SetRemoteDir((std::string(root) + "/" + GetPackageFolder(packageType)).c_str());
     return 1;
 }
 
