@@ -10,7 +10,10 @@ packages=(
   libxml2-utils acl
   libhpdf-dev fonts-dejavu-core libxlsxwriter-dev libminizip-dev libcurl4-openssl-dev libmicrohttpd-dev
   poppler-utils python3-openpyxl python3-aiosmtpd unzip curl
+  nodejs chromium chromium-driver python3-selenium
   openjdk-17-jdk-headless
+  qt6-base-dev qt6-qpa-plugins libgl-dev adwaita-icon-theme xvfb xauth
+  python3-pyftpdlib python3-openssl openssl
   systemd
 )
 missing=()

@@ -153,6 +153,15 @@ ICONS = {
     "bullet_16px.png": lambda: circle(canvas(16), BLUE, 0.2),
     "job_active.gif": lambda: circle(canvas(48), BLUE),
     "job_completed.png": lambda: mark(circle(canvas(48), GREEN), WHITE),
+    "folder_16px.png": lambda: rect(rect(canvas(16), ORANGE, 1, 4, 15, 14), ORANGE, 1, 2, 7, 4),
+    "file_16px.png": lambda: rect(rect(canvas(16), GREY, 3, 1, 13, 15), WHITE, 5, 3, 11, 13),
+    "plugin_16px.png": lambda: rect(rect(canvas(16), PURPLE, 2, 5, 14, 14), PURPLE, 6, 1, 10, 5),
+    "save_16px.png": lambda: rect(rect(canvas(16), BLUE, 1, 1, 15, 15), WHITE, 4, 2, 12, 7),
+    "details_16px.png": lambda: rect(rect(rect(canvas(16), GREY, 2, 2, 14, 4), GREY, 2, 7, 14, 9), GREY, 2, 12, 14, 14),
+    "dupset_16px.png": lambda: rect(rect(canvas(16), GREY, 1, 1, 10, 10), GREY, 6, 6, 15, 15),
+    "dupset_sel_16px.png": lambda: rect(rect(canvas(16), RED, 1, 1, 10, 10), RED, 6, 6, 15, 15),
+    "dupfile_16px.png": lambda: rect(rect(canvas(16), GREY, 3, 1, 13, 15), BLUE, 5, 5, 11, 11),
+    "lock_16px.png": lambda: rect(circle(canvas(16), YELLOW, 0.3), YELLOW, 3, 8, 13, 15),
 }
 
 

@@ -7,10 +7,17 @@
 
 #include "config/TRV_HbkConfigUser.h"
 #include "core/TRV_Types.h"
+#include "fs/TRV_Dir.h"
+#include "fs/TRV_FileSystem.h"
+#include "fs/TRV_Path.h"
+#include "platform/TRV_ConsoleKeyboard.h"
 #include "remote/TRV_HarbrookInterface.h"
+#include "reportdocs/TRV_HbkReportLoader.h"
 #include "reports/TRV_HbkReportIndex.h"
+#include "reports/TRV_HbkReportInfo.h"
 #include "reportstore/TRV_HbkReportView.h"
 #include "text/TRV_String.h"
+#include "text/TRV_Time.h"
 #include "tool/TRV_HbkTool.h"
 
 namespace {
@@ -112,4 +119,312 @@ int TRV_HbkServerReportRunner::AnalyzeReports(uint32_t analysisMode)
         printf("Please, analyze multiple servers or NAS storage devices and try again.\n");
     }
     return 1;
+}
+
+// ---- commands over many reports, through the report loader
+
+namespace {
+
+constexpr uint32_t kLoaderPoll = 200;
+
+const char* ReportPlural(uint64_t count)
+{
+    return count == 1 ? "" : "s";
+}
+
+// The report types that are exported and sent.
+bool IsTransferredType(uint32_t type)
+{
+    switch (type) {
+    case 201:
+    case 202:
+    case 203:
+    case 204:
+    case 208:
+    case 209:
+    case 214:
+    case 215:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// One Esc waiting at the console (other keys are consumed).
+bool LoaderEscPressed()
+{
+    bool esc = false;
+    while (TRV_ConsoleKeyboard::KbHit()) {
+        if (TRV_ConsoleKeyboard::GetChar() == TRV_KEY_ESC)
+            esc = true;
+    }
+    return esc;
+}
+
+// The reports of the index that pass the test, in index order (the index
+// keeps them).
+template <typename Test>
+void SelectReports(TRV_HbkReportIndex* index, TRV_List<TRV_HbkReportInfo*>* list, Test test)
+{
+    for (auto* node = index->GetHead(); node; node = node->m_Next)
+        if (node->m_Item && test(node->m_Item))
+            list->AddItemToTail(node->m_Item);
+}
+
+std::unique_ptr<TRV_HbkReportLoader> MakeLoader(TRV_HbkTool* tool, TRV_HarbrookInterface* connection)
+{
+    return std::make_unique<TRV_HbkReportLoader>(tool->GetConfig(), tool->GetUserConfig(), tool->GetParams(),
+                                                 connection);
+}
+
+}  // namespace
+
+int TRV_HbkServerReportRunner::GetReportIndex(TRV_HarbrookInterface* connection, TRV_HbkReportIndex* index)
+{
+    if (!connection->GetReportIndex(index)) {
+        printf("Cannot get report index.\n");
+        return 0;
+    }
+    return 1;
+}
+
+std::string TRV_HbkServerReportRunner::GetReportsDir(const char* missingLine)
+{
+    const std::string dir = m_Tool->GetOption("reports_dir", TRV_MAX_PATH);
+    if (dir.empty()) {
+        if (missingLine)
+            printf("%s", missingLine);
+        return "";
+    }
+    if (!TRV_IsDirExists(dir.c_str())) {
+        printf("The specified reports directory does not exist.\n");
+        return "";
+    }
+    return dir;
+}
+
+int TRV_HbkServerReportRunner::FollowLoaderA(TRV_HbkReportLoader* loader)
+{
+    while (loader->GetProcessStatus() == 11) {
+        const std::string line = std::string(loader->GetStatusString()) + "      ";
+        printf("%s", line.c_str());
+        fflush(stdout);
+        TRV_Sleep(kLoaderPoll);
+        printf("%s", std::string(line.size(), '\b').c_str());
+        if (LoaderEscPressed())
+            break;
+    }
+    const uint32_t status = loader->GetProcessStatus();
+    loader->StopAll();
+    printf("%s            \n\n", loader->GetStatusString());
+    fflush(stdout);
+    return status == 0 ? 0 : 1;
+}
+
+int TRV_HbkServerReportRunner::FollowLoaderB(TRV_HbkReportLoader* loader)
+{
+    while (loader->GetProcessStatus() == 11) {
+        const std::string line = loader->GetStatusString();
+        printf("%s", line.c_str());
+        fflush(stdout);
+        TRV_Sleep(kLoaderPoll);
+        if (LoaderEscPressed()) {
+            loader->StopAll();
+            printf("\nOperation Canceled.\n");
+            return 0;
+        }
+        printf("%s", std::string(line.size(), '\b').c_str());
+    }
+    const uint32_t status = loader->GetProcessStatus();
+    loader->StopAll();
+    printf("%s        \n", loader->GetStatusString());
+    fflush(stdout);
+    return status == 0 ? 0 : 1;
+}
+
+int TRV_HbkServerReportRunner::CmdDeleteReports()
+{
+    printf("WARNING: All reports stored in the Harbrook database will be deleted!\n\n");
+    printf("Are you sure you want to delete all Harbrook reports?\n\n");
+    printf("Press Y to confirm ... ");
+    fflush(stdout);
+    const int key = TRV_ConsoleKeyboard::ReadKey();
+    if (key != 'Y' && key != 'y') {
+        printf("\n\nOperation Aborted.\n");
+        return 0;
+    }
+    printf("\n\n");
+    std::unique_ptr<TRV_HarbrookInterface> connection;
+    if (!m_Server.ConnectToServer(&connection))
+        return 0;
+    TRV_HbkReportIndex index(m_Tool->GetConfig(), m_Tool->GetUserConfig());
+    if (!GetReportIndex(connection.get(), &index))
+        return 0;
+    if (index.Count() == 0) {
+        printf("No reports to delete.\n");
+        return 1;
+    }
+    TRV_List<TRV_HbkReportInfo*> reports;
+    SelectReports(&index, &reports, [](TRV_HbkReportInfo*) { return true; });
+    printf("Deleting %lu Harbrook Report%s:\n\n", static_cast<unsigned long>(reports.Count()),
+           ReportPlural(reports.Count()));
+    auto loader = MakeLoader(m_Tool, connection.get());
+    if (!loader->DeleteReports(&reports))
+        return 0;
+    return FollowLoaderA(loader.get());
+}
+
+int TRV_HbkServerReportRunner::CmdExportReports()
+{
+    const std::string dir = GetReportsDir("Please, specify a directory to export reports to.\n");
+    if (dir.empty())
+        return 0;
+    std::unique_ptr<TRV_HarbrookInterface> connection;
+    if (!m_Server.ConnectToServer(&connection))
+        return 0;
+    TRV_HbkReportIndex index(m_Tool->GetConfig(), m_Tool->GetUserConfig());
+    if (!GetReportIndex(connection.get(), &index))
+        return 0;
+    TRV_List<TRV_HbkReportInfo*> reports;
+    SelectReports(&index, &reports, [](TRV_HbkReportInfo* info) { return IsTransferredType(info->GetReportType()); });
+    if (reports.Count() == 0) {
+        printf("No reports to export.\n");
+        return 1;
+    }
+    printf("Exporting %lu Harbrook Report%s:\n\n", static_cast<unsigned long>(reports.Count()),
+           ReportPlural(reports.Count()));
+    auto loader = MakeLoader(m_Tool, connection.get());
+    if (!loader->ExportReports(&reports, 3, dir.c_str()))
+        return 0;
+    return FollowLoaderA(loader.get());
+}
+
+int TRV_HbkServerReportRunner::CmdImportReports()
+{
+    const std::string dir = GetReportsDir(nullptr);
+    if (dir.empty())
+        return 0;
+    TRV_Dir listing;
+    uint32_t error = 0;
+    if (!listing.Parse(dir.c_str(), "*.qrp", &error)) {
+        printf("Cannot parse the specified reports directory  - %s\n", dir.c_str());
+        return 0;
+    }
+    TRV_List<uint32_t> files;
+    for (auto* node = listing.GetHead(); node; node = node->m_Next) {
+        char path[TRV_MAX_PATH] = {};
+        if (node->m_Name && TRV_PathJoin(dir.c_str(), node->m_Name, path, sizeof(path)))
+            files.AddItemToTail(0, path);
+    }
+    if (files.Count() == 0) {
+        printf("No reports to import.\n");
+        return 1;
+    }
+    std::unique_ptr<TRV_HarbrookInterface> connection;
+    if (!m_Server.ConnectToServer(&connection))
+        return 0;
+    printf("Importing %lu Harbrook Report%s:\n\n", static_cast<unsigned long>(files.Count()),
+           ReportPlural(files.Count()));
+    auto loader = MakeLoader(m_Tool, connection.get());
+    if (!loader->ImportReports(&files))
+        return 0;
+    const int followed = FollowLoaderA(loader.get());
+    const uint32_t imported = loader->GetProcessedReports();
+    const uint32_t skipped = loader->GetSkippedReports();
+    printf("%lu Report%s Imported, %lu Report%s Skipped\n", static_cast<unsigned long>(imported),
+           ReportPlural(imported), static_cast<unsigned long>(skipped), ReportPlural(skipped));
+    return followed;
+}
+
+int TRV_HbkServerReportRunner::CmdSendReports()
+{
+    const std::string destination = m_Tool->GetOption("dest_host", TRV_MAX_NAME);
+    if (destination.empty()) {
+        printf("Please, specify a destination host name.\n");
+        return 0;
+    }
+    std::unique_ptr<TRV_HarbrookInterface> connection;
+    if (!m_Server.ConnectToServer(&connection))
+        return 0;
+    std::unique_ptr<TRV_HarbrookInterface> target;
+    TRV_HbkServerRunner targetServer(m_Tool);
+    if (!targetServer.ConnectToServer(&target, destination.c_str()))
+        return 0;
+    TRV_HbkReportIndex index(m_Tool->GetConfig(), m_Tool->GetUserConfig());
+    if (!GetReportIndex(connection.get(), &index))
+        return 0;
+    TRV_List<TRV_HbkReportInfo*> reports;
+    SelectReports(&index, &reports, [](TRV_HbkReportInfo* info) { return IsTransferredType(info->GetReportType()); });
+    if (reports.Count() == 0) {
+        printf("No reports to send.\n");
+        return 1;
+    }
+    printf("Sending %lu Harbrook Report%s:\n\n", static_cast<unsigned long>(reports.Count()),
+           ReportPlural(reports.Count()));
+    auto loader = MakeLoader(m_Tool, connection.get());
+    if (!loader->SendReports(&reports, target.get()))
+        return 0;
+    const int followed = FollowLoaderA(loader.get());
+    const uint32_t sent = loader->GetProcessedReports();
+    const uint32_t skipped = loader->GetSkippedReports();
+    printf("%lu Report%s Submitted, %lu Report%s Skipped\n", static_cast<unsigned long>(sent), ReportPlural(sent),
+           static_cast<unsigned long>(skipped), ReportPlural(skipped));
+    return followed;
+}
+
+int TRV_HbkServerReportRunner::CmdDeleteOldReports()
+{
+    std::unique_ptr<TRV_HarbrookInterface> connection;
+    if (!m_Server.ConnectToServer(&connection))
+        return 0;
+    TRV_HbkReportIndex index(m_Tool->GetConfig(), m_Tool->GetUserConfig());
+    if (!GetReportIndex(connection.get(), &index))
+        return 0;
+    TRV_List<TRV_HbkReportInfo*> reports;
+    SelectReports(&index, &reports, [&](TRV_HbkReportInfo* info) { return index.IsNewerReportExists(info) != 0; });
+    if (reports.Count() == 0) {
+        printf("No reports to delete.\n");
+        return 1;
+    }
+    auto loader = MakeLoader(m_Tool, connection.get());
+    if (!loader->DeleteReports(&reports)) {
+        printf("Cannot delete reports.\n");
+        return 0;
+    }
+    return FollowLoaderB(loader.get());
+}
+
+int TRV_HbkServerReportRunner::CmdArchiveReports()
+{
+    return ArchiveReports(0);
+}
+
+int TRV_HbkServerReportRunner::CmdArchiveOldReports()
+{
+    return ArchiveReports(1);
+}
+
+int TRV_HbkServerReportRunner::ArchiveReports(int old)
+{
+    const std::string dir = GetReportsDir("Please, specify a directory to archive reports to.\n");
+    if (dir.empty())
+        return 0;
+    std::unique_ptr<TRV_HarbrookInterface> connection;
+    if (!m_Server.ConnectToServer(&connection))
+        return 0;
+    TRV_HbkReportIndex index(m_Tool->GetConfig(), m_Tool->GetUserConfig());
+    if (!GetReportIndex(connection.get(), &index))
+        return 0;
+    TRV_List<TRV_HbkReportInfo*> reports;
+    SelectReports(&index, &reports, [&](TRV_HbkReportInfo* info) { return !old || index.IsNewerReportExists(info); });
+    if (reports.Count() == 0) {
+        printf(old ? "No old reports to archive.\n" : "No reports to archive.\n");
+        return 1;
+    }
+    auto loader = MakeLoader(m_Tool, connection.get());
+    if (!loader->ArchiveReports(&reports, dir.c_str())) {
+        printf("Cannot archive reports.\n");
+        return 0;
+    }
+    return FollowLoaderB(loader.get());
 }

@@ -5,13 +5,26 @@
 // ("server_analyze_hosts"), printed and, with "save_pdf_report", saved as
 // a PDF document. One connection per command (TRV_HbkServerRunner); the
 // report view an analysis makes on the server is deleted on every path.
-// Main thread only.
+//
+// The commands over many reports hand them to a report loader
+// (TRV_HbkReportLoader) and show its status text until it ends (Esc stops
+// it): "server_delete_reports" (all, after a Y), "server_export_reports"
+// (native report files into "reports_dir"), "server_import_reports" (the
+// "*.qrp" files of "reports_dir"), "server_send_reports" (to the server
+// "dest_host"), "server_delete_old_reports", "server_archive_reports" and
+// "server_archive_old_reports" (downloaded into "reports_dir", then
+// deleted on the server). A loader run that fails ends the command with
+// exit code 1. Main thread only.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "runners/TRV_HbkServerRunner.h"
 
+class TRV_HarbrookInterface;
+class TRV_HbkReportIndex;
+class TRV_HbkReportLoader;
 class TRV_HbkTool;
 
 class TRV_HbkServerReportRunner {
@@ -22,8 +35,26 @@ public:
     int CmdDeleteReport();
     int CmdAnalyzeUsers();
     int CmdAnalyzeHosts();
+    int CmdDeleteReports();
+    int CmdExportReports();
+    int CmdImportReports();
+    int CmdSendReports();
+    int CmdDeleteOldReports();
+    int CmdArchiveReports();
+    int CmdArchiveOldReports();
 
 private:
+    // The server's report index into the index; 0 with the line printed.
+    int GetReportIndex(TRV_HarbrookInterface* connection, TRV_HbkReportIndex* index);
+    // "reports_dir" when given and existing; "" with the line printed.
+    std::string GetReportsDir(const char* missingLine);
+    // Deletes or archives the old reports, or all (old 0).
+    int ArchiveReports(int old);
+    // Shows the loader's status text while it runs, its last text after
+    // StopAll; Esc stops it (loop A: no failure; loop B: "Operation
+    // Canceled." and 0). 0 as well when the run failed.
+    int FollowLoaderA(TRV_HbkReportLoader* loader);
+    int FollowLoaderB(TRV_HbkReportLoader* loader);
     // analysisMode 1 users, 0 hosts.
     int AnalyzeReports(uint32_t analysisMode);
 

@@ -179,6 +179,41 @@ int RunAnalyzeHosts(TRV_HbkTool* tool)
     return TRV_HbkServerReportRunner(tool).CmdAnalyzeHosts();
 }
 
+int RunDeleteReports(TRV_HbkTool* tool)
+{
+    return TRV_HbkServerReportRunner(tool).CmdDeleteReports();
+}
+
+int RunExportReports(TRV_HbkTool* tool)
+{
+    return TRV_HbkServerReportRunner(tool).CmdExportReports();
+}
+
+int RunImportReports(TRV_HbkTool* tool)
+{
+    return TRV_HbkServerReportRunner(tool).CmdImportReports();
+}
+
+int RunSendReports(TRV_HbkTool* tool)
+{
+    return TRV_HbkServerReportRunner(tool).CmdSendReports();
+}
+
+int RunDeleteOldReports(TRV_HbkTool* tool)
+{
+    return TRV_HbkServerReportRunner(tool).CmdDeleteOldReports();
+}
+
+int RunArchiveReports(TRV_HbkTool* tool)
+{
+    return TRV_HbkServerReportRunner(tool).CmdArchiveReports();
+}
+
+int RunArchiveOldReports(TRV_HbkTool* tool)
+{
+    return TRV_HbkServerReportRunner(tool).CmdArchiveOldReports();
+}
+
 constexpr uint32_t HIDDEN = TRV_HBK_CMD_HIDDEN;
 constexpr uint32_t NETWORK = TRV_HBK_CMD_NETWORK_INPUTS;
 constexpr uint32_t NO_INPUTS = TRV_HBK_CMD_NO_INPUTS;
@@ -325,14 +360,14 @@ constexpr TRV_HbkCommandSpec kRows[] = {
     {.Name = "server_set_read_only_mode", .CliId = 133, .Run = RunServer, .Syntax = "<0 | 1> " SRV},
     {.Name = "server_check_client_permissions", .CliId = 134, .Run = RunServer, .Syntax = "[ -reports <0 | 1> -operations <0 | 1> ] " SRV},
     {.Name = "server_show_reports", .CliId = 135, .Run = RunShowReports, .Syntax = "" SRV},
-    {.Name = "server_export_reports", .CliId = 136, .Flags = SERVER},
-    {.Name = "server_import_reports", .CliId = 137, .Flags = SERVER},
-    {.Name = "server_send_reports", .CliId = 138, .Flags = SERVER},
+    {.Name = "server_export_reports", .CliId = 136, .Run = RunExportReports, .Syntax = "-reports_dir <Directory> " SRV},
+    {.Name = "server_import_reports", .CliId = 137, .Run = RunImportReports, .Syntax = "-reports_dir <Directory> " SRV},
+    {.Name = "server_send_reports", .CliId = 138, .Run = RunSendReports, .Syntax = "-dest_host <Host Name> " SRV},
     {.Name = "server_delete_report", .CliId = 154, .Run = RunDeleteReport, .Syntax = "-id <Report ID> " SRV},
-    {.Name = "server_delete_reports", .CliId = 139, .Flags = SERVER},
-    {.Name = "server_delete_old_reports", .CliId = 155, .Flags = SERVER},
-    {.Name = "server_archive_reports", .CliId = 156, .Flags = SERVER},
-    {.Name = "server_archive_old_reports", .CliId = 157, .Flags = SERVER},
+    {.Name = "server_delete_reports", .CliId = 139, .Run = RunDeleteReports, .Syntax = "" SRV},
+    {.Name = "server_delete_old_reports", .CliId = 155, .Run = RunDeleteOldReports, .Syntax = "" SRV},
+    {.Name = "server_archive_reports", .CliId = 156, .Run = RunArchiveReports, .Syntax = "-reports_dir <Directory> " SRV},
+    {.Name = "server_archive_old_reports", .CliId = 157, .Run = RunArchiveOldReports, .Syntax = "-reports_dir <Directory> " SRV},
     {.Name = "server_show_users", .CliId = 140, .Run = RunServer, .Syntax = "" SRV},
     {.Name = "server_add_user", .CliId = 141, .Run = RunServer, .Syntax = "-user_name <User Name> -user_password <Password> " SRV},
     {.Name = "server_delete_user", .CliId = 142, .Run = RunServer, .Syntax = "-user_name <User Name> " SRV},

@@ -168,15 +168,15 @@ public:
     uint32_t GetProcessStatus() const { return m_ProcessStatus.load(); }
     // The port the command server listens on (0 while stopped).
     uint16_t GetControlPort() const { return m_Port.load(); }
+    // Waits for the task's Ready event in bounded steps while the task
+    // manager runs, then gives its id.
+    int TakeTaskId(const TRV_TaskRef& task, uint32_t* taskId);
 
 private:
     // Fatal start-up message: the console's reporter, else the system log.
     void ReportFatal(const char* format, ...) __attribute__((format(printf, 2, 3)));
     // A 16-bit number option of "Params" in place of the default.
     uint16_t PortOption(const char* name, uint16_t fallback);
-    // Waits for the task's Ready event in bounded steps while the task
-    // manager runs, then gives its id.
-    int TakeTaskId(const TRV_TaskRef& task, uint32_t* taskId);
     // A new server action controller, the start the function makes with it
     // (the task manager's Do operation of the type) and the task's id.
     int SubmitTask(const char* noCtrlMessage, const std::function<int(TRV_ActionCtrl*, TRV_TaskRef*)>& start,

@@ -87,6 +87,26 @@ const PageRow kPageTable[] = {
     {"set_oem_info", kSession, &TRV_HbkWebSrv::SetOemInfo},
     {"wtask", kSession, &TRV_HbkWebSrv::WebTaskPage},
     {"wtask_status", kSession, &TRV_HbkWebSrv::WebTaskFeed},
+    {"analyze", kSession, &TRV_HbkWebSrv::AnalyzeDiskSpace},
+    {"classify", kSession, &TRV_HbkWebSrv::ClassifyFiles},
+    {"duplicates", kSession, &TRV_HbkWebSrv::SearchDuplicates},
+    {"view_reports", kSession, &TRV_HbkWebSrv::ViewReports},
+    {"view_report", kSession, &TRV_HbkWebSrv::ViewReport},
+    {"report_details", kSession, &TRV_HbkWebSrv::ShowReportDetails},
+    {"save_report", kSession, &TRV_HbkWebSrv::SaveReport},
+    {"delete_report", kSession, &TRV_HbkWebSrv::DeleteReport},
+    {"delete_reports", kSession, &TRV_HbkWebSrv::DeleteReports},
+    {"command_results", kSession, &TRV_HbkWebSrv::ShowCommandResults},
+    {"analyze_reports", kSession, &TRV_HbkWebSrv::AnalyzeReports},
+    {"view_dup_set", kSession, &TRV_HbkWebSrv::ViewDupSet},
+    {"set_dup_original_file", kSession, &TRV_HbkWebSrv::SetDupOriginalFile},
+    {"set_dup_removal_action", kSession, &TRV_HbkWebSrv::SetDupRemovalAction},
+    {"select_dup_removal_actions", kSession, &TRV_HbkWebSrv::SelectDupRemovalActions},
+    {"clear_dup_removal_actions", kSession, &TRV_HbkWebSrv::ClearDupRemovalActions},
+    {"execute_dup_removal_actions", kSession, &TRV_HbkWebSrv::ExecuteDupRemovalActions},
+    {"task", kSession, &TRV_HbkWebSrv::TaskPage},
+    {"search_result", kSession, &TRV_HbkWebSrv::ViewSearchResult},
+    {"search_columns", kSession, &TRV_HbkWebSrv::SelectSearchColumns},
 };
 
 // The longest URL taken.
@@ -498,6 +518,12 @@ int TRV_HbkWebSrv::SendResource(tagTRV_HTTP_WEB_DATA* webData, const char* rest)
         AddErrorMessage(webData, 200, 1, "%s", TRV_MSG_WEB_BAD_RESOURCE);
         return 1;
     }
+#ifdef HBK_BUILD_WEB_VENDOR_DIR
+    // The libraries the build fetched (the chart library) lie in the build
+    // tree until an installation puts them into the web directory.
+    if (!generated && !TRV_IsFileExists(path))
+        TRV_HbkBuildSafePath(HBK_BUILD_WEB_VENDOR_DIR, name.c_str(), path, sizeof(path));
+#endif
     if (!TRV_IsFileExists(path)) {
         AddErrorMessage(webData, 200, 1, "Resource does not exist");
         return 1;

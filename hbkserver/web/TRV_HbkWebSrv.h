@@ -26,16 +26,29 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "containers/TRV_List.h"
 #include "net/TRV_HttpServer.h"
 #include "web/TRV_HbkWebLogin.h"
 #include "web/TRV_HbkWebSettings.h"
 
+class TRV_Command;
 class TRV_CommandInfo;
 class TRV_ConfigObj;
+class TRV_HbkReport;
+class TRV_HbkCategories;
+class TRV_HbkReportDisplay;
+class TRV_HbkReportView;
+class TRV_ClsResultsClass;
+class TRV_SearchRuleList;
+class TRV_DupReport;
+class TRV_DupSet;
+class TRV_ClsResultsGroup;
+class TRV_SizeTree;
 class TRV_HarbrookCtrl;
 class TRV_HbkConfig;
 class TRV_HbkConfigUser;
@@ -69,6 +82,28 @@ struct tagTRV_HBK_COMMAND_STATE {
     char StatusText[64] = "NA";
 };
 
+// One slice of a page's pie chart: its label and its share in percent.
+struct tagTRV_HBK_CHART_ITEM {
+    std::string Label;
+    double Percent = 0.0;
+};
+using TRV_HbkChartList = std::vector<tagTRV_HBK_CHART_ITEM>;
+// The totals of the hosts or users analysis: a name and its total.
+using TRV_HbkRawTotals = std::vector<std::pair<std::string, uint64_t>>;
+
+// The words of a quick-command flow (a page that makes a command of the
+// chosen disks or directories and starts it).
+struct tagTRV_HBK_QUICK_FLOW {
+    const char* Member;        // "AnalyzeDiskSpace", for the messages
+    const char* Field;         // "analyze": fields "<Field>_locations_mode" and "_value"
+    uint32_t CommandType;
+    const char* AllDisksName;  // "Analyze All Disks"
+    const char* DirsName;      // "Analyze Director%s"
+    const char* EnterText;     // "Enter at least one directory or network share to analyze."
+    const char* What;          // "analysis", for "cannot add analysis command."
+    const char* ModeText;      // "invalid analyze locations mode" or "invalid locations mode"
+};
+
 // Messages the tests and the controller name.
 constexpr const char* TRV_MSG_WEB_SESSION_MISSING = "Session ID is missing.";
 constexpr const char* TRV_MSG_WEB_SESSION_INVALID = "Session ID is invalid.";
@@ -76,6 +111,13 @@ constexpr const char* TRV_MSG_WEB_LOGIN_FAILED = "The specified user name and/or
 constexpr const char* TRV_MSG_WEB_BAD_RESOURCE = "Invalid HTTP Resource Name";
 // The cookie that carries the session id beside the "sid" parameter.
 constexpr const char* TRV_HBK_WEB_SESSION_COOKIE = "hbk_sid";
+constexpr const char* TRV_MSG_WEB_NO_DIRECTORY = "One or more of the specified directories does not exist.";
+constexpr const char* TRV_MSG_WEB_NO_DESTINATION = "Please, enter the destination directory.";
+// The script of the pages' pie charts and the chart library it draws with.
+constexpr const char* TRV_HBK_WEB_CHART_LIBRARY = "resources/chart.umd.js";
+constexpr const char* TRV_HBK_WEB_CHART_SCRIPT = "resources/pie_chart.js";
+// The report views the server keeps (the oldest go first).
+constexpr uint32_t TRV_HBK_WEB_MAX_VIEWS = 16;
 
 class TRV_HbkWebSrv : public TRV_HttpServer {
 public:
@@ -193,6 +235,118 @@ public:
     int EditCommandOptions(tagTRV_HTTP_WEB_DATA* webData);
     int RenameCommand(tagTRV_HTTP_WEB_DATA* webData);
     int DeleteCommand(tagTRV_HTTP_WEB_DATA* webData);
+    // Disk space analysis.
+    int AnalyzeDiskSpace(tagTRV_HTTP_WEB_DATA* webData);
+    int EditCommandSize(tagTRV_HTTP_WEB_DATA* webData, const TRV_CommandInfo* info);
+    // File classification and duplicates search.
+    int ClassifyFiles(tagTRV_HTTP_WEB_DATA* webData);
+    int SearchDuplicates(tagTRV_HTTP_WEB_DATA* webData);
+    int EditCommandCls(tagTRV_HTTP_WEB_DATA* webData, const TRV_CommandInfo* info);
+    int SaveCommandCls(tagTRV_HTTP_WEB_DATA* webData, const TRV_CommandInfo* info);
+    int EditCommandOptionsCls(tagTRV_HTTP_WEB_DATA* webData, const TRV_CommandInfo* info);
+    int SaveCommandOptionsCls(tagTRV_HTTP_WEB_DATA* webData, const TRV_CommandInfo* info);
+    int EditCommandDup(tagTRV_HTTP_WEB_DATA* webData, const TRV_CommandInfo* info);
+    int SaveCommandDup(tagTRV_HTTP_WEB_DATA* webData, const TRV_CommandInfo* info);
+    int EditCommandOptionsDup(tagTRV_HTTP_WEB_DATA* webData, const TRV_CommandInfo* info);
+    int SaveCommandOptionsDup(tagTRV_HTTP_WEB_DATA* webData, const TRV_CommandInfo* info);
+    int OpenReportCls(tagTRV_HTTP_WEB_DATA* webData, TRV_HbkReport* report);
+    int ViewReportCls(tagTRV_HTTP_WEB_DATA* webData, TRV_HbkReport* report, uint32_t reportId, const char* back);
+    static int BuildChartDataCls(const TRV_List<TRV_ClsResultsGroup*>* groups,
+                                 const TRV_List<TRV_ClsResultsClass*>* classes, uint64_t totalSpace,
+                                 uint32_t totalFiles, uint32_t chartMode, TRV_HbkChartList* list);
+    // Duplicate results and removal actions.
+    int OpenReportDup(tagTRV_HTTP_WEB_DATA* webData, TRV_HbkReport* report);
+    int ViewReportDup(tagTRV_HTTP_WEB_DATA* webData, TRV_HbkReport* report, uint32_t reportId, const char* back);
+    int ViewDupSet(tagTRV_HTTP_WEB_DATA* webData);
+    int SetDupOriginalFile(tagTRV_HTTP_WEB_DATA* webData);
+    int SetDupRemovalAction(tagTRV_HTTP_WEB_DATA* webData);
+    int SelectDupRemovalActions(tagTRV_HTTP_WEB_DATA* webData);
+    int ClearDupRemovalActions(tagTRV_HTTP_WEB_DATA* webData);
+    int ExecuteDupRemovalActions(tagTRV_HTTP_WEB_DATA* webData);
+    // Search results.
+    int OpenReportSearch(tagTRV_HTTP_WEB_DATA* webData, TRV_HbkReport* report);
+    int ViewReportSearch(tagTRV_HTTP_WEB_DATA* webData, TRV_HbkReport* report, uint32_t reportId, const char* back);
+    int ViewSearchResult(tagTRV_HTTP_WEB_DATA* webData);
+    int SelectSearchColumns(tagTRV_HTTP_WEB_DATA* webData);
+    // The progress page of a task ("tid").
+    int TaskPage(tagTRV_HTTP_WEB_DATA* webData);
+    // The POST of a report page's category filters: the filter mode kept,
+    // the filter cleared (submit_mode 1 or 2) or built from the ticked
+    // categories of the report's category set; 0 when the token is refused
+    // (answered).
+    int ApplyCategoryFilter(tagTRV_HTTP_WEB_DATA* webData, TRV_HbkReportDisplay* display,
+                            const std::function<int(TRV_HbkCategories**)>& categoriesOf);
+    // The table of categories with their check boxes (duplicates: counts
+    // then space, bars by space; search results: space then counts, bars by
+    // the share of the results).
+    void AddCategoryTable(tagTRV_HTTP_WEB_DATA* webData, TRV_HbkReportDisplay* display, TRV_HbkCategories* categories,
+                          int duplicates, uint64_t barTotal);
+    // The filter bar: the buttons before, the categorize modes, Set Filter,
+    // Clear Filter, the buttons after.
+    void AddFilterControl(tagTRV_HTTP_WEB_DATA* webData, uint32_t filterMode, int ruleNames,
+                          const std::vector<std::pair<std::string, std::string>>& before,
+                          const std::vector<std::pair<std::string, std::string>>& after);
+    // Result filters: the posted category names ("filters") of the filter
+    // mode read into the value list and turned into rules (modes 0 to 9) or
+    // into the name list (mode 15). 0 without names, for a value that
+    // cannot be read, a rule that cannot be made or another mode.
+    static int BuildFilter(TRV_HbkConfigUser* userConfig, uint32_t filterMode, const std::vector<std::string>& posted,
+                           TRV_ConfigObj* values, TRV_SearchRuleList* rules, TRV_ConfigObj* names);
+    static int BuildFilterExt(TRV_HbkConfigUser* userConfig, const TRV_ConfigObj* values, TRV_SearchRuleList* rules);
+    static int BuildFilterCategory(TRV_HbkConfigUser* userConfig, const TRV_ConfigObj* values,
+                                   TRV_SearchRuleList* rules);
+    static int BuildFilterSize(TRV_HbkConfigUser* userConfig, const TRV_ConfigObj* values, TRV_SearchRuleList* rules);
+    static int BuildFilterUser(TRV_HbkConfigUser* userConfig, const TRV_ConfigObj* values, TRV_SearchRuleList* rules);
+    static int BuildFilterTime(TRV_HbkConfigUser* userConfig, uint32_t filterMode, const TRV_ConfigObj* values,
+                               TRV_SearchRuleList* rules);
+    static int BuildFilterDate(TRV_HbkConfigUser* userConfig, uint32_t filterMode, const TRV_ConfigObj* values,
+                               TRV_SearchRuleList* rules);
+    static int BuildFilterNames(const TRV_ConfigObj* values, TRV_ConfigObj* names);
+    // The installed classification plug-ins (id, name) in list order.
+    std::vector<std::pair<uint32_t, std::string>> PluginList();
+    int SaveCommandSize(tagTRV_HTTP_WEB_DATA* webData, const TRV_CommandInfo* info);
+    int EditCommandOptionsSize(tagTRV_HTTP_WEB_DATA* webData, const TRV_CommandInfo* info);
+    int SaveCommandOptionsSize(tagTRV_HTTP_WEB_DATA* webData, const TRV_CommandInfo* info);
+    int OpenReportSize(tagTRV_HTTP_WEB_DATA* webData, TRV_HbkReport* report);
+    int ViewReportSize(tagTRV_HTTP_WEB_DATA* webData, TRV_HbkReport* report, uint32_t reportId, const char* back);
+    static int BuildChartDataSize(const TRV_SizeTree* node, uint64_t totalSpace, uint32_t totalFiles,
+                                  uint32_t chartMode, TRV_HbkChartList* list);
+    // Stored reports.
+    int ViewReports(tagTRV_HTTP_WEB_DATA* webData);
+    int AnalyzeReportsForm(tagTRV_HTTP_WEB_DATA* webData, int filterActive, uint32_t filterMode,
+                           const std::string& filterValue);
+    int DeleteReportsForm(tagTRV_HTTP_WEB_DATA* webData, int filterActive, uint32_t filterMode,
+                          const std::string& filterValue);
+    int DeleteReports(tagTRV_HTTP_WEB_DATA* webData);
+    int DeleteReport(tagTRV_HTTP_WEB_DATA* webData);
+    int ViewReport(tagTRV_HTTP_WEB_DATA* webData);
+    int ShowReportDetails(tagTRV_HTTP_WEB_DATA* webData);
+    int SaveReport(tagTRV_HTTP_WEB_DATA* webData);
+    int ShowCommandResults(tagTRV_HTTP_WEB_DATA* webData);
+    // The save form of a report and its export task (every report type).
+    int SaveReportOf(tagTRV_HTTP_WEB_DATA* webData, uint32_t reportId, uint32_t type, const std::string& reportTitle);
+    // The report page of the report's type; another type answers the
+    // member's "Invalid report type" message.
+    int OpenReportOfType(tagTRV_HTTP_WEB_DATA* webData, TRV_HbkReport* report, uint32_t type, const char* member);
+    // Hosts and users analysis.
+    int AnalyzeReports(tagTRV_HTTP_WEB_DATA* webData);
+    int AnalyzeHostsOrUsers(tagTRV_HTTP_WEB_DATA* webData, TRV_HbkReportView* view, uint32_t type,
+                            uint32_t chartMode);
+    int AddAnalysisFilters(tagTRV_HTTP_WEB_DATA* webData, TRV_HbkReportView* view);
+    int AddAnalysisHosts(tagTRV_HTTP_WEB_DATA* webData, TRV_HbkReportView* view, int small);
+    int AddAnalysisUsers(tagTRV_HTTP_WEB_DATA* webData, TRV_HbkReportView* view);
+    int SaveAnalysisReport(tagTRV_HTTP_WEB_DATA* webData, TRV_HbkReportView* view, uint32_t type);
+    // The totals of the selected hosts (users) over the selected commands
+    // and directories: disk space for chart modes 0 and 1, files for 2 and
+    // 3; each host's newest report per input (each user's statistics of the
+    // newest report with owners). 1.
+    static int CollectHostTotals(TRV_HbkReportView* view, uint32_t chartMode, TRV_HbkRawTotals* totals, uint64_t* sum);
+    static int CollectUserTotals(TRV_HbkReportView* view, uint32_t chartMode, TRV_HbkRawTotals* totals, uint64_t* sum);
+    // The chart of the analysis type (0 hosts, 1 users); 0 for another type.
+    static int BuildChartData(TRV_HbkReportView* view, uint32_t type, uint32_t chartMode, TRV_HbkChartList* list);
+    // The PDF document of the analysis: the disk space and the file count
+    // pie charts; 0 when it cannot be made or saved (logged).
+    int DoSaveAnalysisReport(TRV_HbkReportView* view, uint32_t type, const char* path);
 
     // ---- helpers the page families share
     // The hidden token field of a form of the scope.
@@ -226,6 +380,59 @@ public:
     int SendXml(tagTRV_HTTP_WEB_DATA* webData, const std::string& xml);
     // The session's escaped id for links.
     static std::string Sid(const tagTRV_HTTP_WEB_DATA* webData);
+    // The text shortened for display to at most the length.
+    static std::string ShortText(const char* text, uint32_t length);
+    // The caption of a page.
+    void AddCaption(tagTRV_HTTP_WEB_DATA* webData, const char* text);
+    // A posted field, cut to the length; 1 when present.
+    static int GetPostText(tagTRV_HTTP_WEB_DATA* webData, const char* name, std::string* value, size_t length);
+    // A posted unsigned decimal field; 1 when present and a number.
+    static int GetPostNumber(tagTRV_HTTP_WEB_DATA* webData, const char* name, uint32_t* value);
+    // The "ref" return page of a report page ("status" when absent or not a
+    // page of the table).
+    std::string ReturnPage(tagTRV_HTTP_WEB_DATA* webData);
+    // The chart of a report page: the chart's div, the hidden "chart_data"
+    // table that its script draws, and the scripts.
+    void AddChartScripts(tagTRV_HTTP_WEB_DATA* webData, const char* onload);
+    void AddChartData(tagTRV_HTTP_WEB_DATA* webData, const char* divId, const TRV_HbkChartList& list);
+    // The display of a report page with a chart, its chart mode set by a
+    // POST of the page's form; 0 with the answer written.
+    int ChartReportDisplay(tagTRV_HTTP_WEB_DATA* webData, uint32_t reportId, TRV_HbkReportDisplay** display);
+    // The end of such a page: the chart, the form with the toolbar (Up,
+    // Home, Save Report, the chart mode, Properties, Close), the footer.
+    void CloseChartReport(tagTRV_HTTP_WEB_DATA* webData, const TRV_HbkChartList& chart, const std::string& action,
+                          const std::string& upAttribute, uint32_t reportId, const std::string& ref,
+                          const std::string& close, uint32_t chartMode);
+    // The chart mode select of the report pages ("Category" or another word).
+    void AddChartModeSelect(tagTRV_HTTP_WEB_DATA* webData, uint32_t mode, const char* per);
+    // A directory list as one ";"-joined text (below 4096 characters), and
+    // the list refilled from such a text (unique: a path once).
+    static std::string JoinDirs(const TRV_ConfigObj* list);
+    static int ReadDirs(const std::string& text, TRV_ConfigObj* list, int unique);
+    // The quick-command flow's POST: the command made, stored and started
+    // (or the service-account warning); what it answers is written.
+    int RunQuickCommand(tagTRV_HTTP_WEB_DATA* webData, const tagTRV_HBK_QUICK_FLOW& flow,
+                        const char* pluginName);
+    // The quick-command page's form (GET).
+    int QuickCommandForm(tagTRV_HTTP_WEB_DATA* webData, const char* title, const char* script, const char* onload,
+                         const tagTRV_HBK_QUICK_FLOW& flow, const char* allText, const char* dirsText,
+                         const char* submit, const std::vector<std::pair<uint32_t, std::string>>* plugins);
+    // The warning that a service account may not reach network locations.
+    int ShowSystemAccountWarning(tagTRV_HTTP_WEB_DATA* webData, const char* product, const char* back);
+    // The typed editors' page frame: the load of the command and the title
+    // rows; the toolbar after the editor's own rows.
+    int OpenCommandEditor(tagTRV_HTTP_WEB_DATA* webData, const TRV_CommandInfo* info, const char* title,
+                          const TRV_Command* command, const TRV_ConfigObj* excludes);
+    void CloseCommandEditor(tagTRV_HTTP_WEB_DATA* webData, const TRV_CommandInfo* info, int rules);
+    // The report of "rid" as a duplicates report and, with a set out, the
+    // set of "id"; 0 with the answer written.
+    int FindDupSet(tagTRV_HTTP_WEB_DATA* webData, const char* member, TRV_DupReport** report, TRV_DupSet** set,
+                   uint32_t* reportId);
+    // The removal action form (open: its closing tag is the caller's).
+    void AddRemovalActionForm(tagTRV_HTTP_WEB_DATA* webData, const char* action, int withValues, uint32_t type,
+                              const char* value);
+    // The performance mode row of the options pages.
+    void AddPerfModeRow(tagTRV_HTTP_WEB_DATA* webData, uint32_t mode);
 
 private:
     // Answers the typed editors' routing (none built yet: "Unsupported

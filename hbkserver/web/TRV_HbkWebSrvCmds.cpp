@@ -39,7 +39,14 @@ struct CommandEditorRow {
 
 const std::vector<CommandEditorRow>& CommandEditors()
 {
-    static const std::vector<CommandEditorRow> rows = {};
+    static const std::vector<CommandEditorRow> rows = {
+        {3, &TRV_HbkWebSrv::EditCommandSize, &TRV_HbkWebSrv::SaveCommandSize, &TRV_HbkWebSrv::EditCommandOptionsSize,
+         &TRV_HbkWebSrv::SaveCommandOptionsSize},
+        {2, &TRV_HbkWebSrv::EditCommandCls, &TRV_HbkWebSrv::SaveCommandCls, &TRV_HbkWebSrv::EditCommandOptionsCls,
+         &TRV_HbkWebSrv::SaveCommandOptionsCls},
+        {4, &TRV_HbkWebSrv::EditCommandDup, &TRV_HbkWebSrv::SaveCommandDup, &TRV_HbkWebSrv::EditCommandOptionsDup,
+         &TRV_HbkWebSrv::SaveCommandOptionsDup},
+    };
     return rows;
 }
 

@@ -69,8 +69,12 @@ uint32_t TRV_FileSystemMonitor::BuildEventMask(uint32_t flags)
         mask |= IN_ATTRIB;
     // A write session ends when the notifications pause (or a second
     // later): IN_CLOSE_WRITE would double the events of every new file.
-    if (flags & (TRV_FSMON_SIZE | TRV_FSMON_LAST_WRITE))
+    if (flags & (TRV_FSMON_SIZE | TRV_FSMON_LAST_WRITE)) {
         mask |= IN_MODIFY;
+        // Only the closes that end folded writes are reported.
+        if (flags & TRV_FSMON_WRITE_CLOSE)
+            mask |= IN_CLOSE_WRITE;
+    }
     if (flags & TRV_FSMON_LAST_ACCESS)
         mask |= IN_ACCESS;
     return mask;
@@ -293,8 +297,31 @@ void TRV_FileSystemMonitor::FlushPending()
     if (m_Pending.IsDirectory)
         RemoveTree(m_Pending.Path);
     m_Written.erase(m_Pending.Path);
+    RenameUnsettled(m_Pending.Path, std::string(), m_Pending.IsDirectory);
     if (Wants(m_Pending.IsDirectory, TRV_FSMON_FILE_NAME))
         Report(TRV_FSMON_DELETED, m_Pending.Path, m_Pending.IsDirectory, m_Pending.Time);
+}
+
+void TRV_FileSystemMonitor::RenameUnsettled(const std::string& from, const std::string& to, bool isDirectory)
+{
+    if (m_Unsettled.empty())
+        return;
+    if (!isDirectory) {
+        if (m_Unsettled.erase(from) && !to.empty())
+            m_Unsettled.insert(to);
+        return;
+    }
+    std::vector<std::string> moved;
+    for (auto it = m_Unsettled.begin(); it != m_Unsettled.end();) {
+        if (IsUnder(*it, from)) {
+            if (!to.empty())
+                moved.push_back(to + it->substr(from.size()));
+            it = m_Unsettled.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    m_Unsettled.insert(moved.begin(), moved.end());
 }
 
 void TRV_FileSystemMonitor::HandleEvents(const char* buffer, size_t length)
@@ -308,6 +335,7 @@ void TRV_FileSystemMonitor::HandleEvents(const char* buffer, size_t length)
         if (mask & IN_Q_OVERFLOW) {
             FlushPending();
             m_Written.clear();
+            m_Unsettled.clear();
             m_Scanned.clear();
             const uint32_t count = m_Overflows.fetch_add(1) + 1;
             Notice(TRV_FSMON_NOTICE_OVERFLOW,
@@ -351,6 +379,7 @@ void TRV_FileSystemMonitor::HandleEvents(const char* buffer, size_t length)
                 if (isDirectory)
                     RenameTree(m_Pending.Path, path);
                 m_Written.erase(m_Pending.Path);
+                RenameUnsettled(m_Pending.Path, path, isDirectory);
                 if (Wants(isDirectory, TRV_FSMON_FILE_NAME)) {
                     Report(TRV_FSMON_RENAMED, m_Pending.Path, isDirectory, m_Pending.Time);
                     Report(TRV_FSMON_RENAMED_TO, path, isDirectory, now);
@@ -390,6 +419,7 @@ void TRV_FileSystemMonitor::HandleEvents(const char* buffer, size_t length)
         }
         if (mask & IN_DELETE) {
             m_Written.erase(path);
+            m_Unsettled.erase(path);
             if (Wants(isDirectory, TRV_FSMON_FILE_NAME))
                 Report(TRV_FSMON_DELETED, path, isDirectory, now);
             continue;
@@ -398,11 +428,20 @@ void TRV_FileSystemMonitor::HandleEvents(const char* buffer, size_t length)
             auto written = m_Written.find(path);
             if (written == m_Written.end()) {
                 m_Written.emplace(path, now);
+                m_Unsettled.erase(path);
                 Report(TRV_FSMON_MODIFIED, path, isDirectory, now);
             } else if (now - written->second >= kWriteSession) {
                 written->second = now;
+                m_Unsettled.erase(path);
                 Report(TRV_FSMON_MODIFIED, path, isDirectory, now);
+            } else if (m_Flags & TRV_FSMON_WRITE_CLOSE) {
+                m_Unsettled.insert(path);
             }
+            continue;
+        }
+        if (mask & IN_CLOSE_WRITE) {
+            if (m_Unsettled.erase(path))
+                Report(TRV_FSMON_MODIFIED, path, isDirectory, now);
             continue;
         }
         if (mask & IN_ATTRIB) {
@@ -515,6 +554,7 @@ int TRV_FileSystemMonitor::StopAll()
     m_Paths.clear();
     m_Watches.clear();
     m_Written.clear();
+    m_Unsettled.clear();
     m_Scanned.clear();
     m_Accessed.clear();
     m_Pending.Valid = false;

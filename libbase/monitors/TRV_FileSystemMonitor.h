@@ -74,6 +74,10 @@ constexpr uint32_t TRV_FSMON_LAST_WRITE = 0x10;
 constexpr uint32_t TRV_FSMON_LAST_ACCESS = 0x20;
 constexpr uint32_t TRV_FSMON_CREATION = 0x40;
 constexpr uint32_t TRV_FSMON_SECURITY = 0x100;
+// With SIZE or LAST_WRITE: a file whose writes were folded into an earlier
+// change gives one more modified change when it is closed after writing, so
+// that an owner copying files sees their final content.
+constexpr uint32_t TRV_FSMON_WRITE_CLOSE = 0x10000;
 
 // Kinds of notice.
 constexpr uint32_t TRV_FSMON_NOTICE_OVERFLOW = 1;   // the kernel dropped changes
@@ -159,6 +163,9 @@ private:
     void Dispatch();
     void Notice(uint32_t kind, const char* format, ...) __attribute__((format(printf, 3, 4)));
     void FlushPending();
+    // Moves the unsettled files of a renamed item (a directory: the files
+    // below it) to the new path.
+    void RenameUnsettled(const std::string& from, const std::string& to, bool isDirectory);
     bool Wants(bool isDirectory, uint32_t nameFlag) const;
     int ReadEvents();
 
@@ -182,6 +189,10 @@ private:
     // second while a burst of writes lasts; emptied when the notifications
     // pause).
     std::unordered_map<std::string, uint64_t> m_Written;
+    // Files whose writes were folded into an earlier change and which are
+    // still open for writing (with TRV_FSMON_WRITE_CLOSE): their close gives
+    // a modified change. Kept while the queue pauses; the close ends them.
+    std::unordered_set<std::string> m_Unsettled;
     // Items reported by the reading of a new directory whose own creation
     // notification may still be queued.
     std::unordered_set<std::string> m_Scanned;

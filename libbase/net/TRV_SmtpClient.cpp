@@ -19,6 +19,7 @@
 #include "core/TRV_Reporter.h"
 #include "core/TRV_Types.h"
 #include "fs/TRV_Path.h"
+#include "net/private/TRV_Curl.h"
 #include "fs/TRV_Users.h"
 #include "text/TRV_MailHeader.h"
 #include "text/TRV_String.h"
@@ -33,11 +34,6 @@ constexpr size_t kBase64Line = 76;
 // characters per word).
 constexpr size_t kEncodedWordBytes = 45;
 
-void EnsureCurl()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 std::string Base64(const std::string& data, bool wrap)
 {
@@ -222,32 +218,6 @@ std::string BodyText(const TRV_StringList* body)
     return text;
 }
 
-uint32_t MapCurlError(CURLcode code)
-{
-    switch (code) {
-    case CURLE_LOGIN_DENIED:
-        return TRV_ERR_LOGIN_REFUSED;
-    case CURLE_COULDNT_RESOLVE_HOST:
-        return EHOSTUNREACH;
-    case CURLE_COULDNT_CONNECT:
-        return ECONNREFUSED;
-    case CURLE_OPERATION_TIMEDOUT:
-        return ETIMEDOUT;
-    case CURLE_USE_SSL_FAILED:
-    case CURLE_SSL_CONNECT_ERROR:
-    case CURLE_PEER_FAILED_VERIFICATION:
-    case CURLE_SSL_CACERT_BADFILE:
-    case CURLE_SSL_CERTPROBLEM:
-    case CURLE_SSL_CIPHER:
-        return TRV_ERR_SECURE_CONNECT;
-    case CURLE_OUT_OF_MEMORY:
-        return TRV_ERR_NO_MEMORY;
-    case CURLE_URL_MALFORMAT:
-        return TRV_ERR_INVALID_PARAM;
-    default:
-        return TRV_ERR_MAIL_SERVER;
-    }
-}
 
 struct Upload {
     const std::string* Data;
@@ -289,7 +259,7 @@ bool IsValidServer(const char* server)
 
 TRV_SmtpClient::TRV_SmtpClient()
 {
-    EnsureCurl();
+    TRV_CurlInit();
     SetObjectValid(1);
 }
 
@@ -344,7 +314,7 @@ int TRV_SmtpClient::Perform(void* handle, uint32_t* error, const char* what) con
     // password.
     TRV_REPORT(TRV_LEVEL_WARNING, "TRV_SmtpClient::%s: %s - %s", what, text[0] ? text : curl_easy_strerror(code),
                m_Url.c_str());
-    return SmtpFail(error, MapCurlError(code));
+    return SmtpFail(error, TRV_CurlError(code, TRV_ERR_MAIL_SERVER));
 }
 
 int TRV_SmtpClient::Connect(const char* server, uint16_t port, const char* account, const char* password,

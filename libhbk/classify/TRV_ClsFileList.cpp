@@ -546,7 +546,7 @@ int TRV_ClsFileList::SaveReportXls(const char* path)
         sheet->WriteString(m_Row, nameColumn, file->FullPath, text);
     }
     if (!workbook.Close(&error)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsFileList::SaveReportXls: cannon close Excel workbook file (ERR:%lu) - %s",
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsFileList::SaveReportXls: cannot close Excel workbook file (ERR:%lu) - %s",
                    static_cast<unsigned long>(error), path);
         return 0;
     }

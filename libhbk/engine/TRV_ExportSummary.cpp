@@ -301,7 +301,7 @@ int TRV_ExportSummary::ExportWorkbook(const char* path, TRV_HbkConfig* config, c
         return 0;
     }
     if (!workbook.Close(&error)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "%s::DoExport: cannon close Excel workbook file (ERR:%lu) - %s", className,
+        TRV_REPORT(TRV_LEVEL_ERROR, "%s::DoExport: cannot close Excel workbook file (ERR:%lu) - %s", className,
                    static_cast<unsigned long>(error), path);
         return 0;
     }

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "classify/TRV_ClsFinder.h"
 #include "classify/TRV_ClsReport.h"
 #include "clsmodel/TRV_ClsResultsClass.h"
 #include "clsmodel/TRV_ClsResultsGroup.h"
@@ -16,13 +15,14 @@
 #include "containers/TRV_StringList.h"
 #include "core/TRV_Reporter.h"
 #include "dup/TRV_DupFile.h"
-#include "dup/TRV_DupFinder.h"
 #include "dup/TRV_DupReport.h"
 #include "dup/TRV_DupSet.h"
 #include "engine/TRV_StoredFileTask.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
 #include "fs/TRV_Users.h"
+#include "reportdocs/TRV_HbkOwnerLoader.h"
+#include "reportdocs/TRV_HbkReportFinder.h"
 #include "reportdocs/TRV_SizeDirList.h"
 #include "reportdocs/TRV_SizeFileList.h"
 #include "reports/TRV_HbkFileEx.h"
@@ -38,7 +38,6 @@
 #include "search/TRV_SearchReport.h"
 #include "settings/TRV_SearchOperation.h"
 #include "size/TRV_SizeClassifier.h"
-#include "size/TRV_SizeFinder.h"
 #include "size/TRV_SizeReport.h"
 #include "size/TRV_SizeTree.h"
 #include "tasks/TRV_Task.h"
@@ -55,47 +54,15 @@ constexpr uint32_t kWorkerCompleted = 1;
 constexpr uint32_t kWorkerFailed = 0;
 constexpr uint32_t kWorkerCanceled = 17;
 
-int ForwardLoadUsers(tagTRV_SMP_TASK* task, void* context)
-{
-    return static_cast<TRV_HbkReportWorker*>(context)->LoadUsersProcessCallback(task);
-}
-
-// The loader threads for a report of that many files.
-uint32_t LoaderThreads(uint32_t files)
-{
-    if (files < 2000)
-        return 2;
-    if (files < 4000)
-        return 4;
-    return files < 6000 ? 6 : 8;
-}
-
-std::string JoinPath(const char* dir, const char* name)
-{
-    std::string path = dir ? dir : "";
-    if (path.size() > 1 && path.back() == '/')
-        path.pop_back();
-    if (path != "/")
-        path += '/';
-    return path + (name ? name : "");
-}
-
-std::string NodePathOf(const TRV_SizeTree* node)
-{
-    char buffer[TRV_MAX_PATH] = {};
-    uint32_t length = 0;
-    node->BuildFullNameEx(buffer, sizeof(buffer), &length);
-    return buffer;
-}
-
-// 1 when the global id is plain text of hexadecimal digits and dashes, as
-// this system writes them: nothing that could leave the export directory.
+// 1 when the global id is a plain file name ([A-Za-z0-9._-]+, not "." or
+// ".."): nothing that could leave the export directory.
 int IsPlainGlobalId(const char* id)
 {
-    if (!id || !*id)
+    if (!id || !*id || !strcmp(id, ".") || !strcmp(id, ".."))
         return 0;
     for (const char* c = id; *c; ++c)
-        if (!((*c >= '0' && *c <= '9') || (*c >= 'a' && *c <= 'f') || (*c >= 'A' && *c <= 'F') || *c == '-'))
+        if (!((*c >= '0' && *c <= '9') || (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || *c == '-' ||
+              *c == '.' || *c == '_'))
             return 0;
     return 1;
 }
@@ -659,342 +626,27 @@ int TRV_HbkReportWorker::DoSearchFiles()
     uint64_t processTime = 0;
     const int done = ForEachReport("Please Wait, Processing Report %" PRIu32 " of %" PRIu32 " ...", 1, 0,
                                    [&](TRV_HbkReportInfo*, TRV_HbkReport* report) {
-                                       switch (report->GetType()) {
-                                       case TRV_REPORT_TYPE_DUPLICATES:
-                                           DoSearchFilesDup(report, &processTime);
-                                           break;
-                                       case TRV_REPORT_TYPE_DISK_SPACE:
-                                           DoSearchFilesSize(report, &processTime);
-                                           break;
-                                       case TRV_REPORT_TYPE_CLASSIFICATION:
-                                           DoSearchFilesCls(report, &processTime);
-                                           break;
-                                       default:
-                                           break;  // nothing to search in it
-                                       }
+                                       // A report of another type holds nothing to search.
+                                       TRV_HbkReportFinder::Search(m_Config, m_UserConfig, m_Params, report,
+                                                                   m_SearchOperation, m_SearchReport,
+                                                                   GetStopEvent(), &processTime);
                                        return 1;
                                    });
-    const double seconds = static_cast<double>(processTime) / 1000.0;
     m_SearchReport->UpdateResults(m_SearchOperation, 0, m_TotalFiles, m_TotalSpace, processTime,
-                                  seconds > 0 ? m_TotalFiles / seconds : 0);
+                                  TRV_HbkReportFinder::FilesPerSecond(m_TotalFiles, processTime));
     return done;
-}
-
-namespace {
-
-// Waits for a finder's thread, stopping it when the worker is stopped.
-template <typename Finder>
-void WaitForFinder(Finder* finder, TRV_Event* stop)
-{
-    while (finder->GetProcessStatus() == 11) {
-        if (stop->Wait(100) == TRV_WAIT_OBJECT)
-            break;
-    }
-    finder->StopAll();
-}
-
-}  // namespace
-
-int TRV_HbkReportWorker::DoSearchFilesDup(TRV_HbkReport* report, uint64_t* processTime)
-{
-    auto* dup = static_cast<TRV_DupReport*>(report);
-    TRV_DupFinder finder(m_Config, m_UserConfig, m_Params);
-    if (!finder.StartSearch(dup, m_SearchOperation, m_SearchReport))
-        return 0;
-    WaitForFinder(&finder, GetStopEvent());
-    m_SearchOperation->AddInputs(dup->GetInputs());
-    *processTime += finder.GetProcessTime();
-    return 1;
-}
-
-int TRV_HbkReportWorker::DoSearchFilesSize(TRV_HbkReport* report, uint64_t* processTime)
-{
-    auto* size = static_cast<TRV_SizeReport*>(report);
-    TRV_SizeFinder finder(m_Config, m_UserConfig, m_Params);
-    TRV_List<TRV_SizeTree*> nodes;
-    nodes.AddItemToTail(size->GetSizeTree());
-    if (!finder.StartSearch(size, &nodes, m_SearchOperation, m_SearchReport))
-        return 0;
-    WaitForFinder(&finder, GetStopEvent());
-    m_SearchOperation->AddInputs(size->GetInputs());
-    *processTime += finder.GetElapsedMs();
-    return 1;
-}
-
-int TRV_HbkReportWorker::DoSearchFilesCls(TRV_HbkReport* report, uint64_t* processTime)
-{
-    auto* cls = static_cast<TRV_ClsReport*>(report);
-    TRV_ClsFinder finder(m_Config, m_UserConfig, m_Params);
-    if (!finder.StartSearch(cls, nullptr, nullptr, m_SearchOperation, m_SearchReport))
-        return 0;
-    WaitForFinder(&finder, GetStopEvent());
-    m_SearchOperation->AddInputs(cls->GetInputs());
-    *processTime += finder.GetProcessTime();
-    return 1;
 }
 
 // ---- mode 10: owners
 
-void TRV_HbkReportWorker::PrepareUserList(TRV_HbkReport* report)
-{
-    // Owner id 0 stands for no owner: a list that is still empty gets its
-    // "Unknown" entry first, as an analysis starts it.
-    TRV_UserList* users = report ? report->GetUserList() : nullptr;
-    if (users && users->Count() == 0)
-        users->AddUser(TRV_HBK_UNKNOWN_OWNER, nullptr);
-}
-
-void TRV_HbkReportWorker::RecordOwner(TRV_HbkReport* report, const char* path, uint32_t* userId, uint64_t size,
-                                      int isFile)
-{
-    char owner[TRV_MAX_NAME] = {};
-    if (path && TRV_GetFileUser(path, owner, sizeof(owner)) && owner[0]) {
-        std::lock_guard<std::recursive_mutex> guard(m_UsersLock);
-        TRV_UserInfo* user = nullptr;
-        if (report->GetUserList()->AddUser(owner, &user) && user) {
-            *userId = user->GetUserId();
-            if (isFile)
-                user->AddFile(size);
-        }
-    }
-    if (isFile) {
-        const uint64_t processed = ++m_ProcessedFiles;
-        const uint32_t total = m_TotalFiles;
-        m_Progress = total ? static_cast<uint32_t>(processed * 100 / total) : 0;
-    }
-}
-
 int TRV_HbkReportWorker::DoLoadUsers()
 {
-    if (!m_Report)
-        return 0;
-    PrepareUserList(m_Report);
-    switch (m_Report->GetType()) {
-    case TRV_REPORT_TYPE_DUPLICATES:
-        return DoLoadUsersDup(static_cast<TRV_DupReport*>(m_Report));
-    case TRV_REPORT_TYPE_DISK_SPACE:
-        return DoLoadUsersSize(static_cast<TRV_SizeReport*>(m_Report));
-    case TRV_REPORT_TYPE_CLASSIFICATION:
-        return DoLoadUsersCls(static_cast<TRV_ClsReport*>(m_Report));
-    case TRV_REPORT_TYPE_SEARCH:
-        return DoLoadUsersSearch(static_cast<TRV_SearchReport*>(m_Report));
-    default:
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkReportWorker::DoLoadUsers: unsupported report type - %" PRIu32,
-                   m_Report->GetType());
-        return 0;
-    }
-}
-
-int TRV_HbkReportWorker::LoadOwners(const char* smpCaller, std::vector<tagTRV_OWNER_WORK>* work,
-                                    TRV_HbkReport* report, int smp)
-{
-    if (!smp && m_TotalFiles < TRV_WORKER_SMP_FILES) {
-        for (tagTRV_OWNER_WORK& item : *work) {
-            tagTRV_SMP_TASK task{&item};
-            LoadUsersProcessCallback(&task);
-            if (IsStopped(0))
-                return 1;  // a partial run leaves the flag unset
-        }
-        report->SetShowUsers(1);
-        return 1;
-    }
-    TRV_SmpLoader loader;
-    loader.SetThreadCount(LoaderThreads(m_TotalFiles));
-    if (!loader.StartProcess(ForwardLoadUsers, this)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkReportWorker::%s: cannot start SMP loader", smpCaller);
-        return 0;
-    }
-    for (tagTRV_OWNER_WORK& item : *work) {
-        uint32_t error = 0;
-        while (!loader.AddTask(&item, 100, &error)) {
-            if (error != TRV_SMP_QUEUE_FULL) {
-                TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkReportWorker::%s: cannot add task", smpCaller);
-                return 0;
-            }
-            if (IsStopped(0))
-                return 1;
-        }
-        if (IsStopped(0))
-            return 1;
-    }
-    while (loader.GetProcessStatus() == 11 && loader.GetFinishedTasks() < loader.GetAddedTasks()) {
-        if (IsStopped(20))
-            return 1;
-    }
-    report->SetShowUsers(1);
-    return 1;
+    TRV_HbkOwnerLoader owners("TRV_HbkReportWorker", GetStopEvent(), &m_Progress, &m_TotalFiles, &m_ProcessedFiles);
+    return owners.LoadUsers(m_Report);
 }
 
 int TRV_HbkReportWorker::DoLoadUsersSize(TRV_SizeReport* report)
 {
-    PrepareUserList(report);
-    m_TotalFiles = report->GetTotalFiles();
-    if (m_TotalFiles >= TRV_WORKER_SMP_FILES)
-        return DoLoadUsersSizeSMP(report);
-    if (!DoLoadUsersSizeDirect(report, report->GetSizeTree(), 1))
-        return 0;
-    if (!IsStopped(0))
-        report->SetShowUsers(1);  // a partial run leaves the flag unset
-    return 1;
-}
-
-int TRV_HbkReportWorker::DoLoadUsersSizeDirect(TRV_SizeReport* report, TRV_SizeTree* start, int recurse)
-{
-    // Each directory's items in order, a subdirectory's own items right
-    // after its item.
-    struct Position {
-        TRV_SizeTree* Node;
-        std::string Path;
-        tagTRV_SIZE_LIST_ITEM* Next;
-    };
-    std::vector<Position> stack;
-    stack.push_back({start, NodePathOf(start), start->GetItemList()});
-    while (!stack.empty()) {
-        Position& top = stack.back();
-        tagTRV_SIZE_LIST_ITEM* item = top.Next;
-        if (!item) {
-            stack.pop_back();
-            continue;
-        }
-        top.Next = item->Next;
-        const std::string path = JoinPath(top.Path.c_str(), item->Name);
-        RecordOwner(report, path.c_str(), &item->UserId, item->Size, item->SubTree ? 0 : 1);
-        if (recurse && IsStopped(0))
-            return 1;
-        if (recurse && item->SubTree)
-            stack.push_back({item->SubTree, path, item->SubTree->GetItemList()});  // top is not used after this
-    }
-    return 1;
-}
-
-int TRV_HbkReportWorker::DoLoadUsersSizeSMP(TRV_SizeReport* report)
-{
-    std::vector<tagTRV_OWNER_WORK> work;
-    // Every directory node, the root's items included, depth first.
-    std::vector<TRV_SizeTree*> stack{report->GetSizeTree()};
-    while (!stack.empty()) {
-        TRV_SizeTree* node = stack.back();
-        stack.pop_back();
-        work.push_back({report, node});
-        std::vector<TRV_SizeTree*> children;
-        for (tagTRV_SIZE_LIST_ITEM* item = node->GetItemList(); item; item = item->Next)
-            if (item->SubTree)
-                children.push_back(item->SubTree);
-        stack.insert(stack.end(), children.rbegin(), children.rend());
-    }
-    return LoadOwners("DoLoadUsersSizeSMP", &work, report, 1);
-}
-
-int TRV_HbkReportWorker::DoLoadUsersDup(TRV_DupReport* report)
-{
-    m_TotalFiles = report->CalcCurrentDupFileCount();
-    std::vector<tagTRV_OWNER_WORK> work;
-    for (auto* node = report->GetSetList()->GetHead(); node; node = node->m_Next)
-        work.push_back({report, node->m_Item});
-    return LoadOwners("DoLoadUsersDupSMP", &work, report, 0);
-}
-
-int TRV_HbkReportWorker::DoLoadUsersSearch(TRV_SearchReport* report)
-{
-    std::vector<tagTRV_OWNER_WORK> work;
-    for (uint32_t i = 0; i < report->GetResultCount(); ++i) {
-        tagTRV_FILE_FIND_RESULT* result = nullptr;
-        if (!report->GetResult(i, &result) || !result) {
-            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkReportWorker::DoLoadUsersSearch: cannot get result - %" PRIu32, i);
-            return 0;
-        }
-        if (result->Name && result->ResultId != TRV_SEARCH_RESULT_DELETED)
-            work.push_back({report, result});
-    }
-    m_TotalFiles = static_cast<uint32_t>(work.size());
-    return LoadOwners("DoLoadUsersSearchSMP", &work, report, 0);
-}
-
-int TRV_HbkReportWorker::DoLoadUsersCls(TRV_ClsReport* report)
-{
-    // Every file record of every class, the classes of nested groups
-    // included; a record whose directory is unknown fails the loading.
-    std::vector<tagTRV_OWNER_WORK> work;
-    std::vector<TRV_ClsResultsClass*> classes;
-    TRV_ClsResultsModule* module = report->GetResultsModule();
-    for (auto* node = module->GetClassList()->GetHead(); node; node = node->m_Next)
-        classes.push_back(node->m_Item);
-    std::vector<TRV_ClsResultsGroup*> groups;
-    for (auto* node = module->GetGroupList()->GetHead(); node; node = node->m_Next)
-        groups.push_back(node->m_Item);
-    while (!groups.empty()) {
-        TRV_ClsResultsGroup* group = groups.back();
-        groups.pop_back();
-        for (auto* node = group->GetClassList()->GetHead(); node; node = node->m_Next)
-            classes.push_back(node->m_Item);
-        for (auto* node = group->GetGroupList()->GetHead(); node; node = node->m_Next)
-            groups.push_back(node->m_Item);
-    }
-    for (TRV_ClsResultsClass* cls : classes) {
-        TRV_HbkFilePool* pool = cls ? cls->GetFilePool() : nullptr;
-        for (auto* node = pool ? pool->GetFileList()->GetHead() : nullptr; node; node = node->m_Next) {
-            tagTRV_HBK_FILE_EX* file = node->m_Item;
-            const char* dir = report->GetPathHash()->GetPath(file->PathId);
-            if (!dir || !*dir) {
-                TRV_REPORT(TRV_LEVEL_ERROR,
-                           "TRV_HbkReportWorker::DoLoadUsersCls: Invalid path id - %" PRIu32 " for file - %s",
-                           file->PathId, file->FileName ? file->FileName : "");
-                return 0;
-            }
-            work.push_back({report, file});
-        }
-    }
-    m_TotalFiles = report->GetTotalFiles();
-    return LoadOwners("DoLoadUsersClsSMP", &work, report, 0);
-}
-
-int TRV_HbkReportWorker::LoadUsersProcessCallback(tagTRV_SMP_TASK* task)
-{
-    auto* work = static_cast<tagTRV_OWNER_WORK*>(task->Item);
-    switch (work->Report->GetType()) {
-    case TRV_REPORT_TYPE_DISK_SPACE:
-        return DoLoadUsersSizeDirect(static_cast<TRV_SizeReport*>(work->Report),
-                                     static_cast<TRV_SizeTree*>(work->Item), 0);
-    case TRV_REPORT_TYPE_DUPLICATES: {
-        auto* report = static_cast<TRV_DupReport*>(work->Report);
-        auto* set = static_cast<TRV_DupSet*>(work->Item);
-        for (auto* node = set->GetFileList()->GetHead(); node; node = node->m_Next) {
-            TRV_DupFile* file = node->m_Item;
-            char path[TRV_MAX_PATH] = {};
-            const int built = report->GetPathHash()->BuildFullName(file->GetPathId(), file->GetName(), path,
-                                                                   sizeof(path));
-            uint32_t userId = file->GetUserId();
-            RecordOwner(report, built ? path : nullptr, &userId, set->GetFileSize(), 1);
-            file->SetUserId(userId);
-        }
-        return 1;
-    }
-    case TRV_REPORT_TYPE_CLASSIFICATION: {
-        auto* report = static_cast<TRV_ClsReport*>(work->Report);
-        auto* file = static_cast<tagTRV_HBK_FILE_EX*>(work->Item);
-        const char* dir = report->GetPathHash()->GetPath(file->PathId);
-        if (!dir || !*dir) {
-            TRV_REPORT(TRV_LEVEL_ERROR,
-                       "TRV_HbkReportWorker::LoadUsersProcessCallbackCls: Invalid path id - %" PRIu32 " for file - %s",
-                       file->PathId, file->FileName ? file->FileName : "");
-            return 0;
-        }
-        const std::string path = JoinPath(dir, file->FileName);
-        RecordOwner(report, path.c_str(), &file->UserId, file->Size, 1);
-        return 1;
-    }
-    case TRV_REPORT_TYPE_SEARCH: {
-        auto* report = static_cast<TRV_SearchReport*>(work->Report);
-        auto* result = static_cast<tagTRV_FILE_FIND_RESULT*>(work->Item);
-        const char* dir = report->GetPathHash()->GetPath(result->DirId);
-        const std::string path = dir && *dir ? JoinPath(dir, result->Name) : std::string();
-        // A result whose directory is unknown is counted without an owner.
-        RecordOwner(report, path.empty() ? nullptr : path.c_str(), &result->UserId, result->Size, 1);
-        return 1;
-    }
-    default:
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkReportWorker::LoadUsersProcessCallback: unsupported report type - %" PRIu32,
-                   work->Report->GetType());
-        return 0;
-    }
+    TRV_HbkOwnerLoader owners("TRV_HbkReportWorker", GetStopEvent(), &m_Progress, &m_TotalFiles, &m_ProcessedFiles);
+    return owners.LoadUsersSize(report);
 }

@@ -63,9 +63,6 @@ constexpr uint32_t TRV_WORKER_SEARCH_FILES = 9;
 constexpr uint32_t TRV_WORKER_LOAD_USERS = 10;
 constexpr uint32_t TRV_WORKER_LOAD_TASK = 11;
 
-// Reports with at least this many files load their owners on loader
-// threads.
-constexpr uint32_t TRV_WORKER_SMP_FILES = 500;
 
 class TRV_HbkReportWorker : public TRV_ThreadObj, public TRV_ProgressObj {
 public:
@@ -122,15 +119,12 @@ public:
     uint32_t GetMode() const { return m_Mode; }
 
     // The name an exported report gets in the directory: the report's
-    // global id when it is plain hexadecimal text with dashes, else its id
-    // in six digits ("harbrook_report_000042.qrp").
+    // global id when it is a plain name ([A-Za-z0-9._-]+, not "." or ".."),
+    // else its id in six digits ("harbrook_report_000042.qrp").
     static std::string ExportFileName(const char* directory, const TRV_HbkReportInfo* info, const char* extension);
     // The extension of an export format; null for a format the worker does
     // not export.
     static const char* FormatExtension(uint32_t format);
-
-    // The loader threads' entry: the owner of one work item.
-    int LoadUsersProcessCallback(tagTRV_SMP_TASK* task);
 
 protected:
     int StartProcess(uint32_t mode);
@@ -145,18 +139,10 @@ protected:
     int DoBuildTopFileList();
     int DoClassifyReports();
     int DoSearchFiles();
-    int DoSearchFilesDup(TRV_HbkReport* report, uint64_t* processTime);
-    int DoSearchFilesSize(TRV_HbkReport* report, uint64_t* processTime);
-    int DoSearchFilesCls(TRV_HbkReport* report, uint64_t* processTime);
     int DoLoadTask();
 
     int DoLoadUsers();
     int DoLoadUsersSize(TRV_SizeReport* report);
-    int DoLoadUsersDup(TRV_DupReport* report);
-    int DoLoadUsersSearch(TRV_SearchReport* report);
-    int DoLoadUsersCls(TRV_ClsReport* report);
-    int DoLoadUsersSizeDirect(TRV_SizeReport* report, TRV_SizeTree* node, int recurse);
-    int DoLoadUsersSizeSMP(TRV_SizeReport* report);
 
 private:
     // The common loop of the report-list operations: for each record, the
@@ -167,19 +153,6 @@ private:
     int ForEachReport(const char* statusFormat, int load, uint32_t onlyType, Work work);
     // 1 when a stop was asked for (waits up to the time).
     int IsStopped(uint32_t waitMs);
-    void PrepareUserList(TRV_HbkReport* report);
-    // One file's owner recorded in the report (lookup outside the lock).
-    void RecordOwner(TRV_HbkReport* report, const char* path, uint32_t* userId, uint64_t size, int isFile);
-    // One work item of the owner loading: what one loader task covers (a
-    // directory node's items, a duplicate set, a search result).
-    struct tagTRV_OWNER_WORK {
-        TRV_HbkReport* Report;
-        void* Item;
-    };
-    // Resolves the owners of the work items, on loader threads (always with
-    // smp, else from TRV_WORKER_SMP_FILES files on) or on this thread; sets
-    // the report's users-loaded flag once every item is done.
-    int LoadOwners(const char* smpCaller, std::vector<tagTRV_OWNER_WORK>* work, TRV_HbkReport* report, int smp);
 
     TRV_HbkConfig* m_Config;
     TRV_HbkConfigUser* m_UserConfig;
@@ -198,7 +171,6 @@ private:
     std::atomic<uint32_t> m_TotalFiles{0};
     std::atomic<uint64_t> m_TotalSpace{0};
     std::atomic<uint64_t> m_ProcessedFiles{0};
-    std::recursive_mutex m_UsersLock;
     int m_Canceled = 0;
 
     uint32_t m_Mode = 0xFFFFFFFF;

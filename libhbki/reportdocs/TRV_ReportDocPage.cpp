@@ -1,6 +1,8 @@
 #include "reportdocs/TRV_ReportDocPage.h"
 
 #include "common/TRV_HbkProduct.h"
+#include "configobj/TRV_ConfigObj.h"
+#include "configobj/TRV_Field.h"
 #include "config/TRV_HbkConfig.h"
 #include "core/TRV_Types.h"
 #include "engine/TRV_ExportSink.h"
@@ -36,6 +38,30 @@ int TRV_ReportDocPage::WriteHtmlHead(TRV_ExportSink* sink, const char* title,
         if (!sink->WriteString(line))
             return 0;
     return 1;
+}
+
+int TRV_ReportDocPage::WriteSummaryTable(TRV_ExportSink* sink, const char* title, TRV_ConfigObj* fields)
+{
+    if (!sink ||
+        !sink->WriteFormat("<div class='caption'>%s</div>", TRV_ReportExportFrame::Html(title).c_str()) ||
+        !sink->WriteString("<table class='summary' border=0 margin=0 padding=0 cellpadding=0 cellspacing=0>"))
+        return 0;
+    const uint32_t count = fields ? fields->GetFieldCount() : 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        TRV_Field* field = nullptr;
+        if (!fields->GetFieldByIndex(i, &field) || !field)
+            continue;
+        const char* style = "";
+        if (i == 0)
+            style = " style='padding-top: 10px;'";
+        else if (i + 1 == count)
+            style = " style='padding-bottom: 10px;'";
+        if (!sink->WriteFormat("<tr><td%s>%s</td><td%s>%s</td></tr>", style,
+                               TRV_ReportExportFrame::Html(field->GetName()).c_str(), style,
+                               TRV_ReportExportFrame::Html(field->GetValue()).c_str()))
+            return 0;
+    }
+    return sink->WriteString("</table>");
 }
 
 std::string TRV_ReportDocPage::Now()

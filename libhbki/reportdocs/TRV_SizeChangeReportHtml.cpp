@@ -76,24 +76,7 @@ int TRV_SizeChangeReportHtml::AddHtmlHeader(const char* title)
 
 int TRV_SizeChangeReportHtml::AddSummary(const char* title, TRV_ConfigObj* results)
 {
-    if (!WriteStringEx("<div class='caption'>%s</div>", ChangeHtml(title).c_str()) ||
-        !WriteStringEx("<table class='summary' %s>", kChangeTableAttributes))
-        return 0;
-    const uint32_t count = results ? results->GetFieldCount() : 0;
-    for (uint32_t i = 0; i < count; ++i) {
-        TRV_Field* field = nullptr;
-        if (!results->GetFieldByIndex(i, &field) || !field)
-            continue;
-        const char* style = "";
-        if (i == 0)
-            style = " style='padding-top: 10px;'";
-        else if (i + 1 == count)
-            style = " style='padding-bottom: 10px;'";
-        if (!WriteStringEx("<tr><td%s>%s</td><td%s>%s</td></tr>", style, ChangeHtml(field->GetName()).c_str(), style,
-                           ChangeHtml(field->GetValue()).c_str()))
-            return 0;
-    }
-    return WriteString("</table>");
+    return TRV_ReportDocPage::WriteSummaryTable(GetSink(), title, results);
 }
 
 int TRV_SizeChangeReportHtml::AddChangeList(TRV_SizeChangeReport* report, uint32_t maxRows)

@@ -210,8 +210,11 @@ int TRV_RtsActionManager::PostponeAction(TRV_RtsAction* action, uint32_t code)
     }
     // A newer action for the same destination path was queued meanwhile: it
     // supersedes this one.
-    if (FindInIndex(action->GetKey()))
+    if (FindInIndex(action->GetKey())) {
+        // Its paths are freed above: the release must not free them again.
+        action->ActionStatus = TRV_STATUS_CANCELED;
         return 0;
+    }
     action->ActionStatus = TRV_STATUS_PENDING;
     m_Postponed.push_back(action);
     AddToIndex(action);
@@ -224,7 +227,9 @@ int TRV_RtsActionManager::ReleaseAction(TRV_RtsAction* action)
         return 0;
     {
         std::lock_guard<std::mutex> guard(m_Lock);
-        if (action->ActionStatus != TRV_STATUS_IDLE && action->ActionStatus != TRV_STATUS_PENDING) {
+        // Queued, postponed and superseded actions hold no paths.
+        if (action->ActionStatus != TRV_STATUS_IDLE && action->ActionStatus != TRV_STATUS_PENDING &&
+            action->ActionStatus != TRV_STATUS_CANCELED) {
             for (const std::string& path : BusyPaths(action)) {
                 auto busy = m_Busy.find(path);
                 if (busy != m_Busy.end() && --busy->second == 0)

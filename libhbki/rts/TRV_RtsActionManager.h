@@ -47,8 +47,8 @@ public:
     // 0 when none came (or the manager is told to wake its waiters).
     int GetNextAction(TRV_RtsAction** action, uint32_t timeout);
     // Puts a copy that a worker could not carry out back for a later retry;
-    // 0 when a newer action for its path was queued meanwhile (the worker
-    // then releases it as failed).
+    // 0 when a newer action for its path was queued meanwhile: it is then
+    // marked superseded, and the worker releases it unlogged.
     int PostponeAction(TRV_RtsAction* action, uint32_t code);
     // Done with the action (its status set): logged, counted, deleted.
     int ReleaseAction(TRV_RtsAction* action);

@@ -355,6 +355,10 @@ int TRV_RtsManager::AddProcessError(const char* text, const char* path, uint32_t
 
 void TRV_RtsManager::ActionReleased(TRV_RtsAction* action)
 {
+    // Superseded by a newer action for the same destination, which is
+    // logged and counted in its place.
+    if (action->ActionStatus == TRV_STATUS_CANCELED)
+        return;
     if (m_Operation.GetSaveSyncLog())
         m_SyncLog.AddAction(action);
     if (action->ActionStatus == TRV_STATUS_IDLE || action->ActionStatus == TRV_STATUS_PENDING) {

@@ -11,9 +11,12 @@
 namespace {
 
 // File and directory names, attributes, size, last write, creation and
-// security; last access is not watched.
+// security; last access is not watched. A file written in a burst is
+// reported again when closed: the copy made at its first change may hold
+// only part of it.
 constexpr uint32_t kNotifyFilter = TRV_FSMON_FILE_NAME | TRV_FSMON_DIR_NAME | TRV_FSMON_ATTRIBUTES |
-                                   TRV_FSMON_SIZE | TRV_FSMON_LAST_WRITE | TRV_FSMON_CREATION | TRV_FSMON_SECURITY;
+                                   TRV_FSMON_SIZE | TRV_FSMON_LAST_WRITE | TRV_FSMON_CREATION | TRV_FSMON_SECURITY |
+                                   TRV_FSMON_WRITE_CLOSE;
 
 }  // namespace
 

@@ -116,10 +116,9 @@ uint32_t TRV_RtsWorker::ThreadFunc()
             continue;
         }
         if (!m_ActionManager->PostponeAction(action, error)) {
-            // A newer action for the same destination supersedes this one.
-            action->ActionStatus = TRV_STATUS_FAILED;
-            m_Engine->AddProcessError("Cannot Synchronize File (superseded while postponed)",
-                                      action->DestName.c_str(), error, 0);
+            // A newer action for the same destination supersedes this one:
+            // that one brings the destination up to date (or fails and is
+            // logged itself), so this one is dropped, not failed.
             m_ActionManager->ReleaseAction(action);
             continue;
         }

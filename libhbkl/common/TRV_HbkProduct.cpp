@@ -42,6 +42,12 @@ const char* TRV_HbkGetProductVName(uint32_t productType)
     return IsValidProduct(productType) ? "" : kInvalidProduct;
 }
 
+const char* TRV_HbkGetProductPVName(uint32_t productType)
+{
+    static const char* const kVariants[] = {"", "21", "22", "23", "24", "25"};
+    return IsValidProduct(productType) ? kVariants[productType - TRV_HBK_PRODUCT_FIRST] : kInvalidProduct;
+}
+
 uint32_t TRV_HbkGetMaxNameLength(uint32_t)
 {
     return 4096;

@@ -20,6 +20,9 @@ int TRV_HbkIsServer(uint32_t productType);
 const char* TRV_HbkGetProductName(uint32_t productType);
 const char* TRV_HbkGetProductSName(uint32_t productType);
 const char* TRV_HbkGetProductVName(uint32_t productType);
+// The product-variant suffix of package and update-list names: "" for 20,
+// the type number ("21" ... "25") for the other products.
+const char* TRV_HbkGetProductPVName(uint32_t productType);
 
 uint32_t TRV_HbkGetMaxNameLength(uint32_t any = 0);
 uint32_t TRV_GetFilesPerLevel(uint64_t files);

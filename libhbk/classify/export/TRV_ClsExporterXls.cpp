@@ -89,7 +89,7 @@ int TRV_ClsExporterXls::DoExport(TRV_ClsReport* report, const char* path)
         return 0;
     }
     if (!workbook.Close(&error)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsExporterXls::DoExport: cannon close Excel workbookk file (ERR:%lu) - %s",
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsExporterXls::DoExport: cannot close Excel workbook file (ERR:%lu) - %s",
                    static_cast<unsigned long>(error), path);
         return 0;
     }

@@ -88,7 +88,7 @@ int TRV_DelReporterXls::DoExport(TRV_DelReport* report, const char* path)
             }
             uint32_t closeError = 0;
             if (!workbook.Close(&closeError)) {
-                TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DelReporterXls::DoExport: cannon close Excel workbook file (ERR:%lu) - %s",
+                TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DelReporterXls::DoExport: cannot close Excel workbook file (ERR:%lu) - %s",
                            static_cast<unsigned long>(closeError), path);
                 return 0;
             }

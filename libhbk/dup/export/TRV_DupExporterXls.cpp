@@ -68,7 +68,7 @@ int TRV_DupExporterXls::DoExport(TRV_DupReport* report, const char* path)
         return 0;
     }
     if (!workbook.Close(&error)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DupExporterXls::DoExport: cannon close Excel workbookk file (ERR:%lu) - %s",
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DupExporterXls::DoExport: cannot close Excel workbook file (ERR:%lu) - %s",
                    static_cast<unsigned long>(error), path);
         return 0;
     }

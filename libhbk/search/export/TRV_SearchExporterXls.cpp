@@ -74,7 +74,7 @@ int TRV_SearchExporterXls::DoExport(TRV_SearchReport* report, const char* path)
     }
     if (!workbook.Close(&error)) {
         TRV_REPORT(TRV_LEVEL_ERROR,
-                   "TRV_SearchExporterXls::DoExport: cannon close Excel workbookk file (ERR:%lu) - %s",
+                   "TRV_SearchExporterXls::DoExport: cannot close Excel workbook file (ERR:%lu) - %s",
                    static_cast<unsigned long>(error), path);
         return 0;
     }

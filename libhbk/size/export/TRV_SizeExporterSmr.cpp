@@ -620,7 +620,7 @@ int TRV_SizeExporterSmr::DoExportXls(TRV_SizeReport* report, const char* path)
         return 0;
     }
     if (!workbook.Close(&error)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeExporterSmr::DoExport: cannon close Excel workbook file (ERR:%" PRIu32
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeExporterSmr::DoExport: cannot close Excel workbook file (ERR:%" PRIu32
                    ") - %s", error, path);
         return 0;
     }

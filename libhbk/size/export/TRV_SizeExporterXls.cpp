@@ -267,7 +267,7 @@ int TRV_SizeExporterXls::Export(TRV_SizeReport* report, const char* path, int fl
         return 0;
     }
     if (!workbook.Close(&error)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeExporterXls::%s: cannon close Excel workbookk file (ERR:%lu) - %s", method,
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeExporterXls::%s: cannot close Excel workbook file (ERR:%lu) - %s", method,
                    static_cast<unsigned long>(error), path);
         return 0;
     }

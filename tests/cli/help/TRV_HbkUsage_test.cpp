@@ -214,7 +214,9 @@ TEST_F(HbkUsageTest, SyntaxLines)
         {49, "<Directory with XML command files>"},
         {40, "<Plugin Name>"},
         {101, "[ -host <Server Host> -port <Control Port> -user <User Name> -password <Password> -nvc ]"},
-        {155, ""},
+        {155, "[ -host <Server Host> -port <Control Port> -user <User Name> -password <Password> -nvc ]"},
+        {156, "-reports_dir <Directory> [ -host <Server Host> -port <Control Port> -user <User Name> -password "
+              "<Password> -nvc ]"},
     };
     for (const Case& c : cases) {
         TRV_HbkCmd command;
@@ -249,8 +251,7 @@ TEST_F(HbkUsageTest, ListShowsTheVisibleRows)
     EXPECT_EQ(rows.size(), 94u);
     for (const char* hidden : {"harbrook -ssync_test ", "harbrook -server_batch_execute_test "})
         EXPECT_EQ(output.find(hidden), std::string::npos) << hidden;
-    // The commands that cannot run are marked.
-    for (const char* shown : {"harbrook -server_archive_reports   (not available in this version)\n",
+    for (const char* shown : {"harbrook -server_archive_reports -reports_dir <Directory> [ -host <Server Host> ",
                               "harbrook -server_status [ -host <Server Host> -port <Control Port> -user <User Name> "
                               "-password <Password> -nvc ]\n",
                               "harbrook -analyze -dir <Dir 1> [ ...  <Dir X> -file <File 1> ... <File X> ]\n",

@@ -129,10 +129,7 @@ TEST_F(HbkToolTest, RunDispatchesAndAnswersUsageErrors)
         {{"-v", "-quiet"}, 1, ""},
         {{"-export_plugin", "-quiet"}, 0, "Plugin name is missing.\n"},
         {{"-duplicates", "-quiet"}, 0, "No input directories or files specified.\n"},
-        {{"-server_archive_old_reports", "-quiet"},
-         0,
-         "The command '-server_archive_old_reports' is not available: the server interface is not built in this version of "
-         "harbrook.\n\n"},
+        {{"-server_archive_old_reports", "-quiet"}, 0, "Please, specify a directory to archive reports to.\n"},
         {{"-execute", "-quiet"}, 0, "No user-defined command specified.\n"},
         {{"-batch_execute", "-quiet"}, 0, "Please, specify a directory containing XML command files.\n"},
         {{"-analyze", "-quiet"}, 0, "No input directories or files specified.\n"},

@@ -66,7 +66,7 @@ TEST_F(HarbrookProgramTest, UsageErrorsAndHelp)
           "-save_to_database\n\n", "-exclude_dir <Exclude Directory 1>"}},
         {{"-help"},
          0,
-         {"Commands:\n\nharbrook -classify ", "harbrook -server_archive_old_reports   (not available in this version)\n"}},
+         {"Commands:\n\nharbrook -classify ", "harbrook -server_archive_old_reports -reports_dir <Directory> [ -host "}},
     };
     for (const Case& c : cases) {
         ProgramResult result = Run(c.Args);

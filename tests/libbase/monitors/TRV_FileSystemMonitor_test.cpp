@@ -150,6 +150,30 @@ TEST(TRV_FileSystemMonitor, NewDirectoryFilledAtOnceIsWatchedAndItsItemsReported
     EXPECT_EQ(changes[7], FsChange(TRV_FSMON_CREATED, root + "/r/q/after.txt"));
 }
 
+TEST(TRV_FileSystemMonitor, FileClosedAfterFoldedWritesIsReportedWithWriteClose)
+{
+    // The writes of a new file belong to its creation; an owner copying
+    // files asks for a last change at the close, so that a copy made at the
+    // creation (or at the first write) is made again with the final content.
+    TempDir dir;
+    const std::string root = dir / "tree";
+    fs::create_directories(root);
+    FsChangeSink sink;
+    TRV_FileSystemMonitor monitor(root.c_str(), kFsAllFlags | TRV_FSMON_WRITE_CLOSE, 1, nullptr);
+    ASSERT_EQ(monitor.Start(&FsChangeSink::OnChange, &sink, nullptr), 1);
+    const std::string path = root + "/burst.bin";
+    const int fd = open(path.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    const std::string block(4096, 'b');
+    for (int i = 0; i < 8; ++i)
+        ASSERT_EQ(write(fd, block.data(), block.size()), static_cast<ssize_t>(block.size()));
+    close(fd);
+    const auto changes = sink.WaitFor(2);
+    ASSERT_GE(changes.size(), 2u);
+    EXPECT_EQ(changes.front(), FsChange(TRV_FSMON_CREATED, path));
+    EXPECT_EQ(changes.back(), FsChange(TRV_FSMON_MODIFIED, path));
+}
+
 // A monitor fed with notifications by the test.
 class FsFedMonitor : public TRV_FileSystemMonitor {
 public:
@@ -190,6 +214,8 @@ TEST(TRV_FileSystemMonitor, DetectFlagsChooseTheNotifications)
         {TRV_FSMON_LAST_WRITE, IN_MODIFY, IN_ACCESS | IN_CLOSE_WRITE},
         {TRV_FSMON_LAST_ACCESS, IN_ACCESS, IN_MODIFY},
         {TRV_FSMON_CREATION, IN_CREATE, IN_ATTRIB},
+        {TRV_FSMON_SIZE | TRV_FSMON_WRITE_CLOSE, IN_MODIFY | IN_CLOSE_WRITE, IN_ACCESS},
+        {TRV_FSMON_FILE_NAME | TRV_FSMON_WRITE_CLOSE, IN_CREATE, IN_MODIFY | IN_CLOSE_WRITE},
     };
     for (const Case& c : cases) {
         const uint32_t mask = TRV_FileSystemMonitor::BuildEventMask(c.Flags);

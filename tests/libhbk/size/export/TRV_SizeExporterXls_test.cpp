@@ -292,7 +292,7 @@ TEST_F(SizeExporterXlsTest, FailuresLeaveNoFile)
     ASSERT_TRUE(std::filesystem::create_directory(blocked + "/inside"));
     m_Reporter.SetReportMode(6);
     EXPECT_EQ(writer.DoExportFlat(&Report(), blocked.c_str()), 0);
-    EXPECT_TRUE(capture.Contains("TRV_SizeExporterXls::DoExportFlat: cannon close Excel workbookk file (ERR:"));
+    EXPECT_TRUE(capture.Contains("TRV_SizeExporterXls::DoExportFlat: cannot close Excel workbook file (ERR:"));
     EXPECT_EQ(m_Setup.Dir.Entries(), std::vector<std::string>{"blocked.xlsx"}) << "no temporary file is left";
 }
 

@@ -1,0 +1,54 @@
+#include "common/TRV_GuiPrompt.h"
+
+#include <QFileDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace {
+
+TRV_GuiPrompt* g_Installed = nullptr;
+
+}  // namespace
+
+TRV_GuiPrompt::~TRV_GuiPrompt() = default;
+
+QMessageBox::StandardButton TRV_GuiPrompt::ShowMessage(QWidget* parent, QMessageBox::Icon icon, const QString& title,
+                                                       const QString& text, QMessageBox::StandardButtons buttons)
+{
+    QMessageBox box(icon, title, text, buttons, parent);
+    int answer = box.exec();
+    return static_cast<QMessageBox::StandardButton>(answer);
+}
+
+QString TRV_GuiPrompt::GetSaveFileName(QWidget* parent, const QString& caption, const QString& proposed,
+                                       const QString& filter)
+{
+    QString selected = filter;
+    return QFileDialog::getSaveFileName(parent, caption, proposed, filter, &selected);
+}
+
+int TRV_GuiPrompt::ExecPrintDialog(QPrinter* printer, QWidget* parent, const QString& title)
+{
+    QPrintDialog dialog(printer, parent);
+    dialog.setWindowTitle(title);
+    return dialog.exec() == QDialog::Accepted ? 1 : 0;
+}
+
+TRV_GuiPrompt* TRV_GuiPrompt::Current()
+{
+    static TRV_GuiPrompt defaultPrompt;
+    return g_Installed ? g_Installed : &defaultPrompt;
+}
+
+TRV_GuiPrompt* TRV_GuiPrompt::Install(TRV_GuiPrompt* prompt)
+{
+    TRV_GuiPrompt* previous = g_Installed;
+    g_Installed = prompt;
+    return previous;
+}
+
+QMessageBox::StandardButton TRV_GuiPrompt::Message(QWidget* parent, QMessageBox::Icon icon, const char* title,
+                                                   const QString& text, QMessageBox::StandardButtons buttons)
+{
+    return Current()->ShowMessage(parent, icon, QString::fromUtf8(title), text, buttons);
+}

@@ -1,0 +1,55 @@
+#include "common/TRV_GuiStyle.h"
+
+#include <QByteArray>
+#include <QFrame>
+#include <QHeaderView>
+#include <QString>
+#include <QTreeWidget>
+#include <QtGlobal>
+
+#include <cstring>
+
+QFrame* TRV_GuiNewLine(QWidget* parent, int height)
+{
+    QFrame* line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    line->setFixedHeight(height);
+    return line;
+}
+
+void TRV_GuiSetupList(QTreeWidget* list, int fixedHeader)
+{
+    list->setRootIsDecorated(false);
+    list->setUniformRowHeights(true);
+    list->setSortingEnabled(false);
+    list->setItemsExpandable(false);
+    list->setAllColumnsShowFocus(true);
+    if (fixedHeader)
+        list->header()->setSectionsMovable(false);
+}
+
+int TRV_IsGuiThemed()
+{
+    return qEnvironmentVariableIsEmpty("XDG_CURRENT_DESKTOP") && qEnvironmentVariableIsEmpty("DESKTOP_SESSION") ? 0
+                                                                                                               : 1;
+}
+
+int TRV_GuiCopyUtf8(const QString& text, char* buffer, uint32_t capacity)
+{
+    if (!buffer || !capacity)
+        return 0;
+    QByteArray bytes = text.toUtf8();
+    uint32_t length = static_cast<uint32_t>(bytes.size());
+    int fitted = 1;
+    if (length > capacity - 1) {
+        fitted = 0;
+        length = capacity - 1;
+        // Step back over continuation bytes so that no character is split.
+        while (length > 0 && (static_cast<unsigned char>(bytes[length]) & 0xC0) == 0x80)
+            --length;
+    }
+    memcpy(buffer, bytes.constData(), length);
+    buffer[length] = '\0';
+    return fitted;
+}

@@ -1,0 +1,40 @@
+// Shared looks of the GUI's dialogs: the selection style sheet of the lists,
+// the sunken separator line above a dialog's button row, the common list set-up,
+// the desktop-theme test and UTF-8 cuts of edited texts. Free functions, GUI
+// thread only.
+#pragma once
+
+#include <cstdint>
+
+#include <Qt>
+
+class QFrame;
+class QString;
+class QTreeWidget;
+class QWidget;
+
+// Selection colours of the GUI's lists (status lists, log and info dialogs).
+constexpr const char* TRV_GUI_LIST_SELECTION_STYLE =
+    "QTreeWidget { selection-color: black; selection-background-color: qlineargradient(x1: 0, y1: 0, x2: 0, "
+    "y2: 1, stop: 0.0 #b0c8d8, stop: 0.06 #dae8f4, stop: 0.87 #dae8f4, stop: 1.0 #b0c8d8); }";
+
+// Window flags of the dialogs that show a title bar only: no system menu,
+// no close button.
+constexpr Qt::WindowFlags TRV_GUI_TITLE_ONLY = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+
+// A sunken horizontal line of the given fixed height.
+QFrame* TRV_GuiNewLine(QWidget* parent, int height);
+
+// The plain list look of the dialogs: no root decoration, uniform row heights,
+// sorting off, items not expandable, all columns show the focus; header
+// sections fixed when fixedHeader is set.
+void TRV_GuiSetupList(QTreeWidget* list, int fixedHeader);
+
+// 1 when the desktop has a visual theme of its own (a desktop session is
+// named in the environment), 0 on a bare X server or an off-screen display.
+int TRV_IsGuiThemed();
+
+// Copies the UTF-8 form of the text into a field of the given capacity
+// (terminator counted), cut at a character boundary when it is too long.
+// 1 when it fitted, 0 when it was cut.
+int TRV_GuiCopyUtf8(const QString& text, char* buffer, uint32_t capacity);

@@ -1,0 +1,182 @@
+// The disk space analysis pages: the quick analysis of disks or
+// directories ("analyze") and the stored disk space report, one directory
+// level at a time with its pie chart.
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "commands/TRV_CommandInfo.h"
+#include "core/TRV_Reporter.h"
+#include "reports/TRV_HbkReport.h"
+#include "reportstore/TRV_HbkReportDisplay.h"
+#include "reportstore/TRV_HbkReportManager.h"
+#include "reportstore/TRV_HbkReportView.h"
+#include "size/TRV_SizeReport.h"
+#include "size/TRV_SizeTree.h"
+#include "text/TRV_String.h"
+#include "text/TRV_UrlEscape.h"
+#include "web/TRV_HbkWebSrv.h"
+#include "xml/TRV_XmlEscape.h"
+
+namespace {
+
+const tagTRV_HBK_QUICK_FLOW kAnalyzeFlow = {
+    "AnalyzeDiskSpace", "analyze", 3, "Analyze All Disks", "Analyze Director%s",
+    "Enter at least one directory or network share to analyze.", "analysis", "invalid analyze locations mode"};
+
+// The bar width of a share of the total (90 pixels for all of it).
+uint32_t BarWidth(uint64_t value, uint64_t total, uint32_t full)
+{
+    if (!value || !total)
+        return 0;
+    return static_cast<uint32_t>(static_cast<double>(value) / static_cast<double>(total) * full);
+}
+
+double Percent(uint64_t value, uint64_t total)
+{
+    if (!value || !total)
+        return 0.0;
+    return static_cast<double>(value) / static_cast<double>(total) * 100.0;
+}
+
+std::string DirectoryId(TRV_SizeTree* node)
+{
+    char id[TRV_MAX_PATH] = {};
+    node->BuildFullId(id, sizeof(id), nullptr);
+    return id;
+}
+
+}  // namespace
+
+int TRV_HbkWebSrv::AnalyzeDiskSpace(tagTRV_HTTP_WEB_DATA* webData)
+{
+    if (webData->Request->GetMethod() != TRV_HTTP_POST)
+        return QuickCommandForm(webData, "Analyze Disk Space Usage", "resources/analyze.js", "updateAnalyzeControls();",
+                                kAnalyzeFlow, "Analyze All Computer Hard Disks",
+                                "Analyze Directories or Network Shares", "Analyze", nullptr);
+    if (!ValidatePostToken(webData, ""))
+        return 1;
+    return RunQuickCommand(webData, kAnalyzeFlow, nullptr);
+}
+
+int TRV_HbkWebSrv::OpenReportSize(tagTRV_HTTP_WEB_DATA* webData, TRV_HbkReport* report)
+{
+    return ViewReportSize(webData, report, report->GetReportId(), ReturnPage(webData).c_str());
+}
+
+int TRV_HbkWebSrv::BuildChartDataSize(const TRV_SizeTree* node, uint64_t totalSpace, uint32_t totalFiles,
+                                      uint32_t chartMode, TRV_HbkChartList* list)
+{
+    const bool files = chartMode == 2 || chartMode == 3;
+    const uint64_t total = files ? totalFiles : totalSpace;
+    for (const tagTRV_SIZE_LIST_ITEM* item = node->GetItemList(); item; item = item->Next) {
+        const uint64_t itemFiles = item->SubTree ? item->SubTree->GetTotalFiles() : 1;
+        const uint64_t value = files ? itemFiles : item->Size;
+        tagTRV_HBK_CHART_ITEM entry;
+        entry.Percent = Percent(value, total);
+        char label[600];
+        TRV_HbkReportView::BuildChartLabel(item->Name, chartMode, value, entry.Percent, label, sizeof(label));
+        entry.Label = label;
+        list->push_back(entry);
+    }
+    return 1;
+}
+
+int TRV_HbkWebSrv::ViewReportSize(tagTRV_HTTP_WEB_DATA* webData, TRV_HbkReport* report, uint32_t reportId,
+                                  const char* back)
+{
+    auto* size = static_cast<TRV_SizeReport*>(report);
+    const std::string sid = Sid(webData);
+    const std::string ref = TRV_UrlEncode(back);
+    const std::string close = std::string(back) + "?sid=" + sid;
+    TRV_HbkReportDisplay* display = nullptr;
+    if (!ChartReportDisplay(webData, reportId, &display))
+        return 1;
+    TRV_SizeTree* root = size->GetSizeTree();
+    TRV_SizeTree* node = nullptr;
+    std::string tid;
+    if (!GetUrlParam(webData, "tid", &tid) || !root->GetDirectoryById(tid.c_str(), 0, &node) || !node) {
+        node = root;
+        while (node->GetItemCount() == 1 && node->GetItemList() && node->GetItemList()->SubTree)
+            node = node->GetItemList()->SubTree;
+    }
+    char address[TRV_MAX_PATH + 400];
+    std::string upAttribute = " disabled";
+    std::string directory;
+    std::string action;
+    if (!node->IsRootTree()) {
+        char path[TRV_MAX_PATH] = {};
+        node->BuildFullNameEx(path, sizeof(path), nullptr);
+        directory = ShortText(path, 60);
+        if (node->GetParentTree()) {
+            snprintf(address, sizeof(address), "view_report?sid=%s&rid=%" PRIu32 "&tid=%s&ref=%s", sid.c_str(),
+                     reportId, TRV_UrlEncode(DirectoryId(node->GetParentTree()).c_str()).c_str(), ref.c_str());
+            upAttribute = " onClick=\"window.location='" +
+                          TRV_FormatHtmlString(TRV_ScriptStringEscape(address).c_str()) + "';\"";
+        }
+        snprintf(address, sizeof(address), "view_report?sid=%s&rid=%" PRIu32 "&tid=%s&ref=%s", sid.c_str(), reportId,
+                 TRV_UrlEncode(DirectoryId(node).c_str()).c_str(), ref.c_str());
+        action = address;
+    } else {
+        snprintf(address, sizeof(address), "view_report?sid=%s&rid=%" PRIu32 "&ref=%s", sid.c_str(), reportId,
+                 ref.c_str());
+        action = address;
+    }
+    node->SortItems(size->GetSortingMode(), 0);
+    const uint32_t chartMode = display->GetChartMode();
+    TRV_HbkChartList chart;
+    BuildChartDataSize(node, node->GetTotalSpace(), node->GetTotalFiles(), chartMode, &chart);
+    std::string title = ShortText(report->GetLabel(), 42);
+    if (!directory.empty())
+        title += " - " + directory;
+    TRV_HttpPage& page = webData->Reply->Page;
+    AddChartScripts(webData, "updatePieCharts();");
+    if (!page.OpenPage(title.c_str()))
+        return 0;
+    AddPageHeader(webData);
+    AddCaption(webData, TRV_FormatHtmlString(title.c_str()).c_str());
+    page.AddString("<table border=0 padding=0 cellpadding=0 cellspacing=0 class='dir_header'>");
+    page.AddString("<tr><th style='padding: 0px;' width=28></th><th>Name</th><th width=100>Files</th>"
+                   "<th width=120>Disk Space</th><th width=100>&#37</th><th width=116></th></tr>");
+    page.AddString("</table>");
+    page.AddString("<div class='dir'>");
+    page.AddString("<table border=0 padding=0 cellpadding=0 cellspacing=0 class='dir'>");
+    const uint32_t count = node->GetItemCount();
+    uint32_t index = 0;
+    for (const tagTRV_SIZE_LIST_ITEM* item = node->GetItemList(); item; item = item->Next, ++index) {
+        const bool first = index == 0;
+        std::string name;
+        if (item->SubTree && item->SubTree->GetItemCount()) {
+            char text[TRV_MAX_PATH] = {};
+            if (node->IsRootTree())
+                item->SubTree->BuildFullNameEx(text, sizeof(text), nullptr);
+            else
+                TRV_StrnCpy(text, item->Name, sizeof(text));
+            snprintf(address, sizeof(address), "view_report?sid=%s&rid=%" PRIu32 "&tid=%s&ref=%s", sid.c_str(),
+                     reportId, TRV_UrlEncode(DirectoryId(item->SubTree).c_str()).c_str(), ref.c_str());
+            name = "<a class='nf' href='" + TRV_FormatHtmlString(address) + "'>" +
+                   TRV_FormatHtmlString((node->IsRootTree() ? std::string(text) : ShortText(text, 42)).c_str()) +
+                   "</a>";
+        } else {
+            name = TRV_FormatHtmlString(ShortText(item->Name, 42).c_str());
+        }
+        char space[64];
+        TRV_FormatSize(item->Size, space, sizeof(space));
+        const double percent = Percent(item->Size, node->GetTotalSpace());
+        char percentText[64];
+        snprintf(percentText, sizeof(percentText), "%.2f &#37", percent);
+        page.AddString("<tr class='%s'><td style='text-align: center;'%s><img align=top src='resources/%s'></td>"
+                       "<td>%s</td><td%s>%" PRIu32 "</td><td%s>%s</td><td%s>%s</td><td%s><div class='pbar' "
+                       "style='width: %" PRIu32 "px;'></div></td></tr>",
+                       RowClass(index, count), first ? " width=28" : "",
+                       item->SubTree ? "folder_16px.png" : "file_16px.png", name.c_str(), first ? " width=100" : "",
+                       item->SubTree ? item->SubTree->GetTotalFiles() : 1u, first ? " width=120" : "", space,
+                       first ? " width=100" : "", percentText, first ? " width=100" : "",
+                       BarWidth(item->Size, node->GetTotalSpace(), 90));
+    }
+    page.AddString("</table>");
+    page.AddString("</div>");
+    CloseChartReport(webData, chart, action, upAttribute, reportId, ref, close, chartMode);
+    return 1;
+}

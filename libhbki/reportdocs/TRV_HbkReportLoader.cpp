@@ -1,0 +1,1014 @@
+#include "reportdocs/TRV_HbkReportLoader.h"
+
+#include <unistd.h>
+
+#include <cinttypes>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "core/TRV_Errors.h"
+#include "core/TRV_Reporter.h"
+#include "fs/TRV_FileSystem.h"
+#include "fs/TRV_Path.h"
+#include "fs/TRV_TreeDelete.h"
+#include "net/TRV_NetTransport.h"
+#include "remote/TRV_HarbrookInterface.h"
+#include "reportdocs/TRV_HbkOwnerLoader.h"
+#include "reportdocs/TRV_HbkReportFinder.h"
+#include "reportdocs/TRV_HbkReportWorker.h"
+#include "reportdocs/TRV_SizeChangeManager.h"
+#include "reportdocs/TRV_SizeDirList.h"
+#include "reportdocs/TRV_SizeFileList.h"
+#include "reports/TRV_HbkReport.h"
+#include "reports/TRV_HbkReportInfo.h"
+#include "reportstore/TRV_HbkReportFiles.h"
+#include "reportstore/TRV_HbkReportRegistry.h"
+#include "search/TRV_SearchReport.h"
+#include "settings/TRV_SearchOperation.h"
+#include "size/TRV_SizeClassifier.h"
+#include "size/TRV_SizeReport.h"
+#include "text/TRV_String.h"
+#include "text/TRV_Time.h"
+#include "threads/TRV_Event.h"
+
+namespace {
+
+constexpr uint32_t kLoaderIdle = 10;
+constexpr uint32_t kLoaderRunning = 11;
+constexpr uint32_t kLoaderCompleted = 1;
+constexpr uint32_t kLoaderFailed = 0;
+constexpr uint32_t kLoaderCanceled = 17;
+constexpr uint32_t kNoReport = 0xFFFFFFFFu;
+constexpr uint32_t kNativeFormat = 3;
+// Transfer settings: bytes per data frame, transfer option.
+constexpr uint32_t kTransferBlock = 16384;
+constexpr uint32_t kTransferOption = 6;
+// Numbered names tried for an archive whose plain name is taken.
+constexpr uint32_t kArchiveNames = 1000;
+
+void ForwardTransferProgress(uint64_t done, uint64_t total, void* data)
+{
+    static_cast<TRV_HbkReportLoader*>(data)->ProgressCallback(total, done, 0);
+}
+
+// Logs "TRV_HbkReportLoader::<method>: <text>" at the error level.
+void LoaderError(const char* method, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void LoaderError(const char* method, const char* format, ...)
+{
+    char text[TRV_MAX_PATH + 512];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(text, sizeof(text), format, args);
+    va_end(args);
+    TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkReportLoader::%s: %s", method, text);
+}
+
+int IsEmptyList(const TRV_List<TRV_HbkReportInfo*>* reports)
+{
+    return !reports || reports->Count() == 0;
+}
+
+}  // namespace
+
+TRV_HbkReportLoader::TRV_HbkReportLoader(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* params,
+                                         TRV_HarbrookInterface* server)
+    : m_Config(config), m_UserConfig(userConfig), m_Params(params), m_Server(server)
+{
+    TRV_StrnCpy(m_StatusString, "Operation In Progress, Please Wait ...", sizeof(m_StatusString));
+}
+
+TRV_HbkReportLoader::~TRV_HbkReportLoader()
+{
+    StopAll();
+    Unlock(__FILE__);
+}
+
+int TRV_HbkReportLoader::SetStatusString(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    vsnprintf(m_StatusString, sizeof(m_StatusString), format, args);
+    va_end(args);
+    return 1;
+}
+
+void TRV_HbkReportLoader::SetStatusStringEx(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    vsnprintf(m_StageString, sizeof(m_StageString), format, args);
+    va_end(args);
+}
+
+int TRV_HbkReportLoader::ProgressCallback(uint64_t total, uint64_t done, uint64_t /*unused*/)
+{
+    m_Progress = total ? static_cast<uint32_t>(static_cast<double>(done) / static_cast<double>(total) * 100.0) : 0;
+    return 1;
+}
+
+uint32_t TRV_HbkReportLoader::GetRepStatus()
+{
+    switch (m_ProcessStatus) {
+    case kLoaderCompleted:
+        return 1;
+    case kLoaderIdle:
+        return 3;
+    case kLoaderRunning:
+        return 4;
+    default:
+        return 5;
+    }
+}
+
+int TRV_HbkReportLoader::IsStopped() const
+{
+    return GetStopEvent()->Wait(0) == TRV_WAIT_OBJECT;
+}
+
+std::string TRV_HbkReportLoader::ReportFileName(const char* directory, const TRV_HbkReportInfo* info,
+                                                const char* extension)
+{
+    return TRV_HbkReportWorker::ExportFileName(directory, info, extension);
+}
+
+// ---- starting
+
+int TRV_HbkReportLoader::StartProcess(uint32_t mode)
+{
+    // A run that StopAll canceled may be followed by a new one at once.
+    if (m_ProcessStatus != kLoaderIdle && m_ProcessStatus != kLoaderCanceled) {
+        LoaderError("StartProcess", "already running.");
+        return 0;
+    }
+    Unlock(__FILE__);  // joins the thread of an earlier run
+    m_Mode = mode;
+    m_TotalFiles = 0;
+    m_TotalSpace = 0;
+    m_Progress = 0;
+    m_StartTime = TRV_GetAbsTime();
+    m_ProcessStatus = kLoaderRunning;
+    uint32_t error = 0;
+    if (!Lock("TRV_HbkReportLoader::StartProcess", &error)) {
+        LoaderError("StartProcess", "Cannot start process thread");
+        SetStatusString("Error");
+        m_ProcessStatus = kLoaderFailed;
+        m_Progress = 0;
+        return 0;
+    }
+    return 1;
+}
+
+int TRV_HbkReportLoader::DownloadReport(TRV_HbkReportInfo* info, TRV_HbkReport* report)
+{
+    if (!info || !report || !m_Server) {
+        LoaderError("DownloadReport", "report is invalid");
+        return 0;
+    }
+    m_ReportInfo = info;
+    m_Report = report;
+    return StartProcess(TRV_LOADER_DOWNLOAD_REPORT);
+}
+
+int TRV_HbkReportLoader::SendReports(TRV_List<TRV_HbkReportInfo*>* reports, TRV_HarbrookInterface* destination)
+{
+    if (IsEmptyList(reports)) {
+        LoaderError("SendReports", "report list is invalid");
+        return 0;
+    }
+    if (!destination) {
+        LoaderError("SendReports", "destination server is invalid");
+        return 0;
+    }
+    m_ReportList = reports;
+    m_Destination = destination;
+    return StartProcess(TRV_LOADER_SEND_REPORTS);
+}
+
+int TRV_HbkReportLoader::ExportReports(TRV_List<TRV_HbkReportInfo*>* reports, uint32_t format, const char* directory)
+{
+    if (IsEmptyList(reports)) {
+        LoaderError("ExportReports", "report list is invalid");
+        return 0;
+    }
+    if (!directory || !*directory || !TRV_IsDirExists(directory)) {
+        LoaderError("ExportReports", "reports directory is invalid");
+        return 0;
+    }
+    m_ReportList = reports;
+    m_ReportFormat = format;
+    m_Directory = directory;
+    return StartProcess(TRV_LOADER_EXPORT_REPORTS);
+}
+
+int TRV_HbkReportLoader::ImportReports(TRV_List<uint32_t>* files)
+{
+    if (!files || files->Count() == 0) {
+        LoaderError("ImportReports", "report file list is invalid");
+        return 0;
+    }
+    m_ImportList = files;
+    return StartProcess(TRV_LOADER_IMPORT_REPORTS);
+}
+
+int TRV_HbkReportLoader::DeleteReports(TRV_List<TRV_HbkReportInfo*>* reports)
+{
+    if (IsEmptyList(reports)) {
+        LoaderError("DeleteReports", "the report list is invalid");
+        return 0;
+    }
+    m_ReportList = reports;
+    return StartProcess(TRV_LOADER_DELETE_REPORTS);
+}
+
+int TRV_HbkReportLoader::SetReportLabel(TRV_List<TRV_HbkReportInfo*>* reports, const char* label)
+{
+    if (IsEmptyList(reports)) {
+        LoaderError("SetReportLabel", "report list is invalid");
+        return 0;
+    }
+    if (!label || !*label) {
+        LoaderError("SetReportLabel", "report label is invalid");
+        return 0;
+    }
+    m_ReportList = reports;
+    m_Label = label;
+    return StartProcess(TRV_LOADER_SET_LABEL);
+}
+
+int TRV_HbkReportLoader::LoadUsers(TRV_HbkReport* report)
+{
+    if (!report) {
+        LoaderError("LoadUsers", "report is invalid");
+        return 0;
+    }
+    m_Report = report;
+    return StartProcess(TRV_LOADER_LOAD_USERS);
+}
+
+int TRV_HbkReportLoader::ArchiveReports(TRV_List<TRV_HbkReportInfo*>* reports, const char* directory)
+{
+    if (IsEmptyList(reports)) {
+        LoaderError("ArchiveReports", "the report list is invalid");
+        return 0;
+    }
+    if (!directory || !*directory || !TRV_IsDirExists(directory)) {
+        LoaderError("ArchiveReports", "the reports directory is invalid");
+        return 0;
+    }
+    m_ReportList = reports;
+    m_Directory = directory;
+    return StartProcess(TRV_LOADER_ARCHIVE_REPORTS);
+}
+
+int TRV_HbkReportLoader::BuildTopDirList(TRV_List<TRV_HbkReportInfo*>* reports, TRV_SizeDirList* dirs)
+{
+    if (IsEmptyList(reports)) {
+        LoaderError("BuildTopDirList", "report list is invalid");
+        return 0;
+    }
+    if (!dirs) {
+        LoaderError("BuildTopDirList", "dir list is invalid");
+        return 0;
+    }
+    m_ReportList = reports;
+    m_DirList = dirs;
+    return StartProcess(TRV_LOADER_TOP_DIRS);
+}
+
+int TRV_HbkReportLoader::BuildTopFileList(TRV_List<TRV_HbkReportInfo*>* reports, TRV_SizeFileList* files)
+{
+    if (IsEmptyList(reports)) {
+        LoaderError("BuildTopFileList", "report list is invalid");
+        return 0;
+    }
+    if (!files) {
+        LoaderError("BuildTopFileList", "file list is invalid");
+        return 0;
+    }
+    m_ReportList = reports;
+    m_FileList = files;
+    return StartProcess(TRV_LOADER_TOP_FILES);
+}
+
+int TRV_HbkReportLoader::ClassifyReports(TRV_List<TRV_HbkReportInfo*>* reports, TRV_SizeClassifier* classifier,
+                                         uint32_t mode, TRV_SearchRuleList* rules)
+{
+    if (IsEmptyList(reports)) {
+        LoaderError("ClassifyReports", "report list is invalid");
+        return 0;
+    }
+    if (!classifier) {
+        LoaderError("ClassifyReports", "classifier is invalid");
+        return 0;
+    }
+    m_ReportList = reports;
+    m_Classifier = classifier;
+    m_ClassificationMode = mode;
+    m_RuleList = rules;
+    return StartProcess(TRV_LOADER_CLASSIFY_REPORTS);
+}
+
+int TRV_HbkReportLoader::SearchFiles(TRV_List<TRV_HbkReportInfo*>* reports, TRV_SearchOperation* operation,
+                                     TRV_SearchReport* results)
+{
+    if (IsEmptyList(reports)) {
+        LoaderError("SearchFiles", "report list is invalid");
+        return 0;
+    }
+    if (!operation || !results) {
+        LoaderError("SearchFiles", "search report is invalid");
+        return 0;
+    }
+    m_ReportList = reports;
+    m_SearchOperation = operation;
+    m_SearchReport = results;
+    return StartProcess(TRV_LOADER_SEARCH_FILES);
+}
+
+int TRV_HbkReportLoader::CompareReportsSize(TRV_List<TRV_HbkReportInfo*>* reports, TRV_SizeChangeReport* changes)
+{
+    if (!reports || reports->Count() != 2) {
+        LoaderError("CompareReportsSize", "report list is invalid");
+        return 0;
+    }
+    if (!changes) {
+        LoaderError("CompareReportsSize", "change report is invalid");
+        return 0;
+    }
+    m_ReportList = reports;
+    m_SizeChangeReport = changes;
+    return StartProcess(TRV_LOADER_COMPARE_SIZE);
+}
+
+int TRV_HbkReportLoader::StopAll()
+{
+    if (m_ProcessStatus == kLoaderRunning) {
+        Unlock(__FILE__);  // the run ends canceled (17)
+        return 1;
+    }
+    Unlock(__FILE__);
+    m_ProcessStatus = kLoaderIdle;
+    return 1;
+}
+
+uint32_t TRV_HbkReportLoader::ThreadFunc()
+{
+    int done = 0;
+    switch (m_Mode) {
+    case TRV_LOADER_DOWNLOAD_REPORT:
+        done = DoDownloadReport();
+        break;
+    case TRV_LOADER_SEND_REPORTS:
+        done = DoSendReports();
+        break;
+    case TRV_LOADER_EXPORT_REPORTS:
+        done = DoExportReports();
+        break;
+    case TRV_LOADER_IMPORT_REPORTS:
+        done = DoImportReports();
+        break;
+    case TRV_LOADER_DELETE_REPORTS:
+        done = DoDeleteReports();
+        break;
+    case TRV_LOADER_SET_LABEL:
+        done = DoSetReportLabel();
+        break;
+    case TRV_LOADER_LOAD_USERS:
+        done = DoLoadUsers();
+        break;
+    case TRV_LOADER_ARCHIVE_REPORTS:
+        done = DoArchiveReports();
+        break;
+    case TRV_LOADER_TOP_DIRS:
+        done = DoBuildTopDirList();
+        break;
+    case TRV_LOADER_TOP_FILES:
+        done = DoBuildTopFileList();
+        break;
+    case TRV_LOADER_CLASSIFY_REPORTS:
+        done = DoClassifyReports();
+        break;
+    case TRV_LOADER_SEARCH_FILES:
+        done = DoSearchFiles();
+        break;
+    case TRV_LOADER_COMPARE_SIZE:
+        done = DoCompareReportsSize();
+        break;
+    default:
+        LoaderError("ThreadFunc", "unsupported process mode - %" PRId32, static_cast<int32_t>(m_Mode));
+        break;
+    }
+    if (!m_TempDir.empty()) {
+        tagTRV_DELETE_STATUS status{};
+        TRV_DeleteDirectoryEx2(m_TempDir.c_str(), TRV_DELETE_DIR_TREE, &status);
+        m_TempDir.clear();
+    }
+    // A stop ends a run canceled, also one whose transfer it broke off.
+    if (IsStopped()) {
+        SetStatusString("Operation Canceled");
+        SetStatusStringEx("Canceled");
+        m_ProcessStatus = kLoaderCanceled;
+    } else if (done) {
+        m_Progress = 100;
+        SetStatusString("Operation Successfully Completed");
+        SetStatusStringEx("Completed");
+        m_ProcessStatus = kLoaderCompleted;
+    } else {
+        SetStatusString("Operation Failed");
+        SetStatusStringEx("Failed");
+        m_Progress = 0;
+        m_ProcessStatus = kLoaderFailed;
+    }
+    return done ? 1 : 0;
+}
+
+// ---- shared steps
+
+int TRV_HbkReportLoader::CreateReportObject(uint32_t reportType, TRV_HbkReport** report)
+{
+    *report = nullptr;
+    TRV_HbkReportCreator create = TRV_HbkFindReportCreator(reportType);
+    if (!create) {
+        LoaderError("CreateReportObject", "invalid report type - %" PRIu32, reportType);
+        return 0;
+    }
+    TRV_HbkReport* made = create(m_Config, m_UserConfig, m_Params);
+    if (!made || !made->IsObjectValid()) {
+        delete made;
+        return 0;
+    }
+    *report = made;
+    return 1;
+}
+
+const char* TRV_HbkReportLoader::TempDir(const char* method, const char* message)
+{
+    if (m_TempDir.empty()) {
+        char made[TRV_MAX_PATH] = {};
+        if (!TRV_MakeTempDir("harbrook_loader_", made, sizeof(made))) {
+            LoaderError(method, "%s", message);
+            return "";
+        }
+        m_TempDir = made;
+    }
+    return m_TempDir.c_str();
+}
+
+std::string TRV_HbkReportLoader::TempFileName(uint32_t reportId, const char* extension) const
+{
+    return TRV_FormatString("%s/%lu_%" PRIu32 ".%s", m_TempDir.c_str(), static_cast<unsigned long>(getpid()), reportId,
+                            extension);
+}
+
+void TRV_HbkReportLoader::AddTotals(const TRV_HbkReportInfo* info)
+{
+    m_TotalFiles += info->GetTotalFiles();
+    m_TotalSpace += info->GetTotalSpace();
+}
+
+int TRV_HbkReportLoader::NextReport(uint32_t n, uint32_t total)
+{
+    m_Progress = static_cast<uint32_t>(static_cast<double>(n) / static_cast<double>(total) * 100.0);
+    // The stop test without a pause: a long list is not slowed down.
+    return IsStopped();
+}
+
+int TRV_HbkReportLoader::FetchReport(TRV_HarbrookInterface* server, const char* method, const TRV_HbkReportInfo* info,
+                                     const std::string& local, int withProgress)
+{
+    char remote[TRV_MAX_PATH] = {};
+    if (!server->GetReportFileName(info->GetReportId(), remote)) {
+        LoaderError(method, "cannot get report info for - %" PRIu32, info->GetReportId());
+        return 0;
+    }
+    uint32_t error = 0;
+    const int done = server->GetNetTransport()->DownloadFile(remote, local.c_str(), kTransferBlock, kTransferOption,
+                                                             &error, GetStopEvent(),
+                                                             withProgress ? ForwardTransferProgress : nullptr, this);
+    m_StatusCode = error;
+    if (!done) {
+        // The transfer renames its file over the local path only when
+        // complete: a failed one leaves nothing there.
+        LoaderError(method, "Cannot download report file (ERR:%" PRIu32 ") - %s", error, local.c_str());
+        return 0;
+    }
+    return 1;
+}
+
+int TRV_HbkReportLoader::LoadReportFile(const char* method, uint32_t type, const char* path, TRV_HbkReport** report)
+{
+    *report = nullptr;
+    TRV_HbkReport* made = nullptr;
+    if (!CreateReportObject(type, &made))
+        return 0;
+    std::unique_ptr<TRV_HbkReport> owned(made);
+    uint32_t error = 0;
+    if (!owned->Load(path, 1, nullptr, &error)) {
+        m_StatusCode = error;
+        LoaderError(method, "Cannot load report file (ERR:%" PRIu32 ") - %s", error, path);
+        return 0;
+    }
+    *report = owned.release();
+    return 1;
+}
+
+int TRV_HbkReportLoader::FetchAndLoad(const char* method, const TRV_HbkReportInfo* info, const char* extension,
+                                      TRV_HbkReport* target, int withProgress)
+{
+    const std::string local = TempFileName(info->GetReportId(), extension);
+    if (!FetchReport(m_Server, method, info, local, withProgress))
+        return 0;
+    SetStatusStringEx("Loading Report File");
+    uint32_t error = 0;
+    const int loaded = target->Load(local.c_str(), 1, nullptr, &error);
+    TRV_DeleteFile(local.c_str());
+    if (!loaded) {
+        m_StatusCode = error;
+        LoaderError(method, "Cannot load report file (ERR:%" PRIu32 ") - %s", error, local.c_str());
+        return 0;
+    }
+    return 1;
+}
+
+template <typename Work>
+int TRV_HbkReportLoader::ForEachFetched(const char* method, const char* tempMessage, uint32_t onlyType, Work work)
+{
+    if (!*TempDir(method, tempMessage))
+        return 0;
+    SetStatusStringEx("Processing Reports");
+    const uint32_t total = m_ReportList->Count();
+    uint32_t n = 0;
+    for (auto* node = m_ReportList->GetHead(); node; node = node->m_Next) {
+        ++n;
+        TRV_HbkReportInfo* info = node->m_Item;
+        SetStatusString("Please Wait, Processing Report %" PRIu32 " of %" PRIu32 " ...", n, total);
+        if (!onlyType || info->GetReportType() == onlyType) {
+            AddTotals(info);
+            SetStatusStringEx("Downloading Report");
+            TRV_HbkReport* made = nullptr;
+            if (!CreateReportObject(info->GetReportType(), &made))
+                return 0;
+            std::unique_ptr<TRV_HbkReport> report(made);
+            if (!FetchAndLoad(method, info, "qrp", report.get(), 0))
+                return 0;
+            SetStatusStringEx("Processing Report");
+            if (!work(info, report.get()))
+                return 0;
+        }
+        if (NextReport(n, total))
+            break;
+    }
+    return 1;
+}
+
+int TRV_HbkReportLoader::OrderTwoReports(const char* method, uint32_t type, TRV_HbkReportInfo** first,
+                                         TRV_HbkReportInfo** second)
+{
+    TRV_HbkReportInfo* head = m_ReportList->GetHead()->m_Item;
+    TRV_HbkReportInfo* tail = m_ReportList->GetTail()->m_Item;
+    if (!head || !tail || head == tail)
+        return 0;
+    // Equal times: the last listed report counts as the older one.
+    const bool headFirst = head->GetAbsTime() < tail->GetAbsTime();
+    *first = headFirst ? head : tail;
+    *second = headFirst ? tail : head;
+    if ((*first)->GetReportType() != type || (*second)->GetReportType() != type) {
+        LoaderError(method, "invalid report type");
+        return 0;
+    }
+    return 1;
+}
+
+int TRV_HbkReportLoader::UploadAndImport(TRV_HarbrookInterface* server, const char* method, const char* local)
+{
+    char remote[TRV_MAX_PATH] = {};
+    if (!server->GetNextReportFileName(remote)) {
+        LoaderError(method, "cannot get remote report file name");
+        return 0;
+    }
+    SetStatusStringEx("Uploading Report");
+    uint32_t error = 0;
+    if (!server->GetNetTransport()->UploadFile(local, remote, kTransferBlock, kTransferOption, &error, GetStopEvent(),
+                                               ForwardTransferProgress, this)) {
+        m_StatusCode = error;
+        LoaderError(method, "cannot upload report file (ERR:%" PRIu32 ") - %s", error, local);
+        return 0;
+    }
+    SetStatusStringEx("Importing Report File");
+    uint32_t status = 0;
+    uint32_t id = 0;
+    if (!server->ImportReport(remote, &status, &id)) {
+        m_StatusCode = status;
+        LoaderError(method, "cannot import report file (ERR:%" PRIu32 ") - %s", status, local);
+        return 0;
+    }
+    return 1;
+}
+
+// ---- mode 0
+
+int TRV_HbkReportLoader::DoDownloadReport()
+{
+    SetStatusString("Please Wait, Downloading Report File ...");
+    SetStatusStringEx("Downloading Report");
+    AddTotals(m_ReportInfo);
+    if (!*TempDir("DoDownloadReport", "cannot access temp directory"))
+        return 0;
+    if (!FetchAndLoad("DoDownloadReport", m_ReportInfo, "qly", m_Report, 1))
+        return 0;
+    ++m_ProcessedReports;
+    return 1;
+}
+
+// ---- mode 1
+
+int TRV_HbkReportLoader::DoSendReports()
+{
+    if (!*TempDir("DoSendReports", "cannot access temp directory"))
+        return 0;
+    SetStatusStringEx("Processing Reports");
+    const uint32_t total = m_ReportList->Count();
+    uint32_t n = 0;
+    for (auto* node = m_ReportList->GetHead(); node; node = node->m_Next) {
+        ++n;
+        TRV_HbkReportInfo* info = node->m_Item;
+        SetStatusString("Please Wait, Sending Report %" PRIu32 " of %" PRIu32 " ...", n, total);
+        uint32_t existing = kNoReport;
+        if (!m_Destination->IsReportExists(info->GetReportType(), info->GetDate(), info->GetTime(),
+                                           info->GetHostName(), info->GetLabel(), info->GetInputSignature(),
+                                           &existing)) {
+            LoaderError("DoSendReports", "cannot communicate with the destination Harbrook Server");
+            return 0;
+        }
+        if (existing != kNoReport) {
+            ++m_SkippedReports;
+        } else {
+            AddTotals(info);
+            const std::string local = TempFileName(info->GetReportId(), "qly");
+            if (!FetchReport(m_Server, "DoSendReports", info, local, 1))
+                return 0;
+            const int sent = UploadAndImport(m_Destination, "DoSendReports", local.c_str());
+            TRV_DeleteFile(local.c_str());
+            if (!sent)
+                return 0;
+            ++m_ProcessedReports;
+        }
+        if (NextReport(n, total))
+            break;
+    }
+    return 1;
+}
+
+// ---- mode 2
+
+int TRV_HbkReportLoader::DoExportReports()
+{
+    SetStatusStringEx("Processing Reports");
+    const uint32_t total = m_ReportList->Count();
+    uint32_t n = 0;
+    for (auto* node = m_ReportList->GetHead(); node; node = node->m_Next) {
+        ++n;
+        TRV_HbkReportInfo* info = node->m_Item;
+        AddTotals(info);
+        SetStatusString("Please Wait, Exporting Report %" PRIu32 " of %" PRIu32 " ...", n, total);
+        SetStatusStringEx("Downloading Report");
+        if (m_ReportFormat == kNativeFormat) {
+            // The downloaded file is the export.
+            const std::string file = ReportFileName(m_Directory.c_str(), info, "qrp");
+            if (!FetchReport(m_Server, "DoExportReports", info, file, 1))
+                return 0;
+        } else {
+            if (!*TempDir("DoExportReports", "cannot get temp directory"))
+                return 0;
+            const std::string local = TempFileName(info->GetReportId(), "qrp");
+            if (!FetchReport(m_Server, "DoExportReports", info, local, 1))
+                return 0;
+            uint32_t type = 0;
+            if (!TRV_HbkGetReportType(local.c_str(), &type)) {
+                LoaderError("DoExportReports", "cannot get report type from file - %s", local.c_str());
+                TRV_DeleteFile(local.c_str());
+                return 0;
+            }
+            TRV_HbkReport* made = nullptr;
+            const int loaded = LoadReportFile("DoExportReports", type, local.c_str(), &made);
+            TRV_DeleteFile(local.c_str());
+            if (!loaded)
+                return 0;
+            std::unique_ptr<TRV_HbkReport> report(made);
+            const char* extension = TRV_HbkReportWorker::FormatExtension(m_ReportFormat);
+            if (!extension) {
+                LoaderError("DoExportReports", "invalid report format - %" PRIu32, m_ReportFormat);
+                return 0;
+            }
+            const std::string file = ReportFileName(m_Directory.c_str(), info, extension);
+            uint32_t error = 0;
+            // The report writers write under a temporary name and rename it
+            // on success, so a failed export leaves no partial document.
+            if (!report->Export(file.c_str(), m_ReportFormat, 5, &error)) {
+                m_StatusCode = error;
+                LoaderError("DoExportReports", "cannot export report file (ERR:%" PRIu32 ") - %s", error,
+                            file.c_str());
+                return 0;
+            }
+        }
+        ++m_ProcessedReports;
+        if (NextReport(n, total))
+            break;
+    }
+    return 1;
+}
+
+// ---- mode 3
+
+int TRV_HbkReportLoader::DoImportReports()
+{
+    SetStatusStringEx("Processing Reports");
+    const uint32_t total = m_ImportList->Count();
+    uint32_t n = 0;
+    for (auto* node = m_ImportList->GetHead(); node; node = node->m_Next) {
+        ++n;
+        const char* file = node->m_Name ? node->m_Name : "";
+        SetStatusString("Please Wait, Importing Report %" PRIu32 " of %" PRIu32 " ...", n, total);
+        uint32_t type = 0;
+        if (!TRV_HbkGetReportType(file, &type)) {
+            LoaderError("DoImportReports", "cannot get report type from file - %s", file);
+            return 0;
+        }
+        TRV_HbkReport* made = nullptr;
+        if (!CreateReportObject(type, &made))
+            return 0;
+        std::unique_ptr<TRV_HbkReport> report(made);
+        uint32_t status = 0;
+        if (report->Load(file, 1, nullptr, &status)) {
+            uint32_t existing = kNoReport;
+            if (!m_Server->IsReportExists(type, report->GetDate(), report->GetTime(), report->GetHostName(),
+                                          report->GetLabel(), report->GetInputSignature(), &existing)) {
+                LoaderError("DoImportReports", "cannot communicate with the destination Harbrook Server");
+                return 0;
+            }
+            if (existing != kNoReport) {
+                ++m_SkippedReports;
+            } else {
+                AddTotals(report.get());
+                if (!UploadAndImport(m_Server, "DoImportReports", file))
+                    return 0;
+                ++m_ProcessedReports;
+            }
+        } else {
+            // Not taken; the next file goes on.
+            m_StatusCode = status;
+        }
+        report.reset();
+        if (NextReport(n, total))
+            break;
+    }
+    return 1;
+}
+
+// ---- modes 4 and 8
+
+int TRV_HbkReportLoader::DoDeleteReports()
+{
+    SetStatusStringEx("Processing Reports");
+    const uint32_t total = m_ReportList->Count();
+    uint32_t n = 0;
+    for (auto* node = m_ReportList->GetHead(); node; node = node->m_Next) {
+        ++n;
+        TRV_HbkReportInfo* info = node->m_Item;
+        AddTotals(info);
+        SetStatusString("Please Wait, Deleting Report %" PRIu32 " of %" PRIu32 " ...", n, total);
+        SetStatusStringEx("Delete Report");
+        if (!m_Server->DeleteReport(info->GetReportId())) {
+            LoaderError("DoDeleteReports", "cannot delete report - %" PRIu32, info->GetReportId());
+            return 0;
+        }
+        ++m_ProcessedReports;
+        if (NextReport(n, total))
+            break;
+    }
+    return 1;
+}
+
+int TRV_HbkReportLoader::DoSetReportLabel()
+{
+    SetStatusStringEx("Processing Reports");
+    const uint32_t total = m_ReportList->Count();
+    uint32_t n = 0;
+    int done = 1;
+    for (auto* node = m_ReportList->GetHead(); node; node = node->m_Next) {
+        ++n;
+        TRV_HbkReportInfo* info = node->m_Item;
+        AddTotals(info);
+        SetStatusString("Please Wait, Processing Report %" PRIu32 " of %" PRIu32 " ...", n, total);
+        if (!m_Server->SetReportLabel(info->GetReportId(), m_Label.c_str())) {
+            LoaderError("DoSetReportLabel", "cannot set report label for - %" PRIu32, info->GetReportId());
+            done = 0;
+            break;
+        }
+        ++m_ProcessedReports;
+        if (NextReport(n, total))
+            break;
+    }
+    // The labels set so far are kept in every case.
+    if (!m_Server->SaveReportIndex()) {
+        LoaderError("DoSetReportLabel", "cannot save report index");
+        return 0;
+    }
+    return done;
+}
+
+// ---- mode 12
+
+int TRV_HbkReportLoader::DoLoadUsers()
+{
+    SetStatusString("Please Wait, Scanning Files User Names ...");
+    SetStatusStringEx("Scanning Files User Names");
+    m_FilesHandled = 0;
+    TRV_HbkOwnerLoader owners("TRV_HbkReportLoader", GetStopEvent(), &m_Progress, &m_TotalFiles, &m_FilesHandled);
+    return owners.LoadUsers(m_Report);
+}
+
+// ---- mode 15
+
+int TRV_HbkReportLoader::DoArchiveReports()
+{
+    SetStatusStringEx("Processing Reports");
+    const uint32_t total = m_ReportList->Count();
+    uint32_t n = 0;
+    for (auto* node = m_ReportList->GetHead(); node; node = node->m_Next) {
+        ++n;
+        TRV_HbkReportInfo* info = node->m_Item;
+        AddTotals(info);
+        SetStatusString("Please Wait, Archiving Report %" PRIu32 " of %" PRIu32 " ...", n, total);
+        SetStatusStringEx("Archiving Report");
+        // Downloaded under a new name of its own in the directory, checked,
+        // then given its archive name without replacing an earlier one.
+        char partial[TRV_MAX_PATH] = {};
+        if (!TRV_MakeTempFile(m_Directory.c_str(), ".harbrook_archive_", partial, sizeof(partial))) {
+            LoaderError("DoArchiveReports", "cannot create archive file in - %s", m_Directory.c_str());
+            return 0;
+        }
+        if (!FetchReport(m_Server, "DoArchiveReports", info, partial, 1)) {
+            TRV_DeleteFile(partial);
+            return 0;
+        }
+        uint32_t type = 0;
+        TRV_HbkReport* loaded = nullptr;
+        if (!TRV_HbkGetReportType(partial, &type) || type != info->GetReportType() ||
+            !LoadReportFile("DoArchiveReports", type, partial, &loaded)) {
+            LoaderError("DoArchiveReports", "invalid report file for - %" PRIu32, info->GetReportId());
+            TRV_DeleteFile(partial);
+            return 0;
+        }
+        delete loaded;
+        std::string archive;
+        uint32_t error = TRV_ERR_ALREADY_EXISTS;
+        for (uint32_t i = 0; i < kArchiveNames && error == TRV_ERR_ALREADY_EXISTS; ++i) {
+            archive = m_Directory + "/" +
+                      (i ? TRV_FormatString("harbrook_report_%.6" PRIu32 "_%" PRIu32 ".qrp", info->GetReportId(), i)
+                         : TRV_FormatString("harbrook_report_%.6" PRIu32 ".qrp", info->GetReportId()));
+            if (TRV_RenameFile(partial, archive.c_str(), &error))
+                error = TRV_ERR_NONE;
+        }
+        if (error != TRV_ERR_NONE) {
+            LoaderError("DoArchiveReports", "cannot create archive file (ERR:%" PRIu32 ") - %s", error,
+                        archive.c_str());
+            TRV_DeleteFile(partial);
+            return 0;
+        }
+        if (!m_Server->DeleteReport(info->GetReportId())) {
+            // The archived copy stays.
+            LoaderError("DoArchiveReports", "cannot delete report - %" PRIu32, info->GetReportId());
+            return 0;
+        }
+        ++m_ProcessedReports;
+        if (NextReport(n, total))
+            break;
+    }
+    return 1;
+}
+
+// ---- modes 6 and 7
+
+int TRV_HbkReportLoader::DoBuildTopDirList()
+{
+    return ForEachFetched("DoBuildTopDirList", "cannot access temp directory", TRV_REPORT_TYPE_DISK_SPACE,
+                          [&](TRV_HbkReportInfo* info, TRV_HbkReport* report) {
+                              if (!m_DirList->DoProcessReport(static_cast<TRV_SizeReport*>(report), nullptr)) {
+                                  LoaderError("DoBuildTopDirList", "cannot process report - %" PRIu32,
+                                              info->GetReportId());
+                                  return 0;
+                              }
+                              ++m_ProcessedReports;
+                              return 1;
+                          });
+}
+
+int TRV_HbkReportLoader::DoBuildTopFileList()
+{
+    return ForEachFetched("DoBuildTopFileList", "cannot get temp directory", TRV_REPORT_TYPE_DISK_SPACE,
+                          [&](TRV_HbkReportInfo* info, TRV_HbkReport* report) {
+                              auto* size = static_cast<TRV_SizeReport*>(report);
+                              if (!m_FileList->DoProcessReport(size, size->GetSizeTree(), 0, nullptr)) {
+                                  LoaderError("DoBuildTopFileList", "cannot process report - %" PRIu32,
+                                              info->GetReportId());
+                                  return 0;
+                              }
+                              ++m_ProcessedReports;
+                              return 1;
+                          });
+}
+
+// ---- mode 9
+
+int TRV_HbkReportLoader::DoClassifyReports()
+{
+    return ForEachFetched(
+        "DoClassifyReports", "cannot get temp directory", TRV_REPORT_TYPE_DISK_SPACE,
+        [&](TRV_HbkReportInfo* info, TRV_HbkReport* report) {
+            auto* size = static_cast<TRV_SizeReport*>(report);
+            if (m_ClassificationMode == 3 && !size->GetShowUsers()) {
+                m_FilesHandled = 0;
+                SetStatusStringEx("Scanning Files User Names");
+                TRV_HbkOwnerLoader owners("TRV_HbkReportLoader", GetStopEvent(), &m_Progress, &m_TotalFiles,
+                                          &m_FilesHandled);
+                if (!owners.LoadUsersSize(size)) {
+                    LoaderError("DoClassifyReports", "cannot load owners - %" PRIu32, info->GetReportId());
+                    return 0;
+                }
+                if (IsStopped())
+                    return 1;  // not classified with part of its owners
+            }
+            SetStatusStringEx("Classifying Files");
+            if (!m_Classifier->DoClassify(size, m_ClassificationMode, m_RuleList)) {
+                LoaderError("DoClassifyReports", "cannot classify report - %" PRIu32, info->GetReportId());
+                return 0;
+            }
+            ++m_ProcessedReports;
+            return 1;
+        });
+}
+
+// ---- mode 11
+
+int TRV_HbkReportLoader::DoSearchFiles()
+{
+    uint64_t processTime = 0;
+    const int done = ForEachFetched("DoSearchFiles", "cannot get temp directory", 0,
+                                    [&](TRV_HbkReportInfo*, TRV_HbkReport* report) {
+                                        // A report of another type holds nothing to search.
+                                        TRV_HbkReportFinder::Search(m_Config, m_UserConfig, m_Params, report,
+                                                                    m_SearchOperation, m_SearchReport,
+                                                                    GetStopEvent(), &processTime);
+                                        ++m_ProcessedReports;
+                                        return 1;
+                                    });
+    // The figures so far, also after a stop.
+    m_SearchReport->UpdateResults(m_SearchOperation, 0, m_TotalFiles, m_TotalSpace, processTime,
+                                  TRV_HbkReportFinder::FilesPerSecond(m_TotalFiles, processTime));
+    return done;
+}
+
+// ---- mode 14
+
+int TRV_HbkReportLoader::DoCompareReportsSize()
+{
+    TRV_HbkReportInfo* first = nullptr;
+    TRV_HbkReportInfo* second = nullptr;
+    if (!OrderTwoReports("DoCompareReportsSize", TRV_REPORT_TYPE_DISK_SPACE, &first, &second))
+        return 0;
+    if (!*TempDir("DoCompareReportsSize", "cannot get temp directory"))
+        return 0;
+    AddTotals(first);
+    TRV_SizeReport older(m_Config, m_UserConfig, m_Params);
+    TRV_SizeReport newer(m_Config, m_UserConfig, m_Params);
+    SetStatusStringEx("Loading First Report");
+    if (!FetchAndLoad("DoCompareReportsSize", first, "qrp", &older, 0))
+        return 0;
+    if (IsStopped()) {
+        m_StatusCode = TRV_ERR_STOPPED;
+        return 0;
+    }
+    SetStatusStringEx("Loading Second Report");
+    if (!FetchAndLoad("DoCompareReportsSize", second, "qrp", &newer, 0))
+        return 0;
+    if (IsStopped()) {
+        m_StatusCode = TRV_ERR_STOPPED;
+        return 0;
+    }
+    SetStatusStringEx("Comparing Reports");
+    TRV_SizeChangeManager manager(m_Config, m_UserConfig, m_Params, this);
+    uint32_t error = 0;
+    if (!manager.DoCompare(&older, &newer, m_SizeChangeReport, GetStopEvent(), &error)) {
+        m_StatusCode = error;
+        m_Progress = 0;
+        return 0;
+    }
+    m_StatusCode = error;
+    m_ProcessedReports += 2;
+    m_Progress = 100;
+    return 1;
+}

@@ -1,0 +1,113 @@
+// Support of the GUI tests: a prompt that answers at once and records what it
+// was asked, event-loop helpers, and the screenshot check.
+#pragma once
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QScreen>
+#include <QSet>
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "common/TRV_GuiPrompt.h"
+
+// Answers every question with the programmed button and file name, records
+// each message (title, text) and each file dialog caption and proposal.
+class FakePrompt : public TRV_GuiPrompt {
+public:
+    struct Asked {
+        QMessageBox::Icon Icon;
+        std::string Title;
+        std::string Text;
+    };
+
+    FakePrompt() { m_Previous = TRV_GuiPrompt::Install(this); }
+    ~FakePrompt() override { TRV_GuiPrompt::Install(m_Previous); }
+
+    QMessageBox::StandardButton ShowMessage(QWidget*, QMessageBox::Icon icon, const QString& title,
+                                            const QString& text, QMessageBox::StandardButtons) override
+    {
+        Messages.push_back({icon, title.toStdString(), text.toStdString()});
+        if (OnMessage)
+            OnMessage();
+        return Answer;
+    }
+    QString GetSaveFileName(QWidget*, const QString& caption, const QString& proposed, const QString& filter) override
+    {
+        Captions.push_back(caption.toStdString());
+        Proposals.push_back(proposed.toStdString());
+        Filters.push_back(filter.toStdString());
+        return FileName;
+    }
+    int ExecPrintDialog(QPrinter*, QWidget*, const QString& title) override
+    {
+        Captions.push_back(title.toStdString());
+        return PrintAccepted;
+    }
+
+    QMessageBox::StandardButton Answer = QMessageBox::Ok;
+    QString FileName;
+    int PrintAccepted = 0;
+    std::function<void()> OnMessage;
+    std::vector<Asked> Messages;
+    std::vector<std::string> Captions;
+    std::vector<std::string> Proposals;
+    std::vector<std::string> Filters;
+
+private:
+    TRV_GuiPrompt* m_Previous = nullptr;
+};
+
+// Runs the event loop until the condition holds or the time is up.
+inline bool WaitUntil(const std::function<bool()>& condition, int milliseconds = 3000)
+{
+    QDeadlineTimer deadline(milliseconds);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+// Shows the window, waits for it to be on the screen and saves its picture
+// as <build>/screenshots/<name>.png: taken from the X server when the run
+// has one (xvfb-run), else rendered off-screen. Checks the picture's size
+// and that it is not blank (a dialog shows many colours).
+inline void TakeScreenshot(QWidget* window, const char* name)
+{
+    window->show();
+    ASSERT_TRUE(WaitUntil([&] { return window->windowHandle() && window->windowHandle()->isExposed(); }));
+    QApplication::processEvents();
+    QPixmap picture;
+    if (QGuiApplication::platformName() == "xcb" && window->screen())
+        picture = window->screen()->grabWindow(window->winId());
+    if (picture.isNull())
+        picture = window->grab();
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.width(), window->width() * picture.devicePixelRatio());
+    EXPECT_EQ(picture.height(), window->height() * picture.devicePixelRatio());
+    QImage image = picture.toImage();
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 2) {
+        for (int x = 0; x < image.width(); x += 2)
+            colours.insert(image.pixel(x, y));
+    }
+    EXPECT_GE(colours.size(), 8) << name << " looks blank";
+    QString directory = QString::fromUtf8(HBK_GUI_SCREENSHOT_DIR);
+    QDir().mkpath(directory);
+    EXPECT_TRUE(image.save(directory + "/" + name + ".png", "PNG"));
+}

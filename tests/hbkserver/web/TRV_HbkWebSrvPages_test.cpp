@@ -1,0 +1,297 @@
+// The web interface's command editors and result pages, over HTTP on a
+// loopback port: the quick analysis and its names, bad input that creates
+// nothing, the disk space report page and its chart data, escaping of names
+// from the tree, duplicate removal actions that change only on a POST with
+// the token, the stored reports list and deletion, the hosts analysis, and
+// the result filters built from category names.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "commands/TRV_CommandInfo.h"
+#include "commands/TRV_CommandList.h"
+#include "config/TRV_HbkConfig.h"
+#include "config/TRV_HbkConfigUser.h"
+#include "configobj/TRV_ConfigObj.h"
+#include "hbkserver/web/WebServerFixture.h"
+#include "reportstore/TRV_HbkReportManager.h"
+#include "rules/TRV_SearchRuleList.h"
+#include "rules/kinds/TRV_SearchRuleExt.h"
+#include "rules/kinds/TRV_SearchRuleSize.h"
+#include "rules/kinds/TRV_SearchRuleTime.h"
+#include "tasks/TRV_TaskManager.h"
+#include "tasks/TRV_TaskRef.h"
+#include "web/TRV_HbkWebSrv.h"
+
+using namespace web_test;
+
+namespace {
+
+class WebPagesTest : public WebServerTest {
+protected:
+    // The id of the command of the name, TRV_NO_ID when there is none.
+    uint32_t CommandId(const std::string& name)
+    {
+        std::lock_guard<std::mutex> guard(m_Ctrl->GetUserConfig()->GetLock());
+        TRV_CommandInfo* info = nullptr;
+        if (!m_Ctrl->GetUserConfig()->GetCommandList()->GetCommandInfo(name.c_str(), &info) || !info)
+            return TRV_NO_ID;
+        return info->GetId();
+    }
+
+    // Waits until the command's last run ended; its report id.
+    uint32_t WaitForReport(const std::string& name)
+    {
+        uint32_t reportId = TRV_NO_ID;
+        EXPECT_TRUE(WaitUntil([&] {
+            std::lock_guard<std::mutex> guard(m_Ctrl->GetUserConfig()->GetLock());
+            TRV_CommandInfo* info = nullptr;
+            if (!m_Ctrl->GetUserConfig()->GetCommandList()->GetCommandInfo(name.c_str(), &info) || !info)
+                return false;
+            reportId = info->GetReportId();
+            return reportId != TRV_NO_ID;
+        })) << name;
+        return reportId;
+    }
+
+    http_test::Reply Quick(const WebSession& session, const std::string& page, const std::string& field,
+                           const std::string& dirs, std::vector<std::pair<std::string, std::string>> extra = {})
+    {
+        const std::string address = "/" + page + "?sid=" + session.Id;
+        std::vector<std::pair<std::string, std::string>> fields = {{"token", TokenOf(address, &session)},
+                                                                   {field + "_locations_mode", "1"},
+                                                                   {field + "_locations_value", dirs}};
+        fields.insert(fields.end(), extra.begin(), extra.end());
+        return Post(address, fields, &session);
+    }
+};
+
+// The token of the page's last form (the first is the header's logout).
+std::string LastFormToken(const std::string& page)
+{
+    const std::string marker = "name='token' value='";
+    const size_t at = page.rfind(marker);
+    if (at == std::string::npos)
+        return std::string();
+    const size_t end = page.find('\'', at + marker.size());
+    return page.substr(at + marker.size(), end - at - marker.size());
+}
+
+int CountOf(const std::string& text, const std::string& what)
+{
+    int count = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size()))
+        ++count;
+    return count;
+}
+
+}  // namespace
+
+TEST_F(WebPagesTest, QuickAnalysisNamesItsCommandsRefusesMissingDirectoriesAndShowsItsReport)
+{
+    const std::string markup = "<svg onload=alert(1)>";
+    std::filesystem::create_directories(m_Tree + "/" + markup);
+    std::ofstream(m_Tree + "/" + markup + "/c.txt") << "ccc";
+    const WebSession session = Login();
+    const uint32_t before = CommandCount();
+
+    // A missing directory and an empty list answer and create nothing; a
+    // post without the token changes nothing.
+    http_test::Reply reply = Quick(session, "analyze", "analyze", m_Tree + ";" + m_Tree + "/missing");
+    EXPECT_NE(reply.Body.find(TRV_MSG_WEB_NO_DIRECTORY), std::string::npos);
+    reply = Quick(session, "analyze", "analyze", "");
+    EXPECT_NE(reply.Body.find("Enter at least one directory or network share to analyze."), std::string::npos);
+    reply = Post("/analyze?sid=" + session.Id, {{"analyze_locations_mode", "1"}, {"analyze_locations_value", m_Tree}},
+                 &session);
+    EXPECT_EQ(reply.Status, 403);
+    EXPECT_EQ(CommandCount(), before);
+
+    reply = Quick(session, "analyze", "analyze", m_Tree);
+    EXPECT_EQ(reply.Header("Location").rfind("command?sid=", 0), 0u) << reply.Body;
+    ASSERT_NE(CommandId("Analyze Directory"), TRV_NO_ID);
+    const uint32_t reportId = WaitForReport("Analyze Directory");
+    reply = Quick(session, "analyze", "analyze", m_Tree + ";" + m_Tree + "/sub");
+    EXPECT_NE(CommandId("Analyze Directories"), TRV_NO_ID);
+    reply = Quick(session, "analyze", "analyze", m_Tree);
+    EXPECT_NE(CommandId("Analyze Directory 2"), TRV_NO_ID);
+    EXPECT_EQ(CommandCount(), before + 3);
+
+    // The report page: one chart row per item of the shown directory (the
+    // tree itself, reached through the single-child levels), names as text.
+    const std::string page =
+        Get("/view_report?sid=" + session.Id + "&rid=" + std::to_string(reportId), &session).Body;
+    EXPECT_NE(page.find("<div id='chart'></div>"), std::string::npos);
+    EXPECT_NE(page.find("id='chart_data'"), std::string::npos);
+    const size_t table = page.find("id='chart_data'");
+    EXPECT_EQ(CountOf(page.substr(table), "<tr><td>"), 3) << page;  // a.txt, sub and the markup directory
+    EXPECT_EQ(page.find(markup), std::string::npos);
+    EXPECT_NE(page.find("&lt;svg onload=alert(1)&gt;"), std::string::npos);
+    EXPECT_NE(page.find("updatePieCharts();"), std::string::npos);
+
+    // The chart mode is a POST of the page's form; a GET of the results of
+    // a command never run says so.
+    const std::string action = "/view_report?sid=" + session.Id + "&rid=" + std::to_string(reportId);
+    reply = Post(action, {{"token", TokenOf(action, &session)}, {"chart_mode", "2"}}, &session);
+    EXPECT_NE(reply.Body.find("value='2' selected"), std::string::npos);
+    const uint32_t idle = AddCommand("Never Run", 3);
+    reply = Get("/command_results?sid=" + session.Id + "&cid=" + std::to_string(idle), &session);
+    EXPECT_NE(reply.Body.find("No results to display."), std::string::npos);
+}
+
+TEST_F(WebPagesTest, ReportsAreListedExportedAndDeletedOnlyByAPostWithTheToken)
+{
+    const WebSession session = Login();
+    Quick(session, "analyze", "analyze", m_Tree);
+    const uint32_t first = WaitForReport("Analyze Directory");
+    Quick(session, "analyze", "analyze", m_Tree + "/sub");
+    const uint32_t second = WaitForReport("Analyze Directory 2");
+    TRV_HbkReportManager* reports = m_Ctrl->GetReportManager();
+
+    std::string list = Get("/view_reports?sid=" + session.Id, &session).Body;
+    const size_t newest = list.find("rid=" + std::to_string(second) + "'");
+    ASSERT_NE(newest, std::string::npos);
+    EXPECT_LT(newest, list.find("rid=" + std::to_string(first) + "'"));
+    EXPECT_NE(list.find("<tr class='fr'><td width=40>"), std::string::npos);
+
+    // The save form: an empty title and an unknown format are refused; the
+    // native format gives a ".qrp" file through a web task.
+    const std::string save = "/save_report?sid=" + session.Id + "&rid=" + std::to_string(first);
+    http_test::Reply reply =
+        Post(save, {{"token", TokenOf(save, &session)}, {"report_title", ""}, {"report_format", "0"}}, &session);
+    EXPECT_NE(reply.Body.find("Cannot get report title."), std::string::npos);
+    reply = Post(save, {{"token", TokenOf(save, &session)}, {"report_title", "T"}, {"report_format", "9"}}, &session);
+    EXPECT_NE(reply.Body.find("Invalid report format - 9"), std::string::npos);
+    reply = Post(save, {{"token", TokenOf(save, &session)}, {"report_title", "T"}, {"report_format", "3"}}, &session);
+    EXPECT_EQ(reply.Header("Location").rfind("wtask?sid=", 0), 0u) << reply.Body;
+
+    // A GET of the deletion only asks; the POST deletes.
+    const std::string remove = "/delete_report?sid=" + session.Id + "&rid=" + std::to_string(first);
+    reply = Get(remove, &session);
+    EXPECT_NE(reply.Body.find("Are you sure you would like to delete the report?"), std::string::npos);
+    EXPECT_TRUE(reports->IsReportExists(first));
+    reply = Post(remove, {{"token", TokenOf(remove, &session)}}, &session);
+    EXPECT_FALSE(reports->IsReportExists(first));
+
+    // The group deletion takes the list's scope of token and a POST only.
+    reply = Get("/delete_reports?sid=" + session.Id, &session);
+    EXPECT_NE(reply.Body.find("Invalid HTTP request method"), std::string::npos);
+    const std::string token = LastFormToken(list);
+    reply = Post("/delete_reports?sid=" + session.Id,
+                 {{"token", TokenOf(remove, &session)}, {"filter_active", "0"}}, &session);
+    EXPECT_EQ(reply.Status, 403);
+    EXPECT_TRUE(reports->IsReportExists(second));
+    reply = Post("/delete_reports?sid=" + session.Id, {{"token", token}, {"filter_active", "0"}}, &session);
+    EXPECT_FALSE(reports->IsReportExists(second));
+    EXPECT_NE(Get("/view_reports?sid=" + session.Id, &session).Body.find("No disk space analysis reports to display."),
+              std::string::npos);
+}
+
+TEST_F(WebPagesTest, TheHostsAnalysisOfOneHostAnswersItsMessage)
+{
+    const WebSession session = Login();
+    Quick(session, "analyze", "analyze", m_Tree);
+    WaitForReport("Analyze Directory");
+    const std::string list = Get("/view_reports?sid=" + session.Id, &session).Body;
+    const http_test::Reply reply =
+        Post("/analyze_reports?sid=" + session.Id,
+             {{"token", LastFormToken(list)}, {"reports_analysis_type", "0"}, {"filter_active", "0"}}, &session);
+    EXPECT_NE(reply.Body.find("There are not enough reports to perform the hosts analysis."), std::string::npos)
+        << reply.Body;
+}
+
+TEST_F(WebPagesTest, DuplicateRemovalActionsChangeOnlyOnAPostAndTheMoveRunsAsATask)
+{
+    for (const char* name : {"dup1.bin", "sub/dup2.bin"})
+        std::ofstream(m_Tree + "/" + name) << std::string(3000, 'd');
+    const std::string moved = m_Places.Dir() / "moved";
+    std::filesystem::create_directories(moved);
+    const WebSession session = Login();
+    http_test::Reply reply = Quick(session, "duplicates", "duplicates", m_Tree);
+    ASSERT_NE(CommandId("Search Duplicates in Directory"), TRV_NO_ID) << reply.Body;
+    const uint32_t reportId = WaitForReport("Search Duplicates in Directory");
+    const std::string rid = std::to_string(reportId);
+    const std::string page = Get("/view_report?sid=" + session.Id + "&rid=" + rid, &session).Body;
+    EXPECT_NE(page.find("1 Duplicate Files Set"), std::string::npos) << page;
+    EXPECT_NE(page.find("<tr class='qrp'>"), std::string::npos);
+
+    // Every set: a move without its destination changes nothing.
+    const std::string select = "/select_dup_removal_actions?sid=" + session.Id + "&rid=" + rid;
+    reply = Post(select, {{"token", TokenOf(select, &session)}, {"action_type", "3"}, {"action_value", ""}}, &session);
+    EXPECT_NE(reply.Body.find(TRV_MSG_WEB_NO_DESTINATION), std::string::npos);
+    const std::string execute = "/execute_dup_removal_actions?sid=" + session.Id + "&rid=" + rid;
+    EXPECT_NE(Get(execute, &session).Body.find("No duplicate files removal actions selected."), std::string::npos);
+    // A GET of the former links changes nothing either.
+    Get("/clear_dup_removal_actions?sid=" + session.Id + "&rid=" + rid, &session);
+    reply = Post(select, {{"token", TokenOf(select, &session)}, {"action_type", "3"}, {"action_value", moved}},
+                 &session);
+    EXPECT_EQ(reply.Header("Location").rfind("view_report?sid=", 0), 0u) << reply.Body;
+    reply = Get(execute, &session);
+    EXPECT_NE(reply.Body.find("1 Duplicate File, 2.93 KB Selected For Removal"), std::string::npos) << reply.Body;
+    reply = Post(execute, {{"token", TokenOf(execute, &session)}}, &session);
+    const std::string location = reply.Header("Location");
+    ASSERT_EQ(location.rfind("task?sid=", 0), 0u) << reply.Body;
+    // The newer copy moves; the original stays.
+    EXPECT_TRUE(WaitUntil([&] {
+        return std::filesystem::exists(moved + "/dup2.bin") || std::filesystem::exists(moved + "/dup1.bin");
+    }));
+    EXPECT_NE(std::filesystem::exists(m_Tree + "/dup1.bin"), std::filesystem::exists(m_Tree + "/sub/dup2.bin"));
+    EXPECT_NE(Get("/" + location, &session).Body.find("Task Status"), std::string::npos);
+}
+
+TEST(WebResultFilters, CategoryNamesBecomeRulesCombinedByOr)
+{
+    TRV_HbkConfig product(23);
+    TRV_ConfigObj params("Params", nullptr);
+    TRV_HbkConfigUser user(&product, &params);
+    TRV_ConfigObj values("Values", nullptr);
+    TRV_ConfigObj names("Names", nullptr);
+    TRV_SearchRuleList rules;
+    ASSERT_EQ(TRV_HbkWebSrv::BuildFilter(&user, 0, {"DOC Files", "NOEXT Files"}, &values, &rules, &names), 1);
+    EXPECT_EQ(rules.GetRuleCount(), 2u);
+    EXPECT_EQ(rules.GetRuleLogic(), 0u);
+    EXPECT_EQ(values.GetFieldCount(), 2u);
+
+    ASSERT_EQ(TRV_HbkWebSrv::BuildFilter(&user, 2, {"Huge Files (More Than 1 GB)", "Huge Filez"}, &values, &rules,
+                                         &names),
+              1);
+    ASSERT_EQ(rules.GetRuleCount(), 1u);
+    TRV_SearchRule* rule = nullptr;
+    ASSERT_EQ(rules.GetRule(0, &rule), 1);
+    EXPECT_EQ(static_cast<TRV_SearchRuleSize*>(rule)->GetOperator(), TRV_RULE_OP_GE);
+    EXPECT_EQ(static_cast<TRV_SearchRuleSize*>(rule)->GetSize1(), 1073741824u);
+
+    struct {
+        const char* Value;
+        uint32_t Operator;
+        uint32_t Time1;
+        uint32_t Time2;
+    } const times[] = {{"Last Modified More Than 2 Weeks Ago", TRV_RULE_OP_GT, 14, 0},
+                       {"Last Modified 1 - 3 Months Ago", TRV_RULE_OP_IN, 30, 90},
+                       {"Last Modified Today", TRV_RULE_OP_EQ, 0, 0}};
+    for (const auto& time : times) {
+        ASSERT_EQ(TRV_HbkWebSrv::BuildFilter(&user, 5, {time.Value}, &values, &rules, &names), 1) << time.Value;
+        ASSERT_EQ(rules.GetRule(0, &rule), 1);
+        auto* timeRule = static_cast<TRV_SearchRuleTime*>(rule);
+        EXPECT_EQ(timeRule->GetOperator(), time.Operator) << time.Value;
+        EXPECT_EQ(timeRule->GetTime1(), time.Time1) << time.Value;
+        if (time.Operator == TRV_RULE_OP_IN) {
+            EXPECT_EQ(timeRule->GetTime2(), time.Time2) << time.Value;
+        }
+    }
+
+    // Refusals: no names, a month that is none, a mode without a builder.
+    EXPECT_EQ(TRV_HbkWebSrv::BuildFilter(&user, 0, {}, &values, &rules, &names), 0);
+    EXPECT_EQ(TRV_HbkWebSrv::BuildFilter(&user, 8, {"Last Modified Foo-2024"}, &values, &rules, &names), 0);
+    EXPECT_EQ(TRV_HbkWebSrv::BuildFilter(&user, 12, {"x"}, &values, &rules, &names), 0);
+    EXPECT_EQ(TRV_HbkWebSrv::BuildFilter(&user, 8, {"Last Modified Mar-2024"}, &values, &rules, &names), 1);
+
+    // Mode 15 fills the name list and leaves the rules.
+    const uint32_t kept = rules.GetRuleCount();
+    ASSERT_EQ(TRV_HbkWebSrv::BuildFilter(&user, 15, {"a", "b", "c"}, &values, &rules, &names), 1);
+    EXPECT_EQ(names.GetFieldCount(), 3u);
+    EXPECT_EQ(rules.GetRuleCount(), kept);
+}
