@@ -140,40 +140,44 @@ int TRV_PixmapFactory::FindOrMake(TRV_PixmapCache* cache, const char* key, const
     return 1;
 }
 
-int TRV_PixmapFactory::CreateFileTypePixmap(const char* name, unsigned long size, const char* tag, TRV_Pixmap** out)
+int TRV_PixmapFactory::NameKey(const char* name, unsigned long size, const char* tag, std::string* upper,
+                               std::string* key, TRV_Pixmap** out)
 {
     const char* fileName = name ? TRV_GetFileName(name) : nullptr;
     const char* extension = fileName ? TRV_GetExtension(fileName) : nullptr;
     if (!out || !fileName || !*fileName || !extension || !*extension)
         return 0;
-    char upper[TRV_MAX_NAME];
-    TRV_StrCopyToUpper(extension, upper, sizeof(upper));
-    if (strcmp(upper, "QRP") == 0) {
+    char text[TRV_MAX_NAME];
+    TRV_StrCopyToUpper(extension, text, sizeof(text));
+    *upper = text;
+    if (*upper == "QRP") {
         *out = size == 16 ? &m_SmallImage : &m_LargeImage;
         return 1;
     }
-    char key[TRV_MAX_NAME + 8];
-    snprintf(key, sizeof(key), "%s_%s", upper, tag ? tag : "");
-    return FindOrMake(&m_FileTypeCache, key, fileName, 0, size, out);
+    *key = *upper + "_" + (tag ? tag : "");
+    return 2;
+}
+
+int TRV_PixmapFactory::CreateFileTypePixmap(const char* name, unsigned long size, const char* tag, TRV_Pixmap** out)
+{
+    std::string upper;
+    std::string key;
+    int found = NameKey(name, size, tag, &upper, &key, out);
+    if (found != 2)
+        return found;
+    return FindOrMake(&m_FileTypeCache, key.c_str(), TRV_GetFileName(name), 0, size, out);
 }
 
 int TRV_PixmapFactory::CreateFilePixmap(const char* name, unsigned long size, const char* tag, TRV_Pixmap** out)
 {
-    const char* fileName = name ? TRV_GetFileName(name) : nullptr;
-    const char* extension = fileName ? TRV_GetExtension(fileName) : nullptr;
-    if (!out || !fileName || !*fileName || !extension || !*extension)
-        return 0;
-    char upper[TRV_MAX_NAME];
-    TRV_StrCopyToUpper(extension, upper, sizeof(upper));
-    if (strcmp(upper, "QRP") == 0) {
-        *out = size == 16 ? &m_SmallImage : &m_LargeImage;
-        return 1;
-    }
-    if (m_FileIcons && HasOwnIcon(upper))
+    std::string upper;
+    std::string key;
+    int found = NameKey(name, size, tag, &upper, &key, out);
+    if (found != 2)
+        return found;
+    if (m_FileIcons && HasOwnIcon(upper.c_str()))
         return FindOrMake(&m_FileCache, name, name, 1, size, out);
-    char key[TRV_MAX_NAME + 8];
-    snprintf(key, sizeof(key), "%s_%s", upper, tag ? tag : "");
-    return FindOrMake(&m_FileTypeCache, key, fileName, 0, size, out);
+    return FindOrMake(&m_FileTypeCache, key.c_str(), TRV_GetFileName(name), 0, size, out);
 }
 
 int TRV_PixmapFactory::CreatePreviewThumbnail(const char* path, unsigned long size, TRV_Pixmap** out)

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "core/TRV_Object.h"
 #include "icons/TRV_Pixmap.h"
@@ -50,6 +51,11 @@ protected:
     int CreatePreviewThumbnail(const char* path, unsigned long size, TRV_Pixmap** out);
 
 private:
+    // The upper-cased extension and the type key of a name: 0 no icon (no
+    // extension), 1 answered at once (a report file's product image in
+    // out), 2 look the key up.
+    int NameKey(const char* name, unsigned long size, const char* tag, std::string* upper, std::string* key,
+                TRV_Pixmap** out);
     int FindOrMake(TRV_PixmapCache* cache, const char* key, const char* path, int ownIcon, unsigned long size,
                    TRV_Pixmap** out);
 

@@ -395,6 +395,12 @@ public:
     // table that its script draws, and the scripts.
     void AddChartScripts(tagTRV_HTTP_WEB_DATA* webData, const char* onload);
     void AddChartData(tagTRV_HTTP_WEB_DATA* webData, const char* divId, const TRV_HbkChartList& list);
+    // The POST of the stored reports' group pages (scope "reports"); 0 with
+    // the answer written.
+    int ReportsPost(tagTRV_HTTP_WEB_DATA* webData, const char* member);
+    // The display of the report; 0 with the answer written.
+    int ReportDisplayOf(tagTRV_HTTP_WEB_DATA* webData, uint32_t reportId, int initPool,
+                        TRV_HbkReportDisplay** display);
     // The display of a report page with a chart, its chart mode set by a
     // POST of the page's form; 0 with the answer written.
     int ChartReportDisplay(tagTRV_HTTP_WEB_DATA* webData, uint32_t reportId, TRV_HbkReportDisplay** display);

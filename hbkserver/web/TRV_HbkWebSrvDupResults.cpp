@@ -137,10 +137,8 @@ int TRV_HbkWebSrv::ViewReportDup(tagTRV_HTTP_WEB_DATA* webData, TRV_HbkReport* r
     const std::string sid = Sid(webData);
     TRV_DupFilter filter(m_Config, m_UserConfig, m_Params);
     TRV_HbkReportDisplay* display = nullptr;
-    if (!m_ReportManager->GetReportDisplay(reportId, 1, &display) || !display) {
-        AddErrorMessage(webData, 200, 1, "Cannot get report display - %lu", static_cast<unsigned long>(reportId));
+    if (!ReportDisplayOf(webData, reportId, 1, &display))
         return 1;
-    }
     const auto categoriesOf = [display, dup](TRV_HbkCategories** categories) {
         return display->GetCategories(dup, 0, categories);
     };
@@ -434,13 +432,10 @@ int TRV_HbkWebSrv::SelectDupRemovalActions(tagTRV_HTTP_WEB_DATA* webData)
     std::lock_guard<std::recursive_mutex> guard(m_ReportManager->GetLock());
     TRV_DupReport* report = nullptr;
     uint32_t reportId = 0;
-    if (!FindDupSet(webData, "SelectDupRemovalActions", &report, nullptr, &reportId))
-        return 1;
     TRV_HbkReportDisplay* display = nullptr;
-    if (!m_ReportManager->GetReportDisplay(reportId, 0, &display) || !display) {
-        AddErrorMessage(webData, 200, 1, "Cannot get report display - %lu", static_cast<unsigned long>(reportId));
+    if (!FindDupSet(webData, "SelectDupRemovalActions", &report, nullptr, &reportId) ||
+        !ReportDisplayOf(webData, reportId, 0, &display))
         return 1;
-    }
     const std::string sid = Sid(webData);
     char address[300];
     TRV_HttpPage& page = webData->Reply->Page;
@@ -495,13 +490,10 @@ int TRV_HbkWebSrv::ClearDupRemovalActions(tagTRV_HTTP_WEB_DATA* webData)
     std::lock_guard<std::recursive_mutex> guard(m_ReportManager->GetLock());
     TRV_DupReport* report = nullptr;
     uint32_t reportId = 0;
-    if (!FindDupSet(webData, "ClearDupRemovalActions", &report, nullptr, &reportId))
-        return 1;
     TRV_HbkReportDisplay* display = nullptr;
-    if (!m_ReportManager->GetReportDisplay(reportId, 0, &display) || !display) {
-        AddErrorMessage(webData, 200, 1, "Cannot get report display - %lu", static_cast<unsigned long>(reportId));
+    if (!FindDupSet(webData, "ClearDupRemovalActions", &report, nullptr, &reportId) ||
+        !ReportDisplayOf(webData, reportId, 0, &display))
         return 1;
-    }
     char address[300];
     snprintf(address, sizeof(address), "view_report?sid=%s&rid=%" PRIu32, Sid(webData).c_str(), reportId);
     if (webData->Request->GetMethod() != TRV_HTTP_POST)

@@ -184,13 +184,31 @@ void TRV_HbkWebSrv::AddChartModeSelect(tagTRV_HTTP_WEB_DATA* webData, uint32_t m
     page.AddString("</select>");
 }
 
+int TRV_HbkWebSrv::ReportsPost(tagTRV_HTTP_WEB_DATA* webData, const char* member)
+{
+    const uint32_t method = webData->Request->GetMethod();
+    if (method != TRV_HTTP_POST) {
+        AddErrorMessage(webData, 200, 1, "TRV_HbkWebSrv::%s: Invalid HTTP request method - %lu", member,
+                        static_cast<unsigned long>(method));
+        return 0;
+    }
+    return ValidatePostToken(webData, "reports");
+}
+
+int TRV_HbkWebSrv::ReportDisplayOf(tagTRV_HTTP_WEB_DATA* webData, uint32_t reportId, int initPool,
+                                   TRV_HbkReportDisplay** display)
+{
+    if (m_ReportManager->GetReportDisplay(reportId, initPool, display) && *display)
+        return 1;
+    AddErrorMessage(webData, 200, 1, "Cannot get report display - %lu", static_cast<unsigned long>(reportId));
+    return 0;
+}
+
 int TRV_HbkWebSrv::ChartReportDisplay(tagTRV_HTTP_WEB_DATA* webData, uint32_t reportId,
                                       TRV_HbkReportDisplay** display)
 {
-    if (!m_ReportManager->GetReportDisplay(reportId, 0, display) || !*display) {
-        AddErrorMessage(webData, 200, 1, "Cannot get report display - %lu", static_cast<unsigned long>(reportId));
+    if (!ReportDisplayOf(webData, reportId, 0, display))
         return 0;
-    }
     if (webData->Request->GetMethod() == TRV_HTTP_POST) {
         if (!ValidatePostToken(webData, ""))
             return 0;
@@ -396,13 +414,7 @@ int TRV_HbkWebSrv::DeleteReportsForm(tagTRV_HTTP_WEB_DATA* webData, int filterAc
 
 int TRV_HbkWebSrv::DeleteReports(tagTRV_HTTP_WEB_DATA* webData)
 {
-    const uint32_t method = webData->Request->GetMethod();
-    if (method != TRV_HTTP_POST) {
-        AddErrorMessage(webData, 200, 1, "TRV_HbkWebSrv::DeleteReports: Invalid HTTP request method - %lu",
-                        static_cast<unsigned long>(method));
-        return 1;
-    }
-    if (!ValidatePostToken(webData, "reports"))
+    if (!ReportsPost(webData, "DeleteReports"))
         return 1;
     const ListFilter filter = ReadListFilter(webData);
     std::lock_guard<std::recursive_mutex> guard(m_ReportManager->GetLock());
@@ -716,13 +728,7 @@ int TRV_HbkWebSrv::ShowCommandResults(tagTRV_HTTP_WEB_DATA* webData)
 
 int TRV_HbkWebSrv::AnalyzeReports(tagTRV_HTTP_WEB_DATA* webData)
 {
-    const uint32_t method = webData->Request->GetMethod();
-    if (method != TRV_HTTP_POST) {
-        AddErrorMessage(webData, 200, 1, "TRV_HbkWebSrv::AnalyzeReports: Invalid HTTP request method - %lu",
-                        static_cast<unsigned long>(method));
-        return 1;
-    }
-    if (!ValidatePostToken(webData, "reports"))
+    if (!ReportsPost(webData, "AnalyzeReports"))
         return 1;
     uint32_t type = 0;
     uint32_t chartMode = 0;

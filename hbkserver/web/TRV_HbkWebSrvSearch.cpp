@@ -108,10 +108,8 @@ int TRV_HbkWebSrv::ViewReportSearch(tagTRV_HTTP_WEB_DATA* webData, TRV_HbkReport
         dateFormat = m_UserConfig->GetReportsDateFormat();
     }
     TRV_HbkReportDisplay* display = nullptr;
-    if (!m_ReportManager->GetReportDisplay(reportId, 1, &display) || !display) {
-        AddErrorMessage(webData, 200, 1, "Cannot get report display - %lu", static_cast<unsigned long>(reportId));
+    if (!ReportDisplayOf(webData, reportId, 1, &display))
         return 1;
-    }
     const auto categoriesOf = [display, search](TRV_HbkCategories** categories) {
         return SearchCategories(display, search, categories);
     };

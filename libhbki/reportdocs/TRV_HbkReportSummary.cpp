@@ -273,7 +273,7 @@ int RunSummary(Writer& writer, TRV_Event* stopEvent, const TRV_HbkSummaryJob& jo
 }
 
 template <class Writer>
-int RunLineSummary(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* profile,
+int RunFileSummary(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* profile,
                    TRV_Event* stopEvent, const TRV_HbkSummaryJob& job)
 {
     Writer writer(config, userConfig, profile, stopEvent);
@@ -307,15 +307,15 @@ int TRV_HbkReportSummary::WriteSummary(TRV_HbkConfig* config, TRV_HbkConfigUser*
         return TRV_SUMMARY_FAILED;
     switch (job.Format) {
     case TRV_REPORT_FORMAT_HTML:
-        return RunLineSummary<TRV_HbkReportSummaryHtml>(config, userConfig, profile, stopEvent, job);
+        return RunFileSummary<TRV_HbkReportSummaryHtml>(config, userConfig, profile, stopEvent, job);
     case TRV_REPORT_FORMAT_TEXT:
-        return RunLineSummary<TRV_HbkReportSummaryText>(config, userConfig, profile, stopEvent, job);
+        return RunFileSummary<TRV_HbkReportSummaryText>(config, userConfig, profile, stopEvent, job);
     case TRV_REPORT_FORMAT_CSV:
-        return RunLineSummary<TRV_HbkReportSummaryCsv>(config, userConfig, profile, stopEvent, job);
+        return RunFileSummary<TRV_HbkReportSummaryCsv>(config, userConfig, profile, stopEvent, job);
     case TRV_REPORT_FORMAT_XML:
-        return RunLineSummary<TRV_HbkReportSummaryXml>(config, userConfig, profile, stopEvent, job);
+        return RunFileSummary<TRV_HbkReportSummaryXml>(config, userConfig, profile, stopEvent, job);
     case TRV_REPORT_FORMAT_XLSX:
-        return RunLineSummary<TRV_HbkReportSummaryExcel>(config, userConfig, profile, stopEvent, job);
+        return RunFileSummary<TRV_HbkReportSummaryExcel>(config, userConfig, profile, stopEvent, job);
     case TRV_REPORT_FORMAT_PDF: {
         TRV_HbkReportSummaryPdf writer(config, userConfig, profile, stopEvent);
         return RunSummary(

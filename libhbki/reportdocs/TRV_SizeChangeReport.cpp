@@ -112,23 +112,35 @@ int TRV_SizeChangeReport::AddChange(uint32_t type, const char* name, uint64_t va
 
 int TRV_SizeChangeReport::SaveReport(uint32_t format, const char* fileName)
 {
-    switch (format) {
-    case 0:
-        return TRV_SizeChangeReportHtml(m_Config, m_UserConfig, m_Params).SaveReport(this, fileName);
-    case 1:
-        return TRV_SizeChangeReportText(m_Config, m_UserConfig, m_Params).SaveReport(this, fileName);
-    case 2:
-        return TRV_SizeChangeReportCsv(m_Config, m_UserConfig, m_Params).SaveReport(this, fileName);
-    case 5:
-        return TRV_SizeChangeReportXml(m_Config, m_UserConfig, m_Params).SaveReport(this, fileName);
-    case 6:
-        return TRV_SizeChangeReportPdf(m_Config, m_UserConfig, m_Params).SaveReport(this, fileName);
-    case 16:
-        return TRV_SizeChangeReportExcel(m_Config, m_UserConfig, m_Params).SaveReport(this, fileName);
-    default:
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeChangeReport::SaveReport: unsupported report format - %" PRIu32, format);
-        return 0;
+    return TRV_SaveChangeDocument<TRV_SizeChangeReportHtml, TRV_SizeChangeReportText, TRV_SizeChangeReportCsv, TRV_SizeChangeReportXml, TRV_SizeChangeReportPdf, TRV_SizeChangeReportExcel>(
+        this, m_Config, m_UserConfig, m_Params, format, fileName, "TRV_SizeChangeReport");
+}
+
+std::vector<tagTRV_CHANGE_ROW> TRV_SizeChangeReport::BuildChangeRows(uint32_t maxRows) const
+{
+    std::vector<tagTRV_CHANGE_ROW> rows;
+    for (auto* node = m_ChangeList.GetHead(); node && rows.size() < maxRows; node = node->m_Next) {
+        tagTRV_SIZE_CHANGE_TEXTS texts = node->m_Item->BuildTexts();
+        rows.push_back({std::move(texts.Description), std::move(texts.Change), std::move(texts.Percent),
+                        node->m_Item->GetRepStatus()});
     }
+    return rows;
+}
+
+const tagTRV_CHANGE_DOC_STYLE& TRV_SizeChangeReport::GetDocStyle() const
+{
+    static const tagTRV_CHANGE_DOC_STYLE style = {
+        "%" PRIu32 " Disk Usage Changes Detected",
+        1180,
+        "<tr><th>Description</th><th width=100>Change</th><th width=100>Percent</th></tr>",
+        1,
+        0,
+        "Disk Space Analysis",
+        1,
+        120,
+        200,
+    };
+    return style;
 }
 
 int TRV_SizeChangeReport::Show() const

@@ -17,6 +17,7 @@
 #include "configobj/TRV_ConfigObj.h"
 #include "core/TRV_Object.h"
 #include "core/TRV_Types.h"
+#include "reportdocs/TRV_ChangeDocument.h"
 #include "reportdocs/TRV_SizeChangeList.h"
 
 class TRV_HbkConfig;
@@ -36,7 +37,7 @@ constexpr uint32_t TRV_SIZE_CHANGE_FLAGS_ALL = 127;
 constexpr uint32_t TRV_SIZE_CHANGE_MAX_DEFAULT = 10000;
 constexpr const char* TRV_SIZE_CHANGE_REPORT_TITLE = "Disk Space Usage Change Report";
 
-class TRV_SizeChangeReport : public TRV_Object {
+class TRV_SizeChangeReport : public TRV_Object, public TRV_ChangeDocument {
 public:
     TRV_SizeChangeReport(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* params);
     TRV_SizeChangeReport(const TRV_SizeChangeReport&) = delete;
@@ -56,12 +57,16 @@ public:
     // Every change on the console. 1.
     int Show() const;
 
-    uint32_t GetChangeCount() const { return m_ChangeList.Count(); }
+    // ---- TRV_ChangeDocument
+    uint32_t GetChangeCount() const override { return m_ChangeList.Count(); }
+    std::vector<tagTRV_CHANGE_ROW> BuildChangeRows(uint32_t maxRows) const override;
+    const tagTRV_CHANGE_DOC_STYLE& GetDocStyle() const override;
+
     TRV_SizeChangeList* GetChangeList() { return &m_ChangeList; }
     const TRV_SizeChangeList* GetChangeList() const { return &m_ChangeList; }
-    TRV_ConfigObj* GetResults() { return &m_Results; }
+    TRV_ConfigObj* GetResults() override { return &m_Results; }
     const TRV_ConfigObj* GetResults() const { return &m_Results; }
-    const char* GetReportTitle() const { return m_ReportTitle; }
+    const char* GetReportTitle() const override { return m_ReportTitle; }
     void SetReportTitle(const char* title);
     const char* GetCommandName() const { return m_CommandName; }
     void SetCommandName(const char* name);

@@ -6,7 +6,7 @@
 #include "configobj/TRV_ConfigObj.h"
 #include "configobj/TRV_Field.h"
 #include "reportdocs/TRV_ReportDocPage.h"
-#include "reportdocs/TRV_SizeChangeReport.h"
+#include "reportdocs/TRV_ChangeDocument.h"
 #include "text/TRV_CsvEscape.h"
 
 TRV_SizeChangeReportCsv::TRV_SizeChangeReportCsv(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig,
@@ -15,8 +15,9 @@ TRV_SizeChangeReportCsv::TRV_SizeChangeReportCsv(TRV_HbkConfig* config, TRV_HbkC
 {
 }
 
-int TRV_SizeChangeReportCsv::DoSaveReport(TRV_SizeChangeReport* report)
+int TRV_SizeChangeReportCsv::DoSaveReport(TRV_ChangeDocument* report)
 {
+    m_Periods = report->GetDocStyle().CsvPeriods;
     return AddHeader(report->GetReportTitle()) && AddSummary(report->GetReportTitle(), report->GetResults()) &&
                    AddChangeList(report)
                ? 1
@@ -34,6 +35,32 @@ int TRV_SizeChangeReportCsv::AddTitle(const char* title)
     return WriteString(TRV_CsvEscapeText(title));
 }
 
+namespace {
+
+// A text with every ',' written as '.' (the classification change report's
+// CSV form of outside texts).
+std::string CommaFree(const char* text)
+{
+    std::string out = text ? text : "";
+    for (char& c : out)
+        if (c == ',')
+            c = '.';
+    return out;
+}
+
+// A summary value after ", ": without commas and line breaks it needs no
+// quotes, which would not be read as such after the blank.
+std::string SummaryValue(const char* text)
+{
+    std::string out = CommaFree(text);
+    for (char& c : out)
+        if (c == '\r' || c == '\n')
+            c = ' ';
+    return out;
+}
+
+}  // namespace
+
 int TRV_SizeChangeReportCsv::AddSummary(const char* title, TRV_ConfigObj* results)
 {
     if (!AddTitle(title))
@@ -43,21 +70,26 @@ int TRV_SizeChangeReportCsv::AddSummary(const char* title, TRV_ConfigObj* result
         if (!results->GetFieldByIndex(i, &field) || !field)
             continue;
         std::string line = TRV_CsvEscape(field->GetName());
-        line += ',';
-        TRV_CsvAppendText(line, field->GetValue());
+        if (m_Periods) {
+            line += ", ";
+            line += SummaryValue(field->GetValue());
+        } else {
+            line += ',';
+            TRV_CsvAppendText(line, field->GetValue());
+        }
         if (!WriteString(line))
             return 0;
     }
     return WriteString("");
 }
 
-int TRV_SizeChangeReportCsv::AddChangeList(TRV_SizeChangeReport* report)
+int TRV_SizeChangeReportCsv::AddChangeList(TRV_ChangeDocument* report)
 {
     if (!WriteStringEx("%" PRIu32 " Changes Detected", report->GetChangeCount()) || !WriteString(""))
         return 0;
-    for (auto* node = report->GetChangeList()->GetHead(); node; node = node->m_Next) {
-        const tagTRV_SIZE_CHANGE_TEXTS texts = node->m_Item->BuildTexts();
-        std::string line = TRV_CsvEscapeText(texts.Description.c_str());
+    for (const tagTRV_CHANGE_ROW& texts : report->BuildChangeRows(TRV_CHANGE_ALL_ROWS)) {
+        std::string line =
+            TRV_CsvEscapeText(m_Periods ? CommaFree(texts.Description.c_str()).c_str() : texts.Description.c_str());
         line += ',';
         TRV_CsvAppend(line, texts.Change.c_str());
         line += ',';

@@ -2,6 +2,7 @@
 
 #include <cinttypes>
 #include <string>
+#include <vector>
 
 #include "config/TRV_HbkConfig.h"
 #include "configobj/TRV_ConfigObj.h"
@@ -11,7 +12,7 @@
 #include "docs/TRV_XlsWorkbook.h"
 #include "docs/TRV_XlsWorksheet.h"
 #include "engine/TRV_ReportExportFrame.h"
-#include "reportdocs/TRV_SizeChangeReport.h"
+#include "reportdocs/TRV_ChangeDocument.h"
 #include "text/TRV_String.h"
 
 TRV_SizeChangeReportExcel::TRV_SizeChangeReportExcel(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig,
@@ -42,7 +43,7 @@ int TRV_SizeChangeReportExcel::AddWorksheet(const char* className, TRV_HbkConfig
     return 1;
 }
 
-int TRV_SizeChangeReportExcel::SaveReport(TRV_SizeChangeReport* report, const char* fileName)
+int TRV_SizeChangeReportExcel::SaveReport(TRV_ChangeDocument* report, const char* fileName)
 {
     if (!report || !fileName || !*fileName)
         return 0;
@@ -50,7 +51,7 @@ int TRV_SizeChangeReportExcel::SaveReport(TRV_SizeChangeReport* report, const ch
     uint32_t error = 0;
     if (!workbook.Create(fileName, &error)) {
         TRV_REPORT(TRV_LEVEL_ERROR,
-                   "TRV_SizeChangeReportExcel::SaveReport: cannot create Excel workbook file (ERR:%" PRIu32 ") - %s",
+                   "%s::SaveReport: cannot create Excel workbook file (ERR:%" PRIu32 ") - %s", ClassName(),
                    error, fileName);
         return 0;
     }
@@ -59,12 +60,11 @@ int TRV_SizeChangeReportExcel::SaveReport(TRV_SizeChangeReport* report, const ch
     if (!workbook.SetProperties(title, title, m_Config ? m_Config->GetProductName() : "", "File Classification",
                                 "File Classification, Disk Space Analysis") ||
         !InitFormats(&workbook, &formats)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeChangeReportExcel::SaveReport: cannot create cell formats - %s",
-                   fileName);
+        TRV_REPORT(TRV_LEVEL_ERROR, "%s::SaveReport: cannot create cell formats - %s", ClassName(), fileName);
         return 0;  // the workbook is discarded: nothing reaches the target
     }
     m_Formats = &formats;
-    if (!AddWorksheet("TRV_SizeChangeReportExcel", m_Config, title, "Change Report", 2, &workbook, &formats, &m_Sheet,
+    if (!AddWorksheet(ClassName(), m_Config, title, "Change Report", 2, &workbook, &formats, &m_Sheet,
                       &m_Row))
         return 0;
     m_Sheet->SetColumn(0, 0, 3);
@@ -74,14 +74,14 @@ int TRV_SizeChangeReportExcel::SaveReport(TRV_SizeChangeReport* report, const ch
         return 0;  // the workbook is discarded: an incomplete one never replaces the target
     if (!workbook.Close(&error)) {
         TRV_REPORT(TRV_LEVEL_ERROR,
-                   "TRV_SizeChangeReportExcel::SaveReport: cannot close Excel workbook file (ERR:%" PRIu32 ") - %s",
+                   "%s::SaveReport: cannot close Excel workbook file (ERR:%" PRIu32 ") - %s", ClassName(),
                    error, fileName);
         return 0;
     }
     return 1;
 }
 
-int TRV_SizeChangeReportExcel::DoSaveReport(TRV_SizeChangeReport* report)
+int TRV_SizeChangeReportExcel::DoSaveReport(TRV_ChangeDocument* report)
 {
     return AddSummary(report->GetReportTitle(), report->GetResults()) && AddChangeList(report) ? 1 : 0;
 }
@@ -109,7 +109,7 @@ int TRV_SizeChangeReportExcel::AddSummary(const char* title, TRV_ConfigObj* resu
     return 1;
 }
 
-int TRV_SizeChangeReportExcel::AddChangeList(TRV_SizeChangeReport* report)
+int TRV_SizeChangeReportExcel::AddChangeList(TRV_ChangeDocument* report)
 {
     const uint32_t r = m_Row;
     const std::string caption = TRV_FormatString("%" PRIu32 " Changes Detected", report->GetChangeCount());
@@ -119,9 +119,10 @@ int TRV_SizeChangeReportExcel::AddChangeList(TRV_SizeChangeReport* report)
         !m_Sheet->WriteString(r + 2, 3, "Percent", m_Formats->ColumnTitle))
         return 0;
     m_Row = r + 3;
-    for (auto* node = report->GetChangeList()->GetHead(); node; node = node->m_Next) {
-        const tagTRV_SIZE_CHANGE_TEXTS texts = node->m_Item->BuildTexts();
-        TRV_XlsFormat* format = node->m_Next ? m_Formats->Text : m_Formats->TextLast;
+    const std::vector<tagTRV_CHANGE_ROW> rows = report->BuildChangeRows(TRV_CHANGE_ALL_ROWS);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const tagTRV_CHANGE_ROW& texts = rows[i];
+        TRV_XlsFormat* format = i + 1 < rows.size() ? m_Formats->Text : m_Formats->TextLast;
         if (!m_Sheet->WriteString(m_Row, 1, texts.Description.c_str(), format) ||
             !m_Sheet->WriteString(m_Row, 2, texts.Change.c_str(), format) ||
             !m_Sheet->WriteString(m_Row, 3, texts.Percent.c_str(), format))

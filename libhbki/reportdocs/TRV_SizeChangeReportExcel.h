@@ -13,7 +13,7 @@
 class TRV_ConfigObj;
 class TRV_HbkConfig;
 class TRV_HbkConfigUser;
-class TRV_SizeChangeReport;
+class TRV_ChangeDocument;
 class TRV_XlsWorkbook;
 class TRV_XlsWorksheet;
 struct tagTRV_XLS_REPORT_FORMATS;
@@ -21,8 +21,9 @@ struct tagTRV_XLS_REPORT_FORMATS;
 class TRV_SizeChangeReportExcel : public TRV_Object {
 public:
     TRV_SizeChangeReportExcel(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* params);
+    ~TRV_SizeChangeReportExcel() override = default;
 
-    int SaveReport(TRV_SizeChangeReport* report, const char* fileName);
+    int SaveReport(TRV_ChangeDocument* report, const char* fileName);
 
     // The eleven report cell formats of the workbook. 1 or 0.
     static int InitFormats(TRV_XlsWorkbook* workbook, tagTRV_XLS_REPORT_FORMATS* formats);
@@ -34,9 +35,11 @@ public:
                             TRV_XlsWorksheet** sheet, uint32_t* row);
 
 protected:
-    int DoSaveReport(TRV_SizeChangeReport* report);
+    // The writer's name in its messages.
+    virtual const char* ClassName() const { return "TRV_SizeChangeReportExcel"; }
+    int DoSaveReport(TRV_ChangeDocument* report);
     int AddSummary(const char* title, TRV_ConfigObj* results);
-    int AddChangeList(TRV_SizeChangeReport* report);
+    int AddChangeList(TRV_ChangeDocument* report);
 
 private:
     TRV_HbkConfig* m_Config;

@@ -8,7 +8,7 @@
 #include "configobj/TRV_Field.h"
 #include "engine/TRV_ReportExportFrame.h"
 #include "reportdocs/TRV_ReportDocPage.h"
-#include "reportdocs/TRV_SizeChangeReport.h"
+#include "reportdocs/TRV_ChangeDocument.h"
 #include "text/TRV_String.h"
 
 namespace {
@@ -28,36 +28,36 @@ TRV_SizeChangeReportHtml::TRV_SizeChangeReportHtml(TRV_HbkConfig* config, TRV_Hb
 {
 }
 
-int TRV_SizeChangeReportHtml::SaveReport(TRV_SizeChangeReport* report, TRV_StringList* list)
+int TRV_SizeChangeReportHtml::SaveReport(TRV_ChangeDocument* report, TRV_StringList* list)
 {
     if (!report)
         return 0;
     return SaveToList(list, [&] { return DoSaveReport(report); });
 }
 
-int TRV_SizeChangeReportHtml::SaveChangeList(TRV_SizeChangeReport* report, TRV_StringList* list, uint32_t maxRows)
+int TRV_SizeChangeReportHtml::SaveChangeList(TRV_ChangeDocument* report, TRV_StringList* list, uint32_t maxRows)
 {
     if (!report)
         return 0;
     return SaveToList(list, [&] { return AddChangeList(report, maxRows); });
 }
 
-int TRV_SizeChangeReportHtml::DoSaveReport(TRV_SizeChangeReport* report)
+int TRV_SizeChangeReportHtml::DoSaveReport(TRV_ChangeDocument* report)
 {
-    return AddHtmlHeader(report->GetReportTitle()) && AddSummary(report->GetReportTitle(), report->GetResults()) &&
-                   AddChangeList(report, TRV_SIZE_CHANGE_ALL_ROWS) && AddHtmlTailer()
+    return AddHtmlHeader(report->GetReportTitle(), report->GetDocStyle().HtmlWidth) && AddSummary(report->GetReportTitle(), report->GetResults()) &&
+                   AddChangeList(report, TRV_CHANGE_ALL_ROWS) && AddHtmlTailer()
                ? 1
                : 0;
 }
 
-int TRV_SizeChangeReportHtml::AddHtmlHeader(const char* title)
+int TRV_SizeChangeReportHtml::AddHtmlHeader(const char* title, uint32_t tableWidth)
 {
     const std::vector<std::string> tableRules = {
         "table.summary { width: 400px; border: 1px solid #c0c0c0; background: #f0f0f0; margin-bottom: 10px;}",
         "table.summary td { padding: 2px 20px; text-align: left;}",
         TRV_FormatString("table.changes { width: %lupx; border: 1px solid #c0c0c0; background: #f0f0f0; "
                          "margin-bottom: 10px;}",
-                         TRV_SIZE_CHANGE_HTML_WIDTH),
+                         static_cast<unsigned long>(tableWidth)),
         "table.changes th { padding: 10px 10px; color: #203040; background: #d0e0f0; text-align: left;}",
         "table.changes td { padding: 2px 10px; color: #202020; text-align: left; }",
     };
@@ -69,7 +69,7 @@ int TRV_SizeChangeReportHtml::AddHtmlHeader(const char* title)
         "background: #f0f0f0; padding: 10px; }",
     };
     return TRV_ReportDocPage::WriteHtmlHead(GetSink(), title, tableRules, closingRules) &&
-                   TRV_ReportExportFrame::WritePageHeader(GetSink(), m_Config, 1)
+                   TRV_ReportDocPage::WritePageHeader(GetSink(), m_Config)
                ? 1
                : 0;
 }
@@ -79,17 +79,17 @@ int TRV_SizeChangeReportHtml::AddSummary(const char* title, TRV_ConfigObj* resul
     return TRV_ReportDocPage::WriteSummaryTable(GetSink(), title, results);
 }
 
-int TRV_SizeChangeReportHtml::AddChangeList(TRV_SizeChangeReport* report, uint32_t maxRows)
+int TRV_SizeChangeReportHtml::AddChangeList(TRV_ChangeDocument* report, uint32_t maxRows)
 {
-    const std::string caption = TRV_FormatString("%" PRIu32 " Disk Usage Changes Detected", report->GetChangeCount());
+    const tagTRV_CHANGE_DOC_STYLE& style = report->GetDocStyle();
+    const std::string caption = TRV_FormatString(style.HtmlCaption, report->GetChangeCount());
     if (!WriteStringEx("<div class='caption'>%s</div>", caption.c_str()) ||
-        !WriteStringEx("<table class='changes' %s>", kChangeTableAttributes) ||
-        !WriteString("<tr><th>Description</th><th width=100>Change</th><th width=100>Percent</th></tr>"))
+        !WriteStringEx("<table class='changes' %s>", kChangeTableAttributes) || !WriteString(style.HtmlColumns))
         return 0;
     size_t row = 0;
-    for (auto* node = report->GetChangeList()->GetHead(); node && row < maxRows; node = node->m_Next, ++row) {
-        const tagTRV_SIZE_CHANGE_TEXTS texts = node->m_Item->BuildTexts();
-        if (!WriteStringEx("<tr%s><td>%s</td><td>%s</td><td>%s</td></tr>", TRV_ReportDocPage::RowClass(row),
+    for (const tagTRV_CHANGE_ROW& texts : report->BuildChangeRows(maxRows)) {
+        if (!WriteStringEx("<tr%s><td>%s</td><td>%s</td><td>%s</td></tr>",
+                           style.HtmlRowClasses ? TRV_ReportDocPage::RowClass(row++) : "",
                            ChangeHtml(texts.Description.c_str()).c_str(), ChangeHtml(texts.Change.c_str()).c_str(),
                            ChangeHtml(texts.Percent.c_str()).c_str()))
             return 0;
@@ -99,5 +99,5 @@ int TRV_SizeChangeReportHtml::AddChangeList(TRV_SizeChangeReport* report, uint32
 
 int TRV_SizeChangeReportHtml::AddHtmlTailer()
 {
-    return TRV_ReportExportFrame::WritePageTail(GetSink(), 1);
+    return TRV_ReportDocPage::WritePageTail(GetSink());
 }

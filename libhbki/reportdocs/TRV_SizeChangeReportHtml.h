@@ -6,15 +6,14 @@
 
 #include <cstdint>
 
+#include "reportdocs/TRV_ChangeDocument.h"
 #include "reportdocs/TRV_SizeChangeStream.h"
 
 class TRV_ConfigObj;
 class TRV_StringList;
 
-// Width of the change table in pixels.
-constexpr unsigned long TRV_SIZE_CHANGE_HTML_WIDTH = 1180;
 // No limit on the rows of the change table.
-constexpr uint32_t TRV_SIZE_CHANGE_ALL_ROWS = 0xFFFFFFFF;
+constexpr uint32_t TRV_SIZE_CHANGE_ALL_ROWS = TRV_CHANGE_ALL_ROWS;
 
 class TRV_SizeChangeReportHtml : public TRV_SizeChangeStream {
 public:
@@ -22,15 +21,15 @@ public:
 
     using TRV_SizeChangeStream::SaveReport;
     // The whole page into the list (which stays attached).
-    int SaveReport(TRV_SizeChangeReport* report, TRV_StringList* list);
+    int SaveReport(TRV_ChangeDocument* report, TRV_StringList* list);
     // Only the caption and the change table, at most maxRows rows.
-    int SaveChangeList(TRV_SizeChangeReport* report, TRV_StringList* list, uint32_t maxRows);
+    int SaveChangeList(TRV_ChangeDocument* report, TRV_StringList* list, uint32_t maxRows);
 
 protected:
     const char* ClassName() const override { return "TRV_SizeChangeReportHtml"; }
-    int DoSaveReport(TRV_SizeChangeReport* report) override;
-    int AddHtmlHeader(const char* title);
+    int DoSaveReport(TRV_ChangeDocument* report) override;
+    int AddHtmlHeader(const char* title, uint32_t tableWidth);
     int AddSummary(const char* title, TRV_ConfigObj* results);
-    int AddChangeList(TRV_SizeChangeReport* report, uint32_t maxRows);
+    int AddChangeList(TRV_ChangeDocument* report, uint32_t maxRows);
     int AddHtmlTailer();
 };

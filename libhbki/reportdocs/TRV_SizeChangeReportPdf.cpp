@@ -13,39 +13,15 @@
 #include "docs/TRV_PdfDocument.h"
 #include "docs/TRV_PdfTable.h"
 #include "reportdocs/TRV_ReportDocPage.h"
-#include "reportdocs/TRV_SizeChangeReport.h"
+#include "reportdocs/TRV_ChangeDocument.h"
 #include "text/TRV_String.h"
 
 namespace {
 
-// The texts of the failed steps of one table.
-struct tagTRV_PDF_STEP_TEXTS {
-    const char* OpenHeader;
-    const char* CloseHeader;
-    const char* OpenRow;
-    const char* CloseRow;
-    const char* Close;
-};
-
-const tagTRV_PDF_STEP_TEXTS kSummarySteps = {
-    "TRV_SizeChangeReportPdf::AddSummary: Cannot open PDF table header.",
-    "TRV_SizeChangeReportPdf::AddSummary: Cannot close PDF table header.",
-    "TRV_SizeChangeReportPdf::AddSummary: Cannot open PDF table row.",
-    "TRV_SizeChangeReportPdf::AddSummary: Cannot close PDF table row.",
-    "TRV_SizeChangeReportPdf::AddSummary: Cannot close PDF table.",
-};
-
-const tagTRV_PDF_STEP_TEXTS kChangeSteps = {
-    "TRV_SizeChangeReportPdf::AddChangeList: Cannot open changes table header.",
-    "TRV_SizeChangeReportPdf::AddChangeList: Cannot close changes table header.",
-    "TRV_SizeChangeReportPdf::AddChangeList: Cannot open changes table row.",
-    "TRV_SizeChangeReportPdf::AddChangeList: Cannot close changes table row.",
-    "TRV_SizeChangeReportPdf::AddChangeList: Cannot close changes table.",
-};
-
-int StepFailed(const char* text)
+// Reports a failed step of the writer's method; 0.
+int StepFailed(const char* className, const char* method, const char* step)
 {
-    TRV_REPORT(TRV_LEVEL_ERROR, "%s", text);
+    TRV_REPORT(TRV_LEVEL_ERROR, "%s::%s: %s", className, method, step);
     return 0;
 }
 
@@ -58,7 +34,7 @@ TRV_SizeChangeReportPdf::TRV_SizeChangeReportPdf(TRV_HbkConfig* config, TRV_HbkC
     SetObjectValid(1);
 }
 
-int TRV_SizeChangeReportPdf::SaveReport(TRV_SizeChangeReport* report, const char* fileName)
+int TRV_SizeChangeReportPdf::SaveReport(TRV_ChangeDocument* report, const char* fileName)
 {
     if (!report || !fileName || !*fileName)
         return 0;
@@ -69,11 +45,12 @@ int TRV_SizeChangeReportPdf::SaveReport(TRV_SizeChangeReport* report, const char
     document.SetHeaderRight(TRV_ReportDocPage::Today().c_str());
     document.SetFooterLeft(TRV_HbkGetProductName(m_Config ? m_Config->GetProductType() : 0));
     document.SetFooterRight(m_Config ? m_Config->GetProductPageUrl() : "");
-    if (!document.Init(1, title, m_Config ? m_Config->GetProductName() : "", "Disk Space Analysis",
+    const tagTRV_CHANGE_DOC_STYLE& style = report->GetDocStyle();
+    if (!document.Init(style.PdfLayout, title, m_Config ? m_Config->GetProductName() : "", style.PdfSubject,
                        m_UserConfig ? m_UserConfig->GetDefaultFont() : nullptr,
                        m_UserConfig ? m_UserConfig->GetCaptionFont() : nullptr)) {
         m_Document = nullptr;
-        return StepFailed("TRV_SizeChangeReportPdf::SaveReport: Cannot init PDF document.");
+        return StepFailed(ClassName(), "SaveReport", "Cannot init PDF document.");
     }
     const int written = DoSaveReport(report);
     m_Document = nullptr;
@@ -81,58 +58,61 @@ int TRV_SizeChangeReportPdf::SaveReport(TRV_SizeChangeReport* report, const char
         return 0;  // nothing was saved: the target stays as it was
     uint32_t error = 0;
     if (!document.Save(fileName, &error)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeChangeReportPdf::SaveReport: Cannot save PDF document - %s", fileName);
+        TRV_REPORT(TRV_LEVEL_ERROR, "%s::SaveReport: Cannot save PDF document - %s", ClassName(), fileName);
         return 0;
     }
     return 1;
 }
 
-int TRV_SizeChangeReportPdf::DoSaveReport(TRV_SizeChangeReport* report)
+int TRV_SizeChangeReportPdf::DoSaveReport(TRV_ChangeDocument* report)
 {
-    return AddSummary(report->GetReportTitle(), report->GetResults()) && AddChangeList(report) ? 1 : 0;
+    const tagTRV_CHANGE_DOC_STYLE& style = report->GetDocStyle();
+    return AddSummary(report->GetReportTitle(), report->GetResults(), style.PdfPropertyWidth, style.PdfValueWidth) &&
+                   AddChangeList(report)
+               ? 1
+               : 0;
 }
 
-int TRV_SizeChangeReportPdf::AddSummary(const char* title, TRV_ConfigObj* results)
+int TRV_SizeChangeReportPdf::AddSummary(const char* title, TRV_ConfigObj* results, uint32_t propertyWidth,
+                                        uint32_t valueWidth)
 {
+    const char* method = "AddSummary";
     if (!m_Document->AddPage())
-        return StepFailed("TRV_SizeChangeReportPdf::AddSummary: Cannot add PDF document page.");
-    TRV_PdfTable table(m_Document, title, TRV_PDF_TABLE_REPEAT_HEADER);
-    const tagTRV_PDF_STEP_TEXTS& steps = kSummarySteps;
-    if (!table.OpenHeader(18) || !table.AddColumn(120, "Property") || !table.AddColumn(200, "Value"))
-        return StepFailed(steps.OpenHeader);
+        return StepFailed(ClassName(), method, "Cannot add PDF document page.");
+    TRV_PdfTable table(m_Document, title, 0);
+    if (!table.OpenHeader(18) || !table.AddColumn(propertyWidth, "Property") || !table.AddColumn(valueWidth, "Value"))
+        return StepFailed(ClassName(), method, "Cannot open PDF table header.");
     if (!table.CloseHeader())
-        return StepFailed(steps.CloseHeader);
+        return StepFailed(ClassName(), method, "Cannot close PDF table header.");
     for (uint32_t i = 0; results && i < results->GetFieldCount(); ++i) {
         TRV_Field* field = nullptr;
         if (!results->GetFieldByIndex(i, &field) || !field)
             continue;
         if (!table.OpenRow())
-            return StepFailed(steps.OpenRow);
+            return StepFailed(ClassName(), method, "Cannot open PDF table row.");
         if (!table.AddDataText(field->GetName()) || !table.AddDataText(field->GetValue()) || !table.CloseRow())
-            return StepFailed(steps.CloseRow);
+            return StepFailed(ClassName(), method, "Cannot close PDF table row.");
     }
-    return table.Close() ? 1 : StepFailed(steps.Close);
+    return table.Close() ? 1 : StepFailed(ClassName(), method, "Cannot close PDF table.");
 }
 
-int TRV_SizeChangeReportPdf::AddChangeList(TRV_SizeChangeReport* report)
+int TRV_SizeChangeReportPdf::AddChangeList(TRV_ChangeDocument* report)
 {
+    const char* method = "AddChangeList";
     const std::string caption = TRV_FormatString("%" PRIu32 " Changes Detected", report->GetChangeCount());
     TRV_PdfTable table(m_Document, caption.c_str(), TRV_PDF_TABLE_REPEAT_HEADER);
-    const tagTRV_PDF_STEP_TEXTS& steps = kChangeSteps;
     if (!table.OpenHeader(18) || !table.AddColumn(20, "") || !table.AddColumn(0, "Description") ||
         !table.AddColumn(80, "Change") || !table.AddColumn(80, "Percent"))
-        return StepFailed(steps.OpenHeader);
+        return StepFailed(ClassName(), method, "Cannot open changes table header.");
     if (!table.CloseHeader())
-        return StepFailed(steps.CloseHeader);
-    for (auto* node = report->GetChangeList()->GetHead(); node; node = node->m_Next) {
-        const TRV_SizeChange* change = node->m_Item;
-        const tagTRV_SIZE_CHANGE_TEXTS texts = change->BuildTexts();
+        return StepFailed(ClassName(), method, "Cannot close changes table header.");
+    for (const tagTRV_CHANGE_ROW& texts : report->BuildChangeRows(TRV_CHANGE_ALL_ROWS)) {
         if (!table.OpenRow())
-            return StepFailed(steps.OpenRow);
-        if (!table.AddDataStatus(change->GetRepStatus()) || !table.AddDataText(texts.Description.c_str()) ||
+            return StepFailed(ClassName(), method, "Cannot open changes table row.");
+        if (!table.AddDataStatus(texts.RepStatus) || !table.AddDataText(texts.Description.c_str()) ||
             !table.AddDataText(texts.Change.c_str()) || !table.AddDataText(texts.Percent.c_str()) ||
             !table.CloseRow())
-            return StepFailed(steps.CloseRow);
+            return StepFailed(ClassName(), method, "Cannot close changes table row.");
     }
-    return table.Close() ? 1 : StepFailed(steps.Close);
+    return table.Close() ? 1 : StepFailed(ClassName(), method, "Cannot close changes table.");
 }

@@ -6,7 +6,7 @@
 #include "configobj/TRV_ConfigObj.h"
 #include "configobj/TRV_Field.h"
 #include "reportdocs/TRV_ReportDocPage.h"
-#include "reportdocs/TRV_SizeChangeReport.h"
+#include "reportdocs/TRV_ChangeDocument.h"
 
 TRV_SizeChangeReportText::TRV_SizeChangeReportText(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig,
                                                    TRV_ConfigObj* params)
@@ -14,7 +14,7 @@ TRV_SizeChangeReportText::TRV_SizeChangeReportText(TRV_HbkConfig* config, TRV_Hb
 {
 }
 
-int TRV_SizeChangeReportText::DoSaveReport(TRV_SizeChangeReport* report)
+int TRV_SizeChangeReportText::DoSaveReport(TRV_ChangeDocument* report)
 {
     return AddHeader(report->GetReportTitle()) && AddSummary(report->GetReportTitle(), report->GetResults()) &&
                    AddChangeList(report)
@@ -47,12 +47,11 @@ int TRV_SizeChangeReportText::AddSummary(const char* title, TRV_ConfigObj* resul
     return WriteString("");
 }
 
-int TRV_SizeChangeReportText::AddChangeList(TRV_SizeChangeReport* report)
+int TRV_SizeChangeReportText::AddChangeList(TRV_ChangeDocument* report)
 {
     if (!WriteStringEx("%" PRIu32 " Changes Detected", report->GetChangeCount()) || !WriteString(""))
         return 0;
-    for (auto* node = report->GetChangeList()->GetHead(); node; node = node->m_Next) {
-        const tagTRV_SIZE_CHANGE_TEXTS texts = node->m_Item->BuildTexts();
+    for (const tagTRV_CHANGE_ROW& texts : report->BuildChangeRows(TRV_CHANGE_ALL_ROWS)) {
         if (!WriteStringEx("%-64s %-20s %s", texts.Description.c_str(), texts.Change.c_str(), texts.Percent.c_str()))
             return 0;
     }

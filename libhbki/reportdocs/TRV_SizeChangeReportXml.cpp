@@ -8,7 +8,7 @@
 #include "configobj/TRV_Field.h"
 #include "engine/TRV_ReportExportFrame.h"
 #include "reportdocs/TRV_ReportDocPage.h"
-#include "reportdocs/TRV_SizeChangeReport.h"
+#include "reportdocs/TRV_ChangeDocument.h"
 #include "xml/TRV_XmlEscape.h"
 
 namespace {
@@ -26,7 +26,7 @@ TRV_SizeChangeReportXml::TRV_SizeChangeReportXml(TRV_HbkConfig* config, TRV_HbkC
 {
 }
 
-int TRV_SizeChangeReportXml::DoSaveReport(TRV_SizeChangeReport* report)
+int TRV_SizeChangeReportXml::DoSaveReport(TRV_ChangeDocument* report)
 {
     return AddHeader(report->GetReportTitle()) && AddSummary(report->GetReportTitle(), report->GetResults()) &&
                    AddChangeList(report) && WriteString("</report>")
@@ -38,13 +38,10 @@ int TRV_SizeChangeReportXml::AddHeader(const char* /*title*/)
 {
     const char* product = m_Config ? m_Config->GetProductName() : "";
     const char* url = m_Config ? m_Config->GetProductUrl() : "";
-    // A comment cannot hold "--".
-    std::string comment = std::string(product ? product : "") + " v" + TRV_HBK_PRODUCT_VERSION + " - " +
-                          (url ? url : "");
-    for (size_t at = comment.find("--"); at != std::string::npos; at = comment.find("--"))
-        comment.replace(at, 2, "- ");
+    const std::string comment =
+        std::string(product ? product : "") + " v" + TRV_HBK_PRODUCT_VERSION + " - " + (url ? url : "");
     return WriteString("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") &&
-                   WriteStringEx("<!-- %s -->", ChangeXml(comment.c_str()).c_str()) && WriteString("") &&
+                   WriteStringEx("<!-- %s -->", TRV_ReportDocPage::XmlComment(comment).c_str()) && WriteString("") &&
                    WriteStringEx("<report date='%s'>", ChangeXml(TRV_ReportDocPage::Now().c_str()).c_str()) &&
                    WriteString("")
                ? 1
@@ -66,12 +63,11 @@ int TRV_SizeChangeReportXml::AddSummary(const char* title, TRV_ConfigObj* result
     return WriteString("</summary>") && WriteString("") ? 1 : 0;
 }
 
-int TRV_SizeChangeReportXml::AddChangeList(TRV_SizeChangeReport* report)
+int TRV_SizeChangeReportXml::AddChangeList(TRV_ChangeDocument* report)
 {
     if (!WriteString("<changes>"))
         return 0;
-    for (auto* node = report->GetChangeList()->GetHead(); node; node = node->m_Next) {
-        const tagTRV_SIZE_CHANGE_TEXTS texts = node->m_Item->BuildTexts();
+    for (const tagTRV_CHANGE_ROW& texts : report->BuildChangeRows(TRV_CHANGE_ALL_ROWS)) {
         if (!WriteStringEx("\t<change amount='%s' percent='%s'>%s</change>", ChangeXml(texts.Change.c_str()).c_str(),
                            ChangeXml(texts.Percent.c_str()).c_str(), ChangeXml(texts.Description.c_str()).c_str()))
             return 0;

@@ -11,8 +11,8 @@ public:
 
 protected:
     const char* ClassName() const override { return "TRV_SizeChangeReportXml"; }
-    int DoSaveReport(TRV_SizeChangeReport* report) override;
+    int DoSaveReport(TRV_ChangeDocument* report) override;
     int AddHeader(const char* title);
     int AddSummary(const char* title, TRV_ConfigObj* results);
-    int AddChangeList(TRV_SizeChangeReport* report);
+    int AddChangeList(TRV_ChangeDocument* report);
 };

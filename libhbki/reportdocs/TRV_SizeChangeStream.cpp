@@ -13,7 +13,7 @@ TRV_SizeChangeStream::TRV_SizeChangeStream(TRV_HbkConfig* config, TRV_HbkConfigU
 
 TRV_SizeChangeStream::~TRV_SizeChangeStream() = default;
 
-int TRV_SizeChangeStream::SaveReport(TRV_SizeChangeReport* report, const char* fileName)
+int TRV_SizeChangeStream::SaveReport(TRV_ChangeDocument* report, const char* fileName)
 {
     if (!report || !fileName || !*fileName)
         return 0;

@@ -15,7 +15,7 @@
 class TRV_ConfigObj;
 class TRV_HbkConfig;
 class TRV_HbkConfigUser;
-class TRV_SizeChangeReport;
+class TRV_ChangeDocument;
 class TRV_StringList;
 
 class TRV_SizeChangeStream : public TRV_Object {
@@ -27,11 +27,11 @@ public:
 
     // The whole document into the file: 1, or 0 with the file left as it
     // was (a new file is not left behind).
-    int SaveReport(TRV_SizeChangeReport* report, const char* fileName);
+    int SaveReport(TRV_ChangeDocument* report, const char* fileName);
 
 protected:
     virtual const char* ClassName() const = 0;
-    virtual int DoSaveReport(TRV_SizeChangeReport* report) = 0;
+    virtual int DoSaveReport(TRV_ChangeDocument* report) = 0;
 
     // Attaches the list (kept attached afterwards) and runs the body into it.
     int SaveToList(TRV_StringList* list, const TRV_ExportSink::Body& body);

@@ -463,3 +463,35 @@ TEST_F(SummaryFixture, WorksheetNames)
     EXPECT_EQ(writer.BuildWorksheetName("a/b:c*d?"), "a_b_c_d_");
     EXPECT_EQ(writer.BuildWorksheetName(""), "Report");
 }
+
+// A classification report whose module holds one group: its classes make
+// the table (commas written as '.' in XML) and the category chart, named
+// after the group.
+TEST_F(SummaryFixture, SingleGroupListsItsClasses)
+{
+    TRV_ClsModule plugin{nullptr, nullptr, nullptr};
+    TRV_ClsClass* classes[] = {clsres_test::PluginClass(plugin, "Alpha, one", {{"Only Group"}}),
+                               clsres_test::PluginClass(plugin, "Beta", {{"Only Group"}})};
+    TRV_ClsReport report(&m_Product, &m_User, &m_Params);
+    for (int i = 0; i < 3; ++i) {
+        auto task = clsres_test::MakeTask(clsres_test::Spec("/srv/f" + std::to_string(i), 1000 * (i + 1), 4096));
+        report.GetResultsModule()->AddFile(1000u, &plugin, classes[i % 2], report.GetMemPool(), report.GetPathHash(),
+                                           report.GetUserList(), task.get(), nullptr);
+    }
+    report.SetPluginName("Plug");
+    report.SetCommandName("Classify");
+    report.SetReportTitle("One group");
+    TRV_HbkReportSummaryXml writer(&m_Product, &m_User, &m_Params, nullptr);
+    const std::string path = m_Dir / "classes.xml";
+    ASSERT_EQ(writer.Init(path.c_str(), "Classes", TRV_SUMMARY_CHART_CATEGORY_SPACE, 30), 1);
+    ASSERT_EQ(writer.AddReport(&report), 1);
+    ASSERT_EQ(writer.Close(), 1);
+    const std::string text = ReadWholeFile(path);
+    EXPECT_TRUE(test_support::ParsedXml(text).Parsed());
+    EXPECT_EQ(text.find("<groups>"), std::string::npos);
+    EXPECT_NE(text.find("<classes>\n\t<class total-files='2' disk-space='8192' percent='66.67'>Alpha. one</class>\n"
+                        "\t<class total-files='1' disk-space='4096' percent='33.33'>Beta</class>\n</classes>"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("<categories title='Disk Space Usage Per Category'>"), std::string::npos);
+}
