@@ -27,14 +27,7 @@ TRV_ChartDlgBase::TRV_ChartDlgBase(QWidget* parent, TRV_HbkConfig* config, TRV_H
     setSizeGripEnabled(true);
     setWindowTitle("Disk Space Usage Chart");
     m_Layout = new QVBoxLayout(this);
-    m_Label = new QLabel(this);
-    m_Label->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-    m_Label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    QPalette palette = m_Label->palette();
-    palette.setColor(QPalette::All, QPalette::Window, QColor("#FFFFFF"));
-    m_Label->setPalette(palette);
-    m_Label->setAutoFillBackground(true);
-    m_Label->setMinimumSize(1, 1);
+    m_Label = TRV_ChartNewLabel(this);
     m_Layout->addWidget(m_Label, 1);
     m_Layout->addWidget(TRV_GuiNewLine(this, 10));
 

@@ -21,6 +21,7 @@
 #include "config/TRV_HbkConfigUser.h"
 #include "core/TRV_Reporter.h"
 #include "core/TRV_Types.h"
+#include "dialogs/TRV_LogSaveTarget.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
 #include "reportdocs/TRV_ChartData.h"
@@ -181,9 +182,6 @@ std::string TRV_ChartDirectoryText(const TRV_SizeTree* directory)
 
 std::string TRV_ChartProposedFile(const char* chartName, const char* extension)
 {
-    char directory[TRV_MAX_PATH];
-    if (!TRV_GetUserDir(directory, sizeof(directory)))
-        TRV_GetSystemDisk(directory, sizeof(directory));
     char date[TRV_MAX_NAME];
     TRV_GetDateStringEx("-", date, sizeof(date));
     tagTRV_TIME now{};
@@ -191,23 +189,28 @@ std::string TRV_ChartProposedFile(const char* chartName, const char* extension)
     std::string name = TRV_FormatString("%s %s %02u%02u%02u.%s", chartName ? chartName : "", date, now.Hour,
                                         now.Minute, now.Second, extension);
     char path[TRV_MAX_PATH];
-    TRV_PathJoin(directory, name.c_str(), path, sizeof(path));
+    TRV_PathJoin(TRV_GuiUserDir().c_str(), name.c_str(), path, sizeof(path));
     return path;
 }
 
 std::string TRV_ChartAskFile(QWidget* parent, const char* caption, const char* chartName, const char* filter,
                              const char* extension)
 {
-    std::string proposed = TRV_ChartProposedFile(chartName, extension);
-    QString chosen = TRV_GuiPrompt::Current()->GetSaveFileName(parent, QString::fromUtf8(caption),
-                                                               QString::fromStdString(proposed),
-                                                               QString::fromUtf8(filter));
-    if (chosen.isEmpty())
-        return std::string();
-    char path[TRV_MAX_PATH];
-    if (!TRV_NormalizePath(chosen.toUtf8().constData(), path, sizeof(path), 1))
-        return std::string();
-    return path;
+    return TRV_AskSavePath(parent, caption, TRV_ChartProposedFile(chartName, extension), filter);
+}
+
+QLabel* TRV_ChartNewLabel(QWidget* parent)
+{
+    QLabel* label = new QLabel(parent);
+    label->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::All, QPalette::Window, QColor("#FFFFFF"));
+    label->setPalette(palette);
+    label->setAutoFillBackground(true);
+    // The picture follows the label's size, not the other way round.
+    label->setMinimumSize(1, 1);
+    return label;
 }
 
 int TRV_ChartSaveData(QWidget* parent, TRV_ChartData* chart, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig,

@@ -63,6 +63,9 @@ std::string TRV_ChartDirectoryText(const TRV_SizeTree* directory);
 
 // The file proposed for a chart's output: "<user dir>/<name> <date-time>.<ext>".
 std::string TRV_ChartProposedFile(const char* chartName, const char* extension);
+// The chart label: a sunken panel with a white background and the picture
+// centred.
+QLabel* TRV_ChartNewLabel(QWidget* parent);
 // Asks for the file to write (the chooser through TRV_GuiPrompt) and
 // normalises it; empty when cancelled.
 std::string TRV_ChartAskFile(QWidget* parent, const char* caption, const char* chartName, const char* filter,

@@ -25,6 +25,7 @@
 #include "integrity/TRV_FimManager.h"
 #include "logs/TRV_HbkLog.h"
 #include "logs/TRV_ProcessLog.h"
+#include "monitor/TRV_MonManager.h"
 #include "reports/TRV_HbkReportIndex.h"
 #include "reports/TRV_HbkReportInfo.h"
 #include "reportstore/TRV_HbkReportManager.h"
@@ -2516,28 +2517,56 @@ int TRV_HarbrookAgent::DeleteAllTasks()
     return 1;
 }
 
-int TRV_HarbrookAgent::GetMonitorStatus(uint32_t taskId, uint32_t*, uint32_t*, uint32_t*, uint32_t*, double*,
-                                        uint32_t*, uint32_t*, uint32_t*)
+int TRV_HarbrookAgent::GetMonitorStatus(uint32_t taskId, uint32_t* status, uint32_t* sessionId, uint32_t* startId,
+                                        uint32_t* stopId, double* changeRate, uint32_t* sActions,
+                                        uint32_t* cActions, uint32_t* pActions)
 {
     if (!Allow())
         return 0;
     TRV_TaskRef task;
-    if (!FindTask(taskId, &task))
+    TRV_MonManager* monitor = nullptr;
+    if (!FindMonitor(taskId, &task, &monitor))
         return 0;
-    // Disk change monitors do not run on this server: no task is of type 10.
-    TRV_REPORT(5, "Invalid task type - %ld", static_cast<long>(task->GetTaskType()));
-    return 0;
+    *status = task->GetStatus();
+    {
+        // The report and the session change under the monitor's lock.
+        TRV_Event* lock = monitor->GetReady();
+        lock->Wait(TRV_INFINITE);
+        *sessionId = monitor->GetSessionId();
+        *startId = monitor->GetMonReport()->GetStartId();
+        *stopId = monitor->GetMonReport()->GetStopId();
+        lock->Set();
+    }
+    *changeRate = monitor->GetFilesPerSec();
+    TRV_MonActionCtrl* actions = monitor->GetMonActionCtrl();
+    *sActions = actions->GetSubmittedActions();
+    *cActions = actions->GetCompletedActions();
+    *pActions = actions->GetPendingActions();
+    return 1;
 }
 
-int TRV_HarbrookAgent::GetMonitorChanges(uint32_t taskId, uint32_t, uint32_t, TRV_ConfigObj**)
+int TRV_HarbrookAgent::GetMonitorChanges(uint32_t taskId, uint32_t start, uint32_t count,
+                                         TRV_ConfigObj** changeListObj)
 {
     if (!Allow())
         return 0;
     TRV_TaskRef task;
-    if (!FindTask(taskId, &task))
+    TRV_MonManager* monitor = nullptr;
+    if (!FindMonitor(taskId, &task, &monitor))
         return 0;
-    TRV_REPORT(5, "Invalid task type - %ld", static_cast<long>(task->GetTaskType()));
-    return 0;
+    auto object = std::make_unique<TRV_ConfigObj>("ChangeListObj", nullptr);
+    if (!object->IsObjectValid()) {
+        TRV_REPORT(5, "Cannot create change list object");
+        return 0;
+    }
+    TRV_Event* lock = monitor->GetReady();
+    lock->Wait(TRV_INFINITE);
+    const int result = monitor->GetMonReport()->GetChanges(start, count, object.get());
+    lock->Set();
+    if (!result)
+        return 0;
+    *changeListObj = object.release();
+    return 1;
 }
 
 int TRV_HarbrookAgent::ResetMonitor(uint32_t taskId)
@@ -2545,10 +2574,11 @@ int TRV_HarbrookAgent::ResetMonitor(uint32_t taskId)
     if (!Allow(TRV_HBK_PERM_EXECUTE_COMMANDS))
         return 0;
     TRV_TaskRef task;
-    if (!FindTask(taskId, &task))
+    TRV_MonManager* monitor = nullptr;
+    if (!FindMonitor(taskId, &task, &monitor))
         return 0;
-    TRV_REPORT(5, "Invalid task type - %ld", static_cast<long>(task->GetTaskType()));
-    return 0;
+    // 0 while the monitor's actions wait for room: the session is kept.
+    return monitor->Reset();
 }
 
 int TRV_HarbrookAgent::GetSmartReportObj(TRV_ConfigObj** reportObj)
@@ -3441,6 +3471,19 @@ int TRV_HarbrookAgent::FindTask(uint32_t taskId, TRV_TaskRef* task, int quiet)
     if (!quiet)
         TRV_REPORT(5, "Invalid task id - %ld", static_cast<long>(static_cast<int32_t>(taskId)));
     return 0;
+}
+
+int TRV_HarbrookAgent::FindMonitor(uint32_t taskId, TRV_TaskRef* task, TRV_MonManager** monitor)
+{
+    if (!FindTask(taskId, task))
+        return 0;
+    auto* engine = dynamic_cast<TRV_MonManager*>((*task)->GetProcessManager());
+    if ((*task)->GetTaskType() != TRV_TASK_TYPE_MONITOR || !engine) {
+        TRV_REPORT(5, "Invalid task type - %ld", static_cast<long>((*task)->GetTaskType()));
+        return 0;
+    }
+    *monitor = engine;
+    return 1;
 }
 
 int TRV_HarbrookAgent::FindCommandTask(uint32_t commandTaskId, TRV_TaskRef* task)

@@ -37,6 +37,7 @@ class TRV_Command;
 class TRV_CommandInfo;
 class TRV_Event;
 class TRV_HbkUser;
+class TRV_MonManager;
 class TRV_TaskRef;
 class TRV_HarbrookCtrl;
 class TRV_HbkConfig;
@@ -278,6 +279,9 @@ private:
     int FindTask(uint32_t taskId, TRV_TaskRef* task, int quiet = 0);
     // The task of a saved command's latest start, when it is still listed.
     int FindCommandTask(uint32_t commandTaskId, TRV_TaskRef* task);
+    // The change monitor of a task of type 10, the task held; "Invalid task
+    // type - N" for another type.
+    int FindMonitor(uint32_t taskId, TRV_TaskRef* task, TRV_MonManager** monitor);
     // A copy of a saved command's entry by exact name (message: "Invalid
     // command name - %s" unless another is given).
     int FindCommand(const char* name, TRV_CommandInfo* info, const char* message = nullptr);

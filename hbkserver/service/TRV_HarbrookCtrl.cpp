@@ -100,7 +100,6 @@ const OtherType* FindOtherType(uint32_t type)
         {7, "Error loading copy/move command - %s", ReaderOf<TRV_CopyOperation>()},
         {8, nullptr, ReaderOf<TRV_DelOperation>()},
         {kTypeSync, "Error loading sync command - %s", ReaderOf<TRV_SyncOperation>()},
-        {kTypeMonitor, "Error loading monitor command - %s", ReaderOf<TRV_MonOperation>()},
         {kTypeIntegrity, "Error loading sig command - %s", ReaderOf<TRV_FimOperation>()},
         {17, "Error loading attributes command - %s", ReaderOf<TRV_AttrOperation>()},
         {18, "TRV_HarbrookCtrl::ExecuteScopyCommand: Error loading SCOPY command - %s",
@@ -614,6 +613,8 @@ int TRV_HarbrookCtrl::ExecuteCommand(TRV_Command* command, TRV_List<uint32_t>* i
         return ExecuteSizeCommand(command, inputDirs, inputFiles, startMode, commandGroupId, taskId);
     case kTypeDuplicates:
         return ExecuteDupCommand(command, inputDirs, inputFiles, startMode, commandGroupId, taskId);
+    case kTypeMonitor:
+        return ExecuteMonCommand(command, inputDirs, commandGroupId, taskId);
     case kTypeGroup:
         return ExecuteCommandGroup(command, startMode, taskId);
     default:
@@ -690,6 +691,24 @@ int TRV_HarbrookCtrl::ExecuteDupCommand(TRV_Command* command, TRV_List<uint32_t>
         [&](TRV_ActionCtrl* ctrl, TRV_TaskRef* out) {
             return m_TaskManager.DoDuplicates(&settings, inputDirs, inputFiles, command->GetInputsMode(),
                                               command->GetName(), out, startMode, commandGroupId, 0, ctrl);
+        },
+        taskId);
+}
+
+int TRV_HarbrookCtrl::ExecuteMonCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs,
+                                        uint32_t commandGroupId, uint32_t* taskId)
+{
+    TRV_MonOperation settings(&m_UserConfig);
+    if (!ReadSettings(command, &settings, "Error loading monitor command - %s") ||
+        !m_TaskManager.CheckMonitorOverlap(inputDirs))
+        return 0;
+    settings.SetCommandName(command->GetName());
+    // A monitor starts at once, whatever else runs.
+    return SubmitTask(
+        kNoActionCtrl,
+        [&](TRV_ActionCtrl* ctrl, TRV_TaskRef* out) {
+            return m_TaskManager.DoMonitor(&settings, inputDirs, command->GetName(), out, 1, commandGroupId, 0,
+                                           ctrl);
         },
         taskId);
 }

@@ -122,6 +122,10 @@ public:
     int ExecuteSearchCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs, TRV_List<uint32_t>* inputFiles,
                              const TRV_SearchRuleList* rules, uint32_t startMode, uint32_t commandGroupId,
                              uint32_t* taskId);
+    // A change monitor of the input directories (start mode always 1);
+    // refused when a running monitor watches one of them.
+    int ExecuteMonCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs, uint32_t commandGroupId,
+                          uint32_t* taskId);
     int ExecuteHsmCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs, TRV_List<uint32_t>* inputFiles,
                           uint32_t startMode, uint32_t commandGroupId, uint32_t* taskId);
     int ExecuteClsCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs, TRV_List<uint32_t>* inputFiles,

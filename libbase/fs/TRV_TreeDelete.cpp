@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "core/TRV_Errors.h"
-#include "fs/TRV_Directory.h"
 
 namespace {
 
@@ -59,22 +58,22 @@ int TRV_IsPathInTree(const char* root, const char* path)
 
 namespace {
 
-// The walk of both removals: opens each directory below the root without
-// following a link, lets check look at the entry (0 refuses with its
-// error), then removes it.
-int RemoveInTree(const char* root, const char* path, int directory, int rootNoFollow,
-                 const tagTRV_TREE_FILE_CHECK* check, uint32_t* error)
+// Opens the directory that holds path, strictly below root, walking each
+// component from the root without following a link (the root itself too
+// with rootNoFollow); *name receives the entry's name in it. The open
+// directory, or -1 with the error set.
+int OpenParentInTree(const char* root, const char* path, int rootNoFollow, std::string* name, uint32_t* error)
 {
     if (!TRV_IsPathInTree(root, path) || strcmp(root, path) == 0) {
         SetError(error, TRV_ERR_INVALID_PARAM);
-        return 0;
+        return -1;
     }
     const size_t rootLength = strcmp(root, "/") == 0 ? 0 : strlen(root);
-    std::string rest(path + rootLength + 1);
+    const std::string rest(path + rootLength + 1);
     int fd = open(root, O_RDONLY | O_DIRECTORY | O_CLOEXEC | (rootNoFollow ? O_NOFOLLOW : 0));
     if (fd < 0) {
         SetError(error, TRV_TranslateOsError(errno));
-        return 0;
+        return -1;
     }
     size_t start = 0;
     for (;;) {
@@ -87,12 +86,26 @@ int RemoveInTree(const char* root, const char* path, int directory, int rootNoFo
         close(fd);
         if (next < 0) {
             SetError(error, TRV_TranslateOsError(openError == ELOOP ? ENOTDIR : openError));
-            return 0;
+            return -1;
         }
         fd = next;
         start = slash + 1;
     }
-    const char* name = rest.c_str() + start;
+    *name = rest.substr(start);
+    return fd;
+}
+
+// The walk of both removals: opens each directory below the root without
+// following a link, lets check look at the entry (0 refuses with its
+// error), then removes it.
+int RemoveInTree(const char* root, const char* path, int directory, int rootNoFollow,
+                 const tagTRV_TREE_FILE_CHECK* check, uint32_t* error)
+{
+    std::string entryName;
+    const int fd = OpenParentInTree(root, path, rootNoFollow, &entryName, error);
+    if (fd < 0)
+        return 0;
+    const char* name = entryName.c_str();
     if (check) {
         struct stat entry {};
         struct stat parent {};
@@ -185,42 +198,19 @@ void NoteDirTreeError(tagTRV_DELETE_STATUS* status, uint32_t code)
         status->Error = code;
 }
 
-}  // namespace
-
-int TRV_DeleteDirectoryEx2(const char* path, uint32_t mode, tagTRV_DELETE_STATUS* status)
+// Removes what the directory open at rootFd (taken over and closed) holds,
+// with its own stack: directories bottom-up, each opened without following
+// a link; a link is removed as a link; a directory on another device than
+// the tree's is kept (EBUSY); with emptyOnly no file is removed. Counts and
+// the first error go to the status.
+void EmptyDirTree(int rootFd, dev_t device, bool emptyOnly, tagTRV_DELETE_STATUS* st)
 {
-    tagTRV_DELETE_STATUS ignored{};
-    tagTRV_DELETE_STATUS* st = status ? status : &ignored;
-    *st = {};
-    if (!path || !*path) {
-        st->Error = TRV_ERR_INVALID_PARAM;
-        return 0;
-    }
-    const int rootFd = open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (rootFd < 0) {
-        st->Error = TRV_TranslateOsError(errno);
-        return 0;
-    }
-    struct stat rootStat {};
-    if (fstat(rootFd, &rootStat) != 0) {
-        st->Error = TRV_TranslateOsError(errno);
-        close(rootFd);
-        return 0;
-    }
-    // "/" or a mount point is emptied, never removed.
-    struct stat parentStat {};
-    const std::string parent = std::string(path) + "/..";
-    const bool diskRoot = strcmp(path, "/") == 0 ||
-                          (stat(parent.c_str(), &parentStat) == 0 && parentStat.st_dev != rootStat.st_dev);
-    const bool emptyOnly = mode == TRV_DELETE_DIR_EMPTY;
-    const bool keepRoot = mode == TRV_DELETE_DIR_CLEAR || diskRoot;
-
     std::vector<DirTreeFrame> stack;
     DIR* rootListing = fdopendir(rootFd);
     if (!rootListing) {
         st->Error = TRV_TranslateOsError(errno);
         close(rootFd);
-        return 0;
+        return;
     }
     stack.push_back({rootFd, "", rootListing, false});
     while (!stack.empty()) {
@@ -258,7 +248,7 @@ int TRV_DeleteDirectoryEx2(const char* path, uint32_t mode, tagTRV_DELETE_STATUS
             continue;
         }
         if (S_ISDIR(entryStat.st_mode)) {
-            if (entryStat.st_dev != rootStat.st_dev) {
+            if (entryStat.st_dev != device) {
                 // A file system mounted inside the tree is not ours to empty.
                 NoteDirTreeError(st, TRV_TranslateOsError(EBUSY));
                 top.Kept = true;
@@ -291,6 +281,39 @@ int TRV_DeleteDirectoryEx2(const char* path, uint32_t mode, tagTRV_DELETE_STATUS
             top.Kept = true;
         }
     }
+}
+
+}  // namespace
+
+int TRV_DeleteDirectoryEx2(const char* path, uint32_t mode, tagTRV_DELETE_STATUS* status)
+{
+    tagTRV_DELETE_STATUS ignored{};
+    tagTRV_DELETE_STATUS* st = status ? status : &ignored;
+    *st = {};
+    if (!path || !*path) {
+        st->Error = TRV_ERR_INVALID_PARAM;
+        return 0;
+    }
+    const int rootFd = open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (rootFd < 0) {
+        st->Error = TRV_TranslateOsError(errno);
+        return 0;
+    }
+    struct stat rootStat {};
+    if (fstat(rootFd, &rootStat) != 0) {
+        st->Error = TRV_TranslateOsError(errno);
+        close(rootFd);
+        return 0;
+    }
+    // "/" or a mount point is emptied, never removed.
+    struct stat parentStat {};
+    const std::string parent = std::string(path) + "/..";
+    const bool diskRoot = strcmp(path, "/") == 0 ||
+                          (stat(parent.c_str(), &parentStat) == 0 && parentStat.st_dev != rootStat.st_dev);
+    const bool emptyOnly = mode == TRV_DELETE_DIR_EMPTY;
+    const bool keepRoot = mode == TRV_DELETE_DIR_CLEAR || diskRoot;
+
+    EmptyDirTree(rootFd, rootStat.st_dev, emptyOnly, st);
     if (st->Error)
         return 0;
     if (keepRoot)
@@ -308,29 +331,44 @@ int TRV_DeleteTreeInTree(const char* root, const char* path, uint64_t* bytes, ui
     uint32_t ignored = 0;
     if (!error)
         error = &ignored;
-    if (!root || !path || !TRV_IsPathInTree(root, path) || !strcmp(root, path)) {
+    if (!root || !path) {
         *error = TRV_ERR_INVALID_PARAM;
         return 0;
     }
-    TRV_Directory listing;
-    // Every entry, hidden names and special files too, without details.
-    if (!listing.Parse(path, "*", TRV_DIR_PARSE_FILES | TRV_DIR_PARSE_DIRS | TRV_DIR_PARSE_DETAILS |
-                                      TRV_DIR_PARSE_SPECIAL | TRV_DIR_PARSE_HIDDEN,
-                       0, 0, error))
+    std::string name;
+    const int parentFd = OpenParentInTree(root, path, 0, &name, error);
+    if (parentFd < 0)
         return 0;
-    const std::string directory = path;
-    for (const tagTRV_DIR_ITEM* item = listing.GetFileList()->First; item; item = item->Next) {
-        const std::string entry = directory + "/" + item->Name;
-        if (!TRV_DeleteInTree(root, entry.c_str(), 0, error))
-            return 0;
-        if (bytes && !item->LinkFlag)
-            *bytes += item->Size;
+    struct stat parentStat {};
+    struct stat dirStat {};
+    const int fd = openat(parentFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0 || fstat(parentFd, &parentStat) != 0 || fstat(fd, &dirStat) != 0) {
+        *error = TRV_TranslateOsError(errno == ELOOP ? ENOTDIR : errno);
+        if (fd >= 0)
+            close(fd);
+        close(parentFd);
+        return 0;
     }
-    for (const tagTRV_DIR_ITEM* item = listing.GetDirList()->First; item; item = item->Next) {
-        const std::string entry = directory + "/" + item->Name;
-        if (item->LinkFlag ? !TRV_DeleteInTree(root, entry.c_str(), 0, error)
-                           : !TRV_DeleteTreeInTree(root, entry.c_str(), bytes, error))
-            return 0;
+    if (dirStat.st_dev != parentStat.st_dev) {
+        // A mount point inside the tree is not ours to empty.
+        *error = TRV_TranslateOsError(EBUSY);
+        close(fd);
+        close(parentFd);
+        return 0;
     }
-    return TRV_DeleteInTree(root, path, 1, error);
+    tagTRV_DELETE_STATUS status{};
+    EmptyDirTree(fd, dirStat.st_dev, false, &status);
+    if (bytes)
+        *bytes += status.Space;
+    int removed = 0;
+    if (status.Error) {
+        *error = status.Error;
+    } else if (unlinkat(parentFd, name.c_str(), AT_REMOVEDIR) != 0) {
+        *error = TRV_TranslateOsError(errno);
+    } else {
+        *error = TRV_ERR_NONE;
+        removed = 1;
+    }
+    close(parentFd);
+    return removed;
 }

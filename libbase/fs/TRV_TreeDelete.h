@@ -22,9 +22,12 @@ int TRV_IsPathInTree(const char* root, const char* path);
 int TRV_DeleteInTree(const char* root, const char* path, int directory, uint32_t* error);
 
 // Removes the directory path, strictly below root, with everything in it:
-// each entry by TRV_DeleteInTree (a link is removed as a link, never
-// followed). bytes (may be null) adds up the sizes of the files removed.
-// 1 when all is gone; 0 with the error of the first entry that stayed.
+// the directory is reached as TRV_DeleteInTree reaches an entry and then
+// emptied as TRV_DeleteDirectoryEx2 empties a tree (a link is removed as a
+// link, never followed; a file system mounted inside is kept). bytes (may
+// be null) adds up the sizes of the regular files removed. 1 when all is
+// gone; 0 with the error of the first entry that stayed (the others are
+// still removed).
 int TRV_DeleteTreeInTree(const char* root, const char* path, uint64_t* bytes, uint32_t* error);
 
 // What a file found by a scan was, for a removal that happens later

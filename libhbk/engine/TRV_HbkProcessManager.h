@@ -121,14 +121,21 @@ public:
     // formatted total space, within the buffer. 1 (0 for no buffer).
     virtual int BuildProgressString(char* buffer, uint32_t size)
     {
+        return FormatFilesProgress("Total", GetTotalFiles(), GetTotalSpace(), buffer, size);
+    }
+
+    // "<label>: N File(s), " and the formatted space, within the buffer: the
+    // progress text of an engine that counts files and bytes. 1 (0 for no
+    // buffer).
+    static int FormatFilesProgress(const char* label, uint32_t files, uint64_t space, char* buffer, uint32_t size)
+    {
         if (!buffer || !size)
             return 0;
-        uint32_t files = GetTotalFiles();
-        int written = snprintf(buffer, size, "Total: %" PRId32 " File%s, ", static_cast<int32_t>(files),
+        int written = snprintf(buffer, size, "%s: %" PRId32 " File%s, ", label, static_cast<int32_t>(files),
                                files == 1 ? "" : "s");
         uint32_t used = written < 0 ? 0 : static_cast<uint32_t>(written);
         if (used < size - 1)
-            TRV_FormatSize(GetTotalSpace(), buffer + used, size - used);
+            TRV_FormatSize(space, buffer + used, size - used);
         return 1;
     }
 

@@ -3,7 +3,8 @@
 // behind the four status calls every engine answers (GetStatusCount,
 // GetStatusInfo, GetStatusValue, GetStatusIcon), with one formatter for
 // every kind: a count ("%u"), bytes (TRV_FormatSize), a duration
-// (TRV_FormatTime) or a rate ("%.0f Files/Sec").
+// (TRV_FormatTime), a rate ("%.0f Files/Sec") or a throughput
+// ("%.2f MB/Sec").
 //
 // Source is what the values are read from (the engine, or the counters it
 // keeps); the table is a constant of the engine's file and holds no state,
@@ -21,7 +22,7 @@
 #include "text/TRV_String.h"
 #include "text/TRV_Time.h"
 
-enum class TRV_HbkStatusKind : uint32_t { Count, Size, Time, Rate };
+enum class TRV_HbkStatusKind : uint32_t { Count, Size, Time, Rate, Throughput };
 
 template <class Source>
 struct TRV_HbkStatusRow {
@@ -30,7 +31,7 @@ struct TRV_HbkStatusRow {
     TRV_HbkStatusKind Kind;
     // The value of a count, size or time row.
     uint64_t (*Value)(Source& source);
-    // The value of a rate row.
+    // The value of a rate or throughput row.
     double (*Rate)(Source& source) = nullptr;
 };
 
@@ -73,6 +74,9 @@ public:
             break;
         case TRV_HbkStatusKind::Rate:
             snprintf(buffer, size, "%.0f Files/Sec", row.Rate(source));
+            break;
+        case TRV_HbkStatusKind::Throughput:
+            snprintf(buffer, size, "%.2f MB/Sec", row.Rate(source));
             break;
         }
         return 1;

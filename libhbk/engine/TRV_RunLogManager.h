@@ -1,5 +1,6 @@
 // TRV_RunLogManager: the task and error logs of a synchronization or copy
-// run, the shared half of TRV_SyncLogManager and TRV_CopyLogManager. At the
+// run, the shared half of the synchronization, copy, real-time sync and
+// secure sync log managers (TRV_EngineRunLogs below). At the
 // end of a run the task log gets a summary block (command, status, time,
 // totals) and, for a run with errors, the error log the same block followed
 // by the run's process-log entries, each appended to the file of its log
@@ -78,4 +79,46 @@ private:
     TRV_HbkConfig* m_Config;
     TRV_HbkConfigUser* m_UserConfig;
     tagTRV_RUN_LOG_LABELS m_Labels;
+};
+
+// The logs of one engine: its operation's log settings (GetSaveTaskLog,
+// GetTaskLogDirectory, GetTaskLogOptions, the same for the error log, and
+// GetCommandName) and its counters give the blocks. Figures, the engine's
+// log class itself, names what differs between engines: static Operation
+// (engine) -> its settings, Files and Space (engine) -> what it copied or
+// synchronized.
+template <class Engine, class Figures>
+class TRV_EngineRunLogs : public TRV_RunLogManager {
+public:
+    using TRV_RunLogManager::TRV_RunLogManager;
+
+    // 1 when written or nothing was to be done; 0 on failure (reported).
+    int SaveTaskLog(Engine* engine)
+    {
+        const auto* operation = Figures::Operation(engine);
+        return TRV_RunLogManager::SaveTaskLog(
+            {operation->GetSaveTaskLog(), operation->GetTaskLogDirectory(), operation->GetTaskLogOptions()},
+            Totals(engine));
+    }
+    int SaveErrorLog(Engine* engine)
+    {
+        const auto* operation = Figures::Operation(engine);
+        return TRV_RunLogManager::SaveErrorLog(
+            {operation->GetSaveErrorLog(), operation->GetErrorLogDirectory(), operation->GetErrorLogOptions()},
+            Totals(engine));
+    }
+
+private:
+    static tagTRV_RUN_LOG_TOTALS Totals(Engine* engine)
+    {
+        return {Figures::Operation(engine)->GetCommandName(),
+                engine->GetProcessStatus(),
+                engine->GetProcessTime(),
+                engine->GetTotalFiles(),
+                engine->GetTotalSpace(),
+                Figures::Files(engine),
+                Figures::Space(engine),
+                engine->GetErrorFiles(),
+                engine->GetProcessLog()};
+    }
 };

@@ -18,35 +18,21 @@ constexpr tagTRV_RUN_LOG_LABELS kCopyLabels = {
 }  // namespace
 
 TRV_CopyLogManager::TRV_CopyLogManager(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig)
-    : TRV_RunLogManager(config, userConfig, kCopyLabels)
+    : TRV_EngineRunLogs(config, userConfig, kCopyLabels)
 {
 }
 
-tagTRV_RUN_LOG_TOTALS TRV_CopyLogManager::Totals(TRV_CopyManager* manager)
+const TRV_CopyOperation* TRV_CopyLogManager::Operation(TRV_CopyManager* engine)
 {
-    return {manager->GetCopyOperation()->GetCommandName(),
-            manager->GetProcessStatus(),
-            manager->GetProcessTime(),
-            manager->GetTotalFiles(),
-            manager->GetTotalSpace(),
-            manager->GetCopyFiles(),
-            manager->GetCopySpace(),
-            manager->GetErrorFiles(),
-            manager->GetProcessLog()};
+    return engine->GetCopyOperation();
 }
 
-int TRV_CopyLogManager::SaveTaskLog(TRV_CopyManager* manager)
+uint32_t TRV_CopyLogManager::Files(TRV_CopyManager* engine)
 {
-    const TRV_CopyOperation* operation = manager->GetCopyOperation();
-    return TRV_RunLogManager::SaveTaskLog(
-        {operation->GetSaveTaskLog(), operation->GetTaskLogDirectory(), operation->GetTaskLogOptions()},
-        Totals(manager));
+    return engine->GetCopyFiles();
 }
 
-int TRV_CopyLogManager::SaveErrorLog(TRV_CopyManager* manager)
+uint64_t TRV_CopyLogManager::Space(TRV_CopyManager* engine)
 {
-    const TRV_CopyOperation* operation = manager->GetCopyOperation();
-    return TRV_RunLogManager::SaveErrorLog(
-        {operation->GetSaveErrorLog(), operation->GetErrorLogDirectory(), operation->GetErrorLogOptions()},
-        Totals(manager));
+    return engine->GetCopySpace();
 }

@@ -7,15 +7,15 @@
 #include "engine/TRV_RunLogManager.h"
 
 class TRV_CopyManager;
+class TRV_CopyOperation;
 
-class TRV_CopyLogManager : public TRV_RunLogManager {
+class TRV_CopyLogManager : public TRV_EngineRunLogs<TRV_CopyManager, TRV_CopyLogManager> {
 public:
     TRV_CopyLogManager(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig);
 
-    // 1 when written or nothing was to be done; 0 on failure (reported).
-    int SaveTaskLog(TRV_CopyManager* manager);
-    int SaveErrorLog(TRV_CopyManager* manager);
-
-private:
-    static tagTRV_RUN_LOG_TOTALS Totals(TRV_CopyManager* manager);
+    // What the logs read of the engine: its settings and what it copied
+    // or synchronized.
+    static const TRV_CopyOperation* Operation(TRV_CopyManager* engine);
+    static uint32_t Files(TRV_CopyManager* engine);
+    static uint64_t Space(TRV_CopyManager* engine);
 };

@@ -18,35 +18,21 @@ constexpr tagTRV_RUN_LOG_LABELS kSyncLabels = {
 }  // namespace
 
 TRV_SyncLogManager::TRV_SyncLogManager(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig)
-    : TRV_RunLogManager(config, userConfig, kSyncLabels)
+    : TRV_EngineRunLogs(config, userConfig, kSyncLabels)
 {
 }
 
-tagTRV_RUN_LOG_TOTALS TRV_SyncLogManager::Totals(TRV_SyncManager* manager)
+const TRV_SyncOperation* TRV_SyncLogManager::Operation(TRV_SyncManager* engine)
 {
-    return {manager->GetSyncOperation()->GetCommandName(),
-            manager->GetProcessStatus(),
-            manager->GetProcessTime(),
-            manager->GetTotalFiles(),
-            manager->GetTotalSpace(),
-            manager->GetSyncFiles(),
-            manager->GetSyncSpace(),
-            manager->GetErrorFiles(),
-            manager->GetProcessLog()};
+    return engine->GetSyncOperation();
 }
 
-int TRV_SyncLogManager::SaveTaskLog(TRV_SyncManager* manager)
+uint32_t TRV_SyncLogManager::Files(TRV_SyncManager* engine)
 {
-    const TRV_SyncOperation* operation = manager->GetSyncOperation();
-    return TRV_RunLogManager::SaveTaskLog(
-        {operation->GetSaveTaskLog(), operation->GetTaskLogDirectory(), operation->GetTaskLogOptions()},
-        Totals(manager));
+    return engine->GetSyncFiles();
 }
 
-int TRV_SyncLogManager::SaveErrorLog(TRV_SyncManager* manager)
+uint64_t TRV_SyncLogManager::Space(TRV_SyncManager* engine)
 {
-    const TRV_SyncOperation* operation = manager->GetSyncOperation();
-    return TRV_RunLogManager::SaveErrorLog(
-        {operation->GetSaveErrorLog(), operation->GetErrorLogDirectory(), operation->GetErrorLogOptions()},
-        Totals(manager));
+    return engine->GetSyncSpace();
 }

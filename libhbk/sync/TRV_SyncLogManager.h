@@ -7,15 +7,15 @@
 #include "engine/TRV_RunLogManager.h"
 
 class TRV_SyncManager;
+class TRV_SyncOperation;
 
-class TRV_SyncLogManager : public TRV_RunLogManager {
+class TRV_SyncLogManager : public TRV_EngineRunLogs<TRV_SyncManager, TRV_SyncLogManager> {
 public:
     TRV_SyncLogManager(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig);
 
-    // 1 when written or nothing was to be done; 0 on failure (reported).
-    int SaveTaskLog(TRV_SyncManager* manager);
-    int SaveErrorLog(TRV_SyncManager* manager);
-
-private:
-    static tagTRV_RUN_LOG_TOTALS Totals(TRV_SyncManager* manager);
+    // What the logs read of the engine: its settings and what it copied
+    // or synchronized.
+    static const TRV_SyncOperation* Operation(TRV_SyncManager* engine);
+    static uint32_t Files(TRV_SyncManager* engine);
+    static uint64_t Space(TRV_SyncManager* engine);
 };

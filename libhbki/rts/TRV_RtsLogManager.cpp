@@ -18,35 +18,21 @@ constexpr tagTRV_RUN_LOG_LABELS kRtsLabels = {
 }  // namespace
 
 TRV_RtsLogManager::TRV_RtsLogManager(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig)
-    : TRV_RunLogManager(config, userConfig, kRtsLabels)
+    : TRV_EngineRunLogs(config, userConfig, kRtsLabels)
 {
 }
 
-tagTRV_RUN_LOG_TOTALS TRV_RtsLogManager::Totals(TRV_RtsManager* manager)
+const TRV_RtsOperation* TRV_RtsLogManager::Operation(TRV_RtsManager* engine)
 {
-    return {manager->GetRtsOperation()->GetCommandName(),
-            manager->GetProcessStatus(),
-            manager->GetProcessTime(),
-            manager->GetTotalFiles(),
-            manager->GetTotalSpace(),
-            manager->GetSyncFiles(),
-            manager->GetSyncSpace(),
-            manager->GetErrorFiles(),
-            manager->GetProcessLog()};
+    return engine->GetRtsOperation();
 }
 
-int TRV_RtsLogManager::SaveTaskLog(TRV_RtsManager* manager)
+uint32_t TRV_RtsLogManager::Files(TRV_RtsManager* engine)
 {
-    const TRV_RtsOperation* operation = manager->GetRtsOperation();
-    return TRV_RunLogManager::SaveTaskLog(
-        {operation->GetSaveTaskLog(), operation->GetTaskLogDirectory(), operation->GetTaskLogOptions()},
-        Totals(manager));
+    return engine->GetSyncFiles();
 }
 
-int TRV_RtsLogManager::SaveErrorLog(TRV_RtsManager* manager)
+uint64_t TRV_RtsLogManager::Space(TRV_RtsManager* engine)
 {
-    const TRV_RtsOperation* operation = manager->GetRtsOperation();
-    return TRV_RunLogManager::SaveErrorLog(
-        {operation->GetSaveErrorLog(), operation->GetErrorLogDirectory(), operation->GetErrorLogOptions()},
-        Totals(manager));
+    return engine->GetSyncSpace();
 }

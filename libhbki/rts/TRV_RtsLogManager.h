@@ -8,14 +8,15 @@
 #include "engine/TRV_RunLogManager.h"
 
 class TRV_RtsManager;
+class TRV_RtsOperation;
 
-class TRV_RtsLogManager : public TRV_RunLogManager {
+class TRV_RtsLogManager : public TRV_EngineRunLogs<TRV_RtsManager, TRV_RtsLogManager> {
 public:
     TRV_RtsLogManager(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig);
 
-    int SaveTaskLog(TRV_RtsManager* manager);
-    int SaveErrorLog(TRV_RtsManager* manager);
-
-private:
-    static tagTRV_RUN_LOG_TOTALS Totals(TRV_RtsManager* manager);
+    // What the logs read of the engine: its settings and what it copied
+    // or synchronized.
+    static const TRV_RtsOperation* Operation(TRV_RtsManager* engine);
+    static uint32_t Files(TRV_RtsManager* engine);
+    static uint64_t Space(TRV_RtsManager* engine);
 };

@@ -9,6 +9,7 @@
 #include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
 #include "core/TRV_Types.h"
+#include "engine/TRV_HbkStatusTable.h"
 #include "fs/TRV_Directory.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_FileTask.h"
@@ -25,6 +26,27 @@ namespace {
 constexpr uint32_t kScopyQueue = 64;
 constexpr uint32_t kScopyTaskWait = 100;
 constexpr uint32_t kScopyDepthLimit = 4096;
+constexpr const char* kScopyRunning = "Operation In Progress, Please Wait ...";
+
+const TRV_HbkStatusRow<TRV_ScopyManager> kScopyStatusRows[] = {
+    {"Total Dirs", "folder_16px.png", TRV_HbkStatusKind::Count,
+     [](TRV_ScopyManager& m) -> uint64_t { return m.GetTotalDirs(); }},
+    {"Total Files", "file_attr_16px.png", TRV_HbkStatusKind::Count,
+     [](TRV_ScopyManager& m) -> uint64_t { return m.GetTotalFiles(); }},
+    {"Total Space", "hard_disk_16px.png", TRV_HbkStatusKind::Size,
+     [](TRV_ScopyManager& m) -> uint64_t { return m.GetTotalSpace(); }},
+    {"Copied Files", "file_process_16px.png", TRV_HbkStatusKind::Count,
+     [](TRV_ScopyManager& m) -> uint64_t { return m.GetCopiedFiles(); }},
+    {"Copied Space", "hard_disk_16px.png", TRV_HbkStatusKind::Size,
+     [](TRV_ScopyManager& m) -> uint64_t { return m.GetCopiedSpace(); }},
+    {"Process Time", "time_16px.png", TRV_HbkStatusKind::Time,
+     [](TRV_ScopyManager& m) -> uint64_t { return m.GetProcessTime(); }},
+    {"Performance", "ram_disk_16px.png", TRV_HbkStatusKind::Throughput, nullptr,
+     [](TRV_ScopyManager& m) { return m.GetPerformance(); }},
+    {"Errors", "file_action_16px.png", TRV_HbkStatusKind::Count,
+     [](TRV_ScopyManager& m) -> uint64_t { return m.GetProcessLog()->GetErrorCount(); }},
+};
+constexpr TRV_HbkStatusTable<TRV_ScopyManager> kScopyStatus{kScopyStatusRows};
 
 std::string JoinScopy(const std::string& directory, const std::string& name)
 {
@@ -158,7 +180,7 @@ int TRV_ScopyManager::StartProcess()
 {
     Continue();
     SetProcessStatus(TRV_STATUS_RUNNING);
-    SetStatusString("Operation In Progress, Please Wait ...");
+    SetStatusString(kScopyRunning);
     if (GetUserConfig())
         GetUserConfig()->GetCrashLog()->AddMessage(0, "%-20s %s", TRV_HBK_CRASH_LOG_START, "Secure File Copy");
     uint32_t error = 0;
@@ -217,9 +239,9 @@ int TRV_ScopyManager::CheckSearchRules(const std::string& directory, const char*
 
 int TRV_ScopyManager::QueueFile(const std::string& local, const std::string& remote, uint64_t size)
 {
-    {
-        std::unique_lock<std::mutex> pause(m_PauseLock);
-        m_PauseChanged.wait(pause, [this] { return !m_Paused || GetStopEvent()->Wait(0) == 1; });
+    // Held while paused; a stop (which opens the gate) or an abort ends
+    // the wait.
+    while (m_RunGate.Wait(kScopyTaskWait) != 1 && !IsStopped()) {
     }
     std::unique_lock<std::mutex> lock(m_QueueLock);
     while (m_Queue.size() >= kScopyQueue) {
@@ -430,23 +452,14 @@ int TRV_ScopyManager::StopProcess(int cancel)
 
 int TRV_ScopyManager::Pause()
 {
-    {
-        std::lock_guard<std::mutex> guard(m_PauseLock);
-        m_Paused = true;
-    }
-    SetStatusString(TRV_HBK_STATUS_PAUSED);
-    return 1;
+    return PauseRun(&m_RunGate);
 }
 
 int TRV_ScopyManager::Continue()
 {
-    {
-        std::lock_guard<std::mutex> guard(m_PauseLock);
-        m_Paused = false;
-    }
-    m_PauseChanged.notify_all();
+    m_RunGate.Set();
     if (GetProcessStatus() == TRV_STATUS_RUNNING)
-        SetStatusString("Operation In Progress, Please Wait ...");
+        SetStatusString(kScopyRunning);
     return 1;
 }
 
@@ -469,65 +482,25 @@ int TRV_ScopyManager::UpdateStatusString()
 
 int TRV_ScopyManager::BuildProgressString(char* buffer, uint32_t size)
 {
-    if (!buffer || !size)
-        return 0;
-    const uint32_t files = m_CopiedFiles.load();
-    int written = snprintf(buffer, size, "Copied: %" PRIu32 " File%s, ", files, files == 1 ? "" : "s");
-    const uint32_t used = written < 0 ? 0 : static_cast<uint32_t>(written);
-    if (used < size - 1)
-        TRV_FormatSize(m_CopiedSpace.load(), buffer + used, size - used);
-    return 1;
+    return FormatFilesProgress("Copied", m_CopiedFiles.load(), m_CopiedSpace.load(), buffer, size);
+}
+
+uint32_t TRV_ScopyManager::GetStatusCount()
+{
+    return kScopyStatus.GetCount();
 }
 
 int TRV_ScopyManager::GetStatusInfo(uint32_t index, char* name, char* value)
 {
-    static constexpr const char* kLabels[] = {"Total Dirs",   "Total Files",  "Total Space", "Copied Files",
-                                              "Copied Space", "Process Time", "Performance", "Errors"};
-    if (index >= 8 || !name || !value)
-        return 0;
-    TRV_StrnCpy(name, kLabels[index], TRV_HBK_STATUS_TEXT);
-    TRV_StrnCpy(value, "0", TRV_HBK_STATUS_TEXT);
-    return 1;
+    return kScopyStatus.GetInfo(index, name, value);
 }
 
 int TRV_ScopyManager::GetStatusValue(uint32_t index, char* buffer, uint32_t size)
 {
-    if (!buffer || !size)
-        return 0;
-    switch (index) {
-    case 0:
-        snprintf(buffer, size, "%" PRIu32, m_TotalDirs.load());
-        return 1;
-    case 1:
-        snprintf(buffer, size, "%" PRIu32, m_TotalFiles.load());
-        return 1;
-    case 2:
-        TRV_FormatSize(m_TotalSpace.load(), buffer, size);
-        return 1;
-    case 3:
-        snprintf(buffer, size, "%" PRIu32, m_CopiedFiles.load());
-        return 1;
-    case 4:
-        TRV_FormatSize(m_CopiedSpace.load(), buffer, size);
-        return 1;
-    case 5:
-        TRV_FormatTime(m_ProcessTime.load(), buffer, size);
-        return 1;
-    case 6:
-        snprintf(buffer, size, "%.2f MB/Sec", m_Performance.load());
-        return 1;
-    case 7:
-        snprintf(buffer, size, "%" PRIu32, m_ProcessLog.GetErrorCount());
-        return 1;
-    default:
-        return 0;
-    }
+    return kScopyStatus.GetValue(*this, index, buffer, size);
 }
 
 const char* TRV_ScopyManager::GetStatusIcon(uint32_t index)
 {
-    static constexpr const char* kIcons[] = {"folder_16px.png",       "file_attr_16px.png", "hard_disk_16px.png",
-                                             "file_process_16px.png", "hard_disk_16px.png", "time_16px.png",
-                                             "ram_disk_16px.png",     "file_action_16px.png"};
-    return index < 8 ? kIcons[index] : TRV_HBK_STATUS_ICON_DEFAULT;
+    return kScopyStatus.GetIcon(index);
 }

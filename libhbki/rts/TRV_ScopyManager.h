@@ -33,6 +33,7 @@
 #include "logs/TRV_ProcessLog.h"
 #include "rts/TRV_SecureTransfer.h"
 #include "settings/TRV_ScopyOperation.h"
+#include "threads/TRV_Event.h"
 
 class TRV_ScopyWorker;
 
@@ -73,7 +74,7 @@ public:
     uint64_t GetProcessTime() override { return m_ProcessTime.load(); }
     TRV_ConfigObj* GetResults() override { return &m_Results; }
     TRV_ProcessLog* GetProcessLog() override { return &m_ProcessLog; }
-    uint32_t GetStatusCount() override { return 8; }
+    uint32_t GetStatusCount() override;
     int GetStatusInfo(uint32_t index, char* name, char* value) override;
     int GetStatusValue(uint32_t index, char* buffer, uint32_t size) override;
     const char* GetStatusIcon(uint32_t index) override;
@@ -92,6 +93,7 @@ public:
     uint32_t GetOverwriteMode() const { return m_Operation.GetProcessOptions()->GetOverwriteMode(); }
     uint32_t GetCopiedFiles() const { return m_CopiedFiles.load(); }
     uint64_t GetCopiedSpace() const { return m_CopiedSpace.load(); }
+    double GetPerformance() const { return m_Performance.load(); }
     uint32_t GetTotalDirs() const { return m_TotalDirs.load(); }
     const TRV_ScopyOperation* GetOperation() const { return &m_Operation; }
     const std::string& GetDestDirectory() const { return m_DestDirectory; }
@@ -124,9 +126,8 @@ private:
     std::condition_variable m_QueueSpace;
     std::deque<tagTRV_SCOPY_TASK> m_Queue;
     std::atomic<uint32_t> m_InFlight{0};
-    std::mutex m_PauseLock;
-    std::condition_variable m_PauseChanged;
-    bool m_Paused = false;
+    // Set while the run may go on; reset while it is paused.
+    TRV_Event m_RunGate{1, 1};
 
     std::atomic<int> m_AbortFlag{0};
     std::atomic<uint32_t> m_AbortCode{0xFFFFFFFFu};

@@ -18,35 +18,21 @@ constexpr tagTRV_RUN_LOG_LABELS kSsyncLabels = {
 }  // namespace
 
 TRV_SsyncLogManager::TRV_SsyncLogManager(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig)
-    : TRV_RunLogManager(config, userConfig, kSsyncLabels)
+    : TRV_EngineRunLogs(config, userConfig, kSsyncLabels)
 {
 }
 
-tagTRV_RUN_LOG_TOTALS TRV_SsyncLogManager::Totals(TRV_SsyncManager* manager)
+const TRV_SsyncOperation* TRV_SsyncLogManager::Operation(TRV_SsyncManager* engine)
 {
-    return {manager->GetSsyncOperation()->GetCommandName(),
-            manager->GetProcessStatus(),
-            manager->GetProcessTime(),
-            manager->GetTotalFiles(),
-            manager->GetTotalSpace(),
-            manager->GetSyncFiles(),
-            manager->GetSyncSpace(),
-            manager->GetErrorFiles(),
-            manager->GetProcessLog()};
+    return engine->GetSsyncOperation();
 }
 
-int TRV_SsyncLogManager::SaveTaskLog(TRV_SsyncManager* manager)
+uint32_t TRV_SsyncLogManager::Files(TRV_SsyncManager* engine)
 {
-    const TRV_SsyncOperation* operation = manager->GetSsyncOperation();
-    return TRV_RunLogManager::SaveTaskLog(
-        {operation->GetSaveTaskLog(), operation->GetTaskLogDirectory(), operation->GetTaskLogOptions()},
-        Totals(manager));
+    return engine->GetSyncFiles();
 }
 
-int TRV_SsyncLogManager::SaveErrorLog(TRV_SsyncManager* manager)
+uint64_t TRV_SsyncLogManager::Space(TRV_SsyncManager* engine)
 {
-    const TRV_SsyncOperation* operation = manager->GetSsyncOperation();
-    return TRV_RunLogManager::SaveErrorLog(
-        {operation->GetSaveErrorLog(), operation->GetErrorLogDirectory(), operation->GetErrorLogOptions()},
-        Totals(manager));
+    return engine->GetSyncSpace();
 }

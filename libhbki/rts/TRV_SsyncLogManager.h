@@ -7,14 +7,15 @@
 #include "engine/TRV_RunLogManager.h"
 
 class TRV_SsyncManager;
+class TRV_SsyncOperation;
 
-class TRV_SsyncLogManager : public TRV_RunLogManager {
+class TRV_SsyncLogManager : public TRV_EngineRunLogs<TRV_SsyncManager, TRV_SsyncLogManager> {
 public:
     TRV_SsyncLogManager(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig);
 
-    int SaveTaskLog(TRV_SsyncManager* manager);
-    int SaveErrorLog(TRV_SsyncManager* manager);
-
-private:
-    static tagTRV_RUN_LOG_TOTALS Totals(TRV_SsyncManager* manager);
+    // What the logs read of the engine: its settings and what it copied
+    // or synchronized.
+    static const TRV_SsyncOperation* Operation(TRV_SsyncManager* engine);
+    static uint32_t Files(TRV_SsyncManager* engine);
+    static uint64_t Space(TRV_SsyncManager* engine);
 };

@@ -9,6 +9,7 @@
 #include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
 #include "core/TRV_Types.h"
+#include "engine/TRV_HbkStatusTable.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_FileTask.h"
 #include "fs/TRV_Path.h"
@@ -31,6 +32,27 @@ constexpr uint32_t kMaxActionQueue = 64;
 // A pre- or post-sync command may run this long (ms) and print this much.
 constexpr uint32_t kActionCommandTimeout = 3600000;
 constexpr uint32_t kActionCommandOutput = 1024 * 1024;
+constexpr const char* kSsyncRunning = "Operation In Progress, Please Wait ...";
+
+const TRV_HbkStatusRow<TRV_SsyncManager> kSsyncStatusRows[] = {
+    {"Total Dirs", "folder_16px.png", TRV_HbkStatusKind::Count,
+     [](TRV_SsyncManager& m) -> uint64_t { return m.GetTotalDirs(); }},
+    {"Total Files", "file_attr_16px.png", TRV_HbkStatusKind::Count,
+     [](TRV_SsyncManager& m) -> uint64_t { return m.GetTotalFiles(); }},
+    {"Total Space", "hard_disk_16px.png", TRV_HbkStatusKind::Size,
+     [](TRV_SsyncManager& m) -> uint64_t { return m.GetTotalSpace(); }},
+    {"Sync Files", "file_process_16px.png", TRV_HbkStatusKind::Count,
+     [](TRV_SsyncManager& m) -> uint64_t { return m.GetSyncFiles(); }},
+    {"Sync Space", "hard_disk_16px.png", TRV_HbkStatusKind::Size,
+     [](TRV_SsyncManager& m) -> uint64_t { return m.GetSyncSpace(); }},
+    {"Process Time", "time_16px.png", TRV_HbkStatusKind::Time,
+     [](TRV_SsyncManager& m) -> uint64_t { return m.GetProcessTime(); }},
+    {"Performance", "ram_disk_16px.png", TRV_HbkStatusKind::Rate, nullptr,
+     [](TRV_SsyncManager& m) { return m.GetFilesPerSec(); }},
+    {"Errors", "file_action_16px.png", TRV_HbkStatusKind::Count,
+     [](TRV_SsyncManager& m) -> uint64_t { return m.GetProcessLog()->GetErrorCount(); }},
+};
+constexpr TRV_HbkStatusTable<TRV_SsyncManager> kSsyncStatus{kSsyncStatusRows};
 
 }  // namespace
 
@@ -186,7 +208,7 @@ int TRV_SsyncManager::StartProcess()
     }
     Continue();
     SetProcessStatus(TRV_STATUS_RUNNING);
-    SetStatusString("Operation In Progress, Please Wait ...");
+    SetStatusString(kSsyncRunning);
     if (GetUserConfig())
         GetUserConfig()->GetCrashLog()->AddMessage(0, "%-20s %s", TRV_HBK_CRASH_LOG_START, "Secure File Sync");
     uint32_t error = 0;
@@ -388,23 +410,14 @@ void TRV_SsyncManager::ClearWorkingData()
 
 int TRV_SsyncManager::Pause()
 {
-    {
-        std::lock_guard<std::mutex> guard(m_PauseLock);
-        m_Paused = true;
-    }
-    SetStatusString(TRV_HBK_STATUS_PAUSED);
-    return 1;
+    return PauseRun(&m_RunGate);
 }
 
 int TRV_SsyncManager::Continue()
 {
-    {
-        std::lock_guard<std::mutex> guard(m_PauseLock);
-        m_Paused = false;
-    }
-    m_PauseChanged.notify_all();
+    m_RunGate.Set();
     if (GetProcessStatus() == TRV_STATUS_RUNNING)
-        SetStatusString("Operation In Progress, Please Wait ...");
+        SetStatusString(kSsyncRunning);
     return 1;
 }
 
@@ -429,11 +442,8 @@ int TRV_SsyncManager::AddScanDir(const std::string& path, uint32_t depth)
 
 int TRV_SsyncManager::GetNextScanDir(uint32_t timeout, std::string* path, uint32_t* depth)
 {
-    {
-        std::unique_lock<std::mutex> pause(m_PauseLock);
-        if (!m_PauseChanged.wait_for(pause, std::chrono::milliseconds(timeout), [this] { return !m_Paused; }))
-            return 0;
-    }
+    if (m_RunGate.Wait(timeout) != 1)
+        return 0;
     std::unique_lock<std::mutex> lock(m_ScanLock);
     if (!m_ScanReady.wait_for(lock, std::chrono::milliseconds(timeout), [this] { return !m_ScanDirs.empty(); }))
         return 0;
@@ -635,65 +645,25 @@ int TRV_SsyncManager::UpdateCounters(tagTRV_HBK_COUNTERS* counters)
 
 int TRV_SsyncManager::BuildProgressString(char* buffer, uint32_t size)
 {
-    if (!buffer || !size)
-        return 0;
-    const uint32_t files = m_SyncFiles.load();
-    int written = snprintf(buffer, size, "Synchronized: %" PRIu32 " File%s, ", files, files == 1 ? "" : "s");
-    const uint32_t used = written < 0 ? 0 : static_cast<uint32_t>(written);
-    if (used < size - 1)
-        TRV_FormatSize(m_SyncSpace.load(), buffer + used, size - used);
-    return 1;
+    return FormatFilesProgress("Synchronized", m_SyncFiles.load(), m_SyncSpace.load(), buffer, size);
+}
+
+uint32_t TRV_SsyncManager::GetStatusCount()
+{
+    return kSsyncStatus.GetCount();
 }
 
 int TRV_SsyncManager::GetStatusInfo(uint32_t index, char* name, char* value)
 {
-    static constexpr const char* kLabels[] = {"Total Dirs", "Total Files",  "Total Space", "Sync Files",
-                                              "Sync Space", "Process Time", "Performance", "Errors"};
-    if (index >= 8 || !name || !value)
-        return 0;
-    TRV_StrnCpy(name, kLabels[index], TRV_HBK_STATUS_TEXT);
-    TRV_StrnCpy(value, "0", TRV_HBK_STATUS_TEXT);
-    return 1;
+    return kSsyncStatus.GetInfo(index, name, value);
 }
 
 int TRV_SsyncManager::GetStatusValue(uint32_t index, char* buffer, uint32_t size)
 {
-    if (!buffer || !size)
-        return 0;
-    switch (index) {
-    case 0:
-        snprintf(buffer, size, "%" PRIu32, m_TotalDirs.load());
-        return 1;
-    case 1:
-        snprintf(buffer, size, "%" PRIu32, m_TotalFiles.load());
-        return 1;
-    case 2:
-        TRV_FormatSize(m_TotalSpace.load(), buffer, size);
-        return 1;
-    case 3:
-        snprintf(buffer, size, "%" PRIu32, m_SyncFiles.load());
-        return 1;
-    case 4:
-        TRV_FormatSize(m_SyncSpace.load(), buffer, size);
-        return 1;
-    case 5:
-        TRV_FormatTime(m_ProcessTime.load(), buffer, size);
-        return 1;
-    case 6:
-        snprintf(buffer, size, "%.0f Files/Sec", m_FilesPerSec.load());
-        return 1;
-    case 7:
-        snprintf(buffer, size, "%" PRIu32, m_ProcessLog.GetErrorCount());
-        return 1;
-    default:
-        return 0;
-    }
+    return kSsyncStatus.GetValue(*this, index, buffer, size);
 }
 
 const char* TRV_SsyncManager::GetStatusIcon(uint32_t index)
 {
-    static constexpr const char* kIcons[] = {"folder_16px.png",       "file_attr_16px.png", "hard_disk_16px.png",
-                                             "file_process_16px.png", "hard_disk_16px.png", "time_16px.png",
-                                             "ram_disk_16px.png",     "file_action_16px.png"};
-    return index < 8 ? kIcons[index] : TRV_HBK_STATUS_ICON_DEFAULT;
+    return kSsyncStatus.GetIcon(index);
 }

@@ -48,6 +48,7 @@
 #include "rts/TRV_SsyncLog.h"
 #include "settings/TRV_SsyncOperation.h"
 #include "settings/TRV_SyncOperation.h"
+#include "threads/TRV_Event.h"
 
 class TRV_SsyncScanner;
 class TRV_SsyncWorker;
@@ -82,7 +83,7 @@ public:
     uint64_t GetProcessTime() override { return m_ProcessTime.load(); }
     TRV_ConfigObj* GetResults() override { return &m_Results; }
     TRV_ProcessLog* GetProcessLog() override { return &m_ProcessLog; }
-    uint32_t GetStatusCount() override { return 8; }
+    uint32_t GetStatusCount() override;
     int GetStatusInfo(uint32_t index, char* name, char* value) override;
     int GetStatusValue(uint32_t index, char* buffer, uint32_t size) override;
     const char* GetStatusIcon(uint32_t index) override;
@@ -141,6 +142,7 @@ public:
     uint64_t GetSyncSpace() const { return m_SyncSpace.load(); }
     uint32_t GetSyncDirs() const { return m_SyncDirs.load(); }
     uint32_t GetTotalDirs() const { return m_TotalDirs.load(); }
+    double GetFilesPerSec() const { return m_FilesPerSec.load(); }
     uint32_t GetPendingOperations() const { return m_QueuedActions.load() - m_ReleasedActions.load(); }
     int IsStopping() const;
 
@@ -177,9 +179,8 @@ private:
     std::atomic<uint32_t> m_QueuedActions{0};
     std::atomic<uint32_t> m_ReleasedActions{0};
 
-    std::mutex m_PauseLock;
-    std::condition_variable m_PauseChanged;
-    bool m_Paused = false;
+    // Set while the run may go on; reset while it is paused.
+    TRV_Event m_RunGate{1, 1};
 
     mutable std::mutex m_PreviewLock;
     std::vector<std::string> m_Preview;

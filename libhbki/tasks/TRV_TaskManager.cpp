@@ -25,6 +25,7 @@
 #include "fs/TRV_FileSystem.h"
 #include "jobs/TRV_Job.h"
 #include "jobs/TRV_JobList.h"
+#include "monitor/TRV_MonManager.h"
 #include "process/TRV_MemoryStatus.h"
 #include "perf/TRV_PerfManager.h"
 #include "search/TRV_SearchActionsCtrl.h"
@@ -33,6 +34,7 @@
 #include "settings/TRV_AttrOperation.h"
 #include "settings/TRV_ClsOperation.h"
 #include "settings/TRV_DupOperation.h"
+#include "settings/TRV_MonOperation.h"
 #include "settings/TRV_SearchOperation.h"
 #include "settings/TRV_PZipOperation.h"
 #include "settings/TRV_PerfOperation.h"
@@ -754,8 +756,7 @@ int TRV_TaskManager::DoStopTask(TRV_Task* task, int cancel, int saveReport)
             DoStopCompareTask(task, effective);
             break;
         case TRV_TASK_TYPE_MONITOR:
-            task->SetShowResults(1);
-            task->SetResultCount(totalFiles);
+            DoStopMonitorTask(task, effective);
             break;
         default:
             break;
@@ -987,10 +988,13 @@ int TRV_TaskManager::CheckRunningMonitor(TRV_Task* task)
     TRV_HbkProcessManager* engine = task->GetProcessManager();
     if (!engine || !engine->IsActionRequired())
         return 1;
+    auto* monitor = dynamic_cast<TRV_MonManager*>(engine);
     task->ExecuteEventCallback(0);
     DoPauseTask(task->GetTaskId());
     engine->ExecuteAction();
-    engine->ResetAll();
+    // A new session: the monitor's rules and excluded directories stay.
+    if (monitor)
+        monitor->Reset();
     DoContinueTask(task->GetTaskId());
     task->ExecuteEventCallback(1);
     return 1;
@@ -1604,12 +1608,13 @@ int TRV_TaskManager::ExecuteCommand(TRV_Command* command, const char* name, TRV_
         return ExecuteCompareCommand(command, startMode, commandGroupId, direct, task);
     case TRV_TASK_TYPE_DELETE:
         return ExecuteDeleteCommand(command, inputDirs, inputFiles, startMode, commandGroupId, direct, task);
+    case TRV_TASK_TYPE_MONITOR:
+        return ExecuteMonitorCommand(command, inputDirs, startMode, commandGroupId, direct, task);
     case TRV_TASK_TYPE_ORGANIZE:
     case TRV_TASK_TYPE_HASH:
     case TRV_TASK_TYPE_COPY:
     case TRV_TASK_TYPE_MOVE:
     case TRV_TASK_TYPE_SYNC:
-    case TRV_TASK_TYPE_MONITOR:
     case TRV_TASK_TYPE_FIM:
     case TRV_TASK_TYPE_SCOPY:
     case TRV_TASK_TYPE_SSYNC:
@@ -1838,6 +1843,60 @@ int TRV_TaskManager::DoDelete(TRV_DelOperation* operation, TRV_List<uint32_t>* i
     auto init = [&](TRV_DelManager* engine) { return engine->Init(operation, inputDirs, inputFiles); };
     return StartEngine<TRV_DelManager>(this, TRV_TASK_TYPE_DELETE, init, name, task, startMode, commandGroupId, direct,
                                        actionCtrl);
+}
+
+int TRV_TaskManager::DoMonitor(TRV_MonOperation* operation, TRV_List<uint32_t>* inputDirs, const char* name,
+                               TRV_TaskRef* task, uint32_t startMode, uint32_t commandGroupId, int direct,
+                               TRV_ActionCtrl* actionCtrl)
+{
+    auto init = [&](TRV_MonManager* engine) { return engine->Init(operation, inputDirs); };
+    return StartEngine<TRV_MonManager>(this, TRV_TASK_TYPE_MONITOR, init, name, task, startMode, commandGroupId,
+                                       direct, actionCtrl);
+}
+
+uint32_t TRV_TaskManager::FindMonitorTask(TRV_List<uint32_t>* directories) const
+{
+    uint32_t found = TRV_NO_ID;
+    ForEachTask([&](TRV_Task* task) {
+        if (found != TRV_NO_ID || task->GetTaskType() != TRV_TASK_TYPE_MONITOR || !IsActiveStatus(task->GetStatus()))
+            return;
+        auto* engine = dynamic_cast<TRV_MonManager*>(task->GetProcessManager());
+        if (engine && engine->AreDirsMonitored(directories))
+            found = task->GetTaskId();
+    });
+    return found;
+}
+
+int TRV_TaskManager::CheckMonitorOverlap(TRV_List<uint32_t>* directories) const
+{
+    const uint32_t watching = FindMonitorTask(directories);
+    if (watching == TRV_NO_ID)
+        return 1;
+    TRV_REPORT(TRV_LEVEL_ERROR, "One or more specified directories already monitored by task - %ld",
+               static_cast<long>(watching));
+    return 0;
+}
+
+int TRV_TaskManager::ExecuteMonitorCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs, uint32_t startMode,
+                                           uint32_t commandGroupId, int direct, TRV_TaskRef* task)
+{
+    TRV_MonOperation settings(m_UserConfig);
+    if (!settings.Deserialize(command->GetData())) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Error loading monitor command - %s", command->GetName());
+        return 0;
+    }
+    if (!CheckMonitorOverlap(inputDirs))
+        return 0;
+    settings.SetCommandName(command->GetName());
+    return DoMonitor(&settings, inputDirs, command->GetName(), task, startMode, commandGroupId, direct, nullptr);
+}
+
+int TRV_TaskManager::DoStopMonitorTask(TRV_Task* task, int /*cancel*/)
+{
+    TRV_HbkProcessManager* engine = task->GetProcessManager();
+    task->SetShowResults(1);
+    task->SetResultCount(engine ? engine->GetTotalFiles() : 0);
+    return 1;
 }
 
 int TRV_TaskManager::ExecuteCompareCommand(TRV_Command* command, uint32_t startMode, uint32_t commandGroupId,

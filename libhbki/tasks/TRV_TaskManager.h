@@ -65,6 +65,7 @@ class TRV_HbkConfig;
 class TRV_HbkConfigUser;
 class TRV_HbkProcessManager;
 class TRV_HbkReportManager;
+class TRV_MonOperation;
 class TRV_SearchOperation;
 class TRV_PerfOperation;
 class TRV_SizeOperation;
@@ -241,6 +242,17 @@ public:
     // A directory compare (task type 22) under the command name.
     int DoCompare(TRV_CmpOperation* operation, const char* name, TRV_TaskRef* task, uint32_t startMode,
                   uint32_t commandGroupId, int direct, TRV_ActionCtrl* actionCtrl);
+    // A disk change monitor (task type 10) of the input directories; it runs
+    // until stopped.
+    int DoMonitor(TRV_MonOperation* operation, TRV_List<uint32_t>* inputDirs, const char* name, TRV_TaskRef* task,
+                  uint32_t startMode, uint32_t commandGroupId, int direct, TRV_ActionCtrl* actionCtrl);
+    // The id of an unfinished change monitor task that watches one of the
+    // directories (byte for byte), or TRV_NO_ID.
+    uint32_t FindMonitorTask(TRV_List<uint32_t>* directories) const;
+    // 1 when no unfinished change monitor watches one of the directories;
+    // otherwise "One or more specified directories already monitored by
+    // task - N" and 0.
+    int CheckMonitorOverlap(TRV_List<uint32_t>* directories) const;
     // A file delete (task type 8) of the inputs.
     int DoDelete(TRV_DelOperation* operation, TRV_List<uint32_t>* inputDirs, TRV_List<uint32_t>* inputFiles,
                  const char* name, TRV_TaskRef* task, uint32_t startMode, uint32_t commandGroupId, int direct,
@@ -271,6 +283,7 @@ protected:
     int DoStopDuplicatesTask(TRV_Task* task, int cancel);
     // The compare command's post actions when the compare found changes.
     int DoStopCompareTask(TRV_Task* task, int cancel);
+    int DoStopMonitorTask(TRV_Task* task, int cancel);
     int CheckRunningTasks();
     int CheckRunningMonitor(TRV_Task* task);
     int GetTaskForDelete(uint32_t* taskId) const;
@@ -298,6 +311,9 @@ protected:
                            TRV_TaskRef* task);
     int ExecuteDupCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs, TRV_List<uint32_t>* inputFiles,
                           uint32_t startMode, uint32_t commandGroupId, int direct, TRV_TaskRef* task);
+    // Input directories only: a monitor takes no input files.
+    int ExecuteMonitorCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs, uint32_t startMode,
+                              uint32_t commandGroupId, int direct, TRV_TaskRef* task);
     int ExecuteCompareCommand(TRV_Command* command, uint32_t startMode, uint32_t commandGroupId, int direct,
                               TRV_TaskRef* task);
     int ExecuteDeleteCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs, TRV_List<uint32_t>* inputFiles,

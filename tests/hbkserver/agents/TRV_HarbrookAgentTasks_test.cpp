@@ -10,16 +10,19 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "agents/TRV_HarbrookFact.h"
+#include "commands/TRV_Command.h"
 #include "commands/TRV_CommandInfo.h"
 #include "commands/TRV_CommandList.h"
 #include "config/TRV_HbkUserList.h"
 #include "configobj/TRV_ConfigObj.h"
+#include "monitor/TRV_MonManager.h"
 #include "net/TRV_NetSettings.h"
 #include "remote/TRV_HarbrookInterface.h"
 #include "remote/TRV_HarbrookServer.h"
@@ -29,8 +32,21 @@
 #include "tasks/TRV_BatchCommand.h"
 #include "tasks/TRV_TaskManager.h"
 #include "settings/TRV_FimOperation.h"
+#include "settings/TRV_MonOperation.h"
 
 namespace {
+
+// Polls in short steps until the condition holds or 10 s have passed.
+bool PollAgentTasks(const std::function<bool()>& condition)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
 
 class AgentTasksTest : public ::testing::Test {
 protected:
@@ -86,6 +102,23 @@ protected:
         TRV_List<uint32_t> dirs, files;
         dirs.AddItemToTail(0u, (m_Dir / "tree").c_str());
         ASSERT_EQ(user->GetCommandList()->SetCommandInputs(name, &dirs, &files, 0), 1);
+    }
+
+    // A saved change monitor command over the test tree.
+    void AddMonitorCommand(const char* name)
+    {
+        AddCommand(name, 10);
+        TRV_HbkConfigUser* user = m_Controller.GetUserConfig();
+        std::lock_guard<std::mutex> guard(user->GetLock());
+        TRV_CommandInfo* info = nullptr;
+        ASSERT_EQ(user->GetCommandList()->GetCommandInfo(name, &info), 1);
+        TRV_Command command(user);
+        ASSERT_EQ(user->GetCommandList()->LoadCommand(info, &command), 1);
+        TRV_MonOperation settings(user);
+        // Every change but reads: a listing of the tree is no change.
+        settings.SetFlags(0x15F);
+        ASSERT_EQ(settings.Serialize(command.GetData()), 1);
+        ASSERT_EQ(user->GetCommandList()->SaveCommand(&command), 1);
     }
 
     TempDir m_Dir;
@@ -256,6 +289,78 @@ TEST_F(AgentTasksTest, AnIntegrityCommandsStateIsValidOnceItsSignatureFileExists
     ReportCapture capture;
     EXPECT_EQ(client->CheckFimStateValid("Space", &valid), 0);
     EXPECT_TRUE(capture.Contains("TRV_HarbrookAgent::CheckFimStateValid: Invalid command type - 3"));
+}
+
+// A change monitor runs as a server task: a change in its directory reads
+// back through the remote interface, a second monitor over the directory is
+// refused, a reset starts a new session and a stop ends it completed.
+TEST_F(AgentTasksTest, AChangeMonitorTaskAnswersItsStatusAndChangesRemotely)
+{
+    AddMonitorCommand("Watch");
+    AddMonitorCommand("Watch Again");
+    AddCommand("Space", 3);
+    auto client = Connect();
+    uint32_t taskId = TRV_NO_ID;
+    ASSERT_EQ(client->StartCommand("Watch", 0, &taskId), 1);
+    TRV_TaskRef task;
+    ASSERT_EQ(m_Controller.GetTaskManager()->GetTask(taskId, &task), 1);
+    auto* monitor = dynamic_cast<TRV_MonManager*>(task->GetProcessManager());
+    ASSERT_NE(monitor, nullptr);
+    ASSERT_TRUE(PollAgentTasks([&] { return monitor->IsWatching() != 0; }));
+    EXPECT_EQ(m_Controller.GetTaskManager()->GetRunningMonitorCount(), 1u);
+
+    // A new directory is one change (a file written is several).
+    std::filesystem::create_directory(m_Dir / "tree/a/new");
+    uint32_t status = 0, session = 0, startId = 0, stopId = 0, submitted = 9, completed = 9, pending = 9;
+    double rate = -1;
+    ASSERT_TRUE(PollAgentTasks([&] {
+        return client->GetMonitorStatus(taskId, &status, &session, &startId, &stopId, &rate, &submitted, &completed,
+                                        &pending) == 1 &&
+               stopId > startId;
+    }));
+    EXPECT_EQ(status, 11u);
+    EXPECT_GE(rate, 0.0);
+    EXPECT_EQ(submitted + completed + pending, 0u);
+    TRV_ConfigObj* changes = nullptr;
+    ASSERT_EQ(client->GetMonitorChanges(taskId, startId, 100, &changes), 1);
+    std::unique_ptr<TRV_ConfigObj> owned(changes);
+    TRV_ConfigObj* list = changes->GetConfigObj("ChangeList");
+    ASSERT_NE(list, nullptr);
+    const char* change = list->GetField("new");
+    ASSERT_NE(change, nullptr);
+    EXPECT_EQ(std::string(change).rfind("0 ", 0), 0u) << change;  // created
+
+    {
+        ReportCapture capture;
+        uint32_t other = TRV_NO_ID;
+        EXPECT_EQ(client->StartCommand("Watch Again", 1, &other), 0);
+        EXPECT_TRUE(capture.Contains("One or more specified directories already monitored by task - " +
+                                     std::to_string(taskId)));
+    }
+    {
+        // Another type of task and an unknown id have no monitor.
+        uint32_t spaceId = TRV_NO_ID;
+        ASSERT_EQ(client->StartCommand("Space", 1, &spaceId), 1);
+        ReportCapture capture;
+        EXPECT_EQ(client->ResetMonitor(spaceId), 0);
+        EXPECT_TRUE(capture.Contains("Invalid task type - 3"));
+        EXPECT_EQ(client->GetMonitorChanges(999999, 0, 1, &changes), 0);
+        EXPECT_TRUE(capture.Contains("Invalid task id - 999999"));
+    }
+
+    ASSERT_EQ(client->ResetMonitor(taskId), 1);
+    uint32_t newSession = 0;
+    ASSERT_EQ(client->GetMonitorStatus(taskId, &status, &newSession, &startId, &stopId, &rate, &submitted,
+                                       &completed, &pending),
+              1);
+    EXPECT_EQ(newSession, session + 1);
+    EXPECT_EQ(stopId, startId);
+
+    ASSERT_EQ(client->StopTask(taskId), 1);
+    ASSERT_TRUE(PollAgentTasks([&] { return task->GetStatus() != 11 && task->GetStatus() != 12; }));
+    // A stopped monitor ends with its engine's status, never canceled.
+    EXPECT_EQ(task->GetStatus(), 1u);
+    EXPECT_EQ(m_Controller.GetTaskManager()->GetRunningMonitorCount(), 0u);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -111,6 +113,39 @@ TEST(TreeDeleteTest, DirectoryRemovalModes)
     EXPECT_FALSE(std::filesystem::exists(tree));
     EXPECT_EQ(TRV_DeleteDirectoryEx2(tree.c_str(), TRV_DELETE_DIR_TREE, &status), 0);
     EXPECT_EQ(status.Error, TRV_ERR_NOT_FOUND);
+}
+
+// A whole directory inside a tree: hidden names, a FIFO and a link to a
+// directory outside go (the link as a link); the bytes are the regular
+// files'; a directory reached through a link or outside the tree stays.
+TEST(TreeDeleteTest, DirectoryInTreeGoesWithEverythingInIt)
+{
+    TempDir tmp;
+    const std::string root = tmp / "root";
+    std::filesystem::create_directories(root + "/d/sub/.hidden");
+    std::filesystem::create_directories(tmp / "outside");
+    tmp.WriteFile("root/d/a", "123");
+    tmp.WriteFile("root/d/sub/.hidden/b", "4567");
+    tmp.WriteFile("outside/keep", "precious");
+    ASSERT_EQ(mkfifo((root + "/d/sub/fifo").c_str(), 0600), 0);
+    std::filesystem::create_directory_symlink(tmp / "outside", root + "/d/sub/link");
+    std::filesystem::create_directory_symlink(root + "/d", root + "/alias");
+
+    uint32_t error = 0;
+    uint64_t bytes = 0;
+    EXPECT_EQ(TRV_DeleteTreeInTree(root.c_str(), (root + "/alias").c_str(), &bytes, &error), 0);
+    EXPECT_EQ(TRV_DeleteTreeInTree(root.c_str(), (tmp / "outside").c_str(), &bytes, &error), 0);
+    EXPECT_EQ(error, TRV_ERR_INVALID_PARAM);
+    EXPECT_EQ(TRV_DeleteTreeInTree(root.c_str(), root.c_str(), &bytes, &error), 0);
+    EXPECT_TRUE(std::filesystem::exists(root + "/d/a"));
+
+    EXPECT_EQ(TRV_DeleteTreeInTree(root.c_str(), (root + "/d").c_str(), &bytes, &error), 1);
+    EXPECT_EQ(error, TRV_ERR_NONE);
+    EXPECT_EQ(bytes, 7u);
+    EXPECT_FALSE(std::filesystem::exists(root + "/d"));
+    EXPECT_TRUE(std::filesystem::exists(tmp / "outside/keep"));
+    EXPECT_EQ(TRV_DeleteTreeInTree(root.c_str(), (root + "/d").c_str(), nullptr, &error), 0);
+    EXPECT_EQ(error, TRV_ERR_NOT_FOUND);
 }
 
 }  // namespace

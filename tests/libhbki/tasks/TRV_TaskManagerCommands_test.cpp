@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -17,9 +19,11 @@
 #include "jobs/TRV_Job.h"
 #include "jobs/TRV_JobTrigger.h"
 #include "libhbki/TaskTestSupport.h"
+#include "monitor/TRV_MonManager.h"
 #include "settings/TRV_AttrOperation.h"
 #include "settings/TRV_CmpOperation.h"
 #include "settings/TRV_DelOperation.h"
+#include "settings/TRV_MonOperation.h"
 #include "settings/actions/TRV_CmpAction.h"
 #include "settings/TRV_PZipOperation.h"
 #include "settings/TRV_ZipOperation.h"
@@ -322,5 +326,102 @@ TEST(TRV_TaskManagerCommands, CompareAndDeleteCommandsRunAsTasks)
     }
     EXPECT_TRUE(std::filesystem::exists(csv));
     EXPECT_FALSE(std::filesystem::exists(run.Tree));
+    run.Manager.StopAll();
+}
+
+namespace {
+
+// The codes a task's event callback was called with, in order.
+struct MonitorEvents {
+    std::mutex Lock;
+    std::vector<uint32_t> Codes;
+};
+
+int RecordMonitorEvent(uint32_t code, void* userData)
+{
+    auto* events = static_cast<MonitorEvents*>(userData);
+    std::lock_guard<std::mutex> guard(events->Lock);
+    events->Codes.push_back(code);
+    return 1;
+}
+
+}  // namespace
+
+// A saved change monitor runs as a task: its actions run while the task
+// shows paused (the event callback called with 0 before and 1 after), the
+// new session keeps the excluded directory, and a stop ends the task with
+// the engine's status, not canceled.
+TEST(TRV_TaskManagerCommands, ChangeMonitorRunsItsActionsAndKeepsItsExclusions)
+{
+    CommandRun run;
+    std::filesystem::create_directories(run.Tree + "/skip");
+    TRV_MonOperation settings(&run.Setup.User);
+    // Every change but reads: the monitor's own look into a new directory
+    // is no change.
+    settings.SetFlags(0x15F);
+    settings.SetEnableActions(1);
+    settings.SetTriggerChanges(2);
+    settings.GetExcludeDirs()->AddField(("$BEGINS " + run.Tree + "/skip").c_str(), "", 0);
+    TRV_Command command(&run.Setup.User);
+    command.SetName("Watch");
+    command.SetType(TRV_TASK_TYPE_MONITOR);
+    command.AddInputDir(run.Tree.c_str());
+    ASSERT_EQ(settings.Serialize(command.GetData()), 1);
+    TRV_CommandInfo* info = nullptr;
+    ASSERT_EQ(run.Setup.User.GetCommandList()->AddCommand(&command, TRV_NO_ID, &info, 0), 1);
+    ASSERT_EQ(run.Manager.Init(1), 1);
+
+    TRV_TaskRef task;
+    ASSERT_EQ(run.Manager.ExecuteCommand("Watch", nullptr, nullptr, 0, TRV_NO_ID, 0, &task), 1);
+    ASSERT_TRUE(task);
+    MonitorEvents events;
+    task->SetEventCallback(&RecordMonitorEvent, &events);
+    auto* monitor = dynamic_cast<TRV_MonManager*>(task->GetProcessManager());
+    ASSERT_NE(monitor, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return monitor->IsWatching() != 0; }));
+    EXPECT_EQ(task->GetStatus(), TRV_TASK_STATUS_RUNNING);
+    {
+        // The same directory is not watched twice.
+        ReportCapture capture;
+        TRV_TaskRef second;
+        EXPECT_EQ(run.Manager.ExecuteCommand(&command, "Watch", nullptr, nullptr, 1, TRV_NO_ID, 0, &second), 0);
+        EXPECT_TRUE(capture.Contains("One or more specified directories already monitored by task - " +
+                                     std::to_string(task->GetTaskId())));
+    }
+
+    // New directories: one change each (a file written is two).
+    const uint32_t session = monitor->GetSessionId();
+    std::filesystem::create_directory(run.Tree + "/one");
+    std::filesystem::create_directory(run.Tree + "/two");
+    ASSERT_TRUE(WaitUntil([&] {
+        std::lock_guard<std::mutex> guard(events.Lock);
+        return events.Codes.size() >= 2;
+    }));
+    {
+        std::lock_guard<std::mutex> guard(events.Lock);
+        EXPECT_EQ(events.Codes, (std::vector<uint32_t>{0, 1}));
+    }
+    EXPECT_EQ(monitor->GetSessionId(), session + 1);
+    EXPECT_EQ(monitor->GetMonActionCtrl()->GetSubmittedActions(), 1u);
+    EXPECT_EQ(task->GetStatus(), TRV_TASK_STATUS_RUNNING);
+
+    // The excluded directory's change comes first and is still ignored.
+    std::filesystem::create_directory(run.Tree + "/skip/x");
+    std::filesystem::create_directory(run.Tree + "/three");
+    ASSERT_TRUE(WaitUntil([&] { return monitor->GetTotalFiles() >= 1; }));
+    {
+        TRV_Event* lock = monitor->GetReady();
+        lock->Wait(TRV_INFINITE);
+        const tagTRV_MONITOR_CHANGE* first = monitor->GetMonReport()->GetChangeList()->First;
+        ASSERT_NE(first, nullptr);
+        EXPECT_STREQ(first->Name, "three");
+        lock->Set();
+    }
+
+    ASSERT_EQ(run.Manager.StopTask(task->GetTaskId()), 1);
+    ASSERT_TRUE(WaitUntil([&] { return task->GetStatus() != TRV_TASK_STATUS_RUNNING; }));
+    EXPECT_EQ(task->GetStatus(), TRV_TASK_STATUS_COMPLETED);
+    EXPECT_EQ(task->GetShowResults(), 1);
+    EXPECT_EQ(run.Manager.GetRunningMonitorCount(), 0u);
     run.Manager.StopAll();
 }
