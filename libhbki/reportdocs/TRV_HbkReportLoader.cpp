@@ -16,8 +16,13 @@
 #include "fs/TRV_TreeDelete.h"
 #include "net/TRV_NetTransport.h"
 #include "remote/TRV_HarbrookInterface.h"
+#include "classify/TRV_ClsReport.h"
+#include "reportdocs/TRV_ClsChangeManager.h"
+#include "reportdocs/TRV_ClsChangeReport.h"
+#include "reportdocs/TRV_HbkConsReport.h"
 #include "reportdocs/TRV_HbkOwnerLoader.h"
 #include "reportdocs/TRV_HbkReportFinder.h"
+#include "reportdocs/TRV_HbkReportSummary.h"
 #include "reportdocs/TRV_HbkReportWorker.h"
 #include "reportdocs/TRV_SizeChangeManager.h"
 #include "reportdocs/TRV_SizeDirList.h"
@@ -36,11 +41,6 @@
 
 namespace {
 
-constexpr uint32_t kLoaderIdle = 10;
-constexpr uint32_t kLoaderRunning = 11;
-constexpr uint32_t kLoaderCompleted = 1;
-constexpr uint32_t kLoaderFailed = 0;
-constexpr uint32_t kLoaderCanceled = 17;
 constexpr uint32_t kNoReport = 0xFFFFFFFFu;
 constexpr uint32_t kNativeFormat = 3;
 // Transfer settings: bytes per data frame, transfer option.
@@ -54,18 +54,6 @@ void ForwardTransferProgress(uint64_t done, uint64_t total, void* data)
     static_cast<TRV_HbkReportLoader*>(data)->ProgressCallback(total, done, 0);
 }
 
-// Logs "TRV_HbkReportLoader::<method>: <text>" at the error level.
-void LoaderError(const char* method, const char* format, ...) __attribute__((format(printf, 2, 3)));
-void LoaderError(const char* method, const char* format, ...)
-{
-    char text[TRV_MAX_PATH + 512];
-    va_list args;
-    va_start(args, format);
-    vsnprintf(text, sizeof(text), format, args);
-    va_end(args);
-    TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkReportLoader::%s: %s", method, text);
-}
-
 int IsEmptyList(const TRV_List<TRV_HbkReportInfo*>* reports)
 {
     return !reports || reports->Count() == 0;
@@ -75,57 +63,14 @@ int IsEmptyList(const TRV_List<TRV_HbkReportInfo*>* reports)
 
 TRV_HbkReportLoader::TRV_HbkReportLoader(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* params,
                                          TRV_HarbrookInterface* server)
-    : m_Config(config), m_UserConfig(userConfig), m_Params(params), m_Server(server)
+    : TRV_HbkReportRun("TRV_HbkReportLoader", config, userConfig, params), m_Server(server)
 {
-    TRV_StrnCpy(m_StatusString, "Operation In Progress, Please Wait ...", sizeof(m_StatusString));
 }
 
 TRV_HbkReportLoader::~TRV_HbkReportLoader()
 {
     StopAll();
     Unlock(__FILE__);
-}
-
-int TRV_HbkReportLoader::SetStatusString(const char* format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    vsnprintf(m_StatusString, sizeof(m_StatusString), format, args);
-    va_end(args);
-    return 1;
-}
-
-void TRV_HbkReportLoader::SetStatusStringEx(const char* format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    vsnprintf(m_StageString, sizeof(m_StageString), format, args);
-    va_end(args);
-}
-
-int TRV_HbkReportLoader::ProgressCallback(uint64_t total, uint64_t done, uint64_t /*unused*/)
-{
-    m_Progress = total ? static_cast<uint32_t>(static_cast<double>(done) / static_cast<double>(total) * 100.0) : 0;
-    return 1;
-}
-
-uint32_t TRV_HbkReportLoader::GetRepStatus()
-{
-    switch (m_ProcessStatus) {
-    case kLoaderCompleted:
-        return 1;
-    case kLoaderIdle:
-        return 3;
-    case kLoaderRunning:
-        return 4;
-    default:
-        return 5;
-    }
-}
-
-int TRV_HbkReportLoader::IsStopped() const
-{
-    return GetStopEvent()->Wait(0) == TRV_WAIT_OBJECT;
 }
 
 std::string TRV_HbkReportLoader::ReportFileName(const char* directory, const TRV_HbkReportInfo* info,
@@ -136,35 +81,10 @@ std::string TRV_HbkReportLoader::ReportFileName(const char* directory, const TRV
 
 // ---- starting
 
-int TRV_HbkReportLoader::StartProcess(uint32_t mode)
-{
-    // A run that StopAll canceled may be followed by a new one at once.
-    if (m_ProcessStatus != kLoaderIdle && m_ProcessStatus != kLoaderCanceled) {
-        LoaderError("StartProcess", "already running.");
-        return 0;
-    }
-    Unlock(__FILE__);  // joins the thread of an earlier run
-    m_Mode = mode;
-    m_TotalFiles = 0;
-    m_TotalSpace = 0;
-    m_Progress = 0;
-    m_StartTime = TRV_GetAbsTime();
-    m_ProcessStatus = kLoaderRunning;
-    uint32_t error = 0;
-    if (!Lock("TRV_HbkReportLoader::StartProcess", &error)) {
-        LoaderError("StartProcess", "Cannot start process thread");
-        SetStatusString("Error");
-        m_ProcessStatus = kLoaderFailed;
-        m_Progress = 0;
-        return 0;
-    }
-    return 1;
-}
-
 int TRV_HbkReportLoader::DownloadReport(TRV_HbkReportInfo* info, TRV_HbkReport* report)
 {
     if (!info || !report || !m_Server) {
-        LoaderError("DownloadReport", "report is invalid");
+        ReportError("DownloadReport", "report is invalid");
         return 0;
     }
     m_ReportInfo = info;
@@ -175,11 +95,11 @@ int TRV_HbkReportLoader::DownloadReport(TRV_HbkReportInfo* info, TRV_HbkReport* 
 int TRV_HbkReportLoader::SendReports(TRV_List<TRV_HbkReportInfo*>* reports, TRV_HarbrookInterface* destination)
 {
     if (IsEmptyList(reports)) {
-        LoaderError("SendReports", "report list is invalid");
+        ReportError("SendReports", "report list is invalid");
         return 0;
     }
     if (!destination) {
-        LoaderError("SendReports", "destination server is invalid");
+        ReportError("SendReports", "destination server is invalid");
         return 0;
     }
     m_ReportList = reports;
@@ -190,11 +110,11 @@ int TRV_HbkReportLoader::SendReports(TRV_List<TRV_HbkReportInfo*>* reports, TRV_
 int TRV_HbkReportLoader::ExportReports(TRV_List<TRV_HbkReportInfo*>* reports, uint32_t format, const char* directory)
 {
     if (IsEmptyList(reports)) {
-        LoaderError("ExportReports", "report list is invalid");
+        ReportError("ExportReports", "report list is invalid");
         return 0;
     }
     if (!directory || !*directory || !TRV_IsDirExists(directory)) {
-        LoaderError("ExportReports", "reports directory is invalid");
+        ReportError("ExportReports", "reports directory is invalid");
         return 0;
     }
     m_ReportList = reports;
@@ -206,7 +126,7 @@ int TRV_HbkReportLoader::ExportReports(TRV_List<TRV_HbkReportInfo*>* reports, ui
 int TRV_HbkReportLoader::ImportReports(TRV_List<uint32_t>* files)
 {
     if (!files || files->Count() == 0) {
-        LoaderError("ImportReports", "report file list is invalid");
+        ReportError("ImportReports", "report file list is invalid");
         return 0;
     }
     m_ImportList = files;
@@ -216,7 +136,7 @@ int TRV_HbkReportLoader::ImportReports(TRV_List<uint32_t>* files)
 int TRV_HbkReportLoader::DeleteReports(TRV_List<TRV_HbkReportInfo*>* reports)
 {
     if (IsEmptyList(reports)) {
-        LoaderError("DeleteReports", "the report list is invalid");
+        ReportError("DeleteReports", "the report list is invalid");
         return 0;
     }
     m_ReportList = reports;
@@ -226,11 +146,11 @@ int TRV_HbkReportLoader::DeleteReports(TRV_List<TRV_HbkReportInfo*>* reports)
 int TRV_HbkReportLoader::SetReportLabel(TRV_List<TRV_HbkReportInfo*>* reports, const char* label)
 {
     if (IsEmptyList(reports)) {
-        LoaderError("SetReportLabel", "report list is invalid");
+        ReportError("SetReportLabel", "report list is invalid");
         return 0;
     }
     if (!label || !*label) {
-        LoaderError("SetReportLabel", "report label is invalid");
+        ReportError("SetReportLabel", "report label is invalid");
         return 0;
     }
     m_ReportList = reports;
@@ -241,7 +161,7 @@ int TRV_HbkReportLoader::SetReportLabel(TRV_List<TRV_HbkReportInfo*>* reports, c
 int TRV_HbkReportLoader::LoadUsers(TRV_HbkReport* report)
 {
     if (!report) {
-        LoaderError("LoadUsers", "report is invalid");
+        ReportError("LoadUsers", "report is invalid");
         return 0;
     }
     m_Report = report;
@@ -251,11 +171,11 @@ int TRV_HbkReportLoader::LoadUsers(TRV_HbkReport* report)
 int TRV_HbkReportLoader::ArchiveReports(TRV_List<TRV_HbkReportInfo*>* reports, const char* directory)
 {
     if (IsEmptyList(reports)) {
-        LoaderError("ArchiveReports", "the report list is invalid");
+        ReportError("ArchiveReports", "the report list is invalid");
         return 0;
     }
     if (!directory || !*directory || !TRV_IsDirExists(directory)) {
-        LoaderError("ArchiveReports", "the reports directory is invalid");
+        ReportError("ArchiveReports", "the reports directory is invalid");
         return 0;
     }
     m_ReportList = reports;
@@ -263,14 +183,30 @@ int TRV_HbkReportLoader::ArchiveReports(TRV_List<TRV_HbkReportInfo*>* reports, c
     return StartProcess(TRV_LOADER_ARCHIVE_REPORTS);
 }
 
+int TRV_HbkReportLoader::SaveSummaryReport(TRV_List<TRV_HbkReportInfo*>* reports, const char* fileName,
+                                           const char* title, uint32_t format, uint32_t chartFlags,
+                                           uint32_t historyDays)
+{
+    if (IsEmptyList(reports)) {
+        ReportError("SaveSummaryReport", "report list is invalid");
+        return 0;
+    }
+    if (!fileName || !*fileName) {
+        ReportError("SaveSummaryReport", "report file name is invalid");
+        return 0;
+    }
+    SetSummary(reports, fileName, title, format, chartFlags, historyDays);
+    return StartProcess(TRV_LOADER_SUMMARY_REPORT);
+}
+
 int TRV_HbkReportLoader::BuildTopDirList(TRV_List<TRV_HbkReportInfo*>* reports, TRV_SizeDirList* dirs)
 {
     if (IsEmptyList(reports)) {
-        LoaderError("BuildTopDirList", "report list is invalid");
+        ReportError("BuildTopDirList", "report list is invalid");
         return 0;
     }
     if (!dirs) {
-        LoaderError("BuildTopDirList", "dir list is invalid");
+        ReportError("BuildTopDirList", "dir list is invalid");
         return 0;
     }
     m_ReportList = reports;
@@ -281,11 +217,11 @@ int TRV_HbkReportLoader::BuildTopDirList(TRV_List<TRV_HbkReportInfo*>* reports, 
 int TRV_HbkReportLoader::BuildTopFileList(TRV_List<TRV_HbkReportInfo*>* reports, TRV_SizeFileList* files)
 {
     if (IsEmptyList(reports)) {
-        LoaderError("BuildTopFileList", "report list is invalid");
+        ReportError("BuildTopFileList", "report list is invalid");
         return 0;
     }
     if (!files) {
-        LoaderError("BuildTopFileList", "file list is invalid");
+        ReportError("BuildTopFileList", "file list is invalid");
         return 0;
     }
     m_ReportList = reports;
@@ -297,11 +233,11 @@ int TRV_HbkReportLoader::ClassifyReports(TRV_List<TRV_HbkReportInfo*>* reports, 
                                          uint32_t mode, TRV_SearchRuleList* rules)
 {
     if (IsEmptyList(reports)) {
-        LoaderError("ClassifyReports", "report list is invalid");
+        ReportError("ClassifyReports", "report list is invalid");
         return 0;
     }
     if (!classifier) {
-        LoaderError("ClassifyReports", "classifier is invalid");
+        ReportError("ClassifyReports", "classifier is invalid");
         return 0;
     }
     m_ReportList = reports;
@@ -311,15 +247,46 @@ int TRV_HbkReportLoader::ClassifyReports(TRV_List<TRV_HbkReportInfo*>* reports, 
     return StartProcess(TRV_LOADER_CLASSIFY_REPORTS);
 }
 
+int TRV_HbkReportLoader::SaveConsReport(TRV_List<TRV_HbkReportInfo*>* reports, TRV_List<uint32_t>* modes,
+                                        const char* fileName, uint32_t format, uint32_t maxCategories,
+                                        const char* title)
+{
+    if (IsEmptyList(reports)) {
+        ReportError("SaveConsReport", "report list is invalid");
+        return 0;
+    }
+    if (!fileName || !*fileName) {
+        ReportError("SaveConsReport", "report file name is invalid");
+        return 0;
+    }
+    SetConsolidated(reports, modes, fileName, format, maxCategories, title);
+    return StartProcess(TRV_LOADER_CONSOLIDATED_REPORT);
+}
+
+int TRV_HbkReportLoader::CompareReportsCls(TRV_List<TRV_HbkReportInfo*>* reports, TRV_ClsChangeReport* changes)
+{
+    if (!reports || reports->Count() != 2) {
+        ReportError("CompareReportsCls", "report list is invalid");
+        return 0;
+    }
+    if (!changes) {
+        ReportError("CompareReportsCls", "change report is invalid");
+        return 0;
+    }
+    m_ReportList = reports;
+    m_ClsChangeReport = changes;
+    return StartProcess(TRV_LOADER_COMPARE_CLS);
+}
+
 int TRV_HbkReportLoader::SearchFiles(TRV_List<TRV_HbkReportInfo*>* reports, TRV_SearchOperation* operation,
                                      TRV_SearchReport* results)
 {
     if (IsEmptyList(reports)) {
-        LoaderError("SearchFiles", "report list is invalid");
+        ReportError("SearchFiles", "report list is invalid");
         return 0;
     }
     if (!operation || !results) {
-        LoaderError("SearchFiles", "search report is invalid");
+        ReportError("SearchFiles", "search report is invalid");
         return 0;
     }
     m_ReportList = reports;
@@ -331,11 +298,11 @@ int TRV_HbkReportLoader::SearchFiles(TRV_List<TRV_HbkReportInfo*>* reports, TRV_
 int TRV_HbkReportLoader::CompareReportsSize(TRV_List<TRV_HbkReportInfo*>* reports, TRV_SizeChangeReport* changes)
 {
     if (!reports || reports->Count() != 2) {
-        LoaderError("CompareReportsSize", "report list is invalid");
+        ReportError("CompareReportsSize", "report list is invalid");
         return 0;
     }
     if (!changes) {
-        LoaderError("CompareReportsSize", "change report is invalid");
+        ReportError("CompareReportsSize", "change report is invalid");
         return 0;
     }
     m_ReportList = reports;
@@ -343,21 +310,10 @@ int TRV_HbkReportLoader::CompareReportsSize(TRV_List<TRV_HbkReportInfo*>* report
     return StartProcess(TRV_LOADER_COMPARE_SIZE);
 }
 
-int TRV_HbkReportLoader::StopAll()
-{
-    if (m_ProcessStatus == kLoaderRunning) {
-        Unlock(__FILE__);  // the run ends canceled (17)
-        return 1;
-    }
-    Unlock(__FILE__);
-    m_ProcessStatus = kLoaderIdle;
-    return 1;
-}
-
-uint32_t TRV_HbkReportLoader::ThreadFunc()
+int TRV_HbkReportLoader::RunMode(uint32_t mode)
 {
     int done = 0;
-    switch (m_Mode) {
+    switch (mode) {
     case TRV_LOADER_DOWNLOAD_REPORT:
         done = DoDownloadReport();
         break;
@@ -382,6 +338,9 @@ uint32_t TRV_HbkReportLoader::ThreadFunc()
     case TRV_LOADER_ARCHIVE_REPORTS:
         done = DoArchiveReports();
         break;
+    case TRV_LOADER_SUMMARY_REPORT:
+        done = DoSaveSummaryReport();
+        break;
     case TRV_LOADER_TOP_DIRS:
         done = DoBuildTopDirList();
         break;
@@ -391,14 +350,20 @@ uint32_t TRV_HbkReportLoader::ThreadFunc()
     case TRV_LOADER_CLASSIFY_REPORTS:
         done = DoClassifyReports();
         break;
+    case TRV_LOADER_CONSOLIDATED_REPORT:
+        done = DoSaveConsReport();
+        break;
     case TRV_LOADER_SEARCH_FILES:
         done = DoSearchFiles();
+        break;
+    case TRV_LOADER_COMPARE_CLS:
+        done = DoCompareReportsCls();
         break;
     case TRV_LOADER_COMPARE_SIZE:
         done = DoCompareReportsSize();
         break;
     default:
-        LoaderError("ThreadFunc", "unsupported process mode - %" PRId32, static_cast<int32_t>(m_Mode));
+        ReportError("ThreadFunc", "unsupported process mode - %" PRId32, static_cast<int32_t>(mode));
         break;
     }
     if (!m_TempDir.empty()) {
@@ -406,50 +371,17 @@ uint32_t TRV_HbkReportLoader::ThreadFunc()
         TRV_DeleteDirectoryEx2(m_TempDir.c_str(), TRV_DELETE_DIR_TREE, &status);
         m_TempDir.clear();
     }
-    // A stop ends a run canceled, also one whose transfer it broke off.
-    if (IsStopped()) {
-        SetStatusString("Operation Canceled");
-        SetStatusStringEx("Canceled");
-        m_ProcessStatus = kLoaderCanceled;
-    } else if (done) {
-        m_Progress = 100;
-        SetStatusString("Operation Successfully Completed");
-        SetStatusStringEx("Completed");
-        m_ProcessStatus = kLoaderCompleted;
-    } else {
-        SetStatusString("Operation Failed");
-        SetStatusStringEx("Failed");
-        m_Progress = 0;
-        m_ProcessStatus = kLoaderFailed;
-    }
-    return done ? 1 : 0;
+    return done;
 }
 
 // ---- shared steps
-
-int TRV_HbkReportLoader::CreateReportObject(uint32_t reportType, TRV_HbkReport** report)
-{
-    *report = nullptr;
-    TRV_HbkReportCreator create = TRV_HbkFindReportCreator(reportType);
-    if (!create) {
-        LoaderError("CreateReportObject", "invalid report type - %" PRIu32, reportType);
-        return 0;
-    }
-    TRV_HbkReport* made = create(m_Config, m_UserConfig, m_Params);
-    if (!made || !made->IsObjectValid()) {
-        delete made;
-        return 0;
-    }
-    *report = made;
-    return 1;
-}
 
 const char* TRV_HbkReportLoader::TempDir(const char* method, const char* message)
 {
     if (m_TempDir.empty()) {
         char made[TRV_MAX_PATH] = {};
         if (!TRV_MakeTempDir("harbrook_loader_", made, sizeof(made))) {
-            LoaderError(method, "%s", message);
+            ReportError(method, "%s", message);
             return "";
         }
         m_TempDir = made;
@@ -481,7 +413,7 @@ int TRV_HbkReportLoader::FetchReport(TRV_HarbrookInterface* server, const char* 
 {
     char remote[TRV_MAX_PATH] = {};
     if (!server->GetReportFileName(info->GetReportId(), remote)) {
-        LoaderError(method, "cannot get report info for - %" PRIu32, info->GetReportId());
+        ReportError(method, "cannot get report info for - %" PRIu32, info->GetReportId());
         return 0;
     }
     uint32_t error = 0;
@@ -492,7 +424,7 @@ int TRV_HbkReportLoader::FetchReport(TRV_HarbrookInterface* server, const char* 
     if (!done) {
         // The transfer renames its file over the local path only when
         // complete: a failed one leaves nothing there.
-        LoaderError(method, "Cannot download report file (ERR:%" PRIu32 ") - %s", error, local.c_str());
+        ReportError(method, "Cannot download report file (ERR:%" PRIu32 ") - %s", error, local.c_str());
         return 0;
     }
     return 1;
@@ -508,7 +440,7 @@ int TRV_HbkReportLoader::LoadReportFile(const char* method, uint32_t type, const
     uint32_t error = 0;
     if (!owned->Load(path, 1, nullptr, &error)) {
         m_StatusCode = error;
-        LoaderError(method, "Cannot load report file (ERR:%" PRIu32 ") - %s", error, path);
+        ReportError(method, "Cannot load report file (ERR:%" PRIu32 ") - %s", error, path);
         return 0;
     }
     *report = owned.release();
@@ -527,7 +459,7 @@ int TRV_HbkReportLoader::FetchAndLoad(const char* method, const TRV_HbkReportInf
     TRV_DeleteFile(local.c_str());
     if (!loaded) {
         m_StatusCode = error;
-        LoaderError(method, "Cannot load report file (ERR:%" PRIu32 ") - %s", error, local.c_str());
+        ReportError(method, "Cannot load report file (ERR:%" PRIu32 ") - %s", error, local.c_str());
         return 0;
     }
     return 1;
@@ -576,7 +508,7 @@ int TRV_HbkReportLoader::OrderTwoReports(const char* method, uint32_t type, TRV_
     *first = headFirst ? head : tail;
     *second = headFirst ? tail : head;
     if ((*first)->GetReportType() != type || (*second)->GetReportType() != type) {
-        LoaderError(method, "invalid report type");
+        ReportError(method, "invalid report type");
         return 0;
     }
     return 1;
@@ -586,7 +518,7 @@ int TRV_HbkReportLoader::UploadAndImport(TRV_HarbrookInterface* server, const ch
 {
     char remote[TRV_MAX_PATH] = {};
     if (!server->GetNextReportFileName(remote)) {
-        LoaderError(method, "cannot get remote report file name");
+        ReportError(method, "cannot get remote report file name");
         return 0;
     }
     SetStatusStringEx("Uploading Report");
@@ -594,7 +526,7 @@ int TRV_HbkReportLoader::UploadAndImport(TRV_HarbrookInterface* server, const ch
     if (!server->GetNetTransport()->UploadFile(local, remote, kTransferBlock, kTransferOption, &error, GetStopEvent(),
                                                ForwardTransferProgress, this)) {
         m_StatusCode = error;
-        LoaderError(method, "cannot upload report file (ERR:%" PRIu32 ") - %s", error, local);
+        ReportError(method, "cannot upload report file (ERR:%" PRIu32 ") - %s", error, local);
         return 0;
     }
     SetStatusStringEx("Importing Report File");
@@ -602,7 +534,7 @@ int TRV_HbkReportLoader::UploadAndImport(TRV_HarbrookInterface* server, const ch
     uint32_t id = 0;
     if (!server->ImportReport(remote, &status, &id)) {
         m_StatusCode = status;
-        LoaderError(method, "cannot import report file (ERR:%" PRIu32 ") - %s", status, local);
+        ReportError(method, "cannot import report file (ERR:%" PRIu32 ") - %s", status, local);
         return 0;
     }
     return 1;
@@ -640,7 +572,7 @@ int TRV_HbkReportLoader::DoSendReports()
         if (!m_Destination->IsReportExists(info->GetReportType(), info->GetDate(), info->GetTime(),
                                            info->GetHostName(), info->GetLabel(), info->GetInputSignature(),
                                            &existing)) {
-            LoaderError("DoSendReports", "cannot communicate with the destination Harbrook Server");
+            ReportError("DoSendReports", "cannot communicate with the destination Harbrook Server");
             return 0;
         }
         if (existing != kNoReport) {
@@ -688,7 +620,7 @@ int TRV_HbkReportLoader::DoExportReports()
                 return 0;
             uint32_t type = 0;
             if (!TRV_HbkGetReportType(local.c_str(), &type)) {
-                LoaderError("DoExportReports", "cannot get report type from file - %s", local.c_str());
+                ReportError("DoExportReports", "cannot get report type from file - %s", local.c_str());
                 TRV_DeleteFile(local.c_str());
                 return 0;
             }
@@ -700,7 +632,7 @@ int TRV_HbkReportLoader::DoExportReports()
             std::unique_ptr<TRV_HbkReport> report(made);
             const char* extension = TRV_HbkReportWorker::FormatExtension(m_ReportFormat);
             if (!extension) {
-                LoaderError("DoExportReports", "invalid report format - %" PRIu32, m_ReportFormat);
+                ReportError("DoExportReports", "invalid report format - %" PRIu32, m_ReportFormat);
                 return 0;
             }
             const std::string file = ReportFileName(m_Directory.c_str(), info, extension);
@@ -709,7 +641,7 @@ int TRV_HbkReportLoader::DoExportReports()
             // on success, so a failed export leaves no partial document.
             if (!report->Export(file.c_str(), m_ReportFormat, 5, &error)) {
                 m_StatusCode = error;
-                LoaderError("DoExportReports", "cannot export report file (ERR:%" PRIu32 ") - %s", error,
+                ReportError("DoExportReports", "cannot export report file (ERR:%" PRIu32 ") - %s", error,
                             file.c_str());
                 return 0;
             }
@@ -734,7 +666,7 @@ int TRV_HbkReportLoader::DoImportReports()
         SetStatusString("Please Wait, Importing Report %" PRIu32 " of %" PRIu32 " ...", n, total);
         uint32_t type = 0;
         if (!TRV_HbkGetReportType(file, &type)) {
-            LoaderError("DoImportReports", "cannot get report type from file - %s", file);
+            ReportError("DoImportReports", "cannot get report type from file - %s", file);
             return 0;
         }
         TRV_HbkReport* made = nullptr;
@@ -746,7 +678,7 @@ int TRV_HbkReportLoader::DoImportReports()
             uint32_t existing = kNoReport;
             if (!m_Server->IsReportExists(type, report->GetDate(), report->GetTime(), report->GetHostName(),
                                           report->GetLabel(), report->GetInputSignature(), &existing)) {
-                LoaderError("DoImportReports", "cannot communicate with the destination Harbrook Server");
+                ReportError("DoImportReports", "cannot communicate with the destination Harbrook Server");
                 return 0;
             }
             if (existing != kNoReport) {
@@ -782,7 +714,7 @@ int TRV_HbkReportLoader::DoDeleteReports()
         SetStatusString("Please Wait, Deleting Report %" PRIu32 " of %" PRIu32 " ...", n, total);
         SetStatusStringEx("Delete Report");
         if (!m_Server->DeleteReport(info->GetReportId())) {
-            LoaderError("DoDeleteReports", "cannot delete report - %" PRIu32, info->GetReportId());
+            ReportError("DoDeleteReports", "cannot delete report - %" PRIu32, info->GetReportId());
             return 0;
         }
         ++m_ProcessedReports;
@@ -804,7 +736,7 @@ int TRV_HbkReportLoader::DoSetReportLabel()
         AddTotals(info);
         SetStatusString("Please Wait, Processing Report %" PRIu32 " of %" PRIu32 " ...", n, total);
         if (!m_Server->SetReportLabel(info->GetReportId(), m_Label.c_str())) {
-            LoaderError("DoSetReportLabel", "cannot set report label for - %" PRIu32, info->GetReportId());
+            ReportError("DoSetReportLabel", "cannot set report label for - %" PRIu32, info->GetReportId());
             done = 0;
             break;
         }
@@ -814,7 +746,7 @@ int TRV_HbkReportLoader::DoSetReportLabel()
     }
     // The labels set so far are kept in every case.
     if (!m_Server->SaveReportIndex()) {
-        LoaderError("DoSetReportLabel", "cannot save report index");
+        ReportError("DoSetReportLabel", "cannot save report index");
         return 0;
     }
     return done;
@@ -848,7 +780,7 @@ int TRV_HbkReportLoader::DoArchiveReports()
         // then given its archive name without replacing an earlier one.
         char partial[TRV_MAX_PATH] = {};
         if (!TRV_MakeTempFile(m_Directory.c_str(), ".harbrook_archive_", partial, sizeof(partial))) {
-            LoaderError("DoArchiveReports", "cannot create archive file in - %s", m_Directory.c_str());
+            ReportError("DoArchiveReports", "cannot create archive file in - %s", m_Directory.c_str());
             return 0;
         }
         if (!FetchReport(m_Server, "DoArchiveReports", info, partial, 1)) {
@@ -859,7 +791,7 @@ int TRV_HbkReportLoader::DoArchiveReports()
         TRV_HbkReport* loaded = nullptr;
         if (!TRV_HbkGetReportType(partial, &type) || type != info->GetReportType() ||
             !LoadReportFile("DoArchiveReports", type, partial, &loaded)) {
-            LoaderError("DoArchiveReports", "invalid report file for - %" PRIu32, info->GetReportId());
+            ReportError("DoArchiveReports", "invalid report file for - %" PRIu32, info->GetReportId());
             TRV_DeleteFile(partial);
             return 0;
         }
@@ -874,14 +806,14 @@ int TRV_HbkReportLoader::DoArchiveReports()
                 error = TRV_ERR_NONE;
         }
         if (error != TRV_ERR_NONE) {
-            LoaderError("DoArchiveReports", "cannot create archive file (ERR:%" PRIu32 ") - %s", error,
+            ReportError("DoArchiveReports", "cannot create archive file (ERR:%" PRIu32 ") - %s", error,
                         archive.c_str());
             TRV_DeleteFile(partial);
             return 0;
         }
         if (!m_Server->DeleteReport(info->GetReportId())) {
             // The archived copy stays.
-            LoaderError("DoArchiveReports", "cannot delete report - %" PRIu32, info->GetReportId());
+            ReportError("DoArchiveReports", "cannot delete report - %" PRIu32, info->GetReportId());
             return 0;
         }
         ++m_ProcessedReports;
@@ -891,6 +823,26 @@ int TRV_HbkReportLoader::DoArchiveReports()
     return 1;
 }
 
+// ---- mode 5
+
+int TRV_HbkReportLoader::DoSaveSummaryReport()
+{
+    if (!TRV_HbkReportSummary::IsSummaryFormat(m_ReportFormat))
+        return SaveSummary("DoSaveSummaryReport", nullptr);  // fails with the format
+    if (!*TempDir("DoSaveSummaryReport", "cannot access temp directory"))
+        return 0;
+    return SaveSummary("DoSaveSummaryReport", [&](TRV_HbkReportInfo* info) -> TRV_HbkReport* {
+        SetStatusStringEx("Downloading Report");
+        TRV_HbkReport* made = nullptr;
+        if (!CreateReportObject(info->GetReportType(), &made))
+            return nullptr;
+        std::unique_ptr<TRV_HbkReport> report(made);
+        if (!FetchAndLoad("DoSaveSummaryReport", info, "qrp", report.get(), 0))
+            return nullptr;
+        return report.release();
+    });
+}
+
 // ---- modes 6 and 7
 
 int TRV_HbkReportLoader::DoBuildTopDirList()
@@ -898,7 +850,7 @@ int TRV_HbkReportLoader::DoBuildTopDirList()
     return ForEachFetched("DoBuildTopDirList", "cannot access temp directory", TRV_REPORT_TYPE_DISK_SPACE,
                           [&](TRV_HbkReportInfo* info, TRV_HbkReport* report) {
                               if (!m_DirList->DoProcessReport(static_cast<TRV_SizeReport*>(report), nullptr)) {
-                                  LoaderError("DoBuildTopDirList", "cannot process report - %" PRIu32,
+                                  ReportError("DoBuildTopDirList", "cannot process report - %" PRIu32,
                                               info->GetReportId());
                                   return 0;
                               }
@@ -913,7 +865,7 @@ int TRV_HbkReportLoader::DoBuildTopFileList()
                           [&](TRV_HbkReportInfo* info, TRV_HbkReport* report) {
                               auto* size = static_cast<TRV_SizeReport*>(report);
                               if (!m_FileList->DoProcessReport(size, size->GetSizeTree(), 0, nullptr)) {
-                                  LoaderError("DoBuildTopFileList", "cannot process report - %" PRIu32,
+                                  ReportError("DoBuildTopFileList", "cannot process report - %" PRIu32,
                                               info->GetReportId());
                                   return 0;
                               }
@@ -936,7 +888,7 @@ int TRV_HbkReportLoader::DoClassifyReports()
                 TRV_HbkOwnerLoader owners("TRV_HbkReportLoader", GetStopEvent(), &m_Progress, &m_TotalFiles,
                                           &m_FilesHandled);
                 if (!owners.LoadUsersSize(size)) {
-                    LoaderError("DoClassifyReports", "cannot load owners - %" PRIu32, info->GetReportId());
+                    ReportError("DoClassifyReports", "cannot load owners - %" PRIu32, info->GetReportId());
                     return 0;
                 }
                 if (IsStopped())
@@ -944,12 +896,27 @@ int TRV_HbkReportLoader::DoClassifyReports()
             }
             SetStatusStringEx("Classifying Files");
             if (!m_Classifier->DoClassify(size, m_ClassificationMode, m_RuleList)) {
-                LoaderError("DoClassifyReports", "cannot classify report - %" PRIu32, info->GetReportId());
+                ReportError("DoClassifyReports", "cannot classify report - %" PRIu32, info->GetReportId());
                 return 0;
             }
             ++m_ProcessedReports;
             return 1;
         });
+}
+
+// ---- mode 10
+
+int TRV_HbkReportLoader::DoSaveConsReport()
+{
+    TRV_HbkConsReport cons(m_Config, m_UserConfig, m_Params);
+    PrepareConsolidated(&cons);
+    const int done = ForEachFetched("DoSaveConsReport", "cannot get temp directory", TRV_REPORT_TYPE_DISK_SPACE,
+                                    [&](TRV_HbkReportInfo* info, TRV_HbkReport* report) {
+                                        return ConsolidateReport("DoSaveConsReport", &cons, info,
+                                                                 static_cast<TRV_SizeReport*>(report));
+                                    });
+    // A stopped run saves what it has.
+    return done && SaveConsolidated("DoSaveConsReport", &cons) ? 1 : 0;
 }
 
 // ---- mode 11
@@ -970,6 +937,47 @@ int TRV_HbkReportLoader::DoSearchFiles()
     m_SearchReport->UpdateResults(m_SearchOperation, 0, m_TotalFiles, m_TotalSpace, processTime,
                                   TRV_HbkReportFinder::FilesPerSecond(m_TotalFiles, processTime));
     return done;
+}
+
+// ---- mode 13
+
+int TRV_HbkReportLoader::DoCompareReportsCls()
+{
+    TRV_HbkReportInfo* first = nullptr;
+    TRV_HbkReportInfo* second = nullptr;
+    if (!OrderTwoReports("DoCompareReportsCls", TRV_REPORT_TYPE_CLASSIFICATION, &first, &second))
+        return 0;
+    if (!*TempDir("DoCompareReportsCls", "cannot get temp directory"))
+        return 0;
+    AddTotals(first);
+    TRV_ClsReport older(m_Config, m_UserConfig, m_Params);
+    TRV_ClsReport newer(m_Config, m_UserConfig, m_Params);
+    SetStatusStringEx("Processing First Report");
+    if (!FetchAndLoad("DoCompareReportsCls", first, "qrp", &older, 0))
+        return 0;
+    SetStatusStringEx("Processing Second Report");
+    m_Progress = 30;
+    if (IsStopped(100)) {
+        m_StatusCode = TRV_ERR_STOPPED;
+        return 0;
+    }
+    if (!FetchAndLoad("DoCompareReportsCls", second, "qrp", &newer, 0))
+        return 0;
+    SetStatusStringEx("Comparing Reports");
+    m_Progress = 60;
+    if (IsStopped(100)) {
+        m_StatusCode = TRV_ERR_STOPPED;
+        return 0;
+    }
+    TRV_ClsChangeManager manager(m_Config, m_UserConfig, m_Params);
+    uint32_t error = 0;
+    if (!manager.DoCompare(&older, &newer, m_ClsChangeReport, &error)) {
+        m_StatusCode = error;
+        return 0;
+    }
+    m_ProcessedReports += 2;
+    m_Progress = 100;
+    return 1;
 }
 
 // ---- mode 14

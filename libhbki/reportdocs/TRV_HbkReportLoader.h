@@ -27,11 +27,10 @@
 #include <string>
 
 #include "containers/TRV_List.h"
-#include "core/TRV_Types.h"
-#include "threads/TRV_ProgressObj.h"
-#include "threads/TRV_ThreadObj.h"
+#include "reportdocs/TRV_HbkReportRun.h"
 
 class TRV_ConfigObj;
+class TRV_ClsChangeReport;
 class TRV_HarbrookInterface;
 class TRV_HbkConfig;
 class TRV_HbkConfigUser;
@@ -51,16 +50,19 @@ constexpr uint32_t TRV_LOADER_SEND_REPORTS = 1;
 constexpr uint32_t TRV_LOADER_EXPORT_REPORTS = 2;
 constexpr uint32_t TRV_LOADER_IMPORT_REPORTS = 3;
 constexpr uint32_t TRV_LOADER_DELETE_REPORTS = 4;
+constexpr uint32_t TRV_LOADER_SUMMARY_REPORT = 5;
 constexpr uint32_t TRV_LOADER_TOP_DIRS = 6;
 constexpr uint32_t TRV_LOADER_TOP_FILES = 7;
 constexpr uint32_t TRV_LOADER_SET_LABEL = 8;
 constexpr uint32_t TRV_LOADER_CLASSIFY_REPORTS = 9;
+constexpr uint32_t TRV_LOADER_CONSOLIDATED_REPORT = 10;
 constexpr uint32_t TRV_LOADER_SEARCH_FILES = 11;
 constexpr uint32_t TRV_LOADER_LOAD_USERS = 12;
+constexpr uint32_t TRV_LOADER_COMPARE_CLS = 13;
 constexpr uint32_t TRV_LOADER_COMPARE_SIZE = 14;
 constexpr uint32_t TRV_LOADER_ARCHIVE_REPORTS = 15;
 
-class TRV_HbkReportLoader : public TRV_ThreadObj, public TRV_ProgressObj {
+class TRV_HbkReportLoader : public TRV_HbkReportRun {
 public:
     TRV_HbkReportLoader(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* params,
                         TRV_HarbrookInterface* server);
@@ -84,6 +86,12 @@ public:
     int ArchiveReports(TRV_List<TRV_HbkReportInfo*>* reports, const char* directory);
 
     // ---- processing modes over the listed reports
+    // The summary document of the reports (TRV_HbkReportSummary) in the
+    // format (0 HTML, 1 text, 2 CSV, 5 XML, 6 PDF, 16 XLSX), written under
+    // a temporary name and renamed when complete; a stop writes it with
+    // the reports done so far.
+    int SaveSummaryReport(TRV_List<TRV_HbkReportInfo*>* reports, const char* fileName, const char* title,
+                          uint32_t format, uint32_t chartFlags, uint32_t historyDays);
     // The disk space reports' directories or files merged into the list.
     int BuildTopDirList(TRV_List<TRV_HbkReportInfo*>* reports, TRV_SizeDirList* dirs);
     int BuildTopFileList(TRV_List<TRV_HbkReportInfo*>* reports, TRV_SizeFileList* files);
@@ -91,6 +99,12 @@ public:
     // (mode 3, by owner: owners loaded first where the report has none).
     int ClassifyReports(TRV_List<TRV_HbkReportInfo*>* reports, TRV_SizeClassifier* classifier, uint32_t mode,
                         TRV_SearchRuleList* rules);
+    // The consolidated disk space report (TRV_HbkConsReport) of the disk
+    // space reports by each classification mode of the list (node items),
+    // at most maxCategories categories a mode, in the format (0 HTML, 6 PDF,
+    // 16 XLSX).
+    int SaveConsReport(TRV_List<TRV_HbkReportInfo*>* reports, TRV_List<uint32_t>* modes, const char* fileName,
+                       uint32_t format, uint32_t maxCategories, const char* title);
     // The matches of the operation in the duplicates, disk space and
     // classification reports, into the search report.
     int SearchFiles(TRV_List<TRV_HbkReportInfo*>* reports, TRV_SearchOperation* operation,
@@ -98,39 +112,8 @@ public:
     // The changes between the two disk space reports of the list (the
     // older one first, by time) into the change report.
     int CompareReportsSize(TRV_List<TRV_HbkReportInfo*>* reports, TRV_SizeChangeReport* changes);
-
-    // Stops a running operation (it ends canceled); then status 10. 1.
-    int StopAll();
-    void Destroy() override { TRV_ThreadObj::Destroy(); }
-    uint32_t ThreadFunc() override;
-
-    // ---- TRV_ProgressObj
-    uint64_t GetStartTime() override { return m_StartTime; }
-    const char* GetStatusStringEx() override { return m_StageString; }
-    uint32_t GetTotalFiles() override { return m_TotalFiles; }
-    uint64_t GetTotalSpace() override { return m_TotalSpace; }
-    uint32_t GetProgress() override { return m_Progress; }
-    void SetProgress(uint32_t progress) override { m_Progress = progress; }
-    uint32_t GetProcessStatus() override { return m_ProcessStatus; }
-    void SetProcessStatus(uint32_t status) override { m_ProcessStatus = status; }
-    const char* GetStatusString() override { return m_StatusString; }
-    uint32_t GetRepStatus() override;
-    int IsReady() override { return m_ProcessStatus == 1 ? 1 : 0; }
-
-    // A status text before or during an operation ("Importing Reports ...").
-    int SetStatusString(const char* format, ...) __attribute__((format(printf, 2, 3)));
-    // Progress from a byte count: done / total in per cent (0 for a total
-    // of 0). 1.
-    int ProgressCallback(uint64_t total, uint64_t done, uint64_t unused);
-
-    uint32_t GetProcessedReports() const { return m_ProcessedReports; }
-    void SetProcessedReports(uint32_t count) { m_ProcessedReports = count; }
-    uint32_t GetSkippedReports() const { return m_SkippedReports; }
-    void SetSkippedReports(uint32_t count) { m_SkippedReports = count; }
-    uint32_t GetStatusCode() const { return m_StatusCode; }
-    void SetStatusCode(uint32_t code) { m_StatusCode = code; }
-    uint64_t GetFilesHandled() const { return m_FilesHandled; }
-    uint32_t GetProcessMode() const { return m_Mode; }
+    // The same for two classification reports.
+    int CompareReportsCls(TRV_List<TRV_HbkReportInfo*>* reports, TRV_ClsChangeReport* changes);
 
     // The name a report gets in a directory: "harbrook_report_<global
     // id>.<ext>" when the global id is a plain name, else
@@ -138,10 +121,7 @@ public:
     static std::string ReportFileName(const char* directory, const TRV_HbkReportInfo* info, const char* extension);
 
 protected:
-    int StartProcess(uint32_t mode);
-    int CreateReportObject(uint32_t reportType, TRV_HbkReport** report);
-    void SetStatusStringEx(const char* format, ...) __attribute__((format(printf, 2, 3)));
-
+    int RunMode(uint32_t mode) override;
     int DoDownloadReport();
     int DoSendReports();
     int DoExportReports();
@@ -150,10 +130,13 @@ protected:
     int DoSetReportLabel();
     int DoLoadUsers();
     int DoArchiveReports();
+    int DoSaveSummaryReport();
     int DoBuildTopDirList();
     int DoBuildTopFileList();
     int DoClassifyReports();
+    int DoSaveConsReport();
     int DoSearchFiles();
+    int DoCompareReportsCls();
     int DoCompareReportsSize();
 
 private:
@@ -185,33 +168,14 @@ private:
     int UploadAndImport(TRV_HarbrookInterface* server, const char* method, const char* local);
     // Progress after the n-th report of total; 1 when a stop was asked for.
     int NextReport(uint32_t n, uint32_t total);
-    int IsStopped() const;
     void AddTotals(const TRV_HbkReportInfo* info);
 
-    TRV_HbkConfig* m_Config;
-    TRV_HbkConfigUser* m_UserConfig;
-    TRV_ConfigObj* m_Params;
     TRV_HarbrookInterface* m_Server;
 
-    std::atomic<uint32_t> m_Progress{0};
-    std::atomic<uint32_t> m_ProcessStatus{10};
-    std::atomic<uint32_t> m_ProcessedReports{0};
-    std::atomic<uint32_t> m_SkippedReports{0};
-    std::atomic<uint32_t> m_StatusCode{0};
-    char m_StatusString[TRV_MAX_NAME] = {};
-    char m_StageString[TRV_MAX_NAME] = {};
-    uint64_t m_StartTime = 0;
-    std::atomic<uint32_t> m_TotalFiles{0};
-    std::atomic<uint64_t> m_TotalSpace{0};
-    std::atomic<uint64_t> m_FilesHandled{0};
-
-    uint32_t m_Mode = 0xFFFFFFFF;
-    uint32_t m_ReportFormat = 0;
     std::string m_Directory;
     std::string m_Label;
     std::string m_TempDir;
     TRV_HbkReportInfo* m_ReportInfo = nullptr;
-    TRV_List<TRV_HbkReportInfo*>* m_ReportList = nullptr;
     TRV_List<uint32_t>* m_ImportList = nullptr;
     TRV_HbkReport* m_Report = nullptr;
     TRV_HarbrookInterface* m_Destination = nullptr;
@@ -223,4 +187,5 @@ private:
     TRV_SearchOperation* m_SearchOperation = nullptr;
     TRV_SearchReport* m_SearchReport = nullptr;
     TRV_SizeChangeReport* m_SizeChangeReport = nullptr;
+    TRV_ClsChangeReport* m_ClsChangeReport = nullptr;
 };

@@ -21,8 +21,13 @@
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
 #include "fs/TRV_Users.h"
+#include "common/TRV_HbkDescrTables.h"
+#include "reportdocs/TRV_ChartList.h"
+#include "reportdocs/TRV_HbkConsReport.h"
 #include "reportdocs/TRV_HbkOwnerLoader.h"
+#include "reportstore/TRV_HbkNames.h"
 #include "reportdocs/TRV_HbkReportFinder.h"
+#include "reportdocs/TRV_HbkReportSummary.h"
 #include "reportdocs/TRV_SizeDirList.h"
 #include "reportdocs/TRV_SizeFileList.h"
 #include "reports/TRV_HbkFileEx.h"
@@ -48,11 +53,6 @@
 
 namespace {
 
-constexpr uint32_t kWorkerIdle = 10;
-constexpr uint32_t kWorkerRunning = 11;
-constexpr uint32_t kWorkerCompleted = 1;
-constexpr uint32_t kWorkerFailed = 0;
-constexpr uint32_t kWorkerCanceled = 17;
 
 // 1 when the global id is a plain file name ([A-Za-z0-9._-]+, not "." or
 // ".."): nothing that could leave the export directory.
@@ -71,9 +71,8 @@ int IsPlainGlobalId(const char* id)
 
 TRV_HbkReportWorker::TRV_HbkReportWorker(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* params,
                                          TRV_HbkReportManager* manager)
-    : m_Config(config), m_UserConfig(userConfig), m_Params(params), m_Manager(manager)
+    : TRV_HbkReportRun("TRV_HbkReportWorker", config, userConfig, params), m_Manager(manager)
 {
-    TRV_StrnCpy(m_StatusString, "Operation In Progress, Please Wait ...", sizeof(m_StatusString));
 }
 
 TRV_HbkReportWorker::~TRV_HbkReportWorker()
@@ -82,75 +81,7 @@ TRV_HbkReportWorker::~TRV_HbkReportWorker()
     Unlock(__FILE__);
 }
 
-int TRV_HbkReportWorker::SetStatusString(const char* format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    vsnprintf(m_StatusString, sizeof(m_StatusString), format, args);
-    va_end(args);
-    return 1;
-}
-
-void TRV_HbkReportWorker::SetStatusStringEx(const char* format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    vsnprintf(m_StageString, sizeof(m_StageString), format, args);
-    va_end(args);
-}
-
-int TRV_HbkReportWorker::ProgressCallback(uint64_t total, uint64_t done, uint64_t /*unused*/)
-{
-    m_Progress = total ? static_cast<uint32_t>(static_cast<double>(done) / static_cast<double>(total) * 100.0) : 0;
-    return 1;
-}
-
-uint32_t TRV_HbkReportWorker::GetRepStatus()
-{
-    switch (m_ProcessStatus) {
-    case kWorkerCompleted:
-        return 1;
-    case kWorkerIdle:
-        return 3;
-    case kWorkerRunning:
-        return 4;
-    default:
-        return 5;
-    }
-}
-
-int TRV_HbkReportWorker::IsStopped(uint32_t waitMs)
-{
-    return GetStopEvent()->Wait(waitMs) == TRV_WAIT_OBJECT;
-}
-
 // ---- starters
-
-int TRV_HbkReportWorker::StartProcess(uint32_t mode)
-{
-    // A run that StopAll canceled may be followed by a new one at once.
-    if (m_ProcessStatus != kWorkerIdle && m_ProcessStatus != kWorkerCanceled) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkReportWorker::StartProcess: already running.");
-        return 0;
-    }
-    Unlock(__FILE__);  // joins the thread of an earlier run
-    m_Mode = mode;
-    m_TotalFiles = 0;
-    m_TotalSpace = 0;
-    m_Progress = 0;
-    m_Canceled = 0;
-    m_StartTime = TRV_GetAbsTime();
-    m_ProcessStatus = kWorkerRunning;
-    uint32_t error = 0;
-    if (!Lock("TRV_HbkReportWorker::StartProcess", &error)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkReportWorker::StartProcess: Cannot start process thread");
-        SetStatusString("Error");
-        m_ProcessStatus = kWorkerFailed;
-        m_Progress = 0;
-        return 0;
-    }
-    return 1;
-}
 
 int TRV_HbkReportWorker::LoadReport(TRV_HbkReportInfo* info, TRV_HbkReport* report)
 {
@@ -195,6 +126,22 @@ int TRV_HbkReportWorker::DeleteReports(TRV_List<TRV_HbkReportInfo*>* reports)
     }
     m_ReportList = reports;
     return StartProcess(TRV_WORKER_DELETE_REPORTS);
+}
+
+int TRV_HbkReportWorker::SaveSummaryReport(TRV_List<TRV_HbkReportInfo*>* reports, const char* fileName,
+                                           const char* title, uint32_t format, uint32_t chartFlags,
+                                           uint32_t historyDays)
+{
+    if (!reports || reports->Count() == 0) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkReportWorker::SaveSummaryReport: report list is invalid");
+        return 0;
+    }
+    if (!fileName || !*fileName) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkReportWorker::SaveSummaryReport: report file name is invalid");
+        return 0;
+    }
+    SetSummary(reports, fileName, title, format, chartFlags, historyDays);
+    return StartProcess(TRV_WORKER_SUMMARY_REPORT);
 }
 
 int TRV_HbkReportWorker::BuildTopDirList(TRV_List<TRV_HbkReportInfo*>* reports, TRV_SizeDirList* dirs)
@@ -244,6 +191,34 @@ int TRV_HbkReportWorker::ClassifyReports(TRV_List<TRV_HbkReportInfo*>* reports, 
     return StartProcess(TRV_WORKER_CLASSIFY_REPORTS);
 }
 
+int TRV_HbkReportWorker::SaveConsReport(TRV_List<TRV_HbkReportInfo*>* reports, TRV_List<uint32_t>* modes,
+                                        const char* fileName, uint32_t format, uint32_t maxCategories,
+                                        const char* title)
+{
+    if (!reports || reports->Count() == 0) {
+        ReportError("SaveConsReport", "report list is invalid");
+        return 0;
+    }
+    if (!fileName || !*fileName) {
+        ReportError("SaveConsReport", "report file name is invalid");
+        return 0;
+    }
+    SetConsolidated(reports, modes, fileName, format, maxCategories, title);
+    return StartProcess(TRV_WORKER_CONSOLIDATED_REPORT);
+}
+
+int TRV_HbkReportWorker::BuildChartList(TRV_HbkReport* report, TRV_List<uint32_t>* modes, TRV_ChartList* charts)
+{
+    if (!report || !modes || !charts) {
+        ReportError("BuildChartList", "report or chart list is invalid");
+        return 0;
+    }
+    m_Report = report;
+    m_ChartModes = modes;
+    m_ChartList = charts;
+    return StartProcess(TRV_WORKER_CHART_LIST);
+}
+
 int TRV_HbkReportWorker::SearchFiles(TRV_List<TRV_HbkReportInfo*>* reports, TRV_SearchOperation* operation,
                                      TRV_SearchReport* results)
 {
@@ -271,22 +246,10 @@ int TRV_HbkReportWorker::LoadTask(TRV_Task* task)
     return StartProcess(TRV_WORKER_LOAD_TASK);
 }
 
-int TRV_HbkReportWorker::StopAll()
-{
-    if (m_ProcessStatus == kWorkerRunning) {
-        m_Canceled = 1;
-        Unlock(__FILE__);  // the run ends canceled (17)
-        return 1;
-    }
-    Unlock(__FILE__);
-    m_ProcessStatus = kWorkerIdle;
-    return 1;
-}
-
-uint32_t TRV_HbkReportWorker::ThreadFunc()
+int TRV_HbkReportWorker::RunMode(uint32_t mode)
 {
     int done = 0;
-    switch (m_Mode) {
+    switch (mode) {
     case TRV_WORKER_LOAD_REPORT:
         done = DoLoadReport();
         break;
@@ -299,6 +262,9 @@ uint32_t TRV_HbkReportWorker::ThreadFunc()
     case TRV_WORKER_DELETE_REPORTS:
         done = DoDeleteReports();
         break;
+    case TRV_WORKER_SUMMARY_REPORT:
+        done = DoSaveSummaryReport();
+        break;
     case TRV_WORKER_TOP_DIRS:
         done = DoBuildTopDirList();
         break;
@@ -308,8 +274,14 @@ uint32_t TRV_HbkReportWorker::ThreadFunc()
     case TRV_WORKER_CLASSIFY_REPORTS:
         done = DoClassifyReports();
         break;
+    case TRV_WORKER_CONSOLIDATED_REPORT:
+        done = DoSaveConsReport();
+        break;
     case TRV_WORKER_SEARCH_FILES:
         done = DoSearchFiles();
+        break;
+    case TRV_WORKER_CHART_LIST:
+        done = DoBuildChartList();
         break;
     case TRV_WORKER_LOAD_USERS:
         done = DoLoadUsers();
@@ -319,43 +291,10 @@ uint32_t TRV_HbkReportWorker::ThreadFunc()
         break;
     default:
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkReportWorker::ThreadFunc: unsupported process mode - %" PRId32,
-                   static_cast<int32_t>(m_Mode));
+                   static_cast<int32_t>(mode));
         break;
     }
-    if (done && IsStopped(0)) {
-        SetStatusString("Operation Canceled");
-        SetStatusStringEx("Canceled");
-        m_ProcessStatus = kWorkerCanceled;
-    } else if (done) {
-        m_Progress = 100;
-        SetStatusString("Operation Successfully Completed");
-        SetStatusStringEx("Completed");
-        m_ProcessStatus = kWorkerCompleted;
-    } else {
-        SetStatusString("Operation Failed");
-        SetStatusStringEx("Failed");
-        m_Progress = 0;
-        m_ProcessStatus = kWorkerFailed;
-    }
-    return done ? 1 : 0;
-}
-
-int TRV_HbkReportWorker::CreateReportObject(uint32_t reportType, TRV_HbkReport** report)
-{
-    *report = nullptr;
-    TRV_HbkReportCreator create = TRV_HbkFindReportCreator(reportType);
-    if (!create) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkReportWorker::CreateReportObject: invalid report type - %" PRIu32,
-                   reportType);
-        return 0;
-    }
-    TRV_HbkReport* made = create(m_Config, m_UserConfig, m_Params);
-    if (!made || !made->IsObjectValid()) {
-        delete made;
-        return 0;
-    }
-    *report = made;
-    return 1;
+    return done;
 }
 
 template <typename Work>
@@ -532,7 +471,7 @@ int TRV_HbkReportWorker::DoImportReports()
                 if (!m_Manager->AddReport(report.get(), nullptr, &id)) {
                     TRV_REPORT(TRV_LEVEL_ERROR,
                                "TRV_HbkReportWorker::DoImportReports: cannot import report file (ERR:%" PRIu32 ") - %s",
-                               m_StatusCode, file);
+                               m_StatusCode.load(), file);
                     return 0;
                 }
                 ++m_ProcessedReports;
@@ -568,6 +507,20 @@ int TRV_HbkReportWorker::DoDeleteReports()
     return done && saved ? 1 : 0;
 }
 
+// ---- mode 4
+
+int TRV_HbkReportWorker::DoSaveSummaryReport()
+{
+    return SaveSummary("DoSaveSummaryReport", [&](TRV_HbkReportInfo* info) -> TRV_HbkReport* {
+        TRV_HbkReport* report = nullptr;
+        if (!m_Manager->LoadReport(info->GetReportId(), 1, &report, nullptr) || !report) {
+            ReportError("DoSaveSummaryReport", "cannot load report - %" PRIu32, info->GetReportId());
+            return nullptr;
+        }
+        return report;
+    });
+}
+
 // ---- modes 5, 6 and 7
 
 int TRV_HbkReportWorker::DoBuildTopDirList()
@@ -598,7 +551,7 @@ int TRV_HbkReportWorker::DoClassifyReports()
         [&](TRV_HbkReportInfo* info, TRV_HbkReport* report) {
             auto* size = static_cast<TRV_SizeReport*>(report);
             if (m_ClassificationMode == 3 && !info->GetShowUsers() && !size->GetShowUsers()) {
-                m_ProcessedFiles = 0;
+                m_FilesHandled = 0;
                 SetStatusStringEx("Scanning Files User Names");
                 if (!DoLoadUsersSize(size)) {
                     TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkReportWorker::DoClassifyReports: cannot load owners - %" PRIu32,
@@ -619,6 +572,21 @@ int TRV_HbkReportWorker::DoClassifyReports()
         });
 }
 
+// ---- mode 8
+
+int TRV_HbkReportWorker::DoSaveConsReport()
+{
+    TRV_HbkConsReport cons(m_Config, m_UserConfig, m_Params);
+    PrepareConsolidated(&cons);
+    const int done = ForEachReport("Please Wait, Processing Report %" PRIu32 " of %" PRIu32 " ...", 1,
+                                   TRV_REPORT_TYPE_DISK_SPACE, [&](TRV_HbkReportInfo* info, TRV_HbkReport* report) {
+                                       return ConsolidateReport("DoSaveConsReport", &cons, info,
+                                                                static_cast<TRV_SizeReport*>(report));
+                                   });
+    // A stopped run saves what it has.
+    return done && SaveConsolidated("DoSaveConsReport", &cons) ? 1 : 0;
+}
+
 // ---- mode 9
 
 int TRV_HbkReportWorker::DoSearchFiles()
@@ -637,16 +605,85 @@ int TRV_HbkReportWorker::DoSearchFiles()
     return done;
 }
 
+// ---- mode 12
+
+int TRV_HbkReportWorker::DoBuildChartList()
+{
+    if (m_Report->GetType() != TRV_REPORT_TYPE_DISK_SPACE) {
+        ReportError("DoBuildChartList", "unsupported report type - %" PRIu32, m_Report->GetType());
+        return 0;
+    }
+    auto* report = static_cast<TRV_SizeReport*>(m_Report);
+    TRV_SizeClassifier classifier(m_Config, m_UserConfig, m_Params, nullptr);
+    if (!classifier.Init()) {
+        ReportError("DoBuildChartList", "cannot init classifier");
+        return 0;
+    }
+    m_TotalFiles = report->GetTotalFiles();
+    m_TotalSpace = report->GetTotalSpace();
+    tagTRV_DATE today{};
+    TRV_GetCurrentDate(&today);
+    const uint32_t count = m_ChartModes->Count();
+    uint32_t i = 0;
+    int ownersLoaded = 0;
+    for (auto* node = m_ChartModes->GetHead(); node; node = node->m_Next) {
+        ++i;
+        const uint32_t mode = node->m_Item;
+        classifier.ClearAll();
+        if (mode == 3 && !report->GetShowUsers()) {
+            SetStatusStringEx("Scanning Files User Names");
+            m_FilesHandled = 0;
+            // Failed owner loading fails the charts.
+            if (!DoLoadUsersSize(report))
+                return 0;
+            ownersLoaded = 1;
+            if (IsStopped())
+                return 1;
+        }
+        const char* description = TRV_HbkGetClsModeDescription(mode);
+        SetStatusStringEx("Classifying Files By %s", description);
+        const int shortNames = TRV_HbkGetClsModeChartType(mode) == 1;
+        classifier.SetBuildShortNames(shortNames);
+        classifier.SetPreBuildCategories(shortNames);
+        if (shortNames && mode >= 18 && mode <= 20) {
+            classifier.SetMinYear(today.Year - 15u);
+            classifier.SetMaxYear(today.Year);
+        }
+        if (!classifier.DoClassify(report, mode, nullptr)) {
+            ReportError("DoBuildChartList", "cannot classify report by %s", description);
+            return 0;
+        }
+        if (classifier.GetCatCount() > 0) {
+            const std::string space = TRV_FormatString("Disk Space Usage Per %s", description);
+            const std::string files = TRV_FormatString("Number of Files Per %s", description);
+            if (!m_ChartList->AddChart(mode, space.c_str(), report->GetDate(), report->GetTime(),
+                                       report->GetHostName(), space.c_str(), classifier.GetCatReport(), description, 0,
+                                       "Disk Space Usage") ||
+                !m_ChartList->AddChart(mode, files.c_str(), report->GetDate(), report->GetTime(),
+                                       report->GetHostName(), files.c_str(), classifier.GetCatReport(), description, 1,
+                                       "Number Of Files")) {
+                ReportError("DoBuildChartList", "cannot add chart - %s", description);
+                return 0;
+            }
+        }
+        if (!ownersLoaded)
+            m_Progress = static_cast<uint32_t>(static_cast<double>(i) / count * 100.0);
+        if (IsStopped(100))
+            break;
+    }
+    return 1;
+}
+
 // ---- mode 10: owners
 
 int TRV_HbkReportWorker::DoLoadUsers()
 {
-    TRV_HbkOwnerLoader owners("TRV_HbkReportWorker", GetStopEvent(), &m_Progress, &m_TotalFiles, &m_ProcessedFiles);
+    TRV_HbkOwnerLoader owners("TRV_HbkReportWorker", GetStopEvent(), &m_Progress, &m_TotalFiles, &m_FilesHandled);
     return owners.LoadUsers(m_Report);
 }
 
 int TRV_HbkReportWorker::DoLoadUsersSize(TRV_SizeReport* report)
 {
-    TRV_HbkOwnerLoader owners("TRV_HbkReportWorker", GetStopEvent(), &m_Progress, &m_TotalFiles, &m_ProcessedFiles);
+    TRV_HbkOwnerLoader owners("TRV_HbkReportWorker", GetStopEvent(), &m_Progress, &m_TotalFiles, &m_FilesHandled);
     return owners.LoadUsersSize(report);
 }

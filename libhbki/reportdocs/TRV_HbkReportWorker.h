@@ -27,9 +27,9 @@
 
 #include "containers/TRV_List.h"
 #include "core/TRV_Types.h"
-#include "threads/TRV_ProgressObj.h"
-#include "threads/TRV_ThreadObj.h"
+#include "reportdocs/TRV_HbkReportRun.h"
 
+class TRV_ChartList;
 class TRV_ClsReport;
 class TRV_ConfigObj;
 class TRV_DupReport;
@@ -56,15 +56,18 @@ constexpr uint32_t TRV_WORKER_LOAD_REPORT = 0;
 constexpr uint32_t TRV_WORKER_EXPORT_REPORTS = 1;
 constexpr uint32_t TRV_WORKER_IMPORT_REPORTS = 2;
 constexpr uint32_t TRV_WORKER_DELETE_REPORTS = 3;
+constexpr uint32_t TRV_WORKER_SUMMARY_REPORT = 4;
 constexpr uint32_t TRV_WORKER_TOP_DIRS = 5;
 constexpr uint32_t TRV_WORKER_TOP_FILES = 6;
 constexpr uint32_t TRV_WORKER_CLASSIFY_REPORTS = 7;
+constexpr uint32_t TRV_WORKER_CONSOLIDATED_REPORT = 8;
 constexpr uint32_t TRV_WORKER_SEARCH_FILES = 9;
 constexpr uint32_t TRV_WORKER_LOAD_USERS = 10;
 constexpr uint32_t TRV_WORKER_LOAD_TASK = 11;
+constexpr uint32_t TRV_WORKER_CHART_LIST = 12;
 
 
-class TRV_HbkReportWorker : public TRV_ThreadObj, public TRV_ProgressObj {
+class TRV_HbkReportWorker : public TRV_HbkReportRun {
 public:
     TRV_HbkReportWorker(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* params,
                         TRV_HbkReportManager* manager);
@@ -78,45 +81,27 @@ public:
     int ExportReports(TRV_List<TRV_HbkReportInfo*>* reports, uint32_t format, const char* directory);
     int ImportReports(TRV_StringList* files);
     int DeleteReports(TRV_List<TRV_HbkReportInfo*>* reports);
+    // The summary document of the reports (TRV_HbkReportSummary): format 0
+    // HTML, 1 text, 2 CSV, 5 XML, 6 PDF, 16 XLSX.
+    int SaveSummaryReport(TRV_List<TRV_HbkReportInfo*>* reports, const char* fileName, const char* title,
+                          uint32_t format, uint32_t chartFlags, uint32_t historyDays);
     int BuildTopDirList(TRV_List<TRV_HbkReportInfo*>* reports, TRV_SizeDirList* dirs);
     int BuildTopFileList(TRV_List<TRV_HbkReportInfo*>* reports, TRV_SizeFileList* files);
     int ClassifyReports(TRV_List<TRV_HbkReportInfo*>* reports, TRV_SizeClassifier* classifier, uint32_t mode);
+    // The consolidated disk space report (TRV_HbkConsReport) of the disk
+    // space reports by each classification mode of the list (node items).
+    int SaveConsReport(TRV_List<TRV_HbkReportInfo*>* reports, TRV_List<uint32_t>* modes, const char* fileName,
+                       uint32_t format, uint32_t maxCategories, const char* title);
     int SearchFiles(TRV_List<TRV_HbkReportInfo*>* reports, TRV_SearchOperation* operation,
                     TRV_SearchReport* results);
+    // Two pie charts (disk space, files) per classification mode of the
+    // list that gives categories, for a disk space report; owners are
+    // loaded first for mode 3 where the report has none.
+    int BuildChartList(TRV_HbkReport* report, TRV_List<uint32_t>* modes, TRV_ChartList* charts);
     int LoadUsers(TRV_HbkReport* report);
     int LoadTask(TRV_Task* task);
 
-    // Stops a running operation (it ends canceled); then status 10. 1.
-    int StopAll();
-    void Destroy() override { TRV_ThreadObj::Destroy(); }
-    uint32_t ThreadFunc() override;
-
-    // ---- TRV_ProgressObj
-    uint64_t GetStartTime() override { return m_StartTime; }
-    const char* GetStatusStringEx() override { return m_StageString; }
-    uint32_t GetTotalFiles() override { return m_TotalFiles; }
-    uint64_t GetTotalSpace() override { return m_TotalSpace; }
-    uint32_t GetProgress() override { return m_Progress; }
-    void SetProgress(uint32_t progress) override { m_Progress = progress; }
-    uint32_t GetProcessStatus() override { return m_ProcessStatus; }
-    void SetProcessStatus(uint32_t status) override { m_ProcessStatus = status; }
-    const char* GetStatusString() override { return m_StatusString; }
-    uint32_t GetRepStatus() override;
-    int IsReady() override { return m_ProcessStatus == 1 ? 1 : 0; }
-
-    int SetStatusString(const char* format, ...) __attribute__((format(printf, 2, 3)));
-    // Progress from a byte count: done / total in per cent. 1.
-    int ProgressCallback(uint64_t total, uint64_t done, uint64_t unused);
-
-    uint32_t GetProcessedReports() const { return m_ProcessedReports; }
-    void SetProcessedReports(uint32_t count) { m_ProcessedReports = count; }
-    uint32_t GetSkippedReports() const { return m_SkippedReports; }
-    void SetSkippedReports(uint32_t count) { m_SkippedReports = count; }
     uint32_t GetFailedReports() const { return m_FailedReports; }
-    uint32_t GetStatusCode() const { return m_StatusCode; }
-    void SetStatusCode(uint32_t code) { m_StatusCode = code; }
-    uint64_t GetProcessedFiles() const { return m_ProcessedFiles; }
-    uint32_t GetMode() const { return m_Mode; }
 
     // The name an exported report gets in the directory: the report's
     // global id when it is a plain name ([A-Za-z0-9._-]+, not "." or ".."),
@@ -127,18 +112,19 @@ public:
     static const char* FormatExtension(uint32_t format);
 
 protected:
-    int StartProcess(uint32_t mode);
-    int CreateReportObject(uint32_t reportType, TRV_HbkReport** report);
-    void SetStatusStringEx(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    int RunMode(uint32_t mode) override;
 
     int DoLoadReport();
     int DoExportReports();
     int DoImportReports();
     int DoDeleteReports();
+    int DoSaveSummaryReport();
     int DoBuildTopDirList();
     int DoBuildTopFileList();
     int DoClassifyReports();
+    int DoSaveConsReport();
     int DoSearchFiles();
+    int DoBuildChartList();
     int DoLoadTask();
 
     int DoLoadUsers();
@@ -151,34 +137,13 @@ private:
     // operation as a failure.
     template <typename Work>
     int ForEachReport(const char* statusFormat, int load, uint32_t onlyType, Work work);
-    // 1 when a stop was asked for (waits up to the time).
-    int IsStopped(uint32_t waitMs);
 
-    TRV_HbkConfig* m_Config;
-    TRV_HbkConfigUser* m_UserConfig;
-    TRV_ConfigObj* m_Params;
     TRV_HbkReportManager* m_Manager;
-
-    std::atomic<uint32_t> m_Progress{0};
-    std::atomic<uint32_t> m_ProcessStatus{10};
-    std::atomic<uint32_t> m_ProcessedReports{0};
-    std::atomic<uint32_t> m_SkippedReports{0};
     std::atomic<uint32_t> m_FailedReports{0};
-    uint32_t m_StatusCode = 0;
-    char m_StatusString[TRV_MAX_NAME] = {};
-    char m_StageString[TRV_MAX_NAME] = {};
-    uint64_t m_StartTime = 0;
-    std::atomic<uint32_t> m_TotalFiles{0};
-    std::atomic<uint64_t> m_TotalSpace{0};
-    std::atomic<uint64_t> m_ProcessedFiles{0};
-    int m_Canceled = 0;
 
-    uint32_t m_Mode = 0xFFFFFFFF;
-    uint32_t m_ReportFormat = 0;
     char m_ExportDirectory[TRV_MAX_PATH] = {};
     TRV_Task* m_Task = nullptr;
     TRV_HbkReportInfo* m_ReportInfo = nullptr;
-    TRV_List<TRV_HbkReportInfo*>* m_ReportList = nullptr;
     TRV_StringList* m_ReportFiles = nullptr;
     TRV_HbkReport* m_Report = nullptr;
     TRV_SizeDirList* m_DirList = nullptr;
@@ -187,4 +152,6 @@ private:
     uint32_t m_ClassificationMode = 0;
     TRV_SearchOperation* m_SearchOperation = nullptr;
     TRV_SearchReport* m_SearchReport = nullptr;
+    TRV_List<uint32_t>* m_ChartModes = nullptr;
+    TRV_ChartList* m_ChartList = nullptr;
 };

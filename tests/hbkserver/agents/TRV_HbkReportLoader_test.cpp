@@ -23,6 +23,7 @@
 #include "net/TRV_NetSettings.h"
 #include "remote/TRV_HarbrookInterface.h"
 #include "remote/TRV_HarbrookServer.h"
+#include "reportdocs/TRV_ClsChangeReport.h"
 #include "reportdocs/TRV_SizeChangeReport.h"
 #include "reportdocs/TRV_SizeDirList.h"
 #include "search/TRV_SearchReport.h"
@@ -356,4 +357,65 @@ TEST_F(ReportLoaderServerTest, TopListsSearchAndCompareOverFetchedReports)
     auto refused = Loader();
     EXPECT_EQ(refused->CompareReportsSize(List({m_Third, m_Plain, m_Unsafe}), &changes), 0);
     EXPECT_TRUE(capture.Contains("CompareReportsSize: report list is invalid"));
+}
+
+TEST_F(ReportLoaderServerTest, SummaryOfFetchedReportsAndAnUnknownFormat)
+{
+    struct Case {
+        uint32_t Format;
+        const char* File;
+        uint32_t Status;
+        std::vector<std::string> Texts;  // in this order
+    } cases[] = {
+        {1, "summary.txt", 1, {"Servers and NAS Storage Devices", "host2", "Reports Included in the Summary", "12:00:00"}},
+        {5, "summary.xml", 1, {"<reports>", "time='10:00:00' server='host1'", "time='12:00:00' server='host2'"}},
+        {3, "summary.qrp", 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Format);
+        const std::string file = m_Out / c.File;
+        auto loader = Loader();
+        ReportCapture capture;
+        ASSERT_EQ(loader->SaveSummaryReport(List({m_Plain, m_Unsafe, m_Third}), file.c_str(), "Weekly", c.Format,
+                                            0xFFFFFFFF, 30),
+                  1);
+        EXPECT_EQ(FinishLoader(loader.get()), c.Status);
+        if (!c.Status) {
+            EXPECT_TRUE(capture.Contains("DoSaveSummaryReport: invalid report format - 3"));
+            EXPECT_FALSE(std::filesystem::exists(file));
+            continue;
+        }
+        EXPECT_EQ(loader->GetProcessedReports(), 3u);
+        std::ifstream in(file);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        size_t at = 0;
+        for (const std::string& expected : c.Texts) {
+            at = text.find(expected, at);
+            ASSERT_NE(at, std::string::npos) << expected << "\n" << text;
+        }
+    }
+}
+
+TEST_F(ReportLoaderServerTest, ConsolidatedReportAndAClassificationCompareOfOtherReports)
+{
+    TRV_List<uint32_t> modes;
+    modes.AddItemToTail(0);
+    modes.AddItemToTail(2);
+    for (const char* name : {"cons.html", "cons.xlsx"}) {
+        SCOPED_TRACE(name);
+        const std::string file = m_Out / name;
+        auto loader = Loader();
+        ASSERT_EQ(loader->SaveConsReport(List({m_Plain, m_Unsafe, m_Third}), &modes, file.c_str(),
+                                         std::string(name).find("xlsx") != std::string::npos ? 16 : 0, 45, "All Disks"),
+                  1);
+        EXPECT_EQ(FinishLoader(loader.get()), 1u);
+        EXPECT_EQ(loader->GetProcessedReports(), 3u);
+        EXPECT_GT(std::filesystem::file_size(file), 0u);
+    }
+    TRV_ClsChangeReport changes(nullptr, nullptr, nullptr);
+    ReportCapture capture;
+    auto compare = Loader();
+    ASSERT_EQ(compare->CompareReportsCls(List({m_Plain, m_Third}), &changes), 1);
+    EXPECT_EQ(FinishLoader(compare.get()), 0u);
+    EXPECT_TRUE(capture.Contains("DoCompareReportsCls: invalid report type"));
 }

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -15,9 +16,11 @@
 #include "fs/TRV_Users.h"
 #include "libhbki/reportdocs/ReportDocsTestSupport.h"
 #include "libhbkl/ConfigTestSupport.h"
+#include "reportdocs/TRV_ChartList.h"
 #include "reportdocs/TRV_SizeDirList.h"
 #include "reports/TRV_HbkReportIndex.h"
 #include "reports/TRV_UserInfo.h"
+#include "search/TRV_SearchReport.h"
 #include "reportstore/TRV_HbkReportManager.h"
 #include "support/ReportCapture.h"
 #include "support/TempDir.h"
@@ -191,4 +194,46 @@ TEST_F(ReportWorkerTest, OwnersOfEveryItemOnOneThreadAndOnLoaderThreads)
     TRV_HbkReportWorker worker(nullptr, m_User.get(), nullptr, m_Manager.get());
     ASSERT_EQ(worker.LoadUsers(other), 1);
     EXPECT_EQ(Finish(&worker), 0u);
+}
+
+TEST_F(ReportWorkerTest, SummaryOfStoredReports)
+{
+    Store(0, "a");
+    Store(1, "b");
+    TRV_List<TRV_HbkReportInfo*> list;
+    list.AddItemToTail(Info(0));
+    list.AddItemToTail(Info(1));
+    const std::string file = m_Root / "summary.csv";
+    TRV_HbkReportWorker worker(nullptr, m_User.get(), nullptr, m_Manager.get());
+    ASSERT_EQ(worker.SaveSummaryReport(&list, file.c_str(), "Weekly", 2, 0xFFFFFFFF, 30), 1);
+    ASSERT_EQ(Finish(&worker), 1u);
+    EXPECT_EQ(worker.GetProcessedReports(), 2u);
+    std::ifstream in(file);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("Reports Included in the Summary"), std::string::npos) << text;
+
+    ReportCapture capture;
+    TRV_HbkReportWorker refused(nullptr, m_User.get(), nullptr, m_Manager.get());
+    EXPECT_EQ(refused.SaveSummaryReport(&list, "", "Weekly", 2, 0, 30), 0);
+    EXPECT_TRUE(capture.Contains("SaveSummaryReport: report file name is invalid"));
+}
+
+TEST_F(ReportWorkerTest, ChartListsOfADiskSpaceReport)
+{
+    auto report = MakeSizeReport({{"/srv/a", "one.txt", 100}, {"/srv/a/b", "two.log", 50}});
+    TRV_List<uint32_t> modes;
+    modes.AddItemToTail(0);  // extensions: two charts
+    modes.AddItemToTail(2);  // sizes: two charts
+    TRV_ChartList charts;
+    TRV_HbkReportWorker worker(nullptr, m_User.get(), nullptr, m_Manager.get());
+    ASSERT_EQ(worker.BuildChartList(report.get(), &modes, &charts), 1);
+    ASSERT_EQ(Finish(&worker), 1u);
+    EXPECT_EQ(charts.Count(), 4u);
+
+    TRV_SearchReport other(nullptr, nullptr, nullptr);
+    ReportCapture capture;
+    TRV_HbkReportWorker refused(nullptr, m_User.get(), nullptr, m_Manager.get());
+    ASSERT_EQ(refused.BuildChartList(&other, &modes, &charts), 1);
+    EXPECT_EQ(Finish(&refused), 0u);
+    EXPECT_TRUE(capture.Contains("DoBuildChartList: unsupported report type - 208"));
 }
