@@ -107,7 +107,8 @@ measure() {
     local out
     out=$(mktemp "${TMPDIR:-/tmp}/hbk_time.XXXXXX")
     /usr/bin/time -o "$out" -f "%e %M" "$@" > "$work/last.out" 2>&1 || true
-    read -r wall rss < "$out"
+    # GNU time puts "Command exited with non-zero status N" first.
+    read -r wall rss < <(tail -n 1 "$out")
     rm -f "$out"
     printf "%-44s %8.2f s %8d KiB\n" "$label" "$wall" "$rss"
 }
@@ -116,8 +117,9 @@ relative() { sed -e "s|^$src/||" -e "s|^$dst/||" | sort -u; }
 
 # The same differing paths from every tool (missing, extra, changed).
 "$harbrook" -compare -source "$src" -dest "$dst" -flags "DIRS DEXT FEXT SIZE DATA" -no_progress -quiet \
-    | awk '/ - / { print $NF }' | relative > "$work/hbk.paths"
-diff -rq "$src" "$dst" | sed -E -e 's/^Files (.*) and .* differ$/\1/' -e 's/^Only in (.*): (.*)$/\1\/\2/' \
+    | awk '/^[0-9]+ [0-9]+ [0-9]+ - / { print $NF }' | relative > "$work/hbk.paths"
+# diff exits 1 when it finds differences.
+{ diff -rq "$src" "$dst" || true; } | sed -E -e 's/^Files (.*) and .* differ$/\1/' -e 's/^Only in (.*): (.*)$/\1\/\2/' \
     | relative > "$work/diff.paths"
 (cd "$src" && rsync -n -c -a -i --delete ./ "$dst/" | awk '$2 ~ /\.dat$/ { print $2 }' | sort -u) > "$work/rsync.paths"
 if ! cmp -s "$work/hbk.paths" "$work/planted" || ! cmp -s "$work/diff.paths" "$work/planted" ||

@@ -735,9 +735,59 @@ int TRV_HarbrookAgent::IsTikaServiceExists(const char* hostName, uint32_t* statu
     return 1;
 }
 
-int TRV_HarbrookAgent::AddTikaService(TRV_ConfigObj*, uint32_t*, uint32_t*)
+// The configured services in a list, and the list written back.
+int TRV_HarbrookAgent::ReadTikaServices(TRV_TikaServiceList* services)
 {
-    return NotAvailable("AddTikaService", TRV_HBK_PERM_MANAGE_CONFIG);
+    return services->Deserialize(m_UserConfig->GetTikaConfig()->GetServices(), 0);
+}
+
+int TRV_HarbrookAgent::WriteTikaServices(const TRV_TikaServiceList& services)
+{
+    TRV_ConfigObj object("Services", nullptr);
+    return services.Serialize(&object, 0) && m_UserConfig->GetTikaConfig()->SetServices(&object);
+}
+
+int TRV_HarbrookAgent::AddTikaService(TRV_ConfigObj* serviceObj, uint32_t* serviceId, uint32_t* status)
+{
+    if (!Allow(TRV_HBK_PERM_MANAGE_CONFIG))
+        return 0;
+    auto service = std::unique_ptr<TRV_TikaService>(new (std::nothrow) TRV_TikaService());
+    if (!service) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::AddTikaService: Cannot create Tika service object");
+        return 0;
+    }
+    if (!serviceObj || !service->Deserialize(serviceObj, 0)) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::AddTikaService: Cannot deserialize Tika service");
+        return 0;
+    }
+    uint32_t id = 0;
+    uint32_t code = 0;
+    {
+        std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
+        TRV_TikaServiceList services;
+        ReadTikaServices(&services);
+        if (!services.AddService(service.get(), &id, &code)) {
+            TRV_REPORT(5, "TRV_HarbrookAgent::AddTikaService: Cannot add Tika service - %s", service->GetHostName());
+            return 0;
+        }
+        service.release();
+        if (!WriteTikaServices(services)) {
+            TRV_REPORT(5, "TRV_HarbrookAgent::AddTikaService: Cannot add Tika service - %s",
+                       serviceObj->GetField("HostName") ? serviceObj->GetField("HostName") : "");
+            return 0;
+        }
+    }
+    *serviceId = id;
+    *status = code;
+    TRV_REPORT(3, "Add Tika service %" PRIu32 " (%s)", id, m_ClientUserName.c_str());
+    // A running manager takes the new service in; a stopped one starts.
+    if (TRV_TikaDataClientManager* manager = m_Controller->GetTikaManager()) {
+        if (manager->GetProcessStatus() != 11)
+            manager->StartProcess();
+        else
+            manager->UpdateService(id);
+    }
+    return 1;
 }
 
 int TRV_HarbrookAgent::GetTikaService(uint32_t serviceId, TRV_ConfigObj** serviceObj)
@@ -766,9 +816,45 @@ int TRV_HarbrookAgent::GetTikaService(uint32_t serviceId, TRV_ConfigObj** servic
     return 1;
 }
 
-int TRV_HarbrookAgent::SetTikaService(uint32_t, TRV_ConfigObj*, uint32_t*)
+int TRV_HarbrookAgent::SetTikaService(uint32_t serviceId, TRV_ConfigObj* serviceObj, uint32_t* status)
 {
-    return NotAvailable("SetTikaService", TRV_HBK_PERM_MANAGE_CONFIG);
+    *status = TRV_ERR_INVALID;
+    if (!Allow(TRV_HBK_PERM_MANAGE_CONFIG))
+        return 0;
+    {
+        std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
+        TRV_TikaServiceList services;
+        ReadTikaServices(&services);
+        TRV_TikaService* service = nullptr;
+        if (!services.GetService(serviceId, &service)) {
+            TRV_REPORT(5, "TRV_HarbrookAgent::SetTikaService: Invalid Tika service ID - %" PRIu32, serviceId);
+            return 0;
+        }
+        TRV_TikaService changed(*service);
+        // The id stays; a host name may change, but not to another
+        // service's.
+        if (!serviceObj || !changed.Deserialize(serviceObj, 0) ||
+            (!TRV_StrCompareNoCase(changed.GetHostName(), service->GetHostName()) &&
+             services.IsServiceExists(changed.GetHostName()))) {
+            TRV_REPORT(5, "TRV_HarbrookAgent::SetTikaService: Cannot deserialize Tika service - %" PRIu32, serviceId);
+            return 0;
+        }
+        changed.SetServiceId(serviceId);
+        service->SetContent(&changed, 0);
+        if (!WriteTikaServices(services)) {
+            TRV_REPORT(5, "TRV_HarbrookAgent::SetTikaService: Cannot deserialize Tika service - %" PRIu32, serviceId);
+            return 0;
+        }
+    }
+    *status = 0;
+    TRV_REPORT(3, "Set Tika service %" PRIu32 " (%s)", serviceId, m_ClientUserName.c_str());
+    if (TRV_TikaDataClientManager* manager = m_Controller->GetTikaManager()) {
+        if (manager->GetProcessStatus() != 11)
+            manager->StartProcess();
+        else
+            manager->UpdateService(serviceId);
+    }
+    return 1;
 }
 
 int TRV_HarbrookAgent::RestartTikaServers(uint32_t serviceId)

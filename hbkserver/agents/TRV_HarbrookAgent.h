@@ -31,6 +31,7 @@
 #include "remote/TRV_HarbrookVirtual.h"
 
 class TRV_TikaDataClientManager;
+class TRV_TikaServiceList;
 class TRV_ClsModule;
 class TRV_Command;
 class TRV_CommandInfo;
@@ -268,6 +269,8 @@ private:
     // The login check, then each permission bit given (0: none).
     int Allow(uint32_t permission = 0, uint32_t second = 0);
     // The login check, then the refusal of an operation this build lacks.
+    int ReadTikaServices(TRV_TikaServiceList* services);
+    int WriteTikaServices(const TRV_TikaServiceList& services);
     int TikaStatusObject(const char* name, int (TRV_TikaDataClientManager::*fill)(TRV_ConfigObj*),
                          TRV_ConfigObj** out);
     int NotAvailable(const char* operation, uint32_t permission = 0);

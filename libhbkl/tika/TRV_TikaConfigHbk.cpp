@@ -119,6 +119,14 @@ int TRV_TikaConfigHbk::Deserialize(const TRV_ConfigObj* object)
     return 1;
 }
 
+int TRV_TikaConfigHbk::SetServices(const TRV_ConfigObj* services)
+{
+    TRV_ConfigObj* list = services ? services->GetConfigObj(kServices) : nullptr;
+    if (!services || !list || !m_Services.SetContent(services))
+        return 0;
+    return 1;
+}
+
 int TRV_TikaConfigHbk::SetConfig(const TRV_TikaConfigHbk* other)
 {
     if (!other)

@@ -82,6 +82,9 @@ public:
     // The services' stored form, and the number of services in it.
     const TRV_ConfigObj* GetServices() const { return &m_Services; }
     uint32_t GetServiceCount() const;
+    // Replaces the services with another stored form (a "Services" child
+    // inside it required); 0 and nothing changed otherwise.
+    int SetServices(const TRV_ConfigObj* services);
 
 private:
     void ResetServices();

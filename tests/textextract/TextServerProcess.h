@@ -53,6 +53,14 @@ public:
     TextServerProcess& operator=(const TextServerProcess&) = delete;
 
     bool IsStarted() const { return m_Started; }
+    static bool IsBuilt()
+    {
+#ifdef HBK_TEXTSERVER_JAR
+        return true;
+#else
+        return false;
+#endif
+    }
     uint16_t Port() const { return m_Port; }
 
     // A loopback port nobody listens on at the moment.

@@ -5,6 +5,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <new>
 
 #include "core/TRV_Errors.h"
@@ -26,6 +27,8 @@ constexpr uint32_t kMaxSizeLine = 6;
 constexpr uint32_t kGetHeaderWindow = 2048;
 constexpr uint32_t kGetContentSize = 65535;
 constexpr uint32_t kGetPiece = 4096;
+// The largest body a one-shot upload's reply may declare.
+constexpr uint64_t kPutContentLimit = 1024000000;
 
 bool IsAborted(TRV_Event* abortEvent)
 {
@@ -42,9 +45,9 @@ int HexValue(char c)
     return -1;
 }
 
-// The size of a chunk size line: hexadecimal digits (at least one),
-// optionally followed by blanks and a ";" extension. 0 for anything else.
-int ParseChunkSize(const char* line, uint32_t length, uint32_t* size)
+}  // namespace
+
+int TRV_TikaDataClient::ParseChunkSize(const char* line, uint32_t length, uint32_t* size)
 {
     uint32_t value = 0;
     uint32_t i = 0;
@@ -59,8 +62,6 @@ int ParseChunkSize(const char* line, uint32_t length, uint32_t* size)
     *size = value;
     return 1;
 }
-
-}  // namespace
 
 TRV_TikaDataClient::TRV_TikaDataClient(TRV_TikaConfigHbk* config, const char* serverName, uint16_t port)
     : m_Config(config), m_PortNumber(port)
@@ -166,11 +167,15 @@ int TRV_TikaDataClient::InitDataBuffer()
     return 1;
 }
 
-int TRV_TikaDataClient::GetFileText(uint32_t /*variant*/, const char* path, const char* contentType,
+int TRV_TikaDataClient::GetFileText(uint32_t variant, const char* path, const char* contentType,
                                     TRV_TikaTextCallback callback, void* userData, TRV_Event* abortEvent,
                                     uint32_t* textLength, uint32_t* error)
 {
-    return GetFileTextV3(path, contentType, callback, userData, abortEvent, textLength, error);
+    if (variant == 3)
+        return GetFileTextV3(path, contentType, callback, userData, abortEvent, textLength, error);
+    if (variant == 2)
+        return GetFileTextV2(path, contentType, callback, userData, abortEvent, textLength, error);
+    return GetFileTextV1(path, contentType, callback, userData, abortEvent, textLength, error);
 }
 
 int TRV_TikaDataClient::SendFile(const char* path, TRV_Event* abortEvent, uint32_t* error)
@@ -297,6 +302,32 @@ int TRV_TikaDataClient::HandOver(uint32_t* held, uint32_t* offset, TRV_TikaTextC
     return 1;
 }
 
+int TRV_TikaDataClient::WaitData(const char* message, uint32_t* error)
+{
+    uint32_t timeout = m_Config ? m_Config->GetNetworkTimeout() : 10000;
+    uint32_t code = 0;
+    if (!m_Socket->WaitReadable(timeout, &code)) {
+        TRV_REPORT(5, message, code);
+        m_TotalErrors++;
+        return Fail(code, 1, error);
+    }
+    return 1;
+}
+
+int TRV_TikaDataClient::ReceiveSome(char* buffer, uint32_t capacity, uint32_t* count, const char* waitMessage,
+                                    const char* receiveMessage, uint32_t* error)
+{
+    if (!WaitData(waitMessage, error))
+        return 0;
+    uint32_t code = 0;
+    if (!m_Socket->Receive(buffer, capacity, count, &code)) {
+        TRV_REPORT(5, receiveMessage, code);
+        m_TotalErrors++;
+        return Fail(code, 1, error);
+    }
+    return 1;
+}
+
 // Receives exactly length bytes, each receive after a wait of at most the
 // network time-out; the abort event is tested after each.
 int TRV_TikaDataClient::ReceiveExact(char* buffer, uint32_t length, TRV_Event* abortEvent, uint32_t* error)
@@ -323,27 +354,35 @@ int TRV_TikaDataClient::ReceiveExact(char* buffer, uint32_t length, TRV_Event* a
     return 1;
 }
 
-int TRV_TikaDataClient::GetFileTextV3(const char* path, const char* /*contentType*/, TRV_TikaTextCallback callback,
-                                      void* userData, TRV_Event* abortEvent, uint32_t* textLength,
-                                      uint32_t* error)
+int TRV_TikaDataClient::BeginReply(const char* method, char* window, uint32_t capacity, const char* path,
+                                   TRV_Event* abortEvent, uint32_t* headerLength, uint32_t* length, int* empty,
+                                   uint32_t* error)
 {
     m_LastTextLength = 0;
-    if (textLength)
-        *textLength = 0;
+    m_LastFileSize = 0;
+    *empty = 0;
+    const bool trace = m_DebugLevel >= 2 && strcmp(method, "GetFileTextV1") == 0;
+    if (trace) {
+        std::error_code ec;
+        uint64_t size = std::filesystem::file_size(path ? path : "", ec);
+        TRV_REPORT(3, "TRV_TikaClient::GetFileTextV1: file size %" PRIu64 " bytes", ec ? 0 : size);
+    }
+    uint64_t sentBefore = m_SentData;
     if (!SendFile(path, abortEvent, error)) {
-        m_TotalErrors++;
+        if (*error != TRV_ERR_STOPPED)
+            m_TotalErrors++;
         return 0;
     }
-    char window[kWindowSize];
-    uint32_t headerLength = 0;
-    uint32_t length = 0;
-    if (!ReadHttpHeader(window, kWindowSize - 1, &headerLength, &length, error)) {
+    if (trace)
+        TRV_REPORT(3, "TRV_TikaClient::GetFileTextV1: %" PRIu64 " bytes od data sent to the Tika server",
+                   m_SentData - sentBefore);
+    if (!ReadHttpHeader(window, capacity, headerLength, length, error)) {
         m_TotalErrors++;
         m_Valid = 0;
         return 0;
     }
     tagTRV_HTTP_REQUEST reply;
-    if (!TRV_HttpParser::ParseHttpHeader(window, headerLength, &reply)) {
+    if (!TRV_HttpParser::ParseHttpHeader(window, *headerLength, &reply)) {
         m_TotalErrors++;
         return Fail(TRV_ERR_INVALID, 1, error);
     }
@@ -356,17 +395,43 @@ int TRV_TikaDataClient::GetFileTextV3(const char* path, const char* /*contentTyp
         return Fail(TRV_ERR_SERVER_ERROR, 1, error);
     }
     if (reply.ReplyCode != 200) {
-        TRV_REPORT(5, "TRV_TikaClient::GetFileTextV3: Unknown Tika server reply code - %" PRIu32, reply.ReplyCode);
+        TRV_REPORT(5, "TRV_TikaClient::%s: Unknown Tika server reply code - %" PRIu32, method, reply.ReplyCode);
         m_TotalErrors++;
         return Fail(reply.ReplyCode, 1, error);
     }
-    if (reply.HasContentLength && reply.ContentLength == 0)
+    if (reply.HasContentLength && reply.ContentLength == 0) {
+        *empty = 1;
         return 1;
+    }
     if (strcmp(reply.TransferEncoding, "chunked") != 0) {
-        TRV_REPORT(5, "TRV_TikaClient::GetFileTextV3: unsupported transfer encoding - %s", reply.TransferEncoding);
+        TRV_REPORT(5, "TRV_TikaClient::%s: unsupported transfer encoding - %s", method, reply.TransferEncoding);
         m_TotalErrors++;
         return Fail(TRV_ERR_INVALID, 1, error);
     }
+    if (trace) {
+        TRV_REPORT(3, "TRV_TikaClient::GetFileTextV1: %" PRIu32 " bytes received (%" PRIu32 " bytes HTTP header)",
+                   *length, *headerLength);
+        TRV_REPORT(3, "TRV_TikaClient::GetFileTextV1: HTTP Reply Code %" PRIu32 ", transfer encoding %s",
+                   reply.ReplyCode, reply.TransferEncoding);
+    }
+    return 1;
+}
+
+int TRV_TikaDataClient::GetFileTextV3(const char* path, const char* /*contentType*/, TRV_TikaTextCallback callback,
+                                      void* userData, TRV_Event* abortEvent, uint32_t* textLength,
+                                      uint32_t* error)
+{
+    if (textLength)
+        *textLength = 0;
+    char window[kWindowSize];
+    uint32_t headerLength = 0;
+    uint32_t length = 0;
+    int empty = 0;
+    if (!BeginReply("GetFileTextV3", window, kWindowSize - 1, path, abortEvent, &headerLength, &length, &empty,
+                    error))
+        return 0;
+    if (empty)
+        return 1;
 
     uint32_t position = headerLength;
     uint32_t held = 0;
@@ -455,7 +520,7 @@ int TRV_TikaDataClient::GetFileTextV3(const char* path, const char* /*contentTyp
     }
 }
 
-int TRV_TikaDataClient::GetRequest(const char* path, TRV_HttpClientRequest* request, uint32_t* error)
+int TRV_TikaDataClient::GetRequest(const char* path, TRV_TikaHttpExchange* request, uint32_t* error)
 {
     if (!m_Socket)
         return Fail(ENOTCONN, 1, error);
@@ -492,9 +557,56 @@ int TRV_TikaDataClient::GetRequest(const char* path, TRV_HttpClientRequest* requ
     return 1;
 }
 
+int TRV_TikaDataClient::PutRequest(const char* path, TRV_TikaHttpExchange* request, uint32_t* error)
+{
+    if (!m_Socket)
+        return Fail(ENOTCONN, 1, error);
+    // The body's length goes with it: an HTTP/1.0 server has no other way
+    // to tell where it ends on a connection that stays open.
+    char header[TRV_TIKA_NAME_SIZE + 4096];
+    int length = snprintf(header, sizeof(header),
+                          "PUT %s HTTP/1.0\r\nHost: %s\r\nUser-Agent: %s\r\nContent-Length: %zu\r\n\r\n", path,
+                          m_ServerName, TRV_TIKA_USER_AGENT, request->Content.size());
+    if (length < 0 || static_cast<size_t>(length) >= sizeof(header))
+        return 0;
+    uint32_t code = 0;
+    uint32_t sent = 0;
+    if (!m_Socket->Send(header, static_cast<uint32_t>(length), &sent, &code))
+        return Fail(code, 1, error);
+    for (size_t done = 0; done < request->Content.size();) {
+        uint32_t piece = static_cast<uint32_t>(std::min<size_t>(kGetPiece, request->Content.size() - done));
+        if (!m_Socket->Send(request->Content.data() + done, piece, &sent, &code))
+            return Fail(code, 1, error);
+        done += piece;
+    }
+    char window[kGetHeaderWindow];
+    uint32_t headerLength = 0;
+    uint32_t received = 0;
+    if (!ReadHttpHeader(window, kGetHeaderWindow - 1, &headerLength, &received, error))
+        return 0;
+    if (!TRV_HttpParser::ParseHttpHeader(window, headerLength, &request->Header) ||
+        request->Header.ReplyCode != 200 || !request->Header.HasContentLength ||
+        request->Header.ContentLength < 1 || request->Header.ContentLength > kPutContentLimit)
+        return 0;
+    const uint64_t total = request->Header.ContentLength;
+    request->Content.assign(window + headerLength, std::min<uint64_t>(received - headerLength, total));
+    char piece[kGetPiece];
+    uint32_t timeout = m_Config ? m_Config->GetNetworkTimeout() : 10000;
+    while (request->Content.size() < total) {
+        if (!m_Socket->WaitReadable(timeout, &code))
+            return Fail(code, 1, error);
+        uint32_t count = 0;
+        uint32_t want = static_cast<uint32_t>(std::min<uint64_t>(kGetPiece, total - request->Content.size()));
+        if (!m_Socket->Receive(piece, want, &count, &code))
+            return Fail(code, 1, error);
+        request->Content.append(piece, count);
+    }
+    return 1;
+}
+
 int TRV_TikaDataClient::GetVersion(char* text, uint32_t size, uint32_t* error)
 {
-    TRV_HttpClientRequest request;
+    TRV_TikaHttpExchange request;
     uint32_t code = 0;
     if (!GetRequest("/version", &request, &code)) {
         TRV_REPORT(5, "TRV_TikaClient::GetVersion: cannot execute GET version request (ERR:%" PRIu32 ")", code);

@@ -28,7 +28,7 @@ constexpr const char* TRV_TIKA_USER_AGENT = "Harbrook HTTP Client";
 constexpr uint32_t TRV_TIKA_MAX_VERSION = 100;
 
 // The reply of a one-shot HTTP/1.0 exchange: its header and body.
-struct TRV_HttpClientRequest {
+struct TRV_TikaHttpExchange {
     tagTRV_HTTP_REQUEST Header;
     std::string Content;
 };
@@ -96,15 +96,38 @@ protected:
     static int FindCRLF(const char* window, uint32_t length, uint32_t start, uint32_t* position);
     int GetMoreData(char* window, uint32_t capacity, uint32_t length, uint32_t position, uint32_t* newLength,
                     uint32_t* newPosition, uint32_t* error);
-    int GetRequest(const char* path, TRV_HttpClientRequest* request, uint32_t* error);
+    int GetRequest(const char* path, TRV_TikaHttpExchange* request, uint32_t* error);
+    // The one-shot HTTP/1.0 upload of the record's content to the path;
+    // the reply's body (its length declared, 1 byte to 1024000000) comes
+    // back in the record.
+    int PutRequest(const char* path, TRV_TikaHttpExchange* request, uint32_t* error);
+    int GetFileTextV1(const char* path, const char* contentType, TRV_TikaTextCallback callback, void* userData,
+                      TRV_Event* abortEvent, uint32_t* textLength, uint32_t* error);
+    int GetFileTextV2(const char* path, const char* contentType, TRV_TikaTextCallback callback, void* userData,
+                      TRV_Event* abortEvent, uint32_t* textLength, uint32_t* error);
     int GetFileTextV3(const char* path, const char* contentType, TRV_TikaTextCallback callback, void* userData,
                       TRV_Event* abortEvent, uint32_t* textLength, uint32_t* error);
-
-private:
+    // The steps every variant shares: the file sent, the reply header read
+    // into the window and its code and encoding checked; *empty for a 200
+    // reply without content. method names the variant in messages.
+    int BeginReply(const char* method, char* window, uint32_t capacity, const char* path, TRV_Event* abortEvent,
+                   uint32_t* headerLength, uint32_t* length, int* empty, uint32_t* error);
+    // The size of a chunk size line: hexadecimal digits (at least one),
+    // optionally followed by blanks and a ";" extension. 0 for anything
+    // else.
+    static int ParseChunkSize(const char* line, uint32_t length, uint32_t* size);
     // Hands the held text to the callback; 0 (100120) when it stops.
     int HandOver(uint32_t* held, uint32_t* offset, TRV_TikaTextCallback callback, void* userData,
                  uint32_t* error);
     int Fail(uint32_t code, int clearValid, uint32_t* error);
+    // Waits up to the network time-out for data; the message (with the
+    // code) when none comes.
+    int WaitData(const char* message, uint32_t* error);
+    // One receive into the buffer after WaitData; 0 with the messages.
+    int ReceiveSome(char* buffer, uint32_t capacity, uint32_t* count, const char* waitMessage,
+                    const char* receiveMessage, uint32_t* error);
+
+private:
     int ReceiveExact(char* buffer, uint32_t length, TRV_Event* abortEvent, uint32_t* error);
     void CopyFields(const TRV_TikaDataClient& other);
 

@@ -26,6 +26,7 @@ TRV_TikaLog::TRV_TikaLog(uint32_t maxMessages, int syslogInfoMsgs) : TRV_HbkLog(
 
 void TRV_TikaLog::SetDailyLog(int save, const char* directory)
 {
+    std::lock_guard<std::mutex> lock(m_DailyLock);
     m_SaveDaily = save;
     m_Directory = directory ? directory : "";
 }
@@ -42,15 +43,21 @@ int TRV_TikaLog::AddServerMessage(uint32_t serverId, uint32_t level, const char*
     }
     if (!AddMessage(&record, TRV_NO_ID, 0))
         return 0;
-    if (m_SaveDaily)
-        SaveTikaLog(serverId, &record);
+    std::string daily;
+    {
+        std::lock_guard<std::mutex> lock(m_DailyLock);
+        if (m_SaveDaily)
+            daily = m_Directory;
+    }
+    if (!daily.empty())
+        SaveTikaLog(serverId, daily, &record);
     return 1;
 }
 
-int TRV_TikaLog::SaveTikaLog(uint32_t serverId, const tagTRV_ERROR_DESCR* record)
+int TRV_TikaLog::SaveTikaLog(uint32_t serverId, const std::string& dailyDirectory, const tagTRV_ERROR_DESCR* record)
 {
     char directory[TRV_MAX_PATH];
-    if (m_Directory.empty() || !TRV_NormalizePath(m_Directory.c_str(), directory, sizeof(directory), 1) ||
+    if (dailyDirectory.empty() || !TRV_NormalizePath(dailyDirectory.c_str(), directory, sizeof(directory), 1) ||
         !TRV_IsDirExists(directory))
         return 0;
     tagTRV_DATE today{};

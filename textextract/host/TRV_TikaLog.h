@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 
 #include "logs/TRV_HbkLog.h"
@@ -25,8 +26,10 @@ public:
     int GetSyslogInfoMsgs() const { return GetOption(); }
 
 private:
-    int SaveTikaLog(uint32_t serverId, const tagTRV_ERROR_DESCR* record);
+    int SaveTikaLog(uint32_t serverId, const std::string& directory, const tagTRV_ERROR_DESCR* record);
 
+    // The daily file's choice, changed while the server's thread logs.
+    std::mutex m_DailyLock;
     int m_SaveDaily = 0;
     std::string m_Directory;
 };

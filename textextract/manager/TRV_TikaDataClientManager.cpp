@@ -2,12 +2,17 @@
 
 #include <cinttypes>
 #include <cstring>
+#include <memory>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "client/TRV_TikaDataClient.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
+#include "control/TRV_TikaInterface.h"
+#include "host/TRV_TikaServerList.h"
 #include "manager/TRV_TikaServiceRequest.h"
 #include "pool/TRV_TikaClientRequest.h"
 #include "text/TRV_String.h"
@@ -24,6 +29,7 @@ constexpr uint32_t kReleaseRetry = 10;
 
 constexpr uint32_t kNoService = 100186;
 constexpr uint32_t kNotConnected = 100187;
+constexpr uint32_t kRequestFailed = 100188;
 
 }  // namespace
 
@@ -124,12 +130,24 @@ int TRV_TikaDataClientManager::UpdateConfig(uint32_t* /*error*/)
 
 int TRV_TikaDataClientManager::ClearAll()
 {
-    std::lock_guard<std::recursive_mutex> lock(m_ServiceLock);
-    for (auto* node = m_Services.GetHead(); node; node = node->m_Next) {
-        DoDeleteTikaClients(node->m_Item->GetServiceId());
-        node->m_Item->SetConnected(0);
-        node->m_Item->SetProcessStatus(TRV_TIKA_SERVICE_DISCONNECTED);
+    std::vector<uint32_t> ids;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_ServiceLock);
+        for (auto* node = m_Services.GetHead(); node; node = node->m_Next) {
+            ids.push_back(node->m_Item->GetServiceId());
+            node->m_Item->SetConnected(0);
+            node->m_Item->SetProcessStatus(TRV_TIKA_SERVICE_DISCONNECTED);
+        }
     }
+    for (uint32_t id : ids) {
+        TRV_TikaServiceStatus* status = nullptr;
+        if (!m_Statuses.GetStatus(id, &status))
+            continue;
+        DoDeleteTikaClients(status);
+        status->DoDisconnect();
+    }
+    m_Statuses.ClearAll();
+    std::lock_guard<std::recursive_mutex> lock(m_ServiceLock);
     // Clients still lent when the workers stopped go with the manager.
     for (auto* node = m_AllClients.GetHead(); node;) {
         auto* next = node->m_Next;
@@ -358,6 +376,9 @@ int TRV_TikaDataClientManager::DoDeleteClient(TRV_TikaDataClient* client)
     std::lock_guard<std::recursive_mutex> lock(m_ServiceLock);
     m_AllClients.RemoveClient(client->GetClientId());
     m_ReadyClients.RemoveClient(client->GetClientId());
+    TRV_TikaServiceStatus* status = nullptr;
+    if (m_Statuses.GetStatus(client->GetServiceId(), &status))
+        status->RemoveClient(client);
     client->Destroy();
     return 1;
 }
@@ -452,12 +473,13 @@ int TRV_TikaDataClientManager::DoServiceRequest(TRV_TikaServiceRequest* request)
     case TRV_TIKA_OP_CONNECT_SERVICE:
         return DoConnectService(request->GetServiceId(), &error);
     case TRV_TIKA_OP_CHECK_SERVICE:
-        return DoCheckConnectedServices(&error);
+        return DoCheckService(request->GetServiceId(), &error);
     case TRV_TIKA_OP_UPDATE_SERVICE:
         return DoUpdateService(request->GetServiceId(), &error);
     case TRV_TIKA_OP_DISCONNECT_SERVICE:
-    case TRV_TIKA_OP_RESTART_SERVERS:
         return DoDisconnectService(request->GetServiceId(), &error);
+    case TRV_TIKA_OP_RESTART_SERVERS:
+        return DoRestartServers(request->GetServiceId(), &error);
     case TRV_TIKA_OP_DELETE_SERVICE:
         return DoDeleteService(request->GetServiceId(), &error);
     case TRV_TIKA_OP_CONNECT_CLIENT:
@@ -471,205 +493,559 @@ int TRV_TikaDataClientManager::DoServiceRequest(TRV_TikaServiceRequest* request)
     }
 }
 
-int TRV_TikaDataClientManager::HasClientOnPort(uint32_t serviceId, uint16_t port)
-{
-    for (auto* node = m_AllClients.GetHead(); node; node = node->m_Next) {
-        if (node->m_Item->GetServiceId() == serviceId && node->m_Item->GetPortNumber() == port)
-            return 1;
-    }
-    return 0;
-}
-
-uint32_t TRV_TikaDataClientManager::ConnectMissingClients(TRV_TikaService* service)
-{
-    uint32_t connected = 0;
-    for (uint32_t i = 0; i < service->GetNumOfServers(); i++) {
-        auto port = static_cast<uint16_t>(service->GetDataPort() + i);
-        uint32_t error = 0;
-        if (HasClientOnPort(service->GetServiceId(), port) ||
-            DoConnectClient(service->GetServiceId(), port, &error))
-            connected++;
-    }
-    return connected;
-}
-
-int TRV_TikaDataClientManager::DoConnectService(uint32_t serviceId, uint32_t* error)
+int TRV_TikaDataClientManager::CopyService(uint32_t serviceId, TRV_TikaService* copy)
 {
     std::lock_guard<std::recursive_mutex> lock(m_ServiceLock);
     TRV_TikaService* service = nullptr;
-    if (!m_Services.GetService(serviceId, &service)) {
-        TRV_REPORT(5, "TRV_TikaClientManager::DoConnectService: invalid service ID - %" PRIu32, serviceId);
-        *error = TRV_ERR_INVALID;
+    if (!m_Services.GetService(serviceId, &service))
         return 0;
-    }
-    if (service->GetConnected())
-        return 1;
-    uint32_t connected = ConnectMissingClients(service);
-    if (connected == 0) {
-        *error = kNotConnected;
-        m_StatusCode = kNotConnected;
-        return 0;
-    }
-    service->SetConnected(1);
-    service->SetProcessStatus(TRV_TIKA_SERVICE_CONNECTED);
-    service->SetActiveServers(connected);
-    service->SetErrorServers(service->GetNumOfServers() - connected);
-    TRV_REPORT(3, "Connected to Tika service %" PRIu32 " @ %s:%d", serviceId, service->GetHostName(),
-               service->GetDataPort());
-    return 1;
+    return copy->SetContent(service, 1);
 }
 
-int TRV_TikaDataClientManager::DoUpdateService(uint32_t serviceId, uint32_t* error)
-{
-    std::lock_guard<std::recursive_mutex> lock(m_ServiceLock);
-    // The settings may have changed anything: the service is connected
-    // again from its new definition.
-    TRV_TikaServiceList fresh;
-    if (m_Config)
-        fresh.Deserialize(m_Config->GetServices(), 0);
-    TRV_TikaService* changed = nullptr;
-    TRV_TikaService* service = nullptr;
-    if (!m_Services.GetService(serviceId, &service) && !fresh.GetService(serviceId, &changed)) {
-        TRV_REPORT(5, "TRV_TikaClientManager::DoUpdateService: invalid service ID - %" PRIu32, serviceId);
-        *error = TRV_ERR_INVALID;
-        return 0;
-    }
-    if (service)
-        DoDisconnectService(serviceId, error);
-    if (fresh.GetService(serviceId, &changed)) {
-        if (service) {
-            service->SetContent(changed, 0);
-        } else {
-            auto* copy = new (std::nothrow) TRV_TikaService(*changed);
-            if (!copy || !m_Services.AddItemToTail(copy, copy->GetHostName(), copy->GetServiceId())) {
-                delete copy;
-                *error = TRV_ERR_NO_MEMORY;
-                return 0;
-            }
-            service = copy;
-        }
-    } else {
-        return DoDeleteService(serviceId, error);
-    }
-    if (!service->GetEnabled())
-        return 1;
-    return DoConnectService(serviceId, error);
-}
-
-int TRV_TikaDataClientManager::DoDeleteTikaClients(uint32_t serviceId)
-{
-    for (auto* node = m_AllClients.GetHead(); node;) {
-        auto* next = node->m_Next;
-        TRV_TikaDataClient* client = node->m_Item;
-        if (client->GetServiceId() == serviceId) {
-            if (client->GetNumberOfUsers() != 0)
-                client->SetDoDelete(1);
-            else
-                DoDeleteClient(client);
-        }
-        node = next;
-    }
-    return 1;
-}
-
-int TRV_TikaDataClientManager::DoDisconnectService(uint32_t serviceId, uint32_t* error)
+void TRV_TikaDataClientManager::SetServiceState(uint32_t serviceId, int connected)
 {
     std::lock_guard<std::recursive_mutex> lock(m_ServiceLock);
     TRV_TikaService* service = nullptr;
-    if (!m_Services.GetService(serviceId, &service)) {
-        TRV_REPORT(5, "TRV_TikaClientManager::DoDisonnectService: invalid service ID - %" PRIu32, serviceId);
-        *error = TRV_ERR_INVALID;
-        return 0;
-    }
-    DoDeleteTikaClients(serviceId);
-    if (service->GetConnected()) {
-        service->SetConnected(0);
-        service->SetProcessStatus(TRV_TIKA_SERVICE_DISCONNECTED);
+    if (!m_Services.GetService(serviceId, &service))
+        return;
+    service->SetConnected(connected);
+    service->SetProcessStatus(connected ? TRV_TIKA_SERVICE_CONNECTED : TRV_TIKA_SERVICE_DISCONNECTED);
+    if (!connected) {
         service->SetErrorServers(0);
         service->SetActiveServers(0);
         service->SetMemoryUsage(0);
         service->SetUpTime(0);
-        TRV_REPORT(3, "Disconnect Tika service %" PRIu32 " @ %s:%d", serviceId, service->GetHostName(),
-                   service->GetDataPort());
     }
-    return 1;
 }
 
-int TRV_TikaDataClientManager::DoDeleteService(uint32_t serviceId, uint32_t* error)
+int TRV_TikaDataClientManager::DoConnectService(uint32_t serviceId, uint32_t* error)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_ServiceLock);
-    TRV_TikaService* service = nullptr;
-    if (!m_Services.GetService(serviceId, &service)) {
-        TRV_REPORT(5, "TRV_TikaClientManager::DoDeleteService: invalid service ID - %" PRIu32, serviceId);
+    TRV_TikaService service;
+    if (!CopyService(serviceId, &service)) {
+        TRV_REPORT(5, "TRV_TikaClientManager::DoConnectService: invalid service ID - %" PRIu32, serviceId);
         *error = TRV_ERR_INVALID;
         return 0;
     }
-    TRV_REPORT(3, "Delete Tika service %" PRIu32 " @ %s:%d", serviceId, service->GetHostName(),
-               service->GetDataPort());
-    DoDisconnectService(serviceId, error);
-    m_Services.DeleteService(serviceId);
-    return 1;
-}
-
-int TRV_TikaDataClientManager::DoConnectClient(uint32_t serviceId, uint16_t port, uint32_t* error)
-{
-    std::lock_guard<std::recursive_mutex> lock(m_ServiceLock);
-    TRV_TikaService* service = nullptr;
-    if (!m_Services.GetService(serviceId, &service)) {
-        TRV_REPORT(5, "TRV_TikaClientManager::DoConnectClient: invalid service ID - %" PRIu32, serviceId);
-        *error = TRV_ERR_INVALID;
-        return 0;
-    }
-    if (HasClientOnPort(serviceId, port))
-        return 1;
-    auto* client = new (std::nothrow) TRV_TikaDataClient(m_Config, service->GetHostName(), port);
-    if (!client) {
+    TRV_TikaServiceStatus* status = nullptr;
+    if (!m_Statuses.GetStatus(serviceId, &status) && !m_Statuses.AddStatus(&service, &status)) {
         *error = TRV_ERR_NO_MEMORY;
         return 0;
     }
-    if (!client->Connect(m_ConnectTimeout, error) || !client->InitDataBuffer()) {
-        delete client;
-        if (*error == 0)
-            *error = TRV_ERR_NO_MEMORY;
+    if (!status->IsConnected()) {
+        if (!status->DoConnect(&m_StatusCode)) {
+            *error = m_StatusCode;
+            return 0;
+        }
+        SetServiceState(serviceId, 1);
+        TRV_REPORT(3, "Connected to Tika service %" PRIu32 " @ %s:%d", serviceId, status->GetService()->GetHostName(),
+                   status->GetService()->GetControlPort());
+    }
+    TRV_TikaInterface* control = status->GetInterface();
+    if (!control) {
+        TRV_REPORT(5, "TRV_TikaClientManager::DoConnectService: no interface for service - %" PRIu32, serviceId);
+        *error = TRV_ERR_INVALID;
         return 0;
     }
-    client->SetServiceId(serviceId);
-    client->SetClientId(m_NextClientId++);
-    m_AllClients.AddClient(client, client->GetClientId());
-    m_ReadyClients.AddClient(client, client->GetClientId());
+    uint32_t serviceStatus = 0;
+    uint32_t errors = 0;
+    uint32_t active = 0;
+    uint64_t memory = 0;
+    uint64_t upTime = 0;
+    TRV_ConfigObj* servers = nullptr;
+    if (!control->GetServiceStatus(&serviceStatus, &errors, &active, &memory, &upTime, &servers)) {
+        *error = kRequestFailed;
+        return 0;
+    }
+    std::unique_ptr<TRV_ConfigObj> held(servers);
+    int result = DoValidateServers(status, servers, &m_StatusCode);
+    if (!result)
+        *error = m_StatusCode;
+    return result;
+}
+
+int TRV_TikaDataClientManager::IsServerAsConfigured(const TRV_TikaServer* server, const TRV_TikaService* service)
+{
+    if (server->GetHeapSize() != service->GetHeapSize() ||
+        server->GetJavaOptions() != (m_Config ? m_Config->GetJavaOptions() : ""))
+        return 0;
+    // The host keeps the absolute path of a JAR named relative to it.
+    const std::string& file = server->GetFileName();
+    std::string wanted = service->GetFileName();
+    if (file == wanted)
+        return 1;
+    return !wanted.empty() && wanted[0] != '/' && file.size() > wanted.size() &&
+                   file.compare(file.size() - wanted.size(), wanted.size(), wanted) == 0 &&
+                   file[file.size() - wanted.size() - 1] == '/'
+               ? 1
+               : 0;
+}
+
+void TRV_TikaDataClientManager::DeleteClientOnPort(TRV_TikaServiceStatus* status, uint16_t port)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_ServiceLock);
+    TRV_TikaDataClient* client = nullptr;
+    while (status->GetClientByPort(port, &client)) {
+        if (client->GetNumberOfUsers() != 0) {
+            client->SetDoDelete(1);
+            status->RemoveClient(client);
+        } else {
+            DoDeleteClient(client);
+        }
+    }
+}
+
+int TRV_TikaDataClientManager::DoValidateServers(TRV_TikaServiceStatus* status, TRV_ConfigObj* serversObject,
+                                                 uint32_t* error)
+{
+    TRV_TikaService* service = status->GetService();
+    TRV_TikaInterface* control = status->GetInterface();
+    TRV_TikaServerList servers;
+    if (!control || !serversObject || !servers.Deserialize(serversObject)) {
+        TRV_REPORT(5, "TRV_TikaClientManager::DoValidateServers: cannot deserialize servers for service - %s(%" PRIu32
+                      ")",
+                   service->GetHostName(), service->GetServiceId());
+        *error = TRV_ERR_INVALID;
+        return 0;
+    }
+    const uint32_t first = service->GetDataPort();
+    const uint32_t count = service->GetNumOfServers();
+    auto inRange = [&](uint16_t port) {
+        return static_cast<uint16_t>(port - first) < count ? 1 : 0;
+    };
+    // Servers on no data port of the service go, and so do servers on a
+    // data port that run another JAR, heap size or options: the host keeps
+    // a listed port's server as it is, so a change is applied by deleting
+    // the server and adding it again.
+    for (auto* node = servers.GetHead(); node;) {
+        auto* next = node->m_Next;
+        TRV_TikaServer* server = node->m_Item;
+        uint16_t port = server->GetPortNumber();
+        if (!inRange(port) || !IsServerAsConfigured(server, service)) {
+            DeleteClientOnPort(status, port);
+            if (!control->DeleteServer(server->GetServerId())) {
+                TRV_REPORT(5, "TRV_TikaClientManager::DoValidateServers: cannot delete server %d from service - %s(%"
+                              PRIu32 ")",
+                           port, service->GetHostName(), service->GetServiceId());
+                *error = kRequestFailed;
+                return 0;
+            }
+            TRV_REPORT(3, "Delete Tika server %d from service - %s(%" PRIu32 ")", port, service->GetHostName(),
+                       service->GetServiceId());
+            servers.DeleteServer(server->GetServerId());
+        }
+        node = next;
+    }
+    if (count == 0)
+        return 1;
+    uint32_t changes = 0;
+    for (uint32_t i = 0; i < count; i++) {
+        auto port = static_cast<uint16_t>(first + i);
+        TRV_TikaServer* server = nullptr;
+        uint32_t serverStatus = 0;
+        uint32_t code = 0;
+        if (!servers.GetServerByPort(port, &server)) {
+            uint32_t serverId = 0;
+            if (!control->AddServer(service->GetFileName(), port, service->GetHeapSize(),
+                                    m_Config ? m_Config->GetJavaOptions() : "", &serverId, &serverStatus, &code) ||
+                serverStatus != 1) {
+                TRV_REPORT(5, "TRV_TikaClientManager::DoValidateServers: cannot add Tika server %d for service - "
+                              "%s(%" PRIu32 ")",
+                           port, service->GetHostName(), service->GetServiceId());
+                *error = TRV_ERR_INVALID;
+                return 0;
+            }
+            TRV_REPORT(3, "Add Tika server %" PRIu32 " on port %d to service - %s(%" PRIu32 ")", serverId, port,
+                       service->GetHostName(), service->GetServiceId());
+            changes++;
+        } else if (server->GetProcessStatus() != TRV_TIKA_SERVER_ACTIVE) {
+            if (!control->StartServer(server->GetServerId(), &serverStatus, &code)) {
+                TRV_REPORT(5, "TRV_TikaClientManager::DoValidateServers: cannot start server %d on service - %s(%" PRIu32
+                              ")",
+                           port, service->GetHostName(), service->GetServiceId());
+                *error = kRequestFailed;
+                return 0;
+            }
+            if (serverStatus != 1) {
+                TRV_REPORT(5, "TRV_TikaClientManager::DoValidateServers: cannot start server %d on service - %s(%" PRIu32
+                              ") ERR:%" PRIu32,
+                           port, service->GetHostName(), service->GetServiceId(), code);
+                *error = code;
+                return 0;
+            }
+            changes++;
+        }
+    }
+    if (changes == 0)
+        return 1;
+    return QueueMissingClients(status, error);
+}
+
+int TRV_TikaDataClientManager::QueueMissingClients(TRV_TikaServiceStatus* status, uint32_t* error)
+{
+    TRV_TikaService* service = status->GetService();
+    for (uint32_t i = 0; i < service->GetNumOfServers(); i++) {
+        auto port = static_cast<uint16_t>(service->GetDataPort() + i);
+        TRV_TikaDataClient* client = nullptr;
+        int has = 0;
+        {
+            std::lock_guard<std::recursive_mutex> lock(m_ServiceLock);
+            has = status->GetClientByPort(port, &client);
+        }
+        if (!has && !ConnectClient(service->GetServiceId(), port, error))
+            return 0;
+    }
     return 1;
+}
+
+int TRV_TikaDataClientManager::DoDisableServers(TRV_TikaServiceStatus* status, TRV_ConfigObj* serversObject,
+                                                uint32_t* error)
+{
+    TRV_TikaService* service = status->GetService();
+    TRV_TikaInterface* control = status->GetInterface();
+    TRV_TikaServerList servers;
+    if (!control || !serversObject || !servers.Deserialize(serversObject)) {
+        TRV_REPORT(5, "TRV_TikaClientManager::DoDisableServers: cannot deserialize servers for service - %s(%" PRIu32
+                      ")",
+                   service->GetHostName(), service->GetServiceId());
+        *error = TRV_ERR_INVALID;
+        return 0;
+    }
+    for (auto* node = servers.GetHead(); node; node = node->m_Next) {
+        uint16_t port = node->m_Item->GetPortNumber();
+        DeleteClientOnPort(status, port);
+        control->DeleteServer(node->m_Item->GetServerId());
+        TRV_REPORT(3, "Delete Tika server %d from service - %s(%" PRIu32 ")", port, service->GetHostName(),
+                   service->GetServiceId());
+    }
+    return 1;
+}
+
+int TRV_TikaDataClientManager::DoCheckService(uint32_t serviceId, uint32_t* error)
+{
+    TRV_TikaService service;
+    if (!CopyService(serviceId, &service)) {
+        TRV_REPORT(5, "TRV_TikaClientManager::DoCheckService: invalid service ID - %" PRIu32, serviceId);
+        *error = TRV_ERR_INVALID;
+        return 0;
+    }
+    TRV_TikaServiceStatus* status = nullptr;
+    if (!m_Statuses.GetStatus(serviceId, &status) || !status->IsConnected()) {
+        *error = kNotConnected;
+        return 0;
+    }
+    return DoCheckService(&service, status, error);
+}
+
+int TRV_TikaDataClientManager::DoCheckService(TRV_TikaService* service, TRV_TikaServiceStatus* status,
+                                              uint32_t* error)
+{
+    TRV_TikaInterface* control = status->GetInterface();
+    if (!control) {
+        TRV_REPORT(5, "TRV_TikaClientManager::DoCheckService: no interface for service - %" PRIu32,
+                   service->GetServiceId());
+        *error = TRV_ERR_INVALID;
+        return 0;
+    }
+    uint32_t serviceStatus = 0;
+    uint32_t errors = 0;
+    uint32_t active = 0;
+    uint64_t memory = 0;
+    uint64_t upTime = 0;
+    TRV_ConfigObj* servers = nullptr;
+    if (!control->GetServiceStatus(&serviceStatus, &errors, &active, &memory, &upTime, &servers)) {
+        *error = kRequestFailed;
+        return 0;
+    }
+    delete servers;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_ServiceLock);
+        TRV_TikaService* configured = nullptr;
+        if (m_Services.GetService(service->GetServiceId(), &configured)) {
+            configured->SetErrorServers(errors);
+            configured->SetActiveServers(active);
+            configured->SetMemoryUsage(memory);
+            configured->SetUpTime(upTime);
+        }
+    }
+    if (active == 0)
+        return 1;
+    return QueueMissingClients(status, error);
 }
 
 int TRV_TikaDataClientManager::DoCheckConnectedServices(uint32_t* /*error*/)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_ServiceLock);
-    for (auto* node = m_Services.GetHead(); node; node = node->m_Next) {
-        TRV_TikaService* service = node->m_Item;
-        if (!service->GetConnected())
+    std::vector<uint32_t> ids;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_ServiceLock);
+        for (auto* node = m_Services.GetHead(); node; node = node->m_Next)
+            ids.push_back(node->m_Item->GetServiceId());
+    }
+    for (uint32_t id : ids) {
+        TRV_TikaServiceStatus* status = nullptr;
+        TRV_TikaService service;
+        if (!m_Statuses.GetStatus(id, &status) || !status->IsConnected() || !CopyService(id, &service))
             continue;
-        uint32_t connected = ConnectMissingClients(service);
-        service->SetActiveServers(connected);
-        service->SetErrorServers(service->GetNumOfServers() - connected);
-        // A service none of whose servers answers is disconnected and
-        // tried again later.
-        if (connected == 0)
-            DisconnectService(service->GetServiceId());
+        uint32_t error = 0;
+        if (!DoCheckService(&service, status, &error))
+            DisconnectService(id);
     }
     return 1;
 }
 
 int TRV_TikaDataClientManager::DoCheckDisconnectedServices(uint32_t* error)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_ServiceLock);
-    for (auto* node = m_Services.GetHead(); node; node = node->m_Next) {
-        TRV_TikaService* service = node->m_Item;
-        if (!service->GetEnabled() || service->GetConnected())
+    std::vector<uint32_t> ids;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_ServiceLock);
+        for (auto* node = m_Services.GetHead(); node; node = node->m_Next) {
+            if (node->m_Item->GetEnabled())
+                ids.push_back(node->m_Item->GetServiceId());
+        }
+    }
+    for (uint32_t id : ids) {
+        TRV_TikaServiceStatus* status = nullptr;
+        if (m_Statuses.GetStatus(id, &status) && status->IsConnected())
             continue;
-        if (!ConnectService(service->GetServiceId(), &m_StatusCode)) {
+        if (!ConnectService(id, &m_StatusCode)) {
             *error = m_StatusCode;
             return 0;
         }
     }
+    return 1;
+}
+
+int TRV_TikaDataClientManager::SyncService(uint32_t serviceId)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_ServiceLock);
+    TRV_TikaServiceList fresh;
+    if (m_Config)
+        fresh.Deserialize(m_Config->GetServices(), 0);
+    TRV_TikaService* changed = nullptr;
+    TRV_TikaService* service = nullptr;
+    int known = m_Services.GetService(serviceId, &service);
+    if (!fresh.GetService(serviceId, &changed))
+        return known ? 2 : 0;
+    if (known)
+        return service->SetContent(changed, 0);
+    auto* copy = new (std::nothrow) TRV_TikaService(*changed);
+    if (!copy || !m_Services.AddItemToTail(copy, copy->GetHostName(), copy->GetServiceId())) {
+        delete copy;
+        return 0;
+    }
+    return 1;
+}
+
+int TRV_TikaDataClientManager::DoUpdateService(uint32_t serviceId, uint32_t* error)
+{
+    // The settings in the configuration are the ones to follow: a service
+    // gone from them is deleted, a new one taken in.
+    int synced = SyncService(serviceId);
+    if (synced == 2)
+        return DoDeleteService(serviceId, error);
+    TRV_TikaService service;
+    if (!synced || !CopyService(serviceId, &service)) {
+        TRV_REPORT(5, "TRV_TikaClientManager::DoUpdateService: invalid service ID - %" PRIu32, serviceId);
+        *error = TRV_ERR_INVALID;
+        return 0;
+    }
+    TRV_TikaServiceStatus* status = nullptr;
+    if (!m_Statuses.GetStatus(serviceId, &status)) {
+        *error = kNotConnected;
+        return 0;
+    }
+    if (!status->UpdateService(&service)) {
+        *error = TRV_ERR_INVALID;
+        return 0;
+    }
+    if (!status->IsConnected()) {
+        *error = kNotConnected;
+        return 0;
+    }
+    return service.GetEnabled() ? DoUpdateService(status, error) : DoDisableService(status, error);
+}
+
+int TRV_TikaDataClientManager::DoUpdateService(TRV_TikaServiceStatus* status, uint32_t* error)
+{
+    return DoServersStep(status, 1, error);
+}
+
+int TRV_TikaDataClientManager::DoDisableService(TRV_TikaServiceStatus* status, uint32_t* error)
+{
+    return DoServersStep(status, 0, error);
+}
+
+int TRV_TikaDataClientManager::DoServersStep(TRV_TikaServiceStatus* status, int enabled, uint32_t* error)
+{
+    TRV_TikaService* service = status->GetService();
+    TRV_TikaInterface* control = status->GetInterface();
+    if (!control) {
+        TRV_REPORT(5, "TRV_TikaClientManager::%s: no interface for service - %" PRIu32,
+                   enabled ? "DoUpdateService" : "DoDisableService", service->GetServiceId());
+        *error = TRV_ERR_INVALID;
+        return 0;
+    }
+    TRV_REPORT(3, "%s Tika service - %s(%" PRIu32 ")", enabled ? "Update" : "Disable", service->GetHostName(),
+               service->GetServiceId());
+    uint32_t serviceStatus = 0;
+    uint32_t errors = 0;
+    uint32_t active = 0;
+    uint64_t memory = 0;
+    uint64_t upTime = 0;
+    TRV_ConfigObj* servers = nullptr;
+    if (!control->GetServiceStatus(&serviceStatus, &errors, &active, &memory, &upTime, &servers)) {
+        *error = kRequestFailed;
+        return 0;
+    }
+    std::unique_ptr<TRV_ConfigObj> held(servers);
+    int result = enabled ? DoValidateServers(status, servers, &m_StatusCode)
+                         : DoDisableServers(status, servers, &m_StatusCode);
+    if (!result)
+        *error = m_StatusCode;
+    return result;
+}
+
+int TRV_TikaDataClientManager::DoDeleteTikaClients(TRV_TikaServiceStatus* status)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_ServiceLock);
+    while (TRV_TikaDataClient* client = status->GetClients()->GetHead() ? status->GetClients()->GetHead()->m_Item
+                                                                          : nullptr) {
+        if (client->GetNumberOfUsers() != 0) {
+            client->SetDoDelete(1);
+            status->RemoveClient(client);
+        } else {
+            DoDeleteClient(client);
+        }
+    }
+    return 1;
+}
+
+int TRV_TikaDataClientManager::DoDisconnectService(uint32_t serviceId, uint32_t* error)
+{
+    TRV_TikaService service;
+    if (!CopyService(serviceId, &service)) {
+        TRV_REPORT(5, "TRV_TikaClientManager::DoDisonnectService: invalid service ID - %" PRIu32, serviceId);
+        *error = TRV_ERR_INVALID;
+        return 0;
+    }
+    TRV_TikaServiceStatus* status = nullptr;
+    if (!m_Statuses.GetStatus(serviceId, &status))
+        return 1;
+    DoDeleteTikaClients(status);
+    if (status->IsConnected()) {
+        status->DoDisconnect();
+        SetServiceState(serviceId, 0);
+        TRV_REPORT(3, "Disconnect Tika service %" PRIu32 " @ %s:%d", serviceId, status->GetService()->GetHostName(),
+                   status->GetService()->GetControlPort());
+    }
+    m_Statuses.RemoveStatus(serviceId);
+    delete status;
+    return 1;
+}
+
+int TRV_TikaDataClientManager::DoRestartServers(uint32_t serviceId, uint32_t* error)
+{
+    // The next round of connections connects it again and adds its servers.
+    return DoDisconnectService(serviceId, error);
+}
+
+int TRV_TikaDataClientManager::DoDeleteService(uint32_t serviceId, uint32_t* error)
+{
+    TRV_TikaService service;
+    if (!CopyService(serviceId, &service)) {
+        TRV_REPORT(5, "TRV_TikaClientManager::DoDeleteService: invalid service ID - %" PRIu32, serviceId);
+        *error = TRV_ERR_INVALID;
+        return 0;
+    }
+    TRV_REPORT(3, "Delete Tika service %" PRIu32 " @ %s:%d", serviceId, service.GetHostName(),
+               service.GetControlPort());
+    TRV_TikaServiceStatus* status = nullptr;
+    if (m_Statuses.GetStatus(serviceId, &status)) {
+        DoDeleteTikaClients(status);
+        status->DoDisconnect();
+        m_Statuses.RemoveStatus(serviceId);
+        delete status;
+    }
+    std::lock_guard<std::recursive_mutex> lock(m_ServiceLock);
+    m_Services.DeleteService(serviceId);
+    return 1;
+}
+
+int TRV_TikaDataClientManager::DoConnectClient(uint32_t serviceId, uint16_t port, uint32_t* error)
+{
+    TRV_TikaService service;
+    if (!CopyService(serviceId, &service)) {
+        TRV_REPORT(5, "TRV_TikaClientManager::DoConnectClient: invalid service ID - %" PRIu32, serviceId);
+        *error = TRV_ERR_INVALID;
+        return 0;
+    }
+    TRV_TikaServiceStatus* status = nullptr;
+    if (!m_Statuses.GetStatus(serviceId, &status)) {
+        TRV_REPORT(5, "TRV_TikaClientManager::DoConnectClient: no status for service - %" PRIu32, serviceId);
+        *error = TRV_ERR_INVALID;
+        return 0;
+    }
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_ServiceLock);
+        TRV_TikaDataClient* existing = nullptr;
+        if (status->GetClientByPort(port, &existing))
+            return 1;
+    }
+    TRV_TikaDataClient* client = nullptr;
+    uint32_t connectError = 0;
+    if (!DoConnectClient(status->GetService()->GetHostName(), port, &client, &connectError)) {
+        if (connectError == TRV_ERR_NO_MEMORY) {
+            *error = connectError;
+            return 0;
+        }
+        TRV_REPORT(3, "Waiting for Tika server on - %s:%d", status->GetService()->GetHostName(), port);
+        return 1;
+    }
+    std::lock_guard<std::recursive_mutex> lock(m_ServiceLock);
+    client->SetServiceId(serviceId);
+    client->SetClientId(m_NextClientId++);
+    if (!m_AllClients.AddClient(client, client->GetClientId())) {
+        TRV_REPORT(5, "TRV_TikaClientManager::DoConnectClient: cannot add client to the client list");
+        client->Destroy();
+        *error = TRV_ERR_NO_MEMORY;
+        return 0;
+    }
+    if (!status->AddClient(client, &m_StatusCode)) {
+        *error = m_StatusCode;
+        m_AllClients.RemoveClient(client->GetClientId());
+        client->Destroy();
+        return 0;
+    }
+    if (!m_ReadyClients.AddClient(client, client->GetClientId())) {
+        TRV_REPORT(5, "TRV_TikaClientManager::DoConnectClient: cannot add client %" PRIu32
+                      " to the ready client list",
+                   client->GetClientId());
+        *error = TRV_ERR_NO_MEMORY;
+        return 0;
+    }
+    TRV_REPORT(3, "Connected to Tika server on - %s:%d", status->GetService()->GetHostName(), port);
+    return 1;
+}
+
+int TRV_TikaDataClientManager::DoConnectClient(const char* hostName, uint16_t port, TRV_TikaDataClient** client,
+                                               uint32_t* error)
+{
+    auto* made = new (std::nothrow) TRV_TikaDataClient(m_Config, hostName, port);
+    if (!made || !made->IsValid()) {
+        TRV_REPORT(5, "TRV_TikaClientManager::DoConnectClient: cannot create Tika client object");
+        delete made;
+        *error = TRV_ERR_NO_MEMORY;
+        return 0;
+    }
+    if (!made->Connect(m_ConnectTimeout, error)) {
+        delete made;
+        return 0;
+    }
+    if (!made->InitDataBuffer()) {
+        delete made;
+        *error = TRV_ERR_NO_MEMORY;
+        return 0;
+    }
+    *client = made;
     return 1;
 }
 
@@ -678,9 +1054,6 @@ int TRV_TikaDataClientManager::DoCheckDisconnectedServices(uint32_t* error)
 int TRV_TikaDataClientManager::GetStatus(TRV_ConfigObj* object)
 {
     std::lock_guard<std::recursive_mutex> lock(m_ServiceLock);
-    uint32_t active = 0;
-    for (auto* node = m_Services.GetHead(); node; node = node->m_Next)
-        active += node->m_Item->GetConnected() ? 1 : 0;
     char sent[TRV_TIKA_NAME_SIZE];
     char recv[TRV_TIKA_NAME_SIZE];
     TRV_FormatSize(m_SentData, sent, sizeof(sent));
@@ -689,7 +1062,7 @@ int TRV_TikaDataClientManager::GetStatus(TRV_ConfigObj* object)
     object->AddField("Tika Extensions", m_Config ? m_Config->GetFileExtensions() : "", 1);
     object->AddField("Total Services", m_Services.Count(), 1);
     object->AddField("Enabled Services", m_Services.GetEnabledServices(), 1);
-    object->AddField("Active Services", active, 1);
+    object->AddField("Active Services", m_Statuses.GetStatusCount(), 1);
     object->AddField("TCM Process Status", m_ProcessStatus.load(), 1);
     object->AddField("TCM Status Code", m_StatusCode, 1);
     object->AddField("TCM Request Queue", m_RequestQueue.Count(), 1);

@@ -7,9 +7,12 @@
 // check and disconnect services; callers and workers meet only through
 // three bounded queues and each request's ready event.
 //
-// A service is reached on its data ports DataPort .. DataPort+NumOfServers-1
-// of its host: one data client per port. Services not connected are tried
-// again about every three seconds, connected ones checked every second.
+// A service is a host running the text-extraction service host program: the
+// manager connects to its control port, has it run one extraction server
+// per data port DataPort .. DataPort+NumOfServers-1 and opens one data
+// client per port. Services not connected are tried again about every
+// three seconds, connected ones checked every second; a check that cannot
+// reach the host disconnects the service until it answers again.
 #pragma once
 
 #include <atomic>
@@ -18,6 +21,7 @@
 
 #include "containers/TRV_FastDataQueue.h"
 #include "manager/TRV_TikaClientWorker.h"
+#include "manager/TRV_TikaStatusList.h"
 #include "pool/TRV_TikaClientList.h"
 #include "pool/TRV_TikaRequestList.h"
 #include "settings/TRV_TikaServiceList.h"
@@ -26,6 +30,7 @@
 class TRV_ConfigObj;
 class TRV_TikaClientRequest;
 class TRV_TikaDataClient;
+class TRV_TikaServer;
 class TRV_TikaServiceRequest;
 
 constexpr uint32_t TRV_TIKA_QUEUE_SIZE = 64;
@@ -95,13 +100,24 @@ public:
     int BuildServiceList(const char* extension, const char* poolName, TRV_List<uint32_t>* list);
     int DoServiceRequest(TRV_TikaServiceRequest* request);
     int DoConnectService(uint32_t serviceId, uint32_t* error);
+    int DoCheckService(uint32_t serviceId, uint32_t* error);
+    int DoCheckService(TRV_TikaService* service, TRV_TikaServiceStatus* status, uint32_t* error);
     int DoUpdateService(uint32_t serviceId, uint32_t* error);
+    int DoUpdateService(TRV_TikaServiceStatus* status, uint32_t* error);
+    int DoDisableService(TRV_TikaServiceStatus* status, uint32_t* error);
+    // Makes the host run one extraction server per data port of the
+    // service, as configured, and no other.
+    int DoValidateServers(TRV_TikaServiceStatus* status, TRV_ConfigObj* servers, uint32_t* error);
+    int DoDisableServers(TRV_TikaServiceStatus* status, TRV_ConfigObj* servers, uint32_t* error);
     int DoDisconnectService(uint32_t serviceId, uint32_t* error);
+    int DoRestartServers(uint32_t serviceId, uint32_t* error);
     int DoDeleteService(uint32_t serviceId, uint32_t* error);
     int DoConnectClient(uint32_t serviceId, uint16_t port, uint32_t* error);
-    int DoDeleteTikaClients(uint32_t serviceId);
+    int DoConnectClient(const char* hostName, uint16_t port, TRV_TikaDataClient** client, uint32_t* error);
+    int DoDeleteTikaClients(TRV_TikaServiceStatus* status);
     int DoCheckConnectedServices(uint32_t* error);
     int DoCheckDisconnectedServices(uint32_t* error);
+    TRV_TikaStatusList* GetSattusList() { return &m_Statuses; }
 
 private:
     int QueueServiceRequest(const char* name, uint32_t opCode, uint32_t serviceId, uint16_t port, uint32_t clientId,
@@ -110,9 +126,17 @@ private:
     // gave up meanwhile.
     void AssignClient(TRV_TikaClientRequest* request, TRV_TikaDataClient* client);
     void FailRequest(TRV_TikaClientRequest* request, uint32_t code);
-    int HasClientOnPort(uint32_t serviceId, uint16_t port);
-    // Connects the service's missing data clients; the number connected.
-    uint32_t ConnectMissingClients(TRV_TikaService* service);
+    // A copy of the configured service with its status; 0 when unknown.
+    int CopyService(uint32_t serviceId, TRV_TikaService* copy);
+    void SetServiceState(uint32_t serviceId, int connected);
+    // Takes the service's settings from the configuration: 1 taken (or
+    // added), 2 gone from it, 0 unknown.
+    int SyncService(uint32_t serviceId);
+    int IsServerAsConfigured(const TRV_TikaServer* server, const TRV_TikaService* service);
+    void DeleteClientOnPort(TRV_TikaServiceStatus* status, uint16_t port);
+    // Queues a client connection for every data port without a client.
+    int QueueMissingClients(TRV_TikaServiceStatus* status, uint32_t* error);
+    int DoServersStep(TRV_TikaServiceStatus* status, int enabled, uint32_t* error);
 
     TRV_TikaConfigHbk* m_Config;
     // The configured services, read by the request worker and changed by
@@ -127,6 +151,9 @@ private:
     TRV_TikaClientList m_AllClients;
     TRV_TikaClientList m_ReadyClients;
     TRV_TikaRequestList m_Pending;
+    // Used by the service worker alone (and by ClearAll once the workers
+    // stopped); the control calls are made without m_ServiceLock.
+    TRV_TikaStatusList m_Statuses;
     TRV_FastDataQueue<TRV_TikaDataClient*> m_ClientQueue{TRV_TIKA_QUEUE_SIZE};
     TRV_FastDataQueue<TRV_TikaClientRequest*> m_RequestQueue;
     TRV_FastDataQueue<TRV_TikaServiceRequest*> m_ServiceQueue{TRV_TIKA_QUEUE_SIZE};

@@ -35,6 +35,7 @@
 #include "service/TRV_HarbrookCtrl.h"
 #include "support/ReportCapture.h"
 #include "support/TempDir.h"
+#include "tika/TRV_TikaConfigHbk.h"
 
 namespace {
 
@@ -126,6 +127,8 @@ std::vector<AccessRow> AccessRows()
         {"EnableFileTransfers", {32}, [=](Client* c) mutable { return c->EnableFileTransfers("h", &u); }},
         {"SetTikaConfig", {32}, [](Client* c) { return c->SetTikaConfig(0, 1000, 10, "", "", 0); }},
         {"RestartTikaServers", {32}, [](Client* c) { return c->RestartTikaServers(1); }},
+        {"AddTikaService", {32}, [=](Client* c) mutable { return c->AddTikaService(Obj(), &u, &u3); }},
+        {"SetTikaService", {32}, [=](Client* c) mutable { return c->SetTikaService(99, Obj(), &u); }},
         {"DeleteTikaService", {32}, [](Client* c) { return c->DeleteTikaService(1); }},
         {"ConnectNetworkDrive", {32}, [=](Client* c) mutable { return c->ConnectNetworkDrive("", "//h/s", "", "", &u, &u3); }},
         {"DisconnectNetworkDrive", {32}, [=](Client* c) mutable { return c->DisconnectNetworkDrive("H", 0, &u, &u3); }},
@@ -267,6 +270,53 @@ TEST_F(AgentAccessTest, EveryOperationChecksTheLoginAndItsPermissionBits)
         EXPECT_FALSE(capture.Contains("has been denied")) << row.Name;
         EXPECT_FALSE(capture.Contains("authentication failed")) << row.Name;
     }
+}
+
+// Services added and changed by clients go into the text-extraction
+// settings; host names stay unique without regard to letter case.
+TEST_F(AgentAccessTest, TextExtractionServicesAreAddedAndChanged)
+{
+    auto alice = Connect("alice", "alice-pw");
+    auto service = [](const char* host, uint32_t heap) {
+        auto object = std::make_unique<TRV_ConfigObj>("ServiceObj", nullptr);
+        object->AddField("HostName", host, 1);
+        object->AddField("HeapSize", heap, 1);
+        return object;
+    };
+    ReportCapture capture;
+    uint32_t id = 99, status = 99;
+    auto first = service("tika1.example", 512);
+    ASSERT_EQ(alice->AddTikaService(first.get(), &id, &status), 1);
+    EXPECT_EQ(id, 0u);
+    EXPECT_EQ(status, 0u);
+    auto second = service("tika2.example", 512);
+    ASSERT_EQ(alice->AddTikaService(second.get(), &id, &status), 1);
+    EXPECT_EQ(id, 1u);
+    auto same = service("TIKA1.example", 512);
+    EXPECT_EQ(alice->AddTikaService(same.get(), &id, &status), 0);
+    EXPECT_TRUE(capture.Contains("TRV_HarbrookAgent::AddTikaService: Cannot add Tika service - TIKA1.example"));
+
+    auto changed = service("tika1.example", 2048);
+    ASSERT_EQ(alice->SetTikaService(0, changed.get(), &status), 1);
+    EXPECT_EQ(status, 0u);
+    // Another service's host name, and an id not in the list (a failed
+    // call carries no status back).
+    auto clash = service("Tika2.Example", 512);
+    EXPECT_EQ(alice->SetTikaService(0, clash.get(), &status), 0);
+    EXPECT_TRUE(capture.Contains("TRV_HarbrookAgent::SetTikaService: Cannot deserialize Tika service - 0"));
+    EXPECT_EQ(alice->SetTikaService(7, changed.get(), &status), 0);
+    EXPECT_TRUE(capture.Contains("TRV_HarbrookAgent::SetTikaService: Invalid Tika service ID - 7"));
+
+    const TRV_ConfigObj* stored = m_Controller.GetUserConfig()->GetTikaConfig()->GetServices();
+    TRV_ConfigObj* list = stored->GetConfigObj("Services");
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GetFieldCount(), 2u);
+    TRV_ConfigObj* entry = list->GetConfigObj("0");
+    ASSERT_NE(entry, nullptr);
+    uint32_t heap = 0;
+    EXPECT_EQ(entry->GetField("HeapSize", &heap), 1);
+    EXPECT_EQ(heap, 2048u);
+    EXPECT_STREQ(entry->GetField("HostName"), "tika1.example");
 }
 
 TEST_F(AgentAccessTest, UserPasswordsNeverLeaveTheServerAndAMarkerKeepsThem)

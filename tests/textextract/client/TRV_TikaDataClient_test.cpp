@@ -116,7 +116,7 @@ struct Outcome {
 };
 
 Outcome RunExtraction(const std::vector<std::string>& pieces, const std::string& file, uint32_t bufferSize = 0,
-                      Collected* collected = nullptr)
+                      Collected* collected = nullptr, uint32_t variant = TRV_TIKA_PROTOCOL_V3, uint32_t debugLevel = 0)
 {
     CannedServer server(pieces);
     TRV_TikaConfigHbk config;
@@ -124,6 +124,7 @@ Outcome RunExtraction(const std::vector<std::string>& pieces, const std::string&
     TRV_TikaDataClient client(&config, "127.0.0.1", server.Port());
     if (bufferSize)
         client.SetBufferSize(bufferSize);
+    client.SetDebugLevel(debugLevel);
     uint32_t error = 0;
     EXPECT_EQ(client.Connect(1000, &error), 1) << error;
     EXPECT_EQ(client.InitDataBuffer(), 1);
@@ -131,8 +132,8 @@ Outcome RunExtraction(const std::vector<std::string>& pieces, const std::string&
     Collected* c = collected ? collected : &own;
     uint32_t length = 0;
     error = 0;
-    int result = client.GetFileText(TRV_TIKA_PROTOCOL_V3, file.c_str(), "application/octet-stream", Collect, c,
-                                    nullptr, &length, &error);
+    int result = client.GetFileText(variant, file.c_str(), "application/octet-stream", Collect, c, nullptr, &length,
+                                    &error);
     if (result) {
         EXPECT_EQ(length, c->Text.size());
     }
@@ -194,6 +195,98 @@ TEST(TikaDataClient, ChunkedReplyTable)
         }
         EXPECT_EQ(o.Valid, c.Valid);
         EXPECT_EQ(o.Errors, c.Result ? 0u : 1u);
+    }
+}
+
+// Protocol variants 1 and 2 send the same request and read the same replies
+// with the same codes; they differ in how they meet size lines and chunk
+// ends that a receive splits.
+TEST(TikaDataClient, VariantsOneAndTwoReadTheSameReplies)
+{
+    const std::string h = kChunkedHeader;
+    const std::string big(3000, 'b');
+    struct VariantCase {
+        const char* Name;
+        std::vector<std::string> Pieces;
+        uint32_t Variant;
+        int Result;
+        uint32_t Error;
+        const char* Text;
+        int Valid;
+        const char* Message;
+    };
+    const std::vector<VariantCase> cases = {
+        {"v1 one chunk", {h + "5\r\nhello\r\n0\r\n\r\n"}, 1, 1, 0, "hello", 1, nullptr},
+        {"v2 one chunk", {h + "5\r\nhello\r\n0\r\n\r\n"}, 2, 1, 0, "hello", 1, nullptr},
+        {"v1 size line split", {h + "1", "0\r\n0123456789abcdef\r\n0\r\n\r\n"}, 1, 1, 0, "0123456789abcdef", 1, nullptr},
+        {"v2 size line split", {h + "1", "0\r\n0123456789abcdef\r\n0\r\n\r\n"}, 2, 1, 0, "0123456789abcdef", 1, nullptr},
+        {"v2 size line too long", {h + "1234567", "\r\nabc\r\n0\r\n\r\n"}, 2, 0, TRV_ERR_INVALID, "", 0,
+         "TRV_TikaClient::GetFileTextV2: cannot get the chunk length"},
+        {"v1 delimiter split", {h + "3\r\nabc\r", "\n2\r\nde\r\n0\r\n\r\n"}, 1, 1, 0, "abcde", 1, nullptr},
+        {"v2 delimiter split", {h + "3\r\nabc\r", "\n2\r\nde\r\n0\r\n\r\n"}, 2, 1, 0, "abcde", 1, nullptr},
+        {"v1 chunk beyond the window", {h + "bb8\r\n" + big + "\r\n0\r\n\r\n"}, 1, 1, 0, big.c_str(), 1, nullptr},
+        {"v2 chunk beyond the window", {h + "bb8\r\n" + big + "\r\n0\r\n\r\n"}, 2, 1, 0, big.c_str(), 1, nullptr},
+        {"v1 next window without CR LF", {h + "3\r\nabc", "XY0\r\n\r\n"}, 1, 0, TRV_ERR_INVALID, "", 1,
+         "TRV_TikaClient::GetFileTextV1: invalid chunk delimiter"},
+        {"v2 chunk end without CR LF", {h + "3\r\nabc", "XY0\r\n\r\n"}, 2, 0, TRV_ERR_INVALID, "", 0,
+         "TRV_TikaClient::GetFileTextV2: invalid chunk CRLF received"},
+        {"v2 bad delimiter in the window", {h + "5\r\nhelloXY0\r\n\r\n"}, 2, 0, TRV_ERR_INVALID, "", 0,
+         "TRV_TikaClient::GetFileTextV2: no chunk finish CRLF"},
+        {"v1 zz size", {h + "zz\r\nhello\r\n0\r\n\r\n"}, 1, 0, TRV_ERR_INVALID, "", 0,
+         "TRV_TikaClient::GetFileTextV1: the chunk length is not set"},
+        {"v2 zz size", {h + "zz\r\nhello\r\n0\r\n\r\n"}, 2, 0, TRV_ERR_INVALID, "", 0, nullptr},
+        {"v1 422", {"HTTP/1.1 422 Unprocessable Entity\r\nContent-Length: 0\r\n\r\n"}, 1, 0, TRV_ERR_UNPROCESSABLE,
+         "", 1, nullptr},
+        {"v2 500", {"HTTP/1.1 500 Internal Server Error\r\nContent-Length: 0\r\n\r\n"}, 2, 0, TRV_ERR_SERVER_ERROR,
+         "", 0, nullptr},
+        {"v2 other code", {"HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n"}, 2, 0, 404, "", 0,
+         "TRV_TikaClient::GetFileTextV2: Unknown Tika server reply code - 404"},
+        {"v1 not chunked", {"HTTP/1.1 200 OK\r\nContent-Length: 12\r\n\r\nhello world!"}, 1, 0, TRV_ERR_INVALID, "", 0,
+         "TRV_TikaClient::GetFileTextV1: unsupported transfer encoding"},
+        {"unknown variant runs v1", {h + "1", "0\r\n0123456789abcdef\r\n0\r\n\r\n"}, 7, 1, 0, "0123456789abcdef", 1,
+         nullptr},
+    };
+    TempDir dir;
+    std::string file = dir.WriteFile("doc.bin", "document");
+    for (const VariantCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ReportCapture capture;
+        Outcome o = RunExtraction(c.Pieces, file, 0, nullptr, c.Variant);
+        EXPECT_EQ(o.Result, c.Result);
+        EXPECT_EQ(o.Error, c.Error);
+        if (c.Result) {
+            EXPECT_EQ(o.Text, c.Text);
+        }
+        EXPECT_EQ(o.Valid, c.Valid);
+        EXPECT_EQ(o.Errors, c.Result ? 0u : 1u);
+        if (c.Message) {
+            EXPECT_TRUE(capture.Contains(c.Message));
+        }
+    }
+}
+
+// Variant 1 traces the exchange from debug level 2 on: four header lines
+// and one line per chunk.
+TEST(TikaDataClient, VariantOneTracesFromDebugLevelTwo)
+{
+    TempDir dir;
+    std::string file = dir.WriteFile("doc.bin", "document");
+    const std::string reply = std::string(kChunkedHeader) + "3\r\nabc\r\n2\r\nde\r\n0\r\n\r\n";
+    for (uint32_t level : {1u, 2u}) {
+        SCOPED_TRACE(level);
+        ReportCapture capture;
+        Outcome o = RunExtraction({reply}, file, 0, nullptr, 1, level);
+        EXPECT_EQ(o.Text, "abcde");
+        size_t traces = 0;
+        for (const auto& m : capture.Messages())
+            traces += m.Text.rfind("TRV_TikaClient::GetFileTextV1: ", 0) == 0 && m.Level == 3 ? 1 : 0;
+        EXPECT_EQ(traces, level == 2 ? 6u : 0u);
+        if (level == 2) {
+            EXPECT_TRUE(capture.Contains("TRV_TikaClient::GetFileTextV1: file size 8 bytes"));
+            EXPECT_TRUE(capture.Contains("TRV_TikaClient::GetFileTextV1: 8 bytes od data sent to the Tika server"));
+            EXPECT_TRUE(capture.Contains("TRV_TikaClient::GetFileTextV1: HTTP Reply Code 200, transfer encoding chunked"));
+            EXPECT_TRUE(capture.Contains("TRV_TikaClient::GetFileTextV1: data chunk 1 - 5 bytes of data, 5 bytes total"));
+        }
     }
 }
 
@@ -371,4 +464,47 @@ TEST(TikaDataClient, JavaServerExtractsDocuments)
     char version[128] = {};
     ASSERT_EQ(versionClient.GetVersion(version, sizeof(version), &error), 1);
     EXPECT_STREQ(version, "Harbrook Text Server 1.0");
+}
+
+namespace {
+
+class PutClient : public TRV_TikaDataClient {
+public:
+    using TRV_TikaDataClient::TRV_TikaDataClient;
+    using TRV_TikaDataClient::PutRequest;
+};
+
+}  // namespace
+
+// The one-shot upload sends the body with its length and reads the reply's
+// declared body; a reply without a length is refused.
+TEST(TikaDataClient, PutRequestSendsTheBodyAndReadsTheDeclaredReply)
+{
+    struct PutCase {
+        std::string Reply;
+        int Result;
+        const char* Content;
+    } cases[] = {
+        {"HTTP/1.0 200 OK\r\nContent-Length: 11\r\n\r\nhello world", 1, "hello world"},
+        {"HTTP/1.0 200 OK\r\n\r\nno length", 0, ""},
+        {"HTTP/1.0 404 Not Found\r\nContent-Length: 1\r\n\r\nx", 0, ""},
+    };
+    for (const PutCase& c : cases) {
+        SCOPED_TRACE(c.Reply);
+        CannedServer server({c.Reply});
+        TRV_TikaConfigHbk config;
+        config.SetNetworkTimeout(2000);
+        PutClient client(&config, "127.0.0.1", server.Port());
+        uint32_t error = 0;
+        ASSERT_EQ(client.Connect(1000, &error), 1);
+        TRV_TikaHttpExchange request;
+        request.Content = "body!";
+        EXPECT_EQ(client.PutRequest("/tika", &request, &error), c.Result);
+        if (c.Result) {
+            EXPECT_EQ(request.Content, c.Content);
+        }
+        client.Disconnect();
+        EXPECT_EQ(server.Request(), "PUT /tika HTTP/1.0\r\nHost: 127.0.0.1\r\nUser-Agent: Harbrook HTTP Client\r\n"
+                                    "Content-Length: 5\r\n\r\nbody!");
+    }
 }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../ServiceHostProcess.h"
 #include "../TextServerProcess.h"
 #include "client/TRV_TikaDataClient.h"
 #include "configobj/TRV_ConfigObj.h"
@@ -21,13 +22,19 @@
 
 namespace {
 
-// Settings with one service on the loopback data port.
-void ConfigureService(TRV_TikaConfigHbk* config, uint32_t mode, uint16_t dataPort)
+// Settings with one service: a host on the loopback control port running
+// one extraction server of the project's JAR on the data port.
+void ConfigureService(TRV_TikaConfigHbk* config, uint32_t mode, uint16_t controlPort, uint16_t dataPort,
+                      const std::string& jar = "harbrook-textserver.jar")
 {
     TRV_TikaServiceList services;
     TRV_TikaService* service = services.AddService("127.0.0.1");
+    service->SetControlPort(controlPort);
     service->SetDataPort(dataPort);
     service->SetNumOfServers(1);
+    service->SetFileName(jar.c_str());
+    service->SetHeapSize(256);
+    config->SetJavaOptions("-Xshare:auto -XX:TieredStopAtLevel=1");
     TRV_ConfigObj root("TikaConfig", nullptr);
     ASSERT_EQ(services.Serialize(root.AddConfigObj("Services"), 0), 1);
     ASSERT_EQ(config->Deserialize(&root), 1);
@@ -45,11 +52,12 @@ uint32_t StatusField(TRV_TikaDataClientManager& manager, const char* name)
     return value;
 }
 
-// Waits (bounded) until the manager has connected its service.
+// Waits (bounded) until the manager has connected its service and a data
+// client to its server.
 bool WaitConnected(TRV_TikaDataClientManager& manager)
 {
     TRV_Event never(1, 0);
-    for (int i = 0; i < 250; i++) {
+    for (int i = 0; i < 500; i++) {
         if (StatusField(manager, "Active Services") == 1 && manager.GetReadyClientCount() == 1)
             return true;
         never.Wait(20);
@@ -87,18 +95,19 @@ struct RuleSearch {
 
 }  // namespace
 
-// A text rule through the manager and the project's extraction server finds
-// exactly the documents that hold the word.
-TEST(TikaDataClientManager, TextRuleSearchesDocuments)
+// A text rule through the manager, the service host and the project's
+// extraction server finds exactly the documents that hold the word; a
+// caller that gives up while waiting leaves nothing behind.
+TEST(TikaDataClientManager, TextRuleSearchesDocumentsThroughTheServiceHost)
 {
-    TextServerProcess& server = SharedTextServer();
-    if (!server.IsStarted())
-        GTEST_SKIP() << "the Java text server is not built";
+    ServiceHostProcess host;
+    if (!TextServerProcess::IsBuilt() || !host.Start())
+        GTEST_SKIP() << "the service host or the Java text server is not built";
     TRV_TikaConfigHbk config;
-    ConfigureService(&config, TRV_TIKA_MODE_ENABLED, server.Port());
+    ConfigureService(&config, TRV_TIKA_MODE_ENABLED, host.Port(), TextServerProcess::FreePort(), host.JarPath());
     TRV_TikaDataClientManager manager(&config);
     ASSERT_EQ(manager.StartProcess(), 1);
-    ASSERT_TRUE(WaitConnected(manager));
+    ASSERT_TRUE(WaitConnected(manager)) << host.Output();
 
     RuleSearch search(&manager);
     const std::pair<const char*, int> files[] = {
@@ -121,23 +130,11 @@ TEST(TikaDataClientManager, TextRuleSearchesDocuments)
     EXPECT_EQ(StatusField(manager, "Total Files"), 12u);
     EXPECT_EQ(StatusField(manager, "Total Errors"), 1u);
     EXPECT_EQ(search.Run("with_word.txt"), 1);
-    manager.StopAll();
-    EXPECT_EQ(manager.GetProcessStatus(), 1u);
-}
 
-// A caller that gives up while waiting leaves nothing behind: the client
-// lent meanwhile comes back to the pool and serves the next caller.
-TEST(TikaDataClientManager, AbandonedRequestKeepsNoClient)
-{
-    TextServerProcess& server = SharedTextServer();
-    if (!server.IsStarted())
-        GTEST_SKIP() << "the Java text server is not built";
-    TRV_TikaConfigHbk config;
-    ConfigureService(&config, TRV_TIKA_MODE_ENABLED, server.Port());
-    TRV_TikaDataClientManager manager(&config);
-    ASSERT_EQ(manager.StartProcess(), 1);
-    ASSERT_TRUE(WaitConnected(manager));
-
+    // An abandoned request keeps no client: the client lent meanwhile
+    // comes back to the pool and serves the next caller.
+    for (int i = 0; i < 100 && manager.GetReadyClientCount() < 1; i++)
+        never.Wait(10);
     TRV_Event notSet(1, 0);
     TRV_TikaClient* first = nullptr;
     uint32_t error = 0;
@@ -151,8 +148,41 @@ TEST(TikaDataClientManager, AbandonedRequestKeepsNoClient)
     EXPECT_EQ(second, first);
     EXPECT_EQ(manager.GetPendingRequestCount(), 0u);
     ASSERT_EQ(manager.ReleaseClient(second, 0, TRV_ERR_STOPPED), 1);
+    for (int i = 0; i < 100 && StatusField(manager, "Total Files") < 15; i++)
+        never.Wait(10);
+    EXPECT_EQ(StatusField(manager, "Total Errors"), 1u);
+
+    // The manager's stop has the host delete its servers.
     manager.StopAll();
-    EXPECT_EQ(StatusField(manager, "Total Errors"), 0u);
+    EXPECT_EQ(manager.GetProcessStatus(), 1u);
+    EXPECT_TRUE(host.WaitForOutput("Tika server 0 deactivated.", 5000));
+}
+
+// A host that goes away (killed) is disconnected and, once it is back,
+// connected again and asked for its servers again.
+TEST(TikaDataClientManager, ReconnectsToAServiceHostThatCameBack)
+{
+    ServiceHostProcess host(true);
+    if (!TextServerProcess::IsBuilt() || !host.Start())
+        GTEST_SKIP() << "the service host is not built";
+    ReportCapture capture;
+    TRV_TikaConfigHbk config;
+    ConfigureService(&config, TRV_TIKA_MODE_ENABLED, host.Port(), TextServerProcess::FreePort(), host.JarPath());
+    TRV_TikaDataClientManager manager(&config);
+    ASSERT_EQ(manager.StartProcess(), 1);
+    const std::string connected = "Connected to Tika service 0 @ 127.0.0.1:" + std::to_string(host.Port());
+    ASSERT_TRUE(capture.WaitFor(connected, 5000));
+    ASSERT_TRUE(host.WaitForOutput("Tika server 0 added on port", 5000)) << host.Output();
+
+    host.Kill();
+    size_t before = capture.Count();
+    EXPECT_TRUE(capture.WaitFor("Disconnect Tika service 0 @ 127.0.0.1", 5000, before));
+    before = capture.Count();
+    size_t output = host.Output().size();
+    ASSERT_TRUE(host.Start());
+    EXPECT_TRUE(capture.WaitFor(connected, 6000, before));
+    EXPECT_TRUE(host.WaitForOutput("Tika server 0 added on port", 5000, output)) << host.Output();
+    manager.StopAll();
 }
 
 // Without a server: mode 0 asks no client and contacts nothing, mode 1
@@ -161,7 +191,7 @@ TEST(TikaDataClientManager, ModesWithoutServer)
 {
     ReportCapture capture;
     TRV_TikaConfigHbk config;
-    ConfigureService(&config, TRV_TIKA_MODE_DISABLED, TextServerProcess::FreePort());
+    ConfigureService(&config, TRV_TIKA_MODE_DISABLED, TextServerProcess::FreePort(), TextServerProcess::FreePort());
     TRV_TikaDataClientManager manager(&config);
     RuleSearch search(&manager);
     TRV_Event notSet(1, 0);

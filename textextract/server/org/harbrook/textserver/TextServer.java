@@ -63,6 +63,29 @@ public final class TextServer {
         server.start();
         System.out.println("INFO Started " + VERSION + " on " + host + ":" + port);
         System.out.flush();
+        watchParent();
+    }
+
+    // The server belongs to the process that started it: when that one is
+    // gone (killed without stopping its servers), the server ends too, so
+    // that no orphan keeps the data port.
+    private static void watchParent() {
+        ProcessHandle parent = ProcessHandle.current().parent().orElse(null);
+        if (parent == null)
+            return;
+        Thread watcher = new Thread(() -> {
+            while (parent.isAlive()) {
+                try {
+                    Thread.sleep(500);
+                } catch (InterruptedException e) {
+                    return;
+                }
+            }
+            System.out.println("INFO Parent process ended, stopping");
+            System.exit(0);
+        }, "parent-watch");
+        watcher.setDaemon(true);
+        watcher.start();
     }
 
     private static int parseNumber(String text, int min, int max, String what) {

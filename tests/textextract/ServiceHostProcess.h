@@ -1,0 +1,128 @@
+// Test helper: the text-extraction service host program on a free loopback
+// control port, with its settings in a temporary directory, which is also
+// its root directory and holds a copy of the project's JAR (JarPath). Its output is collected on a thread
+// of its own, so that a test can wait for a line. Kill ends it at once
+// (SIGKILL), as a crash would; Start runs it again on the same port.
+#pragma once
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "TextServerProcess.h"
+#include "support/SpawnProgram.h"
+#include "support/TempDir.h"
+#include "tika/TRV_TikaConfig.h"
+
+class ServiceHostProcess {
+public:
+    // fakeJava: run a stand-in for "java" that only waits for the host to
+    // end (no extraction server) instead of the Java runtime.
+    explicit ServiceHostProcess(bool fakeJava = false) : m_Port(TextServerProcess::FreePort())
+    {
+        std::filesystem::create_directories(m_Dir / "etc");
+        std::filesystem::create_directories(m_Dir / "bin");
+        TRV_TikaConfig config;
+        config.SetConfigFileName((m_Dir / "etc/textsvchost.qly").c_str());
+        config.SetRootDir(m_Dir.Path().c_str());
+#ifdef HBK_TEXTSERVER_JAR
+        std::error_code ec;
+        std::filesystem::copy_file(HBK_TEXTSERVER_JAR, m_Dir / "bin/harbrook-textserver.jar", ec);
+#endif
+        uint32_t error = 0;
+        config.SaveConfig(&error);
+        m_Env = {{"HARBROOK_CONF_DIR", m_Dir / "etc"}, {"XDG_CONFIG_HOME", m_Dir / "xdg"}};
+        if (fakeJava) {
+            std::filesystem::create_directories(m_Dir / "fakebin");
+            std::string java = m_Dir.WriteFile("fakebin/java",
+                                               "#!/bin/sh\nwhile kill -0 $PPID 2>/dev/null; do sleep 0.2; done\n");
+            std::filesystem::permissions(java, std::filesystem::perms::owner_all);
+            const char* path = getenv("PATH");
+            m_Env["PATH"] = (m_Dir / "fakebin") + ":" + (path ? path : "/usr/bin:/bin");
+        }
+    }
+    ~ServiceHostProcess() { Kill(); }
+    ServiceHostProcess(const ServiceHostProcess&) = delete;
+    ServiceHostProcess& operator=(const ServiceHostProcess&) = delete;
+
+    // Starts the program and waits until it serves; false when it did not.
+    bool Start()
+    {
+#ifdef HBK_TEXTSVCHOST
+        Kill();
+        int fd = -1;
+        m_Pid = SpawnCapturing(HBK_TEXTSVCHOST, {"--port", std::to_string(m_Port)}, m_Env, {}, &fd);
+        if (m_Pid < 0)
+            return false;
+        m_Reader = std::thread([this, fd] {
+            char buffer[4096];
+            ssize_t got;
+            while ((got = read(fd, buffer, sizeof(buffer))) > 0) {
+                std::lock_guard<std::mutex> lock(m_Lock);
+                m_Output.append(buffer, static_cast<size_t>(got));
+                m_Changed.notify_all();
+            }
+            close(fd);
+        });
+        return WaitForOutput("textsvchost: listening on port", 10000);
+#else
+        return false;
+#endif
+    }
+    void Kill()
+    {
+        if (m_Pid > 0) {
+            kill(m_Pid, SIGKILL);
+            waitpid(m_Pid, nullptr, 0);
+            m_Pid = -1;
+        }
+        if (m_Reader.joinable())
+            m_Reader.join();
+    }
+    // SIGTERM and the exit code (-1 when it did not end normally).
+    int Stop()
+    {
+        int status = 0;
+        if (m_Pid <= 0)
+            return -1;
+        kill(m_Pid, SIGTERM);
+        waitpid(m_Pid, &status, 0);
+        m_Pid = -1;
+        if (m_Reader.joinable())
+            m_Reader.join();
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    bool WaitForOutput(const std::string& text, int milliseconds, size_t from = 0)
+    {
+        std::unique_lock<std::mutex> lock(m_Lock);
+        return m_Changed.wait_for(lock, std::chrono::milliseconds(milliseconds),
+                                  [&] { return m_Output.find(text, from) != std::string::npos; });
+    }
+    std::string Output()
+    {
+        std::lock_guard<std::mutex> lock(m_Lock);
+        return m_Output;
+    }
+    uint16_t Port() const { return m_Port; }
+    std::string JarPath() const { return m_Dir / "bin/harbrook-textserver.jar"; }
+    pid_t Pid() const { return m_Pid; }
+    const TempDir& Dir() const { return m_Dir; }
+
+private:
+    TempDir m_Dir;
+    uint16_t m_Port;
+    std::map<std::string, std::string> m_Env;
+    pid_t m_Pid = -1;
+    std::thread m_Reader;
+    std::mutex m_Lock;
+    std::condition_variable m_Changed;
+    std::string m_Output;
+};
