@@ -99,10 +99,10 @@ int main(int argc, char** argv)
     service->SetNumOfServers(servers);
     service->SetFileName(jar.c_str());
     service->SetHeapSize(512);
-    TRV_ConfigObj root("TikaConfig", nullptr);
-    services.Serialize(root.AddConfigObj("Services"), 0);
+    TRV_ConfigObj settings("TikaConfig", nullptr);
+    services.Serialize(settings.AddConfigObj("Services"), 0);
     TRV_TikaConfigHbk config;
-    config.Deserialize(&root);
+    config.Deserialize(&settings);
     config.SetMode(TRV_TIKA_MODE_ENABLED);
     config.SetFileExtensions("PDF DOCX ODT XLSX HTML TXT");
     config.SetJavaOptions("-Xshare:auto");
