@@ -154,6 +154,9 @@ for i in range(count):
     with open(os.path.join(d, "f%06d" % i), "wb") as f:
         f.write(block)
 PY
+# A configuration of their own: the one the mirrors wrote is bound to
+# another key.
+export XDG_CONFIG_HOME=$work/config_secure
 export HARBROOK_CONF_DIR=$work/conf HARBROOK_KEY_FILE=$work/conf/key HARBROOK_BIND_ADDRESS=127.0.0.1
 mkdir -p "$HARBROOK_CONF_DIR"
 head -c 16 /dev/urandom | od -An -tx1 | tr -d ' \n' > "$HARBROOK_KEY_FILE"; echo >> "$HARBROOK_KEY_FILE"
