@@ -26,3 +26,10 @@ if ((${#missing[@]})); then
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+# The web pages' chart library is fetched by the build through npm, which
+# Debian ships apart from nodejs (a nodejs from elsewhere brings its own).
+if ! command -v npm > /dev/null; then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends npm
+fi

@@ -64,10 +64,13 @@ class Server:
         self.output = ""
 
     def start(self):
+        # Only what this start prints counts: an earlier run's lines are
+        # still in the output.
+        mark = len(self.read()) if self.process else 0
         self.process = subprocess.Popen(self.args, env=self.env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                                         stderr=subprocess.STDOUT, text=True)
         os.set_blocking(self.process.stdout.fileno(), False)
-        self.wait_for("Harbrook Initialization Completed")
+        self.wait_for("Harbrook Initialization Completed", start=mark)
 
     def read(self):
         try:
