@@ -139,12 +139,22 @@ TEST_F(HbkServerReportCommands, ImportExportSendArchiveAndDelete)
         {{"-server_delete_reports"}, 0, {"No reports to delete.\n"}, "y"},
         {{"-server_archive_reports", "-reports_dir", archive}, 0, {"No reports to archive.\n"}},
     };
+    bool probed = false;
     for (const Step& step : steps) {
         SCOPED_TRACE(step.Args[0] + (step.Args.size() > 1 ? " " + step.Args.back() : ""));
         ProgramResult result = Harbrook(step.Args, step.Answer);
         EXPECT_EQ(result.ExitCode, step.ExitCode) << result.Output;
         for (const std::string& text : step.Texts)
             EXPECT_NE(result.Output.find(text), std::string::npos) << text << "\n---\n" << result.Output;
+        if (!probed) {
+            // The two servers share a port on 127.0.0.1 and ::1; where the
+            // first one also answers on ::1 (both addresses taken by one
+            // listener), there is no second server to send to.
+            probed = true;
+            const ProgramResult other = Harbrook({"-server_show_reports", "-host", "::1"});
+            if (other.Output.find("3 Harbrook Reports:") != std::string::npos)
+                GTEST_SKIP() << "::1 reaches the first server on this machine";
+        }
         if (step.Args[0] == "-server_export_reports" && step.ExitCode == 0) {
             // Named by the plain global id, else by the id: nothing
             // outside the directory.
