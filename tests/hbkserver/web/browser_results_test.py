@@ -386,6 +386,8 @@ def main():
 
         # A second host's report: the same server started once under
         # another host name (a UTS namespace of its own) analyses a directory.
+        driver.get("about:blank")
+        driver.get_log("browser")
         server.stop()
         probe = subprocess.run(["unshare", "--uts", "true"], capture_output=True)
         if probe.returncode != 0:
@@ -400,6 +402,10 @@ def main():
             quick("analyze", "analyze", tree + "/docs", "Analyze")
             wait_completed()
         finally:
+            # Leave the polling status page before its server goes, and drop
+            # what the browser logged about that server.
+            driver.get("about:blank")
+            driver.get_log("browser")
             other.stop()
         server.output = ""
         server.start()
