@@ -190,6 +190,7 @@ int TRV_RtsActionManager::GetNextAction(TRV_RtsAction** action, uint32_t timeout
             RemoveFromIndex(candidate);
             for (const std::string& path : BusyPaths(candidate))
                 ++m_Busy[path];
+            ++m_Running;
             *action = candidate;
             return 1;
         }
@@ -208,6 +209,8 @@ int TRV_RtsActionManager::PostponeAction(TRV_RtsAction* action, uint32_t code)
         if (busy != m_Busy.end() && --busy->second == 0)
             m_Busy.erase(busy);
     }
+    if (m_Running)
+        --m_Running;
     // A newer action for the same destination path was queued meanwhile: it
     // supersedes this one.
     if (FindInIndex(action->GetKey())) {
@@ -235,6 +238,8 @@ int TRV_RtsActionManager::ReleaseAction(TRV_RtsAction* action)
                 if (busy != m_Busy.end() && --busy->second == 0)
                     m_Busy.erase(busy);
             }
+            if (m_Running)
+                --m_Running;
         }
     }
     m_Engine->ActionReleased(action);
@@ -316,6 +321,12 @@ uint32_t TRV_RtsActionManager::GetPendingActions() const
 {
     std::lock_guard<std::mutex> guard(m_Lock);
     return static_cast<uint32_t>(m_Pending.size());
+}
+
+uint32_t TRV_RtsActionManager::GetRunningActions() const
+{
+    std::lock_guard<std::mutex> guard(m_Lock);
+    return m_Running;
 }
 
 uint32_t TRV_RtsActionManager::GetPostponedActions() const

@@ -64,6 +64,8 @@ public:
     uint32_t GetProcessStatus() const { return m_Status; }
     uint32_t GetPendingActions() const;
     uint32_t GetPostponedActions() const;
+    // The actions workers are carrying out now.
+    uint32_t GetRunningActions() const;
     uint32_t GetDebugLevel() const { return m_DebugLevel; }
     void SetDebugLevel(uint32_t level) { m_DebugLevel = level; }
 
@@ -86,6 +88,7 @@ private:
     std::list<TRV_RtsAction*> m_Postponed;
     std::unordered_map<std::string, std::vector<TRV_RtsAction*>> m_Index;
     std::unordered_map<std::string, uint32_t> m_Busy;
+    uint32_t m_Running = 0;
     uint32_t m_NextActionId = 0;
     uint32_t m_Status = 10;
     uint32_t m_DebugLevel = 0;

@@ -24,6 +24,8 @@
 namespace {
 
 constexpr uint32_t kChangeWait = 100;
+// How long a new file waits for the close that ends its first writes.
+constexpr std::chrono::milliseconds kSettleTime{200};
 constexpr uint64_t kRateInterval = 200;
 // Every entry with its details, hidden names, devices, FIFOs and sockets.
 constexpr uint32_t kRescanParse =
@@ -103,6 +105,9 @@ int TRV_RtsManager::Reset()
 
 int TRV_RtsManager::ClearAll()
 {
+    m_NewFiles.clear();
+    m_NewFileNumbers.clear();
+    m_NewFilesWaiting = 0;
     m_ChangeQueue.ClearAll();
     m_ActionManager.ClearAll();
     return 1;
@@ -256,12 +261,12 @@ int TRV_RtsManager::DoProcess()
     int result = 1;
     while (GetStopEvent()->Wait(0) != 1) {
         TRV_RtsChange* change = nullptr;
-        if (m_ChangeQueue.GetNextChange(kChangeWait, &change)) {
-            tagTRV_RTS_ACTION_DATA data;
-            if (EvaluateChange(change) && ProcessChange(change, &data))
-                AddSyncAction(&data);
+        const uint32_t wait = m_NewFiles.empty() ? kChangeWait : static_cast<uint32_t>(kSettleTime.count() / 4);
+        if (m_ChangeQueue.GetNextChange(wait, &change)) {
+            TakeChange(change);
             m_ChangeQueue.ReleaseChange(change);
         }
+        ReleaseNewFiles(0);
         if (m_Monitor.TakeRescanRequests()) {
             // The kernel dropped changes: the tree is read again, and what
             // the destination holds beyond the source goes too.
@@ -288,9 +293,64 @@ int TRV_RtsManager::DoProcess()
         }
     }
     m_Monitor.StopAll();
+    // New files still held back are actions not carried out: the stop
+    // logs them with the others.
+    ReleaseNewFiles(1);
     m_ActionManager.StopAll();
     StopWorkers();
     return result;
+}
+
+void TRV_RtsManager::TakeChange(const TRV_RtsChange* change)
+{
+    if (change->ChangeType == TRV_RTS_CHANGE_MODIFIED) {
+        // The close after a new file's first writes: its one copy follows.
+        if (m_NewFileNumbers.erase(change->FullName))
+            m_NewFilesWaiting = static_cast<uint32_t>(m_NewFileNumbers.size());
+    } else if (change->ChangeType != TRV_RTS_CHANGE_ADDED) {
+        // A rename or deletion may concern a file held back (or the
+        // directory it is in): what came before it goes first.
+        ReleaseNewFiles(1);
+    }
+    tagTRV_RTS_ACTION_DATA data;
+    if (!EvaluateChange(change) || !ProcessChange(change, &data))
+        return;
+    tagTRV_FILE_INFO info{};
+    if (change->ChangeType == TRV_RTS_CHANGE_ADDED && data.ActionType == TRV_RTS_ACTION_COPY_FILE &&
+        ReadProperties(change->FullName.c_str(), &info) && !(info.Attributes & TRV_FILE_ATTRIBUTE_REPARSE_POINT)) {
+        tagNEW_FILE file;
+        file.Path = change->FullName;
+        file.RootLength = change->RootLength;
+        file.Since = std::chrono::steady_clock::now();
+        file.Number = ++m_NewFileCount;
+        m_NewFileNumbers[file.Path] = file.Number;
+        m_NewFiles.push_back(std::move(file));
+        m_NewFilesWaiting = static_cast<uint32_t>(m_NewFileNumbers.size());
+        return;
+    }
+    AddSyncAction(&data);
+}
+
+void TRV_RtsManager::ReleaseNewFiles(int all)
+{
+    const auto now = std::chrono::steady_clock::now();
+    while (!m_NewFiles.empty() && (all || now - m_NewFiles.front().Since >= kSettleTime)) {
+        const tagNEW_FILE file = std::move(m_NewFiles.front());
+        m_NewFiles.pop_front();
+        auto waiting = m_NewFileNumbers.find(file.Path);
+        // Copied at its close already, or held back again by a later entry.
+        if (waiting == m_NewFileNumbers.end() || waiting->second != file.Number)
+            continue;
+        m_NewFileNumbers.erase(waiting);
+        m_NewFilesWaiting = static_cast<uint32_t>(m_NewFileNumbers.size());
+        TRV_RtsChange change;
+        change.ChangeType = TRV_RTS_CHANGE_MODIFIED;
+        change.FullName = file.Path;
+        change.RootLength = file.RootLength;
+        tagTRV_RTS_ACTION_DATA data;
+        if (EvaluateChange(&change) && ProcessChange(&change, &data))
+            AddSyncAction(&data);
+    }
 }
 
 int TRV_RtsManager::StopProcess(int)
@@ -598,8 +658,8 @@ int TRV_RtsManager::DeleteDestTree(const char* path, uint32_t* error)
 
 uint32_t TRV_RtsManager::GetPendingOperations() const
 {
-    return m_ChangeQueue.GetPendingChanges() + m_ActionManager.GetPendingActions() +
-           m_ActionManager.GetPostponedActions();
+    return m_ChangeQueue.GetPendingChanges() + m_NewFilesWaiting.load() + m_ActionManager.GetPendingActions() +
+           m_ActionManager.GetRunningActions() + m_ActionManager.GetPostponedActions();
 }
 
 int TRV_RtsManager::UpdateStatusString()

@@ -6,6 +6,12 @@
 // orders the actions and postpones those that must wait, and SyncThreads
 // workers carry them out on the destination.
 //
+// A new file is copied once its first writes end (the close after them),
+// not at its creation as well: until then it waits, in order, at most
+// 200 ms (a file made without writes, a link of another name). Any rename
+// or deletion first hands every waiting file over, so that the actions
+// keep the order of the changes.
+//
 // The tree is read whole when the run starts (the files missing from the
 // destination or different in size or time are copied, so that actions
 // left unsynced by an earlier stop are completed) and again, deletions
@@ -25,10 +31,13 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <deque>
 #include <list>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "configobj/TRV_ConfigObj.h"
 #include "engine/TRV_HbkProcessManager.h"
@@ -144,6 +153,21 @@ private:
     void StopWorkers();
     void UpdateResults();
     void RescanDirectory(const std::string& source, const std::string& dest, int deletions, uint32_t depth);
+    // One change from the queue: its action added, or a new file held
+    // back until its close.
+    void TakeChange(const TRV_RtsChange* change);
+    // Hands the new files held back longer than the settle time (all with
+    // all = 1) to the action manager.
+    void ReleaseNewFiles(int all);
+
+    // A new file held back: its path, the watched root's length and when
+    // it came; Number tells a later entry of the same path apart.
+    struct tagNEW_FILE {
+        std::string Path;
+        uint32_t RootLength = 0;
+        std::chrono::steady_clock::time_point Since;
+        uint64_t Number = 0;
+    };
 
     TRV_RtsOperation m_Operation;
     TRV_ConfigObj m_Results;
@@ -153,6 +177,11 @@ private:
     TRV_RtsActionManager m_ActionManager;
     TRV_RtsLog m_SyncLog;
     std::list<std::unique_ptr<TRV_RtsWorker>> m_Workers;
+    // The engine thread's alone.
+    std::deque<tagNEW_FILE> m_NewFiles;
+    std::unordered_map<std::string, uint64_t> m_NewFileNumbers;
+    uint64_t m_NewFileCount = 0;
+    std::atomic<uint32_t> m_NewFilesWaiting{0};
     std::string m_SourceRoot;
     std::string m_DestRoot;
     std::string m_Failure;

@@ -186,8 +186,11 @@ int TRV_RtsMonitor::DoProcessChange(uint64_t time, uint32_t changeType, const ch
     if (m_ChangeQueue->AddChange(change)) {
         m_TotalChanges.fetch_add(1);
     } else {
+        // The change is lost like one the kernel dropped: the tree is read
+        // again.
         TRV_REPORT(5, "TRV_RtsMonitor::DoProcessChange: cannot add change to the change queue.");
         m_ChangeQueue->ReleaseChange(change);
+        m_RescanRequests.fetch_add(1);
     }
     return 1;
 }

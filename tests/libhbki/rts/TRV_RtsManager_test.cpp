@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -36,6 +37,27 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+
+// How long a change may take to reach the mirror: 2 s in an optimised
+// build. The sanitizers' debug build runs several times slower (on a
+// 2-core CI machine), so there the same cases get 10 s. On a machine
+// with more runnable threads than processors the bound grows by the
+// ratio of the two: the engine's threads wait for their turn.
+#if defined(__SANITIZE_ADDRESS__) || !defined(__OPTIMIZE__)
+constexpr std::chrono::milliseconds kMirrorTime = 10s;
+#else
+constexpr std::chrono::milliseconds kMirrorTime = 2s;
+#endif
+
+std::chrono::milliseconds MirrorBound()
+{
+    double load = 0;
+    const long processors = sysconf(_SC_NPROCESSORS_ONLN);
+    if (getloadavg(&load, 1) != 1 || processors <= 0 || load <= processors)
+        return kMirrorTime;
+    return std::chrono::milliseconds(static_cast<int64_t>(kMirrorTime.count() * load / processors));
+}
+const std::chrono::milliseconds kMirrorBound = MirrorBound();
 
 void WriteRtsFile(const std::string& path, const std::string& content, std::ios::openmode mode = std::ios::trunc)
 {
@@ -66,26 +88,43 @@ std::vector<std::string> RtsTree(const std::string& root)
     return out;
 }
 
-// The relative names of a tree, sorted (cheap to compare while waiting).
-std::vector<std::string> RtsNames(const std::string& root)
+// What lstat tells of a tree, sorted: names, kinds, sizes, permission
+// bits, the times of files and the targets of links (cheap enough to look
+// at often while waiting; a copy carries its source's time).
+std::vector<std::string> RtsStats(const std::string& root)
 {
     std::vector<std::string> out;
     std::error_code ec;
     for (auto it = fs::recursive_directory_iterator(root, ec); it != fs::recursive_directory_iterator();
-         it.increment(ec))
-        out.push_back(it->path().string().substr(root.size() + 1));
+         it.increment(ec)) {
+        struct stat st {};
+        lstat(it->path().c_str(), &st);
+        // A directory's kind alone: the engine makes them with its own mode.
+        const mode_t mode = S_ISDIR(st.st_mode) ? (st.st_mode & S_IFMT) : st.st_mode;
+        std::string line = it->path().string().substr(root.size() + 1) + " " + std::to_string(mode);
+        if (S_ISLNK(st.st_mode))
+            line += " -> " + fs::read_symlink(it->path(), ec).string();
+        else if (!S_ISDIR(st.st_mode))
+            line += " " + std::to_string(st.st_size) + " " + std::to_string(st.st_mtim.tv_sec) + "." +
+                    std::to_string(st.st_mtim.tv_nsec);
+        out.push_back(std::move(line));
+    }
     std::sort(out.begin(), out.end());
     return out;
 }
 
-// Waits until the two trees are equal (or the limit passes); the time it
-// took, or -1.
+// Waits until the two trees are equal (or the limit passes): the seconds
+// until their names, kinds, sizes, modes and times were equal, once the
+// contents were found equal too; -1 when they were not within the limit.
 double WaitForMirror(const std::string& source, const std::string& dest, std::chrono::milliseconds limit)
 {
     const auto start = std::chrono::steady_clock::now();
     while (std::chrono::steady_clock::now() - start < limit) {
-        if (RtsNames(source) == RtsNames(dest) && RtsTree(source) == RtsTree(dest))
-            return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (RtsStats(source) == RtsStats(dest)) {
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            if (RtsTree(source) == RtsTree(dest))
+                return seconds;
+        }
         std::this_thread::sleep_for(20ms);
     }
     return -1;
@@ -133,7 +172,28 @@ public:
         m_Engine->StopProcess(1);
         return m_Engine->GetProcessStatus();
     }
+    // Stops once nothing has been pending for 200 ms (a new file held back,
+    // a copy that a rescan repeats, a late notification on its way): what
+    // a stop finds pending is logged as an error.
+    uint32_t StopWhenIdle()
+    {
+        for (int i = 0, idle = 0; i < 1000 && idle < 20; ++i) {
+            idle = m_Engine->GetPendingOperations() ? 0 : idle + 1;
+            std::this_thread::sleep_for(10ms);
+        }
+        return Stop();
+    }
     TRV_RtsManager* Engine() { return m_Engine.get(); }
+    // The errors of the last run, a line each.
+    std::string Errors()
+    {
+        std::string text;
+        for (auto* node = m_Engine->GetProcessLog()->GetOperationList()->GetHead(); node; node = node->m_Next)
+            if (node->m_Item)
+                text += std::string(node->m_Item->GetDescription() ? node->m_Item->GetDescription() : "") + " - " +
+                        (node->m_Item->GetName() ? node->m_Item->GetName() : "") + "\n";
+        return text;
+    }
     // An engine that is never started (its action manager alone).
     std::unique_ptr<TRV_RtsManager> Idle()
     {
@@ -181,10 +241,10 @@ TEST_P(RtsScriptTest, LeavesTheMirrorEqual)
     ASSERT_NE(run.Start(), nullptr);
     ASSERT_GE(WaitForMirror(run.Source, run.Dest, 10s), 0) << "initial rescan";
     script.Change(run.Source);
-    const double seconds = WaitForMirror(run.Source, run.Dest, 10s);
-    EXPECT_GE(seconds, 0) << script.Name;
+    const double seconds = WaitForMirror(run.Source, run.Dest, kMirrorBound);
+    EXPECT_GE(seconds, 0) << script.Name << ": not mirrored within " << kMirrorBound.count() << " ms";
     RecordProperty("seconds", std::to_string(seconds));
-    EXPECT_EQ(run.Stop(), TRV_STATUS_COMPLETED) << run.Engine()->GetProcessLog()->GetErrorCount();
+    EXPECT_EQ(run.StopWhenIdle(), TRV_STATUS_COMPLETED) << run.Errors();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -213,12 +273,16 @@ INSTANTIATE_TEST_SUITE_P(
                       WriteRtsFile(s + "/with blanks/and\nnewline.txt", "odd");
                       symlink("with blanks", (s + "/link to dir").c_str());
                   }},
-        // A burst of new files in new directories (a thousand keeps the case
-        // within seconds under the sanitizers on a small machine).
-        RtsScript{"thousand_files_at_once", nullptr,
+        // A burst of new files in fifty new directories.
+        RtsScript{"five_thousand_files_at_once", nullptr,
                   [](const std::string& s) {
-                      for (int i = 0; i < 1000; ++i)
-                          WriteRtsFile(s + "/burst/" + std::to_string(i % 10) + "/f" + std::to_string(i), "x");
+                      for (int i = 0; i < 50; ++i)
+                          fs::create_directories(s + "/burst/" + std::to_string(i));
+                      for (int i = 0; i < 5000; ++i) {
+                          std::ofstream out(s + "/burst/" + std::to_string(i % 50) + "/f" + std::to_string(i),
+                                            std::ios::binary);
+                          out << i;
+                      }
                   }}),
     [](const ::testing::TestParamInfo<RtsScript>& info) { return std::string(info.param.Name); });
 
@@ -237,7 +301,64 @@ TEST(RtsManager, OverflowRescansTheWholeTree)
     ReportCapture capture;
     run.Engine()->GetMonitor()->DoProcessNotice(TRV_FSMON_NOTICE_OVERFLOW, "The queue overflowed: changes were lost");
     EXPECT_GE(WaitForMirror(run.Source, run.Dest, 10s), 0);
-    EXPECT_EQ(run.Stop(), TRV_STATUS_COMPLETED);
+    EXPECT_EQ(run.StopWhenIdle(), TRV_STATUS_COMPLETED);
+}
+
+// The kernel's queue limit is read when a watch instance is made: set low
+// for the moment the engine starts (root only), put back at once.
+class SmallKernelQueue {
+public:
+    explicit SmallKernelQueue(int events)
+    {
+        std::ifstream in(kLimit);
+        in >> m_Old;
+        if (m_Old <= 0 || access(kLimit, W_OK) != 0)
+            return;
+        std::ofstream(kLimit) << events;
+        m_Set = true;
+    }
+    ~SmallKernelQueue() { Restore(); }
+    void Restore()
+    {
+        if (m_Set)
+            std::ofstream(kLimit) << m_Old;
+        m_Set = false;
+    }
+    bool IsSet() const { return m_Set; }
+
+private:
+    static constexpr const char* kLimit = "/proc/sys/fs/inotify/max_queued_events";
+    int m_Old = 0;
+    bool m_Set = false;
+};
+
+// A real overflow: a queue of 16 events cannot hold a burst, the kernel
+// drops changes, and the rescan that answers it still completes the
+// mirror.
+TEST(RtsManager, AKernelQueueOverflowIsAnsweredByARescan)
+{
+    TempDir dir;
+    RtsRun run(dir);
+    ReportCapture capture;
+    TRV_RtsManager* engine = nullptr;
+    {
+        SmallKernelQueue limit(16);
+        if (!limit.IsSet())
+            GTEST_SKIP() << "the kernel's queue limit cannot be changed here";
+        engine = run.Start();
+        limit.Restore();
+    }
+    ASSERT_NE(engine, nullptr);
+    ASSERT_GE(WaitForMirror(run.Source, run.Dest, 10s), 0);
+    for (int round = 0; round < 5 && !capture.Contains("Changes of the source directory were lost"); ++round) {
+        for (int i = 0; i < 100; ++i)
+            WriteRtsFile(run.Source + "/r" + std::to_string(round) + "/f" + std::to_string(i), std::to_string(i));
+        capture.WaitFor("Changes of the source directory were lost", 200);
+    }
+    EXPECT_TRUE(capture.Contains("overflowed"));
+    EXPECT_TRUE(capture.Contains("Changes of the source directory were lost"));
+    EXPECT_GE(WaitForMirror(run.Source, run.Dest, kMirrorBound), 0);
+    EXPECT_EQ(run.StopWhenIdle(), TRV_STATUS_COMPLETED) << run.Errors();
 }
 
 // A directory left unwatched (a system limit) ends the run with the
@@ -270,22 +391,30 @@ int SetImmutable(const std::string& path, bool on)
     return ok;
 }
 
+// The destination unwritable for 5 s in the middle of a burst: the copies
+// are retried (every second here) and all arrive once it is back.
 TEST(RtsManager, AnUnavailableDestinationPostponesThenCompletes)
 {
     TempDir dir;
     RtsRun run(dir);
+    run.Operation()->SetMaxRetryDelay(1);
     fs::create_directories(run.Source + "/in");
     ASSERT_NE(run.Start(), nullptr);
     ASSERT_GE(WaitForMirror(run.Source, run.Dest, 10s), 0);
+    for (int i = 0; i < 100; ++i)
+        WriteRtsFile(run.Source + "/in/f" + std::to_string(i), std::to_string(i));
     if (!SetImmutable(run.Dest + "/in", true))
         GTEST_SKIP() << "the file system keeps no immutable flag here";
-    for (int i = 0; i < 50; ++i)
+    for (int i = 100; i < 200; ++i)
         WriteRtsFile(run.Source + "/in/f" + std::to_string(i), std::to_string(i));
-    std::this_thread::sleep_for(2s);
+    std::this_thread::sleep_for(5s);
     EXPECT_GT(run.Engine()->GetActionManager()->GetPostponedActions(), 0u);
     SetImmutable(run.Dest + "/in", false);
-    EXPECT_GE(WaitForMirror(run.Source, run.Dest, 10s), 0);
-    EXPECT_EQ(run.Stop(), TRV_STATUS_COMPLETED);
+    // The next retry is due within a second, and the manager looks for due
+    // retries once a second.
+    EXPECT_GE(WaitForMirror(run.Source, run.Dest, kMirrorBound + 2s), 0);
+    EXPECT_EQ(run.StopWhenIdle(), TRV_STATUS_COMPLETED);
+    EXPECT_EQ(run.Engine()->GetProcessLog()->GetErrorCount(), 0u);
     // The sync log shows the retries and then the copies.
     const std::string log = run.LogText("harbrook_rtsync_actions_");
     EXPECT_NE(log.find("PENDING, Copy File"), std::string::npos);
@@ -313,7 +442,7 @@ TEST(RtsManager, AStopWithPendingWorkLogsItAndTheNextStartCompletes)
     EXPECT_NE(RtsTree(run.Source), RtsTree(run.Dest));
     ASSERT_NE(run.Start(), nullptr);
     EXPECT_GE(WaitForMirror(run.Source, run.Dest, 10s), 0);
-    EXPECT_EQ(run.Stop(), TRV_STATUS_COMPLETED);
+    EXPECT_EQ(run.StopWhenIdle(), TRV_STATUS_COMPLETED);
 }
 
 TEST(RtsManager, RefusesWhatCannotRun)
