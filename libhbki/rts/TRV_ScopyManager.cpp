@@ -4,7 +4,6 @@
 #include <cinttypes>
 #include <cstdio>
 
-#include "common/TRV_HbkDateTime.h"
 #include "config/TRV_HbkConfigUser.h"
 #include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
@@ -26,7 +25,6 @@ namespace {
 constexpr uint32_t kScopyQueue = 64;
 constexpr uint32_t kScopyTaskWait = 100;
 constexpr uint32_t kScopyDepthLimit = 4096;
-constexpr const char* kScopyRunning = "Operation In Progress, Please Wait ...";
 
 const TRV_HbkStatusRow<TRV_ScopyManager> kScopyStatusRows[] = {
     {"Total Dirs", "folder_16px.png", TRV_HbkStatusKind::Count,
@@ -87,8 +85,7 @@ TRV_ScopyManager::~TRV_ScopyManager()
 
 int TRV_ScopyManager::ResetAll()
 {
-    m_AbortCode = 0xFFFFFFFFu;
-    m_AbortFlag = 0;
+    ResetProcessState();
     m_TotalDirs = 0;
     m_TotalFiles = 0;
     m_TotalSpace = 0;
@@ -104,7 +101,6 @@ int TRV_ScopyManager::ResetAll()
     m_DestDirectory.clear();
     m_Results.Clear();
     m_ProcessLog.Clear();
-    SetProcessStatus(TRV_STATUS_IDLE);
     return 1;
 }
 
@@ -178,17 +174,10 @@ int TRV_ScopyManager::SetPerformanceMode(uint32_t mode)
 
 int TRV_ScopyManager::StartProcess()
 {
-    Continue();
-    SetProcessStatus(TRV_STATUS_RUNNING);
-    SetStatusString(kScopyRunning);
-    if (GetUserConfig())
-        GetUserConfig()->GetCrashLog()->AddMessage(0, "%-20s %s", TRV_HBK_CRASH_LOG_START, "Secure File Copy");
-    uint32_t error = 0;
-    if (!Lock("TRV_ScopyManager::StartProcess", &error)) {
-        SetProcessStatus(TRV_STATUS_FAILED);
-        SetStatusString("TRV_ScopyManager::StartProcess: Unable to start process thread");
+    m_RunGate.Set();
+    if (!StartProcessThread("TRV_ScopyManager::StartProcess", "Secure File Copy"))
         return 0;
-    }
+    SetStatusString(TRV_SECURE_STATUS_RUNNING);
     return 1;
 }
 
@@ -201,7 +190,7 @@ uint32_t TRV_ScopyManager::ThreadFunc()
 
 int TRV_ScopyManager::IsStopped()
 {
-    return GetStopEvent()->Wait(0) == 1 || m_AbortFlag.load();
+    return GetStopEvent()->Wait(0) == 1 || IsAborted();
 }
 
 int TRV_ScopyManager::CreateDestDir(const std::string& remote)
@@ -336,7 +325,7 @@ int TRV_ScopyManager::DoProcess()
             break;
     }
     // Wait for the workers to finish what was handed out.
-    while (m_InFlight.load() && GetStopEvent()->Wait(kScopyTaskWait) != 1 && !m_AbortFlag.load()) {
+    while (m_InFlight.load() && GetStopEvent()->Wait(kScopyTaskWait) != 1 && !IsAborted()) {
         const uint64_t elapsed = static_cast<uint64_t>(
             std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
         m_ProcessTime = elapsed;
@@ -363,12 +352,6 @@ int TRV_ScopyManager::GetNextTask(uint32_t timeout, tagTRV_SCOPY_TASK* task)
     return 1;
 }
 
-void TRV_ScopyManager::Abort(uint32_t code)
-{
-    m_AbortCode = code;
-    m_AbortFlag = 1;
-}
-
 void TRV_ScopyManager::ReleaseTask(const tagTRV_SCOPY_TASK& task, int ok, uint32_t code)
 {
     if (ok) {
@@ -381,14 +364,10 @@ void TRV_ScopyManager::ReleaseTask(const tagTRV_SCOPY_TASK& task, int ok, uint32
     } else {
         const uint32_t consecutive = m_ConsErrors.fetch_add(1) + 1;
         const uint32_t errors = m_ErrorFiles.fetch_add(1) + 1;
-        TRV_HbkConfigUser* user = GetUserConfig();
-        const int limits = user && user->GetAdvancedOption("Abort Operation if Too Many Errors");
         if (code == TRV_ERR_DISK_FULL || code == ENOSPC)
-            Abort(TRV_ERR_DISK_FULL);
-        else if (limits && consecutive > user->GetMaxConsErrors())
-            Abort(TRV_ERR_TOO_MANY_CONSEC);
-        else if (limits && errors > user->GetMaxTotalErrors())
-            Abort(TRV_ERR_TOO_MANY_ERRORS);
+            SetAborted(TRV_ERR_DISK_FULL);
+        else
+            CheckErrorLimits(errors, consecutive);
     }
     m_ProcessedFiles.fetch_add(1);
     m_InFlight.fetch_sub(1);
@@ -411,42 +390,15 @@ int TRV_ScopyManager::StopProcess(int cancel)
     Continue();
     Unlock(__FILE__);
     ReleaseWorkers();
-    char date[TRV_MAX_NAME];
-    char clock[TRV_MAX_NAME];
     char text[TRV_MAX_NAME];
-    m_Results.Clear();
-    TRV_HbkGetNowTexts(1027, date, sizeof(date), clock, sizeof(clock));
-    m_Results.AddField("Date", date, 0);
-    m_Results.AddField("Time", clock, 0);
-    m_Results.AddField("Total Files", m_TotalFiles.load(), 1);
-    TRV_FormatSize(m_TotalSpace.load(), text, sizeof(text));
-    m_Results.AddField("Total Space", text, 1);
-    m_Results.AddField("Copied Files", m_CopiedFiles.load(), 1);
-    TRV_FormatSize(m_CopiedSpace.load(), text, sizeof(text));
-    m_Results.AddField("Copied Space", text, 1);
-    TRV_FormatTime(m_ProcessTime.load(), text, sizeof(text));
-    m_Results.AddField("Process Time", text, 1);
+    TRV_SecureTransfer::AddRunResults(&m_Results, "Copied", m_TotalFiles.load(), m_TotalSpace.load(),
+                                      m_CopiedFiles.load(), m_CopiedSpace.load(), m_ProcessTime.load());
     snprintf(text, sizeof(text), "%.2f MB/Sec", m_Performance.load());
     m_Results.AddField("Performance", text, 1);
     snprintf(text, sizeof(text), "%.0f Files/Sec", m_Throughput.load());
     m_Results.AddField("Throughput", text, 1);
-    if (cancel) {
-        SetProcessStatus(TRV_STATUS_CANCELED);
-        SetStatusString(TRV_HBK_STATUS_CANCELED);
-    } else if (m_AbortFlag.load()) {
-        char description[TRV_MAX_NAME] = {};
-        TRV_GetErrorDescr(m_AbortCode.load(), description, sizeof(description));
-        SetProcessStatus(TRV_STATUS_ABORTED);
-        FormatStatusString(TRV_HBK_STATUS_ABORTED_FORMAT, description);
-    } else if (m_ProcessLog.GetErrorCount()) {
-        SetProcessStatus(TRV_STATUS_COMPLETED_WITH_ERRORS);
-        SetStatusString(TRV_HBK_STATUS_COMPLETED_WITH_ERRORS);
-    } else {
-        SetProcessStatus(TRV_STATUS_COMPLETED);
-        SetStatusString(TRV_HBK_STATUS_COMPLETED);
-    }
-    if (GetUserConfig())
-        GetUserConfig()->GetCrashLog()->AddMessage(0, "%-20s %s", TRV_HBK_CRASH_LOG_STOP, GetStatusString().c_str());
+    SetFinalStatus(cancel);
+    LogStopOperation();
     return 1;
 }
 
@@ -459,7 +411,7 @@ int TRV_ScopyManager::Continue()
 {
     m_RunGate.Set();
     if (GetProcessStatus() == TRV_STATUS_RUNNING)
-        SetStatusString(kScopyRunning);
+        SetStatusString(TRV_SECURE_STATUS_RUNNING);
     return 1;
 }
 

@@ -106,7 +106,6 @@ private:
     int CheckSearchRules(const std::string& directory, const char* name, uint64_t size, uint64_t modified,
                          uint32_t attributes);
     void ReleaseWorkers();
-    void Abort(uint32_t code);
     int IsStopped();
 
     TRV_ScopyOperation m_Operation;
@@ -129,8 +128,6 @@ private:
     // Set while the run may go on; reset while it is paused.
     TRV_Event m_RunGate{1, 1};
 
-    std::atomic<int> m_AbortFlag{0};
-    std::atomic<uint32_t> m_AbortCode{0xFFFFFFFFu};
     std::atomic<uint32_t> m_Progress{0xFFFFFFFFu};
     std::atomic<uint32_t> m_TotalDirs{0};
     std::atomic<uint32_t> m_TotalFiles{0};

@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "common/TRV_HbkDateTime.h"
 #include "config/TRV_HbkConfigUser.h"
+#include "configobj/TRV_ConfigObj.h"
 #include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
 #include "core/TRV_Types.h"
@@ -12,6 +14,8 @@
 #include "fs/TRV_Users.h"
 #include "net/TRV_NetTransport.h"
 #include "remote/TRV_HarbrookInterface.h"
+#include "text/TRV_String.h"
+#include "text/TRV_Time.h"
 
 namespace {
 
@@ -41,6 +45,28 @@ TRV_NetSettings TRV_SecureTransfer::ClientSettings(const TRV_HbkConfigUser* user
             settings.CaFile = path;
     }
     return settings;
+}
+
+void TRV_SecureTransfer::AddRunResults(TRV_ConfigObj* results, const char* done, uint32_t totalFiles,
+                                       uint64_t totalSpace, uint32_t doneFiles, uint64_t doneSpace,
+                                       uint64_t processTime)
+{
+    char date[TRV_MAX_NAME];
+    char clock[TRV_MAX_NAME];
+    char text[TRV_MAX_NAME];
+    results->Clear();
+    TRV_HbkGetNowTexts(1027, date, sizeof(date), clock, sizeof(clock));
+    results->AddField("Date", date, 0);
+    results->AddField("Time", clock, 0);
+    results->AddField("Total Files", totalFiles, 1);
+    TRV_FormatSize(totalSpace, text, sizeof(text));
+    results->AddField("Total Space", text, 1);
+    const std::string word = done;
+    results->AddField((word + " Files").c_str(), doneFiles, 1);
+    TRV_FormatSize(doneSpace, text, sizeof(text));
+    results->AddField((word + " Space").c_str(), text, 1);
+    TRV_FormatTime(processTime, text, sizeof(text));
+    results->AddField("Process Time", text, 1);
 }
 
 int TRV_SecureTransfer::Connect(const char* className, const tagTRV_SECURE_DEST& dest, TRV_HbkConfigUser* userConfig,

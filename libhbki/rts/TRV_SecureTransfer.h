@@ -18,6 +18,7 @@
 #include "engine/TRV_HbkEngineKit.h"
 #include "net/TRV_NetSettings.h"
 
+class TRV_ConfigObj;
 class TRV_HarbrookInterface;
 class TRV_HbkConfigUser;
 class TRV_NetTransport;
@@ -25,6 +26,9 @@ class TRV_NetTransport;
 // The delays of the secure engines' performance modes: full, medium and
 // low speed.
 constexpr TRV_HbkPerformanceMode TRV_SECURE_PERFORMANCE_MODES[] = {{0, 0}, {5, 1}, {50, 20}};
+
+// The status text of a secure copy or sync while it runs.
+constexpr const char* TRV_SECURE_STATUS_RUNNING = "Operation In Progress, Please Wait ...";
 
 // What a connection needs to know of its destination.
 struct tagTRV_SECURE_DEST {
@@ -55,6 +59,13 @@ public:
     // pinned fingerprint of the environment, else the server certificate
     // beside the user's configuration (a server of this computer).
     static TRV_NetSettings ClientSettings(const TRV_HbkConfigUser* userConfig);
+
+    // The rows every secure copy and sync run's results begin with: "Date",
+    // "Time", "Total Files", "Total Space", "<done> Files", "<done> Space"
+    // (done: "Copied", "Sync") and "Process Time" (ms). The results are
+    // cleared first.
+    static void AddRunResults(TRV_ConfigObj* results, const char* done, uint32_t totalFiles, uint64_t totalSpace,
+                              uint32_t doneFiles, uint64_t doneSpace, uint64_t processTime);
 
     // Creates the remote directory and the parents it lacks. 1 when it
     // exists afterwards (*created 1 when this call made it), 0 with the

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "common/TRV_HbkDateTime.h"
 #include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
 #include "core/TRV_Types.h"
@@ -32,7 +31,6 @@ constexpr uint32_t kMaxActionQueue = 64;
 // A pre- or post-sync command may run this long (ms) and print this much.
 constexpr uint32_t kActionCommandTimeout = 3600000;
 constexpr uint32_t kActionCommandOutput = 1024 * 1024;
-constexpr const char* kSsyncRunning = "Operation In Progress, Please Wait ...";
 
 const TRV_HbkStatusRow<TRV_SsyncManager> kSsyncStatusRows[] = {
     {"Total Dirs", "folder_16px.png", TRV_HbkStatusKind::Count,
@@ -77,9 +75,8 @@ TRV_SsyncManager::~TRV_SsyncManager()
 
 int TRV_SsyncManager::ResetAll()
 {
-    m_LastError = 0xFFFFFFFFu;
+    ResetProcessState();
     m_Stopping = 0;
-    m_AbortFlag = 0;
     m_SubmittedScanDirs = 0;
     m_CompletedScanDirs = 0;
     m_PeakScanDirs = 0;
@@ -100,14 +97,12 @@ int TRV_SsyncManager::ResetAll()
         std::lock_guard<std::mutex> guard(m_PreviewLock);
         m_Preview.clear();
     }
-    SetProcessStatus(TRV_STATUS_IDLE);
     return 1;
 }
 
 int TRV_SsyncManager::Fail(uint32_t error)
 {
-    m_LastError = error;
-    m_AbortFlag = 1;
+    SetAborted(error);
     return 0;
 }
 
@@ -206,17 +201,10 @@ int TRV_SsyncManager::StartProcess()
         TRV_REPORT(5, "TRV_SsyncManager::StartProcess: already running");
         return 0;
     }
-    Continue();
-    SetProcessStatus(TRV_STATUS_RUNNING);
-    SetStatusString(kSsyncRunning);
-    if (GetUserConfig())
-        GetUserConfig()->GetCrashLog()->AddMessage(0, "%-20s %s", TRV_HBK_CRASH_LOG_START, "Secure File Sync");
-    uint32_t error = 0;
-    if (!Lock("TRV_SsyncManager::StartProcess", &error)) {
-        SetProcessStatus(TRV_STATUS_FAILED);
-        SetStatusString("TRV_SsyncManager::StartProcess: Unable to start process thread");
+    m_RunGate.Set();
+    if (!StartProcessThread("TRV_SsyncManager::StartProcess", "Secure File Sync"))
         return 0;
-    }
+    SetStatusString(TRV_SECURE_STATUS_RUNNING);
     return 1;
 }
 
@@ -348,41 +336,15 @@ int TRV_SsyncManager::StopProcess(int cancel)
     Continue();
     m_QueueSpace.notify_all();
     Unlock(__FILE__);
-    char date[TRV_MAX_NAME];
-    char clock[TRV_MAX_NAME];
     char text[TRV_MAX_NAME];
-    m_Results.Clear();
-    TRV_HbkGetNowTexts(1027, date, sizeof(date), clock, sizeof(clock));
-    m_Results.AddField("Date", date, 0);
-    m_Results.AddField("Time", clock, 0);
-    m_Results.AddField("Total Files", m_TotalFiles.load(), 1);
-    TRV_FormatSize(m_TotalSpace.load(), text, sizeof(text));
-    m_Results.AddField("Total Space", text, 1);
-    m_Results.AddField("Sync Files", m_SyncFiles.load(), 1);
-    TRV_FormatSize(m_SyncSpace.load(), text, sizeof(text));
-    m_Results.AddField("Sync Space", text, 1);
-    TRV_FormatTime(m_ProcessTime.load(), text, sizeof(text));
-    m_Results.AddField("Process Time", text, 1);
+    TRV_SecureTransfer::AddRunResults(&m_Results, "Sync", m_TotalFiles.load(), m_TotalSpace.load(), m_SyncFiles.load(),
+                                      m_SyncSpace.load(), m_ProcessTime.load());
     snprintf(text, sizeof(text), "%.0f Files/Sec", m_FilesPerSec.load());
     m_Results.AddField("Performance", text, 1);
     if (IsPreview())
         m_Results.AddField("Preview Actions", static_cast<uint32_t>(GetPreviewActions().size()), 1);
     ClearWorkingData();
-    if (cancel) {
-        SetProcessStatus(TRV_STATUS_CANCELED);
-        SetStatusString(TRV_HBK_STATUS_CANCELED);
-    } else if (m_AbortFlag.load()) {
-        char description[TRV_MAX_NAME] = {};
-        TRV_GetErrorDescr(m_LastError.load(), description, sizeof(description));
-        SetProcessStatus(TRV_STATUS_ABORTED);
-        FormatStatusString(TRV_HBK_STATUS_ABORTED_FORMAT, description);
-    } else if (m_ProcessLog.GetErrorCount()) {
-        SetProcessStatus(TRV_STATUS_COMPLETED_WITH_ERRORS);
-        SetStatusString(TRV_HBK_STATUS_COMPLETED_WITH_ERRORS);
-    } else {
-        SetProcessStatus(TRV_STATUS_COMPLETED);
-        SetStatusString(TRV_HBK_STATUS_COMPLETED);
-    }
+    SetFinalStatus(cancel);
     TRV_SsyncLogManager logManager(GetConfig(), GetUserConfig());
     if (m_Operation.GetSaveSyncLog())
         m_SyncLog.Flush(1);
@@ -390,8 +352,7 @@ int TRV_SsyncManager::StopProcess(int cancel)
         logManager.SaveTaskLog(this);
     if (m_ProcessLog.GetErrorCount() && m_Operation.GetSaveErrorLog())
         logManager.SaveErrorLog(this);
-    if (GetUserConfig())
-        GetUserConfig()->GetCrashLog()->AddMessage(0, "%-20s %s", TRV_HBK_CRASH_LOG_STOP, GetStatusString().c_str());
+    LogStopOperation();
     m_Stopping = 0;
     return 1;
 }
@@ -417,7 +378,7 @@ int TRV_SsyncManager::Continue()
 {
     m_RunGate.Set();
     if (GetProcessStatus() == TRV_STATUS_RUNNING)
-        SetStatusString(kSsyncRunning);
+        SetStatusString(TRV_SECURE_STATUS_RUNNING);
     return 1;
 }
 

@@ -185,8 +185,6 @@ private:
     mutable std::mutex m_PreviewLock;
     std::vector<std::string> m_Preview;
 
-    std::atomic<int> m_AbortFlag{0};
-    std::atomic<uint32_t> m_LastError{0xFFFFFFFFu};
     std::atomic<int> m_Stopping{0};
     std::atomic<uint32_t> m_TotalDirs{0};
     std::atomic<uint32_t> m_TotalFiles{0};
