@@ -12,8 +12,9 @@
 #     mirror process's peak memory (VmHWM).
 #  3. Secure copy (`harbrook -scopy`) and secure sync (`harbrook -ssync`,
 #     mode SD) of F files (10,000, 1 GB in all) to a server on loopback
-#     (TLS, its certificate checked), beside `rsync -a` to an rsync daemon
-#     on loopback; every result `diff -r` equal to the source first.
+#     (TLS, its certificate checked), beside `rsync -a` (and `rsync -a
+#     --delete`) to an rsync daemon on loopback; every result `diff -r`
+#     equal to the source before its time counts.
 #
 #   bash bench/run_rtsync.sh [--changes N] [--burst B] [--files F] [--mb MB]
 # Installs lsyncd and rsync when missing. HBK_JOBS sets the build's jobs,
@@ -168,7 +169,9 @@ port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); pr
 pids+=($!)
 for _ in $(seq 100); do grep -q "Initialization Completed" "$work/server.out" && break; sleep 0.1; done
 export HARBROOK_SERVER_PASSWORD=$password
-secure() { "$harbrook" "$@" -server 127.0.0.1 -port "$port" -user bench -no_progress; }
+# The server's options of every secure command (an array, not a shell
+# function: /usr/bin/time runs programs only).
+to_server=(-server 127.0.0.1 -port "$port" -user bench -no_progress)
 
 rport=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
 cat > "$work/rsyncd.conf" <<CONF
@@ -183,12 +186,23 @@ CONF
 rsync --daemon --config="$work/rsyncd.conf" --address=127.0.0.1 --port="$rport"
 sleep 0.5
 
-read -r t_scopy _ < <(wall_cpu secure -scopy -dir "$work/T/files" -dest "$work/served/copy" -workers 4)
-diff -r "$work/T/files" "$work/served/copy/files" >/dev/null || { echo "the secure copy differs" >&2; exit 1; }
-read -r t_ssync _ < <(wall_cpu secure -ssync -source "$work/T/files" -dest "$work/served/sync" -workers 4)
-diff -r "$work/T/files" "$work/served/sync" >/dev/null || { echo "the secure sync differs" >&2; exit 1; }
-read -r t_rsync _ < <(wall_cpu rsync -a "$work/T/files/" "rsync://127.0.0.1:$rport/bench/copy/")
-diff -r "$work/T/files" "$work/rsyncd/copy" >/dev/null || { echo "rsync's copy differs" >&2; exit 1; }
+# Each run into a directory of its own that does not exist yet; every
+# result checked with diff -r before its time counts.
+differs() { echo "$1 differs from the source" >&2; exit 1; }
+read -r t_scopy c_scopy < <(wall_cpu "$harbrook" -scopy -dir "$work/T/files" -dest "$work/served/copy" -workers 4 \
+    "${to_server[@]}")
+diff -r "$work/T/files" "$work/served/copy/files" >/dev/null || differs "the secure copy"
+read -r t_ssync c_ssync < <(wall_cpu "$harbrook" -ssync -source "$work/T/files" -dest "$work/served/sync" \
+    -workers 4 "${to_server[@]}")
+diff -r "$work/T/files" "$work/served/sync" >/dev/null || differs "the secure sync"
+read -r t_rsync c_rsync < <(wall_cpu rsync -a "$work/T/files/" "rsync://127.0.0.1:$rport/bench/copy/")
+diff -r "$work/T/files" "$work/rsyncd/copy" >/dev/null || differs "rsync's copy"
+read -r t_rsync_sync c_rsync_sync < <(wall_cpu rsync -a --delete "$work/T/files/" \
+    "rsync://127.0.0.1:$rport/bench/sync/")
+diff -r "$work/T/files" "$work/rsyncd/sync" >/dev/null || differs "rsync's sync"
 kill "$(cat "$work/rsyncd.pid")" 2>/dev/null || true
-printf "secure copy of %d files (%d MB): %.2f s; secure sync: %.2f s; rsync -a to rsyncd: %.2f s; ratio copy/rsync %.2f\n" \
-    "$files" "$mb" "$t_scopy" "$t_ssync" "$t_rsync" "$(awk -v a="$t_scopy" -v b="$t_rsync" 'BEGIN { print a / b }')"
+echo "$files files, $mb MB, to a loopback server (wall s / CPU s of the client):"
+printf "  secure copy   %8.2f %8.2f   rsync -a          %8.2f %8.2f   ratio %s\n" \
+    "$t_scopy" "$c_scopy" "$t_rsync" "$c_rsync" "$(ratio "$t_scopy" "$t_rsync")"
+printf "  secure sync   %8.2f %8.2f   rsync -a --delete %8.2f %8.2f   ratio %s\n" \
+    "$t_ssync" "$c_ssync" "$t_rsync_sync" "$c_rsync_sync" "$(ratio "$t_ssync" "$t_rsync_sync")"
