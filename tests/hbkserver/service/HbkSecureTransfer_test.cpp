@@ -208,13 +208,21 @@ TEST_F(SecureTransfer, CopyRefusalsAndTraffic)
     const struct {
         std::vector<std::string> Args;
         const char* Text;
+        bool Server = true;  // with the server's options
     } usage[] = {
         {{"-scopy", "-dir", Local + "/docs"}, "Destination Harbrook Server directory is missing."},
+        {{"-scopy", "-dir", Local + "/docs", "-dest", Remote}, "Destination Harbrook Server host name is missing.",
+         false},
+        {{"-scopy", "-dest", Remote}, "No source directories or files specified."},
         {{"-ssync", "-dest", Remote}, "Source directory is missing."},
+        {{"-ssync", "-source", Local, "-dest", Remote}, "Destination Harbrook Server host name is missing.", false},
         {{"-ssync", "-source", Local, "-dest", Remote, "-sync_mode", "sta"}, "Invalid file synchronization mode - sta"},
     };
     for (const auto& c : usage) {
-        const ProgramResult result = Harbrook(c.Args);
+        ProgramRun alone;
+        alone.Args = c.Args;
+        alone.Env = m_Places.Env;
+        const ProgramResult result = c.Server ? Harbrook(c.Args) : RunProgram(HBK_CLI_PROGRAM, alone);
         EXPECT_EQ(result.ExitCode, 1) << result.Output;
         EXPECT_NE(result.Output.find(c.Text), std::string::npos) << result.Output;
     }
@@ -239,6 +247,16 @@ TEST_F(SecureTransfer, CopyRefusalsAndTraffic)
     struct stat copied {};
     stat((Remote + "/copy/docs/a.txt").c_str(), &copied);
     EXPECT_EQ(copied.st_mtim.tv_sec, kSecureBase);
+    // -test finds a destination that holds more than the source: exit 1.
+    WriteTimed(Remote + "/copy/docs/extra.txt", "extra", 0);
+    {
+        const ProgramResult result = Harbrook({"-scopy", "-dir", Local + "/docs", "-dest", Remote + "/copy", "-test"});
+        EXPECT_EQ(result.ExitCode, 1) << result.Output;
+        EXPECT_NE(result.Output.find("ERROR: Source and destination directories are not identical."),
+                  std::string::npos)
+            << result.Output;
+    }
+    fs::remove(Remote + "/copy/docs/extra.txt");
 
     // Refusals change nothing on the server.
     const auto before = SecureTree(Remote);
