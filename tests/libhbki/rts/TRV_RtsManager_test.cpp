@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -116,16 +117,27 @@ std::vector<std::string> RtsStats(const std::string& root)
 // Waits until the two trees are equal (or the limit passes): the seconds
 // until their names, kinds, sizes, modes and times were equal, once the
 // contents were found equal too; -1 when they were not within the limit.
-double WaitForMirror(const std::string& source, const std::string& dest, std::chrono::milliseconds limit)
+// With the engine, the trees are only looked at while it has nothing
+// pending.
+double WaitForMirror(const std::string& source, const std::string& dest, std::chrono::milliseconds limit,
+                     TRV_RtsManager* engine = nullptr)
 {
-    const auto start = std::chrono::steady_clock::now();
-    while (std::chrono::steady_clock::now() - start < limit) {
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    while (Clock::now() - start < limit) {
+        if (engine && engine->GetPendingOperations()) {
+            std::this_thread::sleep_for(10ms);
+            continue;
+        }
+        const auto look = Clock::now();
         if (RtsStats(source) == RtsStats(dest)) {
-            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
             if (RtsTree(source) == RtsTree(dest))
                 return seconds;
         }
-        std::this_thread::sleep_for(20ms);
+        // Looking costs in proportion to the tree: at most a third of the
+        // time goes to it.
+        std::this_thread::sleep_for(std::max<Clock::duration>(20ms, 2 * (Clock::now() - look)));
     }
     return -1;
 }
@@ -239,9 +251,9 @@ TEST_P(RtsScriptTest, LeavesTheMirrorEqual)
     if (script.Before)
         script.Before(run.Source);
     ASSERT_NE(run.Start(), nullptr);
-    ASSERT_GE(WaitForMirror(run.Source, run.Dest, 10s), 0) << "initial rescan";
+    ASSERT_GE(WaitForMirror(run.Source, run.Dest, 10s, run.Engine()), 0) << "initial rescan";
     script.Change(run.Source);
-    const double seconds = WaitForMirror(run.Source, run.Dest, kMirrorBound);
+    const double seconds = WaitForMirror(run.Source, run.Dest, kMirrorBound, run.Engine());
     EXPECT_GE(seconds, 0) << script.Name << ": not mirrored within " << kMirrorBound.count() << " ms";
     RecordProperty("seconds", std::to_string(seconds));
     EXPECT_EQ(run.StopWhenIdle(), TRV_STATUS_COMPLETED) << run.Errors();
@@ -295,12 +307,12 @@ TEST(RtsManager, OverflowRescansTheWholeTree)
     RtsRun run(dir);
     WriteRtsFile(run.Source + "/keep.txt", "keep");
     ASSERT_NE(run.Start(), nullptr);
-    ASSERT_GE(WaitForMirror(run.Source, run.Dest, 10s), 0);
+    ASSERT_GE(WaitForMirror(run.Source, run.Dest, 10s, run.Engine()), 0);
     WriteRtsFile(run.Dest + "/stray.txt", "not in the source");
     fs::remove(run.Dest + "/keep.txt");
     ReportCapture capture;
     run.Engine()->GetMonitor()->DoProcessNotice(TRV_FSMON_NOTICE_OVERFLOW, "The queue overflowed: changes were lost");
-    EXPECT_GE(WaitForMirror(run.Source, run.Dest, 10s), 0);
+    EXPECT_GE(WaitForMirror(run.Source, run.Dest, 10s, run.Engine()), 0);
     EXPECT_EQ(run.StopWhenIdle(), TRV_STATUS_COMPLETED);
 }
 
@@ -349,7 +361,7 @@ TEST(RtsManager, AKernelQueueOverflowIsAnsweredByARescan)
         limit.Restore();
     }
     ASSERT_NE(engine, nullptr);
-    ASSERT_GE(WaitForMirror(run.Source, run.Dest, 10s), 0);
+    ASSERT_GE(WaitForMirror(run.Source, run.Dest, 10s, run.Engine()), 0);
     for (int round = 0; round < 5 && !capture.Contains("Changes of the source directory were lost"); ++round) {
         for (int i = 0; i < 100; ++i)
             WriteRtsFile(run.Source + "/r" + std::to_string(round) + "/f" + std::to_string(i), std::to_string(i));
@@ -357,7 +369,7 @@ TEST(RtsManager, AKernelQueueOverflowIsAnsweredByARescan)
     }
     EXPECT_TRUE(capture.Contains("overflowed"));
     EXPECT_TRUE(capture.Contains("Changes of the source directory were lost"));
-    EXPECT_GE(WaitForMirror(run.Source, run.Dest, kMirrorBound), 0);
+    EXPECT_GE(WaitForMirror(run.Source, run.Dest, kMirrorBound, run.Engine()), 0);
     EXPECT_EQ(run.StopWhenIdle(), TRV_STATUS_COMPLETED) << run.Errors();
 }
 
@@ -400,7 +412,7 @@ TEST(RtsManager, AnUnavailableDestinationPostponesThenCompletes)
     run.Operation()->SetMaxRetryDelay(1);
     fs::create_directories(run.Source + "/in");
     ASSERT_NE(run.Start(), nullptr);
-    ASSERT_GE(WaitForMirror(run.Source, run.Dest, 10s), 0);
+    ASSERT_GE(WaitForMirror(run.Source, run.Dest, 10s, run.Engine()), 0);
     for (int i = 0; i < 100; ++i)
         WriteRtsFile(run.Source + "/in/f" + std::to_string(i), std::to_string(i));
     if (!SetImmutable(run.Dest + "/in", true))
@@ -412,7 +424,7 @@ TEST(RtsManager, AnUnavailableDestinationPostponesThenCompletes)
     SetImmutable(run.Dest + "/in", false);
     // The next retry is due within a second, and the manager looks for due
     // retries once a second.
-    EXPECT_GE(WaitForMirror(run.Source, run.Dest, kMirrorBound + 2s), 0);
+    EXPECT_GE(WaitForMirror(run.Source, run.Dest, kMirrorBound + 2s, run.Engine()), 0);
     EXPECT_EQ(run.StopWhenIdle(), TRV_STATUS_COMPLETED);
     EXPECT_EQ(run.Engine()->GetProcessLog()->GetErrorCount(), 0u);
     // The sync log shows the retries and then the copies.
@@ -441,7 +453,7 @@ TEST(RtsManager, AStopWithPendingWorkLogsItAndTheNextStartCompletes)
     EXPECT_NE(run.LogText("harbrook_rtsync_errors_").find("Not Synchronized Before the Stop"), std::string::npos);
     EXPECT_NE(RtsTree(run.Source), RtsTree(run.Dest));
     ASSERT_NE(run.Start(), nullptr);
-    EXPECT_GE(WaitForMirror(run.Source, run.Dest, 10s), 0);
+    EXPECT_GE(WaitForMirror(run.Source, run.Dest, 10s, run.Engine()), 0);
     EXPECT_EQ(run.StopWhenIdle(), TRV_STATUS_COMPLETED);
 }
 
