@@ -114,6 +114,38 @@ int CopyTestFail(const char* message)
     return 0;
 }
 
+// The copy settings of the options: "cpm" (when read), "buffer" (a value
+// of at least minBuffer), "vmode" (empty texts ignored) and the copy
+// metadata flags; then the common processing options. 0 when those fail.
+template <class Operation>
+int ApplyTestOptions(TRV_HbkTool* tool, Operation* operation, bool readCopyMode, uint32_t minBuffer, int sync)
+{
+    auto text = [&](const char* name) { return tool->HasOption(name) ? tool->GetOption(name, TRV_MAX_NAME) : ""; };
+    if (readCopyMode && !text("cpm").empty())
+        operation->SetCopyMode(CopyModeOf(text("cpm")));
+    const std::string buffer = text("buffer");
+    const unsigned long bufferSize = strtoul(buffer.c_str(), nullptr, 10);
+    if (!buffer.empty() && bufferSize >= minBuffer && bufferSize <= 0xFFFFFFFFul)
+        operation->SetBufferSize(static_cast<uint32_t>(bufferSize));
+    if (!text("vmode").empty())
+        operation->SetVerifyMode(static_cast<uint32_t>(strtoul(text("vmode").c_str(), nullptr, 10)));
+    uint32_t bits = sync ? 0 : TRV_COPY_META_FILE_TIMES;
+    if (tool->HasOption("attr"))
+        bits |= TRV_COPY_META_ATTRIBUTES;
+    if (tool->HasOption("security"))
+        bits |= TRV_COPY_META_OWNER | TRV_COPY_META_DACL | TRV_COPY_META_SACL;
+    if (sync && tool->HasOption("bit"))
+        bits |= TRV_SYNC_META_BIT_LEVEL;
+    if (sync && tool->HasOption("dtime"))
+        bits |= TRV_COPY_META_DIR_TIMES;
+    if (tool->HasOption("wth"))
+        bits |= TRV_SYNC_META_WRITE_THROUGH;
+    if (tool->HasOption("nbf"))
+        bits |= TRV_SYNC_META_NO_BUFFERING;
+    operation->GetProcessOptions()->AddMetaDataFlags(bits);
+    return TRV_HbkRunFrame(tool).ParseProcessOptions(operation->GetProcessOptions());
+}
+
 }  // namespace
 
 uint32_t TRV_HbkCopyTest::ReadCount(const char* name, uint32_t def) const
@@ -151,35 +183,6 @@ int TRV_HbkCopyTest::ReadSourceList(std::vector<std::string>* sources)
     }
     sources->push_back(NormalDir(source));
     return 1;
-}
-
-int TRV_HbkCopyTest::ApplyCopyOptions(TRV_Operation* operation, uint32_t* copyMode, uint32_t* verifyMode, int sync)
-{
-    if (copyMode && m_Tool->HasOption("cpm")) {
-        const std::string text = m_Tool->GetOption("cpm", TRV_MAX_NAME);
-        if (!text.empty())
-            *copyMode = CopyModeOf(text);
-    }
-    if (m_Tool->HasOption("vmode")) {
-        const std::string text = m_Tool->GetOption("vmode", TRV_MAX_NAME);
-        if (!text.empty())
-            *verifyMode = static_cast<uint32_t>(strtoul(text.c_str(), nullptr, 10));
-    }
-    uint32_t bits = sync ? 0 : TRV_COPY_META_FILE_TIMES;
-    if (m_Tool->HasOption("attr"))
-        bits |= TRV_COPY_META_ATTRIBUTES;
-    if (m_Tool->HasOption("security"))
-        bits |= TRV_COPY_META_OWNER | TRV_COPY_META_DACL | TRV_COPY_META_SACL;
-    if (sync && m_Tool->HasOption("bit"))
-        bits |= TRV_SYNC_META_BIT_LEVEL;
-    if (sync && m_Tool->HasOption("dtime"))
-        bits |= TRV_COPY_META_DIR_TIMES;
-    if (m_Tool->HasOption("wth"))
-        bits |= TRV_SYNC_META_WRITE_THROUGH;
-    if (m_Tool->HasOption("nbf"))
-        bits |= TRV_SYNC_META_NO_BUFFERING;
-    operation->GetProcessOptions()->AddMetaDataFlags(bits);
-    return TRV_HbkRunFrame(m_Tool).ParseProcessOptions(operation->GetProcessOptions());
 }
 
 int TRV_HbkCopyTest::ReadDestList(TRV_CopyOperation* operation, const std::vector<std::string>& sources,
@@ -231,6 +234,25 @@ int TRV_HbkCopyTest::RunGrid(TRV_Operation* operation, uint32_t passes,
     return 1;
 }
 
+int TRV_HbkCopyTest::RunSources(uint32_t passes, const std::vector<std::string>& sources,
+                                const std::function<int(const std::string&)>& test)
+{
+    for (uint32_t pass = 0; pass < passes; ++pass) {
+        if (pass)
+            TRV_HbkTestScratch::Pause(kCopyTestPassPause);
+        for (size_t i = 0; i < sources.size(); ++i) {
+            if (i)
+                TRV_HbkTestScratch::Pause(kCopyTestPassPause);
+            printf("\n%.4lu ----------------------------- %s\n\n", static_cast<unsigned long>(pass),
+                   sources[i].c_str());
+            fflush(stdout);
+            if (!test(sources[i]))
+                return 0;
+        }
+    }
+    return 1;
+}
+
 // ---- copy tests
 
 int TRV_HbkCopyTest::CmdCopyTest()
@@ -243,31 +265,10 @@ int TRV_HbkCopyTest::CmdCopyTest()
     if (!ReadSourceList(&sources))
         return 0;
     TRV_HbkTestScratch scratch;
-    if (!ReadDestList(&operation, sources, &scratch))
+    if (!ReadDestList(&operation, sources, &scratch) || !ApplyTestOptions(m_Tool, &operation, true, 0, 0))
         return 0;
-    uint32_t copyMode = operation.GetCopyMode();
-    uint32_t verifyMode = operation.GetVerifyMode();
-    const std::string buffer = m_Tool->GetOption("buffer", TRV_MAX_NAME);
-    if (!buffer.empty())
-        operation.SetBufferSize(static_cast<uint32_t>(strtoul(buffer.c_str(), nullptr, 10)));
-    if (!ApplyCopyOptions(&operation, &copyMode, &verifyMode, 0))
-        return 0;
-    operation.SetCopyMode(copyMode);
-    operation.SetVerifyMode(verifyMode);
-    for (uint32_t pass = 0; pass < passes; ++pass) {
-        if (pass)
-            TRV_HbkTestScratch::Pause(kCopyTestPassPause);
-        for (size_t i = 0; i < sources.size(); ++i) {
-            if (i)
-                TRV_HbkTestScratch::Pause(kCopyTestPassPause);
-            printf("\n%.4lu ----------------------------- %s\n\n", static_cast<unsigned long>(pass),
-                   sources[i].c_str());
-            fflush(stdout);
-            if (!DoCopyTest(&operation, sources[i].c_str(), maxFiles, minSize))
-                return 0;
-        }
-    }
-    return 1;
+    return RunSources(passes, sources,
+                      [&](const std::string& source) { return DoCopyTest(&operation, source.c_str(), maxFiles, minSize); });
 }
 
 int TRV_HbkCopyTest::CmdCopyTestEx()
@@ -281,15 +282,8 @@ int TRV_HbkCopyTest::CmdCopyTestEx()
         return CopyTestFail("Please, specify a source directory.\n");
     const std::string source = NormalDir(sourceText);
     TRV_HbkTestScratch scratch;
-    if (!ReadDestList(&operation, {source}, &scratch))
+    if (!ReadDestList(&operation, {source}, &scratch) || !ApplyTestOptions(m_Tool, &operation, false, 0, 0))
         return 0;
-    uint32_t verifyMode = operation.GetVerifyMode();
-    const std::string buffer = m_Tool->GetOption("buffer", TRV_MAX_NAME);
-    if (!buffer.empty())
-        operation.SetBufferSize(static_cast<uint32_t>(strtoul(buffer.c_str(), nullptr, 10)));
-    if (!ApplyCopyOptions(&operation, nullptr, &verifyMode, 0))
-        return 0;
-    operation.SetVerifyMode(verifyMode);
     return RunGrid(
         &operation, passes, [&](uint32_t mode) { operation.SetCopyMode(mode); },
         [&]() { return DoCopyTest(&operation, source.c_str(), maxFiles, minSize); });
@@ -461,32 +455,13 @@ int TRV_HbkCopyTest::CmdSyncTest()
         return CopyTestFail("Please, specify a destination directory.\n");
     operation.SetDestDir(NormalDir(dest).c_str());
     TRV_HbkTestScratch scratch;
-    if (!scratch.Accept(operation.GetDestDir(), sources, 1))
+    if (!scratch.Accept(operation.GetDestDir(), sources, 1) ||
+        !ApplyTestOptions(m_Tool, &operation, true, kSyncTestMinBuffer, 1))
         return 0;
-    uint32_t copyMode = operation.GetCopyMode();
-    uint32_t verifyMode = operation.GetVerifyMode();
-    const uint32_t buffer = ReadCount("buffer", 0);
-    if (buffer >= kSyncTestMinBuffer)
-        operation.SetBufferSize(buffer);
-    if (!ApplyCopyOptions(&operation, &copyMode, &verifyMode, 1))
-        return 0;
-    operation.SetCopyMode(copyMode);
-    operation.SetVerifyMode(verifyMode);
-    for (uint32_t pass = 0; pass < passes; ++pass) {
-        if (pass)
-            TRV_HbkTestScratch::Pause(kCopyTestPassPause);
-        for (size_t i = 0; i < sources.size(); ++i) {
-            if (i)
-                TRV_HbkTestScratch::Pause(kCopyTestPassPause);
-            operation.SetSourceDir(sources[i].c_str());
-            printf("\n%.4lu ----------------------------- %s\n\n", static_cast<unsigned long>(pass),
-                   sources[i].c_str());
-            fflush(stdout);
-            if (!DoSyncTest(&operation))
-                return 0;
-        }
-    }
-    return 1;
+    return RunSources(passes, sources, [&](const std::string& source) {
+        operation.SetSourceDir(source.c_str());
+        return DoSyncTest(&operation);
+    });
 }
 
 int TRV_HbkCopyTest::CmdSyncTestEx()
@@ -502,15 +477,9 @@ int TRV_HbkCopyTest::CmdSyncTestEx()
         return CopyTestFail("Please, specify a destination directory.\n");
     operation.SetDestDir(NormalDir(dest).c_str());
     TRV_HbkTestScratch scratch;
-    if (!scratch.Accept(operation.GetDestDir(), {operation.GetSourceDir()}, 1))
+    if (!scratch.Accept(operation.GetDestDir(), {operation.GetSourceDir()}, 1) ||
+        !ApplyTestOptions(m_Tool, &operation, false, 0, 1))
         return 0;
-    uint32_t verifyMode = operation.GetVerifyMode();
-    const std::string buffer = m_Tool->GetOption("buffer", TRV_MAX_NAME);
-    if (!buffer.empty())
-        operation.SetBufferSize(static_cast<uint32_t>(strtoul(buffer.c_str(), nullptr, 10)));
-    if (!ApplyCopyOptions(&operation, nullptr, &verifyMode, 1))
-        return 0;
-    operation.SetVerifyMode(verifyMode);
     return RunGrid(
         &operation, passes, [&](uint32_t mode) { operation.SetCopyMode(mode); },
         [&]() { return DoSyncTest(&operation); });

@@ -88,13 +88,14 @@ private:
     int ReadSourceList(std::vector<std::string>* sources);
     // "i" (and the like): a decimal number, def when absent.
     uint32_t ReadCount(const char* name, uint32_t def) const;
-    // "cpm", the copy metadata flags of the options, "vmode"; then the
-    // common processing options. 0 when those fail.
-    int ApplyCopyOptions(TRV_Operation* operation, uint32_t* copyMode, uint32_t* verifyMode, int sync);
     // "dest": destinations separated by ";", each accepted as a scratch
     // directory. Prints the failure.
     int ReadDestList(TRV_CopyOperation* operation, const std::vector<std::string>& sources,
                      TRV_HbkTestScratch* scratch);
+    // The passes of "copy_test" and "sync_test": the test for each source
+    // directory. 0 at the first failure.
+    int RunSources(uint32_t passes, const std::vector<std::string>& sources,
+                   const std::function<int(const std::string&)>& test);
     // The passes of the "_ex" tests: the test for each copy mode and stream
     // count. 0 at the first failure.
     int RunGrid(TRV_Operation* operation, uint32_t passes, const std::function<void(uint32_t)>& setCopyMode,

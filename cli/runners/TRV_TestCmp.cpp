@@ -158,6 +158,14 @@ int CmpList(const std::string& directory, CmpListing* listing)
     return 1;
 }
 
+// The normal form of a path given as an option (no doubled or trailing
+// separators): the engine's change names begin with it.
+std::string CmpNormal(const std::string& path)
+{
+    char normal[kCmpTestPath];
+    return TRV_NormalizePath(path.c_str(), normal, sizeof(normal), 1) ? std::string(normal) : path;
+}
+
 bool CmpListed(const TRV_TestCmp::ChangeList& list, const std::string& path)
 {
     return std::any_of(list.begin(), list.end(), [&](const auto& entry) { return entry.first == path; });
@@ -180,7 +188,7 @@ int TRV_TestCmp::ExecuteTests()
     const uint32_t passes = number("i", 1);
     const uint32_t start = number("start", 0);
 
-    m_Source = m_Tool->GetOption("source", kCmpTestPath);
+    m_Source = CmpNormal(m_Tool->GetOption("source", kCmpTestPath));
     int directory = 0;
     if (m_Source.empty()) {
         printf("Source directory is missing.\n");
@@ -194,7 +202,7 @@ int TRV_TestCmp::ExecuteTests()
         printf("The source directory is empty.\n");
         return 0;
     }
-    m_Dest = m_Tool->GetOption("dest", kCmpTestPath);
+    m_Dest = CmpNormal(m_Tool->GetOption("dest", kCmpTestPath));
     if (m_Dest.empty()) {
         printf("Dest directory is missing.\n");
         return 0;
@@ -656,8 +664,8 @@ int TRV_TestCmp::ModifyDirectories(const std::string& directory, uint32_t maximu
     return 1;
 }
 
-int TRV_TestCmp::ModifyFiles(const std::string& directory, uint32_t maximum, uint32_t changeType, uint32_t* count,
-                             uint64_t* bytes, ChangeList* list)
+int TRV_TestCmp::ChangeFiles(const std::string& directory, uint32_t maximum, uint64_t minSize, uint32_t changeType,
+                             uint32_t* count, uint64_t* bytes, ChangeList* list, const FileChange& change)
 {
     if (*count >= maximum)
         return 1;
@@ -665,17 +673,18 @@ int TRV_TestCmp::ModifyFiles(const std::string& directory, uint32_t maximum, uin
     if (!CmpList(directory, &listing))
         return 0;
     for (const auto& [path, size] : listing.Files) {
-        if (CmpListed(*list, path))
+        if (size < minSize || CmpListed(*list, path))
             continue;
-        if (!ModifyFile(path.c_str(), changeType))
+        uint64_t counted = 0;
+        if (!change(path, size, &counted))
             return 0;
         list->emplace_back(path, changeType);
-        *bytes += size;
+        *bytes += counted;
         if (++*count >= maximum)
             return 1;
     }
     for (const std::string& path : listing.Dirs) {
-        if (!ModifyFiles(path, maximum, changeType, count, bytes, list))
+        if (!ChangeFiles(path, maximum, minSize, changeType, count, bytes, list, change))
             return 0;
         if (*count >= maximum)
             return 1;
@@ -683,35 +692,30 @@ int TRV_TestCmp::ModifyFiles(const std::string& directory, uint32_t maximum, uin
     return 1;
 }
 
+int TRV_TestCmp::ModifyFiles(const std::string& directory, uint32_t maximum, uint32_t changeType, uint32_t* count,
+                             uint64_t* bytes, ChangeList* list)
+{
+    return ChangeFiles(directory, maximum, 0, changeType, count, bytes, list,
+                       [&](const std::string& path, uint64_t size, uint64_t* counted) {
+                           *counted = size;
+                           return ModifyFile(path.c_str(), changeType);
+                       });
+}
+
 int TRV_TestCmp::ModifyData(const std::string& directory, uint32_t maximum, uint32_t changeType, uint32_t* count,
                             uint64_t* bytes, ChangeList* list)
 {
+    // The first four bytes change: a file needs a fifth to stay the same
+    // size.
     constexpr uint64_t kSmallest = 5;
-    if (*count >= maximum)
-        return 1;
-    CmpListing listing;
-    if (!CmpList(directory, &listing))
-        return 0;
-    for (const auto& [path, size] : listing.Files) {
-        if (size < kSmallest || CmpListed(*list, path))
-            continue;
-        uint64_t former = 0;
-        if (!ModifyData(path.c_str(), changeType, &former)) {
-            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TestCmp::ModifyData: Cannot modify file data - %s", path.c_str());
-            return 0;
-        }
-        list->emplace_back(path, changeType);
-        *bytes += former;
-        if (++*count >= maximum)
-            return 1;
-    }
-    for (const std::string& path : listing.Dirs) {
-        if (!ModifyData(path, maximum, changeType, count, bytes, list))
-            return 0;
-        if (*count >= maximum)
-            return 1;
-    }
-    return 1;
+    return ChangeFiles(directory, maximum, kSmallest, changeType, count, bytes, list,
+                       [&](const std::string& path, uint64_t, uint64_t* counted) {
+                           if (ModifyData(path.c_str(), changeType, counted))
+                               return 1;
+                           TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TestCmp::ModifyData: Cannot modify file data - %s",
+                                      path.c_str());
+                           return 0;
+                       });
 }
 
 int TRV_TestCmp::AddExtraFiles(const std::string& directory, uint32_t maximum, uint32_t* count, uint64_t* bytes,

@@ -22,6 +22,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -98,6 +99,13 @@ private:
     // listed number when changeType is -1). 0 with the mismatch in result.
     int CheckChanges(const TRV_CmpReport* report, const ChangeList& list, int64_t objectType, int64_t changeType,
                      std::string* result) const;
+    // The files below directory (each directory's own by name, then its
+    // subdirectories) of at least minSize bytes and not listed yet, each
+    // changed by change (path, size, bytes it counts) and listed with the
+    // change type, until count reaches maximum (1 then); 0 at a failure.
+    using FileChange = std::function<int(const std::string& path, uint64_t size, uint64_t* counted)>;
+    int ChangeFiles(const std::string& directory, uint32_t maximum, uint64_t minSize, uint32_t changeType,
+                    uint32_t* count, uint64_t* bytes, ChangeList* list, const FileChange& change);
     // Clears the destination and synchronizes the source into it.
     int PrepareDest(uint32_t copyMetaData, std::string* result);
     // "Changed: ..." of a passed compare.
