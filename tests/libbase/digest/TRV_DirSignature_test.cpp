@@ -67,8 +67,7 @@ TEST(TRV_DirSignature, SeesWhatDiffers)
         TRV_DirSignature strict(1, 1);
         EXPECT_EQ(strict.CompareDirectories((dir / "one").c_str(), (dir / "two").c_str()), c.SameWithSwitches)
             << strict.GetDifference();
-        if (!c.SameWithSwitches)
-            EXPECT_FALSE(strict.GetDifference().empty());
+        EXPECT_EQ(strict.GetDifference().empty(), c.SameWithSwitches == 1);
     }
     TRV_DirSignature signature(0, 0);
     EXPECT_EQ(signature.CompareDirectories("/nonexistent/one", "/nonexistent/two"), 0);
