@@ -1,6 +1,7 @@
 // The copy and synchronization self-tests end to end: the hidden commands
 // run the engines on a small generated tree, and refuse destinations they
 // must not empty.
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -24,6 +25,11 @@ protected:
         WriteFile(m_Source + "/.hidden", "h");
         WriteFile(m_Source + "/sub/b.bin", std::string(70000, 'b'));
         WriteFile(m_Source + "/sub/deep/c.txt", std::string(50, 'c'));
+        // Files of an hour ago: a file the test modifies (at once: no
+        // pauses) gets a time the engines tell apart.
+        for (const auto& entry : fs::recursive_directory_iterator(m_Source))
+            if (entry.is_regular_file())
+                fs::last_write_time(entry.path(), fs::file_time_type::clock::now() - std::chrono::hours(1));
         m_Env["HARBROOK_TEST_PAUSE_MS"] = "0";
     }
 
@@ -42,7 +48,8 @@ TEST_F(CopySelfTestProgramTest, CopyTestCopiesIntoEveryDestination)
     ASSERT_EQ(result.ExitCode, 0) << result.Output;
     EXPECT_TRUE(Has(result.Output, "\n0000 ----------------------------- " + m_Source + "\n\n")) << result.Output;
     EXPECT_TRUE(Has(result.Output, second + " - clear destination directory ... OK\n")) << result.Output;
-    EXPECT_TRUE(Has(result.Output, "Total: 5 Files, ")) << result.Output;
+    // Five files into each of the two destinations.
+    EXPECT_TRUE(Has(result.Output, "Total: 10 Files, ")) << result.Output;
     EXPECT_TRUE(Has(result.Output, " Perf: ")) << result.Output;
     EXPECT_TRUE(Has(result.Output, first + "/src - comparing source and destination ... OK\n")) << result.Output;
     // Two files above 100 bytes in each destination, counted across both.
@@ -71,16 +78,19 @@ TEST_F(CopySelfTestProgramTest, SyncTestModifiesAndSynchronizesAgain)
     }
 }
 
-TEST_F(CopySelfTestProgramTest, GridTestsRunEveryModeAndStreamCount)
+// The "_ex" commands run their test for the copy modes 0, 3, 2 and the
+// stream counts 1, 2, 4.
+class CopySelfTestGridTest : public CopySelfTestProgramTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(CopySelfTestGridTest, RunsEveryModeAndStreamCount)
 {
-    for (const char* command : {"-copy_test_ex", "-sync_test_ex"}) {
-        SCOPED_TRACE(command);
-        ProgramResult result = Run({command, "-source", m_Source, "-dest", m_Dir / "grid", "-mfs", "100"});
-        ASSERT_EQ(result.ExitCode, 0) << result.Output;
-        EXPECT_TRUE(Has(result.Output, "\n0000 CPM:0 W:1 -----------------------------\n\n")) << result.Output;
-        EXPECT_TRUE(Has(result.Output, "\n0000 CPM:2 W:4 -----------------------------\n\n")) << result.Output;
-    }
+    ProgramResult result = Run({GetParam(), "-source", m_Source, "-dest", m_Dir / "grid", "-mfs", "100"});
+    ASSERT_EQ(result.ExitCode, 0) << result.Output;
+    EXPECT_TRUE(Has(result.Output, "\n0000 CPM:0 W:1 -----------------------------\n\n")) << result.Output;
+    EXPECT_TRUE(Has(result.Output, "\n0000 CPM:2 W:4 -----------------------------\n\n")) << result.Output;
 }
+
+INSTANTIATE_TEST_SUITE_P(Commands, CopySelfTestGridTest, ::testing::Values("-copy_test_ex", "-sync_test_ex"));
 
 // Destinations the tests must not empty are refused before anything is
 // deleted; the reason names the directory.
