@@ -94,7 +94,7 @@ int DirectoryExists(const char* path)
 
 // Compares the trees; prints "OK" or "ERROR" (the difference goes to the
 // error log). 1 when they match.
-int CompareTrees(TRV_DirSignature* signature, const char* source, const char* dest)
+int CompareCopyTrees(TRV_DirSignature* signature, const char* source, const char* dest)
 {
     if (!signature->CompareDirectories(source, dest)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DirSignature: %s", signature->GetDifference().c_str());
@@ -326,7 +326,7 @@ int TRV_HbkCopyTest::DoCopyTest(TRV_CopyOperation* operation, const char* source
         for (const std::string& copy : copies) {
             printf("%s - comparing source and destination ... ", copy.c_str());
             fflush(stdout);
-            if (!CompareTrees(&signature, source, copy.c_str()))
+            if (!CompareCopyTrees(&signature, source, copy.c_str()))
                 return 0;
         }
         return 1;
@@ -506,7 +506,7 @@ int TRV_HbkCopyTest::DoSyncTest(TRV_SyncOperation* operation)
     auto compare = [&]() {
         printf("Comparing Source and Destination ... ");
         fflush(stdout);
-        return CompareTrees(&signature, operation->GetSourceDir(), dest);
+        return CompareCopyTrees(&signature, operation->GetSourceDir(), dest);
     };
 
     tagTRV_SYNC_TEST_RESULT first{};

@@ -74,24 +74,24 @@ constexpr const char* kCmpExtraDir = "CMP Test Extra Dir";
 constexpr uint64_t kCmpAddedBytes = 1024;
 
 using CmpRow = TRV_TestCmp::Row;
-using T = TRV_TestCmp;
+using CmpSuite = TRV_TestCmp;
 
 constexpr CmpRow kCmpRows[] = {
-    {"Analyze Source Dir", &T::AnalyzeSourceDir, 1, 0},
-    {"Compare Empty Dest", &T::CompareEmptyDest, 1, 0},
-    {"Compare Empty Dest x2", &T::CompareEmptyDest, 2, 0},
-    {"Compare Empty Dest x4", &T::CompareEmptyDest, 4, 0},
-    {"Save HTML Report File", &T::SaveReportFile, 1, 0},
-    {"Save Text Report File", &T::SaveReportFile, 1, 1},
-    {"Save CSV Report File", &T::SaveReportFile, 1, 2},
-    {"Save PDF Report File", &T::SaveReportFile, 1, 6},
-    {"Save XML Report File", &T::SaveReportFile, 1, 5},
-    {"Save QRP Report File", &T::SaveReportFile, 1, 3},
-    {"Compare Dirs NCH 1", &T::CompareDirsNCH, 1, 0},
-    {"Compare Dirs DCH 1", &T::CompareDirsDCH, 1, 0},
-    {"Compare Dirs FCH 1", &T::CompareDirsFCH, 1, 0},
-    {"Compare Dirs EXTRA", &T::CompareDirsEXTR, 1, 0},
-    {"Compare Dirs MDF 1", &T::CompareDirsMDF, 1, 0},
+    {"Analyze Source Dir", &CmpSuite::AnalyzeSourceDir, 1, 0},
+    {"Compare Empty Dest", &CmpSuite::CompareEmptyDest, 1, 0},
+    {"Compare Empty Dest x2", &CmpSuite::CompareEmptyDest, 2, 0},
+    {"Compare Empty Dest x4", &CmpSuite::CompareEmptyDest, 4, 0},
+    {"Save HTML Report File", &CmpSuite::SaveReportFile, 1, 0},
+    {"Save Text Report File", &CmpSuite::SaveReportFile, 1, 1},
+    {"Save CSV Report File", &CmpSuite::SaveReportFile, 1, 2},
+    {"Save PDF Report File", &CmpSuite::SaveReportFile, 1, 6},
+    {"Save XML Report File", &CmpSuite::SaveReportFile, 1, 5},
+    {"Save QRP Report File", &CmpSuite::SaveReportFile, 1, 3},
+    {"Compare Dirs NCH 1", &CmpSuite::CompareDirsNCH, 1, 0},
+    {"Compare Dirs DCH 1", &CmpSuite::CompareDirsDCH, 1, 0},
+    {"Compare Dirs FCH 1", &CmpSuite::CompareDirsFCH, 1, 0},
+    {"Compare Dirs EXTRA", &CmpSuite::CompareDirsEXTR, 1, 0},
+    {"Compare Dirs MDF 1", &CmpSuite::CompareDirsMDF, 1, 0},
 };
 constexpr uint32_t kCmpNativeFormat = 3;
 
