@@ -16,6 +16,7 @@
 #include <cstdint>
 
 #include "containers/TRV_FastDataQueue.h"
+#include "fs/TRV_TreeRemover.h"
 #include "threads/TRV_ThreadObj.h"
 
 class TRV_ConfigObj;
@@ -62,4 +63,5 @@ private:
     TRV_DelOperation* m_Settings;
     TRV_SearchRuleList* m_Rules;
     TRV_Event* m_PauseEvent;
+    TRV_TreeRemover m_Remover;
 };
