@@ -29,6 +29,7 @@ void MakeSignatureTree(const std::string& root)
     std::ofstream(root + "/.hidden") << "h";
     std::ofstream(root + "/sub/deep/b.bin") << std::string(5000, 'b');
     struct timeval times[2] = {{1000000000, 0}, {1000000000, 0}};
+    utimes((root + "/sub/deep").c_str(), times);
     utimes((root + "/sub").c_str(), times);
 }
 
