@@ -53,6 +53,14 @@ int IsCopyable(const tagTRV_FILE_INFO& info)
            (!(info.Attributes & TRV_FILE_ATTRIBUTE_DIRECTORY) && !(info.Attributes & TRV_FILE_ATTRIBUTE_SYSTEM));
 }
 
+// A temporary of a copy in progress (TRV_SafeCopy's ".name.hbk-tmp-...",
+// a worker's link "name.hbk-link-N"): never an item of the destination a
+// rescan removes.
+int IsCopyTemporary(const char* name)
+{
+    return (name[0] == '.' && strstr(name, ".hbk-tmp-")) || strstr(name, ".hbk-link-");
+}
+
 }  // namespace
 
 TRV_RtsManager::TRV_RtsManager(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* profile)
@@ -633,7 +641,7 @@ void TRV_RtsManager::RescanDirectory(const std::string& source, const std::strin
     if (!deletions || !haveDest)
         return;
     for (const tagTRV_DIR_ITEM* item = destList.GetFileList()->First; item; item = item->Next) {
-        if (sourceList.IsFileExists(item->Name) || SkipChange(item->Attributes))
+        if (sourceList.IsFileExists(item->Name) || SkipChange(item->Attributes) || IsCopyTemporary(item->Name))
             continue;
         tagTRV_RTS_ACTION_DATA data;
         data.ActionType = TRV_RTS_ACTION_DELETE_FILE;
@@ -642,7 +650,7 @@ void TRV_RtsManager::RescanDirectory(const std::string& source, const std::strin
         AddSyncAction(&data);
     }
     for (const tagTRV_DIR_ITEM* item = destList.GetDirList()->First; item; item = item->Next) {
-        if (sourceList.IsDirExists(item->Name) || SkipChange(item->Attributes))
+        if (sourceList.IsDirExists(item->Name) || SkipChange(item->Attributes) || IsCopyTemporary(item->Name))
             continue;
         tagTRV_RTS_ACTION_DATA data;
         data.ActionType = item->LinkFlag ? TRV_RTS_ACTION_DELETE_FILE : TRV_RTS_ACTION_DELETE_DIR;

@@ -50,6 +50,7 @@ constexpr std::chrono::milliseconds kMirrorTime = 10s;
 constexpr std::chrono::milliseconds kMirrorTime = 2s;
 #endif
 
+// (Read at each wait: the load changes while the tests run.)
 std::chrono::milliseconds MirrorBound()
 {
     double load = 0;
@@ -58,7 +59,6 @@ std::chrono::milliseconds MirrorBound()
         return kMirrorTime;
     return std::chrono::milliseconds(static_cast<int64_t>(kMirrorTime.count() * load / processors));
 }
-const std::chrono::milliseconds kMirrorBound = MirrorBound();
 
 void WriteRtsFile(const std::string& path, const std::string& content, std::ios::openmode mode = std::ios::trunc)
 {
@@ -253,8 +253,8 @@ TEST_P(RtsScriptTest, LeavesTheMirrorEqual)
     ASSERT_NE(run.Start(), nullptr);
     ASSERT_GE(WaitForMirror(run.Source, run.Dest, 10s, run.Engine()), 0) << "initial rescan";
     script.Change(run.Source);
-    const double seconds = WaitForMirror(run.Source, run.Dest, kMirrorBound, run.Engine());
-    EXPECT_GE(seconds, 0) << script.Name << ": not mirrored within " << kMirrorBound.count() << " ms";
+    const double seconds = WaitForMirror(run.Source, run.Dest, MirrorBound(), run.Engine());
+    EXPECT_GE(seconds, 0) << script.Name << ": not mirrored within " << MirrorBound().count() << " ms";
     RecordProperty("seconds", std::to_string(seconds));
     EXPECT_EQ(run.StopWhenIdle(), TRV_STATUS_COMPLETED) << run.Errors();
 }
@@ -369,7 +369,7 @@ TEST(RtsManager, AKernelQueueOverflowIsAnsweredByARescan)
     }
     EXPECT_TRUE(capture.Contains("overflowed"));
     EXPECT_TRUE(capture.Contains("Changes of the source directory were lost"));
-    EXPECT_GE(WaitForMirror(run.Source, run.Dest, kMirrorBound, run.Engine()), 0);
+    EXPECT_GE(WaitForMirror(run.Source, run.Dest, MirrorBound(), run.Engine()), 0);
     EXPECT_EQ(run.StopWhenIdle(), TRV_STATUS_COMPLETED) << run.Errors();
 }
 
@@ -424,7 +424,9 @@ TEST(RtsManager, AnUnavailableDestinationPostponesThenCompletes)
     SetImmutable(run.Dest + "/in", false);
     // The next retry is due within a second, and the manager looks for due
     // retries once a second.
-    EXPECT_GE(WaitForMirror(run.Source, run.Dest, kMirrorBound + 2s, run.Engine()), 0);
+    EXPECT_GE(WaitForMirror(run.Source, run.Dest, MirrorBound() + 2s, run.Engine()), 0)
+        << run.Engine()->GetPendingOperations() << " pending\n"
+        << run.Errors();
     EXPECT_EQ(run.StopWhenIdle(), TRV_STATUS_COMPLETED);
     EXPECT_EQ(run.Engine()->GetProcessLog()->GetErrorCount(), 0u);
     // The sync log shows the retries and then the copies.
