@@ -60,6 +60,8 @@ public:
     uint64_t RetryTime;
     uint32_t RetryCount;
     uint32_t RetryDelay;  // 100 ns units
+    // 1 once an attempt at the destination path failed (this action's or
+    // one it superseded): the attempt may have left a temporary behind.
     int32_t Postponed;
     uint32_t PostponeCode;
     uint64_t PostponeTime;

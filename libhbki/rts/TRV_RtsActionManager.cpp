@@ -213,9 +213,10 @@ int TRV_RtsActionManager::PostponeAction(TRV_RtsAction* action, uint32_t code)
         --m_Running;
     // A newer action for the same destination path was queued meanwhile: it
     // supersedes this one.
-    if (FindInIndex(action->GetKey())) {
+    if (TRV_RtsAction* newer = FindInIndex(action->GetKey())) {
         // Its paths are freed above: the release must not free them again.
         action->ActionStatus = TRV_STATUS_CANCELED;
+        newer->Postponed = 1;
         return 0;
     }
     action->ActionStatus = TRV_STATUS_PENDING;

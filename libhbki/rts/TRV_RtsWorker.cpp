@@ -1,5 +1,9 @@
 #include "rts/TRV_RtsWorker.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -8,6 +12,7 @@
 #include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
 #include "core/TRV_Types.h"
+#include "fs/TRV_AtomicFile.h"
 #include "fs/TRV_FileLink.h"
 #include "fs/TRV_FileMetaData.h"
 #include "fs/TRV_FileSystem.h"
@@ -34,6 +39,30 @@ double SecondsSince(std::chrono::steady_clock::time_point start)
 int IsGone(uint32_t code)
 {
     return code == ENOENT || code == TRV_ERR_NOT_FOUND;
+}
+
+// Removes what this process's earlier attempts at the target left behind:
+// a temporary whose removal failed while the destination was unwritable.
+// Only one action at a time works on a destination path, so none of them
+// is in use.
+void RemoveOwnTemporaries(const char* target)
+{
+    char directory[TRV_MAX_PATH] = {};
+    if (!TRV_GetDirName(target, directory, sizeof(directory)))
+        return;
+    const std::string prefix = TRV_AtomicFile::TempPrefix(directory, TRV_GetFileName(target));
+    const size_t slash = prefix.rfind('/');
+    if (prefix.empty() || slash == std::string::npos)
+        return;
+    const std::string start = prefix.substr(slash + 1);
+    DIR* listing = opendir(directory);
+    if (!listing)
+        return;
+    while (const dirent* entry = readdir(listing)) {
+        if (strncmp(entry->d_name, start.c_str(), start.size()) == 0 && strlen(entry->d_name) == start.size() + 6)
+            unlinkat(dirfd(listing), entry->d_name, 0);
+    }
+    closedir(listing);
 }
 
 int IsLink(const char* path)
@@ -308,6 +337,8 @@ int TRV_RtsWorker::DoCopyFile(TRV_RtsAction* action, int* postpone, uint32_t* er
                                   0);
         return 0;
     }
+    if (action->Postponed)
+        RemoveOwnTemporaries(dest);
     if ((m_MetaDataFlags & ~kMetaDataAlways & 0x2A) && !TRV_CopyFileMetaData(source, dest, m_MetaDataFlags, &code)) {
         m_Engine->AddProcessError("Cannot Copy File Meta Data", source, code, 0);
         return 0;
