@@ -10,6 +10,7 @@
 #include "commands/TRV_CommandInputs.h"
 #include "config/TRV_HbkConfigUser.h"
 #include "configobj/TRV_ConfigObj.h"
+#include "containers/TRV_QueueBatch.h"
 #include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
 #include "engine/TRV_HbkEngineKit.h"
@@ -31,9 +32,6 @@
 namespace {
 
 constexpr uint32_t kQueueWait = 100;
-// Milliseconds a worker of quick rules waits for a full batch while the
-// scanner lists.
-constexpr uint32_t kBatchWait = 10;
 // Process time and rate are refreshed at least this often (microseconds).
 constexpr uint64_t kRateInterval = 200000;
 constexpr const char* kUnknownOwner = "Unknown";
@@ -263,9 +261,9 @@ uint32_t TRV_SearchEngine::TakeTasks(TRV_FileTask** tasks, uint32_t maximum, uin
 {
     if (!maximum)
         return 0;
-    TRV_Semaphore* ready = m_FoundQueue.GetReady();
-    uint32_t count = 0;
+    uint32_t taken = 0;
     if (m_ReadsFiles) {
+        TRV_Semaphore* ready = m_FoundQueue.GetReady();
         if (ready->Wait(milliseconds) != TRV_WAIT_OBJECT)
             return 0;
         // At most a fair share of what is listed: a worker that took more
@@ -274,20 +272,17 @@ uint32_t TRV_SearchEngine::TakeTasks(TRV_FileTask** tasks, uint32_t maximum, uin
         const auto workers = static_cast<uint32_t>(m_Workers.empty() ? 1 : m_Workers.size());
         uint32_t share = (m_FoundQueue.Count() + workers - 1) / workers;
         share = share < 1 ? 1 : (share > maximum ? maximum : share);
-        count = 1 + ready->TakeAvailable(share - 1);
+        const uint32_t count = 1 + ready->TakeAvailable(share - 1);
+        TRV_Mutex* lock = m_FoundQueue.GetLock();
+        lock->Lock(TRV_INFINITE);
+        while (taken < count && m_FoundQueue.GetQueue()->PopItem(&tasks[taken]))
+            ++taken;
+        lock->Unlock();
     } else {
-        const bool scanning = !m_ScanDone.load(std::memory_order_acquire);
-        count = ready->TakeAtLeast(scanning ? maximum : 1, maximum,
-                                   scanning && milliseconds > kBatchWait ? kBatchWait : milliseconds);
-        if (!count)
-            return 0;
+        // Quick rules: what the scanner hands out together goes to the one
+        // worker it wakes.
+        taken = TRV_PopItems(&m_FoundQueue, tasks, maximum, milliseconds);
     }
-    TRV_Mutex* lock = m_FoundQueue.GetLock();
-    lock->Lock(TRV_INFINITE);
-    uint32_t taken = 0;
-    while (taken < count && m_FoundQueue.GetQueue()->PopItem(&tasks[taken]))
-        ++taken;
-    lock->Unlock();
     Add(m_SubmittedTasks, taken);
     return taken;
 }
@@ -392,7 +387,6 @@ int TRV_SearchEngine::IsRunDone()
 
 int TRV_SearchEngine::DoProcess()
 {
-    m_ScanDone.store(0);
     if (!StartWorkers() || !m_FileScanner.StartProcess())
         return 0;
     uint64_t mark = TRV_GetTickCountUs();
@@ -402,8 +396,6 @@ int TRV_SearchEngine::DoProcess()
     const uint32_t maxTotalErrors = user ? user->GetMaxTotalErrors() : TRV_INFINITE;
     const uint32_t maxConsErrors = user ? user->GetMaxConsErrors() : TRV_INFINITE;
     for (;;) {
-        if (m_FileScanner.GetProcessStatus() != TRV_STATUS_RUNNING)
-            m_ScanDone.store(1, std::memory_order_release);
         if (IsRunDone())
             break;
         m_TotalDirs.store(m_FileScanner.GetTotalDirs());
@@ -532,15 +524,9 @@ int TRV_SearchEngine::ReleaseTasks(TRV_FileTask** tasks, const int* evaluated, c
             }
         }
     }
-    // The batch goes back under one lock and with one semaphore step, so
-    // that a waiting scan worker is woken once for all of it.
-    TRV_Mutex* lock = m_FreeQueue.GetLock();
-    uint32_t pushed = 0;
-    lock->Lock(TRV_INFINITE);
-    while (pushed < count && m_FreeQueue.GetQueue()->PushItem(tasks[pushed]))
-        ++pushed;
-    lock->Unlock();
-    m_FreeQueue.GetReady()->ReleaseMany(pushed);
+    // The batch goes back in one step: a waiting scan worker is woken once
+    // for all of it.
+    TRV_PushItems(&m_FreeQueue, tasks, count);
     return 1;
 }
 

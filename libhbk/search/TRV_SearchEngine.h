@@ -144,13 +144,12 @@ public:
     int IsResultsSignatureSet() const { return m_ResultsSignature[0] ? 1 : 0; }
     void SetResultsSignature(const char* text);
     // Takes the next batch of listed tasks for a worker, waiting at most
-    // the time-out. With rules that read files: up to maximum and to its
-    // share of the listed ones, once one is there. With rules that read
-    // only names and entry data (quick to evaluate): up to maximum once
-    // that many are listed, or what is there after a short wait while the
-    // scanner lists (at once when it is done), so that one worker is woken
-    // for a batch rather than every worker for a few files. The count
-    // taken.
+    // the time-out for the first. With rules that read files: up to maximum
+    // and to its share of the listed ones. With rules that read only names
+    // and entry data (quick to evaluate): up to maximum of what is listed,
+    // the workers woken one at a time, so that the batch a scan worker
+    // hands out wakes one worker rather than every worker for a few files.
+    // The count taken.
     uint32_t TakeTasks(TRV_FileTask** tasks, uint32_t maximum, uint32_t milliseconds);
     TRV_Event* GetPauseEvent() { return &m_PauseEvent; }
 
@@ -182,8 +181,6 @@ private:
     uint32_t m_SearchFlags = 0;
     // The rules read the files themselves (TRV_RULE_ACCESS_CONTENT).
     int m_ReadsFiles = 1;
-    // The engine thread saw the scanner end: the workers take what is left.
-    std::atomic<int> m_ScanDone{0};
     uint32_t m_MaxSearchResult = 0;
     std::atomic<int> m_LimitReached{0};
     uint32_t m_PerformanceMode = TRV_HBK_NO_PERFORMANCE_MODE;
