@@ -26,17 +26,21 @@ uint32_t TRV_PushItems(SyncQueue* queue, T* items, uint32_t count)
     return pushed;
 }
 
-// Waits up to the time-out (TRV_INFINITE: no limit; 0: a poll) for one
-// item, then takes with it what else is queued, up to maximum; gives how
-// many items it wrote (0 when none came).
+// Waits up to the time-out (TRV_INFINITE: no limit; 0: a poll) for at
+// least one item and takes what is queued, up to maximum; gives how many
+// items it wrote (0 when none came). Consumers that all take this way are
+// woken one at a time: a batch pushed wakes one of them, who wakes the next
+// only when it leaves items behind (no crowd woken for one batch).
 template <typename SyncQueue, typename T>
 uint32_t TRV_PopItems(SyncQueue* queue, T* items, uint32_t maximum, uint32_t milliseconds)
 {
     auto* lock = queue->GetLock();
     auto* ready = queue->GetReady();
-    if (!lock || !ready || maximum == 0 || ready->Wait(milliseconds) != TRV_WAIT_OBJECT)
+    if (!lock || !ready || maximum == 0)
         return 0;
-    const uint32_t counted = 1 + ready->TakeAvailable(maximum - 1);
+    const uint32_t counted = ready->TakeAtLeast(1, maximum, milliseconds);
+    if (counted == 0)
+        return 0;
     if (lock->Lock(TRV_INFINITE) != TRV_WAIT_OBJECT) {
         ready->ReleaseMany(counted);
         return 0;

@@ -276,6 +276,15 @@ int TRV_DelManager::InitWorkers(uint32_t count)
 void TRV_DelManager::ReleaseWorkers()
 {
     m_PauseEvent.Set();
+    // Every worker told to stop, then woken by an empty task each, so that
+    // none waits out its time-out on the queue.
+    for (auto& worker : m_Workers) {
+        if (worker->GetStopEvent())
+            worker->GetStopEvent()->Set();
+    }
+    std::vector<TRV_FileTask*> wakeUps(m_Workers.size(), nullptr);
+    if (!wakeUps.empty())
+        TRV_PushItems(&m_WorkerQueue, wakeUps.data(), static_cast<uint32_t>(wakeUps.size()));
     for (auto& worker : m_Workers)
         worker->Stop();
     m_Workers.clear();
@@ -385,7 +394,8 @@ void TRV_DelManager::CheckErrorLimits(uint32_t errors, uint32_t consecutive)
         SetAborted(TRV_ERR_TOO_MANY_CONSEC);
 }
 
-void TRV_DelManager::ReleaseTask(TRV_FileTask* task, int matched, int succeeded, TRV_TreeRemover* remover)
+void TRV_DelManager::ReleaseTask(TRV_FileTask* task, int matched, int succeeded, TRV_TreeRemover* remover,
+                                 int giveBack)
 {
     uint32_t errors = 0;
     uint32_t consecutive = 0;
@@ -443,7 +453,14 @@ void TRV_DelManager::ReleaseTask(TRV_FileTask* task, int matched, int succeeded,
     }
     if (m_Operation.GetSaveLog() && matched)
         m_DeleteLog->AddItem("DELETE", succeeded ? "OK" : "ERROR", task->GetFullName());
-    m_FreeQueue.PushItem(task);
+    if (giveBack)
+        m_FreeQueue.PushItem(task);
+}
+
+void TRV_DelManager::GiveBackTasks(TRV_FileTask** tasks, uint32_t count)
+{
+    if (count)
+        TRV_PushItems(&m_FreeQueue, tasks, count);
 }
 
 int TRV_DelManager::ClearPendingDeleteDirs(int complete)

@@ -92,8 +92,11 @@ public:
 
     // ---- the workers' call: counts the task, removes its directory when
     // it was the last file there (through the worker's remover when given),
-    // logs and signs it, and puts it back.
-    void ReleaseTask(TRV_FileTask* task, int matched, int succeeded, TRV_TreeRemover* remover = nullptr);
+    // logs and signs it, and puts it back (or, without giveBack, leaves that
+    // to GiveBackTasks, which puts back a worker's batch in one step).
+    void ReleaseTask(TRV_FileTask* task, int matched, int succeeded, TRV_TreeRemover* remover = nullptr,
+                     int giveBack = 1);
+    void GiveBackTasks(TRV_FileTask** tasks, uint32_t count);
 
     TRV_DelReport* GetDelReport() { return &m_Report; }
     TRV_DelOperation* GetDelOperation() { return &m_Operation; }

@@ -23,8 +23,9 @@
 namespace {
 
 constexpr const char* kDelWorkerThread = "TRV_DelWorker::Start";
-// The longest wait for a task between two looks at the stop event.
-constexpr uint32_t kDelTaskWait = 10;
+// The longest wait for a task between two looks at the stop event (a
+// stopping manager wakes its workers at once).
+constexpr uint32_t kDelTaskWait = 100;
 // Tasks a worker takes from the queue in one step (files of one directory
 // mostly, removed one after another relative to it).
 constexpr uint32_t kDelWorkerBatch = 16;
@@ -133,6 +134,8 @@ uint32_t TRV_DelWorker::ThreadFunc()
     TRV_Event* stop = GetStopEvent();
     while (stop->Wait(0) != TRV_WAIT_OBJECT) {
         TRV_FileTask* batch[kDelWorkerBatch];
+        TRV_FileTask* done[kDelWorkerBatch];
+        uint32_t doneCount = 0;
         const uint32_t taken = TRV_PopItems(m_Input, batch, kDelWorkerBatch, kDelTaskWait);
         for (uint32_t i = 0; i < taken; ++i) {
             TRV_FileTask* task = batch[i];
@@ -157,10 +160,12 @@ uint32_t TRV_DelWorker::ThreadFunc()
                                                "Cannot Delete File (%s)", DelErrorText(error).c_str());
                 }
             }
-            m_Manager->ReleaseTask(task, matched, succeeded, &m_Remover);
+            m_Manager->ReleaseTask(task, matched, succeeded, &m_Remover, 0);
+            done[doneCount++] = task;
             if (m_PauseEvent)
                 m_PauseEvent->Wait(TRV_INFINITE);
         }
+        m_Manager->GiveBackTasks(done, doneCount);
         if (m_PauseEvent)
             m_PauseEvent->Wait(TRV_INFINITE);
     }
