@@ -207,6 +207,9 @@ int TRV_TestServerApi::Init(TRV_ConfigObj* params)
         m_DestDir = DefaultTestDir("dest");
     if (m_SlowDir.empty())
         m_SlowDir = "/usr";
+    // The server reads and writes these: absolute paths.
+    for (std::string* directory : {&m_DataDir, &m_DestDir, &m_SlowDir})
+        *directory = TRV_HbkTestScratch::CanonicalOf(directory->c_str());
     // The server writes into the scratch directory and the tests delete it:
     // it must be one the tests may empty.
     m_Scratch = std::make_unique<TRV_HbkTestScratch>();
@@ -708,8 +711,10 @@ int TRV_TestServerApi::CreateMonitorFiles(uint32_t type)
         }
     }
     TRV_Sleep(kStartPause);
+    // The files go again; the directory stays, since a monitor whose
+    // watched directory is removed ends.
     tagTRV_DELETE_STATUS status{};
-    TRV_DeleteDirectoryEx2(m_DestDir.c_str(), TRV_DELETE_DIR_TREE, &status);
+    TRV_DeleteDirectoryEx2(m_DestDir.c_str(), TRV_DELETE_DIR_CLEAR, &status);
     return 1;
 }
 

@@ -188,7 +188,7 @@ int TRV_TestSsync::ExecuteTests()
     // inside the other; both are marked again when the run ends.
     TRV_HbkTestScratch scratch;
     if (!ReadDirectory("source", "Source", &m_SourceDir) || !ReadDirectory("dest", "Dest", &m_DestDir) ||
-        !scratch.Accept(m_SourceDir.c_str(), {m_DestDir}, 0) || !scratch.Accept(m_DestDir.c_str(), {m_SourceDir}, 0))
+        !scratch.Accept(m_SourceDir.c_str(), {}, 0) || !scratch.Accept(m_DestDir.c_str(), {m_SourceDir}, 0))
         return 0;
     if (!ClearDirectory(m_SourceDir.c_str(), "*") || !IsDirectoryEmpty(m_SourceDir.c_str())) {
         printf("Source directory is not empty.\n");
@@ -240,6 +240,8 @@ int TRV_TestSsync::ReadDirectory(const char* option, const char* label, std::str
         printf("%s directory does not exist - %s\n", label, directory->c_str());
         return 0;
     }
+    // The engine and the clearing work on the absolute path.
+    *directory = TRV_HbkTestScratch::CanonicalOf(directory->c_str());
     return 1;
 }
 
