@@ -36,7 +36,10 @@ TRV_HsmWorker::TRV_HsmWorker(TRV_HsmEngine* engine, TRV_FastDataQueue<TRV_FileTa
       m_HsmLog(engine ? engine->GetHsmLog() : nullptr),
       m_Runner(WorkerContext(this, engine, processLog))
 {
-    SetObjectValid(TRV_ThreadObj::IsObjectValid() && engine && processQueue && runEvent && operation ? 1 : 0);
+    SetObjectValid(TRV_ThreadObj::IsObjectValid() && engine && processQueue && runEvent && operation &&
+                           m_Runner.IsValid()
+                       ? 1
+                       : 0);
 }
 
 TRV_HsmWorker::~TRV_HsmWorker()
@@ -123,6 +126,7 @@ uint32_t TRV_HsmWorker::ThreadFunc()
         ProcessTask(task);
         m_RunEvent->Wait(TRV_INFINITE);
     }
+    m_Runner.End();
     m_Status.store(TRV_HSM_WORKER_DONE);
     return 1;
 }

@@ -5,9 +5,10 @@
 // one and hands the task back to the engine (ReleaseTask), which counts it.
 // A file that matches no command counts without work; an invalid action
 // fails only that file. A cancel task (type 0) ends the thread. Owned by
-// the engine, which starts and stops it; copies of files go through the
-// platform's safe copy (a temporary file renamed when complete), so the
-// worker has no block pipeline of its own.
+// the engine, which starts and stops it. Copies are written to a temporary
+// file renamed when complete; files of 1 MiB and more are read by the
+// worker's thread while its write thread writes them (TRV_HsmBlockCopy),
+// and the thread ends its write thread before it ends itself.
 #pragma once
 
 #include <atomic>
