@@ -9,6 +9,8 @@
 #include "scan/TRV_FileScanner.h"
 #include "settings/TRV_HsmCommand.h"
 #include "settings/TRV_HsmOperation.h"
+#include "threads/TRV_Mutex.h"
+#include "threads/TRV_Semaphore.h"
 
 namespace {
 
@@ -74,6 +76,35 @@ int TRV_HsmTaskPool::PushCancel()
         return 0;
     }
     return 1;
+}
+
+uint32_t TRV_HsmTaskPool::TakeScanned(TRV_FileTask** tasks, uint32_t maximum, uint32_t milliseconds)
+{
+    TRV_Semaphore* ready = m_Scanned.GetReady();
+    if (maximum == 0 || !ready || ready->Wait(milliseconds) != TRV_WAIT_OBJECT)
+        return 0;
+    // Every count taken stands for a task in the queue.
+    const uint32_t counted = 1 + ready->TakeAvailable(maximum - 1);
+    uint32_t taken = 0;
+    TRV_Mutex* lock = m_Scanned.GetLock();
+    lock->Lock(TRV_INFINITE);
+    while (taken < counted && m_Scanned.GetQueue()->PopItem(&tasks[taken]))
+        ++taken;
+    lock->Unlock();
+    return taken;
+}
+
+void TRV_HsmTaskPool::PushWork(TRV_FileTask* const* tasks, uint32_t count)
+{
+    uint32_t pushed = 0;
+    TRV_Mutex* lock = m_Work.GetLock();
+    lock->Lock(TRV_INFINITE);
+    while (pushed < count && m_Work.GetQueue()->PushItem(tasks[pushed]))
+        ++pushed;
+    lock->Unlock();
+    m_Work.GetReady()->ReleaseMany(pushed);
+    for (uint32_t i = pushed; i < count; ++i)
+        m_Free.PushItem(tasks[i]);
 }
 
 int TRV_HsmTaskPool::IsDone(uint32_t scannerStatus)

@@ -8,11 +8,20 @@
 #include "settings/TRV_HsmOperation.h"
 #include "text/TRV_Time.h"
 #include "threads/TRV_Event.h"
+#include "threads/TRV_Mutex.h"
+#include "threads/TRV_Semaphore.h"
 
 namespace {
 
 constexpr uint32_t kQueueWait = 100;
 constexpr const char* kThreadName = "TRV_HsmWorker::Start";
+// Files a worker takes at once: at most this many, and no more once they
+// hold a large file's worth of bytes, so that the files of one directory,
+// which the scanner lists together, stay with one worker (no two workers
+// creating and renaming in one directory at a time) and large files still
+// spread over the workers.
+constexpr uint32_t kBatchFiles = 8;
+constexpr uint64_t kBatchBytes = TRV_HSM_SMALL_FILE;
 
 tagTRV_HSM_ACTION_CONTEXT WorkerContext(TRV_HsmWorker* worker, TRV_HsmEngine* engine, TRV_ProcessLog* log)
 {
@@ -112,19 +121,55 @@ void TRV_HsmWorker::ProcessTask(TRV_FileTask* task)
     m_Engine->ReleaseTask(done ? 1 : 0, task);
 }
 
+uint32_t TRV_HsmWorker::TakeBatch(TRV_FileTask** batch, uint32_t maximum)
+{
+    TRV_Semaphore* ready = m_ProcessQueue->GetReady();
+    if (!ready || ready->Wait(kQueueWait) != TRV_WAIT_OBJECT)
+        return 0;
+    // Each task taken holds one count of the semaphore, so the queue has it.
+    uint32_t taken = 0;
+    uint64_t bytes = 0;
+    TRV_Mutex* lock = m_ProcessQueue->GetLock();
+    lock->Lock(TRV_INFINITE);
+    do {
+        TRV_FileTask* task = nullptr;
+        if (!m_ProcessQueue->GetQueue()->PopItem(&task))
+            break;
+        batch[taken++] = task;
+        if (!task || task->GetTaskType() == TRV_FILE_TASK_CANCEL)
+            break;
+        bytes += task->GetSize();
+    } while (taken < maximum && bytes < kBatchBytes && ready->TakeAvailable(1) == 1);
+    lock->Unlock();
+    return taken;
+}
+
 uint32_t TRV_HsmWorker::ThreadFunc()
 {
     TRV_Event* stop = GetStopEvent();
-    while (stop->Wait(0) != TRV_WAIT_OBJECT) {
-        TRV_FileTask* task = nullptr;
-        if (!m_ProcessQueue->PopItem(&task, kQueueWait) || !task)
-            continue;
-        if (task->GetTaskType() == TRV_FILE_TASK_CANCEL) {
-            delete task;
-            break;
+    TRV_FileTask* batch[kBatchFiles] = {};
+    int ended = 0;
+    while (!ended && stop->Wait(0) != TRV_WAIT_OBJECT) {
+        const uint32_t count = TakeBatch(batch, kBatchFiles);
+        uint32_t done = 0;
+        while (done < count) {
+            TRV_FileTask* task = batch[done++];
+            if (!task)
+                continue;
+            if (task->GetTaskType() == TRV_FILE_TASK_CANCEL) {
+                delete task;
+                ended = 1;
+                break;
+            }
+            ProcessTask(task);
+            m_RunEvent->Wait(TRV_INFINITE);
+            if (stop->Wait(0) == TRV_WAIT_OBJECT)
+                break;
         }
-        ProcessTask(task);
-        m_RunEvent->Wait(TRV_INFINITE);
+        // What this worker will not do goes back for the others (or for
+        // the engine to clear away).
+        while (done < count)
+            m_ProcessQueue->PushItem(batch[done++]);
     }
     m_Runner.End();
     m_Status.store(TRV_HSM_WORKER_DONE);

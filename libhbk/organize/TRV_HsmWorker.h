@@ -1,5 +1,6 @@
 // TRV_HsmWorker: one organizing stream of TRV_HsmEngine. Its thread takes
-// the listed files from the engine's process queue, gives each to the first
+// the listed files from the engine's process queue (several of one
+// directory at a time), gives each to the first
 // organizing command whose rules match it, carries out the command's action
 // (TRV_HsmActionRunner), writes the action log line when the operation keeps
 // one and hands the task back to the engine (ReleaseTask), which counts it.
@@ -50,6 +51,9 @@ public:
 
 private:
     void ProcessTask(TRV_FileTask* task);
+    // Waits up to 100 ms for a task, then takes the tasks queued behind it
+    // as well (see kBatchFiles); the count taken.
+    uint32_t TakeBatch(TRV_FileTask** batch, uint32_t maximum);
 
     TRV_HsmEngine* m_Engine;
     TRV_FastDataQueue<TRV_FileTask*>* m_ProcessQueue;
