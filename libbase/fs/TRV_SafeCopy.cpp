@@ -193,6 +193,8 @@ int TRV_SafeCopy::SetSource(const char* source, uint32_t* error)
         SetError(error, TRV_ERR_INVALID_PARAM);
         return 0;
     }
+    // The content is the caller's now: Commit looks at what the file holds.
+    m_Written = -1;
     if (m_SourceFd >= 0 && m_Source == source) {
         SetError(error, TRV_ERR_NONE);  // taken when it was opened
         return 1;

@@ -89,9 +89,10 @@ public:
     int CopyFrom(const char* source, uint32_t* error, const Progress& progress = Progress(),
                  uint64_t* copied = nullptr);
 
-    // For a caller that wrote the content itself (into GetTempPath()): the
-    // source whose size, permission bits and times Commit checks and
-    // applies, taken now. 1, or 0 with an error number.
+    // For a caller that wrote the content itself (into GetTempPath()), also
+    // after a CopyFrom it then changed: the source whose size, permission
+    // bits and times Commit checks and applies, taken now (Commit then
+    // reads the size of what the file holds). 1, or 0 with an error number.
     int SetSource(const char* source, uint32_t* error);
 
     // The source unchanged since the copy began (size, modification time,

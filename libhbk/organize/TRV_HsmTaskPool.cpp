@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "containers/TRV_QueueBatch.h"
 #include "core/TRV_Reporter.h"
 #include "core/TRV_Types.h"
 #include "engine/TRV_HbkEngineKit.h"
@@ -9,8 +10,6 @@
 #include "scan/TRV_FileScanner.h"
 #include "settings/TRV_HsmCommand.h"
 #include "settings/TRV_HsmOperation.h"
-#include "threads/TRV_Mutex.h"
-#include "threads/TRV_Semaphore.h"
 
 namespace {
 
@@ -80,29 +79,12 @@ int TRV_HsmTaskPool::PushCancel()
 
 uint32_t TRV_HsmTaskPool::TakeScanned(TRV_FileTask** tasks, uint32_t maximum, uint32_t milliseconds)
 {
-    TRV_Semaphore* ready = m_Scanned.GetReady();
-    if (maximum == 0 || !ready || ready->Wait(milliseconds) != TRV_WAIT_OBJECT)
-        return 0;
-    // Every count taken stands for a task in the queue.
-    const uint32_t counted = 1 + ready->TakeAvailable(maximum - 1);
-    uint32_t taken = 0;
-    TRV_Mutex* lock = m_Scanned.GetLock();
-    lock->Lock(TRV_INFINITE);
-    while (taken < counted && m_Scanned.GetQueue()->PopItem(&tasks[taken]))
-        ++taken;
-    lock->Unlock();
-    return taken;
+    return TRV_PopItems(&m_Scanned, tasks, maximum, milliseconds);
 }
 
 void TRV_HsmTaskPool::PushWork(TRV_FileTask* const* tasks, uint32_t count)
 {
-    uint32_t pushed = 0;
-    TRV_Mutex* lock = m_Work.GetLock();
-    lock->Lock(TRV_INFINITE);
-    while (pushed < count && m_Work.GetQueue()->PushItem(tasks[pushed]))
-        ++pushed;
-    lock->Unlock();
-    m_Work.GetReady()->ReleaseMany(pushed);
+    const uint32_t pushed = TRV_PushItems(&m_Work, tasks, count);
     for (uint32_t i = pushed; i < count; ++i)
         m_Free.PushItem(tasks[i]);
 }

@@ -1,5 +1,6 @@
 #include "organize/TRV_HsmWorker.h"
 
+#include "containers/TRV_QueueBatch.h"
 #include "core/TRV_Reporter.h"
 #include "core/TRV_Types.h"
 #include "organize/TRV_HsmEngine.h"
@@ -8,8 +9,6 @@
 #include "settings/TRV_HsmOperation.h"
 #include "text/TRV_Time.h"
 #include "threads/TRV_Event.h"
-#include "threads/TRV_Mutex.h"
-#include "threads/TRV_Semaphore.h"
 
 namespace {
 
@@ -123,25 +122,21 @@ void TRV_HsmWorker::ProcessTask(TRV_FileTask* task)
 
 uint32_t TRV_HsmWorker::TakeBatch(TRV_FileTask** batch, uint32_t maximum)
 {
-    TRV_Semaphore* ready = m_ProcessQueue->GetReady();
-    if (!ready || ready->Wait(kQueueWait) != TRV_WAIT_OBJECT)
-        return 0;
-    // Each task taken holds one count of the semaphore, so the queue has it.
-    uint32_t taken = 0;
+    const uint32_t taken = TRV_PopItems(m_ProcessQueue, batch, maximum, kQueueWait);
+    // Up to the first large file or cancel task; the rest go back for the
+    // other workers.
+    uint32_t kept = 0;
     uint64_t bytes = 0;
-    TRV_Mutex* lock = m_ProcessQueue->GetLock();
-    lock->Lock(TRV_INFINITE);
-    do {
-        TRV_FileTask* task = nullptr;
-        if (!m_ProcessQueue->GetQueue()->PopItem(&task))
-            break;
-        batch[taken++] = task;
+    while (kept < taken && bytes < kBatchBytes) {
+        TRV_FileTask* task = batch[kept++];
         if (!task || task->GetTaskType() == TRV_FILE_TASK_CANCEL)
             break;
         bytes += task->GetSize();
-    } while (taken < maximum && bytes < kBatchBytes && ready->TakeAvailable(1) == 1);
-    lock->Unlock();
-    return taken;
+    }
+    const uint32_t pushed = kept < taken ? TRV_PushItems(m_ProcessQueue, batch + kept, taken - kept) : 0;
+    for (uint32_t i = kept + pushed; i < taken; ++i)
+        batch[kept++] = batch[i];  // not taken back: this worker's after all
+    return kept;
 }
 
 uint32_t TRV_HsmWorker::ThreadFunc()

@@ -71,7 +71,7 @@ TEST(TRV_HsmActionRunner, LargeFilesGoThroughTheBlocksFromOneMebibyte)
         {1048576, false, true},
         {1048576, true, true},
         {1048576 + 2 * 262144 + 17, true, true},
-        {3 * 262144 + 4095, false, true},
+        {4 * 262144 + 4095, false, true},
     };
     TempDir dir;
     OrganizeFixture fixture(dir / "state");

@@ -114,7 +114,7 @@ TEST(TRV_HsmEngine, ActionsAndOverwriteModesGiveTheExpectedTrees)
          "<rules logic='OR'><extension>txt</extension><extension>gz</extension></rules>",
          {{"x.txt", "zip me"}, {"y.txt", "stays"}, {"y.txt.gz", "not its gzip"}, {"ready.gz", "already"}},
          {},
-         {"ready.gz=already", "x.txt.gz=*", "y.txt=stays", "y.txt.gz=not its gzip"},
+         {"ready.gz=already", "x.txt.gz=*", "y.txt.gz=not its gzip", "y.txt=stays"},
          {},
          TRV_STATUS_COMPLETED_WITH_ERRORS,
          {TRV_PROCESS_OP_HSM}},
