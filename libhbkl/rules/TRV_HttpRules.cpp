@@ -642,8 +642,9 @@ int TRV_HttpRules::ShowRuleList(TRV_HttpPage* page, const TRV_SearchRuleList* li
     for (auto* node = list->GetRuleList()->GetHead(); node; node = node->m_Next, ++index) {
         const TRV_SearchRule* rule = node->m_Item;
         const char* rowClass = count == 1 ? "qrp" : index == 0 ? "fr" : index + 1 == count ? "lr" : "nr";
+        // A rule added and not filled yet has nothing to describe.
         std::vector<char> description(TRV_HTTP_RULE_VALUE_SIZE, '\0');
-        if (!rule->BuildDescription(description.data(), TRV_HTTP_RULE_VALUE_SIZE))
+        if (IsRuleComplete(rule) && !rule->BuildDescription(description.data(), TRV_HTTP_RULE_VALUE_SIZE))
             description[0] = '\0';
         char address[TRV_SEARCH_TEXT_SIZE * 4];
         const std::string rid = Url(FullId(rule).c_str());
