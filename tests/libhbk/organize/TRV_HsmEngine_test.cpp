@@ -42,7 +42,7 @@ struct EngineCase {
     std::vector<std::string> ExpectIn;
     std::vector<std::string> ExpectOut;
     uint32_t Status = TRV_STATUS_COMPLETED;
-    std::vector<uint32_t> ErrorOps;  // the process log's entries, in order
+    std::vector<uint32_t> ErrorOps = {};  // the process log's entries, in order
 };
 
 constexpr int64_t kLater = 100000000;  // ten seconds
