@@ -87,3 +87,13 @@ harbrook_totals() {
                  /^Total Space +- / && s == "" {s = $2; gsub(/ /, "", s)}
                  END {print f, s}' "$1"
 }
+
+# One line on the machine the figures come from: processors, load average,
+# and whether the scheduler shares the processors per session (autogroup:
+# on a machine busy with other sessions, a benchmark's threads together get
+# about one session's share, however many of them there are).
+machine_note() {
+    local autogroup=off
+    [ "$(cat /proc/sys/kernel/sched_autogroup_enabled 2>/dev/null)" = 1 ] && autogroup=on
+    echo "machine: $(nproc) processors, load average $(cut -d' ' -f1-3 /proc/loadavg), scheduler autogroup $autogroup"
+}

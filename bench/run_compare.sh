@@ -102,15 +102,16 @@ PY
 planted=$(wc -l < "$work/planted")
 echo "planted differences: $planted"
 
-# Peak memory (KiB) and wall seconds of one command.
+# Wall seconds, processor seconds (user + system) and peak memory (KiB) of
+# one command.
 measure() {
     local out
     out=$(mktemp "${TMPDIR:-/tmp}/hbk_time.XXXXXX")
-    /usr/bin/time -o "$out" -f "%e %M" "$@" > "$work/last.out" 2>&1 || true
+    /usr/bin/time -o "$out" -f "%e %U %S %M" "$@" > "$work/last.out" 2>&1 || true
     # GNU time puts "Command exited with non-zero status N" first.
-    read -r wall rss < <(tail -n 1 "$out")
+    read -r wall user sys rss < <(tail -n 1 "$out")
     rm -f "$out"
-    printf "%-44s %8.2f s %8d KiB\n" "$label" "$wall" "$rss"
+    printf "%-44s %8.2f s %8.2f s cpu %8d KiB\n" "$label" "$wall" "$(awk -v u="$user" -v s="$sys" 'BEGIN { print u + s }')" "$rss"
 }
 
 relative() { sed -e "s|^$src/||" -e "s|^$dst/||" | sort -u; }
@@ -129,6 +130,7 @@ if ! cmp -s "$work/hbk.paths" "$work/planted" || ! cmp -s "$work/diff.paths" "$w
     exit 1
 fi
 echo "all tools report the same $planted paths"
+machine_note
 echo
 
 sync

@@ -110,45 +110,47 @@ check() {
         exit 1
     fi
 }
-# "WALL PEAK_KB" of one command.
+# "WALL PEAK_KB CPU" of one command (CPU: user + system seconds).
 measure() {
     local out
     out=$(mktemp "$work/time.XXXXXX")
-    /usr/bin/time -o "$out" -f "%e %M" "$@" > "$out.log" 2>&1 || { tail -5 "$out.log" "$out" >&2; exit 1; }
-    cat "$out"
+    /usr/bin/time -o "$out" -f "%e %M %U %S" "$@" > "$out.log" 2>&1 || { tail -5 "$out.log" "$out" >&2; exit 1; }
+    awk '{ printf "%s %s %.2f\n", $1, $2, $3 + $4 }' "$out"
 }
 
-printf '\n%-28s %10s %10s %12s %8s %8s\n' "compression" "wall s" "peak MB" "size MB" "vs zip" "size/zip"
+machine_note
+printf '\n%-28s %10s %10s %10s %12s %8s %8s\n' "compression" "wall s" "cpu s" "peak MB" "size MB" "vs zip" \
+    "size/zip"
 rm -rf "$work/out"/*
-read -r zip_wall zip_peak < <(cd "$work" && measure zip -r -6 -q out/zip.zip tree)
+read -r zip_wall zip_peak zip_cpu < <(cd "$work" && measure zip -r -6 -q out/zip.zip tree)
 check "$work/out/zip.zip"
 zip_size=$(stat -c %s "$work/out/zip.zip")
-printf '%-28s %10.2f %10.1f %12.1f %8s %8s\n' "zip -r -6" "$zip_wall" "$(ratio "$zip_peak" 1024)" \
+printf '%-28s %10.2f %10.2f %10.1f %12.1f %8s %8s\n' "zip -r -6" "$zip_wall" "$zip_cpu" "$(ratio "$zip_peak" 1024)" \
     "$(ratio "$zip_size" 1048576)" "1.00" "1.00"
 
-read -r s_wall s_peak < <(cd "$work" && measure 7z a -tzip -mx=5 -mmt=8 out/7z.zip tree)
+read -r s_wall s_peak s_cpu < <(cd "$work" && measure 7z a -tzip -mx=5 -mmt=8 out/7z.zip tree)
 check "$work/out/7z.zip"
 s_size=$(stat -c %s "$work/out/7z.zip")
-printf '%-28s %10.2f %10.1f %12.1f %8s %8s\n' "7z -tzip -mx=5 -mmt=8" "$s_wall" "$(ratio "$s_peak" 1024)" \
+printf '%-28s %10.2f %10.2f %10.1f %12.1f %8s %8s\n' "7z -tzip -mx=5 -mmt=8" "$s_wall" "$s_cpu" "$(ratio "$s_peak" 1024)" \
     "$(ratio "$s_size" 1048576)" "$(ratio "$zip_wall" "$s_wall")" "$(ratio "$s_size" "$zip_size")"
 
 for mode in 0 3; do
     for workers in 1 4 8; do
         dest=$work/out/h_m${mode}_w${workers}
         mkdir -p "$dest"
-        read -r h_wall h_peak < <(cd "$work" && measure "$harbrook" -compress -dir tree -dest "$dest/h.zip" \
+        read -r h_wall h_peak h_cpu < <(cd "$work" && measure "$harbrook" -compress -dir tree -dest "$dest/h.zip" \
             -dest_mode "$mode" -workers "$workers" -quiet -no_progress)
         check "$dest"/*.zip
         h_size=$(cat "$dest"/*.zip | wc -c)
-        printf '%-28s %10.2f %10.1f %12.1f %8s %8s\n' "harbrook mode $mode, $workers workers" "$h_wall" \
-            "$(ratio "$h_peak" 1024)" "$(ratio "$h_size" 1048576)" "$(ratio "$zip_wall" "$h_wall")" \
+        printf '%-28s %10.2f %10.2f %10.1f %12.1f %8s %8s\n' "harbrook mode $mode, $workers workers" "$h_wall" \
+            "$h_cpu" "$(ratio "$h_peak" 1024)" "$(ratio "$h_size" 1048576)" "$(ratio "$zip_wall" "$h_wall")" \
             "$(ratio "$h_size" "$zip_size")"
         rm -rf "$dest"
     done
 done
 
 printf '\n%-28s %10s %12s %14s\n' "compression preview" "wall s" "MB/s" "MB/s/worker"
-read -r g_wall g_peak < <(measure sh -c "cd '$work/tree' && find . -type f -print0 | \
+read -r g_wall g_peak _ < <(measure sh -c "cd '$work/tree' && find . -type f -print0 | \
     xargs -0 -n 500 sh -c 'for f; do gzip -6 -c \"\$f\" > /dev/null; done' sh")
 g_rate=$(ratio "$(ratio "$tree_bytes" 1048576)" "$g_wall")
 printf '%-28s %10.2f %12s %14s\n' "gzip -6 -c (1 process)" "$g_wall" "$g_rate" "$g_rate"
@@ -165,7 +167,7 @@ for workers in 1 4 8; do
 </process>
 </pzip>
 EOF
-    read -r p_wall p_peak < <(measure "$harbrook" -execute "$work/pzip.xml" -quiet -no_progress -no_results)
+    read -r p_wall p_peak _ < <(measure "$harbrook" -execute "$work/pzip.xml" -quiet -no_progress -no_results)
     p_rate=$(ratio "$(ratio "$tree_bytes" 1048576)" "$p_wall")
     printf '%-28s %10.2f %12s %14s\n' "harbrook preview, $workers workers" "$p_wall" "$p_rate" \
         "$(ratio "$p_rate" "$workers")"

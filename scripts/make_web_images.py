@@ -162,6 +162,18 @@ ICONS = {
     "dupset_sel_16px.png": lambda: rect(rect(canvas(16), RED, 1, 1, 10, 10), RED, 6, 6, 15, 15),
     "dupfile_16px.png": lambda: rect(rect(canvas(16), GREY, 3, 1, 13, 15), BLUE, 5, 5, 11, 11),
     "lock_16px.png": lambda: rect(circle(canvas(16), YELLOW, 0.3), YELLOW, 3, 8, 13, 15),
+    # The kinds of file-matching rules.
+    "name_16px.png": lambda: rect(rect(canvas(16), BLUE, 2, 3, 14, 5), BLUE, 2, 7, 10, 9),
+    "extension_16px.png": lambda: rect(rect(canvas(16), GREY, 3, 1, 13, 15), BLUE, 3, 10, 13, 15),
+    "size_16px.png": lambda: rect(rect(rect(canvas(16), GREEN, 1, 10, 5, 15), GREEN, 6, 6, 10, 15), GREEN, 11, 2, 15, 15),
+    "attr_16px.png": lambda: rect(rect(canvas(16), ORANGE, 2, 2, 7, 7), ORANGE, 9, 9, 14, 14),
+    "user_16px.png": lambda: rect(circle(canvas(16), BLUE, 0.22), BLUE, 3, 10, 13, 15),
+    "time_16px.png": lambda: rect(rect(circle(canvas(16), ORANGE), WHITE, 7, 3, 9, 9), WHITE, 7, 7, 12, 9),
+    "date_16px.png": lambda: rect(rect(canvas(16), RED, 1, 2, 15, 15), WHITE, 3, 6, 13, 13),
+    "text_16px.png": lambda: rect(rect(rect(canvas(16), GREY, 1, 2, 15, 4), GREY, 1, 7, 15, 9), GREY, 1, 12, 10, 14),
+    "bin_16px.png": lambda: rect(rect(canvas(16), PURPLE, 2, 2, 6, 14), PURPLE, 9, 2, 14, 14),
+    "image_16px.png": lambda: triangle(rect(canvas(16), BLUE, 1, 2, 15, 14), GREEN, False),
+    "profiles_16px.png": lambda: rect(rect(canvas(16), GREY, 1, 1, 10, 10), BLUE, 6, 6, 15, 15),
 }
 
 

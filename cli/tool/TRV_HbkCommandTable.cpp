@@ -7,6 +7,7 @@
 #include "runners/TRV_HbkClsRunner.h"
 #include "runners/TRV_HbkCompareRunner.h"
 #include "runners/TRV_HbkCopyRunner.h"
+#include "runners/TRV_HbkCopyTest.h"
 #include "runners/TRV_HbkDeleteRunner.h"
 #include "runners/TRV_HbkDupRunner.h"
 #include "runners/TRV_HbkFimRunner.h"
@@ -23,6 +24,7 @@
 #include "runners/TRV_HbkSpaceRunner.h"
 #include "runners/TRV_HbkSyncRunner.h"
 #include "runners/TRV_HbkTestRunner.h"
+#include "runners/TRV_TestCmp.h"
 #include "runners/TRV_HbkZipRunner.h"
 #include "help/TRV_HbkUsage.h"
 #include "tool/TRV_HbkTool.h"
@@ -60,6 +62,31 @@ int RunExecuteTests(TRV_HbkTool* tool)
 int RunServerExecuteTests(TRV_HbkTool* tool)
 {
     return TRV_HbkTestRunner(tool).CmdServerExecuteTests();
+}
+
+int RunCopyTest(TRV_HbkTool* tool)
+{
+    return TRV_HbkCopyTest(tool).CmdCopyTest();
+}
+
+int RunCopyTestEx(TRV_HbkTool* tool)
+{
+    return TRV_HbkCopyTest(tool).CmdCopyTestEx();
+}
+
+int RunSyncTest(TRV_HbkTool* tool)
+{
+    return TRV_HbkCopyTest(tool).CmdSyncTest();
+}
+
+int RunSyncTestEx(TRV_HbkTool* tool)
+{
+    return TRV_HbkCopyTest(tool).CmdSyncTestEx();
+}
+
+int RunCompareTest(TRV_HbkTool* tool)
+{
+    return TRV_TestCmp(tool).ExecuteTests();
 }
 
 int RunRtsync(TRV_HbkTool* tool)
@@ -317,14 +344,14 @@ constexpr TRV_HbkCommandSpec kRows[] = {
     {.Name = "validate_report", .CliId = 34, .Handler = &T::CmdValidateReport, .Syntax = "<QRP Report File Name>"},
     {.Name = "execute_tests", .CliId = 32, .Flags = TEST_RUN, .Run = RunExecuteTests,
      .Syntax = "<XML Tests File Name> -setups <XML Setups FileName>"},
-    {.Name = "sync_test", .CliId = 42, .Flags = SELF_TEST},
-    {.Name = "sync_test_ex", .CliId = 43, .Flags = SELF_TEST},
-    {.Name = "copy_test", .CliId = 44, .Flags = SELF_TEST},
-    {.Name = "copy_test_ex", .CliId = 45, .Flags = SELF_TEST},
+    {.Name = "sync_test", .CliId = 42, .Flags = TEST_RUN, .Run = RunSyncTest},
+    {.Name = "sync_test_ex", .CliId = 43, .Flags = TEST_RUN, .Run = RunSyncTestEx},
+    {.Name = "copy_test", .CliId = 44, .Flags = TEST_RUN, .Run = RunCopyTest},
+    {.Name = "copy_test_ex", .CliId = 45, .Flags = TEST_RUN, .Run = RunCopyTestEx},
     {.Name = "compare", .CliId = 46, .SavedType = 22, .Flags = NO_INPUTS, .Handler = &T::CmdCompare,
      .Load = LoadCompare, .Texts = &TRV_HbkCompareRunner::kReportTexts,
      .Syntax = "-source <Source Directory> -dest <Destination Directory>", .Usage = SOURCE_DEST | 0x211},
-    {.Name = "compare_test", .CliId = 47, .Flags = SELF_TEST},
+    {.Name = "compare_test", .CliId = 47, .Flags = TEST_RUN, .Run = RunCompareTest},
     {.Name = "rtsync", .CliId = 48, .SavedType = 23, .Flags = NO_INPUTS, .Run = RunRtsync,
      .Syntax = "-source <Source Directory> -dest <Destination Directory>", .Usage = SOURCE_DEST},
     {.Name = "compress", .CliId = 52, .SavedType = 25, .Handler = &T::CmdCompress, .Load = LoadCompress,

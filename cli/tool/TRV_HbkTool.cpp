@@ -17,9 +17,11 @@
 #include "fs/TRV_AbsolutePath.h"
 #include "fs/TRV_File.h"
 #include "fs/TRV_Directory.h"
+#include "fs/TRV_FileAttributes.h"
 #include "fs/TRV_FileDates.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
+#include "fs/TRV_TreeDelete.h"
 #include "help/TRV_HbkUsage.h"
 #include "tool/TRV_HbkCommandTable.h"
 #include "tool/TRV_HbkOptionTable.h"
@@ -767,40 +769,27 @@ std::string JoinPath(const std::string& directory, const char* name)
     return directory + (!directory.empty() && directory.back() == '/' ? "" : "/") + name;
 }
 
-// Deletes a directory and everything under it, deepest first. Links are
-// removed as links: nothing outside the tree is ever reached.
-int DeleteTree(const std::string& root, uint32_t* error)
+// Gives the directories of a tree that lost their write permission (a
+// self-test makes directories read-only) their owner's write permission
+// back, so that their entries can be removed. Links are not followed.
+void MakeTreeWritable(const std::string& root)
 {
-    struct Pending {
-        std::string Path;
-        bool Listed;
-    };
-    std::vector<Pending> stack{{root, false}};
+    std::vector<std::string> stack{root};
     while (!stack.empty()) {
-        if (stack.back().Listed) {
-            if (!TRV_RemoveDirectory(stack.back().Path.c_str(), error))
-                return 0;
-            stack.pop_back();
-            continue;
-        }
-        stack.back().Listed = true;
-        const std::string path = stack.back().Path;
+        const std::string path = stack.back();
+        stack.pop_back();
+        tagTRV_FILE_INFO info{};
+        uint32_t error = 0;
+        if (TRV_GetFileInfo(path.c_str(), 0, &info, &error) && (info.Attributes & TRV_FILE_ATTRIBUTE_READONLY) &&
+            !(info.Attributes & TRV_FILE_ATTRIBUTE_REPARSE_POINT))
+            TRV_SetFileAttributes(path.c_str(), info.Attributes & ~TRV_FILE_ATTRIBUTE_READONLY, &error);
         TRV_Directory listing;
-        if (!listing.Parse(path.c_str(), "*", kListEverything, 0, 0, error))
-            return 0;
-        for (const tagTRV_DIR_ITEM* item = listing.GetFileList()->First; item; item = item->Next)
-            if (!TRV_DeleteFile(JoinPath(path, item->Name).c_str(), error))
-                return 0;
-        for (const tagTRV_DIR_ITEM* item = listing.GetDirList()->First; item; item = item->Next) {
-            if (item->LinkFlag) {
-                if (!TRV_DeleteFile(JoinPath(path, item->Name).c_str(), error))
-                    return 0;
-            } else {
-                stack.push_back({JoinPath(path, item->Name), false});
-            }
-        }
+        if (!listing.Parse(path.c_str(), "*", TRV_DIR_PARSE_DIRS | TRV_DIR_PARSE_HIDDEN, 0, 0, &error))
+            continue;
+        for (const tagTRV_DIR_ITEM* item = listing.GetDirList()->First; item; item = item->Next)
+            if (!item->LinkFlag)
+                stack.push_back(JoinPath(path, item->Name));
     }
-    return 1;
 }
 
 }  // namespace
@@ -847,8 +836,21 @@ int TRV_HbkTool::ClearDirectory(const char* directory, const char* mask)
             return 0;
         }
     }
-    for (const std::string& dir : dirs) {
-        if (!DeleteTree(dir, &error)) {
+    // Subdirectories go through the tree removal that never leaves the
+    // directory: a link met on the way is removed as a link.
+    char root[TRV_MAX_PATH];
+    if (!TRV_NormalizePath(directory, root, sizeof(root), 1)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "ClearDirectory: Cannot parse directory - %s", directory);
+        return 0;
+    }
+    for (std::string& dir : dirs) {
+        char normal[TRV_MAX_PATH];
+        if (TRV_NormalizePath(dir.c_str(), normal, sizeof(normal), 1))
+            dir = normal;
+        if (!TRV_DeleteTreeInTree(root, dir.c_str(), nullptr, &error)) {
+            MakeTreeWritable(dir);
+            if (TRV_DeleteTreeInTree(root, dir.c_str(), nullptr, &error))
+                continue;
             TRV_REPORT(TRV_LEVEL_ERROR, "ClearDirectory: cannot delete (ERR:%lu) directory - %s",
                        static_cast<unsigned long>(error), dir.c_str());
             return 0;

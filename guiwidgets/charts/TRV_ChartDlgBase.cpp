@@ -1,17 +1,12 @@
 #include "charts/TRV_ChartDlgBase.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QIcon>
-#include <QLabel>
 #include <QMenu>
 #include <QPainter>
-#include <QPixmap>
-#include <QVBoxLayout>
 
 #include "charts/TRV_ChartFrame.h"
 #include "charts/TRV_ChartOptionsDlg.h"
-#include "common/TRV_GuiStyle.h"
 #include "controls/TRV_ToolButton.h"
 #include "core/TRV_Reporter.h"
 #include "reportdocs/TRV_ChartData.h"
@@ -21,17 +16,8 @@
 
 TRV_ChartDlgBase::TRV_ChartDlgBase(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig,
                                    const char* className, int typeSelector, QSize size)
-    : QDialog(parent), m_Config(config), m_UserConfig(userConfig), m_ClassName(className)
+    : TRV_ChartDlgFrame(parent, config, "Disk Space Usage Chart", 0), m_UserConfig(userConfig), m_ClassName(className)
 {
-    setModal(true);
-    setSizeGripEnabled(true);
-    setWindowTitle("Disk Space Usage Chart");
-    m_Layout = new QVBoxLayout(this);
-    m_Label = TRV_ChartNewLabel(this);
-    m_Layout->addWidget(m_Label, 1);
-    m_Layout->addWidget(TRV_GuiNewLine(this, 10));
-
-    QHBoxLayout* row = new QHBoxLayout();
     m_Save = new TRV_ToolButton(this, "Save", 60);
     m_Save->SetSmallIcon(":/images/floppy_disk_16px.png");
     m_Save->setPopupMode(QToolButton::InstantPopup);
@@ -61,37 +47,17 @@ TRV_ChartDlgBase::TRV_ChartDlgBase(QWidget* parent, TRV_HbkConfig* config, TRV_H
     for (const SaveEntry& entry : images)
         connect(menu->addAction(QIcon(entry.Icon), entry.Text), &QAction::triggered, this, entry.Slot);
     m_Save->setMenu(menu);
-    m_Print = new TRV_ToolButton(this, "Print", 60);
-    m_Print->SetSmallIcon(":/images/print_16px.png");
     m_Copy = new TRV_ToolButton(this, "Copy", 60);
     m_Copy->SetSmallIcon(":/images/dup_files_16px.png");
-    m_Options = new TRV_ToolButton(this, "Options", 60);
-    m_Selector = new QComboBox(this);
-    m_Selector->setFixedHeight(24);
-    m_Close = new TRV_ToolButton(this, "Close", 60);
-    row->addWidget(m_Save);
-    row->addWidget(m_Print);
-    row->addWidget(m_Copy);
-    row->addWidget(m_Options);
-    row->addWidget(m_Selector, 1);
+    connect(m_Copy, &QToolButton::clicked, this, &TRV_ChartDlgBase::CopyToClipboard);
     if (typeSelector) {
         m_TypeSelector = new QComboBox(this);
         m_TypeSelector->setFixedSize(82, 24);
         m_TypeSelector->addItem("Pie Chart");
         m_TypeSelector->addItem("Bars Chart");
-        row->addWidget(m_TypeSelector, 1);
         connect(m_TypeSelector, &QComboBox::currentIndexChanged, this, &TRV_ChartDlgBase::ChartChanged);
     }
-    row->addWidget(m_Close);
-    m_Layout->addLayout(row);
-    connect(m_Print, &QToolButton::clicked, this, &TRV_ChartDlgBase::PrintChart);
-    connect(m_Copy, &QToolButton::clicked, this, &TRV_ChartDlgBase::CopyToClipboard);
-    connect(m_Options, &QToolButton::clicked, this, &TRV_ChartDlgBase::ChartOptions);
-    connect(m_Selector, &QComboBox::currentIndexChanged, this, &TRV_ChartDlgBase::ChartChanged);
-    connect(m_Close, &QToolButton::clicked, this, &QDialog::reject);
-    m_Close->setFocus();
-    setMinimumSize(size);
-    resize(size);
+    AddButtonRow({m_Save, m_Print, m_Copy}, m_TypeSelector, size);
 }
 
 TRV_ChartDlgBase::~TRV_ChartDlgBase()
@@ -104,13 +70,6 @@ int TRV_ChartDlgBase::ClearAll()
     for (auto* node = m_Charts.GetHead(); node; node = node->m_Next)
         delete node->m_Item;
     m_Charts.Clear();
-    return 1;
-}
-
-int TRV_ChartDlgBase::FillDialog()
-{
-    m_Filled = 1;
-    DrawChart();
     return 1;
 }
 
@@ -160,35 +119,26 @@ TRV_ChartData* TRV_ChartDlgBase::GetCurrentChart() const
     return m_Charts.GetItem(name.constData(), &chart) ? chart : nullptr;
 }
 
-int TRV_ChartDlgBase::DrawChart()
+const char* TRV_ChartDlgBase::CurrentName() const
 {
-    int width = m_Label->width() - 20;
-    int height = m_Label->height() - 20;
     TRV_ChartData* chart = GetCurrentChart();
-    if (width < 500 || height < 300 || !chart)
-        return 0;
-    setWindowTitle(QString::fromUtf8(chart->GetName()));
-    QPixmap picture(width, height);
-    {
-        QPainter painter(&picture);
-        PaintPicture(chart, &painter, static_cast<uint32_t>(width), static_cast<uint32_t>(height),
-                     ScreenBackground());
-    }
-    m_Label->setPixmap(picture);
+    return chart ? chart->GetName() : nullptr;
+}
+
+int TRV_ChartDlgBase::PaintCurrent(QPainter* painter, uint32_t width, uint32_t height, const QColor& background)
+{
+    PaintPicture(GetCurrentChart(), painter, width, height, background);
     return 1;
 }
 
-void TRV_ChartDlgBase::ChartChanged(int)
+void TRV_ChartDlgBase::FillOptions(TRV_ChartOptionsDlg* dialog)
 {
-    if (m_Filled)
-        DrawChart();
+    dialog->FillDialog(GetCurrentChart());
 }
 
-void TRV_ChartDlgBase::resizeEvent(QResizeEvent* event)
+void TRV_ChartDlgBase::TakeOptions(TRV_ChartOptionsDlg* dialog)
 {
-    QDialog::resizeEvent(event);
-    if (m_Filled)
-        DrawChart();
+    dialog->UpdateChartData(GetCurrentChart());
 }
 
 int TRV_ChartDlgBase::SaveChartData(unsigned long format)
@@ -221,32 +171,3 @@ void TRV_ChartDlgBase::SaveChartDataJson() { SaveChartData(21); }
 void TRV_ChartDlgBase::SaveChartImageBmp() { SaveChartImage(18); }
 void TRV_ChartDlgBase::SaveChartImageJpg() { SaveChartImage(19); }
 void TRV_ChartDlgBase::SaveChartImagePng() { SaveChartImage(20); }
-
-void TRV_ChartDlgBase::CopyToClipboard()
-{
-    if (GetCurrentChart())
-        TRV_ChartCopyPicture(this, m_Label);
-}
-
-void TRV_ChartDlgBase::PrintChart()
-{
-    TRV_ChartData* chart = GetCurrentChart();
-    if (!chart)
-        return;
-    TRV_ChartPrint(this, chart->GetName(), m_Config, 0, [&](QPainter* painter, int width, int height) {
-        PaintPicture(chart, painter, static_cast<uint32_t>(width), static_cast<uint32_t>(height), QColor("#FFFFFF"));
-    });
-}
-
-void TRV_ChartDlgBase::ChartOptions()
-{
-    TRV_ChartData* chart = GetCurrentChart();
-    if (!chart)
-        return;
-    TRV_ChartOptionsDlg dialog(this);
-    dialog.FillDialog(chart);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    dialog.UpdateChartData(chart);
-    DrawChart();
-}

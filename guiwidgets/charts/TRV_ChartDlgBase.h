@@ -1,14 +1,14 @@
 // What the pie chart dialog (TRV_ChartDlg) and the bars chart dialog
-// (TRV_BarsChartDlg) share: the list of charts they own (looked up by the
-// selector's text), the chart label, the Save menu with seven data formats
-// and three image formats, Print, Copy, Options, the chart selector and
-// Close; the filled flag that keeps selector changes during AddChart from
-// painting. The caller constructs the dialog, adds charts, calls
-// FillDialog, exec() and destroys it; the dialog then destroys every chart
-// it holds. GUI thread only; the configuration objects are not owned.
+// (TRV_BarsChartDlg) share beyond the frame of every chart dialog
+// (TRV_ChartDlgFrame: label, Print, Options, selector, Close): the list of
+// charts they own (looked up by the selector's text), the Save menu with
+// seven data formats and three image formats and Copy. The caller
+// constructs the dialog, adds charts, calls FillDialog, exec() and destroys
+// it; the dialog then destroys every chart it holds. GUI thread only; the
+// configuration objects are not owned.
 #pragma once
 
-#include <QDialog>
+#include "charts/TRV_ChartDlgFrame.h"
 
 #include <cstdint>
 #include <string>
@@ -17,9 +17,7 @@
 #include "containers/TRV_List.h"
 
 class QComboBox;
-class QLabel;
 class QPainter;
-class QVBoxLayout;
 class TRV_ChartData;
 class TRV_HbkConfig;
 class TRV_HbkConfigUser;
@@ -42,7 +40,7 @@ struct tagTRV_CHART_TEXTS {
     const char* ListFailure;
 };
 
-class TRV_ChartDlgBase : public QDialog {
+class TRV_ChartDlgBase : public TRV_ChartDlgFrame {
     Q_OBJECT
 public:
     ~TRV_ChartDlgBase() override;
@@ -51,17 +49,12 @@ public:
 
     // Destroys every chart of the list. 1.
     int ClearAll();
-    // Enables painting and paints the current chart. 1.
-    int FillDialog();
 
     // The chart the selector shows (its UTF-8 text equal to a chart's name,
     // the first one wins), or null.
     TRV_ChartData* GetCurrentChart() const;
     TRV_List<TRV_ChartData*>* GetChartList() { return &m_Charts; }
-    QLabel* GetChartLabel() const { return m_Label; }
-    QComboBox* GetChartSelector() const { return m_Selector; }
     QComboBox* GetTypeSelector() const { return m_TypeSelector; }
-    int IsFilled() const { return m_Filled; }
 
 public slots:
     void SaveChartDataCsv();
@@ -74,18 +67,10 @@ public slots:
     void SaveChartImageBmp();
     void SaveChartImageJpg();
     void SaveChartImagePng();
-    void CopyToClipboard();
-    void PrintChart();
-    void ChartOptions();
-    void ChartChanged(int index);
 
 public:
     int SaveChartData(unsigned long format);
     int SaveChartImage(unsigned long format);
-    // Paints the current chart on the label: (label size - 20) each way, at
-    // least 500 x 300; 0 when nothing was painted (the label keeps its
-    // picture).
-    int DrawChart();
 
 protected:
     // className names the dialog in its messages; typeSelector adds the
@@ -97,8 +82,6 @@ protected:
     // The whole picture of a chart at a size on a background.
     virtual int PaintPicture(TRV_ChartData* chart, QPainter* painter, uint32_t width, uint32_t height,
                              const QColor& background) = 0;
-    // The background of the on-screen picture.
-    virtual QColor ScreenBackground() const = 0;
 
     // Builds a chart (name, mode, title shortened to 70, footer, values),
     // computes its shares (sorted by name first, or by amount, or kept in
@@ -110,21 +93,18 @@ protected:
     // 0 (the caller keeps the chart) when the list refuses it.
     int AppendChart(const char* name, TRV_ChartData* chart);
 
-    void resizeEvent(QResizeEvent* event) override;
+    // ---- TRV_ChartDlgFrame
+    const char* CurrentName() const override;
+    // The pie and bars pictures count as painted.
+    int PaintCurrent(QPainter* painter, uint32_t width, uint32_t height, const QColor& background) override;
+    void FillOptions(TRV_ChartOptionsDlg* dialog) override;
+    void TakeOptions(TRV_ChartOptionsDlg* dialog) override;
 
-    TRV_HbkConfig* m_Config;
     TRV_HbkConfigUser* m_UserConfig;
-    int m_Filled = 0;
     TRV_List<TRV_ChartData*> m_Charts;
-    QVBoxLayout* m_Layout;
-    QLabel* m_Label;
     TRV_ToolButton* m_Save;
     TRV_ToolButton* m_Copy;
-    TRV_ToolButton* m_Print;
-    TRV_ToolButton* m_Options;
-    QComboBox* m_Selector;
     QComboBox* m_TypeSelector = nullptr;
-    TRV_ToolButton* m_Close;
 
 private:
     const char* m_ClassName;

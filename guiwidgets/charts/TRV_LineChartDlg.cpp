@@ -1,56 +1,25 @@
 #include "charts/TRV_LineChartDlg.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmap>
-#include <QVBoxLayout>
 
 #include <vector>
 
 #include "charts/TRV_ChartFrame.h"
 #include "charts/TRV_ChartOptionsDlg.h"
-#include "common/TRV_GuiStyle.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "controls/TRV_ToolButton.h"
 #include "core/TRV_Reporter.h"
 #include "records/TRV_LineChart.h"
 
 TRV_LineChartDlg::TRV_LineChartDlg(QWidget* parent, TRV_HbkConfig* config, const char* title)
-    : QDialog(parent), m_Config(config)
+    : TRV_ChartDlgFrame(parent, config, title, 1)
 {
-    setModal(true);
-    setSizeGripEnabled(true);
-    setWindowTitle(QString::fromUtf8(title ? title : ""));
-    m_Layout = new QVBoxLayout(this);
-    m_Label = TRV_ChartNewLabel(this);
-    m_Layout->addWidget(m_Label, 1);
-    m_Layout->addWidget(TRV_GuiNewLine(this, 10));
-    QHBoxLayout* row = new QHBoxLayout();
     m_Copy = new TRV_ToolButton(this, "Copy To Clipboard", 124);
     m_Copy->SetSmallIcon(":/images/image_16px.png");
-    m_Print = new TRV_ToolButton(this, "Print", 60);
-    m_Print->SetSmallIcon(":/images/print_16px.png");
-    m_Options = new TRV_ToolButton(this, "Options", 60);
-    m_Selector = new QComboBox(this);
-    m_Selector->setFixedHeight(24);
-    m_Close = new TRV_ToolButton(this, "Close", 60);
-    row->addWidget(m_Copy);
-    row->addWidget(m_Print);
-    row->addWidget(m_Options);
-    row->addWidget(m_Selector, 1);
-    row->addWidget(m_Close);
-    m_Layout->addLayout(row);
     connect(m_Copy, &QToolButton::clicked, this, &TRV_LineChartDlg::CopyToClipboard);
-    connect(m_Print, &QToolButton::clicked, this, &TRV_LineChartDlg::PrintChart);
-    connect(m_Options, &QToolButton::clicked, this, &TRV_LineChartDlg::ChartOptions);
-    connect(m_Selector, &QComboBox::currentIndexChanged, this, &TRV_LineChartDlg::ChartChanged);
-    connect(m_Close, &QToolButton::clicked, this, &QDialog::reject);
-    m_Close->setFocus();
-    setMinimumSize(640, 400);
-    resize(640, 400);
+    AddButtonRow({m_Copy, m_Print}, nullptr, QSize(640, 400));
 }
 
 TRV_LineChartDlg::~TRV_LineChartDlg() = default;
@@ -65,13 +34,6 @@ int TRV_LineChartDlg::AddChart(TRV_LineChart* chart)
     return 1;
 }
 
-int TRV_LineChartDlg::FillDialog()
-{
-    m_Filled = 1;
-    DrawChart();
-    return 1;
-}
-
 TRV_LineChart* TRV_LineChartDlg::GetCurrentChart() const
 {
     if (m_Selector->count() == 0)
@@ -81,24 +43,15 @@ TRV_LineChart* TRV_LineChartDlg::GetCurrentChart() const
     return m_Charts.GetItem(name.constData(), &chart) ? chart : nullptr;
 }
 
-int TRV_LineChartDlg::DrawChart()
+const char* TRV_LineChartDlg::CurrentName() const
 {
-    int width = m_Label->width() - 20;
-    int height = m_Label->height() - 20;
     TRV_LineChart* chart = GetCurrentChart();
-    if (width < 500 || height < 300 || !chart)
-        return 0;
-    setWindowTitle(QString::fromUtf8(chart->GetTitle()));
-    QPixmap picture(width, height);
-    picture.fill(Qt::white);
-    int painted = 0;
-    {
-        QPainter painter(&picture);
-        painted = DrawChart(chart, &painter, static_cast<uint32_t>(width), static_cast<uint32_t>(height),
-                            QColor("#f4f4f4"));
-    }
-    m_Label->setPixmap(picture);
-    return painted;
+    return chart ? chart->GetTitle() : nullptr;
+}
+
+int TRV_LineChartDlg::PaintCurrent(QPainter* painter, uint32_t width, uint32_t height, const QColor& background)
+{
+    return DrawChart(GetCurrentChart(), painter, width, height, background);
 }
 
 int TRV_LineChartDlg::DrawChart(TRV_LineChart* chart, QPainter* painter, uint32_t width, uint32_t height,
@@ -198,51 +151,18 @@ int TRV_LineChartDlg::DrawChartLegend(TRV_LineChart* chart, QPainter* painter, u
     return 1;
 }
 
-void TRV_LineChartDlg::ChartChanged(int)
+void TRV_LineChartDlg::FillOptions(TRV_ChartOptionsDlg* dialog)
 {
-    if (m_Filled)
-        DrawChart();
+    dialog->FillDialog(GetCurrentChart());
 }
 
-void TRV_LineChartDlg::resizeEvent(QResizeEvent* event)
-{
-    QDialog::resizeEvent(event);
-    if (m_Filled)
-        DrawChart();
-}
-
-void TRV_LineChartDlg::CopyToClipboard()
-{
-    if (GetCurrentChart())
-        TRV_ChartCopyPicture(this, m_Label);
-}
-
-void TRV_LineChartDlg::PrintChart()
+void TRV_LineChartDlg::TakeOptions(TRV_ChartOptionsDlg* dialog)
 {
     TRV_LineChart* chart = GetCurrentChart();
-    if (!chart)
-        return;
-    TRV_ChartPrint(this, chart->GetTitle(), m_Config, 1, [&](QPainter* painter, int width, int height) {
-        DrawChart(chart, painter, static_cast<uint32_t>(width), static_cast<uint32_t>(height), QColor("#FFFFFF"));
-    });
-}
-
-void TRV_LineChartDlg::ChartOptions()
-{
-    TRV_LineChart* chart = GetCurrentChart();
-    if (!chart)
-        return;
-    TRV_ChartOptionsDlg dialog(this);
-    dialog.FillDialog(chart);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    dialog.UpdateChartData(chart);
-    // The series is listed and selected under its title: follow the new one
-    // so that it stays selectable.
+    dialog->UpdateChartData(chart);
     for (auto* node = m_Charts.GetHead(); node; node = node->m_Next) {
         if (node->m_Item == chart)
             node->SetName(chart->GetTitle());
     }
     m_Selector->setItemText(m_Selector->currentIndex(), QString::fromUtf8(chart->GetTitle()));
-    DrawChart();
 }

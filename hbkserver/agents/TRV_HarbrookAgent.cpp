@@ -702,25 +702,65 @@ int TRV_HarbrookAgent::SetTikaConfig(uint32_t mode, uint32_t timeout, uint32_t p
 
 // ---- space monitors
 
+// The services the client manager runs (none without a manager); the
+// manager, or null.
+TRV_TikaDataClientManager* TRV_HarbrookAgent::RunningTikaServices(TRV_TikaServiceList* services)
+{
+    TRV_TikaDataClientManager* manager = m_Controller->GetTikaManager();
+    if (manager)
+        manager->GetServices(services);
+    return manager;
+}
+
+// The running services in a new "TikaServices" object; 0 (logged for the
+// method) when it cannot be made.
+int TRV_HarbrookAgent::TikaServicesObject(const char* method, TRV_ConfigObj** out)
+{
+    TRV_TikaServiceList services;
+    RunningTikaServices(&services);
+    auto object = std::make_unique<TRV_ConfigObj>("TikaServices", nullptr);
+    if (!object->IsObjectValid()) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::%s: Cannot create Tika services config object", method);
+        return 0;
+    }
+    if (!services.Serialize(object.get(), 1)) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::%s: Cannot serialize Tika services", method);
+        return 0;
+    }
+    *out = object.release();
+    return 1;
+}
+
+// The manager that runs the service; null (logged for the method) when no
+// running service has the id.
+TRV_TikaDataClientManager* TRV_HarbrookAgent::FindTikaService(const char* method, uint32_t serviceId,
+                                                              TRV_TikaServiceList* services, TRV_TikaService** service)
+{
+    TRV_TikaDataClientManager* manager = RunningTikaServices(services);
+    if (!manager || !services->GetService(serviceId, service)) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::%s: Invalid Tika service ID - %" PRIu32, method, serviceId);
+        return nullptr;
+    }
+    return manager;
+}
+
+// A running manager takes the added or changed service in; a stopped one
+// starts.
+void TRV_HarbrookAgent::UpdateTikaManager(uint32_t serviceId)
+{
+    if (TRV_TikaDataClientManager* manager = m_Controller->GetTikaManager()) {
+        if (manager->GetProcessStatus() != 11)
+            manager->StartProcess();
+        else
+            manager->UpdateService(serviceId);
+    }
+}
+
 int TRV_HarbrookAgent::GetTikaServices(TRV_ConfigObj** servicesObj)
 {
     if (!Allow())
         return 0;
-    TRV_TikaServiceList services;
-    TRV_TikaDataClientManager* manager = m_Controller->GetTikaManager();
-    if (manager)
-        manager->GetServices(&services);
-    auto object = std::make_unique<TRV_ConfigObj>("TikaServices", nullptr);
-    if (!object->IsObjectValid()) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::GetTikaServices: Cannot create Tika services config object");
-        return 0;
-    }
-    if (!services.Serialize(object.get(), 1)) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::GetTikaServices: Cannot serialize Tika services");
-        return 0;
-    }
-    *servicesObj = object.release();
-    return 1;
+    return TikaServicesObject("GetTikaServices", servicesObj);
 }
 
 int TRV_HarbrookAgent::IsTikaServiceExists(const char* hostName, uint32_t* status)
@@ -728,9 +768,7 @@ int TRV_HarbrookAgent::IsTikaServiceExists(const char* hostName, uint32_t* statu
     if (!Allow())
         return 0;
     TRV_TikaServiceList services;
-    TRV_TikaDataClientManager* manager = m_Controller->GetTikaManager();
-    if (manager)
-        manager->GetServices(&services);
+    RunningTikaServices(&services);
     *status = static_cast<uint32_t>(services.IsServiceExists(hostName));
     return 1;
 }
@@ -780,13 +818,7 @@ int TRV_HarbrookAgent::AddTikaService(TRV_ConfigObj* serviceObj, uint32_t* servi
     *serviceId = id;
     *status = code;
     TRV_REPORT(3, "Add Tika service %" PRIu32 " (%s)", id, m_ClientUserName.c_str());
-    // A running manager takes the new service in; a stopped one starts.
-    if (TRV_TikaDataClientManager* manager = m_Controller->GetTikaManager()) {
-        if (manager->GetProcessStatus() != 11)
-            manager->StartProcess();
-        else
-            manager->UpdateService(id);
-    }
+    UpdateTikaManager(id);
     return 1;
 }
 
@@ -795,14 +827,9 @@ int TRV_HarbrookAgent::GetTikaService(uint32_t serviceId, TRV_ConfigObj** servic
     if (!Allow())
         return 0;
     TRV_TikaServiceList services;
-    TRV_TikaDataClientManager* manager = m_Controller->GetTikaManager();
-    if (manager)
-        manager->GetServices(&services);
     TRV_TikaService* service = nullptr;
-    if (!services.GetService(serviceId, &service)) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::GetTikaService: Invalid Tika service ID - %" PRIu32, serviceId);
+    if (!FindTikaService("GetTikaService", serviceId, &services, &service))
         return 0;
-    }
     auto object = std::make_unique<TRV_ConfigObj>("TikaService", nullptr);
     if (!object->IsObjectValid()) {
         TRV_REPORT(5, "TRV_HarbrookAgent::GetTikaService: Cannot create Tika service config object");
@@ -848,12 +875,7 @@ int TRV_HarbrookAgent::SetTikaService(uint32_t serviceId, TRV_ConfigObj* service
     }
     *status = 0;
     TRV_REPORT(3, "Set Tika service %" PRIu32 " (%s)", serviceId, m_ClientUserName.c_str());
-    if (TRV_TikaDataClientManager* manager = m_Controller->GetTikaManager()) {
-        if (manager->GetProcessStatus() != 11)
-            manager->StartProcess();
-        else
-            manager->UpdateService(serviceId);
-    }
+    UpdateTikaManager(serviceId);
     return 1;
 }
 
@@ -861,13 +883,11 @@ int TRV_HarbrookAgent::RestartTikaServers(uint32_t serviceId)
 {
     if (!Allow(TRV_HBK_PERM_MANAGE_CONFIG))
         return 0;
-    TRV_TikaDataClientManager* manager = m_Controller->GetTikaManager();
     TRV_TikaServiceList services;
     TRV_TikaService* service = nullptr;
-    if (!manager || !manager->GetServices(&services) || !services.GetService(serviceId, &service)) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::RestartTikaServers: Invalid Tika service ID - %" PRIu32, serviceId);
+    TRV_TikaDataClientManager* manager = FindTikaService("RestartTikaServers", serviceId, &services, &service);
+    if (!manager)
         return 0;
-    }
     manager->RestartServers(serviceId);
     return 1;
 }
@@ -876,60 +896,45 @@ int TRV_HarbrookAgent::DeleteTikaService(uint32_t serviceId)
 {
     if (!Allow(TRV_HBK_PERM_MANAGE_CONFIG))
         return 0;
-    TRV_TikaDataClientManager* manager = m_Controller->GetTikaManager();
     TRV_TikaServiceList services;
     TRV_TikaService* service = nullptr;
-    if (!manager || !manager->GetServices(&services) || !services.GetService(serviceId, &service)) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::DeleteTikaService: Invalid Tika service ID - %" PRIu32, serviceId);
+    TRV_TikaDataClientManager* manager = FindTikaService("DeleteTikaService", serviceId, &services, &service);
+    if (!manager)
         return 0;
-    }
     manager->DeleteService(serviceId);
     return 1;
 }
 
-// The manager's status of one kind in a new object of that name.
-int TRV_HarbrookAgent::TikaStatusObject(const char* name, int (TRV_TikaDataClientManager::*fill)(TRV_ConfigObj*),
-                                        TRV_ConfigObj** out)
+// The manager's status of one kind in a new object of that name; 0 (logged
+// for the method) when it cannot be made.
+int TRV_HarbrookAgent::TikaStatusObject(const char* method, const char* name,
+                                        int (TRV_TikaDataClientManager::*fill)(TRV_ConfigObj*), TRV_ConfigObj** out)
 {
     auto object = std::make_unique<TRV_ConfigObj>(name, nullptr);
     TRV_TikaDataClientManager* manager = m_Controller->GetTikaManager();
-    if (!object->IsObjectValid() || (manager && !(manager->*fill)(object.get())))
+    if (!object->IsObjectValid() || (manager && !(manager->*fill)(object.get()))) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::%s: Cannot create config object", method);
         return 0;
+    }
     *out = object.release();
     return 1;
 }
 
 int TRV_HarbrookAgent::GetTikaStatus(TRV_ConfigObj** status)
 {
-    if (!Allow())
-        return 0;
-    if (!TikaStatusObject("TikaStatus", &TRV_TikaDataClientManager::GetStatus, status)) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::GetTikaStatus: Cannot create config object");
-        return 0;
-    }
-    return 1;
+    return Allow() && TikaStatusObject("GetTikaStatus", "TikaStatus", &TRV_TikaDataClientManager::GetStatus, status);
 }
 
 int TRV_HarbrookAgent::GetTikaClients(TRV_ConfigObj** clients)
 {
-    if (!Allow())
-        return 0;
-    if (!TikaStatusObject("TikaClients", &TRV_TikaDataClientManager::GetClients, clients)) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::GetTikaClients: Cannot create config object");
-        return 0;
-    }
-    return 1;
+    return Allow() &&
+           TikaStatusObject("GetTikaClients", "TikaClients", &TRV_TikaDataClientManager::GetClients, clients);
 }
 
 int TRV_HarbrookAgent::GetTikaRequests(TRV_ConfigObj** requests)
 {
-    if (!Allow())
-        return 0;
-    if (!TikaStatusObject("TikaRequests", &TRV_TikaDataClientManager::GetRequests, requests)) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::GetTikaRequests: Cannot create config object");
-        return 0;
-    }
-    return 1;
+    return Allow() &&
+           TikaStatusObject("GetTikaRequests", "TikaRequests", &TRV_TikaDataClientManager::GetRequests, requests);
 }
 
 int TRV_HarbrookAgent::GetTikaStatusEx(TRV_ConfigObj** status, TRV_ConfigObj** servicesObj)
@@ -937,25 +942,12 @@ int TRV_HarbrookAgent::GetTikaStatusEx(TRV_ConfigObj** status, TRV_ConfigObj** s
     if (!Allow())
         return 0;
     TRV_ConfigObj* statusObject = nullptr;
-    if (!TikaStatusObject("TikaStatus", &TRV_TikaDataClientManager::GetStatus, &statusObject)) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::GetTikaStatusEx: Cannot create status config object");
+    if (!TikaStatusObject("GetTikaStatusEx", "TikaStatus", &TRV_TikaDataClientManager::GetStatus, &statusObject))
         return 0;
-    }
     std::unique_ptr<TRV_ConfigObj> held(statusObject);
-    TRV_TikaServiceList services;
-    if (TRV_TikaDataClientManager* manager = m_Controller->GetTikaManager())
-        manager->GetServices(&services);
-    auto object = std::make_unique<TRV_ConfigObj>("TikaServices", nullptr);
-    if (!object->IsObjectValid()) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::GetTikaStatusEx: Cannot create services config object");
+    if (!TikaServicesObject("GetTikaStatusEx", servicesObj))
         return 0;
-    }
-    if (!services.Serialize(object.get(), 1)) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::GetTikaStatusEx: Cannot serialize Tika services");
-        return 0;
-    }
     *status = held.release();
-    *servicesObj = object.release();
     return 1;
 }
 
@@ -1028,64 +1020,69 @@ int TRV_HarbrookAgent::GetAvailableDiskLetters(TRV_ConfigObj** letters)
     return 1;
 }
 
-int TRV_HarbrookAgent::GetNetShareList(TRV_ConfigObj** netShareListObj)
+// A part of the user configuration written into a new object of the name
+// under the configuration's lock; 0 (logged "<method>: cannot create <what>
+// config object" or "... cannot serialize <what>") when it cannot be.
+int TRV_HarbrookAgent::UserConfigPart(const char* method, const char* name, const char* what,
+                                      const std::function<int(TRV_ConfigObj*)>& serialize, TRV_ConfigObj** out)
 {
-    if (!Allow())
-        return 0;
-    auto object = std::make_unique<TRV_ConfigObj>("NetShares", nullptr);
+    auto object = std::make_unique<TRV_ConfigObj>(name, nullptr);
     if (!object->IsObjectValid()) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::GetNetShareList: cannot create network shares config object");
+        TRV_REPORT(5, "TRV_HarbrookAgent::%s: cannot create %s config object", method, what);
         return 0;
     }
     std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
-    if (!m_UserConfig->GetNetShares()->Serialize(object.get(), 0)) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::GetNetShareList: cannot serialize network shares");
+    if (!serialize(object.get())) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::%s: cannot serialize %s", method, what);
         return 0;
     }
-    *netShareListObj = object.release();
+    *out = object.release();
     return 1;
+}
+
+// A part of the user configuration read from a client's object under the
+// configuration's lock, and the configuration saved; 0 (logged
+// "<method>: <failure>") when the object is missing or not taken.
+int TRV_HarbrookAgent::SetUserConfigPart(const char* method, const char* failure, TRV_ConfigObj* object,
+                                         const std::function<int(TRV_ConfigObj*)>& deserialize)
+{
+    std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
+    if (!object || !deserialize(object)) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::%s: %s", method, failure);
+        return 0;
+    }
+    return SaveUserConfigLocked();
+}
+
+int TRV_HarbrookAgent::GetNetShareList(TRV_ConfigObj** netShareListObj)
+{
+    return Allow() && UserConfigPart(
+                          "GetNetShareList", "NetShares", "network shares",
+                          [&](TRV_ConfigObj* object) { return m_UserConfig->GetNetShares()->Serialize(object, 0); },
+                          netShareListObj);
 }
 
 int TRV_HarbrookAgent::SetNetShareList(TRV_ConfigObj* netShareListObj)
 {
-    if (!Allow(TRV_HBK_PERM_MANAGE_CONFIG))
-        return 0;
-    std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
-    if (!netShareListObj || !m_UserConfig->GetNetShares()->Deserialize(netShareListObj)) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::SetNetShareList: cannot deserialize net share list");
-        return 0;
-    }
-    return SaveUserConfigLocked();
+    return Allow(TRV_HBK_PERM_MANAGE_CONFIG) &&
+           SetUserConfigPart("SetNetShareList", "cannot deserialize net share list", netShareListObj,
+                             [&](TRV_ConfigObj* object) { return m_UserConfig->GetNetShares()->Deserialize(object); });
 }
 
 int TRV_HarbrookAgent::GetExportProfiles(TRV_ConfigObj** exportProfilesObj)
 {
-    if (!Allow())
-        return 0;
-    auto object = std::make_unique<TRV_ConfigObj>("ExportProfiles", nullptr);
-    if (!object->IsObjectValid()) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::GetExportProfiles: cannot create export profiles config object");
-        return 0;
-    }
-    std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
-    if (!m_UserConfig->GetExportProfiles()->Serialize(object.get())) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::GetExportProfiles: cannot serialize export profiles");
-        return 0;
-    }
-    *exportProfilesObj = object.release();
-    return 1;
+    return Allow() && UserConfigPart(
+                          "GetExportProfiles", "ExportProfiles", "export profiles",
+                          [&](TRV_ConfigObj* object) { return m_UserConfig->GetExportProfiles()->Serialize(object); },
+                          exportProfilesObj);
 }
 
 int TRV_HarbrookAgent::SetExportProfiles(TRV_ConfigObj* exportProfilesObj)
 {
-    if (!Allow(TRV_HBK_PERM_MANAGE_CONFIG))
-        return 0;
-    std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
-    if (!exportProfilesObj || !m_UserConfig->GetExportProfiles()->Deserialize(exportProfilesObj)) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::SetExportProfiles: cannot deserialize export profiles");
-        return 0;
-    }
-    return SaveUserConfigLocked();
+    return Allow(TRV_HBK_PERM_MANAGE_CONFIG) &&
+           SetUserConfigPart(
+               "SetExportProfiles", "cannot deserialize export profiles", exportProfilesObj,
+               [&](TRV_ConfigObj* object) { return m_UserConfig->GetExportProfiles()->Deserialize(object); });
 }
 
 int TRV_HarbrookAgent::GetModuleList(TRV_ConfigObj** moduleListObj)

@@ -22,6 +22,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -31,6 +32,7 @@
 #include "remote/TRV_HarbrookVirtual.h"
 
 class TRV_TikaDataClientManager;
+class TRV_TikaService;
 class TRV_TikaServiceList;
 class TRV_ClsModule;
 class TRV_Command;
@@ -268,11 +270,20 @@ protected:
 private:
     // The login check, then each permission bit given (0: none).
     int Allow(uint32_t permission = 0, uint32_t second = 0);
-    // The login check, then the refusal of an operation this build lacks.
     int ReadTikaServices(TRV_TikaServiceList* services);
     int WriteTikaServices(const TRV_TikaServiceList& services);
-    int TikaStatusObject(const char* name, int (TRV_TikaDataClientManager::*fill)(TRV_ConfigObj*),
+    int TikaStatusObject(const char* method, const char* name, int (TRV_TikaDataClientManager::*fill)(TRV_ConfigObj*),
                          TRV_ConfigObj** out);
+    TRV_TikaDataClientManager* RunningTikaServices(TRV_TikaServiceList* services);
+    int TikaServicesObject(const char* method, TRV_ConfigObj** out);
+    TRV_TikaDataClientManager* FindTikaService(const char* method, uint32_t serviceId, TRV_TikaServiceList* services,
+                                               TRV_TikaService** service);
+    void UpdateTikaManager(uint32_t serviceId);
+    int UserConfigPart(const char* method, const char* name, const char* what,
+                       const std::function<int(TRV_ConfigObj*)>& serialize, TRV_ConfigObj** out);
+    int SetUserConfigPart(const char* method, const char* failure, TRV_ConfigObj* object,
+                          const std::function<int(TRV_ConfigObj*)>& deserialize);
+    // The login check, then the refusal of an operation this build lacks.
     int NotAvailable(const char* operation, uint32_t permission = 0);
     // The task of that id ("Invalid task id - %ld" when there is none,
     // unless quiet).

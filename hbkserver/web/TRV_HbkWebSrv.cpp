@@ -107,6 +107,14 @@ const PageRow kPageTable[] = {
     {"task", kSession, &TRV_HbkWebSrv::TaskPage},
     {"search_result", kSession, &TRV_HbkWebSrv::ViewSearchResult},
     {"search_columns", kSession, &TRV_HbkWebSrv::SelectSearchColumns},
+    {"edit_command_rules", kSession, &TRV_HbkWebSrv::EditCommandRules},
+    {"add_command_rule", kSession, &TRV_HbkWebSrv::AddCommandRule},
+    {"edit_command_rule", kSession, &TRV_HbkWebSrv::EditCommandRule},
+    {"delete_command_rule", kSession, &TRV_HbkWebSrv::DeleteCommandRule},
+    {"rule_select_category", kSession, &TRV_HbkWebSrv::CommandRuleSelectCategory},
+    {"rule_select_attributes", kSession, &TRV_HbkWebSrv::RuleSelectAttributes},
+    {"rule_select_exif_tag", kSession, &TRV_HbkWebSrv::RuleSelectExifTag},
+    {"plugin_get_categories", kSession, &TRV_HbkWebSrv::PluginGetCategories},
 };
 
 // The longest URL taken.
@@ -670,6 +678,47 @@ void TRV_HbkWebSrv::AddBackButton(tagTRV_HTTP_WEB_DATA* webData, const char* lab
 {
     webData->Reply->Page.AddString("<input type='button' value='%s' onClick=\"history.go(-1);\">",
                                    TRV_FormatHtmlString(label).c_str());
+}
+
+int TRV_HbkWebSrv::OpenDialogForm(tagTRV_HTTP_WEB_DATA* webData, const char* title, const char* path,
+                                  int noAutocomplete, const char* tableStyle)
+{
+    TRV_HttpPage& page = webData->Reply->Page;
+    if (!page.OpenPage(title))
+        return 0;
+    AddPageHeader(webData);
+    page.AddString("<form method='POST'%s action='%s?sid=%s'>", noAutocomplete ? " autocomplete='off'" : "", path,
+                   Sid(webData).c_str());
+    AddTokenField(webData);
+    if (tableStyle)
+        page.AddString("<table border=0 padding=0 cellpadding=0 cellspacing=0 class='dialog' style='%s'>", tableStyle);
+    else
+        page.AddString("<table border=0 padding=0 cellpadding=0 cellspacing=0 class='dialog'>");
+    page.AddString("<tr><th>%s</th></tr>", title);
+    page.AddString("<tr><td><table border=0 padding=0 cellpadding=0 cellspacing=0 width=100%c class='dialog_data'>",
+                   '%');
+    return 1;
+}
+
+void TRV_HbkWebSrv::CloseFormPage(tagTRV_HTTP_WEB_DATA* webData, const char* submit, const char* cancel,
+                                  const char* cancelAddress)
+{
+    TRV_HttpPage& page = webData->Reply->Page;
+    page.AddString("<div class='toolbar'>");
+    page.AddString("<input type=submit value='%s'>", submit);
+    CloseFormToolbar(webData, cancel, cancelAddress);
+}
+
+void TRV_HbkWebSrv::CloseFormToolbar(tagTRV_HTTP_WEB_DATA* webData, const char* cancel, const char* cancelAddress)
+{
+    TRV_HttpPage& page = webData->Reply->Page;
+    if (cancelAddress)
+        AddButton(webData, cancel, cancelAddress);
+    else
+        AddBackButton(webData, cancel);
+    page.AddString("</div>");
+    page.AddString("</form>");
+    AddPageFooter(webData);
 }
 
 void TRV_HbkWebSrv::AddPostLink(tagTRV_HTTP_WEB_DATA* webData, const char* address, const char* markup,

@@ -8,7 +8,9 @@
 // operation load and save), TRV_HbkWebSrvStatus.cpp (status page, command
 // control, feeds), TRV_HbkWebSrvTools.cpp (settings, about, message
 // console, help), TRV_HbkWebSrvWebTasks.cpp (web tasks) and
-// TRV_HbkWebSrvCmds.cpp (add, edit routing, rename, delete commands).
+// TRV_HbkWebSrvCmds.cpp (add, edit routing, rename, delete commands) and
+// TRV_HbkWebSrvRules.cpp (the rule lists of the command editors, the rule
+// form and its selection pages).
 //
 // Owned by the server controller (TRV_HarbrookCtrl), which creates it when
 // the web interface is enabled, registers the pages and starts it, and
@@ -44,6 +46,7 @@ class TRV_HbkCategories;
 class TRV_HbkReportDisplay;
 class TRV_HbkReportView;
 class TRV_ClsResultsClass;
+class TRV_SearchRule;
 class TRV_SearchRuleList;
 class TRV_DupReport;
 class TRV_DupSet;
@@ -59,6 +62,7 @@ class TRV_TaskManager;
 class TRV_TaskRef;
 class TRV_WebTask;
 class TRV_HbkWebSrv;
+class TRV_HttpRules;
 
 using TRV_HbkWebHandler = int (TRV_HbkWebSrv::*)(tagTRV_HTTP_WEB_DATA* webData);
 
@@ -249,6 +253,32 @@ public:
     int SaveCommandDup(tagTRV_HTTP_WEB_DATA* webData, const TRV_CommandInfo* info);
     int EditCommandOptionsDup(tagTRV_HTTP_WEB_DATA* webData, const TRV_CommandInfo* info);
     int SaveCommandOptionsDup(tagTRV_HTTP_WEB_DATA* webData, const TRV_CommandInfo* info);
+    // File search command editor and the rule pages of every editor.
+    int EditCommandSearch(tagTRV_HTTP_WEB_DATA* webData, const TRV_CommandInfo* info);
+    int SaveCommandSearch(tagTRV_HTTP_WEB_DATA* webData, const TRV_CommandInfo* info);
+    int EditCommandRules(tagTRV_HTTP_WEB_DATA* webData);
+    int AddCommandRule(tagTRV_HTTP_WEB_DATA* webData);
+    int EditCommandRule(tagTRV_HTTP_WEB_DATA* webData);
+    int DeleteCommandRule(tagTRV_HTTP_WEB_DATA* webData);
+    int CommandRuleSelectCategory(tagTRV_HTTP_WEB_DATA* webData);
+    int RuleSelectAttributes(tagTRV_HTTP_WEB_DATA* webData);
+    int RuleSelectExifTag(tagTRV_HTTP_WEB_DATA* webData);
+    int RuleSelectNestedRules(tagTRV_HTTP_WEB_DATA* webData);
+    int PluginGetCategories(tagTRV_HTTP_WEB_DATA* webData);
+    // The rule form of one rule of the temporary operation (add: a new
+    // rule of the parent list); the caller holds m_ListLock.
+    // The rule form of add_command_rule and edit_command_rule.
+    int CommandRulePage(tagTRV_HTTP_WEB_DATA* webData, int add);
+    int DoEditCommandRule(tagTRV_HTTP_WEB_DATA* webData, const TRV_CommandInfo* info, TRV_Operation* operation,
+                          int add);
+    // The session's temporary operation of the command (the copy whose
+    // rules the rule pages edit), or none; the caller holds m_ListLock.
+    TRV_Operation* FindTempOperation(const tagTRV_HTTP_WEB_DATA* webData, uint32_t commandId);
+    // Replaces the session's temporary operation of the command with a
+    // fresh copy of the stored command (LoadOperation); none on failure
+    // (answered with the messages of the member).
+    TRV_Operation* ReloadTempOperation(tagTRV_HTTP_WEB_DATA* webData, const TRV_CommandInfo* info,
+                                       const char* member, const char* addMember);
     int OpenReportCls(tagTRV_HTTP_WEB_DATA* webData, TRV_HbkReport* report);
     int ViewReportCls(tagTRV_HTTP_WEB_DATA* webData, TRV_HbkReport* report, uint32_t reportId, const char* back);
     static int BuildChartDataCls(const TRV_List<TRV_ClsResultsGroup*>* groups,
@@ -355,6 +385,22 @@ public:
     // string and the attribute).
     void AddButton(tagTRV_HTTP_WEB_DATA* webData, const char* label, const char* address, const char* style = nullptr);
     void AddBackButton(tagTRV_HTTP_WEB_DATA* webData, const char* label);
+    // The start of a settings dialog page: the page of the title, a form
+    // posting to the path (with the session id; autocomplete off for forms
+    // of secrets) and its token, the dialog table (with the style) headed by
+    // the title and the start of its data table. 0 when the page cannot be
+    // opened.
+    int OpenDialogForm(tagTRV_HTTP_WEB_DATA* webData, const char* title, const char* path, int noAutocomplete,
+                       const char* tableStyle);
+    // The end of a form page: the toolbar with the submit button and the
+    // cancel button (back in the history, or to the address), the form's
+    // end and the page footer.
+    void CloseFormPage(tagTRV_HTTP_WEB_DATA* webData, const char* submit, const char* cancel = "Cancel",
+                       const char* cancelAddress = nullptr);
+    // The same after the toolbar's own buttons: the cancel button, the
+    // toolbar's, the form's and the page's end.
+    void CloseFormToolbar(tagTRV_HTTP_WEB_DATA* webData, const char* cancel = "Cancel",
+                          const char* cancelAddress = nullptr);
     // A link that changes something: a small form that posts to the
     // address with the token, shown as the given markup.
     void AddPostLink(tagTRV_HTTP_WEB_DATA* webData, const char* address, const char* markup, const char* id);
@@ -439,11 +485,27 @@ public:
                               const char* value);
     // The performance mode row of the options pages.
     void AddPerfModeRow(tagTRV_HTTP_WEB_DATA* webData, uint32_t mode);
+    // The rules-logic options of a rule list's select (AND, OR, and a
+    // logic read from a command file that the pages do not offer).
+    void AddRulesLogicOptions(tagTRV_HTTP_WEB_DATA* webData, const TRV_SearchRuleList* list);
+    // Sets the list's logic from a posted "rules_logic" (nothing when it
+    // is not posted); 0 with the message for a logic not offered.
+    int ApplyRulesLogic(tagTRV_HTTP_WEB_DATA* webData, TRV_SearchRuleList* list);
+    // The rule lists of a command are edited here: one temporary operation
+    // per session and command, at most this many in all (the oldest go).
+    static constexpr uint32_t kMaxTempOperations = 64;
 
 private:
-    // Answers the typed editors' routing (none built yet: "Unsupported
-    // command type").
+    // Answers the typed editors' routing.
     int RouteCommandEditor(tagTRV_HTTP_WEB_DATA* webData, int options);
+    // The checks of the rule selection pages (command, temporary
+    // operation, rule); the rule, or none with the answer written.
+    TRV_SearchRule* FindEditedRule(tagTRV_HTTP_WEB_DATA* webData, const char* member, const char* ruleMember,
+                                   uint32_t* commandId);
+    void DropTempOperation(const tagTRV_HTTP_WEB_DATA* webData, uint32_t commandId);
+    // A selection page of the rule engine for the edited rule.
+    int SelectRuleValue(tagTRV_HTTP_WEB_DATA* webData, const char* member, const char* ruleMember,
+                        int (TRV_HttpRules::*page)(tagTRV_HTTP_WEB_DATA*, TRV_SearchRule*, uint32_t));
     int CheckLogin(tagTRV_HTTP_WEB_DATA* webData, const std::string& name, const std::string& password);
     // The session check of a request; 0 with the answer written.
     int CheckRequestSession(tagTRV_HTTP_WEB_DATA* webData);

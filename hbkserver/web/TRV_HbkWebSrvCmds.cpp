@@ -46,6 +46,7 @@ const std::vector<CommandEditorRow>& CommandEditors()
          &TRV_HbkWebSrv::SaveCommandOptionsCls},
         {4, &TRV_HbkWebSrv::EditCommandDup, &TRV_HbkWebSrv::SaveCommandDup, &TRV_HbkWebSrv::EditCommandOptionsDup,
          &TRV_HbkWebSrv::SaveCommandOptionsDup},
+        {0, &TRV_HbkWebSrv::EditCommandSearch, &TRV_HbkWebSrv::SaveCommandSearch, nullptr, nullptr},
     };
     return rows;
 }
@@ -99,12 +100,7 @@ int TRV_HbkWebSrv::AddCommand(tagTRV_HTTP_WEB_DATA* webData)
                            TRV_FormatHtmlString(TRV_HbkGetCommandTypeDescr(type)).c_str());
         page.AddString("</select></td></tr>");
         page.AddString("</table>");
-        page.AddString("<div class='toolbar'>");
-        page.AddString("<input type=submit value='Add'>");
-        AddButton(webData, "Cancel", ("status?sid=" + sid).c_str());
-        page.AddString("</div>");
-        page.AddString("</form>");
-        AddPageFooter(webData);
+        CloseFormPage(webData, "Add", "Cancel", ("status?sid=" + sid).c_str());
         return 1;
     }
     if (!ValidatePostToken(webData, ""))

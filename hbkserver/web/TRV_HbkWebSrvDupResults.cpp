@@ -398,12 +398,7 @@ int TRV_HbkWebSrv::SetDupRemovalAction(tagTRV_HTTP_WEB_DATA* webData)
         snprintf(address, sizeof(address), "set_dup_removal_action?sid=%s&rid=%" PRIu32 "&id=%" PRIu32, sid.c_str(),
                  reportId, set->GetSetId());
         AddRemovalActionForm(webData, address, 1, static_cast<uint32_t>(set->GetActionType()), set->GetActionValue());
-        page.AddString("<div class='toolbar'>");
-        page.AddString("<input type=submit value='Select'>");
-        AddBackButton(webData, "Cancel");
-        page.AddString("</div>");
-        page.AddString("</form>");
-        AddPageFooter(webData);
+        CloseFormPage(webData, "Select");
         return 1;
     }
     if (!ValidatePostToken(webData, ""))
@@ -545,12 +540,7 @@ int TRV_HbkWebSrv::ExecuteDupRemovalActions(tagTRV_HTTP_WEB_DATA* webData)
                        "to remove the selected duplicate files?</td></tr>");
         page.AddString("</table></td></tr>");
         page.AddString("</table>");
-        page.AddString("<div class='toolbar'>");
-        page.AddString("<input type=submit value='Remove'>");
-        AddBackButton(webData, "Cancel");
-        page.AddString("</div>");
-        page.AddString("</form>");
-        AddPageFooter(webData);
+        CloseFormPage(webData, "Remove");
         return 1;
     }
     if (!ValidatePostToken(webData, ""))

@@ -21,12 +21,16 @@
 #include "core/TRV_Reporter.h"
 #include "fs/TRV_DiskVolume.h"
 #include "fs/TRV_FileSystem.h"
+#include "rules/TRV_HttpRules.h"
+#include "rules/TRV_SearchRuleList.h"
 #include "service/TRV_HarbrookCtrl.h"
 #include "clsmodel/TRV_ClsModuleInfo.h"
 #include "settings/TRV_ClsOperation.h"
 #include "settings/TRV_DupOperation.h"
+#include "settings/TRV_SearchOperation.h"
 #include "settings/TRV_SizeOperation.h"
 #include "text/TRV_String.h"
+#include "text/TRV_UrlEscape.h"
 #include "web/TRV_HbkWebSrv.h"
 #include "xml/TRV_XmlEscape.h"
 
@@ -71,6 +75,14 @@ const EditorWords kDupWords = {
     "Please, enter one or more directories to analyze.", "Duplicate Files Search Options",
     "Cannot load duplicate files search command - %s",
     "Cannot deserialize duplicate files search command - %s"};
+
+const EditorWords kSearchWords = {
+    "Edit File Search Command",                  "Cannot load file search command - %s",
+    "Cannot deserialize file search command - %s", "Cannot load file search command - %s",
+    "Cannot deserialize search command - %s",    "Cannot serialize file search command - %s",
+    "Cannot save file search command - %s",      "Please, enter one or more directories to search.",
+    "",                                          "",
+    ""};
 
 // A command and its operation as an editor reads them. Step 0: loaded;
 // 1: the command could not be loaded; 2: the operation not read.
@@ -236,10 +248,7 @@ void TRV_HbkWebSrv::CloseCommandEditor(tagTRV_HTTP_WEB_DATA* webData, const TRV_
         AddButton(webData, button.Label, address);
     }
     page.AddString("<input type=submit value='Save' style='margin-left: 40px;' >");
-    AddButton(webData, "Cancel", ("status?sid=" + sid).c_str());
-    page.AddString("</div>");
-    page.AddString("</form>");
-    AddPageFooter(webData);
+    CloseFormToolbar(webData, "Cancel", ("status?sid=" + sid).c_str());
 }
 
 void TRV_HbkWebSrv::AddPerfModeRow(tagTRV_HTTP_WEB_DATA* webData, uint32_t mode)
@@ -496,6 +505,76 @@ int TRV_HbkWebSrv::EditCommandOptionsDup(tagTRV_HTTP_WEB_DATA* webData, const TR
 int TRV_HbkWebSrv::SaveCommandOptionsDup(tagTRV_HTTP_WEB_DATA* webData, const TRV_CommandInfo* info)
 {
     return SaveTypedOptions<TRV_DupOperation>(this, webData, info, kDupWords, [](TRV_DupOperation*) {});
+}
+
+// ---- file search
+
+int TRV_HbkWebSrv::EditCommandSearch(tagTRV_HTTP_WEB_DATA* webData, const TRV_CommandInfo* info)
+{
+    Loaded<TRV_SearchOperation> loaded(m_UserConfig);
+    const int step = LoadEdited(m_UserConfig, info, &loaded);
+    if (step) {
+        AddErrorMessage(webData, 200, 1, step == 1 ? kSearchWords.LoadError : kSearchWords.ReadError,
+                        TRV_FormatHtmlString(info->GetName()).c_str());
+        return 1;
+    }
+    // The rule links of the page lead to the rule pages, which edit the
+    // session's copy of the command: it starts as what the page shows.
+    {
+        std::lock_guard<std::recursive_mutex> guard(m_ListLock);
+        if (!ReloadTempOperation(webData, info, "EditCommandRules", "EditCommandRules"))
+            return 1;
+    }
+    const TRV_SearchRuleList* list = loaded.Op.GetSearchRules();
+    char rootId[TRV_SEARCH_TEXT_SIZE] = {};
+    list->BuildFullId(rootId, sizeof(rootId));
+    TRV_HttpPage& page = webData->Reply->Page;
+    const std::string sid = Sid(webData);
+    if (!page.OpenPage(kSearchWords.Title))
+        return 0;
+    AddPageHeader(webData);
+    AddCaption(webData, kSearchWords.Title);
+    page.AddString("<form method='POST' action='edit_command?sid=%s&cid=%" PRIu32 "'>", sid.c_str(), info->GetId());
+    AddTokenField(webData);
+    page.AddString("<table border=0 padding=0 cellpadding=0 cellspacing=0 class='command' style='width: 620px; "
+                   "margin-bottom: 0px; border-bottom: none;'>");
+    page.AddString("<tr><td style='padding-top: 10px'>Search Directories:</td>");
+    page.AddString("<td style='padding-top: 10px'><input type='text' class='command_entry' name='process_dirs' "
+                   "maxlength='%u' value='%s'></td></tr>",
+                   4096u, TRV_FormatHtmlString(JoinDirs(loaded.Command.GetInputDirs()).c_str()).c_str());
+    page.AddString("</table>");
+    page.AddString("<table border=0 padding=0 cellpadding=0 cellspacing=0 class='rules' style='width: 620px; "
+                   "margin-top: 0px;'>");
+    TRV_HttpRules rules(m_Config, m_UserConfig, m_Params, this);
+    if (list->GetRuleCount() == 0)
+        page.AddString("<tr><td style='padding: 20px;'><center>Press the 'Add Rule' button to add one or more file "
+                       "search rules.</center></td></tr>");
+    else if (!rules.ShowRuleList(&page, list, webData->SessionId, info->GetId(), 0))
+        return 1;
+    page.AddString("</table>");
+    page.AddString("<div class='toolbar'>");
+    char address[640];
+    snprintf(address, sizeof(address), "add_command_rule?sid=%s&cid=%" PRIu32 "&pid=%s", sid.c_str(), info->GetId(),
+             TRV_UrlEncode(rootId).c_str());
+    AddButton(webData, "Add Rule", address);
+    // Options and Actions have no page for a file search command: their
+    // buttons are left out.
+    snprintf(address, sizeof(address), "rename_command?sid=%s&cid=%" PRIu32, sid.c_str(), info->GetId());
+    AddButton(webData, "Rename", address);
+    page.AddString("<select name='rules_logic' style='margin-left: 10px; margin-right: 10px;'>");
+    AddRulesLogicOptions(webData, list);
+    page.AddString("</select>");
+    page.AddString("<input type=submit value='Save'>");
+    CloseFormToolbar(webData, "Cancel", ("status?sid=" + sid).c_str());
+    return 1;
+}
+
+int TRV_HbkWebSrv::SaveCommandSearch(tagTRV_HTTP_WEB_DATA* webData, const TRV_CommandInfo* info)
+{
+    return SaveTyped<TRV_SearchOperation>(this, webData, info, kSearchWords, 0, [this, webData](TRV_SearchOperation* op) {
+        // The logic of the rules is chosen on this page too.
+        return ApplyRulesLogic(webData, op->GetSearchRules());
+    });
 }
 
 std::vector<std::pair<uint32_t, std::string>> TRV_HbkWebSrv::PluginList()

@@ -238,10 +238,7 @@ void TRV_HbkWebSrv::CloseChartReport(tagTRV_HTTP_WEB_DATA* webData, const TRV_Hb
     AddChartModeSelect(webData, chartMode, "Category");
     snprintf(address, sizeof(address), "report_details?sid=%s&rid=%" PRIu32, sid.c_str(), reportId);
     AddButton(webData, "Properties", address);
-    AddButton(webData, "Close", close.c_str());
-    page.AddString("</div>");
-    page.AddString("</form>");
-    AddPageFooter(webData);
+    CloseFormToolbar(webData, "Close", close.c_str());
 }
 
 // ---- the list
@@ -605,12 +602,7 @@ int TRV_HbkWebSrv::SaveReportOf(tagTRV_HTTP_WEB_DATA* webData, uint32_t reportId
                 page.AddString("<option value='%" PRIu32 "'>%s</option>", format.Value, format.Text);
         page.AddString("</select></td></tr>");
         page.AddString("</table>");
-        page.AddString("<div class='toolbar'>");
-        page.AddString("<input type=submit value='Save'>");
-        AddBackButton(webData, "Cancel");
-        page.AddString("</div>");
-        page.AddString("</form>");
-        AddPageFooter(webData);
+        CloseFormPage(webData, "Save");
         return 1;
     }
     if (!ValidatePostToken(webData, ""))
@@ -937,10 +929,7 @@ int TRV_HbkWebSrv::AnalyzeHostsOrUsers(tagTRV_HTTP_WEB_DATA* webData, TRV_HbkRep
         page.AddString("<option value='%" PRIu32 "'%s>%s</option>", value, value == chartMode ? " selected" : "", text);
     }
     page.AddString("</select>");
-    AddButton(webData, "Close", ("view_reports?sid=" + Sid(webData)).c_str());
-    page.AddString("</div>");
-    page.AddString("</form>");
-    AddPageFooter(webData);
+    CloseFormToolbar(webData, "Close", ("view_reports?sid=" + Sid(webData)).c_str());
     return 1;
 }
 

@@ -390,10 +390,7 @@ int TRV_HbkWebSrv::SelectSearchColumns(tagTRV_HTTP_WEB_DATA* webData)
         page.AddString("</table>");
         page.AddString("<div class='toolbar'>");
         page.AddString("<input id='submit_button' type=submit value='Save'>");
-        AddBackButton(webData, "Cancel");
-        page.AddString("</div>");
-        page.AddString("</form>");
-        AddPageFooter(webData);
+        CloseFormToolbar(webData);
         return 1;
     }
     if (!ValidatePostToken(webData, ""))

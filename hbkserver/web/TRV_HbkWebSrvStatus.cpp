@@ -448,10 +448,7 @@ int TRV_HbkWebSrv::StartAllCommands(tagTRV_HTTP_WEB_DATA* webData)
         page.AddString("<option value='%u'>Execute Commands Sequentially</option>", 0u);
         page.AddString("<option value='%u'>Execute Commands in Parallel</option>", 1u);
         page.AddString("</select>");
-        AddBackButton(webData, "Cancel");
-        page.AddString("</div>");
-        page.AddString("</form>");
-        AddPageFooter(webData);
+        CloseFormToolbar(webData);
         return 1;
     }
     if (!ValidatePostToken(webData, ""))
@@ -510,12 +507,7 @@ int TRV_HbkWebSrv::StopAllCommands(tagTRV_HTTP_WEB_DATA* webData)
         page.AddString("<p><b>Warning</b>: All running commands will be canceled.</p>");
         page.AddString("<p>Are you sure you would like to stop all commands?</p>");
         page.AddString("</div>");
-        page.AddString("<div class='toolbar'>");
-        page.AddString("<input type=submit value='Yes'>");
-        AddBackButton(webData, "No");
-        page.AddString("</div>");
-        page.AddString("</form>");
-        AddPageFooter(webData);
+        CloseFormPage(webData, "Yes", "No");
         return 1;
     }
     if (!ValidatePostToken(webData, ""))

@@ -159,16 +159,8 @@ int TRV_HbkWebSrv::ServerOptions(tagTRV_HTTP_WEB_DATA* webData)
                 }
             }
         }
-        if (!page.OpenPage("Advanced Server Options"))
+        if (!OpenDialogForm(webData, "Advanced Server Options", "server_options", 0, nullptr))
             return 0;
-        AddPageHeader(webData);
-        page.AddString("<form method='POST' action='server_options?sid=%s'>", sid.c_str());
-        AddTokenField(webData);
-        page.AddString("<table border=0 padding=0 cellpadding=0 cellspacing=0 class='dialog'>");
-        page.AddString("<tr><th>Advanced Server Options</th></tr>");
-        page.AddString("<tr><td><table border=0 padding=0 cellpadding=0 cellspacing=0 width=100%c "
-                       "class='dialog_data'>",
-                       '%');
         page.AddString("<tr><td>Data Directory:</td>");
         page.AddString("<td><input type='text' class='options_entry' name='data_dir' maxlength=%u value='%s'></td></tr>",
                        260u, TRV_FormatHtmlString(dataDir.c_str()).c_str());
@@ -186,12 +178,7 @@ int TRV_HbkWebSrv::ServerOptions(tagTRV_HTTP_WEB_DATA* webData)
                            TRV_FormatHtmlString(options[index].first.c_str()).c_str());
         }
         page.AddString("</table>");
-        page.AddString("<div class='toolbar'>");
-        page.AddString("<input type=submit value='Save'>");
-        AddBackButton(webData, "Cancel");
-        page.AddString("</div>");
-        page.AddString("</form>");
-        AddPageFooter(webData);
+        CloseFormPage(webData, "Save");
         return 1;
     }
     if (!ValidatePostToken(webData, ""))
@@ -240,16 +227,8 @@ int TRV_HbkWebSrv::SetupPorts(tagTRV_HTTP_WEB_DATA* webData)
             control = m_UserConfig->GetControlPort();
             web = m_UserConfig->GetWebServerPort();
         }
-        if (!page.OpenPage("Setup Server Ports"))
+        if (!OpenDialogForm(webData, "Setup Server Ports", "setup_ports", 0, nullptr))
             return 0;
-        AddPageHeader(webData);
-        page.AddString("<form method='POST' action='setup_ports?sid=%s'>", sid.c_str());
-        AddTokenField(webData);
-        page.AddString("<table border=0 padding=0 cellpadding=0 cellspacing=0 class='dialog'>");
-        page.AddString("<tr><th>Setup Server Ports</th></tr>");
-        page.AddString("<tr><td><table border=0 padding=0 cellpadding=0 cellspacing=0 width=100%c "
-                       "class='dialog_data'>",
-                       '%');
         page.AddString("<tr><td>Server Control Port:</td>");
         page.AddString("<td><input type='text' class='port' name='control_port' maxlength=6 value='%u'></td></tr>",
                        static_cast<unsigned>(control));
@@ -258,12 +237,7 @@ int TRV_HbkWebSrv::SetupPorts(tagTRV_HTTP_WEB_DATA* webData)
                        static_cast<unsigned>(web));
         page.AddString("</table></td></tr>");
         page.AddString("</table>");
-        page.AddString("<div class='toolbar'>");
-        page.AddString("<input type=submit value='Save'>");
-        AddBackButton(webData, "Cancel");
-        page.AddString("</div>");
-        page.AddString("</form>");
-        AddPageFooter(webData);
+        CloseFormPage(webData, "Save");
         return 1;
     }
     if (!ValidatePostToken(webData, ""))
@@ -296,16 +270,8 @@ int TRV_HbkWebSrv::SetupLogin(tagTRV_HTTP_WEB_DATA* webData)
     TRV_HttpPage& page = webData->Reply->Page;
     const std::string sid = Sid(webData);
     if (webData->Request->GetMethod() != TRV_HTTP_POST) {
-        if (!page.OpenPage("Setup User Name and Password"))
+        if (!OpenDialogForm(webData, "Setup User Name and Password", "setup_login", 1, nullptr))
             return 0;
-        AddPageHeader(webData);
-        page.AddString("<form method='POST' autocomplete='off' action='setup_login?sid=%s'>", sid.c_str());
-        AddTokenField(webData);
-        page.AddString("<table border=0 padding=0 cellpadding=0 cellspacing=0 class='dialog'>");
-        page.AddString("<tr><th>Setup User Name and Password</th></tr>");
-        page.AddString("<tr><td><table border=0 padding=0 cellpadding=0 cellspacing=0 width=100%c "
-                       "class='dialog_data'>",
-                       '%');
         page.AddString("<tr><td>User Name:</td><td><input type='text' class='entry' name='username' "
                        "maxlength=32></td></tr>");
         page.AddString("<tr><td>Password:</td><td><input type='password' class='entry' name='password' "
@@ -314,12 +280,7 @@ int TRV_HbkWebSrv::SetupLogin(tagTRV_HTTP_WEB_DATA* webData)
                        "maxlength=32></td></tr>");
         page.AddString("</table></td></tr>");
         page.AddString("</table>");
-        page.AddString("<div class='toolbar'>");
-        page.AddString("<input type=submit value='Save'>");
-        AddBackButton(webData, "Cancel");
-        page.AddString("</div>");
-        page.AddString("</form>");
-        AddPageFooter(webData);
+        CloseFormPage(webData, "Save");
         return 1;
     }
     if (!ValidatePostToken(webData, ""))
@@ -376,17 +337,9 @@ int TRV_HbkWebSrv::SetupSmtp(tagTRV_HTTP_WEB_DATA* webData)
             mode = m_UserConfig->GetEmailConnectMode();
             address = m_UserConfig->GetEmailAddress();
         }
-        if (!page.OpenPage("Setup SMTP E-Mail Server"))
-            return 0;
         page.AddScript("resources/settings.js", "text/javascript");
-        AddPageHeader(webData);
-        page.AddString("<form method='POST' autocomplete='off' action='setup_smtp?sid=%s'>", sid.c_str());
-        AddTokenField(webData);
-        page.AddString("<table border=0 padding=0 cellpadding=0 cellspacing=0 class='dialog' style='width: 568px;'>");
-        page.AddString("<tr><th>Setup SMTP E-Mail Server</th></tr>");
-        page.AddString("<tr><td><table border=0 padding=0 cellpadding=0 cellspacing=0 width=100%c "
-                       "class='dialog_data'>",
-                       '%');
+        if (!OpenDialogForm(webData, "Setup SMTP E-Mail Server", "setup_smtp", 1, "width: 568px;"))
+            return 0;
         page.AddString("<tr><td><input type='checkbox' class='cenable' name='smtp_enable'%s>Enable SMTP Server:</td>",
                        enabled ? " checked" : "");
         page.AddString("<td><input type='text' style='width: 160px' name='smtp_server' maxlength=32 value='%s'>",
@@ -418,12 +371,7 @@ int TRV_HbkWebSrv::SetupSmtp(tagTRV_HTTP_WEB_DATA* webData)
                        TRV_FormatHtmlString(address.c_str()).c_str());
         page.AddString("</table></td></tr>");
         page.AddString("</table>");
-        page.AddString("<div class='toolbar'>");
-        page.AddString("<input type=submit value='Save'>");
-        AddBackButton(webData, "Cancel");
-        page.AddString("</div>");
-        page.AddString("</form>");
-        AddPageFooter(webData);
+        CloseFormPage(webData, "Save");
         return 1;
     }
     if (!ValidatePostToken(webData, ""))
@@ -507,12 +455,7 @@ int TRV_HbkWebSrv::SetupSmtp(tagTRV_HTTP_WEB_DATA* webData)
     page.AddString("<p>SMTP Server Configuration Updated</p>");
     page.AddString("<p>Would you like to test the SMTP server now?</p>");
     page.AddString("</div>");
-    page.AddString("<div class='toolbar'>");
-    page.AddString("<input type=submit value='Yes'>");
-    AddButton(webData, "No", ("settings?sid=" + sid).c_str());
-    page.AddString("</div>");
-    page.AddString("</form>");
-    AddPageFooter(webData);
+    CloseFormPage(webData, "Yes", "No", ("settings?sid=" + sid).c_str());
     return 1;
 }
 
@@ -599,12 +542,7 @@ int TRV_HbkWebSrv::SetupOdbc(tagTRV_HTTP_WEB_DATA* webData)
                        "");
         page.AddString("</table></td></tr>");
         page.AddString("</table>");
-        page.AddString("<div class='toolbar'>");
-        page.AddString("<input type=submit value='Save'>");
-        AddBackButton(webData, "Cancel");
-        page.AddString("</div>");
-        page.AddString("</form>");
-        AddPageFooter(webData);
+        CloseFormPage(webData, "Save");
         return 1;
     }
     if (!ValidatePostToken(webData, ""))
@@ -786,16 +724,8 @@ int TRV_HbkWebSrv::SetOemInfo(tagTRV_HTTP_WEB_DATA* webData)
          true},
     };
     if (webData->Request->GetMethod() != TRV_HTTP_POST) {
-        if (!page.OpenPage("Set OEM Info"))
+        if (!OpenDialogForm(webData, "Set OEM Info", "set_oem_info", 0, nullptr))
             return 0;
-        AddPageHeader(webData);
-        page.AddString("<form method='POST' action='set_oem_info?sid=%s'>", sid.c_str());
-        AddTokenField(webData);
-        page.AddString("<table border=0 padding=0 cellpadding=0 cellspacing=0 class='dialog'>");
-        page.AddString("<tr><th>Set OEM Info</th></tr>");
-        page.AddString("<tr><td><table border=0 padding=0 cellpadding=0 cellspacing=0 width=100%c "
-                       "class='dialog_data'>",
-                       '%');
         for (const Field& field : kFields) {
             page.AddString("<tr><td>%s</td>", field.Label);
             page.AddString("<td><input type='text' class='entry' name='%s' maxlength=%u value='%s'></td></tr>",
@@ -803,12 +733,7 @@ int TRV_HbkWebSrv::SetOemInfo(tagTRV_HTTP_WEB_DATA* webData)
         }
         page.AddString("</table></td></tr>");
         page.AddString("</table>");
-        page.AddString("<div class='toolbar'>");
-        page.AddString("<input type=submit value='Save'>");
-        AddBackButton(webData, "Cancel");
-        page.AddString("</div>");
-        page.AddString("</form>");
-        AddPageFooter(webData);
+        CloseFormPage(webData, "Save");
         return 1;
     }
     if (!ValidatePostToken(webData, ""))

@@ -379,7 +379,12 @@ int TRV_ZipFile::DeflateFile(const char* sourcePath, int32_t level, TRV_Event* s
         }
         guard.Stream = &stream;
     }
-    std::string block(kFileBlock, '\0');
+    // A small file gets a read buffer of its size (one read and the end),
+    // not a whole block made and cleared for every file; the output room
+    // for its deflated form is taken once.
+    const uint64_t fileSize = st.st_size > 0 ? static_cast<uint64_t>(st.st_size) : 0;
+    std::string block(static_cast<size_t>(std::min<uint64_t>(kFileBlock, fileSize + 1)), '\0');
+    out->Data.reserve(static_cast<size_t>(std::min<uint64_t>(fileSize, kFileBlock * 64)) / 2 + 64);
     uLong sum = crc32(0L, Z_NULL, 0);
     uint64_t total = 0;
     for (;;) {

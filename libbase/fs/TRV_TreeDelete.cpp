@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/TRV_Errors.h"
+#include "fs/TRV_TreeRemover.h"
 
 namespace {
 
@@ -56,15 +57,9 @@ int TRV_IsPathInTree(const char* root, const char* path)
     return path[rootLength] == '\0' || path[rootLength] == '/' ? 1 : 0;
 }
 
-namespace {
-
-// Opens the directory that holds path, strictly below root, walking each
-// component from the root without following a link (the root itself too
-// with rootNoFollow); *name receives the entry's name in it. The open
-// directory, or -1 with the error set.
-int OpenParentInTree(const char* root, const char* path, int rootNoFollow, std::string* name, uint32_t* error)
+int TRV_OpenParentInTree(const char* root, const char* path, int rootNoFollow, std::string* name, uint32_t* error)
 {
-    if (!TRV_IsPathInTree(root, path) || strcmp(root, path) == 0) {
+    if (!name || !TRV_IsPathInTree(root, path) || strcmp(root, path) == 0) {
         SetError(error, TRV_ERR_INVALID_PARAM);
         return -1;
     }
@@ -95,38 +90,13 @@ int OpenParentInTree(const char* root, const char* path, int rootNoFollow, std::
     return fd;
 }
 
-// The walk of both removals: opens each directory below the root without
-// following a link, lets check look at the entry (0 refuses with its
-// error), then removes it.
-int RemoveInTree(const char* root, const char* path, int directory, int rootNoFollow,
-                 const tagTRV_TREE_FILE_CHECK* check, uint32_t* error)
+int TRV_DeleteInTree(const char* root, const char* path, int directory, uint32_t* error)
 {
-    std::string entryName;
-    const int fd = OpenParentInTree(root, path, rootNoFollow, &entryName, error);
+    std::string name;
+    const int fd = TRV_OpenParentInTree(root, path, 0, &name, error);
     if (fd < 0)
         return 0;
-    const char* name = entryName.c_str();
-    if (check) {
-        struct stat entry {};
-        struct stat parent {};
-        uint32_t refusal = TRV_ERR_NONE;
-        if (fstatat(fd, name, &entry, AT_SYMLINK_NOFOLLOW) != 0 || fstat(fd, &parent) != 0)
-            refusal = TRV_TranslateOsError(errno);
-        else if (S_ISDIR(entry.st_mode) ||
-                 ((check->Device || check->Inode) &&
-                  (static_cast<uint64_t>(entry.st_dev) != check->Device ||
-                   static_cast<uint64_t>(entry.st_ino) != check->Inode)) ||
-                 (S_ISREG(entry.st_mode) && static_cast<uint64_t>(entry.st_size) != check->Size))
-            refusal = TRV_ERR_INVALID_FILE;
-        else if ((parent.st_mode & S_ISVTX) && entry.st_uid != geteuid())
-            refusal = static_cast<uint32_t>(EPERM);
-        if (refusal != TRV_ERR_NONE) {
-            close(fd);
-            SetError(error, refusal);
-            return 0;
-        }
-    }
-    const int result = unlinkat(fd, name, directory ? AT_REMOVEDIR : 0);
+    const int result = unlinkat(fd, name.c_str(), directory ? AT_REMOVEDIR : 0);
     const int removeError = errno;
     close(fd);
     if (result != 0) {
@@ -137,21 +107,11 @@ int RemoveInTree(const char* root, const char* path, int directory, int rootNoFo
     return 1;
 }
 
-}  // namespace
-
-int TRV_DeleteInTree(const char* root, const char* path, int directory, uint32_t* error)
-{
-    return RemoveInTree(root, path, directory, 0, nullptr, error);
-}
-
 int TRV_DeleteScannedInTree(const char* root, const char* path, const tagTRV_TREE_FILE_CHECK* check,
                             uint32_t* error)
 {
-    if (!check) {
-        SetError(error, TRV_ERR_INVALID_PARAM);
-        return 0;
-    }
-    return RemoveInTree(root, path, 0, 1, check, error);
+    TRV_TreeRemover remover;
+    return remover.RemoveScanned(root, path, check, error);
 }
 
 int TRV_IsPseudoFileSystem(const char* path)
@@ -336,7 +296,7 @@ int TRV_DeleteTreeInTree(const char* root, const char* path, uint64_t* bytes, ui
         return 0;
     }
     std::string name;
-    const int parentFd = OpenParentInTree(root, path, 0, &name, error);
+    const int parentFd = TRV_OpenParentInTree(root, path, 0, &name, error);
     if (parentFd < 0)
         return 0;
     struct stat parentStat {};

@@ -9,10 +9,17 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // 1 when path is root or lies below it, both normalised (no "." or ".."
 // components, no empty component, no trailing "/").
 int TRV_IsPathInTree(const char* root, const char* path);
+
+// Opens the directory that holds path, strictly below root, walking each
+// component from the root without following a link (the root itself too
+// with rootNoFollow); *name receives the entry's name in it. The open
+// directory (the caller closes it), or -1 with the error number.
+int TRV_OpenParentInTree(const char* root, const char* path, int rootNoFollow, std::string* name, uint32_t* error);
 
 // Removes the entry path (a file, link, FIFO ... or, with directory set,
 // an empty directory) that lies strictly below root. 1 when removed; 0

@@ -11,6 +11,7 @@
 #include "common/TRV_HbkDateTime.h"
 #include "config/TRV_HbkConfigUser.h"
 #include "configobj/TRV_Field.h"
+#include "containers/TRV_QueueBatch.h"
 #include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
 #include "delete/TRV_DelWorker.h"
@@ -21,6 +22,7 @@
 #include "fs/TRV_FileTask.h"
 #include "fs/TRV_Path.h"
 #include "fs/TRV_TreeDelete.h"
+#include "fs/TRV_TreeRemover.h"
 #include "fs/TRV_Users.h"
 #include "logs/TRV_LogManager.h"
 #include "options/TRV_ProcessOptions.h"
@@ -34,7 +36,9 @@ constexpr const char* kDelManagerThread = "TRV_DelManager::StartProcess";
 constexpr const char* kDelOperationName = "File Delete";
 constexpr const char* kDelRunning = "Operation In Progress, Please Wait ...";
 constexpr const char* kDelAbortOnErrors = "Abort Operation if Too Many Errors";
-constexpr uint32_t kDelQueueWait = 100;
+// The longest wait for scanned files between two looks at the end of the
+// run (the last worker's task coming back wakes no one).
+constexpr uint32_t kDelQueueWait = 10;
 constexpr uint64_t kDelRateInterval = 200;  // milliseconds
 // Files, subdirectories, details, devices and the like, hidden names.
 constexpr uint32_t kDelParseDirFlags = 31;
@@ -272,6 +276,15 @@ int TRV_DelManager::InitWorkers(uint32_t count)
 void TRV_DelManager::ReleaseWorkers()
 {
     m_PauseEvent.Set();
+    // Every worker told to stop, then woken by an empty task each, so that
+    // none waits out its time-out on the queue.
+    for (auto& worker : m_Workers) {
+        if (worker->GetStopEvent())
+            worker->GetStopEvent()->Set();
+    }
+    std::vector<TRV_FileTask*> wakeUps(m_Workers.size(), nullptr);
+    if (!wakeUps.empty())
+        TRV_PushItems(&m_WorkerQueue, wakeUps.data(), static_cast<uint32_t>(wakeUps.size()));
     for (auto& worker : m_Workers)
         worker->Stop();
     m_Workers.clear();
@@ -340,9 +353,12 @@ int TRV_DelManager::DoProcess()
     uint64_t mark = TRV_GetTickCountUs();
     while (m_FileScanner.GetProcessStatus() == TRV_STATUS_RUNNING || m_WorkerQueue.Count() ||
            m_ScanQueue.Count() || m_FreeQueue.Count() < TRV_DEL_MANAGER_TASKS) {
-        TRV_FileTask* task = nullptr;
-        if (m_ScanQueue.PopItem(&task, kDelQueueWait) && task)
-            m_WorkerQueue.PushItem(task);
+        // What the scanner has queued goes to the workers in one step: one
+        // wake of a worker per batch rather than per file.
+        TRV_FileTask* batch[TRV_DEL_MANAGER_TASKS];
+        const uint32_t taken = TRV_PopItems(&m_ScanQueue, batch, TRV_DEL_MANAGER_TASKS, kDelQueueWait);
+        if (taken)
+            TRV_PushItems(&m_WorkerQueue, batch, taken);
         if ((TRV_GetTickCountUs() - mark) / 1000 >= kDelRateInterval)
             AddElapsed(&mark);
         m_TotalDirs.store(m_FileScanner.GetTotalDirs());
@@ -378,7 +394,8 @@ void TRV_DelManager::CheckErrorLimits(uint32_t errors, uint32_t consecutive)
         SetAborted(TRV_ERR_TOO_MANY_CONSEC);
 }
 
-void TRV_DelManager::ReleaseTask(TRV_FileTask* task, int matched, int succeeded)
+void TRV_DelManager::ReleaseTask(TRV_FileTask* task, int matched, int succeeded, TRV_TreeRemover* remover,
+                                 int giveBack)
 {
     uint32_t errors = 0;
     uint32_t consecutive = 0;
@@ -412,11 +429,17 @@ void TRV_DelManager::ReleaseTask(TRV_FileTask* task, int matched, int succeeded)
         const char* directory = task->GetDirName();
         const char* root = task->GetScanRoot();
         const std::string dir = DelNormal(directory);
-        if (root && *root && dir != DelNormal(root) && TRV_IsPathInTree(DelNormal(root).c_str(), dir.c_str()) &&
-            !TRV_IsDiskRoot(dir.c_str())) {
+        const std::string normalRoot = root && *root ? DelNormal(root) : std::string();
+        if (!normalRoot.empty() && dir != normalRoot && TRV_IsPathInTree(normalRoot.c_str(), dir.c_str())) {
+            // Relative to the directories the worker holds open. A mount
+            // point refuses (busy) and is kept: it is looked for only then.
             uint32_t error = 0;
-            if (TRV_DeleteInTree(DelNormal(root).c_str(), dir.c_str(), 1, &error)) {
+            const int removed = remover ? remover->RemoveDirectory(normalRoot.c_str(), dir.c_str(), &error)
+                                        : TRV_DeleteInTree(normalRoot.c_str(), dir.c_str(), 1, &error);
+            if (removed) {
                 m_DeletedDirs.fetch_add(1);
+            } else if (TRV_IsDiskRoot(dir.c_str())) {
+                // A mounted file system's root stays, emptied.
             } else if (error == TRV_ERR_DIR_NOT_EMPTY) {
                 if (!m_Selective || m_Operation.GetDeleteEmptyDirs()) {
                     std::lock_guard<std::mutex> lock(m_PendingLock);
@@ -430,7 +453,14 @@ void TRV_DelManager::ReleaseTask(TRV_FileTask* task, int matched, int succeeded)
     }
     if (m_Operation.GetSaveLog() && matched)
         m_DeleteLog->AddItem("DELETE", succeeded ? "OK" : "ERROR", task->GetFullName());
-    m_FreeQueue.PushItem(task);
+    if (giveBack)
+        m_FreeQueue.PushItem(task);
+}
+
+void TRV_DelManager::GiveBackTasks(TRV_FileTask** tasks, uint32_t count)
+{
+    if (count)
+        TRV_PushItems(&m_FreeQueue, tasks, count);
 }
 
 int TRV_DelManager::ClearPendingDeleteDirs(int complete)

@@ -43,6 +43,7 @@
 class TRV_DelWorker;
 class TRV_FileTask;
 class TRV_LogManager;
+class TRV_TreeRemover;
 
 // File tasks circulating in one run.
 constexpr uint32_t TRV_DEL_MANAGER_TASKS = 64;
@@ -90,8 +91,12 @@ public:
     const char* GetStatusIcon(uint32_t index) override;
 
     // ---- the workers' call: counts the task, removes its directory when
-    // it was the last file there, logs and signs it, and puts it back.
-    void ReleaseTask(TRV_FileTask* task, int matched, int succeeded);
+    // it was the last file there (through the worker's remover when given),
+    // logs and signs it, and puts it back (or, without giveBack, leaves that
+    // to GiveBackTasks, which puts back a worker's batch in one step).
+    void ReleaseTask(TRV_FileTask* task, int matched, int succeeded, TRV_TreeRemover* remover = nullptr,
+                     int giveBack = 1);
+    void GiveBackTasks(TRV_FileTask** tasks, uint32_t count);
 
     TRV_DelReport* GetDelReport() { return &m_Report; }
     TRV_DelOperation* GetDelOperation() { return &m_Operation; }

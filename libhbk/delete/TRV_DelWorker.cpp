@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "containers/TRV_QueueBatch.h"
 #include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
 #include "core/TRV_Types.h"
@@ -22,7 +23,12 @@
 namespace {
 
 constexpr const char* kDelWorkerThread = "TRV_DelWorker::Start";
+// The longest wait for a task between two looks at the stop event (a
+// stopping manager wakes its workers at once).
 constexpr uint32_t kDelTaskWait = 100;
+// Tasks a worker takes from the queue in one step (files of one directory
+// mostly, removed one after another relative to it).
+constexpr uint32_t kDelWorkerBatch = 16;
 constexpr uint32_t kDelProtectionBits =
     TRV_FILE_ATTRIBUTE_READONLY | TRV_FILE_ATTRIBUTE_HIDDEN | TRV_FILE_ATTRIBUTE_SYSTEM;
 
@@ -111,23 +117,35 @@ int TRV_DelWorker::DeleteTaskFile(TRV_FileTask* task, uint32_t* error)
             return 0;
     }
     // Removed relative to its input without following a link on the way,
-    // and only while it is still the file the scan found.
+    // and only while it is still the file the scan found; the directories
+    // of the last file stay open for the next one.
     const tagTRV_TREE_FILE_CHECK check = {0, 0, task->GetSize()};
     const char* root = task->GetScanRoot();
     if (root && *root && strcmp(root, path) != 0 && TRV_IsPathInTree(root, path))
-        return TRV_DeleteScannedInTree(root, path, &check, error);
+        return m_Remover.RemoveScanned(root, path, &check, error);
     char directory[TRV_MAX_PATH] = {};
     if (!TRV_GetDirName(path, directory, sizeof(directory)))
         return TRV_DeleteFile(path, error);
-    return TRV_DeleteScannedInTree(directory, path, &check, error);
+    return m_Remover.RemoveScanned(directory, path, &check, error);
 }
 
 uint32_t TRV_DelWorker::ThreadFunc()
 {
     TRV_Event* stop = GetStopEvent();
     while (stop->Wait(0) != TRV_WAIT_OBJECT) {
-        TRV_FileTask* task = nullptr;
-        if (m_Input->PopItem(&task, kDelTaskWait) && task) {
+        TRV_FileTask* batch[kDelWorkerBatch];
+        TRV_FileTask* done[kDelWorkerBatch];
+        uint32_t doneCount = 0;
+        const uint32_t taken = TRV_PopItems(m_Input, batch, kDelWorkerBatch, kDelTaskWait);
+        for (uint32_t i = 0; i < taken; ++i) {
+            TRV_FileTask* task = batch[i];
+            if (!task)
+                continue;
+            if (i > 0 && stop->Wait(0) == TRV_WAIT_OBJECT) {
+                // Stopped: the tasks not looked at go back untouched.
+                TRV_PushItems(m_Input, batch + i, taken - i);
+                break;
+            }
             const int matched = !m_Rules || !m_Rules->GetRuleCount() || MatchRules(task) ? 1 : 0;
             int succeeded = 1;
             if (matched) {
@@ -142,8 +160,12 @@ uint32_t TRV_DelWorker::ThreadFunc()
                                                "Cannot Delete File (%s)", DelErrorText(error).c_str());
                 }
             }
-            m_Manager->ReleaseTask(task, matched, succeeded);
+            m_Manager->ReleaseTask(task, matched, succeeded, &m_Remover, 0);
+            done[doneCount++] = task;
+            if (m_PauseEvent)
+                m_PauseEvent->Wait(TRV_INFINITE);
         }
+        m_Manager->GiveBackTasks(done, doneCount);
         if (m_PauseEvent)
             m_PauseEvent->Wait(TRV_INFINITE);
     }

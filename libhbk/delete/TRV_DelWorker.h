@@ -1,11 +1,13 @@
 // TRV_DelWorker: one delete thread of a "File Delete" operation
 // (TRV_DelManager). It takes scanned file tasks from the manager's worker
-// queue, tests each against the operation's rules, deletes (or wipes and
-// deletes) a matching file and hands every task back through
-// TRV_DelManager::ReleaseTask, so the run's 64 tasks always come back. A
-// file is removed only while it is still the file the scan found (same
-// device, inode and size), relative to its input without following a link
-// on the way. A file that cannot be overwritten in place is not called
+// queue a batch at a time, tests each against the operation's rules,
+// deletes (or wipes and deletes) a matching file, accounts for every task
+// through TRV_DelManager::ReleaseTask and hands the batch back
+// (GiveBackTasks), so the run's 64 tasks always come back. A file is
+// removed only while it is still the file the scan found (same size),
+// relative to its input without following a link on the way, the
+// directories of the last file held open (TRV_TreeRemover). A file that
+// cannot be overwritten in place is not called
 // wiped: it is kept and reported. Waits on the manager's pause event
 // between tasks.
 //
@@ -16,6 +18,7 @@
 #include <cstdint>
 
 #include "containers/TRV_FastDataQueue.h"
+#include "fs/TRV_TreeRemover.h"
 #include "threads/TRV_ThreadObj.h"
 
 class TRV_ConfigObj;
@@ -62,4 +65,5 @@ private:
     TRV_DelOperation* m_Settings;
     TRV_SearchRuleList* m_Rules;
     TRV_Event* m_PauseEvent;
+    TRV_TreeRemover m_Remover;
 };

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "containers/TRV_QueueBatch.h"
 #include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
 #include "core/TRV_Types.h"
@@ -17,7 +18,9 @@ namespace {
 
 constexpr const char* kScoutThread = "TRV_FileScout::StartProcess";
 constexpr const char* kScoutRunning = "Scanning In Progress, Please Wait ...";
-constexpr uint32_t kScoutWait = 100;
+// The longest wait for a scanned file between two looks at the scanner's
+// end (the scanner's last step wakes no one).
+constexpr uint32_t kScoutWait = 10;
 constexpr uint64_t kScoutRateInterval = 200;
 constexpr const char* kScoutRowNames[] = {"Total Files", "Total Space", "Process Time", "Performance"};
 
@@ -112,8 +115,9 @@ int TRV_FileScout::StartProcess()
 
 uint32_t TRV_FileScout::ThreadFunc()
 {
+    // The counts are final when DoProcess returns: the status follows at
+    // once (a controller waiting on the thread sees the end without delay).
     if (DoProcess()) {
-        GetStopEvent()->Wait(kScoutWait);
         SetThreadResult(1);
         return 1;
     }
@@ -139,11 +143,22 @@ int TRV_FileScout::DoProcess()
     uint64_t mark = TRV_GetTickCountUs();
     while (m_FileScanner.GetProcessStatus() == TRV_STATUS_RUNNING || m_OutputQueue.Count() ||
            m_FreeQueue.Count() < TRV_FILE_SCOUT_TASKS) {
-        TRV_FileTask* task = nullptr;
-        if (m_OutputQueue.PopItem(&task, kScoutWait) && task) {
-            m_TotalFiles.fetch_add(1);
-            m_TotalSpace.fetch_add(task->GetSize());
-            m_FreeQueue.PushItem(task);
+        // Every task queued is taken and given back in one step: one wake of
+        // the scanner per batch rather than per file.
+        TRV_FileTask* batch[TRV_FILE_SCOUT_TASKS];
+        const uint32_t taken = TRV_PopItems(&m_OutputQueue, batch, TRV_FILE_SCOUT_TASKS, kScoutWait);
+        if (taken) {
+            uint32_t files = 0;
+            uint64_t space = 0;
+            for (uint32_t i = 0; i < taken; ++i) {
+                if (batch[i]) {
+                    space += batch[i]->GetSize();
+                    batch[files++] = batch[i];
+                }
+            }
+            m_TotalFiles.fetch_add(files);
+            m_TotalSpace.fetch_add(space);
+            TRV_PushItems(&m_FreeQueue, batch, files);
         }
         if ((TRV_GetTickCountUs() - mark) / 1000 >= kScoutRateInterval)
             AddElapsed(&mark);

@@ -10,6 +10,7 @@
 #include "commands/TRV_CommandInputs.h"
 #include "config/TRV_HbkConfigUser.h"
 #include "configobj/TRV_ConfigObj.h"
+#include "containers/TRV_QueueBatch.h"
 #include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
 #include "engine/TRV_HbkEngineKit.h"
@@ -160,6 +161,7 @@ int TRV_SearchEngine::Init(const TRV_SearchOperation* operation, const TRV_List<
         return 0;
     if (!m_Operation.Init(GetConfig(), GetProfile(), tikaManager))
         return 0;
+    m_ReadsFiles = (m_Operation.GetSearchRules()->GetFileAccess() & TRV_RULE_ACCESS_CONTENT) ? 1 : 0;
     SetPerformanceMode(options->GetPerfMode());
     m_FileScanner.SetInputQueue(&m_FreeQueue);
     m_FileScanner.SetOutputQueue(&m_FoundQueue);
@@ -242,9 +244,14 @@ int TRV_SearchEngine::StartWorkers()
 
 void TRV_SearchEngine::ReleaseWorkers()
 {
-    // Every worker is told first, so that they end together.
+    // Every worker is told first, so that they end together; those that
+    // wait for listed tasks are woken at once rather than at their next
+    // look (the counts stand for no task: the queue is set up anew for a
+    // run).
     for (auto& worker : m_Workers)
         worker->Signal();
+    if (!m_Workers.empty() && m_FoundQueue.GetReady())
+        m_FoundQueue.GetReady()->ReleaseMany(static_cast<uint32_t>(m_Workers.size()) * TRV_SEARCH_WORKER_BATCH);
     for (auto& worker : m_Workers)
         worker->Stop();
     m_Workers.clear();
@@ -252,21 +259,30 @@ void TRV_SearchEngine::ReleaseWorkers()
 
 uint32_t TRV_SearchEngine::TakeTasks(TRV_FileTask** tasks, uint32_t maximum, uint32_t milliseconds)
 {
-    if (!maximum || m_FoundQueue.GetReady()->Wait(milliseconds) != TRV_WAIT_OBJECT)
+    if (!maximum)
         return 0;
-    // At most a fair share of what is listed: a worker that took more would
-    // keep files that idle workers could search (long files each, in a
-    // content search).
-    const auto workers = static_cast<uint32_t>(m_Workers.empty() ? 1 : m_Workers.size());
-    uint32_t share = (m_FoundQueue.Count() + workers - 1) / workers;
-    share = share < 1 ? 1 : (share > maximum ? maximum : share);
-    const uint32_t count = 1 + m_FoundQueue.GetReady()->TakeAvailable(share - 1);
-    TRV_Mutex* lock = m_FoundQueue.GetLock();
-    lock->Lock(TRV_INFINITE);
     uint32_t taken = 0;
-    while (taken < count && m_FoundQueue.GetQueue()->PopItem(&tasks[taken]))
-        ++taken;
-    lock->Unlock();
+    if (m_ReadsFiles) {
+        TRV_Semaphore* ready = m_FoundQueue.GetReady();
+        if (ready->Wait(milliseconds) != TRV_WAIT_OBJECT)
+            return 0;
+        // At most a fair share of what is listed: a worker that took more
+        // would keep files that idle workers could search (long files
+        // each, in a content search).
+        const auto workers = static_cast<uint32_t>(m_Workers.empty() ? 1 : m_Workers.size());
+        uint32_t share = (m_FoundQueue.Count() + workers - 1) / workers;
+        share = share < 1 ? 1 : (share > maximum ? maximum : share);
+        const uint32_t count = 1 + ready->TakeAvailable(share - 1);
+        TRV_Mutex* lock = m_FoundQueue.GetLock();
+        lock->Lock(TRV_INFINITE);
+        while (taken < count && m_FoundQueue.GetQueue()->PopItem(&tasks[taken]))
+            ++taken;
+        lock->Unlock();
+    } else {
+        // Quick rules: what the scanner hands out together goes to the one
+        // worker it wakes.
+        taken = TRV_PopItems(&m_FoundQueue, tasks, maximum, milliseconds);
+    }
     Add(m_SubmittedTasks, taken);
     return taken;
 }
@@ -420,65 +436,97 @@ int TRV_SearchEngine::ReleaseTask(TRV_FileTask* task, int evaluated, const tagTR
 {
     if (!task)
         return 1;
-    const bool matched = evaluated && result && result->State == TRV_SEARCH_STATE_MATCH;
-    bool excluded = false;
-    char owner[TRV_MAX_NAME] = {};
-    std::array<uint8_t, 20> digest{};
-    if (matched) {
-        excluded = m_FileScanner.GetExcludeList()->IsFileNameExcluded(task->GetFullName()) != 0;
-        if (!excluded && (m_SearchFlags & kFlagShowUsers) && !TRV_GetFileUser(task->GetFullName(), owner, sizeof(owner)))
-            owner[0] = '\0';
-        if (!excluded && (m_SearchFlags & kFlagSignature)) {
+    return ReleaseTasks(&task, &evaluated, result, 1);
+}
+
+int TRV_SearchEngine::ReleaseTasks(TRV_FileTask** tasks, const int* evaluated, const tagTRV_SEARCH_RESULT* results,
+                                   uint32_t count)
+{
+    if (!tasks || !evaluated || count == 0)
+        return 1;
+    // A worker's batch at a time.
+    if (count > TRV_SEARCH_WORKER_BATCH) {
+        for (uint32_t first = 0; first < count; first += TRV_SEARCH_WORKER_BATCH) {
+            const uint32_t part = count - first < TRV_SEARCH_WORKER_BATCH ? count - first : TRV_SEARCH_WORKER_BATCH;
+            ReleaseTasks(tasks + first, evaluated + first, results ? results + first : nullptr, part);
+        }
+        return 1;
+    }
+    // What a match needs besides the counters is found before the lock:
+    // the exclusion, the owner and the digest of the path.
+    struct MatchInfo {
+        bool Kept = false;
+        char Owner[TRV_MAX_NAME];
+        std::array<uint8_t, 20> Digest;
+    };
+    MatchInfo matches[TRV_SEARCH_WORKER_BATCH];
+    for (uint32_t i = 0; i < count; ++i) {
+        const char* path = tasks[i]->GetFullName();
+        if (!evaluated[i] || !results || results[i].State != TRV_SEARCH_STATE_MATCH ||
+            m_FileScanner.GetExcludeList()->IsFileNameExcluded(path))
+            continue;
+        MatchInfo& match = matches[i];
+        match.Kept = true;
+        match.Owner[0] = '\0';
+        if ((m_SearchFlags & kFlagShowUsers) && !TRV_GetFileUser(path, match.Owner, sizeof(match.Owner)))
+            match.Owner[0] = '\0';
+        if (m_SearchFlags & kFlagSignature) {
             TRV_SigSha1 sha;
             sha.Init();
-            sha.Update(task->GetFullName());
+            sha.Update(path);
             sha.Finish();
-            memcpy(digest.data(), sha.GetDigest(), digest.size());
+            memcpy(match.Digest.data(), sha.GetDigest(), match.Digest.size());
         }
     }
     {
         std::lock_guard<std::mutex> lock(m_ResultsLock);
-        const uint32_t error = result ? result->Status : TRV_ERR_GENERIC;
-        if (evaluated || error == TRV_ERR_STOPPED) {
-            m_ConsErrors.store(0);
-        } else if (!IsCommonError(error) || (m_SearchFlags & kFlagLogCommonErrors)) {
-            m_ProcessLog.AddError(TRV_SEARCH_LOG_OPERATION, error, task->GetFullName(), "%s",
-                                  result ? result->ErrorText : "");
-            Add(m_TotalErrors, 1);
-            Add(m_ConsErrors, 1);
-        }
-        if (matched && !excluded) {
-            // Every match counts, also one beyond the limit of search
-            // results: the limit cuts what the report keeps, never the
-            // search. Only the kept results are signed, so that the
-            // signature describes the stored report.
-            Add(m_ResultCount, 1);
-            Add(m_ResultSpace, task->GetSize());
-            uint32_t addError = 0;
-            if (m_Report.AddResult(&m_Operation, task, owner, result, &addError)) {
-                if (m_SearchFlags & kFlagSignature) {
-                    try {
-                        m_PathDigests.push_back(digest);
-                    } catch (const std::bad_alloc&) {
-                    }
-                }
-            } else if (addError == TRV_SEARCH_RESULT_LIMIT) {
-                m_LimitReached.store(1);
-            } else {
-                // A match the report could not store is lost: the run says so.
-                m_ProcessLog.AddError(TRV_SEARCH_LOG_OPERATION, addError ? addError : TRV_ERR_NO_MEMORY,
-                                      task->GetFullName(), "%s", "Cannot store the search result");
+        for (uint32_t i = 0; i < count; ++i) {
+            TRV_FileTask* task = tasks[i];
+            const tagTRV_SEARCH_RESULT* result = results ? &results[i] : nullptr;
+            const uint32_t error = result ? result->Status : TRV_ERR_GENERIC;
+            if (evaluated[i] || error == TRV_ERR_STOPPED) {
+                m_ConsErrors.store(0);
+            } else if (!IsCommonError(error) || (m_SearchFlags & kFlagLogCommonErrors)) {
+                m_ProcessLog.AddError(TRV_SEARCH_LOG_OPERATION, error, task->GetFullName(), "%s",
+                                      result ? result->ErrorText : "");
                 Add(m_TotalErrors, 1);
                 Add(m_ConsErrors, 1);
             }
-        }
-        Add(m_CompletedTasks, 1);
-        if (task->GetTaskType() == TRV_FILE_TASK_SCAN) {
-            Add(m_TotalFiles, 1);
-            Add(m_TotalSpace, task->GetSize());
+            if (matches[i].Kept) {
+                // Every match counts, also one beyond the limit of search
+                // results: the limit cuts what the report keeps, never the
+                // search. Only the kept results are signed, so that the
+                // signature describes the stored report.
+                Add(m_ResultCount, 1);
+                Add(m_ResultSpace, task->GetSize());
+                uint32_t addError = 0;
+                if (m_Report.AddResult(&m_Operation, task, matches[i].Owner, result, &addError)) {
+                    if (m_SearchFlags & kFlagSignature) {
+                        try {
+                            m_PathDigests.push_back(matches[i].Digest);
+                        } catch (const std::bad_alloc&) {
+                        }
+                    }
+                } else if (addError == TRV_SEARCH_RESULT_LIMIT) {
+                    m_LimitReached.store(1);
+                } else {
+                    // A match the report could not store is lost: the run says so.
+                    m_ProcessLog.AddError(TRV_SEARCH_LOG_OPERATION, addError ? addError : TRV_ERR_NO_MEMORY,
+                                          task->GetFullName(), "%s", "Cannot store the search result");
+                    Add(m_TotalErrors, 1);
+                    Add(m_ConsErrors, 1);
+                }
+            }
+            Add(m_CompletedTasks, 1);
+            if (task->GetTaskType() == TRV_FILE_TASK_SCAN) {
+                Add(m_TotalFiles, 1);
+                Add(m_TotalSpace, task->GetSize());
+            }
         }
     }
-    m_FreeQueue.PushItem(task);
+    // The batch goes back in one step: a waiting scan worker is woken once
+    // for all of it.
+    TRV_PushItems(&m_FreeQueue, tasks, count);
     return 1;
 }
 

@@ -46,7 +46,7 @@ class TRV_TikaClientManager;
 struct tagTRV_SEARCH_RESULT;
 
 // File tasks of a run (and the capacity of each task queue).
-constexpr uint32_t TRV_SEARCH_ENGINE_TASKS = 64;
+constexpr uint32_t TRV_SEARCH_ENGINE_TASKS = 256;
 constexpr const char* TRV_SEARCH_ENGINE_OPERATION = "File Search";
 constexpr const char* TRV_SEARCH_ENGINE_THREAD = "TRV_SearchEngine::StartProcess";
 constexpr const char* TRV_SEARCH_STATUS_RUNNING = "Search In Progress, Please Wait ...";
@@ -73,6 +73,11 @@ public:
     // A worker gives back a task it took: evaluated is Evaluate's result.
     // Counts it, logs a failed evaluation and stores a match. 1.
     int ReleaseTask(TRV_FileTask* task, int evaluated, const tagTRV_SEARCH_RESULT* result);
+    // The same for count tasks at once (evaluated and results in the same
+    // order): one lock of the results and one wake-up of the scanner for
+    // the batch. 1.
+    int ReleaseTasks(TRV_FileTask** tasks, const int* evaluated, const tagTRV_SEARCH_RESULT* results,
+                     uint32_t count);
 
     // ---- TRV_HbkProcessManager
     int SaveState(const char* path) override;
@@ -138,9 +143,13 @@ public:
     const char* GetResultsSignature() const { return m_ResultsSignature; }
     int IsResultsSignatureSet() const { return m_ResultsSignature[0] ? 1 : 0; }
     void SetResultsSignature(const char* text);
-    // Takes the next batch of listed tasks for a worker: up to maximum and
-    // to its share of the listed ones, after a wait of at most the time-out
-    // for the first. The count taken.
+    // Takes the next batch of listed tasks for a worker, waiting at most
+    // the time-out for the first. With rules that read files: up to maximum
+    // and to its share of the listed ones. With rules that read only names
+    // and entry data (quick to evaluate): up to maximum of what is listed,
+    // the workers woken one at a time, so that the batch a scan worker
+    // hands out wakes one worker rather than every worker for a few files.
+    // The count taken.
     uint32_t TakeTasks(TRV_FileTask** tasks, uint32_t maximum, uint32_t milliseconds);
     TRV_Event* GetPauseEvent() { return &m_PauseEvent; }
 
@@ -170,6 +179,8 @@ private:
     // Per-result digests of the stored paths (flag 0x40), sorted at stop.
     std::vector<std::array<uint8_t, 20>> m_PathDigests;
     uint32_t m_SearchFlags = 0;
+    // The rules read the files themselves (TRV_RULE_ACCESS_CONTENT).
+    int m_ReadsFiles = 1;
     uint32_t m_MaxSearchResult = 0;
     std::atomic<int> m_LimitReached{0};
     uint32_t m_PerformanceMode = TRV_HBK_NO_PERFORMANCE_MODE;

@@ -1,5 +1,7 @@
 #include "search/TRV_SearchWorker.h"
 
+#include <new>
+
 #include "core/TRV_Reporter.h"
 #include "core/TRV_Types.h"
 #include "fs/TRV_FileTask.h"
@@ -17,8 +19,13 @@ constexpr uint32_t kPoll = 100;
 
 TRV_SearchWorker::TRV_SearchWorker(TRV_SearchEngine* engine, const TRV_SearchOperation* operation,
                                    TRV_Event* pauseEvent)
-    : m_Engine(engine), m_Operation(operation), m_PauseEvent(pauseEvent)
+    : m_Engine(engine),
+      m_Operation(operation),
+      m_PauseEvent(pauseEvent),
+      m_Results(new (std::nothrow) tagTRV_SEARCH_RESULT[TRV_SEARCH_WORKER_BATCH])
 {
+    if (!m_Results)
+        SetObjectValid(0);
 }
 
 TRV_SearchWorker::~TRV_SearchWorker()
@@ -61,18 +68,12 @@ uint32_t TRV_SearchWorker::ThreadFunc()
 {
     TRV_Event* stop = GetStopEvent();
     TRV_FileTask* tasks[TRV_SEARCH_WORKER_BATCH];
-    tagTRV_SEARCH_RESULT result{};
     while (stop->Wait(0) != TRV_WAIT_OBJECT) {
         const uint32_t count = m_Engine->TakeTasks(tasks, TRV_SEARCH_WORKER_BATCH, kPoll);
-        for (uint32_t i = 0; i < count; ++i) {
-            result.State = TRV_SEARCH_STATE_NO_MATCH;
-            result.Status = TRV_SEARCH_STATUS_IDLE;
-            result.RuleName[0] = '\0';
-            result.MatchData[0] = '\0';
-            result.ErrorText[0] = '\0';
-            const int evaluated = m_Operation->Evaluate(tasks[i], stop, &result);
-            m_Engine->ReleaseTask(tasks[i], evaluated, &result);
-        }
+        for (uint32_t i = 0; i < count; ++i)
+            m_Evaluated[i] = m_Operation->Evaluate(tasks[i], stop, &m_Results[i]);
+        if (count)
+            m_Engine->ReleaseTasks(tasks, m_Evaluated, m_Results.get(), count);
         if (m_PauseEvent)
             m_PauseEvent->Wait(TRV_INFINITE);
     }

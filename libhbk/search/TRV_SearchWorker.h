@@ -1,20 +1,23 @@
 // TRV_SearchWorker: one evaluation thread of a file search. It takes
-// listed file tasks from its engine in small batches, evaluates each
-// against the search operation's rules and gives each back through the
-// engine's ReleaseTask. Owned and joined by its TRV_SearchEngine; it ends on
+// listed file tasks from its engine in batches, evaluates each against the
+// search operation's rules and gives the batch back through the engine's
+// ReleaseTasks. Owned and joined by its TRV_SearchEngine; it ends on
 // its own stop event and waits on the engine's pause gate between batches.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
+#include "rules/TRV_SearchRule.h"
 #include "threads/TRV_ThreadObj.h"
 
 class TRV_Event;
 class TRV_SearchEngine;
 class TRV_SearchOperation;
 
-// Tasks a worker takes at once at the most.
-constexpr uint32_t TRV_SEARCH_WORKER_BATCH = 16;
+// Tasks a worker takes at once at the most: as many as a scan worker hands
+// out together.
+constexpr uint32_t TRV_SEARCH_WORKER_BATCH = 32;
 
 class TRV_SearchWorker : public TRV_ThreadObj {
 public:
@@ -41,4 +44,7 @@ private:
     TRV_Event* m_PauseEvent;
     uint32_t m_Index = 0xFFFFFFFF;
     uint32_t m_Status = 10;
+    // The results of the batch at hand.
+    std::unique_ptr<tagTRV_SEARCH_RESULT[]> m_Results;
+    int m_Evaluated[TRV_SEARCH_WORKER_BATCH] = {};
 };

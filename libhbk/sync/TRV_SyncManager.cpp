@@ -723,7 +723,10 @@ void TRV_SyncManager::AddSyncSpace(uint64_t bytes)
 int TRV_SyncManager::ReleaseAction(tagTRV_SYNC_ACTION* action, int ok, uint64_t bytes, double seconds, double rate)
 {
     LogAction(action, ok, seconds, rate);
-    if (m_DirTimes && (action->DestExists == 0 || m_Operation.GetCopyMode() == TRV_SYNC_COPY_FAULT_TOLERANT)) {
+    // Every copy is written to a temporary file that is renamed over its
+    // target: the directory's times change whether the target existed or
+    // not.
+    if (m_DirTimes) {
         // The copy-to side's directory: DestDirId for type 1, SourceDirId
         // for type 2.
         if (action->ActionType == TRV_SYNC_ACTION_COPY_TO_SRC)

@@ -54,11 +54,6 @@ void ForwardTransferProgress(uint64_t done, uint64_t total, void* data)
     static_cast<TRV_HbkReportLoader*>(data)->ProgressCallback(total, done, 0);
 }
 
-int IsEmptyList(const TRV_List<TRV_HbkReportInfo*>* reports)
-{
-    return !reports || reports->Count() == 0;
-}
-
 }  // namespace
 
 TRV_HbkReportLoader::TRV_HbkReportLoader(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* params,
@@ -94,14 +89,8 @@ int TRV_HbkReportLoader::DownloadReport(TRV_HbkReportInfo* info, TRV_HbkReport* 
 
 int TRV_HbkReportLoader::SendReports(TRV_List<TRV_HbkReportInfo*>* reports, TRV_HarbrookInterface* destination)
 {
-    if (IsEmptyList(reports)) {
-        ReportError("SendReports", "report list is invalid");
+    if (!CheckStart("SendReports", reports, destination ? nullptr : "destination server is invalid"))
         return 0;
-    }
-    if (!destination) {
-        ReportError("SendReports", "destination server is invalid");
-        return 0;
-    }
     m_ReportList = reports;
     m_Destination = destination;
     return StartProcess(TRV_LOADER_SEND_REPORTS);
@@ -109,14 +98,9 @@ int TRV_HbkReportLoader::SendReports(TRV_List<TRV_HbkReportInfo*>* reports, TRV_
 
 int TRV_HbkReportLoader::ExportReports(TRV_List<TRV_HbkReportInfo*>* reports, uint32_t format, const char* directory)
 {
-    if (IsEmptyList(reports)) {
-        ReportError("ExportReports", "report list is invalid");
+    const int usable = directory && *directory && TRV_IsDirExists(directory);
+    if (!CheckStart("ExportReports", reports, usable ? nullptr : "reports directory is invalid"))
         return 0;
-    }
-    if (!directory || !*directory || !TRV_IsDirExists(directory)) {
-        ReportError("ExportReports", "reports directory is invalid");
-        return 0;
-    }
     m_ReportList = reports;
     m_ReportFormat = format;
     m_Directory = directory;
@@ -135,24 +119,16 @@ int TRV_HbkReportLoader::ImportReports(TRV_List<uint32_t>* files)
 
 int TRV_HbkReportLoader::DeleteReports(TRV_List<TRV_HbkReportInfo*>* reports)
 {
-    if (IsEmptyList(reports)) {
-        ReportError("DeleteReports", "the report list is invalid");
+    if (!CheckStart("DeleteReports", reports, nullptr, "the report list is invalid"))
         return 0;
-    }
     m_ReportList = reports;
     return StartProcess(TRV_LOADER_DELETE_REPORTS);
 }
 
 int TRV_HbkReportLoader::SetReportLabel(TRV_List<TRV_HbkReportInfo*>* reports, const char* label)
 {
-    if (IsEmptyList(reports)) {
-        ReportError("SetReportLabel", "report list is invalid");
+    if (!CheckStart("SetReportLabel", reports, label && *label ? nullptr : "report label is invalid"))
         return 0;
-    }
-    if (!label || !*label) {
-        ReportError("SetReportLabel", "report label is invalid");
-        return 0;
-    }
     m_ReportList = reports;
     m_Label = label;
     return StartProcess(TRV_LOADER_SET_LABEL);
@@ -170,14 +146,10 @@ int TRV_HbkReportLoader::LoadUsers(TRV_HbkReport* report)
 
 int TRV_HbkReportLoader::ArchiveReports(TRV_List<TRV_HbkReportInfo*>* reports, const char* directory)
 {
-    if (IsEmptyList(reports)) {
-        ReportError("ArchiveReports", "the report list is invalid");
+    const int usable = directory && *directory && TRV_IsDirExists(directory);
+    if (!CheckStart("ArchiveReports", reports, usable ? nullptr : "the reports directory is invalid",
+                    "the report list is invalid"))
         return 0;
-    }
-    if (!directory || !*directory || !TRV_IsDirExists(directory)) {
-        ReportError("ArchiveReports", "the reports directory is invalid");
-        return 0;
-    }
     m_ReportList = reports;
     m_Directory = directory;
     return StartProcess(TRV_LOADER_ARCHIVE_REPORTS);
@@ -187,28 +159,13 @@ int TRV_HbkReportLoader::SaveSummaryReport(TRV_List<TRV_HbkReportInfo*>* reports
                                            const char* title, uint32_t format, uint32_t chartFlags,
                                            uint32_t historyDays)
 {
-    if (IsEmptyList(reports)) {
-        ReportError("SaveSummaryReport", "report list is invalid");
-        return 0;
-    }
-    if (!fileName || !*fileName) {
-        ReportError("SaveSummaryReport", "report file name is invalid");
-        return 0;
-    }
-    SetSummary(reports, fileName, title, format, chartFlags, historyDays);
-    return StartProcess(TRV_LOADER_SUMMARY_REPORT);
+    return StartSummary(TRV_LOADER_SUMMARY_REPORT, reports, fileName, title, format, chartFlags, historyDays);
 }
 
 int TRV_HbkReportLoader::BuildTopDirList(TRV_List<TRV_HbkReportInfo*>* reports, TRV_SizeDirList* dirs)
 {
-    if (IsEmptyList(reports)) {
-        ReportError("BuildTopDirList", "report list is invalid");
+    if (!CheckStart("BuildTopDirList", reports, dirs ? nullptr : "dir list is invalid"))
         return 0;
-    }
-    if (!dirs) {
-        ReportError("BuildTopDirList", "dir list is invalid");
-        return 0;
-    }
     m_ReportList = reports;
     m_DirList = dirs;
     return StartProcess(TRV_LOADER_TOP_DIRS);
@@ -216,14 +173,8 @@ int TRV_HbkReportLoader::BuildTopDirList(TRV_List<TRV_HbkReportInfo*>* reports, 
 
 int TRV_HbkReportLoader::BuildTopFileList(TRV_List<TRV_HbkReportInfo*>* reports, TRV_SizeFileList* files)
 {
-    if (IsEmptyList(reports)) {
-        ReportError("BuildTopFileList", "report list is invalid");
+    if (!CheckStart("BuildTopFileList", reports, files ? nullptr : "file list is invalid"))
         return 0;
-    }
-    if (!files) {
-        ReportError("BuildTopFileList", "file list is invalid");
-        return 0;
-    }
     m_ReportList = reports;
     m_FileList = files;
     return StartProcess(TRV_LOADER_TOP_FILES);
@@ -232,14 +183,8 @@ int TRV_HbkReportLoader::BuildTopFileList(TRV_List<TRV_HbkReportInfo*>* reports,
 int TRV_HbkReportLoader::ClassifyReports(TRV_List<TRV_HbkReportInfo*>* reports, TRV_SizeClassifier* classifier,
                                          uint32_t mode, TRV_SearchRuleList* rules)
 {
-    if (IsEmptyList(reports)) {
-        ReportError("ClassifyReports", "report list is invalid");
+    if (!CheckStart("ClassifyReports", reports, classifier ? nullptr : "classifier is invalid"))
         return 0;
-    }
-    if (!classifier) {
-        ReportError("ClassifyReports", "classifier is invalid");
-        return 0;
-    }
     m_ReportList = reports;
     m_Classifier = classifier;
     m_ClassificationMode = mode;
@@ -251,44 +196,20 @@ int TRV_HbkReportLoader::SaveConsReport(TRV_List<TRV_HbkReportInfo*>* reports, T
                                         const char* fileName, uint32_t format, uint32_t maxCategories,
                                         const char* title)
 {
-    if (IsEmptyList(reports)) {
-        ReportError("SaveConsReport", "report list is invalid");
-        return 0;
-    }
-    if (!fileName || !*fileName) {
-        ReportError("SaveConsReport", "report file name is invalid");
-        return 0;
-    }
-    SetConsolidated(reports, modes, fileName, format, maxCategories, title);
-    return StartProcess(TRV_LOADER_CONSOLIDATED_REPORT);
+    return StartConsolidated(TRV_LOADER_CONSOLIDATED_REPORT, reports, modes, fileName, format, maxCategories, title);
 }
 
 int TRV_HbkReportLoader::CompareReportsCls(TRV_List<TRV_HbkReportInfo*>* reports, TRV_ClsChangeReport* changes)
 {
-    if (!reports || reports->Count() != 2) {
-        ReportError("CompareReportsCls", "report list is invalid");
-        return 0;
-    }
-    if (!changes) {
-        ReportError("CompareReportsCls", "change report is invalid");
-        return 0;
-    }
-    m_ReportList = reports;
     m_ClsChangeReport = changes;
-    return StartProcess(TRV_LOADER_COMPARE_CLS);
+    return StartCompare("CompareReportsCls", TRV_LOADER_COMPARE_CLS, reports, changes != nullptr);
 }
 
 int TRV_HbkReportLoader::SearchFiles(TRV_List<TRV_HbkReportInfo*>* reports, TRV_SearchOperation* operation,
                                      TRV_SearchReport* results)
 {
-    if (IsEmptyList(reports)) {
-        ReportError("SearchFiles", "report list is invalid");
+    if (!CheckStart("SearchFiles", reports, operation && results ? nullptr : "search report is invalid"))
         return 0;
-    }
-    if (!operation || !results) {
-        ReportError("SearchFiles", "search report is invalid");
-        return 0;
-    }
     m_ReportList = reports;
     m_SearchOperation = operation;
     m_SearchReport = results;
@@ -297,17 +218,23 @@ int TRV_HbkReportLoader::SearchFiles(TRV_List<TRV_HbkReportInfo*>* reports, TRV_
 
 int TRV_HbkReportLoader::CompareReportsSize(TRV_List<TRV_HbkReportInfo*>* reports, TRV_SizeChangeReport* changes)
 {
+    m_SizeChangeReport = changes;
+    return StartCompare("CompareReportsSize", TRV_LOADER_COMPARE_SIZE, reports, changes != nullptr);
+}
+
+int TRV_HbkReportLoader::StartCompare(const char* method, uint32_t mode, TRV_List<TRV_HbkReportInfo*>* reports,
+                                      int hasChanges)
+{
     if (!reports || reports->Count() != 2) {
-        ReportError("CompareReportsSize", "report list is invalid");
+        ReportError(method, "report list is invalid");
         return 0;
     }
-    if (!changes) {
-        ReportError("CompareReportsSize", "change report is invalid");
+    if (!hasChanges) {
+        ReportError(method, "change report is invalid");
         return 0;
     }
     m_ReportList = reports;
-    m_SizeChangeReport = changes;
-    return StartProcess(TRV_LOADER_COMPARE_SIZE);
+    return StartProcess(mode);
 }
 
 int TRV_HbkReportLoader::RunMode(uint32_t mode)
@@ -376,12 +303,12 @@ int TRV_HbkReportLoader::RunMode(uint32_t mode)
 
 // ---- shared steps
 
-const char* TRV_HbkReportLoader::TempDir(const char* method, const char* message)
+const char* TRV_HbkReportLoader::TempDir(const char* method)
 {
     if (m_TempDir.empty()) {
         char made[TRV_MAX_PATH] = {};
         if (!TRV_MakeTempDir("harbrook_loader_", made, sizeof(made))) {
-            ReportError(method, "%s", message);
+            ReportError(method, "cannot get temp directory");
             return "";
         }
         m_TempDir = made;
@@ -393,19 +320,6 @@ std::string TRV_HbkReportLoader::TempFileName(uint32_t reportId, const char* ext
 {
     return TRV_FormatString("%s/%lu_%" PRIu32 ".%s", m_TempDir.c_str(), static_cast<unsigned long>(getpid()), reportId,
                             extension);
-}
-
-void TRV_HbkReportLoader::AddTotals(const TRV_HbkReportInfo* info)
-{
-    m_TotalFiles += info->GetTotalFiles();
-    m_TotalSpace += info->GetTotalSpace();
-}
-
-int TRV_HbkReportLoader::NextReport(uint32_t n, uint32_t total)
-{
-    m_Progress = static_cast<uint32_t>(static_cast<double>(n) / static_cast<double>(total) * 100.0);
-    // The stop test without a pause: a long list is not slowed down.
-    return IsStopped();
 }
 
 int TRV_HbkReportLoader::FetchReport(TRV_HarbrookInterface* server, const char* method, const TRV_HbkReportInfo* info,
@@ -465,35 +379,18 @@ int TRV_HbkReportLoader::FetchAndLoad(const char* method, const TRV_HbkReportInf
     return 1;
 }
 
-template <typename Work>
-int TRV_HbkReportLoader::ForEachFetched(const char* method, const char* tempMessage, uint32_t onlyType, Work work)
+TRV_HbkReport* TRV_HbkReportLoader::LoadListed(const char* method, TRV_HbkReportInfo* info)
 {
-    if (!*TempDir(method, tempMessage))
-        return 0;
-    SetStatusStringEx("Processing Reports");
-    const uint32_t total = m_ReportList->Count();
-    uint32_t n = 0;
-    for (auto* node = m_ReportList->GetHead(); node; node = node->m_Next) {
-        ++n;
-        TRV_HbkReportInfo* info = node->m_Item;
-        SetStatusString("Please Wait, Processing Report %" PRIu32 " of %" PRIu32 " ...", n, total);
-        if (!onlyType || info->GetReportType() == onlyType) {
-            AddTotals(info);
-            SetStatusStringEx("Downloading Report");
-            TRV_HbkReport* made = nullptr;
-            if (!CreateReportObject(info->GetReportType(), &made))
-                return 0;
-            std::unique_ptr<TRV_HbkReport> report(made);
-            if (!FetchAndLoad(method, info, "qrp", report.get(), 0))
-                return 0;
-            SetStatusStringEx("Processing Report");
-            if (!work(info, report.get()))
-                return 0;
-        }
-        if (NextReport(n, total))
-            break;
-    }
-    return 1;
+    if (!*TempDir(method))
+        return nullptr;
+    SetStatusStringEx("Downloading Report");
+    TRV_HbkReport* made = nullptr;
+    if (!CreateReportObject(info->GetReportType(), &made))
+        return nullptr;
+    std::unique_ptr<TRV_HbkReport> report(made);
+    if (!FetchAndLoad(method, info, "qrp", report.get(), 0))
+        return nullptr;
+    return report.release();
 }
 
 int TRV_HbkReportLoader::OrderTwoReports(const char* method, uint32_t type, TRV_HbkReportInfo** first,
@@ -547,7 +444,7 @@ int TRV_HbkReportLoader::DoDownloadReport()
     SetStatusString("Please Wait, Downloading Report File ...");
     SetStatusStringEx("Downloading Report");
     AddTotals(m_ReportInfo);
-    if (!*TempDir("DoDownloadReport", "cannot access temp directory"))
+    if (!*TempDir("DoDownloadReport"))
         return 0;
     if (!FetchAndLoad("DoDownloadReport", m_ReportInfo, "qly", m_Report, 1))
         return 0;
@@ -559,15 +456,9 @@ int TRV_HbkReportLoader::DoDownloadReport()
 
 int TRV_HbkReportLoader::DoSendReports()
 {
-    if (!*TempDir("DoSendReports", "cannot access temp directory"))
+    if (!*TempDir("DoSendReports"))
         return 0;
-    SetStatusStringEx("Processing Reports");
-    const uint32_t total = m_ReportList->Count();
-    uint32_t n = 0;
-    for (auto* node = m_ReportList->GetHead(); node; node = node->m_Next) {
-        ++n;
-        TRV_HbkReportInfo* info = node->m_Item;
-        SetStatusString("Please Wait, Sending Report %" PRIu32 " of %" PRIu32 " ...", n, total);
+    return ForEachReport("Sending", [&](TRV_HbkReportInfo* info) {
         uint32_t existing = kNoReport;
         if (!m_Destination->IsReportExists(info->GetReportType(), info->GetDate(), info->GetTime(),
                                            info->GetHostName(), info->GetLabel(), info->GetInputSignature(),
@@ -577,93 +468,78 @@ int TRV_HbkReportLoader::DoSendReports()
         }
         if (existing != kNoReport) {
             ++m_SkippedReports;
-        } else {
-            AddTotals(info);
-            const std::string local = TempFileName(info->GetReportId(), "qly");
-            if (!FetchReport(m_Server, "DoSendReports", info, local, 1))
-                return 0;
-            const int sent = UploadAndImport(m_Destination, "DoSendReports", local.c_str());
-            TRV_DeleteFile(local.c_str());
-            if (!sent)
-                return 0;
-            ++m_ProcessedReports;
+            return 1;
         }
-        if (NextReport(n, total))
-            break;
-    }
-    return 1;
+        AddTotals(info);
+        const std::string local = TempFileName(info->GetReportId(), "qly");
+        if (!FetchReport(m_Server, "DoSendReports", info, local, 1))
+            return 0;
+        const int sent = UploadAndImport(m_Destination, "DoSendReports", local.c_str());
+        TRV_DeleteFile(local.c_str());
+        if (!sent)
+            return 0;
+        ++m_ProcessedReports;
+        return 1;
+    });
 }
 
 // ---- mode 2
 
 int TRV_HbkReportLoader::DoExportReports()
 {
-    SetStatusStringEx("Processing Reports");
-    const uint32_t total = m_ReportList->Count();
-    uint32_t n = 0;
-    for (auto* node = m_ReportList->GetHead(); node; node = node->m_Next) {
-        ++n;
-        TRV_HbkReportInfo* info = node->m_Item;
+    return ForEachReport("Exporting", [&](TRV_HbkReportInfo* info) {
         AddTotals(info);
-        SetStatusString("Please Wait, Exporting Report %" PRIu32 " of %" PRIu32 " ...", n, total);
         SetStatusStringEx("Downloading Report");
         if (m_ReportFormat == kNativeFormat) {
             // The downloaded file is the export.
             const std::string file = ReportFileName(m_Directory.c_str(), info, "qrp");
             if (!FetchReport(m_Server, "DoExportReports", info, file, 1))
                 return 0;
-        } else {
-            if (!*TempDir("DoExportReports", "cannot get temp directory"))
-                return 0;
-            const std::string local = TempFileName(info->GetReportId(), "qrp");
-            if (!FetchReport(m_Server, "DoExportReports", info, local, 1))
-                return 0;
-            uint32_t type = 0;
-            if (!TRV_HbkGetReportType(local.c_str(), &type)) {
-                ReportError("DoExportReports", "cannot get report type from file - %s", local.c_str());
-                TRV_DeleteFile(local.c_str());
-                return 0;
-            }
-            TRV_HbkReport* made = nullptr;
-            const int loaded = LoadReportFile("DoExportReports", type, local.c_str(), &made);
+            ++m_ProcessedReports;
+            return 1;
+        }
+        if (!*TempDir("DoExportReports"))
+            return 0;
+        const std::string local = TempFileName(info->GetReportId(), "qrp");
+        if (!FetchReport(m_Server, "DoExportReports", info, local, 1))
+            return 0;
+        uint32_t type = 0;
+        if (!TRV_HbkGetReportType(local.c_str(), &type)) {
+            ReportError("DoExportReports", "cannot get report type from file - %s", local.c_str());
             TRV_DeleteFile(local.c_str());
-            if (!loaded)
-                return 0;
-            std::unique_ptr<TRV_HbkReport> report(made);
-            const char* extension = TRV_HbkReportWorker::FormatExtension(m_ReportFormat);
-            if (!extension) {
-                ReportError("DoExportReports", "invalid report format - %" PRIu32, m_ReportFormat);
-                return 0;
-            }
-            const std::string file = ReportFileName(m_Directory.c_str(), info, extension);
-            uint32_t error = 0;
-            // The report writers write under a temporary name and rename it
-            // on success, so a failed export leaves no partial document.
-            if (!report->Export(file.c_str(), m_ReportFormat, 5, &error)) {
-                m_StatusCode = error;
-                ReportError("DoExportReports", "cannot export report file (ERR:%" PRIu32 ") - %s", error,
-                            file.c_str());
-                return 0;
-            }
+            return 0;
+        }
+        TRV_HbkReport* made = nullptr;
+        const int loaded = LoadReportFile("DoExportReports", type, local.c_str(), &made);
+        TRV_DeleteFile(local.c_str());
+        if (!loaded)
+            return 0;
+        std::unique_ptr<TRV_HbkReport> report(made);
+        const char* extension = TRV_HbkReportWorker::FormatExtension(m_ReportFormat);
+        if (!extension) {
+            ReportError("DoExportReports", "invalid report format - %" PRIu32, m_ReportFormat);
+            return 0;
+        }
+        const std::string file = ReportFileName(m_Directory.c_str(), info, extension);
+        uint32_t error = 0;
+        // The report writers write under a temporary name and rename it on
+        // success, so a failed export leaves no partial document.
+        if (!report->Export(file.c_str(), m_ReportFormat, 5, &error)) {
+            m_StatusCode = error;
+            ReportError("DoExportReports", "cannot export report file (ERR:%" PRIu32 ") - %s", error, file.c_str());
+            return 0;
         }
         ++m_ProcessedReports;
-        if (NextReport(n, total))
-            break;
-    }
-    return 1;
+        return 1;
+    });
 }
 
 // ---- mode 3
 
 int TRV_HbkReportLoader::DoImportReports()
 {
-    SetStatusStringEx("Processing Reports");
-    const uint32_t total = m_ImportList->Count();
-    uint32_t n = 0;
-    for (auto* node = m_ImportList->GetHead(); node; node = node->m_Next) {
-        ++n;
+    return ForEachListed("Importing", m_ImportList, [&](auto* node) {
         const char* file = node->m_Name ? node->m_Name : "";
-        SetStatusString("Please Wait, Importing Report %" PRIu32 " of %" PRIu32 " ...", n, total);
         uint32_t type = 0;
         if (!TRV_HbkGetReportType(file, &type)) {
             ReportError("DoImportReports", "cannot get report type from file - %s", file);
@@ -674,76 +550,56 @@ int TRV_HbkReportLoader::DoImportReports()
             return 0;
         std::unique_ptr<TRV_HbkReport> report(made);
         uint32_t status = 0;
-        if (report->Load(file, 1, nullptr, &status)) {
-            uint32_t existing = kNoReport;
-            if (!m_Server->IsReportExists(type, report->GetDate(), report->GetTime(), report->GetHostName(),
-                                          report->GetLabel(), report->GetInputSignature(), &existing)) {
-                ReportError("DoImportReports", "cannot communicate with the destination Harbrook Server");
-                return 0;
-            }
-            if (existing != kNoReport) {
-                ++m_SkippedReports;
-            } else {
-                AddTotals(report.get());
-                if (!UploadAndImport(m_Server, "DoImportReports", file))
-                    return 0;
-                ++m_ProcessedReports;
-            }
-        } else {
+        if (!report->Load(file, 1, nullptr, &status)) {
             // Not taken; the next file goes on.
             m_StatusCode = status;
+            return 1;
         }
-        report.reset();
-        if (NextReport(n, total))
-            break;
-    }
-    return 1;
+        uint32_t existing = kNoReport;
+        if (!m_Server->IsReportExists(type, report->GetDate(), report->GetTime(), report->GetHostName(),
+                                      report->GetLabel(), report->GetInputSignature(), &existing)) {
+            ReportError("DoImportReports", "cannot communicate with the destination Harbrook Server");
+            return 0;
+        }
+        if (existing != kNoReport) {
+            ++m_SkippedReports;
+            return 1;
+        }
+        AddTotals(report.get());
+        if (!UploadAndImport(m_Server, "DoImportReports", file))
+            return 0;
+        ++m_ProcessedReports;
+        return 1;
+    });
 }
 
 // ---- modes 4 and 8
 
 int TRV_HbkReportLoader::DoDeleteReports()
 {
-    SetStatusStringEx("Processing Reports");
-    const uint32_t total = m_ReportList->Count();
-    uint32_t n = 0;
-    for (auto* node = m_ReportList->GetHead(); node; node = node->m_Next) {
-        ++n;
-        TRV_HbkReportInfo* info = node->m_Item;
+    return ForEachReport("Deleting", [&](TRV_HbkReportInfo* info) {
         AddTotals(info);
-        SetStatusString("Please Wait, Deleting Report %" PRIu32 " of %" PRIu32 " ...", n, total);
         SetStatusStringEx("Delete Report");
         if (!m_Server->DeleteReport(info->GetReportId())) {
             ReportError("DoDeleteReports", "cannot delete report - %" PRIu32, info->GetReportId());
             return 0;
         }
         ++m_ProcessedReports;
-        if (NextReport(n, total))
-            break;
-    }
-    return 1;
+        return 1;
+    });
 }
 
 int TRV_HbkReportLoader::DoSetReportLabel()
 {
-    SetStatusStringEx("Processing Reports");
-    const uint32_t total = m_ReportList->Count();
-    uint32_t n = 0;
-    int done = 1;
-    for (auto* node = m_ReportList->GetHead(); node; node = node->m_Next) {
-        ++n;
-        TRV_HbkReportInfo* info = node->m_Item;
+    const int done = ForEachReport("Processing", [&](TRV_HbkReportInfo* info) {
         AddTotals(info);
-        SetStatusString("Please Wait, Processing Report %" PRIu32 " of %" PRIu32 " ...", n, total);
         if (!m_Server->SetReportLabel(info->GetReportId(), m_Label.c_str())) {
             ReportError("DoSetReportLabel", "cannot set report label for - %" PRIu32, info->GetReportId());
-            done = 0;
-            break;
+            return 0;
         }
         ++m_ProcessedReports;
-        if (NextReport(n, total))
-            break;
-    }
+        return 1;
+    });
     // The labels set so far are kept in every case.
     if (!m_Server->SaveReportIndex()) {
         ReportError("DoSetReportLabel", "cannot save report index");
@@ -767,14 +623,8 @@ int TRV_HbkReportLoader::DoLoadUsers()
 
 int TRV_HbkReportLoader::DoArchiveReports()
 {
-    SetStatusStringEx("Processing Reports");
-    const uint32_t total = m_ReportList->Count();
-    uint32_t n = 0;
-    for (auto* node = m_ReportList->GetHead(); node; node = node->m_Next) {
-        ++n;
-        TRV_HbkReportInfo* info = node->m_Item;
+    return ForEachReport("Archiving", [&](TRV_HbkReportInfo* info) {
         AddTotals(info);
-        SetStatusString("Please Wait, Archiving Report %" PRIu32 " of %" PRIu32 " ...", n, total);
         SetStatusStringEx("Archiving Report");
         // Downloaded under a new name of its own in the directory, checked,
         // then given its archive name without replacing an earlier one.
@@ -817,70 +667,54 @@ int TRV_HbkReportLoader::DoArchiveReports()
             return 0;
         }
         ++m_ProcessedReports;
-        if (NextReport(n, total))
-            break;
-    }
-    return 1;
+        return 1;
+    });
 }
 
 // ---- mode 5
 
 int TRV_HbkReportLoader::DoSaveSummaryReport()
 {
-    if (!TRV_HbkReportSummary::IsSummaryFormat(m_ReportFormat))
-        return SaveSummary("DoSaveSummaryReport", nullptr);  // fails with the format
-    if (!*TempDir("DoSaveSummaryReport", "cannot access temp directory"))
-        return 0;
-    return SaveSummary("DoSaveSummaryReport", [&](TRV_HbkReportInfo* info) -> TRV_HbkReport* {
-        SetStatusStringEx("Downloading Report");
-        TRV_HbkReport* made = nullptr;
-        if (!CreateReportObject(info->GetReportType(), &made))
-            return nullptr;
-        std::unique_ptr<TRV_HbkReport> report(made);
-        if (!FetchAndLoad("DoSaveSummaryReport", info, "qrp", report.get(), 0))
-            return nullptr;
-        return report.release();
-    });
+    return SaveSummary("DoSaveSummaryReport");
 }
 
 // ---- modes 6 and 7
 
 int TRV_HbkReportLoader::DoBuildTopDirList()
 {
-    return ForEachFetched("DoBuildTopDirList", "cannot access temp directory", TRV_REPORT_TYPE_DISK_SPACE,
-                          [&](TRV_HbkReportInfo* info, TRV_HbkReport* report) {
-                              if (!m_DirList->DoProcessReport(static_cast<TRV_SizeReport*>(report), nullptr)) {
-                                  ReportError("DoBuildTopDirList", "cannot process report - %" PRIu32,
-                                              info->GetReportId());
-                                  return 0;
-                              }
-                              ++m_ProcessedReports;
-                              return 1;
-                          });
+    return ForEachLoaded("DoBuildTopDirList", TRV_REPORT_TYPE_DISK_SPACE,
+                         [&](TRV_HbkReportInfo* info, TRV_HbkReport* report) {
+                             if (!m_DirList->DoProcessReport(static_cast<TRV_SizeReport*>(report), nullptr)) {
+                                 ReportError("DoBuildTopDirList", "cannot process report - %" PRIu32,
+                                             info->GetReportId());
+                                 return 0;
+                             }
+                             ++m_ProcessedReports;
+                             return 1;
+                         });
 }
 
 int TRV_HbkReportLoader::DoBuildTopFileList()
 {
-    return ForEachFetched("DoBuildTopFileList", "cannot get temp directory", TRV_REPORT_TYPE_DISK_SPACE,
-                          [&](TRV_HbkReportInfo* info, TRV_HbkReport* report) {
-                              auto* size = static_cast<TRV_SizeReport*>(report);
-                              if (!m_FileList->DoProcessReport(size, size->GetSizeTree(), 0, nullptr)) {
-                                  ReportError("DoBuildTopFileList", "cannot process report - %" PRIu32,
-                                              info->GetReportId());
-                                  return 0;
-                              }
-                              ++m_ProcessedReports;
-                              return 1;
-                          });
+    return ForEachLoaded("DoBuildTopFileList", TRV_REPORT_TYPE_DISK_SPACE,
+                         [&](TRV_HbkReportInfo* info, TRV_HbkReport* report) {
+                             auto* size = static_cast<TRV_SizeReport*>(report);
+                             if (!m_FileList->DoProcessReport(size, size->GetSizeTree(), 0, nullptr)) {
+                                 ReportError("DoBuildTopFileList", "cannot process report - %" PRIu32,
+                                             info->GetReportId());
+                                 return 0;
+                             }
+                             ++m_ProcessedReports;
+                             return 1;
+                         });
 }
 
 // ---- mode 9
 
 int TRV_HbkReportLoader::DoClassifyReports()
 {
-    return ForEachFetched(
-        "DoClassifyReports", "cannot get temp directory", TRV_REPORT_TYPE_DISK_SPACE,
-        [&](TRV_HbkReportInfo* info, TRV_HbkReport* report) {
+    return ForEachLoaded(
+        "DoClassifyReports", TRV_REPORT_TYPE_DISK_SPACE, [&](TRV_HbkReportInfo* info, TRV_HbkReport* report) {
             auto* size = static_cast<TRV_SizeReport*>(report);
             if (m_ClassificationMode == 3 && !size->GetShowUsers()) {
                 m_FilesHandled = 0;
@@ -908,15 +742,7 @@ int TRV_HbkReportLoader::DoClassifyReports()
 
 int TRV_HbkReportLoader::DoSaveConsReport()
 {
-    TRV_HbkConsReport cons(m_Config, m_UserConfig, m_Params);
-    PrepareConsolidated(&cons);
-    const int done = ForEachFetched("DoSaveConsReport", "cannot get temp directory", TRV_REPORT_TYPE_DISK_SPACE,
-                                    [&](TRV_HbkReportInfo* info, TRV_HbkReport* report) {
-                                        return ConsolidateReport("DoSaveConsReport", &cons, info,
-                                                                 static_cast<TRV_SizeReport*>(report));
-                                    });
-    // A stopped run saves what it has.
-    return done && SaveConsolidated("DoSaveConsReport", &cons) ? 1 : 0;
+    return SaveConsolidated("DoSaveConsReport");
 }
 
 // ---- mode 11
@@ -924,15 +750,13 @@ int TRV_HbkReportLoader::DoSaveConsReport()
 int TRV_HbkReportLoader::DoSearchFiles()
 {
     uint64_t processTime = 0;
-    const int done = ForEachFetched("DoSearchFiles", "cannot get temp directory", 0,
-                                    [&](TRV_HbkReportInfo*, TRV_HbkReport* report) {
-                                        // A report of another type holds nothing to search.
-                                        TRV_HbkReportFinder::Search(m_Config, m_UserConfig, m_Params, report,
-                                                                    m_SearchOperation, m_SearchReport,
-                                                                    GetStopEvent(), &processTime);
-                                        ++m_ProcessedReports;
-                                        return 1;
-                                    });
+    const int done = ForEachLoaded("DoSearchFiles", 0, [&](TRV_HbkReportInfo*, TRV_HbkReport* report) {
+        // A report of another type holds nothing to search.
+        TRV_HbkReportFinder::Search(m_Config, m_UserConfig, m_Params, report, m_SearchOperation, m_SearchReport,
+                                    GetStopEvent(), &processTime);
+        ++m_ProcessedReports;
+        return 1;
+    });
     // The figures so far, also after a stop.
     m_SearchReport->UpdateResults(m_SearchOperation, 0, m_TotalFiles, m_TotalSpace, processTime,
                                   TRV_HbkReportFinder::FilesPerSecond(m_TotalFiles, processTime));
@@ -947,7 +771,7 @@ int TRV_HbkReportLoader::DoCompareReportsCls()
     TRV_HbkReportInfo* second = nullptr;
     if (!OrderTwoReports("DoCompareReportsCls", TRV_REPORT_TYPE_CLASSIFICATION, &first, &second))
         return 0;
-    if (!*TempDir("DoCompareReportsCls", "cannot get temp directory"))
+    if (!*TempDir("DoCompareReportsCls"))
         return 0;
     AddTotals(first);
     TRV_ClsReport older(m_Config, m_UserConfig, m_Params);
@@ -988,7 +812,7 @@ int TRV_HbkReportLoader::DoCompareReportsSize()
     TRV_HbkReportInfo* second = nullptr;
     if (!OrderTwoReports("DoCompareReportsSize", TRV_REPORT_TYPE_DISK_SPACE, &first, &second))
         return 0;
-    if (!*TempDir("DoCompareReportsSize", "cannot get temp directory"))
+    if (!*TempDir("DoCompareReportsSize"))
         return 0;
     AddTotals(first);
     TRV_SizeReport older(m_Config, m_UserConfig, m_Params);

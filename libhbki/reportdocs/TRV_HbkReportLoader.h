@@ -122,6 +122,9 @@ public:
 
 protected:
     int RunMode(uint32_t mode) override;
+    // Downloads a listed report into the run's temporary directory and
+    // loads it into a new report object of its type.
+    TRV_HbkReport* LoadListed(const char* method, TRV_HbkReportInfo* info) override;
     int DoDownloadReport();
     int DoSendReports();
     int DoExportReports();
@@ -141,8 +144,8 @@ protected:
 
 private:
     // The run's private temporary directory, made on first use; "" (and
-    // the message logged by the method) when it cannot be made.
-    const char* TempDir(const char* method, const char* message);
+    // the failure logged for the method) when it cannot be made.
+    const char* TempDir(const char* method);
     // The temporary file of a report in the run's directory: ".qly" (modes
     // 0 and 1) or ".qrp".
     std::string TempFileName(uint32_t reportId, const char* extension) const;
@@ -156,19 +159,14 @@ private:
     // into the target; the temporary file is removed on every path.
     int FetchAndLoad(const char* method, const TRV_HbkReportInfo* info, const char* extension,
                      TRV_HbkReport* target, int withProgress);
-    // The common loop of the processing modes: for each listed report (of
-    // the type, when onlyType is not 0) fetched and loaded, the work; a
-    // false work fails the mode. The stop test after each report.
-    template <typename Work>
-    int ForEachFetched(const char* method, const char* tempMessage, uint32_t onlyType, Work work);
+    // The start of a comparison of the two listed reports (hasChanges: the
+    // change report was given).
+    int StartCompare(const char* method, uint32_t mode, TRV_List<TRV_HbkReportInfo*>* reports, int hasChanges);
     // The first (older) and second report of a two-report list; 0 when
     // they are one report or not both of the type.
     int OrderTwoReports(const char* method, uint32_t type, TRV_HbkReportInfo** first, TRV_HbkReportInfo** second);
     // Uploads a local report file to the server and imports it there.
     int UploadAndImport(TRV_HarbrookInterface* server, const char* method, const char* local);
-    // Progress after the n-th report of total; 1 when a stop was asked for.
-    int NextReport(uint32_t n, uint32_t total);
-    void AddTotals(const TRV_HbkReportInfo* info);
 
     TRV_HarbrookInterface* m_Server;
 

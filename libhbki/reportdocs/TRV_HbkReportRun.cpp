@@ -3,6 +3,7 @@
 #include <cinttypes>
 #include <cstdarg>
 #include <cstdio>
+#include <memory>
 
 #include "core/TRV_Reporter.h"
 #include "common/TRV_HbkDescrTables.h"
@@ -11,6 +12,7 @@
 #include "reports/TRV_HbkReport.h"
 #include "reports/TRV_HbkReportInfo.h"
 #include "reportstore/TRV_HbkReportRegistry.h"
+#include "size/TRV_SizeReport.h"
 #include "text/TRV_String.h"
 #include "text/TRV_Time.h"
 #include "threads/TRV_Event.h"
@@ -175,7 +177,69 @@ void TRV_HbkReportRun::SetSummary(TRV_List<TRV_HbkReportInfo*>* reports, const c
     m_HistoryDays = historyDays;
 }
 
-int TRV_HbkReportRun::SaveSummary(const char* method, const std::function<TRV_HbkReport*(TRV_HbkReportInfo*)>& load)
+int TRV_HbkReportRun::CheckStart(const char* method, const TRV_List<TRV_HbkReportInfo*>* reports,
+                                 const char* invalid, const char* listMessage) const
+{
+    const char* message = !reports || reports->Count() == 0 ? listMessage : invalid;
+    if (!message)
+        return 1;
+    ReportError(method, "%s", message);
+    return 0;
+}
+
+int TRV_HbkReportRun::StartSummary(uint32_t mode, TRV_List<TRV_HbkReportInfo*>* reports, const char* fileName,
+                                   const char* title, uint32_t format, uint32_t chartFlags, uint32_t historyDays)
+{
+    if (!CheckStart("SaveSummaryReport", reports, fileName && *fileName ? nullptr : "report file name is invalid"))
+        return 0;
+    SetSummary(reports, fileName, title, format, chartFlags, historyDays);
+    return StartProcess(mode);
+}
+
+int TRV_HbkReportRun::StartConsolidated(uint32_t mode, TRV_List<TRV_HbkReportInfo*>* reports,
+                                        TRV_List<uint32_t>* modes, const char* fileName, uint32_t format,
+                                        uint32_t maxCategories, const char* title)
+{
+    if (!CheckStart("SaveConsReport", reports, fileName && *fileName ? nullptr : "report file name is invalid"))
+        return 0;
+    SetConsolidated(reports, modes, fileName, format, maxCategories, title);
+    return StartProcess(mode);
+}
+
+void TRV_HbkReportRun::AddTotals(const TRV_HbkReportInfo* info)
+{
+    m_TotalFiles += info->GetTotalFiles();
+    m_TotalSpace += info->GetTotalSpace();
+}
+
+int TRV_HbkReportRun::NextReport(uint32_t n, uint32_t total)
+{
+    m_Progress = static_cast<uint32_t>(static_cast<uint64_t>(n) * 100 / total);
+    return IsStopped();
+}
+
+int TRV_HbkReportRun::ForEachReport(const char* verb, const std::function<int(TRV_HbkReportInfo*)>& step)
+{
+    return ForEachListed(verb, m_ReportList, [&](auto* node) { return !node->m_Item || step(node->m_Item); });
+}
+
+int TRV_HbkReportRun::ForEachLoaded(const char* method, uint32_t onlyType,
+                                    const std::function<int(TRV_HbkReportInfo*, TRV_HbkReport*)>& work,
+                                    const char* verb)
+{
+    return ForEachReport(verb, [&](TRV_HbkReportInfo* info) {
+        if (onlyType && info->GetReportType() != onlyType)
+            return 1;
+        AddTotals(info);
+        std::unique_ptr<TRV_HbkReport> report(LoadListed(method, info));
+        if (!report)
+            return 0;
+        SetStatusStringEx("Processing Report");
+        return work(info, report.get());
+    });
+}
+
+int TRV_HbkReportRun::SaveSummary(const char* method)
 {
     if (!TRV_HbkReportSummary::IsSummaryFormat(m_ReportFormat)) {
         ReportError(method, "invalid report format - %" PRIu32, m_ReportFormat);
@@ -194,9 +258,8 @@ int TRV_HbkReportRun::SaveSummary(const char* method, const std::function<TRV_Hb
     job.LoadReport = [&](TRV_HbkReportInfo* info) -> TRV_HbkReport* {
         ++n;
         SetStatusString("Please Wait, Processing Report %" PRIu32 " of %" PRIu32 " ...", n, total);
-        m_TotalFiles += info->GetTotalFiles();
-        m_TotalSpace += info->GetTotalSpace();
-        TRV_HbkReport* report = load(info);
+        AddTotals(info);
+        TRV_HbkReport* report = LoadListed(method, info);
         if (report) {
             SetStatusStringEx("Processing Report");
             ++m_ProcessedReports;
@@ -221,17 +284,10 @@ void TRV_HbkReportRun::SetConsolidated(TRV_List<TRV_HbkReportInfo*>* reports, TR
     m_MaxCategories = maxCategories;
 }
 
-void TRV_HbkReportRun::PrepareConsolidated(TRV_HbkConsReport* cons)
-{
-    cons->SetReportTitle(m_SummaryTitle.c_str());
-    cons->SetMaxCategories(m_MaxCategories);
-    m_ConsSteps = 0;
-}
-
 int TRV_HbkReportRun::ConsolidateReport(const char* method, TRV_HbkConsReport* cons, TRV_HbkReportInfo* info,
-                                        TRV_SizeReport* report)
+                                        TRV_SizeReport* report, uint32_t* steps)
 {
-    const uint64_t steps = static_cast<uint64_t>(m_ReportList->Count()) * (m_ModeList ? m_ModeList->Count() : 0);
+    const uint64_t all = static_cast<uint64_t>(m_ReportList->Count()) * (m_ModeList ? m_ModeList->Count() : 0);
     for (auto* node = m_ModeList ? m_ModeList->GetHead() : nullptr; node; node = node->m_Next) {
         const uint32_t mode = node->m_Item;
         SetStatusStringEx("Classifying Files By %s", TRV_HbkGetClsModeDescription(mode));
@@ -239,8 +295,8 @@ int TRV_HbkReportRun::ConsolidateReport(const char* method, TRV_HbkConsReport* c
             ReportError(method, "Cannot process report %" PRIu32 ", mode %" PRIu32, info->GetReportId(), mode);
             return 0;
         }
-        ++m_ConsSteps;
-        m_Progress = static_cast<uint32_t>(static_cast<double>(m_ConsSteps) / static_cast<double>(steps) * 100.0);
+        ++*steps;
+        m_Progress = static_cast<uint32_t>(static_cast<double>(*steps) / static_cast<double>(all) * 100.0);
         if (IsStopped())
             break;
     }
@@ -248,10 +304,21 @@ int TRV_HbkReportRun::ConsolidateReport(const char* method, TRV_HbkConsReport* c
     return 1;
 }
 
-int TRV_HbkReportRun::SaveConsolidated(const char* method, TRV_HbkConsReport* cons)
+int TRV_HbkReportRun::SaveConsolidated(const char* method)
 {
+    TRV_HbkConsReport cons(m_Config, m_UserConfig, m_Params);
+    cons.SetReportTitle(m_SummaryTitle.c_str());
+    cons.SetMaxCategories(m_MaxCategories);
+    uint32_t steps = 0;
+    const int done =
+        ForEachLoaded(method, TRV_REPORT_TYPE_DISK_SPACE, [&](TRV_HbkReportInfo* info, TRV_HbkReport* report) {
+            return ConsolidateReport(method, &cons, info, static_cast<TRV_SizeReport*>(report), &steps);
+        });
+    if (!done)
+        return 0;
+    // A stopped run saves what it has.
     SetStatusStringEx("Saving Report");
-    if (!cons->Save(m_SummaryFile.c_str(), m_ReportFormat)) {
+    if (!cons.Save(m_SummaryFile.c_str(), m_ReportFormat)) {
         ReportError(method, "cannot save report file - %s", m_SummaryFile.c_str());
         return 0;
     }

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <atomic>
+#include <cinttypes>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -91,22 +92,69 @@ protected:
     // Keeps the settings of a summary document for SaveSummary.
     void SetSummary(TRV_List<TRV_HbkReportInfo*>* reports, const char* fileName, const char* title, uint32_t format,
                     uint32_t chartFlags, uint32_t historyDays);
-    // Writes the summary document of the kept reports (TRV_HbkReportSummary);
-    // load gives each loaded report (the summary destroys it), or null to
-    // fail. The status text, the processed reports and the progress follow
-    // the reports. 1, or 0 with the failure logged for the method.
-    int SaveSummary(const char* method, const std::function<TRV_HbkReport*(TRV_HbkReportInfo*)>& load);
+    // Writes the summary document of the kept reports (TRV_HbkReportSummary),
+    // each report loaded by LoadListed (the summary destroys it). The status
+    // text, the processed reports and the progress follow the reports. 1, or
+    // 0 with the failure logged for the method.
+    int SaveSummary(const char* method);
     // Keeps the settings of a consolidated report (modes: classification
     // mode numbers as node items; none: no classification).
     void SetConsolidated(TRV_List<TRV_HbkReportInfo*>* reports, TRV_List<uint32_t>* modes, const char* fileName,
                          uint32_t format, uint32_t maxCategories, const char* title);
-    // Gives the consolidated report its title and category limit.
-    void PrepareConsolidated(TRV_HbkConsReport* cons);
-    // Adds one disk space report by every kept mode; 0 (logged) when one
-    // cannot be added. A stop ends the modes of this report.
-    int ConsolidateReport(const char* method, TRV_HbkConsReport* cons, TRV_HbkReportInfo* info, TRV_SizeReport* report);
-    // Writes the consolidated report to the kept file; 0 (logged) on failure.
-    int SaveConsolidated(const char* method, TRV_HbkConsReport* cons);
+    // Adds every listed disk space report by every kept mode to a
+    // consolidated report and writes it to the kept file (a stop writes what
+    // was added). 1, or 0 with the failure logged for the method.
+    int SaveConsolidated(const char* method);
+
+    // The checks of a start over a report list: 0, logged for the method,
+    // for a missing or empty list (listMessage) or, when invalid is given,
+    // another argument found invalid (invalid is its message); else 1.
+    int CheckStart(const char* method, const TRV_List<TRV_HbkReportInfo*>* reports, const char* invalid = nullptr,
+                   const char* listMessage = "report list is invalid") const;
+    // The starts of a summary document and a consolidated report in the
+    // mode (a file name is needed; see SetSummary and SetConsolidated).
+    int StartSummary(uint32_t mode, TRV_List<TRV_HbkReportInfo*>* reports, const char* fileName, const char* title,
+                     uint32_t format, uint32_t chartFlags, uint32_t historyDays);
+    int StartConsolidated(uint32_t mode, TRV_List<TRV_HbkReportInfo*>* reports, TRV_List<uint32_t>* modes,
+                          const char* fileName, uint32_t format, uint32_t maxCategories, const char* title);
+    // The frame of an operation over a list: "Processing Reports", then for
+    // each node the status text "Please Wait, <verb> Report n of N ...", the
+    // step with the node, the progress and the stop test (no pause: a long
+    // list is not slowed down). A step that returns 0 ends the operation as
+    // a failure: 0; else 1, also after a stop.
+    template <typename Item, typename Step>
+    int ForEachListed(const char* verb, TRV_List<Item>* list, Step step)
+    {
+        SetStatusStringEx("Processing Reports");
+        const uint32_t total = list->Count();
+        uint32_t n = 0;
+        for (auto* node = list->GetHead(); node; node = node->m_Next) {
+            ++n;
+            SetStatusString("Please Wait, %s Report %" PRIu32 " of %" PRIu32 " ...", verb, n, total);
+            if (!step(node))
+                return 0;
+            if (NextReport(n, total))
+                break;
+        }
+        return 1;
+    }
+    // The same over the kept report list, each step given the record (an
+    // empty node is passed over).
+    int ForEachReport(const char* verb, const std::function<int(TRV_HbkReportInfo*)>& step);
+    // For each listed report of the type (0: every type), under the verb:
+    // its totals, the report loaded by LoadListed, the work with it
+    // ("Processing Report"), the report destroyed. A report that cannot be
+    // loaded or a false work fails the operation.
+    int ForEachLoaded(const char* method, uint32_t onlyType,
+                      const std::function<int(TRV_HbkReportInfo*, TRV_HbkReport*)>& work,
+                      const char* verb = "Processing");
+    // A listed report loaded into a new report object (the caller owns it);
+    // null, with the failure logged for the method, when it cannot be.
+    virtual TRV_HbkReport* LoadListed(const char* method, TRV_HbkReportInfo* info) = 0;
+    // Adds the record's files and space to the totals of the run.
+    void AddTotals(const TRV_HbkReportInfo* info);
+    // Progress after the n-th report of total; 1 when a stop was asked for.
+    int NextReport(uint32_t n, uint32_t total);
     // Logs "<class>::<method>: <text>" at the error level.
     void ReportError(const char* method, const char* format, ...) const __attribute__((format(printf, 3, 4)));
 
@@ -127,9 +175,13 @@ protected:
     uint32_t m_ReportFormat = 0;
 
 private:
+    // Adds one disk space report by every kept mode; 0 (logged) when one
+    // cannot be added. A stop ends the modes of this report.
+    int ConsolidateReport(const char* method, TRV_HbkConsReport* cons, TRV_HbkReportInfo* info, TRV_SizeReport* report,
+                          uint32_t* steps);
+
     TRV_List<uint32_t>* m_ModeList = nullptr;
     uint32_t m_MaxCategories = 45;
-    uint32_t m_ConsSteps = 0;
     std::string m_SummaryFile;
     std::string m_SummaryTitle;
     uint32_t m_ChartFlags = 0;

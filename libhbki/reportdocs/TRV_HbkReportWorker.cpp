@@ -94,14 +94,9 @@ int TRV_HbkReportWorker::LoadReport(TRV_HbkReportInfo* info, TRV_HbkReport* repo
 
 int TRV_HbkReportWorker::ExportReports(TRV_List<TRV_HbkReportInfo*>* reports, uint32_t format, const char* directory)
 {
-    if (!reports || reports->Count() == 0) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkReportWorker::ExportReports: report list is invalid");
+    const int usable = directory && *directory && TRV_IsDirExists(directory);
+    if (!CheckStart("ExportReports", reports, usable ? nullptr : "reports directory is invalid"))
         return 0;
-    }
-    if (!directory || !*directory || !TRV_IsDirExists(directory)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkReportWorker::ExportReports: reports directory is invalid");
-        return 0;
-    }
     m_ReportList = reports;
     m_ReportFormat = format;
     TRV_StrnCpy(m_ExportDirectory, directory, sizeof(m_ExportDirectory));
@@ -111,7 +106,7 @@ int TRV_HbkReportWorker::ExportReports(TRV_List<TRV_HbkReportInfo*>* reports, ui
 int TRV_HbkReportWorker::ImportReports(TRV_StringList* files)
 {
     if (!files || files->Count() == 0) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkReportWorker::ImportReports: report file list is invalid");
+        ReportError("ImportReports", "report file list is invalid");
         return 0;
     }
     m_ReportFiles = files;
@@ -120,10 +115,8 @@ int TRV_HbkReportWorker::ImportReports(TRV_StringList* files)
 
 int TRV_HbkReportWorker::DeleteReports(TRV_List<TRV_HbkReportInfo*>* reports)
 {
-    if (!reports || reports->Count() == 0) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkReportWorker::DeleteReports: report list is invalid");
+    if (!CheckStart("DeleteReports", reports))
         return 0;
-    }
     m_ReportList = reports;
     return StartProcess(TRV_WORKER_DELETE_REPORTS);
 }
@@ -132,28 +125,13 @@ int TRV_HbkReportWorker::SaveSummaryReport(TRV_List<TRV_HbkReportInfo*>* reports
                                            const char* title, uint32_t format, uint32_t chartFlags,
                                            uint32_t historyDays)
 {
-    if (!reports || reports->Count() == 0) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkReportWorker::SaveSummaryReport: report list is invalid");
-        return 0;
-    }
-    if (!fileName || !*fileName) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkReportWorker::SaveSummaryReport: report file name is invalid");
-        return 0;
-    }
-    SetSummary(reports, fileName, title, format, chartFlags, historyDays);
-    return StartProcess(TRV_WORKER_SUMMARY_REPORT);
+    return StartSummary(TRV_WORKER_SUMMARY_REPORT, reports, fileName, title, format, chartFlags, historyDays);
 }
 
 int TRV_HbkReportWorker::BuildTopDirList(TRV_List<TRV_HbkReportInfo*>* reports, TRV_SizeDirList* dirs)
 {
-    if (!reports || reports->Count() == 0) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkReportWorker::BuildTopDirList: report list is invalid");
+    if (!CheckStart("BuildTopDirList", reports, dirs ? nullptr : "dir list is invalid"))
         return 0;
-    }
-    if (!dirs) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkReportWorker::BuildTopDirList: dir list is invalid");
-        return 0;
-    }
     m_ReportList = reports;
     m_DirList = dirs;
     return StartProcess(TRV_WORKER_TOP_DIRS);
@@ -162,13 +140,11 @@ int TRV_HbkReportWorker::BuildTopDirList(TRV_List<TRV_HbkReportInfo*>* reports, 
 int TRV_HbkReportWorker::BuildTopFileList(TRV_List<TRV_HbkReportInfo*>* reports, TRV_SizeFileList* files)
 {
     if (!files) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkReportWorker::BuildTopFileList: file list is invalid");
+        ReportError("BuildTopFileList", "file list is invalid");
         return 0;
     }
-    if (!reports || reports->Count() == 0) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkReportWorker::BuildTopFileList: report list is invalid");
+    if (!CheckStart("BuildTopFileList", reports))
         return 0;
-    }
     m_ReportList = reports;
     m_FileList = files;
     return StartProcess(TRV_WORKER_TOP_FILES);
@@ -177,14 +153,8 @@ int TRV_HbkReportWorker::BuildTopFileList(TRV_List<TRV_HbkReportInfo*>* reports,
 int TRV_HbkReportWorker::ClassifyReports(TRV_List<TRV_HbkReportInfo*>* reports, TRV_SizeClassifier* classifier,
                                          uint32_t mode)
 {
-    if (!reports || reports->Count() == 0) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkReportWorker::ClassifyReports: report list is invalid");
+    if (!CheckStart("ClassifyReports", reports, classifier ? nullptr : "classifier is invalid"))
         return 0;
-    }
-    if (!classifier) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkReportWorker::ClassifyReports: classifier is invalid");
-        return 0;
-    }
     m_ReportList = reports;
     m_Classifier = classifier;
     m_ClassificationMode = mode;
@@ -195,16 +165,7 @@ int TRV_HbkReportWorker::SaveConsReport(TRV_List<TRV_HbkReportInfo*>* reports, T
                                         const char* fileName, uint32_t format, uint32_t maxCategories,
                                         const char* title)
 {
-    if (!reports || reports->Count() == 0) {
-        ReportError("SaveConsReport", "report list is invalid");
-        return 0;
-    }
-    if (!fileName || !*fileName) {
-        ReportError("SaveConsReport", "report file name is invalid");
-        return 0;
-    }
-    SetConsolidated(reports, modes, fileName, format, maxCategories, title);
-    return StartProcess(TRV_WORKER_CONSOLIDATED_REPORT);
+    return StartConsolidated(TRV_WORKER_CONSOLIDATED_REPORT, reports, modes, fileName, format, maxCategories, title);
 }
 
 int TRV_HbkReportWorker::BuildChartList(TRV_HbkReport* report, TRV_List<uint32_t>* modes, TRV_ChartList* charts)
@@ -222,10 +183,8 @@ int TRV_HbkReportWorker::BuildChartList(TRV_HbkReport* report, TRV_List<uint32_t
 int TRV_HbkReportWorker::SearchFiles(TRV_List<TRV_HbkReportInfo*>* reports, TRV_SearchOperation* operation,
                                      TRV_SearchReport* results)
 {
-    if (!reports || reports->Count() == 0) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkReportWorker::SearchFiles: report list is invalid");
+    if (!CheckStart("SearchFiles", reports))
         return 0;
-    }
     if (!operation || !results)
         return 0;
     m_ReportList = reports;
@@ -290,44 +249,20 @@ int TRV_HbkReportWorker::RunMode(uint32_t mode)
         done = DoLoadTask();
         break;
     default:
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkReportWorker::ThreadFunc: unsupported process mode - %" PRId32,
-                   static_cast<int32_t>(mode));
+        ReportError("ThreadFunc", "unsupported process mode - %" PRId32, static_cast<int32_t>(mode));
         break;
     }
     return done;
 }
 
-template <typename Work>
-int TRV_HbkReportWorker::ForEachReport(const char* statusFormat, int load, uint32_t onlyType, Work work)
+TRV_HbkReport* TRV_HbkReportWorker::LoadListed(const char* method, TRV_HbkReportInfo* info)
 {
-    SetStatusStringEx("Processing Reports");
-    const uint32_t total = m_ReportList->Count();
-    uint32_t n = 0;
-    for (auto* node = m_ReportList->GetHead(); node; node = node->m_Next) {
-        ++n;
-        TRV_HbkReportInfo* info = node->m_Item;
-        SetStatusString(statusFormat, n, total);
-        if (info && (!onlyType || info->GetReportType() == onlyType)) {
-            m_TotalFiles += info->GetTotalFiles();
-            m_TotalSpace += info->GetTotalSpace();
-            TRV_HbkReport* report = nullptr;
-            if (load) {
-                if (!m_Manager->LoadReport(info->GetReportId(), 1, &report, nullptr) || !report) {
-                    TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkReportWorker: cannot load report - %" PRIu32,
-                               info->GetReportId());
-                    return 0;
-                }
-                SetStatusStringEx("Processing Report");
-            }
-            std::unique_ptr<TRV_HbkReport> owned(report);
-            if (!work(info, report))
-                return 0;
-        }
-        m_Progress = static_cast<uint32_t>(static_cast<uint64_t>(n) * 100 / total);
-        if (IsStopped(0))
-            break;
+    TRV_HbkReport* report = nullptr;
+    if (!m_Manager->LoadReport(info->GetReportId(), 1, &report, nullptr) || !report) {
+        ReportError(method, "cannot load report - %" PRIu32, info->GetReportId());
+        return nullptr;
     }
-    return 1;
+    return report;
 }
 
 // ---- modes 0 and 11
@@ -336,11 +271,9 @@ int TRV_HbkReportWorker::DoLoadReport()
 {
     SetStatusString("Please Wait, Loading Report File ...");
     SetStatusStringEx("Loading Report");
-    m_TotalFiles += m_ReportInfo->GetTotalFiles();
-    m_TotalSpace += m_ReportInfo->GetTotalSpace();
+    AddTotals(m_ReportInfo);
     if (!m_Manager->LoadReport(m_ReportInfo->GetReportId(), m_Report, this)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkReportWorker::DoLoadReport: Cannot load report - %" PRIu32,
-                   m_ReportInfo->GetReportId());
+        ReportError("DoLoadReport", "Cannot load report - %" PRIu32, m_ReportInfo->GetReportId());
         return 0;
     }
     ++m_ProcessedReports;
@@ -352,8 +285,7 @@ int TRV_HbkReportWorker::DoLoadTask()
     SetStatusString("Please Wait, Loading Report File ...");
     SetStatusStringEx("Loading Report");
     if (!m_Task || !m_Task->LoadReport(m_Manager, this)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkReportWorker::DoLoadTask: Cannot load task report - %" PRIu32,
-                   m_Task ? m_Task->GetTaskId() : 0);
+        ReportError("DoLoadTask", "Cannot load task report - %" PRIu32, m_Task ? m_Task->GetTaskId() : 0);
         return 0;
     }
     ++m_ProcessedReports;
@@ -401,46 +333,37 @@ std::string TRV_HbkReportWorker::ExportFileName(const char* directory, const TRV
 
 int TRV_HbkReportWorker::DoExportReports()
 {
-    return ForEachReport("Please Wait, Exporting Report %" PRIu32 " of %" PRIu32 " ...", 1, 0,
-                         [&](TRV_HbkReportInfo* info, TRV_HbkReport* report) {
-                             const char* extension = FormatExtension(m_ReportFormat);
-                             if (!extension) {
-                                 TRV_REPORT(TRV_LEVEL_ERROR,
-                                            "TRV_HbkReportWorker::DoExportReports: invalid report format - %" PRIu32,
-                                            m_ReportFormat);
-                                 return 0;
-                             }
-                             const std::string file = ExportFileName(m_ExportDirectory, info, extension);
-                             uint32_t error = 0;
-                             const int saved = m_ReportFormat == 3
-                                                   ? report->Save(file.c_str(), nullptr, nullptr, &error)
-                                                   : report->Export(file.c_str(), m_ReportFormat, 5, &error);
-                             if (!saved) {
-                                 TRV_REPORT(TRV_LEVEL_ERROR,
-                                            "TRV_HbkReportWorker::DoExportReports: cannot save report file (ERR:%" PRIu32
-                                            ") - %s",
-                                            error, file.c_str());
-                                 return 0;
-                             }
-                             ++m_ProcessedReports;
-                             return 1;
-                         });
+    return ForEachLoaded(
+        "DoExportReports", 0,
+        [&](TRV_HbkReportInfo* info, TRV_HbkReport* report) {
+            const char* extension = FormatExtension(m_ReportFormat);
+            if (!extension) {
+                ReportError("DoExportReports", "invalid report format - %" PRIu32, m_ReportFormat);
+                return 0;
+            }
+            const std::string file = ExportFileName(m_ExportDirectory, info, extension);
+            uint32_t error = 0;
+            const int saved = m_ReportFormat == 3 ? report->Save(file.c_str(), nullptr, nullptr, &error)
+                                                  : report->Export(file.c_str(), m_ReportFormat, 5, &error);
+            if (!saved) {
+                ReportError("DoExportReports", "cannot save report file (ERR:%" PRIu32 ") - %s", error, file.c_str());
+                return 0;
+            }
+            ++m_ProcessedReports;
+            return 1;
+        },
+        "Exporting");
 }
 
 // ---- mode 2
 
 int TRV_HbkReportWorker::DoImportReports()
 {
-    SetStatusStringEx("Processing Reports");
-    const uint32_t total = m_ReportFiles->Count();
-    uint32_t n = 0;
-    for (auto* node = m_ReportFiles->GetHead(); node; node = node->m_Next) {
-        ++n;
+    return ForEachListed("Importing", m_ReportFiles, [&](auto* node) {
         const char* file = node->m_Item;
-        SetStatusString("Please Wait, Importing Report %" PRIu32 " of %" PRIu32 " ...", n, total);
         uint32_t type = 0;
         if (!TRV_HbkGetReportType(file, &type)) {
-            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkReportWorker::DoImportReports: cannot read report type - %s", file);
+            ReportError("DoImportReports", "cannot read report type - %s", file);
             return 0;
         }
         TRV_HbkReport* made = nullptr;
@@ -452,55 +375,46 @@ int TRV_HbkReportWorker::DoImportReports()
             // Not taken; the others go on.
             m_StatusCode = status;
             ++m_FailedReports;
-            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkReportWorker::DoImportReports: cannot load report file (ERR:%" PRIu32
-                       ") - %s", status, file);
-        } else {
-            int exists = 0;
-            {
-                std::lock_guard<std::recursive_mutex> guard(m_Manager->GetLock());
-                uint32_t id = 0;
-                exists = m_Manager->GetReportIndex()->IsReportExists(report.get(), &id);
-            }
-            if (exists) {
-                ++m_SkippedReports;
-            } else {
-                m_TotalFiles += report->GetTotalFiles();
-                m_TotalSpace += report->GetTotalSpace();
-                SetStatusStringEx("Importing Report File");
-                uint32_t id = 0;
-                if (!m_Manager->AddReport(report.get(), nullptr, &id)) {
-                    TRV_REPORT(TRV_LEVEL_ERROR,
-                               "TRV_HbkReportWorker::DoImportReports: cannot import report file (ERR:%" PRIu32 ") - %s",
-                               m_StatusCode.load(), file);
-                    return 0;
-                }
-                ++m_ProcessedReports;
-            }
+            ReportError("DoImportReports", "cannot load report file (ERR:%" PRIu32 ") - %s", status, file);
+            return 1;
         }
-        m_Progress = static_cast<uint32_t>(static_cast<uint64_t>(n) * 100 / total);
-        if (IsStopped(0))
-            break;
-    }
-    return 1;
+        int exists = 0;
+        {
+            std::lock_guard<std::recursive_mutex> guard(m_Manager->GetLock());
+            uint32_t id = 0;
+            exists = m_Manager->GetReportIndex()->IsReportExists(report.get(), &id);
+        }
+        if (exists) {
+            ++m_SkippedReports;
+            return 1;
+        }
+        AddTotals(report.get());
+        SetStatusStringEx("Importing Report File");
+        uint32_t id = 0;
+        if (!m_Manager->AddReport(report.get(), nullptr, &id)) {
+            ReportError("DoImportReports", "cannot import report file (ERR:%" PRIu32 ") - %s", m_StatusCode.load(),
+                        file);
+            return 0;
+        }
+        ++m_ProcessedReports;
+        return 1;
+    });
 }
 
 // ---- mode 3
 
 int TRV_HbkReportWorker::DoDeleteReports()
 {
-    const int done = ForEachReport("Please Wait, Deleting Report %" PRIu32 " of %" PRIu32 " ...", 0, 0,
-                                   [&](TRV_HbkReportInfo* info, TRV_HbkReport*) {
-                                       SetStatusStringEx("Delete Report");
-                                       if (!m_Manager->DeleteReport(info->GetReportId(), 0)) {
-                                           TRV_REPORT(TRV_LEVEL_ERROR,
-                                                      "TRV_HbkReportWorker::DoDeleteReports: cannot delete report - "
-                                                      "%" PRIu32,
-                                                      info->GetReportId());
-                                           return 0;
-                                       }
-                                       ++m_ProcessedReports;
-                                       return 1;
-                                   });
+    const int done = ForEachReport("Deleting", [&](TRV_HbkReportInfo* info) {
+        AddTotals(info);
+        SetStatusStringEx("Delete Report");
+        if (!m_Manager->DeleteReport(info->GetReportId(), 0)) {
+            ReportError("DoDeleteReports", "cannot delete report - %" PRIu32, info->GetReportId());
+            return 0;
+        }
+        ++m_ProcessedReports;
+        return 1;
+    });
     // The reports deleted so far leave the index in every case.
     std::lock_guard<std::recursive_mutex> guard(m_Manager->GetLock());
     const int saved = m_Manager->GetReportIndex()->Save();
@@ -511,22 +425,15 @@ int TRV_HbkReportWorker::DoDeleteReports()
 
 int TRV_HbkReportWorker::DoSaveSummaryReport()
 {
-    return SaveSummary("DoSaveSummaryReport", [&](TRV_HbkReportInfo* info) -> TRV_HbkReport* {
-        TRV_HbkReport* report = nullptr;
-        if (!m_Manager->LoadReport(info->GetReportId(), 1, &report, nullptr) || !report) {
-            ReportError("DoSaveSummaryReport", "cannot load report - %" PRIu32, info->GetReportId());
-            return nullptr;
-        }
-        return report;
-    });
+    return SaveSummary("DoSaveSummaryReport");
 }
 
 // ---- modes 5, 6 and 7
 
 int TRV_HbkReportWorker::DoBuildTopDirList()
 {
-    return ForEachReport("Please Wait, Processing Report %" PRIu32 " of %" PRIu32 " ...", 1,
-                         TRV_REPORT_TYPE_DISK_SPACE, [&](TRV_HbkReportInfo*, TRV_HbkReport* report) {
+    return ForEachLoaded("DoBuildTopDirList", TRV_REPORT_TYPE_DISK_SPACE,
+                         [&](TRV_HbkReportInfo*, TRV_HbkReport* report) {
                              m_DirList->DoProcessReport(static_cast<TRV_SizeReport*>(report), nullptr);
                              ++m_ProcessedReports;
                              return 1;
@@ -535,8 +442,8 @@ int TRV_HbkReportWorker::DoBuildTopDirList()
 
 int TRV_HbkReportWorker::DoBuildTopFileList()
 {
-    return ForEachReport("Please Wait, Processing Report %" PRIu32 " of %" PRIu32 " ...", 1,
-                         TRV_REPORT_TYPE_DISK_SPACE, [&](TRV_HbkReportInfo*, TRV_HbkReport* report) {
+    return ForEachLoaded("DoBuildTopFileList", TRV_REPORT_TYPE_DISK_SPACE,
+                         [&](TRV_HbkReportInfo*, TRV_HbkReport* report) {
                              auto* size = static_cast<TRV_SizeReport*>(report);
                              m_FileList->DoProcessReport(size, size->GetSizeTree(), 0, nullptr);
                              ++m_ProcessedReports;
@@ -546,25 +453,22 @@ int TRV_HbkReportWorker::DoBuildTopFileList()
 
 int TRV_HbkReportWorker::DoClassifyReports()
 {
-    return ForEachReport(
-        "Please Wait, Processing Report %" PRIu32 " of %" PRIu32 " ...", 1, TRV_REPORT_TYPE_DISK_SPACE,
-        [&](TRV_HbkReportInfo* info, TRV_HbkReport* report) {
+    return ForEachLoaded(
+        "DoClassifyReports", TRV_REPORT_TYPE_DISK_SPACE, [&](TRV_HbkReportInfo* info, TRV_HbkReport* report) {
             auto* size = static_cast<TRV_SizeReport*>(report);
             if (m_ClassificationMode == 3 && !info->GetShowUsers() && !size->GetShowUsers()) {
                 m_FilesHandled = 0;
                 SetStatusStringEx("Scanning Files User Names");
                 if (!DoLoadUsersSize(size)) {
-                    TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkReportWorker::DoClassifyReports: cannot load owners - %" PRIu32,
-                               info->GetReportId());
+                    ReportError("DoClassifyReports", "cannot load owners - %" PRIu32, info->GetReportId());
                     return 0;
                 }
-                if (IsStopped(0))
+                if (IsStopped())
                     return 1;
             }
             SetStatusStringEx("Classifying Files");
             if (!m_Classifier->DoClassify(size, m_ClassificationMode, nullptr)) {
-                TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkReportWorker::DoClassifyReports: cannot classify report - %" PRIu32,
-                           info->GetReportId());
+                ReportError("DoClassifyReports", "cannot classify report - %" PRIu32, info->GetReportId());
                 return 0;
             }
             ++m_ProcessedReports;
@@ -576,15 +480,7 @@ int TRV_HbkReportWorker::DoClassifyReports()
 
 int TRV_HbkReportWorker::DoSaveConsReport()
 {
-    TRV_HbkConsReport cons(m_Config, m_UserConfig, m_Params);
-    PrepareConsolidated(&cons);
-    const int done = ForEachReport("Please Wait, Processing Report %" PRIu32 " of %" PRIu32 " ...", 1,
-                                   TRV_REPORT_TYPE_DISK_SPACE, [&](TRV_HbkReportInfo* info, TRV_HbkReport* report) {
-                                       return ConsolidateReport("DoSaveConsReport", &cons, info,
-                                                                static_cast<TRV_SizeReport*>(report));
-                                   });
-    // A stopped run saves what it has.
-    return done && SaveConsolidated("DoSaveConsReport", &cons) ? 1 : 0;
+    return SaveConsolidated("DoSaveConsReport");
 }
 
 // ---- mode 9
@@ -592,14 +488,12 @@ int TRV_HbkReportWorker::DoSaveConsReport()
 int TRV_HbkReportWorker::DoSearchFiles()
 {
     uint64_t processTime = 0;
-    const int done = ForEachReport("Please Wait, Processing Report %" PRIu32 " of %" PRIu32 " ...", 1, 0,
-                                   [&](TRV_HbkReportInfo*, TRV_HbkReport* report) {
-                                       // A report of another type holds nothing to search.
-                                       TRV_HbkReportFinder::Search(m_Config, m_UserConfig, m_Params, report,
-                                                                   m_SearchOperation, m_SearchReport,
-                                                                   GetStopEvent(), &processTime);
-                                       return 1;
-                                   });
+    const int done = ForEachLoaded("DoSearchFiles", 0, [&](TRV_HbkReportInfo*, TRV_HbkReport* report) {
+        // A report of another type holds nothing to search.
+        TRV_HbkReportFinder::Search(m_Config, m_UserConfig, m_Params, report, m_SearchOperation, m_SearchReport,
+                                    GetStopEvent(), &processTime);
+        return 1;
+    });
     m_SearchReport->UpdateResults(m_SearchOperation, 0, m_TotalFiles, m_TotalSpace, processTime,
                                   TRV_HbkReportFinder::FilesPerSecond(m_TotalFiles, processTime));
     return done;

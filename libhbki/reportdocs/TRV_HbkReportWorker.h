@@ -113,6 +113,8 @@ public:
 
 protected:
     int RunMode(uint32_t mode) override;
+    // A listed report loaded from the report manager.
+    TRV_HbkReport* LoadListed(const char* method, TRV_HbkReportInfo* info) override;
 
     int DoLoadReport();
     int DoExportReports();
@@ -131,13 +133,6 @@ protected:
     int DoLoadUsersSize(TRV_SizeReport* report);
 
 private:
-    // The common loop of the report-list operations: for each record, the
-    // status text, its totals, the report loaded (when load), the work, the
-    // report destroyed, progress and the stop test. A false work ends the
-    // operation as a failure.
-    template <typename Work>
-    int ForEachReport(const char* statusFormat, int load, uint32_t onlyType, Work work);
-
     TRV_HbkReportManager* m_Manager;
     std::atomic<uint32_t> m_FailedReports{0};
 

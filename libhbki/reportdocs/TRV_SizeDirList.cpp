@@ -241,27 +241,6 @@ double TRV_SizeDirList::GetPercent(const tagTRV_SIZE_DIR* entry) const
 
 // ---- documents
 
-int TRV_SizeDirList::SaveReport(uint32_t format, const char* fileName)
-{
-    if (!fileName || !*fileName)
-        return 0;
-    switch (format) {
-    case 0:
-        return SaveReportHtml(fileName);
-    case 1:
-        return SaveReportText(fileName);
-    case 2:
-        return SaveReportCsv(fileName);
-    case 6:
-        return SaveReportPdf(fileName);
-    case 16:
-        return SaveReportXls(fileName);
-    default:
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeDirList::SaveReport: unsupported report format - %" PRIu32, format);
-        return 0;
-    }
-}
-
 namespace {
 
 const char* OwnerShown(const tagTRV_SIZE_DIR* entry)

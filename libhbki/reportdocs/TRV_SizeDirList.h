@@ -44,10 +44,6 @@ public:
     // Walks one report into the list on the caller's thread. 1.
     int DoProcessReport(TRV_SizeReport* report, TRV_SizeTree* node);
 
-    // Format 0 HTML, 1 text, 2 CSV, 6 PDF, 16 XLSX: the entries, largest
-    // first. 1, or 0 with the target left as it was.
-    int SaveReport(uint32_t format, const char* fileName);
-
     uint32_t GetDirCount() const { return m_DirList.Count(); }
     TRV_List<tagTRV_SIZE_DIR*>* GetDirList() { return &m_DirList; }
     uint32_t GetMaxDirCount() const { return m_MaxDirCount; }
@@ -69,11 +65,11 @@ protected:
     int ProcessListedReport(TRV_SizeReport* report) override;
     std::vector<tagTRV_OWNER_SLOT> OwnerSlots() override;
 
-    int SaveReportHtml(const char* fileName);
-    int SaveReportText(const char* fileName);
-    int SaveReportCsv(const char* fileName);
-    int SaveReportPdf(const char* fileName);
-    int SaveReportXls(const char* fileName);
+    int SaveReportHtml(const char* fileName) override;
+    int SaveReportText(const char* fileName) override;
+    int SaveReportCsv(const char* fileName) override;
+    int SaveReportPdf(const char* fileName) override;
+    int SaveReportXls(const char* fileName) override;
 
 private:
     void FreeAll();

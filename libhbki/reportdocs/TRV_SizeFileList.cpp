@@ -284,27 +284,6 @@ double TRV_SizeFileList::GetPercent(const tagTRV_SIZE_FILE* entry) const
 
 // ---- documents
 
-int TRV_SizeFileList::SaveReport(uint32_t format, const char* fileName)
-{
-    if (!fileName || !*fileName)
-        return 0;
-    switch (format) {
-    case 0:
-        return SaveReportHtml(fileName);
-    case 1:
-        return SaveReportText(fileName);
-    case 2:
-        return SaveReportCsv(fileName);
-    case 6:
-        return SaveReportPdf(fileName);
-    case 16:
-        return SaveReportXls(fileName);
-    default:
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeFileList::SaveReport: unsupported report format - %" PRIu32, format);
-        return 0;
-    }
-}
-
 int TRV_SizeFileList::SaveReportHtml(const char* fileName)
 {
     const std::string heading = GetHeading();

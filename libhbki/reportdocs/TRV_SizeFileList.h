@@ -46,8 +46,6 @@ public:
     // starting directory cannot be added.
     int DoProcessReport(TRV_SizeReport* report, TRV_SizeTree* node, int matchingOnly, TRV_SearchRuleList* rules);
 
-    int SaveReport(uint32_t format, const char* fileName);
-
     uint32_t GetFileCount() const { return m_FileList.Count(); }
     TRV_List<tagTRV_SIZE_FILE*>* GetFileList() { return &m_FileList; }
     uint32_t GetMaxFileCount() const { return m_MaxFileCount; }
@@ -72,11 +70,11 @@ protected:
     int ProcessListedReport(TRV_SizeReport* report) override;
     std::vector<tagTRV_OWNER_SLOT> OwnerSlots() override;
 
-    int SaveReportHtml(const char* fileName);
-    int SaveReportText(const char* fileName);
-    int SaveReportCsv(const char* fileName);
-    int SaveReportPdf(const char* fileName);
-    int SaveReportXls(const char* fileName);
+    int SaveReportHtml(const char* fileName) override;
+    int SaveReportText(const char* fileName) override;
+    int SaveReportCsv(const char* fileName) override;
+    int SaveReportPdf(const char* fileName) override;
+    int SaveReportXls(const char* fileName) override;
 
 private:
     void FreeAll();

@@ -241,6 +241,27 @@ std::string TRV_SizeTopList::FilePath(const TRV_SizeTree* node, const char* name
     return path;
 }
 
+int TRV_SizeTopList::SaveReport(uint32_t format, const char* fileName)
+{
+    if (!fileName || !*fileName)
+        return 0;
+    switch (format) {
+    case 0:
+        return SaveReportHtml(fileName);
+    case 1:
+        return SaveReportText(fileName);
+    case 2:
+        return SaveReportCsv(fileName);
+    case 6:
+        return SaveReportPdf(fileName);
+    case 16:
+        return SaveReportXls(fileName);
+    default:
+        TRV_REPORT(TRV_LEVEL_ERROR, "%s::SaveReport: unsupported report format - %" PRIu32, m_ClassName, format);
+        return 0;
+    }
+}
+
 int TRV_SizeTopList::WriteHtmlStart(TRV_ExportSink* sink, const char* heading, const char* tableClass)
 {
     const std::vector<std::string> tableRules = {

@@ -58,6 +58,10 @@ public:
 
     uint32_t ThreadFunc() override;
 
+    // Format 0 HTML, 1 text, 2 CSV, 6 PDF, 16 XLSX: the entries, largest
+    // first. 1, or 0 with the target left as it was.
+    int SaveReport(uint32_t format, const char* fileName);
+
     uint32_t GetProcessStatus() const { return m_ProcessStatus; }
     const char* GetStatusString() const { return m_StatusString; }
     uint32_t GetRepStatus() const { return m_StatusLevel; }
@@ -123,6 +127,12 @@ protected:
     }
 
     // ---- documents
+    // The list's documents in each format SaveReport takes.
+    virtual int SaveReportHtml(const char* fileName) = 0;
+    virtual int SaveReportText(const char* fileName) = 0;
+    virtual int SaveReportCsv(const char* fileName) = 0;
+    virtual int SaveReportPdf(const char* fileName) = 0;
+    virtual int SaveReportXls(const char* fileName) = 0;
     // The page head of an HTML document: the style sheet with the table
     // rules of the table class ("dirs", "files"), the header, the caption.
     int WriteHtmlStart(TRV_ExportSink* sink, const char* heading, const char* tableClass);

@@ -184,6 +184,42 @@ int TRV_SearchRule::Show(uint32_t level) const
     return 1;
 }
 
+uint32_t TRV_SearchRule::GetFileAccess() const
+{
+    switch (m_RuleType) {
+    case TRV_RULE_TYPE_NAME:
+    case TRV_RULE_TYPE_PATH:
+    case TRV_RULE_TYPE_FULLNAME:
+    case TRV_RULE_TYPE_DIRNAME:
+    case TRV_RULE_TYPE_NAMEONLY:
+    case TRV_RULE_TYPE_EXTENSION:
+    case TRV_RULE_TYPE_NLENGTH:
+    case TRV_RULE_TYPE_PLENGTH:
+    case TRV_RULE_TYPE_FLENGTH:
+    case TRV_RULE_TYPE_TOPDIR:
+    case TRV_RULE_TYPE_DEPTH:
+    case TRV_RULE_TYPE_MATCH:
+        return 0;
+    case TRV_RULE_TYPE_SIZE:
+    case TRV_RULE_TYPE_ATIME:
+    case TRV_RULE_TYPE_CTIME:
+    case TRV_RULE_TYPE_MTIME:
+    case TRV_RULE_TYPE_ATTR:
+    case TRV_RULE_TYPE_ADATE:
+    case TRV_RULE_TYPE_CDATE:
+    case TRV_RULE_TYPE_MDATE:
+    case TRV_RULE_TYPE_AHOUR:
+    case TRV_RULE_TYPE_CHOUR:
+    case TRV_RULE_TYPE_MHOUR:
+    case TRV_RULE_TYPE_AWDAY:
+    case TRV_RULE_TYPE_CWDAY:
+    case TRV_RULE_TYPE_MWDAY:
+        return TRV_RULE_ACCESS_ENTRY;
+    default:
+        return TRV_RULE_ACCESS_ENTRY | TRV_RULE_ACCESS_CONTENT;
+    }
+}
+
 const char* TRV_SearchRule::GetOpDescriptor(uint32_t op)
 {
     return op <= TRV_RULE_OP_LAST ? kOperators[op].Display : "";

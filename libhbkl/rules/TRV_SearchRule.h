@@ -44,6 +44,11 @@ constexpr uint32_t TRV_RULE_INFO_ACCESS_TIME = 0x04;
 constexpr uint32_t TRV_RULE_INFO_CREATION_TIME = 0x08;
 constexpr uint32_t TRV_RULE_INFO_MODIFICATION_TIME = 0x10;
 
+// What a rule reads of a file besides its path (GetFileAccess): the
+// engines choose their scan and their hand-out by it.
+constexpr uint32_t TRV_RULE_ACCESS_ENTRY = 0x1;    // the entry's size, times or attributes
+constexpr uint32_t TRV_RULE_ACCESS_CONTENT = 0x2;  // the file itself, its owner or permissions, a program
+
 // Operator codes.
 constexpr uint32_t TRV_RULE_OP_EQ = 0;
 constexpr uint32_t TRV_RULE_OP_LT = 1;
@@ -122,6 +127,10 @@ public:
     virtual int IsValid() const;
     // Prints five blanks per level and "RULE: <description>" to stdout.
     virtual int Show(uint32_t level) const;
+    // TRV_RULE_ACCESS_* bits of what the rule reads besides the path: by the
+    // kind (a kind not known to read only names and entry data counts as
+    // reading the file); a list gives those of its children.
+    virtual uint32_t GetFileAccess() const;
 
     // Does nothing here; lists and kinds with owned contents have their own.
     int ClearAll() { return 1; }

@@ -257,6 +257,14 @@ void TRV_SearchRuleList::GetFileInfoFlags(uint32_t* flags) const
         node->m_Item->GetFileInfoFlags(flags);
 }
 
+uint32_t TRV_SearchRuleList::GetFileAccess() const
+{
+    uint32_t access = 0;
+    for (const Node* node = m_Rules.GetHead(); node; node = node->m_Next)
+        access |= node->m_Item->GetFileAccess();
+    return access;
+}
+
 // ---- preparation
 
 int TRV_SearchRuleList::Init(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* profile,

@@ -77,6 +77,8 @@ public:
                   tagTRV_SEARCH_RESULT* result) const override;
     // ORs in the flags of every child.
     void GetFileInfoFlags(uint32_t* flags) const override;
+    // ORs the access of every child.
+    uint32_t GetFileAccess() const override;
     // Appends the rules of one preset filter of the report views (0 to
     // 21), writes its title (cut to the size; nothing for a preset above
     // 21) and prepares the list with Init. The logic and the children

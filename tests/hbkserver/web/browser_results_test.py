@@ -337,6 +337,100 @@ def main():
         assert "100 Bytes" in text()
         shot("search-result")
 
+        # The file search editor and its rules: a nested list of a size rule
+        # and an attribute rule (chosen on its page), a category rule (its
+        # page filled by the script), saved and read back unchanged; a rule
+        # deleted through its confirmation.
+        go("edit_command?cid=" + search_cid)
+        assert "Edit File Search Command" in text() and "Extension" in text(), text()
+        shot("search-editor")
+        button("Add Rule").click()
+        wait(lambda: "add_command_rule" in driver.current_url)
+        Select(driver.find_element(By.ID, "rule_type")).select_by_value("0")
+        wait(lambda: driver.find_element(By.ID, "select_rule_value").is_displayed())
+        shot("rule-add-nested")
+        driver.find_element(By.ID, "select_rule_value").click()
+        wait(lambda: "edit_command_rules" in driver.current_url and "No file matching rules" in text())
+        nested_page = driver.current_url
+        button("Add Rule").click()
+        wait(lambda: "add_command_rule" in driver.current_url)
+        Select(driver.find_element(By.ID, "rule_type")).select_by_value("7")
+        Select(driver.find_element(By.ID, "rule_operator")).select_by_value("5")
+        wait(lambda: driver.find_element(By.ID, "v2_row").is_displayed())
+        assert driver.find_element(By.ID, "v1_label").text == "From:"
+        driver.find_element(By.ID, "rule_value").send_keys("150")
+        driver.find_element(By.ID, "second_value").send_keys("2500")
+        Select(driver.find_element(By.ID, "rule_units")).select_by_value("0")
+        shot("rule-size")
+        button("Save").click()
+        wait(lambda: driver.current_url == nested_page)
+        button("Add Rule").click()
+        wait(lambda: "add_command_rule" in driver.current_url)
+        Select(driver.find_element(By.ID, "rule_type")).select_by_value("11")
+        driver.find_element(By.ID, "select_rule_value").click()
+        wait(lambda: "Select File Attributes" in text())
+        shot("rule-attributes")
+        attributes_page = driver.find_element(By.ID, "attributes_form").get_attribute("action")
+        button("Save").click()
+        wait(lambda: "Select at least one file attribute." in text())
+        driver.get(attributes_page)
+        wait(lambda: "Select File Attributes" in text())
+        driver.find_element(By.XPATH, "//input[@name='attr' and @value='1']").click()
+        button("Save").click()
+        wait(lambda: "edit_command_rule" in driver.current_url)
+        assert driver.find_element(By.ID, "rule_value").get_attribute("value") == "READONLY"
+        button("Save").click()
+        wait(lambda: driver.current_url == nested_page)
+        Select(driver.find_element(By.NAME, "rules_logic")).select_by_value("0")
+        shot("rules-nested")
+        button("Save").click()
+        wait(lambda: "edit_command_rules" in driver.current_url and driver.current_url != nested_page)
+        button("Add Rule").click()
+        wait(lambda: "add_command_rule" in driver.current_url)
+        Select(driver.find_element(By.ID, "rule_type")).select_by_value("14")
+        driver.find_element(By.ID, "select_rule_value").click()
+        wait(lambda: "Select File Category" in text())
+        wait(lambda: len(driver.find_elements(By.XPATH, "//select[@id='category_1']/option")) > 1)
+        Select(driver.find_element(By.ID, "category_1")).select_by_index(1)
+        category = Select(driver.find_element(By.ID, "category_1")).first_selected_option.text
+        shot("rule-category")
+        button("Save").click()
+        wait(lambda: "edit_command_rule" in driver.current_url)
+        assert driver.find_element(By.ID, "rule_value").get_attribute("value") == category
+        button("Save").click()
+        wait(lambda: "Categorized As - " + category in text())
+        before = driver.find_element(By.CLASS_NAME, "rules").text
+        assert "2 - Nested File Matching Rules" in before, before
+        shot("rules-root")
+        button("Save").click()
+        wait(lambda: "edit_command?" in driver.current_url)
+        shot("search-editor-rules")
+        # Read back from the stored command.
+        driver.find_element(By.XPATH, "//input[@value='Cancel']").click()
+        go("edit_command_rules?cid=" + search_cid)
+        assert driver.find_element(By.CLASS_NAME, "rules").text == before, driver.find_element(By.CLASS_NAME,
+                                                                                              "rules").text
+        driver.find_element(By.XPATH, "//td[contains(.,'Nested File Matching Rules')]/..//a[@title='Edit Rule']").click()
+        wait(lambda: "OR" in Select(driver.find_element(By.NAME, "rules_logic")).first_selected_option.text)
+        nested = driver.find_element(By.CLASS_NAME, "rules").text
+        assert "150" in nested and "2500" in nested and "READONLY" in nested, nested
+        # The delete link asks first; its GET changes nothing.
+        go("edit_command_rules?cid=" + search_cid)
+        driver.find_element(By.XPATH, "//td[contains(.,'Categorized As')]/..//a[@title='Delete Rule']").click()
+        wait(lambda: "Are you sure you would like to delete the rule?" in text())
+        shot("rule-delete")
+        driver.back()
+        assert "Categorized As" in driver.find_element(By.CLASS_NAME, "rules").text
+        driver.find_element(By.XPATH, "//td[contains(.,'Categorized As')]/..//a[@title='Delete Rule']").click()
+        wait(lambda: "Are you sure" in text())
+        button("Yes").click()
+        wait(lambda: "edit_command_rules" in driver.current_url)
+        assert "Categorized As" not in driver.find_element(By.CLASS_NAME, "rules").text
+        # A rule id of markup is shown as text.
+        go("edit_command_rules?cid=%s&rid=%s" % (search_cid, urllib.parse.quote('"><script>alert(1)</script>')))
+        assert '"><script>alert(1)</script>' in text(), text()
+        shot("rules-markup-id")
+
         # The stored reports: export through a web task, delete.
         go("view_reports")
         shot("reports")

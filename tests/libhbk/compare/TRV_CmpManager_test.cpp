@@ -164,6 +164,20 @@ TEST_F(CmpManagerTest, TreePairsGiveTheExpectedChanges)
              chmod((r / "dst/x").c_str(), 0444);
          },
          {"7 1 dst/x"}},
+        {"owner", defaults | TRV_CMP_OWNER,
+         [](const fs::path& r) {
+             WriteCmpFile(r / "src/x", "abc");
+             WriteCmpFile(r / "dst/x", "abc");
+             EXPECT_EQ(chown((r / "dst/x").c_str(), 54321, static_cast<gid_t>(-1)), 0);
+         },
+         {"6 1 dst/x"}},
+        {"owner not asked for", defaults,
+         [](const fs::path& r) {
+             WriteCmpFile(r / "src/x", "abc");
+             WriteCmpFile(r / "dst/x", "abc");
+             EXPECT_EQ(chown((r / "dst/x").c_str(), 54321, static_cast<gid_t>(-1)), 0);
+         },
+         {}},
         {"excluded source directory", defaults,
          [](const fs::path& r) {
              WriteCmpFile(r / "src/skip/x", "1");
@@ -179,6 +193,9 @@ TEST_F(CmpManagerTest, TreePairsGiveTheExpectedChanges)
     };
     for (const CmpCase& c : cases) {
         SCOPED_TRACE(c.Name);
+        // Another owner needs root to give.
+        if (std::string(c.Name).rfind("owner", 0) == 0 && geteuid() != 0)
+            continue;
         fs::remove_all(m_Dir / "src");
         fs::remove_all(m_Dir / "dst");
         fs::create_directories(m_Dir / "src");

@@ -72,11 +72,12 @@ protected:
         }
     }
 
-    // Runs the operation over the tree; the final status.
-    uint32_t Run(TRV_SearchEngine* engine, const TRV_SearchOperation& operation)
+    // Runs the operation over the tree (or another directory); the final
+    // status.
+    uint32_t Run(TRV_SearchEngine* engine, const TRV_SearchOperation& operation, const std::string& dir = "")
     {
         m_Dirs.Clear();
-        m_Dirs.AddItemToTail(0u, m_Dir.Path().c_str());
+        m_Dirs.AddItemToTail(0u, dir.empty() ? m_Dir.Path().c_str() : dir.c_str());
         EXPECT_EQ(engine->Init(&operation, &m_Dirs, nullptr, 0, nullptr), 1);
         EXPECT_EQ(engine->StartProcess(), 1);
         EXPECT_EQ(engine->Wait(TRV_INFINITE), TRV_WAIT_OBJECT);
@@ -131,6 +132,58 @@ TEST_F(SearchEngineTest, SearchesFindExactlyTheMatchingItems)
                                                 " Result" + (results == 1 ? "" : "s"));
         EXPECT_EQ(engine.GetSubmittedTasks(), engine.GetCompletedTasks());
         EXPECT_GE(engine.GetProcessTime(), 1u);
+    }
+}
+
+// More files than the engine's pool of tasks go through many workers in
+// batches: rules of names only (a worker takes a whole batch) and rules
+// that read the files (each worker a share); every file is counted once.
+TEST_F(SearchEngineTest, ManyFilesGoThroughTheWorkersInBatches)
+{
+    TempDir tree;
+    uint64_t space = 0;
+    uint32_t sevens = 0;
+    uint64_t sevenSpace = 0;
+    for (int i = 0; i < 600; ++i) {
+        const fs::path dir = fs::path(tree.Path()) / ("d" + std::to_string(i % 3));
+        fs::create_directories(dir);
+        const std::string name = "f" + std::to_string(i) + ".dat";
+        const size_t size = static_cast<size_t>(i % 5);
+        std::ofstream(dir / name, std::ios::binary) << std::string(size, 'x');
+        space += size;
+        if (name.find('7') != std::string::npos) {
+            ++sevens;
+            sevenSpace += size;
+        }
+    }
+    struct Case {
+        const char* Rules;
+        uint32_t Results;
+        uint64_t ResultSpace;
+    };
+    const Case cases[] = {
+        {"<rules><name op='WILDCARD'>*7*</name></rules>", sevens, sevenSpace},
+        {"<rules><text>xxxx</text></rules>", 120, 480},
+    };
+    for (const Case& c : cases) {
+        for (const uint32_t mode : {TRV_SCAN_MODE_TOLERANT, TRV_SCAN_MODE_PERFORMANCE}) {
+            SCOPED_TRACE(std::string(c.Rules) + " mode " + std::to_string(mode));
+            TRV_SearchOperation operation(&m_User);
+            operation_test::SetRules(operation.GetSearchRules(), c.Rules);
+            operation.SetSearchMode(TRV_SEARCH_MODE_FILES);
+            operation.GetProcessOptions()->SetStreamCount(8);
+            operation.GetProcessOptions()->SetDirScanMode(mode);
+            operation.GetProcessOptions()->SetDirScanThreads(3);
+            TRV_SearchEngine engine(&m_Product, &m_User, &m_Params);
+            EXPECT_EQ(Run(&engine, operation, tree.Path()), TRV_STATUS_COMPLETED);
+            EXPECT_EQ(engine.GetTotalFiles(), 600u);
+            EXPECT_EQ(engine.GetTotalSpace(), space);
+            EXPECT_EQ(engine.GetResultCount(), c.Results);
+            EXPECT_EQ(engine.GetSearchReport()->GetResultCount(), c.Results);
+            EXPECT_EQ(engine.GetResultSpace(), c.ResultSpace);
+            EXPECT_EQ(engine.GetSubmittedTasks(), 600u);
+            EXPECT_EQ(engine.GetCompletedTasks(), 600u);
+        }
     }
 }
 

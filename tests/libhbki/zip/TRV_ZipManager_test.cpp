@@ -1,6 +1,7 @@
 #include "zip/TRV_ZipManager.h"
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <functional>
 #include <set>
 #include <string>
@@ -273,4 +275,37 @@ TEST_F(ZipManagerTest, UndeletableSourceIsAnError)
     EXPECT_EQ(manager.GetErrorFiles(), 1u);
     EXPECT_TRUE(fs::exists(victim + ".kept"));
     EXPECT_FALSE(fs::exists(m_Dir / "in/a.txt"));
+}
+
+// The archive's file system fills up mid-run (a 96 KiB file system, as
+// root): the run ends with errors, and every source is either still in
+// place or in an archive that reads back whole.
+TEST_F(ZipManagerTest, FullDestinationLosesNoSource)
+{
+    const std::string full = m_Dir / "full";
+    fs::create_directories(full);
+    if (geteuid() != 0 || mount("tmpfs", full.c_str(), "tmpfs", 0, "size=96k") != 0)
+        GTEST_SKIP() << "needs root to mount a small file system";
+    std::mt19937 random(50);
+    std::vector<std::string> sources = {"in/a.txt", "in/noext", "in/sub/b.log", "in/sub/c.TXT"};
+    for (int i = 0; i < 6; ++i) {
+        std::string noise(30000, '\0');
+        for (char& c : noise)
+            c = static_cast<char>(random());
+        sources.push_back("in/noise" + std::to_string(i) + ".bin");
+        WriteZipInput(m_Dir / sources.back(), noise);
+    }
+    m_Operation.SetMove(1);
+    m_Operation.GetProcessOptions()->SetStreamCount(1);
+    m_Operation.SetDestName((full + "/moved.zip").c_str());
+    TRV_ZipManager manager(&m_Product, &m_User, &m_Params);
+    EXPECT_EQ(Run(&manager), TRV_STATUS_COMPLETED_WITH_ERRORS) << LogText(&manager);
+    std::set<std::string> archived;
+    if (fs::exists(full + "/moved.zip")) {
+        for (const std::string& member : ArchiveMembers(full + "/moved.zip"))
+            archived.insert(member);
+    }
+    for (const std::string& source : sources)
+        EXPECT_TRUE(fs::exists(m_Dir / source) || archived.count(source)) << source;
+    umount2(full.c_str(), MNT_DETACH);
 }

@@ -402,6 +402,43 @@ TEST(SearchRuleList, HashableAndFileInfoFlags)
     EXPECT_EQ(flags, TRV_RULE_INFO_SIZE | TRV_RULE_INFO_ATTRIBUTES | TRV_RULE_INFO_MODIFICATION_TIME);
 }
 
+TEST(SearchRuleList, FileAccessOfKindsAndNestedLists)
+{
+    // Keywords of the outer list | of a nested list | the access of the whole.
+    struct Case {
+        std::vector<const char*> Outer;
+        std::vector<const char*> Nested;
+        uint32_t Access;
+    };
+    const uint32_t entry = TRV_RULE_ACCESS_ENTRY;
+    const uint32_t file = TRV_RULE_ACCESS_ENTRY | TRV_RULE_ACCESS_CONTENT;
+    const Case cases[] = {
+        {{}, {}, 0},
+        {{"NAME", "EXTENSION", "PATH", "DEPTH", "MATCH"}, {"NAMEONLY", "TOPDIR"}, 0},
+        {{"NAME"}, {"SIZE"}, entry},
+        {{"MDATE", "ATTR"}, {}, entry},
+        {{"EXTENSION"}, {"TEXT"}, file},
+        {{"PATTERN"}, {}, file},
+        {{"HASH", "SIZE"}, {}, file},
+        {{"USER"}, {"NAME"}, file},
+        {{"CATEGORY"}, {}, file},
+    };
+    TRV_SearchRuleFactory factory(nullptr, 1);
+    for (const Case& c : cases) {
+        TRV_SearchRuleList list;
+        TRV_SearchRule* rule = nullptr;
+        for (const char* keyword : c.Outer)
+            ASSERT_EQ(list.AddRule(&factory, keyword, &rule), 1) << keyword;
+        if (!c.Nested.empty()) {
+            TRV_SearchRuleList* nested = nullptr;
+            ASSERT_EQ(list.AddRuleList(&nested), 1);
+            for (const char* keyword : c.Nested)
+                ASSERT_EQ(nested->AddRule(&factory, keyword, &rule), 1) << keyword;
+        }
+        EXPECT_EQ(list.GetFileAccess(), c.Access) << (c.Outer.empty() ? "" : c.Outer[0]);
+    }
+}
+
 TEST(SearchRuleList, ConfigurationObjectForm)
 {
     TRV_SearchRuleFactory factory(nullptr, 1);
