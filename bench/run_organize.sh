@@ -3,7 +3,8 @@
 # (default 100,000; sizes from 1 KiB, most of them small, one in 2,000 of
 # 64 MiB; ten extensions) organized by extension into ten destinations by a
 # saved organizing command run with `harbrook -execute`:
-#   COPY-TO without and with verification, beside `cp -a` and `rsync -a` of
+#   COPY-TO without and with verification (and without at 1 and 8 streams
+#   beside the default 4), beside `cp -a` and `rsync -a` of
 #   the same tree (the organized trees, joined, are first checked equal to
 #   the source: same paths, same content);
 #   MOVE-TO within one file system, beside `mv` of the same files into ten
@@ -60,12 +61,12 @@ for i in range(count):
 EOF
 }
 
-command_file() {  # name action verify
+command_file() {  # name action verify [streams]
     local xml="$work/$1.xml"
     {
         echo "<organize name='$1'>"
         echo "  <inputs mode='SAVED-LIST'><dir>$work/src</dir></inputs>"
-        echo "  <process><stream-count>4</stream-count></process>"
+        echo "  <process><stream-count>${4:-4}</stream-count></process>"
         for k in 0 1 2 3 4 5 6 7 8 9; do
             echo "  <action name='e$k'><rules><extension>e$k</extension></rules><do mode='$2'>$work/out/$1/e$k</do>"
             echo "    <process><copy-meta-data>$3</copy-meta-data></process></action>"
@@ -94,6 +95,14 @@ printf "%-34s %10s %10s\n" "run" "wall s" "peak MiB"
 row() { printf "%-34s %10s %10s\n" "$1" $2; }
 copy=$(wall_peak "$bin" -execute "$(command_file copy COPY-TO 0)"); row "harbrook COPY-TO" "$copy"
 check_equal "$work/out/copy"
+# More streams are never to be slower than one.
+for streams in 1 8; do
+    rm -rf "$work/out"; sync
+    one=$(wall_peak "$bin" -execute "$(command_file "s$streams" COPY-TO 0 "$streams")")
+    row "harbrook COPY-TO, $streams stream(s)" "$one"
+    check_equal "$work/out/s$streams"
+done
+rm -rf "$work/out"; sync
 verify=$(wall_peak "$bin" -execute "$(command_file verify COPY-TO 128)"); row "harbrook COPY-TO, verified" "$verify"
 check_equal "$work/out/verify"
 rm -rf "$work/out"; sync

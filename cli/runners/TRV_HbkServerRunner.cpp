@@ -180,7 +180,10 @@ int TRV_HbkServerRunner::ConnectToServer(std::unique_ptr<TRV_HarbrookInterface>*
     if (password == "-") {
         password = TRV_HbkServerRunner::PromptPassword();
     } else if (password.empty()) {
+        // The self-tests' variable too, for their server form.
         const char* fromEnvironment = getenv("HARBROOK_SERVER_PASSWORD");
+        if (!fromEnvironment || !*fromEnvironment)
+            fromEnvironment = getenv("HBK_PASSWORD");
         password = fromEnvironment && *fromEnvironment ? fromEnvironment : TRV_HBK_DEFAULT_ACCOUNT_PASSWORD;
     }
     if (remote && password.empty()) {

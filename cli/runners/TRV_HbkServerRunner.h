@@ -9,7 +9,8 @@
 // Connection options: "host" (default "localhost"), "port" (default the user
 // configuration's control port), "user" and "password" (defaults: the
 // utility's server account; the password may also come from
-// $HARBROOK_SERVER_PASSWORD, or be read from the terminal without echo when
+// $HARBROOK_SERVER_PASSWORD (or $HBK_PASSWORD, the variable of the
+// self-tests), or be read from the terminal without echo when
 // given as "-"), "quiet" (no connection failure line) and "nvc" (no version
 // check). The server's certificate is checked against
 // $HARBROOK_TLS_CA_FILE or $HARBROOK_TLS_FINGERPRINT, else, for a server on

@@ -25,6 +25,8 @@
 #include "runners/TRV_HbkSyncRunner.h"
 #include "runners/TRV_HbkTestRunner.h"
 #include "runners/TRV_TestCmp.h"
+#include "runners/TRV_TestServerApi.h"
+#include "runners/TRV_TestSsync.h"
 #include "runners/TRV_HbkZipRunner.h"
 #include "help/TRV_HbkUsage.h"
 #include "tool/TRV_HbkTool.h"
@@ -62,6 +64,18 @@ int RunExecuteTests(TRV_HbkTool* tool)
 int RunServerExecuteTests(TRV_HbkTool* tool)
 {
     return TRV_HbkTestRunner(tool).CmdServerExecuteTests();
+}
+
+int RunServerApiTests(TRV_HbkTool* tool)
+{
+    TRV_TestServerApi suite;
+    return suite.Init(tool->GetParams()) && suite.ExecuteTests();
+}
+
+int RunSsyncTest(TRV_HbkTool* tool)
+{
+    TRV_TestSsync suite(tool->GetConfig(), tool->GetUserConfig(), tool->GetParams());
+    return suite.ExecuteTests();
 }
 
 int RunCopyTest(TRV_HbkTool* tool)
@@ -295,7 +309,7 @@ constexpr TRV_HbkCommandSpec kRows[] = {
     {.Name = "ssync", .CliId = 37, .SavedType = 19, .Flags = NO_INPUTS, .Run = RunSsync, .Load = LoadSsync,
      .Syntax = "-source <Source Directory> -server <Harbrook Server> -dest <Destination Directory>",
      .Usage = SOURCE_DEST | 0xA18},
-    {.Name = "ssync_test", .CliId = 38, .Flags = SELF_TEST},
+    {.Name = "ssync_test", .CliId = 38, .Flags = TEST_RUN, .Run = RunSsyncTest},
     {.Name = "hash", .CliId = 5, .SavedType = 5, .Handler = &T::CmdHash, .Load = LoadHash,
      .Texts = &TRV_HbkHashRunner::kReportTexts, .Syntax = S1, .Usage = INPUTS | 0x1F},
     {.Name = "perf", .CliId = 39, .Handler = &T::CmdBenchmark, .Syntax = "-dir <Test Directory>"},
@@ -359,7 +373,7 @@ constexpr TRV_HbkCommandSpec kRows[] = {
     {.Name = "scan_dups", .CliId = 54, .Handler = &T::CmdSignatureScan, .Syntax = S1 " -data <Data Directory>",
      .Usage = INPUTS | 0x21E},
     {.Name = "server_execute_tests", .CliId = 100, .Flags = TEST_RUN, .Run = RunServerExecuteTests},
-    {.Name = "server_api_tests", .CliId = 118, .Flags = SELF_TEST},
+    {.Name = "server_api_tests", .CliId = 118, .Flags = TEST_RUN, .Run = RunServerApiTests},
     {.Name = "server_status", .CliId = 101, .Run = RunServer, .Syntax = "" SRV},
     {.Name = "server_show_status", .CliId = 101, .Run = RunServer, .Syntax = "" SRV},
     {.Name = "server_show_commands", .CliId = 102, .Run = RunServer, .Syntax = "" SRV},

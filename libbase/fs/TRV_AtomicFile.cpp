@@ -1,11 +1,13 @@
 #include "fs/TRV_AtomicFile.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <climits>
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -19,6 +21,22 @@ namespace {
 constexpr size_t kBufferSize = 65536;
 constexpr const char* kTempMark = ".hbk-tmp-";
 constexpr time_t kStaleSeconds = 60;
+
+// This process's id, asked once (and again in a child after a fork): every
+// temporary name carries it.
+std::atomic<pid_t> g_OwnPid{0};
+
+pid_t OwnPid()
+{
+    pid_t pid = g_OwnPid.load(std::memory_order_relaxed);
+    if (pid == 0) {
+        static const int registered = pthread_atfork(nullptr, nullptr, [] { g_OwnPid.store(0); });
+        (void)registered;
+        pid = getpid();
+        g_OwnPid.store(pid, std::memory_order_relaxed);
+    }
+    return pid;
+}
 
 // The writer's process id of a temporary name of ours, or 0 when the name
 // is not one: "." name ".hbk-tmp-" digits "-" six letters or digits.
@@ -265,7 +283,7 @@ std::string TRV_AtomicFile::TempPrefix(const std::string& directory, const std::
 {
     // Cut long names so that the temporary name stays within NAME_MAX.
     std::string prefix = directory + (directory == "/" ? "" : "/") + "." + targetName.substr(0, 200) + kTempMark +
-                         std::to_string(getpid()) + "-";
+                         std::to_string(OwnPid()) + "-";
     return prefix.size() + 6 < TRV_MAX_PATH ? prefix : std::string();
 }
 
@@ -284,7 +302,7 @@ uint32_t TRV_AtomicFile::RemoveStaleTemps(const std::string& directory)
     uint32_t removed = 0;
     while (struct dirent* entry = readdir(dir)) {
         const pid_t writer = WriterOfTemp(entry->d_name);
-        if (writer == 0 || writer == getpid())
+        if (writer == 0 || writer == OwnPid())
             continue;
         if (kill(writer, 0) == 0 || errno != ESRCH)
             continue;  // alive, or not ours to judge

@@ -1,6 +1,7 @@
 #include "fs/TRV_File.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -70,6 +71,11 @@ int TRV_File::Open(const char* path, uint32_t flags, uint32_t* error)
     const int fd = TRV_OpenRegularFile(path, oflags, TRV_FILE_CREATE_MODE, 0, error);
     if (fd < 0)
         return 0;
+    if ((flags & TRV_FILE_FLAG_EXCLUSIVE) && !(flags & TRV_FILE_FLAG_SHARING) && flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        SetError(error, static_cast<uint32_t>(errno));
+        close(fd);
+        return 0;
+    }
     m_Fd = fd;
     m_Name.assign(path, path + strlen(path) + 1);
     SetError(error, TRV_ERR_NONE);

@@ -14,12 +14,19 @@
 #include "core/TRV_Object.h"
 
 // Open flags: bit sets that combine an access and a disposition. Bits
-// 0x80, 0x100, 0x200 and 0x400 (sharing and caching hints of the flag
-// values callers pass) are accepted and have no effect here.
+// 0x80, 0x200 and 0x400 (sharing and caching hints of the flag values
+// callers pass) are accepted and have no effect here. Bit 0x100 without
+// either sharing bit (0x200, 0x400) holds the file exclusively: the open
+// takes a whole-file flock(LOCK_EX) and fails with EWOULDBLOCK when another
+// holder has one. Linux has no mandatory sharing modes; readers that honour
+// the lock (the remote transport's uploads) take a shared one and treat a
+// file held so as in use.
 constexpr uint32_t TRV_FILE_FLAG_OPEN_EXISTING = 0x2;  // the file must exist
 constexpr uint32_t TRV_FILE_FLAG_CREATE = 0x4;         // create, or empty an existing file
 constexpr uint32_t TRV_FILE_FLAG_READ = 0x8;
 constexpr uint32_t TRV_FILE_FLAG_WRITE = 0x10;
+constexpr uint32_t TRV_FILE_FLAG_EXCLUSIVE = 0x100;
+constexpr uint32_t TRV_FILE_FLAG_SHARING = 0x600;
 // With both OPEN_EXISTING and CREATE a missing file is created and an
 // existing one is kept as it is.
 
@@ -30,6 +37,7 @@ constexpr uint32_t TRV_FILE_CREATE = 20;            // create for writing
 constexpr uint32_t TRV_FILE_OPEN_EXISTING = 18;     // open an existing file for writing
 constexpr uint32_t TRV_FILE_OPEN_READ = 1546;       // open an existing file for reading
 constexpr uint32_t TRV_FILE_OPEN_READ_ONLY = 10;    // the same without the sharing bits
+constexpr uint32_t TRV_FILE_OPEN_EXCLUSIVE = 274;   // open an existing file for writing, held exclusively
 
 // Permission bits of files this class creates (the umask applies).
 constexpr uint32_t TRV_FILE_CREATE_MODE = 0644;

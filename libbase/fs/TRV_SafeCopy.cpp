@@ -6,9 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 #include "core/TRV_Errors.h"
@@ -87,6 +89,29 @@ int ReadFull(int fd, char* data, size_t length, size_t* got, int* osError)
     return 1;
 }
 
+// The file systems (by device) found unable to share blocks: a reflink is
+// not tried again there. A failure that says the file system cannot do it
+// at all counts; one that concerns the pair of files does not.
+std::mutex g_NoCloneLock;
+std::vector<uint64_t> g_NoClone;
+
+bool CloneTried(uint64_t device)
+{
+    std::lock_guard<std::mutex> lock(g_NoCloneLock);
+    return std::find(g_NoClone.begin(), g_NoClone.end(), device) == g_NoClone.end();
+}
+
+void CloneFailed(uint64_t device, int osError)
+{
+    // EOPNOTSUPP comes only after the kernel found both files on one mount,
+    // so it is the source's file system that cannot.
+    if (osError != EOPNOTSUPP && osError != ENOTTY && osError != ENOSYS)
+        return;
+    std::lock_guard<std::mutex> lock(g_NoCloneLock);
+    if (std::find(g_NoClone.begin(), g_NoClone.end(), device) == g_NoClone.end() && g_NoClone.size() < 256)
+        g_NoClone.push_back(device);
+}
+
 }  // namespace
 
 TRV_SafeCopy::TRV_SafeCopy()
@@ -97,6 +122,7 @@ TRV_SafeCopy::TRV_SafeCopy()
 TRV_SafeCopy::~TRV_SafeCopy()
 {
     Abort();
+    CloseSource();
 }
 
 int TRV_SafeCopy::Fail(int osError, uint32_t* error)
@@ -108,7 +134,8 @@ int TRV_SafeCopy::Fail(int osError, uint32_t* error)
 int TRV_SafeCopy::Create(const char* target, uint32_t* error)
 {
     Abort();
-    m_HaveSource = 0;
+    if (m_SourceFd < 0)
+        m_HaveSource = 0;  // a source opened beforehand stays
     m_HaveMode = 0;
     if (!target || !*target || target[strlen(target) - 1] == '/') {
         SetError(error, TRV_ERR_INVALID_PARAM);
@@ -131,6 +158,8 @@ int TRV_SafeCopy::Create(const char* target, uint32_t* error)
     if (fd < 0)
         return Fail(errno, error);
     m_Fd = fd;
+    m_Fresh = 1;
+    m_Written = -1;
     m_TempPath = temp;
     SetError(error, TRV_ERR_NONE);
     return 1;
@@ -164,7 +193,13 @@ int TRV_SafeCopy::SetSource(const char* source, uint32_t* error)
         SetError(error, TRV_ERR_INVALID_PARAM);
         return 0;
     }
-    const int fd = open(source, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    // The content is the caller's now: Commit looks at what the file holds.
+    m_Written = -1;
+    if (m_SourceFd >= 0 && m_Source == source) {
+        SetError(error, TRV_ERR_NONE);  // taken when it was opened
+        return 1;
+    }
+    const int fd = open(source, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return Fail(errno, error);
     FdCloser guard(fd);
@@ -172,6 +207,35 @@ int TRV_SafeCopy::SetSource(const char* source, uint32_t* error)
         return 0;
     SetError(error, TRV_ERR_NONE);
     return 1;
+}
+
+int TRV_SafeCopy::OpenSource(const char* source, uint32_t* error)
+{
+    CloseSource();
+    if (!source || !*source) {
+        SetError(error, TRV_ERR_INVALID_PARAM);
+        return 0;
+    }
+    // Not blocking: a pipe put where the file was is refused below instead
+    // of waiting for a writer (reads of a regular file never block anyway).
+    const int fd = open(source, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return Fail(errno, error);
+    if (!TakeSource(fd, source, error)) {
+        close(fd);
+        return 0;
+    }
+    m_SourceFd = fd;
+    SetError(error, TRV_ERR_NONE);
+    return 1;
+}
+
+void TRV_SafeCopy::CloseSource()
+{
+    if (m_SourceFd >= 0) {
+        close(m_SourceFd);
+        m_SourceFd = -1;
+    }
 }
 
 int TRV_SafeCopy::CopyFrom(const char* source, uint32_t* error, const Progress& progress, uint64_t* copied)
@@ -182,25 +246,42 @@ int TRV_SafeCopy::CopyFrom(const char* source, uint32_t* error, const Progress& 
         SetError(error, m_Fd < 0 ? TRV_ERR_INVALID : TRV_ERR_INVALID_PARAM);
         return 0;
     }
-    const int from = open(source, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (from < 0)
-        return Fail(errno, error);
-    FdCloser guard(from);
-    if (!TakeSource(from, source, error))
+    if ((m_SourceFd < 0 || m_Source != source) && !OpenSource(source, error))
         return 0;
+    const int done = CopyContent(error, progress, copied);
+    CloseSource();
+    return done;
+}
+
+int TRV_SafeCopy::CopyContent(uint32_t* error, const Progress& progress, uint64_t* copied)
+{
+    const int from = m_SourceFd;
     auto failWith = [&](uint32_t code) {
         // What was written so far goes; the temporary file stays ours.
-        if (ftruncate(m_Fd, 0) == 0)
-            lseek(m_Fd, 0, SEEK_SET);
+        if (ftruncate(m_Fd, 0) == 0 && lseek(m_Fd, 0, SEEK_SET) == 0)
+            m_Fresh = 1;
+        m_Written = -1;
         SetError(error, code);
         return 0;
     };
-    if (lseek(m_Fd, 0, SEEK_SET) != 0 || ftruncate(m_Fd, 0) != 0)
+    if (!m_Fresh && (lseek(m_Fd, 0, SEEK_SET) != 0 || ftruncate(m_Fd, 0) != 0))
         return Fail(errno, error);
+    m_Fresh = 0;
+    m_Written = -1;
+    // As many bytes as the source had when it was opened: no further call
+    // to find its end (Commit refuses a copy of another size).
+    const uint64_t size = m_SourceSize;
     uint64_t done = 0;
     // A reflink shares the blocks: instant, and no space taken.
-    if (m_SourceSize > 0 && ioctl(m_Fd, FICLONE, from) == 0) {
-        done = m_SourceSize;
+    int cloned = 0;
+    if (size > 0 && CloneTried(m_SourceDevice)) {
+        if (ioctl(m_Fd, FICLONE, from) == 0)
+            cloned = 1;
+        else
+            CloneFailed(m_SourceDevice, errno);
+    }
+    if (cloned) {
+        done = size;
         if (lseek(m_Fd, 0, SEEK_END) < 0)
             return failWith(TRV_TranslateOsError(errno));
         if (progress && !progress(done))
@@ -208,10 +289,11 @@ int TRV_SafeCopy::CopyFrom(const char* source, uint32_t* error, const Progress& 
     } else {
         bool kernel = true;
         std::vector<char> buffer;
-        for (;;) {
+        while (done < size) {
+            const size_t want = static_cast<size_t>(std::min<uint64_t>(kStep, size - done));
             size_t moved = 0;
             if (kernel) {
-                const ssize_t n = copy_file_range(from, nullptr, m_Fd, nullptr, kStep, 0);
+                const ssize_t n = copy_file_range(from, nullptr, m_Fd, nullptr, want, 0);
                 if (n < 0) {
                     if (errno == EINTR)
                         continue;
@@ -223,29 +305,28 @@ int TRV_SafeCopy::CopyFrom(const char* source, uint32_t* error, const Progress& 
                     continue;
                 }
                 if (n == 0)
-                    break;
+                    break;  // the source shrank
                 moved = static_cast<size_t>(n);
             } else {
-                size_t step = 0;
                 int osError = 0;
-                while (step < kStep) {
+                while (moved < want) {
                     size_t got = 0;
-                    if (!ReadFull(from, buffer.data(), buffer.size(), &got, &osError))
+                    if (!ReadFull(from, buffer.data(), std::min(buffer.size(), want - moved), &got, &osError))
                         return failWith(TRV_TranslateOsError(osError));
                     if (got == 0)
                         break;
                     if (!TRV_WriteFdAll(m_Fd, buffer.data(), got, &osError))
                         return failWith(TRV_TranslateOsError(osError));
-                    step += got;
+                    moved += got;
                 }
-                if (step == 0)
+                if (moved == 0)
                     break;
-                moved = step;
             }
             done += moved;
             if (progress && !progress(done))
                 return failWith(TRV_ERR_STOPPED);
         }
+        m_Written = static_cast<int64_t>(done);
     }
     if (copied)
         *copied = done;
@@ -307,6 +388,23 @@ int TRV_SafeCopy::Verify(uint32_t* error) const
     return 1;
 }
 
+int TRV_SafeCopy::RenameTemp(const std::string& name, uint32_t flags, uint32_t* error)
+{
+    if (flags & TRV_SAFE_COPY_REPLACE) {
+        struct stat old {};
+        if (lstat(name.c_str(), &old) == 0 && !S_ISREG(old.st_mode)) {
+            SetError(error, TRV_ERR_ALREADY_EXISTS);  // never over a directory, link or device
+            return 0;
+        }
+        if (rename(m_TempPath.c_str(), name.c_str()) != 0) {
+            SetError(error, TRV_TranslateOsError(errno));
+            return 0;
+        }
+        return 1;
+    }
+    return TRV_RenameFile(m_TempPath.c_str(), name.c_str(), error);
+}
+
 int TRV_SafeCopy::Commit(const char* target, uint32_t flags, uint32_t* error)
 {
     if (m_Fd < 0) {
@@ -323,13 +421,19 @@ int TRV_SafeCopy::Commit(const char* target, uint32_t flags, uint32_t* error)
         SetError(error, code);
         return 0;
     };
-    struct stat written {};
-    if (fstat(m_Fd, &written) != 0)
-        return giveUp(TRV_TranslateOsError(errno));
     if (m_HaveSource) {
         // The copy holds as many bytes as the source had, and the source
         // has not changed since.
-        if (static_cast<uint64_t>(written.st_size) != m_SourceSize)
+        uint64_t size = 0;
+        if (m_Written >= 0) {
+            size = static_cast<uint64_t>(m_Written);
+        } else {
+            struct stat written {};
+            if (fstat(m_Fd, &written) != 0)
+                return giveUp(TRV_TranslateOsError(errno));
+            size = static_cast<uint64_t>(written.st_size);
+        }
+        if (size != m_SourceSize)
             return giveUp(TRV_ERR_VERIFY_DIFFERENT);
         uint32_t verifyError = 0;
         if ((flags & TRV_SAFE_COPY_VERIFY) && !Verify(&verifyError))
@@ -343,18 +447,28 @@ int TRV_SafeCopy::Commit(const char* target, uint32_t flags, uint32_t* error)
     } else if (m_HaveMode && !(flags & TRV_SAFE_COPY_KEEP_META) && fchmod(m_Fd, static_cast<mode_t>(m_Mode)) != 0) {
         return giveUp(TRV_TranslateOsError(errno));
     }
-    if (!(flags & TRV_SAFE_COPY_NO_SYNC) && fsync(m_Fd) != 0)
-        return giveUp(TRV_TranslateOsError(errno));
-    if (flags & TRV_SAFE_COPY_REPLACE) {
-        struct stat old {};
-        if (lstat(name.c_str(), &old) == 0 && !S_ISREG(old.st_mode))
-            return giveUp(TRV_ERR_ALREADY_EXISTS);  // never over a directory, link or device
-        if (rename(m_TempPath.c_str(), name.c_str()) != 0)
-            return giveUp(TRV_TranslateOsError(errno));
-    } else {
-        uint32_t renameError = 0;
-        if (!TRV_RenameFile(m_TempPath.c_str(), name.c_str(), &renameError)) {
-            if (renameError == TRV_ERR_ALREADY_EXISTS) {
+    int synced = 0;
+    uint32_t renameError = 0;
+    int renamed = 0;
+    if (flags & TRV_SAFE_COPY_SYNC_REPLACED) {
+        // A new name first, without a flush; a taken one is flushed below
+        // before it is replaced.
+        renamed = TRV_RenameFile(m_TempPath.c_str(), name.c_str(), &renameError);
+        if (!renamed && renameError != TRV_ERR_ALREADY_EXISTS)
+            return giveUp(renameError);
+        if (!renamed && !(flags & TRV_SAFE_COPY_REPLACE)) {
+            SetError(error, renameError);  // kept for another name
+            return 0;
+        }
+    }
+    if (!renamed) {
+        if (!(flags & TRV_SAFE_COPY_NO_SYNC)) {
+            if (fsync(m_Fd) != 0)
+                return giveUp(TRV_TranslateOsError(errno));
+            synced = 1;
+        }
+        if (!RenameTemp(name, flags, &renameError)) {
+            if (renameError == TRV_ERR_ALREADY_EXISTS && !(flags & TRV_SAFE_COPY_REPLACE)) {
                 SetError(error, renameError);  // kept for another name
                 return 0;
             }
@@ -365,7 +479,7 @@ int TRV_SafeCopy::Commit(const char* target, uint32_t flags, uint32_t* error)
     m_Fd = -1;
     m_TempPath.clear();
     m_Target = name;
-    if (!(flags & TRV_SAFE_COPY_NO_SYNC))
+    if (synced)
         SyncDirectory(m_Directory);
     SetError(error, TRV_ERR_NONE);
     return 1;

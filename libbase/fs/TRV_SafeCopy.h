@@ -45,6 +45,12 @@ constexpr uint32_t TRV_SAFE_COPY_KEEP_META = 0x4;
 // file cut short under its name; only a crash of the machine may leave the
 // new name empty). Moves and replacements keep the flush.
 constexpr uint32_t TRV_SAFE_COPY_NO_SYNC = 0x8;
+// Commit flushes only a copy that replaces a file: a copy that takes a new
+// name is renamed at once (as with TRV_SAFE_COPY_NO_SYNC), one that finds
+// the name taken is flushed and then renamed over it (with
+// TRV_SAFE_COPY_REPLACE) or kept for another name. For bulk copies whose
+// source stays; it spares the caller a look at the target beforehand.
+constexpr uint32_t TRV_SAFE_COPY_SYNC_REPLACED = 0x10;
 
 class TRV_SafeCopy : public TRV_Object {
 public:
@@ -66,16 +72,27 @@ public:
     // directory is not read again for every file.
     void SetRemoveStaleTemps(int remove) { m_RemoveStale = remove ? 1 : 0; }
 
-    // Copies the whole content of the source (a regular file, no link
-    // followed) into the temporary file and remembers the source for
-    // Commit; 1, or 0 with an error number (the temporary file is then
-    // emptied, still ours). copied: the bytes copied.
+    // Opens the source (a regular file, no link followed) and takes its
+    // size, permission bits and times, so that a caller can tell a source
+    // that cannot be read apart from a target that cannot be made: Create
+    // and CopyFrom (of the same path) follow. 1, or 0 with an error number.
+    int OpenSource(const char* source, uint32_t* error);
+    // The descriptor OpenSource opened (-1 when none), for a caller that
+    // reads the source itself; it stays the object's.
+    int GetSourceFd() const { return m_SourceFd; }
+
+    // Copies the content of the source (a regular file, no link followed;
+    // the one OpenSource opened when the path is the same) into the
+    // temporary file: as many bytes as the source had when opened. Remembers
+    // the source for Commit; 1, or 0 with an error number (the temporary
+    // file is then emptied, still ours). copied: the bytes copied.
     int CopyFrom(const char* source, uint32_t* error, const Progress& progress = Progress(),
                  uint64_t* copied = nullptr);
 
-    // For a caller that wrote the content itself (into GetTempPath()): the
-    // source whose size, permission bits and times Commit checks and
-    // applies, taken now. 1, or 0 with an error number.
+    // For a caller that wrote the content itself (into GetTempPath()), also
+    // after a CopyFrom it then changed: the source whose size, permission
+    // bits and times Commit checks and applies, taken now (Commit then
+    // reads the size of what the file holds). 1, or 0 with an error number.
     int SetSource(const char* source, uint32_t* error);
 
     // The source unchanged since the copy began (size, modification time,
@@ -122,12 +139,23 @@ private:
     int Fail(int osError, uint32_t* error);
     int TakeSource(int sourceFd, const char* source, uint32_t* error);
     int SameContent(uint32_t* error) const;
+    void CloseSource();
+    // The content from the open source into the temporary file.
+    int CopyContent(uint32_t* error, const Progress& progress, uint64_t* copied);
+    // The rename of Commit; 1, or 0 with the error (the temporary file kept
+    // on TRV_ERR_ALREADY_EXISTS).
+    int RenameTemp(const std::string& name, uint32_t flags, uint32_t* error);
 
     std::string m_Target;
     std::string m_Directory;
     std::string m_TempPath;
     std::string m_Source;
     int m_Fd = -1;
+    int m_SourceFd = -1;
+    // The temporary file is as Create made it (empty, nothing written).
+    int m_Fresh = 0;
+    // The bytes CopyFrom wrote (-1 when the caller wrote the content).
+    int64_t m_Written = -1;
     int m_HaveSource = 0;
     int m_HaveMode = 0;
     int m_RemoveStale = 1;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -440,6 +441,12 @@ int TRV_NetTransport::UploadFileEx(const char* source, const char* destination, 
         *error = fd < 0 ? static_cast<uint32_t>(errno) : TRV_ERR_INVALID_FILE;
         if (fd >= 0)
             close(fd);
+        return 0;
+    }
+    // A file held exclusively (TRV_FILE_OPEN_EXCLUSIVE) is in use: not sent.
+    if (flock(fd, LOCK_SH | LOCK_NB) != 0) {
+        *error = static_cast<uint32_t>(errno);
+        close(fd);
         return 0;
     }
     struct Closer {

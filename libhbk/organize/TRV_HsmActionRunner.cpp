@@ -21,6 +21,7 @@
 #include "logs/TRV_ProcessLog.h"
 #include "logs/TRV_ProcessOp.h"
 #include "options/TRV_ProcessOptions.h"
+#include "organize/TRV_HsmBlockCopy.h"
 #include "organize/TRV_HsmDestTable.h"
 #include "process/TRV_CommandLine.h"
 #include "process/TRV_Process.h"
@@ -47,6 +48,26 @@ bool IsMoving(uint32_t type)
 }
 
 }  // namespace
+
+TRV_HsmActionRunner::TRV_HsmActionRunner(tagTRV_HSM_ACTION_CONTEXT context)
+    : m_Context(std::move(context)),
+      m_Blocks(std::make_unique<TRV_HsmBlockCopy>(m_Context.ClassName, m_Context.StopEvent))
+{
+    if (m_Context.AddSpace)
+        m_Blocks->SetWrittenHook(m_Context.AddSpace);
+}
+
+TRV_HsmActionRunner::~TRV_HsmActionRunner() = default;
+
+int TRV_HsmActionRunner::IsValid() const
+{
+    return m_Blocks->IsValid();
+}
+
+void TRV_HsmActionRunner::End()
+{
+    m_Blocks->End();
+}
 
 int TRV_HsmActionRunner::Fail(tagTRV_HSM_OUTCOME* outcome, uint32_t code, const char* message,
                               const std::string& object, int destError)
@@ -171,7 +192,13 @@ int TRV_HsmActionRunner::PrepareDestination(const tagTRV_HSM_SOURCE& source, con
     }
     std::string built;
     const std::string caller = std::string(m_Context.ClassName) + "::BuildDestFileName";
-    if (!TRV_HsmDestNames::BuildDestFileName(source, actionDir, caller.c_str(), &built))
+    // Files of one directory come one after another: whether it is a disk
+    // root is asked once for them.
+    if (source.DirName != m_LastDir) {
+        m_LastDir = source.DirName;
+        m_LastDirIsRoot = TRV_IsDiskRoot(source.DirName.c_str()) ? 1 : 0;
+    }
+    if (!TRV_HsmDestNames::BuildDestFileName(source, actionDir, caller.c_str(), &built, m_LastDirIsRoot))
         return FailText(outcome, TRV_ERR_INVALID_PARAM, "Source And Destination File Names Are Equal",
                         source.FullName, 0);
     *destination = built + (suffix ? suffix : "");
@@ -203,15 +230,16 @@ int TRV_HsmActionRunner::CopyContent(const tagTRV_HSM_SOURCE& source, const TRV_
     const char* writeMessage = gzip ? "Cannot Write Dest File" : "Cannot Write File";
     uint32_t error = 0;
     TRV_RawFile input;
-    if (!input.OpenRead(source.FullName.c_str(), 0, &error))
-        return Fail(outcome, error, openMessage, source.FullName, 0);
     TRV_SafeCopy copy;
+    if (gzip ? !input.OpenRead(source.FullName.c_str(), 0, &error) : !copy.OpenSource(source.FullName.c_str(), &error))
+        return Fail(outcome, error, openMessage, source.FullName, 0);
     char directory[TRV_MAX_PATH] = {};
     if (m_Context.DestTable && TRV_GetDirName(destination->c_str(), directory, sizeof(directory)))
         copy.SetRemoveStaleTemps(m_Context.DestTable->IsFirstWrite(directory));
     if (!copy.Create(destination->c_str(), &error))
         return Fail(outcome, error, createMessage, *destination, 1);
     uint64_t told = 0;
+    int blocks = 0;
     if (gzip) {
         tagTRV_FILE_INFO info{};
         if (TRV_GetFileInfo(source.FullName.c_str(), TRV_FILE_INFO_FOLLOW_LINKS, &info, &error))
@@ -219,15 +247,17 @@ int TRV_HsmActionRunner::CopyContent(const tagTRV_HSM_SOURCE& source, const TRV_
         TRV_GZFileEx writer;
         if (!writer.OpenEmpty(copy.GetTempPath(), source.FileName.c_str(), &error))
             return Fail(outcome, error, createMessage, *destination, 1);
-        std::vector<uint8_t> buffer(TRV_HSM_BUFFER_SIZE);
+        uint8_t* buffer = m_Blocks->GetLocalBuffer()->GetDataBuffer();
+        if (!buffer)
+            return FailText(outcome, TRV_ERR_NO_MEMORY, "Cannot create TRV_CopyBuffer", *destination, 1);
         uint64_t position = 0;
         for (;;) {
             uint32_t count = 0;
-            if (!input.ReadAt(buffer.data(), TRV_HSM_BUFFER_SIZE, position, &count, &error))
+            if (!input.ReadAt(buffer, TRV_HSM_BUFFER_SIZE, position, &count, &error))
                 return Fail(outcome, error, readMessage, source.FullName, 0);
             if (count == 0)
                 break;
-            if (!writer.Write(buffer.data(), count, &error))
+            if (!writer.Write(buffer, count, &error))
                 return Fail(outcome, error, writeMessage, *destination, 1);
             position += count;
             AddSpace(count);
@@ -238,8 +268,19 @@ int TRV_HsmActionRunner::CopyContent(const tagTRV_HSM_SOURCE& source, const TRV_
         }
         if (!writer.Close(&error))
             return Fail(outcome, error, writeMessage, *destination, 1);
+    } else if (copy.GetSourceSize() >= TRV_HSM_SMALL_FILE) {
+        // Read ahead in blocks while the write thread writes them.
+        tagTRV_HSM_BLOCK_JOB job;
+        job.Source = source.FullName;
+        job.WritePath = copy.GetTempPath();
+        job.Destination = *destination;
+        job.Size = copy.GetSourceSize();
+        job.Verify = m_Context.AllowVerify && options->GetDoVerify() ? 1 : 0;
+        job.BlockDelay = options->GetBlockDelay();
+        if (!m_Blocks->Copy(job, outcome))
+            return 0;
+        blocks = 1;
     } else {
-        input.Close();
         auto progress = [&](uint64_t copied) {
             AddSpace(copied - told);
             told = copied;
@@ -257,12 +298,12 @@ int TRV_HsmActionRunner::CopyContent(const tagTRV_HSM_SOURCE& source, const TRV_
         }
     }
     uint32_t flags = replace ? TRV_SAFE_COPY_REPLACE : 0;
-    if (!gzip && m_Context.AllowVerify && options->GetDoVerify())
+    if (!gzip && !blocks && m_Context.AllowVerify && options->GetDoVerify())
         flags |= TRV_SAFE_COPY_VERIFY;
     // A copy whose source stays and that replaces nothing needs no flush to
     // disk before its rename; a move or a replacement keeps it.
-    if (!removesSource && !TRV_IsPathExists(destination->c_str()))
-        flags |= TRV_SAFE_COPY_NO_SYNC;
+    if (!removesSource)
+        flags |= TRV_SAFE_COPY_SYNC_REPLACED;
     for (uint32_t attempt = 0;; ++attempt) {
         if (copy.Commit(destination->c_str(), flags, &error))
             break;

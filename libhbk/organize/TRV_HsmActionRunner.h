@@ -18,6 +18,9 @@
 // - a move and link leaves a symbolic link to the absolute destination;
 // - a program runs without a shell, the file's path one argument of its
 //   own; a non-zero exit status fails the action.
+// Large files (1 MiB and more) are read ahead in blocks while the worker's
+// write thread writes them (TRV_HsmBlockCopy), verified by SHA-256 of what
+// was read against the written copy when the command asks.
 // A failure is described in the outcome (error number, the message with the
 // error's description, the path it concerns, whether the destination was at
 // fault) for the caller to log. One object per worker thread.
@@ -25,20 +28,23 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "organize/TRV_HsmDestNames.h"
 
 class TRV_Event;
 class TRV_FileTask;
+class TRV_HsmBlockCopy;
 class TRV_HsmCommand;
 class TRV_HsmOperation;
 class TRV_HsmDestTable;
 class TRV_ProcessLog;
 class TRV_ProcessOptions;
 
-// Files below this size are copied in one pass (the larger ones by the
-// same in-kernel copy: the figure is kept for the action log's callers).
+// Files below this size (when opened) are copied in one pass, in the
+// kernel where it can; larger ones in blocks by the worker's thread and its
+// write thread (TRV_HsmBlockCopy).
 constexpr uint64_t TRV_HSM_SMALL_FILE = 1048576;
 // Bytes of one read of the gzip copy.
 constexpr uint32_t TRV_HSM_BUFFER_SIZE = 262144;
@@ -63,7 +69,16 @@ struct tagTRV_HSM_OUTCOME {
 
 class TRV_HsmActionRunner {
 public:
-    explicit TRV_HsmActionRunner(tagTRV_HSM_ACTION_CONTEXT context) : m_Context(std::move(context)) {}
+    explicit TRV_HsmActionRunner(tagTRV_HSM_ACTION_CONTEXT context);
+    ~TRV_HsmActionRunner();
+    TRV_HsmActionRunner(const TRV_HsmActionRunner&) = delete;
+    TRV_HsmActionRunner& operator=(const TRV_HsmActionRunner&) = delete;
+
+    // The copy buffers were made.
+    int IsValid() const;
+    // Ends the large-file write thread (the worker's thread, when it ends).
+    void End();
+    TRV_HsmBlockCopy* GetBlockCopy() { return m_Blocks.get(); }
 
     // Performs the command's action on the file. 1 when it succeeded or was
     // skipped by the overwrite mode, 0 with the outcome described.
@@ -122,4 +137,8 @@ private:
                         int destError);
 
     tagTRV_HSM_ACTION_CONTEXT m_Context;
+    std::unique_ptr<TRV_HsmBlockCopy> m_Blocks;
+    // The directory of the last file and whether it is a disk root.
+    std::string m_LastDir;
+    int m_LastDirIsRoot = 0;
 };

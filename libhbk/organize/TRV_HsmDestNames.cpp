@@ -21,10 +21,10 @@ std::string WithoutTrailingSlash(const char* path)
 }  // namespace
 
 int TRV_HsmDestNames::BuildDestFileName(const tagTRV_HSM_SOURCE& source, const char* actionDir,
-                                        const char* callerName, std::string* destination)
+                                        const char* callerName, std::string* destination, int dirIsRoot)
 {
     std::string dest = WithoutTrailingSlash(actionDir);
-    if (source.DirectScan || TRV_IsDiskRoot(source.DirName.c_str())) {
+    if (source.DirectScan || (dirIsRoot < 0 ? TRV_IsDiskRoot(source.DirName.c_str()) : dirIsRoot)) {
         dest += "/" + source.FileName;
     } else {
         char rootName[TRV_MAX_PATH] = {};

@@ -30,9 +30,11 @@ class TRV_HsmDestNames {
 public:
     // The mirrored destination of the source under the action directory.
     // 0 when it would be the source itself ("source and destination file
-    // names are equal." reported under the caller's name).
+    // names are equal." reported under the caller's name). dirIsRoot:
+    // whether the source's directory is a disk root, when the caller knows
+    // (-1: looked up).
     static int BuildDestFileName(const tagTRV_HSM_SOURCE& source, const char* actionDir, const char* callerName,
-                                 std::string* destination);
+                                 std::string* destination, int dirIsRoot = -1);
     // The flat destination: the action directory and the file name
     // (suffix appended, ".gz" for the compressed actions).
     static std::string FlatDestFileName(const char* actionDir, const std::string& fileName, const char* suffix);

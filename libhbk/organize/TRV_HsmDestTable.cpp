@@ -1,6 +1,9 @@
 #include "organize/TRV_HsmDestTable.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <new>
 
 #include "core/TRV_Errors.h"
@@ -33,18 +36,11 @@ int TRV_HsmDestTable::ValidateDestPath(const char* actionDir, const std::string&
         return 0;
     if (IsRegistered(directory))
         return 1;
-    // Each component below the action directory, the file name excepted.
-    std::string path = actionDir ? actionDir : "";
-    while (path.size() > 1 && path.back() == '/')
-        path.pop_back();
+    // The directory is made from its deepest missing level: tried itself
+    // first, its parents only when it has none (up to the action directory,
+    // which is made with all its own missing parents).
     const std::string dir = directory;
-    size_t at = dir.size() > path.size() && dir.compare(0, path.size(), path) == 0 ? path.size() : 0;
-    if (at == 0)
-        path.clear();
-    auto create = [&](const std::string& step) {
-        uint32_t createError = 0;
-        if (step.empty() || TRV_IsDirExists(step.c_str()) || TRV_CreateDirectory(step.c_str(), &createError))
-            return 1;
+    auto failed = [&](const std::string& step, uint32_t createError) {
         char description[TRV_MAX_NAME] = {};
         TRV_GetErrorDescr(createError, description, sizeof(description));
         if (processLog)
@@ -54,15 +50,43 @@ int TRV_HsmDestTable::ValidateDestPath(const char* actionDir, const std::string&
             *error = createError;
         return 0;
     };
-    if (!create(path))
-        return 0;
-    while (at < dir.size()) {
-        const size_t next = dir.find('/', at + 1);
-        const size_t end = next == std::string::npos ? dir.size() : next;
-        path = dir.substr(0, end);
-        if (!create(path))
-            return 0;
-        at = end;
+    std::string top = actionDir ? actionDir : "";
+    while (top.size() > 1 && top.back() == '/')
+        top.pop_back();
+    if (!(dir.size() > top.size() && dir.compare(0, top.size(), top) == 0 && dir[top.size()] == '/'))
+        top.clear();
+    std::vector<std::string> missing;
+    std::string step = dir;
+    for (;;) {
+        if (mkdir(step.c_str(), TRV_DIR_MODE_DEFAULT) == 0)
+            break;
+        const int osError = errno;
+        if (osError == EEXIST) {
+            if (!TRV_IsDirExists(step.c_str()))
+                return failed(step, TRV_ERR_ALREADY_EXISTS);
+            break;
+        }
+        const size_t slash = step.rfind('/');
+        if (osError != ENOENT || slash == std::string::npos || slash == 0 || step.size() <= top.size() ||
+            (!top.empty() && step == top)) {
+            // The action directory itself, or a level that cannot be made:
+            // the platform's walk from the root decides.
+            uint32_t createError = 0;
+            if (!TRV_CreateDirectory(step.c_str(), &createError))
+                return failed(step, createError);
+            break;
+        }
+        missing.push_back(step);
+        step.erase(slash);
+    }
+    while (!missing.empty()) {
+        const std::string& next = missing.back();
+        if (mkdir(next.c_str(), TRV_DIR_MODE_DEFAULT) != 0) {
+            const int osError = errno;
+            if (!(osError == EEXIST && TRV_IsDirExists(next.c_str())))
+                return failed(next, TRV_TranslateOsError(osError));
+        }
+        missing.pop_back();
     }
     {
         std::lock_guard<std::mutex> lock(m_Lock);

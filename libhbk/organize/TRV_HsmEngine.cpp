@@ -223,16 +223,26 @@ int TRV_HsmEngine::CheckSearchRules(TRV_FileTask* task)
                : 0;
 }
 
-int TRV_HsmEngine::GetNextTask(TRV_FileTask** task)
+uint32_t TRV_HsmEngine::GetNextTasks(TRV_FileTask** tasks, uint32_t maximum)
 {
-    if (!m_Pool.Scanned()->PopItem(task, kQueueWait) || !*task)
-        return 0;
-    if (m_HasRules && (*task)->GetTaskType() == TRV_FILE_TASK_SCAN && !CheckSearchRules(*task)) {
-        // Not one of the operation's files: counted nowhere.
-        m_Pool.Free()->PushItem(*task);
-        return 0;
+    const uint32_t taken = m_Pool.TakeScanned(tasks, maximum, kQueueWait);
+    uint32_t kept = 0;
+    for (uint32_t i = 0; i < taken; ++i) {
+        TRV_FileTask* task = tasks[i];
+        if (!task)
+            continue;
+        if (task->GetTaskType() != TRV_FILE_TASK_SCAN) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HsmEngine::DoProcess: Invalid task type - %ld",
+                       static_cast<long>(task->GetTaskType()));
+            m_Pool.Free()->PushItem(task);
+        } else if (m_HasRules && !CheckSearchRules(task)) {
+            // Not one of the operation's files: counted nowhere.
+            m_Pool.Free()->PushItem(task);
+        } else {
+            tasks[kept++] = task;
+        }
     }
-    return 1;
+    return kept;
 }
 
 void TRV_HsmEngine::UpdateProcessTime(uint64_t* mark)
@@ -250,21 +260,19 @@ int TRV_HsmEngine::DoProcess()
         return 0;
     uint64_t mark = TRV_GetTickCountUs();
     TRV_Event* stopEvent = GetStopEvent();
+    TRV_FileTask* tasks[TRV_HSM_ENGINE_TASKS] = {};
     while (!m_Pool.IsDone(m_FileScanner.GetProcessStatus())) {
-        TRV_FileTask* task = nullptr;
-        if (GetNextTask(&task)) {
-            if (task->GetTaskType() == TRV_FILE_TASK_SCAN) {
-                m_Pool.Work()->PushItem(task);
-            } else {
-                TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HsmEngine::DoProcess: Invalid task type - %ld",
-                           static_cast<long>(task->GetTaskType()));
-                m_Pool.Free()->PushItem(task);
-            }
-        }
+        // The files scanned so far go to the workers together: one wake-up
+        // for all of them, and the files of a directory next to each other
+        // for a worker to take together. A per-file delay hands them one by
+        // one.
+        const uint32_t delay = m_Operation.GetProcessOptions()->GetFileDelay();
+        const uint32_t count = GetNextTasks(tasks, delay ? 1 : TRV_HSM_ENGINE_TASKS);
+        if (count)
+            m_Pool.PushWork(tasks, count);
         if (TRV_GetTickCountUs() - mark >= kRateInterval)
             UpdateProcessTime(&mark);
         m_RunEvent.Wait(TRV_INFINITE);
-        const uint32_t delay = m_Operation.GetProcessOptions()->GetFileDelay();
         if (stopEvent->Wait(delay) == TRV_WAIT_OBJECT) {
             SetStopped(1);
             break;

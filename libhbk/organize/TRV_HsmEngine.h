@@ -114,7 +114,9 @@ private:
     int CheckSearchRules(TRV_FileTask* task);
     int InitWorkers();
     int ReleaseWorkers();
-    int GetNextTask(TRV_FileTask** task);
+    // The scanned tasks waiting (at most maximum) that are the operation's
+    // files, the others handed back; the count kept.
+    uint32_t GetNextTasks(TRV_FileTask** tasks, uint32_t maximum);
     void FillResults();
     void UpdateProcessTime(uint64_t* mark);
 

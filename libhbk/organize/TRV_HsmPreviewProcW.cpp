@@ -31,7 +31,7 @@ tagTRV_HSM_ACTION_CONTEXT ProcContext(TRV_HsmPreviewProcW* worker, TRV_HsmPrevie
 
 TRV_HsmPreviewProcW::TRV_HsmPreviewProcW(TRV_HsmPreviewProc* proc) : m_Proc(proc), m_Runner(ProcContext(this, proc))
 {
-    SetObjectValid(TRV_ThreadObj::IsObjectValid() && proc ? 1 : 0);
+    SetObjectValid(TRV_ThreadObj::IsObjectValid() && proc && m_Runner.IsValid() ? 1 : 0);
 }
 
 TRV_HsmPreviewProcW::~TRV_HsmPreviewProcW()
@@ -107,6 +107,7 @@ uint32_t TRV_HsmPreviewProcW::ThreadFunc()
             break;
         m_Proc->GetPauseEvent()->Wait(TRV_INFINITE);
     }
+    m_Runner.End();
     m_Status.store(TRV_STATUS_COMPLETED);
     return 1;
 }

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "containers/TRV_QueueBatch.h"
 #include "core/TRV_Reporter.h"
 #include "core/TRV_Types.h"
 #include "engine/TRV_HbkEngineKit.h"
@@ -74,6 +75,18 @@ int TRV_HsmTaskPool::PushCancel()
         return 0;
     }
     return 1;
+}
+
+uint32_t TRV_HsmTaskPool::TakeScanned(TRV_FileTask** tasks, uint32_t maximum, uint32_t milliseconds)
+{
+    return TRV_PopItems(&m_Scanned, tasks, maximum, milliseconds);
+}
+
+void TRV_HsmTaskPool::PushWork(TRV_FileTask* const* tasks, uint32_t count)
+{
+    const uint32_t pushed = TRV_PushItems(&m_Work, tasks, count);
+    for (uint32_t i = pushed; i < count; ++i)
+        m_Free.PushItem(tasks[i]);
 }
 
 int TRV_HsmTaskPool::IsDone(uint32_t scannerStatus)

@@ -40,6 +40,13 @@ public:
     void Release();
     // One cancel task into the work queue; 0 ("Cannot create cancel task").
     int PushCancel();
+    // Waits up to the time-out for a scanned task, then takes the ones
+    // queued behind it too (at most maximum) in one step; the count.
+    uint32_t TakeScanned(TRV_FileTask** tasks, uint32_t maximum, uint32_t milliseconds);
+    // Queues the tasks for the workers in one step, waking as many sleeping
+    // workers as there are tasks (a task that does not fit goes back to the
+    // free pool).
+    void PushWork(TRV_FileTask* const* tasks, uint32_t count);
     // The scan is over and every task is back in the free pool.
     int IsDone(uint32_t scannerStatus);
 

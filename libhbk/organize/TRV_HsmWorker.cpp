@@ -1,5 +1,6 @@
 #include "organize/TRV_HsmWorker.h"
 
+#include "containers/TRV_QueueBatch.h"
 #include "core/TRV_Reporter.h"
 #include "core/TRV_Types.h"
 #include "organize/TRV_HsmEngine.h"
@@ -13,6 +14,13 @@ namespace {
 
 constexpr uint32_t kQueueWait = 100;
 constexpr const char* kThreadName = "TRV_HsmWorker::Start";
+// Files a worker takes at once: at most this many, and no more once they
+// hold a large file's worth of bytes, so that the files of one directory,
+// which the scanner lists together, stay with one worker (no two workers
+// creating and renaming in one directory at a time) and large files still
+// spread over the workers.
+constexpr uint32_t kBatchFiles = 8;
+constexpr uint64_t kBatchBytes = TRV_HSM_SMALL_FILE;
 
 tagTRV_HSM_ACTION_CONTEXT WorkerContext(TRV_HsmWorker* worker, TRV_HsmEngine* engine, TRV_ProcessLog* log)
 {
@@ -36,7 +44,10 @@ TRV_HsmWorker::TRV_HsmWorker(TRV_HsmEngine* engine, TRV_FastDataQueue<TRV_FileTa
       m_HsmLog(engine ? engine->GetHsmLog() : nullptr),
       m_Runner(WorkerContext(this, engine, processLog))
 {
-    SetObjectValid(TRV_ThreadObj::IsObjectValid() && engine && processQueue && runEvent && operation ? 1 : 0);
+    SetObjectValid(TRV_ThreadObj::IsObjectValid() && engine && processQueue && runEvent && operation &&
+                           m_Runner.IsValid()
+                       ? 1
+                       : 0);
 }
 
 TRV_HsmWorker::~TRV_HsmWorker()
@@ -109,20 +120,53 @@ void TRV_HsmWorker::ProcessTask(TRV_FileTask* task)
     m_Engine->ReleaseTask(done ? 1 : 0, task);
 }
 
+uint32_t TRV_HsmWorker::TakeBatch(TRV_FileTask** batch, uint32_t maximum)
+{
+    const uint32_t taken = TRV_PopItems(m_ProcessQueue, batch, maximum, kQueueWait);
+    // Up to the first large file or cancel task; the rest go back for the
+    // other workers.
+    uint32_t kept = 0;
+    uint64_t bytes = 0;
+    while (kept < taken && bytes < kBatchBytes) {
+        TRV_FileTask* task = batch[kept++];
+        if (!task || task->GetTaskType() == TRV_FILE_TASK_CANCEL)
+            break;
+        bytes += task->GetSize();
+    }
+    const uint32_t pushed = kept < taken ? TRV_PushItems(m_ProcessQueue, batch + kept, taken - kept) : 0;
+    for (uint32_t i = kept + pushed; i < taken; ++i)
+        batch[kept++] = batch[i];  // not taken back: this worker's after all
+    return kept;
+}
+
 uint32_t TRV_HsmWorker::ThreadFunc()
 {
     TRV_Event* stop = GetStopEvent();
-    while (stop->Wait(0) != TRV_WAIT_OBJECT) {
-        TRV_FileTask* task = nullptr;
-        if (!m_ProcessQueue->PopItem(&task, kQueueWait) || !task)
-            continue;
-        if (task->GetTaskType() == TRV_FILE_TASK_CANCEL) {
-            delete task;
-            break;
+    TRV_FileTask* batch[kBatchFiles] = {};
+    int ended = 0;
+    while (!ended && stop->Wait(0) != TRV_WAIT_OBJECT) {
+        const uint32_t count = TakeBatch(batch, kBatchFiles);
+        uint32_t done = 0;
+        while (done < count) {
+            TRV_FileTask* task = batch[done++];
+            if (!task)
+                continue;
+            if (task->GetTaskType() == TRV_FILE_TASK_CANCEL) {
+                delete task;
+                ended = 1;
+                break;
+            }
+            ProcessTask(task);
+            m_RunEvent->Wait(TRV_INFINITE);
+            if (stop->Wait(0) == TRV_WAIT_OBJECT)
+                break;
         }
-        ProcessTask(task);
-        m_RunEvent->Wait(TRV_INFINITE);
+        // What this worker will not do goes back for the others (or for
+        // the engine to clear away).
+        while (done < count)
+            m_ProcessQueue->PushItem(batch[done++]);
     }
+    m_Runner.End();
     m_Status.store(TRV_HSM_WORKER_DONE);
     return 1;
 }

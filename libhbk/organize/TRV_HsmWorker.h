@@ -1,13 +1,15 @@
 // TRV_HsmWorker: one organizing stream of TRV_HsmEngine. Its thread takes
-// the listed files from the engine's process queue, gives each to the first
+// the listed files from the engine's process queue (several of one
+// directory at a time), gives each to the first
 // organizing command whose rules match it, carries out the command's action
 // (TRV_HsmActionRunner), writes the action log line when the operation keeps
 // one and hands the task back to the engine (ReleaseTask), which counts it.
 // A file that matches no command counts without work; an invalid action
 // fails only that file. A cancel task (type 0) ends the thread. Owned by
-// the engine, which starts and stops it; copies of files go through the
-// platform's safe copy (a temporary file renamed when complete), so the
-// worker has no block pipeline of its own.
+// the engine, which starts and stops it. Copies are written to a temporary
+// file renamed when complete; files of 1 MiB and more are read by the
+// worker's thread while its write thread writes them (TRV_HsmBlockCopy),
+// and the thread ends its write thread before it ends itself.
 #pragma once
 
 #include <atomic>
@@ -49,6 +51,9 @@ public:
 
 private:
     void ProcessTask(TRV_FileTask* task);
+    // Waits up to 100 ms for a task, then takes the tasks queued behind it
+    // as well (see kBatchFiles); the count taken.
+    uint32_t TakeBatch(TRV_FileTask** batch, uint32_t maximum);
 
     TRV_HsmEngine* m_Engine;
     TRV_FastDataQueue<TRV_FileTask*>* m_ProcessQueue;

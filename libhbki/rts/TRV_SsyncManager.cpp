@@ -523,7 +523,8 @@ int TRV_SsyncManager::EvaluateFile(const std::string& directory, const char* nam
     task.SetFullName(full.c_str());
     task.SetFileName(name);
     task.SetDirName(directory.c_str());
-    task.SetFileExt(TRV_GetExtension(name));
+    // Upper-cased, as the scanners give it: the extension rules compare so.
+    task.ExtractFileExtension();
     task.SetSize(size);
     task.SetModificationDate(modified);
     task.SetAttributes(attributes);

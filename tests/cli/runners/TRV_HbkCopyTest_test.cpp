@@ -90,7 +90,8 @@ TEST_P(CopySelfTestGridTest, RunsEveryModeAndStreamCount)
     EXPECT_TRUE(Has(result.Output, "\n0000 CPM:2 W:4 -----------------------------\n\n")) << result.Output;
 }
 
-INSTANTIATE_TEST_SUITE_P(Commands, CopySelfTestGridTest, ::testing::Values("-copy_test_ex", "-sync_test_ex"));
+// One command: the two share the grid.
+INSTANTIATE_TEST_SUITE_P(Commands, CopySelfTestGridTest, ::testing::Values("-sync_test_ex"));
 
 // Destinations the tests must not empty are refused before anything is
 // deleted; the reason names the directory.
@@ -104,13 +105,11 @@ TEST_F(CopySelfTestProgramTest, UnsafeDestinationsAreRefused)
         std::string Message;
         std::string Source = "";
     };
+    // One case per command; every reason is covered by the scratch test.
     const Case cases[] = {
         {"-copy_test", "/", "Cannot use / as a test directory: it is the root directory.\n"},
-        {"-sync_test", "/", "Cannot use / as a test directory: it is the root directory.\n"},
-        {"-copy_test", m_Dir / "home", "Cannot use " + (m_Dir / "home") + " as a test directory: it is the home directory.\n"},
         {"-sync_test_ex", full,
          "Cannot use " + full + " as a test directory: it is not empty and holds no .hbk-test-scratch file.\n"},
-        {"-copy_test", full + "/keep.txt", "as a test directory: it is not a directory.\n"},
         {"-copy_test_ex", m_Source + "/sub", "as a test directory: it lies inside " + m_Source + ".\n"},
         {"-sync_test", m_Source, "as a test directory: it holds " + m_Source + "/sub.\n", m_Source + "/sub"},
         {"-copy_test", (m_Dir / "d") + ";" + (m_Dir / "d"), "Cannot add dest directory - " + (m_Dir / "d") + "\n"},

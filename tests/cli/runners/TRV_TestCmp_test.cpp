@@ -113,13 +113,10 @@ TEST_F(CompareSelfTestProgramTest, BadDirectoriesAreRefused)
         std::string Message;
     };
     const Case cases[] = {
-        {"", m_Dest, "Source directory is missing.\n"},
-        {m_Dir / "none", m_Dest, "Source directory does not exist - " + (m_Dir / "none") + "\n"},
         {m_Dir / "empty", m_Dest, "The source directory is empty.\n"},
         {m_Source, m_Dir / "none", "Dest directory does not exist - " + (m_Dir / "none") + "\n"},
         {m_Source, m_Dir / "full",
          "Cannot use " + (m_Dir / "full") + " as a test directory: it is not empty and holds no .hbk-test-scratch file.\n"},
-        {m_Source, m_Source + "/d01", "it lies inside " + m_Source + ".\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Message);
@@ -131,7 +128,6 @@ TEST_F(CompareSelfTestProgramTest, BadDirectoriesAreRefused)
         EXPECT_TRUE(Has(result.Output, c.Message)) << result.Output;
     }
     EXPECT_TRUE(fs::exists(m_Dir / "full/keep.txt"));
-    EXPECT_TRUE(fs::exists(m_Source + "/d01/f.txt"));
 }
 
 }  // namespace

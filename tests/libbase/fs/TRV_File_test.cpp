@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+
+#include <cerrno>
 #include <unistd.h>
 
 #include <string>
@@ -163,6 +165,23 @@ TEST_F(FileTest, OpenFlagsMapToCreateAndOpenExisting)
     EXPECT_EQ(error, TRV_ERR_INVALID_PARAM);
     EXPECT_EQ(file.Open("", TRV_FILE_CREATE, &error), 0);
     EXPECT_EQ(error, TRV_ERR_INVALID_PARAM);
+}
+
+// An exclusive holder keeps a second exclusive holder out until it closes;
+// plain opens are not held back.
+TEST_F(FileTest, ExclusiveOpenHoldsTheFile)
+{
+    const std::string path = m_Dir.WriteFile("held.bin", "data");
+    uint32_t error = 0;
+    TRV_File holder;
+    ASSERT_EQ(holder.Open(path.c_str(), TRV_FILE_OPEN_EXCLUSIVE, &error), 1);
+    TRV_File other;
+    EXPECT_EQ(other.Open(path.c_str(), TRV_FILE_OPEN_EXCLUSIVE, &error), 0);
+    EXPECT_EQ(error, static_cast<uint32_t>(EWOULDBLOCK));
+    EXPECT_FALSE(other.IsOpen());
+    EXPECT_EQ(other.Open(path.c_str(), TRV_FILE_OPEN_READ, &error), 1);
+    holder.Close();
+    EXPECT_EQ(other.Open(path.c_str(), TRV_FILE_OPEN_EXCLUSIVE, &error), 1);
 }
 
 TEST_F(FileTest, SpecialFilesAreRefusedWithoutBlocking)

@@ -17,7 +17,7 @@ using namespace clsfiles_test;
 
 namespace {
 
-std::string ReadAll(const std::string& path)
+std::string ReadAllFileList(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
@@ -34,7 +34,7 @@ std::vector<uint64_t> Sizes(const TRV_ClsFileList& list)
     return sizes;
 }
 
-int PyCheck(const std::string& script, const std::vector<std::string>& args)
+int PyCheckFileList(const std::string& script, const std::vector<std::string>& args)
 {
     std::string output;
     int status = -1;
@@ -188,7 +188,7 @@ TEST_F(ClsFileListWriters, TextListsLargestFirst)
     ASSERT_EQ(Fill(1), 1);
     const std::string path = m_Dir / "top.txt";
     ASSERT_EQ(m_List.SaveReport(1, path.c_str()), 1);
-    const std::string text = ReadAll(path);
+    const std::string text = ReadAllFileList(path);
     const size_t first = text.find("<b>&x.html");
     const size_t second = text.find("a,b \"q\".txt");
     const size_t third = text.find("=SUM(1).csv");
@@ -208,7 +208,7 @@ TEST_F(ClsFileListWriters, CsvQuotesFields)
     ASSERT_EQ(Fill(0), 1);
     const std::string path = m_Dir / "top.csv";
     ASSERT_EQ(m_List.SaveReport(2, path.c_str()), 1);
-    const std::string text = ReadAll(path);
+    const std::string text = ReadAllFileList(path);
     EXPECT_NE(text.find(",2048,\"/srv/a,b \"\"q\"\".txt\"\n"), std::string::npos) << text;
     EXPECT_NE(text.find(",1024,/srv/=SUM(1).csv\n"), std::string::npos) << text;
     EXPECT_EQ(text.find("alice"), std::string::npos);
@@ -226,7 +226,7 @@ TEST_F(ClsFileListWriters, HtmlEscapesNames)
     ASSERT_EQ(Fill(1), 1);
     const std::string path = m_Dir / "top.html";
     ASSERT_EQ(m_List.SaveReport(0, path.c_str()), 1);
-    const std::string text = ReadAll(path);
+    const std::string text = ReadAllFileList(path);
     EXPECT_NE(text.find("<td>/srv/&lt;b&gt;&amp;x.html</td>"), std::string::npos);
     EXPECT_EQ(text.find("<b>&x"), std::string::npos);
     EXPECT_NE(text.find("table.files { width: 1280px;"), std::string::npos);
@@ -244,8 +244,8 @@ TEST_F(ClsFileListWriters, PdfAndXlsx)
     const std::string xlsx = m_Dir / "top.xlsx";
     ASSERT_EQ(m_List.SaveReport(6, pdf.c_str()), 1);
     ASSERT_EQ(m_List.SaveReport(16, xlsx.c_str()), 1);
-    EXPECT_EQ(ReadAll(pdf).rfind("%PDF", 0), 0u);
-    EXPECT_EQ(PyCheck("import openpyxl,sys\n"
+    EXPECT_EQ(ReadAllFileList(pdf).rfind("%PDF", 0), 0u);
+    EXPECT_EQ(PyCheckFileList("import openpyxl,sys\n"
                                       "ws=openpyxl.load_workbook(sys.argv[1])['Top Files']\n"
                                       "assert ws.cell(5,2).value=='File Size', ws.cell(5,2).value\n"
                                       "assert ws.cell(6,2).value=='4096', ws.cell(6,2).value\n"

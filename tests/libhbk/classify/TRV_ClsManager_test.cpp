@@ -71,7 +71,7 @@ std::string Read(const std::string& path)
 
 // Every entry below the root, relative: files with their content, links
 // with "-> target".
-Strings Tree(const std::string& root)
+Strings TreeManager(const std::string& root)
 {
     Strings out;
     if (!fs::exists(root))
@@ -215,11 +215,11 @@ TEST_F(ClsManagerTest, ActionModesLeaveExactTrees)
         ASSERT_EQ(Run(), TRV_STATUS_COMPLETED) << ::testing::PrintToString(m_Errors);
         // Links name their targets: "^" for the source tree, "~" for the
         // destination tree.
-        Strings dest = Tree(m_Dest);
+        Strings dest = TreeManager(m_Dest);
         for (std::string& line : dest)
             if (line.find(" -> " + m_Src + "/") != std::string::npos)
                 line.replace(line.find(" -> ") + 4, m_Src.size() + 1, "^");
-        Strings src = Tree(m_Src);
+        Strings src = TreeManager(m_Src);
         for (std::string& line : src)
             if (line.find(" -> " + m_Dest + "/") != std::string::npos)
                 line.replace(line.find(" -> ") + 4, m_Dest.size() + 1, "~");
@@ -282,7 +282,7 @@ TEST_F(ClsManagerTest, UniqueNamesNeverOverwrite)
     fs::create_symlink("/nonexistent", m_Dest + "/Office/Texts/a.txt");
     SetMode(TRV_CLS_PROCESS_COPY, m_Dest);
     ASSERT_EQ(Run(), TRV_STATUS_COMPLETED) << ::testing::PrintToString(m_Errors);
-    EXPECT_EQ(Tree(m_Dest), (Strings{"Media/Texts/a_cls(1).txt = alpha", "Office/Docs/report.doc = old",
+    EXPECT_EQ(TreeManager(m_Dest), (Strings{"Media/Texts/a_cls(1).txt = alpha", "Office/Docs/report.doc = old",
                                      "Office/Docs/report_cls(1).doc = old1", "Office/Docs/report_cls(2).doc = new",
                                      "Office/Texts/a.txt -> /nonexistent", "Office/Texts/a_cls(1).txt = alpha"}));
 
@@ -309,9 +309,9 @@ TEST_F(ClsManagerTest, HostileNamesStayInsideTheDestination)
     Write("y.odd", "odd");
     SetMode(TRV_CLS_PROCESS_COPY, m_Dest);
     ASSERT_EQ(Run(), TRV_STATUS_COMPLETED) << ::testing::PrintToString(m_Errors);
-    EXPECT_EQ(Tree(m_Dest), (Strings{"Odd/_/y.odd = odd", "__/__/x.up = up"}));
+    EXPECT_EQ(TreeManager(m_Dest), (Strings{"Odd/_/y.odd = odd", "__/__/x.up = up"}));
     // Sources, the two copies and the plug-in file: nothing else anywhere.
-    EXPECT_EQ(Tree(m_Dir.Path()).size(), 5u);
+    EXPECT_EQ(TreeManager(m_Dir.Path()).size(), 5u);
 
     std::string out;
     const std::pair<std::string, std::string> names[] = {
@@ -349,8 +349,8 @@ TEST_F(ClsManagerTest, FailedCopyInTheMiddleOfAMove)
     SetMode(TRV_CLS_PROCESS_MOVE_AND_LINK, m_Dest);
     EXPECT_EQ(Run(), TRV_STATUS_ABORTED);
     EXPECT_EQ(Read(m_Src + "/a.txt"), "alpha");
-    EXPECT_EQ(Tree(m_Src), (Strings{"a.txt = alpha"}));
-    EXPECT_EQ(Tree(m_Dest), (Strings{"Office/Texts = a file where a class directory belongs"}));
+    EXPECT_EQ(TreeManager(m_Src), (Strings{"a.txt = alpha"}));
+    EXPECT_EQ(TreeManager(m_Dest), (Strings{"Office/Texts = a file where a class directory belongs"}));
     EXPECT_TRUE(fs::is_directory(m_Dest + "/Media/Texts"));
     ASSERT_FALSE(m_Errors.empty());
     EXPECT_EQ(m_Errors.back(), "Cannot Create Destination Directory: " + m_Dest + "/Office/Texts");
@@ -402,7 +402,7 @@ TEST_F(ClsManagerTest, StopDuringALargeCopyLeavesNoPartialFile)
     ASSERT_TRUE(watch.WaitChanges(4, 0));
     ASSERT_EQ(manager.StopProcess(1), 1);
     EXPECT_EQ(manager.GetProcessStatus(), TRV_STATUS_CANCELED);
-    EXPECT_EQ(Tree(m_Dest), Strings{});
+    EXPECT_EQ(TreeManager(m_Dest), Strings{});
     EXPECT_EQ(Read(m_Src + "/big.doc"), data);
 }
 

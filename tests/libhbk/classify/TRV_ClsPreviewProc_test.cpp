@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadAll(const std::string& path)
+std::string ReadAllPreviewProc(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
@@ -61,7 +61,7 @@ std::vector<std::string> Tree(const std::string& root)
     return entries;
 }
 
-int PyCheck(const std::string& script, const std::vector<std::string>& args)
+int PyCheckPreviewProc(const std::string& script, const std::vector<std::string>& args)
 {
     std::string output;
     int status = -1;
@@ -180,11 +180,11 @@ TEST_F(ClsPreviewTest, EveryActionGivesItsTree)
         EXPECT_EQ(m_Files.Names("Text").size(), removes ? 0u : 2u);
         EXPECT_EQ(m_Files.Group({"Docs"})->GetFileCount(), removes ? 0u : 2u);
         if (c.Mode == TRV_CLS_PREVIEW_COPY || c.Mode == TRV_CLS_PREVIEW_MOVE) {
-            EXPECT_EQ(ReadAll(m_Dest + "/Docs/Text/a.txt"), "alpha");
-            EXPECT_EQ(ReadAll(m_Dest + "/Pics/Photos/c.jpg"), Bytes(3000, 1));
+            EXPECT_EQ(ReadAllPreviewProc(m_Dest + "/Docs/Text/a.txt"), "alpha");
+            EXPECT_EQ(ReadAllPreviewProc(m_Dest + "/Pics/Photos/c.jpg"), Bytes(3000, 1));
         }
         if (c.Mode == TRV_CLS_PREVIEW_COMPRESS) {
-            EXPECT_EQ(PyCheck("import zipfile,sys\n"
+            EXPECT_EQ(PyCheckPreviewProc("import zipfile,sys\n"
                                 "z=zipfile.ZipFile(sys.argv[1])\n"
                                 "assert z.namelist()==[sys.argv[2]], z.namelist()\n"
                                 "assert z.read(sys.argv[2])==b'beta'\n",
@@ -204,7 +204,7 @@ TEST_F(ClsPreviewTest, CopiesKeepContentAtEverySize)
     SelectAllGroups();
     ASSERT_EQ(Run(TRV_CLS_PREVIEW_MOVE, 3), TRV_STATUS_COMPLETED) << m_Proc.GetStatusString();
     for (size_t i = 0; i < sizeof(sizes) / sizeof(sizes[0]); ++i)
-        EXPECT_EQ(ReadAll(m_Dest + "/All/Bin/f" + std::to_string(i)), Bytes(sizes[i], static_cast<unsigned>(i)))
+        EXPECT_EQ(ReadAllPreviewProc(m_Dest + "/All/Bin/f" + std::to_string(i)), Bytes(sizes[i], static_cast<unsigned>(i)))
             << sizes[i];
     EXPECT_EQ(Tree(m_Dir / "src"), std::vector<std::string>{});
 }
@@ -220,9 +220,9 @@ TEST_F(ClsPreviewTest, UniqueNamesNeverOverwrite)
     std::ofstream(m_Dest + "/Docs/Text/x.txt") << "old";
     std::ofstream(m_Dest + "/Docs/Text/x") << "old2";
     ASSERT_EQ(Run(TRV_CLS_PREVIEW_COPY), TRV_STATUS_COMPLETED);
-    EXPECT_EQ(ReadAll(m_Dest + "/Docs/Text/x.txt"), "old");
-    EXPECT_EQ(ReadAll(m_Dest + "/Docs/Text/x_cls(1).txt"), "new");
-    EXPECT_EQ(ReadAll(m_Dest + "/Docs/Text/x_cls(1)"), "plain");
+    EXPECT_EQ(ReadAllPreviewProc(m_Dest + "/Docs/Text/x.txt"), "old");
+    EXPECT_EQ(ReadAllPreviewProc(m_Dest + "/Docs/Text/x_cls(1).txt"), "new");
+    EXPECT_EQ(ReadAllPreviewProc(m_Dest + "/Docs/Text/x_cls(1)"), "plain");
     ASSERT_EQ(Run(TRV_CLS_PREVIEW_LINK), TRV_STATUS_COMPLETED);
     ASSERT_EQ(Run(TRV_CLS_PREVIEW_LINK), TRV_STATUS_COMPLETED);
     const std::vector<std::string> tree = Tree(m_Dest + "/Docs/Text");
@@ -299,8 +299,8 @@ TEST_F(ClsPreviewTest, CompressInPlaceNeverReplaces)
     SelectAllGroups();
     ASSERT_EQ(Run(TRV_CLS_PREVIEW_COMPRESS, 2), TRV_STATUS_COMPLETED_WITH_ERRORS) << Log();
     EXPECT_EQ(Tree(m_Dir / "src"), (std::vector<std::string>{"done.gz", "plain.zip", "taken", "taken.zip"}));
-    EXPECT_EQ(ReadAll(m_Dir / "src/taken.zip"), "not an archive of ours");
-    EXPECT_EQ(ReadAll(m_Dir / "src/taken"), "keep me");
+    EXPECT_EQ(ReadAllPreviewProc(m_Dir / "src/taken.zip"), "not an archive of ours");
+    EXPECT_EQ(ReadAllPreviewProc(m_Dir / "src/taken"), "keep me");
     EXPECT_EQ(m_Proc.GetErrorFiles(), 1u) << Log();
 }
 
@@ -316,8 +316,8 @@ TEST_F(ClsPreviewTest, CompressedCopies)
     ASSERT_EQ(Run(TRV_CLS_PREVIEW_MOVE), TRV_STATUS_COMPLETED) << m_Proc.GetStatusString();
     EXPECT_EQ(Tree(m_Dest), (std::vector<std::string>{"G/A/big.bin.zip", "G/A/pack.zip"}));
     EXPECT_EQ(Tree(m_Dir / "src"), std::vector<std::string>{});
-    EXPECT_EQ(ReadAll(m_Dest + "/G/A/pack.zip"), "PK fake");
-    EXPECT_EQ(PyCheck("import zipfile,sys\n"
+    EXPECT_EQ(ReadAllPreviewProc(m_Dest + "/G/A/pack.zip"), "PK fake");
+    EXPECT_EQ(PyCheckPreviewProc("import zipfile,sys\n"
                         "z=zipfile.ZipFile(sys.argv[1])\n"
                         "assert z.namelist()==[sys.argv[2]], z.namelist()\n"
                         "assert len(z.read(sys.argv[2]))==1100000\n",
@@ -451,7 +451,7 @@ TEST_F(ClsPreviewTest, StopInABlockCopyLeavesNoPartialFile)
     EXPECT_GT(m_Proc.GetProcessedSpace(), 0u);
     m_Proc.StopProcess(1);
     EXPECT_EQ(m_Proc.GetProcessStatus(), TRV_STATUS_CANCELED);
-    EXPECT_EQ(ReadAll(source), data);
+    EXPECT_EQ(ReadAllPreviewProc(source), data);
     EXPECT_EQ(Tree(m_Dest + "/G/A"), std::vector<std::string>{});
     EXPECT_EQ(m_Files.Names("A"), std::vector<std::string>{"big"});
 
@@ -462,5 +462,5 @@ TEST_F(ClsPreviewTest, StopInABlockCopyLeavesNoPartialFile)
     struct stat st {};
     ASSERT_EQ(stat((m_Dest + "/G/A/big").c_str(), &st), 0);
     EXPECT_EQ(st.st_mtim.tv_sec, 1300000000);
-    EXPECT_EQ(ReadAll(m_Dest + "/G/A/big"), data);
+    EXPECT_EQ(ReadAllPreviewProc(m_Dest + "/G/A/big"), data);
 }

@@ -42,6 +42,7 @@ struct EngineCase {
     std::vector<std::string> ExpectIn;
     std::vector<std::string> ExpectOut;
     uint32_t Status = TRV_STATUS_COMPLETED;
+    std::vector<uint32_t> ErrorOps = {};  // the process log's entries, in order
 };
 
 constexpr int64_t kLater = 100000000;  // ten seconds
@@ -109,12 +110,21 @@ TEST(TRV_HsmEngine, ActionsAndOverwriteModesGiveTheExpectedTrees)
          {},
          {},
          {"in/", "in/x.txt.gz=*"}},
+        {"compress in place", TRV_HSM_ACTION_COMPRESS, TRV_OVERWRITE_ALWAYS,
+         "<rules logic='OR'><extension>txt</extension><extension>gz</extension></rules>",
+         {{"x.txt", "zip me"}, {"y.txt", "stays"}, {"y.txt.gz", "not its gzip"}, {"ready.gz", "already"}},
+         {},
+         {"ready.gz=already", "x.txt.gz=*", "y.txt.gz=not its gzip", "y.txt=stays"},
+         {},
+         TRV_STATUS_COMPLETED_WITH_ERRORS,
+         {TRV_PROCESS_OP_HSM}},
         {"a destination that cannot be made fails the file", TRV_HSM_ACTION_COPY_TO, TRV_OVERWRITE_ALWAYS, "txt",
          {{"a/x.txt", "new"}},
          {{"in", "a file where the directory should be"}},
          {"a/", "a/x.txt=new"},
          {"in=a file where the directory should be"},
-         TRV_STATUS_COMPLETED_WITH_ERRORS},
+         TRV_STATUS_COMPLETED_WITH_ERRORS,
+         {TRV_PROCESS_OP_COPY, TRV_PROCESS_OP_HSM}},
     };
     for (const EngineCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -128,24 +138,24 @@ TEST(TRV_HsmEngine, ActionsAndOverwriteModesGiveTheExpectedTrees)
                   nullptr);
         TRV_HsmEngine engine(fixture.Product(), fixture.User(), fixture.Params());
         EXPECT_EQ(fixture.Run(&engine, operation.get(), dir / "in"), c.Status) << EngineErrors(&engine);
-        EXPECT_EQ(ListSyncTree(dir / "in"), c.ExpectIn);
-        std::vector<std::string> out = ListSyncTree(dir / "out");
-        for (std::string& entry : out) {
-            const size_t gz = entry.find(".gz=");
-            if (gz != std::string::npos && entry.substr(0, 5) != "in/re") {
-                EXPECT_EQ(organize_test::GunzipFile(dir / ("out/" + entry.substr(0, gz + 3))), "zip me");
-                entry = entry.substr(0, gz + 4) + "*";
+        // A gzip file the run wrote shows as "*" once its content checked.
+        auto written = [&](const std::string& root) {
+            std::vector<std::string> tree = ListSyncTree(dir / root);
+            for (std::string& entry : tree) {
+                const size_t gz = entry.find(".gz=");
+                if (gz != std::string::npos &&
+                    organize_test::GunzipFile(dir / (root + "/" + entry.substr(0, gz + 3))) == "zip me")
+                    entry = entry.substr(0, gz + 4) + "*";
             }
-        }
-        EXPECT_EQ(out, c.ExpectOut);
-        if (c.Status == TRV_STATUS_COMPLETED_WITH_ERRORS) {
-            // The directory's entry, then the file's.
-            ASSERT_EQ(engine.GetProcessLog()->GetErrorCount(), 2u);
-            auto* head = engine.GetProcessLog()->GetOperationList()->GetHead();
-            EXPECT_EQ(head->m_Item->GetType(), TRV_PROCESS_OP_COPY);
-            EXPECT_EQ(head->m_Next->m_Item->GetType(), TRV_PROCESS_OP_HSM);
-            EXPECT_EQ(engine.GetErrorFiles(), 1u);
-        }
+            return tree;
+        };
+        EXPECT_EQ(written("in"), c.ExpectIn);
+        EXPECT_EQ(written("out"), c.ExpectOut);
+        std::vector<uint32_t> ops;
+        for (auto* node = engine.GetProcessLog()->GetOperationList()->GetHead(); node; node = node->m_Next)
+            ops.push_back(node->m_Item->GetType());
+        EXPECT_EQ(ops, c.ErrorOps);
+        EXPECT_EQ(engine.GetErrorFiles(), c.ErrorOps.empty() ? 0u : 1u);
     }
 }
 
@@ -191,7 +201,9 @@ TEST(TRV_HsmEngine, MovesLinksAndSourcesThatCannotBeRemoved)
     TempDir dir;
     OrganizeFixture fixture(dir / "state");
     WriteSyncFile(dir / "in/a/x.txt", "linked");
-    WriteSyncFile(dir / "in/b/y.dat", "far");
+    // Large: a move to another file system copies it through the blocks.
+    const std::string farData(1048576 + 262144 + 5, 'f');
+    WriteSyncFile(dir / "in/b/y.dat", farData);
     WriteSyncFile(dir / "in/c/z.log", "stuck");
     EngineOtherVolume other;
     const bool crossVolume = !other.Path().empty() && !EngineSameDevice(other.Path(), dir.Path());
@@ -211,7 +223,7 @@ TEST(TRV_HsmEngine, MovesLinksAndSourcesThatCannotBeRemoved)
     EXPECT_EQ(organize_test::LinkTarget(dir / "in/a/x.txt"), dir / "out/in/a/x.txt");
     EXPECT_EQ(ReadSyncFile(dir / "out/in/a/x.txt"), "linked");
     EXPECT_FALSE(fs::exists(dir / "in/b/y.dat"));
-    EXPECT_EQ(ReadSyncFile(far + "/in/b/y.dat"), "far");
+    EXPECT_TRUE(ReadSyncFile(far + "/in/b/y.dat") == farData);
     if (immutable) {
         EXPECT_EQ(ReadSyncFile(dir / "in/c/z.log"), "stuck");
         EXPECT_FALSE(fs::exists(dir / "out/in/c/z.log"));

@@ -72,11 +72,12 @@ protected:
         }
     }
 
-    // Runs the operation over the tree; the final status.
-    uint32_t Run(TRV_SearchEngine* engine, const TRV_SearchOperation& operation)
+    // Runs the operation over the tree (or another directory); the final
+    // status.
+    uint32_t Run(TRV_SearchEngine* engine, const TRV_SearchOperation& operation, const std::string& dir = "")
     {
         m_Dirs.Clear();
-        m_Dirs.AddItemToTail(0u, m_Dir.Path().c_str());
+        m_Dirs.AddItemToTail(0u, dir.empty() ? m_Dir.Path().c_str() : dir.c_str());
         EXPECT_EQ(engine->Init(&operation, &m_Dirs, nullptr, 0, nullptr), 1);
         EXPECT_EQ(engine->StartProcess(), 1);
         EXPECT_EQ(engine->Wait(TRV_INFINITE), TRV_WAIT_OBJECT);
@@ -174,13 +175,7 @@ TEST_F(SearchEngineTest, ManyFilesGoThroughTheWorkersInBatches)
             operation.GetProcessOptions()->SetDirScanMode(mode);
             operation.GetProcessOptions()->SetDirScanThreads(3);
             TRV_SearchEngine engine(&m_Product, &m_User, &m_Params);
-            TRV_List<uint32_t> dirs;
-            dirs.AddItemToTail(0u, tree.Path().c_str());
-            ASSERT_EQ(engine.Init(&operation, &dirs, nullptr, 0, nullptr), 1);
-            ASSERT_EQ(engine.StartProcess(), 1);
-            ASSERT_EQ(engine.Wait(TRV_INFINITE), TRV_WAIT_OBJECT);
-            ASSERT_EQ(engine.StopProcess(0), 1);
-            EXPECT_EQ(engine.GetProcessStatus(), TRV_STATUS_COMPLETED);
+            EXPECT_EQ(Run(&engine, operation, tree.Path()), TRV_STATUS_COMPLETED);
             EXPECT_EQ(engine.GetTotalFiles(), 600u);
             EXPECT_EQ(engine.GetTotalSpace(), space);
             EXPECT_EQ(engine.GetResultCount(), c.Results);

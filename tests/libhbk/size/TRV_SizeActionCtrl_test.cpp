@@ -16,35 +16,11 @@
 #include "settings/actions/TRV_SizeAction.h"
 #include "size/TRV_SizeActionResult.h"
 #include "size/TRV_SizeReport.h"
+#include "libhbkl/ConfigTestSupport.h"
 #include "support/ReportCapture.h"
 #include "support/TempDir.h"
 
 namespace {
-
-// Sets an environment variable for the life of the object.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : m_Name(name)
-    {
-        const char* old = getenv(name);
-        m_Had = old != nullptr;
-        if (old)
-            m_Old = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv()
-    {
-        if (m_Had)
-            setenv(m_Name, m_Old.c_str(), 1);
-        else
-            unsetenv(m_Name);
-    }
-
-private:
-    const char* m_Name;
-    bool m_Had = false;
-    std::string m_Old;
-};
 
 // A directory name a user may give on Linux: quotes, a command separator,
 // a command substitution and a line break.
@@ -241,7 +217,7 @@ TEST_F(SizeActionCtrlTest, ARefusedMailIsReported)
 TEST_F(SizeActionCtrlTest, EmailedReportsAttachAPrivateFileThatIsRemoved)
 {
     TempDir temp;
-    ScopedEnv tmpdir("TMPDIR", temp.Path());
+    ScopedEnv tmpdir("TMPDIR", temp.Path().c_str());
     struct Case {
         uint32_t Type;
         uint32_t Format;
@@ -291,7 +267,7 @@ TEST_F(SizeActionCtrlTest, EmailedReportsAttachAPrivateFileThatIsRemoved)
 TEST_F(SizeActionCtrlTest, SavedReportsAreWrittenWhereTheDestinationSays)
 {
     TempDir out;
-    ScopedEnv home("HOME", out / "home");
+    ScopedEnv home("HOME", (out / "home").c_str());
     ASSERT_EQ(TRV_CreateDirectory((out / "home").c_str()), 1);
     ASSERT_EQ(TRV_CreateDirectory((out / "dir").c_str()), 1);
     const std::string explicitFile = out / "share.csv";

@@ -21,7 +21,7 @@ using cls_test::GroupXml;
 
 namespace {
 
-constexpr const char* kPlugin = "Default File Classification Plugin";
+constexpr const char* kPluginListPresets = "Default File Classification Plugin";
 
 // One line per rule: its kind and settings.
 std::string Describe(const TRV_SearchRule* rule)
@@ -88,7 +88,7 @@ protected:
             body += ClassXml(cls, std::string("<extension>") + extensions + "</extension>");
             body += GroupXml(group, {cls});
         }
-        m_Plugins.Register(kPlugin, body);
+        m_Plugins.Register(kPluginListPresets, body);
     }
 
     int InitEx(TRV_SearchRuleList& list, uint32_t preset, char* title, uint32_t size)
@@ -101,7 +101,7 @@ protected:
 
 std::string Category(const char* name)
 {
-    return std::string("0 CATEGORY ") + kPlugin + " | " + name + " |  | " + name + " op 0";
+    return std::string("0 CATEGORY ") + kPluginListPresets + " | " + name + " |  | " + name + " op 0";
 }
 
 }  // namespace

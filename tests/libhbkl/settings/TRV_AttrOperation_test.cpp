@@ -40,7 +40,7 @@ std::string Text(const tagTRV_DATE_TIME* date)
     return text;
 }
 
-void Fill(TRV_AttrOperation* operation)
+void FillAttrOperation(TRV_AttrOperation* operation)
 {
     operation->SetProcessMode(TRV_ATTR_PROCESS_ALL);
     operation->SetSetAttributes(0x1 | 0x2);   // READONLY HIDDEN
@@ -126,7 +126,7 @@ TEST(AttrOperation, DateTexts)
 TEST(AttrOperation, StoredForm)
 {
     TRV_AttrOperation operation(nullptr);
-    Fill(&operation);
+    FillAttrOperation(&operation);
     TRV_ConfigObj object("CommandData", nullptr);
     object.AddField("Stale", 1u, 0);
     ASSERT_EQ(operation.Serialize(&object), 1);
@@ -175,7 +175,7 @@ TEST(AttrOperation, FailedReadsLeaveTheSettingsUnchanged)
         object.AddField("UpdateModificationDate", 0, 0);
         object.AddField(c.Key, c.Value, 0);
         TRV_AttrOperation operation(nullptr);
-        Fill(&operation);
+        FillAttrOperation(&operation);
         std::string before = Stored(operation);
         ReportCapture capture;
         EXPECT_EQ(operation.Deserialize(&object), 0) << c.Key;
@@ -188,7 +188,7 @@ TEST(AttrOperation, XmlImportDefaults)
 {
     Xml xml("<attributes name='x'/>");
     TRV_AttrOperation operation(nullptr);
-    Fill(&operation);
+    FillAttrOperation(&operation);
     std::string creation = Text(operation.GetCreationDate());
     ASSERT_EQ(operation.ImportXml(xml.Root()), 1);
     EXPECT_EQ(operation.GetProcessMode(), TRV_ATTR_PROCESS_FILES);
@@ -267,7 +267,7 @@ TEST(AttrOperation, FailedXmlImportsLeaveTheSettingsUnchanged)
         Xml xml("<attributes>" + c.Body + "</attributes>");
         ASSERT_TRUE(xml.Parsed()) << c.Body;
         TRV_AttrOperation operation(nullptr);
-        Fill(&operation);
+        FillAttrOperation(&operation);
         std::string before = Stored(operation);
         ReportCapture capture;
         EXPECT_EQ(operation.ImportXml(xml.Root()), 0) << c.Body;
@@ -288,7 +288,7 @@ TEST(AttrOperation, XmlExportForm)
     for (const char* absent : {"<set>", "<reset>", "<cdate>", "<mdate>", "<adate>", "<rules", "<exclude>"})
         EXPECT_EQ(plain.find(absent), std::string::npos) << absent;
 
-    Fill(&operation);
+    FillAttrOperation(&operation);
     std::string document = ExportCommand(operation, "attributes");
     const char* expected =
         "\n"
@@ -314,7 +314,7 @@ TEST(AttrOperation, XmlExportForm)
 TEST(AttrOperation, XmlRoundTrip)
 {
     TRV_AttrOperation operation(nullptr);
-    Fill(&operation);
+    FillAttrOperation(&operation);
     SavedCommand saved(ExportCommand(operation, "attributes"), "ATTRIBUTES");
     EXPECT_TRUE(saved.WellFormed());
     ASSERT_NE(saved.Root(), nullptr);
@@ -338,7 +338,7 @@ TEST(AttrOperation, XmlRoundTrip)
 TEST(AttrOperation, CopiesAndContent)
 {
     TRV_AttrOperation operation(nullptr);
-    Fill(&operation);
+    FillAttrOperation(&operation);
     TRV_AttrOperation copy(operation);
     EXPECT_EQ(copy.IsObjectValid(), 1u);
     EXPECT_EQ(Stored(copy), Stored(operation));

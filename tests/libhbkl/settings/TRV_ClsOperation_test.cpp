@@ -21,7 +21,7 @@ using settings_test::Xml;
 namespace {
 
 // Settings with something other than the defaults in every member.
-void Fill(TRV_ClsOperation* operation)
+void FillClsOperation(TRV_ClsOperation* operation)
 {
     operation->SetProcessMode(TRV_CLS_PROCESS_MOVE_AND_LINK);
     operation->SetPluginName("Programs & <Tools>");
@@ -78,7 +78,7 @@ TEST(ClsOperation, ProcessModeNames)
 TEST(ClsOperation, InitDefaultOptions)
 {
     TRV_ClsOperation operation(nullptr);
-    Fill(&operation);
+    FillClsOperation(&operation);
     ASSERT_EQ(operation.InitDefaultOptions(), 1);
     EXPECT_EQ(operation.GetSortingMode(), 0u);
     EXPECT_EQ(operation.GetDscMode(), 0u);
@@ -100,7 +100,7 @@ TEST(ClsOperation, InitDefaultOptions)
 TEST(ClsOperation, StoredForm)
 {
     TRV_ClsOperation operation(nullptr);
-    Fill(&operation);
+    FillClsOperation(&operation);
     TRV_ConfigObj object("CommandData", nullptr);
     object.AddField("Stale", "x", 0);
     ASSERT_EQ(operation.Serialize(&object), 1);
@@ -156,7 +156,7 @@ TEST(ClsOperation, FailedReadsLeaveTheSettingsUnchanged)
         object.AddField("PluginName", "Changed", 0);
         object.AddField(c.Key, c.Value, 0);
         TRV_ClsOperation operation(nullptr);
-        Fill(&operation);
+        FillClsOperation(&operation);
         std::string before = Stored(operation);
         ReportCapture capture;
         EXPECT_EQ(operation.Deserialize(&object), 0) << c.Key;
@@ -169,7 +169,7 @@ TEST(ClsOperation, XmlImportDefaultsDifferFromConstruction)
 {
     Xml xml("<classify><plugin>Default File Classification Plugin</plugin></classify>");
     TRV_ClsOperation operation(nullptr);
-    Fill(&operation);
+    FillClsOperation(&operation);
     ASSERT_EQ(operation.ImportXml(xml.Root()), 1);
     EXPECT_STREQ(operation.GetPluginName(), "Default File Classification Plugin");
     EXPECT_STREQ(operation.GetReportLabel(), "File Classification");
@@ -248,7 +248,7 @@ TEST(ClsOperation, EmptyPluginElementReadsBackAsNoPlugin)
     ASSERT_STREQ(defaults.GetPluginName(), "");
     Xml xml("<classify><plugin></plugin></classify>");
     TRV_ClsOperation operation(nullptr);
-    Fill(&operation);
+    FillClsOperation(&operation);
     ASSERT_EQ(operation.ImportXml(xml.Root()), 1);
     EXPECT_STREQ(operation.GetPluginName(), "");
 }
@@ -279,7 +279,7 @@ TEST(ClsOperation, FailedXmlImportsLeaveTheSettingsUnchanged)
         Xml xml("<classify>" + c.Body + "</classify>");
         ASSERT_TRUE(xml.Parsed()) << c.Body;
         TRV_ClsOperation operation(nullptr);
-        Fill(&operation);
+        FillClsOperation(&operation);
         std::string before = Stored(operation);
         ReportCapture capture;
         EXPECT_EQ(operation.ImportXml(xml.Root()), 0) << c.Body;
@@ -317,7 +317,7 @@ TEST(ClsOperation, XmlExportForm)
         EXPECT_NE(ExportCommand(changed, "classify").find("\n\n  <process>\n"), std::string::npos);
     }
 
-    Fill(&operation);
+    FillClsOperation(&operation);
     std::string document = ExportCommand(operation, "classify");
     const char* expected =
         "  <plugin>Programs &amp; &lt;Tools&gt;</plugin>\n"
@@ -341,7 +341,7 @@ TEST(ClsOperation, XmlRoundTrip)
 {
     for (uint32_t mode : {0u, 1u, 2u, 3u, 4u, 5u, 7u}) {
         TRV_ClsOperation operation(nullptr);
-        Fill(&operation);
+        FillClsOperation(&operation);
         operation.SetProcessMode(mode);
         if (mode == TRV_CLS_PROCESS_CLASSIFY)
             operation.SetActionValue("");
@@ -363,7 +363,7 @@ TEST(ClsOperation, XmlRoundTrip)
 TEST(ClsOperation, CopiesOwnTheirLists)
 {
     TRV_ClsOperation operation(nullptr);
-    Fill(&operation);
+    FillClsOperation(&operation);
     TRV_List<uint32_t> inputs;
     uint32_t id = 0;
     inputs.AddItemToTail(0u, "/Data", &id);

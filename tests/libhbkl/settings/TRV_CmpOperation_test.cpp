@@ -21,14 +21,14 @@ using settings_test::Xml;
 
 namespace {
 
-std::string Stored(const TRV_CmpOperation& operation)
+std::string StoredCmpOperation(const TRV_CmpOperation& operation)
 {
     TRV_ConfigObj object("CmpOperation", nullptr);
     operation.Serialize(&object);
     return Text(&object);
 }
 
-void SetRules(TRV_CmpOperation* operation, const char* xml)
+void SetRulesCmpOperation(TRV_CmpOperation* operation, const char* xml)
 {
     Xml rules(xml);
     ASSERT_TRUE(rules.Parsed());
@@ -37,7 +37,7 @@ void SetRules(TRV_CmpOperation* operation, const char* xml)
     ASSERT_EQ(operation->GetSearchRules()->ImportXml(rules.Root(), &factory), 1);
 }
 
-void Fill(TRV_CmpOperation* operation)
+void FillCmpOperation(TRV_CmpOperation* operation)
 {
     operation->SetSourceDir("/srv/a & b");
     operation->SetDestDir("/backup/a");
@@ -50,7 +50,7 @@ void Fill(TRV_CmpOperation* operation)
     operation->SetCommandName("Nightly");
     operation->GetProcessOptions()->SetStreamCount(3);
     operation->GetExcludeDirs()->AddField("/srv/a & b/tmp", "", 1);
-    SetRules(operation, "<rules><extension>tmp</extension></rules>");
+    SetRulesCmpOperation(operation, "<rules><extension>tmp</extension></rules>");
     TRV_CmpAction* action = nullptr;
     operation->GetActionList()->AddAction(&action);
     action->SetActionTrigger(5);
@@ -93,7 +93,7 @@ TEST(CmpOperation, OwnCommandNameIsNotStored)
 TEST(CmpOperation, StoredForm)
 {
     TRV_CmpOperation operation(nullptr);
-    Fill(&operation);
+    FillCmpOperation(&operation);
     TRV_ConfigObj object("CommandData", nullptr);
     ASSERT_EQ(operation.Serialize(&object), 1);
     std::vector<std::string> names;
@@ -105,7 +105,7 @@ TEST(CmpOperation, StoredForm)
                                                "ReportTitle", "ActionList"}));
     TRV_CmpOperation read(nullptr);
     ASSERT_EQ(read.Deserialize(&object), 1);
-    EXPECT_EQ(Stored(read), Stored(operation));
+    EXPECT_EQ(StoredCmpOperation(read), StoredCmpOperation(operation));
 
     TempDir dir;
     std::string path = dir / "command.qly";
@@ -115,7 +115,7 @@ TEST(CmpOperation, StoredForm)
     ASSERT_EQ(loaded.Load(path.c_str(), "test-key", &error), 1);
     TRV_CmpOperation reloaded(nullptr);
     ASSERT_EQ(reloaded.Deserialize(&loaded), 1);
-    EXPECT_EQ(Stored(reloaded), Stored(operation));
+    EXPECT_EQ(StoredCmpOperation(reloaded), StoredCmpOperation(operation));
 
     // Without "ActionList" the actions are gone; absent keys keep values.
     TRV_ConfigObj bare("CommandData", nullptr);
@@ -155,12 +155,12 @@ TEST(CmpOperation, FailedReadsLeaveTheSettingsUnchanged)
         object.AddField("SourceDirectory", "/changed", 0);
         c.Damage(&object);
         TRV_CmpOperation operation(nullptr);
-        Fill(&operation);
-        std::string before = Stored(operation);
+        FillCmpOperation(&operation);
+        std::string before = StoredCmpOperation(operation);
         ReportCapture capture;
         EXPECT_EQ(operation.Deserialize(&object), 0) << c.Message;
         EXPECT_TRUE(capture.Contains(c.Message)) << c.Message;
-        EXPECT_EQ(Stored(operation), before) << c.Message;
+        EXPECT_EQ(StoredCmpOperation(operation), before) << c.Message;
     }
 }
 
@@ -168,7 +168,7 @@ TEST(CmpOperation, XmlImportDefaultsDifferFromConstruction)
 {
     Xml xml("<cmp><source>/a</source><dest>/b</dest></cmp>");
     TRV_CmpOperation operation(nullptr);
-    Fill(&operation);
+    FillCmpOperation(&operation);
     ASSERT_EQ(operation.ImportXml(xml.Root()), 1);
     EXPECT_STREQ(operation.GetSourceDir(), "/a");
     EXPECT_STREQ(operation.GetDestDir(), "/b");
@@ -238,12 +238,12 @@ TEST(CmpOperation, FailedXmlImportsLeaveTheSettingsUnchanged)
         Xml xml("<cmp>" + c.Body + "</cmp>");
         ASSERT_TRUE(xml.Parsed()) << c.Body;
         TRV_CmpOperation operation(nullptr);
-        Fill(&operation);
-        std::string before = Stored(operation);
+        FillCmpOperation(&operation);
+        std::string before = StoredCmpOperation(operation);
         ReportCapture capture;
         EXPECT_EQ(operation.ImportXml(xml.Root()), 0) << c.Body;
         EXPECT_TRUE(capture.Contains(c.Message)) << c.Body;
-        EXPECT_EQ(Stored(operation), before) << c.Body;
+        EXPECT_EQ(StoredCmpOperation(operation), before) << c.Body;
     }
     TRV_CmpOperation operation(nullptr);
     EXPECT_EQ(operation.ImportXml(nullptr), 0);
@@ -269,7 +269,7 @@ TEST(CmpOperation, XmlExportForm)
               "\n"
               "</cmp>\n");
 
-    Fill(&operation);
+    FillCmpOperation(&operation);
     std::string document = ExportCommand(operation, "cmp");
     EXPECT_NE(document.find("  <source>/srv/a &amp; b</source>\n"
                             "  <dest>/backup/a</dest>\n"
@@ -306,7 +306,7 @@ TEST(CmpOperation, XmlExportForm)
 TEST(CmpOperation, XmlRoundTrip)
 {
     TRV_CmpOperation operation(nullptr);
-    Fill(&operation);
+    FillCmpOperation(&operation);
     std::string document = ExportCommand(operation, "cmp");
     TempDir dir;
     std::string path = dir.WriteFile("cmp.xml", document);
@@ -321,7 +321,7 @@ TEST(CmpOperation, XmlRoundTrip)
     TRV_CmpOperation expected(operation);
     expected.SetCommandId(read.GetCommandId());
     static_cast<TRV_Operation&>(expected).SetCommandName("");
-    EXPECT_EQ(Stored(read), Stored(expected));
+    EXPECT_EQ(StoredCmpOperation(read), StoredCmpOperation(expected));
 }
 
 TEST(CmpOperation, NetworkLocations)
@@ -349,14 +349,14 @@ TEST(CmpOperation, NetworkLocations)
 TEST(CmpOperation, CopiesOwnTheirLists)
 {
     TRV_CmpOperation operation(nullptr);
-    Fill(&operation);
+    FillCmpOperation(&operation);
     TRV_CmpOperation copy(operation);
-    EXPECT_EQ(Stored(copy), Stored(operation));
+    EXPECT_EQ(StoredCmpOperation(copy), StoredCmpOperation(operation));
     copy.GetActionList()->ClearAll();
     EXPECT_EQ(operation.GetActionList()->Count(), 2u);
     TRV_CmpOperation assigned(nullptr);
     assigned = operation;
-    EXPECT_EQ(Stored(assigned), Stored(operation));
+    EXPECT_EQ(StoredCmpOperation(assigned), StoredCmpOperation(operation));
     EXPECT_EQ(assigned.SetContent(nullptr), 0);
 }
 

@@ -28,7 +28,7 @@ std::vector<std::string> Destinations(const TRV_CopyOperation& operation)
     return names;
 }
 
-void Fill(TRV_CopyOperation* operation)
+void FillCopyOperation(TRV_CopyOperation* operation)
 {
     operation->AddDestDirectory("/backup/a & b");
     operation->AddDestDirectory("/Backup/a & b");
@@ -134,7 +134,7 @@ TEST(CopyOperation, ElevatePermissions)
 TEST(CopyOperation, StoredForm)
 {
     TRV_CopyOperation operation(nullptr);
-    Fill(&operation);
+    FillCopyOperation(&operation);
     TRV_ConfigObj object("CommandData", nullptr);
     object.AddField("Stale", 1u, 0);
     ASSERT_EQ(operation.Serialize(&object), 1);
@@ -233,7 +233,7 @@ TEST(CopyOperation, FailedReadsLeaveTheSettingsUnchanged)
         object.AddField("PreCopyCommand", "changed", 0);
         c.Damage(&object);
         TRV_CopyOperation operation(nullptr);
-        Fill(&operation);
+        FillCopyOperation(&operation);
         std::string before = Stored(operation);
         ReportCapture capture;
         int result = operation.Deserialize(&object);
@@ -254,7 +254,7 @@ TEST(CopyOperation, XmlImportDefaults)
 {
     Xml xml("<copy><dest>/backup</dest></copy>");
     TRV_CopyOperation operation(nullptr);
-    Fill(&operation);
+    FillCopyOperation(&operation);
     operation.GetProcessOptions()->SetDoMove(1);
     ASSERT_EQ(operation.ImportXml(TRV_CMD_COPY, xml.Root()), 1);
     TRV_CopyOperation expected(nullptr);
@@ -412,7 +412,7 @@ TEST(CopyOperation, FailedXmlImportsLeaveTheSettingsUnchanged)
         Xml xml("<copy>" + c.Body + "</copy>");
         ASSERT_TRUE(xml.Parsed()) << c.Body;
         TRV_CopyOperation operation(nullptr);
-        Fill(&operation);
+        FillCopyOperation(&operation);
         std::string before = Stored(operation);
         ReportCapture capture;
         EXPECT_EQ(operation.ImportXml(TRV_CMD_MOVE, xml.Root()), 0) << c.Body;
@@ -450,7 +450,7 @@ TEST(CopyOperation, XmlExportForm)
     EXPECT_EQ(ExportCommand(operation, "copy").find("pre-copy-command"), std::string::npos);
 
     TRV_CopyOperation filled(nullptr);
-    Fill(&filled);
+    FillCopyOperation(&filled);
     std::string document = ExportCommand(filled, "copy");
     const char* expected =
         "  <dest-dirs>\n"
@@ -493,7 +493,7 @@ TEST(CopyOperation, XmlRoundTrip)
 {
     for (uint32_t type : {TRV_CMD_COPY, TRV_CMD_MOVE}) {
         TRV_CopyOperation operation(nullptr);
-        Fill(&operation);
+        FillCopyOperation(&operation);
         operation.GetProcessOptions()->SetDoMove(type == TRV_CMD_MOVE ? 1 : 0);
         SavedCommand saved(ExportCommand(operation, "copy"), "COPY");
         EXPECT_TRUE(saved.WellFormed());
@@ -509,7 +509,7 @@ TEST(CopyOperation, XmlRoundTrip)
 TEST(CopyOperation, CopiesOwnTheirLists)
 {
     TRV_CopyOperation operation(nullptr);
-    Fill(&operation);
+    FillCopyOperation(&operation);
     TRV_CopyOperation copy(operation);
     EXPECT_EQ(copy.IsObjectValid(), 1u);
     EXPECT_EQ(Stored(copy), Stored(operation));

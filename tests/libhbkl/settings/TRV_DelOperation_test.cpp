@@ -20,7 +20,7 @@ using settings_test::Xml;
 
 namespace {
 
-void Fill(TRV_DelOperation* operation)
+void FillDelOperation(TRV_DelOperation* operation)
 {
     operation->SetDeleteEmptyDirs(1);
     operation->SetDeleteInputsFiles(1);
@@ -58,7 +58,7 @@ TEST(DelOperation, ConstructionDefaultsAndInitDefaultOptions)
     EXPECT_STREQ(operation.GetLogDirectory(), "");
     EXPECT_EQ(operation.GetSendErrorNotifications() + operation.GetSendStatusNotifications(), 0);
 
-    Fill(&operation);
+    FillDelOperation(&operation);
     ASSERT_EQ(operation.InitDefaultOptions(), 1);
     EXPECT_EQ(operation.GetProcessOptions()->GetStreamCount(), 1u);
     EXPECT_EQ(operation.GetProcessOptions()->GetDirScanThreads(), 1u);
@@ -80,7 +80,7 @@ TEST(DelOperation, ConstructionDefaultsAndInitDefaultOptions)
 TEST(DelOperation, StoredForm)
 {
     TRV_DelOperation operation(nullptr);
-    Fill(&operation);
+    FillDelOperation(&operation);
     TRV_ConfigObj object("CommandData", nullptr);
     ASSERT_EQ(operation.Serialize(&object), 1);
     EXPECT_EQ(FieldNames(object),
@@ -130,7 +130,7 @@ TEST(DelOperation, FailedReadsLeaveTheSettingsUnchanged)
         object.AddField("LogDirectory", "/changed", 0);
         c.Damage(&object);
         TRV_DelOperation operation(nullptr);
-        Fill(&operation);
+        FillDelOperation(&operation);
         std::string before = Stored(operation);
         ReportCapture capture;
         EXPECT_EQ(operation.Deserialize(&object), 0) << c.Message;
@@ -144,7 +144,7 @@ TEST(DelOperation, XmlImport)
     // Absent elements: the values a new command starts from.
     Xml empty("<delete/>");
     TRV_DelOperation operation(nullptr);
-    Fill(&operation);
+    FillDelOperation(&operation);
     ASSERT_EQ(operation.ImportXml(empty.Root()), 1);
     TRV_DelOperation expected(nullptr);
     expected.SetCommandName("Cleanup");
@@ -201,7 +201,7 @@ TEST(DelOperation, FailedXmlImportsLeaveTheSettingsUnchanged)
         Xml xml("<delete>" + c.Body + "</delete>");
         ASSERT_TRUE(xml.Parsed()) << c.Body;
         TRV_DelOperation operation(nullptr);
-        Fill(&operation);
+        FillDelOperation(&operation);
         std::string before = Stored(operation);
         ReportCapture capture;
         EXPECT_EQ(operation.ImportXml(xml.Root()), 0) << c.Body;
@@ -232,7 +232,7 @@ TEST(DelOperation, XmlExportForm)
     for (const char* absent : {"notifications", "<rules", "<exclude>"})
         EXPECT_EQ(plain.find(absent), std::string::npos) << absent;
 
-    Fill(&operation);
+    FillDelOperation(&operation);
     std::string document = ExportCommand(operation, "delete");
     const char* expected =
         "  <delete-empty-dirs>yes</delete-empty-dirs>\n"
@@ -260,7 +260,7 @@ TEST(DelOperation, XmlExportForm)
 TEST(DelOperation, XmlRoundTripAndCopies)
 {
     TRV_DelOperation operation(nullptr);
-    Fill(&operation);
+    FillDelOperation(&operation);
     SavedCommand saved(ExportCommand(operation, "delete"), "DELETE");
     EXPECT_TRUE(saved.WellFormed());
     ASSERT_NE(saved.Root(), nullptr);

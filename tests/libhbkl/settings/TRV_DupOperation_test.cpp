@@ -20,14 +20,14 @@ using settings_test::Xml;
 
 namespace {
 
-std::string Stored(const TRV_DupOperation& operation)
+std::string StoredDupOperation(const TRV_DupOperation& operation)
 {
     TRV_ConfigObj object("DupOperation", nullptr);
     operation.Serialize(&object);
     return Text(&object);
 }
 
-void SetRules(TRV_DupOperation* operation, const char* xml)
+void SetRulesDupOperation(TRV_DupOperation* operation, const char* xml)
 {
     Xml rules(xml);
     ASSERT_TRUE(rules.Parsed());
@@ -37,7 +37,7 @@ void SetRules(TRV_DupOperation* operation, const char* xml)
 }
 
 // Settings with something other than the defaults in every member.
-void Fill(TRV_DupOperation* operation)
+void FillDupOperation(TRV_DupOperation* operation)
 {
     operation->SetProcessMode(3);
     operation->SetSignatureType(TRV_SIG_BLAKE2B);
@@ -54,7 +54,7 @@ void Fill(TRV_DupOperation* operation)
     operation->GetProcessOptions()->SetStreamCount(4);
     operation->GetProcessOptions()->SetDirScanThreads(3);
     operation->GetExcludeDirs()->AddField("/srv/skip", "", 1);
-    SetRules(operation, "<rules logic='OR'><extension>iso</extension><extension>img</extension></rules>");
+    SetRulesDupOperation(operation, "<rules logic='OR'><extension>iso</extension><extension>img</extension></rules>");
     TRV_DupAction* action = nullptr;
     operation->GetActionList()->AddAction(&action);
     action->SetOriginalMode(TRV_DUP_ORIGINAL_NEWEST);
@@ -90,7 +90,7 @@ TEST(DupOperation, ConstructionDefaults)
 TEST(DupOperation, InitDefaultOptions)
 {
     TRV_DupOperation operation(nullptr);
-    Fill(&operation);
+    FillDupOperation(&operation);
     ASSERT_EQ(operation.InitDefaultOptions(), 1);
     EXPECT_EQ(operation.GetSignatureType(), TRV_SIG_SHA256);
     EXPECT_EQ(operation.GetMaxDupFileSet(), 100000u);
@@ -118,7 +118,7 @@ TEST(DupOperation, InitDefaultOptions)
 TEST(DupOperation, StoredForm)
 {
     TRV_DupOperation operation(nullptr);
-    Fill(&operation);
+    FillDupOperation(&operation);
     TRV_ConfigObj object("CommandData", nullptr);
     ASSERT_EQ(operation.Serialize(&object), 1);
     std::vector<std::string> names;
@@ -137,7 +137,7 @@ TEST(DupOperation, StoredForm)
 
     TRV_DupOperation read(nullptr);
     ASSERT_EQ(read.Deserialize(&object), 1);
-    EXPECT_EQ(Stored(read), Stored(operation));
+    EXPECT_EQ(StoredDupOperation(read), StoredDupOperation(operation));
 
     TempDir dir;
     std::string path = dir / "command.qly";
@@ -147,7 +147,7 @@ TEST(DupOperation, StoredForm)
     ASSERT_EQ(loaded.Load(path.c_str(), "test-key", &error), 1);
     TRV_DupOperation reloaded(nullptr);
     ASSERT_EQ(reloaded.Deserialize(&loaded), 1);
-    EXPECT_EQ(Stored(reloaded), Stored(operation));
+    EXPECT_EQ(StoredDupOperation(reloaded), StoredDupOperation(operation));
 
     ReportCapture capture;
     EXPECT_EQ(operation.Serialize(nullptr), 0);
@@ -163,7 +163,7 @@ TEST(DupOperation, OlderFilesKeepTheDefaultsOfMissingKeys)
     ASSERT_EQ(read.Deserialize(&object), 1);
     TRV_DupOperation defaults(nullptr);
     defaults.SetMaxDupFileSet(7);
-    EXPECT_EQ(Stored(read), Stored(defaults));
+    EXPECT_EQ(StoredDupOperation(read), StoredDupOperation(defaults));
 }
 
 TEST(DupOperation, FailedReadsLeaveTheSettingsUnchanged)
@@ -192,12 +192,12 @@ TEST(DupOperation, FailedReadsLeaveTheSettingsUnchanged)
         object.AddConfigObj("ExcludeDirs")->AddField("/changed", "", 0);
         c.Damage(&object);
         TRV_DupOperation operation(nullptr);
-        Fill(&operation);
-        std::string before = Stored(operation);
+        FillDupOperation(&operation);
+        std::string before = StoredDupOperation(operation);
         ReportCapture capture;
         EXPECT_EQ(operation.Deserialize(&object), 0) << c.Message;
         EXPECT_TRUE(capture.Contains(c.Message)) << c.Message;
-        EXPECT_EQ(Stored(operation), before) << c.Message;
+        EXPECT_EQ(StoredDupOperation(operation), before) << c.Message;
     }
 }
 
@@ -205,7 +205,7 @@ TEST(DupOperation, XmlImportDefaultsDifferFromConstruction)
 {
     Xml xml("<dup name='x'/>");
     TRV_DupOperation operation(nullptr);
-    Fill(&operation);
+    FillDupOperation(&operation);
     ASSERT_EQ(operation.ImportXml(xml.Root()), 1);
     EXPECT_EQ(operation.GetSignatureType(), TRV_SIG_SHA256);
     EXPECT_EQ(operation.GetMaxDupFileSet(), 1000u);
@@ -293,12 +293,12 @@ TEST(DupOperation, FailedXmlImportsLeaveTheSettingsUnchanged)
         Xml xml("<dup name='x'>" + c.Body + "</dup>");
         ASSERT_TRUE(xml.Parsed()) << c.Body;
         TRV_DupOperation operation(nullptr);
-        Fill(&operation);
-        std::string before = Stored(operation);
+        FillDupOperation(&operation);
+        std::string before = StoredDupOperation(operation);
         ReportCapture capture;
         EXPECT_EQ(operation.ImportXml(xml.Root()), 0) << c.Body;
         EXPECT_TRUE(capture.Contains(c.Message)) << c.Body;
-        EXPECT_EQ(Stored(operation), before) << c.Body;
+        EXPECT_EQ(StoredDupOperation(operation), before) << c.Body;
     }
     TRV_DupOperation operation(nullptr);
     EXPECT_EQ(operation.ImportXml(nullptr), 0);
@@ -321,7 +321,7 @@ TEST(DupOperation, XmlExportForm)
               "\n"
               "</dup>\n");
 
-    Fill(&operation);
+    FillDupOperation(&operation);
     std::string document = ExportCommand(operation, "dup");
     const char* expected =
         "  <signature>BLAKE2B</signature>\n"
@@ -364,7 +364,7 @@ TEST(DupOperation, XmlExportForm)
 TEST(DupOperation, XmlRoundTrip)
 {
     TRV_DupOperation operation(nullptr);
-    Fill(&operation);
+    FillDupOperation(&operation);
     std::string document = ExportCommand(operation, "dup");
     TempDir dir;
     std::string path = dir.WriteFile("dup.xml", document);
@@ -381,23 +381,23 @@ TEST(DupOperation, XmlRoundTrip)
     expected.SetProcessMode(read.GetProcessMode());
     expected.SetCommandId(read.GetCommandId());
     expected.SetCommandName(read.GetCommandName());
-    EXPECT_EQ(Stored(read), Stored(expected));
+    EXPECT_EQ(StoredDupOperation(read), StoredDupOperation(expected));
 }
 
 TEST(DupOperation, CopiesOwnTheirLists)
 {
     TRV_DupOperation operation(nullptr);
-    Fill(&operation);
+    FillDupOperation(&operation);
     TRV_DupOperation copy(operation);
     EXPECT_EQ(copy.IsObjectValid(), 1u);
-    EXPECT_EQ(Stored(copy), Stored(operation));
+    EXPECT_EQ(StoredDupOperation(copy), StoredDupOperation(operation));
     copy.GetActionList()->ClearAll();
     copy.GetSearchRules()->ClearAll();
     EXPECT_EQ(operation.GetActionCount(), 2u);
     EXPECT_EQ(operation.GetRuleCount(), 2u);
     TRV_DupOperation assigned(nullptr);
     assigned = operation;
-    EXPECT_EQ(Stored(assigned), Stored(operation));
+    EXPECT_EQ(StoredDupOperation(assigned), StoredDupOperation(operation));
     EXPECT_EQ(assigned.SetContent(nullptr), 0);
     EXPECT_EQ(assigned.SetContent(&assigned), 1);
 }
@@ -436,7 +436,7 @@ TEST(DupOperation, ImportsAHandWrittenCommand)
     ASSERT_EQ(operation.Serialize(&commandData), 1);
     TRV_DupOperation reloaded(nullptr);
     ASSERT_EQ(reloaded.Deserialize(&commandData), 1);
-    EXPECT_EQ(Stored(reloaded), Stored(operation));
+    EXPECT_EQ(StoredDupOperation(reloaded), StoredDupOperation(operation));
 }
 
 }  // namespace

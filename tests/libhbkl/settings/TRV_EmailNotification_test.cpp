@@ -13,10 +13,10 @@ using settings_test::Xml;
 
 namespace {
 
-const tagTRV_EMAIL_NOTIFICATION_KEYS kKeys = {"SendErrorNotifications", "ErrorNotificationsAddress",
+const tagTRV_EMAIL_NOTIFICATION_KEYS kKeysEmailNotification = {"SendErrorNotifications", "ErrorNotificationsAddress",
                                               "ErrorNotifications"};
 
-TRV_EmailNotification Filled()
+TRV_EmailNotification FilledEmailNotification()
 {
     TRV_EmailNotification notification;
     notification.SetSend(1);
@@ -33,14 +33,14 @@ TEST(EmailNotification, StoredUnderTheOwnersKeys)
     EXPECT_EQ(notification.GetOptions()->GetSupportedFlags(), 3u);
     EXPECT_EQ(notification.GetOptions()->GetFormat(), 0u);
 
-    notification = Filled();
+    notification = FilledEmailNotification();
     TRV_ConfigObj object("Owner", nullptr);
-    ASSERT_EQ(notification.Serialize(&object, kKeys), 1);
+    ASSERT_EQ(notification.Serialize(&object, kKeysEmailNotification), 1);
     EXPECT_STREQ(object.GetField("SendErrorNotifications"), "1");
     EXPECT_STREQ(object.GetField("ErrorNotificationsAddress"), "a@example.org, b@example.org");
     ASSERT_NE(object.GetConfigObj("ErrorNotifications"), nullptr);
     TRV_EmailNotification read;
-    ASSERT_EQ(read.Deserialize(&object, kKeys), 1);
+    ASSERT_EQ(read.Deserialize(&object, kKeysEmailNotification), 1);
     EXPECT_EQ(read.GetSend(), 1);
     EXPECT_STREQ(read.GetAddress(), "a@example.org, b@example.org");
     EXPECT_STREQ(read.GetOptions()->GetSubject(), "Run <failed>");
@@ -49,7 +49,7 @@ TEST(EmailNotification, StoredUnderTheOwnersKeys)
 
 TEST(EmailNotification, CommandXml)
 {
-    TRV_EmailNotification notification = Filled();
+    TRV_EmailNotification notification = FilledEmailNotification();
     TRV_XmlExporter exporter("16.8.24");
     ASSERT_EQ(notification.ExportXml(&exporter, 1, "error-notifications", "error-notifications-options"), 1);
     EXPECT_EQ(Body(exporter).rfind("  <error-notifications>a@example.org, b@example.org</error-notifications>\n"
@@ -80,7 +80,7 @@ TEST(EmailNotification, CommandXml)
     for (const Case& c : cases) {
         Xml xml(c.Xml);
         ASSERT_TRUE(xml.Parsed());
-        TRV_EmailNotification read = Filled();
+        TRV_EmailNotification read = FilledEmailNotification();
         ReportCapture capture;
         EXPECT_EQ(read.ImportXml(xml.Root(), "MAIL", "MAIL-OPTIONS"), c.Result) << c.Xml;
         EXPECT_EQ(read.GetSend(), c.Send) << c.Xml;

@@ -22,14 +22,14 @@ using settings_test::Xml;
 
 namespace {
 
-std::string Stored(const TRV_FimOperation& operation)
+std::string StoredFimOperation(const TRV_FimOperation& operation)
 {
     TRV_ConfigObj object("FimOperation", nullptr);
     operation.Serialize(&object);
     return Text(&object);
 }
 
-void SetRules(TRV_Operation* operation, const char* xml)
+void SetRulesFimOperation(TRV_Operation* operation, const char* xml)
 {
     Xml rules(xml);
     ASSERT_TRUE(rules.Parsed());
@@ -39,7 +39,7 @@ void SetRules(TRV_Operation* operation, const char* xml)
 }
 
 // Settings with something other than the defaults in every member.
-void Fill(TRV_FimOperation* operation)
+void FillFimOperation(TRV_FimOperation* operation)
 {
     operation->SetMonitorFlags(TRV_FIM_MONITOR_SIGNATURE | TRV_FIM_MONITOR_NEW_FILES);
     operation->SetSignatureType(TRV_SIG_BLAKE2B);
@@ -52,7 +52,7 @@ void Fill(TRV_FimOperation* operation)
     operation->SetCommandName("Etc Integrity");
     operation->GetProcessOptions()->SetStreamCount(2);
     operation->GetExcludeDirs()->AddField("/etc/ssl", "", 1);
-    SetRules(operation, "<rules logic='OR'><extension>conf</extension></rules>");
+    SetRulesFimOperation(operation, "<rules logic='OR'><extension>conf</extension></rules>");
     TRV_FimAction* action = nullptr;
     operation->GetActionList()->AddAction(&action);
     action->SetActionType(TRV_FIM_ACTION_EVENT_LOG_ERROR);
@@ -80,7 +80,7 @@ TEST(FimOperation, ConstructionDefaultsAndInitDefaultOptions)
     EXPECT_EQ(operation.GetActionList()->Count(), 0u);
     EXPECT_EQ(operation.GetCommandId(), 0xFFFFFFFFu);
 
-    Fill(&operation);
+    FillFimOperation(&operation);
     operation.GetProcessOptions()->SetDirScanThreads(4);
     ASSERT_EQ(operation.InitDefaultOptions(), 1);
     TRV_FimOperation fresh(nullptr);
@@ -103,7 +103,7 @@ TEST(FimOperation, ConstructionDefaultsAndInitDefaultOptions)
 TEST(FimOperation, StoredForm)
 {
     TRV_FimOperation operation(nullptr);
-    Fill(&operation);
+    FillFimOperation(&operation);
     TRV_ConfigObj object("CommandData", nullptr);
     ASSERT_EQ(operation.Serialize(&object), 1);
     std::vector<std::string> names;
@@ -120,11 +120,11 @@ TEST(FimOperation, StoredForm)
 
     TRV_FimOperation read(nullptr);
     ASSERT_EQ(read.Deserialize(&object), 1);
-    EXPECT_EQ(Stored(read), Stored(operation));
+    EXPECT_EQ(StoredFimOperation(read), StoredFimOperation(operation));
 
     // A copy goes through the same form and owns its own lists.
     TRV_FimOperation copy(operation);
-    EXPECT_EQ(Stored(copy), Stored(operation));
+    EXPECT_EQ(StoredFimOperation(copy), StoredFimOperation(operation));
     operation.GetActionList()->ClearAll();
     EXPECT_EQ(copy.GetActionList()->Count(), 2u);
 
@@ -137,7 +137,7 @@ TEST(FimOperation, StoredForm)
 TEST(FimOperation, ReadingEmptiesTheActionsAndKeepsMissingKeys)
 {
     TRV_FimOperation operation(nullptr);
-    Fill(&operation);
+    FillFimOperation(&operation);
     TRV_ConfigObj object("CommandData", nullptr);
     object.AddField("MaxChange", 7u, 0);
     ASSERT_EQ(operation.Deserialize(&object), 1);
@@ -171,12 +171,12 @@ TEST(FimOperation, FailedReadsLeaveTheSettingsUnchanged)
         object.AddField("MonitorFlags", 1u, 0);
         c.Damage(&object);
         TRV_FimOperation operation(nullptr);
-        Fill(&operation);
-        std::string before = Stored(operation);
+        FillFimOperation(&operation);
+        std::string before = StoredFimOperation(operation);
         ReportCapture capture;
         EXPECT_EQ(operation.Deserialize(&object), 0) << c.Message;
         EXPECT_TRUE(capture.Contains(c.Message)) << c.Message;
-        EXPECT_EQ(Stored(operation), before) << c.Message;
+        EXPECT_EQ(StoredFimOperation(operation), before) << c.Message;
     }
 }
 
@@ -185,7 +185,7 @@ TEST(FimOperation, XmlImport)
     // Without "FLAGS" every kind is monitored, new files included.
     Xml empty("<fim name='x'/>");
     TRV_FimOperation operation(nullptr);
-    Fill(&operation);
+    FillFimOperation(&operation);
     ASSERT_EQ(operation.ImportXml(empty.Root()), 1);
     EXPECT_EQ(operation.GetMonitorFlags(), 0xFFFFFFFFu);
     EXPECT_EQ(operation.GetSignatureType(), TRV_SIG_SHA256);
@@ -237,12 +237,12 @@ TEST(FimOperation, XmlImport)
         Xml xml(std::string("<fim name='x'>") + c.Body + "</fim>");
         ASSERT_TRUE(xml.Parsed()) << c.Body;
         TRV_FimOperation read(nullptr);
-        Fill(&read);
-        std::string before = Stored(read);
+        FillFimOperation(&read);
+        std::string before = StoredFimOperation(read);
         ReportCapture capture;
         EXPECT_EQ(read.ImportXml(xml.Root()), 0) << c.Body;
         EXPECT_TRUE(capture.Contains(c.Message)) << c.Body;
-        EXPECT_EQ(Stored(read), before) << c.Body;
+        EXPECT_EQ(StoredFimOperation(read), before) << c.Body;
     }
     EXPECT_EQ(operation.ImportXml(nullptr), 0);
 }
@@ -257,7 +257,7 @@ TEST(FimOperation, XmlExportForm)
     for (const char* absent : {"<max-change>", "<process>", "<rules", "<exclude", "<actions"})
         EXPECT_EQ(plain.find(absent), std::string::npos) << absent;
 
-    Fill(&operation);
+    FillFimOperation(&operation);
     std::string document = ExportCommand(operation, "fim");
     const char* head = "  <flags>65</flags>\n"
                        "  <signature>BLAKE2B</signature>\n"
@@ -290,7 +290,7 @@ TEST(FimOperation, XmlExportForm)
 TEST(FimOperation, XmlRoundTrip)
 {
     TRV_FimOperation operation(nullptr);
-    Fill(&operation);
+    FillFimOperation(&operation);
     std::string document = ExportCommand(operation, "fim");
     TempDir dir;
     std::string path = dir.WriteFile("fim.xml", document);
@@ -306,7 +306,7 @@ TEST(FimOperation, XmlRoundTrip)
     expected.SetReportTitle(read.GetReportTitle());
     expected.SetCommandId(read.GetCommandId());
     expected.SetCommandName(read.GetCommandName());
-    EXPECT_EQ(Stored(read), Stored(expected));
+    EXPECT_EQ(StoredFimOperation(read), StoredFimOperation(expected));
 }
 
 TEST(FimOperation, SignDateAndDataFile)

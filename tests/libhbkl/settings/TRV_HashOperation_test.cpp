@@ -20,14 +20,14 @@ using settings_test::Xml;
 
 namespace {
 
-std::string Stored(const TRV_HashOperation& operation)
+std::string StoredHashOperation(const TRV_HashOperation& operation)
 {
     TRV_ConfigObj object("HashOperation", nullptr);
     operation.Serialize(&object);
     return Text(&object);
 }
 
-void Fill(TRV_HashOperation* operation)
+void FillHashOperation(TRV_HashOperation* operation)
 {
     operation->SetSignatureType(TRV_SIG_SHA512);
     operation->SetSaveReport(1);
@@ -52,7 +52,7 @@ TEST(HashOperation, ConstructionDefaultsAndInitDefaultOptions)
     EXPECT_EQ(operation.GetProcessOptions()->GetStreamCount(), 1u);
     EXPECT_EQ(operation.GetSearchRules()->GetRuleCount(), 0u);
 
-    Fill(&operation);
+    FillHashOperation(&operation);
     ASSERT_EQ(operation.InitDefaultOptions(), 1);
     EXPECT_EQ(operation.GetSignatureType(), TRV_SIG_SHA256);
     EXPECT_EQ(operation.GetProcessOptions()->GetStreamCount(), 1u);
@@ -64,7 +64,7 @@ TEST(HashOperation, ConstructionDefaultsAndInitDefaultOptions)
 TEST(HashOperation, StoredForm)
 {
     TRV_HashOperation operation(nullptr);
-    Fill(&operation);
+    FillHashOperation(&operation);
     TRV_ConfigObj object("CommandData", nullptr);
     object.AddField("Stale", "x", 0);
     ASSERT_EQ(operation.Serialize(&object), 1);
@@ -75,7 +75,7 @@ TEST(HashOperation, StoredForm)
                                                "ReportTitle", "ProcessOptions", "Rules"}));
     TRV_HashOperation read(nullptr);
     ASSERT_EQ(read.Deserialize(&object), 1);
-    EXPECT_EQ(Stored(read), Stored(operation));
+    EXPECT_EQ(StoredHashOperation(read), StoredHashOperation(operation));
 
     TempDir dir;
     std::string path = dir / "command.qly";
@@ -85,7 +85,7 @@ TEST(HashOperation, StoredForm)
     ASSERT_EQ(loaded.Load(path.c_str(), "test-key", &error), 1);
     TRV_HashOperation reloaded(nullptr);
     ASSERT_EQ(reloaded.Deserialize(&loaded), 1);
-    EXPECT_EQ(Stored(reloaded), Stored(operation));
+    EXPECT_EQ(StoredHashOperation(reloaded), StoredHashOperation(operation));
 
     // Absent keys and children keep what the settings held.
     TRV_ConfigObj bare("CommandData", nullptr);
@@ -120,12 +120,12 @@ TEST(HashOperation, FailedReadsLeaveTheSettingsUnchanged)
         if (c.BadProcess)
             object.AddConfigObj("ProcessOptions")->AddField("StreamCount", "many", 0);
         TRV_HashOperation operation(nullptr);
-        Fill(&operation);
-        std::string before = Stored(operation);
+        FillHashOperation(&operation);
+        std::string before = StoredHashOperation(operation);
         ReportCapture capture;
         EXPECT_EQ(operation.Deserialize(&object), 0) << c.Message;
         EXPECT_TRUE(capture.Contains(c.Message)) << c.Message;
-        EXPECT_EQ(Stored(operation), before) << c.Message;
+        EXPECT_EQ(StoredHashOperation(operation), before) << c.Message;
     }
 }
 
@@ -147,7 +147,7 @@ TEST(HashOperation, XmlImport)
         Xml xml(std::string("<hash>") + c.Body + "</hash>");
         ASSERT_TRUE(xml.Parsed()) << c.Body;
         TRV_HashOperation operation(nullptr);
-        Fill(&operation);
+        FillHashOperation(&operation);
         operation.SetSaveReport(0);
         ASSERT_EQ(operation.ImportXml(nullptr, xml.Root()), 1) << c.Body;
         EXPECT_EQ(operation.GetSignatureType(), c.Signature) << c.Body;
@@ -181,12 +181,12 @@ TEST(HashOperation, FailedXmlImportsLeaveTheSettingsUnchanged)
         Xml xml(std::string("<hash>") + c.Body + "</hash>");
         ASSERT_TRUE(xml.Parsed()) << c.Body;
         TRV_HashOperation operation(nullptr);
-        Fill(&operation);
-        std::string before = Stored(operation);
+        FillHashOperation(&operation);
+        std::string before = StoredHashOperation(operation);
         ReportCapture capture;
         EXPECT_EQ(operation.ImportXml(nullptr, xml.Root()), 0) << c.Body;
         EXPECT_TRUE(capture.Contains(c.Message)) << c.Body;
-        EXPECT_EQ(Stored(operation), before) << c.Body;
+        EXPECT_EQ(StoredHashOperation(operation), before) << c.Body;
     }
     TRV_HashOperation operation(nullptr);
     EXPECT_EQ(operation.ImportXml(nullptr, nullptr), 0);
@@ -200,7 +200,7 @@ TEST(HashOperation, XmlExportAndRoundTrip)
         << plain;
     EXPECT_NE(plain.find("  </process>\n\n</hash>\n"), std::string::npos) << plain;
 
-    Fill(&operation);
+    FillHashOperation(&operation);
     std::string document = ExportCommand(operation, "hash");
     EXPECT_NE(document.find("  <signature>SHA512</signature>\n"
                             "  <report format='2' title='Hashes &lt;all&gt;'>/srv/hashes &amp; sums.csv</report>\n"
@@ -219,7 +219,7 @@ TEST(HashOperation, XmlExportAndRoundTrip)
     ASSERT_EQ(file.GetElement("HASH", &root), 1);
     TRV_HashOperation read(nullptr);
     ASSERT_EQ(read.ImportXml(nullptr, root), 1);
-    EXPECT_EQ(Stored(read), Stored(operation));
+    EXPECT_EQ(StoredHashOperation(read), StoredHashOperation(operation));
 
     operation.SetSignatureType(TRV_SIG_BLAKE2S);
     ReportCapture capture;
@@ -231,14 +231,14 @@ TEST(HashOperation, XmlExportAndRoundTrip)
 TEST(HashOperation, CopiesOwnTheirRules)
 {
     TRV_HashOperation operation(nullptr);
-    Fill(&operation);
+    FillHashOperation(&operation);
     TRV_HashOperation copy(operation);
-    EXPECT_EQ(Stored(copy), Stored(operation));
+    EXPECT_EQ(StoredHashOperation(copy), StoredHashOperation(operation));
     copy.GetSearchRules()->ClearAll();
     EXPECT_EQ(operation.GetSearchRules()->GetRuleCount(), 2u);
     TRV_HashOperation assigned(nullptr);
     assigned = operation;
-    EXPECT_EQ(Stored(assigned), Stored(operation));
+    EXPECT_EQ(StoredHashOperation(assigned), StoredHashOperation(operation));
     EXPECT_EQ(assigned.SetContent(nullptr), 0);
     EXPECT_EQ(assigned.SetContent(&assigned), 1);
 }

@@ -20,7 +20,7 @@ using settings_test::Xml;
 
 namespace {
 
-std::string Stored(const TRV_HsmCommand& command)
+std::string StoredHsmCommand(const TRV_HsmCommand& command)
 {
     TRV_ConfigObj object("Rule", nullptr);
     if (!command.Serialize(&object))
@@ -28,7 +28,7 @@ std::string Stored(const TRV_HsmCommand& command)
     return Text(&object);
 }
 
-std::string Exported(const TRV_HsmCommand& command)
+std::string ExportedHsmCommand(const TRV_HsmCommand& command)
 {
     TRV_XmlExporter exporter("16.8.24");
     if (!command.ExportXml(1, &exporter))
@@ -36,7 +36,7 @@ std::string Exported(const TRV_HsmCommand& command)
     return Body(exporter);
 }
 
-void Fill(TRV_HsmCommand* command)
+void FillHsmCommand(TRV_HsmCommand* command)
 {
     command->SetName("Old <logs>");
     command->SetActionType(TRV_HSM_ACTION_COMPRESSED_MOVE);
@@ -115,7 +115,7 @@ TEST(HsmCommand, ValidateMakesTheActionDirectory)
 TEST(HsmCommand, StoredForm)
 {
     TRV_HsmCommand command(nullptr);
-    Fill(&command);
+    FillHsmCommand(&command);
     command.SetCommandId(5);
     TRV_ConfigObj object("Rule", nullptr);
     object.AddField("Stale", 1u, 0);
@@ -124,7 +124,7 @@ TEST(HsmCommand, StoredForm)
               (std::vector<std::string>{"Name", "ActionType", "ActionValue", "ProcessOptions", "Rules"}));
     TRV_HsmCommand read(nullptr);
     ASSERT_EQ(read.Deserialize(&object), 1);
-    EXPECT_EQ(Stored(read), Stored(command));
+    EXPECT_EQ(StoredHsmCommand(read), StoredHsmCommand(command));
     // The id is the list's, not stored.
     EXPECT_EQ(read.GetCommandId(), 0xFFFFFFFFu);
     EXPECT_EQ(command.Serialize(nullptr), 0);
@@ -138,7 +138,7 @@ TEST(HsmCommand, StoredForm)
     ASSERT_EQ(copy.SetContent(&longValue), 1);
     EXPECT_EQ(copy.GetActionValue(), value);
     TRV_HsmCommand constructed(command);
-    EXPECT_EQ(Stored(constructed), Stored(command));
+    EXPECT_EQ(StoredHsmCommand(constructed), StoredHsmCommand(command));
     EXPECT_EQ(constructed.GetCommandId(), 5u);
 
     struct Case {
@@ -153,12 +153,12 @@ TEST(HsmCommand, StoredForm)
         damaged.AddField("Name", "Changed", 0);
         damaged.AddField(c.Key, c.Value, 0);
         TRV_HsmCommand target(nullptr);
-        Fill(&target);
-        std::string before = Stored(target);
+        FillHsmCommand(&target);
+        std::string before = StoredHsmCommand(target);
         ReportCapture capture;
         EXPECT_EQ(target.Deserialize(&damaged), 0);
         EXPECT_TRUE(capture.Contains(c.Message));
-        EXPECT_EQ(Stored(target), before);
+        EXPECT_EQ(StoredHsmCommand(target), before);
     }
 }
 
@@ -186,7 +186,7 @@ TEST(HsmCommand, XmlImport)
         Xml xml(c.Action);
         ASSERT_TRUE(xml.Parsed()) << c.Action;
         TRV_HsmCommand command(nullptr);
-        Fill(&command);
+        FillHsmCommand(&command);
         ReportCapture capture;
         ASSERT_EQ(command.ImportXml(xml.Root()), 1) << c.Action;
         EXPECT_STREQ(command.GetName(), "A");
@@ -234,12 +234,12 @@ TEST(HsmCommand, FailedXmlImportsLeaveTheRuleUnchanged)
         Xml xml(c.Action);
         ASSERT_TRUE(xml.Parsed()) << c.Action;
         TRV_HsmCommand command(nullptr);
-        Fill(&command);
-        std::string before = Stored(command);
+        FillHsmCommand(&command);
+        std::string before = StoredHsmCommand(command);
         ReportCapture capture;
         EXPECT_EQ(command.ImportXml(xml.Root()), 0) << c.Action;
         EXPECT_TRUE(capture.Contains(c.Message)) << c.Action;
-        EXPECT_EQ(Stored(command), before) << c.Action;
+        EXPECT_EQ(StoredHsmCommand(command), before) << c.Action;
     }
     TRV_HsmCommand command(nullptr);
     EXPECT_EQ(command.ImportXml(nullptr), 0);
@@ -248,8 +248,8 @@ TEST(HsmCommand, FailedXmlImportsLeaveTheRuleUnchanged)
 TEST(HsmCommand, XmlExportForm)
 {
     TRV_HsmCommand command(nullptr);
-    Fill(&command);
-    std::string text = Exported(command);
+    FillHsmCommand(&command);
+    std::string text = ExportedHsmCommand(command);
     EXPECT_EQ(text.rfind("\n  <action name='Old &lt;logs&gt;'>\n    <rules logic='OR'>\n", 0), 0u) << text;
     EXPECT_NE(text.find("    </rules>\n"
                         "    <do mode='COMPRESSED-MOVE'>/archive/logs &amp; more</do>\n"
@@ -267,7 +267,7 @@ TEST(HsmCommand, XmlExportForm)
 
     for (uint32_t type : {TRV_HSM_ACTION_DELETE, TRV_HSM_ACTION_COMPRESS}) {
         command.SetActionType(type);
-        std::string shortForm = Exported(command);
+        std::string shortForm = ExportedHsmCommand(command);
         EXPECT_NE(shortForm.find(std::string("    <do>") + (type == TRV_HSM_ACTION_DELETE ? "DELETE" : "COMPRESS") +
                                  "</do>\n"),
                   std::string::npos)
@@ -280,11 +280,11 @@ TEST(HsmCommand, XmlRoundTripOfEveryAction)
 {
     for (uint32_t type = 0; type < 8; ++type) {
         TRV_HsmCommand command(nullptr);
-        Fill(&command);
+        FillHsmCommand(&command);
         command.SetActionType(type);
         if (type == TRV_HSM_ACTION_DELETE || type == TRV_HSM_ACTION_COMPRESS)
             command.SetActionValue("");
-        Xml xml("<organize>" + Exported(command) + "</organize>");
+        Xml xml("<organize>" + ExportedHsmCommand(command) + "</organize>");
         ASSERT_TRUE(xml.Parsed()) << type;
         TRV_XmlElement* action = nullptr;
         ASSERT_EQ(xml.Root()->GetElement("ACTION", &action), 1);

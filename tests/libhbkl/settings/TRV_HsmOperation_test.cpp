@@ -43,7 +43,7 @@ TRV_HsmCommand* AddRule(TRV_HsmOperation* operation, const char* name, uint32_t 
     return command;
 }
 
-void Fill(TRV_HsmOperation* operation)
+void FillHsmOperation(TRV_HsmOperation* operation)
 {
     operation->SetProcessMode(TRV_HSM_PROCESS_NO_PREVIEW);
     operation->SetCompressionLevel(9);
@@ -130,7 +130,7 @@ TEST(HsmOperation, RuleList)
 TEST(HsmOperation, StoredForm)
 {
     TRV_HsmOperation operation(nullptr);
-    Fill(&operation);
+    FillHsmOperation(&operation);
     TRV_ConfigObj object("CommandData", nullptr);
     ASSERT_EQ(operation.Serialize(&object), 1);
     EXPECT_EQ(FieldNames(object),
@@ -199,7 +199,7 @@ TEST(HsmOperation, FailedReadsLeaveTheSettingsUnchanged)
         object.AddField("PreProcessAction", "changed", 0);
         c.Damage(&object);
         TRV_HsmOperation operation(nullptr);
-        Fill(&operation);
+        FillHsmOperation(&operation);
         std::string before = Stored(operation);
         ReportCapture capture;
         EXPECT_EQ(operation.Deserialize(&object), 0) << c.Message;
@@ -214,7 +214,7 @@ TEST(HsmOperation, XmlImport)
     // Absent elements: no preview, level 6, no logs, no commands.
     Xml empty("<organize/>");
     TRV_HsmOperation operation(nullptr);
-    Fill(&operation);
+    FillHsmOperation(&operation);
     ASSERT_EQ(operation.ImportXml(empty.Root()), 1);
     TRV_HsmOperation expected(nullptr);
     expected.SetProcessMode(TRV_HSM_PROCESS_NO_PREVIEW);
@@ -277,7 +277,7 @@ TEST(HsmOperation, FailedXmlImportsLeaveTheSettingsUnchanged)
         Xml xml("<organize>" + c.Body + "</organize>");
         ASSERT_TRUE(xml.Parsed()) << c.Body;
         TRV_HsmOperation operation(nullptr);
-        Fill(&operation);
+        FillHsmOperation(&operation);
         std::string before = Stored(operation);
         std::string rulesBefore = Rules(operation);
         ReportCapture capture;
@@ -305,7 +305,7 @@ TEST(HsmOperation, XmlExportForm)
         "  <process>\n";
     EXPECT_NE(plain.find(expectedPlain), std::string::npos) << plain;
 
-    Fill(&operation);
+    FillHsmOperation(&operation);
     std::string document = ExportCommand(operation, "organize");
     const char* expected =
         "<organize name='Test'>\n"
@@ -333,7 +333,7 @@ TEST(HsmOperation, XmlRoundTrip)
 {
     for (uint32_t mode : {TRV_HSM_PROCESS_PREVIEW, TRV_HSM_PROCESS_NO_PREVIEW}) {
         TRV_HsmOperation operation(nullptr);
-        Fill(&operation);
+        FillHsmOperation(&operation);
         operation.SetProcessMode(mode);
         SavedCommand saved(ExportCommand(operation, "organize"), "ORGANIZE");
         EXPECT_TRUE(saved.WellFormed());
@@ -351,7 +351,7 @@ TEST(HsmOperation, XmlRoundTrip)
 TEST(HsmOperation, CopiesOwnTheirRules)
 {
     TRV_HsmOperation operation(nullptr);
-    Fill(&operation);
+    FillHsmOperation(&operation);
     TRV_HsmOperation copy(operation);
     EXPECT_EQ(copy.IsObjectValid(), 1u);
     EXPECT_EQ(Stored(copy), Stored(operation));

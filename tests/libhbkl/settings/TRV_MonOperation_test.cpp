@@ -19,7 +19,7 @@ using settings_test::Xml;
 
 namespace {
 
-void Fill(TRV_MonOperation* operation)
+void FillMonOperation(TRV_MonOperation* operation)
 {
     operation->SetAutoStart(1);
     operation->SetRecursive(0);
@@ -103,7 +103,7 @@ TEST(MonOperation, DetectTexts)
 TEST(MonOperation, StoredForm)
 {
     TRV_MonOperation operation(nullptr);
-    Fill(&operation);
+    FillMonOperation(&operation);
     TRV_ConfigObj object("CommandData", nullptr);
     ASSERT_EQ(operation.Serialize(&object), 1);
     EXPECT_EQ(FieldNames(object),
@@ -152,7 +152,7 @@ TEST(MonOperation, FailedReadsLeaveTheSettingsUnchanged)
         object.AddField("ReportTitle", "Changed", 0);
         object.AddField(c.Key, c.Value, 0);
         TRV_MonOperation operation(nullptr);
-        Fill(&operation);
+        FillMonOperation(&operation);
         std::string before = Stored(operation);
         ReportCapture capture;
         EXPECT_EQ(operation.Deserialize(&object), 0) << c.Key;
@@ -165,7 +165,7 @@ TEST(MonOperation, XmlImportDefaults)
 {
     Xml xml("<monitor><detect>FNAME</detect></monitor>");
     TRV_MonOperation operation(nullptr);
-    Fill(&operation);
+    FillMonOperation(&operation);
     operation.GetProcessOptions()->SetStreamCount(5);
     ASSERT_EQ(operation.ImportXml(xml.Root()), 1);
     EXPECT_EQ(operation.GetFlags(), TRV_MON_CHANGE_FILE_NAME);
@@ -255,7 +255,7 @@ TEST(MonOperation, XmlImportOfEachElement)
     // "ACTIONS" without "EMAIL" leaves the notification as it was.
     Xml noMail("<monitor><detect>SIZE</detect><actions changes='1'/></monitor>");
     TRV_MonOperation operation(nullptr);
-    Fill(&operation);
+    FillMonOperation(&operation);
     ASSERT_EQ(operation.ImportXml(noMail.Root()), 1);
     EXPECT_EQ(operation.GetSendNotification(), 1);
     EXPECT_STREQ(operation.GetEmailAddress(), "ops@example.org");
@@ -301,7 +301,7 @@ TEST(MonOperation, FailedXmlImportsLeaveTheSettingsUnchanged)
         Xml xml("<monitor>" + c.Body + "</monitor>");
         ASSERT_TRUE(xml.Parsed()) << c.Body;
         TRV_MonOperation operation(nullptr);
-        Fill(&operation);
+        FillMonOperation(&operation);
         std::string before = Stored(operation);
         ReportCapture capture;
         EXPECT_EQ(operation.ImportXml(xml.Root()), 0) << c.Body;
@@ -329,7 +329,7 @@ TEST(MonOperation, XmlExportForm)
         << plain;
     EXPECT_EQ(plain.find("<process>"), std::string::npos);
 
-    Fill(&operation);
+    FillMonOperation(&operation);
     std::string document = ExportCommand(operation, "monitor");
     const char* expected =
         "  <detect>FNAME MTIME SECURITY</detect>\n"
@@ -365,7 +365,7 @@ TEST(MonOperation, XmlExportForm)
 TEST(MonOperation, XmlRoundTrip)
 {
     TRV_MonOperation operation(nullptr);
-    Fill(&operation);
+    FillMonOperation(&operation);
     operation.SetTriggerChanges(0xFFFFFFFF);
     SavedCommand saved(ExportCommand(operation, "monitor"), "MONITOR");
     EXPECT_TRUE(saved.WellFormed());
@@ -397,7 +397,7 @@ TEST(MonOperation, XmlRoundTrip)
 TEST(MonOperation, Copies)
 {
     TRV_MonOperation operation(nullptr);
-    Fill(&operation);
+    FillMonOperation(&operation);
     TRV_MonOperation copy(operation);
     EXPECT_EQ(copy.IsObjectValid(), 1u);
     EXPECT_EQ(Stored(copy), Stored(operation));

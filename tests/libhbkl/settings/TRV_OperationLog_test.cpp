@@ -13,9 +13,9 @@ using settings_test::Xml;
 
 namespace {
 
-const tagTRV_OPERATION_LOG_KEYS kKeys = {"SaveTaskLog", "TaskLogDirectory", "TaskLog"};
+const tagTRV_OPERATION_LOG_KEYS kKeysOperationLog = {"SaveTaskLog", "TaskLogDirectory", "TaskLog"};
 
-TRV_OperationLog Filled()
+TRV_OperationLog FilledOperationLog()
 {
     TRV_OperationLog log;
     log.SetSave(1);
@@ -27,23 +27,23 @@ TRV_OperationLog Filled()
 
 TEST(OperationLog, StoredUnderTheOwnersKeys)
 {
-    TRV_OperationLog log = Filled();
+    TRV_OperationLog log = FilledOperationLog();
     TRV_ConfigObj object("Owner", nullptr);
-    ASSERT_EQ(log.Serialize(&object, kKeys), 1);
+    ASSERT_EQ(log.Serialize(&object, kKeysOperationLog), 1);
     EXPECT_STREQ(object.GetField("SaveTaskLog"), "1");
     EXPECT_STREQ(object.GetField("TaskLogDirectory"), "/var/log/a b");
     ASSERT_NE(object.GetConfigObj("TaskLog"), nullptr);
     EXPECT_STREQ(object.GetConfigObj("TaskLog")->GetField("History"), "5");
 
     TRV_OperationLog read;
-    ASSERT_EQ(read.Deserialize(&object, kKeys), 1);
+    ASSERT_EQ(read.Deserialize(&object, kKeysOperationLog), 1);
     EXPECT_EQ(read.GetSave(), 1);
     EXPECT_STREQ(read.GetDirectory(), "/var/log/a b");
     EXPECT_EQ(read.GetOptions()->GetMode(), TRV_LOG_MODE_HOURLY);
 
     // Absent keys and block keep what the log holds.
     TRV_ConfigObj empty("Owner", nullptr);
-    ASSERT_EQ(read.Deserialize(&empty, kKeys), 1);
+    ASSERT_EQ(read.Deserialize(&empty, kKeysOperationLog), 1);
     EXPECT_EQ(read.GetOptions()->GetHistory(), 5u);
     read.Reset();
     EXPECT_EQ(read.GetSave(), 0);
@@ -53,7 +53,7 @@ TEST(OperationLog, StoredUnderTheOwnersKeys)
 
 TEST(OperationLog, CommandXml)
 {
-    TRV_OperationLog log = Filled();
+    TRV_OperationLog log = FilledOperationLog();
     TRV_XmlExporter exporter("16.8.24");
     ASSERT_EQ(log.ExportXml(&exporter, 1, "task-log"), 1);
     EXPECT_EQ(Body(exporter), "  <task-log mode='1' format='1' history='5'>/var/log/a b</task-log>\n");
@@ -79,7 +79,7 @@ TEST(OperationLog, CommandXml)
     for (const Case& c : cases) {
         Xml xml(c.Xml);
         ASSERT_TRUE(xml.Parsed());
-        TRV_OperationLog read = Filled();
+        TRV_OperationLog read = FilledOperationLog();
         ReportCapture capture;
         EXPECT_EQ(read.ImportXml(xml.Root(), "TASK-LOG"), c.Result) << c.Xml;
         EXPECT_EQ(read.GetSave(), c.Save) << c.Xml;

@@ -37,14 +37,14 @@ std::vector<std::string> Names(const TRV_List<uint32_t>* list)
     return names;
 }
 
-std::string Stored(const TRV_Operation& operation)
+std::string StoredOperation(const TRV_Operation& operation)
 {
     TRV_ConfigObj object("Operation", nullptr);
     operation.Serialize(&object);
     return Text(&object);
 }
 
-void SetRules(TRV_Operation* operation, const char* xml)
+void SetRulesOperation(TRV_Operation* operation, const char* xml)
 {
     Xml rules(xml);
     ASSERT_TRUE(rules.Parsed());
@@ -54,7 +54,7 @@ void SetRules(TRV_Operation* operation, const char* xml)
 }
 
 // An operation with something in every stored member.
-void Fill(TRV_Operation* operation)
+void FillOperation(TRV_Operation* operation)
 {
     operation->SetCommandId(12);
     operation->SetCommandName("Weekly Scan");
@@ -63,7 +63,7 @@ void Fill(TRV_Operation* operation)
     operation->GetProcessOptions()->SetFileDelay(25);
     operation->GetExcludeDirs()->AddField("/proc", "", 1);
     operation->GetExcludeDirs()->AddField("/srv/a & b", "", 1);
-    SetRules(operation, "<rules logic='OR'><extension>tmp bak</extension></rules>");
+    SetRulesOperation(operation, "<rules logic='OR'><extension>tmp bak</extension></rules>");
 }
 
 // Stands for a saved command (TRV_Command): the accessors SyncFrom and
@@ -283,7 +283,7 @@ TEST(Operation, SyncWithTheSavedCommand)
 TEST(Operation, StoredForm)
 {
     TRV_Operation operation(nullptr);
-    Fill(&operation);
+    FillOperation(&operation);
     TRV_ConfigObj object("CommandData", nullptr);
     ASSERT_EQ(operation.Serialize(&object), 1);
     std::vector<std::string> names;
@@ -298,7 +298,7 @@ TEST(Operation, StoredForm)
 
     TRV_Operation read(nullptr);
     ASSERT_EQ(read.Deserialize(&object), 1);
-    EXPECT_EQ(Stored(read), Stored(operation));
+    EXPECT_EQ(StoredOperation(read), StoredOperation(operation));
     EXPECT_EQ(operation.Serialize(nullptr), 0);
     EXPECT_EQ(read.Deserialize(nullptr), 0);
 }
@@ -306,7 +306,7 @@ TEST(Operation, StoredForm)
 TEST(Operation, AbsentPartsOfTheStoredForm)
 {
     TRV_Operation operation(nullptr);
-    Fill(&operation);
+    FillOperation(&operation);
     TRV_ConfigObj object("CommandData", nullptr);
     object.AddField("CommandName", "Only the name", 0);
     ASSERT_EQ(operation.Deserialize(&object), 1);
@@ -342,12 +342,12 @@ TEST(Operation, FailedReadsLeaveTheSettingsUnchanged)
         object.AddConfigObj("ExcludeDirs")->AddField("/changed", "", 0);
         c.Damage(&object);
         TRV_Operation operation(nullptr);
-        Fill(&operation);
-        std::string before = Stored(operation);
+        FillOperation(&operation);
+        std::string before = StoredOperation(operation);
         ReportCapture capture;
         EXPECT_EQ(operation.Deserialize(&object), 0) << c.Message;
         EXPECT_TRUE(capture.Contains(c.Message)) << c.Message;
-        EXPECT_EQ(Stored(operation), before) << c.Message;
+        EXPECT_EQ(StoredOperation(operation), before) << c.Message;
     }
 }
 
@@ -359,7 +359,7 @@ TEST(Operation, CommandXml)
     EXPECT_EQ(plain.find("<rules"), std::string::npos);
     EXPECT_EQ(plain.find("<exclude"), std::string::npos);
 
-    Fill(&operation);
+    FillOperation(&operation);
     std::string document = ExportCommand(operation);
     EXPECT_NE(document.find("  </process>\n\n  <rules logic='OR'>\n"), std::string::npos) << document;
     EXPECT_NE(document.find("  </rules>\n\n  <exclude>\n    <dir>/proc</dir>\n    <dir>/srv/a &amp; b</dir>\n  </exclude>\n"),
@@ -373,7 +373,7 @@ TEST(Operation, CommandXml)
     read.SetCommandName("Weekly Scan");
     read.SetInputsMode(TRV_INPUTS_FD_LIST);
     ASSERT_EQ(read.ImportXml(xml.Root()), 1);
-    EXPECT_EQ(Stored(read), Stored(operation));
+    EXPECT_EQ(StoredOperation(read), StoredOperation(operation));
 
     // Absent elements: no excluded directories, no rules, default options.
     Xml empty("<size name='x'/>");
@@ -401,25 +401,25 @@ TEST(Operation, FailedXmlImportsLeaveTheSettingsUnchanged)
         Xml xml(std::string("<size name='x'>") + c.Body + "</size>");
         ASSERT_TRUE(xml.Parsed()) << c.Body;
         TRV_Operation operation(nullptr);
-        Fill(&operation);
-        std::string before = Stored(operation);
+        FillOperation(&operation);
+        std::string before = StoredOperation(operation);
         ReportCapture capture;
         EXPECT_EQ(operation.ImportXml(xml.Root()), 0) << c.Body;
         EXPECT_TRUE(capture.Contains(c.Message)) << c.Body;
-        EXPECT_EQ(Stored(operation), before) << c.Body;
+        EXPECT_EQ(StoredOperation(operation), before) << c.Body;
     }
 }
 
 TEST(Operation, CopiesOwnTheirLists)
 {
     TRV_Operation operation(nullptr);
-    Fill(&operation);
+    FillOperation(&operation);
     Inputs inputs({{"/data", 0}, {"/f", 1}});
     operation.SetInputs(&inputs.List);
 
     TRV_Operation copy(operation);
     EXPECT_EQ(copy.IsObjectValid(), 1u);
-    EXPECT_EQ(Stored(copy), Stored(operation));
+    EXPECT_EQ(StoredOperation(copy), StoredOperation(operation));
     EXPECT_EQ(Names(copy.GetInputs()), Names(operation.GetInputs()));
     copy.GetSearchRules()->ClearAll();
     copy.GetExcludeDirs()->Clear();
@@ -430,13 +430,13 @@ TEST(Operation, CopiesOwnTheirLists)
 
     TRV_Operation assigned(nullptr);
     assigned = operation;
-    EXPECT_EQ(Stored(assigned), Stored(operation));
+    EXPECT_EQ(StoredOperation(assigned), StoredOperation(operation));
     EXPECT_EQ(Names(assigned.GetInputs()), Names(operation.GetInputs()));
 
     // SetContent copies the settings, not the inputs.
     TRV_Operation content(nullptr);
     ASSERT_EQ(content.SetContent(&operation), 1);
-    EXPECT_EQ(Stored(content), Stored(operation));
+    EXPECT_EQ(StoredOperation(content), StoredOperation(operation));
     EXPECT_EQ(content.GetInputs()->Count(), 0u);
     EXPECT_EQ(content.SetContent(nullptr), 0);
 }

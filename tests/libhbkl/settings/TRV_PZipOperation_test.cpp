@@ -15,14 +15,14 @@ using settings_test::Xml;
 
 namespace {
 
-std::string Stored(const TRV_PZipOperation& operation)
+std::string StoredPZipOperation(const TRV_PZipOperation& operation)
 {
     TRV_ConfigObj object("PZipOperation", nullptr);
     operation.Serialize(&object);
     return Text(&object);
 }
 
-void Fill(TRV_PZipOperation* operation)
+void FillPZipOperation(TRV_PZipOperation* operation)
 {
     operation->SetMaxResults(250);
     operation->SetZipLevel(9);
@@ -44,7 +44,7 @@ TEST(PZipOperation, DefaultsAndStoredForm)
     EXPECT_EQ(operation.GetProcessOptions()->GetDirScanThreads(), 1u);
     EXPECT_EQ(operation.Init(nullptr, nullptr), 1);
 
-    Fill(&operation);
+    FillPZipOperation(&operation);
     TRV_ConfigObj object("CommandData", nullptr);
     object.AddField("Stale", 1u, 0);
     ASSERT_EQ(operation.Serialize(&object), 1);
@@ -56,12 +56,12 @@ TEST(PZipOperation, DefaultsAndStoredForm)
     TRV_PZipOperation read(nullptr);
     read.GetExcludeDirs()->AddField("/left/over", "", 1);
     ASSERT_EQ(read.Deserialize(&object), 1);
-    EXPECT_EQ(Stored(read), Stored(operation));
+    EXPECT_EQ(StoredPZipOperation(read), StoredPZipOperation(operation));
     // Only the stored excluded directories remain.
     EXPECT_FALSE(read.GetExcludeDirs()->IsFieldExists("/left/over"));
 
     TRV_PZipOperation copy(operation);
-    EXPECT_EQ(Stored(copy), Stored(operation));
+    EXPECT_EQ(StoredPZipOperation(copy), StoredPZipOperation(operation));
 
     ReportCapture capture;
     EXPECT_EQ(operation.Serialize(nullptr), 0);
@@ -77,13 +77,13 @@ TEST(PZipOperation, FailedReadsLeaveTheSettingsUnchanged)
         object.AddField("MaxResults", 5u, 0);
         object.AddField("ZipLevel", level, 0);
         TRV_PZipOperation operation(nullptr);
-        Fill(&operation);
-        std::string before = Stored(operation);
+        FillPZipOperation(&operation);
+        std::string before = StoredPZipOperation(operation);
         ReportCapture capture;
         EXPECT_EQ(operation.Deserialize(&object), 0);
         EXPECT_TRUE(capture.Contains("TRV_PZipOperation::Deserialize: Invalid compression level - " +
                                      std::to_string(level)));
-        EXPECT_EQ(Stored(operation), before);
+        EXPECT_EQ(StoredPZipOperation(operation), before);
     }
 }
 
@@ -91,7 +91,7 @@ TEST(PZipOperation, XmlImport)
 {
     Xml empty("<pzip name='x'/>");
     TRV_PZipOperation operation(nullptr);
-    Fill(&operation);
+    FillPZipOperation(&operation);
     ASSERT_EQ(operation.ImportXml(empty.Root()), 1);
     EXPECT_EQ(operation.GetMaxResults(), 10000u);
     EXPECT_EQ(operation.GetZipLevel(), 6u);
@@ -127,12 +127,12 @@ TEST(PZipOperation, XmlImport)
     for (const auto& c : failures) {
         Xml xml(std::string("<pzip name='x'>") + c.Body + "</pzip>");
         TRV_PZipOperation read(nullptr);
-        Fill(&read);
-        std::string before = Stored(read);
+        FillPZipOperation(&read);
+        std::string before = StoredPZipOperation(read);
         ReportCapture capture;
         EXPECT_EQ(read.ImportXml(xml.Root()), 0) << c.Body;
         EXPECT_TRUE(capture.Contains(c.Message)) << c.Body;
-        EXPECT_EQ(Stored(read), before) << c.Body;
+        EXPECT_EQ(StoredPZipOperation(read), before) << c.Body;
     }
     EXPECT_EQ(operation.ImportXml(nullptr), 0);
 }
@@ -140,7 +140,7 @@ TEST(PZipOperation, XmlImport)
 TEST(PZipOperation, XmlExportAndBack)
 {
     TRV_PZipOperation operation(nullptr);
-    Fill(&operation);
+    FillPZipOperation(&operation);
     std::string document = ExportCommand(operation, "pzip");
     EXPECT_NE(document.find("  <max-results>250</max-results>\n  <zip-level>9</zip-level>\n  <process>\n"),
               std::string::npos)
@@ -149,6 +149,6 @@ TEST(PZipOperation, XmlExportAndBack)
     ASSERT_TRUE(xml.Parsed());
     TRV_PZipOperation read(nullptr);
     ASSERT_EQ(read.ImportXml(xml.Root()), 1);
-    EXPECT_EQ(Stored(read), Stored(operation));
+    EXPECT_EQ(StoredPZipOperation(read), StoredPZipOperation(operation));
     EXPECT_EQ(operation.ExportXml(nullptr), 0);
 }

@@ -19,14 +19,14 @@ using settings_test::Xml;
 
 namespace {
 
-std::string Stored(const TRV_RtsOperation& operation)
+std::string StoredRtsOperation(const TRV_RtsOperation& operation)
 {
     TRV_ConfigObj object("SyncOperation", nullptr);
     operation.Serialize(&object);
     return Text(&object);
 }
 
-void Fill(TRV_RtsOperation* operation)
+void FillRtsOperation(TRV_RtsOperation* operation)
 {
     operation->SetSourceDir("/srv/live");
     operation->SetDestDir("//nas/mirror");
@@ -87,7 +87,7 @@ TEST(RtsOperation, ConstructionDefaults)
 TEST(RtsOperation, StoredForm)
 {
     TRV_RtsOperation operation(nullptr);
-    Fill(&operation);
+    FillRtsOperation(&operation);
     TRV_ConfigObj object("CommandData", nullptr);
     ASSERT_EQ(operation.Serialize(&object), 1);
     std::vector<std::string> names;
@@ -102,7 +102,7 @@ TEST(RtsOperation, StoredForm)
                          "SaveSyncErrorLog", "SyncErrorLogDirectory", "ErrorLog"}));
     TRV_RtsOperation read(nullptr);
     ASSERT_EQ(read.Deserialize(&object), 1);
-    EXPECT_EQ(Stored(read), Stored(operation));
+    EXPECT_EQ(StoredRtsOperation(read), StoredRtsOperation(operation));
 
     TempDir dir;
     std::string path = dir / "command.qly";
@@ -112,16 +112,16 @@ TEST(RtsOperation, StoredForm)
     ASSERT_EQ(loaded.Load(path.c_str(), "test-key", &error), 1);
     TRV_RtsOperation reloaded(nullptr);
     ASSERT_EQ(reloaded.Deserialize(&loaded), 1);
-    EXPECT_EQ(Stored(reloaded), Stored(operation));
+    EXPECT_EQ(StoredRtsOperation(reloaded), StoredRtsOperation(operation));
 
     TRV_ConfigObj damaged("CommandData", nullptr);
     damaged.AddField("AutoStart", 0, 0);
     damaged.AddConfigObj("TaskLog")->AddField("Mode", "x", 0);
-    std::string before = Stored(read);
+    std::string before = StoredRtsOperation(read);
     ReportCapture capture;
     EXPECT_EQ(read.Deserialize(&damaged), 0);
     EXPECT_TRUE(capture.Contains("TRV_LogOptions::Deserialize: invalid value of Mode - x"));
-    EXPECT_EQ(Stored(read), before);
+    EXPECT_EQ(StoredRtsOperation(read), before);
     EXPECT_EQ(operation.Serialize(nullptr), 0);
     EXPECT_TRUE(capture.Contains("TRV_RtsOperation::Serialize: invalid config object."));
     EXPECT_EQ(read.Deserialize(nullptr), 0);
@@ -132,13 +132,13 @@ TEST(RtsOperation, XmlImportDefaultsAndValues)
 {
     Xml defaults("<rts><source>/a</source><dest>/b</dest></rts>");
     TRV_RtsOperation operation(nullptr);
-    Fill(&operation);
+    FillRtsOperation(&operation);
     ASSERT_EQ(operation.ImportXml(defaults.Root()), 1);
     TRV_RtsOperation expected(nullptr);
     expected.SetSourceDir("/a");
     expected.SetDestDir("/b");
     expected.GetProcessOptions()->SetCopyMetaData(operation.GetCopyMetaData());
-    EXPECT_EQ(Stored(operation), Stored(expected));
+    EXPECT_EQ(StoredRtsOperation(operation), StoredRtsOperation(expected));
 
     Xml values(
         "<rts><source>/a</source><dest>/b</dest><auto-start>yes</auto-start><recursive>no</recursive>"
@@ -191,12 +191,12 @@ TEST(RtsOperation, FailedXmlImportsLeaveTheSettingsUnchanged)
         Xml xml(std::string("<rts>") + c.Body + "</rts>");
         ASSERT_TRUE(xml.Parsed()) << c.Body;
         TRV_RtsOperation operation(nullptr);
-        Fill(&operation);
-        std::string before = Stored(operation);
+        FillRtsOperation(&operation);
+        std::string before = StoredRtsOperation(operation);
         ReportCapture capture;
         EXPECT_EQ(operation.ImportXml(xml.Root()), 0) << c.Body;
         EXPECT_TRUE(capture.Contains(c.Message)) << c.Body;
-        EXPECT_EQ(Stored(operation), before) << c.Body;
+        EXPECT_EQ(StoredRtsOperation(operation), before) << c.Body;
     }
     TRV_RtsOperation operation(nullptr);
     EXPECT_EQ(operation.ImportXml(nullptr), 0);
@@ -205,7 +205,7 @@ TEST(RtsOperation, FailedXmlImportsLeaveTheSettingsUnchanged)
 TEST(RtsOperation, XmlExportFormAndRoundTrip)
 {
     TRV_RtsOperation operation(nullptr);
-    Fill(&operation);
+    FillRtsOperation(&operation);
     std::string document = ExportCommand(operation, "rts");
     EXPECT_NE(document.find("  <source>/srv/live</source>\n"
                             "  <dest>//nas/mirror</dest>\n"
@@ -243,23 +243,23 @@ TEST(RtsOperation, XmlExportFormAndRoundTrip)
     ASSERT_EQ(file.GetElement("RTS", &root), 1);
     TRV_RtsOperation read(nullptr);
     ASSERT_EQ(read.ImportXml(root), 1);
-    EXPECT_EQ(Stored(read), Stored(operation));
+    EXPECT_EQ(StoredRtsOperation(read), StoredRtsOperation(operation));
     EXPECT_EQ(operation.ExportXml(nullptr), 0);
 }
 
 TEST(RtsOperation, CopiesOwnTheirLists)
 {
     TRV_RtsOperation operation(nullptr);
-    Fill(&operation);
+    FillRtsOperation(&operation);
     operation.SetCommandName("Live");
     TRV_RtsOperation copy(operation);
-    EXPECT_EQ(Stored(copy), Stored(operation));
+    EXPECT_EQ(StoredRtsOperation(copy), StoredRtsOperation(operation));
     EXPECT_STREQ(copy.GetCommandName(), "Live");
     copy.GetSearchRules()->ClearAll();
     EXPECT_EQ(operation.GetRuleCount(), 1u);
     TRV_RtsOperation assigned(nullptr);
     assigned = operation;
-    EXPECT_EQ(Stored(assigned), Stored(operation));
+    EXPECT_EQ(StoredRtsOperation(assigned), StoredRtsOperation(operation));
     EXPECT_EQ(assigned.SetContent(nullptr), 0);
 }
 

@@ -20,14 +20,14 @@ namespace {
 
 constexpr const char* kPassword = "S3cret-Pa55";
 
-std::string Stored(const TRV_ScopyOperation& operation)
+std::string StoredScopyOperation(const TRV_ScopyOperation& operation)
 {
     TRV_ConfigObj object("ScopyOperation", nullptr);
     operation.Serialize(&object);
     return Text(&object);
 }
 
-void Fill(TRV_ScopyOperation* operation)
+void FillScopyOperation(TRV_ScopyOperation* operation)
 {
     operation->SetDestHost("backup.example.org");
     operation->SetDestPort(9000);
@@ -61,7 +61,7 @@ TEST(ScopyOperation, ConstructionDefaults)
 TEST(ScopyOperation, StoredFormProtectsThePassword)
 {
     TRV_ScopyOperation operation(nullptr);
-    Fill(&operation);
+    FillScopyOperation(&operation);
     TRV_ConfigObj object("CommandData", nullptr);
     object.AddField("Stale", 1u, 0);
     ASSERT_EQ(operation.Serialize(&object), 1);
@@ -148,14 +148,14 @@ TEST(ScopyOperation, FailedReadsLeaveTheSettingsUnchanged)
         else
             object.AddField(c.Key, c.Number, 0);
         TRV_ScopyOperation operation(nullptr);
-        Fill(&operation);
-        std::string before = Stored(operation);
+        FillScopyOperation(&operation);
+        std::string before = StoredScopyOperation(operation);
         ReportCapture capture;
         EXPECT_EQ(operation.Deserialize(&object), 0) << c.Message;
         EXPECT_TRUE(capture.Contains(c.Message)) << c.Message;
         EXPECT_STREQ(operation.GetDestHost(), "backup.example.org") << c.Message;
         EXPECT_STREQ(operation.GetDestPassword(), kPassword) << c.Message;
-        EXPECT_EQ(Stored(operation).size(), before.size()) << c.Message;
+        EXPECT_EQ(StoredScopyOperation(operation).size(), before.size()) << c.Message;
     }
 }
 
@@ -163,7 +163,7 @@ TEST(ScopyOperation, XmlImport)
 {
     Xml minimal("<scopy name='x'><dest-host>h</dest-host><dest-dir>/d</dest-dir></scopy>");
     TRV_ScopyOperation operation(nullptr);
-    Fill(&operation);
+    FillScopyOperation(&operation);
     ASSERT_EQ(operation.ImportXml(nullptr, minimal.Root()), 1);
     EXPECT_STREQ(operation.GetDestHost(), "h");
     EXPECT_EQ(operation.GetDestPort(), 8094u);
@@ -211,7 +211,7 @@ TEST(ScopyOperation, XmlImport)
         Xml xml(std::string("<scopy name='x'>") + c.Body + "</scopy>");
         ASSERT_TRUE(xml.Parsed()) << c.Body;
         TRV_ScopyOperation read(nullptr);
-        Fill(&read);
+        FillScopyOperation(&read);
         ReportCapture capture;
         EXPECT_EQ(read.ImportXml(nullptr, xml.Root()), 0) << c.Body;
         EXPECT_TRUE(capture.Contains(c.Message)) << c.Body;
@@ -225,7 +225,7 @@ TEST(ScopyOperation, XmlImport)
 TEST(ScopyOperation, XmlExportCarriesNoPassword)
 {
     TRV_ScopyOperation operation(nullptr);
-    Fill(&operation);
+    FillScopyOperation(&operation);
     std::string document = ExportCommand(operation, "scopy");
     const char* head = "  <dest-host>backup.example.org</dest-host>\n"
                        "  <dest-port>9000</dest-port>\n"

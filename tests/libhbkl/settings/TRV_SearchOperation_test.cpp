@@ -24,14 +24,14 @@ using settings_test::Xml;
 
 namespace {
 
-std::string Stored(const TRV_SearchOperation& operation)
+std::string StoredSearchOperation(const TRV_SearchOperation& operation)
 {
     TRV_ConfigObj object("SearchOperation", nullptr);
     operation.Serialize(&object);
     return Text(&object);
 }
 
-void SetRules(TRV_SearchOperation* operation, const char* xml)
+void SetRulesSearchOperation(TRV_SearchOperation* operation, const char* xml)
 {
     Xml rules(xml);
     ASSERT_TRUE(rules.Parsed());
@@ -41,7 +41,7 @@ void SetRules(TRV_SearchOperation* operation, const char* xml)
 }
 
 // Settings with something other than the defaults in every member.
-void Fill(TRV_SearchOperation* operation)
+void FillSearchOperation(TRV_SearchOperation* operation)
 {
     operation->SetName("Big logs");
     operation->SetMaxSearchResult(500);
@@ -61,7 +61,7 @@ void Fill(TRV_SearchOperation* operation)
     operation->SetCommandName("Logs");
     operation->GetProcessOptions()->SetStreamCount(2);
     operation->GetExcludeDirs()->AddField("/var/cache", "", 1);
-    SetRules(operation, "<rules logic='OR'><extension>log</extension><extension>gz</extension></rules>");
+    SetRulesSearchOperation(operation, "<rules logic='OR'><extension>log</extension><extension>gz</extension></rules>");
     TRV_SearchAction* action = nullptr;
     operation->GetActionList()->AddAction(&action);
     action->SetActionType(TRV_SEARCH_ACTION_REPORT_PDF);
@@ -110,7 +110,7 @@ TEST(SearchOperation, FlagAccessorsGiveTheBits)
 TEST(SearchOperation, StoredForm)
 {
     TRV_SearchOperation operation(nullptr);
-    Fill(&operation);
+    FillSearchOperation(&operation);
     TRV_ConfigObj object("CommandData", nullptr);
     object.AddField("Stale", "x", 0);
     ASSERT_EQ(operation.Serialize(&object), 1);
@@ -125,7 +125,7 @@ TEST(SearchOperation, StoredForm)
 
     TRV_SearchOperation read(nullptr);
     ASSERT_EQ(read.Deserialize(&object), 1);
-    EXPECT_EQ(Stored(read), Stored(operation));
+    EXPECT_EQ(StoredSearchOperation(read), StoredSearchOperation(operation));
 
     TempDir dir;
     std::string path = dir / "command.qly";
@@ -135,7 +135,7 @@ TEST(SearchOperation, StoredForm)
     ASSERT_EQ(loaded.Load(path.c_str(), "test-key", &error), 1);
     TRV_SearchOperation reloaded(nullptr);
     ASSERT_EQ(reloaded.Deserialize(&loaded), 1);
-    EXPECT_EQ(Stored(reloaded), Stored(operation));
+    EXPECT_EQ(StoredSearchOperation(reloaded), StoredSearchOperation(operation));
 
     ReportCapture capture;
     EXPECT_EQ(operation.Serialize(nullptr), 0);
@@ -150,7 +150,7 @@ TEST(SearchOperation, ReadEmptiesExcludesAndActions)
     TRV_ConfigObj object("CommandData", nullptr);
     object.AddField("MaxSearchResult", 9u, 0);
     TRV_SearchOperation operation(nullptr);
-    Fill(&operation);
+    FillSearchOperation(&operation);
     ASSERT_EQ(operation.Deserialize(&object), 1);
     EXPECT_EQ(operation.GetMaxSearchResult(), 9u);
     EXPECT_EQ(operation.GetActionList()->Count(), 0u);
@@ -181,12 +181,12 @@ TEST(SearchOperation, FailedReadsLeaveTheSettingsUnchanged)
         object.AddField("Name", "Changed", 0);
         c.Damage(&object);
         TRV_SearchOperation operation(nullptr);
-        Fill(&operation);
-        std::string before = Stored(operation);
+        FillSearchOperation(&operation);
+        std::string before = StoredSearchOperation(operation);
         ReportCapture capture;
         EXPECT_EQ(operation.Deserialize(&object), 0) << c.Message;
         EXPECT_TRUE(capture.Contains(c.Message)) << c.Message;
-        EXPECT_EQ(Stored(operation), before) << c.Message;
+        EXPECT_EQ(StoredSearchOperation(operation), before) << c.Message;
     }
 }
 
@@ -194,7 +194,7 @@ TEST(SearchOperation, XmlImportDefaults)
 {
     Xml xml("<search name='x'/>");
     TRV_SearchOperation operation(nullptr);
-    Fill(&operation);
+    FillSearchOperation(&operation);
     ASSERT_EQ(operation.ImportXml(xml.Root()), 1);
     EXPECT_STREQ(operation.GetReportLabel(), "File Search");
     EXPECT_EQ(operation.GetSearchMode(), 0u);
@@ -276,12 +276,12 @@ TEST(SearchOperation, FailedXmlImportsLeaveTheSettingsUnchanged)
         Xml xml(std::string("<search>") + c.Body + "</search>");
         ASSERT_TRUE(xml.Parsed()) << c.Body;
         TRV_SearchOperation operation(nullptr);
-        Fill(&operation);
-        std::string before = Stored(operation);
+        FillSearchOperation(&operation);
+        std::string before = StoredSearchOperation(operation);
         ReportCapture capture;
         EXPECT_EQ(operation.ImportXml(xml.Root()), 0) << c.Body;
         EXPECT_TRUE(capture.Contains(c.Message)) << c.Body;
-        EXPECT_EQ(Stored(operation), before) << c.Body;
+        EXPECT_EQ(StoredSearchOperation(operation), before) << c.Body;
     }
     TRV_SearchOperation operation(nullptr);
     EXPECT_EQ(operation.ImportXml(nullptr), 0);
@@ -304,7 +304,7 @@ TEST(SearchOperation, XmlExportForm)
         << plain;
     EXPECT_NE(plain.find("  </process>\n\n</search>\n"), std::string::npos) << plain;
 
-    Fill(&operation);
+    FillSearchOperation(&operation);
     std::string document = ExportCommand(operation, "search");
     EXPECT_NE(document.find("  <report-label>Logs</report-label>\n"
                             "  <report format='2' mode='0' title='Logs &lt;big&gt;'>/srv/reports/logs.csv</report>\n"
@@ -326,7 +326,7 @@ TEST(SearchOperation, XmlExportForm)
 TEST(SearchOperation, XmlRoundTrip)
 {
     TRV_SearchOperation operation(nullptr);
-    Fill(&operation);
+    FillSearchOperation(&operation);
     std::string document = ExportCommand(operation, "search");
     TempDir dir;
     std::string path = dir.WriteFile("search.xml", document);
@@ -343,7 +343,7 @@ TEST(SearchOperation, XmlRoundTrip)
     expected.SetTikaPoolName(read.GetTikaPoolName());
     expected.SetCommandId(read.GetCommandId());
     expected.SetCommandName(read.GetCommandName());
-    EXPECT_EQ(Stored(read), Stored(expected));
+    EXPECT_EQ(StoredSearchOperation(read), StoredSearchOperation(expected));
 }
 
 TEST(SearchOperation, EvaluateHonoursTheSearchMode)
@@ -366,7 +366,7 @@ TEST(SearchOperation, EvaluateHonoursTheSearchMode)
     };
     for (const Case& c : cases) {
         TRV_SearchOperation operation(nullptr);
-        SetRules(&operation, "<rules logic='OR'><extension>log</extension><name op='BW'>app</name></rules>");
+        SetRulesSearchOperation(&operation, "<rules logic='OR'><extension>log</extension><name op='BW'>app</name></rules>");
         operation.SetSearchMode(c.Mode);
         operation.SetSearchFlags(TRV_SEARCH_FLAG_RULE_NAME | TRV_SEARCH_FLAG_MATCH_DATA);
         ASSERT_EQ(operation.Init(nullptr, nullptr, nullptr), 1);
@@ -389,7 +389,7 @@ TEST(SearchOperation, EvaluateHonoursTheSearchMode)
 TEST(SearchOperation, EvaluateFromManyWorkers)
 {
     TRV_SearchOperation operation(nullptr);
-    SetRules(&operation, "<rules><extension>log</extension></rules>");
+    SetRulesSearchOperation(&operation, "<rules><extension>log</extension></rules>");
     ASSERT_EQ(operation.Init(nullptr, nullptr, nullptr), 1);
     auto match = MakeTask("/a/b.log");
     auto miss = MakeTask("/a/b.txt");
@@ -459,16 +459,16 @@ TEST(SearchOperation, TriggeredActions)
 TEST(SearchOperation, CopiesOwnTheirLists)
 {
     TRV_SearchOperation operation(nullptr);
-    Fill(&operation);
+    FillSearchOperation(&operation);
     TRV_SearchOperation copy(operation);
-    EXPECT_EQ(Stored(copy), Stored(operation));
+    EXPECT_EQ(StoredSearchOperation(copy), StoredSearchOperation(operation));
     copy.GetActionList()->ClearAll();
     copy.GetSearchRules()->ClearAll();
     EXPECT_EQ(operation.GetActionList()->Count(), 2u);
     EXPECT_EQ(operation.GetRuleCount(), 2u);
     TRV_SearchOperation assigned(nullptr);
     assigned = operation;
-    EXPECT_EQ(Stored(assigned), Stored(operation));
+    EXPECT_EQ(StoredSearchOperation(assigned), StoredSearchOperation(operation));
     EXPECT_EQ(assigned.SetContent(nullptr), 0);
 }
 

@@ -18,14 +18,14 @@ using settings_test::Xml;
 
 namespace {
 
-std::string Stored(const TRV_SizeOperation& operation)
+std::string StoredSizeOperation(const TRV_SizeOperation& operation)
 {
     TRV_ConfigObj object("SizeOperation", nullptr);
     operation.Serialize(&object);
     return Text(&object);
 }
 
-void SetRules(TRV_SizeOperation* operation, const char* xml)
+void SetRulesSizeOperation(TRV_SizeOperation* operation, const char* xml)
 {
     Xml rules(xml);
     ASSERT_TRUE(rules.Parsed());
@@ -35,7 +35,7 @@ void SetRules(TRV_SizeOperation* operation, const char* xml)
 }
 
 // Settings with something other than the defaults in every member.
-void Fill(TRV_SizeOperation* operation)
+void FillSizeOperation(TRV_SizeOperation* operation)
 {
     operation->SetProcessUserNames(1);
     operation->SetDscMode(TRV_DSC_SIZE_ON_DISK);
@@ -50,7 +50,7 @@ void Fill(TRV_SizeOperation* operation)
     operation->GetProcessOptions()->SetStreamCount(3);
     operation->GetProcessOptions()->SetDirScanThreads(6);
     operation->GetExcludeDirs()->AddField("/proc", "", 1);
-    SetRules(operation, "<rules logic='XOR'><extension>iso</extension><name op='EW'>~</name></rules>");
+    SetRulesSizeOperation(operation, "<rules logic='XOR'><extension>iso</extension><name op='EW'>~</name></rules>");
     TRV_SizeAction* action = nullptr;
     operation->GetActionList()->AddAction(&action);
     action->SetCondMode(TRV_SIZE_COND_DIRECTORY);
@@ -88,7 +88,7 @@ TEST(SizeOperation, ConstructionDefaults)
 TEST(SizeOperation, InitDefaultOptions)
 {
     TRV_SizeOperation operation(nullptr);
-    Fill(&operation);
+    FillSizeOperation(&operation);
     ASSERT_EQ(operation.InitDefaultOptions(), 1);
     EXPECT_EQ(operation.GetProcessUserNames(), 0);
     EXPECT_EQ(operation.GetDscMode(), TRV_DSC_FILE_SIZE);
@@ -111,7 +111,7 @@ TEST(SizeOperation, InitDefaultOptions)
 TEST(SizeOperation, StoredForm)
 {
     TRV_SizeOperation operation(nullptr);
-    Fill(&operation);
+    FillSizeOperation(&operation);
     TRV_ConfigObj object("CommandData", nullptr);
     ASSERT_EQ(operation.Serialize(&object), 1);
     std::vector<std::string> names;
@@ -130,7 +130,7 @@ TEST(SizeOperation, StoredForm)
 
     TRV_SizeOperation read(nullptr);
     ASSERT_EQ(read.Deserialize(&object), 1);
-    EXPECT_EQ(Stored(read), Stored(operation));
+    EXPECT_EQ(StoredSizeOperation(read), StoredSizeOperation(operation));
 
     ReportCapture capture;
     EXPECT_EQ(operation.Serialize(nullptr), 0);
@@ -141,7 +141,7 @@ TEST(SizeOperation, StoredForm)
 TEST(SizeOperation, SavedFileRoundTrip)
 {
     TRV_SizeOperation operation(nullptr);
-    Fill(&operation);
+    FillSizeOperation(&operation);
     TRV_ConfigObj object("CommandData", nullptr);
     ASSERT_EQ(operation.Serialize(&object), 1);
     TempDir dir;
@@ -152,7 +152,7 @@ TEST(SizeOperation, SavedFileRoundTrip)
     ASSERT_EQ(loaded.Load(path.c_str(), "test-key", &error), 1);
     TRV_SizeOperation read(nullptr);
     ASSERT_EQ(read.Deserialize(&loaded), 1);
-    EXPECT_EQ(Stored(read), Stored(operation));
+    EXPECT_EQ(StoredSizeOperation(read), StoredSizeOperation(operation));
 }
 
 TEST(SizeOperation, OlderFilesKeepTheDefaultsOfMissingKeys)
@@ -164,7 +164,7 @@ TEST(SizeOperation, OlderFilesKeepTheDefaultsOfMissingKeys)
     EXPECT_EQ(read.GetReportLevels(), 3u);
     TRV_SizeOperation defaults(nullptr);
     defaults.SetReportLevels(3);
-    EXPECT_EQ(Stored(read), Stored(defaults));
+    EXPECT_EQ(StoredSizeOperation(read), StoredSizeOperation(defaults));
 }
 
 TEST(SizeOperation, FailedReadsLeaveTheSettingsUnchanged)
@@ -199,12 +199,12 @@ TEST(SizeOperation, FailedReadsLeaveTheSettingsUnchanged)
         object.AddConfigObj("ExcludeDirs")->AddField("/changed", "", 0);
         c.Damage(&object);
         TRV_SizeOperation operation(nullptr);
-        Fill(&operation);
-        std::string before = Stored(operation);
+        FillSizeOperation(&operation);
+        std::string before = StoredSizeOperation(operation);
         ReportCapture capture;
         EXPECT_EQ(operation.Deserialize(&object), 0) << c.Message;
         EXPECT_TRUE(capture.Contains(c.Message)) << c.Message;
-        EXPECT_EQ(Stored(operation), before) << c.Message;
+        EXPECT_EQ(StoredSizeOperation(operation), before) << c.Message;
     }
 }
 
@@ -212,7 +212,7 @@ TEST(SizeOperation, XmlImportDefaultsDifferFromConstruction)
 {
     Xml xml("<size name='x'/>");
     TRV_SizeOperation operation(nullptr);
-    Fill(&operation);
+    FillSizeOperation(&operation);
     ASSERT_EQ(operation.ImportXml(xml.Root()), 1);
     EXPECT_STREQ(operation.GetReportTitle(), "Disk Space Analysis");
     EXPECT_STREQ(operation.GetReportLabel(), "Disk Space Analysis");
@@ -297,12 +297,12 @@ TEST(SizeOperation, FailedXmlImportsLeaveTheSettingsUnchanged)
         Xml xml("<size name='x'>" + c.Body + "</size>");
         ASSERT_TRUE(xml.Parsed()) << c.Body;
         TRV_SizeOperation operation(nullptr);
-        Fill(&operation);
-        std::string before = Stored(operation);
+        FillSizeOperation(&operation);
+        std::string before = StoredSizeOperation(operation);
         ReportCapture capture;
         EXPECT_EQ(operation.ImportXml(xml.Root()), 0) << c.Body;
         EXPECT_TRUE(capture.Contains(c.Message)) << c.Body;
-        EXPECT_EQ(Stored(operation), before) << c.Body;
+        EXPECT_EQ(StoredSizeOperation(operation), before) << c.Body;
     }
     TRV_SizeOperation operation(nullptr);
     EXPECT_EQ(operation.ImportXml(nullptr), 0);
@@ -324,7 +324,7 @@ TEST(SizeOperation, XmlExportForm)
     for (const char* absent : {"<show-users>", "<actions", "<rules", "<exclude"})
         EXPECT_EQ(plain.find(absent), std::string::npos) << absent;
 
-    Fill(&operation);
+    FillSizeOperation(&operation);
     std::string document = ExportCommand(operation);
     const char* expected =
         "  <report-title>Space &lt;Weekly&gt; &amp; &apos;More&apos;</report-title>\n"
@@ -362,7 +362,7 @@ TEST(SizeOperation, XmlExportForm)
 TEST(SizeOperation, XmlRoundTrip)
 {
     TRV_SizeOperation operation(nullptr);
-    Fill(&operation);
+    FillSizeOperation(&operation);
     std::string document = ExportCommand(operation);
     TempDir dir;
     std::string path = dir.WriteFile("size.xml", document);
@@ -384,7 +384,7 @@ TEST(SizeOperation, XmlRoundTrip)
     expected.SetCommandId(read.GetCommandId());
     expected.SetCommandName(read.GetCommandName());
     expected.GetReportActions()->ClearAll();
-    EXPECT_EQ(Stored(read), Stored(expected));
+    EXPECT_EQ(StoredSizeOperation(read), StoredSizeOperation(expected));
 }
 
 TEST(SizeOperation, ImportsAHandWrittenCommand)
@@ -424,13 +424,13 @@ TEST(SizeOperation, ImportsAHandWrittenCommand)
     ASSERT_EQ(operation.Serialize(&commandData), 1);
     TRV_SizeOperation reloaded(nullptr);
     ASSERT_EQ(reloaded.Deserialize(&commandData), 1);
-    EXPECT_EQ(Stored(reloaded), Stored(operation));
+    EXPECT_EQ(StoredSizeOperation(reloaded), StoredSizeOperation(operation));
 }
 
 TEST(SizeOperation, CopiesOwnTheirLists)
 {
     TRV_SizeOperation operation(nullptr);
-    Fill(&operation);
+    FillSizeOperation(&operation);
     TRV_List<uint32_t> inputs;
     uint32_t id = 0;
     inputs.AddItemToTail(0u, "/data", &id);
@@ -438,7 +438,7 @@ TEST(SizeOperation, CopiesOwnTheirLists)
 
     TRV_SizeOperation copy(operation);
     EXPECT_EQ(copy.IsObjectValid(), 1u);
-    EXPECT_EQ(Stored(copy), Stored(operation));
+    EXPECT_EQ(StoredSizeOperation(copy), StoredSizeOperation(operation));
     EXPECT_EQ(copy.GetInputs()->Count(), 1u);
     copy.GetActionList()->ClearAll();
     copy.GetReportActions()->ClearAll();
@@ -449,12 +449,12 @@ TEST(SizeOperation, CopiesOwnTheirLists)
 
     TRV_SizeOperation assigned(nullptr);
     assigned = operation;
-    EXPECT_EQ(Stored(assigned), Stored(operation));
+    EXPECT_EQ(StoredSizeOperation(assigned), StoredSizeOperation(operation));
     EXPECT_EQ(assigned.GetInputs()->Count(), 1u);
 
     TRV_SizeOperation content(nullptr);
     ASSERT_EQ(content.SetContent(&operation), 1);
-    EXPECT_EQ(Stored(content), Stored(operation));
+    EXPECT_EQ(StoredSizeOperation(content), StoredSizeOperation(operation));
     EXPECT_EQ(content.GetInputs()->Count(), 0u);
     EXPECT_EQ(content.SetContent(nullptr), 0);
     EXPECT_EQ(content.SetContent(&content), 1);

@@ -20,7 +20,7 @@ namespace {
 
 constexpr const char* kSyncPassword = "Sync-S3cret";
 
-std::string Stored(const TRV_SsyncOperation& operation)
+std::string StoredSsyncOperation(const TRV_SsyncOperation& operation)
 {
     TRV_ConfigObj object("SsyncOperation", nullptr);
     operation.Serialize(&object);
@@ -40,7 +40,7 @@ std::string Comparable(const TRV_SsyncOperation& operation)
     return start == std::string::npos ? text : text.erase(start, end - start);
 }
 
-void Fill(TRV_SsyncOperation* operation)
+void FillSsyncOperation(TRV_SsyncOperation* operation)
 {
     operation->SetSourceDirectory("/srv/data");
     operation->SetDestHost("mirror.example.org");
@@ -112,7 +112,7 @@ TEST(SsyncOperation, ConstructionDefaults)
 TEST(SsyncOperation, StoredForm)
 {
     TRV_SsyncOperation operation(nullptr);
-    Fill(&operation);
+    FillSsyncOperation(&operation);
     operation.SetCommandName("Mirror run");
     TRV_ConfigObj object("CommandData", nullptr);
     ASSERT_EQ(operation.Serialize(&object), 1);
@@ -160,7 +160,7 @@ TEST(SsyncOperation, ClearPasswordOfAnOlderFile)
     ASSERT_EQ(operation.Deserialize(&older), 1);
     EXPECT_STREQ(operation.GetDestPassword(), "clear-one");
     EXPECT_EQ(operation.GetActionQueueLength(), 32u);
-    EXPECT_EQ(Stored(operation).find("clear-one"), std::string::npos);
+    EXPECT_EQ(StoredSsyncOperation(operation).find("clear-one"), std::string::npos);
 }
 
 TEST(SsyncOperation, FailedReadsLeaveTheSettingsUnchanged)
@@ -180,7 +180,7 @@ TEST(SsyncOperation, FailedReadsLeaveTheSettingsUnchanged)
         object.AddField("SourceDirectory", "/changed", 0);
         object.AddField(c.Key, c.Number, 0);
         TRV_SsyncOperation operation(nullptr);
-        Fill(&operation);
+        FillSsyncOperation(&operation);
         std::string before = Comparable(operation);
         ReportCapture capture;
         EXPECT_EQ(operation.Deserialize(&object), 0) << c.Message;
@@ -194,7 +194,7 @@ TEST(SsyncOperation, XmlImport)
 {
     Xml minimal(Body(""));
     TRV_SsyncOperation operation(nullptr);
-    Fill(&operation);
+    FillSsyncOperation(&operation);
     ASSERT_EQ(operation.ImportXml(nullptr, minimal.Root()), 1);
     EXPECT_STREQ(operation.GetSourceDirectory(), "/s");
     EXPECT_EQ(operation.GetDestPort(), 8094u);
@@ -265,7 +265,7 @@ TEST(SsyncOperation, XmlImport)
         Xml xml(c.Document);
         ASSERT_TRUE(xml.Parsed()) << c.Document;
         TRV_SsyncOperation bad(nullptr);
-        Fill(&bad);
+        FillSsyncOperation(&bad);
         std::string before = Comparable(bad);
         ReportCapture capture;
         EXPECT_EQ(bad.ImportXml(nullptr, xml.Root()), 0) << c.Document;
@@ -279,7 +279,7 @@ TEST(SsyncOperation, XmlImport)
 TEST(SsyncOperation, XmlExportAndBack)
 {
     TRV_SsyncOperation operation(nullptr);
-    Fill(&operation);
+    FillSsyncOperation(&operation);
     std::string document = ExportCommand(operation, "ssync");
     const char* head = "  <source-dir>/srv/data</source-dir>\n"
                        "  <dest-host>mirror.example.org</dest-host>\n"

@@ -20,7 +20,7 @@ using settings_test::Xml;
 
 namespace {
 
-std::string Stored(const TRV_SyncOperation& operation)
+std::string StoredSyncOperation(const TRV_SyncOperation& operation)
 {
     TRV_ConfigObj object("SyncOperation", nullptr);
     operation.Serialize(&object);
@@ -28,7 +28,7 @@ std::string Stored(const TRV_SyncOperation& operation)
 }
 
 // Settings with something other than the defaults in every member.
-void Fill(TRV_SyncOperation* operation)
+void FillSyncOperation(TRV_SyncOperation* operation)
 {
     operation->SetSourceDir("/srv/data & more");
     operation->SetDestDir("/backup/data");
@@ -126,7 +126,7 @@ TEST(SyncOperation, ElevatePermissionsAndNetworkLocations)
 TEST(SyncOperation, StoredForm)
 {
     TRV_SyncOperation operation(nullptr);
-    Fill(&operation);
+    FillSyncOperation(&operation);
     operation.SetCommandName("Run name");
     TRV_ConfigObj object("CommandData", nullptr);
     object.AddField("Kept", "x", 0);  // the object is not emptied first
@@ -146,7 +146,7 @@ TEST(SyncOperation, StoredForm)
 
     TRV_SyncOperation read(nullptr);
     ASSERT_EQ(read.Deserialize(&object), 1);
-    EXPECT_EQ(Stored(read), Stored(operation));
+    EXPECT_EQ(StoredSyncOperation(read), StoredSyncOperation(operation));
     EXPECT_STREQ(read.GetCommandName(), "");
 
     TempDir dir;
@@ -157,7 +157,7 @@ TEST(SyncOperation, StoredForm)
     ASSERT_EQ(loaded.Load(path.c_str(), "test-key", &error), 1);
     TRV_SyncOperation reloaded(nullptr);
     ASSERT_EQ(reloaded.Deserialize(&loaded), 1);
-    EXPECT_EQ(Stored(reloaded), Stored(operation));
+    EXPECT_EQ(StoredSyncOperation(reloaded), StoredSyncOperation(operation));
 
     // Values through the stored form are kept as they are.
     TRV_ConfigObj odd("CommandData", nullptr);
@@ -195,12 +195,12 @@ TEST(SyncOperation, FailedReadsLeaveTheSettingsUnchanged)
         object.AddField("SourceDirectory", "/changed", 0);
         c.Damage(&object);
         TRV_SyncOperation operation(nullptr);
-        Fill(&operation);
-        std::string before = Stored(operation);
+        FillSyncOperation(&operation);
+        std::string before = StoredSyncOperation(operation);
         ReportCapture capture;
         EXPECT_EQ(operation.Deserialize(&object), 0) << c.Message;
         EXPECT_TRUE(capture.Contains(c.Message)) << c.Message;
-        EXPECT_EQ(Stored(operation), before) << c.Message;
+        EXPECT_EQ(StoredSyncOperation(operation), before) << c.Message;
     }
 }
 
@@ -208,7 +208,7 @@ TEST(SyncOperation, XmlImportDefaults)
 {
     Xml xml("<sync><source>/a</source><dest>/b</dest></sync>");
     TRV_SyncOperation operation(nullptr);
-    Fill(&operation);
+    FillSyncOperation(&operation);
     ASSERT_EQ(operation.ImportXml(xml.Root()), 1);
     EXPECT_STREQ(operation.GetSourceDir(), "/a");
     EXPECT_STREQ(operation.GetDestDir(), "/b");
@@ -343,12 +343,12 @@ TEST(SyncOperation, FailedXmlImportsLeaveTheSettingsUnchanged)
         Xml xml("<sync>" + c.Body + "</sync>");
         ASSERT_TRUE(xml.Parsed()) << c.Body;
         TRV_SyncOperation operation(nullptr);
-        Fill(&operation);
-        std::string before = Stored(operation);
+        FillSyncOperation(&operation);
+        std::string before = StoredSyncOperation(operation);
         ReportCapture capture;
         EXPECT_EQ(operation.ImportXml(xml.Root()), 0) << c.Body;
         EXPECT_TRUE(capture.Contains(c.Message)) << c.Body;
-        EXPECT_EQ(Stored(operation), before) << c.Body;
+        EXPECT_EQ(StoredSyncOperation(operation), before) << c.Body;
     }
     TRV_SyncOperation operation(nullptr);
     EXPECT_EQ(operation.ImportXml(nullptr), 0);
@@ -357,7 +357,7 @@ TEST(SyncOperation, FailedXmlImportsLeaveTheSettingsUnchanged)
 TEST(SyncOperation, XmlExportForm)
 {
     TRV_SyncOperation operation(nullptr);
-    Fill(&operation);
+    FillSyncOperation(&operation);
     std::string document = ExportCommand(operation, "sync");
     const char* expected =
         "  <source>/srv/data &amp; more</source>\n"
@@ -426,7 +426,7 @@ TEST(SyncOperation, XmlRoundTrip)
     } cases[] = {{TRV_SYNC_MODE_STW, 0}, {TRV_SYNC_MODE_CSD, 1}, {TRV_SYNC_MODE_CSUD, 0}, {TRV_SYNC_MODE_CSAD, 1}};
     for (const Case& c : cases) {
         TRV_SyncOperation operation(nullptr);
-        Fill(&operation);
+        FillSyncOperation(&operation);
         operation.SetSyncMode(c.Mode);
         operation.SetRecursive(c.Recursive);
         std::string document = ExportCommand(operation, "sync");
@@ -444,17 +444,17 @@ TEST(SyncOperation, XmlRoundTrip)
         expected.SetCommandId(read.GetCommandId());
         // A log that is not saved has no XML form.
         expected.SetSyncLogDirectory("");
-        EXPECT_EQ(Stored(read), Stored(expected)) << c.Mode;
+        EXPECT_EQ(StoredSyncOperation(read), StoredSyncOperation(expected)) << c.Mode;
     }
 }
 
 TEST(SyncOperation, CopiesOwnTheirLists)
 {
     TRV_SyncOperation operation(nullptr);
-    Fill(&operation);
+    FillSyncOperation(&operation);
     operation.SetCommandName("Run");
     TRV_SyncOperation copy(operation);
-    EXPECT_EQ(Stored(copy), Stored(operation));
+    EXPECT_EQ(StoredSyncOperation(copy), StoredSyncOperation(operation));
     EXPECT_STREQ(copy.GetCommandName(), "Run");
     copy.GetSearchRules()->ClearAll();
     copy.GetTaskLogOptions()->SetHistory(99);
@@ -462,10 +462,10 @@ TEST(SyncOperation, CopiesOwnTheirLists)
     EXPECT_EQ(operation.GetTaskLogOptions()->GetHistory(), 5u);
     TRV_SyncOperation assigned(nullptr);
     assigned = operation;
-    EXPECT_EQ(Stored(assigned), Stored(operation));
+    EXPECT_EQ(StoredSyncOperation(assigned), StoredSyncOperation(operation));
     TRV_SyncOperation content(nullptr);
     ASSERT_EQ(content.SetContent(&operation), 1);
-    EXPECT_EQ(Stored(content), Stored(operation));
+    EXPECT_EQ(StoredSyncOperation(content), StoredSyncOperation(operation));
     EXPECT_STREQ(content.GetCommandName(), "");
     EXPECT_EQ(content.SetContent(nullptr), 0);
 }
@@ -505,7 +505,7 @@ TEST(SyncOperation, ImportsAHandWrittenCommand)
     ASSERT_EQ(operation.Serialize(&commandData), 1);
     TRV_SyncOperation reloaded(nullptr);
     ASSERT_EQ(reloaded.Deserialize(&commandData), 1);
-    EXPECT_EQ(Stored(reloaded), Stored(operation));
+    EXPECT_EQ(StoredSyncOperation(reloaded), StoredSyncOperation(operation));
 }
 
 }  // namespace

@@ -15,14 +15,14 @@ using settings_test::Xml;
 
 namespace {
 
-std::string Stored(const TRV_ZipOperation& operation)
+std::string StoredZipOperation(const TRV_ZipOperation& operation)
 {
     TRV_ConfigObj object("ZipOperation", nullptr);
     operation.Serialize(&object);
     return Text(&object);
 }
 
-void Fill(TRV_ZipOperation* operation)
+void FillZipOperation(TRV_ZipOperation* operation)
 {
     operation->SetZipLevel(3);
     operation->SetZipBuffer(65536);
@@ -54,7 +54,7 @@ TEST(ZipOperation, DefaultsAndStoredForm)
     EXPECT_EQ(operation.GetProcessOptions()->GetDirScanThreads(), 1u);
     EXPECT_EQ(operation.Init(nullptr, nullptr), 1);
 
-    Fill(&operation);
+    FillZipOperation(&operation);
     TRV_ConfigObj object("CommandData", nullptr);
     ASSERT_EQ(operation.Serialize(&object), 1);
     std::vector<std::string> names;
@@ -67,7 +67,7 @@ TEST(ZipOperation, DefaultsAndStoredForm)
     TRV_ZipOperation read(nullptr);
     read.GetExcludeDirs()->AddField("/left/over", "", 1);
     ASSERT_EQ(read.Deserialize(&object), 1);
-    EXPECT_EQ(Stored(read), Stored(operation));
+    EXPECT_EQ(StoredZipOperation(read), StoredZipOperation(operation));
     EXPECT_EQ(read.GetZipDiskSize(), 5000000000ull);
     EXPECT_EQ(read.IsMove(), 1);
     EXPECT_FALSE(read.GetExcludeDirs()->IsFieldExists("/left/over"));
@@ -95,12 +95,12 @@ TEST(ZipOperation, FailedReadsLeaveTheSettingsUnchanged)
         object.AddField("DestName", "/changed.zip", 0);
         object.AddField(c.Key, c.Value, 0);
         TRV_ZipOperation operation(nullptr);
-        Fill(&operation);
-        std::string before = Stored(operation);
+        FillZipOperation(&operation);
+        std::string before = StoredZipOperation(operation);
         ReportCapture capture;
         EXPECT_EQ(operation.Deserialize(&object), 0) << c.Message;
         EXPECT_TRUE(capture.Contains(c.Message)) << c.Message;
-        EXPECT_EQ(Stored(operation), before) << c.Message;
+        EXPECT_EQ(StoredZipOperation(operation), before) << c.Message;
     }
 }
 
@@ -138,12 +138,12 @@ TEST(ZipOperation, XmlImport)
     for (const char* body : {"<zip-level>0</zip-level>", "<zip-level>10</zip-level>", "<zip-level>x</zip-level>"}) {
         Xml xml(std::string("<zip name='x'>") + body + "</zip>");
         TRV_ZipOperation read(nullptr);
-        Fill(&read);
-        std::string before = Stored(read);
+        FillZipOperation(&read);
+        std::string before = StoredZipOperation(read);
         ReportCapture capture;
         EXPECT_EQ(read.ImportXml(xml.Root()), 0) << body;
         EXPECT_TRUE(capture.Contains("TRV_ZipOperation::ImportXml: Invalid element - ZIP-LEVEL")) << body;
-        EXPECT_EQ(Stored(read), before) << body;
+        EXPECT_EQ(StoredZipOperation(read), before) << body;
     }
     EXPECT_EQ(operation.ImportXml(nullptr), 0);
 }
@@ -151,7 +151,7 @@ TEST(ZipOperation, XmlImport)
 TEST(ZipOperation, XmlRoundTripKeepsLevelRulesAndOptions)
 {
     TRV_ZipOperation operation(nullptr);
-    Fill(&operation);
+    FillZipOperation(&operation);
     std::string document = ExportCommand(operation, "zip");
     EXPECT_NE(document.find("  <zip-level>3</zip-level>\n  <process>\n"), std::string::npos) << document;
     for (const char* absent : {"/srv/archive", "65536", "5000000000"})

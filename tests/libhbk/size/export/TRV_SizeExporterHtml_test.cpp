@@ -15,7 +15,7 @@
 
 namespace {
 
-using Lines = std::vector<std::string>;
+using LinesExporterHtml = std::vector<std::string>;
 
 constexpr const char* kEscapedMarkupName = "&lt;b&gt;bold&lt;/b&gt; &amp; &quot;q&quot; &#39;a&#39;.txt";
 constexpr const char* kEntryRows = "count(//table[@class='dir']//tr[td])";
@@ -29,7 +29,7 @@ size_t CountOf(const std::string& text, const std::string& part)
 }
 
 // The lines without the one that holds the time of the export.
-Lines WithoutClock(Lines lines)
+LinesExporterHtml WithoutClock(LinesExporterHtml lines)
 {
     lines.erase(std::remove_if(lines.begin(), lines.end(),
                                [](const std::string& l) { return l.rfind("<td></td><td align=right>", 0) == 0; }),
@@ -256,7 +256,7 @@ TEST_F(SizeExporterHtmlTest, FileZipAndStringListHoldTheSameDocument)
     for (uint32_t mode : {5u, 6u}) {
         SCOPED_TRACE(mode);
         std::string plain = Export(mode);
-        Lines lines = SplitLines(ReadText(plain));
+        LinesExporterHtml lines = SplitLines(ReadText(plain));
         TRV_StringList list;
         ASSERT_EQ(ExportWith<TRV_SizeExporterHtml>(&m_Reporter, &Report(), mode, &list), 1);
         EXPECT_EQ(WithoutClock(ListLines(&list)), WithoutClock(lines));
@@ -265,7 +265,7 @@ TEST_F(SizeExporterHtmlTest, FileZipAndStringListHoldTheSameDocument)
         std::string zip = m_Setup.Dir / "Weekly Space.html";
         ASSERT_EQ(ExportWith<TRV_SizeExporterHtml>(&m_Reporter, &Report(), mode, zip), 1);
         m_Reporter.SetCompress(0);
-        EXPECT_EQ(ZipMembers(zip), Lines{"Weekly Space"});
+        EXPECT_EQ(ZipMembers(zip), LinesExporterHtml{"Weekly Space"});
         EXPECT_EQ(WithoutClock(SplitLines(ZipText(zip))), WithoutClock(lines));
     }
 }

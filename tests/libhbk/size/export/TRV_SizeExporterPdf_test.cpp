@@ -13,7 +13,7 @@
 namespace {
 
 // The lines of a laid-out PDF text that are entry rows.
-std::vector<std::string> EntryLines(const std::string& text)
+std::vector<std::string> EntryLinesPdf(const std::string& text)
 {
     std::vector<std::string> rows;
     for (const std::string& line : SplitLines(text)) {
@@ -119,7 +119,7 @@ TEST_F(SizeExporterPdfTest, EveryLayoutWritesItsColumnsAndRows)
         EXPECT_TRUE(Has(Squeeze(text), "\nFile Filter Off\n")) << c.Mode;
         // The entries of the inputs /srv/share and /srv/other: 2 directories
         // and 6 files.
-        EXPECT_EQ(EntryLines(text).size(), 8u) << c.Mode << "\n" << text;
+        EXPECT_EQ(EntryLinesPdf(text).size(), 8u) << c.Mode << "\n" << text;
 
         const std::string raw = RunTool({"pdftotext", m_Path, "-"});
         if (c.Paths) {
@@ -227,12 +227,12 @@ TEST_F(SizeExporterPdfTest, LevelsAndEntriesPerDirectoryLimitTheTables)
     m_Reporter.SetFilesPerDir(1);
     std::string text;
     ASSERT_EQ(Export(1, "one-each.pdf", &text), 1);
-    EXPECT_EQ(EntryLines(text).size(), 4u) << "one entry examined per directory, every directory still shown";
+    EXPECT_EQ(EntryLinesPdf(text).size(), 4u) << "one entry examined per directory, every directory still shown";
 
     m_Reporter.SetFilesPerDir(0xFFFFFFFF);
     m_Reporter.SetExportLevels(2);
     ASSERT_EQ(Export(6, "two-levels.pdf", &text), 1);
-    EXPECT_EQ(EntryLines(text).size(), 6u) << "the inputs' entries and those of /srv/share/a b";
+    EXPECT_EQ(EntryLinesPdf(text).size(), 6u) << "the inputs' entries and those of /srv/share/a b";
 
     // With the filter on, a directory's unmatched first entry still counts.
     m_Reporter.SetExportLevels(0xFFFFFFFF);
@@ -269,7 +269,7 @@ TEST_F(SizeExporterPdfTest, PageLimitStopsFurtherDirectories)
     m_Setup.User.SetPdfReportsMaxPage(1);
     ASSERT_EQ(Export(5, "summary-only.pdf", &text), 1);
     EXPECT_EQ(PdfPageCount(m_Path), 1);
-    EXPECT_TRUE(EntryLines(text).empty());
+    EXPECT_TRUE(EntryLinesPdf(text).empty());
 }
 
 TEST_F(SizeExporterPdfTest, FailedSaveWritesNothing)
@@ -292,7 +292,7 @@ TEST_F(SizeExporterPdfTest, ReporterDispatchesFormatSix)
         const std::string path = m_Setup.Dir / ("run" + std::to_string(mode) + ".pdf");
         EXPECT_EQ(RunExport(&m_Reporter, &Report(), TRV_REPORT_FORMAT_PDF, mode, path), TRV_SIZE_REPORTER_DONE);
         EXPECT_EQ(m_Reporter.GetProgress(), 100u);
-        EXPECT_EQ(EntryLines(PdfText(path)).size(), 8u) << mode;
+        EXPECT_EQ(EntryLinesPdf(PdfText(path)).size(), 8u) << mode;
     }
     ReportCapture capture;
     TRV_StringList list;

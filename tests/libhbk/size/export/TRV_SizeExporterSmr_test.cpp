@@ -68,7 +68,7 @@ protected:
     }
 };
 
-std::vector<std::string> Lines(TRV_StringList* list)
+std::vector<std::string> LinesExporterSmr(TRV_StringList* list)
 {
     std::vector<std::string> lines;
     for (auto* node = list->GetHead(); node; node = node->m_Next)
@@ -121,7 +121,7 @@ TEST_F(SizeExporterSmrTest, TableStartsBelowSingleDirectoriesChartsCoverTheRoot)
     ChartedSmr writer(&m_Reporter);
     TRV_StringList list;
     ASSERT_EQ(writer.DoExport(&m_Setup.Report, TRV_REPORT_FORMAT_TEXT, &list), 1);
-    std::vector<std::string> lines = Lines(&list);
+    std::vector<std::string> lines = LinesExporterSmr(&list);
     EXPECT_TRUE(HasLine(lines, "/srv"));
     ASSERT_FALSE(writer.Nodes.empty());
     for (TRV_SizeTree* node : writer.Nodes)
@@ -144,7 +144,7 @@ TEST_F(SizeExporterSmrTest, TableStartsBelowSingleDirectoriesChartsCoverTheRoot)
     ChartedSmr subtree(&m_Reporter);
     list.Clear();
     ASSERT_EQ(subtree.DoExport(&m_Setup.Report, TRV_REPORT_FORMAT_TEXT, &list), 1);
-    EXPECT_TRUE(HasLine(Lines(&list), "/srv/other"));
+    EXPECT_TRUE(HasLine(LinesExporterSmr(&list), "/srv/other"));
     EXPECT_EQ(subtree.Nodes.front(), other);
 }
 
@@ -154,7 +154,7 @@ TEST_F(SizeExporterSmrTest, TextRowsAndCharts)
     writer.Extensions = 3;
     TRV_StringList list;
     ASSERT_EQ(writer.DoExport(&m_Setup.Report, TRV_REPORT_FORMAT_TEXT, &list), 1);
-    std::vector<std::string> lines = Lines(&list);
+    std::vector<std::string> lines = LinesExporterSmr(&list);
     ASSERT_GE(lines.size(), 8u);
     EXPECT_EQ(lines[0], "GENERATOR: " + std::string(TRV_HbkGetProductName(23)) + " v16.8.24 - " +
                             m_Setup.Product.GetProductUrl());
@@ -263,7 +263,7 @@ TEST_F(SizeExporterSmrTest, StringListHoldsTheFileLines)
         ASSERT_EQ(toList.DoExport(&m_Setup.Report, format, &list), 1);
         // A name holding a line break is one list line, but two file lines.
         std::string joined;
-        for (const std::string& line : Lines(&list))
+        for (const std::string& line : LinesExporterSmr(&list))
             joined += line + "\n";
         std::vector<std::string> fileLines = SplitLines(ReadText(path));
         std::vector<std::string> listLines = SplitLines(joined);
@@ -361,7 +361,7 @@ TEST_F(SizeExporterSmrTest, ReporterWritesTheSummaryInModeZero)
     TRV_StringList list;
     ASSERT_EQ(RunExport(&m_Reporter, &m_Setup.Report, TRV_REPORT_FORMAT_XML, TRV_SIZE_MODE_SUMMARY, &list),
               TRV_SIZE_REPORTER_DONE);
-    std::vector<std::string> lines = Lines(&list);
+    std::vector<std::string> lines = LinesExporterSmr(&list);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0], "<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
     EXPECT_EQ(lines.back(), "</report>");

@@ -16,7 +16,7 @@
 
 namespace {
 
-using Lines = std::vector<std::string>;
+using LinesExporterText = std::vector<std::string>;
 
 bool StartsWith(const std::string& text, const std::string& prefix)
 {
@@ -29,9 +29,9 @@ bool EndsWith(const std::string& text, const std::string& suffix)
 }
 
 // The entry lines ("Dir  - ..." and "File - ...").
-Lines EntryLines(const Lines& lines)
+LinesExporterText EntryLinesText(const LinesExporterText& lines)
 {
-    Lines entries;
+    LinesExporterText entries;
     for (const std::string& line : lines) {
         if (StartsWith(line, "Dir  - ") || StartsWith(line, "File - "))
             entries.push_back(line);
@@ -40,9 +40,9 @@ Lines EntryLines(const Lines& lines)
 }
 
 // Section headings of the tree layout: the line two after each separator.
-Lines Sections(const Lines& lines)
+LinesExporterText Sections(const LinesExporterText& lines)
 {
-    Lines sections;
+    LinesExporterText sections;
     for (size_t i = 0; i + 2 < lines.size(); ++i) {
         if (lines[i] == std::string(90, '-'))
             sections.push_back(lines[i + 2]);
@@ -56,7 +56,7 @@ protected:
 
     TRV_SizeReport& Report() { return m_Setup.Report; }
 
-    Lines Export(uint32_t mode, int* result = nullptr)
+    LinesExporterText Export(uint32_t mode, int* result = nullptr)
     {
         std::string path = m_Setup.Dir / ("report" + std::to_string(++m_Count) + ".txt");
         int ok = ExportWith<TRV_SizeExporterText>(&m_Reporter, &Report(), mode, path);
@@ -84,14 +84,14 @@ TEST_F(SizeExporterTextTest, EveryLayoutWritesOneLinePerEntry)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Mode);
         int result = 0;
-        Lines lines = Export(c.Mode, &result);
+        LinesExporterText lines = Export(c.Mode, &result);
         ASSERT_EQ(result, 1);
         ASSERT_GE(lines.size(), 8u);
         EXPECT_EQ(lines[0], std::string("GENERATOR: ") + TRV_HbkGetProductName(23) + " v16.8.24 - " +
                                 m_Setup.Product.GetProductUrl());
         EXPECT_EQ(lines[4], "Summary:");
         EXPECT_NE(std::find(lines.begin(), lines.end(), "File Filter      Off"), lines.end());
-        Lines entries = EntryLines(lines);
+        LinesExporterText entries = EntryLinesText(lines);
         EXPECT_EQ(entries.size(), 11u);
         for (const std::string& line : entries) {
             EXPECT_NE(line.find(" Modified: "), std::string::npos) << line;
@@ -114,10 +114,10 @@ TEST_F(SizeExporterTextTest, EveryLayoutWritesOneLinePerEntry)
         if (c.Flat) {
             EXPECT_NE(std::find(lines.begin(), lines.end(), "Disk Space Usage: /srv/share, /srv/other"), lines.end());
         } else {
-            Lines sections = Sections(lines);
+            LinesExporterText sections = Sections(lines);
             // The inputs in their order, each headed by its path (no section
             // above them), its directories sorted by size.
-            EXPECT_EQ(sections, (Lines{"/srv/share", "/srv/share/a b", "/srv/share/a b/x", "/srv/other"}));
+            EXPECT_EQ(sections, (LinesExporterText{"/srv/share", "/srv/share/a b", "/srv/share/a b/x", "/srv/other"}));
         }
     }
 }
@@ -131,7 +131,7 @@ TEST_F(SizeExporterTextTest, FieldsArePaddedAndOwnersShownOnRequest)
     ASSERT_EQ(Report().GetDirectory("/srv/share/a b", &node), 1);
     node->SetTotalDirs(3);
     node->SetTotalFiles(120);
-    Lines lines = EntryLines(Export(1));
+    LinesExporterText lines = EntryLinesText(Export(1));
     auto dir = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return EndsWith(l, " - a b"); });
     ASSERT_NE(dir, lines.end());
     // 3 subdirectories, 120 files, 60 bytes of the directory's 4165.
@@ -141,10 +141,10 @@ TEST_F(SizeExporterTextTest, FieldsArePaddedAndOwnersShownOnRequest)
     }));
 
     Report().SetShowUsers(0);
-    for (const std::string& line : EntryLines(Export(5)))
+    for (const std::string& line : EntryLinesText(Export(5)))
         EXPECT_EQ(line.find(" Owner: "), std::string::npos) << line;
     Report().SetShowUsers(1);
-    Lines detailed = EntryLines(Export(5));
+    LinesExporterText detailed = EntryLinesText(Export(5));
     EXPECT_TRUE(std::any_of(detailed.begin(), detailed.end(), [](const std::string& l) {
         return l.find(" Owner: carol <c>        - ") != std::string::npos;
     }));
@@ -156,15 +156,15 @@ TEST_F(SizeExporterTextTest, LevelsAndFilesPerDirectory)
 {
     SetExportRoot(&Report(), "/srv/share");
     m_Reporter.SetExportLevels(1);
-    Lines lines = Export(1);
-    EXPECT_EQ(Sections(lines), Lines{"/srv/share"});
-    EXPECT_EQ(EntryLines(lines).size(), 5u);
+    LinesExporterText lines = Export(1);
+    EXPECT_EQ(Sections(lines), LinesExporterText{"/srv/share"});
+    EXPECT_EQ(EntryLinesText(lines).size(), 5u);
 
     m_Reporter.SetExportLevels(TRV_INFINITE);
     m_Reporter.SetFilesPerDir(2);
     lines = Export(1);
-    EXPECT_EQ(Sections(lines), (Lines{"/srv/share", "/srv/share/a b", "/srv/share/a b/x"}));
-    EXPECT_EQ(EntryLines(lines).size(), 6u);
+    EXPECT_EQ(Sections(lines), (LinesExporterText{"/srv/share", "/srv/share/a b", "/srv/share/a b/x"}));
+    EXPECT_EQ(EntryLinesText(lines).size(), 6u);
 
     // With the filter on, two files that do not match come first and use
     // up the limit: /srv/share/a b shows its heading and no line, and its
@@ -173,10 +173,10 @@ TEST_F(SizeExporterTextTest, LevelsAndFilesPerDirectory)
                 [](const std::string& name) { return name != "with blank" && name != "quote\"'s, comma"; });
     m_Reporter.SetFilterActive(1);
     lines = Export(1);
-    EXPECT_EQ(Sections(lines), (Lines{"/srv/share", "/srv/share/a b", "/srv/share/a b/x"}));
+    EXPECT_EQ(Sections(lines), (LinesExporterText{"/srv/share", "/srv/share/a b", "/srv/share/a b/x"}));
     auto heading = std::find(lines.begin(), lines.end(), "/srv/share/a b");
     auto next = std::find(heading, lines.end(), std::string(90, '-'));
-    EXPECT_TRUE(EntryLines(Lines(heading, next)).empty());
+    EXPECT_TRUE(EntryLinesText(LinesExporterText(heading, next)).empty());
 }
 
 // The category block lists the categories with their files, space and
@@ -193,7 +193,7 @@ TEST_F(SizeExporterTextTest, CategoryBlock)
     m_Reporter.SetCategories(&table);
     m_Reporter.SetCatSpace(8192);
 
-    Lines lines = Export(1);
+    LinesExporterText lines = Export(1);
     auto caption = std::find(lines.begin(), lines.end(), "3 File Categories");
     ASSERT_NE(caption, lines.end());
     ASSERT_GE(lines.end() - caption, 5);
@@ -234,7 +234,7 @@ TEST_F(SizeExporterTextTest, FileZipAndStringListHoldTheSameLines)
         std::string zip = m_Setup.Dir / ("Packed " + std::to_string(mode) + ".report.txt");
         ASSERT_EQ(ExportWith<TRV_SizeExporterText>(&m_Reporter, &Report(), mode, zip), 1);
         m_Reporter.SetCompress(0);
-        EXPECT_EQ(ZipMembers(zip), Lines{"Packed " + std::to_string(mode) + ".report"});
+        EXPECT_EQ(ZipMembers(zip), LinesExporterText{"Packed " + std::to_string(mode) + ".report"});
         EXPECT_EQ(ZipText(zip), text);
     }
 }
@@ -257,7 +257,7 @@ TEST_F(SizeExporterTextTest, TheReporterExportsText)
     for (uint32_t mode : {5u, 6u}) {
         std::string path = m_Setup.Dir / ("run" + std::to_string(mode) + ".txt");
         ASSERT_EQ(RunExport(&m_Reporter, &Report(), TRV_REPORT_FORMAT_TEXT, mode, path), TRV_SIZE_REPORTER_DONE);
-        EXPECT_EQ(EntryLines(SplitLines(ReadText(path))).size(), 11u);
+        EXPECT_EQ(EntryLinesText(SplitLines(ReadText(path))).size(), 11u);
         TRV_StringList list;
         ASSERT_EQ(RunExport(&m_Reporter, &Report(), TRV_REPORT_FORMAT_TEXT, mode, &list), TRV_SIZE_REPORTER_DONE);
         EXPECT_EQ(ListLines(&list), SplitLines(ReadText(path)));

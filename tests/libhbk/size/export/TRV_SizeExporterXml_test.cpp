@@ -15,7 +15,7 @@
 
 namespace {
 
-using Lines = std::vector<std::string>;
+using LinesExporterXml = std::vector<std::string>;
 
 class SizeExporterXmlTest : public ::testing::Test {
 protected:
@@ -173,7 +173,7 @@ TEST_F(SizeExporterXmlTest, ZipHoldsTheDocumentAsOneMember)
     m_Reporter.SetCompress(1);
     std::string zip = m_Setup.Dir / "Space & Co.xml";
     ASSERT_EQ(ExportWith<TRV_SizeExporterXml>(&m_Reporter, &Report(), 7, zip), 1);
-    EXPECT_EQ(ZipMembers(zip), Lines{"Space & Co"});
+    EXPECT_EQ(ZipMembers(zip), LinesExporterXml{"Space & Co"});
     EXPECT_EQ(ZipText(zip), ReadText(plain));
 }
 

@@ -20,7 +20,7 @@
 
 namespace {
 
-std::vector<std::string> Lines(TRV_StringList* list)
+std::vector<std::string> LinesReporter(TRV_StringList* list)
 {
     std::vector<std::string> lines;
     for (auto* node = list->GetHead(); node; node = node->m_Next)
@@ -100,7 +100,7 @@ TEST_F(SizeReporterTest, StringListHoldsTheLinesOfTheFile)
         list.AddString("old line");
         ASSERT_EQ(RunExport(&m_Reporter, &m_Setup.Report, TRV_REPORT_FORMAT_CSV, mode, &list), TRV_SIZE_REPORTER_DONE);
         std::string joined;
-        for (const std::string& line : Lines(&list))
+        for (const std::string& line : LinesReporter(&list))
             joined += line + "\n";
         EXPECT_EQ(joined, ReadText(path)) << mode;
     }
@@ -155,7 +155,7 @@ TEST_F(SizeReporterTest, FilteredExportShowsFilteredTotalsAndRestoresTheReport)
     m_Reporter.SetFilterActive(1);
     TRV_StringList list;
     ASSERT_EQ(RunExport(&m_Reporter, &report, TRV_REPORT_FORMAT_CSV, 5, &list), TRV_SIZE_REPORTER_DONE);
-    std::vector<std::string> lines = Lines(&list);
+    std::vector<std::string> lines = LinesReporter(&list);
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Total Files,2"), lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Total Space,30 Bytes"), lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(), "File Filter,On"), lines.end());

@@ -33,7 +33,7 @@ struct Evaluation {
     std::unique_ptr<TRV_SearchContext> Context = std::make_unique<TRV_SearchContext>();
 };
 
-Evaluation Evaluate(TRV_SearchPatternSet& set, const std::vector<std::string>& blocks,
+Evaluation EvaluatePatternSet(TRV_SearchPatternSet& set, const std::vector<std::string>& blocks,
                     const TRV_SearchRuleCmdEx* rule = nullptr, uint32_t flags = 0x18)
 {
     Evaluation evaluation;
@@ -50,7 +50,7 @@ Evaluation Evaluate(TRV_SearchPatternSet& set, const std::vector<std::string>& b
     return evaluation;
 }
 
-std::vector<std::string> ExportLines(const TRV_SearchPatternSet& set)
+std::vector<std::string> ExportLinesPatternSet(const TRV_SearchPatternSet& set)
 {
     TRV_XmlExporter exporter("16.8.24");
     EXPECT_EQ(set.ExportXml(0, &exporter), 1);
@@ -100,7 +100,7 @@ TEST(SearchPatternSet, LogicDecidesFromTheHits)
         for (const auto& p : c.patterns)
             ASSERT_EQ(root.AddPattern(p.first.c_str(), p.second, 0), 1);
         ASSERT_EQ(root.Init(), 1);
-        Evaluation evaluation = Evaluate(root, {c.data});
+        Evaluation evaluation = EvaluatePatternSet(root, {c.data});
         EXPECT_EQ(evaluation.Fed, 1);
         EXPECT_EQ(evaluation.Returned, 1);
         EXPECT_EQ(evaluation.Result.State, c.state);
@@ -145,7 +145,7 @@ TEST(SearchPatternSet, NestedSetsAndNamingModes)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.data + " mode " + std::to_string(c.mode));
         rule.SetMatchingRuleNameMode(c.mode);
-        Evaluation evaluation = Evaluate(root, {c.data}, &rule);
+        Evaluation evaluation = EvaluatePatternSet(root, {c.data}, &rule);
         EXPECT_EQ(evaluation.Returned, 1);
         EXPECT_EQ(evaluation.Result.State, c.state);
         EXPECT_STREQ(evaluation.Result.RuleName, c.ruleName);
@@ -153,10 +153,10 @@ TEST(SearchPatternSet, NestedSetsAndNamingModes)
     }
     // A root set with logic "all" over the two nested sets.
     root.SetLogic(1);
-    Evaluation both = Evaluate(root, {"Dear Sir, total due"}, &rule);
+    Evaluation both = EvaluatePatternSet(root, {"Dear Sir, total due"}, &rule);
     EXPECT_EQ(both.Result.State, 1u);
     EXPECT_STREQ(both.Result.RuleName, "Multi-Pattern Match");
-    Evaluation one = Evaluate(root, {"Dear Sir"}, &rule);
+    Evaluation one = EvaluatePatternSet(root, {"Dear Sir"}, &rule);
     EXPECT_EQ(one.Result.State, 2u);
     EXPECT_STREQ(one.Result.RuleName, "");
 }
@@ -171,14 +171,14 @@ TEST(SearchPatternSet, HitsAcrossBlocks)
     ASSERT_EQ(root.Init(), 1);
 
     // In three blocks: one hit of count 3 at the first block's position.
-    Evaluation three = Evaluate(root, {"a needle", "needle b", "c needle needle"});
+    Evaluation three = EvaluatePatternSet(root, {"a needle", "needle b", "c needle needle"});
     tagTRV_SEARCH_CONTEXT_RESULT* hit = nullptr;
     ASSERT_EQ(three.Context->GetResult("0:0", &hit), 1);
     EXPECT_EQ(hit->Count, 3u);
     EXPECT_EQ(hit->Position, 2u);
 
     // Cut by a block boundary, found at its position in the whole data.
-    Evaluation split = Evaluate(root, {"0123456789 nee", "dle and 555-", "1234 end"});
+    Evaluation split = EvaluatePatternSet(root, {"0123456789 nee", "dle and 555-", "1234 end"});
     ASSERT_EQ(split.Context->GetResult("0:0", &hit), 1);
     EXPECT_EQ(hit->Count, 1u);
     EXPECT_EQ(hit->Position, 11u);
@@ -192,7 +192,7 @@ TEST(SearchPatternSet, HitsAcrossBlocks)
     std::vector<std::string> bytes;
     for (char c : std::string("xx needle 555-1234"))
         bytes.emplace_back(1, c);
-    Evaluation tiny = Evaluate(root, bytes);
+    Evaluation tiny = EvaluatePatternSet(root, bytes);
     ASSERT_EQ(tiny.Context->GetResult("0:0", &hit), 1);
     EXPECT_EQ(hit->Position, 3u);
     EXPECT_EQ(hit->Count, 1u);
@@ -204,15 +204,15 @@ TEST(SearchPatternSet, HitsAcrossBlocks)
     TRV_SearchPatternSet negative(nullptr, "RootPatternSet");
     ASSERT_EQ(negative.AddPattern("secret", 11, 0), 1);
     ASSERT_EQ(negative.Init(), 1);
-    EXPECT_EQ(Evaluate(negative, {"top sec", "ret file"}).Result.State, 2u);
-    EXPECT_EQ(Evaluate(negative, {"top sec", "tion file"}).Result.State, 1u);
+    EXPECT_EQ(EvaluatePatternSet(negative, {"top sec", "ret file"}).Result.State, 2u);
+    EXPECT_EQ(EvaluatePatternSet(negative, {"top sec", "tion file"}).Result.State, 1u);
 
     // "^" holds only at the start of the whole data.
     TRV_SearchPatternSet anchored(nullptr, "RootPatternSet");
     ASSERT_EQ(anchored.AddPattern("$RGX ^BEGIN", 10, 0), 1);
     ASSERT_EQ(anchored.Init(), 1);
-    EXPECT_EQ(Evaluate(anchored, {"BEGIN here", "BEGIN again"}).Result.State, 1u);
-    EXPECT_EQ(Evaluate(anchored, {"text ", "BEGIN again"}).Result.State, 2u);
+    EXPECT_EQ(EvaluatePatternSet(anchored, {"BEGIN here", "BEGIN again"}).Result.State, 1u);
+    EXPECT_EQ(EvaluatePatternSet(anchored, {"text ", "BEGIN again"}).Result.State, 2u);
 }
 
 TEST(SearchPatternSet, ExcerptsAroundHits)
@@ -242,7 +242,7 @@ TEST(SearchPatternSet, ExcerptsAroundHits)
         SCOPED_TRACE(c.data.substr(0, 40));
         rule.SetContextBefore(c.before);
         rule.SetContextAfter(c.after);
-        Evaluation evaluation = Evaluate(root, {c.data}, &rule, c.flags);
+        Evaluation evaluation = EvaluatePatternSet(root, {c.data}, &rule, c.flags);
         tagTRV_SEARCH_CONTEXT_RESULT* hit = nullptr;
         ASSERT_EQ(evaluation.Context->GetResult("0:0", &hit), 1);
         if (c.excerpt)
@@ -395,7 +395,7 @@ TEST(SearchPatternSet, XmlForm)
         "  </patterns>",
         "</set>",
     };
-    const std::vector<std::string> lines = ExportLines(root);
+    const std::vector<std::string> lines = ExportLinesPatternSet(root);
     EXPECT_EQ(lines, expected);
 
     std::string text;
@@ -405,7 +405,7 @@ TEST(SearchPatternSet, XmlForm)
     ASSERT_NE(parsed->Element, nullptr);
     TRV_SearchPatternSet imported(nullptr, "RootPatternSet");
     ASSERT_EQ(imported.ImportXml(parsed->Element), 1);
-    EXPECT_EQ(ExportLines(imported), expected);
+    EXPECT_EQ(ExportLinesPatternSet(imported), expected);
 
     struct Bad {
         const char* xml;
@@ -453,7 +453,7 @@ TEST(SearchPatternSet, SeveralThreadsShareOneTree)
                 std::vector<std::string> blocks;
                 for (size_t at = 0; at < data.size(); at += 7)
                     blocks.push_back(data.substr(at, 7));
-                Evaluation evaluation = Evaluate(root, blocks);
+                Evaluation evaluation = EvaluatePatternSet(root, blocks);
                 tagTRV_SEARCH_CONTEXT_RESULT* found = nullptr;
                 const bool ok = evaluation.Returned == 1 &&
                                 (evaluation.Result.State == TRV_SEARCH_STATE_MATCH) == hit &&

@@ -15,7 +15,7 @@
 
 namespace {
 
-std::unique_ptr<TRV_SearchRuleAttr> MakeRule(uint32_t op, uint32_t mask)
+std::unique_ptr<TRV_SearchRuleAttr> MakeRuleAttr(uint32_t op, uint32_t mask)
 {
     auto rule = std::make_unique<TRV_SearchRuleAttr>();
     rule->SetOperator(op);
@@ -55,7 +55,7 @@ TEST(SearchRuleAttr, WithEveryOrNoneOfTheChosenBits)
     for (const Case& c : cases) {
         TRV_FileTask task;
         task.SetAttributes(c.Attributes);
-        EXPECT_EQ(Matches(*MakeRule(c.Op, c.Mask), &task), c.Match)
+        EXPECT_EQ(Matches(*MakeRuleAttr(c.Op, c.Mask), &task), c.Match)
             << "op " << c.Op << " mask " << c.Mask << " attributes " << c.Attributes;
     }
 }
@@ -121,14 +121,14 @@ TEST(SearchRuleAttr, DescriptionsAndXml)
         {TRV_RULE_OP_EQ, TRV_FILE_ATTRIBUTE_DIRECTORY, "With Attributes: ", "<attr></attr>"},
     };
     for (const Case& c : cases) {
-        auto rule = MakeRule(c.Op, c.Mask);
+        auto rule = MakeRuleAttr(c.Op, c.Mask);
         char text[TRV_SEARCH_TEXT_SIZE];
         ASSERT_EQ(rule->BuildDescription(text, sizeof(text)), 1);
         EXPECT_EQ(text, c.Text);
         const std::string line = ExportLine(*rule);
         EXPECT_EQ(line, c.Line);
         if (c.Mask & kAllNamed) {
-            auto imported = MakeRule(TRV_RULE_OP_NE, kSystem);
+            auto imported = MakeRuleAttr(TRV_RULE_OP_NE, kSystem);
             ASSERT_EQ(ImportXml(imported.get(), line), 1) << line;
             EXPECT_EQ(imported->GetOperator(), c.Op);
             EXPECT_EQ(imported->GetMask(), c.Mask);
@@ -156,12 +156,12 @@ TEST(SearchRuleAttr, DescriptionsAndXml)
 TEST(SearchRuleAttr, ConfigurationObjectRoundTripFlagsAndFactory)
 {
     TRV_ConfigObj object("Rule", nullptr);
-    ASSERT_EQ(MakeRule(TRV_RULE_OP_EQ, kHidden | kReadOnly)->Serialize(&object), 1);
+    ASSERT_EQ(MakeRuleAttr(TRV_RULE_OP_EQ, kHidden | kReadOnly)->Serialize(&object), 1);
     EXPECT_STREQ(object.GetField("Name"), "ATTR");
     EXPECT_STREQ(object.GetField("RuleType"), "11");
     EXPECT_STREQ(object.GetField("Mask"), "3");
     EXPECT_STREQ(object.GetField("Operator"), "0");
-    auto copy = MakeRule(TRV_RULE_OP_NE, 0);
+    auto copy = MakeRuleAttr(TRV_RULE_OP_NE, 0);
     ASSERT_EQ(copy->Deserialize(&object), 1);
     EXPECT_EQ(copy->GetOperator(), TRV_RULE_OP_EQ);
     EXPECT_EQ(copy->GetMask(), kHidden | kReadOnly);

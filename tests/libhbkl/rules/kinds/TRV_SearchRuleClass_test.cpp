@@ -27,7 +27,7 @@ using Strings = std::vector<std::string>;
 
 // Pictures and texts are plain extension lists (found through the hash);
 // "Notes" also looks at the name, so it is evaluated.
-const std::string kPlugin =
+const std::string kPluginClass =
     ClassXml("Pictures", "<extension>JPG PNG</extension>") + ClassXml("Texts", "<extension>TXT</extension>") +
     ClassXml("Notes", "<extension>MD</extension><name op='BW'>NOTE</name>", "AND") +
     GroupXml("Media", {}, GroupXml("Stills", {"Pictures"})) + GroupXml("Office", {"Texts", "Notes"}) +
@@ -35,7 +35,7 @@ const std::string kPlugin =
 
 class SearchRuleClassTest : public ::testing::Test {
 protected:
-    void SetUp() override { m_Plugins.Register("P", kPlugin); }
+    void SetUp() override { m_Plugins.Register("P", kPluginClass); }
 
     // A rule of plug-in P for the group path and class.
     std::unique_ptr<TRV_SearchRuleClass> Rule(const std::string& group, const std::string& cls,

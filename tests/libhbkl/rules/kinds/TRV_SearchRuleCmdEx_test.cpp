@@ -30,13 +30,13 @@ tagTRV_HBK_CMDEX_COMMAND Command(const char* extensions, const char* commandLine
     return command;
 }
 
-std::unique_ptr<TRV_SearchRuleCmdEx> MakeRule()
+std::unique_ptr<TRV_SearchRuleCmdEx> MakeRuleCmdEx()
 {
     TRV_SearchRuleFactory factory(nullptr, 1);
     return std::unique_ptr<TRV_SearchRuleCmdEx>(static_cast<TRV_SearchRuleCmdEx*>(factory.CreateRule("CMDEX")));
 }
 
-std::vector<std::string> ExportLines(const TRV_SearchRule& rule)
+std::vector<std::string> ExportLinesRuleCmdEx(const TRV_SearchRule& rule)
 {
     TRV_XmlExporter exporter("16.8.24");
     EXPECT_EQ(rule.ExportXml(0, &exporter), 1);
@@ -110,7 +110,7 @@ TEST(SearchRuleCmdEx, ChoosingTheCommand)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.extension) + " / " + c.commands[0].first);
-        auto rule = MakeRule();
+        auto rule = MakeRuleCmdEx();
         for (const auto& command : c.commands) {
             tagTRV_HBK_CMDEX_COMMAND record = Command(command.first, command.second);
             ASSERT_EQ(rule->AddCommand(&record), 1);
@@ -141,7 +141,7 @@ TEST(SearchRuleCmdEx, ChoosingTheCommand)
 TEST(SearchRuleCmdEx, MatchesTheOutputWithItsPatterns)
 {
     TempDir dir;
-    auto rule = MakeRule();
+    auto rule = MakeRuleCmdEx();
     tagTRV_HBK_CMDEX_COMMAND text = Command("txt log", "cat");
     tagTRV_HBK_CMDEX_COMMAND upper = Command("up", "tr a-z A-Z");  // reads empty standard input
     ASSERT_EQ(rule->AddCommand(&text), 1);
@@ -197,7 +197,7 @@ TEST(SearchRuleCmdEx, CommandsThatFail)
     TempDir dir;
     {
         // Hangs: killed at its time-out with what it started.
-        auto rule = MakeRule();
+        auto rule = MakeRuleCmdEx();
         tagTRV_HBK_CMDEX_COMMAND record = Command("*", "sh -c 'echo $$ > \"$0.pid\"; exec sleep 60'", 1);
         ASSERT_EQ(rule->AddCommand(&record), 1);
         ASSERT_EQ(rule->AddPattern("x", 10, 0), 1);
@@ -218,7 +218,7 @@ TEST(SearchRuleCmdEx, CommandsThatFail)
         EXPECT_TRUE(HasEnded(child, 5000));
     }
     {
-        auto rule = MakeRule();
+        auto rule = MakeRuleCmdEx();
         tagTRV_HBK_CMDEX_COMMAND record = Command("*", "/nonexistent/tool --flag");
         ASSERT_EQ(rule->AddCommand(&record), 1);
         ASSERT_EQ(rule->AddPattern("x", 10, 0), 1);
@@ -233,7 +233,7 @@ TEST(SearchRuleCmdEx, CommandsThatFail)
     {
         // An expression past its match limit fails the rule as a setting.
         ReportCapture capture;
-        auto rule = MakeRule();
+        auto rule = MakeRuleCmdEx();
         tagTRV_HBK_CMDEX_COMMAND record = Command("*", "cat");
         ASSERT_EQ(rule->AddCommand(&record), 1);
         ASSERT_EQ(rule->AddPattern("$RGX (a+)+$", 10, 0), 1);
@@ -266,7 +266,7 @@ TEST(SearchRuleCmdEx, InitMessages)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         ReportCapture capture;
-        auto rule = MakeRule();
+        auto rule = MakeRuleCmdEx();
         for (const auto& command : c.commands) {
             tagTRV_HBK_CMDEX_COMMAND record = Command(command.first, command.second);
             ASSERT_EQ(rule->AddCommand(&record), 1);
@@ -278,7 +278,7 @@ TEST(SearchRuleCmdEx, InitMessages)
         EXPECT_TRUE(capture.Contains(c.message));
     }
     // A nested set alone is enough to search with.
-    auto rule = MakeRule();
+    auto rule = MakeRuleCmdEx();
     tagTRV_HBK_CMDEX_COMMAND record = Command("*", "cat");
     ASSERT_EQ(rule->AddCommand(&record), 1);
     ASSERT_EQ(rule->GetPatterns()->AddSet("Empty", nullptr), 1);
@@ -287,7 +287,7 @@ TEST(SearchRuleCmdEx, InitMessages)
 
 TEST(SearchRuleCmdEx, CommandRecords)
 {
-    auto rule = MakeRule();
+    auto rule = MakeRuleCmdEx();
     tagTRV_HBK_CMDEX_COMMAND first = Command("doc pdf", "antiword");
     tagTRV_HBK_CMDEX_COMMAND second = Command("*", "strings", 12);
     uint32_t id = 99;
@@ -317,7 +317,7 @@ namespace {
 
 std::unique_ptr<TRV_SearchRuleCmdEx> FilledRule()
 {
-    auto rule = MakeRule();
+    auto rule = MakeRuleCmdEx();
     rule->SetMatchingRuleNameMode(2);
     tagTRV_HBK_CMDEX_COMMAND first = Command("DOC PDF", "pdftotext - -", 45);
     tagTRV_HBK_CMDEX_COMMAND second = Command("*", "strings -n 'a b'");
@@ -335,7 +335,7 @@ void ExpectSameContent(const TRV_SearchRuleCmdEx& a, const TRV_SearchRuleCmdEx& 
 {
     EXPECT_EQ(a.GetMatchingRuleNameMode(), b.GetMatchingRuleNameMode());
     EXPECT_EQ(a.GetCommandCount(), b.GetCommandCount());
-    EXPECT_EQ(ExportLines(a), ExportLines(b));
+    EXPECT_EQ(ExportLinesRuleCmdEx(a), ExportLinesRuleCmdEx(b));
 }
 
 }  // namespace
@@ -366,17 +366,17 @@ TEST(SearchRuleCmdEx, XmlForm)
         "  </set>",
         "</cmdex>",
     };
-    const std::vector<std::string> lines = ExportLines(*rule);
+    const std::vector<std::string> lines = ExportLinesRuleCmdEx(*rule);
     EXPECT_EQ(lines, expected);
     std::string text;
     for (const std::string& line : lines)
         text += line + "\n";
-    auto imported = MakeRule();
+    auto imported = MakeRuleCmdEx();
     ASSERT_EQ(ImportDoc(imported.get(), text), 1);
     ExpectSameContent(*rule, *imported);
 
     // Defaults of a command element.
-    auto defaults = MakeRule();
+    auto defaults = MakeRuleCmdEx();
     ASSERT_EQ(ImportDoc(defaults.get(), "<cmdex><commands><command>cat</command></commands><set name='R'/></cmdex>"), 1);
     tagTRV_HBK_CMDEX_COMMAND* command = nullptr;
     ASSERT_EQ(defaults->GetCommands()->GetHeadItem(&command), 1);
@@ -418,7 +418,7 @@ TEST(SearchRuleCmdEx, ConfigurationFormAndCopies)
     ASSERT_NE(object.GetConfigObj("Patterns"), nullptr);
     EXPECT_STREQ(object.GetConfigObj("Patterns")->GetField("Name"), "RootPatternSet");
 
-    auto read = MakeRule();
+    auto read = MakeRuleCmdEx();
     tagTRV_HBK_CMDEX_COMMAND stale = Command("x", "stale");
     read->AddCommand(&stale);
     ASSERT_EQ(read->Deserialize(&object), 1);
@@ -431,7 +431,7 @@ TEST(SearchRuleCmdEx, ConfigurationFormAndCopies)
     TRV_ConfigObj* list = older.AddConfigObj("Commands");
     list->AddField("doc pdf", "antiword", 1);
     list->AddField("*", "strings", 1);
-    auto old = MakeRule();
+    auto old = MakeRuleCmdEx();
     ASSERT_EQ(old->Deserialize(&older), 1);
     ASSERT_EQ(old->GetCommandCount(), 2u);
     tagTRV_HBK_CMDEX_COMMAND* command = nullptr;
@@ -460,7 +460,7 @@ TEST(SearchRuleCmdEx, ConfigurationFormAndCopies)
     EXPECT_EQ(assigned.GetPatterns()->GetSetCount(), 1u);
 
     auto source = FilledRule();
-    auto target = MakeRule();
+    auto target = MakeRuleCmdEx();
     ASSERT_EQ(target->SetContent(source.get()), 1);
     ExpectSameContent(*source, *target);
     std::unique_ptr<TRV_SearchRuleCmdEx> clone(source->Clone());

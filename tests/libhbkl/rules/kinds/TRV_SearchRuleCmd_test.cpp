@@ -22,7 +22,7 @@
 
 namespace {
 
-std::unique_ptr<TRV_SearchRuleCmd> MakeRule(const char* command, const char* output, uint32_t op = 10,
+std::unique_ptr<TRV_SearchRuleCmd> MakeRuleCmd(const char* command, const char* output, uint32_t op = 10,
                                             bool init = true)
 {
     TRV_SearchRuleFactory factory(nullptr, 1);
@@ -104,7 +104,7 @@ TEST(SearchRuleCmd, SearchesTheCommandOutput)
         SCOPED_TRACE(index);
         TRV_FileTask task;
         ASSERT_TRUE(LoadTask(&task, dir.WriteFile("file" + std::to_string(index++) + ".txt", c.content)));
-        auto rule = MakeRule(c.command, c.text, c.op);
+        auto rule = MakeRuleCmd(c.command, c.text, c.op);
         tagTRV_SEARCH_RESULT result;
         ASSERT_EQ(Evaluate(*rule, &task, &result, c.flags), 1) << result.ErrorText;
         EXPECT_EQ(result.State, c.state);
@@ -138,7 +138,7 @@ TEST(SearchRuleCmd, FileNamesReachTheProgramAsOneArgument)
         std::string path = dir.WriteFile(name, "content");
         TRV_FileTask task;
         ASSERT_TRUE(LoadTask(&task, path));
-        auto rule = MakeRule("printf <%s>", ("<" + path + ">").c_str());
+        auto rule = MakeRuleCmd("printf <%s>", ("<" + path + ">").c_str());
         tagTRV_SEARCH_RESULT result;
         ASSERT_EQ(Evaluate(*rule, &task, &result), 1) << result.ErrorText;
         EXPECT_EQ(result.State, 1u);
@@ -153,7 +153,7 @@ TEST(SearchRuleCmd, CommandsThatFail)
     ASSERT_TRUE(LoadTask(&task, dir.WriteFile("a.txt", "x")));
     tagTRV_SEARCH_RESULT result;
     {
-        auto rule = MakeRule("/nonexistent/program -x", "x", 11);
+        auto rule = MakeRuleCmd("/nonexistent/program -x", "x", 11);
         EXPECT_EQ(Evaluate(*rule, &task, &result), 0);
         EXPECT_EQ(result.Status, 100113u);
         EXPECT_STREQ(result.ErrorText, "Cannot Execute Search Command (Path or file not found)");
@@ -167,7 +167,7 @@ TEST(SearchRuleCmd, CommandsThatFail)
         ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
         TRV_FileTask pipeTask;
         ASSERT_TRUE(LoadTask(&pipeTask, fifo));
-        auto rule = MakeRule("sh -c 'echo $$ > \"$0\"; exec sleep 60'", "never", 11);
+        auto rule = MakeRuleCmd("sh -c 'echo $$ > \"$0\"; exec sleep 60'", "never", 11);
         TRV_Event abort(1, 0);
         pid_t child = 0;
         std::thread watcher([&] {
@@ -206,7 +206,7 @@ TEST(SearchRuleCmd, InitAndDescriptionMessages)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
         ReportCapture capture;
-        auto rule = MakeRule(c.command, c.text, 10, false);
+        auto rule = MakeRuleCmd(c.command, c.text, 10, false);
         EXPECT_EQ(rule->Init(nullptr, nullptr, nullptr, nullptr), 0);
         EXPECT_TRUE(capture.Contains(c.initMessage));
         char description[TRV_SEARCH_TEXT_SIZE];
@@ -215,7 +215,7 @@ TEST(SearchRuleCmd, InitAndDescriptionMessages)
             EXPECT_TRUE(capture.Contains(c.descriptionMessage));
         }
     }
-    auto rule = MakeRule("file -b", "ASCII text");
+    auto rule = MakeRuleCmd("file -b", "ASCII text");
     EXPECT_EQ(rule->GetOutputTextLength(), 10u);
     EXPECT_EQ(rule->GetCommandWords(), (std::vector<std::string>{"file", "-b"}));
     char description[TRV_SEARCH_TEXT_SIZE];
@@ -240,24 +240,24 @@ TEST(SearchRuleCmd, XmlAndConfigurationForms)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.xml);
-        auto rule = MakeRule(c.command, c.text, c.op, false);
+        auto rule = MakeRuleCmd(c.command, c.text, c.op, false);
         EXPECT_EQ(ExportLine(*rule), c.xml);
         // What the rule writes it reads back, output text included.
-        auto imported = MakeRule("old", "old", 11, false);
+        auto imported = MakeRuleCmd("old", "old", 11, false);
         ASSERT_EQ(ImportXml(imported.get(), c.xml), 1);
         EXPECT_STREQ(imported->GetCommand(), c.command);
         EXPECT_STREQ(imported->GetOutputText(), c.text);
         EXPECT_EQ(imported->GetOperator(), c.op);
         EXPECT_EQ(imported->Init(nullptr, nullptr, nullptr, nullptr), 1);
 
-        auto copy = MakeRule("old", "old", 11, false);
+        auto copy = MakeRuleCmd("old", "old", 11, false);
         ASSERT_EQ(CopyThroughConfig(*rule, copy.get()), 1);
         EXPECT_STREQ(copy->GetCommand(), c.command);
         EXPECT_STREQ(copy->GetOutputText(), c.text);
         EXPECT_EQ(copy->GetOperator(), c.op);
     }
     TRV_ConfigObj object("Rule", nullptr);
-    ASSERT_EQ(MakeRule("cat", "x", 11, false)->Serialize(&object), 1);
+    ASSERT_EQ(MakeRuleCmd("cat", "x", 11, false)->Serialize(&object), 1);
     EXPECT_STREQ(object.GetField("Command"), "cat");
     EXPECT_STREQ(object.GetField("Pattern"), "x");
     EXPECT_STREQ(object.GetField("Op"), "11");
@@ -278,21 +278,21 @@ TEST(SearchRuleCmd, XmlAndConfigurationForms)
     };
     for (const Import& i : imports) {
         SCOPED_TRACE(i.xml);
-        auto rule = MakeRule("old", "old", 11, false);
+        auto rule = MakeRuleCmd("old", "old", 11, false);
         ASSERT_EQ(ImportXml(rule.get(), i.xml), 1);
         EXPECT_STREQ(rule->GetOutputText(), i.output);
         EXPECT_EQ(rule->GetOperator(), i.op);
     }
 
     ReportCapture capture;
-    auto rule = MakeRule("old", "old", 10, false);
+    auto rule = MakeRuleCmd("old", "old", 10, false);
     rule->SetRuleId(3);
     EXPECT_EQ(ImportXml(rule.get(), "<cmd op='CS' output='x'></cmd>"), 0);
     EXPECT_TRUE(capture.Contains("Rule 3: rule value is missing."));
     EXPECT_EQ(ImportXml(rule.get(), "<cmd op='EQ' output='x'>cat</cmd>"), 0);
     EXPECT_TRUE(capture.Contains("Unsupported operator type - EQ"));
-    EXPECT_EQ(ExportLine(*MakeRule("", "x", 10, false)), "");
+    EXPECT_EQ(ExportLine(*MakeRuleCmd("", "x", 10, false)), "");
     EXPECT_TRUE(capture.Contains("TRV_SearchRuleCmd::BuildDescription: invalid command"));
-    EXPECT_EQ(ExportLine(*MakeRule("cat", "", 10, false)), "");
+    EXPECT_EQ(ExportLine(*MakeRuleCmd("cat", "", 10, false)), "");
     EXPECT_TRUE(capture.Contains("TRV_SearchRuleCmd::BuildDescription: invalid pattern"));
 }

@@ -24,7 +24,7 @@ extern char** environ;
 
 namespace {
 
-std::unique_ptr<TRV_SearchRuleDacl> MakeRule(uint32_t op, uint32_t accessMode, uint32_t matchMode,
+std::unique_ptr<TRV_SearchRuleDacl> MakeRuleDacl(uint32_t op, uint32_t accessMode, uint32_t matchMode,
                                              std::vector<uint32_t> permissions, const char* user = nullptr)
 {
     auto rule = std::make_unique<TRV_SearchRuleDacl>();
@@ -93,7 +93,7 @@ TEST(SearchRuleDacl, MatchPermissionsAnyAndAll)
         {kAll, {TRV_DACL_GENERIC_READ}, 0x1F01FF, 0},
     };
     for (const Case& c : cases) {
-        auto rule = MakeRule(TRV_RULE_OP_EQ, kAllow, c.MatchMode, c.Permissions);
+        auto rule = MakeRuleDacl(TRV_RULE_OP_EQ, kAllow, c.MatchMode, c.Permissions);
         EXPECT_EQ(rule->MatchPermissions(c.Mask), c.Result) << c.MatchMode << " " << c.Mask;
     }
 }
@@ -118,7 +118,7 @@ TEST(SearchRuleDacl, MatchUserComparesNamesAndGivenDomains)
         {"bob@corp", "CORP\\bob", 1},
     };
     for (const Case& c : cases) {
-        auto rule = MakeRule(TRV_RULE_OP_EQ, kAllow, kAny, {}, c.RuleUser.c_str());
+        auto rule = MakeRuleDacl(TRV_RULE_OP_EQ, kAllow, kAny, {}, c.RuleUser.c_str());
         EXPECT_EQ(rule->MatchUser(c.Account.c_str()), c.Result) << c.RuleUser << " vs " << c.Account;
     }
 }
@@ -155,7 +155,7 @@ TEST(SearchRuleDacl, ModeBitsOfRealFiles)
         {TRV_RULE_OP_EQ, kAllow, kAny, {TRV_DACL_CHANGE_OWNER}, false},
     };
     for (const Case& c : cases) {
-        auto rule = MakeRule(c.Op, c.AccessMode, c.MatchMode, c.Permissions);
+        auto rule = MakeRuleDacl(c.Op, c.AccessMode, c.MatchMode, c.Permissions);
         tagTRV_SEARCH_RESULT result{};
         ASSERT_EQ(Evaluate(*rule, &task, &result), 1);
         EXPECT_EQ(result.State, c.Match ? TRV_SEARCH_STATE_MATCH : TRV_SEARCH_STATE_NO_MATCH)
@@ -165,11 +165,11 @@ TEST(SearchRuleDacl, ModeBitsOfRealFiles)
 
     // Read, write and execute together are full control.
     ASSERT_EQ(chmod(path.c_str(), 0700), 0);
-    EXPECT_TRUE(Matches(*MakeRule(TRV_RULE_OP_EQ, kAllow, kAny, {TRV_DACL_FULL_CONTROL}), &task));
+    EXPECT_TRUE(Matches(*MakeRuleDacl(TRV_RULE_OP_EQ, kAllow, kAny, {TRV_DACL_FULL_CONTROL}), &task));
     // Others count as "Everyone".
     ASSERT_EQ(chmod(path.c_str(), 0604), 0);
-    EXPECT_TRUE(Matches(*MakeRule(TRV_RULE_OP_EQ, kAllow, kAny, {TRV_DACL_READ_DATA}, "everyone"), &task));
-    EXPECT_FALSE(Matches(*MakeRule(TRV_RULE_OP_EQ, kAllow, kAny, {TRV_DACL_WRITE_DATA}, "Everyone"), &task));
+    EXPECT_TRUE(Matches(*MakeRuleDacl(TRV_RULE_OP_EQ, kAllow, kAny, {TRV_DACL_READ_DATA}, "everyone"), &task));
+    EXPECT_FALSE(Matches(*MakeRuleDacl(TRV_RULE_OP_EQ, kAllow, kAny, {TRV_DACL_WRITE_DATA}, "Everyone"), &task));
 }
 
 TEST(SearchRuleDacl, MatchTextsOnFilesAndDirectories)
@@ -179,7 +179,7 @@ TEST(SearchRuleDacl, MatchTextsOnFilesAndDirectories)
     ASSERT_EQ(chmod(path.c_str(), 0400), 0);
     TRV_FileTask task;
     ASSERT_TRUE(LoadTask(&task, path));
-    auto rule = MakeRule(TRV_RULE_OP_EQ, kAllow, kAny, {TRV_DACL_READ_DATA});
+    auto rule = MakeRuleDacl(TRV_RULE_OP_EQ, kAllow, kAny, {TRV_DACL_READ_DATA});
     tagTRV_SEARCH_RESULT result{};
     ASSERT_EQ(Evaluate(*rule, &task, &result), 1);
     ASSERT_EQ(result.State, TRV_SEARCH_STATE_MATCH);
@@ -193,7 +193,7 @@ TEST(SearchRuleDacl, MatchTextsOnFilesAndDirectories)
     TRV_FileTask dirTask(6);
     ASSERT_TRUE(LoadTask(&dirTask, sub));
     dirTask.SetTaskType(6);
-    ASSERT_EQ(Evaluate(*MakeRule(TRV_RULE_OP_EQ, kAllow, kAll, {TRV_DACL_DIR_LIST, TRV_DACL_DIR_PARSE}),
+    ASSERT_EQ(Evaluate(*MakeRuleDacl(TRV_RULE_OP_EQ, kAllow, kAll, {TRV_DACL_DIR_LIST, TRV_DACL_DIR_PARSE}),
                        &dirTask, &result),
               1);
     ASSERT_EQ(result.State, TRV_SEARCH_STATE_MATCH);
@@ -202,7 +202,7 @@ TEST(SearchRuleDacl, MatchTextsOnFilesAndDirectories)
                  "Attributes, Read Permissions, Synchronize");
 
     // NE finds no entry: the mask part is empty.
-    ASSERT_EQ(Evaluate(*MakeRule(TRV_RULE_OP_NE, TRV_DACL_ACCESS_DENY, kAny, {}, "root"), &task, &result), 1);
+    ASSERT_EQ(Evaluate(*MakeRuleDacl(TRV_RULE_OP_NE, TRV_DACL_ACCESS_DENY, kAny, {}, "root"), &task, &result), 1);
     ASSERT_EQ(result.State, TRV_SEARCH_STATE_MATCH);
     EXPECT_STREQ(result.MatchData, "Deny(root): No Permissions");
 }
@@ -244,7 +244,7 @@ TEST(SearchRuleDacl, ExtendedAclEntriesAndTrustees)
         {"nosuchuser", {}, false},
     };
     for (const Case& c : cases) {
-        auto rule = MakeRule(TRV_RULE_OP_EQ, kAllow, kAll, c.Permissions, c.User.c_str());
+        auto rule = MakeRuleDacl(TRV_RULE_OP_EQ, kAllow, kAll, c.Permissions, c.User.c_str());
         EXPECT_EQ(Matches(*rule, &task), c.Match) << c.User;
     }
 }
@@ -256,7 +256,7 @@ TEST(SearchRuleDacl, UnreadableListIsNoMatchWithTheError)
     task.SetFullName((dir / "gone").c_str());
     for (uint32_t op : {TRV_RULE_OP_EQ, TRV_RULE_OP_NE}) {
         tagTRV_SEARCH_RESULT result{};
-        EXPECT_EQ(Evaluate(*MakeRule(op, kAllow, kAny, {}), &task, &result), 1);
+        EXPECT_EQ(Evaluate(*MakeRuleDacl(op, kAllow, kAny, {}), &task, &result), 1);
         EXPECT_EQ(result.State, TRV_SEARCH_STATE_NO_MATCH);
         EXPECT_EQ(result.Status, TRV_TranslateOsError(ENOENT));
         EXPECT_STREQ(result.MatchData, "");
@@ -278,7 +278,7 @@ TEST(SearchRuleDacl, Descriptions)
         {TRV_DACL_ACCESS_SET_AUDIT_FAILURE, {TRV_DACL_EXECUTE}, "", "Audit Failure(Anyone): Execute"},
     };
     for (const Case& c : cases) {
-        auto rule = MakeRule(TRV_RULE_OP_EQ, c.AccessMode, kAny, c.Permissions, c.User);
+        auto rule = MakeRuleDacl(TRV_RULE_OP_EQ, c.AccessMode, kAny, c.Permissions, c.User);
         char text[TRV_SEARCH_TEXT_SIZE];
         ASSERT_EQ(rule->BuildDescription(text, sizeof(text)), 1);
         EXPECT_STREQ(text, c.Text);
@@ -308,9 +308,9 @@ TEST(SearchRuleDacl, XmlFormsAndRoundTrips)
          "<dacl op='EQ' access-mode='SET_AUDIT_SUCCESS' match-mode='ANY'>GENERIC_ALL</dacl>"},
     };
     for (const Case& c : cases) {
-        const std::string line = ExportLine(*MakeRule(c.Op, c.AccessMode, c.MatchMode, c.Permissions, c.User));
+        const std::string line = ExportLine(*MakeRuleDacl(c.Op, c.AccessMode, c.MatchMode, c.Permissions, c.User));
         EXPECT_EQ(line, c.Line);
-        auto imported = MakeRule(TRV_RULE_OP_NE, TRV_DACL_ACCESS_SET_AUDIT_FAILURE, kAll, {TRV_DACL_EXECUTE});
+        auto imported = MakeRuleDacl(TRV_RULE_OP_NE, TRV_DACL_ACCESS_SET_AUDIT_FAILURE, kAll, {TRV_DACL_EXECUTE});
         ASSERT_EQ(ImportXml(imported.get(), line), 1) << line;
         EXPECT_EQ(imported->GetOperator(), c.Op);
         EXPECT_EQ(imported->GetAccessMode(), c.AccessMode);
@@ -324,12 +324,12 @@ TEST(SearchRuleDacl, XmlFormsAndRoundTrips)
     }
 
     // A trustee mode without a name writes no user; an unknown match mode writes INV.
-    auto noName = MakeRule(TRV_RULE_OP_EQ, kAllow, 7, {TRV_DACL_EXECUTE});
+    auto noName = MakeRuleDacl(TRV_RULE_OP_EQ, kAllow, 7, {TRV_DACL_EXECUTE});
     noName->SetUserMode(1);
     EXPECT_EQ(ExportLine(*noName), "<dacl op='EQ' access-mode='ALLOW' match-mode='INV'>EXECUTE</dacl>");
 
     // Properties and permission names in any letter case.
-    auto rule = MakeRule(TRV_RULE_OP_EQ, kAllow, kAny, {});
+    auto rule = MakeRuleDacl(TRV_RULE_OP_EQ, kAllow, kAny, {});
     ASSERT_EQ(ImportXml(rule.get(), "<dacl op='ne' access-mode='deny' match-mode='all'>read_attrs Delete</dacl>"), 1);
     EXPECT_EQ(rule->GetOperator(), TRV_RULE_OP_NE);
     EXPECT_EQ(rule->GetAccessMode(), TRV_DACL_ACCESS_DENY);
@@ -354,7 +354,7 @@ TEST(SearchRuleDacl, XmlImportErrors)
     };
     for (const Case& c : cases) {
         ReportCapture capture;
-        auto rule = MakeRule(TRV_RULE_OP_EQ, kAllow, kAny, {TRV_DACL_EXECUTE});
+        auto rule = MakeRuleDacl(TRV_RULE_OP_EQ, kAllow, kAny, {TRV_DACL_EXECUTE});
         EXPECT_EQ(ImportXml(rule.get(), c.Xml), 0) << c.Xml;
         EXPECT_TRUE(capture.Contains(c.Message)) << c.Xml;
     }
@@ -362,7 +362,7 @@ TEST(SearchRuleDacl, XmlImportErrors)
 
 TEST(SearchRuleDacl, ConfigurationObjectRoundTripFlagsAndFactory)
 {
-    auto source = MakeRule(TRV_RULE_OP_NE, TRV_DACL_ACCESS_DENY, kAll,
+    auto source = MakeRuleDacl(TRV_RULE_OP_NE, TRV_DACL_ACCESS_DENY, kAll,
                            {TRV_DACL_READ_DATA, TRV_DACL_DELETE, TRV_DACL_READ_DATA}, "bob");
     TRV_ConfigObj object("Rule", nullptr);
     ASSERT_EQ(source->Serialize(&object), 1);
@@ -379,7 +379,7 @@ TEST(SearchRuleDacl, ConfigurationObjectRoundTripFlagsAndFactory)
     EXPECT_STREQ(permissions->GetField("READ_DATA"), "2");
     EXPECT_STREQ(permissions->GetField("DELETE"), "10");
 
-    auto copy = MakeRule(TRV_RULE_OP_EQ, kAllow, kAny, {TRV_DACL_EXECUTE});
+    auto copy = MakeRuleDacl(TRV_RULE_OP_EQ, kAllow, kAny, {TRV_DACL_EXECUTE});
     ASSERT_EQ(copy->Deserialize(&object), 1);
     EXPECT_EQ(copy->GetOperator(), TRV_RULE_OP_NE);
     EXPECT_EQ(copy->GetAccessMode(), TRV_DACL_ACCESS_DENY);

@@ -13,7 +13,7 @@
 
 namespace {
 
-std::unique_ptr<TRV_SearchRuleDate> MakeRule(uint32_t type, uint32_t op, const char* time1,
+std::unique_ptr<TRV_SearchRuleDate> MakeRuleDate(uint32_t type, uint32_t op, const char* time1,
                                              const char* time2 = "")
 {
     const char* keyword = type == TRV_RULE_TYPE_ADATE ? "ADATE" : type == TRV_RULE_TYPE_CDATE ? "CDATE" : "MDATE";
@@ -62,7 +62,7 @@ TEST(SearchRuleDate, ComparesLocalDatesWholeAndPartial)
     };
     for (const Case& c : cases) {
         for (uint32_t type : {TRV_RULE_TYPE_ADATE, TRV_RULE_TYPE_CDATE, TRV_RULE_TYPE_MDATE}) {
-            auto rule = MakeRule(type, c.Op, c.Time1, c.Time2);
+            auto rule = MakeRuleDate(type, c.Op, c.Time1, c.Time2);
             ASSERT_EQ(rule->Init(nullptr, nullptr, nullptr, nullptr), 1);
             TRV_FileTask task;
             const uint64_t other = LocalTime(1990, 1, 1);
@@ -86,7 +86,7 @@ TEST(SearchRuleDate, RealFileTimes)
     TRV_FileTask task;
     ASSERT_TRUE(LoadTask(&task, path));
 
-    auto modified = MakeRule(TRV_RULE_TYPE_MDATE, TRV_RULE_OP_EQ, "2019-12-24");
+    auto modified = MakeRuleDate(TRV_RULE_TYPE_MDATE, TRV_RULE_OP_EQ, "2019-12-24");
     ASSERT_EQ(modified->Init(nullptr, nullptr, nullptr, nullptr), 1);
     tagTRV_SEARCH_RESULT result{};
     ASSERT_EQ(Evaluate(*modified, &task, &result), 1);
@@ -94,10 +94,10 @@ TEST(SearchRuleDate, RealFileTimes)
     EXPECT_STREQ(result.MatchData, "2019/12/24 18:00:00");
     EXPECT_STREQ(result.RuleName, "Files Modified On 24-Dec-2019");
 
-    auto accessed = MakeRule(TRV_RULE_TYPE_ADATE, TRV_RULE_OP_EQ, "0000-06-00");
+    auto accessed = MakeRuleDate(TRV_RULE_TYPE_ADATE, TRV_RULE_OP_EQ, "0000-06-00");
     ASSERT_EQ(accessed->Init(nullptr, nullptr, nullptr, nullptr), 1);
     EXPECT_TRUE(Matches(*accessed, &task));
-    auto notAccessed = MakeRule(TRV_RULE_TYPE_ADATE, TRV_RULE_OP_EQ, "2019-12-24");
+    auto notAccessed = MakeRuleDate(TRV_RULE_TYPE_ADATE, TRV_RULE_OP_EQ, "2019-12-24");
     ASSERT_EQ(notAccessed->Init(nullptr, nullptr, nullptr, nullptr), 1);
     EXPECT_FALSE(Matches(*notAccessed, &task));
 }
@@ -120,7 +120,7 @@ TEST(SearchRuleDate, InvalidReferencesFailInit)
     };
     for (const Case& c : cases) {
         ReportCapture capture;
-        auto rule = MakeRule(TRV_RULE_TYPE_MDATE, c.Op, c.Time1, c.Time2);
+        auto rule = MakeRuleDate(TRV_RULE_TYPE_MDATE, c.Op, c.Time1, c.Time2);
         EXPECT_EQ(rule->Init(nullptr, nullptr, nullptr, nullptr), 0) << c.Time1;
         ASSERT_EQ(capture.Messages().size(), 1u) << c.Time1;
         EXPECT_EQ(capture.Messages()[0].Text, c.Message);
@@ -128,7 +128,7 @@ TEST(SearchRuleDate, InvalidReferencesFailInit)
     }
     // The characters between the parts are not read; for other operators
     // the second reference is not read either.
-    auto rule = MakeRule(TRV_RULE_TYPE_MDATE, TRV_RULE_OP_EQ, "2024/03/05", "bad");
+    auto rule = MakeRuleDate(TRV_RULE_TYPE_MDATE, TRV_RULE_OP_EQ, "2024/03/05", "bad");
     ASSERT_EQ(rule->Init(nullptr, nullptr, nullptr, nullptr), 1);
     EXPECT_EQ(rule->GetValue1(), 20240305u);
     EXPECT_EQ(rule->GetDate1()->Month, 3);
@@ -156,7 +156,7 @@ TEST(SearchRuleDate, EvaluationErrorsSetTheStatus)
     EXPECT_EQ(result.Status, TRV_ERR_INVALID);
     EXPECT_STREQ(result.ErrorText, "Unsupported date rule type - 10");
 
-    auto badOp = MakeRule(TRV_RULE_TYPE_MDATE, TRV_RULE_OP_BW, "2024-03-05");
+    auto badOp = MakeRuleDate(TRV_RULE_TYPE_MDATE, TRV_RULE_OP_BW, "2024-03-05");
     EXPECT_EQ(Evaluate(*badOp, &task, &result), 0);
     EXPECT_EQ(result.Status, TRV_ERR_INVALID);
     EXPECT_STREQ(result.ErrorText, "Unsupported date rule operator - 8");
@@ -187,7 +187,7 @@ TEST(SearchRuleDate, Descriptions)
         {TRV_RULE_TYPE_MDATE, TRV_RULE_OP_EQ, "2024-00-00", "", "Files Modified On 00-00-2024"},
     };
     for (const Case& c : cases) {
-        auto rule = MakeRule(c.Type, c.Op, c.Time1, c.Time2);
+        auto rule = MakeRuleDate(c.Type, c.Op, c.Time1, c.Time2);
         ASSERT_EQ(rule->Init(nullptr, nullptr, nullptr, nullptr), 1);
         char text[TRV_SEARCH_TEXT_SIZE];
         ASSERT_EQ(rule->BuildDescription(text, sizeof(text)), 1);
@@ -199,7 +199,7 @@ TEST(SearchRuleDate, Descriptions)
     TRV_SearchRuleDate badType(TRV_RULE_TYPE_MTIME, "MTIME");
     EXPECT_EQ(badType.BuildDescription(text, sizeof(text)), 0);
     EXPECT_TRUE(capture.Contains("TRV_SearchRuleDate::BuildDescription: Unsupported rule type - 10"));
-    EXPECT_EQ(MakeRule(TRV_RULE_TYPE_MDATE, 14, "2024-03-05")->BuildDescription(text, sizeof(text)), 0);
+    EXPECT_EQ(MakeRuleDate(TRV_RULE_TYPE_MDATE, 14, "2024-03-05")->BuildDescription(text, sizeof(text)), 0);
     EXPECT_TRUE(capture.Contains("TRV_SearchRuleDate::BuildDescription: Unsupported operator type - 14"));
 }
 
@@ -225,10 +225,10 @@ TEST(SearchRuleDate, XmlFormsAndRoundTrips)
          "<mdate op='NI'>0000-06-00...0000-08-00</mdate>"},
     };
     for (const Case& c : cases) {
-        auto rule = MakeRule(c.Type, c.Op, c.Time1, c.Time2);
+        auto rule = MakeRuleDate(c.Type, c.Op, c.Time1, c.Time2);
         const std::string line = ExportLine(*rule);
         EXPECT_EQ(line, c.Line);
-        auto imported = MakeRule(c.Type, TRV_RULE_OP_NE, "");
+        auto imported = MakeRuleDate(c.Type, TRV_RULE_OP_NE, "");
         ASSERT_EQ(ImportXml(imported.get(), line), 1) << line;
         EXPECT_EQ(imported->GetOperator(), c.Op);
         EXPECT_STREQ(imported->GetTime1(), c.Time1);
@@ -239,7 +239,7 @@ TEST(SearchRuleDate, XmlFormsAndRoundTrips)
         EXPECT_EQ(imported->GetValue1(), value);
     }
     // Without an operator the rule compares for equality.
-    auto rule = MakeRule(TRV_RULE_TYPE_MDATE, TRV_RULE_OP_GT, "");
+    auto rule = MakeRuleDate(TRV_RULE_TYPE_MDATE, TRV_RULE_OP_GT, "");
     ASSERT_EQ(ImportXml(rule.get(), "<mdate>2024-03-05</mdate>"), 1);
     EXPECT_EQ(rule->GetOperator(), TRV_RULE_OP_EQ);
     EXPECT_EQ(rule->GetValue1(), 20240305u);
@@ -262,7 +262,7 @@ TEST(SearchRuleDate, XmlImportErrors)
     };
     for (const Case& c : cases) {
         ReportCapture capture;
-        auto rule = MakeRule(TRV_RULE_TYPE_MDATE, 0, "");
+        auto rule = MakeRuleDate(TRV_RULE_TYPE_MDATE, 0, "");
         EXPECT_EQ(ImportXml(rule.get(), c.Xml), 0) << c.Xml;
         EXPECT_TRUE(capture.Contains(c.Message)) << c.Xml;
     }
@@ -270,7 +270,7 @@ TEST(SearchRuleDate, XmlImportErrors)
 
 TEST(SearchRuleDate, ConfigurationObjectRoundTrip)
 {
-    auto source = MakeRule(TRV_RULE_TYPE_CDATE, TRV_RULE_OP_IN, "2024-06-01", "2024-08-31");
+    auto source = MakeRuleDate(TRV_RULE_TYPE_CDATE, TRV_RULE_OP_IN, "2024-06-01", "2024-08-31");
     TRV_ConfigObj object("Rule", nullptr);
     ASSERT_EQ(source->Serialize(&object), 1);
     EXPECT_STREQ(object.GetField("Name"), "CDATE");
@@ -278,7 +278,7 @@ TEST(SearchRuleDate, ConfigurationObjectRoundTrip)
     EXPECT_STREQ(object.GetField("Op"), "5");
     EXPECT_STREQ(object.GetField("Time1"), "2024-06-01");
     EXPECT_STREQ(object.GetField("Time2"), "2024-08-31");
-    auto copy = MakeRule(TRV_RULE_TYPE_MDATE, 0, "");
+    auto copy = MakeRuleDate(TRV_RULE_TYPE_MDATE, 0, "");
     ASSERT_EQ(copy->Deserialize(&object), 1);  // parses as it reads
     EXPECT_EQ(copy->GetRuleType(), TRV_RULE_TYPE_CDATE);
     EXPECT_EQ(copy->GetOperator(), TRV_RULE_OP_IN);
@@ -286,11 +286,11 @@ TEST(SearchRuleDate, ConfigurationObjectRoundTrip)
     EXPECT_EQ(copy->GetValue2(), 20240831u);
 
     TRV_ConfigObj eq("Rule", nullptr);
-    ASSERT_EQ(MakeRule(TRV_RULE_TYPE_MDATE, TRV_RULE_OP_EQ, "2024-13-99")->Serialize(&eq), 1);
+    ASSERT_EQ(MakeRuleDate(TRV_RULE_TYPE_MDATE, TRV_RULE_OP_EQ, "2024-13-99")->Serialize(&eq), 1);
     EXPECT_EQ(eq.GetField("Op"), nullptr);
     // A stored reference that is no date fails the read.
     TRV_ConfigObj bad("Rule", nullptr);
-    ASSERT_EQ(MakeRule(TRV_RULE_TYPE_MDATE, TRV_RULE_OP_EQ, "20240305")->Serialize(&bad), 1);
+    ASSERT_EQ(MakeRuleDate(TRV_RULE_TYPE_MDATE, TRV_RULE_OP_EQ, "20240305")->Serialize(&bad), 1);
     ReportCapture capture;
     EXPECT_EQ(copy->Deserialize(&bad), 0);
     EXPECT_TRUE(capture.Contains("Invalid reference date string - 20240305"));

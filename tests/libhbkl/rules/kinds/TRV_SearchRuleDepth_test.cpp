@@ -13,7 +13,7 @@ using namespace rules_test;
 
 namespace {
 
-std::unique_ptr<TRV_SearchRuleDepth> MakeRule(uint32_t op, uint32_t value1, uint32_t value2 = 0)
+std::unique_ptr<TRV_SearchRuleDepth> MakeRuleDepth(uint32_t op, uint32_t value1, uint32_t value2 = 0)
 {
     auto rule = std::make_unique<TRV_SearchRuleDepth>(TRV_RULE_TYPE_DEPTH, "DEPTH");
     rule->SetOperator(op);
@@ -54,14 +54,14 @@ TEST(SearchRuleDepth, CountsLevelsBelowTheRoot)
         {TRV_RULE_OP_NE, 1, 0, "/a/f", false},
     };
     for (const Case& c : cases) {
-        auto rule = MakeRule(c.op, c.value1, c.value2);
+        auto rule = MakeRuleDepth(c.op, c.value1, c.value2);
         EXPECT_EQ(Matches(*rule, c.path), c.match) << "op " << c.op << " on " << c.path;
     }
 }
 
 TEST(SearchRuleDepth, ResultTextsDescriptionsAndBadOperator)
 {
-    auto rule = MakeRule(TRV_RULE_OP_IN, 1, 3);
+    auto rule = MakeRuleDepth(TRV_RULE_OP_IN, 1, 3);
     auto task = MakeTask("/a/b/f.txt");
     Outcome outcome = Evaluate(*rule, task.get());
     EXPECT_EQ(outcome.Result.State, TRV_SEARCH_STATE_MATCH);
@@ -69,15 +69,15 @@ TEST(SearchRuleDepth, ResultTextsDescriptionsAndBadOperator)
     EXPECT_STREQ(outcome.Result.RuleName, "Files With File Name Depth In Range 1 To 3 Levels");
 
     char text[TRV_SEARCH_TEXT_SIZE];
-    auto single = MakeRule(TRV_RULE_OP_GT, 4);
+    auto single = MakeRuleDepth(TRV_RULE_OP_GT, 4);
     ASSERT_EQ(single->BuildDescription(text, sizeof(text)), 1);
     EXPECT_STREQ(text, "Files With File Name Depth More Than 4 Levels");
-    auto outside = MakeRule(TRV_RULE_OP_NI, 0, 1);
+    auto outside = MakeRuleDepth(TRV_RULE_OP_NI, 0, 1);
     ASSERT_EQ(outside->BuildDescription(text, sizeof(text)), 1);
     EXPECT_STREQ(text, "Files With File Name Depth Out Of Range 0 To 1 Levels");
 
     ReportCapture capture;
-    auto bad = MakeRule(TRV_RULE_OP_CS, 1);
+    auto bad = MakeRuleDepth(TRV_RULE_OP_CS, 1);
     outcome = Evaluate(*bad, task.get());
     EXPECT_EQ(outcome.Returned, 0);
     EXPECT_EQ(outcome.Result.Status, 10u);  // only logged: status and texts untouched

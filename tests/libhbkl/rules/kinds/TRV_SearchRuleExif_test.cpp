@@ -14,7 +14,7 @@
 
 namespace {
 
-std::unique_ptr<TRV_SearchRuleExif> MakeRule(uint32_t tag, uint32_t op, const char* value, bool init = true)
+std::unique_ptr<TRV_SearchRuleExif> MakeRuleExif(uint32_t tag, uint32_t op, const char* value, bool init = true)
 {
     TRV_SearchRuleFactory factory(nullptr, 1);
     std::unique_ptr<TRV_SearchRuleExif> rule(static_cast<TRV_SearchRuleExif*>(factory.CreateRule("EXIF")));
@@ -68,7 +68,7 @@ TEST(SearchRuleExif, TagsOfAnImage)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.tag) + " " + std::to_string(c.op) + " " + c.value);
-        auto rule = MakeRule(c.tag, c.op, c.value);
+        auto rule = MakeRuleExif(c.tag, c.op, c.value);
         tagTRV_SEARCH_RESULT result;
         ASSERT_EQ(Evaluate(*rule, &task, &result), 1);
         EXPECT_EQ(result.State, c.match ? 1u : 2u);
@@ -77,14 +77,14 @@ TEST(SearchRuleExif, TagsOfAnImage)
         }
     }
     // Without Init the rule reads the image all the same.
-    EXPECT_TRUE(Matches(*MakeRule(271, 0, "TestCam", false), &task));
+    EXPECT_TRUE(Matches(*MakeRuleExif(271, 0, "TestCam", false), &task));
 }
 
 TEST(SearchRuleExif, WhichFilesAreRead)
 {
     TempDir dir;
     const std::string jpeg = exif_test::MakeJpeg("TestCam", "2021:05:06 07:08:09");
-    auto rule = MakeRule(271, 0, "TestCam");
+    auto rule = MakeRuleExif(271, 0, "TestCam");
     struct Case {
         const char* name;
         bool match;
@@ -102,10 +102,10 @@ TEST(SearchRuleExif, WhichFilesAreRead)
     TRV_FileTask directory(TRV_FILE_TASK_DIR_ENTER);
     ASSERT_TRUE(LoadTask(&directory, dir.Path()));
     directory.SetFileExt("JPG");
-    EXPECT_FALSE(Matches(*MakeRule(271, 7, "x"), &directory));
+    EXPECT_FALSE(Matches(*MakeRuleExif(271, 7, "x"), &directory));
     TRV_FileTask text;
     ASSERT_TRUE(LoadTask(&text, dir.WriteFile("text.jpg", "no image")));
-    EXPECT_FALSE(Matches(*MakeRule(271, 7, "x"), &text));
+    EXPECT_FALSE(Matches(*MakeRuleExif(271, 7, "x"), &text));
 }
 
 TEST(SearchRuleExif, DescriptionsAndForms)
@@ -128,27 +128,27 @@ TEST(SearchRuleExif, DescriptionsAndForms)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.xml);
-        auto rule = MakeRule(c.tag, c.op, c.value, false);
+        auto rule = MakeRuleExif(c.tag, c.op, c.value, false);
         rule->SetExifTags(&tags);
         char description[TRV_SEARCH_TEXT_SIZE];
         ASSERT_EQ(rule->BuildDescription(description, sizeof(description)), 1);
         EXPECT_STREQ(description, c.description);
         EXPECT_EQ(ExportLine(*rule), c.xml);
 
-        auto imported = MakeRule(1, 0, "old", false);
+        auto imported = MakeRuleExif(1, 0, "old", false);
         ASSERT_EQ(ImportXml(imported.get(), c.xml), 1);
         EXPECT_EQ(imported->GetTag(), c.tag);
         EXPECT_EQ(imported->GetOperator(), c.op);
         EXPECT_STREQ(imported->GetValue(), c.value);
 
-        auto copy = MakeRule(1, 0, "old", false);
+        auto copy = MakeRuleExif(1, 0, "old", false);
         ASSERT_EQ(CopyThroughConfig(*rule, copy.get()), 1);
         EXPECT_EQ(copy->GetTag(), c.tag);
         EXPECT_EQ(copy->GetOperator(), c.op);
         EXPECT_STREQ(copy->GetValue(), c.value);
     }
     // Without a table every tag is "Unknown".
-    auto plain = MakeRule(36867, 0, "x", false);
+    auto plain = MakeRuleExif(36867, 0, "x", false);
     char description[TRV_SEARCH_TEXT_SIZE];
     ASSERT_EQ(plain->BuildDescription(description, sizeof(description)), 1);
     EXPECT_STREQ(description, "EXIF Tag 9003 (Unknown) Equals: x");
@@ -156,7 +156,7 @@ TEST(SearchRuleExif, DescriptionsAndForms)
     EXPECT_STREQ(TRV_SearchRuleExif::GetTagDisplayName(&tags, 1), "Unknown");
 
     TRV_ConfigObj object("Rule", nullptr);
-    ASSERT_EQ(MakeRule(271, 0, nullptr, false)->Serialize(&object), 1);
+    ASSERT_EQ(MakeRuleExif(271, 0, nullptr, false)->Serialize(&object), 1);
     EXPECT_EQ(object.IsFieldExists("Value"), 0);
     EXPECT_STREQ(object.GetField("Tag"), "271");
     EXPECT_STREQ(object.GetField("RuleType"), "18");
@@ -177,14 +177,14 @@ TEST(SearchRuleExif, MessagesOnBadInput)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.xml);
         ReportCapture capture;
-        auto rule = MakeRule(1, 0, "old", false);
+        auto rule = MakeRuleExif(1, 0, "old", false);
         EXPECT_EQ(ImportXml(rule.get(), c.xml), 0);
         if (c.message) {
             EXPECT_TRUE(capture.Contains(c.message));
         }
     }
     ReportCapture capture;
-    auto rule = MakeRule(1, 19, nullptr, false);
+    auto rule = MakeRuleExif(1, 19, nullptr, false);
     char description[TRV_SEARCH_TEXT_SIZE];
     EXPECT_EQ(rule->BuildDescription(description, sizeof(description)), 0);
     EXPECT_TRUE(capture.Contains("TRV_SearchRuleExif::BuildDescription: invalid rule value"));

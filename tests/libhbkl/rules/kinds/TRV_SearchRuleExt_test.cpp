@@ -13,7 +13,7 @@ using namespace rules_test;
 
 namespace {
 
-std::unique_ptr<TRV_SearchRuleExt> MakeRule(uint32_t op, const char* list)
+std::unique_ptr<TRV_SearchRuleExt> MakeRuleExt(uint32_t op, const char* list)
 {
     auto rule = std::make_unique<TRV_SearchRuleExt>();
     rule->SetOperator(op);
@@ -57,7 +57,7 @@ TEST(SearchRuleExt, OperatorsTable)
         {TRV_RULE_OP_EQ, "profile", "/home/u/.profile", false},  // a leading dot is no extension
     };
     for (const Case& c : cases) {
-        auto rule = MakeRule(c.op, c.list);
+        auto rule = MakeRuleExt(c.op, c.list);
         EXPECT_EQ(Matches(*rule, c.path), c.match)
             << TRV_SearchRule::GetOpDescriptorEx(c.op) << " '" << c.list << "' on " << c.path;
     }
@@ -66,7 +66,7 @@ TEST(SearchRuleExt, OperatorsTable)
 TEST(SearchRuleExt, DirectoriesNeverMatch)
 {
     for (uint32_t op : {TRV_RULE_OP_EQ, TRV_RULE_OP_NE}) {
-        auto rule = MakeRule(op, op == TRV_RULE_OP_EQ ? "" : "jpg");
+        auto rule = MakeRuleExt(op, op == TRV_RULE_OP_EQ ? "" : "jpg");
         auto dir = MakeTask("/d/photos", TRV_FILE_TASK_DIR_ENTER);
         Outcome outcome = Evaluate(*rule, dir.get());
         EXPECT_EQ(outcome.Returned, 1);
@@ -81,7 +81,7 @@ TEST(SearchRuleExt, LongListsMatchEveryExtension)
     std::string list;
     for (int i = 0; i < 40; ++i)
         list += "e" + std::to_string(i) + (i % 3 ? " " : "\t ");
-    auto rule = MakeRule(TRV_RULE_OP_EQ, list.c_str());
+    auto rule = MakeRuleExt(TRV_RULE_OP_EQ, list.c_str());
     EXPECT_EQ(rule->GetExtCount(), 40u);
     EXPECT_STREQ(rule->GetExtension(31), "E31");
     EXPECT_STREQ(rule->GetExtension(39), "E39");
@@ -102,7 +102,7 @@ TEST(SearchRuleExt, LongListsMatchEveryExtension)
 
 TEST(SearchRuleExt, ResultTextsAndDescription)
 {
-    auto rule = MakeRule(TRV_RULE_OP_NE, "  jpg\tpng  ");
+    auto rule = MakeRuleExt(TRV_RULE_OP_NE, "  jpg\tpng  ");
     char text[TRV_SEARCH_TEXT_SIZE];
     ASSERT_EQ(rule->BuildDescription(text, sizeof(text)), 1);
     EXPECT_STREQ(text, "File Extension Not Equal: JPG PNG");
@@ -119,11 +119,11 @@ TEST(SearchRuleExt, ResultTextsAndDescription)
 
     // An operator outside the eight is logged and never succeeds.
     ReportCapture capture;
-    auto lt = MakeRule(TRV_RULE_OP_LT, "jpg");
+    auto lt = MakeRuleExt(TRV_RULE_OP_LT, "jpg");
     EXPECT_FALSE(Matches(*lt, "/d/a.jpg"));
     EXPECT_TRUE(capture.Contains("Unsupported operator"));
     EXPECT_EQ(lt->CheckValue("JPG", "JPG"), 0);
-    auto eq = MakeRule(TRV_RULE_OP_EQ, "jpg");
+    auto eq = MakeRuleExt(TRV_RULE_OP_EQ, "jpg");
     EXPECT_EQ(eq->CheckValue("JPG", "JPG"), 1);
 }
 
@@ -166,7 +166,7 @@ TEST(SearchRuleExt, XmlAndConfigurationRoundTrips)
 
 TEST(SearchRuleExt, ConfigurationObjectFieldsAndImportErrors)
 {
-    auto rule = MakeRule(TRV_RULE_OP_EQ, "jpg");
+    auto rule = MakeRuleExt(TRV_RULE_OP_EQ, "jpg");
     TRV_ConfigObj object("Rule", nullptr);
     ASSERT_EQ(rule->Serialize(&object), 1);
     EXPECT_STREQ(object.GetField("Name"), "EXTENSION");
@@ -174,7 +174,7 @@ TEST(SearchRuleExt, ConfigurationObjectFieldsAndImportErrors)
     EXPECT_STREQ(object.GetField("ExtData"), "JPG");
     EXPECT_EQ(object.GetField("Op"), nullptr);  // EQ is not written
 
-    auto empty = MakeRule(TRV_RULE_OP_NC, "");
+    auto empty = MakeRuleExt(TRV_RULE_OP_NC, "");
     TRV_ConfigObj emptyObject("Rule", nullptr);
     ASSERT_EQ(empty->Serialize(&emptyObject), 1);
     EXPECT_STREQ(emptyObject.GetField("ExtData"), "");
@@ -255,7 +255,7 @@ TEST(SearchRuleExt, StoredRulesRoundTripThroughXml)
         for (const char* list : lists) {
             SCOPED_TRACE(std::string(TRV_SearchRule::GetOpDescriptorEx(op)) + " '" + list + "'");
             TRV_ConfigObj object("Rule", nullptr);
-            ASSERT_EQ(MakeRule(op, list)->Serialize(&object), 1);
+            ASSERT_EQ(MakeRuleExt(op, list)->Serialize(&object), 1);
             std::unique_ptr<TRV_ConfigObj> copy(object.Clone());
             TRV_SearchRuleExt stored;
             ASSERT_EQ(stored.Deserialize(copy.get()), 1);
@@ -278,7 +278,7 @@ TEST(SearchRuleExt, StoredRulesRoundTripThroughXml)
 TEST(SearchRuleExt, TheXmlExportWritesNoEmptyList)
 {
     for (const char* list : {"", " \t "}) {
-        auto rule = MakeRule(TRV_RULE_OP_NE, list);
+        auto rule = MakeRuleExt(TRV_RULE_OP_NE, list);
         ReportCapture capture;
         EXPECT_EQ(ExportLines(*rule), "<failed>") << "'" << list << "'";
         EXPECT_TRUE(capture.Contains("TRV_SearchRuleExt::ExportXml: invalid rule value"));

@@ -14,7 +14,7 @@
 
 namespace {
 
-std::unique_ptr<TRV_SearchRuleHash> MakeRule(uint32_t type, const char* value, uint32_t op = 0, bool init = true)
+std::unique_ptr<TRV_SearchRuleHash> MakeRuleHash(uint32_t type, const char* value, uint32_t op = 0, bool init = true)
 {
     TRV_SearchRuleFactory factory(nullptr, 1);
     std::unique_ptr<TRV_SearchRuleHash> rule(static_cast<TRV_SearchRuleHash*>(factory.CreateRule("HASH")));
@@ -64,7 +64,7 @@ TEST(SearchRuleHash, EachTypeOnAFile)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
-        auto rule = MakeRule(c.type, c.digest);
+        auto rule = MakeRuleHash(c.type, c.digest);
         tagTRV_SEARCH_RESULT result;
         ASSERT_EQ(Evaluate(*rule, &task, &result), 1);
         EXPECT_EQ(result.State, 1u);
@@ -74,11 +74,11 @@ TEST(SearchRuleHash, EachTypeOnAFile)
         EXPECT_STREQ(rule->GetValue(), upper.c_str());
         EXPECT_EQ(std::string(result.MatchData), (c.equals + upper).substr(0, 259));
 
-        auto other = MakeRule(c.type, "00", 7);
+        auto other = MakeRuleHash(c.type, "00", 7);
         ASSERT_EQ(Evaluate(*other, &task, &result), 1);
         EXPECT_EQ(result.State, 1u);
         EXPECT_EQ(std::string(result.MatchData).find(" Not Equal: 00"), std::string(result.MatchData).size() - 14);
-        auto same = MakeRule(c.type, c.digest, 7);
+        auto same = MakeRuleHash(c.type, c.digest, 7);
         ASSERT_EQ(Evaluate(*same, &task, &result), 1);
         EXPECT_EQ(result.State, 2u);
     }
@@ -90,10 +90,10 @@ TEST(SearchRuleHash, ItemsThatNeverMatch)
     TRV_FileTask task;
     ASSERT_TRUE(LoadTask(&task, dir.WriteFile("abc.txt", "abc")));
     // Without Init a lower-case digest is compared as it is: no EQ match.
-    auto notPrepared = MakeRule(2, "900150983cd24fb0d6963f7d28e17f72", 0, false);
+    auto notPrepared = MakeRuleHash(2, "900150983cd24fb0d6963f7d28e17f72", 0, false);
     EXPECT_FALSE(Matches(*notPrepared, &task));
     // An empty file or a directory never matches, even under NE.
-    auto ne = MakeRule(2, "00", 7);
+    auto ne = MakeRuleHash(2, "00", 7);
     TRV_FileTask empty;
     ASSERT_TRUE(LoadTask(&empty, dir.WriteFile("empty.txt", "")));
     EXPECT_FALSE(Matches(*ne, &empty));
@@ -102,7 +102,7 @@ TEST(SearchRuleHash, ItemsThatNeverMatch)
     directory.SetSize(4096);
     EXPECT_FALSE(Matches(*ne, &directory));
     // Only EQ and NE match at all.
-    auto contains = MakeRule(2, "900150983CD24FB0D6963F7D28E17F72", 10);
+    auto contains = MakeRuleHash(2, "900150983CD24FB0D6963F7D28E17F72", 10);
     EXPECT_FALSE(Matches(*contains, &task));
 }
 
@@ -114,7 +114,7 @@ TEST(SearchRuleHash, FailuresStopTheEvaluation)
     tagTRV_SEARCH_RESULT result;
     {
         ReportCapture capture;
-        auto rule = MakeRule(3, "00", 7);
+        auto rule = MakeRuleHash(3, "00", 7);
         EXPECT_EQ(Evaluate(*rule, &task, &result), 0);
         EXPECT_TRUE(capture.Contains("TRV_SearchRuleHash::DoProcess: Unsupported signature type - 3"));
         EXPECT_EQ(result.Status, 100138u);
@@ -123,7 +123,7 @@ TEST(SearchRuleHash, FailuresStopTheEvaluation)
         TRV_FileTask gone;
         ASSERT_TRUE(LoadTask(&gone, dir.WriteFile("gone.txt", "abc")));
         unlink((dir / "gone.txt").c_str());
-        auto rule = MakeRule(2, "00", 7);
+        auto rule = MakeRuleHash(2, "00", 7);
         EXPECT_EQ(Evaluate(*rule, &gone, &result), 0);
         EXPECT_EQ(result.Status, 100113u);
         EXPECT_STREQ(result.ErrorText, "Cannot Calculate File Signature (Path or file not found)");
@@ -132,14 +132,14 @@ TEST(SearchRuleHash, FailuresStopTheEvaluation)
     {
         // The abort event reaches the hasher.
         TRV_Event abort(1, 1);
-        auto rule = MakeRule(2, "00", 7);
+        auto rule = MakeRuleHash(2, "00", 7);
         result = NewResult();
         EXPECT_EQ(rule->DoProcess(&task, &abort, 0x18, &result), 0);
         EXPECT_EQ(result.Status, 100123u);
     }
     {
         ReportCapture capture;
-        auto rule = MakeRule(2, nullptr, 0, false);
+        auto rule = MakeRuleHash(2, nullptr, 0, false);
         EXPECT_EQ(rule->Init(nullptr, nullptr, nullptr, nullptr), 0);
         EXPECT_TRUE(capture.Contains("Hash signature is empty."));
     }
@@ -161,37 +161,37 @@ TEST(SearchRuleHash, DescriptionsAndForms)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.xml);
-        auto rule = MakeRule(c.type, c.value, c.op, false);
+        auto rule = MakeRuleHash(c.type, c.value, c.op, false);
         char description[TRV_SEARCH_TEXT_SIZE];
         ASSERT_EQ(rule->BuildDescription(description, sizeof(description)), 1);
         EXPECT_STREQ(description, c.description);
         EXPECT_EQ(ExportLine(*rule), c.xml);
 
-        auto imported = MakeRule(1, "old", 0, false);
+        auto imported = MakeRuleHash(1, "old", 0, false);
         ASSERT_EQ(ImportXml(imported.get(), c.xml), 1);
         EXPECT_EQ(imported->GetHashType(), c.type);
         EXPECT_EQ(imported->GetOperator(), c.op);
         EXPECT_STREQ(imported->GetValue(), c.value);
 
-        auto copy = MakeRule(1, "old", 0, false);
+        auto copy = MakeRuleHash(1, "old", 0, false);
         ASSERT_EQ(CopyThroughConfig(*rule, copy.get()), 1);
         EXPECT_EQ(copy->GetHashType(), c.type);
         EXPECT_EQ(copy->GetOperator(), c.op);
         EXPECT_STREQ(copy->GetValue(), c.value);
     }
     // Without "ht" the type stays as it was.
-    auto keeps = MakeRule(7, "x", 0, false);
+    auto keeps = MakeRuleHash(7, "x", 0, false);
     ASSERT_EQ(ImportXml(keeps.get(), "<hash op='EQ'>AA</hash>"), 1);
     EXPECT_EQ(keeps->GetHashType(), 7u);
 
     TRV_ConfigObj object("Rule", nullptr);
-    ASSERT_EQ(MakeRule(2, nullptr, 0, false)->Serialize(&object), 1);
+    ASSERT_EQ(MakeRuleHash(2, nullptr, 0, false)->Serialize(&object), 1);
     EXPECT_EQ(object.IsFieldExists("Value"), 0);
     EXPECT_STREQ(object.GetField("HashType"), "2");
     EXPECT_STREQ(object.GetField("Op"), "0");
 
     ReportCapture capture;
-    auto empty = MakeRule(2, nullptr, 0, false);
+    auto empty = MakeRuleHash(2, nullptr, 0, false);
     char description[TRV_SEARCH_TEXT_SIZE];
     EXPECT_EQ(empty->BuildDescription(description, sizeof(description)), 0);
     EXPECT_TRUE(capture.Contains("TRV_SearchRuleHash::BuildDescription: invalid rule value"));

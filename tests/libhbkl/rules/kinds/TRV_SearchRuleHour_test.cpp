@@ -11,7 +11,7 @@
 
 namespace {
 
-std::unique_ptr<TRV_SearchRuleHour> MakeRule(uint32_t type, uint32_t op, const char* time1,
+std::unique_ptr<TRV_SearchRuleHour> MakeRuleHour(uint32_t type, uint32_t op, const char* time1,
                                              const char* time2 = "")
 {
     const char* keyword = type == TRV_RULE_TYPE_AHOUR ? "AHOUR" : type == TRV_RULE_TYPE_CHOUR ? "CHOUR" : "MHOUR";
@@ -50,7 +50,7 @@ TEST(SearchRuleHour, ComparesTheLocalTimeOfDay)
     };
     for (const Case& c : cases) {
         for (uint32_t type : {TRV_RULE_TYPE_AHOUR, TRV_RULE_TYPE_CHOUR, TRV_RULE_TYPE_MHOUR}) {
-            auto rule = MakeRule(type, c.Op, c.Time1, c.Time2);
+            auto rule = MakeRuleHour(type, c.Op, c.Time1, c.Time2);
             ASSERT_EQ(rule->Init(nullptr, nullptr, nullptr, nullptr), 1);
             TRV_FileTask task;
             const uint64_t other = LocalTime(2000, 1, 1, 3, 33, 33);
@@ -74,7 +74,7 @@ TEST(SearchRuleHour, RealFileAndMatchTexts)
     TRV_FileTask task;
     ASSERT_TRUE(LoadTask(&task, path));
 
-    auto late = MakeRule(TRV_RULE_TYPE_MHOUR, TRV_RULE_OP_GE, "22:00:00");
+    auto late = MakeRuleHour(TRV_RULE_TYPE_MHOUR, TRV_RULE_OP_GE, "22:00:00");
     ASSERT_EQ(late->Init(nullptr, nullptr, nullptr, nullptr), 1);
     tagTRV_SEARCH_RESULT result{};
     ASSERT_EQ(Evaluate(*late, &task, &result), 1);
@@ -82,7 +82,7 @@ TEST(SearchRuleHour, RealFileAndMatchTexts)
     EXPECT_STREQ(result.MatchData, "2024/01/02 23:59:59");
     EXPECT_STREQ(result.RuleName, "Files Modified At or After 22:00:00");
 
-    auto early = MakeRule(TRV_RULE_TYPE_AHOUR, TRV_RULE_OP_EQ, "03:04:05");
+    auto early = MakeRuleHour(TRV_RULE_TYPE_AHOUR, TRV_RULE_OP_EQ, "03:04:05");
     ASSERT_EQ(early->Init(nullptr, nullptr, nullptr, nullptr), 1);
     EXPECT_TRUE(Matches(*early, &task));
 }
@@ -105,12 +105,12 @@ TEST(SearchRuleHour, InvalidReferencesFailInit)
     };
     for (const Case& c : cases) {
         ReportCapture capture;
-        auto rule = MakeRule(TRV_RULE_TYPE_CHOUR, c.Op, c.Time1, c.Time2);
+        auto rule = MakeRuleHour(TRV_RULE_TYPE_CHOUR, c.Op, c.Time1, c.Time2);
         EXPECT_EQ(rule->Init(nullptr, nullptr, nullptr, nullptr), 0) << c.Time1;
         ASSERT_EQ(capture.Messages().size(), 1u) << c.Time1;
         EXPECT_EQ(capture.Messages()[0].Text, c.Message);
     }
-    auto rule = MakeRule(TRV_RULE_TYPE_CHOUR, TRV_RULE_OP_IN, "08.30.15", "17:45:59");
+    auto rule = MakeRuleHour(TRV_RULE_TYPE_CHOUR, TRV_RULE_OP_IN, "08.30.15", "17:45:59");
     ASSERT_EQ(rule->Init(nullptr, nullptr, nullptr, nullptr), 1);
     EXPECT_EQ(rule->GetValue1(), 8u * 3600 + 30 * 60 + 15);
     EXPECT_EQ(rule->GetValue2(), 17u * 3600 + 45 * 60 + 59);
@@ -129,7 +129,7 @@ TEST(SearchRuleHour, EvaluationErrorsAreOnlyLogged)
     }
     {
         ReportCapture capture;
-        auto badOp = MakeRule(TRV_RULE_TYPE_MHOUR, TRV_RULE_OP_TODAY, "10:00:00");
+        auto badOp = MakeRuleHour(TRV_RULE_TYPE_MHOUR, TRV_RULE_OP_TODAY, "10:00:00");
         EXPECT_EQ(Evaluate(*badOp, &task, &result), 0);
         EXPECT_TRUE(capture.Contains("TRV_SearchRuleHour::DoProcess: Unsupported date operator - 14"));
     }
@@ -161,7 +161,7 @@ TEST(SearchRuleHour, Descriptions)
         {TRV_RULE_TYPE_MHOUR, TRV_RULE_OP_LT, "08:00:60", "", "Files Modified Before (Invalid Time)"},
     };
     for (const Case& c : cases) {
-        auto rule = MakeRule(c.Type, c.Op, c.Time1, c.Time2);
+        auto rule = MakeRuleHour(c.Type, c.Op, c.Time1, c.Time2);
         ASSERT_EQ(rule->Init(nullptr, nullptr, nullptr, nullptr), 1);
         char text[TRV_SEARCH_TEXT_SIZE];
         ASSERT_EQ(rule->BuildDescription(text, sizeof(text)), 1);
@@ -172,7 +172,7 @@ TEST(SearchRuleHour, Descriptions)
     TRV_SearchRuleHour badType(TRV_RULE_TYPE_MDATE, "MDATE");
     EXPECT_EQ(badType.BuildDescription(text, sizeof(text)), 0);
     EXPECT_TRUE(capture.Contains("TRV_SearchRuleHour::BuildDescription: Unsupported rule type - 17"));
-    EXPECT_EQ(MakeRule(TRV_RULE_TYPE_MHOUR, 15, "10:00:00")->BuildDescription(text, sizeof(text)), 0);
+    EXPECT_EQ(MakeRuleHour(TRV_RULE_TYPE_MHOUR, 15, "10:00:00")->BuildDescription(text, sizeof(text)), 0);
     EXPECT_TRUE(capture.Contains("TRV_SearchRuleHour::BuildDescription: Unsupported operator type - 15"));
 }
 
@@ -196,15 +196,15 @@ TEST(SearchRuleHour, XmlFormsAndRoundTrips)
         {TRV_RULE_TYPE_MHOUR, TRV_RULE_OP_NI, "08:00:00", "17:00:00", "<mhour op='NI'>08:00:00...17:00:00</mhour>"},
     };
     for (const Case& c : cases) {
-        const std::string line = ExportLine(*MakeRule(c.Type, c.Op, c.Time1, c.Time2));
+        const std::string line = ExportLine(*MakeRuleHour(c.Type, c.Op, c.Time1, c.Time2));
         EXPECT_EQ(line, c.Line);
-        auto imported = MakeRule(c.Type, TRV_RULE_OP_GT, "");
+        auto imported = MakeRuleHour(c.Type, TRV_RULE_OP_GT, "");
         ASSERT_EQ(ImportXml(imported.get(), line), 1) << line;
         EXPECT_EQ(imported->GetOperator(), c.Op);
         EXPECT_STREQ(imported->GetTime1(), c.Time1);
         EXPECT_STREQ(imported->GetTime2(), c.Time2);
     }
-    auto rule = MakeRule(TRV_RULE_TYPE_MHOUR, TRV_RULE_OP_GT, "");
+    auto rule = MakeRuleHour(TRV_RULE_TYPE_MHOUR, TRV_RULE_OP_GT, "");
     ASSERT_EQ(ImportXml(rule.get(), "<mhour>06:30:00</mhour>"), 1);
     EXPECT_EQ(rule->GetOperator(), TRV_RULE_OP_EQ);
     EXPECT_EQ(rule->GetValue1(), 6u * 3600 + 30 * 60);
@@ -221,7 +221,7 @@ TEST(SearchRuleHour, XmlFormsAndRoundTrips)
     };
     for (const Bad& b : bad) {
         ReportCapture capture;
-        auto target = MakeRule(TRV_RULE_TYPE_MHOUR, 0, "");
+        auto target = MakeRuleHour(TRV_RULE_TYPE_MHOUR, 0, "");
         EXPECT_EQ(ImportXml(target.get(), b.Xml), 0) << b.Xml;
         EXPECT_TRUE(capture.Contains(b.Message)) << b.Xml;
     }
@@ -229,14 +229,14 @@ TEST(SearchRuleHour, XmlFormsAndRoundTrips)
 
 TEST(SearchRuleHour, ConfigurationObjectRoundTripFlagsAndFactory)
 {
-    auto source = MakeRule(TRV_RULE_TYPE_AHOUR, TRV_RULE_OP_NI, "01:02:03", "04:05:06");
+    auto source = MakeRuleHour(TRV_RULE_TYPE_AHOUR, TRV_RULE_OP_NI, "01:02:03", "04:05:06");
     TRV_ConfigObj object("Rule", nullptr);
     ASSERT_EQ(source->Serialize(&object), 1);
     EXPECT_STREQ(object.GetField("Name"), "AHOUR");
     EXPECT_STREQ(object.GetField("Op"), "6");
     EXPECT_STREQ(object.GetField("Time1"), "01:02:03");
     EXPECT_STREQ(object.GetField("Time2"), "04:05:06");
-    auto copy = MakeRule(TRV_RULE_TYPE_MHOUR, 0, "");
+    auto copy = MakeRuleHour(TRV_RULE_TYPE_MHOUR, 0, "");
     ASSERT_EQ(copy->Deserialize(&object), 1);
     EXPECT_EQ(copy->GetRuleType(), TRV_RULE_TYPE_AHOUR);
     EXPECT_EQ(copy->GetValue1(), 3723u);

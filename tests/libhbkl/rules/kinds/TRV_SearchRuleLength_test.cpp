@@ -14,7 +14,7 @@ using namespace rules_test;
 
 namespace {
 
-std::unique_ptr<TRV_SearchRuleLength> MakeRule(const char* keyword, uint32_t op, uint32_t length1,
+std::unique_ptr<TRV_SearchRuleLength> MakeRuleLength(const char* keyword, uint32_t op, uint32_t length1,
                                                uint32_t length2 = 1024)
 {
     TRV_SearchRuleFactory factory(nullptr, 1);
@@ -66,14 +66,14 @@ TEST(SearchRuleLength, DefaultsAndMeasuredTexts)
         {"EXTLENGTH", TRV_RULE_OP_EQ, 0, 0, "/d/.profile", true},
     };
     for (const Case& c : cases) {
-        auto length = MakeRule(c.keyword, c.op, c.length1, c.length2);
+        auto length = MakeRuleLength(c.keyword, c.op, c.length1, c.length2);
         EXPECT_EQ(Matches(*length, c.path), c.match) << c.keyword << " op " << c.op << " on " << c.path;
     }
 }
 
 TEST(SearchRuleLength, WritesNoResultTexts)
 {
-    auto rule = MakeRule("NLENGTH", TRV_RULE_OP_GT, 1);
+    auto rule = MakeRuleLength("NLENGTH", TRV_RULE_OP_GT, 1);
     auto task = MakeTask("/d/abc");
     Outcome outcome = Evaluate(*rule, task.get(), 0x18);
     EXPECT_EQ(outcome.Result.State, TRV_SEARCH_STATE_MATCH);
@@ -90,7 +90,7 @@ TEST(SearchRuleLength, EvaluationErrors)
     EXPECT_EQ(outcome.Result.Status, TRV_ERR_INVALID);
     EXPECT_STREQ(outcome.Result.ErrorText, "Invalid search rule type - 99");
 
-    auto badOp = MakeRule("NLENGTH", TRV_RULE_OP_CS, 1);
+    auto badOp = MakeRuleLength("NLENGTH", TRV_RULE_OP_CS, 1);
     outcome = Evaluate(*badOp, task.get());
     EXPECT_EQ(outcome.Returned, 0);
     EXPECT_EQ(outcome.Result.Status, TRV_ERR_INVALID);
@@ -117,12 +117,12 @@ TEST(SearchRuleLength, Descriptions)
     };
     char text[TRV_SEARCH_TEXT_SIZE];
     for (const Case& c : cases) {
-        auto rule = MakeRule(c.keyword, c.op, c.length1, c.length2);
+        auto rule = MakeRuleLength(c.keyword, c.op, c.length1, c.length2);
         ASSERT_EQ(rule->BuildDescription(text, sizeof(text)), 1);
         EXPECT_STREQ(text, c.text);
     }
     ReportCapture capture;
-    auto badOp = MakeRule("NLENGTH", TRV_RULE_OP_REGEX, 1);
+    auto badOp = MakeRuleLength("NLENGTH", TRV_RULE_OP_REGEX, 1);
     EXPECT_EQ(badOp->BuildDescription(text, sizeof(text)), 0);
     EXPECT_TRUE(capture.Contains("TRV_SearchRuleLength::BuildDescription: Unsupported operator type - 19"));
     TRV_SearchRuleLength badType(99, "NLENGTH");
@@ -171,7 +171,7 @@ TEST(SearchRuleLength, XmlAndConfigurationRoundTrips)
         EXPECT_EQ(static_cast<TRV_SearchRuleLength*>(read.get())->GetLength2(), c.length2);
     }
 
-    auto rule = MakeRule("NLENGTH", TRV_RULE_OP_EQ, 9, 12);
+    auto rule = MakeRuleLength("NLENGTH", TRV_RULE_OP_EQ, 9, 12);
     TRV_ConfigObj object("Rule", nullptr);
     ASSERT_EQ(rule->Serialize(&object), 1);
     EXPECT_EQ(object.GetField("Op"), nullptr);

@@ -17,7 +17,7 @@ using namespace rules_test;
 
 namespace {
 
-std::unique_ptr<TRV_SearchRuleName> MakeRule(const char* keyword, uint32_t op, const char* value)
+std::unique_ptr<TRV_SearchRuleName> MakeRuleName(const char* keyword, uint32_t op, const char* value)
 {
     TRV_SearchRuleFactory factory(nullptr, 1);
     std::unique_ptr<TRV_SearchRuleName> rule(static_cast<TRV_SearchRuleName*>(factory.CreateRule(keyword)));
@@ -87,7 +87,7 @@ TEST(SearchRuleName, SubjectsAndOperatorsTable)
         {"TOPDIR", TRV_RULE_OP_BW, "/HBK_A/", "/hbk_a/b/c/f.txt", true},
     };
     for (const Case& c : cases) {
-        auto rule = MakeRule(c.keyword, c.op, c.value);
+        auto rule = MakeRuleName(c.keyword, c.op, c.value);
         ASSERT_TRUE(rule) << c.keyword;
         ASSERT_EQ(rule->Init(nullptr, nullptr, nullptr, nullptr), 1);
         EXPECT_EQ(Matches(*rule, c.path), c.match)
@@ -97,19 +97,19 @@ TEST(SearchRuleName, SubjectsAndOperatorsTable)
 
 TEST(SearchRuleName, RegularExpressionsAreCaseSensitive)
 {
-    auto rule = MakeRule("NAME", TRV_RULE_OP_REGEX, "^readme");
+    auto rule = MakeRuleName("NAME", TRV_RULE_OP_REGEX, "^readme");
     EXPECT_STREQ(rule->GetValue(), "^readme");  // not upper-cased
     ASSERT_EQ(rule->Init(nullptr, nullptr, nullptr, nullptr), 1);
     EXPECT_FALSE(Matches(*rule, "/d/README.TXT"));
     EXPECT_TRUE(Matches(*rule, "/d/readme.txt"));
 
-    auto path = MakeRule("PATH", TRV_RULE_OP_REGEX, "/(tmp|cache)$");
+    auto path = MakeRuleName("PATH", TRV_RULE_OP_REGEX, "/(tmp|cache)$");
     ASSERT_EQ(path->Init(nullptr, nullptr, nullptr, nullptr), 1);
     EXPECT_TRUE(Matches(*path, "/var/cache/x.bin"));
     EXPECT_FALSE(Matches(*path, "/var/Cache/x.bin"));
 
     // Without Init no expression is compiled: nothing matches.
-    auto uncompiled = MakeRule("NAME", TRV_RULE_OP_REGEX, ".*");
+    auto uncompiled = MakeRuleName("NAME", TRV_RULE_OP_REGEX, ".*");
     EXPECT_FALSE(Matches(*uncompiled, "/d/a"));
 }
 
@@ -117,7 +117,7 @@ TEST(SearchRuleName, RegexFileCompilesTheWholeFile)
 {
     TempDir dir;
     std::string file = dir.WriteFile("names.rgx", "^report_[0-9]+\\.(txt|csv)$");
-    auto rule = MakeRule("NAME", TRV_RULE_OP_REGEX_FILE, file.c_str());
+    auto rule = MakeRuleName("NAME", TRV_RULE_OP_REGEX_FILE, file.c_str());
     EXPECT_EQ(std::string(rule->GetValue()), file);  // a path keeps its case
     ASSERT_EQ(rule->Init(nullptr, nullptr, nullptr, nullptr), 1);
     EXPECT_TRUE(Matches(*rule, "/d/report_12.csv"));
@@ -156,7 +156,7 @@ TEST(SearchRuleName, InitErrors)
     };
     for (const Case& c : cases) {
         ReportCapture capture;
-        auto rule = MakeRule("NAME", c.op, c.value.c_str());
+        auto rule = MakeRuleName("NAME", c.op, c.value.c_str());
         EXPECT_EQ(rule->Init(nullptr, nullptr, nullptr, nullptr), 0) << c.value;
         for (const std::string& message : c.messages)
             EXPECT_TRUE(capture.Contains(message)) << message;
@@ -177,14 +177,14 @@ TEST(SearchRuleName, EvaluationErrors)
     // An operator outside the name operators is logged and never holds.
     {
         ReportCapture capture;
-        auto rule = MakeRule("NAME", TRV_RULE_OP_LT, "x");
+        auto rule = MakeRuleName("NAME", TRV_RULE_OP_LT, "x");
         EXPECT_FALSE(Matches(*rule, "/d/x"));
         EXPECT_TRUE(capture.Contains("TRV_SearchRuleName: Unsupported operator - 1"));
     }
 
     // A regular expression that backtracks without end is stopped by the
     // match limit and reported as a rule error, not as a no-match.
-    auto rule = MakeRule("NAME", TRV_RULE_OP_REGEX, "^(a+)+$");
+    auto rule = MakeRuleName("NAME", TRV_RULE_OP_REGEX, "^(a+)+$");
     ASSERT_EQ(rule->Init(nullptr, nullptr, nullptr, nullptr), 1);
     auto evil = MakeTask("/d/" + std::string(40, 'a') + "!");
     outcome = Evaluate(*rule, evil.get());
@@ -196,14 +196,14 @@ TEST(SearchRuleName, EvaluationErrors)
 
 TEST(SearchRuleName, ResultTextsFollowTheSearchFlags)
 {
-    auto rule = MakeRule("NAME", TRV_RULE_OP_CS, "port");
+    auto rule = MakeRuleName("NAME", TRV_RULE_OP_CS, "port");
     auto task = MakeTask("/d/Report.txt");
     Outcome both = Evaluate(*rule, task.get(), TRV_SEARCH_FLAG_RULE_NAME | TRV_SEARCH_FLAG_MATCH_DATA);
     EXPECT_EQ(both.Result.State, TRV_SEARCH_STATE_MATCH);
     EXPECT_STREQ(both.Result.RuleName, "File Name Contains: 'PORT'");
     EXPECT_STREQ(both.Result.MatchData, "REPORT.TXT");  // the subject as compared
 
-    Outcome none = Evaluate(*rule, task.get(), 0);
+    Outcome none = rules_test::Evaluate(*rule, task.get(), 0u);
     EXPECT_EQ(none.Result.State, TRV_SEARCH_STATE_MATCH);
     EXPECT_STREQ(none.Result.RuleName, "");
     EXPECT_STREQ(none.Result.MatchData, "");
@@ -215,7 +215,7 @@ TEST(SearchRuleName, ResultTextsFollowTheSearchFlags)
     EXPECT_STREQ(miss.Result.RuleName, "");
 
     // Long subjects are shortened to 250 characters.
-    auto full = MakeRule("FULLNAME", TRV_RULE_OP_BW, "/");
+    auto full = MakeRuleName("FULLNAME", TRV_RULE_OP_BW, "/");
     auto deep = MakeTask("/" + std::string(300, 'x') + "/f.txt");
     Outcome shortened = Evaluate(*full, deep.get());
     EXPECT_EQ(shortened.Result.State, TRV_SEARCH_STATE_MATCH);
@@ -239,14 +239,14 @@ TEST(SearchRuleName, Descriptions)
         {"TOPDIR", TRV_RULE_OP_NE, "/srv/a", "Top Directory Not Equal: /SRV/A"},
     };
     for (const Case& c : cases) {
-        auto rule = MakeRule(c.keyword, c.op, c.value);
+        auto rule = MakeRuleName(c.keyword, c.op, c.value);
         char text[TRV_SEARCH_TEXT_SIZE];
         ASSERT_EQ(rule->BuildDescription(text, sizeof(text)), 1);
         EXPECT_STREQ(text, c.text);
     }
     ReportCapture capture;
     char text[TRV_SEARCH_TEXT_SIZE];
-    auto empty = MakeRule("NAME", TRV_RULE_OP_EQ, nullptr);
+    auto empty = MakeRuleName("NAME", TRV_RULE_OP_EQ, nullptr);
     EXPECT_EQ(empty->BuildDescription(text, sizeof(text)), 0);
     EXPECT_TRUE(capture.Contains("TRV_SearchRuleName::BuildDescription: invalid rule value"));
     TRV_SearchRuleName bad(99, "NAME");
@@ -330,14 +330,14 @@ TEST(SearchRuleName, XmlImportErrors)
         EXPECT_STREQ(rule->GetValue(), "KEEP");
     }
     ReportCapture capture;
-    auto empty = MakeRule("NAME", TRV_RULE_OP_EQ, "");
+    auto empty = MakeRuleName("NAME", TRV_RULE_OP_EQ, "");
     EXPECT_EQ(ExportLines(*empty), "<failed>");
     EXPECT_TRUE(capture.Contains("TRV_SearchRuleName::ExportXml: invalid rule value"));
 }
 
 TEST(SearchRuleName, ConfigurationObjectFields)
 {
-    auto rule = MakeRule("DIRNAME", TRV_RULE_OP_NE, "tmp");
+    auto rule = MakeRuleName("DIRNAME", TRV_RULE_OP_NE, "tmp");
     TRV_ConfigObj object("Rule", nullptr);
     ASSERT_EQ(rule->Serialize(&object), 1);
     EXPECT_STREQ(object.GetField("Name"), "DIRNAME");
@@ -346,7 +346,7 @@ TEST(SearchRuleName, ConfigurationObjectFields)
     EXPECT_STREQ(object.GetField("Value"), "TMP");
 
     // Without a value "Value" is left out; reading keeps an absent field's value.
-    auto empty = MakeRule("NAME", TRV_RULE_OP_EQ, nullptr);
+    auto empty = MakeRuleName("NAME", TRV_RULE_OP_EQ, nullptr);
     TRV_ConfigObj bare("Rule", nullptr);
     ASSERT_EQ(empty->Serialize(&bare), 1);
     EXPECT_EQ(bare.GetField("Value"), nullptr);

@@ -14,7 +14,7 @@
 
 namespace {
 
-std::unique_ptr<TRV_SearchRulePattern> MakeRule(const char* bytes, uint32_t op = 0, uint64_t pos = 0)
+std::unique_ptr<TRV_SearchRulePattern> MakeRulePattern(const char* bytes, uint32_t op = 0, uint64_t pos = 0)
 {
     TRV_SearchRuleFactory factory(nullptr, 1);
     std::unique_ptr<TRV_SearchRulePattern> rule(static_cast<TRV_SearchRulePattern*>(factory.CreateRule("PATTERN")));
@@ -83,7 +83,7 @@ TEST(SearchRulePattern, BytesAtAPosition)
         std::string path = dir.WriteFile("f" + std::to_string(index++) + ".bin", c.content);
         TRV_FileTask task;
         ASSERT_TRUE(LoadTask(&task, path));
-        auto rule = MakeRule(c.bytes, c.op, c.pos);
+        auto rule = MakeRulePattern(c.bytes, c.op, c.pos);
         tagTRV_SEARCH_RESULT result;
         EXPECT_EQ(Evaluate(*rule, &task, &result), 1);
         EXPECT_EQ(result.State, c.state);
@@ -96,7 +96,7 @@ TEST(SearchRulePattern, BytesAtAPosition)
 TEST(SearchRulePattern, DirectoriesAndUnreadableFiles)
 {
     TempDir dir;
-    auto rule = MakeRule("4D 5A", 7);
+    auto rule = MakeRulePattern("4D 5A", 7);
     TRV_FileTask directory(TRV_FILE_TASK_DIR_ENTER);
     ASSERT_TRUE(LoadTask(&directory, dir.Path()));
     EXPECT_FALSE(Matches(*rule, &directory));
@@ -153,7 +153,7 @@ TEST(SearchRulePattern, PatternTexts)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         ReportCapture capture;
-        auto rule = MakeRule("01");
+        auto rule = MakeRulePattern("01");
         EXPECT_EQ(rule->SetPattern(c.text), c.result);
         EXPECT_EQ(rule->GetPatternText(), c.stored);
         if (c.message) {
@@ -163,7 +163,7 @@ TEST(SearchRulePattern, PatternTexts)
     std::string all;
     for (int i = 0; i < 260; ++i)
         all += "7f ";
-    auto rule = MakeRule(all.c_str());
+    auto rule = MakeRulePattern(all.c_str());
     EXPECT_EQ(rule->GetLength(), 260u);
 }
 
@@ -185,19 +185,19 @@ TEST(SearchRulePattern, DescriptionsAndForms)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.xml);
-        auto rule = MakeRule(c.bytes, c.op, c.pos);
+        auto rule = MakeRulePattern(c.bytes, c.op, c.pos);
         char description[TRV_SEARCH_TEXT_SIZE];
         ASSERT_EQ(rule->BuildDescription(description, sizeof(description)), 1);
         EXPECT_STREQ(description, c.description);
         EXPECT_EQ(ExportLine(*rule), c.xml);
 
-        auto imported = MakeRule("EE", 0, 99);
+        auto imported = MakeRulePattern("EE", 0, 99);
         ASSERT_EQ(ImportXml(imported.get(), c.xml), 1);
         EXPECT_EQ(imported->GetPatternText(), rule->GetPatternText());
         EXPECT_EQ(imported->GetOperator(), c.op);
         EXPECT_EQ(imported->GetPos(), c.pos);
 
-        auto copy = MakeRule("EE", 0, 99);
+        auto copy = MakeRulePattern("EE", 0, 99);
         ASSERT_EQ(CopyThroughConfig(*rule, copy.get()), 1);
         EXPECT_EQ(copy->GetPatternText(), rule->GetPatternText());
         EXPECT_EQ(copy->GetLength(), rule->GetLength());
@@ -206,7 +206,7 @@ TEST(SearchRulePattern, DescriptionsAndForms)
     }
     // "Op" is stored only when it is not EQ.
     TRV_ConfigObj object("Rule", nullptr);
-    ASSERT_EQ(MakeRule("4D")->Serialize(&object), 1);
+    ASSERT_EQ(MakeRulePattern("4D")->Serialize(&object), 1);
     EXPECT_EQ(object.IsFieldExists("Op"), 0);
     EXPECT_STREQ(object.GetField("Pattern"), "4D");
     EXPECT_STREQ(object.GetField("Length"), "1");
@@ -228,7 +228,7 @@ TEST(SearchRulePattern, ImportErrors)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.xml);
         ReportCapture capture;
-        auto rule = MakeRule("01");
+        auto rule = MakeRulePattern("01");
         EXPECT_EQ(ImportXml(rule.get(), c.xml), 0);
         EXPECT_TRUE(capture.Contains(c.message));
     }
@@ -238,7 +238,7 @@ TEST(SearchRulePattern, ImportErrors)
         object.AddField("Name", "PATTERN", 1);
         if (pattern)
             object.AddField("Pattern", pattern, 1);
-        auto rule = MakeRule("01");
+        auto rule = MakeRulePattern("01");
         EXPECT_EQ(rule->Deserialize(&object), 0);
         EXPECT_TRUE(capture.Contains("Error loading pattern rule"));
     }

@@ -14,7 +14,7 @@
 
 namespace {
 
-std::unique_ptr<TRV_SearchRuleSize> MakeRule(uint32_t op, uint32_t units, uint64_t size1,
+std::unique_ptr<TRV_SearchRuleSize> MakeRuleSize(uint32_t op, uint32_t units, uint64_t size1,
                                              uint64_t size2 = 0)
 {
     auto rule = std::make_unique<TRV_SearchRuleSize>();
@@ -72,7 +72,7 @@ TEST(SearchRuleSize, ComparesSizesOfRealFilesInEveryUnitAndOperator)
         TRV_FileTask task;
         ASSERT_TRUE(LoadTask(&task, MakeFile(dir, c.FileSize)));
         ASSERT_EQ(task.GetSize(), c.FileSize);
-        auto rule = MakeRule(c.Op, c.Units, c.Size1, c.Size2);
+        auto rule = MakeRuleSize(c.Op, c.Units, c.Size1, c.Size2);
         tagTRV_SEARCH_RESULT result{};
         EXPECT_EQ(Evaluate(*rule, &task, &result), 1);
         EXPECT_EQ(result.State, c.Match ? TRV_SEARCH_STATE_MATCH : TRV_SEARCH_STATE_NO_MATCH)
@@ -85,18 +85,18 @@ TEST(SearchRuleSize, GigabytesAndSizesBeyondDoublePrecision)
 {
     TRV_FileTask task;
     task.SetSize(3ull << 30);
-    EXPECT_TRUE(Matches(*MakeRule(TRV_RULE_OP_EQ, TRV_SIZE_UNITS_GBYTES, 3), &task));
-    EXPECT_FALSE(Matches(*MakeRule(TRV_RULE_OP_GT, TRV_SIZE_UNITS_GBYTES, 3), &task));
+    EXPECT_TRUE(Matches(*MakeRuleSize(TRV_RULE_OP_EQ, TRV_SIZE_UNITS_GBYTES, 3), &task));
+    EXPECT_FALSE(Matches(*MakeRuleSize(TRV_RULE_OP_GT, TRV_SIZE_UNITS_GBYTES, 3), &task));
     // 2^53 + 1 bytes differs from 2^53 although a double cannot tell them apart.
     task.SetSize((1ull << 53) + 1);
-    EXPECT_FALSE(Matches(*MakeRule(TRV_RULE_OP_EQ, TRV_SIZE_UNITS_BYTES, 1ull << 53), &task));
-    EXPECT_TRUE(Matches(*MakeRule(TRV_RULE_OP_GT, TRV_SIZE_UNITS_BYTES, 1ull << 53), &task));
+    EXPECT_FALSE(Matches(*MakeRuleSize(TRV_RULE_OP_EQ, TRV_SIZE_UNITS_BYTES, 1ull << 53), &task));
+    EXPECT_TRUE(Matches(*MakeRuleSize(TRV_RULE_OP_GT, TRV_SIZE_UNITS_BYTES, 1ull << 53), &task));
 }
 
 TEST(SearchRuleSize, MatchTextsFollowTheSearchFlags)
 {
     TRV_FileTask task;
-    auto rule = MakeRule(TRV_RULE_OP_GE, TRV_SIZE_UNITS_BYTES, 0);
+    auto rule = MakeRuleSize(TRV_RULE_OP_GE, TRV_SIZE_UNITS_BYTES, 0);
     tagTRV_SEARCH_RESULT result{};
 
     task.SetSize(1023);
@@ -114,7 +114,7 @@ TEST(SearchRuleSize, MatchTextsFollowTheSearchFlags)
     EXPECT_STREQ(result.RuleName, "");
 
     // No match leaves the texts alone.
-    auto small = MakeRule(TRV_RULE_OP_LT, TRV_SIZE_UNITS_BYTES, 10);
+    auto small = MakeRuleSize(TRV_RULE_OP_LT, TRV_SIZE_UNITS_BYTES, 10);
     ASSERT_EQ(Evaluate(*small, &task, &result), 1);
     EXPECT_EQ(result.State, TRV_SEARCH_STATE_NO_MATCH);
     EXPECT_STREQ(result.RuleName, "");
@@ -141,7 +141,7 @@ TEST(SearchRuleSize, Descriptions)
     };
     for (const Case& c : cases) {
         char text[TRV_SEARCH_TEXT_SIZE];
-        ASSERT_EQ(MakeRule(c.Op, c.Units, c.Size1, c.Size2)->BuildDescription(text, sizeof(text)), 1);
+        ASSERT_EQ(MakeRuleSize(c.Op, c.Units, c.Size1, c.Size2)->BuildDescription(text, sizeof(text)), 1);
         EXPECT_STREQ(text, c.Text);
     }
 }
@@ -152,13 +152,13 @@ TEST(SearchRuleSize, InvalidUnitsAndOperatorAreRuleErrors)
     task.SetSize(10);
     tagTRV_SEARCH_RESULT result{};
 
-    auto badUnits = MakeRule(TRV_RULE_OP_EQ, 4, 10);
+    auto badUnits = MakeRuleSize(TRV_RULE_OP_EQ, 4, 10);
     EXPECT_EQ(Evaluate(*badUnits, &task, &result), 0);
     EXPECT_EQ(result.Status, TRV_ERR_INVALID);
     EXPECT_STREQ(result.ErrorText, "Invalid size units - 4");
     EXPECT_EQ(result.State, TRV_SEARCH_STATE_NO_MATCH);
 
-    auto badOp = MakeRule(9, TRV_SIZE_UNITS_BYTES, 10);
+    auto badOp = MakeRuleSize(9, TRV_SIZE_UNITS_BYTES, 10);
     EXPECT_EQ(Evaluate(*badOp, &task, &result), 0);
     EXPECT_EQ(result.Status, TRV_ERR_INVALID);
     EXPECT_STREQ(result.ErrorText, "Invalid size operator - 9");
@@ -190,7 +190,7 @@ TEST(SearchRuleSize, XmlFormsAndRoundTrips)
         {TRV_RULE_OP_NI, 3, 10, 20, "<size op='NI'>GBytes(10...20)</size>"},
     };
     for (const Case& c : cases) {
-        auto rule = MakeRule(c.Op, c.Units, c.Size1, c.Size2);
+        auto rule = MakeRuleSize(c.Op, c.Units, c.Size1, c.Size2);
         const std::string line = ExportLine(*rule);
         EXPECT_EQ(line, c.Line);
         TRV_SearchRuleSize imported;
@@ -232,7 +232,7 @@ TEST(SearchRuleSize, XmlImportErrors)
 
 TEST(SearchRuleSize, ConfigurationObjectRoundTrip)
 {
-    auto source = MakeRule(TRV_RULE_OP_NI, TRV_SIZE_UNITS_GBYTES, 5, 1ull << 40);
+    auto source = MakeRuleSize(TRV_RULE_OP_NI, TRV_SIZE_UNITS_GBYTES, 5, 1ull << 40);
     TRV_ConfigObj object("Rule", nullptr);
     ASSERT_EQ(source->Serialize(&object), 1);
     EXPECT_STREQ(object.GetField("Name"), "SIZE");
@@ -248,7 +248,7 @@ TEST(SearchRuleSize, ConfigurationObjectRoundTrip)
 
     // "Op" is left out for EQ; absent fields keep the current values.
     TRV_ConfigObj eq("Rule", nullptr);
-    ASSERT_EQ(MakeRule(TRV_RULE_OP_EQ, 1, 2)->Serialize(&eq), 1);
+    ASSERT_EQ(MakeRuleSize(TRV_RULE_OP_EQ, 1, 2)->Serialize(&eq), 1);
     EXPECT_EQ(eq.GetField("Op"), nullptr);
     eq.DeleteField("Size2");
     ASSERT_EQ(copy.Deserialize(&eq), 1);

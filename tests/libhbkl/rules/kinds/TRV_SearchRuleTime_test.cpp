@@ -17,7 +17,7 @@ constexpr uint64_t kMinute = 60 * kSecond;
 constexpr uint64_t kHour = 60 * kMinute;
 constexpr uint64_t kDay = 24 * kHour;
 
-std::unique_ptr<TRV_SearchRuleTime> MakeRule(uint32_t type, uint32_t op, uint32_t units, uint32_t time1,
+std::unique_ptr<TRV_SearchRuleTime> MakeRuleTime(uint32_t type, uint32_t op, uint32_t units, uint32_t time1,
                                              uint32_t time2 = 0)
 {
     const char* keyword = type == TRV_RULE_TYPE_ATIME ? "ATIME" : type == TRV_RULE_TYPE_CTIME ? "CTIME" : "MTIME";
@@ -86,7 +86,7 @@ TEST(SearchRuleTime, AgesInEveryUnitAndOperator)
     };
     for (const Case& c : cases) {
         for (uint32_t type : {TRV_RULE_TYPE_ATIME, TRV_RULE_TYPE_CTIME, TRV_RULE_TYPE_MTIME}) {
-            auto rule = MakeRule(type, c.Op, c.Units, c.Time1, c.Time2);
+            auto rule = MakeRuleTime(type, c.Op, c.Units, c.Time1, c.Time2);
             rule->SetReferenceTime(reference);
             TRV_FileTask task;
             // Only the rule's own time carries the case; the others are far away.
@@ -108,7 +108,7 @@ TEST(SearchRuleTime, TodayFollowsTheLocalCalendar)
 {
     for (const char* zone : {"EST5", "UTC0", "JST-9", "EST5EDT,M3.2.0,M11.1.0"}) {
         TimeZone tz(zone);
-        auto today = MakeRule(TRV_RULE_TYPE_MTIME, TRV_RULE_OP_TODAY, 0, 0);
+        auto today = MakeRuleTime(TRV_RULE_TYPE_MTIME, TRV_RULE_OP_TODAY, 0, 0);
         today->SetReferenceTime(LocalTime(2024, 3, 5, 20, 0));
         TRV_FileTask task;
         task.SetModificationDate(LocalTime(2024, 3, 5, 0, 1));
@@ -119,7 +119,7 @@ TEST(SearchRuleTime, TodayFollowsTheLocalCalendar)
         EXPECT_FALSE(Matches(*today, &task)) << zone;
 
         // One calendar day across the change to daylight-saving time (2024-03-10).
-        auto days = MakeRule(TRV_RULE_TYPE_MTIME, TRV_RULE_OP_EQ, TRV_TIME_UNITS_DAYS, 1);
+        auto days = MakeRuleTime(TRV_RULE_TYPE_MTIME, TRV_RULE_OP_EQ, TRV_TIME_UNITS_DAYS, 1);
         days->SetReferenceTime(LocalTime(2024, 3, 11, 0, 30));
         task.SetModificationDate(LocalTime(2024, 3, 10, 0, 0));
         EXPECT_TRUE(Matches(*days, &task)) << zone;
@@ -136,19 +136,19 @@ TEST(SearchRuleTime, RealFilesAgainstTheTimeOfInit)
     TRV_FileTask task;
     ASSERT_TRUE(LoadTask(&task, path));
 
-    auto modified = MakeRule(TRV_RULE_TYPE_MTIME, TRV_RULE_OP_IN, TRV_TIME_UNITS_MINUTES, 119, 121);
+    auto modified = MakeRuleTime(TRV_RULE_TYPE_MTIME, TRV_RULE_OP_IN, TRV_TIME_UNITS_MINUTES, 119, 121);
     ASSERT_EQ(modified->Init(nullptr, nullptr, nullptr, nullptr), 1);
     EXPECT_GE(modified->GetReferenceTime(), now);
     EXPECT_LT(modified->GetReferenceTime(), now + 60 * kSecond);
     EXPECT_TRUE(Matches(*modified, &task));
 
-    auto accessed = MakeRule(TRV_RULE_TYPE_ATIME, TRV_RULE_OP_EQ, TRV_TIME_UNITS_DAYS, 10);
+    auto accessed = MakeRuleTime(TRV_RULE_TYPE_ATIME, TRV_RULE_OP_EQ, TRV_TIME_UNITS_DAYS, 10);
     accessed->Init(nullptr, nullptr, nullptr, nullptr);
     EXPECT_TRUE(Matches(*accessed, &task));
 
     // The file was just made: created at most a day ago, whether the file
     // system records a birth time or the modification time stands in for it.
-    auto created = MakeRule(TRV_RULE_TYPE_CTIME, TRV_RULE_OP_LE, TRV_TIME_UNITS_DAYS, 1);
+    auto created = MakeRuleTime(TRV_RULE_TYPE_CTIME, TRV_RULE_OP_LE, TRV_TIME_UNITS_DAYS, 1);
     created->Init(nullptr, nullptr, nullptr, nullptr);
     EXPECT_TRUE(Matches(*created, &task));
 }
@@ -156,7 +156,7 @@ TEST(SearchRuleTime, RealFilesAgainstTheTimeOfInit)
 TEST(SearchRuleTime, MatchTextsAndDescriptions)
 {
     TimeZone zone("EST5");
-    auto rule = MakeRule(TRV_RULE_TYPE_MTIME, TRV_RULE_OP_LT, TRV_TIME_UNITS_DAYS, 7);
+    auto rule = MakeRuleTime(TRV_RULE_TYPE_MTIME, TRV_RULE_OP_LT, TRV_TIME_UNITS_DAYS, 7);
     rule->SetReferenceTime(LocalTime(2024, 3, 5, 12, 0));
     TRV_FileTask task;
     task.SetModificationDate(LocalTime(2024, 3, 4, 9, 5, 7));
@@ -191,7 +191,7 @@ TEST(SearchRuleTime, MatchTextsAndDescriptions)
     };
     for (const Case& c : cases) {
         char text[TRV_SEARCH_TEXT_SIZE];
-        ASSERT_EQ(MakeRule(c.Type, c.Op, c.Units, c.Time1, c.Time2)->BuildDescription(text, sizeof(text)), 1);
+        ASSERT_EQ(MakeRuleTime(c.Type, c.Op, c.Units, c.Time1, c.Time2)->BuildDescription(text, sizeof(text)), 1);
         EXPECT_STREQ(text, c.Text);
     }
 }
@@ -227,7 +227,7 @@ TEST(SearchRuleTime, ErrorsAreLoggedAndLeaveTheResultAlone)
     TRV_SearchRuleTime badType(TRV_RULE_TYPE_ADATE, "ADATE");
     EXPECT_EQ(badType.BuildDescription(text, sizeof(text)), 0);
     EXPECT_TRUE(capture.Contains("TRV_SearchRuleTime::BuildDescription: Unsupported rule type - 15"));
-    auto badOp = MakeRule(TRV_RULE_TYPE_MTIME, TRV_RULE_OP_REGEX, 0, 0);
+    auto badOp = MakeRuleTime(TRV_RULE_TYPE_MTIME, TRV_RULE_OP_REGEX, 0, 0);
     EXPECT_EQ(badOp->BuildDescription(text, sizeof(text)), 0);
     EXPECT_TRUE(capture.Contains("TRV_SearchRuleTime::BuildDescription: Unsupported operator type - 19"));
 }
@@ -258,10 +258,10 @@ TEST(SearchRuleTime, XmlFormsAndRoundTrips)
         {TRV_RULE_TYPE_MTIME, TRV_RULE_OP_FUTURE, 0, 0, 0, "<mtime>FUTURE</mtime>"},
     };
     for (const Case& c : cases) {
-        auto rule = MakeRule(c.Type, c.Op, c.Units, c.Time1, c.Time2);
+        auto rule = MakeRuleTime(c.Type, c.Op, c.Units, c.Time1, c.Time2);
         const std::string line = ExportLine(*rule);
         EXPECT_EQ(line, c.Line);
-        auto imported = MakeRule(c.Type, TRV_RULE_OP_NE, TRV_TIME_UNITS_SECONDS, 0, c.Time2);
+        auto imported = MakeRuleTime(c.Type, TRV_RULE_OP_NE, TRV_TIME_UNITS_SECONDS, 0, c.Time2);
         ASSERT_EQ(ImportXml(imported.get(), line), 1) << line;
         EXPECT_EQ(imported->GetOperator(), c.Op) << line;
         EXPECT_EQ(imported->GetUnits(), c.Units) << line;
@@ -270,7 +270,7 @@ TEST(SearchRuleTime, XmlFormsAndRoundTrips)
     }
 
     // Period words and operators are read in any letter case.
-    auto rule = MakeRule(TRV_RULE_TYPE_MTIME, 0, 0, 0);
+    auto rule = MakeRuleTime(TRV_RULE_TYPE_MTIME, 0, 0, 0);
     ASSERT_EQ(ImportXml(rule.get(), "<mtime>today</mtime>"), 1);
     EXPECT_EQ(rule->GetOperator(), TRV_RULE_OP_TODAY);
     ASSERT_EQ(ImportXml(rule.get(), "<mtime op='lt'>days(3)</mtime>"), 1);
@@ -297,7 +297,7 @@ TEST(SearchRuleTime, XmlImportErrors)
     };
     for (const Case& c : cases) {
         ReportCapture capture;
-        auto rule = MakeRule(TRV_RULE_TYPE_MTIME, 0, 0, 0);
+        auto rule = MakeRuleTime(TRV_RULE_TYPE_MTIME, 0, 0, 0);
         EXPECT_EQ(ImportXml(rule.get(), c.Xml), 0) << c.Xml;
         EXPECT_TRUE(capture.Contains(c.Message)) << c.Xml;
     }
@@ -305,7 +305,7 @@ TEST(SearchRuleTime, XmlImportErrors)
 
 TEST(SearchRuleTime, ConfigurationObjectRoundTrip)
 {
-    auto source = MakeRule(TRV_RULE_TYPE_ATIME, TRV_RULE_OP_IN, TRV_TIME_UNITS_WEEKS, 2, 5);
+    auto source = MakeRuleTime(TRV_RULE_TYPE_ATIME, TRV_RULE_OP_IN, TRV_TIME_UNITS_WEEKS, 2, 5);
     TRV_ConfigObj object("Rule", nullptr);
     ASSERT_EQ(source->Serialize(&object), 1);
     EXPECT_STREQ(object.GetField("Name"), "ATIME");
@@ -314,7 +314,7 @@ TEST(SearchRuleTime, ConfigurationObjectRoundTrip)
     EXPECT_STREQ(object.GetField("Time1"), "2");
     EXPECT_STREQ(object.GetField("Time2"), "5");
     EXPECT_STREQ(object.GetField("Units"), "1");
-    auto copy = MakeRule(TRV_RULE_TYPE_MTIME, 0, 0, 0);
+    auto copy = MakeRuleTime(TRV_RULE_TYPE_MTIME, 0, 0, 0);
     ASSERT_EQ(copy->Deserialize(&object), 1);
     EXPECT_STREQ(copy->GetRuleName(), "ATIME");
     EXPECT_EQ(copy->GetRuleType(), TRV_RULE_TYPE_ATIME);
@@ -324,7 +324,7 @@ TEST(SearchRuleTime, ConfigurationObjectRoundTrip)
     EXPECT_EQ(copy->GetTime2(), 5u);
 
     TRV_ConfigObj eq("Rule", nullptr);
-    ASSERT_EQ(MakeRule(TRV_RULE_TYPE_MTIME, TRV_RULE_OP_EQ, 0, 1)->Serialize(&eq), 1);
+    ASSERT_EQ(MakeRuleTime(TRV_RULE_TYPE_MTIME, TRV_RULE_OP_EQ, 0, 1)->Serialize(&eq), 1);
     EXPECT_EQ(eq.GetField("Op"), nullptr);
 }
 

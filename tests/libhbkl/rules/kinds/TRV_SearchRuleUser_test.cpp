@@ -15,7 +15,7 @@
 
 namespace {
 
-std::unique_ptr<TRV_SearchRuleUser> MakeRule(uint32_t type, uint32_t op, const char* value)
+std::unique_ptr<TRV_SearchRuleUser> MakeRuleUser(uint32_t type, uint32_t op, const char* value)
 {
     const char* keyword = type == TRV_RULE_TYPE_USER    ? "USER"
                           : type == TRV_RULE_TYPE_GROUP ? "GROUP"
@@ -66,7 +66,7 @@ TEST(SearchRuleUser, OperatorsOnOwnerNames)
     for (const Case& c : cases) {
         TRV_FileTask task;
         task.SetUserName(c.Owner);  // the scanner's owner name is used when it is there
-        auto rule = MakeRule(TRV_RULE_TYPE_USER, c.Op, c.Value);
+        auto rule = MakeRuleUser(TRV_RULE_TYPE_USER, c.Op, c.Value);
         tagTRV_SEARCH_RESULT result{};
         ASSERT_EQ(Evaluate(*rule, &task, &result), 1);
         EXPECT_EQ(result.State, c.Match ? TRV_SEARCH_STATE_MATCH : TRV_SEARCH_STATE_NO_MATCH)
@@ -84,11 +84,11 @@ TEST(SearchRuleUser, UnknownOwnersCompareAsUnknown)
     task.SetFullName((dir / "gone").c_str());
     for (uint32_t type : {TRV_RULE_TYPE_USER, TRV_RULE_TYPE_GROUP, TRV_RULE_TYPE_UDOM, TRV_RULE_TYPE_GDOM}) {
         tagTRV_SEARCH_RESULT result{};
-        ASSERT_EQ(Evaluate(*MakeRule(type, TRV_RULE_OP_EQ, "unknown"), &task, &result), 1);
+        ASSERT_EQ(Evaluate(*MakeRuleUser(type, TRV_RULE_OP_EQ, "unknown"), &task, &result), 1);
         EXPECT_EQ(result.State, TRV_SEARCH_STATE_MATCH) << type;
         EXPECT_STREQ(result.MatchData, "UNKNOWN");
     }
-    EXPECT_TRUE(Matches(*MakeRule(TRV_RULE_TYPE_USER, TRV_RULE_OP_NC, "adm"), &task));
+    EXPECT_TRUE(Matches(*MakeRuleUser(TRV_RULE_TYPE_USER, TRV_RULE_OP_NC, "adm"), &task));
 }
 
 TEST(SearchRuleUser, OwnersGroupsAndDomainsOfRealFiles)
@@ -105,19 +105,19 @@ TEST(SearchRuleUser, OwnersGroupsAndDomainsOfRealFiles)
     ASSERT_TRUE(LoadTask(&task, path));
     ASSERT_STREQ(task.GetUserName(), "");  // the rule looks the owner up itself
 
-    EXPECT_TRUE(Matches(*MakeRule(TRV_RULE_TYPE_USER, TRV_RULE_OP_EQ, user), &task));
-    EXPECT_TRUE(Matches(*MakeRule(TRV_RULE_TYPE_GROUP, TRV_RULE_OP_EQ, group), &task));
-    EXPECT_FALSE(Matches(*MakeRule(TRV_RULE_TYPE_GROUP, TRV_RULE_OP_NE, group), &task));
+    EXPECT_TRUE(Matches(*MakeRuleUser(TRV_RULE_TYPE_USER, TRV_RULE_OP_EQ, user), &task));
+    EXPECT_TRUE(Matches(*MakeRuleUser(TRV_RULE_TYPE_GROUP, TRV_RULE_OP_EQ, group), &task));
+    EXPECT_FALSE(Matches(*MakeRuleUser(TRV_RULE_TYPE_GROUP, TRV_RULE_OP_NE, group), &task));
     // Local accounts carry the host name as their domain.
-    EXPECT_TRUE(Matches(*MakeRule(TRV_RULE_TYPE_UDOM, TRV_RULE_OP_EQ, host), &task));
-    EXPECT_TRUE(Matches(*MakeRule(TRV_RULE_TYPE_GDOM, TRV_RULE_OP_EQ, host), &task));
+    EXPECT_TRUE(Matches(*MakeRuleUser(TRV_RULE_TYPE_UDOM, TRV_RULE_OP_EQ, host), &task));
+    EXPECT_TRUE(Matches(*MakeRuleUser(TRV_RULE_TYPE_GDOM, TRV_RULE_OP_EQ, host), &task));
 
     if (geteuid() != 0)
         GTEST_SKIP() << "changing a file's owner needs root";
     // An id without an account is named by its number.
     ASSERT_EQ(chown(path.c_str(), 54321, 54322), 0);
-    EXPECT_TRUE(Matches(*MakeRule(TRV_RULE_TYPE_USER, TRV_RULE_OP_EQ, "54321"), &task));
-    EXPECT_TRUE(Matches(*MakeRule(TRV_RULE_TYPE_GROUP, TRV_RULE_OP_EQ, "54322"), &task));
+    EXPECT_TRUE(Matches(*MakeRuleUser(TRV_RULE_TYPE_USER, TRV_RULE_OP_EQ, "54321"), &task));
+    EXPECT_TRUE(Matches(*MakeRuleUser(TRV_RULE_TYPE_GROUP, TRV_RULE_OP_EQ, "54322"), &task));
 }
 
 TEST(SearchRuleUser, DescriptionsAndErrors)
@@ -137,13 +137,13 @@ TEST(SearchRuleUser, DescriptionsAndErrors)
     };
     for (const Case& c : cases) {
         char text[TRV_SEARCH_TEXT_SIZE];
-        ASSERT_EQ(MakeRule(c.Type, c.Op, c.Value)->BuildDescription(text, sizeof(text)), 1);
+        ASSERT_EQ(MakeRuleUser(c.Type, c.Op, c.Value)->BuildDescription(text, sizeof(text)), 1);
         EXPECT_STREQ(text, c.Text);
     }
 
     ReportCapture capture;
     char text[TRV_SEARCH_TEXT_SIZE];
-    auto empty = MakeRule(TRV_RULE_TYPE_USER, TRV_RULE_OP_EQ, "");
+    auto empty = MakeRuleUser(TRV_RULE_TYPE_USER, TRV_RULE_OP_EQ, "");
     EXPECT_EQ(empty->GetValue(), nullptr);
     EXPECT_EQ(empty->BuildDescription(text, sizeof(text)), 0);
     EXPECT_TRUE(capture.Contains("TRV_SearchRuleUser::BuildDescription: invalid rule value"));
@@ -160,7 +160,7 @@ TEST(SearchRuleUser, DescriptionsAndErrors)
     EXPECT_TRUE(capture.Contains("TRV_SearchRuleUser::DoProcess: Unsupported rule type - 7"));
 
     // An operator outside the text comparisons never matches.
-    auto badOp = MakeRule(TRV_RULE_TYPE_USER, TRV_RULE_OP_IN, "root");
+    auto badOp = MakeRuleUser(TRV_RULE_TYPE_USER, TRV_RULE_OP_IN, "root");
     task.SetUserName("root");
     EXPECT_EQ(badOp->CheckValue("ROOT"), 0);
     EXPECT_TRUE(capture.Contains("TRV_SearchRuleUser::CheckValue: Unsupported operator - 5"));
@@ -188,9 +188,9 @@ TEST(SearchRuleUser, XmlFormsAndRoundTrips)
         {TRV_RULE_TYPE_USER, TRV_RULE_OP_CS, "a<b>&'c", "<user op='CS'>A&lt;B&gt;&amp;&apos;C</user>"},
     };
     for (const Case& c : cases) {
-        const std::string line = ExportLine(*MakeRule(c.Type, c.Op, c.Value));
+        const std::string line = ExportLine(*MakeRuleUser(c.Type, c.Op, c.Value));
         EXPECT_EQ(line, c.Line);
-        auto imported = MakeRule(c.Type, TRV_RULE_OP_NS, "old");
+        auto imported = MakeRuleUser(c.Type, TRV_RULE_OP_NS, "old");
         ASSERT_EQ(ImportXml(imported.get(), line), 1) << line;
         EXPECT_EQ(imported->GetOperator(), c.Op);
         EXPECT_EQ(imported->GetValue(), Upper(c.Value));
@@ -208,7 +208,7 @@ TEST(SearchRuleUser, XmlFormsAndRoundTrips)
     };
     for (const Bad& b : bad) {
         ReportCapture capture;
-        auto rule = MakeRule(TRV_RULE_TYPE_USER, 0, "old");
+        auto rule = MakeRuleUser(TRV_RULE_TYPE_USER, 0, "old");
         EXPECT_EQ(ImportXml(rule.get(), b.Xml), 0) << b.Xml;
         EXPECT_TRUE(capture.Contains(b.Message)) << b.Xml;
     }
@@ -217,12 +217,12 @@ TEST(SearchRuleUser, XmlFormsAndRoundTrips)
 TEST(SearchRuleUser, ConfigurationObjectRoundTripFlagsAndFactory)
 {
     TRV_ConfigObj object("Rule", nullptr);
-    ASSERT_EQ(MakeRule(TRV_RULE_TYPE_GROUP, TRV_RULE_OP_EQ, "wheel")->Serialize(&object), 1);
+    ASSERT_EQ(MakeRuleUser(TRV_RULE_TYPE_GROUP, TRV_RULE_OP_EQ, "wheel")->Serialize(&object), 1);
     EXPECT_STREQ(object.GetField("Name"), "GROUP");
     EXPECT_STREQ(object.GetField("RuleType"), "34");
     EXPECT_STREQ(object.GetField("Op"), "0");  // written also for EQ
     EXPECT_STREQ(object.GetField("Value"), "WHEEL");
-    auto copy = MakeRule(TRV_RULE_TYPE_USER, TRV_RULE_OP_NC, "x");
+    auto copy = MakeRuleUser(TRV_RULE_TYPE_USER, TRV_RULE_OP_NC, "x");
     ASSERT_EQ(copy->Deserialize(&object), 1);
     EXPECT_EQ(copy->GetRuleType(), TRV_RULE_TYPE_GROUP);
     EXPECT_EQ(copy->GetOperator(), TRV_RULE_OP_EQ);
@@ -230,7 +230,7 @@ TEST(SearchRuleUser, ConfigurationObjectRoundTripFlagsAndFactory)
 
     // Without a value there is no "Value" field, and reading keeps the value.
     TRV_ConfigObj noValue("Rule", nullptr);
-    ASSERT_EQ(MakeRule(TRV_RULE_TYPE_USER, TRV_RULE_OP_CS, "")->Serialize(&noValue), 1);
+    ASSERT_EQ(MakeRuleUser(TRV_RULE_TYPE_USER, TRV_RULE_OP_CS, "")->Serialize(&noValue), 1);
     EXPECT_EQ(noValue.GetField("Value"), nullptr);
     ASSERT_EQ(copy->Deserialize(&noValue), 1);
     EXPECT_EQ(copy->GetOperator(), TRV_RULE_OP_CS);

@@ -11,7 +11,7 @@
 
 namespace {
 
-std::unique_ptr<TRV_SearchRuleWDay> MakeRule(uint32_t type, uint32_t op, uint32_t mask)
+std::unique_ptr<TRV_SearchRuleWDay> MakeRuleWDay(uint32_t type, uint32_t op, uint32_t mask)
 {
     const char* keyword = type == TRV_RULE_TYPE_AWDAY ? "AWDAY" : type == TRV_RULE_TYPE_CWDAY ? "CWDAY" : "MWDAY";
     auto rule = std::make_unique<TRV_SearchRuleWDay>(type, keyword);
@@ -50,7 +50,7 @@ TEST(SearchRuleWDay, MatchesTheLocalWeekDay)
     };
     for (const Case& c : cases) {
         for (uint32_t type : {TRV_RULE_TYPE_AWDAY, TRV_RULE_TYPE_CWDAY, TRV_RULE_TYPE_MWDAY}) {
-            auto rule = MakeRule(type, c.Op, c.Mask);
+            auto rule = MakeRuleWDay(type, c.Op, c.Mask);
             TRV_FileTask task;
             const uint64_t other = LocalTime(2024, 3, 5, 12, 0);  // a Tuesday
             task.SetFileDate(type == TRV_RULE_TYPE_CWDAY ? c.FileTime : other,
@@ -77,11 +77,11 @@ TEST(SearchRuleWDay, RealFileAndKindWords)
     TRV_FileTask task;
     ASSERT_TRUE(LoadTask(&task, path));
     tagTRV_SEARCH_RESULT result{};
-    ASSERT_EQ(Evaluate(*MakeRule(TRV_RULE_TYPE_AWDAY, TRV_RULE_OP_EQ, TRV_WDAY_FRIDAY), &task, &result), 1);
+    ASSERT_EQ(Evaluate(*MakeRuleWDay(TRV_RULE_TYPE_AWDAY, TRV_RULE_OP_EQ, TRV_WDAY_FRIDAY), &task, &result), 1);
     EXPECT_EQ(result.State, TRV_SEARCH_STATE_MATCH);
     EXPECT_STREQ(result.MatchData, "Last Accessed On Friday");
     EXPECT_STREQ(result.RuleName, "Last Accessed On Week Days: Friday");
-    ASSERT_EQ(Evaluate(*MakeRule(TRV_RULE_TYPE_MWDAY, TRV_RULE_OP_EQ, TRV_WDAY_MONDAY), &task, &result), 1);
+    ASSERT_EQ(Evaluate(*MakeRuleWDay(TRV_RULE_TYPE_MWDAY, TRV_RULE_OP_EQ, TRV_WDAY_MONDAY), &task, &result), 1);
     EXPECT_EQ(result.State, TRV_SEARCH_STATE_MATCH);
     EXPECT_STREQ(result.RuleName, "Last Modified On Week Days: Monday");
 }
@@ -104,7 +104,7 @@ TEST(SearchRuleWDay, Descriptions)
     };
     for (const Case& c : cases) {
         char text[TRV_SEARCH_TEXT_SIZE];
-        ASSERT_EQ(MakeRule(c.Type, c.Op, c.Mask)->BuildDescription(text, sizeof(text)), 1);
+        ASSERT_EQ(MakeRuleWDay(c.Type, c.Op, c.Mask)->BuildDescription(text, sizeof(text)), 1);
         EXPECT_STREQ(text, c.Text);
     }
 }
@@ -139,14 +139,14 @@ TEST(SearchRuleWDay, XmlFormsAndRoundTrips)
          "<cwday op='NE'>Tuesday Thursday</cwday>"},
     };
     for (const Case& c : cases) {
-        const std::string line = ExportLine(*MakeRule(c.Type, c.Op, c.Mask));
+        const std::string line = ExportLine(*MakeRuleWDay(c.Type, c.Op, c.Mask));
         EXPECT_EQ(line, c.Line);
-        auto imported = MakeRule(c.Type, TRV_RULE_OP_NE, 0x7F);
+        auto imported = MakeRuleWDay(c.Type, TRV_RULE_OP_NE, 0x7F);
         ASSERT_EQ(ImportXml(imported.get(), line), 1) << line;
         EXPECT_EQ(imported->GetOperator(), c.Op);
         EXPECT_EQ(imported->GetDaysMask(), c.Mask);
     }
-    auto rule = MakeRule(TRV_RULE_TYPE_MWDAY, 0, 0);
+    auto rule = MakeRuleWDay(TRV_RULE_TYPE_MWDAY, 0, 0);
     ASSERT_EQ(ImportXml(rule.get(), "<mwday op=''>monday  FRIDAY\tsunday</mwday>"), 1);
     EXPECT_EQ(rule->GetOperator(), TRV_RULE_OP_EQ);
     EXPECT_EQ(rule->GetDaysMask(), TRV_WDAY_MONDAY | TRV_WDAY_FRIDAY | TRV_WDAY_SUNDAY);
@@ -164,7 +164,7 @@ TEST(SearchRuleWDay, XmlFormsAndRoundTrips)
     };
     for (const Bad& b : bad) {
         ReportCapture capture;
-        auto target = MakeRule(TRV_RULE_TYPE_MWDAY, 0, 0);
+        auto target = MakeRuleWDay(TRV_RULE_TYPE_MWDAY, 0, 0);
         EXPECT_EQ(ImportXml(target.get(), b.Xml), 0) << b.Xml;
         EXPECT_TRUE(capture.Contains(b.Message)) << b.Xml;
     }
@@ -173,12 +173,12 @@ TEST(SearchRuleWDay, XmlFormsAndRoundTrips)
 TEST(SearchRuleWDay, ConfigurationObjectRoundTripFlagsAndFactory)
 {
     TRV_ConfigObj object("Rule", nullptr);
-    ASSERT_EQ(MakeRule(TRV_RULE_TYPE_CWDAY, TRV_RULE_OP_EQ, kWeekend)->Serialize(&object), 1);
+    ASSERT_EQ(MakeRuleWDay(TRV_RULE_TYPE_CWDAY, TRV_RULE_OP_EQ, kWeekend)->Serialize(&object), 1);
     EXPECT_STREQ(object.GetField("Name"), "CWDAY");
     EXPECT_STREQ(object.GetField("RuleType"), "39");
     EXPECT_STREQ(object.GetField("DaysMask"), "65");
     EXPECT_STREQ(object.GetField("Operator"), "0");  // written also for EQ
-    auto copy = MakeRule(TRV_RULE_TYPE_MWDAY, TRV_RULE_OP_NE, 0);
+    auto copy = MakeRuleWDay(TRV_RULE_TYPE_MWDAY, TRV_RULE_OP_NE, 0);
     ASSERT_EQ(copy->Deserialize(&object), 1);
     EXPECT_EQ(copy->GetRuleType(), TRV_RULE_TYPE_CWDAY);
     EXPECT_EQ(copy->GetOperator(), TRV_RULE_OP_EQ);

@@ -15,14 +15,14 @@ using settings_test::Xml;
 
 namespace {
 
-std::string Stored(const TRV_CmpAction& action)
+std::string StoredCmpAction(const TRV_CmpAction& action)
 {
     TRV_ConfigObj object("Action", nullptr);
     action.Serialize(&object);
     return Text(&object);
 }
 
-void Fill(TRV_CmpAction* action)
+void FillCmpAction(TRV_CmpAction* action)
 {
     action->SetActionId(2);
     action->SetEnable(0);
@@ -78,7 +78,7 @@ TEST(CmpAction, ConstructionDefaultsKeywordsAndDescriptions)
 TEST(CmpAction, StoredForm)
 {
     TRV_CmpAction action;
-    Fill(&action);
+    FillCmpAction(&action);
     TRV_ConfigObj object("Action", nullptr);
     object.AddField("Stale", 1u, 0);
     ASSERT_EQ(action.Serialize(&object), 1);
@@ -89,7 +89,7 @@ TEST(CmpAction, StoredForm)
               (std::vector<std::string>{"ActionId", "EnableAction", "ActionTrigger", "ActionType", "ActionValue"}));
     TRV_CmpAction read;
     ASSERT_EQ(read.Deserialize(&object), 1);
-    EXPECT_EQ(Stored(read), Stored(action));
+    EXPECT_EQ(StoredCmpAction(read), StoredCmpAction(action));
 
     TRV_ConfigObj bad("Action", nullptr);
     bad.AddField("ActionValue", "changed", 0);
@@ -97,7 +97,7 @@ TEST(CmpAction, StoredForm)
     ReportCapture capture;
     EXPECT_EQ(read.Deserialize(&bad), 0);
     EXPECT_TRUE(capture.Contains("TRV_CmpAction::Deserialize: Invalid action type - 10"));
-    EXPECT_EQ(Stored(read), Stored(action));
+    EXPECT_EQ(StoredCmpAction(read), StoredCmpAction(action));
     EXPECT_EQ(read.Deserialize(nullptr), 0);
     EXPECT_EQ(action.Serialize(nullptr), 0);
 }
@@ -127,7 +127,7 @@ TEST(CmpAction, XmlImport)
         Xml xml(c.Xml);
         ASSERT_TRUE(xml.Parsed()) << c.Xml;
         TRV_CmpAction action;
-        Fill(&action);
+        FillCmpAction(&action);
         ASSERT_EQ(action.ImportXml(xml.Root()), 1) << c.Xml;
         EXPECT_EQ(action.GetEnable(), c.Enable) << c.Xml;
         EXPECT_EQ(action.GetActionTrigger(), c.Trigger) << c.Xml;
@@ -150,12 +150,12 @@ TEST(CmpAction, XmlImport)
         Xml xml(c.Xml);
         ASSERT_TRUE(xml.Parsed()) << c.Xml;
         TRV_CmpAction action;
-        Fill(&action);
-        std::string before = Stored(action);
+        FillCmpAction(&action);
+        std::string before = StoredCmpAction(action);
         ReportCapture capture;
         EXPECT_EQ(action.ImportXml(xml.Root()), 0) << c.Xml;
         EXPECT_TRUE(capture.Contains(c.Message)) << c.Xml;
-        EXPECT_EQ(Stored(action), before) << c.Xml;
+        EXPECT_EQ(StoredCmpAction(action), before) << c.Xml;
     }
     TRV_CmpAction action;
     EXPECT_EQ(action.ImportXml(nullptr), 0);
@@ -164,7 +164,7 @@ TEST(CmpAction, XmlImport)
 TEST(CmpAction, XmlExportReadsBack)
 {
     TRV_CmpAction action;
-    Fill(&action);
+    FillCmpAction(&action);
     TRV_XmlExporter exporter("16.8.24");
     ASSERT_EQ(action.ExportXml(2, &exporter), 1);
     EXPECT_EQ(Body(exporter),
@@ -174,7 +174,7 @@ TEST(CmpAction, XmlExportReadsBack)
     TRV_CmpAction read;
     read.SetActionId(2);
     ASSERT_EQ(read.ImportXml(xml.Root()), 1);
-    EXPECT_EQ(Stored(read), Stored(action));
+    EXPECT_EQ(StoredCmpAction(read), StoredCmpAction(action));
 
     action.SetActionType(11);
     ReportCapture capture;

@@ -16,25 +16,25 @@ using settings_test::Xml;
 namespace {
 
 // Node ids, action ids and action values in list order.
-struct Entry {
+struct EntryDupActionList {
     uint32_t NodeId;
     uint32_t ActionId;
     std::string Value;
-    bool operator==(const Entry& other) const
+    bool operator==(const EntryDupActionList& other) const
     {
         return NodeId == other.NodeId && ActionId == other.ActionId && Value == other.Value;
     }
 };
 
-std::vector<Entry> Entries(const TRV_DupActionList& list)
+std::vector<EntryDupActionList> EntriesDupActionList(const TRV_DupActionList& list)
 {
-    std::vector<Entry> entries;
+    std::vector<EntryDupActionList> entries;
     for (auto* node = list.GetHead(); node; node = node->m_Next)
         entries.push_back({node->m_Id, node->m_Item->GetActionId(), node->m_Item->GetActionValue()});
     return entries;
 }
 
-std::string Stored(const TRV_DupActionList& list)
+std::string StoredDupActionList(const TRV_DupActionList& list)
 {
     TRV_ConfigObj object("ActionList", nullptr);
     list.Serialize(&object);
@@ -42,7 +42,7 @@ std::string Stored(const TRV_DupActionList& list)
 }
 
 // Move actions whose destinations are the given texts.
-void Fill(TRV_DupActionList* list, std::initializer_list<const char*> values)
+void FillDupActionList(TRV_DupActionList* list, std::initializer_list<const char*> values)
 {
     for (const char* value : values) {
         TRV_DupAction* action = nullptr;
@@ -75,8 +75,8 @@ TEST(DupActionList, AddGetDeleteAndClear)
     EXPECT_EQ(list.GetActionsMode(), TRV_DUP_ACTIONS_SELECT);
     EXPECT_STREQ(list.GetActionsModeName(), "SELECT");
     EXPECT_EQ(list.GetNextActionId(), 0u);
-    Fill(&list, {"a", "b", "c"});
-    EXPECT_EQ(Entries(list), (std::vector<Entry>{{0, 0, "a"}, {1, 1, "b"}, {2, 2, "c"}}));
+    FillDupActionList(&list, {"a", "b", "c"});
+    EXPECT_EQ(EntriesDupActionList(list), (std::vector<EntryDupActionList>{{0, 0, "a"}, {1, 1, "b"}, {2, 2, "c"}}));
     TRV_DupAction* action = nullptr;
     ASSERT_EQ(list.GetAction(1, &action), 1);
     EXPECT_STREQ(action->GetActionValue(), "b");
@@ -90,8 +90,8 @@ TEST(DupActionList, AddGetDeleteAndClear)
         EXPECT_EQ(list.DeleteAction(1), 0);
         EXPECT_TRUE(capture.Contains("Invalid action ID - 1"));
     }
-    Fill(&list, {"d"});
-    EXPECT_EQ(Entries(list), (std::vector<Entry>{{0, 0, "a"}, {2, 2, "c"}, {3, 3, "d"}}));
+    FillDupActionList(&list, {"d"});
+    EXPECT_EQ(EntriesDupActionList(list), (std::vector<EntryDupActionList>{{0, 0, "a"}, {2, 2, "c"}, {3, 3, "d"}}));
 
     list.SetActionsMode(TRV_DUP_ACTIONS_EXECUTE);
     EXPECT_STREQ(list.GetActionsModeName(), "EXECUTE");
@@ -99,14 +99,14 @@ TEST(DupActionList, AddGetDeleteAndClear)
     EXPECT_STREQ(list.GetActionsModeName(), "INV");
     ASSERT_EQ(list.ClearAll(), 1);
     EXPECT_EQ(list.GetNextActionId(), 0u);
-    Fill(&list, {"e"});
-    EXPECT_EQ(Entries(list), (std::vector<Entry>{{0, 0, "e"}}));
+    FillDupActionList(&list, {"e"});
+    EXPECT_EQ(EntriesDupActionList(list), (std::vector<EntryDupActionList>{{0, 0, "e"}}));
 }
 
 TEST(DupActionList, StoredFormKeepsTheNextId)
 {
     TRV_DupActionList list(nullptr);
-    Fill(&list, {"a", "b", "c", "d", "e"});
+    FillDupActionList(&list, {"a", "b", "c", "d", "e"});
     list.DeleteAction(4);
     list.DeleteAction(1);
     list.SetActionsMode(TRV_DUP_ACTIONS_EXECUTE);
@@ -126,11 +126,11 @@ TEST(DupActionList, StoredFormKeepsTheNextId)
     // The next id 5 comes back, so the next action gets 5.
     TRV_DupActionList read(nullptr);
     ASSERT_EQ(read.Deserialize(&object), 1);
-    EXPECT_EQ(Stored(read), Stored(list));
+    EXPECT_EQ(StoredDupActionList(read), StoredDupActionList(list));
     EXPECT_EQ(read.GetActionsMode(), TRV_DUP_ACTIONS_EXECUTE);
     EXPECT_EQ(read.GetNextActionId(), 5u);
-    Fill(&read, {"f"});
-    EXPECT_EQ(Entries(read).back().ActionId, 5u);
+    FillDupActionList(&read, {"f"});
+    EXPECT_EQ(EntriesDupActionList(read).back().ActionId, 5u);
     EXPECT_EQ(list.Serialize(nullptr), 0);
     EXPECT_EQ(list.SerializeList(nullptr), 0);
 }
@@ -147,7 +147,7 @@ TEST(DupActionList, NextIdNeverFallsBehindTheStoredActions)
         TRV_ConfigObj* object = MakeStored(0, c.StoredNext, {0, 4, 2});
         TRV_DupActionList list(nullptr);
         ASSERT_EQ(list.Deserialize(object), 1);
-        EXPECT_EQ(Entries(list), (std::vector<Entry>{{0, 0, "0"}, {4, 4, "4"}, {2, 2, "2"}}));
+        EXPECT_EQ(EntriesDupActionList(list), (std::vector<EntryDupActionList>{{0, 0, "0"}, {4, 4, "4"}, {2, 2, "2"}}));
         EXPECT_EQ(list.GetNextActionId(), c.Expected);
         delete object;
     }
@@ -155,7 +155,7 @@ TEST(DupActionList, NextIdNeverFallsBehindTheStoredActions)
     TRV_ConfigObj* object = MakeStored(0, nullptr, {3, 3});
     TRV_DupActionList list(nullptr);
     ASSERT_EQ(list.Deserialize(object), 1);
-    EXPECT_EQ(Entries(list), (std::vector<Entry>{{3, 3, "3"}, {4, 4, "3"}}));
+    EXPECT_EQ(EntriesDupActionList(list), (std::vector<EntryDupActionList>{{3, 3, "3"}, {4, 4, "3"}}));
     delete object;
 }
 
@@ -175,12 +175,12 @@ TEST(DupActionList, FailedReadsLeaveTheListAsItWas)
     };
     for (const Case& c : cases) {
         TRV_DupActionList list(nullptr);
-        Fill(&list, {"kept", "also kept"});
-        std::string before = Stored(list);
+        FillDupActionList(&list, {"kept", "also kept"});
+        std::string before = StoredDupActionList(list);
         ReportCapture capture;
         EXPECT_EQ(list.Deserialize(c.Object), 0) << c.Message;
         EXPECT_TRUE(capture.Contains(c.Message)) << c.Message;
-        EXPECT_EQ(Stored(list), before) << c.Message;
+        EXPECT_EQ(StoredDupActionList(list), before) << c.Message;
         delete c.Object;
     }
     TRV_DupActionList list(nullptr);
@@ -197,11 +197,11 @@ TEST(DupActionList, XmlImportNumbersInDocumentOrder)
         "</actions>");
     ASSERT_TRUE(xml.Parsed());
     TRV_DupActionList list(nullptr);
-    Fill(&list, {"replaced", "too"});
+    FillDupActionList(&list, {"replaced", "too"});
     list.DeleteAction(0);
     ASSERT_EQ(list.ImportXml(xml.Root()), 1);
     EXPECT_EQ(list.GetActionsMode(), TRV_DUP_ACTIONS_EXECUTE);
-    EXPECT_EQ(Entries(list), (std::vector<Entry>{{0, 0, ""}, {1, 1, "/srv/d"}}));
+    EXPECT_EQ(EntriesDupActionList(list), (std::vector<EntryDupActionList>{{0, 0, ""}, {1, 1, "/srv/d"}}));
     EXPECT_EQ(list.GetNextActionId(), 2u);
 
     Xml empty("<actions mode='SELECT'/>");
@@ -227,19 +227,19 @@ TEST(DupActionList, XmlImportFailuresLeaveTheListAsItWas)
         ASSERT_TRUE(xml.Parsed()) << c.Xml;
         TRV_DupActionList list(nullptr);
         list.SetActionsMode(TRV_DUP_ACTIONS_EXECUTE);
-        Fill(&list, {"kept"});
-        std::string before = Stored(list);
+        FillDupActionList(&list, {"kept"});
+        std::string before = StoredDupActionList(list);
         ReportCapture capture;
         EXPECT_EQ(list.ImportXml(xml.Root()), 0) << c.Xml;
         EXPECT_TRUE(capture.Contains(c.Message)) << c.Xml;
-        EXPECT_EQ(Stored(list), before) << c.Xml;
+        EXPECT_EQ(StoredDupActionList(list), before) << c.Xml;
     }
 }
 
 TEST(DupActionList, XmlExportAndRoundTrip)
 {
     TRV_DupActionList list(nullptr);
-    Fill(&list, {"/srv/a", "/srv/b"});
+    FillDupActionList(&list, {"/srv/a", "/srv/b"});
     list.SetActionsMode(TRV_DUP_ACTIONS_EXECUTE);
     TRV_XmlExporter exporter("16.8.24");
     ASSERT_EQ(list.ExportXml(1, &exporter), 1);
@@ -258,7 +258,7 @@ TEST(DupActionList, XmlExportAndRoundTrip)
     ASSERT_TRUE(xml.Parsed());
     TRV_DupActionList read(nullptr);
     ASSERT_EQ(read.ImportXml(xml.Root()), 1);
-    EXPECT_EQ(Stored(read), Stored(list));
+    EXPECT_EQ(StoredDupActionList(read), StoredDupActionList(list));
 
     list.SetActionsMode(3);
     ReportCapture capture;

@@ -20,14 +20,14 @@ using settings_test::Xml;
 
 namespace {
 
-std::string Stored(const TRV_DupAction& action)
+std::string StoredDupAction(const TRV_DupAction& action)
 {
     TRV_ConfigObj object("Command", nullptr);
     action.Serialize(&object);
     return Text(&object);
 }
 
-void SetRules(TRV_DupAction* action, const char* xml)
+void SetRulesDupAction(TRV_DupAction* action, const char* xml)
 {
     Xml rules(xml);
     ASSERT_TRUE(rules.Parsed());
@@ -37,7 +37,7 @@ void SetRules(TRV_DupAction* action, const char* xml)
 }
 
 // An action with something other than the defaults in every member.
-void Fill(TRV_DupAction* action)
+void FillDupAction(TRV_DupAction* action)
 {
     action->SetActionId(4);
     action->SetOriginalMode(TRV_DUP_ORIGINAL_LOCATION);
@@ -45,10 +45,10 @@ void Fill(TRV_DupAction* action)
     action->SetSelectMode(TRV_DUP_SELECT_ANY);
     action->SetActionType(TRV_DUP_ACTION_MOVE_TO);
     action->SetActionValue("/srv/dups");
-    SetRules(action, "<rules logic='OR'><extension>jpg</extension><extension>png</extension></rules>");
+    SetRulesDupAction(action, "<rules logic='OR'><extension>jpg</extension><extension>png</extension></rules>");
 }
 
-std::string Exported(const TRV_DupAction& action)
+std::string ExportedDupAction(const TRV_DupAction& action)
 {
     TRV_XmlExporter exporter("16.8.24");
     if (!action.ExportXml(1, &exporter))
@@ -92,7 +92,7 @@ TEST(DupAction, ConstructionDefaultsAndNames)
 TEST(DupAction, StoredFormAndCopies)
 {
     TRV_DupAction action(nullptr);
-    Fill(&action);
+    FillDupAction(&action);
     TRV_ConfigObj object("Command", nullptr);
     ASSERT_EQ(action.Serialize(&object), 1);
     std::vector<std::string> names;
@@ -103,7 +103,7 @@ TEST(DupAction, StoredFormAndCopies)
 
     TRV_DupAction read(nullptr);
     ASSERT_EQ(read.Deserialize(&object), 1);
-    EXPECT_EQ(Stored(read), Stored(action));
+    EXPECT_EQ(StoredDupAction(read), StoredDupAction(action));
     EXPECT_EQ(read.GetSelectRules()->GetRuleCount(), 2u);
 
     // A destination longer than a name survives the stored form whole.
@@ -123,16 +123,16 @@ TEST(DupAction, StoredFormAndCopies)
     EXPECT_EQ(read.GetActionValue(), deep);  // absent keys keep their values
 
     TRV_DupAction copy(action);
-    EXPECT_EQ(Stored(copy), Stored(action));
+    EXPECT_EQ(StoredDupAction(copy), StoredDupAction(action));
     copy.ClearAll();
     EXPECT_EQ(action.GetSelectRules()->GetRuleCount(), 2u);
     TRV_DupAction* clone = action.Clone();
     ASSERT_NE(clone, nullptr);
-    EXPECT_EQ(Stored(*clone), Stored(action));
+    EXPECT_EQ(StoredDupAction(*clone), StoredDupAction(action));
     delete clone;
     TRV_DupAction assigned(nullptr);
     assigned = action;
-    EXPECT_EQ(Stored(assigned), Stored(action));
+    EXPECT_EQ(StoredDupAction(assigned), StoredDupAction(action));
     EXPECT_EQ(assigned.SetContent(nullptr), 0);
     EXPECT_EQ(action.Serialize(nullptr), 0);
     EXPECT_EQ(read.Deserialize(nullptr), 0);
@@ -155,22 +155,22 @@ TEST(DupAction, FailedReadsLeaveTheActionUnchanged)
         object.AddField("ActionValue", "/changed", 0);
         object.AddField(c.Key, c.Value, 0);
         TRV_DupAction action(nullptr);
-        Fill(&action);
-        std::string before = Stored(action);
+        FillDupAction(&action);
+        std::string before = StoredDupAction(action);
         ReportCapture capture;
         EXPECT_EQ(action.Deserialize(&object), 0) << c.Message;
         EXPECT_TRUE(capture.Contains(c.Message)) << c.Message;
-        EXPECT_EQ(Stored(action), before) << c.Message;
+        EXPECT_EQ(StoredDupAction(action), before) << c.Message;
     }
     // Rules that cannot be read.
     TRV_ConfigObj object("Command", nullptr);
     object.AddConfigObj("SelectRules")->AddField("Logic", 1u, 0);
     TRV_DupAction action(nullptr);
-    Fill(&action);
-    std::string before = Stored(action);
+    FillDupAction(&action);
+    std::string before = StoredDupAction(action);
     ReportCapture capture;
     EXPECT_EQ(action.Deserialize(&object), 0);
-    EXPECT_EQ(Stored(action), before);
+    EXPECT_EQ(StoredDupAction(action), before);
 }
 
 TEST(DupAction, Descriptions)
@@ -196,7 +196,7 @@ TEST(DupAction, Descriptions)
         action.SetOriginalMode(c.Mode);
         action.SetOriginalLocation("/srv/m");
         if (c.Rules)
-            SetRules(&action, "<rules><extension>tmp</extension></rules>");
+            SetRulesDupAction(&action, "<rules><extension>tmp</extension></rules>");
         action.SetSelectMode(c.SelectMode);
         action.SetActionType(c.Type);
         action.SetActionValue(c.Value);
@@ -284,7 +284,7 @@ TEST(DupAction, XmlImportOfEachForm)
         Xml xml(std::string("<action>") + c.Body + "</action>");
         ASSERT_TRUE(xml.Parsed()) << c.Body;
         TRV_DupAction action(nullptr);
-        Fill(&action);
+        FillDupAction(&action);
         ASSERT_EQ(action.ImportXml(xml.Root()), 1) << c.Body;
         EXPECT_EQ(action.GetOriginalMode(), c.Mode) << c.Body;
         EXPECT_STREQ(action.GetOriginalLocation(), c.Location) << c.Body;
@@ -318,12 +318,12 @@ TEST(DupAction, FailedXmlImportsLeaveTheActionUnchanged)
         Xml xml(std::string("<action>") + c.Body + "</action>");
         ASSERT_TRUE(xml.Parsed()) << c.Body;
         TRV_DupAction action(nullptr);
-        Fill(&action);
-        std::string before = Stored(action);
+        FillDupAction(&action);
+        std::string before = StoredDupAction(action);
         ReportCapture capture;
         EXPECT_EQ(action.ImportXml(xml.Root()), 0) << c.Body;
         EXPECT_TRUE(capture.Contains(c.Message)) << c.Body;
-        EXPECT_EQ(Stored(action), before) << c.Body;
+        EXPECT_EQ(StoredDupAction(action), before) << c.Body;
     }
     TRV_DupAction action(nullptr);
     EXPECT_EQ(action.ImportXml(nullptr), 0);
@@ -334,14 +334,14 @@ TEST(DupAction, XmlExportFormsReadBack)
     TRV_DupAction action(nullptr);
     action.SetActionType(TRV_DUP_ACTION_DELETE);
     // Without a value the keyword is the element's text.
-    EXPECT_EQ(Exported(action),
+    EXPECT_EQ(ExportedDupAction(action),
               "  <action>\n"
               "    <original mode='MTIME'>OLDEST</original>\n"
               "    <do>DELETE</do>\n"
               "  </action>\n");
 
-    Fill(&action);
-    EXPECT_EQ(Exported(action),
+    FillDupAction(&action);
+    EXPECT_EQ(ExportedDupAction(action),
               "  <action>\n"
               "\n"
               "    <rules logic='OR'>\n"
@@ -360,18 +360,18 @@ TEST(DupAction, XmlExportFormsReadBack)
             action.SetActionType(type);
             action.SetActionValue(type % 2 ? "/srv/dups" : "");
             action.SetSelectMode(TRV_DUP_SELECT_ALL);
-            Xml xml(Exported(action));
+            Xml xml(ExportedDupAction(action));
             ASSERT_TRUE(xml.Parsed());
             TRV_DupAction read(nullptr);
             read.SetActionId(4);
             ASSERT_EQ(read.ImportXml(xml.Root()), 1);
-            EXPECT_EQ(Stored(read), Stored(action)) << mode << " " << type;
+            EXPECT_EQ(StoredDupAction(read), StoredDupAction(action)) << mode << " " << type;
         }
     }
 
     ReportCapture capture;
     action.SetActionType(9);
-    EXPECT_EQ(Exported(action), "<failed>");
+    EXPECT_EQ(ExportedDupAction(action), "<failed>");
     EXPECT_TRUE(capture.Contains("TRV_DupAction::ExportXml: Invalid action type - 9"));
     EXPECT_EQ(action.ExportXml(1, nullptr), 0);
 }

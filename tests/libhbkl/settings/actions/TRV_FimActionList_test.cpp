@@ -15,7 +15,7 @@ using settings_test::Xml;
 
 namespace {
 
-std::string Stored(const TRV_FimActionList& list)
+std::string StoredFimActionList(const TRV_FimActionList& list)
 {
     TRV_ConfigObj object("ActionList", nullptr);
     list.Serialize(&object);
@@ -106,7 +106,7 @@ TEST(FimActionList, StoredFormKeepsIds)
     ASSERT_EQ(read.Deserialize(&object), 1);
     EXPECT_EQ(Ids(read), (std::vector<uint32_t>{3, 9}));
     EXPECT_EQ(read.GetActionsMode(), 1u);
-    EXPECT_EQ(Stored(read), Stored(list));
+    EXPECT_EQ(StoredFimActionList(read), StoredFimActionList(list));
     TRV_FimAction* added = nullptr;
     ASSERT_EQ(read.AddAction(&added), 1);
     EXPECT_EQ(added->GetActionId(), 10u);
@@ -117,14 +117,14 @@ TEST(FimActionList, FailedReadsLeaveTheListUnchanged)
     TRV_FimActionList list;
     list.AddAction(nullptr);
     list.AddAction(nullptr);
-    std::string before = Stored(list);
+    std::string before = StoredFimActionList(list);
 
     TRV_ConfigObj noList("ActionList", nullptr);
     noList.AddField("ActionsMode", 1u, 0);
     ReportCapture capture;
     EXPECT_EQ(list.Deserialize(&noList), 0);
     EXPECT_TRUE(capture.Contains("TRV_FimActionList::Deserialize: Cannot access action list object"));
-    EXPECT_EQ(Stored(list), before);
+    EXPECT_EQ(StoredFimActionList(list), before);
 
     TRV_ConfigObj badAction("ActionList", nullptr);
     TRV_ConfigObj* inner = badAction.AddConfigObj("ActionList");
@@ -132,7 +132,7 @@ TEST(FimActionList, FailedReadsLeaveTheListUnchanged)
     inner->AddConfigObj("1")->AddField("ActionType", 99u, 0);
     EXPECT_EQ(list.Deserialize(&badAction), 0);
     EXPECT_TRUE(capture.Contains("TRV_FimAction::Deserialize: Invalid action type - 99"));
-    EXPECT_EQ(Stored(list), before);
+    EXPECT_EQ(StoredFimActionList(list), before);
     EXPECT_EQ(list.Deserialize(nullptr), 0);
 }
 
@@ -166,7 +166,7 @@ TEST(FimActionList, XmlImportAndExport)
     ASSERT_TRUE(back.Parsed());
     TRV_FimActionList read;
     ASSERT_EQ(read.ImportXml(back.Root()), 1);
-    EXPECT_EQ(Stored(read), Stored(list));
+    EXPECT_EQ(StoredFimActionList(read), StoredFimActionList(list));
 
     const struct {
         const char* Element;
@@ -180,10 +180,10 @@ TEST(FimActionList, XmlImportAndExport)
     for (const auto& c : failures) {
         Xml bad(c.Element);
         ASSERT_TRUE(bad.Parsed());
-        std::string before = Stored(list);
+        std::string before = StoredFimActionList(list);
         ReportCapture capture;
         EXPECT_EQ(list.ImportXml(bad.Root()), 0) << c.Element;
         EXPECT_TRUE(capture.Contains(c.Message)) << c.Element;
-        EXPECT_EQ(Stored(list), before) << c.Element;
+        EXPECT_EQ(StoredFimActionList(list), before) << c.Element;
     }
 }

@@ -14,14 +14,14 @@ using settings_test::Xml;
 
 namespace {
 
-std::string Stored(const TRV_FimAction& action)
+std::string StoredFimAction(const TRV_FimAction& action)
 {
     TRV_ConfigObj object("Action", nullptr);
     action.Serialize(&object);
     return Text(&object);
 }
 
-std::string Description(const TRV_FimAction& action)
+std::string DescriptionFimAction(const TRV_FimAction& action)
 {
     char buffer[512];
     return action.BuildDescription(buffer, sizeof(buffer)) ? buffer : "<failed>";
@@ -45,7 +45,7 @@ TEST(FimAction, KeywordsAndDescriptions)
     const struct {
         uint32_t Type;
         const char* Keyword;
-        const char* Description;
+        const char* DescriptionFimAction;
     } cases[] = {
         {0, "EMAIL-HTML", "Send HTML Notification To: v"},
         {1, "EMAIL-TEXT", "Send Text Notification To: v"},
@@ -66,7 +66,7 @@ TEST(FimAction, KeywordsAndDescriptions)
         action.SetActionType(c.Type);
         action.SetActionValue("v");
         EXPECT_STREQ(action.GetActionTypeName(), c.Keyword);
-        EXPECT_EQ(Description(action), c.Description);
+        EXPECT_EQ(DescriptionFimAction(action), c.DescriptionFimAction);
         EXPECT_EQ(action.Validate(), 1);
         // The keyword reads back as its type.
         Xml xml(std::string("<action type='") + c.Keyword + "'>v</action>");
@@ -78,7 +78,7 @@ TEST(FimAction, KeywordsAndDescriptions)
     action.SetActionType(13);
     EXPECT_STREQ(action.GetActionTypeName(), "INV");
     ReportCapture capture;
-    EXPECT_EQ(Description(action), "<failed>");
+    EXPECT_EQ(DescriptionFimAction(action), "<failed>");
     EXPECT_TRUE(capture.Contains("Invalid action type - 13"));
     EXPECT_EQ(action.Validate(), 0);
 
@@ -100,14 +100,14 @@ TEST(FimAction, StoredForm)
     TRV_ConfigObj object("Action", nullptr);
     object.AddField("Stale", "x", 0);
     ASSERT_EQ(action.Serialize(&object), 1);
-    EXPECT_EQ(Text(&object), Stored(action));
+    EXPECT_EQ(Text(&object), StoredFimAction(action));
     EXPECT_FALSE(object.IsFieldExists("Stale"));
     for (const char* key : {"ActionId", "EnableAction", "ActionTrigger", "ActionType", "ActionValue"})
         EXPECT_TRUE(object.IsFieldExists(key)) << key;
 
     TRV_FimAction read;
     ASSERT_EQ(read.Deserialize(&object), 1);
-    EXPECT_EQ(Stored(read), Stored(action));
+    EXPECT_EQ(StoredFimAction(read), StoredFimAction(action));
 
     // Absent keys keep their values; a type outside the table changes
     // nothing.
@@ -116,14 +116,14 @@ TEST(FimAction, StoredForm)
     ASSERT_EQ(read.Deserialize(&partial), 1);
     EXPECT_EQ(read.GetActionTrigger(), 9u);
     EXPECT_EQ(read.GetActionType(), TRV_FIM_ACTION_CUSTOM_CMD);
-    std::string before = Stored(read);
+    std::string before = StoredFimAction(read);
     TRV_ConfigObj bad("Action", nullptr);
     bad.AddField("ActionTrigger", 2u, 0);
     bad.AddField("ActionType", 20u, 0);
     ReportCapture capture;
     EXPECT_EQ(read.Deserialize(&bad), 0);
     EXPECT_TRUE(capture.Contains("TRV_FimAction::Deserialize: Invalid action type - 20"));
-    EXPECT_EQ(Stored(read), before);
+    EXPECT_EQ(StoredFimAction(read), before);
     EXPECT_EQ(read.Deserialize(nullptr), 0);
     EXPECT_EQ(action.Serialize(nullptr), 0);
 }
@@ -170,11 +170,11 @@ TEST(FimAction, XmlImport)
         TRV_FimAction action;
         action.SetActionValue("kept");
         action.SetActionTrigger(7);
-        std::string before = Stored(action);
+        std::string before = StoredFimAction(action);
         ReportCapture capture;
         EXPECT_EQ(action.ImportXml(xml.Root()), 0) << c.Message;
         EXPECT_TRUE(capture.Contains(c.Message)) << c.Message;
-        EXPECT_EQ(Stored(action), before) << c.Message;
+        EXPECT_EQ(StoredFimAction(action), before) << c.Message;
     }
 }
 
@@ -194,7 +194,7 @@ TEST(FimAction, XmlExportAndBack)
     TRV_FimAction read;
     read.SetActionId(action.GetActionId());
     ASSERT_EQ(read.ImportXml(xml.Root()), 1);
-    EXPECT_EQ(Stored(read), Stored(action));
+    EXPECT_EQ(StoredFimAction(read), StoredFimAction(action));
 
     // "REPORT-SQL" carries no value.
     TRV_FimAction sql;

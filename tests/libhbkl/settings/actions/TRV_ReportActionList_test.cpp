@@ -13,7 +13,7 @@ using settings_test::Text;
 namespace {
 
 // Node id, action id and destination of each action, in list order.
-std::vector<std::string> Entries(const TRV_ReportActionList& list)
+std::vector<std::string> EntriesReportActionList(const TRV_ReportActionList& list)
 {
     std::vector<std::string> entries;
     for (auto* node = list.GetHead(); node; node = node->m_Next) {
@@ -23,7 +23,7 @@ std::vector<std::string> Entries(const TRV_ReportActionList& list)
     return entries;
 }
 
-std::string Stored(const TRV_ReportActionList& list)
+std::string StoredReportActionList(const TRV_ReportActionList& list)
 {
     TRV_ConfigObj object("ReportActions", nullptr);
     list.Serialize(&object);
@@ -51,13 +51,13 @@ TEST(ReportActionList, AddGetDeleteAndClear)
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(first->GetUserConfig(), userConfig);
     EXPECT_NE(first->GetActionId(), second->GetActionId());
-    EXPECT_EQ(Entries(list), (std::vector<std::string>{"0:0:/a", "1:1:/b"}));
+    EXPECT_EQ(EntriesReportActionList(list), (std::vector<std::string>{"0:0:/a", "1:1:/b"}));
 
     TRV_ReportAction* found = nullptr;
     ASSERT_EQ(list.GetAction(1, &found), 1);
     EXPECT_EQ(found, second);
     ASSERT_EQ(list.DeleteAction(second->GetActionId()), 1);
-    EXPECT_EQ(Entries(list), (std::vector<std::string>{"0:0:/a"}));
+    EXPECT_EQ(EntriesReportActionList(list), (std::vector<std::string>{"0:0:/a"}));
     EXPECT_EQ(list.GetAction(1, &found), 0);
     {
         ReportCapture capture;
@@ -65,12 +65,12 @@ TEST(ReportActionList, AddGetDeleteAndClear)
         EXPECT_TRUE(capture.Contains("TRV_ReportActionList::DeleteAction: invalid action id - 5"));
     }
     Add(&list, "/c");  // ids are not reused
-    EXPECT_EQ(Entries(list), (std::vector<std::string>{"0:0:/a", "2:2:/c"}));
+    EXPECT_EQ(EntriesReportActionList(list), (std::vector<std::string>{"0:0:/a", "2:2:/c"}));
 
     ASSERT_EQ(list.ClearAll(), 1);
     EXPECT_EQ(list.Count(), 0u);
     Add(&list, "/d");
-    EXPECT_EQ(Entries(list), (std::vector<std::string>{"0:0:/d"}));
+    EXPECT_EQ(EntriesReportActionList(list), (std::vector<std::string>{"0:0:/d"}));
 }
 
 TEST(ReportActionList, StoredFormAndNextId)
@@ -93,7 +93,7 @@ TEST(ReportActionList, StoredFormAndNextId)
     TRV_ReportActionList read(nullptr);
     Add(&read, "/replaced");
     ASSERT_EQ(read.Deserialize(&object), 1);
-    EXPECT_EQ(Entries(read), (std::vector<std::string>{"3:3:/d", "7:7:/h"}));
+    EXPECT_EQ(EntriesReportActionList(read), (std::vector<std::string>{"3:3:/d", "7:7:/h"}));
     EXPECT_EQ(read.GetNextActionId(), 8u);
     TRV_ReportAction* added = Add(&read, "/i");
     EXPECT_EQ(added->GetActionId(), 8u);
@@ -114,11 +114,11 @@ TEST(ReportActionList, FailedReadLeavesTheListAsItWas)
     TRV_ReportActionList list(nullptr);
     Add(&list, "/kept");
     Add(&list, "/also kept");
-    std::string before = Stored(list);
+    std::string before = StoredReportActionList(list);
     ReportCapture capture;
     EXPECT_EQ(list.Deserialize(&object), 0);
     EXPECT_TRUE(capture.Contains("invalid report format - 99"));
-    EXPECT_EQ(Stored(list), before);
+    EXPECT_EQ(StoredReportActionList(list), before);
     EXPECT_EQ(list.GetNextActionId(), 2u);
 }
 
@@ -133,7 +133,7 @@ TEST(ReportActionList, SetContentsMakesAnIndependentCopy)
 
     TRV_ReportActionList copy(nullptr);
     ASSERT_EQ(copy.SetContents(&list), 1);
-    EXPECT_EQ(Stored(copy), Stored(list));
+    EXPECT_EQ(StoredReportActionList(copy), StoredReportActionList(list));
     EXPECT_EQ(copy.GetNextActionId(), 3u);
     copy.ClearAll();
     EXPECT_EQ(list.Count(), 2u);

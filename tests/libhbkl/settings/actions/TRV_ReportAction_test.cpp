@@ -13,13 +13,13 @@ using settings_test::Xml;
 
 namespace {
 
-std::string Description(const TRV_ReportAction& action)
+std::string DescriptionReportAction(const TRV_ReportAction& action)
 {
     char buffer[TRV_MAX_PATH + 100];
     return action.BuildDescription(buffer, sizeof(buffer)) ? buffer : "<failed>";
 }
 
-std::string Stored(const TRV_ReportAction& action)
+std::string StoredReportAction(const TRV_ReportAction& action)
 {
     TRV_ConfigObj object("ReportAction", nullptr);
     action.Serialize(&object);
@@ -27,7 +27,7 @@ std::string Stored(const TRV_ReportAction& action)
 }
 
 // Gives the action the rules of a "rules" element.
-void SetRules(TRV_ReportAction* action, const char* xml)
+void SetRulesReportAction(TRV_ReportAction* action, const char* xml)
 {
     Xml rules(xml);
     ASSERT_TRUE(rules.Parsed());
@@ -76,7 +76,7 @@ TEST(ReportAction, Descriptions)
         action.SetReportFormat(c.Format);
         action.SetDestination("/r/out");
         action.SetReportTitle("Weekly");
-        EXPECT_EQ(Description(action), c.Expected);
+        EXPECT_EQ(DescriptionReportAction(action), c.Expected);
     }
 
     struct Invalid {
@@ -93,7 +93,7 @@ TEST(ReportAction, Descriptions)
         action.SetActionType(c.Type);
         action.SetReportFormat(c.Format);
         ReportCapture capture;
-        EXPECT_EQ(Description(action), "<failed>");
+        EXPECT_EQ(DescriptionReportAction(action), "<failed>");
         EXPECT_TRUE(capture.Contains(c.Message)) << c.Message;
     }
 }
@@ -148,12 +148,12 @@ TEST(ReportAction, StoredFormWithAndWithoutRules)
     EXPECT_EQ(index, 10u);  // no "Rules" child without rules
 
     TRV_ReportAction read(nullptr);
-    SetRules(&read, "<rules><extension>tmp</extension></rules>");
+    SetRulesReportAction(&read, "<rules><extension>tmp</extension></rules>");
     ASSERT_EQ(read.Deserialize(&object), 1);
     EXPECT_EQ(read.GetRuleCount(), 0u);  // a stored action without rules has none
-    EXPECT_EQ(Stored(read), Stored(action));
+    EXPECT_EQ(StoredReportAction(read), StoredReportAction(action));
 
-    SetRules(&action, "<rules logic='OR'><extension>tmp bak</extension><name op='BW'>~</name></rules>");
+    SetRulesReportAction(&action, "<rules logic='OR'><extension>tmp bak</extension><name op='BW'>~</name></rules>");
     TRV_ConfigObj withRules("3", nullptr);
     ASSERT_EQ(action.Serialize(&withRules), 1);
     TRV_ConfigObj* rules = withRules.GetConfigObj("Rules");
@@ -163,7 +163,7 @@ TEST(ReportAction, StoredFormWithAndWithoutRules)
     ASSERT_EQ(read.Deserialize(&withRules), 1);
     EXPECT_EQ(read.GetRuleCount(), 2u);
     EXPECT_EQ(read.GetSearchRules()->GetRuleLogic(), TRV_RULE_LOGIC_OR);
-    EXPECT_EQ(Stored(read), Stored(action));
+    EXPECT_EQ(StoredReportAction(read), StoredReportAction(action));
 
     // Absent keys keep their values.
     TRV_ConfigObj partial("3", nullptr);
@@ -204,12 +204,12 @@ TEST(ReportAction, InvalidStoredValuesLeaveTheActionUnchanged)
         object.AddField(c.Key, c.Value, 0);
         TRV_ReportAction action(nullptr);
         action.SetReportTitle("Kept");
-        SetRules(&action, "<rules><extension>tmp</extension></rules>");
-        std::string before = Stored(action);
+        SetRulesReportAction(&action, "<rules><extension>tmp</extension></rules>");
+        std::string before = StoredReportAction(action);
         ReportCapture capture;
         EXPECT_EQ(action.Deserialize(&object), 0) << c.Message;
         EXPECT_TRUE(capture.Contains(c.Message)) << c.Message;
-        EXPECT_EQ(Stored(action), before) << c.Message;
+        EXPECT_EQ(StoredReportAction(action), before) << c.Message;
     }
 
     // Rules that cannot be read fail the read as well.
@@ -217,29 +217,29 @@ TEST(ReportAction, InvalidStoredValuesLeaveTheActionUnchanged)
     object.AddField("ReportTitle", "Changed", 0);
     object.AddConfigObj("Rules");  // without the rule list's own "Rules"
     TRV_ReportAction action(nullptr);
-    std::string before = Stored(action);
+    std::string before = StoredReportAction(action);
     ReportCapture capture;
     EXPECT_EQ(action.Deserialize(&object), 0);
     EXPECT_TRUE(capture.Contains("Cannot access rule list object"));
-    EXPECT_EQ(Stored(action), before);
+    EXPECT_EQ(StoredReportAction(action), before);
 }
 
 TEST(ReportAction, CopiesOwnTheirRules)
 {
     TRV_ReportAction action(nullptr);
     action.SetDestination("/r");
-    SetRules(&action, "<rules><extension>log</extension></rules>");
+    SetRulesReportAction(&action, "<rules><extension>log</extension></rules>");
 
     TRV_ReportAction copy(action);
     EXPECT_EQ(copy.IsObjectValid(), 1u);
-    EXPECT_EQ(Stored(copy), Stored(action));
+    EXPECT_EQ(StoredReportAction(copy), StoredReportAction(action));
     EXPECT_NE(copy.GetSearchRules(), action.GetSearchRules());
     copy.GetSearchRules()->ClearAll();
     EXPECT_EQ(action.GetRuleCount(), 1u);
 
     TRV_ReportAction assigned(nullptr);
     assigned = action;
-    EXPECT_EQ(Stored(assigned), Stored(action));
+    EXPECT_EQ(StoredReportAction(assigned), StoredReportAction(action));
     ASSERT_EQ(assigned.SetContent(&copy), 1);
     EXPECT_EQ(assigned.GetRuleCount(), 0u);
     EXPECT_EQ(assigned.SetContent(nullptr), 0);

@@ -17,27 +17,27 @@ using settings_test::Xml;
 
 namespace {
 
-struct Entry {
+struct EntryResultActionList {
     uint32_t NodeId;
     uint32_t ActionId;
     std::string Value;
-    bool operator==(const Entry& other) const
+    bool operator==(const EntryResultActionList& other) const
     {
         return NodeId == other.NodeId && ActionId == other.ActionId && Value == other.Value;
     }
 };
 
 template <class List>
-std::vector<Entry> Entries(const List& list)
+std::vector<EntryResultActionList> EntriesResultActionList(const List& list)
 {
-    std::vector<Entry> entries;
+    std::vector<EntryResultActionList> entries;
     for (auto* node = list.GetHead(); node; node = node->m_Next)
         entries.push_back({node->m_Id, node->m_Item->GetActionId(), node->m_Item->GetActionValue()});
     return entries;
 }
 
 template <class List>
-std::string Stored(const List& list)
+std::string StoredResultActionList(const List& list)
 {
     TRV_ConfigObj object("ActionList", nullptr);
     list.Serialize(&object);
@@ -45,7 +45,7 @@ std::string Stored(const List& list)
 }
 
 template <class List>
-void Fill(List* list, std::initializer_list<const char*> values)
+void FillResultActionList(List* list, std::initializer_list<const char*> values)
 {
     for (const char* value : values) {
         std::remove_pointer_t<decltype(list->GetHead()->m_Item)>* action = nullptr;
@@ -101,8 +101,8 @@ TYPED_TEST(ResultActionListTest, AddGetDeleteAndClear)
     EXPECT_EQ(list.GetActionsMode(), 0u);
     EXPECT_EQ(list.GetNextActionId(), 0u);
     EXPECT_EQ(list.Validate(), 1);
-    Fill(&list, {"a", "b", "c"});
-    EXPECT_EQ(Entries(list), (std::vector<Entry>{{0, 0, "a"}, {1, 1, "b"}, {2, 2, "c"}}));
+    FillResultActionList(&list, {"a", "b", "c"});
+    EXPECT_EQ(EntriesResultActionList(list), (std::vector<EntryResultActionList>{{0, 0, "a"}, {1, 1, "b"}, {2, 2, "c"}}));
     typename TypeParam::Action* action = nullptr;
     ASSERT_EQ(list.GetAction(2, &action), 1);
     EXPECT_STREQ(action->GetActionValue(), "c");
@@ -113,17 +113,17 @@ TYPED_TEST(ResultActionListTest, AddGetDeleteAndClear)
         EXPECT_EQ(list.DeleteAction(0), 0);
         EXPECT_TRUE(capture.Contains("Invalid action id - 0"));
     }
-    Fill(&list, {"d"});
-    EXPECT_EQ(Entries(list), (std::vector<Entry>{{1, 1, "b"}, {2, 2, "c"}, {3, 3, "d"}}));
+    FillResultActionList(&list, {"d"});
+    EXPECT_EQ(EntriesResultActionList(list), (std::vector<EntryResultActionList>{{1, 1, "b"}, {2, 2, "c"}, {3, 3, "d"}}));
     ASSERT_EQ(list.ClearAll(), 1);
-    Fill(&list, {"e"});
-    EXPECT_EQ(Entries(list), (std::vector<Entry>{{0, 0, "e"}}));
+    FillResultActionList(&list, {"e"});
+    EXPECT_EQ(EntriesResultActionList(list), (std::vector<EntryResultActionList>{{0, 0, "e"}}));
 }
 
 TYPED_TEST(ResultActionListTest, StoredFormAndRead)
 {
     typename TypeParam::List list;
-    Fill(&list, {"a", "b", "c"});
+    FillResultActionList(&list, {"a", "b", "c"});
     list.DeleteAction(1);
     list.SetActionsMode(1);
     TRV_ConfigObj object("ActionList", nullptr);
@@ -136,9 +136,9 @@ TYPED_TEST(ResultActionListTest, StoredFormAndRead)
     EXPECT_EQ(names, (std::vector<std::string>{"0", "2"}));
 
     typename TypeParam::List read;
-    Fill(&read, {"old"});
+    FillResultActionList(&read, {"old"});
     ASSERT_EQ(read.Deserialize(&object), 1);
-    EXPECT_EQ(Stored(read), Stored(list));
+    EXPECT_EQ(StoredResultActionList(read), StoredResultActionList(list));
     EXPECT_EQ(read.GetActionsMode(), 1u);
     EXPECT_EQ(read.GetNextActionId(), 3u);
 
@@ -151,7 +151,7 @@ TYPED_TEST(ResultActionListTest, StoredFormAndRead)
     third->AddField("ActionId", 6u, 0);
     third->AddField("ActionValue", "twin", 0);
     ASSERT_EQ(read.DeserializeList(&actions), 1);
-    EXPECT_EQ(Entries(read), (std::vector<Entry>{{7, 7, "no id"}, {6, 6, ""}, {8, 8, "twin"}}));
+    EXPECT_EQ(EntriesResultActionList(read), (std::vector<EntryResultActionList>{{7, 7, "no id"}, {6, 6, ""}, {8, 8, "twin"}}));
     EXPECT_EQ(read.GetNextActionId(), 9u);
     EXPECT_EQ(list.Serialize(nullptr), 0);
     EXPECT_EQ(list.SerializeList(nullptr), 0);
@@ -174,12 +174,12 @@ TYPED_TEST(ResultActionListTest, FailedReadsLeaveTheListAsItWas)
     };
     for (const Case& c : cases) {
         typename TypeParam::List list;
-        Fill(&list, {"kept"});
-        std::string before = Stored(list);
+        FillResultActionList(&list, {"kept"});
+        std::string before = StoredResultActionList(list);
         ReportCapture capture;
         EXPECT_EQ(list.Deserialize(c.Object), 0) << c.Message;
         EXPECT_TRUE(capture.Contains(c.Message)) << c.Message;
-        EXPECT_EQ(Stored(list), before) << c.Message;
+        EXPECT_EQ(StoredResultActionList(list), before) << c.Message;
         EXPECT_EQ(list.GetNextActionId(), 1u);
     }
     typename TypeParam::List list;
@@ -192,9 +192,9 @@ TYPED_TEST(ResultActionListTest, XmlImportAndExport)
             "</actions>");
     ASSERT_TRUE(xml.Parsed());
     typename TypeParam::List list;
-    Fill(&list, {"replaced"});
+    FillResultActionList(&list, {"replaced"});
     ASSERT_EQ(list.ImportXml(xml.Root()), 1);
-    EXPECT_EQ(Entries(list), (std::vector<Entry>{{0, 0, "a@b"}, {1, 1, "/r.csv"}}));
+    EXPECT_EQ(EntriesResultActionList(list), (std::vector<EntryResultActionList>{{0, 0, "a@b"}, {1, 1, "/r.csv"}}));
 
     TRV_XmlExporter exporter("16.8.24");
     ASSERT_EQ(list.ExportXml(1, &exporter), 1);
@@ -203,7 +203,7 @@ TYPED_TEST(ResultActionListTest, XmlImportAndExport)
     ASSERT_TRUE(back.Parsed());
     typename TypeParam::List read;
     ASSERT_EQ(read.ImportXml(back.Root()), 1);
-    EXPECT_EQ(Stored(read), Stored(list));
+    EXPECT_EQ(StoredResultActionList(read), StoredResultActionList(list));
     EXPECT_EQ(list.ExportXml(1, nullptr), 0);
 }
 
@@ -220,12 +220,12 @@ TYPED_TEST(ResultActionListTest, XmlImportFailuresLeaveTheListAsItWas)
         Xml xml(c.Xml);
         ASSERT_TRUE(xml.Parsed()) << c.Xml;
         typename TypeParam::List list;
-        Fill(&list, {"kept"});
-        std::string before = Stored(list);
+        FillResultActionList(&list, {"kept"});
+        std::string before = StoredResultActionList(list);
         ReportCapture capture;
         EXPECT_EQ(list.ImportXml(xml.Root()), 0) << c.Xml;
         EXPECT_TRUE(capture.Contains(c.Message)) << c.Xml;
-        EXPECT_EQ(Stored(list), before) << c.Xml;
+        EXPECT_EQ(StoredResultActionList(list), before) << c.Xml;
     }
 }
 

@@ -15,14 +15,14 @@ using settings_test::Xml;
 
 namespace {
 
-std::string Stored(const TRV_SearchAction& action)
+std::string StoredSearchAction(const TRV_SearchAction& action)
 {
     TRV_ConfigObj object("Action", nullptr);
     action.Serialize(&object);
     return Text(&object);
 }
 
-void Fill(TRV_SearchAction* action)
+void FillSearchAction(TRV_SearchAction* action)
 {
     action->SetActionId(3);
     action->SetEnable(0);
@@ -33,7 +33,7 @@ void Fill(TRV_SearchAction* action)
     action->SetActionValue("/usr/local/bin/notify --all 'x & y'");
 }
 
-std::string Description(const TRV_SearchAction& action)
+std::string DescriptionSearchAction(const TRV_SearchAction& action)
 {
     char buffer[TRV_MAX_PATH];
     return action.BuildDescription(buffer, sizeof(buffer)) ? buffer : "<failed>";
@@ -62,7 +62,7 @@ TEST(SearchAction, ConstructionDefaultsAndKeywords)
 TEST(SearchAction, StoredForm)
 {
     TRV_SearchAction action;
-    Fill(&action);
+    FillSearchAction(&action);
     TRV_ConfigObj object("Action", nullptr);
     object.AddField("Stale", "x", 0);
     ASSERT_EQ(action.Serialize(&object), 1);
@@ -73,7 +73,7 @@ TEST(SearchAction, StoredForm)
                                                "TriggerMode", "ActionType", "ActionValue"}));
     TRV_SearchAction read;
     ASSERT_EQ(read.Deserialize(&object), 1);
-    EXPECT_EQ(Stored(read), Stored(action));
+    EXPECT_EQ(StoredSearchAction(read), StoredSearchAction(action));
     EXPECT_EQ(action.Serialize(nullptr), 0);
     EXPECT_EQ(read.Deserialize(nullptr), 0);
 
@@ -90,11 +90,11 @@ TEST(SearchAction, StoredForm)
         TRV_ConfigObj bad("Action", nullptr);
         bad.AddField("ActionValue", "changed", 0);
         bad.AddField(c.Key, c.Value, 0);
-        std::string before = Stored(read);
+        std::string before = StoredSearchAction(read);
         ReportCapture capture;
         EXPECT_EQ(read.Deserialize(&bad), 0) << c.Message;
         EXPECT_TRUE(capture.Contains(c.Message)) << c.Message;
-        EXPECT_EQ(Stored(read), before) << c.Message;
+        EXPECT_EQ(StoredSearchAction(read), before) << c.Message;
     }
 }
 
@@ -128,7 +128,7 @@ TEST(SearchAction, XmlImportDefaultsAndKeywords)
         Xml xml(c.Xml);
         ASSERT_TRUE(xml.Parsed()) << c.Xml;
         TRV_SearchAction action;
-        Fill(&action);
+        FillSearchAction(&action);
         ASSERT_EQ(action.ImportXml(xml.Root()), 1) << c.Xml;
         EXPECT_EQ(action.GetEnable(), c.Enable) << c.Xml;
         EXPECT_EQ(action.GetActionOperator(), c.Operator) << c.Xml;
@@ -159,12 +159,12 @@ TEST(SearchAction, FailedXmlImportsLeaveTheActionUnchanged)
         Xml xml(c.Xml);
         ASSERT_TRUE(xml.Parsed()) << c.Xml;
         TRV_SearchAction action;
-        Fill(&action);
-        std::string before = Stored(action);
+        FillSearchAction(&action);
+        std::string before = StoredSearchAction(action);
         ReportCapture capture;
         EXPECT_EQ(action.ImportXml(xml.Root()), 0) << c.Xml;
         EXPECT_TRUE(capture.Contains(c.Message)) << c.Xml;
-        EXPECT_EQ(Stored(action), before) << c.Xml;
+        EXPECT_EQ(StoredSearchAction(action), before) << c.Xml;
     }
     TRV_SearchAction action;
     EXPECT_EQ(action.ImportXml(nullptr), 0);
@@ -173,7 +173,7 @@ TEST(SearchAction, FailedXmlImportsLeaveTheActionUnchanged)
 TEST(SearchAction, XmlExportReadsBack)
 {
     TRV_SearchAction action;
-    Fill(&action);
+    FillSearchAction(&action);
     TRV_XmlExporter exporter("16.8.24");
     ASSERT_EQ(action.ExportXml(2, &exporter), 1);
     EXPECT_EQ(Body(exporter),
@@ -184,7 +184,7 @@ TEST(SearchAction, XmlExportReadsBack)
     TRV_SearchAction read;
     read.SetActionId(3);
     ASSERT_EQ(read.ImportXml(xml.Root()), 1);
-    EXPECT_EQ(Stored(read), Stored(action));
+    EXPECT_EQ(StoredSearchAction(read), StoredSearchAction(action));
 
     action.SetTriggerMode(9);
     ReportCapture capture;
@@ -227,20 +227,20 @@ TEST(SearchAction, Descriptions)
         action.SetActionType(c.Type);
         action.SetActionValue("v");
         ReportCapture capture;
-        EXPECT_EQ(Description(action), c.Expected);
+        EXPECT_EQ(DescriptionSearchAction(action), c.Expected);
     }
     ReportCapture capture;
     TRV_SearchAction action;
     action.SetTriggerMode(5);
-    Description(action);
+    DescriptionSearchAction(action);
     EXPECT_TRUE(capture.Contains("TRV_SearchAction::BuildDescription: Invalid action trigger mode - 5"));
     action.SetTriggerMode(0);
     action.SetActionOperator(4);
-    Description(action);
+    DescriptionSearchAction(action);
     EXPECT_TRUE(capture.Contains("TRV_SearchAction::BuildDescription: Invalid action operator - 4"));
     action.SetActionOperator(0);
     action.SetActionType(13);
-    Description(action);
+    DescriptionSearchAction(action);
     EXPECT_TRUE(capture.Contains("TRV_SearchAction::BuildDescription: Invalid action type - 13"));
 }
 

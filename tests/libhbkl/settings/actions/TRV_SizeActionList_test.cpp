@@ -16,25 +16,25 @@ using settings_test::Xml;
 namespace {
 
 // Node ids, action ids and action values in list order.
-struct Entry {
+struct EntrySizeActionList {
     uint32_t NodeId;
     uint32_t ActionId;
     std::string Value;
-    bool operator==(const Entry& other) const
+    bool operator==(const EntrySizeActionList& other) const
     {
         return NodeId == other.NodeId && ActionId == other.ActionId && Value == other.Value;
     }
 };
 
-std::vector<Entry> Entries(const TRV_SizeActionList& list)
+std::vector<EntrySizeActionList> EntriesSizeActionList(const TRV_SizeActionList& list)
 {
-    std::vector<Entry> entries;
+    std::vector<EntrySizeActionList> entries;
     for (auto* node = list.GetHead(); node; node = node->m_Next)
         entries.push_back({node->m_Id, node->m_Item->GetActionId(), node->m_Item->GetActionValue()});
     return entries;
 }
 
-std::string Stored(const TRV_SizeActionList& list)
+std::string StoredSizeActionList(const TRV_SizeActionList& list)
 {
     TRV_ConfigObj object("Actions", nullptr);
     list.Serialize(&object);
@@ -42,7 +42,7 @@ std::string Stored(const TRV_SizeActionList& list)
 }
 
 // A list with actions whose values are the given texts.
-void Fill(TRV_SizeActionList* list, std::initializer_list<const char*> values)
+void FillSizeActionList(TRV_SizeActionList* list, std::initializer_list<const char*> values)
 {
     for (const char* value : values) {
         TRV_SizeAction* action = nullptr;
@@ -57,8 +57,8 @@ TEST(SizeActionList, AddGetDeleteAndClear)
     EXPECT_EQ(list.GetActionsMode(), TRV_SIZE_ACTIONS_PREVIEW);
     EXPECT_STREQ(list.GetActionsModeName(), "PREVIEW");
     EXPECT_EQ(list.GetNextActionId(), 0u);
-    Fill(&list, {"a", "b", "c"});
-    EXPECT_EQ(Entries(list), (std::vector<Entry>{{0, 0, "a"}, {1, 1, "b"}, {2, 2, "c"}}));
+    FillSizeActionList(&list, {"a", "b", "c"});
+    EXPECT_EQ(EntriesSizeActionList(list), (std::vector<EntrySizeActionList>{{0, 0, "a"}, {1, 1, "b"}, {2, 2, "c"}}));
     TRV_SizeAction* action = nullptr;
     ASSERT_EQ(list.GetAction(1, &action), 1);
     EXPECT_STREQ(action->GetActionValue(), "b");
@@ -71,21 +71,21 @@ TEST(SizeActionList, AddGetDeleteAndClear)
         EXPECT_EQ(list.DeleteAction(1), 0);
         EXPECT_TRUE(capture.Contains("Invalid action id - 1"));
     }
-    Fill(&list, {"d"});  // ids are not reused
-    EXPECT_EQ(Entries(list), (std::vector<Entry>{{0, 0, "a"}, {2, 2, "c"}, {3, 3, "d"}}));
+    FillSizeActionList(&list, {"d"});  // ids are not reused
+    EXPECT_EQ(EntriesSizeActionList(list), (std::vector<EntrySizeActionList>{{0, 0, "a"}, {2, 2, "c"}, {3, 3, "d"}}));
 
     list.SetActionsMode(TRV_SIZE_ACTIONS_EXECUTE);
     EXPECT_STREQ(list.GetActionsModeName(), "EXECUTE");
     ASSERT_EQ(list.ClearAll(), 1);
     EXPECT_EQ(list.Count(), 0u);
-    Fill(&list, {"e"});
-    EXPECT_EQ(Entries(list), (std::vector<Entry>{{0, 0, "e"}}));
+    FillSizeActionList(&list, {"e"});
+    EXPECT_EQ(EntriesSizeActionList(list), (std::vector<EntrySizeActionList>{{0, 0, "e"}}));
 }
 
 TEST(SizeActionList, StoredForm)
 {
     TRV_SizeActionList list;
-    Fill(&list, {"a", "b", "c", "d", "e"});
+    FillSizeActionList(&list, {"a", "b", "c", "d", "e"});
     list.DeleteAction(1);
     list.DeleteAction(3);
     list.SetActionsMode(TRV_SIZE_ACTIONS_EXECUTE);
@@ -120,20 +120,20 @@ TEST(SizeActionList, DeserializeKeepsIdsAndNumbersOnFromTheLargest)
     actions->AddField("NotAnAction", "x", 0);  // plain values are not actions
 
     TRV_SizeActionList list;
-    Fill(&list, {"old"});
+    FillSizeActionList(&list, {"old"});
     ASSERT_EQ(list.Deserialize(&object), 1);
     EXPECT_EQ(list.GetActionsMode(), 1u);
-    EXPECT_EQ(Entries(list), (std::vector<Entry>{{0, 0, "0"}, {4, 4, "4"}, {2, 2, "2"}}));
+    EXPECT_EQ(EntriesSizeActionList(list), (std::vector<EntrySizeActionList>{{0, 0, "0"}, {4, 4, "4"}, {2, 2, "2"}}));
     EXPECT_EQ(list.GetNextActionId(), 5u);
-    Fill(&list, {"new"});
-    EXPECT_EQ(list.GetHead() ? Entries(list).back().ActionId : 0u, 5u);
+    FillSizeActionList(&list, {"new"});
+    EXPECT_EQ(list.GetHead() ? EntriesSizeActionList(list).back().ActionId : 0u, 5u);
 
     // The round trip gives the same stored form.
     TRV_SizeActionList copy;
     TRV_ConfigObj stored("ActionList", nullptr);
     ASSERT_EQ(list.Serialize(&stored), 1);
     ASSERT_EQ(copy.Deserialize(&stored), 1);
-    EXPECT_EQ(Stored(copy), Stored(list));
+    EXPECT_EQ(StoredSizeActionList(copy), StoredSizeActionList(list));
 }
 
 TEST(SizeActionList, ActionsWithoutAnIdAreNumberedAfterTheOthers)
@@ -145,7 +145,7 @@ TEST(SizeActionList, ActionsWithoutAnIdAreNumberedAfterTheOthers)
     second->AddField("ActionId", 3u, 0);
     TRV_SizeActionList list;
     ASSERT_EQ(list.DeserializeList(&actions), 1);
-    EXPECT_EQ(Entries(list), (std::vector<Entry>{{4, 4, "no id"}, {3, 3, ""}}));
+    EXPECT_EQ(EntriesSizeActionList(list), (std::vector<EntrySizeActionList>{{4, 4, "no id"}, {3, 3, ""}}));
     EXPECT_EQ(list.GetNextActionId(), 5u);
 }
 
@@ -176,12 +176,12 @@ TEST(SizeActionList, FailedReadsLeaveTheListAsItWas)
     };
     for (const Case& c : cases) {
         TRV_SizeActionList list;
-        Fill(&list, {"kept", "also kept"});
-        std::string before = Stored(list);
+        FillSizeActionList(&list, {"kept", "also kept"});
+        std::string before = StoredSizeActionList(list);
         ReportCapture capture;
         EXPECT_EQ(list.Deserialize(c.Object), 0) << c.Message;
         EXPECT_TRUE(capture.Contains(c.Message)) << c.Message;
-        EXPECT_EQ(Stored(list), before) << c.Message;
+        EXPECT_EQ(StoredSizeActionList(list), before) << c.Message;
         EXPECT_EQ(list.GetNextActionId(), 2u);
         delete c.Object;
     }
@@ -199,10 +199,10 @@ TEST(SizeActionList, XmlImport)
         "</actions>");
     ASSERT_TRUE(xml.Parsed());
     TRV_SizeActionList list;
-    Fill(&list, {"replaced"});
+    FillSizeActionList(&list, {"replaced"});
     ASSERT_EQ(list.ImportXml(xml.Root()), 1);
     EXPECT_EQ(list.GetActionsMode(), TRV_SIZE_ACTIONS_EXECUTE);
-    EXPECT_EQ(Entries(list), (std::vector<Entry>{{0, 0, "a@b"}, {1, 1, "Cleanup"}}));
+    EXPECT_EQ(EntriesSizeActionList(list), (std::vector<EntrySizeActionList>{{0, 0, "a@b"}, {1, 1, "Cleanup"}}));
     EXPECT_EQ(list.GetNextActionId(), 2u);
     TRV_SizeAction* action = nullptr;
     ASSERT_EQ(list.GetAction(1, &action), 1);
@@ -235,12 +235,12 @@ TEST(SizeActionList, XmlImportFailuresLeaveTheListAsItWas)
         ASSERT_TRUE(xml.Parsed()) << c.Xml;
         TRV_SizeActionList list;
         list.SetActionsMode(TRV_SIZE_ACTIONS_EXECUTE);
-        Fill(&list, {"kept"});
-        std::string before = Stored(list);
+        FillSizeActionList(&list, {"kept"});
+        std::string before = StoredSizeActionList(list);
         ReportCapture capture;
         EXPECT_EQ(list.ImportXml(xml.Root()), 0) << c.Xml;
         EXPECT_TRUE(capture.Contains(c.Message)) << c.Xml;
-        EXPECT_EQ(Stored(list), before) << c.Xml;
+        EXPECT_EQ(StoredSizeActionList(list), before) << c.Xml;
         EXPECT_EQ(list.GetNextActionId(), 1u);
     }
 }
@@ -274,7 +274,7 @@ TEST(SizeActionList, XmlExportAndRoundTrip)
     ASSERT_TRUE(xml.Parsed());
     TRV_SizeActionList read;
     ASSERT_EQ(read.ImportXml(xml.Root()), 1);
-    EXPECT_EQ(Stored(read), Stored(list));
+    EXPECT_EQ(StoredSizeActionList(read), StoredSizeActionList(list));
 
     // An invalid action stops the export.
     action->SetActionType(TRV_SIZE_ACTION_REPORT_QRP);

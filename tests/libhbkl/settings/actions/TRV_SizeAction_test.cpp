@@ -14,7 +14,7 @@ using settings_test::Xml;
 
 namespace {
 
-std::string Description(const TRV_SizeAction& action)
+std::string DescriptionSizeAction(const TRV_SizeAction& action)
 {
     char buffer[TRV_MAX_PATH + 200];
     return action.BuildDescription(buffer, sizeof(buffer)) ? buffer : "<failed>";
@@ -55,7 +55,7 @@ TEST(SizeAction, ConstructionValues)
     EXPECT_EQ(action.GetActionType(), TRV_SIZE_ACTION_EMAIL_HTML);
     EXPECT_STREQ(action.GetActionValue(), "");
     EXPECT_EQ(action.Validate(), 1);
-    EXPECT_EQ(Description(action), "For Each Input Directory - With More Than - 1000 MB Of Data - Send HTML Notification");
+    EXPECT_EQ(DescriptionSizeAction(action), "For Each Input Directory - With More Than - 1000 MB Of Data - Send HTML Notification");
 }
 
 TEST(SizeAction, KeywordNames)
@@ -114,7 +114,7 @@ TEST(SizeAction, Descriptions)
          "For Each Input Directory - With More Than - -1 Files - Send HTML Notification"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Description(c.Action), c.Expected);
+        EXPECT_EQ(DescriptionSizeAction(c.Action), c.Expected);
 
     // A short buffer holds the beginning of the text, and the call says so.
     char small[12];
@@ -139,7 +139,7 @@ TEST(SizeAction, InvalidValuesAreReported)
     for (const Case& c : cases) {
         {
             ReportCapture capture;
-            EXPECT_EQ(Description(c.Action), "<failed>") << c.Message;
+            EXPECT_EQ(DescriptionSizeAction(c.Action), "<failed>") << c.Message;
             EXPECT_TRUE(capture.Contains(std::string("TRV_SizeAction::BuildDescription: ") + c.Message)) << c.Message;
         }
         {

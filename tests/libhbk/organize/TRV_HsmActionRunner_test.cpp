@@ -1,0 +1,143 @@
+#include "organize/TRV_HsmActionRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "libhbk/OrganizeTestSupport.h"
+#include "organize/TRV_HsmBlockCopy.h"
+#include "organize/TRV_HsmDestTable.h"
+#include "support/TempDir.h"
+#include "threads/TRV_Event.h"
+
+using organize_test::OrganizeFixture;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Bytes that differ from block to block of the large copy.
+std::string RunnerBytes(size_t size)
+{
+    std::string data(size, '\0');
+    for (size_t i = 0; i < size; ++i)
+        data[i] = static_cast<char>((i * 131 + i / 262144 * 7) & 0xFF);
+    return data;
+}
+
+// One file given to the runner the way a worker gives it.
+tagTRV_HSM_SOURCE RunnerSource(const std::string& root, const std::string& name, uint64_t size)
+{
+    tagTRV_HSM_SOURCE source;
+    source.FullName = root + "/" + name;
+    source.DirName = root;
+    source.FileName = name;
+    source.ScanRoot = root;
+    source.Size = size;
+    return source;
+}
+
+// A runner as one worker has it: its stop event and the run's directories.
+struct RunnerSetup {
+    TRV_Event Stop{1, 0};
+    TRV_HsmDestTable Table;
+    tagTRV_HSM_ACTION_CONTEXT Context()
+    {
+        tagTRV_HSM_ACTION_CONTEXT context;
+        context.StopEvent = &Stop;
+        context.DestTable = &Table;
+        return context;
+    }
+};
+
+}  // namespace
+
+// A file below 1 MiB is copied in one pass, one of 1 MiB and more through
+// the blocks (whole blocks and a partial last one), with and without the
+// hash check: every copy holds the source's bytes under its name, and no
+// temporary file is left beside them.
+TEST(TRV_HsmActionRunner, LargeFilesGoThroughTheBlocksFromOneMebibyte)
+{
+    struct Case {
+        uint64_t Size;
+        bool Verify;
+        bool Blocks;
+    };
+    const std::vector<Case> cases = {
+        {0, true, false},
+        {1048575, true, false},
+        {1048576, false, true},
+        {1048576, true, true},
+        {1048576 + 2 * 262144 + 17, true, true},
+        {4 * 262144 + 4095, false, true},
+    };
+    TempDir dir;
+    OrganizeFixture fixture(dir / "state");
+    auto operation = fixture.Operation();
+    TRV_HsmCommand* command =
+        OrganizeFixture::AddRule(operation.get(), "Copy", "bin", TRV_HSM_ACTION_COPY_TO, dir / "out");
+    ASSERT_NE(command, nullptr);
+    RunnerSetup setup;
+    TRV_HsmActionRunner runner(setup.Context());
+    ASSERT_TRUE(runner.IsValid());
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(std::to_string(c.Size) + (c.Verify ? " verified" : ""));
+        command->GetProcessOptions()->SetCopyMetaData(c.Verify ? TRV_COPY_META_VERIFY : 0);
+        const std::string name = "f" + std::to_string(i) + ".bin";
+        const std::string data = RunnerBytes(c.Size);
+        WriteSyncFile(dir / ("in/" + name), data);
+        const uint64_t before = runner.GetBlockCopy()->GetBlockCopies();
+        tagTRV_HSM_OUTCOME outcome;
+        ASSERT_EQ(runner.Run(RunnerSource(dir / "in", name, c.Size), command, &outcome), 1) << outcome.Description;
+        EXPECT_EQ(runner.GetBlockCopy()->GetBlockCopies() - before, c.Blocks ? 1u : 0u);
+        EXPECT_EQ(outcome.Destination, dir / ("out/in/" + name));
+        EXPECT_TRUE(ReadSyncFile(outcome.Destination) == data);
+    }
+    runner.End();
+    size_t entries = 0;
+    for (const auto& entry : fs::directory_iterator(dir / "out/in")) {
+        (void)entry;
+        ++entries;
+    }
+    EXPECT_EQ(entries, cases.size());
+}
+
+// A source that cannot be read (a directory now stands where the scanned
+// file was) fails each copying action with the source named and leaves the
+// destination as it was, small and large alike.
+TEST(TRV_HsmActionRunner, AnUnreadableSourceFailsItsActionAndTouchesNothing)
+{
+    struct Case {
+        uint32_t Type;
+        uint64_t Size;
+        const char* Description;
+    };
+    const std::vector<Case> cases = {
+        {TRV_HSM_ACTION_COPY_TO, 10, "Cannot Open File ("},
+        {TRV_HSM_ACTION_COPY_TO, 2 * 1048576, "Cannot Open File ("},
+        {TRV_HSM_ACTION_COMPRESSED_COPY, 10, "Cannot Open Source File ("},
+        {TRV_HSM_ACTION_COMPRESS, 10, "Cannot Open Source File ("},
+    };
+    TempDir dir;
+    OrganizeFixture fixture(dir / "state");
+    fs::create_directories(dir / "in/gone.bin");
+    WriteSyncFile(dir / "out/in/gone.bin", "old");
+    RunnerSetup setup;
+    TRV_HsmActionRunner runner(setup.Context());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Type) + " " + std::to_string(c.Size));
+        auto operation = fixture.Operation();
+        TRV_HsmCommand* command = OrganizeFixture::AddRule(operation.get(), "Act", "bin", c.Type, dir / "out");
+        ASSERT_NE(command, nullptr);
+        tagTRV_HSM_OUTCOME outcome;
+        EXPECT_EQ(runner.Run(RunnerSource(dir / "in", "gone.bin", c.Size), command, &outcome), 0);
+        EXPECT_EQ(outcome.Description.rfind(c.Description, 0), 0u) << outcome.Description;
+        EXPECT_EQ(outcome.ErrorObject, dir / "in/gone.bin");
+        EXPECT_EQ(outcome.DestError, 0);
+    }
+    EXPECT_EQ(ListSyncTree(dir / "out"), (std::vector<std::string>{"in/", "in/gone.bin=old"}));
+    EXPECT_TRUE(fs::is_directory(dir / "in/gone.bin"));
+}
