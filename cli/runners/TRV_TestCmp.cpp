@@ -521,6 +521,23 @@ int TRV_TestCmp::CompareDirsNCH(const Row& row, std::string* result)
     return 1;
 }
 
+// Compares the source with the changed destination and checks that the
+// report counts the given items and lists exactly the changes made.
+int TRV_TestCmp::CompareChanged(const Row& row, uint32_t flags, uint32_t dirs, uint32_t files, uint64_t bytes,
+                                const ChangeList& list, int64_t objectType, int64_t changeType, std::string* result)
+{
+    TRV_CmpOperation operation(m_Tool->GetUserConfig());
+    SetupOperation(row, flags, &operation);
+    TRV_CmpReport report(m_Tool->GetConfig(), m_Tool->GetUserConfig(), m_Tool->GetParams());
+    if (!DoCompare(row, &operation, &report))
+        return 0;
+    if (!CheckCounters(&report, dirs, files, bytes, static_cast<uint32_t>(list.size()), 1, result) ||
+        !CheckChanges(&report, list, objectType, changeType, result))
+        return 0;
+    *result = ChangedText(&report);
+    return 1;
+}
+
 int TRV_TestCmp::CompareDirsDCH(const Row& row, std::string* result)
 {
     if (!PrepareDest(kCmpSyncAll, result))
@@ -535,17 +552,8 @@ int TRV_TestCmp::CompareDirsDCH(const Row& row, std::string* result)
             return 0;
         }
     }
-    TRV_CmpOperation operation(m_Tool->GetUserConfig());
-    SetupOperation(row, kCmpFlagsDch, &operation);
-    TRV_CmpReport report(m_Tool->GetConfig(), m_Tool->GetUserConfig(), m_Tool->GetParams());
-    if (!DoCompare(row, &operation, &report))
-        return 0;
     const uint32_t changes = static_cast<uint32_t>(list.size());
-    if (!CheckCounters(&report, changes, 0, 0, changes, 1, result) ||
-        !CheckChanges(&report, list, TRV_CMP_OBJECT_DIR, -1, result))
-        return 0;
-    *result = ChangedText(&report);
-    return 1;
+    return CompareChanged(row, kCmpFlagsDch, changes, 0, 0, list, TRV_CMP_OBJECT_DIR, -1, result);
 }
 
 int TRV_TestCmp::CompareDirsFCH(const Row& row, std::string* result)
@@ -563,17 +571,8 @@ int TRV_TestCmp::CompareDirsFCH(const Row& row, std::string* result)
             return 0;
         }
     }
-    TRV_CmpOperation operation(m_Tool->GetUserConfig());
-    SetupOperation(row, kCmpFlagsFch, &operation);
-    TRV_CmpReport report(m_Tool->GetConfig(), m_Tool->GetUserConfig(), m_Tool->GetParams());
-    if (!DoCompare(row, &operation, &report))
-        return 0;
     const uint32_t changes = static_cast<uint32_t>(list.size());
-    if (!CheckCounters(&report, 0, changes, bytes, changes, 1, result) ||
-        !CheckChanges(&report, list, TRV_CMP_OBJECT_FILE, -1, result))
-        return 0;
-    *result = ChangedText(&report);
-    return 1;
+    return CompareChanged(row, kCmpFlagsFch, 0, changes, bytes, list, TRV_CMP_OBJECT_FILE, -1, result);
 }
 
 int TRV_TestCmp::CompareDirsEXTR(const Row& row, std::string* result)
@@ -600,16 +599,7 @@ int TRV_TestCmp::CompareDirsEXTR(const Row& row, std::string* result)
             return 0;
         }
     }
-    TRV_CmpOperation operation(m_Tool->GetUserConfig());
-    SetupOperation(row, kCmpFlagsExtra, &operation);
-    TRV_CmpReport report(m_Tool->GetConfig(), m_Tool->GetUserConfig(), m_Tool->GetParams());
-    if (!DoCompare(row, &operation, &report))
-        return 0;
-    if (!CheckCounters(&report, dirs, files, bytes, static_cast<uint32_t>(list.size()), 1, result) ||
-        !CheckChanges(&report, list, -1, kCmpExtra, result))
-        return 0;
-    *result = ChangedText(&report);
-    return 1;
+    return CompareChanged(row, kCmpFlagsExtra, dirs, files, bytes, list, -1, kCmpExtra, result);
 }
 
 int TRV_TestCmp::CompareDirsMDF(const Row& row, std::string* result)
@@ -625,17 +615,8 @@ int TRV_TestCmp::CompareDirsMDF(const Row& row, std::string* result)
             return 0;
         }
     }
-    TRV_CmpOperation operation(m_Tool->GetUserConfig());
-    SetupOperation(row, kCmpFlagsMdf, &operation);
-    TRV_CmpReport report(m_Tool->GetConfig(), m_Tool->GetUserConfig(), m_Tool->GetParams());
-    if (!DoCompare(row, &operation, &report))
-        return 0;
     const uint32_t changes = static_cast<uint32_t>(list.size());
-    if (!CheckCounters(&report, 0, changes, bytes, changes, 1, result) ||
-        !CheckChanges(&report, list, TRV_CMP_OBJECT_FILE, -1, result))
-        return 0;
-    *result = ChangedText(&report);
-    return 1;
+    return CompareChanged(row, kCmpFlagsMdf, 0, changes, bytes, list, TRV_CMP_OBJECT_FILE, -1, result);
 }
 
 // ---- the modification routines

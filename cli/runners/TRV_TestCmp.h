@@ -94,6 +94,10 @@ private:
     // the mismatch in result.
     int CheckCounters(const TRV_CmpReport* report, uint32_t dirs, uint32_t files, uint64_t space, uint32_t changes,
                       int processed, std::string* result) const;
+    // One compare of the changed destination: the counters (dirs, files,
+    // bytes and the listed changes) and the changes, as CheckChanges checks them.
+    int CompareChanged(const Row& row, uint32_t flags, uint32_t dirs, uint32_t files, uint64_t bytes,
+                       const ChangeList& list, int64_t objectType, int64_t changeType, std::string* result);
     // Every change named in the list, with its object type (fixed, or the
     // listed number when objectType is -1) and change type (fixed, or the
     // listed number when changeType is -1). 0 with the mismatch in result.
