@@ -24,8 +24,9 @@ protected:
             if (!m_Display.GetOutputQueue()->PopItem(&record, 1000))
                 break;
             names.push_back(record->Name);
+            // Once released the record belongs to the feeder again, which may
+            // already be filling it: it is not read after this.
             EXPECT_EQ(m_Display.ReleaseResult(record), 1);
-            EXPECT_EQ(record->Name, nullptr);
         }
         return names;
     }
