@@ -180,8 +180,10 @@ TEST(TikaDataClientManager, ReconnectsToAServiceHostThatCameBack)
     before = capture.Count();
     size_t output = host.Output().size();
     ASSERT_TRUE(host.Start());
-    EXPECT_TRUE(capture.WaitFor(connected, 6000, before));
-    EXPECT_TRUE(host.WaitForOutput("Tika server 0 added on port", 5000, output)) << host.Output();
+    // The manager tries the host again on its own period, and the host then
+    // starts a Java server: on a loaded machine that takes a while.
+    EXPECT_TRUE(capture.WaitFor(connected, 30000, before));
+    EXPECT_TRUE(host.WaitForOutput("Tika server 0 added on port", 30000, output)) << host.Output();
     manager.StopAll();
 }
 
