@@ -17,6 +17,7 @@
 #include "containers/TRV_List.h"
 #include "core/TRV_Types.h"
 #include "libhbk/FileSyncTestSupport.h"
+#include "organize/TRV_HsmDestNames.h"
 #include "organize/TRV_HsmEngine.h"
 #include "rules/TRV_SearchRuleFactory.h"
 #include "rules/TRV_SearchRuleList.h"
@@ -119,6 +120,28 @@ inline std::string LinkTarget(const std::string& path)
 inline std::string GunzipFile(const std::string& path)
 {
     return CommandOutput("gzip -dc '" + path + "' 2>/dev/null");
+}
+
+// Bytes that differ from block to block of a large copy, so that a block
+// written twice or out of place shows.
+inline std::string BlockBytes(size_t size)
+{
+    std::string data(size, '\0');
+    for (size_t i = 0; i < size; ++i)
+        data[i] = static_cast<char>((i * 131 + i / 262144 * 7) & 0xFF);
+    return data;
+}
+
+// One file given to an action runner the way a worker gives it.
+inline tagTRV_HSM_SOURCE BlockSource(const std::string& root, const std::string& name, uint64_t size)
+{
+    tagTRV_HSM_SOURCE source;
+    source.FullName = root + "/" + name;
+    source.DirName = root;
+    source.FileName = name;
+    source.ScanRoot = root;
+    source.Size = size;
+    return source;
 }
 
 }  // namespace organize_test

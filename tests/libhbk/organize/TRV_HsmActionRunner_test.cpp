@@ -12,32 +12,13 @@
 #include "support/TempDir.h"
 #include "threads/TRV_Event.h"
 
+using organize_test::BlockBytes;
+using organize_test::BlockSource;
 using organize_test::OrganizeFixture;
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// Bytes that differ from block to block of the large copy.
-std::string RunnerBytes(size_t size)
-{
-    std::string data(size, '\0');
-    for (size_t i = 0; i < size; ++i)
-        data[i] = static_cast<char>((i * 131 + i / 262144 * 7) & 0xFF);
-    return data;
-}
-
-// One file given to the runner the way a worker gives it.
-tagTRV_HSM_SOURCE RunnerSource(const std::string& root, const std::string& name, uint64_t size)
-{
-    tagTRV_HSM_SOURCE source;
-    source.FullName = root + "/" + name;
-    source.DirName = root;
-    source.FileName = name;
-    source.ScanRoot = root;
-    source.Size = size;
-    return source;
-}
 
 // A runner as one worker has it: its stop event and the run's directories.
 struct RunnerSetup {
@@ -87,11 +68,11 @@ TEST(TRV_HsmActionRunner, LargeFilesGoThroughTheBlocksFromOneMebibyte)
         SCOPED_TRACE(std::to_string(c.Size) + (c.Verify ? " verified" : ""));
         command->GetProcessOptions()->SetCopyMetaData(c.Verify ? TRV_COPY_META_VERIFY : 0);
         const std::string name = "f" + std::to_string(i) + ".bin";
-        const std::string data = RunnerBytes(c.Size);
+        const std::string data = BlockBytes(c.Size);
         WriteSyncFile(dir / ("in/" + name), data);
         const uint64_t before = runner.GetBlockCopy()->GetBlockCopies();
         tagTRV_HSM_OUTCOME outcome;
-        ASSERT_EQ(runner.Run(RunnerSource(dir / "in", name, c.Size), command, &outcome), 1) << outcome.Description;
+        ASSERT_EQ(runner.Run(BlockSource(dir / "in", name, c.Size), command, &outcome), 1) << outcome.Description;
         EXPECT_EQ(runner.GetBlockCopy()->GetBlockCopies() - before, c.Blocks ? 1u : 0u);
         EXPECT_EQ(outcome.Destination, dir / ("out/in/" + name));
         EXPECT_TRUE(ReadSyncFile(outcome.Destination) == data);
@@ -133,7 +114,7 @@ TEST(TRV_HsmActionRunner, AnUnreadableSourceFailsItsActionAndTouchesNothing)
         TRV_HsmCommand* command = OrganizeFixture::AddRule(operation.get(), "Act", "bin", c.Type, dir / "out");
         ASSERT_NE(command, nullptr);
         tagTRV_HSM_OUTCOME outcome;
-        EXPECT_EQ(runner.Run(RunnerSource(dir / "in", "gone.bin", c.Size), command, &outcome), 0);
+        EXPECT_EQ(runner.Run(BlockSource(dir / "in", "gone.bin", c.Size), command, &outcome), 0);
         EXPECT_EQ(outcome.Description.rfind(c.Description, 0), 0u) << outcome.Description;
         EXPECT_EQ(outcome.ErrorObject, dir / "in/gone.bin");
         EXPECT_EQ(outcome.DestError, 0);

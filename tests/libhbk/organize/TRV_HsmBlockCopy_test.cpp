@@ -17,33 +17,13 @@
 #include "support/TempDir.h"
 #include "threads/TRV_Event.h"
 
+using organize_test::BlockBytes;
+using organize_test::BlockSource;
 using organize_test::OrganizeFixture;
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// Bytes that differ from block to block, so that a block written twice or
-// out of place shows.
-std::string BlockBytes(size_t size)
-{
-    std::string data(size, '\0');
-    for (size_t i = 0; i < size; ++i)
-        data[i] = static_cast<char>((i * 131 + i / 262144 * 7) & 0xFF);
-    return data;
-}
-
-// One file given to a runner the way a worker gives it.
-tagTRV_HSM_SOURCE BlockSource(const std::string& root, const std::string& name, uint64_t size)
-{
-    tagTRV_HSM_SOURCE source;
-    source.FullName = root + "/" + name;
-    source.DirName = root;
-    source.FileName = name;
-    source.ScanRoot = root;
-    source.Size = size;
-    return source;
-}
 
 // The entries of a directory, names only.
 std::vector<std::string> BlockListing(const std::string& dir)
