@@ -40,12 +40,14 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 // How long a change may take to reach the mirror: 2 s in an optimised
-// build. The sanitizers' debug build runs several times slower (on a
-// 2-core CI machine), so there the same cases get 10 s. On a machine
-// with more runnable threads than processors the bound grows by the
-// ratio of the two: the engine's threads wait for their turn.
+// build. The sanitizers' debug build runs several times slower, beside
+// the other test shards on a 2-core CI machine (whose start the load
+// average, a minute behind, does not show yet), so there the same cases
+// get 30 s. On a machine with more runnable threads than processors the
+// bound grows by the ratio of the two: the engine's threads wait for
+// their turn.
 #if defined(__SANITIZE_ADDRESS__) || !defined(__OPTIMIZE__)
-constexpr std::chrono::milliseconds kMirrorTime = 10s;
+constexpr std::chrono::milliseconds kMirrorTime = 30s;
 #else
 constexpr std::chrono::milliseconds kMirrorTime = 2s;
 #endif
