@@ -45,6 +45,8 @@
 #include "settings/TRV_SsyncOperation.h"
 #include "settings/TRV_SyncOperation.h"
 #include "settings/TRV_ZipOperation.h"
+#include "organize/TRV_HsmPreviewScan.h"
+#include "sync/TRV_SyncManager.h"
 #include "tasks/TRV_TaskRef.h"
 #include "text/TRV_String.h"
 
@@ -58,66 +60,26 @@ constexpr uint32_t kReadyStep = 100;
 // Command types as the controller executes them.
 constexpr uint32_t kTypeSearch = 0;
 constexpr uint32_t kTypeOrganize = 1;
+constexpr uint32_t kTypeHash = 5;
+constexpr uint32_t kTypeCopy = 6;
+constexpr uint32_t kTypeMove = 7;
+constexpr uint32_t kTypeDelete = 8;
 constexpr uint32_t kTypeClassify = 2;
 constexpr uint32_t kTypeAnalyze = 3;
 constexpr uint32_t kTypeDuplicates = 4;
 constexpr uint32_t kTypeSync = 9;
 constexpr uint32_t kTypeMonitor = 10;
 constexpr uint32_t kTypeIntegrity = 14;
+constexpr uint32_t kTypeAttributes = 17;
+constexpr uint32_t kTypeSecureCopy = 18;
 constexpr uint32_t kTypeSecureSync = 19;
 constexpr uint32_t kTypeGroup = 21;
 constexpr uint32_t kTypeCompare = 22;
 constexpr uint32_t kTypeRealTimeSync = 23;
-
-// Reads a type's settings from the command; 1 when they read.
-using SettingsReader = std::function<int(TRV_HbkConfigUser*, TRV_ConfigObj*)>;
-
-template <class Settings>
-SettingsReader ReaderOf()
-{
-    return [](TRV_HbkConfigUser* userConfig, TRV_ConfigObj* data) {
-        Settings settings(userConfig);
-        return settings.Deserialize(data);
-    };
-}
-
-// The command types whose engines this server does not run yet: how their
-// settings are read and the message when they do not (null: the type falls
-// back to its defaults).
-struct OtherType {
-    uint32_t Type;
-    const char* LoadMessage;
-    SettingsReader Read;
-};
-
-const OtherType* FindOtherType(uint32_t type)
-{
-    static const OtherType kTypes[] = {
-        {kTypeOrganize, "TRV_HarbrookCtrl::ExecuteHsmCommand: Cannot load organize command - %s",
-         ReaderOf<TRV_HsmOperation>()},
-        {5, "Error loading hash command - %s", ReaderOf<TRV_HashOperation>()},
-        {6, "Error loading copy/move command - %s", ReaderOf<TRV_CopyOperation>()},
-        {7, "Error loading copy/move command - %s", ReaderOf<TRV_CopyOperation>()},
-        {8, nullptr, ReaderOf<TRV_DelOperation>()},
-        {kTypeSync, "Error loading sync command - %s", ReaderOf<TRV_SyncOperation>()},
-        {kTypeIntegrity, "Error loading sig command - %s", ReaderOf<TRV_FimOperation>()},
-        {17, "Error loading attributes command - %s", ReaderOf<TRV_AttrOperation>()},
-        {18, "TRV_HarbrookCtrl::ExecuteScopyCommand: Error loading SCOPY command - %s",
-         ReaderOf<TRV_ScopyOperation>()},
-        {kTypeSecureSync, "TRV_HarbrookCtrl::ExecuteSsyncCommand: Error loading SSYNC command - %s",
-         ReaderOf<TRV_SsyncOperation>()},
-        {kTypeCompare, "TRV_HarbrookCtrl::ExecuteCmpCommand: Error loading compare command - %s",
-         ReaderOf<TRV_CmpOperation>()},
-        {kTypeRealTimeSync, "Error loading real-time sync command - %s", ReaderOf<TRV_RtsOperation>()},
-        {24, "TRV_HarbrookCtrl::ExecutePZipCommand: Cannot load PZIP command - %s", ReaderOf<TRV_PZipOperation>()},
-        {25, "TRV_HarbrookCtrl::ExecuteZipCommand: Cannot load ZIP command - %s", ReaderOf<TRV_ZipOperation>()},
-    };
-    for (const OtherType& entry : kTypes) {
-        if (entry.Type == type)
-            return &entry;
-    }
-    return nullptr;
-}
+constexpr uint32_t kTypeCompressionPreview = 24;
+constexpr uint32_t kTypeCompression = 25;
+// The organizing settings' process mode that only previews.
+constexpr uint32_t kOrganizePreviewMode = 0;
 
 // Types that run without inputs of their own.
 bool TakesNoInputs(uint32_t type)
@@ -617,9 +579,23 @@ int TRV_HarbrookCtrl::ExecuteCommand(TRV_Command* command, TRV_List<uint32_t>* i
         return ExecuteMonCommand(command, inputDirs, commandGroupId, taskId);
     case kTypeGroup:
         return ExecuteCommandGroup(command, startMode, taskId);
+    case kTypeOrganize:
+        return ExecuteHsmCommand(command, inputDirs, inputFiles, startMode, commandGroupId, taskId);
+    case kTypeHash:
+    case kTypeCopy:
+    case kTypeMove:
+    case kTypeDelete:
+    case kTypeSync:
+    case kTypeIntegrity:
+    case kTypeAttributes:
+    case kTypeSecureCopy:
+    case kTypeSecureSync:
+    case kTypeCompare:
+    case kTypeRealTimeSync:
+    case kTypeCompressionPreview:
+    case kTypeCompression:
+        return ExecuteEngineCommand(command, inputDirs, inputFiles, startMode, commandGroupId, taskId);
     default:
-        if (FindOtherType(type))
-            return ExecuteOtherCommand(command, inputDirs, inputFiles, startMode, commandGroupId, taskId);
         TRV_REPORT(5, "TRV_HarbrookCtrl::ExecuteCommand: Unsupported command type - %ld", static_cast<long>(type));
         return 0;
     }
@@ -717,34 +693,161 @@ int TRV_HarbrookCtrl::ExecuteHsmCommand(TRV_Command* command, TRV_List<uint32_t>
                                         TRV_List<uint32_t>* inputFiles, uint32_t startMode, uint32_t commandGroupId,
                                         uint32_t* taskId)
 {
-    return ExecuteOtherCommand(command, inputDirs, inputFiles, startMode, commandGroupId, taskId);
+    TRV_HsmOperation settings(&m_UserConfig);
+    if (!ReadSettings(command, &settings, "TRV_HarbrookCtrl::ExecuteHsmCommand: Cannot load organize command - %s"))
+        return 0;
+    for (auto* node = settings.GetCommandList()->GetHead(); node; node = node->m_Next) {
+        if (!node->m_Item->Init(&m_Config, &m_Params)) {
+            TRV_REPORT(5, "TRV_HarbrookCtrl::ExecuteHsmCommand: Unable to init organize command - %s",
+                       node->m_Item->GetName());
+            return 0;
+        }
+    }
+    const int preview = settings.GetProcessMode() == kOrganizePreviewMode;
+    return SubmitTask(
+        "TRV_HarbrookCtrl::ExecuteHsmCommand: Cannot create server action controller",
+        [&](TRV_ActionCtrl* ctrl, TRV_TaskRef* out) {
+            return preview ? m_TaskManager.DoOrganizeScan(&settings, inputDirs, inputFiles, command->GetInputsMode(),
+                                                          command->GetName(), out, startMode, commandGroupId, 0, ctrl)
+                           : m_TaskManager.DoOrganize(&settings, inputDirs, inputFiles, command->GetInputsMode(),
+                                                      command->GetName(), out, startMode, commandGroupId, 0, ctrl);
+        },
+        taskId);
 }
 
-int TRV_HarbrookCtrl::ExecuteOtherCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs,
-                                          TRV_List<uint32_t>* inputFiles, uint32_t startMode,
-                                          uint32_t commandGroupId, uint32_t* taskId)
+int TRV_HarbrookCtrl::ExecuteEngineCommand(TRV_Command* command, TRV_List<uint32_t>* dirs, TRV_List<uint32_t>* files,
+                                           uint32_t startMode, uint32_t groupId, uint32_t* taskId)
 {
-    const OtherType* entry = FindOtherType(command->GetType());
-    if (!entry)
-        return 0;
-    if (!entry->Read(&m_UserConfig, command->GetData()) && entry->LoadMessage) {
-        TRV_REPORT(5, entry->LoadMessage, command->GetName());
+    const char* name = command->GetName();
+    const uint32_t mode = command->GetInputsMode();
+    using Start = std::function<int(TRV_ActionCtrl*, TRV_TaskRef*)>;
+    switch (command->GetType()) {
+    case kTypeHash: {
+        TRV_HashOperation settings(&m_UserConfig);
+        if (!ReadSettings(command, &settings, "Error loading hash command - %s"))
+            return 0;
+        return SubmitTask(kNoActionCtrl, Start([&](TRV_ActionCtrl* ctrl, TRV_TaskRef* out) {
+            return m_TaskManager.DoHash(&settings, dirs, files, mode, name, out, startMode, groupId, 0, ctrl);
+        }), taskId);
+    }
+    case kTypeCopy:
+    case kTypeMove: {
+        TRV_CopyOperation settings(&m_UserConfig);
+        if (!ReadSettings(command, &settings, "Error loading copy/move command - %s"))
+            return 0;
+        settings.SyncFrom(command);
+        settings.GetProcessOptions()->SetDoMove(command->GetType() == kTypeMove ? 1 : 0);
+        return SubmitTask(kNoActionCtrl, Start([&](TRV_ActionCtrl* ctrl, TRV_TaskRef* out) {
+            return m_TaskManager.DoCopy(&settings, dirs, files, name, out, startMode, groupId, 0, ctrl);
+        }), taskId);
+    }
+    case kTypeDelete: {
+        TRV_DelOperation settings(&m_UserConfig);
+        ReadSettingsOrDefaults(command, &settings);
+        settings.SyncFrom(command);
+        return SubmitTask("TRV_HarbrookCtrl::ExecuteDeleteCommand: Cannot create server action controller",
+                          Start([&](TRV_ActionCtrl* ctrl, TRV_TaskRef* out) {
+                              return m_TaskManager.DoDelete(&settings, dirs, files, name, out, startMode, groupId, 0,
+                                                            ctrl);
+                          }),
+                          taskId);
+    }
+    case kTypeSync: {
+        TRV_SyncOperation settings(&m_UserConfig);
+        if (!ReadSettings(command, &settings, "Error loading sync command - %s"))
+            return 0;
+        return SubmitTask(kNoActionCtrl, Start([&](TRV_ActionCtrl* ctrl, TRV_TaskRef* out) {
+            return m_TaskManager.DoSync(&settings, name, out, startMode, groupId, 0, ctrl);
+        }), taskId);
+    }
+    case kTypeIntegrity: {
+        TRV_FimOperation settings(&m_UserConfig);
+        if (!ReadSettings(command, &settings, "Error loading sig command - %s"))
+            return 0;
+        settings.SetCommandName(name);
+        return SubmitTask(kNoActionCtrl, Start([&](TRV_ActionCtrl* ctrl, TRV_TaskRef* out) {
+            return m_TaskManager.DoFim(command->GetId(), &settings, dirs, files, mode, name, 0, out, startMode,
+                                       groupId, 0, ctrl);
+        }), taskId);
+    }
+    case kTypeAttributes: {
+        TRV_AttrOperation settings(&m_UserConfig);
+        if (!ReadSettings(command, &settings, "Error loading attributes command - %s"))
+            return 0;
+        return SubmitTask(kNoActionCtrl, Start([&](TRV_ActionCtrl* ctrl, TRV_TaskRef* out) {
+            return m_TaskManager.DoAttributes(&settings, dirs, files, mode, name, out, startMode, groupId, 0, ctrl);
+        }), taskId);
+    }
+    case kTypeSecureCopy: {
+        TRV_ScopyOperation settings(&m_UserConfig);
+        if (!ReadSettings(command, &settings, "TRV_HarbrookCtrl::ExecuteScopyCommand: Error loading SCOPY command - %s"))
+            return 0;
+        return SubmitTask("TRV_HarbrookCtrl::ExecuteScopyCommand: Cannot create server action controller",
+                          Start([&](TRV_ActionCtrl* ctrl, TRV_TaskRef* out) {
+                              return m_TaskManager.DoScopy(&settings, dirs, files, mode, name, out, startMode, groupId,
+                                                           0, ctrl);
+                          }),
+                          taskId);
+    }
+    case kTypeSecureSync: {
+        TRV_SsyncOperation settings(&m_UserConfig);
+        if (!ReadSettings(command, &settings, "TRV_HarbrookCtrl::ExecuteSsyncCommand: Error loading SSYNC command - %s"))
+            return 0;
+        return SubmitTask("TRV_HarbrookCtrl::ExecuteSsyncCommand: Cannot create server action controller",
+                          Start([&](TRV_ActionCtrl* ctrl, TRV_TaskRef* out) {
+                              return m_TaskManager.DoSsync(&settings, name, out, startMode, groupId, 0, ctrl);
+                          }),
+                          taskId);
+    }
+    case kTypeCompare: {
+        TRV_CmpOperation settings(&m_UserConfig);
+        if (!ReadSettings(command, &settings, "TRV_HarbrookCtrl::ExecuteCmpCommand: Error loading compare command - %s"))
+            return 0;
+        settings.SetCommandName(name);
+        return SubmitTask("TRV_HarbrookCtrl::ExecuteCmpCommand: cannot create server action controller",
+                          Start([&](TRV_ActionCtrl* ctrl, TRV_TaskRef* out) {
+                              return m_TaskManager.DoCompare(&settings, name, out, startMode, groupId, 0, ctrl);
+                          }),
+                          taskId);
+    }
+    case kTypeRealTimeSync: {
+        TRV_RtsOperation settings(&m_UserConfig);
+        if (!ReadSettings(command, &settings, "Error loading real-time sync command - %s"))
+            return 0;
+        settings.SetCommandName(name);
+        return SubmitTask("TRV_HarbrookCtrl::ExecuteRtsCommand: Cannot create server action controller",
+                          Start([&](TRV_ActionCtrl* ctrl, TRV_TaskRef* out) {
+                              return m_TaskManager.DoRealTimeSync(&settings, name, out, startMode, groupId, 0, ctrl);
+                          }),
+                          taskId);
+    }
+    case kTypeCompressionPreview: {
+        TRV_PZipOperation settings(&m_UserConfig);
+        if (!ReadSettings(command, &settings, "TRV_HarbrookCtrl::ExecutePZipCommand: Cannot load PZIP command - %s"))
+            return 0;
+        settings.SetCommandName(name);
+        return SubmitTask("TRV_HarbrookCtrl::ExecutePZipCommand: Cannot create server action controller",
+                          Start([&](TRV_ActionCtrl* ctrl, TRV_TaskRef* out) {
+                              return m_TaskManager.DoPZip(dirs, files, mode, &settings, name, out, startMode, groupId,
+                                                          0, ctrl);
+                          }),
+                          taskId);
+    }
+    case kTypeCompression: {
+        TRV_ZipOperation settings(&m_UserConfig);
+        if (!ReadSettings(command, &settings, "TRV_HarbrookCtrl::ExecuteZipCommand: Cannot load ZIP command - %s"))
+            return 0;
+        settings.SetCommandName(name);
+        return SubmitTask("TRV_HarbrookCtrl::ExecuteZipCommand: Cannot create server action controller",
+                          Start([&](TRV_ActionCtrl* ctrl, TRV_TaskRef* out) {
+                              return m_TaskManager.DoZip(dirs, files, mode, &settings, name, out, startMode, groupId,
+                                                         0, ctrl);
+                          }),
+                          taskId);
+    }
+    default:
         return 0;
     }
-    return SubmitToTaskManager(command, inputDirs, inputFiles, startMode, commandGroupId, taskId);
-}
-
-int TRV_HarbrookCtrl::SubmitToTaskManager(TRV_Command* command, TRV_List<uint32_t>* inputDirs,
-                                          TRV_List<uint32_t>* inputFiles, uint32_t startMode,
-                                          uint32_t commandGroupId, uint32_t* taskId)
-{
-    TRV_TaskRef task;
-    if (!m_TaskManager.ExecuteCommand(command, command->GetName(), inputDirs, inputFiles, startMode, commandGroupId,
-                                      0, &task))
-        return 0;
-    if (!task)
-        return 1;
-    return TakeTaskId(task, taskId);
 }
 
 int TRV_HarbrookCtrl::ExecuteCommandGroup(TRV_Command* command, uint32_t startMode, uint32_t* taskId)
@@ -791,27 +894,49 @@ int TRV_HarbrookCtrl::ExecuteCommandByName(const char* name, TRV_List<uint32_t>*
     return 0;
 }
 
-int TRV_HarbrookCtrl::StartHsmPreviewProc(uint32_t previewTaskId, uint32_t, uint32_t, uint32_t*)
+int TRV_HarbrookCtrl::StartHsmPreviewProc(uint32_t previewTaskId, uint32_t startMode, uint32_t commandGroupId,
+                                          uint32_t* taskId)
 {
     TRV_TaskRef preview;
-    if (!m_TaskManager.GetTask(previewTaskId, &preview) || preview->GetTaskType() != kTypeOrganize) {
+    auto* scan = m_TaskManager.GetTask(previewTaskId, &preview)
+                     ? dynamic_cast<TRV_HsmPreviewScan*>(preview->GetProcessManager())
+                     : nullptr;
+    if (!scan) {
         TRV_REPORT(5, "Invalid organize preview task id - %ld", static_cast<long>(previewTaskId));
         return 0;
     }
-    TRV_REPORT(5, "TRV_HarbrookCtrl::StartHsmPreviewProc: the organizing engine is not available in this version");
-    return 0;
+    return SubmitTask(
+        kNoActionCtrl,
+        [&](TRV_ActionCtrl* ctrl, TRV_TaskRef* out) {
+            return m_TaskManager.DoOrganizeProc(scan->GetOperation(), preview.Get(), out, startMode, commandGroupId,
+                                                0, ctrl);
+        },
+        taskId);
 }
 
-int TRV_HarbrookCtrl::StartSyncPreviewProc(uint32_t previewTaskId, uint32_t, uint32_t, uint32_t*)
+int TRV_HarbrookCtrl::StartSyncPreviewProc(uint32_t previewTaskId, uint32_t startMode, uint32_t commandGroupId,
+                                           uint32_t* taskId)
 {
     TRV_TaskRef preview;
-    if (!m_TaskManager.GetTask(previewTaskId, &preview) || preview->GetTaskType() != kTypeSync) {
+    auto* sync = m_TaskManager.GetTask(previewTaskId, &preview)
+                     ? dynamic_cast<TRV_SyncManager*>(preview->GetProcessManager())
+                     : nullptr;
+    if (!sync) {
         TRV_REPORT(5, "Invalid sync preview task id - %ld", static_cast<long>(previewTaskId));
         return 0;
     }
-    TRV_REPORT(5,
-               "TRV_HarbrookCtrl::StartSyncPreviewProc: the synchronization engine is not available in this version");
-    return 0;
+    // The plan is carried out by the preview's own settings.
+    TRV_SyncOperation* settings = sync->GetSyncOperation();
+    settings->SetProcessMode(1);
+    const int started = SubmitTask(
+        kNoActionCtrl,
+        [&](TRV_ActionCtrl* ctrl, TRV_TaskRef* out) {
+            return m_TaskManager.DoSyncProc(settings, preview.Get(), out, startMode, commandGroupId, 0, ctrl);
+        },
+        taskId);
+    if (!started)
+        settings->SetProcessMode(0);
+    return started;
 }
 
 int TRV_HarbrookCtrl::StartFimUpdate(TRV_Command* command, uint32_t* taskId)
@@ -827,12 +952,16 @@ int TRV_HarbrookCtrl::StartFimUpdate(TRV_Command* command, uint32_t* taskId)
         return 0;
     }
     TRV_FimOperation settings(&m_UserConfig);
-    if (!settings.Deserialize(command->GetData())) {
-        TRV_REPORT(5, "Error loading sig command - %s", command->GetName());
+    if (!ReadSettings(command, &settings, "Error loading sig command - %s"))
         return 0;
-    }
     settings.UpdateSignDate();
-    return SubmitToTaskManager(command, &dirs, &files, 1, TRV_NO_ID, taskId);
+    return SubmitTask(
+        kNoActionCtrl,
+        [&](TRV_ActionCtrl* ctrl, TRV_TaskRef* out) {
+            return m_TaskManager.DoFim(command->GetId(), &settings, &dirs, &files, command->GetInputsMode(),
+                                       command->GetName(), 1, out, 1, TRV_NO_ID, 0, ctrl);
+        },
+        taskId);
 }
 
 int TRV_HarbrookCtrl::StartAutoCommands()

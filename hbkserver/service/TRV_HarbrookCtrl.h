@@ -134,11 +134,13 @@ public:
                            uint32_t startMode, uint32_t commandGroupId, uint32_t* taskId);
     int ExecuteDupCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs, TRV_List<uint32_t>* inputFiles,
                           uint32_t startMode, uint32_t commandGroupId, uint32_t* taskId);
-    // Every type whose engine this server does not run yet: its settings are
-    // read (with the type's load message), then the task manager refuses it
-    // with its process-log message.
-    int ExecuteOtherCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs, TRV_List<uint32_t>* inputFiles,
-                            uint32_t startMode, uint32_t commandGroupId, uint32_t* taskId);
+    // The other engine types (hash, copy, move, delete, sync, integrity
+    // verification, attributes, secure copy and sync, compare, real-time
+    // sync, compression preview and compression): the type's settings read
+    // (with its load message, or its defaults), its adjustments, then its
+    // task manager operation with a server action controller.
+    int ExecuteEngineCommand(TRV_Command* command, TRV_List<uint32_t>* dirs, TRV_List<uint32_t>* files,
+                             uint32_t startMode, uint32_t groupId, uint32_t* taskId);
 
     // ---- parts (owned for the controller's life)
     TRV_HbkConfig* GetConfig() { return &m_Config; }
@@ -185,10 +187,6 @@ private:
     // (the task manager's Do operation of the type) and the task's id.
     int SubmitTask(const char* noCtrlMessage, const std::function<int(TRV_ActionCtrl*, TRV_TaskRef*)>& start,
                    uint32_t* taskId);
-    // Submits a loaded command of a type without its own operation here
-    // through the task manager (which refuses types it cannot run).
-    int SubmitToTaskManager(TRV_Command* command, TRV_List<uint32_t>* inputDirs, TRV_List<uint32_t>* inputFiles,
-                            uint32_t startMode, uint32_t commandGroupId, uint32_t* taskId);
 
     TRV_HbkConfig m_Config;
     TRV_ConfigObj m_Params;

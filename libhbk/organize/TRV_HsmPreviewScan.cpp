@@ -58,7 +58,13 @@ int TRV_HsmPreviewScan::Init(const TRV_HsmOperation* operation, const TRV_List<u
     if (!operation || !m_Operation.SetContent(operation))
         return 0;
     m_Operation.SetCommandName(operation->GetCommandName());
-    m_Operation.SetInputs(operation->GetInputs());
+    // The carrying out of the plan takes only files under the inputs
+    // scanned: those given, else the settings' own.
+    const int given = (inputDirs && inputDirs->Count()) || (inputFiles && inputFiles->Count());
+    const TRV_List<uint32_t> noDirs;
+    if (given ? !m_Operation.SetInputs(inputDirs ? inputDirs : &noDirs, inputFiles)
+              : !m_Operation.SetInputs(operation->GetInputs()))
+        return 0;
     if (!TRV_HsmTaskPool::PrepareCommands(&m_Operation, GetConfig(), GetProfile(),
                                           "TRV_HsmPreviewScan::Init: Cannot init HSM command - %s") ||
         !TRV_HsmTaskPool::PrepareScanner(&m_FileScanner, &m_Operation, GetConfig(), GetUserConfig(), GetProfile(),

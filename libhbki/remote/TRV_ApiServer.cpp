@@ -13,6 +13,8 @@
 #include "dup/TRV_DupReport.h"
 #include "dup/export/TRV_DupReporter.h"
 #include "engine/TRV_HbkReporterJob.h"
+#include "monitor/TRV_MonReport.h"
+#include "monitor/export/TRV_MonReporter.h"
 #include "net/TRV_NetSettings.h"
 #include "reportdb/TRV_SqlManager.h"
 #include "remote/private/TRV_PrivateTempFile.h"
@@ -78,6 +80,7 @@ struct SaveRequest {
 
 void Configure(TRV_SearchReporter&, const TRV_ApiServer::ReportParams&) {}
 void Configure(TRV_DupReporter&, const TRV_ApiServer::ReportParams&) {}
+void Configure(TRV_MonReporter&, const TRV_ApiServer::ReportParams&) {}
 void Configure(TRV_ClsReporter& reporter, const TRV_ApiServer::ReportParams& params)
 {
     reporter.SetExportLevels(params.ExportLevels);
@@ -139,6 +142,7 @@ const ReportKind kReportKinds[] = {
     {2, &SaveResults<TRV_ClsReport, TRV_ClsReporter>},
     {3, &SaveResults<TRV_SizeReport, TRV_SizeReporter>},
     {4, &SaveResults<TRV_DupReport, TRV_DupReporter>},
+    {10, &SaveResults<TRV_MonReport, TRV_MonReporter>},
 };
 
 const ReportKind* FindReportKind(uint32_t commandType)

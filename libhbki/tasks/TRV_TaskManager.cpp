@@ -44,6 +44,25 @@
 #include "settings/actions/TRV_SizeActionList.h"
 #include "size/TRV_SizeActionCtrl.h"
 #include "compare/TRV_CmpManager.h"
+#include "integrity/TRV_FimActionCtrl.h"
+#include "integrity/TRV_FimManager.h"
+#include "integrity/TRV_HashManager.h"
+#include "organize/TRV_HsmEngine.h"
+#include "organize/TRV_HsmPreviewProc.h"
+#include "organize/TRV_HsmPreviewScan.h"
+#include "rts/TRV_RtsManager.h"
+#include "rts/TRV_ScopyManager.h"
+#include "rts/TRV_SsyncManager.h"
+#include "settings/TRV_CopyOperation.h"
+#include "settings/TRV_FimOperation.h"
+#include "settings/TRV_HashOperation.h"
+#include "settings/TRV_HsmOperation.h"
+#include "settings/TRV_RtsOperation.h"
+#include "settings/TRV_ScopyOperation.h"
+#include "settings/TRV_SsyncOperation.h"
+#include "settings/TRV_SyncOperation.h"
+#include "sync/TRV_CopyManager.h"
+#include "sync/TRV_SyncManager.h"
 #include "delete/TRV_DelManager.h"
 #include "settings/TRV_CmpOperation.h"
 #include "settings/TRV_DelOperation.h"
@@ -757,6 +776,22 @@ int TRV_TaskManager::DoStopTask(TRV_Task* task, int cancel, int saveReport)
             break;
         case TRV_TASK_TYPE_MONITOR:
             DoStopMonitorTask(task, effective);
+            break;
+        case TRV_TASK_TYPE_HASH:
+            DoStopHashTask(task, effective);
+            break;
+        case TRV_TASK_TYPE_FIM:
+            DoStopFimTask(task, effective);
+            break;
+        case TRV_TASK_TYPE_ATTRIBUTES:
+        case TRV_TASK_TYPE_SCOPY:
+        case TRV_TASK_TYPE_SSYNC:
+        case TRV_TASK_TYPE_PERF:
+        case TRV_TASK_TYPE_ZIP:
+            task->SetShowResults(1);
+            break;
+        case TRV_TASK_TYPE_PZIP:
+            task->SetShowResults(totalFiles > 0 ? 1 : 0);
             break;
         default:
             break;
@@ -1611,19 +1646,22 @@ int TRV_TaskManager::ExecuteCommand(TRV_Command* command, const char* name, TRV_
     case TRV_TASK_TYPE_MONITOR:
         return ExecuteMonitorCommand(command, inputDirs, startMode, commandGroupId, direct, task);
     case TRV_TASK_TYPE_ORGANIZE:
+        return ExecuteHsmCommand(command, inputDirs, inputFiles, startMode, commandGroupId, direct, task);
     case TRV_TASK_TYPE_HASH:
+        return ExecuteHashCommand(command, inputDirs, inputFiles, startMode, commandGroupId, direct, task);
     case TRV_TASK_TYPE_COPY:
     case TRV_TASK_TYPE_MOVE:
+        return ExecuteCopyCommand(command, inputDirs, inputFiles, startMode, commandGroupId, direct, task);
     case TRV_TASK_TYPE_SYNC:
+        return ExecuteSyncCommand(command, startMode, commandGroupId, direct, task);
     case TRV_TASK_TYPE_FIM:
+        return ExecuteFimCommand(command, inputDirs, inputFiles, startMode, commandGroupId, direct, task);
     case TRV_TASK_TYPE_SCOPY:
+        return ExecuteScopyCommand(command, inputDirs, inputFiles, startMode, commandGroupId, direct, task);
     case TRV_TASK_TYPE_SSYNC:
+        return ExecuteSsyncCommand(command, startMode, commandGroupId, direct, task);
     case TRV_TASK_TYPE_RTSYNC:
-        TRV_REPORT(TRV_LEVEL_ERROR,
-                   "TRV_TaskManager::ExecuteCommand: Command '%s' (%s) cannot run: its engine is not built in this "
-                   "version of the server.",
-                   text, TRV_CommandInfo::GetTypeName(type));
-        return 0;
+        return ExecuteRtsCommand(command, startMode, commandGroupId, direct, task);
     default:
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TaskManager::ExecuteCommand: Unsupported command type - %ld",
                    static_cast<long>(type));
@@ -1752,7 +1790,8 @@ namespace {
 // either fails.
 template <class Engine, class InitStep>
 int StartEngine(TRV_TaskManager* manager, uint32_t type, InitStep init, const char* name, TRV_TaskRef* task,
-                uint32_t startMode, uint32_t commandGroupId, int direct, TRV_ActionCtrl* actionCtrl)
+                uint32_t startMode, uint32_t commandGroupId, int direct, TRV_ActionCtrl* actionCtrl,
+                uint32_t replacedTaskId = TRV_NO_ID)
 {
     if (task)
         task->Reset(nullptr);
@@ -1760,7 +1799,8 @@ int StartEngine(TRV_TaskManager* manager, uint32_t type, InitStep init, const ch
     if (!engine)
         return 0;
     if (!engine->IsObjectValid() || !init(engine) ||
-        !manager->StartTask(type, engine, name, startMode, commandGroupId, direct, actionCtrl, task, TRV_NO_ID)) {
+        !manager->StartTask(type, engine, name, startMode, commandGroupId, direct, actionCtrl, task,
+                            replacedTaskId)) {
         engine->Destroy();
         return 0;
     }
@@ -1836,6 +1876,143 @@ int TRV_TaskManager::DoCompare(TRV_CmpOperation* operation, const char* name, TR
                                        direct, actionCtrl);
 }
 
+namespace {
+
+// The name a second stage runs under: the preview's command name, or its
+// task type's description when it has none.
+std::string PreviewName(const TRV_Task* preview)
+{
+    std::string name = preview->GetCommandName();
+    return name.empty() ? std::string(preview->GetTaskTypeDescription()) : name;
+}
+
+} // namespace
+
+int TRV_TaskManager::DoOrganize(TRV_HsmOperation* operation, TRV_List<uint32_t>* inputDirs,
+                                TRV_List<uint32_t>* inputFiles, uint32_t inputsMode, const char* name,
+                                TRV_TaskRef* task, uint32_t startMode, uint32_t commandGroupId, int direct,
+                                TRV_ActionCtrl* actionCtrl)
+{
+    auto init = [&](TRV_HsmEngine* engine) { return engine->Init(operation, inputDirs, inputFiles, inputsMode, name); };
+    return StartEngine<TRV_HsmEngine>(this, TRV_TASK_TYPE_ORGANIZE, init, name, task, startMode, commandGroupId,
+                                      direct, actionCtrl);
+}
+
+int TRV_TaskManager::DoOrganizeScan(TRV_HsmOperation* operation, TRV_List<uint32_t>* inputDirs,
+                                    TRV_List<uint32_t>* inputFiles, uint32_t inputsMode, const char* name,
+                                    TRV_TaskRef* task, uint32_t startMode, uint32_t commandGroupId, int direct,
+                                    TRV_ActionCtrl* actionCtrl)
+{
+    auto init = [&](TRV_HsmPreviewScan* engine) { return engine->Init(operation, inputDirs, inputFiles, inputsMode); };
+    return StartEngine<TRV_HsmPreviewScan>(this, TRV_TASK_TYPE_ORGANIZE_SCAN, init, name, task, startMode,
+                                           commandGroupId, direct, actionCtrl);
+}
+
+int TRV_TaskManager::DoOrganizeProc(TRV_HsmOperation* operation, TRV_Task* preview, TRV_TaskRef* task,
+                                    uint32_t startMode, uint32_t commandGroupId, int direct,
+                                    TRV_ActionCtrl* actionCtrl)
+{
+    if (!preview)
+        return 0;
+    const std::string name = PreviewName(preview);
+    const uint32_t reportId = preview->GetReportId();
+    auto init = [&](TRV_HsmPreviewProc* engine) {
+        return engine->Init(operation, name.c_str()) && engine->LoadState(m_ReportManager, reportId);
+    };
+    return StartEngine<TRV_HsmPreviewProc>(this, TRV_TASK_TYPE_ORGANIZE_PROCESS, init, name.c_str(), task,
+                                           startMode, commandGroupId, direct, actionCtrl, preview->GetTaskId());
+}
+
+int TRV_TaskManager::DoHash(TRV_HashOperation* operation, TRV_List<uint32_t>* inputDirs,
+                            TRV_List<uint32_t>* inputFiles, uint32_t inputsMode, const char* name, TRV_TaskRef* task,
+                            uint32_t startMode, uint32_t commandGroupId, int direct, TRV_ActionCtrl* actionCtrl)
+{
+    auto init = [&](TRV_HashManager* engine) { return engine->Init(operation, inputDirs, inputFiles, inputsMode); };
+    return StartEngine<TRV_HashManager>(this, TRV_TASK_TYPE_HASH, init, name, task, startMode, commandGroupId,
+                                        direct, actionCtrl);
+}
+
+int TRV_TaskManager::DoCopy(TRV_CopyOperation* operation, TRV_List<uint32_t>* inputDirs,
+                            TRV_List<uint32_t>* inputFiles, const char* name, TRV_TaskRef* task, uint32_t startMode,
+                            uint32_t commandGroupId, int direct, TRV_ActionCtrl* actionCtrl)
+{
+    auto init = [&](TRV_CopyManager* engine) { return engine->Init(operation, inputDirs, inputFiles); };
+    return StartEngine<TRV_CopyManager>(this, TRV_TASK_TYPE_COPY, init, name, task, startMode, commandGroupId, direct,
+                                        actionCtrl);
+}
+
+int TRV_TaskManager::DoSync(TRV_SyncOperation* operation, const char* name, TRV_TaskRef* task, uint32_t startMode,
+                            uint32_t commandGroupId, int direct, TRV_ActionCtrl* actionCtrl)
+{
+    auto init = [&](TRV_SyncManager* engine) { return engine->Init(operation, name, 1); };
+    return StartEngine<TRV_SyncManager>(this, TRV_TASK_TYPE_SYNC, init, name, task, startMode, commandGroupId, direct,
+                                        actionCtrl);
+}
+
+int TRV_TaskManager::DoSyncProc(TRV_SyncOperation* operation, TRV_Task* preview, TRV_TaskRef* task,
+                                uint32_t startMode, uint32_t commandGroupId, int direct, TRV_ActionCtrl* actionCtrl)
+{
+    if (!preview)
+        return 0;
+    const std::string name = PreviewName(preview);
+    const uint32_t reportId = preview->GetReportId();
+    auto init = [&](TRV_SyncManager* engine) {
+        return engine->Init(operation, name.c_str(), 1) && engine->LoadState(m_ReportManager, reportId);
+    };
+    return StartEngine<TRV_SyncManager>(this, TRV_TASK_TYPE_SYNC, init, name.c_str(), task, startMode,
+                                        commandGroupId, direct, actionCtrl, preview->GetTaskId());
+}
+
+int TRV_TaskManager::DoFim(uint32_t commandId, TRV_FimOperation* operation, TRV_List<uint32_t>* inputDirs,
+                           TRV_List<uint32_t>* inputFiles, uint32_t inputsMode, const char* name, uint32_t update,
+                           TRV_TaskRef* task, uint32_t startMode, uint32_t commandGroupId, int direct,
+                           TRV_ActionCtrl* actionCtrl)
+{
+    if (!update) {
+        // A verification needs the state an update stored.
+        char dataFile[4096] = {};
+        if (!TRV_FimOperation::BuildDataFileName(m_UserConfig, commandId, dataFile, sizeof(dataFile)))
+            return 0;
+        if (!TRV_IsFileExists(dataFile)) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "Cannot start file integrity verification operation.");
+            TRV_REPORT(TRV_LEVEL_ERROR, "The file system state file does not exist.");
+            return 0;
+        }
+    }
+    const uint32_t mode = update ? TRV_FIM_MODE_UPDATE : TRV_FIM_MODE_VERIFY;
+    auto init = [&](TRV_FimManager* engine) {
+        return engine->Init(commandId, operation, inputDirs, inputFiles, inputsMode, mode);
+    };
+    return StartEngine<TRV_FimManager>(this, TRV_TASK_TYPE_FIM, init, name, task, startMode, commandGroupId, direct,
+                                       actionCtrl);
+}
+
+int TRV_TaskManager::DoScopy(TRV_ScopyOperation* operation, TRV_List<uint32_t>* inputDirs,
+                             TRV_List<uint32_t>* inputFiles, uint32_t inputsMode, const char* name, TRV_TaskRef* task,
+                             uint32_t startMode, uint32_t commandGroupId, int direct, TRV_ActionCtrl* actionCtrl)
+{
+    auto init = [&](TRV_ScopyManager* engine) { return engine->Init(operation, inputDirs, inputFiles, inputsMode); };
+    return StartEngine<TRV_ScopyManager>(this, TRV_TASK_TYPE_SCOPY, init, name, task, startMode, commandGroupId,
+                                         direct, actionCtrl);
+}
+
+int TRV_TaskManager::DoSsync(TRV_SsyncOperation* operation, const char* name, TRV_TaskRef* task, uint32_t startMode,
+                             uint32_t commandGroupId, int direct, TRV_ActionCtrl* actionCtrl)
+{
+    auto init = [&](TRV_SsyncManager* engine) { return engine->Init(operation, name); };
+    return StartEngine<TRV_SsyncManager>(this, TRV_TASK_TYPE_SSYNC, init, name, task, startMode, commandGroupId,
+                                         direct, actionCtrl);
+}
+
+int TRV_TaskManager::DoRealTimeSync(TRV_RtsOperation* operation, const char* name, TRV_TaskRef* task,
+                                    uint32_t startMode, uint32_t commandGroupId, int direct,
+                                    TRV_ActionCtrl* actionCtrl)
+{
+    auto init = [&](TRV_RtsManager* engine) { return engine->Init(operation, name); };
+    return StartEngine<TRV_RtsManager>(this, TRV_TASK_TYPE_RTSYNC, init, name, task, startMode, commandGroupId,
+                                       direct, actionCtrl);
+}
+
 int TRV_TaskManager::DoDelete(TRV_DelOperation* operation, TRV_List<uint32_t>* inputDirs,
                               TRV_List<uint32_t>* inputFiles, const char* name, TRV_TaskRef* task, uint32_t startMode,
                               uint32_t commandGroupId, int direct, TRV_ActionCtrl* actionCtrl)
@@ -1899,14 +2076,152 @@ int TRV_TaskManager::DoStopMonitorTask(TRV_Task* task, int /*cancel*/)
     return 1;
 }
 
+int TRV_TaskManager::ExecuteHsmCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs,
+                                       TRV_List<uint32_t>* inputFiles, uint32_t startMode, uint32_t commandGroupId,
+                                       int direct, TRV_TaskRef* task)
+{
+    TRV_HsmOperation settings(m_UserConfig);
+    if (!settings.Deserialize(command->GetData())) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Error loading organize command - %s", command->GetName());
+        return 0;
+    }
+    settings.SetProcessMode(1);
+    return DoOrganize(&settings, inputDirs, inputFiles, command->GetInputsMode(), command->GetName(), task, startMode,
+                      commandGroupId, direct, nullptr);
+}
+
+int TRV_TaskManager::ExecuteHashCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs,
+                                        TRV_List<uint32_t>* inputFiles, uint32_t startMode, uint32_t commandGroupId,
+                                        int direct, TRV_TaskRef* task)
+{
+    TRV_HashOperation settings(m_UserConfig);
+    if (!settings.Deserialize(command->GetData()))
+        settings.InitDefaultOptions();
+    return DoHash(&settings, inputDirs, inputFiles, command->GetInputsMode(), command->GetName(), task, startMode,
+                  commandGroupId, direct, nullptr);
+}
+
+int TRV_TaskManager::ExecuteCopyCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs,
+                                        TRV_List<uint32_t>* inputFiles, uint32_t startMode, uint32_t commandGroupId,
+                                        int direct, TRV_TaskRef* task)
+{
+    TRV_CopyOperation settings(m_UserConfig);
+    if (!settings.Deserialize(command->GetData())) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Error loading copy/move command - %s", command->GetName());
+        return 0;
+    }
+    settings.SyncFrom(command);
+    settings.GetProcessOptions()->SetDoMove(command->GetType() == TRV_TASK_TYPE_MOVE ? 1 : 0);
+    return DoCopy(&settings, inputDirs, inputFiles, command->GetName(), task, startMode, commandGroupId, direct,
+                  nullptr);
+}
+
+int TRV_TaskManager::ExecuteSyncCommand(TRV_Command* command, uint32_t startMode, uint32_t commandGroupId, int direct,
+                                        TRV_TaskRef* task)
+{
+    TRV_SyncOperation settings(m_UserConfig);
+    if (!settings.Deserialize(command->GetData())) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Error loading sync command - %s", command->GetName());
+        return 0;
+    }
+    settings.SetCommandName(command->GetName());
+    settings.SetProcessMode(2);
+    return DoSync(&settings, command->GetName(), task, startMode, commandGroupId, direct, nullptr);
+}
+
+int TRV_TaskManager::ExecuteFimCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs,
+                                       TRV_List<uint32_t>* inputFiles, uint32_t startMode, uint32_t commandGroupId,
+                                       int direct, TRV_TaskRef* task)
+{
+    TRV_FimOperation settings(m_UserConfig);
+    if (!settings.Deserialize(command->GetData()))
+        settings.InitDefaultOptions();
+    settings.SetCommandName(command->GetName());
+    return DoFim(command->GetId(), &settings, inputDirs, inputFiles, command->GetInputsMode(), command->GetName(), 0,
+                 task, startMode, commandGroupId, direct, nullptr);
+}
+
+int TRV_TaskManager::ExecuteScopyCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs,
+                                         TRV_List<uint32_t>* inputFiles, uint32_t startMode, uint32_t commandGroupId,
+                                         int direct, TRV_TaskRef* task)
+{
+    TRV_ScopyOperation settings(m_UserConfig);
+    if (!settings.Deserialize(command->GetData())) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TaskManager::ExecuteScopyCommand: cannot load SCOPY operation");
+        return 0;
+    }
+    return DoScopy(&settings, inputDirs, inputFiles, command->GetInputsMode(), command->GetName(), task, startMode,
+                   commandGroupId, direct, nullptr);
+}
+
+int TRV_TaskManager::ExecuteSsyncCommand(TRV_Command* command, uint32_t startMode, uint32_t commandGroupId,
+                                         int direct, TRV_TaskRef* task)
+{
+    TRV_SsyncOperation settings(m_UserConfig);
+    if (!settings.Deserialize(command->GetData())) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TaskManager::ExecuteSsyncCommand: cannot load SSYNC operation");
+        return 0;
+    }
+    return DoSsync(&settings, command->GetName(), task, startMode, commandGroupId, direct, nullptr);
+}
+
+int TRV_TaskManager::ExecuteRtsCommand(TRV_Command* command, uint32_t startMode, uint32_t commandGroupId, int direct,
+                                       TRV_TaskRef* task)
+{
+    TRV_RtsOperation settings(m_UserConfig);
+    if (!settings.Deserialize(command->GetData())) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Error loading real-time sync command - %s", command->GetName());
+        return 0;
+    }
+    settings.SetCommandName(command->GetName());
+    return DoRealTimeSync(&settings, command->GetName(), task, startMode, commandGroupId, direct, nullptr);
+}
+
+int TRV_TaskManager::DoStopHashTask(TRV_Task* task, int /*cancel*/)
+{
+    auto* engine = dynamic_cast<TRV_HashManager*>(task->GetProcessManager());
+    if (!engine)
+        return 0;
+    const TRV_HashOperation* settings = engine->GetHashOperation();
+    if (settings->GetSaveReport()) {
+        uint32_t error = 0;
+        if (!engine->GetHashReport()->Export(settings->GetReportFile(), settings->GetReportType(), 5, &error))
+            return 0;
+    }
+    task->SetShowResults(1);
+    return 1;
+}
+
+int TRV_TaskManager::DoStopFimTask(TRV_Task* task, int cancel)
+{
+    auto* engine = dynamic_cast<TRV_FimManager*>(task->GetProcessManager());
+    if (!engine)
+        return 0;
+    int result = 1;
+    const TRV_FimOperation* settings = engine->GetFimOperation();
+    if (!cancel && engine->GetProcessMode() == TRV_FIM_MODE_VERIFY && engine->GetChangedFiles() > 0 &&
+        settings->GetActionList()->GetEnabledActions() > 0) {
+        TRV_FimActionCtrl actions(m_Config, m_UserConfig, m_Profile);
+        uint32_t userCommands = 0;
+        if (!actions.ExecuteActions(settings, engine->GetFimReport(), engine->GetActionCtrl(), &userCommands)) {
+            engine->SetProcessStatus(TRV_STATUS_FAILED);
+            result = 0;
+        }
+        task->SetStartedCommands(userCommands > 0 ? 1 : 0);
+    }
+    task->SetShowResults(1);
+    return result;
+}
+
 int TRV_TaskManager::ExecuteCompareCommand(TRV_Command* command, uint32_t startMode, uint32_t commandGroupId,
                                            int direct, TRV_TaskRef* task)
 {
     TRV_CmpOperation settings(m_UserConfig);
     if (!settings.Deserialize(command->GetData())) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "Error loading compare command - %s", command->GetName());
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TaskManager::ExecuteCmpCommand: cannot load CMP operation");
         return 0;
     }
+    settings.SetCommandName(command->GetName());
     return DoCompare(&settings, command->GetName(), task, startMode, commandGroupId, direct, nullptr);
 }
 
@@ -1917,8 +2232,7 @@ int TRV_TaskManager::ExecuteDeleteCommand(TRV_Command* command, TRV_List<uint32_
     TRV_DelOperation settings(m_UserConfig);
     if (!settings.Deserialize(command->GetData()))
         settings.InitDefaultOptions();
-    settings.SetCommandName(command->GetName());
-    settings.SetInputsMode(command->GetInputsMode());
+    settings.SyncFrom(command);
     return DoDelete(&settings, inputDirs, inputFiles, command->GetName(), task, startMode, commandGroupId, direct,
                     nullptr);
 }
@@ -1941,9 +2255,27 @@ int TRV_TaskManager::DoStopCompareTask(TRV_Task* task, int cancel)
             task->SetStartedCommands(userCommands > 0 ? 1 : 0);
         }
     }
-    task->SetShowResults(report->GetChangeCount() > 0 ? 1 : 0);
+    task->SetShowResults(1);
     task->SetResultCount(report->GetChangeCount());
     return result;
+}
+
+int TRV_TaskManager::DoPZip(TRV_List<uint32_t>* inputDirs, TRV_List<uint32_t>* inputFiles, uint32_t inputsMode,
+                            TRV_PZipOperation* operation, const char* name, TRV_TaskRef* task, uint32_t startMode,
+                            uint32_t commandGroupId, int direct, TRV_ActionCtrl* actionCtrl)
+{
+    auto init = [&](TRV_PZipManager* engine) { return engine->Init(inputDirs, inputFiles, inputsMode, operation); };
+    return StartEngine<TRV_PZipManager>(this, TRV_TASK_TYPE_PZIP, init, name, task, startMode, commandGroupId, direct,
+                                        actionCtrl);
+}
+
+int TRV_TaskManager::DoZip(TRV_List<uint32_t>* inputDirs, TRV_List<uint32_t>* inputFiles, uint32_t inputsMode,
+                           TRV_ZipOperation* operation, const char* name, TRV_TaskRef* task, uint32_t startMode,
+                           uint32_t commandGroupId, int direct, TRV_ActionCtrl* actionCtrl)
+{
+    auto init = [&](TRV_ZipManager* engine) { return engine->Init(inputDirs, inputFiles, inputsMode, operation); };
+    return StartEngine<TRV_ZipManager>(this, TRV_TASK_TYPE_ZIP, init, name, task, startMode, commandGroupId, direct,
+                                       actionCtrl);
 }
 
 int TRV_TaskManager::ExecutePZipCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs,
@@ -1952,14 +2284,12 @@ int TRV_TaskManager::ExecutePZipCommand(TRV_Command* command, TRV_List<uint32_t>
 {
     TRV_PZipOperation settings(m_UserConfig);
     if (!settings.Deserialize(command->GetData())) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "Error loading PZIP command - %s", command->GetName());
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TaskManager::ExecutePZipCommand: cannot load PZIP operation");
         return 0;
     }
     settings.SetCommandName(command->GetName());
-    const uint32_t inputsMode = command->GetInputsMode();
-    auto init = [&](TRV_PZipManager* engine) { return engine->Init(inputDirs, inputFiles, inputsMode, &settings); };
-    return StartEngine<TRV_PZipManager>(this, TRV_TASK_TYPE_PZIP, init, command->GetName(), task, startMode,
-                                        commandGroupId, direct, nullptr);
+    return DoPZip(inputDirs, inputFiles, command->GetInputsMode(), &settings, command->GetName(), task, startMode,
+                  commandGroupId, direct, nullptr);
 }
 
 int TRV_TaskManager::ExecuteZipCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs,
@@ -1968,14 +2298,12 @@ int TRV_TaskManager::ExecuteZipCommand(TRV_Command* command, TRV_List<uint32_t>*
 {
     TRV_ZipOperation settings(m_UserConfig);
     if (!settings.Deserialize(command->GetData())) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot load ZIP command - %s", command->GetName());
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TaskManager::ExecuteZipCommand: cannot load ZIP operation");
         return 0;
     }
     settings.SetCommandName(command->GetName());
-    const uint32_t inputsMode = command->GetInputsMode();
-    auto init = [&](TRV_ZipManager* engine) { return engine->Init(inputDirs, inputFiles, inputsMode, &settings); };
-    return StartEngine<TRV_ZipManager>(this, TRV_TASK_TYPE_ZIP, init, command->GetName(), task, startMode,
-                                       commandGroupId, direct, nullptr);
+    return DoZip(inputDirs, inputFiles, command->GetInputsMode(), &settings, command->GetName(), task, startMode,
+                 commandGroupId, direct, nullptr);
 }
 
 // ---------------------------------------------------------------- records of a stopping task

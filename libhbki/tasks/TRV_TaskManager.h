@@ -61,6 +61,16 @@ class TRV_CommandGroup;
 class TRV_ConfigObj;
 class TRV_DupManager;
 class TRV_DupOperation;
+class TRV_CopyOperation;
+class TRV_FimOperation;
+class TRV_HashOperation;
+class TRV_HsmOperation;
+class TRV_RtsOperation;
+class TRV_ScopyOperation;
+class TRV_SsyncOperation;
+class TRV_SyncOperation;
+class TRV_PZipOperation;
+class TRV_ZipOperation;
 class TRV_HbkConfig;
 class TRV_HbkConfigUser;
 class TRV_HbkProcessManager;
@@ -257,6 +267,58 @@ public:
     int DoDelete(TRV_DelOperation* operation, TRV_List<uint32_t>* inputDirs, TRV_List<uint32_t>* inputFiles,
                  const char* name, TRV_TaskRef* task, uint32_t startMode, uint32_t commandGroupId, int direct,
                  TRV_ActionCtrl* actionCtrl);
+    // File organizing (task type 1) of the inputs: every file to the first
+    // organize command that matches it.
+    int DoOrganize(TRV_HsmOperation* operation, TRV_List<uint32_t>* inputDirs, TRV_List<uint32_t>* inputFiles,
+                   uint32_t inputsMode, const char* name, TRV_TaskRef* task, uint32_t startMode,
+                   uint32_t commandGroupId, int direct, TRV_ActionCtrl* actionCtrl);
+    // The organizing preview (type 12): plans what organizing would do.
+    int DoOrganizeScan(TRV_HsmOperation* operation, TRV_List<uint32_t>* inputDirs, TRV_List<uint32_t>* inputFiles,
+                       uint32_t inputsMode, const char* name, TRV_TaskRef* task, uint32_t startMode,
+                       uint32_t commandGroupId, int direct, TRV_ActionCtrl* actionCtrl);
+    // Carries out a finished organizing preview's plan (type 13); the new
+    // task replaces the preview task, which stays when the start fails.
+    int DoOrganizeProc(TRV_HsmOperation* operation, TRV_Task* preview, TRV_TaskRef* task, uint32_t startMode,
+                       uint32_t commandGroupId, int direct, TRV_ActionCtrl* actionCtrl);
+    // Hash signatures (type 5) of the inputs.
+    int DoHash(TRV_HashOperation* operation, TRV_List<uint32_t>* inputDirs, TRV_List<uint32_t>* inputFiles,
+               uint32_t inputsMode, const char* name, TRV_TaskRef* task, uint32_t startMode, uint32_t commandGroupId,
+               int direct, TRV_ActionCtrl* actionCtrl);
+    // A file copy, or a move when the process options say so (type 6
+    // both).
+    int DoCopy(TRV_CopyOperation* operation, TRV_List<uint32_t>* inputDirs, TRV_List<uint32_t>* inputFiles,
+               const char* name, TRV_TaskRef* task, uint32_t startMode, uint32_t commandGroupId, int direct,
+               TRV_ActionCtrl* actionCtrl);
+    // A file synchronization (type 9) of the settings' directory pairs.
+    int DoSync(TRV_SyncOperation* operation, const char* name, TRV_TaskRef* task, uint32_t startMode,
+               uint32_t commandGroupId, int direct, TRV_ActionCtrl* actionCtrl);
+    // Carries out a finished synchronization preview's plan (type 9) in
+    // place of the preview task.
+    int DoSyncProc(TRV_SyncOperation* operation, TRV_Task* preview, TRV_TaskRef* task, uint32_t startMode,
+                   uint32_t commandGroupId, int direct, TRV_ActionCtrl* actionCtrl);
+    // File integrity (type 14): update 1 creates or refreshes the command's
+    // state file, 0 verifies the inputs against it (which must exist).
+    int DoFim(uint32_t commandId, TRV_FimOperation* operation, TRV_List<uint32_t>* inputDirs,
+              TRV_List<uint32_t>* inputFiles, uint32_t inputsMode, const char* name, uint32_t update,
+              TRV_TaskRef* task, uint32_t startMode, uint32_t commandGroupId, int direct, TRV_ActionCtrl* actionCtrl);
+    // Secure copy (type 18) of the inputs to a peer server.
+    int DoScopy(TRV_ScopyOperation* operation, TRV_List<uint32_t>* inputDirs, TRV_List<uint32_t>* inputFiles,
+                uint32_t inputsMode, const char* name, TRV_TaskRef* task, uint32_t startMode,
+                uint32_t commandGroupId, int direct, TRV_ActionCtrl* actionCtrl);
+    // Secure synchronization (type 19) with a peer server.
+    int DoSsync(TRV_SsyncOperation* operation, const char* name, TRV_TaskRef* task, uint32_t startMode,
+                uint32_t commandGroupId, int direct, TRV_ActionCtrl* actionCtrl);
+    // Compression preview (type 24) and ZIP compression (type 25) of the
+    // inputs.
+    int DoPZip(TRV_List<uint32_t>* inputDirs, TRV_List<uint32_t>* inputFiles, uint32_t inputsMode,
+               TRV_PZipOperation* operation, const char* name, TRV_TaskRef* task, uint32_t startMode,
+               uint32_t commandGroupId, int direct, TRV_ActionCtrl* actionCtrl);
+    int DoZip(TRV_List<uint32_t>* inputDirs, TRV_List<uint32_t>* inputFiles, uint32_t inputsMode,
+              TRV_ZipOperation* operation, const char* name, TRV_TaskRef* task, uint32_t startMode,
+              uint32_t commandGroupId, int direct, TRV_ActionCtrl* actionCtrl);
+    // Real-time synchronization (type 23); it runs until stopped.
+    int DoRealTimeSync(TRV_RtsOperation* operation, const char* name, TRV_TaskRef* task, uint32_t startMode,
+                       uint32_t commandGroupId, int direct, TRV_ActionCtrl* actionCtrl);
 
     uint32_t ThreadFunc() override;
 
@@ -284,6 +346,10 @@ protected:
     // The compare command's post actions when the compare found changes.
     int DoStopCompareTask(TRV_Task* task, int cancel);
     int DoStopMonitorTask(TRV_Task* task, int cancel);
+    // The hash report to the settings' output file, canceled or not.
+    int DoStopHashTask(TRV_Task* task, int cancel);
+    // A verification's actions when it found changed files.
+    int DoStopFimTask(TRV_Task* task, int cancel);
     int CheckRunningTasks();
     int CheckRunningMonitor(TRV_Task* task);
     int GetTaskForDelete(uint32_t* taskId) const;
@@ -318,6 +384,26 @@ protected:
                               TRV_TaskRef* task);
     int ExecuteDeleteCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs, TRV_List<uint32_t>* inputFiles,
                              uint32_t startMode, uint32_t commandGroupId, int direct, TRV_TaskRef* task);
+    // File organizing (type 1): no preview, organized at once.
+    int ExecuteHsmCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs, TRV_List<uint32_t>* inputFiles,
+                          uint32_t startMode, uint32_t commandGroupId, int direct, TRV_TaskRef* task);
+    int ExecuteHashCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs, TRV_List<uint32_t>* inputFiles,
+                           uint32_t startMode, uint32_t commandGroupId, int direct, TRV_TaskRef* task);
+    // File copy (type 6) and file move (type 7).
+    int ExecuteCopyCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs, TRV_List<uint32_t>* inputFiles,
+                           uint32_t startMode, uint32_t commandGroupId, int direct, TRV_TaskRef* task);
+    // Synchronization scans and synchronizes in one run.
+    int ExecuteSyncCommand(TRV_Command* command, uint32_t startMode, uint32_t commandGroupId, int direct,
+                           TRV_TaskRef* task);
+    // Integrity verification against the stored signatures.
+    int ExecuteFimCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs, TRV_List<uint32_t>* inputFiles,
+                          uint32_t startMode, uint32_t commandGroupId, int direct, TRV_TaskRef* task);
+    int ExecuteScopyCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs, TRV_List<uint32_t>* inputFiles,
+                            uint32_t startMode, uint32_t commandGroupId, int direct, TRV_TaskRef* task);
+    int ExecuteSsyncCommand(TRV_Command* command, uint32_t startMode, uint32_t commandGroupId, int direct,
+                            TRV_TaskRef* task);
+    int ExecuteRtsCommand(TRV_Command* command, uint32_t startMode, uint32_t commandGroupId, int direct,
+                          TRV_TaskRef* task);
     // Compression preview (type 24) and ZIP compression (type 25).
     int ExecutePZipCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs, TRV_List<uint32_t>* inputFiles,
                            uint32_t startMode, uint32_t commandGroupId, int direct, TRV_TaskRef* task);

@@ -77,6 +77,7 @@ protected:
         ProgramRun run;
         run.Env = s_Places->Env;
         run.Env["HBK_PASSWORD"] = kSelfTestPassword;
+        run.Env["HBK_DB_PASSWORD"] = kSelfTestPassword;
         // The suites' fixed pauses shortened.
         run.Env["HARBROOK_TEST_PAUSE_MS"] = "0";
         run.TimeoutSeconds = timeoutSeconds;
@@ -191,12 +192,9 @@ TEST_F(HbkServerSelfTests, SsyncTestRunsItsSuite)
 }
 
 // The C API suite over the generated data set, test by test (the
-// scheduled one waits for the scheduler's minute and is left out). This
-// server does not run copy, synchronization and file organizing commands
-// yet, so "Execute Commands" ends at the first of them with the server's
-// refusal, after the five types it runs passed with their counters; and
-// "Save Reports" ends at the change monitor, whose results the C API
-// cannot save yet, after four types saved in six formats.
+// scheduled one waits for the scheduler's minute and is left out): every
+// command type's counters, the reports of the five types with results in
+// six formats and in a report database (SQLite through ODBC).
 TEST_F(HbkServerSelfTests, ServerApiTestsPass)
 {
     const std::string data = s_Places->Dir() / "api/data";
@@ -206,6 +204,7 @@ TEST_F(HbkServerSelfTests, ServerApiTestsPass)
     ASSERT_EQ(made.ExitCode, 0) << made.Output;
     const std::string work = Dir("api/work");
     const std::string dest = s_Places->Dir() / "api/dest";
+    const std::string reports = "Driver=SQLite3;Database=" + (s_Places->Dir() / "api/reports.db");
     // The API's own error messages go to standard error between the
     // suite's words: each case names the texts that must be there.
     const struct {
@@ -219,19 +218,17 @@ TEST_F(HbkServerSelfTests, ServerApiTestsPass)
         {"Server Params", 0, {"Server Params            ... "}},
         {"Manage Commands", 0, {"Manage Commands          ... ", "CLS ", "SIZE ", "DUP ", "SEARCH ", "MON ", "SYNC ",
                                 "ORG ", "COPY ", "DEL "}},
-        {"Execute Commands", 1,
-         {"Execute Commands         ... ", "CLS ", "SIZE ", "DUP ", "SEARCH ", "MON ", "SYNC ",
-          "TRV_HarbrookStartCommand error - 309\n", "Error.\n"}},
-        // The C API has no report kind for the change monitor yet.
-        {"Save Reports", 1,
-         {"Save Reports             ... ", "CLS ", "SIZE ", "DUP ", "SEARCH ", "MON ",
-          "Test Command Name - command produces no results", "TRV_HarbrookSaveReport (0) error - 316\n"}},
+        {"Execute Commands", 0,
+         {"Execute Commands         ... ", "CLS SIZE DUP SEARCH MON SYNC ORG COPY DEL Ok.\n"}},
+        {"Save Reports", 0, {"Save Reports             ... CLS SIZE DUP SEARCH MON Ok.\n"}},
+        {"Save To Database", 0, {"Save To Database         ... CLS SIZE DUP SEARCH MON Ok.\n"}},
         {"Command Control", 0, {"Command Control          ... "}},
         {"Periodic", 1, {"Invalid test name - Periodic\n"}},
     };
     for (const auto& c : cases) {
         ProgramResult result = Harbrook({"-server_api_tests", "-test", c.Name, "-data_dir", data, "-dest_dir", dest,
-                                         "-slow_dir", data, "-i", "2", "-d", "0", "-quiet"},
+                                         "-slow_dir", data, "-i", "2", "-d", "0", "-dbsource", reports, "-dbuser",
+                                         "reports", "-quiet"},
                                         work);
         EXPECT_EQ(result.ExitCode, c.ExitCode) << c.Name << "\n" << result.Output;
         for (const std::string& text : c.Texts)

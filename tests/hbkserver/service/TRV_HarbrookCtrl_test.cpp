@@ -19,6 +19,10 @@
 #include "commands/TRV_CommandList.h"
 #include "core/TRV_SystemLog.h"
 #include "hbkserver/ServerTestSupport.h"
+#include "libhbk/OrganizeTestSupport.h"
+#include "settings/TRV_FimOperation.h"
+#include "settings/TRV_HsmOperation.h"
+#include "settings/TRV_SyncOperation.h"
 #include "support/ReportCapture.h"
 #include "tasks/TRV_TaskRef.h"
 
@@ -207,8 +211,8 @@ TEST_F(ControllerTest, SavedCommandsBecomeTasksOrAreRefusedWithTheirMessage)
         {"Dups", 4, true, 1, nullptr},
         {"Find nothing", 0, false, 0, "No inputs specified for command - Find nothing"},
         {"Odd", 11, true, 0, "TRV_HarbrookCtrl::ExecuteCommand: Unsupported command type - 11"},
-        // A type that runs without inputs, whose engine this server lacks.
-        {"Mirror", 9, false, 0, "cannot run: its engine is not built"},
+        // A type that runs without inputs, saved without its directories.
+        {"Mirror", 9, false, 0, "Destination directory is invalid - "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -274,6 +278,95 @@ TEST_F(ControllerTest, AGroupStartsItsMembersUpToTheFirstThatFails)
         EXPECT_EQ(task->GetCommandName(), c.Members[c.Started - 1].first);
         EXPECT_EQ(task->GetCommandGroupId(), 77u);
     }
+    manager->StopAll();
+}
+
+// A saved organizing or synchronization command that previews runs as its
+// preview task; carrying the preview out starts a new task in its place
+// that does the planned work. An integrity update stores the state the
+// verification of the saved command needs.
+TEST_F(ControllerTest, PreviewsAreCarriedOutInPlaceOfTheirTasks)
+{
+    ASSERT_EQ(Init({"-console"}), 1);
+    TRV_TaskManager* manager = m_Controller->GetTaskManager();
+    ASSERT_EQ(m_Controller->GetReportManager()->Init(), 1);
+    ASSERT_EQ(manager->Init(1), 1);
+    const std::filesystem::path dir = m_Places.Dir().Path();
+    auto finished = [&](uint32_t taskId) {
+        TRV_TaskRef task;
+        if (!manager->GetTask(taskId, &task))
+            return TRV_TASK_STATUS_FAILED;
+        WaitForCondition([&] {
+            const uint32_t status = task->GetStatus();
+            return status != TRV_TASK_STATUS_IDLE && status != TRV_TASK_STATUS_RUNNING &&
+                   status != TRV_TASK_STATUS_PAUSED && status != TRV_TASK_STATUS_PENDING;
+        });
+        return task->GetStatus();
+    };
+
+    auto organize = MakeCommand("Sort", 1);
+    TRV_HsmOperation sort(m_Controller->GetUserConfig());
+    sort.SetProcessMode(TRV_HSM_PROCESS_PREVIEW);
+    organize_test::OrganizeFixture::AddRule(&sort, "Texts", "txt", TRV_HSM_ACTION_COPY_TO, dir / "sorted");
+    ASSERT_EQ(sort.Serialize(organize->GetData()), 1);
+    auto mirror = MakeCommand("Mirror", 9, false);
+    TRV_SyncOperation sync(m_Controller->GetUserConfig());
+    sync.SetSourceDir(m_Tree.c_str());
+    sync.SetDestDir((dir / "mirror").c_str());
+    sync.SetProcessMode(TRV_SYNC_PROCESS_PREVIEW);
+    ASSERT_EQ(sync.Serialize(mirror->GetData()), 1);
+
+    struct Case {
+        TRV_Command* Command;
+        uint32_t PreviewType;
+        uint32_t ProcType;
+        int (TRV_HarbrookCtrl::*Start)(uint32_t, uint32_t, uint32_t, uint32_t*);
+        std::string Done;
+    } cases[] = {
+        {organize.get(), 12, 13, &TRV_HarbrookCtrl::StartHsmPreviewProc, dir / "sorted/tree/a.txt"},
+        {mirror.get(), 9, 9, &TRV_HarbrookCtrl::StartSyncPreviewProc, dir / "mirror/sub/b.dat"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Command->GetName());
+        uint32_t previewId = TRV_NO_ID;
+        ASSERT_EQ(m_Controller->ExecuteCommand(c.Command, nullptr, nullptr, 1, TRV_NO_ID, &previewId), 1);
+        TRV_TaskRef preview;
+        ASSERT_EQ(manager->GetTask(previewId, &preview), 1);
+        EXPECT_EQ(preview->GetTaskType(), c.PreviewType);
+        ASSERT_EQ(finished(previewId), TRV_TASK_STATUS_COMPLETED);
+        EXPECT_FALSE(std::filesystem::exists(c.Done));
+
+        uint32_t procId = TRV_NO_ID;
+        ASSERT_EQ((m_Controller.get()->*c.Start)(previewId, 1, TRV_NO_ID, &procId), 1);
+        TRV_TaskRef proc;
+        ASSERT_EQ(manager->GetTask(procId, &proc), 1);
+        EXPECT_EQ(proc->GetTaskType(), c.ProcType);
+        EXPECT_EQ(finished(procId), TRV_TASK_STATUS_COMPLETED);
+        EXPECT_TRUE(std::filesystem::exists(c.Done));
+        // The preview task is gone; its id names no preview any more.
+        TRV_TaskRef gone;
+        EXPECT_EQ(manager->GetTask(previewId, &gone), 0);
+        ReportCapture capture;
+        uint32_t unused = TRV_NO_ID;
+        EXPECT_EQ((m_Controller.get()->*c.Start)(previewId, 1, TRV_NO_ID, &unused), 0);
+        EXPECT_TRUE(capture.Contains("preview task id - " + std::to_string(previewId)));
+    }
+
+    auto integrity = MakeCommand("Guard", 14);
+    integrity->SetId(11);
+    TRV_FimOperation guard(m_Controller->GetUserConfig());
+    ASSERT_EQ(guard.Serialize(integrity->GetData()), 1);
+    uint32_t verifyId = TRV_NO_ID;
+    {
+        ReportCapture capture;
+        EXPECT_EQ(m_Controller->ExecuteCommand(integrity.get(), nullptr, nullptr, 1, TRV_NO_ID, &verifyId), 0);
+        EXPECT_TRUE(capture.Contains("The file system state file does not exist."));
+    }
+    uint32_t updateId = TRV_NO_ID;
+    ASSERT_EQ(m_Controller->StartFimUpdate(integrity.get(), &updateId), 1);
+    EXPECT_EQ(finished(updateId), TRV_TASK_STATUS_COMPLETED);
+    ASSERT_EQ(m_Controller->ExecuteCommand(integrity.get(), nullptr, nullptr, 1, TRV_NO_ID, &verifyId), 1);
+    EXPECT_EQ(finished(verifyId), TRV_TASK_STATUS_COMPLETED);
     manager->StopAll();
 }
 

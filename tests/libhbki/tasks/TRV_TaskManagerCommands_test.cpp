@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -27,10 +28,19 @@
 #include "settings/actions/TRV_CmpAction.h"
 #include "settings/TRV_PZipOperation.h"
 #include "settings/TRV_ZipOperation.h"
+#include "settings/TRV_CopyOperation.h"
+#include "settings/TRV_FimOperation.h"
+#include "settings/TRV_HashOperation.h"
+#include "settings/TRV_HsmCommand.h"
+#include "settings/TRV_HsmOperation.h"
+#include "settings/TRV_RtsOperation.h"
+#include "settings/TRV_SyncOperation.h"
+#include "libhbk/OrganizeTestSupport.h"
 #include "support/ReportCapture.h"
 #include "text/TRV_Time.h"
 
 using task_test::TaskSetup;
+using task_test::IsFinal;
 using task_test::WaitUntil;
 
 namespace {
@@ -150,7 +160,8 @@ TEST(TRV_TaskManagerCommands, ExecuteCommandRefusals)
         {file, 0, "Invalid command name - " + file},
         {file, 1, "Cannot load command file - " + file},
         {"Asks Inputs", 0, "No inputs specified for command - Asks Inputs"},
-        {"Sync", 0, "Command 'Sync' (sync) cannot run: its engine is not built"},
+        // Saved without its directories: the engine refuses it.
+        {"Sync", 0, "Destination directory is invalid - "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -326,6 +337,150 @@ TEST(TRV_TaskManagerCommands, CompareAndDeleteCommandsRunAsTasks)
     }
     EXPECT_TRUE(std::filesystem::exists(csv));
     EXPECT_FALSE(std::filesystem::exists(run.Tree));
+    run.Manager.StopAll();
+}
+
+// The saved organizing, hash, copy, move, synchronization, integrity and
+// real-time synchronization commands run as tasks of their types, each
+// doing its work on the tree; the real-time sync runs until stopped and
+// then ends with its engine's status, not canceled.
+TEST(TRV_TaskManagerCommands, EngineCommandsRunAsTasks)
+{
+    CommandRun run;
+    ASSERT_EQ(run.Manager.Init(1), 1);
+    const std::filesystem::path dir = run.Setup.Dir.Path();
+    const std::string moved = dir / "moved";
+    std::filesystem::create_directories(moved);
+    std::ofstream(moved + "/m.txt") << "move me";
+    const std::string hashes = dir / "hashes.csv";
+
+    struct Case {
+        const char* Name;
+        uint32_t Type;
+        std::string Input;
+        std::function<int(TRV_ConfigObj*)> Store;
+        uint32_t TaskType;
+        std::function<void()> Check;
+    };
+    TRV_HbkConfigUser* user = &run.Setup.User;
+    const std::vector<Case> cases = {
+        {"Organize", 1, run.Tree,
+         [&](TRV_ConfigObj* data) {
+             TRV_HsmOperation settings(user);
+             // Saved as a preview: a saved command organizes at once.
+             settings.SetProcessMode(TRV_HSM_PROCESS_PREVIEW);
+             organize_test::OrganizeFixture::AddRule(&settings, "Texts", "txt", TRV_HSM_ACTION_COPY_TO,
+                                                     dir / "organized");
+             return settings.Serialize(data);
+         },
+         1, [&] { EXPECT_EQ(ReadWholeFile(dir / "organized/tree/a.txt"), "content of a.txt"); }},
+        {"Hash", 5, run.Tree,
+         [&](TRV_ConfigObj* data) {
+             TRV_HashOperation settings(user);
+             settings.SetSaveReport(1);
+             settings.SetReportType(2);
+             settings.SetReportFile(hashes.c_str());
+             return settings.Serialize(data);
+         },
+         5, [&] { EXPECT_NE(ReadWholeFile(hashes).find("b.log"), std::string::npos) << ReadWholeFile(hashes); }},
+        {"Copy", 6, run.Tree,
+         [&](TRV_ConfigObj* data) {
+             TRV_CopyOperation settings(user);
+             settings.AddDestDirectory((dir / "copied").c_str());
+             return settings.Serialize(data);
+         },
+         6, [&] { EXPECT_EQ(ReadWholeFile(dir / "copied/tree/sub/c.dat"), "content of sub/c.dat"); }},
+        {"Move", 7, moved,
+         [&](TRV_ConfigObj* data) {
+             TRV_CopyOperation settings(user);
+             settings.AddDestDirectory((dir / "moved-to").c_str());
+             return settings.Serialize(data);
+         },
+         6,
+         [&] {
+             EXPECT_EQ(ReadWholeFile(dir / "moved-to/moved/m.txt"), "move me");
+             EXPECT_FALSE(std::filesystem::exists(moved + "/m.txt"));
+         }},
+        {"Mirror", 9, "",
+         [&](TRV_ConfigObj* data) {
+             TRV_SyncOperation settings(user);
+             settings.SetSourceDir(run.Tree.c_str());
+             settings.SetDestDir((dir / "mirror").c_str());
+             // Saved as a preview: a saved command synchronizes at once.
+             settings.SetProcessMode(TRV_SYNC_PROCESS_PREVIEW);
+             return settings.Serialize(data);
+         },
+         9, [&] { EXPECT_EQ(ReadWholeFile(dir / "mirror/b.log"), "content of b.log"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TRV_Command command(&run.Setup.User);
+        command.SetName(c.Name);
+        command.SetType(c.Type);
+        if (!c.Input.empty())
+            command.AddInputDir(c.Input.c_str());
+        ASSERT_EQ(c.Store(command.GetData()), 1);
+        TRV_TaskRef task;
+        TRV_List<uint32_t> none;
+        const bool inputs = !c.Input.empty();
+        ASSERT_EQ(run.Manager.ExecuteCommand(&command, c.Name, inputs ? nullptr : &none, inputs ? nullptr : &none, 0,
+                                             TRV_NO_ID, 0, &task),
+                  1);
+        ASSERT_TRUE(task);
+        EXPECT_EQ(task->GetTaskType(), c.TaskType);
+        ASSERT_TRUE(WaitUntil([&] { return IsFinal(task->GetStatus()); }, 20000));
+        EXPECT_EQ(task->GetStatus(), TRV_TASK_STATUS_COMPLETED) << task->GetStatusString();
+        c.Check();
+    }
+
+    // Integrity: a verification needs the state an update stored.
+    TRV_Command fim(&run.Setup.User);
+    fim.SetName("Integrity");
+    fim.SetType(14);
+    fim.SetId(7);
+    fim.AddInputDir(run.Tree.c_str());
+    TRV_FimOperation fimSettings(user);
+    ASSERT_EQ(fimSettings.Serialize(fim.GetData()), 1);
+    {
+        ReportCapture capture;
+        TRV_TaskRef refused;
+        EXPECT_EQ(run.Manager.ExecuteCommand(&fim, "Integrity", nullptr, nullptr, 0, TRV_NO_ID, 0, &refused), 0);
+        EXPECT_TRUE(capture.Contains("The file system state file does not exist."));
+    }
+    TRV_List<uint32_t> fimDirs;
+    fimDirs.AddItemToTail(TRV_INPUT_DIRECTORY, run.Tree.c_str());
+    TRV_TaskRef update;
+    ASSERT_EQ(run.Manager.DoFim(7, &fimSettings, &fimDirs, nullptr, 0, "Integrity", 1, &update, 0, TRV_NO_ID, 0,
+                                nullptr),
+              1);
+    ASSERT_TRUE(WaitUntil([&] { return IsFinal(update->GetStatus()); }, 20000));
+    EXPECT_EQ(update->GetStatus(), TRV_TASK_STATUS_COMPLETED);
+    std::ofstream(run.Tree + "/a.txt") << "changed since the update";
+    TRV_TaskRef verify;
+    ASSERT_EQ(run.Manager.ExecuteCommand(&fim, "Integrity", nullptr, nullptr, 0, TRV_NO_ID, 0, &verify), 1);
+    ASSERT_TRUE(WaitUntil([&] { return IsFinal(verify->GetStatus()); }, 20000));
+    EXPECT_NE(verify->GetStatus(), TRV_TASK_STATUS_FAILED) << verify->GetStatusString();
+    EXPECT_EQ(verify->GetShowResults(), 1);
+
+    // Real-time synchronization mirrors until it is stopped.
+    TRV_Command live(&run.Setup.User);
+    live.SetName("Live");
+    live.SetType(23);
+    TRV_RtsOperation liveSettings(user);
+    liveSettings.SetSourceDir(run.Tree.c_str());
+    liveSettings.SetDestDir((dir / "live").c_str());
+    ASSERT_EQ(liveSettings.Serialize(live.GetData()), 1);
+    TRV_List<uint32_t> none;
+    TRV_TaskRef rts;
+    ASSERT_EQ(run.Manager.ExecuteCommand(&live, "Live", &none, &none, 0, TRV_NO_ID, 0, &rts), 1);
+    ASSERT_TRUE(rts);
+    EXPECT_EQ(rts->GetTaskType(), 23u);
+    ASSERT_TRUE(WaitUntil([&] { return rts->GetStatus() == TRV_TASK_STATUS_RUNNING; }, 20000));
+    std::ofstream(run.Tree + "/late.txt") << "written while mirrored";
+    EXPECT_TRUE(WaitUntil([&] { return ReadWholeFile(dir / "live/late.txt") == "written while mirrored"; }, 30000));
+    ASSERT_EQ(run.Manager.StopTask(rts->GetTaskId()), 1);
+    ASSERT_TRUE(WaitUntil([&] { return IsFinal(rts->GetStatus()); }, 20000));
+    EXPECT_NE(rts->GetStatus(), TRV_TASK_STATUS_CANCELED);
     run.Manager.StopAll();
 }
 
