@@ -90,6 +90,26 @@ constexpr const char* kEventLogErrorsOption = "Send Errors to the System Event L
 constexpr const char* kEventLogWarningsOption = "Send Warnings to the System Event Log";
 constexpr const char* kDuplicatesProcessName = "Duplicates Process";
 
+// Reads a command type's settings from the saved command; settings that do
+// not read refuse the command with the type's message (its "%s" the
+// command's name).
+template <class Settings>
+int ReadCommandSettings(TRV_Command* command, Settings* settings, const char* message)
+{
+    if (settings->Deserialize(command->GetData()))
+        return 1;
+    TRV_REPORT(TRV_LEVEL_ERROR, message, command->GetName());
+    return 0;
+}
+
+// The same for the types whose settings fall back to their defaults.
+template <class Settings>
+void ReadCommandSettingsOrDefaults(TRV_Command* command, Settings* settings)
+{
+    if (!settings->Deserialize(command->GetData()))
+        settings->InitDefaultOptions();
+}
+
 int IsRunningStatus(uint32_t status)
 {
     return status == TRV_TASK_STATUS_RUNNING || status == TRV_TASK_STATUS_PAUSED ? 1 : 0;
@@ -1711,10 +1731,8 @@ int TRV_TaskManager::ExecuteSearchCommand(TRV_Command* command, TRV_List<uint32_
                                           uint32_t commandGroupId, int direct, TRV_TaskRef* task)
 {
     TRV_SearchOperation settings(m_UserConfig);
-    if (!settings.Deserialize(command->GetData())) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "Error loading search command - %s", command->GetName());
+    if (!ReadCommandSettings(command, &settings, "Error loading search command - %s"))
         return 0;
-    }
     settings.SetCommandName(command->GetName());
     return DoSearch(&settings, inputDirs, inputFiles, command->GetInputsMode(), command->GetName(), task, startMode,
                     commandGroupId, direct, nullptr);
@@ -1725,8 +1743,7 @@ int TRV_TaskManager::ExecuteClsCommand(TRV_Command* command, TRV_List<uint32_t>*
                                        int direct, TRV_TaskRef* task)
 {
     TRV_ClsOperation settings(m_UserConfig);
-    if (!settings.Deserialize(command->GetData()))
-        settings.InitDefaultOptions();
+    ReadCommandSettingsOrDefaults(command, &settings);
     settings.SetCommandName(command->GetName());
     return DoClassify(inputDirs, inputFiles, command->GetInputsMode(), &settings, command->GetName(), task, startMode,
                       commandGroupId, direct, nullptr);
@@ -1737,8 +1754,7 @@ int TRV_TaskManager::ExecuteSizeCommand(TRV_Command* command, TRV_List<uint32_t>
                                         int direct, TRV_TaskRef* task)
 {
     TRV_SizeOperation settings(m_UserConfig);
-    if (!settings.Deserialize(command->GetData()))
-        settings.InitDefaultOptions();
+    ReadCommandSettingsOrDefaults(command, &settings);
     settings.SetCommandId(command->GetId());
     settings.SetCommandName(command->GetName());
     return DoAnalyze(&settings, inputDirs, inputFiles, command->GetInputsMode(), command->GetName(), task, startMode,
@@ -1750,10 +1766,8 @@ int TRV_TaskManager::ExecuteAttrCommand(TRV_Command* command, TRV_List<uint32_t>
                                         int direct, TRV_TaskRef* task)
 {
     TRV_AttrOperation settings(m_UserConfig);
-    if (!settings.Deserialize(command->GetData())) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "Error loading attributes command - %s", command->GetName());
+    if (!ReadCommandSettings(command, &settings, "TRV_TaskManager::ExecuteAttrCommand: cannot load ATTR operation"))
         return 0;
-    }
     settings.SetCommandName(command->GetName());
     return DoAttributes(&settings, inputDirs, inputFiles, command->GetInputsMode(), command->GetName(), task,
                         startMode, commandGroupId, direct, nullptr);
@@ -1763,10 +1777,8 @@ int TRV_TaskManager::ExecutePerfCommand(TRV_Command* command, uint32_t startMode
                                         TRV_TaskRef* task)
 {
     TRV_PerfOperation settings(m_UserConfig);
-    if (!settings.Deserialize(command->GetData())) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "Error loading benchmark command - %s", command->GetName());
+    if (!ReadCommandSettings(command, &settings, "Error loading perf command - %s"))
         return 0;
-    }
     settings.SetCommandName(command->GetName());
     return DoBenchmark(&settings, command->GetName(), task, startMode, commandGroupId, direct, nullptr);
 }
@@ -1776,8 +1788,7 @@ int TRV_TaskManager::ExecuteDupCommand(TRV_Command* command, TRV_List<uint32_t>*
                                        int direct, TRV_TaskRef* task)
 {
     TRV_DupOperation settings(m_UserConfig);
-    if (!settings.Deserialize(command->GetData()))
-        settings.InitDefaultOptions();
+    ReadCommandSettingsOrDefaults(command, &settings);
     settings.SetCommandName(command->GetName());
     return DoDuplicates(&settings, inputDirs, inputFiles, command->GetInputsMode(), command->GetName(), task,
                         startMode, commandGroupId, direct, nullptr);
@@ -2058,10 +2069,8 @@ int TRV_TaskManager::ExecuteMonitorCommand(TRV_Command* command, TRV_List<uint32
                                            uint32_t commandGroupId, int direct, TRV_TaskRef* task)
 {
     TRV_MonOperation settings(m_UserConfig);
-    if (!settings.Deserialize(command->GetData())) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "Error loading monitor command - %s", command->GetName());
+    if (!ReadCommandSettings(command, &settings, "Error loading monitor command - %s"))
         return 0;
-    }
     if (!CheckMonitorOverlap(inputDirs))
         return 0;
     settings.SetCommandName(command->GetName());
@@ -2081,10 +2090,8 @@ int TRV_TaskManager::ExecuteHsmCommand(TRV_Command* command, TRV_List<uint32_t>*
                                        int direct, TRV_TaskRef* task)
 {
     TRV_HsmOperation settings(m_UserConfig);
-    if (!settings.Deserialize(command->GetData())) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "Error loading organize command - %s", command->GetName());
+    if (!ReadCommandSettings(command, &settings, "Error loading organize command - %s"))
         return 0;
-    }
     settings.SetProcessMode(1);
     return DoOrganize(&settings, inputDirs, inputFiles, command->GetInputsMode(), command->GetName(), task, startMode,
                       commandGroupId, direct, nullptr);
@@ -2095,8 +2102,7 @@ int TRV_TaskManager::ExecuteHashCommand(TRV_Command* command, TRV_List<uint32_t>
                                         int direct, TRV_TaskRef* task)
 {
     TRV_HashOperation settings(m_UserConfig);
-    if (!settings.Deserialize(command->GetData()))
-        settings.InitDefaultOptions();
+    ReadCommandSettingsOrDefaults(command, &settings);
     return DoHash(&settings, inputDirs, inputFiles, command->GetInputsMode(), command->GetName(), task, startMode,
                   commandGroupId, direct, nullptr);
 }
@@ -2106,10 +2112,8 @@ int TRV_TaskManager::ExecuteCopyCommand(TRV_Command* command, TRV_List<uint32_t>
                                         int direct, TRV_TaskRef* task)
 {
     TRV_CopyOperation settings(m_UserConfig);
-    if (!settings.Deserialize(command->GetData())) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "Error loading copy/move command - %s", command->GetName());
+    if (!ReadCommandSettings(command, &settings, "Error loading copy/move command - %s"))
         return 0;
-    }
     settings.SyncFrom(command);
     settings.GetProcessOptions()->SetDoMove(command->GetType() == TRV_TASK_TYPE_MOVE ? 1 : 0);
     return DoCopy(&settings, inputDirs, inputFiles, command->GetName(), task, startMode, commandGroupId, direct,
@@ -2120,10 +2124,8 @@ int TRV_TaskManager::ExecuteSyncCommand(TRV_Command* command, uint32_t startMode
                                         TRV_TaskRef* task)
 {
     TRV_SyncOperation settings(m_UserConfig);
-    if (!settings.Deserialize(command->GetData())) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "Error loading sync command - %s", command->GetName());
+    if (!ReadCommandSettings(command, &settings, "Error loading sync command - %s"))
         return 0;
-    }
     settings.SetCommandName(command->GetName());
     settings.SetProcessMode(2);
     return DoSync(&settings, command->GetName(), task, startMode, commandGroupId, direct, nullptr);
@@ -2134,8 +2136,7 @@ int TRV_TaskManager::ExecuteFimCommand(TRV_Command* command, TRV_List<uint32_t>*
                                        int direct, TRV_TaskRef* task)
 {
     TRV_FimOperation settings(m_UserConfig);
-    if (!settings.Deserialize(command->GetData()))
-        settings.InitDefaultOptions();
+    ReadCommandSettingsOrDefaults(command, &settings);
     settings.SetCommandName(command->GetName());
     return DoFim(command->GetId(), &settings, inputDirs, inputFiles, command->GetInputsMode(), command->GetName(), 0,
                  task, startMode, commandGroupId, direct, nullptr);
@@ -2146,10 +2147,8 @@ int TRV_TaskManager::ExecuteScopyCommand(TRV_Command* command, TRV_List<uint32_t
                                          int direct, TRV_TaskRef* task)
 {
     TRV_ScopyOperation settings(m_UserConfig);
-    if (!settings.Deserialize(command->GetData())) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TaskManager::ExecuteScopyCommand: cannot load SCOPY operation");
+    if (!ReadCommandSettings(command, &settings, "TRV_TaskManager::ExecuteScopyCommand: cannot load SCOPY operation"))
         return 0;
-    }
     return DoScopy(&settings, inputDirs, inputFiles, command->GetInputsMode(), command->GetName(), task, startMode,
                    commandGroupId, direct, nullptr);
 }
@@ -2158,10 +2157,8 @@ int TRV_TaskManager::ExecuteSsyncCommand(TRV_Command* command, uint32_t startMod
                                          int direct, TRV_TaskRef* task)
 {
     TRV_SsyncOperation settings(m_UserConfig);
-    if (!settings.Deserialize(command->GetData())) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TaskManager::ExecuteSsyncCommand: cannot load SSYNC operation");
+    if (!ReadCommandSettings(command, &settings, "TRV_TaskManager::ExecuteSsyncCommand: cannot load SSYNC operation"))
         return 0;
-    }
     return DoSsync(&settings, command->GetName(), task, startMode, commandGroupId, direct, nullptr);
 }
 
@@ -2169,10 +2166,8 @@ int TRV_TaskManager::ExecuteRtsCommand(TRV_Command* command, uint32_t startMode,
                                        TRV_TaskRef* task)
 {
     TRV_RtsOperation settings(m_UserConfig);
-    if (!settings.Deserialize(command->GetData())) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "Error loading real-time sync command - %s", command->GetName());
+    if (!ReadCommandSettings(command, &settings, "Error loading real-time sync command - %s"))
         return 0;
-    }
     settings.SetCommandName(command->GetName());
     return DoRealTimeSync(&settings, command->GetName(), task, startMode, commandGroupId, direct, nullptr);
 }
@@ -2217,10 +2212,8 @@ int TRV_TaskManager::ExecuteCompareCommand(TRV_Command* command, uint32_t startM
                                            int direct, TRV_TaskRef* task)
 {
     TRV_CmpOperation settings(m_UserConfig);
-    if (!settings.Deserialize(command->GetData())) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TaskManager::ExecuteCmpCommand: cannot load CMP operation");
+    if (!ReadCommandSettings(command, &settings, "TRV_TaskManager::ExecuteCmpCommand: cannot load CMP operation"))
         return 0;
-    }
     settings.SetCommandName(command->GetName());
     return DoCompare(&settings, command->GetName(), task, startMode, commandGroupId, direct, nullptr);
 }
@@ -2230,8 +2223,7 @@ int TRV_TaskManager::ExecuteDeleteCommand(TRV_Command* command, TRV_List<uint32_
                                           uint32_t commandGroupId, int direct, TRV_TaskRef* task)
 {
     TRV_DelOperation settings(m_UserConfig);
-    if (!settings.Deserialize(command->GetData()))
-        settings.InitDefaultOptions();
+    ReadCommandSettingsOrDefaults(command, &settings);
     settings.SyncFrom(command);
     return DoDelete(&settings, inputDirs, inputFiles, command->GetName(), task, startMode, commandGroupId, direct,
                     nullptr);
@@ -2283,10 +2275,8 @@ int TRV_TaskManager::ExecutePZipCommand(TRV_Command* command, TRV_List<uint32_t>
                                         int direct, TRV_TaskRef* task)
 {
     TRV_PZipOperation settings(m_UserConfig);
-    if (!settings.Deserialize(command->GetData())) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TaskManager::ExecutePZipCommand: cannot load PZIP operation");
+    if (!ReadCommandSettings(command, &settings, "TRV_TaskManager::ExecutePZipCommand: cannot load PZIP operation"))
         return 0;
-    }
     settings.SetCommandName(command->GetName());
     return DoPZip(inputDirs, inputFiles, command->GetInputsMode(), &settings, command->GetName(), task, startMode,
                   commandGroupId, direct, nullptr);
@@ -2297,10 +2287,8 @@ int TRV_TaskManager::ExecuteZipCommand(TRV_Command* command, TRV_List<uint32_t>*
                                        int direct, TRV_TaskRef* task)
 {
     TRV_ZipOperation settings(m_UserConfig);
-    if (!settings.Deserialize(command->GetData())) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TaskManager::ExecuteZipCommand: cannot load ZIP operation");
+    if (!ReadCommandSettings(command, &settings, "TRV_TaskManager::ExecuteZipCommand: cannot load ZIP operation"))
         return 0;
-    }
     settings.SetCommandName(command->GetName());
     return DoZip(inputDirs, inputFiles, command->GetInputsMode(), &settings, command->GetName(), task, startMode,
                  commandGroupId, direct, nullptr);
