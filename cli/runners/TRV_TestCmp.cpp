@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 
@@ -169,6 +170,33 @@ std::string CmpNormal(const std::string& path)
 bool CmpListed(const TRV_TestCmp::ChangeList& list, const std::string& path)
 {
     return std::any_of(list.begin(), list.end(), [&](const auto& entry) { return entry.first == path; });
+}
+
+
+// Walks the subdirectories below the directory, depth first in listing
+// order, until *count reaches the maximum. visit acts on one: 0 ends the
+// walk with 0, 1 counts it, 2 passes it by (its subdirectories are still
+// walked).
+int CmpWalkDirs(const std::string& directory, uint32_t maximum, uint32_t* count,
+                const std::function<int(const std::string&)>& visit)
+{
+    if (*count >= maximum)
+        return 1;
+    CmpListing listing;
+    if (!CmpList(directory, &listing))
+        return 0;
+    for (const std::string& path : listing.Dirs) {
+        const int visited = visit(path);
+        if (!visited)
+            return 0;
+        if (visited == 1 && ++*count >= maximum)
+            return 1;
+        if (!CmpWalkDirs(path, maximum, count, visit))
+            return 0;
+        if (*count >= maximum)
+            return 1;
+    }
+    return 1;
 }
 
 }  // namespace
@@ -624,25 +652,14 @@ int TRV_TestCmp::CompareDirsMDF(const Row& row, std::string* result)
 int TRV_TestCmp::ModifyDirectories(const std::string& directory, uint32_t maximum, uint32_t changeType,
                                    uint32_t* count, ChangeList* list)
 {
-    if (*count >= maximum)
-        return 1;
-    CmpListing listing;
-    if (!CmpList(directory, &listing))
-        return 0;
-    for (const std::string& path : listing.Dirs) {
-        if (!CmpListed(*list, path)) {
-            if (!ModifyDirectory(path.c_str(), changeType))
-                return 0;
-            list->emplace_back(path, changeType);
-            if (++*count >= maximum)
-                return 1;
-        }
-        if (!ModifyDirectories(path, maximum, changeType, count, list))
+    return CmpWalkDirs(directory, maximum, count, [&](const std::string& path) {
+        if (CmpListed(*list, path))
+            return 2;
+        if (!ModifyDirectory(path.c_str(), changeType))
             return 0;
-        if (*count >= maximum)
-            return 1;
-    }
-    return 1;
+        list->emplace_back(path, changeType);
+        return 1;
+    });
 }
 
 int TRV_TestCmp::ChangeFiles(const std::string& directory, uint32_t maximum, uint64_t minSize, uint32_t changeType,
@@ -702,45 +719,23 @@ int TRV_TestCmp::ModifyData(const std::string& directory, uint32_t maximum, uint
 int TRV_TestCmp::AddExtraFiles(const std::string& directory, uint32_t maximum, uint32_t* count, uint64_t* bytes,
                                ChangeList* list)
 {
-    if (*count >= maximum)
-        return 1;
-    CmpListing listing;
-    if (!CmpList(directory, &listing))
-        return 0;
-    for (const std::string& path : listing.Dirs) {
+    return CmpWalkDirs(directory, maximum, count, [&](const std::string& path) {
         const std::string file = CmpJoinPath(path, kCmpExtraFile);
         uint64_t size = 0;
         if (!AddFile(file.c_str(), &size))
             return 0;
         list->emplace_back(file, TRV_CMP_OBJECT_FILE);
         *bytes += size;
-        if (++*count >= maximum)
-            return 1;
-        if (!AddExtraFiles(path, maximum, count, bytes, list))
-            return 0;
-        if (*count >= maximum)
-            return 1;
-    }
-    return 1;
+        return 1;
+    });
 }
 
 int TRV_TestCmp::AddExtraDirs(const std::string& directory, uint32_t maximum, uint32_t* count, ChangeList* list)
 {
-    if (*count >= maximum)
-        return 1;
-    CmpListing listing;
-    if (!CmpList(directory, &listing))
-        return 0;
-    for (const std::string& path : listing.Dirs) {
+    return CmpWalkDirs(directory, maximum, count, [&](const std::string& path) {
         list->emplace_back(CmpJoinPath(path, kCmpExtraDir), TRV_CMP_OBJECT_DIR);
-        if (++*count >= maximum)
-            return 1;
-        if (!AddExtraDirs(path, maximum, count, list))
-            return 0;
-        if (*count >= maximum)
-            return 1;
-    }
-    return 1;
+        return 1;
+    });
 }
 
 namespace {

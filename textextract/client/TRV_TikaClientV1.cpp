@@ -24,15 +24,8 @@ int TRV_TikaDataClient::GetFileTextV1(const char* path, const char* /*contentTyp
                                       void* userData, TRV_Event* abortEvent, uint32_t* textLength,
                                       uint32_t* error)
 {
-    if (textLength)
-        *textLength = 0;
-    m_LastFileSize = 0;
-    m_LastTextLength = 0;
-    if (!m_Buffer) {
-        TRV_REPORT(5, "TRV_TikaClient::GetFileTextV1: data buffer is not initialized");
-        m_TotalErrors++;
-        return Fail(TRV_ERR_INVALID, 1, error);
-    }
+    if (!StartText("GetFileTextV1", textLength, error))
+        return 0;
     char window[kWindowV1];
     const uint32_t capacity = kWindowV1 - 1;
     uint32_t position = 0;

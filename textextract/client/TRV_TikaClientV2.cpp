@@ -39,15 +39,8 @@ int TRV_TikaDataClient::GetFileTextV2(const char* path, const char* /*contentTyp
                                       void* userData, TRV_Event* abortEvent, uint32_t* textLength,
                                       uint32_t* error)
 {
-    if (textLength)
-        *textLength = 0;
-    m_LastFileSize = 0;
-    m_LastTextLength = 0;
-    if (!m_Buffer) {
-        TRV_REPORT(5, "TRV_TikaClient::GetFileTextV2: data buffer is not initialized");
-        m_TotalErrors++;
-        return Fail(TRV_ERR_INVALID, 1, error);
-    }
+    if (!StartText("GetFileTextV2", textLength, error))
+        return 0;
     char window[kWindowV2];
     const uint32_t capacity = kWindowV2 - 1;
     uint32_t position = 0;

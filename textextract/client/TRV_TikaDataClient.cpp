@@ -354,6 +354,19 @@ int TRV_TikaDataClient::ReceiveExact(char* buffer, uint32_t length, TRV_Event* a
     return 1;
 }
 
+int TRV_TikaDataClient::StartText(const char* method, uint32_t* textLength, uint32_t* error)
+{
+    if (textLength)
+        *textLength = 0;
+    m_LastFileSize = 0;
+    m_LastTextLength = 0;
+    if (m_Buffer)
+        return 1;
+    TRV_REPORT(5, "TRV_TikaClient::%s: data buffer is not initialized", method);
+    m_TotalErrors++;
+    return Fail(TRV_ERR_INVALID, 1, error);
+}
+
 int TRV_TikaDataClient::BeginReply(const char* method, char* window, uint32_t capacity, const char* path,
                                    TRV_Event* abortEvent, uint32_t* headerLength, uint32_t* length, int* empty,
                                    uint32_t* error)

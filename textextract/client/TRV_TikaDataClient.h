@@ -107,6 +107,10 @@ protected:
                       TRV_Event* abortEvent, uint32_t* textLength, uint32_t* error);
     int GetFileTextV3(const char* path, const char* contentType, TRV_TikaTextCallback callback, void* userData,
                       TRV_Event* abortEvent, uint32_t* textLength, uint32_t* error);
+    // The start of a chunk-reading variant: no text and no file size yet;
+    // 0 (reported, error 100138) without a data buffer. method names the
+    // variant in the message.
+    int StartText(const char* method, uint32_t* textLength, uint32_t* error);
     // The steps every variant shares: the file sent, the reply header read
     // into the window and its code and encoding checked; *empty for a 200
     // reply without content. method names the variant in messages.
