@@ -35,6 +35,8 @@
 #include "reports/TRV_HbkReportIndex.h"
 #include "reports/TRV_HbkReportInfo.h"
 #include "reportstore/TRV_HbkReportView.h"
+#include "settings/TRV_TikaService.h"
+#include "settings/TRV_TikaServiceList.h"
 #include "remote/private/TRV_PrivateTempFile.h"
 
 namespace {
@@ -543,6 +545,27 @@ int TRV_HarbrookInterface::GetReportView(uint32_t viewId, TRV_HbkReportView* vie
         });
 }
 
+int TRV_HarbrookInterface::GetTikaServices(TRV_TikaServiceList* list)
+{
+    return Receive(
+        [&](TRV_ConfigObj** object) { return TRV_HarbrookClient::GetTikaServices(object); },
+        [&](TRV_ConfigObj* object) { return list->Deserialize(object, 1); },
+        [] { TRV_REPORT(5, "TRV_HarbrookInterface::GetTikaServices: Cannot get Tika service list"); },
+        [] { TRV_REPORT(5, "TRV_HarbrookInterface::GetTikaServices: Cannot deserialize Tika service list"); });
+}
+
+int TRV_HarbrookInterface::GetTikaService(uint32_t serviceId, TRV_TikaService* service)
+{
+    return Receive(
+        [&](TRV_ConfigObj** object) { return TRV_HarbrookClient::GetTikaService(serviceId, object); },
+        [&](TRV_ConfigObj* object) { return service->Deserialize(object, 0); },
+        [&] { TRV_REPORT(5, "TRV_HarbrookInterface::GetTikaService: Cannot get Tika service - %" PRIu32, serviceId); },
+        [&] {
+            TRV_REPORT(5, "TRV_HarbrookInterface::GetTikaService: Cannot deserialize Tika service - %" PRIu32,
+                       serviceId);
+        });
+}
+
 int TRV_HarbrookInterface::GetNetShareList(TRV_NetShareList* list)
 {
     return Receive(
@@ -653,6 +676,27 @@ int TRV_HarbrookInterface::UpdateJob(uint32_t jobId, const TRV_Job* job)
 {
     return Send([&](TRV_ConfigObj* object) { return job->Serialize(object); },
                 [&](TRV_ConfigObj* object) { return TRV_HarbrookClient::UpdateJob(jobId, object); }, Quiet, Quiet);
+}
+
+int TRV_HarbrookInterface::AddTikaService(const TRV_TikaService* service, uint32_t* serviceId, uint32_t* status)
+{
+    return Send(
+        [&](TRV_ConfigObj* object) { return service->Serialize(object, 0); },
+        [&](TRV_ConfigObj* object) { return TRV_HarbrookClient::AddTikaService(object, serviceId, status); },
+        [] { TRV_REPORT(5, "TRV_HarbrookInterface::AddTikaService: Cannot serialize Tika service"); },
+        [] { TRV_REPORT(5, "TRV_HarbrookInterface::AddTikaService: Cannot add Tika service"); });
+}
+
+int TRV_HarbrookInterface::SetTikaService(uint32_t serviceId, const TRV_TikaService* service, uint32_t* status)
+{
+    return Send(
+        [&](TRV_ConfigObj* object) { return service->Serialize(object, 0); },
+        [&](TRV_ConfigObj* object) { return TRV_HarbrookClient::SetTikaService(serviceId, object, status); },
+        [&] {
+            TRV_REPORT(5, "TRV_HarbrookInterface::SetTikaService: Cannot serialize Tika service - %" PRIu32,
+                       serviceId);
+        },
+        [&] { TRV_REPORT(5, "TRV_HarbrookInterface::SetTikaService: Cannot set Tika service - %" PRIu32, serviceId); });
 }
 
 int TRV_HarbrookInterface::SetNetShareList(const TRV_NetShareList* list)

@@ -39,6 +39,8 @@ class TRV_SmartReport;
 class TRV_DiskVolumeList;
 class TRV_SpaceMon;
 class TRV_SpaceMonList;
+class TRV_TikaService;
+class TRV_TikaServiceList;
 struct tagTRV_HBK_COUNTERS;
 
 constexpr uint32_t TRV_HBK_BACKUP_FILE_TYPE = 1010;
@@ -119,6 +121,11 @@ public:
     int GetSpaceMonitorList(TRV_SpaceMonList* list, uint32_t runTimeData);
     int GetSpaceMonitor(uint32_t monitorId, TRV_SpaceMon* monitor, uint32_t runTimeData);
     int GetUserList(TRV_HbkUserList* list);
+    // The server's text-extraction services, with their status.
+    int GetTikaServices(TRV_TikaServiceList* list);
+    using TRV_HarbrookClient::GetTikaServices;
+    int GetTikaService(uint32_t serviceId, TRV_TikaService* service);
+    using TRV_HarbrookClient::GetTikaService;
 
     // ---- records sent: the caller's record serialised into an object of
     // the call; the remote operation's out-arguments pass through.
@@ -144,6 +151,12 @@ public:
     using TRV_HarbrookClient::SetExportProfiles;
     int AddSpaceMonitor(const TRV_SpaceMon* monitor);
     int SetSpaceMonitor(uint32_t monitorId, const TRV_SpaceMon* monitor);
+    // A new text-extraction service (the server gives its id and status),
+    // and the settings of one.
+    int AddTikaService(const TRV_TikaService* service, uint32_t* serviceId, uint32_t* status);
+    using TRV_HarbrookClient::AddTikaService;
+    int SetTikaService(uint32_t serviceId, const TRV_TikaService* service, uint32_t* status);
+    using TRV_HarbrookClient::SetTikaService;
 
 private:
     int SnapshotCommands(TRV_ConfigObj* list);

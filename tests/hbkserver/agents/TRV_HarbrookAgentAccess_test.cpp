@@ -34,6 +34,8 @@
 #include "remote/TRV_HarbrookServer.h"
 #include "service/TRV_HarbrookCtrl.h"
 #include "support/ReportCapture.h"
+#include "settings/TRV_TikaService.h"
+#include "settings/TRV_TikaServiceList.h"
 #include "support/TempDir.h"
 #include "tika/TRV_TikaConfigHbk.h"
 
@@ -317,6 +319,30 @@ TEST_F(AgentAccessTest, TextExtractionServicesAreAddedAndChanged)
     EXPECT_EQ(entry->GetField("HeapSize", &heap), 1);
     EXPECT_EQ(heap, 2048u);
     EXPECT_STREQ(entry->GetField("HostName"), "tika1.example");
+
+    // The same through the interface's records (this controller runs no
+    // client manager, so the lists and services it reports are empty).
+    TRV_TikaService third;
+    third.SetHostName("tika3.example");
+    third.SetHeapSize(256);
+    ASSERT_EQ(alice->AddTikaService(&third, &id, &status), 1);
+    EXPECT_EQ(id, 2u);
+    third.SetHeapSize(1024);
+    ASSERT_EQ(alice->SetTikaService(2, &third, &status), 1);
+    EXPECT_EQ(status, 0u);
+    stored = m_Controller.GetUserConfig()->GetTikaConfig()->GetServices();
+    list = stored->GetConfigObj("Services");
+    ASSERT_NE(list, nullptr);
+    entry = list->GetConfigObj("2");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_STREQ(entry->GetField("HostName"), "tika3.example");
+    EXPECT_EQ(entry->GetField("HeapSize", &heap), 1);
+    EXPECT_EQ(heap, 1024u);
+    TRV_TikaServiceList services;
+    EXPECT_EQ(alice->GetTikaServices(&services), 1);
+    TRV_TikaService read;
+    EXPECT_EQ(alice->GetTikaService(9, &read), 0);
+    EXPECT_TRUE(capture.Contains("TRV_HarbrookInterface::GetTikaService: Cannot get Tika service - 9"));
 }
 
 TEST_F(AgentAccessTest, UserPasswordsNeverLeaveTheServerAndAMarkerKeepsThem)

@@ -192,8 +192,9 @@ TEST_F(ReportLoaderServerTest, ExportsNamedByPlainGlobalIdsInEveryFormatAndFails
         EXPECT_EQ(FinishLoader(loader.get()), c.Status);
         EXPECT_EQ(FilesIn(dir), c.Files);
         EXPECT_EQ(loader->GetProcessedReports(), c.Status ? 3u : 0u);
-        if (!c.Status)
+        if (!c.Status) {
             EXPECT_TRUE(capture.Contains("DoExportReports: invalid report format - 4"));
+        }
     }
     // Nothing was written beside the target directories.
     EXPECT_FALSE(std::filesystem::exists(m_Out / "x"));
