@@ -158,14 +158,6 @@ int TRV_HarbrookAgent::CheckPermission(uint32_t permission)
     return 0;
 }
 
-int TRV_HarbrookAgent::NotAvailable(const char* operation, uint32_t permission)
-{
-    if (!Allow(permission))
-        return 0;
-    TRV_REPORT(5, "TRV_HarbrookAgent::%s: not available in this version", operation);
-    return 0;
-}
-
 int TRV_HarbrookAgent::IsCommandSupported(const char*, uint32_t* status)
 {
     if (status)

@@ -283,8 +283,6 @@ private:
                        const std::function<int(TRV_ConfigObj*)>& serialize, TRV_ConfigObj** out);
     int SetUserConfigPart(const char* method, const char* failure, TRV_ConfigObj* object,
                           const std::function<int(TRV_ConfigObj*)>& deserialize);
-    // The login check, then the refusal of an operation this build lacks.
-    int NotAvailable(const char* operation, uint32_t permission = 0);
     // The task of that id ("Invalid task id - %ld" when there is none,
     // unless quiet).
     int FindTask(uint32_t taskId, TRV_TaskRef* task, int quiet = 0);
