@@ -395,19 +395,24 @@ std::string TRV_TestCmp::ChangedText(const TRV_CmpReport* report)
                    CmpSize(report->GetChangedSpace()).c_str(), static_cast<unsigned long>(report->GetChangeCount()));
 }
 
+int TRV_TestCmp::CompareSourceTree(const Row& row, int processed, TRV_CmpReport* report, std::string* result)
+{
+    TRV_CmpOperation operation(m_Tool->GetUserConfig());
+    SetupOperation(row, TRV_CMP_DEFAULT_FLAGS, &operation);
+    if (!DoCompare(row, &operation, report))
+        return 0;
+    const uint32_t items = static_cast<uint32_t>(m_Items.size());
+    return CheckCounters(report, m_SourceDirs, m_SourceFiles, m_SourceSpace, items, processed, result);
+}
+
 int TRV_TestCmp::CompareEmptyDest(const Row& row, std::string* result)
 {
     if (!m_Tool->ClearDirectory(m_Dest.c_str(), "*")) {
         TRV_REPORT(TRV_LEVEL_ERROR, "Cannot clear dest directory - %s", m_Dest.c_str());
         return 0;
     }
-    TRV_CmpOperation operation(m_Tool->GetUserConfig());
-    SetupOperation(row, TRV_CMP_DEFAULT_FLAGS, &operation);
     TRV_CmpReport report(m_Tool->GetConfig(), m_Tool->GetUserConfig(), m_Tool->GetParams());
-    if (!DoCompare(row, &operation, &report))
-        return 0;
-    const uint32_t items = static_cast<uint32_t>(m_Items.size());
-    if (!CheckCounters(&report, m_SourceDirs, m_SourceFiles, m_SourceSpace, items, 1, result))
+    if (!CompareSourceTree(row, 1, &report, result))
         return 0;
     for (auto* node = report.GetChangeList()->GetChangeList()->GetHead(); node; node = node->m_Next) {
         const tagTRV_CMP_CHANGE* change = node->m_Item;
@@ -445,13 +450,8 @@ int TRV_TestCmp::SaveReportFile(const Row& row, std::string* result)
     int generated = 0;
     if (!TRV_HbkBuildReportFileName(row.Format, "Compare", nullptr, &generated, fileName, sizeof(fileName)))
         return 0;
-    TRV_CmpOperation operation(m_Tool->GetUserConfig());
-    SetupOperation(row, TRV_CMP_DEFAULT_FLAGS, &operation);
     TRV_CmpReport report(m_Tool->GetConfig(), m_Tool->GetUserConfig(), m_Tool->GetParams());
-    if (!DoCompare(row, &operation, &report))
-        return 0;
-    const uint32_t items = static_cast<uint32_t>(m_Items.size());
-    if (!CheckCounters(&report, m_SourceDirs, m_SourceFiles, m_SourceSpace, items, 0, result))
+    if (!CompareSourceTree(row, 0, &report, result))
         return 0;
     {
         TRV_CmpReporter reporter(m_Tool->GetConfig(), m_Tool->GetUserConfig());

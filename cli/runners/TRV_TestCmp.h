@@ -92,6 +92,10 @@ private:
     // The common checks: the source totals, the processed counters (with
     // processed), the changed counters and the number of changes. 0 with
     // the mismatch in result.
+    // The whole tree compared with the default flags into the report,
+    // its counters checked against the source's totals and one change per
+    // item (processed as CheckCounters takes it).
+    int CompareSourceTree(const Row& row, int processed, TRV_CmpReport* report, std::string* result);
     int CheckCounters(const TRV_CmpReport* report, uint32_t dirs, uint32_t files, uint64_t space, uint32_t changes,
                       int processed, std::string* result) const;
     // One compare of the changed destination: the counters (dirs, files,

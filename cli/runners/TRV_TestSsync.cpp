@@ -468,19 +468,6 @@ int TRV_TestSsync::RunFamily(const TestRecord& test, Layout layout, char* messag
     return RunPlan(test, plan, &content.Files, message, size);
 }
 
-namespace {
-
-// The counters of the runs after every file was rewritten with twice its
-// size.
-template <class Plan>
-void ModifiedRuns(uint32_t n, uint32_t m, uint64_t s, Plan* plan)
-{
-    plan->Runs[2] = {n + 1, m, 2 * m * s, 0, m, 2 * m * s};
-    plan->Runs[3] = {n + 1, m, 2 * m * s, 0, 0, 0};
-}
-
-}  // namespace
-
 int TRV_TestSsync::TestEmptyDirs(const TestRecord& test, char* message, uint32_t size)
 {
     return RunFamily(test, Layout::None, message, size,
@@ -499,29 +486,17 @@ int TRV_TestSsync::TestDirs(const TestRecord& test, char* message, uint32_t size
 
 int TRV_TestSsync::TestModifiedFiles(const TestRecord& test, char* message, uint32_t size)
 {
-    return RunFamily(test, Layout::RootFiles, message, size,
-                     [](uint32_t n, uint32_t m, uint64_t s, const Content&, Plan* plan) {
-                         plan->What = Change::Modify;
-                         ModifiedRuns(n, m, s, plan);
-                     });
+    return TestModified(test, Layout::RootFiles, message, size);
 }
 
 int TRV_TestSsync::TestModifiedDirs(const TestRecord& test, char* message, uint32_t size)
 {
-    return RunFamily(test, Layout::FlatDirs, message, size,
-                     [](uint32_t n, uint32_t m, uint64_t s, const Content&, Plan* plan) {
-                         plan->What = Change::Modify;
-                         ModifiedRuns(n, m, s, plan);
-                     });
+    return TestModified(test, Layout::FlatDirs, message, size);
 }
 
 int TRV_TestSsync::TestDirTree(const TestRecord& test, char* message, uint32_t size)
 {
-    return RunFamily(test, Layout::Tree, message, size,
-                     [](uint32_t n, uint32_t m, uint64_t s, const Content&, Plan* plan) {
-                         plan->What = Change::Modify;
-                         ModifiedRuns(n, m, s, plan);
-                     });
+    return TestModified(test, Layout::Tree, message, size);
 }
 
 // Deleted and renamed files: the first F files of the list (all of them in
@@ -566,6 +541,16 @@ int TRV_TestSsync::TestRenamedFilesAcc(const TestRecord& test, char* message, ui
 int TRV_TestSsync::TestRenamedFilesAccEx(const TestRecord& test, char* message, uint32_t size)
 {
     return TestRenamed(test, Layout::FlatDirs, 1, message, size);
+}
+
+// Every file rewritten with twice its size.
+int TRV_TestSsync::TestModified(const TestRecord& test, Layout layout, char* message, uint32_t size)
+{
+    return RunFamily(test, layout, message, size, [](uint32_t n, uint32_t m, uint64_t s, const Content&, Plan* plan) {
+        plan->What = Change::Modify;
+        plan->Runs[2] = {n + 1, m, 2 * m * s, 0, m, 2 * m * s};
+        plan->Runs[3] = {n + 1, m, 2 * m * s, 0, 0, 0};
+    });
 }
 
 int TRV_TestSsync::TestDeleted(const TestRecord& test, Layout layout, int accumulate, char* message, uint32_t size)

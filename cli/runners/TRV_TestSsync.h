@@ -170,6 +170,7 @@ private:
     // The change between runs 2 and 3 (deletes and renames take the first
     // F files).
     int ChangeFiles(const TestRecord& test, Change what, std::vector<std::string>* files);
+    int TestModified(const TestRecord& test, Layout layout, char* message, uint32_t size);
     int TestDeleted(const TestRecord& test, Layout layout, int accumulate, char* message, uint32_t size);
     int TestRenamed(const TestRecord& test, Layout layout, int accumulate, char* message, uint32_t size);
     int TestExcluded(const TestRecord& test, Layout layout, char* message, uint32_t size);

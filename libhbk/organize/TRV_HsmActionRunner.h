@@ -93,6 +93,14 @@ public:
     // (operation 10, "NA") and the run goes on. 1.
     static int ElevatePermissions(TRV_HsmOperation* operation, TRV_ProcessLog* processLog);
 
+    // A failed file's outcome (also the block copy's): "%s (%s)", the
+    // message and the error's description; 0.
+    static int Fail(tagTRV_HSM_OUTCOME* outcome, uint32_t code, const char* message, const std::string& object,
+                    int destError);
+    // The same with a fixed text.
+    static int FailText(tagTRV_HSM_OUTCOME* outcome, uint32_t code, const char* text, const std::string& object,
+                        int destError);
+
 private:
     int DoCopyAction(const tagTRV_HSM_SOURCE& source, const TRV_HsmCommand* command, uint32_t type,
                      tagTRV_HSM_OUTCOME* outcome);
@@ -129,12 +137,6 @@ private:
         if (m_Context.AddSpace)
             m_Context.AddSpace(bytes);
     }
-    // "%s (%s)": the message and the error's description.
-    static int Fail(tagTRV_HSM_OUTCOME* outcome, uint32_t code, const char* message, const std::string& object,
-                    int destError);
-    // A fixed text.
-    static int FailText(tagTRV_HSM_OUTCOME* outcome, uint32_t code, const char* text, const std::string& object,
-                        int destError);
 
     tagTRV_HSM_ACTION_CONTEXT m_Context;
     std::unique_ptr<TRV_HsmBlockCopy> m_Blocks;

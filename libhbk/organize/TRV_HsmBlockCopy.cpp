@@ -20,25 +20,9 @@ constexpr uint32_t kWaitRound = 100;
 constexpr uint32_t kExitWait = 5000;
 constexpr uint32_t kNoSequence = 0xFFFFFFFFu;
 
-void Describe(tagTRV_HSM_OUTCOME* outcome, uint32_t code, const char* message, const std::string& object,
-              int destError)
-{
-    char description[TRV_MAX_NAME] = {};
-    TRV_GetErrorDescr(code, description, sizeof(description));
-    outcome->StatusCode = code;
-    outcome->Description = TRV_FormatString("%s (%s)", message, description);
-    outcome->ErrorObject = object;
-    outcome->DestError = destError;
-}
-
-void DescribeText(tagTRV_HSM_OUTCOME* outcome, uint32_t code, const char* text, const std::string& object,
-                  int destError)
-{
-    outcome->StatusCode = code;
-    outcome->Description = text;
-    outcome->ErrorObject = object;
-    outcome->DestError = destError;
-}
+// A failed file's outcome, as the action runner writes it.
+constexpr auto Describe = &TRV_HsmActionRunner::Fail;
+constexpr auto DescribeText = &TRV_HsmActionRunner::FailText;
 
 // The digest as 64 upper-case hexadecimal digits.
 void FinishHash(TRV_Digest* digest, char* text, uint32_t capacity)
