@@ -38,7 +38,7 @@ from browser_test import Server, free_port, web_login_file  # noqa: E402
 
 from selenium import webdriver  # noqa: E402
 from selenium.common.exceptions import (NoAlertPresentException, NoSuchElementException,  # noqa: E402
-                                        StaleElementReferenceException)
+                                        StaleElementReferenceException, WebDriverException)
 from selenium.webdriver.common.by import By  # noqa: E402
 from selenium.webdriver.support.ui import Select, WebDriverWait  # noqa: E402
 
@@ -148,9 +148,18 @@ def main():
         assert not errors, "console errors on %s: %s" % (name, errors)
 
     def wait(condition, seconds=30):
+        def settled(_):
+            # A page that polls replaces its nodes; chromedriver may report a
+            # node replaced between the lookup and the read as an inspector
+            # error instead of a stale element: look again.
+            try:
+                return condition()
+            except WebDriverException as error:
+                if "does not belong to the document" in str(error):
+                    return False
+                raise
         WebDriverWait(driver, seconds, poll_frequency=0.1,
-                      ignored_exceptions=(NoSuchElementException, StaleElementReferenceException)).until(
-                          lambda d: condition())
+                      ignored_exceptions=(NoSuchElementException, StaleElementReferenceException)).until(settled)
 
     def button(label):
         return driver.find_element(By.XPATH, "//input[@value='%s']" % label)
