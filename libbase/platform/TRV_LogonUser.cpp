@@ -8,6 +8,7 @@
 #include <grp.h>
 #include <pwd.h>
 #include <security/pam_appl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -85,6 +86,15 @@ int TRV_LogonUser(const char* userName, const char* password, const TRV_LogonSer
     reason->clear();
     if (!userName || !*userName || !password || !*password) {
         *reason = "Authentication failure";
+        return 0;
+    }
+    // The service's own file, never the system's fallback service.
+    const std::string file =
+        (service.ConfigDirectory.empty() ? std::string("/etc/pam.d") : service.ConfigDirectory) + "/" + service.Name;
+    struct stat info = {};
+    if (service.Name.empty() || service.Name.find('/') != std::string::npos || stat(file.c_str(), &info) != 0 ||
+        !S_ISREG(info.st_mode)) {
+        *reason = "The logon service is not installed - " + file;
         return 0;
     }
     pam_conv conversation = {AnswerPam, const_cast<char*>(password)};

@@ -19,8 +19,9 @@ struct TRV_LogonService {
 
 // 1 when PAM accepts the user name and password for the service; 0 with
 // PAM's reason ("Authentication failure", "User account has expired", ...)
-// in *reason otherwise. A null or empty name or password is refused before
-// PAM is asked.
+// in *reason otherwise. A null or empty name or password, or a service
+// whose file is not in the directory (PAM would fall back to its "other"
+// service), is refused before PAM is asked.
 int TRV_LogonUser(const char* userName, const char* password, const TRV_LogonService& service, std::string* reason);
 
 // 1 when the account is a member of the group: its primary group or one of

@@ -33,11 +33,12 @@ TEST(LogonUser, PamJudgesNameAndPasswordOfItsService)
         EXPECT_EQ(TRV_LogonUser(c.Name, c.Password, service, &reason), c.Accepted);
         EXPECT_EQ(reason.empty(), c.Accepted == 1) << reason;
     }
-    // A service that the directory does not hold accepts nobody.
+    // A service that the directory does not hold accepts nobody (PAM would
+    // take its "other" service instead).
     service.Name = "no-such-service";
     std::string reason;
     EXPECT_EQ(TRV_LogonUser("ann", "ann-pam-pw", service, &reason), 0);
-    EXPECT_FALSE(reason.empty());
+    EXPECT_EQ(reason, "The logon service is not installed - " + pam.ConfigDirectory() + "/no-such-service");
 }
 
 TEST(LogonUser, GroupMembershipComesFromTheNameService)
