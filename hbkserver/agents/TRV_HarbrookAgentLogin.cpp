@@ -27,7 +27,6 @@
 namespace {
 
 constexpr uint32_t kLoginAllPermissions = 0xFFFFFFFFu;
-constexpr uint32_t kLoginHostCapacity = 260;
 constexpr const char* kLoginRetry = "Please, login with a valid user name and password.";
 
 // The secret of this process from which the salts of unknown names are made.
@@ -187,8 +186,8 @@ int TRV_HarbrookAgent::LoginEx2(TRV_ConfigObj* loginData, TRV_ConfigObj** loginR
         TRV_REPORT(5, "TRV_HarbrookAgent::LoginEx2: the login data is invalid (no user name)");
         return 0;
     }
-    if (hostName.size() >= kLoginHostCapacity)
-        hostName.resize(kLoginHostCapacity - 1);
+    if (hostName.size() >= kTextCapacity)
+        hostName.resize(kTextCapacity - 1);
     m_ClientHostName = hostName;
     m_ClientUserName = userName;
 

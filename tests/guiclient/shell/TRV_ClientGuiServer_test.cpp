@@ -116,6 +116,15 @@ TEST(ClientGuiServer, AWrongPasswordIsRefusedAndATextExtractionServiceIsAdded)
     EXPECT_EQ(prompt.Messages.size(), 1u);
     EXPECT_STREQ(window->GetClientUserConfig()->GetConnectUser(), "admin");
 
+    // A backup of the server's configuration into the chosen file.
+    prompt.FileName = QString::fromStdString(server.Places.Dir() / "home/backup.qly");
+    window->BackupConfiguration();
+    ASSERT_EQ(prompt.Messages.size(), 2u);
+    EXPECT_EQ(prompt.Messages[1].Text, "Harbrook Configuration Exported");
+    EXPECT_EQ(prompt.Captions.back(), "Backup Harbrook Configuration");
+    EXPECT_NE(prompt.Proposals.back().find("/harbrook_configuration_"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(server.Places.Dir() / "home/backup.qly"));
+
     // The text-extraction services dialog: a service added through its
     // editor is in the server's configuration afterwards.
     client_test::OnModal<TRV_TikaConfigDlg>([&](TRV_TikaConfigDlg* dialog) {
@@ -167,7 +176,10 @@ TEST(ClientGuiServer, ASecondStartHandsOverToTheRunningWindow)
     EXPECT_EQ(second.ExitCode, 1) << second.Output;
     int status = 0;
     EXPECT_EQ(waitpid(first, &status, WNOHANG), 0) << "the first window ended";
-    kill(first, SIGKILL);
-    waitpid(first, &status, 0);
+    // SIGTERM closes the running window in order: exit code 0, its state saved.
+    kill(first, SIGTERM);
+    ASSERT_TRUE(WaitUntil([&] { return waitpid(first, &status, WNOHANG) == first; }, 20000));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_TRUE(std::filesystem::exists(places.Places.ConsoleConfigDir() + "/harbrook_client.qly"));
     close(firstOut);
 }
