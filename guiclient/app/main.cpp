@@ -1,11 +1,14 @@
 // hbkgui: the desktop client. The command line becomes the options object
 // "Params"; the main window is built, connects to the saved (or given)
-// server and runs until it is closed. A second start for the same user,
+// server and runs until it is closed (or sent SIGTERM). A second start for the same user,
 // desktop and configuration hands over to the running window and ends.
 #include <cstdio>
 #include <memory>
 
+#include <QTimer>
+
 #include "configobj/TRV_ConfigObj.h"
+#include "platform/TRV_ServiceSignals.h"
 #include "shell/TRV_ClientGui.h"
 #include "shell/TRV_ClientParams.h"
 #include "shell/TRV_HbkClientApp.h"
@@ -35,6 +38,15 @@ int main(int argc, char** argv)
         return 1;
     if (!window->InitGui())
         return 1;
+    // SIGTERM or SIGINT (a session ending, a service manager) close the
+    // window as the user would: its state is saved.
+    TRV_ServiceSignals::Install();
+    QTimer signalPoll;
+    QObject::connect(&signalPoll, &QTimer::timeout, [&window] {
+        if (TRV_ServiceSignals::IsPending() && TRV_ServiceSignals::Take() == TRV_SERVICE_SIGNAL_STOP)
+            window->close();
+    });
+    signalPoll.start(100);
     application.exec();
     window.reset();
     return 0;

@@ -18,6 +18,7 @@ namespace {
 
 // The product's web site, shown as the link of the title.
 constexpr const char* kProductSite = "https://www.harbrook.example";
+constexpr const char* kProductSiteText = "www.harbrook.example";
 
 }  // namespace
 
@@ -53,9 +54,10 @@ TRV_ClientAboutDlg::TRV_ClientAboutDlg(QWidget* parent, uint32_t productType, co
     m_Title->setFixedHeight(72);
     // Server texts are escaped; the link is the product's own address.
     m_Title->setTextFormat(Qt::RichText);
-    m_Title->setText(QString("<b>%1 v%2</b><br><br>Web Site: <a href=\"%3\">%3</a>")
+    m_Title->setText(QString("<b>%1 v%2</b><br><br>Web Site: <a href=\"%3\">%4</a>")
                          .arg(QString::fromUtf8(product).toHtmlEscaped(),
-                              QString::fromUtf8(version ? version : "").toHtmlEscaped(), kProductSite));
+                              QString::fromUtf8(version ? version : "").toHtmlEscaped(), kProductSite,
+                              kProductSiteText));
     m_Title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_Title->setOpenExternalLinks(true);
     top->addWidget(m_Title, 1);
@@ -68,7 +70,7 @@ TRV_ClientAboutDlg::TRV_ClientAboutDlg(QWidget* parent, uint32_t productType, co
     m_Table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_Table->setColumnCount(2);
     m_Table->setHeaderLabels({"Property", "Value"});
-    m_Table->header()->resizeSection(0, 104);
+    m_Table->header()->resizeSection(0, 120);
     m_Table->header()->resizeSection(1, 80);
     m_Table->header()->hide();
     layout->addWidget(m_Table, 1);

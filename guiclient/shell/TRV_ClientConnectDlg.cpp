@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "common/TRV_GuiPrompt.h"
@@ -52,6 +53,10 @@ TRV_ClientConnectDlg::TRV_ClientConnectDlg(QWidget* parent, const char* host, ui
         " Ensure the server is accessible on the\nnetwork and the selected port number is open in server's firewall.",
         this);
     text->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // Wrapped to the dialog's width (its fixed lines are wider than the
+    // dialog in most desktop fonts).
+    text->setText(text->text().replace('\n', ' '));
+    text->setWordWrap(true);
     top->addWidget(text, 1);
     layout->addLayout(top);
     layout->addWidget(TRV_GuiNewLine(this, 10));
@@ -86,7 +91,7 @@ TRV_ClientConnectDlg::TRV_ClientConnectDlg(QWidget* parent, const char* host, ui
     connect(m_Cancel, &QToolButton::clicked, this, &QDialog::reject);
     for (QLineEdit* edit : {m_Host, m_Port, m_User, m_Password})
         connect(edit, &QLineEdit::returnPressed, this, &TRV_ClientConnectDlg::Accept);
-    setFixedSize(440, 200);
+    setFixedSize(440, std::max(200, sizeHint().height()));
     m_Connect->setFocus();
 }
 

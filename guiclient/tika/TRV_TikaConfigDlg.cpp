@@ -76,13 +76,15 @@ TRV_TikaConfigDlg::TRV_TikaConfigDlg(QWidget* parent, TRV_HarbrookInterface* rem
     m_View->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_View->setColumnCount(8);
     m_View->setHeaderLabels({"", "Host Name", "Status", "Servers", "Active", "Errors", "Memory", "Up Time"});
-    const int widths[] = {24, 118, 80, 60, 60, 60, 80};
+    // The state column fits "Disconnected" (the longest state text).
+    const int widths[] = {24, 118, 96, 60, 60, 60, 80};
     for (int i = 0; i < 7; ++i)
         m_View->header()->resizeSection(i, widths[i]);
     connect(m_View, &QTreeWidget::itemDoubleClicked, this, &TRV_TikaConfigDlg::ItemClicked);
     layout->addWidget(m_View, 1);
     auto* statistics = new QHBoxLayout;
-    const char* captions[] = {"Clients:", "Ready:", "Requests:", "Files:", "Sent:", "Recv:"};
+    // Before the first poll (and while the server sends no figure): zero.
+    const char* captions[] = {"Clients: 0", "Ready: 0", "Requests: 0", "Files: 0", "Sent: 0 Bytes", "Recv: 0 Bytes"};
     for (int i = 0; i < 6; ++i) {
         m_Statistics[i] = new TRV_Label(this);
         m_Statistics[i]->setText(captions[i]);

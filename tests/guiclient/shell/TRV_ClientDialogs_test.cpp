@@ -3,6 +3,13 @@
 // view's limit and sessions, the about dialog's rows, and the screenshots of
 // the dialogs a test against a server does not open.
 #include <QHeaderView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <functional>
+#include <set>
 #include <QLineEdit>
 #include <QTreeWidget>
 
@@ -14,6 +21,7 @@
 #include "configobj/TRV_ConfigObj.h"
 #include "controls/TRV_ToolButton.h"
 #include "core/TRV_ErrorDescr.h"
+#include "dialogs/TRV_HbkLogDlg.h"
 #include "logs/TRV_HbkLog.h"
 #include "shell/TRV_ClientAboutDlg.h"
 #include "shell/TRV_ClientCfgSyncDlg.h"
@@ -84,7 +92,7 @@ TEST(ClientConnectDlg, ChecksTheServerAndPortAndGivesTheEntriesBack)
         prompt.Messages.clear();
         TRV_ClientConnectDlg dialog(nullptr, "old", 1, "ann", "pw");
         EXPECT_EQ(dialog.GetPasswordEdit()->echoMode(), QLineEdit::Password);
-        EXPECT_EQ(dialog.size(), QSize(440, 200));
+        EXPECT_EQ(dialog.width(), 440);
         dialog.GetHostEdit()->setText(c.Host);
         dialog.GetPortEdit()->setText(c.Port);
         dialog.Accept();
@@ -261,4 +269,77 @@ TEST(ClientCfgSyncDlg, FixedRowsAndTheirChecks)
     items->topLevelItem(0)->setCheckState(0, Qt::Checked);
     items->topLevelItem(3)->setCheckState(0, Qt::Unchecked);
     TakeScreenshot(&dialog, "config-sync-dialog");
+}
+
+// Every entry of the menus and the toolbar: the ones this client builds are
+// enabled and, without a connection, say so; the ones of later windows are
+// disabled. Switching layouts cycles back to the first.
+TEST(ClientGuiMenus, EveryEntryIsBuiltOrShownDisabled)
+{
+    client_test::ClientServer places;
+    FakePrompt prompt;
+    prompt.Answer = QMessageBox::Cancel;
+    TRV_ConfigObj params("Params", nullptr);
+    TRV_ClientGui window(nullptr, &params);
+    ASSERT_EQ(window.LoadConfig(), 1);
+    ASSERT_EQ(window.InitGui(), 1);
+    const std::set<std::string> needServer = {
+        "Backup Configuration ...", "Restore Configuration ...", "Manage Tika Configuration ...",
+        "Sync Server Configuration ...", "Set Default Configuration ...", "About Harbrook Server"};
+    const std::set<std::string> enabled = {
+        "Connect To Harbrook Server...", "Disconnect ...", "Exit", "Switch Layout", "View Message Console ...",
+        "View Product Web Page ...", "View Release Notes ...", "View Online Help ...", "Backup Configuration ...",
+        "Restore Configuration ...", "Manage Tika Configuration ...", "Sync Server Configuration ...",
+        "Set Default Configuration ...", "About Harbrook Server", "Add New"};
+    int walked = 0;
+    std::function<void(QMenu*)> walk = [&](QMenu* menu) {
+        for (QAction* action : menu->actions()) {
+            if (action->isSeparator())
+                continue;
+            const std::string text = action->text().toStdString();
+            ++walked;
+            EXPECT_EQ(action->isEnabled(), enabled.count(text) == 1) << text;
+            if (action->menu()) {
+                walk(action->menu());
+                continue;
+            }
+            if (needServer.count(text)) {
+                prompt.Messages.clear();
+                action->trigger();
+                ASSERT_EQ(prompt.Messages.size(), 1u) << text;
+                EXPECT_EQ(prompt.Messages[0].Text, "Harbrook Client is not connected.\nConnect to a server and try again.");
+            }
+        }
+    };
+    for (QAction* top : window.menuBar()->actions())
+        walk(top->menu());
+    EXPECT_EQ(walked, 61);
+    // The toolbar: Connect and Help are built; the rest arrive later.
+    int buttons = 0;
+    for (QAction* action : window.GetToolBar()->actions()) {
+        if (action->isSeparator())
+            continue;
+        ++buttons;
+        const std::string text = action->text().toStdString();
+        EXPECT_EQ(action->isEnabled(), text == "Connect" || text == "Help") << text;
+        EXPECT_FALSE(qobject_cast<QToolButton*>(window.GetToolBar()->widgetForAction(action))->icon().isNull()) << text;
+    }
+    EXPECT_EQ(buttons, 12);
+    EXPECT_EQ(window.GetReadOnlyActions()->Count(), 20u);
+    // Three switches come back to the first layout.
+    for (uint32_t next : {1u, 2u, 0u}) {
+        window.SwitchLayout();
+        EXPECT_EQ(window.GetLayoutId(), next);
+        EXPECT_EQ(window.GetSideBar()->isHidden(), next != 0);
+        EXPECT_EQ(window.GetLogView()->isHidden(), next == 2);
+        EXPECT_EQ(window.size(), next == 2 ? QSize(640, 400) : QSize(880, 620));
+        if (next == 2)
+            TakeScreenshot(&window, "main-window-layout-2");
+    }
+    client_test::OnModal<TRV_HbkLogDlg>([](TRV_HbkLogDlg* console) {
+        EXPECT_EQ(console->windowTitle().toStdString(), "Message Console");
+        console->reject();
+    });
+    window.ViewMessageConsole();
+    EXPECT_EQ(window.GetBusyCounter(), 0);
 }

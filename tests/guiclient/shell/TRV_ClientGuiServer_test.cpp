@@ -167,7 +167,10 @@ TEST(ClientGuiServer, ASecondStartHandsOverToTheRunningWindow)
     EXPECT_EQ(second.ExitCode, 1) << second.Output;
     int status = 0;
     EXPECT_EQ(waitpid(first, &status, WNOHANG), 0) << "the first window ended";
-    kill(first, SIGKILL);
-    waitpid(first, &status, 0);
+    // SIGTERM closes the running window in order: exit code 0, its state saved.
+    kill(first, SIGTERM);
+    ASSERT_TRUE(WaitUntil([&] { return waitpid(first, &status, WNOHANG) == first; }, 20000));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_TRUE(std::filesystem::exists(places.Places.ConsoleConfigDir() + "/harbrook_client.qly"));
     close(firstOut);
 }
