@@ -58,6 +58,7 @@ constexpr uint32_t TRV_SCAN_EVENT_TASK_FINISHED = 1;  // a root scan task finish
 
 // Messages.
 constexpr const char* TRV_MSG_SCAN_DUPLICATE_INPUT = "Duplicate input directory - %s";
+constexpr const char* TRV_MSG_SCAN_INPUT_LINK = "Input directory is a symbolic link, not followed - %s";
 constexpr const char* TRV_MSG_SCAN_NESTED_INPUT = "Input directory inside another input is scanned once - %s (in %s)";
 constexpr const char* TRV_MSG_SCAN_ALREADY_RUNNING = "TRV_FileScanner::StartProcess: Already running";
 constexpr const char* TRV_MSG_SCAN_INVALID_MODE = "TRV_FileScanner::StartScanWorkers: invalid dir scan mode - %" PRIu32;
@@ -187,6 +188,14 @@ public:
     void SetUpdateUserNames(int32_t update) { m_UpdateUserNames = update; }
     int32_t GetUpdateDirUserNames() const { return m_UpdateDirUserNames; }
     void SetUpdateDirUserNames(int32_t update) { m_UpdateDirUserNames = update; }
+    // Set by the engines that delete or move what they scan, before the
+    // inputs are added: an input directory that is a symbolic link is then
+    // not walked (what it points at is no part of the run). It is kept as
+    // a link among GetInputLinks, for the engine to remove as a link or
+    // leave, and counted among the excluded directories of every run.
+    int32_t GetKeepInputLinks() const { return m_KeepInputLinks; }
+    void SetKeepInputLinks(int32_t keep) { m_KeepInputLinks = keep; }
+    const std::vector<std::string>& GetInputLinks() const { return m_InputLinks; }
 
     // ---- counters
     uint32_t GetTotalDirs() const { return m_TotalDirs.load(); }
@@ -250,6 +259,8 @@ private:
     TRV_List<TRV_FileScannerW*> m_Workers;
     TRV_List<TRV_FileScanTask*> m_ScanTasks;
     std::vector<std::pair<uint64_t, uint64_t>> m_NestedInputRoots;  // device, inode
+    int32_t m_KeepInputLinks = 0;
+    std::vector<std::string> m_InputLinks;
     TRV_DataQueue<TRV_FileScanTask*>* m_SubTasks = nullptr;
     TRV_ListItem<TRV_FileScanTask*>* m_Cursor = nullptr;
     TRV_FastDataQueue<TRV_FileTask*>* m_InputQueue = nullptr;
