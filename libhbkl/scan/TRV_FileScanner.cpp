@@ -346,6 +346,7 @@ int TRV_FileScanner::StartProcess()
     }
     m_SubmittedScanTasks.store(m_ScanTasks.Count());
     FindNestedInputRoots();
+    FindSkippedFileSystems();
     BuildScanDescription();
     if (m_DirScanMode == TRV_SCAN_MODE_PERFORMANCE) {
         for (auto* node = m_ScanTasks.GetHead(); node; node = node->m_Next) {
@@ -520,6 +521,22 @@ int TRV_FileScanner::IsNestedInputRoot(uint64_t device, uint64_t inode) const
             return 1;
     }
     return 0;
+}
+
+int TRV_FileScanner::IsSkippedFileSystem(uint64_t device) const
+{
+    return m_PseudoFs.IsSkipped(device);
+}
+
+void TRV_FileScanner::FindSkippedFileSystems()
+{
+    m_PseudoFs.Init();
+    // One named as an input (or holding one) is walked as that input.
+    for (auto* node = m_ScanTasks.GetHead(); node; node = node->m_Next) {
+        const TRV_FileScanTask* task = node->m_Item;
+        if (task->GetPath() && !task->GetFileList())
+            m_PseudoFs.AddInput(task->GetPath());
+    }
 }
 
 void TRV_FileScanner::FindNestedInputRoots()

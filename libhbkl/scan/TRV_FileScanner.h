@@ -30,6 +30,7 @@
 #include "core/TRV_Object.h"
 #include "core/TRV_Types.h"
 #include "fs/TRV_ExcludeList.h"
+#include "fs/TRV_PseudoFsFilter.h"
 #include "scan/TRV_FileScanTask.h"
 #include "threads/TRV_Mutex.h"
 
@@ -226,6 +227,11 @@ public:
     // lies inside another input (a disk mounted below another input's
     // directory): the walk of the outer input does not descend into it.
     int IsNestedInputRoot(uint64_t device, uint64_t inode) const;
+    // 1 when a directory of that device (st_dev) is the root of a pseudo
+    // file system (/proc, /sys, /dev, a tmpfs ...) that is no input of
+    // this run: the walk does not enter it. Decided once at the start from
+    // the mount table.
+    int IsSkippedFileSystem(uint64_t device) const;
     int32_t IsAborted() const { return m_Aborted.load(); }
     uint32_t GetAbortStatusCode() const { return m_AbortStatusCode.load(); }
 
@@ -249,6 +255,8 @@ private:
     int QueueSubTask(TRV_FileScanTask* root, TRV_FileScanTask* sub, uint32_t* error);
     // The inputs that are disks below another input (IsNestedInputRoot).
     void FindNestedInputRoots();
+    // The pseudo file systems the walk leaves out (IsSkippedFileSystem).
+    void FindSkippedFileSystems();
 
     TRV_HbkConfigUserBase* m_UserConfig;
     TRV_ProcessLog* m_ProcessLog;
@@ -259,6 +267,7 @@ private:
     TRV_List<TRV_FileScannerW*> m_Workers;
     TRV_List<TRV_FileScanTask*> m_ScanTasks;
     std::vector<std::pair<uint64_t, uint64_t>> m_NestedInputRoots;  // device, inode
+    TRV_PseudoFsFilter m_PseudoFs;
     int32_t m_KeepInputLinks = 0;
     std::vector<std::string> m_InputLinks;
     TRV_DataQueue<TRV_FileScanTask*>* m_SubTasks = nullptr;

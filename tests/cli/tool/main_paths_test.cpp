@@ -13,6 +13,7 @@
 
 #include "cli/CliTestSupport.h"
 #include "cli/ProgramRunner.h"
+#include "support/ScratchMount.h"
 
 namespace {
 
@@ -156,4 +157,24 @@ TEST_F(PathsProgramTest, InputLinksAreNeverFollowedIntoDeletionsOrMoves)
             EXPECT_TRUE(Has(result.Output, "symbolic link, not followed")) << result.Output;
         }
     }
+}
+
+// "-analyze -dir /" as a user sees it, on a small tree: the pseudo file
+// systems mounted below the input (/proc, a tmpfs) are not walked; named
+// as the input itself, a tmpfs is.
+TEST_F(PathsProgramTest, PseudoFileSystemsBelowAnInputAreNotAnalyzed)
+{
+    const fs::path work = NewWorkDir("pseudo");
+    ScratchMount memory(work / "src/memory");
+    if (!memory.Mounted())
+        GTEST_SKIP() << "cannot mount a tmpfs here: " << strerror(memory.Error());
+    ScratchMount proc(work / "src/proc", "proc");
+    WriteFile(work / "src/memory/m.txt", "in memory");
+    const ProgramResult whole = RunIn(work, {"-analyze", "-dir", "src"});
+    EXPECT_EQ(whole.ExitCode, 0) << whole.Output;
+    EXPECT_TRUE(Has(whole.Output, "Total Files        - 2\n")) << whole.Output;
+    EXPECT_TRUE(Has(whole.Output, "Operation Successfully Completed")) << whole.Output;
+    const ProgramResult named = RunIn(work, {"-analyze", "-dir", "src/memory"});
+    EXPECT_EQ(named.ExitCode, 0) << named.Output;
+    EXPECT_TRUE(Has(named.Output, "Total Files        - 1\n")) << named.Output;
 }
