@@ -116,6 +116,15 @@ TEST(ClientGuiServer, AWrongPasswordIsRefusedAndATextExtractionServiceIsAdded)
     EXPECT_EQ(prompt.Messages.size(), 1u);
     EXPECT_STREQ(window->GetClientUserConfig()->GetConnectUser(), "admin");
 
+    // A backup of the server's configuration into the chosen file.
+    prompt.FileName = QString::fromStdString(server.Places.Dir() / "home/backup.qly");
+    window->BackupConfiguration();
+    ASSERT_EQ(prompt.Messages.size(), 2u);
+    EXPECT_EQ(prompt.Messages[1].Text, "Harbrook Configuration Exported");
+    EXPECT_EQ(prompt.Captions.back(), "Backup Harbrook Configuration");
+    EXPECT_NE(prompt.Proposals.back().find("/harbrook_configuration_"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(server.Places.Dir() / "home/backup.qly"));
+
     // The text-extraction services dialog: a service added through its
     // editor is in the server's configuration afterwards.
     client_test::OnModal<TRV_TikaConfigDlg>([&](TRV_TikaConfigDlg* dialog) {
