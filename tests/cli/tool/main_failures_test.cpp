@@ -149,7 +149,7 @@ TEST_F(HarbrookFailuresTest, AUserWithoutAHomeDirectoryStillAnalyses)
     const std::string tree = MakeTree("tree", {{"a/one.txt", "1"}, {"b/two.txt", "22"}});
     // A home that cannot be made: a path below a regular file.
     std::ofstream(m_Dir / "not a dir") << "x";
-    m_Env.erase("XDG_CONFIG_HOME");
+    m_Env["XDG_CONFIG_HOME"] = m_Dir / "not a dir/home/.config";
     m_Env["HOME"] = m_Dir / "not a dir/home";
     const std::string wanted = "Warning: Cannot create directory - " + (m_Dir / "not a dir/home/.config/Harbrook") +
                                ": the user configuration is kept in ";
