@@ -120,6 +120,18 @@ int TRV_ProcessOptions::AdminPermissionsRequired() const
     return m_CopyMetaData & (TRV_COPY_META_OWNER | TRV_COPY_META_DACL | TRV_COPY_META_SACL) ? 1 : 0;
 }
 
+int TRV_ProcessOptions::IsDefault() const
+{
+    const TRV_ProcessOptions defaults;
+    size_t count = 0;
+    const Member* members = GetMembers(&count);
+    for (size_t i = 0; i < count; ++i) {
+        if (this->*members[i].Field != defaults.*members[i].Field)
+            return 0;
+    }
+    return 1;
+}
+
 const char* TRV_ProcessOptions::GetOverwriteModeName() const
 {
     switch (m_OverwriteMode) {

@@ -121,6 +121,9 @@ public:
     void AddMetaDataFlags(uint32_t bits) { m_CopyMetaData |= bits; }
     // 1 when owner, DACL or SACL copying is asked for (these need root).
     int AdminPermissionsRequired() const;
+    // 1 when every member has its default value: what an import of a
+    // settings body without a "process" element gives.
+    int IsDefault() const;
     // "SKIP" 1, "GEN-NAME" 2, "IF-NEWER" 3, "ALWAYS" 0 and any other value.
     const char* GetOverwriteModeName() const;
 

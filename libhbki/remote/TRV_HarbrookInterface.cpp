@@ -26,6 +26,7 @@
 #include "jobs/TRV_JobList.h"
 #include "logs/TRV_HbkLog.h"
 #include "logs/TRV_ProcessLog.h"
+#include "monitor/TRV_MonReport.h"
 #include "monitors/TRV_SmartReport.h"
 #include "monitors/TRV_SpaceMon.h"
 #include "monitors/TRV_SpaceMonList.h"
@@ -36,6 +37,8 @@
 #include "reports/TRV_HbkReportInfo.h"
 #include "reportstore/TRV_HbkReportView.h"
 #include "settings/TRV_TikaService.h"
+#include "tasks/TRV_BatchCommand.h"
+#include "tasks/TRV_BatchTaskList.h"
 #include "settings/TRV_TikaServiceList.h"
 #include "remote/private/TRV_PrivateTempFile.h"
 
@@ -410,6 +413,39 @@ int TRV_HarbrookInterface::GetTaskResults(uint32_t taskId, tagTRV_HBK_COUNTERS* 
     return results->SetContent(resultsObject.get());
 }
 
+int TRV_HarbrookInterface::GetMonitorChanges(uint32_t taskId, uint32_t start, uint32_t count, TRV_MonReport* report)
+{
+    TRV_ConfigObj* received = nullptr;
+    if (!TRV_HarbrookClient::GetMonitorChanges(taskId, start, count, &received)) {
+        delete received;
+        TRV_REPORT(5, "Cannot get change list for task - %" PRIu32, taskId);
+        return 0;
+    }
+    std::unique_ptr<TRV_ConfigObj> list = Own(received);
+    if (!list)
+        return 0;
+    // A window past the last change holds only where the next one starts.
+    if (list->GetFieldCount() == 1 && list->IsFieldExists("StartId"))
+        return 1;
+    return report->AddChanges(list.get());
+}
+
+int TRV_HarbrookInterface::GetMonitorReportState(uint32_t taskId, TRV_MonReport* report)
+{
+    return Receive(
+        [&](TRV_ConfigObj** object) { return TRV_HarbrookClient::GetReportState(taskId, object); },
+        [&](TRV_ConfigObj* object) { return report->SetReportState(object); },
+        [&] {
+            TRV_REPORT(5, "TRV_HarbrookInterface::GetMonitorReportState: Cannot get report state for task - %" PRIu32,
+                       taskId);
+        },
+        [&] {
+            TRV_REPORT(5,
+                       "TRV_HarbrookInterface::GetMonitorReportState: Cannot update report state for task - %" PRIu32,
+                       taskId);
+        });
+}
+
 // ---- records received
 
 int TRV_HarbrookInterface::GetProductConfig(TRV_HbkConfig* config)
@@ -619,6 +655,42 @@ int TRV_HarbrookInterface::GetUserList(TRV_HbkUserList* list)
                    [] { TRV_REPORT(5, "TRV_HarbrookInterface::GetUserList: cannot deserialize user list"); });
 }
 
+int TRV_HarbrookInterface::GetBatchCommand(const char* commandName, TRV_BatchCommand* batchCommand)
+{
+    return Receive(
+        [&](TRV_ConfigObj** object) { return TRV_HarbrookClient::GetBatchCommandObj(commandName, object); },
+        [&](TRV_ConfigObj* object) { return batchCommand->Deserialize(object); },
+        [] { TRV_REPORT(5, "TRV_HarbrookInterface::GetBatchCommand: cannot get batch command config object"); },
+        [] { TRV_REPORT(5, "TRV_HarbrookInterface::GetBatchCommand: cannot deserialize batch command config object"); });
+}
+
+int TRV_HarbrookInterface::StartBatchCommand(const char* commandName, TRV_BatchTaskList* tasks)
+{
+    return Receive(
+        [&](TRV_ConfigObj** object) { return TRV_HarbrookClient::StartBatchCommand(commandName, object); },
+        [&](TRV_ConfigObj* object) { return tasks->Deserialize(object); },
+        [&] { TRV_REPORT(5, "TRV_HarbrookInterface::StartBatchCommand: cannot start batch command - %s", commandName); },
+        [&] {
+            TRV_REPORT(5, "TRV_HarbrookInterface::StartBatchCommand: cannot deserialize batch task list for - %s",
+                       commandName);
+        });
+}
+
+int TRV_HarbrookInterface::GetBatchCommandTasks(const char* commandName, TRV_BatchTaskList* tasks)
+{
+    return Receive(
+        [&](TRV_ConfigObj** object) { return TRV_HarbrookClient::GetBatchCommandTasks(commandName, object); },
+        [&](TRV_ConfigObj* object) { return tasks->Deserialize(object); },
+        [&] {
+            TRV_REPORT(5, "TRV_HarbrookInterface::GetBatchCommandTasks: cannot get tasks for batch command - %s",
+                       commandName);
+        },
+        [&] {
+            TRV_REPORT(5, "TRV_HarbrookInterface::GetBatchCommandTasks: cannot deserialize batch command tasks for - %s",
+                       commandName);
+        });
+}
+
 // ---- records sent
 
 int TRV_HarbrookInterface::SetProductConfig(const TRV_HbkConfig* config)
@@ -715,6 +787,24 @@ int TRV_HarbrookInterface::SetExportProfiles(const TRV_ExportProfiles* profiles)
         [&](TRV_ConfigObj* object) { return TRV_HarbrookClient::SetExportProfiles(object); },
         [] { TRV_REPORT(5, "TRV_HarbrookInterface::SetExportProfiles: cannot serialize export profiles object"); },
         [] { TRV_REPORT(5, "TRV_HarbrookInterface::SetExportProfiles: cannot set export profiles object"); });
+}
+
+int TRV_HarbrookInterface::AddBatchCommand(const char* commandName, const TRV_BatchCommand* batchCommand)
+{
+    return Send(
+        [&](TRV_ConfigObj* object) { return batchCommand->Serialize(object); },
+        [&](TRV_ConfigObj* object) { return TRV_HarbrookClient::AddBatchCommandObj(commandName, object); },
+        [&] { TRV_REPORT(5, "TRV_HarbrookInterface::AddBatchCommand: cannot serialize batch command - %s", commandName); },
+        [&] { TRV_REPORT(5, "TRV_HarbrookInterface::AddBatchCommand: cannot add batch command - %s", commandName); });
+}
+
+int TRV_HarbrookInterface::SetBatchCommand(const char* commandName, const TRV_BatchCommand* batchCommand)
+{
+    return Send(
+        [&](TRV_ConfigObj* object) { return batchCommand->Serialize(object); },
+        [&](TRV_ConfigObj* object) { return TRV_HarbrookClient::SetBatchCommandObj(commandName, object); },
+        [&] { TRV_REPORT(5, "TRV_HarbrookInterface::SetBatchCommand: cannot serialize batch command - %s", commandName); },
+        [&] { TRV_REPORT(5, "TRV_HarbrookInterface::SetBatchCommand: cannot set batch command - %s", commandName); });
 }
 
 int TRV_HarbrookInterface::AddSpaceMonitor(const TRV_SpaceMon* monitor)

@@ -33,6 +33,9 @@ class TRV_HbkReportView;
 class TRV_HbkUserList;
 class TRV_Job;
 class TRV_JobList;
+class TRV_BatchCommand;
+class TRV_BatchTaskList;
+class TRV_MonReport;
 class TRV_NetShareList;
 class TRV_ProcessLog;
 class TRV_SmartReport;
@@ -82,6 +85,13 @@ public:
     // The task's counters and a copy of its engine's results object.
     int GetTaskResults(uint32_t taskId, tagTRV_HBK_COUNTERS* counters, TRV_ConfigObj* results);
     using TRV_HarbrookClient::GetTaskResults;
+    // A change monitor task's changes with ids from start on (at most
+    // count), appended to the caller's report; a window without changes
+    // leaves the report as it was.
+    int GetMonitorChanges(uint32_t taskId, uint32_t start, uint32_t count, TRV_MonReport* report);
+    using TRV_HarbrookClient::GetMonitorChanges;
+    // A change monitor task's report state set into the caller's report.
+    int GetMonitorReportState(uint32_t taskId, TRV_MonReport* report);
 
     // ---- records received: the reply's object read into the caller's
     // record; the object is destroyed on every path.
@@ -121,6 +131,12 @@ public:
     int GetSpaceMonitorList(TRV_SpaceMonList* list, uint32_t runTimeData);
     int GetSpaceMonitor(uint32_t monitorId, TRV_SpaceMon* monitor, uint32_t runTimeData);
     int GetUserList(TRV_HbkUserList* list);
+    int GetBatchCommand(const char* commandName, TRV_BatchCommand* batchCommand);
+    // Starts the batch command; the list receives the batch tasks started.
+    int StartBatchCommand(const char* commandName, TRV_BatchTaskList* tasks);
+    using TRV_HarbrookClient::StartBatchCommand;
+    int GetBatchCommandTasks(const char* commandName, TRV_BatchTaskList* tasks);
+    using TRV_HarbrookClient::GetBatchCommandTasks;
     // The server's text-extraction services, with their status.
     int GetTikaServices(TRV_TikaServiceList* list);
     using TRV_HarbrookClient::GetTikaServices;
@@ -149,6 +165,8 @@ public:
     using TRV_HarbrookClient::SetNetShareList;
     int SetExportProfiles(const TRV_ExportProfiles* profiles);
     using TRV_HarbrookClient::SetExportProfiles;
+    int AddBatchCommand(const char* commandName, const TRV_BatchCommand* batchCommand);
+    int SetBatchCommand(const char* commandName, const TRV_BatchCommand* batchCommand);
     int AddSpaceMonitor(const TRV_SpaceMon* monitor);
     int SetSpaceMonitor(uint32_t monitorId, const TRV_SpaceMon* monitor);
     // A new text-extraction service (the server gives its id and status),

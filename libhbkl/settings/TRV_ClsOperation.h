@@ -20,7 +20,7 @@
 //   <show-users>yes</show-users>                   (only when set)
 //   <action type='COPY'>/srv/sorted</action>       (for every mode but CLASSIFY)
 //   <rules logic='AND'>...</rules>                 (when there are rules)
-//   <process>...</process>                         (when not the plain defaults)
+//   <process>...</process>                         (always)
 //   <exclude>...</exclude>                         (when directories are excluded)
 // The sorting and counting modes have no XML form.
 #pragma once

@@ -240,7 +240,9 @@ int TRV_CmpOperation::ExportXml(TRV_XmlExporter* exporter) const
     if (!ExportExcludeXml(exporter) || !ExportRulesXml(exporter))
         return 0;
     const TRV_ProcessOptions* process = GetProcessOptions();
-    if ((process->GetStreamCount() > 1 || process->GetPerfMode() != 0) &&
+    // Not the defaults (as more than one stream or a performance mode are
+    // not): a body without them imports the defaults.
+    if (!process->IsDefault() &&
         !(AddEmptyLine(exporter) && ExportProcessXml(exporter)))
         return 0;
     if (m_ActionList.Count() && !(AddEmptyLine(exporter) && m_ActionList.ExportXml(1, exporter)))

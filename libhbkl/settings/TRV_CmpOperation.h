@@ -19,8 +19,7 @@
 //   <recursive>yes</recursive>
 //   <exclude>...</exclude>                  (when directories are excluded)
 //   <rules logic='AND'>...</rules>          (when there are rules)
-//   <process>...</process>                  (when more than one stream or a
-//                                            performance mode)
+//   <process>...</process>                  (when not the defaults)
 //   <actions>...</actions>                  (when there are actions)
 //
 // The class has a command name of its own (GetCommandName/SetCommandName

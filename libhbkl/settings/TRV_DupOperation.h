@@ -18,8 +18,7 @@
 //   <show-users>yes</show-users>            (only when set)
 //   <actions mode='SELECT'>...</actions>    (when there are duplicate actions)
 //   <rules logic='AND'>...</rules>          (when there are rules)
-//   <process>...</process>                  (when more than one stream, a
-//                                            performance mode or metadata flags)
+//   <process>...</process>                  (always)
 //   <exclude>...</exclude>                  (when directories are excluded)
 // The process mode has no XML form.
 #pragma once

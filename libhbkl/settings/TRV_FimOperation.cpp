@@ -271,7 +271,9 @@ int TRV_FimOperation::ExportXml(TRV_XmlExporter* exporter) const
     if (!ExportRulesXml(exporter))
         return 0;
     const TRV_ProcessOptions* options = GetProcessOptions();
-    if ((options->GetStreamCount() > 1 || options->GetPerfMode()) && !ExportProcessXml(exporter))
+    // Not the defaults (as several streams or a performance mode are not):
+    // a body without them imports the defaults.
+    if (!options->IsDefault() && !ExportProcessXml(exporter))
         return 0;
     if (!ExportExcludeXml(exporter))
         return 0;

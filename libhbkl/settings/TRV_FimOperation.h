@@ -16,7 +16,7 @@
 //   <signature>SHA256</signature>
 //   <max-change>1000</max-change>           (only when the stop is on)
 //   <rules logic='AND'>...</rules>          (when there are rules)
-//   <process>...</process>                  (several streams or a performance mode)
+//   <process>...</process>                  (when not the defaults)
 //   <exclude>...</exclude>                  (when directories are excluded)
 //   <actions>...</actions>                  (when there are actions)
 // The signature and the early stop are read back too, so that a command

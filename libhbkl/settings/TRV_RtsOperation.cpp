@@ -283,9 +283,9 @@ int TRV_RtsOperation::ExportXml(TRV_XmlExporter* exporter) const
         return 0;
     if (!ExportExcludeXml(exporter) || !ExportRulesXml(exporter))
         return 0;
-    const TRV_ProcessOptions* process = GetProcessOptions();
-    if ((process->GetStreamCount() > 1 || process->GetPerfMode() != 0 || process->GetCopyMetaData() != 0) &&
-        !(AddEmptyLine(exporter) && ExportProcessXml(exporter)))
+    // Always: a body without them imports the defaults, and the
+    // defaults copy file times.
+    if (!AddEmptyLine(exporter) || !ExportProcessXml(exporter))
         return 0;
     if (!m_ErrorLog.GetSave() && !m_SyncLog.GetSave() && !m_TaskLog.GetSave())
         return 1;

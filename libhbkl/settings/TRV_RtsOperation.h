@@ -20,7 +20,9 @@
 //   <mrcount>100</mrcount> <rcount>0</rcount> <rdelay>0</rdelay> <vmode>0</vmode>
 //   <bsize>262144</bsize> <balign>4096</balign>   bounded as for TRV_SyncOperation
 //   <recursive>yes</recursive> <auto-start>no</auto-start>
-//   <exclude>, <rules>, <process>            as for every operation
+//   <exclude>, <rules>                       as for every operation
+//   <process>                                always (a body without it
+//                                            imports the defaults)
 //   <error-log ...>, <sync-log ...>, <task-log ...>   (the logs saved)
 // A number or yes/no value that cannot be read takes its import default
 // (reported as a warning) and the import goes on.

@@ -354,9 +354,9 @@ int TRV_SyncOperation::ExportXml(TRV_XmlExporter* exporter) const
         return 0;
     if (!ExportExcludeXml(exporter) || !ExportRulesXml(exporter))
         return 0;
-    const TRV_ProcessOptions* process = GetProcessOptions();
-    if ((process->GetStreamCount() > 1 || process->GetPerfMode() != 0 || process->GetCopyMetaData() != 0) &&
-        !(AddEmptyLine(exporter) && ExportProcessXml(exporter)))
+    // Always: a body without them imports the defaults, and the
+    // defaults copy file times.
+    if (!AddEmptyLine(exporter) || !ExportProcessXml(exporter))
         return 0;
     if (!AddEmptyLine(exporter) || !m_ErrorLog.ExportXml(exporter, 1, "error-log") ||
         !m_SyncLog.ExportXml(exporter, 1, "sync-log") || !m_TaskLog.ExportXml(exporter, 1, "task-log"))

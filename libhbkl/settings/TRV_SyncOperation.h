@@ -26,7 +26,9 @@
 //   <balign>4096</balign>                    512, 1024, 2048 or 4096 (else 4096)
 //   <recursive>yes</recursive>
 //   <preview>yes</preview>                   (only for a preview scan)
-//   <exclude>, <rules>, <process>            as for every operation
+//   <exclude>, <rules>                       as for every operation
+//   <process>                                always (a body without it
+//                                            imports the defaults)
 //   <error-log ...>, <sync-log ...>, <task-log ...>   (the logs saved)
 //   <pre-sync-action execute='0'>command line</pre-sync-action>
 //   <post-sync-action execute='0'>command line</post-sync-action>

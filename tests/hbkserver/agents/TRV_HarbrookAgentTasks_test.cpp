@@ -23,6 +23,7 @@
 #include "config/TRV_HbkUserList.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "monitor/TRV_MonManager.h"
+#include "monitor/TRV_MonReport.h"
 #include "net/TRV_NetSettings.h"
 #include "remote/TRV_HarbrookInterface.h"
 #include "remote/TRV_HarbrookServer.h"
@@ -30,6 +31,7 @@
 #include "support/ReportCapture.h"
 #include "support/TempDir.h"
 #include "tasks/TRV_BatchCommand.h"
+#include "tasks/TRV_BatchTaskList.h"
 #include "tasks/TRV_TaskManager.h"
 #include "settings/TRV_FimOperation.h"
 #include "settings/TRV_MonOperation.h"
@@ -203,6 +205,68 @@ TEST_F(AgentTasksTest, ABatchOfTwoCommandsOverThreeHostsMakesSixTasksInOrder)
     EXPECT_EQ(client->DeleteBatchCommand("Nightly"), 1);
 }
 
+// A batch command as records: stored, read back, changed, started and its
+// tasks read, each failure with its own message.
+TEST_F(AgentTasksTest, ABatchCommandTravelsAsRecords)
+{
+    AddCommand("Space", 3);
+    TRV_BatchCommand batch;
+    ASSERT_EQ(batch.AddCommand(3, 0, "Space"), 1);
+    TRV_BatchHost* host = nullptr;
+    ASSERT_EQ(batch.AddHost("srv1", &host), 1);
+    host->AddShare((m_Dir / "tree").c_str());
+    auto client = Connect();
+    ASSERT_EQ(client->AddBatchCommand("Weekly", &batch), 1);
+
+    TRV_BatchCommand read;
+    ASSERT_EQ(client->GetBatchCommand("Weekly", &read), 1);
+    EXPECT_EQ(read.GetHostList()->Count(), 1u);
+    EXPECT_EQ(read.GetCommandList()->Count(), 1u);
+    ASSERT_EQ(read.AddHost("srv2", &host), 1);
+    host->AddShare((m_Dir / "tree").c_str());
+    ASSERT_EQ(client->SetBatchCommand("Weekly", &read), 1);
+    TRV_BatchCommand changed;
+    ASSERT_EQ(client->GetBatchCommand("Weekly", &changed), 1);
+    EXPECT_EQ(changed.GetHostList()->Count(), 2u);
+
+    TRV_BatchTaskList started;
+    ASSERT_EQ(client->StartBatchCommand("Weekly", &started), 1);
+    ASSERT_EQ(started.Count(), 2u);
+    TRV_BatchTaskList tasks;
+    ASSERT_EQ(client->GetBatchCommandTasks("Weekly", &tasks), 1);
+    ASSERT_EQ(tasks.Count(), 2u);
+    EXPECT_STREQ(tasks.GetHead()->m_Item->GetHostName(), "srv1");
+    EXPECT_STREQ(tasks.GetHead()->m_Item->GetParentCommandName(), "Space");
+    ASSERT_TRUE(PollAgentTasks([&] {
+        uint32_t session = 0, process = 11, changes = 0, submitted = 0, running = 0, completed = 0, errors = 0;
+        return client->GetBatchCommandStatus("Weekly", &session, &process, &changes, &submitted, &running,
+                                             &completed, &errors) == 1 &&
+               process != 11;
+    }));
+
+    ReportCapture capture;
+    struct Case {
+        const char* Message;
+        std::function<int()> Call;
+    } cases[] = {
+        {"TRV_HarbrookInterface::GetBatchCommand: cannot get batch command config object",
+         [&] { return client->GetBatchCommand("Missing", &read); }},
+        {"TRV_HarbrookInterface::GetBatchCommandTasks: cannot get tasks for batch command - Missing",
+         [&] { return client->GetBatchCommandTasks("Missing", &tasks); }},
+        {"TRV_HarbrookInterface::StartBatchCommand: cannot start batch command - Missing",
+         [&] { return client->StartBatchCommand("Missing", &tasks); }},
+        {"TRV_HarbrookInterface::AddBatchCommand: cannot add batch command - Weekly",
+         [&] { return client->AddBatchCommand("Weekly", &batch); }},
+        {"TRV_HarbrookInterface::SetBatchCommand: cannot set batch command - Missing",
+         [&] { return client->SetBatchCommand("Missing", &batch); }},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.Call(), 0) << c.Message;
+        EXPECT_TRUE(capture.Contains(c.Message)) << c.Message;
+    }
+    EXPECT_EQ(client->DeleteBatchCommand("Weekly"), 1);
+}
+
 TEST_F(AgentTasksTest, ManyClientsStartAndFollowTasksToTheirEnd)
 {
     AddCommand("Space", 3);
@@ -329,6 +393,24 @@ TEST_F(AgentTasksTest, AChangeMonitorTaskAnswersItsStatusAndChangesRemotely)
     const char* change = list->GetField("new");
     ASSERT_NE(change, nullptr);
     EXPECT_EQ(std::string(change).rfind("0 ", 0), 0u) << change;  // created
+    {
+        // The same window as a record: the changes land in the caller's
+        // report; a window at the stop id holds none and changes nothing.
+        TRV_ConfigObj params("Params", nullptr);
+        TRV_MonReport report(m_Controller.GetConfig(), m_Controller.GetUserConfig(), &params);
+        ASSERT_EQ(client->GetMonitorChanges(taskId, startId, 100, &report), 1);
+        EXPECT_GE(report.GetChangeCount(), 1u);
+        EXPECT_EQ(report.GetStartId(), startId);
+        const uint32_t held = report.GetChangeCount();
+        ASSERT_EQ(client->GetMonitorChanges(taskId, report.GetStopId() + 1000, 100, &report), 1);
+        EXPECT_EQ(report.GetChangeCount(), held);
+        ReportCapture capture;
+        EXPECT_EQ(client->GetMonitorChanges(999999, 0, 1, &report), 0);
+        EXPECT_TRUE(capture.Contains("Cannot get change list for task - 999999"));
+        EXPECT_EQ(client->GetMonitorReportState(999999, &report), 0);
+        EXPECT_TRUE(capture.Contains(
+            "TRV_HarbrookInterface::GetMonitorReportState: Cannot get report state for task - 999999"));
+    }
 
     {
         ReportCapture capture;

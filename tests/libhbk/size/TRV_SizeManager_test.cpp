@@ -525,9 +525,13 @@ TEST_F(SizeManagerTest, EmptyInput)
 // A paused run takes no file until it continues; then it ends complete.
 TEST_F(SizeManagerTest, PauseAndContinue)
 {
+    // Enough files in enough directories that the run cannot be over before
+    // the pause right after its start takes effect (400 in one directory
+    // were, on an idle 15-core machine).
+    constexpr uint32_t kFiles = 4000;
     TreeSpec tree;
-    for (int i = 0; i < 400; ++i)
-        tree["in/f" + std::to_string(i)] = static_cast<uint64_t>(i);
+    for (uint32_t i = 0; i < kFiles; ++i)
+        tree["in/d" + std::to_string(i % 40) + "/f" + std::to_string(i)] = i;
     MakeTree(m_Dir.Path(), tree);
     SetInput(m_Dir / "in");
     TRV_SizeOperation operation(&m_User);
@@ -543,13 +547,13 @@ TEST_F(SizeManagerTest, PauseAndContinue)
     const uint32_t before = manager.GetTotalFiles();
     EXPECT_EQ(manager.Wait(50), TRV_WAIT_TIMEOUT);
     EXPECT_LE(manager.GetTotalFiles(), before + TRV_SIZE_MANAGER_TASKS);
-    EXPECT_LT(manager.GetTotalFiles(), 400u);
+    EXPECT_LT(manager.GetTotalFiles(), kFiles);
     ASSERT_EQ(manager.Continue(), 1);
     EXPECT_EQ(manager.GetStatusString(), "Scanning In Progress, Please Wait ...");
     ASSERT_EQ(manager.Wait(TRV_INFINITE), TRV_WAIT_OBJECT);
     ASSERT_EQ(manager.StopProcess(0), 1);
-    EXPECT_EQ(manager.GetTotalFiles(), 400u);
-    EXPECT_EQ(manager.GetTotalSpace(), 399u * 400u / 2);
+    EXPECT_EQ(manager.GetTotalFiles(), kFiles);
+    EXPECT_EQ(manager.GetTotalSpace(), uint64_t{kFiles - 1} * kFiles / 2);
     EXPECT_EQ(manager.GetProcessStatus(), TRV_STATUS_COMPLETED);
 }
 

@@ -13,6 +13,7 @@
 #include "configobj/TRV_Protect.h"
 #include "libhbkl/ConfigTestSupport.h"
 #include "support/ReportCapture.h"
+#include "support/XmlTestSupport.h"
 
 namespace fs = std::filesystem;
 
@@ -99,6 +100,119 @@ std::vector<std::string> ChildNames(const TRV_ConfigObj* object)
     }
     return names;
 }
+
+// Every keyed setting to a value of its own.
+void FillEverySetting(TRV_HbkConfigUser* user)
+{
+    user->SetFirstStart(200);
+    user->SetDataDirectory("/srv/hbk/DataDirectory dir");
+    user->SetTemplatesDirectory("/srv/hbk/TemplatesDirectory dir");
+    user->SetCheckFreeMemory(203);
+    user->SetMinFreeMemory(204);
+    user->SetMaxLogMessage(205);
+    user->SetErrorMode(206);
+    user->SetDebugLevel(207);
+    user->SetSaveLogFile(208);
+    user->SetMaxLogSize(209);
+    user->SetLogFileName("/srv/hbk/LogFileName dir");
+    user->SetLastRepFormat(211);
+    user->SetLastRepMode(212);
+    user->SetViewMode(213);
+    user->SetLMultiView(214);
+    user->SetRMultiView(215);
+    user->SetSMultiView(216);
+    user->SetConnectMode(217);
+    user->SetProxyServer("ProxyServer <&> \"18\"");
+    user->SetProxyPort(219);
+    user->SetGuiGeometry("GuiGeometry <&> \"20\"");
+    user->SetSplitterSizes("SplitterSizes <&> \"21\"");
+    user->SetViewSizes("ViewSizes <&> \"22\"");
+    user->SetLayoutId(223);
+    user->SetSearchColumns(224);
+    user->SetMaxTaskCount(225);
+    user->SetMaxActiveTasks(226);
+    user->SetMaxBatchTasks(227);
+    user->SetMaxTotalErrors(228);
+    user->SetMaxConsErrors(229);
+    user->SetDefaultFont("DefaultFont <&> \"30\"");
+    user->SetCaptionFont("CaptionFont <&> \"31\"");
+    user->SetTotalTasks(232);
+    user->SetTotalFiles(5000000033ull);
+    user->SetTotalSpace(5000000034ull);
+    user->SetSaveProcessLogs(235);
+    user->SetProcessLogsDirectory("/srv/hbk/ProcessLogsDirectory dir");
+    user->SetSaveMessageLogs(237);
+    user->SetMessageLogsDirectory("/srv/hbk/MessageLogsDirectory dir");
+    user->SetSaveTasksLogs(239);
+    user->SetTasksLogsMode(240);
+    user->SetTasksLogsDirectory("/srv/hbk/TasksLogsDirectory dir");
+    user->SetSendReports(242);
+    user->SetSendReportsServer("SendReportsServer <&> \"43\"");
+    user->SetSendErrorNotifications(244);
+    user->SetErrorNotificationsAddress("ErrorNotificationsAddress <&> \"45\"");
+    user->SetSendStatusNotifications(246);
+    user->SetStatusNotificationsAddress("StatusNotificationsAddress <&> \"47\"");
+    user->SetEnableEmail(248);
+    user->SetEmailServer("EmailServer <&> \"49\"");
+    user->SetEmailServerPort(250);
+    user->SetEmailAccount("EmailAccount <&> \"51\"");
+    user->SetEmailPassword("EmailPassword-secret");
+    user->SetEmailAddress("EmailAddress <&> \"53\"");
+    user->SetEmailConnectMode(254);
+    user->SetEmailSecureConnect(255);
+    user->SetEmailLogin(256);
+    user->SetEnableOdbc(257);
+    user->SetOdbcDataSource("OdbcDataSource <&> \"58\"");
+    user->SetOdbcUser("OdbcUser <&> \"59\"");
+    user->SetOdbcPassword("OdbcPassword-secret");
+    user->SetMaxReportFiles(261);
+    user->SetMaxDatabaseReports(262);
+    user->SetCsvReportsDelimiter(263);
+    user->SetReportsDateFormat(264);
+    user->SetPdfReportsMaxPage(265);
+    user->SetExcelReportsMaxRow(266);
+    user->SetHtmlReportsMaxResults(267);
+    user->SetDiskSpaceError(268);
+    user->SetDiskSpaceWarning(269);
+    user->SetBinEditorPositionMode(270);
+    user->SetDiskSmartRawValuesMode(271);
+    user->SetUserName("UserName <&> \"72\"");
+    user->SetPassword("Password-secret");
+    user->SetControlPort(274);
+    user->SetServerLogonMode(275);
+    user->SetEnableOsLogon(276);
+    user->SetEnableWebServer(277);
+    user->SetWebServerPort(278);
+    user->SetConnectPort(279);
+    user->SetConnectHost("ConnectHost <&> \"80\"");
+    user->SetConnectUser("ConnectUser <&> \"81\"");
+    user->SetConnectPassword("ConnectPassword-secret");
+}
+
+// The keyed settings of the client form (passwords as the "unchanged"
+// marker, so that the text is the same at every run): the fields of the
+// file but the product's own four and the children.
+TRV_ConfigObj SettingsRows(const TRV_HbkConfigUser& user)
+{
+    TRV_ConfigObj form("QuilConf", nullptr);
+    EXPECT_EQ(user.Serialize(&form, 0), 1);
+    TRV_ConfigObj rows("QuilConf", nullptr);
+    for (uint32_t i = 0; i < form.GetFieldCount(); ++i) {
+        TRV_Field* field = nullptr;
+        if (!form.GetFieldByIndex(i, &field) || field->IsConfigObj())
+            continue;
+        const std::string name = field->GetName();
+        if (name == "FileType" || name == "Platform" || name == "ProductType" || name == "Version")
+            continue;
+        EXPECT_EQ(rows.AddField(field->Clone(), 1), 1) << name;  // kind and value as written
+    }
+    return rows;
+}
+
+// A file of the keyed settings as the earlier code wrote it, sealed with
+// this key.
+constexpr const char* kSettingsFixture = HBK_TEST_DATA_DIR "/config/user_settings.qly";
+constexpr const char* kSettingsFixtureKey = "settings-fixture";
 
 }  // namespace
 
@@ -1075,4 +1189,24 @@ TEST_F(UserConfigTest, CrashLogStartsWhenItsOptionIsOn)
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.rfind(m_Home + "/", 0), 0u) << log;
     EXPECT_TRUE(fs::exists(log));
+}
+
+TEST_F(UserConfigTest, SettingsFileOfTheEarlierCodeReadsBackAndIsWrittenTheSame)
+{
+    auto product = Product(23);
+    auto user = User(product.get());
+    FillEverySetting(user.get());
+    TRV_ConfigObj rows = SettingsRows(*user);
+    ASSERT_EQ(rows.GetFieldCount(), 83u);
+    const std::string written = UserDir() + "/settings.qly";
+    uint32_t error = 0;
+    ASSERT_EQ(rows.Save(written.c_str(), kSettingsFixtureKey, &error), 1);
+    EXPECT_EQ(ReadWholeFile(written), ReadWholeFile(kSettingsFixture));
+
+    TRV_ConfigObj earlier("QuilConf", nullptr);
+    ASSERT_EQ(earlier.Load(kSettingsFixture, kSettingsFixtureKey, &error), 1);
+    auto read = User(product.get());
+    ASSERT_EQ(read->Deserialize(0, &earlier, 0), 1);
+    TRV_ConfigObj readRows = SettingsRows(*read);
+    EXPECT_EQ(test_support::Text(&readRows), test_support::Text(&rows));
 }

@@ -6,12 +6,14 @@
 #include "commands/TRV_Command.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "fs/TRV_FileAttributes.h"
+#include "libhbkl/settings/OperationFills.h"
 #include "libhbkl/settings/OperationTestSupport.h"
 #include "libhbkl/settings/SettingsTestSupport.h"
 #include "settings/TRV_AttrOperation.h"
 #include "support/ReportCapture.h"
 #include "text/TRV_Time.h"
 
+using operation_test::FillAttrOperation;
 using operation_test::FieldNames;
 using operation_test::SavedCommand;
 using operation_test::SetRules;
@@ -38,23 +40,6 @@ std::string Text(const tagTRV_DATE_TIME* date)
     char text[TRV_ATTR_DATE_TEXT_SIZE];
     TRV_AttrOperation::BuildDateTimeString(date, text, sizeof(text));
     return text;
-}
-
-void FillAttrOperation(TRV_AttrOperation* operation)
-{
-    operation->SetProcessMode(TRV_ATTR_PROCESS_ALL);
-    operation->SetSetAttributes(0x1 | 0x2);   // READONLY HIDDEN
-    operation->SetResetAttributes(0x20);      // ARCHIVE
-    tagTRV_DATE_TIME creation = Date(2024, 3, 5, 10, 7, 9);
-    tagTRV_DATE_TIME modification = Date(1999, 12, 31, 23, 59, 59);
-    tagTRV_DATE_TIME access = Date(2000, 2, 29, 0, 0, 0);
-    operation->SetCreationDate(1, &creation);
-    operation->SetModificationDate(1, &modification);
-    operation->SetLastAccessDate(1, &access);
-    operation->SetCommandId(17);
-    operation->GetProcessOptions()->SetDirScanThreads(5);
-    operation->GetExcludeDirs()->AddField("/dev", "", 1);
-    SetRules(operation->GetSearchRules(), "<rules logic='AND'><extension>log</extension></rules>");
 }
 
 TEST(AttrOperation, ConstructionDefaults)

@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "configobj/TRV_ConfigObj.h"
+#include "libhbkl/settings/OperationFills.h"
 #include "libhbkl/settings/OperationTestSupport.h"
 #include "libhbkl/settings/SettingsTestSupport.h"
 #include "settings/TRV_ClsOperation.h"
 #include "support/ReportCapture.h"
 #include "support/TempDir.h"
 
+using operation_test::FillClsOperation;
 using operation_test::FieldNames;
 using operation_test::SavedCommand;
 using operation_test::SetRules;
@@ -21,29 +23,6 @@ using settings_test::Xml;
 namespace {
 
 // Settings with something other than the defaults in every member.
-void FillClsOperation(TRV_ClsOperation* operation)
-{
-    operation->SetProcessMode(TRV_CLS_PROCESS_MOVE_AND_LINK);
-    operation->SetPluginName("Programs & <Tools>");
-    operation->SetActionValue("/srv/sorted/a 'b'");
-    operation->SetSortingMode(2);
-    operation->SetDscMode(1);
-    operation->SetReportLevels(4);
-    operation->SetFilesPerClass(25);
-    operation->SetSaveReport(1);
-    operation->SetReportFormat(6);
-    operation->SetReportMode(2);
-    operation->SetReportFile("/srv/reports/cls.pdf");
-    operation->SetReportTitle("Weekly \"Classes\"");
-    operation->SetReportLabel("Weekly");
-    operation->SetProcessUserNames(1);
-    operation->SetCommandId(4);
-    operation->SetCommandName("Classify");
-    operation->GetProcessOptions()->SetStreamCount(3);
-    operation->GetExcludeDirs()->AddField("/proc", "", 1);
-    SetRules(operation->GetSearchRules(), "<rules logic='OR'><extension>exe dll</extension></rules>");
-}
-
 TEST(ClsOperation, ConstructionDefaults)
 {
     TRV_ClsOperation operation(nullptr);
@@ -299,15 +278,16 @@ TEST(ClsOperation, XmlExportForm)
     EXPECT_NE(plain.find("  <plugin>Extension-Based Classification Plugin</plugin>\n"
                          "  <report-label>File Classification</report-label>\n"
                          "  <report-levels>1000000</report-levels>\n"
-                         "  <files-per-class>1000000</files-per-class>\n\n</classify>\n"),
+                         "  <files-per-class>1000000</files-per-class>\n\n  <process>\n"),
               std::string::npos)
         << plain;
-    // Only classifying: no action; plain process options: none written.
-    for (const char* absent : {"<action", "<report ", "<show-users>", "<process>", "<rules", "<exclude>"})
+    // Only classifying: no action. The process options are always written:
+    // without them an import would take the defaults (file times copied).
+    EXPECT_NE(plain.find("    <copy-meta-data>0</copy-meta-data>\n"), std::string::npos) << plain;
+    for (const char* absent : {"<action", "<report ", "<show-users>", "<rules", "<exclude>"})
         EXPECT_EQ(plain.find(absent), std::string::npos) << absent;
 
-    // Any of a stream count above 1, a performance mode or a metadata flag
-    // brings the process options.
+    // As with a stream count above 1, a performance mode or a metadata flag.
     for (auto change : std::vector<std::function<void(TRV_ProcessOptions*)>>{
              [](TRV_ProcessOptions* p) { p->SetStreamCount(2); }, [](TRV_ProcessOptions* p) { p->SetPerfMode(1); },
              [](TRV_ProcessOptions* p) { p->SetCopyMetaData(TRV_COPY_META_OWNER); }}) {

@@ -7,6 +7,8 @@
 #include "common/TRV_HbkDescrTables.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "digest/TRV_FileSig.h"
+#include "libhbkl/settings/OperationFills.h"
+#include "libhbkl/settings/OperationTestSupport.h"
 #include "libhbkl/settings/SettingsTestSupport.h"
 #include "rules/TRV_SearchRuleFactory.h"
 #include "settings/TRV_CmpOperation.h"
@@ -15,50 +17,12 @@
 #include "xml/TRV_XmlFile.h"
 #include "xml/TRV_XmlParser.h"
 
+using operation_test::FillCmpOperation;
+using operation_test::Stored;
 using settings_test::ExportCommand;
-using settings_test::Text;
 using settings_test::Xml;
 
 namespace {
-
-std::string StoredCmpOperation(const TRV_CmpOperation& operation)
-{
-    TRV_ConfigObj object("CmpOperation", nullptr);
-    operation.Serialize(&object);
-    return Text(&object);
-}
-
-void SetRulesCmpOperation(TRV_CmpOperation* operation, const char* xml)
-{
-    Xml rules(xml);
-    ASSERT_TRUE(rules.Parsed());
-    TRV_SearchRuleFactory factory(nullptr, 1);
-    operation->GetSearchRules()->ClearAll();
-    ASSERT_EQ(operation->GetSearchRules()->ImportXml(rules.Root(), &factory), 1);
-}
-
-void FillCmpOperation(TRV_CmpOperation* operation)
-{
-    operation->SetSourceDir("/srv/a & b");
-    operation->SetDestDir("/backup/a");
-    operation->SetCompareFlags(TRV_CMP_DIRS | TRV_CMP_SIZE | TRV_CMP_DATA);
-    operation->SetFileCompareMode(TRV_SIG_CRC32);
-    operation->SetMaxChangeCount(75);
-    operation->SetRecursive(0);
-    operation->SetReportTitle("Nightly <check>");
-    operation->SetCommandId(4);
-    operation->SetCommandName("Nightly");
-    operation->GetProcessOptions()->SetStreamCount(3);
-    operation->GetExcludeDirs()->AddField("/srv/a & b/tmp", "", 1);
-    SetRulesCmpOperation(operation, "<rules><extension>tmp</extension></rules>");
-    TRV_CmpAction* action = nullptr;
-    operation->GetActionList()->AddAction(&action);
-    action->SetActionTrigger(5);
-    action->SetActionValue("ops@example.org");
-    operation->GetActionList()->AddAction(&action);
-    action->SetActionType(TRV_CMP_ACTION_REPORT_SQL);
-    action->SetEnable(0);
-}
 
 TEST(CmpOperation, ConstructionDefaults)
 {
@@ -105,7 +69,7 @@ TEST(CmpOperation, StoredForm)
                                                "ReportTitle", "ActionList"}));
     TRV_CmpOperation read(nullptr);
     ASSERT_EQ(read.Deserialize(&object), 1);
-    EXPECT_EQ(StoredCmpOperation(read), StoredCmpOperation(operation));
+    EXPECT_EQ(Stored(read), Stored(operation));
 
     TempDir dir;
     std::string path = dir / "command.qly";
@@ -115,7 +79,7 @@ TEST(CmpOperation, StoredForm)
     ASSERT_EQ(loaded.Load(path.c_str(), "test-key", &error), 1);
     TRV_CmpOperation reloaded(nullptr);
     ASSERT_EQ(reloaded.Deserialize(&loaded), 1);
-    EXPECT_EQ(StoredCmpOperation(reloaded), StoredCmpOperation(operation));
+    EXPECT_EQ(Stored(reloaded), Stored(operation));
 
     // Without "ActionList" the actions are gone; absent keys keep values.
     TRV_ConfigObj bare("CommandData", nullptr);
@@ -156,11 +120,11 @@ TEST(CmpOperation, FailedReadsLeaveTheSettingsUnchanged)
         c.Damage(&object);
         TRV_CmpOperation operation(nullptr);
         FillCmpOperation(&operation);
-        std::string before = StoredCmpOperation(operation);
+        std::string before = Stored(operation);
         ReportCapture capture;
         EXPECT_EQ(operation.Deserialize(&object), 0) << c.Message;
         EXPECT_TRUE(capture.Contains(c.Message)) << c.Message;
-        EXPECT_EQ(StoredCmpOperation(operation), before) << c.Message;
+        EXPECT_EQ(Stored(operation), before) << c.Message;
     }
 }
 
@@ -239,11 +203,11 @@ TEST(CmpOperation, FailedXmlImportsLeaveTheSettingsUnchanged)
         ASSERT_TRUE(xml.Parsed()) << c.Body;
         TRV_CmpOperation operation(nullptr);
         FillCmpOperation(&operation);
-        std::string before = StoredCmpOperation(operation);
+        std::string before = Stored(operation);
         ReportCapture capture;
         EXPECT_EQ(operation.ImportXml(xml.Root()), 0) << c.Body;
         EXPECT_TRUE(capture.Contains(c.Message)) << c.Body;
-        EXPECT_EQ(StoredCmpOperation(operation), before) << c.Body;
+        EXPECT_EQ(Stored(operation), before) << c.Body;
     }
     TRV_CmpOperation operation(nullptr);
     EXPECT_EQ(operation.ImportXml(nullptr), 0);
@@ -294,34 +258,16 @@ TEST(CmpOperation, XmlExportForm)
               std::string::npos)
         << document;
 
-    // Copy-metadata flags alone do not bring the process block.
+    // Default process options are left out; any other value brings the
+    // block (an import without it takes the defaults).
     operation.GetProcessOptions()->SetStreamCount(1);
-    operation.GetProcessOptions()->SetCopyMetaData(0xFF);
     EXPECT_EQ(ExportCommand(operation, "cmp").find("<process>"), std::string::npos);
+    operation.GetProcessOptions()->SetCopyMetaData(0xFF);
+    EXPECT_NE(ExportCommand(operation, "cmp").find("<process>"), std::string::npos);
+    operation.GetProcessOptions()->SetCopyMetaData(TRV_COPY_META_FILE_TIMES);
     operation.GetProcessOptions()->SetPerfMode(2);
     EXPECT_NE(ExportCommand(operation, "cmp").find("<process>"), std::string::npos);
     EXPECT_EQ(operation.ExportXml(nullptr), 0);
-}
-
-TEST(CmpOperation, XmlRoundTrip)
-{
-    TRV_CmpOperation operation(nullptr);
-    FillCmpOperation(&operation);
-    std::string document = ExportCommand(operation, "cmp");
-    TempDir dir;
-    std::string path = dir.WriteFile("cmp.xml", document);
-    EXPECT_EQ(std::system(("xmllint --noout " + path + " 2>/dev/null").c_str()), 0);
-    TRV_XmlParser parser(1, 0);
-    TRV_XmlFile file;
-    ASSERT_EQ(parser.LoadXmlFile(path.c_str(), &file), 1);
-    TRV_XmlElement* root = nullptr;
-    ASSERT_EQ(file.GetElement("CMP", &root), 1);
-    TRV_CmpOperation read(nullptr);
-    ASSERT_EQ(read.ImportXml(root), 1);
-    TRV_CmpOperation expected(operation);
-    expected.SetCommandId(read.GetCommandId());
-    static_cast<TRV_Operation&>(expected).SetCommandName("");
-    EXPECT_EQ(StoredCmpOperation(read), StoredCmpOperation(expected));
 }
 
 TEST(CmpOperation, NetworkLocations)
@@ -351,12 +297,12 @@ TEST(CmpOperation, CopiesOwnTheirLists)
     TRV_CmpOperation operation(nullptr);
     FillCmpOperation(&operation);
     TRV_CmpOperation copy(operation);
-    EXPECT_EQ(StoredCmpOperation(copy), StoredCmpOperation(operation));
+    EXPECT_EQ(Stored(copy), Stored(operation));
     copy.GetActionList()->ClearAll();
     EXPECT_EQ(operation.GetActionList()->Count(), 2u);
     TRV_CmpOperation assigned(nullptr);
     assigned = operation;
-    EXPECT_EQ(StoredCmpOperation(assigned), StoredCmpOperation(operation));
+    EXPECT_EQ(Stored(assigned), Stored(operation));
     EXPECT_EQ(assigned.SetContent(nullptr), 0);
 }
 

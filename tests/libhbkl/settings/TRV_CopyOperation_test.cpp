@@ -6,11 +6,13 @@
 
 #include "commands/TRV_Command.h"
 #include "configobj/TRV_ConfigObj.h"
+#include "libhbkl/settings/OperationFills.h"
 #include "libhbkl/settings/OperationTestSupport.h"
 #include "libhbkl/settings/SettingsTestSupport.h"
 #include "settings/TRV_CopyOperation.h"
 #include "support/ReportCapture.h"
 
+using operation_test::FillCopyOperation;
 using operation_test::FieldNames;
 using operation_test::SavedCommand;
 using operation_test::SetRules;
@@ -26,44 +28,6 @@ std::vector<std::string> Destinations(const TRV_CopyOperation& operation)
     for (auto* node = operation.GetDestDirList()->GetHead(); node; node = node->m_Next)
         names.emplace_back(node->m_Name ? node->m_Name : "");
     return names;
-}
-
-void FillCopyOperation(TRV_CopyOperation* operation)
-{
-    operation->AddDestDirectory("/backup/a & b");
-    operation->AddDestDirectory("/Backup/a & b");
-    operation->SetCopyMode(TRV_COPY_MODE_FAULT_TOLERANT);
-    operation->SetVerifyMode(7);
-    operation->SetRetryCount(3);
-    operation->SetRetryDelay(500);
-    operation->SetBufferSize(1048576);
-    operation->SetBufferAlignment(512);
-    operation->SetStopAfter(1);
-    operation->SetStopAfterTimeValue(45);
-    operation->SetStopAfterTimeUnits(TRV_COPY_STOP_MINUTES);
-    operation->SetExecutePreCopyCommand(1);
-    operation->SetPreCopyCommand("/usr/local/bin/mount-backup --device 'sdb1'");
-    operation->SetExecutePostCopyCommand(1);
-    operation->SetPostCopyCommand("/usr/local/bin/umount-backup");
-    operation->SetSaveTaskLog(1);
-    operation->SetTaskLogDirectory("/var/log/hbk/task");
-    operation->GetTaskLogOptions()->SetMode(TRV_LOG_MODE_DAILY);
-    operation->SetSaveCopyLog(1);
-    operation->SetCopyLogDirectory("/var/log/hbk/copy <all>");
-    operation->GetCopyLogOptions()->SetHistory(99);
-    operation->SetSaveErrorLog(1);
-    operation->SetErrorLogDirectory("/var/log/hbk/errors");
-    operation->GetErrorLogOptions()->SetFormat(2);
-    operation->SetSendErrorNotifications(1);
-    operation->SetErrorNotificationsAddress("ops@example.org; backup@example.org");
-    operation->GetErrorNotificationsOptions()->SetSubject("Copy <failed>");
-    operation->SetSendStatusNotifications(1);
-    operation->SetStatusNotificationsAddress("status@example.org");
-    operation->GetStatusNotificationsOptions()->SetFormat(1);
-    operation->SetCommandId(12);
-    operation->GetProcessOptions()->SetOverwriteMode(TRV_OVERWRITE_IF_NEWER);
-    operation->GetExcludeDirs()->AddField("/backup", "", 1);
-    SetRules(operation->GetSearchRules(), "<rules logic='NOT'><extension>tmp</extension></rules>");
 }
 
 TEST(CopyOperation, ConstructionDefaults)

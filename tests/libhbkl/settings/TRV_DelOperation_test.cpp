@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "configobj/TRV_ConfigObj.h"
+#include "libhbkl/settings/OperationFills.h"
 #include "libhbkl/settings/OperationTestSupport.h"
 #include "libhbkl/settings/SettingsTestSupport.h"
 #include "logs/TRV_LogManager.h"
 #include "settings/TRV_DelOperation.h"
 #include "support/ReportCapture.h"
 
+using operation_test::FillDelOperation;
 using operation_test::FieldNames;
 using operation_test::SavedCommand;
 using operation_test::SetRules;
@@ -19,30 +21,6 @@ using settings_test::ExportCommand;
 using settings_test::Xml;
 
 namespace {
-
-void FillDelOperation(TRV_DelOperation* operation)
-{
-    operation->SetDeleteEmptyDirs(1);
-    operation->SetDeleteInputsFiles(1);
-    operation->SetSaveResultsSignature(1);
-    operation->SetSaveLog(1);
-    operation->SetLogFormat(TRV_LOG_FORMAT_SQL);
-    operation->SetLogMode(TRV_LOG_MODE_MONTHLY);
-    operation->SetLogHistory(24);
-    operation->SetLogDirectory("hbk_delete");
-    operation->SetSendErrorNotifications(1);
-    operation->SetErrorNotificationsAddress("ops@example.org");
-    operation->GetErrorNotificationsOptions()->SetFlags(1);
-    operation->SetSendStatusNotifications(1);
-    operation->SetStatusNotificationsAddress("boss@example.org");
-    operation->GetStatusNotificationsOptions()->SetSubject("Cleanup & more");
-    operation->SetCommandName("Cleanup");
-    operation->GetProcessOptions()->SetStreamCount(4);
-    operation->GetProcessOptions()->SetDirScanThreads(4);
-    operation->GetProcessOptions()->SetShowProgress(1);
-    operation->GetExcludeDirs()->AddField("/home", "", 1);
-    SetRules(operation->GetSearchRules(), "<rules logic='AND'><extension>bak</extension></rules>");
-}
 
 TEST(DelOperation, ConstructionDefaultsAndInitDefaultOptions)
 {

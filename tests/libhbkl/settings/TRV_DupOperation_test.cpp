@@ -6,6 +6,8 @@
 
 #include "configobj/TRV_ConfigObj.h"
 #include "digest/TRV_FileSig.h"
+#include "libhbkl/settings/OperationFills.h"
+#include "libhbkl/settings/OperationTestSupport.h"
 #include "libhbkl/settings/SettingsTestSupport.h"
 #include "rules/TRV_SearchRuleFactory.h"
 #include "settings/TRV_DupOperation.h"
@@ -14,59 +16,14 @@
 #include "xml/TRV_XmlFile.h"
 #include "xml/TRV_XmlParser.h"
 
+using operation_test::FillDupOperation;
+using operation_test::Stored;
 using settings_test::ExportCommand;
-using settings_test::Text;
 using settings_test::Xml;
 
 namespace {
 
-std::string StoredDupOperation(const TRV_DupOperation& operation)
-{
-    TRV_ConfigObj object("DupOperation", nullptr);
-    operation.Serialize(&object);
-    return Text(&object);
-}
-
-void SetRulesDupOperation(TRV_DupOperation* operation, const char* xml)
-{
-    Xml rules(xml);
-    ASSERT_TRUE(rules.Parsed());
-    TRV_SearchRuleFactory factory(nullptr, 1);
-    operation->GetSearchRules()->ClearAll();
-    ASSERT_EQ(operation->GetSearchRules()->ImportXml(rules.Root(), &factory), 1);
-}
-
 // Settings with something other than the defaults in every member.
-void FillDupOperation(TRV_DupOperation* operation)
-{
-    operation->SetProcessMode(3);
-    operation->SetSignatureType(TRV_SIG_BLAKE2B);
-    operation->SetMaxDupFileSet(250);
-    operation->SetSaveReport(1);
-    operation->SetReportFormat(6);
-    operation->SetReportMode(2);
-    operation->SetReportFile("/srv/reports/dups & 'more'.pdf");
-    operation->SetReportTitle("Dups <weekly>");
-    operation->SetReportLabel("Weekly Dups");
-    operation->SetProcessUserNames(1);
-    operation->SetCommandId(12);
-    operation->SetCommandName("Dups");
-    operation->GetProcessOptions()->SetStreamCount(4);
-    operation->GetProcessOptions()->SetDirScanThreads(3);
-    operation->GetExcludeDirs()->AddField("/srv/skip", "", 1);
-    SetRulesDupOperation(operation, "<rules logic='OR'><extension>iso</extension><extension>img</extension></rules>");
-    TRV_DupAction* action = nullptr;
-    operation->GetActionList()->AddAction(&action);
-    action->SetOriginalMode(TRV_DUP_ORIGINAL_NEWEST);
-    action->SetActionType(TRV_DUP_ACTION_HARD_LINK);
-    operation->GetActionList()->AddAction(&action);
-    action->SetOriginalMode(TRV_DUP_ORIGINAL_LOCATION);
-    action->SetOriginalLocation("/srv/masters");
-    action->SetActionType(TRV_DUP_ACTION_MOVE_TO);
-    action->SetActionValue("/srv/dups");
-    operation->SetActionsMode(TRV_DUP_ACTIONS_EXECUTE);
-}
-
 TEST(DupOperation, ConstructionDefaults)
 {
     TRV_DupOperation operation(nullptr);
@@ -137,7 +94,7 @@ TEST(DupOperation, StoredForm)
 
     TRV_DupOperation read(nullptr);
     ASSERT_EQ(read.Deserialize(&object), 1);
-    EXPECT_EQ(StoredDupOperation(read), StoredDupOperation(operation));
+    EXPECT_EQ(Stored(read), Stored(operation));
 
     TempDir dir;
     std::string path = dir / "command.qly";
@@ -147,7 +104,7 @@ TEST(DupOperation, StoredForm)
     ASSERT_EQ(loaded.Load(path.c_str(), "test-key", &error), 1);
     TRV_DupOperation reloaded(nullptr);
     ASSERT_EQ(reloaded.Deserialize(&loaded), 1);
-    EXPECT_EQ(StoredDupOperation(reloaded), StoredDupOperation(operation));
+    EXPECT_EQ(Stored(reloaded), Stored(operation));
 
     ReportCapture capture;
     EXPECT_EQ(operation.Serialize(nullptr), 0);
@@ -163,7 +120,7 @@ TEST(DupOperation, OlderFilesKeepTheDefaultsOfMissingKeys)
     ASSERT_EQ(read.Deserialize(&object), 1);
     TRV_DupOperation defaults(nullptr);
     defaults.SetMaxDupFileSet(7);
-    EXPECT_EQ(StoredDupOperation(read), StoredDupOperation(defaults));
+    EXPECT_EQ(Stored(read), Stored(defaults));
 }
 
 TEST(DupOperation, FailedReadsLeaveTheSettingsUnchanged)
@@ -193,11 +150,11 @@ TEST(DupOperation, FailedReadsLeaveTheSettingsUnchanged)
         c.Damage(&object);
         TRV_DupOperation operation(nullptr);
         FillDupOperation(&operation);
-        std::string before = StoredDupOperation(operation);
+        std::string before = Stored(operation);
         ReportCapture capture;
         EXPECT_EQ(operation.Deserialize(&object), 0) << c.Message;
         EXPECT_TRUE(capture.Contains(c.Message)) << c.Message;
-        EXPECT_EQ(StoredDupOperation(operation), before) << c.Message;
+        EXPECT_EQ(Stored(operation), before) << c.Message;
     }
 }
 
@@ -294,11 +251,11 @@ TEST(DupOperation, FailedXmlImportsLeaveTheSettingsUnchanged)
         ASSERT_TRUE(xml.Parsed()) << c.Body;
         TRV_DupOperation operation(nullptr);
         FillDupOperation(&operation);
-        std::string before = StoredDupOperation(operation);
+        std::string before = Stored(operation);
         ReportCapture capture;
         EXPECT_EQ(operation.ImportXml(xml.Root()), 0) << c.Body;
         EXPECT_TRUE(capture.Contains(c.Message)) << c.Body;
-        EXPECT_EQ(StoredDupOperation(operation), before) << c.Body;
+        EXPECT_EQ(Stored(operation), before) << c.Body;
     }
     TRV_DupOperation operation(nullptr);
     EXPECT_EQ(operation.ImportXml(nullptr), 0);
@@ -307,8 +264,8 @@ TEST(DupOperation, FailedXmlImportsLeaveTheSettingsUnchanged)
 TEST(DupOperation, XmlExportForm)
 {
     TRV_DupOperation operation(nullptr);
-    // The platform's default process options copy file times: the process
-    // block is written.
+    // The process block is always written, also without metadata flags:
+    // without it an import would take the defaults (file times copied).
     operation.GetProcessOptions()->SetCopyMetaData(0);
     EXPECT_EQ(ExportCommand(operation, "dup"),
               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -318,6 +275,30 @@ TEST(DupOperation, XmlExportForm)
               "  <signature>SHA256</signature>\n"
               "  <sets>100000</sets>\n"
               "  <report-label>Duplicate Files</report-label>\n"
+              "\n"
+              "  <process>\n"
+              "    <overwrite-mode>ALWAYS</overwrite-mode>\n"
+              "    <stream-count>1</stream-count>\n"
+              "    <dir-scan-threads>1</dir-scan-threads>\n"
+              "    <dir-scan-mode>0</dir-scan-mode>\n"
+              "    <file-delay>0</file-delay>\n"
+              "    <block-delay>0</block-delay>\n"
+              "    <retry-count>0</retry-count>\n"
+              "    <retry-time-out>60</retry-time-out>\n"
+              "    <max-pending-task>1000</max-pending-task>\n"
+              "    <max-input-list>1000000</max-input-list>\n"
+              "    <copy-meta-data>0</copy-meta-data>\n"
+              "    <perf-mode>0</perf-mode>\n"
+              "    <wipe-mode>0</wipe-mode>\n"
+              "    <do-wipe>no</do-wipe>\n"
+              "    <do-move>no</do-move>\n"
+              "    <compressed-copy>no</compressed-copy>\n"
+              "    <abort-on-errors>no</abort-on-errors>\n"
+              "    <max-errors>0</max-errors>\n"
+              "    <abort-timeout>0</abort-timeout>\n"
+              "    <abort-time-units>0</abort-time-units>\n"
+              "    <abort-time-value>0</abort-time-value>\n"
+              "  </process>\n"
               "\n"
               "</dup>\n");
 
@@ -361,43 +342,20 @@ TEST(DupOperation, XmlExportForm)
     EXPECT_EQ(operation.ExportXml(nullptr), 0);
 }
 
-TEST(DupOperation, XmlRoundTrip)
-{
-    TRV_DupOperation operation(nullptr);
-    FillDupOperation(&operation);
-    std::string document = ExportCommand(operation, "dup");
-    TempDir dir;
-    std::string path = dir.WriteFile("dup.xml", document);
-    EXPECT_EQ(std::system(("xmllint --noout " + path + " 2>/dev/null").c_str()), 0);
-
-    TRV_XmlParser parser(1, 0);
-    TRV_XmlFile file;
-    ASSERT_EQ(parser.LoadXmlFile(path.c_str(), &file), 1);
-    TRV_XmlElement* root = nullptr;
-    ASSERT_EQ(file.GetElement("DUP", &root), 1);
-    TRV_DupOperation read(nullptr);
-    ASSERT_EQ(read.ImportXml(root), 1);
-    TRV_DupOperation expected(operation);
-    expected.SetProcessMode(read.GetProcessMode());
-    expected.SetCommandId(read.GetCommandId());
-    expected.SetCommandName(read.GetCommandName());
-    EXPECT_EQ(StoredDupOperation(read), StoredDupOperation(expected));
-}
-
 TEST(DupOperation, CopiesOwnTheirLists)
 {
     TRV_DupOperation operation(nullptr);
     FillDupOperation(&operation);
     TRV_DupOperation copy(operation);
     EXPECT_EQ(copy.IsObjectValid(), 1u);
-    EXPECT_EQ(StoredDupOperation(copy), StoredDupOperation(operation));
+    EXPECT_EQ(Stored(copy), Stored(operation));
     copy.GetActionList()->ClearAll();
     copy.GetSearchRules()->ClearAll();
     EXPECT_EQ(operation.GetActionCount(), 2u);
     EXPECT_EQ(operation.GetRuleCount(), 2u);
     TRV_DupOperation assigned(nullptr);
     assigned = operation;
-    EXPECT_EQ(StoredDupOperation(assigned), StoredDupOperation(operation));
+    EXPECT_EQ(Stored(assigned), Stored(operation));
     EXPECT_EQ(assigned.SetContent(nullptr), 0);
     EXPECT_EQ(assigned.SetContent(&assigned), 1);
 }
@@ -436,7 +394,7 @@ TEST(DupOperation, ImportsAHandWrittenCommand)
     ASSERT_EQ(operation.Serialize(&commandData), 1);
     TRV_DupOperation reloaded(nullptr);
     ASSERT_EQ(reloaded.Deserialize(&commandData), 1);
-    EXPECT_EQ(StoredDupOperation(reloaded), StoredDupOperation(operation));
+    EXPECT_EQ(Stored(reloaded), Stored(operation));
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 
 #include "configobj/TRV_ConfigObj.h"
 #include "digest/TRV_FileSig.h"
+#include "libhbkl/settings/OperationFills.h"
+#include "libhbkl/settings/OperationTestSupport.h"
 #include "libhbkl/settings/SettingsTestSupport.h"
 #include "libhbkl/SettingsUserSupport.h"
 #include "rules/TRV_SearchRuleFactory.h"
@@ -16,53 +18,14 @@
 #include "support/ReportCapture.h"
 #include "support/TempDir.h"
 
+using operation_test::FillFimOperation;
+using operation_test::Stored;
 using settings_test::ExportCommand;
-using settings_test::Text;
 using settings_test::Xml;
 
 namespace {
 
-std::string StoredFimOperation(const TRV_FimOperation& operation)
-{
-    TRV_ConfigObj object("FimOperation", nullptr);
-    operation.Serialize(&object);
-    return Text(&object);
-}
-
-void SetRulesFimOperation(TRV_Operation* operation, const char* xml)
-{
-    Xml rules(xml);
-    ASSERT_TRUE(rules.Parsed());
-    TRV_SearchRuleFactory factory(nullptr, 1);
-    operation->GetSearchRules()->ClearAll();
-    ASSERT_EQ(operation->GetSearchRules()->ImportXml(rules.Root(), &factory), 1);
-}
-
 // Settings with something other than the defaults in every member.
-void FillFimOperation(TRV_FimOperation* operation)
-{
-    operation->SetMonitorFlags(TRV_FIM_MONITOR_SIGNATURE | TRV_FIM_MONITOR_NEW_FILES);
-    operation->SetSignatureType(TRV_SIG_BLAKE2B);
-    operation->SetUseMaxChange(1);
-    operation->SetMaxChange(25);
-    operation->SetSignDate("2024-03-05");
-    operation->SetSignTime("10:11:12");
-    operation->SetReportTitle("Integrity <of> /etc");
-    operation->SetCommandId(4);
-    operation->SetCommandName("Etc Integrity");
-    operation->GetProcessOptions()->SetStreamCount(2);
-    operation->GetExcludeDirs()->AddField("/etc/ssl", "", 1);
-    SetRulesFimOperation(operation, "<rules logic='OR'><extension>conf</extension></rules>");
-    TRV_FimAction* action = nullptr;
-    operation->GetActionList()->AddAction(&action);
-    action->SetActionType(TRV_FIM_ACTION_EVENT_LOG_ERROR);
-    action->SetActionValue("Integrity changed");
-    action->SetActionTrigger(3);
-    operation->GetActionList()->AddAction(&action);
-    action->SetActionType(TRV_FIM_ACTION_REPORT_SQL);
-    action->SetEnable(0);
-}
-
 }  // namespace
 
 TEST(FimOperation, ConstructionDefaultsAndInitDefaultOptions)
@@ -120,11 +83,11 @@ TEST(FimOperation, StoredForm)
 
     TRV_FimOperation read(nullptr);
     ASSERT_EQ(read.Deserialize(&object), 1);
-    EXPECT_EQ(StoredFimOperation(read), StoredFimOperation(operation));
+    EXPECT_EQ(Stored(read), Stored(operation));
 
     // A copy goes through the same form and owns its own lists.
     TRV_FimOperation copy(operation);
-    EXPECT_EQ(StoredFimOperation(copy), StoredFimOperation(operation));
+    EXPECT_EQ(Stored(copy), Stored(operation));
     operation.GetActionList()->ClearAll();
     EXPECT_EQ(copy.GetActionList()->Count(), 2u);
 
@@ -172,11 +135,11 @@ TEST(FimOperation, FailedReadsLeaveTheSettingsUnchanged)
         c.Damage(&object);
         TRV_FimOperation operation(nullptr);
         FillFimOperation(&operation);
-        std::string before = StoredFimOperation(operation);
+        std::string before = Stored(operation);
         ReportCapture capture;
         EXPECT_EQ(operation.Deserialize(&object), 0) << c.Message;
         EXPECT_TRUE(capture.Contains(c.Message)) << c.Message;
-        EXPECT_EQ(StoredFimOperation(operation), before) << c.Message;
+        EXPECT_EQ(Stored(operation), before) << c.Message;
     }
 }
 
@@ -238,11 +201,11 @@ TEST(FimOperation, XmlImport)
         ASSERT_TRUE(xml.Parsed()) << c.Body;
         TRV_FimOperation read(nullptr);
         FillFimOperation(&read);
-        std::string before = StoredFimOperation(read);
+        std::string before = Stored(read);
         ReportCapture capture;
         EXPECT_EQ(read.ImportXml(xml.Root()), 0) << c.Body;
         EXPECT_TRUE(capture.Contains(c.Message)) << c.Body;
-        EXPECT_EQ(StoredFimOperation(read), before) << c.Body;
+        EXPECT_EQ(Stored(read), before) << c.Body;
     }
     EXPECT_EQ(operation.ImportXml(nullptr), 0);
 }
@@ -285,28 +248,6 @@ TEST(FimOperation, XmlExportForm)
     perf.GetProcessOptions()->SetPerfMode(1);
     EXPECT_NE(ExportCommand(perf, "fim").find("<process>"), std::string::npos);
     EXPECT_EQ(operation.ExportXml(nullptr), 0);
-}
-
-TEST(FimOperation, XmlRoundTrip)
-{
-    TRV_FimOperation operation(nullptr);
-    FillFimOperation(&operation);
-    std::string document = ExportCommand(operation, "fim");
-    TempDir dir;
-    std::string path = dir.WriteFile("fim.xml", document);
-    EXPECT_EQ(std::system(("xmllint --noout " + path + " 2>/dev/null").c_str()), 0);
-    Xml xml(document);
-    ASSERT_TRUE(xml.Parsed());
-    TRV_FimOperation read(nullptr);
-    ASSERT_EQ(read.ImportXml(xml.Root()), 1);
-    // What has no XML form keeps its construction value.
-    TRV_FimOperation expected(operation);
-    expected.SetSignDate(read.GetSignDate());
-    expected.SetSignTime(read.GetSignTime());
-    expected.SetReportTitle(read.GetReportTitle());
-    expected.SetCommandId(read.GetCommandId());
-    expected.SetCommandName(read.GetCommandName());
-    EXPECT_EQ(StoredFimOperation(read), StoredFimOperation(expected));
 }
 
 TEST(FimOperation, SignDateAndDataFile)

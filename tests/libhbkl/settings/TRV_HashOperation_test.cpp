@@ -6,6 +6,8 @@
 
 #include "configobj/TRV_ConfigObj.h"
 #include "digest/TRV_FileSig.h"
+#include "libhbkl/settings/OperationFills.h"
+#include "libhbkl/settings/OperationTestSupport.h"
 #include "libhbkl/settings/SettingsTestSupport.h"
 #include "rules/TRV_SearchRuleFactory.h"
 #include "settings/TRV_HashOperation.h"
@@ -14,31 +16,12 @@
 #include "xml/TRV_XmlFile.h"
 #include "xml/TRV_XmlParser.h"
 
+using operation_test::FillHashOperation;
+using operation_test::Stored;
 using settings_test::ExportCommand;
-using settings_test::Text;
 using settings_test::Xml;
 
 namespace {
-
-std::string StoredHashOperation(const TRV_HashOperation& operation)
-{
-    TRV_ConfigObj object("HashOperation", nullptr);
-    operation.Serialize(&object);
-    return Text(&object);
-}
-
-void FillHashOperation(TRV_HashOperation* operation)
-{
-    operation->SetSignatureType(TRV_SIG_SHA512);
-    operation->SetSaveReport(1);
-    operation->SetReportType(2);
-    operation->SetReportFile("/srv/hashes & sums.csv");
-    operation->SetReportTitle("Hashes <all>");
-    operation->GetProcessOptions()->SetStreamCount(4);
-    Xml rules("<rules logic='OR'><extension>iso</extension><extension>img</extension></rules>");
-    TRV_SearchRuleFactory factory(nullptr, 1);
-    operation->GetSearchRules()->ImportXml(rules.Root(), &factory);
-}
 
 TEST(HashOperation, ConstructionDefaultsAndInitDefaultOptions)
 {
@@ -75,7 +58,7 @@ TEST(HashOperation, StoredForm)
                                                "ReportTitle", "ProcessOptions", "Rules"}));
     TRV_HashOperation read(nullptr);
     ASSERT_EQ(read.Deserialize(&object), 1);
-    EXPECT_EQ(StoredHashOperation(read), StoredHashOperation(operation));
+    EXPECT_EQ(Stored(read), Stored(operation));
 
     TempDir dir;
     std::string path = dir / "command.qly";
@@ -85,7 +68,7 @@ TEST(HashOperation, StoredForm)
     ASSERT_EQ(loaded.Load(path.c_str(), "test-key", &error), 1);
     TRV_HashOperation reloaded(nullptr);
     ASSERT_EQ(reloaded.Deserialize(&loaded), 1);
-    EXPECT_EQ(StoredHashOperation(reloaded), StoredHashOperation(operation));
+    EXPECT_EQ(Stored(reloaded), Stored(operation));
 
     // Absent keys and children keep what the settings held.
     TRV_ConfigObj bare("CommandData", nullptr);
@@ -121,11 +104,11 @@ TEST(HashOperation, FailedReadsLeaveTheSettingsUnchanged)
             object.AddConfigObj("ProcessOptions")->AddField("StreamCount", "many", 0);
         TRV_HashOperation operation(nullptr);
         FillHashOperation(&operation);
-        std::string before = StoredHashOperation(operation);
+        std::string before = Stored(operation);
         ReportCapture capture;
         EXPECT_EQ(operation.Deserialize(&object), 0) << c.Message;
         EXPECT_TRUE(capture.Contains(c.Message)) << c.Message;
-        EXPECT_EQ(StoredHashOperation(operation), before) << c.Message;
+        EXPECT_EQ(Stored(operation), before) << c.Message;
     }
 }
 
@@ -182,11 +165,11 @@ TEST(HashOperation, FailedXmlImportsLeaveTheSettingsUnchanged)
         ASSERT_TRUE(xml.Parsed()) << c.Body;
         TRV_HashOperation operation(nullptr);
         FillHashOperation(&operation);
-        std::string before = StoredHashOperation(operation);
+        std::string before = Stored(operation);
         ReportCapture capture;
         EXPECT_EQ(operation.ImportXml(nullptr, xml.Root()), 0) << c.Body;
         EXPECT_TRUE(capture.Contains(c.Message)) << c.Body;
-        EXPECT_EQ(StoredHashOperation(operation), before) << c.Body;
+        EXPECT_EQ(Stored(operation), before) << c.Body;
     }
     TRV_HashOperation operation(nullptr);
     EXPECT_EQ(operation.ImportXml(nullptr, nullptr), 0);
@@ -219,7 +202,7 @@ TEST(HashOperation, XmlExportAndRoundTrip)
     ASSERT_EQ(file.GetElement("HASH", &root), 1);
     TRV_HashOperation read(nullptr);
     ASSERT_EQ(read.ImportXml(nullptr, root), 1);
-    EXPECT_EQ(StoredHashOperation(read), StoredHashOperation(operation));
+    EXPECT_EQ(Stored(read), Stored(operation));
 
     operation.SetSignatureType(TRV_SIG_BLAKE2S);
     ReportCapture capture;
@@ -233,12 +216,12 @@ TEST(HashOperation, CopiesOwnTheirRules)
     TRV_HashOperation operation(nullptr);
     FillHashOperation(&operation);
     TRV_HashOperation copy(operation);
-    EXPECT_EQ(StoredHashOperation(copy), StoredHashOperation(operation));
+    EXPECT_EQ(Stored(copy), Stored(operation));
     copy.GetSearchRules()->ClearAll();
     EXPECT_EQ(operation.GetSearchRules()->GetRuleCount(), 2u);
     TRV_HashOperation assigned(nullptr);
     assigned = operation;
-    EXPECT_EQ(StoredHashOperation(assigned), StoredHashOperation(operation));
+    EXPECT_EQ(Stored(assigned), Stored(operation));
     EXPECT_EQ(assigned.SetContent(nullptr), 0);
     EXPECT_EQ(assigned.SetContent(&assigned), 1);
 }

@@ -5,6 +5,7 @@
 
 #include "configobj/TRV_ConfigObj.h"
 #include "fs/TRV_FileSystem.h"
+#include "libhbkl/settings/OperationFills.h"
 #include "libhbkl/settings/OperationTestSupport.h"
 #include "libhbkl/settings/SettingsTestSupport.h"
 #include "settings/TRV_HsmCommand.h"
@@ -12,21 +13,14 @@
 #include "support/TempDir.h"
 #include "xml/TRV_XmlExporter.h"
 
+using operation_test::FillHsmCommand;
 using operation_test::FieldNames;
 using operation_test::SetRules;
+using operation_test::Stored;
 using settings_test::Body;
-using settings_test::Text;
 using settings_test::Xml;
 
 namespace {
-
-std::string StoredHsmCommand(const TRV_HsmCommand& command)
-{
-    TRV_ConfigObj object("Rule", nullptr);
-    if (!command.Serialize(&object))
-        return "<failed>";
-    return Text(&object);
-}
 
 std::string ExportedHsmCommand(const TRV_HsmCommand& command)
 {
@@ -34,16 +28,6 @@ std::string ExportedHsmCommand(const TRV_HsmCommand& command)
     if (!command.ExportXml(1, &exporter))
         return "<failed>";
     return Body(exporter);
-}
-
-void FillHsmCommand(TRV_HsmCommand* command)
-{
-    command->SetName("Old <logs>");
-    command->SetActionType(TRV_HSM_ACTION_COMPRESSED_MOVE);
-    command->SetActionValue("/archive/logs & more");
-    command->GetProcessOptions()->SetOverwriteMode(TRV_OVERWRITE_SKIP);
-    command->GetProcessOptions()->SetStreamCount(3);
-    SetRules(command->GetSearchRules(), "<rules logic='OR'><extension>log</extension></rules>");
 }
 
 TEST(HsmCommand, ConstructionDefaults)
@@ -124,7 +108,7 @@ TEST(HsmCommand, StoredForm)
               (std::vector<std::string>{"Name", "ActionType", "ActionValue", "ProcessOptions", "Rules"}));
     TRV_HsmCommand read(nullptr);
     ASSERT_EQ(read.Deserialize(&object), 1);
-    EXPECT_EQ(StoredHsmCommand(read), StoredHsmCommand(command));
+    EXPECT_EQ(Stored(read), Stored(command));
     // The id is the list's, not stored.
     EXPECT_EQ(read.GetCommandId(), 0xFFFFFFFFu);
     EXPECT_EQ(command.Serialize(nullptr), 0);
@@ -138,7 +122,7 @@ TEST(HsmCommand, StoredForm)
     ASSERT_EQ(copy.SetContent(&longValue), 1);
     EXPECT_EQ(copy.GetActionValue(), value);
     TRV_HsmCommand constructed(command);
-    EXPECT_EQ(StoredHsmCommand(constructed), StoredHsmCommand(command));
+    EXPECT_EQ(Stored(constructed), Stored(command));
     EXPECT_EQ(constructed.GetCommandId(), 5u);
 
     struct Case {
@@ -154,11 +138,11 @@ TEST(HsmCommand, StoredForm)
         damaged.AddField(c.Key, c.Value, 0);
         TRV_HsmCommand target(nullptr);
         FillHsmCommand(&target);
-        std::string before = StoredHsmCommand(target);
+        std::string before = Stored(target);
         ReportCapture capture;
         EXPECT_EQ(target.Deserialize(&damaged), 0);
         EXPECT_TRUE(capture.Contains(c.Message));
-        EXPECT_EQ(StoredHsmCommand(target), before);
+        EXPECT_EQ(Stored(target), before);
     }
 }
 
@@ -235,11 +219,11 @@ TEST(HsmCommand, FailedXmlImportsLeaveTheRuleUnchanged)
         ASSERT_TRUE(xml.Parsed()) << c.Action;
         TRV_HsmCommand command(nullptr);
         FillHsmCommand(&command);
-        std::string before = StoredHsmCommand(command);
+        std::string before = Stored(command);
         ReportCapture capture;
         EXPECT_EQ(command.ImportXml(xml.Root()), 0) << c.Action;
         EXPECT_TRUE(capture.Contains(c.Message)) << c.Action;
-        EXPECT_EQ(StoredHsmCommand(command), before) << c.Action;
+        EXPECT_EQ(Stored(command), before) << c.Action;
     }
     TRV_HsmCommand command(nullptr);
     EXPECT_EQ(command.ImportXml(nullptr), 0);

@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "configobj/TRV_ConfigObj.h"
+#include "libhbkl/settings/OperationFills.h"
 #include "libhbkl/settings/OperationTestSupport.h"
 #include "libhbkl/settings/SettingsTestSupport.h"
 #include "settings/TRV_HsmOperation.h"
 #include "support/ReportCapture.h"
 
+using operation_test::FillHsmOperation;
 using operation_test::FieldNames;
 using operation_test::SavedCommand;
 using operation_test::SetRules;
@@ -41,30 +43,6 @@ TRV_HsmCommand* AddRule(TRV_HsmOperation* operation, const char* name, uint32_t 
     command->SetActionValue(value);
     SetRules(command->GetSearchRules(), "<rules><extension>log</extension></rules>");
     return command;
-}
-
-void FillHsmOperation(TRV_HsmOperation* operation)
-{
-    operation->SetProcessMode(TRV_HSM_PROCESS_NO_PREVIEW);
-    operation->SetCompressionLevel(9);
-    operation->SetSaveTaskLog(1);
-    operation->SetTaskLogDirectory("/var/log/hbk/task");
-    operation->SetSaveProcessLog(1);
-    operation->SetProcessLogDirectory("/var/log/hbk/organize");
-    operation->GetProcessLogOptions()->SetMode(TRV_LOG_MODE_MONTHLY);
-    operation->SetSaveErrorLog(1);
-    operation->SetErrorLogDirectory("/var/log/hbk/errors & more");
-    operation->SetExecutePreProcessAction(1);
-    operation->SetPreProcessAction("/usr/local/bin/before --all");
-    operation->SetExecutePostProcessAction(0);
-    operation->SetPostProcessAction("/usr/local/bin/after");
-    operation->SetCommandId(21);
-    operation->GetProcessOptions()->SetStreamCount(2);
-    operation->GetExcludeDirs()->AddField("/proc", "", 1);
-    SetRules(operation->GetSearchRules(), "<rules logic='OR'><extension>tmp</extension></rules>");
-    AddRule(operation, "Archive", TRV_HSM_ACTION_MOVE_TO, "/archive");
-    AddRule(operation, "Purge 'old'", TRV_HSM_ACTION_DELETE, "");
-    AddRule(operation, "Shrink", TRV_HSM_ACTION_COMPRESSED_COPY, "/gz");
 }
 
 TEST(HsmOperation, ConstructionDefaults)

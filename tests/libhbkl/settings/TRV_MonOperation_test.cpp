@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "configobj/TRV_ConfigObj.h"
+#include "libhbkl/settings/OperationFills.h"
 #include "libhbkl/settings/OperationTestSupport.h"
 #include "libhbkl/settings/SettingsTestSupport.h"
 #include "settings/TRV_MonOperation.h"
 #include "support/ReportCapture.h"
 
+using operation_test::FillMonOperation;
 using operation_test::FieldNames;
 using operation_test::SavedCommand;
 using operation_test::SetRules;
@@ -18,38 +20,6 @@ using settings_test::ExportCommand;
 using settings_test::Xml;
 
 namespace {
-
-void FillMonOperation(TRV_MonOperation* operation)
-{
-    operation->SetAutoStart(1);
-    operation->SetRecursive(0);
-    operation->SetMaxChange(500);
-    operation->SetFlags(TRV_MON_CHANGE_FILE_NAME | TRV_MON_CHANGE_LAST_WRITE | TRV_MON_CHANGE_SECURITY);
-    operation->SetReportTitle("Changes <today>");
-    operation->SetEnableActions(1);
-    operation->SetTriggerChanges(250);
-    operation->SetTriggerChangeRate(1);
-    operation->SetTriggerChangeRateValue(30);
-    operation->SetTriggerChangeRateUnits(TRV_MON_RATE_PER_SECOND);
-    operation->SetTriggerTimeout(1);
-    operation->SetTriggerTimeoutValue(15);
-    operation->SetTriggerTimeoutUnits(TRV_MON_TIME_MINUTES);
-    operation->SetSaveReport(1);
-    operation->SetReportType(5);
-    operation->SetReportFile("/srv/reports/changes & more.xml");
-    operation->SetExecuteUserCommand(1);
-    operation->SetUserCommandName("Weekly 'Backup'");
-    operation->SetExecuteCustomCommand(1);
-    operation->SetCustomCommandName("/usr/local/bin/notify --quiet");
-    operation->SetSendNotification(1);
-    operation->SetEmailAddress("ops@example.org");
-    operation->SetEmailSubject("Disk <changes>");
-    operation->SetEmailFormat(1);
-    operation->SetCommandId(8);
-    operation->GetProcessOptions()->SetFileDelay(20);
-    operation->GetExcludeDirs()->AddField("/tmp", "", 1);
-    SetRules(operation->GetSearchRules(), "<rules logic='AND'><extension>doc</extension></rules>");
-}
 
 TEST(MonOperation, ConstructionDefaults)
 {

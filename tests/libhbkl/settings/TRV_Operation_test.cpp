@@ -5,12 +5,16 @@
 
 #include "configobj/TRV_ConfigObj.h"
 #include "fs/TRV_Users.h"
+#include "libhbkl/settings/OperationFills.h"
+#include "libhbkl/settings/OperationTestSupport.h"
 #include "libhbkl/settings/SettingsTestSupport.h"
 #include "rules/TRV_SearchRuleFactory.h"
 #include "settings/TRV_Operation.h"
 #include "support/ReportCapture.h"
 #include "xml/TRV_XmlExporter.h"
 
+using operation_test::FillOperation;
+using operation_test::Stored;
 using settings_test::ExportCommand;
 using settings_test::Text;
 using settings_test::Xml;
@@ -37,35 +41,7 @@ std::vector<std::string> Names(const TRV_List<uint32_t>* list)
     return names;
 }
 
-std::string StoredOperation(const TRV_Operation& operation)
-{
-    TRV_ConfigObj object("Operation", nullptr);
-    operation.Serialize(&object);
-    return Text(&object);
-}
-
-void SetRulesOperation(TRV_Operation* operation, const char* xml)
-{
-    Xml rules(xml);
-    ASSERT_TRUE(rules.Parsed());
-    TRV_SearchRuleFactory factory(nullptr, 1);
-    operation->GetSearchRules()->ClearAll();
-    ASSERT_EQ(operation->GetSearchRules()->ImportXml(rules.Root(), &factory), 1);
-}
-
 // An operation with something in every stored member.
-void FillOperation(TRV_Operation* operation)
-{
-    operation->SetCommandId(12);
-    operation->SetCommandName("Weekly Scan");
-    operation->SetInputsMode(TRV_INPUTS_FD_LIST);
-    operation->GetProcessOptions()->SetStreamCount(4);
-    operation->GetProcessOptions()->SetFileDelay(25);
-    operation->GetExcludeDirs()->AddField("/proc", "", 1);
-    operation->GetExcludeDirs()->AddField("/srv/a & b", "", 1);
-    SetRulesOperation(operation, "<rules logic='OR'><extension>tmp bak</extension></rules>");
-}
-
 // Stands for a saved command (TRV_Command): the accessors SyncFrom and
 // SyncTo use.
 struct FakeCommand {
@@ -298,7 +274,7 @@ TEST(Operation, StoredForm)
 
     TRV_Operation read(nullptr);
     ASSERT_EQ(read.Deserialize(&object), 1);
-    EXPECT_EQ(StoredOperation(read), StoredOperation(operation));
+    EXPECT_EQ(Stored(read), Stored(operation));
     EXPECT_EQ(operation.Serialize(nullptr), 0);
     EXPECT_EQ(read.Deserialize(nullptr), 0);
 }
@@ -343,11 +319,11 @@ TEST(Operation, FailedReadsLeaveTheSettingsUnchanged)
         c.Damage(&object);
         TRV_Operation operation(nullptr);
         FillOperation(&operation);
-        std::string before = StoredOperation(operation);
+        std::string before = Stored(operation);
         ReportCapture capture;
         EXPECT_EQ(operation.Deserialize(&object), 0) << c.Message;
         EXPECT_TRUE(capture.Contains(c.Message)) << c.Message;
-        EXPECT_EQ(StoredOperation(operation), before) << c.Message;
+        EXPECT_EQ(Stored(operation), before) << c.Message;
     }
 }
 
@@ -373,7 +349,7 @@ TEST(Operation, CommandXml)
     read.SetCommandName("Weekly Scan");
     read.SetInputsMode(TRV_INPUTS_FD_LIST);
     ASSERT_EQ(read.ImportXml(xml.Root()), 1);
-    EXPECT_EQ(StoredOperation(read), StoredOperation(operation));
+    EXPECT_EQ(Stored(read), Stored(operation));
 
     // Absent elements: no excluded directories, no rules, default options.
     Xml empty("<size name='x'/>");
@@ -402,11 +378,11 @@ TEST(Operation, FailedXmlImportsLeaveTheSettingsUnchanged)
         ASSERT_TRUE(xml.Parsed()) << c.Body;
         TRV_Operation operation(nullptr);
         FillOperation(&operation);
-        std::string before = StoredOperation(operation);
+        std::string before = Stored(operation);
         ReportCapture capture;
         EXPECT_EQ(operation.ImportXml(xml.Root()), 0) << c.Body;
         EXPECT_TRUE(capture.Contains(c.Message)) << c.Body;
-        EXPECT_EQ(StoredOperation(operation), before) << c.Body;
+        EXPECT_EQ(Stored(operation), before) << c.Body;
     }
 }
 
@@ -419,7 +395,7 @@ TEST(Operation, CopiesOwnTheirLists)
 
     TRV_Operation copy(operation);
     EXPECT_EQ(copy.IsObjectValid(), 1u);
-    EXPECT_EQ(StoredOperation(copy), StoredOperation(operation));
+    EXPECT_EQ(Stored(copy), Stored(operation));
     EXPECT_EQ(Names(copy.GetInputs()), Names(operation.GetInputs()));
     copy.GetSearchRules()->ClearAll();
     copy.GetExcludeDirs()->Clear();
@@ -430,13 +406,13 @@ TEST(Operation, CopiesOwnTheirLists)
 
     TRV_Operation assigned(nullptr);
     assigned = operation;
-    EXPECT_EQ(StoredOperation(assigned), StoredOperation(operation));
+    EXPECT_EQ(Stored(assigned), Stored(operation));
     EXPECT_EQ(Names(assigned.GetInputs()), Names(operation.GetInputs()));
 
     // SetContent copies the settings, not the inputs.
     TRV_Operation content(nullptr);
     ASSERT_EQ(content.SetContent(&operation), 1);
-    EXPECT_EQ(StoredOperation(content), StoredOperation(operation));
+    EXPECT_EQ(Stored(content), Stored(operation));
     EXPECT_EQ(content.GetInputs()->Count(), 0u);
     EXPECT_EQ(content.SetContent(nullptr), 0);
 }

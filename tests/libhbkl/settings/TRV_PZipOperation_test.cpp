@@ -4,34 +4,19 @@
 #include <vector>
 
 #include "configobj/TRV_ConfigObj.h"
+#include "libhbkl/settings/OperationFills.h"
+#include "libhbkl/settings/OperationTestSupport.h"
 #include "libhbkl/settings/SettingsTestSupport.h"
 #include "rules/TRV_SearchRuleFactory.h"
 #include "settings/TRV_PZipOperation.h"
 #include "support/ReportCapture.h"
 
+using operation_test::FillPZipOperation;
+using operation_test::Stored;
 using settings_test::ExportCommand;
-using settings_test::Text;
 using settings_test::Xml;
 
 namespace {
-
-std::string StoredPZipOperation(const TRV_PZipOperation& operation)
-{
-    TRV_ConfigObj object("PZipOperation", nullptr);
-    operation.Serialize(&object);
-    return Text(&object);
-}
-
-void FillPZipOperation(TRV_PZipOperation* operation)
-{
-    operation->SetMaxResults(250);
-    operation->SetZipLevel(9);
-    operation->GetProcessOptions()->SetStreamCount(4);
-    operation->GetExcludeDirs()->AddField("/srv/old", "", 1);
-    Xml rules("<rules logic='OR'><extension>log</extension><extension>txt</extension></rules>");
-    TRV_SearchRuleFactory factory(nullptr, 1);
-    operation->GetSearchRules()->ImportXml(rules.Root(), &factory);
-}
 
 }  // namespace
 
@@ -56,12 +41,12 @@ TEST(PZipOperation, DefaultsAndStoredForm)
     TRV_PZipOperation read(nullptr);
     read.GetExcludeDirs()->AddField("/left/over", "", 1);
     ASSERT_EQ(read.Deserialize(&object), 1);
-    EXPECT_EQ(StoredPZipOperation(read), StoredPZipOperation(operation));
+    EXPECT_EQ(Stored(read), Stored(operation));
     // Only the stored excluded directories remain.
     EXPECT_FALSE(read.GetExcludeDirs()->IsFieldExists("/left/over"));
 
     TRV_PZipOperation copy(operation);
-    EXPECT_EQ(StoredPZipOperation(copy), StoredPZipOperation(operation));
+    EXPECT_EQ(Stored(copy), Stored(operation));
 
     ReportCapture capture;
     EXPECT_EQ(operation.Serialize(nullptr), 0);
@@ -78,12 +63,12 @@ TEST(PZipOperation, FailedReadsLeaveTheSettingsUnchanged)
         object.AddField("ZipLevel", level, 0);
         TRV_PZipOperation operation(nullptr);
         FillPZipOperation(&operation);
-        std::string before = StoredPZipOperation(operation);
+        std::string before = Stored(operation);
         ReportCapture capture;
         EXPECT_EQ(operation.Deserialize(&object), 0);
         EXPECT_TRUE(capture.Contains("TRV_PZipOperation::Deserialize: Invalid compression level - " +
                                      std::to_string(level)));
-        EXPECT_EQ(StoredPZipOperation(operation), before);
+        EXPECT_EQ(Stored(operation), before);
     }
 }
 
@@ -128,11 +113,11 @@ TEST(PZipOperation, XmlImport)
         Xml xml(std::string("<pzip name='x'>") + c.Body + "</pzip>");
         TRV_PZipOperation read(nullptr);
         FillPZipOperation(&read);
-        std::string before = StoredPZipOperation(read);
+        std::string before = Stored(read);
         ReportCapture capture;
         EXPECT_EQ(read.ImportXml(xml.Root()), 0) << c.Body;
         EXPECT_TRUE(capture.Contains(c.Message)) << c.Body;
-        EXPECT_EQ(StoredPZipOperation(read), before) << c.Body;
+        EXPECT_EQ(Stored(read), before) << c.Body;
     }
     EXPECT_EQ(operation.ImportXml(nullptr), 0);
 }
@@ -149,6 +134,6 @@ TEST(PZipOperation, XmlExportAndBack)
     ASSERT_TRUE(xml.Parsed());
     TRV_PZipOperation read(nullptr);
     ASSERT_EQ(read.ImportXml(xml.Root()), 1);
-    EXPECT_EQ(StoredPZipOperation(read), StoredPZipOperation(operation));
+    EXPECT_EQ(Stored(read), Stored(operation));
     EXPECT_EQ(operation.ExportXml(nullptr), 0);
 }

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "configobj/TRV_ConfigObj.h"
+#include "libhbkl/settings/OperationFills.h"
+#include "libhbkl/settings/OperationTestSupport.h"
 #include "libhbkl/settings/SettingsTestSupport.h"
 #include "rules/TRV_SearchRuleFactory.h"
 #include "settings/TRV_RtsOperation.h"
@@ -13,46 +15,12 @@
 #include "xml/TRV_XmlFile.h"
 #include "xml/TRV_XmlParser.h"
 
+using operation_test::FillRtsOperation;
+using operation_test::Stored;
 using settings_test::ExportCommand;
-using settings_test::Text;
 using settings_test::Xml;
 
 namespace {
-
-std::string StoredRtsOperation(const TRV_RtsOperation& operation)
-{
-    TRV_ConfigObj object("SyncOperation", nullptr);
-    operation.Serialize(&object);
-    return Text(&object);
-}
-
-void FillRtsOperation(TRV_RtsOperation* operation)
-{
-    operation->SetSourceDir("/srv/live");
-    operation->SetDestDir("//nas/mirror");
-    operation->SetAutoStart(1);
-    operation->SetRecursive(0);
-    operation->SetProcessMode(0);
-    operation->SetCopyMode(1);
-    operation->SetSyncThreads(4);
-    operation->SetActionTimeout(250);
-    operation->SetDefRetryDelay(2);
-    operation->SetMaxRetryDelay(120);
-    operation->SetMaxRetryCount(10);
-    operation->SetRetryCount(2);
-    operation->SetRetryDelay(30);
-    operation->SetVerifyMode(1);
-    operation->SetBufferSize(4194304);
-    operation->SetBufferAlignment(2048);
-    operation->SetSaveSyncLog(1);
-    operation->SetSyncLogDirectory("/var/log/rts & co");
-    operation->GetSyncLogOptions()->SetFormat(2);
-    operation->SetCopyMetaData(0x84);
-    operation->GetExcludeDirs()->AddField("/srv/live/tmp", "", 1);
-    Xml rules("<rules><extension>swp</extension></rules>");
-    TRV_SearchRuleFactory factory(nullptr, 1);
-    operation->GetSearchRules()->ImportXml(rules.Root(), &factory);
-}
 
 TEST(RtsOperation, ConstructionDefaults)
 {
@@ -102,7 +70,7 @@ TEST(RtsOperation, StoredForm)
                          "SaveSyncErrorLog", "SyncErrorLogDirectory", "ErrorLog"}));
     TRV_RtsOperation read(nullptr);
     ASSERT_EQ(read.Deserialize(&object), 1);
-    EXPECT_EQ(StoredRtsOperation(read), StoredRtsOperation(operation));
+    EXPECT_EQ(Stored(read), Stored(operation));
 
     TempDir dir;
     std::string path = dir / "command.qly";
@@ -112,16 +80,16 @@ TEST(RtsOperation, StoredForm)
     ASSERT_EQ(loaded.Load(path.c_str(), "test-key", &error), 1);
     TRV_RtsOperation reloaded(nullptr);
     ASSERT_EQ(reloaded.Deserialize(&loaded), 1);
-    EXPECT_EQ(StoredRtsOperation(reloaded), StoredRtsOperation(operation));
+    EXPECT_EQ(Stored(reloaded), Stored(operation));
 
     TRV_ConfigObj damaged("CommandData", nullptr);
     damaged.AddField("AutoStart", 0, 0);
     damaged.AddConfigObj("TaskLog")->AddField("Mode", "x", 0);
-    std::string before = StoredRtsOperation(read);
+    std::string before = Stored(read);
     ReportCapture capture;
     EXPECT_EQ(read.Deserialize(&damaged), 0);
     EXPECT_TRUE(capture.Contains("TRV_LogOptions::Deserialize: invalid value of Mode - x"));
-    EXPECT_EQ(StoredRtsOperation(read), before);
+    EXPECT_EQ(Stored(read), before);
     EXPECT_EQ(operation.Serialize(nullptr), 0);
     EXPECT_TRUE(capture.Contains("TRV_RtsOperation::Serialize: invalid config object."));
     EXPECT_EQ(read.Deserialize(nullptr), 0);
@@ -138,7 +106,7 @@ TEST(RtsOperation, XmlImportDefaultsAndValues)
     expected.SetSourceDir("/a");
     expected.SetDestDir("/b");
     expected.GetProcessOptions()->SetCopyMetaData(operation.GetCopyMetaData());
-    EXPECT_EQ(StoredRtsOperation(operation), StoredRtsOperation(expected));
+    EXPECT_EQ(Stored(operation), Stored(expected));
 
     Xml values(
         "<rts><source>/a</source><dest>/b</dest><auto-start>yes</auto-start><recursive>no</recursive>"
@@ -192,11 +160,11 @@ TEST(RtsOperation, FailedXmlImportsLeaveTheSettingsUnchanged)
         ASSERT_TRUE(xml.Parsed()) << c.Body;
         TRV_RtsOperation operation(nullptr);
         FillRtsOperation(&operation);
-        std::string before = StoredRtsOperation(operation);
+        std::string before = Stored(operation);
         ReportCapture capture;
         EXPECT_EQ(operation.ImportXml(xml.Root()), 0) << c.Body;
         EXPECT_TRUE(capture.Contains(c.Message)) << c.Body;
-        EXPECT_EQ(StoredRtsOperation(operation), before) << c.Body;
+        EXPECT_EQ(Stored(operation), before) << c.Body;
     }
     TRV_RtsOperation operation(nullptr);
     EXPECT_EQ(operation.ImportXml(nullptr), 0);
@@ -243,7 +211,7 @@ TEST(RtsOperation, XmlExportFormAndRoundTrip)
     ASSERT_EQ(file.GetElement("RTS", &root), 1);
     TRV_RtsOperation read(nullptr);
     ASSERT_EQ(read.ImportXml(root), 1);
-    EXPECT_EQ(StoredRtsOperation(read), StoredRtsOperation(operation));
+    EXPECT_EQ(Stored(read), Stored(operation));
     EXPECT_EQ(operation.ExportXml(nullptr), 0);
 }
 
@@ -253,13 +221,13 @@ TEST(RtsOperation, CopiesOwnTheirLists)
     FillRtsOperation(&operation);
     operation.SetCommandName("Live");
     TRV_RtsOperation copy(operation);
-    EXPECT_EQ(StoredRtsOperation(copy), StoredRtsOperation(operation));
+    EXPECT_EQ(Stored(copy), Stored(operation));
     EXPECT_STREQ(copy.GetCommandName(), "Live");
     copy.GetSearchRules()->ClearAll();
     EXPECT_EQ(operation.GetRuleCount(), 1u);
     TRV_RtsOperation assigned(nullptr);
     assigned = operation;
-    EXPECT_EQ(StoredRtsOperation(assigned), StoredRtsOperation(operation));
+    EXPECT_EQ(Stored(assigned), Stored(operation));
     EXPECT_EQ(assigned.SetContent(nullptr), 0);
 }
 

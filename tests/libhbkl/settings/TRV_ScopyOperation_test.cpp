@@ -6,42 +6,23 @@
 #include "config/TRV_SettingsUserData.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "configobj/TRV_Protect.h"
+#include "libhbkl/settings/OperationFills.h"
+#include "libhbkl/settings/OperationTestSupport.h"
 #include "libhbkl/settings/SettingsTestSupport.h"
 #include "rules/TRV_SearchRuleFactory.h"
 #include "settings/TRV_ScopyOperation.h"
 #include "support/ReportCapture.h"
 #include "support/TempDir.h"
 
+using operation_test::FillScopyOperation;
+using operation_test::Stored;
 using settings_test::ExportCommand;
 using settings_test::Text;
 using settings_test::Xml;
 
 namespace {
 
-constexpr const char* kPassword = "S3cret-Pa55";
-
-std::string StoredScopyOperation(const TRV_ScopyOperation& operation)
-{
-    TRV_ConfigObj object("ScopyOperation", nullptr);
-    operation.Serialize(&object);
-    return Text(&object);
-}
-
-void FillScopyOperation(TRV_ScopyOperation* operation)
-{
-    operation->SetDestHost("backup.example.org");
-    operation->SetDestPort(9000);
-    operation->SetDestUser("operator");
-    operation->SetDestPassword(kPassword);
-    operation->SetDestDirectory("/srv/backup & more");
-    operation->SetCompressionLevel(9);
-    operation->SetCommandId(3);
-    operation->GetProcessOptions()->SetStreamCount(2);
-    operation->GetExcludeDirs()->AddField("/srv/data/tmp", "", 1);
-    Xml rules("<rules logic='AND'><extension>tmp</extension></rules>");
-    TRV_SearchRuleFactory factory(nullptr, 1);
-    operation->GetSearchRules()->ImportXml(rules.Root(), &factory);
-}
+constexpr const char* kPassword = operation_test::kScopyPassword;
 
 }  // namespace
 
@@ -149,13 +130,13 @@ TEST(ScopyOperation, FailedReadsLeaveTheSettingsUnchanged)
             object.AddField(c.Key, c.Number, 0);
         TRV_ScopyOperation operation(nullptr);
         FillScopyOperation(&operation);
-        std::string before = StoredScopyOperation(operation);
+        std::string before = Stored(operation);
         ReportCapture capture;
         EXPECT_EQ(operation.Deserialize(&object), 0) << c.Message;
         EXPECT_TRUE(capture.Contains(c.Message)) << c.Message;
         EXPECT_STREQ(operation.GetDestHost(), "backup.example.org") << c.Message;
         EXPECT_STREQ(operation.GetDestPassword(), kPassword) << c.Message;
-        EXPECT_EQ(StoredScopyOperation(operation).size(), before.size()) << c.Message;
+        EXPECT_EQ(Stored(operation).size(), before.size()) << c.Message;
     }
 }
 

@@ -8,6 +8,8 @@
 
 #include "configobj/TRV_ConfigObj.h"
 #include "libhbkl/rules/RuleTestSupport.h"
+#include "libhbkl/settings/OperationFills.h"
+#include "libhbkl/settings/OperationTestSupport.h"
 #include "libhbkl/settings/SettingsTestSupport.h"
 #include "rules/TRV_SearchRuleFactory.h"
 #include "rules/TRV_SearchRuleList.h"
@@ -17,19 +19,13 @@
 #include "xml/TRV_XmlFile.h"
 #include "xml/TRV_XmlParser.h"
 
+using operation_test::FillSearchOperation;
 using rules_test::MakeTask;
+using operation_test::Stored;
 using settings_test::ExportCommand;
-using settings_test::Text;
 using settings_test::Xml;
 
 namespace {
-
-std::string StoredSearchOperation(const TRV_SearchOperation& operation)
-{
-    TRV_ConfigObj object("SearchOperation", nullptr);
-    operation.Serialize(&object);
-    return Text(&object);
-}
 
 void SetRulesSearchOperation(TRV_SearchOperation* operation, const char* xml)
 {
@@ -41,37 +37,6 @@ void SetRulesSearchOperation(TRV_SearchOperation* operation, const char* xml)
 }
 
 // Settings with something other than the defaults in every member.
-void FillSearchOperation(TRV_SearchOperation* operation)
-{
-    operation->SetName("Big logs");
-    operation->SetMaxSearchResult(500);
-    operation->SetMaxDisplayResult(50);
-    operation->SetSearchMode(TRV_SEARCH_MODE_FILES);
-    operation->SetSearchFlags(0x1D);
-    operation->SetSearchDataPrefix(20);
-    operation->SetSearchDataSuffix(30);
-    operation->SetSaveReport(1);
-    operation->SetReportFormat(2);
-    operation->SetReportMode(0);
-    operation->SetReportTitle("Logs <big>");
-    operation->SetReportLabel("Logs");
-    operation->SetReportFile("/srv/reports/logs.csv");
-    operation->SetTikaPoolName("Fast");
-    operation->SetCommandId(21);
-    operation->SetCommandName("Logs");
-    operation->GetProcessOptions()->SetStreamCount(2);
-    operation->GetExcludeDirs()->AddField("/var/cache", "", 1);
-    SetRulesSearchOperation(operation, "<rules logic='OR'><extension>log</extension><extension>gz</extension></rules>");
-    TRV_SearchAction* action = nullptr;
-    operation->GetActionList()->AddAction(&action);
-    action->SetActionType(TRV_SEARCH_ACTION_REPORT_PDF);
-    action->SetActionValue("/srv/reports/logs.pdf");
-    operation->GetActionList()->AddAction(&action);
-    action->SetActionOperator(TRV_SEARCH_ACTION_EXACTLY);
-    action->SetActionTrigger(0);
-    action->SetEnable(0);
-}
-
 TEST(SearchOperation, ConstructionDefaults)
 {
     TRV_SearchOperation operation(nullptr);
@@ -125,7 +90,7 @@ TEST(SearchOperation, StoredForm)
 
     TRV_SearchOperation read(nullptr);
     ASSERT_EQ(read.Deserialize(&object), 1);
-    EXPECT_EQ(StoredSearchOperation(read), StoredSearchOperation(operation));
+    EXPECT_EQ(Stored(read), Stored(operation));
 
     TempDir dir;
     std::string path = dir / "command.qly";
@@ -135,7 +100,7 @@ TEST(SearchOperation, StoredForm)
     ASSERT_EQ(loaded.Load(path.c_str(), "test-key", &error), 1);
     TRV_SearchOperation reloaded(nullptr);
     ASSERT_EQ(reloaded.Deserialize(&loaded), 1);
-    EXPECT_EQ(StoredSearchOperation(reloaded), StoredSearchOperation(operation));
+    EXPECT_EQ(Stored(reloaded), Stored(operation));
 
     ReportCapture capture;
     EXPECT_EQ(operation.Serialize(nullptr), 0);
@@ -182,11 +147,11 @@ TEST(SearchOperation, FailedReadsLeaveTheSettingsUnchanged)
         c.Damage(&object);
         TRV_SearchOperation operation(nullptr);
         FillSearchOperation(&operation);
-        std::string before = StoredSearchOperation(operation);
+        std::string before = Stored(operation);
         ReportCapture capture;
         EXPECT_EQ(operation.Deserialize(&object), 0) << c.Message;
         EXPECT_TRUE(capture.Contains(c.Message)) << c.Message;
-        EXPECT_EQ(StoredSearchOperation(operation), before) << c.Message;
+        EXPECT_EQ(Stored(operation), before) << c.Message;
     }
 }
 
@@ -277,11 +242,11 @@ TEST(SearchOperation, FailedXmlImportsLeaveTheSettingsUnchanged)
         ASSERT_TRUE(xml.Parsed()) << c.Body;
         TRV_SearchOperation operation(nullptr);
         FillSearchOperation(&operation);
-        std::string before = StoredSearchOperation(operation);
+        std::string before = Stored(operation);
         ReportCapture capture;
         EXPECT_EQ(operation.ImportXml(xml.Root()), 0) << c.Body;
         EXPECT_TRUE(capture.Contains(c.Message)) << c.Body;
-        EXPECT_EQ(StoredSearchOperation(operation), before) << c.Body;
+        EXPECT_EQ(Stored(operation), before) << c.Body;
     }
     TRV_SearchOperation operation(nullptr);
     EXPECT_EQ(operation.ImportXml(nullptr), 0);
@@ -321,29 +286,6 @@ TEST(SearchOperation, XmlExportForm)
               std::string::npos)
         << document;
     EXPECT_EQ(operation.ExportXml(nullptr), 0);
-}
-
-TEST(SearchOperation, XmlRoundTrip)
-{
-    TRV_SearchOperation operation(nullptr);
-    FillSearchOperation(&operation);
-    std::string document = ExportCommand(operation, "search");
-    TempDir dir;
-    std::string path = dir.WriteFile("search.xml", document);
-    EXPECT_EQ(std::system(("xmllint --noout " + path + " 2>/dev/null").c_str()), 0);
-    TRV_XmlParser parser(1, 0);
-    TRV_XmlFile file;
-    ASSERT_EQ(parser.LoadXmlFile(path.c_str(), &file), 1);
-    TRV_XmlElement* root = nullptr;
-    ASSERT_EQ(file.GetElement("SEARCH", &root), 1);
-    TRV_SearchOperation read(nullptr);
-    ASSERT_EQ(read.ImportXml(root), 1);
-    TRV_SearchOperation expected(operation);
-    expected.SetName(read.GetName());
-    expected.SetTikaPoolName(read.GetTikaPoolName());
-    expected.SetCommandId(read.GetCommandId());
-    expected.SetCommandName(read.GetCommandName());
-    EXPECT_EQ(StoredSearchOperation(read), StoredSearchOperation(expected));
 }
 
 TEST(SearchOperation, EvaluateHonoursTheSearchMode)
@@ -461,14 +403,14 @@ TEST(SearchOperation, CopiesOwnTheirLists)
     TRV_SearchOperation operation(nullptr);
     FillSearchOperation(&operation);
     TRV_SearchOperation copy(operation);
-    EXPECT_EQ(StoredSearchOperation(copy), StoredSearchOperation(operation));
+    EXPECT_EQ(Stored(copy), Stored(operation));
     copy.GetActionList()->ClearAll();
     copy.GetSearchRules()->ClearAll();
     EXPECT_EQ(operation.GetActionList()->Count(), 2u);
     EXPECT_EQ(operation.GetRuleCount(), 2u);
     TRV_SearchOperation assigned(nullptr);
     assigned = operation;
-    EXPECT_EQ(StoredSearchOperation(assigned), StoredSearchOperation(operation));
+    EXPECT_EQ(Stored(assigned), Stored(operation));
     EXPECT_EQ(assigned.SetContent(nullptr), 0);
 }
 

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "configobj/TRV_ConfigObj.h"
+#include "libhbkl/settings/OperationFills.h"
+#include "libhbkl/settings/OperationTestSupport.h"
 #include "libhbkl/settings/SettingsTestSupport.h"
 #include "rules/TRV_SearchRuleFactory.h"
 #include "settings/TRV_SizeOperation.h"
@@ -12,58 +14,14 @@
 #include "xml/TRV_XmlFile.h"
 #include "xml/TRV_XmlParser.h"
 
+using operation_test::FillSizeOperation;
+using operation_test::Stored;
 using settings_test::ExportCommand;
-using settings_test::Text;
 using settings_test::Xml;
 
 namespace {
 
-std::string StoredSizeOperation(const TRV_SizeOperation& operation)
-{
-    TRV_ConfigObj object("SizeOperation", nullptr);
-    operation.Serialize(&object);
-    return Text(&object);
-}
-
-void SetRulesSizeOperation(TRV_SizeOperation* operation, const char* xml)
-{
-    Xml rules(xml);
-    ASSERT_TRUE(rules.Parsed());
-    TRV_SearchRuleFactory factory(nullptr, 1);
-    operation->GetSearchRules()->ClearAll();
-    ASSERT_EQ(operation->GetSearchRules()->ImportXml(rules.Root(), &factory), 1);
-}
-
 // Settings with something other than the defaults in every member.
-void FillSizeOperation(TRV_SizeOperation* operation)
-{
-    operation->SetProcessUserNames(1);
-    operation->SetDscMode(TRV_DSC_SIZE_ON_DISK);
-    operation->SetSortingMode(TRV_SORT_FILES_ASCENDING);
-    operation->SetReportHistory(30);
-    operation->SetReportLevels(5);
-    operation->SetItemsPerLevel(40);
-    operation->SetReportTitle("Space <Weekly> & 'More'");
-    operation->SetReportLabel("Weekly");
-    operation->SetCommandId(9);
-    operation->SetCommandName("Weekly Space");
-    operation->GetProcessOptions()->SetStreamCount(3);
-    operation->GetProcessOptions()->SetDirScanThreads(6);
-    operation->GetExcludeDirs()->AddField("/proc", "", 1);
-    SetRulesSizeOperation(operation, "<rules logic='XOR'><extension>iso</extension><name op='EW'>~</name></rules>");
-    TRV_SizeAction* action = nullptr;
-    operation->GetActionList()->AddAction(&action);
-    action->SetCondMode(TRV_SIZE_COND_DIRECTORY);
-    action->SetCondDir("/srv/a b");
-    action->SetActionType(TRV_SIZE_ACTION_SEND_CSV);
-    action->SetActionValue("ops@example.org");
-    operation->GetActionList()->SetActionsMode(TRV_SIZE_ACTIONS_EXECUTE);
-    TRV_ReportAction* report = nullptr;
-    operation->GetReportActions()->AddAction(&report);
-    report->SetReportFormat(TRV_REPORT_FORMAT_PDF);
-    report->SetDestination("/srv/reports");
-}
-
 TEST(SizeOperation, ConstructionDefaults)
 {
     TRV_SizeOperation operation(nullptr);
@@ -130,7 +88,7 @@ TEST(SizeOperation, StoredForm)
 
     TRV_SizeOperation read(nullptr);
     ASSERT_EQ(read.Deserialize(&object), 1);
-    EXPECT_EQ(StoredSizeOperation(read), StoredSizeOperation(operation));
+    EXPECT_EQ(Stored(read), Stored(operation));
 
     ReportCapture capture;
     EXPECT_EQ(operation.Serialize(nullptr), 0);
@@ -152,7 +110,7 @@ TEST(SizeOperation, SavedFileRoundTrip)
     ASSERT_EQ(loaded.Load(path.c_str(), "test-key", &error), 1);
     TRV_SizeOperation read(nullptr);
     ASSERT_EQ(read.Deserialize(&loaded), 1);
-    EXPECT_EQ(StoredSizeOperation(read), StoredSizeOperation(operation));
+    EXPECT_EQ(Stored(read), Stored(operation));
 }
 
 TEST(SizeOperation, OlderFilesKeepTheDefaultsOfMissingKeys)
@@ -164,7 +122,7 @@ TEST(SizeOperation, OlderFilesKeepTheDefaultsOfMissingKeys)
     EXPECT_EQ(read.GetReportLevels(), 3u);
     TRV_SizeOperation defaults(nullptr);
     defaults.SetReportLevels(3);
-    EXPECT_EQ(StoredSizeOperation(read), StoredSizeOperation(defaults));
+    EXPECT_EQ(Stored(read), Stored(defaults));
 }
 
 TEST(SizeOperation, FailedReadsLeaveTheSettingsUnchanged)
@@ -200,11 +158,11 @@ TEST(SizeOperation, FailedReadsLeaveTheSettingsUnchanged)
         c.Damage(&object);
         TRV_SizeOperation operation(nullptr);
         FillSizeOperation(&operation);
-        std::string before = StoredSizeOperation(operation);
+        std::string before = Stored(operation);
         ReportCapture capture;
         EXPECT_EQ(operation.Deserialize(&object), 0) << c.Message;
         EXPECT_TRUE(capture.Contains(c.Message)) << c.Message;
-        EXPECT_EQ(StoredSizeOperation(operation), before) << c.Message;
+        EXPECT_EQ(Stored(operation), before) << c.Message;
     }
 }
 
@@ -298,11 +256,11 @@ TEST(SizeOperation, FailedXmlImportsLeaveTheSettingsUnchanged)
         ASSERT_TRUE(xml.Parsed()) << c.Body;
         TRV_SizeOperation operation(nullptr);
         FillSizeOperation(&operation);
-        std::string before = StoredSizeOperation(operation);
+        std::string before = Stored(operation);
         ReportCapture capture;
         EXPECT_EQ(operation.ImportXml(xml.Root()), 0) << c.Body;
         EXPECT_TRUE(capture.Contains(c.Message)) << c.Body;
-        EXPECT_EQ(StoredSizeOperation(operation), before) << c.Body;
+        EXPECT_EQ(Stored(operation), before) << c.Body;
     }
     TRV_SizeOperation operation(nullptr);
     EXPECT_EQ(operation.ImportXml(nullptr), 0);
@@ -384,7 +342,7 @@ TEST(SizeOperation, XmlRoundTrip)
     expected.SetCommandId(read.GetCommandId());
     expected.SetCommandName(read.GetCommandName());
     expected.GetReportActions()->ClearAll();
-    EXPECT_EQ(StoredSizeOperation(read), StoredSizeOperation(expected));
+    EXPECT_EQ(Stored(read), Stored(expected));
 }
 
 TEST(SizeOperation, ImportsAHandWrittenCommand)
@@ -424,7 +382,7 @@ TEST(SizeOperation, ImportsAHandWrittenCommand)
     ASSERT_EQ(operation.Serialize(&commandData), 1);
     TRV_SizeOperation reloaded(nullptr);
     ASSERT_EQ(reloaded.Deserialize(&commandData), 1);
-    EXPECT_EQ(StoredSizeOperation(reloaded), StoredSizeOperation(operation));
+    EXPECT_EQ(Stored(reloaded), Stored(operation));
 }
 
 TEST(SizeOperation, CopiesOwnTheirLists)
@@ -438,7 +396,7 @@ TEST(SizeOperation, CopiesOwnTheirLists)
 
     TRV_SizeOperation copy(operation);
     EXPECT_EQ(copy.IsObjectValid(), 1u);
-    EXPECT_EQ(StoredSizeOperation(copy), StoredSizeOperation(operation));
+    EXPECT_EQ(Stored(copy), Stored(operation));
     EXPECT_EQ(copy.GetInputs()->Count(), 1u);
     copy.GetActionList()->ClearAll();
     copy.GetReportActions()->ClearAll();
@@ -449,12 +407,12 @@ TEST(SizeOperation, CopiesOwnTheirLists)
 
     TRV_SizeOperation assigned(nullptr);
     assigned = operation;
-    EXPECT_EQ(StoredSizeOperation(assigned), StoredSizeOperation(operation));
+    EXPECT_EQ(Stored(assigned), Stored(operation));
     EXPECT_EQ(assigned.GetInputs()->Count(), 1u);
 
     TRV_SizeOperation content(nullptr);
     ASSERT_EQ(content.SetContent(&operation), 1);
-    EXPECT_EQ(StoredSizeOperation(content), StoredSizeOperation(operation));
+    EXPECT_EQ(Stored(content), Stored(operation));
     EXPECT_EQ(content.GetInputs()->Count(), 0u);
     EXPECT_EQ(content.SetContent(nullptr), 0);
     EXPECT_EQ(content.SetContent(&content), 1);

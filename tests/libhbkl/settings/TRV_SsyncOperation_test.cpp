@@ -6,26 +6,23 @@
 #include "config/TRV_SettingsUserData.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "configobj/TRV_Protect.h"
+#include "libhbkl/settings/OperationFills.h"
+#include "libhbkl/settings/OperationTestSupport.h"
 #include "libhbkl/settings/SettingsTestSupport.h"
 #include "rules/TRV_SearchRuleFactory.h"
 #include "settings/TRV_SsyncOperation.h"
 #include "support/ReportCapture.h"
 #include "support/TempDir.h"
 
+using operation_test::FillSsyncOperation;
+using operation_test::Stored;
 using settings_test::ExportCommand;
 using settings_test::Text;
 using settings_test::Xml;
 
 namespace {
 
-constexpr const char* kSyncPassword = "Sync-S3cret";
-
-std::string StoredSsyncOperation(const TRV_SsyncOperation& operation)
-{
-    TRV_ConfigObj object("SsyncOperation", nullptr);
-    operation.Serialize(&object);
-    return Text(&object);
-}
+constexpr const char* kSyncPassword = operation_test::kSsyncPassword;
 
 // The stored form with the password's (randomly encrypted) value left out.
 std::string Comparable(const TRV_SsyncOperation& operation)
@@ -38,40 +35,6 @@ std::string Comparable(const TRV_SsyncOperation& operation)
     size_t start = text.find(TRV_PROTECTED_PREFIX);
     size_t end = text.find('\n', start);
     return start == std::string::npos ? text : text.erase(start, end - start);
-}
-
-void FillSsyncOperation(TRV_SsyncOperation* operation)
-{
-    operation->SetSourceDirectory("/srv/data");
-    operation->SetDestHost("mirror.example.org");
-    operation->SetDestPort(9100);
-    operation->SetDestUser("sync");
-    operation->SetDestPassword(kSyncPassword);
-    operation->SetDestDirectory("/srv/mirror");
-    operation->SetSyncMode(3);
-    operation->SetParseFlags(6);
-    operation->SetScanWorkers(2);
-    operation->SetSyncWorkers(4);
-    operation->SetCompressionLevel(1);
-    operation->SetActionQueueLength(64);
-    operation->SetPreviewMode(1);
-    operation->SetSaveTaskLog(1);
-    operation->SetTaskLogDirectory("/var/log/hbk/task");
-    operation->GetTaskLogOptions()->SetHistory(5);
-    operation->SetSaveSyncLog(1);
-    operation->SetSyncLogDirectory("/var/log/hbk/sync");
-    operation->GetSyncLogOptions()->SetFormat(2);
-    operation->SetSaveErrorLog(1);
-    operation->SetErrorLogDirectory("/var/log/hbk/error");
-    operation->GetErrorLogOptions()->SetMode(2);
-    operation->SetExecutePreSyncAction(1);
-    operation->SetPreSyncAction("/usr/local/bin/pre --now");
-    operation->SetExecutePostSyncAction(0);
-    operation->SetPostSyncAction("/usr/local/bin/post");
-    operation->GetExcludeDirs()->AddField("/srv/data/cache", "", 1);
-    Xml rules("<rules logic='AND'><extension>bak</extension></rules>");
-    TRV_SearchRuleFactory factory(nullptr, 1);
-    operation->GetSearchRules()->ImportXml(rules.Root(), &factory);
 }
 
 std::string Body(const std::string& inner)
@@ -160,7 +123,7 @@ TEST(SsyncOperation, ClearPasswordOfAnOlderFile)
     ASSERT_EQ(operation.Deserialize(&older), 1);
     EXPECT_STREQ(operation.GetDestPassword(), "clear-one");
     EXPECT_EQ(operation.GetActionQueueLength(), 32u);
-    EXPECT_EQ(StoredSsyncOperation(operation).find("clear-one"), std::string::npos);
+    EXPECT_EQ(Stored(operation).find("clear-one"), std::string::npos);
 }
 
 TEST(SsyncOperation, FailedReadsLeaveTheSettingsUnchanged)

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "configobj/TRV_ConfigObj.h"
+#include "libhbkl/settings/OperationFills.h"
+#include "libhbkl/settings/OperationTestSupport.h"
 #include "libhbkl/settings/SettingsTestSupport.h"
 #include "options/TRV_ProcessOptions.h"
 #include "rules/TRV_SearchRuleFactory.h"
@@ -14,51 +16,14 @@
 #include "xml/TRV_XmlFile.h"
 #include "xml/TRV_XmlParser.h"
 
+using operation_test::FillSyncOperation;
+using operation_test::Stored;
 using settings_test::ExportCommand;
-using settings_test::Text;
 using settings_test::Xml;
 
 namespace {
 
-std::string StoredSyncOperation(const TRV_SyncOperation& operation)
-{
-    TRV_ConfigObj object("SyncOperation", nullptr);
-    operation.Serialize(&object);
-    return Text(&object);
-}
-
 // Settings with something other than the defaults in every member.
-void FillSyncOperation(TRV_SyncOperation* operation)
-{
-    operation->SetSourceDir("/srv/data & more");
-    operation->SetDestDir("/backup/data");
-    operation->SetRecursive(0);
-    operation->SetProcessMode(TRV_SYNC_PROCESS_PREVIEW);
-    operation->SetSyncMode(TRV_SYNC_MODE_STW);
-    operation->SetCopyMode(2);
-    operation->SetRetryCount(3);
-    operation->SetRetryDelay(500);
-    operation->SetVerifyMode(7);
-    operation->SetBufferSize(1048576);
-    operation->SetBufferAlignment(512);
-    operation->SetSaveTaskLog(1);
-    operation->SetTaskLogDirectory("/var/log/hbk/task");
-    operation->GetTaskLogOptions()->SetHistory(5);
-    operation->SetSaveErrorLog(1);
-    operation->SetErrorLogDirectory("/var/log/hbk/errors");
-    operation->GetErrorLogOptions()->SetMode(TRV_LOG_MODE_DAILY);
-    operation->SetSyncLogDirectory("/var/log/hbk/sync");  // not saved
-    operation->SetExecutePreSyncAction(1);
-    operation->SetPreSyncAction("/usr/local/bin/mount-backup --wait 'disk 2'");
-    operation->SetPostSyncAction("/usr/local/bin/umount-backup");
-    operation->SetCommandId(8);
-    operation->GetProcessOptions()->SetStreamCount(2);
-    operation->GetExcludeDirs()->AddField("/srv/data & more/cache", "", 1);
-    Xml rules("<rules><extension>tmp</extension></rules>");
-    TRV_SearchRuleFactory factory(nullptr, 1);
-    operation->GetSearchRules()->ImportXml(rules.Root(), &factory);
-}
-
 TEST(SyncOperation, ConstructionDefaults)
 {
     TRV_SyncOperation operation(nullptr);
@@ -146,7 +111,7 @@ TEST(SyncOperation, StoredForm)
 
     TRV_SyncOperation read(nullptr);
     ASSERT_EQ(read.Deserialize(&object), 1);
-    EXPECT_EQ(StoredSyncOperation(read), StoredSyncOperation(operation));
+    EXPECT_EQ(Stored(read), Stored(operation));
     EXPECT_STREQ(read.GetCommandName(), "");
 
     TempDir dir;
@@ -157,7 +122,7 @@ TEST(SyncOperation, StoredForm)
     ASSERT_EQ(loaded.Load(path.c_str(), "test-key", &error), 1);
     TRV_SyncOperation reloaded(nullptr);
     ASSERT_EQ(reloaded.Deserialize(&loaded), 1);
-    EXPECT_EQ(StoredSyncOperation(reloaded), StoredSyncOperation(operation));
+    EXPECT_EQ(Stored(reloaded), Stored(operation));
 
     // Values through the stored form are kept as they are.
     TRV_ConfigObj odd("CommandData", nullptr);
@@ -196,11 +161,11 @@ TEST(SyncOperation, FailedReadsLeaveTheSettingsUnchanged)
         c.Damage(&object);
         TRV_SyncOperation operation(nullptr);
         FillSyncOperation(&operation);
-        std::string before = StoredSyncOperation(operation);
+        std::string before = Stored(operation);
         ReportCapture capture;
         EXPECT_EQ(operation.Deserialize(&object), 0) << c.Message;
         EXPECT_TRUE(capture.Contains(c.Message)) << c.Message;
-        EXPECT_EQ(StoredSyncOperation(operation), before) << c.Message;
+        EXPECT_EQ(Stored(operation), before) << c.Message;
     }
 }
 
@@ -344,11 +309,11 @@ TEST(SyncOperation, FailedXmlImportsLeaveTheSettingsUnchanged)
         ASSERT_TRUE(xml.Parsed()) << c.Body;
         TRV_SyncOperation operation(nullptr);
         FillSyncOperation(&operation);
-        std::string before = StoredSyncOperation(operation);
+        std::string before = Stored(operation);
         ReportCapture capture;
         EXPECT_EQ(operation.ImportXml(xml.Root()), 0) << c.Body;
         EXPECT_TRUE(capture.Contains(c.Message)) << c.Body;
-        EXPECT_EQ(StoredSyncOperation(operation), before) << c.Body;
+        EXPECT_EQ(Stored(operation), before) << c.Body;
     }
     TRV_SyncOperation operation(nullptr);
     EXPECT_EQ(operation.ImportXml(nullptr), 0);
@@ -401,13 +366,19 @@ TEST(SyncOperation, XmlExportForm)
     ASSERT_EQ(read.ImportXml(xml.Root()), 1);
     EXPECT_EQ(read.GetProcessMode(), TRV_SYNC_PROCESS_STREAM);
 
-    // Without metadata flags, streams or a performance mode no process block.
+    // Without metadata flags, streams or a performance mode the process
+    // block is still written: an import without it would copy file times,
+    // and the retries and the abort on errors would be lost.
     TRV_SyncOperation plain(nullptr);
     plain.SetSourceDir("/a");
     plain.SetDestDir("/b");
     plain.GetProcessOptions()->SetCopyMetaData(0);
+    plain.GetProcessOptions()->SetRetryCount(3);
+    plain.GetProcessOptions()->SetAbortOnErrors(1);
     std::string minimal = ExportCommand(plain, "sync");
-    EXPECT_EQ(minimal.find("<process>"), std::string::npos) << minimal;
+    EXPECT_NE(minimal.find("    <retry-count>3</retry-count>\n"), std::string::npos) << minimal;
+    EXPECT_NE(minimal.find("    <copy-meta-data>0</copy-meta-data>\n"), std::string::npos) << minimal;
+    EXPECT_NE(minimal.find("    <abort-on-errors>yes</abort-on-errors>\n"), std::string::npos) << minimal;
     EXPECT_NE(minimal.find("  <pre-sync-action execute='0'></pre-sync-action>\n"), std::string::npos) << minimal;
 
     // A mode without a keyword cannot be written back.
@@ -444,7 +415,7 @@ TEST(SyncOperation, XmlRoundTrip)
         expected.SetCommandId(read.GetCommandId());
         // A log that is not saved has no XML form.
         expected.SetSyncLogDirectory("");
-        EXPECT_EQ(StoredSyncOperation(read), StoredSyncOperation(expected)) << c.Mode;
+        EXPECT_EQ(Stored(read), Stored(expected)) << c.Mode;
     }
 }
 
@@ -454,7 +425,7 @@ TEST(SyncOperation, CopiesOwnTheirLists)
     FillSyncOperation(&operation);
     operation.SetCommandName("Run");
     TRV_SyncOperation copy(operation);
-    EXPECT_EQ(StoredSyncOperation(copy), StoredSyncOperation(operation));
+    EXPECT_EQ(Stored(copy), Stored(operation));
     EXPECT_STREQ(copy.GetCommandName(), "Run");
     copy.GetSearchRules()->ClearAll();
     copy.GetTaskLogOptions()->SetHistory(99);
@@ -462,10 +433,10 @@ TEST(SyncOperation, CopiesOwnTheirLists)
     EXPECT_EQ(operation.GetTaskLogOptions()->GetHistory(), 5u);
     TRV_SyncOperation assigned(nullptr);
     assigned = operation;
-    EXPECT_EQ(StoredSyncOperation(assigned), StoredSyncOperation(operation));
+    EXPECT_EQ(Stored(assigned), Stored(operation));
     TRV_SyncOperation content(nullptr);
     ASSERT_EQ(content.SetContent(&operation), 1);
-    EXPECT_EQ(StoredSyncOperation(content), StoredSyncOperation(operation));
+    EXPECT_EQ(Stored(content), Stored(operation));
     EXPECT_STREQ(content.GetCommandName(), "");
     EXPECT_EQ(content.SetContent(nullptr), 0);
 }
@@ -505,7 +476,7 @@ TEST(SyncOperation, ImportsAHandWrittenCommand)
     ASSERT_EQ(operation.Serialize(&commandData), 1);
     TRV_SyncOperation reloaded(nullptr);
     ASSERT_EQ(reloaded.Deserialize(&commandData), 1);
-    EXPECT_EQ(StoredSyncOperation(reloaded), StoredSyncOperation(operation));
+    EXPECT_EQ(Stored(reloaded), Stored(operation));
 }
 
 }  // namespace

@@ -4,39 +4,19 @@
 #include <vector>
 
 #include "configobj/TRV_ConfigObj.h"
+#include "libhbkl/settings/OperationFills.h"
+#include "libhbkl/settings/OperationTestSupport.h"
 #include "libhbkl/settings/SettingsTestSupport.h"
 #include "rules/TRV_SearchRuleFactory.h"
 #include "settings/TRV_ZipOperation.h"
 #include "support/ReportCapture.h"
 
+using operation_test::FillZipOperation;
+using operation_test::Stored;
 using settings_test::ExportCommand;
-using settings_test::Text;
 using settings_test::Xml;
 
 namespace {
-
-std::string StoredZipOperation(const TRV_ZipOperation& operation)
-{
-    TRV_ConfigObj object("ZipOperation", nullptr);
-    operation.Serialize(&object);
-    return Text(&object);
-}
-
-void FillZipOperation(TRV_ZipOperation* operation)
-{
-    operation->SetZipLevel(3);
-    operation->SetZipBuffer(65536);
-    operation->SetDestMode(TRV_ZIP_DEST_PER_OWNER);
-    operation->SetDestName("/srv/archive/files.zip");
-    operation->SetSplitToVolumes(1);
-    operation->SetZipDiskSize(5000000000ull);
-    operation->SetMove(1);
-    operation->GetProcessOptions()->SetStreamCount(4);
-    operation->GetExcludeDirs()->AddField("/srv/old", "", 1);
-    Xml rules("<rules logic='AND'><extension>log</extension></rules>");
-    TRV_SearchRuleFactory factory(nullptr, 1);
-    operation->GetSearchRules()->ImportXml(rules.Root(), &factory);
-}
 
 }  // namespace
 
@@ -67,7 +47,7 @@ TEST(ZipOperation, DefaultsAndStoredForm)
     TRV_ZipOperation read(nullptr);
     read.GetExcludeDirs()->AddField("/left/over", "", 1);
     ASSERT_EQ(read.Deserialize(&object), 1);
-    EXPECT_EQ(StoredZipOperation(read), StoredZipOperation(operation));
+    EXPECT_EQ(Stored(read), Stored(operation));
     EXPECT_EQ(read.GetZipDiskSize(), 5000000000ull);
     EXPECT_EQ(read.IsMove(), 1);
     EXPECT_FALSE(read.GetExcludeDirs()->IsFieldExists("/left/over"));
@@ -96,11 +76,11 @@ TEST(ZipOperation, FailedReadsLeaveTheSettingsUnchanged)
         object.AddField(c.Key, c.Value, 0);
         TRV_ZipOperation operation(nullptr);
         FillZipOperation(&operation);
-        std::string before = StoredZipOperation(operation);
+        std::string before = Stored(operation);
         ReportCapture capture;
         EXPECT_EQ(operation.Deserialize(&object), 0) << c.Message;
         EXPECT_TRUE(capture.Contains(c.Message)) << c.Message;
-        EXPECT_EQ(StoredZipOperation(operation), before) << c.Message;
+        EXPECT_EQ(Stored(operation), before) << c.Message;
     }
 }
 
@@ -139,11 +119,11 @@ TEST(ZipOperation, XmlImport)
         Xml xml(std::string("<zip name='x'>") + body + "</zip>");
         TRV_ZipOperation read(nullptr);
         FillZipOperation(&read);
-        std::string before = StoredZipOperation(read);
+        std::string before = Stored(read);
         ReportCapture capture;
         EXPECT_EQ(read.ImportXml(xml.Root()), 0) << body;
         EXPECT_TRUE(capture.Contains("TRV_ZipOperation::ImportXml: Invalid element - ZIP-LEVEL")) << body;
-        EXPECT_EQ(StoredZipOperation(read), before) << body;
+        EXPECT_EQ(Stored(read), before) << body;
     }
     EXPECT_EQ(operation.ImportXml(nullptr), 0);
 }
