@@ -25,6 +25,7 @@
 #include "fs/TRV_Path.h"
 #include "fs/TRV_TreeDelete.h"
 #include "fs/TRV_Users.h"
+#include "process/TRV_ProcessId.h"
 #include "rules/TRV_SearchRuleFactory.h"
 #include "text/TRV_String.h"
 #include "text/TRV_Time.h"
@@ -233,7 +234,8 @@ public:
     HomelessConfigDir& operator=(const HomelessConfigDir&) = delete;
     ~HomelessConfigDir()
     {
-        if (!m_Temporary.empty())
+        // Only by the process that made it (not by a child that ends).
+        if (!m_Temporary.empty() && m_Owner == TRV_GetCurrentProcessId())
             TRV_DeleteDirectoryEx2(m_Temporary.c_str(), TRV_DELETE_DIR_TREE, nullptr);
     }
 
@@ -256,6 +258,7 @@ public:
             if (!TRV_MakeTempDir("harbrook-config-", dir, sizeof(dir)))
                 return 0;
             m_Temporary = dir;
+            m_Owner = TRV_GetCurrentProcessId();
             *created = true;
         }
         return TRV_HbkCopyText(buffer, capacity, m_Temporary.c_str());
@@ -264,6 +267,7 @@ public:
 private:
     std::mutex m_Lock;
     std::string m_Temporary;
+    int32_t m_Owner = 0;
 };
 
 HomelessConfigDir g_HomelessConfigDir;

@@ -160,10 +160,8 @@ TEST_F(HarbrookFailuresTest, AUserWithoutAHomeDirectoryStillAnalyses)
     } cases[] = {{"with a state directory", true}, {"without one", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Label);
-        if (c.StateDir)
-            m_Env["HARBROOK_STATE_DIR"] = m_Dir / "state";
-        else
-            m_Env.erase("HARBROOK_STATE_DIR");
+        // (Empty, not left out: the test process's own may be inherited.)
+        m_Env["HARBROOK_STATE_DIR"] = c.StateDir ? m_Dir / "state" : std::string();
         ProgramResult result = Run({"-analyze", "-dir", tree, "-quiet", "-no_progress"});
         EXPECT_EQ(result.ExitCode, 0) << result.Output;
         EXPECT_TRUE(Has(result.Output, "Total Files        - 2\n")) << result.Output;
