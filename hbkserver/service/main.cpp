@@ -3,8 +3,9 @@
 // client's stop; otherwise it is the daemon of the "Harbrook Server" systemd
 // unit (Type=notify): it tells the service manager it is ready only once
 // the server has started, stops in order on SIGTERM, restarts on SIGHUP,
-// pauses on SIGUSR1 and continues on SIGUSR2; "-help" prints how to run it,
-// as does a start by hand outside a service manager (exit code 1). Exit
+// pauses on SIGUSR1 and continues on SIGUSR2. "-install_service" installs
+// this program as that unit (see InstallService); "-help" prints how to run
+// it, as does a start by hand outside a service manager (exit code 1). Exit
 // codes: 0 for a normal end, 1 for a failure, 101 to 104 when the daemon's
 // controller cannot be created, set up or started.
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <string>
 
 #include "core/TRV_ErrorDescr.h"
 #include "core/TRV_Reporter.h"
@@ -19,6 +21,8 @@
 #include "platform/TRV_ConsoleKeyboard.h"
 #include "platform/TRV_ServiceNotify.h"
 #include "platform/TRV_ServiceSignals.h"
+#include "reportstore/TRV_HbkInstall.h"
+#include "reportstore/TRV_HbkService.h"
 #include "service/TRV_HarbrookCtrl.h"
 #include "text/TRV_String.h"
 #include "text/TRV_Time.h"
@@ -122,6 +126,10 @@ void PrintUsage(FILE* stream)
             "  -web_server_port <Port>   Starts the web interface on this port.\n"
             "  -conf_name <Name>         The product configuration's base name (else \"harbrook\").\n"
             "\n"
+            "Usage: hbkserver -install_service [-service_user <Name>] [-unit_dir <Dir>]\n"
+            "\n"
+            "  Installs the server as its systemd service (then: systemctl enable --now harbrook.service).\n"
+            "\n"
             "Without -console, hbkserver is the daemon of its systemd service and is started by\n"
             "the service manager (systemctl start), not by hand.\n");
     fflush(stream);
@@ -192,12 +200,48 @@ int RunService(int argc, char** argv)
     }
 }
 
+// "hbkserver -install_service [-service_user NAME] [-unit_dir DIR]": the
+// service account (harbrook), its configuration and state directories and
+// the enabled unit for this program where it lies; the administrator then
+// starts it with systemctl. 0 when installed, 1 otherwise (the reason on
+// standard error).
+int InstallService(int argc, char** argv)
+{
+    tagTRV_SERVICE_SETTINGS settings = TRV_HbkGetServiceSettings();
+    for (int i = 2; i < argc; i += 2) {
+        if (i + 1 >= argc || (strcmp(argv[i], "-service_user") != 0 && strcmp(argv[i], "-unit_dir") != 0)) {
+            fprintf(stderr, "Usage: hbkserver -install_service [-service_user NAME] [-unit_dir DIR]\n");
+            return 1;
+        }
+        (strcmp(argv[i], "-service_user") == 0 ? settings.User : settings.UnitDir) = argv[i + 1];
+    }
+    TRV_HbkSetServiceSettings(settings);
+    TRV_SetReportLevel(4);
+    TRV_SetReportSink([](const tagTRV_REPORT_MESSAGE& message) {
+        fprintf(stderr, "%s\n", message.Text ? message.Text : "");
+    });
+    std::string unitFile;
+    uint32_t error = 0;
+    const int installed = TRV_HbkInstallServerService(&unitFile, &error);
+    TRV_SetReportSink(TRV_ReportSink());
+    if (!installed) {
+        fprintf(stderr, "Cannot install the service (ERR:%lu)\n", static_cast<unsigned long>(error));
+        return 1;
+    }
+    const std::string unit = unitFile.substr(unitFile.rfind('/') + 1);
+    printf("Installed the service %s (user %s)\nStart it with: systemctl enable --now %s\n", unitFile.c_str(),
+           settings.User.c_str(), unit.c_str());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     if (argc > 1 && strcmp(argv[1], "-console") == 0)
         return ConsoleMain(argc, argv) ? 0 : 1;
+    if (argc > 1 && strcmp(argv[1], "-install_service") == 0)
+        return InstallService(argc, argv);
     if (argc > 1 && (strcmp(argv[1], "-help") == 0 || strcmp(argv[1], "--help") == 0)) {
         PrintUsage(stdout);
         return 0;

@@ -264,9 +264,22 @@ public:
         return TRV_HbkCopyText(buffer, capacity, m_Temporary.c_str());
     }
 
+    // Says once per process and directory where the configuration is kept
+    // instead of the one wanted.
+    void Warn(const std::string& wanted, const char* used)
+    {
+        std::lock_guard<std::mutex> guard(m_Lock);
+        if (m_Warned == used)
+            return;
+        m_Warned = used;
+        TRV_REPORT(TRV_LEVEL_WARNING, "Cannot create directory - %s: the user configuration is kept in %s%s",
+                   wanted.c_str(), used, m_Temporary == used ? " for this run only" : "");
+    }
+
 private:
     std::mutex m_Lock;
     std::string m_Temporary;
+    std::string m_Warned;
     int32_t m_Owner = 0;
 };
 
@@ -618,6 +631,45 @@ int TRV_HbkConfigUser::InitInstallationKey(const char* configDir, bool service)
     return TRV_CreateDckFile(keyFile.c_str());
 }
 
+int TRV_HbkConfigUser::MakeConfigDirectory(char* configDir, size_t size, bool* created) const
+{
+    configDir[0] = '\0';
+    *created = false;
+    if (IsServiceAccount()) {
+        char stateDir[TRV_MAX_PATH];
+        if (!TRV_HbkGetStateDir(stateDir, sizeof(stateDir)) || !TRV_PathJoin(stateDir, "config", configDir, size) ||
+            !MakeDirectory(configDir, created)) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create product config directory - %s", configDir);
+            return 0;
+        }
+        return 1;
+    }
+    if (TRV_GetUserAppConfDir(configDir, static_cast<uint32_t>(size)) && MakeDirectory(configDir, created))
+        return 1;
+    // No home directory to keep it in: the run still works, with the
+    // configuration where it can be kept, and says where that is.
+    const std::string wanted = configDir[0] ? configDir : "the home directory";
+    configDir[0] = '\0';
+    if (!g_HomelessConfigDir.Get(configDir, static_cast<uint32_t>(size), created)) {
+        if (configDir[0])
+            TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create directory - %s (nor %s)", wanted.c_str(), configDir);
+        else
+            TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create directory - %s", wanted.c_str());
+        return 0;
+    }
+    g_HomelessConfigDir.Warn(wanted, configDir);
+    return 1;
+}
+
+int TRV_HbkConfigUser::PrepareInstallationKey()
+{
+    char configDir[TRV_MAX_PATH];
+    bool created = false;
+    if (!MakeConfigDirectory(configDir, sizeof(configDir), &created))
+        return 0;
+    return InitInstallationKey(configDir, IsServiceAccount() != 0);
+}
+
 int TRV_HbkConfigUser::Init(const char* nameSuffix)
 {
     m_Changed = 0;
@@ -636,34 +688,11 @@ int TRV_HbkConfigUser::Init(const char* nameSuffix)
 
     char configDir[TRV_MAX_PATH] = "";
     bool created = false;
-    if (m_ServiceAccount || strcmp(user, TRV_HBK_SERVICE_USER_NAME) == 0) {
-        char stateDir[TRV_MAX_PATH];
-        if (!TRV_HbkGetStateDir(stateDir, sizeof(stateDir)) ||
-            !TRV_PathJoin(stateDir, "config", configDir, sizeof(configDir)) ||
-            !MakeDirectory(configDir, &created)) {
-            TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create product config directory - %s", configDir);
-            return 0;
-        }
-    } else if (!TRV_GetUserAppConfDir(configDir, sizeof(configDir)) || !MakeDirectory(configDir, &created)) {
-        // No home directory to keep it in: the run still works, with the
-        // configuration where it can be kept, and says where that is.
-        const std::string wanted = configDir[0] ? configDir : "the home directory";
-        configDir[0] = '\0';
-        if (!g_HomelessConfigDir.Get(configDir, sizeof(configDir), &created)) {
-            if (configDir[0])
-                TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create directory - %s (nor %s)", wanted.c_str(), configDir);
-            else
-                TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create directory - %s", wanted.c_str());
-            return 0;
-        }
-        TRV_REPORT(TRV_LEVEL_WARNING, "Cannot create directory - %s: the user configuration is kept in %s%s",
-                   wanted.c_str(), configDir,
-                   getenv(TRV_HBK_STATE_DIR_ENV) && *getenv(TRV_HBK_STATE_DIR_ENV) ? ""
-                                                                                  : " for this run only");
-    }
+    if (!MakeConfigDirectory(configDir, sizeof(configDir), &created))
+        return 0;
     if (created)
         m_Changed = 1;
-    if (!InitInstallationKey(configDir, m_ServiceAccount || strcmp(user, TRV_HBK_SERVICE_USER_NAME) == 0))
+    if (!InitInstallationKey(configDir, IsServiceAccount() != 0))
         return 0;
 
     char path[TRV_MAX_PATH];
@@ -1176,16 +1205,21 @@ int TRV_HbkConfigUser::ReadUserList(const TRV_ConfigObj* object)
         auto* account = static_cast<TRV_ConfigObj*>(child);
         uint32_t id = TRV_NO_ID;
         TRV_HbkUser* held = nullptr;
-        std::string stored;
-        if (account->GetField("UserId", &id) && m_UserList.GetUser(id, &held) && held->GetPassword()[0] &&
-            TRV_ProtectValue(held->GetPassword(), stored))
-            password->SetValue(stored.c_str());
+        if (account->GetField("UserId", &id) && m_UserList.GetUser(id, &held) && held->GetPassword()[0])
+            password->SetValue(held->GetPassword());
         else if (m_FromClient)
             password->SetValue("");  // an account the server does not hold gets no password from a marker
         else
             password->SetValue(TRV_PASSWORD_UNCHANGED_MARKER);  // a client's copy keeps the marker
     }
-    return m_UserList.Deserialize(&users);
+    if (!m_UserList.Deserialize(&users))
+        return 0;
+    // Accounts read in an older form are written back as verifiers at once:
+    // no password stays readable in the file.
+    for (auto* node = m_UserList.GetHead(); node; node = node->m_Next)
+        if (node->m_Item && node->m_Item->WasConverted())
+            m_Changed = 1;
+    return 1;
 }
 
 void TRV_HbkConfigUser::ReadTasksStats(const TRV_ConfigObj* object)
