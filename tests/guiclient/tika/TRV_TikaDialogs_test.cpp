@@ -14,7 +14,9 @@
 #include "settings/TRV_TikaService.h"
 #include "settings/TRV_TikaServiceList.h"
 #include "status/TRV_StatusLabel.h"
+#include "host/TRV_TikaLog.h"
 #include "tika/TRV_TikaConfigDlg.h"
+#include "tika/TRV_TikaLogView.h"
 #include "tika/TRV_TikaServicesView.h"
 #include "tika/TRV_TikaOptionsDlg.h"
 #include "tika/TRV_TikaServiceDlg.h"
@@ -182,4 +184,31 @@ TEST(TikaConfigDlg, TheStatusLineAndRowsFollowThePoll)
     EXPECT_EQ(dialog.GetServicesView()->topLevelItem(0)->data(1, Qt::UserRole).toUInt() & 2u, 2u);
     server.Fail = 1;
     EXPECT_EQ(dialog.UpdateStatus(0), 0);
+}
+
+TEST(TikaLogView, KeepsTheNewestFiveHundredWithoutSessions)
+{
+    TRV_TikaLog fetched(1000, 0);
+    for (int i = 0; i < 501; ++i)
+        fetched.PushMessage(3, "line %d", i);
+    TRV_TikaLogView view(nullptr);
+    uint32_t last = 0xFFFFFFFFu;
+    ASSERT_EQ(view.UpdateLog(&fetched, &last), 1);
+    EXPECT_EQ(view.topLevelItemCount(), 500);
+    EXPECT_EQ(view.topLevelItem(0)->text(3).toStdString(), "line 1");
+    TRV_TikaLog more(10, 0);
+    more.PushMessage(4, "appended");
+    ASSERT_EQ(view.UpdateLog(&more, &last), 1);
+    EXPECT_EQ(view.topLevelItem(499)->text(3).toStdString(), "appended");
+    // Cleared by the user: the view empties and asks its owner to clear.
+    int asked = 0;
+    QObject::connect(&view, &TRV_TikaLogView::ClearLog, [&] { ++asked; });
+    view.ClearAll();
+    EXPECT_EQ(view.topLevelItemCount(), 0);
+    EXPECT_EQ(asked, 1);
+    FakePrompt prompt;
+    view.SaveLogFile();
+    ASSERT_EQ(prompt.Captions.size(), 1u);
+    EXPECT_EQ(prompt.Captions[0], "Save Log File");
+    EXPECT_NE(prompt.Proposals[0].find("/Harbrook Log File "), std::string::npos);
 }
