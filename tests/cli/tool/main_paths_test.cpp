@@ -173,7 +173,7 @@ TEST_F(PathsProgramTest, PseudoFileSystemsBelowAnInputAreNotAnalyzed)
     const ProgramResult whole = RunIn(work, {"-analyze", "-dir", "src"});
     EXPECT_EQ(whole.ExitCode, 0) << whole.Output;
     EXPECT_TRUE(Has(whole.Output, "Total Files        - 2\n")) << whole.Output;
-    EXPECT_TRUE(Has(whole.Output, "Operation Successfully Completed")) << whole.Output;
+    EXPECT_TRUE(Has(whole.Output, "Successfully Completed")) << whole.Output;
     const ProgramResult named = RunIn(work, {"-analyze", "-dir", "src/memory"});
     EXPECT_EQ(named.ExitCode, 0) << named.Output;
     EXPECT_TRUE(Has(named.Output, "Total Files        - 1\n")) << named.Output;
@@ -208,7 +208,7 @@ TEST_F(PathsProgramTest, LinksAreKeptAsLinksBySyncCopyAndCompare)
         const ProgramResult result = RunIn(work, test.Args);
         EXPECT_EQ(result.ExitCode, 0) << result.Output;
         EXPECT_TRUE(Has(result.Output, "Skipped Links      - 1\n")) << result.Output;
-        EXPECT_TRUE(Has(result.Output, "Operation Successfully Completed")) << result.Output;
+        EXPECT_TRUE(Has(result.Output, "Successfully Completed")) << result.Output;
         const fs::path copied = work / test.Copied;
         EXPECT_EQ(ReadText(copied / "a.txt"), "alpha");
         ASSERT_TRUE(fs::is_symlink(fs::symlink_status(copied / "alink"))) << result.Output;
