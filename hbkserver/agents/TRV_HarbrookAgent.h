@@ -2,7 +2,9 @@
 // connection. Every operation checks the login and the caller's permission
 // bits itself before any work, whatever the client's own switches say; the
 // operations open before a login are the version, status and server
-// information and the login itself. Logins prove the password of a product
+// information and the login itself. The server's debug log goes whole only
+// to those who manage the configuration; any other user reads the messages
+// of its own connection's requests. Logins prove the password of a product
 // user or of the server account bound to the connection's nonce (the
 // password never travels and is never sent back: user objects and the user
 // configuration carry the "unchanged" marker in its place, and a marker
@@ -85,6 +87,8 @@ public:
     void SetLoginIterations(uint32_t iterations) { m_LoginIterations = iterations; }
 
     int IsLocalInterface() override { return 1; }
+    // The messages reported while this connection's requests were served.
+    TRV_HbkLog* GetRequestLog() override { return m_RequestLog.get(); }
     int IsCommandSupported(const char* command, uint32_t* status) override;
     int ExecuteSpecialCommand(const char* command, const char* params, char* result) override;
     int LoginEx2(TRV_ConfigObj* loginData, TRV_ConfigObj** loginResults) override;
@@ -352,4 +356,8 @@ private:
     // the only files ImportReport takes.
     std::set<std::string> m_IssuedReportNames;
     uint32_t m_LoginIterations = TRV_LOGIN_DEFAULT_ITERATIONS;
+    // The messages of this connection's own requests: the debug log of a
+    // user who does not manage the server.
+    static constexpr uint32_t kRequestLogMessages = 200;
+    std::unique_ptr<TRV_HbkLog> m_RequestLog;
 };
