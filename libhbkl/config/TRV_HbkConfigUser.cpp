@@ -1133,16 +1133,21 @@ int TRV_HbkConfigUser::ReadUserList(const TRV_ConfigObj* object)
         auto* account = static_cast<TRV_ConfigObj*>(child);
         uint32_t id = TRV_NO_ID;
         TRV_HbkUser* held = nullptr;
-        std::string stored;
-        if (account->GetField("UserId", &id) && m_UserList.GetUser(id, &held) && held->GetPassword()[0] &&
-            TRV_ProtectValue(held->GetPassword(), stored))
-            password->SetValue(stored.c_str());
+        if (account->GetField("UserId", &id) && m_UserList.GetUser(id, &held) && held->GetPassword()[0])
+            password->SetValue(held->GetPassword());
         else if (m_FromClient)
             password->SetValue("");  // an account the server does not hold gets no password from a marker
         else
             password->SetValue(TRV_PASSWORD_UNCHANGED_MARKER);  // a client's copy keeps the marker
     }
-    return m_UserList.Deserialize(&users);
+    if (!m_UserList.Deserialize(&users))
+        return 0;
+    // Accounts read in an older form are written back as verifiers at once:
+    // no password stays readable in the file.
+    for (auto* node = m_UserList.GetHead(); node; node = node->m_Next)
+        if (node->m_Item && node->m_Item->WasConverted())
+            m_Changed = 1;
+    return 1;
 }
 
 void TRV_HbkConfigUser::ReadTasksStats(const TRV_ConfigObj* object)
