@@ -1,6 +1,6 @@
 // The task kinds end to end: the real hbkserver on a loopback port runs a
-// saved command of every kind a client can start as a server task, each to
-// a final state; a running change monitor answers the state of its change
+// saved command of every kind as a server task, each to a final state (the
+// secure copy and synchronization with the same server as their peer); a running change monitor answers the state of its change
 // report, and a saved disk cleaner command scans the cleaner's folders.
 #include <gtest/gtest.h>
 
@@ -25,6 +25,7 @@
 #include "fs/TRV_FileAttributes.h"
 #include "hbkserver/ServerTestSupport.h"
 #include "libhbk/OrganizeTestSupport.h"
+#include "monitors/TRV_Disk.h"
 #include "net/TRV_NetSettings.h"
 #include "remote/TRV_HarbrookInterface.h"
 #include "reports/TRV_HbkReportInfo.h"
@@ -35,6 +36,8 @@
 #include "settings/TRV_HsmOperation.h"
 #include "settings/TRV_MonOperation.h"
 #include "settings/TRV_RtsOperation.h"
+#include "settings/TRV_ScopyOperation.h"
+#include "settings/TRV_SsyncOperation.h"
 #include "settings/TRV_SyncOperation.h"
 #include "settings/TRV_ZipOperation.h"
 #include "tasks/TRV_Task.h"
@@ -95,6 +98,7 @@ protected:
                 std::ofstream(dir / tree / name) << "content of " << name;
         }
         fs::create_directories(dir / "empty");
+        fs::create_directories(dir / "remote");
         // The disk cleaner's folders inside the test's places.
         for (const char* folder : {"tmp", "data/Trash/files", "cache/chromium"}) {
             fs::create_directories(dir / folder);
@@ -113,6 +117,12 @@ protected:
         m_Places.EditUserConfig(false, [&](TRV_HbkConfigUser* user) {
             TRV_HbkUser* added = nullptr;
             ASSERT_EQ(user->GetUserList()->AddUser("admin", "adm1n-pw", 0x3FFF, &added), 1);
+            // The secure copy and synchronization go to this same server,
+            // into the tree it serves.
+            ASSERT_EQ(user->SetAdvancedOption("Enable Server-To-Server File Transfers", 1), 1);
+            auto* disk = new TRV_Disk();
+            disk->SetRootPath(Path("remote").c_str());
+            ASSERT_EQ(user->GetDiskList()->AddDisk(disk), 1);
             for (const KindCase& c : cases) {
                 TRV_Command command(user);
                 command.SetName(c.Name);
@@ -229,6 +239,29 @@ TEST_F(HbkServerTaskKinds, ASavedCommandOfEveryKindRunsAsAServerTaskToAFinalStat
              return settings.Serialize(data);
          },
          TRV_CMD_ATTRIBUTES},
+        {"Secure Copy", TRV_CMD_SCOPY, tree,
+         [&](TRV_HbkConfigUser* user, TRV_ConfigObj* data) {
+             TRV_ScopyOperation settings(user);
+             settings.SetDestHost("127.0.0.1");
+             settings.SetDestPort(m_Port);
+             settings.SetDestUser("admin");
+             settings.SetDestPassword("adm1n-pw");
+             settings.SetDestDirectory(Path("remote/copy").c_str());
+             return settings.Serialize(data);
+         },
+         TRV_CMD_SCOPY},
+        {"Secure Sync", TRV_CMD_SSYNC, "",
+         [&](TRV_HbkConfigUser* user, TRV_ConfigObj* data) {
+             TRV_SsyncOperation settings(user);
+             settings.SetSourceDirectory(tree.c_str());
+             settings.SetDestHost("127.0.0.1");
+             settings.SetDestPort(m_Port);
+             settings.SetDestUser("admin");
+             settings.SetDestPassword("adm1n-pw");
+             settings.SetDestDirectory(Path("remote/sync").c_str());
+             return settings.Serialize(data);
+         },
+         TRV_CMD_SSYNC},
         {"Compare", TRV_CMD_COMPARE, "",
          [&](TRV_HbkConfigUser* user, TRV_ConfigObj* data) {
              TRV_CmpOperation settings(user);
@@ -265,10 +298,9 @@ TEST_F(HbkServerTaskKinds, ASavedCommandOfEveryKindRunsAsAServerTaskToAFinalStat
          },
          TRV_CMD_ANALYZE},
     };
-    // Every kind a saved command can have is here, but the secure copy and
-    // synchronization: they need a peer server of their own.
+    // Every kind a saved command can have is here.
     for (const TRV_OperationKind& kind : TRV_OperationKinds()) {
-        if (!(kind.Flags & TRV_OP_COMMAND) || kind.Type == TRV_CMD_SCOPY || kind.Type == TRV_CMD_SSYNC)
+        if (!(kind.Flags & TRV_OP_COMMAND))
             continue;
         bool found = false;
         for (const KindCase& c : cases)
@@ -342,6 +374,8 @@ TEST_F(HbkServerTaskKinds, ASavedCommandOfEveryKindRunsAsAServerTaskToAFinalStat
     EXPECT_FALSE(fs::exists(Path("scratch/a.txt")));
     EXPECT_TRUE(fs::exists(Path("mirror/b.log")));
     EXPECT_TRUE(fs::exists(Path("tree.zip")));
+    EXPECT_TRUE(fs::exists(Path("remote/copy/tree/sub/c.dat")));
+    EXPECT_TRUE(fs::exists(Path("remote/sync/b.log")));
     // The cleaner's scan deletes nothing.
     EXPECT_TRUE(fs::exists(Path("tmp/old.tmp")));
     const std::string said = KindsSaid(server);
