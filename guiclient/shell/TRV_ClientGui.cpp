@@ -194,9 +194,8 @@ void TRV_ClientGui::DefaultConnect()
     char host[260], user[260], password[260];
     uint16_t port = 0;
     GetConnectDefaults(host, &port, user, password);
-    if (!*host)
-        return;
-    if (!DoConnect(host, port, user, password, 0, 100))
+    // No server to go to yet: the window shows its disconnected state.
+    if (!*host || !DoConnect(host, port, user, password, 0, 100))
         Disconnect();
     memset(password, 0, sizeof(password));
 }

@@ -175,8 +175,10 @@ int TRV_TaskManager::StartTask(uint32_t taskType, TRV_HbkProcessManager* manager
         DoStartTask(task);
     } else if (!SendCommand(TRV_TASK_CMD_START, TRV_NO_ID, task, nullptr, 0)) {
         mark(0);
-        // The engine stays the caller's.
+        // The engine and a given action controller stay the caller's.
         task->SetOwnsProcessManager(0);
+        if (actionCtrl)
+            task->ReturnActionCtrl();
         manager->SetActionCtrl(nullptr);
         task->Release();
         return 0;

@@ -2,7 +2,9 @@
 // the connect dialog's checks, the side bar's stored arrangements, the log
 // view's limit and sessions, the about dialog's rows, and the screenshots of
 // the dialogs a test against a server does not open.
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QScreen>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
@@ -32,7 +34,9 @@
 #include "sidebar/TRV_ClientSideBar.h"
 #include "sidebar/TRV_DiskSpaceLabel.h"
 #include "sidebar/TRV_MultiView.h"
+#include "sidebar/TRV_MonitorsViewWidget.h"
 #include "sidebar/TRV_MultiViewHeader.h"
+#include "sidebar/TRV_MultiViewMonitors.h"
 #include "sidebar/TRV_MultiViewSpace.h"
 
 namespace {
@@ -342,4 +346,153 @@ TEST(ClientGuiMenus, EveryEntryIsBuiltOrShownDisabled)
     });
     window.ViewMessageConsole();
     EXPECT_EQ(window.GetBusyCounter(), 0);
+}
+
+// The saved window geometry: applied when it fits the screen, else the
+// window is centred (or opens maximized when larger than the screen).
+TEST(ClientGuiGeometry, ASavedGeometryIsUsedOnlyWhenItFits)
+{
+    client_test::ClientServer places;
+    TRV_ConfigObj params("Params", nullptr);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case {
+        std::string Text;
+        int Applied;
+        int Maximized;
+    } cases[] = {
+        {"", 0, 0},
+        {"Maximized 0", 1, 1},
+        {"Maximized 7", 1, 1},
+        {"10 20 400 300 0", 1, 0},
+        {"10 20 900", 0, 0},
+        {"10 20 0 640 0", 0, 0},
+        {std::to_string(area.right() + 50) + " 20 900 640 0", 0, 0},
+        {"0 0 " + std::to_string(area.width() + 10) + " 640 0", 0, 0},
+    };
+    for (const Case& c : cases) {
+        TRV_ClientGui window(nullptr, &params);
+        window.GetClientUserConfig()->SetGuiGeometry(c.Text.c_str());
+        int maximized = -1;
+        EXPECT_EQ(window.RestoreWindowGeometry(&maximized), c.Applied) << c.Text;
+        EXPECT_EQ(maximized, c.Maximized) << c.Text;
+        if (c.Text == "10 20 400 300 0") {
+            // Placed there (the window's minimum size holds).
+            EXPECT_EQ(window.geometry().topLeft(), QPoint(10, 20));
+            window.SaveWindowGeometry();
+            EXPECT_EQ(std::string(window.GetClientUserConfig()->GetGuiGeometry()).rfind("10 20 ", 0), 0u);
+        }
+    }
+    TRV_ClientGui window(nullptr, &params);
+    int maximized = -1;
+    EXPECT_EQ(window.CenterWindow(&maximized), 1);
+    EXPECT_EQ(maximized, window.width() < area.width() && window.height() < area.height() ? 0 : 1);
+}
+
+// The commands view: a row per command of the status object, its texts, and
+// an update in place that keeps the selection.
+TEST(ClientGuiCommands, RowsShowTheCommandsStateAndKeepTheSelection)
+{
+    client_test::ClientServer places;
+    TRV_ConfigObj params("Params", nullptr);
+    TRV_ClientGui window(nullptr, &params);
+    ASSERT_EQ(window.LoadConfig(), 1);
+    ASSERT_EQ(window.InitGui(), 1);
+    struct Case {
+        const char* Name;
+        uint32_t Status;
+        const char* Date;
+        int Files;  // -1: no count
+        const char* Data;
+        const char* Start;
+    } cases[] = {
+        {"One", 1, "19-Dec-2026", 1, "1 File\n2.00 KB", "19-Dec-2026\n10:00:00"},
+        {"Many", 11, "", 3, "3 Files\n2.00 KB", "NA"},
+        {"None", 0, "19-Dec-2026", 0, "No Files", "19-Dec-2026\n10:00:00"},
+        {"Unknown", 22, nullptr, -1, "NA", "NA"},
+    };
+    TRV_ConfigObj commands("CommandsStatusObj", nullptr);
+    uint32_t id = 40;
+    for (const Case& c : cases) {
+        TRV_ConfigObj* command = commands.AddConfigObj(std::to_string(id).c_str());
+        command->AddField("Id", id++, 1);
+        command->AddField("Name", c.Name, 1);
+        command->AddField("StatusCode", c.Status, 1);
+        if (c.Date) {
+            command->AddField("StartDate", c.Date, 1);
+            command->AddField("StartTime", "10:00:00", 1);
+        }
+        if (c.Files >= 0) {
+            command->AddField("TotalFiles", static_cast<uint32_t>(c.Files), 1);
+            command->AddField("TotalSpace", static_cast<uint64_t>(2048), 1);
+        }
+    }
+    window.FillCommandItems(&commands);
+    QTreeWidget* view = reinterpret_cast<QTreeWidget*>(window.GetCommandView());
+    ASSERT_EQ(view->topLevelItemCount(), 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(view->topLevelItem(i)->text(1).toStdString(), cases[i].Name);
+        EXPECT_EQ(view->topLevelItem(i)->text(2).toStdString(), cases[i].Start) << cases[i].Name;
+        EXPECT_EQ(view->topLevelItem(i)->text(3).toStdString(), cases[i].Data) << cases[i].Name;
+        EXPECT_EQ(view->topLevelItem(i)->text(4).toStdString(), "NA");
+        EXPECT_FALSE(view->topLevelItem(i)->icon(0).isNull());
+    }
+    view->topLevelItem(1)->setSelected(true);
+    commands.GetConfigObj("41")->DeleteField("TotalFiles");
+    commands.GetConfigObj("41")->AddField("TotalFiles", static_cast<uint32_t>(5), 1);
+    window.UpdateCommandItems(&commands);
+    EXPECT_TRUE(view->topLevelItem(1)->isSelected());
+    EXPECT_EQ(view->topLevelItem(1)->text(3).toStdString(), "5 Files\n2.00 KB");
+    TakeScreenshot(&window, "main-window-commands");
+}
+
+// The disks and shares panel: a new monitors status id rebuilds the rows, an
+// unchanged one updates them in place (sizes always, the icon only when the
+// state changed); a monitor without a reading shows "--".
+TEST(ClientSideBar, TheDisksPanelRebuildsOnlyForANewMonitorsStatusId)
+{
+    client_test::ClientServer places;
+    TRV_ConfigObj params("Params", nullptr);
+    TRV_ClientGui window(nullptr, &params);
+    TRV_ClientSideBar bar(nullptr, &window);
+    TRV_MultiView* view = nullptr;
+    ASSERT_EQ(bar.AddView(4, nullptr, &view), 1);
+    auto* panel = static_cast<TRV_MultiViewMonitors*>(view->GetPanel());
+    auto monitorsOf = [](std::vector<std::pair<uint32_t, uint32_t>> rows) {  // (status, report status)
+        auto* monitors = new TRV_ConfigObj("MonitorsStatusObj", nullptr);
+        uint32_t id = 3;
+        for (auto [status, repStatus] : rows) {
+            TRV_ConfigObj* child = monitors->AddConfigObj(std::to_string(id).c_str());
+            child->AddField("Id", id++, 1);
+            child->AddField("Path", ("/mnt/d" + std::to_string(id)).c_str(), 1);
+            child->AddField("Status", status, 1);
+            child->AddField("RepStatus", repStatus, 1);
+            child->AddField("Total", static_cast<uint64_t>(4096), 1);
+            child->AddField("Free", static_cast<uint64_t>(1024), 1);
+        }
+        return std::unique_ptr<TRV_ConfigObj>(monitors);
+    };
+    TRV_ConfigObj server("ServerStatusObj", nullptr);
+    server.AddField("MonitorsStatusId", static_cast<uint32_t>(1), 1);
+    auto first = monitorsOf({{1, 1}, {10, 7}});
+    bar.UpdateViews(&server, first.get());
+    QTreeWidget* list = panel->GetList();
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    EXPECT_EQ(list->topLevelItem(0)->text(1).toStdString(), "/mnt/d4");
+    EXPECT_EQ(list->topLevelItem(0)->text(2).toStdString(), "4.00 KB");
+    EXPECT_EQ(list->topLevelItem(1)->text(2).toStdString(), "--");
+    QTreeWidgetItem* kept = list->topLevelItem(0);
+    // Same id, one more monitor and a changed state: rows stay, states move.
+    auto second = monitorsOf({{1, 5}, {1, 7}, {1, 1}});
+    bar.UpdateViews(&server, second.get());
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    EXPECT_EQ(list->topLevelItem(0), kept);
+    EXPECT_EQ(list->topLevelItem(0)->data(1, Qt::UserRole).toUInt(), 5u);
+    EXPECT_EQ(list->topLevelItem(1)->text(2).toStdString(), "4.00 KB");
+    server.DeleteField("MonitorsStatusId");
+    server.AddField("MonitorsStatusId", static_cast<uint32_t>(2), 1);
+    bar.UpdateViews(&server, second.get());
+    EXPECT_EQ(list->topLevelItemCount(), 3);
+    bar.ResetViews();
+    EXPECT_EQ(list->topLevelItemCount(), 0);
+    EXPECT_EQ(panel->GetLastStatusId(), 0xFFFFFFFFu);
 }

@@ -21,6 +21,10 @@
 #include "shell/TRV_ClientGui.h"
 #include "shell/TRV_ClientInstance.h"
 #include "shell/TRV_CommandView.h"
+#include "sidebar/TRV_ClientSideBar.h"
+#include "sidebar/TRV_MonitorsViewWidget.h"
+#include "sidebar/TRV_MultiView.h"
+#include "sidebar/TRV_MultiViewMonitors.h"
 #include "controls/TRV_ToolButton.h"
 #include "tika/TRV_TikaConfigDlg.h"
 #include "tika/TRV_TikaOptionsDlg.h"
@@ -63,6 +67,16 @@ TEST(ClientGuiServer, ShowsTheSavedCommandsAndReconnectsAfterTheServerCameBack)
     EXPECT_EQ(window->GetCommandView()->topLevelItem(0)->text(2).toStdString(), "NA");
     // Give the side bar and the log view a poll to fill.
     ASSERT_TRUE(WaitUntil([&] { return window->GetTickCount() > 3; }, 5000));
+    // The disks panel lists the server's space monitor with its sizes.
+    TRV_MultiViewMonitors* disks = nullptr;
+    for (auto* node = window->GetSideBar()->GetViews()->GetHead(); node; node = node->m_Next) {
+        if (node->m_Item->GetViewMode() == 4)
+            disks = static_cast<TRV_MultiViewMonitors*>(node->m_Item->GetPanel());
+    }
+    ASSERT_NE(disks, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return disks->GetList()->topLevelItemCount() > 0 &&
+                                       disks->GetList()->topLevelItem(0)->text(2) != "--"; }, 10000));
+    EXPECT_NE(disks->GetList()->topLevelItem(0)->text(2).toStdString(), "0 Bytes");
     TakeScreenshot(window.get(), "main-window-connected");
 
     // The server goes away: the next poll notices it (500 ms).
@@ -115,6 +129,15 @@ TEST(ClientGuiServer, AWrongPasswordIsRefusedAndATextExtractionServiceIsAdded)
     ASSERT_NE(window->GetInterface(), nullptr);
     EXPECT_EQ(prompt.Messages.size(), 1u);
     EXPECT_STREQ(window->GetClientUserConfig()->GetConnectUser(), "admin");
+
+    // A backup of the server's configuration into the chosen file.
+    prompt.FileName = QString::fromStdString(server.Places.Dir() / "home/backup.qly");
+    window->BackupConfiguration();
+    ASSERT_EQ(prompt.Messages.size(), 2u);
+    EXPECT_EQ(prompt.Messages[1].Text, "Harbrook Configuration Exported");
+    EXPECT_EQ(prompt.Captions.back(), "Backup Harbrook Configuration");
+    EXPECT_NE(prompt.Proposals.back().find("/harbrook_configuration_"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(server.Places.Dir() / "home/backup.qly"));
 
     // The text-extraction services dialog: a service added through its
     // editor is in the server's configuration afterwards.
@@ -173,4 +196,9 @@ TEST(ClientGuiServer, ASecondStartHandsOverToTheRunningWindow)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_TRUE(std::filesystem::exists(places.Places.ConsoleConfigDir() + "/harbrook_client.qly"));
     close(firstOut);
+    // The stand-alone windows are not in this version: said, exit code 1.
+    run.Args = {"-monitors_mode"};
+    const ProgramResult monitors = RunProgram(HBK_GUI_PROGRAM, run);
+    EXPECT_EQ(monitors.ExitCode, 1);
+    EXPECT_NE(monitors.Output.find("no stand-alone monitors window"), std::string::npos) << monitors.Output;
 }
