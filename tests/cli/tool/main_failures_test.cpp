@@ -348,3 +348,35 @@ TEST_F(HarbrookFailuresTest, NewSecretsNeedAReadableKeyFile)
         EXPECT_EQ(CommandOutput("grep -rl hunter2 '" + userConfig + "' '" + (m_Dir / "conf") + "'"), "");
     }
 }
+
+// Run as root with another user's configuration places (sudo -E keeps the
+// user's HOME): that user's key file is refused for its owner, and the
+// configuration it seals is refused with it and left as it is - not moved
+// aside as damaged, not reset.
+TEST_F(HarbrookFailuresTest, AnotherUsersConfigurationIsRefusedAndLeftAsItIs)
+{
+    if (geteuid() != 0 || access(kSetpriv, X_OK) != 0)
+        GTEST_SKIP() << "needs root and setpriv";
+    const std::string tree = MakeTree("tree", {{"a.txt", "1"}});
+    const ProgramResult made = RunUnprivileged({"-analyze", "-dir", tree, "-quiet", "-no_results"});
+    if (CouldNotRunUnprivileged(made))
+        GTEST_SKIP() << made.Output;
+    ASSERT_EQ(made.ExitCode, 0) << made.Output;
+    const std::string dir = m_Dir / "config/Harbrook";
+    const std::string config = dir + "/harbrook.qly";
+    const std::string before = Read(config);
+    ASSERT_FALSE(before.empty());
+
+    const ProgramResult result = Run({"-analyze", "-dir", tree, "-quiet", "-no_results"});
+    EXPECT_EQ(result.ExitCode, 1) << result.Output;
+    EXPECT_TRUE(Has(result.Output, "Key file has a foreign owner - " + dir + "/key\n")) << result.Output;
+    EXPECT_TRUE(Has(result.Output, "The configuration file cannot be opened and is left as it is - " + config))
+        << result.Output;
+    EXPECT_FALSE(Has(result.Output, "kept as")) << result.Output;
+    EXPECT_EQ(Read(config), before);
+    struct stat st {};
+    ASSERT_EQ(stat(config.c_str(), &st), 0);
+    EXPECT_NE(st.st_uid, 0u);
+    for (const auto& entry : fs::directory_iterator(dir))
+        EXPECT_EQ(entry.path().filename().string().find(".corrupt-"), std::string::npos) << entry.path();
+}
