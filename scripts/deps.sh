@@ -14,6 +14,7 @@ packages=(
   openjdk-17-jdk-headless
   qt6-base-dev qt6-qpa-plugins libgl-dev adwaita-icon-theme xvfb xauth
   python3-pyftpdlib python3-openssl openssl
+  libpam0g-dev libpam-modules db-util
   systemd
 )
 missing=()

@@ -162,11 +162,8 @@ int TRV_HbkServerRunner::Run(const char* command)
 int TRV_HbkServerRunner::ConnectToServer(std::unique_ptr<TRV_HarbrookInterface>* connection, const char* givenHost)
 {
     std::string host = givenHost ? givenHost : "";
-    bool remote = false;
-    if (host.empty()) {
+    if (host.empty())
         host = m_Tool->GetOption("host", kTextSize);
-        remote = !host.empty();
-    }
     if (host.empty())
         host = "localhost";
     uint16_t port = m_Tool->GetUserConfig()->GetControlPort();
@@ -184,9 +181,10 @@ int TRV_HbkServerRunner::ConnectToServer(std::unique_ptr<TRV_HarbrookInterface>*
         const char* fromEnvironment = getenv("HARBROOK_SERVER_PASSWORD");
         if (!fromEnvironment || !*fromEnvironment)
             fromEnvironment = getenv("HBK_PASSWORD");
-        password = fromEnvironment && *fromEnvironment ? fromEnvironment : TRV_HBK_DEFAULT_ACCOUNT_PASSWORD;
+        password = fromEnvironment && *fromEnvironment ? fromEnvironment : "";
     }
-    if (remote && password.empty()) {
+    // No password is made up: a server has no account with a known one.
+    if (password.empty()) {
         printf("User password is missing.\n");
         return 0;
     }
