@@ -209,8 +209,8 @@ int TRV_HbkServerRunner::ConnectToServer(std::unique_ptr<TRV_HarbrookInterface>*
     auto client = std::make_unique<TRV_HarbrookInterface>(settings);
     uint32_t error = 0;
     if (!client->Connect(host.c_str(), port, kConnectTimeout, &error)) {
-        if (!m_Tool->HasOption("quiet"))
-            printf("Cannot connect to Harbrook server - %s:%u\n", host.c_str(), static_cast<unsigned>(port));
+        // An error is always printed: -quiet leaves out the banner only.
+        printf("Cannot connect to Harbrook server - %s:%u\n", host.c_str(), static_cast<unsigned>(port));
         return 0;
     }
     uint32_t status = 0, userId = 0, permissions = 0;
