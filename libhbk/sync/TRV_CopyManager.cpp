@@ -741,6 +741,10 @@ int TRV_CopyManager::StopProcess(int cancel)
     m_Results.AddField("Process Time", TimeText(m_ProcessTime.load()).c_str(), 1);
     m_Results.AddField("Performance", perf, 1);
     m_Results.AddField("Errors", std::to_string(m_ErrorFiles.load()).c_str(), 1);
+    // Links to files are copied as links; links to directories are not
+    // followed, and said so.
+    if (const uint32_t skipped = m_FileScanner.GetSkippedLinks())
+        m_Results.AddField(TRV_HBK_FIELD_SKIPPED_LINKS, std::to_string(skipped).c_str(), 1);
     ClearAll();
 
     if (failed && !cancel && !IsAborted()) {

@@ -328,6 +328,7 @@ int TRV_FileScanner::StartProcess()
     m_Progress.store(0);
     m_TotalDirs.store(0);
     m_ExcludedDirs.store(static_cast<uint32_t>(m_InputLinks.size()));
+    m_SkippedLinks.store(0);
     m_ErrorDirs.store(0);
     m_CompletedScanTasks.store(0);
     m_ErrorTasks.store(0);

@@ -205,6 +205,11 @@ public:
     // Directories skipped because excluded, or links that are not followed.
     uint32_t GetExcludedDirs() const { return m_ExcludedDirs.load(); }
     void AddExcludedDir() { m_ExcludedDirs.fetch_add(1, std::memory_order_relaxed); }
+    // Of those, the links to directories that were not followed (each also
+    // an excluded directory): what an engine that keeps links as links
+    // reports as skipped.
+    uint32_t GetSkippedLinks() const { return m_SkippedLinks.load(); }
+    void AddSkippedLink() { m_SkippedLinks.fetch_add(1, std::memory_order_relaxed); }
     // Directories whose entries could not be read (unreadable, path too
     // long, out of memory); a directory that vanished or a system folder
     // skipped on purpose is not counted. An engine that finds this or
@@ -263,6 +268,7 @@ private:
     TRV_ConfigObj* m_Params = nullptr;
     TRV_ExcludeList m_ExcludeList;
     std::atomic<uint32_t> m_ExcludedDirs{0};
+    std::atomic<uint32_t> m_SkippedLinks{0};
     std::atomic<uint32_t> m_ErrorDirs{0};
     TRV_List<TRV_FileScannerW*> m_Workers;
     TRV_List<TRV_FileScanTask*> m_ScanTasks;
