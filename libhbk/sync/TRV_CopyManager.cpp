@@ -192,7 +192,7 @@ int TRV_CopyManager::Init(const TRV_CopyOperation* operation, const TRV_List<uin
     m_FileScanner.SetSubmitDirs(1);
     // A move never follows an input that is a link: the files it would
     // remove are not the input's own.
-    m_FileScanner.SetKeepInputLinks(m_Move);
+    m_FileScanner.SetKeepInputLinks(m_Move ? TRV_SCAN_INPUT_LINKS_LEFT : TRV_SCAN_INPUT_LINKS_FOLLOWED);
     for (auto* node = dirs ? dirs->GetHead() : nullptr; node; node = node->m_Next) {
         if (node->m_Name && !TRV_IsDirExists(node->m_Name)) {
             TRV_REPORT(TRV_LEVEL_ERROR, "The specified input directory (%s) does not exist", node->m_Name);
