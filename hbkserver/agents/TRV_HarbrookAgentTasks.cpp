@@ -34,6 +34,8 @@ namespace {
 // integrity monitor's mode; 4294967295 for every other type.
 uint32_t ProcessModeOf(uint32_t taskType, TRV_HbkProcessManager* manager)
 {
+    if (!TRV_OperationHas(taskType, TRV_OP_PROCESS_MODE))
+        return TRV_NO_ID;
     if (taskType == TRV_CMD_CLASSIFY) {
         if (auto* cls = dynamic_cast<TRV_ClsManager*>(manager))
             return cls->GetClsOperation()->GetProcessMode();
