@@ -18,7 +18,9 @@
 #include "config/TRV_HbkConfigUser.h"
 #include "controls/TRV_ToolButton.h"
 #include "ruleeditors/TRV_HbkSearchRuleAttrDlg.h"
+#include "ruleeditors/TRV_SearchPatternDlg.h"
 #include "ruleeditors/TRV_SearchRuleControl.h"
+#include "rules/content/TRV_SearchPattern.h"
 #include "ruleeditors/TRV_SearchRuleControlEx.h"
 #include "ruleeditors/TRV_SearchRuleWDayDlg.h"
 #include "ruleeditors/TRV_SearchRulesDialog.h"
@@ -640,4 +642,33 @@ TEST(GuiRuleDialogs, Screenshot)
     TRV_SearchRuleWDayDlg days(nullptr);
     days.FillDialog(0x41);
     TakeScreenshot(&days, "rule_week_days_dialog");
+}
+
+TEST(GuiRuleDialogs, SearchPatternDialogFillsAndWritesAPattern)
+{
+    TRV_SearchPattern pattern(nullptr);
+    {
+        TRV_SearchPatternDlg dialog(nullptr, "Add Search Pattern");
+        EXPECT_EQ(dialog.size(), QSize(448, 176));
+        EXPECT_EQ(dialog.GetOperatorBox()->currentText().toStdString(), "Contains Search Pattern");
+        EXPECT_EQ(dialog.GetModeBox()->currentText().toStdString(), "Search Case Sensitive");
+        EXPECT_EQ(dialog.UpdatePattern(&pattern), 0);
+        EXPECT_STREQ(pattern.GetData(), "");
+        dialog.GetTextEdit()->setText("$RGX inv[o0]ice");
+        dialog.GetNameEdit()->setText(QString(130, QChar(0x00E9)));  // 260 bytes in UTF-8
+        dialog.GetOperatorBox()->setCurrentIndex(1);
+        dialog.GetModeBox()->setCurrentIndex(1);
+        ASSERT_EQ(dialog.UpdatePattern(&pattern), 1);
+        TakeScreenshot(&dialog, "rule_search_pattern_dialog");
+    }
+    EXPECT_STREQ(pattern.GetData(), "$RGX inv[o0]ice");
+    EXPECT_EQ(pattern.GetOperator(), 11u);
+    EXPECT_EQ(pattern.GetMode(), 1u);
+    EXPECT_LE(strlen(pattern.GetName()), 259u);
+    TRV_SearchPatternDlg edit(nullptr, "Edit Search Pattern");
+    edit.FillDialog(&pattern);
+    EXPECT_EQ(edit.GetTextEdit()->text().toStdString(), "$RGX inv[o0]ice");
+    EXPECT_EQ(edit.GetOperatorBox()->currentIndex(), 1);
+    EXPECT_EQ(edit.GetModeBox()->currentIndex(), 1);
+    EXPECT_EQ(edit.GetTextEdit()->maxLength(), 260);
 }
