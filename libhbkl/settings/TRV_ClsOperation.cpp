@@ -61,12 +61,6 @@ bool IsReportFormat(uint32_t format)
     return format <= 6 || format == 15 || format == 16 || format == 21;
 }
 
-int InvalidElement(const char* name)
-{
-    TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsOperation::ImportXml: Invalid element - %s", name);
-    return 0;
-}
-
 }  // namespace
 
 TRV_ClsOperation::TRV_ClsOperation(TRV_HbkConfigUser* userConfig)
@@ -253,15 +247,15 @@ int TRV_ClsOperation::ReadXml(TRV_XmlElement* element)
         return 0;
     }
     if (!importer.GetStringValue(element, "PLUGIN", nullptr, m_PluginName, sizeof(m_PluginName)))
-        return InvalidElement("PLUGIN");
+        return TRV_Operation::InvalidElement("TRV_ClsOperation", "PLUGIN");
     if (!importer.GetStringValue(element, "REPORT-LABEL", DEFAULT_REPORT_LABEL, m_ReportLabel, sizeof(m_ReportLabel)))
-        return InvalidElement("REPORT-LABEL");
+        return TRV_Operation::InvalidElement("TRV_ClsOperation", "REPORT-LABEL");
     if (!importer.GetNumValue(element, "REPORT-LEVELS", DEFAULT_REPORT_LEVELS, &m_ReportLevels))
-        return InvalidElement("REPORT-LEVELS");
+        return TRV_Operation::InvalidElement("TRV_ClsOperation", "REPORT-LEVELS");
     if (!importer.GetNumValue(element, "FILES-PER-CLASS", DEFAULT_FILES_PER_CLASS, &m_FilesPerClass))
-        return InvalidElement("FILES-PER-CLASS");
+        return TRV_Operation::InvalidElement("TRV_ClsOperation", "FILES-PER-CLASS");
     if (!importer.GetBoolValue(element, "SHOW-USERS", 0, &m_ProcessUserNames))
-        return InvalidElement("SHOW-USERS");
+        return TRV_Operation::InvalidElement("TRV_ClsOperation", "SHOW-USERS");
     int32_t found = 0;
     if (!importer.GetReportData(element, "REPORT", &m_ReportFormat, &m_ReportMode, m_ReportFile, sizeof(m_ReportFile),
                                 m_ReportTitle, sizeof(m_ReportTitle), &found))
@@ -283,7 +277,7 @@ int TRV_ClsOperation::ReadXml(TRV_XmlElement* element)
             return 0;
         }
         if (!SetActionValue(action->GetValue()))
-            return InvalidElement("ACTION");
+            return TRV_Operation::InvalidElement("TRV_ClsOperation", "ACTION");
     }
     return ReadBaseXml(element);
 }

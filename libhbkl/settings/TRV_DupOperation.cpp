@@ -52,12 +52,6 @@ bool IsSignature(uint32_t type)
     return false;
 }
 
-int InvalidElement(const char* name)
-{
-    TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DupOperation::ImportXml: Invalid element - %s", name);
-    return 0;
-}
-
 }  // namespace
 
 TRV_DupOperation::TRV_DupOperation(TRV_HbkConfigUser* userConfig)
@@ -207,13 +201,13 @@ int TRV_DupOperation::ReadXml(TRV_XmlElement* element)
 {
     TRV_XmlImporter importer;
     if (!importer.GetEnumValue(element, "SIGNATURE", kSignatures, TRV_SIG_SHA256, &m_SignatureType))
-        return InvalidElement("SIGNATURE");
+        return TRV_Operation::InvalidElement("TRV_DupOperation", "SIGNATURE");
     if (!importer.GetNumValue(element, "SETS", IMPORT_MAX_DUP_FILE_SET, &m_MaxDupFileSet))
-        return InvalidElement("SETS");
+        return TRV_Operation::InvalidElement("TRV_DupOperation", "SETS");
     if (!importer.GetStringValue(element, "REPORT-LABEL", DEFAULT_REPORT_LABEL, m_ReportLabel, sizeof(m_ReportLabel)))
-        return InvalidElement("REPORT-LABEL");
+        return TRV_Operation::InvalidElement("TRV_DupOperation", "REPORT-LABEL");
     if (!importer.GetBoolValue(element, "SHOW-USERS", 0, &m_ProcessUserNames))
-        return InvalidElement("SHOW-USERS");
+        return TRV_Operation::InvalidElement("TRV_DupOperation", "SHOW-USERS");
     int32_t found = 0;
     if (!importer.GetReportData(element, "REPORT", &m_ReportFormat, &m_ReportMode, m_ReportFile, sizeof(m_ReportFile),
                                 m_ReportTitle, sizeof(m_ReportTitle), &found))

@@ -40,12 +40,6 @@ const tagTRV_XML_ENUM kSignatures[] = {
     {0, nullptr},
 };
 
-int InvalidElement(const char* name)
-{
-    TRV_REPORT(TRV_LEVEL_ERROR, "TRV_FimOperation::ImportXml: Invalid element - %s", name);
-    return 0;
-}
-
 }  // namespace
 
 TRV_FimOperation::TRV_FimOperation(TRV_HbkConfigUser* userConfig)
@@ -225,13 +219,13 @@ int TRV_FimOperation::ReadXml(TRV_XmlElement* element)
 {
     TRV_XmlImporter importer;
     if (!importer.GetNumValue(element, "FLAGS", IMPORT_MONITOR_FLAGS, &m_MonitorFlags))
-        return InvalidElement("FLAGS");
+        return TRV_Operation::InvalidElement("TRV_FimOperation", "FLAGS");
     if (!importer.GetEnumValue(element, "SIGNATURE", kSignatures, TRV_SIG_SHA256, &m_SignatureType))
-        return InvalidElement("SIGNATURE");
+        return TRV_Operation::InvalidElement("TRV_FimOperation", "SIGNATURE");
     TRV_XmlElement* maxChange = nullptr;
     m_UseMaxChange = element->GetElement("MAX-CHANGE", &maxChange) ? 1 : 0;
     if (!importer.GetNumValue(element, "MAX-CHANGE", DEFAULT_MAX_CHANGE, &m_MaxChange))
-        return InvalidElement("MAX-CHANGE");
+        return TRV_Operation::InvalidElement("TRV_FimOperation", "MAX-CHANGE");
     if (!ReadBaseXml(element))
         return 0;
     m_ActionList.ClearAll();

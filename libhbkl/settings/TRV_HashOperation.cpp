@@ -4,6 +4,7 @@
 
 #include "configobj/TRV_ConfigObj.h"
 #include "core/TRV_Reporter.h"
+#include "settings/TRV_Operation.h"
 #include "digest/TRV_FileSig.h"
 #include "rules/TRV_SearchRuleFactory.h"
 #include "text/TRV_String.h"
@@ -35,12 +36,6 @@ bool IsSignature(uint32_t type)
             return true;
     }
     return false;
-}
-
-int InvalidElement(const char* name)
-{
-    TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HashOperation::ImportXml: Invalid element - %s", name);
-    return 0;
 }
 
 }  // namespace
@@ -159,7 +154,7 @@ int TRV_HashOperation::ReadXml(TRV_XmlElement* element)
 {
     TRV_XmlImporter importer;
     if (!importer.GetEnumValue(element, "SIGNATURE", kSignatures, TRV_SIG_SHA256, &m_SignatureType))
-        return InvalidElement("SIGNATURE");
+        return TRV_Operation::InvalidElement("TRV_HashOperation", "SIGNATURE");
     int32_t found = 0;
     if (!importer.GetReportData(element, "REPORT", &m_ReportType, m_ReportFile, sizeof(m_ReportFile), m_ReportTitle,
                                 sizeof(m_ReportTitle), &found))

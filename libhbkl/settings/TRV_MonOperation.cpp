@@ -92,12 +92,6 @@ int CheckValues(const char* caller, uint32_t flags, const tagTRV_MON_TRIGGER_OPT
     return 1;
 }
 
-int InvalidElement(const char* name)
-{
-    TRV_REPORT(TRV_LEVEL_ERROR, "TRV_MonOperation::ImportXml: Invalid element - %s", name);
-    return 0;
-}
-
 const char* YesNo(int32_t flag)
 {
     return flag ? "yes" : "no";
@@ -114,7 +108,7 @@ int ReadRequiredText(const TRV_XmlElement* actions, const char* name, char* buff
         return 0;
     }
     if (!TRV_StrnCpy(buffer, child->GetValue(), capacity))
-        return InvalidElement(name);
+        return TRV_Operation::InvalidElement("TRV_MonOperation", name);
     return 1;
 }
 
@@ -311,7 +305,7 @@ int TRV_MonOperation::ReadActionsXml(const TRV_XmlElement* actions)
         !importer.GetBoolProperty(actions, "TTIME", 0, &m_Triggers.TriggerTimeout) ||
         !importer.GetNumProperty(actions, "TVALUE", DEFAULT_TRIGGERS.TimeoutValue, &m_Triggers.TimeoutValue) ||
         !importer.GetNumProperty(actions, "TUNITS", DEFAULT_TRIGGERS.TimeoutUnits, &m_Triggers.TimeoutUnits))
-        return InvalidElement("ACTIONS");
+        return TRV_Operation::InvalidElement("TRV_MonOperation", "ACTIONS");
 
     int32_t found = 0;
     if (!importer.GetReportData(actions, "REPORT", &m_ReportType, m_ReportFile, sizeof(m_ReportFile), &found))
@@ -336,7 +330,7 @@ int TRV_MonOperation::ReadActionsXml(const TRV_XmlElement* actions)
         if (!importer.GetStringProperty(child, "SUBJECT", DEFAULT_EMAIL_SUBJECT, m_EmailSubject,
                                         sizeof(m_EmailSubject)) ||
             !importer.GetNumProperty(child, "FORMAT", 0u, &m_EmailFormat))
-            return InvalidElement("EMAIL");
+            return TRV_Operation::InvalidElement("TRV_MonOperation", "EMAIL");
         m_SendNotification = 1;
     }
     return 1;
@@ -352,7 +346,7 @@ int TRV_MonOperation::ReadXml(TRV_XmlElement* element)
     }
     char text[TRV_MAX_NAME];
     if (!TRV_StrnCpy(text, detect->GetValue(), sizeof(text)))
-        return InvalidElement("DETECT");
+        return TRV_Operation::InvalidElement("TRV_MonOperation", "DETECT");
     m_Flags = 0;
     uint32_t position = 0;
     char word[TRV_MAX_NAME];
@@ -369,9 +363,9 @@ int TRV_MonOperation::ReadXml(TRV_XmlElement* element)
         m_Flags |= bit;
     }
     if (!importer.GetBoolValue(element, "RECURSIVE", 1, &m_Recursive))
-        return InvalidElement("RECURSIVE");
+        return TRV_Operation::InvalidElement("TRV_MonOperation", "RECURSIVE");
     if (!importer.GetBoolValue(element, "AUTO-START", 0, &m_AutoStart))
-        return InvalidElement("AUTO-START");
+        return TRV_Operation::InvalidElement("TRV_MonOperation", "AUTO-START");
 
     // The rules and excluded directories only: the process options have no
     // XML form here and keep their values.

@@ -92,6 +92,12 @@ int TRV_Operation::SetCommandName(const char* commandName)
     return TRV_StrnCpy(m_CommandName, commandName, sizeof(m_CommandName));
 }
 
+int TRV_Operation::InvalidElement(const char* owner, const char* element)
+{
+    TRV_REPORT(TRV_LEVEL_ERROR, "%s::ImportXml: Invalid element - %s", owner, element);
+    return 0;
+}
+
 int TRV_Operation::UsesExternalInputs(uint32_t inputsMode)
 {
     return inputsMode == TRV_INPUTS_USER_PARAMS || inputsMode == TRV_INPUTS_CURRENT_DIR ? 1 : 0;

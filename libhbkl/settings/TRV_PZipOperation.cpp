@@ -16,12 +16,6 @@ constexpr const char* COPY_NAME = "PZipOperation";
 
 constexpr uint32_t DEFAULT_MAX_RESULTS = 10000;
 
-int InvalidElement(const char* name)
-{
-    TRV_REPORT(TRV_LEVEL_ERROR, "TRV_PZipOperation::ImportXml: Invalid element - %s", name);
-    return 0;
-}
-
 }  // namespace
 
 TRV_PZipOperation::TRV_PZipOperation(TRV_HbkConfigUser* userConfig)
@@ -122,10 +116,10 @@ int TRV_PZipOperation::ReadXml(TRV_XmlElement* element)
 {
     TRV_XmlImporter importer;
     if (!importer.GetNumValue(element, "MAX-RESULTS", DEFAULT_MAX_RESULTS, &m_MaxResults))
-        return InvalidElement("MAX-RESULTS");
+        return TRV_Operation::InvalidElement("TRV_PZipOperation", "MAX-RESULTS");
     if (!importer.GetNumValue(element, "ZIP-LEVEL", TRV_ZIP_LEVEL_DEFAULT, &m_ZipLevel) ||
         m_ZipLevel < TRV_ZIP_LEVEL_MIN || m_ZipLevel > TRV_ZIP_LEVEL_MAX)
-        return InvalidElement("ZIP-LEVEL");
+        return TRV_Operation::InvalidElement("TRV_PZipOperation", "ZIP-LEVEL");
     return ReadBaseXml(element);
 }
 

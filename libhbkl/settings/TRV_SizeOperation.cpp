@@ -30,12 +30,6 @@ constexpr uint32_t DEFAULT_REPORT_LEVELS = 1000000;
 constexpr uint32_t DEFAULT_ITEMS_PER_LEVEL = 1000000;
 constexpr uint32_t DEFAULT_REPORT_HISTORY = 10;
 
-int InvalidElement(const char* name)
-{
-    TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeOperation::ImportXml: Invalid element - %s", name);
-    return 0;
-}
-
 }  // namespace
 
 TRV_SizeOperation::TRV_SizeOperation(TRV_HbkConfigUser* userConfig)
@@ -185,15 +179,15 @@ int TRV_SizeOperation::ReadXml(TRV_XmlElement* element)
 {
     TRV_XmlImporter importer;
     if (!importer.GetStringValue(element, "REPORT-TITLE", IMPORT_REPORT_TITLE, m_ReportTitle, sizeof(m_ReportTitle)))
-        return InvalidElement("REPORT-TITLE");
+        return TRV_Operation::InvalidElement("TRV_SizeOperation", "REPORT-TITLE");
     if (!importer.GetStringValue(element, "REPORT-LABEL", DEFAULT_REPORT_LABEL, m_ReportLabel, sizeof(m_ReportLabel)))
-        return InvalidElement("REPORT-LABEL");
+        return TRV_Operation::InvalidElement("TRV_SizeOperation", "REPORT-LABEL");
     if (!importer.GetNumValue(element, "REPORT-LEVELS", DEFAULT_REPORT_LEVELS, &m_ReportLevels))
-        return InvalidElement("REPORT-LEVELS");
+        return TRV_Operation::InvalidElement("TRV_SizeOperation", "REPORT-LEVELS");
     if (!importer.GetNumValue(element, "ITEMS-PER-LEVEL", DEFAULT_ITEMS_PER_LEVEL, &m_ItemsPerLevel))
-        return InvalidElement("ITEMS-PER-LEVEL");
+        return TRV_Operation::InvalidElement("TRV_SizeOperation", "ITEMS-PER-LEVEL");
     if (!importer.GetBoolValue(element, "SHOW-USERS", 0, &m_ProcessUserNames))
-        return InvalidElement("SHOW-USERS");
+        return TRV_Operation::InvalidElement("TRV_SizeOperation", "SHOW-USERS");
     if (!ReadBaseXml(element))
         return 0;
     m_ActionList.ClearAll();

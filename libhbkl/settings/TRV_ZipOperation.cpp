@@ -19,12 +19,6 @@ constexpr const char* KEY_ZIP_DISK_SIZE = "ZipDiskSize";
 constexpr const char* KEY_SPLIT_TO_VOLUMES = "SplitToVolumes";
 constexpr const char* COPY_NAME = "ZipOperation";
 
-int InvalidElement(const char* name)
-{
-    TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ZipOperation::ImportXml: Invalid element - %s", name);
-    return 0;
-}
-
 }  // namespace
 
 TRV_ZipOperation::TRV_ZipOperation(TRV_HbkConfigUser* userConfig)
@@ -163,7 +157,7 @@ int TRV_ZipOperation::ReadXml(TRV_XmlElement* element)
     TRV_XmlImporter importer;
     if (!importer.GetNumValue(element, "ZIP-LEVEL", TRV_ZIP_LEVEL_DEFAULT, &m_ZipLevel) ||
         m_ZipLevel < TRV_ZIP_LEVEL_MIN || m_ZipLevel > TRV_ZIP_LEVEL_MAX)
-        return InvalidElement("ZIP-LEVEL");
+        return TRV_Operation::InvalidElement("TRV_ZipOperation", "ZIP-LEVEL");
     return ReadBaseXml(element);
 }
 
