@@ -27,7 +27,7 @@ constexpr const char* KEY_REPORT_FILE = "ReportFile";
 constexpr const char* KEY_REPORT_TITLE = "ReportTitle";
 constexpr const char* KEY_REPORT_LABEL = "ReportLabel";
 constexpr const char* KEY_PROCESS_USER_NAMES = "ProcessUserNames";
-constexpr const char* COPY_NAME = "ClsOperation";
+constexpr const char* CLS_OPERATION_COPY = "ClsOperation";
 
 constexpr const char* DEFAULT_REPORT_TITLE = "File Classification Report";
 constexpr const char* DEFAULT_REPORT_LABEL = "File Classification";
@@ -212,7 +212,7 @@ int TRV_ClsOperation::Deserialize(TRV_ConfigObj* object)
 {
     if (!object)
         return 0;
-    TRV_ConfigObj backup(COPY_NAME, nullptr);
+    TRV_ConfigObj backup(CLS_OPERATION_COPY, nullptr);
     if (!Serialize(&backup))
         return 0;
     if (Read(object))
@@ -227,7 +227,7 @@ int TRV_ClsOperation::SetContent(const TRV_ClsOperation* other)
         return 0;
     if (other == this)
         return 1;
-    TRV_ConfigObj copy(COPY_NAME, nullptr);
+    TRV_ConfigObj copy(CLS_OPERATION_COPY, nullptr);
     if (!copy.IsObjectValid() || !other->Serialize(&copy))
         return 0;
     return Deserialize(&copy);
@@ -286,7 +286,7 @@ int TRV_ClsOperation::ImportXml(TRV_XmlElement* element)
 {
     if (!element)
         return 0;
-    TRV_ConfigObj backup(COPY_NAME, nullptr);
+    TRV_ConfigObj backup(CLS_OPERATION_COPY, nullptr);
     if (!Serialize(&backup))
         return 0;
     if (ReadXml(element))

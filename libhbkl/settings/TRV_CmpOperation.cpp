@@ -22,7 +22,7 @@ constexpr const char* KEY_FILE_COMPARE_MODE = "FileCompareMode";
 constexpr const char* KEY_MAX_CHANGE_COUNT = "MaxChangeCount";
 constexpr const char* KEY_REPORT_TITLE = "ReportTitle";
 constexpr const char* CHILD_ACTION_LIST = "ActionList";
-constexpr const char* COPY_NAME = "CmpOperation";
+constexpr const char* CMP_OPERATION_COPY = "CmpOperation";
 
 constexpr uint32_t DEFAULT_MAX_CHANGE_COUNT = 1000;
 constexpr const char* DEFAULT_REPORT_TITLE = "Compare Directories Report";
@@ -153,7 +153,7 @@ int TRV_CmpOperation::Deserialize(TRV_ConfigObj* object)
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_CmpOperation::Deserialize: invalid config object.");
         return 0;
     }
-    TRV_ConfigObj backup(COPY_NAME, nullptr);
+    TRV_ConfigObj backup(CMP_OPERATION_COPY, nullptr);
     if (!Serialize(&backup))
         return 0;
     if (Read(object))
@@ -168,7 +168,7 @@ int TRV_CmpOperation::SetContent(const TRV_CmpOperation* other)
         return 0;
     if (other == this)
         return 1;
-    TRV_ConfigObj copy(COPY_NAME, nullptr);
+    TRV_ConfigObj copy(CMP_OPERATION_COPY, nullptr);
     if (!copy.IsObjectValid() || !other->Serialize(&copy))
         return 0;
     return Deserialize(&copy);
@@ -211,7 +211,7 @@ int TRV_CmpOperation::ImportXml(TRV_XmlElement* element)
 {
     if (!element)
         return 0;
-    TRV_ConfigObj backup(COPY_NAME, nullptr);
+    TRV_ConfigObj backup(CMP_OPERATION_COPY, nullptr);
     if (!Serialize(&backup))
         return 0;
     if (ReadXml(element))

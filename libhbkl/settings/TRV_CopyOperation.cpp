@@ -30,7 +30,7 @@ constexpr const char* KEY_STOP_AFTER_TIME_VALUE = "StopAfterTimeValue";
 constexpr const char* KEY_STOP_AFTER_TIME_UNITS = "StopAfterTimeUnits";
 constexpr const char* KEY_DEST_DIRECTORY = "DestDirectory";
 constexpr const char* CHILD_DEST_DIR_LIST = "DestDirList";
-constexpr const char* COPY_NAME = "CopyOperation";
+constexpr const char* COPY_OPERATION_COPY = "CopyOperation";
 
 const tagTRV_OPERATION_LOG_KEYS kTaskLogKeys = {"SaveTaskLog", "TaskLogDirectory", "TaskLog"};
 const tagTRV_OPERATION_LOG_KEYS kCopyLogKeys = {"SaveCopyLog", "CopyLogDirectory", "CopyLog"};
@@ -248,7 +248,7 @@ int TRV_CopyOperation::Deserialize(TRV_ConfigObj* object)
 {
     if (!object)
         return 0;
-    TRV_ConfigObj backup(COPY_NAME, nullptr);
+    TRV_ConfigObj backup(COPY_OPERATION_COPY, nullptr);
     if (!Serialize(&backup))
         return 0;
     if (Read(object))
@@ -263,7 +263,7 @@ int TRV_CopyOperation::SetContent(const TRV_CopyOperation* other)
         return 0;
     if (other == this)
         return 1;
-    TRV_ConfigObj copy(COPY_NAME, nullptr);
+    TRV_ConfigObj copy(COPY_OPERATION_COPY, nullptr);
     if (!copy.IsObjectValid() || !other->Serialize(&copy))
         return 0;
     return Deserialize(&copy);
@@ -372,7 +372,7 @@ int TRV_CopyOperation::ImportXml(uint32_t commandType, TRV_XmlElement* element)
 {
     if (!element)
         return 0;
-    TRV_ConfigObj backup(COPY_NAME, nullptr);
+    TRV_ConfigObj backup(COPY_OPERATION_COPY, nullptr);
     if (!Serialize(&backup))
         return 0;
     if (ReadXml(commandType, element))

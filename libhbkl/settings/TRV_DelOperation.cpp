@@ -21,7 +21,7 @@ constexpr const char* KEY_LOG_FORMAT = "LogFormat";
 constexpr const char* KEY_LOG_MODE = "LogMode";
 constexpr const char* KEY_LOG_HISTORY = "LogHistory";
 constexpr const char* KEY_LOG_DIRECTORY = "LogDirectory";
-constexpr const char* COPY_NAME = "DelOperation";
+constexpr const char* DEL_OPERATION_COPY = "DelOperation";
 
 const tagTRV_EMAIL_NOTIFICATION_KEYS kErrorNotificationKeys = {"SendErrorNotifications", "ErrorNotificationsAddress",
                                                                "ErrorNotifications"};
@@ -151,7 +151,7 @@ int TRV_DelOperation::Deserialize(TRV_ConfigObj* object)
 {
     if (!object)
         return 0;
-    TRV_ConfigObj backup(COPY_NAME, nullptr);
+    TRV_ConfigObj backup(DEL_OPERATION_COPY, nullptr);
     if (!Serialize(&backup))
         return 0;
     if (Read(object))
@@ -166,7 +166,7 @@ int TRV_DelOperation::SetContent(const TRV_DelOperation* other)
         return 0;
     if (other == this)
         return 1;
-    TRV_ConfigObj copy(COPY_NAME, nullptr);
+    TRV_ConfigObj copy(DEL_OPERATION_COPY, nullptr);
     if (!copy.IsObjectValid() || !other->Serialize(&copy))
         return 0;
     return Deserialize(&copy);
@@ -205,7 +205,7 @@ int TRV_DelOperation::ImportXml(TRV_XmlElement* element)
 {
     if (!element)
         return 0;
-    TRV_ConfigObj backup(COPY_NAME, nullptr);
+    TRV_ConfigObj backup(DEL_OPERATION_COPY, nullptr);
     if (!Serialize(&backup))
         return 0;
     if (ReadXml(element))

@@ -24,7 +24,7 @@ constexpr const char* KEY_REPORT_TITLE = "ReportTitle";
 constexpr const char* KEY_REPORT_LABEL = "ReportLabel";
 constexpr const char* KEY_PROCESS_USER_NAMES = "ProcessUserNames";
 constexpr const char* CHILD_ACTION_LIST = "ActionList";
-constexpr const char* COPY_NAME = "DupOperation";
+constexpr const char* DUP_OPERATION_COPY = "DupOperation";
 
 constexpr const char* DEFAULT_REPORT_TITLE = "Duplicate Files Report";
 constexpr const char* DEFAULT_REPORT_LABEL = "Duplicate Files";
@@ -174,7 +174,7 @@ int TRV_DupOperation::Deserialize(TRV_ConfigObj* object)
 {
     if (!object)
         return 0;
-    TRV_ConfigObj backup(COPY_NAME, nullptr);
+    TRV_ConfigObj backup(DUP_OPERATION_COPY, nullptr);
     if (!Serialize(&backup))
         return 0;
     if (Read(object))
@@ -189,7 +189,7 @@ int TRV_DupOperation::SetContent(const TRV_DupOperation* other)
         return 0;
     if (other == this)
         return 1;
-    TRV_ConfigObj copy(COPY_NAME, nullptr);
+    TRV_ConfigObj copy(DUP_OPERATION_COPY, nullptr);
     if (!copy.IsObjectValid() || !other->Serialize(&copy))
         return 0;
     return Deserialize(&copy);
@@ -227,7 +227,7 @@ int TRV_DupOperation::ImportXml(TRV_XmlElement* element)
 {
     if (!element)
         return 0;
-    TRV_ConfigObj backup(COPY_NAME, nullptr);
+    TRV_ConfigObj backup(DUP_OPERATION_COPY, nullptr);
     if (!Serialize(&backup))
         return 0;
     if (ReadXml(element))

@@ -25,7 +25,7 @@ constexpr const char* KEY_SIGN_DATE = "SignDate";
 constexpr const char* KEY_SIGN_TIME = "SignTime";
 constexpr const char* KEY_REPORT_TITLE = "ReportTitle";
 constexpr const char* CHILD_ACTION_LIST = "ActionList";
-constexpr const char* COPY_NAME = "FimOperation";
+constexpr const char* FIM_OPERATION_COPY = "FimOperation";
 
 constexpr const char* DEFAULT_REPORT_TITLE = "File Integrity Monitor Report";
 constexpr uint32_t DEFAULT_MAX_CHANGE = 1000;
@@ -192,7 +192,7 @@ int TRV_FimOperation::Deserialize(TRV_ConfigObj* object)
 {
     if (!object)
         return 0;
-    TRV_ConfigObj backup(COPY_NAME, nullptr);
+    TRV_ConfigObj backup(FIM_OPERATION_COPY, nullptr);
     if (!Serialize(&backup))
         return 0;
     if (Read(object))
@@ -207,7 +207,7 @@ int TRV_FimOperation::SetContent(const TRV_FimOperation* other)
         return 0;
     if (other == this)
         return 1;
-    TRV_ConfigObj copy(COPY_NAME, nullptr);
+    TRV_ConfigObj copy(FIM_OPERATION_COPY, nullptr);
     if (!copy.IsObjectValid() || !other->Serialize(&copy))
         return 0;
     return Deserialize(&copy);
@@ -239,7 +239,7 @@ int TRV_FimOperation::ImportXml(TRV_XmlElement* element)
 {
     if (!element)
         return 0;
-    TRV_ConfigObj backup(COPY_NAME, nullptr);
+    TRV_ConfigObj backup(FIM_OPERATION_COPY, nullptr);
     if (!Serialize(&backup))
         return 0;
     if (ReadXml(element))

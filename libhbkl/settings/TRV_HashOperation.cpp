@@ -21,7 +21,7 @@ constexpr const char* KEY_REPORT_FILE = "ReportFile";
 constexpr const char* KEY_REPORT_TITLE = "ReportTitle";
 constexpr const char* CHILD_PROCESS_OPTIONS = "ProcessOptions";
 constexpr const char* CHILD_RULES = "Rules";
-constexpr const char* COPY_NAME = "HashOperation";
+constexpr const char* HASH_OPERATION_COPY = "HashOperation";
 
 // The signatures of a hash report, in the order the XML import tries them.
 const tagTRV_XML_ENUM kSignatures[] = {
@@ -127,7 +127,7 @@ int TRV_HashOperation::Deserialize(TRV_ConfigObj* object)
 {
     if (!object)
         return 0;
-    TRV_ConfigObj backup(COPY_NAME, nullptr);
+    TRV_ConfigObj backup(HASH_OPERATION_COPY, nullptr);
     if (!Serialize(&backup))
         return 0;
     if (Read(object))
@@ -142,7 +142,7 @@ int TRV_HashOperation::SetContent(const TRV_HashOperation* other)
         return 0;
     if (other == this)
         return 1;
-    TRV_ConfigObj copy(COPY_NAME, nullptr);
+    TRV_ConfigObj copy(HASH_OPERATION_COPY, nullptr);
     if (!copy.IsObjectValid() || !other->Serialize(&copy))
         return 0;
     return Deserialize(&copy);
@@ -175,7 +175,7 @@ int TRV_HashOperation::ImportXml(TRV_Command*, TRV_XmlElement* element)
 {
     if (!element)
         return 0;
-    TRV_ConfigObj backup(COPY_NAME, nullptr);
+    TRV_ConfigObj backup(HASH_OPERATION_COPY, nullptr);
     if (!Serialize(&backup))
         return 0;
     if (ReadXml(element))

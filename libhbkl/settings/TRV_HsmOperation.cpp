@@ -23,7 +23,7 @@ constexpr const char* KEY_PRE_PROCESS_ACTION = "PreProcessAction";
 constexpr const char* KEY_EXECUTE_POST_PROCESS_ACTION = "ExecutePostProcessAction";
 constexpr const char* KEY_POST_PROCESS_ACTION = "PostProcessAction";
 constexpr const char* CHILD_HSM_LIST = "HsmList";
-constexpr const char* COPY_NAME = "HsmCmdList";
+constexpr const char* HSM_CMD_LIST_COPY = "HsmCmdList";
 
 const tagTRV_OPERATION_LOG_KEYS kTaskLogKeys = {"SaveTaskLog", "TaskLogDirectory", "TaskLog"};
 const tagTRV_OPERATION_LOG_KEYS kProcessLogKeys = {"SaveProcessLog", "ProcessLogDirectory", "ProcessLog"};
@@ -300,7 +300,7 @@ int TRV_HsmOperation::Deserialize(TRV_ConfigObj* object)
 {
     if (!object)
         return 0;
-    TRV_ConfigObj backup(COPY_NAME, nullptr);
+    TRV_ConfigObj backup(HSM_CMD_LIST_COPY, nullptr);
     if (!Serialize(&backup))
         return 0;
     if (Read(object))
@@ -315,7 +315,7 @@ int TRV_HsmOperation::SetContent(const TRV_HsmOperation* other)
         return 0;
     if (other == this)
         return 1;
-    TRV_ConfigObj copy(COPY_NAME, nullptr);
+    TRV_ConfigObj copy(HSM_CMD_LIST_COPY, nullptr);
     if (!copy.IsObjectValid() || !other->Serialize(&copy))
         return 0;
     return Deserialize(&copy);
@@ -378,7 +378,7 @@ int TRV_HsmOperation::ImportXml(TRV_XmlElement* element)
 {
     if (!element)
         return 0;
-    TRV_ConfigObj backup(COPY_NAME, nullptr);
+    TRV_ConfigObj backup(HSM_CMD_LIST_COPY, nullptr);
     if (!Serialize(&backup))
         return 0;
     if (ReadXml(element))

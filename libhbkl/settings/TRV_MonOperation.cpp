@@ -38,7 +38,7 @@ constexpr const char* KEY_SEND_NOTIFICATION = "SendNotification";
 constexpr const char* KEY_EMAIL_ADDRESS = "EmailAddress";
 constexpr const char* KEY_EMAIL_SUBJECT = "EmailSubject";
 constexpr const char* KEY_EMAIL_FORMAT = "EmailFormat";
-constexpr const char* COPY_NAME = "MonitorOperation";
+constexpr const char* MONITOR_OPERATION_COPY = "MonitorOperation";
 
 constexpr const char* DEFAULT_REPORT_TITLE = "Disk Change Monitoring Report";
 constexpr const char* DEFAULT_EMAIL_SUBJECT = "Harbrook Disk Monitor Notification";
@@ -271,7 +271,7 @@ int TRV_MonOperation::Deserialize(TRV_ConfigObj* object)
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_MonOperation::Deserialize: invalid config object.");
         return 0;
     }
-    TRV_ConfigObj backup(COPY_NAME, nullptr);
+    TRV_ConfigObj backup(MONITOR_OPERATION_COPY, nullptr);
     if (!Serialize(&backup))
         return 0;
     if (Read(object))
@@ -286,7 +286,7 @@ int TRV_MonOperation::SetContent(const TRV_MonOperation* other)
         return 0;
     if (other == this)
         return 1;
-    TRV_ConfigObj copy(COPY_NAME, nullptr);
+    TRV_ConfigObj copy(MONITOR_OPERATION_COPY, nullptr);
     if (!copy.IsObjectValid() || !other->Serialize(&copy))
         return 0;
     return Deserialize(&copy);
@@ -394,7 +394,7 @@ int TRV_MonOperation::ImportXml(TRV_XmlElement* element)
 {
     if (!element)
         return 0;
-    TRV_ConfigObj backup(COPY_NAME, nullptr);
+    TRV_ConfigObj backup(MONITOR_OPERATION_COPY, nullptr);
     if (!Serialize(&backup))
         return 0;
     if (ReadXml(element))

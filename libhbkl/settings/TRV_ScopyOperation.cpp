@@ -21,7 +21,7 @@ constexpr const char* KEY_DEST_USER = "DestUser";
 constexpr const char* KEY_DEST_PASSWORD = "DestPassword";
 constexpr const char* KEY_DEST_DIRECTORY = "DestDirectory";
 constexpr const char* KEY_COMPRESSION_LEVEL = "CompressionLevel";
-constexpr const char* COPY_NAME = "ScopyOperation";
+constexpr const char* SCOPY_OPERATION_COPY = "ScopyOperation";
 
 // Room for a protected password: the prefix and the base64 of nonce, text
 // and tag.
@@ -151,7 +151,7 @@ int TRV_ScopyOperation::Deserialize(TRV_ConfigObj* object)
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ScopyOperation::Deserialize: invalid config object.");
         return 0;
     }
-    TRV_ConfigObj backup(COPY_NAME, nullptr);
+    TRV_ConfigObj backup(SCOPY_OPERATION_COPY, nullptr);
     if (!Serialize(&backup))
         return 0;
     if (Read(object))
@@ -166,7 +166,7 @@ int TRV_ScopyOperation::SetContent(const TRV_ScopyOperation* other)
         return 0;
     if (other == this)
         return 1;
-    TRV_ConfigObj copy(COPY_NAME, nullptr);
+    TRV_ConfigObj copy(SCOPY_OPERATION_COPY, nullptr);
     if (!copy.IsObjectValid() || !other->Serialize(&copy))
         return 0;
     return Deserialize(&copy);
@@ -204,7 +204,7 @@ int TRV_ScopyOperation::ImportXml(const TRV_Command* /*command*/, TRV_XmlElement
 {
     if (!element)
         return 0;
-    TRV_ConfigObj backup(COPY_NAME, nullptr);
+    TRV_ConfigObj backup(SCOPY_OPERATION_COPY, nullptr);
     if (!Serialize(&backup))
         return 0;
     if (ReadXml(element))

@@ -28,7 +28,7 @@ constexpr const char* KEY_SEARCH_DATA_PREFIX = "SearchDataPrefix";
 constexpr const char* KEY_SEARCH_DATA_SUFFIX = "SearchDataSuffix";
 constexpr const char* KEY_TIKA_POOL_NAME = "TikaPoolName";
 constexpr const char* CHILD_ACTION_LIST = "ActionList";
-constexpr const char* COPY_NAME = "SearchOperation";
+constexpr const char* SEARCH_OPERATION_COPY = "SearchOperation";
 
 constexpr uint32_t DEFAULT_MAX_RESULT = 100000;
 constexpr uint32_t DEFAULT_SEARCH_FLAGS = TRV_SEARCH_FLAG_SUBDIRS;
@@ -180,7 +180,7 @@ int TRV_SearchOperation::Deserialize(TRV_ConfigObj* object)
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchOperation::Deserialize: invalid config object.");
         return 0;
     }
-    TRV_ConfigObj backup(COPY_NAME, nullptr);
+    TRV_ConfigObj backup(SEARCH_OPERATION_COPY, nullptr);
     if (!Serialize(&backup))
         return 0;
     if (Read(object))
@@ -195,7 +195,7 @@ int TRV_SearchOperation::SetContent(const TRV_SearchOperation* other)
         return 0;
     if (other == this)
         return 1;
-    TRV_ConfigObj copy(COPY_NAME, nullptr);
+    TRV_ConfigObj copy(SEARCH_OPERATION_COPY, nullptr);
     if (!copy.IsObjectValid() || !other->Serialize(&copy))
         return 0;
     return Deserialize(&copy);
@@ -242,7 +242,7 @@ int TRV_SearchOperation::ImportXml(TRV_XmlElement* element)
 {
     if (!element)
         return 0;
-    TRV_ConfigObj backup(COPY_NAME, nullptr);
+    TRV_ConfigObj backup(SEARCH_OPERATION_COPY, nullptr);
     if (!Serialize(&backup))
         return 0;
     if (ReadXml(element))

@@ -21,7 +21,7 @@ constexpr const char* KEY_ITEMS_PER_LEVEL = "ItemsPerLevel";
 constexpr const char* KEY_PROCESS_USER_NAMES = "ProcessUserNames";
 constexpr const char* CHILD_ACTION_LIST = "ActionList";
 constexpr const char* CHILD_REPORT_ACTIONS = "ReportActions";
-constexpr const char* COPY_NAME = "SizeOperation";
+constexpr const char* SIZE_OPERATION_COPY = "SizeOperation";
 
 constexpr const char* DEFAULT_REPORT_TITLE = "Disk Space Analysis Report";
 constexpr const char* DEFAULT_REPORT_LABEL = "Disk Space Analysis";
@@ -152,7 +152,7 @@ int TRV_SizeOperation::Deserialize(TRV_ConfigObj* object)
 {
     if (!object)
         return 0;
-    TRV_ConfigObj backup(COPY_NAME, nullptr);
+    TRV_ConfigObj backup(SIZE_OPERATION_COPY, nullptr);
     if (!Serialize(&backup))
         return 0;
     if (Read(object))
@@ -167,7 +167,7 @@ int TRV_SizeOperation::SetContent(const TRV_SizeOperation* other)
         return 0;
     if (other == this)
         return 1;
-    TRV_ConfigObj copy(COPY_NAME, nullptr);
+    TRV_ConfigObj copy(SIZE_OPERATION_COPY, nullptr);
     if (!copy.IsObjectValid() || !other->Serialize(&copy))
         return 0;
     return Deserialize(&copy);
@@ -202,7 +202,7 @@ int TRV_SizeOperation::ImportXml(TRV_XmlElement* element)
 {
     if (!element)
         return 0;
-    TRV_ConfigObj backup(COPY_NAME, nullptr);
+    TRV_ConfigObj backup(SIZE_OPERATION_COPY, nullptr);
     if (!Serialize(&backup))
         return 0;
     if (ReadXml(element))

@@ -32,7 +32,7 @@ constexpr const char* KEY_EXECUTE_PRE_SYNC_ACTION = "ExecutePreSyncAction";
 constexpr const char* KEY_PRE_SYNC_ACTION = "PreSyncAction";
 constexpr const char* KEY_EXECUTE_POST_SYNC_ACTION = "ExecutePostSyncAction";
 constexpr const char* KEY_POST_SYNC_ACTION = "PostSyncAction";
-constexpr const char* COPY_NAME = "SsyncOperation";
+constexpr const char* SSYNC_OPERATION_COPY = "SsyncOperation";
 
 constexpr uint32_t STORED_PASSWORD_SIZE = 2048;
 
@@ -318,7 +318,7 @@ int TRV_SsyncOperation::Deserialize(TRV_ConfigObj* object)
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SsyncOperation::Deserialize: invalid config object.");
         return 0;
     }
-    TRV_ConfigObj backup(COPY_NAME, nullptr);
+    TRV_ConfigObj backup(SSYNC_OPERATION_COPY, nullptr);
     if (!Serialize(&backup))
         return 0;
     if (Read(object))
@@ -333,7 +333,7 @@ int TRV_SsyncOperation::SetContent(const TRV_SsyncOperation* other)
         return 0;
     if (other == this)
         return 1;
-    TRV_ConfigObj copy(COPY_NAME, nullptr);
+    TRV_ConfigObj copy(SSYNC_OPERATION_COPY, nullptr);
     if (!copy.IsObjectValid() || !other->Serialize(&copy))
         return 0;
     return Deserialize(&copy);
@@ -398,7 +398,7 @@ int TRV_SsyncOperation::ImportXml(const TRV_Command* /*command*/, TRV_XmlElement
 {
     if (!element)
         return 0;
-    TRV_ConfigObj backup(COPY_NAME, nullptr);
+    TRV_ConfigObj backup(SSYNC_OPERATION_COPY, nullptr);
     if (!Serialize(&backup))
         return 0;
     if (ReadXml(element))

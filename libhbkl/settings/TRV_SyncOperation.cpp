@@ -29,7 +29,7 @@ constexpr const char* KEY_EXECUTE_PRE_SYNC_ACTION = "ExecutePreSyncAction";
 constexpr const char* KEY_PRE_SYNC_ACTION = "PreSyncAction";
 constexpr const char* KEY_EXECUTE_POST_SYNC_ACTION = "ExecutePostSyncAction";
 constexpr const char* KEY_POST_SYNC_ACTION = "PostSyncAction";
-constexpr const char* COPY_NAME = "SyncOperation";
+constexpr const char* SYNC_OPERATION_COPY = "SyncOperation";
 
 const tagTRV_OPERATION_LOG_KEYS kTaskLogKeys = {"SaveTaskLog", "TaskLogDirectory", "TaskLog"};
 const tagTRV_OPERATION_LOG_KEYS kSyncLogKeys = {"SaveSyncLog", "SyncLogDirectory", "SyncLog"};
@@ -247,7 +247,7 @@ int TRV_SyncOperation::Deserialize(TRV_ConfigObj* object)
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SyncOperation::Deserialize: invalid config object.");
         return 0;
     }
-    TRV_ConfigObj backup(COPY_NAME, nullptr);
+    TRV_ConfigObj backup(SYNC_OPERATION_COPY, nullptr);
     if (!Serialize(&backup))
         return 0;
     if (Read(object))
@@ -262,7 +262,7 @@ int TRV_SyncOperation::SetContent(const TRV_SyncOperation* other)
         return 0;
     if (other == this)
         return 1;
-    TRV_ConfigObj copy(COPY_NAME, nullptr);
+    TRV_ConfigObj copy(SYNC_OPERATION_COPY, nullptr);
     if (!copy.IsObjectValid() || !other->Serialize(&copy))
         return 0;
     return Deserialize(&copy);
@@ -316,7 +316,7 @@ int TRV_SyncOperation::ImportXml(TRV_XmlElement* element)
 {
     if (!element)
         return 0;
-    TRV_ConfigObj backup(COPY_NAME, nullptr);
+    TRV_ConfigObj backup(SYNC_OPERATION_COPY, nullptr);
     if (!Serialize(&backup))
         return 0;
     if (ReadXml(element))

@@ -17,7 +17,7 @@ constexpr const char* KEY_DEST_MODE = "DestMode";
 constexpr const char* KEY_DEST_NAME = "DestName";
 constexpr const char* KEY_ZIP_DISK_SIZE = "ZipDiskSize";
 constexpr const char* KEY_SPLIT_TO_VOLUMES = "SplitToVolumes";
-constexpr const char* COPY_NAME = "ZipOperation";
+constexpr const char* ZIP_OPERATION_COPY = "ZipOperation";
 
 }  // namespace
 
@@ -129,7 +129,7 @@ int TRV_ZipOperation::Deserialize(TRV_ConfigObj* object)
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ZipOperation::Deserialize: invalid config object.");
         return 0;
     }
-    TRV_ConfigObj backup(COPY_NAME, nullptr);
+    TRV_ConfigObj backup(ZIP_OPERATION_COPY, nullptr);
     if (!Serialize(&backup))
         return 0;
     if (Read(object))
@@ -144,7 +144,7 @@ int TRV_ZipOperation::SetContent(const TRV_ZipOperation* other)
         return 0;
     if (other == this)
         return 1;
-    TRV_ConfigObj copy(COPY_NAME, nullptr);
+    TRV_ConfigObj copy(ZIP_OPERATION_COPY, nullptr);
     if (!copy.IsObjectValid() || !other->Serialize(&copy))
         return 0;
     return Deserialize(&copy);
@@ -165,7 +165,7 @@ int TRV_ZipOperation::ImportXml(TRV_XmlElement* element)
 {
     if (!element)
         return 0;
-    TRV_ConfigObj backup(COPY_NAME, nullptr);
+    TRV_ConfigObj backup(ZIP_OPERATION_COPY, nullptr);
     if (!Serialize(&backup))
         return 0;
     if (ReadXml(element))
