@@ -15,6 +15,7 @@
 
 #include "core/TRV_Errors.h"
 #include "core/TRV_Types.h"
+#include "fs/TRV_ReplaceFile.h"
 
 namespace {
 
@@ -146,20 +147,14 @@ int TRV_AtomicFile::Create(const char* path, uint32_t* error, uint32_t mode)
         SetError(error, TRV_ERR_PATH_TOO_LONG);
         return 0;
     }
-    // A device, pipe or socket at the path (a report sent to /dev/null or
-    // /dev/stdout) is written in place: renaming over it would replace the
-    // device node with a regular file.
-    struct stat target {};
-    if (stat(m_Path.c_str(), &target) == 0 && !S_ISREG(target.st_mode) && !S_ISDIR(target.st_mode)) {
-        int fd = open(m_Path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-        if (fd < 0)
-            return Fail(errno, error);
-        m_Fd = fd;
-        m_Direct = 1;
-        m_Buffer.clear();
-        m_Buffer.reserve(kBufferSize);
-        SetError(error, TRV_ERR_NONE);
-        return 1;
+    // Only a regular file is replaced: a device, pipe or socket (a report
+    // sent to /dev/null) is refused at once, never renamed over; a
+    // directory is refused by the commit, where callers say that the file
+    // cannot be replaced.
+    uint32_t refused = 0;
+    if (!TRV_CheckReplaceTarget(m_Path.c_str(), &refused) && refused != static_cast<uint32_t>(EISDIR)) {
+        SetError(error, refused);
+        return 0;
     }
     RemoveStaleTemps(dir);
     std::string pattern = temp;
@@ -230,18 +225,6 @@ int TRV_AtomicFile::Commit(uint32_t* error)
         Abort();
         return 0;
     }
-    if (m_Direct) {
-        const int flushed = FlushBuffer(error);
-        const int fd = m_Fd;
-        m_Fd = -1;
-        m_Direct = 0;
-        if (close(fd) != 0 && flushed)
-            return Fail(errno, error);
-        if (!flushed)
-            return 0;
-        SetError(error, TRV_ERR_NONE);
-        return 1;
-    }
     if (!FlushBuffer(error) || fsync(m_Fd) != 0) {
         int saved = errno;
         uint32_t code = m_Failed ? m_Error : TRV_TranslateOsError(saved);
@@ -253,10 +236,19 @@ int TRV_AtomicFile::Commit(uint32_t* error)
     }
     int fd = m_Fd;
     m_Fd = -1;
-    if (close(fd) != 0 || rename(m_TempPath.c_str(), m_Path.c_str()) != 0) {
+    // What took the target's place meanwhile is not renamed over either.
+    uint32_t refused = 0;
+    if (close(fd) != 0 || !TRV_CheckReplaceTarget(m_Path.c_str(), &refused) ||
+        rename(m_TempPath.c_str(), m_Path.c_str()) != 0) {
         int saved = errno;
         unlink(m_TempPath.c_str());
         m_TempPath.clear();
+        if (refused) {
+            m_Failed = 1;
+            m_Error = refused;
+            SetError(error, refused);
+            return 0;
+        }
         return Fail(saved, error);
     }
     m_TempPath.clear();
@@ -267,7 +259,6 @@ int TRV_AtomicFile::Commit(uint32_t* error)
 
 void TRV_AtomicFile::Abort()
 {
-    m_Direct = 0;
     if (m_Fd >= 0) {
         close(m_Fd);
         m_Fd = -1;

@@ -3,9 +3,11 @@
 // crosses a file system), is flushed to disk and only then renamed over the
 // target. Until Commit the old file is untouched; an object destroyed (or
 // aborted) before Commit removes its temporary file; the temporaries of a
-// killed writer are removed by the next save into the directory. A target
-// that is a device, pipe or socket (/dev/null, /dev/stdout) is written in
-// place instead, never replaced. One object writes one file from one thread.
+// killed writer are removed by the next save into the directory. Only a
+// regular file is replaced: a target that is a device, pipe or socket
+// (/dev/null, a FIFO) is refused at Create, a directory at Commit, and
+// whatever took the target's place meanwhile at Commit too
+// (TRV_CheckReplaceTarget). One object writes one file from one thread.
 #pragma once
 
 #include <cstddef>
@@ -22,7 +24,8 @@ public:
     ~TRV_AtomicFile() override;
 
     // Creates the temporary file (mkstemp in the target's directory) with the
-    // given permission bits; 1, or 0 with an error number.
+    // given permission bits; 1, or 0 with an error number
+    // (TRV_ERR_NOT_REGULAR_FILE for a device, pipe or socket).
     int Create(const char* path, uint32_t* error, uint32_t mode = 0600);
 
     // Appends bytes (buffered); 1, or 0 with an error number. After a failed
@@ -68,6 +71,5 @@ private:
     std::string m_Buffer;
     int m_Fd = -1;
     int m_Failed = 0;
-    int m_Direct = 0;  // writing straight into a device, pipe or socket
     uint32_t m_Error = 0;
 };

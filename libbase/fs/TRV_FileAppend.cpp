@@ -9,6 +9,7 @@
 
 #include "core/TRV_Errors.h"
 #include "fs/TRV_FileSystem.h"
+#include "fs/TRV_ReplaceFile.h"
 
 int TRV_AppendToFile(const char* path, const void* data, size_t length, uint32_t* error)
 {
@@ -34,12 +35,11 @@ int TRV_RenameFileOver(const char* path, const char* newPath, uint32_t* error)
             *error = TRV_ERR_INVALID_PARAM;
         return 0;
     }
+    // Never over a directory, device, pipe or socket; a link is replaced as
+    // a link.
     struct stat target{};
-    if (lstat(newPath, &target) == 0 && S_ISDIR(target.st_mode)) {
-        if (error)
-            *error = TRV_TranslateOsError(EISDIR);
+    if (lstat(newPath, &target) == 0 && !S_ISLNK(target.st_mode) && !TRV_CheckReplaceTarget(newPath, error))
         return 0;
-    }
     if (rename(path, newPath) != 0) {
         if (error)
             *error = TRV_TranslateOsError(errno);

@@ -12,7 +12,8 @@
 int TRV_AppendToFile(const char* path, const void* data, size_t length, uint32_t* error = nullptr);
 
 // Renames a file within its file system over an existing file of the new
-// name (never over a directory); 1, or 0 with the error number (another
+// name (never over a directory, device, pipe or socket, see
+// TRV_CheckReplaceTarget; a link there is replaced as a link); 1, or 0 with the error number (another
 // file system: TRV_CrossDeviceError()). The entry keeps its old name on
 // failure.
 int TRV_RenameFileOver(const char* path, const char* newPath, uint32_t* error = nullptr);

@@ -27,6 +27,35 @@ void SetError(uint32_t* error, uint32_t value)
 
 }  // namespace
 
+int TRV_CheckReplaceTargetAt(int directoryFd, const char* name, uint32_t* error)
+{
+    if (!name || !*name) {
+        SetError(error, TRV_ERR_INVALID_PARAM);
+        return 0;
+    }
+    struct stat st {};
+    if (fstatat(directoryFd, name, &st, 0) != 0) {
+        // Nothing there (or a link to nothing): the rename makes the file.
+        if (errno == ENOENT) {
+            SetError(error, TRV_ERR_NONE);
+            return 1;
+        }
+        SetError(error, TRV_TranslateOsError(errno));
+        return 0;
+    }
+    if (S_ISREG(st.st_mode)) {
+        SetError(error, TRV_ERR_NONE);
+        return 1;
+    }
+    SetError(error, S_ISDIR(st.st_mode) ? TRV_TranslateOsError(EISDIR) : TRV_ERR_NOT_REGULAR_FILE);
+    return 0;
+}
+
+int TRV_CheckReplaceTarget(const char* path, uint32_t* error)
+{
+    return TRV_CheckReplaceTargetAt(AT_FDCWD, path, error);
+}
+
 int TRV_CreateReplacement(const char* path, std::string* tempPath, uint32_t* error)
 {
     SetError(error, TRV_ERR_NONE);
@@ -50,6 +79,14 @@ int TRV_CreateReplacement(const char* path, std::string* tempPath, uint32_t* err
         return 0;
     }
     temp += "XXXXXX";
+    // A directory at the path is refused by the commit (the writer reports
+    // that it cannot replace it); anything else that is no regular file at
+    // once.
+    uint32_t refused = 0;
+    if (!TRV_CheckReplaceTarget(path, &refused) && refused != static_cast<uint32_t>(EISDIR)) {
+        SetError(error, refused);
+        return 0;
+    }
     TRV_AtomicFile::RemoveStaleTemps(directory);
     const int fd = mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {
@@ -71,6 +108,10 @@ int TRV_CommitReplacement(const std::string& tempPath, const char* path, uint32_
     SetError(error, TRV_ERR_NONE);
     if (tempPath.empty() || !path || !*path) {
         SetError(error, TRV_ERR_INVALID_PARAM);
+        return 0;
+    }
+    if (!TRV_CheckReplaceTarget(path, error)) {
+        unlink(tempPath.c_str());
         return 0;
     }
     if (rename(tempPath.c_str(), path) != 0) {

@@ -19,6 +19,7 @@
 #include "core/TRV_Reporter.h"
 #include "core/TRV_Types.h"
 #include "fs/TRV_FileSystem.h"
+#include "fs/TRV_ReplaceFile.h"
 #include "net/TRV_NetFrame.h"
 #include "net/TRV_NetMessage.h"
 #include "net/TRV_VirtualCmdServer.h"
@@ -499,6 +500,10 @@ int TRV_NetServerAgent::Upload(uint32_t sequence, const TRV_NetMessage& request,
     std::string temporaryPath = reports + "/" + (parent == "." ? "" : parent + "/") + temporary;
     if (!status && !granted && !m_Server->ValidateUpload(temporaryPath.c_str(), destination))
         status = TRV_ERR_INVALID_FILE;
+    // Only a regular file is replaced (never a device, pipe, socket or directory).
+    uint32_t refused = 0;
+    if (!status && !TRV_CheckReplaceTargetAt(dir.Get(), base.c_str(), &refused))
+        status = refused;
     if (!status && renameat(dir.Get(), temporary.c_str(), dir.Get(), base.c_str()) != 0)
         status = static_cast<uint32_t>(errno);
     if (status)

@@ -17,6 +17,7 @@
 #include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
 #include "fs/TRV_FileSystem.h"
+#include "fs/TRV_ReplaceFile.h"
 #include "core/TRV_Types.h"
 #include "net/TRV_NetFrame.h"
 #include "net/TRV_NetMessage.h"
@@ -34,28 +35,32 @@ uint32_t Left(Clock::time_point deadline)
     return left > 0 ? static_cast<uint32_t>(left) : 0;
 }
 
-// A temporary file beside the destination, removed unless Keep renamed it
+// A temporary file beside the destination (named and refused as every
+// replacing writer's, TRV_CreateReplacement), removed unless Keep renamed it
 // over the destination.
 class TemporaryFile {
 public:
     explicit TemporaryFile(const char* destination) : m_Destination(destination)
     {
-        std::string pattern = m_Destination + ".partXXXXXX";
-        m_Path.assign(pattern.begin(), pattern.end());
-        m_Path.push_back('\0');
-        m_Fd = mkstemp(m_Path.data());
+        if (!TRV_CreateReplacement(destination, &m_Path, &m_Error))
+            return;
+        m_Fd = open(m_Path.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (m_Fd < 0)
+            m_Error = static_cast<uint32_t>(errno);
     }
     ~TemporaryFile()
     {
         if (m_Fd >= 0)
             close(m_Fd);
-        if (!m_Kept && m_Fd != -2)
-            unlink(m_Path.data());
+        if (!m_Kept)
+            TRV_AbandonReplacement(m_Path);
     }
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
     int Fd() const { return m_Fd; }
+    // Why the file could not be made or kept.
+    uint32_t Error() const { return m_Error; }
     int Keep(uint32_t mode = 0644, uint64_t modified = 0)
     {
         int ok = fchmod(m_Fd, static_cast<mode_t>(mode & 0777)) == 0;
@@ -71,16 +76,23 @@ public:
         ok = ok && fsync(m_Fd) == 0;
         ok = close(m_Fd) == 0 && ok;
         m_Fd = -1;
-        if (ok && rename(m_Path.data(), m_Destination.c_str()) == 0)
-            m_Kept = 1;
-        return m_Kept;
+        if (!ok) {
+            m_Error = static_cast<uint32_t>(errno ? errno : EIO);
+            return 0;
+        }
+        // The commit removes the temporary file when it fails.
+        m_Kept = 1;
+        if (!TRV_CommitReplacement(m_Path, m_Destination.c_str(), &m_Error))
+            return 0;
+        return 1;
     }
 
 private:
     std::string m_Destination;
-    std::vector<char> m_Path;
+    std::string m_Path;
     int m_Fd = -1;
     int m_Kept = 0;
+    uint32_t m_Error = 0;
 };
 
 }  // namespace
@@ -360,7 +372,7 @@ int TRV_NetTransport::DownloadFile(const char* source, const char* destination, 
     }
     TemporaryFile file(destination);
     if (file.Fd() < 0) {
-        *error = static_cast<uint32_t>(errno);
+        *error = file.Error();
         return 0;
     }
     TRV_NetMessage reply;
@@ -419,7 +431,7 @@ int TRV_NetTransport::DownloadFile(const char* source, const char* destination, 
     if (!status && received != size)
         status = TRV_ERR_INVALID_FILE;
     if (!status && !file.Keep(mode, modified))
-        status = static_cast<uint32_t>(errno ? errno : EIO);
+        status = file.Error();
     *error = status;
     return status == 0;
 }

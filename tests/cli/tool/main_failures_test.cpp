@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -111,6 +112,42 @@ TEST_F(HarbrookFailuresTest, AReportThatCannotBeWrittenFailsTheRun)
     EXPECT_TRUE(Has(database.Output, "\nCannot save the report to " + (m_Dir / "a file/state/harbrook_reports.db") +
                                          ": "))
         << database.Output;
+}
+
+// A report aimed at a device, a pipe or a socket is refused with a plain
+// line and exit code 1, and the node stays as it was: renaming the report
+// over it would put a regular file in its place (a pipe would also hold
+// the program until a reader came).
+TEST_F(HarbrookFailuresTest, AReportIsNeverWrittenOverANodeThatIsNoRegularFile)
+{
+    const std::string tree = MakeTree("tree", {{"a.txt", "1"}});
+    std::vector<std::pair<std::string, std::string>> nodes;  // path, kind
+    const std::string fifo = m_Dir / "out/pipe";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    nodes.push_back({fifo, "fifo"});
+    const std::string device = m_Dir / "out/null";
+    if (geteuid() == 0 && mknod(device.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0)
+        nodes.push_back({device, "device"});
+    auto kindOf = [](const std::string& path) {
+        struct stat st {};
+        if (lstat(path.c_str(), &st) != 0)
+            return std::string("none");
+        return std::string(S_ISFIFO(st.st_mode) ? "fifo" : S_ISCHR(st.st_mode) ? "device" : "other");
+    };
+    for (const auto& [path, kind] : nodes) {
+        for (const char* option : {"-save_report", "-save_html_report", "-save_xlsx_report", "-save_pdf_report"}) {
+            SCOPED_TRACE(std::string(option) + " " + kind);
+            ProgramResult result = Run({"-analyze", "-dir", tree, option, path, "-quiet"});
+            EXPECT_EQ(result.ExitCode, 1) << result.Output;
+            EXPECT_TRUE(Has(result.Output, "Cannot save the report to " + path + ": Not a regular file\n"))
+                << result.Output;
+            EXPECT_EQ(kindOf(path), kind);
+        }
+    }
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(m_Dir / "out"))
+        left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left.size(), nodes.size()) << "a temporary file was left";
 }
 
 // Inputs that do not exist, are of the other kind or cannot be read end

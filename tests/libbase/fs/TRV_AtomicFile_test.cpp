@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -123,35 +124,27 @@ TEST(AtomicFile, CreateRefusesBadTargets)
     ASSERT_EQ(file.Create((dir / "sub").c_str(), &error), 1);
     file.Write("x", 1, nullptr);
     EXPECT_EQ(file.Commit(&error), 0);
-    EXPECT_NE(error, 0u);
+    EXPECT_EQ(error, static_cast<uint32_t>(EISDIR));
     EXPECT_TRUE(fs::is_directory(dir / "sub"));
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"sub"});
 }
 
-// A report sent to a device or a pipe (/dev/null, /dev/stdout) goes into it:
-// renaming a temporary over it would put a regular file in the device's place.
-TEST(AtomicFile, ADeviceOrPipeIsWrittenInPlaceNeverReplaced)
+// A report sent to a device or a pipe (/dev/null, a FIFO) is refused at
+// once: renaming a temporary over it would put a regular file in the node's
+// place, and opening a pipe to write into it would wait for a reader.
+TEST(AtomicFile, ADeviceOrPipeIsRefusedNeverReplaced)
 {
     TempDir dir;
     const std::string fifo = dir / "pipe";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    const int reader = open(fifo.c_str(), O_RDWR | O_NONBLOCK);  // keeps the pipe open
-    ASSERT_GE(reader, 0);
 
     TRV_AtomicFile file;
-    uint32_t error = 1;
-    ASSERT_EQ(file.Create(fifo.c_str(), &error), 1);
-    EXPECT_EQ(error, 0u);
-    EXPECT_STREQ(file.GetTempPath(), "");
-    ASSERT_EQ(file.Write(std::string("report"), &error), 1);
-    ASSERT_EQ(file.Commit(&error), 1);
+    uint32_t error = 0;
+    EXPECT_EQ(file.Create(fifo.c_str(), &error), 0);
+    EXPECT_EQ(error, TRV_ERR_NOT_REGULAR_FILE);
     struct stat st {};
     ASSERT_EQ(lstat(fifo.c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
-    char buffer[16] = {};
-    EXPECT_EQ(read(reader, buffer, sizeof(buffer)), 6);
-    EXPECT_STREQ(buffer, "report");
-    close(reader);
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"pipe"});
 }
 
