@@ -5,7 +5,7 @@
 #    library's own files;
 #  - an engine folder of libhbk includes no other engine's folder
 #    (EngineLayoutCheck.cmake).
-set(_hbk_roots libbase libhbkl libhbk libhbki textextract guiwidgets cli hbkserver tests bench fuzz)
+set(_hbk_roots libbase libhbkl libhbk libhbki textextract guiwidgets guiviews guiclient cli hbkserver tests bench fuzz)
 set(_hbk_headers)
 set(_hbk_files)
 foreach(_root IN LISTS _hbk_roots)

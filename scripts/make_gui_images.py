@@ -44,6 +44,92 @@ def bars(colour):
     return img
 
 
+def scaled(n, draw16):
+    """A 16-pixel drawing enlarged to n pixels (every pixel an n/16 block)."""
+    small = draw16()
+    if n == 16:
+        return small
+    img = canvas(n)
+    for y in range(n):
+        for x in range(n):
+            img[y][x] = small[y * 16 // n][x * 16 // n]
+    return img
+
+
+def plus(colour):
+    return rect(rect(canvas(16), colour, 7, 2, 9, 14), colour, 2, 7, 14, 9)
+
+
+def arrow(colour, up):
+    img = canvas(16)
+    for y in range(2, 14):
+        half = (y - 2) // 2 if up else (13 - y) // 2
+        for x in range(8 - half - 1, 8 + half + 1):
+            img[y][x] = colour
+    return img
+
+
+def server(colour):
+    img = rect(canvas(16), DARK, 3, 1, 13, 15)
+    for y0 in (2, 6, 10):
+        rect(img, colour, 4, y0, 12, y0 + 3)
+        rect(img, GREEN, 10, y0 + 1, 11, y0 + 2)
+    return img
+
+
+def link(colour):
+    img = rect(canvas(16), colour, 1, 6, 7, 10)
+    rect(img, WHITE, 2, 7, 6, 9)
+    rect(img, colour, 9, 6, 15, 10)
+    rect(img, WHITE, 10, 7, 14, 9)
+    return rect(img, colour, 5, 7, 11, 9)
+
+
+def network(colour):
+    img = rect(canvas(16), DARK, 1, 3, 15, 10)
+    rect(img, colour, 2, 4, 14, 9)
+    rect(img, DARK, 7, 10, 9, 13)
+    return rect(img, DARK, 3, 13, 13, 15)
+
+
+def command(status):
+    """A command sheet with its state's lamp in the corner (48 pixels)."""
+    img = scaled(48, lambda: page(None))
+    if status:
+        for y in range(26, 46):
+            for x in range(26, 46):
+                if (x - 35.5) ** 2 + (y - 35.5) ** 2 <= 81:
+                    img[y][x] = status
+    return img
+
+
+def question(colour):
+    img = circle(canvas(16), colour)
+    rect(img, WHITE, 6, 3, 10, 5)
+    rect(img, WHITE, 9, 5, 11, 8)
+    rect(img, WHITE, 7, 8, 9, 10)
+    return rect(img, WHITE, 7, 11, 9, 13)
+
+
+def gear(colour):
+    img = circle(canvas(16), colour, 0.4)
+    for x0, y0 in ((7, 0), (7, 13), (0, 7), (13, 7)):
+        rect(img, colour, x0, y0, x0 + 3, y0 + 3)
+    return circle(img, WHITE, 0.15)
+
+
+def tasks(colour):
+    img = canvas(16)
+    for y0 in (2, 7, 12):
+        rect(img, colour, 1, y0, 4, y0 + 3)
+        rect(img, DARK, 6, y0 + 1, 15, y0 + 2)
+    return img
+
+
+def chart(colour):
+    return rect(bars(colour), DARK, 0, 15, 16, 16)
+
+
 IMAGES = {
     # product
     "harbrook_16px.png": lambda: harbrook(16),
@@ -101,6 +187,84 @@ IMAGES = {
     "select_16px.png": lambda: mark(rect(canvas(16), BLUE, 1, 1, 15, 15), WHITE),
     "performance_16px.png": lambda: bars(GREEN),
     "duplicates_16px.png": lambda: rect(rect(page(BLUE), DARK, 0, 0, 2, 10), WHITE, 0, 0, 1, 9),
+    # the client's shell: states, tray, commands
+    "idle_16px.png": lambda: circle(canvas(16), GREY),
+    "led_blue_16px.png": lambda: circle(canvas(16), BLUE, 0.3),
+    "tray_idle_16px.png": lambda: rect(harbrook(16), GREY, 10, 10, 16, 16),
+    "tray_warning_16px.png": lambda: rect(harbrook(16), ORANGE, 10, 10, 16, 16),
+    "tray_error_16px.png": lambda: rect(harbrook(16), RED, 10, 10, 16, 16),
+    "harbrook_64px.png": lambda: harbrook(64),
+    "command_48px.png": lambda: command(None),
+    "command_ready_48px.png": lambda: command(GREEN),
+    "command_errors_48px.png": lambda: command(RED),
+    "command_running_48px.png": lambda: command(BLUE),
+    "command_paused_48px.png": lambda: command(GREY),
+    "command_pending_48px.png": lambda: command(YELLOW),
+    "command_warning_48px.png": lambda: command(ORANGE),
+    "file_ready_16px.png": lambda: page(GREEN, GREEN),
+    "file_delete_16px.png": lambda: cross(page(None), RED),
+    "file_move_16px.png": lambda: triangle(page(None), BLUE),
+    # menus and buttons
+    "add_16px.png": lambda: plus(GREEN),
+    "plus_16px.png": lambda: plus(GREEN),
+    "minus_16px.png": lambda: rect(canvas(16), GREY, 2, 7, 14, 9),
+    "move_up_16px.png": lambda: arrow(BLUE, True),
+    "move_down_16px.png": lambda: arrow(BLUE, False),
+    "play_16px.png": lambda: triangle(canvas(16), GREEN),
+    "pause_16px.png": lambda: rect(rect(canvas(16), BLUE, 3, 3, 7, 13), BLUE, 9, 3, 13, 13),
+    "stop_16px.png": lambda: rect(canvas(16), RED, 3, 3, 13, 13),
+    "ok_16px.png": lambda: mark(circle(canvas(16), GREEN), WHITE),
+    "action_16px.png": lambda: triangle(canvas(16), ORANGE),
+    "chart_16px.png": lambda: chart(BLUE),
+    "database_16px.png": lambda: rect(circle(canvas(16), TEAL, 0.3), TEAL, 3, 5, 13, 14),
+    "layouts_16px.png": lambda: rect(rect(canvas(16), GREY, 1, 1, 15, 15), WHITE, 6, 2, 14, 14),
+    "error_log_16px.png": lambda: rect(page(None), RED, 5, 4, 11, 6),
+    "advanced_options_16px.png": lambda: gear(GREY),
+    "disk_smart_16px.png": lambda: mark(disk(GREY), GREEN),
+    "web_16px.png": lambda: rect(rect(circle(canvas(16), BLUE), WHITE, 1, 7, 15, 8), WHITE, 7, 1, 8, 15),
+    "display_16px.png": lambda: rect(rect(canvas(16), DARK, 1, 2, 15, 12), BLUE, 2, 3, 14, 11),
+    "link_16px.png": lambda: link(BLUE),
+    "menu_down_12px.png": lambda: arrow(DARK, False),
+    "disk_activity_16px.png": lambda: bars(ORANGE),
+    "disk_iops_16px.png": lambda: bars(PURPLE),
+    "disk_transfer_16px.png": lambda: bars(TEAL),
+    "pjobs_active_14px.png": lambda: circle(circle(canvas(16), GREEN), WHITE, 0.35),
+    "sync_16px.png": lambda: rect(arrow(GREEN, True), GREEN, 2, 13, 14, 15),
+    "synchronize_16px.png": lambda: rect(arrow(BLUE, True), BLUE, 2, 13, 14, 15),
+    "rtsync_16px.png": lambda: rect(arrow(ORANGE, True), ORANGE, 2, 13, 14, 15),
+    "scopy_16px.png": lambda: rect(page(TEAL, TEAL), ORANGE, 9, 1, 14, 6),
+    "ssync_16px.png": lambda: rect(page(BLUE, BLUE), ORANGE, 9, 1, 14, 6),
+    "search_files_16px.png": lambda: rect(circle(canvas(16), BLUE, 0.3), BLUE, 10, 10, 15, 15),
+    "analyze_16px.png": lambda: disk(BLUE),
+    "classify_16px.png": lambda: folder(GREEN),
+    "attributes_16px.png": lambda: page(PURPLE, PURPLE),
+    "organize_16px.png": lambda: folder(ORANGE),
+    "monitor_16px.png": lambda: rect(rect(canvas(16), DARK, 1, 2, 15, 12), GREEN, 2, 3, 14, 11),
+    "fim_16px.png": lambda: rect(circle(canvas(16), ORANGE, 0.3), ORANGE, 3, 8, 13, 15),
+    "gzip_file_16px.png": lambda: rect(page(GREY), DARK, 7, 2, 9, 14),
+    "gzip_folder_16px.png": lambda: rect(folder(YELLOW), DARK, 7, 5, 9, 14),
+    # the toolbar: large (layout 0) and small sets
+    "connect_16px.png": lambda: link(GREEN),
+    "connect_32px.png": lambda: scaled(32, lambda: link(GREEN)),
+    "connect_48px.png": lambda: scaled(48, lambda: link(GREEN)),
+    "server_16px.png": lambda: server(GREY),
+    "server_32px.png": lambda: scaled(32, lambda: server(GREY)),
+    "network_drive_16px.png": lambda: network(BLUE),
+    "network_drive_32px.png": lambda: scaled(32, lambda: network(BLUE)),
+    "add_dir.png": lambda: scaled(32, lambda: plus(GREEN)),
+    "add_dir_16px.png": lambda: plus(GREEN),
+    "del_dir.png": lambda: scaled(32, lambda: cross(canvas(16), RED)),
+    "del_dir_16px.png": lambda: cross(canvas(16), RED),
+    "profiles_16px.png": lambda: triangle(circle(canvas(16), PURPLE), WHITE),
+    "profiles_32px.png": lambda: scaled(32, lambda: triangle(circle(canvas(16), PURPLE), WHITE)),
+    "reports_16px.png": lambda: chart(GREEN),
+    "reports_32px.png": lambda: scaled(32, lambda: chart(GREEN)),
+    "pjobs_32px.png": lambda: scaled(32, lambda: circle(circle(canvas(16), DARK), WHITE, 0.35)),
+    "tasks.png": lambda: scaled(32, lambda: tasks(BLUE)),
+    "tasks_16px.png": lambda: tasks(BLUE),
+    "options.png": lambda: scaled(32, lambda: gear(GREY)),
+    "help_16px.png": lambda: question(BLUE),
+    "help_32px.png": lambda: scaled(32, lambda: question(BLUE)),
 }
 
 

@@ -124,7 +124,12 @@ int TRV_HbkTool::LoadConfigurations()
 {
     // The product configuration: its file when one is installed, else the
     // embedded defaults.
+    // With the installation key in force, which seals it.
     uint32_t error = 0;
+    if (!m_UserConfig.PrepareInstallationKey()) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Unable to init user configuration.");
+        return 0;
+    }
     if (m_Config.Init(TRV_HBK_TOOL_NAME) && TRV_IsFileExists(m_Config.GetConfigFileName())) {
         if (!m_Config.LoadConfig(&error)) {
             TRV_REPORT(TRV_LEVEL_ERROR, "Cannot load product configuration (ERR:%lu)",

@@ -27,6 +27,12 @@ QString TRV_GuiPrompt::GetSaveFileName(QWidget* parent, const QString& caption, 
     return QFileDialog::getSaveFileName(parent, caption, proposed, filter, &selected);
 }
 
+QString TRV_GuiPrompt::GetOpenFileName(QWidget* parent, const QString& caption, const QString& directory,
+                                       const QString& filter)
+{
+    return QFileDialog::getOpenFileName(parent, caption, directory, filter);
+}
+
 int TRV_GuiPrompt::ExecPrintDialog(QPrinter* printer, QWidget* parent, const QString& title)
 {
     QPrintDialog dialog(printer, parent);

@@ -26,6 +26,10 @@ public:
     // the selected filter); the chosen path, empty when cancelled.
     virtual QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& proposed,
                                     const QString& filter);
+    // An open-file chooser in the directory with the filter; the chosen
+    // path, empty when cancelled.
+    virtual QString GetOpenFileName(QWidget* parent, const QString& caption, const QString& directory,
+                                    const QString& filter);
     // The print dialog over the printer; 1 when accepted.
     virtual int ExecPrintDialog(QPrinter* printer, QWidget* parent, const QString& title);
 

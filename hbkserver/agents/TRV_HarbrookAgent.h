@@ -47,6 +47,8 @@ class TRV_HbkConfigUser;
 class TRV_HbkLog;
 class TRV_NetServerAgent;
 class TRV_VirtualCmdServer;
+template <typename T>
+class TRV_List;
 
 // Permission bits of a product user (TRV_HbkUser) that this agent checks.
 constexpr uint32_t TRV_HBK_PERM_VIEW_REPORTS = 1;
@@ -268,6 +270,18 @@ protected:
     int CheckPermission(uint32_t permission);
 
 private:
+    // The capacity of the fixed text buffers of the interface's answers.
+    static constexpr uint32_t kTextCapacity = 260;
+    // The item at a position of a list (0 when there is none).
+    template <class T>
+    static int ItemAt(const TRV_List<T>* list, uint32_t position, T* item)
+    {
+        auto* node = list->GetListItemByPos(position);
+        if (!node)
+            return 0;
+        *item = node->m_Item;
+        return 1;
+    }
     // The login check, then each permission bit given (0: none).
     int Allow(uint32_t permission = 0, uint32_t second = 0);
     int ReadTikaServices(TRV_TikaServiceList* services);

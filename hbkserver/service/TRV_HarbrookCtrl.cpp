@@ -179,6 +179,15 @@ int TRV_HarbrookCtrl::Init(int argc, const char* const* argv)
     TRV_StrnCpy(baseName, TRV_HBK_CONFIG_BASE_NAME, sizeof(baseName));
     if (m_Params.IsFieldExists("conf_name"))
         m_Params.GetField("conf_name", baseName, sizeof(baseName));
+    // A daemon keeps its configuration in the service's state directory.
+    if (!m_Console)
+        m_UserConfig.SetServiceAccount(1);
+    // The installation key first: the product configuration is sealed with
+    // it, whether written here or by a client's change.
+    if (!m_UserConfig.PrepareInstallationKey()) {
+        TRV_REPORT(5, "Unable to load user configuration file.");
+        return 0;
+    }
     uint32_t error = TRV_ERR_NOT_FOUND;
     if (!m_Config.Init(baseName)) {
         TRV_REPORT(5, "Cannot load product configuration (ERR:%lu)", static_cast<unsigned long>(error));
@@ -201,9 +210,6 @@ int TRV_HarbrookCtrl::Init(int argc, const char* const* argv)
         return 0;
     }
 
-    // A daemon keeps its configuration in the service's state directory.
-    if (!m_Console)
-        m_UserConfig.SetServiceAccount(1);
     if (!m_UserConfig.Init(nullptr)) {
         TRV_REPORT(5, "Unable to load user configuration file.");
         return 0;

@@ -5,12 +5,14 @@
 // the server has started, stops in order on SIGTERM, restarts on SIGHUP,
 // pauses on SIGUSR1 and continues on SIGUSR2. Exit codes: 0 for a normal
 // end, 1 for a failure, 101 to 104 when the daemon's controller cannot be
-// created, set up or started.
+// created, set up or started. "-install_service" installs this program as
+// that unit (see InstallService).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <string>
 
 #include "core/TRV_ErrorDescr.h"
 #include "core/TRV_Reporter.h"
@@ -18,6 +20,8 @@
 #include "platform/TRV_ConsoleKeyboard.h"
 #include "platform/TRV_ServiceNotify.h"
 #include "platform/TRV_ServiceSignals.h"
+#include "reportstore/TRV_HbkInstall.h"
+#include "reportstore/TRV_HbkService.h"
 #include "service/TRV_HarbrookCtrl.h"
 #include "text/TRV_String.h"
 #include "text/TRV_Time.h"
@@ -170,11 +174,47 @@ int RunService(int argc, char** argv)
     }
 }
 
+// "hbkserver -install_service [-service_user NAME] [-unit_dir DIR]": the
+// service account (harbrook), its configuration and state directories and
+// the enabled unit for this program where it lies; the administrator then
+// starts it with systemctl. 0 when installed, 1 otherwise (the reason on
+// standard error).
+int InstallService(int argc, char** argv)
+{
+    tagTRV_SERVICE_SETTINGS settings = TRV_HbkGetServiceSettings();
+    for (int i = 2; i < argc; i += 2) {
+        if (i + 1 >= argc || (strcmp(argv[i], "-service_user") != 0 && strcmp(argv[i], "-unit_dir") != 0)) {
+            fprintf(stderr, "Usage: hbkserver -install_service [-service_user NAME] [-unit_dir DIR]\n");
+            return 1;
+        }
+        (strcmp(argv[i], "-service_user") == 0 ? settings.User : settings.UnitDir) = argv[i + 1];
+    }
+    TRV_HbkSetServiceSettings(settings);
+    TRV_SetReportLevel(4);
+    TRV_SetReportSink([](const tagTRV_REPORT_MESSAGE& message) {
+        fprintf(stderr, "%s\n", message.Text ? message.Text : "");
+    });
+    std::string unitFile;
+    uint32_t error = 0;
+    const int installed = TRV_HbkInstallServerService(&unitFile, &error);
+    TRV_SetReportSink(TRV_ReportSink());
+    if (!installed) {
+        fprintf(stderr, "Cannot install the service (ERR:%lu)\n", static_cast<unsigned long>(error));
+        return 1;
+    }
+    const std::string unit = unitFile.substr(unitFile.rfind('/') + 1);
+    printf("Installed the service %s (user %s)\nStart it with: systemctl enable --now %s\n", unitFile.c_str(),
+           settings.User.c_str(), unit.c_str());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     if (argc > 1 && strcmp(argv[1], "-console") == 0)
         return ConsoleMain(argc, argv) ? 0 : 1;
+    if (argc > 1 && strcmp(argv[1], "-install_service") == 0)
+        return InstallService(argc, argv);
     return RunService(argc, argv);
 }

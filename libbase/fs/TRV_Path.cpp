@@ -560,3 +560,15 @@ int TRV_IsNetworkFsType(const char* type)
 {
     return type && IsNetworkFsType(type) ? 1 : 0;
 }
+
+int TRV_ValidateSafeFileName(const char* name)
+{
+    if (!name || !*name || strcmp(name, ".") == 0 || strcmp(name, "..") == 0 || strlen(name) > 255)
+        return 0;
+    for (const char* p = name; *p; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c == '/' || c == '\\' || c < 0x20 || c == 0x7F)
+            return 0;
+    }
+    return 1;
+}

@@ -32,6 +32,12 @@ int TRV_NormalizeStoredPath(const char* path, char* buffer, uint32_t capacity);
 // empty directory gives the name alone.
 int TRV_PathJoin(const char* directory, const char* name, char* buffer, uint32_t capacity);
 
+// 1 when the name can stand as one file name inside a directory: not empty,
+// at most 255 bytes, not "." or "..", without '/', '\' or control characters
+// (NUL included). Names that come from a peer or a file (a plug-in's name, a
+// listing's entry) pass this check before they are joined to a directory.
+int TRV_ValidateSafeFileName(const char* name);
+
 // The directory that holds the path: "/a/b" -> "/a", "/a" -> "/", "/" ->
 // "/" (trailing separators ignored). 0 with an empty buffer for a name
 // without a directory ("a").

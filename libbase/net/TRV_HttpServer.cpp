@@ -90,8 +90,18 @@ struct TRV_HttpServer::Connection {
 
 namespace {
 
-void* OnUri(void*, const char* uri, struct MHD_Connection*)
+void SetConnectionTimeout(struct MHD_Connection* handle, uint32_t seconds)
 {
+    MHD_set_connection_option(handle, MHD_CONNECTION_OPTION_TIMEOUT, static_cast<unsigned int>(seconds));
+}
+
+// A new request on the connection: its headers have the header time-out
+// (also on a connection kept open after an earlier request).
+void* OnUri(void* cls, const char* uri, struct MHD_Connection* handle)
+{
+    const auto* server = static_cast<const TRV_HttpServer*>(cls);
+    if (server && handle)
+        SetConnectionTimeout(handle, server->GetSettings().HeaderTimeout);
     auto* connection = new TRV_HttpServer::Connection();
     connection->Request.SetUrl(uri ? uri : "");
     return connection;
@@ -159,6 +169,8 @@ enum MHD_Result OnRequest(void* cls, struct MHD_Connection* handle, const char*,
     if (!connection->Started) {
         connection->Started = true;
         connection->Handle = handle;
+        // The headers are in: the body and the reply get the longer time.
+        SetConnectionTimeout(handle, server->GetSettings().ConnectionTimeout);
         TRV_HttpRequest& request = connection->Request;
         request.SetMethod(strcmp(method, MHD_HTTP_METHOD_GET) == 0 || strcmp(method, MHD_HTTP_METHOD_HEAD) == 0
                               ? TRV_HTTP_GET
@@ -229,7 +241,8 @@ int TRV_HttpServer::StartProcess(uint16_t port, const tagTRV_HTTP_SETTINGS& sett
     m_Settings = settings;
     struct sockaddr_storage address;
     memset(&address, 0, sizeof(address));
-    unsigned int flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_ERROR_LOG;
+    // epoll where the system has it: no limit of select() on descriptor numbers.
+    unsigned int flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_ERROR_LOG | MHD_USE_AUTO;
     const std::string& bind = settings.BindAddress;
     if (bind.empty() || bind == "*") {
         auto* in6 = reinterpret_cast<struct sockaddr_in6*>(&address);
@@ -281,8 +294,9 @@ int TRV_HttpServer::StartProcess(uint16_t port, const tagTRV_HTTP_SETTINGS& sett
             MHD_OPTION_SOCK_ADDR, &address,
             MHD_OPTION_THREAD_POOL_SIZE, static_cast<unsigned int>(settings.Threads ? settings.Threads : 1),
             MHD_OPTION_CONNECTION_LIMIT, static_cast<unsigned int>(settings.ConnectionLimit),
-            MHD_OPTION_CONNECTION_TIMEOUT, static_cast<unsigned int>(settings.ConnectionTimeout),
-            MHD_OPTION_URI_LOG_CALLBACK, uriCallback, nullptr, MHD_OPTION_NOTIFY_COMPLETED, OnCompleted, nullptr,
+            MHD_OPTION_PER_IP_CONNECTION_LIMIT, static_cast<unsigned int>(settings.PerAddressLimit),
+            MHD_OPTION_CONNECTION_TIMEOUT, static_cast<unsigned int>(settings.HeaderTimeout),
+            MHD_OPTION_URI_LOG_CALLBACK, uriCallback, this, MHD_OPTION_NOTIFY_COMPLETED, OnCompleted, nullptr,
             MHD_OPTION_HTTPS_MEM_KEY, m_KeyPem.c_str(),
             MHD_OPTION_HTTPS_MEM_CERT, m_CertPem.c_str(), MHD_OPTION_END);
     else
@@ -291,8 +305,9 @@ int TRV_HttpServer::StartProcess(uint16_t port, const tagTRV_HTTP_SETTINGS& sett
             MHD_OPTION_SOCK_ADDR, &address,
             MHD_OPTION_THREAD_POOL_SIZE, static_cast<unsigned int>(settings.Threads ? settings.Threads : 1),
             MHD_OPTION_CONNECTION_LIMIT, static_cast<unsigned int>(settings.ConnectionLimit),
-            MHD_OPTION_CONNECTION_TIMEOUT, static_cast<unsigned int>(settings.ConnectionTimeout),
-            MHD_OPTION_URI_LOG_CALLBACK, uriCallback, nullptr, MHD_OPTION_NOTIFY_COMPLETED, OnCompleted, nullptr,
+            MHD_OPTION_PER_IP_CONNECTION_LIMIT, static_cast<unsigned int>(settings.PerAddressLimit),
+            MHD_OPTION_CONNECTION_TIMEOUT, static_cast<unsigned int>(settings.HeaderTimeout),
+            MHD_OPTION_URI_LOG_CALLBACK, uriCallback, this, MHD_OPTION_NOTIFY_COMPLETED, OnCompleted, nullptr,
             MHD_OPTION_END);
     if (!daemon) {
         *error = TRV_HTTP_ERR_START;

@@ -14,6 +14,9 @@
 // ValidatePostToken accepts only a POST that carries a valid, unexpired
 // token and does not come from another origin.
 //
+// Limits: a connection whose request headers stall for the header time-out
+// is closed, and one address holds at most its share of the connections.
+//
 // Threads: HandleRequest runs on the connection threads, several at once;
 // the subclass guards its own state. StartProcess and StopAll are called by
 // the owner's thread; StopAll (and the destructor of the subclass, which
@@ -73,7 +76,14 @@ struct tagTRV_HTTP_SETTINGS {
     std::string CertificateFile;
     std::string KeyFile;
     uint32_t Threads = 4;
-    uint32_t ConnectionLimit = 64;
+    // Connections at once, in all and from one client address: slow or
+    // stalled clients of one address cannot take every connection.
+    uint32_t ConnectionLimit = 256;
+    uint32_t PerAddressLimit = 16;
+    // Seconds a connection may stay silent while its request's headers are
+    // still coming, and once they are in (reading the body, sending the
+    // reply, waiting for the next request).
+    uint32_t HeaderTimeout = 10;
     uint32_t ConnectionTimeout = 30;
     uint64_t MaxPostBytes = 1024 * 1024;
     // Seconds a form token stays valid.

@@ -212,6 +212,21 @@ int TRV_FormatSize(uint64_t bytes, char* buffer, uint32_t capacity)
     return (written >= 0 && static_cast<uint32_t>(written) < capacity) ? 1 : 0;
 }
 
+int TRV_FormatCount(uint64_t count, char* buffer, uint32_t capacity)
+{
+    if (!buffer || capacity == 0)
+        return 0;
+    char digits[32];
+    const int length = snprintf(digits, sizeof(digits), "%" PRIu64, count);
+    std::string text;
+    for (int i = 0; i < length; ++i) {
+        if (i > 0 && (length - i) % 3 == 0)
+            text += ',';
+        text += digits[i];
+    }
+    return TRV_StrnCpy(buffer, text.c_str(), capacity);
+}
+
 int TRV_FormatPercent(double percent, char* buffer, uint32_t capacity)
 {
     if (!buffer || capacity == 0)

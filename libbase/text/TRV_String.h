@@ -68,6 +68,10 @@ int TRV_ParseUnsigned(const char* text, uint64_t max, uint64_t* value);
 // Gives 1, or 0 when the buffer is too short (the text is then cut).
 int TRV_FormatSize(uint64_t bytes, char* buffer, uint32_t capacity);
 
+// A count as the windows show it: the decimal digits in groups of three
+// ("1,234,567"). 1, or 0 when the buffer is too short (the text is then cut).
+int TRV_FormatCount(uint64_t count, char* buffer, uint32_t capacity);
+
 // A percentage as report texts show it: "%.2f%%" ("12.50%"). 1, or 0
 // when the buffer is too short (the text is then cut).
 int TRV_FormatPercent(double percent, char* buffer, uint32_t capacity);

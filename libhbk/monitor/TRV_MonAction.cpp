@@ -134,7 +134,10 @@ int TRV_MonAction::SaveReportFile(uint32_t format, const char* target)
 {
     char fileName[TRV_MAX_PATH];
     int generated = 0;
-    if (!TRV_HbkBuildReportFileName(format, kReportKind, target, &generated, fileName, sizeof(fileName)))
+    const std::string where = m_HostCtrl ? m_HostCtrl->GetReportTarget(target) : std::string(target ? target : "");
+    if (!TRV_HbkBuildReportFileName(format, kReportKind, where.empty() ? nullptr : where.c_str(), &generated, fileName,
+                                    sizeof(fileName)) ||
+        (m_HostCtrl && !m_HostCtrl->CheckReportFile(fileName)))
         return 0;
     TRV_MonReporter reporter(m_Config, m_UserConfig, m_Params);
     reporter.SetCompress(0);

@@ -1,11 +1,14 @@
 #include "reportstore/TRV_HbkInstall.h"
 
 #include <cinttypes>
+#include <cstdlib>
 #include <cstring>
 
 #include "common/TRV_HbkDirs.h"
 #include "common/TRV_HbkProduct.h"
 #include "config/TRV_HbkConfig.h"
+#include "config/TRV_HbkConfigUser.h"
+#include "configobj/TRV_Protect.h"
 #include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
 #include "core/TRV_Types.h"
@@ -101,16 +104,12 @@ int GiveServiceDirectories(const char* function, uint32_t* error)
            TRV_HbkServiceGiveDirectory(state, error);
 }
 
-}  // namespace
+// The product type whose service the server program is.
+constexpr uint32_t kServerProduct = 23;
 
-std::string TRV_HbkInstallCommandLine(const char* installDir, const char* program)
+// A program's path quoted for a unit's ExecStart=.
+std::string QuoteCommand(const char* path)
 {
-    if (!IsAbsoluteDir(installDir) || !program || !*program)
-        return "";
-    char bin[TRV_MAX_PATH];
-    char path[TRV_MAX_PATH];
-    if (!TRV_PathJoin(installDir, "bin", bin, sizeof(bin)) || !TRV_PathJoin(bin, program, path, sizeof(path)))
-        return "";
     std::string line = "\"";
     for (const char* c = path; *c; ++c) {
         if (*c == '"' || *c == '\\')
@@ -121,6 +120,90 @@ std::string TRV_HbkInstallCommandLine(const char* installDir, const char* progra
     }
     line += '"';
     return line;
+}
+
+}  // namespace
+
+std::string TRV_HbkInstallCommandLine(const char* installDir, const char* program)
+{
+    if (!IsAbsoluteDir(installDir) || !program || !*program)
+        return "";
+    char bin[TRV_MAX_PATH];
+    char path[TRV_MAX_PATH];
+    if (!TRV_PathJoin(installDir, "bin", bin, sizeof(bin)) || !TRV_PathJoin(bin, program, path, sizeof(path)))
+        return "";
+    return QuoteCommand(path);
+}
+
+int TRV_HbkInstallServerService(std::string* unitFile, uint32_t* error)
+{
+    SetError(error, TRV_ERR_NONE);
+    char exe[TRV_MAX_PATH];
+    if (!TRV_GetExeFileName(exe, sizeof(exe)) || exe[0] != '/') {
+        SetError(error, TRV_ERR_NOT_FOUND);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkInstallServerService: Cannot get EXE file name");
+        return 0;
+    }
+    if (!TRV_HbkServiceCreateUser(error))
+        return 0;
+    // The daemon reads its configuration from /etc/harbrook only when that
+    // exists (else from the program's directory, which is not the
+    // service's to write).
+    const char* confFromEnvironment = getenv(TRV_HBK_CONF_DIR_ENV);
+    uint32_t dirError = 0;
+    if ((!confFromEnvironment || !*confFromEnvironment) && !TRV_IsDirExists(TRV_HBK_INSTALL_CONF_DIR) &&
+        !TRV_CreateDirectory(TRV_HBK_INSTALL_CONF_DIR, &dirError, 0755)) {
+        SetError(error, dirError);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkInstallServerService: Cannot create directory (ERR:%" PRIu32 ") - %s",
+                   dirError, TRV_HBK_INSTALL_CONF_DIR);
+        return 0;
+    }
+    char conf[TRV_MAX_PATH];
+    char key[TRV_MAX_PATH];
+    if (!TRV_HbkGetConfDir(conf, sizeof(conf)) || !TRV_PathJoin(conf, TRV_HBK_KEY_FILE_NAME, key, sizeof(key))) {
+        SetError(error, TRV_ERR_PATH_TOO_LONG);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkInstallServerService: Cannot get service directories (ERR:%" PRIu32 ")",
+                   TRV_ERR_PATH_TOO_LONG);
+        return 0;
+    }
+    // The service's key, as the daemon finds it, seals its configuration.
+    const char* namedKey = getenv(TRV_DCK_FILE_ENV);
+    if (!namedKey || !*namedKey)
+        TRV_SetDckFile(key);
+    if (!TRV_CreateDckFile(TRV_GetDckFile().c_str())) {
+        SetError(error, TRV_ERR_ACTION_FAILED);
+        return 0;
+    }
+    TRV_HbkConfig config(kServerProduct);
+    uint32_t configError = 0;
+    const bool initialised = config.Init(TRV_HBK_CONFIG_BASE_NAME) != 0;
+    if (initialised && !TRV_IsFileExists(config.GetConfigFileName())) {
+        if (!config.SaveConfig(&configError)) {
+            SetError(error, configError);
+            TRV_REPORT(TRV_LEVEL_ERROR,
+                       "TRV_HbkInstallServerService: Cannot save product configuration (ERR:%" PRIu32 ")",
+                       configError);
+            return 0;
+        }
+    } else if (!initialised || !config.LoadConfig(&configError)) {
+        SetError(error, configError ? configError : TRV_ERR_NOT_FOUND);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkInstallServerService: Cannot load product configuration (ERR:%" PRIu32 ")",
+                   configError);
+        return 0;
+    }
+    if (!GiveServiceDirectories("TRV_HbkInstallServerService", error))
+        return 0;
+    const char* service = TRV_HbkGetProductName(kServerProduct);
+    if (!TRV_HbkServiceRegister(service, QuoteCommand(exe).c_str(), 1, 1, error))
+        return 0;
+    if (unitFile) {
+        char file[TRV_MAX_PATH];
+        *unitFile = TRV_PathJoin(TRV_HbkGetServiceSettings().UnitDir.c_str(),
+                                 (TRV_HbkServiceUnitName(service) + ".service").c_str(), file, sizeof(file))
+                        ? file
+                        : "";
+    }
+    return 1;
 }
 
 int TRV_HbkInstallTikaService(const char* installDir, const char* productSName, const char*, const char*,

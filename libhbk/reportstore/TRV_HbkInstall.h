@@ -41,6 +41,17 @@ int TRV_HbkUninstallTikaService(const char* installDir, const char* productSName
                                 const char* unused2, uint32_t* error);
 int TRV_HbkInstallProduct(const char* installDir, const char* productSName, const char* unused1,
                           const char* unused2, uint32_t* error);
+// Installs the running server program where it lies as the server
+// product's systemd service (unit "harbrook", Type=notify), for an
+// administrator who built it: the service account is made when unknown, the
+// product configuration directory is made when missing
+// ($HARBROOK_CONF_DIR, else /etc/harbrook), the installation key made there
+// and a server product configuration with the product's defaults written
+// when there is none (an existing one must load and is kept), the
+// configuration and state directories given to the account, and the unit
+// written, reloaded and enabled (not started). *unitFile gets the unit's
+// path. 1, or 0 with the error of the step that failed (reported).
+int TRV_HbkInstallServerService(std::string* unitFile, uint32_t* error);
 // Removes the product's service and its configuration files
 // ("<short name>.qly" and "<short name>_old.qly").
 int TRV_HbkUninstallProduct(const char* installDir, const char* productSName, uint32_t* error);

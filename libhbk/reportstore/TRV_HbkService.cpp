@@ -1,11 +1,13 @@
 #include "reportstore/TRV_HbkService.h"
 
 #include <cinttypes>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <vector>
 
 #include "common/TRV_HbkDirs.h"
+#include "configobj/TRV_Protect.h"
 #include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
 #include "fs/TRV_AtomicFile.h"
@@ -239,6 +241,12 @@ std::string TRV_HbkServiceUnitText(const char* serviceName, const char* commandL
     text += "ExecStart=" + EscapeSpecifiers(commandLine) + "\n";
     if (!settings.User.empty() && !HasControlCharacter(settings.User.c_str()))
         text += "User=" + EscapeSpecifiers(settings.User.c_str()) + "\n";
+    // The places this process was given are the service's too.
+    for (const char* name : {TRV_HBK_CONF_DIR_ENV, TRV_HBK_STATE_DIR_ENV, TRV_HBK_DATA_DIR_ENV, TRV_DCK_FILE_ENV}) {
+        const char* value = getenv(name);
+        if (value && *value && !HasControlCharacter(value))
+            text += "Environment=" + OptionalPathWord((std::string(name) + "=" + value).c_str()).substr(1) + "\n";
+    }
     text += "Restart=on-failure\n";
     text += "NoNewPrivileges=yes\n";
     text += "PrivateTmp=yes\n";

@@ -258,7 +258,8 @@ int TRV_SearchActionsCtrl::SaveReportFile(TRV_SearchReport* report, TRV_SearchOp
     const ReportKind* kind = FindKind(action->GetActionType());
     if (!kind)
         return 0;
-    const char* value = action->GetActionValue();
+    const std::string target = m_Host->GetReportTarget(action->GetActionValue());
+    const char* value = target.c_str();
     std::string directory;
     std::string fileName;
     if (!value || !value[0]) {
@@ -293,6 +294,8 @@ int TRV_SearchActionsCtrl::SaveReportFile(TRV_SearchReport* report, TRV_SearchOp
             return 0;
         fileName = joined;
     }
+    if (!m_Host->CheckReportFile(fileName.c_str()))
+        return 0;
     const uint32_t limit = kind->Limit == TRV_INFINITE ? operation->GetMaxSearchResult() : kind->Limit;
     auto* record = new (std::nothrow) TRV_SearchActionResult();
     if (!record) {

@@ -367,7 +367,10 @@ int TRV_SizeActionCtrl::SaveReport(TRV_SizeActionResult* /*result*/, TRV_SizeRep
     // generated reports are pruned afterwards.
     char file[TRV_MAX_PATH];
     int generated = 0;
-    if (!TRV_HbkBuildReportFileName(format, kReportBaseName, destination, &generated, file, sizeof(file)))
+    const std::string target = controller->GetReportTarget(destination);
+    if (!TRV_HbkBuildReportFileName(format, kReportBaseName, target.empty() ? nullptr : target.c_str(), &generated,
+                                    file, sizeof(file)) ||
+        !controller->CheckReportFile(file))
         return 0;
 
     TRV_SizeReporter reporter(m_Config, m_UserConfig, m_Params);

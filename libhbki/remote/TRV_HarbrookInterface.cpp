@@ -253,8 +253,10 @@ int TRV_HarbrookInterface::ApplyBackup(TRV_ConfigObj* userConfig, TRV_ConfigObj*
         return 0;
     }
     // A request links the caller's object itself: it goes as a copy of its own.
+    // Its list of saved commands stays out: the commands come back below,
+    // each once, so that the server holds exactly those of the backup.
     std::unique_ptr<TRV_ConfigObj> config(userConfig->Clone());
-    if (!config || !SetUserConfig(config.get(), kAllSections)) {
+    if (!config || !SetUserConfig(config.get(), kAllSections & ~TRV_CFG_PART_COMMANDS)) {
         TRV_REPORT(5, "TRV_HarbrookInterface::RestoreServerConfiguration: cannot update configuration%s", context);
         return 0;
     }

@@ -163,8 +163,9 @@ int TRV_CmpActionCtrl::SaveReport(TRV_CmpReport* report, uint32_t format, const 
         return 0;
     }
     char normal[TRV_MAX_PATH] = {};
-    if (path && *path)
-        TRV_NormalizePath(path, normal, sizeof(normal), 1);
+    const std::string given = host->GetReportTarget(path);
+    if (!given.empty())
+        TRV_NormalizePath(given.c_str(), normal, sizeof(normal), 1);
     std::string directory;
     int manage = 0;
     if (!*normal) {
@@ -191,6 +192,8 @@ int TRV_CmpActionCtrl::SaveReport(TRV_CmpReport* report, uint32_t format, const 
         TRV_NormalizePath(joined, normal, sizeof(normal), 1);
         target = normal;
     }
+    if (!host->CheckReportFile(target.c_str()))
+        return 0;
     TRV_CmpReporter reporter(m_Config, m_UserConfig);
     reporter.SetManageReports(manage);
     if (!reporter.StartExport(report, format, target.c_str()))

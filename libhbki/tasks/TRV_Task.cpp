@@ -143,6 +143,15 @@ int TRV_Task::Init(TRV_ActionCtrl* actionCtrl)
     return 1;
 }
 
+void TRV_Task::ReturnActionCtrl()
+{
+    if (auto* own = dynamic_cast<TRV_TaskActionCtrl*>(m_ActionCtrl))
+        own->SetTask(nullptr);
+    if (m_ProcessManager && m_ActionCtrl)
+        m_ProcessManager->SetActionCtrl(nullptr);
+    m_ActionCtrl = nullptr;
+}
+
 int TRV_Task::AddReport(TRV_HbkReportManager* reportManager, uint32_t* reportId, TRV_Event* stopEvent)
 {
     TRV_HbkReport* report = m_ProcessManager ? m_ProcessManager->GetReport() : nullptr;

@@ -108,6 +108,9 @@ public:
     // at this task and resets the Ready event. The process manager must be
     // set. From here the task owns the controller. 1.
     int Init(TRV_ActionCtrl* actionCtrl);
+    // Lets go of the controller Init was given without destroying it: a task
+    // the manager did not take leaves it to the starter, who frees it.
+    void ReturnActionCtrl();
 
     // Reports of the engine in the report manager (1 success, 0 failure):
     // AddReport stores it (out id 0xFFFFFFFF when there is none), SaveReport

@@ -3,8 +3,12 @@
 #include <string>
 
 #include "config/TRV_HbkConfigUser.h"
+#include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
 #include "core/TRV_Types.h"
+#include "engine/TRV_HbkProcessManager.h"
+#include "fs/TRV_Path.h"
+#include "logs/TRV_ProcessLog.h"
 #include "process/TRV_Process.h"
 #include "settings/actions/TRV_ActionMail.h"
 #include "tasks/TRV_Task.h"
@@ -26,7 +30,76 @@ std::string JoinWords(const std::vector<std::string>& words)
     return line;
 }
 
+// A ".." component anywhere in the path.
+bool HasParentStep(const std::string& path)
+{
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string::npos)
+            end = path.size();
+        if (path.compare(start, end - start, "..") == 0 && end - start == 2)
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+// The path with its links resolved, whether or not its last component
+// exists yet; "" when its directory does not exist.
+std::string ResolvedPath(const char* path)
+{
+    char resolved[TRV_MAX_PATH];
+    uint32_t error = 0;
+    if (TRV_GetCanonicalPath(path, resolved, sizeof(resolved), &error))
+        return resolved;
+    char directory[TRV_MAX_PATH];
+    const char* name = TRV_GetFileName(path);
+    if (!name || !*name || !TRV_GetDirName(path, directory, sizeof(directory)) || !*directory ||
+        !TRV_GetCanonicalPath(directory, resolved, sizeof(resolved), &error))
+        return std::string();
+    return std::string(resolved) + (resolved[1] ? "/" : "") + name;
+}
+
 } // namespace
+
+void TRV_TaskActionCtrl::RecordFailure(uint32_t type, const char* name, const std::string& message)
+{
+    TRV_REPORT(TRV_LEVEL_ERROR, "%s - %s", message.c_str(), name ? name : "");
+    TRV_HbkProcessManager* engine = m_Task ? m_Task->GetProcessManager() : nullptr;
+    TRV_ProcessLog* log = engine ? engine->GetProcessLog() : nullptr;
+    if (log)
+        log->AddError(type, TRV_ERR_ACTION_FAILED, name ? name : "", "%s", message.c_str());
+}
+
+std::string TRV_TaskActionCtrl::GetReportDirectory()
+{
+    TRV_TaskManager* manager = m_Task ? m_Task->GetTaskManager() : nullptr;
+    TRV_HbkConfigUser* user = manager ? manager->GetUserConfig() : nullptr;
+    char directory[TRV_MAX_PATH] = {};
+    if (!user || !user->BuildReportsDirName(directory, sizeof(directory)))
+        return std::string();
+    return directory;
+}
+
+int TRV_TaskActionCtrl::CheckReportFile(const char* path)
+{
+    const std::string root = GetReportDirectory();
+    const std::string given = path ? path : "";
+    if (root.empty()) {
+        RecordFailure(TRV_PROCESS_OP_ERR, given.c_str(), "Report actions need the report directory of the server");
+        return 0;
+    }
+    const std::string canonicalRoot = ResolvedPath(root.c_str());
+    const std::string target = given.empty() || given[0] != '/' || HasParentStep(given) ? std::string()
+                                                                                       : ResolvedPath(given.c_str());
+    if (!canonicalRoot.empty() && !target.empty() && target != canonicalRoot &&
+        TRV_IsPathInside(target.c_str(), canonicalRoot.c_str()))
+        return 1;
+    RecordFailure(TRV_PROCESS_OP_ERR, given.c_str(),
+                  "Report files are written only inside the report directory " + root);
+    return 0;
+}
 
 TRV_TaskActionCtrl::TRV_TaskActionCtrl()
 {
@@ -106,8 +179,8 @@ int TRV_TaskActionCtrl::ExecuteCustomCommand(const std::vector<std::string>& arg
     if (arguments.empty() || !process.Execute(arguments, nullptr, 0, &error)) {
         if (arguments.empty())
             error = 100119;
-        TRV_REPORT(TRV_LEVEL_ERROR, "Error Executing Custom Command (ERR:%lu) - %s", static_cast<unsigned long>(error),
-                   line.c_str());
+        RecordFailure(TRV_PROCESS_OP_UCMD, line.c_str(),
+                      "Error Executing Custom Command (ERR:" + std::to_string(error) + ")");
         return 0;
     }
     SetStatusText("Executing Custom Command");
@@ -123,7 +196,7 @@ int TRV_TaskActionCtrl::ExecuteCustomCommand(const std::vector<std::string>& arg
     }
     int32_t code = 0;
     if (process.GetExitCode(&code) && code != 0) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "Custom Command Exit Code - %ld - %s", static_cast<long>(code), line.c_str());
+        RecordFailure(TRV_PROCESS_OP_UCMD, line.c_str(), "Custom Command Exit Code - " + std::to_string(code));
         return 0;
     }
     return 1;

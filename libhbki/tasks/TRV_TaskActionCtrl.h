@@ -5,6 +5,11 @@
 // new tasks, to run programs, and to wait for progress-reporting operations;
 // each shows in its task's status text.
 //
+// Report actions write only inside the report directory of the server's
+// user configuration; a custom command that cannot start or ends with a
+// non-zero code, and a report file refused, are recorded in the task's
+// process log.
+//
 // Mail goes through the platform SMTP client (libcurl); a login is never
 // sent over a connection that is not encrypted. Programs run as argument
 // vectors in their own process group, never through a shell; a program that
@@ -57,8 +62,17 @@ public:
     // Follows the progress object to its end in 100 ms steps; 1 when it
     // completed.
     int ExecuteAction(TRV_ProgressObj* progress) override;
+    // The report directory of the task manager's user configuration.
+    std::string GetReportDirectory() override;
+    // Refusals ("Report files are written only inside the report directory
+    // ...") go into the task's process log.
+    int CheckReportFile(const char* path) override;
 
 private:
+    // The failure of an action, with its reason: reported, and added to the
+    // process log of the task's engine (type TRV_PROCESS_OP_*), so that the
+    // task's errors say which action failed and why.
+    void RecordFailure(uint32_t type, const char* name, const std::string& message);
     int Send(TRV_HbkConfigUser* userConfig, const char* recipients, const char* subject, TRV_StringList* body,
              uint32_t bodyFormat, const char* attachmentPath, uint32_t attachmentFormat);
     void SetStatusText(const char* text);

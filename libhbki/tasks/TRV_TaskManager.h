@@ -427,6 +427,9 @@ private:
     void DrainQueue();
     // A command carried out or dropped no longer holds its task's ready event.
     static void EndWaited(tagTRV_TASK_CMD* command);
+    // 1 for the status of a task that has not ended: idle, pending, running
+    // or paused.
+    static int IsActiveStatus(uint32_t status);
 
     TRV_HbkConfig* m_Config;
     TRV_HbkConfigUser* m_UserConfig;

@@ -121,14 +121,7 @@ int TRV_HbkGetStateDir(char* buffer, uint32_t capacity)
 
 int TRV_HbkIsSafeName(const char* name)
 {
-    if (!name || !*name || strcmp(name, ".") == 0 || strcmp(name, "..") == 0)
-        return 0;
-    for (const char* p = name; *p; ++p) {
-        unsigned char c = static_cast<unsigned char>(*p);
-        if (c == '/' || c == '\\' || c < 0x20 || c == 0x7F)
-            return 0;
-    }
-    return 1;
+    return TRV_ValidateSafeFileName(name);
 }
 
 int TRV_HbkBuildSafePath(const char* directory, const char* name, char* buffer, uint32_t capacity)

@@ -28,8 +28,8 @@ int TRV_HbkGetDataDir(char* buffer, uint32_t capacity);
 int TRV_HbkGetConfDir(char* buffer, uint32_t capacity);
 int TRV_HbkGetStateDir(char* buffer, uint32_t capacity);
 
-// 1 when the name can stand as one path component: not empty, not "." or
-// "..", without '/', '\' or control characters (NUL included).
+// 1 when the name can stand as one path component (TRV_ValidateSafeFileName:
+// not empty, at most 255 bytes, not "." or "..", no "/", "\\" or control characters).
 int TRV_HbkIsSafeName(const char* name);
 
 // Joins directory and the single component name (TRV_HbkIsSafeName) and

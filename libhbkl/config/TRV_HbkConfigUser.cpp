@@ -669,6 +669,39 @@ int TRV_HbkConfigUser::InitInstallationKey(const char* configDir, bool service)
     return TRV_CreateDckFile(keyFile.c_str());
 }
 
+int TRV_HbkConfigUser::MakeConfigDirectory(char* configDir, size_t size, bool* created) const
+{
+    configDir[0] = '\0';
+    *created = false;
+    if (IsServiceAccount()) {
+        char stateDir[TRV_MAX_PATH];
+        if (!TRV_HbkGetStateDir(stateDir, sizeof(stateDir)) || !TRV_PathJoin(stateDir, "config", configDir, size) ||
+            !MakeDirectory(configDir, created)) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create product config directory - %s", configDir);
+            return 0;
+        }
+        return 1;
+    }
+    if (!TRV_GetUserAppConfDir(configDir, size)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot get user app-config directory");
+        return 0;
+    }
+    if (!MakeDirectory(configDir, created)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create directory - %s", configDir);
+        return 0;
+    }
+    return 1;
+}
+
+int TRV_HbkConfigUser::PrepareInstallationKey()
+{
+    char configDir[TRV_MAX_PATH];
+    bool created = false;
+    if (!MakeConfigDirectory(configDir, sizeof(configDir), &created))
+        return 0;
+    return InitInstallationKey(configDir, IsServiceAccount() != 0);
+}
+
 int TRV_HbkConfigUser::Init(const char* nameSuffix)
 {
     m_Changed = 0;
@@ -687,27 +720,11 @@ int TRV_HbkConfigUser::Init(const char* nameSuffix)
 
     char configDir[TRV_MAX_PATH] = "";
     bool created = false;
-    if (m_ServiceAccount || strcmp(user, TRV_HBK_SERVICE_USER_NAME) == 0) {
-        char stateDir[TRV_MAX_PATH];
-        if (!TRV_HbkGetStateDir(stateDir, sizeof(stateDir)) ||
-            !TRV_PathJoin(stateDir, "config", configDir, sizeof(configDir)) ||
-            !MakeDirectory(configDir, &created)) {
-            TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create product config directory - %s", configDir);
-            return 0;
-        }
-    } else {
-        if (!TRV_GetUserAppConfDir(configDir, sizeof(configDir))) {
-            TRV_REPORT(TRV_LEVEL_ERROR, "Cannot get user app-config directory");
-            return 0;
-        }
-        if (!MakeDirectory(configDir, &created)) {
-            TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create directory - %s", configDir);
-            return 0;
-        }
-    }
+    if (!MakeConfigDirectory(configDir, sizeof(configDir), &created))
+        return 0;
     if (created)
         m_Changed = 1;
-    if (!InitInstallationKey(configDir, m_ServiceAccount || strcmp(user, TRV_HBK_SERVICE_USER_NAME) == 0))
+    if (!InitInstallationKey(configDir, IsServiceAccount() != 0))
         return 0;
 
     char path[TRV_MAX_PATH];

@@ -189,6 +189,11 @@ public:
     // The daemon sets this before Init: its configuration then lives in the
     // daemon's data directory.
     void SetServiceAccount(int serviceAccount) { m_ServiceAccount = serviceAccount ? 1 : 0; }
+    // Makes the configuration directory and the installation key file this
+    // process uses (as Init does), so that a program can read and write its
+    // product configuration with that key before the user configuration is
+    // set up. 0 (reported) when either cannot be made.
+    int PrepareInstallationKey();
     int IsServiceAccount() const;
     // Set when a load repaired or completed something; cleared only by Init.
     int IsChanged() const { return m_Changed; }
@@ -489,6 +494,9 @@ private:
     // "key" in the product configuration directory, else a user's "key" in
     // configDir). 0 (reported) when it cannot be made.
     int InitInstallationKey(const char* configDir, bool service);
+    // The directory of the user configuration (the service's under the
+    // state directory), made when missing; 0 (reported) when it cannot be.
+    int MakeConfigDirectory(char* configDir, size_t size, bool* created) const;
     int SerializeChildren(TRV_ConfigObj* object, int withPasswords) const;
     int WritePassword(TRV_ConfigObj* object, const char* key, const char* clear, int withPasswords) const;
     void ReadText(const TRV_ConfigObj* object, const char* key, char* field, uint32_t capacity);

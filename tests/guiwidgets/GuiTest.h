@@ -52,6 +52,13 @@ public:
         Filters.push_back(filter.toStdString());
         return FileName;
     }
+    QString GetOpenFileName(QWidget*, const QString& caption, const QString& directory, const QString& filter) override
+    {
+        Captions.push_back(caption.toStdString());
+        Proposals.push_back(directory.toStdString());
+        Filters.push_back(filter.toStdString());
+        return FileName;
+    }
     int ExecPrintDialog(QPrinter*, QWidget*, const QString& title) override
     {
         Captions.push_back(title.toStdString());

@@ -55,4 +55,29 @@ public:
     // Follows a running operation (an export thread) to its end, showing or
     // just waiting for its progress. 1 when it completed successfully.
     virtual int ExecuteAction(TRV_ProgressObj* progress) = 0;
+
+    // ---- report files of actions
+    // The directory this host keeps them in, "" where they may go anywhere
+    // (the utility, the desktop client). Base: "".
+    virtual std::string GetReportDirectory() { return std::string(); }
+    // Where a report action names its file or directory: the destination
+    // as given, or, on a host with a report directory, that directory for
+    // no destination and the destination taken inside it when relative.
+    std::string GetReportTarget(const char* destination)
+    {
+        const std::string given = destination ? destination : "";
+        const std::string root = GetReportDirectory();
+        if (root.empty() || (!given.empty() && given[0] == '/'))
+            return given;
+        return given.empty() ? root : root + "/" + given;
+    }
+    // 1 when a report action may write its file at the path: on a host with
+    // a report directory only a path inside it (its canonical form, no
+    // "..", no link leading out); otherwise 0, and the refusal is recorded
+    // as the failure of the action. Base: every path.
+    virtual int CheckReportFile(const char* path)
+    {
+        (void)path;
+        return 1;
+    }
 };

@@ -7,13 +7,20 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <chrono>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cli/ProgramRunner.h"
+#include "commands/TRV_Command.h"
+#include "commands/TRV_CommandInfo.h"
+#include "commands/TRV_CommandList.h"
 #include "config/TRV_HbkUserList.h"
 #include "hbkserver/ServerTestSupport.h"
+#include "net/TRV_NetSettings.h"
+#include "remote/TRV_HarbrookInterface.h"
 
 namespace {
 
@@ -107,6 +114,72 @@ TEST_F(HbkServerCommands, AdministerARunningServer)
     EXPECT_EQ(exported, 1);
     // The password never reached the server's messages either.
     EXPECT_EQ(server.Output.find("adm1n-pw"), std::string::npos);
+}
+
+// A backup restored gives the server exactly the saved commands it held:
+// one unchanged since is restored, one deleted since comes back and one added
+// since goes.
+TEST_F(HbkServerCommands, RestoringABackupGivesExactlyItsSavedCommandsBack)
+{
+    const std::string input = m_Places.Dir().Path();
+    m_Places.EditUserConfig(false, [&](TRV_HbkConfigUser* user) {
+        for (const char* name : {"c1", "c2"}) {
+            TRV_Command command(user);
+            command.SetName(name);
+            command.SetType(3);
+            command.AddInputDir(input.c_str());
+            TRV_CommandInfo* info = nullptr;
+            ASSERT_EQ(user->GetCommandList()->AddCommand(&command, TRV_NO_ID, &info, 0), 1) << name;
+        }
+    });
+    ServerProcess server({"-console", "-control_port", std::to_string(m_Port)}, m_Places.Env);
+    ASSERT_TRUE(server.WaitFor("Initialization Completed")) << server.Output;
+    // The administrator's own connection, for the changes and the check.
+    auto connect = [&] {
+        TRV_NetSettings settings;
+        settings.CaFile = m_Places.ConsoleConfigDir() + "/server.crt";
+        auto client = std::make_unique<TRV_HarbrookInterface>(settings);
+        uint32_t error = 0, status = 0, id = 0, permissions = 0;
+        if (client->Connect("127.0.0.1", m_Port, 10000, &error) != 1 ||
+            !client->Login("admin", "adm1n-pw", &status, &id, &permissions) || status != 1)
+            client.reset();
+        return client;
+    };
+    auto exists = [](TRV_HarbrookInterface* client, const char* name) {
+        uint32_t status = 0, type = 0, id = 0;
+        return client->IsCommandExists(name, &status, &type, &id) == 1 && status == 1;
+    };
+
+    ProgramResult exported = Harbrook({"-server_export_config"});
+    ASSERT_EQ(exported.ExitCode, 0) << exported.Output;
+    const size_t at = exported.Output.find("exported to:\n\n");
+    ASSERT_NE(at, std::string::npos) << exported.Output;
+    std::string backup = exported.Output.substr(at + 14);
+    backup = backup.substr(0, backup.find('\n'));
+    {
+        auto admin = connect();
+        ASSERT_TRUE(admin);
+        ASSERT_EQ(admin->DeleteCommand("c2"), 1);
+        ASSERT_EQ(admin->CopyCommand("c1", "c3"), 1);
+    }
+
+    ProgramResult restored = Harbrook({"-server_import_config", backup});
+    EXPECT_EQ(restored.ExitCode, 0) << restored.Output;
+    EXPECT_NE(restored.Output.find("Harbrook configuration imported from:"), std::string::npos) << restored.Output;
+    // The restore restarts the server: the check once it answers again.
+    std::unique_ptr<TRV_HarbrookInterface> admin;
+    for (int attempt = 0; attempt < 120 && !admin; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        admin = connect();
+    }
+    ASSERT_TRUE(admin);
+    EXPECT_TRUE(exists(admin.get(), "c1"));
+    EXPECT_TRUE(exists(admin.get(), "c2"));
+    EXPECT_FALSE(exists(admin.get(), "c3"));
+    admin.reset();
+    server.Signal(SIGTERM);
+    EXPECT_EQ(server.Finish(), 0);
+    EXPECT_EQ(server.Output.find("Duplicate command name"), std::string::npos) << server.Output;
 }
 
 }  // namespace

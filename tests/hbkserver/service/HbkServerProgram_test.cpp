@@ -9,11 +9,15 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
+#include "config/TRV_HbkConfig.h"
 #include "config/TRV_HbkUser.h"
 #include "config/TRV_HbkUserList.h"
 #include "fs/TRV_Users.h"
+#include "configobj/TRV_Protect.h"
 #include "hbkserver/ServerTestSupport.h"
 #include "net/TRV_NetSettings.h"
 #include "remote/TRV_HarbrookInterface.h"
@@ -118,6 +122,39 @@ TEST_F(HbkServerProgram, OnlyAProvenPasswordLogsInAndAnAdministratorCanStopTheSe
     EXPECT_EQ(server.Output.find("s3cret"), std::string::npos);
 }
 
+// An installation as a console server makes it at its first start: no key
+// file named, the key made beside the user configuration, the product
+// configuration written by the server itself.
+TEST_F(HbkServerProgram, AProductConfigurationSentBackUnchangedLetsTheServerStartAgain)
+{
+    m_Places.Env.erase("HARBROOK_KEY_FILE");
+    ASSERT_TRUE(std::filesystem::remove(m_Places.Dir() / "conf/harbrook.qly"));
+    AddAdmin(false);
+    // This process goes back to the key of no installation.
+    TRV_SetDckFile(nullptr);
+    {
+        ServerProcess server(ConsoleArgs(), m_Places.Env);
+        ASSERT_TRUE(server.WaitFor("Initialization Completed")) << server.Output;
+        TRV_NetSettings settings;
+        settings.CaFile = m_Places.ConsoleConfigDir() + "/server.crt";
+        TRV_HarbrookInterface client(settings);
+        uint32_t error = 0, status = 0, userId = 0, permissions = 0;
+        ASSERT_EQ(client.Connect("127.0.0.1", m_Port, 10000, &error), 1) << error;
+        ASSERT_EQ(client.Login("alice", "s3cret", &status, &userId, &permissions), 1);
+        ASSERT_EQ(status, 1u);
+        TRV_HbkConfig config(0);
+        ASSERT_EQ(client.GetProductConfig(&config), 1) << server.Output;
+        ASSERT_EQ(client.SetProductConfig(&config), 1) << server.Output;
+        ASSERT_EQ(client.StopServer(), 1);
+        EXPECT_EQ(server.Finish(), 0) << server.Output;
+    }
+    ServerProcess again(ConsoleArgs(), m_Places.Env);
+    EXPECT_TRUE(again.WaitFor("Initialization Completed")) << again.Output;
+    again.Signal(SIGTERM);
+    EXPECT_EQ(again.Finish(), 0) << again.Output;
+    EXPECT_EQ(again.Output.find("integrity check failed"), std::string::npos) << again.Output;
+}
+
 TEST_F(HbkServerProgram, TheDaemonSaysReadyOnlyOnceItServesAndStopsOnSigterm)
 {
     AddAdmin(true);
@@ -193,6 +230,65 @@ TEST_F(HbkServerProgram, ADaemonThatCannotStartExitsWithItsCodeAndNeverSaysReady
             close(holder);
         m_Places.WriteProductConfig();
     }
+}
+
+// The service installation into a scratch system: stand-ins for systemctl
+// and useradd on the PATH (they log their calls), the unit directory and the
+// service's directories under the test's directory, the test's own user as
+// the service account.
+TEST_F(HbkServerProgram, InstallServiceWritesTheEnabledUnitForTheServiceAccountAndItsDirectories)
+{
+    const std::string bin = m_Places.Dir() / "bin";
+    std::filesystem::create_directories(bin);
+    std::filesystem::create_directories(m_Places.Dir() / "units");
+    const std::string log = m_Places.Dir() / "calls.log";
+    for (const char* program : {"systemctl", "useradd"}) {
+        const std::string stub = m_Places.Dir().WriteFile(
+            "bin/" + std::string(program), "#!/bin/sh\necho \"" + std::string(program) + " $*\" >> '" + log +
+                                               "'\n[ \"$1\" = --version ] && echo 'systemd 252'\nexit 0\n");
+        chmod(stub.c_str(), 0755);
+    }
+    char user[260] = {};
+    ASSERT_EQ(TRV_GetUserName(user, sizeof(user)), 1);
+    m_Places.Env.erase("HARBROOK_KEY_FILE");
+    ASSERT_TRUE(std::filesystem::remove(m_Places.Dir() / "conf/harbrook.qly"));
+    auto env = m_Places.Env;
+    env["PATH"] = bin + ":" + std::string(getenv("PATH") ? getenv("PATH") : "/usr/bin:/bin");
+    ServerProcess install({"-install_service", "-service_user", user, "-unit_dir", m_Places.Dir() / "units"}, env,
+                          {"NOTIFY_SOCKET", "INVOCATION_ID", "HARBROOK_KEY_FILE"});
+    ASSERT_EQ(install.Finish(), 0) << install.Output;
+    EXPECT_NE(install.Output.find("systemctl enable --now harbrook.service"), std::string::npos) << install.Output;
+
+    std::ifstream unitFile(m_Places.Dir() / "units/harbrook.service");
+    const std::string unit((std::istreambuf_iterator<char>(unitFile)), std::istreambuf_iterator<char>());
+    const std::string program = std::filesystem::canonical(HBK_SERVER_PROGRAM).string();
+    for (const std::string& line :
+         {"ExecStart=\"" + program + "\"\n", std::string("Type=notify\n"), "User=" + std::string(user) + "\n",
+          "Environment=\"HARBROOK_CONF_DIR=" + (m_Places.Dir() / "conf") + "\"\n",
+          "Environment=\"HARBROOK_STATE_DIR=" + (m_Places.Dir() / "state") + "\"\n",
+          "ReadWritePaths=-\"" + (m_Places.Dir() / "conf") + "\" -\"" + (m_Places.Dir() / "state") + "\"\n"})
+        EXPECT_NE(unit.find(line), std::string::npos) << line << unit;
+    std::ifstream logFile(log);
+    const std::string calls((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
+    EXPECT_NE(calls.find("systemctl daemon-reload"), std::string::npos) << calls;
+    EXPECT_NE(calls.find("systemctl enable -- harbrook.service"), std::string::npos) << calls;
+    // Started by the administrator, not by the installation; the account
+    // exists already.
+    EXPECT_EQ(calls.find("systemctl start"), std::string::npos) << calls;
+    EXPECT_EQ(calls.find("useradd"), std::string::npos) << calls;
+    // The service's directories, and a server configuration sealed with the
+    // service's key that the daemon can load.
+    EXPECT_TRUE(std::filesystem::is_directory(m_Places.Dir() / "state"));
+    EXPECT_TRUE(std::filesystem::exists(m_Places.Dir() / "conf/harbrook.qly"));
+    m_Places.InPlaces([&] {
+        TRV_SetDckFile(nullptr);
+        ScopedVariable key("HARBROOK_KEY_FILE", m_Places.Dir() / "conf/key");
+        TRV_HbkConfig config(0);
+        uint32_t error = 0;
+        ASSERT_EQ(config.Init("harbrook"), 1);
+        EXPECT_EQ(config.LoadConfig(&error), 1) << error;
+        EXPECT_EQ(config.GetProductType(), 23u);
+    });
 }
 
 TEST_F(HbkServerProgram, WithoutAServiceManagerOnlyAnExactFirstConsoleOptionRuns)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -231,6 +232,69 @@ TEST_F(ControllerTest, SavedCommandsBecomeTasksOrAreRefusedWithTheirMessage)
         EXPECT_EQ(task->GetCommandName(), c.Name);
         EXPECT_TRUE(WaitForCondition([&] { return task->GetStatus() == TRV_TASK_STATUS_COMPLETED; }));
     }
+    manager->StopAll();
+}
+
+// Commands submitted from several threads faster than the task manager takes
+// them up: a command the full queue refuses fails with its message and frees
+// its task and action controller once; every accepted task ends in a final
+// state.
+TEST_F(ControllerTest, CommandsFromManyThreadsEndInAFinalStateOrAreRefusedOnce)
+{
+    ASSERT_EQ(Init({"-console"}), 1);
+    m_Controller->GetUserConfig()->SetMaxActiveTasks(4);
+    m_Controller->GetUserConfig()->SetMaxTaskCount(5000);
+    TRV_TaskManager* manager = m_Controller->GetTaskManager();
+    // A command the task manager does not take (not running yet) is
+    // refused the same way as one the full queue refuses.
+    {
+        auto command = MakeCommand("Early", 3);
+        ReportCapture early;
+        uint32_t taskId = TRV_NO_ID;
+        EXPECT_EQ(m_Controller->ExecuteCommand(command.get(), nullptr, nullptr, 1, TRV_NO_ID, &taskId), 0);
+        EXPECT_TRUE(early.Contains("Task manager is not running."));
+    }
+    ASSERT_EQ(manager->Init(1), 1);
+    constexpr int kThreads = 8;
+    constexpr int kPerThread = 16;
+    std::vector<std::vector<uint32_t>> accepted(kThreads);
+    std::atomic<int> refused{0};
+    ReportCapture capture;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            auto command = MakeCommand(("Space " + std::to_string(t)).c_str(), 3);
+            for (int i = 0; i < kPerThread; ++i) {
+                uint32_t taskId = TRV_NO_ID;
+                if (m_Controller->ExecuteCommand(command.get(), nullptr, nullptr, 1, TRV_NO_ID, &taskId))
+                    accepted[t].push_back(taskId);
+                else
+                    ++refused;
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    size_t count = 0;
+    for (const auto& list : accepted)
+        count += list.size();
+    EXPECT_EQ(count + static_cast<size_t>(refused.load()), static_cast<size_t>(kThreads * kPerThread));
+    if (refused.load() > 0) {
+        EXPECT_TRUE(capture.Contains("TRV_TaskManager: command queue overflow"));
+    }
+    EXPECT_TRUE(WaitForCondition(
+        [&] { return manager->GetCompletedTaskCount() + manager->GetErrorTaskCount() >= count; }, 120000))
+        << manager->GetCompletedTaskCount() << " of " << count;
+    for (const auto& list : accepted) {
+        for (const uint32_t taskId : list) {
+            TRV_TaskRef task;
+            if (manager->GetTask(taskId, &task) == 1) {
+                EXPECT_TRUE(task->GetStatus() == TRV_TASK_STATUS_COMPLETED) << task->GetStatus();
+            }
+        }
+    }
+    EXPECT_EQ(manager->GetRunningTaskCount(), 0u);
+    EXPECT_EQ(manager->GetPendingTaskCount(), 0u);
     manager->StopAll();
 }
 

@@ -365,3 +365,19 @@ TEST(SplitFileName, DirectoryNameAndLastExtension)
     EXPECT_EQ(TRV_SplitFileName("/r/longer.csv", nullptr, 0, small, sizeof(small), nullptr, 0), 0);
     EXPECT_STREQ(small, "");
 }
+
+TEST(ValidateSafeFileName, OnlyAPlainNameInsideADirectoryPasses)
+{
+    const std::string longest(255, 'a');
+    const std::string tooLong(256, 'a');
+    struct Case {
+        const char* Name;
+        int Safe;
+    } cases[] = {
+        {"tika-server.jar", 1}, {"caf\xC3\xA9 plug-in.qly", 1}, {longest.c_str(), 1}, {".hidden", 1},
+        {"", 0},          {".", 0},        {"..", 0},        {"../x", 0},    {"a/b", 0},
+        {"a\\b", 0},      {"line\nbreak", 0}, {"del\x7F", 0}, {tooLong.c_str(), 0}, {nullptr, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TRV_ValidateSafeFileName(c.Name), c.Safe) << (c.Name ? c.Name : "(null)");
+}

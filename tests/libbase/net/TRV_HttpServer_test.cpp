@@ -2,7 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "net/TRV_NetSettings.h"
 #include "support/CommandOutput.h"
@@ -76,7 +84,103 @@ struct ServerFixture {
     }
 };
 
+// A connection to the loopback port from a chosen loopback source address
+// (the whole of 127.0.0.0/8 reaches the loopback interface), which sends
+// the text and keeps the connection open; -1 when it cannot connect.
+int OpenFrom(const char* source, uint16_t port, const std::string& text)
+{
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0)
+        return -1;
+    struct sockaddr_in local = {};
+    local.sin_family = AF_INET;
+    inet_pton(AF_INET, source, &local.sin_addr);
+    struct sockaddr_in remote = {};
+    remote.sin_family = AF_INET;
+    remote.sin_port = htons(port);
+    remote.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (bind(fd, reinterpret_cast<struct sockaddr*>(&local), sizeof(local)) != 0 ||
+        connect(fd, reinterpret_cast<struct sockaddr*>(&remote), sizeof(remote)) != 0 ||
+        send(fd, text.data(), text.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(text.size())) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// True when the server closes the connection within the time (what it sent
+// before is read and dropped).
+bool ClosedWithin(int fd, int milliseconds)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    char buffer[1024];
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return false;
+        struct pollfd waiting = {fd, POLLIN, 0};
+        if (poll(&waiting, 1, static_cast<int>(left.count())) <= 0)
+            return false;
+        if (recv(fd, buffer, sizeof(buffer), 0) <= 0)
+            return true;
+    }
+}
+
 }  // namespace
+
+// Half-sent requests of one address fill no more than that address's share
+// of the connections, and stall no longer than the header time-out.
+TEST(TRV_HttpServer, SlowClientsOfOneAddressLeaveRoomForOthers)
+{
+    tagTRV_HTTP_SETTINGS settings;
+    settings.ConnectionLimit = 32;
+    settings.PerAddressLimit = 4;
+    settings.HeaderTimeout = 1;
+    ServerFixture fixture(settings);
+    ASSERT_NE(fixture.Port, 0);
+    std::vector<int> slow;
+    for (int i = 0; i < 200; ++i) {
+        const int fd = OpenFrom("127.0.0.2", fixture.Port, "GET /feed HTTP/1.1\r\nHost: x\r\n");
+        if (fd >= 0)
+            slow.push_back(fd);
+    }
+    ASSERT_GE(slow.size(), 100u);
+    const http_test::Reply other = http_test::Request(fixture.Port, "GET", "/feed", {}, "", 5000);
+    EXPECT_EQ(other.Body, "<feed/>");
+    // A connection whose headers never end is closed after the header
+    // time-out (allowing for a loaded machine).
+    int closed = 0;
+    for (size_t i = 0; i < 4 && i < slow.size(); ++i)
+        closed += ClosedWithin(slow[i], 15000) ? 1 : 0;
+    EXPECT_EQ(closed, 4);
+    for (const int fd : slow)
+        close(fd);
+
+    // Once the headers are in, a body slower than the header time-out is
+    // still read.
+    const std::string token = http_test::FormToken(http_test::Request(fixture.Port, "GET", "/page").Body);
+    const std::string body = http_test::FormEncode({{"name", "late"}, {"token", token}});
+    const int fd = OpenFrom("127.0.0.1", fixture.Port,
+                            "POST /post HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
+                            "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+                                std::to_string(body.size()) + "\r\n\r\n");
+    ASSERT_GE(fd, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1800));
+    ASSERT_EQ(send(fd, body.data(), body.size(), MSG_NOSIGNAL), static_cast<ssize_t>(body.size()));
+    std::string reply;
+    char buffer[4096];
+    for (;;) {
+        struct pollfd waiting = {fd, POLLIN, 0};
+        if (poll(&waiting, 1, 10000) <= 0)
+            break;
+        const ssize_t n = recv(fd, buffer, sizeof(buffer), 0);
+        if (n <= 0)
+            break;
+        reply.append(buffer, static_cast<size_t>(n));
+    }
+    close(fd);
+    EXPECT_NE(reply.find("name=[late]"), std::string::npos) << reply;
+}
 
 TEST(TRV_HttpServer, ServesPagesDataFilesWithSecurityHeaders)
 {

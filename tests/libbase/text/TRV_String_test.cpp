@@ -260,3 +260,19 @@ TEST(String, FormatStringIsNeverCut)
     EXPECT_EQ(text, "<a name='" + longName + "'>7</a>");
     EXPECT_EQ(TRV_FormatString("%s", ""), "");
 }
+
+TEST(FormatCount, GroupsTheDigitsByThousands)
+{
+    struct Case {
+        uint64_t Count;
+        const char* Text;
+    } cases[] = {{0, "0"}, {999, "999"}, {1000, "1,000"}, {1234567, "1,234,567"},
+                 {18446744073709551615ull, "18,446,744,073,709,551,615"}};
+    char text[64];
+    for (const Case& c : cases) {
+        EXPECT_EQ(TRV_FormatCount(c.Count, text, sizeof(text)), 1);
+        EXPECT_STREQ(text, c.Text);
+    }
+    char small[4];
+    EXPECT_EQ(TRV_FormatCount(12345, small, sizeof(small)), 0);
+}

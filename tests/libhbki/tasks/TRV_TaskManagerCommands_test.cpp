@@ -298,7 +298,9 @@ TEST(TRV_TaskManagerCommands, CompareAndDeleteCommandsRunAsTasks)
     ASSERT_EQ(run.Manager.Init(1), 1);
     const std::string dest = run.Setup.Dir / "empty";
     std::filesystem::create_directories(dest);
-    const std::string csv = run.Setup.Dir / "changes.csv";
+    char reports[TRV_MAX_PATH] = {};
+    ASSERT_EQ(run.Setup.User.BuildReportsDirName(reports, sizeof(reports)), 1);
+    const std::string csv = std::string(reports) + "/changes.csv";
     TRV_CmpOperation compare(&run.Setup.User);
     compare.SetSourceDir(run.Tree.c_str());
     compare.SetDestDir(dest.c_str());
@@ -337,6 +339,81 @@ TEST(TRV_TaskManagerCommands, CompareAndDeleteCommandsRunAsTasks)
     }
     EXPECT_TRUE(std::filesystem::exists(csv));
     EXPECT_FALSE(std::filesystem::exists(run.Tree));
+    run.Manager.StopAll();
+}
+
+// The actions of a task: report files only inside the report directory of
+// the server's configuration (a relative name is taken inside it), and a
+// failed action fails the task with its reason in the task's process log.
+TEST(TRV_TaskManagerCommands, ReportActionsStayInTheReportDirectoryAndFailedActionsSayWhyInTheProcessLog)
+{
+    CommandRun run;
+    ASSERT_EQ(run.Manager.Init(1), 1);
+    char buffer[TRV_MAX_PATH] = {};
+    ASSERT_EQ(run.Setup.User.BuildReportsDirName(buffer, sizeof(buffer)), 1);
+    const std::string reports = buffer;
+    const std::string dest = run.Setup.Dir / "empty";
+    const std::string outside = run.Setup.Dir / "outside";
+    std::filesystem::create_directories(dest);
+    std::filesystem::create_directories(outside);
+    std::filesystem::create_directory_symlink(outside, reports + "/out");
+    const char* const kConfined = "Report files are written only inside the report directory";
+    struct Case {
+        uint32_t Type;
+        std::string Value;
+        std::string Written;  // the file the action writes ("" none)
+        std::string Never;    // a file that must not appear ("" none)
+        const char* Logged;   // the process log's message (null: nothing)
+    } const cases[] = {
+        {TRV_CMP_ACTION_REPORT_CSV, "inside.csv", reports + "/inside.csv", "", nullptr},
+        {TRV_CMP_ACTION_REPORT_CSV, reports + "/named.csv", reports + "/named.csv", "", nullptr},
+        {TRV_CMP_ACTION_REPORT_HTML, run.Setup.Dir / "escape.html", "", run.Setup.Dir / "escape.html", kConfined},
+        {TRV_CMP_ACTION_REPORT_HTML, "../../escape.html", "", reports + "/../../escape.html", kConfined},
+        {TRV_CMP_ACTION_REPORT_HTML, reports + "/../escape.html", "", reports + "/../escape.html", kConfined},
+        {TRV_CMP_ACTION_REPORT_CSV, "out/linked.csv", "", outside + "/linked.csv", kConfined},
+        {TRV_CMP_ACTION_CUSTOM_CMD, "/bin/true", "", "", nullptr},
+        {TRV_CMP_ACTION_CUSTOM_CMD, "/bin/false", "", "", "Custom Command Exit Code - 1"},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Value);
+        TRV_CmpOperation compare(&run.Setup.User);
+        compare.SetSourceDir(run.Tree.c_str());
+        compare.SetDestDir(dest.c_str());
+        TRV_CmpAction* action = nullptr;
+        ASSERT_EQ(compare.GetActionList()->AddAction(&action), 1);
+        action->SetActionType(c.Type);
+        action->SetActionValue(c.Value.c_str());
+        action->SetActionTrigger(1);
+        action->SetEnable(1);
+        TRV_Command command(&run.Setup.User);
+        const std::string name = "Compare " + std::to_string(++index);
+        command.SetName(name.c_str());
+        command.SetType(22);
+        command.SetInputsMode(0);
+        command.AddInputDir(run.Tree.c_str());
+        ASSERT_EQ(compare.Serialize(command.GetData()), 1);
+        TRV_TaskRef task;
+        ASSERT_EQ(run.Manager.ExecuteCommand(&command, name.c_str(), nullptr, nullptr, 0, TRV_NO_ID, 0, &task), 1);
+        ASSERT_TRUE(WaitUntil([&] { return IsFinal(task->GetStatus()); }, 20000));
+        EXPECT_EQ(task->GetStatus(), c.Logged ? TRV_TASK_STATUS_FAILED : TRV_TASK_STATUS_COMPLETED);
+        if (!c.Written.empty()) {
+            EXPECT_TRUE(std::filesystem::exists(c.Written));
+        }
+        if (!c.Never.empty()) {
+            EXPECT_FALSE(std::filesystem::exists(c.Never));
+        }
+        std::string log;
+        for (auto* item = task->GetProcessManager()->GetProcessLog()->GetOperationList()->GetHead(); item;
+             item = item->m_Next)
+            log += item->m_Item->FormatLine() + "\n";
+        if (c.Logged) {
+            EXPECT_NE(log.find(c.Logged), std::string::npos) << log;
+        } else {
+            EXPECT_EQ(log, "");
+        }
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(outside));
     run.Manager.StopAll();
 }
 

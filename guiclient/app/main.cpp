@@ -1,0 +1,53 @@
+// hbkgui: the desktop client. The command line becomes the options object
+// "Params"; the main window is built, connects to the saved (or given)
+// server and runs until it is closed (or sent SIGTERM). A second start for the same user,
+// desktop and configuration hands over to the running window and ends.
+#include <cstdio>
+#include <memory>
+
+#include <QTimer>
+
+#include "configobj/TRV_ConfigObj.h"
+#include "platform/TRV_ServiceSignals.h"
+#include "shell/TRV_ClientGui.h"
+#include "shell/TRV_ClientParams.h"
+#include "shell/TRV_HbkClientApp.h"
+
+int main(int argc, char** argv)
+{
+    TRV_ConfigObj params("Params", nullptr);
+    TRV_HbkClientApp application(argc, argv);
+    ParseParams(&params, argc, argv);
+    if (params.IsFieldExists("reports_mode") || params.IsFieldExists("vdr") || params.IsFieldExists("monitors_mode")) {
+        // The stand-alone report viewer and monitors windows are not part of
+        // this version of the client.
+        fprintf(stderr, "This version of hbkgui has no stand-alone %s window; start it without -%s.\n",
+                params.IsFieldExists("monitors_mode") && !params.IsFieldExists("reports_mode") &&
+                        !params.IsFieldExists("vdr")
+                    ? "monitors"
+                    : "report viewer",
+                params.IsFieldExists("monitors_mode") && !params.IsFieldExists("reports_mode") &&
+                        !params.IsFieldExists("vdr")
+                    ? "monitors_mode"
+                    : (params.IsFieldExists("reports_mode") ? "reports_mode" : "vdr"));
+        return 1;
+    }
+    auto window = std::make_unique<TRV_ClientGui>(nullptr, &params);
+    application.SetMainWindow(window.get());
+    if (!window->LoadConfig())
+        return 1;
+    if (!window->InitGui())
+        return 1;
+    // SIGTERM or SIGINT (a session ending, a service manager) close the
+    // window as the user would: its state is saved.
+    TRV_ServiceSignals::Install();
+    QTimer signalPoll;
+    QObject::connect(&signalPoll, &QTimer::timeout, [&window] {
+        if (TRV_ServiceSignals::IsPending() && TRV_ServiceSignals::Take() == TRV_SERVICE_SIGNAL_STOP)
+            window->close();
+    });
+    signalPoll.start(100);
+    application.exec();
+    window.reset();
+    return 0;
+}

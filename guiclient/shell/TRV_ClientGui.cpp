@@ -1,0 +1,452 @@
+#include "shell/TRV_ClientGui.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QStackedWidget>
+#include <QThread>
+#include <QTimer>
+#include <QToolButton>
+#include <QWindowStateChangeEvent>
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+
+#include "common/TRV_GuiPrompt.h"
+#include "common/TRV_HbkProduct.h"
+#include "common/TRV_ShellExecute.h"
+#include "config/TRV_HbkConfig.h"
+#include "config/TRV_HbkConfigUser.h"
+#include "configobj/TRV_ConfigObj.h"
+#include "dialogs/TRV_HbkLogDlg.h"
+#include "logs/TRV_HbkLog.h"
+#include "remote/TRV_HarbrookInterface.h"
+#include "shell/TRV_ClientAboutDlg.h"
+#include "shell/TRV_ClientConnectDlg.h"
+#include "shell/TRV_ClientInstance.h"
+#include "shell/TRV_ClientLogView.h"
+#include "shell/TRV_ClientUpdateLock.h"
+#include "shell/TRV_CommandView.h"
+#include "sidebar/TRV_ClientSideBar.h"
+#include "text/TRV_String.h"
+#include "tika/TRV_TikaConfigDlg.h"
+#include "update/TRV_HbkUpdate.h"
+#include "update/TRV_HbkUpdateManager.h"
+
+int TRV_ClientShowMessage(QWidget* parent, uint32_t level, const char* text)
+{
+    const QString message = QString::fromUtf8(text ? text : "");
+    if (level == 3)
+        TRV_GuiPrompt::Message(parent, QMessageBox::Information, "Message", message);
+    else if (level == 4)
+        TRV_GuiPrompt::Message(parent, QMessageBox::Warning, "Warning", message);
+    else
+        TRV_GuiPrompt::Message(parent, QMessageBox::Critical, "Error", message);
+    return 1;
+}
+
+TRV_ClientGui::TRV_ClientGui(QWidget* parent, TRV_ConfigObj* params) : QMainWindow(parent), m_Params(params)
+{
+    m_ServerConfig = std::make_unique<TRV_HbkConfig>(23);
+    m_ServerUserConfig = std::make_unique<TRV_HbkConfigUser>(m_ServerConfig.get(), params);
+    m_ClientConfig = std::make_unique<TRV_HbkConfig>(23);
+    m_ClientUserConfig = std::make_unique<TRV_HbkConfigUser>(m_ClientConfig.get(), params);
+    m_MessageLog = std::make_unique<TRV_HbkLog>(m_ClientUserConfig.get(), 500, 0);
+    m_Update = std::make_unique<TRV_HbkUpdate>();
+    m_Instance = std::make_unique<TRV_ClientInstance>();
+    connect(m_Instance.get(), &TRV_ClientInstance::RestoreRequested, this, [this] { RestoreWindow(); });
+    setWindowIcon(QIcon(":/images/harbrook_16px.png"));
+    // Every report of the process: a message box until the window is built,
+    // the message log afterwards (and always for reports of other threads).
+    m_PreviousSink = TRV_SetReportSink([this](const tagTRV_REPORT_MESSAGE& message) {
+        if (message.Level < 3) {
+            TRV_WriteReportDefault(message);
+            return;
+        }
+        OnPlatformError(message.Level, message.Text);
+    });
+    m_SinkInstalled = 1;
+    resize(880, 620);
+    setMinimumSize(880, 620);
+    SetObjectValid(1);
+}
+
+TRV_ClientGui::~TRV_ClientGui()
+{
+    if (m_TimerId != -1)
+        killTimer(m_TimerId);
+    m_TimerId = -1;
+    m_UpdateManager.reset();
+    m_Interface.reset();
+    if (m_ConfigLoaded) {
+        SaveGuiState();
+        m_ClientUserConfig->SaveConfig();
+    }
+    if (m_SinkInstalled)
+        TRV_SetReportSink(m_PreviousSink);
+}
+
+int TRV_ClientGui::OnPlatformError(uint32_t level, const char* text)
+{
+    const bool guiThread = QThread::currentThread() == qApp->thread();
+    if (!m_LogErrors && guiThread) {
+        // Shown verbatim, never used as a format.
+        TRV_ClientShowMessage(isVisible() ? this : nullptr, level, text);
+        return 1;
+    }
+    m_MessageLog->PushMessage(level, "%s", text ? text : "");
+    return 1;
+}
+
+int TRV_ClientGui::CheckConnected()
+{
+    if (m_Interface)
+        return 1;
+    TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message",
+                           "Harbrook Client is not connected.\nConnect to a server and try again.");
+    return 0;
+}
+
+int TRV_ClientGui::DoConnect(const char* host, uint16_t port, const char* user, const char* password, int report,
+                             uint32_t wait)
+{
+    if (m_Interface)
+        Disconnect();
+    m_Interface = std::make_unique<TRV_HarbrookInterface>(GetNetSettings());
+    uint32_t error = 0;
+    if (!m_Interface->Connect(host, port, wait, &error)) {
+        Disconnect();
+        if (report)
+            TRV_REPORT(5, "Unable to connect to Harbrook server - %s:%ld", host, static_cast<long>(port));
+        return 0;
+    }
+    uint32_t status = 0;
+    if (!m_Interface->Login(user, password, &status, &m_ClientUserId, &m_Permissions) || status != 1) {
+        Disconnect();
+        // A refused silent login holds the automatic reconnect (a typed
+        // wrong password does not: the saved values may still be good).
+        if (!report)
+            m_LoginRefused = 1;
+        if (report)
+            TRV_GuiPrompt::Message(this, QMessageBox::Warning, "Message",
+                                   "The specified user name and/or password are invalid.");
+        return 0;
+    }
+    if (!m_Interface->GetServerInfo(&m_ServerProductType, m_ServerVersion, m_ServerHostName) ||
+        !m_Interface->GetServiceInfo(m_ServiceHostName, m_ServiceUserName)) {
+        Disconnect();
+        if (report)
+            TRV_GuiPrompt::Message(this, QMessageBox::Warning, "Message", "Cannot get Harbrook service info.");
+        return 0;
+    }
+    TRV_REPORT(3, "Connected to %s v%s - %s:%ld", TRV_HbkGetProductName(m_ServerProductType), m_ServerVersion, host,
+               static_cast<long>(port));
+    TRV_StrnCpy(m_ServerHostName, m_ServiceHostName, sizeof(m_ServerHostName));
+    // The server's account: "root" here, "SYSTEM" where older servers say so.
+    m_ServiceRunsAsSystem = strcmp(m_ServiceUserName, "SYSTEM") == 0 || strcmp(m_ServiceUserName, "root") == 0;
+    if (!LoadServerConfig(report)) {
+        Disconnect();
+        return 0;
+    }
+    m_LoginRefused = 0;
+    if (m_StatusIcon)
+        m_StatusIcon->setPixmap(QPixmap(":/images/ready_16px.png"));
+    if (m_StatusText)
+        m_StatusText->setText(QString("Connected To: %1").arg(QString::fromUtf8(host)));
+    snprintf(m_ConnectionTitle, sizeof(m_ConnectionTitle), "Harbrook Client - Connected To: %s@%s", user, host);
+    SetClientStatus(1, m_ConnectionTitle);
+    m_LastMessageId = 0xFFFFFFFFu;
+    if (m_LogView)
+        m_LogView->ResetLog();
+    m_UpdateManager = std::make_unique<TRV_HbkUpdateManager>(m_ServerConfig.get(), m_ServerUserConfig.get());
+    if (!m_UpdateManager->IsObjectValid() || !m_UpdateManager->GetUpdateEx(m_Update.get()))
+        m_UpdateManager.reset();
+    m_Interface->ResetTasksStatistics();
+    return 1;
+}
+
+void TRV_ClientGui::GetConnectDefaults(char* host, uint16_t* port, char* user, char* password) const
+{
+    const char* value = m_Params ? m_Params->GetField("host") : nullptr;
+    TRV_StrnCpy(host, value && *value ? value : m_ClientUserConfig->GetConnectHost(), 260);
+    uint32_t number = 0;
+    *port = m_ClientUserConfig->GetConnectPort();
+    value = m_Params ? m_Params->GetField("port") : nullptr;
+    if (value && (number = static_cast<uint32_t>(strtoul(value, nullptr, 10))) != 0 && number <= 65535)
+        *port = static_cast<uint16_t>(number);
+    value = m_Params ? m_Params->GetField("user") : nullptr;
+    TRV_StrnCpy(user, value && *value ? value : m_ClientUserConfig->GetConnectUser(), 260);
+    value = m_Params ? m_Params->GetField("password") : nullptr;
+    TRV_StrnCpy(password, value && *value ? value : m_ClientUserConfig->GetConnectPassword(), 260);
+}
+
+void TRV_ClientGui::DefaultConnect()
+{
+    // A scheduled reconnect that finds a modal action running waits for the
+    // next round (the action may be using the connection's state).
+    if (m_BusyCounter > 0 || m_Interface)
+        return;
+    char host[260], user[260], password[260];
+    uint16_t port = 0;
+    GetConnectDefaults(host, &port, user, password);
+    // No server to go to yet: the window shows its disconnected state.
+    if (!*host || !DoConnect(host, port, user, password, 0, 100))
+        Disconnect();
+    memset(password, 0, sizeof(password));
+}
+
+void TRV_ClientGui::ConnectToServer()
+{
+    TRV_ClientUpdateLock lock(this);
+    char host[260], user[260], password[260];
+    uint16_t port = 0;
+    GetConnectDefaults(host, &port, user, password);
+    TRV_ClientConnectDlg dialog(this, host, port, user, password);
+    memset(password, 0, sizeof(password));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    dialog.GetData(host, &port, user, password);
+    const char* missing = !*host ? "Server host name is missing."
+                          : !*user ? "User name is missing."
+                          : !*password ? "User password is missing."
+                                       : nullptr;
+    if (missing) {
+        TRV_GuiPrompt::Message(this, QMessageBox::Warning, "Message", missing);
+        return;
+    }
+    if (DoConnect(host, port, user, password, 1, 1000)) {
+        m_ClientUserConfig->SetConnectHost(host);
+        m_ClientUserConfig->SetConnectPort(port);
+        m_ClientUserConfig->SetConnectUser(user);
+        m_ClientUserConfig->SetConnectPassword(password);
+    }
+    memset(password, 0, sizeof(password));
+}
+
+void TRV_ClientGui::Disconnect()
+{
+    m_Interface.reset();
+    if (m_UpdateManager) {
+        m_UpdateManager->StopAll();
+        m_UpdateManager.reset();
+    }
+    if (m_StatusIcon)
+        m_StatusIcon->setPixmap(QPixmap(":/images/idle_16px.png"));
+    if (m_StatusText)
+        m_StatusText->setText("Not Connected");
+    if (m_SideBar)
+        m_SideBar->ResetViews();
+    if (m_CommandView)
+        m_CommandView->clear();
+    if (m_UpdateButton)
+        m_UpdateButton->hide();
+    TRV_StrnCpy(m_ConnectionTitle, "Harbrook Client - Disconnected", sizeof(m_ConnectionTitle));
+    SetClientStatus(3, m_ConnectionTitle);
+    m_LastTasksStatus = 0xFFFFFFFFu;
+    m_ServiceRunsAsSystem = 0;
+    m_ServiceHostName[0] = m_ServiceUserName[0] = m_ServerHostName[0] = '\0';
+    m_LastMessageId = 0xFFFFFFFFu;
+    if (m_LogView)
+        m_LogView->ResetLog();
+    m_LastCommandsStatusId = 0xFFFFFFFFu;
+    m_ClientUserId = 0xFFFFFFFFu;
+    m_Permissions = 0;
+}
+
+int TRV_ClientGui::SetClientStatus(int status, const char* text)
+{
+    m_ClientStatus = status;
+    TRV_StrnCpy(m_TrayText, text ? text : "", sizeof(m_TrayText));
+    if (m_TrayIcon)
+        UpdateTrayIcon();
+    return 1;
+}
+
+int TRV_ClientGui::ShowStatusIcon(uint32_t statusCode, const char*)
+{
+    const char* icon = statusCode == 1 || statusCode == 3 ? ":/images/ready_16px.png"
+                       : statusCode == 4                  ? ":/images/warning_16px.png"
+                       : statusCode == 5                  ? ":/images/error_16px.png"
+                                                          : ":/images/idle_16px.png";
+    if (m_StatusIcon)
+        m_StatusIcon->setPixmap(QPixmap(icon));
+    return 1;
+}
+
+// ---- tray
+
+void TRV_ClientGui::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (!m_MinimizeToTray || event->type() != QEvent::WindowStateChange)
+        return;
+    m_PreviousWindowState = static_cast<QWindowStateChangeEvent*>(event)->oldState();
+    // Without a tray the window only minimizes: hidden, it could not be found.
+    if (!m_TrayIcon && isMinimized() && QSystemTrayIcon::isSystemTrayAvailable())
+        InitSysTray();
+}
+
+int TRV_ClientGui::InitSysTray()
+{
+    if (m_TrayIcon)
+        return 0;
+    m_TrayIcon = new QSystemTrayIcon(this);
+    connect(m_TrayIcon, &QSystemTrayIcon::activated, this, &TRV_ClientGui::TrayIconActivated);
+    auto* menu = new QMenu(this);
+    menu->addAction(QIcon(":/images/harbrook_16px.png"), "Show Harbrook Client", this,
+                    &TRV_ClientGui::SysTrayShowWindow);
+    menu->addSeparator();
+    menu->addAction(QIcon(":/images/close_16px.png"), "Quit", this, &TRV_ClientGui::Exit);
+    m_TrayIcon->setContextMenu(menu);
+    UpdateTrayIcon();
+    m_TrayIcon->show();
+    QTimer::singleShot(50, this, [this] {
+        if (m_TrayIcon)
+            hide();
+    });
+    m_HiddenInTray = 1;
+    return 1;
+}
+
+int TRV_ClientGui::UpdateTrayIcon()
+{
+    if (!m_TrayIcon)
+        return 1;
+    const char* icon = m_ClientStatus == 3   ? ":/images/tray_idle_16px.png"
+                       : m_ClientStatus == 4 ? ":/images/tray_warning_16px.png"
+                       : m_ClientStatus == 5 ? ":/images/tray_error_16px.png"
+                                             : ":/images/harbrook_16px.png";
+    m_TrayIcon->setIcon(QIcon(icon));
+    m_TrayIcon->setToolTip(QString::fromUtf8(m_TrayText));
+    return 1;
+}
+
+void TRV_ClientGui::TrayIconActivated(QSystemTrayIcon::ActivationReason reason)
+{
+    if (reason == QSystemTrayIcon::DoubleClick)
+        SysTrayShowWindow();
+}
+
+void TRV_ClientGui::SysTrayShowWindow()
+{
+    if (!m_TrayIcon)
+        return;
+    if (m_PreviousWindowState & Qt::WindowMaximized)
+        showMaximized();
+    else
+        showNormal();
+    activateWindow();
+    QMenu* menu = m_TrayIcon->contextMenu();
+    delete m_TrayIcon;
+    m_TrayIcon = nullptr;
+    delete menu;
+    m_HiddenInTray = 0;
+}
+
+int TRV_ClientGui::RestoreWindow()
+{
+    if (m_TrayIcon) {
+        SysTrayShowWindow();
+    } else {
+        if (isMinimized() && (m_PreviousWindowState & Qt::WindowMaximized))
+            showMaximized();
+        else if (isMinimized() || !isVisible())
+            showNormal();
+        raise();
+        activateWindow();
+    }
+    return 1;
+}
+
+void TRV_ClientGui::Exit()
+{
+    close();
+}
+
+void TRV_ClientGui::closeEvent(QCloseEvent* event)
+{
+    // The tray icon goes with the window: the application ends with it.
+    if (m_TrayIcon) {
+        delete m_TrayIcon;
+        m_TrayIcon = nullptr;
+    }
+    QMainWindow::closeEvent(event);
+}
+
+// ---- actions of this step
+
+void TRV_ClientGui::ClearServerDebugLog()
+{
+    if (!CheckConnected())
+        return;
+    m_Interface->ClearDebugLog();
+    m_LastMessageId = 0xFFFFFFFFu;
+}
+
+void TRV_ClientGui::ViewMessageConsole()
+{
+    m_ConsoleOpen = 1;
+    TRV_HbkLogDlg dialog(this, "Message Console", m_MessageLog.get(), 5);
+    dialog.resize(640, 280);
+    dialog.exec();
+    m_ConsoleOpen = 0;
+}
+
+void TRV_ClientGui::ManageTikaConfig()
+{
+    TRV_ClientUpdateLock lock(this);
+    if (!CheckConnected())
+        return;
+    TRV_TikaConfigDlg dialog(this, m_Interface.get());
+    if (!dialog.Init())
+        return;
+    dialog.exec();
+    LoadServerConfig(1);
+}
+
+void TRV_ClientGui::AboutServer()
+{
+    TRV_ClientUpdateLock lock(this);
+    if (!CheckConnected())
+        return;
+    // The server's rows, from what its information requests answer.
+    TRV_ConfigObj properties("ServerVersionInfo", nullptr);
+    char version[260] = {};
+    uint32_t type = 0;
+    char product[260] = {}, host[260] = {}, serviceHost[260] = {}, serviceUser[260] = {};
+    if (!m_Interface->GetVersionInfo(version) || !m_Interface->GetServerInfo(&type, product, host) ||
+        !m_Interface->GetServiceInfo(serviceHost, serviceUser)) {
+        TRV_REPORT(5, "Unable to get server version info");
+        return;
+    }
+    properties.AddField("Server Version:", version, 0);
+    properties.AddField("Host Name:", serviceHost, 0);
+    properties.AddField("Service Account:", serviceUser, 0);
+    TRV_ClientAboutDlg dialog(this, m_ServerProductType, m_ServerVersion, &properties);
+    dialog.exec();
+}
+
+int TRV_ClientGui::OpenAddress(const char* address)
+{
+    return TRV_ShellExecute(address);
+}
+
+void TRV_ClientGui::OnlineHelp()
+{
+    OpenAddress(m_ServerConfig->GetOnlineHelpUrl());
+}
+
+void TRV_ClientGui::ReleaseNotes()
+{
+    OpenAddress(m_ServerConfig->GetReleaseNotesUrl());
+}
+
+void TRV_ClientGui::ProductWebPage()
+{
+    OpenAddress(m_ServerConfig->GetProductPageUrl());
+}

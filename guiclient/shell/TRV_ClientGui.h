@@ -1,0 +1,246 @@
+// The desktop client's main window: the one connection to a server (one
+// TRV_HarbrookInterface, null while disconnected), copies of the connected
+// server's product and user configuration, the client's own configuration
+// pair (profile "_client"), the client message log, the busy counter of the
+// update locks, the commands view, the side bar, the server log view and the
+// status shown in the status bar and the tray. Core and actions here,
+// configuration handling in TRV_ClientGuiConfig.cpp, construction in
+// TRV_ClientGuiInit.cpp, the 500 ms poll in TRV_ClientGuiUpdate.cpp. GUI
+// thread only.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include <QMainWindow>
+#include <QSystemTrayIcon>
+
+#include "containers/TRV_List.h"
+#include "core/TRV_Object.h"
+#include "core/TRV_Reporter.h"
+#include "net/TRV_NetSettings.h"
+
+class QAction;
+class QContextMenuEvent;
+class QLabel;
+class QMenu;
+class QSplitter;
+class QStackedWidget;
+class QToolBar;
+class QToolButton;
+class QTreeWidgetItem;
+class TRV_ClientInstance;
+class TRV_ClientLogView;
+class TRV_ClientSideBar;
+class TRV_CommandView;
+class TRV_ConfigObj;
+class TRV_HarbrookInterface;
+class TRV_HbkConfig;
+class TRV_HbkConfigUser;
+class TRV_HbkLog;
+class TRV_HbkUpdate;
+class TRV_HbkUpdateManager;
+struct tagTRV_ERROR_DESCR;
+
+// The client's own version, compared with the update check's.
+constexpr const char* TRV_CLIENT_VERSION = "16.8.24";
+// The window's title; it never changes (the state shows in the status bar).
+constexpr const char* TRV_CLIENT_TITLE = "Harbrook Client";
+
+// A message box of the level: 3 information "Message", 4 warning "Warning",
+// any other critical "Error"; one OK button. 1.
+int TRV_ClientShowMessage(QWidget* parent, uint32_t level, const char* text);
+
+class TRV_ClientGui : public QMainWindow, public TRV_Object {
+    Q_OBJECT
+    friend class TRV_ClientUpdateLock;
+
+public:
+    TRV_ClientGui(QWidget* parent, TRV_ConfigObj* params);
+    ~TRV_ClientGui() override;
+    TRV_ClientGui(const TRV_ClientGui&) = delete;
+    TRV_ClientGui& operator=(const TRV_ClientGui&) = delete;
+
+    // ---- start-up (TRV_ClientGuiConfig.cpp, TRV_ClientGuiInit.cpp)
+    // Loads the client's configuration and takes the single-instance name;
+    // 0 when the program must end (a failure shown, or a running window
+    // told to come to the front).
+    int LoadConfig();
+    // 1 when a running main window of this user, desktop and configuration
+    // was found and told to restore itself; else this window takes the name.
+    int ActivatePrevInstance();
+    // Shows and activates the window (out of the tray when hidden there). 1.
+    int RestoreWindow();
+    int InitGui();
+    int InitMenus();
+    int InitToolBar();
+    int InitCommandView();
+    int InitStatusBar();
+    int InitLayout(uint32_t layoutId);
+    int UpdateToolBarButtons(uint32_t layoutId);
+    int ShowCommandMenu(QContextMenuEvent* event);
+
+    // ---- connection
+    int CheckConnected();
+    int DoConnect(const char* host, uint16_t port, const char* user, const char* password, int report,
+                  uint32_t wait);
+    int SetClientStatus(int status, const char* text);
+    int ShowStatusIcon(uint32_t statusCode, const char* text);
+    // Every reported message of the process arrives here.
+    int OnPlatformError(uint32_t level, const char* text);
+    int InitSysTray();
+    int UpdateTrayIcon();
+
+    // ---- configuration (TRV_ClientGuiConfig.cpp)
+    int LoadServerConfig(int report);
+    int LoadGuiOptions();
+    int CopyGuiOptions(TRV_HbkConfigUser* from, TRV_HbkConfigUser* to);
+    int SaveGuiState();
+    int SaveWindowGeometry();
+    int RestoreWindowGeometry(int* showMaximized);
+    int CenterWindow(int* showMaximized);
+    // The TLS settings of the client's connections: the utility's (the
+    // trusted certificate from the environment or beside the configuration).
+    TRV_NetSettings GetNetSettings() const;
+
+    // ---- periodic update (TRV_ClientGuiUpdate.cpp)
+    int UpdateServerStatus();
+    int FillCommandList();
+    int FillCommandItems(TRV_ConfigObj* commands);
+    int UpdateCommandItems(TRV_ConfigObj* commands);
+    int UpdateCommandItem(QTreeWidgetItem* item, TRV_ConfigObj* command, int force);
+    int ClearCommandSelection();
+
+    // ---- accessors
+    TRV_HarbrookInterface* GetInterface() const { return m_Interface.get(); }
+    TRV_HbkConfig* GetServerConfig() const { return m_ServerConfig.get(); }
+    TRV_HbkConfigUser* GetServerUserConfig() const { return m_ServerUserConfig.get(); }
+    TRV_HbkConfig* GetClientConfig() const { return m_ClientConfig.get(); }
+    TRV_HbkConfigUser* GetClientUserConfig() const { return m_ClientUserConfig.get(); }
+    TRV_HbkLog* GetMessageLog() const { return m_MessageLog.get(); }
+    TRV_ConfigObj* GetParams() const { return m_Params; }
+    TRV_ClientSideBar* GetSideBar() const { return m_SideBar; }
+    TRV_CommandView* GetCommandView() const { return m_CommandView; }
+    TRV_ClientLogView* GetLogView() const { return m_LogView; }
+    QToolBar* GetToolBar() const { return m_ToolBar; }
+    QLabel* GetStatusTextLabel() const { return m_StatusText; }
+    QLabel* GetStatusIconLabel() const { return m_StatusIcon; }
+    QToolButton* GetUpdateButton() const { return m_UpdateButton; }
+    QSystemTrayIcon* GetTrayIcon() const { return m_TrayIcon; }
+    const TRV_List<QAction*>* GetReadOnlyActions() const { return &m_ReadOnlyActions; }
+    int GetBusyCounter() const { return m_BusyCounter; }
+    uint32_t GetLayoutId() const { return m_LayoutId; }
+    int GetClientStatus() const { return m_ClientStatus; }
+    const char* GetStatusText() const { return m_TrayText; }
+    const char* GetConnectionTitle() const { return m_ConnectionTitle; }
+    uint32_t GetPermissions() const { return m_Permissions; }
+    uint32_t GetClientUserId() const { return m_ClientUserId; }
+    uint32_t GetServerProductType() const { return m_ServerProductType; }
+    const char* GetServerVersion() const { return m_ServerVersion; }
+    const char* GetServerHostName() const { return m_ServerHostName; }
+    int GetServiceRunsAsSystem() const { return m_ServiceRunsAsSystem; }
+    uint32_t GetLastMessageId() const { return m_LastMessageId; }
+    uint32_t GetTickCount() const { return m_TickCount; }
+    int GetTimerId() const { return m_TimerId; }
+    int IsHiddenInTray() const { return m_HiddenInTray; }
+    int IsConfigLoaded() const { return m_ConfigLoaded; }
+    int IsAutoReconnectHeld() const { return m_LoginRefused; }
+    const char* GetConfigName() const { return m_ConfigName; }
+
+public slots:
+    void ClearServerDebugLog();
+    void TrayIconActivated(QSystemTrayIcon::ActivationReason reason);
+    void SysTrayShowWindow();
+    void ConnectToServer();
+    void DefaultConnect();
+    void Disconnect();
+    void BackupConfiguration();
+    void RestoreConfiguration();
+    void ResetConfiguration();
+    void Exit();
+    void ManageTikaConfig();
+    void ViewMessageConsole();
+    void SyncServerConfiguration();
+    void SwitchLayout();
+    void AboutServer();
+    void OnlineHelp();
+    void ReleaseNotes();
+    void ProductWebPage();
+
+protected:
+    void timerEvent(QTimerEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // A menu entry calling the slot; without a slot the entry's window
+    // arrives in a later version of the client and is shown disabled.
+    QAction* AddEntry(QMenu* menu, const char* text, const char* icon, const char* slot);
+    QAction* AddToolButton(const char* text, const char* tip, const char* slot, QMenu** menu);
+    // The "Add New" entries in their order; read-only marked ones appended
+    // to the read-only list when listed is set.
+    void AddCommandEntries(QMenu* menu, const int* order, int count, int listed, int withRealTime);
+    // Enables the entries of the read-only list that are built, when the
+    // server is not in read-only mode.
+    void ApplyReadOnlyMode();
+    // The saved connection with the start options over it.
+    void GetConnectDefaults(char* host, uint16_t* port, char* user, char* password) const;
+    void CollectUpdateCheck();
+    int OpenAddress(const char* address);
+
+    int m_TimerId = -1;
+    uint32_t m_TickCount = 0;
+    int m_LogErrors = 0;
+    int m_ConfigLoaded = 0;
+    int m_ConsoleOpen = 0;
+    uint32_t m_LastMessageId = 0xFFFFFFFFu;
+    uint32_t m_LastCommandsStatusId = 0xFFFFFFFFu;
+    uint32_t m_ErrorsSeen = 0;
+    int m_BusyCounter = 0;
+    uint32_t m_LayoutId = 0;
+    int m_ClientStatus = 3;
+    char m_TrayText[260] = "Harbrook Client";
+    QSystemTrayIcon* m_TrayIcon = nullptr;
+    int m_MinimizeToTray = 0;
+    Qt::WindowStates m_PreviousWindowState = Qt::WindowNoState;
+    int m_HiddenInTray = 0;
+    std::unique_ptr<TRV_HbkConfig> m_ServerConfig;
+    std::unique_ptr<TRV_HbkConfigUser> m_ServerUserConfig;
+    char m_ConfigName[260] = "harbrook";
+    std::unique_ptr<TRV_HbkConfig> m_ClientConfig;
+    std::unique_ptr<TRV_HbkConfigUser> m_ClientUserConfig;
+    std::unique_ptr<TRV_HbkLog> m_MessageLog;
+    TRV_ConfigObj* m_Params;
+    std::unique_ptr<TRV_HarbrookInterface> m_Interface;
+    uint32_t m_ClientUserId = 0xFFFFFFFFu;
+    uint32_t m_Permissions = 0;
+    uint32_t m_ServerProductType = 23;
+    char m_ServerVersion[260] = "";
+    char m_ServerHostName[260] = "";
+    char m_ConnectionTitle[260] = "Harbrook Client - Disconnected";
+    char m_ServiceHostName[260] = "";
+    char m_ServiceUserName[260] = "";
+    int m_ServiceRunsAsSystem = 0;
+    uint32_t m_LastTasksStatus = 0xFFFFFFFFu;
+    std::unique_ptr<TRV_HbkUpdate> m_Update;
+    std::unique_ptr<TRV_HbkUpdateManager> m_UpdateManager;
+    // A silent reconnect whose login the server refused: the automatic
+    // reconnect waits until the user connects by hand (no lockout, no flood
+    // of refused logins every five seconds).
+    int m_LoginRefused = 0;
+    std::unique_ptr<TRV_ClientInstance> m_Instance;
+    TRV_ReportSink m_PreviousSink;
+    int m_SinkInstalled = 0;
+
+    QToolBar* m_ToolBar = nullptr;
+    QStackedWidget* m_UpdateStack = nullptr;
+    QToolButton* m_UpdateButton = nullptr;
+    QSplitter* m_MainSplitter = nullptr;
+    QSplitter* m_CommandsSplitter = nullptr;
+    TRV_ClientSideBar* m_SideBar = nullptr;
+    TRV_CommandView* m_CommandView = nullptr;
+    TRV_ClientLogView* m_LogView = nullptr;
+    QLabel* m_StatusIcon = nullptr;
+    QLabel* m_StatusText = nullptr;
+    TRV_List<QAction*> m_ReadOnlyActions;
+};

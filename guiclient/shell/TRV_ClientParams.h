@@ -1,0 +1,16 @@
+// The desktop client's command line into the options object "Params": each
+// "-name" becomes a text field (empty without a value), the words after it
+// its value joined by single spaces; an option given again has its words
+// added. A password is never taken from the command line: "-password" and
+// its words are dropped.
+#pragma once
+
+class TRV_ConfigObj;
+
+// Longest option value (the joined words), in bytes; longer values are cut
+// at a character boundary.
+constexpr unsigned TRV_CLIENT_PARAM_MAX = 1039;
+
+// 1 when every argument after the program name was taken, 0 when parsing
+// stopped (a word before any option, or an option that cannot be stored).
+int ParseParams(TRV_ConfigObj* params, int argc, char** argv);

@@ -1,0 +1,5 @@
+#include "shell/TRV_HbkClientApp.h"
+
+TRV_HbkClientApp::TRV_HbkClientApp(int& argc, char** argv) : QApplication(argc, argv) {}
+
+TRV_HbkClientApp::~TRV_HbkClientApp() = default;

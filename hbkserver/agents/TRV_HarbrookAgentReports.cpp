@@ -1,0 +1,264 @@
+// TRV_HarbrookAgent: the report index, report files and imports, and the
+// report views and their analysis.
+#include "agents/TRV_HarbrookAgent.h"
+
+#include <sys/stat.h>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "reports/TRV_HbkReportInfo.h"
+#include "reportstore/TRV_HbkReportManager.h"
+#include "configobj/TRV_ConfigObj.h"
+#include "core/TRV_Reporter.h"
+#include "fs/TRV_FileSystem.h"
+#include "fs/TRV_Path.h"
+#include "text/TRV_String.h"
+#include "commands/TRV_Command.h"
+#include "service/TRV_HarbrookCtrl.h"
+
+int TRV_HarbrookAgent::GetReportIndexObj(TRV_ConfigObj** reportIndexObj)
+{
+    if (!Allow(TRV_HBK_PERM_VIEW_REPORTS))
+        return 0;
+    auto object = std::make_unique<TRV_ConfigObj>("ReportIndex", nullptr);
+    if (!object->IsObjectValid()) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::GetReportIndexObj: cannot create report index config object");
+        return 0;
+    }
+    TRV_HbkReportManager* reports = m_Controller->GetReportManager();
+    std::lock_guard<std::recursive_mutex> guard(reports->GetLock());
+    if (!reports->GetReportIndex()->Serialize(object.get())) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::GetReportIndexObj: cannot serialize report index");
+        return 0;
+    }
+    *reportIndexObj = object.release();
+    return 1;
+}
+
+int TRV_HarbrookAgent::GetReportFileName(uint32_t reportId, char* reportFileName)
+{
+    if (!Allow(TRV_HBK_PERM_VIEW_REPORTS))
+        return 0;
+    TRV_HbkReportManager* reports = m_Controller->GetReportManager();
+    std::lock_guard<std::recursive_mutex> guard(reports->GetLock());
+    if (!reports->IsReportExists(reportId) || !reports->BuildReportFileName(reportId, reportFileName, 4096)) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::GetReportFileName: invalid report ID - %lu",
+                   static_cast<unsigned long>(reportId));
+        return 0;
+    }
+    return 1;
+}
+
+int TRV_HarbrookAgent::GetNextReportFileName(char* reportFileName)
+{
+    if (!Allow(TRV_HBK_PERM_MANAGE_REPORTS))
+        return 0;
+    if (!m_Controller->GetReportManager()->BuildTempReportFileName(m_AgentId, reportFileName, 4096))
+        return 0;
+    m_IssuedReportNames.insert(reportFileName);
+    return 1;
+}
+
+int TRV_HarbrookAgent::IsReportExists(uint32_t reportType, const char* date, const char* time, const char* hostName,
+                                      const char* label, const char* inputSignature, uint32_t* reportId)
+{
+    if (!Allow(TRV_HBK_PERM_VIEW_REPORTS))
+        return 0;
+    TRV_HbkReportManager* reports = m_Controller->GetReportManager();
+    std::lock_guard<std::recursive_mutex> guard(reports->GetLock());
+    uint32_t id = TRV_NO_ID;
+    if (!reports->GetReportIndex()->IsReportExists(reportType, date, time, hostName, label, inputSignature, &id))
+        id = TRV_NO_ID;
+    *reportId = id;
+    return 1;
+}
+
+int TRV_HarbrookAgent::GetReportInfo(uint32_t reportId, uint32_t* reportType, uint32_t* status, char* date,
+                                     char* time, uint32_t* files)
+{
+    if (!Allow(TRV_HBK_PERM_VIEW_REPORTS))
+        return 0;
+    *reportType = 0;
+    *status = 0;
+    date[0] = '\0';
+    time[0] = '\0';
+    *files = 0;
+    TRV_HbkReportManager* reports = m_Controller->GetReportManager();
+    std::lock_guard<std::recursive_mutex> guard(reports->GetLock());
+    TRV_HbkReportInfo* info = nullptr;
+    if (reports->GetReportIndex()->GetReportInfo(reportId, &info) && info) {
+        *status = 1;
+        *reportType = info->GetReportType();
+        TRV_StrnCpy(date, info->GetDate(), kTextCapacity);
+        TRV_StrnCpy(time, info->GetTime(), kTextCapacity);
+        *files = info->GetTotalFiles();
+    }
+    return 1;
+}
+
+int TRV_HarbrookAgent::GetReportInfoObj(uint32_t reportId, TRV_ConfigObj** reportInfoObj)
+{
+    if (!Allow(TRV_HBK_PERM_VIEW_REPORTS))
+        return 0;
+    TRV_HbkReportManager* reports = m_Controller->GetReportManager();
+    std::lock_guard<std::recursive_mutex> guard(reports->GetLock());
+    TRV_HbkReportInfo* info = nullptr;
+    if (!reports->GetReportIndex()->GetReportInfo(reportId, &info) || !info) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::GetReportInfoObj: invalid report id - %lu", static_cast<unsigned long>(reportId));
+        return 0;
+    }
+    auto object = std::make_unique<TRV_ConfigObj>("ReportInfo", nullptr);
+    if (!object->IsObjectValid()) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::GetReportInfoObj: cannot create report info config object");
+        return 0;
+    }
+    if (!info->Serialize(object.get())) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::GetReportInfoObj: cannot serialize report info object");
+        return 0;
+    }
+    *reportInfoObj = object.release();
+    return 1;
+}
+
+int TRV_HarbrookAgent::SetReportLabel(uint32_t reportId, const char* reportLabel)
+{
+    if (!Allow(TRV_HBK_PERM_MANAGE_REPORTS))
+        return 0;
+    return m_Controller->GetReportManager()->SetReportLabel(reportId, reportLabel);
+}
+
+int TRV_HarbrookAgent::ImportReport(const char* fileName, uint32_t* pStatus, uint32_t* pReportId)
+{
+    if (!Allow(TRV_HBK_PERM_MANAGE_REPORTS))
+        return 0;
+    // Only a file this agent was given a name for, inside the reports
+    // directory, as a plain file: never a path the client chose.
+    std::string name = fileName ? fileName : "";
+    char directory[4096] = {};
+    char canonicalDir[4096] = {};
+    char canonicalFile[4096] = {};
+    uint32_t error = 0;
+    struct stat info {};
+    const bool issued = m_IssuedReportNames.count(name) > 0;
+    const bool confined = issued && m_UserConfig->BuildReportsDirName(directory, sizeof(directory)) &&
+                          TRV_GetCanonicalPath(directory, canonicalDir, sizeof(canonicalDir), &error) &&
+                          lstat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+                          TRV_GetCanonicalPath(name.c_str(), canonicalFile, sizeof(canonicalFile), &error) &&
+                          name == canonicalFile && TRV_IsPathInside(canonicalFile, canonicalDir) &&
+                          strcmp(canonicalFile, canonicalDir) != 0;
+    if (!confined) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::ImportReport: the file is not an uploaded report of this connection - %s",
+                   name.c_str());
+        return 0;
+    }
+    m_IssuedReportNames.erase(name);
+    uint32_t status = 0;
+    uint32_t reportId = TRV_NO_ID;
+    if (!m_Controller->GetReportManager()->ImportReport(canonicalFile, &status, &reportId)) {
+        *pStatus = status;
+        TRV_DeleteFile(canonicalFile);
+        return 0;
+    }
+    *pStatus = status;
+    *pReportId = reportId;
+    TRV_REPORT(3, "Import Report: %lu", static_cast<unsigned long>(reportId));
+    return 1;
+}
+
+int TRV_HarbrookAgent::DeleteReport(uint32_t reportId)
+{
+    if (!Allow(TRV_HBK_PERM_DELETE_REPORTS))
+        return 0;
+    if (!m_Controller->GetReportManager()->DeleteReport(reportId, 1))
+        return 0;
+    TRV_REPORT(3, "Delete Report: %lu", static_cast<unsigned long>(reportId));
+    return 1;
+}
+
+int TRV_HarbrookAgent::AddReportView(uint32_t reportType, uint32_t filterActive, uint32_t filterMode,
+                                     uint32_t filterOperator, const char* filterValue, uint32_t* viewId)
+{
+    if (!Allow(TRV_HBK_PERM_VIEW_REPORTS))
+        return 0;
+    TRV_HbkReportView* view = nullptr;
+    if (!m_Controller->GetReportManager()->AddReportView(reportType, filterActive ? 1 : 0, filterMode, filterOperator,
+                                                         filterValue, &view) ||
+        !view) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::AddReportView: cannot add report view");
+        return 0;
+    }
+    *viewId = view->GetViewId();
+    return 1;
+}
+
+int TRV_HarbrookAgent::AddReportViewEx(uint32_t reportType, TRV_ConfigObj* reportList, uint32_t* viewId)
+{
+    if (!Allow(TRV_HBK_PERM_VIEW_REPORTS))
+        return 0;
+    TRV_HbkReportView* view = nullptr;
+    if (!reportList || !m_Controller->GetReportManager()->AddReportView(reportType, reportList, &view) || !view) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::AddReportViewEx: cannot add report view");
+        return 0;
+    }
+    *viewId = view->GetViewId();
+    return 1;
+}
+
+int TRV_HarbrookAgent::AnalyzeReports(uint32_t viewId, uint32_t analysisMode)
+{
+    if (!Allow(TRV_HBK_PERM_VIEW_REPORTS))
+        return 0;
+    TRV_HbkReportView* view = nullptr;
+    if (!m_Controller->GetReportManager()->GetReportView(viewId, &view) || !view) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::AnalyzeReports: invalid report view id - %lu", static_cast<unsigned long>(viewId));
+        return 0;
+    }
+    if (!view->AnalyzeReports(analysisMode)) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::AnalyzeReports: cannot analyze report view - %lu",
+                   static_cast<unsigned long>(viewId));
+        return 0;
+    }
+    return 1;
+}
+
+int TRV_HarbrookAgent::GetReportViewObj(uint32_t viewId, TRV_ConfigObj** viewObj)
+{
+    if (!Allow(TRV_HBK_PERM_VIEW_REPORTS))
+        return 0;
+    TRV_HbkReportView* view = nullptr;
+    if (!m_Controller->GetReportManager()->GetReportView(viewId, &view) || !view) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::GetReportViewObj: invalid report view id - %lu",
+                   static_cast<unsigned long>(viewId));
+        return 0;
+    }
+    auto object = std::make_unique<TRV_ConfigObj>("View", nullptr);
+    if (!object->IsObjectValid()) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::GetReportViewObj: cannot create report view config object");
+        return 0;
+    }
+    if (!view->Serialize(object.get())) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::GetReportViewObj: cannot serialize report view - %lu",
+                   static_cast<unsigned long>(viewId));
+        return 0;
+    }
+    *viewObj = object.release();
+    return 1;
+}
+
+int TRV_HarbrookAgent::DeleteReportView(uint32_t viewId)
+{
+    if (!Allow(TRV_HBK_PERM_VIEW_REPORTS))
+        return 0;
+    return m_Controller->GetReportManager()->DeleteReportView(viewId);
+}
+
+int TRV_HarbrookAgent::SaveReportIndex()
+{
+    if (!Allow(TRV_HBK_PERM_MANAGE_REPORTS))
+        return 0;
+    TRV_HbkReportManager* reports = m_Controller->GetReportManager();
+    std::lock_guard<std::recursive_mutex> guard(reports->GetLock());
+    return reports->GetReportIndex()->Save();
+}

@@ -1,0 +1,524 @@
+// TRV_HarbrookAgent: the tasks of the task manager: their lists, status,
+// results and state; stopping, pausing, continuing and deleting them.
+#include "agents/TRV_HarbrookAgent.h"
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "classify/TRV_ClsManager.h"
+#include "dup/TRV_DupManager.h"
+#include "engine/TRV_HbkCounters.h"
+#include "engine/TRV_HbkProcessManager.h"
+#include "integrity/TRV_FimManager.h"
+#include "logs/TRV_ProcessLog.h"
+#include "monitor/TRV_MonManager.h"
+#include "reports/TRV_HbkReportInfo.h"
+#include "reportstore/TRV_HbkReportManager.h"
+#include "sync/TRV_SyncManager.h"
+#include "tasks/TRV_TaskManager.h"
+#include "tasks/TRV_TaskRef.h"
+#include "configobj/TRV_ConfigObj.h"
+#include "core/TRV_Reporter.h"
+#include "text/TRV_String.h"
+#include "service/TRV_HarbrookCtrl.h"
+
+namespace {
+
+// The process mode a task's client shows: that of the classification or
+// synchronization settings, the actions mode of a duplicates search, the
+// integrity monitor's mode; 4294967295 for every other type.
+uint32_t ProcessModeOf(uint32_t taskType, TRV_HbkProcessManager* manager)
+{
+    if (taskType == 2) {
+        if (auto* cls = dynamic_cast<TRV_ClsManager*>(manager))
+            return cls->GetClsOperation()->GetProcessMode();
+    } else if (taskType == 9) {
+        if (auto* sync = dynamic_cast<TRV_SyncManager*>(manager))
+            return sync->GetProcessMode();
+    } else if (taskType == 4) {
+        if (auto* dup = dynamic_cast<TRV_DupManager*>(manager))
+            return dup->GetDupOperation()->GetActionsMode();
+    } else if (taskType == 14) {
+        if (auto* fim = dynamic_cast<TRV_FimManager*>(manager))
+            return fim->GetProcessMode();
+    }
+    return TRV_NO_ID;
+}
+
+}  // namespace
+
+int TRV_HarbrookAgent::GetTasksStatus(uint32_t* totalTasks, uint32_t* runningTasks, uint32_t* errorTasks)
+{
+    if (!Allow())
+        return 0;
+    TRV_TaskManager* tasks = m_Controller->GetTaskManager();
+    *totalTasks = tasks->GetTaskCount();
+    *runningTasks = tasks->GetRunningTaskCount();
+    *errorTasks = tasks->GetErrorTaskCount();
+    return 1;
+}
+
+int TRV_HarbrookAgent::GetTaskList(uint32_t taskCount, TRV_ConfigObj** taskList)
+{
+    if (!Allow())
+        return 0;
+    std::vector<TRV_TaskRef> listed;
+    m_Controller->GetTaskManager()->ForEachTask([&](TRV_Task* task) { listed.emplace_back(task); });
+    auto object = std::make_unique<TRV_ConfigObj>("TaskList", nullptr);
+    uint32_t added = 0;
+    for (auto it = listed.rbegin(); it != listed.rend() && added < taskCount; ++it, ++added) {
+        TRV_Task* task = it->Get();
+        char name[32];
+        snprintf(name, sizeof(name), "%ld", static_cast<long>(task->GetTaskId()));
+        std::string description = task->GetTaskDescription();
+        if (description.empty())
+            description = task->GetTaskTypeDescription();
+        char status[kTextCapacity] = {};
+        task->GetStatusString(status, sizeof(status));
+        char progress[kTextCapacity] = {};
+        uint32_t errors = 0;
+        uint64_t processTime = 0;
+        if (TRV_HbkProcessManager* manager = task->GetProcessManager()) {
+            manager->BuildProgressString(progress, sizeof(progress));
+            TRV_ProcessLog* log = manager->GetProcessLog();
+            errors = log ? log->GetErrorCount() : 0;
+            processTime = manager->GetProcessTime();
+        }
+        TRV_ConfigObj* child = object->AddConfigObj(name);
+        const int ok = child && child->AddField("Id", task->GetTaskId(), 1) &&
+                       child->AddField("Stat", task->GetStatus(), 1) &&
+                       child->AddField("Type", task->GetTaskType(), 1) &&
+                       child->AddField("Descr", description.c_str(), 1) && child->AddField("Status", status, 1) &&
+                       child->AddField("StartTime", task->GetStartTime(), 1) &&
+                       child->AddField("Progress", progress, 1) && child->AddField("Errors", errors, 1) &&
+                       child->AddField("ProcessTime", processTime, 1);
+        if (!ok) {
+            TRV_REPORT(5, "Cannot create task status object");
+            return 0;
+        }
+    }
+    *taskList = object.release();
+    return 1;
+}
+
+int TRV_HarbrookAgent::GetRunningTasks(TRV_ConfigObj** taskList)
+{
+    if (!Allow())
+        return 0;
+    std::vector<TRV_TaskRef> listed;
+    m_Controller->GetTaskManager()->ForEachTask([&](TRV_Task* task) {
+        if (task->GetStatus() == 11 || task->GetStatus() == 12)
+            listed.emplace_back(task);
+    });
+    auto object = std::make_unique<TRV_ConfigObj>("TaskList", nullptr);
+    for (auto it = listed.rbegin(); it != listed.rend(); ++it) {
+        TRV_Task* task = it->Get();
+        char name[32];
+        snprintf(name, sizeof(name), "%ld", static_cast<long>(task->GetTaskId()));
+        char progress[kTextCapacity] = {};
+        uint32_t errors = 0;
+        uint64_t processTime = 0;
+        if (TRV_HbkProcessManager* manager = task->GetProcessManager()) {
+            manager->BuildProgressString(progress, sizeof(progress));
+            TRV_ProcessLog* log = manager->GetProcessLog();
+            errors = log ? log->GetErrorCount() : 0;
+            processTime = manager->GetProcessTime();
+        }
+        TRV_ConfigObj* child = object->AddConfigObj(name);
+        if (!child || !child->AddField("Id", task->GetTaskId(), 1) || !child->AddField("Progress", progress, 1) ||
+            !child->AddField("Errors", errors, 1) || !child->AddField("ProcessTime", processTime, 1)) {
+            TRV_REPORT(5, "Cannot create task status object");
+            return 0;
+        }
+    }
+    *taskList = object.release();
+    return 1;
+}
+
+int TRV_HarbrookAgent::GetTaskInfo(uint32_t taskId, uint32_t* taskType, char* commandName, uint32_t* progressReported,
+                                   uint32_t* perfMode)
+{
+    if (!Allow())
+        return 0;
+    TRV_TaskRef task;
+    if (!FindTask(taskId, &task))
+        return 0;
+    *taskType = task->GetTaskType();
+    TRV_StrnCpy(commandName, task->GetTaskDescription().c_str(), kTextCapacity);
+    TRV_HbkProcessManager* manager = task->GetProcessManager();
+    *progressReported = manager ? static_cast<uint32_t>(manager->IsProgressReported()) : 0;
+    *perfMode = manager ? manager->GetPerformanceMode() : TRV_NO_ID;
+    return 1;
+}
+
+int TRV_HarbrookAgent::GetTaskStatus(uint32_t taskId, uint32_t* taskType, uint32_t* status, char* statusString,
+                                     char* progressString, uint32_t* totalFiles, uint64_t* totalSpace,
+                                     uint32_t* processErrors, uint32_t* processMode)
+{
+    if (!Allow())
+        return 0;
+    TRV_TaskRef task;
+    if (!FindTask(taskId, &task))
+        return 0;
+    *taskType = task->GetTaskType();
+    *status = task->GetStatus();
+    task->GetStatusString(statusString, kTextCapacity);
+    progressString[0] = '\0';
+    *totalFiles = 0;
+    *totalSpace = 0;
+    *processErrors = 0;
+    *processMode = TRV_NO_ID;
+    if (TRV_HbkProcessManager* manager = task->GetProcessManager()) {
+        manager->UpdateStatusString();
+        manager->GetStatusString(progressString, kTextCapacity);
+        *totalFiles = manager->GetTotalFiles();
+        *totalSpace = manager->GetTotalSpace();
+        TRV_ProcessLog* log = manager->GetProcessLog();
+        *processErrors = log ? log->GetErrorCount() : 0;
+        *processMode = ProcessModeOf(task->GetTaskType(), manager);
+    }
+    return 1;
+}
+
+int TRV_HarbrookAgent::GetTaskStatusEx(uint32_t taskId, uint32_t* taskStatus, uint32_t* repStatus,
+                                       char* statusString, uint32_t* perfMode, char* progressString,
+                                       uint32_t* progress, uint32_t* errorCount, TRV_ConfigObj** statusListObj)
+{
+    if (!Allow())
+        return 0;
+    TRV_TaskRef task;
+    if (!FindTask(taskId, &task, 1)) {
+        *taskStatus = TRV_NO_ID;
+        return 0;
+    }
+    TRV_HbkProcessManager* manager = task->GetProcessManager();
+    if (manager)
+        manager->UpdateStatusString();
+    *taskStatus = task->GetStatus();
+    *repStatus = task->GetRepStatus();
+    TRV_StrnCpy(statusString, task->GetRepStatusString(), kTextCapacity);
+    *perfMode = manager ? manager->GetPerformanceMode() : TRV_NO_ID;
+    progressString[0] = '\0';
+    if (manager)
+        manager->GetStatusString(progressString, kTextCapacity);
+    *progress = manager ? manager->GetProgress() : 0;
+    TRV_ProcessLog* log = manager ? manager->GetProcessLog() : nullptr;
+    *errorCount = log ? log->GetErrorCount() : 0;
+    auto object = std::make_unique<TRV_ConfigObj>("StatusList", nullptr);
+    if (!object->IsObjectValid()) {
+        TRV_REPORT(5, "Cannot create task status list object");
+        return 0;
+    }
+    for (uint32_t index = 0; manager && index < manager->GetStatusCount(); ++index) {
+        char name[kTextCapacity] = {};
+        char value[kTextCapacity] = {};
+        if (!manager->GetStatusInfo(index, name, value) || !manager->GetStatusValue(index, value, sizeof(value)) ||
+            !object->AddField(name, value, 0))
+            return 0;
+    }
+    *statusListObj = object.release();
+    return 1;
+}
+
+int TRV_HarbrookAgent::GetTaskStatusList(uint32_t taskId, TRV_ConfigObj** statusList)
+{
+    if (!Allow())
+        return 0;
+    TRV_TaskRef task;
+    if (!FindTask(taskId, &task))
+        return 0;
+    auto object = std::make_unique<TRV_ConfigObj>("StatusList", nullptr);
+    TRV_HbkProcessManager* manager = task->GetProcessManager();
+    for (uint32_t index = 0; manager && index < manager->GetStatusCount(); ++index) {
+        char name[kTextCapacity] = {};
+        char value[kTextCapacity] = {};
+        if (!manager->GetStatusInfo(index, name, value))
+            return 0;
+        if (!manager->GetStatusValue(index, value, sizeof(value))) {
+            TRV_REPORT(5, "TRV_HarbrookAgent::GetTaskStatusList: cannot get task status info - %lu",
+                       static_cast<unsigned long>(index));
+            return 0;
+        }
+        if (!object->AddField(name, value, 0))
+            return 0;
+    }
+    *statusList = object.release();
+    return 1;
+}
+
+int TRV_HarbrookAgent::GetTaskStatusLabels(uint32_t taskId, TRV_ConfigObj** statusList)
+{
+    if (!Allow())
+        return 0;
+    TRV_TaskRef task;
+    if (!FindTask(taskId, &task))
+        return 0;
+    auto object = std::make_unique<TRV_ConfigObj>("StatusList", nullptr);
+    TRV_HbkProcessManager* manager = task->GetProcessManager();
+    for (uint32_t index = 0; manager && index < manager->GetStatusCount(); ++index) {
+        char name[kTextCapacity] = {};
+        char value[kTextCapacity] = {};
+        if (!manager->GetStatusInfo(index, name, value)) {
+            TRV_REPORT(5, "TRV_HarbrookAgent::GetTaskStatusLabels: cannot get task status info - %lu",
+                       static_cast<unsigned long>(index));
+            return 0;
+        }
+        const char* icon = manager->GetStatusIcon(index);
+        if (!object->AddField(name, icon ? icon : "", 0))
+            return 0;
+    }
+    *statusList = object.release();
+    return 1;
+}
+
+int TRV_HarbrookAgent::GetTaskReportInfo(uint32_t taskId, uint32_t* reportId, uint32_t* reportStatus,
+                                         uint32_t* totalFiles, char* reportFileName)
+{
+    if (!Allow(TRV_HBK_PERM_VIEW_REPORTS))
+        return 0;
+    TRV_TaskRef task;
+    if (!FindTask(taskId, &task))
+        return 0;
+    *reportId = TRV_NO_ID;
+    *reportStatus = 0;
+    *totalFiles = 0;
+    reportFileName[0] = '\0';
+    TRV_HbkReportManager* reports = m_Controller->GetReportManager();
+    const uint32_t id = task->GetReportId();
+    if (id == TRV_NO_ID)
+        return 1;
+    std::lock_guard<std::recursive_mutex> guard(reports->GetLock());
+    TRV_HbkReportInfo* info = nullptr;
+    if (!reports->GetReportIndex()->GetReportInfo(id, &info) || !info)
+        return 1;
+    *reportId = id;
+    *reportStatus = 1;
+    *totalFiles = static_cast<uint32_t>(info->GetTotalFiles());
+    if (!reports->BuildReportFileName(id, reportFileName, kTextCapacity))
+        reportFileName[0] = '\0';
+    return 1;
+}
+
+int TRV_HarbrookAgent::GetTaskResults(uint32_t taskId, TRV_ConfigObj** counters, TRV_ConfigObj** results)
+{
+    if (!Allow(TRV_HBK_PERM_VIEW_REPORTS))
+        return 0;
+    TRV_TaskRef task;
+    if (!FindTask(taskId, &task))
+        return 0;
+    const uint32_t status = task->GetStatus();
+    if (status == 10 || status == 11 || status == 12 || status == 14) {
+        TRV_REPORT(5, "Task %ld is still running", static_cast<long>(taskId));
+        return 0;
+    }
+    tagTRV_HBK_COUNTERS values{};
+    TRV_HbkProcessManager* manager = task->GetProcessManager();
+    if (manager)
+        manager->UpdateCounters(&values);
+    auto countersObj = std::make_unique<TRV_ConfigObj>("Counters", nullptr);
+    if (!countersObj->IsObjectValid() || !TRV_HbkSerializeCounters(&values, countersObj.get())) {
+        TRV_REPORT(5, "TRV_HarbrookAgent::GetTaskResults: Cannot create counters object");
+        return 0;
+    }
+    TRV_ConfigObj* source = manager ? manager->GetResults() : nullptr;
+    std::unique_ptr<TRV_ConfigObj> copy(source ? source->Clone() : new (std::nothrow) TRV_ConfigObj("Results", nullptr));
+    if (!copy || !copy->IsObjectValid()) {
+        TRV_REPORT(5, "Cannot create results object");
+        return 0;
+    }
+    *counters = countersObj.release();
+    *results = copy.release();
+    return 1;
+}
+
+int TRV_HarbrookAgent::GetTaskProcessLog(uint32_t taskId, TRV_ConfigObj** processLog)
+{
+    if (!Allow(TRV_HBK_PERM_VIEW_REPORTS))
+        return 0;
+    TRV_TaskRef task;
+    if (!FindTask(taskId, &task))
+        return 0;
+    auto object = std::make_unique<TRV_ConfigObj>("ProcessLog", nullptr);
+    if (!object->IsObjectValid()) {
+        TRV_REPORT(5, "Cannot create process log object");
+        return 0;
+    }
+    TRV_HbkProcessManager* manager = task->GetProcessManager();
+    TRV_ProcessLog* log = manager ? manager->GetProcessLog() : nullptr;
+    if (log && !log->Serialize(object.get())) {
+        TRV_REPORT(5, "Cannot serialize process log.");
+        return 0;
+    }
+    *processLog = object.release();
+    return 1;
+}
+
+int TRV_HarbrookAgent::GetTaskPerfMode(uint32_t taskId, uint32_t* perfMode)
+{
+    if (!Allow())
+        return 0;
+    TRV_TaskRef task;
+    if (!FindTask(taskId, &task))
+        return 0;
+    TRV_HbkProcessManager* manager = task->GetProcessManager();
+    *perfMode = manager ? manager->GetPerformanceMode() : TRV_NO_ID;
+    return 1;
+}
+
+int TRV_HarbrookAgent::SetTaskPerfMode(uint32_t taskId, uint32_t perfMode)
+{
+    if (!Allow(TRV_HBK_PERM_EXECUTE_COMMANDS))
+        return 0;
+    TRV_TaskRef task;
+    if (!FindTask(taskId, &task))
+        return 0;
+    if (TRV_HbkProcessManager* manager = task->GetProcessManager())
+        manager->SetPerformanceMode(perfMode);
+    return 1;
+}
+
+int TRV_HarbrookAgent::LoadTaskState(uint32_t taskId)
+{
+    if (!Allow(TRV_HBK_PERM_EXECUTE_COMMANDS))
+        return 0;
+    TRV_TaskRef task;
+    if (!FindTask(taskId, &task))
+        return 0;
+    return task->LoadReport(m_Controller->GetReportManager(), nullptr);
+}
+
+int TRV_HarbrookAgent::ClearTaskState(uint32_t taskId)
+{
+    if (!Allow(TRV_HBK_PERM_EXECUTE_COMMANDS))
+        return 0;
+    TRV_TaskRef task;
+    if (!FindTask(taskId, &task))
+        return 0;
+    return task->ClearReport();
+}
+
+int TRV_HarbrookAgent::GetReportState(uint32_t taskId, TRV_ConfigObj** reportState)
+{
+    if (!Allow(TRV_HBK_PERM_VIEW_REPORTS))
+        return 0;
+    TRV_TaskRef task;
+    if (!FindTask(taskId, &task))
+        return 0;
+    auto object = std::make_unique<TRV_ConfigObj>("ReportState", nullptr);
+    if (!object->IsObjectValid()) {
+        TRV_REPORT(5, "Cannot create report state object");
+        return 0;
+    }
+    // Only a disk change monitor has a report state, and this server runs
+    // none: every other task answers with the empty object.
+    if (task->GetTaskType() == 10) {
+        TRV_REPORT(5, "Cannot get report state from task - %ld", static_cast<long>(taskId));
+        return 0;
+    }
+    *reportState = object.release();
+    return 1;
+}
+
+int TRV_HarbrookAgent::StopAllTasks()
+{
+    if (!Allow(TRV_HBK_PERM_EXECUTE_COMMANDS))
+        return 0;
+    std::vector<uint32_t> active;
+    m_Controller->GetTaskManager()->ForEachTask([&](TRV_Task* task) {
+        const uint32_t status = task->GetStatus();
+        if (status == 10 || status == 11 || status == 12 || status == 14)
+            active.push_back(task->GetTaskId());
+    });
+    for (uint32_t id : active)
+        m_Controller->GetTaskManager()->StopTask(id);
+    TRV_REPORT(3, "Stop All Commands");
+    return 1;
+}
+
+int TRV_HarbrookAgent::StopTask(uint32_t taskId)
+{
+    if (!Allow(TRV_HBK_PERM_EXECUTE_COMMANDS))
+        return 0;
+    TRV_TaskRef task;
+    if (!FindTask(taskId, &task))
+        return 0;
+    const uint32_t status = task->GetStatus();
+    if (status != 11 && status != 12)
+        return 1;
+    return m_Controller->GetTaskManager()->StopTask(taskId);
+}
+
+int TRV_HarbrookAgent::PauseTask(uint32_t taskId)
+{
+    if (!Allow(TRV_HBK_PERM_EXECUTE_COMMANDS))
+        return 0;
+    TRV_TaskRef task;
+    if (!FindTask(taskId, &task))
+        return 0;
+    if (task->GetStatus() != 11)
+        return 1;
+    return m_Controller->GetTaskManager()->PauseTask(taskId);
+}
+
+int TRV_HarbrookAgent::ContinueTask(uint32_t taskId)
+{
+    if (!Allow(TRV_HBK_PERM_EXECUTE_COMMANDS))
+        return 0;
+    TRV_TaskRef task;
+    if (!FindTask(taskId, &task))
+        return 0;
+    const uint32_t status = task->GetStatus();
+    if (status != 10 && status != 12)
+        return 1;
+    return m_Controller->GetTaskManager()->ContinueTask(taskId);
+}
+
+int TRV_HarbrookAgent::DeleteTask(uint32_t taskId)
+{
+    if (!Allow(TRV_HBK_PERM_EXECUTE_COMMANDS))
+        return 0;
+    return m_Controller->GetTaskManager()->DeleteTask(taskId);
+}
+
+int TRV_HarbrookAgent::DeleteAllTasks()
+{
+    if (!Allow(TRV_HBK_PERM_EXECUTE_COMMANDS))
+        return 0;
+    std::vector<uint32_t> listed;
+    m_Controller->GetTaskManager()->ForEachTask([&](TRV_Task* task) { listed.push_back(task->GetTaskId()); });
+    for (uint32_t id : listed)
+        m_Controller->GetTaskManager()->DeleteTask(id);
+    TRV_REPORT(3, "Delete All Tasks");
+    return 1;
+}
+
+int TRV_HarbrookAgent::FindTask(uint32_t taskId, TRV_TaskRef* task, int quiet)
+{
+    if (m_Controller->GetTaskManager()->GetTask(taskId, task) && *task)
+        return 1;
+    if (!quiet)
+        TRV_REPORT(5, "Invalid task id - %ld", static_cast<long>(static_cast<int32_t>(taskId)));
+    return 0;
+}
+
+int TRV_HarbrookAgent::FindMonitor(uint32_t taskId, TRV_TaskRef* task, TRV_MonManager** monitor)
+{
+    if (!FindTask(taskId, task))
+        return 0;
+    auto* engine = dynamic_cast<TRV_MonManager*>((*task)->GetProcessManager());
+    if ((*task)->GetTaskType() != TRV_TASK_TYPE_MONITOR || !engine) {
+        TRV_REPORT(5, "Invalid task type - %ld", static_cast<long>((*task)->GetTaskType()));
+        return 0;
+    }
+    *monitor = engine;
+    return 1;
+}
+
+int TRV_HarbrookAgent::FindCommandTask(uint32_t commandTaskId, TRV_TaskRef* task)
+{
+    if (commandTaskId == TRV_NO_ID)
+        return 0;
+    return FindTask(commandTaskId, task, 1);
+}

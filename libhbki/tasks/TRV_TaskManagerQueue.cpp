@@ -1,0 +1,409 @@
+// TRV_TaskManager: the command queue (what other threads send the manager
+// thread), starting tasks, and the limits: deleting finished tasks, the
+// pending tasks, the memory guard and the periodic jobs.
+#include "tasks/TRV_TaskManager.h"
+
+#include <cstdio>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "commands/TRV_CommandInfo.h"
+#include "commands/TRV_CommandList.h"
+#include "core/TRV_Reporter.h"
+#include "engine/TRV_HbkProcessManager.h"
+#include "jobs/TRV_Job.h"
+#include "jobs/TRV_JobList.h"
+#include "process/TRV_MemoryStatus.h"
+#include "settings/actions/TRV_ActionCtrl.h"
+#include "text/TRV_Time.h"
+#include "tasks/TRV_BatchCommandList.h"
+
+namespace {
+
+constexpr uint64_t kMegabyte = 1048576;
+
+} // namespace
+
+void TRV_TaskManager::EndWaited(tagTRV_TASK_CMD* command)
+{
+    if (TRV_Task* waited = command->Waited) {
+        command->Waited = nullptr;
+        waited->EndCommand();
+        waited->Release();
+    }
+}
+
+int TRV_TaskManager::SendCommand(uint32_t opCode, uint32_t id, TRV_Task* task, TRV_TaskData* taskData,
+                                 int resetReady)
+{
+    std::lock_guard<std::mutex> gate(m_QueueGate);
+    if (!m_Accepting.load()) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TaskManager::SendCommand: Task manager is not running.");
+        return 0;
+    }
+    auto* command = new (std::nothrow) tagTRV_TASK_CMD{opCode, id, task, taskData};
+    if (!command) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TaskManager::SendCommand: Cannot alloc command object");
+        return 0;
+    }
+    if (resetReady && !task) {
+        std::shared_lock<std::shared_mutex> lock(m_ListLock);
+        TRV_Task* listed = nullptr;
+        if (FindTaskLocked(id, &listed)) {
+            listed->AddRef();
+            listed->BeginCommand();
+            command->Waited = listed;
+        }
+    }
+    if (task)
+        task->AddRef();
+    if (!m_Queue.PushItem(command)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TaskManager: command queue overflow");
+        if (task)
+            task->Release();
+        EndWaited(command);
+        delete command;
+        return 0;
+    }
+    return 1;
+}
+
+int TRV_TaskManager::StopTask(uint32_t taskId)
+{
+    return SendCommand(TRV_TASK_CMD_STOP, taskId, nullptr, nullptr, 1);
+}
+
+int TRV_TaskManager::PauseTask(uint32_t taskId)
+{
+    return SendCommand(TRV_TASK_CMD_PAUSE, taskId, nullptr, nullptr, 1);
+}
+
+int TRV_TaskManager::ContinueTask(uint32_t taskId)
+{
+    return SendCommand(TRV_TASK_CMD_CONTINUE, taskId, nullptr, nullptr, 1);
+}
+
+int TRV_TaskManager::DeleteTask(uint32_t taskId)
+{
+    return SendCommand(TRV_TASK_CMD_DELETE, taskId, nullptr, nullptr, 1);
+}
+
+int TRV_TaskManager::StopAllTasks()
+{
+    return SendCommand(TRV_TASK_CMD_STOP_ALL, TRV_NO_ID, nullptr, nullptr, 1);
+}
+
+int TRV_TaskManager::GetTaskForDelete(uint32_t* taskId) const
+{
+    std::shared_lock<std::shared_mutex> lock(m_ListLock);
+    for (auto* node = m_TaskList.GetHead(); node; node = node->m_Next) {
+        TRV_Task* task = node->m_Item;
+        if (!IsActiveStatus(task->GetStatus()) && !task->IsVisible()) {
+            if (taskId)
+                *taskId = task->GetTaskId();
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int TRV_TaskManager::StartTask(uint32_t taskType, TRV_HbkProcessManager* manager, const char* commandName,
+                               uint32_t startMode, uint32_t commandGroupId, int direct, TRV_ActionCtrl* actionCtrl,
+                               TRV_TaskRef* out, uint32_t replacedTaskId)
+{
+    if (out)
+        out->Reset(nullptr);
+    if (!manager)
+        return 0;
+    uint32_t maxTasks = 0;
+    if (m_UserConfig) {
+        std::lock_guard<std::mutex> lock(m_UserConfig->GetLock());
+        maxTasks = m_UserConfig->GetMaxTaskCount();
+    }
+    if (GetTaskCount() >= maxTasks) {
+        uint32_t oldest = TRV_NO_ID;
+        if (!GetTaskForDelete(&oldest)) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "You have reached the maximum number of active tasks.");
+            TRV_REPORT(TRV_LEVEL_ERROR, "Open the 'Options' dialog and increase the limit or close");
+            TRV_REPORT(TRV_LEVEL_ERROR, "one of the currently active tasks and try again.");
+            return 0;
+        }
+        if (!(direct ? DoDeleteTask(oldest, 0) : DeleteTask(oldest)))
+            return 0;
+    }
+    auto* task = new (std::nothrow) TRV_Task(this);
+    if (!task || !task->IsObjectValid()) {
+        if (task)
+            task->Release();
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TaskManager::StartTask: Cannot create task object");
+        return 0;
+    }
+    task->SetTaskType(taskType);
+    task->SetProcessManager(manager);
+    task->SetStartMode(startMode);
+    task->SetCommandGroupId(commandGroupId);
+    task->SetStopEvent(GetStopEvent());
+    const int named = commandName && *commandName ? 1 : 0;
+    if (named) {
+        task->SetCommandName(commandName);
+        task->SetUserCommand(1);
+    }
+    if (!task->Init(actionCtrl)) {
+        task->Release();
+        return 0;
+    }
+    if (replacedTaskId != TRV_NO_ID) {
+        if (direct)
+            DoDeleteTask(replacedTaskId, 0);
+        else
+            DeleteTask(replacedTaskId);
+    }
+    // The running mark is set before the start is handed over, so that a
+    // start that fails at once clears it for good.
+    auto mark = [&](int32_t running) {
+        if (!named || commandGroupId != TRV_NO_ID || !m_UserConfig)
+            return;
+        std::lock_guard<std::mutex> lock(m_UserConfig->GetLock());
+        TRV_CommandInfo* info = nullptr;
+        if (m_UserConfig->GetCommandList()->GetCommandInfo(commandName, &info) && info)
+            info->SetRunning(running);
+    };
+    mark(1);
+    task->SetOwnsProcessManager(1);
+    if (direct) {
+        DoStartTask(task);
+    } else if (!SendCommand(TRV_TASK_CMD_START, TRV_NO_ID, task, nullptr, 0)) {
+        mark(0);
+        // The engine and a given action controller stay the caller's.
+        task->SetOwnsProcessManager(0);
+        if (actionCtrl)
+            task->ReturnActionCtrl();
+        manager->SetActionCtrl(nullptr);
+        task->Release();
+        return 0;
+    }
+    if (m_UserConfig) {
+        std::lock_guard<std::mutex> lock(m_UserConfig->GetLock());
+        m_UserConfig->AddTotalTasks();
+        m_UserConfig->UpdateTasksStats(taskType);
+    }
+    if (out)
+        out->Reset(task);
+    task->Release();
+    return 1;
+}
+
+int TRV_TaskManager::StartNextTask()
+{
+    TRV_Task* next = nullptr;
+    for (auto* node = m_TaskList.GetHead(); node; node = node->m_Next) {
+        TRV_Task* task = node->m_Item;
+        if (task->GetStatus() == TRV_TASK_STATUS_PENDING && (!next || task->GetPriority() > next->GetPriority()))
+            next = task;
+    }
+    if (!next)
+        return 0;
+    m_CommandCount.fetch_add(1);
+    DoStartTask(next, 1);
+    return 1;
+}
+
+int TRV_TaskManager::CheckFreeMemory()
+{
+    uint32_t minimum = 0;
+    int check = 0;
+    if (m_UserConfig) {
+        std::lock_guard<std::mutex> lock(m_UserConfig->GetLock());
+        check = m_UserConfig->GetCheckFreeMemory();
+        minimum = m_UserConfig->GetMinFreeMemory();
+    }
+    if (!check)
+        return 0;
+    tagTRV_MEMORY_STATUS memory{};
+    if (!TRV_GetMemoryStatus(&memory))
+        return 0;
+    if (memory.AvailPhys >= static_cast<uint64_t>(minimum) * kMegabyte)
+        return 0;
+    TRV_REPORT(TRV_LEVEL_ERROR, "Not enough system memory (less than %lu MB)", static_cast<unsigned long>(minimum));
+    TRV_REPORT(TRV_LEVEL_ERROR, "Canceling all running tasks ...");
+    DoStopAllTasks();
+    return 1;
+}
+
+int TRV_TaskManager::CheckPeriodicJobs()
+{
+    if (!m_UserConfig)
+        return 0;
+    const uint64_t now = TRV_GetAbsTime();
+    if (!now)
+        return 0;
+    struct ReadyJob {
+        std::string Name;
+        uint32_t Priority;
+        uint32_t ExecMode;
+        std::vector<uint32_t> Commands;
+    };
+    std::vector<ReadyJob> ready;
+    {
+        std::lock_guard<std::mutex> lock(m_UserConfig->GetLock());
+        TRV_JobList* jobs = m_UserConfig->GetJobList();
+        for (auto* node = jobs->GetHead(); node; node = node->m_Next) {
+            TRV_Job* job = node->m_Item;
+            if (!job || !job->IsEnabled() || !job->IsReady(now))
+                continue;
+            ReadyJob entry{job->GetJobName(), job->GetPriority(), job->GetExecMode(), {}};
+            for (auto* command = job->GetCommands()->GetHead(); command; command = command->m_Next)
+                entry.Commands.push_back(command->m_Item);
+            job->Start(now);
+            ready.push_back(std::move(entry));
+        }
+    }
+    uint32_t visited = 0;
+    for (const ReadyJob& job : ready) {
+        TRV_REPORT(TRV_LEVEL_INFO, "Trigger Periodic Job: %s", job.Name.c_str());
+        for (uint32_t commandId : job.Commands) {
+            std::string name;
+            int skip = 1;
+            {
+                std::lock_guard<std::mutex> lock(m_UserConfig->GetLock());
+                TRV_CommandInfo* info = nullptr;
+                if (m_UserConfig->GetCommandList()->GetCommandInfo(commandId, &info) && info && !info->IsRunning()) {
+                    name = info->GetName();
+                    skip = 0;
+                }
+            }
+            if (!skip) {
+                const uint32_t startMode = job.ExecMode == 1 || (job.Priority == 2 && visited == 0) ? 1 : 0;
+                TRV_TaskRef started;
+                if (!ExecuteCommand(name.c_str(), nullptr, nullptr, startMode, TRV_NO_ID, 1, &started,
+                                    TRV_TASK_ALLOW_COMMAND_FILES))
+                    TRV_REPORT(TRV_LEVEL_ERROR, "%s - cannot start command - %s", job.Name.c_str(), name.c_str());
+                else if (started)
+                    started->SetPriority(job.Priority);
+            }
+            ++visited;
+        }
+    }
+    return 1;
+}
+
+int TRV_TaskManager::ManageActiveTasks()
+{
+    for (auto* node = m_ActiveBatch.GetHead(); node;) {
+        auto* next = node->m_Next;
+        TRV_BatchTask* batchTask = node->m_Item;
+        TRV_BatchCommand* command = nullptr;
+        m_BatchCommands->GetCommand(batchTask->GetBatchCommandId(), &command);
+        TRV_TaskRef task;
+        const uint32_t processTaskId = batchTask->GetProcessTaskId();
+        const int found = processTaskId != TRV_NO_ID && GetTask(processTaskId, &task) && task;
+        const uint32_t status = found ? task->GetStatus() : 0;
+        if (found && (status == 10 || status == 11 || status == 12 || status == 14)) {
+            node = next;
+            continue;
+        }
+        if (!found)
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TaskManager::ManageActiveTasks: invalid task id - %lu",
+                       static_cast<unsigned long>(processTaskId));
+        batchTask->SetProcessStatus(status);
+        if (found)
+            batchTask->SetReportId(task->GetReportId());
+        if (command) {
+            command->AddCompletedTask();
+            // A task that failed or was aborted counts as an error: a batch
+            // command is not completed while one of its scans failed.
+            if (!found || status == 0 || status == 24)
+                command->AddErrorTask();
+            command->DelRunningTask();
+            command->UpdateTasksStatus();
+            command->UpdateProcessStatus();
+        }
+        m_ActiveBatch.DeleteListItem(node);
+        if (batchTask->GetProcessCommandId() != TRV_NO_ID && m_UserConfig) {
+            std::lock_guard<std::mutex> lock(m_UserConfig->GetLock());
+            m_UserConfig->GetCommandList()->DeleteCommand(batchTask->GetProcessCommandId());
+        }
+        if (found)
+            DoDeleteTask(processTaskId, 0);
+        node = next;
+    }
+    return 1;
+}
+
+int TRV_TaskManager::ManagePendingTasks()
+{
+    const uint32_t limit = m_UserConfig && m_UserConfig->GetMaxBatchTasks() ? m_UserConfig->GetMaxBatchTasks() : 1;
+    if (!m_PendingBatch.GetHead() || m_ActiveBatch.Count() >= limit)
+        return 1;
+    TRV_BatchTask* batchTask = m_PendingBatch.GetHead()->m_Item;
+    m_PendingBatch.DeleteHeadItem();
+    m_ActiveBatch.AddItemToHead(batchTask, batchTask->GetBatchTaskId());
+    // Any failure below leaves status 0; the next check of the active list
+    // counts it as an error and removes the copy made so far.
+    batchTask->SetProcessStatus(0);
+    char copyName[TRV_MAX_PATH] = {};
+    std::vector<std::string> inputs;
+    for (auto* share = batchTask->GetShareList()->GetHead(); share; share = share->m_Next)
+        inputs.emplace_back(share->m_Name);
+    {
+        std::lock_guard<std::mutex> lock(m_UserConfig->GetLock());
+        TRV_CommandList* list = m_UserConfig->GetCommandList();
+        TRV_CommandInfo* info = nullptr;
+        if (batchTask->GetCommandGroupId() == TRV_NO_ID) {
+            if (!list->GetCommandInfo(batchTask->GetParentCommandId(), &info) || !info) {
+                TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TaskManager::ManagePendingTasks: invalid parent command id - %lu",
+                           static_cast<unsigned long>(batchTask->GetParentCommandId()));
+                return 0;
+            }
+            snprintf(copyName, sizeof(copyName), "%s - %s (%lu)", info->GetName(), batchTask->GetHostName(),
+                     static_cast<unsigned long>(batchTask->GetBatchTaskId()));
+            if (!list->CopyCommand(info->GetName(), copyName)) {
+                TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TaskManager::ManagePendingTasks: cannot copy command - %s", copyName);
+                return 0;
+            }
+        } else {
+            if (!list->GetCommandInfo(batchTask->GetCommandGroupId(), &info) || !info) {
+                TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TaskManager::ManagePendingTasks: invalid command group id - %lu",
+                           static_cast<unsigned long>(batchTask->GetCommandGroupId()));
+                return 0;
+            }
+            snprintf(copyName, sizeof(copyName), "%s - %s (%lu)", batchTask->GetParentCommandName(),
+                     batchTask->GetHostName(), static_cast<unsigned long>(batchTask->GetBatchTaskId()));
+            if (!list->CopyCommandFromGroup(info->GetName(), batchTask->GetParentCommandName(), copyName)) {
+                TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TaskManager::ManagePendingTasks: cannot copy sub command - %s",
+                           copyName);
+                return 0;
+            }
+        }
+        TRV_CommandInfo* copy = nullptr;
+        if (!list->GetCommandInfo(copyName, &copy) || !copy) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TaskManager::ManagePendingTasks: cannot get process command - %s", copyName);
+            return 0;
+        }
+        // Known at once, so that a later failure removes the copy.
+        batchTask->SetProcessCommandId(copy->GetId());
+        TRV_List<uint32_t> dirs;
+        TRV_List<uint32_t> files;
+        for (const std::string& path : inputs)
+            dirs.AddItemToTail(0u, path.c_str());
+        if (!list->SetCommandInputs(copyName, &dirs, &files, 0)) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TaskManager::ManagePendingTasks: cannot set input directories for command - %s",
+                       copyName);
+            return 0;
+        }
+    }
+    TRV_TaskRef task;
+    if (!ExecuteCommand(copyName, nullptr, nullptr, 1, TRV_NO_ID, 1, &task) || !task) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "%s - cannot start command - %s", batchTask->GetParentCommandName(), copyName);
+        return 0;
+    }
+    batchTask->SetProcessStatus(11);
+    batchTask->SetProcessTaskId(task->GetTaskId());
+    TRV_BatchCommand* command = nullptr;
+    if (m_BatchCommands->GetCommand(batchTask->GetBatchCommandId(), &command) && command) {
+        command->AddRunningTask();
+        command->UpdateTasksStatus();
+    }
+    return 1;
+}

@@ -1,0 +1,32 @@
+// The application object of the desktop client's tests, made once: off-screen.
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ClientTestEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "test_guiclient";
+        static char* argv[] = {name, nullptr};
+        m_App = new QApplication(argc, argv);
+    }
+    void TearDown() override
+    {
+        delete m_App;
+        m_App = nullptr;
+    }
+
+private:
+    QApplication* m_App = nullptr;
+};
+
+const ::testing::Environment* const g_ClientEnvironment =
+    ::testing::AddGlobalTestEnvironment(new ClientTestEnvironment);
+
+}  // namespace

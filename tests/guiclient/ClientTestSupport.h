@@ -1,0 +1,125 @@
+// Support of the desktop client's tests: a handler for the next modal dialog
+// (the slots run their dialogs with exec()), and a loopback server with an
+// administrator, an operator made by the utility and saved commands.
+#pragma once
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/ProgramRunner.h"
+#include "config/TRV_HbkConfigUser.h"
+#include "config/TRV_HbkUserList.h"
+#include "guiwidgets/GuiTest.h"
+#include "hbkserver/ServerTestSupport.h"
+
+namespace client_test {
+
+// Runs the handler on the next modal dialog of the given type once it is
+// shown (polled every 20 ms, up to 10 s).
+template <class T>
+void OnModal(std::function<void(T*)> handler)
+{
+    auto* timer = new QTimer;
+    auto* waited = new int(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, waited, handler] {
+        T* dialog = dynamic_cast<T*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible()) {
+            if (++*waited > 500) {
+                timer->stop();
+                timer->deleteLater();
+                delete waited;
+            }
+            return;
+        }
+        timer->stop();
+        timer->deleteLater();
+        delete waited;
+        handler(dialog);
+    });
+    timer->start(20);
+}
+
+// A server on a free loopback port with its places; the client's places are
+// the same (the client's configuration beside the console user's, where the
+// server's certificate lies).
+class ClientServer {
+public:
+    ClientServer()
+    {
+        Port = server_test::FreePort();
+        Places.Env["XDG_RUNTIME_DIR"] = Places.Dir() / "runtime";
+        std::filesystem::create_directories(Places.Dir() / "runtime");
+        chmod((Places.Dir() / "runtime").c_str(), 0700);
+        Places.WriteProductConfig();
+        Places.EditUserConfig(false, [](TRV_HbkConfigUser* user) {
+            TRV_HbkUser* added = nullptr;
+            ASSERT_EQ(user->GetUserList()->AddUser("admin", "adm1n-pw", 0x3FFF, &added), 1);
+        });
+        for (const auto& [name, value] : Places.Env)
+            m_Set.emplace_back(new server_test::ScopedVariable(name.c_str(), value));
+    }
+    bool Start()
+    {
+        Server = std::make_unique<server_test::ServerProcess>(
+            std::vector<std::string>{"-console", "-control_port", std::to_string(Port)}, Places.Env);
+        return Server->WaitFor("Initialization Completed");
+    }
+    int Stop()
+    {
+        Server->Signal(SIGTERM);
+        const int code = Server->Finish();
+        Server.reset();
+        return code;
+    }
+    ProgramResult Harbrook(std::vector<std::string> args)
+    {
+        args.insert(args.end(), {"-port", std::to_string(Port), "-user", "admin"});
+        ProgramRun run;
+        run.Args = args;
+        run.Env = Places.Env;
+        run.Env["HARBROOK_SERVER_PASSWORD"] = "adm1n-pw";
+        return RunProgram(HBK_CLI_PROGRAM, run);
+    }
+    // A saved disk space analysis command of the name over the test tree.
+    bool ImportCommand(const std::string& name)
+    {
+        const std::string xml = Places.Dir().WriteFile(
+            name + ".xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<analyze name='" + name +
+                               "'>\n  <inputs mode='SAVED-LIST'>\n    <dir>" + Places.Dir().Path() +
+                               "/home</dir>\n  </inputs>\n</analyze>\n");
+        return Harbrook({"-server_import_command", "-xml", xml}).ExitCode == 0;
+    }
+    // The client's saved connection, in the client's own user configuration.
+    void SaveConnection(const char* user, const char* password)
+    {
+        TRV_HbkConfig config(23);
+        config.Init("harbrook");
+        uint32_t error = 0;
+        config.LoadConfig(&error);
+        TRV_ConfigObj params("Params", nullptr);
+        TRV_HbkConfigUser client(&config, &params);
+        ASSERT_EQ(client.Init("_client"), 1);
+        if (!client.LoadConfig())
+            client.InitDefConfig();
+        client.SetConnectHost("127.0.0.1");
+        client.SetConnectPort(Port);
+        client.SetConnectUser(user);
+        client.SetConnectPassword(password);
+        ASSERT_EQ(client.SaveConfig(), 1);
+    }
+
+    server_test::ServerPlaces Places;
+    uint16_t Port = 0;
+    std::unique_ptr<server_test::ServerProcess> Server;
+
+private:
+    std::vector<std::unique_ptr<server_test::ScopedVariable>> m_Set;
+};
+
+}  // namespace client_test

@@ -1,0 +1,444 @@
+// The client's dialogs and views on their own: the command line into Params,
+// the connect dialog's checks, the side bar's stored arrangements, the log
+// view's limit and sessions, the about dialog's rows, and the screenshots of
+// the dialogs a test against a server does not open.
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QScreen>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <functional>
+#include <set>
+#include <QLineEdit>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include "ClientTestSupport.h"
+#include "charts/TRV_DataLabelStats.h"
+#include "config/TRV_HbkConfigUser.h"
+#include "configobj/TRV_ConfigObj.h"
+#include "controls/TRV_ToolButton.h"
+#include "core/TRV_ErrorDescr.h"
+#include "dialogs/TRV_HbkLogDlg.h"
+#include "logs/TRV_HbkLog.h"
+#include "shell/TRV_ClientAboutDlg.h"
+#include "shell/TRV_ClientCfgSyncDlg.h"
+#include "shell/TRV_ClientConnectDlg.h"
+#include "shell/TRV_ClientGui.h"
+#include "shell/TRV_ClientLogView.h"
+#include "shell/TRV_ClientParams.h"
+#include "sidebar/TRV_ClientSideBar.h"
+#include "sidebar/TRV_DiskSpaceLabel.h"
+#include "sidebar/TRV_MultiView.h"
+#include "sidebar/TRV_MultiViewHeader.h"
+#include "sidebar/TRV_MultiViewSpace.h"
+
+namespace {
+
+std::string ParamsOf(std::vector<const char*> words, int* result)
+{
+    std::vector<char*> argv{const_cast<char*>("hbkgui")};
+    for (const char* word : words)
+        argv.push_back(const_cast<char*>(word));
+    TRV_ConfigObj params("Params", nullptr);
+    *result = ParseParams(&params, static_cast<int>(argv.size()), argv.data());
+    std::string text;
+    TRV_Field* field = nullptr;
+    for (uint32_t i = 0; params.GetFieldByIndex(i, &field); ++i)
+        text += std::string(field->GetName()) + "=" + field->GetValue() + ";";
+    return text;
+}
+
+}  // namespace
+
+TEST(ClientParams, TheCommandLineBecomesParamsWithoutAPassword)
+{
+    struct Case {
+        std::vector<const char*> Words;
+        const char* Params;
+        int Result;
+    } cases[] = {
+        {{}, "", 1},
+        {{"-host", "a", "b", "-port", "80"}, "host=a b;port=80;", 1},
+        {{"-host", "a", "-host", "b"}, "host=a b;", 1},
+        {{"x", "-host", "a"}, "", 0},
+        {{"-user", "ann", "-password", "secret", "words", "-port", "9"}, "user=ann;port=9;", 1},
+        {{"-reports_mode", "-vdr", "12"}, "reports_mode=;vdr=12;", 1},
+    };
+    for (const Case& c : cases) {
+        int result = -1;
+        EXPECT_EQ(ParamsOf(c.Words, &result), c.Params) << c.Params;
+        EXPECT_EQ(result, c.Result) << c.Params;
+    }
+}
+
+TEST(ClientConnectDlg, ChecksTheServerAndPortAndGivesTheEntriesBack)
+{
+    FakePrompt prompt;
+    struct Case {
+        const char* Host;
+        const char* Port;
+        const char* Message;
+    } cases[] = {
+        {"", "8094", "Harbrook server name is missing."},
+        {"srv", "", "Harbrook server port number is missing."},
+        {"srv", "abc", "Harbrook server port number must be a number from 1 to 65535."},
+        {"srv", "70000", "Harbrook server port number must be a number from 1 to 65535."},
+        {"srv", "8094", nullptr},
+    };
+    for (const Case& c : cases) {
+        prompt.Messages.clear();
+        TRV_ClientConnectDlg dialog(nullptr, "old", 1, "ann", "pw");
+        EXPECT_EQ(dialog.GetPasswordEdit()->echoMode(), QLineEdit::Password);
+        EXPECT_EQ(dialog.width(), 440);
+        dialog.GetHostEdit()->setText(c.Host);
+        dialog.GetPortEdit()->setText(c.Port);
+        dialog.Accept();
+        if (c.Message) {
+            ASSERT_EQ(prompt.Messages.size(), 1u) << c.Message;
+            EXPECT_EQ(prompt.Messages[0].Text, c.Message);
+            EXPECT_EQ(dialog.result(), 0);
+        } else {
+            EXPECT_TRUE(prompt.Messages.empty());
+            EXPECT_EQ(dialog.result(), QDialog::Accepted);
+            char host[260], user[260], password[260];
+            uint16_t port = 0;
+            dialog.GetData(host, &port, user, password);
+            EXPECT_STREQ(host, "srv");
+            EXPECT_EQ(port, 8094);
+            EXPECT_STREQ(user, "ann");
+            EXPECT_STREQ(password, "pw");
+        }
+    }
+}
+
+TEST(ClientSideBar, StoredArrangementsLoadAndSaveBack)
+{
+    client_test::ClientServer places;
+    TRV_ConfigObj params("Params", nullptr);
+    struct Case {
+        std::vector<int> Stored;  // -1: a view object without ViewMode
+        std::vector<uint32_t> Modes;
+    } cases[] = {
+        {{}, {0, 1, 4}},
+        {{3}, {3, 4}},
+        {{5, 7}, {5, 7, 4}},
+        {{0, -1, 6, 2, 9}, {0, 6, 2, 9}},
+    };
+    for (const Case& c : cases) {
+        TRV_ClientGui window(nullptr, &params);
+        TRV_ConfigObj* custom = window.GetClientUserConfig()->GetCustomConfigs();
+        custom->Clear();
+        if (!c.Stored.empty()) {
+            TRV_ConfigObj* side = custom->AddConfigObj("SideBar");
+            int name = 7;
+            for (int mode : c.Stored) {
+                TRV_ConfigObj* view = side->AddConfigObj(std::to_string(name += 2).c_str());
+                if (mode >= 0)
+                    view->AddField("ViewMode", static_cast<uint32_t>(mode), 1);
+            }
+        }
+        TRV_ClientSideBar bar(nullptr, &window);
+        bar.LoadConfig();
+        std::vector<uint32_t> modes;
+        for (auto* node = bar.GetViews()->GetHead(); node; node = node->m_Next)
+            modes.push_back(node->m_Item->GetViewMode());
+        EXPECT_EQ(modes, c.Modes);
+        ASSERT_EQ(bar.SaveConfig(), 1);
+        TRV_ConfigObj* saved = custom->GetConfigObj("SideBar");
+        ASSERT_NE(saved, nullptr);
+        EXPECT_EQ(saved->GetFieldCount(), c.Modes.size());
+        EXPECT_NE(saved->GetConfigObj("1"), nullptr);
+        if (c.Modes.back() == 9) {
+            EXPECT_EQ(bar.GetViews()->GetHead()->m_Next->m_Next->m_Next->m_Item->GetHeader()->GetTitleLabel()->text(),
+                      "INV View Mode");
+        }
+    }
+}
+
+TEST(ClientSideBar, FreeSpaceIsSummedOverTheEnabledMonitors)
+{
+    client_test::ClientServer places;
+    TRV_ConfigObj params("Params", nullptr);
+    TRV_ClientGui window(nullptr, &params);
+    TRV_ClientSideBar bar(nullptr, &window);
+    TRV_MultiView* view = nullptr;
+    ASSERT_EQ(bar.AddView(1, nullptr, &view), 1);
+    auto* panel = static_cast<TRV_MultiViewSpace*>(view->GetPanel());
+    struct Monitor {
+        int Enabled;
+        uint32_t RepStatus;
+        uint64_t Total;
+        uint64_t Free;
+    };
+    constexpr uint64_t GB = 1024ull * 1024 * 1024;
+    struct Case {
+        std::vector<Monitor> Monitors;
+        const char* Stats;
+        uint32_t Colour;
+    } cases[] = {
+        {{}, "No Active Disk Space Monitors", 7},
+        {{{0, 1, 100 * GB, 10 * GB}}, "No Active Disk Space Monitors", 7},
+        {{{1, 1, 100 * GB, 10 * GB}, {1, 4, 300 * GB, 90 * GB}}, "Total: 400.00 GB - Free: 25.0 %", 4},
+        {{{1, 4, 100 * GB, 10 * GB}, {1, 5, 300 * GB, 90 * GB}}, "Total: 400.00 GB - Free: 25.0 %", 5},
+    };
+    TRV_ConfigObj server("ServerStatusObj", nullptr);
+    for (const Case& c : cases) {
+        TRV_ConfigObj monitors("MonitorsStatusObj", nullptr);
+        int id = 0;
+        for (const Monitor& m : c.Monitors) {
+            TRV_ConfigObj* child = monitors.AddConfigObj(std::to_string(id++).c_str());
+            child->AddField("Enabled", static_cast<uint32_t>(m.Enabled), 1);
+            child->AddField("RepStatus", m.RepStatus, 1);
+            child->AddField("Total", m.Total, 1);
+            child->AddField("Free", m.Free, 1);
+        }
+        bar.UpdateViews(&server, &monitors);
+        EXPECT_EQ(panel->GetLabel()->GetStatsLabel()->text().toStdString(), c.Stats);
+        EXPECT_EQ(panel->GetLabel()->GetColorStatus(), c.Colour) << c.Stats;
+    }
+    bar.ResetViews();
+    EXPECT_EQ(panel->GetLabel()->GetStatsLabel()->text().toStdString(), "Disconnected");
+}
+
+TEST(ClientLogView, KeepsTheNewestThousandAndASessionClearsIt)
+{
+    TRV_HbkLog fetched(nullptr, 2000, 0);
+    for (int i = 0; i < 1001; ++i)
+        fetched.PushMessage(3, "message %d", i);
+    TRV_ClientLogView view(nullptr, nullptr);
+    uint32_t last = 0xFFFFFFFFu;
+    ASSERT_EQ(view.UpdateLog(&fetched, 4, &last), 1);
+    EXPECT_EQ(view.topLevelItemCount(), 1000);
+    EXPECT_EQ(view.topLevelItem(0)->text(3).toStdString(), "message 1");
+    EXPECT_EQ(last, fetched.GetLastMessageId());
+    TRV_HbkLog empty(nullptr, 10, 0);
+    ASSERT_EQ(view.UpdateLog(&empty, 4, &last), 1);
+    EXPECT_EQ(last, fetched.GetLastMessageId());
+    TRV_HbkLog next(nullptr, 10, 0);
+    next.PushMessage(5, "new session");
+    ASSERT_EQ(view.UpdateLog(&next, 5, &last), 1);
+    EXPECT_EQ(view.topLevelItemCount(), 1);
+    EXPECT_EQ(view.GetSessionId(), 5u);
+}
+
+TEST(ClientAboutDlg, ServerRowsThenTheClientsThreeRows)
+{
+    TRV_ConfigObj properties("ServerVersionInfo", nullptr);
+    TRV_ClientAboutDlg empty(nullptr, 23, "16.8.24", &properties);
+    ASSERT_EQ(empty.GetPropertyTable()->topLevelItemCount(), 3);
+    EXPECT_EQ(empty.GetPropertyTable()->topLevelItem(1)->text(1).toStdString(), "16.8.24");
+    properties.AddField("Host Name:", "srv<1>", 0);
+    properties.AddField("Service Account:", "harbrook", 0);
+    TRV_ClientAboutDlg dialog(nullptr, 23, "16.8.24", &properties);
+    ASSERT_EQ(dialog.GetPropertyTable()->topLevelItemCount(), 5);
+    EXPECT_EQ(dialog.GetPropertyTable()->topLevelItem(0)->text(1).toStdString(), "srv<1>");
+    EXPECT_EQ(dialog.GetPropertyTable()->topLevelItem(4)->text(0).toStdString(), "Client Platform:");
+    EXPECT_TRUE(dialog.GetPropertyTable()->topLevelItem(4)->text(1).startsWith("Linux (64-Bit)"));
+    EXPECT_EQ(dialog.size(), QSize(340, 312));
+    TakeScreenshot(&dialog, "about-dialog");
+}
+
+TEST(ClientCfgSyncDlg, FixedRowsAndTheirChecks)
+{
+    client_test::ClientServer places;
+    TRV_ConfigObj params("Params", nullptr);
+    TRV_HbkConfig config(23);
+    TRV_HbkConfigUser user(&config, &params);
+    TRV_ClientCfgSyncDlg dialog(nullptr, &config, &user, &params);
+    ASSERT_EQ(dialog.InitItems(), 1);
+    QTreeWidget* items = dialog.GetItemsView();
+    ASSERT_EQ(items->topLevelItemCount(), 5);
+    EXPECT_EQ(items->topLevelItem(0)->text(1).toStdString(), "Sync Server Configuration Options");
+    EXPECT_EQ(items->topLevelItem(4)->text(1).toStdString(), "Delete Unknown Periodic Jobs");
+    dialog.SelectAllItems();
+    EXPECT_EQ(items->topLevelItem(2)->checkState(0), Qt::Checked);
+    dialog.UnselectAllItems();
+    EXPECT_EQ(items->topLevelItem(2)->checkState(0), Qt::Unchecked);
+    FakePrompt prompt;
+    dialog.SyncConfiguration();
+    ASSERT_EQ(prompt.Messages.size(), 1u);
+    EXPECT_EQ(prompt.Messages[0].Text, "Select one or more configuration items to synchronize.");
+    // Deleting the targets' commands from a server without any is refused.
+    items->topLevelItem(3)->setCheckState(0, Qt::Checked);
+    dialog.SyncConfiguration();
+    ASSERT_EQ(prompt.Messages.size(), 2u);
+    EXPECT_NE(prompt.Messages[1].Text.find("would delete every command"), std::string::npos);
+    items->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    items->topLevelItem(3)->setCheckState(0, Qt::Unchecked);
+    TakeScreenshot(&dialog, "config-sync-dialog");
+}
+
+// Every entry of the menus and the toolbar: the ones this client builds are
+// enabled and, without a connection, say so; the ones of later windows are
+// disabled. Switching layouts cycles back to the first.
+TEST(ClientGuiMenus, EveryEntryIsBuiltOrShownDisabled)
+{
+    client_test::ClientServer places;
+    FakePrompt prompt;
+    prompt.Answer = QMessageBox::Cancel;
+    TRV_ConfigObj params("Params", nullptr);
+    TRV_ClientGui window(nullptr, &params);
+    ASSERT_EQ(window.LoadConfig(), 1);
+    ASSERT_EQ(window.InitGui(), 1);
+    const std::set<std::string> needServer = {
+        "Backup Configuration ...", "Restore Configuration ...", "Manage Tika Configuration ...",
+        "Sync Server Configuration ...", "Set Default Configuration ...", "About Harbrook Server"};
+    const std::set<std::string> enabled = {
+        "Connect To Harbrook Server...", "Disconnect ...", "Exit", "Switch Layout", "View Message Console ...",
+        "View Product Web Page ...", "View Release Notes ...", "View Online Help ...", "Backup Configuration ...",
+        "Restore Configuration ...", "Manage Tika Configuration ...", "Sync Server Configuration ...",
+        "Set Default Configuration ...", "About Harbrook Server", "Add New"};
+    int walked = 0;
+    std::function<void(QMenu*)> walk = [&](QMenu* menu) {
+        for (QAction* action : menu->actions()) {
+            if (action->isSeparator())
+                continue;
+            const std::string text = action->text().toStdString();
+            ++walked;
+            EXPECT_EQ(action->isEnabled(), enabled.count(text) == 1) << text;
+            if (action->menu()) {
+                walk(action->menu());
+                continue;
+            }
+            if (needServer.count(text)) {
+                prompt.Messages.clear();
+                action->trigger();
+                ASSERT_EQ(prompt.Messages.size(), 1u) << text;
+                EXPECT_EQ(prompt.Messages[0].Text, "Harbrook Client is not connected.\nConnect to a server and try again.");
+            }
+        }
+    };
+    for (QAction* top : window.menuBar()->actions())
+        walk(top->menu());
+    EXPECT_EQ(walked, 61);
+    // The toolbar: Connect and Help are built; the rest arrive later.
+    int buttons = 0;
+    for (QAction* action : window.GetToolBar()->actions()) {
+        if (action->isSeparator())
+            continue;
+        ++buttons;
+        const std::string text = action->text().toStdString();
+        EXPECT_EQ(action->isEnabled(), text == "Connect" || text == "Help") << text;
+        EXPECT_FALSE(qobject_cast<QToolButton*>(window.GetToolBar()->widgetForAction(action))->icon().isNull()) << text;
+    }
+    EXPECT_EQ(buttons, 12);
+    EXPECT_EQ(window.GetReadOnlyActions()->Count(), 20u);
+    // Three switches come back to the first layout.
+    for (uint32_t next : {1u, 2u, 0u}) {
+        window.SwitchLayout();
+        EXPECT_EQ(window.GetLayoutId(), next);
+        EXPECT_EQ(window.GetSideBar()->isHidden(), next != 0);
+        EXPECT_EQ(window.GetLogView()->isHidden(), next == 2);
+        EXPECT_EQ(window.size(), next == 2 ? QSize(640, 400) : QSize(880, 620));
+        if (next == 2)
+            TakeScreenshot(&window, "main-window-layout-2");
+    }
+    client_test::OnModal<TRV_HbkLogDlg>([](TRV_HbkLogDlg* console) {
+        EXPECT_EQ(console->windowTitle().toStdString(), "Message Console");
+        console->reject();
+    });
+    window.ViewMessageConsole();
+    EXPECT_EQ(window.GetBusyCounter(), 0);
+}
+
+// The saved window geometry: applied when it fits the screen, else the
+// window is centred (or opens maximized when larger than the screen).
+TEST(ClientGuiGeometry, ASavedGeometryIsUsedOnlyWhenItFits)
+{
+    client_test::ClientServer places;
+    TRV_ConfigObj params("Params", nullptr);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case {
+        std::string Text;
+        int Applied;
+        int Maximized;
+    } cases[] = {
+        {"", 0, 0},
+        {"Maximized 0", 1, 1},
+        {"Maximized 7", 1, 1},
+        {"10 20 400 300 0", 1, 0},
+        {"10 20 900", 0, 0},
+        {"10 20 0 640 0", 0, 0},
+        {std::to_string(area.right() + 50) + " 20 900 640 0", 0, 0},
+        {"0 0 " + std::to_string(area.width() + 10) + " 640 0", 0, 0},
+    };
+    for (const Case& c : cases) {
+        TRV_ClientGui window(nullptr, &params);
+        window.GetClientUserConfig()->SetGuiGeometry(c.Text.c_str());
+        int maximized = -1;
+        EXPECT_EQ(window.RestoreWindowGeometry(&maximized), c.Applied) << c.Text;
+        EXPECT_EQ(maximized, c.Maximized) << c.Text;
+        if (c.Text == "10 20 400 300 0") {
+            // Placed there (the window's minimum size holds).
+            EXPECT_EQ(window.geometry().topLeft(), QPoint(10, 20));
+            window.SaveWindowGeometry();
+            EXPECT_EQ(std::string(window.GetClientUserConfig()->GetGuiGeometry()).rfind("10 20 ", 0), 0u);
+        }
+    }
+    TRV_ClientGui window(nullptr, &params);
+    int maximized = -1;
+    EXPECT_EQ(window.CenterWindow(&maximized), 1);
+    EXPECT_EQ(maximized, window.width() < area.width() && window.height() < area.height() ? 0 : 1);
+}
+
+// The commands view: a row per command of the status object, its texts, and
+// an update in place that keeps the selection.
+TEST(ClientGuiCommands, RowsShowTheCommandsStateAndKeepTheSelection)
+{
+    client_test::ClientServer places;
+    TRV_ConfigObj params("Params", nullptr);
+    TRV_ClientGui window(nullptr, &params);
+    ASSERT_EQ(window.LoadConfig(), 1);
+    ASSERT_EQ(window.InitGui(), 1);
+    struct Case {
+        const char* Name;
+        uint32_t Status;
+        const char* Date;
+        int Files;  // -1: no count
+        const char* Data;
+        const char* Start;
+    } cases[] = {
+        {"One", 1, "19-Dec-2026", 1, "1 File\n2.00 KB", "19-Dec-2026\n10:00:00"},
+        {"Many", 11, "", 3, "3 Files\n2.00 KB", "NA"},
+        {"None", 0, "19-Dec-2026", 0, "No Files", "19-Dec-2026\n10:00:00"},
+        {"Unknown", 22, nullptr, -1, "NA", "NA"},
+    };
+    TRV_ConfigObj commands("CommandsStatusObj", nullptr);
+    uint32_t id = 40;
+    for (const Case& c : cases) {
+        TRV_ConfigObj* command = commands.AddConfigObj(std::to_string(id).c_str());
+        command->AddField("Id", id++, 1);
+        command->AddField("Name", c.Name, 1);
+        command->AddField("StatusCode", c.Status, 1);
+        if (c.Date) {
+            command->AddField("StartDate", c.Date, 1);
+            command->AddField("StartTime", "10:00:00", 1);
+        }
+        if (c.Files >= 0) {
+            command->AddField("TotalFiles", static_cast<uint32_t>(c.Files), 1);
+            command->AddField("TotalSpace", static_cast<uint64_t>(2048), 1);
+        }
+    }
+    window.FillCommandItems(&commands);
+    QTreeWidget* view = reinterpret_cast<QTreeWidget*>(window.GetCommandView());
+    ASSERT_EQ(view->topLevelItemCount(), 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(view->topLevelItem(i)->text(1).toStdString(), cases[i].Name);
+        EXPECT_EQ(view->topLevelItem(i)->text(2).toStdString(), cases[i].Start) << cases[i].Name;
+        EXPECT_EQ(view->topLevelItem(i)->text(3).toStdString(), cases[i].Data) << cases[i].Name;
+        EXPECT_EQ(view->topLevelItem(i)->text(4).toStdString(), "NA");
+        EXPECT_FALSE(view->topLevelItem(i)->icon(0).isNull());
+    }
+    view->topLevelItem(1)->setSelected(true);
+    commands.GetConfigObj("41")->DeleteField("TotalFiles");
+    commands.GetConfigObj("41")->AddField("TotalFiles", static_cast<uint32_t>(5), 1);
+    window.UpdateCommandItems(&commands);
+    EXPECT_TRUE(view->topLevelItem(1)->isSelected());
+    EXPECT_EQ(view->topLevelItem(1)->text(3).toStdString(), "5 Files\n2.00 KB");
+    TakeScreenshot(&window, "main-window-commands");
+}
