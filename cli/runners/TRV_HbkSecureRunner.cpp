@@ -99,7 +99,11 @@ int TRV_HbkSecureRunner::ReadRemote(Operation* operation)
         password = TRV_HbkServerRunner::PromptPassword();
     } else if (password.empty()) {
         const char* fromEnvironment = getenv("HARBROOK_SERVER_PASSWORD");
-        password = fromEnvironment && *fromEnvironment ? fromEnvironment : TRV_HBK_DEFAULT_ACCOUNT_PASSWORD;
+        password = fromEnvironment && *fromEnvironment ? fromEnvironment : "";
+    }
+    if (password.empty()) {
+        printf("User password is missing.\n");
+        return 0;
     }
     char normal[TRV_MAX_PATH];
     if (!TRV_NormalizePath(dest.c_str(), normal, sizeof(normal), 1) || normal[0] != '/') {

@@ -162,11 +162,8 @@ int TRV_HbkServerRunner::Run(const char* command)
 int TRV_HbkServerRunner::ConnectToServer(std::unique_ptr<TRV_HarbrookInterface>* connection, const char* givenHost)
 {
     std::string host = givenHost ? givenHost : "";
-    bool remote = false;
-    if (host.empty()) {
+    if (host.empty())
         host = m_Tool->GetOption("host", kTextSize);
-        remote = !host.empty();
-    }
     if (host.empty())
         host = "localhost";
     uint16_t port = m_Tool->GetUserConfig()->GetControlPort();
@@ -184,9 +181,10 @@ int TRV_HbkServerRunner::ConnectToServer(std::unique_ptr<TRV_HarbrookInterface>*
         const char* fromEnvironment = getenv("HARBROOK_SERVER_PASSWORD");
         if (!fromEnvironment || !*fromEnvironment)
             fromEnvironment = getenv("HBK_PASSWORD");
-        password = fromEnvironment && *fromEnvironment ? fromEnvironment : TRV_HBK_DEFAULT_ACCOUNT_PASSWORD;
+        password = fromEnvironment && *fromEnvironment ? fromEnvironment : "";
     }
-    if (remote && password.empty()) {
+    // No password is made up: a server has no account with a known one.
+    if (password.empty()) {
         printf("User password is missing.\n");
         return 0;
     }
@@ -211,8 +209,8 @@ int TRV_HbkServerRunner::ConnectToServer(std::unique_ptr<TRV_HarbrookInterface>*
     auto client = std::make_unique<TRV_HarbrookInterface>(settings);
     uint32_t error = 0;
     if (!client->Connect(host.c_str(), port, kConnectTimeout, &error)) {
-        if (!m_Tool->HasOption("quiet"))
-            printf("Cannot connect to Harbrook server - %s:%u\n", host.c_str(), static_cast<unsigned>(port));
+        // An error is always printed: -quiet leaves out the banner only.
+        printf("Cannot connect to Harbrook server - %s:%u\n", host.c_str(), static_cast<unsigned>(port));
         return 0;
     }
     uint32_t status = 0, userId = 0, permissions = 0;

@@ -7,12 +7,13 @@
 // success, 0 failure).
 //
 // Connection options: "host" (default "localhost"), "port" (default the user
-// configuration's control port), "user" and "password" (defaults: the
-// utility's server account; the password may also come from
+// configuration's control port), "user" (default: the account name of the
+// user configuration) and "password" (no default: the option, else
 // $HARBROOK_SERVER_PASSWORD (or $HBK_PASSWORD, the variable of the
-// self-tests), or be read from the terminal without echo when
-// given as "-"), "quiet" (no connection failure line) and "nvc" (no version
-// check). The server's certificate is checked against
+// self-tests), or read from the terminal without echo when given as "-";
+// none is "User password is missing.") and "nvc" (no version check); a
+// connection failure is printed with or without "quiet". The server's
+// certificate is checked against
 // $HARBROOK_TLS_CA_FILE or $HARBROOK_TLS_FINGERPRINT, else, for a server on
 // this computer, against the certificate beside this user's configuration.
 //

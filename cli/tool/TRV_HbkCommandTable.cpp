@@ -273,6 +273,8 @@ constexpr uint32_t ENGINE = TRV_HBK_CMD_NOT_BUILT;
 constexpr uint32_t SERVER = TRV_HBK_CMD_NO_SERVER;
 constexpr uint32_t SELF_TEST = TRV_HBK_CMD_NO_SELF_TEST | TRV_HBK_CMD_HIDDEN;
 constexpr uint32_t SAVED = TRV_HBK_CMD_RUNS_SAVED;
+constexpr uint32_t REMOTE_DEST = TRV_HBK_CMD_REMOTE_DEST;
+constexpr uint32_t DEST_LIST = TRV_HBK_CMD_DEST_LIST;
 // A built self-test command: hidden, its options its own.
 constexpr uint32_t TEST_RUN = TRV_HBK_CMD_HIDDEN | TRV_HBK_CMD_ANY_OPTIONS;
 
@@ -303,10 +305,10 @@ constexpr TRV_HbkCommandSpec kRows[] = {
      .Load = LoadDuplicates, .Texts = &TRV_HbkDupRunner::kReportTexts, .Syntax = S1, .Usage = INPUTS | 0x21F},
     {.Name = "attributes", .CliId = 33, .SavedType = 17, .Flags = NETWORK, .Handler = &T::CmdAttributes,
      .Load = LoadAttributes, .Syntax = S1, .Usage = INPUTS | 0x21A},
-    {.Name = "scopy", .CliId = 35, .SavedType = 18, .Run = RunScopy, .Load = LoadScopy,
+    {.Name = "scopy", .CliId = 35, .SavedType = 18, .Flags = REMOTE_DEST, .Run = RunScopy, .Load = LoadScopy,
      .Syntax = S4 " -server <Harbrook Server> -dest <Destination Directory>",
      .Usage = OPTIONS | TRV_HBK_USAGE_DEST | 0x218},
-    {.Name = "ssync", .CliId = 37, .SavedType = 19, .Flags = NO_INPUTS, .Run = RunSsync, .Load = LoadSsync,
+    {.Name = "ssync", .CliId = 37, .SavedType = 19, .Flags = NO_INPUTS | REMOTE_DEST, .Run = RunSsync, .Load = LoadSsync,
      .Syntax = "-source <Source Directory> -server <Harbrook Server> -dest <Destination Directory>",
      .Usage = SOURCE_DEST | 0xA18},
     {.Name = "ssync_test", .CliId = 38, .Flags = TEST_RUN, .Run = RunSsyncTest},
@@ -321,9 +323,9 @@ constexpr TRV_HbkCommandSpec kRows[] = {
      .Usage = OPTIONS | 0x11},
     {.Name = "sync", .CliId = 6, .SavedType = 9, .Flags = NO_INPUTS, .Handler = &T::CmdSync, .Load = LoadSync,
      .Texts = &TRV_HbkSyncRunner::kReportTexts, .Syntax = "-source <Source Directory> -dest <Destination Directory>", .Usage = SOURCE_DEST | 0xE10},
-    {.Name = "copy", .CliId = 7, .SavedType = 6, .Handler = &T::CmdCopy, .Load = LoadCopy,
+    {.Name = "copy", .CliId = 7, .SavedType = 6, .Flags = DEST_LIST, .Handler = &T::CmdCopy, .Load = LoadCopy,
      .Syntax = S1 " -dest <Destination Directory>", .Usage = INPUTS_DEST | 0x6D2},
-    {.Name = "move", .CliId = 8, .SavedType = 7, .Handler = &T::CmdCopy, .Load = LoadCopy,
+    {.Name = "move", .CliId = 8, .SavedType = 7, .Flags = DEST_LIST, .Handler = &T::CmdCopy, .Load = LoadCopy,
      .Syntax = S1 " -dest <Destination Directory>", .Usage = INPUTS_DEST | 0x6D2},
     {.Name = "delete", .CliId = 9, .SavedType = 8, .Handler = &T::CmdDelete, .Load = LoadDelete,
      .Texts = &TRV_HbkDeleteRunner::kReportTexts, .Syntax = S1, .Usage = INPUTS | 0x113},

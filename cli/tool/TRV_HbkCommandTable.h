@@ -30,6 +30,8 @@ constexpr uint32_t TRV_HBK_CMD_NO_SERVER = 0x10;      // the server interface is
 constexpr uint32_t TRV_HBK_CMD_NO_SELF_TEST = 0x20;   // the self-test suite is not built
 constexpr uint32_t TRV_HBK_CMD_RUNS_SAVED = 0x40;     // runs saved commands (takes their options)
 constexpr uint32_t TRV_HBK_CMD_ANY_OPTIONS = 0x80;    // a self-test: reads its own options, ignores others
+constexpr uint32_t TRV_HBK_CMD_REMOTE_DEST = 0x100;   // "-dest" names a directory of another server
+constexpr uint32_t TRV_HBK_CMD_DEST_LIST = 0x200;     // "-dest" is a ";"-separated list of directories
 // No command-line id, or no saved command type.
 constexpr uint32_t TRV_HBK_CMD_NONE = 0xFFFFFFFFu;
 

@@ -57,6 +57,33 @@ constexpr const char* kUnavailableMark = "  (not available in this version)";
 
 constexpr const char* kExcludeDirOption = "exclude_dir";
 
+// The options whose value is a path of this machine that an engine takes
+// (the inputs and excluded directories are made absolute as they are
+// read). "dest" of a command that sends files to another server names a
+// directory there, and stays as given.
+constexpr const char* kLocalPathOptions[] = {"source", "dest", "data", "rules", "regex_file", "efs", "exp_uns"};
+
+// The absolute form of each path of a value (one path, or with list the
+// ";"-separated paths of one); a path whose absolute form cannot be had
+// stays as given.
+std::string AbsoluteValue(const std::string& value, bool list)
+{
+    std::string result;
+    size_t start = 0;
+    while (start <= value.size()) {
+        size_t end = list ? value.find(';', start) : std::string::npos;
+        if (end == std::string::npos)
+            end = value.size();
+        const std::string part = value.substr(start, end - start);
+        if (start)
+            result += ';';
+        char path[TRV_MAX_PATH];
+        result += !part.empty() && TRV_GetAbsolutePath(part.c_str(), path, sizeof(path)) ? std::string(path) : part;
+        start = end + 1;
+    }
+    return result;
+}
+
 // The value of "exclude_dir" for its paths: one path as it is, several
 // separated by blanks, those with blanks or quotes in double quotes (a
 // quote inside written twice).
@@ -202,7 +229,7 @@ int TRV_HbkTool::Run()
     // A command that runs takes only the options its help shows; one that
     // is not built says so whatever its options.
     if (!GetUnavailableReason(command)) {
-        if (!CheckOptions(command))
+        if (!CheckOptions(command) || !MakePathOptionsAbsolute(command))
             return 0;
         m_Context.GetParams()->SetContent(&m_Params);
     }
@@ -231,6 +258,31 @@ int TRV_HbkTool::CheckOptions(const TRV_HbkCmd* command)
     }
     table.AddProgramOptions();
     return table.Check(&m_Params);
+}
+
+int TRV_HbkTool::MakePathOptionsAbsolute(const TRV_HbkCmd* command)
+{
+    // Once, before the command runs: every engine then takes the same
+    // absolute paths, and a relative one means the working directory of
+    // the command line, not whatever directory an engine works from.
+    const TRV_HbkCommandSpec* row = TRV_HbkCommandTable::FindByName(command->GetName());
+    const uint32_t flags = row ? row->Flags : 0;
+    if (flags & TRV_HBK_CMD_ANY_OPTIONS)
+        return 1;
+    for (const char* name : kLocalPathOptions) {
+        const bool dest = strcmp(name, "dest") == 0;
+        if ((dest && (flags & TRV_HBK_CMD_REMOTE_DEST)) || !m_Params.IsFieldExists(name))
+            continue;
+        TRV_Field* field = nullptr;
+        if (!m_Params.GetFieldByName(name, &field) || !field)
+            return 0;
+        const char* value = field->GetValue();
+        if (!value || !*value)
+            continue;
+        if (!field->SetValue(AbsoluteValue(value, dest && (flags & TRV_HBK_CMD_DEST_LIST)).c_str()))
+            return 0;
+    }
+    return 1;
 }
 
 void TRV_HbkTool::SuggestCommand(const std::string& typed)

@@ -78,6 +78,9 @@ public:
     // the commands that run saved commands, those of the operations they
     // run as well); prints the faults. 1 when the command line is valid.
     int CheckOptions(const TRV_HbkCmd* command);
+    // The values of the options that name paths of this machine in their
+    // absolute form; 0 when one cannot be stored.
+    int MakePathOptionsAbsolute(const TRV_HbkCmd* command);
     // Prints "Did you mean ..." with the visible command closest to a
     // mistyped name, when one is close.
     void SuggestCommand(const std::string& typed);

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "config/TRV_HbkConfigUser.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "logs/TRV_HbkLog.h"
 #include "records/TRV_ExeVersion.h"

@@ -22,7 +22,6 @@
 #include "net/TRV_NetworkDrive.h"
 #include "monitors/TRV_SystemMonitor.h"
 #include "core/TRV_Reporter.h"
-#include "digest/TRV_LoginVerifier.h"
 #include "fs/TRV_Directory.h"
 #include "fs/TRV_Path.h"
 #include "fs/TRV_Users.h"
@@ -158,124 +157,6 @@ int TRV_HarbrookAgent::RestartServer()
         return 0;
     TRV_REPORT(3, "Restart Server: %s@%s", m_ClientUserName.c_str(), m_ClientHostName.c_str());
     m_Controller->RequestRestart();
-    return 1;
-}
-
-int TRV_HarbrookAgent::FindAccount(const char* userName, uint32_t* clientUserId, uint32_t* permissions,
-                                   std::string* password)
-{
-    std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
-    TRV_HbkUser* user = nullptr;
-    if (m_UserConfig->GetUserList()->GetUser(userName, &user) && user) {
-        *clientUserId = user->GetUserId();
-        *permissions = user->GetPermissions();
-        *password = user->GetPassword();
-        return 1;
-    }
-    if (m_UserConfig->GetUserNameA()[0] && strcmp(m_UserConfig->GetUserNameA(), userName) == 0 &&
-        m_UserConfig->GetPassword()[0]) {
-        // The server account: every right, no product user.
-        *clientUserId = TRV_HBK_NO_CLIENT_USER;
-        *permissions = kAllPermissions;
-        *password = m_UserConfig->GetPassword();
-        return 1;
-    }
-    return 0;
-}
-
-int TRV_HarbrookAgent::LoginEx2(TRV_ConfigObj* loginData, TRV_ConfigObj** loginResults)
-{
-    m_ClientUserId = TRV_HBK_NO_CLIENT_USER;
-    m_LoggedIn = 0;
-    uint32_t permissions = 0;
-    if (!loginData) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::LoginEx2: the login data is invalid (incorrect format)");
-        return 0;
-    }
-    std::string hostName;
-    if (!loginData->GetField("HostName", &hostName) || hostName.empty()) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::LoginEx2: the login data is invalid (no host name)");
-        return 0;
-    }
-    std::string userName;
-    if (!loginData->GetField("UserName", &userName) || userName.empty()) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::LoginEx2: the login data is invalid (no user name)");
-        return 0;
-    }
-    if (hostName.size() >= kTextCapacity)
-        hostName.resize(kTextCapacity - 1);
-    m_ClientHostName = hostName;
-    m_ClientUserName = userName;
-
-    uint32_t mode = 2;
-    {
-        std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
-        if (m_UserConfig->GetEnableOsLogon())
-            mode = m_UserConfig->GetServerLogonMode();
-    }
-    // Mode 0 takes the client's word and mode 1 needs the system's password
-    // check: neither is offered over the network by this server.
-    if (mode != 2) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::LoginEx2: invalid server login mode - %lu", static_cast<unsigned long>(mode));
-        return 0;
-    }
-
-    auto results = std::make_unique<TRV_ConfigObj>("LoginResults", nullptr);
-    uint32_t status = 0;
-    uint32_t clientUserId = TRV_HBK_NO_CLIENT_USER;
-    std::string proof;
-    if (!loginData->GetField("AuthSig", &proof) || proof.empty()) {
-        // First step: the salt and cost of a verifier made for this
-        // connection; the proof must follow on the same connection.
-        // A name without an account still gets a verifier (of a password
-        // nobody knows), so that the answer does not tell which names exist.
-        std::string password;
-        if (!FindAccount(userName.c_str(), &clientUserId, &permissions, &password) || password.empty())
-            password = TRV_MakeLoginVerifier(m_Connection->GetLoginNonce().c_str(), 1);
-        m_LoginVerifier = TRV_MakeLoginVerifier(password.c_str(), m_LoginIterations);
-        m_LoginUserName = userName;
-        tagTRV_LOGIN_VERIFIER verifier;
-        if (m_LoginVerifier.empty() || !TRV_ParseLoginVerifier(m_LoginVerifier.c_str(), &verifier)) {
-            TRV_REPORT(5, "TRV_HarbrookAgent::LoginEx2: cannot create login results object");
-            return 0;
-        }
-        if (!results->AddField("LoginStatus", 0u, 1) || !results->AddField("Salt", verifier.Salt.c_str(), 1) ||
-            !results->AddField("Iterations", verifier.Iterations, 1)) {
-            TRV_REPORT(5, "TRV_HarbrookAgent::LoginEx2: cannot create login results object");
-            return 0;
-        }
-        *loginResults = results.release();
-        return 1;
-    }
-
-    tagTRV_LOGIN_VERIFIER verifier;
-    const bool pending = !m_LoginVerifier.empty() && m_LoginUserName == userName &&
-                         TRV_ParseLoginVerifier(m_LoginVerifier.c_str(), &verifier);
-    m_LoginVerifier.clear();
-    if (pending) {
-        // The account is looked up again: its rights as they are now.
-        std::string password;
-        const int known = FindAccount(userName.c_str(), &clientUserId, &permissions, &password);
-        const std::string message =
-            TRV_MakeLoginMessage(userName.c_str(), m_Connection->GetLoginNonce().c_str(), verifier.Salt.c_str());
-        status = known && TRV_CheckLoginProof(verifier, message.c_str(), proof.c_str()) ? 1 : 0;
-    }
-    if (!status) {
-        Fail("User authentication failed.", "Please, login with a valid user name and password.");
-        clientUserId = TRV_HBK_NO_CLIENT_USER;
-        permissions = 0;
-    }
-    if (!results->AddField("LoginStatus", status, 1) || !results->AddField("ClientUserId", clientUserId, 1) ||
-        !results->AddField("Permissions", permissions, 1)) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::LoginEx2: cannot create login results object");
-        return 0;
-    }
-    *loginResults = results.release();
-    if (status) {
-        m_ClientUserId = clientUserId;
-        m_LoggedIn = 1;
-        TRV_REPORT(3, "Connect: %s@%s", m_ClientUserName.c_str(), m_ClientHostName.c_str());
-    }
     return 1;
 }
 

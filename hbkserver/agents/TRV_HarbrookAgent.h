@@ -2,11 +2,14 @@
 // connection. Every operation checks the login and the caller's permission
 // bits itself before any work, whatever the client's own switches say; the
 // operations open before a login are the version, status and server
-// information and the login itself. Logins prove the password of a product
-// user or of the server account bound to the connection's nonce (the
-// password never travels and is never sent back: user objects and the user
-// configuration carry the "unchanged" marker in its place, and a marker
-// that comes back keeps the stored secret).
+// information and the login itself. Logins (TRV_HarbrookAgentLogin.cpp)
+// prove the password of a product user, checked against its stored
+// verifier and bound to the connection's nonce (the password never travels
+// and is never sent back: user objects and the user configuration carry
+// the "unchanged" marker in its place, and a marker that comes back keeps
+// the stored secret), or, with operating-system logins, give the password
+// inside TLS to PAM. Failed logins slow down and lock out per address and
+// name (TRV_HbkLoginGuard).
 //
 // The agent works on the controller's objects: the saved commands, periodic
 // jobs, users, shares and space monitors of the user configuration (under
@@ -28,7 +31,7 @@
 #include <string>
 #include <vector>
 
-#include "digest/TRV_LoginVerifier.h"
+#include "platform/TRV_LogonUser.h"
 #include "remote/TRV_HarbrookVirtual.h"
 
 class TRV_TikaDataClientManager;
@@ -45,6 +48,7 @@ class TRV_HarbrookCtrl;
 class TRV_HbkConfig;
 class TRV_HbkConfigUser;
 class TRV_HbkLog;
+class TRV_HbkLoginGuard;
 class TRV_NetServerAgent;
 class TRV_VirtualCmdServer;
 template <typename T>
@@ -81,8 +85,14 @@ public:
     void SetAgentId(uint32_t id) { m_AgentId = id; }
     uint32_t GetClientUserId() const { return m_ClientUserId; }
     int IsLoggedIn() const { return m_LoggedIn; }
-    // The cost of the password verifiers of this connection's logins.
-    void SetLoginIterations(uint32_t iterations) { m_LoginIterations = iterations; }
+    // The factory's brake on failed logins and its operating-system logon
+    // (none: no brake, no such logon).
+    void SetLoginGuard(TRV_HbkLoginGuard* guard) { m_LoginGuard = guard; }
+    void SetSystemLogon(const TRV_LogonService& service, const std::string& adminGroup)
+    {
+        m_LogonService = service;
+        m_AdminGroup = adminGroup;
+    }
 
     int IsLocalInterface() override { return 1; }
     int IsCommandSupported(const char* command, uint32_t* status) override;
@@ -322,15 +332,27 @@ private:
     // The canonical directories clients may look into and, with file
     // transfers enabled, transfer files in.
     std::vector<std::string> GetBrowsableRoots();
-    // The permission bits of the client (all for the server account).
+    // The permission bits of the client (all for a system account of the
+    // administrators' group that is no server user).
     uint32_t GetClientPermissions();
     // Sets one switch of the product configuration and saves it.
     int SetProductSwitch(void (TRV_HbkConfig::*setter)(int32_t), uint32_t value);
     // The serialised user without its password (the marker in its place).
     int SerializeUserForClient(const TRV_HbkUser* user, TRV_ConfigObj* object);
-    // The account a login name stands for: a product user, else the server
-    // account (every right, no product user). 0 for an unknown name.
-    int FindAccount(const char* userName, uint32_t* clientUserId, uint32_t* permissions, std::string* password);
+    // The product user of a login name: its id, permissions and verifier.
+    // 0 for a name without an account.
+    int FindAccount(const char* userName, uint32_t* clientUserId, uint32_t* permissions, std::string* verifier);
+    // The two login modes: the server's own accounts (2) and the operating
+    // system's logon (1). Each answers *status (1 accepted); 0 for login
+    // data without the mode's credential.
+    int LoginWithProof(const std::string& userName, TRV_ConfigObj* loginData, TRV_ConfigObj* results,
+                       uint32_t* status, uint32_t* clientUserId, uint32_t* permissions, int* answered);
+    int LoginWithSystem(const std::string& userName, TRV_ConfigObj* loginData, uint32_t* status,
+                        uint32_t* clientUserId, uint32_t* permissions);
+    // The brake before a password is checked: 0 (the login refused
+    // unchecked) while the address or name is locked out, else waits out
+    // the delay of the failures so far.
+    int WaitForLoginTurn(const std::string& userName);
 
     uint32_t m_AgentId = TRV_HBK_NO_CLIENT_USER;
     uint32_t m_ClientUserId = TRV_HBK_NO_CLIENT_USER;
@@ -344,12 +366,14 @@ private:
     int m_LoggedIn = 0;
     std::string m_ClientHostName;
     std::string m_ClientUserName;
-    // The verifier of the pending login (between the salt request and the
-    // proof) and the name it was made for.
-    std::string m_LoginVerifier;
+    // The pending login (between the salt request and the proof): the name
+    // and the salt it was answered.
+    std::string m_LoginSalt;
     std::string m_LoginUserName;
+    TRV_HbkLoginGuard* m_LoginGuard = nullptr;
+    TRV_LogonService m_LogonService;
+    std::string m_AdminGroup;
     // The temporary report names issued to this agent (GetNextReportFileName),
     // the only files ImportReport takes.
     std::set<std::string> m_IssuedReportNames;
-    uint32_t m_LoginIterations = TRV_LOGIN_DEFAULT_ITERATIONS;
 };

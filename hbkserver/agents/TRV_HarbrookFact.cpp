@@ -34,7 +34,8 @@ TRV_HarbrookVirtual* TRV_HarbrookFact::CreateAgent(TRV_NetServerAgent* connectio
         return nullptr;
     }
     agent->SetAgentId(connection->GetId());
-    agent->SetLoginIterations(m_LoginIterations);
+    agent->SetLoginGuard(&m_LoginGuard);
+    agent->SetSystemLogon(m_LogonService, m_AdminGroup);
     TRV_HarbrookAgent* made = agent.get();
     std::lock_guard<std::mutex> guard(m_AgentsLock);
     m_Agents[connection->GetId()] = std::move(agent);

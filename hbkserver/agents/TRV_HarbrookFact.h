@@ -15,8 +15,10 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 
-#include "digest/TRV_LoginVerifier.h"
+#include "agents/TRV_HbkLoginGuard.h"
+#include "platform/TRV_LogonUser.h"
 #include "remote/TRV_HarbrookVirtualFactory.h"
 
 class TRV_Event;
@@ -49,9 +51,15 @@ public:
     TRV_Event* GetStopEvent() const { return m_StopEvent.get(); }
     void SetCmdServer(TRV_VirtualCmdServer* server) { m_Server = server; }
     uint32_t GetAgentCount();
-    // The cost of the password verifiers the agents make at a login (the
-    // login's default; tests of many logins make it cheaper).
-    void SetLoginIterations(uint32_t iterations) { m_LoginIterations = iterations; }
+    // The brake on failed logins that every agent of the server shares.
+    TRV_HbkLoginGuard* GetLoginGuard() { return &m_LoginGuard; }
+    // The operating-system logon of login mode 1 (PAM service) and the group
+    // whose members get every permission; before the first connection.
+    void SetSystemLogon(const TRV_LogonService& service, const std::string& adminGroup)
+    {
+        m_LogonService = service;
+        m_AdminGroup = adminGroup;
+    }
 
 private:
     std::unique_ptr<TRV_Event> m_StopEvent;
@@ -62,5 +70,7 @@ private:
     TRV_HbkConfigUser* m_UserConfig;
     TRV_HbkLog* m_ServerLog;
     TRV_HarbrookCtrl* m_Controller;
-    uint32_t m_LoginIterations = TRV_LOGIN_DEFAULT_ITERATIONS;
+    TRV_HbkLoginGuard m_LoginGuard;
+    TRV_LogonService m_LogonService;
+    std::string m_AdminGroup;
 };

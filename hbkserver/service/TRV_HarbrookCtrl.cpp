@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +17,9 @@
 #include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
 #include "core/TRV_SystemLog.h"
+#include "common/TRV_HbkDirs.h"
+#include "digest/TRV_SecureToken.h"
+#include "fs/TRV_AtomicFile.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
 #include "fs/TRV_Users.h"
@@ -223,9 +227,18 @@ int TRV_HarbrookCtrl::Init(int argc, const char* const* argv)
         }
     }
 
+    // The control port's settings, then its administrator when it has none.
+    char confDir[TRV_MAX_PATH] = {};
+    char settingsPath[TRV_MAX_PATH] = {};
+    if (TRV_HbkGetConfDir(confDir, sizeof(confDir)))
+        TRV_PathJoin(confDir, TRV_HBK_SERVER_SETTINGS_FILE, settingsPath, sizeof(settingsPath));
+    if (!m_ServerSettings.Load(settingsPath) || !EnsureAdministrator())
+        return 0;
+
     // The control port's TLS key and certificate live beside the user
-    // configuration (made at the first start); the address it listens on
-    // may be narrowed by the environment (loopback for tests).
+    // configuration (made at the first start); it listens where server.conf
+    // says (loopback unless it names other addresses) and bounds the
+    // connections that have not logged in.
     TRV_NetSettings settings = TRV_NetSettings::GetDefaults();
     char directory[TRV_MAX_PATH];
     char path[TRV_MAX_PATH];
@@ -235,9 +248,78 @@ int TRV_HarbrookCtrl::Init(int argc, const char* const* argv)
         if (TRV_PathJoin(directory, "server.key", path, sizeof(path)))
             settings.KeyFile = path;
     }
-    const char* bindAddress = getenv("HARBROOK_BIND_ADDRESS");
-    settings.BindAddress = bindAddress ? bindAddress : "";
+    settings.BindAddress = m_ServerSettings.BindAddress;
+    settings.MaxLoginConnections = m_ServerSettings.MaxLoginConnections;
+    settings.MaxLoginConnectionsPerAddress = m_ServerSettings.MaxLoginConnectionsPerAddress;
+    settings.LoginTimeout = m_ServerSettings.LoginTimeoutSeconds * 1000;
     TRV_NetSettings::SetDefaults(settings);
+    return 1;
+}
+
+int TRV_HarbrookCtrl::EnsureAdministrator()
+{
+    std::string name;
+    {
+        std::lock_guard<std::mutex> guard(m_UserConfig.GetLock());
+        if (m_UserConfig.GetUserList()->Count())
+            return 1;
+        name = m_UserConfig.GetUserNameA()[0] ? m_UserConfig.GetUserNameA() : TRV_HBK_DEFAULT_ACCOUNT_NAME;
+    }
+    // The password given at installation, else a random one.
+    std::string password;
+    std::string source;
+    const char* given = getenv("HARBROOK_ADMIN_PASSWORD");
+    if (given && *given) {
+        password = given;
+        source = "$HARBROOK_ADMIN_PASSWORD";
+    } else if (!m_ServerSettings.AdminPasswordFile.empty()) {
+        std::ifstream in(m_ServerSettings.AdminPasswordFile);
+        if (!in || !std::getline(in, password)) {
+            ReportFatal("Cannot read the administrator's password - %s", m_ServerSettings.AdminPasswordFile.c_str());
+            return 0;
+        }
+        if (!password.empty() && password.back() == '\r')
+            password.pop_back();
+        source = m_ServerSettings.AdminPasswordFile;
+    }
+    if (!source.empty() && password.empty()) {
+        ReportFatal("The administrator's password given at installation is empty - %s", source.c_str());
+        return 0;
+    }
+    char directory[TRV_MAX_PATH] = {};
+    char passwordPath[TRV_MAX_PATH] = {};
+    if (source.empty()) {
+        password = TRV_RandomHex(12);
+        if (password.empty() || !TRV_GetDirName(m_UserConfig.GetConfigFileName(), directory, sizeof(directory)) ||
+            !TRV_PathJoin(directory, TRV_HBK_ADMIN_PASSWORD_FILE, passwordPath, sizeof(passwordPath))) {
+            ReportFatal("Cannot make the administrator's password");
+            return 0;
+        }
+        // Only the service's own user reads it.
+        TRV_AtomicFile file;
+        uint32_t error = 0;
+        if (!file.Create(passwordPath, &error, 0600) || !file.Write(password + "\n", &error) ||
+            !file.Commit(&error)) {
+            ReportFatal("Cannot write the administrator's password - %s (ERR:%lu)", passwordPath,
+                        static_cast<unsigned long>(error));
+            return 0;
+        }
+    }
+    {
+        std::lock_guard<std::mutex> guard(m_UserConfig.GetLock());
+        TRV_HbkUser* added = nullptr;
+        if (!m_UserConfig.GetUserList()->AddUser(name.c_str(), password.c_str(), 0xFFFFFFFFu, &added) ||
+            !m_UserConfig.SaveConfig()) {
+            ReportFatal("Cannot create the administrator account - %s", name.c_str());
+            return 0;
+        }
+    }
+    if (source.empty())
+        TRV_REPORT(4, "Created the administrator account \"%s\"; its password is in - %s", name.c_str(),
+                   passwordPath);
+    else
+        TRV_REPORT(4, "Created the administrator account \"%s\" with the password of - %s", name.c_str(),
+                   source.c_str());
     return 1;
 }
 
@@ -322,6 +404,16 @@ int TRV_HarbrookCtrl::DoStartServer()
         ReportFatal("Cannot create server factory");
         return 0;
     }
+    // The brake on failed logins and the operating system's logon.
+    TRV_HbkLoginGuard::Settings brake;
+    brake.DelayMilliseconds = m_ServerSettings.LoginDelayMilliseconds;
+    brake.LockoutFailures = m_ServerSettings.LoginLockoutFailures;
+    brake.LockoutSeconds = m_ServerSettings.LoginLockoutSeconds;
+    m_Factory->GetLoginGuard()->Configure(brake);
+    TRV_LogonService logon;
+    logon.Name = m_ServerSettings.PamService;
+    logon.ConfigDirectory = m_ServerSettings.GetPamConfigDirectory();
+    m_Factory->SetSystemLogon(logon, m_ServerSettings.GetAdminGroup());
     uint32_t error = 0;
     // File transfers of logged-in clients (report uploads and downloads)
     // stay inside the reports directory.

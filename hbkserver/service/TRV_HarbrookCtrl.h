@@ -37,6 +37,7 @@
 #include "reportstore/TRV_HbkReportManager.h"
 #include "tasks/TRV_BatchCommandList.h"
 #include "manager/TRV_TikaDataClientManager.h"
+#include "service/TRV_HbkServerSettings.h"
 #include "tasks/TRV_TaskManager.h"
 #include "threads/TRV_ThreadObj.h"
 
@@ -56,6 +57,9 @@ constexpr const char* TRV_MSG_CTRL_STARTED = "%s v%s Started on - %s:%ld";
 constexpr const char* TRV_MSG_CTRL_COMPLETED = "%s Initialization Completed";
 constexpr const char* TRV_MSG_CTRL_PORT = "Cannot start server on port - %lu";
 constexpr const char* TRV_MSG_CTRL_RESTART = "------------ SERVER RESTART COMMAND ------------";
+// The file beside the user configuration into which a first start writes the
+// password of the administrator it made (mode 0600).
+constexpr const char* TRV_HBK_ADMIN_PASSWORD_FILE = "admin_password";
 // The longest value of one command-line option (the words of an option
 // joined by blanks); longer values are refused.
 constexpr uint32_t TRV_HBK_PARAM_VALUE_SIZE = 1040;
@@ -166,6 +170,8 @@ public:
     TRV_SpaceMonCtrl* GetSpaceMonitor() const { return m_SpaceMonitor.get(); }
     TRV_HarbrookFact* GetFactory() const { return m_Factory; }
     TRV_HarbrookServer* GetCmdServer() const { return m_CmdServer; }
+    // The control port's settings (server.conf), read by Init.
+    const TRV_HbkServerSettings& GetServerSettings() const { return m_ServerSettings; }
     // The web interface while it runs, else null (the controller's thread).
     TRV_HbkWebSrv* GetWebServer() const { return m_WebServer.get(); }
     int IsConsole() const { return m_Console; }
@@ -179,6 +185,13 @@ public:
     int TakeTaskId(const TRV_TaskRef& task, uint32_t* taskId);
 
 private:
+    // A server without any account makes its administrator (the user
+    // configuration's account name, every permission) and saves it: the
+    // password given at installation ($HARBROOK_ADMIN_PASSWORD, or the file
+    // of "AdminPasswordFile"), else a random one written once to
+    // TRV_HBK_ADMIN_PASSWORD_FILE beside the user configuration. 0 when the
+    // account cannot be made or saved.
+    int EnsureAdministrator();
     // Fatal start-up message: the console's reporter, else the system log.
     void ReportFatal(const char* format, ...) __attribute__((format(printf, 2, 3)));
     // A 16-bit number option of "Params" in place of the default.
@@ -191,6 +204,7 @@ private:
     TRV_HbkConfig m_Config;
     TRV_ConfigObj m_Params;
     TRV_HbkConfigUser m_UserConfig;
+    TRV_HbkServerSettings m_ServerSettings;
     TRV_HbkReportManager m_ReportManager;
     // The batch commands of the run (memory only); before the task manager,
     // which refers to it.

@@ -147,3 +147,35 @@ int TRV_CheckLoginProof(const tagTRV_LOGIN_VERIFIER& verifier, const char* messa
     return Sha256(proofBytes, &hashed) && hashed.size() == stored.size() &&
            CRYPTO_memcmp(hashed.data(), stored.data(), stored.size()) == 0;
 }
+
+int TRV_IsLoginVerifier(const char* text)
+{
+    tagTRV_LOGIN_VERIFIER verifier;
+    return text && TRV_ParseLoginVerifier(text, &verifier) ? 1 : 0;
+}
+
+int TRV_CheckLoginPassword(const char* verifierText, const char* password)
+{
+    tagTRV_LOGIN_VERIFIER verifier;
+    Bytes salt, salted, client, stored, expected;
+    if (!password || !TRV_ParseLoginVerifier(verifierText, &verifier) || !FromHex(verifier.Salt, &salt) ||
+        !FromHex(verifier.StoredKey, &expected))
+        return 0;
+    const int derived = ClientKey(password, salt, verifier.Iterations, &salted, &client) && Sha256(client, &stored);
+    OPENSSL_cleanse(salted.data(), salted.size());
+    OPENSSL_cleanse(client.data(), client.size());
+    return derived && stored.size() == expected.size() &&
+                   CRYPTO_memcmp(stored.data(), expected.data(), expected.size()) == 0
+               ? 1
+               : 0;
+}
+
+std::string TRV_MakeDecoySalt(const std::string& secret, const char* userName)
+{
+    Bytes key(secret.begin(), secret.end()), mac;
+    const std::string name = userName ? userName : "";
+    if (!Hmac(key, name.data(), name.size(), &mac) || mac.size() < kSaltSize)
+        return std::string();
+    mac.resize(kSaltSize);
+    return ToHex(mac);
+}

@@ -37,3 +37,13 @@ std::string TRV_MakeLoginMessage(const char* userName, const char* nonce, const 
 std::string TRV_MakeLoginProof(const char* password, const char* salt, uint32_t iterations, const char* message);
 // 1 when the proof is the password's for that message.
 int TRV_CheckLoginProof(const tagTRV_LOGIN_VERIFIER& verifier, const char* message, const char* proof);
+// 1 when the text reads as a verifier.
+int TRV_IsLoginVerifier(const char* text);
+// 1 when the password is the one the verifier text was made of (one key
+// derivation at the verifier's cost; the comparison in constant time). 0
+// for a text that is no verifier.
+int TRV_CheckLoginPassword(const char* verifierText, const char* password);
+// A salt for a name that has no account: the same for the same name and
+// secret, unrelated to any other, so that a server's first answer looks the
+// same for every name.
+std::string TRV_MakeDecoySalt(const std::string& secret, const char* userName);

@@ -5,6 +5,19 @@
 #include <string>
 #include <system_error>
 
+namespace {
+
+// The canonical form of a directory (the part that exists resolved), or
+// its plain normal form when it cannot be had.
+std::filesystem::path CanonicalDirectory(const std::filesystem::path& directory)
+{
+    std::error_code error;
+    std::filesystem::path canonical = std::filesystem::weakly_canonical(directory, error);
+    return error ? directory.lexically_normal() : canonical;
+}
+
+}  // namespace
+
 int TRV_GetAbsolutePath(const char* path, char* buffer, uint32_t capacity)
 {
     if (!buffer || !capacity)
@@ -16,8 +29,20 @@ int TRV_GetAbsolutePath(const char* path, char* buffer, uint32_t capacity)
     std::filesystem::path absolute = std::filesystem::absolute(path, error);
     if (error)
         return 0;
-    std::filesystem::path canonical = std::filesystem::weakly_canonical(absolute, error);
-    std::string text = error ? absolute.lexically_normal().string() : canonical.string();
+    // "dir/" names the directory as "dir" does.
+    std::string text = absolute.string();
+    while (text.size() > 1 && text.back() == '/')
+        text.pop_back();
+    absolute = text;
+    const std::filesystem::path name = absolute.filename();
+    std::filesystem::path result;
+    if (name.empty() || name == "." || name == ".." || absolute == absolute.root_path()) {
+        // No last name of its own: the whole path is a directory to resolve.
+        result = CanonicalDirectory(absolute);
+    } else {
+        result = CanonicalDirectory(absolute.parent_path()) / name;
+    }
+    text = result.string();
     if (text.size() > 1 && text.back() == '/')
         text.pop_back();
     if (text.size() + 1 > capacity)

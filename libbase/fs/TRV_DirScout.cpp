@@ -6,6 +6,7 @@
 #include "core/TRV_Types.h"
 #include "fs/TRV_Directory.h"
 #include "fs/TRV_Path.h"
+#include "fs/TRV_PseudoFsFilter.h"
 
 namespace {
 
@@ -68,6 +69,11 @@ uint32_t TRV_DirScout::ThreadFunc()
         m_Status.store(kScoutFailed);
         return kScoutFailed;
     };
+    // Pseudo file systems below the root (/proc, /sys, a tmpfs) are not
+    // counted, as the scanner does not walk them.
+    TRV_PseudoFsFilter pseudo;
+    pseudo.Init();
+    pseudo.AddInput(m_Root.c_str());
     std::vector<std::string> pending{m_Root};
     while (!pending.empty()) {
         if (GetStopEvent() && GetStopEvent()->Wait(0) == TRV_WAIT_OBJECT)
@@ -81,7 +87,7 @@ uint32_t TRV_DirScout::ThreadFunc()
         listing.Sort();
         std::vector<std::string> below;
         for (const tagTRV_DIR_ITEM* item = listing.GetDirList()->First; item; item = item->Next) {
-            if (item->LinkFlag && !m_FollowLinks)
+            if ((item->LinkFlag && !m_FollowLinks) || pseudo.IsSkipped(item->Device))
                 continue;
             m_Dirs.fetch_add(1);
             if (m_Callback && !m_Callback(directory.c_str(), item->Name, 1))

@@ -294,6 +294,12 @@ int TRV_IsPathExists(const char* path)
     return (path && *path && lstat(path, &st) == 0) ? 1 : 0;
 }
 
+int TRV_IsSymbolicLink(const char* path)
+{
+    struct stat st {};
+    return (path && *path && lstat(path, &st) == 0 && S_ISLNK(st.st_mode)) ? 1 : 0;
+}
+
 int TRV_IsFileExists(const char* path)
 {
     struct stat st {};

@@ -98,6 +98,8 @@ int TRV_IsPathExists(const char* path);
 int TRV_IsFileExists(const char* path);
 // 1 when the path is a directory (links followed).
 int TRV_IsDirExists(const char* path);
+// 1 when the path itself is a symbolic link (to anything, or dangling).
+int TRV_IsSymbolicLink(const char* path);
 // 1 when the directory can be opened and its listing read; 0 with the
 // error number (access denied, not found, not a directory, I/O error).
 int TRV_CheckDirReadable(const char* path, uint32_t* error);

@@ -3,11 +3,14 @@
 #include <fcntl.h>
 #include <fnmatch.h>
 #include <poll.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -92,6 +95,7 @@ struct MountEntry {
     std::string FsType;
     std::string Source;  // what is mounted ("//host/share", "host:/export", "/dev/sda1")
     std::string Root;    // the mounted file system's directory ("/" unless a bind mount)
+    uint64_t Device = 0;  // the device number its files have (st_dev)
 };
 
 // Mount points with their file-system types, read from
@@ -112,7 +116,7 @@ public:
             if (!best || m.Point.size() >= best->Point.size())
                 best = &m;
         }
-        return best ? *best : MountEntry{"/", "", "", "/"};
+        return best ? *best : MountEntry{"/", "", "", "/", 0};
     }
 
     std::vector<MountEntry> All()
@@ -152,7 +156,7 @@ private:
                                strerror(errno));
                     m_Warned = true;
                 }
-                m_Entries.assign(1, MountEntry{"/", "", "", "/"});
+                m_Entries.assign(1, MountEntry{"/", "", "", "/", 0});
                 return;
             }
             Read();
@@ -187,7 +191,7 @@ private:
             start = end + 1;
         }
         if (entries.empty())
-            entries.push_back(MountEntry{"/", "", "", "/"});
+            entries.push_back(MountEntry{"/", "", "", "/", 0});
         m_Entries.swap(entries);
     }
 
@@ -208,9 +212,15 @@ private:
             ++dash;
         if (fields.size() < 5 || dash + 1 >= fields.size())
             return;
+        // The third field is the device, "major:minor".
+        uint64_t device = 0;
+        unsigned int major = 0;
+        unsigned int minor = 0;
+        if (sscanf(fields[2].c_str(), "%u:%u", &major, &minor) == 2)
+            device = static_cast<uint64_t>(makedev(major, minor));
         entries.push_back(MountEntry{Unescape(fields[4]), fields[dash + 1],
                                      dash + 2 < fields.size() ? Unescape(fields[dash + 2]) : std::string(),
-                                     Unescape(fields[3])});
+                                     Unescape(fields[3]), device});
     }
 
     // Mount points escape blank, tab, newline and backslash as \ooo.
@@ -552,8 +562,36 @@ std::vector<tagTRV_MOUNT_ENTRY> TRV_GetMountEntries()
 {
     std::vector<tagTRV_MOUNT_ENTRY> entries;
     for (const MountEntry& m : Mounts().All())
-        entries.push_back(tagTRV_MOUNT_ENTRY{m.Point, m.FsType, m.Source, m.Root});
+        entries.push_back(tagTRV_MOUNT_ENTRY{m.Point, m.FsType, m.Source, m.Root, m.Device});
     return entries;
+}
+
+int TRV_IsPseudoFsType(const char* type)
+{
+    // File systems of the kernel's own state, of devices and of memory:
+    // nothing a user keeps there is a file of a disk.
+    static const char* const kPseudoTypes[] = {
+        "proc",      "sysfs",      "devtmpfs", "devpts",  "cgroup",     "cgroup2", "tmpfs",    "ramfs",
+        "debugfs",   "tracefs",    "securityfs", "pstore", "bpf",       "configfs", "fusectl", "mqueue",
+        "hugetlbfs", "efivarfs",   "binfmt_misc", "autofs", "rpc_pipefs", "nsfs",  "selinuxfs", "nfsd"};
+    if (!type)
+        return 0;
+    for (const char* known : kPseudoTypes) {
+        if (strcmp(type, known) == 0)
+            return 1;
+    }
+    return 0;
+}
+
+std::vector<uint64_t> TRV_GetPseudoFileSystemDevices()
+{
+    std::vector<uint64_t> devices;
+    for (const MountEntry& m : Mounts().All()) {
+        if (m.Device && TRV_IsPseudoFsType(m.FsType.c_str()) &&
+            std::find(devices.begin(), devices.end(), m.Device) == devices.end())
+            devices.push_back(m.Device);
+    }
+    return devices;
 }
 
 int TRV_IsNetworkFsType(const char* type)

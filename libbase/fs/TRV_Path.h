@@ -119,6 +119,7 @@ struct tagTRV_MOUNT_ENTRY {
     std::string FsType;  // "ext4", "cifs" ...
     std::string Source;  // "/dev/sda1", "//host/share", "host:/export"
     std::string Root;    // directory of the file system mounted there ("/" unless a bind mount)
+    uint64_t Device = 0; // the device number of its files (st_dev); 0 when unknown
 };
 
 // The mount table in its order (the cached copy, re-read on change).
@@ -126,3 +127,13 @@ std::vector<tagTRV_MOUNT_ENTRY> TRV_GetMountEntries();
 // 1 for the file-system types of network locations (cifs, smb3, nfs, nfs4,
 // fuse.sshfs).
 int TRV_IsNetworkFsType(const char* type);
+// 1 for the types of pseudo file systems: the kernel's state, devices and
+// memory (proc, sysfs, devtmpfs, devpts, cgroup, cgroup2, tmpfs, ramfs,
+// debugfs, tracefs, securityfs, pstore, bpf, configfs, fusectl, mqueue,
+// hugetlbfs, efivarfs, binfmt_misc, autofs, rpc_pipefs, nsfs, selinuxfs,
+// nfsd). No walk enters one below its input; one named as the input
+// itself is walked.
+int TRV_IsPseudoFsType(const char* type);
+// The device numbers (st_dev) of the mounted pseudo file systems, each
+// once, from the mount table as it is now.
+std::vector<uint64_t> TRV_GetPseudoFileSystemDevices();

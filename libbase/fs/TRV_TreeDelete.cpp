@@ -7,12 +7,14 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "core/TRV_Errors.h"
+#include "fs/TRV_Path.h"
 #include "fs/TRV_TreeRemover.h"
 
 namespace {
@@ -130,7 +132,13 @@ int TRV_IsPseudoFileSystem(const char* path)
         if (type == magic)
             return 1;
     }
-    return 0;
+    // The types the mount table names (a tmpfs among them), as the scanner
+    // decides.
+    struct stat st {};
+    if (stat(path, &st) != 0)
+        return 0;
+    const std::vector<uint64_t> devices = TRV_GetPseudoFileSystemDevices();
+    return std::find(devices.begin(), devices.end(), static_cast<uint64_t>(st.st_dev)) != devices.end() ? 1 : 0;
 }
 
 namespace {

@@ -57,10 +57,12 @@ struct tagTRV_TREE_FILE_CHECK {
 int TRV_DeleteScannedInTree(const char* root, const char* path, const tagTRV_TREE_FILE_CHECK* check,
                             uint32_t* error);
 
-// 1 when the directory is the root of a pseudo file system (proc, sysfs,
-// devtmpfs, devpts, cgroup, debugfs, tracefs, securityfs, pstore, bpf,
-// configfs, fusectl, mqueue, hugetlbfs, efivarfs): the tree walkers do not
-// enter them. 0 otherwise, also when the test cannot be made.
+// 1 when the directory is on a pseudo file system (proc, sysfs, devtmpfs,
+// devpts, cgroup, debugfs, tracefs, securityfs, pstore, bpf, configfs,
+// fusectl, mqueue, hugetlbfs, efivarfs, and the types TRV_IsPseudoFsType
+// names, a tmpfs among them): the tree walkers do not enter one at a
+// mount point below their input. 0 otherwise, also when the test cannot
+// be made.
 int TRV_IsPseudoFileSystem(const char* path);
 
 // What a directory removal did: the directories, files and bytes removed,

@@ -111,7 +111,11 @@ int TRV_SpaceMonList::BuildStatusList(TRV_ConfigObj* object) const
             snprintf(percent, sizeof(percent), "%.2f%%", m->GetFreeSpacePercent());
         }
         TRV_ConfigObj* child = object->AddConfigObj(name);
+        // "Id", "Total" and "Free" are the remote interface's names of the
+        // id and the byte counts (the desktop client reads them).
         if (!child || !child->AddField("MonitorId", m->GetMonitorId(), 0) ||
+            !child->AddField("Id", m->GetMonitorId(), 0) || !child->AddField("Total", m->GetTotalDiskSpace(), 0) ||
+            !child->AddField("Free", m->GetFreeDiskSpace(), 0) ||
             !child->AddField("Enabled", m->IsEnabled(), 0) || !child->AddField("Name", m->GetName(), 0) ||
             !child->AddField("Path", m->GetPath(), 0) || !child->AddField("Status", m->GetStatus(), 0) ||
             !child->AddField("RepStatus", m->GetRepStatus(), 0) ||

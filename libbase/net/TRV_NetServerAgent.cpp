@@ -134,6 +134,11 @@ int TRV_NetServerAgent::IsTransferName(const char* path) const
     return path && m_TransferNames.count(path) ? 1 : 0;
 }
 
+int TRV_NetServerAgent::IsEncrypted() const
+{
+    return m_Socket && !m_Socket->GetProtocolVersion().empty() ? 1 : 0;
+}
+
 void TRV_NetServerAgent::StopConnection()
 {
     if (m_Socket)
@@ -152,7 +157,16 @@ uint32_t TRV_NetServerAgent::ThreadFunc()
         ~Finish() { Flag.store(1); }
     } finish{m_Finished};
 
-    if (!m_Server->WaitUntilOpen() || !m_Socket->Handshake(kHandshakeTimeout))
+    // A connection that has not logged in gets the login time-out from its
+    // start, its TLS handshake included.
+    const uint32_t loginTimeout = m_Server->GetSettings().LoginTimeout;
+    const uint64_t started = TRV_GetTickCountUs();
+    auto loginTimeLeft = [&]() -> uint32_t {
+        const uint64_t spent = (TRV_GetTickCountUs() - started) / 1000;
+        return spent >= loginTimeout ? 0 : static_cast<uint32_t>(loginTimeout - spent);
+    };
+    if (!m_Server->WaitUntilOpen() ||
+        !m_Socket->Handshake(loginTimeout && loginTimeout < kHandshakeTimeout ? loginTimeout : kHandshakeTimeout))
         return 0;
 
     // The connection event comes before the greeting: once a client has
@@ -177,7 +191,14 @@ uint32_t TRV_NetServerAgent::ThreadFunc()
     TRV_NetMessage request;
     TRV_NetMessage reply;
     for (;;) {
-        int read = m_Socket->ReadFrame(&payload, maxSize, TRV_INFINITE);
+        const int waitingForLogin = loginTimeout && !IsLoggedIn();
+        const uint32_t left = waitingForLogin ? loginTimeLeft() : TRV_INFINITE;
+        int read = left ? m_Socket->ReadFrame(&payload, maxSize, left) : TRV_NET_READ_TIMEOUT;
+        if (read == TRV_NET_READ_TIMEOUT && waitingForLogin) {
+            TRV_REPORT(4, "Connection %u from %s: no login within %u seconds, connection closed", m_Id,
+                       m_PeerAddress.c_str(), loginTimeout / 1000);
+            break;
+        }
         if (read == TRV_NET_READ_CLOSED)
             break;
         if (read == TRV_NET_READ_TOO_LARGE) {

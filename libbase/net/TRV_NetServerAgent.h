@@ -30,6 +30,12 @@ public:
 
     uint32_t GetId() const { return m_Id; }
     uint64_t GetServerConnectTime() const { return m_ConnectTime; }
+    // The client's address as text ("127.0.0.1", "::1"); set by the server
+    // before the connection's thread starts.
+    const std::string& GetPeerAddress() const { return m_PeerAddress; }
+    void SetPeerAddress(const std::string& address) { m_PeerAddress = address; }
+    // 1 when the connection runs over TLS.
+    int IsEncrypted() const;
     // The random text announced to this connection in the greeting; a
     // login proof is bound to it.
     const std::string& GetLoginNonce() const { return m_Nonce; }
@@ -77,6 +83,7 @@ private:
     const uint32_t m_Id;
     uint64_t m_ConnectTime = 0;
     std::string m_Nonce;
+    std::string m_PeerAddress;
     mutable std::mutex m_Lock;
     uint32_t m_LoggedIn = 0;
     uint32_t m_Permissions = 0;

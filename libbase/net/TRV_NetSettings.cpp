@@ -118,6 +118,9 @@ int TRV_NetSettings::Load(const TRV_ConfigObj* object)
     readText("TlsClientCaFile", &ClientCaFile);
     readText("TlsClientCertificateFile", &ClientCertificateFile);
     readText("TlsClientKeyFile", &ClientKeyFile);
+    readNumber("MaxLoginConnections", &MaxLoginConnections);
+    readNumber("MaxLoginConnectionsPerAddress", &MaxLoginConnectionsPerAddress);
+    readNumber("LoginTimeout", &LoginTimeout);
     return ok;
 }
 
@@ -135,7 +138,10 @@ int TRV_NetSettings::Save(TRV_ConfigObj* object) const
            object->AddField("ReportsDirectory", ReportsDirectory.c_str(), 1) &&
            object->AddField("TlsClientCaFile", ClientCaFile.c_str(), 1) &&
            object->AddField("TlsClientCertificateFile", ClientCertificateFile.c_str(), 1) &&
-           object->AddField("TlsClientKeyFile", ClientKeyFile.c_str(), 1);
+           object->AddField("TlsClientKeyFile", ClientKeyFile.c_str(), 1) &&
+           object->AddField("MaxLoginConnections", MaxLoginConnections, 1) &&
+           object->AddField("MaxLoginConnectionsPerAddress", MaxLoginConnectionsPerAddress, 1) &&
+           object->AddField("LoginTimeout", LoginTimeout, 1);
 }
 
 int TRV_NetSettings::EnsureServerCredentials(uint32_t* error) const

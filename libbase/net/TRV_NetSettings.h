@@ -3,9 +3,10 @@
 // certificate files (made at the server's first start when missing, the key
 // with mode 0600), how a client verifies the server (a CA file, or the
 // certificate's pinned SHA-256 fingerprint, else the system's CA store), the
-// largest message a reader accepts, the address a server listens on and the
-// reports directory whose files the transport may transfer. A plain value
-// class; each thread uses its own copy.
+// largest message a reader accepts, the addresses a server listens on, how
+// many connections that have not logged in it serves and for how long, and
+// the reports directory whose files the transport may transfer. A plain
+// value class; each thread uses its own copy.
 #pragma once
 
 #include <cstdint>
@@ -20,7 +21,8 @@ public:
     // Reads the fields present in the object ("TlsEnabled",
     // "TlsCertificateFile", "TlsKeyFile", "TlsCaFile", "TlsFingerprint",
     // "MaxMessageSize", "BindAddress", "ReportsDirectory", "TlsClientCaFile",
-    // "TlsClientCertificateFile", "TlsClientKeyFile"); absent ones keep
+    // "TlsClientCertificateFile", "TlsClientKeyFile", "MaxLoginConnections",
+    // "MaxLoginConnectionsPerAddress", "LoginTimeout"); absent ones keep
     // their values. 0 when a present field does not read as its type.
     int Load(const TRV_ConfigObj* object);
     // Writes every field into the object.
@@ -48,7 +50,17 @@ public:
     std::string CaFile;
     std::string Fingerprint;
     uint32_t MaxMessageSize;
+    // The addresses a server listens on, separated by commas or spaces
+    // ("127.0.0.1,::1"); empty or "*": every address.
     std::string BindAddress;
+    // Connections that have not logged in (yet): at most this many in all
+    // and from one address (0: no bound); a further one is closed at once.
+    uint32_t MaxLoginConnections = 0;
+    uint32_t MaxLoginConnectionsPerAddress = 0;
+    // Milliseconds from a connection's start (its TLS handshake included)
+    // within which it must log in, else it is closed (0: no bound; for
+    // servers whose protocol has no login).
+    uint32_t LoginTimeout = 0;
     std::string ReportsDirectory;
     // Mutual TLS: a server with a client CA file asks connecting clients for
     // a certificate and marks the connections whose certificate it signed;

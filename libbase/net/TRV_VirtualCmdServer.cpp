@@ -18,7 +18,7 @@
 
 namespace {
 
-// Listens on the address (all addresses when empty) and port; the socket or
+// Listens on one address (all addresses when empty) and port; the socket or
 // -1 with errno.
 int OpenListener(const std::string& address, uint16_t port, uint16_t* boundPort)
 {
@@ -43,8 +43,10 @@ int OpenListener(const std::string& address, uint16_t port, uint16_t* boundPort)
     setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof(one));
     int bound;
     if (family == AF_INET6) {
-        int zero = 0;
-        setsockopt(fd, IPPROTO_IPV6, IPV6_V6ONLY, &zero, sizeof(zero));
+        // Every address: IPv6 and IPv4 on one socket; one IPv6 address: that
+        // one only, so that an IPv4 address can take the same port.
+        int only = address.empty() || address == "::" ? 0 : 1;
+        setsockopt(fd, IPPROTO_IPV6, IPV6_V6ONLY, &only, sizeof(only));
         any6.sin6_family = AF_INET6;
         any6.sin6_port = htons(port);
         bound = bind(fd, reinterpret_cast<sockaddr*>(&any6), sizeof(any6));
@@ -65,6 +67,47 @@ int OpenListener(const std::string& address, uint16_t port, uint16_t* boundPort)
     *boundPort = ntohs(local.ss_family == AF_INET6 ? reinterpret_cast<sockaddr_in6*>(&local)->sin6_port
                                                     : reinterpret_cast<sockaddr_in*>(&local)->sin_port);
     return fd;
+}
+
+// The addresses of a list ("127.0.0.1,::1", "*"); one empty text for every
+// address.
+std::vector<std::string> SplitAddresses(const std::string& list)
+{
+    std::vector<std::string> addresses;
+    std::string current;
+    for (size_t i = 0; i <= list.size(); ++i) {
+        const char c = i < list.size() ? list[i] : ',';
+        if (c == ',' || c == ' ' || c == '\t') {
+            if (!current.empty())
+                addresses.push_back(current == "*" ? std::string() : current);
+            current.clear();
+        } else {
+            current += c;
+        }
+    }
+    for (const std::string& address : addresses)
+        if (address.empty())
+            return {std::string()};
+    if (addresses.empty())
+        addresses.emplace_back();
+    return addresses;
+}
+
+// The peer's address as text; an IPv4 address reached through an IPv6
+// socket is written as IPv4.
+std::string PeerAddressText(const sockaddr_storage& peer)
+{
+    char text[INET6_ADDRSTRLEN] = {};
+    if (peer.ss_family == AF_INET) {
+        inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(&peer)->sin_addr, text, sizeof(text));
+    } else if (peer.ss_family == AF_INET6) {
+        const in6_addr& address = reinterpret_cast<const sockaddr_in6*>(&peer)->sin6_addr;
+        if (IN6_IS_ADDR_V4MAPPED(&address))
+            inet_ntop(AF_INET, &address.s6_addr[12], text, sizeof(text));
+        else
+            inet_ntop(AF_INET6, &address, text, sizeof(text));
+    }
+    return text;
 }
 
 }  // namespace
@@ -97,12 +140,37 @@ TRV_VirtualCmdServer::TRV_VirtualCmdServer(const char* version, uint16_t port, c
             TRV_REPORT(4, "Cannot open the reports directory %s: %s", m_Settings.ReportsDirectory.c_str(),
                        strerror(errno));
     }
-    m_ListenFd = OpenListener(m_Settings.BindAddress, port, &m_Port);
-    if (m_ListenFd < 0) {
-        *error = static_cast<uint32_t>(errno);
-        TRV_REPORT(5, "Cannot listen on port %u: %s", static_cast<unsigned>(port), strerror(errno));
+    // Every address of the list must listen, but for one the system does not
+    // have (::1 without IPv6) while another listens.
+    const std::vector<std::string> addresses = SplitAddresses(m_Settings.BindAddress);
+    int skippedCode = 0;
+    std::string skipped;
+    for (const std::string& address : addresses) {
+        uint16_t bound = 0;
+        int fd = OpenListener(address, m_Port ? m_Port : port, &bound);
+        if (fd < 0 && (errno == EADDRNOTAVAIL || errno == EAFNOSUPPORT) && addresses.size() > 1) {
+            skippedCode = errno;
+            skipped = address;
+            continue;
+        }
+        if (fd < 0) {
+            *error = static_cast<uint32_t>(errno);
+            TRV_REPORT(5, "Cannot listen on port %u: %s", static_cast<unsigned>(port), strerror(errno));
+            for (int open : m_ListenFds)
+                close(open);
+            m_ListenFds.clear();
+            return;
+        }
+        m_Port = bound;
+        m_ListenFds.push_back(fd);
+    }
+    if (m_ListenFds.empty()) {
+        *error = static_cast<uint32_t>(skippedCode);
+        TRV_REPORT(5, "Cannot listen on port %u: %s", static_cast<unsigned>(port), strerror(skippedCode));
         return;
     }
+    if (!skipped.empty())
+        TRV_REPORT(4, "Cannot listen on %s: %s", skipped.c_str(), strerror(skippedCode));
     SetObjectValid(1);
 }
 
@@ -138,10 +206,9 @@ void TRV_VirtualCmdServer::StopAll()
     m_Closing.Set();
     Unlock(__FILE__);
     ReapAgents(1);
-    if (m_ListenFd >= 0) {
-        close(m_ListenFd);
-        m_ListenFd = -1;
-    }
+    for (int fd : m_ListenFds)
+        close(fd);
+    m_ListenFds.clear();
 }
 
 uint32_t TRV_VirtualCmdServer::GetAgentCount() const
@@ -173,27 +240,68 @@ void TRV_VirtualCmdServer::ReapAgents(int all)
         agent->Destroy();
 }
 
+int TRV_VirtualCmdServer::HasLoginRoom(const std::string& address)
+{
+    const uint32_t most = m_Settings.MaxLoginConnections;
+    const uint32_t mostPerAddress = m_Settings.MaxLoginConnectionsPerAddress;
+    if (!most && !mostPerAddress)
+        return 1;
+    uint32_t waiting = 0, fromAddress = 0;
+    {
+        std::lock_guard<std::mutex> guard(m_AgentsLock);
+        for (TRV_NetServerAgent* agent : m_Agents) {
+            if (agent->IsFinished() || agent->IsLoggedIn())
+                continue;
+            ++waiting;
+            fromAddress += agent->GetPeerAddress() == address ? 1 : 0;
+        }
+    }
+    const int room = (!most || waiting < most) && (!mostPerAddress || fromAddress < mostPerAddress);
+    // Said once when the refusals begin, not once per connection.
+    if (!room && !m_Refusing)
+        TRV_REPORT(4, "Too many connections that have not logged in (%u, %u from %s): new ones are closed",
+                   waiting, fromAddress, address.c_str());
+    m_Refusing = !room;
+    return room;
+}
+
 uint32_t TRV_VirtualCmdServer::ThreadFunc()
 {
+    std::vector<pollfd> entries;
+    for (int fd : m_ListenFds)
+        entries.push_back({fd, POLLIN, 0});
     while (GetStopEvent()->Wait(0) != 1) {
-        pollfd entry = {m_ListenFd, POLLIN, 0};
-        int ready = poll(&entry, 1, 100);
+        int ready = poll(entries.data(), entries.size(), 100);
         ReapAgents(0);
         if (ready <= 0)
             continue;
-        int fd = accept4(m_ListenFd, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0)
-            continue;
-        std::unique_ptr<TRV_NetSocket> socket(new TRV_NetSocket(fd, m_Context));
-        auto* agent = new TRV_NetServerAgent(this, std::move(socket), m_NextId++);
-        uint32_t error = 0;
-        if (!agent->Lock("TRV_NetServerAgent", &error)) {
-            TRV_REPORT(5, "Cannot start a connection thread (error %u)", error);
-            agent->Destroy();
-            continue;
+        for (pollfd& entry : entries) {
+            if (!(entry.revents & POLLIN))
+                continue;
+            sockaddr_storage peer = {};
+            socklen_t length = sizeof(peer);
+            int fd = accept4(entry.fd, reinterpret_cast<sockaddr*>(&peer), &length, SOCK_CLOEXEC);
+            if (fd < 0)
+                continue;
+            const std::string address = PeerAddressText(peer);
+            // Before any work (no TLS handshake): a connection over the bound
+            // of those that have not logged in is closed at once.
+            if (!HasLoginRoom(address)) {
+                close(fd);
+                continue;
+            }
+            std::unique_ptr<TRV_NetSocket> socket(new TRV_NetSocket(fd, m_Context));
+            auto* agent = new TRV_NetServerAgent(this, std::move(socket), m_NextId++);
+            agent->SetPeerAddress(address);
+            uint32_t error = 0;
+            if (!agent->Lock("TRV_NetServerAgent", &error)) {
+                TRV_REPORT(5, "Cannot start a connection thread (error %u)", error);
+                agent->Destroy();
+                continue;
+            }
+            std::lock_guard<std::mutex> guard(m_AgentsLock);
+            m_Agents.push_back(agent);
         }
-        std::lock_guard<std::mutex> guard(m_AgentsLock);
-        m_Agents.push_back(agent);
     }
     return 1;
 }

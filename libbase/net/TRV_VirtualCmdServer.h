@@ -6,7 +6,9 @@
 // served only once the subclass called OpenForConnections at the end of its
 // construction, so that no request reaches a half-built server. StopAll (the
 // subclass's destructor calls it) ends the listener and every connection and
-// returns when no handler runs any more.
+// returns when no handler runs any more. It listens on each address of the
+// settings' list, and bounds the connections that have not logged in (in
+// number, in all and per address, and in time: TRV_NetSettings).
 #pragma once
 
 #include <cstdint>
@@ -60,11 +62,15 @@ protected:
 
 private:
     void ReapAgents(int all);
+    // 1 when a new connection from the address stays within the bounds of
+    // connections that have not logged in.
+    int HasLoginRoom(const std::string& address);
 
     std::string m_Version;
     TRV_NetSettings m_Settings;
     std::shared_ptr<ssl_ctx_st> m_Context;
-    int m_ListenFd = -1;
+    std::vector<int> m_ListenFds;
+    int m_Refusing = 0;
     int m_ReportsDirFd = -1;
     uint16_t m_Port = 0;
     uint64_t m_StartTime = 0;

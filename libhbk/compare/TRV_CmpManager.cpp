@@ -111,6 +111,9 @@ int TRV_CmpManager::Init(const TRV_CmpOperation* operation, const char* commandN
         *out = TRV_ERR_INVALID;
         return 0;
     }
+    m_PseudoFs.Init();
+    m_PseudoFs.AddInput(m_Operation.GetSourceDir());
+    m_PseudoFs.AddInput(m_Operation.GetDestDir());
     return CompareDirectories(m_Operation.GetSourceDir(), m_Operation.GetDestDir(), 0, 1, out);
 }
 

@@ -27,6 +27,7 @@
 #include "compare/TRV_CmpReport.h"
 #include "containers/TRV_DataQueue.h"
 #include "engine/TRV_HbkProcessManager.h"
+#include "fs/TRV_PseudoFsFilter.h"
 #include "logs/TRV_ProcessLog.h"
 #include "settings/TRV_CmpOperation.h"
 #include "threads/TRV_Event.h"
@@ -68,6 +69,9 @@ public:
     int SetPerformanceMode(uint32_t mode) override;
     uint32_t GetPerformanceMode() override;
     int UpdateCounters(tagTRV_HBK_COUNTERS* counters) override;
+    // The pseudo file systems (/proc, /sys, a tmpfs) below the two trees,
+    // which the workers do not enter; set by Init.
+    const TRV_PseudoFsFilter& GetPseudoFsFilter() const { return m_PseudoFs; }
     int ResetAll() override;
     int StartProcess() override;
     int StopProcess(int cancel) override;
@@ -133,6 +137,7 @@ private:
     int HasPendingWork();
 
     int32_t m_AbortOnCriticalErrors = 0;
+    TRV_PseudoFsFilter m_PseudoFs;
     TRV_Event m_PauseEvent;
     std::atomic<uint32_t> m_QueuedActions{0};
     std::atomic<uint32_t> m_ReleasedActions{0};

@@ -316,7 +316,7 @@ int TRV_CmpWorker::ProcessSourceEntry(const tagTRV_CMP_ACTION* action, const tag
             m_SourceFiles.insert(item->Name);
         return WaitFileDelay(error);
     }
-    if (!m_Settings->IsRecursive() || item->LinkFlag)
+    if (!m_Settings->IsRecursive() || item->LinkFlag || m_Manager->GetPseudoFsFilter().IsSkipped(item->Device))
         return WaitFileDelay(error);
     ++m_Counters.SourceDirs;
     if (sourcePath.size() >= m_MaxPathLength)
@@ -368,7 +368,7 @@ int TRV_CmpWorker::ProcessDestEntry(const tagTRV_CMP_ACTION* action, const tagTR
         }
         return 1;
     }
-    if (!m_Settings->IsRecursive() || item->LinkFlag)
+    if (!m_Settings->IsRecursive() || item->LinkFlag || m_Manager->GetPseudoFsFilter().IsSkipped(item->Device))
         return 1;
     if (m_CompareFlags & TRV_CMP_DEXT && !m_SourceDirs.count(item->Name)) {
         if (!m_Changes->AddChange(m_Settings, TRV_CMP_CHANGE_EXTRA, TRV_CMP_OBJECT_DIR, destPath.c_str(),

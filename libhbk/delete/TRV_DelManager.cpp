@@ -139,6 +139,7 @@ int TRV_DelManager::ResetAll()
     m_Report.GetProcessLog()->Clear();
     m_LoadedLists.Clear();
     m_InputDirs.clear();
+    m_InputLinks.clear();
     m_PendingDirs.clear();
     m_WipeNote.clear();
     {
@@ -164,14 +165,23 @@ int TRV_DelManager::Init(const TRV_DelOperation* operation, const TRV_List<uint3
     m_FileScanner.SetDirScanThreads(options->GetDirScanThreads());
     m_FileScanner.SetMaxInputList(options->GetMaxInputList());
     m_FileScanner.SetParseDirFlags(kDelParseDirFlags);
+    // An input that is a link goes as a link: its target is never walked.
+    m_FileScanner.SetKeepInputLinks(1);
     if (!TRV_HbkEngineKit::InitExcludeDirs(GetProfile(), &m_FileScanner, m_Operation.GetExcludeDirs())) {
         SendNotifications();
         return 0;
     }
     const uint32_t inputsMode = m_Operation.GetInputsMode();
-    if (inputFiles && inputFiles->Count() &&
-        !m_FileScanner.AddInputFiles(reinterpret_cast<const TRV_List<unsigned long>*>(inputFiles), inputsMode,
-                                     &m_LoadedLists)) {
+    // The scanner's list holds other items: the names are copied over (a
+    // cast of one list to the other reads past each node).
+    TRV_List<unsigned long> files;
+    for (auto* node = inputFiles ? inputFiles->GetHead() : nullptr; node; node = node->m_Next) {
+        if (!files.AddItemToTail(node->m_Item, node->m_Name)) {
+            SendNotifications();
+            return 0;
+        }
+    }
+    if (files.Count() && !m_FileScanner.AddInputFiles(&files, inputsMode, &m_LoadedLists)) {
         SendNotifications();
         return 0;
     }
@@ -189,9 +199,10 @@ int TRV_DelManager::Init(const TRV_DelOperation* operation, const TRV_List<uint3
             SendNotifications();
             return 0;
         }
-        if (inputsMode != TRV_SCAN_INPUTS_LISTS)
+        if (inputsMode != TRV_SCAN_INPUTS_LISTS && !TRV_IsSymbolicLink(node->m_Name))
             m_InputDirs.push_back(DelNormal(node->m_Name));
     }
+    m_InputLinks = m_FileScanner.GetInputLinks();
     m_Operation.SetInputs(inputDirs, inputFiles);
     SetPerformanceMode(options->GetPerfMode());
     m_FileScanner.SetInputQueue(&m_FreeQueue);
@@ -362,7 +373,7 @@ int TRV_DelManager::DoProcess()
         if ((TRV_GetTickCountUs() - mark) / 1000 >= kDelRateInterval)
             AddElapsed(&mark);
         m_TotalDirs.store(m_FileScanner.GetTotalDirs());
-        m_ExcludedDirs.store(m_FileScanner.GetExcludedDirs());
+        m_ExcludedDirs.store(ExcludedDirsOfScan());
         m_PauseEvent.Wait(TRV_INFINITE);
         if (stop->Wait(0) == TRV_WAIT_OBJECT) {
             SetStopped(1);
@@ -378,9 +389,18 @@ int TRV_DelManager::DoProcess()
         m_ProcessTime.store(1);
     m_FilesPerSec.store(CalcFilesPerSec(m_TotalFiles.load(), m_ProcessTime.load()));
     m_TotalDirs.store(m_FileScanner.GetTotalDirs());
-    m_ExcludedDirs.store(m_FileScanner.GetExcludedDirs());
+    m_ExcludedDirs.store(ExcludedDirsOfScan());
     m_Progress.store(100);
     return 1;
+}
+
+uint32_t TRV_DelManager::ExcludedDirsOfScan()
+{
+    // The scanner counts the inputs that are links among the excluded
+    // directories; a run without rules removes them (as links) instead.
+    const uint32_t excluded = m_FileScanner.GetExcludedDirs();
+    const uint32_t links = m_Selective ? 0 : static_cast<uint32_t>(m_InputLinks.size());
+    return excluded > links ? excluded - links : 0;
 }
 
 void TRV_DelManager::CheckErrorLimits(uint32_t errors, uint32_t consecutive)
@@ -515,6 +535,17 @@ int TRV_DelManager::DeleteInputDirectories()
         m_DeletedDirs.fetch_add(status.Dirs);
         m_DeletedFiles.fetch_add(status.Files);
         m_DeletedSpace.fetch_add(status.Space);
+    }
+    // The link itself, not what it points at.
+    for (const std::string& link : m_InputLinks) {
+        uint32_t error = 0;
+        if (TRV_DeleteFile(link.c_str(), &error)) {
+            m_DeletedDirs.fetch_add(1);
+        } else if (error != TRV_ERR_NOT_FOUND) {
+            ok = 0;
+            m_Report.GetProcessLog()->AddError(TRV_DEL_LOG_TYPE, error, link.c_str(), "Cannot Delete Directory (%s)",
+                                               DelErrorDescr(error).c_str());
+        }
     }
     return ok;
 }

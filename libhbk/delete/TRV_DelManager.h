@@ -138,6 +138,9 @@ private:
     int SendNotifications();
     int BuildSummary(TRV_ConfigObj* summary);
     void AddElapsed(uint64_t* mark);
+    // The scanner's excluded directories, without the input links the run
+    // removes.
+    uint32_t ExcludedDirsOfScan();
     void CheckErrorLimits(uint32_t errors, uint32_t consecutive);
 
     TRV_DelReport m_Report;
@@ -152,6 +155,8 @@ private:
     std::vector<std::unique_ptr<TRV_DelWorker>> m_Workers;
     TRV_List<unsigned long> m_LoadedLists;
     std::vector<std::string> m_InputDirs;
+    // Inputs that are symbolic links: removed as links, never followed.
+    std::vector<std::string> m_InputLinks;
     std::mutex m_PendingLock;
     std::vector<std::string> m_PendingDirs;
     std::unique_ptr<TRV_LogManager> m_DeleteLog;

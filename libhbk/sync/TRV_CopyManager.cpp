@@ -190,6 +190,9 @@ int TRV_CopyManager::Init(const TRV_CopyOperation* operation, const TRV_List<uin
     if (!TRV_HbkEngineKit::InitExcludeDirs(GetProfile(), &m_FileScanner, m_Operation.GetExcludeDirs()))
         return 0;
     m_FileScanner.SetSubmitDirs(1);
+    // A move never follows an input that is a link: the files it would
+    // remove are not the input's own.
+    m_FileScanner.SetKeepInputLinks(m_Move);
     for (auto* node = dirs ? dirs->GetHead() : nullptr; node; node = node->m_Next) {
         if (node->m_Name && !TRV_IsDirExists(node->m_Name)) {
             TRV_REPORT(TRV_LEVEL_ERROR, "The specified input directory (%s) does not exist", node->m_Name);

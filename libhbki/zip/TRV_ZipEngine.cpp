@@ -125,6 +125,9 @@ int TRV_ZipEngine::InitRun(const TRV_List<uint32_t>* inputDirs, const TRV_List<u
     m_FileScanner.SetDirScanThreads(options->GetDirScanThreads());
     m_FileScanner.SetDirScanMode(options->GetDirScanMode());
     m_FileScanner.SetMaxInputList(options->GetMaxInputList());
+    // A run that moves its files into archives never follows an input
+    // that is a link.
+    m_FileScanner.SetKeepInputLinks(options->GetDoMove() ? 1 : 0);
     if (!TRV_HbkEngineKit::SetupInputs(user, &m_FileScanner, inputDirs, inputFiles, inputsMode, kNoInputs,
                                        &m_InputList))
         return 0;

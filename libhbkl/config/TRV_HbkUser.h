@@ -3,10 +3,12 @@
 // before each operation. The list owns its accounts; a lone account belongs
 // to whoever made it. Used by one thread at a time.
 //
-// The password is held in clear in memory only: the server's login
-// signature is computed from it. Its stored form is always protected with
-// the installation key (TRV_ProtectValue); a stored value in clear is
-// still accepted on load and is written protected at the next save.
+// The account keeps no password, only its salted verifier
+// (TRV_LoginVerifier: PBKDF2-HMAC-SHA256), from which the server checks a
+// login proof or a password; the verifier is what is stored. An account
+// read in an older form (its password protected with the installation key,
+// or in clear) is given a verifier of that password at once and says so
+// (WasConverted), so that its owner writes it back without the password.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +28,8 @@ public:
     uint32_t GetUserId() const { return m_UserId; }
     void SetUserId(uint32_t userId) { m_UserId = userId; }
     const char* GetUserName() const { return m_UserName; }
+    // The verifier text; "" for no password, or the "unchanged" marker in a
+    // copy sent without secrets.
     const char* GetPassword() const { return m_Password; }
     uint32_t GetPermissions() const { return m_Permissions; }
     void SetPermissions(uint32_t permissions) { m_Permissions = permissions; }
@@ -33,19 +37,31 @@ public:
     // Text setters copy at most 259 bytes (a null text is the empty text);
     // a text that does not fit is cut, reported at level 4, and 0 is given.
     int SetUserName(const char* userName);
+    // Makes the verifier of a new password (the empty text: no password;
+    // the "unchanged" marker is kept as it is). 0 when the password is
+    // longer than 259 bytes or no verifier can be made.
     int SetPassword(const char* password);
+    // Takes a verifier text as it is (or "", or the marker); 0 for a text
+    // that is neither.
+    int SetVerifier(const char* verifier);
+    // The work factor of the verifiers SetPassword makes (process-wide).
+    static void SetVerifierIterations(uint32_t iterations);
+    static uint32_t GetVerifierIterations();
 
-    // 1 when the text is exactly the account's password. The comparison
-    // takes the same time wherever the texts differ.
+    // 1 when the text is the account's password (one key derivation; the
+    // comparison takes the same time wherever the keys differ).
     int CheckPassword(const char* password) const;
+    // 1 after Deserialize read a password that was not yet a verifier.
+    int WasConverted() const { return m_Converted; }
 
-    // Writes "UserId", "UserName", "Password" (protected) and "Permissions";
-    // 0 when the object is null or the password cannot be protected (the
-    // clear password is never written).
+    // Writes "UserId", "UserName", "Password" (the verifier) and
+    // "Permissions"; 0 when the object is null.
     int Serialize(TRV_ConfigObj* object) const;
-    // Reads each key that is present; a missing key leaves its field. 0
-    // when the object is null or a protected password does not decode with
-    // this installation's key (the account is then left unchanged).
+    // Reads each key that is present; a missing key leaves its field. A
+    // "Password" that is no verifier is the password of an older form
+    // (protected or clear) and becomes its verifier. 0 when the object is
+    // null or a protected password does not decode with this installation's
+    // key (the account is then left unchanged).
     int Deserialize(const TRV_ConfigObj* object);
 
 private:
@@ -53,4 +69,5 @@ private:
     char m_UserName[TRV_MAX_NAME];
     char m_Password[TRV_MAX_NAME];
     uint32_t m_Permissions;
+    int m_Converted = 0;
 };

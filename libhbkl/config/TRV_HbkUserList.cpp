@@ -77,8 +77,11 @@ int TRV_HbkUserList::AddUser(const char* userName, const char* password, uint32_
     }
     added->SetUserId(m_NextUserId);
     added->SetUserName(userName);
-    added->SetPassword(password);
     added->SetPermissions(permissions);
+    if (!added->SetPassword(password)) {
+        DeleteUser(m_NextUserId);
+        return 0;
+    }
     ++m_NextUserId;
     if (user)
         *user = added;
@@ -157,7 +160,7 @@ int TRV_HbkUserList::Deserialize(const TRV_ConfigObj* object)
         if (!child->IsFieldExists(KEY_PASSWORD)) {
             for (const KeptPassword& old : kept) {
                 if (old.UserId == user->GetUserId() && old.UserName == user->GetUserName()) {
-                    user->SetPassword(old.Password.c_str());
+                    user->SetVerifier(old.Password.c_str());
                     break;
                 }
             }

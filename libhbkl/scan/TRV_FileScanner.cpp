@@ -104,6 +104,15 @@ int TRV_FileScanner::DoAddInputDirectory(const char* path)
                    path ? path : "");
         return 0;
     }
+    // An input that is a link, for an engine that deletes or moves: kept
+    // as the link, never walked.
+    if (m_KeepInputLinks && TRV_IsSymbolicLink(normal)) {
+        if (std::find(m_InputLinks.begin(), m_InputLinks.end(), normal) == m_InputLinks.end()) {
+            TRV_REPORT(TRV_LEVEL_WARNING, TRV_MSG_SCAN_INPUT_LINK, normal);
+            m_InputLinks.emplace_back(normal);
+        }
+        return 1;
+    }
     // Paths are case-sensitive here: "/data" and "/Data" are two inputs.
     if (IsScanTaskExists(normal)) {
         TRV_REPORT(TRV_LEVEL_ERROR, TRV_MSG_SCAN_DUPLICATE_INPUT, normal);
@@ -318,7 +327,7 @@ int TRV_FileScanner::StartProcess()
     }
     m_Progress.store(0);
     m_TotalDirs.store(0);
-    m_ExcludedDirs.store(0);
+    m_ExcludedDirs.store(static_cast<uint32_t>(m_InputLinks.size()));
     m_ErrorDirs.store(0);
     m_CompletedScanTasks.store(0);
     m_ErrorTasks.store(0);
@@ -337,6 +346,7 @@ int TRV_FileScanner::StartProcess()
     }
     m_SubmittedScanTasks.store(m_ScanTasks.Count());
     FindNestedInputRoots();
+    FindSkippedFileSystems();
     BuildScanDescription();
     if (m_DirScanMode == TRV_SCAN_MODE_PERFORMANCE) {
         for (auto* node = m_ScanTasks.GetHead(); node; node = node->m_Next) {
@@ -471,6 +481,7 @@ int TRV_FileScanner::ClearWorkingData()
 {
     ClearTaskList();
     m_ExcludeList.ClearAll();
+    m_InputLinks.clear();
     return 1;
 }
 
@@ -510,6 +521,22 @@ int TRV_FileScanner::IsNestedInputRoot(uint64_t device, uint64_t inode) const
             return 1;
     }
     return 0;
+}
+
+int TRV_FileScanner::IsSkippedFileSystem(uint64_t device) const
+{
+    return m_PseudoFs.IsSkipped(device);
+}
+
+void TRV_FileScanner::FindSkippedFileSystems()
+{
+    m_PseudoFs.Init();
+    // One named as an input (or holding one) is walked as that input.
+    for (auto* node = m_ScanTasks.GetHead(); node; node = node->m_Next) {
+        const TRV_FileScanTask* task = node->m_Item;
+        if (task->GetPath() && !task->GetFileList())
+            m_PseudoFs.AddInput(task->GetPath());
+    }
 }
 
 void TRV_FileScanner::FindNestedInputRoots()

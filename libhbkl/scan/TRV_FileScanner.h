@@ -30,6 +30,7 @@
 #include "core/TRV_Object.h"
 #include "core/TRV_Types.h"
 #include "fs/TRV_ExcludeList.h"
+#include "fs/TRV_PseudoFsFilter.h"
 #include "scan/TRV_FileScanTask.h"
 #include "threads/TRV_Mutex.h"
 
@@ -58,6 +59,7 @@ constexpr uint32_t TRV_SCAN_EVENT_TASK_FINISHED = 1;  // a root scan task finish
 
 // Messages.
 constexpr const char* TRV_MSG_SCAN_DUPLICATE_INPUT = "Duplicate input directory - %s";
+constexpr const char* TRV_MSG_SCAN_INPUT_LINK = "Input directory is a symbolic link, not followed - %s";
 constexpr const char* TRV_MSG_SCAN_NESTED_INPUT = "Input directory inside another input is scanned once - %s (in %s)";
 constexpr const char* TRV_MSG_SCAN_ALREADY_RUNNING = "TRV_FileScanner::StartProcess: Already running";
 constexpr const char* TRV_MSG_SCAN_INVALID_MODE = "TRV_FileScanner::StartScanWorkers: invalid dir scan mode - %" PRIu32;
@@ -187,6 +189,14 @@ public:
     void SetUpdateUserNames(int32_t update) { m_UpdateUserNames = update; }
     int32_t GetUpdateDirUserNames() const { return m_UpdateDirUserNames; }
     void SetUpdateDirUserNames(int32_t update) { m_UpdateDirUserNames = update; }
+    // Set by the engines that delete or move what they scan, before the
+    // inputs are added: an input directory that is a symbolic link is then
+    // not walked (what it points at is no part of the run). It is kept as
+    // a link among GetInputLinks, for the engine to remove as a link or
+    // leave, and counted among the excluded directories of every run.
+    int32_t GetKeepInputLinks() const { return m_KeepInputLinks; }
+    void SetKeepInputLinks(int32_t keep) { m_KeepInputLinks = keep; }
+    const std::vector<std::string>& GetInputLinks() const { return m_InputLinks; }
 
     // ---- counters
     uint32_t GetTotalDirs() const { return m_TotalDirs.load(); }
@@ -217,6 +227,11 @@ public:
     // lies inside another input (a disk mounted below another input's
     // directory): the walk of the outer input does not descend into it.
     int IsNestedInputRoot(uint64_t device, uint64_t inode) const;
+    // 1 when a directory of that device (st_dev) is the root of a pseudo
+    // file system (/proc, /sys, /dev, a tmpfs ...) that is no input of
+    // this run: the walk does not enter it. Decided once at the start from
+    // the mount table.
+    int IsSkippedFileSystem(uint64_t device) const;
     int32_t IsAborted() const { return m_Aborted.load(); }
     uint32_t GetAbortStatusCode() const { return m_AbortStatusCode.load(); }
 
@@ -240,6 +255,8 @@ private:
     int QueueSubTask(TRV_FileScanTask* root, TRV_FileScanTask* sub, uint32_t* error);
     // The inputs that are disks below another input (IsNestedInputRoot).
     void FindNestedInputRoots();
+    // The pseudo file systems the walk leaves out (IsSkippedFileSystem).
+    void FindSkippedFileSystems();
 
     TRV_HbkConfigUserBase* m_UserConfig;
     TRV_ProcessLog* m_ProcessLog;
@@ -250,6 +267,9 @@ private:
     TRV_List<TRV_FileScannerW*> m_Workers;
     TRV_List<TRV_FileScanTask*> m_ScanTasks;
     std::vector<std::pair<uint64_t, uint64_t>> m_NestedInputRoots;  // device, inode
+    TRV_PseudoFsFilter m_PseudoFs;
+    int32_t m_KeepInputLinks = 0;
+    std::vector<std::string> m_InputLinks;
     TRV_DataQueue<TRV_FileScanTask*>* m_SubTasks = nullptr;
     TRV_ListItem<TRV_FileScanTask*>* m_Cursor = nullptr;
     TRV_FastDataQueue<TRV_FileTask*>* m_InputQueue = nullptr;

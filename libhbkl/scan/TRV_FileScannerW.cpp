@@ -557,6 +557,12 @@ int TRV_FileScannerW::PrepareSubDir(const ScanDir& dir, const tagTRV_DIR_ITEM* i
     }
     if (m_Scanner->IsNestedInputRoot(item->Device, item->Inode))
         return 0;  // an input of its own, scanned as such
+    // A pseudo file system mounted below the input (/proc, /sys, /dev, a
+    // tmpfs): never entered.
+    if (m_Scanner->IsSkippedFileSystem(item->Device)) {
+        m_Scanner->AddExcludedDir();
+        return 0;
+    }
     path->assign(dir.Path, dir.JoinLength);
     path->push_back('/');
     path->append(item->Name, item->NameLength);

@@ -32,13 +32,14 @@ struct ProgramRun {
     std::string InterruptAfter;                 // send SIGINT once the output holds this
     std::function<void()> BeforeInterrupt;      // runs then, before the signal
     int TimeoutSeconds = 60;
+    std::string WorkDir;                        // the working directory (the test's own when empty)
 };
 
 inline ProgramResult RunProgram(const std::string& program, const ProgramRun& run)
 {
     ProgramResult result;
     int outFd = -1;
-    const pid_t pid = SpawnCapturing(program, run.Args, run.Env, {}, &outFd);
+    const pid_t pid = SpawnCapturing(program, run.Args, run.Env, {}, &outFd, run.WorkDir);
     if (pid < 0)
         return result;
     bool interrupted = false;

@@ -57,6 +57,16 @@ public:
         std::filesystem::create_directories(Places.Dir() / "runtime");
         chmod((Places.Dir() / "runtime").c_str(), 0700);
         Places.WriteProductConfig();
+        // The update check the client starts at every connect stays on
+        // loopback (a closed port).
+        Places.InPlaces([&] {
+            TRV_HbkConfig config(23);
+            uint32_t error = 0;
+            ASSERT_TRUE(config.Init("harbrook") && config.LoadConfig(&error));
+            config.SetUpdateServerName("127.0.0.1");
+            config.SetUpdatePortNumber(server_test::FreePort());
+            ASSERT_TRUE(config.SaveConfig(&error));
+        });
         Places.EditUserConfig(false, [](TRV_HbkConfigUser* user) {
             TRV_HbkUser* added = nullptr;
             ASSERT_EQ(user->GetUserList()->AddUser("admin", "adm1n-pw", 0x3FFF, &added), 1);

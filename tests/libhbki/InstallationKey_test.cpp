@@ -3,3 +3,8 @@
 #include "support/InstallationKeyEnv.h"
 
 REGISTER_INSTALLATION_KEY_ENV();
+
+// Cheap password verifiers for the accounts the cases make (CheapVerifiers.h).
+#include "support/CheapVerifiers.h"
+
+REGISTER_CHEAP_VERIFIERS_ENV();

@@ -18,7 +18,8 @@ extern char** environ;
 // The child's id, or -1 when it could not be started (*outFd is then -1).
 inline pid_t SpawnCapturing(const std::string& program, const std::vector<std::string>& args,
                             const std::map<std::string, std::string>& setEnv,
-                            const std::vector<std::string>& removeEnv, int* outFd)
+                            const std::vector<std::string>& removeEnv, int* outFd,
+                            const std::string& workDir = std::string())
 {
     *outFd = -1;
     int out[2];
@@ -56,6 +57,8 @@ inline pid_t SpawnCapturing(const std::string& program, const std::vector<std::s
     posix_spawn_file_actions_adddup2(&actions, out[1], 2);
     posix_spawn_file_actions_addclose(&actions, out[0]);
     posix_spawn_file_actions_addclose(&actions, out[1]);
+    if (!workDir.empty())
+        posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str());
     pid_t pid = -1;
     const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);

@@ -34,7 +34,9 @@
 #include "sidebar/TRV_ClientSideBar.h"
 #include "sidebar/TRV_DiskSpaceLabel.h"
 #include "sidebar/TRV_MultiView.h"
+#include "sidebar/TRV_MonitorsViewWidget.h"
 #include "sidebar/TRV_MultiViewHeader.h"
+#include "sidebar/TRV_MultiViewMonitors.h"
 #include "sidebar/TRV_MultiViewSpace.h"
 
 namespace {
@@ -441,4 +443,56 @@ TEST(ClientGuiCommands, RowsShowTheCommandsStateAndKeepTheSelection)
     EXPECT_TRUE(view->topLevelItem(1)->isSelected());
     EXPECT_EQ(view->topLevelItem(1)->text(3).toStdString(), "5 Files\n2.00 KB");
     TakeScreenshot(&window, "main-window-commands");
+}
+
+// The disks and shares panel: a new monitors status id rebuilds the rows, an
+// unchanged one updates them in place (sizes always, the icon only when the
+// state changed); a monitor without a reading shows "--".
+TEST(ClientSideBar, TheDisksPanelRebuildsOnlyForANewMonitorsStatusId)
+{
+    client_test::ClientServer places;
+    TRV_ConfigObj params("Params", nullptr);
+    TRV_ClientGui window(nullptr, &params);
+    TRV_ClientSideBar bar(nullptr, &window);
+    TRV_MultiView* view = nullptr;
+    ASSERT_EQ(bar.AddView(4, nullptr, &view), 1);
+    auto* panel = static_cast<TRV_MultiViewMonitors*>(view->GetPanel());
+    auto monitorsOf = [](std::vector<std::pair<uint32_t, uint32_t>> rows) {  // (status, report status)
+        auto* monitors = new TRV_ConfigObj("MonitorsStatusObj", nullptr);
+        uint32_t id = 3;
+        for (auto [status, repStatus] : rows) {
+            TRV_ConfigObj* child = monitors->AddConfigObj(std::to_string(id).c_str());
+            child->AddField("Id", id++, 1);
+            child->AddField("Path", ("/mnt/d" + std::to_string(id)).c_str(), 1);
+            child->AddField("Status", status, 1);
+            child->AddField("RepStatus", repStatus, 1);
+            child->AddField("Total", static_cast<uint64_t>(4096), 1);
+            child->AddField("Free", static_cast<uint64_t>(1024), 1);
+        }
+        return std::unique_ptr<TRV_ConfigObj>(monitors);
+    };
+    TRV_ConfigObj server("ServerStatusObj", nullptr);
+    server.AddField("MonitorsStatusId", static_cast<uint32_t>(1), 1);
+    auto first = monitorsOf({{1, 1}, {10, 7}});
+    bar.UpdateViews(&server, first.get());
+    QTreeWidget* list = panel->GetList();
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    EXPECT_EQ(list->topLevelItem(0)->text(1).toStdString(), "/mnt/d4");
+    EXPECT_EQ(list->topLevelItem(0)->text(2).toStdString(), "4.00 KB");
+    EXPECT_EQ(list->topLevelItem(1)->text(2).toStdString(), "--");
+    QTreeWidgetItem* kept = list->topLevelItem(0);
+    // Same id, one more monitor and a changed state: rows stay, states move.
+    auto second = monitorsOf({{1, 5}, {1, 7}, {1, 1}});
+    bar.UpdateViews(&server, second.get());
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    EXPECT_EQ(list->topLevelItem(0), kept);
+    EXPECT_EQ(list->topLevelItem(0)->data(1, Qt::UserRole).toUInt(), 5u);
+    EXPECT_EQ(list->topLevelItem(1)->text(2).toStdString(), "4.00 KB");
+    server.DeleteField("MonitorsStatusId");
+    server.AddField("MonitorsStatusId", static_cast<uint32_t>(2), 1);
+    bar.UpdateViews(&server, second.get());
+    EXPECT_EQ(list->topLevelItemCount(), 3);
+    bar.ResetViews();
+    EXPECT_EQ(list->topLevelItemCount(), 0);
+    EXPECT_EQ(panel->GetLastStatusId(), 0xFFFFFFFFu);
 }

@@ -21,6 +21,10 @@
 #include "shell/TRV_ClientGui.h"
 #include "shell/TRV_ClientInstance.h"
 #include "shell/TRV_CommandView.h"
+#include "sidebar/TRV_ClientSideBar.h"
+#include "sidebar/TRV_MonitorsViewWidget.h"
+#include "sidebar/TRV_MultiView.h"
+#include "sidebar/TRV_MultiViewMonitors.h"
 #include "controls/TRV_ToolButton.h"
 #include "tika/TRV_TikaConfigDlg.h"
 #include "tika/TRV_TikaOptionsDlg.h"
@@ -63,6 +67,16 @@ TEST(ClientGuiServer, ShowsTheSavedCommandsAndReconnectsAfterTheServerCameBack)
     EXPECT_EQ(window->GetCommandView()->topLevelItem(0)->text(2).toStdString(), "NA");
     // Give the side bar and the log view a poll to fill.
     ASSERT_TRUE(WaitUntil([&] { return window->GetTickCount() > 3; }, 5000));
+    // The disks panel lists the server's space monitor with its sizes.
+    TRV_MultiViewMonitors* disks = nullptr;
+    for (auto* node = window->GetSideBar()->GetViews()->GetHead(); node; node = node->m_Next) {
+        if (node->m_Item->GetViewMode() == 4)
+            disks = static_cast<TRV_MultiViewMonitors*>(node->m_Item->GetPanel());
+    }
+    ASSERT_NE(disks, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return disks->GetList()->topLevelItemCount() > 0 &&
+                                       disks->GetList()->topLevelItem(0)->text(2) != "--"; }, 10000));
+    EXPECT_NE(disks->GetList()->topLevelItem(0)->text(2).toStdString(), "0 Bytes");
     TakeScreenshot(window.get(), "main-window-connected");
 
     // The server goes away: the next poll notices it (500 ms).
@@ -182,4 +196,49 @@ TEST(ClientGuiServer, ASecondStartHandsOverToTheRunningWindow)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_TRUE(std::filesystem::exists(places.Places.ConsoleConfigDir() + "/harbrook_client.qly"));
     close(firstOut);
+    // The stand-alone windows are not in this version: said, exit code 1.
+    run.Args = {"-monitors_mode"};
+    const ProgramResult monitors = RunProgram(HBK_GUI_PROGRAM, run);
+    EXPECT_EQ(monitors.ExitCode, 1);
+    EXPECT_NE(monitors.Output.find("no stand-alone monitors window"), std::string::npos) << monitors.Output;
+}
+
+// The product configuration a server's first start wrote is sealed with the
+// installation key beside the user's configuration: the client, run by the
+// same user with no key file named, reads it and opens its window.
+TEST(ClientGuiServer, OpensWithTheProductConfigurationTheServerSealed)
+{
+    server_test::ServerPlaces places;
+    places.Env.erase("HARBROOK_KEY_FILE");
+    places.Env["XDG_RUNTIME_DIR"] = places.Dir() / "runtime";
+    std::filesystem::create_directories(places.Dir() / "runtime");
+    chmod((places.Dir() / "runtime").c_str(), 0700);
+    const uint16_t port = server_test::FreePort();
+    {
+        server_test::ServerProcess server({"-console", "-control_port", std::to_string(port)}, places.Env);
+        ASSERT_TRUE(server.WaitFor("Initialization Completed")) << server.Output;
+        server.Signal(SIGTERM);
+        EXPECT_EQ(server.Finish(), 0);
+    }
+    ASSERT_TRUE(std::filesystem::exists(places.Dir() / "conf/harbrook.qly"));
+    std::map<std::string, std::string> env = places.Env;
+    env["QT_QPA_PLATFORM"] = "offscreen";
+    std::vector<std::unique_ptr<server_test::ScopedVariable>> set;
+    for (const auto& [name, value] : places.Env)
+        set.emplace_back(new server_test::ScopedVariable(name.c_str(), value));
+    unsetenv("HARBROOK_KEY_FILE");
+    int out = -1;
+    const pid_t gui = SpawnCapturing(HBK_GUI_PROGRAM, {}, env, {"DISPLAY", "WAYLAND_DISPLAY", "HARBROOK_KEY_FILE"}, &out);
+    ASSERT_GT(gui, 0);
+    // The instance socket is made once the configurations are loaded; a
+    // configuration the client cannot read stops it at a message box.
+    const std::string socket = TRV_ClientInstance::SocketName("harbrook").toStdString();
+    EXPECT_TRUE(WaitUntil([&] { return std::filesystem::exists(socket); }, 20000)) << socket;
+    kill(gui, SIGTERM);
+    int status = 0;
+    if (!WaitUntil([&] { return waitpid(gui, &status, WNOHANG) == gui; }, 20000)) {
+        kill(gui, SIGKILL);
+        waitpid(gui, &status, 0);
+    }
+    close(out);
 }

@@ -58,6 +58,7 @@ protected:
         // Saved command files and reports inside the test's directory.
         user->SetDataDirectory(m_Dir.Path().c_str());
         TRV_HbkUser* added = nullptr;
+        // A hundred logins at once: the executable's verifiers are cheap.
         ASSERT_EQ(user->GetUserList()->AddUser("alice", "alice-pw", 0x3FFF, &added), 1);
         m_Factory = std::make_unique<TRV_HarbrookFact>(m_Controller.GetConfig(), user, m_Controller.GetMessageLog(),
                                                        &m_Controller);
@@ -69,8 +70,6 @@ protected:
         m_Server = std::make_unique<TRV_HarbrookServer>(m_Factory.get(), 0, settings, &error);
         ASSERT_TRUE(m_Server->IsObjectValid()) << error;
         m_Factory->SetCmdServer(m_Server.get());
-        // A hundred logins at once: cheap verifiers keep the test short.
-        m_Factory->SetLoginIterations(1000);
         ASSERT_EQ(m_Controller.GetTaskManager()->Init(1), 1);
         std::filesystem::create_directories(m_Dir / "tree/a");
         m_Dir.WriteFile("tree/a/f.txt", "data");

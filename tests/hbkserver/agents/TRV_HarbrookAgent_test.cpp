@@ -5,12 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "agents/TRV_HarbrookFact.h"
+#include "agents/TRV_HbkLoginGuard.h"
 #include "config/TRV_HbkUser.h"
 #include "config/TRV_HbkUserList.h"
+#include "digest/TRV_LoginVerifier.h"
 #include "net/TRV_NetSettings.h"
 #include "remote/TRV_HarbrookInterface.h"
 #include "remote/TRV_HarbrookServer.h"
@@ -38,6 +43,11 @@ protected:
         m_Factory = std::make_unique<TRV_HarbrookFact>(m_Controller.GetConfig(), user, m_Controller.GetMessageLog(),
                                                        &m_Controller);
         ASSERT_TRUE(m_Factory->IsObjectValid());
+        // No brake on failed logins but where a case sets one.
+        TRV_HbkLoginGuard::Settings brake;
+        brake.DelayMilliseconds = 0;
+        brake.LockoutFailures = 1000;
+        m_Factory->GetLoginGuard()->Configure(brake);
         TRV_NetSettings settings;
         settings.CertificateFile = m_Dir / "server.crt";
         settings.KeyFile = m_Dir / "server.key";
@@ -104,8 +114,10 @@ TEST_F(AgentTest, LoginsAreCheckedAgainstTheAccountsPasswords)
         {"alice", "alice-pw", 1, 0, TRV_HBK_PERM_MANAGE_CONFIG},
         {"alice", "bob-pw", 0, TRV_HBK_NO_CLIENT_USER, 0},
         {"Alice", "alice-pw", 0, TRV_HBK_NO_CLIENT_USER, 0},  // names are exact
-        // The server account: every right, no product user.
-        {"service", "service-pw", 1, TRV_HBK_NO_CLIENT_USER, 0xFFFFFFFFu},
+        {"nobody", "alice-pw", 0, TRV_HBK_NO_CLIENT_USER, 0},
+        // The user configuration's own account is no login (its password is
+        // the server's outgoing credential, not an account's verifier).
+        {"service", "service-pw", 0, TRV_HBK_NO_CLIENT_USER, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.User) + "/" + c.Password);
@@ -124,18 +136,102 @@ TEST_F(AgentTest, LoginsAreCheckedAgainstTheAccountsPasswords)
     }
 }
 
-TEST_F(AgentTest, OnlyTheNetworkLoginModeIsOffered)
+// The first step of a login answers the salt and cost of the account's
+// stored verifier, and for a name without an account a salt of the same
+// form, the same for that name every time: the answer tells no name apart
+// and costs the server no key derivation.
+TEST_F(AgentTest, TheFirstLoginAnswerTellsNoNameApart)
+{
+    auto firstAnswer = [&](const char* name, std::string* salt, uint32_t* iterations) {
+        auto client = Connect();
+        TRV_ConfigObj data("LoginData", nullptr);
+        data.AddField("HostName", "test-host", 1);
+        data.AddField("UserName", name, 1);
+        TRV_ConfigObj* received = nullptr;
+        ASSERT_EQ(client->LoginEx2(&data, &received), 1);
+        std::unique_ptr<TRV_ConfigObj> results(received);
+        ASSERT_NE(results, nullptr);
+        uint32_t status = 7;
+        ASSERT_TRUE(results->GetField("LoginStatus", &status));
+        EXPECT_EQ(status, 0u);
+        ASSERT_TRUE(results->GetField("Salt", salt));
+        ASSERT_TRUE(results->GetField("Iterations", iterations));
+    };
+    TRV_HbkUser* alice = nullptr;
+    ASSERT_EQ(m_Controller.GetUserConfig()->GetUserList()->GetUser("alice", &alice), 1);
+    tagTRV_LOGIN_VERIFIER stored;
+    ASSERT_TRUE(TRV_ParseLoginVerifier(alice->GetPassword(), &stored));
+
+    std::string known, unknown, again;
+    uint32_t knownCost = 0, unknownCost = 0, againCost = 0;
+    firstAnswer("alice", &known, &knownCost);
+    firstAnswer("nobody", &unknown, &unknownCost);
+    firstAnswer("nobody", &again, &againCost);
+    EXPECT_EQ(known, stored.Salt);
+    EXPECT_EQ(knownCost, stored.Iterations);
+    EXPECT_EQ(unknown.size(), known.size());
+    EXPECT_EQ(unknown.find_first_not_of("0123456789abcdef"), std::string::npos);
+    EXPECT_EQ(unknownCost, knownCost);
+    EXPECT_EQ(again, unknown);
+}
+
+// Failed logins of a name wait longer each time and then lock the name out
+// for the lock-out time, the right password too; afterwards it logs in.
+TEST_F(AgentTest, FailedLoginsSlowDownAndLockOut)
+{
+    TRV_HbkLoginGuard::Settings brake;
+    brake.DelayMilliseconds = 100;
+    brake.LockoutFailures = 3;
+    brake.LockoutSeconds = 1;
+    m_Factory->GetLoginGuard()->Configure(brake);
+    auto login = [&](const char* password) {
+        auto client = Connect();
+        uint32_t status = 7, userId = 0, permissions = 0;
+        EXPECT_EQ(client->Login("alice", password, &status, &userId, &permissions), 1);
+        return status;
+    };
+    std::vector<int64_t> spent;
+    for (int i = 0; i < 3; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(login("wrong"), 0u);
+        spent.push_back(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+                            .count());
+    }
+    // The second waited out one delay, the third a doubled one.
+    EXPECT_GE(spent[1], 90);
+    EXPECT_GE(spent[2], 190);
+    {
+        ReportCapture capture;
+        EXPECT_EQ(login("alice-pw"), 0u);
+        EXPECT_TRUE(capture.Contains("too many failed logins of alice")) << capture.Messages().size();
+    }
+    // The lock-out is over within its time (a locked login is not counted).
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    uint32_t status = 0;
+    while (!(status = login("alice-pw")) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(status, 1u);
+}
+
+// Mode 0 (the client's word) is never offered over the network, nor a mode
+// the server does not know; without the system logon the mode is 2
+// whatever is set.
+TEST_F(AgentTest, OnlyTheNetworkAndTheSystemLoginModesAreOffered)
 {
     TRV_HbkConfigUser* user = m_Controller.GetUserConfig();
-    // Without the system logon the mode is 2 whatever is set.
     user->SetServerLogonMode(3);
     EXPECT_EQ(m_Factory->GetLoginMode(), 2u);
     user->SetEnableOsLogon(1);
-    EXPECT_EQ(m_Factory->GetLoginMode(), 3u);
-    auto client = Connect();
-    ReportCapture capture;
-    uint32_t status = 0, userId = 0, permissions = 0;
-    EXPECT_EQ(client->Login("alice", "alice-pw", &status, &userId, &permissions), 0);
+    for (uint32_t mode : {0u, 3u}) {
+        SCOPED_TRACE(mode);
+        user->SetServerLogonMode(mode);
+        EXPECT_EQ(m_Factory->GetLoginMode(), mode);
+        auto client = Connect();
+        ReportCapture capture;
+        uint32_t status = 0, userId = 0, permissions = 0;
+        EXPECT_EQ(client->Login("alice", "alice-pw", &status, &userId, &permissions), 0);
+        EXPECT_EQ(status, 0u);
+    }
 }
 
 TEST_F(AgentTest, StoppingTheServerNeedsTheManageConfigurationRight)

@@ -48,3 +48,34 @@ TEST(LoginVerifier, MalformedVerifiersAreRefused)
         EXPECT_FALSE(TRV_ParseLoginVerifier(text, &verifier)) << text;
     }
 }
+
+TEST(LoginVerifier, APasswordIsCheckedAgainstTheStoredVerifierOnly)
+{
+    const std::string verifier = TRV_MakeLoginVerifier("s3cret pass", 1000);
+    ASSERT_EQ(TRV_IsLoginVerifier(verifier.c_str()), 1);
+    struct Case {
+        const char* Verifier;
+        const char* Password;
+        int Accepted;
+    } cases[] = {
+        {verifier.c_str(), "s3cret pass", 1}, {verifier.c_str(), "s3cret pas", 0}, {verifier.c_str(), "", 0},
+        {verifier.c_str(), nullptr, 0},       {"s3cret pass", "s3cret pass", 0},   {"", "", 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TRV_CheckLoginPassword(c.Verifier, c.Password), c.Accepted)
+            << c.Verifier << " / " << (c.Password ? c.Password : "(null)");
+    EXPECT_EQ(TRV_IsLoginVerifier("s3cret pass"), 0);
+    EXPECT_EQ(TRV_IsLoginVerifier(nullptr), 0);
+}
+
+TEST(LoginVerifier, ADecoySaltIsFixedPerNameAndLooksLikeARealOne)
+{
+    tagTRV_LOGIN_VERIFIER real;
+    ASSERT_TRUE(TRV_ParseLoginVerifier(TRV_MakeLoginVerifier("pw", 1000).c_str(), &real));
+    const std::string salt = TRV_MakeDecoySalt("secret", "nobody");
+    EXPECT_EQ(salt.size(), real.Salt.size());
+    EXPECT_EQ(salt.find_first_not_of("0123456789abcdef"), std::string::npos);
+    EXPECT_EQ(TRV_MakeDecoySalt("secret", "nobody"), salt);
+    EXPECT_NE(TRV_MakeDecoySalt("secret", "nobody2"), salt);
+    EXPECT_NE(TRV_MakeDecoySalt("other secret", "nobody"), salt);
+}

@@ -10,6 +10,7 @@
 #include "core/TRV_Types.h"
 #include "fs/TRV_Path.h"
 #include "support/TempDir.h"
+#include "support/ScratchMount.h"
 
 TEST(NormalizePath, Table)
 {
@@ -235,34 +236,6 @@ TEST(NetworkPath, FormsAndLocalPaths)
     EXPECT_EQ(TRV_IsNetworkPath(""), 0);
 }
 
-namespace {
-
-// A tmpfs mounted for the life of the object (root only).
-class TmpfsMount {
-public:
-    explicit TmpfsMount(const std::string& point) : m_Point(point)
-    {
-        mkdir(point.c_str(), 0755);
-        m_Mounted = mount("hbk_test", point.c_str(), "tmpfs", 0, "size=64k") == 0;
-        m_Errno = errno;
-    }
-    ~TmpfsMount() { Unmount(); }
-    void Unmount()
-    {
-        if (m_Mounted)
-            umount(m_Point.c_str());
-        m_Mounted = false;
-    }
-    bool Mounted() const { return m_Mounted; }
-    int Error() const { return m_Errno; }
-
-private:
-    std::string m_Point;
-    bool m_Mounted = false;
-    int m_Errno = 0;
-};
-
-}  // namespace
 
 TEST(Disks, MountTableFollowsMountsAndUnmounts)
 {
@@ -271,7 +244,7 @@ TEST(Disks, MountTableFollowsMountsAndUnmounts)
     mkdir(point.c_str(), 0755);
     EXPECT_EQ(TRV_IsDiskRoot(point.c_str()), 0);  // the table is read before the mount
 
-    TmpfsMount disk(point);
+    ScratchMount disk(point);
     if (!disk.Mounted())
         GTEST_SKIP() << "cannot mount a tmpfs here: " << strerror(disk.Error());
     EXPECT_EQ(TRV_IsDiskRoot(point.c_str()), 1);
@@ -287,6 +260,35 @@ TEST(Disks, MountTableFollowsMountsAndUnmounts)
     EXPECT_EQ(TRV_IsDiskRoot(point.c_str()), 0);
     ASSERT_EQ(TRV_GetDiskName(file.c_str(), name, sizeof(name), &position), 1);
     EXPECT_NE(std::string(name), point);
+}
+
+// The pseudo file systems, by type and as mounted: what no walk enters
+// below its input.
+TEST(Disks, PseudoFileSystemsByTypeAndDevice)
+{
+    for (const char* type : {"proc", "sysfs", "devtmpfs", "devpts", "cgroup2", "tmpfs", "debugfs", "securityfs"})
+        EXPECT_EQ(TRV_IsPseudoFsType(type), 1) << type;
+    for (const char* type : {"ext4", "xfs", "btrfs", "overlay", "nfs4", "cifs", "", "procfs"})
+        EXPECT_EQ(TRV_IsPseudoFsType(type), 0) << type;
+    EXPECT_EQ(TRV_IsPseudoFsType(nullptr), 0);
+
+    const auto holds = [](const std::string& path) {
+        struct stat st {};
+        if (stat(path.c_str(), &st) != 0)
+            return false;
+        for (uint64_t device : TRV_GetPseudoFileSystemDevices()) {
+            if (device == static_cast<uint64_t>(st.st_dev))
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(holds("/proc"));
+    EXPECT_FALSE(holds(HBK_TEST_DATA_DIR));
+    TempDir dir;
+    ScratchMount memory(dir / "memory");
+    if (!memory.Mounted())
+        GTEST_SKIP() << "cannot mount a tmpfs here: " << strerror(memory.Error());
+    EXPECT_TRUE(holds(dir / "memory"));
 }
 
 TEST(MatchFileName, WildcardTable)

@@ -67,8 +67,9 @@ TEST(TreeDeleteTest, PseudoFileSystemsAndFileTimes)
     if (std::filesystem::exists("/sys/kernel")) {
         EXPECT_EQ(TRV_IsPseudoFileSystem("/sys"), 1);
     }
+    // The source tree is on a disk (a temporary directory may be a tmpfs).
+    EXPECT_EQ(TRV_IsPseudoFileSystem(HBK_TEST_DATA_DIR), 0);
     TempDir tmp;
-    EXPECT_EQ(TRV_IsPseudoFileSystem(tmp.Path().c_str()), 0);
     const std::string file = tmp.WriteFile("f", "x");
     const uint64_t when = TRV_UnixTimeToAbsTime(1700000000, 123456700);
     ASSERT_TRUE(TRV_SetFileTimes(file.c_str(), when, when));

@@ -75,6 +75,9 @@ TEST(TRV_SpaceMonList, StatusListShowsDashesWithoutAReading)
     EXPECT_STREQ(first->GetField("TotalDiskSpaceText"), "2.00 KB");
     EXPECT_STREQ(first->GetField("FreeDiskSpaceText"), "1.00 KB");
     EXPECT_STREQ(first->GetField("FreeSpacePercentText"), "50.00%");
+    EXPECT_STREQ(first->GetField("Id"), first->GetField("MonitorId"));
+    EXPECT_STREQ(first->GetField("Total"), "2048");
+    EXPECT_STREQ(first->GetField("Free"), "1024");
     EXPECT_STREQ(second->GetField("TotalDiskSpaceText"), "--");
     EXPECT_STREQ(second->GetField("FreeDiskSpaceText"), "--");
     EXPECT_STREQ(second->GetField("FreeSpacePercentText"), "--");

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "clsmodel/TRV_ClsModule.h"
@@ -11,6 +12,7 @@
 #include "configobj/TRV_ConfigObj.h"
 #include "configobj/TRV_PasswordField.h"
 #include "configobj/TRV_Protect.h"
+#include "digest/TRV_LoginVerifier.h"
 #include "libhbkl/ConfigTestSupport.h"
 #include "support/ReportCapture.h"
 #include "support/XmlTestSupport.h"
@@ -626,6 +628,43 @@ TEST_F(UserConfigTest, ClearPasswordsLoadAndAreWrittenProtected)
         EXPECT_EQ(m.Text.find("zq-foreign-secret"), std::string::npos);
 }
 
+// Accounts an older version stored with their passwords (protected with
+// the installation key, or in clear) are rewritten as verifiers when the
+// file is loaded: no password stays readable in it.
+TEST_F(UserConfigTest, StoredAccountPasswordsBecomeVerifiersAtLoad)
+{
+    auto product = Product(23);
+    User(product.get());
+    std::string protectedForm;
+    ASSERT_EQ(TRV_ProtectValue("ann-old-pw", protectedForm), 1);
+    TRV_ConfigObj root = LoadFile(ConfigFile());
+    TRV_ConfigObj* users = root.AddConfigObj("UserList");
+    ASSERT_NE(users, nullptr);
+    for (const auto& [id, name, stored] : {std::tuple<uint32_t, const char*, std::string>{0, "ann", protectedForm},
+                                           {1, "bob", "bob-clear-pw"}}) {
+        TRV_ConfigObj* account = users->AddConfigObj(name);
+        account->AddField("UserId", id, 0);
+        account->AddField("UserName", name, 0);
+        account->AddField("Password", stored.c_str(), 0);
+        account->AddField("Permissions", 1u, 0);
+    }
+    SaveFile(root, ConfigFile());
+
+    auto user = User(product.get());
+    TRV_HbkUser* account = nullptr;
+    ASSERT_EQ(user->GetUserList()->GetUser("ann", &account), 1);
+    EXPECT_EQ(account->CheckPassword("ann-old-pw"), 1);
+    ASSERT_EQ(user->GetUserList()->GetUser("bob", &account), 1);
+    EXPECT_EQ(account->CheckPassword("bob-clear-pw"), 1);
+    TRV_ConfigObj saved = LoadFile(ConfigFile());
+    for (const char* name : {"ann", "bob"}) {
+        const char* stored = saved.GetConfigObj("UserList")->GetConfigObj(name)->GetField("Password");
+        EXPECT_EQ(TRV_IsLoginVerifier(stored), 1) << name;
+        EXPECT_EQ(TRV_IsProtectedValue(stored), 0) << name;
+    }
+    EXPECT_EQ(ReadWholeFile(ConfigFile()).find("bob-clear-pw"), std::string::npos);
+}
+
 TEST_F(UserConfigTest, ClientFormCarriesNoPasswordAndKeepsThemComingBack)
 {
     auto product = Product(23);
@@ -658,7 +697,8 @@ TEST_F(UserConfigTest, ClientFormCarriesNoPasswordAndKeepsThemComingBack)
     EXPECT_STREQ(back.GetField("EmailPassword"), TRV_PASSWORD_UNCHANGED_MARKER);
     EXPECT_STREQ(back.GetConfigObj("UserList")->GetConfigObj("alice")->GetField("Password"),
                  TRV_PASSWORD_UNCHANGED_MARKER);
-    EXPECT_EQ(TRV_IsProtectedValue(back.GetConfigObj("UserList")->GetConfigObj("bob")->GetField("Password")), 1);
+    // A new account crosses as its verifier: its password is never sent.
+    EXPECT_EQ(TRV_IsLoginVerifier(back.GetConfigObj("UserList")->GetConfigObj("bob")->GetField("Password")), 1);
     ASSERT_EQ(server->DeserializeFromClient(1, &back, TRV_CFG_PART_ALL,
                                             TRV_HBK_PERMISSION_CONFIGURATION | TRV_HBK_PERMISSION_USERS),
               1);
@@ -668,9 +708,9 @@ TEST_F(UserConfigTest, ClientFormCarriesNoPasswordAndKeepsThemComingBack)
     EXPECT_STREQ(server->GetPassword(), "server-secret");
     TRV_HbkUser* account = nullptr;
     ASSERT_EQ(server->GetUserList()->GetUser("alice", &account), 1);
-    EXPECT_STREQ(account->GetPassword(), "alice-secret");
+    EXPECT_EQ(account->CheckPassword("alice-secret"), 1);
     ASSERT_EQ(server->GetUserList()->GetUser("bob", &account), 1);
-    EXPECT_STREQ(account->GetPassword(), "bob-secret");
+    EXPECT_EQ(account->CheckPassword("bob-secret"), 1);
 
     // A new password sent by the client is taken.
     back.GetFieldList();

@@ -7,6 +7,7 @@
 #include "config/TRV_HbkUserList.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "configobj/TRV_Protect.h"
+#include "digest/TRV_LoginVerifier.h"
 #include "support/ReportCapture.h"
 #include "support/TempDir.h"
 
@@ -44,9 +45,11 @@ TRV_ConfigObj* AddStoredUser(TRV_ConfigObj& parent, uint32_t id, const char* nam
     return child;
 }
 
+class HbkUserList : public ::testing::Test {};
+
 }  // namespace
 
-TEST(HbkUserList, IdsAreHandedOutOnceAndSurviveDeletesAndClearAll)
+TEST_F(HbkUserList, IdsAreHandedOutOnceAndSurviveDeletesAndClearAll)
 {
     TRV_HbkUserList list;
     TRV_HbkUser* user = nullptr;
@@ -66,7 +69,7 @@ TEST(HbkUserList, IdsAreHandedOutOnceAndSurviveDeletesAndClearAll)
     EXPECT_EQ(user->GetUserId(), 4u);
 }
 
-TEST(HbkUserList, AddUserSetsEveryFieldAndAcceptsANullOut)
+TEST_F(HbkUserList, AddUserSetsEveryFieldAndAcceptsANullOut)
 {
     TRV_HbkUserList list;
     ASSERT_EQ(list.AddUser("ann", "pw1", 0x41, nullptr), 1);
@@ -74,7 +77,7 @@ TEST(HbkUserList, AddUserSetsEveryFieldAndAcceptsANullOut)
     ASSERT_EQ(list.GetUser("ann", &user), 1);
     EXPECT_EQ(user->GetUserId(), 0u);
     EXPECT_STREQ(user->GetUserName(), "ann");
-    EXPECT_STREQ(user->GetPassword(), "pw1");
+    EXPECT_EQ(user->CheckPassword("pw1"), 1);
     EXPECT_EQ(user->GetPermissions(), 0x41u);
     TRV_HbkUser* byId = nullptr;
     ASSERT_EQ(list.GetUser(0u, &byId), 1);
@@ -84,7 +87,7 @@ TEST(HbkUserList, AddUserSetsEveryFieldAndAcceptsANullOut)
     EXPECT_EQ(list.IsUserExists(nullptr), 0);
 }
 
-TEST(HbkUserList, AddUserWithATakenNameGivesTheExistingAccountUnchanged)
+TEST_F(HbkUserList, AddUserWithATakenNameGivesTheExistingAccountUnchanged)
 {
     TRV_HbkUserList list;
     TRV_HbkUser* first = nullptr;
@@ -92,13 +95,13 @@ TEST(HbkUserList, AddUserWithATakenNameGivesTheExistingAccountUnchanged)
     TRV_HbkUser* second = nullptr;
     EXPECT_EQ(list.AddUser("ann", "new", 0xFFFFFFFF, &second), 1);
     EXPECT_EQ(second, first);
-    EXPECT_STREQ(first->GetPassword(), "old");
+    EXPECT_EQ(first->CheckPassword("old"), 1);
     EXPECT_EQ(first->GetPermissions(), 1u);
     EXPECT_EQ(list.Count(), 1u);
     EXPECT_EQ(list.GetNextUserId(), 1u);
 }
 
-TEST(HbkUserList, AddUserRefusesTextsThatDoNotFit)
+TEST_F(HbkUserList, AddUserRefusesTextsThatDoNotFit)
 {
     TRV_HbkUserList list;
     ReportCapture capture;
@@ -115,7 +118,7 @@ TEST(HbkUserList, AddUserRefusesTextsThatDoNotFit)
     ASSERT_EQ(list.AddUser(std::string(259, 'n').c_str(), std::string(259, 'p').c_str(), 1, nullptr), 1);
 }
 
-TEST(HbkUserList, DeleteUserByNameOrIdAndQuietlyRefusesUnknownOnes)
+TEST_F(HbkUserList, DeleteUserByNameOrIdAndQuietlyRefusesUnknownOnes)
 {
     TRV_HbkUserList list;
     list.AddUser("a", "1", 1, nullptr);
@@ -130,7 +133,7 @@ TEST(HbkUserList, DeleteUserByNameOrIdAndQuietlyRefusesUnknownOnes)
     EXPECT_EQ(list.Count(), 0u);
 }
 
-TEST(HbkUserList, StoredFormIsOneChildPerAccountNamedByUser)
+TEST_F(HbkUserList, StoredFormIsOneChildPerAccountNamedByUser)
 {
     TRV_HbkUserList list;
     list.AddUser("zed", "p1", 3, nullptr);
@@ -142,11 +145,11 @@ TEST(HbkUserList, StoredFormIsOneChildPerAccountNamedByUser)
     TRV_ConfigObj* amy = object.GetConfigObj("amy");
     ASSERT_NE(amy, nullptr);
     EXPECT_STREQ(amy->GetField("UserId"), "1");
-    EXPECT_EQ(TRV_IsProtectedValue(amy->GetField("Password")), 1);
+    EXPECT_EQ(TRV_IsLoginVerifier(amy->GetField("Password")), 1);
     EXPECT_EQ(list.Serialize(nullptr), 0);
 }
 
-TEST(HbkUserList, LoadKeepsOrderAndRaisesTheNextIdAboveTheHighest)
+TEST_F(HbkUserList, LoadKeepsOrderAndRaisesTheNextIdAboveTheHighest)
 {
     TRV_ConfigObj object("UserList", nullptr);
     uint32_t permissions = 7;
@@ -165,7 +168,7 @@ TEST(HbkUserList, LoadKeepsOrderAndRaisesTheNextIdAboveTheHighest)
     EXPECT_EQ(user->GetUserId(), 6u);
 }
 
-TEST(HbkUserList, LoadNeverLowersTheNextId)
+TEST_F(HbkUserList, LoadNeverLowersTheNextId)
 {
     TRV_HbkUserList list;
     for (const char* name : {"a", "b", "c", "d"})
@@ -176,7 +179,7 @@ TEST(HbkUserList, LoadNeverLowersTheNextId)
     EXPECT_EQ(list.GetNextUserId(), 4u);
 }
 
-TEST(HbkUserList, AccountStoredWithoutPermissionsGetsNone)
+TEST_F(HbkUserList, AccountStoredWithoutPermissionsGetsNone)
 {
     uint32_t all = 0xFFFFFFFF;
     uint32_t none = 0;
@@ -199,7 +202,7 @@ TEST(HbkUserList, AccountStoredWithoutPermissionsGetsNone)
     }
 }
 
-TEST(HbkUserList, AccountStoredWithoutPasswordKeepsThePasswordItHad)
+TEST_F(HbkUserList, AccountStoredWithoutPasswordKeepsThePasswordItHad)
 {
     TRV_HbkUserList list;
     list.AddUser("ann", "ann-pw", 1, nullptr);
@@ -219,14 +222,14 @@ TEST(HbkUserList, AccountStoredWithoutPasswordKeepsThePasswordItHad)
     ASSERT_EQ(list.Deserialize(&object), 1);
     TRV_HbkUser* user = nullptr;
     ASSERT_EQ(list.GetUser("ann", &user), 1);
-    EXPECT_STREQ(user->GetPassword(), "ann-pw");
+    EXPECT_EQ(user->CheckPassword("ann-pw"), 1);
     ASSERT_EQ(list.GetUser("robert", &user), 1);
     EXPECT_STREQ(user->GetPassword(), "");
     ASSERT_EQ(list.GetUser("cy", &user), 1);
     EXPECT_STREQ(user->GetPassword(), "");
 }
 
-TEST(HbkUserList, AccountWithoutNameIsListedUnnamed)
+TEST_F(HbkUserList, AccountWithoutNameIsListedUnnamed)
 {
     TRV_ConfigObj object("UserList", nullptr);
     TRV_ConfigObj* child = object.AddConfigObj("");
@@ -238,7 +241,7 @@ TEST(HbkUserList, AccountWithoutNameIsListedUnnamed)
     EXPECT_EQ(list.GetHead()->m_Id, 4u);
 }
 
-TEST(HbkUserList, FailedLoadReportsAndKeepsTheAccountsReadBefore)
+TEST_F(HbkUserList, FailedLoadReportsAndKeepsTheAccountsReadBefore)
 {
     std::string foreign;
     ASSERT_EQ(TRV_ProtectValue("theirs", foreign, "another installation key"), 1);
@@ -255,7 +258,7 @@ TEST(HbkUserList, FailedLoadReportsAndKeepsTheAccountsReadBefore)
     EXPECT_EQ(list.Deserialize(nullptr), 0);
 }
 
-TEST(HbkUserList, SetContentAndCloneCopyEveryAccount)
+TEST_F(HbkUserList, SetContentAndCloneCopyEveryAccount)
 {
     TRV_HbkUserList list;
     list.AddUser("ann", "pw-a", 3, nullptr);
@@ -272,7 +275,7 @@ TEST(HbkUserList, SetContentAndCloneCopyEveryAccount)
         EXPECT_EQ(Ids(*copy), (std::vector<uint32_t>{0, 1}));
         TRV_HbkUser* user = nullptr;
         ASSERT_EQ(copy->GetUser("bob", &user), 1);
-        EXPECT_STREQ(user->GetPassword(), "pw-b");
+        EXPECT_EQ(user->CheckPassword("pw-b"), 1);
         EXPECT_EQ(user->GetPermissions(), 0xFFFFFFFFu);
         TRV_HbkUser* original = nullptr;
         list.GetUser("bob", &original);
@@ -280,7 +283,7 @@ TEST(HbkUserList, SetContentAndCloneCopyEveryAccount)
     }
 }
 
-TEST(HbkUserList, PasswordsSurviveAConfigurationFileAndNeverAppearInIt)
+TEST_F(HbkUserList, PasswordsSurviveAConfigurationFileAndNeverAppearInIt)
 {
     TempDir dir;
     std::string path = dir / "users.cfg";
@@ -305,7 +308,7 @@ TEST(HbkUserList, PasswordsSurviveAConfigurationFileAndNeverAppearInIt)
     EXPECT_EQ(user->GetPermissions(), 3u);
 }
 
-TEST(HbkUserList, ShowPrintsIdsAndNamesButNeverPasswords)
+TEST_F(HbkUserList, ShowPrintsIdsAndNamesButNeverPasswords)
 {
     TRV_HbkUserList list;
     testing::internal::CaptureStdout();

@@ -6,6 +6,7 @@
 #include "config/TRV_HbkUser.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "configobj/TRV_Protect.h"
+#include "digest/TRV_LoginVerifier.h"
 #include "support/ReportCapture.h"
 
 namespace {
@@ -28,9 +29,11 @@ TRV_HbkUser MakeUser(uint32_t id, const char* name, const char* password, uint32
     return user;
 }
 
+class HbkUser : public ::testing::Test {};
+
 }  // namespace
 
-TEST(HbkUser, NewAccountHasNoIdEmptyTextsAndEveryPermission)
+TEST_F(HbkUser, NewAccountHasNoIdEmptyTextsAndEveryPermission)
 {
     TRV_HbkUser user;
     EXPECT_EQ(user.IsObjectValid(), 1u);
@@ -40,7 +43,7 @@ TEST(HbkUser, NewAccountHasNoIdEmptyTextsAndEveryPermission)
     EXPECT_EQ(user.GetPermissions(), 0xFFFFFFFFu);
 }
 
-TEST(HbkUser, CopiesCarryEveryField)
+TEST_F(HbkUser, CopiesCarryEveryField)
 {
     TRV_HbkUser source = MakeUser(7, "ann", "s3cret", 65);
     TRV_HbkUser copy(source);
@@ -49,12 +52,13 @@ TEST(HbkUser, CopiesCarryEveryField)
     for (const TRV_HbkUser* user : {&copy, &assigned}) {
         EXPECT_EQ(user->GetUserId(), 7u);
         EXPECT_STREQ(user->GetUserName(), "ann");
-        EXPECT_STREQ(user->GetPassword(), "s3cret");
+        EXPECT_STREQ(user->GetPassword(), source.GetPassword());
+        EXPECT_EQ(user->CheckPassword("s3cret"), 1);
         EXPECT_EQ(user->GetPermissions(), 65u);
     }
 }
 
-TEST(HbkUser, StoredFormHasTheFourKeysAndAProtectedPassword)
+TEST_F(HbkUser, StoredFormHasTheFourKeysAndOnlyAVerifier)
 {
     TRV_HbkUser user = MakeUser(3, "bob", "pa ss\"word", 0x41);
     TRV_ConfigObj object("bob", nullptr);
@@ -67,44 +71,66 @@ TEST(HbkUser, StoredFormHasTheFourKeysAndAProtectedPassword)
     const char* stored = object.GetField("Password");
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(std::string(stored).find("pa ss\"word"), std::string::npos);
-    EXPECT_EQ(TRV_IsProtectedValue(stored), 1);
+    EXPECT_EQ(TRV_IsLoginVerifier(stored), 1) << stored;
+    // Nothing the installation key opens.
+    std::string opened;
+    ASSERT_EQ(TRV_UnprotectValue(stored, opened), 1);
+    EXPECT_EQ(opened, stored);
 
     TRV_HbkUser loaded;
     ASSERT_EQ(loaded.Deserialize(&object), 1);
+    EXPECT_EQ(loaded.WasConverted(), 0);
     EXPECT_EQ(loaded.GetUserId(), 3u);
     EXPECT_STREQ(loaded.GetUserName(), "bob");
-    EXPECT_STREQ(loaded.GetPassword(), "pa ss\"word");
+    EXPECT_STREQ(loaded.GetPassword(), stored);
+    EXPECT_EQ(loaded.CheckPassword("pa ss\"word"), 1);
     EXPECT_EQ(loaded.GetPermissions(), 0x41u);
 }
 
-TEST(HbkUser, EmptyPasswordIsStoredProtectedToo)
+TEST_F(HbkUser, EmptyPasswordIsNoPasswordAndNeverMatches)
 {
     TRV_HbkUser user = MakeUser(0, "eve", "", 1);
     TRV_ConfigObj object("eve", nullptr);
     ASSERT_EQ(user.Serialize(&object), 1);
-    EXPECT_EQ(TRV_IsProtectedValue(object.GetField("Password")), 1);
+    EXPECT_STREQ(object.GetField("Password"), "");
     TRV_HbkUser loaded = MakeUser(0, "x", "old", 1);
     ASSERT_EQ(loaded.Deserialize(&object), 1);
     EXPECT_STREQ(loaded.GetPassword(), "");
+    EXPECT_EQ(loaded.CheckPassword(""), 0);
+    EXPECT_EQ(loaded.CheckPassword("old"), 0);
 }
 
-TEST(HbkUser, ClearStoredPasswordIsAcceptedAndStoredProtectedNextTime)
+// Accounts stored by older versions: the password protected with the
+// installation key or in clear. Each becomes a verifier of that password
+// when read, and says so, and is never written back readable.
+TEST_F(HbkUser, OlderStoredPasswordsBecomeVerifiers)
 {
-    TRV_ConfigObj object("carl", nullptr);
-    object.AddField("UserId", 4u, 0);
-    object.AddField("UserName", "carl", 0);
-    object.AddField("Password", "plain-old", 0);
-    TRV_HbkUser user;
-    ASSERT_EQ(user.Deserialize(&object), 1);
-    EXPECT_STREQ(user.GetPassword(), "plain-old");
+    std::string protectedForm;
+    ASSERT_EQ(TRV_ProtectValue("old-secret", protectedForm, TRV_GetDck().c_str()), 1);
+    ASSERT_EQ(TRV_IsProtectedValue(protectedForm.c_str()), 1);
+    for (const std::string& stored : {protectedForm, std::string("old-secret")}) {
+        SCOPED_TRACE(stored);
+        TRV_ConfigObj object("carl", nullptr);
+        object.AddField("UserId", 4u, 0);
+        object.AddField("UserName", "carl", 0);
+        object.AddField("Password", stored.c_str(), 0);
+        TRV_HbkUser user;
+        ASSERT_EQ(user.Deserialize(&object), 1);
+        EXPECT_EQ(user.WasConverted(), 1);
+        EXPECT_EQ(TRV_IsLoginVerifier(user.GetPassword()), 1);
+        EXPECT_EQ(user.CheckPassword("old-secret"), 1);
+        EXPECT_EQ(user.CheckPassword("other"), 0);
 
-    TRV_ConfigObj saved("carl", nullptr);
-    ASSERT_EQ(user.Serialize(&saved), 1);
-    EXPECT_EQ(TRV_IsProtectedValue(saved.GetField("Password")), 1);
-    EXPECT_STRNE(saved.GetField("Password"), "plain-old");
+        TRV_ConfigObj saved("carl", nullptr);
+        ASSERT_EQ(user.Serialize(&saved), 1);
+        std::string opened;
+        ASSERT_EQ(TRV_UnprotectValue(saved.GetField("Password"), opened), 1);
+        EXPECT_EQ(opened.find("old-secret"), std::string::npos);
+        EXPECT_EQ(TRV_IsLoginVerifier(saved.GetField("Password")), 1);
+    }
 }
 
-TEST(HbkUser, PasswordProtectedWithAnotherKeyRefusesTheAccount)
+TEST_F(HbkUser, PasswordProtectedWithAnotherKeyRefusesTheAccount)
 {
     std::string foreign;
     ASSERT_EQ(TRV_ProtectValue("theirs", foreign, "another installation key"), 1);
@@ -115,16 +141,17 @@ TEST(HbkUser, PasswordProtectedWithAnotherKeyRefusesTheAccount)
     object.AddField("Permissions", 2u, 0);
 
     TRV_HbkUser user = MakeUser(1, "before", "kept", 4);
+    const std::string before = user.GetPassword();
     ReportCapture capture;
     EXPECT_EQ(user.Deserialize(&object), 0);
     EXPECT_TRUE(capture.Contains("TRV_HbkUser::Deserialize: cannot restore the password of user - dan"));
     EXPECT_EQ(user.GetUserId(), 1u);
     EXPECT_STREQ(user.GetUserName(), "before");
-    EXPECT_STREQ(user.GetPassword(), "kept");
+    EXPECT_EQ(user.GetPassword(), before);
     EXPECT_EQ(user.GetPermissions(), 4u);
 }
 
-TEST(HbkUser, MissingKeysLeaveTheirFields)
+TEST_F(HbkUser, MissingKeysLeaveTheirFields)
 {
     // The account before the read holds (11, "fay", "pw", 12); the object
     // holds (21, "gil", "new", 34) less one key.
@@ -150,19 +177,19 @@ TEST(HbkUser, MissingKeysLeaveTheirFields)
         ASSERT_EQ(user.Deserialize(&object), 1) << c.missing;
         EXPECT_EQ(user.GetUserId(), c.id) << c.missing;
         EXPECT_STREQ(user.GetUserName(), c.name) << c.missing;
-        EXPECT_STREQ(user.GetPassword(), c.password) << c.missing;
+        EXPECT_EQ(user.CheckPassword(c.password), 1) << c.missing;
         EXPECT_EQ(user.GetPermissions(), c.permissions) << c.missing;
     }
 }
 
-TEST(HbkUser, NullObjectsFail)
+TEST_F(HbkUser, NullObjectsFail)
 {
     TRV_HbkUser user;
     EXPECT_EQ(user.Serialize(nullptr), 0);
     EXPECT_EQ(user.Deserialize(nullptr), 0);
 }
 
-TEST(HbkUser, CheckPasswordMatchesOnlyTheWholePassword)
+TEST_F(HbkUser, CheckPasswordMatchesOnlyTheWholePassword)
 {
     TRV_HbkUser user = MakeUser(0, "hal", "Secret-1", 1);
     struct Case {
@@ -173,29 +200,35 @@ TEST(HbkUser, CheckPasswordMatchesOnlyTheWholePassword)
     for (const Case& c : cases)
         EXPECT_EQ(user.CheckPassword(c.offered), c.expected) << (c.offered ? c.offered : "(null)");
 
-    TRV_HbkUser empty;
-    EXPECT_EQ(empty.CheckPassword(""), 1);
-    EXPECT_EQ(empty.CheckPassword("x"), 0);
-
-    // A shorter password set over a longer one leaves no trace of the old tail.
+    // A new password replaces the old one entirely.
     user.SetPassword("Sec");
     EXPECT_EQ(user.CheckPassword("Sec"), 1);
     EXPECT_EQ(user.CheckPassword("Secret-1"), 0);
 
-    std::string tooLong(300, 'a');
     user.SetPassword(std::string(259, 'a').c_str());
     EXPECT_EQ(user.CheckPassword(std::string(259, 'a').c_str()), 1);
-    EXPECT_EQ(user.CheckPassword(tooLong.c_str()), 0);
+    EXPECT_EQ(user.CheckPassword(std::string(300, 'a').c_str()), 0);
 }
 
-TEST(HbkUser, OverlongTextsAreCutWithAWarning)
+TEST_F(HbkUser, VerifierIsTakenOnlyInItsForm)
+{
+    TRV_HbkUser made = MakeUser(0, "ida", "ida-pw", 1);
+    TRV_HbkUser user;
+    EXPECT_EQ(user.SetVerifier(made.GetPassword()), 1);
+    EXPECT_EQ(user.CheckPassword("ida-pw"), 1);
+    EXPECT_EQ(user.SetVerifier("ida-pw"), 0);
+    EXPECT_STREQ(user.GetPassword(), made.GetPassword());
+}
+
+TEST_F(HbkUser, OverlongTextsAreCutOrRefusedWithAWarning)
 {
     TRV_HbkUser user;
     ReportCapture capture;
     EXPECT_EQ(user.SetUserName(std::string(300, 'n').c_str()), 0);
     EXPECT_EQ(std::string(user.GetUserName()), std::string(259, 'n'));
+    // A password is never cut: a login with the whole of it would fail.
     EXPECT_EQ(user.SetPassword(std::string(300, 'p').c_str()), 0);
-    EXPECT_EQ(std::string(user.GetPassword()).size(), 259u);
+    EXPECT_STREQ(user.GetPassword(), "");
     std::vector<ReportCapture::Message> messages = capture.Messages();
     ASSERT_EQ(messages.size(), 2u);
     for (const ReportCapture::Message& m : messages) {

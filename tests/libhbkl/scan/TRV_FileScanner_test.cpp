@@ -29,6 +29,7 @@
 #include "scan/TRV_FileScannerW1.h"
 #include "support/ReportCapture.h"
 #include "support/TempDir.h"
+#include "support/ScratchMount.h"
 
 namespace {
 
@@ -751,6 +752,69 @@ TEST_F(FileScannerTest, LinksAreFollowedOnlyWhenAskedAndNeverLoop)
         }
     }
     m_Config.AdvancedOptions.clear();
+}
+
+// The engines that delete or move never walk an input that is a link: it is
+// kept as the link (for the delete engine to remove as one) and counted as
+// an excluded directory; the other engines walk it as the named input.
+TEST_F(FileScannerTest, AnInputThatIsALinkIsKeptAsALinkWhenAsked)
+{
+    MakeDir(m_Dir / "target");
+    MakeFile(m_Dir / "target/t");
+    MakeDir(m_Dir / "plain");
+    MakeFile(m_Dir / "plain/p");
+    ASSERT_EQ(symlink((m_Dir / "target").c_str(), (m_Dir / "LINK").c_str()), 0);
+    for (uint32_t mode : {0u, 1u}) {
+        for (int keep : {0, 1}) {
+            SCOPED_TRACE("mode " + std::to_string(mode) + ", keep " + std::to_string(keep));
+            auto scanner = NewScanner(mode, 2);
+            scanner->SetKeepInputLinks(keep);
+            ReportCapture capture;
+            ASSERT_EQ(scanner->AddInputDirectory((m_Dir / "LINK").c_str(), 0, nullptr), 1);
+            ASSERT_EQ(scanner->AddInputDirectory((m_Dir / "plain").c_str(), 0, nullptr), 1);
+            ScanEngine engine;
+            std::vector<ProducedTask> produced;
+            ASSERT_EQ(engine.Run(*scanner, &produced), TRV_STATUS_COMPLETED);
+            Names expected = {m_Dir / "plain/p"};
+            if (!keep)
+                expected.insert(m_Dir / "LINK/t");
+            EXPECT_EQ(FileNames(produced), expected);
+            EXPECT_EQ(scanner->GetExcludedDirs(), keep ? 1u : 0u);
+            EXPECT_EQ(scanner->GetInputLinks(),
+                      keep ? std::vector<std::string>{m_Dir / "LINK"} : std::vector<std::string>{});
+        }
+    }
+}
+
+// A pseudo file system mounted below an input (a tmpfs, /proc) is not
+// entered and counts as an excluded directory; one named as the input
+// itself is walked.
+TEST_F(FileScannerTest, PseudoFileSystemsAreWalkedOnlyAsInputsOfTheirOwn)
+{
+    MakeDir(m_Dir / "in");
+    MakeFile(m_Dir / "in/f");
+    ScratchMount memory(m_Dir / "in/memory");
+    if (!memory.Mounted())
+        GTEST_SKIP() << "cannot mount a tmpfs here: " << strerror(memory.Error());
+    ScratchMount proc(m_Dir / "in/proc", "proc");
+    MakeFile(m_Dir / "in/memory/m");
+    for (uint32_t mode : {0u, 1u}) {
+        SCOPED_TRACE(mode);
+        auto scanner = NewScanner(mode, 2);
+        ASSERT_EQ(scanner->AddInputDirectory((m_Dir / "in").c_str(), 0, nullptr), 1);
+        ScanEngine engine;
+        std::vector<ProducedTask> produced;
+        ASSERT_EQ(engine.Run(*scanner, &produced), TRV_STATUS_COMPLETED);
+        EXPECT_EQ(FileNames(produced), Names{m_Dir / "in/f"});
+        EXPECT_EQ(scanner->GetExcludedDirs(), proc.Mounted() ? 2u : 1u);
+        EXPECT_EQ(scanner->GetErrorDirs(), 0u);
+
+        auto named = NewScanner(mode, 2);
+        ASSERT_EQ(named->AddInputDirectory((m_Dir / "in/memory").c_str(), 0, nullptr), 1);
+        produced.clear();
+        ASSERT_EQ(engine.Run(*named, &produced), TRV_STATUS_COMPLETED);
+        EXPECT_EQ(FileNames(produced), Names{m_Dir / "in/memory/m"});
+    }
 }
 
 TEST_F(FileScannerTest, DevicesFifosAndSocketsAreListedOnlyWhenAskedAndNeverOpened)

@@ -1,0 +1,180 @@
+// Paths as a user types them: relative inputs and destinations taken from
+// the working directory of the command line by every engine, and inputs
+// that are symbolic links never followed by an engine that deletes or
+// moves. Each case runs the real harbrook program from a scratch working
+// directory of its own.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "cli/CliTestSupport.h"
+#include "cli/ProgramRunner.h"
+#include "support/ScratchMount.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class PathsProgramTest : public ProgramTest {
+protected:
+    // A fresh working directory for one case, with "src" (a.txt and
+    // sub/b.txt) in it.
+    fs::path NewWorkDir(const std::string& name)
+    {
+        const fs::path work = fs::path(m_Dir.Path()) / "work" / name;
+        WriteFile(work / "src/a.txt", "alpha");
+        WriteFile(work / "src/sub/b.txt", "beta");
+        return work;
+    }
+
+    ProgramResult RunIn(const fs::path& work, const std::vector<std::string>& args)
+    {
+        ProgramRun run;
+        run.Args = args;
+        run.Args.push_back("-quiet");
+        run.Env = m_Env;
+        run.WorkDir = work;
+        return RunProgram(HBK_CLI_PROGRAM, run);
+    }
+};
+
+struct RelativeCase {
+    const char* Name;
+    std::vector<std::string> Args;
+    std::function<void(const fs::path& work)> Prepare;  // may be empty
+    std::function<void(const fs::path& work)> Check;
+};
+
+}  // namespace
+
+// Every engine that takes a destination, a source or inputs, each given
+// relative to the working directory.
+TEST_F(PathsProgramTest, RelativeInputsAndDestinationsMeanTheWorkingDirectory)
+{
+    const auto mirror = [](const fs::path& work) {
+        WriteFile(work / "dst/gone.txt", "only here");
+    };
+    const auto mirrored = [](const fs::path& work) {
+        EXPECT_EQ(ReadText(work / "dst/a.txt"), "alpha");
+        EXPECT_EQ(ReadText(work / "dst/sub/b.txt"), "beta");
+        EXPECT_FALSE(fs::exists(work / "dst/gone.txt"));
+    };
+    const RelativeCase cases[] = {
+        {"sync", {"-sync", "-source", "src", "-dest", "dst"}, mirror, mirrored},
+        {"sync_plan", {"-sync", "-source", "src", "-dest", "dst", "-save_text_report", "plan.txt"}, mirror,
+         [&](const fs::path& work) {
+             mirrored(work);
+             EXPECT_TRUE(fs::exists(work / "plan.txt"));
+         }},
+        {"sync_dot", {"-sync", "-source", "./src/", "-dest", "dst/../dst"}, mirror, mirrored},
+        {"copy",
+         {"-copy", "-dir", "src", "-dest", "d1;d2"},
+         nullptr,
+         [](const fs::path& work) {
+             EXPECT_EQ(ReadText(work / "d1/src/a.txt"), "alpha");
+             EXPECT_EQ(ReadText(work / "d2/src/sub/b.txt"), "beta");
+         }},
+        {"move",
+         {"-move", "-dir", "src", "-dest", "dst"},
+         nullptr,
+         [](const fs::path& work) {
+             EXPECT_EQ(ReadText(work / "dst/src/sub/b.txt"), "beta");
+             EXPECT_FALSE(fs::exists(work / "src"));
+         }},
+        {"compress",
+         {"-compress", "-dir", "src", "-dest", "out/all.zip"},
+         [](const fs::path& work) { fs::create_directories(work / "out"); },
+         [](const fs::path& work) { EXPECT_TRUE(fs::is_regular_file(work / "out/all.zip")); }},
+        {"compare",
+         {"-compare", "-source", "src", "-dest", "same", "-save_csv_report", "cmp.csv"},
+         [](const fs::path& work) { fs::copy(work / "src", work / "same", fs::copy_options::recursive); },
+         [](const fs::path& work) { EXPECT_TRUE(fs::exists(work / "cmp.csv")); }},
+        {"delete",
+         {"-delete", "-dir", "src", "-confirm"},
+         nullptr,
+         [](const fs::path& work) { EXPECT_FALSE(fs::exists(work / "src")); }},
+        {"analyze",
+         {"-analyze", "-dir", "src", "-save_csv_report", "space.csv"},
+         nullptr,
+         [](const fs::path& work) { EXPECT_TRUE(fs::exists(work / "space.csv")); }},
+    };
+    for (const RelativeCase& test : cases) {
+        SCOPED_TRACE(test.Name);
+        const fs::path work = NewWorkDir(test.Name);
+        if (test.Prepare)
+            test.Prepare(work);
+        const ProgramResult result = RunIn(work, test.Args);
+        EXPECT_EQ(result.ExitCode, 0) << result.Output;
+        EXPECT_FALSE(Has(result.Output, "Completed With Errors")) << result.Output;
+        EXPECT_FALSE(Has(result.Output, "invalid")) << result.Output;
+        EXPECT_FALSE(Has(result.Output, "refused")) << result.Output;
+        test.Check(work);
+    }
+}
+
+// An input that is a symbolic link, for the engines that delete or move
+// what they find: the link goes (delete) or stays (move, compression with
+// -move), and what it points at is never touched.
+TEST_F(PathsProgramTest, InputLinksAreNeverFollowedIntoDeletionsOrMoves)
+{
+    struct LinkCase {
+        const char* Name;
+        std::vector<std::string> Args;
+        bool LinkRemoved;
+    };
+    const LinkCase cases[] = {
+        {"delete_dir", {"-delete", "-dir", "LINK", "-confirm"}, true},
+        {"delete_dir_slash", {"-delete", "-dir", "LINK/", "-confirm"}, true},
+        {"delete_file", {"-delete", "-file", "FILELINK", "-confirm"}, true},
+        {"move", {"-move", "-dir", "LINK", "-dest", "dst"}, false},
+        {"compress_move", {"-compress", "-dir", "LINK", "-dest", "all.zip", "-move"}, false},
+    };
+    for (const LinkCase& test : cases) {
+        SCOPED_TRACE(test.Name);
+        const fs::path work = NewWorkDir(test.Name);
+        const fs::path target = fs::path(m_Dir.Path()) / "elsewhere" / test.Name;
+        WriteFile(target / "keep.txt", "kept");
+        WriteFile(target / "deep/keep2.txt", "kept too");
+        fs::create_directory_symlink(target, work / "LINK");
+        fs::create_symlink(target / "keep.txt", work / "FILELINK");
+        const ProgramResult result = RunIn(work, test.Args);
+        EXPECT_EQ(result.ExitCode, 0) << result.Output;
+        EXPECT_EQ(ReadText(target / "keep.txt"), "kept") << result.Output;
+        EXPECT_EQ(ReadText(target / "deep/keep2.txt"), "kept too") << result.Output;
+        const fs::path link = work / (std::string(test.Name) == "delete_file" ? "FILELINK" : "LINK");
+        EXPECT_EQ(fs::is_symlink(fs::symlink_status(link)), !test.LinkRemoved) << result.Output;
+        if (!test.LinkRemoved) {
+            EXPECT_TRUE(Has(result.Output, "symbolic link, not followed")) << result.Output;
+        }
+    }
+}
+
+// "-analyze -dir /" as a user sees it, on a small tree: the pseudo file
+// systems mounted below the input (/proc, a tmpfs) are not walked; named
+// as the input itself, a tmpfs is.
+TEST_F(PathsProgramTest, PseudoFileSystemsBelowAnInputAreNotAnalyzed)
+{
+    const fs::path work = NewWorkDir("pseudo");
+    ScratchMount memory(work / "src/memory");
+    if (!memory.Mounted())
+        GTEST_SKIP() << "cannot mount a tmpfs here: " << strerror(memory.Error());
+    ScratchMount proc(work / "src/proc", "proc");
+    WriteFile(work / "src/memory/m.txt", "in memory");
+    const ProgramResult whole = RunIn(work, {"-analyze", "-dir", "src"});
+    EXPECT_EQ(whole.ExitCode, 0) << whole.Output;
+    EXPECT_TRUE(Has(whole.Output, "Total Files        - 2\n")) << whole.Output;
+    EXPECT_TRUE(Has(whole.Output, "Operation Successfully Completed")) << whole.Output;
+    const ProgramResult named = RunIn(work, {"-analyze", "-dir", "src/memory"});
+    EXPECT_EQ(named.ExitCode, 0) << named.Output;
+    EXPECT_TRUE(Has(named.Output, "Total Files        - 1\n")) << named.Output;
+}

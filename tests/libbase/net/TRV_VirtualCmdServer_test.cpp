@@ -1,0 +1,166 @@
+// The command server's listening addresses and its bounds on connections
+// that have not logged in: in number (in all and per address, a further one
+// closed before any TLS work) and in time (the login time-out from the
+// connection's start, for a TLS connection that never logs in too).
+#include "net/TRV_VirtualCmdServer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "net/TRV_NetMessage.h"
+#include "net/TRV_NetTransport.h"
+#include "libbase/net/NetTestServer.h"
+#include "support/TempDir.h"
+
+using net_test::ClientSettings;
+using net_test::ServerSettings;
+using net_test::TestServer;
+
+namespace {
+
+// A plain TCP connection to the loopback address of the family; -1 when it
+// cannot be made.
+int ConnectPlain(int family, uint16_t port)
+{
+    int fd = socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    int connected = -1;
+    if (family == AF_INET) {
+        sockaddr_in address = {};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        connected = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+    } else {
+        sockaddr_in6 address = {};
+        address.sin6_family = AF_INET6;
+        address.sin6_port = htons(port);
+        address.sin6_addr = in6addr_loopback;
+        connected = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+    }
+    if (connected != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// 1 when the server closes the connection within the seconds.
+int ClosedByServer(int fd, int seconds)
+{
+    pollfd entry = {fd, POLLIN, 0};
+    if (poll(&entry, 1, seconds * 1000) <= 0)
+        return 0;
+    char byte = 0;
+    return recv(fd, &byte, 1, 0) <= 0 ? 1 : 0;
+}
+
+bool HasIpv6Loopback()
+{
+    int fd = socket(AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    sockaddr_in6 address = {};
+    address.sin6_family = AF_INET6;
+    address.sin6_addr = in6addr_loopback;
+    const bool ok = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+    close(fd);
+    return ok;
+}
+
+template <class F>
+bool WaitUntil(F condition, int seconds = 10)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+}  // namespace
+
+TEST(VirtualCmdServer, ListensOnEachAddressOfItsListOnOnePort)
+{
+    TempDir dir;
+    TRV_NetSettings settings = ServerSettings(dir);
+    settings.BindAddress = "127.0.0.1, ::1";
+    uint32_t error = 0;
+    TestServer server(settings, &error);
+    ASSERT_TRUE(server.IsObjectValid()) << error;
+    int v4 = ConnectPlain(AF_INET, server.GetPort());
+    EXPECT_GE(v4, 0);
+    close(v4);
+    if (HasIpv6Loopback()) {
+        int v6 = ConnectPlain(AF_INET6, server.GetPort());
+        EXPECT_GE(v6, 0);
+        close(v6);
+    }
+    // An address the list does not name is not listened on.
+    TRV_NetSettings only6 = ServerSettings(dir);
+    only6.BindAddress = "::1";
+    TestServer other(only6, &error);
+    if (other.IsObjectValid()) {
+        EXPECT_LT(ConnectPlain(AF_INET, other.GetPort()), 0);
+    }
+    // An address that is not one fails the start.
+    TRV_NetSettings bad = ServerSettings(dir);
+    bad.BindAddress = "127.0.0.1,not-an-address";
+    TestServer refused(bad, &error);
+    EXPECT_FALSE(refused.IsObjectValid());
+}
+
+TEST(VirtualCmdServer, ConnectionsWithoutLoginAreBoundedInNumberAndTime)
+{
+    TempDir dir;
+    TRV_NetSettings settings = ServerSettings(dir);
+    settings.MaxLoginConnectionsPerAddress = 2;
+    settings.LoginTimeout = 1500;
+    uint32_t error = 0;
+    TestServer server(settings, &error);
+    ASSERT_TRUE(server.IsObjectValid()) << error;
+
+    // Two that never start TLS take the address's room; a third is closed
+    // at once.
+    int held[2] = {ConnectPlain(AF_INET, server.GetPort()), ConnectPlain(AF_INET, server.GetPort())};
+    ASSERT_GE(held[0], 0);
+    ASSERT_GE(held[1], 0);
+    ASSERT_TRUE(WaitUntil([&] { return server.GetAgentCount() == 2; }));
+    int third = ConnectPlain(AF_INET, server.GetPort());
+    ASSERT_GE(third, 0);
+    EXPECT_EQ(ClosedByServer(third, 5), 1);
+    close(third);
+    EXPECT_EQ(server.GetAgentCount(), 2u);
+    // The time-out closes both.
+    for (int fd : held) {
+        EXPECT_EQ(ClosedByServer(fd, 10), 1);
+        close(fd);
+    }
+
+    // A TLS client that logs in stays past the time-out; one that never
+    // logs in (connected after it) is closed by it.
+    TRV_NetTransport idle(ClientSettings(dir));
+    TRV_NetTransport member(ClientSettings(dir));
+    ASSERT_TRUE(WaitUntil([&] { return server.GetAgentCount() == 0; }));
+    ASSERT_TRUE(member.Connect("127.0.0.1", server.GetPort(), 3000, &error)) << error;
+    ASSERT_TRUE(idle.Connect("127.0.0.1", server.GetPort(), 3000, &error)) << error;
+    TRV_NetMessage login("Login"), reply;
+    ASSERT_TRUE(member.SendMessageA(0, &login, &error) && member.WaitForMessage(5000, &reply, &error));
+    EXPECT_TRUE(WaitUntil([&] { return server.GetAgentCount() == 1; }));
+    TRV_NetMessage echo("Echo");
+    echo.AddField("Text", "still here");
+    ASSERT_TRUE(member.SendMessageA(0, &echo, &error) && member.WaitForMessage(5000, &reply, &error)) << error;
+    EXPECT_STREQ(reply.GetData()->GetField("Text"), "still here");
+}

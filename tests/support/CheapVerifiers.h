@@ -1,0 +1,21 @@
+// Test helper: a global test environment that makes the password verifiers
+// of accounts cheap (a thousand rounds instead of the product's cost), so
+// that suites that make accounts and log in many times stay short; the
+// programs a test starts log in with the verifiers made here. A test
+// executable registers it once (REGISTER_CHEAP_VERIFIERS_ENV in one of its
+// files).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "config/TRV_HbkUser.h"
+
+class CheapVerifiersEnv : public ::testing::Environment {
+public:
+    void SetUp() override { TRV_HbkUser::SetVerifierIterations(1000); }
+    void TearDown() override { TRV_HbkUser::SetVerifierIterations(0); }
+};
+
+#define REGISTER_CHEAP_VERIFIERS_ENV()                                                                  \
+    static ::testing::Environment* const g_CheapVerifiersEnv [[maybe_unused]] =                        \
+        ::testing::AddGlobalTestEnvironment(new CheapVerifiersEnv)
