@@ -497,7 +497,7 @@ TEST_F(ControllerTest, TheDiskCleanerScanIsCarriedOutInPlaceOfItsTask)
     ASSERT_EQ(m_Controller->GetReportManager()->Init(), 1);
     ASSERT_EQ(manager->Init(1), 1);
     auto finished = [&](const TRV_TaskRef& task) {
-        return WaitForCondition([&] {
+        return Eventually([&] {
             const uint32_t status = task->GetStatus();
             return status != TRV_TASK_STATUS_IDLE && status != TRV_TASK_STATUS_RUNNING &&
                    status != TRV_TASK_STATUS_PAUSED && status != TRV_TASK_STATUS_PENDING;
