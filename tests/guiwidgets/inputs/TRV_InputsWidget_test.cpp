@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@
 #include "commands/TRV_Command.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "controls/TRV_ToolButton.h"
+#include "inputs/TRV_CommandInputDlg.h"
+#include "inputs/TRV_DirEntryDlg.h"
 #include "inputs/TRV_InputDlg.h"
 #include "inputs/TRV_InputsWidget.h"
 #include "support/TempDir.h"
@@ -193,6 +196,64 @@ TEST(GuiInputs, AddEditDeleteAndWriteBack)
     EXPECT_STREQ(files.GetHead()->m_Name, "/srv/f.txt");
     widget.DeleteAllInputs();
     EXPECT_EQ(widget.GetInputCount(), 0u);
+}
+
+TEST(GuiInputs, InputDialogsRefuseEmptyEntriesAndMissingDirectories)
+{
+    TempDir dir;
+    FakePrompt prompt;
+    struct Case {
+        std::function<QDialog*()> Make;
+        std::function<void(QDialog*)> Press;
+        const char* Message;
+    };
+    const Case cases[] = {
+        {[] { return new TRV_CommandInputDlg(nullptr, "Add Input", 1, 1); },
+         [](QDialog* d) { static_cast<TRV_CommandInputDlg*>(d)->Accept(); }, "Directory name is empty."},
+        {[] { return new TRV_CommandInputDlg(nullptr, "Add Input", 0, 1); },
+         [](QDialog* d) { static_cast<TRV_CommandInputDlg*>(d)->Accept(); }, "File name is empty."},
+        {[] { return new TRV_DirEntryDlg(nullptr, "Move To", nullptr, 1); },
+         [](QDialog* d) { static_cast<TRV_DirEntryDlg*>(d)->Accept(); }, "Please enter a directory."},
+        {[&] { return new TRV_DirEntryDlg(nullptr, "Move To", (dir.Path() + "/gone").c_str(), 1); },
+         [](QDialog* d) { static_cast<TRV_DirEntryDlg*>(d)->Accept(); }, "The specified directory does not exist."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Message);
+        std::unique_ptr<QDialog> dialog(c.Make());
+        prompt.Messages.clear();
+        c.Press(dialog.get());
+        EXPECT_EQ(dialog->result(), 0);
+        ASSERT_EQ(prompt.Messages.size(), 1u);
+        EXPECT_EQ(prompt.Messages[0].Title, "Message");
+        EXPECT_EQ(prompt.Messages[0].Text, c.Message);
+    }
+    // "..." in file mode hands the choice to the caller; Cancel keeps the
+    // accept mode unset; spaces are an entry.
+    TRV_CommandInputDlg file(nullptr, "Add Input", 0, 1);
+    file.GetEntry()->setText("typed");
+    file.GetBrowseButton()->click();
+    EXPECT_EQ(file.result(), QDialog::Accepted);
+    EXPECT_EQ(file.GetAcceptMode(), TRV_INPUT_ACCEPT_BROWSE);
+    EXPECT_EQ(file.GetEntry()->text().toStdString(), "typed");
+    TRV_CommandInputDlg cancelled(nullptr, "Add Input", 1, 0);
+    EXPECT_EQ(cancelled.GetBrowseButton(), nullptr);
+    cancelled.reject();
+    EXPECT_EQ(cancelled.GetAcceptMode(), TRV_INPUT_ACCEPT_NONE);
+    TRV_CommandInputDlg spaces(nullptr, "Add Input", 1, 0);
+    spaces.GetEntry()->setText("  ");
+    spaces.Accept();
+    EXPECT_EQ(spaces.GetAcceptMode(), TRV_INPUT_ACCEPT_VALUE);
+    char value[64];
+    spaces.FillDialog("/a//b/");
+    spaces.GetInputValue(value, sizeof(value), 0);
+    EXPECT_STREQ(value, "/a//b/");
+    spaces.GetInputValue(value, sizeof(value), 1);
+    EXPECT_STREQ(value, "/a/b");
+    TRV_DirEntryDlg existing(nullptr, "Move To", (dir.Path() + "//").c_str(), 1);
+    existing.Accept();
+    EXPECT_EQ(existing.result(), QDialog::Accepted);
+    ASSERT_EQ(existing.GetData(value, sizeof(value)), 1);
+    EXPECT_EQ(std::string(value), dir.Path());
 }
 
 TEST(GuiInputs, Screenshot)
