@@ -348,7 +348,7 @@ const std::vector<OptionEntry>& OptionEntries()
          {"-set <Attribute Names>\n\n",
           "\tThe attributes to switch on, separated by blanks (READONLY, HIDDEN,\n",
           "\tSYSTEM, ARCHIVE ...). Only READONLY can be changed on this system;\n",
-          "\tany other is reported as an error for each file.\n\n",
+          "\tany other is refused before anything runs.\n\n",
           "-reset <Attribute Names>\n\n",
           "\tThe attributes to switch off, in the same form.\n\n"}},
         {0, {kScopy}, {}, Fill::None,

@@ -52,6 +52,15 @@ int TRV_HbkAttrRunner::ParseAttributes(const char* option, const char* failLine,
         printf("%s\n", error);
         return 0;
     }
+    // Only the read-only bit maps to this file system (the write
+    // permissions): another one named here would fail on every file, so it
+    // is refused once, before anything runs.
+    if (bits & ~TRV_FILE_ATTRIBUTE_READONLY) {
+        char names[TRV_MAX_NAME] = {};
+        TRV_BuildFileAttributesString(bits & ~TRV_FILE_ATTRIBUTE_READONLY, names, sizeof(names));
+        printf("-%s %s: only READONLY can be changed on this system.\n", option, names);
+        return 0;
+    }
     *mask = bits;
     return 1;
 }
@@ -69,6 +78,12 @@ int TRV_HbkAttrRunner::RunAttributes(TRV_HbkContext* context, TRV_AttrOperation*
     if (!ParseAttributes("set", "Cannot parse set file attributes string.\n", &set) ||
         !ParseAttributes("reset", "Cannot parse reset file attributes string.\n", &reset))
         return 0;
+    // A run that would change nothing is a usage error, not a success.
+    if (!set && !reset && !operation->GetUpdateCreationDate() && !operation->GetUpdateModificationDate() &&
+        !operation->GetUpdateLastAccessDate()) {
+        printf("Please, specify the attributes to switch on (-set) or off (-reset).\n");
+        return 0;
+    }
     operation->SetSetAttributes(set);
     operation->SetResetAttributes(reset);
     TRV_HbkActionCtrl actionCtrl(m_Tool);

@@ -49,6 +49,9 @@ std::string CreateFailure(const std::string& path)
 {
     if (TRV_IsDirExists(path.c_str()))
         return "Is a directory";
+    // A directory named with its trailing separator.
+    if (path.size() > 1 && path.back() == '/')
+        return "the directory " + path.substr(0, path.size() - 1) + " does not exist";
     TRV_AtomicFile probe;
     uint32_t error = 0;
     if (probe.Create(path.c_str(), &error)) {
@@ -72,6 +75,12 @@ int TRV_HbkReportTargets::BuildTarget(TRV_HbkTool* tool, const TRV_HbkReportOpti
     const std::string destination = tool->GetOption(option->Name, option->Capacity);
     char fileName[TRV_MAX_PATH];
     *generated = 0;
+    // A directory named with its trailing separator that is not there: its
+    // one message here.
+    if (destination.size() > 1 && destination.back() == '/' && !TRV_IsDirExists(destination.c_str())) {
+        PrintFailure(destination, "");
+        return 0;
+    }
     if (!TRV_HbkBuildReportFileName(option->Format, reportWord, destination.empty() ? nullptr : destination.c_str(),
                                     generated, fileName, sizeof(fileName))) {
         PrintFailure(destination.empty() ? "the home directory" : destination, "no free file name");

@@ -73,8 +73,9 @@ public:
     void SaveProcessErrors(TRV_ProcessLog* log);
     // Prints every field as "%-30s - %s".
     static void ShowResults(TRV_ConfigObj* object);
-    // The final status as the summary shows it, from the process status;
-    // engineText is the engine's own text for an aborted run.
+    // The final status as the summary shows it, from the process status:
+    // the engine's own final text (engineText) where it names that outcome
+    // (and always for an aborted run), else the common text.
     static std::string FinalStatusText(uint32_t status, const std::string& engineText);
     // "Status" and, with errors, "Errors" into the results.
     static void AddStatusFields(TRV_ConfigObj* results, const std::string& status, uint32_t errors);

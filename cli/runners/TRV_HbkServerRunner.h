@@ -11,8 +11,9 @@
 // user configuration) and "password" (no default: the option, else
 // $HARBROOK_SERVER_PASSWORD (or $HBK_PASSWORD, the variable of the
 // self-tests), or read from the terminal without echo when given as "-";
-// none is "User password is missing."), "quiet" (no connection failure line) and "nvc" (no version
-// check). The server's certificate is checked against
+// none is "User password is missing.") and "nvc" (no version check); a
+// connection failure is printed with or without "quiet". The server's
+// certificate is checked against
 // $HARBROOK_TLS_CA_FILE or $HARBROOK_TLS_FINGERPRINT, else, for a server on
 // this computer, against the certificate beside this user's configuration.
 //

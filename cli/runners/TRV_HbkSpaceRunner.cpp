@@ -113,19 +113,19 @@ int TRV_HbkSpaceRunner::ProcessSpaceAnalysis(TRV_HbkContext* context, TRV_SizeOp
             executed = 1;
         }
     }
+    // Where the space is, whether or not a report is saved too (the saved
+    // report's path stays the last thing printed).
     if (!hasFiles)
         printf("No files found.\n");
+    else if (!executed && !m_Tool->HasOption("no_results"))
+        ShowSpaceResults(report);
     // An empty analysis is a result too: its report and database row are
     // written like any other.
     uint32_t saved = 0;
     if (!SaveReportFiles(report, operation, TRV_HbkReportTargets::BatchInputName(m_Tool, dirs, files), &saved))
         result = 0;
-    if (m_Tool->HasOption("save_to_database")) {
-        if (!SaveReportToDatabase(report))
-            result = 0;
-    } else if (hasFiles && !executed && !saved && !m_Tool->HasOption("no_results")) {
-        ShowSpaceResults(report);
-    }
+    if (m_Tool->HasOption("save_to_database") && !SaveReportToDatabase(report))
+        result = 0;
     manager->SetActionCtrl(nullptr);
     fflush(stdout);
     return result;
@@ -148,6 +148,8 @@ void TRV_HbkSpaceRunner::ShowSpaceResults(TRV_SizeReport* report)
     while (node && node->GetItemCount() == 1 && node->GetItemList() && node->GetItemList()->SubTree)
         node = node->GetItemList()->SubTree;
     printf("Disk Space Analysis Results:\n\n");
+    // The headings of the columns TRV_SizeTree::Show prints.
+    printf("%-32s %-8s %-16s %s\n", "Name", "Files", "Disk Space", "Percent");
     fflush(stdout);
     if (node)
         node->Show(report->GetSortingMode());

@@ -33,15 +33,44 @@ function hbkChartRows() {
     return {labels: labels, values: values};
 }
 
+// The legend is a list of the page beside the pie, not part of the canvas:
+// a long name wraps within the chart's width instead of being cut off.
+function hbkChartLegend(div, labels, colors) {
+    var list = document.createElement('ul');
+    list.className = 'chart_legend';
+    list.id = div.id + '_legend';
+    for (var i = 0; i < labels.length; i++) {
+        var item = document.createElement('li');
+        var box = document.createElement('span');
+        box.className = 'chart_legend_box';
+        box.style.background = colors[i];
+        item.appendChild(box);
+        item.appendChild(document.createTextNode(labels[i]));
+        list.appendChild(item);
+    }
+    div.appendChild(list);
+}
+
 function updatePieChart() {
     var div = hbkChartDiv();
     var rows = hbkChartRows();
-    if (!div || rows.labels.length == 0 || typeof Chart === 'undefined')
+    if (!div || rows.labels.length == 0)
         return;
+    if (typeof Chart === 'undefined') {
+        // A build that could not fetch the chart library: the table above
+        // holds the same figures.
+        var note = document.createElement('div');
+        note.className = 'chart_missing';
+        note.textContent = 'No pie chart: the chart library (chart.umd.js) is not installed on this server. ' +
+            'The table shows the same figures.';
+        div.appendChild(note);
+        return;
+    }
     var canvas = document.createElement('canvas');
     canvas.id = div.id + '_canvas';
-    canvas.width = 720;
+    canvas.width = 280;
     canvas.height = 280;
+    div.className = 'pie_chart';
     div.appendChild(canvas);
     var colors = [];
     for (var i = 0; i < rows.labels.length; i++)
@@ -53,11 +82,12 @@ function updatePieChart() {
             responsive: false,
             animation: false,
             plugins: {
-                legend: {position: 'right', labels: {boxWidth: 12, font: {size: 11}}},
+                legend: {display: false},
                 tooltip: {callbacks: {label: function (item) { return item.label; }}}
             }
         }
     });
+    hbkChartLegend(div, rows.labels, colors);
 }
 
 function updatePieCharts() {

@@ -87,6 +87,12 @@ int TRV_ClientGui::LoadConfig()
     if (name && *name)
         TRV_StrnCpy(m_ConfigName, name, sizeof(m_ConfigName));
     uint32_t error = 0;
+    // The installation key first, as the utility and the server do: it
+    // seals the product configuration they share.
+    if (!m_ClientUserConfig->PrepareInstallationKey()) {
+        TRV_ClientShowMessage(nullptr, 5, "Cannot load user configuration file.");
+        return 0;
+    }
     if (!m_ClientConfig->Init(m_ConfigName) || !m_ClientConfig->LoadConfig(&error)) {
         TRV_ClientShowMessage(nullptr, 5, "Cannot load product configuration file.");
         return 0;

@@ -171,7 +171,14 @@ int TRV_HarbrookAgent::DeleteReport(uint32_t reportId)
 {
     if (!Allow(TRV_HBK_PERM_DELETE_REPORTS))
         return 0;
-    if (!m_Controller->GetReportManager()->DeleteReport(reportId, 1))
+    TRV_HbkReportManager* reports = m_Controller->GetReportManager();
+    std::lock_guard<std::recursive_mutex> guard(reports->GetLock());
+    // A report that is not there is no deleted report.
+    if (!reports->IsReportExists(reportId)) {
+        TRV_REPORT(5, "Invalid report id - %lu", static_cast<unsigned long>(reportId));
+        return 0;
+    }
+    if (!reports->DeleteReport(reportId, 1))
         return 0;
     TRV_REPORT(3, "Delete Report: %lu", static_cast<unsigned long>(reportId));
     return 1;

@@ -3,10 +3,11 @@
 // client's stop; otherwise it is the daemon of the "Harbrook Server" systemd
 // unit (Type=notify): it tells the service manager it is ready only once
 // the server has started, stops in order on SIGTERM, restarts on SIGHUP,
-// pauses on SIGUSR1 and continues on SIGUSR2. Exit codes: 0 for a normal
-// end, 1 for a failure, 101 to 104 when the daemon's controller cannot be
-// created, set up or started. "-install_service" installs this program as
-// that unit (see InstallService).
+// pauses on SIGUSR1 and continues on SIGUSR2. "-install_service" installs
+// this program as that unit (see InstallService); "-help" prints how to run
+// it, as does a start by hand outside a service manager (exit code 1). Exit
+// codes: 0 for a normal end, 1 for a failure, 101 to 104 when the daemon's
+// controller cannot be created, set up or started.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -112,13 +113,38 @@ void NotifyReady(void*)
     TRV_ServiceNotify::Notify("READY=1\nSTATUS=Running", &error);
 }
 
+// How to run the program: for "-help", and for a start by hand that is
+// neither a console run nor one of the service manager.
+void PrintUsage(FILE* stream)
+{
+    fprintf(stream,
+            "Usage: hbkserver -console [-control_port <Port>] [-web_server_port <Port>] [-conf_name <Name>]\n"
+            "\n"
+            "  -console                  Runs the server in the foreground and prints every message,\n"
+            "                            until Esc, Ctrl-C, SIGTERM or a client's stop (the first argument).\n"
+            "  -control_port <Port>      The control port (else the user configuration's).\n"
+            "  -web_server_port <Port>   Starts the web interface on this port.\n"
+            "  -conf_name <Name>         The product configuration's base name (else \"harbrook\").\n"
+            "\n"
+            "Usage: hbkserver -install_service [-service_user <Name>] [-unit_dir <Dir>]\n"
+            "\n"
+            "  Installs the server as its systemd service (then: systemctl enable --now harbrook.service).\n"
+            "\n"
+            "Without -console, hbkserver is the daemon of its systemd service and is started by\n"
+            "the service manager (systemctl start), not by hand.\n");
+    fflush(stream);
+}
+
 // The daemon: the controller runs on its own thread; this thread serves the
 // service manager's signals and watches the run end.
 int RunService(int argc, char** argv)
 {
-    // Started by hand, outside a service manager, without "-console".
-    if (!getenv("NOTIFY_SOCKET") && !getenv("INVOCATION_ID"))
+    // Started by hand, outside a service manager, without "-console": it
+    // says how to run it, and fails.
+    if (!getenv("NOTIFY_SOCKET") && !getenv("INVOCATION_ID")) {
+        PrintUsage(stderr);
         return 1;
+    }
     if (g_Controller)
         return kExitAlreadyExists;
     TRV_ServiceSignals::Install();
@@ -216,5 +242,9 @@ int main(int argc, char** argv)
         return ConsoleMain(argc, argv) ? 0 : 1;
     if (argc > 1 && strcmp(argv[1], "-install_service") == 0)
         return InstallService(argc, argv);
+    if (argc > 1 && (strcmp(argv[1], "-help") == 0 || strcmp(argv[1], "--help") == 0)) {
+        PrintUsage(stdout);
+        return 0;
+    }
     return RunService(argc, argv);
 }

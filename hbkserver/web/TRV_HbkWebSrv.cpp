@@ -486,6 +486,29 @@ std::string TRV_HbkWebSrv::MakeGeneratedFile(const char* suffix, std::string* fi
     return path;
 }
 
+std::string TRV_HbkWebSrv::StaticResourcePath(const std::string& name) const
+{
+    std::string dir = m_Config->GetHttpdDir();
+    if (dir.empty()) {
+        char data[TRV_MAX_PATH] = {};
+        char web[TRV_MAX_PATH] = {};
+        if (TRV_HbkGetDataDir(data, sizeof(data)) && TRV_PathJoin(data, "web", web, sizeof(web)))
+            dir = web;
+    }
+    char path[TRV_MAX_PATH] = {};
+    if (dir.empty() || !TRV_HbkBuildSafePath(dir.c_str(), name.c_str(), path, sizeof(path)))
+        return std::string();
+#ifdef HBK_BUILD_WEB_VENDOR_DIR
+    // The libraries the build fetched (the chart library) lie in the build
+    // tree until an installation puts them into the web directory.
+    char fetched[TRV_MAX_PATH] = {};
+    if (!TRV_IsFileExists(path) &&
+        TRV_HbkBuildSafePath(HBK_BUILD_WEB_VENDOR_DIR, name.c_str(), fetched, sizeof(fetched)))
+        return fetched;
+#endif
+    return path;
+}
+
 int TRV_HbkWebSrv::SendResource(tagTRV_HTTP_WEB_DATA* webData, const char* rest)
 {
     std::string name = rest ? rest : "";
@@ -507,31 +530,23 @@ int TRV_HbkWebSrv::SendResource(tagTRV_HTTP_WEB_DATA* webData, const char* rest)
     const bool generated = strcmp(extension, "TXT") == 0 || strcmp(extension, "QLY") == 0;
     // Generated text files (logs, error lists) lie in the writable
     // directory and go only to the session that may see them.
-    std::string dir;
+    char path[TRV_MAX_PATH] = {};
     if (generated) {
         if (!CheckRequestSession(webData))
             return 1;
-        dir = GetGeneratedDir();
-    } else {
-        dir = m_Config->GetHttpdDir();
-        if (dir.empty()) {
-            char data[TRV_MAX_PATH] = {};
-            char web[TRV_MAX_PATH] = {};
-            if (TRV_HbkGetDataDir(data, sizeof(data)) && TRV_PathJoin(data, "web", web, sizeof(web)))
-                dir = web;
+        const std::string dir = GetGeneratedDir();
+        if (dir.empty() || !TRV_HbkBuildSafePath(dir.c_str(), name.c_str(), path, sizeof(path))) {
+            AddErrorMessage(webData, 200, 1, "%s", TRV_MSG_WEB_BAD_RESOURCE);
+            return 1;
         }
+    } else {
+        const std::string found = StaticResourcePath(name);
+        if (found.empty()) {
+            AddErrorMessage(webData, 200, 1, "%s", TRV_MSG_WEB_BAD_RESOURCE);
+            return 1;
+        }
+        TRV_StrnCpy(path, found.c_str(), sizeof(path));
     }
-    char path[TRV_MAX_PATH] = {};
-    if (dir.empty() || !TRV_HbkBuildSafePath(dir.c_str(), name.c_str(), path, sizeof(path))) {
-        AddErrorMessage(webData, 200, 1, "%s", TRV_MSG_WEB_BAD_RESOURCE);
-        return 1;
-    }
-#ifdef HBK_BUILD_WEB_VENDOR_DIR
-    // The libraries the build fetched (the chart library) lie in the build
-    // tree until an installation puts them into the web directory.
-    if (!generated && !TRV_IsFileExists(path))
-        TRV_HbkBuildSafePath(HBK_BUILD_WEB_VENDOR_DIR, name.c_str(), path, sizeof(path));
-#endif
     if (!TRV_IsFileExists(path)) {
         AddErrorMessage(webData, 200, 1, "Resource does not exist");
         return 1;
@@ -810,9 +825,12 @@ int TRV_HbkWebSrv::LoginPage(tagTRV_HTTP_WEB_DATA* webData)
         page.AddString("<tr><td>User Name:</td><td><input type='text' name='username' maxlength=64></td></tr>");
         page.AddString("<tr><td>Password:</td><td><input type='password' name='password' maxlength=64></td></tr>");
         page.AddString("</table></td></tr>");
-        page.AddString("</table>");
+        // The buttons in the box, under the fields.
+        page.AddString("<tr><td class='login_buttons'>");
         page.AddString("<input type=submit value='Login'>");
         page.AddString("<input type='button' value='Cancel' onClick=\"window.location='/';\">");
+        page.AddString("</td></tr>");
+        page.AddString("</table>");
         page.AddString("</form>");
         AddPageFooter(webData);
         return 1;

@@ -166,6 +166,10 @@ public:
     // The directory of files the pages generate for download (a log or an
     // error list): writable, served under "resources/" to a session only.
     std::string GetGeneratedDir() const;
+    // The file of a style sheet, script or picture of the pages: in the web
+    // directory, else among the libraries the build fetched; "" for a name
+    // that is no plain file name. The file need not exist.
+    std::string StaticResourcePath(const std::string& name) const;
     // A new file name "<prefix>_<suffix>-<random>.txt" in it (older files
     // of the kind removed); "" when the directory cannot be made.
     std::string MakeGeneratedFile(const char* suffix, std::string* fileName);

@@ -205,6 +205,9 @@ int TRV_HbkWebSrv::ViewReportDup(tagTRV_HTTP_WEB_DATA* webData, TRV_HbkReport* r
         const char* rowClass = first ? (shown == 1 ? "qrp" : "fr") : (row + 1 == shown ? "lr" : "nr");
         char space[64];
         TRV_FormatSize(set->GetDiskSpace(), space, sizeof(space));
+        // The duplicates of the set: its files but the original, as the
+        // utility counts them.
+        const uint32_t duplicates = set->GetFileCount() - 1;
         snprintf(address, sizeof(address), "view_dup_set?sid=%s&rid=%" PRIu32 "&id=%" PRIu32, sid.c_str(), reportId,
                  set->GetSetId());
         page.AddString("<tr class='%s'><td style='text-align: center;'%s><img align=top src='resources/%s'></td>"
@@ -216,7 +219,7 @@ int TRV_HbkWebSrv::ViewReportDup(tagTRV_HTTP_WEB_DATA* webData, TRV_HbkReport* r
                        TRV_FormatHtmlString(ShortText(FullName(dup, OriginalOf(set)).c_str(), 50).c_str()).c_str(),
                        first ? " width=200" : "",
                        TRV_FormatHtmlString(ShortText(ActionText(dup, set).c_str(), 24).c_str()).c_str(),
-                       first ? " width=100" : "", set->GetFileCount(), first ? " width=100" : "", space,
+                       first ? " width=100" : "", duplicates, first ? " width=100" : "", space,
                        first ? " width=84" : "", Bar(set->GetDiskSpace(), scale, 74));
         ++row;
     }

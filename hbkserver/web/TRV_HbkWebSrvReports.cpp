@@ -23,6 +23,7 @@
 #include "config/TRV_HbkConfigUser.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "core/TRV_Reporter.h"
+#include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
 #include "reports/TRV_HbkReport.h"
 #include "reports/TRV_HbkReportIndex.h"
@@ -152,7 +153,12 @@ std::string TRV_HbkWebSrv::ReturnPage(tagTRV_HTTP_WEB_DATA* webData)
 
 void TRV_HbkWebSrv::AddChartScripts(tagTRV_HTTP_WEB_DATA* webData, const char* onload)
 {
-    webData->Reply->Page.AddScript(TRV_HBK_WEB_CHART_LIBRARY);
+    // Without the chart library (a build that could not fetch it) the page
+    // keeps its table, and its chart script says why there is no pie.
+    const char* library = TRV_HBK_WEB_CHART_LIBRARY;
+    const char* slash = strrchr(library, '/');
+    if (TRV_IsFileExists(StaticResourcePath(slash ? slash + 1 : library).c_str()))
+        webData->Reply->Page.AddScript(library);
     webData->Reply->Page.AddScript(TRV_HBK_WEB_CHART_SCRIPT);
     webData->Reply->Page.SetBodyTags(("onload=\"" + std::string(onload) + "\"").c_str());
 }

@@ -87,6 +87,23 @@ bool IsWebAddress(const char* url)
     return url && (strncmp(url, "http://", 7) == 0 || strncmp(url, "https://", 8) == 0);
 }
 
+// Advanced options of the configuration that only the desktop client reads
+// (its windows, its copy dialog and image viewer): the server's options page
+// does not offer them, and its saves leave them as they are.
+constexpr const char* kDesktopOnlyOptions[] = {
+    "Show Main Toolbar",    "Save Last GUI Layout", "Minimize To System Tray", "Start Minimized",
+    "Copy File Attributes", "Copy File Timestamps", "Show Unknown EXIF Tags",
+};
+
+bool IsDesktopOnlyOption(const char* name)
+{
+    for (const char* option : kDesktopOnlyOptions) {
+        if (strcmp(option, name) == 0)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 // ---- settings
@@ -146,16 +163,24 @@ int TRV_HbkWebSrv::ServerOptions(tagTRV_HTTP_WEB_DATA* webData)
     const std::string sid = Sid(webData);
     if (webData->Request->GetMethod() != TRV_HTTP_POST) {
         std::string dataDir;
-        std::vector<std::pair<std::string, int>> options;
+        // Each option the server reads, with its number (its place among
+        // the configuration's options) and whether it is on.
+        struct Shown {
+            uint32_t Number;
+            std::string Name;
+            int On;
+        };
+        std::vector<Shown> options;
         {
             std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
             dataDir = m_UserConfig->GetDataDirectory();
             TRV_ConfigObj* advanced = m_UserConfig->GetAdvancedOptions();
             for (uint32_t index = 0; index < advanced->GetFieldCount(); ++index) {
                 TRV_Field* field = nullptr;
-                if (advanced->GetFieldByIndex(index, &field) && field && field->GetName()) {
+                if (advanced->GetFieldByIndex(index, &field) && field && field->GetName() &&
+                    !IsDesktopOnlyOption(field->GetName())) {
                     const char* value = advanced->GetField(field->GetName());
-                    options.emplace_back(field->GetName(), value && strtoul(value, nullptr, 10) != 0 ? 1 : 0);
+                    options.push_back({index, field->GetName(), value && strtoul(value, nullptr, 10) != 0 ? 1 : 0});
                 }
             }
         }
@@ -172,10 +197,10 @@ int TRV_HbkWebSrv::ServerOptions(tagTRV_HTTP_WEB_DATA* webData)
             const char* style = index == 0                            ? " style='padding-top: 10px;'"
                                 : (count > 1 && index + 1 == count) ? " style='padding-bottom: 10px;'"
                                                                       : "";
-            page.AddString("<tr><td width=16%s><center><input type='checkbox' name='advanced_option_%zu' "
-                           "value='%zu'%s></center></td><td%s>%s</td></tr>",
-                           style, index, index, options[index].second ? " checked" : "", style,
-                           TRV_FormatHtmlString(options[index].first.c_str()).c_str());
+            page.AddString("<tr><td width=16%s><center><input type='checkbox' name='advanced_option_%" PRIu32 "' "
+                           "value='%" PRIu32 "'%s></center></td><td%s>%s</td></tr>",
+                           style, options[index].Number, options[index].Number, options[index].On ? " checked" : "",
+                           style, TRV_FormatHtmlString(options[index].Name.c_str()).c_str());
         }
         page.AddString("</table>");
         CloseFormPage(webData, "Save");
@@ -202,13 +227,18 @@ int TRV_HbkWebSrv::ServerOptions(tagTRV_HTTP_WEB_DATA* webData)
             if (advanced->GetFieldByIndex(index, &field) && field && field->GetName())
                 names.push_back(field->GetName());
         }
-        for (const std::string& name : names)
-            m_UserConfig->SetAdvancedOption(name.c_str(), 0);
+        // The page's options are off unless checked; the others keep
+        // their values.
+        for (const std::string& name : names) {
+            if (!IsDesktopOnlyOption(name.c_str()))
+                m_UserConfig->SetAdvancedOption(name.c_str(), 0);
+        }
         for (const auto& [field, value] : webData->Request->GetPostData()) {
             const char* prefix = "advanced_option_";
             uint64_t number = 0;
             if (field.rfind(prefix, 0) == 0 &&
-                TRV_ParseUnsigned(field.c_str() + strlen(prefix), UINT32_MAX, &number) && number < names.size())
+                TRV_ParseUnsigned(field.c_str() + strlen(prefix), UINT32_MAX, &number) && number < names.size() &&
+                !IsDesktopOnlyOption(names[number].c_str()))
                 m_UserConfig->SetAdvancedOption(names[number].c_str(), 1);
         }
     }
@@ -856,6 +886,9 @@ int TRV_HbkWebSrv::HelpPage(tagTRV_HTTP_WEB_DATA* webData)
         {2, "Configuring Harbrook Server", "server_configuration.html"},
         {2, "Updating Harbrook Server", "server_update.html"},
     };
+    // The help's host is a setting of the installation: without one there
+    // is no address to link to ("http:///..."), and the page says so.
+    const bool hosted = m_Config->GetWebServerName()[0] != '\0';
     std::string base = std::string("http://") + m_Config->GetWebServerName();
     if (m_Config->GetWebDirectory()[0])
         base += std::string("/") + m_Config->GetWebDirectory();
@@ -865,14 +898,21 @@ int TRV_HbkWebSrv::HelpPage(tagTRV_HTTP_WEB_DATA* webData)
             if (topic.Column != column)
                 continue;
             const std::string address = base + "/" + topic.Page;
-            page.AddString("<li><img align=top src='resources/bullet_16px.png'><a href='%s' target=\"_blank\" "
-                           "rel=\"noopener noreferrer\">%s</a></li>",
-                           TRV_FormatHtmlString(address.c_str()).c_str(), topic.Title);
+            if (hosted)
+                page.AddString("<li><img align=top src='resources/bullet_16px.png'><a href='%s' target=\"_blank\" "
+                               "rel=\"noopener noreferrer\">%s</a></li>",
+                               TRV_FormatHtmlString(address.c_str()).c_str(), topic.Title);
+            else
+                page.AddString("<li><img align=top src='resources/bullet_16px.png'>%s</li>", topic.Title);
         }
         page.AddString("</ul></td>");
     }
     page.AddString("</tr>");
     page.AddString("</table>");
+    if (!hosted)
+        page.AddString("<div class='info_message help_unset'>The online help has no address on this server: the "
+                       "product configuration's \"WebServerName\" (and \"WebDirectory\") name its host and "
+                       "path.</div>");
     page.AddString("<div class='toolbar'>");
     AddBackButton(webData, "Close");
     page.AddString("</div>");

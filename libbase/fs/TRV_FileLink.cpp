@@ -2,13 +2,17 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "core/TRV_Errors.h"
 #include "core/TRV_Types.h"
+#include "fs/TRV_AtomicFile.h"
 
 namespace {
 
@@ -78,4 +82,82 @@ int TRV_RenameOver(const char* path, const char* target, uint32_t* error)
         return 0;
     }
     return rename(path, target) == 0 ? Done(error) : Fail(error, errno);
+}
+
+int TRV_ReadSymbolicLink(const char* link, std::string* target, uint32_t* error)
+{
+    if (!link || !*link || !target) {
+        if (error)
+            *error = TRV_ERR_INVALID_PARAM;
+        return 0;
+    }
+    std::vector<char> text(TRV_MAX_PATH + 1);
+    const ssize_t length = readlink(link, text.data(), text.size());
+    if (length < 0)
+        return Fail(error, errno == EINVAL ? ENOENT : errno);
+    if (static_cast<size_t>(length) >= text.size())
+        return Fail(error, ENAMETOOLONG);
+    target->assign(text.data(), static_cast<size_t>(length));
+    return Done(error);
+}
+
+int TRV_CopyLinkTo(const char* link, const char* target, int replace, uint32_t* error)
+{
+    if (!Valid(link, target)) {
+        if (error)
+            *error = TRV_ERR_INVALID_PARAM;
+        return 0;
+    }
+    struct stat source {};
+    if (lstat(link, &source) != 0)
+        return Fail(error, errno);
+    if (!S_ISLNK(source.st_mode)) {
+        if (error)
+            *error = TRV_ERR_INVALID_FILE;
+        return 0;
+    }
+    std::string text;
+    if (!TRV_ReadSymbolicLink(link, &text, error))
+        return 0;
+    const std::string path = target;
+    const size_t slash = path.rfind('/');
+    const std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    // Named as the replacing writers name their temporaries.
+    const std::string prefix = TRV_AtomicFile::TempPrefix(directory, name);
+    if (prefix.empty())
+        return Fail(error, ENAMETOOLONG);
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::random_device random;
+    std::string temp;
+    for (int attempt = 0;; ++attempt) {
+        temp = prefix;
+        for (int i = 0; i < 6; ++i)
+            temp += kLetters[random() % (sizeof(kLetters) - 1)];
+        if (symlink(text.c_str(), temp.c_str()) == 0)
+            break;
+        if (errno != EEXIST || attempt >= 100)
+            return Fail(error, errno);
+    }
+    const struct timespec times[2] = {source.st_atim, source.st_mtim};
+    utimensat(AT_FDCWD, temp.c_str(), times, AT_SYMLINK_NOFOLLOW);
+    int result = 0;
+    if (replace) {
+        result = rename(temp.c_str(), target);
+    } else {
+        result = renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target, RENAME_NOREPLACE);
+        if (result != 0 && (errno == EINVAL || errno == ENOSYS)) {
+            // A file system without the flag: a second name that never
+            // replaces, then the temporary name goes.
+            result = linkat(AT_FDCWD, temp.c_str(), AT_FDCWD, target, 0);
+            if (result == 0)
+                unlink(temp.c_str());
+        }
+    }
+    if (result != 0) {
+        const int failure = errno;
+        unlink(temp.c_str());
+        return Fail(error, failure);
+    }
+    return Done(error);
 }

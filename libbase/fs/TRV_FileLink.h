@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // Creates at linkPath a symbolic link to target. An existing entry at
 // linkPath is never replaced: 0 with TRV_ERR_ALREADY_EXISTS; 0 with the
@@ -16,6 +17,19 @@ int TRV_CreateSymbolicLink(const char* target, const char* linkPath, uint32_t* e
 // link at link (the copy of a link, not of what it points to). An existing
 // entry at newPath is never replaced (TRV_ERR_ALREADY_EXISTS).
 int TRV_CopyLinkFile(const char* link, const char* newPath, uint32_t* error = nullptr);
+
+// Copies the symbolic link at link to target as a link (as "cp -a" does):
+// the same target text and the link's own access and modification times,
+// made under a temporary name beside target and then given its name, so
+// that target holds the old entry or the new link, never nothing. With
+// replace an existing entry at target (not a directory) is replaced;
+// without, an existing one is refused (TRV_ERR_ALREADY_EXISTS). 0 with the
+// error otherwise (TRV_ERR_INVALID_FILE when link is no symbolic link).
+int TRV_CopyLinkTo(const char* link, const char* target, int replace, uint32_t* error = nullptr);
+
+// The text a symbolic link holds; 0 with the error for a path that is no
+// link.
+int TRV_ReadSymbolicLink(const char* link, std::string* target, uint32_t* error = nullptr);
 
 // Creates at newPath another name of the file existing (a symbolic link at
 // existing is not followed). An existing entry at newPath is never

@@ -118,8 +118,10 @@ int TRV_CmpReport::UpdateResults(TRV_CmpManager* manager)
     char dest[TRV_MAX_NAME] = {};
     TRV_BuildShortName(operation->GetSourceDir(), kCmpShortName, source, sizeof(source));
     TRV_BuildShortName(operation->GetDestDir(), kCmpShortName, dest, sizeof(dest));
-    snprintf(text, sizeof(text), "%s <=> %s", source, dest);
-    SetInputDescription(text);
+    // Room for both names and the separator: nothing is cut.
+    char description[2 * TRV_MAX_NAME + 8] = {};
+    snprintf(description, sizeof(description), "%s <=> %s", source, dest);
+    SetInputDescription(description);
     BuildGlobalReportId();
     return UpdateResults();
 }

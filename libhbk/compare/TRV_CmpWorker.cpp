@@ -20,6 +20,7 @@
 #include "digest/TRV_Signature.h"
 #include "fs/TRV_Directory.h"
 #include "fs/TRV_File.h"
+#include "fs/TRV_FileLink.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_FileTask.h"
 #include "fs/TRV_Path.h"
@@ -484,7 +485,17 @@ int TRV_CmpWorker::CompareFile(const tagTRV_DIR_ITEM* item, const char* sourcePa
         if (!add(TRV_CMP_CHANGE_SIZE, "File Size is Different: Source %" PRIu64 ", Destination: %" PRIu64,
                  item->Size, info.Size))
             return 0;
-    } else if (m_CompareFlags & TRV_CMP_DATA && item->Size > 0 && !item->LinkFlag) {
+    } else if (m_CompareFlags & TRV_CMP_DATA &&
+               (item->LinkFlag || (info.Attributes & TRV_FILE_ATTRIBUTE_REPARSE_POINT))) {
+        // A link is compared as a link (as the copy and synchronization
+        // keep one): its target text, never what it points at.
+        std::string sourceTarget;
+        std::string destTarget;
+        const bool same = TRV_ReadSymbolicLink(sourcePath, &sourceTarget) &&
+                          TRV_ReadSymbolicLink(destPath, &destTarget) && sourceTarget == destTarget;
+        if (!same && !add(TRV_CMP_CHANGE_DATA, "%s", "File Contents is Different"))
+            return 0;
+    } else if (m_CompareFlags & TRV_CMP_DATA && item->Size > 0) {
         int different = 0;
         if (!CompareContents(sourcePath, destPath, &different, error))
             return 0;

@@ -166,7 +166,7 @@ int TRV_DelManager::Init(const TRV_DelOperation* operation, const TRV_List<uint3
     m_FileScanner.SetMaxInputList(options->GetMaxInputList());
     m_FileScanner.SetParseDirFlags(kDelParseDirFlags);
     // An input that is a link goes as a link: its target is never walked.
-    m_FileScanner.SetKeepInputLinks(1);
+    m_FileScanner.SetKeepInputLinks(TRV_SCAN_INPUT_LINKS_REMOVED);
     if (!TRV_HbkEngineKit::InitExcludeDirs(GetProfile(), &m_FileScanner, m_Operation.GetExcludeDirs())) {
         SendNotifications();
         return 0;

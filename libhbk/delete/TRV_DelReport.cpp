@@ -101,9 +101,11 @@ int TRV_DelReport::UpdateResults(TRV_DelManager* manager)
     SetMBPerSec(0.0);
     char size[TRV_MAX_NAME] = {};
     TRV_FormatSize(m_DeletedSpace, size, sizeof(size));
-    snprintf(text, sizeof(text), "Deleted: %" PRIu32 " File%s, %s", m_DeletedFiles, m_DeletedFiles == 1 ? "" : "s",
+    // Room for the count and the whole size text: nothing is cut.
+    char data[TRV_MAX_NAME + 64] = {};
+    snprintf(data, sizeof(data), "Deleted: %" PRIu32 " File%s, %s", m_DeletedFiles, m_DeletedFiles == 1 ? "" : "s",
              size);
-    SetDataString(text);
+    SetDataString(data);
     SetErrorCount(m_ProcessLog.GetErrorCount());
     SetProcessStatus(manager->GetProcessStatus());
     SetStatusString(manager->GetStatusString().c_str());

@@ -224,7 +224,7 @@ int TRV_DupManager::Init(const TRV_DupOperation* operation, const TRV_List<uint3
     // Duplicates are removed, moved or linked by this run's actions or by
     // a later removal from its report: an input that is a link is not
     // followed, so that no copy is ever reached through another name.
-    m_FileScanner.SetKeepInputLinks(1);
+    m_FileScanner.SetKeepInputLinks(TRV_SCAN_INPUT_LINKS_LEFT);
     m_ProcessUserNames = m_Operation.GetProcessUserNames() ? 1 : 0;
 
     TRV_UserInfo* unknown = nullptr;

@@ -21,6 +21,10 @@ class TRV_ProcessOptions;
 constexpr const char* TRV_HBK_MSG_NO_EXCLUDE_DIR = "The specified exclude directory (%s) does not exist";
 // The run parameter of the excluded directories.
 constexpr const char* TRV_HBK_PARAM_EXCLUDE_DIR = "exclude_dir";
+// The results field of the engines that keep links as links (copy, move,
+// synchronization): the links to directories they did not follow and so
+// left out, shown when there was one.
+constexpr const char* TRV_HBK_FIELD_SKIPPED_LINKS = "Skipped Links";
 
 // The delays of one performance mode (milliseconds after each file, and
 // after each block an engine reads).

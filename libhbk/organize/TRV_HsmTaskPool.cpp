@@ -125,7 +125,7 @@ int TRV_HsmTaskPool::PrepareScanner(TRV_FileScanner* scanner, TRV_HsmOperation* 
     scanner->SetMaxInputList(options->GetMaxInputList());
     // Organizing moves what it finds: an input that is a link is not
     // followed.
-    scanner->SetKeepInputLinks(1);
+    scanner->SetKeepInputLinks(TRV_SCAN_INPUT_LINKS_LEFT);
     if (inputDirs) {
         for (auto* node = inputDirs->GetHead(); node; node = node->m_Next) {
             const char* path = node->m_Name ? node->m_Name : "";

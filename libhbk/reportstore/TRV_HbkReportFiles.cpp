@@ -2,6 +2,7 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <cstring>
 
 #include "common/TRV_HbkDateTime.h"
 #include "configobj/TRV_ConfigObj.h"
@@ -110,8 +111,15 @@ int TRV_HbkBuildReportFileName(uint32_t format, const char* title, const char* t
         return 0;
     }
 
-    if (target && *target && !TRV_IsDirExists(target))
+    if (target && *target && !TRV_IsDirExists(target)) {
+        // A path that ends in a separator names a directory: one that is
+        // not there is refused, never turned into a file of its name.
+        if (target[strlen(target) - 1] == '/') {
+            TRV_REPORT(TRV_LEVEL_ERROR, "The report directory does not exist - %s", target);
+            return 0;
+        }
         return TRV_NormalizePath(target, buffer, length, 1);
+    }
 
     char directory[TRV_MAX_PATH] = {};
     if (target && *target)

@@ -655,7 +655,8 @@ int TRV_SizeReport::LoadDirectories(TRV_SqlManager* manager, uint32_t reportId, 
     char table[TRV_MAX_NAME];
     if (!TRV_SqlManager::BuildTableName(reportId, TRV_SQL_SUFFIX_DIRS, table, sizeof(table)))
         return 0;
-    std::string sql = std::string("SELECT ") + kDirColumns + " FROM " + table + " ORDER BY pid, id;";
+    std::string sql = "SELECT ";
+    sql.append(kDirColumns).append(" FROM ").append(table).append(" ORDER BY pid, id;");
     uint32_t statement = 0;
     if (!manager->CreateSqlStatement(&statement))
         return 0;

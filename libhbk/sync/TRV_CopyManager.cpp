@@ -192,7 +192,7 @@ int TRV_CopyManager::Init(const TRV_CopyOperation* operation, const TRV_List<uin
     m_FileScanner.SetSubmitDirs(1);
     // A move never follows an input that is a link: the files it would
     // remove are not the input's own.
-    m_FileScanner.SetKeepInputLinks(m_Move);
+    m_FileScanner.SetKeepInputLinks(m_Move ? TRV_SCAN_INPUT_LINKS_LEFT : TRV_SCAN_INPUT_LINKS_FOLLOWED);
     for (auto* node = dirs ? dirs->GetHead() : nullptr; node; node = node->m_Next) {
         if (node->m_Name && !TRV_IsDirExists(node->m_Name)) {
             TRV_REPORT(TRV_LEVEL_ERROR, "The specified input directory (%s) does not exist", node->m_Name);
@@ -740,6 +740,10 @@ int TRV_CopyManager::StopProcess(int cancel)
     m_Results.AddField("Process Time", TimeText(m_ProcessTime.load()).c_str(), 1);
     m_Results.AddField("Performance", perf, 1);
     m_Results.AddField("Errors", std::to_string(m_ErrorFiles.load()).c_str(), 1);
+    // Links to files are copied as links; links to directories are not
+    // followed, and said so.
+    if (const uint32_t skipped = m_FileScanner.GetSkippedLinks())
+        m_Results.AddField(TRV_HBK_FIELD_SKIPPED_LINKS, std::to_string(skipped).c_str(), 1);
     ClearAll();
 
     if (failed && !cancel && !IsAborted()) {

@@ -17,6 +17,7 @@
 #include "fs/TRV_Path.h"
 #include "fs/TRV_RawFile.h"
 #include "fs/TRV_ReplaceFile.h"
+#include "fs/TRV_FileLink.h"
 #include "fs/TRV_SafeCopy.h"
 #include "logs/TRV_ProcessLog.h"
 #include "sync/TRV_SyncTypes.h"
@@ -216,6 +217,21 @@ int TRV_CopyRoutines::CopyByMode(const std::string& from, const std::string& to,
     default:
         return 0;
     }
+}
+
+int TRV_CopyRoutines::CopyLink(const std::string& from, const std::string& to)
+{
+    uint32_t error = 0;
+    const int replace = m_NextName ? 0 : 1;
+    const int copied = CommitName(
+        to,
+        [&](const std::string& name, uint32_t* out) { return TRV_CopyLinkTo(from.c_str(), name.c_str(), replace, out); },
+        &error);
+    if (!copied) {
+        ReportFileError("Cannot Copy File", from, error, error == TRV_ERR_INVALID_FILE ? 0 : 1);
+        return 0;
+    }
+    return 1;
 }
 
 int TRV_CopyRoutines::CommitName(const std::string& to,

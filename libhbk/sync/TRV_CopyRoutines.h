@@ -77,6 +77,12 @@ public:
     // the source's path without its leading "/"); the archive is verified
     // by reading the member back when verification is on.
     int CopyFileZip(const std::string& from, const std::string& to, uint64_t* bytes);
+    // A source that is a symbolic link is copied as a link (as "cp -a" and
+    // "rsync -a" keep one), never as what it points at: the same target
+    // text and times, under a temporary name and then renamed over the
+    // target (or, with unique names, to a name nobody holds). No bytes are
+    // counted.
+    int CopyLink(const std::string& from, const std::string& to);
     // The copy mode's routine for a file of that size (active mode:
     // buffered below the large-file threshold, unbuffered from it on; the
     // bit-level update of an existing target when that flag is set).

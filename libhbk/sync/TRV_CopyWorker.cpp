@@ -267,7 +267,9 @@ int TRV_CopyWorker::DoFileCopy(TRV_CopyTask* task, const std::string& dest, uint
         const uint64_t started = TRV_GetTickCountUs();
         task->SetProcessStatus(TRV_STATUS_IDLE);
         int ok = 0;
-        if (zip) {
+        if (TRV_IsSymbolicLink(source.c_str())) {
+            ok = CopyLink(source, dest);
+        } else if (zip) {
             ok = CopyFileZip(source, dest, bytes);
         } else if (m_CopyMode == TRV_SYNC_COPY_ACTIVE && task->GetFileSize() >= GetLargeFileThreshold()) {
             // A large file: unbuffered when asked for; verified, through the

@@ -9,6 +9,7 @@
 #include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
 #include "core/TRV_Types.h"
+#include "engine/TRV_HbkEngineKit.h"
 #include "reports/TRV_HbkReportFrame.h"
 #include "reportstore/TRV_HbkReportFiles.h"
 #include "settings/actions/TRV_ReportAction.h"
@@ -69,6 +70,7 @@ int TRV_SyncReport::ResetAllCounters()
     m_SelectedFiles = 0;
     m_SelectedDirs = 0;
     m_SizeOnDisk = 0;
+    m_SkippedLinks.store(0);
     return 1;
 }
 
@@ -232,6 +234,12 @@ int TRV_SyncReport::UpdateResults()
     results->AddField("Performance", text, 1);
     snprintf(text, sizeof(text), "%" PRIu32, m_SyncErrors);
     results->AddField("Errors", text, 1);
+    // Links to files are kept as links; links to directories are not
+    // followed, and said so.
+    if (const uint32_t skipped = m_SkippedLinks.load()) {
+        snprintf(text, sizeof(text), "%" PRIu32, skipped);
+        results->AddField(TRV_HBK_FIELD_SKIPPED_LINKS, text, 1);
+    }
     return 1;
 }
 

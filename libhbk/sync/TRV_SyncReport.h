@@ -20,6 +20,7 @@
 // runs.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -118,6 +119,9 @@ public:
     void DelSelectedDirs() { --m_SelectedDirs; }
     void DelSelectedSpace(uint64_t bytes) { m_SelectedSpace -= bytes; }
     void SetSyncCounters(uint32_t files, uint64_t space) { m_SyncFiles = files; m_SyncSpace = space; }
+    // Links to directories the scan did not follow (any scanning thread).
+    void AddSkippedLink() { m_SkippedLinks.fetch_add(1, std::memory_order_relaxed); }
+    uint32_t GetSkippedLinks() const { return m_SkippedLinks.load(); }
 
 private:
     int WriteFile(TRV_StringStor* store);
@@ -136,6 +140,7 @@ private:
     uint32_t m_SelectedFiles;
     uint32_t m_SelectedDirs;
     uint64_t m_SizeOnDisk;
+    std::atomic<uint32_t> m_SkippedLinks{0};
     tagTRV_SYNC_LIST m_ActionList;
     TRV_MemPool1 m_MemPool;
     TRV_HbkPathHash m_PathHash;

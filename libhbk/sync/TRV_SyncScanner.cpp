@@ -14,6 +14,7 @@
 #include "engine/TRV_StoredFileTask.h"
 #include "fs/TRV_CompressedFile.h"
 #include "fs/TRV_Directory.h"
+#include "fs/TRV_FileLink.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_FileTask.h"
 #include "fs/TRV_Path.h"
@@ -342,12 +343,24 @@ int TRV_SyncScanner::ListDirectory(const std::string& path, uint32_t depth, TRV_
 
 int TRV_SyncScanner::IsSkippedDir(const std::string& path, const tagTRV_DIR_ITEM* item, uint64_t parentDevice)
 {
-    if (item->LinkFlag && !m_FollowLinks)
+    if (item->LinkFlag && !m_FollowLinks) {
+        m_Report->AddSkippedLink();
         return 1;
+    }
     // A mount point: pseudo file systems are never entered.
     if (item->Device != parentDevice && TRV_IsPseudoFileSystem(path.c_str()))
         return 1;
     return 0;
+}
+
+int TRV_SyncScanner::IsSameLink(const std::string& source, const std::string& dest)
+{
+    std::string sourceTarget;
+    std::string destTarget;
+    return TRV_ReadSymbolicLink(source.c_str(), &sourceTarget) && TRV_ReadSymbolicLink(dest.c_str(), &destTarget) &&
+                   sourceTarget == destTarget
+               ? 1
+               : 0;
 }
 
 std::string TRV_SyncScanner::Relative(const tagTRV_SYNC_CONTEXT* context, const std::string& name) const
@@ -463,9 +476,6 @@ int TRV_SyncScanner::SourceFile(tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_I
 {
     if (IsTempFile(item->Name))
         return 1;
-    // A link to a file is not copied as its target's content.
-    if (item->LinkFlag)
-        return 1;
     if (m_HasRules && !IsFileMatching(context->SourcePath, item)) {
         if (GetCurrentStopEvent()->Wait(0) == 1) {
             *error = TRV_ERR_STOP_REQUESTED;
@@ -500,6 +510,15 @@ int TRV_SyncScanner::SourceFile(tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_I
         destExists = 1;
         destSize = dest->Size;
         destTime = dest->ModificationDate;
+    }
+    // A link to a file is kept as a link (copied as one, never as its
+    // target's content): a link of the same target at its name is up to
+    // date whatever its times.
+    if (item->LinkFlag && dest && dest->LinkFlag &&
+        IsSameLink(Join(context->SourcePath, item->Name), Join(context->DestPath, dest->Name))) {
+        Record(context, item->Name, 0);
+        m_Report->AddTotals(item->Size);
+        return StopWait(error);
     }
     int32_t type = -1;
     if (!destExists) {
@@ -584,7 +603,7 @@ int TRV_SyncScanner::DestFile(tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_ITE
     int32_t type = -1;
     switch (m_SyncMode) {
     case TRV_SYNC_MODE_STA:
-        type = item->LinkFlag ? -1 : TRV_SYNC_ACTION_COPY_TO_SRC;
+        type = TRV_SYNC_ACTION_COPY_TO_SRC;
         break;
     case TRV_SYNC_MODE_STW:
         // Deleted on the source since the last completed run: deleted
@@ -592,7 +611,7 @@ int TRV_SyncScanner::DestFile(tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_ITE
         if (m_State && m_State->Contains(context->Pair, Relative(context, item->Name), 0))
             type = TRV_SYNC_ACTION_DELETE_DEST_FILE;
         else
-            type = item->LinkFlag ? -1 : TRV_SYNC_ACTION_COPY_TO_SRC;
+            type = TRV_SYNC_ACTION_COPY_TO_SRC;
         break;
     case TRV_SYNC_MODE_SD:
     case TRV_SYNC_MODE_SUD:
@@ -701,7 +720,7 @@ int TRV_SyncScanner::CopyDirectoryTree(tagTRV_SYNC_CONTEXT* context, uint32_t* e
     uint32_t infoError = 0;
     const uint64_t device = TRV_GetFileInfo(from.c_str(), 0, &own, &infoError) ? own.Device : 0;
     for (const tagTRV_DIR_ITEM* item = listing->GetFileList()->First; item; item = item->Next) {
-        if (IsTempFile(item->Name) || item->LinkFlag)
+        if (IsTempFile(item->Name))
             continue;
         if (m_HasRules && !IsFileMatching(from, item))
             continue;
@@ -788,8 +807,6 @@ int TRV_SyncScanner::DeleteDirectoryTree(tagTRV_SYNC_CONTEXT* context, int* kept
         if (twoWay && !(m_State && m_State->Contains(context->Pair, Relative(context, item->Name), 0))) {
             // New on the destination since the last run: copied across.
             *kept = 1;
-            if (item->LinkFlag)
-                continue;
             if (!EnsureSourceDir(context, error) ||
                 !Emit(TRV_SYNC_ACTION_COPY_TO_DEST, path, context->SourcePath, item->Name, 0, item->Size, 0,
                       item->ModificationDate, 0, 0, 0, error))

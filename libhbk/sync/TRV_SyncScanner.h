@@ -11,7 +11,9 @@
 // Rules that keep data safe: a file the operation's rules do not select is
 // neither copied nor deleted, also inside a destination-only tree (its
 // directory is then kept); links are never followed into a tree that is
-// deleted; pseudo file systems (proc, sysfs ...) are never entered. In the
+// deleted; a link to a file is kept as a link (copied as one), a link to a
+// directory is not followed and is counted as skipped; pseudo file systems
+// (proc, sysfs, a tmpfs ...) are never entered. In the
 // two-way mode an item found only on the destination side is deleted only
 // when the last completed run left it on both sides (TRV_SyncPairState);
 // otherwise it is copied into the source like a new file.
@@ -94,6 +96,8 @@ private:
     int IsSkippedDir(const std::string& path, const tagTRV_DIR_ITEM* item, uint64_t parentDevice);
     void Record(const tagTRV_SYNC_CONTEXT* context, const std::string& name, int directory);
     void RecordDirectory(const tagTRV_SYNC_CONTEXT* context);
+    // 1 when both are symbolic links with the same target text.
+    static int IsSameLink(const std::string& source, const std::string& dest);
     std::string Relative(const tagTRV_SYNC_CONTEXT* context, const std::string& name) const;
     // The context of a subdirectory of both sides.
     tagTRV_SYNC_CONTEXT Child(tagTRV_SYNC_CONTEXT* context, const char* name) const;

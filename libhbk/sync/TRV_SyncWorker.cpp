@@ -149,7 +149,9 @@ int TRV_SyncWorker::DoFileCopy(const tagTRV_SYNC_ACTION* action, const std::stri
     }
     for (uint32_t attempt = 0;; ++attempt) {
         int ok = 0;
-        if (action->Compress == 1 && action->ActionType == TRV_SYNC_ACTION_COPY_TO_DEST)
+        if (TRV_IsSymbolicLink(from.c_str()))
+            ok = CopyLink(from, to);
+        else if (action->Compress == 1 && action->ActionType == TRV_SYNC_ACTION_COPY_TO_DEST)
             ok = CopyFileCompressed(from, to, bytes);
         else
             ok = CopyByMode(from, to, size, action->DestExists == 1, bytes);

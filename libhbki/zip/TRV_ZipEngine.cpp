@@ -127,7 +127,7 @@ int TRV_ZipEngine::InitRun(const TRV_List<uint32_t>* inputDirs, const TRV_List<u
     m_FileScanner.SetMaxInputList(options->GetMaxInputList());
     // A run that moves its files into archives never follows an input
     // that is a link.
-    m_FileScanner.SetKeepInputLinks(options->GetDoMove() ? 1 : 0);
+    m_FileScanner.SetKeepInputLinks(options->GetDoMove() ? TRV_SCAN_INPUT_LINKS_LEFT : TRV_SCAN_INPUT_LINKS_FOLLOWED);
     if (!TRV_HbkEngineKit::SetupInputs(user, &m_FileScanner, inputDirs, inputFiles, inputsMode, kNoInputs,
                                        &m_InputList))
         return 0;

@@ -150,7 +150,7 @@ int TRV_HbkGetTopDirName(const char* path, uint32_t levels, char* buffer, uint32
         top += component;
     }
     if (top.empty())
-        top = "/";
+        top.push_back('/');
     if (top.size() >= length)
         return 0;
     memcpy(buffer, top.c_str(), top.size() + 1);

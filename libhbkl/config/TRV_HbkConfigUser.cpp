@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <string>
 #include <vector>
@@ -22,7 +23,9 @@
 #include "fs/TRV_DiskVolume.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
+#include "fs/TRV_TreeDelete.h"
 #include "fs/TRV_Users.h"
+#include "process/TRV_ProcessId.h"
 #include "rules/TRV_SearchRuleFactory.h"
 #include "text/TRV_String.h"
 #include "text/TRV_Time.h"
@@ -218,6 +221,69 @@ bool MakeDirectory(const char* path, bool* created)
     *created = true;
     return true;
 }
+
+// The user configuration's directory for a user without a usable home
+// directory (a service account whose home does not exist): the state
+// directory's "config" when $HARBROOK_STATE_DIR names one, else a private
+// directory of this process (mkdtemp), made once and removed with all it
+// holds when the process ends.
+class HomelessConfigDir {
+public:
+    HomelessConfigDir() = default;
+    HomelessConfigDir(const HomelessConfigDir&) = delete;
+    HomelessConfigDir& operator=(const HomelessConfigDir&) = delete;
+    ~HomelessConfigDir()
+    {
+        // Only by the process that made it (not by a child that ends).
+        if (!m_Temporary.empty() && m_Owner == TRV_GetCurrentProcessId())
+            TRV_DeleteDirectoryEx2(m_Temporary.c_str(), TRV_DELETE_DIR_TREE, nullptr);
+    }
+
+    // Gives the directory (made when missing), or 0.
+    int Get(char* buffer, uint32_t capacity, bool* created)
+    {
+        *created = false;
+        const char* state = getenv(TRV_HBK_STATE_DIR_ENV);
+        if (state && *state) {
+            char dir[TRV_MAX_PATH];
+            if (!TRV_HbkGetStateDir(dir, sizeof(dir)) || !TRV_PathJoin(dir, "config", buffer, capacity))
+                return 0;
+            if (!TRV_IsDirExists(dir) && !TRV_CreateDirectory(dir, nullptr, TRV_DIR_MODE_PRIVATE))
+                return 0;
+            return MakeDirectory(buffer, created) ? 1 : 0;
+        }
+        std::lock_guard<std::mutex> guard(m_Lock);
+        if (m_Temporary.empty()) {
+            char dir[TRV_MAX_PATH];
+            if (!TRV_MakeTempDir("harbrook-config-", dir, sizeof(dir)))
+                return 0;
+            m_Temporary = dir;
+            m_Owner = TRV_GetCurrentProcessId();
+            *created = true;
+        }
+        return TRV_HbkCopyText(buffer, capacity, m_Temporary.c_str());
+    }
+
+    // Says once per process and directory where the configuration is kept
+    // instead of the one wanted.
+    void Warn(const std::string& wanted, const char* used)
+    {
+        std::lock_guard<std::mutex> guard(m_Lock);
+        if (m_Warned == used)
+            return;
+        m_Warned = used;
+        TRV_REPORT(TRV_LEVEL_WARNING, "Cannot create directory - %s: the user configuration is kept in %s%s",
+                   wanted.c_str(), used, m_Temporary == used ? " for this run only" : "");
+    }
+
+private:
+    std::mutex m_Lock;
+    std::string m_Temporary;
+    std::string m_Warned;
+    int32_t m_Owner = 0;
+};
+
+HomelessConfigDir g_HomelessConfigDir;
 
 // Keys of the plain settings that only a client with one of the
 // permissions may change.
@@ -578,14 +644,20 @@ int TRV_HbkConfigUser::MakeConfigDirectory(char* configDir, size_t size, bool* c
         }
         return 1;
     }
-    if (!TRV_GetUserAppConfDir(configDir, size)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot get user app-config directory");
+    if (TRV_GetUserAppConfDir(configDir, static_cast<uint32_t>(size)) && MakeDirectory(configDir, created))
+        return 1;
+    // No home directory to keep it in: the run still works, with the
+    // configuration where it can be kept, and says where that is.
+    const std::string wanted = configDir[0] ? configDir : "the home directory";
+    configDir[0] = '\0';
+    if (!g_HomelessConfigDir.Get(configDir, static_cast<uint32_t>(size), created)) {
+        if (configDir[0])
+            TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create directory - %s (nor %s)", wanted.c_str(), configDir);
+        else
+            TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create directory - %s", wanted.c_str());
         return 0;
     }
-    if (!MakeDirectory(configDir, created)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create directory - %s", configDir);
-        return 0;
-    }
+    g_HomelessConfigDir.Warn(wanted, configDir);
     return 1;
 }
 

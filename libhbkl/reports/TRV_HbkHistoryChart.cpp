@@ -76,9 +76,12 @@ int TRV_HbkHistoryChart::ProcessReport(TRV_HbkReportInfo* info)
 int TRV_HbkHistoryChart::InitTitle()
 {
     TRV_HbkReportInfo* last = nullptr;
-    if (m_Reports.GetTailItem(&last))
-        snprintf(m_Title, sizeof(m_Title), "%s - History Chart", last->GetReportTitle());
-    else
+    if (m_Reports.GetTailItem(&last)) {
+        // The whole title, then cut to the field's room.
+        char title[TRV_MAX_NAME + 32];
+        snprintf(title, sizeof(title), "%s - History Chart", last->GetReportTitle());
+        TRV_StrnCpy(m_Title, title, sizeof(m_Title));
+    } else
         TRV_StrnCpy(m_Title, "History Chart", sizeof(m_Title));
     return 1;
 }

@@ -108,7 +108,8 @@ int TRV_FileScanner::DoAddInputDirectory(const char* path)
     // as the link, never walked.
     if (m_KeepInputLinks && TRV_IsSymbolicLink(normal)) {
         if (std::find(m_InputLinks.begin(), m_InputLinks.end(), normal) == m_InputLinks.end()) {
-            TRV_REPORT(TRV_LEVEL_WARNING, TRV_MSG_SCAN_INPUT_LINK, normal);
+            if (m_KeepInputLinks == TRV_SCAN_INPUT_LINKS_LEFT)
+                TRV_REPORT(TRV_LEVEL_WARNING, TRV_MSG_SCAN_INPUT_LINK, normal);
             m_InputLinks.emplace_back(normal);
         }
         return 1;
@@ -328,6 +329,8 @@ int TRV_FileScanner::StartProcess()
     m_Progress.store(0);
     m_TotalDirs.store(0);
     m_ExcludedDirs.store(static_cast<uint32_t>(m_InputLinks.size()));
+    m_SkippedLinks.store(m_KeepInputLinks == TRV_SCAN_INPUT_LINKS_LEFT ? static_cast<uint32_t>(m_InputLinks.size())
+                                                                       : 0);
     m_ErrorDirs.store(0);
     m_CompletedScanTasks.store(0);
     m_ErrorTasks.store(0);

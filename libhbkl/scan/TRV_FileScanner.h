@@ -59,6 +59,10 @@ constexpr uint32_t TRV_SCAN_EVENT_TASK_FINISHED = 1;  // a root scan task finish
 
 // Messages.
 constexpr const char* TRV_MSG_SCAN_DUPLICATE_INPUT = "Duplicate input directory - %s";
+// How an engine that deletes or moves takes an input that is a link.
+constexpr int32_t TRV_SCAN_INPUT_LINKS_FOLLOWED = 0;  // walked as the named input
+constexpr int32_t TRV_SCAN_INPUT_LINKS_LEFT = 1;      // not walked, left as it is
+constexpr int32_t TRV_SCAN_INPUT_LINKS_REMOVED = 2;   // not walked, removed by the engine as a link
 constexpr const char* TRV_MSG_SCAN_INPUT_LINK = "Input directory is a symbolic link, not followed - %s";
 constexpr const char* TRV_MSG_SCAN_NESTED_INPUT = "Input directory inside another input is scanned once - %s (in %s)";
 constexpr const char* TRV_MSG_SCAN_ALREADY_RUNNING = "TRV_FileScanner::StartProcess: Already running";
@@ -190,10 +194,12 @@ public:
     int32_t GetUpdateDirUserNames() const { return m_UpdateDirUserNames; }
     void SetUpdateDirUserNames(int32_t update) { m_UpdateDirUserNames = update; }
     // Set by the engines that delete or move what they scan, before the
-    // inputs are added: an input directory that is a symbolic link is then
-    // not walked (what it points at is no part of the run). It is kept as
-    // a link among GetInputLinks, for the engine to remove as a link or
-    // leave, and counted among the excluded directories of every run.
+    // inputs are added (TRV_SCAN_INPUT_LINKS_*): an input directory that
+    // is a symbolic link is then not walked (what it points at is no part
+    // of the run). It is kept as a link among GetInputLinks and counted
+    // among the excluded directories of every run; one the engine leaves
+    // is also said (a warning) and counted among the skipped links, one it
+    // removes as a link is not.
     int32_t GetKeepInputLinks() const { return m_KeepInputLinks; }
     void SetKeepInputLinks(int32_t keep) { m_KeepInputLinks = keep; }
     const std::vector<std::string>& GetInputLinks() const { return m_InputLinks; }
@@ -205,6 +211,11 @@ public:
     // Directories skipped because excluded, or links that are not followed.
     uint32_t GetExcludedDirs() const { return m_ExcludedDirs.load(); }
     void AddExcludedDir() { m_ExcludedDirs.fetch_add(1, std::memory_order_relaxed); }
+    // Of those, the links to directories that were not followed (each also
+    // an excluded directory): what an engine that keeps links as links
+    // reports as skipped.
+    uint32_t GetSkippedLinks() const { return m_SkippedLinks.load(); }
+    void AddSkippedLink() { m_SkippedLinks.fetch_add(1, std::memory_order_relaxed); }
     // Directories whose entries could not be read (unreadable, path too
     // long, out of memory); a directory that vanished or a system folder
     // skipped on purpose is not counted. An engine that finds this or
@@ -263,6 +274,7 @@ private:
     TRV_ConfigObj* m_Params = nullptr;
     TRV_ExcludeList m_ExcludeList;
     std::atomic<uint32_t> m_ExcludedDirs{0};
+    std::atomic<uint32_t> m_SkippedLinks{0};
     std::atomic<uint32_t> m_ErrorDirs{0};
     TRV_List<TRV_FileScannerW*> m_Workers;
     TRV_List<TRV_FileScanTask*> m_ScanTasks;

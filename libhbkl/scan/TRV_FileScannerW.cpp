@@ -553,6 +553,7 @@ int TRV_FileScannerW::PrepareSubDir(const ScanDir& dir, const tagTRV_DIR_ITEM* i
     *verdict = 1;
     if (item->LinkFlag && !m_FollowLinks) {
         m_Scanner->AddExcludedDir();
+        m_Scanner->AddSkippedLink();
         return 0;
     }
     if (m_Scanner->IsNestedInputRoot(item->Device, item->Inode))

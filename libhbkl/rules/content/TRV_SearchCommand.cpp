@@ -5,6 +5,7 @@
 #include "core/TRV_Errors.h"
 #include "process/TRV_Process.h"
 #include "rules/TRV_SearchRule.h"
+#include "text/TRV_String.h"
 
 namespace {
 
@@ -13,7 +14,10 @@ int SetError(tagTRV_SEARCH_RESULT* result, const char* format, uint32_t error)
     char description[TRV_MAX_NAME];
     TRV_GetErrorDescr(error, description, sizeof(description));
     result->Status = error;
-    snprintf(result->ErrorText, sizeof(result->ErrorText), format, description);
+    // The whole message, then cut to the result's room.
+    char text[TRV_SEARCH_TEXT_SIZE + TRV_MAX_NAME];
+    snprintf(text, sizeof(text), format, description);
+    TRV_StrnCpy(result->ErrorText, text, sizeof(result->ErrorText));
     return 0;
 }
 

@@ -47,27 +47,28 @@ TEST_F(AttrProgramTest, ReadOnlyChangeShowsInTheModeBits)
     EXPECT_NE(ModeOf(file) & S_IWUSR, 0u);
 }
 
-// An attribute this file system cannot keep is an error for each file; the
-// run goes on and ends with errors.
-TEST_F(AttrProgramTest, UnsupportedAttributeIsAnErrorPerFile)
-{
-    TempDir tmp;
-    WriteFile(tmp / "t/a.txt", "alpha");
-    WriteFile(tmp / "t/b.txt", "beta");
-    ProgramResult result = Run({"-attributes", "-dir", tmp / "t", "-set", "ARCHIVE"});
-    EXPECT_TRUE(Has(result.Output, "Operation Completed With Errors")) << result.Output;
-    EXPECT_TRUE(Has(result.Output, "Cannot Set File Attributes (Operation not supported)")) << result.Output;
-}
-
+// A refusal is one message, exit code 1, and no file touched: an attribute
+// this file system cannot keep is refused once for the run (not once per
+// file), and a run with nothing to change is no success.
 TEST_F(AttrProgramTest, RefusalsExitWithOne)
 {
     TempDir tmp;
     WriteFile(tmp / "t/a.txt", "alpha");
+    WriteFile(tmp / "t/b.txt", "beta");
+    chmod((tmp / "t/a.txt").c_str(), 0644);
     struct Case {
         std::vector<std::string> Args;
         std::vector<std::string> Texts;
     };
     const std::vector<Case> cases = {
+        {{"-attributes", "-dir", tmp / "t", "-set", "ARCHIVE"},
+         {"-set ARCHIVE: only READONLY can be changed on this system.\n"}},
+        {{"-attributes", "-dir", tmp / "t", "-set", "READONLY HIDDEN SYSTEM"},
+         {"-set SYSTEM HIDDEN: only READONLY can be changed on this system.\n"}},
+        {{"-attributes", "-dir", tmp / "t", "-reset", "HIDDEN"},
+         {"-reset HIDDEN: only READONLY can be changed on this system.\n"}},
+        {{"-attributes", "-dir", tmp / "t"},
+         {"Please, specify the attributes to switch on (-set) or off (-reset).\n"}},
         {{"-attributes", "-dir", tmp / "t", "-set", "bogus"},
          {"Cannot parse set file attributes string.", "Invalid file attribute - bogus"}},
         {{"-attributes", "-dir", tmp / "t", "-reset", "READONLY nope"},
@@ -80,5 +81,8 @@ TEST_F(AttrProgramTest, RefusalsExitWithOne)
         EXPECT_EQ(result.ExitCode, 1) << result.Output;
         for (const std::string& text : c.Texts)
             EXPECT_TRUE(Has(result.Output, text)) << text << "\n" << result.Output;
+        EXPECT_FALSE(Has(result.Output, "Cannot Set File Attributes")) << result.Output;
+        EXPECT_FALSE(Has(result.Output, "Successfully Completed")) << result.Output;
+        EXPECT_EQ(ModeOf(tmp / "t/a.txt") & 0777, 0644u);
     }
 }

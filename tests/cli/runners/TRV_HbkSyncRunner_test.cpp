@@ -108,3 +108,27 @@ TEST_F(SyncProgramTest, RefusalsExitWithOne)
     EXPECT_FALSE(fs::exists(s + "/inner"));
     EXPECT_FALSE(fs::exists(tmp / "d"));
 }
+
+// The summary's status is the engine's own final text, with and without a
+// plan written first.
+TEST_F(SyncProgramTest, TheStatusIsTheSynchronizationsOwnText)
+{
+    TempDir tmp;
+    const std::string s = tmp / "src";
+    WriteFile(s + "/a.txt", "alpha");
+    struct Case {
+        const char* Label;
+        std::vector<std::string> Options;
+    } cases[] = {{"stream", {}}, {"planned", {"-save_text_report", tmp / "plan.txt"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Label);
+        std::vector<std::string> args = {"-sync", "-source", s, "-dest", tmp / (std::string("dst-") + c.Label),
+                                         "-quiet", "-no_progress"};
+        args.insert(args.end(), c.Options.begin(), c.Options.end());
+        ProgramResult result = Run(args);
+        EXPECT_EQ(result.ExitCode, 0) << result.Output;
+        EXPECT_TRUE(Has(result.Output, "Status             - Synchronization Successfully Completed\n"))
+            << result.Output;
+        EXPECT_FALSE(Has(result.Output, "Operation Successfully Completed")) << result.Output;
+    }
+}

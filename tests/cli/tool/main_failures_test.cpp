@@ -114,6 +114,94 @@ TEST_F(HarbrookFailuresTest, AReportThatCannotBeWrittenFailsTheRun)
         << database.Output;
 }
 
+// A report path that ends in "/" names a directory: one that does not exist
+// is refused in one line (exit code 1), and no file of its name appears.
+TEST_F(HarbrookFailuresTest, AReportDirectoryThatDoesNotExistIsRefused)
+{
+    const std::string tree = MakeTree("tree", {{"a/one.txt", "1"}});
+    struct Case {
+        const char* Option;
+    } cases[] = {{"-save_html_report"}, {"-save_text_report"}, {"-save_report"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Option);
+        const std::string dir = m_Dir / (std::string("out/missing") + c.Option);
+        ProgramResult result = Run({"-analyze", "-dir", tree, c.Option, dir + "/", "-quiet", "-no_progress"});
+        EXPECT_EQ(result.ExitCode, 1) << result.Output;
+        EXPECT_TRUE(Has(result.Output,
+                        "\nCannot save the report to " + dir + "/: the directory " + dir + " does not exist\n"))
+            << result.Output;
+        EXPECT_FALSE(Has(result.Output, "Report Saved To:")) << result.Output;
+        EXPECT_FALSE(fs::exists(dir)) << result.Output;
+    }
+    // An existing one gets a generated name inside it.
+    fs::create_directories(m_Dir / "out/there");
+    ProgramResult there = Run({"-analyze", "-dir", tree, "-save_text_report", m_Dir / "out/there/", "-quiet"});
+    EXPECT_EQ(there.ExitCode, 0) << there.Output;
+    EXPECT_TRUE(Has(there.Output, "Report Saved To:\n\n" + (m_Dir / "out/there/Harbrook Disk Space Analysis Report ")))
+        << there.Output;
+}
+
+// A user whose home directory cannot hold the user configuration (a service
+// account whose home does not exist) still analyses: the configuration goes
+// to the state directory, else for that run only to a private temporary
+// directory, and a warning says where.
+TEST_F(HarbrookFailuresTest, AUserWithoutAHomeDirectoryStillAnalyses)
+{
+    const std::string tree = MakeTree("tree", {{"a/one.txt", "1"}, {"b/two.txt", "22"}});
+    // A home that cannot be made: a path below a regular file.
+    std::ofstream(m_Dir / "not a dir") << "x";
+    m_Env["XDG_CONFIG_HOME"] = m_Dir / "not a dir/home/.config";
+    m_Env["HOME"] = m_Dir / "not a dir/home";
+    const std::string wanted = "Warning: Cannot create directory - " + (m_Dir / "not a dir/home/.config/Harbrook") +
+                               ": the user configuration is kept in ";
+    struct Case {
+        const char* Label;
+        bool StateDir;
+    } cases[] = {{"with a state directory", true}, {"without one", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Label);
+        // (Empty, not left out: the test process's own may be inherited.)
+        m_Env["HARBROOK_STATE_DIR"] = c.StateDir ? m_Dir / "state" : std::string();
+        ProgramResult result = Run({"-analyze", "-dir", tree, "-quiet", "-no_progress"});
+        EXPECT_EQ(result.ExitCode, 0) << result.Output;
+        EXPECT_TRUE(Has(result.Output, "Total Files        - 2\n")) << result.Output;
+        EXPECT_FALSE(Has(result.Output, "Unable to init user configuration")) << result.Output;
+        if (c.StateDir) {
+            EXPECT_TRUE(Has(result.Output, wanted + (m_Dir / "state/config") + "\n")) << result.Output;
+            EXPECT_TRUE(fs::is_regular_file(m_Dir / "state/config/harbrook.qly")) << result.Output;
+            continue;
+        }
+        const size_t at = result.Output.find(wanted);
+        ASSERT_NE(at, std::string::npos) << result.Output;
+        const size_t start = at + wanted.size();
+        const std::string rest = result.Output.substr(start, result.Output.find('\n', start) - start);
+        const std::string suffix = " for this run only";
+        ASSERT_GT(rest.size(), suffix.size()) << rest;
+        EXPECT_EQ(rest.substr(rest.size() - suffix.size()), suffix) << rest;
+        // Removed at the end of the run.
+        const std::string temporary = rest.substr(0, rest.size() - suffix.size());
+        EXPECT_NE(temporary.find("/harbrook-config-"), std::string::npos) << temporary;
+        EXPECT_FALSE(fs::exists(temporary)) << temporary;
+    }
+}
+
+// -quiet leaves out the banner, never an error: a server that cannot be
+// reached is named with or without it, exit code 1.
+TEST_F(HarbrookFailuresTest, QuietStillPrintsAConnectionFailure)
+{
+    for (const bool quiet : {false, true}) {
+        SCOPED_TRACE(quiet ? "-quiet" : "without -quiet");
+        std::vector<std::string> args = {"-server_show_users", "-host", "127.0.0.1", "-port", "1",
+                                         "-user", "someone", "-password", "pw"};
+        if (quiet)
+            args.push_back("-quiet");
+        ProgramResult result = Run(args);
+        EXPECT_EQ(result.ExitCode, 1) << result.Output;
+        EXPECT_TRUE(Has(result.Output, "Cannot connect to Harbrook server - 127.0.0.1:1\n")) << result.Output;
+        EXPECT_EQ(Has(result.Output, "Harbrook v16.8.24 ("), !quiet) << result.Output;
+    }
+}
+
 // A report aimed at a device, a pipe or a socket is refused with a plain
 // line and exit code 1, and the node stays as it was: renaming the report
 // over it would put a regular file in its place (a pipe would also hold

@@ -173,8 +173,60 @@ TEST_F(PathsProgramTest, PseudoFileSystemsBelowAnInputAreNotAnalyzed)
     const ProgramResult whole = RunIn(work, {"-analyze", "-dir", "src"});
     EXPECT_EQ(whole.ExitCode, 0) << whole.Output;
     EXPECT_TRUE(Has(whole.Output, "Total Files        - 2\n")) << whole.Output;
-    EXPECT_TRUE(Has(whole.Output, "Operation Successfully Completed")) << whole.Output;
+    EXPECT_TRUE(Has(whole.Output, "Successfully Completed")) << whole.Output;
     const ProgramResult named = RunIn(work, {"-analyze", "-dir", "src/memory"});
     EXPECT_EQ(named.ExitCode, 0) << named.Output;
     EXPECT_TRUE(Has(named.Output, "Total Files        - 1\n")) << named.Output;
+}
+
+// Links inside the trees: a link to a file (or a dangling one) is kept as a
+// link by the synchronization, the copy and the move, never written as its
+// target's content; a link to a directory is not followed and is counted
+// as skipped; the compare then finds the trees the same, and a second
+// synchronization has nothing to do.
+TEST_F(PathsProgramTest, LinksAreKeptAsLinksBySyncCopyAndCompare)
+{
+    struct LinkTreeCase {
+        const char* Name;
+        std::vector<std::string> Args;
+        const char* Copied;  // where the tree arrives, below the working directory
+    };
+    const LinkTreeCase cases[] = {
+        {"sync", {"-sync", "-source", "src", "-dest", "dst"}, "dst"},
+        {"sync_plan", {"-sync", "-source", "src", "-dest", "dst", "-save_text_report", "plan.txt"}, "dst"},
+        {"copy", {"-copy", "-dir", "src", "-dest", "dst"}, "dst/src"},
+        {"move", {"-move", "-dir", "src", "-dest", "dst"}, "dst/src"},
+    };
+    for (const LinkTreeCase& test : cases) {
+        SCOPED_TRACE(test.Name);
+        const fs::path work = NewWorkDir(test.Name);
+        const fs::path elsewhere = fs::path(m_Dir.Path()) / "linked" / test.Name;
+        WriteFile(elsewhere / "far.txt", "far away");
+        fs::create_symlink("a.txt", work / "src/alink");
+        fs::create_symlink("nowhere", work / "src/sub/dangling");
+        fs::create_directory_symlink(elsewhere, work / "src/dirlink");
+        const ProgramResult result = RunIn(work, test.Args);
+        EXPECT_EQ(result.ExitCode, 0) << result.Output;
+        EXPECT_TRUE(Has(result.Output, "Skipped Links      - 1\n")) << result.Output;
+        EXPECT_TRUE(Has(result.Output, "Successfully Completed")) << result.Output;
+        const fs::path copied = work / test.Copied;
+        EXPECT_EQ(ReadText(copied / "a.txt"), "alpha");
+        ASSERT_TRUE(fs::is_symlink(fs::symlink_status(copied / "alink"))) << result.Output;
+        EXPECT_EQ(fs::read_symlink(copied / "alink"), "a.txt");
+        ASSERT_TRUE(fs::is_symlink(fs::symlink_status(copied / "sub/dangling"))) << result.Output;
+        EXPECT_EQ(fs::read_symlink(copied / "sub/dangling"), "nowhere");
+        EXPECT_FALSE(fs::exists(fs::symlink_status(copied / "dirlink")));
+        EXPECT_EQ(ReadText(elsewhere / "far.txt"), "far away");
+        if (std::string(test.Name) == "move")
+            continue;
+        const ProgramResult compare =
+            RunIn(work, {"-compare", "-source", "src", "-dest", test.Copied, "-flags", "DIRS FEXT SIZE DATA MDATE"});
+        EXPECT_EQ(compare.ExitCode, 0) << compare.Output;
+        EXPECT_TRUE(Has(compare.Output, "Changed Files      - 0\n")) << compare.Output;
+        EXPECT_FALSE(Has(compare.Output, "changes detected")) << compare.Output;
+        if (std::string(test.Name) == "copy")
+            continue;
+        const ProgramResult again = RunIn(work, test.Args);
+        EXPECT_TRUE(Has(again.Output, "Sync Files         - 0\n")) << again.Output;
+    }
 }

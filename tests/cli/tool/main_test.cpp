@@ -105,7 +105,7 @@ TEST_F(HarbrookProgramTest, AnalysisSavesReportsAndStoresThemInTheDatabase)
                                       csv + "\n\n"))
         << saved.Output;
     EXPECT_TRUE(Has(saved.Output, "\nExporting Report To the Database ...\n\nExport Successfully Completed.\n\n"));
-    EXPECT_FALSE(Has(saved.Output, "Disk Space Analysis Results:"));
+    EXPECT_TRUE(Has(saved.Output, "Disk Space Analysis Results:"));
     EXPECT_TRUE(Has(ReadWholeFile(csv), tree));
     std::string rows = CommandOutput("python3 -c \"import sqlite3,sys; c=sqlite3.connect(sys.argv[1]); "
                                      "print(c.execute('select count(*) from reports').fetchone()[0])\" '" +
@@ -135,6 +135,50 @@ TEST_F(HarbrookProgramTest, AnalysisSavesReportsAndStoresThemInTheDatabase)
     ProgramResult other = Run({"-validate_report", csv, "-quiet"});
     EXPECT_EQ(other.ExitCode, 1) << other.Output;
     EXPECT_TRUE(Has(other.Output, "Cannot get report type from - " + csv + "\n")) << other.Output;
+}
+
+// Where the space is: the entries of the analysed directory under their
+// column headings, whether or not a report is saved or stored, before the
+// saved report's path; -no_results leaves them out.
+TEST_F(HarbrookProgramTest, AnalysisShowsTheTopEntriesWithHeadings)
+{
+    std::string tree = MakeTree("tree", 25, 100);
+    const std::string headings = "Disk Space Analysis Results:\n\nName                             Files    "
+                                 "Disk Space       Percent\n";
+    fs::create_directories(m_Dir / "out");
+    struct Case {
+        const char* Label;
+        std::vector<std::string> Options;
+        bool Shown;
+    } cases[] = {
+        {"no report", {}, true},
+        {"a saved report", {"-save_html_report", m_Dir / "out/r.html"}, true},
+        {"the report database", {"-save_to_database"}, true},
+        {"both", {"-save_text_report", m_Dir / "out/r.txt", "-save_to_database"}, true},
+        {"-no_results", {"-save_to_database", "-no_results"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Label);
+        std::vector<std::string> args = {"-analyze", "-dir", tree, "-quiet", "-no_progress"};
+        args.insert(args.end(), c.Options.begin(), c.Options.end());
+        ProgramResult result = Run(args);
+        ASSERT_EQ(result.ExitCode, 0) << result.Output;
+        const size_t at = result.Output.find(headings);
+        EXPECT_EQ(at != std::string::npos, c.Shown) << result.Output;
+        if (!c.Shown)
+            continue;
+        // d0 and d1 hold ten files each, d2 five: 40%, 40% and 20%.
+        const std::string rows = result.Output.substr(at + headings.size());
+        EXPECT_TRUE(rows.rfind("d0                               10       ", 0) == 0 ||
+                    rows.rfind("d1                               10       ", 0) == 0)
+            << rows;
+        EXPECT_TRUE(Has(rows, "\nd2                               5        ")) << rows;
+        EXPECT_TRUE(Has(rows, "20.00%\n")) << rows;
+        const size_t saved = result.Output.find("Saving Disk Space Analysis Report");
+        if (saved != std::string::npos) {
+            EXPECT_LT(at, saved) << result.Output;
+        }
+    }
 }
 
 // Network inputs: hosts with no share mounted here, or no network mount at

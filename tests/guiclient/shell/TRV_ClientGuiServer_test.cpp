@@ -202,3 +202,43 @@ TEST(ClientGuiServer, ASecondStartHandsOverToTheRunningWindow)
     EXPECT_EQ(monitors.ExitCode, 1);
     EXPECT_NE(monitors.Output.find("no stand-alone monitors window"), std::string::npos) << monitors.Output;
 }
+
+// The product configuration a server's first start wrote is sealed with the
+// installation key beside the user's configuration: the client, run by the
+// same user with no key file named, reads it and opens its window.
+TEST(ClientGuiServer, OpensWithTheProductConfigurationTheServerSealed)
+{
+    server_test::ServerPlaces places;
+    places.Env.erase("HARBROOK_KEY_FILE");
+    places.Env["XDG_RUNTIME_DIR"] = places.Dir() / "runtime";
+    std::filesystem::create_directories(places.Dir() / "runtime");
+    chmod((places.Dir() / "runtime").c_str(), 0700);
+    const uint16_t port = server_test::FreePort();
+    {
+        server_test::ServerProcess server({"-console", "-control_port", std::to_string(port)}, places.Env);
+        ASSERT_TRUE(server.WaitFor("Initialization Completed")) << server.Output;
+        server.Signal(SIGTERM);
+        EXPECT_EQ(server.Finish(), 0);
+    }
+    ASSERT_TRUE(std::filesystem::exists(places.Dir() / "conf/harbrook.qly"));
+    std::map<std::string, std::string> env = places.Env;
+    env["QT_QPA_PLATFORM"] = "offscreen";
+    std::vector<std::unique_ptr<server_test::ScopedVariable>> set;
+    for (const auto& [name, value] : places.Env)
+        set.emplace_back(new server_test::ScopedVariable(name.c_str(), value));
+    unsetenv("HARBROOK_KEY_FILE");
+    int out = -1;
+    const pid_t gui = SpawnCapturing(HBK_GUI_PROGRAM, {}, env, {"DISPLAY", "WAYLAND_DISPLAY", "HARBROOK_KEY_FILE"}, &out);
+    ASSERT_GT(gui, 0);
+    // The instance socket is made once the configurations are loaded; a
+    // configuration the client cannot read stops it at a message box.
+    const std::string socket = TRV_ClientInstance::SocketName("harbrook").toStdString();
+    EXPECT_TRUE(WaitUntil([&] { return std::filesystem::exists(socket); }, 20000)) << socket;
+    kill(gui, SIGTERM);
+    int status = 0;
+    if (!WaitUntil([&] { return waitpid(gui, &status, WNOHANG) == gui; }, 20000)) {
+        kill(gui, SIGKILL);
+        waitpid(gui, &status, 0);
+    }
+    close(out);
+}

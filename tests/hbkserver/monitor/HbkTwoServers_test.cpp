@@ -159,9 +159,8 @@ TEST(HbkTwoServers, ExecuteUploadAndSpaceAlert)
     } steps[] = {
         {{"-server_batch_execute", "-command", "Docs", "-server", "nohost;other"}, 0,
          {"Searching Network Shares ...\n\n", "No accessible network shares detected.\n"}},
-        // Deleting is idempotent on the server: an id it does not hold is
-        // gone as asked.
-        {{"-server_delete_report", "-id", "999"}, 0, {"Report 999 deleted.\n"}},
+        // An id the server does not hold is no deleted report.
+        {{"-server_delete_report", "-id", "999"}, 1, {"Cannot delete report - 999\n"}},
         {{"-server_delete_report", "-id", "x"}, 1, {}},
         {{"-server_analyze_hosts"}, 0,
          {"Hosts Analysis Operation Completed.\n\n", "No hosts analysis results to display.\n"}},

@@ -129,7 +129,12 @@ TEST_F(HbkServerProgram, AProductConfigurationSentBackUnchangedLetsTheServerStar
 {
     m_Places.Env.erase("HARBROOK_KEY_FILE");
     ASSERT_TRUE(std::filesystem::remove(m_Places.Dir() / "conf/harbrook.qly"));
-    AddAdmin(false);
+    // An administrator who may read (Backup Configuration) and change
+    // (Manage Configuration) the configuration.
+    m_Places.EditUserConfig(false, [](TRV_HbkConfigUser* user) {
+        TRV_HbkUser* added = nullptr;
+        ASSERT_EQ(user->GetUserList()->AddUser("alice", "s3cret", 8 | 32, &added), 1);
+    });
     // This process goes back to the key of no installation.
     TRV_SetDckFile(nullptr);
     {
@@ -291,14 +296,24 @@ TEST_F(HbkServerProgram, InstallServiceWritesTheEnabledUnitForTheServiceAccountA
     });
 }
 
+// Started by hand without an exact first "-console", the program runs no
+// server and says how to run it (exit code 1); "-help" says the same and
+// exits with 0.
 TEST_F(HbkServerProgram, WithoutAServiceManagerOnlyAnExactFirstConsoleOptionRuns)
 {
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"-Console"}, std::vector<std::string>{"-control_port", "1", "-console"},
-          std::vector<std::string>{}}) {
-        ServerProcess server(args, m_Places.Env);
-        EXPECT_EQ(server.Finish(), 1);
-        EXPECT_EQ(server.Output, "");
+    const std::string usage = "Usage: hbkserver -console [-control_port <Port>]";
+    const std::string daemon = "Without -console, hbkserver is the daemon of its systemd service";
+    struct Case {
+        std::vector<std::string> Args;
+        int ExitCode;
+    } cases[] = {{{"-Console"}, 1}, {{"-control_port", "1", "-console"}, 1}, {{}, 1}, {{"-help"}, 0}, {{"--help"}, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Args.empty() ? std::string("(no arguments)") : c.Args[0]);
+        ServerProcess server(c.Args, m_Places.Env);
+        EXPECT_EQ(server.Finish(), c.ExitCode) << server.Output;
+        EXPECT_EQ(server.Output.rfind(usage, 0), 0u) << server.Output;
+        EXPECT_NE(server.Output.find(daemon), std::string::npos) << server.Output;
+        EXPECT_EQ(server.Output.find("Started on"), std::string::npos) << server.Output;
     }
 }
 

@@ -117,6 +117,9 @@ TEST_F(HbkServerReportCommands, ImportExportSendArchiveAndDelete)
          {"Importing 3 Harbrook Reports:\n\n", "Operation Successfully Completed",
           "3 Reports Imported, 0 Reports Skipped\n"}},
         {{"-server_import_reports", "-reports_dir", base + "/in"}, 0, {"0 Reports Imported, 3 Reports Skipped\n"}},
+        // A report that is not there is not deleted.
+        {{"-server_delete_report", "-id", "99"}, 1, {"Cannot delete report - 99\n"}},
+        {{"-server_show_reports"}, 0, {"3 Harbrook Reports:"}},
         {{"-server_import_reports", "-reports_dir", out}, 0, {"No reports to import.\n"}},
         {{"-server_export_reports", "-reports_dir", out}, 0,
          {"Exporting 3 Harbrook Reports:\n\n", "Operation Successfully Completed"}},
@@ -146,6 +149,9 @@ TEST_F(HbkServerReportCommands, ImportExportSendArchiveAndDelete)
         EXPECT_EQ(result.ExitCode, step.ExitCode) << result.Output;
         for (const std::string& text : step.Texts)
             EXPECT_NE(result.Output.find(text), std::string::npos) << text << "\n---\n" << result.Output;
+        if (step.ExitCode) {
+            EXPECT_EQ(result.Output.find("deleted."), std::string::npos) << result.Output;
+        }
         if (!probed) {
             // The two servers share a port on 127.0.0.1 and ::1; where the
             // first one also answers on ::1 (both addresses taken by one

@@ -217,6 +217,8 @@ TEST_F(WebPagesTest, DuplicateRemovalActionsChangeOnlyOnAPostAndTheMoveRunsAsATa
     const std::string page = Get("/view_report?sid=" + session.Id + "&rid=" + rid, &session).Body;
     EXPECT_NE(page.find("1 Duplicate Files Set"), std::string::npos) << page;
     EXPECT_NE(page.find("<tr class='qrp'>"), std::string::npos);
+    // Its "Duplicates" are the copies of the original, as the utility counts them.
+    EXPECT_NE(page.find("<td width=100>1</td>"), std::string::npos) << page;
 
     // Every set: a move without its destination changes nothing.
     const std::string select = "/select_dup_removal_actions?sid=" + session.Id + "&rid=" + rid;

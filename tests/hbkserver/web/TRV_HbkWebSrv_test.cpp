@@ -395,3 +395,63 @@ TEST_F(WebServerTest, SettingsAreCheckedBeforeTheyAreStoredAndALoginChangeEndsSe
     EXPECT_NE(out.Header("Set-Cookie").find("Max-Age=0"), std::string::npos);
     EXPECT_NE(Get("/status?sid=" + renewed.Id, &renewed).Body.find("Session ID is invalid."), std::string::npos);
 }
+
+// What a person sees on the login, help and options pages: the login
+// buttons inside the login box; help topics linked only with a host to link
+// to (no "http:///..."), else listed with what names that host; no option
+// of the desktop client among the server's options, whose saves leave such
+// options as they are.
+TEST_F(WebServerTest, LoginHelpAndOptionsPagesShowOnlyWhatWorks)
+{
+    const std::string login = Get("/login").Body;
+    const size_t box = login.find("class='login'>");
+    ASSERT_NE(box, std::string::npos) << login;
+    const size_t boxEnd = login.rfind("</table>", login.find("</form>"));
+    for (const char* button : {"value='Login'", "value='Cancel'"}) {
+        const size_t at = login.find(button);
+        EXPECT_TRUE(at > box && at < boxEnd) << button << "\n" << login;
+    }
+
+    const WebSession session = Login();
+    struct HelpCase {
+        const char* Host;
+        const char* Directory;
+        const char* Link;
+    } helps[] = {{"", "", nullptr},
+                 {"help.example", "", "href='http://help.example/server_overview.html'"},
+                 {"help.example", "docs", "href='http://help.example/docs/server_reports.html'"}};
+    for (const HelpCase& c : helps) {
+        SCOPED_TRACE(std::string(c.Host) + "/" + c.Directory);
+        m_Ctrl->GetConfig()->SetWebServerName(c.Host);
+        m_Ctrl->GetConfig()->SetWebDirectory(c.Directory);
+        const std::string help = Get("/help?sid=" + session.Id, &session).Body;
+        EXPECT_NE(help.find("Harbrook Server Overview"), std::string::npos) << help;
+        EXPECT_EQ(help.find("http:///"), std::string::npos) << help;
+        EXPECT_EQ(help.find("WebServerName") != std::string::npos, c.Link == nullptr) << help;
+        if (c.Link) {
+            EXPECT_NE(help.find(c.Link), std::string::npos) << help;
+        } else {
+            EXPECT_EQ(help.find("<a href='http"), std::string::npos) << help;
+        }
+    }
+
+    TRV_HbkConfigUser* user = m_Ctrl->GetUserConfig();
+    {
+        std::lock_guard<std::mutex> guard(user->GetLock());
+        user->SetAdvancedOption("Minimize To System Tray", 1);
+        user->SetAdvancedOption("Detect Recursive Directories", 1);
+    }
+    const std::string options = "/server_options?sid=" + session.Id;
+    const std::string page = Get(options, &session).Body;
+    EXPECT_NE(page.find("Detect Recursive Directories"), std::string::npos) << page;
+    for (const char* desktop : {"Show Main Toolbar", "Save Last GUI Layout", "Minimize To System Tray",
+                                "Start Minimized", "Copy File Attributes", "Copy File Timestamps",
+                                "Show Unknown EXIF Tags"})
+        EXPECT_EQ(page.find(desktop), std::string::npos) << desktop;
+    // Nothing checked: the page's options go off, the desktop's stay.
+    EXPECT_EQ(Post(options, {{"token", http_test::FormToken(page)}, {"data_dir", ""}}, &session).Header("Location"),
+              "restart_server?sid=" + session.Id);
+    std::lock_guard<std::mutex> guard(user->GetLock());
+    EXPECT_EQ(user->GetAdvancedOption("Detect Recursive Directories"), 0);
+    EXPECT_EQ(user->GetAdvancedOption("Minimize To System Tray"), 1);
+}

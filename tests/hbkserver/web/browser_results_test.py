@@ -43,6 +43,8 @@ from selenium.webdriver.common.by import By  # noqa: E402
 from selenium.webdriver.support.ui import Select, WebDriverWait  # noqa: E402
 
 MARKUP = "<svg onload=alert(1)>"
+LONG_NAME = ("Quarterly statements, audit working papers and correspondence with the auditors "
+             "of every subsidiary 2019-2026")
 
 
 def write(path, data):
@@ -77,6 +79,8 @@ def main():
     write(tree + "/docs/a.txt", b"a" * 100)
     write(tree + "/docs/b.pdf", b"b" * 2000)
     write(tree + "/" + MARKUP + "/c.txt", b"c" * 300)
+    # A name longer than the chart's width: its legend line wraps, never cut.
+    write(tree + "/" + LONG_NAME + "/minutes.log", b"m" * 200)
     dups = tree + "/dups"
     write(dups + "/one/x.bin", b"x" * 5000)
     write(dups + "/two/x.bin", b"x" * 5000)
@@ -191,6 +195,17 @@ def main():
                 "var c = document.querySelector('canvas'); var chart = c && Chart.getChart(c);"
                 "return chart ? chart.data.datasets[0].data.length : -1;")
             assert slices == rows, "%s: %d slices for %d rows" % (name, slices, rows)
+            # Every label whole in the legend, which lies inside the window.
+            labels = [cell.get_attribute("textContent") for cell in
+                      driver.find_elements(By.XPATH, "//table[@id='chart_data']//tr/td[1]")]
+            items = driver.find_elements(By.XPATH, "//ul[@class='chart_legend']/li")
+            assert [item.get_attribute("textContent") for item in items] == labels, (name, labels)
+            width = driver.execute_script("return window.innerWidth;")
+            for item in items:
+                rect = item.rect
+                assert rect["x"] >= 0 and rect["x"] + rect["width"] <= width, (name, item.text, rect, width)
+                assert driver.execute_script("return arguments[0].scrollWidth <= arguments[0].clientWidth;", item), \
+                    (name, item.text)
         shot(name)
 
     def quick(page, field, value, submit):

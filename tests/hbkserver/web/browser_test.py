@@ -162,6 +162,12 @@ def main():
     try:
         driver.get(base)
         wait(lambda: "login" in driver.current_url)
+        # The buttons are in the login box, under its fields.
+        box = driver.find_element(By.XPATH, "//table[@class='login']").rect
+        for label in ("Login", "Cancel"):
+            rect = button(label).rect
+            assert box["x"] <= rect["x"] and rect["x"] + rect["width"] <= box["x"] + box["width"], (label, rect, box)
+            assert box["y"] <= rect["y"] and rect["y"] + rect["height"] <= box["y"] + box["height"], (label, rect, box)
         shot("login")
         driver.find_element(By.NAME, "username").send_keys("webadmin")
         driver.find_element(By.NAME, "password").send_keys("wrong")
@@ -243,11 +249,21 @@ def main():
         for page in ("settings", "setup_ports", "setup_login", "setup_smtp", "setup_odbc", "about", "help",
                      "message_console", "start_all_commands", "stop_all_commands"):
             driver.get(base + "%s?sid=%s" % (page, session))
+            if page == "help":
+                # No link without a host ("http:///..."): without one the
+                # topics are text and the page says what names the host.
+                links = [a.get_attribute("href") for a in driver.find_elements(By.XPATH, "//ul[@class='help']//a")]
+                assert not [link for link in links if link.startswith("http:///")], links
+                assert "WebServerName" in driver.find_element(By.TAG_NAME, "body").text
             shot(page)
 
         # An advanced option kept across the server's restart and a new start.
         driver.get(base + "server_options?sid=" + session)
-        option = driver.find_element(By.NAME, "advanced_option_0")
+        # Only what the server reads: no option of the desktop client.
+        for desktop in ("Show Main Toolbar", "Minimize To System Tray", "Start Minimized", "Save Last GUI Layout"):
+            assert desktop not in driver.find_element(By.TAG_NAME, "body").text, desktop
+        option = driver.find_element(By.XPATH, "//table[@class='advanced_options']//input[@type='checkbox']")
+        option_name = option.get_attribute("name")
         was = option.is_selected()
         option.click()
         shot("server-options")
@@ -259,7 +275,7 @@ def main():
         server.wait_for("SERVER RESTART COMMAND", start=mark)
         server.wait_for("Web Interface Started on", start=mark)
         driver.get(base + "server_options?sid=" + session)
-        assert driver.find_element(By.NAME, "advanced_option_0").is_selected() != was
+        assert driver.find_element(By.NAME, option_name).is_selected() != was
         server.stop()
         server.start()
         driver.get(base + "login")
@@ -269,7 +285,7 @@ def main():
         wait(lambda: "status?sid=" in driver.current_url)
         session = sid()
         driver.get(base + "server_options?sid=" + session)
-        assert driver.find_element(By.NAME, "advanced_option_0").is_selected() != was
+        assert driver.find_element(By.NAME, option_name).is_selected() != was
         shot("server-options-after-restart")
 
         # Logout; Back then finds the session gone.

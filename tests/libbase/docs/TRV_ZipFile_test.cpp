@@ -134,8 +134,9 @@ TEST(TRV_ZipFile, DeflatedMembersAndArchiveCheck)
             ASSERT_EQ(TRV_ZipFile::DeflateFile(source.c_str(), level, nullptr, nullptr, nullptr, &deflated, &error), 1);
             const std::string member = std::to_string(level) + "/" + source.substr(source.rfind('/') + 1);
             ASSERT_EQ(zip.AddDeflated(member.c_str(), deflated, &error), 1) << error;
-            if (level && source == text)
+            if (level && source == text) {
                 EXPECT_LT(deflated.Data.size(), 2000u);
+            }
         }
     }
     uint64_t compressed = 0;

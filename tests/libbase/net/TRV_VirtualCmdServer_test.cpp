@@ -125,30 +125,42 @@ TEST(VirtualCmdServer, ListensOnEachAddressOfItsListOnOnePort)
 TEST(VirtualCmdServer, ConnectionsWithoutLoginAreBoundedInNumberAndTime)
 {
     TempDir dir;
+    uint32_t error = 0;
+    // The bound in all and the bound per address, each alone.
+    struct Case {
+        uint32_t InAll;
+        uint32_t PerAddress;
+    } cases[] = {{2, 0}, {0, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.InAll) + "/" + std::to_string(c.PerAddress));
+        TRV_NetSettings settings = ServerSettings(dir);
+        settings.MaxLoginConnections = c.InAll;
+        settings.MaxLoginConnectionsPerAddress = c.PerAddress;
+        settings.LoginTimeout = 1000;
+        TestServer server(settings, &error);
+        ASSERT_TRUE(server.IsObjectValid()) << error;
+        // Two that never start TLS take the room; a third is closed at once.
+        int held[2] = {ConnectPlain(AF_INET, server.GetPort()), ConnectPlain(AF_INET, server.GetPort())};
+        ASSERT_GE(held[0], 0);
+        ASSERT_GE(held[1], 0);
+        ASSERT_TRUE(WaitUntil([&] { return server.GetAgentCount() == 2; }));
+        int third = ConnectPlain(AF_INET, server.GetPort());
+        ASSERT_GE(third, 0);
+        EXPECT_EQ(ClosedByServer(third, 5), 1);
+        close(third);
+        EXPECT_EQ(server.GetAgentCount(), 2u);
+        // The time-out closes both.
+        for (int fd : held) {
+            EXPECT_EQ(ClosedByServer(fd, 10), 1);
+            close(fd);
+        }
+    }
+
     TRV_NetSettings settings = ServerSettings(dir);
     settings.MaxLoginConnectionsPerAddress = 2;
     settings.LoginTimeout = 1500;
-    uint32_t error = 0;
     TestServer server(settings, &error);
     ASSERT_TRUE(server.IsObjectValid()) << error;
-
-    // Two that never start TLS take the address's room; a third is closed
-    // at once.
-    int held[2] = {ConnectPlain(AF_INET, server.GetPort()), ConnectPlain(AF_INET, server.GetPort())};
-    ASSERT_GE(held[0], 0);
-    ASSERT_GE(held[1], 0);
-    ASSERT_TRUE(WaitUntil([&] { return server.GetAgentCount() == 2; }));
-    int third = ConnectPlain(AF_INET, server.GetPort());
-    ASSERT_GE(third, 0);
-    EXPECT_EQ(ClosedByServer(third, 5), 1);
-    close(third);
-    EXPECT_EQ(server.GetAgentCount(), 2u);
-    // The time-out closes both.
-    for (int fd : held) {
-        EXPECT_EQ(ClosedByServer(fd, 10), 1);
-        close(fd);
-    }
-
     // A TLS client that logs in stays past the time-out; one that never
     // logs in (connected after it) is closed by it.
     TRV_NetTransport idle(ClientSettings(dir));

@@ -765,7 +765,7 @@ TEST_F(FileScannerTest, AnInputThatIsALinkIsKeptAsALinkWhenAsked)
     MakeFile(m_Dir / "plain/p");
     ASSERT_EQ(symlink((m_Dir / "target").c_str(), (m_Dir / "LINK").c_str()), 0);
     for (uint32_t mode : {0u, 1u}) {
-        for (int keep : {0, 1}) {
+        for (int keep : {TRV_SCAN_INPUT_LINKS_FOLLOWED, TRV_SCAN_INPUT_LINKS_LEFT, TRV_SCAN_INPUT_LINKS_REMOVED}) {
             SCOPED_TRACE("mode " + std::to_string(mode) + ", keep " + std::to_string(keep));
             auto scanner = NewScanner(mode, 2);
             scanner->SetKeepInputLinks(keep);
@@ -782,6 +782,13 @@ TEST_F(FileScannerTest, AnInputThatIsALinkIsKeptAsALinkWhenAsked)
             EXPECT_EQ(scanner->GetExcludedDirs(), keep ? 1u : 0u);
             EXPECT_EQ(scanner->GetInputLinks(),
                       keep ? std::vector<std::string>{m_Dir / "LINK"} : std::vector<std::string>{});
+            // Said and counted as skipped only when the engine leaves it.
+            const bool left = keep == TRV_SCAN_INPUT_LINKS_LEFT;
+            EXPECT_EQ(scanner->GetSkippedLinks(), left ? 1u : 0u);
+            bool said = false;
+            for (const auto& message : capture.Messages())
+                said = said || message.Text.find("symbolic link, not followed") != std::string::npos;
+            EXPECT_EQ(said, left);
         }
     }
 }
