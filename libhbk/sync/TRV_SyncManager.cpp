@@ -237,7 +237,24 @@ int TRV_SyncManager::CreateDestination(const std::string& dest)
                    dest.c_str());
         return 0;
     }
+    m_NewDestRoots.push_back(dest);
     return 1;
+}
+
+void TRV_SyncManager::KeepNewDestRootTimes()
+{
+    // A destination the run made takes its source's times once filled,
+    // as every directory the run creates below it does.
+    for (const auto& pair : m_Pairs) {
+        if (std::find(m_NewDestRoots.begin(), m_NewDestRoots.end(), pair.second) == m_NewDestRoots.end())
+            continue;
+        const uint32_t destId = m_Report.GetPathId(pair.second.c_str());
+        {
+            std::lock_guard<std::mutex> lock(m_CreatedLock);
+            m_CreatedDirs.insert(destId);
+        }
+        m_DirTime.SyncDirsTime(m_Report.GetPathId(pair.first.c_str()), destId);
+    }
 }
 
 int TRV_SyncManager::AddSyncPair(const std::string& source, const std::string& dest)
@@ -254,6 +271,7 @@ int TRV_SyncManager::ValidateSyncOperation()
 {
     m_SyncDirs.Clear();
     m_Pairs.clear();
+    m_NewDestRoots.clear();
     char dest[TRV_MAX_PATH];
     TRV_NormalizePath(m_Operation.GetDestDir(), dest, sizeof(dest), 1);
     if (!*dest) {
@@ -1160,6 +1178,7 @@ int TRV_SyncManager::DoPreviewProc()
         return 0;
     if (!m_DirTime.StartProcess(&m_Report))
         return 0;
+    KeepNewDestRootTimes();
     const uint32_t streams = std::max<uint32_t>(1, m_Operation.GetProcessOptions()->GetStreamCount());
     if (!FillOutputQueue(streams)) {
         m_DirTime.StopAll();
@@ -1242,6 +1261,7 @@ int TRV_SyncManager::DoStreamProc()
         return 0;
     if (!m_DirTime.StartProcess(&m_Report))
         return 0;
+    KeepNewDestRootTimes();
     const uint32_t streams = std::max<uint32_t>(1, m_Operation.GetProcessOptions()->GetStreamCount());
     if (!FillOutputQueue(std::min<uint32_t>(std::max<uint32_t>(2 * streams, 32), TRV_SYNC_QUEUE_CAPACITY))) {
         m_DirTime.StopAll();

@@ -181,6 +181,8 @@ private:
     // copied from the source when made; what goes into them afterwards
     // must not undo that).
     bool KeepsDirTime(uint32_t destDirId);
+    // Hands the restorer the pairs whose destination this run created.
+    void KeepNewDestRootTimes();
     void LoadPairState();
     void SavePairState();
     // The synchronization log's line of an action carried out.
@@ -209,6 +211,7 @@ private:
     int m_DirTimes = 0;
     std::mutex m_CreatedLock;
     std::unordered_set<uint32_t> m_CreatedDirs;  // path ids of the directories this run made
+    std::vector<std::string> m_NewDestRoots;      // pair destinations made by ValidateSyncOperation
     std::atomic<uint32_t> m_Progress{0};
     std::atomic<uint32_t> m_ErrorFiles{0};
     std::atomic<uint32_t> m_ConsErrors{0};

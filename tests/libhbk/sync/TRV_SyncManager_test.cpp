@@ -272,12 +272,21 @@ TEST(SyncDirectoryTimes, RestoredAfterTheFilesWentIn)
         ASSERT_EQ(utimensat(AT_FDCWD, (s + "/sub").c_str(), times, 0), 0);
         struct timespec deepTimes[2] = {{deepSeconds, 0}, {deepSeconds, 0}};
         ASSERT_EQ(utimensat(AT_FDCWD, (s + "/sub/deep").c_str(), deepTimes, 0), 0);
+        const int64_t rootSeconds = kSyncBaseSeconds + 30;
+        struct timespec rootTimes[2] = {{rootSeconds, 0}, {rootSeconds, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, s.c_str(), rootTimes, 0), 0);
         SyncFixture fixture(tmp / "state");
         TRV_SyncManager manager(fixture.Product(), fixture.User(), fixture.Params());
         auto operation = fixture.Operation(s, d, TRV_SYNC_MODE_SD, TRV_SYNC_PROCESS_STREAM);
         operation->GetProcessOptions()->SetCopyMetaData(c.flags);
         ASSERT_EQ(fixture.Run(&manager, operation.get()), TRV_STATUS_COMPLETED);
         struct stat st {};
+        // The destination itself, made by the run when it was missing.
+        ASSERT_EQ(stat(d.c_str(), &st), 0);
+        if (c.destExists)
+            EXPECT_NE(st.st_mtim.tv_sec, rootSeconds);
+        else
+            EXPECT_EQ(st.st_mtim.tv_sec, rootSeconds);
         ASSERT_EQ(stat((d + "/sub/deep").c_str(), &st), 0);
         EXPECT_EQ(st.st_mtim.tv_sec, deepSeconds);
         ASSERT_EQ(stat((d + "/sub").c_str(), &st), 0);
