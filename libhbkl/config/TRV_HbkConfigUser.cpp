@@ -740,24 +740,35 @@ int TRV_HbkConfigUser::Init(const char* nameSuffix)
 
 int TRV_HbkConfigUser::LoadConfig()
 {
+    m_Refused = 0;
     TRV_ConfigObj root(TRV_HBK_USER_CONFIG_ROOT, nullptr);
     uint32_t error = 0;
     if (!root.Load(m_ConfigFileName, nullptr, &error)) {
-        if (error == TRV_ERR_INVALID_FILE)
-            SetAside("damaged");
+        // A file that cannot be opened (its owner's, or sealed with a key
+        // file this process may not use) is not damaged: it is refused and
+        // left as it is, never set aside or reset.
+        if ((error != TRV_ERR_INVALID_FILE && error != TRV_ERR_NOT_FOUND) || TRV_IsDckRefused()) {
+            m_Refused = 1;
+            TRV_REPORT(TRV_LEVEL_ERROR, "The configuration file cannot be opened and is left as it is - %s",
+                       m_ConfigFileName);
+            return 0;
+        }
+        if (error == TRV_ERR_INVALID_FILE && !SetAside("damaged"))
+            m_Refused = 1;
         return 0;
     }
     // Every setting is found by its name: a field without one is damage.
     if (root.HasUnnamedField()) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkConfigUser::LoadConfig: Invalid file (unnamed field) - %s",
                    m_ConfigFileName);
-        SetAside("damaged");
+        if (!SetAside("damaged"))
+            m_Refused = 1;
         return 0;
     }
     m_ContentError = 0;
     if (!Deserialize(1, &root, TRV_CFG_PART_ALL)) {
-        if (m_ContentError)
-            SetAside("unreadable");
+        if (m_ContentError && !SetAside("unreadable"))
+            m_Refused = 1;
         return 0;
     }
     if (GetAdvancedOption(TRV_CRASHLOG_OPTION))
@@ -766,7 +777,7 @@ int TRV_HbkConfigUser::LoadConfig()
     return 1;
 }
 
-void TRV_HbkConfigUser::SetAside(const char* why)
+int TRV_HbkConfigUser::SetAside(const char* why)
 {
     tagTRV_DATE date{};
     tagTRV_TIME time{};
@@ -781,12 +792,13 @@ void TRV_HbkConfigUser::SetAside(const char* why)
         if (error != TRV_ERR_ALREADY_EXISTS || attempt > 99) {
             TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkConfigUser::LoadConfig: cannot keep the %s configuration file - %s",
                        why, m_ConfigFileName);
-            return;
+            return 0;
         }
         kept = base + "-" + std::to_string(attempt);
     }
     TRV_REPORT(TRV_LEVEL_WARNING, "TRV_HbkConfigUser::LoadConfig: %s configuration file kept as - %s", why,
                kept.c_str());
+    return 1;
 }
 
 int TRV_HbkConfigUser::SaveConfig()

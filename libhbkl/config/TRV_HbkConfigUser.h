@@ -141,8 +141,15 @@ public:
     // sealed with another key) or whose content cannot be read is first
     // moved aside as "<file>.corrupt-<yyyymmdd_hhmmss>" (reported at level
     // 4), so that the reset that follows (ResetConfig, or Init and
-    // InitDefConfig) never overwrites it. 1 or 0.
+    // InitDefConfig) never overwrites it. A file that cannot be opened (not
+    // readable, or sealed with an installation key file this process may
+    // not use: another owner's, as with another user's HOME under sudo -E)
+    // is refused and left as it is: IsConfigRefused, and no reset may
+    // follow. 1 or 0.
     int LoadConfig();
+    // 1 when the last LoadConfig left the file as it was without moving it
+    // aside: the caller must not reset (it would write over the file).
+    int IsConfigRefused() const { return m_Refused; }
     // Writes the file (atomically); 1 also without a file name (nothing is
     // written).
     int SaveConfig();
@@ -502,7 +509,8 @@ private:
     void ReadNumber(const TRV_ConfigObj* object, const char* key, T* field, uint32_t permissions);
     int ReadUserList(const TRV_ConfigObj* object);
     void ReadTasksStats(const TRV_ConfigObj* object);
-    void SetAside(const char* why);
+    // 1 when the file was moved aside.
+    int SetAside(const char* why);
     uint32_t DefaultTaskCount() const;
 
     TRV_HbkConfig* m_Config;
@@ -512,6 +520,8 @@ private:
     int32_t m_Initialised = 0;
     // Set by a load that failed on the content of the file (not on a place).
     int32_t m_ContentError = 0;
+    // Set by a load that refused the file and left it (see LoadConfig).
+    int32_t m_Refused = 0;
     // Set while a client's object is read (DeserializeFromClient).
     int32_t m_FromClient = 0;
     char m_NameSuffix[TRV_MAX_NAME] = {};

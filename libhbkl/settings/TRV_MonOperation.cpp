@@ -64,6 +64,11 @@ bool IsReportFormat(uint32_t format)
     return format <= 6 || format == 15 || format == 16 || format == 21;
 }
 
+// "ReportType" of the action that writes rows into the user's own table
+// (named by "ReportFile"): a report type, no format of a report file or
+// e-mail.
+constexpr uint32_t kUserTableReport = 9;
+
 int CheckValues(const char* caller, uint32_t flags, const tagTRV_MON_TRIGGER_OPTIONS& triggers, uint32_t reportType,
                 uint32_t emailFormat)
 {
@@ -81,7 +86,7 @@ int CheckValues(const char* caller, uint32_t flags, const tagTRV_MON_TRIGGER_OPT
                    triggers.TimeoutUnits);
         return 0;
     }
-    if (!IsReportFormat(reportType)) {
+    if (!IsReportFormat(reportType) && reportType != kUserTableReport) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_MonOperation::%s: Invalid report type - %" PRIu32, caller, reportType);
         return 0;
     }
