@@ -415,9 +415,17 @@ int TRV_MonManager::AreDirsMonitored(TRV_List<uint32_t>* directories)
 
 int TRV_MonManager::IsActionRequired()
 {
-    if (!GetActionCtrl() || !m_Operation.GetEnableActions() || m_Report.GetChangeCount() == 0)
+    if (!GetActionCtrl() || !m_Operation.GetEnableActions())
         return 0;
-    if (m_Report.GetChangeCount() >= m_Operation.GetTriggerChanges())
+    uint32_t changes = 0;
+    {
+        // The monitor's threads add changes under the lock meanwhile.
+        LockScope lock(&m_Lock);
+        changes = m_Report.GetChangeCount();
+    }
+    if (changes == 0)
+        return 0;
+    if (changes >= m_Operation.GetTriggerChanges())
         return 1;
     const uint64_t time = m_ProcessTime.load();
     if (m_Operation.GetTriggerChangeRate() && time > TRV_MON_RATE_SETTLE_TIME) {

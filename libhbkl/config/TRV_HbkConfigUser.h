@@ -486,7 +486,14 @@ public:
     void SetBinEditorPositionMode(uint32_t value) { m_BinEditorPositionMode = value; }
     uint32_t GetDiskSmartRawValuesMode() const { return m_DiskSmartRawValuesMode; }
     void SetDiskSmartRawValuesMode(uint32_t value) { m_DiskSmartRawValuesMode = value; }
+    // One keyed setting of the table that drives the defaults, the stored
+    // form, its reading and a fresh installation (TRV_HbkConfigUser.cpp).
+    struct Setting;
+
 private:
+    static const Setting* GetSettings(size_t* count);
+    // The setting's member to its default text, or to the number.
+    void ApplyDefault(const Setting& setting, uint64_t number);
     void SetDefaults();
     int DeserializeParts(int checkPluginFiles, TRV_ConfigObj* object, uint32_t mask, uint32_t permissions);
     // Makes the installation key file this process uses and creates it with
@@ -499,14 +506,11 @@ private:
     int MakeConfigDirectory(char* configDir, size_t size, bool* created) const;
     int SerializeChildren(TRV_ConfigObj* object, int withPasswords) const;
     int WritePassword(TRV_ConfigObj* object, const char* key, const char* clear, int withPasswords) const;
-    void ReadText(const TRV_ConfigObj* object, const char* key, char* field, uint32_t capacity,
-                  uint32_t permissions);
-    void ReadPath(const TRV_ConfigObj* object, const char* key, char* field, uint32_t capacity,
-                  uint32_t permissions);
-    void ReadPassword(const TRV_ConfigObj* object, const char* key, char* field, uint32_t capacity,
-                      uint32_t permissions);
+    void ReadText(const TRV_ConfigObj* object, const char* key, char* field, uint32_t capacity);
+    void ReadPath(const TRV_ConfigObj* object, const char* key, char* field, uint32_t capacity);
+    void ReadPassword(const TRV_ConfigObj* object, const char* key, char* field, uint32_t capacity);
     template <typename T>
-    void ReadNumber(const TRV_ConfigObj* object, const char* key, T* field, uint32_t permissions);
+    void ReadNumber(const TRV_ConfigObj* object, const char* key, T* field);
     int ReadUserList(const TRV_ConfigObj* object);
     void ReadTasksStats(const TRV_ConfigObj* object);
     // 1 when the file was moved aside.

@@ -17,7 +17,10 @@
 #include "cli/CliTestSupport.h"
 #include "cli/ProgramRunner.h"
 #include "support/CommandOutput.h"
+#include "support/Eventually.h"
 #include "support/TempDir.h"
+
+using test_support::Eventually;
 
 namespace {
 
@@ -29,18 +32,6 @@ class MonProgramTest : public ProgramTest {
 protected:
     MonProgramTest() { fs::create_directories(m_Dir / "tree"); }
 };
-
-// Waits (5 seconds at most) until the path exists.
-bool WaitForPath(const std::string& path)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!fs::exists(path)) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -118,7 +109,7 @@ TEST_F(MonProgramTest, SavedCommandRunsItsActionsAndGoesOn)
     ProgramResult result = Run({"-execute", xml}, kWatching, [&] {
         WriteFile(tree + "/one.txt", "1");
         WriteFile(tree + "/two.txt", "2");
-        WaitForPath(touched);
+        Eventually([&] { return fs::exists(touched); });
     });
     ASSERT_EQ(result.ExitCode, 0) << result.Output;
     EXPECT_TRUE(Has(result.Output, "Executing Disk Monitor Actions ...\n\n")) << result.Output;
