@@ -161,6 +161,8 @@ int TRV_SsyncManager::Init(const TRV_SsyncOperation* operation, const char* comm
     }
     m_SourceRoot = source;
     m_DestRoot = dest;
+    m_PseudoFs.Init();
+    m_PseudoFs.AddInput(source);
     m_Dest.Host = m_Operation.GetDestHost();
     m_Dest.Port = static_cast<uint16_t>(m_Operation.GetDestPort());
     m_Dest.User = m_Operation.GetDestUser();

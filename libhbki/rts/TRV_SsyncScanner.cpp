@@ -151,7 +151,7 @@ int TRV_SsyncScanner::SyncDirectory(const std::string& source, const std::string
 
     // Subdirectories of the source.
     for (const tagTRV_DIR_ITEM* item = local.GetDirList()->First; item; item = item->Next) {
-        if (item->LinkFlag)
+        if (item->LinkFlag || m_Engine->IsPseudoFs(item->Device))
             continue;
         const std::string from = JoinSsync(source, item->Name);
         const std::string to = JoinSsync(dest, item->Name);

@@ -230,7 +230,7 @@ int TRV_SsyncWorker::DoUploadDirectory(uint32_t actionId, const std::string& loc
             return 1;
     }
     for (const tagTRV_DIR_ITEM* item = listing.GetDirList()->First; item; item = item->Next) {
-        if (item->LinkFlag)
+        if (item->LinkFlag || m_Engine->IsPseudoFs(item->Device))
             continue;
         const std::string from = JoinWorker(local, item->Name);
         const std::string to = JoinWorker(remote, item->Name);
