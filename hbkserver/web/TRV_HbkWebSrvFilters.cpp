@@ -2,6 +2,7 @@
 // categories the user ticked (the names the report's classifier gave them)
 // read back into file-matching rules, one rule per category, combined by
 // OR, for the engine's result filter.
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <functional>
@@ -205,8 +206,11 @@ void TRV_HbkWebSrv::AddCategoryTable(tagTRV_HTTP_WEB_DATA* webData, TRV_HbkRepor
         const char* name = cat->Name ? cat->Name : "";
         char space[64];
         TRV_FormatSize(cat->Space, space, sizeof(space));
+        // Duplicates: the category's files but the originals among them
+        // (the classifier's value), as the utility counts them.
+        const uint32_t originals = duplicates ? std::min(cat->Value, cat->Files) : 0;
         char files[32];
-        snprintf(files, sizeof(files), "%" PRIu32, cat->Files);
+        snprintf(files, sizeof(files), "%" PRIu32, cat->Files - originals);
         // Duplicates: the share of the categories' space; results: of the
         // report's results.
         const uint64_t value = duplicates ? cat->Space : cat->Files;
