@@ -297,16 +297,17 @@ int TRV_HbkServerRunner::CmdStatus()
         printf("Cannot get Harbrook server status.\n");
         return 0;
     }
+    // The switches of the product configuration only for a user who may
+    // read it.
     TRV_HbkConfig config(m_ServerProductType);
-    if (!server->GetProductConfig(&config)) {
-        printf("Cannot get Harbrook server configuration.\n");
-        return 0;
-    }
+    const int configured = server->GetProductConfig(&config);
     printf("Product Name    : %s\n", TRV_HbkGetProductName(m_ServerProductType));
     printf("Product Version : %s\n", m_ServerVersion.c_str());
-    printf("Read-Only Mode  : %s\n", OnOff(config.GetReadOnlyMode()));
-    printf("Check Client RP : %s\n", OnOff(config.GetCheckClientRepsPermissions()));
-    printf("Check Client OP : %s\n", OnOff(config.GetCheckClientOpsPermissions()));
+    if (configured) {
+        printf("Read-Only Mode  : %s\n", OnOff(config.GetReadOnlyMode()));
+        printf("Check Client RP : %s\n", OnOff(config.GetCheckClientRepsPermissions()));
+        printf("Check Client OP : %s\n", OnOff(config.GetCheckClientOpsPermissions()));
+    }
     printf("Status String   : %s\n", statusString);
     printf("Total Tasks     : %ld\n", static_cast<long>(totalTasks));
     printf("Running Tasks   : %ld\n", static_cast<long>(runningTasks));

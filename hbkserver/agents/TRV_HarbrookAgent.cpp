@@ -51,9 +51,12 @@ TRV_HarbrookAgent::TRV_HarbrookAgent(TRV_HbkConfig* config, TRV_HbkConfigUser* u
       m_StopEvent(stopEvent),
       m_Server(server),
       m_Connection(connection),
-      m_Controller(controller)
+      m_Controller(controller),
+      m_RequestLog(std::make_unique<TRV_HbkLog>(userConfig, kRequestLogMessages, 0))
 {
-    SetObjectValid(config && userConfig && stopEvent && connection && controller ? 1 : 0);
+    SetObjectValid(config && userConfig && stopEvent && connection && controller && m_RequestLog->IsObjectValid()
+                       ? 1
+                       : 0);
 }
 
 TRV_HarbrookAgent::~TRV_HarbrookAgent() = default;
@@ -176,6 +179,8 @@ int TRV_HarbrookAgent::GetStatusObj(TRV_ConfigObj** statusObj)
 
 int TRV_HarbrookAgent::CalcMemUsage(TRV_ConfigObj** memUsageObj)
 {
+    if (!Allow())
+        return 0;
     auto object = std::make_unique<TRV_ConfigObj>("", nullptr);
     if (!object->AddField("TotalMemUsage", static_cast<uint64_t>(0), 1))
         return 0;
@@ -188,16 +193,19 @@ int TRV_HarbrookAgent::GetDebugLog(uint32_t lastMessageId, uint32_t count, uint3
 {
     if (!Allow())
         return 0;
+    // The server's whole log is for those who manage it; any other user
+    // reads the messages of its own requests.
+    TRV_HbkLog* log = (GetClientPermissions() & TRV_HBK_PERM_MANAGE_CONFIG) ? m_ServerLog : m_RequestLog.get();
     auto object = std::make_unique<TRV_ConfigObj>("DebugLog", nullptr);
     if (!object->IsObjectValid()) {
         TRV_REPORT(5, "Cannot create debug log object");
         return 0;
     }
-    if (!m_ServerLog->Serialize(object.get(), count, lastMessageId)) {
+    if (!log->Serialize(object.get(), count, lastMessageId)) {
         TRV_REPORT(5, "Cannot serialize debug log.");
         return 0;
     }
-    *sessionId = m_ServerLog->GetSessionId();
+    *sessionId = log->GetSessionId();
     *debugLogObj = object.release();
     return 1;
 }

@@ -2,7 +2,9 @@
 // connection. Every operation checks the login and the caller's permission
 // bits itself before any work, whatever the client's own switches say; the
 // operations open before a login are the version, status and server
-// information and the login itself. Logins (TRV_HarbrookAgentLogin.cpp)
+// information and the login itself. The server's debug log goes whole only
+// to those who manage the configuration; any other user reads the messages
+// of its own connection's requests. Logins (TRV_HarbrookAgentLogin.cpp)
 // prove the password of a product user, checked against its stored
 // verifier and bound to the connection's nonce (the password never travels
 // and is never sent back: user objects and the user configuration carry
@@ -95,6 +97,8 @@ public:
     }
 
     int IsLocalInterface() override { return 1; }
+    // The messages reported while this connection's requests were served.
+    TRV_HbkLog* GetRequestLog() override { return m_RequestLog.get(); }
     int IsCommandSupported(const char* command, uint32_t* status) override;
     int ExecuteSpecialCommand(const char* command, const char* params, char* result) override;
     int LoginEx2(TRV_ConfigObj* loginData, TRV_ConfigObj** loginResults) override;
@@ -376,4 +380,8 @@ private:
     // The temporary report names issued to this agent (GetNextReportFileName),
     // the only files ImportReport takes.
     std::set<std::string> m_IssuedReportNames;
+    // The messages of this connection's own requests: the debug log of a
+    // user who does not manage the server.
+    static constexpr uint32_t kRequestLogMessages = 200;
+    std::unique_ptr<TRV_HbkLog> m_RequestLog;
 };

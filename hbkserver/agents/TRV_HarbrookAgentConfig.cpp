@@ -26,7 +26,8 @@
 
 int TRV_HarbrookAgent::GetProductConfig(TRV_ConfigObj** config)
 {
-    if (!Allow())
+    // The installation's places and switches: read to back them up.
+    if (!Allow(TRV_HBK_PERM_BACKUP_CONFIG))
         return 0;
     auto object = std::make_unique<TRV_ConfigObj>("Config", nullptr);
     if (!object->IsObjectValid() || !m_Config->Serialize(object.get())) {

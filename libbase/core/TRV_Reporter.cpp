@@ -11,6 +11,8 @@ namespace {
 std::mutex g_sinkLock;
 TRV_ReportSink g_sink;
 std::atomic<uint32_t> g_level{TRV_LEVEL_INFO};
+thread_local TRV_ReportSink t_tap;
+thread_local bool t_inTap = false;
 
 const char* BaseName(const char* path)
 {
@@ -53,12 +55,26 @@ void TRV_Reporter::operator()(uint32_t level, const char* format, ...) const
     va_end(copy);
 
     tagTRV_REPORT_MESSAGE message{level, BaseName(m_File), m_Line, text};
-    std::lock_guard<std::mutex> lock(g_sinkLock);
-    if (g_sink) {
-        g_sink(message);
-    } else {
-        TRV_WriteReportDefault(message);
+    {
+        std::lock_guard<std::mutex> lock(g_sinkLock);
+        if (g_sink) {
+            g_sink(message);
+        } else {
+            TRV_WriteReportDefault(message);
+        }
     }
+    if (t_tap && !t_inTap) {
+        t_inTap = true;
+        t_tap(message);
+        t_inTap = false;
+    }
+}
+
+TRV_ReportSink TRV_SetThreadReportTap(TRV_ReportSink tap)
+{
+    TRV_ReportSink previous = std::move(t_tap);
+    t_tap = std::move(tap);
+    return previous;
 }
 
 void TRV_WriteReportDefault(const tagTRV_REPORT_MESSAGE& message)

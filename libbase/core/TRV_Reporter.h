@@ -42,6 +42,12 @@ TRV_Reporter TRV_GetReportFunction(const char* file, int line);
 // it); gives the previous sink so that a caller can put it back.
 TRV_ReportSink TRV_SetReportSink(TRV_ReportSink sink);
 
+// Installs a tap for the calling thread (an empty function removes it): each
+// message this thread reports from then on also goes to the tap, after the
+// sink (a server keeps the messages of one client's request apart so). A
+// message the tap itself reports is not tapped again. Gives the previous tap.
+TRV_ReportSink TRV_SetThreadReportTap(TRV_ReportSink tap);
+
 // Writes the message as the reporter does without a sink: the level's tag,
 // the text and the source position on standard error.
 void TRV_WriteReportDefault(const tagTRV_REPORT_MESSAGE& message);

@@ -8,6 +8,7 @@
 #include "configobj/TRV_ConfigObj.h"
 #include "core/TRV_Reporter.h"
 #include "core/TRV_Types.h"
+#include "logs/TRV_HbkLog.h"
 #include "remote/TRV_HarbrookProtocol.h"
 #include "remote/private/TRV_RemoteCall.h"
 #include "remote/TRV_HarbrookVirtual.h"
@@ -241,6 +242,24 @@ int TRV_HarbrookServer::Serve(uint32_t operation, TRV_NetServerAgent* connection
                               TRV_NetMessage* reply, int (TRV_HarbrookVirtual::*call)(A...))
 {
     auto findAgent = [&]() { return m_Factory ? m_Factory->GetAgent(connection->GetId()) : nullptr; };
+    // The messages of this request also go to the connection's own log.
+    TRV_HarbrookVirtual* agent = findAgent();
+    TRV_HbkLog* own = agent ? agent->GetRequestLog() : nullptr;
+    struct Tap {
+        bool On = false;
+        ~Tap()
+        {
+            if (On)
+                TRV_SetThreadReportTap(TRV_ReportSink());
+        }
+    } tap;
+    if (own) {
+        TRV_SetThreadReportTap([own](const tagTRV_REPORT_MESSAGE& message) {
+            if (message.Level >= TRV_LEVEL_INFO)
+                own->PushMessage(message.Level, "%s", message.Text ? message.Text : "");
+        });
+        tap.On = true;
+    }
     return hbk_remote::Serve(TRV_GetHbkOperation(operation), operation == TRV_HBK_OP_GetDirectory ? "Path" : nullptr,
                              request, reply, findAgent, call);
 }

@@ -12,6 +12,7 @@
 #include "core/TRV_Object.h"
 
 class TRV_ConfigObj;
+class TRV_HbkLog;
 
 class TRV_HarbrookVirtual : public TRV_Object {
 public:
@@ -22,6 +23,9 @@ public:
 
     // 0 for the client proxy, 1 for the server's agent.
     virtual int IsLocalInterface() = 0;
+    // The log that keeps the messages reported while this connection's
+    // requests are served (the server's agent); null where there is none.
+    virtual TRV_HbkLog* GetRequestLog() { return nullptr; }
     virtual int IsCommandSupported(const char* command, uint32_t* status) = 0;
     virtual int ExecuteSpecialCommand(const char* command, const char* params, char* result) = 0;
     virtual int LoginEx2(TRV_ConfigObj* loginData, TRV_ConfigObj** loginResults) = 0;

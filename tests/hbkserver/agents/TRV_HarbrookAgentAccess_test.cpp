@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,8 @@
 #include "core/TRV_Errors.h"
 #include "net/TRV_NetSettings.h"
 #include "remote/TRV_HarbrookInterface.h"
+#include "logs/TRV_HbkLog.h"
+#include "remote/TRV_HarbrookProtocol.h"
 #include "remote/TRV_HarbrookServer.h"
 #include "service/TRV_HarbrookCtrl.h"
 #include "support/ReportCapture.h"
@@ -81,7 +84,7 @@ std::vector<AccessRow> AccessRows()
         {"GetStatusObj", {}, [=](Client* c) mutable { return drop(c->GetStatusObj(&out)); }},
         {"GetServiceInfo", {}, [=](Client* c) mutable { return c->GetServiceInfo(t1, t2); }},
         {"UpdateTasksStatus", {}, [](Client* c) { return c->UpdateTasksStatus(); }},
-        {"GetProductConfig", {}, [=](Client* c) mutable { return drop(c->GetProductConfig(&out)); }},
+        {"GetProductConfig", {8}, [=](Client* c) mutable { return drop(c->GetProductConfig(&out)); }},
         {"GetCommandCount", {}, [=](Client* c) mutable { return c->GetCommandCount(&u); }},
         {"GetCommandList", {}, [=](Client* c) mutable { return drop(c->GetCommandList(&out)); }},
         {"IsCommandExists", {}, [=](Client* c) mutable { return c->IsCommandExists("Docs", &u, &u3, &u4); }},
@@ -188,8 +191,97 @@ std::vector<AccessRow> AccessRows()
         {"SetUserConfig", {16}, [](Client* c) { return c->SetUserConfig(Obj(), 0); }},
         {"Suspend", {32, 1024}, [](Client* c) { return c->Suspend(); }},
         {"StopServer", {32}, [](Client* c) { return c->StopServer(); }},
+        // ---- the login alone: the rest of the readers
+        {"CalcMemUsage", {}, [=](Client* c) mutable { return drop(c->CalcMemUsage(&out)); }},
+        {"GetTikaServices", {}, [=](Client* c) mutable { return drop(c->GetTikaServices(&out)); }},
+        {"IsTikaServiceExists", {}, [=](Client* c) mutable { return c->IsTikaServiceExists("h", &u); }},
+        {"GetTikaService", {}, [=](Client* c) mutable { return drop(c->GetTikaService(99, &out)); }},
+        {"GetTikaStatus", {}, [=](Client* c) mutable { return drop(c->GetTikaStatus(&out)); }},
+        {"GetTikaClients", {}, [=](Client* c) mutable { return drop(c->GetTikaClients(&out)); }},
+        {"GetTikaRequests", {}, [=](Client* c) mutable { return drop(c->GetTikaRequests(&out)); }},
+        {"GetTikaStatusEx", {}, [=](Client* c) mutable { return drop(c->GetTikaStatusEx(&out, &out2)); }},
+        {"GetDirectory", {}, [=](Client* c) mutable { return drop(c->GetDirectory("/", "*", 0, 0, 0, &u, &out)); }},
+        {"GetJobA", {}, [=](Client* c) mutable { return drop(c->GetJobA(999, &out)); }},
+        {"GetCommand", {}, [=](Client* c) mutable { return drop(c->GetCommand("Nope", &out)); }},
+        {"IsCommandIndexValid", {}, [=](Client* c) mutable { return c->IsCommandIndexValid(0, &u); }},
+        {"GetCommandByIndex", {}, [=](Client* c) mutable { return drop(c->GetCommandByIndex(999, &out)); }},
+        {"GetCommandInfoByIndex", {}, [=](Client* c) mutable { return c->GetCommandInfoByIndex(999, &u, &u3, t1); }},
+        {"GetCommandInfo", {}, [=](Client* c) mutable { return c->GetCommandInfo(999, t1, &u, &u3, &u4, &u); }},
+        {"GetCommandStatus", {}, [=](Client* c) mutable {
+             uint64_t q = 0;
+             return c->GetCommandStatus("Nope", &u, &u3, &u4, &u, &u, &u, &q, &u, &q);
+         }},
+        {"GetTaskInfo", {}, [=](Client* c) mutable { return c->GetTaskInfo(99, &u, t1, &u3, &u4); }},
+        {"GetTaskStatus", {}, [=](Client* c) mutable {
+             uint64_t q = 0;
+             return c->GetTaskStatus(99, &u, &u3, t1, t2, &u4, &q, &u, &u);
+         }},
+        {"GetTaskStatusEx", {}, [=](Client* c) mutable {
+             return drop(c->GetTaskStatusEx(99, &u, &u3, t1, &u4, t2, &u, &u, &out));
+         }},
+        {"GetTaskStatusList", {}, [=](Client* c) mutable { return drop(c->GetTaskStatusList(99, &out)); }},
+        {"GetTaskStatusLabels", {}, [=](Client* c) mutable { return drop(c->GetTaskStatusLabels(99, &out)); }},
+        {"GetTaskPerfMode", {}, [=](Client* c) mutable { return c->GetTaskPerfMode(99, &u); }},
+        {"GetMonitorStatus", {}, [=](Client* c) mutable {
+             double rate = 0;
+             return c->GetMonitorStatus(99, &u, &u3, &u4, &u, &rate, &u, &u, &u);
+         }},
+        {"GetMonitorChanges", {}, [=](Client* c) mutable { return drop(c->GetMonitorChanges(99, 0, 1, &out)); }},
+        {"GetSmartReportObj", {}, [=](Client* c) mutable { return drop(c->GetSmartReportObj(&out)); }},
+        {"GetBatchCommandsIndex", {}, [=](Client* c) mutable { return drop(c->GetBatchCommandsIndex(&out)); }},
+        {"IsBatchCommandExists", {}, [=](Client* c) mutable { return c->IsBatchCommandExists("Nope", &u); }},
+        {"GetBatchCommandObj", {}, [=](Client* c) mutable { return drop(c->GetBatchCommandObj("Nope", &out)); }},
+        {"GetBatchCommandTasks", {}, [=](Client* c) mutable { return drop(c->GetBatchCommandTasks("Nope", &out)); }},
+        {"GetBatchCommandStatus", {}, [=](Client* c) mutable {
+             return c->GetBatchCommandStatus("Nope", &u, &u3, &u4, &u, &u, &u, &u);
+         }},
+        {"GetSpaceMonitorsStatusObj", {}, [=](Client* c) mutable { return drop(c->GetSpaceMonitorsStatusObj(&out)); }},
+        {"GetSpaceMonitorObj", {}, [=](Client* c) mutable { return drop(c->GetSpaceMonitorObj(99, &out, 0)); }},
+        // ---- the rest that need their bits
+        {"GetTaskReportInfo", {1}, [=](Client* c) mutable { return c->GetTaskReportInfo(99, &u, &u3, &u4, t1); }},
+        {"GetReportState", {1}, [=](Client* c) mutable { return drop(c->GetReportState(99, &out)); }},
+        {"GetReportFileName", {1}, [=](Client* c) mutable { return c->GetReportFileName(7, t1); }},
+        {"GetReportInfoObj", {1}, [=](Client* c) mutable { return drop(c->GetReportInfoObj(7, &out)); }},
+        {"AddReportViewEx", {1}, [=](Client* c) mutable { return c->AddReportViewEx(3, Obj(), &u); }},
+        {"AnalyzeReports", {1}, [](Client* c) { return c->AnalyzeReports(99, 0); }},
+        {"DeleteReportView", {1}, [](Client* c) { return c->DeleteReportView(99); }},
+        {"SetNetShareList", {32}, [](Client* c) { return c->SetNetShareList(Obj()); }},
+        {"AddSpaceMonitorObj", {32}, [](Client* c) { return c->AddSpaceMonitorObj(Obj()); }},
+        {"SetSpaceMonitorObj", {32}, [](Client* c) { return c->SetSpaceMonitorObj(99, Obj()); }},
+        {"MoveSpaceMonitorUp", {32}, [](Client* c) { return c->MoveSpaceMonitorUp(99); }},
+        {"MoveSpaceMonitorDown", {32}, [](Client* c) { return c->MoveSpaceMonitorDown(99); }},
+        {"EnableAllSpaceMonitors", {32}, [=](Client* c) mutable { return c->EnableAllSpaceMonitors(0, &u); }},
+        {"DeleteAllSpaceMonitors", {32}, [](Client* c) { return c->DeleteAllSpaceMonitors(); }},
+        {"SetUserObj", {64}, [](Client* c) { return c->SetUserObj("nobody", Obj()); }},
+        {"MoveUserUp", {64}, [](Client* c) { return c->MoveUserUp("nobody"); }},
+        {"MoveCommandDown", {256}, [](Client* c) { return c->MoveCommandDown("Nope"); }},
+        {"StartSyncPreviewProc", {1024}, [=](Client* c) mutable { return c->StartSyncPreviewProc(99, &u); }},
+        {"StartHsmPreviewProc", {1024}, [=](Client* c) mutable { return c->StartHsmPreviewProc(99, &u); }},
+        {"ClearTaskState", {1024}, [](Client* c) { return c->ClearTaskState(99); }},
+        {"ResetMonitor", {1024}, [](Client* c) { return c->ResetMonitor(99); }},
+        {"StopBatchCommand", {1024}, [](Client* c) { return c->StopBatchCommand("Nope"); }},
+        {"UpdateJob", {4096}, [](Client* c) { return c->UpdateJob(999, Obj()); }},
+        {"ScheduleCommand", {4096}, [](Client* c) { return c->ScheduleCommand("Nope", 0, 1); }},
+        // ---- the clearing ones last: they empty what the rows above use
+        {"DeleteAllTasks", {1024}, [](Client* c) { return c->DeleteAllTasks(); }},
+        {"DeleteAllBatchCommands", {512}, [](Client* c) { return c->DeleteAllBatchCommands(); }},
+        {"DeleteAllJobs", {8192}, [=](Client* c) mutable { return c->DeleteAllJobs(&u); }},
+        {"DeleteAllCommands", {512}, [](Client* c) { return c->DeleteAllCommands(); }},
     };
 }
+
+// The operations that take the users away: each in a server of its own.
+std::vector<AccessRow> ClearingRows()
+{
+    return {
+        {"DeleteAllUsers", {64}, [](Client* c) { return c->DeleteAllUsers(); }},
+        {"ResetUserConfig", {16}, [](Client* c) { return c->ResetUserConfig(); }},
+    };
+}
+
+// The operations open before a login: what the connection itself needs.
+const char* const kOpenOperations[] = {"IsCommandSupported", "ExecuteSpecialCommand", "LoginEx2", "GetVersionInfo",
+                                       "GetStatus", "GetServerInfo"};
 
 class AgentAccessTest : public ::testing::Test {
 protected:
@@ -201,10 +293,7 @@ protected:
         user->SetDataDirectory(m_Dir.Path().c_str());
         TRV_SetNetworkDriveBase((m_Dir / "mnt").c_str());
         TRV_SetNetworkMountProgram((m_Dir / "no-mount-program").c_str());
-        TRV_HbkUser* added = nullptr;
-        ASSERT_EQ(user->GetUserList()->AddUser("alice", "alice-pw", kAllBits, &added), 1);
-        for (uint32_t bit = 1; bit <= 8192; bit <<= 1)
-            ASSERT_EQ(user->GetUserList()->AddUser(("no" + std::to_string(bit)).c_str(), "pw", kAllBits & ~bit, &added), 1);
+        AddUsers();
         m_Factory = std::make_unique<TRV_HarbrookFact>(m_Controller.GetConfig(), user, m_Controller.GetMessageLog(),
                                                        &m_Controller);
         TRV_NetSettings settings;
@@ -215,6 +304,15 @@ protected:
         m_Server = std::make_unique<TRV_HarbrookServer>(m_Factory.get(), 0, settings, &error);
         ASSERT_TRUE(m_Server->IsObjectValid()) << error;
         m_Factory->SetCmdServer(m_Server.get());
+    }
+    // "alice" with every bit, "no<bit>" with every bit but one.
+    void AddUsers()
+    {
+        TRV_HbkConfigUser* user = m_Controller.GetUserConfig();
+        TRV_HbkUser* added = nullptr;
+        ASSERT_EQ(user->GetUserList()->AddUser("alice", "alice-pw", kAllBits, &added), 1);
+        for (uint32_t bit = 1; bit <= 8192; bit <<= 1)
+            ASSERT_EQ(user->GetUserList()->AddUser(("no" + std::to_string(bit)).c_str(), "pw", kAllBits & ~bit, &added), 1);
     }
     void TearDown() override
     {
@@ -245,6 +343,62 @@ protected:
     std::unique_ptr<TRV_HarbrookServer> m_Server;
 };
 
+// Every operation of the protocol is in the table above or open before a
+// login, so that no operation goes unchecked; the open ones answer a
+// stranger.
+TEST_F(AgentAccessTest, EveryOperationOfTheProtocolHasItsAccessRow)
+{
+    std::set<std::string> listed;
+    for (const AccessRow& row : AccessRows())
+        listed.insert(row.Name);
+    for (const AccessRow& row : ClearingRows())
+        listed.insert(row.Name);
+    for (const char* name : kOpenOperations)
+        listed.insert(name);
+    for (uint32_t index = 0; index < TRV_HBK_OP_COUNT; ++index) {
+        const tagTRV_HBK_OPERATION& operation = TRV_GetHbkOperation(index);
+        EXPECT_TRUE(listed.count(operation.Name)) << operation.Name;
+    }
+    auto stranger = Connect();
+    uint32_t u = 0;
+    char t1[260] = {}, t2[260] = {};
+    EXPECT_EQ(stranger->IsCommandSupported("x", &u), 1);
+    EXPECT_EQ(stranger->ExecuteSpecialCommand("x", "", t1), 1);
+    EXPECT_EQ(stranger->GetVersionInfo(t1), 1);
+    EXPECT_EQ(stranger->GetStatus(&u), 1);
+    EXPECT_EQ(stranger->GetServerInfo(&u, t1, t2), 1);
+}
+
+// A user who does not manage the server reads the messages of its own
+// requests only, never the server's log.
+TEST_F(AgentAccessTest, OnlyAManagerReadsTheServersDebugLog)
+{
+    m_Controller.GetMessageLog()->PushMessage(3, "%s", "A message of the server itself");
+    auto viewer = Connect("no32", "pw");
+    auto alice = Connect("alice", "alice-pw");
+    EXPECT_EQ(viewer->DeleteCommand("Nope"), 0);
+    auto text = [](Client* client) {
+        TRV_ConfigObj* log = nullptr;
+        uint32_t session = 0;
+        std::string all;
+        // One field per message: "level date time text".
+        if (client->GetDebugLog(TRV_NO_ID, 1000, &session, &log) && log) {
+            for (uint32_t i = 0; i < log->GetFieldCount(); ++i) {
+                TRV_Field* field = nullptr;
+                if (log->GetFieldByIndex(i, &field) && field->GetValue())
+                    all += std::string(field->GetValue()) + "\n";
+            }
+        }
+        delete log;
+        return all;
+    };
+    const std::string own = text(viewer.get());
+    EXPECT_NE(own.find("TRV_HarbrookAgent::DeleteCommand: invalid command name - Nope"), std::string::npos) << own;
+    EXPECT_EQ(own.find("A message of the server itself"), std::string::npos) << own;
+    const std::string whole = text(alice.get());
+    EXPECT_NE(whole.find("A message of the server itself"), std::string::npos) << whole;
+}
+
 TEST_F(AgentAccessTest, EveryOperationChecksTheLoginAndItsPermissionBits)
 {
     const std::vector<AccessRow> rows = AccessRows();
@@ -271,6 +425,30 @@ TEST_F(AgentAccessTest, EveryOperationChecksTheLoginAndItsPermissionBits)
         row.Run(alice.get());
         EXPECT_FALSE(capture.Contains("has been denied")) << row.Name;
         EXPECT_FALSE(capture.Contains("authentication failed")) << row.Name;
+    }
+}
+
+// The operations that take the users away refuse those who lack their bit;
+// the users come back before the next.
+TEST_F(AgentAccessTest, ClearingTheUsersNeedsItsBit)
+{
+    for (const AccessRow& row : ClearingRows()) {
+        SCOPED_TRACE(row.Name);
+        auto stranger = Connect();
+        EXPECT_EQ(row.Run(stranger.get()), 0);
+        for (uint32_t bit : row.Bits) {
+            auto without = Connect(("no" + std::to_string(bit)).c_str(), "pw");
+            ReportCapture capture;
+            EXPECT_EQ(row.Run(without.get()), 0);
+            EXPECT_TRUE(capture.Contains(std::string("Permission to '") + TRV_GetUserPermissionName(bit) +
+                                         "' has been denied."));
+        }
+        auto alice = Connect("alice", "alice-pw");
+        ReportCapture capture;
+        EXPECT_EQ(row.Run(alice.get()), 1);
+        EXPECT_FALSE(capture.Contains("has been denied"));
+        m_Controller.GetUserConfig()->GetUserList()->ClearAll();
+        AddUsers();
     }
 }
 

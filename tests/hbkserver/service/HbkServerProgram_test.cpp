@@ -129,7 +129,12 @@ TEST_F(HbkServerProgram, AProductConfigurationSentBackUnchangedLetsTheServerStar
 {
     m_Places.Env.erase("HARBROOK_KEY_FILE");
     ASSERT_TRUE(std::filesystem::remove(m_Places.Dir() / "conf/harbrook.qly"));
-    AddAdmin(false);
+    // An administrator who may read (Backup Configuration) and change
+    // (Manage Configuration) the configuration.
+    m_Places.EditUserConfig(false, [](TRV_HbkConfigUser* user) {
+        TRV_HbkUser* added = nullptr;
+        ASSERT_EQ(user->GetUserList()->AddUser("alice", "s3cret", 8 | 32, &added), 1);
+    });
     // This process goes back to the key of no installation.
     TRV_SetDckFile(nullptr);
     {

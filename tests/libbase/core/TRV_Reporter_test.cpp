@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/TRV_Errors.h"
@@ -35,6 +36,24 @@ TEST(Reporter, DebugIsDroppedBelowTheReportLevel)
     TRV_REPORT(TRV_LEVEL_DEBUG, "shown");
     TRV_SetReportLevel(TRV_LEVEL_INFO);
     ASSERT_EQ(capture.Messages().size(), 1u);
+}
+
+// A thread's tap sees that thread's messages after the sink, not another
+// thread's, and not what it reports itself.
+TEST(Reporter, AThreadsTapSeesOnlyItsOwnMessages)
+{
+    ReportCapture capture;
+    std::vector<std::string> tapped;
+    TRV_SetThreadReportTap([&](const tagTRV_REPORT_MESSAGE& message) {
+        tapped.push_back(message.Text);
+        TRV_REPORT(TRV_LEVEL_INFO, "from the tap");
+    });
+    TRV_REPORT(TRV_LEVEL_ERROR, "mine");
+    std::thread([] { TRV_REPORT(TRV_LEVEL_ERROR, "another thread's"); }).join();
+    TRV_SetThreadReportTap(TRV_ReportSink());
+    TRV_REPORT(TRV_LEVEL_ERROR, "after");
+    EXPECT_EQ(tapped, std::vector<std::string>{"mine"});
+    EXPECT_EQ(capture.Messages().size(), 4u);
 }
 
 TEST(Reporter, LevelTags)
