@@ -33,12 +33,8 @@
 #ifndef HBK_DEFAULT_ACCOUNT_NAME
 #define HBK_DEFAULT_ACCOUNT_NAME "admin"
 #endif
-#ifndef HBK_DEFAULT_ACCOUNT_PASSWORD
-#define HBK_DEFAULT_ACCOUNT_PASSWORD "admin"
-#endif
 
 const char* const TRV_HBK_DEFAULT_ACCOUNT_NAME = HBK_DEFAULT_ACCOUNT_NAME;
-const char* const TRV_HBK_DEFAULT_ACCOUNT_PASSWORD = HBK_DEFAULT_ACCOUNT_PASSWORD;
 
 namespace {
 
@@ -407,7 +403,8 @@ void TRV_HbkConfigUser::SetDefaults()
     m_ProxyServer[0] = '\0';
     m_ProxyPort = 8080;
     TRV_HbkCopyText(m_UserName, sizeof(m_UserName), TRV_HBK_DEFAULT_ACCOUNT_NAME);
-    TRV_HbkCopyText(m_Password, sizeof(m_Password), TRV_HBK_DEFAULT_ACCOUNT_PASSWORD);
+    // No password is built in: one is sent only once it was given.
+    m_Password[0] = '\0';
     m_ControlPort = 8094;
     m_ServerLogonMode = 0;
     m_EnableOsLogon = 0;
@@ -415,7 +412,7 @@ void TRV_HbkConfigUser::SetDefaults()
     m_WebServerPort = 80;
     TRV_HbkCopyText(m_ConnectHost, sizeof(m_ConnectHost), "localhost");
     TRV_HbkCopyText(m_ConnectUser, sizeof(m_ConnectUser), TRV_HBK_DEFAULT_ACCOUNT_NAME);
-    TRV_HbkCopyText(m_ConnectPassword, sizeof(m_ConnectPassword), TRV_HBK_DEFAULT_ACCOUNT_PASSWORD);
+    m_ConnectPassword[0] = '\0';
     m_ConnectPort = 8094;
     m_GuiGeometry[0] = '\0';
     m_SplitterSizes[0] = '\0';
