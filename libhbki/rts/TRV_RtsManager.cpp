@@ -185,6 +185,8 @@ int TRV_RtsManager::Init(const TRV_RtsOperation* operation, const char* commandN
     }
     m_SourceRoot = source;
     m_DestRoot = dest;
+    m_PseudoFs.Init();
+    m_PseudoFs.AddInput(source);
     m_Operation.SetSourceDir(source);
     m_Operation.SetDestDir(dest);
     if (m_Operation.GetSaveSyncLog() && !m_SyncLog.Init(GetUserConfig(), &m_Operation)) {
@@ -616,7 +618,7 @@ void TRV_RtsManager::RescanDirectory(const std::string& source, const std::strin
         AddSyncAction(&data);
     }
     for (const tagTRV_DIR_ITEM* item = sourceList.GetDirList()->First; item; item = item->Next) {
-        if (SkipChange(item->Attributes))
+        if (SkipChange(item->Attributes) || m_PseudoFs.IsSkipped(item->Device))
             continue;
         const std::string from = child(source, item->Name);
         const std::string to = child(dest, item->Name);
