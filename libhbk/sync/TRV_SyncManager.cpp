@@ -549,6 +549,11 @@ int TRV_SyncManager::StartProcess()
     if (m_ProcessMode == TRV_SYNC_PROCESS_REVIEWED)
         m_Report.ResetPreviewCounters();
     m_PauseEvent.Set();
+    m_RunTag = TRV_CopyRoutines::NewRunTag();
+    int64_t seconds = 0;
+    uint32_t nanoseconds = 0;
+    TRV_AbsTimeToUnixTime(TRV_GetAbsTime(), &seconds, &nanoseconds);
+    m_RunStart = seconds * 1000000000 + nanoseconds;
     const char* running = m_ProcessMode == TRV_SYNC_PROCESS_PREVIEW ? "Scanning" : "Sync";
     if (!StartProcessThread("TRV_SyncManager::StartProcess", "File Synchronization")) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SyncManager::StartProcess: Cannot start process thread");
@@ -777,6 +782,8 @@ int TRV_SyncManager::StartWorkers()
             return 0;
         }
         worker->SetWorkerIndex(static_cast<int>(i));
+        // Temporaries of this run's own: "<name>.<run>-<worker>.hbkftc".
+        worker->SetTempTag(m_RunTag + "-" + std::to_string(i));
         m_Workers.push_back(std::move(worker));
     }
     return 1;

@@ -116,6 +116,11 @@ public:
     const std::vector<std::pair<std::string, std::string>>& GetPairs() const { return m_Pairs; }
     TRV_SyncPairState* GetPairState() { return m_UseState ? &m_PairState : nullptr; }
     uint32_t GetProcessMode() const { return m_ProcessMode; }
+    // The tag of this run's temporaries (TRV_CopyRoutines::NewRunTag) and
+    // the run's start in nanoseconds since 1970: a temporary of another run
+    // left before the start by a writer that is gone is stale.
+    const std::string& GetRunTag() const { return m_RunTag; }
+    int64_t GetRunStart() const { return m_RunStart; }
     static const char* GetProcessModeName(uint32_t mode);
     double GetFilesPerSec() const { return m_FilesPerSec; }
     double GetMBPerSec() const { return m_MBPerSec; }
@@ -196,6 +201,8 @@ private:
     TRV_SyncPairState m_PairState;
     int m_UseState = 0;
     uint32_t m_ProcessMode = 0xFFFFFFFFu;
+    std::string m_RunTag;
+    int64_t m_RunStart = 0;
     uint32_t m_PerformanceMode = 0;
     int m_Failed = 0;
     int m_AbortOnCritical = 0;
