@@ -34,6 +34,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -179,6 +180,14 @@ private:
     int LoopGate(int waitStop, int testAbort);
     void Drain(uint64_t* mark, int progress);
     void AddDirTime(const std::string& from, const std::string& to);
+    // Whether the times of a destination directory are put back after the
+    // run writes into it: every directory with "Preserve Directories
+    // Timestamps", else the directories this run created (their times were
+    // copied from the source when made; what goes into them afterwards
+    // must not undo that).
+    bool KeepsDirTime(uint32_t destDirId);
+    // Hands the restorer the pairs whose destination this run created.
+    void KeepNewDestRootTimes();
     void LoadPairState();
     void SavePairState();
     // The synchronization log's line of an action carried out.
@@ -207,6 +216,9 @@ private:
     int m_Failed = 0;
     int m_AbortOnCritical = 0;
     int m_DirTimes = 0;
+    std::mutex m_CreatedLock;
+    std::unordered_set<uint32_t> m_CreatedDirs;  // path ids of the directories this run made
+    std::vector<std::string> m_NewDestRoots;      // pair destinations made by ValidateSyncOperation
     std::atomic<uint32_t> m_Progress{0};
     std::atomic<uint32_t> m_ErrorFiles{0};
     std::atomic<uint32_t> m_ConsErrors{0};
