@@ -26,10 +26,13 @@
 #include "settings/TRV_FimOperation.h"
 #include "settings/TRV_HsmOperation.h"
 #include "settings/TRV_SyncOperation.h"
+#include "support/Eventually.h"
 #include "support/ReportCapture.h"
 #include "tasks/TRV_TaskRef.h"
 
 using namespace server_test;
+
+using test_support::Eventually;
 
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizer's allocator interface (its header is not always installed).
@@ -37,17 +40,6 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace {
-
-bool WaitForCondition(const std::function<bool()>& condition, int milliseconds = 20000)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
 
 // Bytes the allocator has handed out and not taken back (under
 // AddressSanitizer its own count: its quarantine holds freed blocks).
@@ -199,7 +191,7 @@ TEST_F(ControllerTest, ADaemonsFatalStartUpMessageGoesToTheSystemLog)
     std::vector<const char*> args = {"hbkserver", "-control_port", portText.c_str()};
     ASSERT_EQ(holder.Init(static_cast<int>(args.size()), args.data()), 1);
     ASSERT_EQ(holder.StartProcess(), 1);
-    ASSERT_TRUE(WaitForCondition([&] { return holder.GetControlPort() == port; }));
+    ASSERT_TRUE(Eventually([&] { return holder.GetControlPort() == port; }));
 
     ASSERT_EQ(Init({"-control_port", portText.c_str()}), 1);
     EXPECT_EQ(m_Controller->Run(), 0);
@@ -249,7 +241,7 @@ TEST_F(ControllerTest, SavedCommandsBecomeTasksOrAreRefusedWithTheirMessage)
         TRV_TaskRef task;
         ASSERT_EQ(manager->GetTask(taskId, &task), 1);
         EXPECT_EQ(task->GetCommandName(), c.Name);
-        EXPECT_TRUE(WaitForCondition([&] { return task->GetStatus() == TRV_TASK_STATUS_COMPLETED; }));
+        EXPECT_TRUE(Eventually([&] { return task->GetStatus() == TRV_TASK_STATUS_COMPLETED; }));
     }
     manager->StopAll();
 }
@@ -301,7 +293,7 @@ TEST_F(ControllerTest, CommandsFromManyThreadsEndInAFinalStateOrAreRefusedOnce)
     if (refused.load() > 0) {
         EXPECT_TRUE(capture.Contains("TRV_TaskManager: command queue overflow"));
     }
-    EXPECT_TRUE(WaitForCondition(
+    EXPECT_TRUE(Eventually(
         [&] { return manager->GetCompletedTaskCount() + manager->GetErrorTaskCount() >= count; }, 120000))
         << manager->GetCompletedTaskCount() << " of " << count;
     for (const auto& list : accepted) {
@@ -373,7 +365,7 @@ TEST_F(ControllerTest, RepeatedRoundsOfCommandsKeepTheTaskLimitAndGiveBackTheirM
             // One more, once the others have ended: the full list makes
             // room for it.
             std::vector<uint32_t>& last = accepted[0];
-            ASSERT_TRUE(WaitForCondition([&] {
+            ASSERT_TRUE(Eventually([&] {
                 for (const auto& list : accepted)
                     for (const uint32_t taskId : list)
                         if (!ended(taskId))
@@ -384,7 +376,7 @@ TEST_F(ControllerTest, RepeatedRoundsOfCommandsKeepTheTaskLimitAndGiveBackTheirM
             uint32_t taskId = TRV_NO_ID;
             ASSERT_EQ(m_Controller->ExecuteCommand(command.get(), nullptr, nullptr, 1, TRV_NO_ID, &taskId), 1);
             last.push_back(taskId);
-            ASSERT_TRUE(WaitForCondition([&] { return ended(taskId); }));
+            ASSERT_TRUE(Eventually([&] { return ended(taskId); }));
         }
         EXPECT_EQ(manager->GetTaskCount(), kMaxTasks);
         EXPECT_EQ(manager->GetRunningTaskCount(), 0u);
@@ -405,7 +397,7 @@ TEST_F(ControllerTest, RepeatedRoundsOfCommandsKeepTheTaskLimitAndGiveBackTheirM
         held.push_back(HeapBytesInUse());
         for (const uint32_t taskId : kept)
             ASSERT_EQ(manager->DeleteTask(taskId), 1) << taskId;
-        ASSERT_TRUE(WaitForCondition([&] { return manager->GetTaskCount() == 0; }));
+        ASSERT_TRUE(Eventually([&] { return manager->GetTaskCount() == 0; }));
         after.push_back(HeapBytesInUse());
     }
     EXPECT_EQ(m_Controller->GetUserConfig()->GetInputStats()->GetTasks()->Count(), TRV_INPUT_STATS_MAX_TASKS);
@@ -485,7 +477,7 @@ TEST_F(ControllerTest, PreviewsAreCarriedOutInPlaceOfTheirTasks)
         TRV_TaskRef task;
         if (!manager->GetTask(taskId, &task))
             return TRV_TASK_STATUS_FAILED;
-        WaitForCondition([&] {
+        Eventually([&] {
             const uint32_t status = task->GetStatus();
             return status != TRV_TASK_STATUS_IDLE && status != TRV_TASK_STATUS_RUNNING &&
                    status != TRV_TASK_STATUS_PAUSED && status != TRV_TASK_STATUS_PENDING;
@@ -590,3 +582,93 @@ TEST_F(ControllerTest, ByNameOnlySavedCommandsUnlessCommandFilesAreAllowed)
 }
 
 }  // namespace
+
+namespace {
+
+// The disk cleaner's folders of disposable files inside the test's places:
+// temporary files, the trash and a browser cache.
+struct CleanerFolders {
+    explicit CleanerFolders(const std::filesystem::path& root)
+        : Temp(root / "tmp"), Trash(root / "data/Trash/files"), Cache(root / "cache/chromium"),
+          m_Temp("TMPDIR", Temp), m_Data("XDG_DATA_HOME", root / "data"), m_Cache("XDG_CACHE_HOME", root / "cache")
+    {
+        for (const auto& dir : {Temp, Trash, Cache}) {
+            std::filesystem::create_directories(dir / "sub");
+            std::ofstream(dir / "one.tmp") << "disposable";
+            std::ofstream(dir / "sub/two.tmp") << "disposable too";
+        }
+    }
+    std::filesystem::path Temp;
+    std::filesystem::path Trash;
+    std::filesystem::path Cache;
+
+private:
+    ScopedVariable m_Temp;
+    ScopedVariable m_Data;
+    ScopedVariable m_Cache;
+};
+
+}  // namespace
+
+// A saved disk cleaner command runs as the cleaner's scan task, which
+// deletes nothing; carrying the scan out deletes what it selected (the
+// caches, the temporary files and the trash) in a new task that takes the
+// scan task's place. Only a scan task can be carried out.
+TEST_F(ControllerTest, TheDiskCleanerScanIsCarriedOutInPlaceOfItsTask)
+{
+    CleanerFolders folders(m_Places.Dir().Path());
+    ASSERT_EQ(Init({"-console"}), 1);
+    TRV_TaskManager* manager = m_Controller->GetTaskManager();
+    ASSERT_EQ(m_Controller->GetReportManager()->Init(), 1);
+    ASSERT_EQ(manager->Init(1), 1);
+    auto finished = [&](const TRV_TaskRef& task) {
+        return Eventually([&] {
+            const uint32_t status = task->GetStatus();
+            return status != TRV_TASK_STATUS_IDLE && status != TRV_TASK_STATUS_RUNNING &&
+                   status != TRV_TASK_STATUS_PAUSED && status != TRV_TASK_STATUS_PENDING;
+        });
+    };
+
+    auto command = MakeCommand("Clean Up", TRV_CMD_CLEANER_SCAN, false);
+    uint32_t scanId = TRV_NO_ID;
+    ASSERT_EQ(m_Controller->ExecuteCommand(command.get(), nullptr, nullptr, 1, TRV_NO_ID, &scanId), 1);
+    TRV_TaskRef scan;
+    ASSERT_EQ(manager->GetTask(scanId, &scan), 1);
+    EXPECT_EQ(scan->GetTaskType(), TRV_TASK_TYPE_CLEANER_SCAN);
+    EXPECT_STREQ(scan->GetTaskTypeDescription(), "Disk Cleaner Scan");
+    ASSERT_TRUE(finished(scan));
+    ASSERT_EQ(scan->GetStatus(), TRV_TASK_STATUS_COMPLETED) << scan->GetStatusString();
+    EXPECT_GE(scan->GetProcessManager()->GetTotalFiles(), 6u);
+    ASSERT_NE(scan->GetReportId(), TRV_NO_ID);
+    // A scan deletes nothing.
+    EXPECT_TRUE(std::filesystem::exists(folders.Temp / "sub/two.tmp"));
+
+    {
+        // Another task is no scan to carry out.
+        auto space = MakeCommand("Space", TRV_CMD_ANALYZE);
+        uint32_t spaceId = TRV_NO_ID;
+        ASSERT_EQ(m_Controller->ExecuteCommand(space.get(), nullptr, nullptr, 1, TRV_NO_ID, &spaceId), 1);
+        TRV_TaskRef other;
+        ASSERT_EQ(manager->GetTask(spaceId, &other), 1);
+        ASSERT_TRUE(finished(other));
+        TRV_TaskRef refused;
+        EXPECT_EQ(manager->DoCleanUpProc("Clean Up", other.Get(), &refused, 1, TRV_NO_ID, 0, nullptr), 0);
+        EXPECT_EQ(manager->DoCleanUpProc("Clean Up", nullptr, &refused, 1, TRV_NO_ID, 0, nullptr), 0);
+        EXPECT_FALSE(refused);
+    }
+
+    TRV_TaskRef cleanup;
+    ASSERT_EQ(manager->DoCleanUpProc("Clean Up", scan.Get(), &cleanup, 1, TRV_NO_ID, 0, nullptr), 1);
+    ASSERT_TRUE(cleanup);
+    EXPECT_EQ(cleanup->GetTaskType(), TRV_TASK_TYPE_CLEANER_PROCESS);
+    ASSERT_TRUE(finished(cleanup));
+    EXPECT_EQ(cleanup->GetStatus(), TRV_TASK_STATUS_COMPLETED) << cleanup->GetStatusString();
+    for (const auto& dir : {folders.Temp, folders.Trash, folders.Cache}) {
+        EXPECT_FALSE(std::filesystem::exists(dir / "one.tmp")) << dir;
+        EXPECT_FALSE(std::filesystem::exists(dir / "sub/two.tmp")) << dir;
+    }
+    // The scan task is gone.
+    TRV_TaskRef gone;
+    EXPECT_EQ(manager->GetTask(scanId, &gone), 0);
+    manager->StopAll();
+}
