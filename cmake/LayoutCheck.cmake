@@ -4,7 +4,9 @@
 #  - a header under a library's private/ folder is included only by that
 #    library's own files;
 #  - an engine folder of libhbk includes no other engine's folder
-#    (EngineLayoutCheck.cmake).
+#    (EngineLayoutCheck.cmake);
+#  - reports name their levels and only libbase/ reaches the system
+#    (HouseRulesCheck.cmake).
 set(_hbk_roots libbase libhbkl libhbk libhbki textextract guiwidgets guiviews guiclient cli hbkserver tests bench fuzz)
 set(_hbk_headers)
 set(_hbk_files)
@@ -55,3 +57,5 @@ endif()
 
 include(${CMAKE_CURRENT_LIST_DIR}/EngineLayoutCheck.cmake)
 hbk_check_engine_layout(${CMAKE_CURRENT_SOURCE_DIR})
+include(${CMAKE_CURRENT_LIST_DIR}/HouseRulesCheck.cmake)
+hbk_check_house_rules(${CMAKE_CURRENT_SOURCE_DIR})

@@ -58,6 +58,12 @@ public:
     // removed. Called before every save.
     static uint32_t RemoveStaleTemps(const std::string& directory);
 
+    // Removes this process's own temporaries of the target (what its earlier
+    // attempts left when their removal failed). The caller makes sure that
+    // no write of its own to that target is under way. Gives the number
+    // removed.
+    static uint32_t RemoveOwnTemps(const std::string& target);
+
     int IsOpen() const { return m_Fd >= 0; }
     const char* GetPath() const { return m_Path.c_str(); }
     const char* GetTempPath() const { return m_TempPath.c_str(); }
