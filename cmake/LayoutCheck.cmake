@@ -6,7 +6,9 @@
 #  - an engine folder of libhbk includes no other engine's folder
 #    (EngineLayoutCheck.cmake);
 #  - reports name their levels and only libbase/ reaches the system
-#    (HouseRulesCheck.cmake).
+#    (HouseRulesCheck.cmake);
+#  - no operation type number outside the table of operation kinds
+#    (OperationKindsCheck.cmake).
 set(_hbk_roots libbase libhbkl libhbk libhbki textextract guiwidgets guiviews guiclient cli hbkserver tests bench fuzz)
 set(_hbk_headers)
 set(_hbk_files)
@@ -59,3 +61,5 @@ include(${CMAKE_CURRENT_LIST_DIR}/EngineLayoutCheck.cmake)
 hbk_check_engine_layout(${CMAKE_CURRENT_SOURCE_DIR})
 include(${CMAKE_CURRENT_LIST_DIR}/HouseRulesCheck.cmake)
 hbk_check_house_rules(${CMAKE_CURRENT_SOURCE_DIR})
+include(${CMAKE_CURRENT_LIST_DIR}/OperationKindsCheck.cmake)
+hbk_check_operation_kinds(${CMAKE_CURRENT_SOURCE_DIR})

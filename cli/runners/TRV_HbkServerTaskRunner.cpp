@@ -8,6 +8,7 @@
 
 #include "classify/TRV_ClsReport.h"
 #include "commands/TRV_Command.h"
+#include "commands/TRV_OperationKinds.h"
 #include "config/TRV_HbkConfigUser.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "dup/TRV_DupReport.h"
@@ -42,10 +43,6 @@ constexpr uint32_t kTaskPoll = 200;
 constexpr uint32_t kTaskStopPoll = 100;
 constexpr uint32_t kTaskTextSize = 260;
 constexpr uint32_t kTaskDownloadBlock = 16384;
-constexpr uint32_t kTaskTypeSearch = 0;
-constexpr uint32_t kTaskTypeClassify = 2;
-constexpr uint32_t kTaskTypeAnalyze = 3;
-constexpr uint32_t kTaskTypeDuplicates = 4;
 
 bool TaskIsActive(uint32_t status)
 {
@@ -54,7 +51,7 @@ bool TaskIsActive(uint32_t status)
 
 bool TaskIsReportType(uint32_t type)
 {
-    return type == kTaskTypeSearch || type == kTaskTypeClassify || type == kTaskTypeAnalyze || type == kTaskTypeDuplicates;
+    return TRV_OperationHas(type, TRV_OP_BATCH_ANALYSIS) == 1;
 }
 
 // A batch task that will not change any more.
@@ -285,13 +282,13 @@ int TRV_HbkServerTaskRunner::ShowServerTaskReport(TRV_HarbrookInterface* connect
         return 0;
     int result = 0;
     switch (type) {
-    case kTaskTypeSearch:
+    case TRV_CMD_SEARCH:
         result = ShowTaskReportSearch(connection, taskId, local);
         break;
-    case kTaskTypeClassify:
+    case TRV_CMD_CLASSIFY:
         result = ShowTaskReportCls(connection, taskId, local);
         break;
-    case kTaskTypeAnalyze:
+    case TRV_CMD_ANALYZE:
         result = ShowTaskReportSize(connection, taskId, local);
         break;
     default:

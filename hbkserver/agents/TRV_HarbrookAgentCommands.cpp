@@ -12,6 +12,7 @@
 #include "commands/TRV_Command.h"
 #include "commands/TRV_CommandInfo.h"
 #include "commands/TRV_CommandList.h"
+#include "commands/TRV_OperationKinds.h"
 #include "engine/TRV_HbkProcessManager.h"
 #include "logs/TRV_ProcessLog.h"
 #include "tasks/TRV_BatchCommandList.h"
@@ -593,7 +594,7 @@ int TRV_HarbrookAgent::StartFimUpdate(const char* commandName, uint32_t* taskId)
     TRV_CommandInfo info;
     if (!FindCommand(commandName, &info))
         return 0;
-    if (info.GetType() != 14) {
+    if (info.GetType() != TRV_CMD_FIM) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::StartFimUpdate: Invalid command type - %ld", static_cast<long>(info.GetType()));
         return 0;
     }
@@ -615,7 +616,7 @@ int TRV_HarbrookAgent::CheckFimStateValid(const char* commandName, uint32_t* val
     TRV_CommandInfo info;
     if (!FindCommand(commandName, &info))
         return 0;
-    if (info.GetType() != 14) {
+    if (info.GetType() != TRV_CMD_FIM) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::CheckFimStateValid: Invalid command type - %ld",
                    static_cast<long>(info.GetType()));
         return 0;

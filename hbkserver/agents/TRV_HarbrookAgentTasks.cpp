@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "classify/TRV_ClsManager.h"
+#include "commands/TRV_OperationKinds.h"
 #include "dup/TRV_DupManager.h"
 #include "engine/TRV_HbkCounters.h"
 #include "engine/TRV_HbkProcessManager.h"
 #include "integrity/TRV_FimManager.h"
 #include "logs/TRV_ProcessLog.h"
 #include "monitor/TRV_MonManager.h"
+#include "monitor/TRV_MonReport.h"
 #include "reports/TRV_HbkReportInfo.h"
 #include "reportstore/TRV_HbkReportManager.h"
 #include "sync/TRV_SyncManager.h"
@@ -23,6 +25,7 @@
 #include "core/TRV_Reporter.h"
 #include "text/TRV_String.h"
 #include "service/TRV_HarbrookCtrl.h"
+#include "threads/TRV_Event.h"
 
 namespace {
 
@@ -31,16 +34,18 @@ namespace {
 // integrity monitor's mode; 4294967295 for every other type.
 uint32_t ProcessModeOf(uint32_t taskType, TRV_HbkProcessManager* manager)
 {
-    if (taskType == 2) {
+    if (!TRV_OperationHas(taskType, TRV_OP_PROCESS_MODE))
+        return TRV_NO_ID;
+    if (taskType == TRV_CMD_CLASSIFY) {
         if (auto* cls = dynamic_cast<TRV_ClsManager*>(manager))
             return cls->GetClsOperation()->GetProcessMode();
-    } else if (taskType == 9) {
+    } else if (taskType == TRV_CMD_SYNC) {
         if (auto* sync = dynamic_cast<TRV_SyncManager*>(manager))
             return sync->GetProcessMode();
-    } else if (taskType == 4) {
+    } else if (taskType == TRV_CMD_DUPLICATES) {
         if (auto* dup = dynamic_cast<TRV_DupManager*>(manager))
             return dup->GetDupOperation()->GetActionsMode();
-    } else if (taskType == 14) {
+    } else if (taskType == TRV_CMD_FIM) {
         if (auto* fim = dynamic_cast<TRV_FimManager*>(manager))
             return fim->GetProcessMode();
     }
@@ -411,11 +416,22 @@ int TRV_HarbrookAgent::GetReportState(uint32_t taskId, TRV_ConfigObj** reportSta
         TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create report state object");
         return 0;
     }
-    // Only a disk change monitor has a report state, and this server runs
-    // none: every other task answers with the empty object.
-    if (task->GetTaskType() == 10) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot get report state from task - %ld", static_cast<long>(taskId));
-        return 0;
+    // A change monitor answers the state of its change report (read while
+    // the monitor holds its report still); every other task the empty
+    // object.
+    if (TRV_OperationHas(task->GetTaskType(), TRV_OP_HAS_REPORT_STATE)) {
+        auto* monitor = dynamic_cast<TRV_MonManager*>(task->GetProcessManager());
+        int result = 0;
+        if (monitor) {
+            TRV_Event* lock = monitor->GetReady();
+            lock->Wait(TRV_INFINITE);
+            result = monitor->GetMonReport()->GetReportState(object.get());
+            lock->Set();
+        }
+        if (!result) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "Cannot get report state from task - %ld", static_cast<long>(taskId));
+            return 0;
+        }
     }
     *reportState = object.release();
     return 1;

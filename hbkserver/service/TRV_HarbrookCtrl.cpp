@@ -13,6 +13,7 @@
 #include "commands/TRV_Command.h"
 #include "commands/TRV_CommandGroup.h"
 #include "commands/TRV_CommandList.h"
+#include "commands/TRV_OperationKinds.h"
 #include "common/TRV_HbkProduct.h"
 #include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
@@ -31,26 +32,13 @@
 #include "rules/TRV_SearchRuleList.h"
 #include "service/TRV_ServerActionCtrl.h"
 #include "web/TRV_HbkWebSrv.h"
-#include "settings/TRV_AttrOperation.h"
-#include "settings/TRV_ClsOperation.h"
-#include "settings/TRV_CmpOperation.h"
-#include "settings/TRV_CopyOperation.h"
-#include "settings/TRV_DelOperation.h"
-#include "settings/TRV_DupOperation.h"
 #include "settings/TRV_FimOperation.h"
-#include "settings/TRV_HashOperation.h"
-#include "settings/TRV_HsmOperation.h"
 #include "settings/TRV_MonOperation.h"
-#include "settings/TRV_PZipOperation.h"
 #include "settings/TRV_RtsOperation.h"
-#include "settings/TRV_ScopyOperation.h"
-#include "settings/TRV_SearchOperation.h"
-#include "settings/TRV_SizeOperation.h"
-#include "settings/TRV_SsyncOperation.h"
 #include "settings/TRV_SyncOperation.h"
-#include "settings/TRV_ZipOperation.h"
 #include "organize/TRV_HsmPreviewScan.h"
 #include "sync/TRV_SyncManager.h"
+#include "tasks/TRV_TaskKinds.h"
 #include "tasks/TRV_TaskRef.h"
 #include "text/TRV_String.h"
 
@@ -61,35 +49,10 @@ constexpr const char* kNoActionCtrl = "Cannot create server action controller";
 // on while the task manager runs.
 constexpr uint32_t kReadyStep = 100;
 
-// Command types as the controller executes them.
-constexpr uint32_t kTypeSearch = 0;
-constexpr uint32_t kTypeOrganize = 1;
-constexpr uint32_t kTypeHash = 5;
-constexpr uint32_t kTypeCopy = 6;
-constexpr uint32_t kTypeMove = 7;
-constexpr uint32_t kTypeDelete = 8;
-constexpr uint32_t kTypeClassify = 2;
-constexpr uint32_t kTypeAnalyze = 3;
-constexpr uint32_t kTypeDuplicates = 4;
-constexpr uint32_t kTypeSync = 9;
-constexpr uint32_t kTypeMonitor = 10;
-constexpr uint32_t kTypeIntegrity = 14;
-constexpr uint32_t kTypeAttributes = 17;
-constexpr uint32_t kTypeSecureCopy = 18;
-constexpr uint32_t kTypeSecureSync = 19;
-constexpr uint32_t kTypeGroup = 21;
-constexpr uint32_t kTypeCompare = 22;
-constexpr uint32_t kTypeRealTimeSync = 23;
-constexpr uint32_t kTypeCompressionPreview = 24;
-constexpr uint32_t kTypeCompression = 25;
-// The organizing settings' process mode that only previews.
-constexpr uint32_t kOrganizePreviewMode = 0;
-
 // Types that run without inputs of their own.
 bool TakesNoInputs(uint32_t type)
 {
-    return type == kTypeSync || type == kTypeSecureSync || type == kTypeGroup || type == kTypeCompare ||
-           type == kTypeRealTimeSync;
+    return TRV_OperationHas(type, TRV_OP_NO_INPUTS) == 1;
 }
 
 // Reads a type's settings from the command; settings that do not read are
@@ -101,14 +64,6 @@ int ReadSettings(TRV_Command* command, Settings* settings, const char* loadMessa
         return 1;
     TRV_REPORT(TRV_LEVEL_ERROR, loadMessage, command->GetName());
     return 0;
-}
-
-// The same for the types that fall back to their defaults.
-template <class Settings>
-void ReadSettingsOrDefaults(TRV_Command* command, Settings* settings)
-{
-    if (!settings->Deserialize(command->GetData()))
-        settings->InitDefaultOptions();
 }
 
 }  // namespace
@@ -664,288 +619,79 @@ int TRV_HarbrookCtrl::ExecuteCommand(TRV_Command* command, TRV_List<uint32_t>* i
         TRV_REPORT(TRV_LEVEL_ERROR, "No inputs specified for command - %s", command->GetName());
         return 0;
     }
-    switch (type) {
-    case kTypeSearch:
-        return ExecuteSearchCommand(command, inputDirs, inputFiles, nullptr, startMode, commandGroupId, taskId);
-    case kTypeClassify:
-        return ExecuteClsCommand(command, inputDirs, inputFiles, nullptr, startMode, commandGroupId, taskId);
-    case kTypeAnalyze:
-        return ExecuteSizeCommand(command, inputDirs, inputFiles, startMode, commandGroupId, taskId);
-    case kTypeDuplicates:
-        return ExecuteDupCommand(command, inputDirs, inputFiles, startMode, commandGroupId, taskId);
-    case kTypeMonitor:
-        return ExecuteMonCommand(command, inputDirs, commandGroupId, taskId);
-    case kTypeGroup:
+    // A group starts its members one by one, each as a client's start.
+    if (TRV_OperationHas(type, TRV_OP_GROUP))
         return ExecuteCommandGroup(command, startMode, taskId);
-    case kTypeOrganize:
-        return ExecuteHsmCommand(command, inputDirs, inputFiles, startMode, commandGroupId, taskId);
-    case kTypeHash:
-    case kTypeCopy:
-    case kTypeMove:
-    case kTypeDelete:
-    case kTypeSync:
-    case kTypeIntegrity:
-    case kTypeAttributes:
-    case kTypeSecureCopy:
-    case kTypeSecureSync:
-    case kTypeCompare:
-    case kTypeRealTimeSync:
-    case kTypeCompressionPreview:
-    case kTypeCompression:
-        return ExecuteEngineCommand(command, inputDirs, inputFiles, startMode, commandGroupId, taskId);
-    default:
+    if (!TRV_TaskKinds::CanExecute(type)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookCtrl::ExecuteCommand: Unsupported command type - %ld", static_cast<long>(type));
         return 0;
     }
+    return ExecuteEngineCommand(command, inputDirs, inputFiles, startMode, commandGroupId, taskId);
+}
+
+int TRV_HarbrookCtrl::SubmitKind(const TRV_TaskStart& start, uint32_t* taskId)
+{
+    return SubmitTask(
+        kNoActionCtrl,
+        [&](TRV_ActionCtrl* ctrl, TRV_TaskRef* out) {
+            TRV_TaskStart own = start;
+            own.Task = out;
+            own.ActionCtrl = ctrl;
+            own.FromClient = 1;
+            return TRV_TaskKinds::Execute(m_TaskManager, own);
+        },
+        taskId);
 }
 
 int TRV_HarbrookCtrl::ExecuteSearchCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs,
                                            TRV_List<uint32_t>* inputFiles, const TRV_SearchRuleList* rules,
                                            uint32_t startMode, uint32_t commandGroupId, uint32_t* taskId)
 {
-    TRV_SearchOperation settings(&m_UserConfig);
-    if (!ReadSettings(command, &settings, "Error loading search command - %s"))
-        return 0;
-    settings.SetCommandName(command->GetName());
-    if (rules && rules->GetRuleCount() && !settings.GetSearchRules()->SetContent(&m_UserConfig, rules))
-        return 0;
-    return SubmitTask(
-        kNoActionCtrl,
-        [&](TRV_ActionCtrl* ctrl, TRV_TaskRef* out) {
-            return m_TaskManager.DoSearch(&settings, inputDirs, inputFiles, command->GetInputsMode(),
-                                          command->GetName(), out, startMode, commandGroupId, 0, ctrl);
-        },
-        taskId);
+    TRV_TaskStart start{command, inputDirs, inputFiles, startMode, commandGroupId};
+    start.Rules = rules;
+    return SubmitKind(start, taskId);
 }
 
 int TRV_HarbrookCtrl::ExecuteClsCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs,
                                         TRV_List<uint32_t>* inputFiles, const char* pluginName, uint32_t startMode,
                                         uint32_t commandGroupId, uint32_t* taskId)
 {
-    TRV_ClsOperation settings(&m_UserConfig);
-    ReadSettingsOrDefaults(command, &settings);
-    settings.SetCommandName(command->GetName());
-    if (pluginName)
-        settings.SetPluginName(pluginName);
-    return SubmitTask(
-        kNoActionCtrl,
-        [&](TRV_ActionCtrl* ctrl, TRV_TaskRef* out) {
-            return m_TaskManager.DoClassify(inputDirs, inputFiles, command->GetInputsMode(), &settings,
-                                            command->GetName(), out, startMode, commandGroupId, 0, ctrl);
-        },
-        taskId);
+    TRV_TaskStart start{command, inputDirs, inputFiles, startMode, commandGroupId};
+    start.PluginName = pluginName;
+    return SubmitKind(start, taskId);
 }
 
 int TRV_HarbrookCtrl::ExecuteSizeCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs,
                                          TRV_List<uint32_t>* inputFiles, uint32_t startMode, uint32_t commandGroupId,
                                          uint32_t* taskId)
 {
-    TRV_SizeOperation settings(&m_UserConfig);
-    ReadSettingsOrDefaults(command, &settings);
-    settings.SetCommandId(command->GetId());
-    settings.SetCommandName(command->GetName());
-    return SubmitTask(
-        kNoActionCtrl,
-        [&](TRV_ActionCtrl* ctrl, TRV_TaskRef* out) {
-            return m_TaskManager.DoAnalyze(&settings, inputDirs, inputFiles, command->GetInputsMode(),
-                                           command->GetName(), out, startMode, commandGroupId, 0, ctrl);
-        },
-        taskId);
+    return SubmitKind({command, inputDirs, inputFiles, startMode, commandGroupId}, taskId);
 }
 
 int TRV_HarbrookCtrl::ExecuteDupCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs,
                                         TRV_List<uint32_t>* inputFiles, uint32_t startMode, uint32_t commandGroupId,
                                         uint32_t* taskId)
 {
-    TRV_DupOperation settings(&m_UserConfig);
-    ReadSettingsOrDefaults(command, &settings);
-    settings.SetCommandName(command->GetName());
-    return SubmitTask(
-        kNoActionCtrl,
-        [&](TRV_ActionCtrl* ctrl, TRV_TaskRef* out) {
-            return m_TaskManager.DoDuplicates(&settings, inputDirs, inputFiles, command->GetInputsMode(),
-                                              command->GetName(), out, startMode, commandGroupId, 0, ctrl);
-        },
-        taskId);
+    return SubmitKind({command, inputDirs, inputFiles, startMode, commandGroupId}, taskId);
 }
 
 int TRV_HarbrookCtrl::ExecuteMonCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs,
                                         uint32_t commandGroupId, uint32_t* taskId)
 {
-    TRV_MonOperation settings(&m_UserConfig);
-    if (!ReadSettings(command, &settings, "Error loading monitor command - %s") ||
-        !m_TaskManager.CheckMonitorOverlap(inputDirs))
-        return 0;
-    settings.SetCommandName(command->GetName());
-    // A monitor starts at once, whatever else runs.
-    return SubmitTask(
-        kNoActionCtrl,
-        [&](TRV_ActionCtrl* ctrl, TRV_TaskRef* out) {
-            return m_TaskManager.DoMonitor(&settings, inputDirs, command->GetName(), out, 1, commandGroupId, 0,
-                                           ctrl);
-        },
-        taskId);
+    return SubmitKind({command, inputDirs, nullptr, 1, commandGroupId}, taskId);
 }
 
 int TRV_HarbrookCtrl::ExecuteHsmCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs,
                                         TRV_List<uint32_t>* inputFiles, uint32_t startMode, uint32_t commandGroupId,
                                         uint32_t* taskId)
 {
-    TRV_HsmOperation settings(&m_UserConfig);
-    if (!ReadSettings(command, &settings, "TRV_HarbrookCtrl::ExecuteHsmCommand: Cannot load organize command - %s"))
-        return 0;
-    for (auto* node = settings.GetCommandList()->GetHead(); node; node = node->m_Next) {
-        if (!node->m_Item->Init(&m_Config, &m_Params)) {
-            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookCtrl::ExecuteHsmCommand: Unable to init organize command - %s",
-                       node->m_Item->GetName());
-            return 0;
-        }
-    }
-    const int preview = settings.GetProcessMode() == kOrganizePreviewMode;
-    return SubmitTask(
-        "TRV_HarbrookCtrl::ExecuteHsmCommand: Cannot create server action controller",
-        [&](TRV_ActionCtrl* ctrl, TRV_TaskRef* out) {
-            return preview ? m_TaskManager.DoOrganizeScan(&settings, inputDirs, inputFiles, command->GetInputsMode(),
-                                                          command->GetName(), out, startMode, commandGroupId, 0, ctrl)
-                           : m_TaskManager.DoOrganize(&settings, inputDirs, inputFiles, command->GetInputsMode(),
-                                                      command->GetName(), out, startMode, commandGroupId, 0, ctrl);
-        },
-        taskId);
+    return SubmitKind({command, inputDirs, inputFiles, startMode, commandGroupId}, taskId);
 }
 
 int TRV_HarbrookCtrl::ExecuteEngineCommand(TRV_Command* command, TRV_List<uint32_t>* dirs, TRV_List<uint32_t>* files,
                                            uint32_t startMode, uint32_t groupId, uint32_t* taskId)
 {
-    const char* name = command->GetName();
-    const uint32_t mode = command->GetInputsMode();
-    using Start = std::function<int(TRV_ActionCtrl*, TRV_TaskRef*)>;
-    switch (command->GetType()) {
-    case kTypeHash: {
-        TRV_HashOperation settings(&m_UserConfig);
-        if (!ReadSettings(command, &settings, "Error loading hash command - %s"))
-            return 0;
-        return SubmitTask(kNoActionCtrl, Start([&](TRV_ActionCtrl* ctrl, TRV_TaskRef* out) {
-            return m_TaskManager.DoHash(&settings, dirs, files, mode, name, out, startMode, groupId, 0, ctrl);
-        }), taskId);
-    }
-    case kTypeCopy:
-    case kTypeMove: {
-        TRV_CopyOperation settings(&m_UserConfig);
-        if (!ReadSettings(command, &settings, "Error loading copy/move command - %s"))
-            return 0;
-        settings.SyncFrom(command);
-        settings.GetProcessOptions()->SetDoMove(command->GetType() == kTypeMove ? 1 : 0);
-        return SubmitTask(kNoActionCtrl, Start([&](TRV_ActionCtrl* ctrl, TRV_TaskRef* out) {
-            return m_TaskManager.DoCopy(&settings, dirs, files, name, out, startMode, groupId, 0, ctrl);
-        }), taskId);
-    }
-    case kTypeDelete: {
-        TRV_DelOperation settings(&m_UserConfig);
-        ReadSettingsOrDefaults(command, &settings);
-        settings.SyncFrom(command);
-        return SubmitTask("TRV_HarbrookCtrl::ExecuteDeleteCommand: Cannot create server action controller",
-                          Start([&](TRV_ActionCtrl* ctrl, TRV_TaskRef* out) {
-                              return m_TaskManager.DoDelete(&settings, dirs, files, name, out, startMode, groupId, 0,
-                                                            ctrl);
-                          }),
-                          taskId);
-    }
-    case kTypeSync: {
-        TRV_SyncOperation settings(&m_UserConfig);
-        if (!ReadSettings(command, &settings, "Error loading sync command - %s"))
-            return 0;
-        return SubmitTask(kNoActionCtrl, Start([&](TRV_ActionCtrl* ctrl, TRV_TaskRef* out) {
-            return m_TaskManager.DoSync(&settings, name, out, startMode, groupId, 0, ctrl);
-        }), taskId);
-    }
-    case kTypeIntegrity: {
-        TRV_FimOperation settings(&m_UserConfig);
-        if (!ReadSettings(command, &settings, "Error loading sig command - %s"))
-            return 0;
-        settings.SetCommandName(name);
-        return SubmitTask(kNoActionCtrl, Start([&](TRV_ActionCtrl* ctrl, TRV_TaskRef* out) {
-            return m_TaskManager.DoFim(command->GetId(), &settings, dirs, files, mode, name, 0, out, startMode,
-                                       groupId, 0, ctrl);
-        }), taskId);
-    }
-    case kTypeAttributes: {
-        TRV_AttrOperation settings(&m_UserConfig);
-        if (!ReadSettings(command, &settings, "Error loading attributes command - %s"))
-            return 0;
-        return SubmitTask(kNoActionCtrl, Start([&](TRV_ActionCtrl* ctrl, TRV_TaskRef* out) {
-            return m_TaskManager.DoAttributes(&settings, dirs, files, mode, name, out, startMode, groupId, 0, ctrl);
-        }), taskId);
-    }
-    case kTypeSecureCopy: {
-        TRV_ScopyOperation settings(&m_UserConfig);
-        if (!ReadSettings(command, &settings, "TRV_HarbrookCtrl::ExecuteScopyCommand: Error loading SCOPY command - %s"))
-            return 0;
-        return SubmitTask("TRV_HarbrookCtrl::ExecuteScopyCommand: Cannot create server action controller",
-                          Start([&](TRV_ActionCtrl* ctrl, TRV_TaskRef* out) {
-                              return m_TaskManager.DoScopy(&settings, dirs, files, mode, name, out, startMode, groupId,
-                                                           0, ctrl);
-                          }),
-                          taskId);
-    }
-    case kTypeSecureSync: {
-        TRV_SsyncOperation settings(&m_UserConfig);
-        if (!ReadSettings(command, &settings, "TRV_HarbrookCtrl::ExecuteSsyncCommand: Error loading SSYNC command - %s"))
-            return 0;
-        return SubmitTask("TRV_HarbrookCtrl::ExecuteSsyncCommand: Cannot create server action controller",
-                          Start([&](TRV_ActionCtrl* ctrl, TRV_TaskRef* out) {
-                              return m_TaskManager.DoSsync(&settings, name, out, startMode, groupId, 0, ctrl);
-                          }),
-                          taskId);
-    }
-    case kTypeCompare: {
-        TRV_CmpOperation settings(&m_UserConfig);
-        if (!ReadSettings(command, &settings, "TRV_HarbrookCtrl::ExecuteCmpCommand: Error loading compare command - %s"))
-            return 0;
-        settings.SetCommandName(name);
-        return SubmitTask("TRV_HarbrookCtrl::ExecuteCmpCommand: cannot create server action controller",
-                          Start([&](TRV_ActionCtrl* ctrl, TRV_TaskRef* out) {
-                              return m_TaskManager.DoCompare(&settings, name, out, startMode, groupId, 0, ctrl);
-                          }),
-                          taskId);
-    }
-    case kTypeRealTimeSync: {
-        TRV_RtsOperation settings(&m_UserConfig);
-        if (!ReadSettings(command, &settings, "Error loading real-time sync command - %s"))
-            return 0;
-        settings.SetCommandName(name);
-        return SubmitTask("TRV_HarbrookCtrl::ExecuteRtsCommand: Cannot create server action controller",
-                          Start([&](TRV_ActionCtrl* ctrl, TRV_TaskRef* out) {
-                              return m_TaskManager.DoRealTimeSync(&settings, name, out, startMode, groupId, 0, ctrl);
-                          }),
-                          taskId);
-    }
-    case kTypeCompressionPreview: {
-        TRV_PZipOperation settings(&m_UserConfig);
-        if (!ReadSettings(command, &settings, "TRV_HarbrookCtrl::ExecutePZipCommand: Cannot load PZIP command - %s"))
-            return 0;
-        settings.SetCommandName(name);
-        return SubmitTask("TRV_HarbrookCtrl::ExecutePZipCommand: Cannot create server action controller",
-                          Start([&](TRV_ActionCtrl* ctrl, TRV_TaskRef* out) {
-                              return m_TaskManager.DoPZip(dirs, files, mode, &settings, name, out, startMode, groupId,
-                                                          0, ctrl);
-                          }),
-                          taskId);
-    }
-    case kTypeCompression: {
-        TRV_ZipOperation settings(&m_UserConfig);
-        if (!ReadSettings(command, &settings, "TRV_HarbrookCtrl::ExecuteZipCommand: Cannot load ZIP command - %s"))
-            return 0;
-        settings.SetCommandName(name);
-        return SubmitTask("TRV_HarbrookCtrl::ExecuteZipCommand: Cannot create server action controller",
-                          Start([&](TRV_ActionCtrl* ctrl, TRV_TaskRef* out) {
-                              return m_TaskManager.DoZip(dirs, files, mode, &settings, name, out, startMode, groupId,
-                                                         0, ctrl);
-                          }),
-                          taskId);
-    }
-    default:
-        return 0;
-    }
+    return SubmitKind({command, dirs, files, startMode, groupId}, taskId);
 }
 
 int TRV_HarbrookCtrl::ExecuteCommandGroup(TRV_Command* command, uint32_t startMode, uint32_t* taskId)
@@ -1070,13 +816,13 @@ int TRV_HarbrookCtrl::StartAutoCommands()
         TRV_CommandList* list = m_UserConfig.GetCommandList();
         for (auto* node = list->GetHead(); node; node = node->m_Next) {
             const uint32_t type = node->m_Item ? node->m_Item->GetType() : TRV_NO_ID;
-            if (type != kTypeMonitor && type != kTypeRealTimeSync)
+            if (type != TRV_CMD_MONITOR && type != TRV_CMD_RTSYNC)
                 continue;
             auto command = std::make_unique<TRV_Command>(&m_UserConfig);
             if (!list->LoadCommand(node->m_Item, command.get()))
                 continue;
             int autoStart = 0;
-            if (type == kTypeMonitor) {
+            if (type == TRV_CMD_MONITOR) {
                 TRV_MonOperation settings(&m_UserConfig);
                 autoStart = settings.Deserialize(command->GetData()) && settings.GetAutoStart();
             } else {

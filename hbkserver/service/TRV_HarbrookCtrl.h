@@ -48,6 +48,7 @@ class TRV_HarbrookServer;
 class TRV_HbkWebSrv;
 class TRV_SearchRuleList;
 class TRV_TaskRef;
+struct TRV_TaskStart;
 
 // Product type of the server.
 constexpr uint32_t TRV_HBK_SERVER_PRODUCT_TYPE = 23;
@@ -121,8 +122,10 @@ public:
     int StartFimUpdate(TRV_Command* command, uint32_t* taskId);
     int StartAutoCommands();
 
-    // ---- per command type (the optional caller values of the types that
-    // take them; ExecuteCommand passes none)
+    // ---- per command type: each runs the command through its task kind
+    // (TRV_TaskKinds) with a server action controller, as ExecuteCommand
+    // does; the optional caller values are those of the types that take
+    // them (ExecuteCommand passes none).
     int ExecuteSearchCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs, TRV_List<uint32_t>* inputFiles,
                              const TRV_SearchRuleList* rules, uint32_t startMode, uint32_t commandGroupId,
                              uint32_t* taskId);
@@ -138,11 +141,10 @@ public:
                            uint32_t startMode, uint32_t commandGroupId, uint32_t* taskId);
     int ExecuteDupCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs, TRV_List<uint32_t>* inputFiles,
                           uint32_t startMode, uint32_t commandGroupId, uint32_t* taskId);
-    // The other engine types (hash, copy, move, delete, sync, integrity
-    // verification, attributes, secure copy and sync, compare, real-time
-    // sync, compression preview and compression): the type's settings read
-    // (with its load message, or its defaults), its adjustments, then its
-    // task manager operation with a server action controller.
+    // The other types with a task kind (hash, copy, move, delete, sync,
+    // integrity verification, the disk cleaner, attributes, secure copy and
+    // sync, the benchmark, compare, real-time sync, compression preview and
+    // compression).
     int ExecuteEngineCommand(TRV_Command* command, TRV_List<uint32_t>* dirs, TRV_List<uint32_t>* files,
                              uint32_t startMode, uint32_t groupId, uint32_t* taskId);
 
@@ -200,6 +202,9 @@ private:
     // (the task manager's Do operation of the type) and the task's id.
     int SubmitTask(const char* noCtrlMessage, const std::function<int(TRV_ActionCtrl*, TRV_TaskRef*)>& start,
                    uint32_t* taskId);
+    // The command run through its task kind as a client's start, with a
+    // server action controller; the task's id.
+    int SubmitKind(const TRV_TaskStart& start, uint32_t* taskId);
 
     TRV_HbkConfig m_Config;
     TRV_ConfigObj m_Params;

@@ -15,6 +15,7 @@
 #include "commands/TRV_Command.h"
 #include "commands/TRV_CommandInfo.h"
 #include "commands/TRV_CommandList.h"
+#include "commands/TRV_OperationKinds.h"
 #include "config/TRV_HbkConfig.h"
 #include "config/TRV_HbkConfigUser.h"
 #include "configobj/TRV_ConfigObj.h"
@@ -605,7 +606,7 @@ int TRV_HbkWebSrv::QuickCommandForm(tagTRV_HTTP_WEB_DATA* webData, const char* t
     page.AddString("<form method='POST' name='%s_form' action='%s?sid=%s'>", flow.Field, flow.Field, sid.c_str());
     AddTokenField(webData);
     page.AddString("<input type=hidden id='submit_mode' name='submit_mode' value='%s'>",
-                   flow.CommandType == 2 ? "CLASSIFY" : flow.CommandType == 4 ? "SEARCH" : "ANALYZE");
+                   flow.CommandType == TRV_CMD_CLASSIFY ? "CLASSIFY" : flow.CommandType == TRV_CMD_DUPLICATES ? "SEARCH" : "ANALYZE");
     page.AddString("<table border=0 padding=0 cellpadding=0 cellspacing=0 class='%s'>", flow.Field);
     if (plugins) {
         page.AddString("<tr><td style='padding-top: 14px;'>");
@@ -618,7 +619,7 @@ int TRV_HbkWebSrv::QuickCommandForm(tagTRV_HTTP_WEB_DATA* webData, const char* t
         page.AddString("<tr><td style='padding-top: 14px;'>");
     }
     const char* field = flow.Field;
-    const char* function = flow.CommandType == 2 ? "classify" : flow.CommandType == 4 ? "duplicates" : "analyze";
+    const char* function = flow.CommandType == TRV_CMD_CLASSIFY ? "classify" : flow.CommandType == TRV_CMD_DUPLICATES ? "duplicates" : "analyze";
     page.AddString("<select id='%s_locations_mode' class='%s_locations_mode' name='%s_locations_mode' "
                    "onChange=\"%sLocationsModeChanged();\">",
                    field, field, field, function);

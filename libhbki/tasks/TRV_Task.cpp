@@ -1,5 +1,6 @@
 #include "tasks/TRV_Task.h"
 
+#include "commands/TRV_OperationKinds.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "core/TRV_Reporter.h"
 #include "engine/TRV_HbkProcessManager.h"
@@ -9,42 +10,6 @@
 #include "text/TRV_Time.h"
 
 namespace {
-
-struct TaskTypeRow {
-    const char* Description;
-    const char* Name;
-};
-
-// Descriptions and file-name keywords of the task types 0 to 25.
-constexpr TaskTypeRow kTaskTypes[] = {
-    {"File Search", "search"},
-    {"File Organize", "organize"},
-    {"File Classification", "classify"},
-    {"Disk Space Analysis", "analyze"},
-    {"Duplicate Files Search", "duplicates"},
-    {"File Hash Signature", "hash"},
-    {"File Copy", "copy"},
-    {"File Move", "move"},
-    {"File Delete", "delete"},
-    {"File Synchronization", "sync"},
-    {"Disk Change Monitor", "monitor"},
-    {"Duplicate Files Removal", "duplicates"},
-    {"File Organize Preview Scan", "organize"},
-    {"File Organize Preview Process", "organize"},
-    {"File Integrity Monitor", "fim"},
-    {"Disk Cleaner Scan", "cleaner"},
-    {"Disk Cleaner Process", "cleaner"},
-    {"Change File Attributes", "attributes"},
-    {"Secure File Copy", "scopy"},
-    {"Secure File Sync", "ssync"},
-    {"Invalid Task Type", "process"},
-    {"Invalid Task Type", "process"},
-    {"Compare Directories", "compare"},
-    {"Invalid Task Type", "process"},
-    {"Compression Preview", "pzip"},
-    {"File Compression", "zip"},
-};
-constexpr uint32_t kTaskTypeCount = sizeof(kTaskTypes) / sizeof(kTaskTypes[0]);
 
 struct StatusRow {
     uint32_t Code;
@@ -243,12 +208,14 @@ std::string TRV_Task::GetCommandName() const
 
 const char* TRV_Task::GetTaskTypeDescription(uint32_t type)
 {
-    return type < kTaskTypeCount ? kTaskTypes[type].Description : "Invalid Task Type";
+    const TRV_OperationKind* kind = TRV_FindOperationKind(type);
+    return kind ? kind->TaskTitle : "Invalid Task Type";
 }
 
 const char* TRV_Task::GetTaskTypeName(uint32_t type)
 {
-    return type < kTaskTypeCount ? kTaskTypes[type].Name : "process";
+    const TRV_OperationKind* kind = TRV_FindOperationKind(type);
+    return kind ? kind->TaskWord : "process";
 }
 
 uint32_t TRV_Task::GetRepStatus(uint32_t status)
@@ -296,7 +263,7 @@ int TRV_Task::IsFailed() const
 int TRV_Task::IsCancelable() const
 {
     const uint32_t type = GetTaskType();
-    return type != TRV_TASK_TYPE_MONITOR && type != TRV_TASK_TYPE_RTSYNC ? 1 : 0;
+    return TRV_OperationHas(type, TRV_OP_NOT_CANCELABLE) ? 0 : 1;
 }
 
 int TRV_Task::CheckStatus(uint32_t status) const

@@ -6,7 +6,8 @@
 //
 // Status codes (TRV_TASK_STATUS_*) are the engines' process status codes
 // plus 12 paused, 14 pending and 23 changes detected; type codes
-// (TRV_TASK_TYPE_*) run from 0 to 25.
+// (TRV_TASK_TYPE_*) are the operation types, 0 to 25, one row each in
+// TRV_OperationKinds.
 //
 // Ownership: a task is a counted object. The task manager's list holds one
 // reference; readers on other threads hold theirs through TRV_TaskRef. The
@@ -26,6 +27,7 @@
 #include <mutex>
 #include <string>
 
+#include "commands/TRV_OperationKinds.h"
 #include "core/TRV_Object.h"
 #include "core/TRV_Types.h"
 #include "threads/TRV_Event.h"
@@ -49,33 +51,34 @@ constexpr uint32_t TRV_TASK_STATUS_COMPLETED_WITH_ERRORS = 22;
 constexpr uint32_t TRV_TASK_STATUS_CHANGES_DETECTED = 23;
 constexpr uint32_t TRV_TASK_STATUS_ABORTED = 24;
 
-// Task type codes.
-constexpr uint32_t TRV_TASK_TYPE_SEARCH = 0;
-constexpr uint32_t TRV_TASK_TYPE_ORGANIZE = 1;
-constexpr uint32_t TRV_TASK_TYPE_CLASSIFY = 2;
-constexpr uint32_t TRV_TASK_TYPE_ANALYZE = 3;
-constexpr uint32_t TRV_TASK_TYPE_DUPLICATES = 4;
-constexpr uint32_t TRV_TASK_TYPE_HASH = 5;
-constexpr uint32_t TRV_TASK_TYPE_COPY = 6;
-constexpr uint32_t TRV_TASK_TYPE_MOVE = 7;
-constexpr uint32_t TRV_TASK_TYPE_DELETE = 8;
-constexpr uint32_t TRV_TASK_TYPE_SYNC = 9;
-constexpr uint32_t TRV_TASK_TYPE_MONITOR = 10;
-constexpr uint32_t TRV_TASK_TYPE_DUPLICATES_REMOVAL = 11;
-constexpr uint32_t TRV_TASK_TYPE_ORGANIZE_SCAN = 12;
-constexpr uint32_t TRV_TASK_TYPE_ORGANIZE_PROCESS = 13;
-constexpr uint32_t TRV_TASK_TYPE_FIM = 14;
-constexpr uint32_t TRV_TASK_TYPE_CLEANER_SCAN = 15;
-constexpr uint32_t TRV_TASK_TYPE_CLEANER_PROCESS = 16;
-constexpr uint32_t TRV_TASK_TYPE_ATTRIBUTES = 17;
-constexpr uint32_t TRV_TASK_TYPE_SCOPY = 18;
-constexpr uint32_t TRV_TASK_TYPE_SSYNC = 19;
-constexpr uint32_t TRV_TASK_TYPE_PERF = 20;
-constexpr uint32_t TRV_TASK_TYPE_GROUP = 21;
-constexpr uint32_t TRV_TASK_TYPE_COMPARE = 22;
-constexpr uint32_t TRV_TASK_TYPE_RTSYNC = 23;
-constexpr uint32_t TRV_TASK_TYPE_PZIP = 24;
-constexpr uint32_t TRV_TASK_TYPE_ZIP = 25;
+// Task type codes: the operation types of TRV_OperationKinds.h (a task
+// runs a saved command under the command's own type).
+constexpr uint32_t TRV_TASK_TYPE_SEARCH = TRV_CMD_SEARCH;
+constexpr uint32_t TRV_TASK_TYPE_ORGANIZE = TRV_CMD_ORGANIZE;
+constexpr uint32_t TRV_TASK_TYPE_CLASSIFY = TRV_CMD_CLASSIFY;
+constexpr uint32_t TRV_TASK_TYPE_ANALYZE = TRV_CMD_ANALYZE;
+constexpr uint32_t TRV_TASK_TYPE_DUPLICATES = TRV_CMD_DUPLICATES;
+constexpr uint32_t TRV_TASK_TYPE_HASH = TRV_CMD_HASH;
+constexpr uint32_t TRV_TASK_TYPE_COPY = TRV_CMD_COPY;
+constexpr uint32_t TRV_TASK_TYPE_MOVE = TRV_CMD_MOVE;
+constexpr uint32_t TRV_TASK_TYPE_DELETE = TRV_CMD_DELETE;
+constexpr uint32_t TRV_TASK_TYPE_SYNC = TRV_CMD_SYNC;
+constexpr uint32_t TRV_TASK_TYPE_MONITOR = TRV_CMD_MONITOR;
+constexpr uint32_t TRV_TASK_TYPE_DUPLICATES_REMOVAL = TRV_CMD_DUPLICATES_REMOVAL;
+constexpr uint32_t TRV_TASK_TYPE_ORGANIZE_SCAN = TRV_CMD_ORGANIZE_SCAN;
+constexpr uint32_t TRV_TASK_TYPE_ORGANIZE_PROCESS = TRV_CMD_ORGANIZE_PROCESS;
+constexpr uint32_t TRV_TASK_TYPE_FIM = TRV_CMD_FIM;
+constexpr uint32_t TRV_TASK_TYPE_CLEANER_SCAN = TRV_CMD_CLEANER_SCAN;
+constexpr uint32_t TRV_TASK_TYPE_CLEANER_PROCESS = TRV_CMD_CLEANER_PROCESS;
+constexpr uint32_t TRV_TASK_TYPE_ATTRIBUTES = TRV_CMD_ATTRIBUTES;
+constexpr uint32_t TRV_TASK_TYPE_SCOPY = TRV_CMD_SCOPY;
+constexpr uint32_t TRV_TASK_TYPE_SSYNC = TRV_CMD_SSYNC;
+constexpr uint32_t TRV_TASK_TYPE_PERF = TRV_CMD_PERF;
+constexpr uint32_t TRV_TASK_TYPE_GROUP = TRV_CMD_GROUP;
+constexpr uint32_t TRV_TASK_TYPE_COMPARE = TRV_CMD_COMPARE;
+constexpr uint32_t TRV_TASK_TYPE_RTSYNC = TRV_CMD_RTSYNC;
+constexpr uint32_t TRV_TASK_TYPE_PZIP = TRV_CMD_PZIP;
+constexpr uint32_t TRV_TASK_TYPE_ZIP = TRV_CMD_ZIP;
 
 // Capacity of the command name, status and progress texts.
 constexpr uint32_t TRV_TASK_TEXT = TRV_MAX_NAME;

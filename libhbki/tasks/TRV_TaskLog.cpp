@@ -6,6 +6,7 @@
 #include <regex>
 
 #include "commands/TRV_CommandList.h"
+#include "commands/TRV_OperationKinds.h"
 #include "common/TRV_HbkProduct.h"
 #include "config/TRV_HbkConfig.h"
 #include "config/TRV_HbkConfigUser.h"
@@ -31,7 +32,6 @@ namespace {
 
 constexpr const char* kAddMemoryOption = "Add Memory Usage to Tasks Logs";
 constexpr const char* kPdfKeywords = "Harbrook, Disk Space Analysis, File Classification, Duplicate Files Finder";
-constexpr uint32_t kLastTaskType = 25;
 
 struct Stamp {
     tagTRV_DATE Date{};
@@ -76,10 +76,10 @@ const std::string& DescriptionAlternatives()
 {
     static const std::string alternatives = [] {
         std::string joined;
-        for (uint32_t type = 0; type <= kLastTaskType + 1; ++type) {
-            std::string name = TRV_TaskLog::DescriptionName(TRV_Task::GetTaskTypeDescription(type));
-            joined += (joined.empty() ? "" : "|") + name;
-        }
+        for (const TRV_OperationKind& kind : TRV_OperationKinds())
+            joined += (joined.empty() ? "" : "|") + TRV_TaskLog::DescriptionName(kind.TaskTitle);
+        // The description of a number that is no type.
+        joined += "|" + TRV_TaskLog::DescriptionName(TRV_Task::GetTaskTypeDescription(TRV_NO_ID));
         return joined;
     }();
     return alternatives;

@@ -12,6 +12,7 @@
 #include "engine/TRV_HbkProcessManager.h"
 #include "monitor/TRV_MonManager.h"
 #include "tasks/TRV_BatchCommandList.h"
+#include "tasks/TRV_TaskKinds.h"
 #include "tasks/TRV_TaskLog.h"
 #include "settings/TRV_TaskNotification.h"
 #include "text/TRV_String.h"
@@ -600,45 +601,11 @@ int TRV_TaskManager::DoStopTask(TRV_Task* task, int cancel, int saveReport)
     TRV_ProcessLog* log = engine ? engine->GetProcessLog() : nullptr;
     task->SetErrorCount(log ? log->GetErrorCount() : 0);
 
+    // The kind's own steps: reports, post actions, the results shown.
     if (engine && IsRunningStatus(previous)) {
-        switch (type) {
-        case TRV_TASK_TYPE_SEARCH:
-            DoStopSearchTask(task, effective);
-            break;
-        case TRV_TASK_TYPE_CLASSIFY:
-            DoStopClassifyTask(task, effective);
-            break;
-        case TRV_TASK_TYPE_ANALYZE:
-            DoStopAnalyzeTask(task, effective);
-            break;
-        case TRV_TASK_TYPE_DUPLICATES:
-            DoStopDuplicatesTask(task, effective);
-            break;
-        case TRV_TASK_TYPE_COMPARE:
-            DoStopCompareTask(task, effective);
-            break;
-        case TRV_TASK_TYPE_MONITOR:
-            DoStopMonitorTask(task, effective);
-            break;
-        case TRV_TASK_TYPE_HASH:
-            DoStopHashTask(task, effective);
-            break;
-        case TRV_TASK_TYPE_FIM:
-            DoStopFimTask(task, effective);
-            break;
-        case TRV_TASK_TYPE_ATTRIBUTES:
-        case TRV_TASK_TYPE_SCOPY:
-        case TRV_TASK_TYPE_SSYNC:
-        case TRV_TASK_TYPE_PERF:
-        case TRV_TASK_TYPE_ZIP:
-            task->SetShowResults(1);
-            break;
-        case TRV_TASK_TYPE_PZIP:
-            task->SetShowResults(totalFiles > 0 ? 1 : 0);
-            break;
-        default:
-            break;
-        }
+        const TRV_TaskKind* kind = TRV_TaskKinds::Find(type);
+        if (kind && kind->Stop)
+            kind->Stop(*this, task, effective);
     }
 
     uint32_t reportId = TRV_NO_ID;

@@ -123,6 +123,9 @@ struct tagTRV_TASK_CMD {
 };
 
 class TRV_TaskManager : public TRV_ThreadObj {
+    // The task kinds run the executors and the stops of their rows.
+    friend class TRV_TaskKinds;
+
 public:
     // The configurations, the profile, the report manager and the batch
     // command list (null: no batch commands) are not owned.
@@ -316,6 +319,14 @@ public:
     int DoZip(TRV_List<uint32_t>* inputDirs, TRV_List<uint32_t>* inputFiles, uint32_t inputsMode,
               TRV_ZipOperation* operation, const char* name, TRV_TaskRef* task, uint32_t startMode,
               uint32_t commandGroupId, int direct, TRV_ActionCtrl* actionCtrl);
+    // The disk cleaner's scan (type 15) of the system's folders of
+    // disposable files.
+    int DoCleanUpScan(const char* name, TRV_TaskRef* task, uint32_t startMode, uint32_t commandGroupId, int direct,
+                      TRV_ActionCtrl* actionCtrl);
+    // Deletes what a finished cleaner scan selected (type 16); the new task
+    // replaces the scan task, which stays when the start fails.
+    int DoCleanUpProc(const char* name, TRV_Task* scan, TRV_TaskRef* task, uint32_t startMode,
+                      uint32_t commandGroupId, int direct, TRV_ActionCtrl* actionCtrl);
     // Real-time synchronization (type 23); it runs until stopped.
     int DoRealTimeSync(TRV_RtsOperation* operation, const char* name, TRV_TaskRef* task, uint32_t startMode,
                        uint32_t commandGroupId, int direct, TRV_ActionCtrl* actionCtrl);

@@ -8,6 +8,7 @@
 #include "commands/TRV_Command.h"
 #include "commands/TRV_CommandGroup.h"
 #include "commands/TRV_CommandInfo.h"
+#include "commands/TRV_OperationKinds.h"
 #include "core/TRV_Reporter.h"
 #include "commands/TRV_CommandList.h"
 #include "tasks/TRV_BatchCommandList.h"
@@ -37,7 +38,7 @@ namespace {
 // space and duplicates.
 bool IsBatchAnalysis(uint32_t type)
 {
-    return type == 0 || type == 2 || type == 3 || type == 4;
+    return TRV_OperationHas(type, TRV_OP_BATCH_ANALYSIS) == 1;
 }
 
 struct BatchRunItem {
@@ -90,7 +91,7 @@ int TRV_TaskManager::DoStartBatchCommand(uint32_t batchCommandId, TRV_TaskData* 
             }
             type = info->GetType();
             id = info->GetId();
-            if (type == 21) {
+            if (TRV_OperationHas(type, TRV_OP_GROUP)) {
                 isGroup = true;
                 if (!m_UserConfig->GetCommandList()->LoadCommand(info, &group)) {
                     TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TaskManager::DoStartBatchCommand: cannot load command group - %s",

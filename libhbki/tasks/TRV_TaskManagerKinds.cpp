@@ -8,6 +8,7 @@
 
 #include "attrib/TRV_AttrManager.h"
 #include "classify/TRV_ClsManager.h"
+#include "cleanup/TRV_ClupManager.h"
 #include "commands/TRV_Command.h"
 #include "commands/TRV_CommandGroup.h"
 #include "commands/TRV_CommandInfo.h"
@@ -59,6 +60,7 @@
 #include "settings/TRV_CmpOperation.h"
 #include "settings/TRV_DelOperation.h"
 #include "tasks/TRV_CmpActionCtrl.h"
+#include "tasks/TRV_TaskKinds.h"
 #include "size/TRV_SizeManager.h"
 #include "size/TRV_SizeReport.h"
 #include "text/TRV_Time.h"
@@ -68,26 +70,6 @@
 namespace {
 
 constexpr const char* kDuplicatesProcessName = "Duplicates Process";
-
-// Reads a command type's settings from the saved command; settings that do
-// not read refuse the command with the type's message (its "%s" the
-// command's name).
-template <class Settings>
-int ReadCommandSettings(TRV_Command* command, Settings* settings, const char* message)
-{
-    if (settings->Deserialize(command->GetData()))
-        return 1;
-    TRV_REPORT(TRV_LEVEL_ERROR, message, command->GetName());
-    return 0;
-}
-
-// The same for the types whose settings fall back to their defaults.
-template <class Settings>
-void ReadCommandSettingsOrDefaults(TRV_Command* command, Settings* settings)
-{
-    if (!settings->Deserialize(command->GetData()))
-        settings->InitDefaultOptions();
-}
 
 } // namespace
 
@@ -290,53 +272,12 @@ int TRV_TaskManager::ExecuteCommand(TRV_Command* command, const char* name, TRV_
         return 0;
     }
     const uint32_t type = command->GetType();
-    switch (type) {
-    case TRV_TASK_TYPE_SEARCH:
-        return ExecuteSearchCommand(command, inputDirs, inputFiles, startMode, commandGroupId, direct, task);
-    case TRV_TASK_TYPE_CLASSIFY:
-        return ExecuteClsCommand(command, inputDirs, inputFiles, startMode, commandGroupId, direct, task);
-    case TRV_TASK_TYPE_ANALYZE:
-        return ExecuteSizeCommand(command, inputDirs, inputFiles, startMode, commandGroupId, direct, task);
-    case TRV_TASK_TYPE_DUPLICATES:
-        return ExecuteDupCommand(command, inputDirs, inputFiles, startMode, commandGroupId, direct, task);
-    case TRV_TASK_TYPE_GROUP:
-        return ExecuteCommandGroup(command, inputDirs, inputFiles, startMode, direct);
-    case TRV_TASK_TYPE_ATTRIBUTES:
-        return ExecuteAttrCommand(command, inputDirs, inputFiles, startMode, commandGroupId, direct, task);
-    case TRV_TASK_TYPE_PERF:
-        return ExecutePerfCommand(command, startMode, commandGroupId, direct, task);
-    case TRV_TASK_TYPE_PZIP:
-        return ExecutePZipCommand(command, inputDirs, inputFiles, startMode, commandGroupId, direct, task);
-    case TRV_TASK_TYPE_ZIP:
-        return ExecuteZipCommand(command, inputDirs, inputFiles, startMode, commandGroupId, direct, task);
-    case TRV_TASK_TYPE_COMPARE:
-        return ExecuteCompareCommand(command, startMode, commandGroupId, direct, task);
-    case TRV_TASK_TYPE_DELETE:
-        return ExecuteDeleteCommand(command, inputDirs, inputFiles, startMode, commandGroupId, direct, task);
-    case TRV_TASK_TYPE_MONITOR:
-        return ExecuteMonitorCommand(command, inputDirs, startMode, commandGroupId, direct, task);
-    case TRV_TASK_TYPE_ORGANIZE:
-        return ExecuteHsmCommand(command, inputDirs, inputFiles, startMode, commandGroupId, direct, task);
-    case TRV_TASK_TYPE_HASH:
-        return ExecuteHashCommand(command, inputDirs, inputFiles, startMode, commandGroupId, direct, task);
-    case TRV_TASK_TYPE_COPY:
-    case TRV_TASK_TYPE_MOVE:
-        return ExecuteCopyCommand(command, inputDirs, inputFiles, startMode, commandGroupId, direct, task);
-    case TRV_TASK_TYPE_SYNC:
-        return ExecuteSyncCommand(command, startMode, commandGroupId, direct, task);
-    case TRV_TASK_TYPE_FIM:
-        return ExecuteFimCommand(command, inputDirs, inputFiles, startMode, commandGroupId, direct, task);
-    case TRV_TASK_TYPE_SCOPY:
-        return ExecuteScopyCommand(command, inputDirs, inputFiles, startMode, commandGroupId, direct, task);
-    case TRV_TASK_TYPE_SSYNC:
-        return ExecuteSsyncCommand(command, startMode, commandGroupId, direct, task);
-    case TRV_TASK_TYPE_RTSYNC:
-        return ExecuteRtsCommand(command, startMode, commandGroupId, direct, task);
-    default:
+    if (!TRV_TaskKinds::CanExecute(type)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TaskManager::ExecuteCommand: Unsupported command type - %ld",
                    static_cast<long>(type));
         return 0;
     }
+    return TRV_TaskKinds::Execute(*this, {command, inputDirs, inputFiles, startMode, commandGroupId, direct, task});
 }
 
 int TRV_TaskManager::ExecuteCommandGroup(TRV_Command* command, TRV_List<uint32_t>* inputDirs,
@@ -380,68 +321,41 @@ int TRV_TaskManager::ExecuteSearchCommand(TRV_Command* command, TRV_List<uint32_
                                           TRV_List<uint32_t>* inputFiles, uint32_t startMode,
                                           uint32_t commandGroupId, int direct, TRV_TaskRef* task)
 {
-    TRV_SearchOperation settings(m_UserConfig);
-    if (!ReadCommandSettings(command, &settings, "Error loading search command - %s"))
-        return 0;
-    settings.SetCommandName(command->GetName());
-    return DoSearch(&settings, inputDirs, inputFiles, command->GetInputsMode(), command->GetName(), task, startMode,
-                    commandGroupId, direct, nullptr);
+    return TRV_TaskKinds::Execute(*this, {command, inputDirs, inputFiles, startMode, commandGroupId, direct, task});
 }
 
 int TRV_TaskManager::ExecuteClsCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs,
                                        TRV_List<uint32_t>* inputFiles, uint32_t startMode, uint32_t commandGroupId,
                                        int direct, TRV_TaskRef* task)
 {
-    TRV_ClsOperation settings(m_UserConfig);
-    ReadCommandSettingsOrDefaults(command, &settings);
-    settings.SetCommandName(command->GetName());
-    return DoClassify(inputDirs, inputFiles, command->GetInputsMode(), &settings, command->GetName(), task, startMode,
-                      commandGroupId, direct, nullptr);
+    return TRV_TaskKinds::Execute(*this, {command, inputDirs, inputFiles, startMode, commandGroupId, direct, task});
 }
 
 int TRV_TaskManager::ExecuteSizeCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs,
                                         TRV_List<uint32_t>* inputFiles, uint32_t startMode, uint32_t commandGroupId,
                                         int direct, TRV_TaskRef* task)
 {
-    TRV_SizeOperation settings(m_UserConfig);
-    ReadCommandSettingsOrDefaults(command, &settings);
-    settings.SetCommandId(command->GetId());
-    settings.SetCommandName(command->GetName());
-    return DoAnalyze(&settings, inputDirs, inputFiles, command->GetInputsMode(), command->GetName(), task, startMode,
-                     commandGroupId, direct, nullptr);
+    return TRV_TaskKinds::Execute(*this, {command, inputDirs, inputFiles, startMode, commandGroupId, direct, task});
 }
 
 int TRV_TaskManager::ExecuteAttrCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs,
                                         TRV_List<uint32_t>* inputFiles, uint32_t startMode, uint32_t commandGroupId,
                                         int direct, TRV_TaskRef* task)
 {
-    TRV_AttrOperation settings(m_UserConfig);
-    if (!ReadCommandSettings(command, &settings, "TRV_TaskManager::ExecuteAttrCommand: cannot load ATTR operation"))
-        return 0;
-    settings.SetCommandName(command->GetName());
-    return DoAttributes(&settings, inputDirs, inputFiles, command->GetInputsMode(), command->GetName(), task,
-                        startMode, commandGroupId, direct, nullptr);
+    return TRV_TaskKinds::Execute(*this, {command, inputDirs, inputFiles, startMode, commandGroupId, direct, task});
 }
 
 int TRV_TaskManager::ExecutePerfCommand(TRV_Command* command, uint32_t startMode, uint32_t commandGroupId, int direct,
                                         TRV_TaskRef* task)
 {
-    TRV_PerfOperation settings(m_UserConfig);
-    if (!ReadCommandSettings(command, &settings, "Error loading perf command - %s"))
-        return 0;
-    settings.SetCommandName(command->GetName());
-    return DoBenchmark(&settings, command->GetName(), task, startMode, commandGroupId, direct, nullptr);
+    return TRV_TaskKinds::Execute(*this, {command, nullptr, nullptr, startMode, commandGroupId, direct, task});
 }
 
 int TRV_TaskManager::ExecuteDupCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs,
                                        TRV_List<uint32_t>* inputFiles, uint32_t startMode, uint32_t commandGroupId,
                                        int direct, TRV_TaskRef* task)
 {
-    TRV_DupOperation settings(m_UserConfig);
-    ReadCommandSettingsOrDefaults(command, &settings);
-    settings.SetCommandName(command->GetName());
-    return DoDuplicates(&settings, inputDirs, inputFiles, command->GetInputsMode(), command->GetName(), task,
-                        startMode, commandGroupId, direct, nullptr);
+    return TRV_TaskKinds::Execute(*this, {command, inputDirs, inputFiles, startMode, commandGroupId, direct, task});
 }
 
 namespace {
@@ -692,6 +606,29 @@ int TRV_TaskManager::DoMonitor(TRV_MonOperation* operation, TRV_List<uint32_t>* 
                                        direct, actionCtrl);
 }
 
+int TRV_TaskManager::DoCleanUpScan(const char* name, TRV_TaskRef* task, uint32_t startMode, uint32_t commandGroupId,
+                                   int direct, TRV_ActionCtrl* actionCtrl)
+{
+    auto init = [](TRV_ClupManager* engine) { return engine->Init(TRV_CLUP_MODE_SCAN); };
+    return StartEngine<TRV_ClupManager>(this, TRV_TASK_TYPE_CLEANER_SCAN, init, name, task, startMode, commandGroupId,
+                                        direct, actionCtrl);
+}
+
+int TRV_TaskManager::DoCleanUpProc(const char* name, TRV_Task* scan, TRV_TaskRef* task, uint32_t startMode,
+                                   uint32_t commandGroupId, int direct, TRV_ActionCtrl* actionCtrl)
+{
+    if (task)
+        task->Reset(nullptr);
+    if (!scan || scan->GetTaskType() != TRV_TASK_TYPE_CLEANER_SCAN)
+        return 0;
+    const uint32_t reportId = scan->GetReportId();
+    auto init = [&](TRV_ClupManager* engine) {
+        return engine->Init(TRV_CLUP_MODE_CLEANUP) && engine->LoadState(m_ReportManager, reportId);
+    };
+    return StartEngine<TRV_ClupManager>(this, TRV_TASK_TYPE_CLEANER_PROCESS, init, name, task, startMode,
+                                        commandGroupId, direct, actionCtrl, scan->GetTaskId());
+}
+
 uint32_t TRV_TaskManager::FindMonitorTask(TRV_List<uint32_t>* directories) const
 {
     uint32_t found = TRV_NO_ID;
@@ -718,13 +655,7 @@ int TRV_TaskManager::CheckMonitorOverlap(TRV_List<uint32_t>* directories) const
 int TRV_TaskManager::ExecuteMonitorCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs, uint32_t startMode,
                                            uint32_t commandGroupId, int direct, TRV_TaskRef* task)
 {
-    TRV_MonOperation settings(m_UserConfig);
-    if (!ReadCommandSettings(command, &settings, "Error loading monitor command - %s"))
-        return 0;
-    if (!CheckMonitorOverlap(inputDirs))
-        return 0;
-    settings.SetCommandName(command->GetName());
-    return DoMonitor(&settings, inputDirs, command->GetName(), task, startMode, commandGroupId, direct, nullptr);
+    return TRV_TaskKinds::Execute(*this, {command, inputDirs, nullptr, startMode, commandGroupId, direct, task});
 }
 
 int TRV_TaskManager::DoStopMonitorTask(TRV_Task* task, int /*cancel*/)
@@ -739,87 +670,53 @@ int TRV_TaskManager::ExecuteHsmCommand(TRV_Command* command, TRV_List<uint32_t>*
                                        TRV_List<uint32_t>* inputFiles, uint32_t startMode, uint32_t commandGroupId,
                                        int direct, TRV_TaskRef* task)
 {
-    TRV_HsmOperation settings(m_UserConfig);
-    if (!ReadCommandSettings(command, &settings, "Error loading organize command - %s"))
-        return 0;
-    settings.SetProcessMode(1);
-    return DoOrganize(&settings, inputDirs, inputFiles, command->GetInputsMode(), command->GetName(), task, startMode,
-                      commandGroupId, direct, nullptr);
+    return TRV_TaskKinds::Execute(*this, {command, inputDirs, inputFiles, startMode, commandGroupId, direct, task});
 }
 
 int TRV_TaskManager::ExecuteHashCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs,
                                         TRV_List<uint32_t>* inputFiles, uint32_t startMode, uint32_t commandGroupId,
                                         int direct, TRV_TaskRef* task)
 {
-    TRV_HashOperation settings(m_UserConfig);
-    ReadCommandSettingsOrDefaults(command, &settings);
-    return DoHash(&settings, inputDirs, inputFiles, command->GetInputsMode(), command->GetName(), task, startMode,
-                  commandGroupId, direct, nullptr);
+    return TRV_TaskKinds::Execute(*this, {command, inputDirs, inputFiles, startMode, commandGroupId, direct, task});
 }
 
 int TRV_TaskManager::ExecuteCopyCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs,
                                         TRV_List<uint32_t>* inputFiles, uint32_t startMode, uint32_t commandGroupId,
                                         int direct, TRV_TaskRef* task)
 {
-    TRV_CopyOperation settings(m_UserConfig);
-    if (!ReadCommandSettings(command, &settings, "Error loading copy/move command - %s"))
-        return 0;
-    settings.SyncFrom(command);
-    settings.GetProcessOptions()->SetDoMove(command->GetType() == TRV_TASK_TYPE_MOVE ? 1 : 0);
-    return DoCopy(&settings, inputDirs, inputFiles, command->GetName(), task, startMode, commandGroupId, direct,
-                  nullptr);
+    return TRV_TaskKinds::Execute(*this, {command, inputDirs, inputFiles, startMode, commandGroupId, direct, task});
 }
 
 int TRV_TaskManager::ExecuteSyncCommand(TRV_Command* command, uint32_t startMode, uint32_t commandGroupId, int direct,
                                         TRV_TaskRef* task)
 {
-    TRV_SyncOperation settings(m_UserConfig);
-    if (!ReadCommandSettings(command, &settings, "Error loading sync command - %s"))
-        return 0;
-    settings.SetCommandName(command->GetName());
-    settings.SetProcessMode(2);
-    return DoSync(&settings, command->GetName(), task, startMode, commandGroupId, direct, nullptr);
+    return TRV_TaskKinds::Execute(*this, {command, nullptr, nullptr, startMode, commandGroupId, direct, task});
 }
 
 int TRV_TaskManager::ExecuteFimCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs,
                                        TRV_List<uint32_t>* inputFiles, uint32_t startMode, uint32_t commandGroupId,
                                        int direct, TRV_TaskRef* task)
 {
-    TRV_FimOperation settings(m_UserConfig);
-    ReadCommandSettingsOrDefaults(command, &settings);
-    settings.SetCommandName(command->GetName());
-    return DoFim(command->GetId(), &settings, inputDirs, inputFiles, command->GetInputsMode(), command->GetName(), 0,
-                 task, startMode, commandGroupId, direct, nullptr);
+    return TRV_TaskKinds::Execute(*this, {command, inputDirs, inputFiles, startMode, commandGroupId, direct, task});
 }
 
 int TRV_TaskManager::ExecuteScopyCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs,
                                          TRV_List<uint32_t>* inputFiles, uint32_t startMode, uint32_t commandGroupId,
                                          int direct, TRV_TaskRef* task)
 {
-    TRV_ScopyOperation settings(m_UserConfig);
-    if (!ReadCommandSettings(command, &settings, "TRV_TaskManager::ExecuteScopyCommand: cannot load SCOPY operation"))
-        return 0;
-    return DoScopy(&settings, inputDirs, inputFiles, command->GetInputsMode(), command->GetName(), task, startMode,
-                   commandGroupId, direct, nullptr);
+    return TRV_TaskKinds::Execute(*this, {command, inputDirs, inputFiles, startMode, commandGroupId, direct, task});
 }
 
 int TRV_TaskManager::ExecuteSsyncCommand(TRV_Command* command, uint32_t startMode, uint32_t commandGroupId,
                                          int direct, TRV_TaskRef* task)
 {
-    TRV_SsyncOperation settings(m_UserConfig);
-    if (!ReadCommandSettings(command, &settings, "TRV_TaskManager::ExecuteSsyncCommand: cannot load SSYNC operation"))
-        return 0;
-    return DoSsync(&settings, command->GetName(), task, startMode, commandGroupId, direct, nullptr);
+    return TRV_TaskKinds::Execute(*this, {command, nullptr, nullptr, startMode, commandGroupId, direct, task});
 }
 
 int TRV_TaskManager::ExecuteRtsCommand(TRV_Command* command, uint32_t startMode, uint32_t commandGroupId, int direct,
                                        TRV_TaskRef* task)
 {
-    TRV_RtsOperation settings(m_UserConfig);
-    if (!ReadCommandSettings(command, &settings, "Error loading real-time sync command - %s"))
-        return 0;
-    settings.SetCommandName(command->GetName());
-    return DoRealTimeSync(&settings, command->GetName(), task, startMode, commandGroupId, direct, nullptr);
+    return TRV_TaskKinds::Execute(*this, {command, nullptr, nullptr, startMode, commandGroupId, direct, task});
 }
 
 int TRV_TaskManager::DoStopHashTask(TRV_Task* task, int /*cancel*/)
@@ -861,22 +758,14 @@ int TRV_TaskManager::DoStopFimTask(TRV_Task* task, int cancel)
 int TRV_TaskManager::ExecuteCompareCommand(TRV_Command* command, uint32_t startMode, uint32_t commandGroupId,
                                            int direct, TRV_TaskRef* task)
 {
-    TRV_CmpOperation settings(m_UserConfig);
-    if (!ReadCommandSettings(command, &settings, "TRV_TaskManager::ExecuteCmpCommand: cannot load CMP operation"))
-        return 0;
-    settings.SetCommandName(command->GetName());
-    return DoCompare(&settings, command->GetName(), task, startMode, commandGroupId, direct, nullptr);
+    return TRV_TaskKinds::Execute(*this, {command, nullptr, nullptr, startMode, commandGroupId, direct, task});
 }
 
 int TRV_TaskManager::ExecuteDeleteCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs,
                                           TRV_List<uint32_t>* inputFiles, uint32_t startMode,
                                           uint32_t commandGroupId, int direct, TRV_TaskRef* task)
 {
-    TRV_DelOperation settings(m_UserConfig);
-    ReadCommandSettingsOrDefaults(command, &settings);
-    settings.SyncFrom(command);
-    return DoDelete(&settings, inputDirs, inputFiles, command->GetName(), task, startMode, commandGroupId, direct,
-                    nullptr);
+    return TRV_TaskKinds::Execute(*this, {command, inputDirs, inputFiles, startMode, commandGroupId, direct, task});
 }
 
 int TRV_TaskManager::DoStopCompareTask(TRV_Task* task, int cancel)
@@ -924,22 +813,12 @@ int TRV_TaskManager::ExecutePZipCommand(TRV_Command* command, TRV_List<uint32_t>
                                         TRV_List<uint32_t>* inputFiles, uint32_t startMode, uint32_t commandGroupId,
                                         int direct, TRV_TaskRef* task)
 {
-    TRV_PZipOperation settings(m_UserConfig);
-    if (!ReadCommandSettings(command, &settings, "TRV_TaskManager::ExecutePZipCommand: cannot load PZIP operation"))
-        return 0;
-    settings.SetCommandName(command->GetName());
-    return DoPZip(inputDirs, inputFiles, command->GetInputsMode(), &settings, command->GetName(), task, startMode,
-                  commandGroupId, direct, nullptr);
+    return TRV_TaskKinds::Execute(*this, {command, inputDirs, inputFiles, startMode, commandGroupId, direct, task});
 }
 
 int TRV_TaskManager::ExecuteZipCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs,
                                        TRV_List<uint32_t>* inputFiles, uint32_t startMode, uint32_t commandGroupId,
                                        int direct, TRV_TaskRef* task)
 {
-    TRV_ZipOperation settings(m_UserConfig);
-    if (!ReadCommandSettings(command, &settings, "TRV_TaskManager::ExecuteZipCommand: cannot load ZIP operation"))
-        return 0;
-    settings.SetCommandName(command->GetName());
-    return DoZip(inputDirs, inputFiles, command->GetInputsMode(), &settings, command->GetName(), task, startMode,
-                 commandGroupId, direct, nullptr);
+    return TRV_TaskKinds::Execute(*this, {command, inputDirs, inputFiles, startMode, commandGroupId, direct, task});
 }

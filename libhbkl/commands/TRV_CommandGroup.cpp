@@ -6,6 +6,7 @@
 #include <new>
 
 #include "commands/TRV_CommandSettings.h"
+#include "commands/TRV_OperationKinds.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "core/TRV_Reporter.h"
 #include "xml/TRV_XmlElement.h"
@@ -16,23 +17,7 @@ namespace {
 // The types a member can be created with (default settings of the type).
 bool IsMemberType(uint32_t type)
 {
-    switch (type) {
-    case TRV_CMD_SEARCH:
-    case TRV_CMD_ORGANIZE:
-    case TRV_CMD_CLASSIFY:
-    case TRV_CMD_ANALYZE:
-    case TRV_CMD_DUPLICATES:
-    case TRV_CMD_HASH:
-    case TRV_CMD_COPY:
-    case TRV_CMD_MOVE:
-    case TRV_CMD_DELETE:
-    case TRV_CMD_SYNC:
-    case TRV_CMD_SCOPY:
-    case TRV_CMD_SSYNC:
-        return true;
-    default:
-        return false;
-    }
+    return TRV_OperationHas(type, TRV_OP_GROUP_MEMBER) == 1;
 }
 
 std::unique_ptr<TRV_Command> NewCommand(TRV_HbkConfigUser* userConfig)
@@ -391,5 +376,5 @@ int TRV_CommandGroup::ProcessesNetworkLocations() const
 
 int TRV_CommandGroup::CheckCommandTypeSupported(uint32_t type)
 {
-    return type == TRV_CMD_MONITOR || type == TRV_CMD_FIM || type == TRV_CMD_RTSYNC ? 0 : 1;
+    return TRV_OperationHas(type, TRV_OP_NOT_IN_GROUP) ? 0 : 1;
 }

@@ -1,6 +1,5 @@
 #include "commands/TRV_CommandInfo.h"
 
-#include <initializer_list>
 #include <string>
 
 #include "common/TRV_HbkText.h"
@@ -13,61 +12,13 @@ namespace {
 
 constexpr const char* kProductVersion = "16.8.24";
 
-struct TypeRow {
-    uint32_t Type;
-    const char* Keyword;
-    const char* Short;
-    const char* Long;
-    const char* Icon;
-};
+constexpr TRV_OperationKind kInvalidType = {0xFFFFFFFFu, "INV", "Invalid Command Type", "Invalid Command Type",
+                                           ":/images/errors_16px.png", nullptr, nullptr, 0};
 
-const TypeRow kTypes[] = {
-    {TRV_CMD_SEARCH, "search", "File Search", "File Search Command", ":/images/search_files_16px.png"},
-    {TRV_CMD_ORGANIZE, "organize", "File Organizing", "File Organizing Command", ":/images/organize_16px.png"},
-    {TRV_CMD_CLASSIFY, "classify", "File Classification", "File Classification Command",
-     ":/images/classify_16px.png"},
-    {TRV_CMD_ANALYZE, "analyze", "Disk Space Analysis", "Disk Space Analysis Command",
-     ":/images/analyze_16px.png"},
-    {TRV_CMD_DUPLICATES, "duplicates", "Duplicate Files Search", "Duplicate Files Search Command",
-     ":/images/duplicates_16px.png"},
-    {TRV_CMD_HASH, "hash", "Hash Signatures", "Hash Signatures Command", ":/images/signatures_16px.png"},
-    {TRV_CMD_COPY, "copy", "File Copy", "File Copy Command", ":/images/file_copy_16px.png"},
-    {TRV_CMD_MOVE, "move", "File Move", "File Move Command", ":/images/file_move_16px.png"},
-    {TRV_CMD_DELETE, "delete", "File Delete", "File Delete Command", ":/images/file_delete_16px.png"},
-    {TRV_CMD_SYNC, "sync", "File Synchronization", "File Synchronization Command", ":/images/synchronize_16px.png"},
-    {TRV_CMD_MONITOR, "monitor", "Disk Change Monitoring", "Disk Change Monitoring Command",
-     ":/images/monitor_16px.png"},
-    {TRV_CMD_FIM, "fim", "File Integrity Monitoring", "File Integrity Monitoring Command", ":/images/fim_16px.png"},
-    {TRV_CMD_ATTRIBUTES, "attributes", "Change File Attributes", "Change File Attributes Command",
-     ":/images/attributes_16px.png"},
-    {TRV_CMD_SCOPY, "scopy", "Secure File Copy", "Secure File Copy Command", ":/images/scopy_16px.png"},
-    {TRV_CMD_SSYNC, "ssync", "Secure File Sync", "Secure File Sync Command", ":/images/ssync_16px.png"},
-    {TRV_CMD_GROUP, "group", "Command Group", "Command Group", ":/images/folder_16px.png"},
-    {TRV_CMD_COMPARE, "compare", "Compare Directories", "Compare Directories Command", ":/images/select_16px.png"},
-    {TRV_CMD_RTSYNC, "rtsync", "Real-Time File Sync", "Real-Time File Sync Command", ":/images/rtsync_16px.png"},
-    {TRV_CMD_PZIP, "pzip", "Compression Preview", "Compression Preview Command", ":/images/gzip_folder_16px.png"},
-    {TRV_CMD_ZIP, "zip", "File Compression", "File Compression Command", ":/images/gzip_file_16px.png"},
-};
-
-const TypeRow kInvalidType = {0xFFFFFFFFu, "INV", "Invalid Command Type", "Invalid Command Type",
-                              ":/images/errors_16px.png"};
-
-const TypeRow& FindType(uint32_t type)
+const TRV_OperationKind& FindType(uint32_t type)
 {
-    for (const TypeRow& row : kTypes) {
-        if (row.Type == type)
-            return row;
-    }
-    return kInvalidType;
-}
-
-bool OneOf(uint32_t type, std::initializer_list<uint32_t> types)
-{
-    for (uint32_t t : types) {
-        if (t == type)
-            return true;
-    }
-    return false;
+    const TRV_OperationKind* kind = TRV_FindOperationKind(type);
+    return kind && (kind->Flags & TRV_OP_COMMAND) ? *kind : kInvalidType;
 }
 
 int SetText(char* field, uint32_t capacity, const char* text, const char* what)
@@ -102,17 +53,17 @@ TRV_CommandInfo::~TRV_CommandInfo() = default;
 
 const char* TRV_CommandInfo::GetTypeName(uint32_t type)
 {
-    return FindType(type).Keyword;
+    return FindType(type).Word;
 }
 
 const char* TRV_CommandInfo::GetTypeDescrShort(uint32_t type)
 {
-    return FindType(type).Short;
+    return FindType(type).Title;
 }
 
 const char* TRV_CommandInfo::GetTypeDescr(uint32_t type)
 {
-    return FindType(type).Long;
+    return FindType(type).LongTitle;
 }
 
 const char* TRV_CommandInfo::GetIconName(uint32_t type)
@@ -143,20 +94,17 @@ int TRV_CommandInfo::UsesExternalInputs(uint32_t mode)
 
 int TRV_CommandInfo::IsAcceptingInputs() const
 {
-    return OneOf(m_Type, {TRV_CMD_SYNC, TRV_CMD_SSYNC, TRV_CMD_GROUP, TRV_CMD_COMPARE, TRV_CMD_RTSYNC}) ? 0 : 1;
+    return TRV_OperationHas(m_Type, TRV_OP_NO_INPUTS) ? 0 : 1;
 }
 
 int TRV_CommandInfo::IsAnalysisCommand() const
 {
-    return OneOf(m_Type, {TRV_CMD_SEARCH, TRV_CMD_CLASSIFY, TRV_CMD_ANALYZE, TRV_CMD_DUPLICATES}) ? 1 : 0;
+    return TRV_OperationHas(m_Type, TRV_OP_BATCH_ANALYSIS);
 }
 
 int TRV_CommandInfo::HasResults() const
 {
-    return OneOf(m_Type, {TRV_CMD_SEARCH, TRV_CMD_CLASSIFY, TRV_CMD_ANALYZE, TRV_CMD_DUPLICATES, TRV_CMD_HASH,
-                          TRV_CMD_MONITOR, TRV_CMD_FIM, TRV_CMD_COMPARE, TRV_CMD_PZIP})
-               ? 1
-               : 0;
+    return TRV_OperationHas(m_Type, TRV_OP_HAS_RESULTS);
 }
 
 int TRV_CommandInfo::HasMonitoringCommand() const
@@ -166,7 +114,7 @@ int TRV_CommandInfo::HasMonitoringCommand() const
 
 int TRV_CommandInfo::IsCommandGroup() const
 {
-    return m_Type == TRV_CMD_GROUP ? 1 : 0;
+    return TRV_OperationHas(m_Type, TRV_OP_GROUP);
 }
 
 int TRV_CommandInfo::Serialize(TRV_ConfigObj* object) const

@@ -8,32 +8,11 @@
 
 #include <cstdint>
 
+#include "commands/TRV_OperationKinds.h"
 #include "core/TRV_Object.h"
 #include "core/TRV_Types.h"
 
 class TRV_ConfigObj;
-
-// Command types.
-constexpr uint32_t TRV_CMD_SEARCH = 0;
-constexpr uint32_t TRV_CMD_ORGANIZE = 1;
-constexpr uint32_t TRV_CMD_CLASSIFY = 2;
-constexpr uint32_t TRV_CMD_ANALYZE = 3;
-constexpr uint32_t TRV_CMD_DUPLICATES = 4;
-constexpr uint32_t TRV_CMD_HASH = 5;
-constexpr uint32_t TRV_CMD_COPY = 6;
-constexpr uint32_t TRV_CMD_MOVE = 7;
-constexpr uint32_t TRV_CMD_DELETE = 8;
-constexpr uint32_t TRV_CMD_SYNC = 9;
-constexpr uint32_t TRV_CMD_MONITOR = 10;
-constexpr uint32_t TRV_CMD_FIM = 14;
-constexpr uint32_t TRV_CMD_ATTRIBUTES = 17;
-constexpr uint32_t TRV_CMD_SCOPY = 18;
-constexpr uint32_t TRV_CMD_SSYNC = 19;
-constexpr uint32_t TRV_CMD_GROUP = 21;
-constexpr uint32_t TRV_CMD_COMPARE = 22;
-constexpr uint32_t TRV_CMD_RTSYNC = 23;
-constexpr uint32_t TRV_CMD_PZIP = 24;
-constexpr uint32_t TRV_CMD_ZIP = 25;
 
 // Inputs modes.
 constexpr uint32_t TRV_INPUTS_SAVED_LIST = 0;
@@ -55,8 +34,9 @@ public:
 
     // ---- type and inputs-mode tables
     // Keyword ("search" ...), short name, long name and GUI icon of the own
-    // or a given type; "INV", "Invalid Command Type", ":/images/errors_16px.png"
-    // for a number that is no command type.
+    // or a given type (its operation kind, TRV_OperationKinds.h); "INV",
+    // "Invalid Command Type", ":/images/errors_16px.png" for a number that
+    // is no command type.
     const char* GetTypeName() const { return GetTypeName(m_Type); }
     static const char* GetTypeName(uint32_t type);
     const char* GetTypeDescrShort() const { return GetTypeDescrShort(m_Type); }

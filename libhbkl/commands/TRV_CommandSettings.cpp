@@ -121,6 +121,25 @@ int ImportGroup(const TRV_ConfigObj* parameters, TRV_Command* command, TRV_XmlEl
     return group.Serialize(command->GetData());
 }
 
+// The disk cleaner has no settings of its own (its categories are the
+// system's folders of disposable files): nothing to make, write or read.
+int MakeNoSettings(TRV_HbkConfigUser* /*userConfig*/, uint32_t /*type*/, TRV_ConfigObj* data)
+{
+    data->Clear();
+    return 1;
+}
+
+int ExportNoSettings(const SettingsRow& /*row*/, const TRV_Command* /*command*/, TRV_XmlExporter* /*exporter*/)
+{
+    return 1;
+}
+
+int ImportNoSettings(const TRV_ConfigObj* /*parameters*/, TRV_Command* command, TRV_XmlElement* /*element*/)
+{
+    command->GetData()->Clear();
+    return 1;
+}
+
 // Every command type has its row. The command group has no default
 // settings of its own (its members are commands); the copy and move rows
 // share the copy settings, whose move flag follows the row's type.
@@ -149,6 +168,7 @@ const SettingsRow kRows[] = {
      &MakeDefault<TRV_MonOperation>, &Export<TRV_MonOperation>, &Import<TRV_MonOperation>},
     {TRV_CMD_FIM, "TRV_Command::ExportFimCommand: Cannot load FIM command - %s",
      &MakeDefault<TRV_FimOperation>, &Export<TRV_FimOperation>, &Import<TRV_FimOperation>},
+    {TRV_CMD_CLEANER_SCAN, "", &MakeNoSettings, &ExportNoSettings, &ImportNoSettings},
     {TRV_CMD_ATTRIBUTES, "TRV_Command::ExportAttrCommand: Cannot load attributes command - %s",
      &MakeDefault<TRV_AttrOperation>, &Export<TRV_AttrOperation>, &Import<TRV_AttrOperation>},
     {TRV_CMD_SCOPY, "TRV_Command::ExportScopyCommand: Cannot load SCOPY command - %s",

@@ -465,3 +465,93 @@ TEST_F(ControllerTest, ByNameOnlySavedCommandsUnlessCommandFilesAreAllowed)
 }
 
 }  // namespace
+
+namespace {
+
+// The disk cleaner's folders of disposable files inside the test's places:
+// temporary files, the trash and a browser cache.
+struct CleanerFolders {
+    explicit CleanerFolders(const std::filesystem::path& root)
+        : Temp(root / "tmp"), Trash(root / "data/Trash/files"), Cache(root / "cache/chromium"),
+          m_Temp("TMPDIR", Temp), m_Data("XDG_DATA_HOME", root / "data"), m_Cache("XDG_CACHE_HOME", root / "cache")
+    {
+        for (const auto& dir : {Temp, Trash, Cache}) {
+            std::filesystem::create_directories(dir / "sub");
+            std::ofstream(dir / "one.tmp") << "disposable";
+            std::ofstream(dir / "sub/two.tmp") << "disposable too";
+        }
+    }
+    std::filesystem::path Temp;
+    std::filesystem::path Trash;
+    std::filesystem::path Cache;
+
+private:
+    ScopedVariable m_Temp;
+    ScopedVariable m_Data;
+    ScopedVariable m_Cache;
+};
+
+}  // namespace
+
+// A saved disk cleaner command runs as the cleaner's scan task, which
+// deletes nothing; carrying the scan out deletes what it selected (the
+// caches, the temporary files and the trash) in a new task that takes the
+// scan task's place. Only a scan task can be carried out.
+TEST_F(ControllerTest, TheDiskCleanerScanIsCarriedOutInPlaceOfItsTask)
+{
+    CleanerFolders folders(m_Places.Dir().Path());
+    ASSERT_EQ(Init({"-console"}), 1);
+    TRV_TaskManager* manager = m_Controller->GetTaskManager();
+    ASSERT_EQ(m_Controller->GetReportManager()->Init(), 1);
+    ASSERT_EQ(manager->Init(1), 1);
+    auto finished = [&](const TRV_TaskRef& task) {
+        return WaitForCondition([&] {
+            const uint32_t status = task->GetStatus();
+            return status != TRV_TASK_STATUS_IDLE && status != TRV_TASK_STATUS_RUNNING &&
+                   status != TRV_TASK_STATUS_PAUSED && status != TRV_TASK_STATUS_PENDING;
+        });
+    };
+
+    auto command = MakeCommand("Clean Up", TRV_CMD_CLEANER_SCAN, false);
+    uint32_t scanId = TRV_NO_ID;
+    ASSERT_EQ(m_Controller->ExecuteCommand(command.get(), nullptr, nullptr, 1, TRV_NO_ID, &scanId), 1);
+    TRV_TaskRef scan;
+    ASSERT_EQ(manager->GetTask(scanId, &scan), 1);
+    EXPECT_EQ(scan->GetTaskType(), TRV_TASK_TYPE_CLEANER_SCAN);
+    EXPECT_STREQ(scan->GetTaskTypeDescription(), "Disk Cleaner Scan");
+    ASSERT_TRUE(finished(scan));
+    ASSERT_EQ(scan->GetStatus(), TRV_TASK_STATUS_COMPLETED) << scan->GetStatusString();
+    EXPECT_GE(scan->GetProcessManager()->GetTotalFiles(), 6u);
+    ASSERT_NE(scan->GetReportId(), TRV_NO_ID);
+    // A scan deletes nothing.
+    EXPECT_TRUE(std::filesystem::exists(folders.Temp / "sub/two.tmp"));
+
+    {
+        // Another task is no scan to carry out.
+        auto space = MakeCommand("Space", TRV_CMD_ANALYZE);
+        uint32_t spaceId = TRV_NO_ID;
+        ASSERT_EQ(m_Controller->ExecuteCommand(space.get(), nullptr, nullptr, 1, TRV_NO_ID, &spaceId), 1);
+        TRV_TaskRef other;
+        ASSERT_EQ(manager->GetTask(spaceId, &other), 1);
+        ASSERT_TRUE(finished(other));
+        TRV_TaskRef refused;
+        EXPECT_EQ(manager->DoCleanUpProc("Clean Up", other.Get(), &refused, 1, TRV_NO_ID, 0, nullptr), 0);
+        EXPECT_EQ(manager->DoCleanUpProc("Clean Up", nullptr, &refused, 1, TRV_NO_ID, 0, nullptr), 0);
+        EXPECT_FALSE(refused);
+    }
+
+    TRV_TaskRef cleanup;
+    ASSERT_EQ(manager->DoCleanUpProc("Clean Up", scan.Get(), &cleanup, 1, TRV_NO_ID, 0, nullptr), 1);
+    ASSERT_TRUE(cleanup);
+    EXPECT_EQ(cleanup->GetTaskType(), TRV_TASK_TYPE_CLEANER_PROCESS);
+    ASSERT_TRUE(finished(cleanup));
+    EXPECT_EQ(cleanup->GetStatus(), TRV_TASK_STATUS_COMPLETED) << cleanup->GetStatusString();
+    for (const auto& dir : {folders.Temp, folders.Trash, folders.Cache}) {
+        EXPECT_FALSE(std::filesystem::exists(dir / "one.tmp")) << dir;
+        EXPECT_FALSE(std::filesystem::exists(dir / "sub/two.tmp")) << dir;
+    }
+    // The scan task is gone.
+    TRV_TaskRef gone;
+    EXPECT_EQ(manager->GetTask(scanId, &gone), 0);
+    manager->StopAll();
+}

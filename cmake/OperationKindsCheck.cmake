@@ -1,0 +1,79 @@
+# Operation type numbers live in one table: libhbkl/commands/TRV_OperationKinds.h
+# names them (TRV_CMD_*), its rows say what each kind is (flags), and the task
+# kinds (libhbki/tasks/TRV_TaskKinds.cpp) say how each runs. Everywhere else a
+# type is named or its row asked, never written as a number. This check fails
+# on either of the two forms such a number takes:
+#  - a type constant of its own ("TRV_CMD_X = 3", "TRV_TASK_TYPE_X = 3",
+#    "kTypeX = 3", "kTaskTypeX = 3") outside TRV_OperationKinds.h;
+#  - a task or command type compared with a number ("taskType == 2",
+#    "commandType != 14", "GetTaskType() == 10", "info.GetType() == 21",
+#    and in the folders that run operations "type == 4").
+# It reads the source folders that deal in operation types: libhbkl/commands/,
+# libhbki/tasks/, libhbki/remote/, hbkserver/, cli/ and guiwidgets/.
+#
+# Included by LayoutCheck.cmake at configure time. Also a script, for the
+# test of the check itself:
+#   cmake -DHBK_LAYOUT_ROOT=<directory holding the source folders> -P cmake/OperationKindsCheck.cmake
+# exits with an error naming every such line.
+cmake_policy(SET CMP0007 NEW)
+set(_hbk_op_folders libhbkl/commands libhbki/tasks libhbki/remote hbkserver cli guiwidgets)
+# Folders whose plain "type" is always an operation type.
+set(_hbk_op_type_folders libhbkl/commands libhbki/tasks hbkserver/agents hbkserver/service)
+set(_hbk_op_table libhbkl/commands/TRV_OperationKinds.h)
+
+# The offending lines under <root> as "<file>:<line>: <text>" in <out>.
+function(hbk_operation_kinds_violations root out)
+  set(_constant "(TRV_CMD_|TRV_TASK_TYPE_|kType|kTaskType)[A-Za-z_]*[ \t]*=[ \t]*[0-9]")
+  set(_compared "([Tt]askType|[Cc]ommandType|[Cc]mdType|GetTaskType\\(\\)|GetCommandType\\(\\)|(info|command|member|cmd)(\\.|->)GetType\\(\\))[ \t]*[!=]=[ \t]*[0-9]")
+  set(_plain "(^|[^A-Za-z0-9_.>])type[ \t]*[!=]=[ \t]*[0-9]")
+  set(_found)
+  foreach(_folder IN LISTS _hbk_op_folders)
+    if(NOT IS_DIRECTORY ${root}/${_folder})
+      continue()
+    endif()
+    file(GLOB_RECURSE _files RELATIVE ${root} ${root}/${_folder}/*.h ${root}/${_folder}/*.cpp)
+    foreach(_file IN LISTS _files)
+      if(_file STREQUAL _hbk_op_table)
+        continue()
+      endif()
+      set(_plain_file OFF)
+      foreach(_typed IN LISTS _hbk_op_type_folders)
+        string(FIND "${_file}" "${_typed}/" _at)
+        if(_at EQUAL 0)
+          set(_plain_file ON)
+        endif()
+      endforeach()
+      set(_pattern "${_constant}|${_compared}")
+      if(_plain_file)
+        set(_pattern "${_pattern}|${_plain}")
+      endif()
+      file(STRINGS ${root}/${_file} _lines REGEX "${_pattern}")
+      foreach(_line IN LISTS _lines)
+        # A ";" of the line would split the list of findings.
+        string(REPLACE ";" "" _line "${_line}")
+        string(STRIP "${_line}" _line)
+        list(APPEND _found "${_file}: ${_line}")
+      endforeach()
+    endforeach()
+  endforeach()
+  set(${out} "${_found}" PARENT_SCOPE)
+endfunction()
+
+function(hbk_check_operation_kinds root)
+  hbk_operation_kinds_violations(${root} _found)
+  if(_found)
+    list(JOIN _found "\n  " _msg)
+    message(FATAL_ERROR "An operation type number is written outside the table of operation kinds (name the "
+      "type with its TRV_CMD_* constant of libhbkl/commands/TRV_OperationKinds.h, or ask its row: "
+      "TRV_OperationHas(type, TRV_OP_...); a new kind is a row there, in TRV_CommandSettings.cpp and in "
+      "libhbki/tasks/TRV_TaskKinds.cpp):\n  ${_msg}")
+  endif()
+endfunction()
+
+if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
+  if(NOT HBK_LAYOUT_ROOT)
+    message(FATAL_ERROR "Usage: cmake -DHBK_LAYOUT_ROOT=<directory holding the source folders> -P ${CMAKE_CURRENT_LIST_FILE}")
+  endif()
+  hbk_check_operation_kinds(${HBK_LAYOUT_ROOT})
+  message(STATUS "Operation kinds: no type number outside the table")
+endif()
