@@ -65,17 +65,24 @@ drop_caches() {
 # under DIR so that a benchmark neither reads nor changes the user's. Sets
 # HARBROOK.
 #   use_harbrook DIR [more targets]
+# With HBK_BUILD=DIR nothing is built: DIR/bin/harbrook (and the benchmark
+# programs already in DIR) are timed as they are.
 use_harbrook() {
     local dir=$1
     shift
-    if [ -f build/release/CMakeCache.txt ]; then
+    if [ -n "${HBK_BUILD:-}" ]; then
+        HARBROOK=$(realpath "$HBK_BUILD")/bin/harbrook
+        [ -x "$HARBROOK" ] || { echo "no harbrook in $HBK_BUILD/bin" >&2; exit 1; }
+    elif [ -f build/release/CMakeCache.txt ]; then
         cmake -S . -B build/release -DHBK_BUILD_BENCH=ON >/dev/null
     else
         cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DHBK_BUILD_BENCH=ON >/dev/null
     fi
-    cmake --build build/release -j "${HBK_JOBS:-3}" --target harbrook "$@" >/dev/null
-    HARBROOK=$(pwd)/build/release/bin/harbrook
-    [ -x "$HARBROOK" ] || HARBROOK=$(find "$(pwd)/build/release" -name harbrook -type f -perm -u+x | head -1)
+    if [ -z "${HBK_BUILD:-}" ]; then
+        cmake --build build/release -j "${HBK_JOBS:-3}" --target harbrook "$@" >/dev/null
+        HARBROOK=$(pwd)/build/release/bin/harbrook
+        [ -x "$HARBROOK" ] || HARBROOK=$(find "$(pwd)/build/release" -name harbrook -type f -perm -u+x | head -1)
+    fi
     export XDG_CONFIG_HOME=$dir/config HOME=$dir/home HARBROOK_STATE_DIR=$dir/state HARBROOK_CONF_DIR=$dir/conf
     mkdir -p "$XDG_CONFIG_HOME" "$HOME" "$HARBROOK_STATE_DIR" "$HARBROOK_CONF_DIR"
 }
@@ -96,4 +103,30 @@ machine_note() {
     local autogroup=off
     [ "$(cat /proc/sys/kernel/sched_autogroup_enabled 2>/dev/null)" = 1 ] && autogroup=on
     echo "machine: $(nproc) processors, load average $(cut -d' ' -f1-3 /proc/loadavg), scheduler autogroup $autogroup"
+}
+
+# The CPU milliseconds (user + system) of starting harbrook: "-help" and an
+# analysis of an empty directory, median and minimum of N runs each (20 by
+# default), printed as a table. perf is not needed: GNU time's figures in
+# hundredths of a second are summed over batches of 10 runs.
+startup_table() {
+    local runs=${1:-20} empty what i batch out
+    empty=$(mktemp -d "${TMPDIR:-/tmp}/hbk_empty.XXXXXX")
+    out=$(mktemp "${TMPDIR:-/tmp}/hbk_startup.XXXXXX")
+    echo "start-up, CPU ms per run (user + system), $runs runs in batches of 10; $(machine_note | sed 's/^machine: //')"
+    printf "  %-34s %10s %10s %10s\n" command "min ms" "median ms" "goal ms"
+    for what in help empty; do
+        : > "$out.$what"
+        for ((batch = 0; batch < (runs + 9) / 10; batch++)); do
+            if [ "$what" = help ]; then
+                /usr/bin/time -o "$out" -f "%U %S" sh -c 'for i in 1 2 3 4 5 6 7 8 9 10; do "$0" -help >/dev/null; done' "$HARBROOK"
+            else
+                /usr/bin/time -o "$out" -f "%U %S" sh -c 'for i in 1 2 3 4 5 6 7 8 9 10; do "$0" -analyze -dir "$1" -no_progress >/dev/null; done' "$HARBROOK" "$empty"
+            fi
+            awk '{ printf "%.1f\n", ($1 + $2) * 100 }' "$out" >> "$out.$what"
+        done
+        read -r i batch <<< "$(min_median "$out.$what")"
+        printf "  %-34s %10s %10s %10s\n" "$([ "$what" = help ] && echo "harbrook -help" || echo "harbrook -analyze (empty directory)")" "$i" "$batch" 20
+    done
+    rm -rf "$empty" "$out" "$out.help" "$out.empty"
 }

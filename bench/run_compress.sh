@@ -12,7 +12,8 @@
 # missing. Uses build/release/bin/harbrook when it exists, else builds it.
 #
 #   bash bench/run_compress.sh [--files N] [--size-mb MB] [--keep]
-# HBK_JOBS sets the build's parallel jobs (3 by default).
+# HBK_BUILD=DIR times DIR/bin/harbrook without building anything; HBK_JOBS
+# sets the build's parallel jobs otherwise (3 by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source bench/common.sh
@@ -39,7 +40,12 @@ if [ ${#missing[@]} -gt 0 ]; then
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
 fi
 
-harbrook=build/release/bin/harbrook
+# HBK_BUILD names a build directory whose harbrook is timed as it is.
+harbrook=${HBK_BUILD:-build/release}/bin/harbrook
+if [ -n "${HBK_BUILD:-}" ] && [ ! -x "$harbrook" ]; then
+    echo "no harbrook in $HBK_BUILD/bin" >&2
+    exit 1
+fi
 if [ ! -x "$harbrook" ]; then
     cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
     cmake --build build/release -j "${HBK_JOBS:-3}" --target harbrook >/dev/null
@@ -133,6 +139,23 @@ check "$work/out/7z.zip"
 s_size=$(stat -c %s "$work/out/7z.zip")
 printf '%-28s %10.2f %10.2f %10.1f %12.1f %8s %8s\n' "7z -tzip -mx=5 -mmt=8" "$s_wall" "$s_cpu" "$(ratio "$s_peak" 1024)" \
     "$(ratio "$s_size" 1048576)" "$(ratio "$zip_wall" "$s_wall")" "$(ratio "$s_size" "$zip_size")"
+
+# At the defaults: 7z with as many threads as the machine has (-mmt), and
+# harbrook without -workers (one per processor).
+read -r d_wall d_peak d_cpu < <(cd "$work" && measure 7z a -tzip -mx=5 -mmt out/7zd.zip tree)
+check "$work/out/7zd.zip"
+d_size=$(stat -c %s "$work/out/7zd.zip")
+printf '%-28s %10.2f %10.2f %10.1f %12.1f %8s %8s\n' "7z -tzip -mx=5 -mmt" "$d_wall" "$d_cpu" "$(ratio "$d_peak" 1024)" \
+    "$(ratio "$d_size" 1048576)" "$(ratio "$zip_wall" "$d_wall")" "$(ratio "$d_size" "$zip_size")"
+mkdir -p "$work/out/h_default"
+read -r h_wall h_peak h_cpu < <(cd "$work" && measure "$harbrook" -compress -dir tree -dest "$work/out/h_default/h.zip" \
+    -quiet -no_progress)
+check "$work/out/h_default"/*.zip
+h_size=$(cat "$work/out/h_default"/*.zip | wc -c)
+printf '%-28s %10.2f %10.2f %10.1f %12.1f %8s %8s\n' "harbrook, default workers" "$h_wall" "$h_cpu" \
+    "$(ratio "$h_peak" 1024)" "$(ratio "$h_size" 1048576)" "$(ratio "$zip_wall" "$h_wall")" "$(ratio "$h_size" "$zip_size")"
+echo "at the defaults: harbrook / 7z -mmt wall $(ratio "$h_wall" "$d_wall") (goal: at most 1.00), size / zip $(ratio "$h_size" "$zip_size") (goal: within 1%)"
+rm -rf "$work/out/h_default"
 
 for mode in 0 3; do
     for workers in 1 4 8; do

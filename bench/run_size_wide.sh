@@ -60,8 +60,8 @@ fi
 source bench/common.sh
 work=$(mktemp -d "${TMPDIR:-/tmp}/hbk_size_wide.XXXXXX")
 use_harbrook "$work" bench_size
-bench=build/release/bench/bench_size
-[ -x "$bench" ] || bench=$(find build/release -name bench_size -type f -perm -u+x | head -1)
+bench=${HBK_BUILD:-build/release}/bench/bench_size
+[ -x "$bench" ] || bench=$(find "${HBK_BUILD:-build/release}" -name bench_size -type f -perm -u+x | head -1)
 if [ "$cold" = 1 ] && ! can_drop_caches; then
     echo "(cold cache rounds skipped: dropping the caches needs root)"
     cold=0
@@ -190,6 +190,8 @@ bench_caches() {  # tree-name path file-count
     return 0
 }
 
+startup_table 20
+echo
 for n in $wide_sizes; do
     if [ ! -d "$trees/wide-$n" ]; then
         echo "generating wide-$n ..."

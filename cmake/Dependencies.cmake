@@ -20,4 +20,28 @@ find_path(HBK_PAM_INCLUDE security/pam_appl.h REQUIRED)
 
 set(HBK_BASE_PRIVATE_LIBS
   OpenSSL::SSL OpenSSL::Crypto ZLIB::ZLIB pugixml::pugixml nlohmann_json::nlohmann_json ODBC::ODBC PkgConfig::PCRE2 ${HBK_ACL_LIB}
-  PkgConfig::MINIZIP PkgConfig::XLSXWRITER PkgConfig::CURL PkgConfig::MICROHTTPD ${HBK_HPDF_LIB} ${HBK_PAM_LIB})
+  PkgConfig::MINIZIP PkgConfig::XLSXWRITER ${HBK_HPDF_LIB} ${HBK_PAM_LIB} ${CMAKE_DL_LIBS})
+
+# libcurl and libmicrohttpd are loaded by libbase when first needed (they
+# bring some thirty libraries that a command which neither connects nor
+# serves would load and link at every start): their headers only, and the
+# file names (sonames) to load, read from the libraries built against.
+function(hbk_soname out library fallback)
+  set(_name ${fallback})
+  if(CMAKE_OBJDUMP AND EXISTS "${library}")
+    execute_process(COMMAND ${CMAKE_OBJDUMP} -p ${library} OUTPUT_VARIABLE _dump ERROR_QUIET)
+    if(_dump MATCHES "SONAME +([^\n ]+)")
+      set(_name ${CMAKE_MATCH_1})
+    endif()
+  endif()
+  set(${out} ${_name} PARENT_SCOPE)
+endfunction()
+find_library(HBK_CURL_LIBRARY NAMES curl HINTS ${CURL_LIBRARY_DIRS})
+find_library(HBK_MHD_LIBRARY NAMES microhttpd HINTS ${MICROHTTPD_LIBRARY_DIRS})
+hbk_soname(HBK_CURL_SONAME "${HBK_CURL_LIBRARY}" libcurl.so.4)
+hbk_soname(HBK_MHD_SONAME "${HBK_MHD_LIBRARY}" libmicrohttpd.so.12)
+# A header, not compile definitions: the libraries share libbase's
+# precompiled header, which is valid only with the same definitions.
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/generated/hbk_loaded_libraries.h CONTENT
+  "#pragma once\n#define HBK_CURL_SONAME \"${HBK_CURL_SONAME}\"\n#define HBK_MHD_SONAME \"${HBK_MHD_SONAME}\"\n")
+set(HBK_BASE_LOADED_INCLUDES ${CURL_INCLUDE_DIRS} ${MICROHTTPD_INCLUDE_DIRS} ${CMAKE_BINARY_DIR}/generated)

@@ -44,8 +44,17 @@ step build cmake --build "$tree" -j "$(nproc)"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:quarantine_size_mb=16
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export HBK_COST_STEPS=$PWD/$steps
+# The ThreadSanitizer tree: a second, small one that builds only the tests
+# where threads meet (the primitives made on the futex, the queues, the file
+# scanner, the task manager; tests/CMakeLists.txt, test_tsan) and the
+# libraries they link.
+tsan=build/tsan
+step tsan-configure cmake -S . -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
+  -DHBK_TSAN=ON -DHBK_BUILD_TESTS=ON -DHBK_UNITY=ON >/dev/null
+step tsan-build cmake --build "$tsan" -j "$(nproc)" -t test_tsan
 # The table is printed whether the tests pass or not, then their status returned.
 status=0
 step tests bash scripts/with-postgres.sh ctest --test-dir "$tree" --output-on-failure -j "$(nproc)" || status=$?
+step tsan-tests ctest --test-dir "$tsan" --output-on-failure || status=$?
 bash scripts/cost-table.sh "$tree" || true
 exit "$status"

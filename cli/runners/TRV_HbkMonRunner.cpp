@@ -67,6 +67,9 @@ int TRV_HbkMonRunner::ProcessMonitor(TRV_HbkContext* context, TRV_MonOperation* 
         return 0;
     }
     WaitForMonitor(manager.get());
+    // A monitor that could watch nothing, or whose watch failed, failed the
+    // run (the reason was said); the changes seen until then are kept.
+    const int failed = manager->GetProcessStatus() == TRV_STATUS_FAILED;
     TRV_MonReport* report = manager->GetMonReport();
     if (report->GetChangeCount()) {
         TRV_HbkReportOutput output(m_Tool, kReportTexts);
@@ -79,7 +82,7 @@ int TRV_HbkMonRunner::ProcessMonitor(TRV_HbkContext* context, TRV_MonOperation* 
     }
     manager->SetActionCtrl(nullptr);
     fflush(stdout);
-    return 1;
+    return failed ? 0 : 1;
 }
 
 int TRV_HbkMonRunner::ExecuteMonitorActions(TRV_MonManager* manager)

@@ -38,6 +38,9 @@ int TRV_HbkZipRunner::CmdCompress()
 {
     TRV_ZipOperation operation(m_Tool->GetUserConfig());
     operation.SetCommandName(kCompressName);
+    // Workers and scanners by the machine, as every other engine takes
+    // them; -workers and -scanners still decide.
+    TRV_HbkRunFrame::ApplyMachineDefaults(operation.GetProcessOptions());
     const std::string dest = m_Tool->HasOption("dest") ? m_Tool->GetOption("dest", TRV_MAX_PATH) : std::string();
     if (dest.empty()) {
         printf("Please, specify a destination file or directory.\n");

@@ -171,6 +171,9 @@ int TRV_HbkTool::LoadConfigurations()
         return 0;
     }
     if (!m_UserConfig.LoadConfig()) {
+        // A file refused as it is (said why) is never reset.
+        if (m_UserConfig.IsConfigRefused())
+            return 0;
         if (!m_UserConfig.Init(nullptr) || !m_UserConfig.InitDefConfig() || !m_UserConfig.SaveConfig()) {
             TRV_REPORT(TRV_LEVEL_ERROR, "Unable to reset user configuration.");
             return 0;

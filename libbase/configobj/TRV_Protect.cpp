@@ -53,13 +53,16 @@ int DeriveKey(const char* key, const char* label, unsigned char out[kKeySize])
 }
 
 // Reads the key file; empty result when it is absent (reported only when
-// named explicitly) or refused (reported).
-std::string ReadKeyFile(const char* path, int named)
+// named explicitly) or refused (reported unless quiet).
+std::string ReadKeyFile(const char* path, int named, int quiet = 0)
 {
     uint32_t code = 0;
     int fd = TRV_OpenRegularFile(path, O_RDONLY, 0, 0, &code);
     if (fd < 0) {
-        if (code == TRV_ERR_INVALID_FILE || code == TRV_TranslateOsError(EISDIR))
+        const int notRegular = code == TRV_ERR_INVALID_FILE || code == TRV_TranslateOsError(EISDIR);
+        if (quiet)
+            return std::string();
+        if (notRegular)
             TRV_REPORT(TRV_LEVEL_ERROR, "TRV_GetDck: Key file is not a regular file - %s", path);
         else if (named || code != TRV_ERR_NOT_FOUND)
             TRV_REPORT(TRV_LEVEL_ERROR, "TRV_GetDck: Cannot open key file (ERR:%u) - %s", code, path);
@@ -68,11 +71,14 @@ std::string ReadKeyFile(const char* path, int named)
     std::string key;
     struct stat st;
     if (fstat(fd, &st) != 0) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_GetDck: Key file is not a regular file - %s", path);
+        if (!quiet)
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_GetDck: Key file is not a regular file - %s", path);
     } else if ((st.st_mode & 0177) != 0) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_GetDck: Key file must have mode 0600 - %s", path);
+        if (!quiet)
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_GetDck: Key file must have mode 0600 - %s", path);
     } else if (st.st_uid != 0 && st.st_uid != geteuid()) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_GetDck: Key file has a foreign owner - %s", path);
+        if (!quiet)
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_GetDck: Key file has a foreign owner - %s", path);
     } else {
         char buffer[TRV_DCK_MAX_LENGTH + 3];
         size_t total = 0;
@@ -86,9 +92,10 @@ std::string ReadKeyFile(const char* path, int named)
         }
         while (total > 0 && (buffer[total - 1] == '\n' || buffer[total - 1] == '\r'))
             --total;
-        if (total == 0 || total > TRV_DCK_MAX_LENGTH || memchr(buffer, '\0', total))
-            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_GetDck: Key file is empty or invalid - %s", path);
-        else
+        if (total == 0 || total > TRV_DCK_MAX_LENGTH || memchr(buffer, '\0', total)) {
+            if (!quiet)
+                TRV_REPORT(TRV_LEVEL_ERROR, "TRV_GetDck: Key file is empty or invalid - %s", path);
+        } else
             key.assign(buffer, total);
         OPENSSL_cleanse(buffer, sizeof(buffer));
     }
@@ -203,6 +210,19 @@ std::string TRV_GetDck()
     const char* named = getenv(TRV_DCK_FILE_ENV);
     std::string key = (named && *named) ? ReadKeyFile(named, 1) : ReadKeyFile(TRV_GetDckFile().c_str(), 0);
     return key.empty() ? std::string(TRV_DCK_DEFAULT) : key;
+}
+
+int TRV_IsDckRefused()
+{
+    const char* named = getenv(TRV_DCK_FILE_ENV);
+    const std::string path = (named && *named) ? std::string(named) : TRV_GetDckFile();
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0)
+        return 0;
+    std::string key = ReadKeyFile(path.c_str(), 1, 1);
+    const int refused = key.empty();
+    OPENSSL_cleanse(key.data(), key.size());
+    return refused;
 }
 
 int TRV_GetStoreDck(std::string& key)

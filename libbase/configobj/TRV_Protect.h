@@ -28,6 +28,12 @@ constexpr const char* TRV_PROTECTED_PREFIX = "{HBK-AES256GCM}";
 // refused with an error report and the built-in default is used.
 std::string TRV_GetDck();
 
+// 1 when the key file in force is there but cannot be used (another owner,
+// group or other permission bits, not a regular file, unreadable, empty):
+// what it seals cannot be opened, and is not damaged for that. Reports
+// nothing.
+int TRV_IsDckRefused();
+
 // The installation key for protecting a new value: the key file's only.
 // When no key file can be read, 0 with an error report that names the key
 // file: a new secret is never stored with the built-in key, which only

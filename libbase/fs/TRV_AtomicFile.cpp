@@ -8,7 +8,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <pthread.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -16,12 +15,14 @@
 #include "core/TRV_Errors.h"
 #include "core/TRV_Types.h"
 #include "fs/TRV_ReplaceFile.h"
+#include "process/TRV_ProcessId.h"
 
 namespace {
 
 constexpr size_t kBufferSize = 65536;
 constexpr const char* kTempMark = ".hbk-tmp-";
 constexpr time_t kStaleSeconds = 60;
+constexpr int64_t kNanoseconds = 1000000000;
 
 // This process's id, asked once (and again in a child after a fork): every
 // temporary name carries it.
@@ -288,24 +289,32 @@ uint32_t TRV_AtomicFile::RemoveStaleTemps(const std::string& directory)
         close(dirFd);
         return 0;
     }
-    const uid_t self = geteuid();
-    const time_t now = time(nullptr);
+    const int64_t notAfter = (static_cast<int64_t>(time(nullptr)) - kStaleSeconds) * kNanoseconds;
     uint32_t removed = 0;
     while (struct dirent* entry = readdir(dir)) {
         const pid_t writer = WriterOfTemp(entry->d_name);
-        if (writer == 0 || writer == OwnPid())
-            continue;
-        if (kill(writer, 0) == 0 || errno != ESRCH)
-            continue;  // alive, or not ours to judge
-        struct stat st {};
-        if (fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
-            st.st_uid != self || now - st.st_mtime < kStaleSeconds)
+        if (writer == 0 || !IsStaleTemp(dirFd, entry->d_name, writer, notAfter))
             continue;
         if (unlinkat(dirFd, entry->d_name, 0) == 0)
             ++removed;
     }
     closedir(dir);
     return removed;
+}
+
+int TRV_AtomicFile::IsStaleTemp(int directoryFd, const char* name, int32_t writer, int64_t notAfter)
+{
+    struct stat st {};
+    if (!name || fstatat(directoryFd < 0 ? AT_FDCWD : directoryFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(st.st_mode) || st.st_uid != geteuid() ||
+        static_cast<int64_t>(st.st_mtim.tv_sec) * kNanoseconds + st.st_mtim.tv_nsec >= notAfter)
+        return 0;
+    // A writer that may still be at work keeps its file; one of this
+    // process's own is at work unless it was made before this process
+    // started (a former process of the same id). The status change time
+    // tells, as a writer may have given the file older times already.
+    const int64_t changed = static_cast<int64_t>(st.st_ctim.tv_sec) * kNanoseconds + st.st_ctim.tv_nsec;
+    return TRV_IsWriterProcessAlive(writer, changed) ? 0 : 1;
 }
 
 uint32_t TRV_AtomicFile::RemoveOwnTemps(const std::string& target)

@@ -64,6 +64,15 @@ public:
     // removed.
     static uint32_t RemoveOwnTemps(const std::string& target);
 
+    // The one judgement of every removal of temporaries (the ones above, the
+    // synchronization's): the entry is a regular file of this user, last
+    // written before notAfter (nanoseconds since 1970), and the writer whose
+    // process id its name carries is gone - no process of that id, or one
+    // started after the file's last status change (the id given again, this
+    // process's own included; TRV_IsWriterProcessAlive). directoryFd: an
+    // open directory, or -1 for a name that is a path.
+    static int IsStaleTemp(int directoryFd, const char* name, int32_t writer, int64_t notAfter);
+
     int IsOpen() const { return m_Fd >= 0; }
     const char* GetPath() const { return m_Path.c_str(); }
     const char* GetTempPath() const { return m_TempPath.c_str(); }

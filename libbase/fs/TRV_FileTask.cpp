@@ -32,8 +32,13 @@ TRV_FileTask::TRV_FileTask(uint32_t taskType)
       m_ActionId(0),
       m_SubTaskCount(0)
 {
-    memset(&m_FileInfo, 0, sizeof(m_FileInfo));
-    memset(&m_RefFileInfo, 0, sizeof(m_RefFileInfo));
+    // Emptied field by field, as Reset does, not zeroed whole: a record is
+    // some 33 KB, and an engine makes its pool of them before it starts,
+    // so that zeroing them all would touch megabytes that a small run
+    // never uses.
+    m_FileInfo.AuxData = 0;
+    m_RefFileInfo.AuxData = 0;
+    ResetFileInfo(&m_RefFileInfo);
     Reset(taskType);
     SetObjectValid(1);
 }

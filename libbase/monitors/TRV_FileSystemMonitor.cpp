@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cinttypes>
 #include <cstdarg>
 #include <cstdio>
@@ -27,6 +28,15 @@ constexpr int kRenameWait = 2;
 // A file written again this long after its last modified change gives a new
 // one (100 ns units: one second).
 constexpr uint64_t kWriteSession = 10000000ull;
+// Milliseconds a new file's creation waits at most for its first writes.
+constexpr int64_t kHoldTime = 1000;
+
+int64_t SteadyMilliseconds()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 // Items reported by the reading of a new directory, remembered until the
 // kernel's queue is empty, so that the notification of the same creation
 // is not reported again; past this size the memory is dropped.
@@ -219,7 +229,7 @@ void TRV_FileSystemMonitor::WatchTree(const std::string& top, bool reportItems)
                 // own creation came before the watch and only they follow.
                 if (!isDirectory)
                     m_Written[child] = now;
-                Report(TRV_FSMON_CREATED, child, isDirectory, now);
+                Report(TRV_FSMON_CREATED, child, isDirectory, now, !isDirectory);
             }
             if (isDirectory && m_Recursive)
                 stack.push_back(std::move(child));
@@ -260,31 +270,58 @@ void TRV_FileSystemMonitor::RenameTree(const std::string& from, const std::strin
     }
 }
 
-void TRV_FileSystemMonitor::Report(uint32_t type, const std::string& path, bool isDirectory, uint64_t time)
+void TRV_FileSystemMonitor::Report(uint32_t type, const std::string& path, bool isDirectory, uint64_t time,
+                                   bool held)
 {
     if (!m_Callback)
         return;
     std::lock_guard<std::mutex> lock(m_QueueLock);
-    m_Queue.push_back({type, time, path, isDirectory});
+    m_Queue.push_back({type, time, path, isDirectory, ++m_LastSequence, held ? SteadyMilliseconds() + kHoldTime : 0});
     m_QueueReady.notify_one();
+}
+
+void TRV_FileSystemMonitor::ReleaseHeld()
+{
+    std::lock_guard<std::mutex> lock(m_QueueLock);
+    if (m_ReleasedSequence == m_LastSequence)
+        return;
+    m_ReleasedSequence = m_LastSequence;
+    m_QueueReady.notify_one();
+}
+
+bool TRV_FileSystemMonitor::IsRunnable(const Queued& item, int64_t now) const
+{
+    return item.HeldUntil == 0 || item.Sequence <= m_ReleasedSequence || m_ReaderDone || now >= item.HeldUntil;
 }
 
 void TRV_FileSystemMonitor::Dispatch()
 {
     std::deque<Queued> batch;
+    std::unique_lock<std::mutex> lock(m_QueueLock);
     for (;;) {
-        {
-            std::unique_lock<std::mutex> lock(m_QueueLock);
-            m_QueueReady.wait(lock, [&] { return !m_Queue.empty() || m_ReaderDone; });
-            if (m_Queue.empty())
+        // In order, up to the first creation still held.
+        const int64_t now = SteadyMilliseconds();
+        while (!m_Queue.empty() && IsRunnable(m_Queue.front(), now)) {
+            batch.push_back(std::move(m_Queue.front()));
+            m_Queue.pop_front();
+        }
+        if (!batch.empty()) {
+            lock.unlock();
+            for (const Queued& item : batch) {
+                tagTRV_FSMON_CHANGE change{item.Type, item.Time, item.Path.c_str(), item.IsDirectory ? 1u : 0u};
+                m_Callback(&change, m_Context);
+            }
+            batch.clear();
+            lock.lock();
+            continue;
+        }
+        if (m_Queue.empty()) {
+            if (m_ReaderDone)
                 return;
-            batch.swap(m_Queue);
+            m_QueueReady.wait(lock);
+        } else {
+            m_QueueReady.wait_for(lock, std::chrono::milliseconds(m_Queue.front().HeldUntil - now));
         }
-        for (const Queued& item : batch) {
-            tagTRV_FSMON_CHANGE change{item.Type, item.Time, item.Path.c_str(), item.IsDirectory ? 1u : 0u};
-            m_Callback(&change, m_Context);
-        }
-        batch.clear();
     }
 }
 
@@ -346,6 +383,7 @@ void TRV_FileSystemMonitor::HandleEvents(const char* buffer, size_t length)
             // Read again once the notifications pause: reading the tree
             // while they pour in would only overflow the queue again.
             m_RescanPending = true;
+            ReleaseHeld();
             continue;
         }
         if (mask & IN_IGNORED) {
@@ -407,7 +445,9 @@ void TRV_FileSystemMonitor::HandleEvents(const char* buffer, size_t length)
             if (m_Scanned.erase(path)) {
                 // Already reported by the reading of its new directory.
             } else if (Wants(isDirectory, TRV_FSMON_FILE_NAME | TRV_FSMON_CREATION)) {
-                Report(TRV_FSMON_CREATED, path, isDirectory, now);
+                // A new file's first writes belong to its creation: it is
+                // handed over once they are done.
+                Report(TRV_FSMON_CREATED, path, isDirectory, now, !isDirectory);
             }
             if (isDirectory && m_Recursive) {
                 WatchTree(path, true);
@@ -581,8 +621,10 @@ uint32_t TRV_FileSystemMonitor::ThreadFunc()
         }
         if (result == 0) {
             // The queue is empty: every creation found by reading a new
-            // directory has had its notification.
+            // directory has had its notification, and the first writes of
+            // new files are done.
             FlushPending();
+            ReleaseHeld();
             m_Scanned.clear();
             m_Accessed.clear();
             m_Written.clear();

@@ -35,6 +35,13 @@
 // to raise it, and the monitor goes on with what it watches
 // (GetUnwatchedDirs counts what it could not).
 //
+// A new file's creation reaches the callback once its first writes are
+// done - when the notifications pause, or a second after it was created
+// at the latest - so that a callback that looks at the file sees what was
+// written into it (a file written just after its creation is not a created
+// file of no bytes whose write never shows); the changes behind it wait,
+// so that the order stays.
+//
 // Threads: Start and StopAll belong to the owner's thread. The monitor's
 // thread reads the notifications as soon as they come and queues the
 // changes; a second thread of the monitor hands them to the callback in
@@ -138,6 +145,10 @@ private:
         uint64_t Time;
         std::string Path;
         bool IsDirectory;
+        uint64_t Sequence;
+        // A held creation: handed over from this steady-clock time (in
+        // milliseconds), or once the notifications paused after it.
+        int64_t HeldUntil;
     };
     struct Pending {
         bool Valid = false;
@@ -157,8 +168,12 @@ private:
     void RemoveTree(const std::string& path);
     // Rewrites the paths of the directory and below (renamed within).
     void RenameTree(const std::string& from, const std::string& to);
-    // Queues a change for the dispatching thread.
-    void Report(uint32_t type, const std::string& path, bool isDirectory, uint64_t time);
+    // Queues a change for the dispatching thread; a held one (a new file's
+    // creation) waits for its first writes (see above).
+    void Report(uint32_t type, const std::string& path, bool isDirectory, uint64_t time, bool held = false);
+    // The notifications paused: every held creation queued so far may go.
+    void ReleaseHeld();
+    bool IsRunnable(const Queued& item, int64_t now) const;
     // The dispatching thread: hands the queued changes to the callback.
     void Dispatch();
     void Notice(uint32_t kind, const char* format, ...) __attribute__((format(printf, 3, 4)));
@@ -207,6 +222,8 @@ private:
     std::mutex m_QueueLock;
     std::condition_variable m_QueueReady;
     std::deque<Queued> m_Queue;
+    uint64_t m_LastSequence = 0;
+    uint64_t m_ReleasedSequence = 0;
     bool m_ReaderDone = true;
     std::thread m_Dispatcher;
 };

@@ -2,13 +2,67 @@
 
 #include <cerrno>
 #include <mutex>
+#include <string>
+#include <type_traits>
 
 #include "core/TRV_Errors.h"
+#include "core/TRV_Reporter.h"
+#include "platform/TRV_SharedLibrary.h"
+
+#include "hbk_loaded_libraries.h"
+
+namespace {
+
+// What libcurl's functions give when libcurl could not be loaded.
+struct CurlMissing {
+    template <typename R>
+    static R Value()
+    {
+        if constexpr (std::is_same_v<R, CURLcode>)
+            return CURLE_FAILED_INIT;
+        else if constexpr (std::is_same_v<R, const char*>)
+            return "libcurl is not available";
+        else if constexpr (!std::is_void_v<R>)
+            return R{};
+    }
+};
+
+TRV_CurlApi LoadCurl()
+{
+    TRV_CurlApi api{};
+#define TRV_CURL_MISSING(name) api.name = &TRV_MissingFunction<decltype(&::name), CurlMissing>::Call;
+    TRV_CURL_FUNCTIONS(TRV_CURL_MISSING)
+#undef TRV_CURL_MISSING
+    static TRV_SharedLibrary library;
+    std::string message;
+    if (!library.Open(HBK_CURL_SONAME, &message)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot load %s - %s", HBK_CURL_SONAME, message.c_str());
+        return api;
+    }
+    TRV_CurlApi loaded{};
+    bool complete = true;
+#define TRV_CURL_BIND(name) complete = library.Bind(#name, &loaded.name) && complete;
+    TRV_CURL_FUNCTIONS(TRV_CURL_BIND)
+#undef TRV_CURL_BIND
+    if (!complete) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot load %s - a function is missing", HBK_CURL_SONAME);
+        return api;
+    }
+    return loaded;
+}
+
+}  // namespace
+
+const TRV_CurlApi& TRV_Curl()
+{
+    static const TRV_CurlApi api = LoadCurl();
+    return api;
+}
 
 void TRV_CurlInit()
 {
     static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::call_once(once, [] { TRV_Curl().curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
 uint32_t TRV_CurlError(CURLcode code, uint32_t otherwise)

@@ -124,7 +124,7 @@ private:
 TRV_FtpClient::TRV_FtpClient()
 {
     TRV_CurlInit();
-    m_Curl = curl_easy_init();
+    m_Curl = TRV_Curl().curl_easy_init();
     SetObjectValid(m_Curl ? 1 : 0);
 }
 
@@ -132,7 +132,7 @@ TRV_FtpClient::~TRV_FtpClient()
 {
     Disconnect();
     if (m_Curl)
-        curl_easy_cleanup(static_cast<CURL*>(m_Curl));
+        TRV_Curl().curl_easy_cleanup(static_cast<CURL*>(m_Curl));
 }
 
 void TRV_FtpClient::SetStatusText(const std::string& text)
@@ -160,21 +160,21 @@ std::string TRV_FtpClient::UrlOf(const std::string& directory, const char* name)
     while (start < path.size()) {
         const size_t end = path.find('/', start);
         const std::string part = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        char* escaped = curl_easy_escape(curl, part.c_str(), static_cast<int>(part.size()));
+        char* escaped = TRV_Curl().curl_easy_escape(curl, part.c_str(), static_cast<int>(part.size()));
         if (escaped) {
             url += escaped;
             url += "/";
-            curl_free(escaped);
+            TRV_Curl().curl_free(escaped);
         }
         if (end == std::string::npos)
             break;
         start = end + 1;
     }
     if (name) {
-        char* escaped = curl_easy_escape(curl, name, 0);
+        char* escaped = TRV_Curl().curl_easy_escape(curl, name, 0);
         if (escaped) {
             url += escaped;
-            curl_free(escaped);
+            TRV_Curl().curl_free(escaped);
         }
     }
     return url;
@@ -186,42 +186,42 @@ int TRV_FtpClient::Perform(const std::string& url, const char* step, uint32_t* e
     CURL* curl = static_cast<CURL*>(m_Curl);
     if (!curl)
         return FtpClientFail(error, TRV_ERR_NO_MEMORY);
-    curl_easy_reset(curl);
+    TRV_Curl().curl_easy_reset(curl);
     const long timeout = static_cast<long>(m_ReplyTimeout);
     const long replySeconds = timeout >= 1000 ? timeout / 1000 : 1;
-    bool ok = curl_easy_setopt(curl, CURLOPT_URL, url.c_str()) == CURLE_OK &&
-              curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp") == CURLE_OK &&
-              curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL)) == CURLE_OK &&
-              curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
-              curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
-              curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
-              curl_easy_setopt(curl, CURLOPT_USERNAME, m_User.c_str()) == CURLE_OK &&
-              curl_easy_setopt(curl, CURLOPT_PASSWORD, m_Password.c_str()) == CURLE_OK &&
-              curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeout) == CURLE_OK &&
-              curl_easy_setopt(curl, CURLOPT_FTP_RESPONSE_TIMEOUT, replySeconds) == CURLE_OK &&
-              curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L) == CURLE_OK &&
-              curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, replySeconds) == CURLE_OK &&
-              curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L) == CURLE_OK &&
-              curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, FtpStopProgress) == CURLE_OK &&
-              curl_easy_setopt(curl, CURLOPT_XFERINFODATA, m_StopEvent) == CURLE_OK &&
-              (m_CaFile.empty() || curl_easy_setopt(curl, CURLOPT_CAINFO, m_CaFile.c_str()) == CURLE_OK) &&
-              (!m_ActiveMode || curl_easy_setopt(curl, CURLOPT_FTPPORT, "-") == CURLE_OK) &&
+    bool ok = TRV_Curl().curl_easy_setopt(curl, CURLOPT_URL, url.c_str()) == CURLE_OK &&
+              TRV_Curl().curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp") == CURLE_OK &&
+              TRV_Curl().curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL)) == CURLE_OK &&
+              TRV_Curl().curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
+              TRV_Curl().curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
+              TRV_Curl().curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
+              TRV_Curl().curl_easy_setopt(curl, CURLOPT_USERNAME, m_User.c_str()) == CURLE_OK &&
+              TRV_Curl().curl_easy_setopt(curl, CURLOPT_PASSWORD, m_Password.c_str()) == CURLE_OK &&
+              TRV_Curl().curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeout) == CURLE_OK &&
+              TRV_Curl().curl_easy_setopt(curl, CURLOPT_FTP_RESPONSE_TIMEOUT, replySeconds) == CURLE_OK &&
+              TRV_Curl().curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L) == CURLE_OK &&
+              TRV_Curl().curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, replySeconds) == CURLE_OK &&
+              TRV_Curl().curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L) == CURLE_OK &&
+              TRV_Curl().curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, FtpStopProgress) == CURLE_OK &&
+              TRV_Curl().curl_easy_setopt(curl, CURLOPT_XFERINFODATA, m_StopEvent) == CURLE_OK &&
+              (m_CaFile.empty() || TRV_Curl().curl_easy_setopt(curl, CURLOPT_CAINFO, m_CaFile.c_str()) == CURLE_OK) &&
+              (!m_ActiveMode || TRV_Curl().curl_easy_setopt(curl, CURLOPT_FTPPORT, "-") == CURLE_OK) &&
               (!m_BlockSize ||
-               curl_easy_setopt(curl, CURLOPT_UPLOAD_BUFFERSIZE, static_cast<long>(m_BlockSize)) == CURLE_OK) &&
+               TRV_Curl().curl_easy_setopt(curl, CURLOPT_UPLOAD_BUFFERSIZE, static_cast<long>(m_BlockSize)) == CURLE_OK) &&
               (!setup || setup(curl));
     if (!ok)
         return FtpClientFail(error, TRV_ERR_INVALID_PARAM);
     SetStatusText(step);
     char text[CURL_ERROR_SIZE] = {};
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, text);
-    const CURLcode code = curl_easy_perform(curl);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
+    TRV_Curl().curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, text);
+    const CURLcode code = TRV_Curl().curl_easy_perform(curl);
+    TRV_Curl().curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
     long reply = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply);
+    TRV_Curl().curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply);
     m_LastReplyCode = static_cast<uint32_t>(reply);
     if (code == CURLE_OK)
         return 1;
-    const std::string why = text[0] ? text : curl_easy_strerror(code);
+    const std::string why = text[0] ? text : TRV_Curl().curl_easy_strerror(code);
     SetStatusText(std::string(step) + ": " + why);
     // The URL holds the host and path only; the login never reaches a report.
     TRV_REPORT(TRV_LEVEL_DEBUG, "TRV_FtpClient: %s: %s - %s", step, why.c_str(), url.c_str());
@@ -240,13 +240,13 @@ int TRV_FtpClient::Connect(const char* host, const char* user, const char* passw
     m_Password = password ? password : "";
     // Logging in and reading the login directory: a request without a body.
     if (!Perform("ftp://" + m_Host + "/", "Connecting", error, [](void* curl) {
-            return curl_easy_setopt(static_cast<CURL*>(curl), CURLOPT_NOBODY, 1L) == CURLE_OK;
+            return TRV_Curl().curl_easy_setopt(static_cast<CURL*>(curl), CURLOPT_NOBODY, 1L) == CURLE_OK;
         })) {
         Disconnect();
         return 0;
     }
     char* entry = nullptr;
-    curl_easy_getinfo(static_cast<CURL*>(m_Curl), CURLINFO_FTP_ENTRY_PATH, &entry);
+    TRV_Curl().curl_easy_getinfo(static_cast<CURL*>(m_Curl), CURLINFO_FTP_ENTRY_PATH, &entry);
     m_Directory = entry && *entry ? entry : "/";
     m_Connected = 1;
     return 1;
@@ -260,7 +260,7 @@ void TRV_FtpClient::Disconnect()
     m_User.clear();
     m_Directory.clear();
     if (m_Curl)
-        curl_easy_reset(static_cast<CURL*>(m_Curl));
+        TRV_Curl().curl_easy_reset(static_cast<CURL*>(m_Curl));
 }
 
 int TRV_FtpClient::SetRemoteDir(const char* directory, uint32_t* error)
@@ -273,7 +273,7 @@ int TRV_FtpClient::SetRemoteDir(const char* directory, uint32_t* error)
     // A directory listing request changes into the directory, which must
     // exist, and lists nothing.
     if (!Perform(UrlOf(path, nullptr), "Changing directory", error, [](void* curl) {
-            return curl_easy_setopt(static_cast<CURL*>(curl), CURLOPT_NOBODY, 1L) == CURLE_OK;
+            return TRV_Curl().curl_easy_setopt(static_cast<CURL*>(curl), CURLOPT_NOBODY, 1L) == CURLE_OK;
         }))
         return 0;
     m_Directory = path;
@@ -309,24 +309,24 @@ int TRV_FtpClient::PutFile(const char* localFile, const char* remoteName, tagTRV
     const std::string temporary = std::string(".") + remoteName + ".part";
     const std::string from = "RNFR " + temporary;
     const std::string to = std::string("RNTO ") + remoteName;
-    curl_slist* rename = curl_slist_append(nullptr, from.c_str());
-    curl_slist* last = rename ? curl_slist_append(rename, to.c_str()) : nullptr;
+    curl_slist* rename = TRV_Curl().curl_slist_append(nullptr, from.c_str());
+    curl_slist* last = rename ? TRV_Curl().curl_slist_append(rename, to.c_str()) : nullptr;
     if (!last) {
-        curl_slist_free_all(rename);
+        TRV_Curl().curl_slist_free_all(rename);
         return FtpClientFail(error, TRV_ERR_NO_MEMORY);
     }
     FtpUpload upload{&file, progress, m_StopEvent, std::chrono::steady_clock::now()};
     const int ok = Perform(UrlOf(m_Directory, temporary.c_str()), "Uploading", error, [&](void* handle) {
         CURL* curl = static_cast<CURL*>(handle);
-        return curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L) == CURLE_OK &&
-               curl_easy_setopt(curl, CURLOPT_READFUNCTION, FtpReadUpload) == CURLE_OK &&
-               curl_easy_setopt(curl, CURLOPT_READDATA, &upload) == CURLE_OK &&
-               curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(size)) == CURLE_OK &&
-               curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, FtpUploadProgress) == CURLE_OK &&
-               curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &upload) == CURLE_OK &&
-               curl_easy_setopt(curl, CURLOPT_POSTQUOTE, rename) == CURLE_OK;
+        return TRV_Curl().curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L) == CURLE_OK &&
+               TRV_Curl().curl_easy_setopt(curl, CURLOPT_READFUNCTION, FtpReadUpload) == CURLE_OK &&
+               TRV_Curl().curl_easy_setopt(curl, CURLOPT_READDATA, &upload) == CURLE_OK &&
+               TRV_Curl().curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(size)) == CURLE_OK &&
+               TRV_Curl().curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, FtpUploadProgress) == CURLE_OK &&
+               TRV_Curl().curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &upload) == CURLE_OK &&
+               TRV_Curl().curl_easy_setopt(curl, CURLOPT_POSTQUOTE, rename) == CURLE_OK;
     });
-    curl_slist_free_all(rename);
+    TRV_Curl().curl_slist_free_all(rename);
     if (ok && progress) {
         progress->Bytes.store(size);
         progress->Percent.store(100);
@@ -358,8 +358,8 @@ int TRV_FtpClient::GetConfig(const char* remoteName, const char* key, TRV_Config
         return FtpClientFail(error, error && *error ? *error : TRV_ERR_CANNOT_CREATE);
     const int ok = Perform(UrlOf(m_Directory, remoteName), "Downloading", error, [&](void* handle) {
         CURL* curl = static_cast<CURL*>(handle);
-        return curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, FtpWriteDownload) == CURLE_OK &&
-               curl_easy_setopt(curl, CURLOPT_WRITEDATA, &file) == CURLE_OK;
+        return TRV_Curl().curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, FtpWriteDownload) == CURLE_OK &&
+               TRV_Curl().curl_easy_setopt(curl, CURLOPT_WRITEDATA, &file) == CURLE_OK;
     });
     file.Close();
     if (!ok)

@@ -202,40 +202,40 @@ uint32_t TRV_HttpClient::ThreadFunc()
         transfer.MaxBytes = kHttpMemoryBodyLimit;
     }
 
-    TRV_CurlHandle curl(curl_easy_init());
+    TRV_CurlHandle curl(TRV_Curl().curl_easy_init());
     curl_slist* connectTo = nullptr;
     if (!m_ConnectTo.empty())
-        connectTo = curl_slist_append(nullptr, m_ConnectTo.c_str());
+        connectTo = TRV_Curl().curl_slist_append(nullptr, m_ConnectTo.c_str());
     const std::string agent = "Harbrook/" + m_Version;
     std::string proxy;
     if (m_ConnectMode == TRV_HTTP_CONNECT_PROXY && !m_ProxyServer.empty())
         proxy = "http://" + m_ProxyServer + ":" + std::to_string(m_ProxyPort ? m_ProxyPort : 8080);
     CURL* handle = curl.get();
-    int ok = handle && curl_easy_setopt(handle, CURLOPT_URL, request->GetUrl().c_str()) == CURLE_OK &&
-             curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "https") == CURLE_OK &&
-             curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK &&
-             curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
-             curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
-             curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
-             curl_easy_setopt(handle, CURLOPT_USERAGENT, agent.c_str()) == CURLE_OK &&
-             curl_easy_setopt(handle, CURLOPT_PROXY, proxy.c_str()) == CURLE_OK &&
-             curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, static_cast<long>(m_Timeout)) == CURLE_OK &&
-             curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L) == CURLE_OK &&
-             curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, static_cast<long>(m_Timeout)) == CURLE_OK &&
-             curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, HttpWriteBody) == CURLE_OK &&
-             curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer) == CURLE_OK &&
-             curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, HttpTransferProgress) == CURLE_OK &&
-             curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &transfer) == CURLE_OK &&
-             curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L) == CURLE_OK &&
-             (!connectTo || curl_easy_setopt(handle, CURLOPT_CONNECT_TO, connectTo) == CURLE_OK) &&
-             (m_CaFile.empty() || curl_easy_setopt(handle, CURLOPT_CAINFO, m_CaFile.c_str()) == CURLE_OK);
+    int ok = handle && TRV_Curl().curl_easy_setopt(handle, CURLOPT_URL, request->GetUrl().c_str()) == CURLE_OK &&
+             TRV_Curl().curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "https") == CURLE_OK &&
+             TRV_Curl().curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK &&
+             TRV_Curl().curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
+             TRV_Curl().curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
+             TRV_Curl().curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
+             TRV_Curl().curl_easy_setopt(handle, CURLOPT_USERAGENT, agent.c_str()) == CURLE_OK &&
+             TRV_Curl().curl_easy_setopt(handle, CURLOPT_PROXY, proxy.c_str()) == CURLE_OK &&
+             TRV_Curl().curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, static_cast<long>(m_Timeout)) == CURLE_OK &&
+             TRV_Curl().curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L) == CURLE_OK &&
+             TRV_Curl().curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, static_cast<long>(m_Timeout)) == CURLE_OK &&
+             TRV_Curl().curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, HttpWriteBody) == CURLE_OK &&
+             TRV_Curl().curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer) == CURLE_OK &&
+             TRV_Curl().curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, HttpTransferProgress) == CURLE_OK &&
+             TRV_Curl().curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &transfer) == CURLE_OK &&
+             TRV_Curl().curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L) == CURLE_OK &&
+             (!connectTo || TRV_Curl().curl_easy_setopt(handle, CURLOPT_CONNECT_TO, connectTo) == CURLE_OK) &&
+             (m_CaFile.empty() || TRV_Curl().curl_easy_setopt(handle, CURLOPT_CAINFO, m_CaFile.c_str()) == CURLE_OK);
     CURLcode code = CURLE_FAILED_INIT;
     if (ok)
-        code = curl_easy_perform(handle);
+        code = TRV_Curl().curl_easy_perform(handle);
     long httpStatus = 0;
     if (handle)
-        curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &httpStatus);
-    curl_slist_free_all(connectTo);
+        TRV_Curl().curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &httpStatus);
+    TRV_Curl().curl_slist_free_all(connectTo);
     request->SetHttpStatus(static_cast<uint32_t>(httpStatus));
     if (code == CURLE_OK) {
         request->SetProgress(100);
@@ -246,7 +246,7 @@ uint32_t TRV_HttpClient::ThreadFunc()
     } else {
         request->SetError(transfer.Error ? transfer.Error : TRV_CurlError(code, TRV_ERR_GENERIC));
         request->SetStatus(0);
-        TRV_REPORT(TRV_LEVEL_DEBUG, "TRV_HttpClient: %s - %s", curl_easy_strerror(code), request->GetUrl().c_str());
+        TRV_REPORT(TRV_LEVEL_DEBUG, "TRV_HttpClient: %s - %s", TRV_Curl().curl_easy_strerror(code), request->GetUrl().c_str());
     }
     request->GetReadyEvent()->Set();
     return 1;

@@ -2,7 +2,6 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
-#include <microhttpd.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -22,6 +21,7 @@
 
 #include "core/TRV_Reporter.h"
 #include "digest/TRV_SecureToken.h"
+#include "net/private/TRV_Mhd.h"
 #include "text/TRV_UrlEscape.h"
 
 namespace {
@@ -84,7 +84,7 @@ struct TRV_HttpServer::Connection {
     ~Connection()
     {
         if (Post)
-            MHD_destroy_post_processor(Post);
+            TRV_Mhd().MHD_destroy_post_processor(Post);
     }
 };
 
@@ -92,7 +92,7 @@ namespace {
 
 void SetConnectionTimeout(struct MHD_Connection* handle, uint32_t seconds)
 {
-    MHD_set_connection_option(handle, MHD_CONNECTION_OPTION_TIMEOUT, static_cast<unsigned int>(seconds));
+    TRV_Mhd().MHD_set_connection_option(handle, MHD_CONNECTION_OPTION_TIMEOUT, static_cast<unsigned int>(seconds));
 }
 
 // A new request on the connection: its headers have the header time-out
@@ -175,9 +175,9 @@ enum MHD_Result OnRequest(void* cls, struct MHD_Connection* handle, const char*,
         request.SetMethod(strcmp(method, MHD_HTTP_METHOD_GET) == 0 || strcmp(method, MHD_HTTP_METHOD_HEAD) == 0
                               ? TRV_HTTP_GET
                               : strcmp(method, MHD_HTTP_METHOD_POST) == 0 ? TRV_HTTP_POST : TRV_HTTP_OTHER);
-        MHD_get_connection_values(handle, MHD_HEADER_KIND, OnHeader, &request);
-        MHD_get_connection_values(handle, MHD_COOKIE_KIND, OnHeader, &request);
-        const union MHD_ConnectionInfo* info = MHD_get_connection_info(handle, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
+        TRV_Mhd().MHD_get_connection_values(handle, MHD_HEADER_KIND, OnHeader, &request);
+        TRV_Mhd().MHD_get_connection_values(handle, MHD_COOKIE_KIND, OnHeader, &request);
+        const union MHD_ConnectionInfo* info = TRV_Mhd().MHD_get_connection_info(handle, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
         if (info && info->client_addr) {
             char address[INET6_ADDRSTRLEN] = {};
             const struct sockaddr* peer = info->client_addr;
@@ -197,7 +197,7 @@ enum MHD_Result OnRequest(void* cls, struct MHD_Connection* handle, const char*,
             if (type.rfind("application/x-www-form-urlencoded", 0) == 0)
                 connection->UrlEncoded = true;
             else
-                connection->Post = MHD_create_post_processor(handle, 8192, OnPostField, connection);
+                connection->Post = TRV_Mhd().MHD_create_post_processor(handle, 8192, OnPostField, connection);
         }
         return MHD_YES;
     }
@@ -209,7 +209,7 @@ enum MHD_Result OnRequest(void* cls, struct MHD_Connection* handle, const char*,
         } else if (connection->UrlEncoded) {
             connection->Body.append(uploadData, *uploadSize);
         } else if (connection->Post) {
-            MHD_post_process(connection->Post, uploadData, *uploadSize);
+            TRV_Mhd().MHD_post_process(connection->Post, uploadData, *uploadSize);
         }
         *uploadSize = 0;
         return MHD_YES;
@@ -289,7 +289,7 @@ int TRV_HttpServer::StartProcess(uint16_t port, const tagTRV_HTTP_SETTINGS& sett
     const UriCallback uriCallback = OnUri;
     const LogCallback logCallback = LogFromLibrary;
     if (m_Secure)
-        daemon = MHD_start_daemon(
+        daemon = TRV_Mhd().MHD_start_daemon(
             flags, port, nullptr, nullptr, OnRequest, this, MHD_OPTION_EXTERNAL_LOGGER, logCallback, nullptr,
             MHD_OPTION_SOCK_ADDR, &address,
             MHD_OPTION_THREAD_POOL_SIZE, static_cast<unsigned int>(settings.Threads ? settings.Threads : 1),
@@ -300,7 +300,7 @@ int TRV_HttpServer::StartProcess(uint16_t port, const tagTRV_HTTP_SETTINGS& sett
             MHD_OPTION_HTTPS_MEM_KEY, m_KeyPem.c_str(),
             MHD_OPTION_HTTPS_MEM_CERT, m_CertPem.c_str(), MHD_OPTION_END);
     else
-        daemon = MHD_start_daemon(
+        daemon = TRV_Mhd().MHD_start_daemon(
             flags, port, nullptr, nullptr, OnRequest, this, MHD_OPTION_EXTERNAL_LOGGER, logCallback, nullptr,
             MHD_OPTION_SOCK_ADDR, &address,
             MHD_OPTION_THREAD_POOL_SIZE, static_cast<unsigned int>(settings.Threads ? settings.Threads : 1),
@@ -314,7 +314,7 @@ int TRV_HttpServer::StartProcess(uint16_t port, const tagTRV_HTTP_SETTINGS& sett
         return 0;
     }
     m_Daemon = daemon;
-    const union MHD_DaemonInfo* info = MHD_get_daemon_info(daemon, MHD_DAEMON_INFO_BIND_PORT);
+    const union MHD_DaemonInfo* info = TRV_Mhd().MHD_get_daemon_info(daemon, MHD_DAEMON_INFO_BIND_PORT);
     m_Port = info ? info->port : port;
     return 1;
 }
@@ -322,7 +322,7 @@ int TRV_HttpServer::StartProcess(uint16_t port, const tagTRV_HTTP_SETTINGS& sett
 int TRV_HttpServer::StopAll()
 {
     if (m_Daemon) {
-        MHD_stop_daemon(static_cast<struct MHD_Daemon*>(m_Daemon));
+        TRV_Mhd().MHD_stop_daemon(static_cast<struct MHD_Daemon*>(m_Daemon));
         m_Daemon = nullptr;
     }
     m_Port = 0;
@@ -355,9 +355,9 @@ int TRV_HttpServer::Dispatch(Connection* connection)
     unsigned int status = reply.StatusCode ? reply.StatusCode : 200;
     if (!handled) {
         static const char kNotFound[] = "<!DOCTYPE html>\n<html><body><p>The requested page cannot be served.</p></body></html>\n";
-        response = MHD_create_response_from_buffer(sizeof(kNotFound) - 1, const_cast<char*>(kNotFound),
+        response = TRV_Mhd().MHD_create_response_from_buffer(sizeof(kNotFound) - 1, const_cast<char*>(kNotFound),
                                                    MHD_RESPMEM_PERSISTENT);
-        MHD_add_response_header(response, "Content-Type", "text/html; charset=utf-8");
+        TRV_Mhd().MHD_add_response_header(response, "Content-Type", "text/html; charset=utf-8");
         status = MHD_HTTP_NOT_FOUND;
         reply.NoStore = 1;
         reply.Headers.clear();
@@ -367,44 +367,44 @@ int TRV_HttpServer::Dispatch(Connection* connection)
         if (fd < 0 || fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
             if (fd >= 0)
                 close(fd);
-            return MHD_queue_response(connection->Handle, MHD_HTTP_NOT_FOUND,
-                                      MHD_create_response_from_buffer(0, nullptr, MHD_RESPMEM_PERSISTENT)) == MHD_YES;
+            return TRV_Mhd().MHD_queue_response(connection->Handle, MHD_HTTP_NOT_FOUND,
+                                      TRV_Mhd().MHD_create_response_from_buffer(0, nullptr, MHD_RESPMEM_PERSISTENT)) == MHD_YES;
         }
-        response = MHD_create_response_from_fd(static_cast<uint64_t>(info.st_size), fd);
+        response = TRV_Mhd().MHD_create_response_from_fd(static_cast<uint64_t>(info.st_size), fd);
         if (!response) {
             close(fd);
             return 0;
         }
-        MHD_add_response_header(response, "Content-Type", reply.FileContentType.c_str());
+        TRV_Mhd().MHD_add_response_header(response, "Content-Type", reply.FileContentType.c_str());
         if (!reply.FileDisposition.empty())
-            MHD_add_response_header(response, "Content-Disposition", reply.FileDisposition.c_str());
+            TRV_Mhd().MHD_add_response_header(response, "Content-Disposition", reply.FileDisposition.c_str());
     } else if (reply.ReplyKind == TRV_HTTP_REPLY_DATA) {
         const std::string& data = reply.Data.GetData();
-        response = MHD_create_response_from_buffer(data.size(), const_cast<char*>(data.data()), MHD_RESPMEM_MUST_COPY);
-        MHD_add_response_header(response, "Content-Type", reply.Data.GetContentType().c_str());
+        response = TRV_Mhd().MHD_create_response_from_buffer(data.size(), const_cast<char*>(data.data()), MHD_RESPMEM_MUST_COPY);
+        TRV_Mhd().MHD_add_response_header(response, "Content-Type", reply.Data.GetContentType().c_str());
         if (!reply.Data.GetContentDisposition().empty())
-            MHD_add_response_header(response, "Content-Disposition", reply.Data.GetContentDisposition().c_str());
+            TRV_Mhd().MHD_add_response_header(response, "Content-Disposition", reply.Data.GetContentDisposition().c_str());
     } else if (!reply.Page.GetRedirect().empty()) {
-        response = MHD_create_response_from_buffer(0, nullptr, MHD_RESPMEM_PERSISTENT);
-        MHD_add_response_header(response, "Location", reply.Page.GetRedirect().c_str());
+        response = TRV_Mhd().MHD_create_response_from_buffer(0, nullptr, MHD_RESPMEM_PERSISTENT);
+        TRV_Mhd().MHD_add_response_header(response, "Location", reply.Page.GetRedirect().c_str());
         status = connection->Request.GetMethod() == TRV_HTTP_POST ? MHD_HTTP_SEE_OTHER : MHD_HTTP_FOUND;
     } else {
         const std::string html = reply.Page.Build();
-        response = MHD_create_response_from_buffer(html.size(), const_cast<char*>(html.data()), MHD_RESPMEM_MUST_COPY);
-        MHD_add_response_header(response, "Content-Type", "text/html; charset=utf-8");
+        response = TRV_Mhd().MHD_create_response_from_buffer(html.size(), const_cast<char*>(html.data()), MHD_RESPMEM_MUST_COPY);
+        TRV_Mhd().MHD_add_response_header(response, "Content-Type", "text/html; charset=utf-8");
     }
     if (!response)
         return 0;
-    MHD_add_response_header(response, "X-Content-Type-Options", "nosniff");
-    MHD_add_response_header(response, "X-Frame-Options", "DENY");
-    MHD_add_response_header(response, "Content-Security-Policy", "frame-ancestors 'none'");
-    MHD_add_response_header(response, "Referrer-Policy", "no-referrer");
+    TRV_Mhd().MHD_add_response_header(response, "X-Content-Type-Options", "nosniff");
+    TRV_Mhd().MHD_add_response_header(response, "X-Frame-Options", "DENY");
+    TRV_Mhd().MHD_add_response_header(response, "Content-Security-Policy", "frame-ancestors 'none'");
+    TRV_Mhd().MHD_add_response_header(response, "Referrer-Policy", "no-referrer");
     if (reply.NoStore)
-        MHD_add_response_header(response, "Cache-Control", "no-store");
+        TRV_Mhd().MHD_add_response_header(response, "Cache-Control", "no-store");
     for (const auto& [name, value] : reply.Headers)
-        MHD_add_response_header(response, name.c_str(), value.c_str());
-    const enum MHD_Result queued = MHD_queue_response(connection->Handle, status, response);
-    MHD_destroy_response(response);
+        TRV_Mhd().MHD_add_response_header(response, name.c_str(), value.c_str());
+    const enum MHD_Result queued = TRV_Mhd().MHD_queue_response(connection->Handle, status, response);
+    TRV_Mhd().MHD_destroy_response(response);
     return queued == MHD_YES ? 1 : 0;
 }
 

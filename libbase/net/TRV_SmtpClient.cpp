@@ -1,6 +1,5 @@
 #include "net/TRV_SmtpClient.h"
 
-#include <curl/curl.h>
 #include <openssl/rand.h>
 
 #include <algorithm>
@@ -265,18 +264,18 @@ int TRV_SmtpClient::SetupHandle(void* handle) const
     long useSsl = CURLUSESSL_NONE;
     if (secure && m_ConnectMode != TRV_SMTP_SSL)
         useSsl = m_ConnectMode == TRV_SMTP_TLS || m_Login ? CURLUSESSL_ALL : CURLUSESSL_TRY;
-    int ok = curl_easy_setopt(curl, CURLOPT_URL, m_Url.c_str()) == CURLE_OK &&
-             curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "smtp,smtps") == CURLE_OK &&
-             curl_easy_setopt(curl, CURLOPT_USE_SSL, useSsl) == CURLE_OK &&
-             curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
-             curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
-             curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
-             curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(m_Timeout)) == CURLE_OK &&
-             curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L) == CURLE_OK &&
-             curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(m_Timeout)) == CURLE_OK;
+    int ok = TRV_Curl().curl_easy_setopt(curl, CURLOPT_URL, m_Url.c_str()) == CURLE_OK &&
+             TRV_Curl().curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "smtp,smtps") == CURLE_OK &&
+             TRV_Curl().curl_easy_setopt(curl, CURLOPT_USE_SSL, useSsl) == CURLE_OK &&
+             TRV_Curl().curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
+             TRV_Curl().curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
+             TRV_Curl().curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
+             TRV_Curl().curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(m_Timeout)) == CURLE_OK &&
+             TRV_Curl().curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L) == CURLE_OK &&
+             TRV_Curl().curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(m_Timeout)) == CURLE_OK;
     if (ok && m_Login) {
-        ok = curl_easy_setopt(curl, CURLOPT_USERNAME, m_Account.c_str()) == CURLE_OK &&
-             curl_easy_setopt(curl, CURLOPT_PASSWORD, m_Password.c_str()) == CURLE_OK;
+        ok = TRV_Curl().curl_easy_setopt(curl, CURLOPT_USERNAME, m_Account.c_str()) == CURLE_OK &&
+             TRV_Curl().curl_easy_setopt(curl, CURLOPT_PASSWORD, m_Password.c_str()) == CURLE_OK;
     }
     return ok;
 }
@@ -285,14 +284,14 @@ int TRV_SmtpClient::Perform(void* handle, uint32_t* error, const char* what) con
 {
     CURL* curl = static_cast<CURL*>(handle);
     char text[CURL_ERROR_SIZE] = {};
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, text);
-    CURLcode code = curl_easy_perform(curl);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
+    TRV_Curl().curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, text);
+    CURLcode code = TRV_Curl().curl_easy_perform(curl);
+    TRV_Curl().curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
     if (code == CURLE_OK)
         return 1;
     // The URL holds no account data and curl's texts never carry the
     // password.
-    TRV_REPORT(TRV_LEVEL_WARNING, "TRV_SmtpClient::%s: %s - %s", what, text[0] ? text : curl_easy_strerror(code),
+    TRV_REPORT(TRV_LEVEL_WARNING, "TRV_SmtpClient::%s: %s - %s", what, text[0] ? text : TRV_Curl().curl_easy_strerror(code),
                m_Url.c_str());
     return SmtpFail(error, TRV_CurlError(code, TRV_ERR_MAIL_SERVER));
 }
@@ -320,16 +319,16 @@ int TRV_SmtpClient::Connect(const char* server, uint16_t port, const char* accou
                    "TRV_SmtpClient::Connect: secure connection is off, the login is sent unencrypted - %s",
                    m_Url.c_str());
 
-    CURL* curl = curl_easy_init();
+    CURL* curl = TRV_Curl().curl_easy_init();
     if (!curl) {
         Disconnect();
         return SmtpFail(error, TRV_ERR_NO_MEMORY);
     }
     // A connection that stops after the greeting, the secure connection
     // and the login: the server has accepted the account.
-    int ok = SetupHandle(curl) && curl_easy_setopt(curl, CURLOPT_CONNECT_ONLY, 1L) == CURLE_OK;
+    int ok = SetupHandle(curl) && TRV_Curl().curl_easy_setopt(curl, CURLOPT_CONNECT_ONLY, 1L) == CURLE_OK;
     ok = ok ? Perform(curl, error, "Connect") : SmtpFail(error, TRV_ERR_INVALID);
-    curl_easy_cleanup(curl);
+    TRV_Curl().curl_easy_cleanup(curl);
     if (!ok) {
         Disconnect();
         return 0;
@@ -450,13 +449,13 @@ int TRV_SmtpClient::SendMessage(const char* from, const char* to, const char* su
                    attachment ? attachment : "");
         return 0;
     }
-    CURL* curl = curl_easy_init();
+    CURL* curl = TRV_Curl().curl_easy_init();
     if (!curl)
         return SmtpFail(error, TRV_ERR_NO_MEMORY);
     struct curl_slist* rcpt = nullptr;
     int ok = 1;
     for (const std::string& address : recipients) {
-        struct curl_slist* next = curl_slist_append(rcpt, ("<" + address + ">").c_str());
+        struct curl_slist* next = TRV_Curl().curl_slist_append(rcpt, ("<" + address + ">").c_str());
         if (!next) {
             ok = 0;
             break;
@@ -465,15 +464,15 @@ int TRV_SmtpClient::SendMessage(const char* from, const char* to, const char* su
     }
     const std::string mailFrom = "<" + sender[0] + ">";
     Upload upload{&message, 0};
-    ok = ok && SetupHandle(curl) && curl_easy_setopt(curl, CURLOPT_MAIL_FROM, mailFrom.c_str()) == CURLE_OK &&
-         curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, rcpt) == CURLE_OK &&
-         curl_easy_setopt(curl, CURLOPT_READFUNCTION, ReadUpload) == CURLE_OK &&
-         curl_easy_setopt(curl, CURLOPT_READDATA, &upload) == CURLE_OK &&
-         curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(message.size())) == CURLE_OK &&
-         curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L) == CURLE_OK;
+    ok = ok && SetupHandle(curl) && TRV_Curl().curl_easy_setopt(curl, CURLOPT_MAIL_FROM, mailFrom.c_str()) == CURLE_OK &&
+         TRV_Curl().curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, rcpt) == CURLE_OK &&
+         TRV_Curl().curl_easy_setopt(curl, CURLOPT_READFUNCTION, ReadUpload) == CURLE_OK &&
+         TRV_Curl().curl_easy_setopt(curl, CURLOPT_READDATA, &upload) == CURLE_OK &&
+         TRV_Curl().curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(message.size())) == CURLE_OK &&
+         TRV_Curl().curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L) == CURLE_OK;
     ok = ok ? Perform(curl, error, "SendMessage") : SmtpFail(error, TRV_ERR_NO_MEMORY);
-    curl_slist_free_all(rcpt);
-    curl_easy_cleanup(curl);
+    TRV_Curl().curl_slist_free_all(rcpt);
+    TRV_Curl().curl_easy_cleanup(curl);
     if (ok && progress)
         progress->SetProgress(100);
     return ok;

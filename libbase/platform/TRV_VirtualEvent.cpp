@@ -20,17 +20,26 @@ bool TRV_VirtualEvent::TakeSignal()
     return m_Signaled.compare_exchange_strong(expected, false, std::memory_order_acquire);
 }
 
+uint32_t TRV_VirtualEvent::SettledSignal()
+{
+    // The setter makes the signal visible inside the lock: once the lock is
+    // free it is done with the event, which the waiter may then destroy (a
+    // "done" event on the stack of the thread that waits for it).
+    std::lock_guard<std::mutex> settle(m_Lock);
+    return TRV_WAIT_OBJECT;
+}
+
 uint32_t TRV_VirtualEvent::Wait(uint32_t milliseconds)
 {
     if (!m_ManualReset) {
         // An auto-reset event taken and given back within microseconds (one
         // used as a lock) is taken here, without the lock or a sleep.
         if (milliseconds == 0)
-            return TakeSignal() ? TRV_WAIT_OBJECT : TRV_WAIT_TIMEOUT;
+            return TakeSignal() ? SettledSignal() : TRV_WAIT_TIMEOUT;
         if (TRV_SpinWait([this] { return TakeSignal(); }))
-            return TRV_WAIT_OBJECT;
+            return SettledSignal();
     } else if (milliseconds == 0) {
-        return m_Signaled.load(std::memory_order_acquire) ? TRV_WAIT_OBJECT : TRV_WAIT_TIMEOUT;
+        return m_Signaled.load(std::memory_order_acquire) ? SettledSignal() : TRV_WAIT_TIMEOUT;
     }
     std::unique_lock<std::mutex> lock(m_Lock);
 
@@ -66,12 +75,12 @@ uint32_t TRV_VirtualEvent::Wait(uint32_t milliseconds)
 
 int TRV_VirtualEvent::Set()
 {
-    {
-        std::lock_guard<std::mutex> lock(m_Lock);
-        m_Signaled.store(true, std::memory_order_release);
-        if (m_Waiters == 0)
-            return 1;
-    }
+    // Woken inside the lock: a released waiter may destroy the event as soon
+    // as it returns, so nothing here may touch the event after the unlock.
+    std::lock_guard<std::mutex> lock(m_Lock);
+    m_Signaled.store(true, std::memory_order_release);
+    if (m_Waiters == 0)
+        return 1;
     // An auto-reset signal releases one waiter, so one is woken; waking all
     // of them (an event used as a lock) only has the others sleep again.
     if (m_ManualReset)
@@ -83,14 +92,12 @@ int TRV_VirtualEvent::Set()
 
 int TRV_VirtualEvent::Pulse()
 {
-    {
-        std::lock_guard<std::mutex> lock(m_Lock);
-        m_Signaled = false;
-        if (m_Waiters == 0)
-            return 1;
-        ++m_PulseGeneration;
-        m_PulseReleases = m_ManualReset ? 0 : 1;
-    }
+    std::lock_guard<std::mutex> lock(m_Lock);
+    m_Signaled = false;
+    if (m_Waiters == 0)
+        return 1;
+    ++m_PulseGeneration;
+    m_PulseReleases = m_ManualReset ? 0 : 1;
     m_Changed.notify_all();
     return 1;
 }

@@ -36,6 +36,8 @@ private:
     // Auto reset: turns the signal off when it is on; true for the one
     // thread that did.
     bool TakeSignal();
+    // A signal taken without the lock: waits for a setter still inside it.
+    uint32_t SettledSignal();
 
     std::mutex m_Lock;
     std::condition_variable m_Changed;

@@ -1,8 +1,78 @@
 #include "process/TRV_ProcessId.h"
 
+#include <signal.h>
+#include <time.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr int64_t kNanoseconds = 1000000000;
+// How far a start time read from /proc may be off: it is counted in clock
+// ticks (10 ms).
+constexpr int64_t kStartSlack = 50000000;
+
+int64_t Nanoseconds(const timespec& t)
+{
+    return static_cast<int64_t>(t.tv_sec) * kNanoseconds + t.tv_nsec;
+}
+
+// The start of the process in nanoseconds since 1970; -1 when unknown.
+int64_t ProcessStart(int32_t pid)
+{
+    char path[64];
+    snprintf(path, sizeof(path), "/proc/%d/stat", static_cast<int>(pid));
+    FILE* file = fopen(path, "re");
+    if (!file)
+        return -1;
+    char text[1024];
+    const size_t length = fread(text, 1, sizeof(text) - 1, file);
+    fclose(file);
+    text[length] = '\0';
+    // The command name in parentheses may hold blanks: fields count from
+    // the last ')'. The start time (clock ticks since boot) is field 22,
+    // the 20th after it.
+    const char* p = strrchr(text, ')');
+    if (!p)
+        return -1;
+    ++p;
+    for (int field = 0; field < 19 && *p; ++field) {
+        while (*p == ' ')
+            ++p;
+        while (*p && *p != ' ')
+            ++p;
+    }
+    char* end = nullptr;
+    const unsigned long long ticks = strtoull(p, &end, 10);
+    const long perSecond = sysconf(_SC_CLK_TCK);
+    timespec now {};
+    timespec sinceBoot {};
+    if (end == p || perSecond <= 0 || clock_gettime(CLOCK_REALTIME, &now) != 0 ||
+        clock_gettime(CLOCK_BOOTTIME, &sinceBoot) != 0)
+        return -1;
+    const int64_t boot = Nanoseconds(now) - Nanoseconds(sinceBoot);
+    return boot + static_cast<int64_t>(ticks / static_cast<unsigned long long>(perSecond)) * kNanoseconds +
+           static_cast<int64_t>(ticks % static_cast<unsigned long long>(perSecond)) * kNanoseconds / perSecond;
+}
+
+}  // namespace
 
 int32_t TRV_GetCurrentProcessId()
 {
     return static_cast<int32_t>(getpid());
+}
+
+int TRV_IsWriterProcessAlive(int32_t pid, int64_t changedNanoseconds)
+{
+    if (pid <= 0)
+        return 0;
+    if (kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+        return 0;
+    const int64_t start = ProcessStart(pid);
+    return start >= 0 && start > changedNanoseconds + kStartSlack ? 0 : 1;
 }

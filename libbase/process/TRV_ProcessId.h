@@ -1,7 +1,16 @@
 // The running program's own process id, for names that tell the files of
-// concurrent runs apart. Thread-safe.
+// concurrent runs apart, and whether the writer a name carries can still be
+// at work. Thread-safe.
 #pragma once
 
 #include <cstdint>
 
 int32_t TRV_GetCurrentProcessId();
+
+// Whether the process that wrote a file (its id, from the file's name, and
+// the file's last status change, in nanoseconds since 1970: the time a
+// writer cannot set back) may still be running: 0 when no process has that
+// id, or when the process that has it now started after that change (the
+// id was given again, as it is in a container whose programs start in the
+// same order); 1 otherwise, also when that cannot be told.
+int TRV_IsWriterProcessAlive(int32_t pid, int64_t changedNanoseconds);

@@ -23,6 +23,7 @@
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
+#include <mutex>
 
 #include "config/TRV_HbkConfigUser.h"
 #include "configobj/TRV_ConfigObj.h"
@@ -133,7 +134,7 @@ public:
         m_SqlOperation = sqlOperation;
         const bool load = sqlOperation == TRV_HBK_REPORTER_SQL_LOAD;
         TRV_StrnCpy(m_OperationName, load ? kOperationLoad : kOperationExport, sizeof(m_OperationName));
-        snprintf(m_StatusString, sizeof(m_StatusString), "%s Report, Please Wait ...", load ? "Loading" : "Exporting");
+        SetStatusString(load ? "Loading Report, Please Wait ..." : "Exporting Report, Please Wait ...");
         return Start(Texts().ProcessThread, Texts().NoProcessThread);
     }
     // Stops a running thread and waits for it. 1.
@@ -171,9 +172,18 @@ public:
     void SetProgress(uint32_t progress) override { m_Progress = progress; }
     uint32_t GetProcessStatus() override { return m_ProcessStatus; }
     void SetProcessStatus(uint32_t status) override { m_ProcessStatus = status; }
-    const char* GetStatusString() override { return m_StatusString; }
+    // The job's thread changes the text while others show it: each reading
+    // thread gets its own copy, good until its next call.
+    const char* GetStatusString() override
+    {
+        thread_local char shown[TRV_MAX_NAME];
+        std::lock_guard<std::mutex> lock(m_StatusLock);
+        TRV_StrnCpy(shown, m_StatusString, sizeof(shown));
+        return shown;
+    }
     void SetStatusString(const char* text) override
     {
+        std::lock_guard<std::mutex> lock(m_StatusLock);
         TRV_StrnCpy(m_StatusString, text ? text : "", sizeof(m_StatusString));
     }
     const char* GetOperationName() const { return m_OperationName; }
@@ -333,7 +343,12 @@ protected:
         m_Progress = other.m_Progress.load();
         const uint32_t status = other.m_ProcessStatus.load();
         m_ProcessStatus = status == TRV_HBK_REPORTER_RUNNING ? TRV_HBK_REPORTER_IDLE : status;
-        TRV_StrnCpy(m_StatusString, other.m_StatusString, sizeof(m_StatusString));
+        char statusText[TRV_MAX_NAME];
+        {
+            std::lock_guard<std::mutex> lock(other.m_StatusLock);
+            TRV_StrnCpy(statusText, other.m_StatusString, sizeof(statusText));
+        }
+        SetStatusString(statusText);
         TRV_StrnCpy(m_OperationName, other.m_OperationName, sizeof(m_OperationName));
         m_ReportFormat = other.m_ReportFormat;
         m_ReportMode = other.m_ReportMode;
@@ -441,6 +456,7 @@ protected:
     int m_ManageReports = 0;
     std::atomic<uint32_t> m_Progress{0};
     std::atomic<uint32_t> m_ProcessStatus{TRV_HBK_REPORTER_IDLE};
+    mutable std::mutex m_StatusLock;
     char m_StatusString[TRV_MAX_NAME] = {};
     char m_OperationName[TRV_MAX_NAME] = {};
     uint32_t m_ReportFormat = TRV_INFINITE;

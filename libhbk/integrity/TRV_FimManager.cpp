@@ -13,7 +13,6 @@
 #include "core/TRV_Reporter.h"
 #include "digest/TRV_FileSig.h"
 #include "engine/TRV_HbkEngineKit.h"
-#include "fs/TRV_DirNames.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_FileTask.h"
 #include "fs/TRV_Users.h"
@@ -80,11 +79,6 @@ std::string DirectoryOf(const char* path)
     return slash == path ? std::string("/") : std::string(path, static_cast<size_t>(slash - path));
 }
 
-std::string JoinPath(const std::string& directory, const std::string& name)
-{
-    return directory.empty() || directory.back() == '/' ? directory + name : directory + "/" + name;
-}
-
 }  // namespace
 
 TRV_FimManager::TRV_FimManager(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* profile)
@@ -97,6 +91,7 @@ TRV_FimManager::TRV_FimManager(TRV_HbkConfig* config, TRV_HbkConfigUser* userCon
       m_FreeQueue(TRV_FIM_MANAGER_TASKS),
       m_ProcessQueue(TRV_FIM_MANAGER_TASKS),
       m_SignedQueue(TRV_FIM_MANAGER_TASKS),
+      m_NewQueue(TRV_FIM_MANAGER_TASKS),
       m_Expected(TRV_FIM_MANAGER_TASKS),
       m_Actual(TRV_FIM_MANAGER_TASKS),
       m_Reasons(TRV_FIM_MANAGER_TASKS, kFound),
@@ -120,7 +115,7 @@ TRV_FimManager::TRV_FimManager(TRV_HbkConfig* config, TRV_HbkConfigUser* userCon
     SetObjectValid(TRV_HbkProcessManager::IsObjectValid() && m_ProcessLog.IsObjectValid() &&
                    m_Operation.IsObjectValid() && m_Report.IsObjectValid() && m_FileScanner.IsObjectValid() &&
                    m_PauseEvent.IsObjectValid() && m_FreeQueue.IsObjectValid() && m_ProcessQueue.IsObjectValid() &&
-                   m_SignedQueue.IsObjectValid());
+                   m_SignedQueue.IsObjectValid() && m_NewQueue.IsObjectValid());
 }
 
 TRV_FimManager::~TRV_FimManager()
@@ -192,6 +187,7 @@ int TRV_FimManager::Init(uint32_t commandId, const TRV_FimOperation* operation, 
     m_FileDelay = options->GetFileDelay();
     m_BlockDelay = options->GetBlockDelay();
 
+    m_ScanNewFiles = 0;
     if (mode == TRV_FIM_MODE_UPDATE) {
         for (auto* node = inputDirs ? inputDirs->GetHead() : nullptr; node; node = node->m_Next) {
             if (node->m_Name && !TRV_IsDirExists(node->m_Name)) {
@@ -199,27 +195,56 @@ int TRV_FimManager::Init(uint32_t commandId, const TRV_FimOperation* operation, 
                 return 0;
             }
         }
-        m_FileScanner.ClearAll();
-        m_FileScanner.SetParams(GetProfile());
-        m_FileScanner.SetDirScanThreads(options->GetDirScanThreads());
-        m_FileScanner.SetDirScanMode(options->GetDirScanMode());
-        if (!TRV_HbkEngineKit::SetupInputs(GetUserConfig(), &m_FileScanner, inputDirs, inputFiles, inputFlags,
-                                           "No input directories or files specified", &m_InputList) ||
+        if (!SetupScanner(inputDirs, inputFiles, inputFlags, &m_ProcessQueue) ||
             !m_Operation.SetInputs(&m_InputList, inputFiles))
             return 0;
-        if (!TRV_HbkEngineKit::InitExcludeDirs(GetProfile(), &m_FileScanner, m_Operation.GetExcludeDirs()))
-            return 0;
-        if (!SetPerformanceMode(options->GetPerfMode()))
-            return 0;
-        m_FileScanner.SetInputQueue(&m_FreeQueue);
-        m_FileScanner.SetOutputQueue(&m_ProcessQueue);
         // The new baseline replaces the old one only when the run completes.
         if (!m_Storage.Create(m_DataFile.c_str(), m_Operation.GetSignatureType()))
             return 0;
-    } else if (!m_Storage.Open(m_DataFile.c_str(), m_Operation.GetSignatureType())) {
-        return 0;
+    } else {
+        if (!m_Storage.Open(m_DataFile.c_str(), m_Operation.GetSignatureType()))
+            return 0;
+        if (m_Operation.GetMonitorFlags() & TRV_FIM_MONITOR_NEW_FILES) {
+            // The inputs still there are listed as the update listed them;
+            // the files of one that is gone are reported missing.
+            TRV_List<uint32_t> existing;
+            for (auto* node = inputDirs ? inputDirs->GetHead() : nullptr; node; node = node->m_Next) {
+                if (node->m_Name && TRV_IsDirExists(node->m_Name))
+                    existing.AddItemToTail(node->m_Item, node->m_Name);
+            }
+            TRV_List<uint32_t> files;
+            for (auto* node = inputFiles ? inputFiles->GetHead() : nullptr; node; node = node->m_Next) {
+                if (node->m_Name && TRV_IsPathExists(node->m_Name))
+                    files.AddItemToTail(node->m_Item, node->m_Name);
+            }
+            if (existing.Count() || files.Count()) {
+                if (!SetupScanner(&existing, &files, inputFlags, &m_NewQueue))
+                    return 0;
+                m_ScanNewFiles = 1;
+            }
+        }
     }
     return AllocTasks();
+}
+
+int TRV_FimManager::SetupScanner(const TRV_List<uint32_t>* inputDirs, const TRV_List<uint32_t>* inputFiles,
+                                 uint32_t inputFlags, TRV_FastDataQueue<TRV_FileTask*>* output)
+{
+    const TRV_ProcessOptions* options = m_Operation.GetProcessOptions();
+    m_FileScanner.ClearAll();
+    m_FileScanner.SetParams(GetProfile());
+    m_FileScanner.SetDirScanThreads(options->GetDirScanThreads());
+    m_FileScanner.SetDirScanMode(options->GetDirScanMode());
+    if (!TRV_HbkEngineKit::SetupInputs(GetUserConfig(), &m_FileScanner, inputDirs, inputFiles, inputFlags,
+                                       "No input directories or files specified", &m_InputList))
+        return 0;
+    if (!TRV_HbkEngineKit::InitExcludeDirs(GetProfile(), &m_FileScanner, m_Operation.GetExcludeDirs()))
+        return 0;
+    if (!SetPerformanceMode(options->GetPerfMode()))
+        return 0;
+    m_FileScanner.SetInputQueue(&m_FreeQueue);
+    m_FileScanner.SetOutputQueue(output);
+    return 1;
 }
 
 int TRV_FimManager::AllocTasks()
@@ -555,46 +580,53 @@ int TRV_FimManager::CompareTask(TRV_FileTask* task)
 
 int TRV_FimManager::CheckNewFiles()
 {
-    // Every recorded directory once, whatever order its files came back in.
-    std::vector<std::string> directories;
-    directories.reserve(m_Recorded.size());
-    for (const auto& entry : m_Recorded)
-        directories.push_back(entry.first);
-    std::sort(directories.begin(), directories.end());
+    if (!m_ScanNewFiles)
+        return 1;
+    if (!m_FileScanner.StartProcess())
+        return 0;
     TRV_SearchRuleList* rules = m_Operation.GetSearchRules();
-    TRV_FileTask probe(TRV_FILE_TASK_SCAN);
-    for (const std::string& directory : directories) {
-        std::vector<std::string> names;
-        if (!TRV_GetDirFileNames(directory.c_str(), &names))
-            continue;  // a removed directory: its files were reported missing
-        std::sort(names.begin(), names.end());
-        const auto& recorded = m_Recorded[directory];
-        for (const std::string& name : names) {
-            if (recorded.count(name))
-                continue;
-            const std::string path = JoinPath(directory, name);
-            tagTRV_FILE_INFO info{};
-            uint32_t error = 0;
-            const bool known = TRV_GetFileInfo(path.c_str(), 0, &info, &error) != 0;
-            if (rules->GetRuleCount()) {
-                probe.Reset(TRV_FILE_TASK_SCAN);
-                probe.SetFullName(path.c_str());
-                probe.SetFileName(name.c_str());
-                probe.SetDirName(directory.c_str());
-                probe.ExtractFileExtension();
-                if (known) {
-                    probe.SetSize(info.Size);
-                    probe.SetFileDate(info.FileDate);
-                }
+    TRV_Event* stopEvent = GetStopEvent();
+    // Every file of the inputs the baseline does not hold, in the order of
+    // their paths.
+    std::vector<std::pair<std::string, uint64_t>> found;
+    for (;;) {
+        TRV_FileTask* task = nullptr;
+        if (m_NewQueue.PopItem(&task, kFimQueueWait) && task) {
+            const std::string path = task->GetFullName();
+            const char* slash = strrchr(path.c_str(), '/');
+            const auto recorded = m_Recorded.find(DirectoryOf(path.c_str()));
+            const bool known =
+                slash && recorded != m_Recorded.end() && recorded->second.count(std::string(slash + 1)) != 0;
+            bool selected = !known;
+            if (selected && rules->GetRuleCount()) {
                 tagTRV_SEARCH_RESULT result{};
                 result.State = TRV_SEARCH_STATE_NO_MATCH;
                 result.Status = TRV_SEARCH_STATUS_IDLE;
-                if (!rules->DoProcess(&probe, GetStopEvent(), 0, &result) || result.State != TRV_SEARCH_STATE_MATCH)
-                    continue;
+                selected = rules->DoProcess(task, stopEvent, 0, &result) && result.State == TRV_SEARCH_STATE_MATCH;
             }
-            if (!AddChange(TRV_FIM_CHANGE_UNEXPECTED, path.c_str(), known ? info.Size : 0, "Unexpected File Detected"))
-                return 0;
+            if (selected)
+                found.emplace_back(path, task->GetSize());
+            m_FreeQueue.PushItem(task);
+            continue;
         }
+        if (m_FileScanner.GetProcessStatus() == TRV_STATUS_FAILED) {
+            SetAborted(m_FileScanner.GetAbortStatusCode());
+            break;
+        }
+        if (m_FileScanner.GetProcessStatus() != TRV_STATUS_RUNNING && m_NewQueue.Count() == 0 &&
+            m_FreeQueue.Count() >= TRV_FIM_MANAGER_TASKS)
+            break;
+        m_PauseEvent.Wait(TRV_INFINITE);
+        if (stopEvent->Wait(0) == TRV_WAIT_OBJECT) {
+            SetStopped(1);
+            break;
+        }
+    }
+    m_FileScanner.StopAll();
+    std::sort(found.begin(), found.end());
+    for (const auto& [path, size] : found) {
+        if (!AddChange(TRV_FIM_CHANGE_UNEXPECTED, path.c_str(), size, "Unexpected File Detected"))
+            return 0;
     }
     return 1;
 }

@@ -8,8 +8,10 @@
 // - verify: the manager thread reads the baseline into tasks, the workers
 //   examine and sign the files again, and the manager thread compares and
 //   adds every difference to the report (every changed property of a file
-//   is its own change); files that the baseline does not hold but that lie
-//   in a directory it records are reported as unexpected.
+//   is its own change); with the command's "new files" flag the scanner
+//   then lists the command's inputs as the update did, and every file the
+//   baseline does not hold is reported as unexpected (also in directories
+//   the baseline does not know, or where it holds no file).
 // A fixed pool of 64 file tasks circulates through three ring queues (free,
 // processing, signed); the expected and found values of a task live in the
 // manager's slot of the task's id. Owners poll; StopProcess sets the final
@@ -118,6 +120,10 @@ private:
     int StoreTask(TRV_FileTask* task);
     int CompareTask(TRV_FileTask* task);
     int CheckNewFiles();
+    // The scanner on the inputs, the excluded directories and the
+    // performance mode of the command; its files go to the queue.
+    int SetupScanner(const TRV_List<uint32_t>* inputDirs, const TRV_List<uint32_t>* inputFiles, uint32_t inputFlags,
+                     TRV_FastDataQueue<TRV_FileTask*>* output);
     void UpdateTiming(uint64_t* mark);
     int AddChange(uint32_t type, const char* path, uint64_t size, const char* description);
 
@@ -129,7 +135,9 @@ private:
     TRV_FastDataQueue<TRV_FileTask*> m_FreeQueue;
     TRV_FastDataQueue<TRV_FileTask*> m_ProcessQueue;
     TRV_FastDataQueue<TRV_FileTask*> m_SignedQueue;
-    TRV_HbkTaskPool m_TaskPool{&m_FreeQueue, {&m_ProcessQueue, &m_SignedQueue}};
+    // The files the scanner lists for the new-file check (verify).
+    TRV_FastDataQueue<TRV_FileTask*> m_NewQueue;
+    TRV_HbkTaskPool m_TaskPool{&m_FreeQueue, {&m_ProcessQueue, &m_SignedQueue, &m_NewQueue}};
     std::vector<TRV_FimItem> m_Expected;  // by task id (verify)
     std::vector<TRV_FimItem> m_Actual;    // by task id
     std::vector<uint32_t> m_Reasons;      // by task id: 0 found, 1 missing, 2 cannot access
@@ -155,4 +163,6 @@ private:
     std::atomic<int> m_LimitReached;
     std::atomic<int> m_StorageFailed;
     int m_Finished;
+    // The verification lists the inputs for new files.
+    int m_ScanNewFiles = 0;
 };

@@ -4,6 +4,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <string>
 
 #include "config/TRV_HbkConfigUser.h"
@@ -184,8 +185,10 @@ int TRV_MonManager::StartWorkers()
         // (process log, status line); the others are watched.
         if (!monitor->Start(&Callback, this, &NoticeCallback) && monitor->GetUnwatchedDirs() == 0)
             return 0;
+        std::lock_guard<std::mutex> lock(m_MonitorsLock);
         m_Monitors.push_back(std::move(monitor));
     }
+    std::lock_guard<std::mutex> lock(m_MonitorsLock);
     for (const auto& monitor : m_Monitors) {
         if (monitor->GetProcessStatus() == TRV_STATUS_RUNNING)
             return 1;
@@ -195,13 +198,24 @@ int TRV_MonManager::StartWorkers()
 
 void TRV_MonManager::StopWorkers()
 {
-    for (auto& monitor : m_Monitors)
+    std::vector<std::unique_ptr<TRV_FileSystemMonitor>> monitors;
+    {
+        std::lock_guard<std::mutex> lock(m_MonitorsLock);
+        monitors.swap(m_Monitors);
+    }
+    uint32_t unwatched = 0;
+    for (auto& monitor : monitors) {
         monitor->StopAll();
-    m_Monitors.clear();
+        unwatched += monitor->GetUnwatchedDirs();
+    }
+    // The final status still says what was not watched.
+    if (!monitors.empty())
+        m_StoppedUnwatched.store(unwatched);
 }
 
 int TRV_MonManager::VerifyWorkersStatus(uint32_t status)
 {
+    std::lock_guard<std::mutex> lock(m_MonitorsLock);
     for (const auto& monitor : m_Monitors) {
         // A monitor that never started (a system limit) is reported, not a
         // failure of the run.
@@ -216,6 +230,9 @@ int TRV_MonManager::VerifyWorkersStatus(uint32_t status)
 
 uint32_t TRV_MonManager::GetUnwatchedDirs() const
 {
+    std::lock_guard<std::mutex> lock(m_MonitorsLock);
+    if (m_Monitors.empty())
+        return m_StoppedUnwatched.load();
     uint32_t count = 0;
     for (const auto& monitor : m_Monitors)
         count += monitor->GetUnwatchedDirs();
@@ -224,6 +241,7 @@ uint32_t TRV_MonManager::GetUnwatchedDirs() const
 
 uint32_t TRV_MonManager::GetOverflows() const
 {
+    std::lock_guard<std::mutex> lock(m_MonitorsLock);
     uint32_t count = 0;
     for (const auto& monitor : m_Monitors)
         count += monitor->GetOverflows();
@@ -248,8 +266,11 @@ void TRV_MonManager::RestoreProcessTime(uint64_t milliseconds)
 int TRV_MonManager::DoMonitor()
 {
     uint64_t last = NowMilliseconds();
+    m_StoppedUnwatched.store(0);
     if (!StartWorkers()) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_MonManager::DoMonitor: Cannot start process threads");
+        // The monitors said why (a system limit, a directory that cannot be
+        // watched).
+        TRV_REPORT(TRV_LEVEL_ERROR, "Disk Monitor: no input directory could be watched.");
         StopWorkers();
         return 0;
     }
@@ -394,9 +415,17 @@ int TRV_MonManager::AreDirsMonitored(TRV_List<uint32_t>* directories)
 
 int TRV_MonManager::IsActionRequired()
 {
-    if (!GetActionCtrl() || !m_Operation.GetEnableActions() || m_Report.GetChangeCount() == 0)
+    if (!GetActionCtrl() || !m_Operation.GetEnableActions())
         return 0;
-    if (m_Report.GetChangeCount() >= m_Operation.GetTriggerChanges())
+    uint32_t changes = 0;
+    {
+        // The monitor's threads add changes under the lock meanwhile.
+        LockScope lock(&m_Lock);
+        changes = m_Report.GetChangeCount();
+    }
+    if (changes == 0)
+        return 0;
+    if (changes >= m_Operation.GetTriggerChanges())
         return 1;
     const uint64_t time = m_ProcessTime.load();
     if (m_Operation.GetTriggerChangeRate() && time > TRV_MON_RATE_SETTLE_TIME) {

@@ -28,6 +28,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "containers/TRV_List.h"
@@ -111,7 +112,8 @@ public:
     double GetChangeRate() const { return m_ChangeRate.load(); }
     double GetFilesPerSec() const { return m_ChangeRate.load() / 60.0; }
     uint32_t GetDroppedChanges() const { return m_DroppedChanges.load(); }
-    // Directories the monitors could not watch (system limits, errors).
+    // Directories the monitors could not watch (system limits, errors),
+    // also once the run ended.
     uint32_t GetUnwatchedDirs() const;
     uint32_t GetOverflows() const;
     // 1 when the last ExecuteAction found the action queue full (the
@@ -146,7 +148,12 @@ private:
     TRV_MonReport m_Report;
     TRV_List<uint32_t> m_Inputs;
     TRV_MonExcludeDirs m_ExcludeDirs;
+    // The monitors of the run (the manager's thread starts and stops them;
+    // the host reads their counters).
+    mutable std::mutex m_MonitorsLock;
     std::vector<std::unique_ptr<TRV_FileSystemMonitor>> m_Monitors;
+    // What the monitors of the run that ended could not watch.
+    std::atomic<uint32_t> m_StoppedUnwatched{0};
     TRV_SearchRuleList* m_Rules = nullptr;
     TRV_ProcessLog m_ProcessLog;
     TRV_Event m_Lock;

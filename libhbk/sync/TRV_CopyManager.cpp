@@ -278,9 +278,10 @@ int TRV_CopyManager::ReleaseTasks()
 int TRV_CopyManager::InitWorkers()
 {
     const uint32_t streams = std::max<uint32_t>(m_Operation.GetProcessOptions()->GetStreamCount(), 1);
+    const std::string runTag = TRV_CopyRoutines::NewRunTag();
     for (uint32_t i = 0; i < streams; ++i) {
         auto worker = std::make_unique<TRV_CopyWorker>(this);
-        worker->SetWorkerIndex(static_cast<int>(i));
+        worker->SetWorkerIndex(static_cast<int>(i), runTag);
         if (!worker->GetInitState() || !worker->Start()) {
             TRV_REPORT(TRV_LEVEL_ERROR, "TRV_CopyManager::InitWorkers: Cannot create copy worker - %" PRIu32, i);
             return 0;

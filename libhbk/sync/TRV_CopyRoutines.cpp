@@ -1,7 +1,9 @@
 #include "sync/TRV_CopyRoutines.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cinttypes>
+#include <cstdint>
 #include <cstring>
 
 #include "core/TRV_Errors.h"
@@ -20,6 +22,7 @@
 #include "fs/TRV_FileLink.h"
 #include "fs/TRV_SafeCopy.h"
 #include "logs/TRV_ProcessLog.h"
+#include "process/TRV_ProcessId.h"
 #include "sync/TRV_SyncTypes.h"
 #include "threads/TRV_Event.h"
 
@@ -28,13 +31,13 @@ namespace {
 constexpr uint32_t kDirectUnit = TRV_RAW_DIRECT_MAX_ALIGN;  // the copy buffer is a multiple of it
 constexpr uint32_t kCopySecurityFlags = TRV_SYNC_META_OWNER | TRV_SYNC_META_DACL | TRV_SYNC_META_SACL;
 
-// The temporary file of one copy attempt beside its target: "<target>.hbkftc"
-// (a temporary a killed run left there goes first; the scanner leaves such
-// names alone in the fault-tolerant mode and removes them with the rest
-// elsewhere), or, for the routines that start from the kernel's copy or a
-// clone of the old file, the safe copy's own temporary. Removed unless
-// committed. No file is synced to disk per copy: a killed run leaves every
-// target old or new all the same.
+// The temporary file of one copy attempt beside its target:
+// "<target>.<run tag>-<worker>.hbkftc", a name of this run's worker alone
+// (the synchronization scanner never takes such a name for a file to
+// synchronize and removes those of killed runs), or, for the routines that
+// start from the kernel's copy or a clone of the old file, the safe copy's
+// own temporary. Removed unless committed. No file is synced to disk per
+// copy: a killed run leaves every target old or new all the same.
 class CopyTarget {
 public:
     // tag: "" for "<target>.hbkftc", else "<target>.<tag>.hbkftc" (a worker
@@ -56,7 +59,7 @@ public:
             m_Open = 1;
             return 1;
         }
-        m_Temp = m_Target + "." + (m_Tag.empty() ? std::string() : m_Tag + ".") + TRV_SYNC_TEMP_EXTENSION;
+        m_Temp = TRV_CopyRoutines::TempName(m_Target, m_Tag);
         if (m_Temp.size() >= TRV_MAX_PATH || strlen(TRV_GetFileName(m_Temp.c_str())) > TRV_SYNC_MAX_NAME) {
             if (error)
                 *error = TRV_ERR_PATH_TOO_LONG;
@@ -135,6 +138,66 @@ int ZipProgress(uint64_t bytes, void* data)
 }
 
 }  // namespace
+
+std::string TRV_CopyRoutines::NewRunTag()
+{
+    static std::atomic<uint32_t> runs{0};
+    return std::to_string(TRV_GetCurrentProcessId()) + "-" + std::to_string(runs.fetch_add(1) + 1);
+}
+
+std::string TRV_CopyRoutines::TempName(const std::string& target, const std::string& tag)
+{
+    const std::string suffix = "." + (tag.empty() ? std::string() : tag + ".") + TRV_SYNC_TEMP_EXTENSION;
+    const size_t slash = target.rfind('/');
+    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    size_t nameLength = target.size() - nameStart;
+    // A long name is cut (at a whole UTF-8 character) so that the tag fits.
+    if (!tag.empty() && nameLength + suffix.size() > TRV_SYNC_MAX_NAME && suffix.size() < TRV_SYNC_MAX_NAME) {
+        nameLength = TRV_SYNC_MAX_NAME - suffix.size();
+        while (nameLength > 1 && (static_cast<unsigned char>(target[nameStart + nameLength]) & 0xC0) == 0x80)
+            --nameLength;
+    }
+    return target.substr(0, nameStart + nameLength) + suffix;
+}
+
+int TRV_CopyRoutines::ParseTempName(const char* name, int32_t* writer, std::string* runTag)
+{
+    const size_t length = name ? strlen(name) : 0;
+    const size_t extension = strlen(TRV_SYNC_TEMP_EXTENSION);
+    if (length < extension + 2 || strcmp(name + length - extension, TRV_SYNC_TEMP_EXTENSION) != 0 ||
+        name[length - extension - 1] != '.')
+        return 0;
+    // The tag: two or three numbers joined by '-', after a name of one
+    // character or more and a '.'.
+    const size_t tagEnd = length - extension - 1;
+    size_t tagStart = tagEnd;
+    while (tagStart > 0 && name[tagStart - 1] != '.')
+        --tagStart;
+    if (tagStart < 2)
+        return 0;
+    uint64_t numbers[3] = {};
+    int count = 0;
+    size_t digits = 0;
+    for (size_t i = tagStart; i <= tagEnd; ++i) {
+        const char c = i < tagEnd ? name[i] : '-';
+        if (c >= '0' && c <= '9' && digits < 10 && count < 3) {
+            numbers[count] = numbers[count] * 10 + static_cast<uint64_t>(c - '0');
+            ++digits;
+        } else if (c == '-' && digits > 0 && count < 3) {
+            ++count;
+            digits = 0;
+        } else {
+            return 0;
+        }
+    }
+    if (count < 2 || numbers[0] == 0 || numbers[0] > INT32_MAX)
+        return 0;
+    if (writer)
+        *writer = static_cast<int32_t>(numbers[0]);
+    if (runTag)
+        *runTag = std::to_string(numbers[0]) + "-" + std::to_string(numbers[1]);
+    return 1;
+}
 
 uint64_t TRV_CopyRoutines::CalcLargeFileThreshold(uint32_t bufferSize)
 {
@@ -695,8 +758,7 @@ int TRV_CopyRoutines::CopyFileZip(const std::string& from, const std::string& to
     // With unique names the archive is finished under a temporary name and
     // then given a free one; otherwise the archive replaces the target when
     // complete.
-    const std::string path =
-        m_NextName ? to + "." + (m_TempTag.empty() ? std::string() : m_TempTag + ".") + TRV_SYNC_TEMP_EXTENSION : to;
+    const std::string path = m_NextName ? TempName(to, m_TempTag) : to;
     TRV_ZipFile zip(TRV_ZIP_DEFAULT_LEVEL, TRV_ZIP_DEFAULT_BUFFER, 0);
     if (!zip.Create(path.c_str(), &error)) {
         ReportFileError("Cannot Create ZIP Archive", to, error, 1);

@@ -8,8 +8,9 @@
 // between blocks.
 //
 // Every routine writes into a temporary file beside its target
-// ("<name>.hbkftc"; the kernel's copy and a bit-level update, which starts
-// from a clone of the old file, use the safe copy's temporary) and gives it
+// ("<name>.<pid>-<run>-<worker>.hbkftc", a name no other run uses; the
+// kernel's copy and a bit-level update, which starts from a clone of the
+// old file, use the safe copy's temporary) and gives it
 // the target's name only when complete and verified: replacing the target,
 // or, with unique names, under a name nobody holds (a rename that never
 // replaces; a name taken meanwhile asks for the next one). A failed read of
@@ -97,9 +98,20 @@ public:
     void SetUniqueNames(NextName next) { m_NextName = std::move(next); }
     const std::string& GetCommittedName() const { return m_Committed; }
     // The temporaries of this object's copies: "<target>.<tag>.hbkftc" with
-    // a tag, "<target>.hbkftc" without (an engine whose copies never share
-    // a target).
+    // a tag (a run's tag and the worker's number, "<pid>-<run>-<worker>"),
+    // "<target>.hbkftc" without. A target name too long for the tag is cut
+    // in the temporary's name.
     void SetTempTag(const std::string& tag) { m_TempTag = tag; }
+
+    // A tag no other run of any process uses while this one lives:
+    // "<pid>-<number of the run in this process>".
+    static std::string NewRunTag();
+    // The temporary's name of a copy to the target with the tag (as above).
+    static std::string TempName(const std::string& target, const std::string& tag);
+    // 1 when the file name is one of a run's temporaries
+    // ("<name>.<pid>-<run>[-<worker>].hbkftc"), with the writer's process id
+    // and the run's tag ("<pid>-<run>"); 0 for any other name.
+    static int ParseTempName(const char* name, int32_t* writer, std::string* runTag);
     // Verification forced on (a move verifies every copy before the source
     // goes) or left to the flags.
     void ForceVerify(int force) { m_Verify = force || (m_Flags & kVerifyFlag) ? 1 : 0; }

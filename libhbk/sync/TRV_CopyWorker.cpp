@@ -60,12 +60,13 @@ TRV_CopyWorker::~TRV_CopyWorker()
     Stop();
 }
 
-void TRV_CopyWorker::SetWorkerIndex(int index)
+void TRV_CopyWorker::SetWorkerIndex(int index, const std::string& runTag)
 {
     m_WorkerIndex = index;
-    // Two inputs may hold files of one name for one target: each worker
-    // writes temporaries of its own.
-    SetTempTag(std::to_string(TRV_GetCurrentProcessId()) + "-" + std::to_string(index));
+    // Two inputs may hold files of one name for one target, two runs may
+    // copy to one target: each worker of each run writes temporaries of its
+    // own.
+    SetTempTag(runTag + "-" + std::to_string(index));
 }
 
 int TRV_CopyWorker::Start()

@@ -33,8 +33,9 @@ public:
     ~TRV_CopyWorker() override;
 
     int GetWorkerIndex() const { return m_WorkerIndex; }
-    // The index also names the worker's temporaries.
-    void SetWorkerIndex(int index);
+    // The index and the run's tag (TRV_CopyRoutines::NewRunTag) name the
+    // worker's temporaries.
+    void SetWorkerIndex(int index, const std::string& runTag);
     uint32_t GetStatus() const { return m_Status; }
 
     int Start();

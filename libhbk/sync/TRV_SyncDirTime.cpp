@@ -51,13 +51,13 @@ int TRV_SyncDirTime::SyncDirsTime(uint32_t sourceDirId, uint32_t destDirId)
         return 0;
     const uint64_t now = TRV_GetAbsTime();
     std::lock_guard<std::mutex> lock(m_Lock);
-    for (tagTRV_SYNC_DT_DIR& dir : m_Pending) {
-        if (dir.DestDirId == destDirId) {
-            dir.LastTouch = now;
-            return 1;
-        }
+    auto found = m_Index.find(destDirId);
+    if (found != m_Index.end()) {
+        found->second->LastTouch = now;
+        return 1;
     }
     m_Pending.push_front({sourceDirId, destDirId, now});
+    m_Index.emplace(destDirId, m_Pending.begin());
     if (m_Pending.size() > m_MaxPending)
         m_MaxPending = static_cast<uint32_t>(m_Pending.size());
     return 1;
@@ -86,6 +86,7 @@ int TRV_SyncDirTime::ClearAll()
 {
     std::lock_guard<std::mutex> lock(m_Lock);
     m_Pending.clear();
+    m_Index.clear();
     return 1;
 }
 
@@ -99,6 +100,7 @@ int TRV_SyncDirTime::ProcessPendingDirectories()
         for (auto it = m_Pending.begin(); it != m_Pending.end() && taken <= kMaxPerPass;) {
             if (now - it->LastTouch > kQuietTime) {
                 auto next = std::next(it);
+                m_Index.erase(it->DestDirId);
                 quiet.splice(quiet.end(), m_Pending, it);
                 ++taken;
                 it = next;

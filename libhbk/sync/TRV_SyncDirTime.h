@@ -17,6 +17,7 @@
 #include <list>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 
 #include "threads/TRV_ThreadObj.h"
 
@@ -64,6 +65,10 @@ private:
     TRV_SyncReport* m_Report = nullptr;
     std::mutex m_Lock;
     std::list<tagTRV_SYNC_DT_DIR> m_Pending;  // newest first
+    // The pending record of each destination directory id: a run that
+    // writes many files into many directories finds a directory's record
+    // at once instead of walking the list.
+    std::unordered_map<uint32_t, std::list<tagTRV_SYNC_DT_DIR>::iterator> m_Index;
     uint32_t m_Status = 0;
     uint32_t m_MaxPending = 0;
     uint32_t m_Restored = 0;

@@ -102,6 +102,10 @@ int TRV_SyncManager::ResetAll(int clearReport)
     m_SyncSpace = 0;
     m_SyncDirs.Clear();
     m_Pairs.clear();
+    {
+        std::lock_guard<std::mutex> lock(m_CreatedLock);
+        m_CreatedDirs.clear();
+    }
     if (clearReport)
         m_Report.ClearAll();
     m_ProcessLog.Clear();
@@ -233,7 +237,24 @@ int TRV_SyncManager::CreateDestination(const std::string& dest)
                    dest.c_str());
         return 0;
     }
+    m_NewDestRoots.push_back(dest);
     return 1;
+}
+
+void TRV_SyncManager::KeepNewDestRootTimes()
+{
+    // A destination the run made takes its source's times once filled,
+    // as every directory the run creates below it does.
+    for (const auto& pair : m_Pairs) {
+        if (std::find(m_NewDestRoots.begin(), m_NewDestRoots.end(), pair.second) == m_NewDestRoots.end())
+            continue;
+        const uint32_t destId = m_Report.GetPathId(pair.second.c_str());
+        {
+            std::lock_guard<std::mutex> lock(m_CreatedLock);
+            m_CreatedDirs.insert(destId);
+        }
+        m_DirTime.SyncDirsTime(m_Report.GetPathId(pair.first.c_str()), destId);
+    }
 }
 
 int TRV_SyncManager::AddSyncPair(const std::string& source, const std::string& dest)
@@ -250,6 +271,7 @@ int TRV_SyncManager::ValidateSyncOperation()
 {
     m_SyncDirs.Clear();
     m_Pairs.clear();
+    m_NewDestRoots.clear();
     char dest[TRV_MAX_PATH];
     TRV_NormalizePath(m_Operation.GetDestDir(), dest, sizeof(dest), 1);
     if (!*dest) {
@@ -549,6 +571,11 @@ int TRV_SyncManager::StartProcess()
     if (m_ProcessMode == TRV_SYNC_PROCESS_REVIEWED)
         m_Report.ResetPreviewCounters();
     m_PauseEvent.Set();
+    m_RunTag = TRV_CopyRoutines::NewRunTag();
+    int64_t seconds = 0;
+    uint32_t nanoseconds = 0;
+    TRV_AbsTimeToUnixTime(TRV_GetAbsTime(), &seconds, &nanoseconds);
+    m_RunStart = seconds * 1000000000 + nanoseconds;
     const char* running = m_ProcessMode == TRV_SYNC_PROCESS_PREVIEW ? "Scanning" : "Sync";
     if (!StartProcessThread("TRV_SyncManager::StartProcess", "File Synchronization")) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SyncManager::StartProcess: Cannot start process thread");
@@ -726,13 +753,14 @@ int TRV_SyncManager::ReleaseAction(tagTRV_SYNC_ACTION* action, int ok, uint64_t 
     // Every copy is written to a temporary file that is renamed over its
     // target: the directory's times change whether the target existed or
     // not.
-    if (m_DirTimes) {
+    {
         // The copy-to side's directory: DestDirId for type 1, SourceDirId
         // for type 2.
-        if (action->ActionType == TRV_SYNC_ACTION_COPY_TO_SRC)
-            m_DirTime.SyncDirsTime(static_cast<uint32_t>(action->DestDirId), static_cast<uint32_t>(action->SourceDirId));
-        else
-            m_DirTime.SyncDirsTime(static_cast<uint32_t>(action->SourceDirId), static_cast<uint32_t>(action->DestDirId));
+        const bool toSource = action->ActionType == TRV_SYNC_ACTION_COPY_TO_SRC;
+        const auto from = static_cast<uint32_t>(toSource ? action->DestDirId : action->SourceDirId);
+        const auto to = static_cast<uint32_t>(toSource ? action->SourceDirId : action->DestDirId);
+        if (KeepsDirTime(to))
+            m_DirTime.SyncDirsTime(from, to);
     }
     // A stream sync reuses the record; a preview sync's record belongs to
     // the stored plan and only returns its credit.
@@ -777,6 +805,8 @@ int TRV_SyncManager::StartWorkers()
             return 0;
         }
         worker->SetWorkerIndex(static_cast<int>(i));
+        // Temporaries of this run's own: "<name>.<run>-<worker>.hbkftc".
+        worker->SetTempTag(m_RunTag + "-" + std::to_string(i));
         m_Workers.push_back(std::move(worker));
     }
     return 1;
@@ -895,16 +925,24 @@ int TRV_SyncManager::IsActionInPairs(const tagTRV_SYNC_ACTION* action)
     return 0;
 }
 
+bool TRV_SyncManager::KeepsDirTime(uint32_t destDirId)
+{
+    if (m_DirTimes)
+        return true;
+    std::lock_guard<std::mutex> lock(m_CreatedLock);
+    return m_CreatedDirs.count(destDirId) != 0;
+}
+
 void TRV_SyncManager::AddDirTime(const std::string& from, const std::string& to)
 {
-    if (!m_DirTimes)
-        return;
     const std::string fromParent = ParentOf(from);
     const std::string toParent = ParentOf(to);
     if (fromParent.empty() || toParent.empty() || TRV_IsDiskRoot(fromParent.c_str()) ||
         TRV_IsDiskRoot(toParent.c_str()))
         return;
-    m_DirTime.SyncDirsTime(m_Report.GetPathId(fromParent.c_str()), m_Report.GetPathId(toParent.c_str()));
+    const uint32_t toParentId = m_Report.GetPathId(toParent.c_str());
+    if (KeepsDirTime(toParentId))
+        m_DirTime.SyncDirsTime(m_Report.GetPathId(fromParent.c_str()), toParentId);
 }
 
 int TRV_SyncManager::CreateDirectory(const tagTRV_SYNC_ACTION* action, int stream, const char* procedure)
@@ -925,7 +963,8 @@ int TRV_SyncManager::CreateDirectory(const tagTRV_SYNC_ACTION* action, int strea
     const std::string& from = toDest ? sourcePath : destPath;
     const std::string& to = toDest ? destPath : sourcePath;
     uint32_t error = 0;
-    if (!TRV_IsDirExists(to.c_str()) && !TRV_CreateDirectory(to.c_str(), &error)) {
+    const bool created = !TRV_IsDirExists(to.c_str());
+    if (created && !TRV_CreateDirectory(to.c_str(), &error)) {
         char description[TRV_MAX_NAME];
         TRV_GetErrorDescr(error, description, sizeof(description));
         m_ProcessLog.AddError(kOpSync, error, to.c_str(), "Cannot Create Directory (%s)", description);
@@ -943,6 +982,17 @@ int TRV_SyncManager::CreateDirectory(const tagTRV_SYNC_ACTION* action, int strea
         m_ProcessLog.AddError(kOpSync, error, to.c_str(), "Cannot Copy Directory Meta Data (%s)", description);
         if (stream && m_AbortOnCritical)
             return 0;
+    }
+    if (created) {
+        // What the run writes into the new directory changes its times
+        // again: they are put back once its contents are written.
+        const auto fromId = static_cast<uint32_t>(toDest ? action->SourceDirId : action->DestDirId);
+        const auto toId = static_cast<uint32_t>(toDest ? action->DestDirId : action->SourceDirId);
+        {
+            std::lock_guard<std::mutex> lock(m_CreatedLock);
+            m_CreatedDirs.insert(toId);
+        }
+        m_DirTime.SyncDirsTime(fromId, toId);
     }
     AddDirTime(from, to);
     return 1;
@@ -1133,8 +1183,9 @@ int TRV_SyncManager::DoPreviewProc()
     }
     if (!RunPreSyncCommand())
         return 0;
-    if (m_DirTimes && !m_DirTime.StartProcess(&m_Report))
+    if (!m_DirTime.StartProcess(&m_Report))
         return 0;
+    KeepNewDestRootTimes();
     const uint32_t streams = std::max<uint32_t>(1, m_Operation.GetProcessOptions()->GetStreamCount());
     if (!FillOutputQueue(streams)) {
         m_DirTime.StopAll();
@@ -1197,11 +1248,9 @@ int TRV_SyncManager::DoPreviewProc()
     if (result && GetStopEvent()->Wait(kQueueWait) != 1)
         Drain(&mark, 1);
     StopWorkers();
-    if (m_DirTimes) {
-        m_DirTime.StopAll();
-        m_DirTime.FlushAll();
-        m_DirTime.ClearAll();
-    }
+    m_DirTime.StopAll();
+    m_DirTime.FlushAll();
+    m_DirTime.ClearAll();
     if (m_AbortEvent.Wait(0) == 1)
         m_Failed = 1;
     m_Progress = m_Failed ? 0 : 100;
@@ -1217,8 +1266,9 @@ int TRV_SyncManager::DoStreamProc()
 {
     if (!RunPreSyncCommand())
         return 0;
-    if (m_DirTimes && !m_DirTime.StartProcess(&m_Report))
+    if (!m_DirTime.StartProcess(&m_Report))
         return 0;
+    KeepNewDestRootTimes();
     const uint32_t streams = std::max<uint32_t>(1, m_Operation.GetProcessOptions()->GetStreamCount());
     if (!FillOutputQueue(std::min<uint32_t>(std::max<uint32_t>(2 * streams, 32), TRV_SYNC_QUEUE_CAPACITY))) {
         m_DirTime.StopAll();
@@ -1290,11 +1340,9 @@ int TRV_SyncManager::DoStreamProc()
     m_MaxPendingScans = scanner->GetMaxPendingScans();
     scanner.reset();
     StopWorkers();
-    if (m_DirTimes) {
-        m_DirTime.StopAll();
-        m_DirTime.FlushAll();
-        m_DirTime.ClearAll();
-    }
+    m_DirTime.StopAll();
+    m_DirTime.FlushAll();
+    m_DirTime.ClearAll();
     if (m_AbortEvent.Wait(0) == 1)
         m_Failed = 1;
     FinalRates(mark, 1);

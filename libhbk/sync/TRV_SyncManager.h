@@ -34,6 +34,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -116,6 +117,11 @@ public:
     const std::vector<std::pair<std::string, std::string>>& GetPairs() const { return m_Pairs; }
     TRV_SyncPairState* GetPairState() { return m_UseState ? &m_PairState : nullptr; }
     uint32_t GetProcessMode() const { return m_ProcessMode; }
+    // The tag of this run's temporaries (TRV_CopyRoutines::NewRunTag) and
+    // the run's start in nanoseconds since 1970: a temporary of another run
+    // left before the start by a writer that is gone is stale.
+    const std::string& GetRunTag() const { return m_RunTag; }
+    int64_t GetRunStart() const { return m_RunStart; }
     static const char* GetProcessModeName(uint32_t mode);
     double GetFilesPerSec() const { return m_FilesPerSec; }
     double GetMBPerSec() const { return m_MBPerSec; }
@@ -174,6 +180,14 @@ private:
     int LoopGate(int waitStop, int testAbort);
     void Drain(uint64_t* mark, int progress);
     void AddDirTime(const std::string& from, const std::string& to);
+    // Whether the times of a destination directory are put back after the
+    // run writes into it: every directory with "Preserve Directories
+    // Timestamps", else the directories this run created (their times were
+    // copied from the source when made; what goes into them afterwards
+    // must not undo that).
+    bool KeepsDirTime(uint32_t destDirId);
+    // Hands the restorer the pairs whose destination this run created.
+    void KeepNewDestRootTimes();
     void LoadPairState();
     void SavePairState();
     // The synchronization log's line of an action carried out.
@@ -196,10 +210,15 @@ private:
     TRV_SyncPairState m_PairState;
     int m_UseState = 0;
     uint32_t m_ProcessMode = 0xFFFFFFFFu;
+    std::string m_RunTag;
+    int64_t m_RunStart = 0;
     uint32_t m_PerformanceMode = 0;
     int m_Failed = 0;
     int m_AbortOnCritical = 0;
     int m_DirTimes = 0;
+    std::mutex m_CreatedLock;
+    std::unordered_set<uint32_t> m_CreatedDirs;  // path ids of the directories this run made
+    std::vector<std::string> m_NewDestRoots;      // pair destinations made by ValidateSyncOperation
     std::atomic<uint32_t> m_Progress{0};
     std::atomic<uint32_t> m_ErrorFiles{0};
     std::atomic<uint32_t> m_ConsErrors{0};

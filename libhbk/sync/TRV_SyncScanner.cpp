@@ -12,6 +12,7 @@
 #include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
 #include "engine/TRV_StoredFileTask.h"
+#include "fs/TRV_AtomicFile.h"
 #include "fs/TRV_CompressedFile.h"
 #include "fs/TRV_Directory.h"
 #include "fs/TRV_FileLink.h"
@@ -23,6 +24,7 @@
 #include "logs/TRV_ProcessLog.h"
 #include "rules/TRV_SearchRuleList.h"
 #include "settings/TRV_SyncOperation.h"
+#include "sync/TRV_CopyRoutines.h"
 #include "sync/TRV_SyncManager.h"
 #include "engine/TRV_SyncPairState.h"
 #include "sync/TRV_SyncReport.h"
@@ -315,10 +317,31 @@ int TRV_SyncScanner::IsFileMatching(const std::string& directory, const tagTRV_D
 
 int TRV_SyncScanner::IsTempFile(const char* name) const
 {
+    // A copy's temporary of any run is never a file to synchronize: neither
+    // copied nor deleted as one (deleting one while its copy runs would
+    // lose the copy).
+    if (TRV_CopyRoutines::ParseTempName(name, nullptr, nullptr))
+        return 1;
     if (m_CopyMode != TRV_SYNC_COPY_FAULT_TOLERANT)
         return 0;
     const char* extension = TRV_GetExtension(name);
     return extension && strcmp(extension, TRV_SYNC_TEMP_EXTENSION) == 0 ? 1 : 0;
+}
+
+void TRV_SyncScanner::RemoveStaleTemp(const std::string& directory, const char* name)
+{
+    // Only a run that changes the destination removes anything; never a
+    // temporary of this run, and only one left before this run started by
+    // a writer that is gone (the one judgement of every writer's
+    // temporaries).
+    int32_t writer = 0;
+    std::string run;
+    if (m_Manager->GetProcessMode() != TRV_SYNC_PROCESS_STREAM ||
+        !TRV_CopyRoutines::ParseTempName(name, &writer, &run) || run == m_Manager->GetRunTag())
+        return;
+    const std::string path = Join(directory, name);
+    if (TRV_AtomicFile::IsStaleTemp(-1, path.c_str(), writer, m_Manager->GetRunStart()))
+        TRV_DeleteFile(path.c_str());
 }
 
 int TRV_SyncScanner::WantsCompress(const tagTRV_DIR_ITEM* item) const
@@ -446,8 +469,12 @@ int TRV_SyncScanner::CompareDirectories(tagTRV_SYNC_CONTEXT* context, uint32_t* 
             if (!known && m_SyncMode >= TRV_SYNC_MODE_CSD && m_SyncMode <= TRV_SYNC_MODE_CSAD &&
                 name.size() > 3 && name.substr(name.size() - 3) == ".gz")
                 known = FindName(sourceFiles, name.substr(0, name.size() - 3)) != nullptr;
-            if (known || IsTempFile(item->Name))
+            if (known)
                 continue;
+            if (IsTempFile(item->Name)) {
+                RemoveStaleTemp(context->DestPath, item->Name);
+                continue;
+            }
             if (!DestFile(context, item, source, error))
                 return 0;
         }

@@ -187,11 +187,19 @@ int TRV_Task::ClearReport()
 
 int TRV_Task::ExecuteEventCallback(uint32_t code)
 {
-    return m_EventCallback ? m_EventCallback(code, m_EventUserData) : 1;
+    TRV_TaskEventCallback callback = nullptr;
+    void* userData = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(m_EventLock);
+        callback = m_EventCallback;
+        userData = m_EventUserData;
+    }
+    return callback ? callback(code, userData) : 1;
 }
 
 void TRV_Task::SetEventCallback(TRV_TaskEventCallback callback, void* userData)
 {
+    std::lock_guard<std::mutex> lock(m_EventLock);
     m_EventCallback = callback;
     m_EventUserData = userData;
 }

@@ -246,6 +246,8 @@ private:
     TRV_ActionCtrl* m_ActionCtrl = nullptr;
     TRV_HbkProcessManager* m_ProcessManager = nullptr;
     int32_t m_OwnsProcessManager = 0;
+    // Set by the task's owner while the manager's thread may call it.
+    mutable std::mutex m_EventLock;
     TRV_TaskEventCallback m_EventCallback = nullptr;
     void* m_EventUserData = nullptr;
 };

@@ -8,6 +8,8 @@
 #include <mutex>
 #include <new>
 #include <string>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "clsmodel/TRV_ClsModule.h"
@@ -42,7 +44,6 @@ const char* const TRV_HBK_DEFAULT_ACCOUNT_PASSWORD = HBK_DEFAULT_ACCOUNT_PASSWOR
 
 namespace {
 
-constexpr const char* kProductVersion = "16.8.24";
 constexpr const char* kPlatform = "Harbrook";
 
 struct AdvancedOption {
@@ -196,13 +197,13 @@ const char* DefaultFontName()
     return classic ? TRV_HBK_CLASSIC_FONT : TRV_HBK_PACKAGED_FONT;
 }
 
-void SetText(char* field, uint32_t capacity, const char* text, const char* what)
+void SetSettingText(char* field, uint32_t capacity, const char* text, const char* what)
 {
     if (!TRV_HbkCopyText(field, capacity, text))
         TRV_REPORT(TRV_LEVEL_WARNING, "TRV_HbkConfigUser: %s cut to %u bytes", what, capacity - 1);
 }
 
-void SetPath(char* field, uint32_t capacity, const char* text, const char* what)
+void SetSettingPath(char* field, uint32_t capacity, const char* text, const char* what)
 {
     if (!TRV_HbkCopyPath(field, capacity, text))
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkConfigUser: %s refused - %s", what,
@@ -285,29 +286,6 @@ private:
 
 HomelessConfigDir g_HomelessConfigDir;
 
-// Keys of the plain settings that only a client with one of the
-// permissions may change.
-uint32_t RequiredPermission(const char* key)
-{
-    if (!strcmp(key, "UserName") || !strcmp(key, "Password"))
-        return TRV_HBK_PERMISSION_USERS;
-    if (!strcmp(key, "ServerLogonMode") || !strcmp(key, "EnableOsLogon") || !strcmp(key, "ControlPort"))
-        return TRV_HBK_PERMISSION_CONFIGURATION;
-    // The directories and the log file the server writes to.
-    for (const char* place : {"DataDirectory", "TemplatesDirectory", "LogFileName", "ProcessLogsDirectory",
-                              "MessageLogsDirectory", "TasksLogsDirectory"}) {
-        if (!strcmp(key, place))
-            return TRV_HBK_PERMISSION_CONFIGURATION;
-    }
-    return 0;
-}
-
-bool Allowed(const char* key, uint32_t permissions)
-{
-    uint32_t required = RequiredPermission(key);
-    return !required || (permissions & required);
-}
-
 // The user's documents directory: $XDG_DOCUMENTS_DIR, else ~/Documents
 // when it exists, else the home directory.
 bool GetDocumentsDir(char* buffer, uint32_t capacity)
@@ -357,88 +335,214 @@ TRV_HbkConfigUser::~TRV_HbkConfigUser()
     ClearAll();
 }
 
+// ---- the keyed settings
+
+namespace {
+
+// How a setting is stored and read: a number, a text, a path (refused when
+// too long) or a password (stored protected, sent to clients as the
+// "unchanged" marker).
+enum class SettingKind : uint8_t { Number, Text, Path, Password };
+
+// What a fresh installation (InitDefConfig) makes of a setting: kept as it
+// is, its default, a value of its own, or the product's task count.
+struct Reset {
+    enum Rule : uint8_t { Keep, Default, Own, TaskCount };
+    Rule How;
+    uint64_t Value;
+    static constexpr Reset To(uint64_t value) { return {Own, value}; }
+    static const Reset Kept;
+    static const Reset ToDefault;
+    static const Reset ToTaskCount;
+};
+constexpr Reset Reset::Kept{Reset::Keep, 0};
+constexpr Reset Reset::ToDefault{Reset::Default, 0};
+constexpr Reset Reset::ToTaskCount{Reset::TaskCount, 0};
+
+// Default texts.
+const char* NoText() { return ""; }
+const char* DefaultAccountName() { return TRV_HBK_DEFAULT_ACCOUNT_NAME; }
+const char* DefaultAccountPassword() { return TRV_HBK_DEFAULT_ACCOUNT_PASSWORD; }
+const char* LocalHost() { return "localhost"; }
+// A path that Init sets from the places of the program (no default of its
+// own).
+constexpr const char* (*kSetByInit)() = nullptr;
+
+// The permission a client needs to change a setting (none: any client).
+constexpr uint32_t kConfiguration = TRV_HBK_PERMISSION_CONFIGURATION;
+constexpr uint32_t kUsers = TRV_HBK_PERMISSION_USERS;
+
+}  // namespace
+
+// One keyed setting: its key in the file (the rows are in the file's order),
+// its member, kind, default (a number, or a text function), what a fresh
+// installation does with it, and the permission a client needs for it.
+struct TRV_HbkConfigUser::Setting {
+    using U = TRV_HbkConfigUser;
+    using Member = std::variant<int32_t U::*, uint32_t U::*, uint16_t U::*, uint64_t U::*, char (U::*)[TRV_MAX_NAME],
+                                char (U::*)[TRV_MAX_PATH]>;
+    const char* Key;
+    Member Field;
+    SettingKind Kind;
+    uint64_t Number;
+    const char* (*Text)();
+    Reset OnReset;
+    uint32_t Permission;
+    bool HasDefault;
+};
+
+namespace {
+
+using Setting = TRV_HbkConfigUser::Setting;
+using U = TRV_HbkConfigUser;
+
+template <typename T>
+Setting NumberSetting(const char* key, T U::*member, uint64_t value, Reset reset, uint32_t permission = 0)
+{
+    return {key, member, SettingKind::Number, value, nullptr, reset, permission, true};
+}
+
+template <size_t N>
+Setting TextSettingOf(SettingKind kind, const char* key, char (U::*member)[N], const char* (*value)(), Reset reset,
+               uint32_t permission)
+{
+    return {key, member, kind, 0, value, reset, permission, value != nullptr};
+}
+
+template <size_t N>
+Setting TextSetting(const char* key, char (U::*member)[N], const char* (*value)(), Reset reset, uint32_t permission = 0)
+{
+    return TextSettingOf(SettingKind::Text, key, member, value, reset, permission);
+}
+
+template <size_t N>
+Setting PathSetting(const char* key, char (U::*member)[N], const char* (*value)(), Reset reset, uint32_t permission = 0)
+{
+    return TextSettingOf(SettingKind::Path, key, member, value, reset, permission);
+}
+
+template <size_t N>
+Setting PasswordSetting(const char* key, char (U::*member)[N], const char* (*value)(), Reset reset,
+                 uint32_t permission = 0)
+{
+    return TextSettingOf(SettingKind::Password, key, member, value, reset, permission);
+}
+
+}  // namespace
+
+const TRV_HbkConfigUser::Setting* TRV_HbkConfigUser::GetSettings(size_t* count)
+{
+    static const Setting kSettings[] = {
+        NumberSetting("FirstStart", &U::m_FirstStart, 1, Reset::Kept),
+        PathSetting("DataDirectory", &U::m_DataDirectory, kSetByInit, Reset::Kept, kConfiguration),
+        PathSetting("TemplatesDirectory", &U::m_TemplatesDirectory, kSetByInit, Reset::Kept, kConfiguration),
+        NumberSetting("CheckFreeMemory", &U::m_CheckFreeMemory, 1, Reset::ToDefault),
+        NumberSetting("MinFreeMemory", &U::m_MinFreeMemory, 100, Reset::ToDefault),
+        NumberSetting("MaxLogMessage", &U::m_MaxLogMessage, 500, Reset::Kept),
+        NumberSetting("ErrorMode", &U::m_ErrorMode, 0, Reset::Kept),
+        NumberSetting("DebugLevel", &U::m_DebugLevel, 0, Reset::ToDefault),
+        NumberSetting("SaveLogFile", &U::m_SaveLogFile, 0, Reset::Kept),
+        NumberSetting("MaxLogSize", &U::m_MaxLogSize, 1024000, Reset::Kept),
+        PathSetting("LogFileName", &U::m_LogFileName, kSetByInit, Reset::Kept, kConfiguration),
+        NumberSetting("LastRepFormat", &U::m_LastRepFormat, TRV_NO_ID, Reset::ToDefault),
+        NumberSetting("LastRepMode", &U::m_LastRepMode, TRV_NO_ID, Reset::ToDefault),
+        NumberSetting("ViewMode", &U::m_ViewMode, 1, Reset::ToDefault),
+        NumberSetting("LMultiView", &U::m_LMultiView, 6, Reset::Kept),
+        NumberSetting("RMultiView", &U::m_RMultiView, 4, Reset::Kept),
+        NumberSetting("SMultiView", &U::m_SMultiView, 2, Reset::Kept),
+        NumberSetting("ConnectMode", &U::m_ConnectMode, 1, Reset::Kept),
+        TextSetting("ProxyServer", &U::m_ProxyServer, NoText, Reset::Kept),
+        NumberSetting("ProxyPort", &U::m_ProxyPort, 8080, Reset::Kept),
+        TextSetting("GuiGeometry", &U::m_GuiGeometry, NoText, Reset::ToDefault),
+        TextSetting("SplitterSizes", &U::m_SplitterSizes, NoText, Reset::ToDefault),
+        TextSetting("ViewSizes", &U::m_ViewSizes, NoText, Reset::ToDefault),
+        NumberSetting("LayoutId", &U::m_LayoutId, 4, Reset::ToDefault),
+        NumberSetting("SearchColumns", &U::m_SearchColumns, 31, Reset::To(23)),
+        NumberSetting("MaxTaskCount", &U::m_MaxTaskCount, 10, Reset::ToTaskCount),
+        NumberSetting("MaxActiveTasks", &U::m_MaxActiveTasks, 1, Reset::ToDefault),
+        NumberSetting("MaxBatchTasks", &U::m_MaxBatchTasks, 1, Reset::ToDefault),
+        NumberSetting("MaxTotalErrors", &U::m_MaxTotalErrors, 1000, Reset::Kept),
+        NumberSetting("MaxConsErrors", &U::m_MaxConsErrors, 100, Reset::Kept),
+        TextSetting("DefaultFont", &U::m_DefaultFont, DefaultFontName, Reset::ToDefault),
+        TextSetting("CaptionFont", &U::m_CaptionFont, DefaultFontName, Reset::ToDefault),
+        NumberSetting("TotalTasks", &U::m_TotalTasks, 0, Reset::ToDefault),
+        NumberSetting("TotalFiles", &U::m_TotalFiles, 0, Reset::ToDefault),
+        NumberSetting("TotalSpace", &U::m_TotalSpace, 0, Reset::ToDefault),
+        NumberSetting("SaveProcessLogs", &U::m_SaveProcessLogs, 0, Reset::ToDefault),
+        PathSetting("ProcessLogsDirectory", &U::m_ProcessLogsDirectory, NoText, Reset::ToDefault, kConfiguration),
+        NumberSetting("SaveMessageLogs", &U::m_SaveMessageLogs, 0, Reset::ToDefault),
+        PathSetting("MessageLogsDirectory", &U::m_MessageLogsDirectory, NoText, Reset::ToDefault, kConfiguration),
+        NumberSetting("SaveTasksLogs", &U::m_SaveTasksLogs, 0, Reset::ToDefault),
+        NumberSetting("TasksLogsMode", &U::m_TasksLogsMode, 0, Reset::ToDefault),
+        PathSetting("TasksLogsDirectory", &U::m_TasksLogsDirectory, NoText, Reset::ToDefault, kConfiguration),
+        NumberSetting("SendReports", &U::m_SendReports, 0, Reset::Kept),
+        TextSetting("SendReportsServer", &U::m_SendReportsServer, NoText, Reset::Kept),
+        NumberSetting("SendErrorNotifications", &U::m_SendErrorNotifications, 0, Reset::Kept),
+        TextSetting("ErrorNotificationsAddress", &U::m_ErrorNotificationsAddress, NoText, Reset::Kept),
+        NumberSetting("SendStatusNotifications", &U::m_SendStatusNotifications, 0, Reset::Kept),
+        TextSetting("StatusNotificationsAddress", &U::m_StatusNotificationsAddress, NoText, Reset::Kept),
+        NumberSetting("EnableEmail", &U::m_EnableEmail, 0, Reset::Kept),
+        TextSetting("EmailServer", &U::m_EmailServer, NoText, Reset::Kept),
+        NumberSetting("EmailServerPort", &U::m_EmailServerPort, 25, Reset::Kept),
+        TextSetting("EmailAccount", &U::m_EmailAccount, NoText, Reset::Kept),
+        PasswordSetting("EmailPassword", &U::m_EmailPassword, NoText, Reset::Kept),
+        TextSetting("EmailAddress", &U::m_EmailAddress, NoText, Reset::Kept),
+        NumberSetting("EmailConnectMode", &U::m_EmailConnectMode, 0, Reset::Kept),
+        NumberSetting("EmailSecureConnect", &U::m_EmailSecureConnect, 1, Reset::Kept),
+        NumberSetting("EmailLogin", &U::m_EmailLogin, 1, Reset::Kept),
+        NumberSetting("EnableOdbc", &U::m_EnableOdbc, 0, Reset::Kept),
+        TextSetting("OdbcDataSource", &U::m_OdbcDataSource, NoText, Reset::Kept),
+        TextSetting("OdbcUser", &U::m_OdbcUser, NoText, Reset::Kept),
+        PasswordSetting("OdbcPassword", &U::m_OdbcPassword, NoText, Reset::Kept),
+        NumberSetting("MaxReportFiles", &U::m_MaxReportFiles, 100, Reset::ToDefault),
+        NumberSetting("MaxDatabaseReports", &U::m_MaxDatabaseReports, 100, Reset::ToDefault),
+        NumberSetting("CsvReportsDelimiter", &U::m_CsvReportsDelimiter, 44, Reset::ToDefault),
+        NumberSetting("ReportsDateFormat", &U::m_ReportsDateFormat, 0, Reset::ToDefault),
+        NumberSetting("PdfReportsMaxPage", &U::m_PdfReportsMaxPage, 1000, Reset::Kept),
+        NumberSetting("ExcelReportsMaxRow", &U::m_ExcelReportsMaxRow, 100000, Reset::Kept),
+        NumberSetting("HtmlReportsMaxResults", &U::m_HtmlReportsMaxResults, 10000, Reset::Kept),
+        NumberSetting("DiskSpaceError", &U::m_DiskSpaceError, 1, Reset::Kept),
+        NumberSetting("DiskSpaceWarning", &U::m_DiskSpaceWarning, 5, Reset::Kept),
+        NumberSetting("BinEditorPositionMode", &U::m_BinEditorPositionMode, 0, Reset::Kept),
+        NumberSetting("DiskSmartRawValuesMode", &U::m_DiskSmartRawValuesMode, 0, Reset::Kept),
+        TextSetting("UserName", &U::m_UserName, DefaultAccountName, Reset::Kept, kUsers),
+        PasswordSetting("Password", &U::m_Password, DefaultAccountPassword, Reset::Kept, kUsers),
+        NumberSetting("ControlPort", &U::m_ControlPort, 8094, Reset::Kept, kConfiguration),
+        NumberSetting("ServerLogonMode", &U::m_ServerLogonMode, 0, Reset::Kept, kConfiguration),
+        NumberSetting("EnableOsLogon", &U::m_EnableOsLogon, 0, Reset::Kept, kConfiguration),
+        NumberSetting("EnableWebServer", &U::m_EnableWebServer, 0, Reset::ToDefault),
+        NumberSetting("WebServerPort", &U::m_WebServerPort, 80, Reset::ToDefault),
+        NumberSetting("ConnectPort", &U::m_ConnectPort, 8094, Reset::Kept),
+        TextSetting("ConnectHost", &U::m_ConnectHost, LocalHost, Reset::Kept),
+        TextSetting("ConnectUser", &U::m_ConnectUser, DefaultAccountName, Reset::Kept),
+        PasswordSetting("ConnectPassword", &U::m_ConnectPassword, DefaultAccountPassword, Reset::Kept),
+    };
+    *count = sizeof(kSettings) / sizeof(kSettings[0]);
+    return kSettings;
+}
+
+void TRV_HbkConfigUser::ApplyDefault(const Setting& setting, uint64_t number)
+{
+    std::visit(
+        [&](auto member) {
+            auto& field = this->*member;
+            using Field = std::remove_reference_t<decltype(field)>;
+            if constexpr (std::is_array_v<Field>)
+                TRV_HbkCopyText(field, sizeof(field), setting.Text ? setting.Text() : "");
+            else
+                field = static_cast<Field>(number);
+        },
+        setting.Field);
+}
+
 void TRV_HbkConfigUser::SetDefaults()
 {
-    m_FirstStart = 1;
-    m_ViewMode = 1;
-    m_LayoutId = 4;
-    m_SearchColumns = 31;
-    m_LastRepFormat = TRV_NO_ID;
-    m_LastRepMode = TRV_NO_ID;
-    m_RMultiView = 4;
-    m_LMultiView = 6;
-    m_SMultiView = 2;
-    m_MaxTaskCount = 10;
-    m_MaxActiveTasks = 1;
-    m_MaxBatchTasks = 1;
-    m_MaxLogMessage = 500;
-    m_MinFreeMemory = 100;
-    m_CheckFreeMemory = 1;
-    m_ErrorMode = 0;
-    m_DebugLevel = 0;
-    m_MaxTotalErrors = 1000;
-    m_MaxConsErrors = 100;
-    m_TotalTasks = 0;
-    m_TotalFiles = 0;
-    m_TotalSpace = 0;
-    m_MaxReportFiles = 100;
-    m_MaxDatabaseReports = 100;
-    m_CsvReportsDelimiter = 44;
-    m_ReportsDateFormat = 0;
-    m_PdfReportsMaxPage = 1000;
-    m_ExcelReportsMaxRow = 100000;
-    m_HtmlReportsMaxResults = 10000;
-    m_SaveLogFile = 0;
-    m_MaxLogSize = 1024000;
-    m_SaveProcessLogs = 0;
-    m_ProcessLogsDirectory[0] = '\0';
-    m_SaveMessageLogs = 0;
-    m_MessageLogsDirectory[0] = '\0';
-    m_SaveTasksLogs = 0;
-    m_TasksLogsMode = 0;
-    m_TasksLogsDirectory[0] = '\0';
-    m_SendErrorNotifications = 0;
-    m_ErrorNotificationsAddress[0] = '\0';
-    m_SendStatusNotifications = 0;
-    m_StatusNotificationsAddress[0] = '\0';
-    m_SendReports = 0;
-    m_SendReportsServer[0] = '\0';
-    m_ConnectMode = 1;
-    m_ProxyServer[0] = '\0';
-    m_ProxyPort = 8080;
-    TRV_HbkCopyText(m_UserName, sizeof(m_UserName), TRV_HBK_DEFAULT_ACCOUNT_NAME);
-    TRV_HbkCopyText(m_Password, sizeof(m_Password), TRV_HBK_DEFAULT_ACCOUNT_PASSWORD);
-    m_ControlPort = 8094;
-    m_ServerLogonMode = 0;
-    m_EnableOsLogon = 0;
-    m_EnableWebServer = 0;
-    m_WebServerPort = 80;
-    TRV_HbkCopyText(m_ConnectHost, sizeof(m_ConnectHost), "localhost");
-    TRV_HbkCopyText(m_ConnectUser, sizeof(m_ConnectUser), TRV_HBK_DEFAULT_ACCOUNT_NAME);
-    TRV_HbkCopyText(m_ConnectPassword, sizeof(m_ConnectPassword), TRV_HBK_DEFAULT_ACCOUNT_PASSWORD);
-    m_ConnectPort = 8094;
-    m_GuiGeometry[0] = '\0';
-    m_SplitterSizes[0] = '\0';
-    m_ViewSizes[0] = '\0';
-    TRV_HbkCopyText(m_DefaultFont, sizeof(m_DefaultFont), DefaultFontName());
-    TRV_HbkCopyText(m_CaptionFont, sizeof(m_CaptionFont), DefaultFontName());
-    m_EnableEmail = 0;
-    m_EmailServer[0] = '\0';
-    m_EmailServerPort = 25;
-    m_EmailAccount[0] = '\0';
-    m_EmailPassword[0] = '\0';
-    m_EmailAddress[0] = '\0';
-    m_EmailConnectMode = 0;
-    m_EmailSecureConnect = 1;
-    m_EmailLogin = 1;
-    m_EnableOdbc = 0;
-    m_OdbcDataSource[0] = '\0';
-    m_OdbcUser[0] = '\0';
-    m_OdbcPassword[0] = '\0';
-    m_DiskSpaceError = 1;
-    m_DiskSpaceWarning = 5;
-    m_BinEditorPositionMode = 0;
-    m_DiskSmartRawValuesMode = 0;
+    size_t count = 0;
+    const Setting* settings = GetSettings(&count);
+    for (size_t i = 0; i < count; ++i) {
+        if (settings[i].HasDefault)
+            ApplyDefault(settings[i], settings[i].Number);
+    }
     memset(m_TasksStats, 0, sizeof(m_TasksStats));
 }
 
@@ -462,147 +566,147 @@ int TRV_HbkConfigUser::IsServiceAccount() const
 
 void TRV_HbkConfigUser::SetConfigFileName(const char* value)
 {
-    SetPath(m_ConfigFileName, sizeof(m_ConfigFileName), value, "ConfigFileName");
+    SetSettingPath(m_ConfigFileName, sizeof(m_ConfigFileName), value, "ConfigFileName");
 }
 
 void TRV_HbkConfigUser::SetDataDirectory(const char* value)
 {
-    SetPath(m_DataDirectory, sizeof(m_DataDirectory), value, "DataDirectory");
+    SetSettingPath(m_DataDirectory, sizeof(m_DataDirectory), value, "DataDirectory");
 }
 
 void TRV_HbkConfigUser::SetPluginsDirectory(const char* value)
 {
-    SetPath(m_PluginsDirectory, sizeof(m_PluginsDirectory), value, "PluginsDirectory");
+    SetSettingPath(m_PluginsDirectory, sizeof(m_PluginsDirectory), value, "PluginsDirectory");
 }
 
 void TRV_HbkConfigUser::SetTemplatesDirectory(const char* value)
 {
-    SetPath(m_TemplatesDirectory, sizeof(m_TemplatesDirectory), value, "TemplatesDirectory");
+    SetSettingPath(m_TemplatesDirectory, sizeof(m_TemplatesDirectory), value, "TemplatesDirectory");
 }
 
 void TRV_HbkConfigUser::SetLogFileName(const char* value)
 {
-    SetPath(m_LogFileName, sizeof(m_LogFileName), value, "LogFileName");
+    SetSettingPath(m_LogFileName, sizeof(m_LogFileName), value, "LogFileName");
 }
 
 void TRV_HbkConfigUser::SetProcessLogsDirectory(const char* value)
 {
-    SetPath(m_ProcessLogsDirectory, sizeof(m_ProcessLogsDirectory), value, "ProcessLogsDirectory");
+    SetSettingPath(m_ProcessLogsDirectory, sizeof(m_ProcessLogsDirectory), value, "ProcessLogsDirectory");
 }
 
 void TRV_HbkConfigUser::SetMessageLogsDirectory(const char* value)
 {
-    SetPath(m_MessageLogsDirectory, sizeof(m_MessageLogsDirectory), value, "MessageLogsDirectory");
+    SetSettingPath(m_MessageLogsDirectory, sizeof(m_MessageLogsDirectory), value, "MessageLogsDirectory");
 }
 
 void TRV_HbkConfigUser::SetTasksLogsDirectory(const char* value)
 {
-    SetPath(m_TasksLogsDirectory, sizeof(m_TasksLogsDirectory), value, "TasksLogsDirectory");
+    SetSettingPath(m_TasksLogsDirectory, sizeof(m_TasksLogsDirectory), value, "TasksLogsDirectory");
 }
 
 void TRV_HbkConfigUser::SetErrorNotificationsAddress(const char* value)
 {
-    SetText(m_ErrorNotificationsAddress, sizeof(m_ErrorNotificationsAddress), value, "ErrorNotificationsAddress");
+    SetSettingText(m_ErrorNotificationsAddress, sizeof(m_ErrorNotificationsAddress), value, "ErrorNotificationsAddress");
 }
 
 void TRV_HbkConfigUser::SetStatusNotificationsAddress(const char* value)
 {
-    SetText(m_StatusNotificationsAddress, sizeof(m_StatusNotificationsAddress), value, "StatusNotificationsAddress");
+    SetSettingText(m_StatusNotificationsAddress, sizeof(m_StatusNotificationsAddress), value, "StatusNotificationsAddress");
 }
 
 void TRV_HbkConfigUser::SetSendReportsServer(const char* value)
 {
-    SetText(m_SendReportsServer, sizeof(m_SendReportsServer), value, "SendReportsServer");
+    SetSettingText(m_SendReportsServer, sizeof(m_SendReportsServer), value, "SendReportsServer");
 }
 
 void TRV_HbkConfigUser::SetProxyServer(const char* value)
 {
-    SetText(m_ProxyServer, sizeof(m_ProxyServer), value, "ProxyServer");
+    SetSettingText(m_ProxyServer, sizeof(m_ProxyServer), value, "ProxyServer");
 }
 
 void TRV_HbkConfigUser::SetUserName(const char* value)
 {
-    SetText(m_UserName, sizeof(m_UserName), value, "UserName");
+    SetSettingText(m_UserName, sizeof(m_UserName), value, "UserName");
 }
 
 void TRV_HbkConfigUser::SetPassword(const char* value)
 {
-    SetText(m_Password, sizeof(m_Password), value, "Password");
+    SetSettingText(m_Password, sizeof(m_Password), value, "Password");
 }
 
 void TRV_HbkConfigUser::SetConnectHost(const char* value)
 {
-    SetText(m_ConnectHost, sizeof(m_ConnectHost), value, "ConnectHost");
+    SetSettingText(m_ConnectHost, sizeof(m_ConnectHost), value, "ConnectHost");
 }
 
 void TRV_HbkConfigUser::SetConnectUser(const char* value)
 {
-    SetText(m_ConnectUser, sizeof(m_ConnectUser), value, "ConnectUser");
+    SetSettingText(m_ConnectUser, sizeof(m_ConnectUser), value, "ConnectUser");
 }
 
 void TRV_HbkConfigUser::SetConnectPassword(const char* value)
 {
-    SetText(m_ConnectPassword, sizeof(m_ConnectPassword), value, "ConnectPassword");
+    SetSettingText(m_ConnectPassword, sizeof(m_ConnectPassword), value, "ConnectPassword");
 }
 
 void TRV_HbkConfigUser::SetGuiGeometry(const char* value)
 {
-    SetText(m_GuiGeometry, sizeof(m_GuiGeometry), value, "GuiGeometry");
+    SetSettingText(m_GuiGeometry, sizeof(m_GuiGeometry), value, "GuiGeometry");
 }
 
 void TRV_HbkConfigUser::SetSplitterSizes(const char* value)
 {
-    SetText(m_SplitterSizes, sizeof(m_SplitterSizes), value, "SplitterSizes");
+    SetSettingText(m_SplitterSizes, sizeof(m_SplitterSizes), value, "SplitterSizes");
 }
 
 void TRV_HbkConfigUser::SetViewSizes(const char* value)
 {
-    SetText(m_ViewSizes, sizeof(m_ViewSizes), value, "ViewSizes");
+    SetSettingText(m_ViewSizes, sizeof(m_ViewSizes), value, "ViewSizes");
 }
 
 void TRV_HbkConfigUser::SetDefaultFont(const char* value)
 {
-    SetText(m_DefaultFont, sizeof(m_DefaultFont), value, "DefaultFont");
+    SetSettingText(m_DefaultFont, sizeof(m_DefaultFont), value, "DefaultFont");
 }
 
 void TRV_HbkConfigUser::SetCaptionFont(const char* value)
 {
-    SetText(m_CaptionFont, sizeof(m_CaptionFont), value, "CaptionFont");
+    SetSettingText(m_CaptionFont, sizeof(m_CaptionFont), value, "CaptionFont");
 }
 
 void TRV_HbkConfigUser::SetEmailServer(const char* value)
 {
-    SetText(m_EmailServer, sizeof(m_EmailServer), value, "EmailServer");
+    SetSettingText(m_EmailServer, sizeof(m_EmailServer), value, "EmailServer");
 }
 
 void TRV_HbkConfigUser::SetEmailAccount(const char* value)
 {
-    SetText(m_EmailAccount, sizeof(m_EmailAccount), value, "EmailAccount");
+    SetSettingText(m_EmailAccount, sizeof(m_EmailAccount), value, "EmailAccount");
 }
 
 void TRV_HbkConfigUser::SetEmailPassword(const char* value)
 {
-    SetText(m_EmailPassword, sizeof(m_EmailPassword), value, "EmailPassword");
+    SetSettingText(m_EmailPassword, sizeof(m_EmailPassword), value, "EmailPassword");
 }
 
 void TRV_HbkConfigUser::SetEmailAddress(const char* value)
 {
-    SetText(m_EmailAddress, sizeof(m_EmailAddress), value, "EmailAddress");
+    SetSettingText(m_EmailAddress, sizeof(m_EmailAddress), value, "EmailAddress");
 }
 
 void TRV_HbkConfigUser::SetOdbcDataSource(const char* value)
 {
-    SetText(m_OdbcDataSource, sizeof(m_OdbcDataSource), value, "OdbcDataSource");
+    SetSettingText(m_OdbcDataSource, sizeof(m_OdbcDataSource), value, "OdbcDataSource");
 }
 
 void TRV_HbkConfigUser::SetOdbcUser(const char* value)
 {
-    SetText(m_OdbcUser, sizeof(m_OdbcUser), value, "OdbcUser");
+    SetSettingText(m_OdbcUser, sizeof(m_OdbcUser), value, "OdbcUser");
 }
 
 void TRV_HbkConfigUser::SetOdbcPassword(const char* value)
 {
-    SetText(m_OdbcPassword, sizeof(m_OdbcPassword), value, "OdbcPassword");
+    SetSettingText(m_OdbcPassword, sizeof(m_OdbcPassword), value, "OdbcPassword");
 }
 
 // ---- life cycle and file
@@ -740,24 +844,35 @@ int TRV_HbkConfigUser::Init(const char* nameSuffix)
 
 int TRV_HbkConfigUser::LoadConfig()
 {
+    m_Refused = 0;
     TRV_ConfigObj root(TRV_HBK_USER_CONFIG_ROOT, nullptr);
     uint32_t error = 0;
     if (!root.Load(m_ConfigFileName, nullptr, &error)) {
-        if (error == TRV_ERR_INVALID_FILE)
-            SetAside("damaged");
+        // A file that cannot be opened (its owner's, or sealed with a key
+        // file this process may not use) is not damaged: it is refused and
+        // left as it is, never set aside or reset.
+        if ((error != TRV_ERR_INVALID_FILE && error != TRV_ERR_NOT_FOUND) || TRV_IsDckRefused()) {
+            m_Refused = 1;
+            TRV_REPORT(TRV_LEVEL_ERROR, "The configuration file cannot be opened and is left as it is - %s",
+                       m_ConfigFileName);
+            return 0;
+        }
+        if (error == TRV_ERR_INVALID_FILE && !SetAside("damaged"))
+            m_Refused = 1;
         return 0;
     }
     // Every setting is found by its name: a field without one is damage.
     if (root.HasUnnamedField()) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkConfigUser::LoadConfig: Invalid file (unnamed field) - %s",
                    m_ConfigFileName);
-        SetAside("damaged");
+        if (!SetAside("damaged"))
+            m_Refused = 1;
         return 0;
     }
     m_ContentError = 0;
     if (!Deserialize(1, &root, TRV_CFG_PART_ALL)) {
-        if (m_ContentError)
-            SetAside("unreadable");
+        if (m_ContentError && !SetAside("unreadable"))
+            m_Refused = 1;
         return 0;
     }
     if (GetAdvancedOption(TRV_CRASHLOG_OPTION))
@@ -766,7 +881,7 @@ int TRV_HbkConfigUser::LoadConfig()
     return 1;
 }
 
-void TRV_HbkConfigUser::SetAside(const char* why)
+int TRV_HbkConfigUser::SetAside(const char* why)
 {
     tagTRV_DATE date{};
     tagTRV_TIME time{};
@@ -781,12 +896,13 @@ void TRV_HbkConfigUser::SetAside(const char* why)
         if (error != TRV_ERR_ALREADY_EXISTS || attempt > 99) {
             TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkConfigUser::LoadConfig: cannot keep the %s configuration file - %s",
                        why, m_ConfigFileName);
-            return;
+            return 0;
         }
         kept = base + "-" + std::to_string(attempt);
     }
     TRV_REPORT(TRV_LEVEL_WARNING, "TRV_HbkConfigUser::LoadConfig: %s configuration file kept as - %s", why,
                kept.c_str());
+    return 1;
 }
 
 int TRV_HbkConfigUser::SaveConfig()
@@ -914,90 +1030,22 @@ int TRV_HbkConfigUser::Serialize(TRV_ConfigObj* object, int withPasswords) const
     ok &= object->AddField("FileType", TRV_HBK_USER_CONFIG_FILE_TYPE, 1);
     ok &= object->AddField("Platform", kPlatform, 1);
     ok &= object->AddField("ProductType", m_ProductType, 1);
-    ok &= object->AddField("Version", kProductVersion, 1);
-    ok &= object->AddField("FirstStart", m_FirstStart, 1);
-    ok &= object->AddField("DataDirectory", m_DataDirectory, 1);
-    ok &= object->AddField("TemplatesDirectory", m_TemplatesDirectory, 1);
-    ok &= object->AddField("CheckFreeMemory", m_CheckFreeMemory, 1);
-    ok &= object->AddField("MinFreeMemory", m_MinFreeMemory, 1);
-    ok &= object->AddField("MaxLogMessage", m_MaxLogMessage, 1);
-    ok &= object->AddField("ErrorMode", m_ErrorMode, 1);
-    ok &= object->AddField("DebugLevel", m_DebugLevel, 1);
-    ok &= object->AddField("SaveLogFile", m_SaveLogFile, 1);
-    ok &= object->AddField("MaxLogSize", m_MaxLogSize, 1);
-    ok &= object->AddField("LogFileName", m_LogFileName, 1);
-    ok &= object->AddField("LastRepFormat", m_LastRepFormat, 1);
-    ok &= object->AddField("LastRepMode", m_LastRepMode, 1);
-    ok &= object->AddField("ViewMode", m_ViewMode, 1);
-    ok &= object->AddField("LMultiView", m_LMultiView, 1);
-    ok &= object->AddField("RMultiView", m_RMultiView, 1);
-    ok &= object->AddField("SMultiView", m_SMultiView, 1);
-    ok &= object->AddField("ConnectMode", m_ConnectMode, 1);
-    ok &= object->AddField("ProxyServer", m_ProxyServer, 1);
-    ok &= object->AddField("ProxyPort", m_ProxyPort, 1);
-    ok &= object->AddField("GuiGeometry", m_GuiGeometry, 1);
-    ok &= object->AddField("SplitterSizes", m_SplitterSizes, 1);
-    ok &= object->AddField("ViewSizes", m_ViewSizes, 1);
-    ok &= object->AddField("LayoutId", m_LayoutId, 1);
-    ok &= object->AddField("SearchColumns", m_SearchColumns, 1);
-    ok &= object->AddField("MaxTaskCount", m_MaxTaskCount, 1);
-    ok &= object->AddField("MaxActiveTasks", m_MaxActiveTasks, 1);
-    ok &= object->AddField("MaxBatchTasks", m_MaxBatchTasks, 1);
-    ok &= object->AddField("MaxTotalErrors", m_MaxTotalErrors, 1);
-    ok &= object->AddField("MaxConsErrors", m_MaxConsErrors, 1);
-    ok &= object->AddField("DefaultFont", m_DefaultFont, 1);
-    ok &= object->AddField("CaptionFont", m_CaptionFont, 1);
-    ok &= object->AddField("TotalTasks", m_TotalTasks, 1);
-    ok &= object->AddField("TotalFiles", m_TotalFiles, 1);
-    ok &= object->AddField("TotalSpace", m_TotalSpace, 1);
-    ok &= object->AddField("SaveProcessLogs", m_SaveProcessLogs, 1);
-    ok &= object->AddField("ProcessLogsDirectory", m_ProcessLogsDirectory, 1);
-    ok &= object->AddField("SaveMessageLogs", m_SaveMessageLogs, 1);
-    ok &= object->AddField("MessageLogsDirectory", m_MessageLogsDirectory, 1);
-    ok &= object->AddField("SaveTasksLogs", m_SaveTasksLogs, 1);
-    ok &= object->AddField("TasksLogsMode", m_TasksLogsMode, 1);
-    ok &= object->AddField("TasksLogsDirectory", m_TasksLogsDirectory, 1);
-    ok &= object->AddField("SendReports", m_SendReports, 1);
-    ok &= object->AddField("SendReportsServer", m_SendReportsServer, 1);
-    ok &= object->AddField("SendErrorNotifications", m_SendErrorNotifications, 1);
-    ok &= object->AddField("ErrorNotificationsAddress", m_ErrorNotificationsAddress, 1);
-    ok &= object->AddField("SendStatusNotifications", m_SendStatusNotifications, 1);
-    ok &= object->AddField("StatusNotificationsAddress", m_StatusNotificationsAddress, 1);
-    ok &= object->AddField("EnableEmail", m_EnableEmail, 1);
-    ok &= object->AddField("EmailServer", m_EmailServer, 1);
-    ok &= object->AddField("EmailServerPort", m_EmailServerPort, 1);
-    ok &= object->AddField("EmailAccount", m_EmailAccount, 1);
-    ok &= WritePassword(object, "EmailPassword", m_EmailPassword, withPasswords);
-    ok &= object->AddField("EmailAddress", m_EmailAddress, 1);
-    ok &= object->AddField("EmailConnectMode", m_EmailConnectMode, 1);
-    ok &= object->AddField("EmailSecureConnect", m_EmailSecureConnect, 1);
-    ok &= object->AddField("EmailLogin", m_EmailLogin, 1);
-    ok &= object->AddField("EnableOdbc", m_EnableOdbc, 1);
-    ok &= object->AddField("OdbcDataSource", m_OdbcDataSource, 1);
-    ok &= object->AddField("OdbcUser", m_OdbcUser, 1);
-    ok &= WritePassword(object, "OdbcPassword", m_OdbcPassword, withPasswords);
-    ok &= object->AddField("MaxReportFiles", m_MaxReportFiles, 1);
-    ok &= object->AddField("MaxDatabaseReports", m_MaxDatabaseReports, 1);
-    ok &= object->AddField("CsvReportsDelimiter", m_CsvReportsDelimiter, 1);
-    ok &= object->AddField("ReportsDateFormat", m_ReportsDateFormat, 1);
-    ok &= object->AddField("PdfReportsMaxPage", m_PdfReportsMaxPage, 1);
-    ok &= object->AddField("ExcelReportsMaxRow", m_ExcelReportsMaxRow, 1);
-    ok &= object->AddField("HtmlReportsMaxResults", m_HtmlReportsMaxResults, 1);
-    ok &= object->AddField("DiskSpaceError", m_DiskSpaceError, 1);
-    ok &= object->AddField("DiskSpaceWarning", m_DiskSpaceWarning, 1);
-    ok &= object->AddField("BinEditorPositionMode", m_BinEditorPositionMode, 1);
-    ok &= object->AddField("DiskSmartRawValuesMode", m_DiskSmartRawValuesMode, 1);
-    ok &= object->AddField("UserName", m_UserName, 1);
-    ok &= WritePassword(object, "Password", m_Password, withPasswords);
-    ok &= object->AddField("ControlPort", m_ControlPort, 1);
-    ok &= object->AddField("ServerLogonMode", m_ServerLogonMode, 1);
-    ok &= object->AddField("EnableOsLogon", m_EnableOsLogon, 1);
-    ok &= object->AddField("EnableWebServer", m_EnableWebServer, 1);
-    ok &= object->AddField("WebServerPort", m_WebServerPort, 1);
-    ok &= object->AddField("ConnectPort", m_ConnectPort, 1);
-    ok &= object->AddField("ConnectHost", m_ConnectHost, 1);
-    ok &= object->AddField("ConnectUser", m_ConnectUser, 1);
-    ok &= WritePassword(object, "ConnectPassword", m_ConnectPassword, withPasswords);
+    ok &= object->AddField("Version", TRV_HBK_PRODUCT_VERSION, 1);
+    size_t count = 0;
+    const Setting* settings = GetSettings(&count);
+    for (size_t i = 0; ok && i < count; ++i) {
+        const Setting& setting = settings[i];
+        ok &= std::visit(
+            [&](auto member) {
+                const auto& field = this->*member;
+                if constexpr (std::is_array_v<std::remove_reference_t<decltype(field)>>) {
+                    if (setting.Kind == SettingKind::Password)
+                        return WritePassword(object, setting.Key, field, withPasswords);
+                }
+                return object->AddField(setting.Key, field, 1);
+            },
+            setting.Field);
+    }
     if (!ok)
         return 0;
     return SerializeChildren(object, withPasswords);
@@ -1119,27 +1167,24 @@ int TRV_HbkConfigUser::SerializeChildren(TRV_ConfigObj* object, int withPassword
 
 // ---- deserialisation
 
-void TRV_HbkConfigUser::ReadText(const TRV_ConfigObj* object, const char* key, char* field, uint32_t capacity,
-                                 uint32_t permissions)
+void TRV_HbkConfigUser::ReadText(const TRV_ConfigObj* object, const char* key, char* field, uint32_t capacity)
 {
     std::string value;
-    if (Allowed(key, permissions) && object->GetField(key, &value))
-        SetText(field, capacity, value.c_str(), key);
+    if (object->GetField(key, &value))
+        SetSettingText(field, capacity, value.c_str(), key);
 }
 
-void TRV_HbkConfigUser::ReadPath(const TRV_ConfigObj* object, const char* key, char* field, uint32_t capacity,
-                                 uint32_t permissions)
+void TRV_HbkConfigUser::ReadPath(const TRV_ConfigObj* object, const char* key, char* field, uint32_t capacity)
 {
     std::string value;
-    if (Allowed(key, permissions) && object->GetField(key, &value))
-        SetPath(field, capacity, value.c_str(), key);
+    if (object->GetField(key, &value))
+        SetSettingPath(field, capacity, value.c_str(), key);
 }
 
-void TRV_HbkConfigUser::ReadPassword(const TRV_ConfigObj* object, const char* key, char* field, uint32_t capacity,
-                                     uint32_t permissions)
+void TRV_HbkConfigUser::ReadPassword(const TRV_ConfigObj* object, const char* key, char* field, uint32_t capacity)
 {
     std::string value;
-    if (!Allowed(key, permissions) || !object->GetField(key, &value))
+    if (!object->GetField(key, &value))
         return;
     if (value == TRV_PASSWORD_UNCHANGED_MARKER) {
         // A copy without the secret (a client's) holds the marker itself and
@@ -1157,13 +1202,13 @@ void TRV_HbkConfigUser::ReadPassword(const TRV_ConfigObj* object, const char* ke
     }
     if (!value.empty() && !TRV_IsProtectedValue(value.c_str()))
         m_Changed = 1;  // stored in clear: written protected at once
-    SetText(field, capacity, clear.c_str(), key);
+    SetSettingText(field, capacity, clear.c_str(), key);
 }
 
 template <typename T>
-void TRV_HbkConfigUser::ReadNumber(const TRV_ConfigObj* object, const char* key, T* field, uint32_t permissions)
+void TRV_HbkConfigUser::ReadNumber(const TRV_ConfigObj* object, const char* key, T* field)
 {
-    if (!Allowed(key, permissions) || !object->IsFieldExists(key))
+    if (!object->IsFieldExists(key))
         return;
     if (!object->GetField(key, field)) {
         const char* text = object->GetField(key);
@@ -1253,90 +1298,29 @@ int TRV_HbkConfigUser::DeserializeParts(int checkPluginFiles, TRV_ConfigObj* obj
     }
     TRV_SearchRuleFactory factory(this, 1);
 
-    ReadText(object, "Version", m_SavedProductVersion, sizeof(m_SavedProductVersion), permissions);
-    ReadNumber(object, "FirstStart", &m_FirstStart, permissions);
-    ReadPath(object, "DataDirectory", m_DataDirectory, sizeof(m_DataDirectory), permissions);
-    ReadPath(object, "TemplatesDirectory", m_TemplatesDirectory, sizeof(m_TemplatesDirectory), permissions);
-    ReadNumber(object, "CheckFreeMemory", &m_CheckFreeMemory, permissions);
-    ReadNumber(object, "MinFreeMemory", &m_MinFreeMemory, permissions);
-    ReadNumber(object, "MaxLogMessage", &m_MaxLogMessage, permissions);
-    ReadNumber(object, "ErrorMode", &m_ErrorMode, permissions);
-    ReadNumber(object, "DebugLevel", &m_DebugLevel, permissions);
-    ReadNumber(object, "SaveLogFile", &m_SaveLogFile, permissions);
-    ReadNumber(object, "MaxLogSize", &m_MaxLogSize, permissions);
-    ReadPath(object, "LogFileName", m_LogFileName, sizeof(m_LogFileName), permissions);
-    ReadNumber(object, "LastRepFormat", &m_LastRepFormat, permissions);
-    ReadNumber(object, "LastRepMode", &m_LastRepMode, permissions);
-    ReadNumber(object, "ViewMode", &m_ViewMode, permissions);
-    ReadNumber(object, "LMultiView", &m_LMultiView, permissions);
-    ReadNumber(object, "RMultiView", &m_RMultiView, permissions);
-    ReadNumber(object, "SMultiView", &m_SMultiView, permissions);
-    ReadNumber(object, "ConnectMode", &m_ConnectMode, permissions);
-    ReadText(object, "ProxyServer", m_ProxyServer, sizeof(m_ProxyServer), permissions);
-    ReadNumber(object, "ProxyPort", &m_ProxyPort, permissions);
-    ReadText(object, "GuiGeometry", m_GuiGeometry, sizeof(m_GuiGeometry), permissions);
-    ReadText(object, "SplitterSizes", m_SplitterSizes, sizeof(m_SplitterSizes), permissions);
-    ReadText(object, "ViewSizes", m_ViewSizes, sizeof(m_ViewSizes), permissions);
-    ReadNumber(object, "LayoutId", &m_LayoutId, permissions);
-    ReadNumber(object, "SearchColumns", &m_SearchColumns, permissions);
-    ReadNumber(object, "MaxTaskCount", &m_MaxTaskCount, permissions);
-    ReadNumber(object, "MaxActiveTasks", &m_MaxActiveTasks, permissions);
-    ReadNumber(object, "MaxBatchTasks", &m_MaxBatchTasks, permissions);
-    ReadNumber(object, "MaxTotalErrors", &m_MaxTotalErrors, permissions);
-    ReadNumber(object, "MaxConsErrors", &m_MaxConsErrors, permissions);
-    ReadText(object, "DefaultFont", m_DefaultFont, sizeof(m_DefaultFont), permissions);
-    ReadText(object, "CaptionFont", m_CaptionFont, sizeof(m_CaptionFont), permissions);
-    ReadNumber(object, "TotalTasks", &m_TotalTasks, permissions);
-    ReadNumber(object, "TotalFiles", &m_TotalFiles, permissions);
-    ReadNumber(object, "TotalSpace", &m_TotalSpace, permissions);
-    ReadNumber(object, "SaveProcessLogs", &m_SaveProcessLogs, permissions);
-    ReadPath(object, "ProcessLogsDirectory", m_ProcessLogsDirectory, sizeof(m_ProcessLogsDirectory), permissions);
-    ReadNumber(object, "SaveMessageLogs", &m_SaveMessageLogs, permissions);
-    ReadPath(object, "MessageLogsDirectory", m_MessageLogsDirectory, sizeof(m_MessageLogsDirectory), permissions);
-    ReadNumber(object, "SaveTasksLogs", &m_SaveTasksLogs, permissions);
-    ReadNumber(object, "TasksLogsMode", &m_TasksLogsMode, permissions);
-    ReadPath(object, "TasksLogsDirectory", m_TasksLogsDirectory, sizeof(m_TasksLogsDirectory), permissions);
-    ReadNumber(object, "SendReports", &m_SendReports, permissions);
-    ReadText(object, "SendReportsServer", m_SendReportsServer, sizeof(m_SendReportsServer), permissions);
-    ReadNumber(object, "SendErrorNotifications", &m_SendErrorNotifications, permissions);
-    ReadText(object, "ErrorNotificationsAddress", m_ErrorNotificationsAddress, sizeof(m_ErrorNotificationsAddress), permissions);
-    ReadNumber(object, "SendStatusNotifications", &m_SendStatusNotifications, permissions);
-    ReadText(object, "StatusNotificationsAddress", m_StatusNotificationsAddress, sizeof(m_StatusNotificationsAddress), permissions);
-    ReadNumber(object, "EnableEmail", &m_EnableEmail, permissions);
-    ReadText(object, "EmailServer", m_EmailServer, sizeof(m_EmailServer), permissions);
-    ReadNumber(object, "EmailServerPort", &m_EmailServerPort, permissions);
-    ReadText(object, "EmailAccount", m_EmailAccount, sizeof(m_EmailAccount), permissions);
-    ReadPassword(object, "EmailPassword", m_EmailPassword, sizeof(m_EmailPassword), permissions);
-    ReadText(object, "EmailAddress", m_EmailAddress, sizeof(m_EmailAddress), permissions);
-    ReadNumber(object, "EmailConnectMode", &m_EmailConnectMode, permissions);
-    ReadNumber(object, "EmailSecureConnect", &m_EmailSecureConnect, permissions);
-    ReadNumber(object, "EmailLogin", &m_EmailLogin, permissions);
-    ReadNumber(object, "EnableOdbc", &m_EnableOdbc, permissions);
-    ReadText(object, "OdbcDataSource", m_OdbcDataSource, sizeof(m_OdbcDataSource), permissions);
-    ReadText(object, "OdbcUser", m_OdbcUser, sizeof(m_OdbcUser), permissions);
-    ReadPassword(object, "OdbcPassword", m_OdbcPassword, sizeof(m_OdbcPassword), permissions);
-    ReadNumber(object, "MaxReportFiles", &m_MaxReportFiles, permissions);
-    ReadNumber(object, "MaxDatabaseReports", &m_MaxDatabaseReports, permissions);
-    ReadNumber(object, "CsvReportsDelimiter", &m_CsvReportsDelimiter, permissions);
-    ReadNumber(object, "ReportsDateFormat", &m_ReportsDateFormat, permissions);
-    ReadNumber(object, "PdfReportsMaxPage", &m_PdfReportsMaxPage, permissions);
-    ReadNumber(object, "ExcelReportsMaxRow", &m_ExcelReportsMaxRow, permissions);
-    ReadNumber(object, "HtmlReportsMaxResults", &m_HtmlReportsMaxResults, permissions);
-    ReadNumber(object, "DiskSpaceError", &m_DiskSpaceError, permissions);
-    ReadNumber(object, "DiskSpaceWarning", &m_DiskSpaceWarning, permissions);
-    ReadNumber(object, "BinEditorPositionMode", &m_BinEditorPositionMode, permissions);
-    ReadNumber(object, "DiskSmartRawValuesMode", &m_DiskSmartRawValuesMode, permissions);
-    ReadText(object, "UserName", m_UserName, sizeof(m_UserName), permissions);
-    ReadPassword(object, "Password", m_Password, sizeof(m_Password), permissions);
-    ReadNumber(object, "ControlPort", &m_ControlPort, permissions);
-    ReadNumber(object, "ServerLogonMode", &m_ServerLogonMode, permissions);
-    ReadNumber(object, "EnableOsLogon", &m_EnableOsLogon, permissions);
-    ReadNumber(object, "EnableWebServer", &m_EnableWebServer, permissions);
-    ReadNumber(object, "WebServerPort", &m_WebServerPort, permissions);
-    ReadNumber(object, "ConnectPort", &m_ConnectPort, permissions);
-    ReadText(object, "ConnectHost", m_ConnectHost, sizeof(m_ConnectHost), permissions);
-    ReadText(object, "ConnectUser", m_ConnectUser, sizeof(m_ConnectUser), permissions);
-    ReadPassword(object, "ConnectPassword", m_ConnectPassword, sizeof(m_ConnectPassword), permissions);
+    ReadText(object, "Version", m_SavedProductVersion, sizeof(m_SavedProductVersion));
+    size_t count = 0;
+    const Setting* settings = GetSettings(&count);
+    for (size_t i = 0; i < count; ++i) {
+        const Setting& setting = settings[i];
+        if (setting.Permission && !(permissions & setting.Permission))
+            continue;
+        std::visit(
+            [&](auto member) {
+                auto& field = this->*member;
+                if constexpr (std::is_array_v<std::remove_reference_t<decltype(field)>>) {
+                    if (setting.Kind == SettingKind::Password)
+                        ReadPassword(object, setting.Key, field, sizeof(field));
+                    else if (setting.Kind == SettingKind::Path)
+                        ReadPath(object, setting.Key, field, sizeof(field));
+                    else
+                        ReadText(object, setting.Key, field, sizeof(field));
+                } else {
+                    ReadNumber(object, setting.Key, &field);
+                }
+            },
+            setting.Field);
+    }
 
     TRV_ConfigObj* child = nullptr;
     if (mask & TRV_CFG_PART_EXCLUDE_DIRS) {
@@ -1467,7 +1451,7 @@ int TRV_HbkConfigUser::DeserializeParts(int checkPluginFiles, TRV_ConfigObj* obj
         !m_TikaConfig.Deserialize(child))
         m_TikaConfig.ClearAll();
 
-    if (strcmp(m_SavedProductVersion, kProductVersion) != 0) {
+    if (strcmp(m_SavedProductVersion, TRV_HBK_PRODUCT_VERSION) != 0) {
         if (!ValidateVersionChange())
             return 0;
         m_Changed = 1;
@@ -1491,38 +1475,24 @@ int TRV_HbkConfigUser::DeserializeParts(int checkPluginFiles, TRV_ConfigObj* obj
 int TRV_HbkConfigUser::InitDefConfig()
 {
     m_History.Clear();
-    m_ViewMode = 1;
-    m_LayoutId = 4;
-    m_SearchColumns = 23;
-    m_LastRepFormat = TRV_NO_ID;
-    m_LastRepMode = TRV_NO_ID;
-    m_MaxTaskCount = DefaultTaskCount();
-    m_MaxActiveTasks = 1;
-    m_MaxBatchTasks = 1;
-    m_MinFreeMemory = 100;
-    m_CheckFreeMemory = 1;
-    m_DebugLevel = 0;
-    m_TotalTasks = 0;
-    m_TotalFiles = 0;
-    m_TotalSpace = 0;
-    m_MaxReportFiles = 100;
-    m_MaxDatabaseReports = 100;
-    m_CsvReportsDelimiter = 44;
-    m_ReportsDateFormat = 0;
-    m_SaveProcessLogs = 0;
-    m_ProcessLogsDirectory[0] = '\0';
-    m_SaveMessageLogs = 0;
-    m_MessageLogsDirectory[0] = '\0';
-    m_SaveTasksLogs = 0;
-    m_TasksLogsMode = 0;
-    m_TasksLogsDirectory[0] = '\0';
-    m_EnableWebServer = 0;
-    m_WebServerPort = 80;
-    m_GuiGeometry[0] = '\0';
-    m_SplitterSizes[0] = '\0';
-    m_ViewSizes[0] = '\0';
-    TRV_HbkCopyText(m_DefaultFont, sizeof(m_DefaultFont), DefaultFontName());
-    TRV_HbkCopyText(m_CaptionFont, sizeof(m_CaptionFont), DefaultFontName());
+    size_t count = 0;
+    const Setting* settings = GetSettings(&count);
+    for (size_t i = 0; i < count; ++i) {
+        const Setting& setting = settings[i];
+        switch (setting.OnReset.How) {
+        case Reset::Keep:
+            break;
+        case Reset::Default:
+            ApplyDefault(setting, setting.Number);
+            break;
+        case Reset::Own:
+            ApplyDefault(setting, setting.OnReset.Value);
+            break;
+        case Reset::TaskCount:
+            ApplyDefault(setting, DefaultTaskCount());
+            break;
+        }
+    }
 
     m_ExcludeDirs.Clear();
     m_Rules.ClearAll();

@@ -141,8 +141,15 @@ public:
     // sealed with another key) or whose content cannot be read is first
     // moved aside as "<file>.corrupt-<yyyymmdd_hhmmss>" (reported at level
     // 4), so that the reset that follows (ResetConfig, or Init and
-    // InitDefConfig) never overwrites it. 1 or 0.
+    // InitDefConfig) never overwrites it. A file that cannot be opened (not
+    // readable, or sealed with an installation key file this process may
+    // not use: another owner's, as with another user's HOME under sudo -E)
+    // is refused and left as it is: IsConfigRefused, and no reset may
+    // follow. 1 or 0.
     int LoadConfig();
+    // 1 when the last LoadConfig left the file as it was without moving it
+    // aside: the caller must not reset (it would write over the file).
+    int IsConfigRefused() const { return m_Refused; }
     // Writes the file (atomically); 1 also without a file name (nothing is
     // written).
     int SaveConfig();
@@ -479,7 +486,14 @@ public:
     void SetBinEditorPositionMode(uint32_t value) { m_BinEditorPositionMode = value; }
     uint32_t GetDiskSmartRawValuesMode() const { return m_DiskSmartRawValuesMode; }
     void SetDiskSmartRawValuesMode(uint32_t value) { m_DiskSmartRawValuesMode = value; }
+    // One keyed setting of the table that drives the defaults, the stored
+    // form, its reading and a fresh installation (TRV_HbkConfigUser.cpp).
+    struct Setting;
+
 private:
+    static const Setting* GetSettings(size_t* count);
+    // The setting's member to its default text, or to the number.
+    void ApplyDefault(const Setting& setting, uint64_t number);
     void SetDefaults();
     int DeserializeParts(int checkPluginFiles, TRV_ConfigObj* object, uint32_t mask, uint32_t permissions);
     // Makes the installation key file this process uses and creates it with
@@ -492,17 +506,15 @@ private:
     int MakeConfigDirectory(char* configDir, size_t size, bool* created) const;
     int SerializeChildren(TRV_ConfigObj* object, int withPasswords) const;
     int WritePassword(TRV_ConfigObj* object, const char* key, const char* clear, int withPasswords) const;
-    void ReadText(const TRV_ConfigObj* object, const char* key, char* field, uint32_t capacity,
-                  uint32_t permissions);
-    void ReadPath(const TRV_ConfigObj* object, const char* key, char* field, uint32_t capacity,
-                  uint32_t permissions);
-    void ReadPassword(const TRV_ConfigObj* object, const char* key, char* field, uint32_t capacity,
-                      uint32_t permissions);
+    void ReadText(const TRV_ConfigObj* object, const char* key, char* field, uint32_t capacity);
+    void ReadPath(const TRV_ConfigObj* object, const char* key, char* field, uint32_t capacity);
+    void ReadPassword(const TRV_ConfigObj* object, const char* key, char* field, uint32_t capacity);
     template <typename T>
-    void ReadNumber(const TRV_ConfigObj* object, const char* key, T* field, uint32_t permissions);
+    void ReadNumber(const TRV_ConfigObj* object, const char* key, T* field);
     int ReadUserList(const TRV_ConfigObj* object);
     void ReadTasksStats(const TRV_ConfigObj* object);
-    void SetAside(const char* why);
+    // 1 when the file was moved aside.
+    int SetAside(const char* why);
     uint32_t DefaultTaskCount() const;
 
     TRV_HbkConfig* m_Config;
@@ -512,6 +524,8 @@ private:
     int32_t m_Initialised = 0;
     // Set by a load that failed on the content of the file (not on a place).
     int32_t m_ContentError = 0;
+    // Set by a load that refused the file and left it (see LoadConfig).
+    int32_t m_Refused = 0;
     // Set while a client's object is read (DeserializeFromClient).
     int32_t m_FromClient = 0;
     char m_NameSuffix[TRV_MAX_NAME] = {};

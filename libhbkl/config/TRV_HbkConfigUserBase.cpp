@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/TRV_HbkProduct.h"
+#include "config/TRV_HbkConfig.h"
 #include "configobj/TRV_Protect.h"
 #include "core/TRV_Reporter.h"
 #include "core/TRV_Types.h"
@@ -12,8 +13,6 @@
 #include "xml/TRV_XmlExporter.h"
 
 namespace {
-
-constexpr const char* kProductVersion = "16.8.24";
 
 // Longest text a 260-character field keeps.
 constexpr size_t kMaxText = TRV_MAX_NAME - 1;
@@ -139,7 +138,7 @@ int TRV_HbkConfigUserBase::ExportXml(TRV_XmlExporter* exporter) const
     int result = exporter->AddString(0, "<config>");
     result &= exporter->AddString(0, "%s", "");
     result &= exporter->AddElement(1, "product", TRV_HbkGetProductName(GetProductType()));
-    result &= exporter->AddElement(1, "version", kProductVersion);
+    result &= exporter->AddElement(1, "version", TRV_HBK_PRODUCT_VERSION);
     if (!result)
         return 0;
     if (!ExportEmailConfig(1, exporter))

@@ -24,7 +24,7 @@ constexpr const char* KEY_UPDATE_MODIFICATION_DATE = "UpdateModificationDate";
 constexpr const char* KEY_MODIFICATION_DATE = "ModificationDate";
 constexpr const char* KEY_UPDATE_LAST_ACCESS_DATE = "UpdateLastAccessDate";
 constexpr const char* KEY_LAST_ACCESS_DATE = "LastAccessDate";
-constexpr const char* COPY_NAME = "AttrOperation";
+constexpr const char* ATTR_OPERATION_COPY = "AttrOperation";
 
 // Text of attribute keywords: every keyword once, with blanks.
 constexpr uint32_t ATTRIBUTES_TEXT_SIZE = 256;
@@ -282,7 +282,7 @@ int TRV_AttrOperation::Deserialize(TRV_ConfigObj* object)
 {
     if (!object)
         return 0;
-    TRV_ConfigObj backup(COPY_NAME, nullptr);
+    TRV_ConfigObj backup(ATTR_OPERATION_COPY, nullptr);
     if (!Serialize(&backup))
         return 0;
     if (Read(object))
@@ -297,7 +297,7 @@ int TRV_AttrOperation::SetContent(const TRV_AttrOperation* other)
         return 0;
     if (other == this)
         return 1;
-    TRV_ConfigObj copy(COPY_NAME, nullptr);
+    TRV_ConfigObj copy(ATTR_OPERATION_COPY, nullptr);
     if (!copy.IsObjectValid() || !other->Serialize(&copy))
         return 0;
     return Deserialize(&copy);
@@ -398,7 +398,7 @@ int TRV_AttrOperation::ImportXml(TRV_XmlElement* element)
 {
     if (!element)
         return 0;
-    TRV_ConfigObj backup(COPY_NAME, nullptr);
+    TRV_ConfigObj backup(ATTR_OPERATION_COPY, nullptr);
     if (!Serialize(&backup))
         return 0;
     if (ReadXml(element))

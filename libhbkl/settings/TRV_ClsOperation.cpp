@@ -27,7 +27,7 @@ constexpr const char* KEY_REPORT_FILE = "ReportFile";
 constexpr const char* KEY_REPORT_TITLE = "ReportTitle";
 constexpr const char* KEY_REPORT_LABEL = "ReportLabel";
 constexpr const char* KEY_PROCESS_USER_NAMES = "ProcessUserNames";
-constexpr const char* COPY_NAME = "ClsOperation";
+constexpr const char* CLS_OPERATION_COPY = "ClsOperation";
 
 constexpr const char* DEFAULT_REPORT_TITLE = "File Classification Report";
 constexpr const char* DEFAULT_REPORT_LABEL = "File Classification";
@@ -59,12 +59,6 @@ bool IsProcessMode(uint32_t mode)
 bool IsReportFormat(uint32_t format)
 {
     return format <= 6 || format == 15 || format == 16 || format == 21;
-}
-
-int InvalidElement(const char* name)
-{
-    TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsOperation::ImportXml: Invalid element - %s", name);
-    return 0;
 }
 
 }  // namespace
@@ -218,7 +212,7 @@ int TRV_ClsOperation::Deserialize(TRV_ConfigObj* object)
 {
     if (!object)
         return 0;
-    TRV_ConfigObj backup(COPY_NAME, nullptr);
+    TRV_ConfigObj backup(CLS_OPERATION_COPY, nullptr);
     if (!Serialize(&backup))
         return 0;
     if (Read(object))
@@ -233,7 +227,7 @@ int TRV_ClsOperation::SetContent(const TRV_ClsOperation* other)
         return 0;
     if (other == this)
         return 1;
-    TRV_ConfigObj copy(COPY_NAME, nullptr);
+    TRV_ConfigObj copy(CLS_OPERATION_COPY, nullptr);
     if (!copy.IsObjectValid() || !other->Serialize(&copy))
         return 0;
     return Deserialize(&copy);
@@ -253,15 +247,15 @@ int TRV_ClsOperation::ReadXml(TRV_XmlElement* element)
         return 0;
     }
     if (!importer.GetStringValue(element, "PLUGIN", nullptr, m_PluginName, sizeof(m_PluginName)))
-        return InvalidElement("PLUGIN");
+        return TRV_Operation::InvalidElement("TRV_ClsOperation", "PLUGIN");
     if (!importer.GetStringValue(element, "REPORT-LABEL", DEFAULT_REPORT_LABEL, m_ReportLabel, sizeof(m_ReportLabel)))
-        return InvalidElement("REPORT-LABEL");
+        return TRV_Operation::InvalidElement("TRV_ClsOperation", "REPORT-LABEL");
     if (!importer.GetNumValue(element, "REPORT-LEVELS", DEFAULT_REPORT_LEVELS, &m_ReportLevels))
-        return InvalidElement("REPORT-LEVELS");
+        return TRV_Operation::InvalidElement("TRV_ClsOperation", "REPORT-LEVELS");
     if (!importer.GetNumValue(element, "FILES-PER-CLASS", DEFAULT_FILES_PER_CLASS, &m_FilesPerClass))
-        return InvalidElement("FILES-PER-CLASS");
+        return TRV_Operation::InvalidElement("TRV_ClsOperation", "FILES-PER-CLASS");
     if (!importer.GetBoolValue(element, "SHOW-USERS", 0, &m_ProcessUserNames))
-        return InvalidElement("SHOW-USERS");
+        return TRV_Operation::InvalidElement("TRV_ClsOperation", "SHOW-USERS");
     int32_t found = 0;
     if (!importer.GetReportData(element, "REPORT", &m_ReportFormat, &m_ReportMode, m_ReportFile, sizeof(m_ReportFile),
                                 m_ReportTitle, sizeof(m_ReportTitle), &found))
@@ -283,7 +277,7 @@ int TRV_ClsOperation::ReadXml(TRV_XmlElement* element)
             return 0;
         }
         if (!SetActionValue(action->GetValue()))
-            return InvalidElement("ACTION");
+            return TRV_Operation::InvalidElement("TRV_ClsOperation", "ACTION");
     }
     return ReadBaseXml(element);
 }
@@ -292,7 +286,7 @@ int TRV_ClsOperation::ImportXml(TRV_XmlElement* element)
 {
     if (!element)
         return 0;
-    TRV_ConfigObj backup(COPY_NAME, nullptr);
+    TRV_ConfigObj backup(CLS_OPERATION_COPY, nullptr);
     if (!Serialize(&backup))
         return 0;
     if (ReadXml(element))

@@ -22,16 +22,10 @@ constexpr const char* KEY_FILE_COMPARE_MODE = "FileCompareMode";
 constexpr const char* KEY_MAX_CHANGE_COUNT = "MaxChangeCount";
 constexpr const char* KEY_REPORT_TITLE = "ReportTitle";
 constexpr const char* CHILD_ACTION_LIST = "ActionList";
-constexpr const char* COPY_NAME = "CmpOperation";
+constexpr const char* CMP_OPERATION_COPY = "CmpOperation";
 
 constexpr uint32_t DEFAULT_MAX_CHANGE_COUNT = 1000;
 constexpr const char* DEFAULT_REPORT_TITLE = "Compare Directories Report";
-
-int InvalidElement(const char* name)
-{
-    TRV_REPORT(TRV_LEVEL_ERROR, "TRV_CmpOperation::ImportXml: Invalid element - %s", name);
-    return 0;
-}
 
 // A required directory element: present, not empty, and fitting.
 int ReadDirectory(TRV_XmlElement* element, const char* name, const char* missing, char* buffer, uint32_t capacity)
@@ -44,7 +38,7 @@ int ReadDirectory(TRV_XmlElement* element, const char* name, const char* missing
         return 0;
     }
     if (!TRV_StrnCpy(buffer, child->GetValue(), capacity))
-        return InvalidElement(name);
+        return TRV_Operation::InvalidElement("TRV_CmpOperation", name);
     return 1;
 }
 
@@ -159,7 +153,7 @@ int TRV_CmpOperation::Deserialize(TRV_ConfigObj* object)
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_CmpOperation::Deserialize: invalid config object.");
         return 0;
     }
-    TRV_ConfigObj backup(COPY_NAME, nullptr);
+    TRV_ConfigObj backup(CMP_OPERATION_COPY, nullptr);
     if (!Serialize(&backup))
         return 0;
     if (Read(object))
@@ -174,7 +168,7 @@ int TRV_CmpOperation::SetContent(const TRV_CmpOperation* other)
         return 0;
     if (other == this)
         return 1;
-    TRV_ConfigObj copy(COPY_NAME, nullptr);
+    TRV_ConfigObj copy(CMP_OPERATION_COPY, nullptr);
     if (!copy.IsObjectValid() || !other->Serialize(&copy))
         return 0;
     return Deserialize(&copy);
@@ -190,20 +184,20 @@ int TRV_CmpOperation::ReadXml(TRV_XmlElement* element)
         !ReadDirectory(element, "DEST", "Destination directory is missing", m_DestDirectory, sizeof(m_DestDirectory)))
         return 0;
     if (!importer.GetBoolValue(element, "RECURSIVE", 1, &m_Recursive))
-        return InvalidElement("RECURSIVE");
+        return TRV_Operation::InvalidElement("TRV_CmpOperation", "RECURSIVE");
     if (!importer.GetNumValue(element, "CFLAGS", 0u, &m_CompareFlags))
-        return InvalidElement("CFLAGS");
+        return TRV_Operation::InvalidElement("TRV_CmpOperation", "CFLAGS");
     if (!importer.GetNumValue(element, "FCMODE", TRV_SIG_SHA256, &m_FileCompareMode))
-        return InvalidElement("FCMODE");
+        return TRV_Operation::InvalidElement("TRV_CmpOperation", "FCMODE");
     if (m_FileCompareMode > TRV_SIG_SHA512) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_CmpOperation::ImportXml: Invalid file compare mode - %" PRIu32,
                    m_FileCompareMode);
         return 0;
     }
     if (!importer.GetNumValue(element, "MAX-CHANGE", DEFAULT_MAX_CHANGE_COUNT, &m_MaxChangeCount))
-        return InvalidElement("MAX-CHANGE");
+        return TRV_Operation::InvalidElement("TRV_CmpOperation", "MAX-CHANGE");
     if (!importer.GetStringValue(element, "REPORT-TITLE", DEFAULT_REPORT_TITLE, m_ReportTitle, sizeof(m_ReportTitle)))
-        return InvalidElement("REPORT-TITLE");
+        return TRV_Operation::InvalidElement("TRV_CmpOperation", "REPORT-TITLE");
     if (!ReadBaseXml(element))
         return 0;
     m_ActionList.ClearAll();
@@ -217,7 +211,7 @@ int TRV_CmpOperation::ImportXml(TRV_XmlElement* element)
 {
     if (!element)
         return 0;
-    TRV_ConfigObj backup(COPY_NAME, nullptr);
+    TRV_ConfigObj backup(CMP_OPERATION_COPY, nullptr);
     if (!Serialize(&backup))
         return 0;
     if (ReadXml(element))

@@ -30,7 +30,7 @@ constexpr const char* KEY_STOP_AFTER_TIME_VALUE = "StopAfterTimeValue";
 constexpr const char* KEY_STOP_AFTER_TIME_UNITS = "StopAfterTimeUnits";
 constexpr const char* KEY_DEST_DIRECTORY = "DestDirectory";
 constexpr const char* CHILD_DEST_DIR_LIST = "DestDirList";
-constexpr const char* COPY_NAME = "CopyOperation";
+constexpr const char* COPY_OPERATION_COPY = "CopyOperation";
 
 const tagTRV_OPERATION_LOG_KEYS kTaskLogKeys = {"SaveTaskLog", "TaskLogDirectory", "TaskLog"};
 const tagTRV_OPERATION_LOG_KEYS kCopyLogKeys = {"SaveCopyLog", "CopyLogDirectory", "CopyLog"};
@@ -66,12 +66,6 @@ int CheckModes(const char* caller, uint32_t copyMode, uint32_t verifyMode, uint3
         return 0;
     }
     return 1;
-}
-
-int InvalidElement(const char* name)
-{
-    TRV_REPORT(TRV_LEVEL_ERROR, "TRV_CopyOperation::ImportXml: Invalid element - %s", name);
-    return 0;
 }
 
 }  // namespace
@@ -254,7 +248,7 @@ int TRV_CopyOperation::Deserialize(TRV_ConfigObj* object)
 {
     if (!object)
         return 0;
-    TRV_ConfigObj backup(COPY_NAME, nullptr);
+    TRV_ConfigObj backup(COPY_OPERATION_COPY, nullptr);
     if (!Serialize(&backup))
         return 0;
     if (Read(object))
@@ -269,7 +263,7 @@ int TRV_CopyOperation::SetContent(const TRV_CopyOperation* other)
         return 0;
     if (other == this)
         return 1;
-    TRV_ConfigObj copy(COPY_NAME, nullptr);
+    TRV_ConfigObj copy(COPY_OPERATION_COPY, nullptr);
     if (!copy.IsObjectValid() || !other->Serialize(&copy))
         return 0;
     return Deserialize(&copy);
@@ -290,7 +284,7 @@ int ReadCommand(const TRV_XmlElement* element, const char* name, int32_t* execut
         return 1;
     }
     if (!TRV_StrnCpy(command, child->GetValue(), capacity))
-        return InvalidElement(name);
+        return TRV_Operation::InvalidElement("TRV_CopyOperation", name);
     *execute = 1;
     return 1;
 }
@@ -321,17 +315,17 @@ int TRV_CopyOperation::ReadXml(uint32_t commandType, TRV_XmlElement* element)
     }
 
     if (!importer.GetNumValue(element, "CMODE", 0u, &m_CopyMode))
-        return InvalidElement("CMODE");
+        return TRV_Operation::InvalidElement("TRV_CopyOperation", "CMODE");
     if (!importer.GetNumValue(element, "RCOUNT", 0u, &m_RetryCount))
-        return InvalidElement("RCOUNT");
+        return TRV_Operation::InvalidElement("TRV_CopyOperation", "RCOUNT");
     if (!importer.GetNumValue(element, "RDELAY", 0u, &m_RetryDelay))
-        return InvalidElement("RDELAY");
+        return TRV_Operation::InvalidElement("TRV_CopyOperation", "RDELAY");
     if (!importer.GetNumValue(element, "VMODE", 0u, &m_VerifyMode))
-        return InvalidElement("VMODE");
+        return TRV_Operation::InvalidElement("TRV_CopyOperation", "VMODE");
     if (!importer.GetNumValue(element, "BSIZE", TRV_COPY_BUFFER_SIZE_MIN, &m_BufferSize))
-        return InvalidElement("BSIZE");
+        return TRV_Operation::InvalidElement("TRV_CopyOperation", "BSIZE");
     if (!importer.GetNumValue(element, "BALIGN", TRV_COPY_BUFFER_ALIGNMENT_DEFAULT, &m_BufferAlignment))
-        return InvalidElement("BALIGN");
+        return TRV_Operation::InvalidElement("TRV_CopyOperation", "BALIGN");
     if (m_BufferSize < TRV_COPY_BUFFER_SIZE_MIN)
         m_BufferSize = TRV_COPY_BUFFER_SIZE_MIN;
     if (m_BufferSize > TRV_COPY_BUFFER_SIZE_MAX)
@@ -349,10 +343,10 @@ int TRV_CopyOperation::ReadXml(uint32_t commandType, TRV_XmlElement* element)
         char word[TRV_MAX_NAME];
         if (TRV_GetToken1(stopAfter->GetValue(), &position, word, sizeof(word)) &&
             !importer.GetBoolValue(element, "STOP-AFTER", 0, &m_StopAfter))
-            return InvalidElement("STOP-AFTER");
+            return TRV_Operation::InvalidElement("TRV_CopyOperation", "STOP-AFTER");
         if (!importer.GetNumProperty(stopAfter, "VALUE", DEFAULT_STOP_AFTER_TIME_VALUE, &m_StopAfterTimeValue) ||
             !importer.GetNumProperty(stopAfter, "UNITS", TRV_COPY_STOP_HOURS, &m_StopAfterTimeUnits))
-            return InvalidElement("STOP-AFTER");
+            return TRV_Operation::InvalidElement("TRV_CopyOperation", "STOP-AFTER");
     }
     if (!CheckModes("ImportXml", m_CopyMode, m_VerifyMode, m_StopAfterTimeUnits))
         return 0;
@@ -378,7 +372,7 @@ int TRV_CopyOperation::ImportXml(uint32_t commandType, TRV_XmlElement* element)
 {
     if (!element)
         return 0;
-    TRV_ConfigObj backup(COPY_NAME, nullptr);
+    TRV_ConfigObj backup(COPY_OPERATION_COPY, nullptr);
     if (!Serialize(&backup))
         return 0;
     if (ReadXml(commandType, element))

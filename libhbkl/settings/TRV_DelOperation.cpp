@@ -21,7 +21,7 @@ constexpr const char* KEY_LOG_FORMAT = "LogFormat";
 constexpr const char* KEY_LOG_MODE = "LogMode";
 constexpr const char* KEY_LOG_HISTORY = "LogHistory";
 constexpr const char* KEY_LOG_DIRECTORY = "LogDirectory";
-constexpr const char* COPY_NAME = "DelOperation";
+constexpr const char* DEL_OPERATION_COPY = "DelOperation";
 
 const tagTRV_EMAIL_NOTIFICATION_KEYS kErrorNotificationKeys = {"SendErrorNotifications", "ErrorNotificationsAddress",
                                                                "ErrorNotifications"};
@@ -41,12 +41,6 @@ int CheckLog(const char* caller, uint32_t format, uint32_t mode)
         return 0;
     }
     return 1;
-}
-
-int InvalidElement(const char* name)
-{
-    TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DelOperation::ImportXml: Invalid element - %s", name);
-    return 0;
 }
 
 const char* YesNo(int32_t flag)
@@ -157,7 +151,7 @@ int TRV_DelOperation::Deserialize(TRV_ConfigObj* object)
 {
     if (!object)
         return 0;
-    TRV_ConfigObj backup(COPY_NAME, nullptr);
+    TRV_ConfigObj backup(DEL_OPERATION_COPY, nullptr);
     if (!Serialize(&backup))
         return 0;
     if (Read(object))
@@ -172,7 +166,7 @@ int TRV_DelOperation::SetContent(const TRV_DelOperation* other)
         return 0;
     if (other == this)
         return 1;
-    TRV_ConfigObj copy(COPY_NAME, nullptr);
+    TRV_ConfigObj copy(DEL_OPERATION_COPY, nullptr);
     if (!copy.IsObjectValid() || !other->Serialize(&copy))
         return 0;
     return Deserialize(&copy);
@@ -184,21 +178,21 @@ int TRV_DelOperation::ReadXml(TRV_XmlElement* element)
 {
     TRV_XmlImporter importer;
     if (!importer.GetBoolValue(element, "DELETE-EMPTY-DIRS", 0, &m_DeleteEmptyDirs))
-        return InvalidElement("DELETE-EMPTY-DIRS");
+        return TRV_Operation::InvalidElement("TRV_DelOperation", "DELETE-EMPTY-DIRS");
     if (!importer.GetBoolValue(element, "DELETE-INPUTS-FILES", 0, &m_DeleteInputsFiles))
-        return InvalidElement("DELETE-INPUTS-FILES");
+        return TRV_Operation::InvalidElement("TRV_DelOperation", "DELETE-INPUTS-FILES");
     if (!importer.GetBoolValue(element, "SAVE-RESULTS-SIGNATURE", 0, &m_SaveResultsSignature))
-        return InvalidElement("SAVE-RESULTS-SIGNATURE");
+        return TRV_Operation::InvalidElement("TRV_DelOperation", "SAVE-RESULTS-SIGNATURE");
     if (!importer.GetBoolValue(element, "SAVE-LOG", 0, &m_SaveLog))
-        return InvalidElement("SAVE-LOG");
+        return TRV_Operation::InvalidElement("TRV_DelOperation", "SAVE-LOG");
     if (!importer.GetNumValue(element, "LOG-FORMAT", TRV_LOG_FORMAT_TEXT, &m_LogFormat))
-        return InvalidElement("LOG-FORMAT");
+        return TRV_Operation::InvalidElement("TRV_DelOperation", "LOG-FORMAT");
     if (!importer.GetNumValue(element, "LOG-MODE", TRV_LOG_MODE_PER_RUN, &m_LogMode))
-        return InvalidElement("LOG-MODE");
+        return TRV_Operation::InvalidElement("TRV_DelOperation", "LOG-MODE");
     if (!importer.GetNumValue(element, "LOG-HISTORY", DEFAULT_LOG_HISTORY, &m_LogHistory))
-        return InvalidElement("LOG-HISTORY");
+        return TRV_Operation::InvalidElement("TRV_DelOperation", "LOG-HISTORY");
     if (!importer.GetStringValue(element, "LOG-DIR", "", m_LogDirectory, sizeof(m_LogDirectory)))
-        return InvalidElement("LOG-DIR");
+        return TRV_Operation::InvalidElement("TRV_DelOperation", "LOG-DIR");
     if (!CheckLog("ImportXml", m_LogFormat, m_LogMode))
         return 0;
     if (!m_ErrorNotifications.ImportXml(element, "ERROR-NOTIFICATIONS", "ERROR-NOTIFICATIONS-OPTIONS") ||
@@ -211,7 +205,7 @@ int TRV_DelOperation::ImportXml(TRV_XmlElement* element)
 {
     if (!element)
         return 0;
-    TRV_ConfigObj backup(COPY_NAME, nullptr);
+    TRV_ConfigObj backup(DEL_OPERATION_COPY, nullptr);
     if (!Serialize(&backup))
         return 0;
     if (ReadXml(element))

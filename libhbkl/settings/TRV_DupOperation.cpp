@@ -24,7 +24,7 @@ constexpr const char* KEY_REPORT_TITLE = "ReportTitle";
 constexpr const char* KEY_REPORT_LABEL = "ReportLabel";
 constexpr const char* KEY_PROCESS_USER_NAMES = "ProcessUserNames";
 constexpr const char* CHILD_ACTION_LIST = "ActionList";
-constexpr const char* COPY_NAME = "DupOperation";
+constexpr const char* DUP_OPERATION_COPY = "DupOperation";
 
 constexpr const char* DEFAULT_REPORT_TITLE = "Duplicate Files Report";
 constexpr const char* DEFAULT_REPORT_LABEL = "Duplicate Files";
@@ -50,12 +50,6 @@ bool IsSignature(uint32_t type)
             return true;
     }
     return false;
-}
-
-int InvalidElement(const char* name)
-{
-    TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DupOperation::ImportXml: Invalid element - %s", name);
-    return 0;
 }
 
 }  // namespace
@@ -180,7 +174,7 @@ int TRV_DupOperation::Deserialize(TRV_ConfigObj* object)
 {
     if (!object)
         return 0;
-    TRV_ConfigObj backup(COPY_NAME, nullptr);
+    TRV_ConfigObj backup(DUP_OPERATION_COPY, nullptr);
     if (!Serialize(&backup))
         return 0;
     if (Read(object))
@@ -195,7 +189,7 @@ int TRV_DupOperation::SetContent(const TRV_DupOperation* other)
         return 0;
     if (other == this)
         return 1;
-    TRV_ConfigObj copy(COPY_NAME, nullptr);
+    TRV_ConfigObj copy(DUP_OPERATION_COPY, nullptr);
     if (!copy.IsObjectValid() || !other->Serialize(&copy))
         return 0;
     return Deserialize(&copy);
@@ -207,13 +201,13 @@ int TRV_DupOperation::ReadXml(TRV_XmlElement* element)
 {
     TRV_XmlImporter importer;
     if (!importer.GetEnumValue(element, "SIGNATURE", kSignatures, TRV_SIG_SHA256, &m_SignatureType))
-        return InvalidElement("SIGNATURE");
+        return TRV_Operation::InvalidElement("TRV_DupOperation", "SIGNATURE");
     if (!importer.GetNumValue(element, "SETS", IMPORT_MAX_DUP_FILE_SET, &m_MaxDupFileSet))
-        return InvalidElement("SETS");
+        return TRV_Operation::InvalidElement("TRV_DupOperation", "SETS");
     if (!importer.GetStringValue(element, "REPORT-LABEL", DEFAULT_REPORT_LABEL, m_ReportLabel, sizeof(m_ReportLabel)))
-        return InvalidElement("REPORT-LABEL");
+        return TRV_Operation::InvalidElement("TRV_DupOperation", "REPORT-LABEL");
     if (!importer.GetBoolValue(element, "SHOW-USERS", 0, &m_ProcessUserNames))
-        return InvalidElement("SHOW-USERS");
+        return TRV_Operation::InvalidElement("TRV_DupOperation", "SHOW-USERS");
     int32_t found = 0;
     if (!importer.GetReportData(element, "REPORT", &m_ReportFormat, &m_ReportMode, m_ReportFile, sizeof(m_ReportFile),
                                 m_ReportTitle, sizeof(m_ReportTitle), &found))
@@ -233,7 +227,7 @@ int TRV_DupOperation::ImportXml(TRV_XmlElement* element)
 {
     if (!element)
         return 0;
-    TRV_ConfigObj backup(COPY_NAME, nullptr);
+    TRV_ConfigObj backup(DUP_OPERATION_COPY, nullptr);
     if (!Serialize(&backup))
         return 0;
     if (ReadXml(element))

@@ -25,7 +25,7 @@ constexpr const char* KEY_SIGN_DATE = "SignDate";
 constexpr const char* KEY_SIGN_TIME = "SignTime";
 constexpr const char* KEY_REPORT_TITLE = "ReportTitle";
 constexpr const char* CHILD_ACTION_LIST = "ActionList";
-constexpr const char* COPY_NAME = "FimOperation";
+constexpr const char* FIM_OPERATION_COPY = "FimOperation";
 
 constexpr const char* DEFAULT_REPORT_TITLE = "File Integrity Monitor Report";
 constexpr uint32_t DEFAULT_MAX_CHANGE = 1000;
@@ -39,12 +39,6 @@ const tagTRV_XML_ENUM kSignatures[] = {
     {TRV_SIG_MD5, "MD5"},       {TRV_SIG_BLAKE2S, "BLAKE2S"}, {TRV_SIG_BLAKE2B, "BLAKE2B"},
     {0, nullptr},
 };
-
-int InvalidElement(const char* name)
-{
-    TRV_REPORT(TRV_LEVEL_ERROR, "TRV_FimOperation::ImportXml: Invalid element - %s", name);
-    return 0;
-}
 
 }  // namespace
 
@@ -198,7 +192,7 @@ int TRV_FimOperation::Deserialize(TRV_ConfigObj* object)
 {
     if (!object)
         return 0;
-    TRV_ConfigObj backup(COPY_NAME, nullptr);
+    TRV_ConfigObj backup(FIM_OPERATION_COPY, nullptr);
     if (!Serialize(&backup))
         return 0;
     if (Read(object))
@@ -213,7 +207,7 @@ int TRV_FimOperation::SetContent(const TRV_FimOperation* other)
         return 0;
     if (other == this)
         return 1;
-    TRV_ConfigObj copy(COPY_NAME, nullptr);
+    TRV_ConfigObj copy(FIM_OPERATION_COPY, nullptr);
     if (!copy.IsObjectValid() || !other->Serialize(&copy))
         return 0;
     return Deserialize(&copy);
@@ -225,13 +219,13 @@ int TRV_FimOperation::ReadXml(TRV_XmlElement* element)
 {
     TRV_XmlImporter importer;
     if (!importer.GetNumValue(element, "FLAGS", IMPORT_MONITOR_FLAGS, &m_MonitorFlags))
-        return InvalidElement("FLAGS");
+        return TRV_Operation::InvalidElement("TRV_FimOperation", "FLAGS");
     if (!importer.GetEnumValue(element, "SIGNATURE", kSignatures, TRV_SIG_SHA256, &m_SignatureType))
-        return InvalidElement("SIGNATURE");
+        return TRV_Operation::InvalidElement("TRV_FimOperation", "SIGNATURE");
     TRV_XmlElement* maxChange = nullptr;
     m_UseMaxChange = element->GetElement("MAX-CHANGE", &maxChange) ? 1 : 0;
     if (!importer.GetNumValue(element, "MAX-CHANGE", DEFAULT_MAX_CHANGE, &m_MaxChange))
-        return InvalidElement("MAX-CHANGE");
+        return TRV_Operation::InvalidElement("TRV_FimOperation", "MAX-CHANGE");
     if (!ReadBaseXml(element))
         return 0;
     m_ActionList.ClearAll();
@@ -245,7 +239,7 @@ int TRV_FimOperation::ImportXml(TRV_XmlElement* element)
 {
     if (!element)
         return 0;
-    TRV_ConfigObj backup(COPY_NAME, nullptr);
+    TRV_ConfigObj backup(FIM_OPERATION_COPY, nullptr);
     if (!Serialize(&backup))
         return 0;
     if (ReadXml(element))

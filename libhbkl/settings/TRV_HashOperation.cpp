@@ -4,6 +4,7 @@
 
 #include "configobj/TRV_ConfigObj.h"
 #include "core/TRV_Reporter.h"
+#include "settings/TRV_Operation.h"
 #include "digest/TRV_FileSig.h"
 #include "rules/TRV_SearchRuleFactory.h"
 #include "text/TRV_String.h"
@@ -20,7 +21,7 @@ constexpr const char* KEY_REPORT_FILE = "ReportFile";
 constexpr const char* KEY_REPORT_TITLE = "ReportTitle";
 constexpr const char* CHILD_PROCESS_OPTIONS = "ProcessOptions";
 constexpr const char* CHILD_RULES = "Rules";
-constexpr const char* COPY_NAME = "HashOperation";
+constexpr const char* HASH_OPERATION_COPY = "HashOperation";
 
 // The signatures of a hash report, in the order the XML import tries them.
 const tagTRV_XML_ENUM kSignatures[] = {
@@ -35,12 +36,6 @@ bool IsSignature(uint32_t type)
             return true;
     }
     return false;
-}
-
-int InvalidElement(const char* name)
-{
-    TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HashOperation::ImportXml: Invalid element - %s", name);
-    return 0;
 }
 
 }  // namespace
@@ -132,7 +127,7 @@ int TRV_HashOperation::Deserialize(TRV_ConfigObj* object)
 {
     if (!object)
         return 0;
-    TRV_ConfigObj backup(COPY_NAME, nullptr);
+    TRV_ConfigObj backup(HASH_OPERATION_COPY, nullptr);
     if (!Serialize(&backup))
         return 0;
     if (Read(object))
@@ -147,7 +142,7 @@ int TRV_HashOperation::SetContent(const TRV_HashOperation* other)
         return 0;
     if (other == this)
         return 1;
-    TRV_ConfigObj copy(COPY_NAME, nullptr);
+    TRV_ConfigObj copy(HASH_OPERATION_COPY, nullptr);
     if (!copy.IsObjectValid() || !other->Serialize(&copy))
         return 0;
     return Deserialize(&copy);
@@ -159,7 +154,7 @@ int TRV_HashOperation::ReadXml(TRV_XmlElement* element)
 {
     TRV_XmlImporter importer;
     if (!importer.GetEnumValue(element, "SIGNATURE", kSignatures, TRV_SIG_SHA256, &m_SignatureType))
-        return InvalidElement("SIGNATURE");
+        return TRV_Operation::InvalidElement("TRV_HashOperation", "SIGNATURE");
     int32_t found = 0;
     if (!importer.GetReportData(element, "REPORT", &m_ReportType, m_ReportFile, sizeof(m_ReportFile), m_ReportTitle,
                                 sizeof(m_ReportTitle), &found))
@@ -180,7 +175,7 @@ int TRV_HashOperation::ImportXml(TRV_Command*, TRV_XmlElement* element)
 {
     if (!element)
         return 0;
-    TRV_ConfigObj backup(COPY_NAME, nullptr);
+    TRV_ConfigObj backup(HASH_OPERATION_COPY, nullptr);
     if (!Serialize(&backup))
         return 0;
     if (ReadXml(element))

@@ -21,7 +21,7 @@ constexpr const char* KEY_ACTION_TYPE = "ActionType";
 constexpr const char* KEY_ACTION_VALUE = "ActionValue";
 constexpr const char* CHILD_PROCESS_OPTIONS = "ProcessOptions";
 constexpr const char* CHILD_RULES = "Rules";
-constexpr const char* COPY_NAME = "HsmCommand";
+constexpr const char* HSM_COMMAND_COPY = "HsmCommand";
 
 constexpr uint32_t ACTION_COUNT = TRV_HSM_ACTION_COMPRESSED_MOVE + 1;
 
@@ -184,7 +184,7 @@ int TRV_HsmCommand::Deserialize(TRV_ConfigObj* object)
 {
     if (!object)
         return 0;
-    TRV_ConfigObj backup(COPY_NAME, nullptr);
+    TRV_ConfigObj backup(HSM_COMMAND_COPY, nullptr);
     if (!Serialize(&backup))
         return 0;
     if (Read(object))
@@ -199,7 +199,7 @@ int TRV_HsmCommand::SetContent(const TRV_HsmCommand* other)
         return 0;
     if (other == this)
         return 1;
-    TRV_ConfigObj copy(COPY_NAME, nullptr);
+    TRV_ConfigObj copy(HSM_COMMAND_COPY, nullptr);
     if (!copy.IsObjectValid() || !other->Serialize(&copy))
         return 0;
     return Deserialize(&copy);
@@ -265,7 +265,7 @@ int TRV_HsmCommand::ImportXml(const TRV_XmlElement* element)
 {
     if (!element)
         return 0;
-    TRV_ConfigObj backup(COPY_NAME, nullptr);
+    TRV_ConfigObj backup(HSM_COMMAND_COPY, nullptr);
     if (!Serialize(&backup))
         return 0;
     if (ReadXml(element))

@@ -23,7 +23,7 @@ constexpr const char* KEY_PRE_PROCESS_ACTION = "PreProcessAction";
 constexpr const char* KEY_EXECUTE_POST_PROCESS_ACTION = "ExecutePostProcessAction";
 constexpr const char* KEY_POST_PROCESS_ACTION = "PostProcessAction";
 constexpr const char* CHILD_HSM_LIST = "HsmList";
-constexpr const char* COPY_NAME = "HsmCmdList";
+constexpr const char* HSM_CMD_LIST_COPY = "HsmCmdList";
 
 const tagTRV_OPERATION_LOG_KEYS kTaskLogKeys = {"SaveTaskLog", "TaskLogDirectory", "TaskLog"};
 const tagTRV_OPERATION_LOG_KEYS kProcessLogKeys = {"SaveProcessLog", "ProcessLogDirectory", "ProcessLog"};
@@ -43,12 +43,6 @@ int CheckOptions(const char* caller, uint32_t processMode, uint32_t compressionL
     return 1;
 }
 
-int InvalidElement(const char* name)
-{
-    TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HsmOperation::ImportXml: Invalid element - %s", name);
-    return 0;
-}
-
 // "PRE-PROCESS-ACTION"/"POST-PROCESS-ACTION": the command line as the text
 // and whether it runs in "EXECUTE"; absent, none that runs.
 int ReadProcessAction(const TRV_XmlElement* element, const char* name, int32_t* execute, char* action,
@@ -62,7 +56,7 @@ int ReadProcessAction(const TRV_XmlElement* element, const char* name, int32_t* 
     }
     TRV_XmlImporter importer;
     if (!importer.GetBoolProperty(child, "EXECUTE", 0, execute) || !TRV_StrnCpy(action, child->GetValue(), capacity))
-        return InvalidElement(name);
+        return TRV_Operation::InvalidElement("TRV_HsmOperation", name);
     return 1;
 }
 
@@ -306,7 +300,7 @@ int TRV_HsmOperation::Deserialize(TRV_ConfigObj* object)
 {
     if (!object)
         return 0;
-    TRV_ConfigObj backup(COPY_NAME, nullptr);
+    TRV_ConfigObj backup(HSM_CMD_LIST_COPY, nullptr);
     if (!Serialize(&backup))
         return 0;
     if (Read(object))
@@ -321,7 +315,7 @@ int TRV_HsmOperation::SetContent(const TRV_HsmOperation* other)
         return 0;
     if (other == this)
         return 1;
-    TRV_ConfigObj copy(COPY_NAME, nullptr);
+    TRV_ConfigObj copy(HSM_CMD_LIST_COPY, nullptr);
     if (!copy.IsObjectValid() || !other->Serialize(&copy))
         return 0;
     return Deserialize(&copy);
@@ -335,10 +329,10 @@ int TRV_HsmOperation::ReadXml(TRV_XmlElement* element)
     TRV_XmlImporter importer;
     int32_t preview = 0;
     if (!importer.GetBoolValue(element, "PREVIEW", 0, &preview))
-        return InvalidElement("PREVIEW");
+        return TRV_Operation::InvalidElement("TRV_HsmOperation", "PREVIEW");
     m_ProcessMode = preview ? TRV_HSM_PROCESS_PREVIEW : TRV_HSM_PROCESS_NO_PREVIEW;
     if (!importer.GetNumValue(element, "COMPRESSION-LEVEL", TRV_HSM_COMPRESSION_NORMAL, &m_CompressionLevel))
-        return InvalidElement("COMPRESSION-LEVEL");
+        return TRV_Operation::InvalidElement("TRV_HsmOperation", "COMPRESSION-LEVEL");
     if (!CheckOptions("ImportXml", m_ProcessMode, m_CompressionLevel))
         return 0;
     if (!m_ErrorLog.ImportXml(element, "ERROR-LOG") || !m_ProcessLog.ImportXml(element, "PROCESS-LOG") ||
@@ -384,7 +378,7 @@ int TRV_HsmOperation::ImportXml(TRV_XmlElement* element)
 {
     if (!element)
         return 0;
-    TRV_ConfigObj backup(COPY_NAME, nullptr);
+    TRV_ConfigObj backup(HSM_CMD_LIST_COPY, nullptr);
     if (!Serialize(&backup))
         return 0;
     if (ReadXml(element))

@@ -38,7 +38,7 @@ constexpr const char* KEY_SEND_NOTIFICATION = "SendNotification";
 constexpr const char* KEY_EMAIL_ADDRESS = "EmailAddress";
 constexpr const char* KEY_EMAIL_SUBJECT = "EmailSubject";
 constexpr const char* KEY_EMAIL_FORMAT = "EmailFormat";
-constexpr const char* COPY_NAME = "MonitorOperation";
+constexpr const char* MONITOR_OPERATION_COPY = "MonitorOperation";
 
 constexpr const char* DEFAULT_REPORT_TITLE = "Disk Change Monitoring Report";
 constexpr const char* DEFAULT_EMAIL_SUBJECT = "Harbrook Disk Monitor Notification";
@@ -64,6 +64,11 @@ bool IsReportFormat(uint32_t format)
     return format <= 6 || format == 15 || format == 16 || format == 21;
 }
 
+// "ReportType" of the action that writes rows into the user's own table
+// (named by "ReportFile"): a report type, no format of a report file or
+// e-mail.
+constexpr uint32_t kUserTableReport = 9;
+
 int CheckValues(const char* caller, uint32_t flags, const tagTRV_MON_TRIGGER_OPTIONS& triggers, uint32_t reportType,
                 uint32_t emailFormat)
 {
@@ -81,7 +86,7 @@ int CheckValues(const char* caller, uint32_t flags, const tagTRV_MON_TRIGGER_OPT
                    triggers.TimeoutUnits);
         return 0;
     }
-    if (!IsReportFormat(reportType)) {
+    if (!IsReportFormat(reportType) && reportType != kUserTableReport) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_MonOperation::%s: Invalid report type - %" PRIu32, caller, reportType);
         return 0;
     }
@@ -90,12 +95,6 @@ int CheckValues(const char* caller, uint32_t flags, const tagTRV_MON_TRIGGER_OPT
         return 0;
     }
     return 1;
-}
-
-int InvalidElement(const char* name)
-{
-    TRV_REPORT(TRV_LEVEL_ERROR, "TRV_MonOperation::ImportXml: Invalid element - %s", name);
-    return 0;
 }
 
 const char* YesNo(int32_t flag)
@@ -114,7 +113,7 @@ int ReadRequiredText(const TRV_XmlElement* actions, const char* name, char* buff
         return 0;
     }
     if (!TRV_StrnCpy(buffer, child->GetValue(), capacity))
-        return InvalidElement(name);
+        return TRV_Operation::InvalidElement("TRV_MonOperation", name);
     return 1;
 }
 
@@ -277,7 +276,7 @@ int TRV_MonOperation::Deserialize(TRV_ConfigObj* object)
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_MonOperation::Deserialize: invalid config object.");
         return 0;
     }
-    TRV_ConfigObj backup(COPY_NAME, nullptr);
+    TRV_ConfigObj backup(MONITOR_OPERATION_COPY, nullptr);
     if (!Serialize(&backup))
         return 0;
     if (Read(object))
@@ -292,7 +291,7 @@ int TRV_MonOperation::SetContent(const TRV_MonOperation* other)
         return 0;
     if (other == this)
         return 1;
-    TRV_ConfigObj copy(COPY_NAME, nullptr);
+    TRV_ConfigObj copy(MONITOR_OPERATION_COPY, nullptr);
     if (!copy.IsObjectValid() || !other->Serialize(&copy))
         return 0;
     return Deserialize(&copy);
@@ -311,7 +310,7 @@ int TRV_MonOperation::ReadActionsXml(const TRV_XmlElement* actions)
         !importer.GetBoolProperty(actions, "TTIME", 0, &m_Triggers.TriggerTimeout) ||
         !importer.GetNumProperty(actions, "TVALUE", DEFAULT_TRIGGERS.TimeoutValue, &m_Triggers.TimeoutValue) ||
         !importer.GetNumProperty(actions, "TUNITS", DEFAULT_TRIGGERS.TimeoutUnits, &m_Triggers.TimeoutUnits))
-        return InvalidElement("ACTIONS");
+        return TRV_Operation::InvalidElement("TRV_MonOperation", "ACTIONS");
 
     int32_t found = 0;
     if (!importer.GetReportData(actions, "REPORT", &m_ReportType, m_ReportFile, sizeof(m_ReportFile), &found))
@@ -336,7 +335,7 @@ int TRV_MonOperation::ReadActionsXml(const TRV_XmlElement* actions)
         if (!importer.GetStringProperty(child, "SUBJECT", DEFAULT_EMAIL_SUBJECT, m_EmailSubject,
                                         sizeof(m_EmailSubject)) ||
             !importer.GetNumProperty(child, "FORMAT", 0u, &m_EmailFormat))
-            return InvalidElement("EMAIL");
+            return TRV_Operation::InvalidElement("TRV_MonOperation", "EMAIL");
         m_SendNotification = 1;
     }
     return 1;
@@ -352,7 +351,7 @@ int TRV_MonOperation::ReadXml(TRV_XmlElement* element)
     }
     char text[TRV_MAX_NAME];
     if (!TRV_StrnCpy(text, detect->GetValue(), sizeof(text)))
-        return InvalidElement("DETECT");
+        return TRV_Operation::InvalidElement("TRV_MonOperation", "DETECT");
     m_Flags = 0;
     uint32_t position = 0;
     char word[TRV_MAX_NAME];
@@ -369,9 +368,9 @@ int TRV_MonOperation::ReadXml(TRV_XmlElement* element)
         m_Flags |= bit;
     }
     if (!importer.GetBoolValue(element, "RECURSIVE", 1, &m_Recursive))
-        return InvalidElement("RECURSIVE");
+        return TRV_Operation::InvalidElement("TRV_MonOperation", "RECURSIVE");
     if (!importer.GetBoolValue(element, "AUTO-START", 0, &m_AutoStart))
-        return InvalidElement("AUTO-START");
+        return TRV_Operation::InvalidElement("TRV_MonOperation", "AUTO-START");
 
     // The rules and excluded directories only: the process options have no
     // XML form here and keep their values.
@@ -400,7 +399,7 @@ int TRV_MonOperation::ImportXml(TRV_XmlElement* element)
 {
     if (!element)
         return 0;
-    TRV_ConfigObj backup(COPY_NAME, nullptr);
+    TRV_ConfigObj backup(MONITOR_OPERATION_COPY, nullptr);
     if (!Serialize(&backup))
         return 0;
     if (ReadXml(element))

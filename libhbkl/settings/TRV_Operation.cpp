@@ -23,7 +23,7 @@ constexpr const char* KEY_INPUTS_MODE = "InputsMode";
 constexpr const char* CHILD_PROCESS_OPTIONS = "ProcessOptions";
 constexpr const char* CHILD_EXCLUDE_DIRS = "ExcludeDirs";
 constexpr const char* CHILD_RULES = "Rules";
-constexpr const char* COPY_NAME = "Operation";
+constexpr const char* OPERATION_COPY = "Operation";
 
 const char* NameOf(const TRV_ListItem<uint32_t>* node)
 {
@@ -92,6 +92,12 @@ int TRV_Operation::SetCommandName(const char* commandName)
     return TRV_StrnCpy(m_CommandName, commandName, sizeof(m_CommandName));
 }
 
+int TRV_Operation::InvalidElement(const char* owner, const char* element)
+{
+    TRV_REPORT(TRV_LEVEL_ERROR, "%s::ImportXml: Invalid element - %s", owner, element);
+    return 0;
+}
+
 int TRV_Operation::UsesExternalInputs(uint32_t inputsMode)
 {
     return inputsMode == TRV_INPUTS_USER_PARAMS || inputsMode == TRV_INPUTS_CURRENT_DIR ? 1 : 0;
@@ -145,7 +151,7 @@ int TRV_Operation::Deserialize(TRV_ConfigObj* object)
 {
     if (!object)
         return 0;
-    TRV_ConfigObj backup(COPY_NAME, nullptr);
+    TRV_ConfigObj backup(OPERATION_COPY, nullptr);
     if (!Serialize(&backup))
         return 0;
     if (ReadBase(object))
@@ -160,7 +166,7 @@ int TRV_Operation::SetContent(const TRV_Operation* other)
         return 0;
     if (other == this)
         return 1;
-    TRV_ConfigObj copy(COPY_NAME, nullptr);
+    TRV_ConfigObj copy(OPERATION_COPY, nullptr);
     if (!copy.IsObjectValid() || !other->Serialize(&copy))
         return 0;
     return Deserialize(&copy);
@@ -191,7 +197,7 @@ int TRV_Operation::ImportXml(TRV_XmlElement* element)
 {
     if (!element)
         return 0;
-    TRV_ConfigObj backup(COPY_NAME, nullptr);
+    TRV_ConfigObj backup(OPERATION_COPY, nullptr);
     if (!Serialize(&backup))
         return 0;
     if (ReadBaseXml(element))

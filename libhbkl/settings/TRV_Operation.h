@@ -142,6 +142,10 @@ public:
     int BuildGlobalReportId(uint64_t reportTime, uint32_t reportType, const char* hostName, const char* userName,
                             const char* inputSignature, char* buffer, uint32_t length) const;
 
+    // Reports "<owner>::ImportXml: Invalid element - <element>" (the settings
+    // class reading a command body, the element it could not read); 0.
+    static int InvalidElement(const char* owner, const char* element);
+
     // 1 for the inputs modes whose inputs come when the command runs (1 and 2).
     int UsesExternalInputs() const { return UsesExternalInputs(m_InputsMode); }
     static int UsesExternalInputs(uint32_t inputsMode);

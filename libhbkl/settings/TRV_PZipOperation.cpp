@@ -12,15 +12,9 @@ namespace {
 
 constexpr const char* KEY_MAX_RESULTS = "MaxResults";
 constexpr const char* KEY_ZIP_LEVEL = "ZipLevel";
-constexpr const char* COPY_NAME = "PZipOperation";
+constexpr const char* P_ZIP_OPERATION_COPY = "PZipOperation";
 
 constexpr uint32_t DEFAULT_MAX_RESULTS = 10000;
-
-int InvalidElement(const char* name)
-{
-    TRV_REPORT(TRV_LEVEL_ERROR, "TRV_PZipOperation::ImportXml: Invalid element - %s", name);
-    return 0;
-}
 
 }  // namespace
 
@@ -95,7 +89,7 @@ int TRV_PZipOperation::Deserialize(TRV_ConfigObj* object)
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_PZipOperation::Deserialize: invalid config object.");
         return 0;
     }
-    TRV_ConfigObj backup(COPY_NAME, nullptr);
+    TRV_ConfigObj backup(P_ZIP_OPERATION_COPY, nullptr);
     if (!Serialize(&backup))
         return 0;
     if (Read(object))
@@ -110,7 +104,7 @@ int TRV_PZipOperation::SetContent(const TRV_PZipOperation* other)
         return 0;
     if (other == this)
         return 1;
-    TRV_ConfigObj copy(COPY_NAME, nullptr);
+    TRV_ConfigObj copy(P_ZIP_OPERATION_COPY, nullptr);
     if (!copy.IsObjectValid() || !other->Serialize(&copy))
         return 0;
     return Deserialize(&copy);
@@ -122,10 +116,10 @@ int TRV_PZipOperation::ReadXml(TRV_XmlElement* element)
 {
     TRV_XmlImporter importer;
     if (!importer.GetNumValue(element, "MAX-RESULTS", DEFAULT_MAX_RESULTS, &m_MaxResults))
-        return InvalidElement("MAX-RESULTS");
+        return TRV_Operation::InvalidElement("TRV_PZipOperation", "MAX-RESULTS");
     if (!importer.GetNumValue(element, "ZIP-LEVEL", TRV_ZIP_LEVEL_DEFAULT, &m_ZipLevel) ||
         m_ZipLevel < TRV_ZIP_LEVEL_MIN || m_ZipLevel > TRV_ZIP_LEVEL_MAX)
-        return InvalidElement("ZIP-LEVEL");
+        return TRV_Operation::InvalidElement("TRV_PZipOperation", "ZIP-LEVEL");
     return ReadBaseXml(element);
 }
 
@@ -133,7 +127,7 @@ int TRV_PZipOperation::ImportXml(TRV_XmlElement* element)
 {
     if (!element)
         return 0;
-    TRV_ConfigObj backup(COPY_NAME, nullptr);
+    TRV_ConfigObj backup(P_ZIP_OPERATION_COPY, nullptr);
     if (!Serialize(&backup))
         return 0;
     if (ReadXml(element))

@@ -31,7 +31,7 @@ constexpr const char* KEY_VERIFY_MODE = "VerifyMode";
 constexpr const char* KEY_BUFFER_SIZE = "BufferSize";
 constexpr const char* KEY_BUFFER_ALIGNMENT = "BufferAlignment";
 // Both synchronization settings copy through an object of this name.
-constexpr const char* COPY_NAME = "SyncOperation";
+constexpr const char* RTS_OPERATION_COPY = "SyncOperation";
 
 const tagTRV_OPERATION_LOG_KEYS kTaskLogKeys = {"SaveTaskLog", "TaskLogDirectory", "TaskLog"};
 const tagTRV_OPERATION_LOG_KEYS kSyncLogKeys = {"SaveSyncLog", "SyncLogDirectory", "SyncLog"};
@@ -192,7 +192,7 @@ int TRV_RtsOperation::Deserialize(TRV_ConfigObj* object)
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_RtsOperation::Deserialize: invalid config object.");
         return 0;
     }
-    TRV_ConfigObj backup(COPY_NAME, nullptr);
+    TRV_ConfigObj backup(RTS_OPERATION_COPY, nullptr);
     if (!Serialize(&backup))
         return 0;
     if (Read(object))
@@ -207,7 +207,7 @@ int TRV_RtsOperation::SetContent(const TRV_RtsOperation* other)
         return 0;
     if (other == this)
         return 1;
-    TRV_ConfigObj copy(COPY_NAME, nullptr);
+    TRV_ConfigObj copy(RTS_OPERATION_COPY, nullptr);
     if (!copy.IsObjectValid() || !other->Serialize(&copy))
         return 0;
     return Deserialize(&copy);
@@ -252,7 +252,7 @@ int TRV_RtsOperation::ImportXml(TRV_XmlElement* element)
 {
     if (!element)
         return 0;
-    TRV_ConfigObj backup(COPY_NAME, nullptr);
+    TRV_ConfigObj backup(RTS_OPERATION_COPY, nullptr);
     if (!Serialize(&backup))
         return 0;
     if (ReadXml(element))

@@ -21,17 +21,11 @@ constexpr const char* KEY_DEST_USER = "DestUser";
 constexpr const char* KEY_DEST_PASSWORD = "DestPassword";
 constexpr const char* KEY_DEST_DIRECTORY = "DestDirectory";
 constexpr const char* KEY_COMPRESSION_LEVEL = "CompressionLevel";
-constexpr const char* COPY_NAME = "ScopyOperation";
+constexpr const char* SCOPY_OPERATION_COPY = "ScopyOperation";
 
 // Room for a protected password: the prefix and the base64 of nonce, text
 // and tag.
 constexpr uint32_t STORED_PASSWORD_SIZE = 2048;
-
-int InvalidElement(const char* name)
-{
-    TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ScopyOperation::ImportXml: Invalid element - %s", name);
-    return 0;
-}
 
 // A required element: present, possibly empty (no value chosen yet, as new
 // settings write it; the run refuses such settings, not their file).
@@ -157,7 +151,7 @@ int TRV_ScopyOperation::Deserialize(TRV_ConfigObj* object)
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ScopyOperation::Deserialize: invalid config object.");
         return 0;
     }
-    TRV_ConfigObj backup(COPY_NAME, nullptr);
+    TRV_ConfigObj backup(SCOPY_OPERATION_COPY, nullptr);
     if (!Serialize(&backup))
         return 0;
     if (Read(object))
@@ -172,7 +166,7 @@ int TRV_ScopyOperation::SetContent(const TRV_ScopyOperation* other)
         return 0;
     if (other == this)
         return 1;
-    TRV_ConfigObj copy(COPY_NAME, nullptr);
+    TRV_ConfigObj copy(SCOPY_OPERATION_COPY, nullptr);
     if (!copy.IsObjectValid() || !other->Serialize(&copy))
         return 0;
     return Deserialize(&copy);
@@ -186,23 +180,23 @@ int TRV_ScopyOperation::ReadXml(TRV_XmlElement* element)
     if (!HasElement(element, "DEST-HOST", "Destination host is missing"))
         return 0;
     if (!importer.GetStringValue(element, "DEST-HOST", "", m_DestHost, sizeof(m_DestHost)))
-        return InvalidElement("DEST-HOST");
+        return TRV_Operation::InvalidElement("TRV_ScopyOperation", "DEST-HOST");
     if (!importer.GetNumValue(element, "DEST-PORT", TRV_REMOTE_DEFAULT_PORT, &m_DestPort) || m_DestPort == 0 ||
         m_DestPort > TRV_REMOTE_PORT_MAX)
-        return InvalidElement("DEST-PORT");
+        return TRV_Operation::InvalidElement("TRV_ScopyOperation", "DEST-PORT");
     if (!importer.GetStringValue(element, "DEST-USER", TRV_GetSettingsDefaultAccount(), m_DestUser, sizeof(m_DestUser)))
-        return InvalidElement("DEST-USER");
+        return TRV_Operation::InvalidElement("TRV_ScopyOperation", "DEST-USER");
     char password[STORED_PASSWORD_SIZE];
     if (!importer.GetStringValue(element, "DEST-PASSWORD", "", password, sizeof(password)) ||
         !TRV_ReadDestPassword(password, m_DestPassword, sizeof(m_DestPassword), "TRV_ScopyOperation::ImportXml"))
-        return InvalidElement("DEST-PASSWORD");
+        return TRV_Operation::InvalidElement("TRV_ScopyOperation", "DEST-PASSWORD");
     if (!HasElement(element, "DEST-DIR", "Destination directory is missing"))
         return 0;
     if (!importer.GetStringValue(element, "DEST-DIR", "", m_DestDirectory, sizeof(m_DestDirectory)))
-        return InvalidElement("DEST-DIR");
+        return TRV_Operation::InvalidElement("TRV_ScopyOperation", "DEST-DIR");
     if (!importer.GetNumValue(element, "COMPRESSION-LEVEL", TRV_COMPRESSION_LEVEL_DEFAULT, &m_CompressionLevel) ||
         m_CompressionLevel < TRV_COMPRESSION_LEVEL_MIN || m_CompressionLevel > TRV_COMPRESSION_LEVEL_MAX)
-        return InvalidElement("COMPRESSION-LEVEL");
+        return TRV_Operation::InvalidElement("TRV_ScopyOperation", "COMPRESSION-LEVEL");
     return ReadBaseXml(element);
 }
 
@@ -210,7 +204,7 @@ int TRV_ScopyOperation::ImportXml(const TRV_Command* /*command*/, TRV_XmlElement
 {
     if (!element)
         return 0;
-    TRV_ConfigObj backup(COPY_NAME, nullptr);
+    TRV_ConfigObj backup(SCOPY_OPERATION_COPY, nullptr);
     if (!Serialize(&backup))
         return 0;
     if (ReadXml(element))

@@ -28,7 +28,7 @@ constexpr const char* KEY_SEARCH_DATA_PREFIX = "SearchDataPrefix";
 constexpr const char* KEY_SEARCH_DATA_SUFFIX = "SearchDataSuffix";
 constexpr const char* KEY_TIKA_POOL_NAME = "TikaPoolName";
 constexpr const char* CHILD_ACTION_LIST = "ActionList";
-constexpr const char* COPY_NAME = "SearchOperation";
+constexpr const char* SEARCH_OPERATION_COPY = "SearchOperation";
 
 constexpr uint32_t DEFAULT_MAX_RESULT = 100000;
 constexpr uint32_t DEFAULT_SEARCH_FLAGS = TRV_SEARCH_FLAG_SUBDIRS;
@@ -36,12 +36,6 @@ constexpr uint32_t DEFAULT_SEARCH_DATA_LENGTH = 10;
 constexpr const char* DEFAULT_REPORT_TITLE = "File Search Report";
 constexpr const char* DEFAULT_REPORT_LABEL = "File Search";
 constexpr const char* DEFAULT_TIKA_POOL_NAME = "Default";
-
-int InvalidElement(const char* name)
-{
-    TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchOperation::ImportXml: Invalid element - %s", name);
-    return 0;
-}
 
 }  // namespace
 
@@ -186,7 +180,7 @@ int TRV_SearchOperation::Deserialize(TRV_ConfigObj* object)
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchOperation::Deserialize: invalid config object.");
         return 0;
     }
-    TRV_ConfigObj backup(COPY_NAME, nullptr);
+    TRV_ConfigObj backup(SEARCH_OPERATION_COPY, nullptr);
     if (!Serialize(&backup))
         return 0;
     if (Read(object))
@@ -201,7 +195,7 @@ int TRV_SearchOperation::SetContent(const TRV_SearchOperation* other)
         return 0;
     if (other == this)
         return 1;
-    TRV_ConfigObj copy(COPY_NAME, nullptr);
+    TRV_ConfigObj copy(SEARCH_OPERATION_COPY, nullptr);
     if (!copy.IsObjectValid() || !other->Serialize(&copy))
         return 0;
     return Deserialize(&copy);
@@ -213,23 +207,23 @@ int TRV_SearchOperation::ReadXml(TRV_XmlElement* element)
 {
     TRV_XmlImporter importer;
     if (!importer.GetStringValue(element, "REPORT-LABEL", DEFAULT_REPORT_LABEL, m_ReportLabel, sizeof(m_ReportLabel)))
-        return InvalidElement("REPORT-LABEL");
+        return TRV_Operation::InvalidElement("TRV_SearchOperation", "REPORT-LABEL");
     if (!importer.GetNumValue(element, "SEARCH-MODE", TRV_SEARCH_MODE_ALL, &m_SearchMode))
-        return InvalidElement("SEARCH-MODE");
+        return TRV_Operation::InvalidElement("TRV_SearchOperation", "SEARCH-MODE");
     if (m_SearchMode > TRV_SEARCH_MODE_FILES) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchOperation::ImportXml: Invalid search mode - %" PRIu32, m_SearchMode);
         return 0;
     }
     if (!importer.GetNumValue(element, "SEARCH-FLAGS", DEFAULT_SEARCH_FLAGS, &m_SearchFlags))
-        return InvalidElement("SEARCH-FLAGS");
+        return TRV_Operation::InvalidElement("TRV_SearchOperation", "SEARCH-FLAGS");
     if (!importer.GetNumValue(element, "SEARCH-DATA-PREFIX", DEFAULT_SEARCH_DATA_LENGTH, &m_SearchDataPrefix))
-        return InvalidElement("SEARCH-DATA-PREFIX");
+        return TRV_Operation::InvalidElement("TRV_SearchOperation", "SEARCH-DATA-PREFIX");
     if (!importer.GetNumValue(element, "SEARCH-DATA-SUFFIX", DEFAULT_SEARCH_DATA_LENGTH, &m_SearchDataSuffix))
-        return InvalidElement("SEARCH-DATA-SUFFIX");
+        return TRV_Operation::InvalidElement("TRV_SearchOperation", "SEARCH-DATA-SUFFIX");
     if (!importer.GetNumValue(element, "MAX-SEARCH-RESULT", DEFAULT_MAX_RESULT, &m_MaxSearchResult))
-        return InvalidElement("MAX-SEARCH-RESULT");
+        return TRV_Operation::InvalidElement("TRV_SearchOperation", "MAX-SEARCH-RESULT");
     if (!importer.GetNumValue(element, "MAX-DISPLAY-RESULT", DEFAULT_MAX_RESULT, &m_MaxDisplayResult))
-        return InvalidElement("MAX-DISPLAY-RESULT");
+        return TRV_Operation::InvalidElement("TRV_SearchOperation", "MAX-DISPLAY-RESULT");
     int32_t found = 0;
     if (!importer.GetReportData(element, "REPORT", &m_ReportFormat, &m_ReportMode, m_ReportFile, sizeof(m_ReportFile),
                                 m_ReportTitle, sizeof(m_ReportTitle), &found))
@@ -248,7 +242,7 @@ int TRV_SearchOperation::ImportXml(TRV_XmlElement* element)
 {
     if (!element)
         return 0;
-    TRV_ConfigObj backup(COPY_NAME, nullptr);
+    TRV_ConfigObj backup(SEARCH_OPERATION_COPY, nullptr);
     if (!Serialize(&backup))
         return 0;
     if (ReadXml(element))

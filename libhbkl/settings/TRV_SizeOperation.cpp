@@ -21,7 +21,7 @@ constexpr const char* KEY_ITEMS_PER_LEVEL = "ItemsPerLevel";
 constexpr const char* KEY_PROCESS_USER_NAMES = "ProcessUserNames";
 constexpr const char* CHILD_ACTION_LIST = "ActionList";
 constexpr const char* CHILD_REPORT_ACTIONS = "ReportActions";
-constexpr const char* COPY_NAME = "SizeOperation";
+constexpr const char* SIZE_OPERATION_COPY = "SizeOperation";
 
 constexpr const char* DEFAULT_REPORT_TITLE = "Disk Space Analysis Report";
 constexpr const char* DEFAULT_REPORT_LABEL = "Disk Space Analysis";
@@ -29,12 +29,6 @@ constexpr const char* IMPORT_REPORT_TITLE = "Disk Space Analysis";
 constexpr uint32_t DEFAULT_REPORT_LEVELS = 1000000;
 constexpr uint32_t DEFAULT_ITEMS_PER_LEVEL = 1000000;
 constexpr uint32_t DEFAULT_REPORT_HISTORY = 10;
-
-int InvalidElement(const char* name)
-{
-    TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeOperation::ImportXml: Invalid element - %s", name);
-    return 0;
-}
 
 }  // namespace
 
@@ -158,7 +152,7 @@ int TRV_SizeOperation::Deserialize(TRV_ConfigObj* object)
 {
     if (!object)
         return 0;
-    TRV_ConfigObj backup(COPY_NAME, nullptr);
+    TRV_ConfigObj backup(SIZE_OPERATION_COPY, nullptr);
     if (!Serialize(&backup))
         return 0;
     if (Read(object))
@@ -173,7 +167,7 @@ int TRV_SizeOperation::SetContent(const TRV_SizeOperation* other)
         return 0;
     if (other == this)
         return 1;
-    TRV_ConfigObj copy(COPY_NAME, nullptr);
+    TRV_ConfigObj copy(SIZE_OPERATION_COPY, nullptr);
     if (!copy.IsObjectValid() || !other->Serialize(&copy))
         return 0;
     return Deserialize(&copy);
@@ -185,15 +179,15 @@ int TRV_SizeOperation::ReadXml(TRV_XmlElement* element)
 {
     TRV_XmlImporter importer;
     if (!importer.GetStringValue(element, "REPORT-TITLE", IMPORT_REPORT_TITLE, m_ReportTitle, sizeof(m_ReportTitle)))
-        return InvalidElement("REPORT-TITLE");
+        return TRV_Operation::InvalidElement("TRV_SizeOperation", "REPORT-TITLE");
     if (!importer.GetStringValue(element, "REPORT-LABEL", DEFAULT_REPORT_LABEL, m_ReportLabel, sizeof(m_ReportLabel)))
-        return InvalidElement("REPORT-LABEL");
+        return TRV_Operation::InvalidElement("TRV_SizeOperation", "REPORT-LABEL");
     if (!importer.GetNumValue(element, "REPORT-LEVELS", DEFAULT_REPORT_LEVELS, &m_ReportLevels))
-        return InvalidElement("REPORT-LEVELS");
+        return TRV_Operation::InvalidElement("TRV_SizeOperation", "REPORT-LEVELS");
     if (!importer.GetNumValue(element, "ITEMS-PER-LEVEL", DEFAULT_ITEMS_PER_LEVEL, &m_ItemsPerLevel))
-        return InvalidElement("ITEMS-PER-LEVEL");
+        return TRV_Operation::InvalidElement("TRV_SizeOperation", "ITEMS-PER-LEVEL");
     if (!importer.GetBoolValue(element, "SHOW-USERS", 0, &m_ProcessUserNames))
-        return InvalidElement("SHOW-USERS");
+        return TRV_Operation::InvalidElement("TRV_SizeOperation", "SHOW-USERS");
     if (!ReadBaseXml(element))
         return 0;
     m_ActionList.ClearAll();
@@ -208,7 +202,7 @@ int TRV_SizeOperation::ImportXml(TRV_XmlElement* element)
 {
     if (!element)
         return 0;
-    TRV_ConfigObj backup(COPY_NAME, nullptr);
+    TRV_ConfigObj backup(SIZE_OPERATION_COPY, nullptr);
     if (!Serialize(&backup))
         return 0;
     if (ReadXml(element))

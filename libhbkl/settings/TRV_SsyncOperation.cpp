@@ -32,7 +32,7 @@ constexpr const char* KEY_EXECUTE_PRE_SYNC_ACTION = "ExecutePreSyncAction";
 constexpr const char* KEY_PRE_SYNC_ACTION = "PreSyncAction";
 constexpr const char* KEY_EXECUTE_POST_SYNC_ACTION = "ExecutePostSyncAction";
 constexpr const char* KEY_POST_SYNC_ACTION = "PostSyncAction";
-constexpr const char* COPY_NAME = "SsyncOperation";
+constexpr const char* SSYNC_OPERATION_COPY = "SsyncOperation";
 
 constexpr uint32_t STORED_PASSWORD_SIZE = 2048;
 
@@ -48,12 +48,6 @@ struct LogNames {
 constexpr LogNames kTaskLog = {"SaveTaskLog", "TaskLogDirectory", "TaskLog", "TASK-LOG", "task-log"};
 constexpr LogNames kSyncLog = {"SaveSyncLog", "SyncLogDirectory", "SyncLog", "SYNC-LOG", "sync-log"};
 constexpr LogNames kErrorLog = {"SaveSyncErrorLog", "SyncErrorLogDirectory", "ErrorLog", "ERROR-LOG", "error-log"};
-
-int InvalidElement(const char* name)
-{
-    TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SsyncOperation::ImportXml: Invalid element - %s", name);
-    return 0;
-}
 
 // A required element: present, possibly empty (no value chosen yet, as new
 // settings write it; the run refuses such settings, not their file).
@@ -95,7 +89,7 @@ int ImportLog(TRV_XmlElement* element, const LogNames& names, int32_t* save, cha
     int32_t found = 0;
     if (!importer.GetLogData(element, names.Element, &read, readDirectory, sizeof(readDirectory), &found) ||
         !TRV_StrnCpy(directory, readDirectory, capacity))
-        return InvalidElement(names.Element);
+        return TRV_Operation::InvalidElement("TRV_SsyncOperation", names.Element);
     *options = read;
     *save = found ? 1 : 0;
     return 1;
@@ -113,7 +107,7 @@ int ImportAction(TRV_XmlElement* element, const char* name, int32_t* execute, ch
         return 1;
     }
     if (!importer.GetBoolProperty(child, "EXECUTE", 0, execute) || !TRV_StrnCpy(action, child->GetValue(), capacity))
-        return InvalidElement(name);
+        return TRV_Operation::InvalidElement("TRV_SsyncOperation", name);
     return 1;
 }
 
@@ -324,7 +318,7 @@ int TRV_SsyncOperation::Deserialize(TRV_ConfigObj* object)
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SsyncOperation::Deserialize: invalid config object.");
         return 0;
     }
-    TRV_ConfigObj backup(COPY_NAME, nullptr);
+    TRV_ConfigObj backup(SSYNC_OPERATION_COPY, nullptr);
     if (!Serialize(&backup))
         return 0;
     if (Read(object))
@@ -339,7 +333,7 @@ int TRV_SsyncOperation::SetContent(const TRV_SsyncOperation* other)
         return 0;
     if (other == this)
         return 1;
-    TRV_ConfigObj copy(COPY_NAME, nullptr);
+    TRV_ConfigObj copy(SSYNC_OPERATION_COPY, nullptr);
     if (!copy.IsObjectValid() || !other->Serialize(&copy))
         return 0;
     return Deserialize(&copy);
@@ -353,37 +347,37 @@ int TRV_SsyncOperation::ReadXml(TRV_XmlElement* element)
     if (!HasElement(element, "SOURCE-DIR", "Source directory is missing"))
         return 0;
     if (!importer.GetStringValue(element, "SOURCE-DIR", "", m_SourceDirectory, sizeof(m_SourceDirectory)))
-        return InvalidElement("SOURCE-DIR");
+        return TRV_Operation::InvalidElement("TRV_SsyncOperation", "SOURCE-DIR");
     if (!HasElement(element, "DEST-HOST", "Destination host is missing"))
         return 0;
     if (!importer.GetStringValue(element, "DEST-HOST", "", m_DestHost, sizeof(m_DestHost)))
-        return InvalidElement("DEST-HOST");
+        return TRV_Operation::InvalidElement("TRV_SsyncOperation", "DEST-HOST");
     if (!importer.GetNumValue(element, "DEST-PORT", TRV_REMOTE_DEFAULT_PORT, &m_DestPort) || m_DestPort == 0 ||
         m_DestPort > TRV_REMOTE_PORT_MAX)
-        return InvalidElement("DEST-PORT");
+        return TRV_Operation::InvalidElement("TRV_SsyncOperation", "DEST-PORT");
     if (!importer.GetStringValue(element, "DEST-USER", TRV_GetSettingsDefaultAccount(), m_DestUser, sizeof(m_DestUser)))
-        return InvalidElement("DEST-USER");
+        return TRV_Operation::InvalidElement("TRV_SsyncOperation", "DEST-USER");
     char password[STORED_PASSWORD_SIZE];
     if (!importer.GetStringValue(element, "DEST-PASSWORD", "", password, sizeof(password)) ||
         !TRV_ReadDestPassword(password, m_DestPassword, sizeof(m_DestPassword), "TRV_SsyncOperation::ImportXml"))
-        return InvalidElement("DEST-PASSWORD");
+        return TRV_Operation::InvalidElement("TRV_SsyncOperation", "DEST-PASSWORD");
     if (!HasElement(element, "DEST-DIR", "Destination directory is missing"))
         return 0;
     if (!importer.GetStringValue(element, "DEST-DIR", "", m_DestDirectory, sizeof(m_DestDirectory)))
-        return InvalidElement("DEST-DIR");
+        return TRV_Operation::InvalidElement("TRV_SsyncOperation", "DEST-DIR");
     if (!importer.GetNumValue(element, "SYNC-MODE", 0u, &m_SyncMode) || m_SyncMode > TRV_SSYNC_MODE_MAX)
-        return InvalidElement("SYNC-MODE");
+        return TRV_Operation::InvalidElement("TRV_SsyncOperation", "SYNC-MODE");
     if (!importer.GetNumValue(element, "SCAN-WORKERS", 1u, &m_ScanWorkers))
-        return InvalidElement("SCAN-WORKERS");
+        return TRV_Operation::InvalidElement("TRV_SsyncOperation", "SCAN-WORKERS");
     if (!importer.GetNumValue(element, "SYNC-WORKERS", 1u, &m_SyncWorkers))
-        return InvalidElement("SYNC-WORKERS");
+        return TRV_Operation::InvalidElement("TRV_SsyncOperation", "SYNC-WORKERS");
     if (!importer.GetNumValue(element, "COMPRESSION-LEVEL", TRV_COMPRESSION_LEVEL_DEFAULT, &m_CompressionLevel) ||
         m_CompressionLevel < TRV_COMPRESSION_LEVEL_MIN || m_CompressionLevel > TRV_COMPRESSION_LEVEL_MAX)
-        return InvalidElement("COMPRESSION-LEVEL");
+        return TRV_Operation::InvalidElement("TRV_SsyncOperation", "COMPRESSION-LEVEL");
     if (!importer.GetNumValue(element, "PARSE-FLAGS", TRV_SSYNC_DEFAULT_PARSE_FLAGS, &m_ParseFlags))
-        return InvalidElement("PARSE-FLAGS");
+        return TRV_Operation::InvalidElement("TRV_SsyncOperation", "PARSE-FLAGS");
     if (!importer.GetBoolValue(element, "PREVIEW-MODE", 0, &m_PreviewMode))
-        return InvalidElement("PREVIEW-MODE");
+        return TRV_Operation::InvalidElement("TRV_SsyncOperation", "PREVIEW-MODE");
     if (!ReadBaseXml(element))
         return 0;
     return ImportLog(element, kErrorLog, &m_SaveErrorLog, m_ErrorLogDirectory, sizeof(m_ErrorLogDirectory),
@@ -404,7 +398,7 @@ int TRV_SsyncOperation::ImportXml(const TRV_Command* /*command*/, TRV_XmlElement
 {
     if (!element)
         return 0;
-    TRV_ConfigObj backup(COPY_NAME, nullptr);
+    TRV_ConfigObj backup(SSYNC_OPERATION_COPY, nullptr);
     if (!Serialize(&backup))
         return 0;
     if (ReadXml(element))

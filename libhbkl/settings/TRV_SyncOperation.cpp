@@ -29,7 +29,7 @@ constexpr const char* KEY_EXECUTE_PRE_SYNC_ACTION = "ExecutePreSyncAction";
 constexpr const char* KEY_PRE_SYNC_ACTION = "PreSyncAction";
 constexpr const char* KEY_EXECUTE_POST_SYNC_ACTION = "ExecutePostSyncAction";
 constexpr const char* KEY_POST_SYNC_ACTION = "PostSyncAction";
-constexpr const char* COPY_NAME = "SyncOperation";
+constexpr const char* SYNC_OPERATION_COPY = "SyncOperation";
 
 const tagTRV_OPERATION_LOG_KEYS kTaskLogKeys = {"SaveTaskLog", "TaskLogDirectory", "TaskLog"};
 const tagTRV_OPERATION_LOG_KEYS kSyncLogKeys = {"SaveSyncLog", "SyncLogDirectory", "SyncLog"};
@@ -43,12 +43,6 @@ const tagTRV_XML_ENUM kSyncModes[] = {
     {TRV_SYNC_MODE_CSUD, "CSUD"}, {TRV_SYNC_MODE_CSAD, "CSAD"}, {0, nullptr},
 };
 
-int InvalidElement(const char* name)
-{
-    TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SyncOperation::ImportXml: Invalid element - %s", name);
-    return 0;
-}
-
 int ReadDirectory(TRV_XmlElement* element, const char* name, const char* missing, char* buffer, uint32_t capacity)
 {
     // Required; an empty one (no directory chosen yet, as new settings
@@ -59,7 +53,7 @@ int ReadDirectory(TRV_XmlElement* element, const char* name, const char* missing
         return 0;
     }
     if (!TRV_StrnCpy(buffer, child->GetValue(), capacity))
-        return InvalidElement(name);
+        return TRV_Operation::InvalidElement("TRV_SyncOperation", name);
     return 1;
 }
 
@@ -69,12 +63,12 @@ int ReadAction(TRV_XmlElement* element, const char* name, int32_t* execute, char
 {
     TRV_XmlImporter importer;
     if (!importer.GetStringValue(element, name, "", buffer, capacity))
-        return InvalidElement(name);
+        return TRV_Operation::InvalidElement("TRV_SyncOperation", name);
     TRV_XmlElement* child = nullptr;
     if (!element->GetElement(name, &child))
         child = nullptr;
     if (!importer.GetBoolProperty(child, "EXECUTE", 0, execute))
-        return InvalidElement(name);
+        return TRV_Operation::InvalidElement("TRV_SyncOperation", name);
     return 1;
 }
 
@@ -253,7 +247,7 @@ int TRV_SyncOperation::Deserialize(TRV_ConfigObj* object)
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SyncOperation::Deserialize: invalid config object.");
         return 0;
     }
-    TRV_ConfigObj backup(COPY_NAME, nullptr);
+    TRV_ConfigObj backup(SYNC_OPERATION_COPY, nullptr);
     if (!Serialize(&backup))
         return 0;
     if (Read(object))
@@ -268,7 +262,7 @@ int TRV_SyncOperation::SetContent(const TRV_SyncOperation* other)
         return 0;
     if (other == this)
         return 1;
-    TRV_ConfigObj copy(COPY_NAME, nullptr);
+    TRV_ConfigObj copy(SYNC_OPERATION_COPY, nullptr);
     if (!copy.IsObjectValid() || !other->Serialize(&copy))
         return 0;
     return Deserialize(&copy);
@@ -285,23 +279,23 @@ int TRV_SyncOperation::ReadXml(TRV_XmlElement* element)
         return 0;
     int32_t preview = 0;
     if (!importer.GetEnumValue(element, "MODE", kSyncModes, TRV_SYNC_MODE_SD, &m_SyncMode))
-        return InvalidElement("MODE");
+        return TRV_Operation::InvalidElement("TRV_SyncOperation", "MODE");
     if (!importer.GetBoolValue(element, "RECURSIVE", 1, &m_Recursive))
-        return InvalidElement("RECURSIVE");
+        return TRV_Operation::InvalidElement("TRV_SyncOperation", "RECURSIVE");
     if (!importer.GetBoolValue(element, "PREVIEW", 0, &preview))
-        return InvalidElement("PREVIEW");
+        return TRV_Operation::InvalidElement("TRV_SyncOperation", "PREVIEW");
     if (!importer.GetNumValue(element, "CMODE", 0u, &m_CopyMode))
-        return InvalidElement("CMODE");
+        return TRV_Operation::InvalidElement("TRV_SyncOperation", "CMODE");
     if (!importer.GetNumValue(element, "RCOUNT", 0u, &m_RetryCount))
-        return InvalidElement("RCOUNT");
+        return TRV_Operation::InvalidElement("TRV_SyncOperation", "RCOUNT");
     if (!importer.GetNumValue(element, "RDELAY", 0u, &m_RetryDelay))
-        return InvalidElement("RDELAY");
+        return TRV_Operation::InvalidElement("TRV_SyncOperation", "RDELAY");
     if (!importer.GetNumValue(element, "VMODE", 0u, &m_VerifyMode))
-        return InvalidElement("VMODE");
+        return TRV_Operation::InvalidElement("TRV_SyncOperation", "VMODE");
     if (!importer.GetNumValue(element, "BSIZE", TRV_SYNC_BUFFER_SIZE_MIN, &m_BufferSize))
-        return InvalidElement("BSIZE");
+        return TRV_Operation::InvalidElement("TRV_SyncOperation", "BSIZE");
     if (!importer.GetNumValue(element, "BALIGN", TRV_SYNC_BUFFER_ALIGNMENT_DEFAULT, &m_BufferAlignment))
-        return InvalidElement("BALIGN");
+        return TRV_Operation::InvalidElement("TRV_SyncOperation", "BALIGN");
     m_BufferSize = BoundBufferSize(m_BufferSize);
     m_BufferAlignment = BoundBufferAlignment(m_BufferAlignment);
     m_ProcessMode = preview ? TRV_SYNC_PROCESS_PREVIEW : TRV_SYNC_PROCESS_STREAM;
@@ -322,7 +316,7 @@ int TRV_SyncOperation::ImportXml(TRV_XmlElement* element)
 {
     if (!element)
         return 0;
-    TRV_ConfigObj backup(COPY_NAME, nullptr);
+    TRV_ConfigObj backup(SYNC_OPERATION_COPY, nullptr);
     if (!Serialize(&backup))
         return 0;
     if (ReadXml(element))

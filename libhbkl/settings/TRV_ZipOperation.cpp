@@ -17,13 +17,7 @@ constexpr const char* KEY_DEST_MODE = "DestMode";
 constexpr const char* KEY_DEST_NAME = "DestName";
 constexpr const char* KEY_ZIP_DISK_SIZE = "ZipDiskSize";
 constexpr const char* KEY_SPLIT_TO_VOLUMES = "SplitToVolumes";
-constexpr const char* COPY_NAME = "ZipOperation";
-
-int InvalidElement(const char* name)
-{
-    TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ZipOperation::ImportXml: Invalid element - %s", name);
-    return 0;
-}
+constexpr const char* ZIP_OPERATION_COPY = "ZipOperation";
 
 }  // namespace
 
@@ -135,7 +129,7 @@ int TRV_ZipOperation::Deserialize(TRV_ConfigObj* object)
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ZipOperation::Deserialize: invalid config object.");
         return 0;
     }
-    TRV_ConfigObj backup(COPY_NAME, nullptr);
+    TRV_ConfigObj backup(ZIP_OPERATION_COPY, nullptr);
     if (!Serialize(&backup))
         return 0;
     if (Read(object))
@@ -150,7 +144,7 @@ int TRV_ZipOperation::SetContent(const TRV_ZipOperation* other)
         return 0;
     if (other == this)
         return 1;
-    TRV_ConfigObj copy(COPY_NAME, nullptr);
+    TRV_ConfigObj copy(ZIP_OPERATION_COPY, nullptr);
     if (!copy.IsObjectValid() || !other->Serialize(&copy))
         return 0;
     return Deserialize(&copy);
@@ -163,7 +157,7 @@ int TRV_ZipOperation::ReadXml(TRV_XmlElement* element)
     TRV_XmlImporter importer;
     if (!importer.GetNumValue(element, "ZIP-LEVEL", TRV_ZIP_LEVEL_DEFAULT, &m_ZipLevel) ||
         m_ZipLevel < TRV_ZIP_LEVEL_MIN || m_ZipLevel > TRV_ZIP_LEVEL_MAX)
-        return InvalidElement("ZIP-LEVEL");
+        return TRV_Operation::InvalidElement("TRV_ZipOperation", "ZIP-LEVEL");
     return ReadBaseXml(element);
 }
 
@@ -171,7 +165,7 @@ int TRV_ZipOperation::ImportXml(TRV_XmlElement* element)
 {
     if (!element)
         return 0;
-    TRV_ConfigObj backup(COPY_NAME, nullptr);
+    TRV_ConfigObj backup(ZIP_OPERATION_COPY, nullptr);
     if (!Serialize(&backup))
         return 0;
     if (ReadXml(element))

@@ -18,6 +18,7 @@
 #include "configobj/TRV_ConfigObj.h"
 #include "engine/TRV_HbkProcessManager.h"
 #include "logs/TRV_ProcessLog.h"
+#include "support/Eventually.h"
 #include "support/TempDir.h"
 #include "tasks/TRV_Task.h"
 #include "tasks/TRV_TaskManager.h"
@@ -147,16 +148,10 @@ struct TaskSetup {
     }
 };
 
-// Polls the condition every 5 ms for at most the time given.
+// Polls the condition for at most the time given (test_support::Eventually).
 inline bool WaitUntil(const std::function<bool()>& condition, int milliseconds = 10000)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
+    return test_support::Eventually(condition, milliseconds);
 }
 
 // Starts a scripted engine as a task (queued); the task held in *task.

@@ -24,7 +24,7 @@ constexpr const char* KEY_SELECT_MODE = "SelectMode";
 constexpr const char* KEY_ACTION_TYPE = "ActionType";
 constexpr const char* KEY_ACTION_VALUE = "ActionValue";
 constexpr const char* CHILD_SELECT_RULES = "SelectRules";
-constexpr const char* COPY_NAME = "Command";
+constexpr const char* COMMAND_COPY = "Command";
 
 constexpr const char* INVALID_NAME = "INV";
 
@@ -220,7 +220,7 @@ int TRV_DupAction::Deserialize(TRV_ConfigObj* object)
 {
     if (!object)
         return 0;
-    TRV_ConfigObj backup(COPY_NAME, nullptr);
+    TRV_ConfigObj backup(COMMAND_COPY, nullptr);
     if (!Serialize(&backup))
         return 0;
     if (Read(object))
@@ -235,7 +235,7 @@ int TRV_DupAction::SetContent(const TRV_DupAction* other)
         return 0;
     if (other == this)
         return 1;
-    TRV_ConfigObj copy(COPY_NAME, nullptr);
+    TRV_ConfigObj copy(COMMAND_COPY, nullptr);
     if (!copy.IsObjectValid() || !other->Serialize(&copy))
         return 0;
     return Deserialize(&copy);
@@ -406,7 +406,7 @@ int TRV_DupAction::ImportXml(const TRV_XmlElement* element)
 {
     if (!element)
         return 0;
-    TRV_ConfigObj backup(COPY_NAME, nullptr);
+    TRV_ConfigObj backup(COMMAND_COPY, nullptr);
     if (!Serialize(&backup))
         return 0;
     if (ReadXml(element))

@@ -22,7 +22,7 @@ constexpr const char* KEY_REPORT_LABEL = "ReportLabel";
 constexpr const char* KEY_DESTINATION = "Destination";
 constexpr const char* KEY_SUBJECT = "Subject";
 constexpr const char* CHILD_RULES = "Rules";
-constexpr const char* COPY_NAME = "ReportAction";
+constexpr const char* REPORT_ACTION_COPY = "ReportAction";
 
 struct FormatText {
     uint32_t Format;
@@ -162,7 +162,7 @@ int TRV_ReportAction::Deserialize(TRV_ConfigObj* object)
 {
     if (!object)
         return 0;
-    TRV_ConfigObj backup(COPY_NAME, nullptr);
+    TRV_ConfigObj backup(REPORT_ACTION_COPY, nullptr);
     if (!Serialize(&backup))
         return 0;
     int read = Read(object);
@@ -187,7 +187,7 @@ int TRV_ReportAction::SetContent(const TRV_ReportAction* other)
         return 0;
     if (other == this)
         return 1;
-    TRV_ConfigObj copy(COPY_NAME, nullptr);
+    TRV_ConfigObj copy(REPORT_ACTION_COPY, nullptr);
     if (!copy.IsObjectValid() || !other->Serialize(&copy))
         return 0;
     return Deserialize(&copy);

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr const char* COPY_NAME = "ActionList";
+constexpr const char* ACTION_LIST_COPY = "ActionList";
 
 }  // namespace
 
@@ -127,7 +127,7 @@ int TRV_ReportActionList::SetContents(const TRV_ReportActionList* other)
         return 0;
     if (other == this)
         return 1;
-    TRV_ConfigObj copy(COPY_NAME, nullptr);
+    TRV_ConfigObj copy(ACTION_LIST_COPY, nullptr);
     if (!copy.IsObjectValid() || !other->Serialize(&copy))
         return 0;
     return Deserialize(&copy);

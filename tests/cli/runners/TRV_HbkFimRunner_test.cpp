@@ -101,3 +101,29 @@ TEST_F(FimProgramTest, MissingNameAndMissingBaselineAreRefused)
                                    "Use the '-fim_update <Command Name>' option to update the file system state.\n"))
         << result.Output;
 }
+
+// With the command's "new files" flag (an imported command has every flag)
+// the verification finds every file its baseline does not hold: in a
+// directory it knows, in new directories, and in a directory that held only
+// subdirectories.
+TEST_F(FimProgramTest, VerifyFindsEveryNewFile)
+{
+    const std::string tree = m_Dir / "tree";
+    fs::create_directories(tree + "/holder/inner");
+    WriteFile(tree + "/holder/inner/old.txt", "o");
+    const std::string xml = m_Dir / "fim.xml";
+    std::ofstream(xml) << "<fim name='news'>\n<inputs mode='SAVED-LIST'><dir>" << tree << "</dir></inputs>\n</fim>\n";
+    ProgramResult result = Run({"-import_command", "-xml", xml});
+    ASSERT_EQ(result.ExitCode, 0) << result.Output;
+    result = Run({"-fim_update", "news"});
+    ASSERT_EQ(result.ExitCode, 0) << result.Output;
+    WriteFile(tree + "/sub/new.txt", "1");
+    WriteFile(tree + "/fresh/two.txt", "2");
+    WriteFile(tree + "/fresh/deeper/three.txt", "3");
+    WriteFile(tree + "/holder/four.txt", "4");
+    result = Run({"-fim_verify", "news"});
+    ASSERT_EQ(result.ExitCode, 0) << result.Output;
+    EXPECT_TRUE(Has(result.Output, "Verification Completed, 4 Changes Detected\n")) << result.Output;
+    for (const char* name : {"sub/new.txt", "fresh/two.txt", "fresh/deeper/three.txt", "holder/four.txt"})
+        EXPECT_TRUE(Has(result.Output, "Unexpected File Detected " + tree + "/" + name + "\n")) << result.Output;
+}

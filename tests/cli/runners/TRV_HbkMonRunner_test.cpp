@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -12,7 +16,11 @@
 
 #include "cli/CliTestSupport.h"
 #include "cli/ProgramRunner.h"
+#include "support/CommandOutput.h"
+#include "support/Eventually.h"
 #include "support/TempDir.h"
+
+using test_support::Eventually;
 
 namespace {
 
@@ -24,18 +32,6 @@ class MonProgramTest : public ProgramTest {
 protected:
     MonProgramTest() { fs::create_directories(m_Dir / "tree"); }
 };
-
-// Waits (5 seconds at most) until the path exists.
-bool WaitForPath(const std::string& path)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!fs::exists(path)) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -113,7 +109,7 @@ TEST_F(MonProgramTest, SavedCommandRunsItsActionsAndGoesOn)
     ProgramResult result = Run({"-execute", xml}, kWatching, [&] {
         WriteFile(tree + "/one.txt", "1");
         WriteFile(tree + "/two.txt", "2");
-        WaitForPath(touched);
+        Eventually([&] { return fs::exists(touched); });
     });
     ASSERT_EQ(result.ExitCode, 0) << result.Output;
     EXPECT_TRUE(Has(result.Output, "Executing Disk Monitor Actions ...\n\n")) << result.Output;
@@ -123,4 +119,105 @@ TEST_F(MonProgramTest, SavedCommandRunsItsActionsAndGoesOn)
     for (const auto& entry : fs::directory_iterator(reports))
         saved += entry.path().filename().string().rfind("Harbrook Disk Monitor Report ", 0) == 0;
     EXPECT_EQ(saved, 1);
+}
+
+// The action that writes the changes into the user's own table: imported
+// with its command, loaded and run at its trigger, the rows in the table
+// of the configured database.
+TEST_F(MonProgramTest, SavedCommandWritesTheChangesIntoTheUsersTable)
+{
+    const std::string tree = m_Dir / "tree";
+    const std::string database = m_Dir / "changes.db";
+    const std::string config = m_Dir / "config.xml";
+    std::ofstream(config) << "<config>\n  <database>\n    <enable>yes</enable>\n    <datasource>Driver=SQLite3;Database="
+                          << database << "</datasource>\n  </database>\n</config>\n";
+    ProgramResult imported = Run({"-import_config", "-xml", config});
+    ASSERT_EQ(imported.ExitCode, 0) << imported.Output;
+    const std::string xml = m_Dir / "watch.xml";
+    std::ofstream(xml) << "<monitor name='Rows'>\n<inputs mode='SAVED-LIST'><dir>" << tree
+                       << "</dir></inputs>\n<detect>FNAME DNAME SIZE MTIME</detect>\n"
+                       << "<actions changes='2'>\n<report format='9'>Mon_Rows</report>\n</actions>\n</monitor>\n";
+    auto rows = [&] {
+        return CommandOutput("python3 -c \"import sqlite3,sys; c=sqlite3.connect(sys.argv[1]); "
+                             "print(sorted(r[0] for r in c.execute('select fname from mon_rows')))\" '" +
+                             database + "' 2>/dev/null");
+    };
+    ProgramResult result = Run({"-execute", xml}, kWatching, [&] {
+        WriteFile(tree + "/one.txt", "1");
+        WriteFile(tree + "/two.txt", "2");
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!Has(rows(), "two.txt") && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    });
+    EXPECT_EQ(result.ExitCode, 0) << result.Output;
+    EXPECT_FALSE(Has(result.Output, "Invalid report type")) << result.Output;
+    EXPECT_TRUE(Has(result.Output, "Executing Disk Monitor Actions ...")) << result.Output;
+    EXPECT_EQ(rows(), "['" + tree + "/one.txt', '" + tree + "/two.txt']\n") << result.Output;
+}
+
+// A file written just after its creation is listed with the size written
+// into it, not as a created file of no bytes.
+TEST_F(MonProgramTest, AFileWrittenRightAfterItsCreationHasItsSize)
+{
+    const std::string tree = m_Dir / "tree";
+    const std::string csv = m_Dir / "changes.csv";
+    ProgramResult result = Run({"-monitor", "-dir", tree, "-save_csv_report", csv}, kWatching, [&] {
+        for (int i = 0; i < 5; ++i) {
+            const std::string path = tree + "/f" + std::to_string(i) + ".txt";
+            std::ofstream out(path);
+            out.flush();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            out << std::string(1000, 'x');
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    });
+    ASSERT_EQ(result.ExitCode, 0) << result.Output;
+    std::ifstream in(csv);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (int i = 0; i < 5; ++i) {
+        const std::string name = tree + "/f" + std::to_string(i) + ".txt";
+        size_t at = text.find(name);
+        ASSERT_NE(at, std::string::npos) << text;
+        const size_t line = text.rfind('\n', at) + 1;
+        EXPECT_NE(text.substr(line, at - line).find("1000"), std::string::npos) << text.substr(line, at - line + name.size());
+    }
+}
+
+namespace {
+
+// A directory whose path is longer than a path may be, below the tree:
+// nothing can watch it. Made level by level from open directories.
+bool MakeUnwatchableDirectory(const std::string& tree)
+{
+    int fd = open(tree.c_str(), O_RDONLY | O_DIRECTORY);
+    const std::string level(200, 'd');
+    size_t length = tree.size();
+    bool made = fd >= 0;
+    while (made && length < 4200) {
+        made = mkdirat(fd, level.c_str(), 0755) == 0;
+        const int next = made ? openat(fd, level.c_str(), O_RDONLY | O_DIRECTORY) : -1;
+        close(fd);
+        fd = next;
+        made = made && fd >= 0;
+        length += 1 + level.size();
+    }
+    if (fd >= 0)
+        close(fd);
+    return made;
+}
+
+}  // namespace
+
+// A monitor that cannot watch every directory says so in its last status
+// line, after the watches were removed, not only while it ran.
+TEST_F(MonProgramTest, TheFinalStatusSaysWhatWasNotWatched)
+{
+    const std::string tree = m_Dir / "tree";
+    ASSERT_TRUE(MakeUnwatchableDirectory(tree));
+    ProgramResult result = Run({"-monitor", "-dir", tree}, kWatching);
+    EXPECT_EQ(result.ExitCode, 0) << result.Output;
+    const size_t last = result.Output.rfind("Changes: ");
+    ASSERT_NE(last, std::string::npos) << result.Output;
+    EXPECT_TRUE(Has(result.Output.substr(last), "Incomplete: 1 Directory Not Watched")) << result.Output;
+    EXPECT_TRUE(Has(result.Output, "Cannot watch directory (File name too long)")) << result.Output;
 }

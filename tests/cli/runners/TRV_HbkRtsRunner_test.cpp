@@ -11,7 +11,10 @@
 
 #include "cli/CliTestSupport.h"
 #include "cli/ProgramRunner.h"
+#include "support/Eventually.h"
 #include "support/TempDir.h"
+
+using test_support::Eventually;
 
 namespace {
 
@@ -19,16 +22,10 @@ namespace fs = std::filesystem;
 
 class RtsProgramTest : public ProgramTest {};
 
-// Waits (5 seconds at most) until the file holds the text.
-bool WaitForRtsFile(const std::string& path, const std::string& text)
+// The file is there and holds the text.
+bool RtsFileHolds(const std::string& path, const std::string& text)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!fs::exists(path) || ReadWholeFile(path) != text) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
+    return fs::exists(path) && ReadWholeFile(path) == text;
 }
 
 }  // namespace
@@ -60,9 +57,9 @@ TEST_F(RtsProgramTest, MirrorsUntilCtrlC)
     WriteFile(source + "/before.txt", "there before");
     const ProgramResult result =
         Run({"-rtsync", "-source", source, "-dest", dest}, "Please Wait, Operation In Progress ...", [&] {
-            EXPECT_TRUE(WaitForRtsFile(dest + "/before.txt", "there before"));
+            EXPECT_TRUE(Eventually([&] { return RtsFileHolds(dest + "/before.txt", "there before"); }));
             WriteFile(source + "/sub/new.txt", "made while running");
-            EXPECT_TRUE(WaitForRtsFile(dest + "/sub/new.txt", "made while running"));
+            EXPECT_TRUE(Eventually([&] { return RtsFileHolds(dest + "/sub/new.txt", "made while running"); }));
         });
     EXPECT_EQ(result.ExitCode, 0) << result.Output;
     EXPECT_TRUE(Has(result.Output, "Total Changes")) << result.Output;

@@ -2,12 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "cli/CliTestSupport.h"
 #include "cli/ProgramRunner.h"
+#include "support/SpawnProgram.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -107,6 +118,90 @@ TEST_F(SyncProgramTest, RefusalsExitWithOne)
     }
     EXPECT_FALSE(fs::exists(s + "/inner"));
     EXPECT_FALSE(fs::exists(tmp / "d"));
+}
+
+namespace {
+
+// A process that has ended: its id names no writer any more.
+pid_t EndedProcess()
+{
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    waitpid(child, nullptr, 0);
+    return child;
+}
+
+// The names in the directory that are a copy's temporaries.
+std::vector<std::string> SyncTemporaries(const std::string& dir)
+{
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(dir, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() > 7 && name.compare(name.size() - 7, 7, ".hbkftc") == 0)
+            names.push_back(name);
+    }
+    return names;
+}
+
+}  // namespace
+
+// A mirror killed while it copies leaves temporaries; the next run writes
+// its copies under names of its own, removes the temporaries of writers
+// that are gone and older than it, never takes a temporary for a file to
+// synchronize (one of a run still at work stays where it is), and ends
+// with every file mirrored.
+TEST_F(SyncProgramTest, AKilledMirrorLosesNothingInTheNextRun)
+{
+    TempDir tmp;
+    const std::string s = tmp / "src";
+    const std::string d = tmp / "dst";
+    fs::create_directories(s);
+    fs::create_directories(d);
+    const std::string block(128 * 1024, 'k');
+    constexpr int kFiles = 60;
+    for (int i = 0; i < kFiles; ++i)
+        WriteFile(s + "/f" + std::to_string(i) + ".bin", std::to_string(i) + block);
+
+    // The first run is killed once a copy is under way (or has ended).
+    int outFd = -1;
+    const pid_t killed = SpawnCapturing(HBK_CLI_PROGRAM, {"-sync", "-source", s, "-dest", d, "-sync_mode", "SD",
+                                                          "-buffer", "65536"},
+                                        m_Env, {}, &outFd);
+    ASSERT_GT(killed, 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (SyncTemporaries(d).empty() && std::chrono::steady_clock::now() < deadline &&
+           waitpid(killed, nullptr, WNOHANG) == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    kill(killed, SIGKILL);
+    waitpid(killed, nullptr, 0);
+    close(outFd);
+    const std::vector<std::string> left = SyncTemporaries(d);
+
+    // Temporaries of other runs: one whose writer is gone, one of a writer
+    // still at work (this test's process).
+    const std::string stale = "f1.bin." + std::to_string(EndedProcess()) + "-1-0.hbkftc";
+    const std::string working = "f2.bin." + std::to_string(getpid()) + "-1-0.hbkftc";
+    for (const std::string& name : {stale, working}) {
+        WriteFile(d + "/" + name, "half");
+        // Last written a minute before the next run.
+        struct timespec times[2];
+        clock_gettime(CLOCK_REALTIME, &times[0]);
+        times[0].tv_sec -= 60;
+        times[1] = times[0];
+        utimensat(AT_FDCWD, (d + "/" + name).c_str(), times, 0);
+    }
+
+    ProgramResult next = Run({"-sync", "-source", s, "-dest", d, "-sync_mode", "SD"});
+    EXPECT_EQ(next.ExitCode, 0) << next.Output;
+    EXPECT_TRUE(Has(next.Output, "Successfully Completed")) << next.Output;
+    for (int i = 0; i < kFiles; ++i) {
+        const std::string name = "/f" + std::to_string(i) + ".bin";
+        EXPECT_EQ(ReadText(d + name), std::to_string(i) + block) << name;
+    }
+    EXPECT_EQ(SyncTemporaries(d), std::vector<std::string>{working}) << left.size() << " left by the killed run";
+    EXPECT_FALSE(fs::exists(s + "/" + working));
 }
 
 // The summary's status is the engine's own final text, with and without a

@@ -5,8 +5,11 @@
 // state and home directory, on trees a few levels below "/".
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -434,5 +437,78 @@ TEST_F(HarbrookFailuresTest, NewSecretsNeedAReadableKeyFile)
         const std::string message = "Cannot store a new secret: the installation key file cannot be read or created - ";
         EXPECT_NE(result.Output.find(message + key), std::string::npos) << result.Output;
         EXPECT_EQ(CommandOutput("grep -rl hunter2 '" + userConfig + "' '" + (m_Dir / "conf") + "'"), "");
+    }
+}
+
+// Run as root with another user's configuration places (sudo -E keeps the
+// user's HOME): that user's key file is refused for its owner, and the
+// configuration it seals is refused with it and left as it is - not moved
+// aside as damaged, not reset.
+TEST_F(HarbrookFailuresTest, AnotherUsersConfigurationIsRefusedAndLeftAsItIs)
+{
+    if (geteuid() != 0 || access(kSetpriv, X_OK) != 0)
+        GTEST_SKIP() << "needs root and setpriv";
+    const std::string tree = MakeTree("tree", {{"a.txt", "1"}});
+    const ProgramResult made = RunUnprivileged({"-analyze", "-dir", tree, "-quiet", "-no_results"});
+    if (CouldNotRunUnprivileged(made))
+        GTEST_SKIP() << made.Output;
+    ASSERT_EQ(made.ExitCode, 0) << made.Output;
+    const std::string dir = m_Dir / "config/Harbrook";
+    const std::string config = dir + "/harbrook.qly";
+    const std::string before = Read(config);
+    ASSERT_FALSE(before.empty());
+
+    const ProgramResult result = Run({"-analyze", "-dir", tree, "-quiet", "-no_results"});
+    EXPECT_EQ(result.ExitCode, 1) << result.Output;
+    EXPECT_TRUE(Has(result.Output, "Key file has a foreign owner - " + dir + "/key\n")) << result.Output;
+    EXPECT_TRUE(Has(result.Output, "The configuration file cannot be opened and is left as it is - " + config))
+        << result.Output;
+    EXPECT_FALSE(Has(result.Output, "kept as")) << result.Output;
+    EXPECT_EQ(Read(config), before);
+    struct stat st {};
+    ASSERT_EQ(stat(config.c_str(), &st), 0);
+    EXPECT_NE(st.st_uid, 0u);
+    for (const auto& entry : fs::directory_iterator(dir))
+        EXPECT_EQ(entry.path().filename().string().find(".corrupt-"), std::string::npos) << entry.path();
+}
+
+// What a killed report export or baseline update leaves (a hidden temporary
+// of a process that is gone) is removed by the next write into that
+// directory once a minute old; a younger one stays.
+TEST_F(HarbrookFailuresTest, TheNextWriteRemovesAKilledWritersTemporaries)
+{
+    const std::string tree = MakeTree("tree", {{"a.txt", "1"}});
+    const pid_t ended = fork();
+    if (ended == 0)
+        _exit(0);
+    waitpid(ended, nullptr, 0);
+    const std::string tag = ".hbk-tmp-" + std::to_string(ended) + "-abcdef";
+    auto plant = [](const std::string& path, int age) {
+        fs::create_directories(fs::path(path).parent_path());
+        std::ofstream(path) << "half";
+        struct timespec times[2];
+        clock_gettime(CLOCK_REALTIME, &times[0]);
+        times[0].tv_sec -= age;
+        times[1] = times[0];
+        utimensat(AT_FDCWD, path.c_str(), times, 0);
+    };
+    const std::string fim = m_Dir / "config/Harbrook/data/fim";
+    const struct {
+        std::string Stale;
+        std::string Young;
+        std::vector<std::string> Args;
+    } cases[] = {
+        {m_Dir / ("out/.out.html" + tag), m_Dir / ("out/.young.html" + tag),
+         {"-analyze", "-dir", tree, "-save_html_report", m_Dir / "out/out.html", "-quiet", "-no_results"}},
+        {fim + "/.0000.bin" + tag, fim + "/.0001.bin" + tag, {"-fim_update", "watch", "-dir", tree}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Args[0]);
+        plant(c.Stale, 120);
+        plant(c.Young, 10);
+        const ProgramResult result = Run(c.Args);
+        EXPECT_EQ(result.ExitCode, 0) << result.Output;
+        EXPECT_FALSE(fs::exists(c.Stale));
+        EXPECT_TRUE(fs::exists(c.Young));
     }
 }

@@ -18,7 +18,11 @@
 #include "config/TRV_HbkConfigUser.h"
 #include "controls/TRV_ToolButton.h"
 #include "ruleeditors/TRV_HbkSearchRuleAttrDlg.h"
+#include "ruleeditors/TRV_SearchPatternDlg.h"
+#include "ruleeditors/TRV_SearchPatternSetDlg.h"
+#include "rules/content/TRV_SearchPatternSet.h"
 #include "ruleeditors/TRV_SearchRuleControl.h"
+#include "rules/content/TRV_SearchPattern.h"
 #include "ruleeditors/TRV_SearchRuleControlEx.h"
 #include "ruleeditors/TRV_SearchRuleWDayDlg.h"
 #include "ruleeditors/TRV_SearchRulesDialog.h"
@@ -640,4 +644,88 @@ TEST(GuiRuleDialogs, Screenshot)
     TRV_SearchRuleWDayDlg days(nullptr);
     days.FillDialog(0x41);
     TakeScreenshot(&days, "rule_week_days_dialog");
+}
+
+TEST(GuiRuleDialogs, SearchPatternDialogFillsAndWritesAPattern)
+{
+    TRV_SearchPattern pattern(nullptr);
+    {
+        TRV_SearchPatternDlg dialog(nullptr, "Add Search Pattern");
+        EXPECT_EQ(dialog.size(), QSize(448, 176));
+        EXPECT_EQ(dialog.GetOperatorBox()->currentText().toStdString(), "Contains Search Pattern");
+        EXPECT_EQ(dialog.GetModeBox()->currentText().toStdString(), "Search Case Sensitive");
+        EXPECT_EQ(dialog.UpdatePattern(&pattern), 0);
+        EXPECT_STREQ(pattern.GetData(), "");
+        dialog.GetTextEdit()->setText("$RGX inv[o0]ice");
+        dialog.GetNameEdit()->setText(QString(130, QChar(0x00E9)));  // 260 bytes in UTF-8
+        dialog.GetOperatorBox()->setCurrentIndex(1);
+        dialog.GetModeBox()->setCurrentIndex(1);
+        ASSERT_EQ(dialog.UpdatePattern(&pattern), 1);
+        TakeScreenshot(&dialog, "rule_search_pattern_dialog");
+    }
+    EXPECT_STREQ(pattern.GetData(), "$RGX inv[o0]ice");
+    EXPECT_EQ(pattern.GetOperator(), 11u);
+    EXPECT_EQ(pattern.GetMode(), 1u);
+    EXPECT_LE(strlen(pattern.GetName()), 259u);
+    TRV_SearchPatternDlg edit(nullptr, "Edit Search Pattern");
+    edit.FillDialog(&pattern);
+    EXPECT_EQ(edit.GetTextEdit()->text().toStdString(), "$RGX inv[o0]ice");
+    EXPECT_EQ(edit.GetOperatorBox()->currentIndex(), 1);
+    EXPECT_EQ(edit.GetModeBox()->currentIndex(), 1);
+    EXPECT_EQ(edit.GetTextEdit()->maxLength(), 260);
+}
+
+TEST(GuiRuleDialogs, PatternSetDialogEditsACopyUntilOk)
+{
+    TRV_SearchPatternSet root(nullptr, "Root");
+    TRV_SearchPatternSet* nested = nullptr;
+    ASSERT_EQ(root.AddSet("Invoices", &nested), 1);
+    ASSERT_EQ(nested->AddPattern("INVOICE", 10, 1), 1);
+    FakePrompt prompt;
+    {
+        TRV_SearchPatternSetDlg dialog(nullptr, nested);
+        dialog.FillDialog();
+        ASSERT_EQ(dialog.GetView()->topLevelItemCount(), 1);
+        EXPECT_EQ(dialog.GetView()->topLevelItem(0)->text(1).toStdString(), "Pattern");
+        // Add a pattern, then cancel: the set is as it was.
+        QTimer::singleShot(0, [] {
+            auto* add = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(add, nullptr);
+            static_cast<TRV_SearchPatternDlg*>(add)->GetTextEdit()->setText("TOTAL");
+            add->accept();
+        });
+        dialog.AddPattern();
+        EXPECT_EQ(dialog.GetView()->topLevelItemCount(), 2);
+        dialog.reject();
+    }
+    EXPECT_EQ(nested->GetPatternCount(), 1u);
+    {
+        TRV_SearchPatternSetDlg dialog(nullptr, nested);
+        dialog.FillDialog();
+        dialog.DeleteAllPatterns();
+        dialog.Accept();
+        EXPECT_EQ(dialog.result(), 0);
+        EXPECT_EQ(prompt.Messages.back().Text, "Please, specify at least one text pattern to search for.");
+        dialog.GetView()->setCurrentItem(nullptr);
+        dialog.DeletePattern();
+        EXPECT_EQ(prompt.Messages.back().Text, "Select an item to delete.");
+        QTimer::singleShot(0, [] {
+            auto* add = dynamic_cast<TRV_SearchPatternDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(add, nullptr);
+            add->GetTextEdit()->setText("PAID");
+            add->GetOperatorBox()->setCurrentIndex(1);
+            add->accept();
+        });
+        dialog.AddPattern();
+        dialog.GetLogicBox()->setCurrentIndex(1);
+        dialog.Accept();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        ASSERT_EQ(dialog.UpdatePatternSet(), 1);
+        TakeScreenshot(&dialog, "rule_pattern_set_dialog");
+    }
+    ASSERT_EQ(nested->GetPatternCount(), 1u);
+    EXPECT_STREQ(nested->GetPatternList()->GetHead()->m_Item->GetData(), "PAID");
+    EXPECT_EQ(nested->GetPatternList()->GetHead()->m_Item->GetOperator(), 11u);
+    EXPECT_EQ(nested->GetLogic(), 1u);
+    EXPECT_STREQ(nested->GetName(), "Invoices");
 }

@@ -21,8 +21,11 @@
 #include "remote/TRV_HarbrookInterface.h"
 #include "reports/TRV_HbkReportIndex.h"
 #include "reports/TRV_HbkReportInfo.h"
+#include "support/Eventually.h"
 #include "support/ReportCapture.h"
 #include "support/TempDir.h"
+
+using test_support::Eventually;
 
 namespace {
 
@@ -49,14 +52,6 @@ protected:
         m_Reports.Init();
     }
 
-    template <class Condition>
-    static bool WaitFor(Condition condition)
-    {
-        for (int i = 0; i < 300 && !condition(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        return condition();
-    }
-
     TempDir m_Dir;
     TRV_HbkConfig m_Product;
     TRV_HbkConfigUser m_User;
@@ -71,7 +66,7 @@ TEST_F(ReportSenderTest, UnknownReportLeavesTheQueue)
     TRV_ReportSender sender(&m_Product, &m_User, &m_Reports);
     ASSERT_TRUE(sender.StartProcess());
     ASSERT_TRUE(sender.SendReport(4711, "127.0.0.1"));
-    EXPECT_TRUE(WaitFor([&] { return sender.GetPendingCount() == 0; }));
+    EXPECT_TRUE(Eventually([&] { return sender.GetPendingCount() == 0; }));
     sender.StopProcess();
 }
 
@@ -91,7 +86,7 @@ TEST_F(ReportSenderTest, WaitingUploadsSurviveARestart)
             ASSERT_TRUE(sender.SendReport(id, "127.0.0.1"));
         ASSERT_TRUE(sender.SendReport(reportId, "127.0.0.1"));
         // The unknown ids leave; the real one stays after its failed try.
-        EXPECT_TRUE(WaitFor([&] { return sender.GetPendingCount() == 1; }));
+        EXPECT_TRUE(Eventually([&] { return sender.GetPendingCount() == 1; }));
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         EXPECT_EQ(sender.GetPendingCount(), 1u);
         sender.StopProcess();
@@ -144,7 +139,7 @@ TEST_F(ReportSenderTest, UploadsToTheCentralServerOnceItRuns)
     sender.SetFirstRetry(200);
     ASSERT_TRUE(sender.StartProcess());
     ASSERT_TRUE(sender.SendReport(reportId, "127.0.0.1"));
-    EXPECT_TRUE(WaitFor([&] { return capture.Contains("Cannot connect to Harbrook server"); }));
+    EXPECT_TRUE(Eventually([&] { return capture.Contains("Cannot connect to Harbrook server"); }));
     EXPECT_EQ(sender.GetPendingCount(), 1u);
 
     server_test::ServerProcess server({"-console", "-control_port", std::to_string(port)}, central.Env);

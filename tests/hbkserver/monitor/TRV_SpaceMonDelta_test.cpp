@@ -21,6 +21,7 @@
 #include "monitors/TRV_SpaceMon.h"
 #include "monitors/TRV_SpaceMonAction.h"
 #include "service/TRV_HarbrookCtrl.h"
+#include "support/Eventually.h"
 #include "support/ReportCapture.h"
 #include "support/SmtpCapture.h"
 #include "tasks/TRV_Task.h"
@@ -28,14 +29,9 @@
 
 using namespace server_test;
 
-namespace {
+using test_support::Eventually;
 
-bool WaitUntil(const std::function<bool()>& condition)
-{
-    for (int i = 0; i < 2000 && !condition(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return condition();
-}
+namespace {
 
 std::vector<std::string> PrivateDirs()
 {
@@ -94,7 +90,7 @@ TEST(SpaceMonDelta, AlertCarriesTheChangesOfTheLastTwoAnalyses)
                   1);
         TRV_TaskRef task;
         EXPECT_EQ(controller.GetTaskManager()->GetTask(taskId, &task), 1);
-        EXPECT_TRUE(WaitUntil([&] { return task && task->GetStatus() == 1 && task->GetReportId() != TRV_NO_ID; }));
+        EXPECT_TRUE(Eventually([&] { return task && task->GetStatus() == 1 && task->GetReportId() != TRV_NO_ID; }));
         return taskId;
     };
     analyse();

@@ -24,23 +24,15 @@
 #include "settings/TRV_FimOperation.h"
 #include "settings/TRV_HsmOperation.h"
 #include "settings/TRV_SyncOperation.h"
+#include "support/Eventually.h"
 #include "support/ReportCapture.h"
 #include "tasks/TRV_TaskRef.h"
 
 using namespace server_test;
 
-namespace {
+using test_support::Eventually;
 
-bool WaitForCondition(const std::function<bool()>& condition, int milliseconds = 20000)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
+namespace {
 
 // A controller initialised in this process on a private set of places.
 class ControllerTest : public ::testing::Test {
@@ -180,7 +172,7 @@ TEST_F(ControllerTest, ADaemonsFatalStartUpMessageGoesToTheSystemLog)
     std::vector<const char*> args = {"hbkserver", "-control_port", portText.c_str()};
     ASSERT_EQ(holder.Init(static_cast<int>(args.size()), args.data()), 1);
     ASSERT_EQ(holder.StartProcess(), 1);
-    ASSERT_TRUE(WaitForCondition([&] { return holder.GetControlPort() == port; }));
+    ASSERT_TRUE(Eventually([&] { return holder.GetControlPort() == port; }));
 
     ASSERT_EQ(Init({"-control_port", portText.c_str()}), 1);
     EXPECT_EQ(m_Controller->Run(), 0);
@@ -230,7 +222,7 @@ TEST_F(ControllerTest, SavedCommandsBecomeTasksOrAreRefusedWithTheirMessage)
         TRV_TaskRef task;
         ASSERT_EQ(manager->GetTask(taskId, &task), 1);
         EXPECT_EQ(task->GetCommandName(), c.Name);
-        EXPECT_TRUE(WaitForCondition([&] { return task->GetStatus() == TRV_TASK_STATUS_COMPLETED; }));
+        EXPECT_TRUE(Eventually([&] { return task->GetStatus() == TRV_TASK_STATUS_COMPLETED; }));
     }
     manager->StopAll();
 }
@@ -282,7 +274,7 @@ TEST_F(ControllerTest, CommandsFromManyThreadsEndInAFinalStateOrAreRefusedOnce)
     if (refused.load() > 0) {
         EXPECT_TRUE(capture.Contains("TRV_TaskManager: command queue overflow"));
     }
-    EXPECT_TRUE(WaitForCondition(
+    EXPECT_TRUE(Eventually(
         [&] { return manager->GetCompletedTaskCount() + manager->GetErrorTaskCount() >= count; }, 120000))
         << manager->GetCompletedTaskCount() << " of " << count;
     for (const auto& list : accepted) {
@@ -360,7 +352,7 @@ TEST_F(ControllerTest, PreviewsAreCarriedOutInPlaceOfTheirTasks)
         TRV_TaskRef task;
         if (!manager->GetTask(taskId, &task))
             return TRV_TASK_STATUS_FAILED;
-        WaitForCondition([&] {
+        Eventually([&] {
             const uint32_t status = task->GetStatus();
             return status != TRV_TASK_STATUS_IDLE && status != TRV_TASK_STATUS_RUNNING &&
                    status != TRV_TASK_STATUS_PAUSED && status != TRV_TASK_STATUS_PENDING;
@@ -505,7 +497,7 @@ TEST_F(ControllerTest, TheDiskCleanerScanIsCarriedOutInPlaceOfItsTask)
     ASSERT_EQ(m_Controller->GetReportManager()->Init(), 1);
     ASSERT_EQ(manager->Init(1), 1);
     auto finished = [&](const TRV_TaskRef& task) {
-        return WaitForCondition([&] {
+        return Eventually([&] {
             const uint32_t status = task->GetStatus();
             return status != TRV_TASK_STATUS_IDLE && status != TRV_TASK_STATUS_RUNNING &&
                    status != TRV_TASK_STATUS_PAUSED && status != TRV_TASK_STATUS_PENDING;

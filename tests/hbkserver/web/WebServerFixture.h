@@ -22,6 +22,7 @@
 #include "config/TRV_HbkUserList.h"
 #include "hbkserver/ServerTestSupport.h"
 #include "service/TRV_HarbrookCtrl.h"
+#include "support/Eventually.h"
 #include "support/HttpTestClient.h"
 #include "web/TRV_HbkWebLoginGuard.h"
 #include "web/TRV_HbkWebSessions.h"
@@ -146,15 +147,10 @@ protected:
     std::unique_ptr<TRV_HarbrookCtrl> m_Ctrl;
 };
 
+// Polls the condition for at most the time given (test_support::Eventually).
 inline bool WaitUntil(const std::function<bool()>& condition, int milliseconds = 20000)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
+    return test_support::Eventually(condition, milliseconds);
 }
 
 }  // namespace web_test

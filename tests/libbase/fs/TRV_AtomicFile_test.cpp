@@ -192,6 +192,44 @@ void Age(const std::string& path, int seconds)
 
 }  // namespace
 
+// A process id is given again (a program restarted in a container starts
+// with the id its killed run had): the temporary of an id whose process
+// started after the file was made is a dead writer's; the temporary of a
+// process that was running when the file was made stays, also with times
+// set back (as a copy gives its temporary the source's times).
+TEST(AtomicFile, ATemporaryOfAnIdGivenAgainIsStale)
+{
+    TempDir dir;
+    auto startChild = [] {
+        const pid_t child = fork();
+        if (child == 0) {
+            pause();
+            _exit(0);
+        }
+        return child;
+    };
+    const pid_t older = startChild();
+    ASSERT_GT(older, 0);
+    const std::string temp = dir.WriteFile(".report.txt.hbk-tmp-1-abcdef", "half");
+    Age(temp, 3600);
+    // A process whose start lies clearly after the file was made (a start
+    // is counted in clock ticks).
+    usleep(200000);
+    const pid_t younger = startChild();
+    ASSERT_GT(younger, 0);
+    const int64_t later = (static_cast<int64_t>(time(nullptr)) + 60) * 1000000000;
+    EXPECT_EQ(TRV_AtomicFile::IsStaleTemp(-1, temp.c_str(), older, later), 0);
+    EXPECT_EQ(TRV_AtomicFile::IsStaleTemp(-1, temp.c_str(), younger, later), 1);
+    EXPECT_EQ(TRV_AtomicFile::IsStaleTemp(-1, temp.c_str(), getpid(), later), 0);
+    // Not written before the limit: kept whatever the writer.
+    EXPECT_EQ(TRV_AtomicFile::IsStaleTemp(-1, temp.c_str(), younger, later - 7200ll * 1000000000), 0);
+    for (pid_t child : {older, younger}) {
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+    }
+    EXPECT_EQ(TRV_AtomicFile::IsStaleTemp(-1, temp.c_str(), younger, later), 1);
+}
+
 TEST(AtomicFile, ASaveRemovesOnlyStaleTemporariesOfItsOwnNaming)
 {
     TempDir dir;

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -172,6 +173,60 @@ TEST(TRV_FileSystemMonitor, FileClosedAfterFoldedWritesIsReportedWithWriteClose)
     ASSERT_GE(changes.size(), 2u);
     EXPECT_EQ(changes.front(), FsChange(TRV_FSMON_CREATED, path));
     EXPECT_EQ(changes.back(), FsChange(TRV_FSMON_MODIFIED, path));
+}
+
+// A new file's creation is handed over once its first writes are done: a
+// callback that looks at the file sees what was written just after the
+// creation, in one change, and the changes behind it keep their order.
+TEST(TRV_FileSystemMonitor, ACreationWaitsForItsFirstWrites)
+{
+    TempDir dir;
+    const std::string root = dir / "tree";
+    fs::create_directories(root);
+    struct Seen {
+        uint32_t Type;
+        std::string Path;
+        long long Size;
+    };
+    struct SizeSink {
+        std::mutex Lock;
+        std::condition_variable Ready;
+        std::vector<Seen> Changes;
+        static int OnChange(tagTRV_FSMON_CHANGE* change, void* context)
+        {
+            auto* sink = static_cast<SizeSink*>(context);
+            struct stat st {};
+            const long long size = stat(change->Path, &st) == 0 ? static_cast<long long>(st.st_size) : -1;
+            std::lock_guard<std::mutex> lock(sink->Lock);
+            sink->Changes.push_back({change->ChangeType, change->Path, size});
+            sink->Ready.notify_all();
+            return 1;
+        }
+    } sink;
+    TRV_FileSystemMonitor monitor(root.c_str(), kFsAllFlags, 1, nullptr);
+    ASSERT_EQ(monitor.Start(&SizeSink::OnChange, &sink, nullptr), 1);
+    for (const int delay : {0, 20, 60}) {
+        const std::string path = root + "/w" + std::to_string(delay) + ".txt";
+        std::ofstream out(path);
+        out.flush();
+        std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+        out << std::string(100 + delay, 'x');
+    }
+    WriteFsFile(root + "/last.txt", "end");
+    std::unique_lock<std::mutex> lock(sink.Lock);
+    sink.Ready.wait_for(lock, std::chrono::seconds(5), [&] { return sink.Changes.size() >= 4; });
+    ASSERT_EQ(sink.Changes.size(), 4u);
+    const int delays[] = {0, 20, 60};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(sink.Changes[i].Type, TRV_FSMON_CREATED) << i;
+        EXPECT_EQ(sink.Changes[i].Path, root + "/w" + std::to_string(delays[i]) + ".txt");
+        EXPECT_EQ(sink.Changes[i].Size, 100 + delays[i]) << sink.Changes[i].Path;
+    }
+    EXPECT_EQ(sink.Changes[3].Path, root + "/last.txt");
+    lock.unlock();
+    monitor.StopAll();
+    // Nothing else came: the writes belonged to the creations.
+    EXPECT_EQ(sink.Changes.size(), 4u);
 }
 
 // A monitor fed with notifications by the test.

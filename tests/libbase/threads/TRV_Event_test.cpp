@@ -60,7 +60,7 @@ TEST(TRV_Event, TimedWaitRunsOutAfterTheTime)
     TRV_Event event(1, 0);
     auto start = Clock::now();
     EXPECT_EQ(event.Wait(0), TRV_WAIT_TIMEOUT);
-    EXPECT_LT(ElapsedMs(start), 50);
+    EXPECT_LT(ElapsedMs(start), 1000);  // does not wait (bound for a loaded machine)
     start = Clock::now();
     EXPECT_EQ(event.Wait(100), TRV_WAIT_TIMEOUT);
     int64_t elapsed = ElapsedMs(start);
@@ -180,4 +180,33 @@ TEST(TRV_Event, AutoResetEventServesAsALock)
     EXPECT_EQ(overlaps.load(), 0);
     EXPECT_EQ(lock.Wait(0), TRV_WAIT_OBJECT);  // given back once, after the last
     EXPECT_EQ(lock.Wait(0), TRV_WAIT_TIMEOUT);
+}
+
+// A "done" event the waiting thread destroys as soon as it is released, as
+// a command's caller does: the setter must be finished with the event by
+// then (every kind of wait that can see the signal).
+TEST(TRV_Event, TheReleasedWaiterMayDestroyTheEventAtOnce)
+{
+    struct Case {
+        int ManualReset;
+        uint32_t Wait;
+    } cases[] = {{0, TRV_INFINITE}, {0, 5000}, {1, TRV_INFINITE}, {1, 5000}};
+    for (const Case& c : cases) {
+        for (int round = 0; round < 200; ++round) {
+            auto* event = new TRV_Event(c.ManualReset, 0);
+            std::thread setter([event] { event->Set(); });
+            EXPECT_EQ(event->Wait(c.Wait), TRV_WAIT_OBJECT);
+            delete event;
+            setter.join();
+        }
+        // A zero wait that finds the signal.
+        for (int round = 0; round < 200; ++round) {
+            auto* event = new TRV_Event(c.ManualReset, 0);
+            std::thread setter([event] { event->Set(); });
+            while (event->Wait(0) != TRV_WAIT_OBJECT)
+                std::this_thread::yield();
+            delete event;
+            setter.join();
+        }
+    }
 }

@@ -130,6 +130,19 @@ TEST_F(FimManagerTest, EveryChangeOfTheTreeIsReportedExactly)
          {{TRV_FIM_CHANGE_MISSING, "b.txt"}}, false, false},
         {"new file", [](const std::string& r) { WriteTreeFile(r + "/sub/new.txt", "n"); },
          {{TRV_FIM_CHANGE_UNEXPECTED, "sub/new.txt"}}, false, false},
+        {"new files in new directories and beside subdirectories only",
+         [](const std::string& r) {
+             WriteTreeFile(r + "/fresh/one.txt", "1");
+             WriteTreeFile(r + "/fresh/deeper/two.txt", "2");
+             fs::create_directories(r + "/holder/inner");
+             WriteTreeFile(r + "/holder/inner/three.txt", "3");
+             WriteTreeFile(r + "/top.txt", "t");
+         },
+         {{TRV_FIM_CHANGE_UNEXPECTED, "fresh/one.txt"},
+          {TRV_FIM_CHANGE_UNEXPECTED, "fresh/deeper/two.txt"},
+          {TRV_FIM_CHANGE_UNEXPECTED, "holder/inner/three.txt"},
+          {TRV_FIM_CHANGE_UNEXPECTED, "top.txt"}},
+         false, false},
         {"modification time only",
          [](const std::string& r) { SetMTime(r + "/sub/c.txt", {1000000000, 0}); },
          {{TRV_FIM_CHANGE_MODIFICATION, "sub/c.txt"}}, false, false},

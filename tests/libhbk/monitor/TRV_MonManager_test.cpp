@@ -1,6 +1,9 @@
 #include "monitor/TRV_MonManager.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -297,3 +300,34 @@ TEST_F(MonManagerTest, InitRefusesMissingInputs)
 }
 
 }  // namespace
+
+// A monitor that can watch nothing (the system's limit of inotify instances
+// reached) fails its run, and still counts what it could not watch.
+TEST_F(MonManagerTest, WatchingNothingFailsTheRun)
+{
+    const int64_t limit = TRV_FileSystemMonitor::ReadInotifyLimit("max_user_instances");
+    if (limit < 0 || limit > 4096)
+        GTEST_SKIP() << "inotify instance limit " << limit;
+    TRV_MonManager manager(&m_Config.Product, &m_Config.User, &m_Config.Params);
+    ASSERT_EQ(manager.Init(&m_Operation, &m_Dirs), 1);
+    std::vector<int> held;
+    for (int64_t i = 0; i <= limit; ++i) {
+        const int fd = inotify_init1(IN_CLOEXEC);
+        if (fd < 0)
+            break;
+        held.push_back(fd);
+    }
+    ASSERT_EQ(manager.StartProcess(), 1);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (manager.GetProcessStatus() == TRV_STATUS_RUNNING && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (int fd : held)
+        close(fd);
+    EXPECT_EQ(manager.IsWatching(), 0);
+    ASSERT_EQ(manager.StopProcess(0), 1);
+    EXPECT_EQ(manager.GetProcessStatus(), TRV_STATUS_FAILED);
+    EXPECT_EQ(manager.GetUnwatchedDirs(), 1u);
+    manager.UpdateStatusString();
+    EXPECT_NE(manager.GetStatusString().find("Incomplete: 1 Directory Not Watched"), std::string::npos)
+        << manager.GetStatusString();
+}

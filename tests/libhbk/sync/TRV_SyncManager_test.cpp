@@ -246,25 +246,51 @@ TEST(SyncManagerFigures, SizeOnDiskProgressAndSettings)
 
 namespace {
 
-TEST(SyncDirectoryTimes, RestoredAfterTheFilesWentInOnlyWhenAsked)
+// A directory the run creates gets its source's times once its files are
+// in, as rsync -a leaves it; a directory that was there already gets them
+// back only with "Preserve Directories Timestamps" (0x100).
+TEST(SyncDirectoryTimes, RestoredAfterTheFilesWentIn)
 {
-    for (uint32_t flags : {4u, 4u | 0x100u}) {
+    const struct {
+        uint32_t flags;
+        bool destExists;
+        bool kept;
+    } cases[] = {{4u, false, true}, {4u | 0x100u, false, true}, {4u, true, false}, {4u | 0x100u, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "flags " << c.flags << (c.destExists ? ", existing" : ", created"));
         TempDir tmp;
         const std::string s = tmp / "S";
         const std::string d = tmp / "D";
         WriteSyncFile(s + "/sub/a.txt", "a");
         WriteSyncFile(s + "/sub/b.txt", "b");
+        WriteSyncFile(s + "/sub/deep/c.txt", "c");
+        if (c.destExists)
+            WriteSyncFile(d + "/sub/old.txt", "old");
         const int64_t subSeconds = kSyncBaseSeconds + 50;
+        const int64_t deepSeconds = kSyncBaseSeconds + 70;
         struct timespec times[2] = {{subSeconds, 0}, {subSeconds, 0}};
         ASSERT_EQ(utimensat(AT_FDCWD, (s + "/sub").c_str(), times, 0), 0);
+        struct timespec deepTimes[2] = {{deepSeconds, 0}, {deepSeconds, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, (s + "/sub/deep").c_str(), deepTimes, 0), 0);
+        const int64_t rootSeconds = kSyncBaseSeconds + 30;
+        struct timespec rootTimes[2] = {{rootSeconds, 0}, {rootSeconds, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, s.c_str(), rootTimes, 0), 0);
         SyncFixture fixture(tmp / "state");
         TRV_SyncManager manager(fixture.Product(), fixture.User(), fixture.Params());
         auto operation = fixture.Operation(s, d, TRV_SYNC_MODE_SD, TRV_SYNC_PROCESS_STREAM);
-        operation->GetProcessOptions()->SetCopyMetaData(flags);
+        operation->GetProcessOptions()->SetCopyMetaData(c.flags);
         ASSERT_EQ(fixture.Run(&manager, operation.get()), TRV_STATUS_COMPLETED);
         struct stat st {};
+        // The destination itself, made by the run when it was missing.
+        ASSERT_EQ(stat(d.c_str(), &st), 0);
+        if (c.destExists)
+            EXPECT_NE(st.st_mtim.tv_sec, rootSeconds);
+        else
+            EXPECT_EQ(st.st_mtim.tv_sec, rootSeconds);
+        ASSERT_EQ(stat((d + "/sub/deep").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mtim.tv_sec, deepSeconds);
         ASSERT_EQ(stat((d + "/sub").c_str(), &st), 0);
-        if (flags & 0x100)
+        if (c.kept)
             EXPECT_EQ(st.st_mtim.tv_sec, subSeconds);
         else
             EXPECT_NE(st.st_mtim.tv_sec, subSeconds);

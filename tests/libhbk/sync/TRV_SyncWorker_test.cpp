@@ -213,3 +213,44 @@ TEST(SyncKill, KilledDuringLargeCopiesLeavesOldOrNew)
 }
 
 }  // namespace
+
+// The temporaries' names: the run's tag and the worker's number after the
+// target's name (cut when the whole would be longer than a name may be),
+// read back with the writer's process id and the run; nothing else is
+// taken for one.
+TEST(SyncTempNames, TagAfterTheNameAndReadBack)
+{
+    EXPECT_EQ(TRV_CopyRoutines::TempName("/d/a.txt", "41-2-3"), "/d/a.txt.41-2-3.hbkftc");
+    EXPECT_EQ(TRV_CopyRoutines::TempName("/d/a.txt", ""), "/d/a.txt.hbkftc");
+    const std::string longName(250, 'n');
+    const std::string cut = TRV_CopyRoutines::TempName("/d/" + longName, "41-2-3");
+    EXPECT_EQ(cut.size() - 3, 255u);
+    EXPECT_EQ(cut.compare(cut.size() - 14, 14, ".41-2-3.hbkftc"), 0);
+    const struct {
+        const char* Name;
+        int Parsed;
+        int32_t Writer;
+        const char* Run;
+    } cases[] = {
+        {"a.txt.41-2-3.hbkftc", 1, 41, "41-2"},
+        {"a.txt.41-2.hbkftc", 1, 41, "41-2"},  // a copy worker of an older build
+        {"a.txt.hbkftc", 0, 0, ""},            // no tag
+        {".41-2-3.hbkftc", 0, 0, ""},          // no name before the tag
+        {"a.41-x-3.hbkftc", 0, 0, ""},
+        {"a.41.hbkftc", 0, 0, ""},
+        {"a.1-2-3-4.hbkftc", 0, 0, ""},
+        {"a.0-2-3.hbkftc", 0, 0, ""},
+        {"a.41-2-3.hbkftc.txt", 0, 0, ""},
+        {"a.41-2-3hbkftc", 0, 0, ""},
+    };
+    TRV_CopyRoutines::NewRunTag();
+    for (const auto& c : cases) {
+        int32_t writer = 0;
+        std::string run;
+        EXPECT_EQ(TRV_CopyRoutines::ParseTempName(c.Name, &writer, &run), c.Parsed) << c.Name;
+        EXPECT_EQ(writer, c.Writer) << c.Name;
+        EXPECT_EQ(run, c.Run) << c.Name;
+    }
+    // Every run of a process gets a tag of its own.
+    EXPECT_NE(TRV_CopyRoutines::NewRunTag(), TRV_CopyRoutines::NewRunTag());
+}

@@ -31,8 +31,11 @@
 #include "monitors/TRV_FileSystemMonitor.h"
 #include "rts/TRV_RtsManager.h"
 #include "settings/TRV_RtsOperation.h"
+#include "support/Eventually.h"
 #include "support/ReportCapture.h"
 #include "support/TempDir.h"
+
+using test_support::Eventually;
 
 namespace {
 
@@ -177,8 +180,7 @@ public:
             return nullptr;
         // The initial rescan and the watches are in place once the monitor
         // is active.
-        for (int i = 0; i < 500 && strcmp(m_Engine->GetMonitor()->GetStatusString(), "Active") != 0; ++i)
-            std::this_thread::sleep_for(10ms);
+        Eventually([&] { return strcmp(m_Engine->GetMonitor()->GetStatusString(), "Active") == 0; });
         return m_Engine.get();
     }
     uint32_t Stop()
@@ -385,8 +387,7 @@ TEST(RtsManager, AnUnwatchedDirectoryEndsTheRun)
     ReportCapture capture;
     run.Engine()->GetMonitor()->DoProcessNotice(
         TRV_FSMON_NOTICE_LIMIT, "The limit fs.inotify.max_user_watches (8192) is reached: /x is not watched");
-    for (int i = 0; i < 300 && run.Engine()->GetProcessStatus() == TRV_STATUS_RUNNING; ++i)
-        std::this_thread::sleep_for(10ms);
+    Eventually([&] { return run.Engine()->GetProcessStatus() != TRV_STATUS_RUNNING; });
     EXPECT_EQ(run.Stop(), TRV_STATUS_FAILED);
     EXPECT_NE(run.Engine()->GetStatusString().find("max_user_watches"), std::string::npos);
 }
@@ -405,8 +406,8 @@ int SetImmutable(const std::string& path, bool on)
     return ok;
 }
 
-// The destination unwritable for 5 s in the middle of a burst: the copies
-// are retried (every second here) and all arrive once it is back.
+// The destination unwritable in the middle of a burst: the copies are
+// postponed, retried (every second here) and all arrive once it is back.
 TEST(RtsManager, AnUnavailableDestinationPostponesThenCompletes)
 {
     TempDir dir;
@@ -421,8 +422,7 @@ TEST(RtsManager, AnUnavailableDestinationPostponesThenCompletes)
         GTEST_SKIP() << "the file system keeps no immutable flag here";
     for (int i = 100; i < 200; ++i)
         WriteRtsFile(run.Source + "/in/f" + std::to_string(i), std::to_string(i));
-    std::this_thread::sleep_for(5s);
-    EXPECT_GT(run.Engine()->GetActionManager()->GetPostponedActions(), 0u);
+    EXPECT_TRUE(Eventually([&] { return run.Engine()->GetActionManager()->GetPostponedActions() > 0; }));
     SetImmutable(run.Dest + "/in", false);
     // The next retry is due within a second, and the manager looks for due
     // retries once a second.
@@ -446,10 +446,9 @@ TEST(RtsManager, AStopWithPendingWorkLogsItAndTheNextStartCompletes)
         GTEST_SKIP() << "the file system keeps no immutable flag here";
     for (int i = 0; i < 20; ++i)
         WriteRtsFile(run.Source + "/p" + std::to_string(i), "pending");
-    for (int i = 0; i < 200 && run.Engine()->GetPendingOperations() == 0 &&
-                    run.Engine()->GetActionManager()->GetPostponedActions() == 0;
-         ++i)
-        std::this_thread::sleep_for(10ms);
+    Eventually([&] {
+        return run.Engine()->GetPendingOperations() != 0 || run.Engine()->GetActionManager()->GetPostponedActions() != 0;
+    });
     const uint32_t status = run.Stop();
     SetImmutable(run.Dest, false);
     EXPECT_EQ(status, TRV_STATUS_COMPLETED_WITH_ERRORS);

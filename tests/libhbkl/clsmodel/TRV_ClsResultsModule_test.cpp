@@ -28,7 +28,7 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-Strings GroupNames(const TRV_List<TRV_ClsResultsGroup*>* list)
+Strings ModuleGroupNames(const TRV_List<TRV_ClsResultsGroup*>* list)
 {
     Strings names;
     for (auto* n = list->GetHead(); n; n = n->m_Next)
@@ -36,7 +36,7 @@ Strings GroupNames(const TRV_List<TRV_ClsResultsGroup*>* list)
     return names;
 }
 
-Strings ClassNames(const TRV_List<TRV_ClsResultsClass*>* list)
+Strings ModuleClassNames(const TRV_List<TRV_ClsResultsClass*>* list)
 {
     Strings names;
     for (auto* n = list->GetHead(); n; n = n->m_Next)
@@ -133,15 +133,15 @@ TEST_F(TreeTest, AddFileBuildsTheMirrorAndCounts)
 {
     TRV_ClsResultsGroup* last = nullptr;
     ASSERT_EQ(Add(m_Tree, m_Shared, Spec("/d/a", 10, 4096), 100, &last), 1);
-    EXPECT_EQ(GroupNames(m_Tree.GetGroupList()), (Strings{"Top, \"one\""}));
+    EXPECT_EQ(ModuleGroupNames(m_Tree.GetGroupList()), (Strings{"Top, \"one\""}));
     ASSERT_NE(last, nullptr);
     EXPECT_STREQ(last->GetGroupName(), "Top, \"one\"");
     TRV_ClsResultsGroup* top = m_Tree.GetGroupList()->GetHead()->m_Item;
     TRV_ClsResultsGroup* sub = top->GetGroupList()->GetHead()->m_Item;
     TRV_ClsResultsGroup* deep = sub->GetGroupList()->GetHead()->m_Item;
     EXPECT_STREQ(sub->GetGroupName(), "Sub 'a'\nline");
-    EXPECT_EQ(ClassNames(deep->GetClassList()), (Strings{"Class, 1 \"x\""}));
-    EXPECT_EQ(ClassNames(top->GetClassList()), (Strings{"Class, 1 \"x\""}));
+    EXPECT_EQ(ModuleClassNames(deep->GetClassList()), (Strings{"Class, 1 \"x\""}));
+    EXPECT_EQ(ModuleClassNames(top->GetClassList()), (Strings{"Class, 1 \"x\""}));
     // Top lists the class and sits above Deep, which lists it too: one count.
     EXPECT_EQ(top->GetFileCount(), 1u);
     EXPECT_EQ(sub->GetFileCount(), 1u);
@@ -164,7 +164,7 @@ TEST_F(TreeTest, AddFileBuildsTheMirrorAndCounts)
     TRV_ClsResultsClass* loose = nullptr;
     ASSERT_EQ(m_Tree.GetClass("Loose", &loose), 1);
     EXPECT_EQ(loose->GetFileCount(), 1u);
-    EXPECT_EQ(ClassNames(m_Tree.GetClassList()), (Strings{"Class, 1 \"x\"", "Plain", "Loose"}));
+    EXPECT_EQ(ModuleClassNames(m_Tree.GetClassList()), (Strings{"Class, 1 \"x\"", "Plain", "Loose"}));
     EXPECT_EQ(loose->GetClassId(), 2u);
     EXPECT_EQ(m_Stores.PathHash.GetPathCount(), 1u);
 
@@ -238,7 +238,7 @@ TEST_F(TreeTest, GroupsAndClassesByName)
     EXPECT_EQ(found, made);
     TRV_List<TRV_ClsResultsGroup*> groups;
     ASSERT_EQ(m_Tree.GetClassGroups(a, &groups), 1);
-    EXPECT_EQ(GroupNames(&groups), (Strings{"Made"}));
+    EXPECT_EQ(ModuleGroupNames(&groups), (Strings{"Made"}));
 
     // Deleting a class drops every reference to it first.
     ASSERT_EQ(m_Tree.DeleteClass("A"), 1);
@@ -360,12 +360,12 @@ TEST_F(TreeTest, MergingAddsCountsAndMakesWhatIsMissing)
     EXPECT_EQ(m_Tree.GetTotalFiles(), 4u);
     EXPECT_EQ(m_Tree.GetTotalSpace(), 4096u * 2 + 1024);
     EXPECT_EQ(m_Tree.GetFilterFiles(), 0u);
-    EXPECT_EQ(ClassNames(m_Tree.GetClassList()), (Strings{"Class, 1 \"x\"", "New\nline class", "Loose"}));
+    EXPECT_EQ(ModuleClassNames(m_Tree.GetClassList()), (Strings{"Class, 1 \"x\"", "New\nline class", "Loose"}));
     TRV_ClsResultsClass* shared = nullptr;
     m_Tree.GetClass("Class, 1 \"x\"", &shared);
     EXPECT_EQ(shared->GetFileCount(), 2u);
     EXPECT_EQ(shared->GetFilePool()->GetFileCount(), 1u);  // entries never move
-    EXPECT_EQ(GroupNames(m_Tree.GetGroupList()), (Strings{"Top, \"one\"", "Second group"}));
+    EXPECT_EQ(ModuleGroupNames(m_Tree.GetGroupList()), (Strings{"Top, \"one\"", "Second group"}));
     uint64_t space = 0;
     uint32_t files = 0;
     ASSERT_EQ(m_Tree.GetResults("\4Second group", "New\nline class", &space, &files), 1);
@@ -381,9 +381,9 @@ TEST_F(TreeTest, SortingAndConsoleListings)
     ASSERT_EQ(Add(m_Tree, m_Line, Spec("/d/l", 1, 1048576)), 1);
     ASSERT_EQ(Add(m_Tree, m_Loose, Spec("/d/x", 1, 0)), 1);
     ASSERT_EQ(m_Tree.SortClassList(0, 0), 1);
-    EXPECT_EQ(ClassNames(m_Tree.GetClassList()), (Strings{"New\nline class", "Plain", "Loose"}));
+    EXPECT_EQ(ModuleClassNames(m_Tree.GetClassList()), (Strings{"New\nline class", "Plain", "Loose"}));
     ASSERT_EQ(m_Tree.SortGroupList(1, 0), 1);
-    EXPECT_EQ(GroupNames(m_Tree.GetGroupList()), (Strings{"Top, \"one\"", "Second group"}));
+    EXPECT_EQ(ModuleGroupNames(m_Tree.GetGroupList()), (Strings{"Top, \"one\"", "Second group"}));
 
     testing::internal::CaptureStdout();
     m_Tree.ShowClasses();
@@ -772,7 +772,7 @@ TEST_F(TreeTest, EachBadTextFormHasItsMessage)
     ASSERT_EQ(in.Open(WriteLines(m_Dir, {"1 2", "2", "0 A", "1 2 0", "1 B", "x"}).c_str(), &error), 1);
     TRV_ClsResultsModule tree(nullptr);
     EXPECT_EQ(tree.Deserialize(&in, &m_Stores.MemPool, 10, "2.0", nullptr), 0);
-    EXPECT_EQ(ClassNames(tree.GetClassList()), (Strings{"A"}));
+    EXPECT_EQ(ModuleClassNames(tree.GetClassList()), (Strings{"A"}));
 }
 
 TEST_F(TreeTest, ConfigurationFormsOfGroupsAndClassesRebuildTheTree)

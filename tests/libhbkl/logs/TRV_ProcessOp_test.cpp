@@ -15,7 +15,7 @@
 namespace {
 
 // 5 March 2024, 09:08:07 local time.
-uint64_t SampleTime()
+uint64_t OpSampleTime()
 {
     tagTRV_DATE date{2024, 3, 5, 0};
     tagTRV_TIME time{9, 8, 7, 0};
@@ -26,7 +26,7 @@ std::unique_ptr<TRV_ProcessOp> MakeItem(uint32_t type, const char* description, 
 {
     auto item = std::make_unique<TRV_ProcessOp>();
     EXPECT_EQ(item->Init(type, 100113, description, name), 1);
-    item->SetAbsTime(SampleTime());
+    item->SetAbsTime(OpSampleTime());
     return item;
 }
 
@@ -75,7 +75,7 @@ TEST(ProcessOp, CopiesOwnTheirTexts)
         EXPECT_EQ(item->IsObjectValid(), 1u);
         EXPECT_EQ(item->GetType(), TRV_PROCESS_OP_COPY);
         EXPECT_EQ(item->GetStatusCode(), 100113u);
-        EXPECT_EQ(item->GetAbsTime(), SampleTime());
+        EXPECT_EQ(item->GetAbsTime(), OpSampleTime());
         EXPECT_STREQ(item->GetName(), "/a/b");
         EXPECT_STREQ(item->GetDescription(), "Copy failed");
     }
@@ -128,7 +128,7 @@ TEST(ProcessOp, ConfigurationFormRoundTrip)
     TRV_ProcessOp read;
     ASSERT_EQ(read.Deserialize(&object), 1);
     EXPECT_EQ(read.GetType(), 3u);
-    EXPECT_EQ(read.GetAbsTime(), SampleTime());
+    EXPECT_EQ(read.GetAbsTime(), OpSampleTime());
     EXPECT_EQ(read.GetStatusCode(), 100113u);
     EXPECT_STREQ(read.GetName(), "/h");
     EXPECT_STREQ(read.GetDescription(), "Hash failed");
@@ -196,7 +196,7 @@ TEST(ProcessOp, StringStoreKeepsLineBreaksAndEmptyTexts)
     ASSERT_EQ(second.Deserialize(&reader), 1);
     EXPECT_STREQ(first.GetDescription(), "line one\nline two \\n");
     EXPECT_STREQ(first.GetName(), "/dir/new\nline\\name");
-    EXPECT_EQ(first.GetAbsTime(), SampleTime());
+    EXPECT_EQ(first.GetAbsTime(), OpSampleTime());
     EXPECT_EQ(first.GetStatusCode(), 100113u);
     EXPECT_EQ(first.GetType(), TRV_PROCESS_OP_MOVE);
     // Empty texts travel as "NA" and come back as that text.

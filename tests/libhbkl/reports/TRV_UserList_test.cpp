@@ -50,7 +50,7 @@ const std::vector<Owner> kFilled = {
     {0, "Unknown", 1, 1000}, {1, "alice", 2, 5000001000ull}, {2, "Alice", 1, 1000}, {3, "bob o'brien", 1, 1000}};
 
 // Writes the lines into a string store file and opens it for reading.
-std::string WriteLines(const TempDir& dir, const std::vector<std::string>& lines)
+std::string WriteUserLines(const TempDir& dir, const std::vector<std::string>& lines)
 {
     std::string path = dir / "users.txt";
     TRV_StringStor store;
@@ -148,7 +148,7 @@ TEST(UserList, TextSectionLinesAreReadStrictly)
 {
     TempDir dir;
     {
-        std::string path = WriteLines(dir, {"SOU", "3 2 100 John  Smith", "EOU"});
+        std::string path = WriteUserLines(dir, {"SOU", "3 2 100 John  Smith", "EOU"});
         TRV_StringStor in;
         uint32_t error = 0;
         ASSERT_EQ(in.Open(path.c_str(), &error), 1);
@@ -175,7 +175,7 @@ TEST(UserList, TextSectionLinesAreReadStrictly)
         {{}, "TRV_UserList::Deserialize: cannot find start-of-ulist"},
     };
     for (const Case& c : cases) {
-        std::string path = WriteLines(dir, c.Lines);
+        std::string path = WriteUserLines(dir, c.Lines);
         TRV_StringStor in;
         uint32_t error = 0;
         ASSERT_EQ(in.Open(path.c_str(), &error), 1);

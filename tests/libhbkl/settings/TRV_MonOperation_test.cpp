@@ -115,6 +115,8 @@ TEST(MonOperation, FailedReadsLeaveTheSettingsUnchanged)
         {"TriggerTimeoutUnits", 3, "TRV_MonOperation::Deserialize: Invalid timeout units - 3"},
         {"ReportType", 7, "TRV_MonOperation::Deserialize: Invalid report type - 7"},
         {"EmailFormat", 99, "TRV_MonOperation::Deserialize: Invalid e-mail format - 99"},
+        // Rows of the user's table are a report type, no e-mail format.
+        {"EmailFormat", 9, "TRV_MonOperation::Deserialize: Invalid e-mail format - 9"},
         {"InputsMode", 4, "TRV_Operation::Deserialize: Invalid inputs mode - 4"},
     };
     for (const Case& c : cases) {
@@ -380,3 +382,28 @@ TEST(MonOperation, Copies)
 }
 
 }  // namespace
+
+// The action that writes rows into the user's own table ("ReportType" 9,
+// the table named by "ReportFile") loads, imports and goes back out as it
+// came.
+TEST(MonOperation, TheUserTableActionLoadsAndImports)
+{
+    TRV_MonOperation saved(nullptr);
+    saved.SetSaveReport(1);
+    saved.SetReportType(9);
+    saved.SetReportFile("Mon_Rows");
+    TRV_ConfigObj object("CommandData", nullptr);
+    ASSERT_EQ(saved.Serialize(&object), 1);
+    TRV_MonOperation loaded(nullptr);
+    ASSERT_EQ(loaded.Deserialize(&object), 1);
+    EXPECT_EQ(loaded.GetReportType(), 9u);
+    EXPECT_STREQ(loaded.GetReportFile(), "Mon_Rows");
+
+    Xml xml("<monitor><detect>FNAME</detect><actions changes='5'><report format='9'>Mon_Rows</report></actions>"
+            "</monitor>");
+    TRV_MonOperation imported(nullptr);
+    ASSERT_EQ(imported.ImportXml(xml.Root()), 1);
+    EXPECT_EQ(imported.GetReportType(), 9u);
+    EXPECT_EQ(imported.GetSaveReport(), 1);
+    EXPECT_STREQ(imported.GetReportFile(), "Mon_Rows");
+}

@@ -12,8 +12,11 @@
 #include "core/TRV_ErrorDescr.h"
 #include "host/TRV_TikaServerList.h"
 #include "net/TRV_TcpSock.h"
+#include "support/Eventually.h"
 #include "support/ReportCapture.h"
 #include "threads/TRV_Event.h"
+
+using test_support::Eventually;
 
 namespace {
 
@@ -22,19 +25,6 @@ bool PortAnswers(uint16_t port)
     TRV_TcpSock sock;
     uint32_t error = 0;
     return sock.Connect("127.0.0.1", port, 500, &error) == 1;
-}
-
-// Waits (bounded) until the condition holds.
-template <typename Condition>
-bool WaitUntil(Condition condition)
-{
-    TRV_Event never(1, 0);
-    for (int i = 0; i < 400; i++) {
-        if (condition())
-            return true;
-        never.Wait(25);
-    }
-    return false;
 }
 
 uint32_t CountMessages(TRV_TikaLog* log, const std::string& text)
@@ -101,19 +91,19 @@ TEST(TikaServer, RestartsAKilledProcessAndStopsOnDelete)
     EXPECT_EQ(same, server);
     server->SetRestartPause(50);
     ASSERT_EQ(server->StartProcess(&error), 1) << error;
-    ASSERT_TRUE(WaitUntil([&] { return PortAnswers(port); }));
+    ASSERT_TRUE(Eventually([&] { return PortAnswers(port); }));
     int32_t first = server->GetProcessId();
     ASSERT_GT(first, 0);
     EXPECT_EQ(list.GetActiveServers(), 1u);
 
     kill(first, SIGKILL);
-    ASSERT_TRUE(WaitUntil([&] {
+    ASSERT_TRUE(Eventually([&] {
         return server->GetTikaErrors() == 1 && server->GetProcessId() > 0 && server->GetProcessId() != first &&
                PortAnswers(port);
     }));
     EXPECT_TRUE(capture.Contains("Tika server 0 stopped - 'java"));
     EXPECT_EQ(CountMessages(server->GetLog(), "Tika Command: java"), 2u);
-    EXPECT_TRUE(WaitUntil([&] { return CountMessages(server->GetLog(), "INFO Started") >= 1; }));
+    EXPECT_TRUE(Eventually([&] { return CountMessages(server->GetLog(), "INFO Started") >= 1; }));
     EXPECT_EQ(server->GetSessionId(), 1u);
     EXPECT_GT(server->GetMemoryUsage(), 0u);
 

@@ -16,9 +16,12 @@
 #include "libhbkl/rules/RuleTestSupport.h"
 #include "rules/kinds/TRV_SearchRuleText.h"
 #include "settings/TRV_SearchOperation.h"
+#include "support/Eventually.h"
 #include "support/ReportCapture.h"
 #include "threads/TRV_Event.h"
 #include "tika/TRV_TikaConfigHbk.h"
+
+using test_support::Eventually;
 
 namespace {
 
@@ -52,17 +55,10 @@ uint32_t StatusField(TRV_TikaDataClientManager& manager, const char* name)
     return value;
 }
 
-// Waits (bounded) until the manager has connected its service and a data
-// client to its server.
-bool WaitConnected(TRV_TikaDataClientManager& manager)
+// The manager has connected its service and a data client to its server.
+bool Connected(TRV_TikaDataClientManager& manager)
 {
-    TRV_Event never(1, 0);
-    for (int i = 0; i < 500; i++) {
-        if (StatusField(manager, "Active Services") == 1 && manager.GetReadyClientCount() == 1)
-            return true;
-        never.Wait(20);
-    }
-    return false;
+    return StatusField(manager, "Active Services") == 1 && manager.GetReadyClientCount() == 1;
 }
 
 struct RuleSearch {
@@ -107,7 +103,7 @@ TEST(TikaDataClientManager, TextRuleSearchesDocumentsThroughTheServiceHost)
     ConfigureService(&config, TRV_TIKA_MODE_ENABLED, host.Port(), TextServerProcess::FreePort(), host.JarPath());
     TRV_TikaDataClientManager manager(&config);
     ASSERT_EQ(manager.StartProcess(), 1);
-    ASSERT_TRUE(WaitConnected(manager)) << host.Output();
+    ASSERT_TRUE(Eventually([&] { return Connected(manager); })) << host.Output();
 
     RuleSearch search(&manager);
     const std::pair<const char*, int> files[] = {

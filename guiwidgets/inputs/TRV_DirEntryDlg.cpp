@@ -1,0 +1,99 @@
+#include "inputs/TRV_DirEntryDlg.h"
+
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include "common/TRV_GuiPrompt.h"
+#include "common/TRV_GuiStyle.h"
+#include "controls/TRV_ToolButton.h"
+#include "fs/TRV_FileSystem.h"
+#include "fs/TRV_Path.h"
+
+namespace {
+
+constexpr const char* kDirEntryBrowseStyle =
+    "QToolButton { border: 1px solid #8898a8; border-radius: 2px; background-color: qlineargradient(x1: 0, y1: 0, "
+    "x2: 0, y2: 1, stop: 0.0 #f8f8f8, stop: 0.5 #d4d4d4, stop: 1.0 #f4f4f4); } QToolButton:hover { "
+    "background-color: #f4f6f8; } QToolButton:disabled { background-color: #d0d0d0; border: 1px solid #a0a0a0; }";
+
+}  // namespace
+
+TRV_DirEntryDlg::TRV_DirEntryDlg(QWidget* parent, const char* title, const char* initialDirectory, int value)
+    : QDialog(parent), m_Value(value)
+{
+    setModal(true);
+    setWindowTitle(QString::fromUtf8(title ? title : ""));
+    auto* layout = new QVBoxLayout(this);
+    layout->addStretch(1);
+    auto* row = new QHBoxLayout();
+    auto* label = new QLabel("Directory:", this);
+    label->setFixedHeight(24);
+    row->addWidget(label);
+    m_Entry = new QLineEdit(this);
+    m_Entry->setFixedHeight(24);
+    if (initialDirectory && *initialDirectory)
+        m_Entry->setText(QString::fromUtf8(initialDirectory));
+    row->addWidget(m_Entry, 1);
+    m_BrowseButton = new TRV_ToolButton(this, "...", 60);
+    m_BrowseButton->setFixedSize(24, 24);
+    if (!TRV_IsGuiThemed())
+        m_BrowseButton->setStyleSheet(kDirEntryBrowseStyle);
+    connect(m_BrowseButton, &QToolButton::clicked, this, &TRV_DirEntryDlg::BrowseDirectory);
+    row->addWidget(m_BrowseButton);
+    connect(m_Entry, &QLineEdit::returnPressed, this, &TRV_DirEntryDlg::Accept);
+    layout->addLayout(row);
+    layout->addStretch(1);
+    layout->addWidget(TRV_GuiNewLine(this, 10));
+    auto* buttons = new QHBoxLayout();
+    buttons->addStretch(1);
+    auto* ok = new TRV_ToolButton(this, "Ok", 60);
+    auto* cancel = new TRV_ToolButton(this, "Cancel", 60);
+    connect(ok, &QToolButton::clicked, this, &TRV_DirEntryDlg::Accept);
+    connect(cancel, &QToolButton::clicked, this, &QDialog::reject);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    setFixedSize(340, 100);
+}
+
+int TRV_DirEntryDlg::GetData(char* buffer, uint32_t size) const
+{
+    if (m_Entry->text().isEmpty())
+        return 0;
+    if (!TRV_NormalizePath(m_Entry->text().toUtf8().constData(), buffer, size, 1))
+        TRV_GuiCopyUtf8(m_Entry->text(), buffer, size);
+    return 1;
+}
+
+void TRV_DirEntryDlg::Accept()
+{
+    if (m_Entry->text().isEmpty()) {
+        TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message", "Please enter a directory.");
+        return;
+    }
+    char path[4096];
+    GetData(path, sizeof(path));
+    if (!TRV_IsPathExists(path)) {
+        TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message", "The specified directory does not exist.");
+        return;
+    }
+    accept();
+}
+
+void TRV_DirEntryDlg::BrowseDirectory()
+{
+    char start[4096];
+    if (!TRV_GetUserDir(start, sizeof(start)))
+        TRV_GetSystemDisk(start, sizeof(start));
+    QString chosen = QFileDialog::getExistingDirectory(this, "Select a Directory", QString::fromUtf8(start),
+                                                       QFileDialog::ShowDirsOnly);
+    if (chosen.isEmpty())
+        return;
+    char normalised[4096];
+    m_Entry->setText(TRV_NormalizePath(chosen.toUtf8().constData(), normalised, sizeof(normalised), 1)
+                         ? QString::fromUtf8(normalised)
+                         : chosen);
+}

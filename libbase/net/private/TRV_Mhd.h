@@ -1,0 +1,34 @@
+// The libmicrohttpd functions of the web server (TRV_HttpServer), called
+// through this table: libmicrohttpd (and the TLS library it brings) is
+// loaded when a server first starts, not when every program starts. For
+// libbase's own files.
+#pragma once
+
+#include <microhttpd.h>
+
+#define TRV_MHD_FUNCTIONS(X)            \
+    X(MHD_add_response_header)         \
+    X(MHD_create_post_processor)       \
+    X(MHD_create_response_from_buffer) \
+    X(MHD_create_response_from_fd)     \
+    X(MHD_destroy_post_processor)      \
+    X(MHD_destroy_response)            \
+    X(MHD_get_connection_info)         \
+    X(MHD_get_connection_values)       \
+    X(MHD_get_daemon_info)             \
+    X(MHD_post_process)                \
+    X(MHD_queue_response)              \
+    X(MHD_set_connection_option)       \
+    X(MHD_start_daemon)                \
+    X(MHD_stop_daemon)
+
+struct TRV_MhdApi {
+#define TRV_MHD_SLOT(name) decltype(&::name) name;
+    TRV_MHD_FUNCTIONS(TRV_MHD_SLOT)
+#undef TRV_MHD_SLOT
+};
+
+// libmicrohttpd's functions, loaded at the first call (reported once when
+// the library cannot be loaded; its functions then fail: no daemon, no
+// response, MHD_NO).
+const TRV_MhdApi& TRV_Mhd();

@@ -1,0 +1,21 @@
+#include "platform/TRV_SharedLibrary.h"
+
+#include <dlfcn.h>
+
+bool TRV_SharedLibrary::Open(const char* name, std::string* message)
+{
+    if (m_Handle)
+        return true;
+    // Local: the library's names never stand in for another library's.
+    m_Handle = dlopen(name, RTLD_NOW | RTLD_LOCAL);
+    if (!m_Handle && message) {
+        const char* why = dlerror();
+        *message = why ? why : name;
+    }
+    return m_Handle != nullptr;
+}
+
+void* TRV_SharedLibrary::Symbol(const char* name) const
+{
+    return m_Handle ? dlsym(m_Handle, name) : nullptr;
+}

@@ -1,0 +1,54 @@
+// TRV_SharedLibrary: a library the program loads when it first needs it
+// instead of at its start (libcurl, libmicrohttpd: a command that neither
+// connects nor serves does not pay for them and the libraries they bring).
+// Once loaded a library stays for the life of the process, so that the
+// functions taken from it stay valid. The owner loads it once (under its
+// own std::call_once); Symbol may then be called from any thread.
+#pragma once
+
+#include <string>
+
+class TRV_SharedLibrary {
+public:
+    TRV_SharedLibrary() = default;
+    TRV_SharedLibrary(const TRV_SharedLibrary&) = delete;
+    TRV_SharedLibrary& operator=(const TRV_SharedLibrary&) = delete;
+
+    // Loads the library by its file name (its soname, "libcurl.so.4"):
+    // true, or false with the loader's message in *message.
+    bool Open(const char* name, std::string* message);
+    bool IsOpen() const { return m_Handle != nullptr; }
+    // The address of a function of the loaded library; null when absent.
+    void* Symbol(const char* name) const;
+
+    // Fills *function with the library's function of that name: true, or
+    // false (and *function left as it is) when the library lacks it.
+    template <typename F>
+    bool Bind(const char* name, F* function) const
+    {
+        void* address = Symbol(name);
+        if (!address)
+            return false;
+        *function = reinterpret_cast<F>(address);
+        return true;
+    }
+
+private:
+    void* m_Handle = nullptr;
+};
+
+// The stand-in for a function of a library that could not be loaded: it
+// does nothing and returns Fail::Value<R>() (the library's failure for a
+// result of type R). TRV_MissingFunction<decltype(&name), Fail>::Call.
+template <typename F, typename Fail>
+struct TRV_MissingFunction;
+
+template <typename R, typename... A, typename Fail>
+struct TRV_MissingFunction<R (*)(A...), Fail> {
+    static R Call(A...) { return Fail::template Value<R>(); }
+};
+
+template <typename R, typename... A, typename Fail>
+struct TRV_MissingFunction<R (*)(A..., ...), Fail> {
+    static R Call(A..., ...) { return Fail::template Value<R>(); }
+};
