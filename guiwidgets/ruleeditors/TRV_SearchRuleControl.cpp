@@ -24,6 +24,7 @@
 #include "digest/TRV_FileSig.h"
 #include "reportstore/TRV_HbkNames.h"
 #include "ruleeditors/TRV_HbkSearchRuleAttrDlg.h"
+#include "ruleeditors/TRV_SearchRuleCmdExDlg.h"
 #include "ruleeditors/TRV_SearchRuleWDayDlg.h"
 #include "ruleeditors/TRV_SearchRulesDialog.h"
 #include "rules/TRV_SearchRuleFactory.h"
@@ -553,13 +554,14 @@ int TRV_SearchRuleControl::BuildKind(uint32_t ruleType)
         MakeValueEdit(true, "Select File Category");
         break;
     case TRV_RULE_TYPE_CMDEX:
-        prepare(kOpsCmdEx, SlotValue);
+        prepare(kOpsCmdEx, SlotValue | SlotSelect);
         if (!m_CmdExRule) {
             m_CmdExRule.reset(new (std::nothrow) TRV_SearchRuleCmdEx());
             if (!m_CmdExRule)
                 TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create CmdEx rule");
         }
         MakeValueEdit(true, "Add Meta Search Rules");
+        selectButton();
         break;
     case TRV_RULE_TYPE_LIST:
         prepare(kOpsNested, SlotValue | SlotSelect);
@@ -713,6 +715,9 @@ void TRV_SearchRuleControl::SelectValue()
     case TRV_RULE_TYPE_LIST:
         EditCompositeRule();
         break;
+    case TRV_RULE_TYPE_CMDEX:
+        EditCmdExRule();
+        break;
     default:
         break;
     }
@@ -793,6 +798,30 @@ void TRV_SearchRuleControl::ShowCountSummary()
         else
             m_ValueEdit->setText("Add Meta Search Rules");
     }
+}
+
+int TRV_SearchRuleControl::EditCmdExRule()
+{
+    if (!m_CmdExRule) {
+        TRV_REPORT(5, "TRV_SearchRuleControl::EditCmdExRule: internal error");
+        return 0;
+    }
+    std::unique_ptr<TRV_SearchRuleCmdEx> copy(m_CmdExRule->Clone());
+    if (!copy) {
+        TRV_REPORT(5, "TRV_SearchRuleControl::EditCmdExRule: cannot copy command rule object");
+        return 0;
+    }
+    copy->GetPatterns()->SetLogic(static_cast<uint32_t>(std::max(0, m_OperatorBox->currentIndex())));
+    TRV_SearchRuleCmdExDlg dialog(this, copy.get());
+    dialog.FillDialog();
+    if (dialog.exec() != QDialog::Accepted)
+        return 0;
+    dialog.UpdateRule();
+    if (!m_CmdExRule->SetContent(copy.get()))
+        return 0;
+    ShowCountSummary();
+    m_OperatorBox->setCurrentIndex(static_cast<int>(m_CmdExRule->GetPatterns()->GetLogic()));
+    return 1;
 }
 
 int TRV_SearchRuleControl::EditCompositeRule()

@@ -115,6 +115,7 @@ protected:
     int SelectAttributes();
     int SelectWeekDays();
     int EditCompositeRule();
+    int EditCmdExRule();
 
 private:
     // The value widgets of a kind, as bits.

@@ -277,11 +277,25 @@ void TRV_FileSystemMonitor::Report(uint32_t type, const std::string& path, bool 
         return;
     std::lock_guard<std::mutex> lock(m_QueueLock);
     m_Queue.push_back({type, time, path, isDirectory, ++m_LastSequence, held ? SteadyMilliseconds() + kHoldTime : 0});
+    if (held)
+        m_HeldPaths[path] = m_LastSequence;
+    m_QueueReady.notify_one();
+}
+
+void TRV_FileSystemMonitor::ReleaseWritten()
+{
+    if (m_WrittenHeld.empty())
+        return;
+    std::lock_guard<std::mutex> lock(m_QueueLock);
+    m_ReleasedItems.insert(m_WrittenHeld.begin(), m_WrittenHeld.end());
+    m_WrittenHeld.clear();
     m_QueueReady.notify_one();
 }
 
 void TRV_FileSystemMonitor::ReleaseHeld()
 {
+    m_HeldPaths.clear();
+    m_WrittenHeld.clear();
     std::lock_guard<std::mutex> lock(m_QueueLock);
     if (m_ReleasedSequence == m_LastSequence)
         return;
@@ -291,7 +305,8 @@ void TRV_FileSystemMonitor::ReleaseHeld()
 
 bool TRV_FileSystemMonitor::IsRunnable(const Queued& item, int64_t now) const
 {
-    return item.HeldUntil == 0 || item.Sequence <= m_ReleasedSequence || m_ReaderDone || now >= item.HeldUntil;
+    return item.HeldUntil == 0 || item.Sequence <= m_ReleasedSequence || m_ReaderDone || now >= item.HeldUntil ||
+           m_ReleasedItems.count(item.Sequence) != 0;
 }
 
 void TRV_FileSystemMonitor::Dispatch()
@@ -302,6 +317,8 @@ void TRV_FileSystemMonitor::Dispatch()
         // In order, up to the first creation still held.
         const int64_t now = SteadyMilliseconds();
         while (!m_Queue.empty() && IsRunnable(m_Queue.front(), now)) {
+            if (m_Queue.front().HeldUntil)
+                m_ReleasedItems.erase(m_Queue.front().Sequence);
             batch.push_back(std::move(m_Queue.front()));
             m_Queue.pop_front();
         }
@@ -465,6 +482,13 @@ void TRV_FileSystemMonitor::HandleEvents(const char* buffer, size_t length)
             continue;
         }
         if (mask & IN_MODIFY) {
+            // A held creation goes once this write was read to the end of
+            // the kernel's queue.
+            auto held = m_HeldPaths.find(path);
+            if (held != m_HeldPaths.end()) {
+                m_WrittenHeld.push_back(held->second);
+                m_HeldPaths.erase(held);
+            }
             auto written = m_Written.find(path);
             if (written == m_Written.end()) {
                 m_Written.emplace(path, now);
@@ -597,6 +621,12 @@ int TRV_FileSystemMonitor::StopAll()
     m_Unsettled.clear();
     m_Scanned.clear();
     m_Accessed.clear();
+    m_HeldPaths.clear();
+    m_WrittenHeld.clear();
+    {
+        std::lock_guard<std::mutex> lock(m_QueueLock);
+        m_ReleasedItems.clear();
+    }
     m_Pending.Valid = false;
     m_RescanPending = false;
     m_WatchCount.store(0);
@@ -634,7 +664,9 @@ uint32_t TRV_FileSystemMonitor::ThreadFunc()
             }
             continue;
         }
-        if (!ReadEvents()) {
+        const int read = ReadEvents();
+        ReleaseWritten();
+        if (!read) {
             TRV_REPORT(TRV_LEVEL_ERROR, "TRV_FileSystemMonitor: cannot read change notifications (%s) - %s",
                        strerror(errno), m_Root.c_str());
             m_Status.store(TRV_STATUS_FAILED);

@@ -35,12 +35,12 @@
 // to raise it, and the monitor goes on with what it watches
 // (GetUnwatchedDirs counts what it could not).
 //
-// A new file's creation reaches the callback once its first writes are
-// done - when the notifications pause, or a second after it was created
-// at the latest - so that a callback that looks at the file sees what was
-// written into it (a file written just after its creation is not a created
-// file of no bytes whose write never shows); the changes behind it wait,
-// so that the order stays.
+// A new file's creation reaches the callback once its first write was
+// read and the kernel's queue is empty, or when the notifications pause,
+// or a second after it was created at the latest - so that a callback that
+// looks at the file sees what was written into it (a file written just
+// after its creation is not a created file of no bytes whose write never
+// shows); the changes behind it wait, so that the order stays.
 //
 // Threads: Start and StopAll belong to the owner's thread. The monitor's
 // thread reads the notifications as soon as they come and queues the
@@ -224,6 +224,13 @@ private:
     std::deque<Queued> m_Queue;
     uint64_t m_LastSequence = 0;
     uint64_t m_ReleasedSequence = 0;
+    // Held creations whose first write was read: released once the
+    // kernel's queue is empty (the reading thread's own), and those
+    // released (the queue's lock).
+    std::unordered_map<std::string, uint64_t> m_HeldPaths;
+    std::vector<uint64_t> m_WrittenHeld;
+    std::unordered_set<uint64_t> m_ReleasedItems;
+    void ReleaseWritten();
     bool m_ReaderDone = true;
     std::thread m_Dispatcher;
 };

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Runs every command line that README.md and docs/cli.md show, so that the
-documents cannot drift from the programs.
+"""Runs every command line that README.md and the documents in docs/ show,
+so that the documents cannot drift from the programs.
 
 A command line is a line of a fenced code block that starts with "$ ". The
 program is `harbrook` or `hbkserver` (with or without build/release/bin/ in
@@ -32,7 +32,6 @@ import sys
 import tempfile
 import time
 
-DOCUMENTS = ("README.md", "docs/cli.md")
 REFUSED = ("for the options of this command", "Invalid command name", "for command line syntax")
 ADMIN_PASSWORD = "Docs-Test-Pa55"
 
@@ -181,7 +180,9 @@ def main():
     programs = {"harbrook": os.path.join(bin_dir, "harbrook"), "hbkserver": os.path.join(bin_dir, "hbkserver")}
     failures, count, server = [], 0, None
     try:
-        for document in DOCUMENTS:
+        documents = ["README.md"] + sorted("docs/" + name for name in os.listdir(os.path.join(source, "docs"))
+                                           if name.endswith(".md"))
+        for document in documents:
             shutil.rmtree(fixture, ignore_errors=True)
             make_fixture(fixture)
             for number, text in command_lines(os.path.join(source, document)):

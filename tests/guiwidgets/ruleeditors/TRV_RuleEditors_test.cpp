@@ -10,6 +10,7 @@
 #include <QTimeEdit>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,6 +21,9 @@
 #include "ruleeditors/TRV_HbkSearchRuleAttrDlg.h"
 #include "ruleeditors/TRV_SearchPatternDlg.h"
 #include "ruleeditors/TRV_SearchPatternSetDlg.h"
+#include "ruleeditors/TRV_SearchRuleCmdExCmdDlg.h"
+#include "ruleeditors/TRV_SearchRuleCmdExDlg.h"
+#include "rules/kinds/TRV_SearchRuleCmdEx.h"
 #include "rules/content/TRV_SearchPatternSet.h"
 #include "ruleeditors/TRV_SearchRuleControl.h"
 #include "rules/content/TRV_SearchPattern.h"
@@ -728,4 +732,75 @@ TEST(GuiRuleDialogs, PatternSetDialogEditsACopyUntilOk)
     EXPECT_EQ(nested->GetPatternList()->GetHead()->m_Item->GetOperator(), 11u);
     EXPECT_EQ(nested->GetLogic(), 1u);
     EXPECT_STREQ(nested->GetName(), "Invoices");
+}
+
+// The Meta Search row: its dialog edits a copy; Cancel leaves the row's
+// rule as it was, Ok takes the commands and patterns made in it.
+TEST(GuiRuleDialogs, MetaSearchRowEditsItsRuleInTheDialogs)
+{
+    FakePrompt prompt;
+    TRV_SearchRuleControl row(nullptr, nullptr, nullptr, 1, TRV_RULE_KINDS_ALL);
+    row.SetRuleType(26);
+    ASSERT_NE(row.GetSelectButton(), nullptr);
+    EXPECT_EQ(row.Validate(nullptr), 0);
+    EXPECT_EQ(prompt.Messages.back().Text, "Please, specify at least one meta search command.");
+
+    auto fill = [](QWidget* modal, bool accept) {
+        auto* dialog = dynamic_cast<TRV_SearchRuleCmdExDlg*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        dialog->Accept();  // nothing yet: refused
+        QTimer::singleShot(0, [] {
+            auto* command = dynamic_cast<TRV_SearchRuleCmdExCmdDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(command, nullptr);
+            command->Accept();  // empty extensions: refused
+            command->GetExtensionsEdit()->setText("pdf");
+            command->GetCommandEdit()->setText("pdftotext $FILE -");
+            command->GetTimeoutBox()->setCurrentIndex(3);
+            command->Accept();
+        });
+        dialog->AddCommand();
+        QTimer::singleShot(0, [] {
+            auto* pattern = dynamic_cast<TRV_SearchPatternDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(pattern, nullptr);
+            pattern->GetTextEdit()->setText("INVOICE");
+            pattern->accept();
+        });
+        dialog->AddPattern();
+        EXPECT_EQ(dialog->GetCommandsView()->topLevelItemCount(), 1);
+        EXPECT_EQ(dialog->GetCommandsView()->topLevelItem(0)->text(1).toStdString(), "PDF");
+        EXPECT_EQ(dialog->GetPatternsView()->topLevelItemCount(), 1);
+        if (accept) {
+            TakeScreenshot(dialog, "rule_meta_search_dialog");
+            dialog->Accept();
+        } else {
+            dialog->reject();
+        }
+    };
+    QTimer::singleShot(0, [&] { fill(QApplication::activeModalWidget(), false); });
+    row.GetSelectButton()->click();
+    EXPECT_EQ(row.GetValueEdit()->text().toStdString(), "Add Meta Search Rules");
+    QTimer::singleShot(0, [&] { fill(QApplication::activeModalWidget(), true); });
+    row.GetSelectButton()->click();
+    EXPECT_EQ(row.GetValueEdit()->text().toStdString(), "1 Meta Search Rule");
+    std::vector<std::string> texts;
+    for (const auto& asked : prompt.Messages)
+        texts.push_back(asked.Text);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Please, specify at least one command to execute."), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Please, enter one or more file extensions to process."),
+              texts.end());
+    EXPECT_EQ(row.Validate(nullptr), 1);
+    TRV_SearchRuleList list;
+    ASSERT_EQ(row.AddRule(&list), 1);
+    auto* rule = dynamic_cast<TRV_SearchRuleCmdEx*>(FirstRule(list));
+    ASSERT_NE(rule, nullptr);
+    ASSERT_EQ(rule->GetCommandCount(), 1u);
+    EXPECT_STREQ(rule->GetCommands()->GetHead()->m_Item->CommandLine, "pdftotext $FILE -");
+    EXPECT_EQ(rule->GetCommands()->GetHead()->m_Item->Timeout, 10u);
+    EXPECT_EQ(rule->GetPatterns()->GetPatternCount(), 1u);
+    // Loaded into a new row it stores the same rule again.
+    TRV_SearchRuleControl loaded(nullptr, nullptr, nullptr, 1, TRV_RULE_KINDS_ALL);
+    ASSERT_EQ(loaded.SetRule(rule), 1);
+    TRV_SearchRuleList again;
+    ASSERT_EQ(loaded.AddRule(&again), 1);
+    EXPECT_EQ(RuleXml(*FirstRule(again)), RuleXml(*rule));
 }
