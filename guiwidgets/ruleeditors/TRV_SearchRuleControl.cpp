@@ -803,12 +803,12 @@ void TRV_SearchRuleControl::ShowCountSummary()
 int TRV_SearchRuleControl::EditCmdExRule()
 {
     if (!m_CmdExRule) {
-        TRV_REPORT(5, "TRV_SearchRuleControl::EditCmdExRule: internal error");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchRuleControl::EditCmdExRule: internal error");
         return 0;
     }
     std::unique_ptr<TRV_SearchRuleCmdEx> copy(m_CmdExRule->Clone());
     if (!copy) {
-        TRV_REPORT(5, "TRV_SearchRuleControl::EditCmdExRule: cannot copy command rule object");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchRuleControl::EditCmdExRule: cannot copy command rule object");
         return 0;
     }
     copy->GetPatterns()->SetLogic(static_cast<uint32_t>(std::max(0, m_OperatorBox->currentIndex())));
