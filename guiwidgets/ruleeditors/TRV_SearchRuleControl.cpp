@@ -25,6 +25,8 @@
 #include "reportstore/TRV_HbkNames.h"
 #include "ruleeditors/TRV_HbkSearchRuleAttrDlg.h"
 #include "ruleeditors/TRV_SearchRuleCmdExDlg.h"
+#include "common/TRV_HbkSecurityDescr.h"
+#include "ruleeditors/TRV_SearchRuleDaclDlg.h"
 #include "ruleeditors/TRV_SearchRuleWDayDlg.h"
 #include "ruleeditors/TRV_SearchRulesDialog.h"
 #include "rules/TRV_SearchRuleFactory.h"
@@ -530,15 +532,14 @@ int TRV_SearchRuleControl::BuildKind(uint32_t ruleType)
         selectButton();
         break;
     case TRV_RULE_TYPE_DACL:
-        // The permission editor is not part of the row yet: a loaded rule
-        // is shown and kept as it is.
-        prepare(kOpsInclude, SlotValue);
+        prepare(kOpsInclude, SlotValue | SlotSelect);
         m_AccessMode = 1;
         m_Permissions.Clear();
         m_MatchMode = 0;
         m_UserMode = 0;
         m_UserName[0] = '\0';
         MakeValueEdit(true, "Select DACL Permissions");
+        selectButton();
         break;
     case TRV_RULE_TYPE_AWDAY:
     case TRV_RULE_TYPE_CWDAY:
@@ -712,6 +713,9 @@ void TRV_SearchRuleControl::SelectValue()
     case TRV_RULE_TYPE_MWDAY:
         SelectWeekDays();
         break;
+    case TRV_RULE_TYPE_DACL:
+        SelectDacl();
+        break;
     case TRV_RULE_TYPE_LIST:
         EditCompositeRule();
         break;
@@ -776,6 +780,26 @@ int TRV_SearchRuleControl::SelectWeekDays()
     int length = BuildWDayMaskDescription(m_WDayMask, text, sizeof(text));
     if (m_ValueEdit)
         m_ValueEdit->setText(length ? QString::fromUtf8(text) : QString("Select Week Days"));
+    return 1;
+}
+
+int TRV_SearchRuleControl::SelectDacl()
+{
+    TRV_SearchRuleDaclDlg dialog(this);
+    dialog.FillDialog(&m_Permissions, m_AccessMode, m_MatchMode, m_UserMode, m_UserName);
+    if (dialog.exec() != QDialog::Accepted)
+        return 0;
+    unsigned long accessMode = 0, matchMode = 0, userMode = 0;
+    dialog.GetData(&m_Permissions, &accessMode, &matchMode, &userMode, m_UserName, sizeof(m_UserName));
+    m_AccessMode = static_cast<uint32_t>(accessMode);
+    m_MatchMode = static_cast<uint32_t>(matchMode);
+    m_UserMode = static_cast<uint32_t>(userMode);
+    char text[260];
+    bool described = m_Permissions.Count() &&
+                     TRV_BuildDaclRuleDescription(m_AccessMode, &m_Permissions, m_UserMode, m_UserName, text,
+                                                  sizeof(text));
+    if (m_ValueEdit)
+        m_ValueEdit->setText(described ? QString::fromUtf8(text) : QString("Select DACL Permissions"));
     return 1;
 }
 

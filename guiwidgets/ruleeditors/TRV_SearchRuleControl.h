@@ -114,6 +114,7 @@ protected:
     int UpdateRule(TRV_SearchRule* rule);
     int SelectAttributes();
     int SelectWeekDays();
+    int SelectDacl();
     int EditCompositeRule();
     int EditCmdExRule();
 
