@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/TRV_HbkDescrTables.h"
+#include "text/TRV_Time.h"
 #include "config/TRV_HbkCategories.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "records/TRV_Categories.h"
@@ -60,7 +61,6 @@ const SizeClass kSizeClasses[] = {
     {"Huge Files (More Than 1 GB)", TRV_RULE_OP_GE, 1073741824, 0},
 };
 
-const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 std::string UpperAscii(const char* text)
 {
@@ -285,7 +285,7 @@ int TRV_HbkWebSrv::BuildFilter(TRV_HbkConfigUser* userConfig, uint32_t filterMod
     case 15:
         return BuildFilterNames(values, names);
     default:
-        TRV_REPORT(5, "TRV_HbkWebSrv::BuildFilter: unsupported filter mode - %lu",
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkWebSrv::BuildFilter: unsupported filter mode - %lu",
                    static_cast<unsigned long>(filterMode));
         return 0;
     }
@@ -351,7 +351,7 @@ int TRV_HbkWebSrv::BuildFilterUser(TRV_HbkConfigUser* userConfig, const TRV_Conf
         if (!rule)
             return 0;
         if (*value && !rule->SetValue(UpperAscii(value).c_str()))
-            TRV_REPORT(5, "Cannot alloc %ld bytes of memory", static_cast<long>(strlen(value) + 1));
+            TRV_REPORT(TRV_LEVEL_ERROR, "Cannot alloc %ld bytes of memory", static_cast<long>(strlen(value) + 1));
         return 1;
     });
 }
@@ -430,12 +430,9 @@ int TRV_HbkWebSrv::BuildFilterDate(TRV_HbkConfigUser* userConfig, uint32_t filte
         char year[260];
         const std::string date = rest.substr(start);
         TRV_GetToken2(date.c_str(), &position, month, sizeof(month), '-');
-        uint32_t monthNumber = 0;
-        for (uint32_t i = 0; i < 12; ++i)
-            if (strcmp(month, kMonths[i]) == 0)
-                monthNumber = i + 1;
+        const uint32_t monthNumber = TRV_GetMonthOfShortName(month);
         if (!monthNumber) {
-            TRV_REPORT(5, "TRV_ClsGui::ClsBuildFilterDate: internal error");
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsGui::ClsBuildFilterDate: internal error");
             return 0;
         }
         if (date[position] == '-')

@@ -114,7 +114,7 @@ int TRV_ScopyManager::Init(const TRV_ScopyOperation* operation, TRV_List<uint32_
     char dest[TRV_MAX_PATH] = {};
     if (!m_Operation.GetDestDirectory()[0] || m_Operation.GetDestDirectory()[0] != '/' ||
         !TRV_NormalizePath(m_Operation.GetDestDirectory(), dest, sizeof(dest), 1)) {
-        TRV_REPORT(5, "Destination directory is missing");
+        TRV_REPORT(TRV_LEVEL_ERROR, "Destination directory is missing");
         return 0;
     }
     m_DestDirectory = dest;
@@ -132,7 +132,7 @@ int TRV_ScopyManager::Init(const TRV_ScopyOperation* operation, TRV_List<uint32_
         uint32_t error = 0;
         if (!node->m_Name || !TRV_GetCanonicalPath(node->m_Name, canonical, sizeof(canonical), &error) ||
             !TRV_IsDirExists(canonical)) {
-            TRV_REPORT(5, "The specified input directory (%s) does not exist", node->m_Name ? node->m_Name : "");
+            TRV_REPORT(TRV_LEVEL_ERROR, "The specified input directory (%s) does not exist", node->m_Name ? node->m_Name : "");
             return 0;
         }
         m_InputDirs.emplace_back(canonical);
