@@ -5,6 +5,8 @@
 #    library's own files;
 #  - an engine folder of libhbk includes no other engine's folder
 #    (EngineLayoutCheck.cmake);
+#  - reports name their levels and only libbase/ reaches the system
+#    (HouseRulesCheck.cmake);
 #  - no operation type number outside the table of operation kinds
 #    (OperationKindsCheck.cmake).
 set(_hbk_roots libbase libhbkl libhbk libhbki textextract guiwidgets guiviews guiclient cli hbkserver tests bench fuzz)
@@ -57,5 +59,7 @@ endif()
 
 include(${CMAKE_CURRENT_LIST_DIR}/EngineLayoutCheck.cmake)
 hbk_check_engine_layout(${CMAKE_CURRENT_SOURCE_DIR})
+include(${CMAKE_CURRENT_LIST_DIR}/HouseRulesCheck.cmake)
+hbk_check_house_rules(${CMAKE_CURRENT_SOURCE_DIR})
 include(${CMAKE_CURRENT_LIST_DIR}/OperationKindsCheck.cmake)
 hbk_check_operation_kinds(${CMAKE_CURRENT_SOURCE_DIR})

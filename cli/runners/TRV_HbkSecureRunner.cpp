@@ -170,15 +170,15 @@ int TRV_HbkSecureRunner::RunScopy(TRV_HbkContext* context, TRV_ScopyOperation* o
     TRV_List<uint32_t>* dirs = context->GetInputDirs();
     TRV_List<uint32_t>* files = context->GetInputFiles();
     if (!dirs->Count() && !files->Count()) {
-        TRV_REPORT(5, "No source directories or files specified.");
+        TRV_REPORT(TRV_LEVEL_ERROR, "No source directories or files specified.");
         return 0;
     }
     if (!operation->GetDestHost()[0]) {
-        TRV_REPORT(5, "%s", kHostMissing);
+        TRV_REPORT(TRV_LEVEL_ERROR, "%s", kHostMissing);
         return 0;
     }
     if (!operation->GetDestDirectory()[0]) {
-        TRV_REPORT(5, "%s", kDirMissing);
+        TRV_REPORT(TRV_LEVEL_ERROR, "%s", kDirMissing);
         return 0;
     }
     auto manager =
@@ -243,15 +243,15 @@ int TRV_HbkSecureRunner::ExecuteSsyncCommand(TRV_HbkContext* context, TRV_Comman
 int TRV_HbkSecureRunner::RunSsync(TRV_HbkContext* context, TRV_SsyncOperation* operation, const char* name)
 {
     if (!operation->GetSourceDirectory()[0]) {
-        TRV_REPORT(5, "Source directory is missing.");
+        TRV_REPORT(TRV_LEVEL_ERROR, "Source directory is missing.");
         return 0;
     }
     if (!operation->GetDestHost()[0]) {
-        TRV_REPORT(5, "%s", kHostMissing);
+        TRV_REPORT(TRV_LEVEL_ERROR, "%s", kHostMissing);
         return 0;
     }
     if (!operation->GetDestDirectory()[0]) {
-        TRV_REPORT(5, "%s", kDirMissing);
+        TRV_REPORT(TRV_LEVEL_ERROR, "%s", kDirMissing);
         return 0;
     }
     auto manager =

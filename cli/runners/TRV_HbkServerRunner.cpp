@@ -1,8 +1,5 @@
 #include "runners/TRV_HbkServerRunner.h"
 
-#include <termios.h>
-#include <unistd.h>
-
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/TRV_ConsoleKeyboard.h"
 #include "cmdfiles/TRV_HbkCommandAdmin.h"
 #include "commands/TRV_Command.h"
 #include "commands/TRV_CommandInfo.h"
@@ -55,25 +53,7 @@ const char* Plural(uint64_t count)
 
 std::string TRV_HbkServerRunner::PromptPassword()
 {
-    std::string password;
-    if (!isatty(STDIN_FILENO))
-        return password;
-    fprintf(stderr, "Password: ");
-    fflush(stderr);
-    struct termios saved {};
-    const bool changed = tcgetattr(STDIN_FILENO, &saved) == 0;
-    if (changed) {
-        struct termios quiet = saved;
-        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-        tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
-    }
-    int c = 0;
-    while ((c = fgetc(stdin)) != EOF && c != '\n')
-        password.push_back(static_cast<char>(c));
-    if (changed)
-        tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
-    fprintf(stderr, "\n");
-    return password;
+    return TRV_ConsoleKeyboard::ReadHiddenLine("Password: ");
 }
 
 namespace {
@@ -250,7 +230,7 @@ int TRV_HbkServerRunner::ShowServerDebugLog(TRV_HarbrookInterface* connection)
     TRV_HbkLog log(m_Tool->GetUserConfig(), 1, 0);
     uint32_t sessionId = 0;
     if (!connection->GetDebugLog(0xFFFFFFFFu, 1, &sessionId, &log)) {
-        TRV_REPORT(5, "Cannot access remote debug log");
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot access remote debug log");
         return 0;
     }
     log.Show();

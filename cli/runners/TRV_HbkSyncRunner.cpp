@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 
-#include <unistd.h>
 
 #include "commands/TRV_Command.h"
 #include "console/TRV_HbkActionCtrl.h"
@@ -168,7 +167,7 @@ int TRV_HbkSyncRunner::RunPlannedSync(TRV_HbkContext* context, TRV_SyncOperation
     manager->SetActionCtrl(&actionCtrl);
     const int loaded = stored && manager->Init(operation, name, 1) && manager->LoadState(plan);
     TRV_DeleteFile(plan);
-    rmdir(dir);
+    TRV_RemoveDirectory(dir);
     if (!loaded || !manager->StartProcess())
         return 0;
     printf("\nCarrying Out the File Synchronization Plan ...\n\n");

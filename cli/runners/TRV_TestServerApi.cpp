@@ -1,6 +1,5 @@
 #include "runners/TRV_TestServerApi.h"
 
-#include <unistd.h>
 
 #include <cinttypes>
 #include <cstdio>
@@ -9,6 +8,8 @@
 #include <new>
 #include <string>
 
+#include "platform/TRV_ConsoleKeyboard.h"
+#include "fs/TRV_AbsolutePath.h"
 #include "commands/TRV_Command.h"
 #include "commands/TRV_CommandInfo.h"
 #include "common/TRV_HbkDirs.h"
@@ -243,20 +244,20 @@ int TRV_TestServerApi::AddTest(const char* name, int (TRV_TestServerApi::*method
 {
     for (auto* node = m_TestList.GetHead(); node; node = node->m_Next) {
         if (node->m_Item && strcmp(node->m_Item->Name, name) == 0) {
-            TRV_REPORT(5, "Duplicate test name - %s", name);
+            TRV_REPORT(TRV_LEVEL_ERROR, "Duplicate test name - %s", name);
             return 0;
         }
     }
     auto* test = static_cast<tagSERVER_API_TEST*>(calloc(1, sizeof(tagSERVER_API_TEST)));
     if (!test) {
-        TRV_REPORT(5, "Cannot alloc %ld bytes of memory", static_cast<long>(sizeof(tagSERVER_API_TEST)));
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot alloc %ld bytes of memory", static_cast<long>(sizeof(tagSERVER_API_TEST)));
         return 0;
     }
     TRV_StrnCpy(test->Name, name, sizeof(test->Name));
     test->Method = method;
     if (!m_TestList.AddItemToTail(test, name)) {
         free(test);
-        TRV_REPORT(5, "Cannot add test to the test list");
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot add test to the test list");
         return 0;
     }
     return 1;
@@ -328,7 +329,7 @@ int TRV_TestServerApi::CloseServer(uint32_t id)
 void TRV_TestServerApi::DeleteLocalFile(const char* name)
 {
     char directory[TRV_MAX_PATH] = {};
-    if (!getcwd(directory, sizeof(directory))) {
+    if (!TRV_GetCurrentDirectory(directory, sizeof(directory))) {
         printf("Cannot get current directory.\n");
         return;
     }
@@ -841,7 +842,7 @@ int TRV_TestServerApi::TestPeriodicJobs()
     const char* const waiting = "Waiting ...";
     const size_t length = strlen(waiting);
     // The backspace redraw only on a terminal.
-    const bool terminal = isatty(STDOUT_FILENO);
+    const bool terminal = TRV_ConsoleKeyboard::IsOutputTerminal() != 0;
     bool printed = false;
     for (uint32_t round = 0; round < kPeriodicRounds; ++round) {
         tagTRV_API_COMMAND_INFO info;

@@ -125,7 +125,7 @@ int ListForSignature(const std::string& directory, std::vector<SignatureEntry>* 
 {
     if (ListEntries(directory, "*", entries))
         return 1;
-    TRV_REPORT(5, "Cannot parse directory - %s", directory.c_str());
+    TRV_REPORT(TRV_LEVEL_ERROR, "Cannot parse directory - %s", directory.c_str());
     return 0;
 }
 
@@ -276,7 +276,7 @@ int TRV_TestSsync::RunSync(uint32_t mode, uint32_t scanWorkers, uint32_t syncWor
                 if (!list->AddRule(&factory, "EXTENSION", &rule) || !rule ||
                     !static_cast<TRV_SearchRuleExt*>(rule)->SetExtData(token) ||
                     !static_cast<TRV_SearchRuleExt*>(rule)->ParseExtensions()) {
-                    TRV_REPORT(5, "Cannot add EXT rule");
+                    TRV_REPORT(TRV_LEVEL_ERROR, "Cannot add EXT rule");
                     return 0;
                 }
             } else {
@@ -286,7 +286,7 @@ int TRV_TestSsync::RunSync(uint32_t mode, uint32_t scanWorkers, uint32_t syncWor
                     name->SetOperator(TRV_RULE_OP_WILDCARD);
                 }
                 if (!name || !name->SetValue(UpperCase(token).c_str())) {
-                    TRV_REPORT(5, "Cannot add NAME rule");
+                    TRV_REPORT(TRV_LEVEL_ERROR, "Cannot add NAME rule");
                     return 0;
                 }
             }
@@ -434,7 +434,7 @@ int TRV_TestSsync::BuildContent(const TestRecord& test, Layout layout, Content* 
     }
     if (layout == Layout::FlatDirs || layout == Layout::Tree) {
         if (!CreateFilesInDirectories(content->Dirs, "bin", test.Files, test.Size, &content->Files)) {
-            TRV_REPORT(5, "Cannot generate test files");
+            TRV_REPORT(TRV_LEVEL_ERROR, "Cannot generate test files");
             return 0;
         }
         content->Matching = static_cast<uint32_t>(content->Files.size());
@@ -694,11 +694,11 @@ int TRV_TestSsync::ClearTestDirectories()
                        {&m_DestDir, "%s - Dest directory is not empty"}};
     for (const auto& entry : directories) {
         if (!ClearDirectory(entry.Directory->c_str(), "*")) {
-            TRV_REPORT(5, "Cannot clear directory - %s", entry.Directory->c_str());
+            TRV_REPORT(TRV_LEVEL_ERROR, "Cannot clear directory - %s", entry.Directory->c_str());
             return 0;
         }
         if (!IsDirectoryEmpty(entry.Directory->c_str())) {
-            TRV_REPORT(5, entry.NotEmpty, entry.Directory->c_str());
+            TRV_REPORT(TRV_LEVEL_ERROR, entry.NotEmpty, entry.Directory->c_str());
             return 0;
         }
     }
@@ -709,7 +709,7 @@ int TRV_TestSsync::ClearDirectory(const char* directory, const char* pattern)
 {
     std::vector<SignatureEntry> entries;
     if (!ListEntries(directory, pattern, &entries)) {
-        TRV_REPORT(5, "TRV_TestSsync::ClearDirectory: Cannot parse directory - %s", directory);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TestSsync::ClearDirectory: Cannot parse directory - %s", directory);
         return 0;
     }
     for (const SignatureEntry& entry : entries) {
@@ -719,7 +719,7 @@ int TRV_TestSsync::ClearDirectory(const char* directory, const char* pattern)
         uint32_t error = 0;
         if (TRV_DeleteInTree(directory, path, 0, &error) || TRV_DeleteTreeInTree(directory, path, nullptr, &error))
             continue;
-        TRV_REPORT(5, "TRV_TestSsync::ClearDirectory: cannot delete (ERR:%" PRIu32 ") %s - %s", error,
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TestSsync::ClearDirectory: cannot delete (ERR:%" PRIu32 ") %s - %s", error,
                    entry.Directory ? "directory" : "file", path);
         return 0;
     }
@@ -730,7 +730,7 @@ int TRV_TestSsync::IsDirectoryEmpty(const char* directory)
 {
     std::vector<SignatureEntry> entries;
     if (!ListEntries(directory, "*", &entries)) {
-        TRV_REPORT(5, "TRV_TestSsync::IsDirectoryEmpty: Cannot parse directory - %s", directory);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TestSsync::IsDirectoryEmpty: Cannot parse directory - %s", directory);
         return 0;
     }
     return entries.empty() ? 1 : 0;
@@ -743,7 +743,7 @@ int TRV_TestSsync::CreateFile(const char* path, uint32_t size)
     TRV_File file;
     uint32_t error = 0;
     if (!file.Open(path, TRV_FILE_CREATE, &error)) {
-        TRV_REPORT(5, "TRV_TestSsync::CreateFile: Cannot create test file - %s", path);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TestSsync::CreateFile: Cannot create test file - %s", path);
         return 0;
     }
     const std::vector<char> block(kSsyncWriteBlock, 0x01);
@@ -751,7 +751,7 @@ int TRV_TestSsync::CreateFile(const char* path, uint32_t size)
         const uint32_t length = std::min(kSsyncWriteBlock, size - written);
         uint32_t count = 0;
         if (!file.Write(block.data(), length, &count, &error)) {
-            TRV_REPORT(5, "TRV_TestSsync::CreateFile: Cannot write test file - %s", path);
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TestSsync::CreateFile: Cannot write test file - %s", path);
             return 0;
         }
         written += length;
@@ -786,7 +786,7 @@ int TRV_TestSsync::CreateDirectories(const char* directory, uint32_t count, std:
         const std::string path = JoinTest(directory, "test_dir_" + std::to_string(i));
         uint32_t error = 0;
         if (!TRV_CreateDirectory(path.c_str(), &error)) {
-            TRV_REPORT(5, "TRV_TestSsync::CreateDirectories: cannot (ERR:%" PRIu32 ") create directory - %s", error,
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TestSsync::CreateDirectories: cannot (ERR:%" PRIu32 ") create directory - %s", error,
                        path.c_str());
             return 0;
         }
@@ -803,7 +803,7 @@ int TRV_TestSsync::CreateDirectories(const char* directory, uint32_t level, uint
         const std::string path = JoinTest(directory, "test_dir_" + std::to_string(i));
         uint32_t error = 0;
         if (!TRV_CreateDirectory(path.c_str(), &error)) {
-            TRV_REPORT(5, "TRV_TestSsync::CreateDirectories: cannot (ERR:%" PRIu32 ") create directory - %s", error,
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TestSsync::CreateDirectories: cannot (ERR:%" PRIu32 ") create directory - %s", error,
                        path.c_str());
             return 0;
         }
@@ -819,7 +819,7 @@ int TRV_TestSsync::ModifyFile(const char* path, uint32_t size)
     TRV_File file;
     uint32_t error = 0;
     if (!file.Open(path, TRV_FILE_OPEN_EXISTING, &error)) {
-        TRV_REPORT(5, "Cannot open test file - %s", path);
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot open test file - %s", path);
         return 0;
     }
     const std::vector<char> block(kSsyncWriteBlock, 0x02);
@@ -827,7 +827,7 @@ int TRV_TestSsync::ModifyFile(const char* path, uint32_t size)
         const uint32_t length = std::min(kSsyncWriteBlock, size - written);
         uint32_t count = 0;
         if (!file.Write(block.data(), length, &count, &error)) {
-            TRV_REPORT(5, "TRV_TestSsync::ModifyFile: Cannot write test file - %s", path);
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TestSsync::ModifyFile: Cannot write test file - %s", path);
             return 0;
         }
         written += length;
@@ -839,7 +839,7 @@ int TRV_TestSsync::ModifyFiles(const std::vector<std::string>& files, uint32_t s
 {
     for (const std::string& path : files) {
         if (!ModifyFile(path.c_str(), size)) {
-            TRV_REPORT(5, "TRV_TestSsync::ModifyFiles: cannot modify file - %s", path.c_str());
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TestSsync::ModifyFiles: cannot modify file - %s", path.c_str());
             return 0;
         }
     }
@@ -855,7 +855,7 @@ int TRV_TestSsync::RenameFiles(std::vector<std::string>* files, uint32_t count)
         const std::string renamed = JoinTest(directory, "copy_of_" + path.substr(path.find_last_of('/') + 1));
         uint32_t error = 0;
         if (!TRV_RenameFile(path.c_str(), renamed.c_str(), &error)) {
-            TRV_REPORT(5, "TRV_TestSsync::RenameFiles: cannot rename file - %s", path.c_str());
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TestSsync::RenameFiles: cannot rename file - %s", path.c_str());
             return 0;
         }
         path = renamed;
@@ -868,7 +868,7 @@ int TRV_TestSsync::DeleteFiles(const std::vector<std::string>& files, uint32_t c
     for (uint32_t i = 0; i < count && i < files.size(); ++i) {
         uint32_t error = 0;
         if (!TRV_DeleteFile(files[i].c_str(), &error)) {
-            TRV_REPORT(5, "TRV_TestSsync::DeleteFiles: cannot delete file - %s", files[i].c_str());
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TestSsync::DeleteFiles: cannot delete file - %s", files[i].c_str());
             return 0;
         }
     }
@@ -881,7 +881,7 @@ int TRV_TestSsync::LockFiles(const std::vector<std::string>& files, std::vector<
         auto file = std::make_unique<TRV_File>();
         uint32_t error = 0;
         if (!file->Open(path.c_str(), TRV_FILE_OPEN_EXCLUSIVE, &error)) {
-            TRV_REPORT(5, "TRV_TestSsync::LockFiles: Cannot lock test file - %s", path.c_str());
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TestSsync::LockFiles: Cannot lock test file - %s", path.c_str());
             return 0;
         }
         locked->push_back(std::move(file));
@@ -901,11 +901,11 @@ int TRV_TestSsync::CompareDirectories(const char* first, const char* second)
 {
     std::string left, right;
     if (!CalcDirectorySignature(first, &left)) {
-        TRV_REPORT(5, "TRV_TestSsync::CompareDirectories: cannot calc source signature");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TestSsync::CompareDirectories: cannot calc source signature");
         return 0;
     }
     if (!CalcDirectorySignature(second, &right)) {
-        TRV_REPORT(5, "TRV_TestSsync::CompareDirectories: cannot calc dest signature");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TestSsync::CompareDirectories: cannot calc dest signature");
         return 0;
     }
     return left == right ? 1 : 0;
@@ -950,12 +950,12 @@ int TRV_TestSsync::CalcDirectorySignature(const char* directory, std::string* si
         TRV_File file;
         uint32_t error = 0;
         if (!file.Open(entry.Path.c_str(), TRV_FILE_OPEN_READ, &error)) {
-            TRV_REPORT(5, "TRV_SyncTest::CalcFileSignature: Cannot open file - %s", entry.Path.c_str());
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SyncTest::CalcFileSignature: Cannot open file - %s", entry.Path.c_str());
             return 0;
         }
         uint64_t fileSize = 0;
         if (!file.GetFileSize(&fileSize, &error)) {
-            TRV_REPORT(5, "TRV_SyncTest::CalcFileSignature: cannot get file length from - %s", entry.Path.c_str());
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SyncTest::CalcFileSignature: cannot get file length from - %s", entry.Path.c_str());
             return 0;
         }
         if (fileSize == 0)
@@ -965,7 +965,7 @@ int TRV_TestSsync::CalcDirectorySignature(const char* directory, std::string* si
         for (;;) {
             uint32_t count = 0;
             if (!file.Read(buffer.data(), kSsyncHashBlock, &count, &error)) {
-                TRV_REPORT(5, "TRV_SyncTest::CalcFileSignature: Cannot read file - %s", entry.Path.c_str());
+                TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SyncTest::CalcFileSignature: Cannot read file - %s", entry.Path.c_str());
                 return 0;
             }
             if (count == 0)

@@ -122,7 +122,7 @@ int TRV_ClientGui::DoConnect(const char* host, uint16_t port, const char* user, 
     if (!m_Interface->Connect(host, port, wait, &error)) {
         Disconnect();
         if (report)
-            TRV_REPORT(5, "Unable to connect to Harbrook server - %s:%ld", host, static_cast<long>(port));
+            TRV_REPORT(TRV_LEVEL_ERROR, "Unable to connect to Harbrook server - %s:%ld", host, static_cast<long>(port));
         return 0;
     }
     uint32_t status = 0;
@@ -144,7 +144,7 @@ int TRV_ClientGui::DoConnect(const char* host, uint16_t port, const char* user, 
             TRV_GuiPrompt::Message(this, QMessageBox::Warning, "Message", "Cannot get Harbrook service info.");
         return 0;
     }
-    TRV_REPORT(3, "Connected to %s v%s - %s:%ld", TRV_HbkGetProductName(m_ServerProductType), m_ServerVersion, host,
+    TRV_REPORT(TRV_LEVEL_INFO, "Connected to %s v%s - %s:%ld", TRV_HbkGetProductName(m_ServerProductType), m_ServerVersion, host,
                static_cast<long>(port));
     TRV_StrnCpy(m_ServerHostName, m_ServiceHostName, sizeof(m_ServerHostName));
     // The server's account: "root" here, "SYSTEM" where older servers say so.
@@ -421,7 +421,7 @@ void TRV_ClientGui::AboutServer()
     char product[260] = {}, host[260] = {}, serviceHost[260] = {}, serviceUser[260] = {};
     if (!m_Interface->GetVersionInfo(version) || !m_Interface->GetServerInfo(&type, product, host) ||
         !m_Interface->GetServiceInfo(serviceHost, serviceUser)) {
-        TRV_REPORT(5, "Unable to get server version info");
+        TRV_REPORT(TRV_LEVEL_ERROR, "Unable to get server version info");
         return;
     }
     properties.AddField("Server Version:", version, 0);

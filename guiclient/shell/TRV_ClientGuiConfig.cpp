@@ -62,12 +62,12 @@ int CopyPluginList(TRV_HbkConfigUser* from, TRV_HbkConfigUser* to, const char* s
     TRV_ConfigObj plugins("Plugins", nullptr);
     if (!from->GetModuleList()->Serialize(&plugins)) {
         if (report)
-            TRV_REPORT(5, "%s", serializeFailed);
+            TRV_REPORT(TRV_LEVEL_ERROR, "%s", serializeFailed);
         return 0;
     }
     if (!to->GetModuleList()->Deserialize(0, &plugins)) {
         if (report)
-            TRV_REPORT(5, "%s", loadFailed);
+            TRV_REPORT(TRV_LEVEL_ERROR, "%s", loadFailed);
         return 0;
     }
     return 1;
@@ -133,13 +133,13 @@ int TRV_ClientGui::LoadServerConfig(int report)
         return 0;
     if (!m_Interface->GetProductConfig(m_ServerConfig.get())) {
         if (report)
-            TRV_REPORT(5, "Cannot get server product configuration");
+            TRV_REPORT(TRV_LEVEL_ERROR, "Cannot get server product configuration");
         return 0;
     }
     ApplyReadOnlyMode();
     if (!m_Interface->GetUserConfig(0, m_ServerUserConfig.get())) {
         if (report)
-            TRV_REPORT(5, "Cannot get server user configuration");
+            TRV_REPORT(TRV_LEVEL_ERROR, "Cannot get server user configuration");
         return 0;
     }
     return CopyPluginList(m_ClientUserConfig.get(), m_ServerUserConfig.get(),
@@ -341,7 +341,7 @@ void TRV_ClientGui::SyncServerConfiguration()
     if (!CheckConnected())
         return;
     if (!m_Interface->GetUserConfig(0, m_ServerUserConfig.get())) {
-        TRV_REPORT(5, "Cannot get server user configuration");
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot get server user configuration");
         return;
     }
     TRV_ClientCfgSyncDlg dialog(this, m_ServerConfig.get(), m_ServerUserConfig.get(), m_Params);

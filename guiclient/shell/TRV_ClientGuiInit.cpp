@@ -151,7 +151,7 @@ int TRV_ClientGui::InitGui()
     }
     m_TimerId = startTimer(500);
     QTimer::singleShot(100, this, &TRV_ClientGui::DefaultConnect);
-    TRV_REPORT(3, "Harbrook Client v%s Started ...", TRV_CLIENT_VERSION);
+    TRV_REPORT(TRV_LEVEL_INFO, "Harbrook Client v%s Started ...", TRV_CLIENT_VERSION);
     return 1;
 }
 
@@ -368,7 +368,7 @@ int TRV_ClientGui::InitLayout(uint32_t layoutId)
 int TRV_ClientGui::UpdateToolBarButtons(uint32_t layoutId)
 {
     if (layoutId > 2) {
-        TRV_REPORT(5, "TRV_ClientGui::UpdateToolBarButtons: Invalid GUI layout ID - %ld", static_cast<long>(layoutId));
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClientGui::UpdateToolBarButtons: Invalid GUI layout ID - %ld", static_cast<long>(layoutId));
         return 0;
     }
     const char* const* icons = layoutId == 0 ? kLargeIcons : kSmallIcons;

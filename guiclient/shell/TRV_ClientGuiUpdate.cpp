@@ -144,7 +144,7 @@ int TRV_ClientGui::FillCommandList()
     TRV_ConfigObj* list = nullptr;
     if (!m_Interface || !m_Interface->GetCommandStatusList(&list)) {
         delete list;
-        TRV_REPORT(5, "TRV_ClientGui::FillCommandList: Cannot get commands status list.");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClientGui::FillCommandList: Cannot get commands status list.");
         return 0;
     }
     std::unique_ptr<TRV_ConfigObj> owned(list);

@@ -38,11 +38,11 @@ int ParseParams(TRV_ConfigObj* params, int argc, char** argv)
                 continue;
             }
             if (!params->GetField(name) && !params->AddField(name, "", 1)) {
-                TRV_REPORT(5, "Internal error 1123.\n");
+                TRV_REPORT(TRV_LEVEL_ERROR, "Internal error 1123.\n");
                 return 0;
             }
             if (!params->GetField(name)) {
-                TRV_REPORT(5, "Internal error 1123.\n");
+                TRV_REPORT(TRV_LEVEL_ERROR, "Internal error 1123.\n");
                 return 0;
             }
             current = name;

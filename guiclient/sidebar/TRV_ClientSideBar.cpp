@@ -69,7 +69,7 @@ int TRV_ClientSideBar::SaveConfig()
     if (!stored)
         stored = custom->AddConfigObj("SideBar");
     if (!stored) {
-        TRV_REPORT(5, "TRV_ClientSideBar::SaveConfig: cannot add side bar config object");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClientSideBar::SaveConfig: cannot add side bar config object");
         return 0;
     }
     stored->Clear();
@@ -78,7 +78,7 @@ int TRV_ClientSideBar::SaveConfig()
         snprintf(name, sizeof(name), "%" PRIu32, node->m_Id);
         TRV_ConfigObj* view = stored->AddConfigObj(name);
         if (!view) {
-            TRV_REPORT(5, "TRV_ClientSideBar::SaveConfig: cannot add side bar view config object");
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClientSideBar::SaveConfig: cannot add side bar view config object");
             return 0;
         }
         node->m_Item->SaveConfig(view);

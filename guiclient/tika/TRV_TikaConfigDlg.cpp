@@ -329,7 +329,7 @@ void TRV_TikaConfigDlg::EditService()
         return;
     TRV_TikaService service;
     if (!m_Remote->GetTikaService(id, &service)) {
-        TRV_REPORT(5, "TRV_TikaConfigDlg::EditService: invalid service Id - %" PRIu32, id);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaConfigDlg::EditService: invalid service Id - %" PRIu32, id);
         return;
     }
     TRV_TikaServiceDlg editor(this, "Edit Tika Service");
@@ -372,7 +372,7 @@ void TRV_TikaConfigDlg::ViewServiceStatus()
         return;
     TRV_TikaService service;
     if (!m_Remote->GetTikaService(id, &service)) {
-        TRV_REPORT(5, "TRV_TikaConfigDlg::ConnectService: invalid service Id - %" PRIu32, id);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaConfigDlg::ConnectService: invalid service Id - %" PRIu32, id);
         return;
     }
     TRV_TikaInterface connection;

@@ -75,7 +75,7 @@ int TRV_TikaServerDlg::UpdateStatus()
     TRV_ConfigObj* received = nullptr;
     if (!m_Connection->GetServerStatusEx(id, &received)) {
         delete received;
-        TRV_REPORT(5, "TRV_TikaStatusDlg::UpdateStatus: cannot get the Tika server status - %lu", m_ServerId);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaStatusDlg::UpdateStatus: cannot get the Tika server status - %lu", m_ServerId);
         return 0;
     }
     std::unique_ptr<TRV_ConfigObj> status(received);

@@ -137,7 +137,7 @@ int TRV_TikaStatusDlg::UpdateStatus()
     if (!m_Connection->GetServiceStatusEx(&status, &servers)) {
         delete status;
         delete servers;
-        TRV_REPORT(5, "TRV_TikaStatusDlg::UpdateStatus: cannot get the Tika service status");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaStatusDlg::UpdateStatus: cannot get the Tika service status");
         return 0;
     }
     std::unique_ptr<TRV_ConfigObj> statusObject(status), serversObject(servers);

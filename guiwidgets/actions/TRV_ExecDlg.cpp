@@ -42,14 +42,14 @@ TRV_ExecDlg::~TRV_ExecDlg()
 int TRV_ExecDlg::ExecuteCommand(const std::vector<std::string>& arguments)
 {
     if (m_Process) {
-        TRV_REPORT(5, "TRV_ExecDlg::ExecuteCommand: already running.");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ExecDlg::ExecuteCommand: already running.");
         return 0;
     }
     m_Process = new (std::nothrow) TRV_Process();
     if (!m_Process || !m_Process->IsObjectValid()) {
         delete m_Process;
         m_Process = nullptr;
-        TRV_REPORT(5, "TRV_ExecDlg::ExecuteCommand: Cannot create process object");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ExecDlg::ExecuteCommand: Cannot create process object");
         return 0;
     }
     uint32_t error = 0;
@@ -67,7 +67,7 @@ int TRV_ExecDlg::ExecuteCommand(const std::vector<std::string>& arguments)
     }
     m_TimerId = startTimer(200);
     if (m_TimerId == 0) {
-        TRV_REPORT(5, "TRV_ExecDlg::ExecuteCommand: Cannot start update timer");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ExecDlg::ExecuteCommand: Cannot start update timer");
         return 0;
     }
     return 1;

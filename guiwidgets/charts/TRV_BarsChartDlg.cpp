@@ -59,7 +59,7 @@ int TRV_BarsChartDlg::AddChart(const char* name, const char* subtitle, const cha
     uint32_t count = report->GetCatCount();
     std::unique_ptr<tagTRV_CLS_CATEGORY*[]> categories(new (std::nothrow) tagTRV_CLS_CATEGORY*[count]);
     if (!categories) {
-        TRV_REPORT(5, "TRV_BarsChartDlg::AddChart: Cannot alloc category list");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_BarsChartDlg::AddChart: Cannot alloc category list");
         return 0;
     }
     if (!report->FillItemList(categories.get(), count))

@@ -74,7 +74,7 @@ int TRV_ChartDlg::AddChart(const char* name, TRV_SizeReport* report, TRV_SizeTre
                            unsigned long mode)
 {
     if (!report || !directory) {
-        TRV_REPORT(5, "Cannot create chart data object");
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create chart data object");
         return 0;
     }
     std::vector<tagTRV_CHART_ENTRY> values;
@@ -104,7 +104,7 @@ int TRV_ChartDlg::AddChart(const char* name, TRV_ClsReport* report, TRV_ClsResul
                            unsigned long mode)
 {
     if (!report) {
-        TRV_REPORT(5, "Cannot create chart data object");
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create chart data object");
         return 0;
     }
     std::vector<tagTRV_CHART_ENTRY> values;
@@ -173,7 +173,7 @@ int TRV_ChartDlg::AddChart(const char* name, TRV_ChartData* chart)
         return 0;
     chart->SetName(name ? name : "");
     if (!AppendChart(name, chart)) {
-        TRV_REPORT(5, "TRV_ChartDlg::AddChart: Cannot add chart data to the chart list");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ChartDlg::AddChart: Cannot add chart data to the chart list");
         return 0;
     }
     return 1;

@@ -87,7 +87,7 @@ int TRV_ChartDlgBase::AddBuiltChart(const char* name, uint32_t chartMode, const 
 {
     std::unique_ptr<TRV_ChartData> chart(new (std::nothrow) TRV_ChartData());
     if (!chart || !chart->IsObjectValid()) {
-        TRV_REPORT(5, "%s", texts.CreateFailure);
+        TRV_REPORT(TRV_LEVEL_ERROR, "%s", texts.CreateFailure);
         return 0;
     }
     chart->SetName(name ? name : "");
@@ -103,7 +103,7 @@ int TRV_ChartDlgBase::AddBuiltChart(const char* name, uint32_t chartMode, const 
     if (!chart->CalcChartData(TRV_CHART_ALL_VALUES, sortByAmount))
         return 0;
     if (!AppendChart(name, chart.get())) {
-        TRV_REPORT(5, "%s", texts.ListFailure);
+        TRV_REPORT(TRV_LEVEL_ERROR, "%s", texts.ListFailure);
         return 0;
     }
     chart.release();

@@ -233,7 +233,7 @@ int TRV_ChartSaveImage(QWidget* parent, const char* className, const char* chart
 {
     const ChartFileFormat* entry = FindChartFormat(kImageFormats, std::size(kImageFormats), format);
     if (!entry) {
-        TRV_REPORT(5, "%s::SaveChartImage: invalid image format - %lu", className, static_cast<unsigned long>(format));
+        TRV_REPORT(TRV_LEVEL_ERROR, "%s::SaveChartImage: invalid image format - %lu", className, static_cast<unsigned long>(format));
         return 0;
     }
     char imageFormat[8];
@@ -247,7 +247,7 @@ int TRV_ChartSaveImage(QWidget* parent, const char* className, const char* chart
     if (path.empty())
         return 0;
     if (!picture.save(QString::fromUtf8(path.c_str()), imageFormat)) {
-        TRV_REPORT(5, "%s::SaveChartImage: cannot save image file - %s", className, path.c_str());
+        TRV_REPORT(TRV_LEVEL_ERROR, "%s::SaveChartImage: cannot save image file - %s", className, path.c_str());
         return 0;
     }
     return 1;

@@ -27,7 +27,7 @@ TRV_LineChartDlg::~TRV_LineChartDlg() = default;
 int TRV_LineChartDlg::AddChart(TRV_LineChart* chart)
 {
     if (!chart || !m_Charts.AddItemToTail(chart, chart->GetTitle())) {
-        TRV_REPORT(5, "TRV_LineChartDlg::AddChart: cannot add chart to the list");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_LineChartDlg::AddChart: cannot add chart to the list");
         return 0;
     }
     m_Selector->addItem(QString::fromUtf8(chart->GetTitle()));

@@ -23,12 +23,12 @@ int TRV_ShellExecute(const char* target)
             url = address;
     }
     if (url.isEmpty()) {
-        TRV_REPORT(5, "Cannot open - %s: only web addresses (http, https) and existing files are opened",
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot open - %s: only web addresses (http, https) and existing files are opened",
                    text.toUtf8().constData());
         return 0;
     }
     if (!QDesktopServices::openUrl(url)) {
-        TRV_REPORT(5, "Cannot open - %s", text.toUtf8().constData());
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot open - %s", text.toUtf8().constData());
         return 0;
     }
     return 1;

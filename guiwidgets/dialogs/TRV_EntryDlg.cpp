@@ -34,7 +34,7 @@ TRV_EntryDlg::TRV_EntryDlg(QWidget* parent, const char* title, int required) : Q
 int TRV_EntryDlg::AddEntry(const char* label, const char* text, unsigned long maxLength)
 {
     if (m_Count >= TRV_ENTRY_DLG_MAX) {
-        TRV_REPORT(5, "TRV_EntryDlg::AddEntry: The maximum number of entries reached.");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_EntryDlg::AddEntry: The maximum number of entries reached.");
         return 0;
     }
     QHBoxLayout* row = new QHBoxLayout();
@@ -59,7 +59,7 @@ int TRV_EntryDlg::AddEntry(const char* label, const char* text, unsigned long ma
 int TRV_EntryDlg::GetData(unsigned long index, char* buffer, unsigned long size)
 {
     if (index >= m_Count) {
-        TRV_REPORT(5, "TRV_EntryDlg::AddEntry: Invalid entry Id - %lu", index);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_EntryDlg::AddEntry: Invalid entry Id - %lu", index);
         return 0;
     }
     if (!buffer || !size)
@@ -72,7 +72,7 @@ int TRV_EntryDlg::GetData(unsigned long index, char* buffer, unsigned long size)
 int TRV_EntryDlg::SetData(unsigned long index, const char* text)
 {
     if (index >= m_Count) {
-        TRV_REPORT(5, "TRV_EntryDlg::AddEntry: Invalid entry Id - %lu", index);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_EntryDlg::AddEntry: Invalid entry Id - %lu", index);
         return 0;
     }
     m_Edits[index]->setText(QString::fromUtf8(text ? text : ""));

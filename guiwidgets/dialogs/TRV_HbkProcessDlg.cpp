@@ -170,7 +170,7 @@ int TRV_HbkProcessDlg::UpdateStatus()
         uint32_t code = ProcessStatusCode(status);
         if (code == 0) {
             code = 5;
-            TRV_REPORT(5, "TRV_HbkProcessDlg::UpdateStatus: Invalid process status - %ld", static_cast<long>(status));
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkProcessDlg::UpdateStatus: Invalid process status - %ld", static_cast<long>(status));
         }
         m_Status->SetStatusString(code, m_Manager->GetStatusString().c_str());
         if (!m_Manager->IsProgressReported())
@@ -199,7 +199,7 @@ void TRV_HbkProcessDlg::PauseProcess()
         m_Status->SetActive(0);
     if (!m_Title)
         setWindowTitle("Paused ...");
-    TRV_REPORT(3, "%s: Operation Paused", ProductName());
+    TRV_REPORT(TRV_LEVEL_INFO, "%s: Operation Paused", ProductName());
 }
 
 void TRV_HbkProcessDlg::ContinueProcess()
@@ -216,7 +216,7 @@ void TRV_HbkProcessDlg::ContinueProcess()
         m_Status->SetActive(1);
     if (!m_Title)
         setWindowTitle("Processing ...");
-    TRV_REPORT(3, "%s: Resume Command ...", ProductName());
+    TRV_REPORT(TRV_LEVEL_INFO, "%s: Resume Command ...", ProductName());
 }
 
 void TRV_HbkProcessDlg::StopProcess()
@@ -253,7 +253,7 @@ int TRV_HbkProcessDlg::DoStopProcess(int canceled)
     if (canceled) {
         if (!m_Title)
             setWindowTitle("Operation Canceled");
-        TRV_REPORT(4, "Operation Canceled");
+        TRV_REPORT(TRV_LEVEL_WARNING, "Operation Canceled");
     } else {
         QString text = QString("Operation %1").arg(EndWord(status));
         if (!m_Title)

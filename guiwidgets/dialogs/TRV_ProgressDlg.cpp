@@ -57,9 +57,9 @@ int TRV_ProgressDlg::StartProcess()
     m_TimerId = startTimer(200);
     if (m_TimerId == 0) {
         if (m_CancelButton)
-            TRV_REPORT(5, "TRV_ProgressDlgEx::StartExport: Cannot start update timer");
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ProgressDlgEx::StartExport: Cannot start update timer");
         else
-            TRV_REPORT(5, "TRV_ProgressDlg::StartExport: Cannot start update timer");
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ProgressDlg::StartExport: Cannot start update timer");
         return 0;
     }
     return 1;

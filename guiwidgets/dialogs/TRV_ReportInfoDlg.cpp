@@ -77,7 +77,7 @@ int TRV_ReportInfoDlg::AddField(const char* property, const char* value)
 {
     QTreeWidgetItem* item = new (std::nothrow) QTreeWidgetItem(m_List);
     if (!item) {
-        TRV_REPORT(5, "Cannot create QTreeWidgetItem");
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create QTreeWidgetItem");
         return 0;
     }
     item->setText(0, QString::fromUtf8(property ? property : ""));

@@ -186,7 +186,7 @@ int TRV_PixmapFactory::CreatePreviewThumbnail(const char* path, unsigned long si
         return 0;
     *out = nullptr;
     if (!path || !*path) {
-        TRV_REPORT(5, "TRV_PixmapFactory::CreatePreviewThumbnail: invalid file name");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_PixmapFactory::CreatePreviewThumbnail: invalid file name");
         return 0;
     }
     if (TRV_Pixmap* hit = m_ThumbnailCache.FindPixmap(path)) {

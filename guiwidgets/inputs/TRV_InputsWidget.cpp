@@ -349,7 +349,7 @@ int TRV_InputsWidget::LoadInputsFromFile(const char* path, uint32_t kind)
     TRV_File file;
     uint32_t error = 0;
     if (!file.Open(path, TRV_FILE_FLAG_OPEN_EXISTING | TRV_FILE_FLAG_READ, &error)) {
-        TRV_REPORT(5, "Cannot open file (ERR:%" PRIu32 ") - %s", error, path);
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot open file (ERR:%" PRIu32 ") - %s", error, path);
         return 0;
     }
     TRV_ConfigObj* target = kind == kInputFile ? &m_InputFiles : &m_InputDirs;
@@ -391,14 +391,14 @@ void TRV_InputsWidget::EditInput()
     }
     int kind = item->data(0, Qt::UserRole).toInt();
     if (kind != 0 && kind != 1) {
-        TRV_REPORT(5, "TRV_InputsWidget::EditInput: invalid input type - %d", kind);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_InputsWidget::EditInput: invalid input type - %d", kind);
         return;
     }
     TRV_ConfigObj* object = kind == 0 ? &m_InputDirs : &m_InputFiles;
     QByteArray oldText = item->text(1).toUtf8();
     TRV_Field* field = nullptr;
     if (!object->GetFieldByName(oldText.constData(), &field) || !field) {
-        TRV_REPORT(5, "TRV_InputsWidget::EditInput: cannot access input field");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_InputsWidget::EditInput: cannot access input field");
         return;
     }
     TRV_InputDlg dialog(this, kind == 0 ? "Edit Input Directory" : "Edit Input File", kind == 0 ? 1 : 0,

@@ -225,7 +225,7 @@ int TRV_SearchPatternSetDlg::EditPattern(uint32_t id)
 {
     TRV_SearchPattern* pattern = nullptr;
     if (!m_Work || !m_Work->GetPattern(id, &pattern) || !pattern) {
-        TRV_REPORT(5, "TRV_SearchPatternSetDlg::EditPattern: invalid pattern id - %" PRIu32, id);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchPatternSetDlg::EditPattern: invalid pattern id - %" PRIu32, id);
         return 0;
     }
     TRV_SearchPatternDlg dialog(this, "Edit Search Pattern");
@@ -243,7 +243,7 @@ int TRV_SearchPatternSetDlg::EditPatternSet(uint32_t id)
 {
     TRV_SearchPatternSet* set = nullptr;
     if (!m_Work || !m_Work->GetSet(id, &set) || !set) {
-        TRV_REPORT(5, "TRV_SearchPatternSetDlg::EditPatternSet: invalid set id - %" PRIu32, id);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchPatternSetDlg::EditPatternSet: invalid set id - %" PRIu32, id);
         return 0;
     }
     TRV_SearchPatternSetDlg dialog(this, set);

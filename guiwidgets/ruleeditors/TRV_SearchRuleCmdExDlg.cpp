@@ -267,7 +267,7 @@ void TRV_SearchRuleCmdExDlg::EditCommand()
             command = node->m_Item;
     }
     if (!command) {
-        TRV_REPORT(5, "TRV_SearchRuleCmdExDlg::EditCommand: invalid command id - %" PRIu32, id);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchRuleCmdExDlg::EditCommand: invalid command id - %" PRIu32, id);
         return;
     }
     TRV_SearchRuleCmdExCmdDlg dialog(this, "Edit Search Command");
@@ -363,7 +363,7 @@ int TRV_SearchRuleCmdExDlg::EditPattern(uint32_t id)
 {
     TRV_SearchPattern* pattern = nullptr;
     if (!m_Rule->GetPatterns()->GetPattern(id, &pattern) || !pattern) {
-        TRV_REPORT(5, "TRV_SearchRuleCmdExDlg::EditPattern: invalid pattern id - %" PRIu32, id);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchRuleCmdExDlg::EditPattern: invalid pattern id - %" PRIu32, id);
         return 0;
     }
     TRV_SearchPatternDlg dialog(this, "Edit Search Pattern");
@@ -381,7 +381,7 @@ int TRV_SearchRuleCmdExDlg::EditPatternSet(uint32_t id)
 {
     TRV_SearchPatternSet* set = nullptr;
     if (!m_Rule->GetPatterns()->GetSet(id, &set) || !set) {
-        TRV_REPORT(5, "TRV_SearchRuleCmdExDlg::EditPatternSet: invalid set id - %" PRIu32, id);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchRuleCmdExDlg::EditPatternSet: invalid set id - %" PRIu32, id);
         return 0;
     }
     TRV_SearchPatternSetDlg dialog(this, set);

@@ -286,7 +286,7 @@ void TRV_SearchRuleControl::RuleTypeChanged(int index)
         return;
     uint32_t code = data.toUInt();
     if (!BuildKind(code))
-        TRV_REPORT(5, "TRV_SearchRuleControl::RuleTypeChanged: unsupported rule type - %" PRIu32, code);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchRuleControl::RuleTypeChanged: unsupported rule type - %" PRIu32, code);
 }
 
 void TRV_SearchRuleControl::PrepareKind(uint32_t ruleType, const TRV_SearchRuleOperatorItem* operators, int count, uint32_t used)
@@ -559,7 +559,7 @@ int TRV_SearchRuleControl::BuildKind(uint32_t ruleType)
         if (!m_CmdExRule) {
             m_CmdExRule.reset(new (std::nothrow) TRV_SearchRuleCmdEx());
             if (!m_CmdExRule)
-                TRV_REPORT(5, "Cannot create CmdEx rule");
+                TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create CmdEx rule");
         }
         MakeValueEdit(true, "Add Meta Search Rules");
         selectButton();
@@ -569,7 +569,7 @@ int TRV_SearchRuleControl::BuildKind(uint32_t ruleType)
         if (!m_NestedRules) {
             m_NestedRules.reset(new (std::nothrow) TRV_SearchRuleList());
             if (!m_NestedRules)
-                TRV_REPORT(5, "Cannot create nested rule list");
+                TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create nested rule list");
         }
         MakeValueEdit(true, "Add Nested Search Rules");
         selectButton();
@@ -827,12 +827,12 @@ void TRV_SearchRuleControl::ShowCountSummary()
 int TRV_SearchRuleControl::EditCmdExRule()
 {
     if (!m_CmdExRule) {
-        TRV_REPORT(5, "TRV_SearchRuleControl::EditCmdExRule: internal error");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchRuleControl::EditCmdExRule: internal error");
         return 0;
     }
     std::unique_ptr<TRV_SearchRuleCmdEx> copy(m_CmdExRule->Clone());
     if (!copy) {
-        TRV_REPORT(5, "TRV_SearchRuleControl::EditCmdExRule: cannot copy command rule object");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchRuleControl::EditCmdExRule: cannot copy command rule object");
         return 0;
     }
     copy->GetPatterns()->SetLogic(static_cast<uint32_t>(std::max(0, m_OperatorBox->currentIndex())));
@@ -851,7 +851,7 @@ int TRV_SearchRuleControl::EditCmdExRule()
 int TRV_SearchRuleControl::EditCompositeRule()
 {
     if (!m_NestedRules) {
-        TRV_REPORT(5, "TRV_SearchRuleControl::EditCompositeRule: internal error");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchRuleControl::EditCompositeRule: internal error");
         return 0;
     }
     TRV_SearchRulesDialog dialog(this, m_Config, m_UserConfig, "Nested File Search Rules", 0);
@@ -972,7 +972,7 @@ int TRV_SearchRuleControl::Validate(QWidget* parent)
         return m_WDayMask ? 1 : Refuse(parent, "Select one or more week days.");
     case TRV_RULE_TYPE_CMDEX:
         if (!m_CmdExRule) {
-            TRV_REPORT(5, "TRV_SearchRuleControl::ValidateRuleCmdEx: internal error");
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchRuleControl::ValidateRuleCmdEx: internal error");
             return 0;
         }
         if (m_CmdExRule->GetCommandCount() == 0)
@@ -982,7 +982,7 @@ int TRV_SearchRuleControl::Validate(QWidget* parent)
         return 1;
     case TRV_RULE_TYPE_LIST:
         if (!m_NestedRules) {
-            TRV_REPORT(5, "TRV_SearchRuleControl::ValidateRuleComposite: internal error");
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchRuleControl::ValidateRuleComposite: internal error");
             return 0;
         }
         return m_NestedRules->GetRuleCount() ? 1 : Refuse(parent, "The list of nested file search rules is empty.");
@@ -1030,7 +1030,7 @@ int TRV_SearchRuleControl::Validate(QWidget* parent)
     case TRV_RULE_TYPE_DACL:
         return 1;
     default:
-        TRV_REPORT(5, "TRV_SearchRuleControl::Validate: unsupported rule type - %" PRIu32, code);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchRuleControl::Validate: unsupported rule type - %" PRIu32, code);
         return 0;
     }
 }
@@ -1052,7 +1052,7 @@ int TRV_SearchRuleControl::UpdateRule(TRV_SearchRuleList* list, uint32_t ruleId)
     uint32_t code = GetRuleTypeCode();
     TRV_SearchRule* old = nullptr;
     if (!list->GetRule(ruleId, &old) || !old) {
-        TRV_REPORT(5, "Invalid rule id - %" PRIu32, ruleId);
+        TRV_REPORT(TRV_LEVEL_ERROR, "Invalid rule id - %" PRIu32, ruleId);
         return 0;
     }
     if (old->GetRuleType() == code)
@@ -1078,7 +1078,7 @@ int TRV_SearchRuleControl::UpdateRule(TRV_SearchRule* rule)
 {
     int result = StoreRule(rule);
     if (result < 0) {
-        TRV_REPORT(5, "TRV_SearchRuleControl::AddRule: unsupported rule type - %" PRIu32, rule->GetRuleType());
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchRuleControl::AddRule: unsupported rule type - %" PRIu32, rule->GetRuleType());
         return 0;
     }
     return result;
@@ -1158,7 +1158,7 @@ int TRV_SearchRuleControl::StoreRule(TRV_SearchRule* rule)
     case TRV_RULE_TYPE_SIZE:
         if (auto* size = dynamic_cast<TRV_SearchRuleSize*>(rule)) {
             if (!IsPlainCompareOp(op) && !IsRangeOp(op)) {
-                TRV_REPORT(5, "TRV_SearchRuleControl::UpdateRuleSize: Unsupported size operator - %" PRIu32, op);
+                TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchRuleControl::UpdateRuleSize: Unsupported size operator - %" PRIu32, op);
                 return 0;
             }
             size->SetOperator(op);
@@ -1175,7 +1175,7 @@ int TRV_SearchRuleControl::StoreRule(TRV_SearchRule* rule)
     case TRV_RULE_TYPE_EXTLENGTH:
         if (auto* length = dynamic_cast<TRV_SearchRuleLength*>(rule)) {
             if (!IsPlainCompareOp(op) && !IsRangeOp(op)) {
-                TRV_REPORT(5, "TRV_SearchRuleControl::UpdateRuleLength: Unsupported length operator - %" PRIu32, op);
+                TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchRuleControl::UpdateRuleLength: Unsupported length operator - %" PRIu32, op);
                 return 0;
             }
             length->SetOperator(op);
@@ -1188,7 +1188,7 @@ int TRV_SearchRuleControl::StoreRule(TRV_SearchRule* rule)
     case TRV_RULE_TYPE_DEPTH:
         if (auto* depth = dynamic_cast<TRV_SearchRuleDepth*>(rule)) {
             if (!IsPlainCompareOp(op) && !IsRangeOp(op)) {
-                TRV_REPORT(5, "TRV_SearchRuleControl::UpdateRuleDepth: Unsupported length operator - %" PRIu32, op);
+                TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchRuleControl::UpdateRuleDepth: Unsupported length operator - %" PRIu32, op);
                 return 0;
             }
             depth->SetOperator(op);
@@ -1209,7 +1209,7 @@ int TRV_SearchRuleControl::StoreRule(TRV_SearchRule* rule)
                 return 1;
             }
             if (!IsPlainCompareOp(op) && !IsRangeOp(op)) {
-                TRV_REPORT(5, "TRV_SearchRuleControl::UpdateRuleTime: Unsupported time operator - %" PRIu32, op);
+                TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchRuleControl::UpdateRuleTime: Unsupported time operator - %" PRIu32, op);
                 return 0;
             }
             time->SetTime1(m_ValueSpin ? static_cast<uint32_t>(m_ValueSpin->value()) : 0);
@@ -1229,9 +1229,9 @@ int TRV_SearchRuleControl::StoreRule(TRV_SearchRule* rule)
             bool isDate = dynamic_cast<TRV_SearchRuleDate*>(rule) != nullptr;
             if (!IsPlainCompareOp(op) && !IsRangeOp(op)) {
                 if (isDate)
-                    TRV_REPORT(5, "TRV_SearchRuleControl::UpdateRuleDate: Unsupported date operator - %" PRIu32, op);
+                    TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchRuleControl::UpdateRuleDate: Unsupported date operator - %" PRIu32, op);
                 else
-                    TRV_REPORT(5, "TRV_SearchRuleControl::UpdateRuleHour: Unsupported rule operator - %" PRIu32, op);
+                    TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchRuleControl::UpdateRuleHour: Unsupported rule operator - %" PRIu32, op);
                 return 0;
             }
             char text[32];
@@ -1303,7 +1303,7 @@ int TRV_SearchRuleControl::StoreRule(TRV_SearchRule* rule)
     case TRV_RULE_TYPE_CMDEX:
         if (auto* cmdEx = dynamic_cast<TRV_SearchRuleCmdEx*>(rule)) {
             if (!m_CmdExRule) {
-                TRV_REPORT(5, "TRV_SearchRuleControl::UpdateRuleCmdEx: internal error");
+                TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchRuleControl::UpdateRuleCmdEx: internal error");
                 return 0;
             }
             m_CmdExRule->GetPatterns()->SetLogic(static_cast<uint32_t>(std::max(0, m_OperatorBox->currentIndex())));
@@ -1313,7 +1313,7 @@ int TRV_SearchRuleControl::StoreRule(TRV_SearchRule* rule)
     case TRV_RULE_TYPE_LIST:
         if (auto* list = dynamic_cast<TRV_SearchRuleList*>(rule)) {
             if (!m_NestedRules) {
-                TRV_REPORT(5, "TRV_SearchRuleControl::UpdateRuleComposite: internal error");
+                TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchRuleControl::UpdateRuleComposite: internal error");
                 return 0;
             }
             m_NestedRules->SetRuleLogic(static_cast<uint32_t>(std::max(0, m_OperatorBox->currentIndex())));
@@ -1337,7 +1337,7 @@ int TRV_SearchRuleControl::SetRule(TRV_SearchRule* rule)
 {
     int result = rule ? LoadRule(rule) : -1;
     if (result < 0) {
-        TRV_REPORT(5, "TRV_SearchRuleControl::SetRule: unsupported rule type - %" PRIu32,
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchRuleControl::SetRule: unsupported rule type - %" PRIu32,
                    rule ? rule->GetRuleType() : 0xFFFFFFFFu);
         return 0;
     }
@@ -1590,7 +1590,7 @@ int TRV_SearchRuleControl::LoadRule(TRV_SearchRule* rule)
     case TRV_RULE_TYPE_CMDEX:
         if (auto* cmdEx = dynamic_cast<TRV_SearchRuleCmdEx*>(rule)) {
             if (!m_CmdExRule) {
-                TRV_REPORT(5, "TRV_SearchRuleControl::SetRuleCmdEx: internal error");
+                TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchRuleControl::SetRuleCmdEx: internal error");
                 return 0;
             }
             if (!m_CmdExRule->SetContent(cmdEx))
@@ -1603,7 +1603,7 @@ int TRV_SearchRuleControl::LoadRule(TRV_SearchRule* rule)
     case TRV_RULE_TYPE_LIST:
         if (auto* list = dynamic_cast<TRV_SearchRuleList*>(rule)) {
             if (!m_NestedRules) {
-                TRV_REPORT(5, "TRV_SearchRuleControl::SetRuleComposite: internal error");
+                TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchRuleControl::SetRuleComposite: internal error");
                 return 0;
             }
             if (!m_NestedRules->SetContent(m_UserConfig, list))

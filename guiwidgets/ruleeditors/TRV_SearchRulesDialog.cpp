@@ -57,7 +57,7 @@ TRV_SearchRuleControlEx* TRV_SearchRulesDialog::DoAddRuleControl()
     auto* row = new (std::nothrow) TRV_SearchRuleControlEx(this, m_Config, m_UserConfig, 1, TRV_RULE_KINDS_ALL,
                                                            m_NextId);
     if (!row) {
-        TRV_REPORT(5, "Cannot create search rule control");
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create search rule control");
         return nullptr;
     }
     connect(row, &TRV_SearchRuleControlEx::AddRuleControl, this, &TRV_SearchRulesDialog::AddRuleControl);

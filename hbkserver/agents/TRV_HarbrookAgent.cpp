@@ -36,8 +36,8 @@ constexpr uint32_t kAllPermissions = 0xFFFFFFFFu;
 
 void Fail(const char* first, const char* second)
 {
-    TRV_REPORT(5, "%s", first);
-    TRV_REPORT(5, "%s", second);
+    TRV_REPORT(TRV_LEVEL_ERROR, "%s", first);
+    TRV_REPORT(TRV_LEVEL_ERROR, "%s", second);
 }
 
 }  // namespace
@@ -85,8 +85,8 @@ int TRV_HarbrookAgent::CheckPermission(uint32_t permission)
     }
     if (found && (permissions & permission))
         return 1;
-    TRV_REPORT(5, "Permission to '%s' has been denied.", TRV_GetUserPermissionName(permission));
-    TRV_REPORT(5, "%s",
+    TRV_REPORT(TRV_LEVEL_ERROR, "Permission to '%s' has been denied.", TRV_GetUserPermissionName(permission));
+    TRV_REPORT(TRV_LEVEL_ERROR, "%s",
                found ? "The client user has not enough permissions to perform the requested operation."
                      : "The client user ID is invalid");
     return 0;
@@ -133,11 +133,11 @@ int TRV_HarbrookAgent::GetServiceInfo(char* hostName, char* userName)
     if (!Allow())
         return 0;
     if (!TRV_GetHostName(hostName, kTextCapacity)) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::GetServiceInfo: cannot get service host name");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::GetServiceInfo: cannot get service host name");
         return 0;
     }
     if (!TRV_GetUserName(userName, kTextCapacity)) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::GetServiceInfo: cannot get service user name");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::GetServiceInfo: cannot get service user name");
         return 0;
     }
     return 1;
@@ -149,7 +149,7 @@ int TRV_HarbrookAgent::StopServer()
 {
     if (!CheckLogin() || !CheckPermission(TRV_HBK_PERM_MANAGE_CONFIG))
         return 0;
-    TRV_REPORT(3, "Stop Server: %s@%s", m_ClientUserName.c_str(), m_ClientHostName.c_str());
+    TRV_REPORT(TRV_LEVEL_INFO, "Stop Server: %s@%s", m_ClientUserName.c_str(), m_ClientHostName.c_str());
     m_StopEvent->Set();
     return 1;
 }
@@ -158,7 +158,7 @@ int TRV_HarbrookAgent::RestartServer()
 {
     if (!CheckLogin() || !CheckPermission(TRV_HBK_PERM_MANAGE_CONFIG))
         return 0;
-    TRV_REPORT(3, "Restart Server: %s@%s", m_ClientUserName.c_str(), m_ClientHostName.c_str());
+    TRV_REPORT(TRV_LEVEL_INFO, "Restart Server: %s@%s", m_ClientUserName.c_str(), m_ClientHostName.c_str());
     m_Controller->RequestRestart();
     return 1;
 }
@@ -198,11 +198,11 @@ int TRV_HarbrookAgent::GetDebugLog(uint32_t lastMessageId, uint32_t count, uint3
     TRV_HbkLog* log = (GetClientPermissions() & TRV_HBK_PERM_MANAGE_CONFIG) ? m_ServerLog : m_RequestLog.get();
     auto object = std::make_unique<TRV_ConfigObj>("DebugLog", nullptr);
     if (!object->IsObjectValid()) {
-        TRV_REPORT(5, "Cannot create debug log object");
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create debug log object");
         return 0;
     }
     if (!log->Serialize(object.get(), count, lastMessageId)) {
-        TRV_REPORT(5, "Cannot serialize debug log.");
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot serialize debug log.");
         return 0;
     }
     *sessionId = log->GetSessionId();
@@ -215,7 +215,7 @@ int TRV_HarbrookAgent::ClearDebugLog()
     if (!Allow(TRV_HBK_PERM_MANAGE_CONFIG))
         return 0;
     m_ServerLog->Clear();
-    TRV_REPORT(3, "Clear Debug Log");
+    TRV_REPORT(TRV_LEVEL_INFO, "Clear Debug Log");
     return 1;
 }
 
@@ -256,7 +256,7 @@ int TRV_HarbrookAgent::GetServerStatusEx(TRV_ConfigObj** serverStatusObj, TRV_Co
     tasks->BuildStatusString(&iconCode, statusText, sizeof(statusText));
     auto server = std::make_unique<TRV_ConfigObj>("ServerStatus", nullptr);
     if (!server->IsObjectValid()) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::GetServerStatusEx: Cannot create status object");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::GetServerStatusEx: Cannot create status object");
         return 0;
     }
     uint32_t commandCount = 0, activeJobs = 0, commandsStatusId = 0, monitorsStatusId = 0;
@@ -342,7 +342,7 @@ int TRV_HarbrookAgent::EnableFileTransfers(const char*, uint32_t* status)
     // nothing else.
     for (const std::string& root : GetBrowsableRoots())
         m_Connection->AddTransferRoot(root.c_str());
-    TRV_REPORT(3, "File transfers enabled for %s (%u directory trees)", m_ClientUserName.c_str(),
+    TRV_REPORT(TRV_LEVEL_INFO, "File transfers enabled for %s (%u directory trees)", m_ClientUserName.c_str(),
                m_Connection->GetTransferRootCount());
     return 1;
 }
@@ -365,11 +365,11 @@ int TRV_HarbrookAgent::Suspend()
     {
         std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
         if (!SaveUserConfigLocked()) {
-            TRV_REPORT(5, "Error saving user configuration.");
+            TRV_REPORT(TRV_LEVEL_ERROR, "Error saving user configuration.");
             return 0;
         }
     }
-    TRV_REPORT(3, "%s Suspended", TRV_HbkGetProductName(m_Config->GetProductType()));
+    TRV_REPORT(TRV_LEVEL_INFO, "%s Suspended", TRV_HbkGetProductName(m_Config->GetProductType()));
     return 1;
 }
 
@@ -417,7 +417,7 @@ int TRV_HarbrookAgent::GetAvailableDiskLetters(TRV_ConfigObj** letters)
         return 0;
     auto object = std::make_unique<TRV_ConfigObj>("DiskLetters", nullptr);
     if (!object->IsObjectValid() || !TRV_GetAvailableDiskLetters(object.get())) {
-        TRV_REPORT(5, "Cannot get available disk letters.");
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot get available disk letters.");
         return 0;
     }
     *letters = object.release();
@@ -434,11 +434,11 @@ int TRV_HarbrookAgent::GetDiskVolumeList(TRV_ConfigObj** diskListObj)
         return 0;
     auto object = std::make_unique<TRV_ConfigObj>("DiskList", nullptr);
     if (!object->IsObjectValid()) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::GetDiskVolumeList: cannot create disk volume list config object");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::GetDiskVolumeList: cannot create disk volume list config object");
         return 0;
     }
     if (!volumes.Serialize(object.get())) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::GetDiskVolumeList: cannot serialize disk volume list");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::GetDiskVolumeList: cannot serialize disk volume list");
         return 0;
     }
     *diskListObj = object.release();
@@ -458,13 +458,13 @@ int TRV_HarbrookAgent::GetDirectory(const char* path, const char* filter, uint32
     *statusCode = 10;
     auto object = std::make_unique<TRV_ConfigObj>("Directory", nullptr);
     if (!object->IsObjectValid()) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::GetDirectory: cannot create directory config object");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::GetDirectory: cannot create directory config object");
         *statusCode = 100137;
         return 0;
     }
     std::string canonical;
     if (!IsBrowsablePath(path, &canonical)) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::GetDirectory: the path is outside the directories of this server - %s",
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::GetDirectory: the path is outside the directories of this server - %s",
                    path ? path : "");
         *statusCode = EACCES;
         return 0;
@@ -477,7 +477,7 @@ int TRV_HarbrookAgent::GetDirectory(const char* path, const char* filter, uint32
         return 1;
     }
     if (!directory.Serialize(object.get())) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::GetDirectory: cannot serialize directory object");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::GetDirectory: cannot serialize directory object");
         *statusCode = 100138;
         return 0;
     }

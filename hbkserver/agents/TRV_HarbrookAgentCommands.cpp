@@ -38,14 +38,14 @@ int TRV_HarbrookAgent::ScheduleCommand(const char* commandName, uint32_t timeUni
     std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
     auto job = std::make_unique<TRV_Job>();
     if (!job->SetJobName(commandName) || !m_UserConfig->GetJobList()->AddJob(job.get())) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::ScheduleCommand: Cannot add periodic job for command - %s", commandName);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::ScheduleCommand: Cannot add periodic job for command - %s", commandName);
         return 0;
     }
     TRV_Job* added = job.release();
     added->AddCommand(info.GetId());
     TRV_JobTrigger* trigger = nullptr;
     if (!added->AddTrigger(&trigger) || !trigger) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::ScheduleCommand: Cannot add periodic job trigger for command - %s",
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::ScheduleCommand: Cannot add periodic job trigger for command - %s",
                    commandName);
         return 0;
     }
@@ -56,10 +56,10 @@ int TRV_HarbrookAgent::ScheduleCommand(const char* commandName, uint32_t timeUni
     added->SetEnabled(1);
     added->Reset();
     if (!SaveUserConfigLocked()) {
-        TRV_REPORT(5, "Cannot save product configuration file");
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot save product configuration file");
         return 0;
     }
-    TRV_REPORT(3, "Schedule Command: %s", commandName);
+    TRV_REPORT(TRV_LEVEL_INFO, "Schedule Command: %s", commandName);
     return 1;
 }
 
@@ -77,10 +77,10 @@ int TRV_HarbrookAgent::UnscheduleCommand(const char* commandName)
     if (jobs->GetJob(commandName, &job) && job)
         jobs->DeleteJob(job->GetJobId());
     if (!SaveUserConfigLocked()) {
-        TRV_REPORT(5, "Unable to save product configuration file.");
+        TRV_REPORT(TRV_LEVEL_ERROR, "Unable to save product configuration file.");
         return 0;
     }
-    TRV_REPORT(3, "Unschedule Command: %s", commandName);
+    TRV_REPORT(TRV_LEVEL_INFO, "Unschedule Command: %s", commandName);
     return 1;
 }
 
@@ -94,7 +94,7 @@ int TRV_HarbrookAgent::ImportCommand(TRV_ConfigObj* commandObj)
     std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
     if (!m_UserConfig->GetCommandList()->ImportCommand(&command))
         return 0;
-    TRV_REPORT(3, "Import Command: %s", command.GetName());
+    TRV_REPORT(TRV_LEVEL_INFO, "Import Command: %s", command.GetName());
     return 1;
 }
 
@@ -109,7 +109,7 @@ int TRV_HarbrookAgent::AddCommand(TRV_ConfigObj* commandObj, uint32_t commandId)
     TRV_CommandInfo* info = nullptr;
     if (!m_UserConfig->GetCommandList()->AddCommand(&command, commandId, &info, 1))
         return 0;
-    TRV_REPORT(3, "Add Command: %s", command.GetName());
+    TRV_REPORT(TRV_LEVEL_INFO, "Add Command: %s", command.GetName());
     return 1;
 }
 
@@ -136,27 +136,27 @@ int TRV_HarbrookAgent::SaveCommand(const char* commandName, TRV_ConfigObj* comma
         return 0;
     TRV_Command command(m_UserConfig);
     if (!commandObj || !command.Deserialize(commandObj)) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::SaveCommand: Cannot deserialize command - %s", commandName);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::SaveCommand: Cannot deserialize command - %s", commandName);
         return 0;
     }
     std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
     TRV_CommandInfo* info = nullptr;
     if (!m_UserConfig->GetCommandList()->GetCommandInfo(commandName, &info) || !info) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::SaveCommand: Invalid command name - %s", commandName);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::SaveCommand: Invalid command name - %s", commandName);
         return 0;
     }
     // The entry keeps its name and id whatever the object carries.
     command.SetName(commandName);
     command.SetId(info->GetId());
     if (!m_UserConfig->GetCommandList()->SaveCommand(&command)) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::SaveCommand: Cannot save command - %s", commandName);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::SaveCommand: Cannot save command - %s", commandName);
         return 0;
     }
     if (!SaveUserConfigLocked()) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::SaveCommand: Cannot save product configuration file");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::SaveCommand: Cannot save product configuration file");
         return 0;
     }
-    TRV_REPORT(3, "Save Command: %s", commandName);
+    TRV_REPORT(TRV_LEVEL_INFO, "Save Command: %s", commandName);
     return 1;
 }
 
@@ -169,7 +169,7 @@ int TRV_HarbrookAgent::DeleteCommand(const char* commandName)
         return 0;
     if (!DeleteCommandEntry(info))
         return 0;
-    TRV_REPORT(3, "Delete Command: %s", commandName);
+    TRV_REPORT(TRV_LEVEL_INFO, "Delete Command: %s", commandName);
     return 1;
 }
 
@@ -182,7 +182,7 @@ int TRV_HarbrookAgent::DeleteCommandEx(uint32_t commandId)
         std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
         TRV_CommandInfo* found = nullptr;
         if (!m_UserConfig->GetCommandList()->GetCommandInfo(commandId, &found) || !found) {
-            TRV_REPORT(5, "TRV_HarbrookAgent::DeleteCommandEx: invalid command ID - %lu",
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::DeleteCommandEx: invalid command ID - %lu",
                        static_cast<unsigned long>(commandId));
             return 0;
         }
@@ -190,7 +190,7 @@ int TRV_HarbrookAgent::DeleteCommandEx(uint32_t commandId)
     }
     if (!DeleteCommandEntry(info))
         return 0;
-    TRV_REPORT(3, "Delete Command: %lu", static_cast<unsigned long>(commandId));
+    TRV_REPORT(TRV_LEVEL_INFO, "Delete Command: %lu", static_cast<unsigned long>(commandId));
     return 1;
 }
 
@@ -202,7 +202,7 @@ int TRV_HarbrookAgent::DeleteAllCommands()
     // A failure is reported as one (the list saves the configuration itself).
     if (!m_UserConfig->GetCommandList()->DeleteAllCommands())
         return 0;
-    TRV_REPORT(3, "Delete All Commands");
+    TRV_REPORT(TRV_LEVEL_INFO, "Delete All Commands");
     return 1;
 }
 
@@ -268,7 +268,7 @@ int TRV_HarbrookAgent::GetCommandByIndex(uint32_t commandIndex, TRV_ConfigObj** 
             name = info->GetName();
     }
     if (name.empty()) {
-        TRV_REPORT(5, "Invalid command index - %ld", static_cast<long>(commandIndex));
+        TRV_REPORT(TRV_LEVEL_ERROR, "Invalid command index - %ld", static_cast<long>(commandIndex));
         return 0;
     }
     return GetCommand(name.c_str(), commandObj);
@@ -283,7 +283,7 @@ int TRV_HarbrookAgent::GetCommandInfoByIndex(uint32_t commandIndex, uint32_t* co
     TRV_CommandInfo* info = nullptr;
     if (commandIndex >= m_UserConfig->GetCommandList()->Count() ||
         !ItemAt(m_UserConfig->GetCommandList(), commandIndex, &info) || !info) {
-        TRV_REPORT(5, "Invalid command index - %ld", static_cast<long>(commandIndex));
+        TRV_REPORT(TRV_LEVEL_ERROR, "Invalid command index - %ld", static_cast<long>(commandIndex));
         return 0;
     }
     *commandId = info->GetId();
@@ -302,7 +302,7 @@ int TRV_HarbrookAgent::RenameCommand(const char* commandName, const char* newNam
     std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
     if (!m_UserConfig->GetCommandList()->RenameCommand(commandName, newName))
         return 0;
-    TRV_REPORT(3, "Rename Command: '%s' to '%s'", commandName, newName);
+    TRV_REPORT(TRV_LEVEL_INFO, "Rename Command: '%s' to '%s'", commandName, newName);
     return 1;
 }
 
@@ -315,12 +315,12 @@ int TRV_HarbrookAgent::CopyCommand(const char* commandName, const char* copyName
         return 0;
     std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
     if (m_UserConfig->GetCommandList()->IsCommandExists(copyName)) {
-        TRV_REPORT(5, "%s - copy command already exists.", copyName);
+        TRV_REPORT(TRV_LEVEL_ERROR, "%s - copy command already exists.", copyName);
         return 0;
     }
     if (!m_UserConfig->GetCommandList()->CopyCommand(commandName, copyName) || !SaveUserConfigLocked())
         return 0;
-    TRV_REPORT(3, "Copy Command: '%s' to '%s'", commandName, copyName);
+    TRV_REPORT(TRV_LEVEL_INFO, "Copy Command: '%s' to '%s'", commandName, copyName);
     return 1;
 }
 
@@ -363,7 +363,7 @@ int TRV_HarbrookAgent::StartCommand(const char* commandName, uint32_t startMode,
         if (status == 12 || status == 10 || status == 14) {
             if (!m_Controller->GetTaskManager()->ContinueTask(task->GetTaskId()))
                 return 0;
-            TRV_REPORT(3, "Resume Command: %s", commandName);
+            TRV_REPORT(TRV_LEVEL_INFO, "Resume Command: %s", commandName);
             *taskId = task->GetTaskId();
             return 1;
         }
@@ -424,7 +424,7 @@ int TRV_HarbrookAgent::PauseCommand(const char* commandName)
         return 1;
     if (!m_Controller->GetTaskManager()->PauseTask(task->GetTaskId()))
         return 0;
-    TRV_REPORT(3, "Pause Command: %s", commandName);
+    TRV_REPORT(TRV_LEVEL_INFO, "Pause Command: %s", commandName);
     return 1;
 }
 
@@ -447,7 +447,7 @@ int TRV_HarbrookAgent::StopCommand(const char* commandName, uint32_t /*wait*/)
     // not hold this connection for ever.
     for (uint32_t waited = 0; task->IsRunning(); waited += 100) {
         if (waited >= TRV_HBK_AGENT_STOP_WAIT) {
-            TRV_REPORT(5, "TRV_HarbrookAgent::StopCommand: the task did not stop in time - %s", commandName);
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::StopCommand: the task did not stop in time - %s", commandName);
             return 0;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -522,7 +522,7 @@ int TRV_HarbrookAgent::GetCommandInfo(uint32_t commandId, char* commandName, uin
         std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
         TRV_CommandInfo* found = nullptr;
         if (!m_UserConfig->GetCommandList()->GetCommandInfo(commandId, &found) || !found) {
-            TRV_REPORT(5, "Invalid command id - %ld", static_cast<long>(static_cast<int32_t>(commandId)));
+            TRV_REPORT(TRV_LEVEL_ERROR, "Invalid command id - %ld", static_cast<long>(static_cast<int32_t>(commandId)));
             return 0;
         }
         info = *found;
@@ -595,12 +595,12 @@ int TRV_HarbrookAgent::StartFimUpdate(const char* commandName, uint32_t* taskId)
     if (!FindCommand(commandName, &info))
         return 0;
     if (info.GetType() != TRV_CMD_FIM) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::StartFimUpdate: Invalid command type - %ld", static_cast<long>(info.GetType()));
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::StartFimUpdate: Invalid command type - %ld", static_cast<long>(info.GetType()));
         return 0;
     }
     TRV_TaskRef task;
     if (FindCommandTask(info.GetTaskId(), &task) && task->GetStatus() == 11) {
-        TRV_REPORT(5, "%s - command is already running", commandName);
+        TRV_REPORT(TRV_LEVEL_ERROR, "%s - command is already running", commandName);
         return 1;
     }
     TRV_Command command(m_UserConfig);
@@ -617,7 +617,7 @@ int TRV_HarbrookAgent::CheckFimStateValid(const char* commandName, uint32_t* val
     if (!FindCommand(commandName, &info))
         return 0;
     if (info.GetType() != TRV_CMD_FIM) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::CheckFimStateValid: Invalid command type - %ld",
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::CheckFimStateValid: Invalid command type - %ld",
                    static_cast<long>(info.GetType()));
         return 0;
     }
@@ -626,7 +626,7 @@ int TRV_HarbrookAgent::CheckFimStateValid(const char* commandName, uint32_t* val
         return 0;
     TRV_FimOperation settings(m_UserConfig);
     if (!settings.Deserialize(command.GetData())) {
-        TRV_REPORT(5, "Error loading FIM command - %s", commandName);
+        TRV_REPORT(TRV_LEVEL_ERROR, "Error loading FIM command - %s", commandName);
         return 0;
     }
     char dataFile[4096] = {};
@@ -642,7 +642,7 @@ int TRV_HarbrookAgent::GetBatchCommandsIndex(TRV_ConfigObj** batchCommandsIndex)
         return 0;
     auto object = std::make_unique<TRV_ConfigObj>("BatchCommands", nullptr);
     if (!object->IsObjectValid()) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::GetBatchCommandsIndex: cannot create batch commands index object");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::GetBatchCommandsIndex: cannot create batch commands index object");
         return 0;
     }
     TRV_BatchCommandList* batches = m_Controller->GetBatchCommands();
@@ -671,19 +671,19 @@ int TRV_HarbrookAgent::AddBatchCommandObj(const char* commandName, TRV_ConfigObj
     std::lock_guard<std::recursive_mutex> guard(batches->GetLock());
     TRV_BatchCommand* command = nullptr;
     if (!batches->AddCommand(commandName, &command) || !command) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::AddBatchCommandObj: cannot add batch command - %s", commandName);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::AddBatchCommandObj: cannot add batch command - %s", commandName);
         return 0;
     }
     const uint32_t id = command->GetCommandId();
     if (!batchCommand || !command->Deserialize(batchCommand)) {
         // The empty command goes again, so that a retry is not a duplicate.
         batches->DeleteCommand(id);
-        TRV_REPORT(5, "TRV_HarbrookAgent::AddBatchCommandObj: cannot update batch command - %s", commandName);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::AddBatchCommandObj: cannot update batch command - %s", commandName);
         return 0;
     }
     command->SetCommandId(id);
     command->SetCommandName(commandName);
-    TRV_REPORT(3, "Add Batch Command: %s", commandName);
+    TRV_REPORT(TRV_LEVEL_INFO, "Add Batch Command: %s", commandName);
     return 1;
 }
 
@@ -695,16 +695,16 @@ int TRV_HarbrookAgent::GetBatchCommandObj(const char* commandName, TRV_ConfigObj
     std::lock_guard<std::recursive_mutex> guard(batches->GetLock());
     TRV_BatchCommand* command = nullptr;
     if (!batches->GetCommand(commandName, &command) || !command) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::GetBatchCommandObj: invalid batch command name - %s", commandName);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::GetBatchCommandObj: invalid batch command name - %s", commandName);
         return 0;
     }
     auto object = std::make_unique<TRV_ConfigObj>("BatchCommand", nullptr);
     if (!object->IsObjectValid()) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::GetBatchCommandObj: cannot create batch command config object");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::GetBatchCommandObj: cannot create batch command config object");
         return 0;
     }
     if (!command->Serialize(object.get())) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::GetBatchCommandObj: cannot serialize batch command - %s", commandName);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::GetBatchCommandObj: cannot serialize batch command - %s", commandName);
         return 0;
     }
     *batchCommand = object.release();
@@ -719,17 +719,17 @@ int TRV_HarbrookAgent::SetBatchCommandObj(const char* commandName, TRV_ConfigObj
     std::lock_guard<std::recursive_mutex> guard(batches->GetLock());
     TRV_BatchCommand* command = nullptr;
     if (!batches->GetCommand(commandName, &command) || !command) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::SetBatchCommandObj: invalid batch command name - %s", commandName);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::SetBatchCommandObj: invalid batch command name - %s", commandName);
         return 0;
     }
     // The tasks of a running batch command are in the task manager's lists.
     if (command->GetProcessStatus() == 11) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::SetBatchCommandObj: the batch command is running - %s", commandName);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::SetBatchCommandObj: the batch command is running - %s", commandName);
         return 0;
     }
     TRV_BatchCommand changed(*command);
     if (!batchCommand || !changed.Deserialize(batchCommand)) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::SetBatchCommandObj: cannot deserialize batch command - %s", commandName);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::SetBatchCommandObj: cannot deserialize batch command - %s", commandName);
         return 0;
     }
     const uint32_t id = command->GetCommandId();
@@ -737,7 +737,7 @@ int TRV_HarbrookAgent::SetBatchCommandObj(const char* commandName, TRV_ConfigObj
         return 0;
     command->SetCommandId(id);
     command->SetCommandName(commandName);
-    TRV_REPORT(3, "Save Batch Command: %s", commandName);
+    TRV_REPORT(TRV_LEVEL_INFO, "Save Batch Command: %s", commandName);
     return 1;
 }
 
@@ -751,24 +751,24 @@ int TRV_HarbrookAgent::StartBatchCommand(const char* commandName, TRV_ConfigObj*
         std::lock_guard<std::recursive_mutex> guard(batches->GetLock());
         TRV_BatchCommand* command = nullptr;
         if (!batches->GetCommand(commandName, &command) || !command) {
-            TRV_REPORT(5, "TRV_HarbrookAgent::StartBatchCommand: Invalid batch command name - %s", commandName);
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::StartBatchCommand: Invalid batch command name - %s", commandName);
             return 0;
         }
         id = command->GetCommandId();
     }
     auto object = std::make_unique<TRV_ConfigObj>("TaskList", nullptr);
     if (!object->IsObjectValid()) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::StartBatchCommand: cannot create task list object");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::StartBatchCommand: cannot create task list object");
         return 0;
     }
     TRV_TaskData data;
     data.SetOutput(object.get());
     TRV_TaskManager* tasks = m_Controller->GetTaskManager();
     if (!tasks->StartBatchCommand(id, &data) || !tasks->WaitTaskData(&data, TRV_INFINITE) || data.GetStatus() != 1) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::StartBatchCommand: Cannot start batch command - %s", commandName);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::StartBatchCommand: Cannot start batch command - %s", commandName);
         return 0;
     }
-    TRV_REPORT(3, "Start Batch Command: %s", commandName);
+    TRV_REPORT(TRV_LEVEL_INFO, "Start Batch Command: %s", commandName);
     *taskListObj = object.release();
     return 1;
 }
@@ -783,7 +783,7 @@ int TRV_HarbrookAgent::StopBatchCommand(const char* commandName)
         std::lock_guard<std::recursive_mutex> guard(batches->GetLock());
         TRV_BatchCommand* command = nullptr;
         if (!batches->GetCommand(commandName, &command) || !command) {
-            TRV_REPORT(5, "TRV_HarbrookAgent::StopBatchCommand: Invalid batch command name - %s", commandName);
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::StopBatchCommand: Invalid batch command name - %s", commandName);
             return 0;
         }
         id = command->GetCommandId();
@@ -791,10 +791,10 @@ int TRV_HarbrookAgent::StopBatchCommand(const char* commandName)
     TRV_TaskData data;
     TRV_TaskManager* tasks = m_Controller->GetTaskManager();
     if (!tasks->StopBatchCommand(id, &data) || !tasks->WaitTaskData(&data, TRV_INFINITE) || data.GetStatus() != 1) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::StopBatchCommand: Cannot stop batch command - %s", commandName);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::StopBatchCommand: Cannot stop batch command - %s", commandName);
         return 0;
     }
-    TRV_REPORT(3, "Stop Batch Command: %s", commandName);
+    TRV_REPORT(TRV_LEVEL_INFO, "Stop Batch Command: %s", commandName);
     return 1;
 }
 
@@ -806,16 +806,16 @@ int TRV_HarbrookAgent::GetBatchCommandTasks(const char* commandName, TRV_ConfigO
     std::lock_guard<std::recursive_mutex> guard(batches->GetLock());
     TRV_BatchCommand* command = nullptr;
     if (!batches->GetCommand(commandName, &command) || !command) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::GetBatchCommandTasks: Invalid batch command name - %s", commandName);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::GetBatchCommandTasks: Invalid batch command name - %s", commandName);
         return 0;
     }
     auto object = std::make_unique<TRV_ConfigObj>("TaskList", nullptr);
     if (!object->IsObjectValid()) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::GetBatchCommandTasks: cannot create task list object");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::GetBatchCommandTasks: cannot create task list object");
         return 0;
     }
     if (!command->GetTaskList()->Serialize(object.get(), 0)) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::GetBatchCommandTasks: cannot serialize batch command tasks for - %s",
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::GetBatchCommandTasks: cannot serialize batch command tasks for - %s",
                    commandName);
         return 0;
     }
@@ -833,7 +833,7 @@ int TRV_HarbrookAgent::GetBatchCommandStatus(const char* commandName, uint32_t* 
     std::lock_guard<std::recursive_mutex> guard(batches->GetLock());
     TRV_BatchCommand* command = nullptr;
     if (!batches->GetCommand(commandName, &command) || !command) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::GetBatchCommandStatus: invalid batch command name - %s", commandName);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::GetBatchCommandStatus: invalid batch command name - %s", commandName);
         return 0;
     }
     *sessionId = command->GetSessionId();
@@ -854,12 +854,12 @@ int TRV_HarbrookAgent::DeleteBatchCommand(const char* commandName)
     std::lock_guard<std::recursive_mutex> guard(batches->GetLock());
     TRV_BatchCommand* command = nullptr;
     if (batches->GetCommand(commandName, &command) && command && command->GetProcessStatus() == 11) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::DeleteBatchCommand: the batch command is running - %s", commandName);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::DeleteBatchCommand: the batch command is running - %s", commandName);
         return 0;
     }
     if (!batches->DeleteCommand(commandName))
         return 0;
-    TRV_REPORT(3, "Delete Batch Command: %s", commandName);
+    TRV_REPORT(TRV_LEVEL_INFO, "Delete Batch Command: %s", commandName);
     return 1;
 }
 
@@ -871,13 +871,13 @@ int TRV_HarbrookAgent::DeleteAllBatchCommands()
     std::lock_guard<std::recursive_mutex> guard(batches->GetLock());
     for (auto* node = batches->GetHead(); node; node = node->m_Next) {
         if (node->m_Item->GetProcessStatus() == 11) {
-            TRV_REPORT(5, "TRV_HarbrookAgent::DeleteAllBatchCommands: the batch command is running - %s",
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::DeleteAllBatchCommands: the batch command is running - %s",
                        node->m_Item->GetCommandName());
             return 0;
         }
     }
     batches->ClearAll();
-    TRV_REPORT(3, "Delete All Batch Commands");
+    TRV_REPORT(TRV_LEVEL_INFO, "Delete All Batch Commands");
     return 1;
 }
 
@@ -891,7 +891,7 @@ int TRV_HarbrookAgent::FindCommand(const char* name, TRV_CommandInfo* info, cons
             return 1;
         }
     }
-    TRV_REPORT(5, message ? message : "Invalid command name - %s", name ? name : "");
+    TRV_REPORT(TRV_LEVEL_ERROR, message ? message : "Invalid command name - %s", name ? name : "");
     return 0;
 }
 
@@ -905,7 +905,7 @@ int TRV_HarbrookAgent::LoadCommand(const TRV_CommandInfo& info, TRV_Command* com
             loaded = m_UserConfig->GetCommandList()->LoadCommand(entry, command);
     }
     if (!loaded)
-        TRV_REPORT(5, "Error loading command - %s", info.GetName());
+        TRV_REPORT(TRV_LEVEL_ERROR, "Error loading command - %s", info.GetName());
     return loaded;
 }
 
@@ -961,7 +961,7 @@ int TRV_HarbrookAgent::BuildCommandsStatusList(TRV_ConfigObj* object)
         snprintf(name, sizeof(name), "%lu", static_cast<unsigned long>(info.GetId()));
         TRV_ConfigObj* child = object->AddConfigObj(name);
         if (!child) {
-            TRV_REPORT(5, "TRV_HarbrookAgent::BuildCommandsStatusList: Cannot create command object");
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::BuildCommandsStatusList: Cannot create command object");
             return 0;
         }
         TRV_TaskRef task;
@@ -985,7 +985,7 @@ int TRV_HarbrookAgent::BuildCommandsStatusList(TRV_ConfigObj* object)
                        child->AddField("TotalFiles", static_cast<uint32_t>(totalFiles), 1) &&
                        child->AddField("TotalSpace", totalSpace, 1);
         if (!ok) {
-            TRV_REPORT(5, "TRV_HarbrookAgent::BuildCommandsStatusList: Cannot create command object");
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::BuildCommandsStatusList: Cannot create command object");
             return 0;
         }
     }

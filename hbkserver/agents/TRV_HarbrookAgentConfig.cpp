@@ -31,7 +31,7 @@ int TRV_HarbrookAgent::GetProductConfig(TRV_ConfigObj** config)
         return 0;
     auto object = std::make_unique<TRV_ConfigObj>("Config", nullptr);
     if (!object->IsObjectValid() || !m_Config->Serialize(object.get())) {
-        TRV_REPORT(5, "Cannot create config object");
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create config object");
         return 0;
     }
     *config = object.release();
@@ -45,7 +45,7 @@ int TRV_HarbrookAgent::SetProductConfig(TRV_ConfigObj* config)
     // Only switches, ports and texts from a client: the directories the
     // server serves and writes and the update source change locally only.
     if (!config) {
-        TRV_REPORT(5, "Cannot deserialize configuration object");
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot deserialize configuration object");
         return 0;
     }
     TRV_ConfigObj copy(*config);
@@ -54,15 +54,15 @@ int TRV_HarbrookAgent::SetProductConfig(TRV_ConfigObj* config)
         while (copy.DeleteField(key)) {
         }
     if (!m_Config->DeserializeFromClient(&copy, GetClientPermissions())) {
-        TRV_REPORT(5, "Cannot deserialize configuration object");
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot deserialize configuration object");
         return 0;
     }
     uint32_t error = 0;
     if (!m_Config->SaveConfig(&error)) {
-        TRV_REPORT(5, "Cannot save product configuration (ERR:%lu)", static_cast<unsigned long>(error));
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot save product configuration (ERR:%lu)", static_cast<unsigned long>(error));
         return 0;
     }
-    TRV_REPORT(3, "Set Product Configuration (%s)", m_ClientUserName.c_str());
+    TRV_REPORT(TRV_LEVEL_INFO, "Set Product Configuration (%s)", m_ClientUserName.c_str());
     return 1;
 }
 
@@ -74,7 +74,7 @@ int TRV_HarbrookAgent::GetUserConfig(TRV_ConfigObj** config)
     std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
     // Without secrets: every password travels as the "unchanged" marker.
     if (!object->IsObjectValid() || !m_UserConfig->Serialize(object.get(), 0)) {
-        TRV_REPORT(5, "Cannot create config object");
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create config object");
         return 0;
     }
     *config = object.release();
@@ -90,11 +90,11 @@ int TRV_HarbrookAgent::SetUserConfig(TRV_ConfigObj* config, uint32_t flags)
     {
         std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
         if (!config || !m_UserConfig->DeserializeFromClient(0, config, flags, permissions)) {
-            TRV_REPORT(5, "Cannot deserialize configuration object");
+            TRV_REPORT(TRV_LEVEL_ERROR, "Cannot deserialize configuration object");
             return 0;
         }
         if (!SaveUserConfigLocked()) {
-            TRV_REPORT(5, "Cannot save product configuration file.");
+            TRV_REPORT(TRV_LEVEL_ERROR, "Cannot save product configuration file.");
             return 0;
         }
         if (m_UserConfig->GetAdvancedOption("Enable Crash Log File") > 0)
@@ -108,7 +108,7 @@ int TRV_HarbrookAgent::SetUserConfig(TRV_ConfigObj* config, uint32_t flags)
         m_Controller->DoStartReportSender();
     else if (m_Controller)
         m_Controller->DoStopReportSender();
-    TRV_REPORT(3, "Set Harbrook Configuration (%s)", m_ClientUserName.c_str());
+    TRV_REPORT(TRV_LEVEL_INFO, "Set Harbrook Configuration (%s)", m_ClientUserName.c_str());
     return 1;
 }
 
@@ -118,7 +118,7 @@ int TRV_HarbrookAgent::ResetUserConfig()
         return 0;
     std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
     const int result = m_UserConfig->ResetConfig();
-    TRV_REPORT(3, "Reset Harbrook Configuration (%s)", m_ClientUserName.c_str());
+    TRV_REPORT(TRV_LEVEL_INFO, "Reset Harbrook Configuration (%s)", m_ClientUserName.c_str());
     return result;
 }
 
@@ -167,10 +167,10 @@ int TRV_HarbrookAgent::SetTikaConfig(uint32_t mode, uint32_t timeout, uint32_t p
     tika->SetFileExtensions(fileExtensions);
     tika->SetShowParseErrors(showParseErrors ? 1 : 0);
     if (!SaveUserConfigLocked()) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::SetTikaConfig: Cannot save product configuration file.");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::SetTikaConfig: Cannot save product configuration file.");
         return 0;
     }
-    TRV_REPORT(3, "Set Tika Configuration (%s)", m_ClientUserName.c_str());
+    TRV_REPORT(TRV_LEVEL_INFO, "Set Tika Configuration (%s)", m_ClientUserName.c_str());
     // The client manager runs while services are configured.
     if (TRV_TikaDataClientManager* manager = m_Controller->GetTikaManager()) {
         if (tika->GetServiceCount() > 0 && manager->GetProcessStatus() != 11)
@@ -199,11 +199,11 @@ int TRV_HarbrookAgent::TikaServicesObject(const char* method, TRV_ConfigObj** ou
     RunningTikaServices(&services);
     auto object = std::make_unique<TRV_ConfigObj>("TikaServices", nullptr);
     if (!object->IsObjectValid()) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::%s: Cannot create Tika services config object", method);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::%s: Cannot create Tika services config object", method);
         return 0;
     }
     if (!services.Serialize(object.get(), 1)) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::%s: Cannot serialize Tika services", method);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::%s: Cannot serialize Tika services", method);
         return 0;
     }
     *out = object.release();
@@ -217,7 +217,7 @@ TRV_TikaDataClientManager* TRV_HarbrookAgent::FindTikaService(const char* method
 {
     TRV_TikaDataClientManager* manager = RunningTikaServices(services);
     if (!manager || !services->GetService(serviceId, service)) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::%s: Invalid Tika service ID - %" PRIu32, method, serviceId);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::%s: Invalid Tika service ID - %" PRIu32, method, serviceId);
         return nullptr;
     }
     return manager;
@@ -270,11 +270,11 @@ int TRV_HarbrookAgent::AddTikaService(TRV_ConfigObj* serviceObj, uint32_t* servi
         return 0;
     auto service = std::unique_ptr<TRV_TikaService>(new (std::nothrow) TRV_TikaService());
     if (!service) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::AddTikaService: Cannot create Tika service object");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::AddTikaService: Cannot create Tika service object");
         return 0;
     }
     if (!serviceObj || !service->Deserialize(serviceObj, 0)) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::AddTikaService: Cannot deserialize Tika service");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::AddTikaService: Cannot deserialize Tika service");
         return 0;
     }
     uint32_t id = 0;
@@ -284,19 +284,19 @@ int TRV_HarbrookAgent::AddTikaService(TRV_ConfigObj* serviceObj, uint32_t* servi
         TRV_TikaServiceList services;
         ReadTikaServices(&services);
         if (!services.AddService(service.get(), &id, &code)) {
-            TRV_REPORT(5, "TRV_HarbrookAgent::AddTikaService: Cannot add Tika service - %s", service->GetHostName());
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::AddTikaService: Cannot add Tika service - %s", service->GetHostName());
             return 0;
         }
         service.release();
         if (!WriteTikaServices(services)) {
-            TRV_REPORT(5, "TRV_HarbrookAgent::AddTikaService: Cannot add Tika service - %s",
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::AddTikaService: Cannot add Tika service - %s",
                        serviceObj->GetField("HostName") ? serviceObj->GetField("HostName") : "");
             return 0;
         }
     }
     *serviceId = id;
     *status = code;
-    TRV_REPORT(3, "Add Tika service %" PRIu32 " (%s)", id, m_ClientUserName.c_str());
+    TRV_REPORT(TRV_LEVEL_INFO, "Add Tika service %" PRIu32 " (%s)", id, m_ClientUserName.c_str());
     UpdateTikaManager(id);
     return 1;
 }
@@ -311,11 +311,11 @@ int TRV_HarbrookAgent::GetTikaService(uint32_t serviceId, TRV_ConfigObj** servic
         return 0;
     auto object = std::make_unique<TRV_ConfigObj>("TikaService", nullptr);
     if (!object->IsObjectValid()) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::GetTikaService: Cannot create Tika service config object");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::GetTikaService: Cannot create Tika service config object");
         return 0;
     }
     if (!service->Serialize(object.get(), 1)) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::GetTikaService: Cannot serialize Tika service - %" PRIu32, serviceId);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::GetTikaService: Cannot serialize Tika service - %" PRIu32, serviceId);
         return 0;
     }
     *serviceObj = object.release();
@@ -333,7 +333,7 @@ int TRV_HarbrookAgent::SetTikaService(uint32_t serviceId, TRV_ConfigObj* service
         ReadTikaServices(&services);
         TRV_TikaService* service = nullptr;
         if (!services.GetService(serviceId, &service)) {
-            TRV_REPORT(5, "TRV_HarbrookAgent::SetTikaService: Invalid Tika service ID - %" PRIu32, serviceId);
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::SetTikaService: Invalid Tika service ID - %" PRIu32, serviceId);
             return 0;
         }
         TRV_TikaService changed(*service);
@@ -342,18 +342,18 @@ int TRV_HarbrookAgent::SetTikaService(uint32_t serviceId, TRV_ConfigObj* service
         if (!serviceObj || !changed.Deserialize(serviceObj, 0) ||
             (!TRV_StrCompareNoCase(changed.GetHostName(), service->GetHostName()) &&
              services.IsServiceExists(changed.GetHostName()))) {
-            TRV_REPORT(5, "TRV_HarbrookAgent::SetTikaService: Cannot deserialize Tika service - %" PRIu32, serviceId);
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::SetTikaService: Cannot deserialize Tika service - %" PRIu32, serviceId);
             return 0;
         }
         changed.SetServiceId(serviceId);
         service->SetContent(&changed, 0);
         if (!WriteTikaServices(services)) {
-            TRV_REPORT(5, "TRV_HarbrookAgent::SetTikaService: Cannot deserialize Tika service - %" PRIu32, serviceId);
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::SetTikaService: Cannot deserialize Tika service - %" PRIu32, serviceId);
             return 0;
         }
     }
     *status = 0;
-    TRV_REPORT(3, "Set Tika service %" PRIu32 " (%s)", serviceId, m_ClientUserName.c_str());
+    TRV_REPORT(TRV_LEVEL_INFO, "Set Tika service %" PRIu32 " (%s)", serviceId, m_ClientUserName.c_str());
     UpdateTikaManager(serviceId);
     return 1;
 }
@@ -392,7 +392,7 @@ int TRV_HarbrookAgent::TikaStatusObject(const char* method, const char* name,
     auto object = std::make_unique<TRV_ConfigObj>(name, nullptr);
     TRV_TikaDataClientManager* manager = m_Controller->GetTikaManager();
     if (!object->IsObjectValid() || (manager && !(manager->*fill)(object.get()))) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::%s: Cannot create config object", method);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::%s: Cannot create config object", method);
         return 0;
     }
     *out = object.release();
@@ -438,12 +438,12 @@ int TRV_HarbrookAgent::UserConfigPart(const char* method, const char* name, cons
 {
     auto object = std::make_unique<TRV_ConfigObj>(name, nullptr);
     if (!object->IsObjectValid()) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::%s: cannot create %s config object", method, what);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::%s: cannot create %s config object", method, what);
         return 0;
     }
     std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
     if (!serialize(object.get())) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::%s: cannot serialize %s", method, what);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::%s: cannot serialize %s", method, what);
         return 0;
     }
     *out = object.release();
@@ -458,7 +458,7 @@ int TRV_HarbrookAgent::SetUserConfigPart(const char* method, const char* failure
 {
     std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
     if (!object || !deserialize(object)) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::%s: %s", method, failure);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::%s: %s", method, failure);
         return 0;
     }
     return SaveUserConfigLocked();
@@ -502,7 +502,7 @@ int TRV_HarbrookAgent::GetModuleList(TRV_ConfigObj** moduleListObj)
     auto object = std::make_unique<TRV_ConfigObj>("ModuleList", nullptr);
     std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
     if (!m_UserConfig->GetModuleList()->Serialize(object.get())) {
-        TRV_REPORT(5, "Cannot serialize module list");
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot serialize module list");
         return 0;
     }
     *moduleListObj = object.release();
@@ -516,14 +516,14 @@ int TRV_HarbrookAgent::ReadModule(TRV_ConfigObj* moduleObj, const char* invalidM
     if (!moduleObj || !read->Deserialize(moduleObj))
         return 0;
     if (!read->Validate()) {
-        TRV_REPORT(5, invalidMessage, read->GetModuleName());
+        TRV_REPORT(TRV_LEVEL_ERROR, invalidMessage, read->GetModuleName());
         return 0;
     }
     // A plug-in whose rules run programs is refused here as it would be
     // when its file is loaded, unless the product allows such plug-ins.
     std::string runnable;
     if (read->FindRunnableRule(&runnable) && !m_Config->GetAllowPluginCommands()) {
-        TRV_REPORT(5,
+        TRV_REPORT(TRV_LEVEL_ERROR,
                    "Plug-in %s refused: class %s runs a program or reads a rule file, which the setting "
                    "\"AllowPluginCommands\" does not allow",
                    read->GetModuleName(), runnable.c_str());
@@ -555,9 +555,9 @@ int TRV_HarbrookAgent::UpdateModule(TRV_ConfigObj* moduleObj)
     if (!m_UserConfig->GetModuleList()->SaveModule(m_Config, m_UserConfig, module.get()))
         return 0;
     if (SaveUserConfigLocked())
-        TRV_REPORT(3, "Update Plugin: %s", module->GetModuleName());
+        TRV_REPORT(TRV_LEVEL_INFO, "Update Plugin: %s", module->GetModuleName());
     else
-        TRV_REPORT(5, "TRV_HarbrookAgent::UpdateModule: Cannot save product configuration file.");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::UpdateModule: Cannot save product configuration file.");
     return 1;
 }
 
@@ -570,7 +570,7 @@ int TRV_HarbrookAgent::GetModule(const char* moduleName, TRV_ConfigObj** moduleO
         std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
         TRV_ClsModuleInfo* info = nullptr;
         if (!moduleName || !m_UserConfig->GetModuleList()->GetModule(moduleName, &info) || !info) {
-            TRV_REPORT(5, "TRV_HarbrookAgent::GetModule: Invalid module name - %s", moduleName ? moduleName : "");
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::GetModule: Invalid module name - %s", moduleName ? moduleName : "");
             return 0;
         }
         fileName = info->GetFileName() ? info->GetFileName() : "";
@@ -579,7 +579,7 @@ int TRV_HarbrookAgent::GetModule(const char* moduleName, TRV_ConfigObj** moduleO
     uint32_t error = 0;
     // Plug-in files are read as the plug-in loader reads them.
     if (!object->Load(fileName.c_str(), nullptr, &error)) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::GetModule: Cannot load plugin (ERR:%lu) - %s",
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::GetModule: Cannot load plugin (ERR:%lu) - %s",
                    static_cast<unsigned long>(error), moduleName);
         return 0;
     }
@@ -595,9 +595,9 @@ int TRV_HarbrookAgent::DeleteModule(const char* moduleName)
     if (!moduleName || !m_UserConfig->GetModuleList()->DeleteModule(moduleName))
         return 0;
     if (SaveUserConfigLocked())
-        TRV_REPORT(3, "Delete Plugin: %s", moduleName);
+        TRV_REPORT(TRV_LEVEL_INFO, "Delete Plugin: %s", moduleName);
     else
-        TRV_REPORT(5, "TRV_HarbrookAgent::DeleteModule: Cannot save product configuration file.");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::DeleteModule: Cannot save product configuration file.");
     return 1;
 }
 
@@ -607,7 +607,7 @@ int TRV_HarbrookAgent::GetUserListObj(TRV_ConfigObj** userListObj)
         return 0;
     auto object = std::make_unique<TRV_ConfigObj>("UserList", nullptr);
     if (!object->IsObjectValid()) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::GetUserListObj: cannot create user list config object");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::GetUserListObj: cannot create user list config object");
         return 0;
     }
     std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
@@ -618,7 +618,7 @@ int TRV_HarbrookAgent::GetUserListObj(TRV_ConfigObj** userListObj)
             continue;
         TRV_ConfigObj* child = object->AddConfigObj(user->GetUserName());
         if (!child || !SerializeUserForClient(user, child)) {
-            TRV_REPORT(5, "TRV_HarbrookAgent::GetUserListObj: cannot serialize user list");
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::GetUserListObj: cannot serialize user list");
             return 0;
         }
     }
@@ -645,19 +645,19 @@ int TRV_HarbrookAgent::AddUser(const char* userName, const char* password, uint3
     // An existing name is refused: the caller would believe its password and
     // rights were set.
     if (users->GetUser(userName, &user) && user) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::AddUser: user already exists - %s", userName);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::AddUser: user already exists - %s", userName);
         return 0;
     }
     if (!users->AddUser(userName, password, permissions, &user) || !user) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::AddUser: cannot add user - %s", userName);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::AddUser: cannot add user - %s", userName);
         return 0;
     }
     *userId = user->GetUserId();
     if (!SaveUserConfigLocked()) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::AddUser: Cannot save product configuration file.");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::AddUser: Cannot save product configuration file.");
         return 0;
     }
-    TRV_REPORT(3, "Add User: %s", userName);
+    TRV_REPORT(TRV_LEVEL_INFO, "Add User: %s", userName);
     return 1;
 }
 
@@ -668,16 +668,16 @@ int TRV_HarbrookAgent::GetUserObj(const char* userName, TRV_ConfigObj** userObj)
     std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
     TRV_HbkUser* user = nullptr;
     if (!m_UserConfig->GetUserList()->GetUser(userName, &user) || !user) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::GetUserObj: invalid user name - %s", userName);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::GetUserObj: invalid user name - %s", userName);
         return 0;
     }
     auto object = std::make_unique<TRV_ConfigObj>("User", nullptr);
     if (!object->IsObjectValid()) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::GetUserObj: cannot create user config object");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::GetUserObj: cannot create user config object");
         return 0;
     }
     if (!SerializeUserForClient(user, object.get())) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::GetUserObj: cannot serialize user - %s", userName);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::GetUserObj: cannot serialize user - %s", userName);
         return 0;
     }
     *userObj = object.release();
@@ -691,11 +691,11 @@ int TRV_HarbrookAgent::SetUserObj(const char* userName, TRV_ConfigObj* userObj)
     std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
     TRV_HbkUser* user = nullptr;
     if (!m_UserConfig->GetUserList()->GetUser(userName, &user) || !user) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::SetUserObj: invalid user name - %s", userName);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::SetUserObj: invalid user name - %s", userName);
         return 0;
     }
     if (!userObj) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::SetUserObj: cannot deserialize user - %s", userName);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::SetUserObj: cannot deserialize user - %s", userName);
         return 0;
     }
     TRV_ConfigObj copy(*userObj);
@@ -711,20 +711,20 @@ int TRV_HarbrookAgent::SetUserObj(const char* userName, TRV_ConfigObj* userObj)
                 clear = password;
             std::string stored;
             if (!TRV_ProtectValue(clear.c_str(), stored) || !copy.AddField("Password", stored.c_str(), 1)) {
-                TRV_REPORT(5, "TRV_HarbrookAgent::SetUserObj: cannot deserialize user - %s", userName);
+                TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::SetUserObj: cannot deserialize user - %s", userName);
                 return 0;
             }
         }
     }
     TRV_HbkUser changed(*user);
     if (!changed.Deserialize(&copy)) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::SetUserObj: cannot deserialize user - %s", userName);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::SetUserObj: cannot deserialize user - %s", userName);
         return 0;
     }
     TRV_HbkUser* other = nullptr;
     if (strcmp(changed.GetUserName(), userName) != 0 &&
         (!changed.GetUserName()[0] || (m_UserConfig->GetUserList()->GetUser(changed.GetUserName(), &other) && other))) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::SetUserObj: invalid user name - %s", changed.GetUserName());
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::SetUserObj: invalid user name - %s", changed.GetUserName());
         return 0;
     }
     *user = changed;
@@ -733,10 +733,10 @@ int TRV_HarbrookAgent::SetUserObj(const char* userName, TRV_ConfigObj* userObj)
         m_UserConfig->GetUserList()->RenameItem(userName, user->GetUserName());
     }
     if (!SaveUserConfigLocked()) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::SetUserObj: Cannot save product configuration file.");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::SetUserObj: Cannot save product configuration file.");
         return 0;
     }
-    TRV_REPORT(3, "Save User: %s", user->GetUserName());
+    TRV_REPORT(TRV_LEVEL_INFO, "Save User: %s", user->GetUserName());
     return 1;
 }
 
@@ -769,10 +769,10 @@ int TRV_HarbrookAgent::DeleteUser(const char* userName)
         return 1;
     m_UserConfig->GetUserList()->DeleteUser(userName);
     if (!SaveUserConfigLocked()) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::DeleteUser: Cannot save product configuration file.");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::DeleteUser: Cannot save product configuration file.");
         return 0;
     }
-    TRV_REPORT(3, "Delete User: %s", userName);
+    TRV_REPORT(TRV_LEVEL_INFO, "Delete User: %s", userName);
     return 1;
 }
 
@@ -783,10 +783,10 @@ int TRV_HarbrookAgent::DeleteAllUsers()
     std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
     m_UserConfig->GetUserList()->ClearAll();
     if (!SaveUserConfigLocked()) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::DeleteAllUsers: Cannot save product configuration file.");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::DeleteAllUsers: Cannot save product configuration file.");
         return 0;
     }
-    TRV_REPORT(3, "Delete All Users");
+    TRV_REPORT(TRV_LEVEL_INFO, "Delete All Users");
     return 1;
 }
 
@@ -806,7 +806,7 @@ int TRV_HarbrookAgent::SetProductSwitch(void (TRV_HbkConfig::*setter)(int32_t), 
     (m_Config->*setter)(value ? 1 : 0);
     uint32_t error = 0;
     if (!m_Config->SaveConfig(&error)) {
-        TRV_REPORT(5, "Cannot save product configuration (ERR:%lu)", static_cast<unsigned long>(error));
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot save product configuration (ERR:%lu)", static_cast<unsigned long>(error));
         return 0;
     }
     return 1;

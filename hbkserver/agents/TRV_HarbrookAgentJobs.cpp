@@ -31,7 +31,7 @@ int TRV_HarbrookAgent::AddJobA(const char* jobName, TRV_ConfigObj* jobObj)
     std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
     auto job = std::make_unique<TRV_Job>();
     if (!jobName || !job->SetJobName(jobName) || !m_UserConfig->GetJobList()->AddJob(job.get())) {
-        TRV_REPORT(5, "Cannot add job object");
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot add job object");
         return 0;
     }
     TRV_Job* added = job.release();
@@ -43,10 +43,10 @@ int TRV_HarbrookAgent::AddJobA(const char* jobName, TRV_ConfigObj* jobObj)
     added->SetJobId(id);
     added->Reset();
     if (!SaveUserConfigLocked()) {
-        TRV_REPORT(5, "Unable to save job list.");
+        TRV_REPORT(TRV_LEVEL_ERROR, "Unable to save job list.");
         return 0;
     }
-    TRV_REPORT(3, "Add Periodic Job: %s", added->GetJobName());
+    TRV_REPORT(TRV_LEVEL_INFO, "Add Periodic Job: %s", added->GetJobName());
     return 1;
 }
 
@@ -57,12 +57,12 @@ int TRV_HarbrookAgent::GetJobA(uint32_t jobId, TRV_ConfigObj** jobObj)
     std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
     TRV_Job* job = nullptr;
     if (!m_UserConfig->GetJobList()->GetJob(jobId, &job) || !job) {
-        TRV_REPORT(5, "Invalid job id - %ld", static_cast<long>(static_cast<int32_t>(jobId)));
+        TRV_REPORT(TRV_LEVEL_ERROR, "Invalid job id - %ld", static_cast<long>(static_cast<int32_t>(jobId)));
         return 0;
     }
     auto object = std::make_unique<TRV_ConfigObj>("Job", nullptr);
     if (!object->IsObjectValid()) {
-        TRV_REPORT(5, "Cannot create job object");
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create job object");
         return 0;
     }
     if (!job->Serialize(object.get()))
@@ -77,7 +77,7 @@ int TRV_HarbrookAgent::GetJobList(TRV_ConfigObj** jobListObj)
         return 0;
     auto object = std::make_unique<TRV_ConfigObj>("JobList", nullptr);
     if (!object->IsObjectValid()) {
-        TRV_REPORT(5, "Cannot create job list object");
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create job list object");
         return 0;
     }
     std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
@@ -94,7 +94,7 @@ int TRV_HarbrookAgent::UpdateJob(uint32_t jobId, TRV_ConfigObj* jobObj)
     std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
     TRV_Job* job = nullptr;
     if (!m_UserConfig->GetJobList()->GetJob(jobId, &job) || !job) {
-        TRV_REPORT(5, "Invalid job id - %ld", static_cast<long>(static_cast<int32_t>(jobId)));
+        TRV_REPORT(TRV_LEVEL_ERROR, "Invalid job id - %ld", static_cast<long>(static_cast<int32_t>(jobId)));
         return 0;
     }
     const std::string name = job->GetJobName();
@@ -105,10 +105,10 @@ int TRV_HarbrookAgent::UpdateJob(uint32_t jobId, TRV_ConfigObj* jobObj)
     job->SetJobId(jobId);
     job->Reset();
     if (!SaveUserConfigLocked()) {
-        TRV_REPORT(5, "Unable to save job list.");
+        TRV_REPORT(TRV_LEVEL_ERROR, "Unable to save job list.");
         return 0;
     }
-    TRV_REPORT(3, "Save Periodic Job: %s", job->GetJobName());
+    TRV_REPORT(TRV_LEVEL_INFO, "Save Periodic Job: %s", job->GetJobName());
     return 1;
 }
 
@@ -119,13 +119,13 @@ int TRV_HarbrookAgent::EnableJob(uint32_t jobId, uint32_t status)
     std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
     TRV_Job* job = nullptr;
     if (!m_UserConfig->GetJobList()->GetJob(jobId, &job) || !job) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::EnableJob: invalid job id - %lu", static_cast<unsigned long>(jobId));
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::EnableJob: invalid job id - %lu", static_cast<unsigned long>(jobId));
         return 0;
     }
     job->SetEnabled(status ? 1 : 0);
     if (!SaveUserConfigLocked())
         return 0;
-    TRV_REPORT(3, "%s Periodic Job: %s", status ? "Enable" : "Disable", job->GetJobName());
+    TRV_REPORT(TRV_LEVEL_INFO, "%s Periodic Job: %s", status ? "Enable" : "Disable", job->GetJobName());
     return 1;
 }
 
@@ -136,13 +136,13 @@ int TRV_HarbrookAgent::EnableJobByName(const char* jobName, uint32_t status)
     std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
     TRV_Job* job = nullptr;
     if (!m_UserConfig->GetJobList()->GetJob(jobName, &job) || !job) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::EnableJobByName: invalid job name - %s", jobName);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::EnableJobByName: invalid job name - %s", jobName);
         return 0;
     }
     job->SetEnabled(status ? 1 : 0);
     if (!SaveUserConfigLocked())
         return 0;
-    TRV_REPORT(3, "%s Periodic Job: %s", status ? "Enable" : "Disable", job->GetJobName());
+    TRV_REPORT(TRV_LEVEL_INFO, "%s Periodic Job: %s", status ? "Enable" : "Disable", job->GetJobName());
     return 1;
 }
 
@@ -162,7 +162,7 @@ int TRV_HarbrookAgent::EnableAllJobs(uint32_t status, uint32_t* jobCount)
         jobs->DisableAll();
     if (!SaveUserConfigLocked())
         return 0;
-    TRV_REPORT(3, "%s All Periodic Jobs", status ? "Enable" : "Disable");
+    TRV_REPORT(TRV_LEVEL_INFO, "%s All Periodic Jobs", status ? "Enable" : "Disable");
     return 1;
 }
 
@@ -174,10 +174,10 @@ int TRV_HarbrookAgent::DeleteJob(uint32_t jobId)
     if (!m_UserConfig->GetJobList()->DeleteJob(jobId))
         return 0;
     if (!SaveUserConfigLocked()) {
-        TRV_REPORT(5, "Unable to save job list.");
+        TRV_REPORT(TRV_LEVEL_ERROR, "Unable to save job list.");
         return 0;
     }
-    TRV_REPORT(3, "Delete Periodic Job: %lu", static_cast<unsigned long>(jobId));
+    TRV_REPORT(TRV_LEVEL_INFO, "Delete Periodic Job: %lu", static_cast<unsigned long>(jobId));
     return 1;
 }
 
@@ -188,16 +188,16 @@ int TRV_HarbrookAgent::DeleteJobByName(const char* jobName)
     std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
     TRV_Job* job = nullptr;
     if (!m_UserConfig->GetJobList()->GetJob(jobName, &job) || !job) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::DeleteJobByName: invalid job name - %s", jobName);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::DeleteJobByName: invalid job name - %s", jobName);
         return 0;
     }
     if (!m_UserConfig->GetJobList()->DeleteJob(job->GetJobId()))
         return 0;
     if (!SaveUserConfigLocked()) {
-        TRV_REPORT(5, "Cannot save product configuration file");
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot save product configuration file");
         return 0;
     }
-    TRV_REPORT(3, "Delete Periodic Job: %s", jobName);
+    TRV_REPORT(TRV_LEVEL_INFO, "Delete Periodic Job: %s", jobName);
     return 1;
 }
 
@@ -213,9 +213,9 @@ int TRV_HarbrookAgent::DeleteAllJobs(uint32_t* jobCount)
     *jobCount = jobs->Count();
     jobs->ClearAll();
     if (!SaveUserConfigLocked()) {
-        TRV_REPORT(5, "Unable to save periodic job list.");
+        TRV_REPORT(TRV_LEVEL_ERROR, "Unable to save periodic job list.");
         return 0;
     }
-    TRV_REPORT(3, "Delete All Periodic Jobs");
+    TRV_REPORT(TRV_LEVEL_INFO, "Delete All Periodic Jobs");
     return 1;
 }

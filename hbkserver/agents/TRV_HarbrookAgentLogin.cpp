@@ -58,7 +58,7 @@ int TRV_HarbrookAgent::WaitForLoginTurn(const std::string& userName)
     const std::string& address = m_Connection->GetPeerAddress();
     uint32_t seconds = 0;
     if (m_LoginGuard->IsLockedOut(address, userName, &seconds)) {
-        TRV_REPORT(5, "User authentication failed (too many failed logins of %s or from %s; try again in %u seconds)",
+        TRV_REPORT(TRV_LEVEL_ERROR, "User authentication failed (too many failed logins of %s or from %s; try again in %u seconds)",
                    userName.c_str(), address.c_str(), seconds);
         return 0;
     }
@@ -91,7 +91,7 @@ int TRV_HarbrookAgent::LoginWithProof(const std::string& userName, TRV_ConfigObj
         }
         if (salt.empty() || !results->AddField("LoginStatus", 0u, 1) || !results->AddField("Salt", salt.c_str(), 1) ||
             !results->AddField("Iterations", iterations, 1)) {
-            TRV_REPORT(5, "TRV_HarbrookAgent::LoginEx2: cannot create login results object");
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::LoginEx2: cannot create login results object");
             return 0;
         }
         m_LoginSalt = salt;
@@ -118,8 +118,8 @@ int TRV_HarbrookAgent::LoginWithProof(const std::string& userName, TRV_ConfigObj
     else if (m_LoginGuard)
         m_LoginGuard->Failed(m_Connection->GetPeerAddress(), userName);
     if (!*status) {
-        TRV_REPORT(5, "User authentication failed.");
-        TRV_REPORT(5, "%s", kLoginRetry);
+        TRV_REPORT(TRV_LEVEL_ERROR, "User authentication failed.");
+        TRV_REPORT(TRV_LEVEL_ERROR, "%s", kLoginRetry);
     }
     return 1;
 }
@@ -129,12 +129,12 @@ int TRV_HarbrookAgent::LoginWithSystem(const std::string& userName, TRV_ConfigOb
 {
     // The password of a system account never crosses the network in clear.
     if (!m_Connection->IsEncrypted()) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::LoginEx2: a password is accepted only over TLS");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::LoginEx2: a password is accepted only over TLS");
         return 0;
     }
     std::string password;
     if (!loginData->GetField("Password", &password) || password.empty()) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::LoginEx2: the login data is invalid (no password)");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::LoginEx2: the login data is invalid (no password)");
         return 0;
     }
     if (!WaitForLoginTurn(userName))
@@ -145,8 +145,8 @@ int TRV_HarbrookAgent::LoginWithSystem(const std::string& userName, TRV_ConfigOb
     if (!accepted) {
         if (m_LoginGuard)
             m_LoginGuard->Failed(m_Connection->GetPeerAddress(), userName);
-        TRV_REPORT(5, "User authentication failed (%s)", reason.c_str());
-        TRV_REPORT(5, "%s", kLoginRetry);
+        TRV_REPORT(TRV_LEVEL_ERROR, "User authentication failed (%s)", reason.c_str());
+        TRV_REPORT(TRV_LEVEL_ERROR, "%s", kLoginRetry);
         return 1;
     }
     if (m_LoginGuard)
@@ -161,9 +161,9 @@ int TRV_HarbrookAgent::LoginWithSystem(const std::string& userName, TRV_ConfigOb
         *permissions = kLoginAllPermissions;
         *status = 1;
     } else {
-        TRV_REPORT(5, "User authentication failed (%s is neither a server user nor a member of the group %s)",
+        TRV_REPORT(TRV_LEVEL_ERROR, "User authentication failed (%s is neither a server user nor a member of the group %s)",
                    userName.c_str(), m_AdminGroup.empty() ? "(none)" : m_AdminGroup.c_str());
-        TRV_REPORT(5, "%s", kLoginRetry);
+        TRV_REPORT(TRV_LEVEL_ERROR, "%s", kLoginRetry);
     }
     return 1;
 }
@@ -173,17 +173,17 @@ int TRV_HarbrookAgent::LoginEx2(TRV_ConfigObj* loginData, TRV_ConfigObj** loginR
     m_ClientUserId = TRV_HBK_NO_CLIENT_USER;
     m_LoggedIn = 0;
     if (!loginData) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::LoginEx2: the login data is invalid (incorrect format)");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::LoginEx2: the login data is invalid (incorrect format)");
         return 0;
     }
     std::string hostName;
     if (!loginData->GetField("HostName", &hostName) || hostName.empty()) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::LoginEx2: the login data is invalid (no host name)");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::LoginEx2: the login data is invalid (no host name)");
         return 0;
     }
     std::string userName;
     if (!loginData->GetField("UserName", &userName) || userName.empty()) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::LoginEx2: the login data is invalid (no user name)");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::LoginEx2: the login data is invalid (no user name)");
         return 0;
     }
     if (hostName.size() >= kTextCapacity)
@@ -199,7 +199,7 @@ int TRV_HarbrookAgent::LoginEx2(TRV_ConfigObj* loginData, TRV_ConfigObj** loginR
     }
     // Mode 0 takes the client's word: never offered over the network.
     if (mode != 1 && mode != 2) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::LoginEx2: invalid server login mode - %lu", static_cast<unsigned long>(mode));
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::LoginEx2: invalid server login mode - %lu", static_cast<unsigned long>(mode));
         return 0;
     }
 
@@ -223,14 +223,14 @@ int TRV_HarbrookAgent::LoginEx2(TRV_ConfigObj* loginData, TRV_ConfigObj** loginR
     }
     if (!results->AddField("LoginStatus", status, 1) || !results->AddField("ClientUserId", clientUserId, 1) ||
         !results->AddField("Permissions", permissions, 1)) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::LoginEx2: cannot create login results object");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::LoginEx2: cannot create login results object");
         return 0;
     }
     *loginResults = results.release();
     if (status) {
         m_ClientUserId = clientUserId;
         m_LoggedIn = 1;
-        TRV_REPORT(3, "Connect: %s@%s", m_ClientUserName.c_str(), m_ClientHostName.c_str());
+        TRV_REPORT(TRV_LEVEL_INFO, "Connect: %s@%s", m_ClientUserName.c_str(), m_ClientHostName.c_str());
     }
     return 1;
 }

@@ -53,7 +53,7 @@ int TRV_HarbrookAgent::GetMonitorChanges(uint32_t taskId, uint32_t start, uint32
         return 0;
     auto object = std::make_unique<TRV_ConfigObj>("ChangeListObj", nullptr);
     if (!object->IsObjectValid()) {
-        TRV_REPORT(5, "Cannot create change list object");
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create change list object");
         return 0;
     }
     TRV_Event* lock = monitor->GetReady();
@@ -85,16 +85,16 @@ int TRV_HarbrookAgent::GetSmartReportObj(TRV_ConfigObj** reportObj)
     TRV_SmartInterface smart;
     TRV_SmartReport report;
     if (!smart.GetSmartReport(&report)) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::GetSmartReportObj: Cannot read the disks' S.M.A.R.T. report");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::GetSmartReportObj: Cannot read the disks' S.M.A.R.T. report");
         return 0;
     }
     auto object = std::make_unique<TRV_ConfigObj>("SmartReport", nullptr);
     if (!object->IsObjectValid()) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::GetSmartReportObj: Cannot create report object");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::GetSmartReportObj: Cannot create report object");
         return 0;
     }
     if (!report.Serialize(object.get())) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::GetSmartReportObj: Cannot serialize report object");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::GetSmartReportObj: Cannot serialize report object");
         return 0;
     }
     *reportObj = object.release();
@@ -107,12 +107,12 @@ int TRV_HarbrookAgent::GetSpaceMonitorListObj(TRV_ConfigObj** spaceMonListObj, u
         return 0;
     auto object = std::make_unique<TRV_ConfigObj>("SpaceMonList", nullptr);
     if (!object->IsObjectValid()) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::GetSpaceMonListObj: cannot create space monitor list config object");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::GetSpaceMonListObj: cannot create space monitor list config object");
         return 0;
     }
     std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
     if (!m_UserConfig->GetSpaceMonitors()->Serialize(object.get(), addRunTimeData ? 1 : 0)) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::GetSpaceMonListObj: cannot serialize space monitor list");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::GetSpaceMonListObj: cannot serialize space monitor list");
         return 0;
     }
     *spaceMonListObj = object.release();
@@ -160,17 +160,17 @@ int TRV_HarbrookAgent::GetSpaceMonitorObj(uint32_t monitorId, TRV_ConfigObj** sp
     std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
     TRV_SpaceMon* monitor = nullptr;
     if (!m_UserConfig->GetSpaceMonitors()->GetMonitor(monitorId, &monitor) || !monitor) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::GetSpaceMonitorObj: invalid monitor id - %lu",
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::GetSpaceMonitorObj: invalid monitor id - %lu",
                    static_cast<unsigned long>(monitorId));
         return 0;
     }
     auto object = std::make_unique<TRV_ConfigObj>("SpaceMon", nullptr);
     if (!object->IsObjectValid()) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::GetSpaceMonitorObj: cannot create space monitor config object");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::GetSpaceMonitorObj: cannot create space monitor config object");
         return 0;
     }
     if (!monitor->Serialize(object.get(), addRunTimeData ? 1 : 0)) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::GetSpaceMonitorObj: cannot serialize space monitor - %lu",
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::GetSpaceMonitorObj: cannot serialize space monitor - %lu",
                    static_cast<unsigned long>(monitorId));
         return 0;
     }

@@ -2,7 +2,6 @@
 // report views and their analysis.
 #include "agents/TRV_HarbrookAgent.h"
 
-#include <sys/stat.h>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -24,13 +23,13 @@ int TRV_HarbrookAgent::GetReportIndexObj(TRV_ConfigObj** reportIndexObj)
         return 0;
     auto object = std::make_unique<TRV_ConfigObj>("ReportIndex", nullptr);
     if (!object->IsObjectValid()) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::GetReportIndexObj: cannot create report index config object");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::GetReportIndexObj: cannot create report index config object");
         return 0;
     }
     TRV_HbkReportManager* reports = m_Controller->GetReportManager();
     std::lock_guard<std::recursive_mutex> guard(reports->GetLock());
     if (!reports->GetReportIndex()->Serialize(object.get())) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::GetReportIndexObj: cannot serialize report index");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::GetReportIndexObj: cannot serialize report index");
         return 0;
     }
     *reportIndexObj = object.release();
@@ -44,7 +43,7 @@ int TRV_HarbrookAgent::GetReportFileName(uint32_t reportId, char* reportFileName
     TRV_HbkReportManager* reports = m_Controller->GetReportManager();
     std::lock_guard<std::recursive_mutex> guard(reports->GetLock());
     if (!reports->IsReportExists(reportId) || !reports->BuildReportFileName(reportId, reportFileName, 4096)) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::GetReportFileName: invalid report ID - %lu",
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::GetReportFileName: invalid report ID - %lu",
                    static_cast<unsigned long>(reportId));
         return 0;
     }
@@ -106,16 +105,16 @@ int TRV_HarbrookAgent::GetReportInfoObj(uint32_t reportId, TRV_ConfigObj** repor
     std::lock_guard<std::recursive_mutex> guard(reports->GetLock());
     TRV_HbkReportInfo* info = nullptr;
     if (!reports->GetReportIndex()->GetReportInfo(reportId, &info) || !info) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::GetReportInfoObj: invalid report id - %lu", static_cast<unsigned long>(reportId));
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::GetReportInfoObj: invalid report id - %lu", static_cast<unsigned long>(reportId));
         return 0;
     }
     auto object = std::make_unique<TRV_ConfigObj>("ReportInfo", nullptr);
     if (!object->IsObjectValid()) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::GetReportInfoObj: cannot create report info config object");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::GetReportInfoObj: cannot create report info config object");
         return 0;
     }
     if (!info->Serialize(object.get())) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::GetReportInfoObj: cannot serialize report info object");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::GetReportInfoObj: cannot serialize report info object");
         return 0;
     }
     *reportInfoObj = object.release();
@@ -140,16 +139,15 @@ int TRV_HarbrookAgent::ImportReport(const char* fileName, uint32_t* pStatus, uin
     char canonicalDir[4096] = {};
     char canonicalFile[4096] = {};
     uint32_t error = 0;
-    struct stat info {};
     const bool issued = m_IssuedReportNames.count(name) > 0;
     const bool confined = issued && m_UserConfig->BuildReportsDirName(directory, sizeof(directory)) &&
                           TRV_GetCanonicalPath(directory, canonicalDir, sizeof(canonicalDir), &error) &&
-                          lstat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+                          TRV_IsRegularFile(name.c_str()) &&
                           TRV_GetCanonicalPath(name.c_str(), canonicalFile, sizeof(canonicalFile), &error) &&
                           name == canonicalFile && TRV_IsPathInside(canonicalFile, canonicalDir) &&
                           strcmp(canonicalFile, canonicalDir) != 0;
     if (!confined) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::ImportReport: the file is not an uploaded report of this connection - %s",
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::ImportReport: the file is not an uploaded report of this connection - %s",
                    name.c_str());
         return 0;
     }
@@ -163,7 +161,7 @@ int TRV_HarbrookAgent::ImportReport(const char* fileName, uint32_t* pStatus, uin
     }
     *pStatus = status;
     *pReportId = reportId;
-    TRV_REPORT(3, "Import Report: %lu", static_cast<unsigned long>(reportId));
+    TRV_REPORT(TRV_LEVEL_INFO, "Import Report: %lu", static_cast<unsigned long>(reportId));
     return 1;
 }
 
@@ -175,12 +173,12 @@ int TRV_HarbrookAgent::DeleteReport(uint32_t reportId)
     std::lock_guard<std::recursive_mutex> guard(reports->GetLock());
     // A report that is not there is no deleted report.
     if (!reports->IsReportExists(reportId)) {
-        TRV_REPORT(5, "Invalid report id - %lu", static_cast<unsigned long>(reportId));
+        TRV_REPORT(TRV_LEVEL_ERROR, "Invalid report id - %lu", static_cast<unsigned long>(reportId));
         return 0;
     }
     if (!reports->DeleteReport(reportId, 1))
         return 0;
-    TRV_REPORT(3, "Delete Report: %lu", static_cast<unsigned long>(reportId));
+    TRV_REPORT(TRV_LEVEL_INFO, "Delete Report: %lu", static_cast<unsigned long>(reportId));
     return 1;
 }
 
@@ -193,7 +191,7 @@ int TRV_HarbrookAgent::AddReportView(uint32_t reportType, uint32_t filterActive,
     if (!m_Controller->GetReportManager()->AddReportView(reportType, filterActive ? 1 : 0, filterMode, filterOperator,
                                                          filterValue, &view) ||
         !view) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::AddReportView: cannot add report view");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::AddReportView: cannot add report view");
         return 0;
     }
     *viewId = view->GetViewId();
@@ -206,7 +204,7 @@ int TRV_HarbrookAgent::AddReportViewEx(uint32_t reportType, TRV_ConfigObj* repor
         return 0;
     TRV_HbkReportView* view = nullptr;
     if (!reportList || !m_Controller->GetReportManager()->AddReportView(reportType, reportList, &view) || !view) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::AddReportViewEx: cannot add report view");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::AddReportViewEx: cannot add report view");
         return 0;
     }
     *viewId = view->GetViewId();
@@ -219,11 +217,11 @@ int TRV_HarbrookAgent::AnalyzeReports(uint32_t viewId, uint32_t analysisMode)
         return 0;
     TRV_HbkReportView* view = nullptr;
     if (!m_Controller->GetReportManager()->GetReportView(viewId, &view) || !view) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::AnalyzeReports: invalid report view id - %lu", static_cast<unsigned long>(viewId));
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::AnalyzeReports: invalid report view id - %lu", static_cast<unsigned long>(viewId));
         return 0;
     }
     if (!view->AnalyzeReports(analysisMode)) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::AnalyzeReports: cannot analyze report view - %lu",
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::AnalyzeReports: cannot analyze report view - %lu",
                    static_cast<unsigned long>(viewId));
         return 0;
     }
@@ -236,17 +234,17 @@ int TRV_HarbrookAgent::GetReportViewObj(uint32_t viewId, TRV_ConfigObj** viewObj
         return 0;
     TRV_HbkReportView* view = nullptr;
     if (!m_Controller->GetReportManager()->GetReportView(viewId, &view) || !view) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::GetReportViewObj: invalid report view id - %lu",
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::GetReportViewObj: invalid report view id - %lu",
                    static_cast<unsigned long>(viewId));
         return 0;
     }
     auto object = std::make_unique<TRV_ConfigObj>("View", nullptr);
     if (!object->IsObjectValid()) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::GetReportViewObj: cannot create report view config object");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::GetReportViewObj: cannot create report view config object");
         return 0;
     }
     if (!view->Serialize(object.get())) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::GetReportViewObj: cannot serialize report view - %lu",
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::GetReportViewObj: cannot serialize report view - %lu",
                    static_cast<unsigned long>(viewId));
         return 0;
     }

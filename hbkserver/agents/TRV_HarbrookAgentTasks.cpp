@@ -100,7 +100,7 @@ int TRV_HarbrookAgent::GetTaskList(uint32_t taskCount, TRV_ConfigObj** taskList)
                        child->AddField("Progress", progress, 1) && child->AddField("Errors", errors, 1) &&
                        child->AddField("ProcessTime", processTime, 1);
         if (!ok) {
-            TRV_REPORT(5, "Cannot create task status object");
+            TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create task status object");
             return 0;
         }
     }
@@ -134,7 +134,7 @@ int TRV_HarbrookAgent::GetRunningTasks(TRV_ConfigObj** taskList)
         TRV_ConfigObj* child = object->AddConfigObj(name);
         if (!child || !child->AddField("Id", task->GetTaskId(), 1) || !child->AddField("Progress", progress, 1) ||
             !child->AddField("Errors", errors, 1) || !child->AddField("ProcessTime", processTime, 1)) {
-            TRV_REPORT(5, "Cannot create task status object");
+            TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create task status object");
             return 0;
         }
     }
@@ -213,7 +213,7 @@ int TRV_HarbrookAgent::GetTaskStatusEx(uint32_t taskId, uint32_t* taskStatus, ui
     *errorCount = log ? log->GetErrorCount() : 0;
     auto object = std::make_unique<TRV_ConfigObj>("StatusList", nullptr);
     if (!object->IsObjectValid()) {
-        TRV_REPORT(5, "Cannot create task status list object");
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create task status list object");
         return 0;
     }
     for (uint32_t index = 0; manager && index < manager->GetStatusCount(); ++index) {
@@ -242,7 +242,7 @@ int TRV_HarbrookAgent::GetTaskStatusList(uint32_t taskId, TRV_ConfigObj** status
         if (!manager->GetStatusInfo(index, name, value))
             return 0;
         if (!manager->GetStatusValue(index, value, sizeof(value))) {
-            TRV_REPORT(5, "TRV_HarbrookAgent::GetTaskStatusList: cannot get task status info - %lu",
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::GetTaskStatusList: cannot get task status info - %lu",
                        static_cast<unsigned long>(index));
             return 0;
         }
@@ -266,7 +266,7 @@ int TRV_HarbrookAgent::GetTaskStatusLabels(uint32_t taskId, TRV_ConfigObj** stat
         char name[kTextCapacity] = {};
         char value[kTextCapacity] = {};
         if (!manager->GetStatusInfo(index, name, value)) {
-            TRV_REPORT(5, "TRV_HarbrookAgent::GetTaskStatusLabels: cannot get task status info - %lu",
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::GetTaskStatusLabels: cannot get task status info - %lu",
                        static_cast<unsigned long>(index));
             return 0;
         }
@@ -315,7 +315,7 @@ int TRV_HarbrookAgent::GetTaskResults(uint32_t taskId, TRV_ConfigObj** counters,
         return 0;
     const uint32_t status = task->GetStatus();
     if (status == 10 || status == 11 || status == 12 || status == 14) {
-        TRV_REPORT(5, "Task %ld is still running", static_cast<long>(taskId));
+        TRV_REPORT(TRV_LEVEL_ERROR, "Task %ld is still running", static_cast<long>(taskId));
         return 0;
     }
     tagTRV_HBK_COUNTERS values{};
@@ -324,13 +324,13 @@ int TRV_HarbrookAgent::GetTaskResults(uint32_t taskId, TRV_ConfigObj** counters,
         manager->UpdateCounters(&values);
     auto countersObj = std::make_unique<TRV_ConfigObj>("Counters", nullptr);
     if (!countersObj->IsObjectValid() || !TRV_HbkSerializeCounters(&values, countersObj.get())) {
-        TRV_REPORT(5, "TRV_HarbrookAgent::GetTaskResults: Cannot create counters object");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::GetTaskResults: Cannot create counters object");
         return 0;
     }
     TRV_ConfigObj* source = manager ? manager->GetResults() : nullptr;
     std::unique_ptr<TRV_ConfigObj> copy(source ? source->Clone() : new (std::nothrow) TRV_ConfigObj("Results", nullptr));
     if (!copy || !copy->IsObjectValid()) {
-        TRV_REPORT(5, "Cannot create results object");
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create results object");
         return 0;
     }
     *counters = countersObj.release();
@@ -347,13 +347,13 @@ int TRV_HarbrookAgent::GetTaskProcessLog(uint32_t taskId, TRV_ConfigObj** proces
         return 0;
     auto object = std::make_unique<TRV_ConfigObj>("ProcessLog", nullptr);
     if (!object->IsObjectValid()) {
-        TRV_REPORT(5, "Cannot create process log object");
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create process log object");
         return 0;
     }
     TRV_HbkProcessManager* manager = task->GetProcessManager();
     TRV_ProcessLog* log = manager ? manager->GetProcessLog() : nullptr;
     if (log && !log->Serialize(object.get())) {
-        TRV_REPORT(5, "Cannot serialize process log.");
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot serialize process log.");
         return 0;
     }
     *processLog = object.release();
@@ -413,7 +413,7 @@ int TRV_HarbrookAgent::GetReportState(uint32_t taskId, TRV_ConfigObj** reportSta
         return 0;
     auto object = std::make_unique<TRV_ConfigObj>("ReportState", nullptr);
     if (!object->IsObjectValid()) {
-        TRV_REPORT(5, "Cannot create report state object");
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create report state object");
         return 0;
     }
     // A change monitor answers the state of its change report (read while
@@ -429,7 +429,7 @@ int TRV_HarbrookAgent::GetReportState(uint32_t taskId, TRV_ConfigObj** reportSta
             lock->Set();
         }
         if (!result) {
-            TRV_REPORT(5, "Cannot get report state from task - %ld", static_cast<long>(taskId));
+            TRV_REPORT(TRV_LEVEL_ERROR, "Cannot get report state from task - %ld", static_cast<long>(taskId));
             return 0;
         }
     }
@@ -449,7 +449,7 @@ int TRV_HarbrookAgent::StopAllTasks()
     });
     for (uint32_t id : active)
         m_Controller->GetTaskManager()->StopTask(id);
-    TRV_REPORT(3, "Stop All Commands");
+    TRV_REPORT(TRV_LEVEL_INFO, "Stop All Commands");
     return 1;
 }
 
@@ -506,7 +506,7 @@ int TRV_HarbrookAgent::DeleteAllTasks()
     m_Controller->GetTaskManager()->ForEachTask([&](TRV_Task* task) { listed.push_back(task->GetTaskId()); });
     for (uint32_t id : listed)
         m_Controller->GetTaskManager()->DeleteTask(id);
-    TRV_REPORT(3, "Delete All Tasks");
+    TRV_REPORT(TRV_LEVEL_INFO, "Delete All Tasks");
     return 1;
 }
 
@@ -515,7 +515,7 @@ int TRV_HarbrookAgent::FindTask(uint32_t taskId, TRV_TaskRef* task, int quiet)
     if (m_Controller->GetTaskManager()->GetTask(taskId, task) && *task)
         return 1;
     if (!quiet)
-        TRV_REPORT(5, "Invalid task id - %ld", static_cast<long>(static_cast<int32_t>(taskId)));
+        TRV_REPORT(TRV_LEVEL_ERROR, "Invalid task id - %ld", static_cast<long>(static_cast<int32_t>(taskId)));
     return 0;
 }
 
@@ -525,7 +525,7 @@ int TRV_HarbrookAgent::FindMonitor(uint32_t taskId, TRV_TaskRef* task, TRV_MonMa
         return 0;
     auto* engine = dynamic_cast<TRV_MonManager*>((*task)->GetProcessManager());
     if ((*task)->GetTaskType() != TRV_TASK_TYPE_MONITOR || !engine) {
-        TRV_REPORT(5, "Invalid task type - %ld", static_cast<long>((*task)->GetTaskType()));
+        TRV_REPORT(TRV_LEVEL_ERROR, "Invalid task type - %ld", static_cast<long>((*task)->GetTaskType()));
         return 0;
     }
     *monitor = engine;

@@ -30,7 +30,7 @@ TRV_HarbrookVirtual* TRV_HarbrookFact::CreateAgent(TRV_NetServerAgent* connectio
     auto agent = std::make_unique<TRV_HarbrookAgent>(m_Config, m_UserConfig, m_ServerLog, m_StopEvent.get(),
                                                      m_Server, connection, m_Controller);
     if (!agent->IsObjectValid()) {
-        TRV_REPORT(5, "Cannot create TRV_HarbrookAgent");
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create TRV_HarbrookAgent");
         return nullptr;
     }
     agent->SetAgentId(connection->GetId());
@@ -47,7 +47,7 @@ TRV_HarbrookVirtual* TRV_HarbrookFact::GetAgent(uint32_t connectionId)
     std::lock_guard<std::mutex> guard(m_AgentsLock);
     auto found = m_Agents.find(connectionId);
     if (found == m_Agents.end()) {
-        TRV_REPORT(5, "Invalid agent Id - %ld", static_cast<long>(connectionId));
+        TRV_REPORT(TRV_LEVEL_ERROR, "Invalid agent Id - %ld", static_cast<long>(connectionId));
         return nullptr;
     }
     return found->second.get();
@@ -60,7 +60,7 @@ int TRV_HarbrookFact::ReleaseAgent(uint32_t connectionId)
         std::lock_guard<std::mutex> guard(m_AgentsLock);
         auto found = m_Agents.find(connectionId);
         if (found == m_Agents.end()) {
-            TRV_REPORT(5, "Invalid agent Id - %ld", static_cast<long>(connectionId));
+            TRV_REPORT(TRV_LEVEL_ERROR, "Invalid agent Id - %ld", static_cast<long>(connectionId));
             return 0;
         }
         agent = std::move(found->second);

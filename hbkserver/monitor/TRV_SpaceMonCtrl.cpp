@@ -115,7 +115,7 @@ int TRV_SpaceMonCtrl::CreateDefaultMonitors()
 int TRV_SpaceMonCtrl::StartProcess(int createDefaults, uint32_t inputWorkers, uint32_t outputWorkers)
 {
     if (m_ProcessStatus.load() != kCtrlIdle) {
-        TRV_REPORT(5, "TRV_SpaceMonCtrl::StartProcess: already running.");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SpaceMonCtrl::StartProcess: already running.");
         return 0;
     }
     if (createDefaults) {
@@ -132,7 +132,7 @@ int TRV_SpaceMonCtrl::StartProcess(int createDefaults, uint32_t inputWorkers, ui
     m_ProcessStatus.store(kCtrlRunning);
     uint32_t error = 0;
     if (!Lock("TRV_SpaceMonCtrl::StartProcess", &error)) {
-        TRV_REPORT(5, "TRV_SpaceMonCtrl::StartProcess: Cannot start process thread (ERR:%lu)",
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SpaceMonCtrl::StartProcess: Cannot start process thread (ERR:%lu)",
                    static_cast<unsigned long>(error));
         m_ProcessStatus.store(kCtrlFailed);
         return 0;
@@ -199,16 +199,16 @@ int TRV_SpaceMonCtrl::InitMonitors()
     if (count == 0)
         return 1;
     if (!m_InputQueue.Setup(2 * count)) {
-        TRV_REPORT(5, "TRV_SpaceMonCtrl::InitMonitors: cannot setup input queue");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SpaceMonCtrl::InitMonitors: cannot setup input queue");
         return 0;
     }
     if (!m_ResultQueue.Setup(2 * count)) {
-        TRV_REPORT(5, "TRV_SpaceMonCtrl::InitMonitors: cannot setup output queue");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SpaceMonCtrl::InitMonitors: cannot setup output queue");
         return 0;
     }
     m_Records = new (std::nothrow) tagTRV_SPACE_MONITOR[count];
     if (!m_Records) {
-        TRV_REPORT(5, "TRV_SpaceMonCtrl::InitMonitors: cannot alloc %lu bytes of memory",
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SpaceMonCtrl::InitMonitors: cannot alloc %lu bytes of memory",
                    static_cast<unsigned long>(count * sizeof(tagTRV_SPACE_MONITOR)));
         return 0;
     }
@@ -247,29 +247,29 @@ int TRV_SpaceMonCtrl::CheckAnalysisCommand(TRV_SpaceMon* monitor)
     }
     uint32_t id = TRV_NO_ID;
     if (!commands->AddCommand(name.c_str(), kCtrlTypeAnalyze, &id, 1)) {
-        TRV_REPORT(5, "TRV_SpaceMonCtrl::InitMonitors: cannot create analysis command for monitor - %s",
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SpaceMonCtrl::InitMonitors: cannot create analysis command for monitor - %s",
                    monitor->GetName());
         return 0;
     }
     if (!commands->GetCommandInfo(id, &info) || !info) {
-        TRV_REPORT(5, "TRV_SpaceMonCtrl::InitMonitors: cannot get analysis command for monitor - %s",
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SpaceMonCtrl::InitMonitors: cannot get analysis command for monitor - %s",
                    monitor->GetName());
         return 0;
     }
     TRV_Command command(m_UserConfig);
     if (!commands->LoadCommand(info, &command)) {
-        TRV_REPORT(5, "TRV_SpaceMonCtrl::InitMonitors: cannot load analysis command for monitor - %s",
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SpaceMonCtrl::InitMonitors: cannot load analysis command for monitor - %s",
                    monitor->GetName());
         return 0;
     }
     if (!command.AddInputDir(monitor->GetPath()) || !commands->SaveCommand(&command)) {
-        TRV_REPORT(5, "TRV_SpaceMonCtrl::InitMonitors: cannot save analysis command for monitor - %s",
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SpaceMonCtrl::InitMonitors: cannot save analysis command for monitor - %s",
                    monitor->GetName());
         return 0;
     }
     monitor->SetAnalyzeCommandId(id);
     monitor->SetAnalyzeCommandName(name.c_str());
-    TRV_REPORT(3, "%s - Analysis command created", monitor->GetName());
+    TRV_REPORT(TRV_LEVEL_INFO, "%s - Analysis command created", monitor->GetName());
     return 1;
 }
 
@@ -291,7 +291,7 @@ int TRV_SpaceMonCtrl::UpdateMonitors(uint64_t now)
         state.store(TRV_SPACEMON_CHECK_QUEUED, std::memory_order_relaxed);
         if (!m_InputQueue.PushItem(record)) {
             state.store(TRV_SPACEMON_CHECK_IDLE, std::memory_order_relaxed);
-            TRV_REPORT(5, "TRV_SpaceMonCtrl::UpdateMonitors: input queue overflow");
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SpaceMonCtrl::UpdateMonitors: input queue overflow");
             return 0;
         }
     }
@@ -366,11 +366,11 @@ int TRV_SpaceMonCtrl::ProcessMonitorUpdates(uint64_t now)
                             monitor->SetLastAnalyzeTime(now);
                             auto* task = new (std::nothrow) TRV_SpaceMonOutputTask();
                             if (!task) {
-                                TRV_REPORT(5, "TRV_SpaceMonCtrl::AddOutputTask: cannot create output task object");
+                                TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SpaceMonCtrl::AddOutputTask: cannot create output task object");
                             } else {
                                 task->SetActionId(action->GetActionId());
                                 if (!task->SetMonitor(monitor)) {
-                                    TRV_REPORT(5, "TRV_SpaceMonCtrl::AddOutputTask: cannot copy space monitor object");
+                                    TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SpaceMonCtrl::AddOutputTask: cannot copy space monitor object");
                                     delete task;
                                 } else {
                                     firedWithAnalysis.emplace_back(monitor->GetAnalyzeCommandName(), task);
@@ -402,7 +402,7 @@ int TRV_SpaceMonCtrl::ProcessMonitorUpdates(uint64_t now)
         if (task->GetMonitor()->GetAction(task->GetActionId(), &copy) && copy)
             copy->SetAnalyzeTaskId(StartCommandByName(name.c_str()));
         if (!m_OutputQueue.PushItem(task)) {
-            TRV_REPORT(5, "TRV_SpaceMonCtrl::AddOutputTask: cannot add output task to the queue");
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SpaceMonCtrl::AddOutputTask: cannot add output task to the queue");
             delete task;
             continue;
         }
@@ -429,7 +429,7 @@ TRV_SpaceMonAction* TRV_SpaceMonCtrl::CheckMonitorActions(TRV_SpaceMon* monitor)
             value = static_cast<double>(monitor->GetFreeDiskSpace()) / kCtrlMiB;
             break;
         default:
-            TRV_REPORT(5, "TRV_SpaceMonCtrl::CheckMonitorActions: invalid action condition units - %lu",
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SpaceMonCtrl::CheckMonitorActions: invalid action condition units - %lu",
                        static_cast<unsigned long>(action->GetCondUnits()));
             return nullptr;
         }
@@ -443,7 +443,7 @@ TRV_SpaceMonAction* TRV_SpaceMonCtrl::CheckMonitorActions(TRV_SpaceMon* monitor)
             holds = value > limit;
             break;
         default:
-            TRV_REPORT(5, "TRV_SpaceMonCtrl::CheckMonitorActions: invalid action condition type - %lu",
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SpaceMonCtrl::CheckMonitorActions: invalid action condition type - %lu",
                        static_cast<unsigned long>(action->GetCondType()));
             return nullptr;
         }
@@ -486,12 +486,12 @@ int TRV_SpaceMonCtrl::AddOutputTask(TRV_SpaceMon* monitor, TRV_SpaceMonAction* a
 {
     auto* task = new (std::nothrow) TRV_SpaceMonOutputTask();
     if (!task) {
-        TRV_REPORT(5, "TRV_SpaceMonCtrl::AddOutputTask: cannot create output task object");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SpaceMonCtrl::AddOutputTask: cannot create output task object");
         return 0;
     }
     task->SetActionId(action->GetActionId());
     if (!task->SetMonitor(monitor)) {
-        TRV_REPORT(5, "TRV_SpaceMonCtrl::AddOutputTask: cannot copy space monitor object");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SpaceMonCtrl::AddOutputTask: cannot copy space monitor object");
         delete task;
         return 0;
     }
@@ -500,7 +500,7 @@ int TRV_SpaceMonCtrl::AddOutputTask(TRV_SpaceMon* monitor, TRV_SpaceMonAction* a
     if (task->GetMonitor()->GetAction(action->GetActionId(), &copy) && copy)
         copy->SetAnalyzeTaskId(TRV_NO_ID);
     if (!m_OutputQueue.PushItem(task)) {
-        TRV_REPORT(5, "TRV_SpaceMonCtrl::AddOutputTask: cannot add output task to the queue");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SpaceMonCtrl::AddOutputTask: cannot add output task to the queue");
         delete task;
         return 0;
     }
@@ -546,7 +546,7 @@ int TRV_SpaceMonCtrl::StartInputWorkers()
     for (uint32_t i = 0; i < m_InputWorkerCount; ++i) {
         auto* worker = new (std::nothrow) TRV_SpaceMonInputWorker(this);
         if (!worker || !worker->IsObjectValid() || !worker->StartProcess()) {
-            TRV_REPORT(5, "TRV_SpaceMonCtrl::StartInputWorkers: cannot create input worker - %lu",
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SpaceMonCtrl::StartInputWorkers: cannot create input worker - %lu",
                        static_cast<unsigned long>(i));
             delete worker;
             StopInputWorkers();
@@ -564,7 +564,7 @@ int TRV_SpaceMonCtrl::StartOutputWorkers()
     for (uint32_t i = 0; i < m_OutputWorkerCount; ++i) {
         auto* worker = new (std::nothrow) TRV_SpaceMonOutputWorker(m_Config, m_UserConfig, this);
         if (!worker || !worker->IsObjectValid() || !worker->StartProcess()) {
-            TRV_REPORT(5, "TRV_SpaceMonCtrl::StartOutputWorkers: cannot create output worker - %lu",
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SpaceMonCtrl::StartOutputWorkers: cannot create output worker - %lu",
                        static_cast<unsigned long>(i));
             delete worker;
             StopOutputWorkers();
@@ -636,7 +636,7 @@ int TRV_SpaceMonCtrl::ResumeCommandTask(const char* name, int* handled)
     *handled = 1;
     if (!m_Controller->GetTaskManager()->ContinueTask(taskId))
         return 0;
-    TRV_REPORT(3, "%s - command resumed", name);
+    TRV_REPORT(TRV_LEVEL_INFO, "%s - command resumed", name);
     return 1;
 }
 
@@ -656,7 +656,7 @@ int TRV_SpaceMonCtrl::RunSavedCommand(const char* name, const char* loadMessage)
                  m_UserConfig->GetCommandList()->LoadCommand(info, &command);
     }
     if (!loaded) {
-        TRV_REPORT(5, loadMessage, name);
+        TRV_REPORT(TRV_LEVEL_ERROR, loadMessage, name);
         return 0;
     }
     if (!m_Controller)
@@ -709,16 +709,16 @@ int TRV_SpaceMonCtrl::ExecuteDefaultCommand(TRV_SpaceMon* monitor, TRV_SpaceMonA
             return 0;
         command.GetData()->Clear();
         if (!settings.Serialize(command.GetData())) {
-            TRV_REPORT(5, "TRV_SizeSpaceMonCtrl::ExecuteDefaultCommand: cannot add command - %s", name.c_str());
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeSpaceMonCtrl::ExecuteDefaultCommand: cannot add command - %s", name.c_str());
             return 0;
         }
         std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
         if (!m_UserConfig->GetCommandList()->AddCommand(&command, TRV_NO_ID, nullptr, 1)) {
-            TRV_REPORT(5, "TRV_SizeSpaceMonCtrl::ExecuteDefaultCommand: cannot add command - %s", name.c_str());
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeSpaceMonCtrl::ExecuteDefaultCommand: cannot add command - %s", name.c_str());
             return 0;
         }
         if (!m_UserConfig->GetCommandList()->IsCommandExists(name.c_str())) {
-            TRV_REPORT(5, "TRV_SizeSpaceMonCtrl::ExecuteDefaultCommand: cannot get command - %s", name.c_str());
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeSpaceMonCtrl::ExecuteDefaultCommand: cannot get command - %s", name.c_str());
             return 0;
         }
     }
@@ -734,7 +734,7 @@ int TRV_SpaceMonCtrl::ExecuteCustomCommand(TRV_SpaceMon*, TRV_SpaceMonAction* ac
         exists = name && *name && m_UserConfig->GetCommandList()->IsCommandExists(name);
     }
     if (!exists) {
-        TRV_REPORT(5, "TRV_SpaceMonCtrl::ExecuteCustomCommand: Invalid command name - %s", name ? name : "");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SpaceMonCtrl::ExecuteCustomCommand: Invalid command name - %s", name ? name : "");
         return 0;
     }
     return RunSavedCommand(name, "TRV_SpaceMonCtrl::ExecuteCustomCommand: Cannot load command - %s");

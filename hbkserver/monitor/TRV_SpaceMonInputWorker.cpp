@@ -43,13 +43,13 @@ TRV_SpaceMonInputWorker::~TRV_SpaceMonInputWorker()
 int TRV_SpaceMonInputWorker::StartProcess()
 {
     if (m_ProcessStatus.load() != kInputIdle) {
-        TRV_REPORT(5, "TRV_SpaceMonInputWorker::StartProcess: already running.");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SpaceMonInputWorker::StartProcess: already running.");
         return 0;
     }
     m_ProcessStatus.store(kInputRunning);
     uint32_t error = 0;
     if (!Lock("TRV_SpaceMonInputWorker::StartProcess", &error)) {
-        TRV_REPORT(5, "TRV_SpaceMonInputWorker::StartProcess: Cannot start process thread (ERR:%lu)",
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SpaceMonInputWorker::StartProcess: Cannot start process thread (ERR:%lu)",
                    static_cast<unsigned long>(error));
         m_ProcessStatus.store(kInputFailed);
         return 0;
@@ -115,7 +115,7 @@ uint32_t TRV_SpaceMonInputWorker::ThreadFunc()
         // A full result queue drops the record: it goes back to idle so
         // that the controller schedules it again.
         if (!results->PushItem(record)) {
-            TRV_REPORT(4, "TRV_SpaceMonInputWorker::ThreadFunc: result queue full, check dropped - %s", record->Path);
+            TRV_REPORT(TRV_LEVEL_WARNING, "TRV_SpaceMonInputWorker::ThreadFunc: result queue full, check dropped - %s", record->Path);
             std::atomic_ref<uint32_t>(record->CheckState).store(TRV_SPACEMON_CHECK_IDLE, std::memory_order_release);
         }
     }

@@ -85,13 +85,13 @@ TRV_SpaceMonOutputWorker::~TRV_SpaceMonOutputWorker()
 int TRV_SpaceMonOutputWorker::StartProcess()
 {
     if (m_ProcessStatus.load() != kOutputIdle) {
-        TRV_REPORT(5, "TRV_SpaceMonOutputWorker::StartProcess: already running.");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SpaceMonOutputWorker::StartProcess: already running.");
         return 0;
     }
     m_ProcessStatus.store(kOutputRunning);
     uint32_t error = 0;
     if (!Lock("TRV_SpaceMonOutputWorker::StartProcess", &error)) {
-        TRV_REPORT(5, "TRV_SpaceMonOutputWorker::StartProcess: Cannot start process thread (ERR:%lu)",
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SpaceMonOutputWorker::StartProcess: Cannot start process thread (ERR:%lu)",
                    static_cast<unsigned long>(error));
         m_ProcessStatus.store(kOutputFailed);
         return 0;
@@ -127,7 +127,7 @@ int TRV_SpaceMonOutputWorker::ProcessOutputTask(TRV_SpaceMonOutputTask* task)
     TRV_SpaceMon* monitor = task->GetMonitor();
     TRV_SpaceMonAction* action = nullptr;
     if (!monitor->GetAction(task->GetActionId(), &action) || !action) {
-        TRV_REPORT(5, "TRV_SpaceMonOutputWorker::ProcessOutputTask: invalid action id - %lu",
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SpaceMonOutputWorker::ProcessOutputTask: invalid action id - %lu",
                    static_cast<unsigned long>(task->GetActionId()));
         return 0;
     }
@@ -148,7 +148,7 @@ int TRV_SpaceMonOutputWorker::ProcessOutputTask(TRV_SpaceMonOutputTask* task)
         ExecuteActionCommand(action->GetCommandName());
         return 1;
     default:
-        TRV_REPORT(5, "TRV_SpaceMonOutputWorker::ProcessOutputTask: invalid command type - %lu",
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SpaceMonOutputWorker::ProcessOutputTask: invalid command type - %lu",
                    static_cast<unsigned long>(action->GetCommandType()));
         return 0;
     }
@@ -158,7 +158,7 @@ int TRV_SpaceMonOutputWorker::ExecuteActionCommand(const char* commandLine)
 {
     std::vector<std::string> words;
     if (!commandLine || !*commandLine || !TRV_SplitCommandLine(commandLine, &words) || words.empty()) {
-        TRV_REPORT(5, "TRV_SpaceMonOutputWorker::ExecuteActionCommand: command name is missing");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SpaceMonOutputWorker::ExecuteActionCommand: command name is missing");
         return 0;
     }
     TRV_Process process;
@@ -166,7 +166,7 @@ int TRV_SpaceMonOutputWorker::ExecuteActionCommand(const char* commandLine)
     if (!process.Execute(words, nullptr, 0, &error)) {
         char text[TRV_MAX_PATH] = {};
         TRV_GetErrorDescr(error, text, sizeof(text));
-        TRV_REPORT(5, "Cannot execute user command (%s) - %s", text, commandLine);
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot execute user command (%s) - %s", text, commandLine);
         return 0;
     }
     TRV_Event* stop = GetStopEvent();
@@ -252,7 +252,7 @@ int TRV_SpaceMonOutputWorker::SendNotification(TRV_SpaceMon* monitor, TRV_SpaceM
                                                  m_Config ? m_Config->GetProductName() : "", monitor->GetName());
     const char* address = action->GetEmailAddress();
     if (!address || !*address) {
-        TRV_REPORT(5, "TRV_SpaceMonOutputWorker::SendNotification: no e-mail address specified");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SpaceMonOutputWorker::SendNotification: no e-mail address specified");
         return 1;
     }
     TRV_ConfigObj summary("Summary", nullptr);
@@ -297,9 +297,9 @@ int TRV_SpaceMonOutputWorker::BuildDeltaReport(const TRV_SpaceMon* monitor, TRV_
     for (const auto& [entry, report] : loads) {
         char time[64] = {};
         TRV_FormatAbsTime(entry->Time, time, sizeof(time));
-        TRV_REPORT(3, "Loading disk space monitor analysis report - %s (%u)", time, entry->Id);
+        TRV_REPORT(TRV_LEVEL_INFO, "Loading disk space monitor analysis report - %s (%u)", time, entry->Id);
         if (!manager->LoadReport(entry->Id, report, nullptr)) {
-            TRV_REPORT(5, "TRV_SpaceMonOutputWorker::SendNotification: cannot load monitor analysis report - %lu",
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SpaceMonOutputWorker::SendNotification: cannot load monitor analysis report - %lu",
                        static_cast<unsigned long>(entry->Id));
             return 0;
         }
@@ -308,7 +308,7 @@ int TRV_SpaceMonOutputWorker::BuildDeltaReport(const TRV_SpaceMon* monitor, TRV_
     uint32_t error = 0;
     if (!compare.DoCompare(&older, &newer, changes, GetStopEvent(), &error) || GetStopEvent()->Wait(0) == 1)
         return -1;
-    TRV_REPORT(3, "Disk space usage delta report includes %lu changes",
+    TRV_REPORT(TRV_LEVEL_INFO, "Disk space usage delta report includes %lu changes",
                static_cast<unsigned long>(changes->GetChangeCount()));
     return 1;
 }
@@ -323,7 +323,7 @@ int TRV_SpaceMonOutputWorker::SendMail(const char* address, const char* subject,
     if (changes && changes->GetChangeCount() > 0) {
         char made[TRV_MAX_PATH] = {};
         if (!TRV_MakeTempDir("harbrook_spacemon_", made, sizeof(made))) {
-            TRV_REPORT(5, "TRV_SpaceMonOutputWorker::SendNotification: cannot get temp directory");
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SpaceMonOutputWorker::SendNotification: cannot get temp directory");
             return 0;
         }
         directory = made;
@@ -336,7 +336,7 @@ int TRV_SpaceMonOutputWorker::SendMail(const char* address, const char* subject,
                                       static_cast<long>(date.Day), static_cast<long>(time.Hour),
                                       static_cast<long>(time.Minute), static_cast<long>(time.Second));
         if (!changes->SaveReport(kOutputFormatPdf, attachment.c_str())) {
-            TRV_REPORT(5, "TRV_SpaceMonOutputWorker::SendNotification: cannot save delta report file");
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SpaceMonOutputWorker::SendNotification: cannot save delta report file");
             TRV_DeleteFile(attachment.c_str());
             TRV_RemoveDirectory(directory.c_str());
             return 0;
@@ -353,10 +353,10 @@ int TRV_SpaceMonOutputWorker::SendMail(const char* address, const char* subject,
     }
     if (!sent) {
         if (step == TRV_ACTION_MAIL_CONNECT)
-            TRV_REPORT(5, "Unable to connect to the specified SMTP server.");
+            TRV_REPORT(TRV_LEVEL_ERROR, "Unable to connect to the specified SMTP server.");
         else
-            TRV_REPORT(5, "Unable to send e-mail notification to - %s", address);
-        TRV_REPORT(5, "Please, open the options dialog and verify e-mail account settings.");
+            TRV_REPORT(TRV_LEVEL_ERROR, "Unable to send e-mail notification to - %s", address);
+        TRV_REPORT(TRV_LEVEL_ERROR, "Please, open the options dialog and verify e-mail account settings.");
         return 0;
     }
     return 1;

@@ -62,7 +62,7 @@ int ReadSettings(TRV_Command* command, Settings* settings, const char* loadMessa
 {
     if (settings->Deserialize(command->GetData()))
         return 1;
-    TRV_REPORT(5, loadMessage, command->GetName());
+    TRV_REPORT(TRV_LEVEL_ERROR, loadMessage, command->GetName());
     return 0;
 }
 
@@ -116,7 +116,7 @@ int TRV_HarbrookCtrl::ParseCommandLine(int argc, const char* const* argv)
         const char* old = m_Params.GetField(current.c_str());
         std::string value = old && *old ? std::string(old) + " " + word : std::string(word);
         if (value.size() >= TRV_HBK_PARAM_VALUE_SIZE) {
-            TRV_REPORT(5, "Command line option value too long - %s", current.c_str());
+            TRV_REPORT(TRV_LEVEL_ERROR, "Command line option value too long - %s", current.c_str());
             return 0;
         }
         m_Params.DeleteField(current.c_str());
@@ -144,12 +144,12 @@ int TRV_HarbrookCtrl::Init(int argc, const char* const* argv)
     // The installation key first: the product configuration is sealed with
     // it, whether written here or by a client's change.
     if (!m_UserConfig.PrepareInstallationKey()) {
-        TRV_REPORT(5, "Unable to load user configuration file.");
+        TRV_REPORT(TRV_LEVEL_ERROR, "Unable to load user configuration file.");
         return 0;
     }
     uint32_t error = TRV_ERR_NOT_FOUND;
     if (!m_Config.Init(baseName)) {
-        TRV_REPORT(5, "Cannot load product configuration (ERR:%lu)", static_cast<unsigned long>(error));
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot load product configuration (ERR:%lu)", static_cast<unsigned long>(error));
         return 0;
     }
     // A server started by hand in a console on a computer without an
@@ -158,29 +158,29 @@ int TRV_HarbrookCtrl::Init(int argc, const char* const* argv)
     // exists is never replaced, whatever its state.
     if (m_Console && !TRV_IsFileExists(m_Config.GetConfigFileName())) {
         if (!m_Config.SaveConfig(&error)) {
-            TRV_REPORT(5, "Cannot create product configuration - %s (ERR:%lu)", m_Config.GetConfigFileName(),
+            TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create product configuration - %s (ERR:%lu)", m_Config.GetConfigFileName(),
                        static_cast<unsigned long>(error));
             return 0;
         }
-        TRV_REPORT(4, "Created the default product configuration - %s", m_Config.GetConfigFileName());
+        TRV_REPORT(TRV_LEVEL_WARNING, "Created the default product configuration - %s", m_Config.GetConfigFileName());
     }
     if (!m_Config.LoadConfig(&error)) {
-        TRV_REPORT(5, "Cannot load product configuration (ERR:%lu)", static_cast<unsigned long>(error));
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot load product configuration (ERR:%lu)", static_cast<unsigned long>(error));
         return 0;
     }
 
     if (!m_UserConfig.Init(nullptr)) {
-        TRV_REPORT(5, "Unable to load user configuration file.");
+        TRV_REPORT(TRV_LEVEL_ERROR, "Unable to load user configuration file.");
         return 0;
     }
     if (!m_UserConfig.LoadConfig()) {
         // A file refused as it is (said why) is never reset.
         if (m_UserConfig.IsConfigRefused())
             return 0;
-        TRV_REPORT(4, "User configuration file is corrupted.\nReseting the current user profile to the default "
+        TRV_REPORT(TRV_LEVEL_WARNING, "User configuration file is corrupted.\nReseting the current user profile to the default "
                       "configuration.");
         if (!m_UserConfig.Init(nullptr) || !m_UserConfig.InitDefConfig() || !m_UserConfig.SaveConfig()) {
-            TRV_REPORT(5, "Unable to reset user configuration file.");
+            TRV_REPORT(TRV_LEVEL_ERROR, "Unable to reset user configuration file.");
             return 0;
         }
     }
@@ -273,10 +273,10 @@ int TRV_HarbrookCtrl::EnsureAdministrator()
         }
     }
     if (source.empty())
-        TRV_REPORT(4, "Created the administrator account \"%s\"; its password is in - %s", name.c_str(),
+        TRV_REPORT(TRV_LEVEL_WARNING, "Created the administrator account \"%s\"; its password is in - %s", name.c_str(),
                    passwordPath);
     else
-        TRV_REPORT(4, "Created the administrator account \"%s\" with the password of - %s", name.c_str(),
+        TRV_REPORT(TRV_LEVEL_WARNING, "Created the administrator account \"%s\" with the password of - %s", name.c_str(),
                    source.c_str());
     return 1;
 }
@@ -286,7 +286,7 @@ int TRV_HarbrookCtrl::EnsureAdministrator()
 int TRV_HarbrookCtrl::StartProcess()
 {
     if (m_ProcessStatus.load() != 10) {
-        TRV_REPORT(5, "TRV_HarbrookCtrl::StartProcess: already running");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookCtrl::StartProcess: already running");
         return 0;
     }
     m_ProcessStatus.store(11);
@@ -322,7 +322,7 @@ void TRV_HarbrookCtrl::ReportFatal(const char* format, ...)
     vsnprintf(text, sizeof(text), format, args);
     va_end(args);
     if (m_Console)
-        TRV_REPORT(5, "%s", text);
+        TRV_REPORT(TRV_LEVEL_ERROR, "%s", text);
     else
         LogSystemEvent(5, "%s", text);
 }
@@ -341,7 +341,7 @@ int TRV_HarbrookCtrl::DoStartServer()
     // The system disk is the root file system.
     uint32_t monitorError = 0;
     if (!m_SystemMonitor.StartProcess(0, "/", &monitorError))
-        TRV_REPORT(5, "TRV_HarbrookCtrl::DoStartServer: cannot start the system monitor (ERR:%lu)",
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookCtrl::DoStartServer: cannot start the system monitor (ERR:%lu)",
                    static_cast<unsigned long>(monitorError));
 
     if (!m_ReportManager.Init()) {
@@ -355,7 +355,7 @@ int TRV_HarbrookCtrl::DoStartServer()
     // Text extraction: the manager runs while services are configured.
     m_TikaManager = std::make_unique<TRV_TikaDataClientManager>(m_UserConfig.GetTikaConfig());
     if (!m_TikaManager->StartProcess())
-        TRV_REPORT(5, "TRV_HarbrookCtrl::DoStartServer: cannot start the Tika client manager");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookCtrl::DoStartServer: cannot start the Tika client manager");
     m_TaskManager.SetTikaManager(m_TikaManager.get());
     m_Factory = new TRV_HarbrookFact(&m_Config, &m_UserConfig, &m_MessageLog, this);
     if (!m_Factory->IsObjectValid()) {
@@ -386,7 +386,7 @@ int TRV_HarbrookCtrl::DoStartServer()
     }
     m_Factory->SetCmdServer(m_CmdServer);
     m_Port.store(m_CmdServer->GetPort());
-    TRV_REPORT(3, TRV_MSG_CTRL_STARTED, m_Config.GetProductName(), TRV_HBK_PRODUCT_VERSION, m_HostName,
+    TRV_REPORT(TRV_LEVEL_INFO, TRV_MSG_CTRL_STARTED, m_Config.GetProductName(), TRV_HBK_PRODUCT_VERSION, m_HostName,
                static_cast<long>(m_CmdServer->GetPort()));
 
     // The web interface runs when the user configuration enables it or the
@@ -401,7 +401,7 @@ int TRV_HarbrookCtrl::DoStartServer()
     }
     if (m_UserConfig.GetSendReports())
         DoStartReportSender();
-    TRV_REPORT(3, TRV_MSG_CTRL_COMPLETED, m_Config.GetProductName());
+    TRV_REPORT(TRV_LEVEL_INFO, TRV_MSG_CTRL_COMPLETED, m_Config.GetProductName());
     StartAutoCommands();
     // Last: the disk space monitor (a failure leaves the server running
     // without it; the controller reports why).
@@ -420,12 +420,12 @@ int TRV_HarbrookCtrl::StartWebServer()
     auto server = std::make_unique<TRV_HbkWebSrv>(this);
     uint32_t error = 0;
     if (!server->IsObjectValid() || !server->RegisterPages() || !server->Start(port, &error)) {
-        TRV_REPORT(5, "Cannot start %s web server on port - %lu", m_Config.GetProductName(),
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot start %s web server on port - %lu", m_Config.GetProductName(),
                    static_cast<unsigned long>(port));
         return 1;
     }
     const std::string& bind = server->GetWebSettings().BindAddress;
-    TRV_REPORT(3, "%s Web Interface Started on - %s:%ld", m_Config.GetProductName(),
+    TRV_REPORT(TRV_LEVEL_INFO, "%s Web Interface Started on - %s:%ld", m_Config.GetProductName(),
                bind.empty() || bind == "*" ? m_HostName : bind.c_str(), static_cast<long>(server->GetPort()));
     m_WebServer = std::move(server);
     return 1;
@@ -444,15 +444,15 @@ int TRV_HarbrookCtrl::DoStartReportSender()
         return 1;
     auto sender = std::make_unique<TRV_ReportSender>(&m_Config, &m_UserConfig, &m_ReportManager);
     if (!sender->IsObjectValid()) {
-        TRV_REPORT(5, "TRV_HarbrookCtrl::DoStartReportSender: cannot create report sender");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookCtrl::DoStartReportSender: cannot create report sender");
         return 0;
     }
     if (!sender->StartProcess()) {
-        TRV_REPORT(5, "TRV_HarbrookCtrl::DoStartReportSender: cannot start report sender");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookCtrl::DoStartReportSender: cannot start report sender");
         return 0;
     }
     m_ReportSender = std::move(sender);
-    TRV_REPORT(3, "Report uploader started");
+    TRV_REPORT(TRV_LEVEL_INFO, "Report uploader started");
     return 1;
 }
 
@@ -463,7 +463,7 @@ int TRV_HarbrookCtrl::DoStopReportSender()
         return 1;
     m_ReportSender->StopProcess();
     m_ReportSender.reset();
-    TRV_REPORT(3, "Report uploader stopped");
+    TRV_REPORT(TRV_LEVEL_INFO, "Report uploader stopped");
     return 1;
 }
 
@@ -518,12 +518,12 @@ int TRV_HarbrookCtrl::Run()
                     break;
             }
             if (m_RestartRequest.exchange(0)) {
-                TRV_REPORT(4, "%s", TRV_MSG_CTRL_RESTART);
+                TRV_REPORT(TRV_LEVEL_WARNING, "%s", TRV_MSG_CTRL_RESTART);
                 if (GetStopEvent() && GetStopEvent()->Wait(1000) == 1)
                     break;
                 StopAll();
                 if (!m_UserConfig.SaveConfig())
-                    TRV_REPORT(5, "Cannot save the user configuration - %s", m_UserConfig.GetConfigFileName());
+                    TRV_REPORT(TRV_LEVEL_ERROR, "Cannot save the user configuration - %s", m_UserConfig.GetConfigFileName());
                 if (!DoStartServer()) {
                     StopAll();
                     return 0;
@@ -539,7 +539,7 @@ int TRV_HarbrookCtrl::Run()
     }
     StopAll();
     if (!m_UserConfig.SaveConfig())
-        TRV_REPORT(5, "Cannot save the user configuration - %s", m_UserConfig.GetConfigFileName());
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot save the user configuration - %s", m_UserConfig.GetConfigFileName());
     return 1;
 }
 
@@ -593,7 +593,7 @@ int TRV_HarbrookCtrl::SubmitTask(const char* noCtrlMessage,
     // accepts it; otherwise it is deleted here.
     std::unique_ptr<TRV_ServerActionCtrl> actionCtrl(new (std::nothrow) TRV_ServerActionCtrl(this));
     if (!actionCtrl || !actionCtrl->IsObjectValid()) {
-        TRV_REPORT(5, "%s", noCtrlMessage);
+        TRV_REPORT(TRV_LEVEL_ERROR, "%s", noCtrlMessage);
         return 0;
     }
     TRV_TaskRef task;
@@ -619,14 +619,14 @@ int TRV_HarbrookCtrl::ExecuteCommand(TRV_Command* command, TRV_List<uint32_t>* i
     }
     const uint32_t type = command->GetType();
     if (!TakesNoInputs(type) && inputDirs->Count() == 0 && inputFiles->Count() == 0) {
-        TRV_REPORT(5, "No inputs specified for command - %s", command->GetName());
+        TRV_REPORT(TRV_LEVEL_ERROR, "No inputs specified for command - %s", command->GetName());
         return 0;
     }
     // A group starts its members one by one, each as a client's start.
     if (TRV_OperationHas(type, TRV_OP_GROUP))
         return ExecuteCommandGroup(command, startMode, taskId);
     if (!TRV_TaskKinds::CanExecute(type)) {
-        TRV_REPORT(5, "TRV_HarbrookCtrl::ExecuteCommand: Unsupported command type - %ld", static_cast<long>(type));
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookCtrl::ExecuteCommand: Unsupported command type - %ld", static_cast<long>(type));
         return 0;
     }
     return ExecuteEngineCommand(command, inputDirs, inputFiles, startMode, commandGroupId, taskId);
@@ -701,7 +701,7 @@ int TRV_HarbrookCtrl::ExecuteCommandGroup(TRV_Command* command, uint32_t startMo
 {
     TRV_CommandGroup group(&m_UserConfig);
     if (!group.Deserialize(command->GetData())) {
-        TRV_REPORT(5, "TRV_HarbrookCtrl::ExecuteCommandGroup: Cannot load command group - %s", command->GetName());
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookCtrl::ExecuteCommandGroup: Cannot load command group - %s", command->GetName());
         return 0;
     }
     for (auto* node = group.GetHead(); node; node = node->m_Next) {
@@ -737,7 +737,7 @@ int TRV_HarbrookCtrl::ExecuteCommandByName(const char* name, TRV_List<uint32_t>*
             return 0;
         return ExecuteCommand(&command, inputDirs, inputFiles, startMode, commandGroupId, taskId);
     }
-    TRV_REPORT(5, "Invalid command name - %s", name);
+    TRV_REPORT(TRV_LEVEL_ERROR, "Invalid command name - %s", name);
     return 0;
 }
 
@@ -749,7 +749,7 @@ int TRV_HarbrookCtrl::StartHsmPreviewProc(uint32_t previewTaskId, uint32_t start
                      ? dynamic_cast<TRV_HsmPreviewScan*>(preview->GetProcessManager())
                      : nullptr;
     if (!scan) {
-        TRV_REPORT(5, "Invalid organize preview task id - %ld", static_cast<long>(previewTaskId));
+        TRV_REPORT(TRV_LEVEL_ERROR, "Invalid organize preview task id - %ld", static_cast<long>(previewTaskId));
         return 0;
     }
     return SubmitTask(
@@ -769,7 +769,7 @@ int TRV_HarbrookCtrl::StartSyncPreviewProc(uint32_t previewTaskId, uint32_t star
                      ? dynamic_cast<TRV_SyncManager*>(preview->GetProcessManager())
                      : nullptr;
     if (!sync) {
-        TRV_REPORT(5, "Invalid sync preview task id - %ld", static_cast<long>(previewTaskId));
+        TRV_REPORT(TRV_LEVEL_ERROR, "Invalid sync preview task id - %ld", static_cast<long>(previewTaskId));
         return 0;
     }
     // The plan is carried out by the preview's own settings.
@@ -795,7 +795,7 @@ int TRV_HarbrookCtrl::StartFimUpdate(TRV_Command* command, uint32_t* taskId)
     if (!command->GetInputs(&dirs, &files))
         return 0;
     if (dirs.Count() == 0 && files.Count() == 0) {
-        TRV_REPORT(5, "No inputs specified for command - %s\n", command->GetName());
+        TRV_REPORT(TRV_LEVEL_ERROR, "No inputs specified for command - %s\n", command->GetName());
         return 0;
     }
     TRV_FimOperation settings(&m_UserConfig);

@@ -70,7 +70,7 @@ int TRV_HbkServerSettings::Set(const std::string& key, const std::string& value)
             continue;
         uint32_t number = 0;
         if (!ParseSettingNumber(value, setting.Low, setting.High, &number)) {
-            TRV_REPORT(4, "Invalid server setting %s - %s", key.c_str(), value.c_str());
+            TRV_REPORT(TRV_LEVEL_WARNING, "Invalid server setting %s - %s", key.c_str(), value.c_str());
             return 0;
         }
         this->*setting.Member = number;
@@ -82,7 +82,7 @@ int TRV_HbkServerSettings::Set(const std::string& key, const std::string& value)
             return 1;
         }
     }
-    TRV_REPORT(4, "Invalid server setting %s - %s", key.c_str(), value.c_str());
+    TRV_REPORT(TRV_LEVEL_WARNING, "Invalid server setting %s - %s", key.c_str(), value.c_str());
     return 0;
 }
 
@@ -101,13 +101,13 @@ int TRV_HbkServerSettings::Load(const char* path)
                     continue;
                 const size_t equal = line.find('=');
                 if (equal == std::string::npos) {
-                    TRV_REPORT(4, "Invalid server setting - %s", TrimSetting(line).c_str());
+                    TRV_REPORT(TRV_LEVEL_WARNING, "Invalid server setting - %s", TrimSetting(line).c_str());
                     continue;
                 }
                 Set(TrimSetting(line.substr(0, equal)), TrimSetting(line.substr(equal + 1)));
             }
         } else if (errno != ENOENT) {
-            TRV_REPORT(5, "Cannot read the server settings - %s", path);
+            TRV_REPORT(TRV_LEVEL_ERROR, "Cannot read the server settings - %s", path);
             ok = 0;
         }
     }

@@ -38,7 +38,7 @@ int TRV_HbkWebLogin::Load(const std::string& path)
     tagTRV_LOGIN_VERIFIER parsed;
     if (!std::getline(in, header) || header != kHeader || !std::getline(in, name) || !std::getline(in, verifier) ||
         name.empty() || !TRV_ParseLoginVerifier(verifier.c_str(), &parsed)) {
-        TRV_REPORT(5, "Invalid web login file - %s", path.c_str());
+        TRV_REPORT(TRV_LEVEL_ERROR, "Invalid web login file - %s", path.c_str());
         return 0;
     }
     m_UserName = name;
@@ -62,7 +62,7 @@ int TRV_HbkWebLogin::Set(const char* userName, const char* password)
         if (!file.Create(m_Path.c_str(), &error, 0600) ||
             !file.Write(std::string(kHeader) + "\n" + name + "\n" + verifier + "\n", &error) ||
             !file.Commit(&error)) {
-            TRV_REPORT(5, "Cannot save the web login - %s", m_Path.c_str());
+            TRV_REPORT(TRV_LEVEL_ERROR, "Cannot save the web login - %s", m_Path.c_str());
             return 0;
         }
     }

@@ -68,7 +68,7 @@ int TRV_HbkWebSettings::Set(const std::string& key, const std::string& value)
             continue;
         uint32_t number = 0;
         if (!ParseNumber(value, setting.Low, setting.High, &number)) {
-            TRV_REPORT(4, "Invalid web setting %s - %s", key.c_str(), value.c_str());
+            TRV_REPORT(TRV_LEVEL_WARNING, "Invalid web setting %s - %s", key.c_str(), value.c_str());
             return 0;
         }
         this->*setting.Member = number;
@@ -84,7 +84,7 @@ int TRV_HbkWebSettings::Set(const std::string& key, const std::string& value)
         PublicStatusPage = value == "1" ? 1 : 0;
         return 1;
     }
-    TRV_REPORT(4, "Invalid web setting %s - %s", key.c_str(), value.c_str());
+    TRV_REPORT(TRV_LEVEL_WARNING, "Invalid web setting %s - %s", key.c_str(), value.c_str());
     return 0;
 }
 
@@ -103,13 +103,13 @@ int TRV_HbkWebSettings::Load(const char* path, const TRV_ConfigObj* params)
                 if (Trim(line).empty())
                     continue;
                 if (equal == std::string::npos) {
-                    TRV_REPORT(4, "Invalid web setting - %s", Trim(line).c_str());
+                    TRV_REPORT(TRV_LEVEL_WARNING, "Invalid web setting - %s", Trim(line).c_str());
                     continue;
                 }
                 Set(Trim(line.substr(0, equal)), Trim(line.substr(equal + 1)));
             }
         } else if (errno != ENOENT) {
-            TRV_REPORT(5, "Cannot read the web settings - %s", path);
+            TRV_REPORT(TRV_LEVEL_ERROR, "Cannot read the web settings - %s", path);
             ok = 0;
         }
     }

@@ -209,20 +209,20 @@ int TRV_HbkWebSrv::RegisterPage(const char* name, TRV_HbkWebHandler handler, int
 {
     for (auto* node = m_Pages.GetHead(); node; node = node->m_Next) {
         if (strcmp(node->m_Item->Name, name) == 0) {
-            TRV_REPORT(5, "Duplicate command name - %s", name);
+            TRV_REPORT(TRV_LEVEL_ERROR, "Duplicate command name - %s", name);
             return 0;
         }
     }
     auto* record = new (std::nothrow) tagTRV_HBK_WEB_CMD();
     if (!record) {
-        TRV_REPORT(5, "Cannot alloc command - %s", name);
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot alloc command - %s", name);
         return 0;
     }
     TRV_StrnCpy(record->Name, name, sizeof(record->Name));
     record->Handler = handler;
     record->SessionRequired = sessionRequired;
     if (!m_Pages.AddItemToTail(record, record->Name)) {
-        TRV_REPORT(5, "Cannot add command (%s) to the list", name);
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot add command (%s) to the list", name);
         delete record;
         return 0;
     }
@@ -262,7 +262,7 @@ int TRV_HbkWebSrv::Start(uint16_t port, uint32_t* error)
     if (!StartProcess(port, http, error))
         return 0;
     if (m_Settings.IsWideBind() && !IsSecure())
-        TRV_REPORT(4, "The web interface listens on %s without TLS: logins and pages travel in clear",
+        TRV_REPORT(TRV_LEVEL_WARNING, "The web interface listens on %s without TLS: logins and pages travel in clear",
                    m_Settings.BindAddress.c_str());
     return 1;
 }
@@ -455,7 +455,7 @@ std::string TRV_HbkWebSrv::MakeGeneratedFile(const char* suffix, std::string* fi
     const std::string dir = GetGeneratedDir();
     uint32_t error = 0;
     if (dir.empty() || (!TRV_IsDirExists(dir.c_str()) && !TRV_CreateDirectory(dir.c_str(), &error))) {
-        TRV_REPORT(5, "Cannot create the web interface's file directory - %s", dir.c_str());
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create the web interface's file directory - %s", dir.c_str());
         return std::string();
     }
     const std::string stem = std::string(m_Config->GetReportFilePrefix()) + "_" + suffix + "-";
@@ -522,7 +522,7 @@ int TRV_HbkWebSrv::SendResource(tagTRV_HTTP_WEB_DATA* webData, const char* rest)
     }
     const char* dot = strrchr(name.c_str(), '.');
     if (!dot) {
-        TRV_REPORT(5, "Unknown HTTP resource file");
+        TRV_REPORT(TRV_LEVEL_ERROR, "Unknown HTTP resource file");
         return 0;
     }
     char extension[16] = {};
@@ -559,7 +559,7 @@ int TRV_HbkWebSrv::SendResource(tagTRV_HTTP_WEB_DATA* webData, const char* rest)
         return 1;
     }
     if (!reply->Data.LoadFile(path)) {
-        TRV_REPORT(5, "Cannot load HTTP server resource file - %s", path);
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot load HTTP server resource file - %s", path);
         return 0;
     }
     reply->ReplyKind = TRV_HTTP_REPLY_DATA;
@@ -853,21 +853,21 @@ int TRV_HbkWebSrv::LoginPage(tagTRV_HTTP_WEB_DATA* webData)
     const std::string& address = webData->Request->GetClientAddress();
     TRV_HbkWebLoginGuard& guard = TRV_HbkWebLoginGuard::Instance();
     if (guard.IsBlocked(address, name)) {
-        TRV_REPORT(4, "Web login refused without a check after repeated failures - user %s from %s",
+        TRV_REPORT(TRV_LEVEL_WARNING, "Web login refused without a check after repeated failures - user %s from %s",
                    LogName(name).c_str(), address.c_str());
         AddErrorMessage(webData, 200, 1, "%s", TRV_MSG_WEB_LOGIN_FAILED);
         return 1;
     }
     if (!CheckLogin(webData, name, password)) {
         guard.Failed(address, name);
-        TRV_REPORT(4, "Failed web login - user %s from %s", LogName(name).c_str(), address.c_str());
+        TRV_REPORT(TRV_LEVEL_WARNING, "Failed web login - user %s from %s", LogName(name).c_str(), address.c_str());
         AddErrorMessage(webData, 200, 1, "%s", TRV_MSG_WEB_LOGIN_FAILED);
         return 1;
     }
     guard.Succeeded(address, name);
     if (!BuildSessionId(webData, webData->SessionId, sizeof(webData->SessionId)))
         return 0;
-    TRV_REPORT(3, "Web login - user %s from %s", LogName(name).c_str(), address.c_str());
+    TRV_REPORT(TRV_LEVEL_INFO, "Web login - user %s from %s", LogName(name).c_str(), address.c_str());
     char target[320];
     snprintf(target, sizeof(target), "status?sid=%s", webData->SessionId);
     return page.RedirectTo(target);
@@ -899,17 +899,17 @@ int LoadOperationOf(TRV_HbkConfigUser* userConfig, const TRV_CommandInfo* info, 
     {
         std::lock_guard<std::mutex> guard(userConfig->GetLock());
         if (!userConfig->GetCommandList()->LoadCommand(info, &command)) {
-            TRV_REPORT(5, "TRV_HbkWebSrv::%s: Cannot load %s command - %s", words.Member, words.What, info->GetName());
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkWebSrv::%s: Cannot load %s command - %s", words.Member, words.What, info->GetName());
             return 0;
         }
     }
     auto created = std::unique_ptr<Operation>(new (std::nothrow) Operation(userConfig));
     if (!created) {
-        TRV_REPORT(5, "TRV_HbkWebSrv::%s: Cannot create %s operation - %s", words.Member, words.What, info->GetName());
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkWebSrv::%s: Cannot create %s operation - %s", words.Member, words.What, info->GetName());
         return 0;
     }
     if (!created->Deserialize(command.GetData())) {
-        TRV_REPORT(5, "TRV_HbkWebSrv::%s: Cannot deserialize %s command - %s", words.Member, words.What,
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkWebSrv::%s: Cannot deserialize %s command - %s", words.Member, words.What,
                    info->GetName());
         return 0;
     }
@@ -924,7 +924,7 @@ int SaveOperationOf(TRV_HbkConfigUser* userConfig, const TRV_CommandInfo* info, 
     TRV_Command command(userConfig);
     std::lock_guard<std::mutex> guard(userConfig->GetLock());
     if (!userConfig->GetCommandList()->LoadCommand(info, &command)) {
-        TRV_REPORT(5, "TRV_HbkWebSrv::%s: Cannot load %s command - %s", words.Member, words.What, info->GetName());
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkWebSrv::%s: Cannot load %s command - %s", words.Member, words.What, info->GetName());
         return 0;
     }
     command.GetData()->Clear();
@@ -950,7 +950,7 @@ int TRV_HbkWebSrv::LoadOperation(const TRV_CommandInfo* info, TRV_Operation** op
         return LoadOperationOf<TRV_DupOperation>(m_UserConfig, info, operation,
                                                  {"LoadOperationDup", "duplicate files search"});
     default:
-        TRV_REPORT(5, "TRV_HbkWebSrv::LoadOperation: unsupported command type - %lu",
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkWebSrv::LoadOperation: unsupported command type - %lu",
                    static_cast<unsigned long>(info->GetType()));
         return 0;
     }
@@ -971,7 +971,7 @@ int TRV_HbkWebSrv::SaveOperation(const TRV_CommandInfo* info, TRV_Operation* ope
         return SaveOperationOf<TRV_DupOperation>(m_UserConfig, info, operation,
                                                  {"SaveOperationDup", "duplicate files search"});
     default:
-        TRV_REPORT(5, "TRV_HbkWebSrv::SaveOperation: unsupported command type - %lu",
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkWebSrv::SaveOperation: unsupported command type - %lu",
                    static_cast<unsigned long>(info->GetType()));
         return 0;
     }

@@ -140,7 +140,7 @@ int TRV_HbkWebSrv::AddCommand(tagTRV_HTTP_WEB_DATA* webData)
             return 1;
         }
     }
-    TRV_REPORT(3, "Add Command - %s (Id=%lu, Type=%lu)", name.c_str(), static_cast<unsigned long>(id),
+    TRV_REPORT(TRV_LEVEL_INFO, "Add Command - %s (Id=%lu, Type=%lu)", name.c_str(), static_cast<unsigned long>(id),
                static_cast<unsigned long>(type));
     return page.RedirectTo(("status?sid=" + sid).c_str());
 }
@@ -236,7 +236,7 @@ int TRV_HbkWebSrv::RenameCommand(tagTRV_HTTP_WEB_DATA* webData)
             AddInfoMessage(webData, 200, 1, "The command cannot be renamed.");
             return 1;
         }
-        TRV_REPORT(3, "%s - Command Renamed To - %s", info.GetName(), name.c_str());
+        TRV_REPORT(TRV_LEVEL_INFO, "%s - Command Renamed To - %s", info.GetName(), name.c_str());
         if (!m_UserConfig->SaveConfig()) {
             AddErrorMessage(webData, 200, 1, "TRV_HbkWebSrv::RenameCommand: cannot save product configuration file.");
             return 1;
@@ -293,7 +293,7 @@ int TRV_HbkWebSrv::DeleteCommand(tagTRV_HTTP_WEB_DATA* webData)
             return 1;
         }
     }
-    TRV_REPORT(3, "Delete Command: %s (CmdId=%lu)", info.GetName(), static_cast<unsigned long>(info.GetId()));
+    TRV_REPORT(TRV_LEVEL_INFO, "Delete Command: %s (CmdId=%lu)", info.GetName(), static_cast<unsigned long>(info.GetId()));
     {
         std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
         if (!m_UserConfig->GetCommandList()->DeleteCommand(info.GetName()))

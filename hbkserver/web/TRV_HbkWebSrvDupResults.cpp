@@ -576,7 +576,7 @@ int TRV_HbkWebSrv::ExecuteDupRemovalActions(tagTRV_HTTP_WEB_DATA* webData)
         AddErrorMessage(webData, 200, 1, "Cannot start the duplicate files removal task.");
         return 1;
     }
-    TRV_REPORT(3, "Start Duplicate Files Removal Task (TaskId=%lu)", static_cast<unsigned long>(taskId));
+    TRV_REPORT(TRV_LEVEL_INFO, "Start Duplicate Files Removal Task (TaskId=%lu)", static_cast<unsigned long>(taskId));
     char address[300];
     snprintf(address, sizeof(address), "task?sid=%s&tid=%" PRIu32, sid.c_str(), taskId);
     return page.RedirectTo(address);

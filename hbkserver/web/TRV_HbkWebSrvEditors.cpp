@@ -766,7 +766,7 @@ int TRV_HbkWebSrv::RunQuickCommand(tagTRV_HTTP_WEB_DATA* webData, const tagTRV_H
             return 1;
         }
     }
-    TRV_REPORT(3, "Add Command - %s (Id=%lu, Type=%lu)", name.c_str(), static_cast<unsigned long>(id),
+    TRV_REPORT(TRV_LEVEL_INFO, "Add Command - %s (Id=%lu, Type=%lu)", name.c_str(), static_cast<unsigned long>(id),
                static_cast<unsigned long>(flow.CommandType));
     if (IsSystemAccount() && command.ProcessesNetworkLocations())
         return ShowSystemAccountWarning(webData, "Harbrook", ("status?sid=" + sid).c_str());
@@ -778,7 +778,7 @@ int TRV_HbkWebSrv::RunQuickCommand(tagTRV_HTTP_WEB_DATA* webData, const tagTRV_H
                    TRV_FormatHtmlString(name.c_str()).c_str());
         return 1;
     }
-    TRV_REPORT(3, "%s - Start Command", name.c_str());
+    TRV_REPORT(TRV_LEVEL_INFO, "%s - Start Command", name.c_str());
     char address[320];
     snprintf(address, sizeof(address), "command?sid=%s&cid=%" PRIu32, sid.c_str(), id);
     return webData->Reply->Page.RedirectTo(address);

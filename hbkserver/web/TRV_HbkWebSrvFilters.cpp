@@ -2,6 +2,7 @@
 // categories the user ticked (the names the report's classifier gave them)
 // read back into file-matching rules, one rule per category, combined by
 // OR, for the engine's result filter.
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <functional>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "common/TRV_HbkDescrTables.h"
+#include "text/TRV_Time.h"
 #include "config/TRV_HbkCategories.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "records/TRV_Categories.h"
@@ -59,7 +61,6 @@ const SizeClass kSizeClasses[] = {
     {"Huge Files (More Than 1 GB)", TRV_RULE_OP_GE, 1073741824, 0},
 };
 
-const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 std::string UpperAscii(const char* text)
 {
@@ -205,8 +206,11 @@ void TRV_HbkWebSrv::AddCategoryTable(tagTRV_HTTP_WEB_DATA* webData, TRV_HbkRepor
         const char* name = cat->Name ? cat->Name : "";
         char space[64];
         TRV_FormatSize(cat->Space, space, sizeof(space));
+        // Duplicates: the category's files but the originals among them
+        // (the classifier's value), as the utility counts them.
+        const uint32_t originals = duplicates ? std::min(cat->Value, cat->Files) : 0;
         char files[32];
-        snprintf(files, sizeof(files), "%" PRIu32, cat->Files);
+        snprintf(files, sizeof(files), "%" PRIu32, cat->Files - originals);
         // Duplicates: the share of the categories' space; results: of the
         // report's results.
         const uint64_t value = duplicates ? cat->Space : cat->Files;
@@ -281,7 +285,7 @@ int TRV_HbkWebSrv::BuildFilter(TRV_HbkConfigUser* userConfig, uint32_t filterMod
     case 15:
         return BuildFilterNames(values, names);
     default:
-        TRV_REPORT(5, "TRV_HbkWebSrv::BuildFilter: unsupported filter mode - %lu",
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkWebSrv::BuildFilter: unsupported filter mode - %lu",
                    static_cast<unsigned long>(filterMode));
         return 0;
     }
@@ -347,7 +351,7 @@ int TRV_HbkWebSrv::BuildFilterUser(TRV_HbkConfigUser* userConfig, const TRV_Conf
         if (!rule)
             return 0;
         if (*value && !rule->SetValue(UpperAscii(value).c_str()))
-            TRV_REPORT(5, "Cannot alloc %ld bytes of memory", static_cast<long>(strlen(value) + 1));
+            TRV_REPORT(TRV_LEVEL_ERROR, "Cannot alloc %ld bytes of memory", static_cast<long>(strlen(value) + 1));
         return 1;
     });
 }
@@ -426,12 +430,9 @@ int TRV_HbkWebSrv::BuildFilterDate(TRV_HbkConfigUser* userConfig, uint32_t filte
         char year[260];
         const std::string date = rest.substr(start);
         TRV_GetToken2(date.c_str(), &position, month, sizeof(month), '-');
-        uint32_t monthNumber = 0;
-        for (uint32_t i = 0; i < 12; ++i)
-            if (strcmp(month, kMonths[i]) == 0)
-                monthNumber = i + 1;
+        const uint32_t monthNumber = TRV_GetMonthOfShortName(month);
         if (!monthNumber) {
-            TRV_REPORT(5, "TRV_ClsGui::ClsBuildFilterDate: internal error");
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsGui::ClsBuildFilterDate: internal error");
             return 0;
         }
         if (date[position] == '-')

@@ -1040,7 +1040,7 @@ int TRV_HbkWebSrv::BuildChartData(TRV_HbkReportView* view, uint32_t type, uint32
     } else if (type == 1) {
         CollectUserTotals(view, chartMode, &totals, &sum);
     } else {
-        TRV_REPORT(5, "TRV_HbkWebSrv::BuildChartData: unsupported analysis type - %lu",
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkWebSrv::BuildChartData: unsupported analysis type - %lu",
                    static_cast<unsigned long>(type));
         return 0;
     }
@@ -1084,7 +1084,7 @@ int TRV_HbkWebSrv::DoSaveAnalysisReport(TRV_HbkReportView* view, uint32_t type, 
     if (!document.Init(0, text, product,
                        "Harbrook, Disk Space Analysis, File Classification, Duplicate Files Finder", font.c_str(),
                        caption.c_str())) {
-        TRV_REPORT(5, "TRV_HbkWebSrv::%s: Cannot init PDF document.", member);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkWebSrv::%s: Cannot init PDF document.", member);
         return 0;
     }
     // The disk space chart, then the file count chart; entries of no
@@ -1107,13 +1107,13 @@ int TRV_HbkWebSrv::DoSaveAnalysisReport(TRV_HbkReportView* view, uint32_t type, 
             if (total && !pie.AddValue(name.c_str(), static_cast<double>(total), 0))
                 return 0;
         if (!pie.Close()) {
-            TRV_REPORT(5, "TRV_HbkWebSrv::%s: Cannot close PDF chart", member);
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkWebSrv::%s: Cannot close PDF chart", member);
             return 0;
         }
     }
     uint32_t error = 0;
     if (!document.Save(path, &error)) {
-        TRV_REPORT(5, "TRV_HbkWebSrv::%s: Cannot save PDF document - %s", member, path);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkWebSrv::%s: Cannot save PDF document - %s", member, path);
         return 0;
     }
     return 1;

@@ -212,7 +212,7 @@ int TRV_HbkWebSrv::EditCommandRules(tagTRV_HTTP_WEB_DATA* webData)
                             static_cast<unsigned long>(commandId));
             return 1;
         }
-        TRV_REPORT(3, "%s - Command Rules Saved", info.GetName());
+        TRV_REPORT(TRV_LEVEL_INFO, "%s - Command Rules Saved", info.GetName());
         snprintf(address, sizeof(address), "edit_command?sid=%s&cid=%" PRIu32, sid.c_str(), commandId);
         return webData->Reply->Page.RedirectTo(address);
     }

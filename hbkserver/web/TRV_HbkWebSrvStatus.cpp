@@ -360,7 +360,7 @@ int TRV_HbkWebSrv::StartCommand(tagTRV_HTTP_WEB_DATA* webData)
                    TRV_FormatHtmlString(info.GetName()).c_str());
         return 1;
     }
-    TRV_REPORT(3, "%s - Start Command", info.GetName());
+    TRV_REPORT(TRV_LEVEL_INFO, "%s - Start Command", info.GetName());
     return webData->Reply->Page.RedirectTo(commandPage);
 }
 
@@ -483,7 +483,7 @@ int TRV_HbkWebSrv::StartAllCommands(tagTRV_HTTP_WEB_DATA* webData)
                        TRV_FormatHtmlString(info->GetName()).c_str());
             return 1;
         }
-        TRV_REPORT(3, "%s - Start Command", info->GetName());
+        TRV_REPORT(TRV_LEVEL_INFO, "%s - Start Command", info->GetName());
     }
     return page.RedirectTo(back.c_str());
 }

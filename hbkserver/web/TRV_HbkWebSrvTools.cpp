@@ -339,7 +339,7 @@ int TRV_HbkWebSrv::SetupLogin(tagTRV_HTTP_WEB_DATA* webData)
         AddErrorMessage(webData, 200, 1, "Cannot save the web login.");
         return 1;
     }
-    TRV_REPORT(3, "The web login was changed");
+    TRV_REPORT(TRV_LEVEL_INFO, "The web login was changed");
     // Every browser logs in again with the new login; this one goes on.
     DropSessions();
     if (!BuildSessionId(webData, webData->SessionId, sizeof(webData->SessionId)))
@@ -678,7 +678,7 @@ int TRV_HbkWebSrv::RestartServer(tagTRV_HTTP_WEB_DATA* webData)
     }
     if (!ValidatePostToken(webData, ""))
         return 1;
-    TRV_REPORT(3, "Server restart requested from the web interface");
+    TRV_REPORT(TRV_LEVEL_INFO, "Server restart requested from the web interface");
     m_Ctrl->RequestRestart();
     return page.RedirectTo(("settings?sid=" + sid).c_str());
 }
@@ -860,7 +860,7 @@ int TRV_HbkWebSrv::ClearMessageLog(tagTRV_HTTP_WEB_DATA* webData)
     if (!ValidatePostToken(webData, ""))
         return 1;
     m_MessageLog->Clear();
-    TRV_REPORT(3, "Clear server message log");
+    TRV_REPORT(TRV_LEVEL_INFO, "Clear server message log");
     return webData->Reply->Page.RedirectTo(("status?sid=" + Sid(webData)).c_str());
 }
 

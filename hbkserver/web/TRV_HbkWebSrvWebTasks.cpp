@@ -36,13 +36,13 @@ int TRV_HbkWebSrv::AddWebTask(uint32_t taskType, TRV_WebTask** task)
         delete oldest;
     }
     if (taskType > TRV_WEB_TASK_LOAD_DATABASE) {
-        TRV_REPORT(5, "TRV_SizeWebSrv::AddWebTask: invalid web task type - %lu", static_cast<unsigned long>(taskType));
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeWebSrv::AddWebTask: invalid web task type - %lu", static_cast<unsigned long>(taskType));
         return 0;
     }
     auto created = std::unique_ptr<TRV_WebTaskReport>(
         new (std::nothrow) TRV_WebTaskReport(GetConfig(), GetUserConfig(), m_Params, m_Ctrl, taskType));
     if (!created || !created->IsObjectValid()) {
-        TRV_REPORT(5, "TRV_SizeWebSrv::AddWebTask: cannot create TRV_WebTaskReport object");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeWebSrv::AddWebTask: cannot create TRV_WebTaskReport object");
         return 0;
     }
     const uint32_t id = m_WebTasks.GetNextItemId();

@@ -152,13 +152,13 @@ TRV_WebTaskReport::~TRV_WebTaskReport()
 int TRV_WebTaskReport::StartProcess()
 {
     if (m_ProcessStatus.load() != 10) {
-        TRV_REPORT(5, "TRV_WebTaskReport::StartProcess: task is not idle");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_WebTaskReport::StartProcess: task is not idle");
         return 0;
     }
     m_ProcessStatus.store(11);
     uint32_t error = 0;
     if (!Lock("TRV_WebTaskReport::StartProcess", &error)) {
-        TRV_REPORT(5, "TRV_WebTaskReport::StartProcess: cannot start process thread (ERR:%lu)",
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_WebTaskReport::StartProcess: cannot start process thread (ERR:%lu)",
                    static_cast<unsigned long>(error));
         m_ProcessStatus.store(0);
         return 0;
@@ -184,7 +184,7 @@ uint32_t TRV_WebTaskReport::ThreadFunc()
         result = SaveDatabaseReport();
         break;
     default:
-        TRV_REPORT(5, "TRV_WebTaskReport::ThreadFunc: invalid task type - %lu", static_cast<unsigned long>(m_TaskType));
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_WebTaskReport::ThreadFunc: invalid task type - %lu", static_cast<unsigned long>(m_TaskType));
         break;
     }
     m_ProcessStatus.store(result ? 1 : 0);
@@ -197,14 +197,14 @@ int TRV_WebTaskReport::SaveReportFile()
     std::lock_guard<std::recursive_mutex> guard(manager->GetLock());
     TRV_HbkReport* report = nullptr;
     if (!manager->GetReport(ReportId, &report) || !report) {
-        TRV_REPORT(5, "TRV_WebTaskReport::SaveReportFile: Cannot load report - %lu", static_cast<unsigned long>(ReportId));
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_WebTaskReport::SaveReportFile: Cannot load report - %lu", static_cast<unsigned long>(ReportId));
         return 0;
     }
     // An unknown report type is a failure: the browser would otherwise be
     // offered a file that was never written.
     const ReportKind* kind = FindKind(report->GetType());
     if (!kind) {
-        TRV_REPORT(5, "TRV_WebTaskReport::SaveReportFile: Invalid report type - %lu",
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_WebTaskReport::SaveReportFile: Invalid report type - %lu",
                    static_cast<unsigned long>(report->GetType()));
         return 0;
     }
@@ -216,13 +216,13 @@ int TRV_WebTaskReport::SaveReportFile()
     }
     char path[TRV_MAX_PATH] = {};
     if (!TRV_HbkBuildSafePath(reports, FileName, path, sizeof(path))) {
-        TRV_REPORT(5, "%s", kind->FileMessage);
+        TRV_REPORT(TRV_LEVEL_ERROR, "%s", kind->FileMessage);
         return 0;
     }
     TitleForExport title(report, ReportTitle);
     const ExportSettings settings{false, FilterActive, FilteredSets, MaxFilteredSpace};
     if (!kind->Run(m_Config, m_UserConfig, m_Profile, report, settings, ReportFormat, path, nullptr, GetStopEvent())) {
-        TRV_REPORT(5, "%s", kind->FileMessage);
+        TRV_REPORT(TRV_LEVEL_ERROR, "%s", kind->FileMessage);
         return 0;
     }
     return 1;
@@ -240,14 +240,14 @@ int TRV_WebTaskReport::SaveDatabaseReport()
     TRV_SqlManager sql(m_Config, m_UserConfig, m_Profile);
     char errorText[4096] = {};
     if (!sql.Connect(dataSource.c_str(), user.c_str(), password.c_str(), errorText, sizeof(errorText))) {
-        TRV_REPORT(5, "Unable to connect to the specified ODBC data source.");
+        TRV_REPORT(TRV_LEVEL_ERROR, "Unable to connect to the specified ODBC data source.");
         return 0;
     }
     TRV_HbkReportManager* manager = m_Ctrl->GetReportManager();
     std::lock_guard<std::recursive_mutex> guard(manager->GetLock());
     TRV_HbkReport* report = nullptr;
     if (!manager->GetReport(ReportId, &report) || !report) {
-        TRV_REPORT(5, "TRV_WebTaskReport::SaveDatabaseReport: Cannot load report - %lu",
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_WebTaskReport::SaveDatabaseReport: Cannot load report - %lu",
                    static_cast<unsigned long>(ReportId));
         return 0;
     }
@@ -259,7 +259,7 @@ int TRV_WebTaskReport::SaveDatabaseReport()
     }
     const ReportKind* kind = FindKind(report->GetType());
     if (!kind) {
-        TRV_REPORT(5, "TRV_WebTaskReport::SaveDatabaseReport: Invalid report type - %lu",
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_WebTaskReport::SaveDatabaseReport: Invalid report type - %lu",
                    static_cast<unsigned long>(report->GetType()));
         return 0;
     }
@@ -267,7 +267,7 @@ int TRV_WebTaskReport::SaveDatabaseReport()
     const ExportSettings settings{true, 0, 0, 0};
     if (!kind->Run(m_Config, m_UserConfig, m_Profile, report, settings, ReportFormat, nullptr, &sql,
                    GetStopEvent())) {
-        TRV_REPORT(5, "%s", kind->DatabaseMessage);
+        TRV_REPORT(TRV_LEVEL_ERROR, "%s", kind->DatabaseMessage);
         return 0;
     }
     return 1;

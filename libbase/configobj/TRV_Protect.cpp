@@ -12,6 +12,7 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include "text/TRV_Base64.h"
 #include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
 #include "core/TRV_Types.h"
@@ -104,25 +105,12 @@ std::string ReadKeyFile(const char* path, int named, int quiet = 0)
 
 std::string Base64Encode(const unsigned char* data, size_t length)
 {
-    std::string out(4 * ((length + 2) / 3) + 1, '\0');
-    int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), data, static_cast<int>(length));
-    out.resize(written > 0 ? static_cast<size_t>(written) : 0);
-    return out;
+    return TRV_Base64Encode(data, length);
 }
 
 int Base64Decode(const char* text, std::string& out)
 {
-    size_t length = strlen(text);
-    if (length == 0 || length % 4 != 0)
-        return 0;
-    out.assign(length / 4 * 3, '\0');
-    int written = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                  reinterpret_cast<const unsigned char*>(text), static_cast<int>(length));
-    if (written < 0)
-        return 0;
-    size_t padding = (text[length - 1] == '=') + (text[length - 2] == '=');
-    out.resize(static_cast<size_t>(written) - padding);
-    return 1;
+    return TRV_Base64Decode(text, &out);
 }
 
 // AES-256-GCM with a random nonce over the bytes, the label authenticated

@@ -98,7 +98,7 @@ void TRV_PdfCanvas::OnError(HPDF_STATUS error, HPDF_STATUS detail, void* data)
     if (canvas->m_Error == HPDF_OK) {
         canvas->m_Error = error;
         canvas->m_Detail = detail;
-        TRV_REPORT(4, "TRV_PdfCanvas::OnError: PDF library error 0x%04X (detail %u)",
+        TRV_REPORT(TRV_LEVEL_WARNING, "TRV_PdfCanvas::OnError: PDF library error 0x%04X (detail %u)",
                    static_cast<unsigned>(error), static_cast<unsigned>(detail));
     }
 }
@@ -110,7 +110,7 @@ int TRV_PdfCanvas::Open(uint32_t layout, const char* title, const char* creator,
         return 0;
     m_Doc = HPDF_New(OnError, this);
     if (!m_Doc) {
-        TRV_REPORT(5, "TRV_PdfCanvas::Open: cannot create PDF document");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_PdfCanvas::Open: cannot create PDF document");
         return 0;
     }
     HPDF_SetCompressionMode(m_Doc, HPDF_COMP_ALL);
@@ -131,7 +131,7 @@ int TRV_PdfCanvas::Open(uint32_t layout, const char* title, const char* creator,
     if (m_CaptionFont && m_CaptionFont != m_Font && !ReplaceTextMap(m_Doc, m_CaptionFont))
         m_CaptionFont = nullptr;
     if (!m_Font || !m_CaptionFont || Failed()) {
-        TRV_REPORT(5, "TRV_PdfCanvas::Open: cannot load fonts - %s, %s", fontFile, captionFontFile);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_PdfCanvas::Open: cannot load fonts - %s, %s", fontFile, captionFontFile);
         return 0;
     }
     const std::pair<HPDF_InfoType, const char*> info[] = {

@@ -130,7 +130,7 @@ int TRV_PdfDocument::Init(uint32_t layout, const char* title, const char* creato
     const std::string fontFile = ResolveFontFile(fontName, 0);
     const std::string captionFile = ResolveFontFile(captionFontName, 1);
     if (fontFile.empty() || captionFile.empty()) {
-        TRV_REPORT(5, "TRV_PdfDocument::Init: no TrueType font found for - %s, %s", fontName ? fontName : "",
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_PdfDocument::Init: no TrueType font found for - %s, %s", fontName ? fontName : "",
                    captionFontName ? captionFontName : "");
         return 0;
     }

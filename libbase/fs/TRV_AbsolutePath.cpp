@@ -1,5 +1,7 @@
 #include "fs/TRV_AbsolutePath.h"
 
+#include <unistd.h>
+
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -48,5 +50,16 @@ int TRV_GetAbsolutePath(const char* path, char* buffer, uint32_t capacity)
     if (text.size() + 1 > capacity)
         return 0;
     memcpy(buffer, text.c_str(), text.size() + 1);
+    return 1;
+}
+
+int TRV_GetCurrentDirectory(char* buffer, uint32_t capacity)
+{
+    if (!buffer || !capacity)
+        return 0;
+    if (!getcwd(buffer, capacity)) {
+        buffer[0] = '\0';
+        return 0;
+    }
     return 1;
 }

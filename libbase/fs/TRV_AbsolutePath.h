@@ -10,3 +10,6 @@
 
 // 0 for a null or empty path, or when the result does not fit.
 int TRV_GetAbsolutePath(const char* path, char* buffer, uint32_t capacity);
+// The working directory of the process; 1, or 0 when it cannot be had or
+// does not fit.
+int TRV_GetCurrentDirectory(char* buffer, uint32_t capacity);

@@ -316,3 +316,27 @@ int TRV_AtomicFile::IsStaleTemp(int directoryFd, const char* name, int32_t write
     const int64_t changed = static_cast<int64_t>(st.st_ctim.tv_sec) * kNanoseconds + st.st_ctim.tv_nsec;
     return TRV_IsWriterProcessAlive(writer, changed) ? 0 : 1;
 }
+
+uint32_t TRV_AtomicFile::RemoveOwnTemps(const std::string& target)
+{
+    const size_t slash = target.rfind('/');
+    const std::string directory = slash == std::string::npos ? "." : (slash ? target.substr(0, slash) : "/");
+    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    const std::string prefix = TempPrefix(directory, name);
+    const size_t cut = prefix.rfind('/');
+    if (prefix.empty() || cut == std::string::npos)
+        return 0;
+    const std::string start = prefix.substr(cut + 1);
+    DIR* listing = opendir(directory.c_str());
+    if (!listing)
+        return 0;
+    uint32_t removed = 0;
+    // mkstemp adds six characters to the prefix.
+    while (const dirent* entry = readdir(listing)) {
+        if (strncmp(entry->d_name, start.c_str(), start.size()) == 0 && strlen(entry->d_name) == start.size() + 6 &&
+            unlinkat(dirfd(listing), entry->d_name, 0) == 0)
+            ++removed;
+    }
+    closedir(listing);
+    return removed;
+}

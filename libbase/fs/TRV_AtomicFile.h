@@ -58,6 +58,12 @@ public:
     // removed. Called before every save.
     static uint32_t RemoveStaleTemps(const std::string& directory);
 
+    // Removes this process's own temporaries of the target (what its earlier
+    // attempts left when their removal failed). The caller makes sure that
+    // no write of its own to that target is under way. Gives the number
+    // removed.
+    static uint32_t RemoveOwnTemps(const std::string& target);
+
     // The one judgement of every removal of temporaries (the ones above, the
     // synchronization's): the entry is a regular file of this user, last
     // written before notAfter (nanoseconds since 1970), and the writer whose

@@ -562,3 +562,32 @@ int TRV_MakeTempFile(const char* directory, const char* prefix, char* buffer, ui
     SetError(error, TRV_ERR_NONE);
     return CopyOut(joined, buffer, capacity);
 }
+
+int TRV_IsRegularFile(const char* path)
+{
+    struct stat st {};
+    return path && *path && lstat(path, &st) == 0 && S_ISREG(st.st_mode) ? 1 : 0;
+}
+
+int TRV_IsLinkMode(uint32_t mode)
+{
+    return S_ISLNK(static_cast<mode_t>(mode)) ? 1 : 0;
+}
+
+uint64_t TRV_GetStreamFileSize(FILE* stream)
+{
+    struct stat st {};
+    return stream && fstat(fileno(stream), &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
+}
+
+int TRV_MakeDirectoryLevel(const char* path, uint32_t mode, uint32_t* error)
+{
+    if (path && *path && mkdir(path, static_cast<mode_t>(mode)) == 0) {
+        if (error)
+            *error = TRV_ERR_NONE;
+        return 1;
+    }
+    if (error)
+        *error = !path || !*path ? TRV_ERR_INVALID : TRV_TranslateOsError(errno);
+    return 0;
+}

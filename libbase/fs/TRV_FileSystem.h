@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 #include "fs/TRV_FileAttributes.h"
 
@@ -100,6 +101,13 @@ int TRV_IsFileExists(const char* path);
 int TRV_IsDirExists(const char* path);
 // 1 when the path itself is a symbolic link (to anything, or dangling).
 int TRV_IsSymbolicLink(const char* path);
+// 1 when the path itself is a regular file (a link to one is not).
+int TRV_IsRegularFile(const char* path);
+// 1 when the file type bits of a mode (as the file information records
+// keep it) are those of a symbolic link.
+int TRV_IsLinkMode(uint32_t mode);
+// The length of the file behind an open stream; 0 when it cannot be had.
+uint64_t TRV_GetStreamFileSize(FILE* stream);
 // 1 when the directory can be opened and its listing read; 0 with the
 // error number (access denied, not found, not a directory, I/O error).
 int TRV_CheckDirReadable(const char* path, uint32_t* error);
@@ -117,6 +125,10 @@ constexpr uint32_t TRV_DIR_MODE_PRIVATE = 0700;
 // when a part cannot be made or exists and is not a directory.
 int TRV_CreateDirectory(const char* path, uint32_t* error = nullptr,
                         uint32_t mode = TRV_DIR_MODE_DEFAULT);
+// Creates the one directory, its parent already there; 1, or 0 with the
+// error: TRV_ERR_ALREADY_EXISTS when something is at the path,
+// TRV_ERR_NOT_FOUND when the parent is missing.
+int TRV_MakeDirectoryLevel(const char* path, uint32_t mode, uint32_t* error);
 
 // Removes a file (or link, FIFO ...; never a directory). 0 with the error
 // on failure.

@@ -302,3 +302,8 @@ int TRV_SetDirectoryOwner(const char* path, uint32_t uid, uint32_t gid, uint32_t
     }
     return 1;
 }
+
+int TRV_IsSuperUser()
+{
+    return geteuid() == 0 ? 1 : 0;
+}

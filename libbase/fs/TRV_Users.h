@@ -53,5 +53,7 @@ constexpr const char* TRV_UNKNOWN_OWNER_TEXT = "NA";
 
 // The name of the process's effective user.
 int TRV_GetUserName(char* buffer, uint32_t capacity);
+// 1 when this process runs with the super user's rights (effective id 0).
+int TRV_IsSuperUser();
 // The host name of this computer (gethostname).
 int TRV_GetHostName(char* buffer, uint32_t capacity);

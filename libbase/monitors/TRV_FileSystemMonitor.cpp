@@ -231,7 +231,9 @@ void TRV_FileSystemMonitor::WatchTree(const std::string& top, bool reportItems)
                     m_Written[child] = now;
                 Report(TRV_FSMON_CREATED, child, isDirectory, now, !isDirectory);
             }
-            if (isDirectory && m_Recursive)
+            struct stat st;
+            if (isDirectory && m_Recursive &&
+                !(lstat(child.c_str(), &st) == 0 && m_PseudoFs.IsSkipped(static_cast<uint64_t>(st.st_dev))))
                 stack.push_back(std::move(child));
         }
     }
@@ -575,6 +577,8 @@ int TRV_FileSystemMonitor::Start(TRV_FSMON_CALLBACK callback, void* context, TRV
     m_Buffer.resize(kReadBuffer);
     m_Unwatched.store(0);
     m_LimitReported = false;
+    m_PseudoFs.Init();
+    m_PseudoFs.AddInput(m_Root.c_str());
     WatchTree(m_Root, false);
     auto root = m_Watches.find(m_Root);
     if (root == m_Watches.end()) {

@@ -61,6 +61,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "fs/TRV_PseudoFsFilter.h"
 #include "threads/TRV_ThreadObj.h"
 
 class TRV_Event;
@@ -197,6 +198,8 @@ private:
     std::atomic<uint32_t> m_Unwatched{0};
     std::atomic<uint32_t> m_Overflows{0};
     int m_RootWd = -1;
+    // Pseudo file systems below the root (/proc, a tmpfs ...): not watched.
+    TRV_PseudoFsFilter m_PseudoFs;
     bool m_LimitReported = false;
     std::unordered_map<int, std::string> m_Paths;  // watch -> directory path
     std::unordered_map<std::string, int> m_Watches;  // directory path -> watch

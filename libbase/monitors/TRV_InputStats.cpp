@@ -184,6 +184,15 @@ int TRV_InputStats::Update(const TRV_List<uint32_t>* inputs, uint64_t totalFiles
     task->SetInputServers(static_cast<uint32_t>(serversSeen.size()));
     task->SetInputShares(static_cast<uint32_t>(sharesSeen.size()));
 
+    // Only the latest task records are kept (the totals count every task):
+    // a server runs tasks without end, and the records are saved with the
+    // user configuration.
+    TRV_InputStatsTask* oldest = nullptr;
+    while (m_Tasks.Count() > TRV_INPUT_STATS_MAX_TASKS && m_Tasks.GetHeadItem(&oldest)) {
+        m_Tasks.DeleteHeadItem();
+        delete oldest;
+    }
+
     ++m_TotalTasks;
     m_TotalFiles += totalFiles;
     m_TotalSpace += totalSpace;

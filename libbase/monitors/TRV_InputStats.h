@@ -21,6 +21,9 @@
 
 class TRV_ConfigObj;
 
+// Task records kept at most; the oldest goes first.
+constexpr uint32_t TRV_INPUT_STATS_MAX_TASKS = 1000;
+
 class TRV_InputStats : public TRV_Object {
 public:
     TRV_InputStats();
@@ -52,7 +55,8 @@ public:
     // node named by an input path). Adds a task record (its signature is the
     // SHA-1 of the input paths in list order, each followed by "\n"), the
     // servers and shares seen for the first time, and the task to every
-    // server and share it touched (once per task); adds to the totals. 0
+    // server and share it touched (once per task); adds to the totals; drops
+    // the oldest task records beyond TRV_INPUT_STATS_MAX_TASKS. 0
     // for a null list or when memory runs out (what was added stays).
     int Update(const TRV_List<uint32_t>* inputs, uint64_t totalFiles, uint64_t totalSpace);
     int ClearAll();

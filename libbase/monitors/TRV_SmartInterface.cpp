@@ -231,7 +231,7 @@ int TRV_SmartInterface::GetSmartReport(TRV_SmartReport* report)
     std::string output, failure;
     std::vector<tagTRV_SMART_DEVICE> devices;
     if (!Run({"--scan"}, &output, &failure) || !ParseDeviceList(output, &devices, &failure)) {
-        TRV_REPORT(5, "Disk health cannot be read: %s", failure.c_str());
+        TRV_REPORT(TRV_LEVEL_ERROR, "Disk health cannot be read: %s", failure.c_str());
         return 0;
     }
     char host[260] = {};
@@ -254,7 +254,7 @@ int TRV_SmartInterface::GetSmartReport(TRV_SmartReport* report)
         arguments.push_back(device.Name);
         auto disk = std::make_unique<TRV_SmartDiskInfo>();
         if (!Run(arguments, &output, &failure) || !ParseDisk(output, disk.get(), &failure)) {
-            TRV_REPORT(4, "Disk health of %s cannot be read: %s", device.Name.c_str(), failure.c_str());
+            TRV_REPORT(TRV_LEVEL_WARNING, "Disk health of %s cannot be read: %s", device.Name.c_str(), failure.c_str());
             continue;
         }
         disk->SetDiskId(diskId++);

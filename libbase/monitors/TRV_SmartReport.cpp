@@ -108,7 +108,7 @@ int TRV_SmartReport::Save(const char* path) const
     uint32_t error = 0;
     if (!path || !root.AddField("FileType", TRV_SMART_REPORT_FILE_TYPE, 1) || !Serialize(&root) ||
         !root.Save(path, nullptr, &error)) {
-        TRV_REPORT(5, "TRV_SmartReport::Save: cannot save SMART report file - %s", path ? path : "");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SmartReport::Save: cannot save SMART report file - %s", path ? path : "");
         return 0;
     }
     return 1;
@@ -119,12 +119,12 @@ int TRV_SmartReport::Load(const char* path)
     TRV_ConfigObj root("SmartReport", nullptr);
     uint32_t error = 0;
     if (!path || !root.Load(path, nullptr, &error)) {
-        TRV_REPORT(5, "TRV_SmartReport::Load: cannot load SMART report file - %s", path ? path : "");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SmartReport::Load: cannot load SMART report file - %s", path ? path : "");
         return 0;
     }
     uint32_t fileType = 0;
     if (!root.GetField("FileType", &fileType) || fileType != TRV_SMART_REPORT_FILE_TYPE || !Deserialize(&root)) {
-        TRV_REPORT(5, "TRV_SmartReport::Load: invalid SMART report file - %s", path);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SmartReport::Load: invalid SMART report file - %s", path);
         return 0;
     }
     return 1;

@@ -67,7 +67,7 @@ void LogFromLibrary(void*, const char* format, va_list args)
     const size_t length = strlen(text);
     if (length && text[length - 1] == '\n')
         text[length - 1] = '\0';
-    TRV_REPORT(2, "HTTP server: %s", text);
+    TRV_REPORT(TRV_LEVEL_DEBUG, "HTTP server: %s", text);
 }
 
 }  // namespace
@@ -256,7 +256,7 @@ int TRV_HttpServer::StartProcess(uint16_t port, const tagTRV_HTTP_SETTINGS& sett
         in6->sin6_port = htons(port);
         if (inet_pton(AF_INET6, bind.c_str(), &in6->sin6_addr) != 1) {
             *error = TRV_HTTP_ERR_ADDRESS;
-            TRV_REPORT(5, "Invalid web server address - %s", bind.c_str());
+            TRV_REPORT(TRV_LEVEL_ERROR, "Invalid web server address - %s", bind.c_str());
             return 0;
         }
         flags |= MHD_USE_IPv6;
@@ -266,7 +266,7 @@ int TRV_HttpServer::StartProcess(uint16_t port, const tagTRV_HTTP_SETTINGS& sett
         in4->sin_port = htons(port);
         if (inet_pton(AF_INET, bind.c_str(), &in4->sin_addr) != 1) {
             *error = TRV_HTTP_ERR_ADDRESS;
-            TRV_REPORT(5, "Invalid web server address - %s", bind.c_str());
+            TRV_REPORT(TRV_LEVEL_ERROR, "Invalid web server address - %s", bind.c_str());
             return 0;
         }
     }
@@ -276,7 +276,7 @@ int TRV_HttpServer::StartProcess(uint16_t port, const tagTRV_HTTP_SETTINGS& sett
     if (!settings.CertificateFile.empty() || !settings.KeyFile.empty()) {
         if (!ReadTextFile(settings.CertificateFile, &m_CertPem) || !ReadTextFile(settings.KeyFile, &m_KeyPem)) {
             *error = TRV_HTTP_ERR_TLS_FILES;
-            TRV_REPORT(5, "Cannot read the web server's certificate or key - %s, %s", settings.CertificateFile.c_str(),
+            TRV_REPORT(TRV_LEVEL_ERROR, "Cannot read the web server's certificate or key - %s, %s", settings.CertificateFile.c_str(),
                        settings.KeyFile.c_str());
             return 0;
         }
@@ -348,7 +348,7 @@ int TRV_HttpServer::Dispatch(Connection* connection)
     try {
         handled = HandleRequest(&connection->Request, &reply);
     } catch (const std::exception& error) {
-        TRV_REPORT(5, "TRV_HttpServer::Dispatch: request failed - %s", error.what());
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HttpServer::Dispatch: request failed - %s", error.what());
         handled = 0;
     }
     struct MHD_Response* response = nullptr;

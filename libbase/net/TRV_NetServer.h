@@ -51,7 +51,7 @@ public:
     int RegisterCommand(const char* name, Handler handler)
     {
         if (!handler) {
-            TRV_REPORT(5, "%s", TRV_MSG_INVALID_CALLBACK);
+            TRV_REPORT(TRV_LEVEL_ERROR, "%s", TRV_MSG_INVALID_CALLBACK);
             return 0;
         }
         if (!name)
@@ -65,7 +65,7 @@ public:
         const char* name = request->GetCommandName();
         Handler handler = nullptr;
         if (!m_Commands.GetItem(name, &handler) || !handler) {
-            TRV_REPORT(5, TRV_MSG_INVALID_COMMAND, name);
+            TRV_REPORT(TRV_LEVEL_ERROR, TRV_MSG_INVALID_COMMAND, name);
             return 0;
         }
         return (m_Owner->*handler)(agent, request, reply);

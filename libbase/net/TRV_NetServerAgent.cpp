@@ -195,25 +195,25 @@ uint32_t TRV_NetServerAgent::ThreadFunc()
         const uint32_t left = waitingForLogin ? loginTimeLeft() : TRV_INFINITE;
         int read = left ? m_Socket->ReadFrame(&payload, maxSize, left) : TRV_NET_READ_TIMEOUT;
         if (read == TRV_NET_READ_TIMEOUT && waitingForLogin) {
-            TRV_REPORT(4, "Connection %u from %s: no login within %u seconds, connection closed", m_Id,
+            TRV_REPORT(TRV_LEVEL_WARNING, "Connection %u from %s: no login within %u seconds, connection closed", m_Id,
                        m_PeerAddress.c_str(), loginTimeout / 1000);
             break;
         }
         if (read == TRV_NET_READ_CLOSED)
             break;
         if (read == TRV_NET_READ_TOO_LARGE) {
-            TRV_REPORT(5, "Connection %u: a message larger than %u bytes, connection closed", m_Id, maxSize);
+            TRV_REPORT(TRV_LEVEL_ERROR, "Connection %u: a message larger than %u bytes, connection closed", m_Id, maxSize);
             break;
         }
         if (read != TRV_NET_READ_OK) {
-            TRV_REPORT(5, "Connection %u: a message cut short, connection closed", m_Id);
+            TRV_REPORT(TRV_LEVEL_ERROR, "Connection %u: a message cut short, connection closed", m_Id);
             break;
         }
         tagTRV_NET_FRAME_HEADER header;
         if (!TRV_NetDecodeMessage(reinterpret_cast<const uint8_t*>(payload.data()), payload.size(), &header,
                                   &request) ||
             header.Kind == TRV_NET_FRAME_HELLO) {
-            TRV_REPORT(5, "Connection %u: a malformed message, connection closed", m_Id);
+            TRV_REPORT(TRV_LEVEL_ERROR, "Connection %u: a malformed message, connection closed", m_Id);
             break;
         }
         if (header.Kind == TRV_NET_FRAME_FILE_OP) {
@@ -266,7 +266,7 @@ int TRV_NetServerAgent::CheckTransferPath(const char* path, uint32_t permission,
     *baseFd = -1;
     *granted = 0;
     if (!IsLoggedIn()) {
-        TRV_REPORT(5, "Connection %u: a file operation before login was refused", m_Id);
+        TRV_REPORT(TRV_LEVEL_ERROR, "Connection %u: a file operation before login was refused", m_Id);
         return 0;
     }
     std::string name = path ? path : "";
@@ -285,7 +285,7 @@ int TRV_NetServerAgent::CheckTransferPath(const char* path, uint32_t permission,
             at = next + 1;
         }
         if (!plain) {
-            TRV_REPORT(5, "Connection %u: a file operation on a path that is not plain was refused - %s", m_Id,
+            TRV_REPORT(TRV_LEVEL_ERROR, "Connection %u: a file operation on a path that is not plain was refused - %s", m_Id,
                        name.c_str());
             return 0;
         }
@@ -301,14 +301,14 @@ int TRV_NetServerAgent::CheckTransferPath(const char* path, uint32_t permission,
         return 1;
     }
     if (permission && !(GetPermissions() & permission)) {
-        TRV_REPORT(5, "Connection %u: a file operation without permission was refused", m_Id);
+        TRV_REPORT(TRV_LEVEL_ERROR, "Connection %u: a file operation without permission was refused", m_Id);
         return 0;
     }
     const std::string& reports = m_Server->GetSettings().ReportsDirectory;
     if (m_Server->GetReportsDirFd() < 0 || !IsTransferName(name.c_str()) || reports.empty() ||
         name.compare(0, reports.size(), reports) != 0 || name.size() <= reports.size() + 1 ||
         name[reports.size()] != '/') {
-        TRV_REPORT(5, "Connection %u: a file operation on a path not handed to it was refused - %s", m_Id,
+        TRV_REPORT(TRV_LEVEL_ERROR, "Connection %u: a file operation on a path not handed to it was refused - %s", m_Id,
                    name.c_str());
         return 0;
     }
@@ -491,7 +491,7 @@ int TRV_NetServerAgent::Upload(uint32_t sequence, const TRV_NetMessage& request,
             header.Sequence != sequence ||
             (header.Kind != TRV_NET_FRAME_DATA && header.Kind != TRV_NET_FRAME_DATA_END) ||
             received + dataSize > size) {
-            TRV_REPORT(5, "Connection %u: a malformed upload, connection closed", m_Id);
+            TRV_REPORT(TRV_LEVEL_ERROR, "Connection %u: a malformed upload, connection closed", m_Id);
             status = TRV_ERR_INVALID;
             break;
         }
@@ -589,7 +589,7 @@ int TRV_NetServerAgent::OtherFileOperation(const TRV_NetMessage& request, TRV_Ne
     int isCreate = !strcmp(name, "CreateDirectoryA");
     int isQuery = !strcmp(name, "IsDirectoryExists") || !strcmp(name, "ParseDirectory");
     if (!isDelete && !isCreate && !isQuery) {
-        TRV_REPORT(5, "Connection %u: unknown file operation - %s", m_Id, name);
+        TRV_REPORT(TRV_LEVEL_ERROR, "Connection %u: unknown file operation - %s", m_Id, name);
         *error = TRV_ERR_INVALID_PARAM;
         return 0;
     }

@@ -149,7 +149,7 @@ int TRV_NetSettings::EnsureServerCredentials(uint32_t* error) const
     if (FileExists(CertificateFile) && FileExists(KeyFile))
         return 1;
     if (CertificateFile.empty() || KeyFile.empty()) {
-        TRV_REPORT(5, "No TLS key or certificate file is configured");
+        TRV_REPORT(TRV_LEVEL_ERROR, "No TLS key or certificate file is configured");
         *error = TRV_ERR_INVALID;
         return 0;
     }
@@ -181,7 +181,7 @@ int TRV_NetSettings::EnsureServerCredentials(uint32_t* error) const
              X509_sign(certificate.get(), key.get(), EVP_sha256()) > 0;
     }
     if (!ok) {
-        TRV_REPORT(5, "Cannot make the TLS key and certificate");
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot make the TLS key and certificate");
         *error = TRV_ERR_INVALID;
         return 0;
     }
@@ -193,16 +193,16 @@ int TRV_NetSettings::EnsureServerCredentials(uint32_t* error) const
     auto writeCertificate = [](FILE* file, void* item) { return PEM_write_X509(file, static_cast<X509*>(item)); };
     if (!WritePem(KeyFile, 0600, writeKey, key.get())) {
         *error = errno ? static_cast<uint32_t>(errno) : TRV_ERR_CANNOT_CREATE;
-        TRV_REPORT(5, "Cannot write the TLS key file %s", KeyFile.c_str());
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot write the TLS key file %s", KeyFile.c_str());
         return 0;
     }
     if (!WritePem(CertificateFile, 0644, writeCertificate, certificate.get())) {
         *error = errno ? static_cast<uint32_t>(errno) : TRV_ERR_CANNOT_CREATE;
-        TRV_REPORT(5, "Cannot write the TLS certificate file %s", CertificateFile.c_str());
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot write the TLS certificate file %s", CertificateFile.c_str());
         unlink(KeyFile.c_str());
         return 0;
     }
-    TRV_REPORT(3, "Made the TLS key %s and certificate %s", KeyFile.c_str(), CertificateFile.c_str());
+    TRV_REPORT(TRV_LEVEL_INFO, "Made the TLS key %s and certificate %s", KeyFile.c_str(), CertificateFile.c_str());
     return 1;
 }
 

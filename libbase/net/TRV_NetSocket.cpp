@@ -119,14 +119,14 @@ std::shared_ptr<ssl_ctx_st> TRV_NetSocket::MakeServerContext(const TRV_NetSettin
         SSL_CTX_use_certificate_chain_file(context.get(), settings.CertificateFile.c_str()) != 1 ||
         SSL_CTX_use_PrivateKey_file(context.get(), settings.KeyFile.c_str(), SSL_FILETYPE_PEM) != 1 ||
         SSL_CTX_check_private_key(context.get()) != 1) {
-        TRV_REPORT(5, "Cannot use the TLS key %s and certificate %s: %s", settings.KeyFile.c_str(),
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot use the TLS key %s and certificate %s: %s", settings.KeyFile.c_str(),
                    settings.CertificateFile.c_str(), LastTlsError().c_str());
         *error = TRV_ERR_INVALID;
         return nullptr;
     }
     if (!settings.ClientCaFile.empty()) {
         if (SSL_CTX_load_verify_locations(context.get(), settings.ClientCaFile.c_str(), nullptr) != 1) {
-            TRV_REPORT(5, "Cannot use the client CA file %s: %s", settings.ClientCaFile.c_str(), LastTlsError().c_str());
+            TRV_REPORT(TRV_LEVEL_ERROR, "Cannot use the client CA file %s: %s", settings.ClientCaFile.c_str(), LastTlsError().c_str());
             *error = TRV_ERR_INVALID;
             return nullptr;
         }
@@ -151,7 +151,7 @@ std::shared_ptr<ssl_ctx_st> TRV_NetSocket::MakeClientContext(const TRV_NetSettin
         ok = SSL_CTX_use_certificate_chain_file(context.get(), settings.ClientCertificateFile.c_str()) == 1 &&
              SSL_CTX_use_PrivateKey_file(context.get(), settings.ClientKeyFile.c_str(), SSL_FILETYPE_PEM) == 1;
     if (!ok) {
-        TRV_REPORT(5, "Cannot set up the TLS client: %s", LastTlsError().c_str());
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot set up the TLS client: %s", LastTlsError().c_str());
         *error = TRV_ERR_INVALID;
         return nullptr;
     }
@@ -234,7 +234,7 @@ std::unique_ptr<TRV_NetSocket> TRV_NetSocket::Connect(const char* host, uint16_t
     SSL* ssl = socket->m_Ssl;
     if (RunTls(ssl, socket->m_Fd, deadline, [ssl] { return SSL_connect(ssl); }) <= 0) {
         long verified = SSL_get_verify_result(ssl);
-        TRV_REPORT(5, "TLS handshake with %s:%u failed: %s", host, static_cast<unsigned>(port),
+        TRV_REPORT(TRV_LEVEL_ERROR, "TLS handshake with %s:%u failed: %s", host, static_cast<unsigned>(port),
                    verified != X509_V_OK ? X509_verify_cert_error_string(verified) : LastTlsError().c_str());
         *error = TRV_ERR_LOGIN_REFUSED;
         return nullptr;
@@ -253,7 +253,7 @@ std::unique_ptr<TRV_NetSocket> TRV_NetSocket::Connect(const char* host, uint16_t
         }
         X509_free(peer);
         if (seen.empty() || seen != NormalizeFingerprint(settings.Fingerprint)) {
-            TRV_REPORT(5, "The certificate of %s:%u does not match the pinned fingerprint", host,
+            TRV_REPORT(TRV_LEVEL_ERROR, "The certificate of %s:%u does not match the pinned fingerprint", host,
                        static_cast<unsigned>(port));
             *error = TRV_ERR_LOGIN_REFUSED;
             return nullptr;
@@ -271,7 +271,7 @@ int TRV_NetSocket::Handshake(uint32_t timeout)
         return 0;
     SSL* ssl = m_Ssl;
     if (RunTls(ssl, m_Fd, Deadline(timeout), [ssl] { return SSL_accept(ssl); }) <= 0) {
-        TRV_REPORT(4, "TLS handshake with a client failed: %s", LastTlsError().c_str());
+        TRV_REPORT(TRV_LEVEL_WARNING, "TLS handshake with a client failed: %s", LastTlsError().c_str());
         return 0;
     }
     return 1;

@@ -220,13 +220,13 @@ int TRV_NetTransport::WaitForFrame(uint32_t kind, uint32_t timeout, TRV_NetMessa
         TRV_NetMessage received;
         if (!TRV_NetDecodeMessage(reinterpret_cast<const uint8_t*>(payload.data()), payload.size(), &header,
                                   &received)) {
-            TRV_REPORT(5, "The server sent a malformed message");
+            TRV_REPORT(TRV_LEVEL_ERROR, "The server sent a malformed message");
             *error = TRV_ERR_INVALID;
             Disconnect();
             return 0;
         }
         if (header.Sequence != m_Sequence || header.Kind != kind) {
-            TRV_REPORT(2, "A late reply (%u, %u) dropped", header.Sequence, m_Sequence);
+            TRV_REPORT(TRV_LEVEL_DEBUG, "A late reply (%u, %u) dropped", header.Sequence, m_Sequence);
             continue;
         }
         *message = received;
@@ -318,7 +318,7 @@ int TRV_NetTransport::ListDirectory(const char* path, std::vector<tagTRV_NET_DIR
         entry.Name = name;
         if (entry.Name.empty() || entry.Name == "." || entry.Name == ".." ||
             entry.Name.find_first_of("/\\") != std::string::npos) {
-            TRV_REPORT(5, "The server named an entry that is not a plain name - %s", name);
+            TRV_REPORT(TRV_LEVEL_ERROR, "The server named an entry that is not a plain name - %s", name);
             entries->clear();
             *error = TRV_ERR_INVALID;
             return 0;
@@ -406,7 +406,7 @@ int TRV_NetTransport::DownloadFile(const char* source, const char* destination, 
             header.Sequence != m_Sequence ||
             (header.Kind != TRV_NET_FRAME_DATA && header.Kind != TRV_NET_FRAME_DATA_END) ||
             (header.Kind == TRV_NET_FRAME_DATA && received + count > size)) {
-            TRV_REPORT(5, "The server sent a malformed file transfer");
+            TRV_REPORT(TRV_LEVEL_ERROR, "The server sent a malformed file transfer");
             *error = TRV_ERR_INVALID;
             Disconnect();
             return 0;

@@ -13,6 +13,7 @@
 #include <iterator>
 #include <mutex>
 
+#include "text/TRV_Base64.h"
 #include "containers/TRV_StringList.h"
 #include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
@@ -26,7 +27,6 @@
 
 namespace {
 
-constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 // Encoded lines of at most 76 characters (RFC 2045).
 constexpr size_t kBase64Line = 76;
 // Bytes of text per encoded word of a subject (RFC 2047: at most 75
@@ -36,27 +36,7 @@ constexpr size_t kEncodedWordBytes = 45;
 
 std::string Base64(const std::string& data, bool wrap)
 {
-    std::string out;
-    out.reserve(data.size() * 4 / 3 + data.size() / 38 + 8);
-    size_t lineLength = 0;
-    for (size_t i = 0; i < data.size(); i += 3) {
-        const uint32_t b0 = static_cast<uint8_t>(data[i]);
-        const uint32_t b1 = i + 1 < data.size() ? static_cast<uint8_t>(data[i + 1]) : 0;
-        const uint32_t b2 = i + 2 < data.size() ? static_cast<uint8_t>(data[i + 2]) : 0;
-        const uint32_t triple = (b0 << 16) | (b1 << 8) | b2;
-        out += kBase64[(triple >> 18) & 63];
-        out += kBase64[(triple >> 12) & 63];
-        out += i + 1 < data.size() ? kBase64[(triple >> 6) & 63] : '=';
-        out += i + 2 < data.size() ? kBase64[triple & 63] : '=';
-        lineLength += 4;
-        if (wrap && lineLength >= kBase64Line) {
-            out += "\r\n";
-            lineLength = 0;
-        }
-    }
-    if (wrap && lineLength)
-        out += "\r\n";
-    return out;
+    return wrap ? TRV_Base64EncodeLines(data, kBase64Line) : TRV_Base64Encode(data.data(), data.size());
 }
 
 bool IsAscii(const std::string& text)

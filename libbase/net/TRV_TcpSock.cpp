@@ -174,6 +174,6 @@ TRV_TcpSock* TRV_CreateTcpSock(int /*kind*/)
 {
     TRV_TcpSock* sock = new (std::nothrow) TRV_TcpSock();
     if (!sock)
-        TRV_REPORT(5, "Cannot create TCP socket");
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create TCP socket");
     return sock;
 }

@@ -137,7 +137,7 @@ TRV_VirtualCmdServer::TRV_VirtualCmdServer(const char* version, uint16_t port, c
     if (!m_Settings.ReportsDirectory.empty()) {
         m_ReportsDirFd = open(m_Settings.ReportsDirectory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
         if (m_ReportsDirFd < 0)
-            TRV_REPORT(4, "Cannot open the reports directory %s: %s", m_Settings.ReportsDirectory.c_str(),
+            TRV_REPORT(TRV_LEVEL_WARNING, "Cannot open the reports directory %s: %s", m_Settings.ReportsDirectory.c_str(),
                        strerror(errno));
     }
     // Every address of the list must listen, but for one the system does not
@@ -155,7 +155,7 @@ TRV_VirtualCmdServer::TRV_VirtualCmdServer(const char* version, uint16_t port, c
         }
         if (fd < 0) {
             *error = static_cast<uint32_t>(errno);
-            TRV_REPORT(5, "Cannot listen on port %u: %s", static_cast<unsigned>(port), strerror(errno));
+            TRV_REPORT(TRV_LEVEL_ERROR, "Cannot listen on port %u: %s", static_cast<unsigned>(port), strerror(errno));
             for (int open : m_ListenFds)
                 close(open);
             m_ListenFds.clear();
@@ -166,11 +166,11 @@ TRV_VirtualCmdServer::TRV_VirtualCmdServer(const char* version, uint16_t port, c
     }
     if (m_ListenFds.empty()) {
         *error = static_cast<uint32_t>(skippedCode);
-        TRV_REPORT(5, "Cannot listen on port %u: %s", static_cast<unsigned>(port), strerror(skippedCode));
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot listen on port %u: %s", static_cast<unsigned>(port), strerror(skippedCode));
         return;
     }
     if (!skipped.empty())
-        TRV_REPORT(4, "Cannot listen on %s: %s", skipped.c_str(), strerror(skippedCode));
+        TRV_REPORT(TRV_LEVEL_WARNING, "Cannot listen on %s: %s", skipped.c_str(), strerror(skippedCode));
     SetObjectValid(1);
 }
 
@@ -259,7 +259,7 @@ int TRV_VirtualCmdServer::HasLoginRoom(const std::string& address)
     const int room = (!most || waiting < most) && (!mostPerAddress || fromAddress < mostPerAddress);
     // Said once when the refusals begin, not once per connection.
     if (!room && !m_Refusing)
-        TRV_REPORT(4, "Too many connections that have not logged in (%u, %u from %s): new ones are closed",
+        TRV_REPORT(TRV_LEVEL_WARNING, "Too many connections that have not logged in (%u, %u from %s): new ones are closed",
                    waiting, fromAddress, address.c_str());
     m_Refusing = !room;
     return room;
@@ -295,7 +295,7 @@ uint32_t TRV_VirtualCmdServer::ThreadFunc()
             agent->SetPeerAddress(address);
             uint32_t error = 0;
             if (!agent->Lock("TRV_NetServerAgent", &error)) {
-                TRV_REPORT(5, "Cannot start a connection thread (error %u)", error);
+                TRV_REPORT(TRV_LEVEL_ERROR, "Cannot start a connection thread (error %u)", error);
                 agent->Destroy();
                 continue;
             }

@@ -138,3 +138,31 @@ void TRV_ConsoleKeyboard::ClearInterrupt()
 {
     g_Interrupts.store(0);
 }
+
+int TRV_ConsoleKeyboard::IsInputTerminal()
+{
+    return isatty(STDIN_FILENO) ? 1 : 0;
+}
+
+std::string TRV_ConsoleKeyboard::ReadHiddenLine(const char* prompt)
+{
+    std::string line;
+    if (!isatty(STDIN_FILENO))
+        return line;
+    fprintf(stderr, "%s", prompt ? prompt : "");
+    fflush(stderr);
+    struct termios saved {};
+    const bool changed = tcgetattr(STDIN_FILENO, &saved) == 0;
+    if (changed) {
+        struct termios quiet = saved;
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+    }
+    int c = 0;
+    while ((c = fgetc(stdin)) != EOF && c != '\n')
+        line.push_back(static_cast<char>(c));
+    if (changed)
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+    fprintf(stderr, "\n");
+    return line;
+}

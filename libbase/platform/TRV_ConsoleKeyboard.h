@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // The key code an interrupt is delivered as.
 constexpr int TRV_KEY_ESC = 27;
@@ -35,6 +36,12 @@ public:
     static int ReadKey();
     // 1 when standard output is a terminal.
     static int IsOutputTerminal();
+    // 1 when standard input is a terminal.
+    static int IsInputTerminal();
+    // Reads one line from a terminal on standard input without echoing it
+    // (a password), after the prompt on standard error; empty when standard
+    // input is not a terminal. The line break is not part of the text.
+    static std::string ReadHiddenLine(const char* prompt);
     // Forgets a pending interrupt (tests, and between operations).
     static void ClearInterrupt();
 };

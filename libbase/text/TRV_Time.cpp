@@ -367,3 +367,16 @@ int TRV_GetDateStringEx(const char* separator, char* buffer, uint32_t length)
     const int written = snprintf(buffer, length, "%04u%s%02u%s%02u", date.Year, sep, date.Month, sep, date.Day);
     return written >= 0 && static_cast<uint32_t>(written) < length ? 1 : 0;
 }
+
+const char* TRV_GetMonthShortName(uint32_t month)
+{
+    return month >= 1 && month <= 12 ? kMonthShort[month - 1] : "";
+}
+
+uint32_t TRV_GetMonthOfShortName(const char* name)
+{
+    for (uint32_t month = 1; name && month <= 12; ++month)
+        if (strcmp(name, kMonthShort[month - 1]) == 0)
+            return month;
+    return 0;
+}

@@ -130,3 +130,10 @@ uint32_t TRV_GetHtmlDateColWidth(uint32_t formatFlags);
 // separator is "-"): "2026-12-17". 1, or 0 when the buffer is too short
 // (the text is then cut).
 int TRV_GetDateStringEx(const char* separator, char* buffer, uint32_t length);
+
+// The English short name of a month ("Jan" for 1 ... "Dec" for 12); "" for
+// any other number. Every date text of the system takes its month names here.
+const char* TRV_GetMonthShortName(uint32_t month);
+// The month (1 to 12) of an English short name, exactly as above; 0 for
+// any other text.
+uint32_t TRV_GetMonthOfShortName(const char* name);

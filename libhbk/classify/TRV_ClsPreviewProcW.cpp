@@ -1,7 +1,5 @@
 #include "classify/TRV_ClsPreviewProcW.h"
 
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cinttypes>
 #include <cstdio>

@@ -10,6 +10,7 @@
 #include "core/TRV_Reporter.h"
 #include "fs/TRV_Directory.h"
 #include "fs/TRV_FileAttributes.h"
+#include "fs/TRV_PseudoFsFilter.h"
 #include "text/TRV_String.h"
 #include "threads/TRV_Event.h"
 
@@ -95,6 +96,11 @@ int TRV_ClupTaskDir::Scan(TRV_ClupManager* manager)
     TRV_Event* stop = manager->GetStopEvent();
     // The folders still to list, walked with a stack of their paths.
     std::vector<std::string> pending = {m_Directory};
+    // Pseudo file systems mounted below the folder (/proc, a tmpfs ...)
+    // are not walked; the one the folder lies on is.
+    TRV_PseudoFsFilter pseudo;
+    pseudo.Init();
+    pseudo.AddInput(m_Directory.c_str());
     TRV_Directory listing;
     while (!pending.empty()) {
         const std::string folder = pending.back();
@@ -118,7 +124,7 @@ int TRV_ClupTaskDir::Scan(TRV_ClupManager* manager)
         if (!m_Recursive)
             continue;
         for (const tagTRV_DIR_ITEM* item = listing.GetDirList()->First; item; item = item->Next) {
-            if (item->LinkFlag && !m_FollowLinks)
+            if ((item->LinkFlag && !m_FollowLinks) || pseudo.IsSkipped(item->Device))
                 continue;
             std::string path = folder == "/" ? "/" + std::string(item->Name) : folder + "/" + item->Name;
             if (path.size() >= TRV_MAX_PATH)

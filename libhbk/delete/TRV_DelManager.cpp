@@ -1,6 +1,5 @@
 #include "delete/TRV_DelManager.h"
 
-#include <sys/types.h>
 
 #include <algorithm>
 #include <cinttypes>

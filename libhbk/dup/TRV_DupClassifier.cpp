@@ -112,6 +112,20 @@ int TRV_DupClassifier::WalkFiles()
     return 1;
 }
 
+void TRV_DupClassifier::CategoryCounted(tagTRV_CLS_CATEGORY* category, const tagTRV_CAT_FILE& file)
+{
+    const TRV_DupSet* set = static_cast<const TRV_DupSet*>(file.Scope);
+    if (!set)
+        return;
+    const TRV_DupFile* original = set->GetOriginalFile();
+    if (!original) {
+        auto* head = set->GetFileList()->GetHead();
+        original = head ? head->m_Item : nullptr;
+    }
+    if (original && original == FileOf(file))
+        category->Value += 1;
+}
+
 int TRV_DupClassifier::GetFileDir(const tagTRV_CAT_FILE& file, char* buffer, uint32_t size)
 {
     const char* path = m_PathHash->GetPath(FileOf(file)->GetPathId());

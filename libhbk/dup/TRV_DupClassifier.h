@@ -10,6 +10,10 @@
 // attribute, week-day and file-name length modes and every other code
 // complete at once with no category.
 //
+// A category's Value counts the originals among its files (a set's chosen
+// original, else its first file), so that its duplicates are its files less
+// that value, as the utility counts them.
+//
 // Classify runs on the classifier's thread; DoClassify in the caller's,
 // optionally with the category records in a pool the caller lends for that
 // run (they stay there after the classifier is cleared or gone; later runs
@@ -55,6 +59,7 @@ protected:
     const char* GetRecordedOwner(const tagTRV_CAT_FILE& file) override;
     int FillFileTask(const tagTRV_CAT_FILE& file, TRV_FileTask* task) override;
     int AcceptsMode(uint32_t mode) const override;
+    void CategoryCounted(tagTRV_CLS_CATEGORY* category, const tagTRV_CAT_FILE& file) override;
 
 private:
     void Bind(TRV_DupReport* report);

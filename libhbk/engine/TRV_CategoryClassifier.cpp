@@ -29,8 +29,6 @@ constexpr uint64_t kTicksPerDay = 864000000000ull;
 constexpr const char* kNoExtension = "NOEXT";
 constexpr const char* kNoDisk = "NA";
 constexpr uint32_t kTopDirLevels = 2;
-constexpr const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 struct SizeBand {
     uint64_t Below;  // first size beyond the band
@@ -556,7 +554,7 @@ int TRV_CategoryClassifier::ClassifyFile(const tagTRV_CAT_FILE& file)
         // A time the calendar cannot show has no month: the file is in no category.
         if (!TRV_ConvertAbsTime(GetFileTime(file), &date, nullptr) || date.Month < 1 || date.Month > 12)
             return CountFile(nullptr, file, 0);
-        snprintf(name, sizeof(name), "%s%s-%.2u", m_BuildShortNames ? "" : GetTimePrefix(), kMonths[date.Month - 1],
+        snprintf(name, sizeof(name), "%s%s-%.2u", m_BuildShortNames ? "" : GetTimePrefix(), TRV_GetMonthShortName(date.Month),
                  date.Year);
         return CountFile(name, file, 0);
     }

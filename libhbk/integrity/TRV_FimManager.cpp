@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
-#include <sys/stat.h>
 
 #include "configobj/TRV_ConfigObj.h"
 #include "configobj/TRV_Field.h"
@@ -467,7 +466,7 @@ int TRV_FimManager::ProcessTask(uint32_t /*worker*/, TRV_FileTask* task)
     ExamineFile(task->GetFullName(), item, &reason);
     uint32_t error = 0;
     // A symbolic link is recorded as itself: its target is not read.
-    const bool link = S_ISLNK(item->Attributes);
+    const bool link = TRV_IsLinkMode(item->Attributes) != 0;
     if (reason == kFound && item->Size && !link && !SignFile(task, item, &error)) {
         // A stop ends the calculation: that is no fault of the file.
         if (GetStopEvent()->Wait(0) == TRV_WAIT_OBJECT) {

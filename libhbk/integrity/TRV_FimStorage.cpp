@@ -4,8 +4,8 @@
 #include <cinttypes>
 #include <cstdlib>
 #include <cstring>
-#include <sys/stat.h>
 
+#include "fs/TRV_FileSystem.h"
 #include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
 #include "digest/TRV_FileSig.h"
@@ -196,8 +196,7 @@ int TRV_FimStorage::Open(const char* path, uint32_t expectedSignatureType)
         TRV_REPORT(TRV_LEVEL_ERROR, "Cannot open signature data file - %s", path ? path : "");
         return 0;
     }
-    struct stat st {};
-    m_FileLength = fstat(fileno(m_Reader), &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
+    m_FileLength = TRV_GetStreamFileSize(m_Reader);
     m_ReadBytes = 0;
     m_ItemCount = 0;
     m_Version = 1;

@@ -1,9 +1,7 @@
 #include "organize/TRV_HsmDestTable.h"
 
-#include <sys/stat.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <new>
 
 #include "core/TRV_Errors.h"
@@ -58,16 +56,16 @@ int TRV_HsmDestTable::ValidateDestPath(const char* actionDir, const std::string&
     std::vector<std::string> missing;
     std::string step = dir;
     for (;;) {
-        if (mkdir(step.c_str(), TRV_DIR_MODE_DEFAULT) == 0)
+        uint32_t levelError = 0;
+        if (TRV_MakeDirectoryLevel(step.c_str(), TRV_DIR_MODE_DEFAULT, &levelError))
             break;
-        const int osError = errno;
-        if (osError == EEXIST) {
+        if (levelError == TRV_ERR_ALREADY_EXISTS) {
             if (!TRV_IsDirExists(step.c_str()))
                 return failed(step, TRV_ERR_ALREADY_EXISTS);
             break;
         }
         const size_t slash = step.rfind('/');
-        if (osError != ENOENT || slash == std::string::npos || slash == 0 || step.size() <= top.size() ||
+        if (levelError != TRV_ERR_NOT_FOUND || slash == std::string::npos || slash == 0 || step.size() <= top.size() ||
             (!top.empty() && step == top)) {
             // The action directory itself, or a level that cannot be made:
             // the platform's walk from the root decides.
@@ -81,11 +79,10 @@ int TRV_HsmDestTable::ValidateDestPath(const char* actionDir, const std::string&
     }
     while (!missing.empty()) {
         const std::string& next = missing.back();
-        if (mkdir(next.c_str(), TRV_DIR_MODE_DEFAULT) != 0) {
-            const int osError = errno;
-            if (!(osError == EEXIST && TRV_IsDirExists(next.c_str())))
-                return failed(next, TRV_TranslateOsError(osError));
-        }
+        uint32_t levelError = 0;
+        if (!TRV_MakeDirectoryLevel(next.c_str(), TRV_DIR_MODE_DEFAULT, &levelError) &&
+            !(levelError == TRV_ERR_ALREADY_EXISTS && TRV_IsDirExists(next.c_str())))
+            return failed(next, levelError);
         missing.pop_back();
     }
     {

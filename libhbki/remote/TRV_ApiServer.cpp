@@ -55,7 +55,7 @@ int IsEmpty(const char* text)
 
 int InvalidParameter()
 {
-    TRV_REPORT(5, "Invalid parameter");
+    TRV_REPORT(TRV_LEVEL_ERROR, "Invalid parameter");
     return TRV_HARBROOK_API_INVALID_PARAM;
 }
 
@@ -109,7 +109,7 @@ int SaveResults(const SaveRequest& request)
         uint32_t reportId = 0;
         if (request.Sql->IsReportExists(report.GetType(), report.GetDate(), report.GetTime(), report.GetHostName(),
                                         &reportId)) {
-            TRV_REPORT(5, "Report is already in the database.");
+            TRV_REPORT(TRV_LEVEL_ERROR, "Report is already in the database.");
             return TRV_HARBROOK_API_EXISTS;
         }
     }
@@ -128,7 +128,7 @@ int SaveResults(const SaveRequest& request)
         return TRV_HARBROOK_API_OK;
     if (!request.Sql)
         return TRV_HARBROOK_API_FILE_ERROR;
-    TRV_REPORT(5, "%s", reporter.GetStatusString());
+    TRV_REPORT(TRV_LEVEL_ERROR, "%s", reporter.GetStatusString());
     return TRV_HARBROOK_API_DATABASE_STORE;
 }
 
@@ -213,18 +213,18 @@ void TRV_ApiServer::Disconnect()
 
 int TRV_ApiServer::CommunicationError()
 {
-    TRV_REPORT(5, "Unable to communicate with the Harbrook server");
+    TRV_REPORT(TRV_LEVEL_ERROR, "Unable to communicate with the Harbrook server");
     return TRV_HARBROOK_API_COMM_ERROR;
 }
 
 int TRV_ApiServer::CheckLogin()
 {
     if (!m_Interface) {
-        TRV_REPORT(5, "Not connected");
+        TRV_REPORT(TRV_LEVEL_ERROR, "Not connected");
         return TRV_HARBROOK_API_NOT_CONNECTED;
     }
     if (m_LoginState != TRV_API_LOGGED_IN) {
-        TRV_REPORT(5, "Not logged in");
+        TRV_REPORT(TRV_LEVEL_ERROR, "Not logged in");
         return TRV_HARBROOK_API_LOGIN_ERROR;
     }
     return TRV_HARBROOK_API_OK;
@@ -236,7 +236,7 @@ int TRV_ApiServer::CheckCommand(const char* commandName, uint32_t* commandType)
     if (!m_Interface->IsCommandExists(commandName, &status, &type, &id))
         return CommunicationError();
     if (status != 1) {
-        TRV_REPORT(5, "Command does not exist - %s", commandName);
+        TRV_REPORT(TRV_LEVEL_ERROR, "Command does not exist - %s", commandName);
         return TRV_HARBROOK_API_NO_COMMAND;
     }
     if (commandType)
@@ -271,7 +271,7 @@ int TRV_ApiServer::Connect(const char* host, uint16_t port, uint32_t timeout)
     std::unique_ptr<TRV_HarbrookInterface> connection(new TRV_HarbrookInterface(TRV_NetSettings::GetDefaults()));
     uint32_t error = 0;
     if (!connection->IsObjectValid() || !connection->Connect(host, port, timeout, &error)) {
-        TRV_REPORT(5, "Cannot connect to Harbrook Server - %s:%u", host, static_cast<unsigned>(port));
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot connect to Harbrook Server - %s:%u", host, static_cast<unsigned>(port));
         return TRV_HARBROOK_API_CONNECT_ERROR;
     }
     m_Interface = std::move(connection);
@@ -284,7 +284,7 @@ int TRV_ApiServer::ServerLogin(const char* userName, const char* password)
     if (IsEmpty(userName) || IsEmpty(password))
         return InvalidParameter();
     if (!m_Interface) {
-        TRV_REPORT(5, "Harbrook API not connected");
+        TRV_REPORT(TRV_LEVEL_ERROR, "Harbrook API not connected");
         return TRV_HARBROOK_API_NOT_CONNECTED;
     }
     m_LoginState = TRV_API_LOGGED_OUT;
@@ -292,7 +292,7 @@ int TRV_ApiServer::ServerLogin(const char* userName, const char* password)
     if (!m_Interface->Login(userName, password, &loginStatus, &userId, &permissions))
         return CommunicationError();
     if (loginStatus != 1) {
-        TRV_REPORT(5, "Login error");
+        TRV_REPORT(TRV_LEVEL_ERROR, "Login error");
         return TRV_HARBROOK_API_LOGIN_ERROR;
     }
     if (!m_Interface->GetProductConfig(&m_Config) || !m_Interface->GetUserConfig(0, &m_UserConfig))
@@ -350,7 +350,7 @@ int TRV_ApiServer::GetParam(uint32_t param, char* buffer, uint32_t size)
         snprintf(buffer, size, "%" PRIu32, m_FilesPerDir);
         break;
     default:
-        TRV_REPORT(5, "Harbrook API: Invalid configuration param type - %" PRId32, static_cast<int32_t>(param));
+        TRV_REPORT(TRV_LEVEL_ERROR, "Harbrook API: Invalid configuration param type - %" PRId32, static_cast<int32_t>(param));
         return TRV_HARBROOK_API_INVALID_PARAM;
     }
     return TRV_HARBROOK_API_OK;
@@ -380,7 +380,7 @@ int TRV_ApiServer::SetParam(uint32_t param, const char* value)
         m_FilesPerDir = LeadingNumber(value);
         break;
     default:
-        TRV_REPORT(5, "Harbrook API: Invalid configuration param type - %" PRId32, static_cast<int32_t>(param));
+        TRV_REPORT(TRV_LEVEL_ERROR, "Harbrook API: Invalid configuration param type - %" PRId32, static_cast<int32_t>(param));
         return TRV_HARBROOK_API_INVALID_PARAM;
     }
     return TRV_HARBROOK_API_OK;
@@ -396,12 +396,12 @@ int TRV_ApiServer::GetConfig(const char* xmlPath)
         return CommunicationError();
     TRV_XmlExporter exporter(TRV_HBK_PRODUCT_VERSION);
     if (!m_UserConfig.ExportXml(&exporter)) {
-        TRV_REPORT(5, "Unable to export server configuration.");
+        TRV_REPORT(TRV_LEVEL_ERROR, "Unable to export server configuration.");
         return TRV_HARBROOK_API_FAILED;
     }
     uint32_t error = 0;
     if (!exporter.SaveFile(xmlPath, kFileFlagsWrite, &error)) {
-        TRV_REPORT(5, "Unable to save XML configuration file - %s", xmlPath);
+        TRV_REPORT(TRV_LEVEL_ERROR, "Unable to save XML configuration file - %s", xmlPath);
         return TRV_HARBROOK_API_FILE_ERROR;
     }
     return TRV_HARBROOK_API_OK;
@@ -414,7 +414,7 @@ int TRV_ApiServer::SetConfig(const char* xmlPath)
     TRV_XmlParser parser;
     TRV_XmlFile file;
     if (!parser.LoadXmlFile(xmlPath, &file)) {
-        TRV_REPORT(5, "Unable to load XML configuration file - %s", xmlPath);
+        TRV_REPORT(TRV_LEVEL_ERROR, "Unable to load XML configuration file - %s", xmlPath);
         return TRV_HARBROOK_API_FILE_ERROR;
     }
     if (int code = CheckLogin())
@@ -422,7 +422,7 @@ int TRV_ApiServer::SetConfig(const char* xmlPath)
     if (!m_Interface->GetUserConfig(0, &m_UserConfig))
         return CommunicationError();
     if (!m_UserConfig.ImportXml(&file)) {
-        TRV_REPORT(5, "Unable to import XML configuration file - %s", xmlPath);
+        TRV_REPORT(TRV_LEVEL_ERROR, "Unable to import XML configuration file - %s", xmlPath);
         return TRV_HARBROOK_API_IMPORT_ERROR;
     }
     if (!m_Interface->SetUserConfig(&m_UserConfig, kConfigSections))
@@ -438,14 +438,14 @@ int TRV_ApiServer::AddCommand(const char* xmlPath)
         return code;
     TRV_Command command(&m_UserConfig);
     if (!command.LoadXml(&m_Profile, xmlPath, kFileFlagsRead)) {
-        TRV_REPORT(5, "Unable to load XML command file - %s", xmlPath);
+        TRV_REPORT(TRV_LEVEL_ERROR, "Unable to load XML command file - %s", xmlPath);
         return TRV_HARBROOK_API_COMMAND_FILE_ERROR;
     }
     uint32_t status = 0, type = 0, id = 0;
     if (!m_Interface->IsCommandExists(command.GetName(), &status, &type, &id))
         return CommunicationError();
     if (status == 1) {
-        TRV_REPORT(5, "Command already exists - %s", command.GetName());
+        TRV_REPORT(TRV_LEVEL_ERROR, "Command already exists - %s", command.GetName());
         return TRV_HARBROOK_API_EXISTS;
     }
     if (!m_Interface->ImportCommand(&command))
@@ -461,7 +461,7 @@ int TRV_ApiServer::UpdateCommand(const char* xmlPath)
         return code;
     TRV_Command command(&m_UserConfig);
     if (!command.LoadXml(&m_Profile, xmlPath, kFileFlagsRead)) {
-        TRV_REPORT(5, "Unable to load XML command file - %s", xmlPath);
+        TRV_REPORT(TRV_LEVEL_ERROR, "Unable to load XML command file - %s", xmlPath);
         return TRV_HARBROOK_API_COMMAND_FILE_ERROR;
     }
     if (int code = CheckCommand(command.GetName(), nullptr))
@@ -483,7 +483,7 @@ int TRV_ApiServer::GetCommand(const char* commandName, const char* xmlPath)
     if (!m_Interface->GetCommand(commandName, &command))
         return CommunicationError();
     if (!command.ExportXml(xmlPath, kFileFlagsWrite)) {
-        TRV_REPORT(5, "Unable to save XML file - %s", xmlPath);
+        TRV_REPORT(TRV_LEVEL_ERROR, "Unable to save XML file - %s", xmlPath);
         return TRV_HARBROOK_API_FILE_ERROR;
     }
     return TRV_HARBROOK_API_OK;
@@ -533,7 +533,7 @@ int TRV_ApiServer::GetCommandInfoByIndex(uint32_t index, tagTRV_API_COMMAND_INFO
     if (!m_Interface->IsCommandIndexValid(index, &valid))
         return CommunicationError();
     if (valid != 1) {
-        TRV_REPORT(5, "Invalid command index - %" PRId32, static_cast<int32_t>(index));
+        TRV_REPORT(TRV_LEVEL_ERROR, "Invalid command index - %" PRId32, static_cast<int32_t>(index));
         return TRV_HARBROOK_API_NO_COMMAND;
     }
     TRV_Command command(&m_UserConfig);
@@ -568,7 +568,7 @@ int TRV_ApiServer::CopyOrRename(const char* commandName, const char* newName,
     if (!m_Interface->IsCommandExists(newName, &status, &type, &id))
         return CommunicationError();
     if (status == 1) {
-        TRV_REPORT(5, "Command already exists - %s", newName);
+        TRV_REPORT(TRV_LEVEL_ERROR, "Command already exists - %s", newName);
         return TRV_HARBROOK_API_EXISTS;
     }
     if (!((*m_Interface).*operation)(commandName, newName))
@@ -594,7 +594,7 @@ int TRV_ApiServer::StartCommand(const char* commandName, uint32_t startMode)
     if (IsEmpty(commandName))
         return InvalidParameter();
     if (startMode != 0 && startMode != 1) {
-        TRV_REPORT(5, "Invalid command start mode - %" PRId32, static_cast<int32_t>(startMode));
+        TRV_REPORT(TRV_LEVEL_ERROR, "Invalid command start mode - %" PRId32, static_cast<int32_t>(startMode));
         return TRV_HARBROOK_API_INVALID_PARAM;
     }
     CommandStatus status;
@@ -602,7 +602,7 @@ int TRV_ApiServer::StartCommand(const char* commandName, uint32_t startMode)
         return code;
     if (status.ProcessStatus == kStatusRunning || status.ProcessStatus == kStatusPaused ||
         (status.TaskId != TRV_NO_ID && status.ProcessStatus == kStatusWaiting)) {
-        TRV_REPORT(5, "%s - command is already active", commandName);
+        TRV_REPORT(TRV_LEVEL_ERROR, "%s - command is already active", commandName);
         return TRV_HARBROOK_API_COMMAND_STATE;
     }
     uint32_t taskId = TRV_NO_ID;
@@ -647,11 +647,11 @@ int TRV_ApiServer::ControlCommand(const char* commandName, uint32_t neededStatus
     if (int code = CheckCommandStatus(commandName, nullptr, &status))
         return code;
     if (status.TaskId == TRV_NO_ID) {
-        TRV_REPORT(5, "%s - command is not active", commandName);
+        TRV_REPORT(TRV_LEVEL_ERROR, "%s - command is not active", commandName);
         return TRV_HARBROOK_API_COMMAND_STATE;
     }
     if (neededStatus ? status.ProcessStatus != neededStatus : !IsActive(status.ProcessStatus)) {
-        TRV_REPORT(5, refusal, commandName);
+        TRV_REPORT(TRV_LEVEL_ERROR, refusal, commandName);
         return TRV_HARBROOK_API_COMMAND_STATE;
     }
     if (!operation())
@@ -719,24 +719,24 @@ int TRV_ApiServer::DownloadResults(uint32_t taskId, const std::string& localPath
     uint32_t reportId = TRV_NO_ID, reportStatus = 0, totalFiles = 0;
     char remote[260] = {};
     if (!m_Interface->GetTaskReportInfo(taskId, &reportId, &reportStatus, &totalFiles, remote)) {
-        TRV_REPORT(5, "TRV_ApiServer::DownloadResults: Cannot get remote task file name for task - %" PRId32,
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ApiServer::DownloadResults: Cannot get remote task file name for task - %" PRId32,
                    static_cast<int32_t>(taskId));
         return TRV_HARBROOK_API_COMM_ERROR;
     }
     if (reportId == TRV_NO_ID || reportStatus != 1) {
-        TRV_REPORT(5, "TRV_ApiServer::DownloadResults: Cannot access report file for task - %" PRId32,
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ApiServer::DownloadResults: Cannot access report file for task - %" PRId32,
                    static_cast<int32_t>(taskId));
         return TRV_HARBROOK_API_FAILED;
     }
     if (localPath.empty()) {
-        TRV_REPORT(5, "TRV_ApiServer::BuildTaskFileName: cannot access temp directory");
-        TRV_REPORT(5, "TRV_ApiServer::DownloadResults: Cannot build local task file name for task - %" PRId32,
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ApiServer::BuildTaskFileName: cannot access temp directory");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ApiServer::DownloadResults: Cannot build local task file name for task - %" PRId32,
                    static_cast<int32_t>(taskId));
         return TRV_HARBROOK_API_FAILED;
     }
     if (!m_Interface->GetNetTransport()->DownloadFile(remote, localPath.c_str(), 16384, 6, error, nullptr, nullptr,
                                                       nullptr)) {
-        TRV_REPORT(5, "TRV_ApiServer::DownloadResults: Cannot download task results file.");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ApiServer::DownloadResults: Cannot download task results file.");
         return TRV_HARBROOK_API_COMM_ERROR;
     }
     return TRV_HARBROOK_API_OK;
@@ -748,16 +748,16 @@ int TRV_ApiServer::CheckResults(const char* commandName, uint32_t* commandType, 
     if (int code = CheckCommandStatus(commandName, commandType, &status))
         return code;
     if (status.TaskId == TRV_NO_ID) {
-        TRV_REPORT(5, "%s - command is not active", commandName);
+        TRV_REPORT(TRV_LEVEL_ERROR, "%s - command is not active", commandName);
         return TRV_HARBROOK_API_COMMAND_STATE;
     }
     if (status.ProcessStatus != kStatusDone && status.ProcessStatus != kStatusCanceled &&
         status.ProcessStatus != kStatusDoneWithErrors) {
-        TRV_REPORT(5, "%s - command is not ready", commandName);
+        TRV_REPORT(TRV_LEVEL_ERROR, "%s - command is not ready", commandName);
         return TRV_HARBROOK_API_COMMAND_STATE;
     }
     if (!FindReportKind(*commandType)) {
-        TRV_REPORT(5, "%s - command produces no results", commandName);
+        TRV_REPORT(TRV_LEVEL_ERROR, "%s - command produces no results", commandName);
         return TRV_HARBROOK_API_COMMAND_STATE;
     }
     *taskId = status.TaskId;
@@ -801,8 +801,8 @@ int TRV_ApiServer::SaveToDatabase(const char* commandName, const char* dataSourc
     TRV_SqlManager sql(&m_Config, &m_UserConfig, &m_Profile);
     char errorText[4096] = {};
     if (!sql.Connect(dataSource, user, password, errorText, sizeof(errorText))) {
-        TRV_REPORT(5, "Unable to connect to the specified ODBC data source.");
-        TRV_REPORT(5, "%s", errorText);
+        TRV_REPORT(TRV_LEVEL_ERROR, "Unable to connect to the specified ODBC data source.");
+        TRV_REPORT(TRV_LEVEL_ERROR, "%s", errorText);
         return TRV_HARBROOK_API_DATABASE_CONNECT;
     }
     SaveRequest request{&m_Config, &m_UserConfig, &m_Profile, downloaded.GetPath().c_str(), GetReportParams(),

@@ -70,19 +70,19 @@ int TRV_ApiSystem::Connect(const char* host, uint32_t port, uint32_t timeout, ui
 {
     uint16_t port16 = static_cast<uint16_t>(port & 0xFFFF);
     if (!host || !*host || port16 == 0 || !id) {
-        TRV_REPORT(5, "Harbrook API invalid parameter");
+        TRV_REPORT(TRV_LEVEL_ERROR, "Harbrook API invalid parameter");
         return TRV_HARBROOK_API_INVALID_PARAM;
     }
     std::unique_ptr<TRV_ApiServer> server(new (std::nothrow) TRV_ApiServer());
     if (!server || !server->IsObjectValid()) {
-        TRV_REPORT(5, "Cannot create Harbrook API server object");
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create Harbrook API server object");
         return TRV_HARBROOK_API_FAILED;
     }
     if (int code = server->Connect(host, port16, timeout))
         return code;
     uint32_t newId = TRV_NO_ID;
     if (!m_Servers.AddItemToTail(server.get(), &newId)) {
-        TRV_REPORT(5, "Cannot add Harbrook API server object");
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot add Harbrook API server object");
         return TRV_HARBROOK_API_FAILED;
     }
     server->SetServerId(newId);
@@ -97,7 +97,7 @@ TRV_ApiServer* TRV_ApiSystem::FindServer(uint32_t id)
         if (node->m_Id == id)
             return node->m_Item;
     }
-    TRV_REPORT(5, "Harbrook API invalid server id - %" PRId32, static_cast<int32_t>(id));
+    TRV_REPORT(TRV_LEVEL_ERROR, "Harbrook API invalid server id - %" PRId32, static_cast<int32_t>(id));
     return nullptr;
 }
 

@@ -138,7 +138,7 @@ int TRV_CfgSyncManager::AddSyncItem(uint32_t type, uint32_t objectId, const char
     item->SetObjectId(objectId);
     item->SetObjectName(objectName);
     if (!m_SyncItems.AddItemToTail(item.get(), &id)) {
-        TRV_REPORT(5, "TRV_CfgSyncManager::AddSyncItem: cannot create config sync item");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_CfgSyncManager::AddSyncItem: cannot create config sync item");
         return 0;
     }
     item.release()->SetId(id);
@@ -148,7 +148,7 @@ int TRV_CfgSyncManager::AddSyncItem(uint32_t type, uint32_t objectId, const char
 int TRV_CfgSyncManager::InitSyncItems()
 {
     if (GetProcessStatus() == TRV_STATUS_RUNNING) {
-        TRV_REPORT(5, "TRV_CfgSyncManager::InitSyncItems: configuration sync operation in progress");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_CfgSyncManager::InitSyncItems: configuration sync operation in progress");
         return 0;
     }
     ClearAll();
@@ -199,7 +199,7 @@ int TRV_CfgSyncManager::StopAll()
 int TRV_CfgSyncManager::StartSync(const char* hostList, uint16_t port, const char* userName, const char* password)
 {
     if (GetProcessStatus() == TRV_STATUS_RUNNING) {
-        TRV_REPORT(5, "TRV_CfgSyncManager::StartSync: already running");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_CfgSyncManager::StartSync: already running");
         return 0;
     }
     ResetAll();
@@ -210,7 +210,7 @@ int TRV_CfgSyncManager::StartSync(const char* hostList, uint16_t port, const cha
     SetStatus(TRV_STATUS_RUNNING, kInProgress);
     uint32_t error = 0;
     if (!Lock("TRV_CfgSyncManager::StartSync", &error)) {
-        TRV_REPORT(5, "TRV_CfgSyncManager::StartSync: Cannot start working thread");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_CfgSyncManager::StartSync: Cannot start working thread");
         SetStatus(TRV_STATUS_FAILED, kFailed);
         return 0;
     }
@@ -319,7 +319,7 @@ int TRV_CfgSyncManager::SyncCfgItem(TRV_HarbrookInterface* remote, TRV_CfgSyncIt
     case TRV_CFG_SYNC_DEL_PERIODIC_JOBS:
         return SyncCfgItemDelPeriodicJobs(remote, item);
     default:
-        TRV_REPORT(5, "TRV_CfgSyncManager::SyncCfgItem: invalid config sync item type - %u", item->GetType());
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_CfgSyncManager::SyncCfgItem: invalid config sync item type - %u", item->GetType());
         return 0;
     }
 }

@@ -98,7 +98,7 @@ int32_t TRV_HarbrookGetParam(uint32_t id, uint32_t param, char* buffer, uint32_t
     if (!g_ApiSystem)
         return TRV_HARBROOK_API_NOT_INITIALIZED;
     if (!buffer || size == 0) {
-        TRV_REPORT(5, "Harbrook API invalid parameter");
+        TRV_REPORT(TRV_LEVEL_ERROR, "Harbrook API invalid parameter");
         return TRV_HARBROOK_API_INVALID_PARAM;
     }
     if (id == TRV_HARBROOK_API_SYSTEM_ID)
@@ -111,7 +111,7 @@ int32_t TRV_HarbrookSetParam(uint32_t id, uint32_t param, const char* value)
     if (!g_ApiSystem)
         return TRV_HARBROOK_API_NOT_INITIALIZED;
     if (!value) {
-        TRV_REPORT(5, "Harbrook API invalid parameter");
+        TRV_REPORT(TRV_LEVEL_ERROR, "Harbrook API invalid parameter");
         return TRV_HARBROOK_API_INVALID_PARAM;
     }
     if (id == TRV_HARBROOK_API_SYSTEM_ID)

@@ -113,15 +113,15 @@ int TRV_HarbrookInterface::Login(const char* userName, const char* password, uin
     if (!userName || !password)
         return 0;
     if (mode == 0) {
-        TRV_REPORT(5, "TRV_HarbrookInterface::Login: the server asks for no login check, refused over the network");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::Login: the server asks for no login check, refused over the network");
         return 0;
     }
     if (mode == 1 && transport->GetProtocolVersion().empty()) {
-        TRV_REPORT(5, "TRV_HarbrookInterface::Login: a password is sent only over TLS");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::Login: a password is sent only over TLS");
         return 0;
     }
     if (mode != 1 && mode != 2) {
-        TRV_REPORT(5, "TRV_HarbrookInterface::Login: invalid server login mode - %u", mode);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::Login: invalid server login mode - %u", mode);
         return 0;
     }
 
@@ -129,7 +129,7 @@ int TRV_HarbrookInterface::Login(const char* userName, const char* password, uin
         TRV_ConfigObj data("LoginData", nullptr);
         if (!data.AddField("HostName", hostName, 1) || !data.AddField("UserName", userName, 1) ||
             (secretName && !data.AddField(secretName, secret, 1))) {
-            TRV_REPORT(5, "TRV_HarbrookInterface::Login: login data error");
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::Login: login data error");
             return 0;
         }
         // The request links the object for the call only; it stays ours.
@@ -137,7 +137,7 @@ int TRV_HarbrookInterface::Login(const char* userName, const char* password, uin
         int ok = LoginEx2(&data, &received);
         results->reset(received);
         if (!ok)
-            TRV_REPORT(5, "TRV_HarbrookInterface::Login: cannot communicate with the server");
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::Login: cannot communicate with the server");
         return ok;
     };
 
@@ -152,28 +152,28 @@ int TRV_HarbrookInterface::Login(const char* userName, const char* password, uin
         char salt[260] = {};
         uint32_t iterations = 0;
         if (!results->GetField("Salt", salt, sizeof(salt)) || !results->GetField("Iterations", &iterations)) {
-            TRV_REPORT(5, "TRV_HarbrookInterface::Login: login results error");
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::Login: login results error");
             return 0;
         }
         std::string message = TRV_MakeLoginMessage(userName, transport->GetLoginNonce().c_str(), salt);
         std::string proof = TRV_MakeLoginProof(password, salt, iterations, message.c_str());
         if (proof.empty()) {
-            TRV_REPORT(5, "TRV_HarbrookInterface::Login: login data error");
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::Login: login data error");
             return 0;
         }
         if (!exchange("AuthSig", proof.c_str(), &results))
             return 0;
     }
     if (!results->GetField("LoginStatus", loginStatus)) {
-        TRV_REPORT(5, "TRV_HarbrookInterface::Login: cannot get login status");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::Login: cannot get login status");
         return 0;
     }
     if (!results->GetField("ClientUserId", clientUserId)) {
-        TRV_REPORT(5, "TRV_HarbrookInterface::Login: cannot get client user ID");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::Login: cannot get client user ID");
         return 0;
     }
     if (!results->GetField("Permissions", permissions)) {
-        TRV_REPORT(5, "TRV_HarbrookInterface::Login: cannot get user permissions");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::Login: cannot get user permissions");
         return 0;
     }
     return 1;
@@ -183,19 +183,19 @@ int TRV_HarbrookInterface::SnapshotCommands(TRV_ConfigObj* list)
 {
     uint32_t count = 0;
     if (!GetCommandCount(&count)) {
-        TRV_REPORT(5, "TRV_HarbrookInterface::BackupServerConfiguration: cannot get server command count");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::BackupServerConfiguration: cannot get server command count");
         return 0;
     }
     for (uint32_t index = 0; index < count; ++index) {
         uint32_t id = 0, type = 0;
         char name[260] = {};
         if (!GetCommandInfoByIndex(index, &id, &type, name)) {
-            TRV_REPORT(5, "TRV_HarbrookInterface::BackupServerConfiguration: cannot get command info - %u", index);
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::BackupServerConfiguration: cannot get command info - %u", index);
             return 0;
         }
         TRV_ConfigObj* command = nullptr;
         if (!GetCommand(name, &command)) {
-            TRV_REPORT(5, "TRV_HarbrookInterface::BackupServerConfiguration: cannot get command - %s", name);
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::BackupServerConfiguration: cannot get command - %s", name);
             return 0;
         }
         if (!command->SetName(name) || !list->AddField(command, 0)) {
@@ -211,7 +211,7 @@ int TRV_HarbrookInterface::BackupServerConfiguration(const char* filePath, const
     uint32_t productType = 0;
     char version[260] = {}, host[260] = {};
     if (!GetServerInfo(&productType, version, host)) {
-        TRV_REPORT(5, "TRV_HarbrookInterface::BackupServerConfiguration: cannot get server info");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::BackupServerConfiguration: cannot get server info");
         return 0;
     }
     TRV_ConfigObj root("Backup", nullptr);
@@ -220,7 +220,7 @@ int TRV_HarbrookInterface::BackupServerConfiguration(const char* filePath, const
     root.AddField("Version", version, 1);
     TRV_ConfigObj* config = nullptr;
     if (!GetUserConfig(&config)) {
-        TRV_REPORT(5, "TRV_HarbrookInterface::BackupServerConfiguration: cannot get server configuration object");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::BackupServerConfiguration: cannot get server configuration object");
         return 0;
     }
     if (!TRV_HbkBackupSecrets::Seal(&root, config, passphrase)) {
@@ -233,14 +233,14 @@ int TRV_HarbrookInterface::BackupServerConfiguration(const char* filePath, const
     }
     TRV_ConfigObj* commands = root.AddConfigObj("CommandList");
     if (!commands) {
-        TRV_REPORT(5, "TRV_HarbrookInterface::BackupServerConfiguration: cannot add server command list object");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::BackupServerConfiguration: cannot add server command list object");
         return 0;
     }
     if (!SnapshotCommands(commands))
         return 0;
     uint32_t error = 0;
     if (!root.Save(filePath, nullptr, &error)) {
-        TRV_REPORT(5, "TRV_HarbrookInterface::BackupServerConfiguration: cannot save backup file - %s", filePath);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::BackupServerConfiguration: cannot save backup file - %s", filePath);
         return 0;
     }
     return 1;
@@ -249,7 +249,7 @@ int TRV_HarbrookInterface::BackupServerConfiguration(const char* filePath, const
 int TRV_HarbrookInterface::ApplyBackup(TRV_ConfigObj* userConfig, TRV_ConfigObj* commands, const char* context)
 {
     if (!DeleteAllCommands()) {
-        TRV_REPORT(5, "TRV_HarbrookInterface::RestoreServerConfiguration: cannot delete commands%s", context);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::RestoreServerConfiguration: cannot delete commands%s", context);
         return 0;
     }
     // A request links the caller's object itself: it goes as a copy of its own.
@@ -257,7 +257,7 @@ int TRV_HarbrookInterface::ApplyBackup(TRV_ConfigObj* userConfig, TRV_ConfigObj*
     // each once, so that the server holds exactly those of the backup.
     std::unique_ptr<TRV_ConfigObj> config(userConfig->Clone());
     if (!config || !SetUserConfig(config.get(), kAllSections & ~TRV_CFG_PART_COMMANDS)) {
-        TRV_REPORT(5, "TRV_HarbrookInterface::RestoreServerConfiguration: cannot update configuration%s", context);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::RestoreServerConfiguration: cannot update configuration%s", context);
         return 0;
     }
     // The commands were all deleted: each comes back as a new saved command.
@@ -266,12 +266,12 @@ int TRV_HarbrookInterface::ApplyBackup(TRV_ConfigObj* userConfig, TRV_ConfigObj*
         commands->GetFieldByIndex(i, &entry);
         std::unique_ptr<TRV_ConfigObj> copy(new TRV_ConfigObj());
         if (!copy->SetContent(entry) || !copy->SetName(entry->GetName())) {
-            TRV_REPORT(5, "TRV_HarbrookInterface::RestoreServerConfiguration: cannot copy command - %s%s",
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::RestoreServerConfiguration: cannot copy command - %s%s",
                        entry->GetName(), context);
             return 0;
         }
         if (!ImportCommand(copy.get())) {
-            TRV_REPORT(5, "TRV_HarbrookInterface::RestoreServerConfiguration: cannot update command - %s%s",
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::RestoreServerConfiguration: cannot update command - %s%s",
                        entry->GetName(), context);
             return 0;
         }
@@ -284,31 +284,31 @@ int TRV_HarbrookInterface::RestoreServerConfiguration(const char* filePath, cons
     uint32_t productType = 0;
     char version[260] = {}, host[260] = {};
     if (!GetServerInfo(&productType, version, host)) {
-        TRV_REPORT(5, "TRV_HarbrookInterface::RestoreServerConfiguration: cannot get server info");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::RestoreServerConfiguration: cannot get server info");
         return 0;
     }
     TRV_ConfigObj root("Backup", nullptr);
     uint32_t error = 0;
     if (!root.Load(filePath, nullptr, &error)) {
-        TRV_REPORT(5, "TRV_HarbrookInterface::RestoreServerConfiguration: cannot load backup file - %s", filePath);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::RestoreServerConfiguration: cannot load backup file - %s", filePath);
         return 0;
     }
     uint32_t fileType = 0;
     if (!root.GetField("FileType", &fileType) || fileType != TRV_HBK_BACKUP_FILE_TYPE) {
-        TRV_REPORT(5, "TRV_HarbrookInterface::RestoreServerConfiguration: invalid backup file - %s", filePath);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::RestoreServerConfiguration: invalid backup file - %s", filePath);
         return 0;
     }
     TRV_ConfigObj* userConfig = root.GetConfigObj("UserConfig");
     TRV_ConfigObj* commands = root.GetConfigObj("CommandList");
     if (!userConfig || !commands) {
-        TRV_REPORT(5, "TRV_HarbrookInterface::RestoreServerConfiguration: cannot get configuration object");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::RestoreServerConfiguration: cannot get configuration object");
         return 0;
     }
     for (uint32_t i = 0; i < commands->GetFieldCount(); ++i) {
         TRV_Field* entry = nullptr;
         if (!commands->GetFieldByIndex(i, &entry) || !entry->IsConfigObj() || !entry->GetName() ||
             !*entry->GetName()) {
-            TRV_REPORT(5, "TRV_HarbrookInterface::RestoreServerConfiguration: invalid backup file - %s", filePath);
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::RestoreServerConfiguration: invalid backup file - %s", filePath);
             return 0;
         }
     }
@@ -319,7 +319,7 @@ int TRV_HarbrookInterface::RestoreServerConfiguration(const char* filePath, cons
     // What the server holds now, to put back when the restore fails half-way.
     TRV_ConfigObj* current = nullptr;
     if (!GetUserConfig(&current)) {
-        TRV_REPORT(5, "TRV_HarbrookInterface::RestoreServerConfiguration: cannot get server configuration object");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::RestoreServerConfiguration: cannot get server configuration object");
         return 0;
     }
     std::unique_ptr<TRV_ConfigObj> previousConfig = Own(current);
@@ -338,7 +338,7 @@ int TRV_HarbrookInterface::RestoreServerConfiguration(const char* filePath, cons
     if (ApplyBackup(userConfig, commands, ""))
         return 1;
     if (!ApplyBackup(previousConfig.get(), &previousCommands, " (while putting the previous state back)"))
-        TRV_REPORT(5, "TRV_HarbrookInterface::RestoreServerConfiguration: the previous configuration could not be "
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::RestoreServerConfiguration: the previous configuration could not be "
                       "put back");
     return 0;
 }
@@ -347,22 +347,22 @@ int TRV_HarbrookInterface::GetReport(uint32_t reportId, TRV_HbkReport* report)
 {
     char remote[260] = {};
     if (!GetReportFileName(reportId, remote)) {
-        TRV_REPORT(5, "TRV_HarbrookInterface::GetReport: cannot get report info - %u", reportId);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::GetReport: cannot get report info - %u", reportId);
         return 0;
     }
     TRV_PrivateTempFile temp("harbrook_report_", std::to_string(reportId) + ".qrp");
     if (!temp.IsMade()) {
-        TRV_REPORT(5, "TRV_HarbrookInterface::GetReport: cannot access temp directory");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::GetReport: cannot access temp directory");
         return 0;
     }
     const std::string& local = temp.GetPath();
     uint32_t error = 0;
     if (!GetNetTransport()->DownloadFile(remote, local.c_str(), 16384, 0, &error, nullptr, nullptr, nullptr)) {
-        TRV_REPORT(5, "TRV_HarbrookInterface::GetReport: cannot download report file - %s", remote);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::GetReport: cannot download report file - %s", remote);
         return 0;
     }
     if (!report->Load(local.c_str(), 1, nullptr, &error)) {
-        TRV_REPORT(5, "TRV_HarbrookInterface::GetReport: cannot load report file - %s", local.c_str());
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::GetReport: cannot load report file - %s", local.c_str());
         return 0;
     }
     return 1;
@@ -420,7 +420,7 @@ int TRV_HarbrookInterface::GetMonitorChanges(uint32_t taskId, uint32_t start, ui
     TRV_ConfigObj* received = nullptr;
     if (!TRV_HarbrookClient::GetMonitorChanges(taskId, start, count, &received)) {
         delete received;
-        TRV_REPORT(5, "Cannot get change list for task - %" PRIu32, taskId);
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot get change list for task - %" PRIu32, taskId);
         return 0;
     }
     std::unique_ptr<TRV_ConfigObj> list = Own(received);
@@ -438,11 +438,11 @@ int TRV_HarbrookInterface::GetMonitorReportState(uint32_t taskId, TRV_MonReport*
         [&](TRV_ConfigObj** object) { return TRV_HarbrookClient::GetReportState(taskId, object); },
         [&](TRV_ConfigObj* object) { return report->SetReportState(object); },
         [&] {
-            TRV_REPORT(5, "TRV_HarbrookInterface::GetMonitorReportState: Cannot get report state for task - %" PRIu32,
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::GetMonitorReportState: Cannot get report state for task - %" PRIu32,
                        taskId);
         },
         [&] {
-            TRV_REPORT(5,
+            TRV_REPORT(TRV_LEVEL_ERROR,
                        "TRV_HarbrookInterface::GetMonitorReportState: Cannot update report state for task - %" PRIu32,
                        taskId);
         });
@@ -454,8 +454,8 @@ int TRV_HarbrookInterface::GetProductConfig(TRV_HbkConfig* config)
 {
     return Receive([&](TRV_ConfigObj** object) { return TRV_HarbrookClient::GetProductConfig(object); },
                    [&](TRV_ConfigObj* object) { return config->Deserialize(object); },
-                   [] { TRV_REPORT(5, "TRV_HarbrookInterface::GetProductConfig: Cannot get config object."); },
-                   [] { TRV_REPORT(5, "TRV_HarbrookInterface::GetProductConfig: Cannot deserialize config object."); });
+                   [] { TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::GetProductConfig: Cannot get config object."); },
+                   [] { TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::GetProductConfig: Cannot deserialize config object."); });
 }
 
 int TRV_HarbrookInterface::GetUserConfig(uint32_t checkPluginFiles, TRV_HbkConfigUser* config)
@@ -464,40 +464,40 @@ int TRV_HarbrookInterface::GetUserConfig(uint32_t checkPluginFiles, TRV_HbkConfi
                    [&](TRV_ConfigObj* object) {
                        return config->Deserialize(static_cast<int>(checkPluginFiles), object, 0xFFFFFFFF);
                    },
-                   [] { TRV_REPORT(5, "TRV_HarbrookInterface::GetUserConfig: Cannot get config object."); },
-                   [] { TRV_REPORT(5, "TRV_HarbrookInterface::GetUserConfig: Cannot deserialize config object."); });
+                   [] { TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::GetUserConfig: Cannot get config object."); },
+                   [] { TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::GetUserConfig: Cannot deserialize config object."); });
 }
 
 int TRV_HarbrookInterface::GetModuleList(uint32_t fileCheck, TRV_ClsModuleList* list)
 {
     return Receive([&](TRV_ConfigObj** object) { return TRV_HarbrookClient::GetModuleList(object); },
                    [&](TRV_ConfigObj* object) { return list->Deserialize(static_cast<int>(fileCheck), object); },
-                   [] { TRV_REPORT(5, "Error receiving server plugins"); },
-                   [] { TRV_REPORT(5, "Error deserializing plugin list"); });
+                   [] { TRV_REPORT(TRV_LEVEL_ERROR, "Error receiving server plugins"); },
+                   [] { TRV_REPORT(TRV_LEVEL_ERROR, "Error deserializing plugin list"); });
 }
 
 int TRV_HarbrookInterface::GetModule(const char* moduleName, TRV_ClsModule* module)
 {
     return Receive([&](TRV_ConfigObj** object) { return TRV_HarbrookClient::GetModule(moduleName, object); },
                    [&](TRV_ConfigObj* object) { return module->Deserialize(object); },
-                   [&] { TRV_REPORT(5, "Error receiving plugin - %s", moduleName); },
-                   [&] { TRV_REPORT(5, "Error deserializing plugin - %s", moduleName); });
+                   [&] { TRV_REPORT(TRV_LEVEL_ERROR, "Error receiving plugin - %s", moduleName); },
+                   [&] { TRV_REPORT(TRV_LEVEL_ERROR, "Error deserializing plugin - %s", moduleName); });
 }
 
 int TRV_HarbrookInterface::GetCommandList(TRV_CommandList* list)
 {
     return Receive([&](TRV_ConfigObj** object) { return TRV_HarbrookClient::GetCommandList(object); },
                    [&](TRV_ConfigObj* object) { return list->Deserialize(object); },
-                   [] { TRV_REPORT(5, "Error receiving Command list object."); },
-                   [] { TRV_REPORT(5, "Error deserializing Command list object."); });
+                   [] { TRV_REPORT(TRV_LEVEL_ERROR, "Error receiving Command list object."); },
+                   [] { TRV_REPORT(TRV_LEVEL_ERROR, "Error deserializing Command list object."); });
 }
 
 int TRV_HarbrookInterface::GetCommand(const char* commandName, TRV_Command* command)
 {
     return Receive([&](TRV_ConfigObj** object) { return TRV_HarbrookClient::GetCommand(commandName, object); },
                    [&](TRV_ConfigObj* object) { return command->Deserialize(object); },
-                   [&] { TRV_REPORT(5, "Error accessing command - %s", commandName); },
-                   [&] { TRV_REPORT(5, "Error deserializing command - %s", commandName); });
+                   [&] { TRV_REPORT(TRV_LEVEL_ERROR, "Error accessing command - %s", commandName); },
+                   [&] { TRV_REPORT(TRV_LEVEL_ERROR, "Error deserializing command - %s", commandName); });
 }
 
 int TRV_HarbrookInterface::GetCommandByIndex(uint32_t commandIndex, TRV_Command* command)
@@ -505,8 +505,8 @@ int TRV_HarbrookInterface::GetCommandByIndex(uint32_t commandIndex, TRV_Command*
     return Receive(
         [&](TRV_ConfigObj** object) { return TRV_HarbrookClient::GetCommandByIndex(commandIndex, object); },
         [&](TRV_ConfigObj* object) { return command->Deserialize(object); },
-        [&] { TRV_REPORT(5, "Error accessing command by index - %" PRId32, static_cast<int32_t>(commandIndex)); },
-        [&] { TRV_REPORT(5, "Error deserializing command by index - %" PRId32, static_cast<int32_t>(commandIndex)); });
+        [&] { TRV_REPORT(TRV_LEVEL_ERROR, "Error accessing command by index - %" PRId32, static_cast<int32_t>(commandIndex)); },
+        [&] { TRV_REPORT(TRV_LEVEL_ERROR, "Error deserializing command by index - %" PRId32, static_cast<int32_t>(commandIndex)); });
 }
 
 int TRV_HarbrookInterface::GetDebugLog(uint32_t lastMessageId, uint32_t count, uint32_t* sessionId, TRV_HbkLog* log)
@@ -514,7 +514,7 @@ int TRV_HarbrookInterface::GetDebugLog(uint32_t lastMessageId, uint32_t count, u
     return Receive(
         [&](TRV_ConfigObj** object) { return TRV_HarbrookClient::GetDebugLog(lastMessageId, count, sessionId, object); },
         [&](TRV_ConfigObj* object) { return log->Deserialize(object); },
-        [] { TRV_REPORT(5, "Cannot access remote debug log"); }, Quiet);
+        [] { TRV_REPORT(TRV_LEVEL_ERROR, "Cannot access remote debug log"); }, Quiet);
 }
 
 int TRV_HarbrookInterface::GetTaskProcessLog(uint32_t taskId, TRV_ProcessLog* log)
@@ -527,23 +527,23 @@ int TRV_HarbrookInterface::GetJobA(uint32_t jobId, TRV_Job* job)
 {
     return Receive([&](TRV_ConfigObj** object) { return TRV_HarbrookClient::GetJobA(jobId, object); },
                    [&](TRV_ConfigObj* object) { return job->Deserialize(object); },
-                   [&] { TRV_REPORT(5, "Error accessing job - %" PRId32, static_cast<int32_t>(jobId)); },
-                   [&] { TRV_REPORT(5, "Error deserializing job - %" PRId32, static_cast<int32_t>(jobId)); });
+                   [&] { TRV_REPORT(TRV_LEVEL_ERROR, "Error accessing job - %" PRId32, static_cast<int32_t>(jobId)); },
+                   [&] { TRV_REPORT(TRV_LEVEL_ERROR, "Error deserializing job - %" PRId32, static_cast<int32_t>(jobId)); });
 }
 
 int TRV_HarbrookInterface::GetJobList(TRV_JobList* list)
 {
     return Receive([&](TRV_ConfigObj** object) { return TRV_HarbrookClient::GetJobList(object); },
                    [&](TRV_ConfigObj* object) { return list->Deserialize(object); },
-                   [] { TRV_REPORT(5, "Error accessing job list."); },
-                   [] { TRV_REPORT(5, "Error deserializing job list"); });
+                   [] { TRV_REPORT(TRV_LEVEL_ERROR, "Error accessing job list."); },
+                   [] { TRV_REPORT(TRV_LEVEL_ERROR, "Error deserializing job list"); });
 }
 
 int TRV_HarbrookInterface::GetDiskVolumeList(TRV_DiskVolumeList* list)
 {
     return Receive([&](TRV_ConfigObj** object) { return TRV_HarbrookClient::GetDiskVolumeList(object); },
                    [&](TRV_ConfigObj* object) { return list->Deserialize(object); },
-                   [] { TRV_REPORT(5, "TRV_HarbrookInterface::GetDiskVolumeList: Cannot get disk volume list"); },
+                   [] { TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::GetDiskVolumeList: Cannot get disk volume list"); },
                    Quiet);
 }
 
@@ -551,7 +551,7 @@ int TRV_HarbrookInterface::GetSmartReport(TRV_SmartReport* report)
 {
     return Receive([&](TRV_ConfigObj** object) { return GetSmartReportObj(object); },
                    [&](TRV_ConfigObj* object) { return report->Deserialize(object); },
-                   [] { TRV_REPORT(5, "TRV_HarbrookInterface::GetSmartReport: Cannot get SMART report object"); },
+                   [] { TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::GetSmartReport: Cannot get SMART report object"); },
                    Quiet);
 }
 
@@ -559,8 +559,8 @@ int TRV_HarbrookInterface::GetReportIndex(TRV_HbkReportIndex* index)
 {
     return Receive([&](TRV_ConfigObj** object) { return GetReportIndexObj(object); },
                    [&](TRV_ConfigObj* object) { return index->Deserialize(object); },
-                   [] { TRV_REPORT(5, "TRV_HarbrookInterface::GetReportIndex: cannot get report index"); },
-                   [] { TRV_REPORT(5, "TRV_HarbrookInterface::GetReportIndex: cannot deserialize report index"); });
+                   [] { TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::GetReportIndex: cannot get report index"); },
+                   [] { TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::GetReportIndex: cannot deserialize report index"); });
 }
 
 int TRV_HarbrookInterface::GetReportInfo(uint32_t reportId, TRV_HbkReportInfo* info)
@@ -568,8 +568,8 @@ int TRV_HarbrookInterface::GetReportInfo(uint32_t reportId, TRV_HbkReportInfo* i
     return Receive(
         [&](TRV_ConfigObj** object) { return GetReportInfoObj(reportId, object); },
         [&](TRV_ConfigObj* object) { return info->Deserialize(object); },
-        [] { TRV_REPORT(5, "TRV_HarbrookInterface::GetReportInfo: cannot get report info object"); },
-        [] { TRV_REPORT(5, "TRV_HarbrookInterface::GetReportInfo: cannot deserialize report info object"); });
+        [] { TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::GetReportInfo: cannot get report info object"); },
+        [] { TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::GetReportInfo: cannot deserialize report info object"); });
 }
 
 int TRV_HarbrookInterface::GetReportView(uint32_t viewId, TRV_HbkReportView* view)
@@ -577,9 +577,9 @@ int TRV_HarbrookInterface::GetReportView(uint32_t viewId, TRV_HbkReportView* vie
     return Receive(
         [&](TRV_ConfigObj** object) { return GetReportViewObj(viewId, object); },
         [&](TRV_ConfigObj* object) { return view->Deserialize(object); },
-        [&] { TRV_REPORT(5, "TRV_HarbrookInterface::GetReportView: cannot get report view - %" PRIu32, viewId); },
+        [&] { TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::GetReportView: cannot get report view - %" PRIu32, viewId); },
         [&] {
-            TRV_REPORT(5, "TRV_HarbrookInterface::GetReportView: cannot deserialize report view - %" PRIu32, viewId);
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::GetReportView: cannot deserialize report view - %" PRIu32, viewId);
         });
 }
 
@@ -588,8 +588,8 @@ int TRV_HarbrookInterface::GetTikaServices(TRV_TikaServiceList* list)
     return Receive(
         [&](TRV_ConfigObj** object) { return TRV_HarbrookClient::GetTikaServices(object); },
         [&](TRV_ConfigObj* object) { return list->Deserialize(object, 1); },
-        [] { TRV_REPORT(5, "TRV_HarbrookInterface::GetTikaServices: Cannot get Tika service list"); },
-        [] { TRV_REPORT(5, "TRV_HarbrookInterface::GetTikaServices: Cannot deserialize Tika service list"); });
+        [] { TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::GetTikaServices: Cannot get Tika service list"); },
+        [] { TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::GetTikaServices: Cannot deserialize Tika service list"); });
 }
 
 int TRV_HarbrookInterface::GetTikaService(uint32_t serviceId, TRV_TikaService* service)
@@ -597,9 +597,9 @@ int TRV_HarbrookInterface::GetTikaService(uint32_t serviceId, TRV_TikaService* s
     return Receive(
         [&](TRV_ConfigObj** object) { return TRV_HarbrookClient::GetTikaService(serviceId, object); },
         [&](TRV_ConfigObj* object) { return service->Deserialize(object, 0); },
-        [&] { TRV_REPORT(5, "TRV_HarbrookInterface::GetTikaService: Cannot get Tika service - %" PRIu32, serviceId); },
+        [&] { TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::GetTikaService: Cannot get Tika service - %" PRIu32, serviceId); },
         [&] {
-            TRV_REPORT(5, "TRV_HarbrookInterface::GetTikaService: Cannot deserialize Tika service - %" PRIu32,
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::GetTikaService: Cannot deserialize Tika service - %" PRIu32,
                        serviceId);
         });
 }
@@ -609,9 +609,9 @@ int TRV_HarbrookInterface::GetNetShareList(TRV_NetShareList* list)
     return Receive(
         [&](TRV_ConfigObj** object) { return TRV_HarbrookClient::GetNetShareList(object); },
         [&](TRV_ConfigObj* object) { return list->Deserialize(object); },
-        [] { TRV_REPORT(5, "TRV_HarbrookInterface::GetNetShareList: cannot get network shares config object"); },
+        [] { TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::GetNetShareList: cannot get network shares config object"); },
         [] {
-            TRV_REPORT(5, "TRV_HarbrookInterface::GetNetShareList: cannot deserialize network shares config object");
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::GetNetShareList: cannot deserialize network shares config object");
         });
 }
 
@@ -620,9 +620,9 @@ int TRV_HarbrookInterface::GetExportProfiles(TRV_ExportProfiles* profiles)
     return Receive(
         [&](TRV_ConfigObj** object) { return TRV_HarbrookClient::GetExportProfiles(object); },
         [&](TRV_ConfigObj* object) { return profiles->Deserialize(object); },
-        [] { TRV_REPORT(5, "TRV_HarbrookInterface::GetExportProfiles: cannot get export profiles config object"); },
+        [] { TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::GetExportProfiles: cannot get export profiles config object"); },
         [] {
-            TRV_REPORT(5,
+            TRV_REPORT(TRV_LEVEL_ERROR,
                        "TRV_HarbrookInterface::GetExportProfiles: cannot deserialize export profiles config object");
         });
 }
@@ -631,8 +631,8 @@ int TRV_HarbrookInterface::GetSpaceMonitorList(TRV_SpaceMonList* list, uint32_t 
 {
     return Receive([&](TRV_ConfigObj** object) { return GetSpaceMonitorListObj(object, runTimeData); },
                    [&](TRV_ConfigObj* object) { return list->Deserialize(object, static_cast<int>(runTimeData)); },
-                   [] { TRV_REPORT(5, "TRV_HarbrookInterface::GetSpaceMonList: cannot get space monitor list"); },
-                   [] { TRV_REPORT(5, "TRV_HarbrookInterface::GetSpaceMonList: cannot deserialize space mon list"); });
+                   [] { TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::GetSpaceMonList: cannot get space monitor list"); },
+                   [] { TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::GetSpaceMonList: cannot deserialize space mon list"); });
 }
 
 int TRV_HarbrookInterface::GetSpaceMonitor(uint32_t monitorId, TRV_SpaceMon* monitor, uint32_t runTimeData)
@@ -641,10 +641,10 @@ int TRV_HarbrookInterface::GetSpaceMonitor(uint32_t monitorId, TRV_SpaceMon* mon
         [&](TRV_ConfigObj** object) { return GetSpaceMonitorObj(monitorId, object, runTimeData); },
         [&](TRV_ConfigObj* object) { return monitor->Deserialize(object, static_cast<int>(runTimeData)); },
         [&] {
-            TRV_REPORT(5, "TRV_HarbrookInterface::GetSpaceMonitor: cannot get space monitor - %" PRIu32, monitorId);
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::GetSpaceMonitor: cannot get space monitor - %" PRIu32, monitorId);
         },
         [&] {
-            TRV_REPORT(5, "TRV_HarbrookInterface::GetSpaceMonitor: cannot deserialize space monitor - %" PRIu32,
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::GetSpaceMonitor: cannot deserialize space monitor - %" PRIu32,
                        monitorId);
         });
 }
@@ -653,8 +653,8 @@ int TRV_HarbrookInterface::GetUserList(TRV_HbkUserList* list)
 {
     return Receive([&](TRV_ConfigObj** object) { return GetUserListObj(object); },
                    [&](TRV_ConfigObj* object) { return list->Deserialize(object); },
-                   [] { TRV_REPORT(5, "TRV_HarbrookInterface::GetUserList: cannot get user list"); },
-                   [] { TRV_REPORT(5, "TRV_HarbrookInterface::GetUserList: cannot deserialize user list"); });
+                   [] { TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::GetUserList: cannot get user list"); },
+                   [] { TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::GetUserList: cannot deserialize user list"); });
 }
 
 int TRV_HarbrookInterface::GetBatchCommand(const char* commandName, TRV_BatchCommand* batchCommand)
@@ -662,8 +662,8 @@ int TRV_HarbrookInterface::GetBatchCommand(const char* commandName, TRV_BatchCom
     return Receive(
         [&](TRV_ConfigObj** object) { return TRV_HarbrookClient::GetBatchCommandObj(commandName, object); },
         [&](TRV_ConfigObj* object) { return batchCommand->Deserialize(object); },
-        [] { TRV_REPORT(5, "TRV_HarbrookInterface::GetBatchCommand: cannot get batch command config object"); },
-        [] { TRV_REPORT(5, "TRV_HarbrookInterface::GetBatchCommand: cannot deserialize batch command config object"); });
+        [] { TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::GetBatchCommand: cannot get batch command config object"); },
+        [] { TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::GetBatchCommand: cannot deserialize batch command config object"); });
 }
 
 int TRV_HarbrookInterface::StartBatchCommand(const char* commandName, TRV_BatchTaskList* tasks)
@@ -671,9 +671,9 @@ int TRV_HarbrookInterface::StartBatchCommand(const char* commandName, TRV_BatchT
     return Receive(
         [&](TRV_ConfigObj** object) { return TRV_HarbrookClient::StartBatchCommand(commandName, object); },
         [&](TRV_ConfigObj* object) { return tasks->Deserialize(object); },
-        [&] { TRV_REPORT(5, "TRV_HarbrookInterface::StartBatchCommand: cannot start batch command - %s", commandName); },
+        [&] { TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::StartBatchCommand: cannot start batch command - %s", commandName); },
         [&] {
-            TRV_REPORT(5, "TRV_HarbrookInterface::StartBatchCommand: cannot deserialize batch task list for - %s",
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::StartBatchCommand: cannot deserialize batch task list for - %s",
                        commandName);
         });
 }
@@ -684,11 +684,11 @@ int TRV_HarbrookInterface::GetBatchCommandTasks(const char* commandName, TRV_Bat
         [&](TRV_ConfigObj** object) { return TRV_HarbrookClient::GetBatchCommandTasks(commandName, object); },
         [&](TRV_ConfigObj* object) { return tasks->Deserialize(object); },
         [&] {
-            TRV_REPORT(5, "TRV_HarbrookInterface::GetBatchCommandTasks: cannot get tasks for batch command - %s",
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::GetBatchCommandTasks: cannot get tasks for batch command - %s",
                        commandName);
         },
         [&] {
-            TRV_REPORT(5, "TRV_HarbrookInterface::GetBatchCommandTasks: cannot deserialize batch command tasks for - %s",
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::GetBatchCommandTasks: cannot deserialize batch command tasks for - %s",
                        commandName);
         });
 }
@@ -699,8 +699,8 @@ int TRV_HarbrookInterface::SetProductConfig(const TRV_HbkConfig* config)
 {
     return Send([&](TRV_ConfigObj* object) { return config->Serialize(object); },
                 [&](TRV_ConfigObj* object) { return TRV_HarbrookClient::SetProductConfig(object); },
-                [] { TRV_REPORT(5, "Unable to serialize configuration."); },
-                [] { TRV_REPORT(5, "Error saving configuration."); });
+                [] { TRV_REPORT(TRV_LEVEL_ERROR, "Unable to serialize configuration."); },
+                [] { TRV_REPORT(TRV_LEVEL_ERROR, "Error saving configuration."); });
 }
 
 int TRV_HarbrookInterface::SetUserConfig(const TRV_HbkConfigUser* config, uint32_t sections)
@@ -708,8 +708,8 @@ int TRV_HarbrookInterface::SetUserConfig(const TRV_HbkConfigUser* config, uint32
     return Send(
         [&](TRV_ConfigObj* object) { return config->Serialize(object); },
         [&](TRV_ConfigObj* object) { return TRV_HarbrookClient::SetUserConfig(object, sections); },
-        [] { TRV_REPORT(5, "TRV_HarbrookInterface::SetUserConfig: Cannot serialize user configuration."); },
-        [] { TRV_REPORT(5, "TRV_HarbrookInterface::SetUserConfig: Cannot set user configuration."); });
+        [] { TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::SetUserConfig: Cannot serialize user configuration."); },
+        [] { TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::SetUserConfig: Cannot set user configuration."); });
 }
 
 int TRV_HarbrookInterface::ImportCommand(const TRV_Command* command)
@@ -729,8 +729,8 @@ int TRV_HarbrookInterface::SaveCommand(const char* commandName, const TRV_Comman
 {
     return Send([&](TRV_ConfigObj* object) { return command->Serialize(object); },
                 [&](TRV_ConfigObj* object) { return TRV_HarbrookClient::SaveCommand(commandName, object); },
-                [] { TRV_REPORT(5, "Unable to serialize command object."); },
-                [&] { TRV_REPORT(5, "Error saving command - %s", commandName); });
+                [] { TRV_REPORT(TRV_LEVEL_ERROR, "Unable to serialize command object."); },
+                [&] { TRV_REPORT(TRV_LEVEL_ERROR, "Error saving command - %s", commandName); });
 }
 
 int TRV_HarbrookInterface::StartCommandObj(const TRV_Command* command, uint32_t startMode, uint32_t* taskId)
@@ -757,8 +757,8 @@ int TRV_HarbrookInterface::AddTikaService(const TRV_TikaService* service, uint32
     return Send(
         [&](TRV_ConfigObj* object) { return service->Serialize(object, 0); },
         [&](TRV_ConfigObj* object) { return TRV_HarbrookClient::AddTikaService(object, serviceId, status); },
-        [] { TRV_REPORT(5, "TRV_HarbrookInterface::AddTikaService: Cannot serialize Tika service"); },
-        [] { TRV_REPORT(5, "TRV_HarbrookInterface::AddTikaService: Cannot add Tika service"); });
+        [] { TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::AddTikaService: Cannot serialize Tika service"); },
+        [] { TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::AddTikaService: Cannot add Tika service"); });
 }
 
 int TRV_HarbrookInterface::SetTikaService(uint32_t serviceId, const TRV_TikaService* service, uint32_t* status)
@@ -767,10 +767,10 @@ int TRV_HarbrookInterface::SetTikaService(uint32_t serviceId, const TRV_TikaServ
         [&](TRV_ConfigObj* object) { return service->Serialize(object, 0); },
         [&](TRV_ConfigObj* object) { return TRV_HarbrookClient::SetTikaService(serviceId, object, status); },
         [&] {
-            TRV_REPORT(5, "TRV_HarbrookInterface::SetTikaService: Cannot serialize Tika service - %" PRIu32,
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::SetTikaService: Cannot serialize Tika service - %" PRIu32,
                        serviceId);
         },
-        [&] { TRV_REPORT(5, "TRV_HarbrookInterface::SetTikaService: Cannot set Tika service - %" PRIu32, serviceId); });
+        [&] { TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::SetTikaService: Cannot set Tika service - %" PRIu32, serviceId); });
 }
 
 int TRV_HarbrookInterface::SetNetShareList(const TRV_NetShareList* list)
@@ -778,8 +778,8 @@ int TRV_HarbrookInterface::SetNetShareList(const TRV_NetShareList* list)
     return Send(
         [&](TRV_ConfigObj* object) { return list->Serialize(object); },
         [&](TRV_ConfigObj* object) { return TRV_HarbrookClient::SetNetShareList(object); },
-        [] { TRV_REPORT(5, "TRV_HarbrookInterface::SetNetShareList: cannot serialize network shares list object"); },
-        [] { TRV_REPORT(5, "TRV_HarbrookInterface::SetNetShareList: cannot set network shares list object"); });
+        [] { TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::SetNetShareList: cannot serialize network shares list object"); },
+        [] { TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::SetNetShareList: cannot set network shares list object"); });
 }
 
 int TRV_HarbrookInterface::SetExportProfiles(const TRV_ExportProfiles* profiles)
@@ -787,8 +787,8 @@ int TRV_HarbrookInterface::SetExportProfiles(const TRV_ExportProfiles* profiles)
     return Send(
         [&](TRV_ConfigObj* object) { return profiles->Serialize(object); },
         [&](TRV_ConfigObj* object) { return TRV_HarbrookClient::SetExportProfiles(object); },
-        [] { TRV_REPORT(5, "TRV_HarbrookInterface::SetExportProfiles: cannot serialize export profiles object"); },
-        [] { TRV_REPORT(5, "TRV_HarbrookInterface::SetExportProfiles: cannot set export profiles object"); });
+        [] { TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::SetExportProfiles: cannot serialize export profiles object"); },
+        [] { TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::SetExportProfiles: cannot set export profiles object"); });
 }
 
 int TRV_HarbrookInterface::AddBatchCommand(const char* commandName, const TRV_BatchCommand* batchCommand)
@@ -796,8 +796,8 @@ int TRV_HarbrookInterface::AddBatchCommand(const char* commandName, const TRV_Ba
     return Send(
         [&](TRV_ConfigObj* object) { return batchCommand->Serialize(object); },
         [&](TRV_ConfigObj* object) { return TRV_HarbrookClient::AddBatchCommandObj(commandName, object); },
-        [&] { TRV_REPORT(5, "TRV_HarbrookInterface::AddBatchCommand: cannot serialize batch command - %s", commandName); },
-        [&] { TRV_REPORT(5, "TRV_HarbrookInterface::AddBatchCommand: cannot add batch command - %s", commandName); });
+        [&] { TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::AddBatchCommand: cannot serialize batch command - %s", commandName); },
+        [&] { TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::AddBatchCommand: cannot add batch command - %s", commandName); });
 }
 
 int TRV_HarbrookInterface::SetBatchCommand(const char* commandName, const TRV_BatchCommand* batchCommand)
@@ -805,16 +805,16 @@ int TRV_HarbrookInterface::SetBatchCommand(const char* commandName, const TRV_Ba
     return Send(
         [&](TRV_ConfigObj* object) { return batchCommand->Serialize(object); },
         [&](TRV_ConfigObj* object) { return TRV_HarbrookClient::SetBatchCommandObj(commandName, object); },
-        [&] { TRV_REPORT(5, "TRV_HarbrookInterface::SetBatchCommand: cannot serialize batch command - %s", commandName); },
-        [&] { TRV_REPORT(5, "TRV_HarbrookInterface::SetBatchCommand: cannot set batch command - %s", commandName); });
+        [&] { TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::SetBatchCommand: cannot serialize batch command - %s", commandName); },
+        [&] { TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::SetBatchCommand: cannot set batch command - %s", commandName); });
 }
 
 int TRV_HarbrookInterface::AddSpaceMonitor(const TRV_SpaceMon* monitor)
 {
     return Send([&](TRV_ConfigObj* object) { return monitor->Serialize(object, 0); },
                 [&](TRV_ConfigObj* object) { return AddSpaceMonitorObj(object); },
-                [] { TRV_REPORT(5, "TRV_HarbrookInterface::AddSpaceMonitor: cannot serialize space monitor"); },
-                [] { TRV_REPORT(5, "TRV_HarbrookInterface::AddSpaceMonitor: cannot add space monitor"); });
+                [] { TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::AddSpaceMonitor: cannot serialize space monitor"); },
+                [] { TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::AddSpaceMonitor: cannot add space monitor"); });
 }
 
 int TRV_HarbrookInterface::SetSpaceMonitor(uint32_t monitorId, const TRV_SpaceMon* monitor)
@@ -823,10 +823,10 @@ int TRV_HarbrookInterface::SetSpaceMonitor(uint32_t monitorId, const TRV_SpaceMo
         [&](TRV_ConfigObj* object) { return monitor->Serialize(object, 0); },
         [&](TRV_ConfigObj* object) { return SetSpaceMonitorObj(monitorId, object); },
         [&] {
-            TRV_REPORT(5, "TRV_HarbrookInterface::SetSpaceMonitor: cannot serialize space monitor - %" PRIu32,
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::SetSpaceMonitor: cannot serialize space monitor - %" PRIu32,
                        monitorId);
         },
         [&] {
-            TRV_REPORT(5, "TRV_HarbrookInterface::SetSpaceMonitor: cannot set space monitor - %" PRIu32, monitorId);
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::SetSpaceMonitor: cannot set space monitor - %" PRIu32, monitorId);
         });
 }

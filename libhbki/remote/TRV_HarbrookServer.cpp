@@ -281,7 +281,7 @@ int TRV_HarbrookServer::LoginEx2(TRV_NetServerAgent* agent, TRV_NetMessage* requ
     agent->SetLoggedIn(0, 0);
     // Mode 0 would take the client's word for its user: never over the network.
     if (GetLoginMode() == 0) {
-        TRV_REPORT(5, "Login mode 0 (no check) is refused over the network");
+        TRV_REPORT(TRV_LEVEL_ERROR, "Login mode 0 (no check) is refused over the network");
         return 0;
     }
     if (!Serve(TRV_HBK_OP_LoginEx2, agent, request, reply, &TRV_HarbrookVirtual::LoginEx2))

@@ -64,7 +64,7 @@ int TRV_HbkBackupSecrets::Seal(TRV_ConfigObj* root, TRV_ConfigObj* userConfig, c
         const char* value = userConfig->GetField(name);
         const int withheld = value && strcmp(value, TRV_PASSWORD_UNCHANGED_MARKER) == 0;
         if (sealing && withheld)
-            TRV_REPORT(4, "TRV_HbkBackupSecrets::Seal: the server did not hand out %s: it is not in the backup", name);
+            TRV_REPORT(TRV_LEVEL_WARNING, "TRV_HbkBackupSecrets::Seal: the server did not hand out %s: it is not in the backup", name);
         if (sealing && value && *value && !withheld && !secrets.AddField(name, value, 1))
             return 0;
         while (userConfig->DeleteField(name)) {
@@ -77,7 +77,7 @@ int TRV_HbkBackupSecrets::Seal(TRV_ConfigObj* root, TRV_ConfigObj* userConfig, c
     int ok = TRV_SealWithPassphrase(passphrase, text, sealed) && root->AddField(kSecretsField, sealed.c_str(), 1);
     std::fill(text.begin(), text.end(), '\0');
     if (!ok)
-        TRV_REPORT(5, "TRV_HbkBackupSecrets::Seal: cannot encrypt the configuration secrets");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkBackupSecrets::Seal: cannot encrypt the configuration secrets");
     return ok;
 }
 
@@ -87,7 +87,7 @@ int TRV_HbkBackupSecrets::Open(const TRV_ConfigObj* root, TRV_ConfigObj* userCon
     if (!sealed)
         return 1;
     if (!passphrase || !*passphrase) {
-        TRV_REPORT(4, "TRV_HbkBackupSecrets::Open: no passphrase given: the backup's secrets are not restored");
+        TRV_REPORT(TRV_LEVEL_WARNING, "TRV_HbkBackupSecrets::Open: no passphrase given: the backup's secrets are not restored");
         return 1;
     }
     std::string text;
@@ -95,7 +95,7 @@ int TRV_HbkBackupSecrets::Open(const TRV_ConfigObj* root, TRV_ConfigObj* userCon
     int ok = TRV_OpenWithPassphrase(passphrase, sealed, text) && ReadSecrets(text, &secrets);
     std::fill(text.begin(), text.end(), '\0');
     if (!ok) {
-        TRV_REPORT(5, "TRV_HbkBackupSecrets::Open: cannot decrypt the backup's secrets (wrong passphrase or "
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkBackupSecrets::Open: cannot decrypt the backup's secrets (wrong passphrase or "
                       "damaged file)");
         return 0;
     }

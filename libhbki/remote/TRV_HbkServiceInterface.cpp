@@ -25,7 +25,7 @@ int TRV_HbkServiceInterface::GetDebugLog(uint32_t count, TRV_HbkLog* log)
     int ok = GetDebugLog(count, &received);
     std::unique_ptr<TRV_ConfigObj> object(received);
     if (!ok) {
-        TRV_REPORT(5, "Cannot access remote debug log");
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot access remote debug log");
         return 0;
     }
     return log && log->Deserialize(object.get()) ? 1 : 0;
@@ -37,7 +37,7 @@ int TRV_HbkServiceInterface::GetSmartReport(TRV_SmartReport* report)
     int ok = GetSmartReportObj(&received);
     std::unique_ptr<TRV_ConfigObj> object(received);
     if (!ok) {
-        TRV_REPORT(5, "Cannot get SMART report object");
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot get SMART report object");
         return 0;
     }
     return report && report->Deserialize(object.get()) ? 1 : 0;

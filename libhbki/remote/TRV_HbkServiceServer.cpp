@@ -74,7 +74,7 @@ int TRV_HbkServiceServer::Serve(uint32_t operation, int open, TRV_NetServerAgent
                                 int (TRV_HbkServiceVirtual::*call)(A...))
 {
     if (!open && !connection->IsLoggedIn() && !connection->IsCertificateVerified()) {
-        TRV_REPORT(5, "Connection %u: \"%s\" refused before login", connection->GetId(), request->GetCommandName());
+        TRV_REPORT(TRV_LEVEL_ERROR, "Connection %u: \"%s\" refused before login", connection->GetId(), request->GetCommandName());
         return 0;
     }
     auto findObject = [&]() { return m_Factory ? m_Factory->GetObject(connection->GetId()) : nullptr; };

@@ -1,6 +1,5 @@
 #include "reportdocs/TRV_HbkReportLoader.h"
 
-#include <unistd.h>
 
 #include <cinttypes>
 #include <cstdarg>
@@ -9,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "process/TRV_ProcessId.h"
 #include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
 #include "fs/TRV_FileSystem.h"
@@ -318,7 +318,7 @@ const char* TRV_HbkReportLoader::TempDir(const char* method)
 
 std::string TRV_HbkReportLoader::TempFileName(uint32_t reportId, const char* extension) const
 {
-    return TRV_FormatString("%s/%lu_%" PRIu32 ".%s", m_TempDir.c_str(), static_cast<unsigned long>(getpid()), reportId,
+    return TRV_FormatString("%s/%lu_%" PRIu32 ".%s", m_TempDir.c_str(), static_cast<unsigned long>(TRV_GetCurrentProcessId()), reportId,
                             extension);
 }
 

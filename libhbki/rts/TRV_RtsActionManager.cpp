@@ -39,7 +39,7 @@ int TRV_RtsActionManager::ResetAll()
 int TRV_RtsActionManager::StartProcess()
 {
     if (m_Status == TRV_STATUS_RUNNING) {
-        TRV_REPORT(5, "TRV_RtsActionManager::StartProcess: already running");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_RtsActionManager::StartProcess: already running");
         return 1;
     }
     {
@@ -298,7 +298,7 @@ int TRV_RtsActionManager::ProcessPostponedActions()
 int TRV_RtsActionManager::SerializePostponedActions(TRV_ConfigObj* object)
 {
     if (!object) {
-        TRV_REPORT(5, "TRV_RtsActionManager::SerializePendingActions: actions object is invalid");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_RtsActionManager::SerializePendingActions: actions object is invalid");
         return 0;
     }
     std::lock_guard<std::mutex> guard(m_Lock);
@@ -307,11 +307,11 @@ int TRV_RtsActionManager::SerializePostponedActions(TRV_ConfigObj* object)
         snprintf(name, sizeof(name), "%u", action->ActionId);
         TRV_ConfigObj* child = object->AddConfigObj(name);
         if (!child) {
-            TRV_REPORT(5, "TRV_RtsActionManager::SerializePostponedActions: Cannot create action config object");
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_RtsActionManager::SerializePostponedActions: Cannot create action config object");
             return 0;
         }
         if (!action->Serialize(child)) {
-            TRV_REPORT(5, "TRV_RtsActionManager::SerializePostponedActions: Cannot serialize postponed action object");
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_RtsActionManager::SerializePostponedActions: Cannot serialize postponed action object");
             return 0;
         }
     }

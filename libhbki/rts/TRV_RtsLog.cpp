@@ -123,11 +123,11 @@ int TRV_RtsLog::AddAction(const TRV_RtsAction* action)
         line = BuildActionStringCsv(action);
         break;
     default:
-        TRV_REPORT(5, "TRV_RtsLog::AddAction: invalid log format - %" PRIu32, GetFormat());
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_RtsLog::AddAction: invalid log format - %" PRIu32, GetFormat());
         return 0;
     }
     if (line.empty()) {
-        TRV_REPORT(5, "TRV_RtsLog::AddAction: BuildActionString(%" PRIu32 ") internal error", GetFormat());
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_RtsLog::AddAction: BuildActionString(%" PRIu32 ") internal error", GetFormat());
         return 0;
     }
     return AddLine(std::move(line));

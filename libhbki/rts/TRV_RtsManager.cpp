@@ -130,13 +130,13 @@ int TRV_RtsManager::IsRunning() const
 int TRV_RtsManager::Init(const TRV_RtsOperation* operation, const char* commandName)
 {
     if (IsRunning()) {
-        TRV_REPORT(5, "TRV_RtsManager::Init: already running");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_RtsManager::Init: already running");
         return 0;
     }
     ResetAll();
     ClearAll();
     if (!operation || !m_Operation.SetContent(operation)) {
-        TRV_REPORT(5, "TRV_RtsManager::Init: cannot copy RTS operation");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_RtsManager::Init: cannot copy RTS operation");
         SetProcessStatus(TRV_STATUS_FAILED);
         return 0;
     }
@@ -147,7 +147,7 @@ int TRV_RtsManager::Init(const TRV_RtsOperation* operation, const char* commandN
     m_ActionManager.SetDebugLevel(0);
     // Without a worker no action would ever run.
     if (m_Operation.GetSyncThreads() == 0) {
-        TRV_REPORT(5, "TRV_RtsManager::Init: the number of sync threads (SyncThreads) must be at least 1");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_RtsManager::Init: the number of sync threads (SyncThreads) must be at least 1");
         SetProcessStatus(TRV_STATUS_FAILED);
         return 0;
     }
@@ -156,44 +156,46 @@ int TRV_RtsManager::Init(const TRV_RtsOperation* operation, const char* commandN
     uint32_t error = 0;
     if (!m_Operation.GetSourceDir()[0] || !TRV_GetCanonicalPath(m_Operation.GetSourceDir(), source, sizeof(source),
                                                                 &error) || !TRV_IsDirExists(source)) {
-        TRV_REPORT(5, "The specified source directory (%s) does not exist", m_Operation.GetSourceDir());
+        TRV_REPORT(TRV_LEVEL_ERROR, "The specified source directory (%s) does not exist", m_Operation.GetSourceDir());
         SetProcessStatus(TRV_STATUS_FAILED);
         return 0;
     }
     if (!m_Operation.GetDestDir()[0]) {
-        TRV_REPORT(5, "Destination directory is missing.");
+        TRV_REPORT(TRV_LEVEL_ERROR, "Destination directory is missing.");
         SetProcessStatus(TRV_STATUS_FAILED);
         return 0;
     }
     if (!TRV_IsDirExists(m_Operation.GetDestDir()) && !TRV_CreateDirectory(m_Operation.GetDestDir(), &error)) {
-        TRV_REPORT(5, "Cannot create the destination directory (ERR:%" PRIu32 ") - %s", error,
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create the destination directory (ERR:%" PRIu32 ") - %s", error,
                    m_Operation.GetDestDir());
         SetProcessStatus(TRV_STATUS_FAILED);
         return 0;
     }
     if (!TRV_GetCanonicalPath(m_Operation.GetDestDir(), dest, sizeof(dest), &error)) {
-        TRV_REPORT(5, "Cannot read the destination directory (ERR:%" PRIu32 ") - %s", error,
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot read the destination directory (ERR:%" PRIu32 ") - %s", error,
                    m_Operation.GetDestDir());
         SetProcessStatus(TRV_STATUS_FAILED);
         return 0;
     }
     if (TRV_IsPathInside(source, dest) || TRV_IsPathInside(dest, source)) {
-        TRV_REPORT(5, "The source and destination directories are the same or one holds the other - %s, %s", source,
+        TRV_REPORT(TRV_LEVEL_ERROR, "The source and destination directories are the same or one holds the other - %s, %s", source,
                    dest);
         SetProcessStatus(TRV_STATUS_FAILED);
         return 0;
     }
     m_SourceRoot = source;
     m_DestRoot = dest;
+    m_PseudoFs.Init();
+    m_PseudoFs.AddInput(source);
     m_Operation.SetSourceDir(source);
     m_Operation.SetDestDir(dest);
     if (m_Operation.GetSaveSyncLog() && !m_SyncLog.Init(GetUserConfig(), &m_Operation)) {
-        TRV_REPORT(5, "TRV_RtsManager::Init: cannot init sync actions log");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_RtsManager::Init: cannot init sync actions log");
         return 0;
     }
     if (m_Operation.GetRuleCount() &&
         !m_Operation.GetSearchRules()->Init(GetConfig(), GetUserConfig(), GetProfile(), nullptr)) {
-        TRV_REPORT(5, "TRV_RtsManager::Init: cannot init file matching rules");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_RtsManager::Init: cannot init file matching rules");
         return 0;
     }
     return 1;
@@ -202,7 +204,7 @@ int TRV_RtsManager::Init(const TRV_RtsOperation* operation, const char* commandN
 int TRV_RtsManager::StartProcess()
 {
     if (IsRunning()) {
-        TRV_REPORT(5, "TRV_RtsManager::StartProcess: already running");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_RtsManager::StartProcess: already running");
         return 0;
     }
     SetProcessStatus(TRV_STATUS_RUNNING);
@@ -228,12 +230,12 @@ int TRV_RtsManager::StartWorkers()
     for (uint32_t i = 0; i < m_Operation.GetSyncThreads(); ++i) {
         auto worker = std::make_unique<TRV_RtsWorker>(GetConfig(), GetUserConfig(), this);
         if (!worker->IsObjectValid()) {
-            TRV_REPORT(5, "TRV_RtsManager::StartWorkers: Cannot create sync worker - %" PRIu32, i);
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_RtsManager::StartWorkers: Cannot create sync worker - %" PRIu32, i);
             return 0;
         }
         worker->SetWorkerId(i);
         if (!worker->StartProcess()) {
-            TRV_REPORT(5, "TRV_RtsManager::StartWorkers: Cannot start sync worker - %" PRIu32, i);
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_RtsManager::StartWorkers: Cannot start sync worker - %" PRIu32, i);
             return 0;
         }
         m_Workers.push_back(std::move(worker));
@@ -278,7 +280,7 @@ int TRV_RtsManager::DoProcess()
         if (m_Monitor.TakeRescanRequests()) {
             // The kernel dropped changes: the tree is read again, and what
             // the destination holds beyond the source goes too.
-            TRV_REPORT(4, "Changes of the source directory were lost; reading the whole tree again - %s",
+            TRV_REPORT(TRV_LEVEL_WARNING, "Changes of the source directory were lost; reading the whole tree again - %s",
                        m_SourceRoot.c_str());
             Rescan(1);
         }
@@ -373,7 +375,7 @@ int TRV_RtsManager::StopProcess(int)
     m_Unsynced = m_ActionManager.ClearAll();
     m_ChangeQueue.ClearAll();
     if (m_Unsynced) {
-        TRV_REPORT(4, "%" PRIu32 " changes were not synchronized before the stop; the next start completes them",
+        TRV_REPORT(TRV_LEVEL_WARNING, "%" PRIu32 " changes were not synchronized before the stop; the next start completes them",
                    m_Unsynced.load());
     }
     UpdateResults();
@@ -616,7 +618,7 @@ void TRV_RtsManager::RescanDirectory(const std::string& source, const std::strin
         AddSyncAction(&data);
     }
     for (const tagTRV_DIR_ITEM* item = sourceList.GetDirList()->First; item; item = item->Next) {
-        if (SkipChange(item->Attributes))
+        if (SkipChange(item->Attributes) || m_PseudoFs.IsSkipped(item->Device))
             continue;
         const std::string from = child(source, item->Name);
         const std::string to = child(dest, item->Name);

@@ -41,6 +41,7 @@
 
 #include "configobj/TRV_ConfigObj.h"
 #include "engine/TRV_HbkProcessManager.h"
+#include "fs/TRV_PseudoFsFilter.h"
 #include "logs/TRV_ProcessLog.h"
 #include "rts/TRV_RtsActionManager.h"
 #include "rts/TRV_RtsChangeQueue.h"
@@ -174,6 +175,8 @@ private:
     TRV_ProcessLog m_ProcessLog;
     TRV_RtsChangeQueue m_ChangeQueue;
     TRV_RtsMonitor m_Monitor;
+    // Pseudo file systems below the source (/proc, a tmpfs ...): not read.
+    TRV_PseudoFsFilter m_PseudoFs;
     TRV_RtsActionManager m_ActionManager;
     TRV_RtsLog m_SyncLog;
     std::list<std::unique_ptr<TRV_RtsWorker>> m_Workers;

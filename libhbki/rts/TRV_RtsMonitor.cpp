@@ -53,20 +53,20 @@ int TRV_RtsMonitor::StartProcess(const TRV_RtsOperation* operation)
 {
     m_Operation = operation;
     if (!m_ExcludeList.SetExcludeList(operation->GetExcludeDirs())) {
-        TRV_REPORT(5, "TRV_RtsMonitor::StartProcess: cannot set exclude directories");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_RtsMonitor::StartProcess: cannot set exclude directories");
         return 0;
     }
     if (m_Status == TRV_STATUS_RUNNING) {
-        TRV_REPORT(5, "TRV_RtsMonitor::StartProcess: already running");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_RtsMonitor::StartProcess: already running");
         return 0;
     }
     const char* source = operation->GetSourceDir();
     if (!source || !source[0]) {
-        TRV_REPORT(5, "TRV_RtsMonitor::StartProcess: monitor directory is missing");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_RtsMonitor::StartProcess: monitor directory is missing");
         return 0;
     }
     if (!TRV_IsDirExists(source)) {
-        TRV_REPORT(5, "TRV_RtsMonitor::StartProcess: monitor directory (%s) does not exist", source);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_RtsMonitor::StartProcess: monitor directory (%s) does not exist", source);
         return 0;
     }
     char normal[TRV_MAX_PATH];
@@ -148,11 +148,11 @@ void TRV_RtsMonitor::OnNotice(uint32_t kind, const char* message, void* context)
 void TRV_RtsMonitor::DoProcessNotice(uint32_t kind, const char* message)
 {
     if (kind == TRV_FSMON_NOTICE_OVERFLOW) {
-        TRV_REPORT(4, "%s", message ? message : "");
+        TRV_REPORT(TRV_LEVEL_WARNING, "%s", message ? message : "");
         m_RescanRequests.fetch_add(1);
         return;
     }
-    TRV_REPORT(5, "%s", message ? message : "");
+    TRV_REPORT(TRV_LEVEL_ERROR, "%s", message ? message : "");
     std::lock_guard<std::mutex> guard(m_FailureLock);
     if (m_Failure.empty())
         m_Failure = message ? message : "A directory of the source tree cannot be watched";
@@ -161,7 +161,7 @@ void TRV_RtsMonitor::DoProcessNotice(uint32_t kind, const char* message)
 int TRV_RtsMonitor::DoProcessChange(uint64_t time, uint32_t changeType, const char* fullPath, uint32_t isDirectory)
 {
     if (changeType > static_cast<uint32_t>(TRV_RTS_CHANGE_RENAMED_TO)) {
-        TRV_REPORT(5, "TRV_RtsMonitor::DoProcessChange: Unsupported action type - %u", changeType);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_RtsMonitor::DoProcessChange: Unsupported action type - %u", changeType);
         return 0;
     }
     const std::string path = fullPath ? fullPath : "";
@@ -174,7 +174,7 @@ int TRV_RtsMonitor::DoProcessChange(uint64_t time, uint32_t changeType, const ch
         return 1;
     TRV_RtsChange* change = nullptr;
     if (!m_ChangeQueue->GetEmptyChange(&change)) {
-        TRV_REPORT(5, "TRV_RtsMonitor::DoProcessChange: cannot get empty change object");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_RtsMonitor::DoProcessChange: cannot get empty change object");
         return 1;
     }
     change->Monitor = this;
@@ -188,7 +188,7 @@ int TRV_RtsMonitor::DoProcessChange(uint64_t time, uint32_t changeType, const ch
     } else {
         // The change is lost like one the kernel dropped: the tree is read
         // again.
-        TRV_REPORT(5, "TRV_RtsMonitor::DoProcessChange: cannot add change to the change queue.");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_RtsMonitor::DoProcessChange: cannot add change to the change queue.");
         m_ChangeQueue->ReleaseChange(change);
         m_RescanRequests.fetch_add(1);
     }

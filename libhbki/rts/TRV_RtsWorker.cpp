@@ -1,9 +1,5 @@
 #include "rts/TRV_RtsWorker.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -47,22 +43,7 @@ int IsGone(uint32_t code)
 // is in use.
 void RemoveOwnTemporaries(const char* target)
 {
-    char directory[TRV_MAX_PATH] = {};
-    if (!TRV_GetDirName(target, directory, sizeof(directory)))
-        return;
-    const std::string prefix = TRV_AtomicFile::TempPrefix(directory, TRV_GetFileName(target));
-    const size_t slash = prefix.rfind('/');
-    if (prefix.empty() || slash == std::string::npos)
-        return;
-    const std::string start = prefix.substr(slash + 1);
-    DIR* listing = opendir(directory);
-    if (!listing)
-        return;
-    while (const dirent* entry = readdir(listing)) {
-        if (strncmp(entry->d_name, start.c_str(), start.size()) == 0 && strlen(entry->d_name) == start.size() + 6)
-            unlinkat(dirfd(listing), entry->d_name, 0);
-    }
-    closedir(listing);
+    TRV_AtomicFile::RemoveOwnTemps(target);
 }
 
 int IsLink(const char* path)
@@ -100,7 +81,7 @@ TRV_RtsWorker::~TRV_RtsWorker()
 int TRV_RtsWorker::StartProcess()
 {
     if (m_Status == TRV_STATUS_RUNNING) {
-        TRV_REPORT(5, "TRV_RtsWorker::StartProcess: already running");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_RtsWorker::StartProcess: already running");
         return 0;
     }
     m_Status = TRV_STATUS_RUNNING;
@@ -261,7 +242,7 @@ int TRV_RtsWorker::ValidateDestDirectory(TRV_RtsAction* action, int* postpone, u
 {
     char directory[TRV_MAX_PATH];
     if (!TRV_GetDirName(action->DestName.c_str(), directory, sizeof(directory))) {
-        TRV_REPORT(5, "TRV_RtsWorker::ValidateDestDirectory: cannot get dir name for - %s", action->DestName.c_str());
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_RtsWorker::ValidateDestDirectory: cannot get dir name for - %s", action->DestName.c_str());
         return 0;
     }
     if (TRV_IsDirExists(directory))

@@ -114,13 +114,16 @@ int TRV_ScopyManager::Init(const TRV_ScopyOperation* operation, TRV_List<uint32_
     char dest[TRV_MAX_PATH] = {};
     if (!m_Operation.GetDestDirectory()[0] || m_Operation.GetDestDirectory()[0] != '/' ||
         !TRV_NormalizePath(m_Operation.GetDestDirectory(), dest, sizeof(dest), 1)) {
-        TRV_REPORT(5, "Destination directory is missing");
+        TRV_REPORT(TRV_LEVEL_ERROR, "Destination directory is missing");
         return 0;
     }
     m_DestDirectory = dest;
     m_InputDirs.clear();
     m_InputFiles.clear();
     m_DirectNames.clear();
+    // Pseudo file systems below an input (/proc, a tmpfs ...) are not
+    // walked; one an input lies on is.
+    m_PseudoFs.Init();
     for (auto* node = inputFiles ? inputFiles->GetHead() : nullptr; node; node = node->m_Next)
         if (node->m_Name && node->m_Name[0])
             m_InputFiles.emplace_back(node->m_Name);
@@ -129,10 +132,11 @@ int TRV_ScopyManager::Init(const TRV_ScopyOperation* operation, TRV_List<uint32_
         uint32_t error = 0;
         if (!node->m_Name || !TRV_GetCanonicalPath(node->m_Name, canonical, sizeof(canonical), &error) ||
             !TRV_IsDirExists(canonical)) {
-            TRV_REPORT(5, "The specified input directory (%s) does not exist", node->m_Name ? node->m_Name : "");
+            TRV_REPORT(TRV_LEVEL_ERROR, "The specified input directory (%s) does not exist", node->m_Name ? node->m_Name : "");
             return 0;
         }
         m_InputDirs.emplace_back(canonical);
+        m_PseudoFs.AddInput(canonical);
     }
     if (!m_ExcludeList.SetExcludeList(m_Operation.GetExcludeDirs()))
         return 0;
@@ -270,7 +274,7 @@ int TRV_ScopyManager::CopyDirectory(const std::string& local, const std::string&
     }
     for (const tagTRV_DIR_ITEM* item = listing.GetDirList()->First; item; item = item->Next) {
         const std::string from = JoinScopy(local, item->Name);
-        if (item->LinkFlag || m_ExcludeList.IsDirExcluded(from.c_str()))
+        if (item->LinkFlag || m_PseudoFs.IsSkipped(item->Device) || m_ExcludeList.IsDirExcluded(from.c_str()))
             continue;
         if (!CopyDirectory(from, JoinScopy(remote, item->Name), depth + 1))
             return 0;

@@ -30,6 +30,7 @@
 #include "containers/TRV_List.h"
 #include "engine/TRV_HbkProcessManager.h"
 #include "fs/TRV_ExcludeList.h"
+#include "fs/TRV_PseudoFsFilter.h"
 #include "logs/TRV_ProcessLog.h"
 #include "rts/TRV_SecureTransfer.h"
 #include "settings/TRV_ScopyOperation.h"
@@ -112,6 +113,7 @@ private:
     TRV_ConfigObj m_Results;
     TRV_ProcessLog m_ProcessLog;
     TRV_ExcludeList m_ExcludeList;
+    TRV_PseudoFsFilter m_PseudoFs;
     TRV_SecureTransfer m_DirTransfer;
     tagTRV_SECURE_DEST m_Dest;
     std::string m_DestDirectory;

@@ -33,14 +33,14 @@ int TRV_ScopyWorker::Connect(uint32_t* error)
 int TRV_ScopyWorker::Start()
 {
     if (m_Status == TRV_STATUS_RUNNING) {
-        TRV_REPORT(4, "TRV_ScopyWorker::Start: Already running");
+        TRV_REPORT(TRV_LEVEL_WARNING, "TRV_ScopyWorker::Start: Already running");
         return 0;
     }
     m_Status = TRV_STATUS_RUNNING;
     uint32_t error = 0;
     if (!Lock("TRV_ScopyWorker::Start", &error)) {
         m_Status = TRV_STATUS_IDLE;
-        TRV_REPORT(5, "TRV_ScopyWorker::Start: Cannot start process thread");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ScopyWorker::Start: Cannot start process thread");
         return 0;
     }
     return 1;

@@ -78,23 +78,23 @@ int TRV_SecureTransfer::Connect(const char* className, const tagTRV_SECURE_DEST&
     settings.TlsEnabled = 1;
     auto connection = std::make_unique<TRV_HarbrookInterface>(settings);
     if (!connection->IsObjectValid()) {
-        TRV_REPORT(5, "%s::ConnectToServer: cannot create control interface", className);
+        TRV_REPORT(TRV_LEVEL_ERROR, "%s::ConnectToServer: cannot create control interface", className);
         *error = TRV_ERR_NO_MEMORY;
         return 0;
     }
     const unsigned long port = dest.Port;
     if (!connection->Connect(dest.Host.c_str(), dest.Port, kSecureConnectTimeout, error)) {
-        TRV_REPORT(5, "Cannot connect to Harbrook Server - %s:%lu", dest.Host.c_str(), port);
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot connect to Harbrook Server - %s:%lu", dest.Host.c_str(), port);
         return 0;
     }
     uint32_t status = 0, userId = 0, permissions = 0;
     if (!connection->Login(dest.User.c_str(), dest.Password.c_str(), &status, &userId, &permissions)) {
-        TRV_REPORT(5, "Cannot login to Harbrook Server - %s:%lu", dest.Host.c_str(), port);
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot login to Harbrook Server - %s:%lu", dest.Host.c_str(), port);
         *error = TRV_ERR_LOGIN_FAILED;
         return 0;
     }
     if (status != 1) {
-        TRV_REPORT(5, "Cannot login to Harbrook Server - %s:%lu as %s", dest.Host.c_str(), port, dest.User.c_str());
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot login to Harbrook Server - %s:%lu as %s", dest.Host.c_str(), port, dest.User.c_str());
         *error = TRV_ERR_LOGIN_REFUSED;
         return 0;
     }
@@ -102,8 +102,8 @@ int TRV_SecureTransfer::Connect(const char* className, const tagTRV_SECURE_DEST&
     TRV_GetHostName(hostName, sizeof(hostName));
     status = 0;
     if (!connection->EnableFileTransfers(hostName, &status) || status != 1) {
-        TRV_REPORT(5, "Destination Harbrook Server file transfers are disabled.");
-        TRV_REPORT(5, "Open the Harbrook Server options dialog and enable file transfers.");
+        TRV_REPORT(TRV_LEVEL_ERROR, "Destination Harbrook Server file transfers are disabled.");
+        TRV_REPORT(TRV_LEVEL_ERROR, "Open the Harbrook Server options dialog and enable file transfers.");
         *error = TRV_ERR_TRANSFER_DISABLED;
         return 0;
     }

@@ -148,11 +148,11 @@ int TRV_SsyncLog::AddAction(uint32_t actionId, uint32_t actionType, int32_t repl
                                     status);
         break;
     default:
-        TRV_REPORT(5, "TRV_SsyncLog::AddAction: invalid log format - %" PRIu32, GetFormat());
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SsyncLog::AddAction: invalid log format - %" PRIu32, GetFormat());
         return 0;
     }
     if (line.empty()) {
-        TRV_REPORT(5, "TRV_SsyncLog::AddAction: BuildActionString(%" PRIu32 ") internal error", GetFormat());
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SsyncLog::AddAction: BuildActionString(%" PRIu32 ") internal error", GetFormat());
         return 0;
     }
     return AddLine(std::move(line));

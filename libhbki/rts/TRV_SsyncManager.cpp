@@ -110,11 +110,11 @@ int TRV_SsyncManager::Init(const TRV_SsyncOperation* operation, const char* comm
 {
     const uint32_t status = GetProcessStatus();
     if (status == TRV_STATUS_RUNNING || status == 12) {
-        TRV_REPORT(5, "TRV_SsyncManager::Init: already running");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SsyncManager::Init: already running");
         return 0;
     }
     if (!commandName || !commandName[0]) {
-        TRV_REPORT(5, "TRV_SsyncManager::Init: command name is not set");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SsyncManager::Init: command name is not set");
         return 0;
     }
     ResetAll();
@@ -144,15 +144,15 @@ int TRV_SsyncManager::Init(const TRV_SsyncOperation* operation, const char* comm
     // Without a scan worker, a sync worker or room for one action nothing
     // could ever be done.
     if (valid && (m_Operation.GetScanWorkers() == 0 || m_Operation.GetSyncWorkers() == 0)) {
-        TRV_REPORT(5, "TRV_SsyncManager::Init: the number of scan and sync workers must be at least 1");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SsyncManager::Init: the number of scan and sync workers must be at least 1");
         valid = 0;
     }
     if (valid && (m_Operation.GetActionQueueLength() == 0 || m_Operation.GetActionQueueLength() > kMaxActionQueue)) {
-        TRV_REPORT(5, "TRV_SsyncManager::InitActionQueue: cannot add action object");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SsyncManager::InitActionQueue: cannot add action object");
         valid = 0;
     }
     if (valid && m_Operation.GetSyncMode() > TRV_SSYNC_MODE_MAX) {
-        TRV_REPORT(5, "TRV_SsyncScanner::SyncSourceFiles: unsupported sync mode - %" PRIu32, m_Operation.GetSyncMode());
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SsyncScanner::SyncSourceFiles: unsupported sync mode - %" PRIu32, m_Operation.GetSyncMode());
         valid = 0;
     }
     if (!valid) {
@@ -161,6 +161,8 @@ int TRV_SsyncManager::Init(const TRV_SsyncOperation* operation, const char* comm
     }
     m_SourceRoot = source;
     m_DestRoot = dest;
+    m_PseudoFs.Init();
+    m_PseudoFs.AddInput(source);
     m_Dest.Host = m_Operation.GetDestHost();
     m_Dest.Port = static_cast<uint16_t>(m_Operation.GetDestPort());
     m_Dest.User = m_Operation.GetDestUser();
@@ -169,7 +171,7 @@ int TRV_SsyncManager::Init(const TRV_SsyncOperation* operation, const char* comm
         return 0;
     SetPerformanceMode(m_Operation.GetProcessOptions()->GetPerfMode());
     if (!m_ExcludeList.SetExcludeList(m_Operation.GetExcludeDirs())) {
-        TRV_REPORT(5, "TRV_SsyncManager::Init: cannot init exclude directories");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SsyncManager::Init: cannot init exclude directories");
         return 0;
     }
     if (m_Operation.GetRuleCount() &&
@@ -181,7 +183,7 @@ int TRV_SsyncManager::Init(const TRV_SsyncOperation* operation, const char* comm
         const char* data = GetUserConfig() ? GetUserConfig()->GetDataDirectory() : "";
         if (!m_State.Load(TRV_SyncPairState::BuildFileName(data, (std::string("ssync ") + commandName).c_str(),
                                                            {{m_SourceRoot, remote}}))) {
-            TRV_REPORT(5, "Cannot read the two-way state of the command - %s", commandName);
+            TRV_REPORT(TRV_LEVEL_ERROR, "Cannot read the two-way state of the command - %s", commandName);
             return 0;
         }
     }
@@ -198,7 +200,7 @@ int TRV_SsyncManager::StartProcess()
 {
     const uint32_t status = GetProcessStatus();
     if (status == TRV_STATUS_RUNNING || status == 12) {
-        TRV_REPORT(5, "TRV_SsyncManager::StartProcess: already running");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SsyncManager::StartProcess: already running");
         return 0;
     }
     m_RunGate.Set();
@@ -231,7 +233,7 @@ int TRV_SsyncManager::ExecuteActionCommand(const char* commandLine, uint32_t* er
     if (exitCode != 0) {
         // A command that failed fails the run.
         *error = TRV_ERR_ACTION_FAILED;
-        TRV_REPORT(5, "The command ended with the exit code %" PRId32 " - %s", exitCode, commandLine);
+        TRV_REPORT(TRV_LEVEL_ERROR, "The command ended with the exit code %" PRId32 " - %s", exitCode, commandLine);
         return 0;
     }
     return 1;
@@ -243,7 +245,7 @@ int TRV_SsyncManager::DoProcess()
     Clock::time_point counter = Clock::now();
     uint32_t error = 0;
     if (m_Operation.GetExecutePreSyncAction() && !ExecuteActionCommand(m_Operation.GetPreSyncAction(), &error)) {
-        TRV_REPORT(5, "Cannot execute pre-sync action (ERR:%" PRIu32 ") - %s", error, m_Operation.GetPreSyncAction());
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot execute pre-sync action (ERR:%" PRIu32 ") - %s", error, m_Operation.GetPreSyncAction());
         return Fail(error);
     }
     Continue();
@@ -252,7 +254,7 @@ int TRV_SsyncManager::DoProcess()
         worker->SetWorkerId(i);
         if (!worker->IsObjectValid() || !worker->StartProcess(&error)) {
             if (!worker->IsObjectValid())
-                TRV_REPORT(5, "TRV_SsyncManager::StartSyncWorkers: Cannot create sync worker - %" PRIu32, i);
+                TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SsyncManager::StartSyncWorkers: Cannot create sync worker - %" PRIu32, i);
             StopWorkers();
             return Fail(error ? error : TRV_ERR_NO_MEMORY);
         }
@@ -264,7 +266,7 @@ int TRV_SsyncManager::DoProcess()
         scanner->SetWorkerId(i);
         if (!scanner->IsObjectValid() || !scanner->StartProcess(&error)) {
             if (!scanner->IsObjectValid())
-                TRV_REPORT(5, "TRV_SsyncManager::StartScanWorkers: Cannot create scan worker - %" PRIu32, i);
+                TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SsyncManager::StartScanWorkers: Cannot create scan worker - %" PRIu32, i);
             StopWorkers();
             return Fail(error ? error : TRV_ERR_NO_MEMORY);
         }
@@ -294,7 +296,7 @@ int TRV_SsyncManager::DoProcess()
     StopWorkers();
     if (!stopped && m_Operation.GetExecutePostSyncAction() &&
         !ExecuteActionCommand(m_Operation.GetPostSyncAction(), &error)) {
-        TRV_REPORT(5, "Cannot execute post-sync action (ERR:%" PRIu32 ") - %s", error,
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot execute post-sync action (ERR:%" PRIu32 ") - %s", error,
                    m_Operation.GetPostSyncAction());
         return Fail(error);
     }

@@ -42,6 +42,7 @@
 #include "engine/TRV_HbkProcessManager.h"
 #include "engine/TRV_SyncPairState.h"
 #include "fs/TRV_ExcludeList.h"
+#include "fs/TRV_PseudoFsFilter.h"
 #include "logs/TRV_ProcessLog.h"
 #include "rts/TRV_SecureTransfer.h"
 #include "rts/TRV_SsyncAction.h"
@@ -110,6 +111,9 @@ public:
     int EvaluateFile(const std::string& directory, const char* name, uint64_t size, uint64_t modified,
                      uint32_t attributes);
     int IsDirExcluded(const std::string& local, const std::string& remote) const;
+    // 1 for a local directory on a pseudo file system (/proc, a tmpfs ...)
+    // that the source root does not lie on: never walked.
+    int IsPseudoFs(uint64_t device) const { return m_PseudoFs.IsSkipped(device); }
     int AddProcessError(const char* text, const char* path, uint32_t code);
     int HandleParseError(const char* text, const char* path, uint32_t code);
     // The two-way state: an item on both sides after this run, and whether
@@ -158,6 +162,7 @@ private:
     TRV_ProcessLog m_ProcessLog;
     TRV_SsyncLog m_SyncLog;
     TRV_ExcludeList m_ExcludeList;
+    TRV_PseudoFsFilter m_PseudoFs;
     TRV_SyncPairState m_State;
     tagTRV_SECURE_DEST m_Dest;
     std::string m_SourceRoot;

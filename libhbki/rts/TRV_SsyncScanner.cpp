@@ -44,7 +44,7 @@ TRV_SsyncScanner::~TRV_SsyncScanner()
 int TRV_SsyncScanner::StartProcess(uint32_t* error)
 {
     if (m_Status == TRV_STATUS_RUNNING) {
-        TRV_REPORT(5, "TRV_SsyncScanner::StartProcess: already running");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SsyncScanner::StartProcess: already running");
         *error = TRV_ERR_INVALID;
         return 0;
     }
@@ -87,7 +87,7 @@ uint32_t TRV_SsyncScanner::ThreadFunc()
 int TRV_SsyncScanner::DoScan(const std::string& source, uint32_t depth, uint32_t* error)
 {
     if (m_SyncMode > TRV_SSYNC_MODE_MAX) {
-        TRV_REPORT(5, "TRV_SsyncScanner::SyncSourceFiles: unsupported sync mode - %" PRIu32, m_SyncMode);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SsyncScanner::SyncSourceFiles: unsupported sync mode - %" PRIu32, m_SyncMode);
         *error = TRV_ERR_INVALID;
         return 0;
     }
@@ -98,14 +98,14 @@ int TRV_SsyncScanner::DoScan(const std::string& source, uint32_t depth, uint32_t
         return 1;
     TRV_NetTransport* transport = m_Transfer.GetTransport();
     if (!transport) {
-        TRV_REPORT(5, "TRV_SsyncScanner::IsDestPathExists: sync scanner is not connected");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SsyncScanner::IsDestPathExists: sync scanner is not connected");
         *error = TRV_ERR_INVALID;
         return 0;
     }
     uint32_t code = 0;
     if (!transport->IsDirectoryExists(dest.c_str(), &code)) {
         if (code && code != ENOENT && code != TRV_ERR_NOT_FOUND) {
-            TRV_REPORT(5, "TRV_SsyncScanner::IsDestPathExists: cannot communicate with Harbrook Server (ERR:%" PRIu32
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SsyncScanner::IsDestPathExists: cannot communicate with Harbrook Server (ERR:%" PRIu32
                           ")",
                        code);
             m_Engine->AddProcessError("Cannot Parse Destination Directory", dest.c_str(), code);
@@ -133,7 +133,7 @@ int TRV_SsyncScanner::SyncDirectory(const std::string& source, const std::string
     if (!transport || !transport->ListDirectory(dest.c_str(), &remote, &code)) {
         if (!transport)
             code = TRV_ERR_INVALID;
-        TRV_REPORT(5, "TRV_SsyncScanner::ParseDestDir: cannot communicate with Harbrook Server (ERR:%" PRIu32 ")",
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SsyncScanner::ParseDestDir: cannot communicate with Harbrook Server (ERR:%" PRIu32 ")",
                    code);
         *error = code;
         return m_Engine->HandleParseError("Cannot Parse Destination Directory", dest.c_str(), code);
@@ -151,7 +151,7 @@ int TRV_SsyncScanner::SyncDirectory(const std::string& source, const std::string
 
     // Subdirectories of the source.
     for (const tagTRV_DIR_ITEM* item = local.GetDirList()->First; item; item = item->Next) {
-        if (item->LinkFlag)
+        if (item->LinkFlag || m_Engine->IsPseudoFs(item->Device))
             continue;
         const std::string from = JoinSsync(source, item->Name);
         const std::string to = JoinSsync(dest, item->Name);

@@ -45,7 +45,7 @@ TRV_SsyncWorker::~TRV_SsyncWorker()
 int TRV_SsyncWorker::StartProcess(uint32_t* error)
 {
     if (m_Status == TRV_STATUS_RUNNING) {
-        TRV_REPORT(5, "TRV_SsyncWorker::StartProcess: already running");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SsyncWorker::StartProcess: already running");
         *error = TRV_ERR_INVALID;
         return 0;
     }
@@ -98,7 +98,7 @@ int TRV_SsyncWorker::ExecuteSyncAction(TRV_SsyncAction* action)
         // A preview changes nothing: the action is listed.
         const char* word = TRV_SsyncLog::GetActionWord(action->ActionType, action->ReplacesFile);
         if (!word) {
-            TRV_REPORT(5, "TRV_SsyncWorker::ExecuteSyncAction: invalid sync action type - %" PRIu32,
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SsyncWorker::ExecuteSyncAction: invalid sync action type - %" PRIu32,
                        action->ActionType);
             return 0;
         }
@@ -147,7 +147,7 @@ int TRV_SsyncWorker::ExecuteSyncAction(TRV_SsyncAction* action)
         bytes = action->FileSize;
         break;
     default:
-        TRV_REPORT(5, "TRV_SsyncWorker::ExecuteSyncAction: invalid sync action type - %" PRIu32, action->ActionType);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SsyncWorker::ExecuteSyncAction: invalid sync action type - %" PRIu32, action->ActionType);
         return 0;
     }
     action->ProcessedSize = ok ? bytes : 0;
@@ -158,7 +158,7 @@ int TRV_SsyncWorker::DoUploadFile(const std::string& local, const std::string& r
 {
     TRV_NetTransport* transport = m_Transfer.GetTransport();
     if (!transport) {
-        TRV_REPORT(5, "TRV_SsyncWorker::DoUploadFile: sync worker is not connected");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SsyncWorker::DoUploadFile: sync worker is not connected");
         return 0;
     }
     uint32_t error = 0;
@@ -175,7 +175,7 @@ int TRV_SsyncWorker::DoDownloadFile(const std::string& local, const std::string&
 {
     TRV_NetTransport* transport = m_Transfer.GetTransport();
     if (!transport) {
-        TRV_REPORT(5, "TRV_SsyncWorker::DoDownloadFile: sync worker is not connected");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SsyncWorker::DoDownloadFile: sync worker is not connected");
         return 0;
     }
     uint32_t error = 0;
@@ -197,7 +197,7 @@ int TRV_SsyncWorker::DoUploadDirectory(uint32_t actionId, const std::string& loc
 {
     TRV_NetTransport* transport = m_Transfer.GetTransport();
     if (!transport) {
-        TRV_REPORT(5, "TRV_SsyncWorker::DoUploadDirectory: sync worker is not connected");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SsyncWorker::DoUploadDirectory: sync worker is not connected");
         return 0;
     }
     uint32_t error = 0;
@@ -230,7 +230,7 @@ int TRV_SsyncWorker::DoUploadDirectory(uint32_t actionId, const std::string& loc
             return 1;
     }
     for (const tagTRV_DIR_ITEM* item = listing.GetDirList()->First; item; item = item->Next) {
-        if (item->LinkFlag)
+        if (item->LinkFlag || m_Engine->IsPseudoFs(item->Device))
             continue;
         const std::string from = JoinWorker(local, item->Name);
         const std::string to = JoinWorker(remote, item->Name);
@@ -254,7 +254,7 @@ int TRV_SsyncWorker::DoDownloadDirectory(uint32_t actionId, const std::string& l
 {
     TRV_NetTransport* transport = m_Transfer.GetTransport();
     if (!transport) {
-        TRV_REPORT(5, "TRV_SsyncWorker::DoDownloadDirectory: sync worker is not connected");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SsyncWorker::DoDownloadDirectory: sync worker is not connected");
         return 0;
     }
     uint32_t error = 0;
@@ -314,7 +314,7 @@ int TRV_SsyncWorker::DoDeleteDestDir(const std::string& remote, uint64_t* bytes)
 {
     TRV_NetTransport* transport = m_Transfer.GetTransport();
     if (!transport) {
-        TRV_REPORT(5, "TRV_SsyncWorker::DoDeleteDestDir: sync worker is not connected");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SsyncWorker::DoDeleteDestDir: sync worker is not connected");
         return 0;
     }
     uint32_t error = 0;
@@ -330,7 +330,7 @@ int TRV_SsyncWorker::DoDeleteDestFile(const std::string& remote)
 {
     TRV_NetTransport* transport = m_Transfer.GetTransport();
     if (!transport) {
-        TRV_REPORT(5, "TRV_SsyncWorker::DoDeleteDestFile: sync worker is not connected");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SsyncWorker::DoDeleteDestFile: sync worker is not connected");
         return 0;
     }
     uint32_t error = 0;

@@ -395,6 +395,7 @@ int TRV_TaskManager::DoStartTask(TRV_Task* task)
     if (!task)
         return 0;
     AddToList(task);
+    TrimTaskList(task);
     if (task->IsUserCommand() && m_UserConfig) {
         const std::string name = task->GetCommandName();
         std::lock_guard<std::mutex> lock(m_UserConfig->GetLock());

@@ -363,7 +363,11 @@ protected:
     int DoStopFimTask(TRV_Task* task, int cancel);
     int CheckRunningTasks();
     int CheckRunningMonitor(TRV_Task* task);
-    int GetTaskForDelete(uint32_t* taskId) const;
+    // The oldest ended task no client shows, other than keep. 1 when found.
+    int GetTaskForDelete(uint32_t* taskId, const TRV_Task* keep = nullptr) const;
+    // Deletes the oldest ended tasks but keep while the list holds more
+    // than "MaxTaskCount"; on the manager's thread only.
+    void TrimTaskList(const TRV_Task* keep);
     int StartNextTask();
     int CheckFreeMemory();
     int CheckPeriodicJobs();

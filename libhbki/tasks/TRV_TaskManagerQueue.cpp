@@ -94,18 +94,32 @@ int TRV_TaskManager::StopAllTasks()
     return SendCommand(TRV_TASK_CMD_STOP_ALL, TRV_NO_ID, nullptr, nullptr, 1);
 }
 
-int TRV_TaskManager::GetTaskForDelete(uint32_t* taskId) const
+int TRV_TaskManager::GetTaskForDelete(uint32_t* taskId, const TRV_Task* keep) const
 {
     std::shared_lock<std::shared_mutex> lock(m_ListLock);
     for (auto* node = m_TaskList.GetHead(); node; node = node->m_Next) {
         TRV_Task* task = node->m_Item;
-        if (!IsActiveStatus(task->GetStatus()) && !task->IsVisible()) {
+        if (task != keep && !IsActiveStatus(task->GetStatus()) && !task->IsVisible()) {
             if (taskId)
                 *taskId = task->GetTaskId();
             return 1;
         }
     }
     return 0;
+}
+
+void TRV_TaskManager::TrimTaskList(const TRV_Task* keep)
+{
+    uint32_t maxTasks = 0;
+    if (m_UserConfig) {
+        std::lock_guard<std::mutex> lock(m_UserConfig->GetLock());
+        maxTasks = m_UserConfig->GetMaxTaskCount();
+    }
+    uint32_t oldest = TRV_NO_ID;
+    while (GetTaskCount() > maxTasks && GetTaskForDelete(&oldest, keep)) {
+        if (!DoDeleteTask(oldest, 0))
+            break;
+    }
 }
 
 int TRV_TaskManager::StartTask(uint32_t taskType, TRV_HbkProcessManager* manager, const char* commandName,
@@ -121,16 +135,14 @@ int TRV_TaskManager::StartTask(uint32_t taskType, TRV_HbkProcessManager* manager
         std::lock_guard<std::mutex> lock(m_UserConfig->GetLock());
         maxTasks = m_UserConfig->GetMaxTaskCount();
     }
-    if (GetTaskCount() >= maxTasks) {
-        uint32_t oldest = TRV_NO_ID;
-        if (!GetTaskForDelete(&oldest)) {
-            TRV_REPORT(TRV_LEVEL_ERROR, "You have reached the maximum number of active tasks.");
-            TRV_REPORT(TRV_LEVEL_ERROR, "Open the 'Options' dialog and increase the limit or close");
-            TRV_REPORT(TRV_LEVEL_ERROR, "one of the currently active tasks and try again.");
-            return 0;
-        }
-        if (!(direct ? DoDeleteTask(oldest, 0) : DeleteTask(oldest)))
-            return 0;
+    // A full list makes room when the task is taken up (DoStartTask), on
+    // the manager's thread: starts from several threads at once would all
+    // pick the same oldest task here and leave the list growing.
+    if (GetTaskCount() >= maxTasks && !GetTaskForDelete(nullptr)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "You have reached the maximum number of active tasks.");
+        TRV_REPORT(TRV_LEVEL_ERROR, "Open the 'Options' dialog and increase the limit or close");
+        TRV_REPORT(TRV_LEVEL_ERROR, "one of the currently active tasks and try again.");
+        return 0;
     }
     auto* task = new (std::nothrow) TRV_Task(this);
     if (!task || !task->IsObjectValid()) {

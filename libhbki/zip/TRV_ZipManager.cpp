@@ -1,12 +1,12 @@
 #include "zip/TRV_ZipManager.h"
 
-#include <unistd.h>
 
 #include <cinttypes>
 #include <cstring>
 #include <map>
 #include <utility>
 
+#include "process/TRV_ProcessId.h"
 #include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
 #include "docs/TRV_ZipFile.h"
@@ -71,7 +71,7 @@ std::string NowText()
 TRV_ZipManager::TRV_ZipManager(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* profile)
     : TRV_ZipEngine("TRV_ZipManager", config, userConfig, profile), m_Operation(userConfig)
 {
-    m_TempMarker = TRV_FormatString(".hbk-tmp-%ld-", static_cast<long>(getpid()));
+    m_TempMarker = TRV_FormatString(".hbk-tmp-%ld-", static_cast<long>(TRV_GetCurrentProcessId()));
     SetObjectValid(TRV_ZipEngine::IsObjectValid() && m_Operation.IsObjectValid());
 }
 

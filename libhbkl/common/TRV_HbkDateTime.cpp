@@ -62,9 +62,6 @@ tagTRV_DATE CorrectDate(const tagTRV_DATE& date)
     return result;
 }
 
-constexpr const char* kMonthNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-
 }  // namespace
 
 int TRV_HbkBuildDateStringEx(const tagTRV_DATE* date, char* buffer, uint32_t length)
@@ -169,7 +166,7 @@ int TRV_HbkGetMonthSName(uint32_t month, char* buffer, uint32_t length)
     EmptyBuffer(buffer, length);
     if (month < 1 || month > 12 || !buffer || length == 0)
         return 0;
-    return TRV_StrnCpy(buffer, kMonthNames[month - 1], length);
+    return TRV_StrnCpy(buffer, TRV_GetMonthShortName(month), length);
 }
 
 int TRV_HbkGetNowTexts(uint32_t dateFormat, char* date, uint32_t dateLength, char* time, uint32_t timeLength)

@@ -35,12 +35,8 @@
 #ifndef HBK_DEFAULT_ACCOUNT_NAME
 #define HBK_DEFAULT_ACCOUNT_NAME "admin"
 #endif
-#ifndef HBK_DEFAULT_ACCOUNT_PASSWORD
-#define HBK_DEFAULT_ACCOUNT_PASSWORD "admin"
-#endif
 
 const char* const TRV_HBK_DEFAULT_ACCOUNT_NAME = HBK_DEFAULT_ACCOUNT_NAME;
-const char* const TRV_HBK_DEFAULT_ACCOUNT_PASSWORD = HBK_DEFAULT_ACCOUNT_PASSWORD;
 
 namespace {
 
@@ -362,7 +358,6 @@ constexpr Reset Reset::ToTaskCount{Reset::TaskCount, 0};
 // Default texts.
 const char* NoText() { return ""; }
 const char* DefaultAccountName() { return TRV_HBK_DEFAULT_ACCOUNT_NAME; }
-const char* DefaultAccountPassword() { return TRV_HBK_DEFAULT_ACCOUNT_PASSWORD; }
 const char* LocalHost() { return "localhost"; }
 // A path that Init sets from the places of the program (no default of its
 // own).
@@ -506,7 +501,8 @@ const TRV_HbkConfigUser::Setting* TRV_HbkConfigUser::GetSettings(size_t* count)
         NumberSetting("BinEditorPositionMode", &U::m_BinEditorPositionMode, 0, Reset::Kept),
         NumberSetting("DiskSmartRawValuesMode", &U::m_DiskSmartRawValuesMode, 0, Reset::Kept),
         TextSetting("UserName", &U::m_UserName, DefaultAccountName, Reset::Kept, kUsers),
-        PasswordSetting("Password", &U::m_Password, DefaultAccountPassword, Reset::Kept, kUsers),
+        // No password is built in: one is sent only once it was given.
+        PasswordSetting("Password", &U::m_Password, NoText, Reset::Kept, kUsers),
         NumberSetting("ControlPort", &U::m_ControlPort, 8094, Reset::Kept, kConfiguration),
         NumberSetting("ServerLogonMode", &U::m_ServerLogonMode, 0, Reset::Kept, kConfiguration),
         NumberSetting("EnableOsLogon", &U::m_EnableOsLogon, 0, Reset::Kept, kConfiguration),
@@ -515,7 +511,7 @@ const TRV_HbkConfigUser::Setting* TRV_HbkConfigUser::GetSettings(size_t* count)
         NumberSetting("ConnectPort", &U::m_ConnectPort, 8094, Reset::Kept),
         TextSetting("ConnectHost", &U::m_ConnectHost, LocalHost, Reset::Kept),
         TextSetting("ConnectUser", &U::m_ConnectUser, DefaultAccountName, Reset::Kept),
-        PasswordSetting("ConnectPassword", &U::m_ConnectPassword, DefaultAccountPassword, Reset::Kept),
+        PasswordSetting("ConnectPassword", &U::m_ConnectPassword, NoText, Reset::Kept),
     };
     *count = sizeof(kSettings) / sizeof(kSettings[0]);
     return kSettings;

@@ -54,11 +54,10 @@
 
 class TRV_HbkConfig;
 
-// The built-in account the server's own login and the GUI client's
-// connection start with (a setting of the build: -DHBK_DEFAULT_ACCOUNT_NAME
-// and -DHBK_DEFAULT_ACCOUNT_PASSWORD). Never logged.
+// The account name the server's own login and the GUI client's connection
+// start with (a setting of the build: -DHBK_DEFAULT_ACCOUNT_NAME). Their
+// passwords start empty: none is built in.
 extern const char* const TRV_HBK_DEFAULT_ACCOUNT_NAME;
-extern const char* const TRV_HBK_DEFAULT_ACCOUNT_PASSWORD;
 
 constexpr int32_t TRV_HBK_USER_CONFIG_FILE_TYPE = 1009;
 constexpr const char* TRV_HBK_USER_CONFIG_ROOT = "QuilConf";

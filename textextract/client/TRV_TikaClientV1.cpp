@@ -42,7 +42,7 @@ int TRV_TikaDataClient::GetFileTextV1(const char* path, const char* /*contentTyp
         uint32_t crlf = 0;
         while (!FindCRLF(window, length, position, &crlf)) {
             if (length - position > kSizeLineV1) {
-                TRV_REPORT(5, "TRV_TikaClient::GetFileTextV1: the chunk length is not set (RP=%" PRIu32 ", RL=%" PRIu32
+                TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaClient::GetFileTextV1: the chunk length is not set (RP=%" PRIu32 ", RL=%" PRIu32
                               ")",
                            position, length);
                 m_TotalErrors++;
@@ -55,7 +55,7 @@ int TRV_TikaDataClient::GetFileTextV1(const char* path, const char* /*contentTyp
         }
         uint32_t size = 0;
         if (crlf == position || !ParseChunkSize(window + position, crlf - position, &size)) {
-            TRV_REPORT(5, "TRV_TikaClient::GetFileTextV1: the chunk length is not set (RP=%" PRIu32 ", RL=%" PRIu32 ")",
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaClient::GetFileTextV1: the chunk length is not set (RP=%" PRIu32 ", RL=%" PRIu32 ")",
                        position, length);
             m_TotalErrors++;
             return Fail(TRV_ERR_INVALID, 1, error);
@@ -96,7 +96,7 @@ int TRV_TikaDataClient::GetFileTextV1(const char* path, const char* /*contentTyp
         }
         total += size;
         if (m_DebugLevel >= 2)
-            TRV_REPORT(3,
+            TRV_REPORT(TRV_LEVEL_INFO,
                        "TRV_TikaClient::GetFileTextV1: data chunk %" PRIu32 " - %" PRIu32 " bytes of data, %" PRIu32
                        " bytes total",
                        chunk, held, total);
@@ -111,7 +111,7 @@ int TRV_TikaDataClient::GetFileTextV1(const char* path, const char* /*contentTyp
             length = count;
             position = 0;
             if (length >= 2 && (window[0] != '\r' || window[1] != '\n')) {
-                TRV_REPORT(5, "TRV_TikaClient::GetFileTextV1: invalid chunk delimiter");
+                TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaClient::GetFileTextV1: invalid chunk delimiter");
                 m_TotalErrors++;
                 return Fail(TRV_ERR_INVALID, 0, error);
             }
@@ -123,7 +123,7 @@ int TRV_TikaDataClient::GetFileTextV1(const char* path, const char* /*contentTyp
             }
         }
         if (window[position] != '\r' || window[position + 1] != '\n') {
-            TRV_REPORT(5,
+            TRV_REPORT(TRV_LEVEL_ERROR,
                        "TRV_TikaClient::GetFileTextV1: invalid chunk delimiter RL=%" PRIu32 ", RP=%" PRIu32
                        ", DRP=%d, DRP+1=%d",
                        length, position, window[position], window[position + 1]);

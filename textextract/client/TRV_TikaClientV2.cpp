@@ -61,7 +61,7 @@ int TRV_TikaDataClient::GetFileTextV2(const char* path, const char* /*contentTyp
             // the size line there.
             uint32_t unread = length - position;
             if (unread > kSizeLineV2 + 1) {
-                TRV_REPORT(5, "TRV_TikaClient::GetFileTextV2: cannot get the chunk length (RP=%" PRIu32 ", RL=%" PRIu32
+                TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaClient::GetFileTextV2: cannot get the chunk length (RP=%" PRIu32 ", RL=%" PRIu32
                               ")",
                            position, length);
                 m_TotalErrors++;
@@ -77,7 +77,7 @@ int TRV_TikaDataClient::GetFileTextV2(const char* path, const char* /*contentTyp
             length = unread + count;
             position = 0;
             if (!SizeLineAt(window, length, position, &crlf)) {
-                TRV_REPORT(5, "TRV_TikaClient::GetFileTextV2: cannot get the chunk length (RP=%" PRIu32 ", RL=%" PRIu32
+                TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaClient::GetFileTextV2: cannot get the chunk length (RP=%" PRIu32 ", RL=%" PRIu32
                               ")",
                            position, length);
                 m_TotalErrors++;
@@ -86,7 +86,7 @@ int TRV_TikaDataClient::GetFileTextV2(const char* path, const char* /*contentTyp
         }
         uint32_t size = 0;
         if (!ParseChunkSize(window + position, crlf - position, &size)) {
-            TRV_REPORT(5, "TRV_TikaClient::GetFileTextV2: cannot get the chunk length (RP=%" PRIu32 ", RL=%" PRIu32 ")",
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaClient::GetFileTextV2: cannot get the chunk length (RP=%" PRIu32 ", RL=%" PRIu32 ")",
                        position, length);
             m_TotalErrors++;
             return Fail(TRV_ERR_INVALID, 1, error);
@@ -134,7 +134,7 @@ int TRV_TikaDataClient::GetFileTextV2(const char* path, const char* /*contentTyp
             printf("Remaining bytes - %" PRIu32 "\n", length - position);
             if (length - position >= 2) {
                 if (window[position] != '\r' || window[position + 1] != '\n') {
-                    TRV_REPORT(5, "TRV_TikaClient::GetFileTextV2: no chunk finish CRLF (RP=%" PRIu32 ", RL=%" PRIu32 ")",
+                    TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaClient::GetFileTextV2: no chunk finish CRLF (RP=%" PRIu32 ", RL=%" PRIu32 ")",
                                position, length);
                     m_TotalErrors++;
                     return Fail(TRV_ERR_INVALID, 1, error);
@@ -154,14 +154,14 @@ int TRV_TikaDataClient::GetFileTextV2(const char* path, const char* /*contentTyp
                              "TRV_TikaClient::GetFileTextV2: cannot receive chunk CRLF (ERR:%" PRIu32 ")", error))
                 return 0;
             if (count == 0) {
-                TRV_REPORT(5, "TRV_TikaClient::GetFileTextV2: incomplete chunk CRLF (%" PRIu32 ")", got);
+                TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaClient::GetFileTextV2: incomplete chunk CRLF (%" PRIu32 ")", got);
                 m_TotalErrors++;
                 return Fail(TRV_ERR_INVALID, 1, error);
             }
             got += count;
         }
         if (pair[0] != '\r' || pair[1] != '\n') {
-            TRV_REPORT(5, "TRV_TikaClient::GetFileTextV2: invalid chunk CRLF received (%d-%d)", pair[0], pair[1]);
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaClient::GetFileTextV2: invalid chunk CRLF received (%d-%d)", pair[0], pair[1]);
             m_TotalErrors++;
             return Fail(TRV_ERR_INVALID, 1, error);
         }

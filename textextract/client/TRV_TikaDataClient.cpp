@@ -131,12 +131,12 @@ int TRV_TikaDataClient::Fail(uint32_t code, int clearValid, uint32_t* error)
 int TRV_TikaDataClient::Connect(uint32_t timeout, uint32_t* error)
 {
     if (m_Socket) {
-        TRV_REPORT(5, "TRV_TikaClient::Connect: already connected");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaClient::Connect: already connected");
         return Fail(TRV_ERR_NO_MEMORY, 0, error);
     }
     std::unique_ptr<TRV_TcpSock> socket(TRV_CreateTcpSock(-1));
     if (!socket) {
-        TRV_REPORT(5, "TRV_TikaClient::Connect: cannot create socket");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaClient::Connect: cannot create socket");
         return Fail(TRV_ERR_NO_MEMORY, 0, error);
     }
     uint32_t code = 0;
@@ -161,7 +161,7 @@ int TRV_TikaDataClient::InitDataBuffer()
     uint64_t size = static_cast<uint64_t>(m_BufferSize) + 1;
     m_Buffer.reset(m_BufferSize > 0 ? new (std::nothrow) char[size] : nullptr);
     if (!m_Buffer) {
-        TRV_REPORT(5, "TRV_TikaClient::InitDataBuffer: cannot alloc %" PRIu64 " bytes of memory", size);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaClient::InitDataBuffer: cannot alloc %" PRIu64 " bytes of memory", size);
         return 0;
     }
     return 1;
@@ -182,7 +182,7 @@ int TRV_TikaDataClient::SendFile(const char* path, TRV_Event* abortEvent, uint32
 {
     m_LastFileSize = 0;
     if (!m_Buffer) {
-        TRV_REPORT(5, "TRV_TikaClient::SendFile: data buffer is not initialized");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaClient::SendFile: data buffer is not initialized");
         return Fail(TRV_ERR_INVALID, 1, error);
     }
     if (!m_Socket)
@@ -264,7 +264,7 @@ int TRV_TikaDataClient::GetMoreData(char* window, uint32_t capacity, uint32_t le
     uint32_t timeout = m_Config ? m_Config->GetNetworkTimeout() : 10000;
     uint32_t code = 0;
     if (!m_Socket->WaitReadable(timeout, &code)) {
-        TRV_REPORT(5, "TRV_TikaClient::GetMoreData: data network timeout (ERR:%" PRIu32 ")", code);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaClient::GetMoreData: data network timeout (ERR:%" PRIu32 ")", code);
         return Fail(code, 1, error);
     }
     uint32_t unread = length - position;
@@ -275,9 +275,9 @@ int TRV_TikaDataClient::GetMoreData(char* window, uint32_t capacity, uint32_t le
     uint32_t count = 0;
     if (!m_Socket->Receive(window + unread, capacity - unread, &count, &code)) {
         if (unread == 0)
-            TRV_REPORT(5, "TRV_TikaClient::GetMoreData: cannot receive data (RDL=0, ERR=%" PRIu32 ")", code);
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaClient::GetMoreData: cannot receive data (RDL=0, ERR=%" PRIu32 ")", code);
         else
-            TRV_REPORT(5, "TRV_TikaClient::GetMoreData: cannot receive data (RDL=%" PRIu32 ", ERR:%" PRIu32 ")",
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaClient::GetMoreData: cannot receive data (RDL=%" PRIu32 ", ERR:%" PRIu32 ")",
                        unread, code);
         return Fail(code, 1, error);
     }
@@ -307,7 +307,7 @@ int TRV_TikaDataClient::WaitData(const char* message, uint32_t* error)
     uint32_t timeout = m_Config ? m_Config->GetNetworkTimeout() : 10000;
     uint32_t code = 0;
     if (!m_Socket->WaitReadable(timeout, &code)) {
-        TRV_REPORT(5, message, code);
+        TRV_REPORT(TRV_LEVEL_ERROR, message, code);
         m_TotalErrors++;
         return Fail(code, 1, error);
     }
@@ -321,7 +321,7 @@ int TRV_TikaDataClient::ReceiveSome(char* buffer, uint32_t capacity, uint32_t* c
         return 0;
     uint32_t code = 0;
     if (!m_Socket->Receive(buffer, capacity, count, &code)) {
-        TRV_REPORT(5, receiveMessage, code);
+        TRV_REPORT(TRV_LEVEL_ERROR, receiveMessage, code);
         m_TotalErrors++;
         return Fail(code, 1, error);
     }
@@ -337,13 +337,13 @@ int TRV_TikaDataClient::ReceiveExact(char* buffer, uint32_t length, TRV_Event* a
     while (done < length) {
         uint32_t code = 0;
         if (!m_Socket->WaitReadable(timeout, &code)) {
-            TRV_REPORT(5, "TRV_TikaClient::GetFileTextV3: data wait timeout (ERR:%" PRIu32 ")", code);
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaClient::GetFileTextV3: data wait timeout (ERR:%" PRIu32 ")", code);
             m_TotalErrors++;
             return Fail(code, 1, error);
         }
         uint32_t count = 0;
         if (!m_Socket->Receive(buffer + done, length - done, &count, &code)) {
-            TRV_REPORT(5, "TRV_TikaClient::GetFileTextV3: cannot receive data chunk (ERR:%" PRIu32 ")", code);
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaClient::GetFileTextV3: cannot receive data chunk (ERR:%" PRIu32 ")", code);
             m_TotalErrors++;
             return Fail(code, 1, error);
         }
@@ -362,7 +362,7 @@ int TRV_TikaDataClient::StartText(const char* method, uint32_t* textLength, uint
     m_LastTextLength = 0;
     if (m_Buffer)
         return 1;
-    TRV_REPORT(5, "TRV_TikaClient::%s: data buffer is not initialized", method);
+    TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaClient::%s: data buffer is not initialized", method);
     m_TotalErrors++;
     return Fail(TRV_ERR_INVALID, 1, error);
 }
@@ -378,7 +378,7 @@ int TRV_TikaDataClient::BeginReply(const char* method, char* window, uint32_t ca
     if (trace) {
         std::error_code ec;
         uint64_t size = std::filesystem::file_size(path ? path : "", ec);
-        TRV_REPORT(3, "TRV_TikaClient::GetFileTextV1: file size %" PRIu64 " bytes", ec ? 0 : size);
+        TRV_REPORT(TRV_LEVEL_INFO, "TRV_TikaClient::GetFileTextV1: file size %" PRIu64 " bytes", ec ? 0 : size);
     }
     uint64_t sentBefore = m_SentData;
     if (!SendFile(path, abortEvent, error)) {
@@ -387,7 +387,7 @@ int TRV_TikaDataClient::BeginReply(const char* method, char* window, uint32_t ca
         return 0;
     }
     if (trace)
-        TRV_REPORT(3, "TRV_TikaClient::GetFileTextV1: %" PRIu64 " bytes od data sent to the Tika server",
+        TRV_REPORT(TRV_LEVEL_INFO, "TRV_TikaClient::GetFileTextV1: %" PRIu64 " bytes od data sent to the Tika server",
                    m_SentData - sentBefore);
     if (!ReadHttpHeader(window, capacity, headerLength, length, error)) {
         m_TotalErrors++;
@@ -408,7 +408,7 @@ int TRV_TikaDataClient::BeginReply(const char* method, char* window, uint32_t ca
         return Fail(TRV_ERR_SERVER_ERROR, 1, error);
     }
     if (reply.ReplyCode != 200) {
-        TRV_REPORT(5, "TRV_TikaClient::%s: Unknown Tika server reply code - %" PRIu32, method, reply.ReplyCode);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaClient::%s: Unknown Tika server reply code - %" PRIu32, method, reply.ReplyCode);
         m_TotalErrors++;
         return Fail(reply.ReplyCode, 1, error);
     }
@@ -417,14 +417,14 @@ int TRV_TikaDataClient::BeginReply(const char* method, char* window, uint32_t ca
         return 1;
     }
     if (strcmp(reply.TransferEncoding, "chunked") != 0) {
-        TRV_REPORT(5, "TRV_TikaClient::%s: unsupported transfer encoding - %s", method, reply.TransferEncoding);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaClient::%s: unsupported transfer encoding - %s", method, reply.TransferEncoding);
         m_TotalErrors++;
         return Fail(TRV_ERR_INVALID, 1, error);
     }
     if (trace) {
-        TRV_REPORT(3, "TRV_TikaClient::GetFileTextV1: %" PRIu32 " bytes received (%" PRIu32 " bytes HTTP header)",
+        TRV_REPORT(TRV_LEVEL_INFO, "TRV_TikaClient::GetFileTextV1: %" PRIu32 " bytes received (%" PRIu32 " bytes HTTP header)",
                    *length, *headerLength);
-        TRV_REPORT(3, "TRV_TikaClient::GetFileTextV1: HTTP Reply Code %" PRIu32 ", transfer encoding %s",
+        TRV_REPORT(TRV_LEVEL_INFO, "TRV_TikaClient::GetFileTextV1: HTTP Reply Code %" PRIu32 ", transfer encoding %s",
                    reply.ReplyCode, reply.TransferEncoding);
     }
     return 1;
@@ -460,7 +460,7 @@ int TRV_TikaDataClient::GetFileTextV3(const char* path, const char* /*contentTyp
                 }
             }
             if (window[position] != '\r' || window[position + 1] != '\n') {
-                TRV_REPORT(5, "TRV_TikaClient::GetFileTextV3: invalid chunk delimiter");
+                TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaClient::GetFileTextV3: invalid chunk delimiter");
                 m_TotalErrors++;
                 return Fail(TRV_ERR_INVALID, 1, error);
             }
@@ -470,7 +470,7 @@ int TRV_TikaDataClient::GetFileTextV3(const char* path, const char* /*contentTyp
         uint32_t crlf = 0;
         while (!FindCRLF(window, length, position, &crlf)) {
             if (length - position > kMaxSizeLine) {
-                TRV_REPORT(5, "TRV_TikaClient::GetFileTextV3: invalid chunk size (CSL=%" PRIu32 ")",
+                TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaClient::GetFileTextV3: invalid chunk size (CSL=%" PRIu32 ")",
                            length - position);
                 m_TotalErrors++;
                 return Fail(TRV_ERR_INVALID, 1, error);
@@ -487,12 +487,12 @@ int TRV_TikaDataClient::GetFileTextV3(const char* path, const char* /*contentTyp
         uint32_t lineLength = crlf - position;
         uint32_t size = 0;
         if (lineLength > kMaxSizeLine) {
-            TRV_REPORT(5, "TRV_TikaClient::GetFileTextV3: invalid chunk size (CSL=%" PRIu32 ")", lineLength);
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaClient::GetFileTextV3: invalid chunk size (CSL=%" PRIu32 ")", lineLength);
             m_TotalErrors++;
             return Fail(TRV_ERR_INVALID, 1, error);
         }
         if (!ParseChunkSize(window + position, lineLength, &size)) {
-            TRV_REPORT(5, "TRV_TikaClient::GetFileTextV3: invalid chunk size line");
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaClient::GetFileTextV3: invalid chunk size line");
             m_TotalErrors++;
             return Fail(TRV_ERR_INVALID, 1, error);
         }
@@ -622,17 +622,17 @@ int TRV_TikaDataClient::GetVersion(char* text, uint32_t size, uint32_t* error)
     TRV_TikaHttpExchange request;
     uint32_t code = 0;
     if (!GetRequest("/version", &request, &code)) {
-        TRV_REPORT(5, "TRV_TikaClient::GetVersion: cannot execute GET version request (ERR:%" PRIu32 ")", code);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaClient::GetVersion: cannot execute GET version request (ERR:%" PRIu32 ")", code);
         if (error)
             *error = code;
         return 0;
     }
     if (request.Content.empty()) {
-        TRV_REPORT(5, "TRV_TikaClient::GetVersion: no content returned by GET version request");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaClient::GetVersion: no content returned by GET version request");
         return 0;
     }
     if (request.Content.size() > TRV_TIKA_MAX_VERSION || request.Content.size() + 1 > size) {
-        TRV_REPORT(5, "TRV_TikaClient::GetVersion: invalid content returned by GET version request");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaClient::GetVersion: invalid content returned by GET version request");
         return 0;
     }
     memcpy(text, request.Content.data(), request.Content.size());

@@ -13,7 +13,7 @@ int TRV_TikaInterface::GetDebugLog(uint32_t lastMessageId, uint32_t count, TRV_T
 {
     TRV_ConfigObj* object = nullptr;
     if (!GetDebugLog(lastMessageId, count, &object)) {
-        TRV_REPORT(5, "TRV_TikaInterface::GetDebugLog: Cannot get remote debug log");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaInterface::GetDebugLog: Cannot get remote debug log");
         return 0;
     }
     std::unique_ptr<TRV_ConfigObj> held(object);
@@ -24,7 +24,7 @@ int TRV_TikaInterface::GetServerList(TRV_TikaServerList* servers)
 {
     TRV_ConfigObj* object = nullptr;
     if (!GetServerList(&object)) {
-        TRV_REPORT(5, "TRV_TikaInterface::GetServerList: Cannot get server list");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaInterface::GetServerList: Cannot get server list");
         return 0;
     }
     std::unique_ptr<TRV_ConfigObj> held(object);
@@ -35,7 +35,7 @@ int TRV_TikaInterface::GetServer(uint32_t serverId, TRV_TikaServer* server)
 {
     TRV_ConfigObj* object = nullptr;
     if (!GetServer(serverId, &object)) {
-        TRV_REPORT(5, "TRV_TikaInterface::GetServer: Cannot get server - %" PRIu32, serverId);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaInterface::GetServer: Cannot get server - %" PRIu32, serverId);
         return 0;
     }
     std::unique_ptr<TRV_ConfigObj> held(object);
@@ -46,7 +46,7 @@ int TRV_TikaInterface::GetServerLog(uint32_t serverId, uint32_t lastMessageId, u
 {
     TRV_ConfigObj* object = nullptr;
     if (!GetServerLog(serverId, lastMessageId, count, &object)) {
-        TRV_REPORT(5, "TRV_TikaInterface::GetDebugLog: Cannot the debug log for server - %" PRIu32, serverId);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaInterface::GetDebugLog: Cannot the debug log for server - %" PRIu32, serverId);
         return 0;
     }
     std::unique_ptr<TRV_ConfigObj> held(object);

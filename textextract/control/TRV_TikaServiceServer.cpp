@@ -80,7 +80,7 @@ TRV_TikaServiceVirtual* TRV_TikaServiceServer::Target(TRV_NetServerAgent* agent,
     if (!m_Factory)
         return nullptr;
     if (!m_Factory->IsPeerAllowed(agent, request->GetCommandName())) {
-        TRV_REPORT(5, "Connection %u: \"%s\" refused: the peer is not authenticated", agent->GetId(),
+        TRV_REPORT(TRV_LEVEL_ERROR, "Connection %u: \"%s\" refused: the peer is not authenticated", agent->GetId(),
                    request->GetCommandName());
         return nullptr;
     }

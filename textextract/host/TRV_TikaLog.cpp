@@ -73,21 +73,21 @@ int TRV_TikaLog::SaveTikaLog(uint32_t serverId, const std::string& dailyDirector
     uint32_t error = 0;
     uint32_t flags = TRV_IsFileExists(path) ? TRV_FILE_OPEN_EXISTING : TRV_FILE_CREATE;
     if (!file.Open(path, flags, &error)) {
-        TRV_REPORT(5, "TRV_TikaLog::SaveTikaLog: cannot open log file - %s", path);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaLog::SaveTikaLog: cannot open log file - %s", path);
         return 0;
     }
     uint64_t size = 0;
     if (!file.GetFileSize(&size, &error)) {
-        TRV_REPORT(5, "TRV_TikaLog::SaveTikaLog: cannot get log file size from - %s", path);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaLog::SaveTikaLog: cannot get log file size from - %s", path);
         return 0;
     }
     if (!file.Seek(size, &error)) {
-        TRV_REPORT(5, "TRV_TikaLog::SaveTikaLog: cannot set log file position in - %s", path);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaLog::SaveTikaLog: cannot set log file position in - %s", path);
         return 0;
     }
     if (!file.WriteStringEx("%s %s %s %s", GetLevelTag(record->Level), record->Date, record->Time,
                             record->Message)) {
-        TRV_REPORT(5, "TRV_TikaLog::SaveTikaLog: Cannot save log file - %s", path);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaLog::SaveTikaLog: Cannot save log file - %s", path);
         return 0;
     }
     return 1;

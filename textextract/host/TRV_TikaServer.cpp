@@ -121,7 +121,7 @@ std::vector<std::string> TRV_TikaServer::BuildLaunchArgs() const
 int TRV_TikaServer::StartProcess(uint32_t* error)
 {
     if (m_ProcessStatus.load() == TRV_TIKA_SERVER_ACTIVE) {
-        TRV_REPORT(5, "TRV_TikaServer::StartProcess: the server is already active");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaServer::StartProcess: the server is already active");
         if (error)
             *error = TRV_ERR_ALREADY_EXISTS;
         return 0;
@@ -131,7 +131,7 @@ int TRV_TikaServer::StartProcess(uint32_t* error)
     m_TikaErrors = 0;
     if (!TRV_IsFileExists(m_FileName.c_str())) {
         if (!m_FileName.empty() && m_FileName[0] == '/') {
-            TRV_REPORT(5, "TRV_TikaServer::StartProcess: Tika server JAR file does not exist - %s", m_FileName.c_str());
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaServer::StartProcess: Tika server JAR file does not exist - %s", m_FileName.c_str());
             if (error)
                 *error = TRV_ERR_NOT_FOUND;
             m_ProcessStatus = TRV_TIKA_SERVER_ERROR;
@@ -142,7 +142,7 @@ int TRV_TikaServer::StartProcess(uint32_t* error)
         char joined[TRV_MAX_PATH] = {};
         if (!TRV_GetExeFileName(exe, sizeof(exe)) || !*exe) {
             m_StatusCode = TRV_ERR_NOT_FOUND;
-            TRV_REPORT(5, "TRV_TikaServer::StartProcess: Cannot get EXE file name (ERR:%" PRIu32 ")", m_StatusCode);
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaServer::StartProcess: Cannot get EXE file name (ERR:%" PRIu32 ")", m_StatusCode);
             if (error)
                 *error = m_StatusCode;
             m_ProcessStatus = TRV_TIKA_SERVER_ERROR;
@@ -152,7 +152,7 @@ int TRV_TikaServer::StartProcess(uint32_t* error)
         snprintf(dir, sizeof(dir), "%.*s", slash ? static_cast<int>(slash - exe) : 0, exe);
         if (!TRV_PathJoin(*dir ? dir : "/", m_FileName.c_str(), joined, sizeof(joined)) ||
             !TRV_IsFileExists(joined)) {
-            TRV_REPORT(5, "TRV_TikaServer::StartProcess: Tika server JAR file does not exist - %s", joined);
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaServer::StartProcess: Tika server JAR file does not exist - %s", joined);
             if (error)
                 *error = TRV_ERR_NOT_FOUND;
             m_ProcessStatus = TRV_TIKA_SERVER_ERROR;
@@ -174,7 +174,7 @@ int TRV_TikaServer::StopAll()
 {
     if (m_ProcessStatus.load() == TRV_TIKA_SERVER_ACTIVE && !m_Offline) {
         Unlock(__FILE__);
-        TRV_REPORT(3, "Tika server %" PRIu32 " deactivated.", m_ServerId);
+        TRV_REPORT(TRV_LEVEL_INFO, "Tika server %" PRIu32 " deactivated.", m_ServerId);
         m_ProcessStatus = TRV_TIKA_SERVER_INACTIVE;
     }
     return 1;
@@ -237,16 +237,16 @@ uint32_t TRV_TikaServer::DoProcess()
         return error;
     if (!process->Execute(args, nullptr, TRV_PROCESS_FLAG_READ_ALL_OUTPUT, &error)) {
         m_StatusCode = error;
-        TRV_REPORT(5, "Cannot start Tika server %" PRIu32 " (ERR:%" PRIu32 ") - '%s'", m_ServerId, error,
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot start Tika server %" PRIu32 " (ERR:%" PRIu32 ") - '%s'", m_ServerId, error,
                    launchLine.c_str());
         return TRV_ERR_PROCESS_NOT_STARTED;
     }
     m_Pid = process->GetProcessId();
     m_StartTime = TRV_GetAbsTime();
-    TRV_REPORT(3, "Tika server %" PRIu32 " started on port - %d (PID:%" PRId32 ")", m_ServerId, m_PortNumber,
+    TRV_REPORT(TRV_LEVEL_INFO, "Tika server %" PRIu32 " started on port - %d (PID:%" PRId32 ")", m_ServerId, m_PortNumber,
                m_Pid.load());
     if (!m_JavaOptions.empty())
-        TRV_REPORT(3, "Tika server %" PRIu32 " custom Java options: %s", m_ServerId, m_JavaOptions.c_str());
+        TRV_REPORT(TRV_LEVEL_INFO, "Tika server %" PRIu32 " custom Java options: %s", m_ServerId, m_JavaOptions.c_str());
     m_PendingLine.clear();
     std::pair<TRV_TikaServer*, std::string*> pending{this, &m_PendingLine};
     RunPollEvent poll(this, GetStopEvent());
@@ -258,7 +258,7 @@ uint32_t TRV_TikaServer::DoProcess()
     m_Pid = 0;
     if (!ended && error == TRV_ERR_STOPPED)
         return TRV_ERR_STOPPED;
-    TRV_REPORT(5, "Tika server %" PRIu32 " stopped - '%s'", m_ServerId, launchLine.c_str());
+    TRV_REPORT(TRV_LEVEL_ERROR, "Tika server %" PRIu32 " stopped - '%s'", m_ServerId, launchLine.c_str());
     return TRV_ERR_PROCESS_ENDED;
 }
 

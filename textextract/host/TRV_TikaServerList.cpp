@@ -20,17 +20,17 @@ int TRV_TikaServerList::AddServer(int online, const char* fileName, uint16_t por
         return 1;
     auto* made = new (std::nothrow) TRV_TikaServer(online);
     if (!made) {
-        TRV_REPORT(5, "TRV_TikaServerList::AddServer: cannot create server object");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaServerList::AddServer: cannot create server object");
         *error = TRV_ERR_NO_MEMORY;
         return 0;
     }
     if (!made->SetConfig(fileName, port, heapSize, javaOptions, error)) {
-        TRV_REPORT(5, "TRV_TikaServerList::AddServer: cannot set Tika server configuration");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaServerList::AddServer: cannot set Tika server configuration");
         delete made;
         return 0;
     }
     if (!AddItemToTail(made, m_NextServerId)) {
-        TRV_REPORT(5, "TRV_TikaServerList::AddServer: Cannot add server object");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaServerList::AddServer: Cannot add server object");
         *error = TRV_ERR_NO_MEMORY;
         delete made;
         return 0;
@@ -78,7 +78,7 @@ int TRV_TikaServerList::Deserialize(const TRV_ConfigObj* object)
 {
     ClearAll();
     if (!object) {
-        TRV_REPORT(5, "TRV_TikaServerList::Deserialize: no config object");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaServerList::Deserialize: no config object");
         return 0;
     }
     for (uint32_t i = 0; i < object->GetFieldCount(); i++) {
@@ -87,12 +87,12 @@ int TRV_TikaServerList::Deserialize(const TRV_ConfigObj* object)
             continue;
         auto* server = new (std::nothrow) TRV_TikaServer(0);
         if (!server) {
-            TRV_REPORT(5, "TRV_TikaServerList::Deserialize: Cannot create server object");
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaServerList::Deserialize: Cannot create server object");
             return 0;
         }
         if (!server->Deserialize(static_cast<const TRV_ConfigObj*>(field)) ||
             !AddItemToTail(server, server->GetServerId())) {
-            TRV_REPORT(5, "TRV_TikaServerList::Deserialize: Cannot deserialize server object");
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaServerList::Deserialize: Cannot deserialize server object");
             delete server;
             return 0;
         }

@@ -1,6 +1,5 @@
 #include "host/TRV_TikaServiceAgent.h"
 
-#include <unistd.h>
 
 #include <cstdio>
 

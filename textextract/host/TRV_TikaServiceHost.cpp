@@ -185,7 +185,7 @@ int TRV_TikaServiceHost::GetServiceStatusEx(TRV_ConfigObj** serviceStatus, TRV_C
 
 int TRV_TikaServiceHost::StopServer()
 {
-    TRV_REPORT(3, "Text extraction service stop requested");
+    TRV_REPORT(TRV_LEVEL_INFO, "Text extraction service stop requested");
     m_Stop.Set();
     return 1;
 }
@@ -258,7 +258,7 @@ int TRV_TikaServiceHost::SaveTikaLog(uint32_t status, const char* logDir, uint32
     if (relative.empty() || relative == ".." || relative.rfind("../", 0) == 0 ||
         (status && !TRV_CreateDirectory(directory, nullptr, TRV_DIR_MODE_PRIVATE)) ||
         (TRV_IsDirExists(directory) && !IsWithin(directory, dataDir))) {
-        TRV_REPORT(5, "TRV_TikaServiceHost::SaveTikaLog: the log directory is not under the data directory - %s",
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaServiceHost::SaveTikaLog: the log directory is not under the data directory - %s",
                    wanted);
         *statusCode = TRV_ERR_INVALID;
         return 1;
@@ -339,13 +339,13 @@ int TRV_TikaServiceHost::ResolveJarFile(const char* fileName, std::string* path,
         }
     }
     if (!*name || !TRV_IsFileExists(joined)) {
-        TRV_REPORT(5, "TRV_TikaServer::StartProcess: Tika server JAR file does not exist - %s", joined);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaServer::StartProcess: Tika server JAR file does not exist - %s", joined);
         *error = TRV_ERR_NOT_FOUND;
         return 0;
     }
     const char* root = m_Config ? m_Config->GetRootDir() : "";
     if (!IsWithin(joined, root)) {
-        TRV_REPORT(5, "TRV_TikaServiceHost::AddServer: the JAR file is not under the service root directory - %s",
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaServiceHost::AddServer: the JAR file is not under the service root directory - %s",
                    joined);
         *error = TRV_ERR_INVALID;
         return 0;
@@ -368,7 +368,7 @@ int TRV_TikaServiceHost::AddServer(const char* fileName, uint16_t portNumber, ui
     if (!ResolveJarFile(fileName, &jar, statusCode))
         return 1;
     if (!IsSafeJavaOptions(javaOptions)) {
-        TRV_REPORT(5, "TRV_TikaServiceHost::AddServer: Java options refused - %s", javaOptions);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaServiceHost::AddServer: Java options refused - %s", javaOptions);
         *statusCode = TRV_ERR_INVALID;
         return 1;
     }
@@ -388,7 +388,7 @@ int TRV_TikaServiceHost::AddServer(const char* fileName, uint16_t portNumber, ui
     if (!server->StartProcess(statusCode))
         return 1;
     *serverStatus = 1;
-    TRV_REPORT(3, "Tika server %" PRIu32 " added on port %d", server->GetServerId(), portNumber);
+    TRV_REPORT(TRV_LEVEL_INFO, "Tika server %" PRIu32 " added on port %d", server->GetServerId(), portNumber);
     return 1;
 }
 
@@ -412,7 +412,7 @@ int TRV_TikaServiceHost::DeleteServer(uint32_t serverId)
     std::lock_guard<std::mutex> lock(m_ServersLock);
     if (!m_Servers.DeleteServer(serverId))
         return 0;
-    TRV_REPORT(3, "Tika server %" PRIu32 " deleted", serverId);
+    TRV_REPORT(TRV_LEVEL_INFO, "Tika server %" PRIu32 " deleted", serverId);
     return 1;
 }
 

@@ -30,7 +30,7 @@ TRV_TikaClientWorker::~TRV_TikaClientWorker()
 int TRV_TikaClientWorker::StartProcess(uint32_t* error)
 {
     if (m_ProcessStatus == 11) {
-        TRV_REPORT(5, "TRV_TikaClientWorker::StartProcess: the process thread is already running");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaClientWorker::StartProcess: the process thread is already running");
         if (error)
             *error = TRV_ERR_INVALID;
         return 0;
@@ -73,7 +73,7 @@ uint32_t TRV_TikaClientWorker::ThreadFunc()
         result = DoProcessClients();
         break;
     default:
-        TRV_REPORT(5, "TRV_TikaClientWorker::ThreadFunc: invalid process mode - %" PRIu32, m_Mode);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaClientWorker::ThreadFunc: invalid process mode - %" PRIu32, m_Mode);
         m_ProcessStatus = 0;
         return 0;
     }
@@ -105,7 +105,7 @@ int TRV_TikaClientWorker::DoProcessClients()
 
 int TRV_TikaClientWorker::DoManageServices()
 {
-    TRV_REPORT(3, "Harbrook Tika service manager started ...");
+    TRV_REPORT(TRV_LEVEL_INFO, "Harbrook Tika service manager started ...");
     uint64_t checkTime = TRV_GetAbsTime();
     uint32_t checks = 0;
     do {
@@ -125,6 +125,6 @@ int TRV_TikaClientWorker::DoManageServices()
             checks++;
         }
     } while (!IsStopping());
-    TRV_REPORT(3, "Tika service manager stopped ...");
+    TRV_REPORT(TRV_LEVEL_INFO, "Tika service manager stopped ...");
     return 1;
 }

@@ -73,22 +73,22 @@ int TRV_TikaDataClientManager::StartProcess()
             return 1;
     }
     if (m_ProcessStatus.load() == 11) {
-        TRV_REPORT(5, "TRV_TikaClientManager::StartProcess: the client manager is already active");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaClientManager::StartProcess: the client manager is already active");
         return 0;
     }
     m_ProcessStatus.store(11);
     uint32_t error = 0;
     if (!m_ClientWorker.StartProcess(&error)) {
-        TRV_REPORT(5, "TRV_TikaClientManager::StartProcess: cannot start the client worker (ERR:%" PRIu32 ")", error);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaClientManager::StartProcess: cannot start the client worker (ERR:%" PRIu32 ")", error);
         return 0;
     }
     if (!m_RequestWorker.StartProcess(&error)) {
-        TRV_REPORT(5, "TRV_TikaClientManager::StartProcess: cannot start the request worker (ERR:%" PRIu32 ")",
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaClientManager::StartProcess: cannot start the request worker (ERR:%" PRIu32 ")",
                    error);
         return 0;
     }
     if (!m_ServiceWorker.StartProcess(&error)) {
-        TRV_REPORT(5, "TRV_TikaClientManager::StartProcess: cannot start the service worker (ERR:%" PRIu32 ")",
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaClientManager::StartProcess: cannot start the service worker (ERR:%" PRIu32 ")",
                    error);
         return 0;
     }
@@ -172,18 +172,18 @@ int TRV_TikaDataClientManager::GetClient(const char* extension, const char* pool
     if (!m_Config || m_Config->GetMode() == TRV_TIKA_MODE_DISABLED)
         return fail(TRV_ERR_EXTRACT_DISABLED);
     if (m_ProcessStatus.load() != 11) {
-        TRV_REPORT(5, "TRV_TikaClientManager::GetClient: the Tika manager is not active");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaClientManager::GetClient: the Tika manager is not active");
         return fail(TRV_ERR_INVALID);
     }
     auto* request = new (std::nothrow) TRV_TikaClientRequest(extension, poolName);
     if (!request || !request->IsValid()) {
-        TRV_REPORT(5, "TRV_TikaClientManager::GetClient: cannot create client request");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaClientManager::GetClient: cannot create client request");
         delete request;
         return fail(TRV_ERR_NO_MEMORY);
     }
     request->SetAbsTime(TRV_GetAbsTime());
     if (!m_RequestQueue.PushItem(request)) {
-        TRV_REPORT(5, "TRV_TikaClientManager::GetClient: request queue overflow");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaClientManager::GetClient: request queue overflow");
         delete request;
         return fail(TRV_ERR_INVALID);
     }
@@ -206,14 +206,14 @@ int TRV_TikaDataClientManager::GetClient(const char* extension, const char* pool
         return fail(code);
     }
     if (status != TRV_TIKA_REQUEST_ASSIGNED) {
-        TRV_REPORT(5, "TRV_TikaClientManager::GetClient: invalid request process status - %" PRIu32, status);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaClientManager::GetClient: invalid request process status - %" PRIu32, status);
         delete request;
         return fail(TRV_ERR_INVALID);
     }
     TRV_TikaDataClient* lent = request->GetClient();
     delete request;
     if (lent->GetNumberOfUsers() != 1) {
-        TRV_REPORT(5, "TRV_TikaClientManager::GetClient: Internal error, Tika client user count - %" PRIu32,
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaClientManager::GetClient: Internal error, Tika client user count - %" PRIu32,
                    lent->GetNumberOfUsers());
         return fail(TRV_ERR_INVALID);
     }
@@ -237,7 +237,7 @@ int TRV_TikaDataClientManager::ReleaseClient(TRV_TikaClient* borrowed, int succe
     bool reported = false;
     while (!m_ClientQueue.PushItem(client)) {
         if (!reported) {
-            TRV_REPORT(5, "TRV_TikaClientManager::ReleaseClient: client queue overflow");
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaClientManager::ReleaseClient: client queue overflow");
             reported = true;
         }
         if (m_ProcessStatus.load() != 11)
@@ -345,7 +345,7 @@ int TRV_TikaDataClientManager::DoProcessClientRelease(TRV_TikaDataClient* client
             m_TotalErrors++;
         client->Disconnect();
         if (!client->Connect(m_ConnectTimeout, &m_StatusCode)) {
-            TRV_REPORT(5,
+            TRV_REPORT(TRV_LEVEL_ERROR,
                        "TRV_TikaClientManager::DoProcessClientRelease: cannot reconnect to Tiak server on - %s:%d "
                        "(ERR:%" PRIu32 ")",
                        client->GetServerName(), client->GetPortNumber(), m_StatusCode);
@@ -363,7 +363,7 @@ int TRV_TikaDataClientManager::DoProcessClientRelease(TRV_TikaDataClient* client
         return 1;
     }
     if (!m_ReadyClients.AddClient(client, client->GetClientId())) {
-        TRV_REPORT(5, "TRV_TikaClientManager::DoProcessClientRelease: cannot add client %" PRIu32
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaClientManager::DoProcessClientRelease: cannot add client %" PRIu32
                       " to the ready client list",
                    client->GetClientId());
         return 0;
@@ -405,7 +405,7 @@ int TRV_TikaDataClientManager::QueueServiceRequest(const char* name, uint32_t op
         std::lock_guard<std::recursive_mutex> lock(m_ServiceLock);
         TRV_TikaService* service = nullptr;
         if (!m_Services.GetService(serviceId, &service)) {
-            TRV_REPORT(5, "TRV_TikaClientManager::%s: invalid service ID - %" PRIu32, name, serviceId);
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaClientManager::%s: invalid service ID - %" PRIu32, name, serviceId);
             if (error)
                 *error = TRV_ERR_INVALID;
             return 0;
@@ -413,7 +413,7 @@ int TRV_TikaDataClientManager::QueueServiceRequest(const char* name, uint32_t op
     }
     auto* request = new (std::nothrow) TRV_TikaServiceRequest(opCode);
     if (!request) {
-        TRV_REPORT(5, "TRV_TikaClientManager::%s: cannot create service request", name);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaClientManager::%s: cannot create service request", name);
         if (error)
             *error = TRV_ERR_NO_MEMORY;
         return 0;
@@ -422,7 +422,7 @@ int TRV_TikaDataClientManager::QueueServiceRequest(const char* name, uint32_t op
     request->SetPortNumber(port);
     request->SetClientId(clientId);
     if (!m_ServiceQueue.PushItem(request)) {
-        TRV_REPORT(5, "TRV_TikaClientManager::%s: service queue overflow", name);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaClientManager::%s: service queue overflow", name);
         delete request;
         if (error)
             *error = TRV_ERR_NO_MEMORY;
@@ -487,7 +487,7 @@ int TRV_TikaDataClientManager::DoServiceRequest(TRV_TikaServiceRequest* request)
     case TRV_TIKA_OP_DELETE_CLIENT:
         return DoDeleteClient(request->GetClientId());
     default:
-        TRV_REPORT(5, "TRV_TikaClientWorker::DoManageServices: invalid request op code - %" PRIu32,
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaClientWorker::DoManageServices: invalid request op code - %" PRIu32,
                    request->GetOpCode());
         return 0;
     }
@@ -522,7 +522,7 @@ int TRV_TikaDataClientManager::DoConnectService(uint32_t serviceId, uint32_t* er
 {
     TRV_TikaService service;
     if (!CopyService(serviceId, &service)) {
-        TRV_REPORT(5, "TRV_TikaClientManager::DoConnectService: invalid service ID - %" PRIu32, serviceId);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaClientManager::DoConnectService: invalid service ID - %" PRIu32, serviceId);
         *error = TRV_ERR_INVALID;
         return 0;
     }
@@ -537,12 +537,12 @@ int TRV_TikaDataClientManager::DoConnectService(uint32_t serviceId, uint32_t* er
             return 0;
         }
         SetServiceState(serviceId, 1);
-        TRV_REPORT(3, "Connected to Tika service %" PRIu32 " @ %s:%d", serviceId, status->GetService()->GetHostName(),
+        TRV_REPORT(TRV_LEVEL_INFO, "Connected to Tika service %" PRIu32 " @ %s:%d", serviceId, status->GetService()->GetHostName(),
                    status->GetService()->GetControlPort());
     }
     TRV_TikaInterface* control = status->GetInterface();
     if (!control) {
-        TRV_REPORT(5, "TRV_TikaClientManager::DoConnectService: no interface for service - %" PRIu32, serviceId);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaClientManager::DoConnectService: no interface for service - %" PRIu32, serviceId);
         *error = TRV_ERR_INVALID;
         return 0;
     }
@@ -601,7 +601,7 @@ int TRV_TikaDataClientManager::DoValidateServers(TRV_TikaServiceStatus* status, 
     TRV_TikaInterface* control = status->GetInterface();
     TRV_TikaServerList servers;
     if (!control || !serversObject || !servers.Deserialize(serversObject)) {
-        TRV_REPORT(5, "TRV_TikaClientManager::DoValidateServers: cannot deserialize servers for service - %s(%" PRIu32
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaClientManager::DoValidateServers: cannot deserialize servers for service - %s(%" PRIu32
                       ")",
                    service->GetHostName(), service->GetServiceId());
         *error = TRV_ERR_INVALID;
@@ -623,13 +623,13 @@ int TRV_TikaDataClientManager::DoValidateServers(TRV_TikaServiceStatus* status, 
         if (!inRange(port) || !IsServerAsConfigured(server, service)) {
             DeleteClientOnPort(status, port);
             if (!control->DeleteServer(server->GetServerId())) {
-                TRV_REPORT(5, "TRV_TikaClientManager::DoValidateServers: cannot delete server %d from service - %s(%"
+                TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaClientManager::DoValidateServers: cannot delete server %d from service - %s(%"
                               PRIu32 ")",
                            port, service->GetHostName(), service->GetServiceId());
                 *error = kRequestFailed;
                 return 0;
             }
-            TRV_REPORT(3, "Delete Tika server %d from service - %s(%" PRIu32 ")", port, service->GetHostName(),
+            TRV_REPORT(TRV_LEVEL_INFO, "Delete Tika server %d from service - %s(%" PRIu32 ")", port, service->GetHostName(),
                        service->GetServiceId());
             servers.DeleteServer(server->GetServerId());
         }
@@ -648,25 +648,25 @@ int TRV_TikaDataClientManager::DoValidateServers(TRV_TikaServiceStatus* status, 
             if (!control->AddServer(service->GetFileName(), port, service->GetHeapSize(),
                                     m_Config ? m_Config->GetJavaOptions() : "", &serverId, &serverStatus, &code) ||
                 serverStatus != 1) {
-                TRV_REPORT(5, "TRV_TikaClientManager::DoValidateServers: cannot add Tika server %d for service - "
+                TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaClientManager::DoValidateServers: cannot add Tika server %d for service - "
                               "%s(%" PRIu32 ")",
                            port, service->GetHostName(), service->GetServiceId());
                 *error = TRV_ERR_INVALID;
                 return 0;
             }
-            TRV_REPORT(3, "Add Tika server %" PRIu32 " on port %d to service - %s(%" PRIu32 ")", serverId, port,
+            TRV_REPORT(TRV_LEVEL_INFO, "Add Tika server %" PRIu32 " on port %d to service - %s(%" PRIu32 ")", serverId, port,
                        service->GetHostName(), service->GetServiceId());
             changes++;
         } else if (server->GetProcessStatus() != TRV_TIKA_SERVER_ACTIVE) {
             if (!control->StartServer(server->GetServerId(), &serverStatus, &code)) {
-                TRV_REPORT(5, "TRV_TikaClientManager::DoValidateServers: cannot start server %d on service - %s(%" PRIu32
+                TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaClientManager::DoValidateServers: cannot start server %d on service - %s(%" PRIu32
                               ")",
                            port, service->GetHostName(), service->GetServiceId());
                 *error = kRequestFailed;
                 return 0;
             }
             if (serverStatus != 1) {
-                TRV_REPORT(5, "TRV_TikaClientManager::DoValidateServers: cannot start server %d on service - %s(%" PRIu32
+                TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaClientManager::DoValidateServers: cannot start server %d on service - %s(%" PRIu32
                               ") ERR:%" PRIu32,
                            port, service->GetHostName(), service->GetServiceId(), code);
                 *error = code;
@@ -704,7 +704,7 @@ int TRV_TikaDataClientManager::DoDisableServers(TRV_TikaServiceStatus* status, T
     TRV_TikaInterface* control = status->GetInterface();
     TRV_TikaServerList servers;
     if (!control || !serversObject || !servers.Deserialize(serversObject)) {
-        TRV_REPORT(5, "TRV_TikaClientManager::DoDisableServers: cannot deserialize servers for service - %s(%" PRIu32
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaClientManager::DoDisableServers: cannot deserialize servers for service - %s(%" PRIu32
                       ")",
                    service->GetHostName(), service->GetServiceId());
         *error = TRV_ERR_INVALID;
@@ -714,7 +714,7 @@ int TRV_TikaDataClientManager::DoDisableServers(TRV_TikaServiceStatus* status, T
         uint16_t port = node->m_Item->GetPortNumber();
         DeleteClientOnPort(status, port);
         control->DeleteServer(node->m_Item->GetServerId());
-        TRV_REPORT(3, "Delete Tika server %d from service - %s(%" PRIu32 ")", port, service->GetHostName(),
+        TRV_REPORT(TRV_LEVEL_INFO, "Delete Tika server %d from service - %s(%" PRIu32 ")", port, service->GetHostName(),
                    service->GetServiceId());
     }
     return 1;
@@ -724,7 +724,7 @@ int TRV_TikaDataClientManager::DoCheckService(uint32_t serviceId, uint32_t* erro
 {
     TRV_TikaService service;
     if (!CopyService(serviceId, &service)) {
-        TRV_REPORT(5, "TRV_TikaClientManager::DoCheckService: invalid service ID - %" PRIu32, serviceId);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaClientManager::DoCheckService: invalid service ID - %" PRIu32, serviceId);
         *error = TRV_ERR_INVALID;
         return 0;
     }
@@ -741,7 +741,7 @@ int TRV_TikaDataClientManager::DoCheckService(TRV_TikaService* service, TRV_Tika
 {
     TRV_TikaInterface* control = status->GetInterface();
     if (!control) {
-        TRV_REPORT(5, "TRV_TikaClientManager::DoCheckService: no interface for service - %" PRIu32,
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaClientManager::DoCheckService: no interface for service - %" PRIu32,
                    service->GetServiceId());
         *error = TRV_ERR_INVALID;
         return 0;
@@ -844,7 +844,7 @@ int TRV_TikaDataClientManager::DoUpdateService(uint32_t serviceId, uint32_t* err
         return DoDeleteService(serviceId, error);
     TRV_TikaService service;
     if (!synced || !CopyService(serviceId, &service)) {
-        TRV_REPORT(5, "TRV_TikaClientManager::DoUpdateService: invalid service ID - %" PRIu32, serviceId);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaClientManager::DoUpdateService: invalid service ID - %" PRIu32, serviceId);
         *error = TRV_ERR_INVALID;
         return 0;
     }
@@ -879,12 +879,12 @@ int TRV_TikaDataClientManager::DoServersStep(TRV_TikaServiceStatus* status, int 
     TRV_TikaService* service = status->GetService();
     TRV_TikaInterface* control = status->GetInterface();
     if (!control) {
-        TRV_REPORT(5, "TRV_TikaClientManager::%s: no interface for service - %" PRIu32,
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaClientManager::%s: no interface for service - %" PRIu32,
                    enabled ? "DoUpdateService" : "DoDisableService", service->GetServiceId());
         *error = TRV_ERR_INVALID;
         return 0;
     }
-    TRV_REPORT(3, "%s Tika service - %s(%" PRIu32 ")", enabled ? "Update" : "Disable", service->GetHostName(),
+    TRV_REPORT(TRV_LEVEL_INFO, "%s Tika service - %s(%" PRIu32 ")", enabled ? "Update" : "Disable", service->GetHostName(),
                service->GetServiceId());
     uint32_t serviceStatus = 0;
     uint32_t errors = 0;
@@ -923,7 +923,7 @@ int TRV_TikaDataClientManager::DoDisconnectService(uint32_t serviceId, uint32_t*
 {
     TRV_TikaService service;
     if (!CopyService(serviceId, &service)) {
-        TRV_REPORT(5, "TRV_TikaClientManager::DoDisonnectService: invalid service ID - %" PRIu32, serviceId);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaClientManager::DoDisonnectService: invalid service ID - %" PRIu32, serviceId);
         *error = TRV_ERR_INVALID;
         return 0;
     }
@@ -934,7 +934,7 @@ int TRV_TikaDataClientManager::DoDisconnectService(uint32_t serviceId, uint32_t*
     if (status->IsConnected()) {
         status->DoDisconnect();
         SetServiceState(serviceId, 0);
-        TRV_REPORT(3, "Disconnect Tika service %" PRIu32 " @ %s:%d", serviceId, status->GetService()->GetHostName(),
+        TRV_REPORT(TRV_LEVEL_INFO, "Disconnect Tika service %" PRIu32 " @ %s:%d", serviceId, status->GetService()->GetHostName(),
                    status->GetService()->GetControlPort());
     }
     m_Statuses.RemoveStatus(serviceId);
@@ -952,11 +952,11 @@ int TRV_TikaDataClientManager::DoDeleteService(uint32_t serviceId, uint32_t* err
 {
     TRV_TikaService service;
     if (!CopyService(serviceId, &service)) {
-        TRV_REPORT(5, "TRV_TikaClientManager::DoDeleteService: invalid service ID - %" PRIu32, serviceId);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaClientManager::DoDeleteService: invalid service ID - %" PRIu32, serviceId);
         *error = TRV_ERR_INVALID;
         return 0;
     }
-    TRV_REPORT(3, "Delete Tika service %" PRIu32 " @ %s:%d", serviceId, service.GetHostName(),
+    TRV_REPORT(TRV_LEVEL_INFO, "Delete Tika service %" PRIu32 " @ %s:%d", serviceId, service.GetHostName(),
                service.GetControlPort());
     TRV_TikaServiceStatus* status = nullptr;
     if (m_Statuses.GetStatus(serviceId, &status)) {
@@ -974,13 +974,13 @@ int TRV_TikaDataClientManager::DoConnectClient(uint32_t serviceId, uint16_t port
 {
     TRV_TikaService service;
     if (!CopyService(serviceId, &service)) {
-        TRV_REPORT(5, "TRV_TikaClientManager::DoConnectClient: invalid service ID - %" PRIu32, serviceId);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaClientManager::DoConnectClient: invalid service ID - %" PRIu32, serviceId);
         *error = TRV_ERR_INVALID;
         return 0;
     }
     TRV_TikaServiceStatus* status = nullptr;
     if (!m_Statuses.GetStatus(serviceId, &status)) {
-        TRV_REPORT(5, "TRV_TikaClientManager::DoConnectClient: no status for service - %" PRIu32, serviceId);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaClientManager::DoConnectClient: no status for service - %" PRIu32, serviceId);
         *error = TRV_ERR_INVALID;
         return 0;
     }
@@ -997,14 +997,14 @@ int TRV_TikaDataClientManager::DoConnectClient(uint32_t serviceId, uint16_t port
             *error = connectError;
             return 0;
         }
-        TRV_REPORT(3, "Waiting for Tika server on - %s:%d", status->GetService()->GetHostName(), port);
+        TRV_REPORT(TRV_LEVEL_INFO, "Waiting for Tika server on - %s:%d", status->GetService()->GetHostName(), port);
         return 1;
     }
     std::lock_guard<std::recursive_mutex> lock(m_ServiceLock);
     client->SetServiceId(serviceId);
     client->SetClientId(m_NextClientId++);
     if (!m_AllClients.AddClient(client, client->GetClientId())) {
-        TRV_REPORT(5, "TRV_TikaClientManager::DoConnectClient: cannot add client to the client list");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaClientManager::DoConnectClient: cannot add client to the client list");
         client->Destroy();
         *error = TRV_ERR_NO_MEMORY;
         return 0;
@@ -1016,13 +1016,13 @@ int TRV_TikaDataClientManager::DoConnectClient(uint32_t serviceId, uint16_t port
         return 0;
     }
     if (!m_ReadyClients.AddClient(client, client->GetClientId())) {
-        TRV_REPORT(5, "TRV_TikaClientManager::DoConnectClient: cannot add client %" PRIu32
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaClientManager::DoConnectClient: cannot add client %" PRIu32
                       " to the ready client list",
                    client->GetClientId());
         *error = TRV_ERR_NO_MEMORY;
         return 0;
     }
-    TRV_REPORT(3, "Connected to Tika server on - %s:%d", status->GetService()->GetHostName(), port);
+    TRV_REPORT(TRV_LEVEL_INFO, "Connected to Tika server on - %s:%d", status->GetService()->GetHostName(), port);
     return 1;
 }
 
@@ -1031,7 +1031,7 @@ int TRV_TikaDataClientManager::DoConnectClient(const char* hostName, uint16_t po
 {
     auto* made = new (std::nothrow) TRV_TikaDataClient(m_Config, hostName, port);
     if (!made || !made->IsValid()) {
-        TRV_REPORT(5, "TRV_TikaClientManager::DoConnectClient: cannot create Tika client object");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaClientManager::DoConnectClient: cannot create Tika client object");
         delete made;
         *error = TRV_ERR_NO_MEMORY;
         return 0;

@@ -21,7 +21,7 @@ TRV_TikaServiceStatus::~TRV_TikaServiceStatus()
 int TRV_TikaServiceStatus::UpdateService(const TRV_TikaService* service)
 {
     if (!service || !m_Service.SetContent(service, 0)) {
-        TRV_REPORT(5, "TRV_TikaServiceStatus::UpdateService: cannot copy service - %" PRIu32,
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaServiceStatus::UpdateService: cannot copy service - %" PRIu32,
                    service ? service->GetServiceId() : 0u);
         return 0;
     }
@@ -31,13 +31,13 @@ int TRV_TikaServiceStatus::UpdateService(const TRV_TikaService* service)
 int TRV_TikaServiceStatus::DoConnect(uint32_t* error)
 {
     if (m_Interface) {
-        TRV_REPORT(5, "TRV_TikaServiceStatus::DoConnect: already connected");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaServiceStatus::DoConnect: already connected");
         *error = TRV_ERR_INVALID;
         return 0;
     }
     auto* made = new (std::nothrow) TRV_TikaInterface();
     if (!made) {
-        TRV_REPORT(5, "TRV_TikaServiceStatus::DoConnect: cannot create Tika service interface");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaServiceStatus::DoConnect: cannot create Tika service interface");
         *error = TRV_ERR_NO_MEMORY;
         return 0;
     }

@@ -10,12 +10,12 @@ int TRV_TikaStatusList::AddStatus(const TRV_TikaService* service, TRV_TikaServic
 {
     auto made = std::unique_ptr<TRV_TikaServiceStatus>(new (std::nothrow) TRV_TikaServiceStatus());
     if (!made) {
-        TRV_REPORT(5, "TRV_TikaStatusList::DoConnectService: cannot create status for service - %" PRIu32,
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaStatusList::DoConnectService: cannot create status for service - %" PRIu32,
                    service->GetServiceId());
         return 0;
     }
     if (!made->Init(service)) {
-        TRV_REPORT(5, "TRV_TikaStatusList::DoConnectService: cannot init status for service - %" PRIu32,
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaStatusList::DoConnectService: cannot init status for service - %" PRIu32,
                    service->GetServiceId());
         return 0;
     }

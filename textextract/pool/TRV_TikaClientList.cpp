@@ -93,7 +93,7 @@ int TRV_TikaClientList::GetStatus(TRV_ConfigObj* object)
         snprintf(name, sizeof(name), "%" PRIu32, client->GetClientId());
         TRV_ConfigObj* child = object->AddConfigObj(name);
         if (!child) {
-            TRV_REPORT(5, "TRV_TikaClientList::GetStatus: cannot add client status object");
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaClientList::GetStatus: cannot add client status object");
             return 0;
         }
         char time[64] = {};

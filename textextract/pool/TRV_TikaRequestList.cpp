@@ -125,7 +125,7 @@ int TRV_TikaRequestList::GetStatus(TRV_ConfigObj* object)
         snprintf(name, sizeof(name), "%" PRIu32, request->GetRequestId());
         TRV_ConfigObj* child = object->AddConfigObj(name);
         if (!child) {
-            TRV_REPORT(5, "TRV_TikaRequestList::GetStatus: cannot create request status object");
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaRequestList::GetStatus: cannot create request status object");
             return 0;
         }
         char time[64] = {};

@@ -1,6 +1,5 @@
 #include "settings/TRV_TikaConfigUser.h"
 
-#include <unistd.h>
 
 #include <cinttypes>
 #include <cstring>
@@ -56,7 +55,7 @@ std::string TRV_TikaConfigUser::Cut(const char* text)
 
 int TRV_TikaConfigUser::IsServiceAccount(const char* userName)
 {
-    return geteuid() == 0 || (userName && strcmp(userName, TRV_HBK_SERVICE_USER_NAME) == 0) ? 1 : 0;
+    return TRV_IsSuperUser() || (userName && strcmp(userName, TRV_HBK_SERVICE_USER_NAME) == 0) ? 1 : 0;
 }
 
 int TRV_TikaConfigUser::Init()
@@ -64,35 +63,35 @@ int TRV_TikaConfigUser::Init()
     m_Changed = 0;
     char user[TRV_MAX_NAME];
     if (!TRV_GetUserName(user, sizeof(user))) {
-        TRV_REPORT(5, "TRV_TikaConfigUser::Init: Cannot get user name.");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaConfigUser::Init: Cannot get user name.");
         return 0;
     }
     char base[TRV_TIKA_LONG_PATH] = {};
     if (IsServiceAccount(user)) {
         if (!m_Config || !TRV_PathJoin(m_Config->GetRootDir(), "config", base, sizeof(base)) ||
             !EnsureDirectory(base, &m_Changed)) {
-            TRV_REPORT(5, "Cannot create product config directory - %s", base);
+            TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create product config directory - %s", base);
             return 0;
         }
     } else {
         char confDir[TRV_TIKA_LONG_PATH] = {};
         if (!TRV_GetUserAppConfDir(confDir, sizeof(confDir))) {
-            TRV_REPORT(5, "Cannot get user app-config directory");
+            TRV_REPORT(TRV_LEVEL_ERROR, "Cannot get user app-config directory");
             return 0;
         }
         if (!TRV_PathJoin(confDir, "tika-service", base, sizeof(base)) || !EnsureDirectory(base, &m_Changed)) {
-            TRV_REPORT(5, "Cannot create directory - %s", base);
+            TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create directory - %s", base);
             return 0;
         }
     }
     char path[TRV_TIKA_LONG_PATH] = {};
     if (!TRV_PathJoin(base, "data", path, sizeof(path)) || !EnsureDirectory(path, &m_Changed)) {
-        TRV_REPORT(5, "Cannot create data directory - %s", path);
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create data directory - %s", path);
         return 0;
     }
     m_DataDirectory = path;
     if (!TRV_PathJoin(base, TRV_TIKA_USER_CONFIG_FILE_NAME, path, sizeof(path))) {
-        TRV_REPORT(5, "Cannot save default configuration file.");
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot save default configuration file.");
         return 0;
     }
     m_ConfigFileName = path;
@@ -100,7 +99,7 @@ int TRV_TikaConfigUser::Init()
         return 1;
     uint32_t error = 0;
     if (!SaveConfig(&error)) {
-        TRV_REPORT(5, "Cannot save default configuration file.");
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot save default configuration file.");
         return 0;
     }
     return 1;
@@ -144,11 +143,11 @@ int TRV_TikaConfigUser::ReadFields(const TRV_ConfigObj* object)
 {
     uint32_t type = 0;
     if (!object || !object->GetField("FileType", &type)) {
-        TRV_REPORT(5, "TRV_TikaConfigUser::Deserialize: cannot get the config file type");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaConfigUser::Deserialize: cannot get the config file type");
         return 0;
     }
     if (type != TRV_TIKA_USER_CONFIG_FILE_TYPE) {
-        TRV_REPORT(5,
+        TRV_REPORT(TRV_LEVEL_ERROR,
                    "TRV_TikaConfigUser::Deserialize: the config file type mismatch, expected %" PRIu32
                    ", actual %" PRIu32,
                    TRV_TIKA_USER_CONFIG_FILE_TYPE, type);
@@ -207,7 +206,7 @@ int TRV_TikaConfigUser::SaveConfig(uint32_t* error)
     TRV_ConfigObj root(TRV_TIKA_USER_CONFIG_ROOT, nullptr);
     uint32_t saveError = TRV_ERR_NO_MEMORY;
     if (!Serialize(&root) || !root.Save(m_ConfigFileName.c_str(), nullptr, &saveError)) {
-        TRV_REPORT(5, "TRV_TikaConfigUser::SaveConfig: cannot save user configuration file (ERR:%" PRIu32 ") - %s",
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaConfigUser::SaveConfig: cannot save user configuration file (ERR:%" PRIu32 ") - %s",
                    saveError, m_ConfigFileName.c_str());
         SetError(error, saveError);
         return 0;
@@ -236,11 +235,11 @@ TRV_TikaConfigUser* TRV_TikaConfigUser::Clone() const
 {
     auto* copy = new (std::nothrow) TRV_TikaConfigUser(m_Config, m_Params);
     if (!copy) {
-        TRV_REPORT(5, "TRV_TikaConfigUser::Clone: Cannot create TRV_TikaConfigUser");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaConfigUser::Clone: Cannot create TRV_TikaConfigUser");
         return nullptr;
     }
     if (!copy->SetConfig(this)) {
-        TRV_REPORT(5, "TRV_TikaConfigUser::Clone: Cannot copy product configuration");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaConfigUser::Clone: Cannot copy product configuration");
         delete copy;
         return nullptr;
     }

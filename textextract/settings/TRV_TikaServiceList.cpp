@@ -55,18 +55,18 @@ int TRV_TikaServiceList::IsServiceExists(const char* hostName) const
 TRV_TikaService* TRV_TikaServiceList::AddService(const char* hostName)
 {
     if (IsServiceExists(hostName)) {
-        TRV_REPORT(5, "TRV_TikaServiceList::AddService: duplicate service host name - %s", hostName);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaServiceList::AddService: duplicate service host name - %s", hostName);
         return nullptr;
     }
     TRV_TikaService* service = new (std::nothrow) TRV_TikaService();
     if (!service) {
-        TRV_REPORT(5, "TRV_TikaServiceList::AddService: cannot create server object");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaServiceList::AddService: cannot create server object");
         return nullptr;
     }
     service->SetHostName(hostName);
     service->SetServiceId(m_NextServiceId);
     if (!AddItemToTail(service, service->GetHostName(), m_NextServiceId)) {
-        TRV_REPORT(5, "TRV_TikaServiceList::AddService: Cannot add server object");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaServiceList::AddService: Cannot add server object");
         delete service;
         return nullptr;
     }
@@ -78,12 +78,12 @@ TRV_TikaService* TRV_TikaServiceList::AddService(const char* hostName)
 int TRV_TikaServiceList::AddService(TRV_TikaService* service, uint32_t* id, uint32_t* error)
 {
     if (IsServiceExists(service->GetHostName())) {
-        TRV_REPORT(5, "TRV_TikaServiceList::AddService: duplicate service host name - %s", service->GetHostName());
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaServiceList::AddService: duplicate service host name - %s", service->GetHostName());
         return 0;
     }
     service->SetServiceId(m_NextServiceId);
     if (!AddItemToTail(service, service->GetHostName(), m_NextServiceId)) {
-        TRV_REPORT(5, "TRV_TikaServiceList::AddService: Cannot add Tika service");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaServiceList::AddService: Cannot add Tika service");
         if (error)
             *error = TRV_ERR_NO_MEMORY;
         return 0;
@@ -148,13 +148,13 @@ uint32_t TRV_TikaServiceList::GetErrorServers() const
 int TRV_TikaServiceList::Serialize(TRV_ConfigObj* object, int withStatus) const
 {
     if (!object) {
-        TRV_REPORT(5, "TRV_TikaServiceList::Serialize: no config object");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaServiceList::Serialize: no config object");
         return 0;
     }
     object->AddField("ServicesStatusId", m_ServicesStatusId, 1);
     TRV_ConfigObj* list = object->AddConfigObj("Services");
     if (!list) {
-        TRV_REPORT(5, "TRV_TikaServiceList::Serialize: cannot create service list config object");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaServiceList::Serialize: cannot create service list config object");
         return 0;
     }
     for (Node* node = GetHead(); node; node = node->m_Next) {
@@ -162,11 +162,11 @@ int TRV_TikaServiceList::Serialize(TRV_ConfigObj* object, int withStatus) const
         snprintf(name, sizeof(name), "%" PRIu32, node->m_Item->GetServiceId());
         TRV_ConfigObj* child = list->AddConfigObj(name);
         if (!child) {
-            TRV_REPORT(5, "TRV_TikaServiceList::Serialize: cannot create service config object");
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaServiceList::Serialize: cannot create service config object");
             return 0;
         }
         if (!node->m_Item->Serialize(child, withStatus)) {
-            TRV_REPORT(5, "TRV_TikaServiceList::Serialize: cannot serialize service - %" PRIu32,
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaServiceList::Serialize: cannot serialize service - %" PRIu32,
                        node->m_Item->GetServiceId());
             return 0;
         }
@@ -178,7 +178,7 @@ int TRV_TikaServiceList::Deserialize(const TRV_ConfigObj* object, int withStatus
 {
     ClearAll();
     if (!object) {
-        TRV_REPORT(5, "TRV_TikaServiceList::Deserialize: no config object");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaServiceList::Deserialize: no config object");
         return 0;
     }
     object->GetField("ServicesStatusId", &m_ServicesStatusId);
@@ -191,12 +191,12 @@ int TRV_TikaServiceList::Deserialize(const TRV_ConfigObj* object, int withStatus
             continue;
         TRV_TikaService* service = new (std::nothrow) TRV_TikaService();
         if (!service) {
-            TRV_REPORT(5, "TRV_TikaServiceList::Deserialize: Cannot create service object");
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaServiceList::Deserialize: Cannot create service object");
             return 0;
         }
         if (!service->Deserialize(static_cast<const TRV_ConfigObj*>(field), withStatus) ||
             !AddItemToTail(service, service->GetHostName(), service->GetServiceId())) {
-            TRV_REPORT(5, "TRV_TikaServiceList::Deserialize: Cannot deserialize service object");
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaServiceList::Deserialize: Cannot deserialize service object");
             delete service;
             return 0;
         }

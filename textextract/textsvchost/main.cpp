@@ -80,7 +80,7 @@ int main(int argc, char** argv)
     uint32_t error = 0;
     if (!config.Init() || !config.LoadConfig(&error)) {
         DefaultRootDir(&config);
-        TRV_REPORT(4, "textsvchost: no service settings, root directory %s", config.GetRootDir());
+        TRV_REPORT(TRV_LEVEL_WARNING, "textsvchost: no service settings, root directory %s", config.GetRootDir());
     }
     TRV_TikaConfigUser user(&config, &params);
     if (!user.Init() || !user.LoadConfig(&error)) {
@@ -133,11 +133,11 @@ int main(int argc, char** argv)
         uint32_t openError = 0;
         auto server = std::make_unique<TRV_TikaServiceServer>(&host, port, transport, &openError);
         if (!server->IsObjectValid()) {
-            TRV_REPORT(5, "Cannot start server on port - %u (ERR:%" PRIu32 ")", static_cast<unsigned>(port),
+            TRV_REPORT(TRV_LEVEL_ERROR, "Cannot start server on port - %u (ERR:%" PRIu32 ")", static_cast<unsigned>(port),
                        openError);
             result = 2;
         } else {
-            TRV_REPORT(3, "Text extraction service started on port %u", static_cast<unsigned>(server->GetPort()));
+            TRV_REPORT(TRV_LEVEL_INFO, "Text extraction service started on port %u", static_cast<unsigned>(server->GetPort()));
             {
                 std::lock_guard<std::mutex> guard(g_OutputLock);
                 printf("textsvchost: listening on port %u\n", static_cast<unsigned>(server->GetPort()));
@@ -156,7 +156,7 @@ int main(int argc, char** argv)
         }
     }
     host.DeleteAllServers();
-    TRV_REPORT(3, "Text extraction service stopped");
+    TRV_REPORT(TRV_LEVEL_INFO, "Text extraction service stopped");
     TRV_SetReportSink(TRV_ReportSink());
     return result;
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -12,6 +13,7 @@
 #include "cli/CliTestSupport.h"
 #include "cli/ProgramRunner.h"
 #include "support/Eventually.h"
+#include "support/ScratchMount.h"
 #include "support/TempDir.h"
 
 using test_support::Eventually;
@@ -64,4 +66,26 @@ TEST_F(RtsProgramTest, MirrorsUntilCtrlC)
     EXPECT_EQ(result.ExitCode, 0) << result.Output;
     EXPECT_TRUE(Has(result.Output, "Total Changes")) << result.Output;
     EXPECT_TRUE(Has(result.Output, "Operation Successfully Completed")) << result.Output;
+}
+
+// A pseudo file system mounted below the source (a tmpfs) is neither read
+// at the start nor watched: nothing of it reaches the mirror.
+TEST_F(RtsProgramTest, PseudoFileSystemsBelowTheSourceAreNotMirrored)
+{
+    const std::string source = m_Dir / "S";
+    const std::string dest = m_Dir / "D";
+    WriteFile(source + "/before.txt", "there before");
+    ScratchMount memory(source + "/memory");
+    if (!memory.Mounted())
+        GTEST_SKIP() << "cannot mount a tmpfs here: " << strerror(memory.Error());
+    WriteFile(source + "/memory/m.txt", "in memory");
+    const ProgramResult result =
+        Run({"-rtsync", "-source", source, "-dest", dest}, "Please Wait, Operation In Progress ...", [&] {
+            EXPECT_TRUE(Eventually([&] { return RtsFileHolds(dest + "/before.txt", "there before"); }));
+            WriteFile(source + "/memory/late.txt", "late in memory");
+            WriteFile(source + "/after.txt", "made while running");
+            EXPECT_TRUE(Eventually([&] { return RtsFileHolds(dest + "/after.txt", "made while running"); }));
+        });
+    EXPECT_EQ(result.ExitCode, 0) << result.Output;
+    EXPECT_FALSE(fs::exists(dest + "/memory")) << result.Output;
 }

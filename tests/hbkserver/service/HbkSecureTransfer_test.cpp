@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -28,6 +29,7 @@
 #include "hbkserver/ServerTestSupport.h"
 #include "monitors/TRV_Disk.h"
 #include "monitors/TRV_DiskList.h"
+#include "support/ScratchMount.h"
 
 namespace {
 
@@ -371,6 +373,31 @@ TEST_F(SecureTransfer, SyncModes)
     EXPECT_NE(result.Output.find("Cannot Parse Destination Directory"), std::string::npos) << result.Output;
     EXPECT_FALSE(fs::exists(remote + "/late"));
     EXPECT_FALSE(fs::exists(local + "/odd\\name"));
+}
+
+// A pseudo file system mounted below an input (a tmpfs) is not walked by
+// the secure copy, nor by the secure sync, whether its
+// destination is new (the tree sent whole) or there already (compared
+// directory by directory).
+TEST_F(SecureTransfer, PseudoFileSystemsBelowAnInputAreNotSent)
+{
+    WriteTimed(Local + "/tree/f.txt", "F", 0);
+    ScratchMount memory(Local + "/tree/memory");
+    if (!memory.Mounted())
+        GTEST_SKIP() << "cannot mount a tmpfs here: " << strerror(memory.Error());
+    WriteTimed(Local + "/tree/memory/m.txt", "M", 0);
+    ServerProcess server({"-console", "-control_port", std::to_string(m_Port)}, m_Places.Env);
+    ASSERT_TRUE(server.WaitFor("Initialization Completed")) << server.Output;
+    ProgramResult result = Harbrook({"-scopy", "-dir", Local + "/tree", "-dest", Remote + "/copy"});
+    EXPECT_EQ(result.ExitCode, 0) << result.Output;
+    EXPECT_EQ(SecureTree(Remote + "/copy"), (std::vector<std::string>{"tree/", "tree/f.txt=F"}));
+    for (const char* run : {"new destination", "destination there"}) {
+        SCOPED_TRACE(run);
+        result = Harbrook({"-ssync", "-source", Local + "/tree", "-dest", Remote + "/sync"});
+        EXPECT_EQ(result.ExitCode, 0) << result.Output;
+        EXPECT_NE(result.Output.find("Successfully Completed"), std::string::npos) << result.Output;
+        EXPECT_EQ(SecureTree(Remote + "/sync"), (std::vector<std::string>{"f.txt=F"}));
+    }
 }
 
 }  // namespace

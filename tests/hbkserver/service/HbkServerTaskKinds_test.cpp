@@ -129,10 +129,11 @@ protected:
                 command.SetType(c.Type);
                 if (!c.Input.empty())
                     command.AddInputDir(c.Input.c_str());
-                if (c.Store)
+                if (c.Store) {
                     ASSERT_EQ(c.Store(user, command.GetData()), 1) << c.Name;
-                else if (c.Type != TRV_CMD_GROUP)
+                } else if (c.Type != TRV_CMD_GROUP) {
                     ASSERT_EQ(TRV_MakeDefaultCommandData(user, c.Type, command.GetData()), 1) << c.Name;
+                }
                 TRV_CommandInfo* info = nullptr;
                 ASSERT_EQ(user->GetCommandList()->AddCommand(&command, TRV_NO_ID, &info, 0), 1) << c.Name;
             }

@@ -4,6 +4,7 @@
 #include "service/TRV_HarbrookCtrl.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <atomic>
 #include <chrono>
@@ -21,6 +22,7 @@
 #include "core/TRV_SystemLog.h"
 #include "hbkserver/ServerTestSupport.h"
 #include "libhbk/OrganizeTestSupport.h"
+#include "monitors/TRV_InputStats.h"
 #include "settings/TRV_FimOperation.h"
 #include "settings/TRV_HsmOperation.h"
 #include "settings/TRV_SyncOperation.h"
@@ -32,7 +34,24 @@ using namespace server_test;
 
 using test_support::Eventually;
 
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's allocator interface (its header is not always installed).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 namespace {
+
+// Bytes the allocator has handed out and not taken back (under
+// AddressSanitizer its own count: its quarantine holds freed blocks).
+size_t HeapBytesInUse()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+#endif
+}
 
 // A controller initialised in this process on a private set of places.
 class ControllerTest : public ::testing::Test {
@@ -287,6 +306,112 @@ TEST_F(ControllerTest, CommandsFromManyThreadsEndInAFinalStateOrAreRefusedOnce)
     }
     EXPECT_EQ(manager->GetRunningTaskCount(), 0u);
     EXPECT_EQ(manager->GetPendingTaskCount(), 0u);
+    manager->StopAll();
+}
+
+// The same load of commands from many threads, repeated, with fewer kept
+// tasks allowed than a round starts: every task ends in a final state, the
+// list keeps "MaxTaskCount" tasks (starts at once made room by deleting one
+// task twice and the list grew), and once the tasks are deleted the memory
+// held is back where it was after the first round (no record per task left
+// behind).
+TEST_F(ControllerTest, RepeatedRoundsOfCommandsKeepTheTaskLimitAndGiveBackTheirMemory)
+{
+    ASSERT_EQ(Init({"-console"}), 1);
+    constexpr uint32_t kMaxTasks = 24;
+    m_Controller->GetUserConfig()->SetMaxActiveTasks(4);
+    m_Controller->GetUserConfig()->SetMaxTaskCount(kMaxTasks);
+    // The input statistics at their limit of task records from the start.
+    {
+        TRV_List<uint32_t> inputs;
+        inputs.AddItemToTail(0u, m_Tree.c_str());
+        for (uint32_t i = 0; i < TRV_INPUT_STATS_MAX_TASKS; ++i)
+            ASSERT_EQ(m_Controller->GetUserConfig()->GetInputStats()->Update(&inputs, 0, 0), 1);
+    }
+    TRV_TaskManager* manager = m_Controller->GetTaskManager();
+    ASSERT_EQ(manager->Init(1), 1);
+    // Ended: deleted to make room, or kept in a final state.
+    auto ended = [&](uint32_t taskId) {
+        TRV_TaskRef task;
+        if (manager->GetTask(taskId, &task) != 1)
+            return true;
+        const uint32_t status = task->GetStatus();
+        return status != TRV_TASK_STATUS_IDLE && status != TRV_TASK_STATUS_RUNNING &&
+               status != TRV_TASK_STATUS_PAUSED && status != TRV_TASK_STATUS_PENDING;
+    };
+    constexpr int kRounds = 3;
+    constexpr int kThreads = 16;
+    constexpr int kPerThread = 4;
+    std::vector<size_t> held, after;
+    size_t lastRound = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<std::vector<uint32_t>> accepted(kThreads);
+        {
+            ReportCapture capture;
+            std::vector<std::thread> threads;
+            for (int t = 0; t < kThreads; ++t) {
+                threads.emplace_back([&, t] {
+                    auto command = MakeCommand(("Space " + std::to_string(t)).c_str(), 3);
+                    for (int i = 0; i < kPerThread; ++i) {
+                        uint32_t taskId = TRV_NO_ID;
+                        if (m_Controller->ExecuteCommand(command.get(), nullptr, nullptr, 1, TRV_NO_ID, &taskId))
+                            accepted[t].push_back(taskId);
+                    }
+                });
+            }
+            for (std::thread& thread : threads)
+                thread.join();
+            // One more, once the others have ended: the full list makes
+            // room for it.
+            std::vector<uint32_t>& last = accepted[0];
+            ASSERT_TRUE(Eventually([&] {
+                for (const auto& list : accepted)
+                    for (const uint32_t taskId : list)
+                        if (!ended(taskId))
+                            return false;
+                return true;
+            }, 120000));
+            auto command = MakeCommand("Last", 3);
+            uint32_t taskId = TRV_NO_ID;
+            ASSERT_EQ(m_Controller->ExecuteCommand(command.get(), nullptr, nullptr, 1, TRV_NO_ID, &taskId), 1);
+            last.push_back(taskId);
+            ASSERT_TRUE(Eventually([&] { return ended(taskId); }));
+        }
+        EXPECT_EQ(manager->GetTaskCount(), kMaxTasks);
+        EXPECT_EQ(manager->GetRunningTaskCount(), 0u);
+        EXPECT_EQ(manager->GetPendingTaskCount(), 0u);
+        EXPECT_EQ(manager->GetErrorTaskCount(), 0u);
+        std::vector<uint32_t> kept;
+        lastRound = 0;
+        for (const auto& list : accepted) {
+            lastRound += list.size();
+            for (const uint32_t taskId : list) {
+                TRV_TaskRef task;
+                if (manager->GetTask(taskId, &task) == 1) {
+                    EXPECT_EQ(task->GetStatus(), TRV_TASK_STATUS_COMPLETED) << taskId;
+                    kept.push_back(taskId);
+                }
+            }
+        }
+        held.push_back(HeapBytesInUse());
+        for (const uint32_t taskId : kept)
+            ASSERT_EQ(manager->DeleteTask(taskId), 1) << taskId;
+        ASSERT_TRUE(Eventually([&] { return manager->GetTaskCount() == 0; }));
+        after.push_back(HeapBytesInUse());
+    }
+    EXPECT_EQ(m_Controller->GetUserConfig()->GetInputStats()->GetTasks()->Count(), TRV_INPUT_STATS_MAX_TASKS);
+    // The first rounds leave what is made once; from then on a round gives
+    // back what its tasks held, but for a fifth, and leaves nothing per task.
+    for (int round = 1; round < kRounds; ++round) {
+        const size_t taken = held[round] > after[0] ? held[round] - after[0] : 0;
+        EXPECT_LE(after[round], after[0] + taken / 5)
+            << "round " << round << ": " << after[0] << " bytes, " << held[round] << " with its tasks, "
+            << after[round] << " after";
+    }
+    const size_t grown = after[kRounds - 1] > after[kRounds - 2] ? after[kRounds - 1] - after[kRounds - 2] : 0;
+    EXPECT_LT(grown, lastRound * 64) << lastRound << " tasks: " << after[kRounds - 2] << " then "
+                                     << after[kRounds - 1] << " bytes";
     manager->StopAll();
 }
 

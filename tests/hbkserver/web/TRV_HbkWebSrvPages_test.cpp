@@ -219,6 +219,8 @@ TEST_F(WebPagesTest, DuplicateRemovalActionsChangeOnlyOnAPostAndTheMoveRunsAsATa
     EXPECT_NE(page.find("<tr class='qrp'>"), std::string::npos);
     // Its "Duplicates" are the copies of the original, as the utility counts them.
     EXPECT_NE(page.find("<td width=100>1</td>"), std::string::npos) << page;
+    // So are those of each category of the filter.
+    EXPECT_NE(page.find("<td>BIN Files</td><td width=100>1</td>"), std::string::npos) << page;
 
     // Every set: a move without its destination changes nothing.
     const std::string select = "/select_dup_removal_actions?sid=" + session.Id + "&rid=" + rid;

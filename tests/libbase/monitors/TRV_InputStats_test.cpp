@@ -158,3 +158,26 @@ TEST(TRV_InputStats, RoundTripKeepsRecordsAndIds)
     EXPECT_EQ(copy.GetTotalTasks(), 0u);
     EXPECT_EQ(copy.GetTotalShares(), 0u);
 }
+
+// A server's tasks never end: the latest task records are kept, the oldest
+// dropped, and the totals still count every task.
+TEST(TRV_InputStats, KeepsTheLatestTaskRecordsOnly)
+{
+    TRV_InputStats stats;
+    Inputs inputs({"//files/public/a"});
+    const uint32_t tasks = TRV_INPUT_STATS_MAX_TASKS + 5;
+    for (uint32_t i = 0; i < tasks; ++i)
+        ASSERT_TRUE(stats.Update(&inputs.List, 1, 10));
+    EXPECT_EQ(stats.GetTasks()->Count(), TRV_INPUT_STATS_MAX_TASKS);
+    TRV_InputStatsTask* task = nullptr;
+    ASSERT_TRUE(stats.GetTasks()->GetHeadItem(&task));
+    EXPECT_EQ(task->GetTaskId(), 5u);
+    ASSERT_TRUE(stats.GetTasks()->GetTailItem(&task));
+    EXPECT_EQ(task->GetTaskId(), tasks - 1);
+    EXPECT_EQ(stats.GetTotalTasks(), tasks);
+    EXPECT_EQ(stats.GetTotalFiles(), tasks);
+    EXPECT_EQ(stats.GetTotalSpace(), uint64_t{10} * tasks);
+    TRV_InputStatsServer* server = nullptr;
+    ASSERT_TRUE(stats.GetServers()->GetItem("files", &server));
+    EXPECT_EQ(server->GetTotalTasks(), tasks);
+}

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -15,6 +16,7 @@
 #include "config/TRV_HbkConfigUser.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "core/TRV_Errors.h"
+#include "support/ScratchMount.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -124,6 +126,29 @@ TEST_F(ClupManagerTest, ScanSelectsAndCleanupDeletesOnlyWhatWasScanned)
     EXPECT_TRUE(fs::exists(m_Dir / "cookies/c1"));
     EXPECT_TRUE(fs::exists(m_Dir / "safari/deep/y.db"));
     EXPECT_TRUE(fs::exists(m_Dir / "safari/z.txt"));
+}
+
+// A pseudo file system mounted below a category's folder (a tmpfs, /proc)
+// is neither scanned nor cleaned; a folder that lies on one is.
+TEST_F(ClupManagerTest, PseudoFileSystemsBelowAFolderAreLeftAlone)
+{
+    WriteClupFile(m_Dir / "tmp/t1", 200);
+    ScratchMount memory(m_Dir / "tmp/memory");
+    if (!memory.Mounted())
+        GTEST_SKIP() << "cannot mount a tmpfs here: " << strerror(memory.Error());
+    ScratchMount proc(m_Dir / "tmp/proc", "proc");
+    WriteClupFile(m_Dir / "tmp/memory/m1", 100);
+    for (const char* folder : {"tmp", "tmp/memory"}) {
+        SCOPED_TRACE(folder);
+        TRV_ClupManager scan(&m_Product, &m_User, &m_Params);
+        ASSERT_TRUE(scan.Init(TRV_CLUP_MODE_SCAN));
+        scan.GetClupReport()->ClearAll();
+        ASSERT_TRUE(scan.GetClupReport()->AddDirTask("Temporary Files", (m_Dir / folder).c_str(), "*", 1, 1));
+        RunToEnd(&scan);
+        EXPECT_EQ(scan.GetProcessStatus(), TRV_STATUS_COMPLETED);
+        EXPECT_EQ(scan.GetTotalFiles(), 1u);
+        EXPECT_EQ(scan.GetSelectedSpace(), std::string(folder) == "tmp" ? 200u : 100u);
+    }
 }
 
 // A stop ends a run as canceled, in its status and in its report.

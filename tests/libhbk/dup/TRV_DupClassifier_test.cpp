@@ -104,6 +104,38 @@ TEST_F(DupClassifierTest, ModesOverTheSetsFiles)
     }
 }
 
+// A category's value counts the originals among its files (a set's chosen
+// original, else its first file): its duplicates are its files less those.
+TEST_F(DupClassifierTest, CategoriesCountTheOriginalsAmongTheirFiles)
+{
+    AddDupSets(&m_Report, TwoSets());
+    using Originals = std::map<std::string, uint32_t>;
+    const struct {
+        const char* Title;
+        uint32_t Mode;
+        int ChooseOriginal;  // 1: the text set's original is its third file
+        Originals Expected;
+    } cases[] = {
+        {"extension, first files", TRV_CLS_MODE_EXTENSION, 0, {{"TXT Files", 1}, {"JPG Files", 1}}},
+        {"top directory, first files", TRV_CLS_MODE_DIRECTORY, 0, {{"/srv/a", 2}, {"/srv/b", 0}, {"/srv/c", 0}}},
+        {"top directory, chosen original", TRV_CLS_MODE_DIRECTORY, 1, {{"/srv/a", 1}, {"/srv/b", 1}, {"/srv/c", 0}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Title);
+        TRV_DupSet* texts = m_Report.GetSetList()->GetHead()->m_Item;
+        texts->SetOriginalFile(c.ChooseOriginal ? texts->GetFileList()->GetHead()->m_Next->m_Next->m_Item : nullptr);
+        TRV_DupClassifier classifier(&m_Product, &m_User, &m_Params, nullptr);
+        ASSERT_EQ(Run(classifier, c.Mode), TRV_STATUS_COMPLETED);
+        auto* hash = classifier.GetCatHash();
+        std::vector<tagTRV_CLS_CATEGORY*> all(hash->GetItemCount());
+        TRV_CollectCategories(hash, all.data(), static_cast<uint32_t>(all.size()));
+        Originals originals;
+        for (const tagTRV_CLS_CATEGORY* category : all)
+            originals[category->Name] = category->Value;
+        EXPECT_EQ(originals, c.Expected);
+    }
+}
+
 // The first file of an extension category is its full path.
 TEST_F(DupClassifierTest, FirstFileIsTheFullPath)
 {

@@ -309,10 +309,11 @@ TEST_F(UserConfigTest, DefaultsOfANewConfiguration)
         {"SendReportsServer", user.GetSendReportsServer(), ""},
         {"ProxyServer", user.GetProxyServer(), ""},
         {"UserName", user.GetUserNameA(), TRV_HBK_DEFAULT_ACCOUNT_NAME},
-        {"Password", user.GetPassword(), TRV_HBK_DEFAULT_ACCOUNT_PASSWORD},
+        // No password is built in.
+        {"Password", user.GetPassword(), ""},
         {"ConnectHost", user.GetConnectHost(), "localhost"},
         {"ConnectUser", user.GetConnectUser(), TRV_HBK_DEFAULT_ACCOUNT_NAME},
-        {"ConnectPassword", user.GetConnectPassword(), TRV_HBK_DEFAULT_ACCOUNT_PASSWORD},
+        {"ConnectPassword", user.GetConnectPassword(), ""},
         {"GuiGeometry", user.GetGuiGeometry(), ""},
         {"SplitterSizes", user.GetSplitterSizes(), ""},
         {"ViewSizes", user.GetViewSizes(), ""},

@@ -1,0 +1,4 @@
+// Reaches the system itself.
+#include <unistd.h>
+
+int RunnerPid() { return getpid(); }
