@@ -167,6 +167,9 @@ void TRV_HbkOptionTable::AddHelpText(const std::string& syntax, const std::vecto
     std::vector<std::string> words = SyntaxWords(syntax);
     if (first && !words.empty() && words[0].front() == '<')
         m_Argument = TRV_HBK_VALUE_REQUIRED;
+    // "[ <Monitor ID> ]": a main argument that may be left out.
+    else if (first && words.size() > 1 && words[0] == "[" && words[1].front() == '<')
+        m_Argument = TRV_HBK_VALUE_OPTIONAL;
     for (size_t i = 0; i < words.size(); ++i) {
         if (!IsOptionWord(words[i]))
             continue;

@@ -194,8 +194,10 @@ void TRV_ClientGui::DefaultConnect()
     char host[260], user[260], password[260];
     uint16_t port = 0;
     GetConnectDefaults(host, &port, user, password);
-    // No server to go to yet: the window shows its disconnected state.
-    if (!*host || !DoConnect(host, port, user, password, 0, 100))
+    // No server to go to yet, or no password saved for it (a silent try
+    // would only count a failed login against the account): the window
+    // shows its disconnected state.
+    if (!*host || !*password || !DoConnect(host, port, user, password, 0, 100))
         Disconnect();
     memset(password, 0, sizeof(password));
 }

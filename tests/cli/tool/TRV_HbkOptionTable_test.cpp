@@ -119,6 +119,9 @@ TEST_F(HbkOptionTableTest, CheckNamesEveryFault)
           "-file.\n"}},
         {{"-list_commands", "x"}, 0, {"The command '-list_commands' takes no value: 'x'.\n"}},
         {{"-list_commands", "-quiet", "-debug"}, 1, {}},
+        // A main argument in brackets may be given or left out.
+        {{"-server_show_space_monitor", "3", "-host", "h"}, 1, {}},
+        {{"-server_show_space_monitor", "-host", "h"}, 1, {}},
         // A missing main argument is the handler's to report.
         {{"-execute"}, 1, {}},
         {{"-export_command", "Weekly", "-xml"}, 0, {"The option '-xml' needs a value: -xml <XML File Name>\n"}},

@@ -94,6 +94,26 @@ TEST(ClientGuiServer, ShowsTheSavedCommandsAndReconnectsAfterTheServerCameBack)
     server.Stop();
 }
 
+// A saved connection without a password is not tried: no failed login is
+// counted against the account, and the window waits for the user.
+TEST(ClientGuiServer, ASavedConnectionWithoutAPasswordIsNotTried)
+{
+    client_test::ClientServer server;
+    ASSERT_TRUE(server.Start()) << server.Server->Output;
+    server.SaveConnection("admin", "");
+    FakePrompt prompt;
+    TRV_ConfigObj params("Params", nullptr);
+    auto window = OpenWindow(&params);
+    ASSERT_TRUE(WaitUntil([&] { return window->GetTickCount() > 3; }, 10000));
+    EXPECT_EQ(window->GetInterface(), nullptr);
+    EXPECT_EQ(window->GetStatusTextLabel()->text().toStdString(), "Not Connected");
+    EXPECT_TRUE(prompt.Messages.empty());
+    // A refused silent try would have held the automatic reconnect.
+    EXPECT_EQ(window->IsAutoReconnectHeld(), 0);
+    window.reset();
+    server.Stop();
+}
+
 TEST(ClientGuiServer, AWrongPasswordIsRefusedAndATextExtractionServiceIsAdded)
 {
     client_test::ClientServer server;
