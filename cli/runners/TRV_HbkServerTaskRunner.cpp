@@ -211,13 +211,23 @@ int TRV_HbkServerTaskRunner::WaitForServerTask(TRV_HarbrookInterface* connection
         return readFailed();
     size_t shown = 0;
     bool esc = false;
+    // The line is redrawn in place on a terminal only; elsewhere (a file, a
+    // pipe) each new progress text is a line of its own.
+    const bool terminal = TRV_ConsoleKeyboard::IsOutputTerminal() != 0;
+    std::string printed;
     while (TaskIsActive(status)) {
-        const std::string line = progress + "    ";
-        printf("%s", line.c_str());
+        if (terminal) {
+            const std::string line = progress + "    ";
+            printf("%s", line.c_str());
+            shown = line.size();
+        } else if (progress != printed) {
+            printf("%s\n", progress.c_str());
+            printed = progress;
+        }
         fflush(stdout);
-        shown = line.size();
         TRV_Sleep(kTaskPoll);
-        TaskBackspace(shown);
+        if (terminal)
+            TaskBackspace(shown);
         if (TaskEscPressed()) {
             esc = true;
             break;
@@ -235,8 +245,10 @@ int TRV_HbkServerTaskRunner::WaitForServerTask(TRV_HarbrookInterface* connection
     }
     if (!ReadStatus(connection, taskId, &status, &progress, &processErrors))
         return readFailed();
-    printf("%s", std::string(shown, ' ').c_str());
-    TaskBackspace(shown);
+    if (terminal) {
+        printf("%s", std::string(shown, ' ').c_str());
+        TaskBackspace(shown);
+    }
     printf("%s\n\n", progress.c_str());
 
     TRV_ConfigObj results("Results", nullptr);

@@ -149,6 +149,10 @@ int TRV_HarbrookCtrl::Init(int argc, const char* const* argv)
     }
     uint32_t error = TRV_ERR_NOT_FOUND;
     if (!m_Config.Init(baseName)) {
+        // Say which directory: the one the environment named may be missing.
+        char confDir[TRV_MAX_PATH] = {};
+        if (TRV_HbkGetConfDir(confDir, sizeof(confDir)) && !TRV_IsDirExists(confDir))
+            TRV_REPORT(TRV_LEVEL_ERROR, "The product configuration directory does not exist - %s", confDir);
         TRV_REPORT(TRV_LEVEL_ERROR, "Cannot load product configuration (ERR:%lu)", static_cast<unsigned long>(error));
         return 0;
     }

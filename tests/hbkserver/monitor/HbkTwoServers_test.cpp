@@ -126,6 +126,8 @@ TEST(HbkTwoServers, ExecuteUploadAndSpaceAlert)
                                  "admin", "adm1n-pw", ca);
     EXPECT_EQ(run.ExitCode, 0) << run.Output;
     EXPECT_NE(run.Output.find("Docs - command submitted as task - "), std::string::npos) << run.Output;
+    // Away from a terminal the progress is not redrawn with backspaces.
+    EXPECT_EQ(run.Output.find('\b'), std::string::npos) << run.Output;
     const std::string report = ReadAll(csv);
     EXPECT_NE(report.find("a & b.txt"), std::string::npos) << run.Output << report;
 

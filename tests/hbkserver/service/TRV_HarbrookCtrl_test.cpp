@@ -153,6 +153,15 @@ TEST_F(ControllerTest, ConfigurationsLoadOrFailWithTheirMessages)
         EXPECT_EQ(content, "not a configuration");
         m_Controller.reset();
     }
+    {
+        // A configuration directory that is not there is named.
+        const std::string missing = m_Places.Dir() / "no-such-conf";
+        ScopedVariable conf("HARBROOK_CONF_DIR", missing);
+        ReportCapture capture;
+        ASSERT_EQ(Init({"-console"}), 0);
+        EXPECT_TRUE(capture.Contains("The product configuration directory does not exist - " + missing));
+        m_Controller.reset();
+    }
     ASSERT_EQ(Init({"-console"}), 1);
     EXPECT_EQ(m_Controller->IsConsole(), 1);
     const std::string userFile = m_Controller->GetUserConfig()->GetConfigFileName();
