@@ -194,7 +194,11 @@ TEST_F(HbkServerLogin, FailedLoginsLockTheAccountOutForTheSetTime)
     ProgramResult right = Harbrook({"-server_status"}, "admin", "adm1n-pw");
     EXPECT_EQ(right.ExitCode, 1) << right.Output;
     EXPECT_NE(right.Output.find("User authentication failed.\n"), std::string::npos) << right.Output;
-    EXPECT_TRUE(server.WaitFor("too many failed logins of admin or from 127.0.0.1; try again in", 10)) << server.Output;
+    // The client's "localhost" is 127.0.0.1 or ::1, as the machine's hosts file says.
+    EXPECT_TRUE(server.WaitFor("too many failed logins of admin or from ", 10)) << server.Output;
+    EXPECT_TRUE(server.Output.find("from 127.0.0.1; try again in") != std::string::npos ||
+                server.Output.find("from ::1; try again in") != std::string::npos)
+        << server.Output;
 }
 
 // Login mode 1: the password of a system account goes (inside TLS) to PAM;
