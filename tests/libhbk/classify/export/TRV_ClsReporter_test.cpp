@@ -146,7 +146,9 @@ TEST(TRV_ClsReporter, EveryFormatIsWritten)
 // reported as canceled and leaves no file.
 TEST(TRV_ClsReporter, StoppedSummaryIsCanceled)
 {
-    ClsExportSetup setup(6);
+    // Enough files that the summary is still classifying when the stop
+    // comes (with 6 an idle machine finished it between two polls).
+    ClsExportSetup setup(3000);
     const std::string path = setup.Path("stopped.json");
     TRV_ClsReporter reporter(&setup.Product, &setup.User, &setup.Params);
     ASSERT_EQ(reporter.StartExport(&setup.Report, TRV_REPORT_FORMAT_JSON, TRV_CLS_MODE_SUMMARY, path.c_str()), 1);
