@@ -47,6 +47,7 @@ struct TRV_SettingRow {
     bool HasDefault = false;
     const char* XmlTag = nullptr;  // as the export writes it (lower case)
     TRV_SettingXml Xml = TRV_SettingXml::None;
+    uint8_t XmlOrder = 0;  // the element's place in the body, when not the table's
     PartWriter WritePart = nullptr;
     PartReader ReadPart = nullptr;
     Extra More{};
@@ -92,12 +93,14 @@ struct TRV_SettingRow {
         row.ReadPart = read;
         return row;
     }
-    // The same row carried by a plain element of the command XML.
-    constexpr TRV_SettingRow InXml(const char* tag, TRV_SettingXml form) const
+    // The same row carried by a plain element of the command XML; the
+    // elements are written by order, then in table order.
+    constexpr TRV_SettingRow InXml(const char* tag, TRV_SettingXml form, uint8_t order = 0) const
     {
         TRV_SettingRow row = *this;
         row.XmlTag = tag;
         row.Xml = form;
+        row.XmlOrder = order;
         return row;
     }
 };
@@ -187,12 +190,12 @@ inline void XmlName(const char* tag, char* name, size_t capacity)
     name[i] = '\0';
 }
 
-// The rows carried by plain elements, in table order, at the level.
+// The rows of one order carried by plain elements, in table order.
 template <class Owner, class Row, size_t N>
-int ExportXml(const Owner& owner, const Row (&rows)[N], TRV_XmlExporter* exporter, uint32_t level)
+int ExportXmlOf(const Owner& owner, const Row (&rows)[N], TRV_XmlExporter* exporter, uint32_t level, uint32_t order)
 {
     for (const Row& row : rows) {
-        if (row.Xml == TRV_SettingXml::None)
+        if (row.Xml == TRV_SettingXml::None || row.XmlOrder != order)
             continue;
         int ok = 1;
         Visit(owner, row, [&](const auto& field) {
@@ -211,6 +214,21 @@ int ExportXml(const Owner& owner, const Row (&rows)[N], TRV_XmlExporter* exporte
             }
         });
         if (!ok)
+            return 0;
+    }
+    return 1;
+}
+
+// The rows carried by plain elements at the level, by their order and then
+// in table order.
+template <class Owner, class Row, size_t N>
+int ExportXml(const Owner& owner, const Row (&rows)[N], TRV_XmlExporter* exporter, uint32_t level)
+{
+    uint32_t last = 0;
+    for (const Row& row : rows)
+        last = row.XmlOrder > last ? row.XmlOrder : last;
+    for (uint32_t order = 0; order <= last; ++order) {
+        if (!ExportXmlOf(owner, rows, exporter, level, order))
             return 0;
     }
     return 1;
