@@ -237,7 +237,8 @@ int ExportXml(const Owner& owner, const Row (&rows)[N], TRV_XmlExporter* exporte
 // The rows carried by plain elements from the element's children; a child
 // that is missing gives the row's default. 0 with the failing element's
 // name (the parser's) in *failed when a value is not of its kind or does
-// not fit.
+// not fit; with failed null such a value is left as the importer leaves it
+// (it reports it) and the other rows are still read.
 template <class Owner, class Row, size_t N>
 int ImportXml(Owner* owner, const Row (&rows)[N], const TRV_XmlElement* element, const char** failed)
 {
@@ -269,7 +270,7 @@ int ImportXml(Owner* owner, const Row (&rows)[N], const TRV_XmlElement* element,
                 field = static_cast<Field>(value);
             }
         });
-        if (!ok) {
+        if (!ok && failed) {
             *failed = name;
             return 0;
         }
