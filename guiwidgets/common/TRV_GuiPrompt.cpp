@@ -33,6 +33,12 @@ QString TRV_GuiPrompt::GetOpenFileName(QWidget* parent, const QString& caption, 
     return QFileDialog::getOpenFileName(parent, caption, directory, filter);
 }
 
+QStringList TRV_GuiPrompt::GetOpenFileNames(QWidget* parent, const QString& caption, const QString& directory,
+                                           const QString& filter)
+{
+    return QFileDialog::getOpenFileNames(parent, caption, directory, filter);
+}
+
 int TRV_GuiPrompt::ExecPrintDialog(QPrinter* printer, QWidget* parent, const QString& title)
 {
     QPrintDialog dialog(printer, parent);
