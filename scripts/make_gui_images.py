@@ -183,6 +183,8 @@ IMAGES = {
     "find_text_16px.png": lambda: page(PURPLE, BLUE),
     # the kinds of the rule editors
     "find_name_16px.png": lambda: rect(page(None), BLUE, 5, 4, 11, 6),
+    "extension_16px.png": lambda: page(None, ORANGE),
+    "file_all_16px.png": lambda: rect(page(BLUE, BLUE), GREEN, 9, 1, 14, 6),
     "name_16px.png": lambda: rect(page(None), BLUE, 5, 4, 11, 6),
     "find_bin_16px.png": lambda: page(DARK, ORANGE),
     "length_16px.png": lambda: rect(rect(canvas(16), TEAL, 1, 7, 15, 9), TEAL, 1, 4, 3, 12),
