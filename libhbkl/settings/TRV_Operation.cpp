@@ -98,6 +98,11 @@ int TRV_Operation::InvalidElement(const char* owner, const char* element)
     return 0;
 }
 
+int TRV_Operation::IsReportFormat(uint32_t format)
+{
+    return format <= 6 || format == 15 || format == 16 || format == 21 ? 1 : 0;
+}
+
 int TRV_Operation::ReadRequiredDirectory(const char* owner, const TRV_XmlElement* element, const char* name,
                                          const char* missing, char* buffer, uint32_t capacity)
 {

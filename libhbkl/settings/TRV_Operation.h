@@ -145,6 +145,8 @@ public:
     // Reports "<owner>::ImportXml: Invalid element - <element>" (the settings
     // class reading a command body, the element it could not read); 0.
     static int InvalidElement(const char* owner, const char* element);
+    // 1 for the format codes a saved or e-mailed report file can have.
+    static int IsReportFormat(uint32_t format);
     // A required directory element of a command body: missing, an error
     // report of the message and 0; present, its text into the buffer (an
     // empty one, no directory chosen yet as new settings write it, reads
