@@ -7,6 +7,7 @@
 
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
 
 class QPrinter;
 class QWidget;
@@ -30,6 +31,13 @@ public:
     // path, empty when cancelled.
     virtual QString GetOpenFileName(QWidget* parent, const QString& caption, const QString& directory,
                                     const QString& filter);
+    // An open-file chooser for one or more existing files; the chosen
+    // paths in the chooser's order, empty when cancelled.
+    virtual QStringList GetOpenFileNames(QWidget* parent, const QString& caption, const QString& directory,
+                                         const QString& filter);
+    // A chooser of an existing directory (directories only); the chosen
+    // path, empty when cancelled.
+    virtual QString GetExistingDirectory(QWidget* parent, const QString& caption, const QString& directory);
     // The print dialog over the printer; 1 when accepted.
     virtual int ExecPrintDialog(QPrinter* printer, QWidget* parent, const QString& title);
 
