@@ -178,7 +178,6 @@ TRV_SqlChartsDlg::TRV_SqlChartsDlg(QWidget* parent, TRV_HbkConfig* config, TRV_H
     connect(m_ChartMode, &QComboBox::currentIndexChanged, this, &TRV_SqlChartsDlg::ChartModeChanged);
     auto button = [this, right](const char* text, const char* icon) {
         auto* made = new TRV_ToolButton(this, text, 140);
-        made->setFixedWidth(140);
         made->SetSmallIcon(icon);
         right->addWidget(made);
         return made;
@@ -187,6 +186,13 @@ TRV_SqlChartsDlg::TRV_SqlChartsDlg(QWidget* parent, TRV_HbkConfig* config, TRV_H
     m_Copy = button("Copy To Clipboard ...", ":/images/image_16px.png");
     m_Print = button("Print Chart Image ...", ":/images/print_16px.png");
     m_Close = button("Close History Charts", ":/images/close_16px.png");
+    // 140 pixels, or what the widest caption needs in a larger font.
+    int columnWidth = 140;
+    for (TRV_ToolButton* made : {m_Options, m_Copy, m_Print, m_Close})
+        columnWidth = std::max(columnWidth, made->sizeHint().width());
+    m_Hosts->setFixedWidth(columnWidth);
+    for (TRV_ToolButton* made : {m_Options, m_Copy, m_Print, m_Close})
+        made->setFixedWidth(columnWidth);
     connect(m_Options, &QToolButton::clicked, this, &TRV_SqlChartsDlg::ChartOptions);
     connect(m_Copy, &QToolButton::clicked, this, &TRV_SqlChartsDlg::CopyToClipboard);
     connect(m_Print, &QToolButton::clicked, this, &TRV_SqlChartsDlg::PrintChart);
@@ -241,8 +247,7 @@ int TRV_SqlChartsDlg::BuildHostList()
             return 0;
         TRV_StrnCpy(record->HostName, name, sizeof(record->HostName));
         record->Checked = 1;
-        record->Id = m_HostList.GetNextItemId();
-        if (!(*name ? m_HostList.AddItemToTail(record, name, record->Id) : m_HostList.AddItemToTail(record, record->Id))) {
+        if (!(*name ? m_HostList.AddItemToTail(record, name, &record->Id) : m_HostList.AddItemToTail(record, &record->Id))) {
             free(record);
             return 0;
         }
@@ -262,9 +267,8 @@ int TRV_SqlChartsDlg::BuildLabelList()
             if (!record)
                 return 0;
             TRV_StrnCpy(record->Label, label, sizeof(record->Label));
-            record->Id = m_LabelList.GetNextItemId();
-            if (!(*label ? m_LabelList.AddItemToTail(record, label, record->Id)
-                         : m_LabelList.AddItemToTail(record, record->Id))) {
+            if (!(*label ? m_LabelList.AddItemToTail(record, label, &record->Id)
+                         : m_LabelList.AddItemToTail(record, &record->Id))) {
                 free(record);
                 return 0;
             }
@@ -287,9 +291,8 @@ int TRV_SqlChartsDlg::BuildInputList()
                 return 0;
             TRV_StrnCpy(record->Description, chart->GetInputDescription(), sizeof(record->Description));
             TRV_StrnCpy(record->Signature, signature, sizeof(record->Signature));
-            record->Id = m_InputList.GetNextItemId();
-            if (!(*signature ? m_InputList.AddItemToTail(record, signature, record->Id)
-                             : m_InputList.AddItemToTail(record, record->Id))) {
+            if (!(*signature ? m_InputList.AddItemToTail(record, signature, &record->Id)
+                             : m_InputList.AddItemToTail(record, &record->Id))) {
                 free(record);
                 return 0;
             }
@@ -397,6 +400,11 @@ int TRV_SqlChartsDlg::FillChartList()
         item->setText(4, QString::fromUtf8(dates.c_str()));
         item->setText(5, QString::fromUtf8(chart->GetInputDescription()));
     }
+    // The dates of one day with both times are wider than the column.
+    int datesWidth = 180;
+    for (int i = 0; i < m_Charts->topLevelItemCount(); ++i)
+        datesWidth = std::max(datesWidth, m_Charts->fontMetrics().horizontalAdvance(m_Charts->topLevelItem(i)->text(4)) + 12);
+    m_Charts->setColumnWidth(4, datesWidth);
     return 1;
 }
 
@@ -760,15 +768,21 @@ int TRV_SqlChartsDlg::DrawLineChart(TRV_SqlHistoryChart* chart, QPainter* painte
         {"Average:", amount(sum / newestFirst.size())},
     };
     int row = 0;
-    for (const auto& entry : rows)
+    int labelWidth = 0;
+    for (const auto& entry : rows) {
         painter->drawText(w - 170, static_cast<int>(56 + 14 * row++), entry.first);
+        labelWidth = std::max(labelWidth, painter->fontMetrics().horizontalAdvance(entry.first));
+    }
+    // The values start 60 pixels right of the labels, or after the widest
+    // label where the font makes it wider.
+    const int valueX = std::max(w - 110, w - 170 + labelWidth + 6);
     row = 0;
     const QFont plain = painter->font();
     for (const auto& entry : rows) {
         QFont font = plain;
         font.setBold(*entry.first != 0);
         painter->setFont(font);
-        painter->drawText(w - 110, static_cast<int>(56 + 14 * row++), QString::fromStdString(entry.second));
+        painter->drawText(valueX, static_cast<int>(56 + 14 * row++), QString::fromStdString(entry.second));
     }
     painter->setFont(plain);
     return 1;

@@ -58,7 +58,6 @@ TRV_SqlDirsDlg::TRV_SqlDirsDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkCo
     m_DirView = new TRV_SqlTreeView(
         this, {{"", 24}, {"Host Name", 80}, {"User Name", 80}, {"Directory", 280}, {"Disk Space", 80}, {"File Count", 80}},
         0);
-    m_DirView->setSelectionMode(QAbstractItemView::SingleSelection);
     top->addWidget(m_DirView, 1);
     m_HostsView = new TRV_SqlTreeView(this, {{"", 24}, {"Hosts", 80}}, 1);
     m_HostsView->setFixedWidth(136);
@@ -70,7 +69,9 @@ TRV_SqlDirsDlg::TRV_SqlDirsDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkCo
     m_Layout->addWidget(TRV_GuiNewLine(this, 10));
     auto* row = new QHBoxLayout();
     m_MaxCount = new QComboBox(this);
-    m_MaxCount->setFixedSize(160, 24);
+    m_MaxCount->setFixedHeight(24);
+    m_MaxCount->setMinimumWidth(160);
+    m_MaxCount->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     for (uint32_t count : kMaxCounts)
         m_MaxCount->addItem(QString::asprintf("Show Top %u Directories", count), count);
     connect(m_MaxCount, &QComboBox::currentIndexChanged, this, &TRV_SqlDirsDlg::MaxDirCountChanged);

@@ -1,5 +1,7 @@
 #include "reportdb/TRV_SqlHostsDlg.h"
 
+#include <algorithm>
+
 #include <QBoxLayout>
 #include <QClipboard>
 #include <QComboBox>
@@ -114,15 +116,25 @@ TRV_SqlHostsDlg::TRV_SqlHostsDlg(QWidget* parent, TRV_HbkConfig* config, TRV_Hbk
     m_CopyButton->SetSmallIcon(":/images/image_16px.png");
     m_PrintButton = new TRV_ToolButton(this, "Print Chart Image ...", 140);
     m_PrintButton->SetSmallIcon(":/images/print_16px.png");
-    m_Column->addWidget(m_OptionsButton);
-    m_Column->addWidget(m_CopyButton);
-    m_Column->addWidget(m_PrintButton);
+    // The column is as wide as its widest caption needs (140 at least), so
+    // that no caption is cut in a larger system font.
+    int columnWidth = 140;
+    for (QWidget* button : {static_cast<QWidget*>(m_OptionsButton), static_cast<QWidget*>(m_CopyButton),
+                            static_cast<QWidget*>(m_PrintButton)})
+        columnWidth = std::max(columnWidth, button->sizeHint().width());
+    m_HostList->setFixedWidth(columnWidth);
+    for (TRV_ToolButton* button : {m_OptionsButton, m_CopyButton, m_PrintButton}) {
+        button->setMinimumWidth(columnWidth);
+        m_Column->addWidget(button);
+    }
     top->addLayout(m_Column);
     m_Layout->addLayout(top, 1);
     m_Layout->addWidget(TRV_GuiNewLine(this, 10));
     auto* row = new QHBoxLayout();
     m_Operation = new QComboBox(this);
-    m_Operation->setFixedSize(148, 24);
+    m_Operation->setFixedHeight(24);
+    m_Operation->setMinimumWidth(148);
+    m_Operation->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     row->addWidget(m_Operation);
     m_InputsLine = AddFilter(this, row, "All Disks and Directories", "Select Disks and Directories", &m_InputsButton);
     m_LabelsLine = AddFilter(this, row, "All Report Labels", "Select Report Labels", &m_LabelsButton);

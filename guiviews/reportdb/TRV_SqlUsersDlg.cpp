@@ -21,7 +21,7 @@ TRV_SqlUsersDlg::TRV_SqlUsersDlg(QWidget* parent, TRV_HbkConfig* config, TRV_Hbk
                        "Please, specify a valid Host display name."})
 {
     m_UserList = new TRV_SqlTreeView(this, {{"", 24}, {"Users", 80}}, 1);
-    m_UserList->setFixedWidth(140);
+    m_UserList->setFixedWidth(m_HostList->width());
     m_UserList->SetMenuHandler([this](QContextMenuEvent* event) { UsersContextMenuEvent(event); });
     connect(m_UserList, &QTreeWidget::itemDoubleClicked, this, &TRV_SqlUsersDlg::UserClicked);
     connect(m_UserList, &QTreeWidget::itemClicked, this, &TRV_SqlUsersDlg::UserSelected);
