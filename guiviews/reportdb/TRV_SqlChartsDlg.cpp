@@ -462,14 +462,21 @@ void TRV_SqlChartsDlg::ChartSelected(QTreeWidgetItem* item, int column)
     ChartClicked(item, column);
 }
 
+TRV_SqlTreeView::Flag TRV_SqlChartsDlg::HostFlag()
+{
+    return [this](uint32_t id, int value) {
+        tagTRV_CHART_HOST* host = nullptr;
+        if (id == TRV_NO_ID || !m_HostList.GetItem(id, &host))
+            return -1;
+        host->Checked = value < 0 ? (host->Checked ? 0 : 1) : value;
+        return host->Checked;
+    };
+}
+
 void TRV_SqlChartsDlg::ToggleHost(QTreeWidgetItem* item)
 {
-    tagTRV_CHART_HOST* host = nullptr;
-    if (!m_HostList.GetItem(TRV_SqlTreeView::RowId(item), &host))
-        return;
-    host->Checked = host->Checked ? 0 : 1;
-    TRV_SqlTreeView::SetRowChecked(item, host->Checked);
-    UpdateChartList();
+    if (TRV_SqlTreeView::ToggleRow(item, HostFlag()))
+        UpdateChartList();
 }
 
 void TRV_SqlChartsDlg::HostClicked(QTreeWidgetItem*, int)
@@ -486,13 +493,8 @@ void TRV_SqlChartsDlg::HostSelected(QTreeWidgetItem* item, int column)
 
 int TRV_SqlChartsDlg::SetHostsChecked(int checked, int all)
 {
-    for (QTreeWidgetItem* item : m_Hosts->Rows(all ? 0 : 1)) {
-        tagTRV_CHART_HOST* host = nullptr;
-        if (!m_HostList.GetItem(TRV_SqlTreeView::RowId(item), &host))
-            return 0;
-        host->Checked = checked;
-        TRV_SqlTreeView::SetRowChecked(item, checked);
-    }
+    if (!m_Hosts->SetRows(all ? 0 : 1, checked, HostFlag()))
+        return 0;
     m_Hosts->clearSelection();
     UpdateChartList();
     return 1;
@@ -521,12 +523,9 @@ void TRV_SqlChartsDlg::UnselectAllHosts()
 void TRV_SqlChartsDlg::ContextMenuEvent(QContextMenuEvent* event)
 {
     QMenu menu(this);
-    connect(menu.addAction(QIcon(":/images/select_16px.png"), "Select Hosts"), &QAction::triggered, this,
-            &TRV_SqlChartsDlg::SelectHosts);
-    connect(menu.addAction("Unselect Hosts"), &QAction::triggered, this, &TRV_SqlChartsDlg::UnselectHosts);
-    menu.addSeparator();
-    connect(menu.addAction("Select All Hosts"), &QAction::triggered, this, &TRV_SqlChartsDlg::SelectAllHosts);
-    connect(menu.addAction("Unselect All Hosts"), &QAction::triggered, this, &TRV_SqlChartsDlg::UnselectAllHosts);
+    TRV_SqlTreeView::AddCheckEntries(&menu, "Select Hosts", "Unselect Hosts", "Select All Hosts",
+                                     "Unselect All Hosts", 1,
+                                     [this](int checked, int all) { SetHostsChecked(checked, all); });
     menu.exec(event->globalPos());
 }
 

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include <QDialog>
 
@@ -116,6 +117,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    std::function<int(uint32_t, int)> HostFlag();
     void ToggleHost(QTreeWidgetItem* item);
     static uint32_t BoxData(const QComboBox* box);
 

@@ -28,22 +28,6 @@ namespace {
 constexpr uint32_t kSpaceReports = 202;
 constexpr uint32_t kMaxCounts[] = {100, 500, 1000, 5000, 10000};
 
-QLineEdit* AddDirsFilter(QWidget* parent, QBoxLayout* row, const char* text, const char* tip,
-                         TRV_ToolButton** button)
-{
-    auto* line = new QLineEdit(text, parent);
-    line->setFixedHeight(24);
-    line->setReadOnly(true);
-    row->addWidget(line, 1);
-    *button = new TRV_ToolButton(parent, "...", 24);
-    (*button)->setFixedSize(24, 24);
-    (*button)->setToolTip(tip);
-    if (!TRV_IsGuiThemed())
-        (*button)->setStyleSheet(TRV_GUI_FLAT_BUTTON_STYLE);
-    row->addWidget(*button);
-    return line;
-}
-
 }  // namespace
 
 TRV_SqlDirsDlg::TRV_SqlDirsDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig,
@@ -76,8 +60,8 @@ TRV_SqlDirsDlg::TRV_SqlDirsDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkCo
         m_MaxCount->addItem(QString::asprintf("Show Top %u Directories", count), count);
     connect(m_MaxCount, &QComboBox::currentIndexChanged, this, &TRV_SqlDirsDlg::MaxDirCountChanged);
     row->addWidget(m_MaxCount);
-    m_InputsLine = AddDirsFilter(this, row, "All Disks and Directories", "Select Disks and Directories", &m_InputsButton);
-    m_LabelsLine = AddDirsFilter(this, row, "All Report Labels", "Select Report Labels", &m_LabelsButton);
+    m_InputsLine = TRV_SqlReportFilter::AddFilterLine(this, row, "All Disks and Directories", "Select Disks and Directories", &m_InputsButton);
+    m_LabelsLine = TRV_SqlReportFilter::AddFilterLine(this, row, "All Report Labels", "Select Report Labels", &m_LabelsButton);
     m_Export = new TRV_ToolButton(this, "Export", 70);
     m_Export->SetSmallIcon(":/images/floppy_disk_16px.png");
     m_Close = new TRV_ToolButton(this, "Close", 60);
@@ -191,12 +175,8 @@ TRV_SqlReportHost* TRV_SqlDirsDlg::FindHost(QTreeWidgetItem* item) const
 
 void TRV_SqlDirsDlg::ToggleHost(QTreeWidgetItem* item)
 {
-    TRV_SqlReportHost* host = FindHost(item);
-    if (!host)
-        return;
-    host->SetSelected(host->GetSelected() ? 0 : 1);
-    TRV_SqlTreeView::SetRowChecked(item, host->GetSelected());
-    BuildDirList();
+    if (TRV_SqlTreeView::ToggleRow(item, TRV_SqlReportFilter::HostFlag(List())))
+        BuildDirList();
 }
 
 void TRV_SqlDirsDlg::HostClicked(QTreeWidgetItem*, int)
@@ -213,15 +193,9 @@ void TRV_SqlDirsDlg::HostSelected(QTreeWidgetItem* item, int column)
 
 int TRV_SqlDirsDlg::SetHostSelection(int selected, int all)
 {
-    if (!List())
+    TRV_SqlReportListEx* list = List();
+    if (!list || !m_HostsView->SetRows(all ? 0 : 1, selected, TRV_SqlReportFilter::HostFlag(list)))
         return 0;
-    for (QTreeWidgetItem* item : m_HostsView->Rows(all ? 0 : 1)) {
-        TRV_SqlReportHost* host = FindHost(item);
-        if (!host)
-            return 0;
-        host->SetSelected(selected);
-        TRV_SqlTreeView::SetRowChecked(item, selected);
-    }
     m_HostsView->clearSelection();
     BuildDirList();
     return 1;
@@ -250,12 +224,9 @@ void TRV_SqlDirsDlg::UnselectAllHosts()
 void TRV_SqlDirsDlg::ContextMenuEvent(QContextMenuEvent* event)
 {
     QMenu menu(this);
-    connect(menu.addAction(QIcon(":/images/select_16px.png"), "Select Hosts"), &QAction::triggered, this,
-            &TRV_SqlDirsDlg::SelectHosts);
-    connect(menu.addAction("Unselect Hosts"), &QAction::triggered, this, &TRV_SqlDirsDlg::UnselectHosts);
-    menu.addSeparator();
-    connect(menu.addAction("Select All Hosts"), &QAction::triggered, this, &TRV_SqlDirsDlg::SelectAllHosts);
-    connect(menu.addAction("Unselect All Hosts"), &QAction::triggered, this, &TRV_SqlDirsDlg::UnselectAllHosts);
+    TRV_SqlTreeView::AddCheckEntries(&menu, "Select Hosts", "Unselect Hosts", "Select All Hosts",
+                                     "Unselect All Hosts", 1,
+                                     [this](int selected, int all) { SetHostSelection(selected, all); });
     menu.exec(event->globalPos());
 }
 

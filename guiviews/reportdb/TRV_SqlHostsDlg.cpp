@@ -39,22 +39,6 @@ namespace {
 
 constexpr uint32_t kClassification = 203;
 
-// A read-only filter line and its "..." button.
-QLineEdit* AddFilter(QWidget* parent, QBoxLayout* row, const char* text, const char* tip, TRV_ToolButton** button)
-{
-    auto* line = new QLineEdit(text, parent);
-    line->setFixedHeight(24);
-    line->setReadOnly(true);
-    row->addWidget(line, 1);
-    *button = new TRV_ToolButton(parent, "...", 24);
-    (*button)->setFixedSize(24, 24);
-    (*button)->setToolTip(tip);
-    if (!TRV_IsGuiThemed())
-        (*button)->setStyleSheet(TRV_GUI_FLAT_BUTTON_STYLE);
-    row->addWidget(*button);
-    return line;
-}
-
 struct OperationEntry {
     uint32_t Type;
     const char* Text;
@@ -136,9 +120,9 @@ TRV_SqlHostsDlg::TRV_SqlHostsDlg(QWidget* parent, TRV_HbkConfig* config, TRV_Hbk
     m_Operation->setMinimumWidth(148);
     m_Operation->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     row->addWidget(m_Operation);
-    m_InputsLine = AddFilter(this, row, "All Disks and Directories", "Select Disks and Directories", &m_InputsButton);
-    m_LabelsLine = AddFilter(this, row, "All Report Labels", "Select Report Labels", &m_LabelsButton);
-    m_CategoryLine = AddFilter(this, row, "All File Categories", "Select File Category", &m_CategoryButton);
+    m_InputsLine = TRV_SqlReportFilter::AddFilterLine(this, row, "All Disks and Directories", "Select Disks and Directories", &m_InputsButton);
+    m_LabelsLine = TRV_SqlReportFilter::AddFilterLine(this, row, "All Report Labels", "Select Report Labels", &m_LabelsButton);
+    m_CategoryLine = TRV_SqlReportFilter::AddFilterLine(this, row, "All File Categories", "Select File Category", &m_CategoryButton);
     m_Close = new TRV_ToolButton(this, "Close", 60);
     row->addWidget(m_Close);
     m_Layout->addLayout(row);
@@ -341,12 +325,8 @@ TRV_SqlReportHost* TRV_SqlHostsDlg::FindHost(QTreeWidgetItem* item) const
 
 void TRV_SqlHostsDlg::ToggleHost(QTreeWidgetItem* item)
 {
-    TRV_SqlReportHost* host = FindHost(item);
-    if (!host)
-        return;
-    host->SetSelected(host->GetSelected() ? 0 : 1);
-    TRV_SqlTreeView::SetRowChecked(item, host->GetSelected());
-    UpdateChartView(1);
+    if (TRV_SqlTreeView::ToggleRow(item, TRV_SqlReportFilter::HostFlag(CurrentList())))
+        UpdateChartView(1);
 }
 
 void TRV_SqlHostsDlg::HostClicked(QTreeWidgetItem*, int)
@@ -363,15 +343,9 @@ void TRV_SqlHostsDlg::HostSelected(QTreeWidgetItem* item, int column)
 
 int TRV_SqlHostsDlg::SetHostSelection(int selected, int all)
 {
-    if (!CurrentList())
+    TRV_SqlReportListEx* list = CurrentList();
+    if (!list || !m_HostList->SetRows(all ? 0 : 1, selected, TRV_SqlReportFilter::HostFlag(list)))
         return 0;
-    for (QTreeWidgetItem* item : m_HostList->Rows(all ? 0 : 1)) {
-        TRV_SqlReportHost* host = FindHost(item);
-        if (!host)
-            return 0;
-        host->SetSelected(selected);
-        TRV_SqlTreeView::SetRowChecked(item, selected);
-    }
     m_HostList->clearSelection();
     UpdateChartView(1);
     return 1;
@@ -400,12 +374,9 @@ void TRV_SqlHostsDlg::UnselectAllHosts()
 void TRV_SqlHostsDlg::HostsContextMenuEvent(QContextMenuEvent* event)
 {
     QMenu menu(this);
-    connect(menu.addAction(QIcon(":/images/select_16px.png"), "Select Hosts"), &QAction::triggered, this,
-            &TRV_SqlHostsDlg::SelectHosts);
-    connect(menu.addAction("Unselect Hosts"), &QAction::triggered, this, &TRV_SqlHostsDlg::UnselectHosts);
-    menu.addSeparator();
-    connect(menu.addAction("Select All Hosts"), &QAction::triggered, this, &TRV_SqlHostsDlg::SelectAllHosts);
-    connect(menu.addAction("Unselect All Hosts"), &QAction::triggered, this, &TRV_SqlHostsDlg::UnselectAllHosts);
+    TRV_SqlTreeView::AddCheckEntries(&menu, "Select Hosts", "Unselect Hosts", "Select All Hosts",
+                                     "Unselect All Hosts", 1,
+                                     [this](int selected, int all) { SetHostSelection(selected, all); });
     menu.addSeparator();
     connect(menu.addAction(QIcon(":/images/options_16px.png"), "Edit Display Name ..."), &QAction::triggered, this,
             &TRV_SqlHostsDlg::SetHostDisplayName);

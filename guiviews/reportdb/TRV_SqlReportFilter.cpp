@@ -1,6 +1,10 @@
 #include "reportdb/TRV_SqlReportFilter.h"
 
+#include <QBoxLayout>
 #include <QLineEdit>
+
+#include "common/TRV_GuiStyle.h"
+#include "controls/TRV_ToolButton.h"
 
 #include "core/TRV_Reporter.h"
 #include "reportdb/TRV_SqlInputsDlg.h"
@@ -75,4 +79,52 @@ int TRV_SqlReportFilter::SelectLabels(QWidget* parent, TRV_SqlReportListEx* list
     dialog.exec();
     line->setText(LabelsText(list));
     return 1;
+}
+
+QLineEdit* TRV_SqlReportFilter::AddFilterLine(QWidget* parent, QBoxLayout* row, const char* text, const char* tip,
+                                              TRV_ToolButton** button)
+{
+    auto* line = new QLineEdit(text, parent);
+    line->setFixedHeight(24);
+    line->setReadOnly(true);
+    row->addWidget(line, 1);
+    *button = new TRV_ToolButton(parent, "...", 24);
+    (*button)->setFixedSize(24, 24);
+    (*button)->setToolTip(tip);
+    if (!TRV_IsGuiThemed())
+        (*button)->setStyleSheet(TRV_GUI_FLAT_BUTTON_STYLE);
+    row->addWidget(*button);
+    return line;
+}
+
+namespace {
+
+// The flag of an entry with GetSelected and SetSelected.
+template <typename Entry>
+int ApplyFlag(Entry* entry, int value)
+{
+    entry->SetSelected(value < 0 ? (entry->GetSelected() ? 0 : 1) : value);
+    return entry->GetSelected() ? 1 : 0;
+}
+
+}  // namespace
+
+TRV_SqlTreeView::Flag TRV_SqlReportFilter::HostFlag(TRV_SqlReportListEx* list)
+{
+    return [list](uint32_t id, int value) {
+        TRV_SqlReportHost* host = nullptr;
+        if (!list || id == TRV_NO_ID || !list->GetHosts()->GetItem(id, &host))
+            return -1;
+        return ApplyFlag(host, value);
+    };
+}
+
+TRV_SqlTreeView::Flag TRV_SqlReportFilter::UserFlag(TRV_SqlReportListEx* list)
+{
+    return [list](uint32_t id, int value) {
+        TRV_SqlReportUser* user = nullptr;
+        if (!list || id == TRV_NO_ID || !list->GetUsers()->GetItem(id, &user))
+            return -1;
+        return ApplyFlag(user, value);
+    };
 }

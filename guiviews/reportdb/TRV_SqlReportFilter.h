@@ -9,8 +9,12 @@
 
 #include <QString>
 
+#include "reportdb/TRV_SqlTreeView.h"
+
+class QBoxLayout;
 class QLineEdit;
 class QWidget;
+class TRV_ToolButton;
 class TRV_SqlAnalyzer;
 class TRV_SqlReportInfo;
 class TRV_SqlReportInput;
@@ -35,4 +39,12 @@ public:
     // when the dialog ran.
     static int SelectInputs(QWidget* parent, TRV_SqlReportListEx* list, QLineEdit* line);
     static int SelectLabels(QWidget* parent, TRV_SqlReportListEx* list, QLineEdit* line);
+    // A read-only filter line (height 24, stretching) and its "..." button
+    // (24 x 24, the flat look without a desktop theme) added to the row.
+    static QLineEdit* AddFilterLine(QWidget* parent, QBoxLayout* row, const char* text, const char* tip,
+                                    TRV_ToolButton** button);
+    // The selected flags of the list's hosts and users, by entry id, for the
+    // check lists (TRV_SqlTreeView::Flag); a null list has no entries.
+    static TRV_SqlTreeView::Flag HostFlag(TRV_SqlReportListEx* list);
+    static TRV_SqlTreeView::Flag UserFlag(TRV_SqlReportListEx* list);
 };

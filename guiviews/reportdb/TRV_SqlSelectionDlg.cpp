@@ -62,13 +62,20 @@ int TRV_SqlSelectionDlg::ValidateSelection()
     return 0;
 }
 
+TRV_SqlTreeView::Flag TRV_SqlSelectionDlg::EntryFlag() const
+{
+    return [this](uint32_t id, int value) {
+        uint32_t* selected = FindSelected(id);
+        if (!selected)
+            return -1;
+        *selected = value < 0 ? (*selected ? 0 : 1) : static_cast<uint32_t>(value);
+        return static_cast<int>(*selected);
+    };
+}
+
 void TRV_SqlSelectionDlg::Toggle(QTreeWidgetItem* item)
 {
-    uint32_t* selected = FindSelected(TRV_SqlTreeView::RowId(item));
-    if (!selected)
-        return;
-    *selected = *selected ? 0 : 1;
-    TRV_SqlTreeView::SetRowChecked(item, *selected ? 1 : 0);
+    TRV_SqlTreeView::ToggleRow(item, EntryFlag());
 }
 
 void TRV_SqlSelectionDlg::RowClicked(QTreeWidgetItem*, int)
@@ -85,13 +92,7 @@ void TRV_SqlSelectionDlg::RowSelected(QTreeWidgetItem* item, int column)
 
 void TRV_SqlSelectionDlg::SetRows(int selectedOnly, uint32_t selected)
 {
-    for (QTreeWidgetItem* item : m_View->Rows(selectedOnly)) {
-        uint32_t* flag = FindSelected(TRV_SqlTreeView::RowId(item));
-        if (!flag)
-            return;
-        *flag = selected;
-        TRV_SqlTreeView::SetRowChecked(item, selected ? 1 : 0);
-    }
+    m_View->SetRows(selectedOnly, static_cast<int>(selected), EntryFlag());
 }
 
 void TRV_SqlSelectionDlg::SelectRows()
@@ -131,10 +132,7 @@ void TRV_SqlSelectionDlg::closeEvent(QCloseEvent* event)
 void TRV_SqlSelectionDlg::ContextMenuEvent(QContextMenuEvent* event)
 {
     QMenu menu(this);
-    connect(menu.addAction(m_Texts.Select), &QAction::triggered, this, &TRV_SqlSelectionDlg::SelectRows);
-    connect(menu.addAction(m_Texts.Unselect), &QAction::triggered, this, &TRV_SqlSelectionDlg::UnselectRows);
-    menu.addSeparator();
-    connect(menu.addAction(m_Texts.SelectAll), &QAction::triggered, this, &TRV_SqlSelectionDlg::SelectAllRows);
-    connect(menu.addAction(m_Texts.UnselectAll), &QAction::triggered, this, &TRV_SqlSelectionDlg::UnselectAllRows);
+    TRV_SqlTreeView::AddCheckEntries(&menu, m_Texts.Select, m_Texts.Unselect, m_Texts.SelectAll, m_Texts.UnselectAll, 0,
+                                     [this](int selected, int all) { SetRows(all ? 0 : 1, selected); });
     menu.exec(event->globalPos());
 }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include <QDialog>
 
@@ -82,6 +83,7 @@ protected:
     TRV_SqlReportListEx* m_List;
 
 private:
+    std::function<int(uint32_t, int)> EntryFlag() const;
     void Toggle(QTreeWidgetItem* item);
     // Sets the flag of the rows (all, or the selected ones) and their check
     // boxes; ends at the first row without an entry.

@@ -2,6 +2,7 @@
 
 #include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QMenu>
 
 #include "common/TRV_GuiStyle.h"
 #include "core/TRV_Types.h"
@@ -66,6 +67,37 @@ std::vector<QTreeWidgetItem*> TRV_SqlTreeView::Rows(int selectedOnly) const
             rows.push_back(item);
     }
     return rows;
+}
+
+int TRV_SqlTreeView::ToggleRow(QTreeWidgetItem* item, const Flag& flag)
+{
+    const int value = item ? flag(RowId(item), -1) : -1;
+    if (value < 0)
+        return 0;
+    SetRowChecked(item, value);
+    return 1;
+}
+
+int TRV_SqlTreeView::SetRows(int selectedOnly, int value, const Flag& flag)
+{
+    for (QTreeWidgetItem* item : Rows(selectedOnly)) {
+        if (flag(RowId(item), value) < 0)
+            return 0;
+        SetRowChecked(item, value);
+    }
+    return 1;
+}
+
+void TRV_SqlTreeView::AddCheckEntries(QMenu* menu, const char* select, const char* unselect, const char* selectAll,
+                                      const char* unselectAll, int withIcon,
+                                      const std::function<void(int, int)>& apply)
+{
+    QAction* first = withIcon ? menu->addAction(QIcon(":/images/select_16px.png"), select) : menu->addAction(select);
+    QObject::connect(first, &QAction::triggered, [apply] { apply(1, 0); });
+    QObject::connect(menu->addAction(unselect), &QAction::triggered, [apply] { apply(0, 0); });
+    menu->addSeparator();
+    QObject::connect(menu->addAction(selectAll), &QAction::triggered, [apply] { apply(1, 1); });
+    QObject::connect(menu->addAction(unselectAll), &QAction::triggered, [apply] { apply(0, 1); });
 }
 
 void TRV_SqlTreeView::contextMenuEvent(QContextMenuEvent* event)

@@ -11,6 +11,7 @@
 #include <QTreeWidget>
 
 class QContextMenuEvent;
+class QMenu;
 
 class TRV_SqlTreeView : public QTreeWidget {
     Q_OBJECT
@@ -32,6 +33,21 @@ public:
     QTreeWidgetItem* SelectedCurrent() const;
     // The rows selected (or all rows), in view order.
     std::vector<QTreeWidgetItem*> Rows(int selectedOnly) const;
+
+    // The selected flag of a row's record: sets it (value 0 or 1) or flips
+    // it (-1) and gives the new value, or -1 when no record has the id.
+    using Flag = std::function<int(uint32_t id, int value)>;
+    // Flips the row's record and check box; 0 when the record is gone.
+    static int ToggleRow(QTreeWidgetItem* item, const Flag& flag);
+    // Sets the records of the rows (the selected ones or all) and their
+    // check boxes; 0 at the first row without a record (rows before keep
+    // their change).
+    int SetRows(int selectedOnly, int value, const Flag& flag);
+    // The four entries of a check list's menu (select and unselect the
+    // selected rows, then all rows; the first with the select icon when
+    // asked); each calls apply (selected, all).
+    static void AddCheckEntries(QMenu* menu, const char* select, const char* unselect, const char* selectAll,
+                                const char* unselectAll, int withIcon, const std::function<void(int, int)>& apply);
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;

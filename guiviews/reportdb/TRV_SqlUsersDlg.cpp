@@ -126,12 +126,9 @@ TRV_SqlReportUser* TRV_SqlUsersDlg::FindUser(QTreeWidgetItem* item) const
 
 void TRV_SqlUsersDlg::ToggleUser(QTreeWidgetItem* item)
 {
-    TRV_SqlReportUser* user = FindUser(item);
-    if (!user)
-        return;
-    user->SetSelected(user->GetSelected() ? 0 : 1);
-    TRV_SqlTreeView::SetRowChecked(item, user->GetSelected());
-    UpdateChartView(1);
+    TRV_SqlReportListEx* list = TRV_SqlReportFilter::FindListOrReport(m_Analyzer, CurrentType());
+    if (TRV_SqlTreeView::ToggleRow(item, TRV_SqlReportFilter::UserFlag(list)))
+        UpdateChartView(1);
 }
 
 void TRV_SqlUsersDlg::UserClicked(QTreeWidgetItem*, int)
@@ -148,15 +145,9 @@ void TRV_SqlUsersDlg::UserSelected(QTreeWidgetItem* item, int column)
 
 int TRV_SqlUsersDlg::SetUserSelection(int selected, int all)
 {
-    if (!TRV_SqlReportFilter::FindListOrReport(m_Analyzer, CurrentType()))
+    TRV_SqlReportListEx* list = TRV_SqlReportFilter::FindListOrReport(m_Analyzer, CurrentType());
+    if (!list || !m_UserList->SetRows(all ? 0 : 1, selected, TRV_SqlReportFilter::UserFlag(list)))
         return 0;
-    for (QTreeWidgetItem* item : m_UserList->Rows(all ? 0 : 1)) {
-        TRV_SqlReportUser* user = FindUser(item);
-        if (!user)
-            return 0;
-        user->SetSelected(selected);
-        TRV_SqlTreeView::SetRowChecked(item, selected);
-    }
     m_UserList->clearSelection();
     UpdateChartView(1);
     return 1;
@@ -185,12 +176,9 @@ void TRV_SqlUsersDlg::UnselectAllUsers()
 void TRV_SqlUsersDlg::UsersContextMenuEvent(QContextMenuEvent* event)
 {
     QMenu menu(this);
-    connect(menu.addAction(QIcon(":/images/select_16px.png"), "Select Users"), &QAction::triggered, this,
-            &TRV_SqlUsersDlg::SelectUsers);
-    connect(menu.addAction("Unselect Users"), &QAction::triggered, this, &TRV_SqlUsersDlg::UnselectUsers);
-    menu.addSeparator();
-    connect(menu.addAction("Select All Users"), &QAction::triggered, this, &TRV_SqlUsersDlg::SelectAllUsers);
-    connect(menu.addAction("Unselect All Users"), &QAction::triggered, this, &TRV_SqlUsersDlg::UnselectAllUsers);
+    TRV_SqlTreeView::AddCheckEntries(&menu, "Select Users", "Unselect Users", "Select All Users",
+                                     "Unselect All Users", 1,
+                                     [this](int selected, int all) { SetUserSelection(selected, all); });
     menu.addSeparator();
     connect(menu.addAction(QIcon(":/images/options_16px.png"), "Edit Display Name ..."), &QAction::triggered, this,
             &TRV_SqlUsersDlg::SetUserDisplayName);
