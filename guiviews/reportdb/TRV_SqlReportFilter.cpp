@@ -92,7 +92,7 @@ QLineEdit* TRV_SqlReportFilter::AddFilterLine(QWidget* parent, QBoxLayout* row, 
     (*button)->setFixedSize(24, 24);
     (*button)->setToolTip(tip);
     if (!TRV_IsGuiThemed())
-        (*button)->setStyleSheet(TRV_GUI_FLAT_BUTTON_STYLE);
+        (*button)->setStyleSheet(TRV_GUI_TOOL_BUTTON_STYLE);
     row->addWidget(*button);
     return line;
 }
