@@ -34,11 +34,7 @@ QString TRV_GuiPrompt::GetOpenFileName(QWidget* parent, const QString& caption, 
 }
 
 QStringList TRV_GuiPrompt::GetOpenFileNames(QWidget* parent, const QString& caption, const QString& directory,
-<<<<<<< HEAD
-                                            const QString& filter)
-=======
                                            const QString& filter)
->>>>>>> main
 {
     return QFileDialog::getOpenFileNames(parent, caption, directory, filter);
 }

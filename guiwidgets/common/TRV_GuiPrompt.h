@@ -31,21 +31,12 @@ public:
     // path, empty when cancelled.
     virtual QString GetOpenFileName(QWidget* parent, const QString& caption, const QString& directory,
                                     const QString& filter);
-<<<<<<< HEAD
-    // An open-file chooser for one or more existing files; the chosen
-    // paths in the chooser's order, empty when cancelled.
-    virtual QStringList GetOpenFileNames(QWidget* parent, const QString& caption, const QString& directory,
-                                         const QString& filter);
-    // A chooser of an existing directory (directories only); the chosen
-    // path, empty when cancelled.
-=======
     // A multiple-selection open-file chooser in the directory with the
     // filter; the chosen paths, none when cancelled.
     virtual QStringList GetOpenFileNames(QWidget* parent, const QString& caption, const QString& directory,
                                          const QString& filter);
     // A directory chooser (directories only) starting in the directory; the
     // chosen directory, empty when cancelled.
->>>>>>> main
     virtual QString GetExistingDirectory(QWidget* parent, const QString& caption, const QString& directory);
     // The print dialog over the printer; 1 when accepted.
     virtual int ExecPrintDialog(QPrinter* printer, QWidget* parent, const QString& title);

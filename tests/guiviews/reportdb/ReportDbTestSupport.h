@@ -1,7 +1,6 @@
 // Support of the report database window tests: a report database per server
 // (SQLite, and PostgreSQL where one runs) filled with disk space reports of
-// several hosts, inputs, labels and owners, a prompt that also answers the
-// directory and multi-file choosers, and a watcher that answers the modal
+// several hosts, inputs, labels and owners, and a watcher that answers the modal
 // windows the slots run with exec() (progress dialogs closed once ready,
 // other windows handed to a handler).
 #pragma once
@@ -79,25 +78,6 @@ inline uint32_t StoreSpace(TRV_SqlManager* sql, const StoredSpace& row)
     EXPECT_EQ(report.Save(sql, nullptr), 1);
     return report.GetReportId();
 }
-
-// The prompt of FakePrompt that also answers the directory chooser and the
-// multi-file chooser.
-class DbPrompt : public FakePrompt {
-public:
-    QStringList GetOpenFileNames(QWidget*, const QString& caption, const QString&, const QString& filter) override
-    {
-        Captions.push_back(caption.toStdString());
-        Filters.push_back(filter.toStdString());
-        return FileNames;
-    }
-    QString GetExistingDirectory(QWidget*, const QString& caption, const QString&) override
-    {
-        Captions.push_back(caption.toStdString());
-        return Directory;
-    }
-    QStringList FileNames;
-    QString Directory;
-};
 
 // While it lives: closes every progress dialog once its Close button is
 // enabled, and hands any other modal window to the handler (which closes it).

@@ -69,7 +69,7 @@ protected:
     }
 
     std::unique_ptr<TRV_SqlAnalyzer> m_Analyzer;
-    DbPrompt m_Prompt;
+    FakePrompt m_Prompt;
 };
 
 // The row of a check list that shows the name.
@@ -461,7 +461,7 @@ TEST(SqlClassDlg, PicksAGroupOrAClassAndClearsToAllCategories)
     cls_test::FillReport(&report, &plugin);
     TRV_List<TRV_ClsReport*> reports;
     reports.AddItemToTail(&report, report.GetPluginName());
-    DbPrompt prompt;
+    FakePrompt prompt;
     TRV_SqlClassDlg dialog(nullptr, &reports);
     ASSERT_EQ(dialog.SetData("", "", ""), 1);
     EXPECT_EQ(dialog.GetPluginBox()->currentText().toStdString(), "Test Plug-in");

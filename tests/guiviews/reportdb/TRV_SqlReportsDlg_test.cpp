@@ -60,7 +60,7 @@ protected:
 
     std::vector<uint32_t> m_Ids;
     std::unique_ptr<TRV_SqlReportsDlg> m_Window;
-    DbPrompt m_Prompt;
+    FakePrompt m_Prompt;
 };
 
 const std::vector<std::string> kNewestFirst = {"Space 12:30:00", "Space 12:00:00", "Space 11:00:00",
@@ -178,7 +178,7 @@ TEST_P(SqlReportsDlgTest, BackupAndRestoreIntoAnEmptyDatabaseGiveTheSameList)
 {
     TempDir backup;
     ModalWatcher watcher;
-    m_Prompt.Directory = QString::fromStdString(backup.Path());
+    m_Prompt.FileName = QString::fromStdString(backup.Path());
     m_Window->BackupDatabase();
     size_t files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(backup.Path()))
@@ -201,13 +201,13 @@ TEST_P(SqlReportsDlgTest, BackupAndRestoreIntoAnEmptyDatabaseGiveTheSameList)
         EXPECT_EQ(window.GetReportView()->topLevelItemCount(), 0);
         // From a directory without report files: a message and nothing else.
         TempDir none;
-        m_Prompt.Directory = QString::fromStdString(none.Path());
+        m_Prompt.FileName = QString::fromStdString(none.Path());
         m_Prompt.Messages.clear();
         window.RestoreDatabase();
         ASSERT_EQ(m_Prompt.Messages.size(), 1u);
         EXPECT_EQ(m_Prompt.Messages[0].Text, "There are no report files in the specified directory.");
         // An empty list asks nothing before the restore.
-        m_Prompt.Directory = QString::fromStdString(backup.Path());
+        m_Prompt.FileName = QString::fromStdString(backup.Path());
         m_Prompt.Messages.clear();
         window.RestoreDatabase();
         EXPECT_TRUE(m_Prompt.Messages.empty());
@@ -246,7 +246,7 @@ TEST_P(SqlReportsDlgTest, BackupIntoADirectoryWithReportFilesAsksWhatToDoWithThe
     for (const Case& c : cases) {
         TempDir dir;
         dir.WriteFile("old.qrp", "old");
-        m_Prompt.Directory = QString::fromStdString(dir.Path());
+        m_Prompt.FileName = QString::fromStdString(dir.Path());
         m_Prompt.Answer = c.Answer;
         m_Prompt.Messages.clear();
         m_Window->BackupDatabase();
@@ -267,7 +267,7 @@ TEST_P(SqlReportsDlgTest, ExportsTheSelectedReportsAndImportsThemBack)
     ModalWatcher watcher;
     TempDir dir;
     SelectRows({0, 1}, 0);
-    m_Prompt.Directory = QString::fromStdString(dir.Path());
+    m_Prompt.FileName = QString::fromStdString(dir.Path());
     m_Window->ExportReports();
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
