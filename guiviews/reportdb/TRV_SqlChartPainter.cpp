@@ -144,7 +144,13 @@ int TRV_SqlChartPainter::NormalizeDisplayList(TRV_ChartData* chart, double minPe
             largest->Correction -= minPercent - value->Percent;
         }
     }
-    return std::fabs(largest->Correction) > std::max(largest->Percent, minPercent) ? 0 : 1;
+    if (std::fabs(largest->Correction) <= std::max(largest->Percent, minPercent))
+        return 1;
+    // The largest slice cannot give that much: a negative span would be
+    // drawn, so the slices keep their true size.
+    for (auto* node = list->GetHead(); node; node = node->m_Next)
+        node->m_Item->Correction = 0;
+    return 0;
 }
 
 int TRV_SqlChartPainter::DrawChartPie(TRV_ChartData* chart, QPainter* painter, uint32_t, uint32_t,

@@ -31,8 +31,8 @@ public:
                              uint32_t areaWidth, uint32_t areaHeight);
     static int DrawChartLegend(TRV_ChartData* chart, QPainter* painter, uint32_t width, uint32_t left, uint32_t top);
     // Widens every slice below the minimum to it, taking the difference from
-    // the largest value; 0 when the largest cannot give it (the corrections
-    // stay set).
+    // the largest value; 0 when the largest cannot give it (no slice is
+    // widened then).
     static int NormalizeDisplayList(TRV_ChartData* chart, double minPercent);
 
     // An amount as the legends show it: a size in chart mode 0, else a

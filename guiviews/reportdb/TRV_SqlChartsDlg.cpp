@@ -416,11 +416,9 @@ int TRV_SqlChartsDlg::UpdateChartList()
         m_Charts->setCurrentItem(first);
         first->setSelected(true);
     }
-    if (m_Category) {
-        m_FillingCategories = 1;
-        m_Category->setCurrentIndex(0);
-        m_FillingCategories = 0;
-    }
+    // The categories of the chart now selected (each chart has its own
+    // category ids), "All File Categories" current.
+    FillCategoryList(kAll);
     if (TRV_SqlHistoryChart* chart = SelectedChart())
         chart->InitTitle(kAll);
     UpdateChart();

@@ -285,7 +285,7 @@ void TRV_SqlDirsDlg::ExportReport()
     if (chosen.isEmpty())
         return;
     char path[TRV_MAX_PATH] = "";
-    if (!TRV_NormalizePath(chosen.toUtf8().constData(), path, sizeof(path), 1))
-        return;
-    m_DirList.SaveReportText(path);
+    if (!TRV_NormalizePath(chosen.toUtf8().constData(), path, sizeof(path), 1) || !m_DirList.SaveReportText(path))
+        TRV_GuiPrompt::Message(this, QMessageBox::Critical, "Error",
+                               QString("Cannot save the report - %1").arg(chosen));
 }

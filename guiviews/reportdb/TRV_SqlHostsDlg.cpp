@@ -500,6 +500,9 @@ void TRV_SqlHostsDlg::SelectCategory()
         UpdateChartView(1);
         return;
     }
+    // A choice the dialog could not give back: all file categories, and the
+    // chart shows them.
     SetCategory("", "", "", "");
     m_CategoryLine->setText("All File Categories");
+    UpdateChartView(1);
 }

@@ -1,5 +1,6 @@
 #include "reportdb/TRV_SqlReportsDlg.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -50,6 +51,7 @@ namespace {
 constexpr uint32_t kAllTypes = 0xFFFFFFFFu;
 constexpr uint32_t kDateFormat = 1027;
 constexpr uint32_t kRunning = 11;
+constexpr uint32_t kIdle = 10;
 enum { kAdd, kOpen, kDelete, kAnalyze, kBackup, kRestore, kClose };
 
 struct TypeEntry {
@@ -365,9 +367,13 @@ int TRV_SqlReportsDlg::LoadReport(TRV_SqlReportInfo* info, TRV_ProgressObj* repo
             return 0;
         progress.exec();
     } else {
+        // A worker may still read idle right after its start; the window
+        // keeps painting meanwhile.
         m_LastLoadWithDialog = 0;
-        while (reporter->GetProcessStatus() == kRunning)
-            TRV_Sleep(100);
+        while (reporter->GetProcessStatus() == kRunning || reporter->GetProcessStatus() == kIdle) {
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+            TRV_Sleep(20);
+        }
     }
     return reporter->GetProcessStatus() == 1 ? 1 : 0;
 }
@@ -477,7 +483,7 @@ std::vector<uint32_t> TRV_SqlReportsDlg::SelectedIds(const char* message)
 }
 
 template <typename Start>
-int TRV_SqlReportsDlg::RunDatabaseJob(Start start)
+int TRV_SqlReportsDlg::RunDatabaseJob(Start start, uint32_t* status)
 {
     TRV_SqlReporter reporter(m_Config, m_UserConfig, m_Params, m_SqlManager);
     if (!start(&reporter))
@@ -486,6 +492,8 @@ int TRV_SqlReportsDlg::RunDatabaseJob(Start start)
     if (progress.StartProcess())
         progress.exec();
     reporter.StopAll();
+    if (status)
+        *status = reporter.GetProcessStatus();
     return 1;
 }
 
@@ -501,8 +509,15 @@ void TRV_SqlReportsDlg::DeleteReports()
     TRV_List<uint32_t> list;
     for (uint32_t id : ids)
         list.AddItemToTail(id);
-    if (!RunDatabaseJob([&list](TRV_SqlReporter* reporter) { return reporter->DeleteReports(&list); }))
+    uint32_t status = 0;
+    if (!RunDatabaseJob([&list](TRV_SqlReporter* reporter) { return reporter->DeleteReports(&list); }, &status))
         return;
+    // A job that did not delete every report: the list shows what the
+    // database now holds.
+    if (status != 1) {
+        FillDialog();
+        return;
+    }
     for (uint32_t id : ids)
         m_ReportList.DeleteReport(id);
     UpdateReportView();

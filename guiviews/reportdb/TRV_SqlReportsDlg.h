@@ -108,11 +108,11 @@ protected:
 private:
     template <typename Report, typename Reporter>
     int LoadStored(TRV_SqlReportInfo* info);
-    // One database job: starts it (start returns 1), follows it in a
-    // progress dialog the user closes, then the follow-up. 0 when it did
-    // not start.
+    // One database job: starts it (start returns 1) and follows it in a
+    // progress dialog the user closes; *status gets the job's final status.
+    // 0 when it did not start.
     template <typename Start>
-    int RunDatabaseJob(Start start);
+    int RunDatabaseJob(Start start, uint32_t* status = nullptr);
     // The ids of the selected rows in view order; empty (and the message
     // shown) unless the current row is selected.
     std::vector<uint32_t> SelectedIds(const char* message);
