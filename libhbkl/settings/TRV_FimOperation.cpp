@@ -32,14 +32,6 @@ constexpr uint32_t DEFAULT_MAX_CHANGE = 1000;
 constexpr uint32_t IMPORT_MONITOR_FLAGS = 0xFFFFFFFF;
 constexpr const char* FIM_DIRECTORY = "fim";
 
-// The signatures an integrity monitor offers, with the keywords of the
-// duplicate search settings, in the order the XML import tries them.
-const tagTRV_XML_ENUM kSignatures[] = {
-    {TRV_SIG_SHA256, "SHA256"}, {TRV_SIG_SHA512, "SHA512"},   {TRV_SIG_SHA1, "SHA1"},
-    {TRV_SIG_MD5, "MD5"},       {TRV_SIG_BLAKE2S, "BLAKE2S"}, {TRV_SIG_BLAKE2B, "BLAKE2B"},
-    {0, nullptr},
-};
-
 }  // namespace
 
 TRV_FimOperation::TRV_FimOperation(TRV_HbkConfigUser* userConfig)
@@ -76,11 +68,7 @@ TRV_FimOperation::~TRV_FimOperation() = default;
 
 int TRV_FimOperation::IsSignatureOffered(uint32_t signatureType)
 {
-    for (const tagTRV_XML_ENUM* entry = kSignatures; entry->Name; ++entry) {
-        if (entry->Value == signatureType)
-            return 1;
-    }
-    return 0;
+    return IsFileSignature(signatureType);
 }
 
 int TRV_FimOperation::SetSignDate(const char* signDate)
@@ -220,7 +208,7 @@ int TRV_FimOperation::ReadXml(TRV_XmlElement* element)
     TRV_XmlImporter importer;
     if (!importer.GetNumValue(element, "FLAGS", IMPORT_MONITOR_FLAGS, &m_MonitorFlags))
         return TRV_Operation::InvalidElement("TRV_FimOperation", "FLAGS");
-    if (!importer.GetEnumValue(element, "SIGNATURE", kSignatures, TRV_SIG_SHA256, &m_SignatureType))
+    if (!importer.GetEnumValue(element, "SIGNATURE", GetFileSignatures(), TRV_SIG_SHA256, &m_SignatureType))
         return TRV_Operation::InvalidElement("TRV_FimOperation", "SIGNATURE");
     TRV_XmlElement* maxChange = nullptr;
     m_UseMaxChange = element->GetElement("MAX-CHANGE", &maxChange) ? 1 : 0;
