@@ -263,6 +263,10 @@ IMAGES = {
     "exclude_32px.png": lambda: scaled(32, lambda: cross(folder(YELLOW), RED)),
     "select.png": lambda: scaled(32, lambda: mark(rect(canvas(16), BLUE, 1, 1, 15, 15), WHITE)),
     "action.png": lambda: scaled(32, lambda: triangle(canvas(16), ORANGE)),
+    "time_before_16px.png": lambda: rect(circle(circle(canvas(16), DARK), WHITE, 0.35), DARK, 4, 7, 8, 9),
+    "hard_link_16px.png": lambda: link(DARK),
+    "gzip_move_16px.png": lambda: triangle(rect(page(GREY), DARK, 7, 2, 9, 14), BLUE),
+    "show_more.png": lambda: arrow(BLUE, False),
     # the toolbar: large (layout 0) and small sets
     "connect_16px.png": lambda: link(GREEN),
     "connect_32px.png": lambda: scaled(32, lambda: link(GREEN)),

@@ -24,6 +24,12 @@ constexpr const char* TRV_GUI_TAB_LIST_STYLE =
     "QTreeWidget { selection-color: black; selection-background-color: qlineargradient(x1: 0, y1: 0, x2: 0, "
     "y2: 1, stop: 0.0 #b0c8d8, stop: 0.05 #dae8f4, stop: 0.92 #dae8f4, stop: 1.0 #b0c8d8); }";
 
+// The small browse buttons beside path entries.
+constexpr const char* TRV_GUI_BROWSE_BUTTON_STYLE =
+    "QToolButton { border: 1px solid #8898a8; border-radius: 2px; background-color: qlineargradient(x1: 0, y1: 0, "
+    "x2: 0, y2: 1, stop: 0.0 #f8f8f8, stop: 0.5 #d4d4d4, stop: 1.0 #f4f4f4); } QToolButton:hover { "
+    "background-color: #f4f6f8; } QToolButton:disabled { background-color: #d0d0d0; border: 1px solid #a0a0a0; }";
+
 // Window flags of the dialogs that show a title bar only: no system menu,
 // no close button.
 constexpr Qt::WindowFlags TRV_GUI_TITLE_ONLY = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
