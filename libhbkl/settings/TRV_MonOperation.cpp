@@ -33,12 +33,6 @@ constexpr DetectFlag kDetectFlags[] = {
     {TRV_MON_CHANGE_CREATION, "CTIME"},  {TRV_MON_CHANGE_SECURITY, "SECURITY"},
 };
 
-// The report format codes a saved or e-mailed report can have.
-bool IsReportFormat(uint32_t format)
-{
-    return format <= 6 || format == 15 || format == 16 || format == 21;
-}
-
 // "ReportType" of the action that writes rows into the user's own table
 // (named by "ReportFile"): a report type, no format of a report file or
 // e-mail.
@@ -61,11 +55,11 @@ int CheckValues(const char* caller, uint32_t flags, const tagTRV_MON_TRIGGER_OPT
                    triggers.TimeoutUnits);
         return 0;
     }
-    if (!IsReportFormat(reportType) && reportType != kUserTableReport) {
+    if (!TRV_Operation::IsReportFormat(reportType) && reportType != kUserTableReport) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_MonOperation::%s: Invalid report type - %" PRIu32, caller, reportType);
         return 0;
     }
-    if (!IsReportFormat(emailFormat)) {
+    if (!TRV_Operation::IsReportFormat(emailFormat)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_MonOperation::%s: Invalid e-mail format - %" PRIu32, caller, emailFormat);
         return 0;
     }

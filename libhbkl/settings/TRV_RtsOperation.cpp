@@ -18,22 +18,6 @@ namespace {
 // Both synchronization settings copy through an object of this name.
 constexpr const char* RTS_OPERATION_COPY = "SyncOperation";
 
-int ReadDirectory(TRV_XmlElement* element, const char* name, const char* missing, char* buffer, uint32_t capacity)
-{
-    // Required; an empty one (no directory chosen yet, as new settings
-    // write it) reads back as no directory: the run refuses it.
-    TRV_XmlElement* child = nullptr;
-    if (!element->GetElement(name, &child)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "%s", missing);
-        return 0;
-    }
-    if (!TRV_StrnCpy(buffer, child->GetValue(), capacity)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_RtsOperation::ImportXml: Invalid element - %s", name);
-        return 0;
-    }
-    return 1;
-}
-
 }  // namespace
 
 // The settings in the stored form's order (after the base part); the logs
@@ -177,9 +161,11 @@ int TRV_RtsOperation::SetContent(const TRV_RtsOperation* other)
 
 int TRV_RtsOperation::ReadXml(TRV_XmlElement* element)
 {
-    if (!ReadDirectory(element, "SOURCE", "Source directory is missing", m_SourceDirectory,
-                       sizeof(m_SourceDirectory)) ||
-        !ReadDirectory(element, "DEST", "Destination directory is missing", m_DestDirectory, sizeof(m_DestDirectory)))
+    const char* owner = "TRV_RtsOperation";
+    if (!ReadRequiredDirectory(owner, element, "SOURCE", "Source directory is missing", m_SourceDirectory,
+                               sizeof(m_SourceDirectory)) ||
+        !ReadRequiredDirectory(owner, element, "DEST", "Destination directory is missing", m_DestDirectory,
+                               sizeof(m_DestDirectory)))
         return 0;
     // A value that cannot be read takes its default (the importer reports
     // it) and does not stop the import.
