@@ -24,7 +24,7 @@
 #include "opdialogs/TRV_DupOptionsTabA.h"
 #include "opdialogs/TRV_DupOptionsTabG.h"
 #include "opdialogs/TRV_DupOptionsTabO.h"
-#include "opdialogs/TRV_OptionsRulesEditor.h"
+#include "ruleeditors/TRV_HbkSearchRules.h"
 #include "rules/TRV_SearchRuleFactory.h"
 #include "settings/TRV_DupOperation.h"
 #include "settings/actions/TRV_DupAction.h"
