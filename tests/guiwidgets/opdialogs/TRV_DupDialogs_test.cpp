@@ -235,8 +235,7 @@ TEST(GuiDupActionDialog, WriteBackKeepsDisabledTextsAndUnknownTypes)
     action.SetOriginalLocation("/keep");
     action.SetActionType(3);
     action.SetActionValue("/moved");
-    TRV_SearchRule* rule = nullptr;
-    ASSERT_EQ(action.GetSelectRules()->AddRule(&factory, "EXTENSION", &rule), 1);
+    AddExtensionRule(action.GetSelectRules(), "tmp");
     {
         TRV_DupActionDlg dialog(nullptr, &config, nullptr, nullptr, &action);
         dialog.FillDialog();
@@ -447,8 +446,7 @@ TEST(GuiDialogScreenshot, DuplicateDialogs)
     operation.InitDefaultOptions();
     operation.SetSaveReport(1);
     operation.SetReportFile("/srv/reports/duplicates.html");
-    TRV_SearchRule* rule = nullptr;
-    operation.GetSearchRules()->AddRule(&factory, "EXTENSION", &rule);
+    AddExtensionRule(operation.GetSearchRules(), "txt doc");
     operation.GetExcludeDirs()->AddField("$TEMP", "", 1);
     TRV_DupAction* action = nullptr;
     operation.GetActionList()->AddAction(&action);

@@ -321,9 +321,8 @@ TEST(GuiRulesPage, FillShowsTheRulesAndOnlyTheMatchChoiceWaitsForTheWriteBack)
     TRV_HbkConfig config(1);
     TRV_DupOperation operation(nullptr);
     TRV_SearchRuleFactory factory(nullptr, 1);
-    TRV_SearchRule* rule = nullptr;
-    ASSERT_EQ(operation.GetSearchRules()->AddRule(&factory, "EXTENSION", &rule), 1);
-    ASSERT_EQ(operation.GetSearchRules()->AddRule(&factory, "NAME", &rule), 1);
+    AddExtensionRule(operation.GetSearchRules(), "txt doc");
+    AddExtensionRule(operation.GetSearchRules(), "bak");
     operation.GetSearchRules()->SetRuleLogic(1);
     TRV_DupOptionsTabR page(nullptr, &config, nullptr, nullptr, operation.GetSearchRules(),
                             "Process Files Matching Criteria");
