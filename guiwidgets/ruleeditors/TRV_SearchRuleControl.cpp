@@ -399,6 +399,10 @@ int TRV_SearchRuleControl::BuildKind(uint32_t ruleType)
         if (!m_SelectButton) {
             m_SelectButton = new TRV_ToolButton(this, "...", 60);
             m_SelectButton->setFixedSize(24, 24);
+            m_SelectButton->setToolTip("Select ...");
+            if (!TRV_IsGuiThemed())
+                m_SelectButton->setStyleSheet(QString(TRV_GUI_BROWSE_BUTTON_STYLE) +
+                                              " QToolButton::menu-indicator { background: none; }");
             connect(m_SelectButton, &QToolButton::clicked, this, &TRV_SearchRuleControl::SelectValue);
             m_Layout->addWidget(m_SelectButton);
         }
