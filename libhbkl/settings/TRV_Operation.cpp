@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/TRV_Reporter.h"
+#include "digest/TRV_FileSig.h"
 #include "digest/TRV_SigSha1.h"
 #include "fs/TRV_Path.h"
 #include "fs/TRV_Users.h"
@@ -98,9 +99,37 @@ int TRV_Operation::InvalidElement(const char* owner, const char* element)
     return 0;
 }
 
+const tagTRV_XML_ENUM* TRV_Operation::GetFileSignatures()
+{
+    static const tagTRV_XML_ENUM kFileSignatures[] = {
+        {TRV_SIG_SHA256, "SHA256"}, {TRV_SIG_SHA512, "SHA512"},   {TRV_SIG_SHA1, "SHA1"},
+        {TRV_SIG_MD5, "MD5"},       {TRV_SIG_BLAKE2S, "BLAKE2S"}, {TRV_SIG_BLAKE2B, "BLAKE2B"},
+        {0, nullptr},
+    };
+    return kFileSignatures;
+}
+
+int TRV_Operation::IsFileSignature(uint32_t signatureType)
+{
+    for (const tagTRV_XML_ENUM* entry = GetFileSignatures(); entry->Name; ++entry) {
+        if (entry->Value == signatureType)
+            return 1;
+    }
+    return 0;
+}
+
 int TRV_Operation::IsReportFormat(uint32_t format)
 {
     return format <= 6 || format == 15 || format == 16 || format == 21 ? 1 : 0;
+}
+
+int TRV_Operation::HasRequiredElement(const TRV_XmlElement* element, const char* name, const char* missing)
+{
+    TRV_XmlElement* child = nullptr;
+    if (element->GetElement(name, &child))
+        return 1;
+    TRV_REPORT(TRV_LEVEL_ERROR, "%s", missing);
+    return 0;
 }
 
 int TRV_Operation::ReadRequiredDirectory(const char* owner, const TRV_XmlElement* element, const char* name,

@@ -36,6 +36,7 @@
 class TRV_HbkConfigUser;
 class TRV_XmlElement;
 class TRV_XmlExporter;
+struct tagTRV_XML_ENUM;
 
 // Input kinds (the item of an input list entry).
 constexpr uint32_t TRV_INPUT_DIRECTORY = 0;
@@ -147,11 +148,20 @@ public:
     static int InvalidElement(const char* owner, const char* element);
     // 1 for the format codes a saved or e-mailed report file can have.
     static int IsReportFormat(uint32_t format);
+    // The signatures that prove files equal (the duplicate search and the
+    // integrity monitor offer them) with their keywords, in the order the
+    // XML import tries them; ended by a null name.
+    static const tagTRV_XML_ENUM* GetFileSignatures();
+    static int IsFileSignature(uint32_t signatureType);
     // A required directory element of a command body: missing, an error
     // report of the message and 0; present, its text into the buffer (an
     // empty one, no directory chosen yet as new settings write it, reads
     // back as no directory: the run refuses it); 0 (InvalidElement) when it
     // does not fit.
+    // 1 when the command body has the element (possibly empty: no value
+    // chosen yet, as new settings write it; the run refuses such settings,
+    // not their file); else an error report of the message and 0.
+    static int HasRequiredElement(const TRV_XmlElement* element, const char* name, const char* missing);
     static int ReadRequiredDirectory(const char* owner, const TRV_XmlElement* element, const char* name,
                                      const char* missing, char* buffer, uint32_t capacity);
 
