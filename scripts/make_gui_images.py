@@ -297,6 +297,26 @@ IMAGES = {
     "options.png": lambda: scaled(32, lambda: gear(GREY)),
     "help_16px.png": lambda: question(BLUE),
     "help_32px.png": lambda: scaled(32, lambda: question(BLUE)),
+    # the result windows: toolbars, set rows, actions
+    "play.png": lambda: scaled(32, lambda: triangle(canvas(16), GREEN)),
+    "floppy_disk.png": lambda: scaled(32, lambda: rect(rect(canvas(16), BLUE, 1, 1, 15, 15), WHITE, 4, 2, 12, 7)),
+    "profile_32px.png": lambda: scaled(32, lambda: rect(page(BLUE), BLUE, 5, 4, 11, 6)),
+    "close.png": lambda: scaled(32, lambda: cross(canvas(16), RED)),
+    "search_files.png": lambda: scaled(32, lambda: rect(circle(canvas(16), BLUE, 0.3), BLUE, 10, 10, 15, 15)),
+    "chart_32px.png": lambda: scaled(32, lambda: chart(BLUE)),
+    "database_32px.png": lambda: scaled(32, lambda: rect(circle(canvas(16), TEAL, 0.3), TEAL, 3, 5, 13, 14)),
+    "dupset_16px.png": lambda: rect(rect(page(GREY), DARK, 0, 0, 2, 10), WHITE, 0, 0, 1, 9),
+    "dupset_sel_16px.png": lambda: mark(rect(rect(page(GREY), DARK, 0, 0, 2, 10), WHITE, 0, 0, 1, 9), GREEN),
+    "lock_16px.png": lambda: rect(circle(canvas(16), ORANGE, 0.3), ORANGE, 3, 8, 13, 15),
+    "arrow_down_16px.png": lambda: arrow(BLUE, False),
+    "arrow_up_16px.png": lambda: arrow(BLUE, True),
+    "year_16px.png": lambda: rect(rect(canvas(16), BLUE, 2, 2, 14, 14), WHITE, 3, 6, 13, 13),
+    "file_diff_16px.png": lambda: rect(page(ORANGE), DARK, 5, 4, 11, 5),
+    "file_compare_32px.png": lambda: scaled(32, lambda: rect(page(ORANGE), DARK, 5, 4, 11, 5)),
+    "exclude_16px.png": lambda: cross(folder(YELLOW), RED),
+    "system_16px.png": lambda: rect(rect(canvas(16), DARK, 1, 2, 15, 12), BLUE, 2, 3, 14, 11),
+    "folder_up_16px.png": lambda: arrow(ORANGE, True),
+    "top_files_16px.png": lambda: bars(ORANGE),
 }
 
 
