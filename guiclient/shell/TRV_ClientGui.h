@@ -173,6 +173,8 @@ public slots:
     void Disconnect();
     void BackupConfiguration();
     void RestoreConfiguration();
+    // The report database window over the user's report database.
+    void ViewDatabaseReports();
     void ResetConfiguration();
     void Exit();
     void ManageTikaConfig();
