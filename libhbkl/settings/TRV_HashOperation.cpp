@@ -41,35 +41,19 @@ struct TRV_HashOperation::Table {
     using Row = TRV_SettingRow<TRV_HashOperation>;
     using M = TRV_HashOperation;
     static const char* NoText() { return ""; }
-    static int WriteProcess(const M& settings, TRV_ConfigObj* object)
-    {
-        TRV_ConfigObj* process = object->AddConfigObj("ProcessOptions");
-        return process && settings.m_ProcessOptions.Serialize(process) ? 1 : 0;
-    }
-    static int ReadProcess(M* settings, TRV_ConfigObj* object)
-    {
-        TRV_ConfigObj* process = object->GetConfigObj("ProcessOptions");
-        return !process || settings->m_ProcessOptions.Deserialize(process) ? 1 : 0;
-    }
-    static int WriteRules(const M& settings, TRV_ConfigObj* object)
-    {
-        TRV_ConfigObj* rules = object->AddConfigObj("Rules");
-        return rules ? settings.m_Rules.Serialize(rules) : 0;
-    }
-    static int ReadRules(M* settings, TRV_ConfigObj* object)
-    {
-        TRV_SearchRuleFactory factory(settings->m_UserConfig, 1);
-        TRV_ConfigObj* rules = object->GetConfigObj("Rules");
-        return rules ? settings->m_Rules.Deserialize(rules, &factory) : 1;
-    }
     inline static const Row kRows[] = {
         Row::Num("SignatureType", &M::m_SignatureType, TRV_SIG_SHA256),
         Row::Num("SaveReport", &M::m_SaveReport, 0),
         Row::Num("ReportType", &M::m_ReportType, 0),
         Row::Str("ReportFile", &M::m_ReportFile, NoText),
         Row::Str("ReportTitle", &M::m_ReportTitle, NoText),
-        Row::Part("ProcessOptions", WriteProcess, ReadProcess),
-        Row::Part("Rules", WriteRules, ReadRules),
+        Row::Part("ProcessOptions",
+                  [](const M& s, TRV_ConfigObj* o) { return TRV_Operation::WriteProcessChild(s.m_ProcessOptions, o); },
+                  [](M* s, TRV_ConfigObj* o) { return TRV_Operation::ReadProcessChild(&s->m_ProcessOptions, o); }),
+        Row::Part("Rules", [](const M& s, TRV_ConfigObj* o) { return TRV_Operation::WriteRulesChild(s.m_Rules, o); },
+                  [](M* s, TRV_ConfigObj* o) {
+                      return TRV_Operation::ReadRulesChild(&s->m_Rules, s->m_UserConfig, o);
+                  }),
     };
 };
 
