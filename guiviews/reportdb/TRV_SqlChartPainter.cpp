@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "charts/TRV_ChartDlg.h"
 #include "charts/TRV_ChartFrame.h"
 #include "reportdocs/TRV_ChartData.h"
 #include "text/TRV_String.h"
@@ -123,32 +124,11 @@ int TRV_SqlChartPainter::InitChart(TRV_ChartData* chart, QPainter* painter, uint
 
 int TRV_SqlChartPainter::NormalizeDisplayList(TRV_ChartData* chart, double minPercent)
 {
-    auto* list = chart->GetDisplayList();
-    if (list->Count() == 0)
-        return 1;
-    tagTRV_CHART_VALUE* largest = nullptr;
-    uint32_t below = 0;
-    for (auto* node = list->GetHead(); node; node = node->m_Next) {
-        node->m_Item->Correction = 0;
-        if (!largest || node->m_Item->Value > largest->Value)
-            largest = node->m_Item;
-        if (node->m_Item->Percent < minPercent)
-            ++below;
-    }
-    if (below == 0)
-        return 1;
-    for (auto* node = list->GetHead(); node; node = node->m_Next) {
-        tagTRV_CHART_VALUE* value = node->m_Item;
-        if (value->Percent < minPercent) {
-            value->Correction = minPercent - value->Percent;
-            largest->Correction -= minPercent - value->Percent;
-        }
-    }
-    if (std::fabs(largest->Correction) <= std::max(largest->Percent, minPercent))
+    if (TRV_ChartDlg::NormalizeDisplayList(chart, minPercent))
         return 1;
     // The largest slice cannot give that much: a negative span would be
     // drawn, so the slices keep their true size.
-    for (auto* node = list->GetHead(); node; node = node->m_Next)
+    for (auto* node = chart->GetDisplayList()->GetHead(); node; node = node->m_Next)
         node->m_Item->Correction = 0;
     return 0;
 }
