@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstring>
 
+#include <QLabel>
 #include <QPainter>
+#include <QPixmap>
 #include <QPainterPath>
 
 #include "charts/TRV_ChartDlg.h"
@@ -50,6 +52,22 @@ QFont FontOf(const QPainter* painter, int weight, int points)
 }
 
 }  // namespace
+
+int TRV_SqlChartPainter::PaintLabel(QLabel* label, int minWidth, int minHeight,
+                                    const std::function<void(QPainter*, uint32_t, uint32_t, const QColor&)>& paint)
+{
+    const int width = label->width() - 20;
+    const int height = label->height() - 20;
+    if (width < minWidth || height < minHeight)
+        return 0;
+    QPixmap image(width, height);
+    {
+        QPainter painter(&image);
+        paint(&painter, static_cast<uint32_t>(width), static_cast<uint32_t>(height), QColor("#f4f4f4"));
+    }
+    label->setPixmap(image);
+    return 1;
+}
 
 int TRV_SqlChartPainter::IsGrey(const char* name)
 {
