@@ -155,6 +155,8 @@ public slots:
     void DefaultConnect();
     void Disconnect();
     void BackupConfiguration();
+    // A native report file in the result window of its type.
+    void OpenReportFile();
     void RestoreConfiguration();
     void ResetConfiguration();
     void Exit();
