@@ -6,7 +6,7 @@
 
 #include "common/TRV_GuiPrompt.h"
 #include "dup/TRV_DupReport.h"
-#include "dup/TRV_HbkDupDlg.h"
+#include "duplicates/TRV_HbkDupDlg.h"
 #include "reports/TRV_HbkReport.h"
 #include "reportstore/TRV_HbkReportFiles.h"
 #include "reportstore/TRV_HbkReportRegistry.h"
