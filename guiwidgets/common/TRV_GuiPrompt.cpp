@@ -33,6 +33,11 @@ QString TRV_GuiPrompt::GetOpenFileName(QWidget* parent, const QString& caption, 
     return QFileDialog::getOpenFileName(parent, caption, directory, filter);
 }
 
+QString TRV_GuiPrompt::GetExistingDirectory(QWidget* parent, const QString& caption, const QString& directory)
+{
+    return QFileDialog::getExistingDirectory(parent, caption, directory, QFileDialog::ShowDirsOnly);
+}
+
 int TRV_GuiPrompt::ExecPrintDialog(QPrinter* printer, QWidget* parent, const QString& title)
 {
     QPrintDialog dialog(printer, parent);

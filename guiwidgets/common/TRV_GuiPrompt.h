@@ -30,6 +30,9 @@ public:
     // path, empty when cancelled.
     virtual QString GetOpenFileName(QWidget* parent, const QString& caption, const QString& directory,
                                     const QString& filter);
+    // A directory chooser (directories only) starting in the directory; the
+    // chosen directory, empty when cancelled.
+    virtual QString GetExistingDirectory(QWidget* parent, const QString& caption, const QString& directory);
     // The print dialog over the printer; 1 when accepted.
     virtual int ExecPrintDialog(QPrinter* printer, QWidget* parent, const QString& title);
 

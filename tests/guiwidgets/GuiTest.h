@@ -59,6 +59,12 @@ public:
         Filters.push_back(filter.toStdString());
         return FileName;
     }
+    QString GetExistingDirectory(QWidget*, const QString& caption, const QString& directory) override
+    {
+        Captions.push_back(caption.toStdString());
+        Proposals.push_back(directory.toStdString());
+        return FileName;
+    }
     int ExecPrintDialog(QPrinter*, QWidget*, const QString& title) override
     {
         Captions.push_back(title.toStdString());
