@@ -248,6 +248,12 @@ IMAGES = {
     "fim_16px.png": lambda: rect(circle(canvas(16), ORANGE, 0.3), ORANGE, 3, 8, 13, 15),
     "gzip_file_16px.png": lambda: rect(page(GREY), DARK, 7, 2, 9, 14),
     "gzip_folder_16px.png": lambda: rect(folder(YELLOW), DARK, 7, 5, 9, 14),
+    # the operation dialogs: page lists of the options dialogs
+    "options_32px.png": lambda: scaled(32, lambda: rect(rect(canvas(16), GREY, 2, 3, 14, 5), GREY, 2, 10, 14, 12)),
+    "advanced_options_32px.png": lambda: scaled(32, lambda: gear(GREY)),
+    "exclude_32px.png": lambda: scaled(32, lambda: cross(folder(YELLOW), RED)),
+    "select.png": lambda: scaled(32, lambda: mark(rect(canvas(16), BLUE, 1, 1, 15, 15), WHITE)),
+    "action.png": lambda: scaled(32, lambda: triangle(canvas(16), ORANGE)),
     # the toolbar: large (layout 0) and small sets
     "connect_16px.png": lambda: link(GREEN),
     "connect_32px.png": lambda: scaled(32, lambda: link(GREEN)),

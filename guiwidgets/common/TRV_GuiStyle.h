@@ -18,6 +18,12 @@ constexpr const char* TRV_GUI_LIST_SELECTION_STYLE =
     "QTreeWidget { selection-color: black; selection-background-color: qlineargradient(x1: 0, y1: 0, x2: 0, "
     "y2: 1, stop: 0.0 #b0c8d8, stop: 0.06 #dae8f4, stop: 0.87 #dae8f4, stop: 1.0 #b0c8d8); }";
 
+// Selection colours of the page list of the options dialogs and of the
+// commands view.
+constexpr const char* TRV_GUI_TAB_LIST_STYLE =
+    "QTreeWidget { selection-color: black; selection-background-color: qlineargradient(x1: 0, y1: 0, x2: 0, "
+    "y2: 1, stop: 0.0 #b0c8d8, stop: 0.05 #dae8f4, stop: 0.92 #dae8f4, stop: 1.0 #b0c8d8); }";
+
 // Window flags of the dialogs that show a title bar only: no system menu,
 // no close button.
 constexpr Qt::WindowFlags TRV_GUI_TITLE_ONLY = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
