@@ -132,7 +132,9 @@ TRV_HbkOptionsDlg::TRV_HbkOptionsDlg(QWidget* parent, TRV_HbkConfig* config, TRV
     m_Layout->addLayout(buttons);
     connect(m_Save, &QToolButton::clicked, this, &TRV_HbkOptionsDlg::Accept);
     connect(m_Cancel, &QToolButton::clicked, this, &QDialog::reject);
-    setFixedSize(600, 306);
+    // Wider than the 600 pixels of the original layout: this system's UI
+    // font needs the room for the longest rows (E-Mail, Server).
+    setFixedSize(680, 306);
     m_PageList->setFocus();
 }
 

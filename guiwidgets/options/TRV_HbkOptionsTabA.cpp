@@ -18,7 +18,7 @@ namespace {
 
 using U = TRV_HbkConfigUser;
 
-struct SpinRow {
+struct AdvancedSpinRow {
     const char* Label;
     int Min;
     int Max;
@@ -27,7 +27,7 @@ struct SpinRow {
     void (U::*Set)(uint32_t);
 };
 
-const SpinRow kSpins[] = {
+const AdvancedSpinRow kAdvancedSpins[] = {
     {"Maximum Number of Tasks:", 3, 1000, 10, &U::GetMaxTaskCount, &U::SetMaxTaskCount},
     {"Maximum Consecutive Errors:", 1, 100000, 100, &U::GetMaxConsErrors, &U::SetMaxConsErrors},
     {"Maximum Total Errors:", 1, 100000, 1000, &U::GetMaxTotalErrors, &U::SetMaxTotalErrors},
@@ -35,32 +35,36 @@ const SpinRow kSpins[] = {
 
 // The directory rows: data directory, then the three logs. The data
 // directory holds 4095 bytes, each log directory 259.
-struct DirRow {
+struct AdvancedDirRow {
     const char* Label;
-    const char* (U::*Get)() const;
-    void (U::*Set)(const char*);
-    int32_t (U::*GetFlag)() const;
-    void (U::*SetFlag)(int32_t);
+    const char* (*Get)(const U&);
+    void (*Set)(U&, const char*);
+    int32_t (*GetFlag)(const U&);
+    void (*SetFlag)(U&, int32_t);
     uint32_t Capacity;
 };
 
-const DirRow kDirs[] = {
-    {"Reports and Data Directory:", &U::GetDataDirectory, &U::SetDataDirectory, nullptr, nullptr, 4096},
-    {"Save Error Logs In:", &U::GetProcessLogsDirectory, &U::SetProcessLogsDirectory, &U::GetSaveProcessLogs,
-     &U::SetSaveProcessLogs, 260},
-    {"Save Message Logs In:", &U::GetMessageLogsDirectory, &U::SetMessageLogsDirectory, &U::GetSaveMessageLogs,
-     &U::SetSaveMessageLogs, 260},
-    {"Save Tasks Log In:", &U::GetTasksLogsDirectory, &U::SetTasksLogsDirectory, &U::GetSaveTasksLogs,
-     &U::SetSaveTasksLogs, 260},
+const AdvancedDirRow kAdvancedDirs[] = {
+    {"Reports and Data Directory:", [](const U& u) { return u.GetDataDirectory(); },
+     [](U& u, const char* v) { u.SetDataDirectory(v); }, nullptr, nullptr, 4096},
+    {"Save Error Logs In:", [](const U& u) { return u.GetProcessLogsDirectory(); },
+     [](U& u, const char* v) { u.SetProcessLogsDirectory(v); }, [](const U& u) { return u.GetSaveProcessLogs(); },
+     [](U& u, int32_t v) { u.SetSaveProcessLogs(v); }, 260},
+    {"Save Message Logs In:", [](const U& u) { return u.GetMessageLogsDirectory(); },
+     [](U& u, const char* v) { u.SetMessageLogsDirectory(v); }, [](const U& u) { return u.GetSaveMessageLogs(); },
+     [](U& u, int32_t v) { u.SetSaveMessageLogs(v); }, 260},
+    {"Save Tasks Log In:", [](const U& u) { return u.GetTasksLogsDirectory(); },
+     [](U& u, const char* v) { u.SetTasksLogsDirectory(v); }, [](const U& u) { return u.GetSaveTasksLogs(); },
+     [](U& u, int32_t v) { u.SetSaveTasksLogs(v); }, 260},
 };
 
-struct ModeRow {
+struct LogModeRow {
     uint32_t Mode;
     const char* Text;
     const char* Icon;
 };
 
-const ModeRow kModes[] = {
+const LogModeRow kLogModes[] = {
     {0, "Daily Text Log File", ":/images/file_text_16px.png"},
     {1, "Text Task Reports", ":/images/file_text_16px.png"},
     {2, "PDF Task Reports", ":/images/file_pdf_16px.png"},
@@ -75,7 +79,7 @@ TRV_HbkOptionsTabA::TRV_HbkOptionsTabA(QWidget* parent, TRV_HbkConfig* config, T
 {
     m_Layout->setContentsMargins(4, 0, 0, 0);
     int row = 0;
-    for (const SpinRow& spin : kSpins) {
+    for (const AdvancedSpinRow& spin : kAdvancedSpins) {
         auto* label = new QLabel(spin.Label, this);
         label->setFixedHeight(24);
         auto* box = new QSpinBox(this);
@@ -91,9 +95,9 @@ TRV_HbkOptionsTabA::TRV_HbkOptionsTabA(QWidget* parent, TRV_HbkConfig* config, T
     for (int i = 0; i < 4; ++i, ++row) {
         QWidget* head = nullptr;
         if (i == 0) {
-            head = new QLabel(kDirs[i].Label, this);
+            head = new QLabel(kAdvancedDirs[i].Label, this);
         } else {
-            m_Checks[i] = new QCheckBox(kDirs[i].Label, this);
+            m_Checks[i] = new QCheckBox(kAdvancedDirs[i].Label, this);
             head = m_Checks[i];
         }
         head->setFixedHeight(24);
@@ -103,7 +107,7 @@ TRV_HbkOptionsTabA::TRV_HbkOptionsTabA(QWidget* parent, TRV_HbkConfig* config, T
         if (i == 3) {
             m_Mode = new QComboBox(this);
             m_Mode->setFixedHeight(24);
-            for (const ModeRow& mode : kModes)
+            for (const LogModeRow& mode : kLogModes)
                 m_Mode->addItem(QIcon(mode.Icon), mode.Text, mode.Mode);
             m_Mode->setCurrentIndex(0);
             m_Layout->addWidget(m_Mode, row, 1);
@@ -118,6 +122,7 @@ TRV_HbkOptionsTabA::TRV_HbkOptionsTabA(QWidget* parent, TRV_HbkConfig* config, T
         }
     }
     m_Layout->setRowStretch(row, 1);
+    m_Layout->setColumnStretch(1, 1);
     m_Layout->setColumnStretch(2, 1);
     if (!m_ServerSide) {
         connect(m_Browse[0], &QToolButton::clicked, this, &TRV_HbkOptionsTabA::BrowseDataDirectory);
@@ -133,11 +138,11 @@ TRV_HbkOptionsTabA::TRV_HbkOptionsTabA(QWidget* parent, TRV_HbkConfig* config, T
 int TRV_HbkOptionsTabA::FillTab()
 {
     for (int i = 0; i < 3; ++i)
-        SetSpinValue(m_Spins[i], (m_UserConfig->*kSpins[i].Get)());
+        SetSpinValue(m_Spins[i], (m_UserConfig->*kAdvancedSpins[i].Get)());
     for (int i = 0; i < 4; ++i) {
-        m_Dirs[i]->setText(QString::fromUtf8((m_UserConfig->*kDirs[i].Get)()));
+        m_Dirs[i]->setText(QString::fromUtf8(kAdvancedDirs[i].Get(*m_UserConfig)));
         if (m_Checks[i])
-            m_Checks[i]->setChecked((m_UserConfig->*kDirs[i].GetFlag)() != 0);
+            m_Checks[i]->setChecked(kAdvancedDirs[i].GetFlag(*m_UserConfig) != 0);
     }
     m_Mode->setCurrentIndex(m_Mode->findData(m_UserConfig->GetTasksLogsMode()));
     SaveProcessLogsClicked();
@@ -149,11 +154,11 @@ int TRV_HbkOptionsTabA::FillTab()
 int TRV_HbkOptionsTabA::UpdateConfig()
 {
     for (int i = 0; i < 3; ++i)
-        (m_UserConfig->*kSpins[i].Set)(static_cast<uint32_t>(m_Spins[i]->value()));
+        (m_UserConfig->*kAdvancedSpins[i].Set)(static_cast<uint32_t>(m_Spins[i]->value()));
     for (int i = 0; i < 4; ++i) {
-        (m_UserConfig->*kDirs[i].Set)(FieldText(m_Dirs[i]->text(), kDirs[i].Capacity).c_str());
+        kAdvancedDirs[i].Set(*m_UserConfig, FieldText(m_Dirs[i]->text(), kAdvancedDirs[i].Capacity).c_str());
         if (m_Checks[i])
-            (m_UserConfig->*kDirs[i].SetFlag)(m_Checks[i]->isChecked() ? 1 : 0);
+            kAdvancedDirs[i].SetFlag(*m_UserConfig, m_Checks[i]->isChecked() ? 1 : 0);
     }
     m_UserConfig->SetTasksLogsMode(m_Mode->currentIndex() < 0 ? 0 : m_Mode->currentData().toUInt());
     return 1;

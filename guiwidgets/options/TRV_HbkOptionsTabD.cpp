@@ -22,7 +22,7 @@ namespace {
 
 constexpr const char* kConnectFailed = "Unable to connect to the specified ODBC data source:\n\n";
 
-QLineEdit* NewEntry(QWidget* parent)
+QLineEdit* NewOdbcEntry(QWidget* parent)
 {
     auto* edit = new QLineEdit(parent);
     edit->setFixedHeight(24);
@@ -51,9 +51,9 @@ TRV_HbkOptionsTabD::TRV_HbkOptionsTabD(QWidget* parent, TRV_HbkConfig* config, T
     m_Layout->addWidget(TRV_GuiNewLine(this, 20));
     auto* grid = new QGridLayout;
     const char* labels[] = {"ODBC Data Source:", "User Name:", "Password:"};
-    m_DataSource = NewEntry(this);
-    m_User = NewEntry(this);
-    m_Password = NewEntry(this);
+    m_DataSource = NewOdbcEntry(this);
+    m_User = NewOdbcEntry(this);
+    m_Password = NewOdbcEntry(this);
     m_Password->setEchoMode(QLineEdit::Password);
     QLineEdit* edits[] = {m_DataSource, m_User, m_Password};
     for (int i = 0; i < 3; ++i) {

@@ -12,11 +12,9 @@
 #include "config/TRV_HbkConfigUser.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "inputs/TRV_CommandInputDlg.h"
-#include "options/TRV_ExcludeDirsView.h"
+#include "opdialogs/TRV_ExcludeDirsList.h"
 
 namespace {
-
-constexpr const char* kExists = "The specified exclude directory already exists.";
 
 QToolButton* NewBigButton(QWidget* parent, const char* text, const char* icon)
 {
@@ -36,13 +34,10 @@ TRV_HbkOptionsTabExclude::TRV_HbkOptionsTabExclude(QWidget* parent, TRV_HbkConfi
     : TRV_HbkOptionsTab(parent, userConfig), m_Layout(new QHBoxLayout(this))
 {
     m_Layout->setContentsMargins(0, 0, 0, 0);
-    m_List = new TRV_ExcludeDirsView(this, this);
-    TRV_GuiSetupList(m_List, 0);
+    m_List = new TRV_ExcludeDirsList(this);
     m_List->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_List->setColumnCount(2);
     m_List->setHeaderLabels({"", "Global Exclude Directories"});
-    m_List->header()->resizeSection(0, 22);
-    m_List->header()->resizeSection(1, 120);
+    m_List->setContextMenuPolicy(Qt::CustomContextMenu);
     m_List->setFocus();
     m_Layout->addWidget(m_List, 1);
     auto* column = new QVBoxLayout;
@@ -55,16 +50,16 @@ TRV_HbkOptionsTabExclude::TRV_HbkOptionsTabExclude(QWidget* parent, TRV_HbkConfi
     connect(m_Add, &QToolButton::clicked, this, &TRV_HbkOptionsTabExclude::AddExcludeDir);
     connect(m_Del, &QToolButton::clicked, this, &TRV_HbkOptionsTabExclude::DeleteExcludeDir);
     connect(m_List, &QTreeWidget::itemDoubleClicked, this, &TRV_HbkOptionsTabExclude::ExcludeDirClicked);
-}
-
-void TRV_HbkOptionsTabExclude::SetRowPath(QTreeWidgetItem* item, const QString& path)
-{
-    item->setText(1, path);
-    item->setIcon(0, QIcon(path.startsWith('$') ? ":/images/action_folder_16px.png" : ":/images/folder_16px.png"));
+    connect(m_List, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, m_List->viewport()->mapToGlobal(at));
+        ContextMenuEvent(&event);
+    });
 }
 
 int TRV_HbkOptionsTabExclude::FillTab()
 {
+    // An entry with an empty name is not shown (and so dropped by the next
+    // save).
     m_List->clear();
     TRV_ConfigObj* dirs = m_UserConfig->GetExcludeDirs();
     for (uint32_t i = 0; i < dirs->GetFieldCount(); ++i) {
@@ -77,32 +72,19 @@ int TRV_HbkOptionsTabExclude::FillTab()
 
 int TRV_HbkOptionsTabExclude::UpdateConfig()
 {
-    TRV_ConfigObj* dirs = m_UserConfig->GetExcludeDirs();
-    dirs->Clear();
-    for (int i = 0; i < m_List->topLevelItemCount(); ++i)
-        dirs->AddField(m_List->topLevelItem(i)->text(1).toUtf8().constData(), "", 0);
-    return 1;
+    return m_List->UpdateList(m_UserConfig->GetExcludeDirs());
 }
 
 int TRV_HbkOptionsTabExclude::AddExcludeDirectory(const char* path)
 {
     if (!path || !path[0])
         return 0;
-    auto* item = new QTreeWidgetItem(m_List);
-    SetRowPath(item, QString::fromUtf8(path));
-    m_List->scrollToItem(item);
-    return 1;
+    return m_List->AddExcludeDirectory(path);
 }
 
 int TRV_HbkOptionsTabExclude::IsDirExists(const char* path) const
 {
-    const QString wanted = QString::fromUtf8(path ? path : "");
-    for (int i = 0; i < m_List->topLevelItemCount(); ++i) {
-        // Paths are case-sensitive here: "/data" and "/Data" are two.
-        if (m_List->topLevelItem(i)->text(1) == wanted)
-            return 1;
-    }
-    return 0;
+    return m_List->IsDirExists(path);
 }
 
 int TRV_HbkOptionsTabExclude::ContextMenuEvent(QContextMenuEvent* event)
@@ -130,7 +112,7 @@ void TRV_HbkOptionsTabExclude::AddExcludeDir()
     if (dialog.exec() != QDialog::Accepted || !dialog.GetInputValue(value, sizeof(value), 0))
         return;
     if (IsDirExists(value)) {
-        TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message", kExists);
+        TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message", TRV_ExcludeDirsList::kDuplicateMessage);
         return;
     }
     AddExcludeDirectory(value);
@@ -138,25 +120,25 @@ void TRV_HbkOptionsTabExclude::AddExcludeDir()
 
 void TRV_HbkOptionsTabExclude::EditExcludeDir()
 {
+    // An emptied entry is refused like an empty new one: it would be stored
+    // as an exclude entry without a name.
     QTreeWidgetItem* item = m_List->currentItem();
     if (!item || !item->isSelected())
         return;
     TRV_CommandInputDlg dialog(this, "Edit Exclude Directory", 1, 0);
     dialog.FillDialog(item->text(1).toUtf8().constData());
-    // A path field of the exclude list: 4096 bytes, as Add takes.
     char value[4096] = {};
-    if (dialog.exec() != QDialog::Accepted || !dialog.GetInputValue(value, sizeof(value), 0))
+    if (dialog.exec() != QDialog::Accepted || !dialog.GetInputValue(value, sizeof(value), 0) || !value[0])
         return;
     const QString text = QString::fromUtf8(value);
     if (text == item->text(1))
         return;
-    if (text.isEmpty())
-        return;
     if (IsDirExists(value)) {
-        TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message", kExists);
+        TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message", TRV_ExcludeDirsList::kDuplicateMessage);
         return;
     }
-    SetRowPath(item, text);
+    item->setText(1, text);
+    item->setIcon(0, QIcon(TRV_ExcludeDirsList::IconOf(value)));
 }
 
 void TRV_HbkOptionsTabExclude::ExcludeDirClicked(QTreeWidgetItem*, int)
@@ -166,14 +148,7 @@ void TRV_HbkOptionsTabExclude::ExcludeDirClicked(QTreeWidgetItem*, int)
 
 void TRV_HbkOptionsTabExclude::DeleteExcludeDir()
 {
-    QStringList kept;
-    for (int i = 0; i < m_List->topLevelItemCount(); ++i) {
-        if (!m_List->topLevelItem(i)->isSelected())
-            kept << m_List->topLevelItem(i)->text(1);
-    }
-    m_List->clear();
-    for (const QString& path : kept)
-        AddExcludeDirectory(path.toUtf8().constData());
+    m_List->DeleteSelected();
 }
 
 void TRV_HbkOptionsTabExclude::DeleteAllExcludeDirs()

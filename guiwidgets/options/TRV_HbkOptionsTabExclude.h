@@ -1,8 +1,9 @@
 // The "Exclude" page of the program options dialog: the user
 // configuration's global exclude directories (one field per directory, named
-// by the path, empty value). Add, edit (double click) and delete work on the
-// list only; UpdateConfig replaces the configuration's whole list. GUI
-// thread only.
+// by the path, empty value), in the exclude list the operation options
+// dialogs use too. Add, edit (double click) and delete work on the list
+// only; UpdateConfig replaces the configuration's whole list. GUI thread
+// only.
 #pragma once
 
 #include "options/TRV_HbkOptionsTab.h"
@@ -12,7 +13,7 @@ class QHBoxLayout;
 class QMenu;
 class QToolButton;
 class QTreeWidgetItem;
-class TRV_ExcludeDirsView;
+class TRV_ExcludeDirsList;
 
 class TRV_HbkOptionsTabExclude : public TRV_HbkOptionsTab {
     Q_OBJECT
@@ -28,7 +29,7 @@ public:
     int IsDirExists(const char* path) const;
     int ContextMenuEvent(QContextMenuEvent* event);
 
-    TRV_ExcludeDirsView* GetList() const { return m_List; }
+    TRV_ExcludeDirsList* GetList() const { return m_List; }
     QToolButton* GetAddButton() const { return m_Add; }
     QToolButton* GetDelButton() const { return m_Del; }
     // The menu of the last ContextMenuEvent while it is shown (tests).
@@ -42,10 +43,8 @@ public slots:
     void DeleteAllExcludeDirs();
 
 private:
-    static void SetRowPath(QTreeWidgetItem* item, const QString& path);
-
     QHBoxLayout* m_Layout;
-    TRV_ExcludeDirsView* m_List;
+    TRV_ExcludeDirsList* m_List;
     QToolButton* m_Add;
     QToolButton* m_Del;
     QMenu* m_Menu = nullptr;

@@ -21,7 +21,7 @@ using U = TRV_HbkConfigUser;
 // The platform's id of the system fonts directory.
 constexpr uint32_t kFontsDirectory = 13;
 
-struct SpinRow {
+struct MiscSpinRow {
     const char* Label;  // null: the row's head is the free memory check box
     int Min;
     int Max;
@@ -32,25 +32,25 @@ struct SpinRow {
     void (U::*Set)(uint32_t);
 };
 
-const SpinRow kSpins[] = {
+const MiscSpinRow kMiscSpins[] = {
     {nullptr, 10, 10000, 100, "Minimum ", " MB", &U::GetMinFreeMemory, &U::SetMinFreeMemory},
     {"Show Error When Free Disk Space:", 1, 100, 1, "", " %", &U::GetDiskSpaceError, &U::SetDiskSpaceError},
     {"Show Warning When Free Disk Space:", 1, 100, 5, "", " %", &U::GetDiskSpaceWarning, &U::SetDiskSpaceWarning},
     {"Message Console Debug Level:", 0, 10, 0, "", "", &U::GetDebugLevel, &U::SetDebugLevel},
 };
 
-struct ModeRow {
+struct MiscModeRow {
     const char* Label;
     uint32_t (U::*Get)() const;
     void (U::*Set)(uint32_t);
 };
 
-const ModeRow kModes[] = {
+const MiscModeRow kMiscModes[] = {
     {"Binary/HEX Editor Position Mode:", &U::GetBinEditorPositionMode, &U::SetBinEditorPositionMode},
     {"Disk SMART RAW Values Mode:", &U::GetDiskSmartRawValuesMode, &U::SetDiskSmartRawValuesMode},
 };
 
-struct FontRow {
+struct MiscFontRow {
     const char* Label;
     const char* (U::*Get)() const;
     void (U::*Set)(const char*);
@@ -58,7 +58,7 @@ struct FontRow {
     const char* NotFound;
 };
 
-const FontRow kFonts[] = {
+const MiscFontRow kMiscFonts[] = {
     {"PDF Reports Default Font Name:", &U::GetDefaultFont, &U::SetDefaultFont,
      "Please, specify the default font name.", "The specified default font name does not exist."},
     {"PDF Reports Caption Font Name:", &U::GetCaptionFont, &U::SetCaptionFont,
@@ -82,22 +82,22 @@ TRV_HbkOptionsTabM::TRV_HbkOptionsTabM(QWidget* parent, TRV_HbkConfig* config, T
     m_CheckMemory = new QCheckBox("Check Free System Memory:", this);
     for (int i = 0; i < 4; ++i) {
         auto* box = new QSpinBox(this);
-        box->setRange(kSpins[i].Min, kSpins[i].Max);
-        box->setValue(kSpins[i].Initial);
-        box->setPrefix(kSpins[i].Prefix);
-        box->setSuffix(kSpins[i].Suffix);
+        box->setRange(kMiscSpins[i].Min, kMiscSpins[i].Max);
+        box->setValue(kMiscSpins[i].Initial);
+        box->setPrefix(kMiscSpins[i].Prefix);
+        box->setSuffix(kMiscSpins[i].Suffix);
         m_Spins[i] = box;
-        place(i == 0 ? static_cast<QWidget*>(m_CheckMemory) : new QLabel(kSpins[i].Label, this), box);
+        place(i == 0 ? static_cast<QWidget*>(m_CheckMemory) : new QLabel(kMiscSpins[i].Label, this), box);
     }
     for (int i = 0; i < 2; ++i) {
         m_Modes[i] = new QComboBox(this);
         m_Modes[i]->addItems({"Decimal", "HEX"});
-        place(new QLabel(kModes[i].Label, this), m_Modes[i]);
+        place(new QLabel(kMiscModes[i].Label, this), m_Modes[i]);
     }
     for (int i = 0; i < 2; ++i) {
         m_Fonts[i] = new QLineEdit(this);
         m_Fonts[i]->setMaxLength(64);
-        place(new QLabel(kFonts[i].Label, this), m_Fonts[i]);
+        place(new QLabel(kMiscFonts[i].Label, this), m_Fonts[i]);
     }
     m_Layout->setRowStretch(row, 1);
     m_Layout->setColumnStretch(1, 1);
@@ -108,11 +108,11 @@ int TRV_HbkOptionsTabM::FillTab()
 {
     m_CheckMemory->setChecked(m_UserConfig->GetCheckFreeMemory() != 0);
     for (int i = 0; i < 4; ++i)
-        SetSpinValue(m_Spins[i], (m_UserConfig->*kSpins[i].Get)());
+        SetSpinValue(m_Spins[i], (m_UserConfig->*kMiscSpins[i].Get)());
     for (int i = 0; i < 2; ++i)
-        m_Modes[i]->setCurrentIndex(static_cast<int>((m_UserConfig->*kModes[i].Get)()));
+        m_Modes[i]->setCurrentIndex(static_cast<int>((m_UserConfig->*kMiscModes[i].Get)()));
     for (int i = 0; i < 2; ++i)
-        m_Fonts[i]->setText(QString::fromUtf8((m_UserConfig->*kFonts[i].Get)()));
+        m_Fonts[i]->setText(QString::fromUtf8((m_UserConfig->*kMiscFonts[i].Get)()));
     CheckFreeMemoryClicked();
     return 1;
 }
@@ -121,13 +121,13 @@ int TRV_HbkOptionsTabM::UpdateConfig()
 {
     m_UserConfig->SetCheckFreeMemory(m_CheckMemory->isChecked() ? 1 : 0);
     for (int i = 0; i < 4; ++i)
-        (m_UserConfig->*kSpins[i].Set)(static_cast<uint32_t>(m_Spins[i]->value()));
+        (m_UserConfig->*kMiscSpins[i].Set)(static_cast<uint32_t>(m_Spins[i]->value()));
     for (int i = 0; i < 2; ++i) {
         const int index = m_Modes[i]->currentIndex();
-        (m_UserConfig->*kModes[i].Set)(index < 0 ? 0 : static_cast<uint32_t>(index));
+        (m_UserConfig->*kMiscModes[i].Set)(index < 0 ? 0 : static_cast<uint32_t>(index));
     }
     for (int i = 0; i < 2; ++i)
-        (m_UserConfig->*kFonts[i].Set)(FieldText(m_Fonts[i]->text(), 260).c_str());
+        (m_UserConfig->*kMiscFonts[i].Set)(FieldText(m_Fonts[i]->text(), 260).c_str());
     return 1;
 }
 
@@ -135,7 +135,7 @@ int TRV_HbkOptionsTabM::Validate()
 {
     for (int i = 0; i < 2; ++i) {
         if (m_Fonts[i]->text().isEmpty()) {
-            TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message", kFonts[i].Missing);
+            TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message", kMiscFonts[i].Missing);
             return 0;
         }
     }
@@ -145,7 +145,7 @@ int TRV_HbkOptionsTabM::Validate()
     for (int i = 0; i < 2; ++i) {
         const std::string path = std::string(fonts) + "/" + m_Fonts[i]->text().toUtf8().constData();
         if (!TRV_IsFileExists(path.c_str())) {
-            TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message", kFonts[i].NotFound);
+            TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message", kMiscFonts[i].NotFound);
             return 0;
         }
     }

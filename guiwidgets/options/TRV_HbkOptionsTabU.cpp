@@ -12,7 +12,7 @@
 
 namespace {
 
-QSpinBox* NewSpin(QWidget* parent, int low, int high, const char* suffix)
+QSpinBox* NewServerSpin(QWidget* parent, int low, int high, const char* suffix)
 {
     auto* box = new QSpinBox(parent);
     box->setRange(low, high);
@@ -21,7 +21,7 @@ QSpinBox* NewSpin(QWidget* parent, int low, int high, const char* suffix)
     return box;
 }
 
-QLineEdit* NewEdit(QWidget* parent)
+QLineEdit* NewServerEdit(QWidget* parent)
 {
     auto* edit = new QLineEdit(parent);
     edit->setMaxLength(64);
@@ -35,23 +35,23 @@ TRV_HbkOptionsTabU::TRV_HbkOptionsTabU(QWidget* parent, TRV_HbkConfig* config, T
     : TRV_HbkOptionsTab(parent, userConfig), m_Config(config), m_Layout(new QGridLayout(this))
 {
     m_Layout->setContentsMargins(4, 0, 0, 0);
-    m_UserName = NewEdit(this);
-    m_Password = NewEdit(this);
+    m_UserName = NewServerEdit(this);
+    m_Password = NewServerEdit(this);
     m_Password->setEchoMode(QLineEdit::Password);
-    m_ControlPort = NewSpin(this, 1, 65535, "");
-    m_ActiveTasks = NewSpin(this, 1, 128, " Analysis Tasks");
-    m_BatchTasks = NewSpin(this, 1, 128, " Batch Commands");
+    m_ControlPort = NewServerSpin(this, 1, 65535, "");
+    m_ActiveTasks = NewServerSpin(this, 1, 128, " Analysis Tasks");
+    m_BatchTasks = NewServerSpin(this, 1, 128, " Batch Commands");
     m_WebServer = new QCheckBox("Enable Web Server On Port:", this);
-    m_WebPort = NewSpin(this, 1, 65535, "");
+    m_WebPort = NewServerSpin(this, 1, 65535, "");
     m_OsLogon = new QCheckBox("Enable OS Authentication:", this);
     m_LogonMode = new QComboBox(this);
     m_LogonMode->addItems({"Client-Side User Authentication", "Server-Side User Authentication"});
     m_LogonMode->setFixedHeight(24);
     m_SendReports = new QCheckBox("Send All Reports To Server:", this);
-    m_ReportServer = NewEdit(this);
+    m_ReportServer = NewServerEdit(this);
 
     auto* first = new QLabel("Server User Name:", this);
-    first->setFixedSize(168, 24);
+    first->setMinimumWidth(168);
     QWidget* heads[] = {first,
                         new QLabel("Server Password:", this),
                         new QLabel("Server Control Port:", this),
@@ -66,6 +66,15 @@ TRV_HbkOptionsTabU::TRV_HbkOptionsTabU(QWidget* parent, TRV_HbkConfig* config, T
         if (editors[row])
             m_Layout->addWidget(editors[row], row, 1, 1, 2);
     }
+    // The editors give way to the labels and check boxes of column 0.
+    for (QWidget* editor : editors) {
+        if (editor)
+            editor->setMinimumWidth(40);
+    }
+    m_ActiveTasks->setMinimumWidth(40);
+    m_BatchTasks->setMinimumWidth(40);
+    m_Layout->setColumnStretch(1, 1);
+    m_Layout->setColumnStretch(2, 1);
     m_Layout->addWidget(m_ActiveTasks, 3, 1);
     m_Layout->addWidget(m_BatchTasks, 3, 2);
     m_Layout->setRowStretch(7, 1);

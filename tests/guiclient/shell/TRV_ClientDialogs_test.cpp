@@ -289,12 +289,14 @@ TEST(ClientGuiMenus, EveryEntryIsBuiltOrShownDisabled)
     ASSERT_EQ(window.InitGui(), 1);
     const std::set<std::string> needServer = {
         "Backup Configuration ...", "Restore Configuration ...", "Manage Tika Configuration ...",
-        "Sync Server Configuration ...", "Set Default Configuration ...", "About Harbrook Server"};
+        "Sync Server Configuration ...", "Set Default Configuration ...", "About Harbrook Server",
+        "Harbrook Server Options ..."};
     const std::set<std::string> enabled = {
         "Connect To Harbrook Server...", "Disconnect ...", "Exit", "Switch Layout", "View Message Console ...",
         "View Product Web Page ...", "View Release Notes ...", "View Online Help ...", "Backup Configuration ...",
         "Restore Configuration ...", "Manage Tika Configuration ...", "Sync Server Configuration ...",
-        "Set Default Configuration ...", "About Harbrook Server", "Add New"};
+        "Set Default Configuration ...", "About Harbrook Server", "Add New", "Harbrook Server Options ...",
+        "Initial Configuration ..."};
     int walked = 0;
     std::function<void(QMenu*)> walk = [&](QMenu* menu) {
         for (QAction* action : menu->actions()) {
@@ -317,15 +319,15 @@ TEST(ClientGuiMenus, EveryEntryIsBuiltOrShownDisabled)
     };
     for (QAction* top : window.menuBar()->actions())
         walk(top->menu());
-    EXPECT_EQ(walked, 61);
-    // The toolbar: Connect and Help are built; the rest arrive later.
+    EXPECT_EQ(walked, 62);
+    // The toolbar: Connect, Options and Help are built; the rest arrive later.
     int buttons = 0;
     for (QAction* action : window.GetToolBar()->actions()) {
         if (action->isSeparator())
             continue;
         ++buttons;
         const std::string text = action->text().toStdString();
-        EXPECT_EQ(action->isEnabled(), text == "Connect" || text == "Help") << text;
+        EXPECT_EQ(action->isEnabled(), text == "Connect" || text == "Options" || text == "Help") << text;
         EXPECT_FALSE(qobject_cast<QToolButton*>(window.GetToolBar()->widgetForAction(action))->icon().isNull()) << text;
     }
     EXPECT_EQ(buttons, 12);
