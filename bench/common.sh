@@ -59,30 +59,45 @@ drop_caches() {
     echo 3 > /proc/sys/vm/drop_caches
 }
 
-# The real harbrook program of the release tree (build/release; made as a
-# Release tree when absent, an existing one keeps its build type), built
-# first with the other targets named; its configuration, state and home kept
-# under DIR so that a benchmark neither reads nor changes the user's. Sets
-# HARBROOK.
-#   use_harbrook DIR [more targets]
-# With HBK_BUILD=DIR nothing is built: DIR/bin/harbrook (and the benchmark
-# programs already in DIR) are timed as they are.
-use_harbrook() {
-    local dir=$1
-    shift
+# The tree the benchmarks time: HBK_BUILD when given (nothing is built), else
+# build/release (made as a Release tree when absent, an existing one keeps
+# its build type), where harbrook and the other targets named are built
+# first. Sets HARBROOK.
+#   build_harbrook [more targets]
+build_harbrook() {
     if [ -n "${HBK_BUILD:-}" ]; then
         HARBROOK=$(realpath "$HBK_BUILD")/bin/harbrook
         [ -x "$HARBROOK" ] || { echo "no harbrook in $HBK_BUILD/bin" >&2; exit 1; }
-    elif [ -f build/release/CMakeCache.txt ]; then
+        return
+    fi
+    if [ -f build/release/CMakeCache.txt ]; then
         cmake -S . -B build/release -DHBK_BUILD_BENCH=ON >/dev/null
     else
         cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DHBK_BUILD_BENCH=ON >/dev/null
     fi
-    if [ -z "${HBK_BUILD:-}" ]; then
-        cmake --build build/release -j "${HBK_JOBS:-3}" --target harbrook "$@" >/dev/null
-        HARBROOK=$(pwd)/build/release/bin/harbrook
-        [ -x "$HARBROOK" ] || HARBROOK=$(find "$(pwd)/build/release" -name harbrook -type f -perm -u+x | head -1)
-    fi
+    cmake --build build/release -j "${HBK_JOBS:-3}" --target harbrook "$@" >/dev/null
+    HARBROOK=$(pwd)/build/release/bin/harbrook
+    [ -x "$HARBROOK" ] || HARBROOK=$(find "$(pwd)/build/release" -name harbrook -type f -perm -u+x | head -1)
+}
+
+# A benchmark program (bench_size, dup_floor ...) of the tree build_harbrook
+# uses; exits with a message when that tree has none.
+#   bench_program NAME
+bench_program() {
+    local root=${HBK_BUILD:-build/release} found
+    found=$(find "$root" -name "$1" -type f -perm -u+x 2>/dev/null | head -1)
+    [ -n "$found" ] || { echo "no $1 in $root (configure it with -DHBK_BUILD_BENCH=ON and build $1)" >&2; exit 1; }
+    realpath "$found"
+}
+
+# The harbrook of build_harbrook, its configuration, state and home kept
+# under DIR so that a benchmark neither reads nor changes the user's. Sets
+# HARBROOK.
+#   use_harbrook DIR [more targets]
+use_harbrook() {
+    local dir=$1
+    shift
+    build_harbrook "$@"
     export XDG_CONFIG_HOME=$dir/config HOME=$dir/home HARBROOK_STATE_DIR=$dir/state HARBROOK_CONF_DIR=$dir/conf
     mkdir -p "$XDG_CONFIG_HOME" "$HOME" "$HARBROOK_STATE_DIR" "$HARBROOK_CONF_DIR"
 }

@@ -50,8 +50,8 @@ if [ -n "${HARBROOK:-}" ]; then
     size=${BENCH_SIZE:-}
 else
     use_harbrook "$report" bench_cls bench_size
-    cls=$(find build/release -name bench_cls -type f -perm -u+x | head -1)
-    size=$(find build/release -name bench_size -type f -perm -u+x | head -1)
+    cls=$(bench_program bench_cls)
+    size=$(bench_program bench_size)
 fi
 if [ "$keep" = 1 ]; then
     trap 'stop_load; rm -rf "$report"; echo "tree kept: $tree"' EXIT

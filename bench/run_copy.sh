@@ -43,12 +43,8 @@ if [ ${#missing[@]} -gt 0 ]; then
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
 fi
 
-harbrook=build/release/bin/harbrook
-if [ ! -x "$harbrook" ]; then
-    cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-    cmake --build build/release -j "${HBK_JOBS:-3}" --target harbrook >/dev/null
-fi
-harbrook=$(realpath "$harbrook")
+build_harbrook
+harbrook=$HARBROOK
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/hbk_copy.XXXXXX")
 if [ "$keep" = 1 ]; then

@@ -46,7 +46,7 @@ fi
 work=$(mktemp -d "${TMPDIR:-/tmp}/hbk_dup.XXXXXX")
 use_harbrook "$work" dup_floor
 harbrook=$HARBROOK
-floor=$(find build/release -name dup_floor -type f -perm -u+x | head -1)
+floor=$(bench_program dup_floor)
 if [ "$keep" = 1 ]; then
     trap 'echo "tree kept under $work"' EXIT
 else

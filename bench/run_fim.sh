@@ -17,6 +17,7 @@
 # HBK_JOBS sets the build's parallel jobs (3 by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source bench/common.sh
 
 files=100000
 mb=2000
@@ -42,9 +43,8 @@ if [ ${#missing[@]} -gt 0 ]; then
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
 fi
 
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build/release -j "${HBK_JOBS:-3}" --target harbrook >/dev/null
-harbrook=$(find build/release -name harbrook -type f -perm -u+x | head -1)
+build_harbrook
+harbrook=$HARBROOK
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/hbk_fim.XXXXXX")
 if [ "$keep" = 1 ]; then

@@ -18,8 +18,12 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/common.sh"
 files=${1:-100000}
 work=${2:-$(mktemp -d "${TMPDIR:-/tmp}/hbk_organize_bench.XXXXXX")}
-bin=${HARBROOK:-$here/../build/release/bin/harbrook}
-[ -x "$bin" ] || { echo "build the utility first: $bin"; exit 1; }
+if [ -z "${HARBROOK:-}" ]; then
+    cd "$here/.."
+    build_harbrook
+    cd - >/dev/null
+fi
+bin=$HARBROOK
 for tool in rsync /usr/bin/time; do
     command -v "$tool" > /dev/null || apt-get install -y rsync time > /dev/null
 done

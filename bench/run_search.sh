@@ -71,7 +71,7 @@ if [ -n "${HARBROOK:-}" ] && [ -n "${BENCH_SEARCH:-}" ]; then
     engine=$BENCH_SEARCH
 else
     use_harbrook "$work" bench_search
-    engine=$(find build/release -name bench_search -type f -perm -u+x | head -1)
+    engine=$(bench_program bench_search)
 fi
 tree=$work/tree
 text=$work/text

@@ -31,7 +31,7 @@ fi
 work=$(mktemp -d "${TMPDIR:-/tmp}/hbk_sigscan.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 use_harbrook "$work" dup_floor
-floor=$(find build/release -name dup_floor -type f -perm -u+x | head -1)
+floor=$(bench_program dup_floor)
 tree=$work/tree
 mkdir -p "$work/data"
 

@@ -7,6 +7,7 @@
 #   bash bench/run_size.sh [--keep]   (--keep leaves the tree for profiling)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source bench/common.sh
 
 missing=()
 for tool in gdu ncdu; do
@@ -18,10 +19,8 @@ if [ ${#missing[@]} -gt 0 ]; then
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
 fi
 
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DHBK_BUILD_BENCH=ON >/dev/null
-cmake --build build/release -j "${HBK_JOBS:-3}" --target bench_size >/dev/null
-bench=build/release/bench/bench_size
-[ -x "$bench" ] || bench=$(find build/release -name bench_size -type f -perm -u+x | head -1)
+build_harbrook bench_size
+bench=$(bench_program bench_size)
 
 tree=$(mktemp -d "${TMPDIR:-/tmp}/hbk_size_bench.XXXXXX")
 report=$(mktemp -d "${TMPDIR:-/tmp}/hbk_size_report.XXXXXX")

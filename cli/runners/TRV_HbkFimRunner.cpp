@@ -147,7 +147,7 @@ int TRV_HbkFimRunner::CmdFimUpdate()
     }
     manager->ShowResults(stdout);
     fflush(stdout);
-    return 1;
+    return status == TRV_STATUS_FAILED ? 0 : 1;
 }
 
 int TRV_HbkFimRunner::CmdFimVerify()
@@ -170,15 +170,9 @@ int TRV_HbkFimRunner::CmdFimVerify()
     }
     TRV_Command command(user);
     TRV_FimOperation operation(user);
-    char dataFile[TRV_MAX_PATH];
     if (!list->LoadCommand(info, &command) || !operation.Deserialize(command.GetData()) ||
-        !TRV_FimOperation::BuildDataFileName(user, command.GetId(), dataFile, sizeof(dataFile)))
+        !HasBaseline(command.GetId(), name.c_str()))
         return 0;
-    if (!TRV_IsFileExists(dataFile)) {
-        printf("%s - The current file system state file does not exist.\n", name.c_str());
-        printf("Use the '-fim_update <Command Name>' option to update the file system state.\n");
-        return 0;
-    }
     TRV_List<uint32_t> dirs;
     TRV_List<uint32_t> files;
     if (!command.GetInputs(&dirs, &files))
@@ -199,11 +193,37 @@ int TRV_HbkFimRunner::LoadFimCommand(TRV_HbkContext* context, TRV_Command* comma
         return 0;
     }
     operation.SetCommandName(command->GetName());
+    // A command read from a file (an exported command run by -batch_execute)
+    // has no id of its own: its baseline is that of the saved integrity
+    // command of its name.
+    uint32_t commandId = command->GetId();
+    if (commandId == TRV_NO_ID) {
+        TRV_CommandInfo* info = nullptr;
+        if (m_Tool->GetUserConfig()->GetCommandList()->GetCommandInfo(command->GetName(), &info) && info &&
+            info->GetType() == TRV_CMD_FIM)
+            commandId = info->GetId();
+    }
+    if (!HasBaseline(commandId, command->GetName()))
+        return 0;
     TRV_List<uint32_t> dirs;
     TRV_List<uint32_t> files;
     if (!command->GetInputs(&dirs, &files))
         return 0;
-    return ProcessFimVerify(context, command->GetId(), &operation, &dirs, &files);
+    return ProcessFimVerify(context, commandId, &operation, &dirs, &files);
+}
+
+int TRV_HbkFimRunner::HasBaseline(uint32_t commandId, const char* name)
+{
+    char dataFile[TRV_MAX_PATH];
+    if (commandId != TRV_NO_ID &&
+        !TRV_FimOperation::BuildDataFileName(m_Tool->GetUserConfig(), commandId, dataFile, sizeof(dataFile)))
+        return 0;
+    if (commandId == TRV_NO_ID || !TRV_IsFileExists(dataFile)) {
+        printf("%s - The current file system state file does not exist.\n", name);
+        printf("Use the '-fim_update <Command Name>' option to update the file system state.\n");
+        return 0;
+    }
+    return 1;
 }
 
 int TRV_HbkFimRunner::ProcessFimVerify(TRV_HbkContext* context, uint32_t commandId, TRV_FimOperation* operation,
@@ -220,7 +240,8 @@ int TRV_HbkFimRunner::ProcessFimVerify(TRV_HbkContext* context, uint32_t command
         return 0;
     WaitForFim(manager.get());
     TRV_FimReport* report = manager->GetFimReport();
-    int result = 1;
+    // A verification that could not read its baseline or scan failed.
+    int result = manager->GetProcessStatus() == TRV_STATUS_FAILED ? 0 : 1;
     int actionsRan = 0;
     if (report->GetChangedFiles() > 0 && HasEnabledActions(operation)) {
         actionsRan = 1;

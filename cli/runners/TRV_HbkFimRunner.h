@@ -35,6 +35,8 @@ public:
                          TRV_List<uint32_t>* dirs, TRV_List<uint32_t>* files);
 
 private:
+    // 1 when the command has a baseline to verify against; else prints how to make one.
+    int HasBaseline(uint32_t commandId, const char* name);
     // Follows the running engine until it ends or Esc is pressed, stops it
     // and prints its final status.
     void WaitForFim(TRV_FimManager* manager);

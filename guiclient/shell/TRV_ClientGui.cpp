@@ -416,20 +416,14 @@ void TRV_ClientGui::AboutServer()
     TRV_ClientUpdateLock lock(this);
     if (!CheckConnected())
         return;
-    // The server's rows, from what its information requests answer.
-    TRV_ConfigObj properties("ServerVersionInfo", nullptr);
-    char version[260] = {};
-    uint32_t type = 0;
-    char product[260] = {}, host[260] = {}, serviceHost[260] = {}, serviceUser[260] = {};
-    if (!m_Interface->GetVersionInfo(version) || !m_Interface->GetServerInfo(&type, product, host) ||
-        !m_Interface->GetServiceInfo(serviceHost, serviceUser)) {
+    TRV_ConfigObj* rows = nullptr;
+    if (!m_Interface->GetVersionInfoObj(&rows) || !rows) {
         TRV_REPORT(TRV_LEVEL_ERROR, "Unable to get server version info");
         return;
     }
-    properties.AddField("Server Version:", version, 0);
-    properties.AddField("Host Name:", serviceHost, 0);
-    properties.AddField("Service Account:", serviceUser, 0);
-    TRV_ClientAboutDlg dialog(this, m_ServerProductType, m_ServerVersion, &properties);
+    std::unique_ptr<TRV_ConfigObj> properties(rows);
+    TRV_ClientAboutDlg dialog(this, m_ServerProductType, m_ServerVersion, properties.get());
+    properties.reset();
     dialog.exec();
 }
 

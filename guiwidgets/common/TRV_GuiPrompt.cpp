@@ -33,6 +33,12 @@ QString TRV_GuiPrompt::GetOpenFileName(QWidget* parent, const QString& caption, 
     return QFileDialog::getOpenFileName(parent, caption, directory, filter);
 }
 
+QStringList TRV_GuiPrompt::GetOpenFileNames(QWidget* parent, const QString& caption, const QString& directory,
+                                           const QString& filter)
+{
+    return QFileDialog::getOpenFileNames(parent, caption, directory, filter);
+}
+
 QString TRV_GuiPrompt::GetExistingDirectory(QWidget* parent, const QString& caption, const QString& directory)
 {
     return QFileDialog::getExistingDirectory(parent, caption, directory, QFileDialog::ShowDirsOnly);

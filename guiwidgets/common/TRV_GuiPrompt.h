@@ -7,6 +7,7 @@
 
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
 
 class QPrinter;
 class QWidget;
@@ -30,6 +31,10 @@ public:
     // path, empty when cancelled.
     virtual QString GetOpenFileName(QWidget* parent, const QString& caption, const QString& directory,
                                     const QString& filter);
+    // A multiple-selection open-file chooser in the directory with the
+    // filter; the chosen paths, none when cancelled.
+    virtual QStringList GetOpenFileNames(QWidget* parent, const QString& caption, const QString& directory,
+                                         const QString& filter);
     // A directory chooser (directories only) starting in the directory; the
     // chosen directory, empty when cancelled.
     virtual QString GetExistingDirectory(QWidget* parent, const QString& caption, const QString& directory);

@@ -9,6 +9,8 @@
 
 #include <cstring>
 
+#include "controls/TRV_ToolButton.h"
+
 QFrame* TRV_GuiNewLine(QWidget* parent, int height)
 {
     QFrame* line = new QFrame(parent);
@@ -27,6 +29,18 @@ void TRV_GuiSetupList(QTreeWidget* list, int fixedHeader)
     list->setAllColumnsShowFocus(true);
     if (fixedHeader)
         list->header()->setSectionsMovable(false);
+}
+
+TRV_ToolButton* TRV_GuiNewSmallButton(QWidget* parent, const char* icon, const char* tip, int alwaysPlain)
+{
+    auto* button = new TRV_ToolButton(parent, 60);
+    button->SetSmallIcon(icon);
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    button->setFixedSize(24, 24);
+    button->setToolTip(QString::fromUtf8(tip ? tip : ""));
+    if (alwaysPlain || !TRV_IsGuiThemed())
+        button->setStyleSheet(TRV_GUI_TOOL_BUTTON_STYLE);
+    return button;
 }
 
 int TRV_IsGuiThemed()

@@ -12,17 +12,36 @@ class QFrame;
 class QString;
 class QTreeWidget;
 class QWidget;
+class TRV_ToolButton;
 
 // Selection colours of the GUI's lists (status lists, log and info dialogs).
 constexpr const char* TRV_GUI_LIST_SELECTION_STYLE =
     "QTreeWidget { selection-color: black; selection-background-color: qlineargradient(x1: 0, y1: 0, x2: 0, "
     "y2: 1, stop: 0.0 #b0c8d8, stop: 0.06 #dae8f4, stop: 0.87 #dae8f4, stop: 1.0 #b0c8d8); }";
 
+// The plain look of the small square buttons when the desktop has no theme
+// of its own, and that of the buttons that open a menu.
+constexpr const char* TRV_GUI_TOOL_BUTTON_STYLE =
+    "QToolButton { border: 1px solid #8898a8; border-radius: 2px; background-color: qlineargradient(x1: 0, y1: 0, "
+    "x2: 0, y2: 1, stop: 0.0 #f8f8f8, stop: 0.5 #d4d4d4, stop: 1.0 #f4f4f4); } QToolButton:hover { "
+    "background-color: #f4f6f8; } QToolButton:disabled { background-color: #d0d0d0; border: 1px solid #a0a0a0; }";
+constexpr const char* TRV_GUI_MENU_BUTTON_STYLE =
+    "QToolButton { border: 1px solid #8898a8; border-radius: 2px; background-color: qlineargradient(x1: 0, y1: 0, "
+    "x2: 0, y2: 1, stop: 0.0 #f8f8f8, stop: 0.5 #d4d4d4, stop: 1.0 #f4f4f4); } QToolButton:hover { "
+    "background-color: #f4f6f8; } QToolButton:disabled { background-color: #d0d0d0; border: 1px solid #a0a0a0; } "
+    "QToolButton::menu-indicator { background: none; }";
+
 // Selection colours of the page list of the options dialogs and of the
 // commands view.
 constexpr const char* TRV_GUI_TAB_LIST_STYLE =
     "QTreeWidget { selection-color: black; selection-background-color: qlineargradient(x1: 0, y1: 0, x2: 0, "
     "y2: 1, stop: 0.0 #b0c8d8, stop: 0.05 #dae8f4, stop: 0.92 #dae8f4, stop: 1.0 #b0c8d8); }";
+
+// The small browse buttons beside path entries.
+constexpr const char* TRV_GUI_BROWSE_BUTTON_STYLE =
+    "QToolButton { border: 1px solid #8898a8; border-radius: 2px; background-color: qlineargradient(x1: 0, y1: 0, "
+    "x2: 0, y2: 1, stop: 0.0 #f8f8f8, stop: 0.5 #d4d4d4, stop: 1.0 #f4f4f4); } QToolButton:hover { "
+    "background-color: #f4f6f8; } QToolButton:disabled { background-color: #d0d0d0; border: 1px solid #a0a0a0; }";
 
 // Window flags of the dialogs that show a title bar only: no system menu,
 // no close button.
@@ -35,6 +54,11 @@ QFrame* TRV_GuiNewLine(QWidget* parent, int height);
 // sorting off, items not expandable, all columns show the focus; header
 // sections fixed when fixedHeader is set.
 void TRV_GuiSetupList(QTreeWidget* list, int fixedHeader);
+
+// A small square button (24 x 24, minimum width 60) showing only its 16-pixel
+// icon, with its tool tip; it gets the plain style sheet always when
+// alwaysPlain is set, else only on a desktop without a theme.
+TRV_ToolButton* TRV_GuiNewSmallButton(QWidget* parent, const char* icon, const char* tip, int alwaysPlain);
 
 // 1 when the desktop has a visual theme of its own (a desktop session is
 // named in the environment), 0 on a bare X server or an off-screen display.

@@ -12,15 +12,6 @@
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
 
-namespace {
-
-constexpr const char* kInputBrowseStyle =
-    "QToolButton { border: 1px solid #8898a8; border-radius: 2px; background-color: qlineargradient(x1: 0, y1: 0, "
-    "x2: 0, y2: 1, stop: 0.0 #f8f8f8, stop: 0.5 #d4d4d4, stop: 1.0 #f4f4f4); } QToolButton:hover { "
-    "background-color: #f4f6f8; } QToolButton:disabled { background-color: #d0d0d0; border: 1px solid #a0a0a0; }";
-
-}  // namespace
-
 TRV_InputDlg::TRV_InputDlg(QWidget* parent, const char* title, int directory, int browse)
     : QDialog(parent), m_Directory(directory), m_Browse(browse)
 {
@@ -37,7 +28,7 @@ TRV_InputDlg::TRV_InputDlg(QWidget* parent, const char* title, int directory, in
         m_BrowseButton = new TRV_ToolButton(this, "...", 60);
         m_BrowseButton->setFixedSize(24, 24);
         if (!TRV_IsGuiThemed())
-            m_BrowseButton->setStyleSheet(kInputBrowseStyle);
+            m_BrowseButton->setStyleSheet(TRV_GUI_TOOL_BUTTON_STYLE);
         connect(m_BrowseButton, &QToolButton::clicked, this, &TRV_InputDlg::BrowseInput);
         row->addWidget(m_BrowseButton);
     }

@@ -9,8 +9,10 @@
 #include <cinttypes>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "commands/TRV_Command.h"
+#include "common/TRV_HbkProduct.h"
 #include "common/TRV_GuiPrompt.h"
 #include "common/TRV_GuiStyle.h"
 #include "config/TRV_HbkConfig.h"
@@ -25,12 +27,6 @@
 #include "inputs/TRV_InputDlg.h"
 
 namespace {
-
-constexpr const char* kInputsButtonStyle =
-    "QToolButton { border: 1px solid #8898a8; border-radius: 2px; background-color: qlineargradient(x1: 0, y1: 0, "
-    "x2: 0, y2: 1, stop: 0.0 #f8f8f8, stop: 0.5 #d4d4d4, stop: 1.0 #f4f4f4); } QToolButton:hover { "
-    "background-color: #f4f6f8; } QToolButton:disabled { background-color: #d0d0d0; border: 1px solid #a0a0a0; }";
-constexpr const char* kInputsMenuIndicator = " QToolButton::menu-indicator { background: none; }";
 
 constexpr uint32_t kInputDirectory = 0;
 constexpr uint32_t kInputFile = 1;
@@ -69,8 +65,7 @@ TRV_InputsWidget::TRV_InputsWidget(QWidget* parent, TRV_HbkConfig* config, TRV_H
       m_InputDirs("InputDirs", nullptr),
       m_InputFiles("InputFiles", nullptr)
 {
-    uint32_t product = config ? config->GetProductType() : 0;
-    m_EditBrowse = product >= 23 && product <= 25 ? 0 : 1;
+    m_EditBrowse = config && TRV_HbkIsServer(config->GetProductType()) ? 0 : 1;
     m_Layout = new QHBoxLayout(this);
     m_Layout->setContentsMargins(0, 0, 0, 0);
 
@@ -90,33 +85,21 @@ TRV_InputsWidget::TRV_InputsWidget(QWidget* parent, TRV_HbkConfig* config, TRV_H
     auto* buttons = new QVBoxLayout();
     buttons->setContentsMargins(0, 0, 0, 0);
     m_Layout->addLayout(buttons);
-    m_AddButton = new TRV_ToolButton(this, 60);
-    m_AddButton->SetSmallIcon(":/images/plus_16px.png");
-    m_AddButton->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    m_AddButton->setFixedSize(24, 24);
-    m_AddButton->setToolTip("Add");
-    m_AddButton->setStyleSheet(QString(kInputsButtonStyle) + kInputsMenuIndicator);
+    // The style sheets of this panel apply whether or not the desktop has a
+    // theme.
+    m_AddButton = TRV_GuiNewSmallButton(this, ":/images/plus_16px.png", "Add", 1);
+    m_AddButton->setStyleSheet(TRV_GUI_MENU_BUTTON_STYLE);
     m_AddButton->setPopupMode(QToolButton::InstantPopup);
     auto* addMenu = new QMenu(m_AddButton);
     AddMenuEntries(addMenu, false);
     m_AddButton->setMenu(addMenu);
     buttons->addWidget(m_AddButton);
     buttons->addStretch(1);
-    m_EditButton = new TRV_ToolButton(this, 60);
-    m_EditButton->SetSmallIcon(":/images/options_16px.png");
-    m_EditButton->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    m_EditButton->setFixedSize(24, 24);
-    m_EditButton->setToolTip("Edit");
-    m_EditButton->setStyleSheet(kInputsButtonStyle);
+    m_EditButton = TRV_GuiNewSmallButton(this, ":/images/options_16px.png", "Edit", 1);
     connect(m_EditButton, &QToolButton::clicked, this, &TRV_InputsWidget::EditInput);
     buttons->addWidget(m_EditButton);
     buttons->addStretch(1);
-    m_DeleteButton = new TRV_ToolButton(this, 60);
-    m_DeleteButton->SetSmallIcon(":/images/close_16px.png");
-    m_DeleteButton->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    m_DeleteButton->setFixedSize(24, 24);
-    m_DeleteButton->setToolTip("Delete");
-    m_DeleteButton->setStyleSheet(kInputsButtonStyle);
+    m_DeleteButton = TRV_GuiNewSmallButton(this, ":/images/close_16px.png", "Delete", 1);
     connect(m_DeleteButton, &QToolButton::clicked, this, &TRV_InputsWidget::DeleteInput);
     buttons->addWidget(m_DeleteButton);
 }
@@ -125,39 +108,74 @@ void TRV_InputsWidget::AddEntry(QMenu* menu, const char* text, const char* icon,
 {
     QAction* action = icon ? menu->addAction(QIcon(icon), text) : menu->addAction(text);
     action->setShortcut(QKeySequence());
-    connect(action, &QAction::triggered, this, slot);
+    if (slot)
+        connect(action, &QAction::triggered, this, slot);
+    else
+        action->setEnabled(false);
 }
 
-// The entries of the "Add" menu (context false) or of the context menu.
-// The network entries and the multiple selection through the file
-// navigator come with their own dialogs; until then the menus offer the
-// ways this widget can carry out.
+namespace {
+
+// The entries of the two menus. An entry without a slot is shown disabled:
+// the multiple selection needs the file navigator and the network entries
+// the network search, which come with their own dialogs.
+enum InputsMenuEntry { kSeparator, kAddDir, kAddMultiple, kAllDisks, kLoadDirs, kLoadFiles, kShares, kServers,
+                       kNetwork, kEdit, kDelete, kDeleteAll };
+
+struct InputsMenuRow {
+    const char* Text;      // modes 0, 1 and 3
+    const char* TextMode2; // mode 2 when it differs
+    const char* Icon;
+    void (TRV_InputsWidget::*Slot)();
+};
+
+const InputsMenuRow kInputsMenuRows[] = {
+    {nullptr, nullptr, nullptr, nullptr},
+    {"Add Input Directory ...", "Add Directory ...", ":/images/dir_16px.png", &TRV_InputsWidget::AddInputDirectory},
+    {"Add Multiple Files or Directories ...", nullptr, ":/images/folder_16px.png", nullptr},
+    {"Add All Computer Hard Drives", nullptr, ":/images/hard_disk_16px.png", &TRV_InputsWidget::AddAllHardDrives},
+    {"Load Directories From Text File ...", nullptr, ":/images/import_16px.png", &TRV_InputsWidget::LoadDirs},
+    {"Load Input Files From Text File ...", "Load Files From Text File ...", ":/images/import_16px.png",
+     &TRV_InputsWidget::LoadFiles},
+    {"Add Network Shares ...", nullptr, ":/images/network_drive_16px.png", nullptr},
+    {"Add Servers or NAS Devices...", nullptr, ":/images/connect_16px.png", nullptr},
+    {"Add All Servers on the Network", nullptr, ":/images/web_16px.png", nullptr},
+    {"Edit ...", nullptr, ":/images/options_16px.png", &TRV_InputsWidget::EditInput},
+    {"Delete", nullptr, ":/images/close_16px.png", &TRV_InputsWidget::DeleteInput},
+    {"Delete All", nullptr, nullptr, &TRV_InputsWidget::DeleteAllInputs},
+};
+
+// The "Add" button's menu and the context menu of each mode.
+const std::vector<InputsMenuEntry> kAddMenus[] = {
+    {kAddDir, kAddMultiple, kAllDisks, kSeparator, kShares, kServers, kNetwork},
+    {kAddDir, kAddMultiple, kSeparator, kLoadFiles},
+    {kAddDir, kAddMultiple, kSeparator, kLoadFiles},
+    {kAddDir, kAddMultiple, kSeparator, kLoadFiles},
+};
+const std::vector<InputsMenuEntry> kContextMenus[] = {
+    {kAddDir, kAddMultiple, kAllDisks, kLoadDirs, kSeparator, kShares, kServers, kNetwork, kSeparator, kEdit,
+     kSeparator, kDelete, kDeleteAll},
+    {kAddDir, kAddMultiple, kLoadFiles, kSeparator, kEdit, kSeparator, kDelete, kDeleteAll},
+    {kAddDir, kAddMultiple, kLoadFiles, kSeparator, kEdit, kSeparator, kDelete, kDeleteAll},
+    {kSeparator, kEdit, kSeparator, kDelete, kDeleteAll},
+};
+
+}  // namespace
+
 void TRV_InputsWidget::AddMenuEntries(QMenu* menu, bool context)
 {
-    bool addEntries = !context || m_Mode != 3;
-    if (addEntries) {
-        AddEntry(menu, m_Mode == 2 ? "Add Directory ..." : "Add Input Directory ...", ":/images/dir_16px.png",
-                 &TRV_InputsWidget::AddInputDirectory);
-        if (m_Mode == 0) {
-            AddEntry(menu, "Add All Computer Hard Drives", ":/images/hard_disk_16px.png",
-                     &TRV_InputsWidget::AddAllHardDrives);
-            if (context)
-                AddEntry(menu, "Load Directories From Text File ...", ":/images/import_16px.png",
-                         &TRV_InputsWidget::LoadDirs);
-        } else {
-            if (!context)
-                menu->addSeparator();
-            AddEntry(menu, m_Mode == 2 ? "Load Files From Text File ..." : "Load Input Files From Text File ...",
-                     ":/images/import_16px.png", &TRV_InputsWidget::LoadFiles);
+    const uint32_t mode = m_Mode <= 3 ? m_Mode : 0;
+    for (InputsMenuEntry entry : (context ? kContextMenus : kAddMenus)[mode]) {
+        const InputsMenuRow& row = kInputsMenuRows[entry];
+        if (entry == kSeparator) {
+            menu->addSeparator();
+            continue;
         }
+        const char* text = mode == 2 && row.TextMode2 ? row.TextMode2 : row.Text;
+        if (entry == kAddMultiple && mode == 0)
+            text = "Add Multiple Directories ...";
+        AddEntry(menu, text, row.Icon, row.Slot);
     }
-    if (!context)
-        return;
-    menu->addSeparator();
-    AddEntry(menu, "Edit ...", ":/images/options_16px.png", &TRV_InputsWidget::EditInput);
-    menu->addSeparator();
-    AddEntry(menu, "Delete", ":/images/close_16px.png", &TRV_InputsWidget::DeleteInput);
-    AddEntry(menu, "Delete All", nullptr, &TRV_InputsWidget::DeleteAllInputs);
 }
 
 QMenu* TRV_InputsWidget::BuildContextMenu(QWidget* parent)

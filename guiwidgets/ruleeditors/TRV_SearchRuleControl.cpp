@@ -66,6 +66,10 @@ constexpr RowKind kRowKinds[] = {
     {"File Name", 1, 'a'},
     {"Extension", 6, 'a'},
     {"Full Path", 3, 'a'},
+    {"File Path", 2, 'a'},
+    {"Directory Name", 4, 'a'},
+    {"Top Directory", 27, 'a'},
+    {"Name Only", 5, 'a'},
     {"Category", 14, 'a'},
     {"File Size", 7, 'a'},
     {"File Attributes", 11, 'q'},
@@ -122,28 +126,6 @@ bool IsRangeOp(uint32_t op)
 bool IsPlainCompareOp(uint32_t op)
 {
     return op <= TRV_RULE_OP_GE || op == TRV_RULE_OP_NE;
-}
-
-// A HEX pattern of one to two hexadecimal digits per blank-separated token.
-bool IsHexPatternText(const std::string& text)
-{
-    size_t i = 0;
-    size_t tokens = 0;
-    while (i < text.size()) {
-        while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
-            ++i;
-        size_t start = i;
-        while (i < text.size() && text[i] != ' ' && text[i] != '\t') {
-            if (!isxdigit(static_cast<unsigned char>(text[i])))
-                return false;
-            ++i;
-        }
-        if (i - start > 2)
-            return false;
-        if (i > start)
-            ++tokens;
-    }
-    return tokens > 0 && tokens <= 260;
 }
 
 }  // namespace
@@ -218,6 +200,29 @@ constexpr int CountOf(const OpItem (&)[N])
 }  // namespace
 
 // ---------------------------------------------------------------------------
+
+// A HEX pattern of one to two hexadecimal digits per blank-separated token.
+bool TRV_SearchRuleControl::IsHexPatternText(const std::string& text)
+{
+    size_t i = 0;
+    size_t tokens = 0;
+    while (i < text.size()) {
+        while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+            ++i;
+        size_t start = i;
+        while (i < text.size() && text[i] != ' ' && text[i] != '\t') {
+            if (!isxdigit(static_cast<unsigned char>(text[i])))
+                return false;
+            ++i;
+        }
+        if (i - start > 2)
+            return false;
+        if (i > start)
+            ++tokens;
+    }
+    return tokens > 0 && tokens <= 260;
+}
+
 
 TRV_SearchRuleControl::TRV_SearchRuleControl(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig,
                                              uint32_t factoryOption, uint32_t kindMode)
@@ -394,6 +399,10 @@ int TRV_SearchRuleControl::BuildKind(uint32_t ruleType)
         if (!m_SelectButton) {
             m_SelectButton = new TRV_ToolButton(this, "...", 60);
             m_SelectButton->setFixedSize(24, 24);
+            m_SelectButton->setToolTip("Select ...");
+            if (!TRV_IsGuiThemed())
+                m_SelectButton->setStyleSheet(QString(TRV_GUI_BROWSE_BUTTON_STYLE) +
+                                              " QToolButton::menu-indicator { background: none; }");
             connect(m_SelectButton, &QToolButton::clicked, this, &TRV_SearchRuleControl::SelectValue);
             m_Layout->addWidget(m_SelectButton);
         }
@@ -405,6 +414,10 @@ int TRV_SearchRuleControl::BuildKind(uint32_t ruleType)
         MakeValueEdit(false, "");
         break;
     case TRV_RULE_TYPE_FULLNAME:
+    case TRV_RULE_TYPE_PATH:
+    case TRV_RULE_TYPE_DIRNAME:
+    case TRV_RULE_TYPE_TOPDIR:
+    case TRV_RULE_TYPE_NAMEONLY:
         prepare(kOpsPath, SlotValue);
         MakeValueEdit(false, "");
         break;
@@ -925,6 +938,10 @@ int TRV_SearchRuleControl::Validate(QWidget* parent)
     case TRV_RULE_TYPE_NAME:
         return valueText("ValidateRuleName", "Enter a file name pattern to search for.");
     case TRV_RULE_TYPE_FULLNAME:
+    case TRV_RULE_TYPE_PATH:
+    case TRV_RULE_TYPE_DIRNAME:
+    case TRV_RULE_TYPE_TOPDIR:
+    case TRV_RULE_TYPE_NAMEONLY:
         return valueText("ValidateRuleName", "Enter a file name or directory pattern to search for.");
     case TRV_RULE_TYPE_EXTENSION:
         return valueText("ValidateRuleName", "Enter a file extension pattern to search for.");
@@ -939,8 +956,7 @@ int TRV_SearchRuleControl::Validate(QWidget* parent)
         if (!valueText("ValidateRulePattern", "Enter a HEX pattern to search for."))
             return 0;
         if (!IsHexPatternText(m_ValueEdit->text().toStdString()))
-            return Refuse(parent, "Enter the HEX pattern as byte values of one or two hexadecimal digits (00 to FF) "
-                                  "separated by blanks.");
+            return Refuse(parent, kHexPatternMessage);
         return 1;
     case TRV_RULE_TYPE_HASH:
         return valueText("ValidateRuleHash", "Enter a hash signature to search for.");
@@ -1093,6 +1109,10 @@ int TRV_SearchRuleControl::StoreRule(TRV_SearchRule* rule)
     switch (rule->GetRuleType()) {
     case TRV_RULE_TYPE_NAME:
     case TRV_RULE_TYPE_FULLNAME:
+    case TRV_RULE_TYPE_PATH:
+    case TRV_RULE_TYPE_DIRNAME:
+    case TRV_RULE_TYPE_TOPDIR:
+    case TRV_RULE_TYPE_NAMEONLY:
         if (auto* name = dynamic_cast<TRV_SearchRuleName*>(rule)) {
             name->SetOperator(op);
             return name->SetValue(value.c_str());
@@ -1360,6 +1380,10 @@ int TRV_SearchRuleControl::LoadRule(TRV_SearchRule* rule)
     switch (type) {
     case TRV_RULE_TYPE_NAME:
     case TRV_RULE_TYPE_FULLNAME:
+    case TRV_RULE_TYPE_PATH:
+    case TRV_RULE_TYPE_DIRNAME:
+    case TRV_RULE_TYPE_TOPDIR:
+    case TRV_RULE_TYPE_NAMEONLY:
         if (auto* name = dynamic_cast<TRV_SearchRuleName*>(rule)) {
             SelectOperator(name->GetOperator());
             setText(name->GetValue());
@@ -1369,13 +1393,7 @@ int TRV_SearchRuleControl::LoadRule(TRV_SearchRule* rule)
     case TRV_RULE_TYPE_EXTENSION:
         if (auto* ext = dynamic_cast<TRV_SearchRuleExt*>(rule)) {
             SelectOperator(ext->GetOperator());
-            std::string words;
-            for (uint32_t i = 0; i < ext->GetExtCount(); ++i) {
-                if (i)
-                    words += ' ';
-                words += ext->GetExtension(i);
-            }
-            setText(words.c_str());
+            setText(ext->GetExtData().c_str());
             return 1;
         }
         return 0;
@@ -1443,15 +1461,7 @@ int TRV_SearchRuleControl::LoadRule(TRV_SearchRule* rule)
     case TRV_RULE_TYPE_PATTERN:
         if (auto* pattern = dynamic_cast<TRV_SearchRulePattern*>(rule)) {
             SelectOperator(pattern->GetOperator());
-            std::string hex;
-            char byte[4];
-            for (uint32_t i = 0; i < pattern->GetLength(); ++i) {
-                snprintf(byte, sizeof(byte), "%.2X", pattern->GetPattern()[i]);
-                if (i)
-                    hex += ' ';
-                hex += byte;
-            }
-            setText(hex.c_str());
+            setText(pattern->GetPatternText().c_str());
             if (m_ValueSpin)
                 m_ValueSpin->setValue(static_cast<int>(std::min<uint64_t>(pattern->GetPos(), 2147483647)));
             return 1;

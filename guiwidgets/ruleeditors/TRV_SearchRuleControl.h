@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "containers/TRV_List.h"
 
@@ -32,9 +33,9 @@ class TRV_SearchRuleCmdEx;
 class TRV_SearchRuleList;
 class TRV_ToolButton;
 
-// Kind modes: all 37 kinds; without the kinds that read contents, run
-// programs or check permissions (29); any other value also hides the
-// attribute, creation-time and access-time kinds (19).
+// Kind modes: all 41 kinds; without the kinds that read contents, run
+// programs or check permissions (33); any other value also hides the
+// attribute, creation-time and access-time kinds (23).
 constexpr uint32_t TRV_RULE_KINDS_ALL = 0;
 constexpr uint32_t TRV_RULE_KINDS_QUICK = 2;
 constexpr uint32_t TRV_RULE_KINDS_NAMES = 1;
@@ -98,6 +99,11 @@ public:
     // the week days ("Sunday Saturday"), one blank between them.
     static int BuildAttrMaskDescription(uint32_t mask, char* buffer, uint32_t size);
     static int BuildWDayMaskDescription(uint32_t mask, char* buffer, uint32_t size);
+    // A HEX pattern: one to two hexadecimal digits per blank-separated word,
+    // at most 260 words; the message that refuses any other text.
+    static bool IsHexPatternText(const std::string& text);
+    static constexpr const char* kHexPatternMessage =
+        "Enter the HEX pattern as byte values of one or two hexadecimal digits (00 to FF) separated by blanks.";
 
 signals:
     void ReturnPressed();

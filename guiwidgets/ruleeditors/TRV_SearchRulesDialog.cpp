@@ -23,14 +23,9 @@ constexpr const char* kRulesLogicNames[] = {"Match Any Rules", "Match All Rules"
 
 TRV_SearchRulesDialog::TRV_SearchRulesDialog(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig,
                                              const char* title, int showLogic)
-    : QDialog(parent), m_Config(config), m_UserConfig(userConfig)
+    : TRV_SearchRulesDialog(parent, config, userConfig, title, TRV_RULE_KINDS_ALL, kRulesDialogWidth,
+                            ":/images/search_16px.png")
 {
-    setModal(true);
-    setWindowIcon(QIcon(":/images/search_files_16px.png"));
-    setWindowTitle(QString::fromUtf8(title));
-    m_Layout = new QVBoxLayout(this);
-    m_Layout->addWidget(TRV_GuiNewLine(this, kRulesSeparator));
-    m_Layout->addWidget(TRV_GuiNewLine(this, kRulesSeparator));
     auto* buttons = new QHBoxLayout();
     buttons->addStretch(1);
     m_OkButton = new TRV_ToolButton(this, "Ok", 60);
@@ -52,9 +47,21 @@ TRV_SearchRulesDialog::TRV_SearchRulesDialog(QWidget* parent, TRV_HbkConfig* con
     cancel->setFocus();
 }
 
+TRV_SearchRulesDialog::TRV_SearchRulesDialog(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig,
+                                             const char* title, uint32_t kindMode, int width, const char* icon)
+    : QDialog(parent), m_Config(config), m_UserConfig(userConfig), m_KindMode(kindMode), m_Width(width)
+{
+    setModal(true);
+    setWindowIcon(QIcon(QString::fromUtf8(icon)));
+    setWindowTitle(QString::fromUtf8(title));
+    m_Layout = new QVBoxLayout(this);
+    m_Layout->addWidget(TRV_GuiNewLine(this, kRulesSeparator));
+    m_Layout->addWidget(TRV_GuiNewLine(this, kRulesSeparator));
+}
+
 TRV_SearchRuleControlEx* TRV_SearchRulesDialog::DoAddRuleControl()
 {
-    auto* row = new (std::nothrow) TRV_SearchRuleControlEx(this, m_Config, m_UserConfig, 1, TRV_RULE_KINDS_ALL,
+    auto* row = new (std::nothrow) TRV_SearchRuleControlEx(this, m_Config, m_UserConfig, 1, m_KindMode,
                                                            m_NextId);
     if (!row) {
         TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create search rule control");
@@ -102,7 +109,7 @@ int TRV_SearchRulesDialog::UpdateGeometry()
     // Wider than the set width only when the rows' fixed parts need it.
     // A range row (two numbers, "To:" and units) needs about 430 pixels
     // beside the kind box.
-    int width = std::max(kRulesDialogWidth, m_Layout->minimumSize().width());
+    int width = std::max(m_Width, m_Layout->minimumSize().width());
     if (!m_Rows.empty()) {
         QMargins margins = m_Layout->contentsMargins();
         width = std::max(width, margins.left() + margins.right() +

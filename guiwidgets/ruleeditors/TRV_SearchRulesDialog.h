@@ -45,17 +45,28 @@ public slots:
     void DoDeleteRuleControl();
 
 protected:
+    // The frame of the rule rows dialogs: icon, title, the two lines; the
+    // caller adds its button row and the first row. The rows offer the
+    // kinds of the kind mode; the dialog is at least width pixels wide.
+    TRV_SearchRulesDialog(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, const char* title,
+                          uint32_t kindMode, int width, const char* icon);
+
     int Validate();
     int UpdateGeometry();
+
+    // The dialog's layout; the logic box (its item data the list logic),
+    // null when not shown; the accepting button.
+    QVBoxLayout* m_Layout;
+    QComboBox* m_LogicBox = nullptr;
+    TRV_ToolButton* m_OkButton = nullptr;
 
 private:
     TRV_HbkConfig* m_Config;
     TRV_HbkConfigUser* m_UserConfig;
-    QVBoxLayout* m_Layout;
+    uint32_t m_KindMode;
+    int m_Width;
     std::vector<TRV_SearchRuleControlEx*> m_Rows;
     uint32_t m_NextId = 0;
     // Rows waiting to be deleted once their button's signal has returned.
     std::vector<int> m_PendingDeletes;
-    QComboBox* m_LogicBox = nullptr;
-    TRV_ToolButton* m_OkButton = nullptr;
 };

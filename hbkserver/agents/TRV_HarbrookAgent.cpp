@@ -26,6 +26,7 @@
 #include "fs/TRV_Path.h"
 #include "fs/TRV_Users.h"
 #include "net/TRV_NetServerAgent.h"
+#include "process/TRV_SystemInfo.h"
 #include "service/TRV_HarbrookCtrl.h"
 #include "text/TRV_String.h"
 #include "threads/TRV_Event.h"
@@ -174,6 +175,25 @@ int TRV_HarbrookAgent::GetStatusObj(TRV_ConfigObj** statusObj)
     if (!object->AddField("Server::AgentCount", count, 1))
         return 0;
     *statusObj = object.release();
+    return 1;
+}
+
+// The rows of the client's about box. Any logged-in user may read them; the
+// machine's name is not for strangers.
+int TRV_HarbrookAgent::GetVersionInfoObj(TRV_ConfigObj** versionInfoObj)
+{
+    if (!Allow())
+        return 0;
+    char host[kTextCapacity] = {};
+    if (!TRV_GetHostName(host, kTextCapacity))
+        host[0] = '\0';
+    char platform[128] = {};
+    TRV_GetOsDescription(platform, sizeof(platform));
+    auto object = std::make_unique<TRV_ConfigObj>("VersionInfo", nullptr);
+    if (!object->AddField("Host Name:", host, 0) || !object->AddField("Platform:", platform, 0) ||
+        !object->AddField("Build Date:", __DATE__ " " __TIME__, 0))
+        return 0;
+    *versionInfoObj = object.release();
     return 1;
 }
 

@@ -271,6 +271,7 @@ public:
     int MoveUserDown(const char* userName) override;
     int DeleteUser(const char* userName) override;
     int DeleteAllUsers() override;
+    int GetVersionInfoObj(TRV_ConfigObj** versionInfoObj) override;
 
     // Fills the object with one child per saved command (its id in
     // decimal): "Id", "Name", "Type", "TaskId", "StartDate", "StartTime",

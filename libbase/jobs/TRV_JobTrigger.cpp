@@ -242,24 +242,49 @@ int TRV_JobTrigger::BuildDescription(char* buffer, uint32_t capacity) const
 
 int TRV_JobTrigger::BuildSignature(char* buffer, uint32_t capacity) const
 {
-    // Day lists are normalised to the selected numbers, so "1,2" and "2, 1"
-    // give the same signature.
-    std::string week;
-    for (uint32_t day = 1; day <= 7; ++day) {
-        if (IsWeekDaySelected(day))
-            week += (week.empty() ? "" : ",") + std::to_string(day);
+    // Only the fields the mode schedules by enter the text: a weekly trigger
+    // left with the interval of an earlier periodic schedule is the same
+    // schedule as one without. Day lists are normalised to the selected
+    // numbers, so "1,2" and "2, 1" give the same signature.
+    char part[64];
+    snprintf(part, sizeof(part), "%02u%02u%02u", static_cast<unsigned>(m_Time.Hour),
+             static_cast<unsigned>(m_Time.Minute), static_cast<unsigned>(m_Time.Second));
+    const std::string time = part;
+    snprintf(part, sizeof(part), "%04u%02u%02u", static_cast<unsigned>(m_Date.Year),
+             static_cast<unsigned>(m_Date.Month), static_cast<unsigned>(m_Date.Day));
+    const std::string date = part;
+    auto days = [this](uint32_t last, int (TRV_JobTrigger::*selected)(uint32_t) const) {
+        std::string list;
+        for (uint32_t day = 1; day <= last; ++day) {
+            if ((this->*selected)(day))
+                list += (list.empty() ? "" : ",") + std::to_string(day);
+        }
+        return list;
+    };
+    std::string text = std::to_string(m_Mode) + "|";
+    switch (m_Mode) {
+    case TRV_TRIGGER_PERIODIC:
+        text += std::to_string(m_TimeUnits) + "|" + std::to_string(m_TimeValue);
+        break;
+    case TRV_TRIGGER_DAILY:
+        text += time;
+        break;
+    case TRV_TRIGGER_WEEKLY:
+        text += days(7, &TRV_JobTrigger::IsWeekDaySelected) + "|" + time;
+        break;
+    case TRV_TRIGGER_MONTHLY:
+        text += days(31, &TRV_JobTrigger::IsMonthDaySelected) + "|" + time;
+        break;
+    case TRV_TRIGGER_ONE_TIME:
+        text += date + "|" + time;
+        break;
+    default:
+        // A mode no schedule knows: every field.
+        text += std::to_string(m_TimeUnits) + "|" + std::to_string(m_TimeValue) + "|" +
+                days(7, &TRV_JobTrigger::IsWeekDaySelected) + "|" + days(31, &TRV_JobTrigger::IsMonthDaySelected) +
+                "|" + date + "|" + time;
+        break;
     }
-    std::string month;
-    for (uint32_t day = 1; day <= 31; ++day) {
-        if (IsMonthDaySelected(day))
-            month += (month.empty() ? "" : ",") + std::to_string(day);
-    }
-    char text[160];
-    snprintf(text, sizeof(text), "%" PRIu32 "|%" PRIu32 "|%" PRIu32 "|%s|%s|%04u%02u%02u|%02u%02u%02u",
-             m_Mode, m_TimeUnits, m_TimeValue, week.c_str(), month.c_str(), static_cast<unsigned>(m_Date.Year),
-             static_cast<unsigned>(m_Date.Month), static_cast<unsigned>(m_Date.Day),
-             static_cast<unsigned>(m_Time.Hour), static_cast<unsigned>(m_Time.Minute),
-             static_cast<unsigned>(m_Time.Second));
     return CopyResult(text, buffer, capacity);
 }
 

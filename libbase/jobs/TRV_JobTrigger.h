@@ -90,8 +90,10 @@ public:
     // Days 1, 15 at 10:30", "One Time on 2024/03/05 at 10:30". 0 for an
     // unknown mode or a short buffer.
     int BuildDescription(char* buffer, uint32_t capacity) const;
-    // A text equal for two triggers exactly when their schedules are equal
-    // (mode, units, interval, days, date and time; not Id or Enabled).
+    // A text equal for two triggers exactly when their schedules are equal:
+    // the mode and the fields that mode runs by (units and interval; time;
+    // days and time; date and time), not Id, Enabled or the fields of other
+    // modes.
     int BuildSignature(char* buffer, uint32_t capacity) const;
 
     // Takes the other trigger's id and settings; the schedule state starts

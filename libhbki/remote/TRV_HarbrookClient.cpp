@@ -912,3 +912,8 @@ int TRV_HarbrookClient::DeleteAllUsers()
     return Invoke(TRV_HBK_OP_DeleteAllUsers);
 }
 
+int TRV_HarbrookClient::GetVersionInfoObj(TRV_ConfigObj** versionInfoObj)
+{
+    return Invoke(TRV_HBK_OP_GetVersionInfoObj, versionInfoObj);
+}
+

@@ -205,6 +205,7 @@ public:
     int MoveUserDown(const char* userName) override;
     int DeleteUser(const char* userName) override;
     int DeleteAllUsers() override;
+    int GetVersionInfoObj(TRV_ConfigObj** versionInfoObj) override;
 
 private:
     template <typename... A>

@@ -159,6 +159,7 @@ const tagTRV_HBK_FIELD kSetUserObj[] = {{"UserName", K::Text}, {"UserObj", K::Ob
 const tagTRV_HBK_FIELD kMoveUserUp[] = {{"UserName", K::Text}};
 const tagTRV_HBK_FIELD kMoveUserDown[] = {{"UserName", K::Text}};
 const tagTRV_HBK_FIELD kDeleteUser[] = {{"UserName", K::Text}};
+const tagTRV_HBK_FIELD kGetVersionInfoObj[] = {{"VersionInfoObj", K::OutObject}};
 
 const tagTRV_HBK_OPERATION kOperations[TRV_HBK_OP_COUNT] = {
     {"IsCommandSupported", "IsCommandSupported", kIsCommandSupported, 2},
@@ -332,6 +333,7 @@ const tagTRV_HBK_OPERATION kOperations[TRV_HBK_OP_COUNT] = {
     {"MoveUserDown", "MoveUserDown", kMoveUserDown, 1},
     {"DeleteUser", "DeleteUser", kDeleteUser, 1},
     {"DeleteAllUsers", "DeleteAllUsers", nullptr, 0},
+    {"GetVersionInfoObj", "GetVersionInfoObj", kGetVersionInfoObj, 1},
 };
 
 }  // namespace

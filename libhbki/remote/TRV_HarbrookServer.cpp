@@ -232,6 +232,7 @@ void TRV_HarbrookServer::RegisterCommands()
         {"MoveUserDown", &TRV_HarbrookServer::MoveUserDown},
         {"DeleteUser", &TRV_HarbrookServer::DeleteUser},
         {"DeleteAllUsers", &TRV_HarbrookServer::DeleteAllUsers},
+        {"GetVersionInfoObj", &TRV_HarbrookServer::GetVersionInfoObj},
     };
     for (const auto& command : commands)
         RegisterCommand(command.Name, command.Call);
@@ -1141,5 +1142,10 @@ int TRV_HarbrookServer::DeleteUser(TRV_NetServerAgent* agent, TRV_NetMessage* re
 int TRV_HarbrookServer::DeleteAllUsers(TRV_NetServerAgent* agent, TRV_NetMessage* request, TRV_NetMessage* reply)
 {
     return Serve(TRV_HBK_OP_DeleteAllUsers, agent, request, reply, &TRV_HarbrookVirtual::DeleteAllUsers);
+}
+
+int TRV_HarbrookServer::GetVersionInfoObj(TRV_NetServerAgent* agent, TRV_NetMessage* request, TRV_NetMessage* reply)
+{
+    return Serve(TRV_HBK_OP_GetVersionInfoObj, agent, request, reply, &TRV_HarbrookVirtual::GetVersionInfoObj);
 }
 

@@ -203,6 +203,7 @@ public:
     int MoveUserDown(TRV_NetServerAgent* agent, TRV_NetMessage* request, TRV_NetMessage* reply);
     int DeleteUser(TRV_NetServerAgent* agent, TRV_NetMessage* request, TRV_NetMessage* reply);
     int DeleteAllUsers(TRV_NetServerAgent* agent, TRV_NetMessage* request, TRV_NetMessage* reply);
+    int GetVersionInfoObj(TRV_NetServerAgent* agent, TRV_NetMessage* request, TRV_NetMessage* reply);
 
 private:
     void RegisterCommands();

@@ -197,6 +197,9 @@ public:
     virtual int MoveUserDown(const char* userName) = 0;
     virtual int DeleteUser(const char* userName) = 0;
     virtual int DeleteAllUsers() = 0;
+    // The server's version rows for an about box: an object of name and text
+    // fields in display order ("Host Name:", "Platform:", "Build Date:").
+    virtual int GetVersionInfoObj(TRV_ConfigObj** versionInfoObj) = 0;
 
     uint32_t GetReplyTimeout() const { return m_ReplyTimeout; }
     void SetReplyTimeout(uint32_t milliseconds) { m_ReplyTimeout = milliseconds; }

@@ -17,6 +17,7 @@
 #include "common/TRV_HbkProduct.h"
 #include "common/TRV_HbkText.h"
 #include "config/TRV_HbkConfig.h"
+#include "config/TRV_SettingsTable.h"
 #include "configobj/TRV_PasswordField.h"
 #include "configobj/TRV_Protect.h"
 #include "core/TRV_Errors.h"
@@ -338,7 +339,7 @@ namespace {
 // How a setting is stored and read: a number, a text, a path (refused when
 // too long) or a password (stored protected, sent to clients as the
 // "unchanged" marker).
-enum class SettingKind : uint8_t { Number, Text, Path, Password };
+using SettingKind = TRV_SettingKind;
 
 // What a fresh installation (InitDefConfig) makes of a setting: kept as it
 // is, its default, a value of its own, or the product's task count.
@@ -367,41 +368,40 @@ constexpr const char* (*kSetByInit)() = nullptr;
 constexpr uint32_t kConfiguration = TRV_HBK_PERMISSION_CONFIGURATION;
 constexpr uint32_t kUsers = TRV_HBK_PERMISSION_USERS;
 
-}  // namespace
-
-// One keyed setting: its key in the file (the rows are in the file's order),
-// its member, kind, default (a number, or a text function), what a fresh
-// installation does with it, and the permission a client needs for it.
-struct TRV_HbkConfigUser::Setting {
-    using U = TRV_HbkConfigUser;
-    using Member = std::variant<int32_t U::*, uint32_t U::*, uint16_t U::*, uint64_t U::*, char (U::*)[TRV_MAX_NAME],
-                                char (U::*)[TRV_MAX_PATH]>;
-    const char* Key;
-    Member Field;
-    SettingKind Kind;
-    uint64_t Number;
-    const char* (*Text)();
+// What this table's rows hold beyond the common columns: what a fresh
+// installation does with the setting, and the permission a client needs
+// for it.
+struct ConfigExtra {
     Reset OnReset;
     uint32_t Permission;
-    bool HasDefault;
+};
+
+}  // namespace
+
+// One keyed setting of the shared settings table (TRV_SettingsTable.h): its
+// key in the file (the rows are in the file's order), its member, kind and
+// default (a number, or a text function), and the extra columns above.
+struct TRV_HbkConfigUser::Setting : TRV_SettingRow<TRV_HbkConfigUser, ConfigExtra> {
+    Setting(const TRV_SettingRow<TRV_HbkConfigUser, ConfigExtra>& row) : TRV_SettingRow(row) {}
 };
 
 namespace {
 
 using Setting = TRV_HbkConfigUser::Setting;
 using U = TRV_HbkConfigUser;
+using Row = TRV_SettingRow<U, ConfigExtra>;
 
 template <typename T>
 Setting NumberSetting(const char* key, T U::*member, uint64_t value, Reset reset, uint32_t permission = 0)
 {
-    return {key, member, SettingKind::Number, value, nullptr, reset, permission, true};
+    return Row::Num(key, member, value, {reset, permission});
 }
 
 template <size_t N>
 Setting TextSettingOf(SettingKind kind, const char* key, char (U::*member)[N], const char* (*value)(), Reset reset,
                uint32_t permission)
 {
-    return {key, member, kind, 0, value, reset, permission, value != nullptr};
+    return Row::Str(kind, key, member, value, {reset, permission});
 }
 
 template <size_t N>
@@ -519,16 +519,7 @@ const TRV_HbkConfigUser::Setting* TRV_HbkConfigUser::GetSettings(size_t* count)
 
 void TRV_HbkConfigUser::ApplyDefault(const Setting& setting, uint64_t number)
 {
-    std::visit(
-        [&](auto member) {
-            auto& field = this->*member;
-            using Field = std::remove_reference_t<decltype(field)>;
-            if constexpr (std::is_array_v<Field>)
-                TRV_HbkCopyText(field, sizeof(field), setting.Text ? setting.Text() : "");
-            else
-                field = static_cast<Field>(number);
-        },
-        setting.Field);
+    TRV_Settings::ApplyDefault(this, setting, number);
 }
 
 void TRV_HbkConfigUser::SetDefaults()
@@ -1031,16 +1022,15 @@ int TRV_HbkConfigUser::Serialize(TRV_ConfigObj* object, int withPasswords) const
     const Setting* settings = GetSettings(&count);
     for (size_t i = 0; ok && i < count; ++i) {
         const Setting& setting = settings[i];
-        ok &= std::visit(
-            [&](auto member) {
-                const auto& field = this->*member;
-                if constexpr (std::is_array_v<std::remove_reference_t<decltype(field)>>) {
-                    if (setting.Kind == SettingKind::Password)
-                        return WritePassword(object, setting.Key, field, withPasswords);
+        TRV_Settings::Visit(*this, setting, [&](const auto& field) {
+            if constexpr (std::is_array_v<std::remove_reference_t<decltype(field)>>) {
+                if (setting.Kind == SettingKind::Password) {
+                    ok &= WritePassword(object, setting.Key, field, withPasswords);
+                    return;
                 }
-                return object->AddField(setting.Key, field, 1);
-            },
-            setting.Field);
+            }
+            ok &= object->AddField(setting.Key, field, 1);
+        });
     }
     if (!ok)
         return 0;
@@ -1299,23 +1289,20 @@ int TRV_HbkConfigUser::DeserializeParts(int checkPluginFiles, TRV_ConfigObj* obj
     const Setting* settings = GetSettings(&count);
     for (size_t i = 0; i < count; ++i) {
         const Setting& setting = settings[i];
-        if (setting.Permission && !(permissions & setting.Permission))
+        if (setting.More.Permission && !(permissions & setting.More.Permission))
             continue;
-        std::visit(
-            [&](auto member) {
-                auto& field = this->*member;
-                if constexpr (std::is_array_v<std::remove_reference_t<decltype(field)>>) {
-                    if (setting.Kind == SettingKind::Password)
-                        ReadPassword(object, setting.Key, field, sizeof(field));
-                    else if (setting.Kind == SettingKind::Path)
-                        ReadPath(object, setting.Key, field, sizeof(field));
-                    else
-                        ReadText(object, setting.Key, field, sizeof(field));
-                } else {
-                    ReadNumber(object, setting.Key, &field);
-                }
-            },
-            setting.Field);
+        TRV_Settings::Visit(*this, setting, [&](auto& field) {
+            if constexpr (std::is_array_v<std::remove_reference_t<decltype(field)>>) {
+                if (setting.Kind == SettingKind::Password)
+                    ReadPassword(object, setting.Key, field, sizeof(field));
+                else if (setting.Kind == SettingKind::Path)
+                    ReadPath(object, setting.Key, field, sizeof(field));
+                else
+                    ReadText(object, setting.Key, field, sizeof(field));
+            } else {
+                ReadNumber(object, setting.Key, &field);
+            }
+        });
     }
 
     TRV_ConfigObj* child = nullptr;
@@ -1475,14 +1462,14 @@ int TRV_HbkConfigUser::InitDefConfig()
     const Setting* settings = GetSettings(&count);
     for (size_t i = 0; i < count; ++i) {
         const Setting& setting = settings[i];
-        switch (setting.OnReset.How) {
+        switch (setting.More.OnReset.How) {
         case Reset::Keep:
             break;
         case Reset::Default:
             ApplyDefault(setting, setting.Number);
             break;
         case Reset::Own:
-            ApplyDefault(setting, setting.OnReset.Value);
+            ApplyDefault(setting, setting.More.OnReset.Value);
             break;
         case Reset::TaskCount:
             ApplyDefault(setting, DefaultTaskCount());

@@ -3,6 +3,7 @@
 #include <cinttypes>
 #include <cstring>
 
+#include "config/TRV_SettingsTable.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "core/TRV_Reporter.h"
 #include "settings/TRV_SizeOperation.h"
@@ -13,29 +14,10 @@
 
 namespace {
 
-constexpr const char* KEY_PROCESS_MODE = "ProcessMode";
-constexpr const char* KEY_PLUGIN_NAME = "PluginName";
-constexpr const char* KEY_ACTION_VALUE = "ActionValue";
-constexpr const char* KEY_SORTING_MODE = "SortingMode";
-constexpr const char* KEY_DSC_MODE = "DscMode";
-constexpr const char* KEY_REPORT_LEVELS = "ReportLevels";
-constexpr const char* KEY_FILES_PER_CLASS = "FilesPerClass";
-constexpr const char* KEY_SAVE_REPORT = "SaveReport";
-constexpr const char* KEY_REPORT_FORMAT = "ReportFormat";
-constexpr const char* KEY_REPORT_MODE = "ReportMode";
-constexpr const char* KEY_REPORT_FILE = "ReportFile";
-constexpr const char* KEY_REPORT_TITLE = "ReportTitle";
-constexpr const char* KEY_REPORT_LABEL = "ReportLabel";
-constexpr const char* KEY_PROCESS_USER_NAMES = "ProcessUserNames";
 constexpr const char* CLS_OPERATION_COPY = "ClsOperation";
 
-constexpr const char* DEFAULT_REPORT_TITLE = "File Classification Report";
-constexpr const char* DEFAULT_REPORT_LABEL = "File Classification";
-constexpr uint32_t DEFAULT_REPORT_LEVELS = 1000000;
-constexpr uint32_t DEFAULT_FILES_PER_CLASS = 1000000;
-
 // The process modes and their keywords; the import accepts all of them.
-const tagTRV_XML_ENUM kProcessModes[] = {
+const tagTRV_XML_ENUM kClsProcessModes[] = {
     {TRV_CLS_PROCESS_CLASSIFY, "CLASSIFY"},
     {TRV_CLS_PROCESS_LINK, "LINK"},
     {TRV_CLS_PROCESS_COPY, "COPY"},
@@ -48,40 +30,53 @@ const tagTRV_XML_ENUM kProcessModes[] = {
 
 bool IsProcessMode(uint32_t mode)
 {
-    for (const tagTRV_XML_ENUM* entry = kProcessModes; entry->Name; ++entry) {
+    for (const tagTRV_XML_ENUM* entry = kClsProcessModes; entry->Name; ++entry) {
         if (entry->Value == mode)
             return true;
     }
     return false;
 }
 
-// The report format codes a saved report can have.
-bool IsReportFormat(uint32_t format)
-{
-    return format <= 6 || format == 15 || format == 16 || format == 21;
-}
+// What a row holds beyond the common columns: whether the default options
+// (InitDefaultOptions) put it back to its default.
+struct ClsExtra {
+    bool Option;
+};
 
 }  // namespace
 
-TRV_ClsOperation::TRV_ClsOperation(TRV_HbkConfigUser* userConfig)
-    : TRV_Operation(userConfig),
-      m_ProcessMode(TRV_CLS_PROCESS_CLASSIFY),
-      m_PluginName{},
-      m_ActionValue{},
-      m_SortingMode(TRV_SORT_SPACE_DESCENDING),
-      m_DscMode(TRV_DSC_FILE_SIZE),
-      m_ReportLevels(DEFAULT_REPORT_LEVELS),
-      m_FilesPerClass(DEFAULT_FILES_PER_CLASS),
-      m_SaveReport(0),
-      m_ReportFormat(0),
-      m_ReportMode(0),
-      m_ReportFile{},
-      m_ReportTitle{},
-      m_ReportLabel{},
-      m_ProcessUserNames(0)
+// The settings in the stored form's order (before the base part). In the
+// command body the report label comes first, then the report levels and
+// files per class; the plug-in, the report, "show-users" and the action
+// are read and written on their own.
+struct TRV_ClsOperation::Table {
+    using Row = TRV_SettingRow<TRV_ClsOperation, ClsExtra>;
+    using M = TRV_ClsOperation;
+    using X = TRV_SettingXml;
+    static const char* NoText() { return ""; }
+    static constexpr ClsExtra kOption{true};
+    inline static const Row kRows[] = {
+        Row::Num("ProcessMode", &M::m_ProcessMode, TRV_CLS_PROCESS_CLASSIFY),
+        Row::Str("PluginName", &M::m_PluginName, NoText),
+        Row::Str("ActionValue", &M::m_ActionValue, NoText),
+        Row::Num("SortingMode", &M::m_SortingMode, TRV_SORT_SPACE_DESCENDING, kOption),
+        Row::Num("DscMode", &M::m_DscMode, TRV_DSC_FILE_SIZE, kOption),
+        Row::Num("ReportLevels", &M::m_ReportLevels, 1000000, kOption).InXml("report-levels", X::Number, 1),
+        Row::Num("FilesPerClass", &M::m_FilesPerClass, 1000000, kOption).InXml("files-per-class", X::Number, 1),
+        Row::Num("SaveReport", &M::m_SaveReport, 0),
+        Row::Num("ReportFormat", &M::m_ReportFormat, 0),
+        Row::Num("ReportMode", &M::m_ReportMode, 0),
+        Row::Str("ReportFile", &M::m_ReportFile, NoText),
+        Row::Str("ReportTitle", &M::m_ReportTitle, [] { return "File Classification Report"; }),
+        Row::Str("ReportLabel", &M::m_ReportLabel, [] { return "File Classification"; }, kOption)
+            .InXml("report-label", X::Text, 0),
+        Row::Num("ProcessUserNames", &M::m_ProcessUserNames, 0, kOption),
+    };
+};
+
+TRV_ClsOperation::TRV_ClsOperation(TRV_HbkConfigUser* userConfig) : TRV_Operation(userConfig)
 {
-    SetReportTitle(DEFAULT_REPORT_TITLE);
-    SetReportLabel(DEFAULT_REPORT_LABEL);
+    TRV_Settings::ApplyDefaults(this, Table::kRows);
 }
 
 TRV_ClsOperation::TRV_ClsOperation(const TRV_ClsOperation& other) : TRV_ClsOperation(other.GetUserConfig())
@@ -103,11 +98,11 @@ TRV_ClsOperation::~TRV_ClsOperation() = default;
 
 const char* TRV_ClsOperation::GetProcessModeName(uint32_t processMode)
 {
-    for (const tagTRV_XML_ENUM* entry = kProcessModes; entry->Name; ++entry) {
+    for (const tagTRV_XML_ENUM* entry = kClsProcessModes; entry->Name; ++entry) {
         if (entry->Value == processMode)
             return entry->Name;
     }
-    return kProcessModes[0].Name;
+    return kClsProcessModes[0].Name;
 }
 
 int TRV_ClsOperation::SetPluginName(const char* pluginName)
@@ -137,12 +132,10 @@ int TRV_ClsOperation::SetReportLabel(const char* reportLabel)
 
 int TRV_ClsOperation::InitDefaultOptions()
 {
-    m_SortingMode = TRV_SORT_SPACE_DESCENDING;
-    m_DscMode = TRV_DSC_FILE_SIZE;
-    m_ReportLevels = DEFAULT_REPORT_LEVELS;
-    m_FilesPerClass = DEFAULT_FILES_PER_CLASS;
-    SetReportLabel(DEFAULT_REPORT_LABEL);
-    m_ProcessUserNames = 0;
+    for (const Table::Row& row : Table::kRows) {
+        if (row.More.Option)
+            TRV_Settings::ApplyDefault(this, row, row.Number);
+    }
     GetProcessOptions()->SetStreamCount(2);
     GetProcessOptions()->SetDirScanThreads(2);
     GetExcludeDirs()->Clear();
@@ -156,37 +149,14 @@ int TRV_ClsOperation::Serialize(TRV_ConfigObj* object) const
     if (!object)
         return 0;
     object->Clear();
-    if (!object->AddField(KEY_PROCESS_MODE, m_ProcessMode, 0) || !object->AddField(KEY_PLUGIN_NAME, m_PluginName, 0) ||
-        !object->AddField(KEY_ACTION_VALUE, m_ActionValue, 0) ||
-        !object->AddField(KEY_SORTING_MODE, m_SortingMode, 0) || !object->AddField(KEY_DSC_MODE, m_DscMode, 0) ||
-        !object->AddField(KEY_REPORT_LEVELS, m_ReportLevels, 0) ||
-        !object->AddField(KEY_FILES_PER_CLASS, m_FilesPerClass, 0) ||
-        !object->AddField(KEY_SAVE_REPORT, m_SaveReport, 0) ||
-        !object->AddField(KEY_REPORT_FORMAT, m_ReportFormat, 0) ||
-        !object->AddField(KEY_REPORT_MODE, m_ReportMode, 0) || !object->AddField(KEY_REPORT_FILE, m_ReportFile, 0) ||
-        !object->AddField(KEY_REPORT_TITLE, m_ReportTitle, 0) ||
-        !object->AddField(KEY_REPORT_LABEL, m_ReportLabel, 0) ||
-        !object->AddField(KEY_PROCESS_USER_NAMES, m_ProcessUserNames, 0))
+    if (!TRV_Settings::Write(*this, Table::kRows, object, 0))
         return 0;
     return TRV_Operation::Serialize(object);
 }
 
 int TRV_ClsOperation::Read(TRV_ConfigObj* object)
 {
-    object->GetField(KEY_PROCESS_MODE, &m_ProcessMode);
-    object->GetField(KEY_PLUGIN_NAME, m_PluginName, sizeof(m_PluginName));
-    object->GetField(KEY_ACTION_VALUE, m_ActionValue, sizeof(m_ActionValue));
-    object->GetField(KEY_SORTING_MODE, &m_SortingMode);
-    object->GetField(KEY_DSC_MODE, &m_DscMode);
-    object->GetField(KEY_REPORT_LEVELS, &m_ReportLevels);
-    object->GetField(KEY_FILES_PER_CLASS, &m_FilesPerClass);
-    object->GetField(KEY_SAVE_REPORT, &m_SaveReport);
-    object->GetField(KEY_REPORT_FORMAT, &m_ReportFormat);
-    object->GetField(KEY_REPORT_MODE, &m_ReportMode);
-    object->GetField(KEY_REPORT_FILE, m_ReportFile, sizeof(m_ReportFile));
-    object->GetField(KEY_REPORT_TITLE, m_ReportTitle, sizeof(m_ReportTitle));
-    object->GetField(KEY_REPORT_LABEL, m_ReportLabel, sizeof(m_ReportLabel));
-    object->GetField(KEY_PROCESS_USER_NAMES, &m_ProcessUserNames);
+    TRV_Settings::Read(this, Table::kRows, object);
     if (!IsProcessMode(m_ProcessMode)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsOperation::Deserialize: Invalid process mode - %" PRIu32, m_ProcessMode);
         return 0;
@@ -248,12 +218,9 @@ int TRV_ClsOperation::ReadXml(TRV_XmlElement* element)
     }
     if (!importer.GetStringValue(element, "PLUGIN", nullptr, m_PluginName, sizeof(m_PluginName)))
         return TRV_Operation::InvalidElement("TRV_ClsOperation", "PLUGIN");
-    if (!importer.GetStringValue(element, "REPORT-LABEL", DEFAULT_REPORT_LABEL, m_ReportLabel, sizeof(m_ReportLabel)))
-        return TRV_Operation::InvalidElement("TRV_ClsOperation", "REPORT-LABEL");
-    if (!importer.GetNumValue(element, "REPORT-LEVELS", DEFAULT_REPORT_LEVELS, &m_ReportLevels))
-        return TRV_Operation::InvalidElement("TRV_ClsOperation", "REPORT-LEVELS");
-    if (!importer.GetNumValue(element, "FILES-PER-CLASS", DEFAULT_FILES_PER_CLASS, &m_FilesPerClass))
-        return TRV_Operation::InvalidElement("TRV_ClsOperation", "FILES-PER-CLASS");
+    const char* failed = nullptr;
+    if (!TRV_Settings::ImportXml(this, Table::kRows, element, &failed))
+        return TRV_Operation::InvalidElement("TRV_ClsOperation", failed);
     if (!importer.GetBoolValue(element, "SHOW-USERS", 0, &m_ProcessUserNames))
         return TRV_Operation::InvalidElement("TRV_ClsOperation", "SHOW-USERS");
     int32_t found = 0;
@@ -271,7 +238,7 @@ int TRV_ClsOperation::ReadXml(TRV_XmlElement* element)
         m_ProcessMode = TRV_CLS_PROCESS_CLASSIFY;
         m_ActionValue[0] = '\0';
     } else {
-        if (!importer.GetEnumProperty(action, "TYPE", kProcessModes, m_ProcessMode, &m_ProcessMode, 1)) {
+        if (!importer.GetEnumProperty(action, "TYPE", kClsProcessModes, m_ProcessMode, &m_ProcessMode, 1)) {
             TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsOperation::ImportXml: Invalid classification action type - %s",
                        action->GetProperties()->GetField("TYPE") ? action->GetProperties()->GetField("TYPE") : "");
             return 0;
@@ -299,9 +266,7 @@ int TRV_ClsOperation::ExportXml(TRV_XmlExporter* exporter) const
 {
     if (!exporter)
         return 0;
-    if (!exporter->AddElement(1, "plugin", m_PluginName) || !exporter->AddElement(1, "report-label", m_ReportLabel) ||
-        !exporter->AddString(1, "<report-levels>%" PRIu32 "</report-levels>", m_ReportLevels) ||
-        !exporter->AddString(1, "<files-per-class>%" PRIu32 "</files-per-class>", m_FilesPerClass))
+    if (!exporter->AddElement(1, "plugin", m_PluginName) || !TRV_Settings::ExportXml(*this, Table::kRows, exporter, 1))
         return 0;
     if (m_SaveReport && !exporter->AddReportData(1, m_ReportFormat, m_ReportMode, m_ReportFile, m_ReportTitle))
         return 0;

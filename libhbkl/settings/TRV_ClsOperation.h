@@ -6,10 +6,8 @@
 // owned by whoever made it, read by the classification engine from its own
 // copy.
 //
-// Stored form: "ProcessMode", "PluginName", "ActionValue", "SortingMode",
-// "DscMode", "ReportLevels", "FilesPerClass", "SaveReport", "ReportFormat",
-// "ReportMode", "ReportFile", "ReportTitle", "ReportLabel",
-// "ProcessUserNames", then the base part (TRV_Operation).
+// Stored form: the rows of its settings table in the .cpp file, then the
+// base part (TRV_Operation).
 //
 // Command XML body:
 //   <plugin>Default File Classification Plugin</plugin>   (required)
@@ -121,6 +119,9 @@ public:
     void SetProcessUserNames(int32_t processUserNames) { m_ProcessUserNames = processUserNames; }
 
 private:
+    // The settings table (TRV_SettingsTable.h), in the .cpp file.
+    struct Table;
+
     int Read(TRV_ConfigObj* object);
     int ReadXml(TRV_XmlElement* element);
 

@@ -27,21 +27,6 @@ constexpr const char* CMP_OPERATION_COPY = "CmpOperation";
 constexpr uint32_t DEFAULT_MAX_CHANGE_COUNT = 1000;
 constexpr const char* DEFAULT_REPORT_TITLE = "Compare Directories Report";
 
-// A required directory element: present, not empty, and fitting.
-int ReadDirectory(TRV_XmlElement* element, const char* name, const char* missing, char* buffer, uint32_t capacity)
-{
-    // Required; an empty one (no directory chosen yet, as new settings
-    // write it) reads back as no directory: the run refuses it.
-    TRV_XmlElement* child = nullptr;
-    if (!element->GetElement(name, &child)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "%s", missing);
-        return 0;
-    }
-    if (!TRV_StrnCpy(buffer, child->GetValue(), capacity))
-        return TRV_Operation::InvalidElement("TRV_CmpOperation", name);
-    return 1;
-}
-
 }  // namespace
 
 TRV_CmpOperation::TRV_CmpOperation(TRV_HbkConfigUser* userConfig)
@@ -179,9 +164,11 @@ int TRV_CmpOperation::SetContent(const TRV_CmpOperation* other)
 int TRV_CmpOperation::ReadXml(TRV_XmlElement* element)
 {
     TRV_XmlImporter importer;
-    if (!ReadDirectory(element, "SOURCE", "Source directory is missing", m_SourceDirectory,
-                       sizeof(m_SourceDirectory)) ||
-        !ReadDirectory(element, "DEST", "Destination directory is missing", m_DestDirectory, sizeof(m_DestDirectory)))
+    const char* owner = "TRV_CmpOperation";
+    if (!ReadRequiredDirectory(owner, element, "SOURCE", "Source directory is missing", m_SourceDirectory,
+                               sizeof(m_SourceDirectory)) ||
+        !ReadRequiredDirectory(owner, element, "DEST", "Destination directory is missing", m_DestDirectory,
+                               sizeof(m_DestDirectory)))
         return 0;
     if (!importer.GetBoolValue(element, "RECURSIVE", 1, &m_Recursive))
         return TRV_Operation::InvalidElement("TRV_CmpOperation", "RECURSIVE");

@@ -3,6 +3,7 @@
 #include <cinttypes>
 #include <cstring>
 
+#include "config/TRV_SettingsTable.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "configobj/TRV_Field.h"
 #include "configobj/TRV_FieldList.h"
@@ -15,32 +16,10 @@
 
 namespace {
 
-constexpr const char* KEY_COPY_MODE = "CopyMode";
-constexpr const char* KEY_BUFFER_SIZE = "BufferSize";
-constexpr const char* KEY_BUFFER_ALIGNMENT = "BufferAlignment";
-constexpr const char* KEY_VERIFY_MODE = "VerifyMode";
-constexpr const char* KEY_RETRY_COUNT = "RetryCount";
-constexpr const char* KEY_RETRY_DELAY = "RetryDelay";
-constexpr const char* KEY_EXECUTE_PRE_COPY_COMMAND = "ExecutePreCopyCommand";
-constexpr const char* KEY_PRE_COPY_COMMAND = "PreCopyCommand";
-constexpr const char* KEY_EXECUTE_POST_COPY_COMMAND = "ExecutePostCopyCommand";
-constexpr const char* KEY_POST_COPY_COMMAND = "PostCopyCommand";
-constexpr const char* KEY_STOP_AFTER = "StopAfter";
-constexpr const char* KEY_STOP_AFTER_TIME_VALUE = "StopAfterTimeValue";
-constexpr const char* KEY_STOP_AFTER_TIME_UNITS = "StopAfterTimeUnits";
-constexpr const char* KEY_DEST_DIRECTORY = "DestDirectory";
 constexpr const char* CHILD_DEST_DIR_LIST = "DestDirList";
 constexpr const char* COPY_OPERATION_COPY = "CopyOperation";
 
-const tagTRV_OPERATION_LOG_KEYS kTaskLogKeys = {"SaveTaskLog", "TaskLogDirectory", "TaskLog"};
-const tagTRV_OPERATION_LOG_KEYS kCopyLogKeys = {"SaveCopyLog", "CopyLogDirectory", "CopyLog"};
-const tagTRV_OPERATION_LOG_KEYS kErrorLogKeys = {"SaveErrorLog", "ErrorLogDirectory", "ErrorLog"};
-const tagTRV_EMAIL_NOTIFICATION_KEYS kErrorNotificationKeys = {"SendErrorNotifications", "ErrorNotificationsAddress",
-                                                               "ErrorNotifications"};
-const tagTRV_EMAIL_NOTIFICATION_KEYS kStatusNotificationKeys = {
-    "SendStatusNotifications", "StatusNotificationsAddress", "StatusNotifications"};
-
-constexpr uint32_t DEFAULT_STOP_AFTER_TIME_VALUE = 2;
+constexpr uint32_t kCopyStopAfterValue = 2;
 // Signature types 0 SHA-256 ... 7 SHA-512.
 constexpr uint32_t MAX_VERIFY_MODE = 7;
 
@@ -70,22 +49,54 @@ int CheckModes(const char* caller, uint32_t copyMode, uint32_t verifyMode, uint3
 
 }  // namespace
 
-TRV_CopyOperation::TRV_CopyOperation(TRV_HbkConfigUser* userConfig)
-    : TRV_Operation(userConfig),
-      m_CopyMode(TRV_COPY_MODE_ACTIVE),
-      m_VerifyMode(0),
-      m_RetryCount(0),
-      m_RetryDelay(0),
-      m_BufferSize(TRV_COPY_BUFFER_SIZE_MIN),
-      m_BufferAlignment(TRV_COPY_BUFFER_ALIGNMENT_DEFAULT),
-      m_StopAfter(0),
-      m_StopAfterTimeValue(DEFAULT_STOP_AFTER_TIME_VALUE),
-      m_StopAfterTimeUnits(TRV_COPY_STOP_HOURS),
-      m_ExecutePreCopyCommand(0),
-      m_PreCopyCommand{},
-      m_ExecutePostCopyCommand(0),
-      m_PostCopyCommand{}
+// The settings in the stored form's order (after the base part); the logs
+// and the e-mail notifications are parts with keys of their own. The plain
+// elements of the command body follow their XML order.
+struct TRV_CopyOperation::Table {
+    using Row = TRV_SettingRow<TRV_CopyOperation>;
+    using M = TRV_CopyOperation;
+    using X = TRV_SettingXml;
+    static const char* NoText() { return ""; }
+    inline static const tagTRV_OPERATION_LOG_KEYS kTaskLog = {"SaveTaskLog", "TaskLogDirectory", "TaskLog"};
+    inline static const tagTRV_OPERATION_LOG_KEYS kCopyLog = {"SaveCopyLog", "CopyLogDirectory", "CopyLog"};
+    inline static const tagTRV_OPERATION_LOG_KEYS kErrorLog = {"SaveErrorLog", "ErrorLogDirectory", "ErrorLog"};
+    inline static const tagTRV_EMAIL_NOTIFICATION_KEYS kErrorMail = {"SendErrorNotifications",
+                                                                     "ErrorNotificationsAddress", "ErrorNotifications"};
+    inline static const tagTRV_EMAIL_NOTIFICATION_KEYS kStatusMail = {
+        "SendStatusNotifications", "StatusNotificationsAddress", "StatusNotifications"};
+    inline static const Row kRows[] = {
+        Row::Num("CopyMode", &M::m_CopyMode, TRV_COPY_MODE_ACTIVE).InXml("cmode", X::Number, 0),
+        Row::Num("BufferSize", &M::m_BufferSize, TRV_COPY_BUFFER_SIZE_MIN).InXml("bsize", X::Number, 4),
+        Row::Num("BufferAlignment", &M::m_BufferAlignment, TRV_COPY_BUFFER_ALIGNMENT_DEFAULT)
+            .InXml("balign", X::Number, 5),
+        Row::Num("VerifyMode", &M::m_VerifyMode, 0).InXml("vmode", X::Number, 3),
+        Row::Num("RetryCount", &M::m_RetryCount, 0).InXml("rcount", X::Number, 1),
+        Row::Num("RetryDelay", &M::m_RetryDelay, 0).InXml("rdelay", X::Number, 2),
+        Row::Num("ExecutePreCopyCommand", &M::m_ExecutePreCopyCommand, 0),
+        Row::Str("PreCopyCommand", &M::m_PreCopyCommand, NoText),
+        Row::Num("ExecutePostCopyCommand", &M::m_ExecutePostCopyCommand, 0),
+        Row::Str("PostCopyCommand", &M::m_PostCopyCommand, NoText),
+        Row::Part("TaskLog", [](const M& s, TRV_ConfigObj* o) { return s.m_TaskLog.Serialize(o, kTaskLog); },
+                  [](M* s, TRV_ConfigObj* o) { return s->m_TaskLog.Deserialize(o, kTaskLog); }),
+        Row::Part("CopyLog", [](const M& s, TRV_ConfigObj* o) { return s.m_CopyLog.Serialize(o, kCopyLog); },
+                  [](M* s, TRV_ConfigObj* o) { return s->m_CopyLog.Deserialize(o, kCopyLog); }),
+        Row::Part("ErrorLog", [](const M& s, TRV_ConfigObj* o) { return s.m_ErrorLog.Serialize(o, kErrorLog); },
+                  [](M* s, TRV_ConfigObj* o) { return s->m_ErrorLog.Deserialize(o, kErrorLog); }),
+        Row::Num("StopAfter", &M::m_StopAfter, 0),
+        Row::Num("StopAfterTimeValue", &M::m_StopAfterTimeValue, kCopyStopAfterValue),
+        Row::Num("StopAfterTimeUnits", &M::m_StopAfterTimeUnits, TRV_COPY_STOP_HOURS),
+        Row::Part("ErrorNotifications",
+                  [](const M& s, TRV_ConfigObj* o) { return s.m_ErrorNotifications.Serialize(o, kErrorMail); },
+                  [](M* s, TRV_ConfigObj* o) { return s->m_ErrorNotifications.Deserialize(o, kErrorMail); }),
+        Row::Part("StatusNotifications",
+                  [](const M& s, TRV_ConfigObj* o) { return s.m_StatusNotifications.Serialize(o, kStatusMail); },
+                  [](M* s, TRV_ConfigObj* o) { return s->m_StatusNotifications.Deserialize(o, kStatusMail); }),
+    };
+};
+
+TRV_CopyOperation::TRV_CopyOperation(TRV_HbkConfigUser* userConfig) : TRV_Operation(userConfig)
 {
+    TRV_Settings::ApplyDefaults(this, Table::kRows);
     if (IsObjectValid())
         SetObjectValid(m_DestDirList.IsObjectValid());
 }
@@ -172,20 +183,7 @@ int TRV_CopyOperation::Serialize(TRV_ConfigObj* object) const
     object->Clear();
     if (!TRV_Operation::Serialize(object))
         return 0;
-    if (!object->AddField(KEY_COPY_MODE, m_CopyMode, 0) || !object->AddField(KEY_BUFFER_SIZE, m_BufferSize, 0) ||
-        !object->AddField(KEY_BUFFER_ALIGNMENT, m_BufferAlignment, 0) ||
-        !object->AddField(KEY_VERIFY_MODE, m_VerifyMode, 0) || !object->AddField(KEY_RETRY_COUNT, m_RetryCount, 0) ||
-        !object->AddField(KEY_RETRY_DELAY, m_RetryDelay, 0) ||
-        !object->AddField(KEY_EXECUTE_PRE_COPY_COMMAND, m_ExecutePreCopyCommand, 0) ||
-        !object->AddField(KEY_PRE_COPY_COMMAND, m_PreCopyCommand, 0) ||
-        !object->AddField(KEY_EXECUTE_POST_COPY_COMMAND, m_ExecutePostCopyCommand, 0) ||
-        !object->AddField(KEY_POST_COPY_COMMAND, m_PostCopyCommand, 0) ||
-        !m_TaskLog.Serialize(object, kTaskLogKeys) || !m_CopyLog.Serialize(object, kCopyLogKeys) ||
-        !m_ErrorLog.Serialize(object, kErrorLogKeys) || !object->AddField(KEY_STOP_AFTER, m_StopAfter, 0) ||
-        !object->AddField(KEY_STOP_AFTER_TIME_VALUE, m_StopAfterTimeValue, 0) ||
-        !object->AddField(KEY_STOP_AFTER_TIME_UNITS, m_StopAfterTimeUnits, 0) ||
-        !m_ErrorNotifications.Serialize(object, kErrorNotificationKeys) ||
-        !m_StatusNotifications.Serialize(object, kStatusNotificationKeys))
+    if (!TRV_Settings::Write(*this, Table::kRows, object, 0))
         return 0;
     TRV_ConfigObj* destinations = object->AddConfigObj(CHILD_DEST_DIR_LIST);
     if (!destinations) {
@@ -208,24 +206,7 @@ int TRV_CopyOperation::Read(TRV_ConfigObj* object)
     m_DestDirList.Clear();
     if (!ReadBase(object))
         return 0;
-    object->GetField(KEY_COPY_MODE, &m_CopyMode);
-    object->GetField(KEY_BUFFER_SIZE, &m_BufferSize);
-    object->GetField(KEY_BUFFER_ALIGNMENT, &m_BufferAlignment);
-    object->GetField(KEY_VERIFY_MODE, &m_VerifyMode);
-    object->GetField(KEY_RETRY_COUNT, &m_RetryCount);
-    object->GetField(KEY_RETRY_DELAY, &m_RetryDelay);
-    object->GetField(KEY_EXECUTE_PRE_COPY_COMMAND, &m_ExecutePreCopyCommand);
-    object->GetField(KEY_PRE_COPY_COMMAND, m_PreCopyCommand, sizeof(m_PreCopyCommand));
-    object->GetField(KEY_EXECUTE_POST_COPY_COMMAND, &m_ExecutePostCopyCommand);
-    object->GetField(KEY_POST_COPY_COMMAND, m_PostCopyCommand, sizeof(m_PostCopyCommand));
-    if (!m_TaskLog.Deserialize(object, kTaskLogKeys) || !m_CopyLog.Deserialize(object, kCopyLogKeys) ||
-        !m_ErrorLog.Deserialize(object, kErrorLogKeys))
-        return 0;
-    object->GetField(KEY_STOP_AFTER, &m_StopAfter);
-    object->GetField(KEY_STOP_AFTER_TIME_VALUE, &m_StopAfterTimeValue);
-    object->GetField(KEY_STOP_AFTER_TIME_UNITS, &m_StopAfterTimeUnits);
-    if (!m_ErrorNotifications.Deserialize(object, kErrorNotificationKeys) ||
-        !m_StatusNotifications.Deserialize(object, kStatusNotificationKeys))
+    if (!TRV_Settings::Read(this, Table::kRows, object))
         return 0;
     if (!CheckModes("Deserialize", m_CopyMode, m_VerifyMode, m_StopAfterTimeUnits))
         return 0;
@@ -239,7 +220,7 @@ int TRV_CopyOperation::Read(TRV_ConfigObj* object)
         return 1;
     }
     char destination[TRV_MAX_PATH] = {};
-    if (object->GetField(KEY_DEST_DIRECTORY, destination, sizeof(destination)) && destination[0])
+    if (object->GetField("DestDirectory", destination, sizeof(destination)) && destination[0])
         return AppendDestination(destination, "Deserialize");
     return 1;
 }
@@ -314,18 +295,9 @@ int TRV_CopyOperation::ReadXml(uint32_t commandType, TRV_XmlElement* element)
             return 0;
     }
 
-    if (!importer.GetNumValue(element, "CMODE", 0u, &m_CopyMode))
-        return TRV_Operation::InvalidElement("TRV_CopyOperation", "CMODE");
-    if (!importer.GetNumValue(element, "RCOUNT", 0u, &m_RetryCount))
-        return TRV_Operation::InvalidElement("TRV_CopyOperation", "RCOUNT");
-    if (!importer.GetNumValue(element, "RDELAY", 0u, &m_RetryDelay))
-        return TRV_Operation::InvalidElement("TRV_CopyOperation", "RDELAY");
-    if (!importer.GetNumValue(element, "VMODE", 0u, &m_VerifyMode))
-        return TRV_Operation::InvalidElement("TRV_CopyOperation", "VMODE");
-    if (!importer.GetNumValue(element, "BSIZE", TRV_COPY_BUFFER_SIZE_MIN, &m_BufferSize))
-        return TRV_Operation::InvalidElement("TRV_CopyOperation", "BSIZE");
-    if (!importer.GetNumValue(element, "BALIGN", TRV_COPY_BUFFER_ALIGNMENT_DEFAULT, &m_BufferAlignment))
-        return TRV_Operation::InvalidElement("TRV_CopyOperation", "BALIGN");
+    const char* failed = nullptr;
+    if (!TRV_Settings::ImportXml(this, Table::kRows, element, &failed))
+        return TRV_Operation::InvalidElement("TRV_CopyOperation", failed);
     if (m_BufferSize < TRV_COPY_BUFFER_SIZE_MIN)
         m_BufferSize = TRV_COPY_BUFFER_SIZE_MIN;
     if (m_BufferSize > TRV_COPY_BUFFER_SIZE_MAX)
@@ -335,7 +307,7 @@ int TRV_CopyOperation::ReadXml(uint32_t commandType, TRV_XmlElement* element)
 
     TRV_XmlElement* stopAfter = nullptr;
     m_StopAfter = 0;
-    m_StopAfterTimeValue = DEFAULT_STOP_AFTER_TIME_VALUE;
+    m_StopAfterTimeValue = kCopyStopAfterValue;
     m_StopAfterTimeUnits = TRV_COPY_STOP_HOURS;
     if (element->GetElement("STOP-AFTER", &stopAfter)) {
         // An element without text leaves the limit off.
@@ -344,7 +316,7 @@ int TRV_CopyOperation::ReadXml(uint32_t commandType, TRV_XmlElement* element)
         if (TRV_GetToken1(stopAfter->GetValue(), &position, word, sizeof(word)) &&
             !importer.GetBoolValue(element, "STOP-AFTER", 0, &m_StopAfter))
             return TRV_Operation::InvalidElement("TRV_CopyOperation", "STOP-AFTER");
-        if (!importer.GetNumProperty(stopAfter, "VALUE", DEFAULT_STOP_AFTER_TIME_VALUE, &m_StopAfterTimeValue) ||
+        if (!importer.GetNumProperty(stopAfter, "VALUE", kCopyStopAfterValue, &m_StopAfterTimeValue) ||
             !importer.GetNumProperty(stopAfter, "UNITS", TRV_COPY_STOP_HOURS, &m_StopAfterTimeUnits))
             return TRV_Operation::InvalidElement("TRV_CopyOperation", "STOP-AFTER");
     }
@@ -391,13 +363,7 @@ int TRV_CopyOperation::ExportXml(TRV_XmlExporter* exporter) const
         if (!exporter->AddElement(2, "dir", node->m_Name ? node->m_Name : ""))
             return 0;
     }
-    if (!exporter->AddEndElement(1, "dest-dirs") ||
-        !exporter->AddString(1, "<cmode>%" PRIu32 "</cmode>", m_CopyMode) ||
-        !exporter->AddString(1, "<rcount>%" PRIu32 "</rcount>", m_RetryCount) ||
-        !exporter->AddString(1, "<rdelay>%" PRIu32 "</rdelay>", m_RetryDelay) ||
-        !exporter->AddString(1, "<vmode>%" PRIu32 "</vmode>", m_VerifyMode) ||
-        !exporter->AddString(1, "<bsize>%" PRIu32 "</bsize>", m_BufferSize) ||
-        !exporter->AddString(1, "<balign>%" PRIu32 "</balign>", m_BufferAlignment))
+    if (!exporter->AddEndElement(1, "dest-dirs") || !TRV_Settings::ExportXml(*this, Table::kRows, exporter, 1))
         return 0;
     if (m_ExecutePreCopyCommand && m_PreCopyCommand[0] &&
         !exporter->AddElement(1, "pre-copy-command", m_PreCopyCommand))

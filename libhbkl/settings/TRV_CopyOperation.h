@@ -12,16 +12,9 @@
 // Destinations are paths compared byte for byte ("/data" and "/Data" are
 // two destinations).
 //
-// Stored form: the base part (TRV_Operation), then "CopyMode",
-// "BufferSize", "BufferAlignment", "VerifyMode", "RetryCount", "RetryDelay",
-// "ExecutePreCopyCommand", "PreCopyCommand", "ExecutePostCopyCommand",
-// "PostCopyCommand", "SaveTaskLog", "TaskLogDirectory", the log block
-// "TaskLog", "SaveCopyLog", "CopyLogDirectory", "CopyLog", "SaveErrorLog",
-// "ErrorLogDirectory", "ErrorLog", "StopAfter", "StopAfterTimeValue",
-// "StopAfterTimeUnits", "SendErrorNotifications",
-// "ErrorNotificationsAddress", the e-mail block "ErrorNotifications",
-// "SendStatusNotifications", "StatusNotificationsAddress",
-// "StatusNotifications", and last a child "DestDirList" with one field of
+// Stored form: the base part (TRV_Operation), then the rows of its settings
+// table in the .cpp file (the logs and e-mail notifications with keys of
+// their own), and last a child "DestDirList" with one field of
 // value 0 per destination, named by its path. Older files with a single
 // "DestDirectory" text are read too.
 //
@@ -202,6 +195,9 @@ public:
     const TRV_EmailOptions* GetStatusNotificationsOptions() const { return m_StatusNotifications.GetOptions(); }
 
 private:
+    // The settings table (TRV_SettingsTable.h), in the .cpp file.
+    struct Table;
+
     int Read(TRV_ConfigObj* object);
     int ReadXml(uint32_t commandType, TRV_XmlElement* element);
     int AppendDestination(const char* path, const char* caller);

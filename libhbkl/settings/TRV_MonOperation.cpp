@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "config/TRV_SettingsTable.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "core/TRV_Reporter.h"
 #include "rules/TRV_SearchRuleFactory.h"
@@ -14,36 +15,10 @@
 
 namespace {
 
-constexpr const char* KEY_RECURSIVE = "Recursive";
-constexpr const char* KEY_FLAGS = "Flags";
-constexpr const char* KEY_AUTO_START = "AutoStart";
-constexpr const char* KEY_MAX_CHANGE = "MaxChange";
-constexpr const char* KEY_REPORT_TITLE = "ReportTitle";
-constexpr const char* KEY_ENABLE_ACTIONS = "EnableActions";
-constexpr const char* KEY_ACTION_CHANGE_COUNT = "ActionChangeCount";
-constexpr const char* KEY_TRIGGER_CHANGE_RATE = "TriggerChangeRate";
-constexpr const char* KEY_TRIGGER_CHANGE_RATE_VALUE = "TriggerChangeRateValue";
-constexpr const char* KEY_TRIGGER_CHANGE_RATE_UNITS = "TriggerChangeRateUnits";
-constexpr const char* KEY_TRIGGER_TIMEOUT = "TriggerTimeout";
-constexpr const char* KEY_TRIGGER_TIMEOUT_VALUE = "TriggerTimeoutValue";
-constexpr const char* KEY_TRIGGER_TIMEOUT_UNITS = "TriggerTimeoutUnits";
-constexpr const char* KEY_SAVE_REPORT = "SaveReport";
-constexpr const char* KEY_REPORT_TYPE = "ReportType";
-constexpr const char* KEY_REPORT_FILE = "ReportFile";
-constexpr const char* KEY_EXECUTE_USER_COMMAND = "ExecuteUserCommand";
-constexpr const char* KEY_USER_COMMAND_NAME = "UserCommandName";
-constexpr const char* KEY_EXECUTE_CUSTOM_COMMAND = "ExecuteCustomCommand";
-constexpr const char* KEY_CUSTOM_COMMAND_NAME = "CustomCommandName";
-constexpr const char* KEY_SEND_NOTIFICATION = "SendNotification";
-constexpr const char* KEY_EMAIL_ADDRESS = "EmailAddress";
-constexpr const char* KEY_EMAIL_SUBJECT = "EmailSubject";
-constexpr const char* KEY_EMAIL_FORMAT = "EmailFormat";
 constexpr const char* MONITOR_OPERATION_COPY = "MonitorOperation";
 
-constexpr const char* DEFAULT_REPORT_TITLE = "Disk Change Monitoring Report";
-constexpr const char* DEFAULT_EMAIL_SUBJECT = "Harbrook Disk Monitor Notification";
-constexpr uint32_t DEFAULT_MAX_CHANGE = 10000;
-constexpr tagTRV_MON_TRIGGER_OPTIONS DEFAULT_TRIGGERS = {1000, 0, 1000, TRV_MON_RATE_PER_MINUTE,
+constexpr const char* kMonitorEmailSubject = "Harbrook Disk Monitor Notification";
+constexpr tagTRV_MON_TRIGGER_OPTIONS kMonitorTriggers = {1000, 0, 1000, TRV_MON_RATE_PER_MINUTE,
                                                          0,    24, TRV_MON_TIME_HOURS};
 
 struct DetectFlag {
@@ -57,12 +32,6 @@ constexpr DetectFlag kDetectFlags[] = {
     {TRV_MON_CHANGE_SIZE, "SIZE"},       {TRV_MON_CHANGE_LAST_WRITE, "MTIME"},  {TRV_MON_CHANGE_LAST_ACCESS, "ATIME"},
     {TRV_MON_CHANGE_CREATION, "CTIME"},  {TRV_MON_CHANGE_SECURITY, "SECURITY"},
 };
-
-// The report format codes a saved or e-mailed report can have.
-bool IsReportFormat(uint32_t format)
-{
-    return format <= 6 || format == 15 || format == 16 || format == 21;
-}
 
 // "ReportType" of the action that writes rows into the user's own table
 // (named by "ReportFile"): a report type, no format of a report file or
@@ -86,20 +55,15 @@ int CheckValues(const char* caller, uint32_t flags, const tagTRV_MON_TRIGGER_OPT
                    triggers.TimeoutUnits);
         return 0;
     }
-    if (!IsReportFormat(reportType) && reportType != kUserTableReport) {
+    if (!TRV_Operation::IsReportFormat(reportType) && reportType != kUserTableReport) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_MonOperation::%s: Invalid report type - %" PRIu32, caller, reportType);
         return 0;
     }
-    if (!IsReportFormat(emailFormat)) {
+    if (!TRV_Operation::IsReportFormat(emailFormat)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_MonOperation::%s: Invalid e-mail format - %" PRIu32, caller, emailFormat);
         return 0;
     }
     return 1;
-}
-
-const char* YesNo(int32_t flag)
-{
-    return flag ? "yes" : "no";
 }
 
 // A required text child of "ACTIONS": present and not empty.
@@ -117,31 +81,61 @@ int ReadRequiredText(const TRV_XmlElement* actions, const char* name, char* buff
     return 1;
 }
 
+using TriggerRow = TRV_SettingRow<tagTRV_MON_TRIGGER_OPTIONS>;
+using Trig = tagTRV_MON_TRIGGER_OPTIONS;
+
+// The triggers, stored between "EnableActions" and "SaveReport".
+const TriggerRow kTriggerRows[] = {
+    TriggerRow::Num("ActionChangeCount", &Trig::ActionChangeCount, kMonitorTriggers.ActionChangeCount),
+    TriggerRow::Num("TriggerChangeRate", &Trig::TriggerChangeRate, kMonitorTriggers.TriggerChangeRate),
+    TriggerRow::Num("TriggerChangeRateValue", &Trig::ChangeRateValue, kMonitorTriggers.ChangeRateValue),
+    TriggerRow::Num("TriggerChangeRateUnits", &Trig::ChangeRateUnits, kMonitorTriggers.ChangeRateUnits),
+    TriggerRow::Num("TriggerTimeout", &Trig::TriggerTimeout, kMonitorTriggers.TriggerTimeout),
+    TriggerRow::Num("TriggerTimeoutValue", &Trig::TimeoutValue, kMonitorTriggers.TimeoutValue),
+    TriggerRow::Num("TriggerTimeoutUnits", &Trig::TimeoutUnits, kMonitorTriggers.TimeoutUnits),
+};
+
 }  // namespace
 
-TRV_MonOperation::TRV_MonOperation(TRV_HbkConfigUser* userConfig)
-    : TRV_Operation(userConfig),
-      m_AutoStart(0),
-      m_Recursive(1),
-      m_MaxChange(DEFAULT_MAX_CHANGE),
-      m_Flags(TRV_MON_CHANGE_ALL),
-      m_ReportTitle{},
-      m_EnableActions(0),
-      m_Triggers(DEFAULT_TRIGGERS),
-      m_SaveReport(0),
-      m_ReportType(0),
-      m_ReportFile{},
-      m_ExecuteUserCommand(0),
-      m_UserCommandName{},
-      m_ExecuteCustomCommand(0),
-      m_CustomCommandName{},
-      m_SendNotification(0),
-      m_EmailAddress{},
-      m_EmailSubject{},
-      m_EmailFormat(0)
+// The settings in the stored form's order; "recursive" and "auto-start" are
+// plain elements of the command body.
+struct TRV_MonOperation::Table {
+    using Row = TRV_SettingRow<TRV_MonOperation>;
+    using M = TRV_MonOperation;
+    static int WriteTriggers(const M& settings, TRV_ConfigObj* object)
+    {
+        return TRV_Settings::Write(settings.m_Triggers, kTriggerRows, object, 0);
+    }
+    static int ReadTriggers(M* settings, TRV_ConfigObj* object)
+    {
+        return TRV_Settings::Read(&settings->m_Triggers, kTriggerRows, object);
+    }
+    inline static const Row kRows[] = {
+        Row::Num("Recursive", &M::m_Recursive, 1).InXml("recursive", TRV_SettingXml::YesNo),
+        Row::Num("Flags", &M::m_Flags, TRV_MON_CHANGE_ALL),
+        Row::Num("AutoStart", &M::m_AutoStart, 0).InXml("auto-start", TRV_SettingXml::YesNo),
+        Row::Num("MaxChange", &M::m_MaxChange, 10000),
+        Row::Str("ReportTitle", &M::m_ReportTitle, [] { return "Disk Change Monitoring Report"; }),
+        Row::Num("EnableActions", &M::m_EnableActions, 0),
+        Row::Part("Triggers", WriteTriggers, ReadTriggers),
+        Row::Num("SaveReport", &M::m_SaveReport, 0),
+        Row::Num("ReportType", &M::m_ReportType, 0),
+        Row::Str("ReportFile", &M::m_ReportFile, [] { return ""; }),
+        Row::Num("ExecuteUserCommand", &M::m_ExecuteUserCommand, 0),
+        Row::Str("UserCommandName", &M::m_UserCommandName, [] { return ""; }),
+        Row::Num("ExecuteCustomCommand", &M::m_ExecuteCustomCommand, 0),
+        Row::Str("CustomCommandName", &M::m_CustomCommandName, [] { return ""; }),
+        Row::Num("SendNotification", &M::m_SendNotification, 0),
+        Row::Str("EmailAddress", &M::m_EmailAddress, [] { return ""; }),
+        Row::Str("EmailSubject", &M::m_EmailSubject, [] { return kMonitorEmailSubject; }),
+        Row::Num("EmailFormat", &M::m_EmailFormat, 0),
+    };
+};
+
+TRV_MonOperation::TRV_MonOperation(TRV_HbkConfigUser* userConfig) : TRV_Operation(userConfig)
 {
-    SetReportTitle(DEFAULT_REPORT_TITLE);
-    SetEmailSubject(DEFAULT_EMAIL_SUBJECT);
+    TRV_Settings::ApplyDefaults(this, Table::kRows);
+    TRV_Settings::ApplyDefaults(&m_Triggers, kTriggerRows);
 }
 
 TRV_MonOperation::TRV_MonOperation(const TRV_MonOperation& other) : TRV_MonOperation(other.GetUserConfig())
@@ -214,57 +208,14 @@ int TRV_MonOperation::Serialize(TRV_ConfigObj* object) const
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_MonOperation::Serialize: invalid config object.");
         return 0;
     }
-    if (!object->AddField(KEY_RECURSIVE, m_Recursive, 0) || !object->AddField(KEY_FLAGS, m_Flags, 0) ||
-        !object->AddField(KEY_AUTO_START, m_AutoStart, 0) || !object->AddField(KEY_MAX_CHANGE, m_MaxChange, 0) ||
-        !object->AddField(KEY_REPORT_TITLE, m_ReportTitle, 0) ||
-        !object->AddField(KEY_ENABLE_ACTIONS, m_EnableActions, 0) ||
-        !object->AddField(KEY_ACTION_CHANGE_COUNT, m_Triggers.ActionChangeCount, 0) ||
-        !object->AddField(KEY_TRIGGER_CHANGE_RATE, m_Triggers.TriggerChangeRate, 0) ||
-        !object->AddField(KEY_TRIGGER_CHANGE_RATE_VALUE, m_Triggers.ChangeRateValue, 0) ||
-        !object->AddField(KEY_TRIGGER_CHANGE_RATE_UNITS, m_Triggers.ChangeRateUnits, 0) ||
-        !object->AddField(KEY_TRIGGER_TIMEOUT, m_Triggers.TriggerTimeout, 0) ||
-        !object->AddField(KEY_TRIGGER_TIMEOUT_VALUE, m_Triggers.TimeoutValue, 0) ||
-        !object->AddField(KEY_TRIGGER_TIMEOUT_UNITS, m_Triggers.TimeoutUnits, 0) ||
-        !object->AddField(KEY_SAVE_REPORT, m_SaveReport, 0) || !object->AddField(KEY_REPORT_TYPE, m_ReportType, 0) ||
-        !object->AddField(KEY_REPORT_FILE, m_ReportFile, 0) ||
-        !object->AddField(KEY_EXECUTE_USER_COMMAND, m_ExecuteUserCommand, 0) ||
-        !object->AddField(KEY_USER_COMMAND_NAME, m_UserCommandName, 0) ||
-        !object->AddField(KEY_EXECUTE_CUSTOM_COMMAND, m_ExecuteCustomCommand, 0) ||
-        !object->AddField(KEY_CUSTOM_COMMAND_NAME, m_CustomCommandName, 0) ||
-        !object->AddField(KEY_SEND_NOTIFICATION, m_SendNotification, 0) ||
-        !object->AddField(KEY_EMAIL_ADDRESS, m_EmailAddress, 0) ||
-        !object->AddField(KEY_EMAIL_SUBJECT, m_EmailSubject, 0) ||
-        !object->AddField(KEY_EMAIL_FORMAT, m_EmailFormat, 0))
+    if (!TRV_Settings::Write(*this, Table::kRows, object, 0))
         return 0;
     return TRV_Operation::Serialize(object);
 }
 
 int TRV_MonOperation::Read(TRV_ConfigObj* object)
 {
-    object->GetField(KEY_RECURSIVE, &m_Recursive);
-    object->GetField(KEY_FLAGS, &m_Flags);
-    object->GetField(KEY_AUTO_START, &m_AutoStart);
-    object->GetField(KEY_MAX_CHANGE, &m_MaxChange);
-    object->GetField(KEY_REPORT_TITLE, m_ReportTitle, sizeof(m_ReportTitle));
-    object->GetField(KEY_ENABLE_ACTIONS, &m_EnableActions);
-    object->GetField(KEY_ACTION_CHANGE_COUNT, &m_Triggers.ActionChangeCount);
-    object->GetField(KEY_TRIGGER_CHANGE_RATE, &m_Triggers.TriggerChangeRate);
-    object->GetField(KEY_TRIGGER_CHANGE_RATE_VALUE, &m_Triggers.ChangeRateValue);
-    object->GetField(KEY_TRIGGER_CHANGE_RATE_UNITS, &m_Triggers.ChangeRateUnits);
-    object->GetField(KEY_TRIGGER_TIMEOUT, &m_Triggers.TriggerTimeout);
-    object->GetField(KEY_TRIGGER_TIMEOUT_VALUE, &m_Triggers.TimeoutValue);
-    object->GetField(KEY_TRIGGER_TIMEOUT_UNITS, &m_Triggers.TimeoutUnits);
-    object->GetField(KEY_SAVE_REPORT, &m_SaveReport);
-    object->GetField(KEY_REPORT_TYPE, &m_ReportType);
-    object->GetField(KEY_REPORT_FILE, m_ReportFile, sizeof(m_ReportFile));
-    object->GetField(KEY_EXECUTE_USER_COMMAND, &m_ExecuteUserCommand);
-    object->GetField(KEY_USER_COMMAND_NAME, m_UserCommandName, sizeof(m_UserCommandName));
-    object->GetField(KEY_EXECUTE_CUSTOM_COMMAND, &m_ExecuteCustomCommand);
-    object->GetField(KEY_CUSTOM_COMMAND_NAME, m_CustomCommandName, sizeof(m_CustomCommandName));
-    object->GetField(KEY_SEND_NOTIFICATION, &m_SendNotification);
-    object->GetField(KEY_EMAIL_ADDRESS, m_EmailAddress, sizeof(m_EmailAddress));
-    object->GetField(KEY_EMAIL_SUBJECT, m_EmailSubject, sizeof(m_EmailSubject));
-    object->GetField(KEY_EMAIL_FORMAT, &m_EmailFormat);
+    TRV_Settings::Read(this, Table::kRows, object);
     if (!CheckValues("Deserialize", m_Flags, m_Triggers, m_ReportType, m_EmailFormat))
         return 0;
     return ReadBase(object);
@@ -305,11 +256,11 @@ int TRV_MonOperation::ReadActionsXml(const TRV_XmlElement* actions)
     m_EnableActions = 1;
     if (!importer.GetNumProperty(actions, "CHANGES", TRV_NO_ID, &m_Triggers.ActionChangeCount) ||
         !importer.GetBoolProperty(actions, "TRATE", 0, &m_Triggers.TriggerChangeRate) ||
-        !importer.GetNumProperty(actions, "RVALUE", DEFAULT_TRIGGERS.ChangeRateValue, &m_Triggers.ChangeRateValue) ||
-        !importer.GetNumProperty(actions, "RUNITS", DEFAULT_TRIGGERS.ChangeRateUnits, &m_Triggers.ChangeRateUnits) ||
+        !importer.GetNumProperty(actions, "RVALUE", kMonitorTriggers.ChangeRateValue, &m_Triggers.ChangeRateValue) ||
+        !importer.GetNumProperty(actions, "RUNITS", kMonitorTriggers.ChangeRateUnits, &m_Triggers.ChangeRateUnits) ||
         !importer.GetBoolProperty(actions, "TTIME", 0, &m_Triggers.TriggerTimeout) ||
-        !importer.GetNumProperty(actions, "TVALUE", DEFAULT_TRIGGERS.TimeoutValue, &m_Triggers.TimeoutValue) ||
-        !importer.GetNumProperty(actions, "TUNITS", DEFAULT_TRIGGERS.TimeoutUnits, &m_Triggers.TimeoutUnits))
+        !importer.GetNumProperty(actions, "TVALUE", kMonitorTriggers.TimeoutValue, &m_Triggers.TimeoutValue) ||
+        !importer.GetNumProperty(actions, "TUNITS", kMonitorTriggers.TimeoutUnits, &m_Triggers.TimeoutUnits))
         return TRV_Operation::InvalidElement("TRV_MonOperation", "ACTIONS");
 
     int32_t found = 0;
@@ -332,7 +283,7 @@ int TRV_MonOperation::ReadActionsXml(const TRV_XmlElement* actions)
     if (actions->GetElement("EMAIL", &child)) {
         if (!ReadRequiredText(actions, "EMAIL", m_EmailAddress, sizeof(m_EmailAddress)))
             return 0;
-        if (!importer.GetStringProperty(child, "SUBJECT", DEFAULT_EMAIL_SUBJECT, m_EmailSubject,
+        if (!importer.GetStringProperty(child, "SUBJECT", kMonitorEmailSubject, m_EmailSubject,
                                         sizeof(m_EmailSubject)) ||
             !importer.GetNumProperty(child, "FORMAT", 0u, &m_EmailFormat))
             return TRV_Operation::InvalidElement("TRV_MonOperation", "EMAIL");
@@ -367,10 +318,9 @@ int TRV_MonOperation::ReadXml(TRV_XmlElement* element)
         }
         m_Flags |= bit;
     }
-    if (!importer.GetBoolValue(element, "RECURSIVE", 1, &m_Recursive))
-        return TRV_Operation::InvalidElement("TRV_MonOperation", "RECURSIVE");
-    if (!importer.GetBoolValue(element, "AUTO-START", 0, &m_AutoStart))
-        return TRV_Operation::InvalidElement("TRV_MonOperation", "AUTO-START");
+    const char* failed = nullptr;
+    if (!TRV_Settings::ImportXml(this, Table::kRows, element, &failed))
+        return TRV_Operation::InvalidElement("TRV_MonOperation", failed);
 
     // The rules and excluded directories only: the process options have no
     // XML form here and keep their values.
@@ -414,10 +364,8 @@ int TRV_MonOperation::ExportXml(TRV_XmlExporter* exporter) const
         return 0;
     char detect[TRV_MAX_NAME];
     BuildDetectString(m_Flags, detect, sizeof(detect));
-    if (!exporter->AddString(1, "<detect>%s</detect>", detect) ||
-        !exporter->AddString(1, "<recursive>%s</recursive>", YesNo(m_Recursive)) ||
-        !exporter->AddString(1, "<auto-start>%s</auto-start>", YesNo(m_AutoStart)) || !ExportRulesXml(exporter) ||
-        !ExportExcludeXml(exporter))
+    if (!exporter->AddString(1, "<detect>%s</detect>", detect) || !TRV_Settings::ExportXml(*this, Table::kRows, exporter, 1) ||
+        !ExportRulesXml(exporter) || !ExportExcludeXml(exporter))
         return 0;
     if (!m_EnableActions)
         return 1;

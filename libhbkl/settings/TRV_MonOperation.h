@@ -13,14 +13,9 @@
 // platform's change notifications is the monitor's. The custom command is
 // kept as the configured command line: running it is the monitor's.
 //
-// Stored form: "Recursive", "Flags", "AutoStart", "MaxChange",
-// "ReportTitle", "EnableActions", the seven trigger keys
-// ("ActionChangeCount", "TriggerChangeRate", "TriggerChangeRateValue",
-// "TriggerChangeRateUnits", "TriggerTimeout", "TriggerTimeoutValue",
-// "TriggerTimeoutUnits"), "SaveReport", "ReportType", "ReportFile",
-// "ExecuteUserCommand", "UserCommandName", "ExecuteCustomCommand",
-// "CustomCommandName", "SendNotification", "EmailAddress", "EmailSubject",
-// "EmailFormat", then the base part (TRV_Operation).
+// Stored form: the rows of its settings table in the .cpp file (one line
+// each: key, member, default, XML element), then the base part
+// (TRV_Operation).
 //
 // Command XML body (the process options, the report title and the maximum
 // change count have none):
@@ -180,6 +175,9 @@ public:
     void SetEmailFormat(uint32_t format) { m_EmailFormat = format; }
 
 private:
+    // The settings table (TRV_SettingsTable.h), in the .cpp file.
+    struct Table;
+
     int Read(TRV_ConfigObj* object);
     int ReadXml(TRV_XmlElement* element);
     int ReadActionsXml(const TRV_XmlElement* actions);

@@ -98,6 +98,24 @@ int TRV_Operation::InvalidElement(const char* owner, const char* element)
     return 0;
 }
 
+int TRV_Operation::IsReportFormat(uint32_t format)
+{
+    return format <= 6 || format == 15 || format == 16 || format == 21 ? 1 : 0;
+}
+
+int TRV_Operation::ReadRequiredDirectory(const char* owner, const TRV_XmlElement* element, const char* name,
+                                         const char* missing, char* buffer, uint32_t capacity)
+{
+    TRV_XmlElement* child = nullptr;
+    if (!element->GetElement(name, &child)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "%s", missing);
+        return 0;
+    }
+    if (!TRV_StrnCpy(buffer, child->GetValue(), capacity))
+        return InvalidElement(owner, name);
+    return 1;
+}
+
 int TRV_Operation::UsesExternalInputs(uint32_t inputsMode)
 {
     return inputsMode == TRV_INPUTS_USER_PARAMS || inputsMode == TRV_INPUTS_CURRENT_DIR ? 1 : 0;

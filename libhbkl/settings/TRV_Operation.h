@@ -145,6 +145,15 @@ public:
     // Reports "<owner>::ImportXml: Invalid element - <element>" (the settings
     // class reading a command body, the element it could not read); 0.
     static int InvalidElement(const char* owner, const char* element);
+    // 1 for the format codes a saved or e-mailed report file can have.
+    static int IsReportFormat(uint32_t format);
+    // A required directory element of a command body: missing, an error
+    // report of the message and 0; present, its text into the buffer (an
+    // empty one, no directory chosen yet as new settings write it, reads
+    // back as no directory: the run refuses it); 0 (InvalidElement) when it
+    // does not fit.
+    static int ReadRequiredDirectory(const char* owner, const TRV_XmlElement* element, const char* name,
+                                     const char* missing, char* buffer, uint32_t capacity);
 
     // 1 for the inputs modes whose inputs come when the command runs (1 and 2).
     int UsesExternalInputs() const { return UsesExternalInputs(m_InputsMode); }

@@ -5,11 +5,8 @@
 // pattern of TRV_Operation; owned by whoever made it, read by the real-time
 // synchronization engine from its own copy. One thread at a time.
 //
-// Stored form: the base part (TRV_Operation), then "SourceDirectory",
-// "DestDirectory", "AutoStart", "Recursive", "ProcessMode", "CopyMode",
-// "SyncThreads", "ActionTimeout", "DefRetryDelay", "MaxRetryDelay",
-// "MaxRetryCount", "RetryCount", "RetryDelay", "VerifyMode", "BufferSize",
-// "BufferAlignment", and the three logs as for TRV_SyncOperation. Values
+// Stored form: the base part (TRV_Operation), then the rows of its settings
+// table in the .cpp file, the three logs as for TRV_SyncOperation. Values
 // read back are not range-checked: the engine judges them.
 //
 // Command XML body:
@@ -149,6 +146,9 @@ public:
     const TRV_LogOptions* GetErrorLogOptions() const { return m_ErrorLog.GetOptions(); }
 
 private:
+    // The settings table (TRV_SettingsTable.h), in the .cpp file.
+    struct Table;
+
     int Read(TRV_ConfigObj* object);
     int ReadXml(TRV_XmlElement* element);
 

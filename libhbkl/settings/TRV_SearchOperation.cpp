@@ -2,6 +2,7 @@
 
 #include <cinttypes>
 
+#include "config/TRV_SettingsTable.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "core/TRV_Reporter.h"
 #include "fs/TRV_FileTask.h"
@@ -13,53 +14,42 @@
 
 namespace {
 
-constexpr const char* KEY_NAME = "Name";
-constexpr const char* KEY_MAX_SEARCH_RESULT = "MaxSearchResult";
-constexpr const char* KEY_MAX_DISPLAY_RESULT = "MaxDisplayResult";
-constexpr const char* KEY_SAVE_REPORT = "SaveReport";
-constexpr const char* KEY_REPORT_FORMAT = "ReportFormat";
-constexpr const char* KEY_REPORT_MODE = "ReportMode";
-constexpr const char* KEY_REPORT_FILE = "ReportFile";
-constexpr const char* KEY_REPORT_TITLE = "ReportTitle";
-constexpr const char* KEY_REPORT_LABEL = "ReportLabel";
-constexpr const char* KEY_SEARCH_MODE = "SearchMode";
-constexpr const char* KEY_SEARCH_FLAGS = "SearchFlags";
-constexpr const char* KEY_SEARCH_DATA_PREFIX = "SearchDataPrefix";
-constexpr const char* KEY_SEARCH_DATA_SUFFIX = "SearchDataSuffix";
-constexpr const char* KEY_TIKA_POOL_NAME = "TikaPoolName";
 constexpr const char* CHILD_ACTION_LIST = "ActionList";
 constexpr const char* SEARCH_OPERATION_COPY = "SearchOperation";
 
-constexpr uint32_t DEFAULT_MAX_RESULT = 100000;
-constexpr uint32_t DEFAULT_SEARCH_FLAGS = TRV_SEARCH_FLAG_SUBDIRS;
-constexpr uint32_t DEFAULT_SEARCH_DATA_LENGTH = 10;
-constexpr const char* DEFAULT_REPORT_TITLE = "File Search Report";
-constexpr const char* DEFAULT_REPORT_LABEL = "File Search";
-constexpr const char* DEFAULT_TIKA_POOL_NAME = "Default";
 
 }  // namespace
 
+// The settings in the stored form's order (before the base part). In the
+// command body the result limits come first, then the mode, flags and data
+// lengths, then the report label; the report itself is a block of its own.
+struct TRV_SearchOperation::Table {
+    using Row = TRV_SettingRow<TRV_SearchOperation>;
+    using M = TRV_SearchOperation;
+    using X = TRV_SettingXml;
+    static const char* NoText() { return ""; }
+    inline static const Row kRows[] = {
+        Row::Str("Name", &M::m_Name, NoText),
+        Row::Num("MaxSearchResult", &M::m_MaxSearchResult, 100000).InXml("max-search-result", X::Number, 0),
+        Row::Num("MaxDisplayResult", &M::m_MaxDisplayResult, 100000).InXml("max-display-result", X::Number, 0),
+        Row::Num("SaveReport", &M::m_SaveReport, 0),
+        Row::Num("ReportFormat", &M::m_ReportFormat, 0),
+        Row::Num("ReportMode", &M::m_ReportMode, 1),
+        Row::Str("ReportFile", &M::m_ReportFile, NoText),
+        Row::Str("ReportTitle", &M::m_ReportTitle, [] { return "File Search Report"; }),
+        Row::Str("ReportLabel", &M::m_ReportLabel, [] { return "File Search"; }).InXml("report-label", X::Text, 2),
+        Row::Num("SearchMode", &M::m_SearchMode, TRV_SEARCH_MODE_ALL).InXml("search-mode", X::Number, 1),
+        Row::Num("SearchFlags", &M::m_SearchFlags, TRV_SEARCH_FLAG_SUBDIRS).InXml("search-flags", X::Number, 1),
+        Row::Num("SearchDataPrefix", &M::m_SearchDataPrefix, 10).InXml("search-data-prefix", X::Number, 1),
+        Row::Num("SearchDataSuffix", &M::m_SearchDataSuffix, 10).InXml("search-data-suffix", X::Number, 1),
+        Row::Str("TikaPoolName", &M::m_TikaPoolName, [] { return "Default"; }),
+    };
+};
+
 TRV_SearchOperation::TRV_SearchOperation(TRV_HbkConfigUser* userConfig)
-    : TRV_Operation(userConfig),
-      m_Name{},
-      m_MaxSearchResult(DEFAULT_MAX_RESULT),
-      m_MaxDisplayResult(DEFAULT_MAX_RESULT),
-      m_SearchMode(TRV_SEARCH_MODE_ALL),
-      m_SearchFlags(DEFAULT_SEARCH_FLAGS),
-      m_SearchDataPrefix(DEFAULT_SEARCH_DATA_LENGTH),
-      m_SearchDataSuffix(DEFAULT_SEARCH_DATA_LENGTH),
-      m_SaveReport(0),
-      m_ReportFormat(0),
-      m_ReportMode(1),
-      m_ReportTitle{},
-      m_ReportLabel{},
-      m_ReportFile{},
-      m_TikaManager(nullptr),
-      m_TikaPoolName{}
+    : TRV_Operation(userConfig), m_TikaManager(nullptr)
 {
-    SetReportTitle(DEFAULT_REPORT_TITLE);
-    SetReportLabel(DEFAULT_REPORT_LABEL);
-    SetTikaPoolName(DEFAULT_TIKA_POOL_NAME);
+    TRV_Settings::ApplyDefaults(this, Table::kRows);
     GetProcessOptions()->SetDirScanThreads(2);
     if (IsObjectValid())
         SetObjectValid(m_ActionList.IsObjectValid());
@@ -129,17 +119,7 @@ int TRV_SearchOperation::Serialize(TRV_ConfigObj* object) const
         return 0;
     }
     object->Clear();
-    if (!object->AddField(KEY_NAME, m_Name, 0) || !object->AddField(KEY_MAX_SEARCH_RESULT, m_MaxSearchResult, 0) ||
-        !object->AddField(KEY_MAX_DISPLAY_RESULT, m_MaxDisplayResult, 0) ||
-        !object->AddField(KEY_SAVE_REPORT, m_SaveReport, 0) ||
-        !object->AddField(KEY_REPORT_FORMAT, m_ReportFormat, 0) ||
-        !object->AddField(KEY_REPORT_MODE, m_ReportMode, 0) || !object->AddField(KEY_REPORT_FILE, m_ReportFile, 0) ||
-        !object->AddField(KEY_REPORT_TITLE, m_ReportTitle, 0) ||
-        !object->AddField(KEY_REPORT_LABEL, m_ReportLabel, 0) ||
-        !object->AddField(KEY_SEARCH_MODE, m_SearchMode, 0) || !object->AddField(KEY_SEARCH_FLAGS, m_SearchFlags, 0) ||
-        !object->AddField(KEY_SEARCH_DATA_PREFIX, m_SearchDataPrefix, 0) ||
-        !object->AddField(KEY_SEARCH_DATA_SUFFIX, m_SearchDataSuffix, 0) ||
-        !object->AddField(KEY_TIKA_POOL_NAME, m_TikaPoolName, 0))
+    if (!TRV_Settings::Write(*this, Table::kRows, object, 0))
         return 0;
     if (!TRV_Operation::Serialize(object))
         return 0;
@@ -150,20 +130,7 @@ int TRV_SearchOperation::Serialize(TRV_ConfigObj* object) const
 int TRV_SearchOperation::Read(TRV_ConfigObj* object)
 {
     m_ActionList.ClearAll();
-    object->GetField(KEY_NAME, m_Name, sizeof(m_Name));
-    object->GetField(KEY_MAX_SEARCH_RESULT, &m_MaxSearchResult);
-    object->GetField(KEY_MAX_DISPLAY_RESULT, &m_MaxDisplayResult);
-    object->GetField(KEY_SAVE_REPORT, &m_SaveReport);
-    object->GetField(KEY_REPORT_FORMAT, &m_ReportFormat);
-    object->GetField(KEY_REPORT_MODE, &m_ReportMode);
-    object->GetField(KEY_REPORT_FILE, m_ReportFile, sizeof(m_ReportFile));
-    object->GetField(KEY_REPORT_TITLE, m_ReportTitle, sizeof(m_ReportTitle));
-    object->GetField(KEY_REPORT_LABEL, m_ReportLabel, sizeof(m_ReportLabel));
-    object->GetField(KEY_SEARCH_MODE, &m_SearchMode);
-    object->GetField(KEY_SEARCH_FLAGS, &m_SearchFlags);
-    object->GetField(KEY_SEARCH_DATA_PREFIX, &m_SearchDataPrefix);
-    object->GetField(KEY_SEARCH_DATA_SUFFIX, &m_SearchDataSuffix);
-    object->GetField(KEY_TIKA_POOL_NAME, m_TikaPoolName, sizeof(m_TikaPoolName));
+    TRV_Settings::Read(this, Table::kRows, object);
     if (m_SearchMode > TRV_SEARCH_MODE_FILES) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchOperation::Deserialize: Invalid search mode - %" PRIu32, m_SearchMode);
         return 0;
@@ -206,24 +173,13 @@ int TRV_SearchOperation::SetContent(const TRV_SearchOperation* other)
 int TRV_SearchOperation::ReadXml(TRV_XmlElement* element)
 {
     TRV_XmlImporter importer;
-    if (!importer.GetStringValue(element, "REPORT-LABEL", DEFAULT_REPORT_LABEL, m_ReportLabel, sizeof(m_ReportLabel)))
-        return TRV_Operation::InvalidElement("TRV_SearchOperation", "REPORT-LABEL");
-    if (!importer.GetNumValue(element, "SEARCH-MODE", TRV_SEARCH_MODE_ALL, &m_SearchMode))
-        return TRV_Operation::InvalidElement("TRV_SearchOperation", "SEARCH-MODE");
+    const char* failed = nullptr;
+    if (!TRV_Settings::ImportXml(this, Table::kRows, element, &failed))
+        return TRV_Operation::InvalidElement("TRV_SearchOperation", failed);
     if (m_SearchMode > TRV_SEARCH_MODE_FILES) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchOperation::ImportXml: Invalid search mode - %" PRIu32, m_SearchMode);
         return 0;
     }
-    if (!importer.GetNumValue(element, "SEARCH-FLAGS", DEFAULT_SEARCH_FLAGS, &m_SearchFlags))
-        return TRV_Operation::InvalidElement("TRV_SearchOperation", "SEARCH-FLAGS");
-    if (!importer.GetNumValue(element, "SEARCH-DATA-PREFIX", DEFAULT_SEARCH_DATA_LENGTH, &m_SearchDataPrefix))
-        return TRV_Operation::InvalidElement("TRV_SearchOperation", "SEARCH-DATA-PREFIX");
-    if (!importer.GetNumValue(element, "SEARCH-DATA-SUFFIX", DEFAULT_SEARCH_DATA_LENGTH, &m_SearchDataSuffix))
-        return TRV_Operation::InvalidElement("TRV_SearchOperation", "SEARCH-DATA-SUFFIX");
-    if (!importer.GetNumValue(element, "MAX-SEARCH-RESULT", DEFAULT_MAX_RESULT, &m_MaxSearchResult))
-        return TRV_Operation::InvalidElement("TRV_SearchOperation", "MAX-SEARCH-RESULT");
-    if (!importer.GetNumValue(element, "MAX-DISPLAY-RESULT", DEFAULT_MAX_RESULT, &m_MaxDisplayResult))
-        return TRV_Operation::InvalidElement("TRV_SearchOperation", "MAX-DISPLAY-RESULT");
     int32_t found = 0;
     if (!importer.GetReportData(element, "REPORT", &m_ReportFormat, &m_ReportMode, m_ReportFile, sizeof(m_ReportFile),
                                 m_ReportTitle, sizeof(m_ReportTitle), &found))
@@ -255,13 +211,7 @@ int TRV_SearchOperation::ExportXml(TRV_XmlExporter* exporter) const
 {
     if (!exporter)
         return 0;
-    if (!exporter->AddString(1, "<max-search-result>%" PRIu32 "</max-search-result>", m_MaxSearchResult) ||
-        !exporter->AddString(1, "<max-display-result>%" PRIu32 "</max-display-result>", m_MaxDisplayResult) ||
-        !exporter->AddString(1, "<search-mode>%" PRIu32 "</search-mode>", m_SearchMode) ||
-        !exporter->AddString(1, "<search-flags>%" PRIu32 "</search-flags>", m_SearchFlags) ||
-        !exporter->AddString(1, "<search-data-prefix>%" PRIu32 "</search-data-prefix>", m_SearchDataPrefix) ||
-        !exporter->AddString(1, "<search-data-suffix>%" PRIu32 "</search-data-suffix>", m_SearchDataSuffix) ||
-        !exporter->AddElement(1, "report-label", m_ReportLabel))
+    if (!TRV_Settings::ExportXml(*this, Table::kRows, exporter, 1))
         return 0;
     if (m_SaveReport && !exporter->AddReportData(1, m_ReportFormat, m_ReportMode, m_ReportFile, m_ReportTitle))
         return 0;

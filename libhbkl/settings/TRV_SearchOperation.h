@@ -11,11 +11,8 @@
 // GetSearchDataSuffix, GetTikaManager, GetTikaPoolName) are called by many
 // search workers at once. They only read the settings.
 //
-// Stored form: "Name", "MaxSearchResult", "MaxDisplayResult", "SaveReport",
-// "ReportFormat", "ReportMode", "ReportFile", "ReportTitle", "ReportLabel",
-// "SearchMode", "SearchFlags", "SearchDataPrefix", "SearchDataSuffix",
-// "TikaPoolName", the base part (TRV_Operation) and a child "ActionList"
-// (the result actions).
+// Stored form: the rows of its settings table in the .cpp file, the base
+// part (TRV_Operation) and a child "ActionList" (the result actions).
 //
 // Command XML body:
 //   <max-search-result>100000</max-search-result>
@@ -155,6 +152,9 @@ public:
     const TRV_SearchActionList* GetActionList() const { return &m_ActionList; }
 
 private:
+    // The settings table (TRV_SettingsTable.h), in the .cpp file.
+    struct Table;
+
     int Read(TRV_ConfigObj* object);
     int ReadXml(TRV_XmlElement* element);
 

@@ -3,6 +3,7 @@
 #include <cinttypes>
 #include <string>
 
+#include "config/TRV_SettingsTable.h"
 #include "config/TRV_SettingsUserData.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "core/TRV_Reporter.h"
@@ -15,39 +16,19 @@
 
 namespace {
 
-constexpr const char* KEY_SOURCE_DIRECTORY = "SourceDirectory";
-constexpr const char* KEY_DEST_HOST = "DestHost";
-constexpr const char* KEY_DEST_PORT = "DestPort";
-constexpr const char* KEY_DEST_USER = "DestUser";
-constexpr const char* KEY_DEST_PASSWORD = "DestPassword";
-constexpr const char* KEY_DEST_DIRECTORY = "DestDirectory";
-constexpr const char* KEY_SYNC_MODE = "SyncMode";
-constexpr const char* KEY_SCAN_WORKERS = "ScanWorkers";
-constexpr const char* KEY_SYNC_WORKERS = "SyncWorkers";
-constexpr const char* KEY_PARSE_FLAGS = "ParseFlags";
-constexpr const char* KEY_PREVIEW_MODE = "PreviewMode";
-constexpr const char* KEY_COMPRESSION_LEVEL = "CompressionLevel";
-constexpr const char* KEY_ACTION_QUEUE_LENGTH = "ActionQueueLength";
-constexpr const char* KEY_EXECUTE_PRE_SYNC_ACTION = "ExecutePreSyncAction";
-constexpr const char* KEY_PRE_SYNC_ACTION = "PreSyncAction";
-constexpr const char* KEY_EXECUTE_POST_SYNC_ACTION = "ExecutePostSyncAction";
-constexpr const char* KEY_POST_SYNC_ACTION = "PostSyncAction";
 constexpr const char* SSYNC_OPERATION_COPY = "SsyncOperation";
 
 constexpr uint32_t STORED_PASSWORD_SIZE = 2048;
 
-// The keys and element names of one log.
+// The element names of one log.
 struct LogNames {
-    const char* SaveKey;
-    const char* DirectoryKey;
-    const char* Block;
     const char* Element;     // as the parser gives it
     const char* XmlElement;  // as the export writes it
 };
 
-constexpr LogNames kTaskLog = {"SaveTaskLog", "TaskLogDirectory", "TaskLog", "TASK-LOG", "task-log"};
-constexpr LogNames kSyncLog = {"SaveSyncLog", "SyncLogDirectory", "SyncLog", "SYNC-LOG", "sync-log"};
-constexpr LogNames kErrorLog = {"SaveSyncErrorLog", "SyncErrorLogDirectory", "ErrorLog", "ERROR-LOG", "error-log"};
+constexpr LogNames kTaskLog = {"TASK-LOG", "task-log"};
+constexpr LogNames kSyncLog = {"SYNC-LOG", "sync-log"};
+constexpr LogNames kErrorLog = {"ERROR-LOG", "error-log"};
 
 // A required element: present, possibly empty (no value chosen yet, as new
 // settings write it; the run refuses such settings, not their file).
@@ -60,23 +41,10 @@ int HasElement(TRV_XmlElement* element, const char* name, const char* missing)
     return 0;
 }
 
-int WriteLog(TRV_ConfigObj* object, const LogNames& names, int32_t save, const char* directory,
-             const TRV_LogOptions& options)
+// A log's options block, when the object has one.
+int ReadLogBlock(TRV_ConfigObj* object, const char* block, TRV_LogOptions* options)
 {
-    return object->AddField(names.SaveKey, save, 0) && object->AddField(names.DirectoryKey, directory, 0) &&
-                   options.Serialize(object, names.Block)
-               ? 1
-               : 0;
-}
-
-int ReadLog(TRV_ConfigObj* object, const LogNames& names, int32_t* save, char* directory, uint32_t capacity,
-            TRV_LogOptions* options)
-{
-    object->GetField(names.SaveKey, save);
-    object->GetField(names.DirectoryKey, directory, capacity);
-    if (object->GetConfigObj(names.Block) && !options->Deserialize(object, names.Block))
-        return 0;
-    return 1;
+    return !object->GetConfigObj(block) || options->Deserialize(object, block) ? 1 : 0;
 }
 
 // A log of a command body; absent, the log is off with the default options.
@@ -113,34 +81,68 @@ int ImportAction(TRV_XmlElement* element, const char* name, int32_t* execute, ch
 
 }  // namespace
 
+// The settings in the stored form's order (after the base part); the
+// password is stored protected, each log's options as a block of their own.
+struct TRV_SsyncOperation::Table {
+    using Row = TRV_SettingRow<TRV_SsyncOperation>;
+    using M = TRV_SsyncOperation;
+    static const char* NoText() { return ""; }
+    static int WritePassword(const M& settings, TRV_ConfigObj* object)
+    {
+        std::string password;
+        if (!TRV_ProtectDestPassword(settings.m_DestPassword, password)) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SsyncOperation::Serialize: Cannot protect the destination password");
+            return 0;
+        }
+        return object->AddField("DestPassword", password.c_str(), 0);
+    }
+    static int ReadPassword(M* settings, TRV_ConfigObj* object)
+    {
+        std::string password;
+        return !object->GetField("DestPassword", &password) ||
+                       TRV_ReadDestPassword(password.c_str(), settings->m_DestPassword,
+                                            sizeof(settings->m_DestPassword), "TRV_SsyncOperation::Deserialize")
+                   ? 1
+                   : 0;
+    }
+    inline static const Row kRows[] = {
+        Row::Str("SourceDirectory", &M::m_SourceDirectory, NoText),
+        Row::Str("DestHost", &M::m_DestHost, NoText),
+        Row::Num("DestPort", &M::m_DestPort, TRV_REMOTE_DEFAULT_PORT),
+        Row::Str("DestUser", &M::m_DestUser, TRV_GetSettingsDefaultAccount),
+        Row::Part("DestPassword", WritePassword, ReadPassword),
+        Row::Str("DestDirectory", &M::m_DestDirectory, NoText),
+        Row::Num("SyncMode", &M::m_SyncMode, 0),
+        Row::Num("ScanWorkers", &M::m_ScanWorkers, 1),
+        Row::Num("SyncWorkers", &M::m_SyncWorkers, 1),
+        Row::Num("ParseFlags", &M::m_ParseFlags, TRV_SSYNC_DEFAULT_PARSE_FLAGS),
+        Row::Num("PreviewMode", &M::m_PreviewMode, 0),
+        Row::Num("CompressionLevel", &M::m_CompressionLevel, TRV_COMPRESSION_LEVEL_DEFAULT),
+        Row::Num("ActionQueueLength", &M::m_ActionQueueLength, TRV_SSYNC_DEFAULT_QUEUE_LENGTH),
+        Row::Num("SaveTaskLog", &M::m_SaveTaskLog, 0),
+        Row::Str("TaskLogDirectory", &M::m_TaskLogDirectory, NoText),
+        Row::Part("TaskLog", [](const M& s, TRV_ConfigObj* o) { return s.m_TaskLogOptions.Serialize(o, "TaskLog"); },
+                  [](M* s, TRV_ConfigObj* o) { return ReadLogBlock(o, "TaskLog", &s->m_TaskLogOptions); }),
+        Row::Num("SaveSyncLog", &M::m_SaveSyncLog, 0),
+        Row::Str("SyncLogDirectory", &M::m_SyncLogDirectory, NoText),
+        Row::Part("SyncLog", [](const M& s, TRV_ConfigObj* o) { return s.m_SyncLogOptions.Serialize(o, "SyncLog"); },
+                  [](M* s, TRV_ConfigObj* o) { return ReadLogBlock(o, "SyncLog", &s->m_SyncLogOptions); }),
+        Row::Num("SaveSyncErrorLog", &M::m_SaveErrorLog, 0),
+        Row::Str("SyncErrorLogDirectory", &M::m_ErrorLogDirectory, NoText),
+        Row::Part("ErrorLog",
+                  [](const M& s, TRV_ConfigObj* o) { return s.m_ErrorLogOptions.Serialize(o, "ErrorLog"); },
+                  [](M* s, TRV_ConfigObj* o) { return ReadLogBlock(o, "ErrorLog", &s->m_ErrorLogOptions); }),
+        Row::Num("ExecutePreSyncAction", &M::m_ExecutePreSyncAction, 0),
+        Row::Str("PreSyncAction", &M::m_PreSyncAction, NoText),
+        Row::Num("ExecutePostSyncAction", &M::m_ExecutePostSyncAction, 0),
+        Row::Str("PostSyncAction", &M::m_PostSyncAction, NoText),
+    };
+};
+
 TRV_SsyncOperation::TRV_SsyncOperation(TRV_HbkConfigUser* userConfig)
-    : TRV_Operation(userConfig),
-      m_SyncCommandName{},
-      m_SourceDirectory{},
-      m_DestHost{},
-      m_DestPort(TRV_REMOTE_DEFAULT_PORT),
-      m_DestUser{},
-      m_DestPassword{},
-      m_DestDirectory{},
-      m_SyncMode(0),
-      m_ParseFlags(TRV_SSYNC_DEFAULT_PARSE_FLAGS),
-      m_ScanWorkers(1),
-      m_SyncWorkers(1),
-      m_CompressionLevel(TRV_COMPRESSION_LEVEL_DEFAULT),
-      m_ActionQueueLength(TRV_SSYNC_DEFAULT_QUEUE_LENGTH),
-      m_PreviewMode(0),
-      m_SaveTaskLog(0),
-      m_TaskLogDirectory{},
-      m_SaveSyncLog(0),
-      m_SyncLogDirectory{},
-      m_SaveErrorLog(0),
-      m_ErrorLogDirectory{},
-      m_ExecutePreSyncAction(0),
-      m_PreSyncAction{},
-      m_ExecutePostSyncAction(0),
-      m_PostSyncAction{}
+    : TRV_Operation(userConfig), m_SyncCommandName{}, m_DestPassword{}
 {
-    SetDestUser(TRV_GetSettingsDefaultAccount());
+    TRV_Settings::ApplyDefaults(this, Table::kRows);
 }
 
 TRV_SsyncOperation::TRV_SsyncOperation(const TRV_SsyncOperation& other)
@@ -234,67 +236,16 @@ int TRV_SsyncOperation::Serialize(TRV_ConfigObj* object) const
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SsyncOperation::Serialize: invalid config object.");
         return 0;
     }
-    std::string password;
-    if (!TRV_ProtectDestPassword(m_DestPassword, password)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SsyncOperation::Serialize: Cannot protect the destination password");
-        return 0;
-    }
     object->Clear();
-    return TRV_Operation::Serialize(object) && object->AddField(KEY_SOURCE_DIRECTORY, m_SourceDirectory, 0) &&
-                   object->AddField(KEY_DEST_HOST, m_DestHost, 0) && object->AddField(KEY_DEST_PORT, m_DestPort, 0) &&
-                   object->AddField(KEY_DEST_USER, m_DestUser, 0) &&
-                   object->AddField(KEY_DEST_PASSWORD, password.c_str(), 0) &&
-                   object->AddField(KEY_DEST_DIRECTORY, m_DestDirectory, 0) &&
-                   object->AddField(KEY_SYNC_MODE, m_SyncMode, 0) &&
-                   object->AddField(KEY_SCAN_WORKERS, m_ScanWorkers, 0) &&
-                   object->AddField(KEY_SYNC_WORKERS, m_SyncWorkers, 0) &&
-                   object->AddField(KEY_PARSE_FLAGS, m_ParseFlags, 0) &&
-                   object->AddField(KEY_PREVIEW_MODE, m_PreviewMode, 0) &&
-                   object->AddField(KEY_COMPRESSION_LEVEL, m_CompressionLevel, 0) &&
-                   object->AddField(KEY_ACTION_QUEUE_LENGTH, m_ActionQueueLength, 0) &&
-                   WriteLog(object, kTaskLog, m_SaveTaskLog, m_TaskLogDirectory, m_TaskLogOptions) &&
-                   WriteLog(object, kSyncLog, m_SaveSyncLog, m_SyncLogDirectory, m_SyncLogOptions) &&
-                   WriteLog(object, kErrorLog, m_SaveErrorLog, m_ErrorLogDirectory, m_ErrorLogOptions) &&
-                   object->AddField(KEY_EXECUTE_PRE_SYNC_ACTION, m_ExecutePreSyncAction, 0) &&
-                   object->AddField(KEY_PRE_SYNC_ACTION, m_PreSyncAction, 0) &&
-                   object->AddField(KEY_EXECUTE_POST_SYNC_ACTION, m_ExecutePostSyncAction, 0) &&
-                   object->AddField(KEY_POST_SYNC_ACTION, m_PostSyncAction, 0)
-               ? 1
-               : 0;
+    return TRV_Operation::Serialize(object) && TRV_Settings::Write(*this, Table::kRows, object, 0) ? 1 : 0;
 }
 
 int TRV_SsyncOperation::Read(TRV_ConfigObj* object)
 {
     if (!ReadBase(object))
         return 0;
-    object->GetField(KEY_SOURCE_DIRECTORY, m_SourceDirectory, sizeof(m_SourceDirectory));
-    object->GetField(KEY_DEST_HOST, m_DestHost, sizeof(m_DestHost));
-    object->GetField(KEY_DEST_PORT, &m_DestPort);
-    object->GetField(KEY_DEST_USER, m_DestUser, sizeof(m_DestUser));
-    std::string password;
-    if (object->GetField(KEY_DEST_PASSWORD, &password) &&
-        !TRV_ReadDestPassword(password.c_str(), m_DestPassword, sizeof(m_DestPassword),
-                              "TRV_SsyncOperation::Deserialize"))
+    if (!TRV_Settings::Read(this, Table::kRows, object))
         return 0;
-    object->GetField(KEY_DEST_DIRECTORY, m_DestDirectory, sizeof(m_DestDirectory));
-    object->GetField(KEY_SYNC_MODE, &m_SyncMode);
-    object->GetField(KEY_SCAN_WORKERS, &m_ScanWorkers);
-    object->GetField(KEY_SYNC_WORKERS, &m_SyncWorkers);
-    object->GetField(KEY_PARSE_FLAGS, &m_ParseFlags);
-    object->GetField(KEY_PREVIEW_MODE, &m_PreviewMode);
-    object->GetField(KEY_COMPRESSION_LEVEL, &m_CompressionLevel);
-    object->GetField(KEY_ACTION_QUEUE_LENGTH, &m_ActionQueueLength);
-    if (!ReadLog(object, kTaskLog, &m_SaveTaskLog, m_TaskLogDirectory, sizeof(m_TaskLogDirectory),
-                 &m_TaskLogOptions) ||
-        !ReadLog(object, kSyncLog, &m_SaveSyncLog, m_SyncLogDirectory, sizeof(m_SyncLogDirectory),
-                 &m_SyncLogOptions) ||
-        !ReadLog(object, kErrorLog, &m_SaveErrorLog, m_ErrorLogDirectory, sizeof(m_ErrorLogDirectory),
-                 &m_ErrorLogOptions))
-        return 0;
-    object->GetField(KEY_EXECUTE_PRE_SYNC_ACTION, &m_ExecutePreSyncAction);
-    object->GetField(KEY_PRE_SYNC_ACTION, m_PreSyncAction, sizeof(m_PreSyncAction));
-    object->GetField(KEY_EXECUTE_POST_SYNC_ACTION, &m_ExecutePostSyncAction);
-    object->GetField(KEY_POST_SYNC_ACTION, m_PostSyncAction, sizeof(m_PostSyncAction));
     if (m_DestPort == 0 || m_DestPort > TRV_REMOTE_PORT_MAX) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SsyncOperation::Deserialize: Invalid destination port - %" PRIu32,
                    m_DestPort);

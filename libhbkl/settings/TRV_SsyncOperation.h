@@ -12,14 +12,9 @@
 // so an exported command carries no secret. An imported "dest-password"
 // (clear, or protected by this installation) is still taken.
 //
-// Stored form: the base part (TRV_Operation), then "SourceDirectory",
-// "DestHost", "DestPort", "DestUser", "DestPassword" (protected),
-// "DestDirectory", "SyncMode", "ScanWorkers", "SyncWorkers", "ParseFlags",
-// "PreviewMode", "CompressionLevel", "ActionQueueLength", the three logs
-// ("SaveTaskLog", "TaskLogDirectory", block "TaskLog"; "SaveSyncLog",
-// "SyncLogDirectory", block "SyncLog"; "SaveSyncErrorLog",
-// "SyncErrorLogDirectory", block "ErrorLog"), "ExecutePreSyncAction",
-// "PreSyncAction", "ExecutePostSyncAction", "PostSyncAction".
+// Stored form: the base part (TRV_Operation), then the rows of its settings
+// table in the .cpp file (the password protected, each log's options as a
+// block of their own).
 //
 // Command XML body:
 //   <source-dir>/srv/data</source-dir>
@@ -173,6 +168,9 @@ public:
     int SetPostSyncAction(const char* action);
 
 private:
+    // The settings table (TRV_SettingsTable.h), in the .cpp file.
+    struct Table;
+
     int Read(TRV_ConfigObj* object);
     int ReadXml(TRV_XmlElement* element);
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/TRV_NetworkLocation.h"
+#include "config/TRV_SettingsTable.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "core/TRV_Reporter.h"
 #include "options/TRV_ProcessOptions.h"
@@ -14,26 +15,7 @@
 
 namespace {
 
-constexpr const char* KEY_SOURCE_DIRECTORY = "SourceDirectory";
-constexpr const char* KEY_DEST_DIRECTORY = "DestDirectory";
-constexpr const char* KEY_RECURSIVE = "Recursive";
-constexpr const char* KEY_PROCESS_MODE = "ProcessMode";
-constexpr const char* KEY_SYNC_MODE = "SyncMode";
-constexpr const char* KEY_COPY_MODE = "CopyMode";
-constexpr const char* KEY_RETRY_COUNT = "RetryCount";
-constexpr const char* KEY_RETRY_DELAY = "RetryDelay";
-constexpr const char* KEY_VERIFY_MODE = "VerifyMode";
-constexpr const char* KEY_BUFFER_SIZE = "BufferSize";
-constexpr const char* KEY_BUFFER_ALIGNMENT = "BufferAlignment";
-constexpr const char* KEY_EXECUTE_PRE_SYNC_ACTION = "ExecutePreSyncAction";
-constexpr const char* KEY_PRE_SYNC_ACTION = "PreSyncAction";
-constexpr const char* KEY_EXECUTE_POST_SYNC_ACTION = "ExecutePostSyncAction";
-constexpr const char* KEY_POST_SYNC_ACTION = "PostSyncAction";
 constexpr const char* SYNC_OPERATION_COPY = "SyncOperation";
-
-const tagTRV_OPERATION_LOG_KEYS kTaskLogKeys = {"SaveTaskLog", "TaskLogDirectory", "TaskLog"};
-const tagTRV_OPERATION_LOG_KEYS kSyncLogKeys = {"SaveSyncLog", "SyncLogDirectory", "SyncLog"};
-const tagTRV_OPERATION_LOG_KEYS kErrorLogKeys = {"SaveSyncErrorLog", "SyncErrorLogDirectory", "ErrorLog"};
 
 // Sync modes and their keywords. The compressing modes carry keywords of
 // their own, so that an exported command imports again as the same mode.
@@ -42,20 +24,6 @@ const tagTRV_XML_ENUM kSyncModes[] = {
     {TRV_SYNC_MODE_STW, "STW"}, {TRV_SYNC_MODE_STA, "STA"},   {TRV_SYNC_MODE_CSD, "CSD"},
     {TRV_SYNC_MODE_CSUD, "CSUD"}, {TRV_SYNC_MODE_CSAD, "CSAD"}, {0, nullptr},
 };
-
-int ReadDirectory(TRV_XmlElement* element, const char* name, const char* missing, char* buffer, uint32_t capacity)
-{
-    // Required; an empty one (no directory chosen yet, as new settings
-    // write it) reads back as no directory: the run refuses it.
-    TRV_XmlElement* child = nullptr;
-    if (!element->GetElement(name, &child)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "%s", missing);
-        return 0;
-    }
-    if (!TRV_StrnCpy(buffer, child->GetValue(), capacity))
-        return TRV_Operation::InvalidElement("TRV_SyncOperation", name);
-    return 1;
-}
 
 // A command line element: its text and its "EXECUTE" flag; absent, no
 // command and not executed.
@@ -74,25 +42,48 @@ int ReadAction(TRV_XmlElement* element, const char* name, int32_t* execute, char
 
 }  // namespace
 
-TRV_SyncOperation::TRV_SyncOperation(TRV_HbkConfigUser* userConfig)
-    : TRV_Operation(userConfig),
-      m_SyncCommandName{},
-      m_SyncMode(TRV_SYNC_MODE_SD),
-      m_ProcessMode(TRV_SYNC_PROCESS_PREVIEW),
-      m_CopyMode(0),
-      m_RetryCount(0),
-      m_RetryDelay(0),
-      m_VerifyMode(0),
-      m_BufferSize(TRV_SYNC_BUFFER_SIZE_MIN),
-      m_BufferAlignment(TRV_SYNC_BUFFER_ALIGNMENT_DEFAULT),
-      m_SourceDirectory{},
-      m_DestDirectory{},
-      m_Recursive(1),
-      m_ExecutePreSyncAction(0),
-      m_PreSyncAction{},
-      m_ExecutePostSyncAction(0),
-      m_PostSyncAction{}
+// The settings in the stored form's order (after the base part); the logs
+// are parts with keys of their own. In the command body the numbers follow
+// the directories and the mode, then "recursive"; the directories, the
+// mode, the preview and the actions are read and written on their own.
+struct TRV_SyncOperation::Table {
+    using Row = TRV_SettingRow<TRV_SyncOperation>;
+    using M = TRV_SyncOperation;
+    using X = TRV_SettingXml;
+    static const char* NoText() { return ""; }
+    inline static const tagTRV_OPERATION_LOG_KEYS kTaskLog = {"SaveTaskLog", "TaskLogDirectory", "TaskLog"};
+    inline static const tagTRV_OPERATION_LOG_KEYS kSyncLog = {"SaveSyncLog", "SyncLogDirectory", "SyncLog"};
+    inline static const tagTRV_OPERATION_LOG_KEYS kErrorLog = {"SaveSyncErrorLog", "SyncErrorLogDirectory",
+                                                               "ErrorLog"};
+    inline static const Row kRows[] = {
+        Row::Str("SourceDirectory", &M::m_SourceDirectory, NoText),
+        Row::Str("DestDirectory", &M::m_DestDirectory, NoText),
+        Row::Num("Recursive", &M::m_Recursive, 1).InXml("recursive", X::YesNo, 1),
+        Row::Num("ProcessMode", &M::m_ProcessMode, TRV_SYNC_PROCESS_PREVIEW),
+        Row::Num("SyncMode", &M::m_SyncMode, TRV_SYNC_MODE_SD),
+        Row::Num("CopyMode", &M::m_CopyMode, 0).InXml("cmode", X::Number),
+        Row::Num("RetryCount", &M::m_RetryCount, 0).InXml("rcount", X::Number),
+        Row::Num("RetryDelay", &M::m_RetryDelay, 0).InXml("rdelay", X::Number),
+        Row::Num("VerifyMode", &M::m_VerifyMode, 0).InXml("vmode", X::Number),
+        Row::Num("BufferSize", &M::m_BufferSize, TRV_SYNC_BUFFER_SIZE_MIN).InXml("bsize", X::Number),
+        Row::Num("BufferAlignment", &M::m_BufferAlignment, TRV_SYNC_BUFFER_ALIGNMENT_DEFAULT)
+            .InXml("balign", X::Number),
+        Row::Part("TaskLog", [](const M& s, TRV_ConfigObj* o) { return s.m_TaskLog.Serialize(o, kTaskLog); },
+                  [](M* s, TRV_ConfigObj* o) { return s->m_TaskLog.Deserialize(o, kTaskLog); }),
+        Row::Part("SyncLog", [](const M& s, TRV_ConfigObj* o) { return s.m_SyncLog.Serialize(o, kSyncLog); },
+                  [](M* s, TRV_ConfigObj* o) { return s->m_SyncLog.Deserialize(o, kSyncLog); }),
+        Row::Part("ErrorLog", [](const M& s, TRV_ConfigObj* o) { return s.m_ErrorLog.Serialize(o, kErrorLog); },
+                  [](M* s, TRV_ConfigObj* o) { return s->m_ErrorLog.Deserialize(o, kErrorLog); }),
+        Row::Num("ExecutePreSyncAction", &M::m_ExecutePreSyncAction, 0),
+        Row::Str("PreSyncAction", &M::m_PreSyncAction, NoText),
+        Row::Num("ExecutePostSyncAction", &M::m_ExecutePostSyncAction, 0),
+        Row::Str("PostSyncAction", &M::m_PostSyncAction, NoText),
+    };
+};
+
+TRV_SyncOperation::TRV_SyncOperation(TRV_HbkConfigUser* userConfig) : TRV_Operation(userConfig), m_SyncCommandName{}
 {
+    TRV_Settings::ApplyDefaults(this, Table::kRows);
     GetProcessOptions()->SetCopyMetaData(TRV_COPY_META_FILE_TIMES);
 }
 
@@ -196,49 +187,14 @@ int TRV_SyncOperation::Serialize(TRV_ConfigObj* object) const
     }
     if (!TRV_Operation::Serialize(object))
         return 0;
-    return object->AddField(KEY_SOURCE_DIRECTORY, m_SourceDirectory, 0) &&
-                   object->AddField(KEY_DEST_DIRECTORY, m_DestDirectory, 0) &&
-                   object->AddField(KEY_RECURSIVE, m_Recursive, 0) &&
-                   object->AddField(KEY_PROCESS_MODE, m_ProcessMode, 0) &&
-                   object->AddField(KEY_SYNC_MODE, m_SyncMode, 0) && object->AddField(KEY_COPY_MODE, m_CopyMode, 0) &&
-                   object->AddField(KEY_RETRY_COUNT, m_RetryCount, 0) &&
-                   object->AddField(KEY_RETRY_DELAY, m_RetryDelay, 0) &&
-                   object->AddField(KEY_VERIFY_MODE, m_VerifyMode, 0) &&
-                   object->AddField(KEY_BUFFER_SIZE, m_BufferSize, 0) &&
-                   object->AddField(KEY_BUFFER_ALIGNMENT, m_BufferAlignment, 0) &&
-                   m_TaskLog.Serialize(object, kTaskLogKeys) && m_SyncLog.Serialize(object, kSyncLogKeys) &&
-                   m_ErrorLog.Serialize(object, kErrorLogKeys) &&
-                   object->AddField(KEY_EXECUTE_PRE_SYNC_ACTION, m_ExecutePreSyncAction, 0) &&
-                   object->AddField(KEY_PRE_SYNC_ACTION, m_PreSyncAction, 0) &&
-                   object->AddField(KEY_EXECUTE_POST_SYNC_ACTION, m_ExecutePostSyncAction, 0) &&
-                   object->AddField(KEY_POST_SYNC_ACTION, m_PostSyncAction, 0)
-               ? 1
-               : 0;
+    return TRV_Settings::Write(*this, Table::kRows, object, 0);
 }
 
 int TRV_SyncOperation::Read(TRV_ConfigObj* object)
 {
     if (!ReadBase(object))
         return 0;
-    object->GetField(KEY_SOURCE_DIRECTORY, m_SourceDirectory, sizeof(m_SourceDirectory));
-    object->GetField(KEY_DEST_DIRECTORY, m_DestDirectory, sizeof(m_DestDirectory));
-    object->GetField(KEY_RECURSIVE, &m_Recursive);
-    object->GetField(KEY_PROCESS_MODE, &m_ProcessMode);
-    object->GetField(KEY_SYNC_MODE, &m_SyncMode);
-    object->GetField(KEY_COPY_MODE, &m_CopyMode);
-    object->GetField(KEY_RETRY_COUNT, &m_RetryCount);
-    object->GetField(KEY_RETRY_DELAY, &m_RetryDelay);
-    object->GetField(KEY_VERIFY_MODE, &m_VerifyMode);
-    object->GetField(KEY_BUFFER_SIZE, &m_BufferSize);
-    object->GetField(KEY_BUFFER_ALIGNMENT, &m_BufferAlignment);
-    if (!m_TaskLog.Deserialize(object, kTaskLogKeys) || !m_SyncLog.Deserialize(object, kSyncLogKeys) ||
-        !m_ErrorLog.Deserialize(object, kErrorLogKeys))
-        return 0;
-    object->GetField(KEY_EXECUTE_PRE_SYNC_ACTION, &m_ExecutePreSyncAction);
-    object->GetField(KEY_PRE_SYNC_ACTION, m_PreSyncAction, sizeof(m_PreSyncAction));
-    object->GetField(KEY_EXECUTE_POST_SYNC_ACTION, &m_ExecutePostSyncAction);
-    object->GetField(KEY_POST_SYNC_ACTION, m_PostSyncAction, sizeof(m_PostSyncAction));
-    return 1;
+    return TRV_Settings::Read(this, Table::kRows, object);
 }
 
 int TRV_SyncOperation::Deserialize(TRV_ConfigObj* object)
@@ -273,29 +229,20 @@ int TRV_SyncOperation::SetContent(const TRV_SyncOperation* other)
 int TRV_SyncOperation::ReadXml(TRV_XmlElement* element)
 {
     TRV_XmlImporter importer;
-    if (!ReadDirectory(element, "SOURCE", "Source directory is missing", m_SourceDirectory,
-                       sizeof(m_SourceDirectory)) ||
-        !ReadDirectory(element, "DEST", "Destination directory is missing", m_DestDirectory, sizeof(m_DestDirectory)))
+    const char* owner = "TRV_SyncOperation";
+    if (!ReadRequiredDirectory(owner, element, "SOURCE", "Source directory is missing", m_SourceDirectory,
+                               sizeof(m_SourceDirectory)) ||
+        !ReadRequiredDirectory(owner, element, "DEST", "Destination directory is missing", m_DestDirectory,
+                               sizeof(m_DestDirectory)))
         return 0;
     int32_t preview = 0;
     if (!importer.GetEnumValue(element, "MODE", kSyncModes, TRV_SYNC_MODE_SD, &m_SyncMode))
         return TRV_Operation::InvalidElement("TRV_SyncOperation", "MODE");
-    if (!importer.GetBoolValue(element, "RECURSIVE", 1, &m_Recursive))
-        return TRV_Operation::InvalidElement("TRV_SyncOperation", "RECURSIVE");
     if (!importer.GetBoolValue(element, "PREVIEW", 0, &preview))
         return TRV_Operation::InvalidElement("TRV_SyncOperation", "PREVIEW");
-    if (!importer.GetNumValue(element, "CMODE", 0u, &m_CopyMode))
-        return TRV_Operation::InvalidElement("TRV_SyncOperation", "CMODE");
-    if (!importer.GetNumValue(element, "RCOUNT", 0u, &m_RetryCount))
-        return TRV_Operation::InvalidElement("TRV_SyncOperation", "RCOUNT");
-    if (!importer.GetNumValue(element, "RDELAY", 0u, &m_RetryDelay))
-        return TRV_Operation::InvalidElement("TRV_SyncOperation", "RDELAY");
-    if (!importer.GetNumValue(element, "VMODE", 0u, &m_VerifyMode))
-        return TRV_Operation::InvalidElement("TRV_SyncOperation", "VMODE");
-    if (!importer.GetNumValue(element, "BSIZE", TRV_SYNC_BUFFER_SIZE_MIN, &m_BufferSize))
-        return TRV_Operation::InvalidElement("TRV_SyncOperation", "BSIZE");
-    if (!importer.GetNumValue(element, "BALIGN", TRV_SYNC_BUFFER_ALIGNMENT_DEFAULT, &m_BufferAlignment))
-        return TRV_Operation::InvalidElement("TRV_SyncOperation", "BALIGN");
+    const char* failed = nullptr;
+    if (!TRV_Settings::ImportXml(this, Table::kRows, element, &failed))
+        return TRV_Operation::InvalidElement("TRV_SyncOperation", failed);
     m_BufferSize = BoundBufferSize(m_BufferSize);
     m_BufferAlignment = BoundBufferAlignment(m_BufferAlignment);
     m_ProcessMode = preview ? TRV_SYNC_PROCESS_PREVIEW : TRV_SYNC_PROCESS_STREAM;
@@ -335,14 +282,7 @@ int TRV_SyncOperation::ExportXml(TRV_XmlExporter* exporter) const
         return 0;
     }
     if (!exporter->AddElement(1, "source", m_SourceDirectory) || !exporter->AddElement(1, "dest", m_DestDirectory) ||
-        !exporter->AddElement(1, "mode", mode) ||
-        !exporter->AddString(1, "<cmode>%" PRIu32 "</cmode>", m_CopyMode) ||
-        !exporter->AddString(1, "<rcount>%" PRIu32 "</rcount>", m_RetryCount) ||
-        !exporter->AddString(1, "<rdelay>%" PRIu32 "</rdelay>", m_RetryDelay) ||
-        !exporter->AddString(1, "<vmode>%" PRIu32 "</vmode>", m_VerifyMode) ||
-        !exporter->AddString(1, "<bsize>%" PRIu32 "</bsize>", m_BufferSize) ||
-        !exporter->AddString(1, "<balign>%" PRIu32 "</balign>", m_BufferAlignment) ||
-        !exporter->AddElement(1, "recursive", m_Recursive ? "yes" : "no"))
+        !exporter->AddElement(1, "mode", mode) || !TRV_Settings::ExportXml(*this, Table::kRows, exporter, 1))
         return 0;
     if (m_ProcessMode == TRV_SYNC_PROCESS_PREVIEW && !exporter->AddString(1, "%s", "<preview>yes</preview>"))
         return 0;

@@ -7,15 +7,9 @@
 // TRV_Operation; owned by whoever made it, read by the synchronization
 // engine from its own copy. One thread at a time.
 //
-// Stored form: the base part (TRV_Operation), then "SourceDirectory",
-// "DestDirectory", "Recursive", "ProcessMode", "SyncMode", "CopyMode",
-// "RetryCount", "RetryDelay", "VerifyMode", "BufferSize",
-// "BufferAlignment", "SaveTaskLog", "TaskLogDirectory", the block
-// "TaskLog", "SaveSyncLog", "SyncLogDirectory", "SyncLog",
-// "SaveSyncErrorLog", "SyncErrorLogDirectory", "ErrorLog",
-// "ExecutePreSyncAction", "PreSyncAction", "ExecutePostSyncAction",
-// "PostSyncAction". Values read back are not range-checked: the engine
-// judges them.
+// Stored form: the base part (TRV_Operation), then the rows of its settings
+// table in the .cpp file (the three logs with keys of their own). Values
+// read back are not range-checked: the engine judges them.
 //
 // Command XML body:
 //   <source>/srv/data</source>               required
@@ -183,6 +177,9 @@ public:
     int SetPostSyncAction(const char* action);
 
 private:
+    // The settings table (TRV_SettingsTable.h), in the .cpp file.
+    struct Table;
+
     int Read(TRV_ConfigObj* object);
     int ReadXml(TRV_XmlElement* element);
 

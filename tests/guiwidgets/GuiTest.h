@@ -59,6 +59,14 @@ public:
         Filters.push_back(filter.toStdString());
         return FileName;
     }
+    QStringList GetOpenFileNames(QWidget*, const QString& caption, const QString& directory,
+                                 const QString& filter) override
+    {
+        Captions.push_back(caption.toStdString());
+        Proposals.push_back(directory.toStdString());
+        Filters.push_back(filter.toStdString());
+        return FileNames;
+    }
     QString GetExistingDirectory(QWidget*, const QString& caption, const QString& directory) override
     {
         Captions.push_back(caption.toStdString());
@@ -73,6 +81,7 @@ public:
 
     QMessageBox::StandardButton Answer = QMessageBox::Ok;
     QString FileName;
+    QStringList FileNames;
     int PrintAccepted = 0;
     std::function<void()> OnMessage;
     std::vector<Asked> Messages;

@@ -56,10 +56,11 @@ inline std::string FormEncode(const std::vector<std::pair<std::string, std::stri
     return out;
 }
 
-// Sends the request and reads the whole reply (within timeoutMs).
+// Sends the request and reads the whole reply (within timeoutMs: long enough
+// for a sanitizer build on a loaded two-core machine).
 inline Reply Request(uint16_t port, const std::string& method, const std::string& target,
                      const std::vector<std::pair<std::string, std::string>>& headers = {},
-                     const std::string& body = std::string(), int timeoutMs = 10000)
+                     const std::string& body = std::string(), int timeoutMs = 30000)
 {
     Reply reply;
     const int fd = socket(AF_INET, SOCK_STREAM, 0);

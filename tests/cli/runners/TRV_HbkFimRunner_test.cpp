@@ -102,6 +102,30 @@ TEST_F(FimProgramTest, MissingNameAndMissingBaselineAreRefused)
         << result.Output;
 }
 
+// An exported integrity command run from its file by -batch_execute verifies
+// against the baseline of the saved command of its name; a file command with
+// no saved baseline fails the batch with the way to make one.
+TEST_F(FimProgramTest, BatchExecuteOfAnExportedCommandUsesItsBaseline)
+{
+    const std::string tree = m_Dir / "tree";
+    fs::create_directories(m_Dir / "batch");
+    ASSERT_EQ(Run({"-fim_update", "watch", "-dir", tree}).ExitCode, 0);
+    ProgramResult result = Run({"-export_command", "watch", "-xml", m_Dir / "batch/watch.xml"});
+    ASSERT_EQ(result.ExitCode, 0) << result.Output;
+    WriteFile(m_Dir / "tree/a.txt", "ALPHA!");
+
+    result = Run({"-batch_execute", m_Dir / "batch"});
+    EXPECT_EQ(result.ExitCode, 0) << result.Output;
+    EXPECT_TRUE(Has(result.Output, "File Size and Contents Changed")) << result.Output;
+    EXPECT_FALSE(Has(result.Output, "Cannot open signature data file")) << result.Output;
+
+    ASSERT_EQ(Run({"-delete_command", "watch"}).ExitCode, 0);
+    result = Run({"-batch_execute", m_Dir / "batch"});
+    EXPECT_NE(result.ExitCode, 0) << result.Output;
+    EXPECT_TRUE(Has(result.Output, "watch - The current file system state file does not exist.\n"))
+        << result.Output;
+}
+
 // With the command's "new files" flag (an imported command has every flag)
 // the verification finds every file its baseline does not hold: in a
 // directory it knows, in new directories, and in a directory that held only

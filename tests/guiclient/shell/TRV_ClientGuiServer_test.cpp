@@ -6,6 +6,7 @@
 // program start hands over to the first.
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -14,9 +15,15 @@
 #include <filesystem>
 
 #include "ClientTestSupport.h"
+#include "config/TRV_HbkConfig.h"
+#include "dialogs/TRV_ProgressDlg.h"
+#include "logs/TRV_HbkLog.h"
+#include "remote/TRV_CfgSyncManager.h"
 #include "remote/TRV_HarbrookInterface.h"
 #include "settings/TRV_TikaService.h"
 #include "settings/TRV_TikaServiceList.h"
+#include "shell/TRV_ClientAboutDlg.h"
+#include "shell/TRV_ClientCfgSyncDlg.h"
 #include "shell/TRV_ClientConnectDlg.h"
 #include "shell/TRV_ClientGui.h"
 #include "shell/TRV_ClientInstance.h"
@@ -26,6 +33,7 @@
 #include "sidebar/TRV_MultiView.h"
 #include "sidebar/TRV_MultiViewMonitors.h"
 #include "controls/TRV_ToolButton.h"
+#include "status/TRV_StatusLabel.h"
 #include "tika/TRV_TikaConfigDlg.h"
 #include "tika/TRV_TikaOptionsDlg.h"
 #include "tika/TRV_TikaServiceDlg.h"
@@ -78,6 +86,22 @@ TEST(ClientGuiServer, ShowsTheSavedCommandsAndReconnectsAfterTheServerCameBack)
                                        disks->GetList()->topLevelItem(0)->text(2) != "--"; }, 10000));
     EXPECT_NE(disks->GetList()->topLevelItem(0)->text(2).toStdString(), "0 Bytes");
     TakeScreenshot(window.get(), "main-window-connected");
+    // The about box's server rows come from the server, for a user who
+    // does not manage it.
+    QStringList aboutRows;
+    client_test::OnModal<TRV_ClientAboutDlg>([&](TRV_ClientAboutDlg* dialog) {
+        for (int i = 0; i < dialog->GetPropertyTable()->topLevelItemCount(); ++i)
+            aboutRows << dialog->GetPropertyTable()->topLevelItem(i)->text(0) + " " +
+                             dialog->GetPropertyTable()->topLevelItem(i)->text(1);
+        TakeScreenshot(dialog, "about-dialog-connected");
+        dialog->reject();
+    });
+    window->AboutServer();
+    ASSERT_EQ(aboutRows.size(), 6) << aboutRows.join("|").toStdString();
+    EXPECT_TRUE(aboutRows[0].startsWith("Host Name: ")) << aboutRows[0].toStdString();
+    EXPECT_TRUE(aboutRows[1].startsWith("Platform: Linux (64-Bit)")) << aboutRows[1].toStdString();
+    EXPECT_TRUE(aboutRows[2].startsWith("Build Date: ")) << aboutRows[2].toStdString();
+    EXPECT_TRUE(aboutRows[3].startsWith("Client Build: "));
 
     // The server goes away: the next poll notices it (500 ms).
     ASSERT_EQ(server.Stop(), 0);
@@ -189,6 +213,102 @@ TEST(ClientGuiServer, AWrongPasswordIsRefusedAndATextExtractionServiceIsAdded)
     ASSERT_EQ(services.GetService("tika1.example", &service), 1);
     EXPECT_EQ(service->GetHeapSize(), 2048u);
     window.reset();
+    server.Stop();
+}
+
+// The configuration sync copies a saved command and the e-mail settings of
+// the connected server to a second live server; read back there through
+// the remote interface.
+TEST(ClientGuiServer, ConfigurationSyncCopiesACommandAndTheMailSettingsToASecondServer)
+{
+    client_test::ClientServer server;
+    server.Places.EditUserConfig(false, [](TRV_HbkConfigUser* user) {
+        user->SetEmailServer("mail.example");
+        user->SetEmailServerPort(2525);
+        user->SetEmailAddress("ops@example.org");
+    });
+    ASSERT_TRUE(server.Start()) << server.Server->Output;
+    ASSERT_TRUE(server.ImportCommand("Home Space"));
+    server.SaveConnection("admin", "adm1n-pw");
+    // The target: a server of its own places with the first one's
+    // certificate (the client checks both against the one it knows).
+    server_test::ServerPlaces targetPlaces;
+    targetPlaces.WriteProductConfig();
+    targetPlaces.EditUserConfig(false, [](TRV_HbkConfigUser* user) {
+        TRV_HbkUser* added = nullptr;
+        ASSERT_EQ(user->GetUserList()->AddUser("admin", "adm1n-pw", 0x3FFF, &added), 1);
+    });
+    for (const char* file : {"server.crt", "server.key"})
+        std::filesystem::copy_file(server.Places.ConsoleConfigDir() + "/" + file,
+                                   targetPlaces.ConsoleConfigDir() + "/" + file,
+                                   std::filesystem::copy_options::overwrite_existing);
+    const uint16_t targetPort = server_test::FreePort();
+    server_test::ServerProcess target({"-console", "-control_port", std::to_string(targetPort)}, targetPlaces.Env);
+    ASSERT_TRUE(target.WaitFor("Initialization Completed")) << target.Output;
+
+    FakePrompt prompt;
+    TRV_ConfigObj params("Params", nullptr);
+    auto window = OpenWindow(&params);
+    ASSERT_TRUE(WaitUntil([&] { return window->GetCommandView()->topLevelItemCount() == 1; }, 15000));
+    std::string status;
+    client_test::OnModal<TRV_ClientCfgSyncDlg>([&](TRV_ClientCfgSyncDlg* dialog) {
+        QTreeWidget* items = dialog->GetItemsView();
+        ASSERT_EQ(items->topLevelItemCount(), 6);
+        EXPECT_EQ(items->topLevelItem(0)->text(1).toStdString(), "Sync Command: Home Space");
+        EXPECT_EQ(items->topLevelItem(2)->text(1).toStdString(), "Sync E-Mail Configuration Options");
+        items->topLevelItem(0)->setCheckState(0, Qt::Checked);
+        items->topLevelItem(2)->setCheckState(0, Qt::Checked);
+        client_test::OnModal<TRV_ClientConnectDlg>([&](TRV_ClientConnectDlg* connect) {
+            connect->GetHostEdit()->setText("127.0.0.1");
+            connect->GetPortEdit()->setText(QString::number(targetPort));
+            connect->GetUserEdit()->setText("admin");
+            connect->GetPasswordEdit()->setText("adm1n-pw");
+            // A run with errors keeps its progress dialog open: closed
+            // here once it ended, so that the test goes on to say why.
+            client_test::OnModal<TRV_ProgressDlg>([](TRV_ProgressDlg* progress) {
+                QPointer<TRV_ProgressDlg> watched(progress);
+                auto* poll = new QTimer;
+                QObject::connect(poll, &QTimer::timeout, [watched, poll] {
+                    if (watched && watched->isVisible() && !watched->GetButton()->isEnabled())
+                        return;
+                    if (watched && watched->isVisible())
+                        watched->GetButton()->click();
+                    poll->stop();
+                    poll->deleteLater();
+                });
+                poll->start(50);
+            });
+            connect->GetConnectButton()->click();
+        });
+        dialog->SyncConfiguration();
+        status = dialog->GetStatusLabel()->GetStatusText();
+        TakeScreenshot(dialog, "config-sync-done");
+        EXPECT_FALSE(dialog->GetErrorsButton()->isEnabled());
+        tagTRV_ERROR_DESCR message;
+        for (uint32_t i = 0; dialog->GetManager()->GetDebugLog()->GetMessageByPos(i, &message); ++i)
+            ADD_FAILURE() << message.Message;
+        dialog->reject();
+    });
+    window->SyncServerConfiguration();
+    EXPECT_EQ(status, "Operation Successfully Completed");
+
+    TRV_HarbrookInterface reader(window->GetNetSettings());
+    uint32_t error = 0, loginStatus = 0, id = 0, permissions = 0;
+    ASSERT_EQ(reader.Connect("127.0.0.1", targetPort, 3000, &error), 1);
+    ASSERT_EQ(reader.Login("admin", "adm1n-pw", &loginStatus, &id, &permissions), 1);
+    uint32_t exists = 0, type = 0, commandId = 0;
+    ASSERT_EQ(reader.IsCommandExists("Home Space", &exists, &type, &commandId), 1);
+    EXPECT_EQ(exists, 1u);
+    TRV_HbkConfig config(23);
+    TRV_ConfigObj readerParams("Params", nullptr);
+    TRV_HbkConfigUser copied(&config, &readerParams);
+    ASSERT_EQ(reader.GetUserConfig(0, &copied), 1);
+    EXPECT_STREQ(copied.GetEmailServer(), "mail.example");
+    EXPECT_EQ(copied.GetEmailServerPort(), 2525);
+    EXPECT_STREQ(copied.GetEmailAddress(), "ops@example.org");
+    window.reset();
+    target.Signal(SIGTERM);
+    EXPECT_EQ(target.Finish(), 0);
     server.Stop();
 }
 

@@ -51,12 +51,16 @@ std::vector<std::string> MenuTexts(QMenu* menu)
 {
     std::vector<std::string> texts;
     for (QAction* action : menu->actions())
-        texts.push_back(action->isSeparator() ? "|" : action->text().toStdString());
+        texts.push_back(action->isSeparator() ? "|"
+                        : action->isEnabled() ? action->text().toStdString()
+                                              : "[" + action->text().toStdString() + "]");
     return texts;
 }
 
 }  // namespace
 
+// Entries in brackets are shown disabled: the multiple selection needs the
+// file navigator, the network entries the network search.
 TEST(GuiInputs, MenusFollowTheMode)
 {
     struct Case {
@@ -66,18 +70,23 @@ TEST(GuiInputs, MenusFollowTheMode)
     };
     const Case cases[] = {
         {0,
-         {"Add Input Directory ...", "Add All Computer Hard Drives"},
-         {"Add Input Directory ...", "Add All Computer Hard Drives", "Load Directories From Text File ...", "|",
-          "Edit ...", "|", "Delete", "Delete All"}},
+         {"Add Input Directory ...", "[Add Multiple Directories ...]", "Add All Computer Hard Drives", "|",
+          "[Add Network Shares ...]", "[Add Servers or NAS Devices...]", "[Add All Servers on the Network]"},
+         {"Add Input Directory ...", "[Add Multiple Directories ...]", "Add All Computer Hard Drives",
+          "Load Directories From Text File ...", "|", "[Add Network Shares ...]", "[Add Servers or NAS Devices...]",
+          "[Add All Servers on the Network]", "|", "Edit ...", "|", "Delete", "Delete All"}},
         {1,
-         {"Add Input Directory ...", "|", "Load Input Files From Text File ..."},
-         {"Add Input Directory ...", "Load Input Files From Text File ...", "|", "Edit ...", "|", "Delete",
-          "Delete All"}},
+         {"Add Input Directory ...", "[Add Multiple Files or Directories ...]", "|",
+          "Load Input Files From Text File ..."},
+         {"Add Input Directory ...", "[Add Multiple Files or Directories ...]", "Load Input Files From Text File ...",
+          "|", "Edit ...", "|", "Delete", "Delete All"}},
         {2,
-         {"Add Directory ...", "|", "Load Files From Text File ..."},
-         {"Add Directory ...", "Load Files From Text File ...", "|", "Edit ...", "|", "Delete", "Delete All"}},
+         {"Add Directory ...", "[Add Multiple Files or Directories ...]", "|", "Load Files From Text File ..."},
+         {"Add Directory ...", "[Add Multiple Files or Directories ...]", "Load Files From Text File ...", "|",
+          "Edit ...", "|", "Delete", "Delete All"}},
         {3,
-         {"Add Input Directory ...", "|", "Load Input Files From Text File ..."},
+         {"Add Input Directory ...", "[Add Multiple Files or Directories ...]", "|",
+          "Load Input Files From Text File ..."},
          {"|", "Edit ...", "|", "Delete", "Delete All"}},
     };
     for (const Case& c : cases) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "guiwidgets/GuiTest.h"
+#include "guiwidgets/opdialogs/OpDlgTest.h"
 #include "config/TRV_HbkConfig.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "configobj/TRV_Field.h"
@@ -79,22 +80,6 @@ public:
         BuildPages(kTestPages, flags, args);
     }
 };
-
-std::vector<std::string> TabNames(const TRV_OptionsDlg& dialog)
-{
-    std::vector<std::string> names;
-    for (int i = 0; i < dialog.GetTabList()->topLevelItemCount(); ++i)
-        names.push_back(dialog.GetTabList()->topLevelItem(i)->text(1).toStdString());
-    return names;
-}
-
-std::vector<std::string> Rows(const QTreeWidget* list)
-{
-    std::vector<std::string> rows;
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        rows.push_back(list->topLevelItem(i)->text(1).toStdString());
-    return rows;
-}
 
 std::vector<std::string> Fields(const TRV_ConfigObj* object)
 {
@@ -226,7 +211,7 @@ TEST(GuiExcludePage, FillAndWriteBackKeepTheOrderAndTheListIsTheWholeTruth)
     EXPECT_EQ(page.GetList()->headerItem()->text(1).toStdString(), "Exclude Directories");
     TRV_OptionsTab* generic = &page;
     ASSERT_EQ(generic->FillTab(&operation), 1);
-    EXPECT_EQ(Rows(page.GetList()), (std::vector<std::string>{"/data/b", "$TEMP"}));
+    EXPECT_EQ(RowTexts(page.GetList()), (std::vector<std::string>{"/data/b", "$TEMP"}));
     EXPECT_TRUE(SameIcon(page.GetList()->topLevelItem(0)->icon(0), ":/images/folder_16px.png"));
     EXPECT_TRUE(SameIcon(page.GetList()->topLevelItem(1)->icon(0), ":/images/action_folder_16px.png"));
     // A second fill shows the rows once.
@@ -291,7 +276,7 @@ TEST(GuiExcludePage, AddAndEditRefuseDuplicatesCaseSensitively)
             page.AddExcludeDir();
             EXPECT_EQ(shown.toStdString(), "Add Exclude Directory|");
         }
-        EXPECT_EQ(Rows(page.GetList()), c.Rows);
+        EXPECT_EQ(RowTexts(page.GetList()), c.Rows);
         ASSERT_EQ(prompt.Messages.size(), c.Message ? 1u : 0u);
         if (c.Message) {
             EXPECT_EQ(prompt.Messages[0].Title, "Message");
@@ -309,11 +294,11 @@ TEST(GuiExcludePage, DeleteWithoutSelectionKeepsTheListAndServersOfferNoBrowse)
     for (const char* path : {"/c", "/a", "/b"})
         page.GetList()->AddExcludeDirectory(path);
     page.DeleteExcludeDir();
-    EXPECT_EQ(Rows(page.GetList()), (std::vector<std::string>{"/c", "/a", "/b"}));
+    EXPECT_EQ(RowTexts(page.GetList()), (std::vector<std::string>{"/c", "/a", "/b"}));
     page.GetList()->topLevelItem(0)->setSelected(true);
     page.GetList()->topLevelItem(2)->setSelected(true);
     page.DeleteExcludeDir();
-    EXPECT_EQ(Rows(page.GetList()), (std::vector<std::string>{"/a"}));
+    EXPECT_EQ(RowTexts(page.GetList()), (std::vector<std::string>{"/a"}));
 
     for (uint32_t type : {1u, 23u, 24u, 25u}) {
         SCOPED_TRACE(type);
@@ -358,4 +343,15 @@ TEST(GuiRulesPage, FillShowsTheRulesAndOnlyTheMatchChoiceWaitsForTheWriteBack)
     EXPECT_EQ(operation.GetSearchRules()->GetRuleLogic(), 1u);
     ASSERT_EQ(generic->UpdateOperation(&operation), 1);
     EXPECT_EQ(operation.GetSearchRules()->GetRuleLogic(), 4u);
+}
+
+void TakePageScreenshots(TRV_OptionsDlg* dialog, const char* prefix)
+{
+    for (int i = 0; i < dialog->GetTabList()->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* row = dialog->GetTabList()->topLevelItem(i);
+        dialog->GetTabList()->setCurrentItem(row);
+        row->setSelected(true);
+        dialog->TabSelected(row, 1);
+        TakeScreenshot(dialog, (std::string(prefix) + "_" + row->text(1).toStdString()).c_str());
+    }
 }

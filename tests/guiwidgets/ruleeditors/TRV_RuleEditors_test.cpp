@@ -103,17 +103,19 @@ TEST(GuiRuleRow, KindModesOfferTheirKinds)
     TRV_SearchRuleControl all(nullptr, nullptr, nullptr, 1, TRV_RULE_KINDS_ALL);
     TRV_SearchRuleControl quick(nullptr, nullptr, nullptr, 1, TRV_RULE_KINDS_QUICK);
     TRV_SearchRuleControl names(nullptr, nullptr, nullptr, 1, TRV_RULE_KINDS_NAMES);
-    EXPECT_EQ(all.GetKindBox()->count(), 37);
-    EXPECT_EQ(quick.GetKindBox()->count(), 29);
-    EXPECT_EQ(names.GetKindBox()->count(), 19);
+    EXPECT_EQ(all.GetKindBox()->count(), 41);
+    EXPECT_EQ(quick.GetKindBox()->count(), 33);
+    EXPECT_EQ(names.GetKindBox()->count(), 23);
     for (const char* hidden : {"File Permissions", "Text String", "HEX Pattern", "Hash Signature", "Program File",
                                "Meta Search", "User Command", "JPEG EXIF Tag"})
         EXPECT_EQ(quick.GetKindBox()->findText(hidden), -1) << hidden;
     std::vector<std::string> labels = KindLabels(names);
-    ASSERT_EQ(labels.size(), 19u);
-    EXPECT_EQ(labels[16], "Full Name Depth");
-    EXPECT_EQ(labels[17], "Match All Files");
-    EXPECT_EQ(labels[18], "Nested Rules");
+    ASSERT_EQ(labels.size(), 23u);
+    EXPECT_EQ(labels[3], "File Path");
+    EXPECT_EQ(labels[6], "Name Only");
+    EXPECT_EQ(labels[20], "Full Name Depth");
+    EXPECT_EQ(labels[21], "Match All Files");
+    EXPECT_EQ(labels[22], "Nested Rules");
     // A new row is a "File Name" row with an empty editable value.
     EXPECT_EQ(all.GetKindBox()->currentText().toStdString(), "File Name");
     EXPECT_EQ(all.GetOperatorBox()->count(), 11);
@@ -121,7 +123,11 @@ TEST(GuiRuleRow, KindModesOfferTheirKinds)
     ASSERT_NE(all.GetValueEdit(), nullptr);
     EXPECT_FALSE(all.GetValueEdit()->isReadOnly());
     EXPECT_TRUE(all.GetValueEdit()->text().isEmpty());
-    EXPECT_EQ(all.SetRuleType(2), 0);  // PATH has no row kind
+    // Every kind of the rule engine has a row kind; codes without a rule do
+    // not.
+    for (uint32_t code = 0; code <= 42; ++code)
+        EXPECT_EQ(all.SetRuleType(code), code == 19 || code == 20 ? 0 : 1) << code;
+    EXPECT_EQ(all.SetRuleType(43), 0);
 }
 
 // Every kind of the row: a valid value is stored, loads back into a new row
@@ -143,6 +149,10 @@ TEST(GuiRuleRow, EveryKindStoresLoadsAndRefusesBadValues)
     const Case cases[] = {
         {1, text("report"), none, "Enter a file name pattern to search for."},
         {3, text("/data/x"), none, "Enter a file name or directory pattern to search for."},
+        {2, text("/data"), none, "Enter a file name or directory pattern to search for."},
+        {4, text("logs"), none, "Enter a file name or directory pattern to search for."},
+        {27, text("projects"), none, "Enter a file name or directory pattern to search for."},
+        {5, text("readme"), none, "Enter a file name or directory pattern to search for."},
         {6, text("jpg png"), none, "Enter a file extension pattern to search for."},
         {21, text("alice"), none, "Enter a user/group name pattern to search for."},
         {34, text("staff"), none, "Enter a user/group name pattern to search for."},

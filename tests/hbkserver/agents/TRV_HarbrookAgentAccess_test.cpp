@@ -82,6 +82,7 @@ std::vector<AccessRow> AccessRows()
         {"GetServerStatus", {}, [=](Client* c) mutable { return c->GetServerStatus(&u, &u, &u, &u, &u, &u, &u, &u, &u, &u, t1); }},
         {"GetServerStatusEx", {}, [=](Client* c) mutable { return drop(c->GetServerStatusEx(&out, &out2, &out3)); }},
         {"GetStatusObj", {}, [=](Client* c) mutable { return drop(c->GetStatusObj(&out)); }},
+        {"GetVersionInfoObj", {}, [=](Client* c) mutable { return drop(c->GetVersionInfoObj(&out)); }},
         {"GetServiceInfo", {}, [=](Client* c) mutable { return c->GetServiceInfo(t1, t2); }},
         {"UpdateTasksStatus", {}, [](Client* c) { return c->UpdateTasksStatus(); }},
         {"GetProductConfig", {8}, [=](Client* c) mutable { return drop(c->GetProductConfig(&out)); }},

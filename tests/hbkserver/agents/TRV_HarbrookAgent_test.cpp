@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <thread>
@@ -15,6 +16,9 @@
 #include "agents/TRV_HbkLoginGuard.h"
 #include "config/TRV_HbkUser.h"
 #include "config/TRV_HbkUserList.h"
+#include "configobj/TRV_ConfigObj.h"
+#include "fs/TRV_Users.h"
+#include "process/TRV_SystemInfo.h"
 #include "digest/TRV_LoginVerifier.h"
 #include "net/TRV_NetSettings.h"
 #include "remote/TRV_HarbrookInterface.h"
@@ -261,6 +265,37 @@ TEST_F(AgentTest, StoppingTheServerNeedsTheManageConfigurationRight)
     }
     EXPECT_EQ(alice->StopServer(), 1);
     EXPECT_EQ(m_Factory->GetStopEvent()->Wait(0), 1u);
+}
+
+// The about box's rows: the host, the platform and the build date, in that
+// order, for any logged-in user; a stranger gets nothing.
+TEST_F(AgentTest, VersionRowsAreForAnyLoggedInUser)
+{
+    auto client = Connect();
+    TRV_ConfigObj* rows = nullptr;
+    {
+        ReportCapture capture;
+        EXPECT_EQ(client->GetVersionInfoObj(&rows), 0);
+        EXPECT_EQ(rows, nullptr);
+    }
+    uint32_t status = 0, userId = 0, permissions = 0;
+    ASSERT_EQ(client->Login("bob", "bob-pw", &status, &userId, &permissions), 1);
+    ASSERT_EQ(status, 1u);
+    ASSERT_EQ(client->GetVersionInfoObj(&rows), 1);
+    std::unique_ptr<TRV_ConfigObj> owned(rows);
+    char host[260] = {}, platform[128] = {};
+    ASSERT_EQ(TRV_GetHostName(host, sizeof(host)), 1);
+    TRV_GetOsDescription(platform, sizeof(platform));
+    const char* names[] = {"Host Name:", "Platform:", "Build Date:"};
+    TRV_Field* field = nullptr;
+    for (uint32_t i = 0; i < 3; ++i) {
+        ASSERT_TRUE(rows->GetFieldByIndex(i, &field)) << i;
+        EXPECT_STREQ(field->GetName(), names[i]);
+    }
+    EXPECT_FALSE(rows->GetFieldByIndex(3, &field));
+    EXPECT_STREQ(rows->GetField("Host Name:"), host);
+    EXPECT_STREQ(rows->GetField("Platform:"), platform);
+    EXPECT_GT(strlen(rows->GetField("Build Date:")), 12u);
 }
 
 TEST_F(AgentTest, TheFactoryKeepsOneAgentPerConnection)

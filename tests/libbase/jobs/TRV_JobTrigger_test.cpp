@@ -105,7 +105,25 @@ TEST(TRV_JobTrigger, SignatureIgnoresIdAndDayListSpelling)
     ASSERT_TRUE(a.BuildSignature(sa, sizeof(sa)));
     ASSERT_TRUE(b.BuildSignature(sb, sizeof(sb)));
     EXPECT_STREQ(sa, sb);
+    // Fields of other modes do not count: the same weekly schedule.
+    b.SetTimeValue(45);
+    b.SetTimeUnits(TRV_TRIGGER_UNIT_MINUTE);
+    b.SetMonthDays("3");
+    b.SetDate("2030/01/02");
+    ASSERT_TRUE(b.BuildSignature(sb, sizeof(sb)));
+    EXPECT_STREQ(sa, sb);
     b.SetTime("10:00");
+    b.BuildSignature(sb, sizeof(sb));
+    EXPECT_STRNE(sa, sb);
+    // The periodic mode runs by its interval alone.
+    a.SetMode(TRV_TRIGGER_PERIODIC);
+    b.SetMode(TRV_TRIGGER_PERIODIC);
+    a.SetTimeValue(45);
+    a.SetTimeUnits(TRV_TRIGGER_UNIT_MINUTE);
+    a.BuildSignature(sa, sizeof(sa));
+    b.BuildSignature(sb, sizeof(sb));
+    EXPECT_STREQ(sa, sb);
+    b.SetTimeUnits(TRV_TRIGGER_UNIT_HOUR);
     b.BuildSignature(sb, sizeof(sb));
     EXPECT_STRNE(sa, sb);
 }

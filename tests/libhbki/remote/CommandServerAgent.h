@@ -157,6 +157,15 @@ public:
         snprintf(host, 260, "server-host");
         return 1;
     }
+    int GetVersionInfoObj(TRV_ConfigObj** rows) override
+    {
+        auto* object = new TRV_ConfigObj("VersionInfo", nullptr);
+        object->AddField("Host Name:", "server-host", 0);
+        object->AddField("Platform:", "Linux (64-Bit)", 0);
+        object->AddField("Build Date:", "Dec 17 2026 10:11:12", 0);
+        *rows = object;
+        return 1;
+    }
     int GetCommandsStatus(uint32_t* serverStatus, uint32_t* total, uint32_t* running, uint32_t* completed,
                           uint32_t* errors) override
     {

@@ -210,6 +210,7 @@ public:
     int MoveUserDown(const char* a0) override { return Answer("MoveUserDown", a0); }
     int DeleteUser(const char* a0) override { return Answer("DeleteUser", a0); }
     int DeleteAllUsers() override { return Answer("DeleteAllUsers"); }
+    int GetVersionInfoObj(TRV_ConfigObj** a0) override { return Answer("GetVersionInfoObj", a0); }
 
 private:
     static void In(std::vector<std::string>* inputs, const char* value) { inputs->push_back(value ? value : "(null)"); }

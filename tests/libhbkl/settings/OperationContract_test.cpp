@@ -7,6 +7,11 @@
 // element for (the reader keeps its own value there).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
 #include <string>
 #include <type_traits>
 
@@ -39,6 +44,31 @@ std::string WithoutProtectedValues(const Settings& settings)
         text.erase(start, end == std::string::npos ? std::string::npos : end - start);
     }
     return text;
+}
+
+// The text with every line holding a protected value left out.
+std::string WithoutProtectedLines(std::string text)
+{
+    for (size_t start = text.find(TRV_PROTECTED_PREFIX); start != std::string::npos;
+         start = text.find(TRV_PROTECTED_PREFIX, start)) {
+        const size_t end = text.find('\n', start);
+        text.erase(start, end == std::string::npos ? std::string::npos : end - start);
+    }
+    return text;
+}
+
+// New attribute settings take the time they were made as their dates: the
+// text with such a date's value masked.
+std::string WithoutNow(const std::string& text)
+{
+    static const std::regex now("Date=[0-9]{4}(:[0-9]{2}){5}");
+    return std::regex_replace(text, now, "Date=<now>");
+}
+
+std::string ReadWhole(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // The defaults of a row: a body exported as a saved command writes it,
@@ -442,6 +472,57 @@ TYPED_TEST(OperationContract, ProcessOptionsTravelWithTheCommand)
         ASSERT_EQ(expected.Serialize(&want), 1);
         ASSERT_EQ(read.GetProcessOptions()->Serialize(&got), 1);
         EXPECT_EQ(test_support::Text(&got), test_support::Text(&want)) << c.Name;
+    }
+}
+
+// The stored file and the command XML of every class as they were before
+// the class read and wrote through its settings table (tests/data/settings,
+// written by a run with HBK_WRITE_SETTINGS_FIXTURES set): today's are the
+// same bytes, and the old file reads back into equal settings. A protected
+// password's value is random: it is left out of the byte comparison.
+TYPED_TEST(OperationContract, FilesWrittenBeforeStayAndReadBackEqual)
+{
+    using Row = TypeParam;
+    using Settings = typename Row::Settings;
+    const std::string name = RowNames::GetName<Row>(0);
+    const bool write = getenv("HBK_WRITE_SETTINGS_FIXTURES") != nullptr;
+    for (const bool filledCase : {false, true}) {
+        Settings settings(nullptr);
+        if (filledCase)
+            Row::Fill(&settings);
+        const std::string base = std::string(HBK_TEST_DATA_DIR) + "/settings/" + name + (filledCase ? ".filled" : ".defaults");
+        TRV_ConfigObj object("CommandData", nullptr);
+        ASSERT_EQ(settings.Serialize(&object), 1);
+        const std::string xml = Row::Export(settings, Row::Tag);
+        uint32_t error = 0;
+        if (write) {
+            std::filesystem::create_directories(std::string(HBK_TEST_DATA_DIR) + "/settings");
+            ASSERT_EQ(object.Save((base + ".qly").c_str(), "test-key", &error), 1);
+            std::ofstream(base + ".xml", std::ios::binary) << xml;
+            continue;
+        }
+        TRV_ConfigObj old("CommandData", nullptr);
+        ASSERT_EQ(old.Load((base + ".qly").c_str(), "test-key", &error), 1) << base;
+        // What a fixed file can hold: neither a protected value nor (in the
+        // defaults) the time of making.
+        auto steady = [&](const std::string& text) {
+            const std::string fixed = WithoutProtectedLines(text);
+            return filledCase ? fixed : WithoutNow(fixed);
+        };
+        const std::string todayText = test_support::Text(&object);
+        EXPECT_EQ(steady(todayText), steady(test_support::Text(&old))) << base;
+        TempDir dir;
+        const std::string today = dir / "today.qly";
+        ASSERT_EQ(object.Save(today.c_str(), "test-key", &error), 1);
+        if (steady(todayText) == todayText) {
+            EXPECT_EQ(ReadWhole(today), ReadWhole(base + ".qly")) << base;
+        }
+        EXPECT_EQ(xml, ReadWhole(base + ".xml")) << base;
+        Settings read(nullptr);
+        ASSERT_EQ(read.Deserialize(&old), 1) << base;
+        EXPECT_EQ(filledCase ? Row::Comparable(read) : WithoutNow(Row::Comparable(read)),
+                  filledCase ? Row::Comparable(settings) : WithoutNow(Row::Comparable(settings)))
+            << base;
     }
 }
 

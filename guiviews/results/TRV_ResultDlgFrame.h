@@ -1,0 +1,156 @@
+// TRV_ResultDlgFrame: the frame every result window stands in - a modal
+// dialog over one engine report that its caller loaded, with a toolbar row
+// between two line frames, a vertical splitter (the result view, the
+// classification strip, the category view), a status bar, a Qt timer that
+// polls the window's worker threads, the report-properties command, the
+// loading of the files' owner names, the question asked before acting on
+// files of a report from another computer or day, and the stretching of the
+// name columns on resize.
+//
+// A window derives from it, passes its row of differences (tagTRV_RESULT_FRAME),
+// adds its buttons with AddToolBarButton / AddToolBarSeparator and its three
+// splitter children with SetSplitterViews, and implements UpdateTick. Callers
+// construct the window, call UpdateDialog() once, then exec() (or show()),
+// and destroy the window before the report. The window borrows the
+// configuration objects, the rule set and the report and frees none of them.
+// GUI thread only; the window creates no thread of its own.
+#pragma once
+
+#include <cstdint>
+
+#include <QDialog>
+
+#include "core/TRV_Object.h"
+
+class QAbstractItemView;
+class QBoxLayout;
+class QHBoxLayout;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QSplitter;
+class QStatusBar;
+class QToolButton;
+class QVBoxLayout;
+class TRV_ConfigObj;
+class TRV_HbkConfig;
+class TRV_HbkConfigUser;
+class TRV_HbkReport;
+class TRV_PixmapFactory;
+class TRV_SearchRuleSet;
+
+// What tells one result window's frame from another's.
+struct tagTRV_RESULT_FRAME {
+    const char* ClassName;      // names the window in log lines ("TRV_HbkDupDlg")
+    int Width;                  // minimum and initial size
+    int Height;
+    int UpdateInterval;         // timer period in ms
+    const char* UserNamesText;  // status text while the owner names load
+    const char* InfoTitle;      // title of the common report properties dialog
+    int ResultStretch;          // column 1 of the result view: window width minus this (0: none)
+    int CategoryStretch;        // column 1 of the category view: the same
+};
+
+class TRV_ResultDlgFrame : public QDialog, public TRV_Object {
+    Q_OBJECT
+public:
+    // detached nonzero: a top-level window whatever the parent; the window
+    // flags still follow whether a parent was given.
+    TRV_ResultDlgFrame(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* profile,
+                       TRV_SearchRuleSet* ruleSet, TRV_HbkReport* report, int detached,
+                       const tagTRV_RESULT_FRAME& frame);
+    ~TRV_ResultDlgFrame() override;
+    TRV_ResultDlgFrame(const TRV_ResultDlgFrame&) = delete;
+    TRV_ResultDlgFrame& operator=(const TRV_ResultDlgFrame&) = delete;
+
+    // First display; the window's own override does its filling and then
+    // calls StartUpdateTimer. 1, or 0 when the timer cannot be started.
+    virtual int UpdateDialog();
+
+    // A 32x32 tool button with its text under the icon, auto-raise, the
+    // minimum width, appended to the toolbar row. The caller sets the tool
+    // tip and connects it or gives it a menu (SetButtonMenu).
+    QToolButton* AddToolBarButton(const char* text, const char* iconPath, unsigned long minWidth);
+    // A sunken vertical line 6 px wide. 1.
+    int AddToolBarSeparator();
+    // Gives the button a menu that opens on press. 1.
+    static int SetButtonMenu(QToolButton* button, QMenu* menu);
+
+    // The splitter's three children in order (any may be null), initial
+    // heights 400, 20 and 168; the result and category views are the ones
+    // whose name column follows the window's width. 1.
+    int SetSplitterViews(QWidget* resultView, QWidget* panel, QWidget* categoryView);
+    // A status-bar label of the width (0: it takes the rest), 18 px high,
+    // indent 6. The icon label left of them exists from the start.
+    QLabel* AddStatusLabel(int width, const char* text);
+    QLabel* GetStatusIcon() const { return m_StatusIcon; }
+
+    // The question before an action on the report's files (Yes, Yes to All,
+    // No) when the report is not from this computer and today; 1 to go on.
+    int CheckReportValid();
+    // Looks up the owner names of the report's files under a progress
+    // dialog. 1 when they were loaded.
+    int LoadUserNames();
+    // 1 while the product configuration's read-only mode is on.
+    int IsReadOnly() const;
+
+    // The classification strip's progress bar looks.
+    static void SetProgressBusy(QProgressBar* bar, int value);
+    static void SetProgressIdle(QProgressBar* bar);
+    static const char* BusyStyleSheet();
+    static const char* IdleStyleSheet();
+    // The style sheet of the result and category views.
+    static const char* ViewStyleSheet();
+
+    TRV_HbkConfig* GetConfig() const { return m_Config; }
+    TRV_HbkConfigUser* GetUserConfig() const { return m_UserConfig; }
+    TRV_ConfigObj* GetProfile() const { return m_Profile; }
+    TRV_SearchRuleSet* GetRuleSet() const { return m_RuleSet; }
+    TRV_HbkReport* GetReportObject() const { return m_Report; }
+    TRV_PixmapFactory* GetPixmapFactory() const { return m_Pixmaps; }
+    QSplitter* GetSplitter() const { return m_Splitter; }
+    QStatusBar* GetStatusBar() const { return m_StatusBar; }
+    int GetTimerId() const { return m_TimerId; }
+    int IsLocalReport() const { return m_LocalReport; }
+    int GetWarnOnce() const { return m_WarnOnce; }
+    int GetFilterActive() const { return m_FilterActive; }
+    void SetFilterActive(int active) { m_FilterActive = active ? 1 : 0; }
+    const tagTRV_RESULT_FRAME& GetFrame() const { return m_Frame; }
+
+public slots:
+    // The common report properties dialog over the report's "Results".
+    virtual void ViewReportInfo();
+
+protected:
+    // Starts the periodic poll. 0 (logged "<class>::UpdateDialog: Cannot
+    // start update timer") when Qt gives no timer.
+    int StartUpdateTimer();
+    void StopUpdateTimer();
+    // One poll of the window's workers; never re-entered (a view update
+    // that processes events cannot start a second tick).
+    virtual void UpdateTick() = 0;
+
+    void timerEvent(QTimerEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    TRV_HbkConfig* m_Config;
+    TRV_HbkConfigUser* m_UserConfig;
+    TRV_ConfigObj* m_Profile;
+    TRV_SearchRuleSet* m_RuleSet;
+    TRV_HbkReport* m_Report;
+    tagTRV_RESULT_FRAME m_Frame;
+    TRV_PixmapFactory* m_Pixmaps;
+    QVBoxLayout* m_Layout;
+    QHBoxLayout* m_ToolBar;
+    QSplitter* m_Splitter;
+    QStatusBar* m_StatusBar;
+    QLabel* m_StatusIcon;
+    QAbstractItemView* m_ResultView = nullptr;
+    QAbstractItemView* m_CategoryView = nullptr;
+    int m_TimerId = 0;
+    int m_InTick = 0;
+    int m_FilterActive = 0;
+    int m_LocalReport = 0;
+    int m_WarnOnce = 1;
+};

@@ -1,0 +1,89 @@
+#include "opdialogs/TRV_OpDlgSupport.h"
+
+#include <QComboBox>
+#include <QIcon>
+#include <QLineEdit>
+#include <QVariant>
+
+#include "common/TRV_GuiPrompt.h"
+#include "common/TRV_GuiStyle.h"
+#include "controls/TRV_ToolButton.h"
+#include "fs/TRV_FileSystem.h"
+#include "fs/TRV_Path.h"
+
+int TRV_FillCombo(QComboBox* combo, const TRV_ComboItem* items, size_t count)
+{
+    for (size_t i = 0; i < count; ++i) {
+        if (items[i].Icon)
+            combo->addItem(QIcon(items[i].Icon), QString::fromUtf8(items[i].Text), QVariant(items[i].Code));
+        else
+            combo->addItem(QString::fromUtf8(items[i].Text), QVariant(items[i].Code));
+    }
+    return 1;
+}
+
+int TRV_FindComboCode(const QComboBox* combo, int64_t code)
+{
+    for (int i = 0; i < combo->count(); ++i) {
+        bool ok = false;
+        if (combo->itemData(i).toLongLong(&ok) == code && ok)
+            return i;
+    }
+    return -1;
+}
+
+void TRV_CodeCombo::Bind(QComboBox* combo)
+{
+    m_Combo = combo;
+    QObject::connect(combo, &QComboBox::currentIndexChanged, combo, [this] { m_Unmatched = false; });
+}
+
+void TRV_CodeCombo::Show(uint32_t code, int keepCurrent)
+{
+    int index = TRV_FindComboCode(m_Combo, code);
+    if (index >= 0 || !keepCurrent)
+        m_Combo->setCurrentIndex(index);
+    m_Unmatched = index < 0;
+    m_Stored = code;
+}
+
+uint32_t TRV_CodeCombo::Read() const
+{
+    if (m_Unmatched)
+        return m_Stored;
+    if (m_Combo->currentIndex() < 0)
+        return 0;
+    return m_Combo->currentData().toUInt();
+}
+
+TRV_ToolButton* TRV_NewBrowseButton(QWidget* parent, const char* icon, int styled)
+{
+    auto* button = new TRV_ToolButton(parent, icon ? "" : "...", 60);
+    if (icon)
+        button->SetSmallIcon(icon);
+    button->setFixedSize(24, 24);
+    if (styled)
+        button->setStyleSheet(TRV_GUI_BROWSE_BUTTON_STYLE);
+    return button;
+}
+
+int TRV_BrowseDirectoryInto(QWidget* parent, const char* title, QLineEdit* edit)
+{
+    char start[4096];
+    if (!TRV_GetUserDir(start, sizeof(start)))
+        TRV_GetSystemDisk(start, sizeof(start));
+    QString chosen = TRV_GuiPrompt::Current()->GetExistingDirectory(parent, QString::fromUtf8(title),
+                                                                    QString::fromUtf8(start));
+    if (chosen.isEmpty())
+        return 0;
+    char normalised[4096];
+    edit->setText(TRV_NormalizePath(chosen.toUtf8().constData(), normalised, sizeof(normalised), 1)
+                      ? QString::fromUtf8(normalised)
+                      : chosen);
+    return 1;
+}
+
+int TRV_CopyEditText(const QLineEdit* edit, char* buffer, uint32_t capacity)
+{
+    return TRV_GuiCopyUtf8(edit->text(), buffer, capacity);
+}

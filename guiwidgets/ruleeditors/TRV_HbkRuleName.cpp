@@ -1,0 +1,79 @@
+#include "ruleeditors/TRV_HbkRuleName.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "core/TRV_Reporter.h"
+#include "rules/TRV_SearchRuleFactory.h"
+#include "rules/kinds/TRV_SearchRuleName.h"
+
+namespace {
+
+constexpr TRV_HbkRuleOperator kNameOperators[] = {
+    {"Equals", 0},      {"Not Equal", 7}, {"Contains", 10},      {"Not Contain", 11},  {"Begins With", 8},
+    {"Not Begin", 9},   {"Ends With", 12}, {"Not End Width", 13}, {"Match RegEx", 19}, {"RegEx File", 21},
+    {"Wildcard", 20}};
+
+const char* NameLabel(uint32_t ruleType)
+{
+    switch (ruleType) {
+    case TRV_RULE_TYPE_NAME:
+        return "File Name";
+    case TRV_RULE_TYPE_PATH:
+        return "File Path";
+    case TRV_RULE_TYPE_FULLNAME:
+        return "Full Name";
+    case TRV_RULE_TYPE_DIRNAME:
+        return "Directory Name";
+    case TRV_RULE_TYPE_NAMEONLY:
+        return "Name Only";
+    default:
+        return "";
+    }
+}
+
+}  // namespace
+
+TRV_HbkRuleName::TRV_HbkRuleName(QWidget* parent, TRV_HbkConfigUser* userConfig, uint32_t ruleType)
+    : TRV_HbkSearchRuleWidget(parent, userConfig, ruleType)
+{
+    AddLabel(NameLabel(ruleType), 80);
+    if (ruleType < TRV_RULE_TYPE_NAME || ruleType > TRV_RULE_TYPE_NAMEONLY) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkRuleName::TRV_HbkRuleName: Unsupported rule type - %ld",
+                   static_cast<long>(ruleType));
+        return;
+    }
+    // "Wildcard" (the last item) is offered for file names only.
+    int count = TRV_CountOf(kNameOperators) - (ruleType == TRV_RULE_TYPE_NAME ? 0 : 1);
+    AddOperatorBox(kNameOperators, count, 100);
+    m_ValueEdit = AddEdit(260, 1);
+}
+
+int TRV_HbkRuleName::Validate()
+{
+    if (!m_ValueEdit || m_ValueEdit->text().isEmpty())
+        return Refuse("Enter the file name pattern to search for.");
+    return 1;
+}
+
+int TRV_HbkRuleName::UpdateSearchRule(TRV_SearchRule* rule)
+{
+    auto* name = dynamic_cast<TRV_SearchRuleName*>(rule);
+    if (!name || !m_ValueEdit)
+        return 0;
+    // The operator first: the value is stored upper-cased unless it is an
+    // expression or an expression file.
+    name->SetOperator(static_cast<uint32_t>(std::max(0, CurrentOperator())));
+    name->SetValue(Utf8(m_ValueEdit).c_str());
+    return 1;
+}
+
+int TRV_HbkRuleName::UpdateWidget(TRV_SearchRule* rule)
+{
+    auto* name = dynamic_cast<TRV_SearchRuleName*>(rule);
+    if (!name || !m_ValueEdit)
+        return 0;
+    m_ValueEdit->setText(QString::fromUtf8(name->GetValue() ? name->GetValue() : ""));
+    SelectOperator(name->GetOperator());
+    return 1;
+}

@@ -1,0 +1,21 @@
+// The kind widget of the text content rule: the operator box and the text
+// (or expression, or expression file) edit. GUI thread only.
+#pragma once
+
+#include "ruleeditors/TRV_HbkSearchRuleWidget.h"
+
+class QLineEdit;
+
+class TRV_HbkRuleText : public TRV_HbkSearchRuleWidget {
+public:
+    TRV_HbkRuleText(QWidget* parent, TRV_HbkConfigUser* userConfig, uint32_t ruleType);
+
+    int Validate() override;
+    int UpdateSearchRule(TRV_SearchRule* rule) override;
+    int UpdateWidget(TRV_SearchRule* rule) override;
+
+    QLineEdit* GetValueEdit() const { return m_ValueEdit; }
+
+private:
+    QLineEdit* m_ValueEdit = nullptr;
+};

@@ -1,0 +1,22 @@
+// The kind widget of the owner rules (user, group, user domain, group
+// domain): a label, the operator box and the name pattern edit. GUI thread
+// only.
+#pragma once
+
+#include "ruleeditors/TRV_HbkSearchRuleWidget.h"
+
+class QLineEdit;
+
+class TRV_HbkRuleUser : public TRV_HbkSearchRuleWidget {
+public:
+    TRV_HbkRuleUser(QWidget* parent, TRV_HbkConfigUser* userConfig, uint32_t ruleType);
+
+    int Validate() override;
+    int UpdateSearchRule(TRV_SearchRule* rule) override;
+    int UpdateWidget(TRV_SearchRule* rule) override;
+
+    QLineEdit* GetValueEdit() const { return m_ValueEdit; }
+
+private:
+    QLineEdit* m_ValueEdit = nullptr;
+};

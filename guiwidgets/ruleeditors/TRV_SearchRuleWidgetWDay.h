@@ -1,0 +1,34 @@
+// The kind widget of the week-day rules (access, creation, modification):
+// the operator box, the names of the picked days and the button that opens
+// the week-day dialog. The mask is held here until it is stored. GUI thread
+// only.
+#pragma once
+
+#include "ruleeditors/TRV_HbkSearchRuleWidget.h"
+
+class QLineEdit;
+class QToolButton;
+
+class TRV_SearchRuleWidgetWDay : public TRV_HbkSearchRuleWidget {
+    Q_OBJECT
+
+public:
+    TRV_SearchRuleWidgetWDay(QWidget* parent, TRV_HbkConfigUser* userConfig, uint32_t ruleType);
+
+    int Validate() override;
+    int UpdateSearchRule(TRV_SearchRule* rule) override;
+    int UpdateWidget(TRV_SearchRule* rule) override;
+
+    int BuildWDayMaskDescription(char* buffer, unsigned long size) const;
+    uint32_t GetMask() const { return m_Mask; }
+    QLineEdit* GetDescriptionEdit() const { return m_DescriptionEdit; }
+    QToolButton* GetSelectButton() const { return m_SelectButton; }
+
+public slots:
+    void SelectWeekDaysClicked();
+
+private:
+    uint32_t m_Mask = 0;
+    QLineEdit* m_DescriptionEdit = nullptr;
+    QToolButton* m_SelectButton = nullptr;
+};

@@ -1,0 +1,281 @@
+// A class's keyed settings as one table of rows: the key in the stored form
+// (rows in the stored form's order), the member, its kind and default, and
+// the element of the command XML that carries it. The table drives the
+// defaults, the stored form, its reading and the plain XML elements, so a
+// setting is added in one row. A part the stored form holds in its own way
+// (a protected password, a nested record, a child object) is a row with its
+// own writer and reader, so the order stays the table's. Rows are constant
+// data; the functions act on one object of the class, on the caller's
+// thread. The class names its table as a nested type (it reaches the private
+// members).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <type_traits>
+#include <variant>
+
+#include "configobj/TRV_ConfigObj.h"
+#include "core/TRV_Types.h"
+#include "text/TRV_String.h"
+#include "xml/TRV_XmlElement.h"
+#include "xml/TRV_XmlExporter.h"
+#include "xml/TRV_XmlImporter.h"
+
+enum class TRV_SettingKind : uint8_t { Number, Text, Path, Password, Part };
+
+// How a setting stands in the command XML: not at all, "yes"/"no", a
+// decimal number, a text.
+enum class TRV_SettingXml : uint8_t { None, YesNo, Number, Text };
+
+// What a class's rows carry beyond the common columns (nothing by default).
+struct TRV_NoSettingExtra {};
+
+template <class Owner, class Extra = TRV_NoSettingExtra>
+struct TRV_SettingRow {
+    using Member = std::variant<std::monostate, int32_t Owner::*, uint32_t Owner::*, uint16_t Owner::*,
+                                uint64_t Owner::*, char (Owner::*)[TRV_MAX_NAME], char (Owner::*)[TRV_MAX_PATH]>;
+    using PartWriter = int (*)(const Owner&, TRV_ConfigObj*);
+    using PartReader = int (*)(Owner*, TRV_ConfigObj*);
+
+    const char* Key = nullptr;
+    Member Field;
+    TRV_SettingKind Kind = TRV_SettingKind::Number;
+    uint64_t Number = 0;
+    const char* (*TextDefault)() = nullptr;
+    bool HasDefault = false;
+    const char* XmlTag = nullptr;  // as the export writes it (lower case)
+    TRV_SettingXml Xml = TRV_SettingXml::None;
+    uint8_t XmlOrder = 0;  // the element's place in the body, when not the table's
+    PartWriter WritePart = nullptr;
+    PartReader ReadPart = nullptr;
+    Extra More{};
+
+    template <typename T>
+    static constexpr TRV_SettingRow Num(const char* key, T Owner::*member, uint64_t value, Extra more = {})
+    {
+        TRV_SettingRow row;
+        row.Key = key;
+        row.Field = member;
+        row.Number = value;
+        row.HasDefault = true;
+        row.More = more;
+        return row;
+    }
+    // A text, path or password member; a null default leaves it to the
+    // class (no default of the table's).
+    template <size_t N>
+    static constexpr TRV_SettingRow Str(TRV_SettingKind kind, const char* key, char (Owner::*member)[N],
+                                        const char* (*value)(), Extra more = {})
+    {
+        TRV_SettingRow row;
+        row.Key = key;
+        row.Field = member;
+        row.Kind = kind;
+        row.TextDefault = value;
+        row.HasDefault = value != nullptr;
+        row.More = more;
+        return row;
+    }
+    template <size_t N>
+    static constexpr TRV_SettingRow Str(const char* key, char (Owner::*member)[N], const char* (*value)(),
+                                        Extra more = {})
+    {
+        return Str(TRV_SettingKind::Text, key, member, value, more);
+    }
+    static constexpr TRV_SettingRow Part(const char* key, PartWriter write, PartReader read)
+    {
+        TRV_SettingRow row;
+        row.Key = key;
+        row.Kind = TRV_SettingKind::Part;
+        row.WritePart = write;
+        row.ReadPart = read;
+        return row;
+    }
+    // The same row carried by a plain element of the command XML; the
+    // elements are written by order, then in table order.
+    constexpr TRV_SettingRow InXml(const char* tag, TRV_SettingXml form, uint8_t order = 0) const
+    {
+        TRV_SettingRow row = *this;
+        row.XmlTag = tag;
+        row.Xml = form;
+        row.XmlOrder = order;
+        return row;
+    }
+};
+
+namespace TRV_Settings {
+
+// Calls the function with the row's member of the object (none for a part).
+template <class Owner, class Row, class F>
+void Visit(Owner& owner, const Row& row, F&& function)
+{
+    std::visit(
+        [&](auto member) {
+            if constexpr (!std::is_same_v<decltype(member), std::monostate>)
+                function(owner.*member);
+        },
+        row.Field);
+}
+
+// The row's member to its default text, or to the number.
+template <class Owner, class Row>
+void ApplyDefault(Owner* owner, const Row& row, uint64_t number)
+{
+    Visit(*owner, row, [&](auto& field) {
+        using Field = std::remove_reference_t<decltype(field)>;
+        if constexpr (std::is_array_v<Field>) {
+            TRV_StrnCpy(field, row.TextDefault ? row.TextDefault() : "", sizeof(field));
+        } else {
+            field = static_cast<Field>(number);
+        }
+    });
+}
+
+// Every row with a default of the table's to that default.
+template <class Owner, class Row, size_t N>
+void ApplyDefaults(Owner* owner, const Row (&rows)[N])
+{
+    for (const Row& row : rows) {
+        if (row.HasDefault)
+            ApplyDefault(owner, row, row.Number);
+    }
+}
+
+// Every row into the object, in table order (AddField's unique flag as
+// given); 0 when a field or part cannot be added.
+template <class Owner, class Row, size_t N>
+int Write(const Owner& owner, const Row (&rows)[N], TRV_ConfigObj* object, int unique)
+{
+    for (const Row& row : rows) {
+        int ok = 1;
+        if (row.Kind == TRV_SettingKind::Part)
+            ok = row.WritePart(owner, object);
+        else
+            Visit(owner, row, [&](const auto& field) { ok = object->AddField(row.Key, field, unique); });
+        if (!ok)
+            return 0;
+    }
+    return 1;
+}
+
+// The rows whose keys the object holds (a text cut to its member); the
+// others keep their values. 0 when a part refuses what it reads.
+template <class Owner, class Row, size_t N>
+int Read(Owner* owner, const Row (&rows)[N], TRV_ConfigObj* object)
+{
+    for (const Row& row : rows) {
+        if (row.Kind == TRV_SettingKind::Part) {
+            if (!row.ReadPart(owner, object))
+                return 0;
+            continue;
+        }
+        Visit(*owner, row, [&](auto& field) {
+            if constexpr (std::is_array_v<std::remove_reference_t<decltype(field)>>)
+                object->GetField(row.Key, field, sizeof(field));
+            else
+                object->GetField(row.Key, &field);
+        });
+    }
+    return 1;
+}
+
+// The parser's name of an element: the tag in upper case.
+inline void XmlName(const char* tag, char* name, size_t capacity)
+{
+    size_t i = 0;
+    for (; tag[i] && i + 1 < capacity; ++i)
+        name[i] = tag[i] >= 'a' && tag[i] <= 'z' ? static_cast<char>(tag[i] - 'a' + 'A') : tag[i];
+    name[i] = '\0';
+}
+
+// The rows of one order carried by plain elements, in table order.
+template <class Owner, class Row, size_t N>
+int ExportXmlOf(const Owner& owner, const Row (&rows)[N], TRV_XmlExporter* exporter, uint32_t level, uint32_t order)
+{
+    for (const Row& row : rows) {
+        if (row.Xml == TRV_SettingXml::None || row.XmlOrder != order)
+            continue;
+        int ok = 1;
+        Visit(owner, row, [&](const auto& field) {
+            using Field = std::remove_cv_t<std::remove_reference_t<decltype(field)>>;
+            if constexpr (std::is_array_v<Field>) {
+                ok = exporter->AddElement(level, row.XmlTag, field);
+            } else if (row.Xml == TRV_SettingXml::YesNo) {
+                ok = exporter->AddElement(level, row.XmlTag, field ? "yes" : "no");
+            } else {
+                char number[24];
+                if constexpr (std::is_signed_v<Field>)
+                    snprintf(number, sizeof(number), "%lld", static_cast<long long>(field));
+                else
+                    snprintf(number, sizeof(number), "%llu", static_cast<unsigned long long>(field));
+                ok = exporter->AddElement(level, row.XmlTag, number);
+            }
+        });
+        if (!ok)
+            return 0;
+    }
+    return 1;
+}
+
+// The rows carried by plain elements at the level, by their order and then
+// in table order.
+template <class Owner, class Row, size_t N>
+int ExportXml(const Owner& owner, const Row (&rows)[N], TRV_XmlExporter* exporter, uint32_t level)
+{
+    uint32_t last = 0;
+    for (const Row& row : rows)
+        last = row.XmlOrder > last ? row.XmlOrder : last;
+    for (uint32_t order = 0; order <= last; ++order) {
+        if (!ExportXmlOf(owner, rows, exporter, level, order))
+            return 0;
+    }
+    return 1;
+}
+
+// The rows carried by plain elements from the element's children; a child
+// that is missing gives the row's default. 0 with the failing element's
+// name (the parser's) in *failed when a value is not of its kind or does
+// not fit; with failed null such a value is left as the importer leaves it
+// (it reports it) and the other rows are still read.
+template <class Owner, class Row, size_t N>
+int ImportXml(Owner* owner, const Row (&rows)[N], const TRV_XmlElement* element, const char** failed)
+{
+    static thread_local char name[64];
+    TRV_XmlImporter importer;
+    for (const Row& row : rows) {
+        if (row.Xml == TRV_SettingXml::None)
+            continue;
+        XmlName(row.XmlTag, name, sizeof(name));
+        int ok = 1;
+        Visit(*owner, row, [&](auto& field) {
+            using Field = std::remove_reference_t<decltype(field)>;
+            if constexpr (std::is_array_v<Field>) {
+                ok = importer.GetStringValue(element, name, row.TextDefault ? row.TextDefault() : "", field,
+                                             sizeof(field));
+            } else if constexpr (std::is_same_v<Field, int32_t>) {
+                if (row.Xml == TRV_SettingXml::YesNo) {
+                    ok = importer.GetBoolValue(element, name, static_cast<int32_t>(row.Number), &field);
+                } else {
+                    uint32_t value = 0;
+                    ok = importer.GetNumValue(element, name, static_cast<uint32_t>(row.Number), &value);
+                    field = static_cast<int32_t>(value);
+                }
+            } else if constexpr (std::is_same_v<Field, uint64_t>) {
+                ok = importer.GetNumValue(element, name, row.Number, &field);
+            } else {
+                uint32_t value = 0;
+                ok = importer.GetNumValue(element, name, static_cast<uint32_t>(row.Number), &value);
+                field = static_cast<Field>(value);
+            }
+        });
+        if (!ok && failed) {
+            *failed = name;
+            return 0;
+        }
+    }
+    return 1;
+}
+
+}  // namespace TRV_Settings

@@ -1,0 +1,56 @@
+// Helpers of the operation dialog tests: the page names of an options
+// dialog, a page by name, the rows of a list and a hook on the next modal
+// dialog.
+#pragma once
+
+#include <QApplication>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "opdialogs/TRV_OptionsDlg.h"
+#include "opdialogs/TRV_OptionsTab.h"
+
+inline std::vector<std::string> TabNames(const TRV_OptionsDlg& dialog)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < dialog.GetTabList()->topLevelItemCount(); ++i)
+        names.push_back(dialog.GetTabList()->topLevelItem(i)->text(1).toStdString());
+    return names;
+}
+
+template <typename Page>
+Page* PageOf(TRV_OptionsDlg& dialog, const char* name)
+{
+    TRV_OptionsTab* tab = nullptr;
+    EXPECT_EQ(dialog.GetTab(name, &tab), 1) << name;
+    return dynamic_cast<Page*>(tab);
+}
+
+// The column-1 texts of the list's rows.
+inline std::vector<std::string> RowTexts(const QTreeWidget* list)
+{
+    std::vector<std::string> rows;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        rows.push_back(list->topLevelItem(i)->text(1).toStdString());
+    return rows;
+}
+
+// Runs the next modal dialog of the type through the given steps.
+template <typename Dialog>
+void OnNextDialog(std::function<void(Dialog*)> steps)
+{
+    QTimer::singleShot(0, [steps] {
+        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        steps(dialog);
+    });
+}
+
+// Shows each page of the dialog in turn and grabs it as <prefix>_<page>.
+void TakePageScreenshots(TRV_OptionsDlg* dialog, const char* prefix);
