@@ -51,7 +51,7 @@ public:
                       const QColor& background);
     // Widens every display value below the minimum share to it, taking the
     // difference from the largest value; 0 when the largest cannot give it.
-    int NormalizeDisplayList(TRV_ChartData* chart, double minShare);
+    static int NormalizeDisplayList(TRV_ChartData* chart, double minShare);
     int ExtractDate(const char* text, tagTRV_DATE* date);
 
 protected:

@@ -26,10 +26,7 @@
 
 namespace {
 
-constexpr const char* kCmdExButtonStyle =
-    "QToolButton { border: 1px solid #8898a8; border-radius: 2px; background-color: qlineargradient(x1: 0, y1: 0, "
-    "x2: 0, y2: 1, stop: 0.0 #f8f8f8, stop: 0.5 #d4d4d4, stop: 1.0 #f4f4f4); } QToolButton:hover { "
-    "background-color: #f4f6f8; } QToolButton:disabled { background-color: #d0d0d0; border: 1px solid #a0a0a0; }";
+constexpr const char* kCmdExButtonStyle = TRV_GUI_BROWSE_BUTTON_STYLE;
 
 constexpr int kCmdExPatternItem = 0;
 constexpr int kCmdExSetItem = 1;

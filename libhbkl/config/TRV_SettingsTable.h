@@ -32,6 +32,13 @@ enum class TRV_SettingXml : uint8_t { None, YesNo, Number, Text };
 // What a class's rows carry beyond the common columns (nothing by default).
 struct TRV_NoSettingExtra {};
 
+// The extra column of the operation settings whose default options (their
+// InitDefaultOptions) put some rows back to their defaults.
+struct TRV_OptionSettingExtra {
+    bool Option = false;
+};
+constexpr TRV_OptionSettingExtra TRV_SETTING_OPTION{true};
+
 template <class Owner, class Extra = TRV_NoSettingExtra>
 struct TRV_SettingRow {
     using Member = std::variant<std::monostate, int32_t Owner::*, uint32_t Owner::*, uint16_t Owner::*,
@@ -139,6 +146,17 @@ void ApplyDefaults(Owner* owner, const Row (&rows)[N])
 {
     for (const Row& row : rows) {
         if (row.HasDefault)
+            ApplyDefault(owner, row, row.Number);
+    }
+}
+
+// Every row marked as a default option (TRV_OptionSettingExtra) to its
+// default.
+template <class Owner, class Row, size_t N>
+void ApplyOptionDefaults(Owner* owner, const Row (&rows)[N])
+{
+    for (const Row& row : rows) {
+        if (row.More.Option && row.HasDefault)
             ApplyDefault(owner, row, row.Number);
     }
 }

@@ -37,12 +37,6 @@ bool IsProcessMode(uint32_t mode)
     return false;
 }
 
-// What a row holds beyond the common columns: whether the default options
-// (InitDefaultOptions) put it back to its default.
-struct ClsExtra {
-    bool Option;
-};
-
 }  // namespace
 
 // The settings in the stored form's order (before the base part). In the
@@ -50,27 +44,26 @@ struct ClsExtra {
 // files per class; the plug-in, the report, "show-users" and the action
 // are read and written on their own.
 struct TRV_ClsOperation::Table {
-    using Row = TRV_SettingRow<TRV_ClsOperation, ClsExtra>;
+    using Row = TRV_SettingRow<TRV_ClsOperation, TRV_OptionSettingExtra>;
     using M = TRV_ClsOperation;
     using X = TRV_SettingXml;
     static const char* NoText() { return ""; }
-    static constexpr ClsExtra kOption{true};
     inline static const Row kRows[] = {
         Row::Num("ProcessMode", &M::m_ProcessMode, TRV_CLS_PROCESS_CLASSIFY),
         Row::Str("PluginName", &M::m_PluginName, NoText),
         Row::Str("ActionValue", &M::m_ActionValue, NoText),
-        Row::Num("SortingMode", &M::m_SortingMode, TRV_SORT_SPACE_DESCENDING, kOption),
-        Row::Num("DscMode", &M::m_DscMode, TRV_DSC_FILE_SIZE, kOption),
-        Row::Num("ReportLevels", &M::m_ReportLevels, 1000000, kOption).InXml("report-levels", X::Number, 1),
-        Row::Num("FilesPerClass", &M::m_FilesPerClass, 1000000, kOption).InXml("files-per-class", X::Number, 1),
+        Row::Num("SortingMode", &M::m_SortingMode, TRV_SORT_SPACE_DESCENDING, TRV_SETTING_OPTION),
+        Row::Num("DscMode", &M::m_DscMode, TRV_DSC_FILE_SIZE, TRV_SETTING_OPTION),
+        Row::Num("ReportLevels", &M::m_ReportLevels, 1000000, TRV_SETTING_OPTION).InXml("report-levels", X::Number, 1),
+        Row::Num("FilesPerClass", &M::m_FilesPerClass, 1000000, TRV_SETTING_OPTION).InXml("files-per-class", X::Number, 1),
         Row::Num("SaveReport", &M::m_SaveReport, 0),
         Row::Num("ReportFormat", &M::m_ReportFormat, 0),
         Row::Num("ReportMode", &M::m_ReportMode, 0),
         Row::Str("ReportFile", &M::m_ReportFile, NoText),
         Row::Str("ReportTitle", &M::m_ReportTitle, [] { return "File Classification Report"; }),
-        Row::Str("ReportLabel", &M::m_ReportLabel, [] { return "File Classification"; }, kOption)
+        Row::Str("ReportLabel", &M::m_ReportLabel, [] { return "File Classification"; }, TRV_SETTING_OPTION)
             .InXml("report-label", X::Text, 0),
-        Row::Num("ProcessUserNames", &M::m_ProcessUserNames, 0, kOption),
+        Row::Num("ProcessUserNames", &M::m_ProcessUserNames, 0, TRV_SETTING_OPTION),
     };
 };
 
@@ -132,10 +125,7 @@ int TRV_ClsOperation::SetReportLabel(const char* reportLabel)
 
 int TRV_ClsOperation::InitDefaultOptions()
 {
-    for (const Table::Row& row : Table::kRows) {
-        if (row.More.Option)
-            TRV_Settings::ApplyDefault(this, row, row.Number);
-    }
+    TRV_Settings::ApplyOptionDefaults(this, Table::kRows);
     GetProcessOptions()->SetStreamCount(2);
     GetProcessOptions()->SetDirScanThreads(2);
     GetExcludeDirs()->Clear();

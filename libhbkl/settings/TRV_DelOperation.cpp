@@ -2,6 +2,7 @@
 
 #include <cinttypes>
 
+#include "config/TRV_SettingsTable.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "core/TRV_Reporter.h"
 #include "logs/TRV_LogManager.h"
@@ -13,22 +14,7 @@
 
 namespace {
 
-constexpr const char* KEY_DELETE_EMPTY_DIRS = "DeleteEmptyDirs";
-constexpr const char* KEY_DELETE_INPUTS_FILES = "DeleteInputsFiles";
-constexpr const char* KEY_SAVE_RESULTS_SIGNATURE = "SaveResultsSignature";
-constexpr const char* KEY_SAVE_LOG = "SaveLog";
-constexpr const char* KEY_LOG_FORMAT = "LogFormat";
-constexpr const char* KEY_LOG_MODE = "LogMode";
-constexpr const char* KEY_LOG_HISTORY = "LogHistory";
-constexpr const char* KEY_LOG_DIRECTORY = "LogDirectory";
 constexpr const char* DEL_OPERATION_COPY = "DelOperation";
-
-const tagTRV_EMAIL_NOTIFICATION_KEYS kErrorNotificationKeys = {"SendErrorNotifications", "ErrorNotificationsAddress",
-                                                               "ErrorNotifications"};
-const tagTRV_EMAIL_NOTIFICATION_KEYS kStatusNotificationKeys = {
-    "SendStatusNotifications", "StatusNotificationsAddress", "StatusNotifications"};
-
-constexpr uint32_t DEFAULT_LOG_HISTORY = 10;
 
 int CheckLog(const char* caller, uint32_t format, uint32_t mode)
 {
@@ -43,24 +29,39 @@ int CheckLog(const char* caller, uint32_t format, uint32_t mode)
     return 1;
 }
 
-const char* YesNo(int32_t flag)
-{
-    return flag ? "yes" : "no";
-}
-
 }  // namespace
 
-TRV_DelOperation::TRV_DelOperation(TRV_HbkConfigUser* userConfig)
-    : TRV_Operation(userConfig),
-      m_DeleteEmptyDirs(0),
-      m_DeleteInputsFiles(0),
-      m_SaveResultsSignature(0),
-      m_SaveLog(0),
-      m_LogFormat(TRV_LOG_FORMAT_TEXT),
-      m_LogMode(TRV_LOG_MODE_PER_RUN),
-      m_LogHistory(DEFAULT_LOG_HISTORY),
-      m_LogDirectory{}
+// The settings in the stored form's order (after the base part), each but
+// the e-mail notifications a plain element of the command body.
+struct TRV_DelOperation::Table {
+    using Row = TRV_SettingRow<TRV_DelOperation>;
+    using M = TRV_DelOperation;
+    using X = TRV_SettingXml;
+    inline static const tagTRV_EMAIL_NOTIFICATION_KEYS kErrorMail = {"SendErrorNotifications",
+                                                                     "ErrorNotificationsAddress", "ErrorNotifications"};
+    inline static const tagTRV_EMAIL_NOTIFICATION_KEYS kStatusMail = {
+        "SendStatusNotifications", "StatusNotificationsAddress", "StatusNotifications"};
+    inline static const Row kRows[] = {
+        Row::Num("DeleteEmptyDirs", &M::m_DeleteEmptyDirs, 0).InXml("delete-empty-dirs", X::YesNo),
+        Row::Num("DeleteInputsFiles", &M::m_DeleteInputsFiles, 0).InXml("delete-inputs-files", X::YesNo),
+        Row::Num("SaveResultsSignature", &M::m_SaveResultsSignature, 0).InXml("save-results-signature", X::YesNo),
+        Row::Num("SaveLog", &M::m_SaveLog, 0).InXml("save-log", X::YesNo),
+        Row::Num("LogFormat", &M::m_LogFormat, TRV_LOG_FORMAT_TEXT).InXml("log-format", X::Number),
+        Row::Num("LogMode", &M::m_LogMode, TRV_LOG_MODE_PER_RUN).InXml("log-mode", X::Number),
+        Row::Num("LogHistory", &M::m_LogHistory, 10).InXml("log-history", X::Number),
+        Row::Str("LogDirectory", &M::m_LogDirectory, [] { return ""; }).InXml("log-dir", X::Text),
+        Row::Part("ErrorNotifications",
+                  [](const M& s, TRV_ConfigObj* o) { return s.m_ErrorNotifications.Serialize(o, kErrorMail); },
+                  [](M* s, TRV_ConfigObj* o) { return s->m_ErrorNotifications.Deserialize(o, kErrorMail); }),
+        Row::Part("StatusNotifications",
+                  [](const M& s, TRV_ConfigObj* o) { return s.m_StatusNotifications.Serialize(o, kStatusMail); },
+                  [](M* s, TRV_ConfigObj* o) { return s->m_StatusNotifications.Deserialize(o, kStatusMail); }),
+    };
+};
+
+TRV_DelOperation::TRV_DelOperation(TRV_HbkConfigUser* userConfig) : TRV_Operation(userConfig)
 {
+    TRV_Settings::ApplyDefaults(this, Table::kRows);
 }
 
 TRV_DelOperation::TRV_DelOperation(const TRV_DelOperation& other) : TRV_DelOperation(other.GetUserConfig())
@@ -87,14 +88,7 @@ int TRV_DelOperation::SetLogDirectory(const char* logDirectory)
 
 void TRV_DelOperation::ResetDeleteOptions()
 {
-    m_DeleteEmptyDirs = 0;
-    m_DeleteInputsFiles = 0;
-    m_SaveResultsSignature = 0;
-    m_SaveLog = 0;
-    m_LogFormat = TRV_LOG_FORMAT_TEXT;
-    m_LogMode = TRV_LOG_MODE_PER_RUN;
-    m_LogHistory = DEFAULT_LOG_HISTORY;
-    m_LogDirectory[0] = '\0';
+    TRV_Settings::ApplyDefaults(this, Table::kRows);
 }
 
 int TRV_DelOperation::InitDefaultOptions()
@@ -116,33 +110,14 @@ int TRV_DelOperation::Serialize(TRV_ConfigObj* object) const
     }
     if (!TRV_Operation::Serialize(object))
         return 0;
-    return object->AddField(KEY_DELETE_EMPTY_DIRS, m_DeleteEmptyDirs, 0) &&
-                   object->AddField(KEY_DELETE_INPUTS_FILES, m_DeleteInputsFiles, 0) &&
-                   object->AddField(KEY_SAVE_RESULTS_SIGNATURE, m_SaveResultsSignature, 0) &&
-                   object->AddField(KEY_SAVE_LOG, m_SaveLog, 0) && object->AddField(KEY_LOG_FORMAT, m_LogFormat, 0) &&
-                   object->AddField(KEY_LOG_MODE, m_LogMode, 0) &&
-                   object->AddField(KEY_LOG_HISTORY, m_LogHistory, 0) &&
-                   object->AddField(KEY_LOG_DIRECTORY, m_LogDirectory, 0) &&
-                   m_ErrorNotifications.Serialize(object, kErrorNotificationKeys) &&
-                   m_StatusNotifications.Serialize(object, kStatusNotificationKeys)
-               ? 1
-               : 0;
+    return TRV_Settings::Write(*this, Table::kRows, object, 0);
 }
 
 int TRV_DelOperation::Read(TRV_ConfigObj* object)
 {
     if (!ReadBase(object))
         return 0;
-    object->GetField(KEY_DELETE_EMPTY_DIRS, &m_DeleteEmptyDirs);
-    object->GetField(KEY_DELETE_INPUTS_FILES, &m_DeleteInputsFiles);
-    object->GetField(KEY_SAVE_RESULTS_SIGNATURE, &m_SaveResultsSignature);
-    object->GetField(KEY_SAVE_LOG, &m_SaveLog);
-    object->GetField(KEY_LOG_FORMAT, &m_LogFormat);
-    object->GetField(KEY_LOG_MODE, &m_LogMode);
-    object->GetField(KEY_LOG_HISTORY, &m_LogHistory);
-    object->GetField(KEY_LOG_DIRECTORY, m_LogDirectory, sizeof(m_LogDirectory));
-    if (!m_ErrorNotifications.Deserialize(object, kErrorNotificationKeys) ||
-        !m_StatusNotifications.Deserialize(object, kStatusNotificationKeys))
+    if (!TRV_Settings::Read(this, Table::kRows, object))
         return 0;
     return CheckLog("Deserialize", m_LogFormat, m_LogMode);
 }
@@ -176,23 +151,9 @@ int TRV_DelOperation::SetContent(const TRV_DelOperation* other)
 
 int TRV_DelOperation::ReadXml(TRV_XmlElement* element)
 {
-    TRV_XmlImporter importer;
-    if (!importer.GetBoolValue(element, "DELETE-EMPTY-DIRS", 0, &m_DeleteEmptyDirs))
-        return TRV_Operation::InvalidElement("TRV_DelOperation", "DELETE-EMPTY-DIRS");
-    if (!importer.GetBoolValue(element, "DELETE-INPUTS-FILES", 0, &m_DeleteInputsFiles))
-        return TRV_Operation::InvalidElement("TRV_DelOperation", "DELETE-INPUTS-FILES");
-    if (!importer.GetBoolValue(element, "SAVE-RESULTS-SIGNATURE", 0, &m_SaveResultsSignature))
-        return TRV_Operation::InvalidElement("TRV_DelOperation", "SAVE-RESULTS-SIGNATURE");
-    if (!importer.GetBoolValue(element, "SAVE-LOG", 0, &m_SaveLog))
-        return TRV_Operation::InvalidElement("TRV_DelOperation", "SAVE-LOG");
-    if (!importer.GetNumValue(element, "LOG-FORMAT", TRV_LOG_FORMAT_TEXT, &m_LogFormat))
-        return TRV_Operation::InvalidElement("TRV_DelOperation", "LOG-FORMAT");
-    if (!importer.GetNumValue(element, "LOG-MODE", TRV_LOG_MODE_PER_RUN, &m_LogMode))
-        return TRV_Operation::InvalidElement("TRV_DelOperation", "LOG-MODE");
-    if (!importer.GetNumValue(element, "LOG-HISTORY", DEFAULT_LOG_HISTORY, &m_LogHistory))
-        return TRV_Operation::InvalidElement("TRV_DelOperation", "LOG-HISTORY");
-    if (!importer.GetStringValue(element, "LOG-DIR", "", m_LogDirectory, sizeof(m_LogDirectory)))
-        return TRV_Operation::InvalidElement("TRV_DelOperation", "LOG-DIR");
+    const char* failed = nullptr;
+    if (!TRV_Settings::ImportXml(this, Table::kRows, element, &failed))
+        return TRV_Operation::InvalidElement("TRV_DelOperation", failed);
     if (!CheckLog("ImportXml", m_LogFormat, m_LogMode))
         return 0;
     if (!m_ErrorNotifications.ImportXml(element, "ERROR-NOTIFICATIONS", "ERROR-NOTIFICATIONS-OPTIONS") ||
@@ -218,15 +179,7 @@ int TRV_DelOperation::ExportXml(TRV_XmlExporter* exporter) const
 {
     if (!exporter)
         return 0;
-    if (!exporter->AddString(1, "<delete-empty-dirs>%s</delete-empty-dirs>", YesNo(m_DeleteEmptyDirs)) ||
-        !exporter->AddString(1, "<delete-inputs-files>%s</delete-inputs-files>", YesNo(m_DeleteInputsFiles)) ||
-        !exporter->AddString(1, "<save-results-signature>%s</save-results-signature>",
-                             YesNo(m_SaveResultsSignature)) ||
-        !exporter->AddString(1, "<save-log>%s</save-log>", YesNo(m_SaveLog)) ||
-        !exporter->AddString(1, "<log-format>%" PRIu32 "</log-format>", m_LogFormat) ||
-        !exporter->AddString(1, "<log-mode>%" PRIu32 "</log-mode>", m_LogMode) ||
-        !exporter->AddString(1, "<log-history>%" PRIu32 "</log-history>", m_LogHistory) ||
-        !exporter->AddElement(1, "log-dir", m_LogDirectory))
+    if (!TRV_Settings::ExportXml(*this, Table::kRows, exporter, 1))
         return 0;
     if (!m_ErrorNotifications.ExportXml(exporter, 1, "error-notifications", "error-notifications-options") ||
         !m_StatusNotifications.ExportXml(exporter, 1, "status-notifications", "status-notifications-options"))

@@ -6,12 +6,8 @@
 // Follows the pattern of TRV_Operation; owned by whoever made it, read by
 // the delete engine from its own copy.
 //
-// Stored form: the base part (TRV_Operation), then "DeleteEmptyDirs",
-// "DeleteInputsFiles", "SaveResultsSignature", "SaveLog", "LogFormat",
-// "LogMode", "LogHistory", "LogDirectory", "SendErrorNotifications",
-// "ErrorNotificationsAddress", the e-mail block "ErrorNotifications",
-// "SendStatusNotifications", "StatusNotificationsAddress" and the e-mail
-// block "StatusNotifications".
+// Stored form: the base part (TRV_Operation), then the rows of its settings
+// table in the .cpp file (the e-mail notifications with keys of their own).
 //
 // Command XML body:
 //   <delete-empty-dirs>no</delete-empty-dirs>
@@ -112,6 +108,9 @@ public:
     const TRV_EmailOptions* GetStatusNotificationsOptions() const { return m_StatusNotifications.GetOptions(); }
 
 private:
+    // The settings table (TRV_SettingsTable.h), in the .cpp file.
+    struct Table;
+
     int Read(TRV_ConfigObj* object);
     int ReadXml(TRV_XmlElement* element);
     void ResetDeleteOptions();

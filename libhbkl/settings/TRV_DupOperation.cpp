@@ -2,6 +2,7 @@
 
 #include <cinttypes>
 
+#include "config/TRV_SettingsTable.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "core/TRV_Reporter.h"
 #include "digest/TRV_FileSig.h"
@@ -13,63 +14,44 @@
 
 namespace {
 
-constexpr const char* KEY_PROCESS_MODE = "ProcessMode";
-constexpr const char* KEY_SIGNATURE_TYPE = "SignatureType";
-constexpr const char* KEY_MAX_DUP_FILE_SET = "MaxDupFileSet";
-constexpr const char* KEY_SAVE_REPORT = "SaveReport";
-constexpr const char* KEY_REPORT_FORMAT = "ReportFormat";
-constexpr const char* KEY_REPORT_MODE = "ReportMode";
-constexpr const char* KEY_REPORT_FILE = "ReportFile";
-constexpr const char* KEY_REPORT_TITLE = "ReportTitle";
-constexpr const char* KEY_REPORT_LABEL = "ReportLabel";
-constexpr const char* KEY_PROCESS_USER_NAMES = "ProcessUserNames";
-constexpr const char* CHILD_ACTION_LIST = "ActionList";
 constexpr const char* DUP_OPERATION_COPY = "DupOperation";
 
-constexpr const char* DEFAULT_REPORT_TITLE = "Duplicate Files Report";
-constexpr const char* DEFAULT_REPORT_LABEL = "Duplicate Files";
-constexpr uint32_t DEFAULT_MAX_DUP_FILE_SET = 100000;
-constexpr uint32_t IMPORT_MAX_DUP_FILE_SET = 1000;
-
-// The signatures that prove files equal, in the order the XML import tries
-// them.
-const tagTRV_XML_ENUM kSignatures[] = {
-    {TRV_SIG_SHA256, "SHA256"}, {TRV_SIG_SHA512, "SHA512"},   {TRV_SIG_SHA1, "SHA1"},
-    {TRV_SIG_MD5, "MD5"},       {TRV_SIG_BLAKE2S, "BLAKE2S"}, {TRV_SIG_BLAKE2B, "BLAKE2B"},
-    {0, nullptr},
-};
+// A command body without "sets" keeps fewer sets than new settings do.
+constexpr uint32_t kDupImportFileSets = 1000;
 
 // The system directories a new duplicates search leaves out: virtual file
 // systems whose "files" are never duplicates worth acting on.
 constexpr const char* kSystemDirectories[] = {"/proc", "/sys", "/dev"};
 
-bool IsSignature(uint32_t type)
-{
-    for (const tagTRV_XML_ENUM* entry = kSignatures; entry->Name; ++entry) {
-        if (entry->Value == type)
-            return true;
-    }
-    return false;
-}
-
 }  // namespace
 
+// The settings in the stored form's order (before the base part); the
+// signature, the sets, the report and "show-users" of the command body are
+// read and written on their own.
+struct TRV_DupOperation::Table {
+    using Row = TRV_SettingRow<TRV_DupOperation, TRV_OptionSettingExtra>;
+    using M = TRV_DupOperation;
+    static const char* NoText() { return ""; }
+    static constexpr TRV_OptionSettingExtra kOption = TRV_SETTING_OPTION;
+    inline static const Row kRows[] = {
+        Row::Num("ProcessMode", &M::m_ProcessMode, TRV_NO_ID),
+        Row::Num("SignatureType", &M::m_SignatureType, TRV_SIG_SHA256, kOption),
+        Row::Num("MaxDupFileSet", &M::m_MaxDupFileSet, 100000, kOption),
+        Row::Num("SaveReport", &M::m_SaveReport, 0),
+        Row::Num("ReportFormat", &M::m_ReportFormat, 0),
+        Row::Num("ReportMode", &M::m_ReportMode, 1),
+        Row::Str("ReportFile", &M::m_ReportFile, NoText),
+        Row::Str("ReportTitle", &M::m_ReportTitle, [] { return "Duplicate Files Report"; }),
+        Row::Str("ReportLabel", &M::m_ReportLabel, [] { return "Duplicate Files"; }, kOption)
+            .InXml("report-label", TRV_SettingXml::Text),
+        Row::Num("ProcessUserNames", &M::m_ProcessUserNames, 0, kOption),
+    };
+};
+
 TRV_DupOperation::TRV_DupOperation(TRV_HbkConfigUser* userConfig)
-    : TRV_Operation(userConfig),
-      m_ProcessMode(TRV_NO_ID),
-      m_SignatureType(TRV_SIG_SHA256),
-      m_MaxDupFileSet(DEFAULT_MAX_DUP_FILE_SET),
-      m_SaveReport(0),
-      m_ReportFormat(0),
-      m_ReportMode(1),
-      m_ReportFile{},
-      m_ReportTitle{},
-      m_ReportLabel{},
-      m_ProcessUserNames(0),
-      m_ActionList(userConfig)
+    : TRV_Operation(userConfig), m_ActionList(userConfig)
 {
-    SetReportTitle(DEFAULT_REPORT_TITLE);
-    SetReportLabel(DEFAULT_REPORT_LABEL);
+    TRV_Settings::ApplyDefaults(this, Table::kRows);
     if (IsObjectValid())
         SetObjectValid(m_ActionList.IsObjectValid());
 }
@@ -108,10 +90,7 @@ int TRV_DupOperation::SetReportLabel(const char* reportLabel)
 
 int TRV_DupOperation::InitDefaultOptions()
 {
-    m_SignatureType = TRV_SIG_SHA256;
-    m_MaxDupFileSet = DEFAULT_MAX_DUP_FILE_SET;
-    SetReportLabel(DEFAULT_REPORT_LABEL);
-    m_ProcessUserNames = 0;
+    TRV_Settings::ApplyOptionDefaults(this, Table::kRows);
     GetProcessOptions()->SetStreamCount(1);
     GetProcessOptions()->SetDirScanThreads(2);
     TRV_ConfigObj* excludes = GetExcludeDirs();
@@ -131,42 +110,25 @@ int TRV_DupOperation::Serialize(TRV_ConfigObj* object) const
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DupOperation::Serialize: invalid config object.");
         return 0;
     }
-    if (!object->AddField(KEY_PROCESS_MODE, m_ProcessMode, 0) ||
-        !object->AddField(KEY_SIGNATURE_TYPE, m_SignatureType, 0) ||
-        !object->AddField(KEY_MAX_DUP_FILE_SET, m_MaxDupFileSet, 0) ||
-        !object->AddField(KEY_SAVE_REPORT, m_SaveReport, 0) ||
-        !object->AddField(KEY_REPORT_FORMAT, m_ReportFormat, 0) ||
-        !object->AddField(KEY_REPORT_MODE, m_ReportMode, 0) || !object->AddField(KEY_REPORT_FILE, m_ReportFile, 0) ||
-        !object->AddField(KEY_REPORT_TITLE, m_ReportTitle, 0) ||
-        !object->AddField(KEY_REPORT_LABEL, m_ReportLabel, 0) ||
-        !object->AddField(KEY_PROCESS_USER_NAMES, m_ProcessUserNames, 0))
+    if (!TRV_Settings::Write(*this, Table::kRows, object, 0))
         return 0;
     if (!TRV_Operation::Serialize(object))
         return 0;
-    TRV_ConfigObj* actions = object->AddConfigObj(CHILD_ACTION_LIST);
+    TRV_ConfigObj* actions = object->AddConfigObj("ActionList");
     return actions ? m_ActionList.Serialize(actions) : 0;
 }
 
 int TRV_DupOperation::Read(TRV_ConfigObj* object)
 {
-    object->GetField(KEY_PROCESS_MODE, &m_ProcessMode);
-    object->GetField(KEY_SIGNATURE_TYPE, &m_SignatureType);
-    object->GetField(KEY_MAX_DUP_FILE_SET, &m_MaxDupFileSet);
-    object->GetField(KEY_SAVE_REPORT, &m_SaveReport);
-    object->GetField(KEY_REPORT_FORMAT, &m_ReportFormat);
-    object->GetField(KEY_REPORT_MODE, &m_ReportMode);
-    object->GetField(KEY_REPORT_FILE, m_ReportFile, sizeof(m_ReportFile));
-    object->GetField(KEY_REPORT_TITLE, m_ReportTitle, sizeof(m_ReportTitle));
-    object->GetField(KEY_REPORT_LABEL, m_ReportLabel, sizeof(m_ReportLabel));
-    object->GetField(KEY_PROCESS_USER_NAMES, &m_ProcessUserNames);
-    if (!IsSignature(m_SignatureType)) {
+    TRV_Settings::Read(this, Table::kRows, object);
+    if (!IsFileSignature(m_SignatureType)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DupOperation::Deserialize: Invalid signature type - %" PRIu32,
                    m_SignatureType);
         return 0;
     }
     if (!ReadBase(object))
         return 0;
-    TRV_ConfigObj* actions = object->GetConfigObj(CHILD_ACTION_LIST);
+    TRV_ConfigObj* actions = object->GetConfigObj("ActionList");
     return actions ? m_ActionList.Deserialize(actions) : 1;
 }
 
@@ -200,12 +162,13 @@ int TRV_DupOperation::SetContent(const TRV_DupOperation* other)
 int TRV_DupOperation::ReadXml(TRV_XmlElement* element)
 {
     TRV_XmlImporter importer;
-    if (!importer.GetEnumValue(element, "SIGNATURE", kSignatures, TRV_SIG_SHA256, &m_SignatureType))
+    if (!importer.GetEnumValue(element, "SIGNATURE", GetFileSignatures(), TRV_SIG_SHA256, &m_SignatureType))
         return TRV_Operation::InvalidElement("TRV_DupOperation", "SIGNATURE");
-    if (!importer.GetNumValue(element, "SETS", IMPORT_MAX_DUP_FILE_SET, &m_MaxDupFileSet))
+    if (!importer.GetNumValue(element, "SETS", kDupImportFileSets, &m_MaxDupFileSet))
         return TRV_Operation::InvalidElement("TRV_DupOperation", "SETS");
-    if (!importer.GetStringValue(element, "REPORT-LABEL", DEFAULT_REPORT_LABEL, m_ReportLabel, sizeof(m_ReportLabel)))
-        return TRV_Operation::InvalidElement("TRV_DupOperation", "REPORT-LABEL");
+    const char* failed = nullptr;
+    if (!TRV_Settings::ImportXml(this, Table::kRows, element, &failed))
+        return TRV_Operation::InvalidElement("TRV_DupOperation", failed);
     if (!importer.GetBoolValue(element, "SHOW-USERS", 0, &m_ProcessUserNames))
         return TRV_Operation::InvalidElement("TRV_DupOperation", "SHOW-USERS");
     int32_t found = 0;
@@ -240,14 +203,14 @@ int TRV_DupOperation::ExportXml(TRV_XmlExporter* exporter) const
 {
     if (!exporter)
         return 0;
-    if (!IsSignature(m_SignatureType)) {
+    if (!IsFileSignature(m_SignatureType)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DupOperation::ExportXml: Invalid signature type - %" PRIu32,
                    m_SignatureType);
         return 0;
     }
     if (!exporter->AddElement(1, "signature", TRV_GetSignatureSName(m_SignatureType)) ||
         !exporter->AddString(1, "<sets>%" PRId32 "</sets>", static_cast<int32_t>(m_MaxDupFileSet)) ||
-        !exporter->AddElement(1, "report-label", m_ReportLabel))
+        !TRV_Settings::ExportXml(*this, Table::kRows, exporter, 1))
         return 0;
     if (m_SaveReport && !exporter->AddReportData(1, m_ReportFormat, m_ReportMode, m_ReportFile, m_ReportTitle))
         return 0;

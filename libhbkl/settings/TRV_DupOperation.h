@@ -5,10 +5,8 @@
 // TRV_Operation; owned by whoever made it, read by the duplicates engine
 // from its own copy.
 //
-// Stored form: "ProcessMode", "SignatureType", "MaxDupFileSet",
-// "SaveReport", "ReportFormat", "ReportMode", "ReportFile", "ReportTitle",
-// "ReportLabel", "ProcessUserNames", the base part (TRV_Operation) and a
-// child "ActionList" (the duplicate actions).
+// Stored form: the rows of its settings table in the .cpp file, the base
+// part (TRV_Operation) and a child "ActionList" (the duplicate actions).
 //
 // Command XML body:
 //   <signature>SHA256</signature>           SHA256, SHA1, MD5, BLAKE2S, BLAKE2B, SHA512
@@ -101,6 +99,9 @@ public:
     void SetActionsMode(uint32_t actionsMode) { m_ActionList.SetActionsMode(actionsMode); }
 
 private:
+    // The settings table (TRV_SettingsTable.h), in the .cpp file.
+    struct Table;
+
     int Read(TRV_ConfigObj* object);
     int ReadXml(TRV_XmlElement* element);
 

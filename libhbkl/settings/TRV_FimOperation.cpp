@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "config/TRV_SettingsUserData.h"
+#include "config/TRV_SettingsTable.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "core/TRV_Reporter.h"
 #include "digest/TRV_FileSig.h"
@@ -17,42 +18,37 @@
 
 namespace {
 
-constexpr const char* KEY_MONITOR_FLAGS = "MonitorFlags";
-constexpr const char* KEY_SIGNATURE_TYPE = "SignatureType";
-constexpr const char* KEY_USE_MAX_CHANGE = "UseMaxChange";
-constexpr const char* KEY_MAX_CHANGE = "MaxChange";
-constexpr const char* KEY_SIGN_DATE = "SignDate";
-constexpr const char* KEY_SIGN_TIME = "SignTime";
-constexpr const char* KEY_REPORT_TITLE = "ReportTitle";
-constexpr const char* CHILD_ACTION_LIST = "ActionList";
 constexpr const char* FIM_OPERATION_COPY = "FimOperation";
 
-constexpr const char* DEFAULT_REPORT_TITLE = "File Integrity Monitor Report";
-constexpr uint32_t DEFAULT_MAX_CHANGE = 1000;
-constexpr uint32_t IMPORT_MONITOR_FLAGS = 0xFFFFFFFF;
+// A command body without "flags" watches every attribute.
+constexpr uint32_t kFimImportFlags = 0xFFFFFFFF;
+constexpr uint32_t kFimMaxChange = 1000;
 constexpr const char* FIM_DIRECTORY = "fim";
-
-// The signatures an integrity monitor offers, with the keywords of the
-// duplicate search settings, in the order the XML import tries them.
-const tagTRV_XML_ENUM kSignatures[] = {
-    {TRV_SIG_SHA256, "SHA256"}, {TRV_SIG_SHA512, "SHA512"},   {TRV_SIG_SHA1, "SHA1"},
-    {TRV_SIG_MD5, "MD5"},       {TRV_SIG_BLAKE2S, "BLAKE2S"}, {TRV_SIG_BLAKE2B, "BLAKE2B"},
-    {0, nullptr},
-};
 
 }  // namespace
 
-TRV_FimOperation::TRV_FimOperation(TRV_HbkConfigUser* userConfig)
-    : TRV_Operation(userConfig),
-      m_MonitorFlags(TRV_FIM_MONITOR_DEFAULT),
-      m_SignatureType(TRV_SIG_SHA256),
-      m_UseMaxChange(0),
-      m_MaxChange(DEFAULT_MAX_CHANGE),
-      m_SignDate{},
-      m_SignTime{},
-      m_ReportTitle{}
+// The settings in the stored form's order (before the base part); the
+// default options put all of them back. The command body is read and
+// written on its own (its flags default to every attribute, the maximum
+// change count is there only when used).
+struct TRV_FimOperation::Table {
+    using Row = TRV_SettingRow<TRV_FimOperation>;
+    using M = TRV_FimOperation;
+    static const char* NoText() { return ""; }
+    inline static const Row kRows[] = {
+        Row::Num("MonitorFlags", &M::m_MonitorFlags, TRV_FIM_MONITOR_DEFAULT),
+        Row::Num("SignatureType", &M::m_SignatureType, TRV_SIG_SHA256),
+        Row::Num("UseMaxChange", &M::m_UseMaxChange, 0),
+        Row::Num("MaxChange", &M::m_MaxChange, kFimMaxChange),
+        Row::Str("SignDate", &M::m_SignDate, NoText),
+        Row::Str("SignTime", &M::m_SignTime, NoText),
+        Row::Str("ReportTitle", &M::m_ReportTitle, [] { return "File Integrity Monitor Report"; }),
+    };
+};
+
+TRV_FimOperation::TRV_FimOperation(TRV_HbkConfigUser* userConfig) : TRV_Operation(userConfig)
 {
-    SetReportTitle(DEFAULT_REPORT_TITLE);
+    TRV_Settings::ApplyDefaults(this, Table::kRows);
     if (IsObjectValid())
         SetObjectValid(m_ActionList.IsObjectValid());
 }
@@ -76,11 +72,7 @@ TRV_FimOperation::~TRV_FimOperation() = default;
 
 int TRV_FimOperation::IsSignatureOffered(uint32_t signatureType)
 {
-    for (const tagTRV_XML_ENUM* entry = kSignatures; entry->Name; ++entry) {
-        if (entry->Value == signatureType)
-            return 1;
-    }
-    return 0;
+    return IsFileSignature(signatureType);
 }
 
 int TRV_FimOperation::SetSignDate(const char* signDate)
@@ -100,16 +92,10 @@ int TRV_FimOperation::SetReportTitle(const char* reportTitle)
 
 int TRV_FimOperation::InitDefaultOptions()
 {
-    m_MonitorFlags = TRV_FIM_MONITOR_DEFAULT;
-    m_SignatureType = TRV_SIG_SHA256;
+    TRV_Settings::ApplyDefaults(this, Table::kRows);
     GetProcessOptions()->SetStreamCount(1);
     GetProcessOptions()->SetDirScanThreads(1);
     GetExcludeDirs()->Clear();
-    m_SignDate[0] = '\0';
-    m_SignTime[0] = '\0';
-    m_UseMaxChange = 0;
-    m_MaxChange = DEFAULT_MAX_CHANGE;
-    SetReportTitle(DEFAULT_REPORT_TITLE);
     m_ActionList.ClearAll();
     return 1;
 }
@@ -153,28 +139,18 @@ int TRV_FimOperation::Serialize(TRV_ConfigObj* object) const
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_FimOperation::Serialize: invalid config object.");
         return 0;
     }
-    if (!object->AddField(KEY_MONITOR_FLAGS, m_MonitorFlags, 0) ||
-        !object->AddField(KEY_SIGNATURE_TYPE, m_SignatureType, 0) ||
-        !object->AddField(KEY_USE_MAX_CHANGE, m_UseMaxChange, 0) ||
-        !object->AddField(KEY_MAX_CHANGE, m_MaxChange, 0) || !object->AddField(KEY_SIGN_DATE, m_SignDate, 0) ||
-        !object->AddField(KEY_SIGN_TIME, m_SignTime, 0) || !object->AddField(KEY_REPORT_TITLE, m_ReportTitle, 0))
+    if (!TRV_Settings::Write(*this, Table::kRows, object, 0))
         return 0;
     if (!TRV_Operation::Serialize(object))
         return 0;
-    TRV_ConfigObj* actions = object->AddConfigObj(CHILD_ACTION_LIST);
+    TRV_ConfigObj* actions = object->AddConfigObj("ActionList");
     return actions ? m_ActionList.Serialize(actions) : 0;
 }
 
 int TRV_FimOperation::Read(TRV_ConfigObj* object)
 {
     m_ActionList.ClearAll();
-    object->GetField(KEY_MONITOR_FLAGS, &m_MonitorFlags);
-    object->GetField(KEY_SIGNATURE_TYPE, &m_SignatureType);
-    object->GetField(KEY_USE_MAX_CHANGE, &m_UseMaxChange);
-    object->GetField(KEY_MAX_CHANGE, &m_MaxChange);
-    object->GetField(KEY_SIGN_DATE, m_SignDate, sizeof(m_SignDate));
-    object->GetField(KEY_SIGN_TIME, m_SignTime, sizeof(m_SignTime));
-    object->GetField(KEY_REPORT_TITLE, m_ReportTitle, sizeof(m_ReportTitle));
+    TRV_Settings::Read(this, Table::kRows, object);
     if (!IsSignatureOffered(m_SignatureType)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_FimOperation::Deserialize: Invalid signature type - %" PRIu32,
                    m_SignatureType);
@@ -182,7 +158,7 @@ int TRV_FimOperation::Read(TRV_ConfigObj* object)
     }
     if (!ReadBase(object))
         return 0;
-    TRV_ConfigObj* actions = object->GetConfigObj(CHILD_ACTION_LIST);
+    TRV_ConfigObj* actions = object->GetConfigObj("ActionList");
     if (actions && !m_ActionList.Deserialize(actions))
         return 0;
     return 1;
@@ -218,13 +194,13 @@ int TRV_FimOperation::SetContent(const TRV_FimOperation* other)
 int TRV_FimOperation::ReadXml(TRV_XmlElement* element)
 {
     TRV_XmlImporter importer;
-    if (!importer.GetNumValue(element, "FLAGS", IMPORT_MONITOR_FLAGS, &m_MonitorFlags))
+    if (!importer.GetNumValue(element, "FLAGS", kFimImportFlags, &m_MonitorFlags))
         return TRV_Operation::InvalidElement("TRV_FimOperation", "FLAGS");
-    if (!importer.GetEnumValue(element, "SIGNATURE", kSignatures, TRV_SIG_SHA256, &m_SignatureType))
+    if (!importer.GetEnumValue(element, "SIGNATURE", GetFileSignatures(), TRV_SIG_SHA256, &m_SignatureType))
         return TRV_Operation::InvalidElement("TRV_FimOperation", "SIGNATURE");
     TRV_XmlElement* maxChange = nullptr;
     m_UseMaxChange = element->GetElement("MAX-CHANGE", &maxChange) ? 1 : 0;
-    if (!importer.GetNumValue(element, "MAX-CHANGE", DEFAULT_MAX_CHANGE, &m_MaxChange))
+    if (!importer.GetNumValue(element, "MAX-CHANGE", kFimMaxChange, &m_MaxChange))
         return TRV_Operation::InvalidElement("TRV_FimOperation", "MAX-CHANGE");
     if (!ReadBaseXml(element))
         return 0;

@@ -7,9 +7,8 @@
 // TRV_Operation; owned by whoever made it, read by the integrity engine from
 // its own copy.
 //
-// Stored form: "MonitorFlags", "SignatureType", "UseMaxChange", "MaxChange",
-// "SignDate", "SignTime", "ReportTitle", the base part (TRV_Operation), and
-// a child "ActionList" (the integrity actions).
+// Stored form: the rows of its settings table in the .cpp file, the base
+// part (TRV_Operation), and a child "ActionList" (the integrity actions).
 //
 // Command XML body:
 //   <flags>4294967231</flags>
@@ -113,6 +112,9 @@ public:
     const TRV_FimActionList* GetActionList() const { return &m_ActionList; }
 
 private:
+    // The settings table (TRV_SettingsTable.h), in the .cpp file.
+    struct Table;
+
     int Read(TRV_ConfigObj* object);
     int ReadXml(TRV_XmlElement* element);
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/TRV_Reporter.h"
+#include "digest/TRV_FileSig.h"
 #include "digest/TRV_SigSha1.h"
 #include "fs/TRV_Path.h"
 #include "fs/TRV_Users.h"
@@ -95,6 +96,25 @@ int TRV_Operation::SetCommandName(const char* commandName)
 int TRV_Operation::InvalidElement(const char* owner, const char* element)
 {
     TRV_REPORT(TRV_LEVEL_ERROR, "%s::ImportXml: Invalid element - %s", owner, element);
+    return 0;
+}
+
+const tagTRV_XML_ENUM* TRV_Operation::GetFileSignatures()
+{
+    static const tagTRV_XML_ENUM kFileSignatures[] = {
+        {TRV_SIG_SHA256, "SHA256"}, {TRV_SIG_SHA512, "SHA512"},   {TRV_SIG_SHA1, "SHA1"},
+        {TRV_SIG_MD5, "MD5"},       {TRV_SIG_BLAKE2S, "BLAKE2S"}, {TRV_SIG_BLAKE2B, "BLAKE2B"},
+        {0, nullptr},
+    };
+    return kFileSignatures;
+}
+
+int TRV_Operation::IsFileSignature(uint32_t signatureType)
+{
+    for (const tagTRV_XML_ENUM* entry = GetFileSignatures(); entry->Name; ++entry) {
+        if (entry->Value == signatureType)
+            return 1;
+    }
     return 0;
 }
 

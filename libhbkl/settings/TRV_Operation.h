@@ -36,6 +36,7 @@
 class TRV_HbkConfigUser;
 class TRV_XmlElement;
 class TRV_XmlExporter;
+struct tagTRV_XML_ENUM;
 
 // Input kinds (the item of an input list entry).
 constexpr uint32_t TRV_INPUT_DIRECTORY = 0;
@@ -147,6 +148,11 @@ public:
     static int InvalidElement(const char* owner, const char* element);
     // 1 for the format codes a saved or e-mailed report file can have.
     static int IsReportFormat(uint32_t format);
+    // The signatures that prove files equal (the duplicate search and the
+    // integrity monitor offer them) with their keywords, in the order the
+    // XML import tries them; ended by a null name.
+    static const tagTRV_XML_ENUM* GetFileSignatures();
+    static int IsFileSignature(uint32_t signatureType);
     // A required directory element of a command body: missing, an error
     // report of the message and 0; present, its text into the buffer (an
     // empty one, no directory chosen yet as new settings write it, reads

@@ -2,6 +2,7 @@
 
 #include <cinttypes>
 
+#include "config/TRV_SettingsTable.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "core/TRV_Reporter.h"
 #include "text/TRV_String.h"
@@ -11,41 +12,39 @@
 
 namespace {
 
-constexpr const char* KEY_SORTING_MODE = "SortingMode";
-constexpr const char* KEY_DSC_MODE = "DscMode";
-constexpr const char* KEY_REPORT_TITLE = "ReportTitle";
-constexpr const char* KEY_REPORT_LABEL = "ReportLabel";
-constexpr const char* KEY_REPORT_HISTORY = "ReportHistory";
-constexpr const char* KEY_REPORT_LEVELS = "ReportLevels";
-constexpr const char* KEY_ITEMS_PER_LEVEL = "ItemsPerLevel";
-constexpr const char* KEY_PROCESS_USER_NAMES = "ProcessUserNames";
-constexpr const char* CHILD_ACTION_LIST = "ActionList";
-constexpr const char* CHILD_REPORT_ACTIONS = "ReportActions";
 constexpr const char* SIZE_OPERATION_COPY = "SizeOperation";
 
-constexpr const char* DEFAULT_REPORT_TITLE = "Disk Space Analysis Report";
-constexpr const char* DEFAULT_REPORT_LABEL = "Disk Space Analysis";
-constexpr const char* IMPORT_REPORT_TITLE = "Disk Space Analysis";
-constexpr uint32_t DEFAULT_REPORT_LEVELS = 1000000;
-constexpr uint32_t DEFAULT_ITEMS_PER_LEVEL = 1000000;
-constexpr uint32_t DEFAULT_REPORT_HISTORY = 10;
+// A command body without "report-title" takes the shorter title.
+constexpr const char* kSizeImportTitle = "Disk Space Analysis";
+constexpr uint32_t kSizeItemsPerLevel = 1000000;
 
 }  // namespace
 
+// The settings in the stored form's order (before the base part). In the
+// command body the report label and levels are plain elements; the title,
+// the items per level and "show-users" are read and written on their own.
+struct TRV_SizeOperation::Table {
+    using Row = TRV_SettingRow<TRV_SizeOperation, TRV_OptionSettingExtra>;
+    using M = TRV_SizeOperation;
+    using X = TRV_SettingXml;
+    static constexpr TRV_OptionSettingExtra kOption = TRV_SETTING_OPTION;
+    inline static const Row kRows[] = {
+        Row::Num("SortingMode", &M::m_SortingMode, TRV_SORT_SPACE_DESCENDING, kOption),
+        Row::Num("DscMode", &M::m_DscMode, TRV_DSC_FILE_SIZE, kOption),
+        Row::Str("ReportTitle", &M::m_ReportTitle, [] { return "Disk Space Analysis Report"; }),
+        Row::Str("ReportLabel", &M::m_ReportLabel, [] { return "Disk Space Analysis"; }, kOption)
+            .InXml("report-label", X::Text),
+        Row::Num("ReportHistory", &M::m_ReportHistory, 10),
+        Row::Num("ReportLevels", &M::m_ReportLevels, 1000000, kOption).InXml("report-levels", X::Number),
+        Row::Num("ItemsPerLevel", &M::m_ItemsPerLevel, kSizeItemsPerLevel, kOption),
+        Row::Num("ProcessUserNames", &M::m_ProcessUserNames, 0, kOption),
+    };
+};
+
 TRV_SizeOperation::TRV_SizeOperation(TRV_HbkConfigUser* userConfig)
-    : TRV_Operation(userConfig),
-      m_ProcessUserNames(0),
-      m_DscMode(TRV_DSC_FILE_SIZE),
-      m_SortingMode(TRV_SORT_SPACE_DESCENDING),
-      m_ReportHistory(DEFAULT_REPORT_HISTORY),
-      m_ReportLevels(DEFAULT_REPORT_LEVELS),
-      m_ItemsPerLevel(DEFAULT_ITEMS_PER_LEVEL),
-      m_ReportTitle{},
-      m_ReportLabel{},
-      m_ReportActions(userConfig)
+    : TRV_Operation(userConfig), m_ReportActions(userConfig)
 {
-    SetReportTitle(DEFAULT_REPORT_TITLE);
-    SetReportLabel(DEFAULT_REPORT_LABEL);
+    TRV_Settings::ApplyDefaults(this, Table::kRows);
     if (IsObjectValid())
         SetObjectValid(m_ReportActions.IsObjectValid() && m_ActionList.IsObjectValid() ? 1 : 0);
 }
@@ -79,12 +78,7 @@ int TRV_SizeOperation::SetReportLabel(const char* reportLabel)
 
 int TRV_SizeOperation::InitDefaultOptions()
 {
-    m_ProcessUserNames = 0;
-    m_DscMode = TRV_DSC_FILE_SIZE;
-    m_SortingMode = TRV_SORT_SPACE_DESCENDING;
-    m_ReportLevels = DEFAULT_REPORT_LEVELS;
-    m_ItemsPerLevel = DEFAULT_ITEMS_PER_LEVEL;
-    SetReportLabel(DEFAULT_REPORT_LABEL);
+    TRV_Settings::ApplyOptionDefaults(this, Table::kRows);
     m_ReportActions.ClearAll();
     GetProcessOptions()->SetStreamCount(1);
     GetProcessOptions()->SetDirScanThreads(2);
@@ -100,33 +94,20 @@ int TRV_SizeOperation::Serialize(TRV_ConfigObj* object) const
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeOperation::Serialize: invalid config object.");
         return 0;
     }
-    if (!object->AddField(KEY_SORTING_MODE, m_SortingMode, 0) || !object->AddField(KEY_DSC_MODE, m_DscMode, 0) ||
-        !object->AddField(KEY_REPORT_TITLE, m_ReportTitle, 0) ||
-        !object->AddField(KEY_REPORT_LABEL, m_ReportLabel, 0) ||
-        !object->AddField(KEY_REPORT_HISTORY, m_ReportHistory, 0) ||
-        !object->AddField(KEY_REPORT_LEVELS, m_ReportLevels, 0) ||
-        !object->AddField(KEY_ITEMS_PER_LEVEL, m_ItemsPerLevel, 0) ||
-        !object->AddField(KEY_PROCESS_USER_NAMES, m_ProcessUserNames, 0))
+    if (!TRV_Settings::Write(*this, Table::kRows, object, 0))
         return 0;
     if (!TRV_Operation::Serialize(object))
         return 0;
-    TRV_ConfigObj* actions = object->AddConfigObj(CHILD_ACTION_LIST);
+    TRV_ConfigObj* actions = object->AddConfigObj("ActionList");
     if (!actions || !m_ActionList.Serialize(actions))
         return 0;
-    TRV_ConfigObj* reportActions = object->AddConfigObj(CHILD_REPORT_ACTIONS);
+    TRV_ConfigObj* reportActions = object->AddConfigObj("ReportActions");
     return reportActions ? m_ReportActions.Serialize(reportActions) : 0;
 }
 
 int TRV_SizeOperation::Read(TRV_ConfigObj* object)
 {
-    object->GetField(KEY_SORTING_MODE, &m_SortingMode);
-    object->GetField(KEY_DSC_MODE, &m_DscMode);
-    object->GetField(KEY_REPORT_TITLE, m_ReportTitle, sizeof(m_ReportTitle));
-    object->GetField(KEY_REPORT_LABEL, m_ReportLabel, sizeof(m_ReportLabel));
-    object->GetField(KEY_REPORT_HISTORY, &m_ReportHistory);
-    object->GetField(KEY_REPORT_LEVELS, &m_ReportLevels);
-    object->GetField(KEY_ITEMS_PER_LEVEL, &m_ItemsPerLevel);
-    object->GetField(KEY_PROCESS_USER_NAMES, &m_ProcessUserNames);
+    TRV_Settings::Read(this, Table::kRows, object);
     if (m_SortingMode > TRV_SORT_FILES_ASCENDING) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeOperation::Deserialize: Invalid sorting mode - %" PRIu32,
                    m_SortingMode);
@@ -139,10 +120,10 @@ int TRV_SizeOperation::Read(TRV_ConfigObj* object)
     }
     if (!ReadBase(object))
         return 0;
-    TRV_ConfigObj* actions = object->GetConfigObj(CHILD_ACTION_LIST);
+    TRV_ConfigObj* actions = object->GetConfigObj("ActionList");
     if (actions && !m_ActionList.Deserialize(actions))
         return 0;
-    TRV_ConfigObj* reportActions = object->GetConfigObj(CHILD_REPORT_ACTIONS);
+    TRV_ConfigObj* reportActions = object->GetConfigObj("ReportActions");
     if (reportActions && !m_ReportActions.Deserialize(reportActions))
         return 0;
     return 1;
@@ -178,13 +159,12 @@ int TRV_SizeOperation::SetContent(const TRV_SizeOperation* other)
 int TRV_SizeOperation::ReadXml(TRV_XmlElement* element)
 {
     TRV_XmlImporter importer;
-    if (!importer.GetStringValue(element, "REPORT-TITLE", IMPORT_REPORT_TITLE, m_ReportTitle, sizeof(m_ReportTitle)))
+    if (!importer.GetStringValue(element, "REPORT-TITLE", kSizeImportTitle, m_ReportTitle, sizeof(m_ReportTitle)))
         return TRV_Operation::InvalidElement("TRV_SizeOperation", "REPORT-TITLE");
-    if (!importer.GetStringValue(element, "REPORT-LABEL", DEFAULT_REPORT_LABEL, m_ReportLabel, sizeof(m_ReportLabel)))
-        return TRV_Operation::InvalidElement("TRV_SizeOperation", "REPORT-LABEL");
-    if (!importer.GetNumValue(element, "REPORT-LEVELS", DEFAULT_REPORT_LEVELS, &m_ReportLevels))
-        return TRV_Operation::InvalidElement("TRV_SizeOperation", "REPORT-LEVELS");
-    if (!importer.GetNumValue(element, "ITEMS-PER-LEVEL", DEFAULT_ITEMS_PER_LEVEL, &m_ItemsPerLevel))
+    const char* failed = nullptr;
+    if (!TRV_Settings::ImportXml(this, Table::kRows, element, &failed))
+        return TRV_Operation::InvalidElement("TRV_SizeOperation", failed);
+    if (!importer.GetNumValue(element, "ITEMS-PER-LEVEL", kSizeItemsPerLevel, &m_ItemsPerLevel))
         return TRV_Operation::InvalidElement("TRV_SizeOperation", "ITEMS-PER-LEVEL");
     if (!importer.GetBoolValue(element, "SHOW-USERS", 0, &m_ProcessUserNames))
         return TRV_Operation::InvalidElement("TRV_SizeOperation", "SHOW-USERS");
@@ -216,8 +196,7 @@ int TRV_SizeOperation::ExportXml(TRV_XmlExporter* exporter) const
     if (!exporter)
         return 0;
     if (!ExportProcessXml(exporter) || !exporter->AddElement(1, "report-title", m_ReportTitle) ||
-        !exporter->AddElement(1, "report-label", m_ReportLabel) ||
-        !exporter->AddString(1, "<report-levels>%" PRIu32 "</report-levels>", m_ReportLevels) ||
+        !TRV_Settings::ExportXml(*this, Table::kRows, exporter, 1) ||
         !exporter->AddString(1, "<items-per-level>%" PRId32 "</items-per-level>",
                              static_cast<int32_t>(m_ItemsPerLevel)))
         return 0;

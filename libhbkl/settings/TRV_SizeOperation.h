@@ -5,10 +5,9 @@
 // or send the finished report). Follows the pattern of TRV_Operation;
 // owned by whoever made it, read by the analysis engine from its own copy.
 //
-// Stored form: "SortingMode", "DscMode", "ReportTitle", "ReportLabel",
-// "ReportHistory", "ReportLevels", "ItemsPerLevel", "ProcessUserNames",
-// the base part (TRV_Operation), a child "ActionList" (the size actions)
-// and a child "ReportActions" (the report actions).
+// Stored form: the rows of its settings table in the .cpp file, the base
+// part (TRV_Operation), a child "ActionList" (the size actions) and a child
+// "ReportActions" (the report actions).
 //
 // Command XML body:
 //   <process>...</process>
@@ -107,6 +106,9 @@ public:
     const TRV_SizeActionList* GetActionList() const { return &m_ActionList; }
 
 private:
+    // The settings table (TRV_SettingsTable.h), in the .cpp file.
+    struct Table;
+
     int Read(TRV_ConfigObj* object);
     int ReadXml(TRV_XmlElement* element);
 

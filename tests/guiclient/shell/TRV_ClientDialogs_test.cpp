@@ -200,11 +200,11 @@ TEST(ClientSideBar, FreeSpaceIsSummedOverTheEnabledMonitors)
             child->AddField("Free", m.Free, 1);
         }
         bar.UpdateViews(&server, &monitors);
-        EXPECT_EQ(panel->GetLabel()->GetStatsLabel()->text().toStdString(), c.Stats);
+        EXPECT_EQ(std::string(panel->GetLabel()->GetStatsLabel()->GetStatsString()), c.Stats);
         EXPECT_EQ(panel->GetLabel()->GetColorStatus(), c.Colour) << c.Stats;
     }
     bar.ResetViews();
-    EXPECT_EQ(panel->GetLabel()->GetStatsLabel()->text().toStdString(), "Disconnected");
+    EXPECT_EQ(std::string(panel->GetLabel()->GetStatsLabel()->GetStatsString()), "Disconnected");
 }
 
 TEST(ClientLogView, KeepsTheNewestThousandAndASessionClearsIt)

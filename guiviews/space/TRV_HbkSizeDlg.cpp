@@ -1,0 +1,285 @@
+#include "space/TRV_HbkSizeDlg.h"
+
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QToolButton>
+
+#include <cstring>
+
+#include "common/TRV_GuiPrompt.h"
+#include "common/TRV_ShellExecute.h"
+#include "core/TRV_Reporter.h"
+#include "core/TRV_Types.h"
+#include "dialogs/TRV_ProgressDlg.h"
+#include "fs/TRV_Path.h"
+#include "savereport/TRV_SizeSaveReportDlg.h"
+#include "size/TRV_SizeReport.h"
+#include "size/TRV_SizeTree.h"
+#include "size/export/TRV_SizeReporter.h"
+#include "space/TRV_SizeView.h"
+#include "space/TRV_SizeViewModel.h"
+#include "text/TRV_String.h"
+
+namespace {
+
+const tagTRV_RESULT_FRAME kSizeFrame = {
+    "TRV_HbkSizeDlg", 780, 520, 100, "Loading User Names, Please Wait ...", "Disk Space Analysis Report Details",
+    603, 0,
+};
+
+// The name of a row as stored: a drive's trailing separator dropped.
+std::string StoredName(const std::string& shown)
+{
+    if (shown.size() == 3 && shown[1] == ':')
+        return shown.substr(0, 2);
+    return shown;
+}
+
+}  // namespace
+
+TRV_HbkSizeDlg::TRV_HbkSizeDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig,
+                               TRV_ConfigObj* profile, TRV_SearchRuleSet* ruleSet, TRV_SizeReport* report,
+                               int detached)
+    : TRV_ResultDlgFrame(parent, config, userConfig, profile, ruleSet, report, detached, kSizeFrame),
+      m_Report(report),
+      m_SortingMode(report ? report->GetSortingMode() : 0)
+{
+    m_Up = AddToolBarButton("Up", ":/images/go_up.png", 64);
+    m_Up->setEnabled(false);
+    connect(m_Up, &QToolButton::clicked, this, &TRV_HbkSizeDlg::GoUp);
+    AddToolBarSeparator();
+    m_Save = AddToolBarButton("Save", ":/images/floppy_disk.png", 60);
+    m_Save->setEnabled(false);
+    connect(m_Save, &QToolButton::clicked, this, &TRV_HbkSizeDlg::SaveReport);
+    AddToolBarSeparator();
+    QToolButton* info = AddToolBarButton("Info", ":/images/profile_32px.png", 60);
+    info->setToolTip("Show Report Details");
+    connect(info, &QToolButton::clicked, this, &TRV_HbkSizeDlg::ViewReportInfo);
+
+    m_View = new TRV_SizeView(this, this);
+    m_View->setStyleSheet(ViewStyleSheet());
+    m_Model = new TRV_SizeViewModel(m_View, userConfig, GetPixmapFactory());
+    m_View->setModel(m_Model);
+    const int widths[7] = {22, 160, 160, 90, 90, 90, 10};
+    for (int i = 0; i < 7; ++i)
+        m_View->header()->resizeSection(i, widths[i]);
+    m_View->header()->setSectionsMovable(false);
+    m_View->header()->setStretchLastSection(true);
+    connect(m_View, &QTreeView::doubleClicked, this, &TRV_HbkSizeDlg::ItemClicked);
+    SetSplitterViews(m_View, nullptr, nullptr);
+
+    m_Counts = AddStatusLabel(140, "");
+    m_Path = AddStatusLabel(0, "Storage Analysis Results");
+}
+
+TRV_HbkSizeDlg::~TRV_HbkSizeDlg()
+{
+    delete m_View;
+}
+
+int TRV_HbkSizeDlg::UpdateDialog()
+{
+    m_Current = m_Report ? m_Report->GetSizeTree() : nullptr;
+    if (m_Current && m_Current->GetTotalFiles() != 0) {
+        while (m_Current->GetItemCount() == 1 && m_Current->GetItemList()->SubTree)
+            m_Current = m_Current->GetItemList()->SubTree;
+    }
+    if (m_Current) {
+        m_Up->setEnabled(m_Current->GetParentTree() != nullptr);
+        m_Save->setEnabled(true);
+    }
+    UpdateSizeView();
+    UpdateStatusString();
+    return StartUpdateTimer();
+}
+
+int TRV_HbkSizeDlg::UpdateSizeView()
+{
+    m_Model->SetDirectory(m_Current, m_SortingMode, GetFilterActive());
+    return m_Current ? 1 : 0;
+}
+
+int TRV_HbkSizeDlg::UpdateStatusString()
+{
+    if (!m_Current) {
+        m_Counts->clear();
+        m_Path->clear();
+        return 1;
+    }
+    const uint32_t files = m_Model->DirectoryFiles();
+    char size[260];
+    TRV_FormatSize(m_Model->DirectoryBytes(), size, sizeof(size));
+    m_Counts->setText(QString::asprintf("%lu File%s, ", static_cast<unsigned long>(files), files == 1 ? "" : "s") +
+                      QString::fromUtf8(size));
+    std::string path = m_Model->GetDirectoryPath();
+    if (path.empty())
+        path = "File System Root";
+    else if (path.size() > 1 && path.back() == ':')
+        path += "\\";
+    m_Path->setText(QString::fromUtf8(path.c_str()));
+    return 1;
+}
+
+int TRV_HbkSizeDlg::OpenDirectory(const char* name)
+{
+    if (!m_Current)
+        return 0;
+    for (tagTRV_SIZE_LIST_ITEM* item = m_Current->GetItemList(); item; item = item->Next) {
+        if (strcmp(item->Name, name) != 0)
+            continue;
+        if (!item->SubTree)
+            return 0;
+        m_Current = item->SubTree;
+        m_CurrentItem = item;
+        m_Up->setEnabled(true);
+        UpdateSizeView();
+        UpdateStatusString();
+        return 1;
+    }
+    TRV_REPORT(TRV_LEVEL_ERROR, "Cannot access size tree - %s", name);
+    return 0;
+}
+
+tagTRV_SIZE_LIST_ITEM* TRV_HbkSizeDlg::CurrentItem() const
+{
+    QModelIndex index = m_View->currentIndex();
+    if (!index.isValid() || !m_Current || !m_View->selectionModel()->isRowSelected(index.row(), QModelIndex()))
+        return nullptr;
+    return m_Model->GetItem(index.row());
+}
+
+void TRV_HbkSizeDlg::ItemClicked(const QModelIndex&)
+{
+    tagTRV_SIZE_LIST_ITEM* item = CurrentItem();
+    if (item && item->SubTree)
+        OpenDirectory(StoredName(m_Model->DisplayName(item)).c_str());
+}
+
+void TRV_HbkSizeDlg::OpenDirectory()
+{
+    tagTRV_SIZE_LIST_ITEM* item = CurrentItem();
+    if (item && item->SubTree)
+        OpenDirectory(StoredName(m_Model->DisplayName(item)).c_str());
+}
+
+void TRV_HbkSizeDlg::GoUp()
+{
+    if (m_Current && m_Current->GetParentTree()) {
+        if (GetFilterActive() && static_cast<int>(m_Current->CalcLevel()) == m_FilterLevel) {
+            QMessageBox::StandardButton answer = TRV_GuiPrompt::Current()->ShowMessage(
+                this, QMessageBox::Information, "Message",
+                "You have requested to go up beyond the level where you have\nactivated the file filter. Would "
+                "you like to clear the file filter?",
+                QMessageBox::Yes | QMessageBox::No);
+            if (answer != QMessageBox::Yes)
+                return;
+            SetFilterActive(0);
+        }
+        const char* name = m_Current->GetName();
+        m_Current = m_Current->GetParentTree();
+        if (TRV_SizeTree* grandParent = m_Current->GetParentTree()) {
+            for (tagTRV_SIZE_LIST_ITEM* item = grandParent->GetItemList(); item; item = item->Next) {
+                if (item->SubTree == m_Current) {
+                    m_CurrentItem = item;
+                    break;
+                }
+            }
+        }
+        (void)name;
+    }
+    m_Up->setEnabled(m_Current && m_Current->GetParentTree() != nullptr);
+    UpdateSizeView();
+    UpdateStatusString();
+}
+
+void TRV_HbkSizeDlg::OpenDirLocation()
+{
+    tagTRV_SIZE_LIST_ITEM* item = CurrentItem();
+    if (!item || !item->SubTree || !CheckReportValid())
+        return;
+    char path[TRV_MAX_PATH];
+    TRV_NormalizePath(m_Model->ItemPath(item).c_str(), path, sizeof(path), 1);
+    TRV_ShellExecute(path);
+}
+
+void TRV_HbkSizeDlg::OpenFile()
+{
+    tagTRV_SIZE_LIST_ITEM* item = CurrentItem();
+    if (!item || item->SubTree || !CheckReportValid())
+        return;
+    if (!TRV_ShellExecute(m_Model->ItemPath(item).c_str())) {
+        TRV_GuiPrompt::Current()->ShowMessage(this, QMessageBox::Information, "Message",
+                                          "No application associated with this file type.", QMessageBox::Ok);
+    }
+}
+
+void TRV_HbkSizeDlg::OpenFileLocation()
+{
+    tagTRV_SIZE_LIST_ITEM* item = CurrentItem();
+    if (!item || item->SubTree || !CheckReportValid())
+        return;
+    TRV_ShellExecute(m_Model->GetDirectoryPath().c_str());
+}
+
+int TRV_HbkSizeDlg::ContextMenuEvent(QContextMenuEvent* event)
+{
+    tagTRV_SIZE_LIST_ITEM* item = CurrentItem();
+    if (!item)
+        return 0;
+    QMenu menu(this);
+    if (item->SubTree) {
+        menu.addAction("Open Directory ...", this, qOverload<>(&TRV_HbkSizeDlg::OpenDirectory));
+        menu.addAction(QIcon(":/images/folder_16px.png"), "Open Directory in File Manager ...", this,
+                       &TRV_HbkSizeDlg::OpenDirLocation);
+    } else {
+        menu.addAction("Open File ...", this, &TRV_HbkSizeDlg::OpenFile);
+        menu.addAction(QIcon(":/images/folder_16px.png"), "Open File Location in File Manager ...", this,
+                       &TRV_HbkSizeDlg::OpenFileLocation);
+    }
+    menu.addSeparator();
+    menu.addAction("View Report Details ...", this, &TRV_HbkSizeDlg::ViewReportInfo);
+    menu.exec(event->globalPos());
+    return 1;
+}
+
+void TRV_HbkSizeDlg::SaveReport()
+{
+    TRV_SizeSaveReportDlg dialog(this, GetConfig(), GetUserConfig(), 0);
+    dialog.InitDialog(m_Report);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    uint32_t format = 0;
+    uint32_t type = 0;
+    char path[TRV_MAX_PATH] = {};
+    dialog.GetData(&format, &type, path, sizeof(path));
+    const tagTRV_HBK_REPORT_OPTIONS* options = dialog.GetReportOptions();
+    SaveReportAs(format, type, path, options->Levels, options->ItemsPerLevel, options->Compress, options->Title);
+}
+
+int TRV_HbkSizeDlg::SaveReportAs(uint32_t format, uint32_t type, const char* path, uint32_t levels,
+                                 uint32_t itemsPerLevel, int compress, const char* title)
+{
+    std::string target = path ? path : "";
+    const int packed = compress && format != TRV_REPORT_FORMAT_NATIVE;
+    if (packed && (target.size() < 4 || strcasecmp(target.c_str() + target.size() - 4, ".zip") != 0))
+        target += ".zip";
+    m_Report->SetReportTitle(title && *title ? title : "Disk Space Analysis Report");
+    TRV_SizeReporter reporter(GetConfig(), GetUserConfig(), GetProfile());
+    reporter.SetCompress(packed);
+    reporter.SetFilterActive(GetFilterActive());
+    reporter.SetExportLevels(levels == 0 ? 1 : levels);
+    reporter.SetFilesPerDir(itemsPerLevel);
+    if (!reporter.StartExport(m_Report, format, type, target.c_str())) {
+        TRV_GuiPrompt::Current()->ShowMessage(this, QMessageBox::Critical, "Error", "Cannot start the report export.",
+                                          QMessageBox::Ok);
+        return 0;
+    }
+    TRV_ProgressDlg progress(this, &reporter, 1, 1);
+    if (progress.StartProcess())
+        progress.exec();
+    const uint32_t status = reporter.WaitDone();
+    return status == TRV_SIZE_REPORTER_DONE ? 1 : 0;
+}

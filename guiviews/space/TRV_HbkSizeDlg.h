@@ -1,0 +1,91 @@
+// TRV_HbkSizeDlg: the disk space analysis window - one finished disk space
+// report, browsed one directory of its size tree at a time in the size view
+// (TRV_SizeViewModel: names, dates, counts, sizes and percentage bars, rows
+// made as they are shown), with going into a directory by double click,
+// going up, opening items with the desktop, the report's details, and
+// saving the report through the same reporter the utility uses.
+//
+// Stands in the result window frame (TRV_ResultDlgFrame); the caller builds
+// it with the loaded report, calls UpdateDialog, runs it and destroys it
+// before the report. Borrows the configurations, the rule set and the
+// report. GUI thread only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "results/TRV_ResultDlgFrame.h"
+
+class QContextMenuEvent;
+class QLabel;
+class QToolButton;
+class TRV_SizeReport;
+class TRV_SizeTree;
+class TRV_SizeView;
+class TRV_SizeViewModel;
+struct tagTRV_SIZE_LIST_ITEM;
+
+class TRV_HbkSizeDlg : public TRV_ResultDlgFrame {
+    Q_OBJECT
+public:
+    TRV_HbkSizeDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* profile,
+                   TRV_SearchRuleSet* ruleSet, TRV_SizeReport* report, int detached);
+    // The view goes first: its rows draw with the frame's icon factory.
+    ~TRV_HbkSizeDlg() override;
+
+    // Opens at the report's root, or below it while a directory holds only
+    // one subdirectory. 1, or 0 when the timer cannot start.
+    int UpdateDialog() override;
+    // Refills the view from the current directory. 0 without one.
+    int UpdateSizeView();
+    // The counts and path labels. 1.
+    int UpdateStatusString();
+    // Makes the named subdirectory of the current directory current. 1, or
+    // 0 (reported when the name is not there) otherwise.
+    int OpenDirectory(const char* name);
+    // The context menu of the size view; 0 when there is no selected
+    // current row.
+    int ContextMenuEvent(QContextMenuEvent* event);
+
+    TRV_SizeTree* GetCurrentDirectory() const { return m_Current; }
+    TRV_SizeView* GetSizeView() const { return m_View; }
+    TRV_SizeViewModel* GetSizeModel() const { return m_Model; }
+    QLabel* GetCountsLabel() const { return m_Counts; }
+    QLabel* GetPathLabel() const { return m_Path; }
+    QToolButton* GetUpButton() const { return m_Up; }
+    QToolButton* GetSaveButton() const { return m_Save; }
+
+    // Saves the report as the save dialog's choices say: the file through
+    // the disk space reporter with its levels and items per level, under a
+    // progress dialog. 1 when written.
+    int SaveReportAs(uint32_t format, uint32_t type, const char* path, uint32_t levels, uint32_t itemsPerLevel,
+                     int compress, const char* title);
+
+public slots:
+    void ItemClicked(const QModelIndex& index);
+    void GoUp();
+    void OpenDirectory();
+    void OpenDirLocation();
+    void OpenFile();
+    void OpenFileLocation();
+    void SaveReport();
+
+protected:
+    void UpdateTick() override {}
+
+private:
+    // The view's current row when it is also selected, else null.
+    tagTRV_SIZE_LIST_ITEM* CurrentItem() const;
+
+    TRV_SizeReport* m_Report;
+    uint32_t m_SortingMode;
+    TRV_SizeTree* m_Current = nullptr;
+    tagTRV_SIZE_LIST_ITEM* m_CurrentItem = nullptr;
+    int m_FilterLevel = -1;
+    TRV_SizeView* m_View;
+    TRV_SizeViewModel* m_Model;
+    QToolButton* m_Up;
+    QToolButton* m_Save;
+    QLabel* m_Counts;
+    QLabel* m_Path;
+};

@@ -1,0 +1,220 @@
+#include "space/TRV_SizeViewModel.h"
+
+#include <QColor>
+#include <QIcon>
+#include <QLinearGradient>
+#include <QPainter>
+
+#include "config/TRV_HbkConfigUser.h"
+#include "core/TRV_Types.h"
+#include "icons/TRV_Pixmap.h"
+#include "icons/TRV_PixmapFactory.h"
+#include "size/TRV_SizeTree.h"
+#include "text/TRV_String.h"
+#include "text/TRV_Time.h"
+
+namespace {
+
+const char* const kHeaders[7] = {"", "Name", "Last Modified", "Dirs", "Files", "Size", "Size (%)"};
+
+}  // namespace
+
+TRV_SizeViewModel::TRV_SizeViewModel(QObject* parent, TRV_HbkConfigUser* userConfig, TRV_PixmapFactory* pixmaps)
+    : QAbstractTableModel(parent), m_UserConfig(userConfig), m_Pixmaps(pixmaps)
+{
+}
+
+void TRV_SizeViewModel::SetDirectory(TRV_SizeTree* directory, uint32_t sortingMode, int filtered)
+{
+    beginResetModel();
+    m_Directory = directory;
+    m_Filtered = filtered ? 1 : 0;
+    m_Items.clear();
+    m_Fetched = 0;
+    m_Path.clear();
+    if (directory) {
+        directory->SortItems(sortingMode, m_Filtered);
+        char path[TRV_MAX_PATH] = {};
+        uint32_t length = 0;
+        directory->BuildFullName(path, sizeof(path), &length);
+        m_Path = path;
+        m_Items.reserve(directory->GetItemCount());
+        for (tagTRV_SIZE_LIST_ITEM* item = directory->GetItemList(); item; item = item->Next) {
+            if (FileCount(item) != 0)
+                m_Items.push_back(item);
+        }
+        m_Fetched = std::min<int>(kFetchRows, static_cast<int>(m_Items.size()));
+    }
+    endResetModel();
+}
+
+tagTRV_SIZE_LIST_ITEM* TRV_SizeViewModel::GetItem(int row) const
+{
+    return row >= 0 && row < static_cast<int>(m_Items.size()) ? m_Items[static_cast<size_t>(row)] : nullptr;
+}
+
+std::string TRV_SizeViewModel::ItemPath(const tagTRV_SIZE_LIST_ITEM* item) const
+{
+    if (m_Path.empty())
+        return item->Name;
+    if (m_Path.back() == '/')
+        return m_Path + item->Name;
+    return m_Path + "/" + item->Name;
+}
+
+std::string TRV_SizeViewModel::DisplayName(const tagTRV_SIZE_LIST_ITEM* item) const
+{
+    std::string name = item->Name ? item->Name : "";
+    // A drive letter below the root reads as the drive ("C:\").
+    if (item->SubTree && m_Directory && m_Directory->IsRootTree() && name.size() == 2 && name[1] == ':')
+        name += "\\";
+    return name;
+}
+
+uint32_t TRV_SizeViewModel::FileCount(const tagTRV_SIZE_LIST_ITEM* item) const
+{
+    if (item->SubTree)
+        return m_Filtered ? item->SubTree->GetFilterFiles() : item->SubTree->GetTotalFiles();
+    return m_Filtered ? (item->Match ? 1 : 0) : 1;
+}
+
+uint64_t TRV_SizeViewModel::ByteCount(const tagTRV_SIZE_LIST_ITEM* item) const
+{
+    if (item->SubTree)
+        return m_Filtered ? item->SubTree->GetFilterSpace() : item->SubTree->GetTotalSpace();
+    return item->Size;
+}
+
+uint32_t TRV_SizeViewModel::DirectoryFiles() const
+{
+    if (!m_Directory)
+        return 0;
+    return m_Filtered ? m_Directory->GetFilterFiles() : m_Directory->GetTotalFiles();
+}
+
+uint64_t TRV_SizeViewModel::DirectoryBytes() const
+{
+    if (!m_Directory)
+        return 0;
+    return m_Filtered ? m_Directory->GetFilterSpace() : m_Directory->GetTotalSpace();
+}
+
+QPixmap TRV_SizeViewModel::DrawBar(uint64_t bytes, uint64_t base)
+{
+    QPixmap bar(120, 14);
+    bar.fill(Qt::transparent);
+    QPainter painter(&bar);
+    QLinearGradient fill(0, 0, 0, 12);
+    fill.setColorAt(0, QColor("#E8F0F8"));
+    fill.setColorAt(0.6, QColor("#B4D4E4"));
+    fill.setColorAt(1, QColor("#E8F0F8"));
+    QLinearGradient background(0, 0, 0, 12);
+    background.setColorAt(0, QColor("#E8F0F8"));
+    background.setColorAt(0.2, QColor("#fdfeff"));
+    background.setColorAt(0.9, QColor("#fdfeff"));
+    background.setColorAt(1, QColor("#E8F0F8"));
+    double share = bytes && base ? static_cast<double>(bytes) / static_cast<double>(base) : 0.0;
+    painter.setBrush(background);
+    painter.setPen(QColor("#4080A0"));
+    painter.drawRect(0, 0, 118, 12);
+    painter.fillRect(QRect(1, 1, static_cast<int>(share * 118), 12), fill);
+    char percent[260];
+    TRV_FormatPercent(share * 100.0, percent, sizeof(percent));
+    painter.setPen(QColor("#204060"));
+    QString text = QString::fromUtf8(percent);
+    painter.drawText(60 - painter.fontMetrics().horizontalAdvance(text) / 2, 11, text);
+    return bar;
+}
+
+int TRV_SizeViewModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_Fetched;
+}
+
+int TRV_SizeViewModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : 7;
+}
+
+bool TRV_SizeViewModel::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && m_Fetched < static_cast<int>(m_Items.size());
+}
+
+void TRV_SizeViewModel::fetchMore(const QModelIndex& parent)
+{
+    if (parent.isValid())
+        return;
+    const int more = std::min<int>(kFetchRows, static_cast<int>(m_Items.size()) - m_Fetched);
+    if (more <= 0)
+        return;
+    beginInsertRows(QModelIndex(), m_Fetched, m_Fetched + more - 1);
+    m_Fetched += more;
+    endInsertRows();
+}
+
+QVariant TRV_SizeViewModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < 7)
+        return QString(kHeaders[section]);
+    return QVariant();
+}
+
+QVariant TRV_SizeViewModel::Decoration(const tagTRV_SIZE_LIST_ITEM* item, int column) const
+{
+    if (column == 6)
+        return DrawBar(ByteCount(item), DirectoryBytes());
+    if (column != 0)
+        return QVariant();
+    if (item->SubTree) {
+        return QIcon(item->SubTree->GetActionCount() ? ":/images/action_folder_16px.png"
+                                                     : ":/images/folder_16px.png");
+    }
+    TRV_Pixmap* icon = nullptr;
+    if (m_Pixmaps && m_Pixmaps->CreateFileTypeIconSmall(ItemPath(item).c_str(), &icon) && icon &&
+        !icon->GetImage().isNull())
+        return QIcon(QPixmap::fromImage(icon->GetImage()));
+    return QIcon(":/images/file_16px.png");
+}
+
+QVariant TRV_SizeViewModel::data(const QModelIndex& index, int role) const
+{
+    const tagTRV_SIZE_LIST_ITEM* item = index.isValid() ? GetItem(index.row()) : nullptr;
+    if (!item)
+        return QVariant();
+    const int column = index.column();
+    switch (role) {
+    case Qt::DisplayRole: {
+        char text[260] = {};
+        switch (column) {
+        case 1:
+            return QString::fromUtf8(DisplayName(item).c_str());
+        case 2:
+            TRV_FormatDateTimeString(item->ModificationDate, m_UserConfig ? m_UserConfig->GetReportsDateFormat() : 0,
+                                     text, sizeof(text));
+            return QString::fromUtf8(text);
+        case 3:
+            return QString::number(item->SubTree ? item->SubTree->GetTotalDirs() : 0);
+        case 4:
+            return QString::number(FileCount(item));
+        case 5:
+            TRV_FormatSize(ByteCount(item), text, sizeof(text));
+            return QString::fromUtf8(text);
+        default:
+            return QVariant();
+        }
+    }
+    case Qt::DecorationRole:
+        return Decoration(item, column);
+    case Qt::BackgroundRole:
+        if (item->SubTree && item->SubTree->GetActionCount())
+            return QColor("#fffaca");
+        return QVariant();
+    case Qt::UserRole:
+        return column == 0 ? QVariant::fromValue(reinterpret_cast<quintptr>(item)) : QVariant();
+    case TRV_SIZE_ROW_TYPE_ROLE:
+        return item->SubTree ? TRV_SIZE_ROW_DIRECTORY : TRV_SIZE_ROW_FILE;
+    default:
+        return QVariant();
+    }
+}

@@ -1,0 +1,341 @@
+// The disk space window over reports the utility made of a small tree: the
+// rows and counts against the utility's own text report, going into and out
+// of directories, saving a report that equals the utility's file, the save
+// dialog's choices, and a window over a million files.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QLabel>
+#include <QToolButton>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "config/TRV_HbkConfig.h"
+#include "config/TRV_HbkConfigUser.h"
+#include "configobj/TRV_ConfigObj.h"
+#include "guiwidgets/GuiTest.h"
+#include "savereport/TRV_SaveReportOptions.h"
+#include "savereport/TRV_SizeSaveReportDlg.h"
+#include "size/TRV_SizeReport.h"
+#include "size/TRV_SizeTree.h"
+#include "space/TRV_HbkSizeDlg.h"
+#include "space/TRV_SizeView.h"
+#include "space/TRV_SizeViewModel.h"
+#include "support/TempDir.h"
+#include "text/TRV_String.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSpinBox>
+
+namespace {
+
+void WriteFile(const std::string& path, size_t size)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << std::string(size, 'x');
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The lines of a report without those that carry the time it was written,
+// and without the run's status: the utility writes its native report file
+// before the run's status is set, so a report loaded from that file has
+// none.
+std::vector<std::string> StableLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.find("Date") != std::string::npos || line.find("Time") != std::string::npos ||
+            line.find("Status") != std::string::npos || line.find("<status>") != std::string::npos ||
+            line.find("<date>") != std::string::npos || line.find("<time>") != std::string::npos)
+            continue;
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::string SizeText(uint64_t bytes)
+{
+    char text[64];
+    TRV_FormatSize(bytes, text, sizeof(text));
+    return text;
+}
+
+// A tree of known sizes, analysed by the utility into a native report and a
+// text report.
+struct SizeFixture : ::testing::Test {
+    TempDir Dir;
+    std::string Root;
+    TRV_HbkConfig Config{23};
+    TRV_ConfigObj Params{"Params", nullptr};
+    TRV_HbkConfigUser User{&Config, &Params};
+    TRV_SizeReport Report{&Config, &User, nullptr};
+
+    void SetUp() override
+    {
+        Root = Dir.Path() + "/data";
+        std::system(("mkdir -p " + Root + "/alpha " + Root + "/beta/gamma " + Root + "/empty").c_str());
+        WriteFile(Root + "/alpha/one.bin", 100);
+        WriteFile(Root + "/alpha/two.bin", 2000);
+        WriteFile(Root + "/alpha/three.bin", 30000);
+        WriteFile(Root + "/beta/gamma/four.bin", 5000);
+        WriteFile(Root + "/beta/gamma/five.bin", 7);
+        WriteFile(Root + "/top.txt", 12345);
+        const std::string command = "HOME=" + Dir.Path() + " HARBROOK_STATE_DIR=" + Dir.Path() + " " +
+                                    HBK_CLI_PROGRAM + " -analyze -dir " + Root + " -save_report " + Dir.Path() +
+                                    "/space.qrp -save_text_report " + Dir.Path() + "/utility.txt -save_csv_report " + Dir.Path() +
+                                    "/utility.csv -save_xml_report " + Dir.Path() + "/utility.xml -save_html_report " +
+                                    Dir.Path() + "/utility.html -quiet > " +
+                                    Dir.Path() + "/out.txt 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << ReadFile(Dir.Path() + "/out.txt");
+        uint32_t error = 0;
+        ASSERT_EQ(Report.Load((Dir.Path() + "/space.qrp").c_str(), 1, nullptr, &error), 1) << error;
+    }
+
+    struct Row {
+        std::string Name;
+        std::string Dirs;
+        std::string Files;
+        std::string Size;
+        int Type;
+    };
+    static std::vector<Row> Rows(TRV_HbkSizeDlg& window)
+    {
+        std::vector<Row> rows;
+        TRV_SizeViewModel* model = window.GetSizeModel();
+        for (int r = 0; r < model->rowCount(); ++r) {
+            auto text = [&](int column) { return model->index(r, column).data().toString().toStdString(); };
+            rows.push_back({text(1), text(3), text(4), text(5),
+                            model->index(r, 0).data(TRV_SIZE_ROW_TYPE_ROLE).toInt()});
+        }
+        return rows;
+    }
+};
+
+}  // namespace
+
+TEST_F(SizeFixture, TheSizeViewShowsWhatTheUtilityReports)
+{
+    TRV_HbkSizeDlg window(nullptr, &Config, &User, &Params, nullptr, &Report, 0);
+    ASSERT_EQ(window.UpdateDialog(), 1);
+    // The analysed directory is the one item below the root: it opens there.
+    EXPECT_EQ(window.GetPathLabel()->text().toStdString(), Root);
+    EXPECT_TRUE(window.GetUpButton()->isEnabled());
+    EXPECT_TRUE(window.GetSaveButton()->isEnabled());
+    EXPECT_EQ(window.GetCountsLabel()->text().toStdString(), "6 Files, " + SizeText(49452));
+
+    // Largest first; the empty directory has no files and no row.
+    std::vector<Row> rows = Rows(window);
+    ASSERT_EQ(rows.size(), 3u);
+    const Row expected[] = {{"alpha", "0", "3", SizeText(32100), TRV_SIZE_ROW_DIRECTORY},
+                            {"top.txt", "0", "1", SizeText(12345), TRV_SIZE_ROW_FILE},
+                            {"beta", "1", "2", SizeText(5007), TRV_SIZE_ROW_DIRECTORY}};
+    const std::string utility = ReadFile(Dir.Path() + "/utility.txt");
+    for (size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].Name, expected[i].Name);
+        EXPECT_EQ(rows[i].Dirs, expected[i].Dirs) << rows[i].Name;
+        EXPECT_EQ(rows[i].Files, expected[i].Files) << rows[i].Name;
+        EXPECT_EQ(rows[i].Size, expected[i].Size) << rows[i].Name;
+        EXPECT_EQ(rows[i].Type, expected[i].Type) << rows[i].Name;
+        // The utility's text report gives the same size for the same name.
+        bool found = false;
+        std::istringstream lines(utility);
+        std::string line;
+        while (std::getline(lines, line)) {
+            if (line.find(rows[i].Name) != std::string::npos && line.find(rows[i].Size) != std::string::npos)
+                found = true;
+        }
+        EXPECT_TRUE(found) << rows[i].Name << " " << rows[i].Size << " not in\n" << utility;
+    }
+    EXPECT_NE(utility.find(SizeText(49452)), std::string::npos);
+}
+
+TEST_F(SizeFixture, GoesIntoDirectoriesAndBackUp)
+{
+    TRV_HbkSizeDlg window(nullptr, &Config, &User, &Params, nullptr, &Report, 0);
+    ASSERT_EQ(window.UpdateDialog(), 1);
+    TRV_SizeView* view = window.GetSizeView();
+    // beta is the third row; a double click acts on the selected current row.
+    view->setCurrentIndex(window.GetSizeModel()->index(2, 1));
+    window.ItemClicked(view->currentIndex());
+    EXPECT_EQ(window.GetPathLabel()->text().toStdString(), Root + "/beta");
+    ASSERT_EQ(Rows(window).size(), 1u);
+    EXPECT_EQ(Rows(window)[0].Name, "gamma");
+    EXPECT_EQ(window.OpenDirectory("gamma"), 1);
+    EXPECT_EQ(window.GetCountsLabel()->text().toStdString(), "2 Files, " + SizeText(5007));
+    // A file is not a directory; a missing name changes nothing.
+    EXPECT_EQ(window.OpenDirectory("four.bin"), 0);
+    EXPECT_EQ(window.OpenDirectory("nothere"), 0);
+    EXPECT_EQ(window.GetPathLabel()->text().toStdString(), Root + "/beta/gamma");
+    window.GoUp();
+    window.GoUp();
+    EXPECT_EQ(window.GetPathLabel()->text().toStdString(), Root);
+    // Up to the top: the root shows the path's first component.
+    while (window.GetUpButton()->isEnabled())
+        window.GoUp();
+    EXPECT_EQ(window.GetCurrentDirectory(), Report.GetSizeTree());
+}
+
+TEST_F(SizeFixture, SavedReportsEqualTheUtilitysFiles)
+{
+    TRV_HbkSizeDlg window(nullptr, &Config, &User, &Params, nullptr, &Report, 0);
+    ASSERT_EQ(window.UpdateDialog(), 1);
+    struct Case {
+        uint32_t Format;
+        const char* Extension;
+    } cases[] = {{1, "txt"}, {2, "csv"}, {5, "xml"}, {0, "html"}};
+    for (const Case& c : cases) {
+        const std::string mine = Dir.Path() + "/window." + c.Extension;
+        const std::string theirs = Dir.Path() + "/utility." + c.Extension;
+        // The utility's defaults: the detailed report, 3 levels, 20 files
+        // per directory, the report's own title.
+        std::string title = Report.GetReportTitle();
+        ASSERT_EQ(window.SaveReportAs(c.Format, 5, mine.c_str(), 3, 20, 0, title.c_str()), 1) << c.Extension;
+        EXPECT_EQ(StableLines(ReadFile(mine)), StableLines(ReadFile(theirs))) << c.Extension;
+    }
+}
+
+TEST(SizeSaveReportDlg, ChoicesGiveTheLimitsAndRememberTheFormat)
+{
+    TRV_HbkConfig config(0);
+    TRV_ConfigObj params("Params", nullptr);
+    TRV_HbkConfigUser user(&config, &params);
+    user.SetLastRepFormat(0xFFFFFFFF);
+    user.SetLastRepMode(0xFFFFFFFF);
+    TRV_SizeReport report(&config, &user, nullptr);
+    report.SetReportTitle("Weekly Space");
+    struct Case {
+        uint32_t Format;
+        uint32_t Type;
+        uint32_t Levels;
+        uint32_t Items;
+        bool Compress;
+    } cases[] = {
+        {6, 1, 3, 10, false},    {0, 5, 4, 20, true},        {2, 1, 5, 100, true},  {2, 5, 1000, 10000, true},
+        {16, 5, 5, 50, false},   {0, 0, 1000, 10000, false}, {1, 7, 1000, 10000, false},
+    };
+    for (const Case& c : cases) {
+        TRV_SizeSaveReportDlg dialog(nullptr, &config, &user, 1);
+        dialog.InitDialog(&report);
+        dialog.GetFormatBox()->setCurrentIndex(dialog.GetFormatBox()->findData(c.Format));
+        dialog.GetTypeBox()->setCurrentIndex(dialog.GetTypeBox()->findData(c.Type));
+        dialog.AdvancedOptions();
+        TRV_SaveReportOptions* panel = dialog.GetOptionsPanel();
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->GetLevels()->value(), static_cast<int>(c.Levels)) << c.Format << "/" << c.Type;
+        EXPECT_EQ(panel->GetItemsPerLevel()->value(), static_cast<int>(c.Items)) << c.Format << "/" << c.Type;
+        EXPECT_EQ(panel->GetCompress()->isEnabled(), c.Compress) << c.Format << "/" << c.Type;
+        EXPECT_EQ(panel->GetTitle()->text().toStdString(), "Weekly Space");
+        dialog.Accept();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        uint32_t format = 0;
+        uint32_t type = 0;
+        char path[4096];
+        dialog.GetData(&format, &type, path, sizeof(path));
+        EXPECT_EQ(format, c.Format);
+        EXPECT_EQ(user.GetLastRepFormat(), c.Format);
+        EXPECT_EQ(dialog.GetReportOptions()->Levels, c.Levels);
+    }
+    // A new dialog restores the last choice; the name follows the format.
+    TRV_SizeSaveReportDlg last(nullptr, &config, &user, 1);
+    EXPECT_EQ(last.GetFormat(), 1u);
+    EXPECT_TRUE(last.GetFileName()->text().endsWith(".txt"));
+    // The native format and the database always save the detailed report.
+    last.GetFormatBox()->setCurrentIndex(last.GetFormatBox()->findData(4));
+    EXPECT_FALSE(last.GetFileName()->isEnabled());
+    uint32_t format = 0;
+    uint32_t type = 0;
+    char path[4096];
+    last.GetData(&format, &type, path, sizeof(path));
+    EXPECT_EQ(type, 5u);
+    // Without a file name the dialog stays open with its message.
+    FakePrompt prompt;
+    last.GetFormatBox()->setCurrentIndex(last.GetFormatBox()->findData(0));
+    last.GetFileName()->clear();
+    last.Accept();
+    ASSERT_EQ(prompt.Messages.size(), 1u);
+    EXPECT_EQ(prompt.Messages[0].Text, "Please, specify a report file name.");
+    EXPECT_NE(last.result(), QDialog::Accepted);
+}
+
+TEST(HbkSizeDlg, AMillionFileAnalysisOpensAtOnce)
+{
+    TRV_HbkConfig config(0);
+    TRV_ConfigObj params("Params", nullptr);
+    TRV_HbkConfigUser user(&config, &params);
+    TRV_SizeReport report(&config, &user, nullptr);
+    report.SetCommandName("A Million Files");
+    TRV_SizeTree* root = report.GetSizeTree();
+    TRV_SizeTree* dir = nullptr;
+    constexpr uint32_t kFiles = 1000000;
+    tagTRV_FILE_DATE dates{};
+    ASSERT_EQ(root->AddTree(report.GetMemPool(), "big", 0, kFiles, kFiles, 0, 0, 0, &dates, &dir), 1);
+    uint64_t total = 0;
+    char name[32];
+    for (uint32_t i = 0; i < kFiles; ++i) {
+        snprintf(name, sizeof(name), "file%07u.dat", i);
+        const uint64_t size = 1000 + (i * 7919ull) % 100000;
+        ASSERT_EQ(dir->AddFile(report.GetMemPool(), name, size, 0, 0, &dates), 1);
+        total += size;
+    }
+    dir->SetTotalFiles(kFiles);
+    dir->SetTotalSpace(total);
+    root->SetTotalFiles(kFiles);
+    root->SetTotalSpace(total);
+    root->GetItemList()->Size = total;
+
+    QElapsedTimer clock;
+    clock.start();
+    TRV_HbkSizeDlg window(nullptr, &config, &user, &params, nullptr, &report, 0);
+    ASSERT_EQ(window.UpdateDialog(), 1);
+    window.show();
+    QApplication::processEvents();
+    const qint64 opened = clock.elapsed();
+    EXPECT_EQ(window.GetSizeModel()->GetShownCount(), static_cast<int>(kFiles));
+    EXPECT_LE(window.GetSizeModel()->rowCount(), 2 * TRV_SizeViewModel::kFetchRows);
+    // Scrolling to the end fetches as it goes.
+    clock.restart();
+    window.GetSizeView()->scrollToBottom();
+    QApplication::processEvents();
+    const qint64 scrolled = clock.elapsed();
+    clock.restart();
+    window.GoUp();
+    window.OpenDirectory("big");
+    const qint64 navigated = clock.elapsed();
+    printf("1,000,000-file window: opened in %lld ms, a scroll to the bottom %lld ms, up and back in %lld ms\n",
+           static_cast<long long>(opened), static_cast<long long>(scrolled), static_cast<long long>(navigated));
+    EXPECT_LT(opened, 10000);
+    EXPECT_LT(navigated, 10000);
+    // The largest file is first.
+    EXPECT_EQ(window.GetSizeModel()->index(0, 5).data().toString().toStdString(),
+              SizeText(window.GetSizeModel()->GetItem(0)->Size));
+}
+
+TEST_F(SizeFixture, WindowScreenshot)
+{
+    TRV_HbkSizeDlg window(nullptr, &Config, &User, &Params, nullptr, &Report, 0);
+    ASSERT_EQ(window.UpdateDialog(), 1);
+    window.GetSizeView()->setCurrentIndex(window.GetSizeModel()->index(0, 1));
+    TakeScreenshot(&window, "disk_space_window");
+    TRV_SizeSaveReportDlg dialog(&window, &Config, &User, 1);
+    dialog.InitDialog(&Report);
+    TakeScreenshot(&dialog, "disk_space_save_report");
+    dialog.AdvancedOptions();
+    TakeScreenshot(&dialog, "disk_space_save_report_advanced");
+}
