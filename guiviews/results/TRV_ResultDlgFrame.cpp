@@ -184,30 +184,40 @@ QLabel* TRV_ResultDlgFrame::AddStatusLabel(int width, const char* text)
 
 int TRV_ResultDlgFrame::CheckReportValid()
 {
-    if (m_LocalReport || !m_WarnOnce || !m_Report)
+    if (m_LocalReport)
+        return 1;
+    return AskReportValid(this, m_Report, 1, &m_WarnOnce);
+}
+
+int TRV_ResultDlgFrame::AskReportValid(QWidget* parent, TRV_HbkReport* report, int yesToAll, int* warnOnce)
+{
+    if (!report || (warnOnce && !*warnOnce))
         return 1;
     // Both differences are named when both apply.
     QString text;
-    int local = m_Report->IsLocal();
-    int current = m_Report->IsCurrent();
+    int local = report->IsLocal();
+    int current = report->IsCurrent();
     if (!local && !current)
         text = QString("The report was created on a different host computer (%1) and on a different date (%2) and\nthe ")
-                   .arg(QString::fromUtf8(m_Report->GetHostName()), QString::fromUtf8(m_Report->GetDate()));
+                   .arg(QString::fromUtf8(report->GetHostName()), QString::fromUtf8(report->GetDate()));
     else if (!local)
         text = QString("The report was created on a different host computer (%1) and\nthe ")
-                   .arg(QString::fromUtf8(m_Report->GetHostName()));
+                   .arg(QString::fromUtf8(report->GetHostName()));
     else if (!current)
         text = QString("The report was created on a different date (%1) and\nthe ")
-                   .arg(QString::fromUtf8(m_Report->GetDate()));
+                   .arg(QString::fromUtf8(report->GetDate()));
     else
         return 1;
     text += kOtherText;
-    QMessageBox::StandardButton answer = TRV_GuiPrompt::Message(
-        this, QMessageBox::Warning, "Warning", text, QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::No);
+    QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
+    if (yesToAll)
+        buttons |= QMessageBox::YesToAll;
+    QMessageBox::StandardButton answer = TRV_GuiPrompt::Message(parent, QMessageBox::Warning, "Warning", text, buttons);
     if (answer == QMessageBox::Yes)
         return 1;
     if (answer == QMessageBox::YesToAll) {
-        m_WarnOnce = 0;
+        if (warnOnce)
+            *warnOnce = 0;
         return 1;
     }
     return 0;
@@ -273,6 +283,22 @@ const char* TRV_ResultDlgFrame::IdleStyleSheet()
 const char* TRV_ResultDlgFrame::ViewStyleSheet()
 {
     return kViewStyle;
+}
+
+void TRV_ResultDlgFrame::SetupResultView(QTreeView* view, const int* widths, int count)
+{
+    view->setStyleSheet(kViewStyle);
+    view->setRootIsDecorated(false);
+    view->setUniformRowHeights(true);
+    view->setSortingEnabled(false);
+    view->setItemsExpandable(false);
+    view->setAllColumnsShowFocus(true);
+    view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setIconSize(QSize(16, 16));
+    view->header()->setSectionsMovable(false);
+    for (int column = 0; column < count; ++column)
+        view->header()->resizeSection(column, widths[column]);
 }
 
 void TRV_ResultDlgFrame::ViewReportInfo()

@@ -31,6 +31,7 @@ class QProgressBar;
 class QSplitter;
 class QStatusBar;
 class QToolButton;
+class QTreeView;
 class QVBoxLayout;
 class TRV_ConfigObj;
 class TRV_HbkConfig;
@@ -88,6 +89,9 @@ public:
     // The question before an action on the report's files (Yes, Yes to All,
     // No) when the report is not from this computer and today; 1 to go on.
     int CheckReportValid();
+    // The same question for any window over a report: Yes / No, with Yes to
+    // All when asked (which clears *warnOnce, after which nothing is asked).
+    static int AskReportValid(QWidget* parent, TRV_HbkReport* report, int yesToAll, int* warnOnce);
     // Looks up the owner names of the report's files under a progress
     // dialog. 1 when they were loaded.
     int LoadUserNames();
@@ -101,6 +105,10 @@ public:
     static const char* IdleStyleSheet();
     // The style sheet of the result and category views.
     static const char* ViewStyleSheet();
+    // The settings every result list shares: the style sheet, flat rows of
+    // one height, no sorting, whole-row extended selection, 16 px icons,
+    // fixed header sections of the given widths (count of them).
+    static void SetupResultView(QTreeView* view, const int* widths, int count);
 
     TRV_HbkConfig* GetConfig() const { return m_Config; }
     TRV_HbkConfigUser* GetUserConfig() const { return m_UserConfig; }

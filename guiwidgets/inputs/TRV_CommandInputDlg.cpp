@@ -1,6 +1,5 @@
 #include "inputs/TRV_CommandInputDlg.h"
 
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +12,7 @@
 #include "controls/TRV_ToolButton.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
+#include "inputs/TRV_InputDlg.h"
 
 TRV_CommandInputDlg::TRV_CommandInputDlg(QWidget* parent, const char* title, int directory, int browse)
     : QDialog(parent), m_Directory(directory)
@@ -83,15 +83,5 @@ void TRV_CommandInputDlg::BrowseInput()
         accept();
         return;
     }
-    char start[4096];
-    if (!TRV_GetUserDir(start, sizeof(start)))
-        TRV_GetSystemDisk(start, sizeof(start));
-    QString chosen = QFileDialog::getExistingDirectory(this, "Select Directory", QString::fromUtf8(start),
-                                                       QFileDialog::ShowDirsOnly);
-    if (chosen.isEmpty())
-        return;
-    char normalised[4096];
-    m_Entry->setText(TRV_NormalizePath(chosen.toUtf8().constData(), normalised, sizeof(normalised), 1)
-                         ? QString::fromUtf8(normalised)
-                         : chosen);
+    TRV_InputDlg::ChooseInto(this, m_Entry, "Select Directory", 1, "");
 }

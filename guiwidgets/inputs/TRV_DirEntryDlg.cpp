@@ -1,6 +1,5 @@
 #include "inputs/TRV_DirEntryDlg.h"
 
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +10,7 @@
 #include "controls/TRV_ToolButton.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
+#include "inputs/TRV_InputDlg.h"
 
 TRV_DirEntryDlg::TRV_DirEntryDlg(QWidget* parent, const char* title, const char* initialDirectory, int value)
     : QDialog(parent), m_Value(value)
@@ -76,15 +76,5 @@ void TRV_DirEntryDlg::Accept()
 
 void TRV_DirEntryDlg::BrowseDirectory()
 {
-    char start[4096];
-    if (!TRV_GetUserDir(start, sizeof(start)))
-        TRV_GetSystemDisk(start, sizeof(start));
-    QString chosen = QFileDialog::getExistingDirectory(this, "Select a Directory", QString::fromUtf8(start),
-                                                       QFileDialog::ShowDirsOnly);
-    if (chosen.isEmpty())
-        return;
-    char normalised[4096];
-    m_Entry->setText(TRV_NormalizePath(chosen.toUtf8().constData(), normalised, sizeof(normalised), 1)
-                         ? QString::fromUtf8(normalised)
-                         : chosen);
+    TRV_InputDlg::ChooseInto(this, m_Entry, "Select a Directory", 1, "");
 }

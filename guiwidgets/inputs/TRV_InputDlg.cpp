@@ -1,6 +1,5 @@
 #include "inputs/TRV_InputDlg.h"
 
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -78,21 +77,24 @@ void TRV_InputDlg::Accept()
 
 void TRV_InputDlg::BrowseInput()
 {
+    ChooseInto(this, m_Entry, m_Directory ? "Select Directory" : "Select File", m_Directory, m_FileFilter.c_str());
+}
+
+int TRV_InputDlg::ChooseInto(QWidget* parent, QLineEdit* entry, const char* caption, int directory,
+                             const char* filter)
+{
     char start[4096];
     if (!TRV_GetUserDir(start, sizeof(start)))
         TRV_GetSystemDisk(start, sizeof(start));
-    QString chosen;
-    if (m_Directory)
-        chosen = QFileDialog::getExistingDirectory(this, "Select Directory", QString::fromUtf8(start),
-                                                   QFileDialog::ShowDirsOnly);
-    else
-        chosen = TRV_GuiPrompt::Current()->GetOpenFileName(this, "Select File", QString::fromUtf8(start),
-                                                           QString::fromUtf8(m_FileFilter.c_str()));
+    TRV_GuiPrompt* prompt = TRV_GuiPrompt::Current();
+    const QString chosen =
+        directory ? prompt->GetExistingDirectory(parent, caption, QString::fromUtf8(start))
+                  : prompt->GetOpenFileName(parent, caption, QString::fromUtf8(start), QString::fromUtf8(filter));
     if (chosen.isEmpty())
-        return;
+        return 0;
     char normalised[4096];
-    if (TRV_NormalizePath(chosen.toUtf8().constData(), normalised, sizeof(normalised), 1))
-        m_Entry->setText(QString::fromUtf8(normalised));
-    else
-        m_Entry->setText(chosen);
+    entry->setText(TRV_NormalizePath(chosen.toUtf8().constData(), normalised, sizeof(normalised), 1)
+                       ? QString::fromUtf8(normalised)
+                       : chosen);
+    return 1;
 }

@@ -30,6 +30,13 @@ public:
     QLineEdit* GetEntry() const { return m_Entry; }
     TRV_ToolButton* GetBrowseButton() const { return m_BrowseButton; }
 
+    // The chooser behind the "..." of the input dialogs: a directory (or,
+    // with directory 0, a file matching the filter), starting in the user's
+    // directory (the system disk without one); the choice goes normalised
+    // into the entry. 0 when the chooser was cancelled (the entry unchanged).
+    static int ChooseInto(QWidget* parent, QLineEdit* entry, const char* caption, int directory,
+                          const char* filter);
+
 public slots:
     void Accept();
     void BrowseInput();

@@ -282,3 +282,58 @@ TEST(GuiInputs, Screenshot)
     dialog.FillDialog("/srv/projects");
     TakeScreenshot(&dialog, "input_dialog");
 }
+
+// "..." of the three input dialogs: the chooser's caption, its start in the
+// user's directory, the normalised choice in the entry, and a cancelled
+// chooser leaving the entry as it was.
+TEST(GuiInputs, BrowseButtonsPutTheNormalisedChoiceIntoTheEntry)
+{
+    struct Case {
+        const char* Caption;
+        std::function<QDialog*()> Make;
+        std::function<QLineEdit*(QDialog*)> Entry;
+        std::function<void(QDialog*)> Browse;
+        const char* Filter;
+    };
+    const Case cases[] = {
+        {"Select Directory", [] { return new TRV_InputDlg(nullptr, "Add Directory", 1, 1); },
+         [](QDialog* d) { return static_cast<TRV_InputDlg*>(d)->GetEntry(); },
+         [](QDialog* d) { static_cast<TRV_InputDlg*>(d)->BrowseInput(); }, nullptr},
+        {"Select File",
+         [] {
+             auto* dialog = new TRV_InputDlg(nullptr, "Load", 0, 1);
+             dialog->SetFileFilter("Text Files (*.txt)");
+             return dialog;
+         },
+         [](QDialog* d) { return static_cast<TRV_InputDlg*>(d)->GetEntry(); },
+         [](QDialog* d) { static_cast<TRV_InputDlg*>(d)->BrowseInput(); }, "Text Files (*.txt)"},
+        {"Select Directory", [] { return new TRV_CommandInputDlg(nullptr, "Add Input Directory", 1, 1); },
+         [](QDialog* d) { return static_cast<TRV_CommandInputDlg*>(d)->GetEntry(); },
+         [](QDialog* d) { static_cast<TRV_CommandInputDlg*>(d)->BrowseInput(); }, nullptr},
+        {"Select a Directory", [] { return new TRV_DirEntryDlg(nullptr, "Move To", nullptr, 1); },
+         [](QDialog* d) { return static_cast<TRV_DirEntryDlg*>(d)->GetEntry(); },
+         [](QDialog* d) { static_cast<TRV_DirEntryDlg*>(d)->BrowseDirectory(); }, nullptr},
+    };
+    const std::string home = qEnvironmentVariable("HOME").toStdString();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Caption);
+        std::unique_ptr<QDialog> dialog(c.Make());
+        FakePrompt prompt;
+        c.Entry(dialog.get())->setText("typed");
+        prompt.FileName = "";
+        c.Browse(dialog.get());
+        EXPECT_EQ(c.Entry(dialog.get())->text().toStdString(), "typed");
+        prompt.FileName = "/srv//chosen/";
+        c.Browse(dialog.get());
+        EXPECT_EQ(c.Entry(dialog.get())->text().toStdString(), "/srv/chosen");
+        ASSERT_EQ(prompt.Captions.size(), 2u);
+        EXPECT_EQ(prompt.Captions[1], c.Caption);
+        if (!home.empty()) {
+            EXPECT_EQ(prompt.Proposals[1].rfind(home, 0), 0u) << prompt.Proposals[1];
+        }
+        if (c.Filter) {
+            ASSERT_FALSE(prompt.Filters.empty());
+            EXPECT_EQ(prompt.Filters.back(), c.Filter);
+        }
+    }
+}

@@ -1,0 +1,25 @@
+// TRV_ClsPanelHost: what a classification side panel asks of the result
+// window that carries it - start its classifier on the window's own scope
+// (every duplicate file, the files under a directory, a group or class),
+// say whether there is anything to classify, and look up the owners of the
+// report's files before a classification by owner. Implemented by the
+// result windows; called on the GUI thread only.
+#pragma once
+
+#include <cstdint>
+
+class TRV_ClsPanelHost {
+public:
+    virtual ~TRV_ClsPanelHost() = default;
+    // Starts the window's classifier in the mode (filtered-only flag 0). 1
+    // when its thread started.
+    virtual int ClsStartClassifier(uint32_t mode) = 0;
+    // 1 when the window's scope holds files to classify.
+    virtual int ClsHasFiles() = 0;
+    // The owners of the report's files; 1 when loaded.
+    virtual int ClsLoadUserNames() = 0;
+    // The window's report-saving commands that the panel's menu reaches;
+    // the panel shows the entries the window offers.
+    virtual int ClsHasBatchExport() { return 0; }
+    virtual void ClsBatchExport() {}
+};

@@ -1,0 +1,123 @@
+// TRV_ClsSidePanel: the classification strip and category list at the
+// bottom of the duplicates, disk space and classification windows. It sorts
+// the files its window shows into categories by the mode chosen in its
+// drop-down list, on the window's classifier thread (polled from the
+// window's timer), lists the categories with their files, size and share,
+// and saves them as a report file, copies them to the clipboard or writes
+// them to a database table. The window supplies its scope through
+// TRV_ClsPanelHost and its differences through tagTRV_CLS_PANEL.
+//
+// Owned by its window (a Qt child); the classifier is the window's and
+// outlives the panel's use of it. GUI thread only.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <QObject>
+
+#include "core/TRV_Object.h"
+
+class QComboBox;
+class QContextMenuEvent;
+class QFrame;
+class QKeyEvent;
+class QModelIndex;
+class QProgressBar;
+class QToolButton;
+class TRV_CategoryClassifier;
+class TRV_ClsCategoryModel;
+class TRV_ClsCategoryView;
+class TRV_ClsPanelHost;
+class TRV_ResultDlgFrame;
+class TRV_StatusLabel;
+
+struct tagTRV_CLS_PANEL {
+    const uint32_t* Modes;        // the selector's entries in order
+    uint32_t ModeCount;
+    int ProgressWidth;            // 122, 116 or 120
+    int Widths[4];                // columns 0 to 3 of the category view
+    const char* ExportTitle;      // "Duplicate Files Categories" / "File Categories"
+    const char* ExportCaption;    // "Save Duplicate Files Categories" / "Save File Categories"
+    const char* CsvFilter;        // "CSV Files (*.csv)"
+};
+
+class TRV_ClsSidePanel : public QObject, public TRV_Object {
+    Q_OBJECT
+public:
+    TRV_ClsSidePanel(TRV_ResultDlgFrame* window, TRV_ClsPanelHost* host, TRV_CategoryClassifier* classifier,
+                     const tagTRV_CLS_PANEL& panel);
+    ~TRV_ClsSidePanel() override;
+    TRV_ClsSidePanel(const TRV_ClsSidePanel&) = delete;
+    TRV_ClsSidePanel& operator=(const TRV_ClsSidePanel&) = delete;
+
+    // The strip (mode selector, status, progress, clear button) and the
+    // category view; the window puts both into its splitter.
+    QFrame* CreateClsPanel();
+    TRV_ClsCategoryView* CreateClsView();
+
+    // Starts a classification in the selector's mode: stops and clears the
+    // classifier, empties the view, shows the updating look. 1 when the
+    // classifier started.
+    int Classify();
+    // One poll from the window's timer: progress while running, the list
+    // when done.
+    int Poll();
+    int ClsUpdateProgress();
+    int ClsUpdateCompleted();
+    int ClsUpdateView();
+    // Back to the empty panel (classifier stopped and cleared).
+    int ResetCls();
+    uint32_t GetMode() const;
+    // Selects the selector's entry of the mode; 0 when it has none.
+    int SetMode(uint32_t mode);
+
+    // Esc clears the selection (1); other keys are left to the view (0).
+    int KeyPressEventCls(QKeyEvent* event);
+    int ContextMenuEventCls(QContextMenuEvent* event);
+    // Saves every category in the format (0, 1, 2, 5, 6, 16, 21) to a file
+    // the user picks. 1 when written.
+    int ExportFileCategories(uint32_t format);
+    // The clipboard text of the selected rows: one line per category, name,
+    // files, size in bytes and share separated by tabs.
+    QString BuildClipboardText() const;
+
+    QComboBox* GetModeBox() const { return m_Mode; }
+    TRV_StatusLabel* GetStatusLabel() const { return m_Status; }
+    QProgressBar* GetProgressBar() const { return m_Progress; }
+    QToolButton* GetClearButton() const { return m_Clear; }
+    TRV_ClsCategoryView* GetView() const { return m_View; }
+    TRV_ClsCategoryModel* GetModel() const { return m_Model; }
+    TRV_CategoryClassifier* GetClassifier() const { return m_Classifier; }
+
+    // The description and selector entry of a mode ("File Extension",
+    // "Categorize By Extension"), its icon path.
+    static const char* ModeEntry(uint32_t mode);
+    static const char* ModeIcon(uint32_t mode);
+
+public slots:
+    void ClsModeChanged(int index);
+    void ClsExportCategoriesPdf() { ExportFileCategories(6); }
+    void ClsExportCategoriesCsv() { ExportFileCategories(2); }
+    void ClsExportCategoriesJson() { ExportFileCategories(21); }
+    void ClsExportCategoriesText() { ExportFileCategories(1); }
+    void ClsExportCategoriesHtml() { ExportFileCategories(0); }
+    void ClsExportCategoriesXml() { ExportFileCategories(5); }
+    void ClsExportCategoriesXls() { ExportFileCategories(16); }
+    void ClsCopyToClipboard();
+
+private:
+    void ShowLook(int updating);
+
+    TRV_ResultDlgFrame* m_Window;
+    TRV_ClsPanelHost* m_Host;
+    TRV_CategoryClassifier* m_Classifier;
+    tagTRV_CLS_PANEL m_Panel;
+    QComboBox* m_Mode = nullptr;
+    TRV_StatusLabel* m_Status = nullptr;
+    QProgressBar* m_Progress = nullptr;
+    QToolButton* m_Clear = nullptr;
+    TRV_ClsCategoryView* m_View = nullptr;
+    TRV_ClsCategoryModel* m_Model = nullptr;
+    int m_Classifying = 0;
+};

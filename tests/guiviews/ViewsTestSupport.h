@@ -1,0 +1,79 @@
+// Support of the result window tests: a duplicate report made by the
+// utility over a small tree of known duplicate sets, and a driver that
+// answers the modal dialogs a command opens.
+#pragma once
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "cli/ProgramRunner.h"
+#include "support/TempDir.h"
+
+// Runs the action on every modal dialog that becomes active while it
+// lives (each one once per poll until it closes).
+class ModalDriver {
+public:
+    explicit ModalDriver(std::function<void(QWidget*)> action) : m_Action(std::move(action))
+    {
+        QObject::connect(&m_Timer, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal && modal != m_Ignored)
+                m_Action(modal);
+        });
+        m_Timer.start(20);
+    }
+    // A window that is itself modal but not one of the dialogs to answer.
+    void Ignore(QWidget* widget) { m_Ignored = widget; }
+
+private:
+    std::function<void(QWidget*)> m_Action;
+    QTimer m_Timer;
+    QWidget* m_Ignored = nullptr;
+};
+
+// Five duplicate sets: f1..f5 in a/ and b/ (sizes 1007 .. 5007 bytes), a
+// third copy of f5 and of f3 in c/, and a unique file.
+inline std::string MakeFiveSetTree(const TempDir& dir)
+{
+    std::string tree = dir / "tree";
+    for (const char* sub : {"a", "b", "c"})
+        std::filesystem::create_directories(tree + "/" + sub);
+    for (int i = 1; i <= 5; ++i) {
+        std::string content(static_cast<size_t>(i * 1000 + 7), '\0');
+        for (size_t k = 0; k < content.size(); ++k)
+            content[k] = static_cast<char>((k * 31 + static_cast<size_t>(i) * 7) % 251);
+        for (const char* sub : {"a", "b"}) {
+            std::ofstream out(tree + "/" + sub + "/f" + std::to_string(i) + ".dat", std::ios::binary);
+            out << content;
+        }
+        if (i == 5 || i == 3) {
+            std::ofstream out(tree + "/c/" + (i == 5 ? "f5.dat" : "x3.dat"), std::ios::binary);
+            out << content;
+        }
+    }
+    std::ofstream(tree + "/a/unique.txt") << "only one of me";
+    return tree;
+}
+
+// Runs the utility's duplicate search over the tree, saving the native
+// report and the text report.
+inline ProgramResult RunDuplicates(const std::string& tree, const std::string& qrp, const std::string& text)
+{
+    ProgramRun run;
+    run.Args = {"-duplicates", "-dir", tree, "-save_report", qrp, "-save_text_report", text, "-quiet"};
+    return RunProgram(HBK_CLI_PROGRAM, run);
+}
+
+inline std::string ReadText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
