@@ -5,7 +5,7 @@
 // copy, so one thread uses a trigger at a time.
 //
 // Text forms: WeekDays lists day numbers 1 (Sunday) to 7 (Saturday) and
-// MonthDays day numbers 1 to 31, each separated by "," (for example "2,4,6");
+// MonthDays day numbers 1 to 31, separated by "," or spaces ("2,4,6", "2 6");
 // the time of day is "hh:mm" and the date "yyyy/MM/dd". Schedules are
 // computed in local time.
 //

@@ -4,6 +4,7 @@
 
 #include "common/TRV_HbkDescrTables.h"
 #include "common/TRV_NetworkLocation.h"
+#include "config/TRV_SettingsTable.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "core/TRV_Reporter.h"
 #include "digest/TRV_FileSig.h"
@@ -14,33 +15,35 @@
 
 namespace {
 
-constexpr const char* KEY_SOURCE_DIRECTORY = "SourceDirectory";
-constexpr const char* KEY_DEST_DIRECTORY = "DestDirectory";
-constexpr const char* KEY_RECURSIVE = "Recursive";
-constexpr const char* KEY_COMPARE_FLAGS = "CompareFlags";
-constexpr const char* KEY_FILE_COMPARE_MODE = "FileCompareMode";
-constexpr const char* KEY_MAX_CHANGE_COUNT = "MaxChangeCount";
-constexpr const char* KEY_REPORT_TITLE = "ReportTitle";
-constexpr const char* CHILD_ACTION_LIST = "ActionList";
 constexpr const char* CMP_OPERATION_COPY = "CmpOperation";
 
-constexpr uint32_t DEFAULT_MAX_CHANGE_COUNT = 1000;
-constexpr const char* DEFAULT_REPORT_TITLE = "Compare Directories Report";
 
 }  // namespace
 
-TRV_CmpOperation::TRV_CmpOperation(TRV_HbkConfigUser* userConfig)
-    : TRV_Operation(userConfig),
-      m_CmpCommandName{},
-      m_SourceDirectory{},
-      m_DestDirectory{},
-      m_CompareFlags(TRV_CMP_DEFAULT_FLAGS),
-      m_FileCompareMode(TRV_SIG_SHA256),
-      m_MaxChangeCount(DEFAULT_MAX_CHANGE_COUNT),
-      m_Recursive(1),
-      m_ReportTitle{}
+// The settings in the stored form's order (after the base part). In the
+// command body the compare mode, the change limit and the title follow the
+// flags, then "recursive"; the directories and the flags (a body without
+// them compares nothing by default) are read and written on their own.
+struct TRV_CmpOperation::Table {
+    using Row = TRV_SettingRow<TRV_CmpOperation>;
+    using M = TRV_CmpOperation;
+    using X = TRV_SettingXml;
+    static const char* NoText() { return ""; }
+    inline static const Row kRows[] = {
+        Row::Str("SourceDirectory", &M::m_SourceDirectory, NoText),
+        Row::Str("DestDirectory", &M::m_DestDirectory, NoText),
+        Row::Num("Recursive", &M::m_Recursive, 1).InXml("recursive", X::YesNo, 1),
+        Row::Num("CompareFlags", &M::m_CompareFlags, TRV_CMP_DEFAULT_FLAGS),
+        Row::Num("FileCompareMode", &M::m_FileCompareMode, TRV_SIG_SHA256).InXml("fcmode", X::Number),
+        Row::Num("MaxChangeCount", &M::m_MaxChangeCount, 1000).InXml("max-change", X::Number),
+        Row::Str("ReportTitle", &M::m_ReportTitle, [] { return "Compare Directories Report"; })
+            .InXml("report-title", X::Text),
+    };
+};
+
+TRV_CmpOperation::TRV_CmpOperation(TRV_HbkConfigUser* userConfig) : TRV_Operation(userConfig), m_CmpCommandName{}
 {
-    SetReportTitle(DEFAULT_REPORT_TITLE);
+    TRV_Settings::ApplyDefaults(this, Table::kRows);
     if (IsObjectValid())
         SetObjectValid(m_ActionList.IsObjectValid());
 }
@@ -99,15 +102,9 @@ int TRV_CmpOperation::Serialize(TRV_ConfigObj* object) const
     }
     if (!TRV_Operation::Serialize(object))
         return 0;
-    if (!object->AddField(KEY_SOURCE_DIRECTORY, m_SourceDirectory, 0) ||
-        !object->AddField(KEY_DEST_DIRECTORY, m_DestDirectory, 0) ||
-        !object->AddField(KEY_RECURSIVE, m_Recursive, 0) ||
-        !object->AddField(KEY_COMPARE_FLAGS, m_CompareFlags, 0) ||
-        !object->AddField(KEY_FILE_COMPARE_MODE, m_FileCompareMode, 0) ||
-        !object->AddField(KEY_MAX_CHANGE_COUNT, m_MaxChangeCount, 0) ||
-        !object->AddField(KEY_REPORT_TITLE, m_ReportTitle, 0))
+    if (!TRV_Settings::Write(*this, Table::kRows, object, 0))
         return 0;
-    TRV_ConfigObj* actions = object->AddConfigObj(CHILD_ACTION_LIST);
+    TRV_ConfigObj* actions = object->AddConfigObj("ActionList");
     return actions ? m_ActionList.Serialize(actions) : 0;
 }
 
@@ -116,19 +113,13 @@ int TRV_CmpOperation::Read(TRV_ConfigObj* object)
     m_ActionList.ClearAll();
     if (!ReadBase(object))
         return 0;
-    object->GetField(KEY_SOURCE_DIRECTORY, m_SourceDirectory, sizeof(m_SourceDirectory));
-    object->GetField(KEY_DEST_DIRECTORY, m_DestDirectory, sizeof(m_DestDirectory));
-    object->GetField(KEY_RECURSIVE, &m_Recursive);
-    object->GetField(KEY_COMPARE_FLAGS, &m_CompareFlags);
-    object->GetField(KEY_FILE_COMPARE_MODE, &m_FileCompareMode);
-    object->GetField(KEY_MAX_CHANGE_COUNT, &m_MaxChangeCount);
-    object->GetField(KEY_REPORT_TITLE, m_ReportTitle, sizeof(m_ReportTitle));
+    TRV_Settings::Read(this, Table::kRows, object);
     if (m_FileCompareMode > TRV_SIG_SHA512) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_CmpOperation::Deserialize: Invalid file compare mode - %" PRIu32,
                    m_FileCompareMode);
         return 0;
     }
-    TRV_ConfigObj* actions = object->GetConfigObj(CHILD_ACTION_LIST);
+    TRV_ConfigObj* actions = object->GetConfigObj("ActionList");
     return actions ? m_ActionList.Deserialize(actions) : 1;
 }
 
@@ -170,21 +161,16 @@ int TRV_CmpOperation::ReadXml(TRV_XmlElement* element)
         !ReadRequiredDirectory(owner, element, "DEST", "Destination directory is missing", m_DestDirectory,
                                sizeof(m_DestDirectory)))
         return 0;
-    if (!importer.GetBoolValue(element, "RECURSIVE", 1, &m_Recursive))
-        return TRV_Operation::InvalidElement("TRV_CmpOperation", "RECURSIVE");
     if (!importer.GetNumValue(element, "CFLAGS", 0u, &m_CompareFlags))
         return TRV_Operation::InvalidElement("TRV_CmpOperation", "CFLAGS");
-    if (!importer.GetNumValue(element, "FCMODE", TRV_SIG_SHA256, &m_FileCompareMode))
-        return TRV_Operation::InvalidElement("TRV_CmpOperation", "FCMODE");
+    const char* failed = nullptr;
+    if (!TRV_Settings::ImportXml(this, Table::kRows, element, &failed))
+        return TRV_Operation::InvalidElement("TRV_CmpOperation", failed);
     if (m_FileCompareMode > TRV_SIG_SHA512) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_CmpOperation::ImportXml: Invalid file compare mode - %" PRIu32,
                    m_FileCompareMode);
         return 0;
     }
-    if (!importer.GetNumValue(element, "MAX-CHANGE", DEFAULT_MAX_CHANGE_COUNT, &m_MaxChangeCount))
-        return TRV_Operation::InvalidElement("TRV_CmpOperation", "MAX-CHANGE");
-    if (!importer.GetStringValue(element, "REPORT-TITLE", DEFAULT_REPORT_TITLE, m_ReportTitle, sizeof(m_ReportTitle)))
-        return TRV_Operation::InvalidElement("TRV_CmpOperation", "REPORT-TITLE");
     if (!ReadBaseXml(element))
         return 0;
     m_ActionList.ClearAll();
@@ -213,10 +199,7 @@ int TRV_CmpOperation::ExportXml(TRV_XmlExporter* exporter) const
         return 0;
     if (!exporter->AddElement(1, "source", m_SourceDirectory) || !exporter->AddElement(1, "dest", m_DestDirectory) ||
         !exporter->AddString(1, "<cflags>%" PRIu32 "</cflags>", m_CompareFlags) ||
-        !exporter->AddString(1, "<fcmode>%" PRIu32 "</fcmode>", m_FileCompareMode) ||
-        !exporter->AddString(1, "<max-change>%" PRIu32 "</max-change>", m_MaxChangeCount) ||
-        !exporter->AddElement(1, "report-title", m_ReportTitle) ||
-        !exporter->AddElement(1, "recursive", m_Recursive ? "yes" : "no"))
+        !TRV_Settings::ExportXml(*this, Table::kRows, exporter, 1))
         return 0;
     if (!ExportExcludeXml(exporter) || !ExportRulesXml(exporter))
         return 0;

@@ -5,9 +5,8 @@
 // TRV_Operation; owned by whoever made it, read by the compare engine from
 // its own copy.
 //
-// Stored form: the base part (TRV_Operation), then "SourceDirectory",
-// "DestDirectory", "Recursive", "CompareFlags", "FileCompareMode",
-// "MaxChangeCount", "ReportTitle" and a child "ActionList".
+// Stored form: the base part (TRV_Operation), then the rows of its settings
+// table in the .cpp file and a child "ActionList".
 //
 // Command XML body:
 //   <source>/srv/a</source>                 required
@@ -100,6 +99,9 @@ public:
     const TRV_CmpActionList* GetActionList() const { return &m_ActionList; }
 
 private:
+    // The settings table (TRV_SettingsTable.h), in the .cpp file.
+    struct Table;
+
     int Read(TRV_ConfigObj* object);
     int ReadXml(TRV_XmlElement* element);
 

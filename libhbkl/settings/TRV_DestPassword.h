@@ -9,6 +9,9 @@
 #include <cstdint>
 #include <string>
 
+class TRV_ConfigObj;
+class TRV_XmlElement;
+
 // The protected form of a clear password (null: the empty text). 1, or 0
 // when it cannot be protected (stored then empty).
 int TRV_ProtectDestPassword(const char* clear, std::string& stored);
@@ -21,3 +24,14 @@ int TRV_ProtectDestPassword(const char* clear, std::string& stored);
 // the buffer is refused with an error naming the caller: 0, buffer
 // untouched.
 int TRV_ReadDestPassword(const char* stored, char* buffer, uint32_t capacity, const char* caller);
+
+// The stored form's "DestPassword" field of the settings: written protected
+// (0 with an error naming the owner's Serialize when it cannot be); read,
+// when present, as TRV_ReadDestPassword does (naming the owner's
+// Deserialize).
+int TRV_WriteDestPasswordField(TRV_ConfigObj* object, const char* clear, const char* owner);
+int TRV_ReadDestPasswordField(TRV_ConfigObj* object, char* buffer, uint32_t capacity, const char* owner);
+// The "DEST-PASSWORD" element of a hand-written command body, when present
+// (clear, or protected by this installation), as TRV_ReadDestPassword
+// reads it (naming the owner's ImportXml); 0 when it cannot be read.
+int TRV_ImportDestPassword(const TRV_XmlElement* element, char* buffer, uint32_t capacity, const char* owner);

@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 
+#include "config/TRV_SettingsTable.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "configobj/TRV_Field.h"
 #include "configobj/TRV_FieldList.h"
@@ -16,18 +17,7 @@
 
 namespace {
 
-constexpr const char* KEY_PROCESS_MODE = "ProcessMode";
-constexpr const char* KEY_COMPRESSION_LEVEL = "CompressionLevel";
-constexpr const char* KEY_EXECUTE_PRE_PROCESS_ACTION = "ExecutePreProcessAction";
-constexpr const char* KEY_PRE_PROCESS_ACTION = "PreProcessAction";
-constexpr const char* KEY_EXECUTE_POST_PROCESS_ACTION = "ExecutePostProcessAction";
-constexpr const char* KEY_POST_PROCESS_ACTION = "PostProcessAction";
-constexpr const char* CHILD_HSM_LIST = "HsmList";
 constexpr const char* HSM_CMD_LIST_COPY = "HsmCmdList";
-
-const tagTRV_OPERATION_LOG_KEYS kTaskLogKeys = {"SaveTaskLog", "TaskLogDirectory", "TaskLog"};
-const tagTRV_OPERATION_LOG_KEYS kProcessLogKeys = {"SaveProcessLog", "ProcessLogDirectory", "ProcessLog"};
-const tagTRV_OPERATION_LOG_KEYS kErrorLogKeys = {"SaveProcessErrorLog", "ProcessErrorLogDirectory", "ErrorLog"};
 
 int CheckOptions(const char* caller, uint32_t processMode, uint32_t compressionLevel)
 {
@@ -62,16 +52,40 @@ int ReadProcessAction(const TRV_XmlElement* element, const char* name, int32_t* 
 
 }  // namespace
 
+// The settings in the stored form's order (after the base part, before the
+// rules); the logs are parts with keys of their own. In the command body the
+// compression level is a plain element after the preview flag.
+struct TRV_HsmOperation::Table {
+    using Row = TRV_SettingRow<TRV_HsmOperation>;
+    using M = TRV_HsmOperation;
+    static const char* NoText() { return ""; }
+    inline static const tagTRV_OPERATION_LOG_KEYS kTaskLog = {"SaveTaskLog", "TaskLogDirectory", "TaskLog"};
+    inline static const tagTRV_OPERATION_LOG_KEYS kProcessLog = {"SaveProcessLog", "ProcessLogDirectory",
+                                                                 "ProcessLog"};
+    inline static const tagTRV_OPERATION_LOG_KEYS kErrorLog = {"SaveProcessErrorLog", "ProcessErrorLogDirectory",
+                                                               "ErrorLog"};
+    inline static const Row kRows[] = {
+        Row::Num("ProcessMode", &M::m_ProcessMode, TRV_HSM_PROCESS_PREVIEW),
+        Row::Num("CompressionLevel", &M::m_CompressionLevel, TRV_HSM_COMPRESSION_NORMAL)
+            .InXml("compression-level", TRV_SettingXml::Number),
+        Row::Part("TaskLog", [](const M& s, TRV_ConfigObj* o) { return s.m_TaskLog.Serialize(o, kTaskLog); },
+                  [](M* s, TRV_ConfigObj* o) { return s->m_TaskLog.Deserialize(o, kTaskLog); }),
+        Row::Part("ProcessLog",
+                  [](const M& s, TRV_ConfigObj* o) { return s.m_ProcessLog.Serialize(o, kProcessLog); },
+                  [](M* s, TRV_ConfigObj* o) { return s->m_ProcessLog.Deserialize(o, kProcessLog); }),
+        Row::Part("ErrorLog", [](const M& s, TRV_ConfigObj* o) { return s.m_ErrorLog.Serialize(o, kErrorLog); },
+                  [](M* s, TRV_ConfigObj* o) { return s->m_ErrorLog.Deserialize(o, kErrorLog); }),
+        Row::Num("ExecutePreProcessAction", &M::m_ExecutePreProcessAction, 0),
+        Row::Str("PreProcessAction", &M::m_PreProcessAction, NoText),
+        Row::Num("ExecutePostProcessAction", &M::m_ExecutePostProcessAction, 0),
+        Row::Str("PostProcessAction", &M::m_PostProcessAction, NoText),
+    };
+};
+
 TRV_HsmOperation::TRV_HsmOperation(TRV_HbkConfigUser* userConfig)
-    : TRV_Operation(userConfig),
-      m_NextCommandId(0),
-      m_ProcessMode(TRV_HSM_PROCESS_PREVIEW),
-      m_CompressionLevel(TRV_HSM_COMPRESSION_NORMAL),
-      m_ExecutePreProcessAction(0),
-      m_PreProcessAction{},
-      m_ExecutePostProcessAction(0),
-      m_PostProcessAction{}
+    : TRV_Operation(userConfig), m_NextCommandId(0)
 {
+    TRV_Settings::ApplyDefaults(this, Table::kRows);
     if (IsObjectValid())
         SetObjectValid(m_CommandList.IsObjectValid());
 }
@@ -260,16 +274,9 @@ int TRV_HsmOperation::Serialize(TRV_ConfigObj* object) const
         return 0;
     if (!TRV_Operation::Serialize(object))
         return 0;
-    if (!object->AddField(KEY_PROCESS_MODE, m_ProcessMode, 0) ||
-        !object->AddField(KEY_COMPRESSION_LEVEL, m_CompressionLevel, 0) ||
-        !m_TaskLog.Serialize(object, kTaskLogKeys) || !m_ProcessLog.Serialize(object, kProcessLogKeys) ||
-        !m_ErrorLog.Serialize(object, kErrorLogKeys) ||
-        !object->AddField(KEY_EXECUTE_PRE_PROCESS_ACTION, m_ExecutePreProcessAction, 0) ||
-        !object->AddField(KEY_PRE_PROCESS_ACTION, m_PreProcessAction, 0) ||
-        !object->AddField(KEY_EXECUTE_POST_PROCESS_ACTION, m_ExecutePostProcessAction, 0) ||
-        !object->AddField(KEY_POST_PROCESS_ACTION, m_PostProcessAction, 0))
+    if (!TRV_Settings::Write(*this, Table::kRows, object, 0))
         return 0;
-    TRV_ConfigObj* list = object->AddConfigObj(CHILD_HSM_LIST);
+    TRV_ConfigObj* list = object->AddConfigObj("HsmList");
     return list ? SerializeList(list) : 0;
 }
 
@@ -277,18 +284,11 @@ int TRV_HsmOperation::Read(TRV_ConfigObj* object)
 {
     if (!ReadBase(object))
         return 0;
-    object->GetField(KEY_PROCESS_MODE, &m_ProcessMode);
-    object->GetField(KEY_COMPRESSION_LEVEL, &m_CompressionLevel);
-    if (!m_TaskLog.Deserialize(object, kTaskLogKeys) || !m_ProcessLog.Deserialize(object, kProcessLogKeys) ||
-        !m_ErrorLog.Deserialize(object, kErrorLogKeys))
+    if (!TRV_Settings::Read(this, Table::kRows, object))
         return 0;
-    object->GetField(KEY_EXECUTE_PRE_PROCESS_ACTION, &m_ExecutePreProcessAction);
-    object->GetField(KEY_PRE_PROCESS_ACTION, m_PreProcessAction, sizeof(m_PreProcessAction));
-    object->GetField(KEY_EXECUTE_POST_PROCESS_ACTION, &m_ExecutePostProcessAction);
-    object->GetField(KEY_POST_PROCESS_ACTION, m_PostProcessAction, sizeof(m_PostProcessAction));
     if (!CheckOptions("Deserialize", m_ProcessMode, m_CompressionLevel))
         return 0;
-    TRV_ConfigObj* list = object->GetConfigObj(CHILD_HSM_LIST);
+    TRV_ConfigObj* list = object->GetConfigObj("HsmList");
     if (!list) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HsmOperation::Deserialize: Unable to access HSM command list.");
         return 0;
@@ -331,8 +331,9 @@ int TRV_HsmOperation::ReadXml(TRV_XmlElement* element)
     if (!importer.GetBoolValue(element, "PREVIEW", 0, &preview))
         return TRV_Operation::InvalidElement("TRV_HsmOperation", "PREVIEW");
     m_ProcessMode = preview ? TRV_HSM_PROCESS_PREVIEW : TRV_HSM_PROCESS_NO_PREVIEW;
-    if (!importer.GetNumValue(element, "COMPRESSION-LEVEL", TRV_HSM_COMPRESSION_NORMAL, &m_CompressionLevel))
-        return TRV_Operation::InvalidElement("TRV_HsmOperation", "COMPRESSION-LEVEL");
+    const char* failed = nullptr;
+    if (!TRV_Settings::ImportXml(this, Table::kRows, element, &failed))
+        return TRV_Operation::InvalidElement("TRV_HsmOperation", failed);
     if (!CheckOptions("ImportXml", m_ProcessMode, m_CompressionLevel))
         return 0;
     if (!m_ErrorLog.ImportXml(element, "ERROR-LOG") || !m_ProcessLog.ImportXml(element, "PROCESS-LOG") ||
@@ -393,7 +394,7 @@ int TRV_HsmOperation::ExportXml(TRV_XmlExporter* exporter) const
         return 0;
     if (m_ProcessMode == TRV_HSM_PROCESS_PREVIEW && !exporter->AddString(1, "%s", "<preview>yes</preview>"))
         return 0;
-    if (!exporter->AddString(1, "<compression-level>%" PRIu32 "</compression-level>", m_CompressionLevel) ||
+    if (!TRV_Settings::ExportXml(*this, Table::kRows, exporter, 1) ||
         !m_TaskLog.ExportXml(exporter, 1, "task-log") || !m_ErrorLog.ExportXml(exporter, 1, "error-log") ||
         !m_ProcessLog.ExportXml(exporter, 1, "process-log"))
         return 0;

@@ -11,13 +11,9 @@
 // counts); rule ids come from one counter, whichever way a rule is added,
 // and ClearAll sets it back to 0.
 //
-// Stored form: the base part (TRV_Operation), then "ProcessMode",
-// "CompressionLevel", "SaveTaskLog", "TaskLogDirectory", the log block
-// "TaskLog", "SaveProcessLog", "ProcessLogDirectory", "ProcessLog",
-// "SaveProcessErrorLog", "ProcessErrorLogDirectory", "ErrorLog",
-// "ExecutePreProcessAction", "PreProcessAction", "ExecutePostProcessAction",
-// "PostProcessAction", and last a child "HsmList" with one child per rule,
-// named after it, in list order.
+// Stored form: the base part (TRV_Operation), then the rows of its settings
+// table in the .cpp file (the logs with keys of their own), and last a
+// child "HsmList" with one child per rule, named after it, in list order.
 //
 // Command XML body:
 //   <preview>yes</preview>                      (only with preview)
@@ -149,6 +145,9 @@ public:
     const TRV_LogOptions* GetErrorLogOptions() const { return m_ErrorLog.GetOptions(); }
 
 private:
+    // The settings table (TRV_SettingsTable.h), in the .cpp file.
+    struct Table;
+
     int Read(TRV_ConfigObj* object);
     int ReadXml(TRV_XmlElement* element);
     // Appends a rule under the next id and its name; the list owns it from

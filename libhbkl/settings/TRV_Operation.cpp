@@ -123,6 +123,15 @@ int TRV_Operation::IsReportFormat(uint32_t format)
     return format <= 6 || format == 15 || format == 16 || format == 21 ? 1 : 0;
 }
 
+int TRV_Operation::HasRequiredElement(const TRV_XmlElement* element, const char* name, const char* missing)
+{
+    TRV_XmlElement* child = nullptr;
+    if (element->GetElement(name, &child))
+        return 1;
+    TRV_REPORT(TRV_LEVEL_ERROR, "%s", missing);
+    return 0;
+}
+
 int TRV_Operation::ReadRequiredDirectory(const char* owner, const TRV_XmlElement* element, const char* name,
                                          const char* missing, char* buffer, uint32_t capacity)
 {

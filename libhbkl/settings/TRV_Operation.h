@@ -158,6 +158,10 @@ public:
     // empty one, no directory chosen yet as new settings write it, reads
     // back as no directory: the run refuses it); 0 (InvalidElement) when it
     // does not fit.
+    // 1 when the command body has the element (possibly empty: no value
+    // chosen yet, as new settings write it; the run refuses such settings,
+    // not their file); else an error report of the message and 0.
+    static int HasRequiredElement(const TRV_XmlElement* element, const char* name, const char* missing);
     static int ReadRequiredDirectory(const char* owner, const TRV_XmlElement* element, const char* name,
                                      const char* missing, char* buffer, uint32_t capacity);
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "config/TRV_SettingsUserData.h"
+#include "config/TRV_SettingsTable.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "core/TRV_Reporter.h"
 #include "fs/TRV_Path.h"
@@ -15,41 +16,42 @@
 
 namespace {
 
-constexpr const char* KEY_DEST_HOST = "DestHost";
-constexpr const char* KEY_DEST_PORT = "DestPort";
-constexpr const char* KEY_DEST_USER = "DestUser";
-constexpr const char* KEY_DEST_PASSWORD = "DestPassword";
-constexpr const char* KEY_DEST_DIRECTORY = "DestDirectory";
-constexpr const char* KEY_COMPRESSION_LEVEL = "CompressionLevel";
 constexpr const char* SCOPY_OPERATION_COPY = "ScopyOperation";
-
-// Room for a protected password: the prefix and the base64 of nonce, text
-// and tag.
-constexpr uint32_t STORED_PASSWORD_SIZE = 2048;
-
-// A required element: present, possibly empty (no value chosen yet, as new
-// settings write it; the run refuses such settings, not their file).
-int HasElement(TRV_XmlElement* element, const char* name, const char* missing)
-{
-    TRV_XmlElement* child = nullptr;
-    if (element->GetElement(name, &child))
-        return 1;
-    TRV_REPORT(TRV_LEVEL_ERROR, "%s", missing);
-    return 0;
-}
 
 }  // namespace
 
+// The settings in the stored form's order (after the base part), each but
+// the password a plain element of the command body; the password is stored
+// protected and never exported.
+struct TRV_ScopyOperation::Table {
+    using Row = TRV_SettingRow<TRV_ScopyOperation>;
+    using M = TRV_ScopyOperation;
+    using X = TRV_SettingXml;
+    static const char* NoText() { return ""; }
+    static int WritePassword(const M& settings, TRV_ConfigObj* object)
+    {
+        return TRV_WriteDestPasswordField(object, settings.m_DestPassword, "TRV_ScopyOperation");
+    }
+    static int ReadPassword(M* settings, TRV_ConfigObj* object)
+    {
+        return TRV_ReadDestPasswordField(object, settings->m_DestPassword, sizeof(settings->m_DestPassword),
+                                         "TRV_ScopyOperation");
+    }
+    inline static const Row kRows[] = {
+        Row::Str("DestHost", &M::m_DestHost, NoText).InXml("dest-host", X::Text),
+        Row::Num("DestPort", &M::m_DestPort, TRV_REMOTE_DEFAULT_PORT).InXml("dest-port", X::Number),
+        Row::Str("DestUser", &M::m_DestUser, TRV_GetSettingsDefaultAccount).InXml("dest-user", X::Text),
+        Row::Part("DestPassword", WritePassword, ReadPassword),
+        Row::Str("DestDirectory", &M::m_DestDirectory, NoText).InXml("dest-dir", X::Text),
+        Row::Num("CompressionLevel", &M::m_CompressionLevel, TRV_COMPRESSION_LEVEL_DEFAULT)
+            .InXml("compression-level", X::Number),
+    };
+};
+
 TRV_ScopyOperation::TRV_ScopyOperation(TRV_HbkConfigUser* userConfig)
-    : TRV_Operation(userConfig),
-      m_DestHost{},
-      m_DestPort(TRV_REMOTE_DEFAULT_PORT),
-      m_DestUser{},
-      m_DestPassword{},
-      m_DestDirectory{},
-      m_CompressionLevel(TRV_COMPRESSION_LEVEL_DEFAULT)
+    : TRV_Operation(userConfig), m_DestPassword{}
 {
-    SetDestUser(TRV_GetSettingsDefaultAccount());
+    TRV_Settings::ApplyDefaults(this, Table::kRows);
 }
 
 TRV_ScopyOperation::TRV_ScopyOperation(const TRV_ScopyOperation& other)
@@ -103,35 +105,16 @@ int TRV_ScopyOperation::Serialize(TRV_ConfigObj* object) const
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ScopyOperation::Serialize: invalid config object.");
         return 0;
     }
-    std::string password;
-    if (!TRV_ProtectDestPassword(m_DestPassword, password)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ScopyOperation::Serialize: Cannot protect the destination password");
-        return 0;
-    }
     object->Clear();
-    return TRV_Operation::Serialize(object) && object->AddField(KEY_DEST_HOST, m_DestHost, 0) &&
-                   object->AddField(KEY_DEST_PORT, m_DestPort, 0) && object->AddField(KEY_DEST_USER, m_DestUser, 0) &&
-                   object->AddField(KEY_DEST_PASSWORD, password.c_str(), 0) &&
-                   object->AddField(KEY_DEST_DIRECTORY, m_DestDirectory, 0) &&
-                   object->AddField(KEY_COMPRESSION_LEVEL, m_CompressionLevel, 0)
-               ? 1
-               : 0;
+    return TRV_Operation::Serialize(object) && TRV_Settings::Write(*this, Table::kRows, object, 0) ? 1 : 0;
 }
 
 int TRV_ScopyOperation::Read(TRV_ConfigObj* object)
 {
     if (!ReadBase(object))
         return 0;
-    object->GetField(KEY_DEST_HOST, m_DestHost, sizeof(m_DestHost));
-    object->GetField(KEY_DEST_PORT, &m_DestPort);
-    object->GetField(KEY_DEST_USER, m_DestUser, sizeof(m_DestUser));
-    std::string password;
-    if (object->GetField(KEY_DEST_PASSWORD, &password) &&
-        !TRV_ReadDestPassword(password.c_str(), m_DestPassword, sizeof(m_DestPassword),
-                              "TRV_ScopyOperation::Deserialize"))
+    if (!TRV_Settings::Read(this, Table::kRows, object))
         return 0;
-    object->GetField(KEY_DEST_DIRECTORY, m_DestDirectory, sizeof(m_DestDirectory));
-    object->GetField(KEY_COMPRESSION_LEVEL, &m_CompressionLevel);
     if (m_DestPort == 0 || m_DestPort > TRV_REMOTE_PORT_MAX) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ScopyOperation::Deserialize: Invalid destination port - %" PRIu32,
                    m_DestPort);
@@ -176,27 +159,20 @@ int TRV_ScopyOperation::SetContent(const TRV_ScopyOperation* other)
 
 int TRV_ScopyOperation::ReadXml(TRV_XmlElement* element)
 {
-    TRV_XmlImporter importer;
-    if (!HasElement(element, "DEST-HOST", "Destination host is missing"))
+    if (!HasRequiredElement(element, "DEST-HOST", "Destination host is missing") ||
+        !HasRequiredElement(element, "DEST-DIR", "Destination directory is missing"))
         return 0;
-    if (!importer.GetStringValue(element, "DEST-HOST", "", m_DestHost, sizeof(m_DestHost)))
-        return TRV_Operation::InvalidElement("TRV_ScopyOperation", "DEST-HOST");
-    if (!importer.GetNumValue(element, "DEST-PORT", TRV_REMOTE_DEFAULT_PORT, &m_DestPort) || m_DestPort == 0 ||
-        m_DestPort > TRV_REMOTE_PORT_MAX)
+    const char* failed = nullptr;
+    if (!TRV_Settings::ImportXml(this, Table::kRows, element, &failed))
+        return TRV_Operation::InvalidElement("TRV_ScopyOperation", failed);
+    if (m_DestPort == 0 || m_DestPort > TRV_REMOTE_PORT_MAX)
         return TRV_Operation::InvalidElement("TRV_ScopyOperation", "DEST-PORT");
-    if (!importer.GetStringValue(element, "DEST-USER", TRV_GetSettingsDefaultAccount(), m_DestUser, sizeof(m_DestUser)))
-        return TRV_Operation::InvalidElement("TRV_ScopyOperation", "DEST-USER");
-    char password[STORED_PASSWORD_SIZE];
-    if (!importer.GetStringValue(element, "DEST-PASSWORD", "", password, sizeof(password)) ||
-        !TRV_ReadDestPassword(password, m_DestPassword, sizeof(m_DestPassword), "TRV_ScopyOperation::ImportXml"))
-        return TRV_Operation::InvalidElement("TRV_ScopyOperation", "DEST-PASSWORD");
-    if (!HasElement(element, "DEST-DIR", "Destination directory is missing"))
-        return 0;
-    if (!importer.GetStringValue(element, "DEST-DIR", "", m_DestDirectory, sizeof(m_DestDirectory)))
-        return TRV_Operation::InvalidElement("TRV_ScopyOperation", "DEST-DIR");
-    if (!importer.GetNumValue(element, "COMPRESSION-LEVEL", TRV_COMPRESSION_LEVEL_DEFAULT, &m_CompressionLevel) ||
-        m_CompressionLevel < TRV_COMPRESSION_LEVEL_MIN || m_CompressionLevel > TRV_COMPRESSION_LEVEL_MAX)
+    if (m_CompressionLevel < TRV_COMPRESSION_LEVEL_MIN || m_CompressionLevel > TRV_COMPRESSION_LEVEL_MAX)
         return TRV_Operation::InvalidElement("TRV_ScopyOperation", "COMPRESSION-LEVEL");
+    // A password in a hand-written command is still taken (clear, or
+    // protected by this installation).
+    if (!TRV_ImportDestPassword(element, m_DestPassword, sizeof(m_DestPassword), "TRV_ScopyOperation"))
+        return TRV_Operation::InvalidElement("TRV_ScopyOperation", "DEST-PASSWORD");
     return ReadBaseXml(element);
 }
 
@@ -217,13 +193,8 @@ int TRV_ScopyOperation::ExportXml(TRV_XmlExporter* exporter) const
 {
     if (!exporter)
         return 0;
-    return exporter->AddElement(1, "dest-host", m_DestHost) &&
-                   exporter->AddString(1, "<dest-port>%" PRIu32 "</dest-port>", m_DestPort) &&
-                   exporter->AddElement(1, "dest-user", m_DestUser) &&
-                   exporter->AddElement(1, "dest-dir", m_DestDirectory) &&
-                   exporter->AddString(1, "<compression-level>%" PRIu32 "</compression-level>",
-                                       m_CompressionLevel) &&
-                   AddEmptyLine(exporter) && ExportProcessXml(exporter) && ExportRulesXml(exporter) &&
+    return TRV_Settings::ExportXml(*this, Table::kRows, exporter, 1) && AddEmptyLine(exporter) &&
+                   ExportProcessXml(exporter) && ExportRulesXml(exporter) &&
                    ExportExcludeXml(exporter)
                ? 1
                : 0;

@@ -12,9 +12,8 @@
 // the command is imported. An imported "dest-password" (clear, or protected
 // by this installation) is still taken.
 //
-// Stored form: the base part (TRV_Operation), then "DestHost", "DestPort",
-// "DestUser", "DestPassword" (protected), "DestDirectory",
-// "CompressionLevel".
+// Stored form: the base part (TRV_Operation), then the rows of its settings
+// table in the .cpp file (the password protected).
 //
 // Command XML body:
 //   <dest-host>backup.example.org</dest-host>
@@ -104,6 +103,9 @@ public:
     void SetCompressionLevel(uint32_t compressionLevel) { m_CompressionLevel = compressionLevel; }
 
 private:
+    // The settings table (TRV_SettingsTable.h), in the .cpp file.
+    struct Table;
+
     int Read(TRV_ConfigObj* object);
     int ReadXml(TRV_XmlElement* element);
 

@@ -18,8 +18,6 @@ namespace {
 
 constexpr const char* SSYNC_OPERATION_COPY = "SsyncOperation";
 
-constexpr uint32_t STORED_PASSWORD_SIZE = 2048;
-
 // The element names of one log.
 struct LogNames {
     const char* Element;     // as the parser gives it
@@ -29,17 +27,6 @@ struct LogNames {
 constexpr LogNames kTaskLog = {"TASK-LOG", "task-log"};
 constexpr LogNames kSyncLog = {"SYNC-LOG", "sync-log"};
 constexpr LogNames kErrorLog = {"ERROR-LOG", "error-log"};
-
-// A required element: present, possibly empty (no value chosen yet, as new
-// settings write it; the run refuses such settings, not their file).
-int HasElement(TRV_XmlElement* element, const char* name, const char* missing)
-{
-    TRV_XmlElement* child = nullptr;
-    if (element->GetElement(name, &child))
-        return 1;
-    TRV_REPORT(TRV_LEVEL_ERROR, "%s", missing);
-    return 0;
-}
 
 // A log's options block, when the object has one.
 int ReadLogBlock(TRV_ConfigObj* object, const char* block, TRV_LogOptions* options)
@@ -86,38 +73,31 @@ int ImportAction(TRV_XmlElement* element, const char* name, int32_t* execute, ch
 struct TRV_SsyncOperation::Table {
     using Row = TRV_SettingRow<TRV_SsyncOperation>;
     using M = TRV_SsyncOperation;
+    using X = TRV_SettingXml;
     static const char* NoText() { return ""; }
     static int WritePassword(const M& settings, TRV_ConfigObj* object)
     {
-        std::string password;
-        if (!TRV_ProtectDestPassword(settings.m_DestPassword, password)) {
-            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SsyncOperation::Serialize: Cannot protect the destination password");
-            return 0;
-        }
-        return object->AddField("DestPassword", password.c_str(), 0);
+        return TRV_WriteDestPasswordField(object, settings.m_DestPassword, "TRV_SsyncOperation");
     }
     static int ReadPassword(M* settings, TRV_ConfigObj* object)
     {
-        std::string password;
-        return !object->GetField("DestPassword", &password) ||
-                       TRV_ReadDestPassword(password.c_str(), settings->m_DestPassword,
-                                            sizeof(settings->m_DestPassword), "TRV_SsyncOperation::Deserialize")
-                   ? 1
-                   : 0;
+        return TRV_ReadDestPasswordField(object, settings->m_DestPassword, sizeof(settings->m_DestPassword),
+                                         "TRV_SsyncOperation");
     }
     inline static const Row kRows[] = {
-        Row::Str("SourceDirectory", &M::m_SourceDirectory, NoText),
-        Row::Str("DestHost", &M::m_DestHost, NoText),
-        Row::Num("DestPort", &M::m_DestPort, TRV_REMOTE_DEFAULT_PORT),
-        Row::Str("DestUser", &M::m_DestUser, TRV_GetSettingsDefaultAccount),
+        Row::Str("SourceDirectory", &M::m_SourceDirectory, NoText).InXml("source-dir", X::Text),
+        Row::Str("DestHost", &M::m_DestHost, NoText).InXml("dest-host", X::Text),
+        Row::Num("DestPort", &M::m_DestPort, TRV_REMOTE_DEFAULT_PORT).InXml("dest-port", X::Number),
+        Row::Str("DestUser", &M::m_DestUser, TRV_GetSettingsDefaultAccount).InXml("dest-user", X::Text),
         Row::Part("DestPassword", WritePassword, ReadPassword),
-        Row::Str("DestDirectory", &M::m_DestDirectory, NoText),
-        Row::Num("SyncMode", &M::m_SyncMode, 0),
-        Row::Num("ScanWorkers", &M::m_ScanWorkers, 1),
-        Row::Num("SyncWorkers", &M::m_SyncWorkers, 1),
-        Row::Num("ParseFlags", &M::m_ParseFlags, TRV_SSYNC_DEFAULT_PARSE_FLAGS),
-        Row::Num("PreviewMode", &M::m_PreviewMode, 0),
-        Row::Num("CompressionLevel", &M::m_CompressionLevel, TRV_COMPRESSION_LEVEL_DEFAULT),
+        Row::Str("DestDirectory", &M::m_DestDirectory, NoText).InXml("dest-dir", X::Text),
+        Row::Num("SyncMode", &M::m_SyncMode, 0).InXml("sync-mode", X::Number),
+        Row::Num("ScanWorkers", &M::m_ScanWorkers, 1).InXml("scan-workers", X::Number),
+        Row::Num("SyncWorkers", &M::m_SyncWorkers, 1).InXml("sync-workers", X::Number),
+        Row::Num("ParseFlags", &M::m_ParseFlags, TRV_SSYNC_DEFAULT_PARSE_FLAGS).InXml("parse-flags", X::Number, 1),
+        Row::Num("PreviewMode", &M::m_PreviewMode, 0).InXml("preview-mode", X::YesNo, 1),
+        Row::Num("CompressionLevel", &M::m_CompressionLevel, TRV_COMPRESSION_LEVEL_DEFAULT)
+            .InXml("compression-level", X::Number),
         Row::Num("ActionQueueLength", &M::m_ActionQueueLength, TRV_SSYNC_DEFAULT_QUEUE_LENGTH),
         Row::Num("SaveTaskLog", &M::m_SaveTaskLog, 0),
         Row::Str("TaskLogDirectory", &M::m_TaskLogDirectory, NoText),
@@ -294,41 +274,23 @@ int TRV_SsyncOperation::SetContent(const TRV_SsyncOperation* other)
 
 int TRV_SsyncOperation::ReadXml(TRV_XmlElement* element)
 {
-    TRV_XmlImporter importer;
-    if (!HasElement(element, "SOURCE-DIR", "Source directory is missing"))
+    if (!HasRequiredElement(element, "SOURCE-DIR", "Source directory is missing") ||
+        !HasRequiredElement(element, "DEST-HOST", "Destination host is missing") ||
+        !HasRequiredElement(element, "DEST-DIR", "Destination directory is missing"))
         return 0;
-    if (!importer.GetStringValue(element, "SOURCE-DIR", "", m_SourceDirectory, sizeof(m_SourceDirectory)))
-        return TRV_Operation::InvalidElement("TRV_SsyncOperation", "SOURCE-DIR");
-    if (!HasElement(element, "DEST-HOST", "Destination host is missing"))
-        return 0;
-    if (!importer.GetStringValue(element, "DEST-HOST", "", m_DestHost, sizeof(m_DestHost)))
-        return TRV_Operation::InvalidElement("TRV_SsyncOperation", "DEST-HOST");
-    if (!importer.GetNumValue(element, "DEST-PORT", TRV_REMOTE_DEFAULT_PORT, &m_DestPort) || m_DestPort == 0 ||
-        m_DestPort > TRV_REMOTE_PORT_MAX)
+    const char* failed = nullptr;
+    if (!TRV_Settings::ImportXml(this, Table::kRows, element, &failed))
+        return TRV_Operation::InvalidElement("TRV_SsyncOperation", failed);
+    if (m_DestPort == 0 || m_DestPort > TRV_REMOTE_PORT_MAX)
         return TRV_Operation::InvalidElement("TRV_SsyncOperation", "DEST-PORT");
-    if (!importer.GetStringValue(element, "DEST-USER", TRV_GetSettingsDefaultAccount(), m_DestUser, sizeof(m_DestUser)))
-        return TRV_Operation::InvalidElement("TRV_SsyncOperation", "DEST-USER");
-    char password[STORED_PASSWORD_SIZE];
-    if (!importer.GetStringValue(element, "DEST-PASSWORD", "", password, sizeof(password)) ||
-        !TRV_ReadDestPassword(password, m_DestPassword, sizeof(m_DestPassword), "TRV_SsyncOperation::ImportXml"))
-        return TRV_Operation::InvalidElement("TRV_SsyncOperation", "DEST-PASSWORD");
-    if (!HasElement(element, "DEST-DIR", "Destination directory is missing"))
-        return 0;
-    if (!importer.GetStringValue(element, "DEST-DIR", "", m_DestDirectory, sizeof(m_DestDirectory)))
-        return TRV_Operation::InvalidElement("TRV_SsyncOperation", "DEST-DIR");
-    if (!importer.GetNumValue(element, "SYNC-MODE", 0u, &m_SyncMode) || m_SyncMode > TRV_SSYNC_MODE_MAX)
+    if (m_SyncMode > TRV_SSYNC_MODE_MAX)
         return TRV_Operation::InvalidElement("TRV_SsyncOperation", "SYNC-MODE");
-    if (!importer.GetNumValue(element, "SCAN-WORKERS", 1u, &m_ScanWorkers))
-        return TRV_Operation::InvalidElement("TRV_SsyncOperation", "SCAN-WORKERS");
-    if (!importer.GetNumValue(element, "SYNC-WORKERS", 1u, &m_SyncWorkers))
-        return TRV_Operation::InvalidElement("TRV_SsyncOperation", "SYNC-WORKERS");
-    if (!importer.GetNumValue(element, "COMPRESSION-LEVEL", TRV_COMPRESSION_LEVEL_DEFAULT, &m_CompressionLevel) ||
-        m_CompressionLevel < TRV_COMPRESSION_LEVEL_MIN || m_CompressionLevel > TRV_COMPRESSION_LEVEL_MAX)
+    if (m_CompressionLevel < TRV_COMPRESSION_LEVEL_MIN || m_CompressionLevel > TRV_COMPRESSION_LEVEL_MAX)
         return TRV_Operation::InvalidElement("TRV_SsyncOperation", "COMPRESSION-LEVEL");
-    if (!importer.GetNumValue(element, "PARSE-FLAGS", TRV_SSYNC_DEFAULT_PARSE_FLAGS, &m_ParseFlags))
-        return TRV_Operation::InvalidElement("TRV_SsyncOperation", "PARSE-FLAGS");
-    if (!importer.GetBoolValue(element, "PREVIEW-MODE", 0, &m_PreviewMode))
-        return TRV_Operation::InvalidElement("TRV_SsyncOperation", "PREVIEW-MODE");
+    // A password in a hand-written command is still taken (clear, or
+    // protected by this installation).
+    if (!TRV_ImportDestPassword(element, m_DestPassword, sizeof(m_DestPassword), "TRV_SsyncOperation"))
+        return TRV_Operation::InvalidElement("TRV_SsyncOperation", "DEST-PASSWORD");
     if (!ReadBaseXml(element))
         return 0;
     return ImportLog(element, kErrorLog, &m_SaveErrorLog, m_ErrorLogDirectory, sizeof(m_ErrorLogDirectory),
@@ -362,16 +324,7 @@ int TRV_SsyncOperation::ExportXml(TRV_XmlExporter* exporter) const
 {
     if (!exporter)
         return 0;
-    if (!exporter->AddElement(1, "source-dir", m_SourceDirectory) ||
-        !exporter->AddElement(1, "dest-host", m_DestHost) ||
-        !exporter->AddString(1, "<dest-port>%" PRIu32 "</dest-port>", m_DestPort) ||
-        !exporter->AddElement(1, "dest-user", m_DestUser) || !exporter->AddElement(1, "dest-dir", m_DestDirectory) ||
-        !exporter->AddString(1, "<sync-mode>%" PRIu32 "</sync-mode>", m_SyncMode) ||
-        !exporter->AddString(1, "<scan-workers>%" PRIu32 "</scan-workers>", m_ScanWorkers) ||
-        !exporter->AddString(1, "<sync-workers>%" PRIu32 "</sync-workers>", m_SyncWorkers) ||
-        !exporter->AddString(1, "<compression-level>%" PRIu32 "</compression-level>", m_CompressionLevel) ||
-        !exporter->AddString(1, "<parse-flags>%" PRIu32 "</parse-flags>", m_ParseFlags) ||
-        !exporter->AddElement(1, "preview-mode", m_PreviewMode ? "yes" : "no"))
+    if (!TRV_Settings::ExportXml(*this, Table::kRows, exporter, 1))
         return 0;
     if (!AddEmptyLine(exporter) || !ExportProcessXml(exporter) || !ExportRulesXml(exporter) ||
         !ExportExcludeXml(exporter) || !AddEmptyLine(exporter))

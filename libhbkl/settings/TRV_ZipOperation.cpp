@@ -2,6 +2,7 @@
 
 #include <cinttypes>
 
+#include "config/TRV_SettingsTable.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "core/TRV_Reporter.h"
 #include "text/TRV_String.h"
@@ -11,25 +12,28 @@
 
 namespace {
 
-constexpr const char* KEY_ZIP_LEVEL = "ZipLevel";
-constexpr const char* KEY_ZIP_BUFFER = "ZipBuffer";
-constexpr const char* KEY_DEST_MODE = "DestMode";
-constexpr const char* KEY_DEST_NAME = "DestName";
-constexpr const char* KEY_ZIP_DISK_SIZE = "ZipDiskSize";
-constexpr const char* KEY_SPLIT_TO_VOLUMES = "SplitToVolumes";
 constexpr const char* ZIP_OPERATION_COPY = "ZipOperation";
 
 }  // namespace
 
-TRV_ZipOperation::TRV_ZipOperation(TRV_HbkConfigUser* userConfig)
-    : TRV_Operation(userConfig),
-      m_ZipLevel(TRV_ZIP_LEVEL_DEFAULT),
-      m_ZipBuffer(TRV_ZIP_DEFAULT_BUFFER),
-      m_DestMode(TRV_ZIP_DEST_ONE_ARCHIVE),
-      m_DestName{},
-      m_SplitToVolumes(0),
-      m_ZipDiskSize(0)
+// The settings in the stored form's order (before the base part); the
+// level is the one plain element of the command body.
+struct TRV_ZipOperation::Table {
+    using Row = TRV_SettingRow<TRV_ZipOperation>;
+    using M = TRV_ZipOperation;
+    inline static const Row kRows[] = {
+        Row::Num("ZipLevel", &M::m_ZipLevel, TRV_ZIP_LEVEL_DEFAULT).InXml("zip-level", TRV_SettingXml::Number),
+        Row::Num("ZipBuffer", &M::m_ZipBuffer, TRV_ZIP_DEFAULT_BUFFER),
+        Row::Num("DestMode", &M::m_DestMode, TRV_ZIP_DEST_ONE_ARCHIVE),
+        Row::Str("DestName", &M::m_DestName, [] { return ""; }),
+        Row::Num("ZipDiskSize", &M::m_ZipDiskSize, 0),
+        Row::Num("SplitToVolumes", &M::m_SplitToVolumes, 0),
+    };
+};
+
+TRV_ZipOperation::TRV_ZipOperation(TRV_HbkConfigUser* userConfig) : TRV_Operation(userConfig)
 {
+    TRV_Settings::ApplyDefaults(this, Table::kRows);
     GetProcessOptions()->SetDirScanThreads(1);
 }
 
@@ -93,23 +97,13 @@ int TRV_ZipOperation::Serialize(TRV_ConfigObj* object) const
         return 0;
     }
     object->Clear();
-    return object->AddField(KEY_ZIP_LEVEL, m_ZipLevel, 0) && object->AddField(KEY_ZIP_BUFFER, m_ZipBuffer, 0) &&
-                   object->AddField(KEY_DEST_MODE, m_DestMode, 0) && object->AddField(KEY_DEST_NAME, m_DestName, 0) &&
-                   object->AddField(KEY_ZIP_DISK_SIZE, m_ZipDiskSize, 0) &&
-                   object->AddField(KEY_SPLIT_TO_VOLUMES, m_SplitToVolumes, 0) && TRV_Operation::Serialize(object)
-               ? 1
-               : 0;
+    return TRV_Settings::Write(*this, Table::kRows, object, 0) && TRV_Operation::Serialize(object) ? 1 : 0;
 }
 
 int TRV_ZipOperation::Read(TRV_ConfigObj* object)
 {
     ClearAll();
-    object->GetField(KEY_ZIP_LEVEL, &m_ZipLevel);
-    object->GetField(KEY_ZIP_BUFFER, &m_ZipBuffer);
-    object->GetField(KEY_DEST_MODE, &m_DestMode);
-    object->GetField(KEY_DEST_NAME, m_DestName, sizeof(m_DestName));
-    object->GetField(KEY_ZIP_DISK_SIZE, &m_ZipDiskSize);
-    object->GetField(KEY_SPLIT_TO_VOLUMES, &m_SplitToVolumes);
+    TRV_Settings::Read(this, Table::kRows, object);
     if (m_ZipLevel < TRV_ZIP_LEVEL_MIN || m_ZipLevel > TRV_ZIP_LEVEL_MAX) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ZipOperation::Deserialize: Invalid compression level - %" PRIu32,
                    m_ZipLevel);
@@ -154,9 +148,10 @@ int TRV_ZipOperation::SetContent(const TRV_ZipOperation* other)
 
 int TRV_ZipOperation::ReadXml(TRV_XmlElement* element)
 {
-    TRV_XmlImporter importer;
-    if (!importer.GetNumValue(element, "ZIP-LEVEL", TRV_ZIP_LEVEL_DEFAULT, &m_ZipLevel) ||
-        m_ZipLevel < TRV_ZIP_LEVEL_MIN || m_ZipLevel > TRV_ZIP_LEVEL_MAX)
+    const char* failed = nullptr;
+    if (!TRV_Settings::ImportXml(this, Table::kRows, element, &failed))
+        return TRV_Operation::InvalidElement("TRV_ZipOperation", failed);
+    if (m_ZipLevel < TRV_ZIP_LEVEL_MIN || m_ZipLevel > TRV_ZIP_LEVEL_MAX)
         return TRV_Operation::InvalidElement("TRV_ZipOperation", "ZIP-LEVEL");
     return ReadBaseXml(element);
 }
@@ -178,7 +173,7 @@ int TRV_ZipOperation::ExportXml(TRV_XmlExporter* exporter) const
 {
     if (!exporter)
         return 0;
-    return exporter->AddString(1, "<zip-level>%" PRIu32 "</zip-level>", m_ZipLevel) && ExportProcessXml(exporter) &&
+    return TRV_Settings::ExportXml(*this, Table::kRows, exporter, 1) && ExportProcessXml(exporter) &&
                    ExportRulesXml(exporter) && ExportExcludeXml(exporter)
                ? 1
                : 0;

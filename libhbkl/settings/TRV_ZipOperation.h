@@ -4,8 +4,8 @@
 // they go, and volume splitting. Follows the pattern of TRV_Operation; owned
 // by whoever made it, read by the compression engine from its own copy.
 //
-// Stored form: "ZipLevel", "ZipBuffer", "DestMode", "DestName",
-// "ZipDiskSize", "SplitToVolumes", then the base part (TRV_Operation).
+// Stored form: the rows of its settings table in the .cpp file, then the
+// base part (TRV_Operation).
 //
 // Command XML body:
 //   <zip-level>6</zip-level>
@@ -92,6 +92,9 @@ protected:
     int ClearAll();
 
 private:
+    // The settings table (TRV_SettingsTable.h), in the .cpp file.
+    struct Table;
+
     int Read(TRV_ConfigObj* object);
     int ReadXml(TRV_XmlElement* element);
 
