@@ -275,6 +275,9 @@ IMAGES = {
     "hard_link_16px.png": lambda: link(DARK),
     "gzip_move_16px.png": lambda: triangle(rect(page(GREY), DARK, 7, 2, 9, 14), BLUE),
     "show_more.png": lambda: arrow(BLUE, False),
+    "menu_down_16px.png": lambda: arrow(DARK, False),
+    "email_16px.png": lambda: rect(rect(canvas(16), BLUE, 1, 3, 15, 13), WHITE, 2, 4, 14, 6),
+    "bar_16px.png": lambda: rect(rect(canvas(16), DARK, 1, 2, 15, 14), GREEN, 3, 5, 7, 7),
     # the toolbar: large (layout 0) and small sets
     "connect_16px.png": lambda: link(GREEN),
     "connect_32px.png": lambda: scaled(32, lambda: link(GREEN)),

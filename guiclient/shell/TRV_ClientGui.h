@@ -32,6 +32,7 @@ class QTreeWidgetItem;
 class TRV_ClientInstance;
 class TRV_ClientLogView;
 class TRV_ClientSideBar;
+class TRV_Command;
 class TRV_CommandView;
 class TRV_ConfigObj;
 class TRV_HarbrookInterface;
@@ -40,6 +41,7 @@ class TRV_HbkConfigUser;
 class TRV_HbkLog;
 class TRV_HbkUpdate;
 class TRV_HbkUpdateManager;
+class TRV_SearchRuleList;
 struct tagTRV_ERROR_DESCR;
 
 // The client's own version, compared with the update check's.
@@ -111,6 +113,21 @@ public:
     int UpdateCommandItem(QTreeWidgetItem* item, TRV_ConfigObj* command, int force);
     int ClearCommandSelection();
 
+    // ---- commands (guiclient/commands/TRV_ClientGuiCommands.cpp)
+    // Asks for the name of a new command until it is valid and unused; 0
+    // when cancelled.
+    int GetCommandName(const char* prompt, char* name);
+    // The editors of the command types: fill the command's inputs, inputs
+    // mode and settings from their dialogs; 1 when accepted. load: the
+    // command holds stored settings; title and rules (may be null) preset
+    // a new command.
+    int ConfigureDuplicatesCommand(TRV_Command* command, int load, int editMode, const char* reportTitle,
+                                   TRV_SearchRuleList* rules);
+    int ConfigureClassifyCommand(TRV_Command* command, int load, int editMode, const char* reportTitle,
+                                 TRV_SearchRuleList* rules);
+    int ConfigureSearchCommand(TRV_Command* command, int load, int editMode, const char* reportTitle,
+                               TRV_SearchRuleList* rules);
+
     // ---- accessors
     TRV_HarbrookInterface* GetInterface() const { return m_Interface.get(); }
     TRV_HbkConfig* GetServerConfig() const { return m_ServerConfig.get(); }
@@ -156,6 +173,8 @@ public slots:
     void Disconnect();
     void BackupConfiguration();
     void RestoreConfiguration();
+    // The report database window over the user's report database.
+    void ViewDatabaseReports();
     void ResetConfiguration();
     void Exit();
     void ManageTikaConfig();
@@ -169,6 +188,9 @@ public slots:
     void OnlineHelp();
     void ReleaseNotes();
     void ProductWebPage();
+    void AddSearchCommand();
+    void AddClassifyCommand();
+    void AddDuplicatesCommand();
 
 protected:
     void timerEvent(QTimerEvent* event) override;

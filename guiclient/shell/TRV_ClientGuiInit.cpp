@@ -33,19 +33,20 @@ constexpr const char* kTabListStyle =
     "QTreeWidget { selection-color: black; selection-background-color: qlineargradient(x1: 0, y1: 0, x2: 0, "
     "y2: 1, stop: 0.0 #b0c8d8, stop: 0.05 #dae8f4, stop: 0.92 #dae8f4, stop: 1.0 #b0c8d8); }";
 
-// One entry of the "Add New" menus: text, icon, read-only mark. A null text
-// is a separator.
+// One entry of the "Add New" menus: text, icon, read-only mark, the slot
+// (none while the type's editor is not built). A null text is a separator.
 struct AddCommandEntry {
     const char* Text;
     const char* Icon;
     int ReadOnly;
+    const char* Slot = nullptr;
 };
 
-constexpr AddCommandEntry kAddEntries[] = {
-    {"File Search Command ...", ":/images/search_files_16px.png", 0},                      // 0
+const AddCommandEntry kAddEntries[] = {
+    {"File Search Command ...", ":/images/search_files_16px.png", 0, SLOT(AddSearchCommand())},  // 0
     {"Disk Space Analysis Command ...", ":/images/analyze_16px.png", 0},                   // 1
-    {"File Classification Command ...", ":/images/classify_16px.png", 0},                  // 2
-    {"Duplicate Files Search Command ...", ":/images/duplicates_16px.png", 0},             // 3
+    {"File Classification Command ...", ":/images/classify_16px.png", 0, SLOT(AddClassifyCommand())},  // 2
+    {"Duplicate Files Search Command ...", ":/images/duplicates_16px.png", 0, SLOT(AddDuplicatesCommand())},  // 3
     {nullptr, nullptr, 0},                                                                 // 4
     {"File Compression Command ...", ":/images/gzip_file_16px.png", 0},                    // 5
     {"Compression Preview Command ...", ":/images/gzip_folder_16px.png", 0},               // 6
@@ -109,8 +110,8 @@ void TRV_ClientGui::AddCommandEntries(QMenu* menu, const int* order, int count, 
         }
         if (!withRealTime && order[i] == 13)
             continue;
-        // The command editors arrive in a later version: shown disabled.
-        QAction* action = AddEntry(menu, entry.Text, entry.Icon, nullptr);
+        // The editors not built yet are shown disabled.
+        QAction* action = AddEntry(menu, entry.Text, entry.Icon, entry.Slot);
         if (listed && entry.ReadOnly)
             m_ReadOnlyActions.AddItemToTail(action, TRV_NO_ID);
     }
@@ -161,7 +162,7 @@ int TRV_ClientGui::InitMenus()
     AddEntry(file, "Connect To Harbrook Server...", ":/images/connect_16px.png", SLOT(ConnectToServer()));
     AddEntry(file, "Disconnect ...", nullptr, SLOT(Disconnect()));
     file->addSeparator();
-    AddEntry(file, "View SQL Database Reports ...", ":/images/database_16px.png", nullptr);
+    AddEntry(file, "View SQL Database Reports ...", ":/images/database_16px.png", SLOT(ViewDatabaseReports()));
     file->addSeparator();
     AddEntry(file, "Backup Configuration ...", ":/images/floppy_disk_16px.png", SLOT(BackupConfiguration()));
     AddEntry(file, "Restore Configuration ...", nullptr, SLOT(RestoreConfiguration()));
@@ -285,9 +286,8 @@ int TRV_ClientGui::InitToolBar()
     AddToolButton("Connect", "Connect to Harbrook Server", SLOT(ConnectToServer()), nullptr);
     m_ToolBar->addSeparator();
     QMenu* add = nullptr;
-    QAction* addAction = AddToolButton("Add", "Add Command", nullptr, &add);
+    AddToolButton("Add", "Add Command", nullptr, &add);
     AddCommandEntries(add, kAddButtonOrder, static_cast<int>(std::size(kAddButtonOrder)), 1, 1);
-    addAction->setEnabled(false);
     AddToolButton("Delete", "Delete Command", nullptr, nullptr);
     m_ToolBar->addSeparator();
     AddToolButton("Wizard", "Start Harbrook Wizard", nullptr, nullptr);

@@ -15,7 +15,7 @@
 #include "common/TRV_GuiStyle.h"
 #include "controls/TRV_ToolButton.h"
 #include "core/TRV_Types.h"
-#include "opdialogs/TRV_OptionsRulesEditor.h"
+#include "ruleeditors/TRV_HbkSearchRules.h"
 #include "rules/TRV_SearchRuleList.h"
 #include "settings/actions/TRV_DupAction.h"
 #include "status/TRV_StatusLabel.h"
@@ -106,7 +106,7 @@ TRV_DupActionDlg::TRV_DupActionDlg(QWidget* parent, TRV_HbkConfig* config, TRV_H
 
     m_UpperLine = TRV_GuiNewLine(this, 10);
     m_Layout->addWidget(m_UpperLine);
-    m_Rules = new TRV_OptionsRulesEditor(this, config, userConfig, profile, action->GetSelectRules(),
+    m_Rules = new TRV_HbkSearchRules(this, config, userConfig, profile, action->GetSelectRules(),
                                          "Apply Action to Files Matching the Specified Rules");
     m_Layout->addWidget(m_Rules, 1);
     m_Layout->addWidget(TRV_GuiNewLine(this, 10));

@@ -20,7 +20,7 @@ class TRV_ConfigObj;
 class TRV_DupAction;
 class TRV_HbkConfig;
 class TRV_HbkConfigUser;
-class TRV_OptionsRulesEditor;
+class TRV_HbkSearchRules;
 class TRV_StatusLabel;
 class TRV_ToolButton;
 
@@ -40,7 +40,7 @@ public:
     QComboBox* GetActionBox() const { return m_ActionBox; }
     QLineEdit* GetValueEdit() const { return m_ValueEdit; }
     TRV_ToolButton* GetValueButton() const { return m_ValueButton; }
-    TRV_OptionsRulesEditor* GetRulesWidget() const { return m_Rules; }
+    TRV_HbkSearchRules* GetRulesWidget() const { return m_Rules; }
     QComboBox* GetMatchBox() const { return m_MatchBox; }
     TRV_ToolButton* GetMoreButton() const { return m_MoreButton; }
     TRV_ToolButton* GetOkButton() const { return m_OkButton; }
@@ -75,7 +75,7 @@ private:
     QLineEdit* m_ValueEdit;
     TRV_ToolButton* m_ValueButton;
     QFrame* m_UpperLine;
-    TRV_OptionsRulesEditor* m_Rules;
+    TRV_HbkSearchRules* m_Rules;
     QComboBox* m_MatchBox;
     TRV_ToolButton* m_MoreButton;
     TRV_ToolButton* m_OkButton;

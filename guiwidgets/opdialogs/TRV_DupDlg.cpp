@@ -61,15 +61,7 @@ int TRV_DupDlg::FillDialog()
 
 void TRV_DupDlg::AdvancedOptions()
 {
-    // The options dialog edits a scratch copy: its Cancel undoes even the
-    // rule and action edits its pages make in place.
-    TRV_DupOperation scratch(*m_Working);
-    TRV_DupOptionsDlg dialog(this, m_Config, m_UserConfig, m_Profile, &scratch, 31);
-    dialog.FillDialog(&scratch);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    dialog.UpdateOperation(&scratch);
-    *m_Working = scratch;
+    RunOptionsDialog<TRV_DupOptionsDlg>(m_Working.get(), 31);
 }
 
 int TRV_DupDlg::UpdateDupOperation()

@@ -1,7 +1,5 @@
 #include "opdialogs/TRV_DupOptionsDlg.h"
 
-#include <QCheckBox>
-
 #include "opdialogs/TRV_DupOptionsTabA.h"
 #include "opdialogs/TRV_DupOptionsTabE.h"
 #include "opdialogs/TRV_DupOptionsTabG.h"
@@ -40,20 +38,5 @@ TRV_DupOptionsDlg::TRV_DupOptionsDlg(QWidget* parent, TRV_HbkConfig* config, TRV
     : TRV_OptionsDlg(parent, "Duplicate Files Search Options", 520, 268)
 {
     BuildPages(kPages, flags, {nullptr, config, userConfig, profile, operation});
-    m_UserNames = new QCheckBox("Process and Show Files User Names", this);
-    m_UserNames->setFixedHeight(24);
-    AddButtonRowWidget(m_UserNames);
-}
-
-int TRV_DupOptionsDlg::FillDialog(TRV_DupOperation* operation)
-{
-    m_UserNames->setChecked(operation->GetProcessUserNames() != 0);
-    return FillPages(operation);
-}
-
-int TRV_DupOptionsDlg::UpdateOperation(TRV_DupOperation* operation)
-{
-    operation->SetProcessUserNames(m_UserNames->isChecked() ? 1 : 0);
-    UpdatePages(operation);
-    return 1;
+    AddUserNamesBox();
 }

@@ -6,8 +6,7 @@
 
 #include "opdialogs/TRV_OptionsDlg.h"
 
-class QCheckBox;
-class TRV_DupOperation;
+#include "settings/TRV_DupOperation.h"
 
 class TRV_DupOptionsDlg : public TRV_OptionsDlg {
     Q_OBJECT
@@ -16,11 +15,6 @@ public:
     TRV_DupOptionsDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* profile,
                       TRV_DupOperation* operation, unsigned long flags);
 
-    int FillDialog(TRV_DupOperation* operation);
-    int UpdateOperation(TRV_DupOperation* operation);
-
-    QCheckBox* GetUserNamesBox() const { return m_UserNames; }
-
-private:
-    QCheckBox* m_UserNames;
+    int FillDialog(TRV_DupOperation* operation) { return FillWithUserNames(operation); }
+    int UpdateOperation(TRV_DupOperation* operation) { return UpdateWithUserNames(operation); }
 };

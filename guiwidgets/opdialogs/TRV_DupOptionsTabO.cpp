@@ -5,7 +5,6 @@
 #include <QGridLayout>
 
 #include "controls/TRV_ToolButton.h"
-#include "core/TRV_Types.h"
 
 TRV_DupOptionsTabO::TRV_DupOptionsTabO(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig)
     : TRV_DupOptionsTab(parent), m_Config(config), m_UserConfig(userConfig)
@@ -29,23 +28,13 @@ TRV_DupOptionsTabO::~TRV_DupOptionsTabO() = default;
 int TRV_DupOptionsTabO::FillTab(TRV_DupOperation* operation)
 {
     m_Scan->Fill(operation->GetProcessOptions());
-    return m_Report->Fill(operation->GetSaveReport(), operation->GetReportFormat(), operation->GetReportMode(),
-                          operation->GetReportFile());
+    return m_Report->FillFrom(operation);
 }
 
 int TRV_DupOptionsTabO::UpdateOperation(TRV_DupOperation* operation)
 {
     m_Scan->Update(operation->GetProcessOptions());
-    int32_t save = 0;
-    uint32_t format = 0;
-    uint32_t mode = 0;
-    char file[TRV_MAX_PATH];
-    m_Report->Read(&save, &format, &mode, file, sizeof(file));
-    operation->SetSaveReport(save);
-    operation->SetReportFormat(format);
-    operation->SetReportMode(mode);
-    operation->SetReportFile(file);
-    return 1;
+    return m_Report->WriteTo(operation);
 }
 
 void TRV_DupOptionsTabO::BrowseReportFile()

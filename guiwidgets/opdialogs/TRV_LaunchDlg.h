@@ -84,6 +84,20 @@ protected:
     // The dialog's own checks before the inputs (the search rule rows). 1.
     virtual int ValidateMore() { return 1; }
     int Validate();
+    // Runs the operation's options dialog on a scratch copy of the working
+    // operation, which takes the copy only when the dialog is accepted: its
+    // Cancel undoes even the rule and action edits its pages make in place.
+    template <class OptionsDlg, class Operation>
+    void RunOptionsDialog(Operation* working, unsigned long flags)
+    {
+        Operation scratch(*working);
+        OptionsDlg dialog(this, m_Config, m_UserConfig, m_Profile, &scratch, flags);
+        dialog.FillDialog(&scratch);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        dialog.UpdateOperation(&scratch);
+        *working = scratch;
+    }
     // Clears the inputs the panel holds.
     void ClearInputs();
     // The mode chosen by the user (combo or menu), after the dialog is filled.
@@ -96,7 +110,7 @@ protected:
     TRV_List<unsigned long>* m_InputFiles;
     int m_Edit;
     int m_Filled = 0;
-    const TRV_LaunchTexts& m_Texts;
+    TRV_LaunchTexts m_Texts;
     QVBoxLayout* m_Layout;
     TRV_StatusLabel* m_Header = nullptr;
     TRV_InputsWidget* m_Inputs = nullptr;

@@ -32,6 +32,16 @@ int TRV_FindComboCode(const QComboBox* combo, int64_t code)
     return -1;
 }
 
+void TRV_ShowComboIndex(QComboBox* combo, uint32_t index)
+{
+    combo->setCurrentIndex(index < static_cast<uint32_t>(combo->count()) ? static_cast<int>(index) : -1);
+}
+
+uint32_t TRV_ReadComboIndex(const QComboBox* combo, uint32_t stored)
+{
+    return combo->currentIndex() < 0 ? stored : static_cast<uint32_t>(combo->currentIndex());
+}
+
 void TRV_CodeCombo::Bind(QComboBox* combo)
 {
     m_Combo = combo;

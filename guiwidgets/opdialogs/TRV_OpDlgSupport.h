@@ -32,6 +32,11 @@ int TRV_FillCombo(QComboBox* combo, const TRV_ComboItem (&items)[N])
 // The index of the item carrying exactly this code, -1 when none.
 int TRV_FindComboCode(const QComboBox* combo, int64_t code);
 
+// Combo boxes whose item index is the stored value: a value without an item
+// shows none, and reading a box without a choice gives the stored value back.
+void TRV_ShowComboIndex(QComboBox* combo, uint32_t index);
+uint32_t TRV_ReadComboIndex(const QComboBox* combo, uint32_t stored);
+
 // A combo box that shows a stored code and gives it back: the item of the
 // code is selected; a code without an item selects none (or keeps the
 // current item with keepCurrent) and is remembered, so that reading the box

@@ -1,5 +1,6 @@
 #include "opdialogs/TRV_OptionsDlg.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
@@ -157,4 +158,23 @@ int TRV_OptionsDlg::AddButtonRowWidget(QWidget* widget)
 {
     m_ButtonRow->insertWidget(m_LeftControls++, widget);
     return 1;
+}
+
+QCheckBox* TRV_OptionsDlg::AddUserNamesBox()
+{
+    m_UserNames = new QCheckBox("Process and Show Files User Names", this);
+    m_UserNames->setFixedHeight(24);
+    AddButtonRowWidget(m_UserNames);
+    return m_UserNames;
+}
+
+void TRV_OptionsDlg::SetUserNames(int32_t checked)
+{
+    if (m_UserNames)
+        m_UserNames->setChecked(checked != 0);
+}
+
+int32_t TRV_OptionsDlg::GetUserNames() const
+{
+    return m_UserNames && m_UserNames->isChecked() ? 1 : 0;
 }

@@ -14,9 +14,11 @@
 #include <QDialog>
 
 #include <cstddef>
+#include <cstdint>
 
 #include "containers/TRV_List.h"
 
+class QCheckBox;
 class QHBoxLayout;
 class QStackedWidget;
 class QTreeWidget;
@@ -85,6 +87,26 @@ public:
     int SetOkButton(const char* text, const char* icon);
     // Puts a control of the dialog's own at the left of the button row.
     int AddButtonRowWidget(QWidget* widget);
+    // The check box "Process and Show Files User Names" of the dialogs
+    // whose operations can list owners, at the left of the button row.
+    QCheckBox* AddUserNamesBox();
+    QCheckBox* GetUserNamesBox() const { return m_UserNames; }
+
+    // Fill and write-back of such a dialog: the check box from and into the
+    // operation's "ProcessUserNames", then every page. 1.
+    template <class Operation>
+    int FillWithUserNames(Operation* operation)
+    {
+        SetUserNames(operation->GetProcessUserNames());
+        return FillPages(operation);
+    }
+    template <class Operation>
+    int UpdateWithUserNames(Operation* operation)
+    {
+        operation->SetProcessUserNames(GetUserNames());
+        UpdatePages(operation);
+        return 1;
+    }
 
     QTreeWidget* GetTabList() const { return m_TabList; }
     QStackedWidget* GetPageStack() const { return m_Pages; }
@@ -98,6 +120,9 @@ public slots:
     void TabSelected(QTreeWidgetItem* item, int column);
 
 private:
+    void SetUserNames(int32_t checked);
+    int32_t GetUserNames() const;
+
     QVBoxLayout* m_Layout;
     QTreeWidget* m_TabList;
     QStackedWidget* m_Pages;
@@ -106,4 +131,5 @@ private:
     int m_LeftControls = 0;
     TRV_ToolButton* m_OkButton;
     TRV_ToolButton* m_CancelButton;
+    QCheckBox* m_UserNames = nullptr;
 };

@@ -26,7 +26,8 @@ constexpr TRV_ComboItem kModes[] = {
 
 }  // namespace
 
-TRV_ReportSaveControls::TRV_ReportSaveControls(QWidget* page, QGridLayout* grid, int row)
+TRV_ReportSaveControls::TRV_ReportSaveControls(QWidget* page, QGridLayout* grid, int row,
+                                               const TRV_ComboItem* modes, size_t modeCount)
     : m_Page(page)
 {
     m_Save = new QCheckBox("Save", page);
@@ -37,7 +38,10 @@ TRV_ReportSaveControls::TRV_ReportSaveControls(QWidget* page, QGridLayout* grid,
     m_Mode = new QComboBox(page);
     m_Mode->setFixedHeight(24);
     m_Mode->setMaxVisibleItems(20);
-    TRV_FillCombo(m_Mode, kModes);
+    if (modes)
+        TRV_FillCombo(m_Mode, modes, modeCount);
+    else
+        TRV_FillCombo(m_Mode, kModes);
     m_File = new QLineEdit(page);
     m_File->setFixedHeight(24);
     m_File->setMaxLength(2048);

@@ -1,5 +1,5 @@
 // The Rules page of the options dialogs, on any page base: a frame around
-// the rules editor of the operation's rule list, bound at construction. The
+// the rules widget of the operation's rule list, bound at construction. The
 // page classes of the dialogs (TRV_OptionsTabR, TRV_DupOptionsTabR, ...)
 // derive from this template over their own page base. Rules edited on the
 // page are in the list at once; the match choice is written by
@@ -8,7 +8,7 @@
 
 #include <QVBoxLayout>
 
-#include "opdialogs/TRV_OptionsRulesEditor.h"
+#include "ruleeditors/TRV_HbkSearchRules.h"
 
 template <typename Base>
 class TRV_RulesOptionsTab : public Base {
@@ -21,7 +21,7 @@ public:
         m_Layout = new QVBoxLayout(this);
         if (zeroMargins)
             m_Layout->setContentsMargins(0, 0, 0, 0);
-        m_Rules = new TRV_OptionsRulesEditor(this, config, userConfig, profile, rules, title);
+        m_Rules = new TRV_HbkSearchRules(this, config, userConfig, profile, rules, title);
         m_Layout->addWidget(m_Rules, 1);
     }
 
@@ -34,9 +34,9 @@ public:
     }
 
     QVBoxLayout* GetLayout() const { return m_Layout; }
-    TRV_OptionsRulesEditor* GetRulesWidget() const { return m_Rules; }
+    TRV_HbkSearchRules* GetRulesWidget() const { return m_Rules; }
 
 private:
     QVBoxLayout* m_Layout;
-    TRV_OptionsRulesEditor* m_Rules;
+    TRV_HbkSearchRules* m_Rules;
 };

@@ -10,6 +10,7 @@
 #include <initializer_list>
 
 #include "options/TRV_ProcessOptions.h"
+#include "opdialogs/TRV_OpDlgSupport.h"
 #include "scan/TRV_FileScanner.h"
 
 namespace {
@@ -32,16 +33,6 @@ QComboBox* NewIndexBox(QWidget* page, std::initializer_list<const char*> items)
     return box;
 }
 
-// A stored index the box does not list shows no item and is kept.
-void ShowIndex(QComboBox* box, uint32_t index)
-{
-    box->setCurrentIndex(index < static_cast<uint32_t>(box->count()) ? static_cast<int>(index) : -1);
-}
-
-uint32_t ReadIndex(const QComboBox* box, uint32_t stored)
-{
-    return box->currentIndex() < 0 ? stored : static_cast<uint32_t>(box->currentIndex());
-}
 
 }  // namespace
 
@@ -68,17 +59,17 @@ TRV_ScanOptionsRows::TRV_ScanOptionsRows(QWidget* page, QGridLayout* grid, int f
 int TRV_ScanOptionsRows::Fill(const TRV_ProcessOptions* options)
 {
     m_ScanThreads->setValue(static_cast<int>(std::min<uint32_t>(options->GetDirScanThreads(), INT32_MAX)));
-    ShowIndex(m_ScanMode, options->GetDirScanMode());
+    TRV_ShowComboIndex(m_ScanMode, options->GetDirScanMode());
     m_Threads->setValue(static_cast<int>(std::min<uint32_t>(options->GetStreamCount(), INT32_MAX)));
-    ShowIndex(m_PerfMode, options->GetPerfMode());
+    TRV_ShowComboIndex(m_PerfMode, options->GetPerfMode());
     return 1;
 }
 
 int TRV_ScanOptionsRows::Update(TRV_ProcessOptions* options) const
 {
     options->SetDirScanThreads(static_cast<uint32_t>(m_ScanThreads->value()));
-    options->SetDirScanMode(ReadIndex(m_ScanMode, options->GetDirScanMode()));
+    options->SetDirScanMode(TRV_ReadComboIndex(m_ScanMode, options->GetDirScanMode()));
     options->SetStreamCount(static_cast<uint32_t>(m_Threads->value()));
-    options->SetPerfMode(ReadIndex(m_PerfMode, options->GetPerfMode()));
+    options->SetPerfMode(TRV_ReadComboIndex(m_PerfMode, options->GetPerfMode()));
     return 1;
 }

@@ -15,6 +15,9 @@
 
 #include "opdialogs/TRV_OptionsDlg.h"
 #include "opdialogs/TRV_OptionsTab.h"
+#include "rules/TRV_SearchRuleFactory.h"
+#include "rules/TRV_SearchRuleList.h"
+#include "rules/kinds/TRV_SearchRuleExt.h"
 
 inline std::vector<std::string> TabNames(const TRV_OptionsDlg& dialog)
 {
@@ -50,6 +53,18 @@ void OnNextDialog(std::function<void(Dialog*)> steps)
         ASSERT_NE(dialog, nullptr);
         steps(dialog);
     });
+}
+
+// Appends an extension rule with its value (a rule without one cannot be
+// copied with its list).
+inline void AddExtensionRule(TRV_SearchRuleList* list, const char* extensions)
+{
+    TRV_SearchRuleFactory factory(nullptr, 1);
+    TRV_SearchRule* rule = nullptr;
+    ASSERT_EQ(list->AddRule(&factory, "EXTENSION", &rule), 1);
+    auto* ext = static_cast<TRV_SearchRuleExt*>(rule);
+    ext->SetExtData(extensions);
+    ext->ParseExtensions();
 }
 
 // Shows each page of the dialog in turn and grabs it as <prefix>_<page>.

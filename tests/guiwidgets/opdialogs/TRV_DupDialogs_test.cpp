@@ -24,7 +24,7 @@
 #include "opdialogs/TRV_DupOptionsTabA.h"
 #include "opdialogs/TRV_DupOptionsTabG.h"
 #include "opdialogs/TRV_DupOptionsTabO.h"
-#include "opdialogs/TRV_OptionsRulesEditor.h"
+#include "ruleeditors/TRV_HbkSearchRules.h"
 #include "rules/TRV_SearchRuleFactory.h"
 #include "settings/TRV_DupOperation.h"
 #include "settings/actions/TRV_DupAction.h"
@@ -235,8 +235,7 @@ TEST(GuiDupActionDialog, WriteBackKeepsDisabledTextsAndUnknownTypes)
     action.SetOriginalLocation("/keep");
     action.SetActionType(3);
     action.SetActionValue("/moved");
-    TRV_SearchRule* rule = nullptr;
-    ASSERT_EQ(action.GetSelectRules()->AddRule(&factory, "EXTENSION", &rule), 1);
+    AddExtensionRule(action.GetSelectRules(), "tmp");
     {
         TRV_DupActionDlg dialog(nullptr, &config, nullptr, nullptr, &action);
         dialog.FillDialog();
@@ -447,8 +446,7 @@ TEST(GuiDialogScreenshot, DuplicateDialogs)
     operation.InitDefaultOptions();
     operation.SetSaveReport(1);
     operation.SetReportFile("/srv/reports/duplicates.html");
-    TRV_SearchRule* rule = nullptr;
-    operation.GetSearchRules()->AddRule(&factory, "EXTENSION", &rule);
+    AddExtensionRule(operation.GetSearchRules(), "txt doc");
     operation.GetExcludeDirs()->AddField("$TEMP", "", 1);
     TRV_DupAction* action = nullptr;
     operation.GetActionList()->AddAction(&action);

@@ -20,6 +20,8 @@
 #include "opdialogs/TRV_DupOptionsTabR.h"
 #include "opdialogs/TRV_OptionsDlg.h"
 #include "opdialogs/TRV_OptionsTabE.h"
+#include "ruleeditors/TRV_HbkRulesView.h"
+#include "ruleeditors/TRV_HbkSearchRules.h"
 #include "rules/TRV_SearchRuleFactory.h"
 #include "rules/TRV_SearchRuleList.h"
 #include "settings/TRV_DupOperation.h"
@@ -319,27 +321,27 @@ TEST(GuiRulesPage, FillShowsTheRulesAndOnlyTheMatchChoiceWaitsForTheWriteBack)
     TRV_HbkConfig config(1);
     TRV_DupOperation operation(nullptr);
     TRV_SearchRuleFactory factory(nullptr, 1);
-    TRV_SearchRule* rule = nullptr;
-    ASSERT_EQ(operation.GetSearchRules()->AddRule(&factory, "EXTENSION", &rule), 1);
-    ASSERT_EQ(operation.GetSearchRules()->AddRule(&factory, "NAME", &rule), 1);
+    AddExtensionRule(operation.GetSearchRules(), "txt doc");
+    AddExtensionRule(operation.GetSearchRules(), "bak");
     operation.GetSearchRules()->SetRuleLogic(1);
     TRV_DupOptionsTabR page(nullptr, &config, nullptr, nullptr, operation.GetSearchRules(),
                             "Process Files Matching Criteria");
     EXPECT_EQ(page.GetLayout()->contentsMargins(), QMargins(0, 0, 0, 0));
-    TRV_OptionsRulesEditor* editor = page.GetRulesWidget();
-    EXPECT_EQ(editor->GetView()->headerItem()->text(1).toStdString(), "Process Files Matching Criteria");
+    TRV_HbkSearchRules* editor = page.GetRulesWidget();
+    EXPECT_EQ(editor->GetRulesView()->headerItem()->text(1).toStdString(), "Process Files Matching Criteria");
     TRV_OptionsTab* generic = &page;
     ASSERT_EQ(generic->FillTab(&operation), 1);
     ASSERT_EQ(generic->FillTab(&operation), 1);
-    EXPECT_EQ(editor->GetView()->topLevelItemCount(), 2);
-    EXPECT_EQ(editor->GetMatchBox()->currentText().toStdString(), "Match All Rules");
+    EXPECT_EQ(editor->GetRulesView()->topLevelItemCount(), 2);
+    EXPECT_EQ(editor->GetLogicBox()->currentText().toStdString(), "Match All Rules");
 
     // A deleted rule is gone at once; the match choice only on write-back.
-    editor->GetView()->topLevelItem(0)->setSelected(true);
+    editor->GetRulesView()->setCurrentItem(editor->GetRulesView()->topLevelItem(0));
+    editor->GetRulesView()->topLevelItem(0)->setSelected(true);
     editor->GetDeleteButton()->click();
     EXPECT_EQ(operation.GetSearchRules()->GetRuleCount(), 1u);
-    EXPECT_EQ(editor->GetView()->topLevelItemCount(), 1);
-    editor->GetMatchBox()->setCurrentIndex(4);
+    EXPECT_EQ(editor->GetRulesView()->topLevelItemCount(), 1);
+    editor->GetLogicBox()->setCurrentIndex(4);
     EXPECT_EQ(operation.GetSearchRules()->GetRuleLogic(), 1u);
     ASSERT_EQ(generic->UpdateOperation(&operation), 1);
     EXPECT_EQ(operation.GetSearchRules()->GetRuleLogic(), 4u);

@@ -1,0 +1,38 @@
+// The Advanced page of the file search options: performance and directory
+// scanning modes, thread counts, and how much text around a match is kept
+// as matching data. GUI thread only.
+#pragma once
+
+#include "opdialogs/TRV_SearchOptionsTab.h"
+
+class QComboBox;
+class QGridLayout;
+class QSpinBox;
+class TRV_HbkConfig;
+class TRV_HbkConfigUser;
+
+class TRV_SearchOptionsTabO : public TRV_SearchOptionsTab {
+public:
+    TRV_SearchOptionsTabO(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig);
+
+    int FillTab(TRV_SearchOperation* operation) override;
+    int UpdateOperation(TRV_SearchOperation* operation) override;
+
+    QComboBox* GetPerfModeBox() const { return m_PerfMode; }
+    QComboBox* GetScanModeBox() const { return m_ScanMode; }
+    QSpinBox* GetScanThreadsBox() const { return m_ScanThreads; }
+    QSpinBox* GetThreadsBox() const { return m_Threads; }
+    QSpinBox* GetPrefixBox() const { return m_Prefix; }
+    QSpinBox* GetSuffixBox() const { return m_Suffix; }
+
+private:
+    TRV_HbkConfig* m_Config;
+    TRV_HbkConfigUser* m_UserConfig;
+    QGridLayout* m_Layout;
+    QComboBox* m_PerfMode;
+    QComboBox* m_ScanMode;
+    QSpinBox* m_ScanThreads;
+    QSpinBox* m_Threads;
+    QSpinBox* m_Prefix;
+    QSpinBox* m_Suffix;
+};
