@@ -3,7 +3,7 @@
 #include <QVBoxLayout>
 
 #include "config/TRV_HbkConfigUser.h"
-#include "opdialogs/TRV_OptionsRulesEditor.h"
+#include "ruleeditors/TRV_HbkSearchRules.h"
 
 TRV_HbkOptionsTabRules::TRV_HbkOptionsTabRules(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig,
                                                TRV_ConfigObj* params)
@@ -11,7 +11,7 @@ TRV_HbkOptionsTabRules::TRV_HbkOptionsTabRules(QWidget* parent, TRV_HbkConfig* c
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_Rules = new TRV_OptionsRulesEditor(this, config, userConfig, params, userConfig->GetRules(),
+    m_Rules = new TRV_HbkSearchRules(this, config, userConfig, params, userConfig->GetRules(),
                                          "Global File Matching Rules");
     layout->addWidget(m_Rules, 1);
 }

@@ -8,7 +8,7 @@
 
 class TRV_ConfigObj;
 class TRV_HbkConfig;
-class TRV_OptionsRulesEditor;
+class TRV_HbkSearchRules;
 
 class TRV_HbkOptionsTabRules : public TRV_HbkOptionsTab {
     Q_OBJECT
@@ -20,8 +20,8 @@ public:
     int FillTab() override;
     int UpdateConfig() override;
 
-    TRV_OptionsRulesEditor* GetEditor() const { return m_Rules; }
+    TRV_HbkSearchRules* GetEditor() const { return m_Rules; }
 
 private:
-    TRV_OptionsRulesEditor* m_Rules;
+    TRV_HbkSearchRules* m_Rules;
 };
