@@ -190,6 +190,7 @@ IMAGES = {
     "length_16px.png": lambda: rect(rect(canvas(16), TEAL, 1, 7, 15, 9), TEAL, 1, 4, 3, 12),
     "depth_16px.png": lambda: rect(rect(rect(canvas(16), TEAL, 2, 2, 6, 5), TEAL, 6, 7, 10, 10), TEAL, 10, 12, 14, 15),
     "next_16px.png": lambda: triangle(canvas(16), BLUE),
+    "gau_16px.png": lambda: arrow(BLUE, True),
     "profile_16px.png": lambda: rect(rect(canvas(16), PURPLE, 2, 2, 14, 14), WHITE, 4, 5, 12, 7),
     "search_16px.png": lambda: rect(circle(canvas(16), GREEN, 0.3), GREEN, 10, 10, 15, 15),
     "time_16px.png": lambda: circle(circle(canvas(16), DARK), WHITE, 0.35),
@@ -339,7 +340,6 @@ IMAGES = {
     "cdrom_disk_16px.png": lambda: circle(circle(canvas(16), GREY), WHITE, 0.15),
     "disk_space_16px.png": lambda: bars(TEAL),
     "find_length_16px.png": lambda: rect(rect(canvas(16), DARK, 1, 7, 15, 9), DARK, 1, 4, 3, 12),
-    "gau_16px.png": lambda: rect(circle(canvas(16), GREEN, 0.2), GREEN, 1, 10, 15, 15),
 }
 
 
