@@ -320,6 +320,7 @@ IMAGES = {
     "exclude_16px.png": lambda: cross(folder(YELLOW), RED),
     "system_16px.png": lambda: rect(rect(canvas(16), DARK, 1, 2, 15, 12), BLUE, 2, 3, 14, 11),
     "folder_up_16px.png": lambda: arrow(ORANGE, True),
+    "go_up.png": lambda: scaled(32, lambda: arrow(ORANGE, True)),
     "top_files_16px.png": lambda: bars(ORANGE),
     # Program options pages and the file tools.
     "email_32px.png": lambda: scaled(32, lambda: triangle(rect(canvas(16), ORANGE, 1, 3, 15, 13), WHITE, False)),

@@ -298,7 +298,7 @@ TEST(ClientGuiMenus, EveryEntryIsBuiltOrShownDisabled)
         "View Product Web Page ...", "View Release Notes ...", "View Online Help ...", "Backup Configuration ...",
         "Restore Configuration ...", "Manage Tika Configuration ...", "Sync Server Configuration ...",
         "Set Default Configuration ...", "About Harbrook Server", "Add New", "View SQL Database Reports ...",
-        "Harbrook Server Options ...", "Initial Configuration ..."};
+        "Open Report File ...", "Harbrook Server Options ...", "Initial Configuration ..."};
     int walked = 0;
     std::function<void(QMenu*)> walk = [&](QMenu* menu) {
         for (QAction* action : menu->actions()) {
@@ -321,7 +321,7 @@ TEST(ClientGuiMenus, EveryEntryIsBuiltOrShownDisabled)
     };
     for (QAction* top : window.menuBar()->actions())
         walk(top->menu());
-    EXPECT_EQ(walked, 62);
+    EXPECT_EQ(walked, 63);
     // The toolbar: Connect, Add, Options and Help are built; the rest arrive later.
     int buttons = 0;
     for (QAction* action : window.GetToolBar()->actions()) {
