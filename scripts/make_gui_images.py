@@ -69,6 +69,10 @@ def arrow(colour, up):
     return img
 
 
+def sideways(img):
+    return [list(row) for row in zip(*img)]
+
+
 def server(colour):
     img = rect(canvas(16), DARK, 3, 1, 13, 15)
     for y0 in (2, 6, 10):
@@ -322,6 +326,12 @@ IMAGES = {
     "system_16px.png": lambda: rect(rect(canvas(16), DARK, 1, 2, 15, 12), BLUE, 2, 3, 14, 11),
     "folder_up_16px.png": lambda: arrow(ORANGE, True),
     "top_files_16px.png": lambda: bars(ORANGE),
+    "gar_16px.png": lambda: sideways(arrow(GREEN, False)),
+    "gal_16px.png": lambda: sideways(arrow(BLUE, True)),
+    "folder_sp_16px.png": lambda: rect(folder(YELLOW), GREEN, 10, 9, 15, 14),
+    "gzip_copy_16px.png": lambda: rect(rect(page(GREY), DARK, 7, 2, 9, 14), GREEN, 10, 10, 15, 15),
+    "link_up_16px.png": lambda: arrow(BLUE, True),
+    "link_down_16px.png": lambda: arrow(BLUE, False),
 }
 
 
