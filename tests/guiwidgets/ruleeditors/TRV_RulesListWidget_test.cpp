@@ -340,6 +340,15 @@ TEST(GuiRulesList, Screenshot)
     rules.GetRulesView()->header()->resizeSection(1, 440);
     rules.resize(520, 900);
     TakeScreenshot(&rules, "rules_list_all_kinds");
+
+    // The nested rules dialog over a list of its own.
+    TRV_SearchRuleList nested;
+    rules_test::ImportRules(&nested, "<rules logic='OR'><extension>jpg png</extension><size op='GT'>MBytes(5)</size>"
+                                     "<rules logic='AND'><name op='CS'>holiday</name></rules></rules>");
+    TRV_HbkSearchRulesDlg dialog(nullptr, nullptr, nullptr, nullptr, &nested, "Nested File Matching Rules");
+    dialog.FillDialog();
+    EXPECT_EQ(dialog.GetRulesWidget()->GetLogicBox()->currentText().toStdString(), "Match Any Rules");
+    TakeScreenshot(&dialog, "nested_rules_dialog");
 }
 
 namespace {
@@ -511,4 +520,16 @@ TEST(GuiFindDialog, RowsAndLogicOfTheQuickSearch)
     ASSERT_EQ(prompt.Messages.size(), 1u);
     EXPECT_EQ(prompt.Messages[0].Text, "Enter a file name pattern to search for.");
     TakeScreenshot(&dialog, "quick_find_dialog");
+
+    // "Options" opens the search options of the same operation.
+    TRV_HbkConfigUser user(nullptr, nullptr);
+    TRV_SearchOperation searched(&user);
+    TRV_FindDialog options(nullptr, nullptr, &user, nullptr, &searched, "Search Files");
+    std::string title;
+    OnNextDialog([&title](QWidget* modal) {
+        title = modal->windowTitle().toStdString();
+        static_cast<QDialog*>(modal)->reject();
+    });
+    options.GetOptionsButton()->click();
+    EXPECT_EQ(title, "File Search Options");
 }
